@@ -1,0 +1,73 @@
+// A call by guest address against a direct call of the same function,
+// reported as a ratio (the goal is within 2x).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
+#include "rex/guest_runtime.h"
+
+namespace {
+constexpr uint32_t kVectorA = 0x82010000;
+constexpr uint32_t kVectorB = 0x82010010;
+// Read through a volatile so that neither call is folded at compile time.
+volatile uint32_t g_vector_a = kVectorA;
+}  // namespace
+
+// A typical small game routine: the dot product of two guest vectors.
+float BenchVectorDot(uint32_t a, uint32_t b) {
+  float sum = 0.0f;
+  for (uint32_t i = 0; i < 4; ++i) sum += rex::Load<float>(a + i * 4) * rex::Load<float>(b + i * 4);
+  return sum;
+}
+REX_FUNC(BenchVectorDot);
+
+namespace {
+
+void DirectCall(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(BenchVectorDot(g_vector_a, kVectorB));
+  }
+}
+BENCHMARK(DirectCall);
+
+void CallByGuestAddress(benchmark::State& state) {
+  const uint32_t address = rex::GuestAddressOfFunction<&BenchVectorDot>();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(rex::GuestCall<float>(address, g_vector_a, kVectorB));
+  }
+}
+BENCHMARK(CallByGuestAddress);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double Ratio() const { return times_.at("CallByGuestAddress") / times_.at("DirectCall"); }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  rex::InitializeGuestRuntime();
+  rex::GuestThreadScope thread(1);
+  for (uint32_t i = 0; i < 4; ++i) {
+    rex::Store(kVectorA + i * 4, 1.0f + i);
+    rex::Store(kVectorB + i * 4, 0.5f * i);
+  }
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("call by guest address / direct call: %.2fx (goal: within 2x)\n", reporter.Ratio());
+  benchmark::Shutdown();
+  return 0;
+}

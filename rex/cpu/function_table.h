@@ -1,0 +1,82 @@
+// The function table: every registered guest function by guest address.
+//
+// Registrations come from the generated per-area registries (see
+// registration.h). Addresses inside the image's code range and in the range of
+// generated addresses resolve by direct indexing; any other address through a
+// hash map.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "rex/cpu/ppc_context.h"
+#include "rex/memory/guest_layout.h"
+
+namespace rex {
+
+// A native entry: takes its arguments from the context and leaves its result there.
+using NativeFunction = void (*)(PPCContext& context, uint8_t* base);
+
+struct FunctionEntry {
+  uint32_t address;  // 0 ends a table
+  NativeFunction function;
+  const char* name;
+};
+
+namespace detail {
+// Direct-indexed ranges, read on every call by address.
+extern NativeFunction* g_code_functions;       // (address - kImageCodeBase) / 4
+extern NativeFunction* g_generated_functions;  // (address - kGeneratedFunctionsBase) / 4
+extern uint32_t g_generated_function_count;
+}  // namespace detail
+
+class FunctionTable {
+ public:
+  static FunctionTable& Instance();
+
+  // Registers a zero-terminated table. Two different functions at one address is fatal.
+  void Register(const FunctionEntry* entries);
+
+  // The function at an address, or null when nothing is registered there.
+  NativeFunction Find(uint32_t address) const;
+  // The function at an address; an unregistered address is a fatal error naming it.
+  NativeFunction Resolve(uint32_t address) const;
+  // The guest address of a native entry, 0 when it is not registered.
+  uint32_t AddressOf(NativeFunction function) const;
+  // The registered name at an address, or null.
+  const char* NameOf(uint32_t address) const;
+
+  [[noreturn]] static void FailUnknownAddress(uint32_t address);
+
+ private:
+  FunctionTable();
+  void Add(const FunctionEntry& entry);
+
+  std::vector<NativeFunction> generated_;
+  std::unordered_map<uint32_t, NativeFunction> others_;
+  std::unordered_map<NativeFunction, uint32_t> addresses_;
+  std::unordered_map<uint32_t, const char*> names_;
+};
+
+inline NativeFunction FunctionTable::Find(uint32_t address) const {
+  const uint32_t code_offset = address - memory::kImageCodeBase;
+  if (code_offset < memory::kImageCodeSize) {
+    return (address & 3) == 0 ? detail::g_code_functions[code_offset >> 2] : nullptr;
+  }
+  const uint32_t generated_offset = address - memory::kGeneratedFunctionsBase;
+  if (generated_offset < detail::g_generated_function_count * 4u) {
+    return (address & 3) == 0 ? detail::g_generated_functions[generated_offset >> 2] : nullptr;
+  }
+  auto it = others_.find(address);
+  return it == others_.end() ? nullptr : it->second;
+}
+
+inline NativeFunction FunctionTable::Resolve(uint32_t address) const {
+  NativeFunction function = Find(address);
+  if (function == nullptr) [[unlikely]]
+    FailUnknownAddress(address);
+  return function;
+}
+
+}  // namespace rex

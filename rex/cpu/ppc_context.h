@@ -1,0 +1,58 @@
+// The guest processor context: the PowerPC register file that every game
+// function receives. One context belongs to each guest thread.
+#pragma once
+
+#include <cstdint>
+
+namespace rex {
+
+union alignas(16) PPCVectorRegister {
+  uint8_t u8[16];
+  uint16_t u16[8];
+  uint32_t u32[4];
+  float f32[4];
+  uint64_t u64[2];
+};
+
+// One 4-bit field of the condition register.
+struct PPCConditionField {
+  bool lt = false;
+  bool gt = false;
+  bool eq = false;
+  bool so = false;
+};
+
+struct PPCFixedPointException {
+  bool so = false;  // summary overflow
+  bool ov = false;  // overflow
+  bool ca = false;  // carry
+};
+
+class GuestStack;
+
+struct PPCContext {
+  uint64_t r[32] = {};  // r1 is the stack pointer; r3-r10 carry integer arguments, r3 the result
+  double f[32] = {};    // f1-f13 carry floating-point arguments, f1 the result
+  PPCVectorRegister v[128] = {};
+  uint64_t lr = 0;
+  uint64_t ctr = 0;
+  PPCFixedPointException xer;
+  PPCConditionField cr[8];
+  uint32_t fpscr = 0;
+
+  // The guest thread this context belongs to, and its stack.
+  uint32_t thread_id = 0;
+  GuestStack* stack = nullptr;
+};
+
+inline constexpr int kFirstIntegerArgument = 3;
+inline constexpr int kIntegerArgumentCount = 8;  // r3-r10
+inline constexpr int kFirstFloatArgument = 1;
+inline constexpr int kFloatArgumentCount = 13;  // f1-f13
+
+// The context of the guest thread running on this host thread, or null on a
+// host thread that runs no guest code.
+PPCContext* CurrentContext();
+void SetCurrentContext(PPCContext* context);
+
+}  // namespace rex
