@@ -24,6 +24,15 @@ function(qvr1_add_area name)
   set_property(GLOBAL PROPERTY QVR1_AREA_SOURCES_${name} ${AREA_SOURCES})
 endfunction()
 
+# qvr1_area_sources(<area> <files...>): adds sources (relative to the calling
+# folder) to an area that already exists, for areas assembled from several folders.
+function(qvr1_area_sources area)
+  set(files ${ARGN})
+  list(TRANSFORM files PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
+  target_sources(${area} PRIVATE ${files})
+  set_property(GLOBAL APPEND PROPERTY QVR1_AREA_SOURCES_${area} ${files})
+endfunction()
+
 function(qvr1_generate_registries)
   get_property(areas GLOBAL PROPERTY QVR1_AREAS)
   set(manifest "${QVR1_GENERATED_DIR}/areas.txt")
