@@ -10,6 +10,7 @@ packages=(
   libspdlog-dev libfmt-dev
   libsdl2-dev libimgui-dev libtomlplusplus-dev libmspack-dev
   libgl-dev libegl-dev libgl1-mesa-dri xvfb xauth
+  python3-numpy libglm-dev
 )
 
 missing=()

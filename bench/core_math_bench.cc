@@ -1,0 +1,122 @@
+// Matrix product, point transform and quaternion interpolation on guest
+// records against glm's equivalents on host values, in the same run, printed
+// as ratios (the goal is within 1.5x while staying exact to the bit).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "game/core/math/matrix_stack.h"
+#include "game/core/math/matrix_transform.h"
+#include "game/core/math/quaternion.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/guest_runtime.h"
+#include "rex/memory/guest_access.h"
+
+namespace {
+
+constexpr uint32_t kA = 0x82600000;
+constexpr uint32_t kB = 0x82600040;
+constexpr uint32_t kOut = 0x82600080;
+constexpr uint32_t kVecIn = 0x826000C0;
+constexpr uint32_t kVecOut = 0x826000D0;
+
+// Read through a volatile so that no call is folded at compile time.
+volatile uint32_t g_a = kA;
+volatile float g_t = 0.375f;
+
+void GuestMatrixMultiply(benchmark::State& state) {
+  for (auto _ : state) MatrixMultiply(g_a, kB, kOut);
+}
+BENCHMARK(GuestMatrixMultiply);
+
+void GlmMatrixMultiply(benchmark::State& state) {
+  glm::mat4 a(1.5f), b(0.25f);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(a);
+    glm::mat4 out = b * a;
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(GlmMatrixMultiply);
+
+void GuestPointTransform(benchmark::State& state) {
+  for (auto _ : state) MatrixTransformPoint(kVecOut, g_a + 0xC0);
+}
+BENCHMARK(GuestPointTransform);
+
+void GlmPointTransform(benchmark::State& state) {
+  glm::mat4 m(1.5f);
+  glm::vec4 p(1, 2, 3, 1);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(p);
+    glm::vec4 out = m * p;
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(GlmPointTransform);
+
+void GuestQuatNlerp(benchmark::State& state) {
+  for (auto _ : state) QuatNlerp(kVecOut, g_a + 0xC0, kB, g_t);
+}
+BENCHMARK(GuestQuatNlerp);
+
+void GlmQuatNlerp(benchmark::State& state) {
+  glm::quat a(0.9f, 0.1f, 0.2f, 0.3f), b(0.5f, -0.5f, 0.1f, 0.7f);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(a);
+    const float t = g_t;
+    const glm::quat target = glm::dot(a, b) < 0.0f ? -b : b;
+    glm::quat out = a * (1.0f - t) + target * t;
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(GlmQuatNlerp);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void PrintRatios() const {
+    for (const char* name : {"MatrixMultiply", "PointTransform", "QuatNlerp"}) {
+      const auto guest = times_.find(std::string("Guest") + name);
+      const auto glm = times_.find(std::string("Glm") + name);
+      if (guest == times_.end() || glm == times_.end()) continue;
+      std::printf("%s: ours / glm = %.2fx (goal: within 1.5x)\n", name, guest->second / glm->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+void FillRecords() {
+  for (uint32_t i = 0; i < 16; ++i) {
+    rex::Store(kA + 4 * i, 0.5f + static_cast<float>(i));
+    rex::Store(kB + 4 * i, 1.0f - 0.125f * static_cast<float>(i));
+  }
+  for (uint32_t i = 0; i < 4; ++i) rex::Store(kVecIn + 4 * i, 0.25f * static_cast<float>(i + 1));
+  rex::Store(0x820007A4u, 1.0f);
+  rex::Store(0x820007CCu, 0.0f);
+  MatrixSetCurrent(kA);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  rex::InitializeGuestRuntime();
+  rex::GuestThreadScope thread(1);
+  FillRecords();
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

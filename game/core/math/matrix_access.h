@@ -1,0 +1,41 @@
+// Host copies of guest matrices and the full single-precision matrix product.
+#pragma once
+
+#include <cstdint>
+
+#include "game/core/math/math_types.h"
+#include "rex/memory/guest_access.h"
+
+namespace qvr1::core {
+
+struct Float16 {
+  float m[16];
+};
+
+inline Float16 LoadMatrix(uint32_t address) {
+  const Matrix44& source = *rex::GuestPtr<Matrix44>(address);
+  Float16 result;
+  for (int i = 0; i < 16; ++i) result.m[i] = source.m[i];
+  return result;
+}
+
+inline void StoreMatrix(uint32_t address, const Float16& value) {
+  Matrix44& target = *rex::GuestPtr<Matrix44>(address);
+  for (int i = 0; i < 16; ++i) target.m[i] = value.m[i];
+}
+
+// a x b: each result row starts at +0 and adds row k of b scaled by a[i][k]
+// for k = 0..3, every product and every partial sum rounded to single.
+inline Float16 Multiply(const Float16& a, const Float16& b) {
+  Float16 out;
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      float sum = 0.0f;
+      for (int k = 0; k < 4; ++k) sum = sum + a.m[4 * i + k] * b.m[4 * k + j];
+      out.m[4 * i + j] = sum;
+    }
+  }
+  return out;
+}
+
+}  // namespace qvr1::core

@@ -1,0 +1,257 @@
+#include "game/core/math/matrix_transform.h"
+
+#include <utility>
+
+#include "game/core/constants.h"
+#include "game/core/math/crt_math.h"
+#include "game/core/math/guest_float.h"
+#include "game/core/math/matrix_access.h"
+#include "game/core/math/matrix_stack.h"
+#include "game/core/math/vec4.h"
+#include "game/core/math/vec4_access.h"
+#include "rex/cpu/registration.h"
+
+using qvr1::core::Float16;
+using qvr1::core::Float4;
+using qvr1::core::ImageOne;
+using qvr1::core::ImageZero;
+using qvr1::core::LoadMatrix;
+using qvr1::core::LoadVec;
+using qvr1::core::StoreMatrix;
+using qvr1::gf::Fma;
+
+namespace {
+
+enum class Axis { kX, kY, kZ };
+
+uint32_t Current() { return gMatrixCurrent.address(); }
+uint32_t Row(uint32_t matrix, int row) { return matrix + static_cast<uint32_t>(row) * 16; }
+
+// The rotation about an axis by an angle; s and c are the runtime's
+// double-precision sine and cosine rounded to single, taken in that order.
+Float16 RotationMatrix(Axis axis, float angle) {
+  const float s = qvr1::gf::Single(qvr1::crt::Sin(angle));
+  const float c = qvr1::gf::Single(qvr1::crt::Cos(angle));
+  const float zero = ImageZero();
+  const float one = ImageOne();
+  Float16 r;
+  for (int i = 0; i < 16; ++i) r.m[i] = (i % 5 == 0) ? one : zero;
+  switch (axis) {
+    case Axis::kX:
+      r.m[5] = c, r.m[6] = s, r.m[9] = -s, r.m[10] = c;
+      break;
+    case Axis::kY:
+      r.m[0] = c, r.m[2] = -s, r.m[8] = s, r.m[10] = c;
+      break;
+    case Axis::kZ:
+      r.m[0] = c, r.m[1] = s, r.m[4] = -s, r.m[5] = c;
+      break;
+  }
+  return r;
+}
+
+void RotatePre(Axis axis, float angle) {
+  StoreMatrix(Current(), qvr1::core::Multiply(RotationMatrix(axis, angle), LoadMatrix(Current())));
+}
+
+void RotatePost(Axis axis, float angle) {
+  StoreMatrix(Current(), qvr1::core::Multiply(LoadMatrix(Current()), RotationMatrix(axis, angle)));
+}
+
+// x * r0 + y * r1 + z * r2 over the first three elements of each row of the current matrix.
+Float4 LocalOffset(float x, float y, float z) {
+  const Float16 c = LoadMatrix(Current());
+  Float4 d{};
+  float* out[3] = {&d.x, &d.y, &d.z};
+  for (int j = 0; j < 3; ++j) {
+    float sum = x * c.m[j];
+    sum = Fma(y, c.m[4 + j], sum);
+    *out[j] = Fma(z, c.m[8 + j], sum);
+  }
+  return d;
+}
+
+void MoveTranslation(float x, float y, float z, bool subtract) {
+  const Float4 d = LocalOffset(x, y, z);
+  const Float4 t = LoadVec(Row(Current(), 3));
+  if (subtract) {
+    qvr1::core::StoreXYZ(Row(Current(), 3), t.x - d.x, t.y - d.y, t.z - d.z);
+  } else {
+    qvr1::core::StoreXYZ(Row(Current(), 3), t.x + d.x, t.y + d.y, t.z + d.z);
+  }
+}
+
+void ScaleRows(float x, float y, float z) {
+  Float16 c = LoadMatrix(Current());
+  const float factor[3] = {x, y, z};
+  for (int row = 0; row < 3; ++row) {
+    for (int j = 0; j < 3; ++j) c.m[4 * row + j] = c.m[4 * row + j] * factor[row];
+  }
+  StoreMatrix(Current(), c);
+}
+
+}  // namespace
+
+void MatrixMultiply(uint32_t a, uint32_t b, uint32_t out) {
+  StoreMatrix(out, qvr1::core::Multiply(LoadMatrix(a), LoadMatrix(b)));
+}
+REX_FUNC(MatrixMultiply);
+
+void MatrixMultiplyTo(uint32_t out, uint32_t m1, uint32_t m2) { MatrixMultiply(m2, m1, out); }
+REX_FUNC(MatrixMultiplyTo);
+
+void MatrixPreMultiply(uint32_t m) {
+  rex::GuestPtr<Matrix44>(m)->m[15] = ImageOne();
+  MatrixMultiply(m, Current(), Current());
+}
+REX_FUNC(MatrixPreMultiply);
+
+void MatrixPostMultiply(uint32_t m) { MatrixMultiply(Current(), m, Current()); }
+REX_FUNC(MatrixPostMultiply);
+
+void MatrixMultiplyRotTrans(uint32_t m, uint32_t offset) {
+  const Float4 origin = LoadVec(gVecOrigin.address());
+  const float origin_row[4] = {origin.x, origin.y, origin.z, origin.w};
+  Float16 current = LoadMatrix(Current());
+  Float16 rotation = LoadMatrix(m);
+  const Float4 translation = LoadVec(Row(Current(), 3));
+  for (int j = 0; j < 4; ++j) current.m[12 + j] = rotation.m[12 + j] = origin_row[j];
+  const Float16 product = qvr1::core::Multiply(rotation, current);
+  Float16 result = product;
+  float row3[4] = {translation.x, translation.y, translation.z, translation.w};
+  if (offset != 0) {
+    for (int k = 0; k < 3; ++k) {
+      const float factor = rex::Load<float>(offset + static_cast<uint32_t>(k) * 4);
+      for (int j = 0; j < 4; ++j) row3[j] = row3[j] + factor * current.m[4 * k + j];
+    }
+  }
+  for (int j = 0; j < 4; ++j) result.m[12 + j] = row3[j];
+  StoreMatrix(Current(), result);
+}
+REX_FUNC(MatrixMultiplyRotTrans);
+
+void MatrixInvertOrtho(uint32_t m) {
+  const uint32_t target = qvr1::core::MatrixOrCurrent(m);
+  VecNegate(Row(target, 3));
+  Float16 a = LoadMatrix(target);
+  const float tx = a.m[12], ty = a.m[13], tz = a.m[14];
+  float row3[4];
+  for (int j = 0; j < 3; ++j) {
+    float sum = tx * a.m[4 * j];
+    sum = Fma(ty, a.m[4 * j + 1], sum);
+    row3[j] = Fma(tz, a.m[4 * j + 2], sum);
+  }
+  float w = Fma(tx, a.m[3], a.m[15]);
+  w = Fma(ty, a.m[7], w);
+  row3[3] = Fma(tz, a.m[11], w);
+  std::swap(a.m[1], a.m[4]);
+  std::swap(a.m[2], a.m[8]);
+  std::swap(a.m[6], a.m[9]);
+  for (int j = 0; j < 4; ++j) a.m[12 + j] = row3[j];
+  StoreMatrix(target, a);
+}
+REX_FUNC(MatrixInvertOrtho);
+
+void MatrixRotateX(float angle) { RotatePre(Axis::kX, angle); }
+REX_FUNC(MatrixRotateX);
+
+void MatrixRotateY(float angle) { RotatePre(Axis::kY, angle); }
+REX_FUNC(MatrixRotateY);
+
+void MatrixRotateZ(float angle) { RotatePre(Axis::kZ, angle); }
+REX_FUNC(MatrixRotateZ);
+
+void MatrixRotateXYZ(float x, float y, float z) {
+  MatrixRotateZ(z);
+  MatrixRotateY(y);
+  MatrixRotateX(x);
+}
+REX_FUNC(MatrixRotateXYZ);
+
+void MatrixRotateXYZV(uint32_t angles) {
+  const Float4 a = LoadVec(angles);
+  MatrixRotateXYZ(a.x, a.y, a.z);
+}
+REX_FUNC(MatrixRotateXYZV);
+
+void MatrixRotateYPost(float angle) { RotatePost(Axis::kY, angle); }
+REX_FUNC(MatrixRotateYPost);
+
+void MatrixRotateZPost(float angle) { RotatePost(Axis::kZ, angle); }
+REX_FUNC(MatrixRotateZPost);
+
+void MatrixLoadRotateX(float angle) { StoreMatrix(Current(), RotationMatrix(Axis::kX, angle)); }
+REX_FUNC(MatrixLoadRotateX);
+
+void MatrixLoadRotateY(float angle) { StoreMatrix(Current(), RotationMatrix(Axis::kY, angle)); }
+REX_FUNC(MatrixLoadRotateY);
+
+void MatrixLoadRotateZ(float angle) { StoreMatrix(Current(), RotationMatrix(Axis::kZ, angle)); }
+REX_FUNC(MatrixLoadRotateZ);
+
+void MatrixTranslate(uint32_t v) {
+  const Float4 d = LoadVec(v);
+  MoveTranslation(d.x, d.y, d.z, false);
+}
+REX_FUNC(MatrixTranslate);
+
+void MatrixTranslateXYZ(float x, float y, float z) { MoveTranslation(x, y, z, false); }
+REX_FUNC(MatrixTranslateXYZ);
+
+void MatrixTranslateNeg(uint32_t v) {
+  const Float4 d = LoadVec(v);
+  MoveTranslation(d.x, d.y, d.z, true);
+}
+REX_FUNC(MatrixTranslateNeg);
+
+void MatrixSetTranslation(uint32_t v) { VecCopy(Row(Current(), 3), v); }
+REX_FUNC(MatrixSetTranslation);
+
+void MatrixSetTranslationXYZ(float x, float y, float z) {
+  qvr1::core::StoreVec(Row(Current(), 3), {x, y, z, ImageOne()});
+}
+REX_FUNC(MatrixSetTranslationXYZ);
+
+void MatrixGetTranslation(uint32_t out) { VecCopy(out, Row(Current(), 3)); }
+REX_FUNC(MatrixGetTranslation);
+
+void MatrixScale(uint32_t v) {
+  const Float4 s = LoadVec(v);
+  ScaleRows(s.x, s.y, s.z);
+}
+REX_FUNC(MatrixScale);
+
+void MatrixScaleXYZ(float x, float y, float z) { ScaleRows(x, y, z); }
+REX_FUNC(MatrixScaleXYZ);
+
+void MatrixScaleYFixed() {
+  const float f = qvr1::core::kFixedYFactor;
+  Vec4MulXYZW(Row(Current(), 1), f, f, f, f);
+}
+REX_FUNC(MatrixScaleYFixed);
+
+void MatrixTransformPoint(uint32_t out, uint32_t in) {
+  const Float4 p = LoadVec(in);
+  const Float16 c = LoadMatrix(Current());
+  float r[4];
+  for (int j = 0; j < 4; ++j) {
+    float sum = Fma(p.x, c.m[j], c.m[12 + j]);
+    sum = Fma(p.y, c.m[4 + j], sum);
+    r[j] = Fma(p.z, c.m[8 + j], sum);
+  }
+  qvr1::core::StoreVec(out, {r[0], r[1], r[2], r[3]});
+}
+REX_FUNC(MatrixTransformPoint);
+
+void MatrixTransformVector(uint32_t out, uint32_t in) {
+  const Float4 p = LoadVec(in);
+  const Float16 c = LoadMatrix(Current());
+  float r[3];
+  for (int j = 0; j < 3; ++j) {
+    float sum = p.x * c.m[j];
+    sum = Fma(p.y, c.m[4 + j], sum);
+    r[j] = Fma(p.z, c.m[8 + j], sum);
+  }
+  qvr1::core::StoreVec(out, {r[0], r[1], r[2], p.w});
+}
+REX_FUNC(MatrixTransformVector);

@@ -1,0 +1,245 @@
+#include "game/core/math/quaternion.h"
+
+#include "game/core/constants.h"
+#include "game/core/math/crt_math.h"
+#include "game/core/math/guest_float.h"
+#include "game/core/math/matrix_access.h"
+#include "game/core/math/matrix_stack.h"
+#include "game/core/math/vec4.h"
+#include "game/core/math/vec4_access.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
+
+using qvr1::core::Float16;
+using qvr1::core::Float4;
+using qvr1::core::ImageOne;
+using qvr1::core::ImageZero;
+using qvr1::core::kHalfAngle;
+using qvr1::core::kQuatMatrixScale;
+using qvr1::core::LoadMatrix;
+using qvr1::core::LoadVec;
+using qvr1::core::StoreMatrix;
+using qvr1::core::StoreVec;
+using qvr1::gf::Fma;
+using qvr1::gf::Single;
+
+namespace {
+
+// |q|^2 summed y, x, z, then w.
+float SquaredLength(const Float4& q) { return Fma(q.w, q.w, Fma(q.z, q.z, Fma(q.x, q.x, q.y * q.y))); }
+
+Float16 RotationOf(const Float4& q, uint32_t pos) {
+  const float n = SquaredLength(q);
+  const float s = n > ImageZero() ? kQuatMatrixScale / n : ImageZero();
+  const float xs = q.x * s, ys = q.y * s, zs = q.z * s;
+  const float xx = q.x * xs, yy = q.y * ys, zz = q.z * zs;
+  const float xy = q.x * ys, xz = q.x * zs, yz = q.y * zs;
+  const float wx = xs * q.w, wy = ys * q.w, wz = zs * q.w;
+  const float one = ImageOne();
+  const float zero = ImageZero();
+  const Float4 row3 = pos != 0 ? LoadVec(pos) : Float4{zero, zero, zero, one};
+  return {{one - (yy + zz), xy + wz, xz - wy, zero,  //
+           xy - wz, one - (xx + zz), yz + wx, zero,  //
+           xz + wy, yz - wx, one - (xx + yy), zero,  //
+           row3.x, row3.y, row3.z, row3.w}};
+}
+
+Float4 Product(const Float4& a, const Float4& b) {
+  return {Fma(b.w, a.x, Fma(b.z, a.y, Fma(b.x, a.w, -(b.y * a.z)))),
+          -Fma(b.z, a.x, -Fma(b.x, a.z, Fma(b.y, a.w, b.w * a.y))),
+          Fma(b.y, a.x, -Fma(b.x, a.y, -Fma(b.z, a.w, b.w * a.z))),
+          -Fma(b.x, a.x, Fma(b.y, a.y, -Fma(b.w, a.w, -(a.z * b.z))))};
+}
+
+Float4 Conjugate(const Float4& q) { return {-q.x, -q.y, -q.z, q.w}; }
+
+Float4 Normalized(const Float4& q) {
+  const float f = ImageOne() / qvr1::gf::Sqrt(SquaredLength(q));
+  return {q.x * f, q.y * f, q.z * f, f * q.w};
+}
+
+Float4 FromEuler(float a, float b, float c) {
+  const float ha = a * kHalfAngle, hb = kHalfAngle * b, hc = c * kHalfAngle;
+  const float sa = Single(qvr1::crt::Sin(ha)), sb = Single(qvr1::crt::Sin(hb)), sc = Single(qvr1::crt::Sin(hc));
+  const float ca = Single(qvr1::crt::Cos(ha)), cb = Single(qvr1::crt::Cos(hb)), cc = Single(qvr1::crt::Cos(hc));
+  return {Fma(cb * cc, sa, -(ca * (sc * sb))), Fma(cc * ca, sb, (cb * sc) * sa),
+          Fma(cb * ca, sc, -((sb * cc) * sa)), Fma(cb * cc, ca, (sc * sb) * sa)};
+}
+
+// The product R x current with R built from q and pos; element 15 of R counts as 1.
+void RotateCurrent(const Float4& q, uint32_t pos) {
+  const Float16 r = RotationOf(q, pos);
+  const Float16 c = LoadMatrix(gMatrixCurrent.address());
+  Float16 out = c;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      float sum = r.m[4 * i] * c.m[j];
+      for (int k = 1; k < 4; ++k) sum = Fma(r.m[4 * i + k], c.m[4 * k + j], sum);
+      out.m[4 * i + j] = sum;
+    }
+  }
+  if (pos != 0) {
+    for (int j = 0; j < 4; ++j) {
+      float sum = Fma(r.m[12], c.m[j], c.m[12 + j]);
+      sum = Fma(r.m[13], c.m[4 + j], sum);
+      out.m[12 + j] = Fma(r.m[14], c.m[8 + j], sum);
+    }
+  }
+  StoreMatrix(gMatrixCurrent.address(), out);
+}
+
+}  // namespace
+
+void QuatToMatrix(uint32_t out, uint32_t q, uint32_t pos) { StoreMatrix(out, RotationOf(LoadVec(q), pos)); }
+REX_FUNC(QuatToMatrix);
+
+void MatrixFromQuat(uint32_t dst, uint32_t q, uint32_t pos) {
+  QuatToMatrix(qvr1::core::MatrixOrCurrent(dst), q, pos);
+}
+REX_FUNC(MatrixFromQuat);
+
+void MatrixRotateQuat(uint32_t q, uint32_t pos) { RotateCurrent(LoadVec(q), pos); }
+REX_FUNC(MatrixRotateQuat);
+
+void QuatMultiply(uint32_t out, uint32_t a, uint32_t b) { StoreVec(out, Product(LoadVec(a), LoadVec(b))); }
+REX_FUNC(QuatMultiply);
+
+void QuatRotateVec(uint32_t out, uint32_t v, uint32_t q, uint32_t offset) {
+  const Float4 rotation = LoadVec(q);
+  Float4 r = Product(rotation, Product(LoadVec(v), Conjugate(rotation)));
+  if (offset != 0) {
+    const Float4 o = LoadVec(offset);
+    r = {r.x + o.x, r.y + o.y, r.z + o.z, r.w + o.w};
+  }
+  StoreVec(out, r);
+}
+REX_FUNC(QuatRotateVec);
+
+void VecNegateTo(uint32_t out, uint32_t in) { StoreVec(out, Conjugate(LoadVec(in))); }
+REX_FUNC(VecNegateTo);
+
+void QuatFromTwoVectors(uint32_t out, uint32_t a, uint32_t b) {
+  rex::GuestLocal<Vec4> half;
+  rex::GuestLocal<Vec4> result;
+  VecAddTo(half.address(), a, b);
+  VecNormalizeTo(half.address(), half.address());
+  VecCross(result.address(), half.address(), b);
+  result->w = VecDot(half.address(), b);
+  VecCopy(out, result.address());
+}
+REX_FUNC(QuatFromTwoVectors);
+
+void QuatFromEuler(uint32_t out, float a, float b, float c) { StoreVec(out, FromEuler(a, b, c)); }
+REX_FUNC(QuatFromEuler);
+
+void QuatFromEulerV(uint32_t out, int32_t a, int32_t b, int32_t c) {
+  const auto angle = [](int32_t units) {
+    return static_cast<float>(static_cast<int16_t>(units & 0xFFFF)) * qvr1::core::kAngleUnit;
+  };
+  QuatFromEuler(out, angle(a), angle(b), angle(c));
+}
+REX_FUNC(QuatFromEulerV);
+
+void QuatFromAxisAngle(uint32_t out, uint32_t axis, float angle) {
+  const Float4 v = LoadVec(axis);
+  const float theta = kHalfAngle * angle;
+  const float s = Single(qvr1::crt::Sin(theta));
+  const float c = Single(qvr1::crt::Cos(theta));
+  StoreVec(out, {v.x * s, v.y * s, v.z * s, c});
+}
+REX_FUNC(QuatFromAxisAngle);
+
+void QuatFromMatrix(uint32_t out, uint32_t m) {
+  const Float16 a = LoadMatrix(qvr1::core::MatrixOrCurrent(m));
+  const float m00 = a.m[0], m01 = a.m[1], m02 = a.m[2];
+  const float m10 = a.m[4], m11 = a.m[5], m12 = a.m[6];
+  const float m20 = a.m[8], m21 = a.m[9], m22 = a.m[10];
+  const float one = ImageOne();
+  const float t = (m11 + m22) + m00;
+  Float4 q{};
+  if (t > ImageZero()) {
+    const float r = qvr1::gf::Sqrt(one + t);
+    const float f = kHalfAngle / r;
+    q = {(m12 - m21) * f, (m20 - m02) * f, (m01 - m10) * f, kHalfAngle * r};
+  } else {
+    const float larger = m11 > m00 ? m11 : m00;
+    // The root, the main component and the other three, by the largest diagonal element.
+    const auto other_factor = [&](float r) { return r == ImageZero() ? r : kHalfAngle / r; };
+    if (m22 > larger) {
+      const float r = qvr1::gf::Sqrt((one + m22) - (m00 + m11));
+      const float f = other_factor(r);
+      q = {(m02 + m20) * f, (m12 + m21) * f, r * kHalfAngle, (m01 - m10) * f};
+    } else if (m11 > m00) {
+      const float r = qvr1::gf::Sqrt((one + m11) - (m22 + m00));
+      const float f = other_factor(r);
+      q = {(m01 + m10) * f, r * kHalfAngle, (m12 + m21) * f, (m20 - m02) * f};
+    } else {
+      const float r = qvr1::gf::Sqrt((one + m00) - (m11 + m22));
+      const float f = other_factor(r);
+      q = {r * kHalfAngle, (m01 + m10) * f, (m02 + m20) * f, (m12 - m21) * f};
+    }
+  }
+  StoreVec(out, q);
+}
+REX_FUNC(QuatFromMatrix);
+
+void QuatNormalize(uint32_t out, uint32_t q) {
+  const Float4 unit = Normalized(LoadVec(q));
+  if (out != 0) {
+    StoreVec(out, unit);
+  } else {
+    RotateCurrent(unit, 0);
+  }
+}
+REX_FUNC(QuatNormalize);
+
+void QuatNlerp(uint32_t out, uint32_t a, uint32_t b, float t) {
+  const Float4 p = LoadVec(a);
+  Float4 q = LoadVec(b);
+  const float d = Fma(q.x, p.x, Fma(q.y, p.y, Fma(q.w, p.w, q.z * p.z)));
+  if (d < ImageZero()) q = {-q.x, -q.y, -q.z, -q.w};
+  const float u = ImageOne() - t;
+  const Float4 blend{Fma(u, p.x, q.x * t), Fma(u, p.y, q.y * t), Fma(u, p.z, q.z * t), Fma(u, p.w, q.w * t)};
+  if (out != 0) {
+    StoreVec(out, blend);
+  } else {
+    RotateCurrent(Normalized(blend), 0);
+  }
+}
+REX_FUNC(QuatNlerp);
+
+void QuatToEuler(uint32_t pa, uint32_t pb, uint32_t pc, uint32_t q) {
+  const Float4 n = Normalized(LoadVec(q));
+  const float x = n.x, y = n.y, z = n.z, w = n.w;
+  const float k = kQuatMatrixScale;
+  const float one = ImageOne();
+  const float zero = ImageZero();
+
+  const float m02 = k * Fma(z, x, -(y * w));
+  const float cos_b_squared = Fma(-m02, m02, one);
+  const float cb = cos_b_squared > zero ? qvr1::gf::Sqrt(cos_b_squared) : zero;
+  const float b = Single(qvr1::crt::Atan2(-m02, cb));
+
+  const float m01 = k * Fma(z, w, y * x);
+  const float m00 = Fma(-k, Fma(y, y, z * z), one);
+  const float r = qvr1::gf::Sqrt(Fma(m01, m01, m00 * m00));
+  float sc = zero;
+  float cc = one;
+  if (r != zero) {
+    const float inverse = one / r;
+    sc = m01 * inverse;
+    cc = m00 * inverse;
+  }
+  const float c = Single(qvr1::crt::Atan2(sc, cc));
+
+  const float m20 = k * Fma(y, w, z * x);
+  const float m21 = k * Fma(z, y, -(w * x));
+  const float m11 = Fma(-k, Fma(z, z, x * x), one);
+  const float m10 = k * Fma(y, x, -(z * w));
+  const float a = Single(qvr1::crt::Atan2(Fma(m20, sc, -(m21 * cc)), Fma(m11, cc, -(m10 * sc))));
+
+  rex::Store(pb, b);
+  rex::Store(pa, a);
+  rex::Store(pc, c);
+}
+REX_FUNC(QuatToEuler);

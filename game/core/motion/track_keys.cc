@@ -1,0 +1,61 @@
+#include "game/core/motion/track_keys.h"
+
+#include <string>
+
+#include "game/core/constants.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+
+namespace {
+
+constexpr uint32_t kKeyCountOffset = 8;
+constexpr uint32_t kFirstKeyOffset = 12;
+
+template <typename KeyTime>
+double KeyTimeAt(uint32_t track, uint32_t key_size, int32_t index) {
+  return static_cast<double>(rex::Load<KeyTime>(track + kFirstKeyOffset + static_cast<uint32_t>(index) * key_size));
+}
+
+// Bisects from the middle: i = n / 2 with the step s = (n + 1) / 2; while s is
+// 2 or more, i moves by s / 2 towards the time and s halves rounding up.
+template <typename KeyTime>
+int32_t FindKey(uint32_t track, float time, uint32_t key_size) {
+  if (time < qvr1::core::ImageOne()) return 0;
+  const int32_t count = rex::Load<int32_t>(track + kKeyCountOffset);
+  // A track without keys names none; nothing past its header is read.
+  if (count < 1) return -1;
+  const double at = time;
+  int32_t i = count / 2;
+  for (int32_t step = (count + 1) / 2; step >= 2; step = (step + 1) / 2) {
+    const int32_t half = step / 2;
+    i += at < KeyTimeAt<KeyTime>(track, key_size, i) ? -half : half;
+  }
+  return at < KeyTimeAt<KeyTime>(track, key_size, i) ? i - 1 : i;
+}
+
+}  // namespace
+
+int32_t TrackFindKey4(uint32_t track, float time) { return FindKey<int16_t>(track, time, 4); }
+REX_FUNC(TrackFindKey4);
+
+int32_t TrackFindKey8(uint32_t track, float time) { return FindKey<int32_t>(track, time, 8); }
+REX_FUNC(TrackFindKey8);
+
+int32_t TrackFindKey16(uint32_t track, float time) { return FindKey<int32_t>(track, time, 16); }
+REX_FUNC(TrackFindKey16);
+
+int32_t NameEndsWith(uint32_t a, uint32_t b) {
+  const std::string name = rex::ReadGuestString(a);
+  const std::string suffix = rex::ReadGuestString(b);
+  size_t i = name.size();
+  size_t j = suffix.size();
+  while (true) {
+    if (j == 0) return (i == 0 || name[i - 1] == '_') ? 1 : 0;
+    if (i == 0) return 0;
+    if (name[i - 1] == '_' && suffix[j - 1] == '_') return 1;
+    if (name[i - 1] != suffix[j - 1]) return 0;
+    --i;
+    --j;
+  }
+}
+REX_FUNC(NameEndsWith);

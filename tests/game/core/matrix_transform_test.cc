@@ -1,0 +1,144 @@
+#include "game/core/math/matrix_transform.h"
+
+#include <numbers>
+
+#include "tests/game/core/math_test_fixture.h"
+
+namespace qvr1::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr float kQuarter = std::numbers::pi_v<float> / 2;
+
+// A rotation about a tilted axis with a translation, and arbitrary values in column 3.
+constexpr Floats16 kRigid = {0.36f, 0.48f, -0.8f, 0.0f, -0.8f, 0.6f, 0.0f, 0.0f,
+                             0.48f, 0.64f, 0.6f, 0.0f, 3.0f,  -2.0f, 5.0f, 1.0f};
+
+class MatrixTransformTest : public MathTest {};
+
+TEST_F(MatrixTransformTest, RotationsByZeroChangeNothing) {
+  MatrixSetCurrent(SetMat(M(0), kRigid));
+  MatrixRotateX(0.0f);
+  MatrixRotateY(0.0f);
+  MatrixRotateZ(0.0f);
+  EXPECT_EQ(Current(), kRigid);
+}
+
+TEST_F(MatrixTransformTest, PreRotationTurnsLocalAxesAndPostRotationTurnsTheTranslation) {
+  MatrixRotateZ(kQuarter);
+  EXPECT_THAT(Current(), FloatsNear(Floats16{0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, 1e-7f));
+
+  MatrixIdentity(0);
+  MatrixSetTranslationXYZ(1, 0, 0);
+  MatrixRotateY(kQuarter);
+  EXPECT_THAT(Current(), FloatsNear(Floats16{0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1}, 1e-7f));
+  MatrixIdentity(0);
+  MatrixSetTranslationXYZ(1, 0, 0);
+  MatrixRotateYPost(kQuarter);
+  const Floats16 m = Current();
+  EXPECT_THAT((Floats4{m[12], m[13], m[14], m[15]}), FloatsNear(Floats4{0, 0, -1, 1}, 1e-7f));
+
+  MatrixSetCurrent(SetMat(M(0), kRigid));
+  MatrixLoadRotateX(0.3f);
+  const Floats16 loaded = Current();
+  EXPECT_THAT((Floats4{loaded[12], loaded[13], loaded[14], loaded[15]}), ElementsAre(0, 0, 0, 1));
+  EXPECT_EQ(loaded[5], static_cast<float>(std::cos(0.3)));
+  EXPECT_EQ(loaded[9], -static_cast<float>(std::sin(0.3)));
+}
+
+TEST_F(MatrixTransformTest, EulerRotationAppliesZThenYThenX) {
+  MatrixRotateXYZ(0.4f, -1.1f, 0.7f);
+  const Floats16 combined = Current();
+  MatrixIdentity(0);
+  MatrixRotateZ(0.7f);
+  MatrixRotateY(-1.1f);
+  MatrixRotateX(0.4f);
+  EXPECT_EQ(Current(), combined);
+  MatrixIdentity(0);
+  MatrixRotateX(0.4f);
+  MatrixRotateY(-1.1f);
+  MatrixRotateZ(0.7f);
+  EXPECT_NE(Current(), combined);
+  SetVec(V(0), {0.4f, -1.1f, 0.7f, 123});
+  MatrixIdentity(0);
+  MatrixRotateXYZV(V(0));
+  EXPECT_EQ(Current(), combined);
+}
+
+TEST_F(MatrixTransformTest, MultiplyIntoAnOperandAndPreMultiplyForcesElement15) {
+  SetMat(M(0), kRigid);
+  SetMat(M(1), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+  MatrixMultiply(M(0), M(1), M(2));
+  const Floats16 product = GetMat(M(2));
+  MatrixMultiply(M(0), M(1), M(0));
+  EXPECT_EQ(GetMat(M(0)), product);
+  SetMat(M(0), kRigid);
+  MatrixMultiply(M(0), M(1), M(1));
+  EXPECT_EQ(GetMat(M(1)), product);
+  SetMat(M(1), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+  SetMat(M(0), kRigid);
+  MatrixMultiplyTo(M(3), M(1), M(0));
+  EXPECT_EQ(GetMat(M(3)), product);
+
+  Floats16 heavy = kRigid;
+  heavy[15] = 7;
+  MatrixPreMultiply(SetMat(M(4), heavy));
+  EXPECT_EQ(GetMat(M(4))[15], 1.0f);
+  EXPECT_EQ(Current(), kRigid);
+}
+
+TEST_F(MatrixTransformTest, InvertOrthoUndoesARigidTransform) {
+  SetMat(M(0), kRigid);
+  MatrixInvertOrtho(M(0));
+  EXPECT_EQ(Current(), kIdentity) << "a record's inverse leaves the current matrix alone";
+  MatrixMultiply(SetMat(M(1), kRigid), M(0), M(2));
+  EXPECT_THAT(GetMat(M(2)), FloatsNear(kIdentity, 1e-6f));
+  MatrixSetCurrent(M(0));
+  MatrixInvertOrtho(0);
+  EXPECT_THAT(Current(), FloatsNear(kRigid, 1e-6f));
+}
+
+TEST_F(MatrixTransformTest, TranslationAndScaleTouchOnlyTheirElements) {
+  Floats16 m = kRigid;
+  m[3] = 0.5f, m[7] = 0.25f, m[11] = 2.0f, m[15] = 3.0f;
+  MatrixSetCurrent(SetMat(M(0), m));
+  MatrixTranslateXYZ(1, 2, 3);
+  Floats16 moved = Current();
+  EXPECT_EQ(moved[15], 3.0f);
+  EXPECT_THAT((Floats4{moved[12], moved[13], moved[14], 0}), FloatsNear(Floats4{3 + 0.36f - 1.6f + 1.44f, -2 + 0.48f + 1.2f + 1.92f, 5 - 0.8f + 1.8f, 0}, 1e-6f));
+  SetVec(V(0), {1, 2, 3, 99});
+  MatrixTranslateNeg(V(0));
+  EXPECT_THAT(Current(), FloatsNear(m, 1e-6f));
+
+  MatrixSetCurrent(M(0));
+  MatrixScaleXYZ(2, 3, 4);
+  const Floats16 scaled = Current();
+  for (int i : {3, 7, 11, 12, 13, 14, 15}) EXPECT_EQ(scaled[i], m[i]) << i;
+  EXPECT_EQ(scaled[4], m[4] * 3);
+  MatrixSetCurrent(M(0));
+  MatrixScaleYFixed();
+  EXPECT_THAT((Floats4{Current()[4], Current()[5], Current()[6], Current()[7]}),
+              ElementsAre(-m[4], -m[5], -m[6], -m[7]));
+
+  MatrixSetCurrent(M(0));
+  MatrixMultiplyRotTrans(SetMat(M(1), kIdentity), SetVec(V(1), {1, 0, 0, 0}));
+  EXPECT_EQ(Current()[15], m[15] + m[3]) << "the offset reaches element 15";
+}
+
+TEST_F(MatrixTransformTest, PointAndDirectionTransforms) {
+  MatrixSetCurrent(SetMat(M(0), kRigid));
+  SetVec(V(0), {0, 0, 0, 42});
+  MatrixTransformPoint(V(1), V(0));
+  EXPECT_THAT(GetVec(V(1)), ElementsAre(3, -2, 5, 1));
+  SetVec(V(0), {1, 0, 0, 42});
+  MatrixTransformVector(V(0), V(0));
+  EXPECT_THAT(GetVec(V(0)), ElementsAre(0.36f, 0.48f, -0.8f, 42));
+  MatrixGetTranslation(V(2));
+  EXPECT_THAT(GetVec(V(2)), ElementsAre(3, -2, 5, 1));
+  MatrixSetTranslation(SetVec(V(3), {7, 8, 9, 10}));
+  EXPECT_EQ(Current()[15], 10.0f);
+}
+
+}  // namespace
+}  // namespace qvr1::testing
