@@ -21,8 +21,8 @@ struct Registry {
 };
 
 Registry& TheRegistry() {
-  static Registry registry;
-  return registry;
+  static Registry* const registry = new Registry();  // lives as long as any thread may log
+  return *registry;
 }
 
 }  // namespace
