@@ -75,20 +75,20 @@ bool ParseConversion(std::string_view format, size_t& at, GuestArgumentReader& a
   return true;
 }
 
-std::string HostSpec(const Conversion& c, std::string_view length, char kind) {
-  std::string spec = "%" + c.flags;
-  if (c.width >= 0) spec += std::to_string(c.width);
-  if (c.precision >= 0) spec += "." + std::to_string(c.precision);
-  spec += length;
-  spec += kind;
-  return spec;
+std::string HostFormat(const Conversion& c, std::string_view length, char kind) {
+  std::string host_format = "%" + c.flags;
+  if (c.width >= 0) host_format += std::to_string(c.width);
+  if (c.precision >= 0) host_format += "." + std::to_string(c.precision);
+  host_format += length;
+  host_format += kind;
+  return host_format;
 }
 
 template <typename T>
-std::string Printf(const std::string& spec, T value) {
-  const int length = std::snprintf(nullptr, 0, spec.c_str(), value);
+std::string Printf(const std::string& host_format, T value) {
+  const int length = std::snprintf(nullptr, 0, host_format.c_str(), value);
   std::string text(static_cast<size_t>(length), '\0');
-  std::snprintf(text.data(), text.size() + 1, spec.c_str(), value);
+  std::snprintf(text.data(), text.size() + 1, host_format.c_str(), value);
   return text;
 }
 
@@ -102,9 +102,9 @@ std::string FormatInteger(const Conversion& c, GuestArgumentReader& arguments) {
     case Size::kLongLong: value = static_cast<int64_t>(bits); break;
     default: value = is_signed ? int64_t{static_cast<int32_t>(bits)} : int64_t{static_cast<uint32_t>(bits)}; break;
   }
-  const std::string spec = HostSpec(c, "ll", c.kind);
-  return is_signed ? Printf(spec, static_cast<long long>(value))
-                   : Printf(spec, static_cast<unsigned long long>(value));
+  const std::string host_format = HostFormat(c, "ll", c.kind);
+  return is_signed ? Printf(host_format, static_cast<long long>(value))
+                   : Printf(host_format, static_cast<unsigned long long>(value));
 }
 
 // Wide characters outside Latin-1 have no narrow form and print as '?'.
@@ -145,7 +145,7 @@ std::string FormatOne(const Conversion& c, GuestArgumentReader& arguments) {
     case 'p':
       return Pad(c, Printf(std::string("%08X"), arguments.NextWord()));
     case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
-      return Printf(HostSpec(c, "", c.kind), arguments.NextDouble());
+      return Printf(HostFormat(c, "", c.kind), arguments.NextDouble());
     case 'n':
       arguments.NextWord();  // writing through a format argument is refused
       return {};
