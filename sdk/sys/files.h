@@ -1,0 +1,53 @@
+// Files for guest code through the virtual file system. Paths are guest
+// paths; results follow the console: handles or 0xFFFFFFFF, BOOLs, and the
+// last error (2 not found, 3 path not found, 5 denied, 6 invalid handle,
+// 18 no more files, 38 end of file, 997 pending, 206 path too long).
+//
+// Overlapped requests use the 20-byte record {status, transferred, offset
+// low, offset high, event}. They are carried out before the call returns;
+// the call still answers "pending" (FALSE, 997), as the console does for a
+// request it queues, and the result is then taken with SysGetOverlappedResult.
+#pragma once
+
+#include <cstdint>
+
+namespace rex::filesystem {
+class VirtualFileSystem;
+}
+
+namespace sdk::sys {
+
+inline constexpr uint32_t kInvalidHandleValue = 0xFFFFFFFF;
+inline constexpr uint32_t kGenericRead = 0x80000000;
+inline constexpr uint32_t kGenericWrite = 0x40000000;
+inline constexpr uint32_t kFileFlagOverlapped = 0x40000000;
+inline constexpr uint32_t kFileAttributeReadOnly = 0x01;
+inline constexpr uint32_t kFileAttributeDirectory = 0x10;
+inline constexpr uint32_t kFileAttributeNormal = 0x80;
+inline constexpr uint32_t kFindDataSize = 320;  // attributes, three times, size, name[260], alternate name[14]
+
+// The file system the wrappers use; set by the runtime before guest code runs.
+void AttachFileSystem(rex::filesystem::VirtualFileSystem* file_system);
+
+uint32_t SysCreateFile(uint32_t path, uint32_t access, uint32_t share, uint32_t security, uint32_t disposition,
+                       uint32_t flags, uint32_t template_file);
+// The same open with write-through added to the flags.
+uint32_t SysCreateFileFlagged(uint32_t path, uint32_t access, uint32_t share, uint32_t security,
+                              uint32_t disposition, uint32_t flags, uint32_t template_file);
+uint32_t SysReadFile(uint32_t file, uint32_t buffer, uint32_t size, uint32_t count_address, uint32_t overlapped);
+uint32_t SysWriteFile(uint32_t file, uint32_t data, uint32_t size, uint32_t count_address, uint32_t overlapped);
+uint32_t SysGetOverlappedResult(uint32_t file, uint32_t overlapped, uint32_t count_address, uint32_t wait);
+// The new position's low word (high word through high_address), or 0xFFFFFFFF with the last error set.
+uint32_t SysSetFilePointer(uint32_t file, int32_t distance_low, uint32_t high_address, uint32_t method);
+uint32_t SysGetFileSize(uint32_t file, uint32_t high_address);
+uint32_t SysSetEndOfFile(uint32_t file);
+uint32_t SysFlushFileBuffers(uint32_t file);
+// Times are guest addresses of 64-bit file times (low word first) or 0; only the last-write time is kept.
+uint32_t SysSetFileTime(uint32_t file, uint32_t creation, uint32_t access, uint32_t last_write);
+uint32_t SysMoveFile(uint32_t from, uint32_t to);
+uint32_t SysGetFileAttributes(uint32_t path);
+uint32_t SysFindFirstFile(uint32_t pattern, uint32_t find_data);
+uint32_t SysFindNextFile(uint32_t find, uint32_t find_data);
+uint32_t SysFindClose(uint32_t find);
+
+}  // namespace sdk::sys
