@@ -47,7 +47,7 @@ void ApplyStickDeadZone(int16_t x, int16_t y, double dead_zone, int16_t* out_x, 
     *out_x = *out_y = 0;
     return;
   }
-  double scale = std::min(1.0, (magnitude - dead_zone) / (1.0 - dead_zone)) / magnitude;
+  double scale = (magnitude - dead_zone) / (1.0 - dead_zone) / magnitude;
   *out_x = static_cast<int16_t>(std::clamp(std::lround(x * scale), -32768L, 32767L));
   *out_y = static_cast<int16_t>(std::clamp(std::lround(y * scale), -32768L, 32767L));
 }

@@ -44,7 +44,8 @@ class SdlControllerDriver : public InputDriver {
 };
 
 // A stick position with a radial dead zone (0 to 1 of full deflection):
-// inside it the stick reads 0, outside it the rest is stretched to the full range.
+// inside it the stick reads 0, outside it the rest is stretched to the full
+// range (each axis kept within its limits).
 void ApplyStickDeadZone(int16_t x, int16_t y, double dead_zone, int16_t* out_x, int16_t* out_y);
 
 }  // namespace rex::input
