@@ -1,0 +1,3 @@
+# Audio output through SDL2.
+qvr1_area_sources(rex
+  sdl_audio_system.cc)

@@ -1,0 +1,26 @@
+// The framework's debug overlay (F3): frame rate and a graph of recent frame times.
+#pragma once
+
+#include <array>
+
+#include "rex/ui/imgui_dialog.h"
+
+namespace rex::ui {
+
+class GLPresenter;
+
+class DebugOverlayDialog : public ImGuiDialog {
+ public:
+  DebugOverlayDialog(ImGuiDrawer* drawer, const GLPresenter* presenter);
+
+ protected:
+  void OnDraw(ImGuiIO& io) override;
+
+ private:
+  static constexpr int kHistory = 120;
+  const GLPresenter* presenter_;
+  std::array<float, kHistory> frame_ms_{};
+  int next_ = 0;
+};
+
+}  // namespace rex::ui

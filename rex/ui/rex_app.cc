@@ -1,0 +1,228 @@
+#include "rex/ui/rex_app.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "rex/audio/sdl_audio_system.h"
+#include "rex/cvar/cvar.h"
+#include "rex/cvar/runtime_flags.h"
+#include "rex/input/input_system.h"
+#include "rex/logging/log.h"
+#include "rex/ui/executable_folder.h"
+#include "rex/ui/framework_overlays.h"
+#include "rex/ui/key_binds.h"
+#include "rex/ui/message_box.h"
+
+namespace rex {
+namespace {
+
+constexpr const char* kGpuPluginName = "xenos";
+constexpr const char* kEntryImagePath = "game:\\default.xex";
+constexpr const char* kEntryImageFile = "default.xex";
+
+std::filesystem::path RootFromFlag(const std::string& value, const std::filesystem::path& fallback) {
+  return value.empty() ? fallback : std::filesystem::path(value);
+}
+
+RuntimeConfig DefaultRuntimeConfig() {
+  RuntimeConfig config;
+  config.gpu_plugin = kGpuPluginName;
+  config.audio_factory = [](FunctionTable* dispatcher) {
+    return audio::sdl::SDLAudioSystem::Create(dispatcher);
+  };
+  config.input_factory = [](bool keyboard_mouse) { return input::CreateDefaultInputSystem(keyboard_mouse); };
+  return config;
+}
+
+}  // namespace
+
+ReXApp::ReXApp(ui::WindowedAppContext& context, std::string name, PPCImageInfo image_info, std::string usage)
+    : WindowedApp(context, std::move(name), std::move(usage)), image_info_(image_info) {}
+
+ReXApp::~ReXApp() { JoinModuleThread(); }
+
+void ReXApp::ReportStartError(const std::string& message) {
+  log::Core().error("{}", message);
+  ui::ShowErrorMessageBox(window_.get(), name(), message);
+}
+
+bool ReXApp::OnInitialize() {
+  if (!SetupEnvironment() || !SetupPresentation()) return false;
+  config_ = OnStartGate(config_);
+  if (!ConstructRuntime()) return false;
+  LaunchModule();
+  return true;
+}
+
+bool ReXApp::SetupEnvironment() {
+  std::filesystem::path home = std::getenv("HOME") ? std::getenv("HOME") : ".";
+  paths_.game_data_root = FLAGS_game_data_root_storage_();
+  paths_.user_data_root = RootFromFlag(FLAGS_user_data_root_storage_(), home / name());
+  paths_.update_data_root = FLAGS_update_data_root_storage_();
+  paths_.cache_root = RootFromFlag(FLAGS_cache_root_storage_(), paths_.user_data_root / "cache");
+  paths_.metadata_root = FLAGS_metadata_root_storage_();
+  OnConfigurePaths(paths_);
+  std::filesystem::path config_file = ui::ExecutableFolder() / (name() + ".toml");
+  std::error_code error;
+  if (std::filesystem::exists(config_file, error)) {
+    std::string reason;
+    if (!cvar::LoadConfig(config_file, &reason)) {
+      log::Core().error("Configuration file {} not applied: {}", config_file.string(), reason);
+    }
+  }
+  return true;
+}
+
+bool ReXApp::SetupPresentation() {
+  config_ = DefaultRuntimeConfig();
+  OnPreSetup(config_);
+  if (config_.gpu_plugin != kGpuPluginName) {
+    ReportStartError(fmt::format("Failed to load GPU plugin '{}' (backend '{}'). See log for details.",
+                                 config_.gpu_plugin, FLAGS_gpu_backend_storage_()));
+    return false;
+  }
+  std::string error;
+  window_ = ui::Window::Create(name(), ui::Window::kDefaultWidth, ui::Window::kDefaultHeight,
+                               FLAGS_fullscreen_storage_(), &error);
+  if (!window_) {
+    ReportStartError(error);
+    return false;
+  }
+  window_->AddListener(this);
+  window_->AddInputListener(this);
+  window_->SetVsync(FLAGS_vsync_storage_());
+  presenter_ = std::make_unique<ui::GLPresenter>(window_.get());
+  presenter_->SetFrameCap(FLAGS_frame_cap_storage_());
+  SetupOverlays();
+  return true;
+}
+
+void ReXApp::SetupOverlays() {
+  imgui_drawer_ = std::make_unique<ui::ImGuiDrawer>(window_.get());
+  overlays_ = std::make_unique<ui::FrameworkOverlays>(imgui_drawer_.get(), presenter_.get());
+  OnCreateDialogs(imgui_drawer_.get());
+}
+
+bool ReXApp::ConstructRuntime() {
+  std::error_code error;
+  if (!std::filesystem::is_directory(paths_.game_data_root, error)) {
+    ReportStartError(fmt::format("--game_data_root does not exist: {}", paths_.game_data_root.string()));
+    return false;
+  }
+  std::filesystem::path entry_file = paths_.game_data_root / kEntryImageFile;
+  if (!std::filesystem::exists(entry_file, error)) {
+    ReportStartError(fmt::format("Entrypoint XEX not found: {}", entry_file.string()));
+    return false;
+  }
+  const AppRuntimeFactory& factory = GetAppRuntimeFactory();
+  if (!factory) {
+    log::Core().error("Runtime setup failed: {:08X} (no runtime is linked into this program)", 0xC0000001u);
+    return false;
+  }
+  runtime_ = factory(paths_);
+  uint32_t status = runtime_->Setup(image_info_, config_);
+  if (status != 0) {
+    log::Core().error("Runtime setup failed: {:08X}", status);
+    return false;
+  }
+  std::string entry_path = kEntryImagePath;
+  OnConfigureEntryPath(entry_path);
+  status = runtime_->LoadEntryImage(entry_path);
+  if (status != 0) {
+    ReportStartError(fmt::format("Failed to load XEX ({}): {:08X}", entry_path, status));
+    return false;
+  }
+  OnPostSetup();
+  return true;
+}
+
+void ReXApp::LaunchModule() {
+  app_context().CallInUIThreadDeferred([this] { RunDeferredLaunch(); });
+}
+
+void ReXApp::RunDeferredLaunch() {
+  // One module thread per application: a second launch request while the
+  // module runs (or after it ran) is refused.
+  if (module_thread_.joinable()) {
+    log::Core().warn("Module launch ignored: the module was already launched");
+    return;
+  }
+  try {
+    OnPreLaunchModule();
+    system::XThread* thread = runtime_ ? runtime_->PrepareModuleLaunch() : nullptr;
+    if (!thread) throw std::runtime_error("the runtime made no guest main thread");
+    OnPostLaunchModule(thread);
+    runtime_->ResumeModuleThread(thread);
+    module_thread_done_ = false;
+    module_thread_ = std::thread([this, thread] { ModuleThreadMain(thread); });
+  } catch (const std::exception& exception) {
+    log::Core().error("Exception in deferred launch: {}", exception.what());
+    app_context().QuitFromUIThread();
+  }
+}
+
+void ReXApp::ModuleThreadMain(system::XThread* thread) {
+  try {
+    runtime_->WaitForModuleThread(thread);
+    OnGuestThreadExit(thread);
+    log::Core().info("Execution complete");
+  } catch (const std::exception& exception) {
+    log::Core().error("Exception in module thread: {}", exception.what());
+  }
+  module_thread_done_ = true;
+  if (!closing_) {
+    app_context().CallInUIThread([this] { app_context().QuitFromUIThread(); });
+  }
+}
+
+void ReXApp::JoinModuleThread() {
+  if (!module_thread_.joinable()) return;
+  // A guest still running here would keep the module thread waiting forever.
+  if (!module_thread_done_ && runtime_) runtime_->TerminateTitle();
+  module_thread_.join();
+}
+
+void ReXApp::OnClosing() {
+  log::Core().info("Window closing, shutting down...");
+  closing_ = true;
+  if (runtime_) runtime_->TerminateTitle();
+  log::Core().info("Title terminated; hard-exiting process.");
+  log::FlushAll();
+  std::_Exit(0);
+}
+
+void ReXApp::OnKeyDown(const ui::VirtualKey& key, bool repeat) {
+  if (!repeat) ui::DispatchKeyBind(key);
+}
+
+void ReXApp::StepFrame(ui::FrameImage* capture) {
+  app_context().PumpEvents(0, [this](const SDL_Event& event) {
+    if (imgui_drawer_) imgui_drawer_->ProcessEvent(event);
+    if (window_) window_->HandleEvent(event);
+  });
+  if (presenter_ && !app_context().HasQuitFromUIThread()) presenter_->Paint(imgui_drawer_.get(), capture);
+}
+
+void ReXApp::OnLoopTurn() { StepFrame(); }
+
+void ReXApp::OnDestroy() {
+  OnShutdown();
+  overlays_.reset();  // the framework's own binds and overlays
+  imgui_drawer_.reset();
+  if (runtime_) {
+    runtime_->SetImGuiDrawer(nullptr);
+    runtime_->SetDisplayWindow(nullptr);
+  }
+  presenter_.reset();
+  JoinModuleThread();
+  app_context().ExecutePendingCalls();
+  if (window_) {
+    window_->RemoveInputListener(this);
+    window_->RemoveListener(this);
+  }
+  window_.reset();
+  runtime_.reset();
+}
+
+}  // namespace rex

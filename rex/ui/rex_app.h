@@ -1,0 +1,95 @@
+// The application framework over the windowed application: start-up (paths,
+// presentation with window, presenter and ImGui layer, the runtime, the module
+// launch), the module thread that waits for the guest main thread, the window's
+// closing, and the end sequence. The program derives from it and overrides hooks.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "rex/ui/app_runtime.h"
+#include "rex/ui/gl_presenter.h"
+#include "rex/ui/imgui_drawer.h"
+#include "rex/ui/window.h"
+#include "rex/ui/windowed_app.h"
+
+namespace rex {
+
+namespace ui {
+class FrameworkOverlays;
+}
+
+class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::WindowInputListener {
+ public:
+  ~ReXApp() override;
+
+  bool OnInitialize() override;
+  void OnLoopTurn() override;
+  void OnDestroy() override;
+
+  // Queues the module launch for a later turn of the UI loop.
+  virtual void LaunchModule();
+
+  // The window's close request; true lets it close.
+  bool OnWindowCloseRequested() override { return true; }
+  // The window is closing: the title is terminated and the process ends at once with code 0.
+  void OnClosing() override;
+  void OnKeyDown(const ui::VirtualKey& key, bool repeat) override;
+
+  // One turn of the loop: events, queued calls, one painted frame; with
+  // capture set, the finished frame is read back into it.
+  void StepFrame(ui::FrameImage* capture = nullptr);
+
+  AppRuntime* runtime() const { return runtime_.get(); }
+  ui::Window* window() const { return window_.get(); }
+  ui::GLPresenter* presenter() const { return presenter_.get(); }
+  ui::ImGuiDrawer* imgui_drawer() const { return imgui_drawer_.get(); }
+  const PathConfig& paths() const { return paths_; }
+  const RuntimeConfig& runtime_config() const { return config_; }
+  const PPCImageInfo& image_info() const { return image_info_; }
+
+ protected:
+  ReXApp(ui::WindowedAppContext& context, std::string name, PPCImageInfo image_info,
+         std::string usage = {});
+
+  // Hooks, in the order the framework calls them.
+  virtual void OnConfigurePaths(PathConfig& /*paths*/) {}
+  virtual void OnPreSetup(RuntimeConfig& /*config*/) {}
+  virtual void OnCreateDialogs(ui::ImGuiDrawer* /*drawer*/) {}
+  // The start gate: hands the configuration back when start-up may go on.
+  virtual RuntimeConfig& OnStartGate(RuntimeConfig& config) { return config; }
+  virtual void OnConfigureEntryPath(std::string& /*guest_path*/) {}
+  virtual void OnPostSetup() {}
+  virtual void OnPreLaunchModule() {}
+  virtual void OnPostLaunchModule(system::XThread* /*thread*/) {}
+  virtual void OnGuestThreadExit(system::XThread* /*thread*/) {}
+  virtual void OnShutdown() {}
+
+  // Shows an error to the user (message box) and logs it.
+  void ReportStartError(const std::string& message);
+
+ private:
+  bool SetupEnvironment();
+  bool SetupPresentation();
+  void SetupOverlays();
+  bool ConstructRuntime();
+  void RunDeferredLaunch();
+  void ModuleThreadMain(system::XThread* thread);
+  void JoinModuleThread();
+
+  PPCImageInfo image_info_;
+  PathConfig paths_;
+  RuntimeConfig config_;
+  std::unique_ptr<ui::Window> window_;
+  std::unique_ptr<ui::GLPresenter> presenter_;
+  std::unique_ptr<ui::ImGuiDrawer> imgui_drawer_;
+  std::unique_ptr<ui::FrameworkOverlays> overlays_;
+  std::unique_ptr<AppRuntime> runtime_;
+  std::thread module_thread_;
+  std::atomic<bool> module_thread_done_{false};
+  std::atomic<bool> closing_{false};
+};
+
+}  // namespace rex

@@ -1,0 +1,57 @@
+#include "tests/support/xvfb_display.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace qvr1::testing {
+
+XvfbDisplay::XvfbDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  if (display && *display) return;
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) {
+    error_ = std::string("pipe: ") + std::strerror(errno);
+    return;
+  }
+  server_ = fork();
+  if (server_ == 0) {
+    close(pipe_fds[0]);
+    std::string fd = std::to_string(pipe_fds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+           "-noreset", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(pipe_fds[1]);
+  if (server_ < 0) {
+    close(pipe_fds[0]);
+    error_ = std::string("fork: ") + std::strerror(errno);
+    return;
+  }
+  // Xvfb writes the display number (and a newline) when it is ready; an
+  // end of file means it failed to start.
+  std::string number;
+  char c;
+  while (read(pipe_fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(pipe_fds[0]);
+  if (number.empty()) {
+    error_ = "Xvfb did not start (is the xvfb package installed?)";
+    waitpid(server_, nullptr, 0);
+    server_ = -1;
+    return;
+  }
+  setenv("DISPLAY", (":" + number).c_str(), 1);
+}
+
+XvfbDisplay::~XvfbDisplay() {
+  if (server_ <= 0) return;
+  kill(server_, SIGTERM);
+  waitpid(server_, nullptr, 0);
+  unsetenv("DISPLAY");
+}
+
+}  // namespace qvr1::testing
