@@ -72,7 +72,10 @@ namespace rex {
 
 void InitLoggingEarly() {
   static std::once_flag at_exit;
-  std::call_once(at_exit, [] { std::atexit(log::FlushAll); });
+  std::call_once(at_exit, [] {
+    log::TheRegistry();  // built before the handler is registered, so destroyed after it runs
+    std::atexit(log::FlushAll);
+  });
   const spdlog::level::level_enum level = spdlog::level::from_str(FLAGS_log_level_storage_());
   // from_str gives "off" for any text it does not know; only "off" itself means off.
   if (level != spdlog::level::off || FLAGS_log_level_storage_() == "off") log::SetLevel(level);
