@@ -30,8 +30,8 @@ struct Registry {
 };
 
 Registry& TheRegistry() {
-  static Registry registry;
-  return registry;
+  static Registry* const registry = new Registry();  // lives as long as any thread may log
+  return *registry;
 }
 
 }  // namespace
