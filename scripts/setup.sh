@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build python3 pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libspdlog-dev libfmt-dev
-  libsdl2-dev libimgui-dev libtomlplusplus-dev libmspack-dev
+  libsdl2-dev libimgui-dev libtomlplusplus-dev libmspack-dev libssl-dev
   libgl-dev libegl-dev libgl1-mesa-dri xvfb xauth
   python3-numpy libglm-dev
 )
