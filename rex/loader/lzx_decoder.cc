@@ -35,6 +35,7 @@ int Read(mspack_file* file, void* buffer, int bytes) {
   MemoryFile* memory = AsMemory(file);
   if (bytes < 0) return -1;
   const size_t count = std::min(static_cast<size_t>(bytes), memory->size - memory->position);
+  if (count == 0) return 0;  // an empty input has no buffer to copy from
   std::memcpy(buffer, memory->data + memory->position, count);
   memory->position += count;
   return static_cast<int>(count);
