@@ -14,8 +14,8 @@ uint32_t g_generated_function_count = 0;
 }  // namespace detail
 
 FunctionTable& FunctionTable::Instance() {
-  static FunctionTable table;
-  return table;
+  static FunctionTable* const table = new FunctionTable();  // lives as long as any thread may call
+  return *table;
 }
 
 FunctionTable::FunctionTable() {

@@ -43,7 +43,7 @@ GuestStackAllocation::~GuestStackAllocation() {
 GuestThreadScope::GuestThreadScope(uint32_t thread_id, uint32_t stack_size)
     : stack_(stack_size), context_(std::make_unique<PPCContext>()), previous_(CurrentContext()) {
   context_->r[1] = stack_.top();
-  context_->thread_id = thread_id;
+  context_->thread_id = thread_id != 0 ? thread_id : NewThreadId();
   context_->stack = &stack_;
   SetCurrentContext(context_.get());
 }

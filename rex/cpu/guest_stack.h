@@ -59,7 +59,8 @@ class GuestLocal : public GuestStackAllocation {
 };
 
 // Makes the calling host thread a guest thread for its lifetime: a context
-// with its own stack becomes the current context (the previous one returns at the end).
+// with its own stack becomes the current context (the previous one returns at
+// the end). Thread id 0 takes a fresh id.
 class GuestThreadScope {
  public:
   explicit GuestThreadScope(uint32_t thread_id = 0, uint32_t stack_size = GuestStack::kDefaultSize);

@@ -55,4 +55,9 @@ inline constexpr int kFloatArgumentCount = 13;  // f1-f13
 PPCContext* CurrentContext();
 void SetCurrentContext(PPCContext* context);
 
+// Thread ids are unique in the process, never 0: guest threads keep theirs in
+// their context, and any other host thread gets one on first asking.
+uint32_t NewThreadId();
+uint32_t CurrentThreadId();
+
 }  // namespace rex

@@ -1,12 +1,19 @@
 #include "rex/logging/log.h"
 
+#include <fmt/chrono.h>
+#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
+
+#include "rex/cvar/runtime_flags.h"
 
 namespace rex::log {
 namespace {
@@ -15,14 +22,16 @@ struct Registry {
   std::mutex mutex;
   std::shared_ptr<spdlog::sinks::dist_sink_mt> sinks = std::make_shared<spdlog::sinks::dist_sink_mt>();
   std::map<std::string, std::shared_ptr<spdlog::logger>, std::less<>> loggers;
+  std::vector<spdlog::logger*> categories;  // by LogCategoryId
+  spdlog::sink_ptr file_sink;
   spdlog::level::level_enum level = spdlog::level::info;
 
   Registry() { sinks->add_sink(std::make_shared<spdlog::sinks::stderr_color_sink_mt>()); }
 };
 
 Registry& TheRegistry() {
-  static Registry registry;
-  return registry;
+  static Registry* const registry = new Registry();  // lives as long as any thread may log
+  return *registry;
 }
 
 }  // namespace
@@ -34,7 +43,7 @@ spdlog::logger& Get(std::string_view category) {
   if (it == registry.loggers.end()) {
     auto logger = std::make_shared<spdlog::logger>(std::string(category), registry.sinks);
     logger->set_level(registry.level);
-    logger->flush_on(spdlog::level::err);
+    logger->flush_on(spdlog::level::warn);
     it = registry.loggers.emplace(std::string(category), std::move(logger)).first;
   }
   return *it->second;
@@ -58,3 +67,71 @@ void FlushAll() {
 }
 
 }  // namespace rex::log
+
+namespace rex {
+
+void InitLoggingEarly() {
+  static std::once_flag at_exit;
+  std::call_once(at_exit, [] {
+    log::TheRegistry();  // built before the handler is registered, so destroyed after it runs
+    std::atexit(log::FlushAll);
+  });
+  const spdlog::level::level_enum level = spdlog::level::from_str(FLAGS_log_level_storage_());
+  // from_str gives "off" for any text it does not know; only "off" itself means off.
+  if (level != spdlog::level::off || FLAGS_log_level_storage_() == "off") log::SetLevel(level);
+}
+
+std::filesystem::path InitLogging(std::string_view app_name, const std::filesystem::path& log_folder) {
+  InitLoggingEarly();
+  std::filesystem::path path = FLAGS_log_file_storage_();
+  if (path.empty()) {
+    path = log_folder / fmt::format("{}_{:%Y%m%d_%H%M%S}.log", app_name, fmt::localtime(std::time(nullptr)));
+  }
+  ShutdownLogging();
+  std::shared_ptr<spdlog::sinks::basic_file_sink_mt> sink;
+  try {
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string(), false);
+  } catch (const std::exception& error) {
+    log::Core().error("cannot open the log file {}: {}", path.string(), error.what());
+    return {};
+  }
+  log::Registry& registry = log::TheRegistry();
+  {
+    std::lock_guard lock(registry.mutex);
+    registry.file_sink = sink;
+  }
+  log::AddSink(sink);
+  return path;
+}
+
+void ShutdownLogging() {
+  log::Registry& registry = log::TheRegistry();
+  spdlog::sink_ptr sink;
+  {
+    std::lock_guard lock(registry.mutex);
+    sink = std::move(registry.file_sink);
+  }
+  if (!sink) return;
+  log::FlushAll();
+  log::RemoveSink(sink);
+}
+
+LogCategoryId RegisterLogCategory(std::string_view name) {
+  spdlog::logger* logger = &log::Get(name);
+  log::Registry& registry = log::TheRegistry();
+  std::lock_guard lock(registry.mutex);
+  for (LogCategoryId id = 0; id < registry.categories.size(); ++id) {
+    if (registry.categories[id] == logger) return id;
+  }
+  registry.categories.push_back(logger);
+  return static_cast<LogCategoryId>(registry.categories.size() - 1);
+}
+
+spdlog::logger* GetLoggerRaw(LogCategoryId category) {
+  log::Registry& registry = log::TheRegistry();
+  std::lock_guard lock(registry.mutex);
+  return category < registry.categories.size() ? registry.categories[category] : nullptr;
+}
+
+}  // namespace rex

@@ -1,9 +1,12 @@
 // Logging by named category ("core" for the desktop layer, "cpu" for reports
-// of the game layer). Every category writes to the same set of sinks.
+// of the game layer). Every category writes to the same set of sinks: the
+// console from the start, and a log file once InitLogging has run.
 #pragma once
 
 #include <spdlog/spdlog.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string_view>
 
 namespace rex::log {
@@ -28,3 +31,25 @@ void SetLevel(spdlog::level::level_enum level);
 void FlushAll();
 
 }  // namespace rex::log
+
+namespace rex {
+
+using LogCategoryId = uint32_t;
+
+// Console logging at the level the flag log_level names; flushes every category at exit.
+void InitLoggingEarly();
+
+// Opens the log file: the path the flag log_file names, else
+// `log_folder`/"<app_name>_<YYYYMMDD_HHMMSS>.log" (the folder is created). Returns the
+// file's path, or an empty path when it could not be opened (reported on the console).
+// A second call replaces the first file.
+std::filesystem::path InitLogging(std::string_view app_name, const std::filesystem::path& log_folder);
+// Flushes and closes the log file; the console stays.
+void ShutdownLogging();
+
+// Registers a category (once; a second call returns the same id).
+LogCategoryId RegisterLogCategory(std::string_view name);
+// The logger of a registered category, or null for an id that was never handed out.
+spdlog::logger* GetLoggerRaw(LogCategoryId category);
+
+}  // namespace rex

@@ -22,8 +22,8 @@ void CommitRange(uint32_t begin, uint32_t end) {
 }  // namespace
 
 GuestGlobals& GuestGlobals::Instance() {
-  static GuestGlobals globals;
-  return globals;
+  static GuestGlobals* const globals = new GuestGlobals();  // lives as long as any thread may use it
+  return *globals;
 }
 
 void GuestGlobals::Register(GuestGlobalSlot* const* slots) {

@@ -76,8 +76,9 @@ uint8_t* g_guest_base = nullptr;
 }  // namespace detail
 
 GuestMemory& GuestMemory::Instance() {
-  static GuestMemory instance;
-  return instance;
+  // Never destroyed: guest threads may still run while static objects are torn down.
+  static GuestMemory* const instance = new GuestMemory();
+  return *instance;
 }
 
 GuestMemory::GuestMemory()

@@ -103,7 +103,8 @@ TEST_F(GuestCallTest, MixedArgumentsCountIntegerAndFloatRegistersApart) {
 TEST_F(GuestCallTest, ContextParameterReceivesTheCallingThreadsContext) {
   g_side_effect = 0;
   EXPECT_EQ(GuestCall<uint32_t>(GuestAddressOfFunction<&CallTestContextArgument>(), 41u), 42u);
-  EXPECT_EQ(g_side_effect, 1);
+  EXPECT_EQ(g_side_effect, static_cast<int>(context().thread_id));
+  EXPECT_NE(context().thread_id, 0u);
 }
 
 TEST_F(GuestCallTest, VoidFunctionsAndNestedCallsByAddress) {

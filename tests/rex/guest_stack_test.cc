@@ -60,7 +60,7 @@ TEST_F(GuestStackTest, OverflowAndOutOfOrderReleaseAreFatal) {
 
 TEST_F(GuestStackTest, EachGuestThreadHasItsOwnStack) {
   const uint32_t main_base = context().stack->base();
-  rex::GuestThreadScope other(2, 64 * 1024);
+  rex::GuestThreadScope other(0, 64 * 1024);
   EXPECT_NE(other.stack().base(), main_base);
   EXPECT_EQ(other.stack().size(), 64u * 1024);
   EXPECT_EQ(rex::CurrentContext(), &other.context());

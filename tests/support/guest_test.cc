@@ -6,7 +6,7 @@ namespace qvr1::testing {
 
 void GuestTest::SetUp() {
   rex::GuestGlobals::Instance().ZeroGenerated();
-  thread_.emplace(/*thread_id=*/1);
+  thread_.emplace();
 }
 
 void GuestTest::TearDown() { thread_.reset(); }

@@ -20,29 +20,17 @@ TestImage::TestImage() {
   std::memset(rex::GuestPtr(rex::memory::kImageBase), 0, rex::memory::kImageEnd - rex::memory::kImageBase);
 }
 
-TestImage& TestImage::Float(uint32_t address, float value) {
-  CheckInImage(address, 4);
+template <rex::GuestScalar T>
+TestImage& TestImage::Put(uint32_t address, T value) {
+  CheckInImage(address, sizeof(T));
   rex::Store(address, value);
   return *this;
 }
 
-TestImage& TestImage::Double(uint32_t address, double value) {
-  CheckInImage(address, 8);
-  rex::Store(address, value);
-  return *this;
-}
-
-TestImage& TestImage::Word(uint32_t address, uint32_t value) {
-  CheckInImage(address, 4);
-  rex::Store(address, value);
-  return *this;
-}
-
-TestImage& TestImage::Half(uint32_t address, uint16_t value) {
-  CheckInImage(address, 2);
-  rex::Store(address, value);
-  return *this;
-}
+TestImage& TestImage::Float(uint32_t address, float value) { return Put(address, value); }
+TestImage& TestImage::Double(uint32_t address, double value) { return Put(address, value); }
+TestImage& TestImage::Word(uint32_t address, uint32_t value) { return Put(address, value); }
+TestImage& TestImage::Half(uint32_t address, uint16_t value) { return Put(address, value); }
 
 TestImage& TestImage::Bytes(uint32_t address, std::span<const uint8_t> bytes) {
   CheckInImage(address, bytes.size());

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "rex/base/byte_order.h"
+
 namespace qvr1::testing {
 
 class TestImage {
@@ -19,6 +21,10 @@ class TestImage {
   TestImage& Bytes(uint32_t address, std::span<const uint8_t> bytes);
   TestImage& Floats(uint32_t address, std::span<const float> values);
   TestImage& Words(uint32_t address, std::span<const uint32_t> values);
+
+ private:
+  template <rex::GuestScalar T>
+  TestImage& Put(uint32_t address, T value);
 };
 
 }  // namespace qvr1::testing

@@ -1,0 +1,187 @@
+// TOML configuration files of flags.
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <toml++/toml.h>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "rex/cvar/cvar.h"
+#include "rex/logging/log.h"
+
+namespace rex::cvar {
+namespace {
+
+bool Fail(std::string* error, std::string message) {
+  log::Core().error("{}", message);
+  if (error) *error = std::move(message);
+  return false;
+}
+
+// The text a TOML value gives to a flag of the entry's type, or nothing on a type mismatch.
+std::optional<std::string> TextForFlag(const FlagEntry& entry, const toml::node& node) {
+  switch (entry.type) {
+    case FlagType::kBool:
+      if (auto value = node.value_exact<bool>()) return FormatBool(*value);
+      return std::nullopt;
+    case FlagType::kInt32:
+    case FlagType::kUint32:
+      if (auto value = node.value_exact<int64_t>()) return FormatInt(*value);
+      return std::nullopt;
+    case FlagType::kDouble:
+      if (auto value = node.value_exact<double>()) return fmt::format("{}", *value);
+      if (auto value = node.value_exact<int64_t>()) return FormatInt(*value);
+      return std::nullopt;
+    case FlagType::kString:
+      if (auto value = node.value_exact<std::string>()) return *value;
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+void ApplyValue(const std::filesystem::path& path, std::string_view key, const toml::node& node) {
+  const uint32_t line = node.source().begin.line;
+  const std::optional<FlagEntry> entry = FindFlag(key);
+  if (!entry) {
+    log::Core().warn("{}:{}: '{}' names no flag; ignored", path.string(), line, key);
+    return;
+  }
+  const std::optional<std::string> text = TextForFlag(*entry, node);
+  if (!text) {
+    log::Core().warn("{}:{}: flag '{}' has a value of the wrong type; ignored", path.string(), line, key);
+    return;
+  }
+  if (!SetFlagByName(key, *text)) {
+    log::Core().warn("{}:{}: the value '{}' of flag '{}' was refused", path.string(), line, *text, key);
+  }
+}
+
+void InsertValue(toml::table& table, const FlagEntry& entry, const std::string& text) {
+  switch (entry.type) {
+    case FlagType::kBool:
+      table.insert_or_assign(entry.name, text == "true");
+      return;
+    case FlagType::kInt32:
+    case FlagType::kUint32:
+      if (auto value = ParseInt32(text)) {
+        table.insert_or_assign(entry.name, int64_t{*value});
+        return;
+      }
+      if (auto value = ParseUint32(text)) {
+        table.insert_or_assign(entry.name, int64_t{*value});
+        return;
+      }
+      break;
+    case FlagType::kDouble:
+      if (auto value = ParseDouble(text)) {
+        table.insert_or_assign(entry.name, *value);
+        return;
+      }
+      break;
+    case FlagType::kString:
+      break;
+  }
+  table.insert_or_assign(entry.name, text);
+}
+
+std::string RenderFlags() {
+  toml::table root;
+  for (const std::string& name : FlagNames()) {
+    const std::optional<FlagEntry> entry = FindFlag(name);
+    if (!entry || entry->transient) continue;
+    const std::string text = entry->getter();
+    if (entry->category.empty()) {
+      InsertValue(root, *entry, text);
+      continue;
+    }
+    auto [it, inserted] = root.insert(entry->category, toml::table{});
+    InsertValue(*it->second.as_table(), *entry, text);
+  }
+  std::ostringstream out;
+  out << root << '\n';
+  return out.str();
+}
+
+// Writes the whole text and forces it to the disk before the file is renamed into place.
+bool WriteDurably(const std::filesystem::path& path, const std::string& text, std::string* error) {
+  std::FILE* file = std::fopen(path.string().c_str(), "wb");
+  if (file == nullptr) return Fail(error, fmt::format("cannot create {}", path.string()));
+  bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+#ifdef _WIN32
+  written = written && _commit(_fileno(file)) == 0;
+#else
+  written = written && fsync(fileno(file)) == 0;
+#endif
+  written = std::fclose(file) == 0 && written;
+  if (!written) return Fail(error, fmt::format("cannot write {}", path.string()));
+  return true;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+  std::filesystem::path result = path;
+  result += suffix;
+  return result;
+}
+
+}  // namespace
+
+bool LoadConfig(const std::filesystem::path& path, std::string* error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return Fail(error, fmt::format("cannot open configuration file {}", path.string()));
+  std::stringstream content;
+  content << file.rdbuf();
+  if (file.bad()) return Fail(error, fmt::format("cannot read configuration file {}", path.string()));
+
+  toml::table root;
+  try {
+    root = toml::parse(content.str(), path.string());
+  } catch (const toml::parse_error& parse_error) {
+    return Fail(error, fmt::format("{}:{}: {}; no flag was changed", path.string(), parse_error.source().begin.line,
+                                   parse_error.description()));
+  }
+  for (const auto& [key, node] : root) {
+    if (const toml::table* table = node.as_table()) {
+      for (const auto& [inner_key, inner_node] : *table) {
+        if (inner_node.is_table()) {
+          log::Core().warn("{}:{}: nested table '{}' ignored", path.string(), inner_node.source().begin.line, inner_key.str());
+          continue;
+        }
+        ApplyValue(path, inner_key.str(), inner_node);
+      }
+    } else {
+      ApplyValue(path, key.str(), node);
+    }
+  }
+  return true;
+}
+
+bool SaveConfig(const std::filesystem::path& path, std::string* error) {
+  const std::string text = RenderFlags();
+  const std::filesystem::path temporary = WithSuffix(path, ".tmp");
+  const std::filesystem::path backup = WithSuffix(path, ".bak");
+  if (!WriteDurably(temporary, text, error)) {
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(temporary, ignored)) std::filesystem::remove(temporary, ignored);
+    return false;
+  }
+  std::error_code failure;
+  if (std::filesystem::exists(path, failure)) {
+    std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, failure);
+  }
+  if (!failure) std::filesystem::rename(temporary, path, failure);
+  if (failure) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return Fail(error, fmt::format("cannot replace {}: {}", path.string(), failure.message()));
+  }
+  return true;
+}
+
+}  // namespace rex::cvar

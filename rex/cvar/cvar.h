@@ -1,0 +1,44 @@
+// The flag registry and the ways flags are given: the command line, the
+// environment and TOML configuration files.
+//
+// Sources are applied in the order the program calls them, and a later source
+// replaces what an earlier one gave: at start-up the command line, then the
+// environment, then the configuration files.
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "rex/cvar/define_flag.h"
+#include "rex/cvar/registry.h"
+
+namespace rex::cvar {
+
+// Applies the flags among the arguments (the program name not included) and returns
+// the other arguments in order. A flag is written "--name=value" or "--name value";
+// a bool flag given as "--name" alone is set to true. "--" ends the flags. An unknown
+// flag, a missing value or a refused value is reported in the log and skipped.
+std::vector<std::string> Init(std::span<const std::string> arguments);
+std::vector<std::string> Init(int argc, char** argv);
+
+// The environment variable that gives a flag: "REX_" and the name in capitals.
+std::string EnvironmentVariableFor(std::string_view flag_name);
+// Applies every flag whose environment variable is set; refused values are logged.
+void ApplyEnvironment();
+
+// Reads a TOML file of flags (tables by category; a flag is found by its key in any
+// table). A file that cannot be read or parsed changes no flag and is reported with
+// its line; keys that name no flag and refused values are reported and skipped.
+// Returns false when the file could not be read or parsed; `error` then says why.
+bool LoadConfig(const std::filesystem::path& path, std::string* error = nullptr);
+
+// Writes every flag that is not transient to a TOML file, one table per category.
+// The file is replaced atomically (a complete temporary file is renamed over it) and
+// the previous file is kept beside it with the suffix ".bak". Returns false, with the
+// reason in `error` and in the log, when the file could not be written; the previous
+// file is then untouched.
+bool SaveConfig(const std::filesystem::path& path, std::string* error = nullptr);
+
+}  // namespace rex::cvar

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "rex/cvar/cvar.h"
+#include "tests/rex/cvar/test_flags.h"
+#include "tests/support/scoped_temp_dir.h"
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Runs a Python script with the given arguments and returns what it printed.
+std::string RunPython(const std::filesystem::path& script, const std::vector<std::string>& arguments) {
+  std::string command = std::string(QVR1_PYTHON) + " '" + script.string() + "'";
+  for (const auto& argument : arguments) command += " '" + argument + "'";
+  std::string output;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[512];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  EXPECT_EQ(pclose(pipe), 0) << output;
+  return output;
+}
+
+class ConfigFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { qvr1::testing::ResetTestFlags(); }
+  void TearDown() override { qvr1::testing::ResetTestFlags(); }
+
+  qvr1::testing::ScopedTempDir folder_;
+};
+
+TEST_F(ConfigFileTest, AnIndependentReaderReadsOurFileByCategory) {
+  FLAGS_test_bool_storage_() = true;
+  FLAGS_test_int_storage_() = -42;
+  FLAGS_test_uint_storage_() = 4000000000u;
+  FLAGS_test_double_storage_() = 0.25;
+  FLAGS_test_string_storage_() = "quote \" and \\ and ünïcode";
+  FLAGS_test_root_storage_() = "/per/run";
+  const auto file = folder_.path() / "settings.toml";
+  ASSERT_TRUE(rex::cvar::SaveConfig(file));
+
+  const auto script = folder_.path() / "read.py";
+  std::ofstream(script) << R"(import sys, tomllib
+with open(sys.argv[1], 'rb') as f:
+    data = tomllib.load(f)
+t = data['Test/Types']
+print(repr(t['test_bool']), t['test_int'], t['test_uint'], t['test_double'], t['test_string'])
+print('test_root' in data['Test/Limits'], data['Test/Limits']['test_scale'], data['Display']['vsync'])
+)";
+  EXPECT_EQ(RunPython(script, {file.string()}),
+            "True -42 4000000000 0.25 quote \" and \\ and ünïcode\nFalse 1 True\n");
+}
+
+TEST_F(ConfigFileTest, OurReaderReadsAFilePythonWrote) {
+  const auto file = folder_.path() / "written.toml";
+  const auto script = folder_.path() / "write.py";
+  std::ofstream(script) << R"(import sys, json
+values = {'test_bool': True, 'test_int': -5, 'test_double': 1.5e-3, 'test_string': 'tab\there'}
+with open(sys.argv[1], 'w') as f:
+    f.write('test_uint = 9\n')
+    f.write('["Test/Types"]\n')
+    for key, value in values.items():
+        text = json.dumps(value) if not isinstance(value, bool) else str(value).lower()
+        f.write(f'{key} = {text}\n')
+)";
+  RunPython(script, {file.string()});
+  ASSERT_TRUE(rex::cvar::LoadConfig(file)) << ReadFile(file);
+  EXPECT_TRUE(FLAGS_test_bool_storage_());
+  EXPECT_EQ(FLAGS_test_int_storage_(), -5);
+  EXPECT_EQ(FLAGS_test_uint_storage_(), 9u) << "a key outside any table is found too";
+  EXPECT_EQ(FLAGS_test_double_storage_(), 1.5e-3);
+  EXPECT_EQ(FLAGS_test_string_storage_(), "tab\there");
+}
+
+TEST_F(ConfigFileTest, SavedValuesComeBackThroughTheSetters) {
+  FLAGS_test_double_storage_() = 0.1;
+  FLAGS_test_scale_storage_() = 3;
+  FLAGS_test_backend_storage_() = "gl";
+  const auto file = folder_.path() / "round.toml";
+  ASSERT_TRUE(rex::cvar::SaveConfig(file));
+  qvr1::testing::ResetTestFlags();
+  ASSERT_TRUE(rex::cvar::LoadConfig(file));
+  EXPECT_EQ(FLAGS_test_double_storage_(), 0.1);
+  EXPECT_EQ(FLAGS_test_scale_storage_(), 3);
+  EXPECT_EQ(FLAGS_test_backend_storage_(), "gl");
+}
+
+TEST_F(ConfigFileTest, BadValuesAreSkippedAndTheRestIsApplied) {
+  const auto file = folder_.path() / "mixed.toml";
+  std::ofstream(file) << "[x]\ntest_scale = 9\ntest_int = \"text\"\nunknown_flag = 1\ntest_string = \"applied\"\n"
+                         "test_double = 3\n";
+  ASSERT_TRUE(rex::cvar::LoadConfig(file));
+  EXPECT_EQ(FLAGS_test_scale_storage_(), 1) << "out of range";
+  EXPECT_EQ(FLAGS_test_int_storage_(), 7) << "wrong type";
+  EXPECT_EQ(FLAGS_test_string_storage_(), "applied");
+  EXPECT_EQ(FLAGS_test_double_storage_(), 3.0) << "an integer is a valid double";
+}
+
+TEST_F(ConfigFileTest, AMalformedFileIsReportedWithItsLineAndChangesNothing) {
+  const auto file = folder_.path() / "broken.toml";
+  std::ofstream(file) << "test_int = 5\n\ntest_string = \"unterminated\n";
+  std::string error;
+  EXPECT_FALSE(rex::cvar::LoadConfig(file, &error));
+  EXPECT_NE(error.find("broken.toml:3:"), std::string::npos) << error;
+  EXPECT_EQ(FLAGS_test_int_storage_(), 7);
+
+  EXPECT_FALSE(rex::cvar::LoadConfig(folder_.path() / "missing.toml", &error));
+  EXPECT_NE(error.find("missing.toml"), std::string::npos) << error;
+}
+
+TEST_F(ConfigFileTest, SavingKeepsTheOldFileAsBackupAndAFailedSaveLeavesItIntact) {
+  const auto file = folder_.path() / "settings.toml";
+  FLAGS_test_int_storage_() = 1;
+  ASSERT_TRUE(rex::cvar::SaveConfig(file));
+  const std::string first = ReadFile(file);
+  FLAGS_test_int_storage_() = 2;
+  ASSERT_TRUE(rex::cvar::SaveConfig(file));
+  EXPECT_EQ(ReadFile(folder_.path() / "settings.toml.bak"), first);
+  const std::string second = ReadFile(file);
+  EXPECT_NE(second, first);
+
+  // A save that cannot complete its temporary file never touches the settings file.
+  std::filesystem::create_directory(folder_.path() / "settings.toml.tmp");
+  FLAGS_test_int_storage_() = 3;
+  std::string error;
+  EXPECT_FALSE(rex::cvar::SaveConfig(file, &error));
+  EXPECT_NE(error.find("settings.toml.tmp"), std::string::npos) << error;
+  EXPECT_EQ(ReadFile(file), second);
+  EXPECT_EQ(ReadFile(folder_.path() / "settings.toml.bak"), first);
+
+  // A temporary file left by an interrupted earlier save is simply replaced.
+  std::filesystem::remove(folder_.path() / "settings.toml.tmp");
+  std::ofstream(folder_.path() / "settings.toml.tmp") << "half a fi";
+  ASSERT_TRUE(rex::cvar::SaveConfig(file));
+  qvr1::testing::ResetTestFlags();
+  ASSERT_TRUE(rex::cvar::LoadConfig(file));
+  EXPECT_EQ(FLAGS_test_int_storage_(), 3);
+  EXPECT_FALSE(std::filesystem::exists(folder_.path() / "settings.toml.tmp"));
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "rex/cvar/runtime_flags.h"
+#include "rex/logging/log.h"
+#include "tests/support/scoped_temp_dir.h"
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+class LoggingTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    rex::ShutdownLogging();
+    FLAGS_log_file_storage_().clear();
+  }
+  qvr1::testing::ScopedTempDir folder_;
+};
+
+TEST_F(LoggingTest, LogFileIsNamedAfterTheAppInTheLogFolderUnlessTheFlagNamesOne) {
+  const auto logs = folder_.path() / "logs";
+  const auto file = rex::InitLogging("qvr1", logs);
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(file.parent_path(), logs);
+  EXPECT_TRUE(file.filename().string().starts_with("qvr1_"));
+  EXPECT_EQ(file.filename().string().size(), std::string("qvr1_20240131_235959.log").size());
+  rex::log::Core().info("first line");
+  rex::ShutdownLogging();
+  EXPECT_NE(ReadFile(file).find("first line"), std::string::npos);
+
+  FLAGS_log_file_storage_() = (folder_.path() / "chosen" / "run.log").string();
+  EXPECT_EQ(rex::InitLogging("qvr1", logs), folder_.path() / "chosen" / "run.log");
+  rex::log::Get("cpu").warn("second line");
+  rex::ShutdownLogging();
+  EXPECT_NE(ReadFile(folder_.path() / "chosen" / "run.log").find("[cpu] [warning] second line"), std::string::npos);
+  EXPECT_EQ(ReadFile(file).find("second line"), std::string::npos);
+}
+
+TEST_F(LoggingTest, UnwritableLogFileIsReportedAndLoggingGoesOn) {
+  std::ofstream(folder_.path() / "blocker") << "a file where a folder should be";
+  EXPECT_TRUE(rex::InitLogging("qvr1", folder_.path() / "blocker" / "logs").empty());
+  rex::log::Core().info("still logging");
+}
+
+TEST_F(LoggingTest, CategoriesRegisterOnceAndShareTheirLogger) {
+  const rex::LogCategoryId core = rex::RegisterLogCategory("core");
+  EXPECT_EQ(rex::RegisterLogCategory("core"), core);
+  EXPECT_NE(rex::RegisterLogCategory("pipeline"), core);
+  EXPECT_EQ(rex::GetLoggerRaw(core), &rex::log::Core());
+  EXPECT_EQ(rex::GetLoggerRaw(9999), nullptr);
+}
+
+}  // namespace
