@@ -6,6 +6,7 @@
 #include "rex/loader/pe_headers.h"
 #include "rex/loader/xex_headers.h"
 #include "rex/loader/xex_image_decoder.h"
+#include "rex/loader/xex_keys_flag.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_memory.h"
@@ -100,6 +101,17 @@ XexResult LoadXexImage(std::span<const uint8_t> file, const ExpectedImage& expec
   XexResult result = Load(file, expected, keys, loaded);
   if (!result.ok()) log::Core().error("XEX load failed: {}", result.detail);
   return result;
+}
+
+XexResult LoadXexImage(std::span<const uint8_t> file, const ExpectedImage& expected, LoadedXex& loaded) {
+  std::vector<AesKey> keys;
+  std::string error;
+  if (!CommonKeysFromFlag(keys, error)) {
+    XexResult result = XexResult::Fail(XexStatus::kNoKey, "the flag xex_keys is malformed: {}", error);
+    log::Core().error("XEX load failed: {}", result.detail);
+    return result;
+  }
+  return LoadXexImage(file, expected, keys, loaded);
 }
 
 }  // namespace rex::loader

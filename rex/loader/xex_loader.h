@@ -33,4 +33,8 @@ struct LoadedXex {
 XexResult LoadXexImage(std::span<const uint8_t> file, const ExpectedImage& expected, std::span<const AesKey> keys,
                        LoadedXex& loaded);
 
+// The same with the keys of the flag xex_keys. A malformed flag fails the load
+// with kNoKey and says which key is malformed.
+XexResult LoadXexImage(std::span<const uint8_t> file, const ExpectedImage& expected, LoadedXex& loaded);
+
 }  // namespace rex::loader

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "rex/cvar/registry.h"
 #include "rex/loader/xex_loader.h"
 #include "rex/memory/guest_access.h"
 #include "tests/rex/loader/xex_writer.h"
@@ -111,6 +112,31 @@ TEST(XexLoader, KeysAreTriedInTurnAndAFailureSaysWhetherAKeyWasMissingOrWrong) {
     EXPECT_NE(result.detail.find("no key was given"), std::string::npos) << result.detail;
     EXPECT_TRUE(GuestUntouched(kSmallImageSize));
   }
+}
+
+TEST(XexLoader, KeysComeFromTheFlagWhenNoneArePassed) {
+  const XexContainer container = Write(XexStorage::kLzx, true);
+  const struct {
+    std::string flag;
+    XexStatus expected;
+    const char* detail;
+  } cases[] = {
+      {fmt::format("{:02x}, {:02X}", fmt::join(kOtherKey, ""), fmt::join(kTestKey, "")), XexStatus::kSuccess, ""},
+      {fmt::format("{:02x}", fmt::join(kOtherKey, "")), XexStatus::kWrongKey, "none of the 1 given keys"},
+      {"", XexStatus::kNoKey, "no key was given (set the flag xex_keys"},
+      {"12345", XexStatus::kNoKey, "the flag xex_keys is malformed: key 1 (\"12345\")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flag);
+    ASSERT_TRUE(rex::cvar::SetFlagByName("xex_keys", c.flag));
+    FillGuest(kSmallImageSize);
+    LoadedXex loaded;
+    const auto result = LoadXexImage(container.bytes, kSmallImage, loaded);
+    EXPECT_EQ(result.status, c.expected) << result.detail;
+    EXPECT_NE(result.detail.find(c.detail), std::string::npos) << result.detail;
+    EXPECT_EQ(GuestEquals(SmallImage()), result.ok());
+  }
+  rex::cvar::SetFlagByName("xex_keys", "");
 }
 
 TEST(XexLoader, GuestRangeThatIsNotCommittedIsReportedNotWritten) {
