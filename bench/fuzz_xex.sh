@@ -15,6 +15,4 @@ cmake --build "$build_dir" --parallel "$(nproc)" --target qvr1_fuzz_xex qvr1_xex
 
 corpus="$build_dir/xex_corpus"
 "$build_dir/tests/rex/loader/qvr1_xex_seed_writer" "$corpus"
-# The guest address space is one 4 GiB reservation: leave ASan's allocator room beside it.
-ASAN_OPTIONS=${ASAN_OPTIONS:-allocator_may_return_null=1} \
-  exec "$build_dir/bench/qvr1_fuzz_xex" -max_total_time="$seconds" -max_len=200000 -artifact_prefix="$build_dir/" "$corpus" "$@"
+exec "$build_dir/bench/qvr1_fuzz_xex" -max_total_time="$seconds" -max_len=200000 -artifact_prefix="$build_dir/" "$corpus" "$@"

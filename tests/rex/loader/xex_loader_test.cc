@@ -72,8 +72,8 @@ TEST(XexLoader, EveryStorageFormPlainOrEncryptedMapsTheImageByteIdentical) {
       EXPECT_EQ(loaded.image_size, kSmallImageSize);
       EXPECT_EQ(loaded.entry_point, kBase + 0x1000);
       EXPECT_EQ(loaded.default_stack_size, 0x40000u);
-      EXPECT_EQ(loaded.header, std::vector<uint8_t>(container.bytes.begin(),
-                                                    container.bytes.begin() + container.layout.header_size));
+      EXPECT_EQ(loaded.header,
+                std::vector<uint8_t>(container.bytes.begin(), container.bytes.begin() + container.layout.header_size));
     }
   }
 }
@@ -167,7 +167,7 @@ void SetFormatField16(std::vector<uint8_t>& bytes, const XexLayout& layout, size
 }
 
 constexpr uint32_t kSecurity = XexLayout::kSecurityInfo;
-constexpr uint32_t kFormatEntry = XexLayout::kDirectory;      // {0x3FF, offset}
+constexpr uint32_t kFormatEntry = XexLayout::kDirectory;  // {0x3FF, offset}
 constexpr uint32_t kEntryPointEntry = XexLayout::kDirectory + 8;
 
 TEST(XexLoader, DamagedContainersFailWithTheirOwnStatusAndLeaveGuestMemoryUntouched) {
@@ -209,16 +209,13 @@ TEST(XexLoader, DamagedContainersFailWithTheirOwnStatusAndLeaveGuestMemoryUntouc
        XexStatus::kUnsupportedFormat},
       {"no PE headers", none, false, [](B& b, const L& l) { b.at(l.header_size) = 'N'; }, XexStatus::kBadPeImage},
       {"basic run past the end of the file", basic, false,
-       [](B& b, const L& l) { PutBigEndian32(b, l.file_format_info + 8, 0xFFFFFFFF); },
-       XexStatus::kCorruptImageData},
+       [](B& b, const L& l) { PutBigEndian32(b, l.file_format_info + 8, 0xFFFFFFFF); }, XexStatus::kCorruptImageData},
       {"basic runs past the end of the image", basic, false,
-       [](B& b, const L& l) { PutBigEndian32(b, l.file_format_info + 12, 0xFFFFFF00); },
-       XexStatus::kCorruptImageData},
+       [](B& b, const L& l) { PutBigEndian32(b, l.file_format_info + 12, 0xFFFFFF00); }, XexStatus::kCorruptImageData},
       {"LZX window out of range", lzx, false,
        [](B& b, const L& l) { PutBigEndian32(b, l.file_format_info + 8, 0x400000); }, XexStatus::kUnsupportedFormat},
       {"LZX first block size overflowing", lzx, false,
-       [](B& b, const L& l) { PutBigEndian32(b, l.file_format_info + 12, 0xFFFFFFFF); },
-       XexStatus::kCorruptImageData},
+       [](B& b, const L& l) { PutBigEndian32(b, l.file_format_info + 12, 0xFFFFFFFF); }, XexStatus::kCorruptImageData},
       {"LZX blocks cut short", lzx, false, [](B& b, const L&) { b.resize(b.size() - 100); },
        XexStatus::kCorruptImageData},
       {"LZX chunk byte flipped in a later block", lzx, false, [](B& b, const L&) { b[b.size() - 1000] ^= 0x40; },
