@@ -12,7 +12,6 @@ qvr1_area_sources(rex
   xex_crypto.cc
   xex_headers.cc
   xex_image_decoder.cc
-  xex_keys_flag.cc
   xex_loader.cc)
 target_include_directories(rex PRIVATE ${QVR1_MSPACK_INCLUDE})
 target_link_libraries(rex PRIVATE OpenSSL::Crypto ${QVR1_MSPACK_STATIC})

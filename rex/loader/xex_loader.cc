@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
+#include "rex/cvar/define_flag.h"
 #include "rex/loader/pe_headers.h"
 #include "rex/loader/xex_headers.h"
 #include "rex/loader/xex_image_decoder.h"
-#include "rex/loader/xex_keys_flag.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_memory.h"
+
+// The common keys are never built into the program: players give them here.
+REX_DEFINE_FLAG(std::string, xex_keys, "", "Loader",
+                "Common AES-128 keys of the console's executables: 32 hex digits each, comma-separated, tried in order",
+                .Restart());
 
 namespace rex::loader {
 namespace {
@@ -101,17 +106,6 @@ XexResult LoadXexImage(std::span<const uint8_t> file, const ExpectedImage& expec
   XexResult result = Load(file, expected, keys, loaded);
   if (!result.ok()) log::Core().error("XEX load failed: {}", result.detail);
   return result;
-}
-
-XexResult LoadXexImage(std::span<const uint8_t> file, const ExpectedImage& expected, LoadedXex& loaded) {
-  std::vector<AesKey> keys;
-  std::string error;
-  if (!CommonKeysFromFlag(keys, error)) {
-    XexResult result = XexResult::Fail(XexStatus::kNoKey, "the flag xex_keys is malformed: {}", error);
-    log::Core().error("XEX load failed: {}", result.detail);
-    return result;
-  }
-  return LoadXexImage(file, expected, keys, loaded);
 }
 
 }  // namespace rex::loader

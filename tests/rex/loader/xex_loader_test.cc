@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rex/cvar/registry.h"
+#include "rex/loader/aes_key_list.h"
 #include "rex/loader/xex_loader.h"
 #include "rex/memory/guest_access.h"
 #include "tests/rex/loader/xex_writer.h"
@@ -116,29 +117,24 @@ TEST(XexLoader, KeysAreTriedInTurnAndAFailureSaysWhetherAKeyWasMissingOrWrong) {
   }
 }
 
-TEST(XexLoader, KeysComeFromTheFlagWhenNoneArePassed) {
-  const XexContainer container = Write(XexStorage::kLzx, true);
-  const struct {
-    std::string flag;
-    XexStatus expected;
-    const char* detail;
-  } cases[] = {
-      {fmt::format("{:02x}, {:02X}", fmt::join(kOtherKey, ""), fmt::join(kTestKey, "")), XexStatus::kSuccess, ""},
-      {fmt::format("{:02x}", fmt::join(kOtherKey, "")), XexStatus::kWrongKey, "none of the 1 given keys"},
-      {"", XexStatus::kNoKey, "no key was given (set the flag xex_keys"},
-      {"12345", XexStatus::kNoKey, "the flag xex_keys is malformed: key 1 (\"12345\")"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.flag);
-    ASSERT_TRUE(rex::cvar::SetFlagByName("xex_keys", c.flag));
-    FillGuest(kSmallImageSize);
-    LoadedXex loaded;
-    const auto result = LoadXexImage(container.bytes, kSmallImage, loaded);
-    EXPECT_EQ(result.status, c.expected) << result.detail;
-    EXPECT_NE(result.detail.find(c.detail), std::string::npos) << result.detail;
-    EXPECT_EQ(GuestEquals(SmallImage()), result.ok());
-  }
+TEST(XexLoader, TheKeyFlagIsRegisteredWithTheLoaderAndCarriesKeysInTheirTextForm) {
+  const auto flag = rex::cvar::FindFlag("xex_keys");
+  ASSERT_TRUE(flag.has_value());
+  EXPECT_EQ(flag->category, "Loader");
+  EXPECT_EQ(flag->lifecycle, rex::cvar::Lifecycle::kRequiresRestart);
+
+  ASSERT_TRUE(rex::cvar::SetFlagByName(
+      "xex_keys", fmt::format("{:02x}, {:02X}", fmt::join(kOtherKey, ""), fmt::join(kTestKey, ""))));
+  std::vector<AesKey> keys;
+  std::string error;
+  ASSERT_TRUE(rex::loader::ParseAesKeyList(*rex::cvar::Query<std::string>("xex_keys"), keys, error)) << error;
   rex::cvar::SetFlagByName("xex_keys", "");
+  const XexContainer container = Write(XexStorage::kLzx, true);
+  FillGuest(kSmallImageSize);
+  LoadedXex loaded;
+  const auto result = LoadXexImage(container.bytes, kSmallImage, keys, loaded);
+  ASSERT_TRUE(result.ok()) << result.detail;
+  EXPECT_TRUE(GuestEquals(SmallImage()));
 }
 
 TEST(XexLoader, GuestRangeThatIsNotCommittedIsReportedNotWritten) {
