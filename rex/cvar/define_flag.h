@@ -60,23 +60,23 @@ bool ParseInto(std::string_view text, T& variable) {
 }
 
 // A FlagEntry under construction, with chainable limits.
-struct FlagSpec {
+struct FlagBuilder {
   FlagEntry entry;
 
-  FlagSpec&& Range(double minimum, double maximum) && {
+  FlagBuilder&& Range(double minimum, double maximum) && {
     entry.minimum = minimum;
     entry.maximum = maximum;
     return std::move(*this);
   }
-  FlagSpec&& Allowed(std::vector<std::string> values) && {
+  FlagBuilder&& Allowed(std::vector<std::string> values) && {
     entry.allowed = std::move(values);
     return std::move(*this);
   }
-  FlagSpec&& Restart() && {
+  FlagBuilder&& Restart() && {
     entry.lifecycle = Lifecycle::kRequiresRestart;
     return std::move(*this);
   }
-  FlagSpec&& Transient() && {
+  FlagBuilder&& Transient() && {
     entry.transient = true;
     return std::move(*this);
   }
@@ -85,17 +85,17 @@ struct FlagSpec {
 
 // An entry whose setter and getter work on the variable that `storage` returns.
 template <typename T>
-FlagSpec MakeFlagEntry(std::string name, std::string category, std::string description, T& (*storage)()) {
-  FlagSpec spec;
-  spec.entry.name = std::move(name);
-  spec.entry.type = FlagTypeOf<T>();
-  spec.entry.category = std::move(category);
-  spec.entry.description = std::move(description);
-  spec.entry.setter = [storage](std::string_view text) { return ParseInto(text, storage()); };
-  spec.entry.getter = [storage] { return FormatValue(storage()); };
-  spec.entry.on_change = [](std::string_view) {};
-  spec.entry.default_value = FormatValue(storage());
-  return spec;
+FlagBuilder MakeFlagEntry(std::string name, std::string category, std::string description, T& (*storage)()) {
+  FlagBuilder builder;
+  builder.entry.name = std::move(name);
+  builder.entry.type = FlagTypeOf<T>();
+  builder.entry.category = std::move(category);
+  builder.entry.description = std::move(description);
+  builder.entry.setter = [storage](std::string_view text) { return ParseInto(text, storage()); };
+  builder.entry.getter = [storage] { return FormatValue(storage()); };
+  builder.entry.on_change = [](std::string_view) {};
+  builder.entry.default_value = FormatValue(storage());
+  return builder;
 }
 
 }  // namespace rex::cvar

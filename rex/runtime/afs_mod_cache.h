@@ -1,0 +1,34 @@
+// The archive mod cache: enabled mods replace entries of the game's ".afs" archives.
+//
+// A mod is a folder in the mods root. The file that replaces entry N of the archive
+// <region>/<archive>.afs of the game data is
+//   mods/<mod>/<region>/<archive>.afs/<N>            (a file), or
+//   mods/<mod>/<region>/<archive>.afs/<N>/<any name>  (the one file in that folder).
+// A mod is disabled when its folder name ends with ".disabled" or it holds an entry
+// named ".disabled". When two enabled mods replace one entry, the mod whose folder
+// name sorts first wins. A replacement whose real location (links followed) is
+// outside its mod's folder is refused. Archive and region names match in any case.
+//
+// The mods folder is read once, at the first lookup after a reset; the shell resets
+// the cache before each launch so that mods enabled in the launcher take effect.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace rex::filesystem {
+
+void AfsSetModsRoot(std::filesystem::path root);
+std::filesystem::path AfsModsRoot();
+
+// Forgets what was read; the next lookup reads the mods folder again.
+void AfsResetModCache();
+
+// The host file that replaces entry `index` of `archive_name` (a file name such as
+// "data_us.afs") in the region folder `region`, or nothing.
+std::optional<std::filesystem::path> AfsFindModReplacement(std::string_view region, std::string_view archive_name,
+                                                           uint32_t index);
+
+}  // namespace rex::filesystem

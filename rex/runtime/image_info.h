@@ -1,0 +1,24 @@
+// What the application tells the runtime about its guest image.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "rex/cpu/function_table.h"
+
+namespace rex {
+
+struct PPCImageInfo {
+  uint32_t code_base = 0;
+  uint32_t code_size = 0;
+  uint32_t image_base = 0;
+  uint32_t image_size = 0;
+  // The registered guest functions (zero-terminated); null when they are registered already.
+  const FunctionEntry* function_table = nullptr;
+  // Whether the runtime sets up a guest C-runtime heap; the game brings its own.
+  bool guest_crt_heap = false;
+  // Called once the entry image is mapped; may be empty.
+  std::function<void()> image_init;
+};
+
+}  // namespace rex

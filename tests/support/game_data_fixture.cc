@@ -1,0 +1,77 @@
+#include "tests/support/game_data_fixture.h"
+
+#include <algorithm>
+#include <bit>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "tests/rex/loader/xex_writer.h"
+
+namespace qvr1::testing {
+namespace {
+
+constexpr ImageConstant kConstants[] = {
+    {0x820007A4, 1.0f},  // the shared constant one
+    {0x820007CC, 0.0f},  // the shared constant zero
+};
+
+constexpr uint32_t kAfsAlignment = 0x800;
+
+void PutLittleEndian32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+void WriteFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!file) throw std::runtime_error("cannot write " + path.string());
+}
+
+}  // namespace
+
+std::span<const ImageConstant> TestImageConstants() { return kConstants; }
+
+std::vector<uint8_t> MakeTestImage() {
+  std::vector<uint8_t> image(kTestImageSize, 0);
+  image[0] = 'M';
+  image[1] = 'Z';
+  image[0x3C] = 0x80;  // little-endian offset of the PE headers
+  const char signature[] = {'P', 'E', 0, 0, static_cast<char>(0xF2), 0x01};
+  std::copy(std::begin(signature), std::end(signature), image.begin() + 0x80);
+  for (const ImageConstant& constant : kConstants) {
+    const uint32_t bits = std::bit_cast<uint32_t>(constant.value);
+    for (int i = 0; i < 4; ++i) image[constant.address - kTestImageBase + i] = static_cast<uint8_t>(bits >> (24 - 8 * i));
+  }
+  return image;
+}
+
+std::vector<uint8_t> MakeTestXex() {
+  XexWriterOptions options;
+  options.load_address = kTestImageBase;
+  options.entry_point_offset = kTestEntryPoint - kTestImageBase;
+  return WriteXex(MakeTestImage(), options).bytes;
+}
+
+void BuildTestGameData(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder / "us");
+  std::filesystem::create_directories(folder / "eu");
+  WriteFile(folder / "default.xex", MakeTestXex());
+}
+
+void WriteAfsArchive(const std::filesystem::path& path, std::span<const std::vector<uint8_t>> entries) {
+  const auto count = static_cast<uint32_t>(entries.size());
+  std::vector<uint8_t> bytes(8 + 8 * size_t{count}, 0);
+  std::copy_n("AFS", 4, bytes.begin());
+  PutLittleEndian32(bytes, 4, count);
+  for (uint32_t i = 0; i < count; ++i) {
+    bytes.resize((bytes.size() + kAfsAlignment - 1) / kAfsAlignment * kAfsAlignment, 0);
+    PutLittleEndian32(bytes, 8 + 8 * size_t{i}, static_cast<uint32_t>(bytes.size()));
+    PutLittleEndian32(bytes, 12 + 8 * size_t{i}, static_cast<uint32_t>(entries[i].size()));
+    bytes.insert(bytes.end(), entries[i].begin(), entries[i].end());
+  }
+  WriteFile(path, bytes);
+}
+
+}  // namespace qvr1::testing

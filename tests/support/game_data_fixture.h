@@ -1,0 +1,37 @@
+// Builds a test game data folder: a plain "default.xex" whose image holds the
+// constants tests need, the "us" and "eu" region folders, and AFS archives.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+namespace qvr1::testing {
+
+// Where the test image's entry function is registered by programs that launch it.
+inline constexpr uint32_t kTestEntryPoint = 0x82080000;
+inline constexpr uint32_t kTestImageBase = 0x82000000;
+inline constexpr uint32_t kTestImageSize = 0x690000;
+
+struct ImageConstant {
+  uint32_t address;
+  float value;
+};
+
+// The single-precision constants every test image holds at their image addresses.
+std::span<const ImageConstant> TestImageConstants();
+
+// The image (PowerPC PE headers and the constants, zeros elsewhere), kTestImageSize bytes.
+std::vector<uint8_t> MakeTestImage();
+
+// The image in an XEX2 container stored plainly, entry point kTestEntryPoint.
+std::vector<uint8_t> MakeTestXex();
+
+// Writes folder/default.xex and creates folder/us and folder/eu.
+void BuildTestGameData(const std::filesystem::path& folder);
+
+// Writes an AFS archive holding the given entries, in order, 2 KB aligned.
+void WriteAfsArchive(const std::filesystem::path& path, std::span<const std::vector<uint8_t>> entries);
+
+}  // namespace qvr1::testing
