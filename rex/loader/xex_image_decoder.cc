@@ -44,8 +44,8 @@ XexResult GatherChunks(std::span<const uint8_t> block, size_t index, std::vector
     at += 2;
     if (length == 0) break;
     if (at + length > block.size()) {
-      return XexResult::Fail(XexStatus::kCorruptLzx, "LZX block {}: a chunk of 0x{:X} bytes at 0x{:X} runs past the block",
-                             index, length, at);
+      return XexResult::Fail(XexStatus::kCorruptLzx,
+                             "LZX block {}: a chunk of 0x{:X} bytes at 0x{:X} runs past the block", index, length, at);
     }
     payload.insert(payload.end(), block.begin() + at, block.begin() + at + length);
     at += length;
