@@ -91,6 +91,13 @@ XexResult DecodeStoredImage(const XexHeaders& headers, std::span<const uint8_t> 
   std::fill(image.begin(), image.end(), 0);
   switch (headers.compression) {
     case Compression::kNone:
+      // The page descriptors say how much of the image the file stores; a file
+      // cut short of that is damaged, not an image with zeros at its end.
+      if (stored.size() < headers.page_bytes) {
+        return XexResult::Fail(XexStatus::kCorruptImageData,
+                               "the stored image ends after 0x{:X} bytes, before the 0x{:X} bytes its pages describe",
+                               stored.size(), headers.page_bytes);
+      }
       std::copy_n(stored.begin(), std::min(stored.size(), image.size()), image.begin());
       return {};
     case Compression::kBasic:
