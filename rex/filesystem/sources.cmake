@@ -1,0 +1,6 @@
+qvr1_area_sources(rex
+  executable_folder.cc
+  guest_path.cc
+  host_file.cc
+  host_path_device.cc
+  virtual_file_system.cc)

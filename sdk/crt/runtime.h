@@ -1,0 +1,28 @@
+// Process-level services of the C runtime: the random generator, exit
+// routines and the millisecond clock.
+#pragma once
+
+#include <cstdint>
+
+namespace sdk::crt {
+
+inline constexpr int32_t kRandMax = 0x7FFF;
+
+// The runtime's linear congruential generator; each thread has its own seed,
+// which starts at 1 (so the first values are 41, 18467, 6334, ...).
+int32_t rand();
+void srand(uint32_t seed);
+
+// Registers a guest function to run at exit; 0, or -1 for a null function.
+int32_t atexit(uint32_t function);
+// Runs the registered exit routines in reverse order of registration, each
+// once, on the calling guest thread.
+void RunExitRoutines();
+
+// Milliseconds since the C runtime started: (system time in 100 ns units -
+// start time) / 10,000.
+int32_t clock();
+// Makes the current moment the clock's start (done once when the runtime starts).
+void StartClock();
+
+}  // namespace sdk::crt
