@@ -1,0 +1,2 @@
+qvr1_area_sources(game_core
+  mem_heap.cc)
