@@ -6,6 +6,7 @@
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/sys/threads.h"
 
 REX_GLOBAL(MemHeap, gGlobalHeap);
 REX_GLOBAL(MemHeap, gGpuHeap);
@@ -169,8 +170,8 @@ void MemHeapReleaseBlock(uint32_t control, uint32_t payload) {
   MemHeapInsertFree(control, block);
 }
 
-void MemHeapLock(uint32_t heap) { rex::kernel::EnterCriticalSection(heap + offsetof(MemHeap, lock)); }
-void MemHeapUnlock(uint32_t heap) { rex::kernel::LeaveCriticalSection(heap + offsetof(MemHeap, lock)); }
+void MemHeapLock(uint32_t heap) { RtlEnterCriticalSection(heap + offsetof(MemHeap, lock)); }
+void MemHeapUnlock(uint32_t heap) { RtlLeaveCriticalSection(heap + offsetof(MemHeap, lock)); }
 
 uint32_t MemHeapAllocAligned(uint32_t heap_address, uint32_t size, uint32_t alignment) {
   if (size == 0) return 0;
@@ -255,7 +256,7 @@ uint32_t MemHeapConstruct(uint32_t heap_address) {
 }
 
 void MemHeapCreate(uint32_t heap_address, uint32_t base, uint32_t size, uint32_t out_of_memory) {
-  rex::kernel::InitializeCriticalSection(heap_address + offsetof(MemHeap, lock));
+  RtlInitializeCriticalSection(heap_address + offsetof(MemHeap, lock));
   MemHeap* heap = rex::GuestPtr<MemHeap>(heap_address);
   heap->base = base;
   heap->size = size;
@@ -270,7 +271,7 @@ uint32_t MemGpuHeapAlloc(uint32_t size, uint32_t alignment) { return MemHeapAllo
 uint32_t MemGlobalHeap() { return gGlobalHeap.address(); }
 
 void MemGlobalHeapCreate(uint32_t base, uint32_t size, uint32_t out_of_memory) {
-  rex::kernel::InitializeCriticalSection(gMemLock.address());
+  RtlInitializeCriticalSection(gMemLock.address());
   MemHeapCreate(gGlobalHeap.address(), base, size, out_of_memory);
 }
 

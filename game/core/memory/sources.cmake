@@ -1,2 +1,3 @@
 qvr1_area_sources(game_core
+  alloc_hooks.cc
   mem_heap.cc)
