@@ -4,6 +4,7 @@
 // hooks are serialised by gMemLock, always taken before a heap's own lock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Attribute bits the hooks read.

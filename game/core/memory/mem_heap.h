@@ -6,6 +6,7 @@
 // header naming its heap, so a block is freed by its pointer alone.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "rex/base/byte_order.h"

@@ -3,6 +3,7 @@
 // until a program links them, a call is a fatal error naming the routine.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "rex/base/fatal.h"
