@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <fmt/format.h>
+
 #include <stdexcept>
 #include <vector>
 
