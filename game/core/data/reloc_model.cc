@@ -63,18 +63,19 @@ void ModelDataBody(const RelocFile& file) {
   });
 }
 
-void CreateMeshBuffer(const RelocFile& file) {
+// vertices and indices: the data addresses (a dry run has not stored them).
+void CreateMeshBuffer(const RelocFile& file, uint32_t vertices, uint32_t indices) {
   const uint32_t at = file.address();
   const uint32_t vertex_size = file.Word(at + 44);
   const uint32_t index_size = file.Word(at + 52);
-  file.Require(file.Word(at + 40), vertex_size);
-  if (index_size != 0) file.Require(file.Word(at + 48), index_size);
+  file.Require(vertices, vertex_size);
+  if (index_size != 0) file.Require(indices, index_size);
   if (file.dry_run()) return;
   rex::GuestLocal<MeshBufferDesc> desc;
-  desc->vertex_data = file.Word(at + 40);
+  desc->vertex_data = vertices;
   desc->vertex_size = vertex_size;
   desc->vertex_stride = kVertexStride;
-  desc->index_data = file.Word(at + 48);
+  desc->index_data = indices;
   desc->index_size = index_size;
   desc->index_width = vertex_size / kVertexStride > 65535 ? 4 : 2;
   desc->format = 0;
@@ -88,12 +89,15 @@ void ModelDataMeshBody(const RelocFile& file) {
   const uint32_t at = file.address();
   if (file.Count(at + kRelocEntryCount) <= 0 || file.Word(at + kRelocEntryTable) == 0) return;
   const uint32_t nodes = file.RelocateGuarded(at + kRelocEntryTable);
-  GuardedNonZero(file, at, {kRelocSecondOffset, 48, 40, 56, 32});
+  GuardedNonZero(file, at, {kRelocSecondOffset});
+  const uint32_t indices = file.Word(at + 48) == 0 ? 0 : file.RelocateGuarded(at + 48);
+  const uint32_t vertices = file.Word(at + 40) == 0 ? 0 : file.RelocateGuarded(at + 40);
+  GuardedNonZero(file, at, {56, 32});
   RelocateNodes(file, nodes, [&file](uint32_t mesh) {
     file.RelocateGuarded(mesh + 16);  // an offset 0 names the file itself, through whose +40 the mesh buffer is reached
     GuardedNonZero(file, mesh, {4, 12});
   });
-  if (file.Word(at + 40) != 0) CreateMeshBuffer(file);
+  if (vertices != 0) CreateMeshBuffer(file, vertices, indices);
 }
 
 // A chain of nodes: +4, +8 and +0 of each, then on to the node +0 names.
