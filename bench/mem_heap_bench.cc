@@ -90,7 +90,9 @@ void MallocMixed(benchmark::State& state) { RunTrace<HostMalloc>(state, 1000, 65
 void HeapLive(benchmark::State& state) {
   RunTrace<GuestHeapUnderTest>(state, static_cast<uint32_t>(state.range(0)), 4096, 0x40000000);
 }
-void MallocLive(benchmark::State& state) { RunTrace<HostMalloc>(state, static_cast<uint32_t>(state.range(0)), 4096, 0); }
+void MallocLive(benchmark::State& state) {
+  RunTrace<HostMalloc>(state, static_cast<uint32_t>(state.range(0)), 4096, 0);
+}
 
 BENCHMARK(HeapMixed);
 BENCHMARK(MallocMixed);

@@ -42,9 +42,12 @@ void RelocateEntryTable(const RelocFile& file) {
 
 void RecordsBlock(const RelocFile& file, uint32_t kind, uint32_t block) {
   switch (kind & ~0x60u) {
-    case 9: return RelocateRecords(file, block, 8);
-    case 25: return RelocateRecords(file, block, 12);
-    default: return;
+    case 9:
+      return RelocateRecords(file, block, 8);
+    case 25:
+      return RelocateRecords(file, block, 12);
+    default:
+      return;
   }
 }
 
@@ -63,13 +66,16 @@ void FieldsBlock(const RelocFile& file, uint32_t kind, uint32_t block) {
     case 9:
       RelocateNonZero(file, block, {0});
       return RelocateWhenCounted(file, block);
-    case 10: return RelocateNonZero(file, block, {0, 4});
+    case 10:
+      return RelocateNonZero(file, block, {0, 4});
     case 41:
       RelocateNonZero(file, block, {0});
       RelocateWhenCounted(file, block);
       return RelocateNonZero(file, block, {8});
-    case 75: return RelocateNonZero(file, block, {0, 4, 8, 12});
-    default: return;
+    case 75:
+      return RelocateNonZero(file, block, {0, 4, 8, 12});
+    default:
+      return;
   }
 }
 

@@ -40,8 +40,7 @@ void RelocRun(const char* relocator, uint32_t file, void (*body)(const RelocFile
   try {
     body(RelocFile(file, size, true));
   } catch (const RelocRefused& refused) {
-    rex::log::Cpu().error("{}: the file at 0x{:08X} ({} bytes) is refused: {}", relocator, file, size,
-                          refused.what());
+    rex::log::Cpu().error("{}: the file at 0x{:08X} ({} bytes) is refused: {}", relocator, file, size, refused.what());
     return;
   }
   try {

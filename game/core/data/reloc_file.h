@@ -6,8 +6,8 @@
 // so a refused file is left untouched.
 #pragma once
 
-#include <cstdint>
 #include <fmt/format.h>
+#include <cstdint>
 
 #include <stdexcept>
 #include <vector>
@@ -61,7 +61,8 @@ class RelocFile {
 
  private:
   uint32_t Apply(uint32_t at, uint32_t offset) const {
-    if (offset >= size_) throw RelocRefused(fmt::format("the offset 0x{:X} at 0x{:08X} lies outside the file", offset, at));
+    if (offset >= size_)
+      throw RelocRefused(fmt::format("the offset 0x{:X} at 0x{:08X} lies outside the file", offset, at));
     SetWord(at, file_ + offset);
     return file_ + offset;
   }

@@ -1,4 +1,5 @@
 qvr1_area_sources(game_core
+  path_map.cc
   reloc_entries.cc
   reloc_file.cc
   reloc_model.cc

@@ -15,9 +15,7 @@ namespace {
 // entry of their own take 16 bytes, the largest alignment of the table.
 constexpr std::array<uint32_t, 16> kAlignmentByCode{4, 4, 8, 4, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16};
 
-bool BelongsToGameHeap(uint32_t attributes) {
-  return (attributes & kMemAttributeRoutingMask) == kMemAttributeGameHeap;
-}
+bool BelongsToGameHeap(uint32_t attributes) { return (attributes & kMemAttributeRoutingMask) == kMemAttributeGameHeap; }
 
 class MemLockScope {
  public:

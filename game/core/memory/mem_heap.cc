@@ -267,7 +267,9 @@ void MemHeapCreate(uint32_t heap_address, uint32_t base, uint32_t size, uint32_t
 }
 
 uint32_t MemAlloc(uint32_t size) { return MemHeapAlloc(gGlobalHeap.address(), size, 16); }
-uint32_t MemGpuHeapAlloc(uint32_t size, uint32_t alignment) { return MemHeapAlloc(gGpuHeap.address(), size, alignment); }
+uint32_t MemGpuHeapAlloc(uint32_t size, uint32_t alignment) {
+  return MemHeapAlloc(gGpuHeap.address(), size, alignment);
+}
 uint32_t MemGlobalHeap() { return gGlobalHeap.address(); }
 
 void MemGlobalHeapCreate(uint32_t base, uint32_t size, uint32_t out_of_memory) {

@@ -38,7 +38,7 @@ struct MemHeap {
   rex::be<uint32_t> reserved_next;     // +16532 an unused list head pointing at itself
   rex::be<uint32_t> reserved_previous;
   rex::be<uint32_t> reserved_words[4];
-  rex::be<uint32_t> out_of_memory;     // +16556 guest function called with the heap, 0 = none
+  rex::be<uint32_t> out_of_memory;          // +16556 guest function called with the heap, 0 = none
   rex::kernel::CriticalSectionRecord lock;  // +16560
 };
 REX_CHECK_OFFSET(MemHeap, class_bitmap, 8);

@@ -58,8 +58,8 @@ uint32_t MeshBufferInit(uint32_t mesh_address, uint32_t renderer, uint32_t desc_
     TakeReference(rex::GuestAddressOf(&mesh->format_resource), format);
   }
   mesh->desc = desc;
-  const bool complete = mesh->vertex_buffer.object != 0 && mesh->index_buffer.object != 0 &&
-                        mesh->format_resource.object != 0;
+  const bool complete =
+      mesh->vertex_buffer.object != 0 && mesh->index_buffer.object != 0 && mesh->format_resource.object != 0;
   if (!complete) rex::log::Cpu().error("MeshBufferInit: mesh buffer 0x{:08X} lacks a resource", mesh_address);
   return complete ? 1 : 0;
 }

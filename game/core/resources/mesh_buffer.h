@@ -21,8 +21,8 @@ REX_CHECK_SIZE(MeshBufferDesc, 28);
 
 struct MeshBuffer {
   MeshBufferDesc desc;
-  SharedRef vertex_buffer;  // +28
-  SharedRef index_buffer;   // +36
+  SharedRef vertex_buffer;    // +28
+  SharedRef index_buffer;     // +36
   SharedRef format_resource;  // +44
 };
 REX_CHECK_OFFSET(MeshBuffer, vertex_buffer, 28);

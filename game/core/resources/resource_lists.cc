@@ -73,9 +73,7 @@ void ForEachAddress(uint32_t array_at, uint32_t count_at, Visit visit) {
   for (int32_t i = 0; i < Load<int32_t>(count_at); ++i) visit(Load<uint32_t>(Load<uint32_t>(array_at) + i * 4));
 }
 
-bool HasTag(uint32_t file, const char* tag) {
-  return std::equal(tag, tag + 3, rex::GuestPtr<const char>(file + 1));
-}
+bool HasTag(uint32_t file, const char* tag) { return std::equal(tag, tag + 3, rex::GuestPtr<const char>(file + 1)); }
 
 }  // namespace
 

@@ -99,10 +99,13 @@ TEST_F(RelocatorsTest, ModelDataMeshGetsItsMeshBufferFromTheRenderer) {
   const uint32_t vertices = buffer->vertex_buffer.object;
   EXPECT_EQ(Bytes(Word(vertices + 4), 88), Bytes(f + 0x160, 88));
   const uint32_t r = platform_->renderer();
-  const std::vector<PlatformCall> expected{
-      {"CreateVertexBuffer", {r, 88}},  {"Lock", {vertices}}, {"Unlock", {vertices}},
-      {"CreateIndexBuffer", {r, 12, 2}}, {"Lock", {buffer->index_buffer.object}},
-      {"Unlock", {buffer->index_buffer.object}}, {"CreateFormatResource", {r, 0}}};
+  const std::vector<PlatformCall> expected{{"CreateVertexBuffer", {r, 88}},
+                                           {"Lock", {vertices}},
+                                           {"Unlock", {vertices}},
+                                           {"CreateIndexBuffer", {r, 12, 2}},
+                                           {"Lock", {buffer->index_buffer.object}},
+                                           {"Unlock", {buffer->index_buffer.object}},
+                                           {"CreateFormatResource", {r, 0}}};
   EXPECT_EQ(FakePlatform::Calls(), expected);
 }
 
@@ -110,9 +113,9 @@ TEST_F(RelocatorsTest, ModelDataKeepsAddressesAndPointsEmptyGroupListsAtThemselv
   const uint32_t f = NewFile(512, "MDD");
   Words(f + 16, {1, 0x40});
   Words(f + 0x40 + 52, {0x100, 0, 0xFFFFFF00});  // mesh record; a sibling that is an address already
-  Words(f + 0x100, {0, 0, 0x140, 0});             // group table Q at 0x140
+  Words(f + 0x100, {0, 0, 0x140, 0});            // group table Q at 0x140
   Words(f + 0x140 + 12, {1});
-  Words(f + 0x150, {0, 1, 0x180, 0, 0});          // group: one 32-byte record at 0x180, no 16-byte list
+  Words(f + 0x150, {0, 1, 0x180, 0, 0});  // group: one 32-byte record at 0x180, no 16-byte list
   Words(f + 0x180 + 12, {0});
   RelocModelData(f);
   EXPECT_EQ(Word(f + 0x40 + 60), 0xFFFFFF00u);
@@ -205,8 +208,10 @@ TEST_F(ResourcePackTest, CreatesOneResourcePerEntryAndReleasesThemWithThePackage
   EXPECT_TRUE(FakePlatform::Calls().empty());
   SystemWorkListRelease(platform_->work(), f);
   const uint32_t h = platform_->holder();
-  const std::vector<PlatformCall> expected{{"RenderWorkerSubmit", {r, first}}, {"ResourceMapFind", {h, r, first}},
-                                           {"RenderWorkerSubmit", {r, second}}, {"ResourceMapFind", {h, r, second}}};
+  const std::vector<PlatformCall> expected{{"RenderWorkerSubmit", {r, first}},
+                                           {"ResourceMapFind", {h, r, first}},
+                                           {"RenderWorkerSubmit", {r, second}},
+                                           {"ResourceMapFind", {h, r, second}}};
   EXPECT_EQ(FakePlatform::Calls(), expected);
   EXPECT_TRUE(platform_->List(kWorkListB).empty());
   EXPECT_EQ(platform_->HolderObjects(3), (std::vector<uint32_t>{first, second}));

@@ -57,7 +57,7 @@ TEST_F(RunOnceTest, PreparesEachFileOnceByTheFirstMatchingTag) {
   EXPECT_EQ(RunOnce(camera), 0u);
 
   ASSERT_EQ(g_prepared.size(), 2u);
-  EXPECT_EQ(g_prepared[0].function, 1);  // "MD" stands before "MDL"
+  EXPECT_EQ(g_prepared[0].function, 1);       // "MD" stands before "MDL"
   EXPECT_EQ(g_prepared[0].marker_seen, '#');  // the marker is written after the function returns
   EXPECT_EQ(g_prepared[1].function, 3);
   EXPECT_EQ(rex::Load<uint8_t>(model), '!');

@@ -21,7 +21,7 @@ constexpr uint32_t kRendererTable = 0;
 constexpr uint32_t kBufferTable = 0x200;
 constexpr uint32_t kRenderer = 0x300;
 constexpr uint32_t kHolder = 0x340;
-constexpr uint32_t kWork = 0x400;       // 1200 bytes of work block
+constexpr uint32_t kWork = 0x400;         // 1200 bytes of work block
 constexpr uint32_t kListStorage = 0xA00;  // 4 lists of 64 words
 constexpr uint32_t kFirstObject = 0x1000;
 

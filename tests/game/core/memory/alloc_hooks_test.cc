@@ -50,9 +50,7 @@ class AllocHooksTest : public qvr1::testing::GuestTest {
     MemGlobalHeapCreate(region_.address(), kSize, 0);
   }
 
-  static bool InGlobalHeap(uint32_t pointer) {
-    return rex::Load<uint32_t>(pointer - 16) == gGlobalHeap.address();
-  }
+  static bool InGlobalHeap(uint32_t pointer) { return rex::Load<uint32_t>(pointer - 16) == gGlobalHeap.address(); }
 
   static constexpr uint32_t kSize = 0x10000;
   qvr1::testing::GuestRegion region_{kSize};

@@ -132,8 +132,8 @@ TEST_F(PoolTest, BadFreesAreRefusedAndChangeNothing) {
   PoolFree(freed);
   const PoolState before = Snapshot();
   PoolFree(0);
-  PoolFree(freed);               // twice
-  PoolFree(kept + 64);           // inside a block
+  PoolFree(freed);                  // twice
+  PoolFree(kept + 64);              // inside a block
   PoolFree(names_.address() + 32);  // not in the pool at all
   EXPECT_TRUE(Same(before, Snapshot()));
   EXPECT_EQ(Header(kept).area, -64);
