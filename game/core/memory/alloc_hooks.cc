@@ -3,7 +3,7 @@
 #include <array>
 
 #include "game/core/memory/mem_heap.h"
-#include "game/core/memory/sdk_memory_defaults.h"
+#include "sdk/sys/memory.h"
 #include "rex/cpu/registration.h"
 #include "sdk/crt/allocation.h"
 #include "sdk/sys/threads.h"
@@ -30,7 +30,7 @@ class MemLockScope {
 uint32_t MemAllocHook(uint32_t size, uint32_t attributes) {
   MemLockScope lock;
   if (!BelongsToGameHeap(attributes)) {
-    return qvr1::core::RequireSdkMemoryRoutine(&sdk::sys::SysMemAllocDefault, "SysMemAllocDefault")(size, attributes);
+    return sdk::sys::SysMemAllocDefault(size, attributes);
   }
   const uint32_t size_at_least_4 = size < 4 ? 4 : size;
   const uint32_t alignment = kAlignmentByCode[(attributes >> 24) & 15];
@@ -45,14 +45,14 @@ void MemFreeHook(uint32_t pointer, uint32_t attributes) {
   if (BelongsToGameHeap(attributes)) {
     MemHeapFree(pointer);
   } else {
-    qvr1::core::RequireSdkMemoryRoutine(&sdk::sys::SysMemFreeDefault, "SysMemFreeDefault")(pointer, attributes);
+    sdk::sys::SysMemFreeDefault(pointer, attributes);
   }
 }
 
 uint32_t MemSizeHook(uint32_t pointer, uint32_t attributes) {
   MemLockScope lock;
   if (BelongsToGameHeap(attributes)) return MemBlockRequestedSize(pointer);
-  return qvr1::core::RequireSdkMemoryRoutine(&sdk::sys::SysMemSizeDefault, "SysMemSizeDefault")(pointer, attributes);
+  return sdk::sys::SysMemSizeDefault(pointer, attributes);
 }
 
 REX_FUNC(MemAllocHook);

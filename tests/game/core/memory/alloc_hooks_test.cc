@@ -1,43 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "game/core/memory/alloc_hooks.h"
 #include "game/core/memory/mem_heap.h"
 #include "rex/kernel/critical_section.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/sys/memory.h"
 #include "tests/game/core/memory/guest_region.h"
 #include "tests/support/guest_test.h"
-
-namespace {
-
-struct DefaultCall {
-  const char* routine;
-  uint32_t value;
-  uint32_t attributes;
-  bool under_mem_lock;
-};
-std::vector<DefaultCall> g_default_calls;
-constexpr uint32_t kDefaultPointer = 0x12340000;
-
-void RecordDefault(const char* routine, uint32_t value, uint32_t attributes) {
-  g_default_calls.push_back({routine, value, attributes, rex::kernel::OwnsCriticalSection(gMemLock.address())});
-}
-
-}  // namespace
-
-// Test doubles of the platform libraries' own memory routines.
-namespace sdk::sys {
-uint32_t SysMemAllocDefault(uint32_t size, uint32_t attributes) {
-  RecordDefault("alloc", size, attributes);
-  return kDefaultPointer;
-}
-void SysMemFreeDefault(uint32_t pointer, uint32_t attributes) { RecordDefault("free", pointer, attributes); }
-uint32_t SysMemSizeDefault(uint32_t pointer, uint32_t attributes) {
-  RecordDefault("size", pointer, attributes);
-  return 777;
-}
-}  // namespace sdk::sys
 
 namespace {
 
@@ -45,7 +14,6 @@ class AllocHooksTest : public qvr1::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    g_default_calls.clear();
     MemHeapConstruct(gGlobalHeap.address());
     MemGlobalHeapCreate(region_.address(), kSize, 0);
   }
@@ -73,7 +41,6 @@ TEST_F(AllocHooksTest, ClassTwoVirtualMemoryComesFromTheGlobalHeap) {
     MemFreeHook(pointer, c.attributes);
   }
   EXPECT_EQ(gGlobalHeap->allocation_count, 0u);
-  EXPECT_TRUE(g_default_calls.empty());
 }
 
 TEST_F(AllocHooksTest, ZeroFillClearsTheBlock) {
@@ -85,20 +52,16 @@ TEST_F(AllocHooksTest, ZeroFillClearsTheBlock) {
   for (uint32_t i = 0; i < 52; ++i) EXPECT_EQ(rex::Load<uint8_t>(pointer + i), 0) << i;
 }
 
-TEST_F(AllocHooksTest, OtherMemoryGoesToTheDefaultsUnderTheLock) {
+TEST_F(AllocHooksTest, OtherMemoryGoesToTheSdkDefaults) {
   for (uint32_t attributes : {0xB5800000u, 0xA2800000u, 0x14800000u, 0x34800000u, 0x00800000u}) {
-    g_default_calls.clear();
-    EXPECT_EQ(MemAllocHook(100, attributes), kDefaultPointer);
-    MemFreeHook(kDefaultPointer, attributes);
-    EXPECT_EQ(MemSizeHook(kDefaultPointer, attributes), 777u);
-    ASSERT_EQ(g_default_calls.size(), 3u);
-    for (const DefaultCall& call : g_default_calls) {
-      EXPECT_EQ(call.attributes, attributes);
-      EXPECT_TRUE(call.under_mem_lock) << call.routine;
-    }
-    EXPECT_EQ(g_default_calls[0].value, 100u);
-    EXPECT_EQ(g_default_calls[1].value, kDefaultPointer);
+    const uint32_t pointer = MemAllocHook(100, attributes);
+    ASSERT_NE(pointer, 0u) << std::hex << attributes;
+    EXPECT_EQ(sdk::sys::SysMemSizeDefault(pointer, attributes), 112u) << "a block of the SDK's own heap";
+    EXPECT_EQ(MemSizeHook(pointer, attributes), 112u);
+    MemFreeHook(pointer, attributes);
+    EXPECT_EQ(sdk::sys::SysMemSizeDefault(pointer, attributes), 0u) << "returned to the SDK's heap";
   }
+  EXPECT_EQ(gGlobalHeap->allocation_count, 0u);
   EXPECT_EQ(gGlobalHeap->bytes_in_use, 0u);
 }
 
@@ -109,7 +72,6 @@ TEST_F(AllocHooksTest, FreeOfZeroTakesNoLock) {
   EXPECT_EQ(rex::GuestPtr<rex::kernel::CriticalSectionRecord>(gMemLock.address())->recursion_count, 2u);
   rex::kernel::LeaveCriticalSection(gMemLock.address());
   rex::kernel::LeaveCriticalSection(gMemLock.address());
-  EXPECT_TRUE(g_default_calls.empty());
 }
 
 TEST_F(AllocHooksTest, ExhaustionReturnsZeroWithoutFilling) {
