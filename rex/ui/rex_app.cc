@@ -41,7 +41,7 @@ RuntimeConfig DefaultRuntimeConfig() {
 }  // namespace
 
 ReXApp::ReXApp(ui::WindowedAppContext& context, std::string name, PPCImageInfo image_info, std::string usage)
-    : WindowedApp(context, std::move(name), std::move(usage)), image_info_(image_info) {}
+    : WindowedApp(context, std::move(name), std::move(usage)), image_info_(std::move(image_info)) {}
 
 ReXApp::~ReXApp() { JoinModuleThread(); }
 

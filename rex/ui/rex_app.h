@@ -2,6 +2,11 @@
 // presentation with window, presenter and ImGui layer, the runtime, the module
 // launch), the module thread that waits for the guest main thread, the window's
 // closing, and the end sequence. The program derives from it and overrides hooks.
+//
+// The module thread waits on the guest main thread through the kernel. The end
+// sequence asks a guest that still runs to end (the title is terminated) and gives
+// it a few seconds; one that does not end is left running, so that the end never
+// waits for it forever.
 #pragma once
 
 #include <atomic>
