@@ -87,6 +87,7 @@ void Runtime::MountGameData() {
   }
   file_system_.RegisterDevice(std::move(device));
   file_system_.RegisterSymbolicLink(kGameDataLink, kGameDataDevicePath);
+  for (std::string_view drive : kTitleDriveLinks) file_system_.RegisterSymbolicLink(drive, kGameDataDevicePath);
 }
 
 uint32_t Runtime::Setup(const PPCImageInfo& image_info, RuntimeConfig config) {

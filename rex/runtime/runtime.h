@@ -30,6 +30,8 @@ class Window;
 // The guest device path that serves the game data root, and its short name.
 inline constexpr std::string_view kGameDataDevicePath = "\\Device\\Harddisk0\\Partition1";
 inline constexpr std::string_view kGameDataLink = "game:";
+// The title's launch drive under the names the media library uses for it.
+inline constexpr std::string_view kTitleDriveLinks[] = {"d:", "dvd:"};
 
 class Runtime {
  public:

@@ -90,6 +90,14 @@ TEST_F(RuntimeTest, TheTestImageLoadsAtItsBaseWithItsConstants) {
   EXPECT_EQ(runtime_->Setup(TestImageInfo(), {}), rex::kStatusAlreadySetUp);
 }
 
+TEST_F(RuntimeTest, GameDataIsReachedUnderEveryNameOfTheTitleDrive) {
+  for (const char* path : {"game:\\default.xex", "d:\\default.xex", "D:\\DEFAULT.XEX", "dvd:\\default.xex",
+                           "\\Device\\Harddisk0\\Partition1\\default.xex"}) {
+    EXPECT_TRUE(runtime_->file_system()->Stat(path)) << path;
+  }
+  EXPECT_FALSE(runtime_->file_system()->Stat("e:\\default.xex"));
+}
+
 TEST_F(RuntimeTest, SetupRefusesImagesOutsideTheRangeAndTheRuntimesOwnCrtHeap) {
   rex::PPCImageInfo outside = TestImageInfo();
   outside.image_size = 0x10000000;
