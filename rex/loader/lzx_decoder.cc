@@ -35,6 +35,7 @@ int Read(mspack_file* file, void* buffer, int bytes) {
   MemoryFile* memory = AsMemory(file);
   if (bytes < 0) return -1;
   const size_t count = std::min(static_cast<size_t>(bytes), memory->size - memory->position);
+  if (count == 0) return 0;  // an empty input has no buffer to copy from
   std::memcpy(buffer, memory->data + memory->position, count);
   memory->position += count;
   return static_cast<int>(count);
@@ -72,8 +73,8 @@ int DecodeLzx(std::span<const uint8_t> input, uint32_t window_bits, std::span<ui
   MemoryFile in{const_cast<uint8_t*>(input.data()), input.size(), 0};
   MemoryFile out{output.data(), output.size(), 0};
   const auto length = static_cast<off_t>(output.size());
-  lzxd_stream* stream = lzxd_init(&system, AsFile(&in), AsFile(&out), static_cast<int>(window_bits), 0,
-                                  kInputBufferSize, length, 0);
+  lzxd_stream* stream =
+      lzxd_init(&system, AsFile(&in), AsFile(&out), static_cast<int>(window_bits), 0, kInputBufferSize, length, 0);
   if (stream == nullptr) return -1;
   const int result = lzxd_decompress(stream, length);
   lzxd_free(stream);

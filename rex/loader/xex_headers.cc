@@ -79,11 +79,13 @@ XexResult ParseSecurityInfo(std::span<const uint8_t> header, uint32_t offset, Xe
   const uint32_t page_size = (headers.image_flags & kSmallPagesFlag) ? kSmallPageSize : kLargePageSize;
   headers.page_bytes = 0;
   for (uint32_t i = 0; i < page_count; ++i) {
-    headers.page_bytes += uint64_t{U32(security, kSecurityInfoSize + uint64_t{i} * kPageDescriptorSize) >> 4} * page_size;
+    headers.page_bytes +=
+        uint64_t{U32(security, kSecurityInfoSize + uint64_t{i} * kPageDescriptorSize) >> 4} * page_size;
   }
   if (headers.page_bytes > headers.image_size) {
-    return XexResult::Fail(XexStatus::kBadSecurityInfo, "page descriptors cover 0x{:X} bytes, more than the image size 0x{:X}",
-                           headers.page_bytes, headers.image_size);
+    return XexResult::Fail(XexStatus::kBadSecurityInfo,
+                           "page descriptors cover 0x{:X} bytes, more than the image size 0x{:X}", headers.page_bytes,
+                           headers.image_size);
   }
   return {};
 }

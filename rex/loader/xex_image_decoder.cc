@@ -44,8 +44,8 @@ XexResult GatherChunks(std::span<const uint8_t> block, size_t index, std::vector
     at += 2;
     if (length == 0) break;
     if (at + length > block.size()) {
-      return XexResult::Fail(XexStatus::kCorruptLzx, "LZX block {}: a chunk of 0x{:X} bytes at 0x{:X} runs past the block",
-                             index, length, at);
+      return XexResult::Fail(XexStatus::kCorruptLzx,
+                             "LZX block {}: a chunk of 0x{:X} bytes at 0x{:X} runs past the block", index, length, at);
     }
     payload.insert(payload.end(), block.begin() + at, block.begin() + at + length);
     at += length;
@@ -91,6 +91,13 @@ XexResult DecodeStoredImage(const XexHeaders& headers, std::span<const uint8_t> 
   std::fill(image.begin(), image.end(), 0);
   switch (headers.compression) {
     case Compression::kNone:
+      // The page descriptors say how much of the image the file stores; a file
+      // cut short of that is damaged, not an image with zeros at its end.
+      if (stored.size() < headers.page_bytes) {
+        return XexResult::Fail(XexStatus::kCorruptImageData,
+                               "the stored image ends after 0x{:X} bytes, before the 0x{:X} bytes its pages describe",
+                               stored.size(), headers.page_bytes);
+      }
       std::copy_n(stored.begin(), std::min(stored.size(), image.size()), image.begin());
       return {};
     case Compression::kBasic:

@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
+#include "rex/cvar/define_flag.h"
 #include "rex/loader/pe_headers.h"
 #include "rex/loader/xex_headers.h"
 #include "rex/loader/xex_image_decoder.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_memory.h"
+
+// The common keys are never built into the program: players give them here.
+REX_DEFINE_FLAG(std::string, xex_keys, "", "Loader",
+                "Common AES-128 keys of the console's executables: 32 hex digits each, comma-separated, tried in order",
+                .Restart());
 
 namespace rex::loader {
 namespace {

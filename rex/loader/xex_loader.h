@@ -28,7 +28,8 @@ struct LoadedXex {
 
 // Loads `file` (the whole container) into the guest range `expected`, which must
 // be committed. An encrypted image is opened with the first of `keys` (common
-// platform keys) that decrypts it. On failure guest memory is left untouched,
+// platform keys) that decrypts it; the program takes them from the flag xex_keys
+// (text form in aes_key_list.h), which this loader defines. On failure guest memory is left untouched,
 // the failed check is logged and the result names it.
 XexResult LoadXexImage(std::span<const uint8_t> file, const ExpectedImage& expected, std::span<const AesKey> keys,
                        LoadedXex& loaded);

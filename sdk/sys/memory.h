@@ -16,5 +16,12 @@ uint32_t SysMemSizeDefault(uint32_t address, uint32_t attributes);
 uint32_t SysVirtualAlloc(uint32_t address, uint32_t size, uint32_t type, uint32_t protect);
 uint32_t SysVirtualFree(uint32_t address, uint32_t size, uint32_t type);
 uint32_t SysMemSet(uint32_t dest, int32_t value, uint32_t count);
+// Physical memory: a committed, zeroed block of whole pages from the physical
+// range, aligned to `alignment` (a power of two; at least a page), or 0 when
+// there is no room. Every guest address is reachable by every caller here, so
+// the highest-address limit of the console has nothing to restrict.
+uint32_t SysAllocPhysicalMemory(uint32_t size, uint32_t maximum_address, uint32_t alignment, uint32_t protect);
+// Frees a block from SysAllocPhysicalMemory; any other address is refused with invalid parameter.
+void SysFreePhysicalMemory(uint32_t address);
 
 }  // namespace sdk::sys

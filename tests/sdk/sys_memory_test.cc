@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "rex/memory/guest_access.h"
+#include "rex/memory/guest_layout.h"
 #include "sdk/sys/last_error.h"
 #include "sdk/sys/memory.h"
 
@@ -31,6 +32,34 @@ TEST(SysMemory, VirtualBlocksAreCommittedAndFreedOnce) {
   EXPECT_EQ(SysVirtualFree(scratch, 0, 0x8000), 0u);
   EXPECT_EQ(SysGetLastError(), kErrorInvalidParameter);
   EXPECT_EQ(SysVirtualAlloc(0x40000000, 0x1000, 0x1000, 4), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace sdk::sys;
+
+TEST(SysMemory, PhysicalBlocksAreAlignedZeroedAndFreedOnlyOnce) {
+  const uint32_t block = SysAllocPhysicalMemory(3000, 0xFFFFFFFF, 0x10000, 4);
+  ASSERT_NE(block, 0u);
+  EXPECT_EQ(block % 0x10000, 0u);
+  EXPECT_GE(block, rex::memory::kPhysicalArena.begin);
+  EXPECT_EQ(rex::Load<uint32_t>(block + 2996), 0u);
+  rex::Store<uint32_t>(block, 0x12345678);
+
+  SysSetLastError(0);
+  SysFreePhysicalMemory(block);
+  EXPECT_EQ(SysGetLastError(), 0u);
+  SysFreePhysicalMemory(block);
+  EXPECT_EQ(SysGetLastError(), kErrorInvalidParameter) << "freed twice";
+
+  const uint32_t default_block = SysMemAllocDefault(64, 0);
+  SysFreePhysicalMemory(default_block);
+  EXPECT_EQ(SysGetLastError(), kErrorInvalidParameter) << "not a physical block";
+  SysMemFreeDefault(default_block, 0);
+  EXPECT_EQ(SysAllocPhysicalMemory(0, 0, 0x1000, 4), 0u);
+  EXPECT_EQ(SysAllocPhysicalMemory(16, 0, 3000, 4), 0u) << "alignment is no power of two";
 }
 
 }  // namespace

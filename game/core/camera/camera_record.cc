@@ -1,7 +1,7 @@
 #include "game/core/camera/camera_record.h"
 
 #include "game/core/constants.h"
-#include "game/core/math/crt_math.h"
+#include "sdk/crt/math_functions.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
@@ -53,8 +53,8 @@ void CameraUpdateOrientation(uint32_t cam) {
   VecSubTo(sight.address(), cam + kTarget, cam + kEye);
   const float dx = sight->x, dy = sight->y, dz = sight->z;
   const float level = qvr1::gf::Sqrt(qvr1::gf::Fma(dz, dz, dx * dx));
-  const float pitch = qvr1::gf::Single(qvr1::crt::Atan2(dy, level));
-  const float yaw = qvr1::gf::Single(qvr1::crt::Atan2(-dx, -dz));
+  const float pitch = qvr1::gf::Single(sdk::crt::atan2(dy, level));
+  const float yaw = qvr1::gf::Single(sdk::crt::atan2(-dx, -dz));
   QuatFromEuler(cam + kOrientation, pitch, yaw, ImageZero());
   Record(cam).flags = Record(cam).flags & ~kCameraOrientationStale;
 }
@@ -113,7 +113,7 @@ REX_FUNC(CameraRotate);
 
 void CameraApplyWithProjection(uint32_t view, uint32_t cam, float size) {
   const float half_angle = qvr1::core::kAngleFactor * Record(cam).view_angle;
-  const double denominator = static_cast<double>(qvr1::core::kProjectionFactor) * qvr1::crt::Tan(half_angle);
+  const double denominator = static_cast<double>(qvr1::core::kProjectionFactor) * sdk::crt::tan(half_angle);
   rex::Store(view + kViewRecordScale, qvr1::gf::Single(size / denominator));
   CameraApplyView(cam);
 }

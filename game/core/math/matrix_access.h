@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/core/math/math_types.h"
+#include "rex/base/byte_order_simd.h"
 #include "rex/memory/guest_access.h"
 
 namespace qvr1::core {
@@ -13,15 +14,15 @@ struct Float16 {
 };
 
 inline Float16 LoadMatrix(uint32_t address) {
-  const Matrix44& source = *rex::GuestPtr<Matrix44>(address);
+  const uint8_t* source = rex::GuestPtr(address);
   Float16 result;
-  for (int i = 0; i < 16; ++i) result.m[i] = source.m[i];
+  for (int row = 0; row < 4; ++row) rex::LoadBigEndianFloat4(source + 16 * row, result.m + 4 * row);
   return result;
 }
 
 inline void StoreMatrix(uint32_t address, const Float16& value) {
-  Matrix44& target = *rex::GuestPtr<Matrix44>(address);
-  for (int i = 0; i < 16; ++i) target.m[i] = value.m[i];
+  uint8_t* target = rex::GuestPtr(address);
+  for (int row = 0; row < 4; ++row) rex::StoreBigEndianFloat4(target + 16 * row, value.m + 4 * row);
 }
 
 // a x b: each result row starts at +0 and adds row k of b scaled by a[i][k]

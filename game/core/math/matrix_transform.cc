@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "game/core/constants.h"
-#include "game/core/math/crt_math.h"
+#include "sdk/crt/math_functions.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_access.h"
 #include "game/core/math/matrix_stack.h"
@@ -30,8 +30,8 @@ uint32_t Row(uint32_t matrix, int row) { return matrix + static_cast<uint32_t>(r
 // The rotation about an axis by an angle; s and c are the runtime's
 // double-precision sine and cosine rounded to single, taken in that order.
 Float16 RotationMatrix(Axis axis, float angle) {
-  const float s = qvr1::gf::Single(qvr1::crt::Sin(angle));
-  const float c = qvr1::gf::Single(qvr1::crt::Cos(angle));
+  const float s = qvr1::gf::Single(sdk::crt::sin(angle));
+  const float c = qvr1::gf::Single(sdk::crt::cos(angle));
   const float zero = ImageZero();
   const float one = ImageOne();
   Float16 r;

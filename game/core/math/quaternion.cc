@@ -1,7 +1,7 @@
 #include "game/core/math/quaternion.h"
 
 #include "game/core/constants.h"
-#include "game/core/math/crt_math.h"
+#include "sdk/crt/math_functions.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_access.h"
 #include "game/core/math/matrix_stack.h"
@@ -60,8 +60,8 @@ Float4 Normalized(const Float4& q) {
 
 Float4 FromEuler(float a, float b, float c) {
   const float ha = a * kHalfAngle, hb = kHalfAngle * b, hc = c * kHalfAngle;
-  const float sa = Single(qvr1::crt::Sin(ha)), sb = Single(qvr1::crt::Sin(hb)), sc = Single(qvr1::crt::Sin(hc));
-  const float ca = Single(qvr1::crt::Cos(ha)), cb = Single(qvr1::crt::Cos(hb)), cc = Single(qvr1::crt::Cos(hc));
+  const float sa = Single(sdk::crt::sin(ha)), sb = Single(sdk::crt::sin(hb)), sc = Single(sdk::crt::sin(hc));
+  const float ca = Single(sdk::crt::cos(ha)), cb = Single(sdk::crt::cos(hb)), cc = Single(sdk::crt::cos(hc));
   return {Fma(cb * cc, sa, -(ca * (sc * sb))), Fma(cc * ca, sb, (cb * sc) * sa),
           Fma(cb * ca, sc, -((sb * cc) * sa)), Fma(cb * cc, ca, (sc * sb) * sa)};
 }
@@ -143,8 +143,8 @@ REX_FUNC(QuatFromEulerV);
 void QuatFromAxisAngle(uint32_t out, uint32_t axis, float angle) {
   const Float4 v = LoadVec(axis);
   const float theta = kHalfAngle * angle;
-  const float s = Single(qvr1::crt::Sin(theta));
-  const float c = Single(qvr1::crt::Cos(theta));
+  const float s = Single(sdk::crt::sin(theta));
+  const float c = Single(sdk::crt::cos(theta));
   StoreVec(out, {v.x * s, v.y * s, v.z * s, c});
 }
 REX_FUNC(QuatFromAxisAngle);
@@ -218,7 +218,7 @@ void QuatToEuler(uint32_t pa, uint32_t pb, uint32_t pc, uint32_t q) {
   const float m02 = k * Fma(z, x, -(y * w));
   const float cos_b_squared = Fma(-m02, m02, one);
   const float cb = cos_b_squared > zero ? qvr1::gf::Sqrt(cos_b_squared) : zero;
-  const float b = Single(qvr1::crt::Atan2(-m02, cb));
+  const float b = Single(sdk::crt::atan2(-m02, cb));
 
   const float m01 = k * Fma(z, w, y * x);
   const float m00 = Fma(-k, Fma(y, y, z * z), one);
@@ -230,13 +230,13 @@ void QuatToEuler(uint32_t pa, uint32_t pb, uint32_t pc, uint32_t q) {
     sc = m01 * inverse;
     cc = m00 * inverse;
   }
-  const float c = Single(qvr1::crt::Atan2(sc, cc));
+  const float c = Single(sdk::crt::atan2(sc, cc));
 
   const float m20 = k * Fma(y, w, z * x);
   const float m21 = k * Fma(z, y, -(w * x));
   const float m11 = Fma(-k, Fma(z, z, x * x), one);
   const float m10 = k * Fma(y, x, -(z * w));
-  const float a = Single(qvr1::crt::Atan2(Fma(m20, sc, -(m21 * cc)), Fma(m11, cc, -(m10 * sc))));
+  const float a = Single(sdk::crt::atan2(Fma(m20, sc, -(m21 * cc)), Fma(m11, cc, -(m10 * sc))));
 
   rex::Store(pb, b);
   rex::Store(pa, a);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/core/math/math_types.h"
+#include "rex/base/byte_order_simd.h"
 #include "rex/memory/guest_access.h"
 
 namespace qvr1::core {
@@ -11,19 +12,15 @@ namespace qvr1::core {
 struct Float4 {
   float x, y, z, w;
 };
+static_assert(sizeof(Float4) == 16, "Float4 is read and written as four consecutive floats");
 
 inline Float4 LoadVec(uint32_t address) {
-  const Vec4& v = *rex::GuestPtr<Vec4>(address);
-  return {v.x, v.y, v.z, v.w};
+  Float4 result;
+  rex::LoadBigEndianFloat4(rex::GuestPtr(address), &result);
+  return result;
 }
 
-inline void StoreVec(uint32_t address, const Float4& value) {
-  Vec4& v = *rex::GuestPtr<Vec4>(address);
-  v.x = value.x;
-  v.y = value.y;
-  v.z = value.z;
-  v.w = value.w;
-}
+inline void StoreVec(uint32_t address, const Float4& value) { rex::StoreBigEndianFloat4(rex::GuestPtr(address), &value); }
 
 inline void StoreXYZ(uint32_t address, float x, float y, float z) {
   Vec4& v = *rex::GuestPtr<Vec4>(address);

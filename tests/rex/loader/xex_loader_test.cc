@@ -1,9 +1,13 @@
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
 
+#include "rex/cvar/registry.h"
+#include "rex/loader/aes_key_list.h"
 #include "rex/loader/xex_loader.h"
 #include "rex/memory/guest_access.h"
 #include "tests/rex/loader/xex_writer.h"
@@ -71,8 +75,8 @@ TEST(XexLoader, EveryStorageFormPlainOrEncryptedMapsTheImageByteIdentical) {
       EXPECT_EQ(loaded.image_size, kSmallImageSize);
       EXPECT_EQ(loaded.entry_point, kBase + 0x1000);
       EXPECT_EQ(loaded.default_stack_size, 0x40000u);
-      EXPECT_EQ(loaded.header, std::vector<uint8_t>(container.bytes.begin(),
-                                                    container.bytes.begin() + container.layout.header_size));
+      EXPECT_EQ(loaded.header,
+                std::vector<uint8_t>(container.bytes.begin(), container.bytes.begin() + container.layout.header_size));
     }
   }
 }
@@ -113,6 +117,26 @@ TEST(XexLoader, KeysAreTriedInTurnAndAFailureSaysWhetherAKeyWasMissingOrWrong) {
   }
 }
 
+TEST(XexLoader, TheKeyFlagIsRegisteredWithTheLoaderAndCarriesKeysInTheirTextForm) {
+  const auto flag = rex::cvar::FindFlag("xex_keys");
+  ASSERT_TRUE(flag.has_value());
+  EXPECT_EQ(flag->category, "Loader");
+  EXPECT_EQ(flag->lifecycle, rex::cvar::Lifecycle::kRequiresRestart);
+
+  ASSERT_TRUE(rex::cvar::SetFlagByName(
+      "xex_keys", fmt::format("{:02x}, {:02X}", fmt::join(kOtherKey, ""), fmt::join(kTestKey, ""))));
+  std::vector<AesKey> keys;
+  std::string error;
+  ASSERT_TRUE(rex::loader::ParseAesKeyList(*rex::cvar::Query<std::string>("xex_keys"), keys, error)) << error;
+  rex::cvar::SetFlagByName("xex_keys", "");
+  const XexContainer container = Write(XexStorage::kLzx, true);
+  FillGuest(kSmallImageSize);
+  LoadedXex loaded;
+  const auto result = LoadXexImage(container.bytes, kSmallImage, keys, loaded);
+  ASSERT_TRUE(result.ok()) << result.detail;
+  EXPECT_TRUE(GuestEquals(SmallImage()));
+}
+
 TEST(XexLoader, GuestRangeThatIsNotCommittedIsReportedNotWritten) {
   XexWriterOptions options;
   options.load_address = 0x60000000;  // heap arena, nothing committed there
@@ -141,7 +165,7 @@ void SetFormatField16(std::vector<uint8_t>& bytes, const XexLayout& layout, size
 }
 
 constexpr uint32_t kSecurity = XexLayout::kSecurityInfo;
-constexpr uint32_t kFormatEntry = XexLayout::kDirectory;      // {0x3FF, offset}
+constexpr uint32_t kFormatEntry = XexLayout::kDirectory;  // {0x3FF, offset}
 constexpr uint32_t kEntryPointEntry = XexLayout::kDirectory + 8;
 
 TEST(XexLoader, DamagedContainersFailWithTheirOwnStatusAndLeaveGuestMemoryUntouched) {
@@ -181,18 +205,19 @@ TEST(XexLoader, DamagedContainersFailWithTheirOwnStatusAndLeaveGuestMemoryUntouc
        XexStatus::kUnsupportedFormat},
       {"unknown encryption", none, false, [](B& b, const L& l) { SetFormatField16(b, l, 4, 2); },
        XexStatus::kUnsupportedFormat},
+      {"plain image cut short", none, false, [](B& b, const L&) { b.resize(b.size() - 100); },
+       XexStatus::kCorruptImageData},
+      {"encrypted plain image cut short", none, true, [](B& b, const L&) { b.resize(b.size() - 0x1000); },
+       XexStatus::kCorruptImageData},
       {"no PE headers", none, false, [](B& b, const L& l) { b.at(l.header_size) = 'N'; }, XexStatus::kBadPeImage},
       {"basic run past the end of the file", basic, false,
-       [](B& b, const L& l) { PutBigEndian32(b, l.file_format_info + 8, 0xFFFFFFFF); },
-       XexStatus::kCorruptImageData},
+       [](B& b, const L& l) { PutBigEndian32(b, l.file_format_info + 8, 0xFFFFFFFF); }, XexStatus::kCorruptImageData},
       {"basic runs past the end of the image", basic, false,
-       [](B& b, const L& l) { PutBigEndian32(b, l.file_format_info + 12, 0xFFFFFF00); },
-       XexStatus::kCorruptImageData},
+       [](B& b, const L& l) { PutBigEndian32(b, l.file_format_info + 12, 0xFFFFFF00); }, XexStatus::kCorruptImageData},
       {"LZX window out of range", lzx, false,
        [](B& b, const L& l) { PutBigEndian32(b, l.file_format_info + 8, 0x400000); }, XexStatus::kUnsupportedFormat},
       {"LZX first block size overflowing", lzx, false,
-       [](B& b, const L& l) { PutBigEndian32(b, l.file_format_info + 12, 0xFFFFFFFF); },
-       XexStatus::kCorruptImageData},
+       [](B& b, const L& l) { PutBigEndian32(b, l.file_format_info + 12, 0xFFFFFFFF); }, XexStatus::kCorruptImageData},
       {"LZX blocks cut short", lzx, false, [](B& b, const L&) { b.resize(b.size() - 100); },
        XexStatus::kCorruptImageData},
       {"LZX chunk byte flipped in a later block", lzx, false, [](B& b, const L&) { b[b.size() - 1000] ^= 0x40; },

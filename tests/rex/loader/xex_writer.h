@@ -18,8 +18,8 @@ struct XexWriterOptions {
   std::optional<rex::loader::AesKey> key;  // the common key to encrypt with; plain when empty
   uint32_t load_address = 0x82000000;
   uint32_t entry_point_offset = 0x1000;
-  uint32_t frames_per_lzx_block = 2;       // 32 KB frames per compressed block
-  bool invalid_lzx_block_type = false;     // a stream the decoder rejects, with valid block hashes
+  uint32_t frames_per_lzx_block = 2;    // 32 KB frames per compressed block
+  bool invalid_lzx_block_type = false;  // a stream the decoder rejects, with valid block hashes
 };
 
 // Where the writer puts each header, for tests that damage a container.

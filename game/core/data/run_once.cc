@@ -1,0 +1,47 @@
+#include "game/core/data/run_once.h"
+
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
+#include "rex/memory/guest_access.h"
+#include "sdk/crt/text.h"
+
+// The table and its count lie together, as in the image's writable data.
+REX_GLOBAL(RunOnceTable, gRunOnceTable);
+
+namespace {
+
+void CountEntries(RunOnceTable& table) {
+  table.count = 0;
+  if (table.entries[0].function == 0) return;
+  int32_t count = 0;
+  while (count < static_cast<int32_t>(kRunOnceEntries) && table.entries[count].function != 0) {
+    table.count = ++count;
+  }
+}
+
+}  // namespace
+
+uint32_t RunOnce(uint32_t file) {
+  RunOnceTable& table = *gRunOnceTable;
+  if (table.count == -1) CountEntries(table);
+  uint32_t chosen = 0;
+  for (uint32_t i = 0; i < kRunOnceEntries && table.entries[i].function != 0; ++i) {
+    const uint32_t tag = rex::GuestAddressOf(table.entries[i].tag);
+    if (sdk::crt::strncmp(tag, file + 1, sdk::crt::strnlen(tag, 4)) == 0) {
+      chosen = table.entries[i].function;
+      break;
+    }
+  }
+  if (rex::Load<uint8_t>(file) == kFilePrepared) return 0;
+  if (chosen == 0) {
+    rex::log::Cpu().error("RunOnce: no preparation function for the type tag \"{}\" of the file at 0x{:08X}",
+                          rex::ReadGuestString(file + 1, 3), file);
+    return 0;
+  }
+  rex::GuestCall(chosen, file);
+  rex::Store<uint8_t>(file, kFilePrepared);
+  return 1;
+}
+
+REX_FUNC(RunOnce);

@@ -1,0 +1,210 @@
+#include "tests/game/core/doubles/fake_platform.h"
+
+#include <algorithm>
+
+#include "game/core/memory/mem_heap.h"
+#include "game/core/resources/platform_objects.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+
+REX_GLOBAL(SystemObject, gSystem);
+REX_GLOBAL(rex::be<uint32_t>, gSystemWork);
+
+namespace {
+
+using qvr1::testing::FakePlatform;
+using qvr1::testing::PlatformCall;
+
+// Layout of the fakes' region: operation tables, then objects bump-allocated.
+constexpr uint32_t kRendererTable = 0;
+constexpr uint32_t kBufferTable = 0x200;
+constexpr uint32_t kRenderer = 0x300;
+constexpr uint32_t kHolder = 0x340;
+constexpr uint32_t kWork = 0x400;         // 1200 bytes of work block
+constexpr uint32_t kListStorage = 0xA00;  // 4 lists of 64 words
+constexpr uint32_t kFirstObject = 0x1000;
+
+uint32_t g_objects = 0;
+uint32_t g_next_object = 0;
+
+void Record(std::string name, std::vector<uint32_t> arguments) {
+  FakePlatform::Calls().push_back({std::move(name), std::move(arguments)});
+}
+
+uint32_t NewObject(uint32_t table, uint32_t size) {
+  const uint32_t object = g_objects + g_next_object;
+  g_next_object += (size + 15) & ~15u;
+  rex::Store<uint32_t>(object, table);
+  return object;
+}
+
+std::vector<uint32_t> Objects(uint32_t vector) {
+  std::vector<uint32_t> objects;
+  const auto* v = rex::GuestPtr<SharedRefVector>(vector);
+  for (uint32_t at = v->begin; at < v->end; at += 8) objects.push_back(rex::Load<uint32_t>(at));
+  return objects;
+}
+
+// Moves the first reference whose object is `key` from one holder vector to another.
+void MoveReference(uint32_t holder, uint32_t from, uint32_t to, uint32_t key) {
+  auto* v = rex::GuestPtr<SharedRefVector>(holder + from * 16);
+  for (uint32_t at = v->begin; at < v->end; at += 8) {
+    if (rex::Load<uint32_t>(at) != key) continue;
+    StdSharedVectorPushBack(holder + to * 16, at);
+    StdSharedRelease(rex::Load<uint32_t>(at + 4));
+    std::copy(rex::GuestPtr(at + 8), rex::GuestPtr(v->end), rex::GuestPtr(at));
+    v->end -= 8;
+    return;
+  }
+}
+
+}  // namespace
+
+void FakeDispose(uint32_t object) { FakePlatform::Disposed().push_back(object); }
+REX_FUNC(FakeDispose);
+
+// A buffer: +0 table, +4 contents (in the fakes' region), +8 size.
+uint32_t FakeBufferLock(uint32_t buffer) {
+  Record("Lock", {buffer});
+  return rex::Load<uint32_t>(buffer + 4);
+}
+REX_FUNC(FakeBufferLock);
+void FakeBufferUnlock(uint32_t buffer) { Record("Unlock", {buffer}); }
+REX_FUNC(FakeBufferUnlock);
+
+namespace {
+void MakeShared(uint32_t result, uint32_t object) {
+  StdSharedFromPointer(result, object, rex::GuestAddressOfFunction<&FakeDispose>());
+}
+uint32_t NewBuffer(uint32_t size) {
+  const uint32_t buffer = NewObject(g_objects + kBufferTable, 16);
+  rex::Store<uint32_t>(buffer + 4, NewObject(0, size));
+  rex::Store<uint32_t>(buffer + 8, size);
+  return buffer;
+}
+}  // namespace
+
+void FakeCreateVertexBuffer(uint32_t result, uint32_t renderer, uint32_t size) {
+  Record("CreateVertexBuffer", {renderer, size});
+  MakeShared(result, NewBuffer(size));
+}
+REX_FUNC(FakeCreateVertexBuffer);
+void FakeCreateIndexBuffer(uint32_t result, uint32_t renderer, uint32_t size, uint32_t width) {
+  Record("CreateIndexBuffer", {renderer, size, width});
+  MakeShared(result, NewBuffer(size));
+}
+REX_FUNC(FakeCreateIndexBuffer);
+void FakeCreateFormatResource(uint32_t result, uint32_t renderer, uint32_t format) {
+  Record("CreateFormatResource", {renderer, format});
+  MakeShared(result, NewObject(0, 16));
+}
+REX_FUNC(FakeCreateFormatResource);
+void FakeCreateResource(uint32_t result, uint32_t renderer, uint32_t data, uint32_t extra, uint32_t size) {
+  Record("CreateResource", {renderer, data, extra, size});
+  MakeShared(result, NewObject(0, 16));
+}
+REX_FUNC(FakeCreateResource);
+
+// The neighbouring services, as their owners describe them.
+void SystemWorkListAddA(uint32_t work, uint32_t value) {
+  Record("ListAddA", {work, value});
+  auto* l = rex::GuestPtr<DataBlockList>(work + kWorkListA);
+  for (uint32_t at = l->begin; at < l->end; at += 4) {
+    if (rex::Load<uint32_t>(at) == value) return;
+  }
+  rex::Store<uint32_t>(l->end, value);
+  l->end += 4;
+}
+REX_FUNC(SystemWorkListAddA);
+void SystemWorkListAddB(uint32_t work, uint32_t value) {
+  Record("ListAddB", {work, value});
+  auto* l = rex::GuestPtr<DataBlockList>(work + kWorkListB);
+  for (uint32_t at = l->begin; at < l->end; at += 4) {
+    if (rex::Load<uint32_t>(at) == value) return;
+  }
+  rex::Store<uint32_t>(l->end, value);
+  l->end += 4;
+}
+REX_FUNC(SystemWorkListAddB);
+void SystemWorkListRemoveB(uint32_t work, uint32_t value) {
+  Record("ListRemoveB", {work, value});
+  auto* l = rex::GuestPtr<DataBlockList>(work + kWorkListB);
+  for (uint32_t at = l->begin; at < l->end; at += 4) {
+    if (rex::Load<uint32_t>(at) != value) continue;
+    std::copy(rex::GuestPtr(at + 4), rex::GuestPtr(l->end), rex::GuestPtr(at));
+    l->end -= 4;
+    return;
+  }
+}
+REX_FUNC(SystemWorkListRemoveB);
+void SharedListRemove(uint32_t holder, uint32_t renderer, uint32_t key) {
+  Record("SharedListRemove", {holder, renderer, key});
+  MoveReference(holder, 0, 2, key);
+}
+REX_FUNC(SharedListRemove);
+void ResourceMapFind(uint32_t holder, uint32_t renderer, uint32_t resource) {
+  Record("ResourceMapFind", {holder, renderer, resource});
+  MoveReference(holder, 1, 3, resource);
+}
+REX_FUNC(ResourceMapFind);
+uint32_t RenderWorkerSubmit(uint32_t renderer, uint32_t resource) {
+  Record("RenderWorkerSubmit", {renderer, resource});
+  return 0;
+}
+REX_FUNC(RenderWorkerSubmit);
+
+namespace qvr1::testing {
+
+FakePlatform::FakePlatform() {
+  Calls().clear();
+  Disposed().clear();
+  g_objects = objects_.address();
+  g_next_object = kFirstObject;
+  MemHeapConstruct(gGlobalHeap.address());
+  MemGlobalHeapCreate(heap_region_.address(), 0x100000, 0);
+  const uint32_t table = g_objects + kRendererTable;
+  rex::Store(table + kRendererCreateVertexBuffer * 4, rex::GuestAddressOfFunction<&FakeCreateVertexBuffer>());
+  rex::Store(table + kRendererCreateIndexBuffer * 4, rex::GuestAddressOfFunction<&FakeCreateIndexBuffer>());
+  rex::Store(table + kRendererCreateFormatResource * 4, rex::GuestAddressOfFunction<&FakeCreateFormatResource>());
+  rex::Store(table + kRendererCreateResource * 4, rex::GuestAddressOfFunction<&FakeCreateResource>());
+  rex::Store(g_objects + kBufferTable + kRenderBufferLock * 4, rex::GuestAddressOfFunction<&FakeBufferLock>());
+  rex::Store(g_objects + kBufferTable + kRenderBufferUnlock * 4, rex::GuestAddressOfFunction<&FakeBufferUnlock>());
+  rex::Store(renderer(), table);
+  gSystem->renderer.object = renderer();
+  gSystem->resource_holder.object = holder();
+  *gSystemWork = work();
+  for (uint32_t i = 0; i < 4; ++i) {
+    auto* list = rex::GuestPtr<DataBlockList>(work() + kWorkListA + i * 16);
+    list->begin = g_objects + kListStorage + i * 256;
+    list->end = list->begin;
+  }
+}
+
+FakePlatform::~FakePlatform() = default;
+
+uint32_t FakePlatform::renderer() const { return objects_.address() + kRenderer; }
+uint32_t FakePlatform::holder() const { return objects_.address() + kHolder; }
+uint32_t FakePlatform::work() const { return objects_.address() + kWork; }
+std::vector<uint32_t> FakePlatform::HolderObjects(uint32_t vector) const { return Objects(holder() + vector * 16); }
+std::vector<uint32_t> FakePlatform::List(uint32_t offset) const {
+  std::vector<uint32_t> values;
+  const auto* list = rex::GuestPtr<DataBlockList>(work() + offset);
+  for (uint32_t at = list->begin; at < list->end; at += 4) values.push_back(rex::Load<uint32_t>(at));
+  return values;
+}
+void FakePlatform::AddToList(uint32_t offset, uint32_t value) const {
+  auto* list = rex::GuestPtr<DataBlockList>(work() + offset);
+  rex::Store<uint32_t>(list->end, value);
+  list->end += 4;
+}
+std::vector<PlatformCall>& FakePlatform::Calls() {
+  static std::vector<PlatformCall> calls;
+  return calls;
+}
+std::vector<uint32_t>& FakePlatform::Disposed() {
+  static std::vector<uint32_t> disposed;
+  return disposed;
+}
+
+}  // namespace qvr1::testing
