@@ -78,11 +78,12 @@ function(qvr1_add_area_executable name)
   set_property(GLOBAL PROPERTY QVR1_AREA_SOURCES_${name} ${EXE_SOURCES})
 endfunction()
 
-# qvr1_add_test_suite(<name> SOURCES <files...> LIBS <libs...>): one GoogleTest
-# program, run through CTest.
+# qvr1_add_test_suite(<name> SOURCES <files...> LIBS <libs...> [PROPERTIES <test properties...>]):
+# one GoogleTest program, run through CTest; PROPERTIES go to every test of it
+# (for example RESOURCE_LOCK for tests that share a file).
 function(qvr1_add_test_suite name)
-  cmake_parse_arguments(SUITE "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(SUITE "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   qvr1_add_area_executable(${name} SOURCES ${SUITE_SOURCES}
     LIBS ${SUITE_LIBS} qvr1_test_support GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${SUITE_PROPERTIES})
 endfunction()

@@ -10,6 +10,7 @@ packages=(
   libspdlog-dev libfmt-dev
   libsdl2-dev libimgui-dev libtomlplusplus-dev libmspack-dev libssl-dev
   libgl-dev libegl-dev libgl1-mesa-dri xvfb xauth
+  llvm-14
   python3-numpy libglm-dev
 )
 

@@ -1,9 +1,5 @@
-// Process entry of qvr1.
-#include "rex/guest_runtime.h"
-#include "rex/logging/log.h"
+// Process entry of qvr1: the framework runs the application.
+#include "rex/ui/windowed_app.h"
+#include "src/main/qvr1_app.h"
 
-int main() {
-  rex::InitializeGuestRuntime();
-  rex::log::Core().info("qvr1: guest runtime ready; the desktop shell is not built yet");
-  return 0;
-}
+int main(int argc, char** argv) { return rex::ui::WindowedAppMain(argc, argv, Qvr1App::Create); }

@@ -1,0 +1,39 @@
+// The user's settings file "qvr1_user.toml" beside the executable: loading and
+// saving it through the flag registry, carrying the program's flags over to the
+// runtime's flags, and typed access to the few flags the launcher and overlays use.
+// Everything here runs on the UI thread.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace qvr1::settings {
+
+// The executable's folder joined with "qvr1_user.toml".
+std::filesystem::path UserSettingsPath();
+
+// Loads the settings file when there is one. A file that cannot be read or parsed is
+// reported in the log and changes no flag; the file is left as it is.
+void LoadUserSettings();
+// Writes every flag to the settings file; a failure is reported in the log.
+void SaveUserSettings();
+// Sets the runtime's rendering, audio and input flags from the program's flags.
+void ApplyUserSettingsToSdk();
+
+int32_t GetResolutionScale();
+// Changes the value only; the file is written by the next save.
+void SetResolutionScale(int32_t scale);
+std::string GetAfsK1Path();
+void SetAfsK1Path(const std::string& path);  // saves at once
+std::string GetAfsK3Path();
+void SetAfsK3Path(const std::string& path);  // saves at once
+bool GetShowFps();
+void SetShowFps(bool show);  // saves at once
+
+// Set a flag by name from a value in its text form (decimal, or "%f"); a refused
+// value or an unknown flag leaves everything as it was.
+void SetFlagInt(const char* name, int32_t value);
+void SetFlagDouble(const char* name, double value);
+
+}  // namespace qvr1::settings

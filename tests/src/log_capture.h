@@ -1,0 +1,56 @@
+// Collects the messages every log category writes while the object lives.
+#pragma once
+
+#include <spdlog/sinks/base_sink.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "rex/logging/log.h"
+
+namespace qvr1::testing {
+
+class LogCapture {
+ public:
+  LogCapture() : sink_(std::make_shared<Sink>()) { rex::log::AddSink(sink_); }
+  ~LogCapture() { rex::log::RemoveSink(sink_); }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  std::vector<std::string> messages() const { return sink_->messages(); }
+  bool Contains(const std::string& message) const { return Count(message) > 0; }
+  size_t Count(const std::string& message) const {
+    const std::vector<std::string> all = messages();
+    return std::count(all.begin(), all.end(), message);
+  }
+  // Whether some message begins with the text.
+  bool ContainsPrefix(const std::string& prefix) const {
+    const std::vector<std::string> all = messages();
+    return std::any_of(all.begin(), all.end(), [&](const std::string& m) { return m.starts_with(prefix); });
+  }
+
+ private:
+  class Sink : public spdlog::sinks::base_sink<std::mutex> {
+   public:
+    std::vector<std::string> messages() {
+      std::lock_guard lock(mutex_);
+      return messages_;
+    }
+
+   protected:
+    void sink_it_(const spdlog::details::log_msg& message) override {
+      messages_.emplace_back(message.payload.data(), message.payload.size());
+    }
+    void flush_() override {}
+
+   private:
+    std::vector<std::string> messages_;
+  };
+
+  std::shared_ptr<Sink> sink_;
+};
+
+}  // namespace qvr1::testing

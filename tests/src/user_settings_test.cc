@@ -1,0 +1,285 @@
+// The user settings file beside the executable and the hand-over of the
+// program's flags to the runtime's.
+#include "src/launcher/settings/user_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "rex/cvar/registry.h"
+#include "rex/cvar/runtime_flags.h"
+#include "rex/filesystem/executable_folder.h"
+#include "src/launcher/settings/user_flags.h"
+#include "tests/src/flag_defaults.h"
+#include "tests/src/log_capture.h"
+#include "tests/support/scoped_temp_dir.h"
+
+namespace {
+
+namespace settings = qvr1::settings;
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::string RunPython(const std::string& script, const std::filesystem::path& file) {
+  qvr1::testing::ScopedTempDir folder;
+  std::ofstream(folder.path() / "script.py") << script;
+  const std::string command = std::string(QVR1_PYTHON) + " '" + (folder.path() / "script.py").string() + "' '" +
+                              file.string() + "' 2>&1";
+  std::string output;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[512];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  EXPECT_EQ(pclose(pipe), 0) << output;
+  return output;
+}
+
+std::vector<rex::cvar::FlagEntry> UserFlags() {
+  std::vector<rex::cvar::FlagEntry> entries;
+  for (const std::string& name : rex::cvar::FlagNames()) {
+    std::optional<rex::cvar::FlagEntry> entry = rex::cvar::FindFlag(name);
+    if (entry && entry->category.starts_with("QVR1/")) entries.push_back(std::move(*entry));
+  }
+  return entries;
+}
+
+// A value other than the default that the registry accepts.
+std::string OtherValue(const rex::cvar::FlagEntry& entry) {
+  if (!entry.allowed.empty()) return entry.allowed.back() != entry.default_value ? entry.allowed.back() : entry.allowed.front();
+  switch (entry.type) {
+    case rex::cvar::FlagType::kBool: return entry.default_value == "true" ? "false" : "true";
+    case rex::cvar::FlagType::kInt32: return entry.maximum ? std::to_string(static_cast<int>(*entry.maximum)) : "7";
+    case rex::cvar::FlagType::kDouble: return entry.maximum ? "0.625" : "2.5";
+    default: return "text \"" + entry.name + "\" ü";
+  }
+}
+
+class UserSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RemoveSettingsFiles();
+    qvr1::testing::ResetAllFlags();
+  }
+  void TearDown() override {
+    RemoveSettingsFiles();
+    qvr1::testing::ResetAllFlags();
+  }
+  static void RemoveSettingsFiles() {
+    std::filesystem::remove(settings::UserSettingsPath());
+    std::filesystem::remove(settings::UserSettingsPath().string() + ".bak");
+  }
+};
+
+TEST_F(UserSettingsTest, TheFileLivesBesideTheExecutable) {
+  EXPECT_EQ(settings::UserSettingsPath(), rex::filesystem::GetExecutableFolder() / "qvr1_user.toml");
+}
+
+TEST_F(UserSettingsTest, SavedValuesReadByAnIndependentParserAndRestoredAtTheNextStart) {
+  std::map<std::string, std::string> saved;
+  for (const rex::cvar::FlagEntry& entry : UserFlags()) {
+    ASSERT_TRUE(rex::cvar::SetFlagByName(entry.name, OtherValue(entry))) << entry.name;
+    saved[entry.name] = entry.getter();
+  }
+  ASSERT_EQ(saved.size(), 50u);
+  settings::SaveUserSettings();
+
+  // Every value the file holds, in the getters' text forms, wherever the writer put it.
+  const std::string listing = RunPython(R"(import sys, tomllib
+with open(sys.argv[1], 'rb') as f:
+    data = tomllib.load(f)
+def walk(table):
+    for key, value in table.items():
+        if isinstance(value, dict):
+            walk(value)
+        else:
+            if isinstance(value, bool): text = 'true' if value else 'false'
+            elif isinstance(value, float): text = '%f' % value
+            else: text = str(value)
+            print(key + '\t' + text.replace('\n', '\\n'))
+walk(data)
+)",
+                                        settings::UserSettingsPath());
+  std::map<std::string, std::string> parsed;
+  std::istringstream lines(listing);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    parsed[line.substr(0, tab)] = line.substr(tab + 1);
+  }
+  for (const auto& [name, text] : saved) EXPECT_EQ(parsed[name], text) << name;
+
+  qvr1::testing::ResetAllFlags();
+  settings::LoadUserSettings();
+  for (const rex::cvar::FlagEntry& entry : UserFlags()) EXPECT_EQ(entry.getter(), saved[entry.name]) << entry.name;
+}
+
+TEST_F(UserSettingsTest, AFileWrittenByAnotherWriterIsLoaded) {
+  RunPython(R"(import sys
+with open(sys.argv[1], 'w') as f:
+    f.write('qvr1_show_fps = true\n["QVR1/Video"]\nqvr1_gamma = 1.5\nqvr1_language = 5\nqvr1_user_region = "eu"\n')
+)",
+            settings::UserSettingsPath());
+  qvr1::testing::LogCapture log;
+  settings::LoadUserSettings();
+  EXPECT_TRUE(log.Contains("qvr1: user settings loaded from " + settings::UserSettingsPath().string()));
+  EXPECT_TRUE(FLAGS_qvr1_show_fps_storage_());
+  EXPECT_EQ(FLAGS_qvr1_gamma_storage_(), 1.5);
+  EXPECT_EQ(FLAGS_qvr1_language_storage_(), 5);
+  EXPECT_EQ(FLAGS_qvr1_user_region_storage_(), "eu");
+}
+
+TEST_F(UserSettingsTest, WithoutAFileTheDefaultsStay) {
+  FLAGS_qvr1_frame_cap_storage_() = 30;  // as given on the command line
+  qvr1::testing::LogCapture log;
+  settings::LoadUserSettings();
+  EXPECT_TRUE(log.Contains("qvr1: no user settings file at " + settings::UserSettingsPath().string() +
+                           ", using defaults"));
+  EXPECT_EQ(FLAGS_qvr1_frame_cap_storage_(), 30);
+  EXPECT_FALSE(std::filesystem::exists(settings::UserSettingsPath()));
+}
+
+TEST_F(UserSettingsTest, ADamagedFileIsReportedChangesNothingAndIsKept) {
+  const std::string damaged = "qvr1_frame_cap = 60\nqvr1_gamma = [unclosed\n";
+  std::ofstream(settings::UserSettingsPath()) << damaged;
+  qvr1::testing::LogCapture log;
+  settings::LoadUserSettings();
+  EXPECT_TRUE(log.ContainsPrefix("qvr1: user settings file " + settings::UserSettingsPath().string() +
+                                 " not applied, using defaults: "));
+  EXPECT_FALSE(log.ContainsPrefix("qvr1: user settings loaded"));
+  EXPECT_EQ(FLAGS_qvr1_frame_cap_storage_(), 0);
+  settings::ApplyUserSettingsToSdk();
+  EXPECT_EQ(ReadFile(settings::UserSettingsPath()), damaged);
+}
+
+TEST_F(UserSettingsTest, AFailedSaveIsNotReportedAsSaved) {
+  std::filesystem::create_directory(settings::UserSettingsPath());  // a folder where the file should be
+  qvr1::testing::LogCapture log;
+  settings::SaveUserSettings();
+  EXPECT_TRUE(log.ContainsPrefix("qvr1: user settings not saved to " + settings::UserSettingsPath().string()));
+  EXPECT_FALSE(log.ContainsPrefix("qvr1: user settings saved"));
+  std::filesystem::remove(settings::UserSettingsPath());
+}
+
+TEST_F(UserSettingsTest, OnlyTheFpsToggleAndArchivePathsSaveAtOnce) {
+  settings::SetResolutionScale(3);
+  EXPECT_EQ(settings::GetResolutionScale(), 3);
+  EXPECT_FALSE(std::filesystem::exists(settings::UserSettingsPath()));
+
+  struct Setter {
+    const char* name;
+    std::function<void()> set;
+    std::function<bool()> holds;
+  };
+  const Setter setters[] = {
+      {"show fps", [] { settings::SetShowFps(true); }, [] { return settings::GetShowFps(); }},
+      {"k1 path", [] { settings::SetAfsK1Path("/data/k1.afs"); },
+       [] { return settings::GetAfsK1Path() == "/data/k1.afs"; }},
+      {"k3 path", [] { settings::SetAfsK3Path("/data/k3 cmn.afs"); },
+       [] { return settings::GetAfsK3Path() == "/data/k3 cmn.afs"; }},
+  };
+  for (const Setter& setter : setters) {
+    SCOPED_TRACE(setter.name);
+    RemoveSettingsFiles();
+    qvr1::testing::ResetAllFlags();
+    setter.set();
+    ASSERT_TRUE(setter.holds());
+    qvr1::testing::ResetAllFlags();
+    settings::LoadUserSettings();
+    EXPECT_TRUE(setter.holds()) << "the value was written at once";
+  }
+}
+
+TEST_F(UserSettingsTest, ApplyCarriesEveryStepToTheRuntimeFlags) {
+  FLAGS_qvr1_resolution_scale_storage_() = 3;
+  FLAGS_qvr1_vsync_storage_() = false;
+  FLAGS_qvr1_anisotropic_storage_() = -1;
+  FLAGS_qvr1_msaa_2x_storage_() = false;
+  FLAGS_qvr1_gamma_storage_() = 1.25;
+  FLAGS_qvr1_frame_cap_storage_() = 144;
+  FLAGS_qvr1_gpu_backend_storage_() = "vulkan";
+  FLAGS_qvr1_present_effect_storage_() = "not-a-listed-effect";  // written directly, unchecked
+  FLAGS_qvr1_fsr_quality_storage_() = "balanced";
+  FLAGS_qvr1_cas_sharpness_storage_() = 0.5;
+  FLAGS_qvr1_user_region_storage_() = "eu";
+  FLAGS_qvr1_region_storage_() = "us";
+  FLAGS_qvr1_language_storage_() = -1;
+  FLAGS_qvr1_user_audio_jp_storage_() = true;
+  FLAGS_qvr1_master_volume_storage_() = 0.75;
+  FLAGS_qvr1_audio_device_storage_() = "Speakers";
+  FLAGS_qvr1_deadzone_storage_() = 0.2;
+  FLAGS_qvr1_rumble_storage_() = false;
+  FLAGS_qvr1_mnk_mode_storage_() = true;
+  FLAGS_qvr1_keybind_a_storage_() = "Space";
+  FLAGS_qvr1_keybind_start_storage_() = "Escape";
+  FLAGS_video_mode_refresh_rate_storage_() = 144.0;
+  qvr1::testing::LogCapture log;
+
+  settings::ApplyUserSettingsToSdk();
+
+  EXPECT_EQ(FLAGS_draw_resolution_scale_x_storage_(), 3);
+  EXPECT_EQ(FLAGS_draw_resolution_scale_y_storage_(), 3);
+  EXPECT_FALSE(FLAGS_fullscreen_storage_());
+  EXPECT_FALSE(FLAGS_vsync_storage_());
+  EXPECT_EQ(FLAGS_anisotropic_override_storage_(), -1);
+  EXPECT_FALSE(FLAGS_native_2x_msaa_storage_());
+  EXPECT_EQ(FLAGS_gamma_override_storage_(), 1.25);
+  EXPECT_EQ(FLAGS_frame_cap_storage_(), 144);
+  EXPECT_EQ(FLAGS_gpu_backend_storage_(), "vulkan");
+  EXPECT_EQ(FLAGS_present_effect_storage_(), "not-a-listed-effect");
+  EXPECT_EQ(FLAGS_present_fsr_quality_mode_storage_(), "balanced");
+  EXPECT_EQ(FLAGS_present_cas_additional_sharpness_storage_(), 0.5);
+  EXPECT_EQ(FLAGS_video_mode_refresh_rate_storage_(), 60.0);
+  EXPECT_EQ(FLAGS_qvr1_region_storage_(), "eu");
+  EXPECT_EQ(FLAGS_user_language_storage_(), 4294967295u);
+  EXPECT_TRUE(FLAGS_qvr1_audio_jp_storage_());
+  EXPECT_EQ(FLAGS_master_volume_storage_(), 0.75);
+  EXPECT_EQ(FLAGS_audio_output_device_storage_(), "Speakers");
+  EXPECT_EQ(FLAGS_deadzone_storage_(), 0.2);
+  EXPECT_FALSE(FLAGS_rumble_storage_());
+  EXPECT_TRUE(FLAGS_mnk_mode_storage_());
+  EXPECT_EQ(FLAGS_keybind_a_storage_(), "Space");
+  EXPECT_EQ(FLAGS_keybind_b_storage_(), "K");
+  EXPECT_EQ(FLAGS_keybind_start_storage_(), "Escape");
+  EXPECT_TRUE(log.Contains(
+      "qvr1: applied user settings -> resolution=1280x720 fullscreen=false vsync=false anisotropic=-1 "
+      "msaa_2x=false frame_cap=144 swap_effect=none backend=vulkan present_effect=not-a-listed-effect "
+      "master_volume=0.75 audio_device='Speakers' deadzone=0.20 rumble=false mnk_mode=true"));
+}
+
+TEST_F(UserSettingsTest, ApplyConvertsModesAndEffectsAndKeepsRefusedValuesOut) {
+  struct Case {
+    std::string fullscreen_mode;
+    int32_t swap_effect;
+    bool fullscreen;
+    std::string swap_post_effect;
+  };
+  const Case cases[] = {
+      {"windowed", 0, false, "none"},     {"borderless", 1, true, "fxaa"}, {"exclusive", 2, true, "fxaa_extreme"},
+      {"Windowed", 3, true, "none"},      {"", -1, true, "none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fullscreen_mode + " / " + std::to_string(c.swap_effect));
+    FLAGS_qvr1_fullscreen_mode_storage_() = c.fullscreen_mode;
+    FLAGS_qvr1_swap_effect_storage_() = c.swap_effect;
+    settings::ApplyUserSettingsToSdk();
+    EXPECT_EQ(FLAGS_fullscreen_storage_(), c.fullscreen);
+    EXPECT_EQ(FLAGS_swap_post_effect_storage_(), c.swap_post_effect);
+  }
+  // Values the runtime's flags refuse leave them as they were.
+  FLAGS_draw_resolution_scale_x_storage_() = 2;
+  FLAGS_qvr1_resolution_scale_storage_() = 9;
+  FLAGS_qvr1_gpu_backend_storage_() = "metal";
+  settings::ApplyUserSettingsToSdk();
+  EXPECT_EQ(FLAGS_draw_resolution_scale_x_storage_(), 2);
+  EXPECT_EQ(FLAGS_gpu_backend_storage_(), "auto");
+}
+
+}  // namespace
