@@ -66,10 +66,23 @@ std::optional<ResolvedPath> VirtualFileSystem::Resolve(std::string_view guest_pa
   return ResolvedPath{*device, path.substr((*device)->mount_path().size())};
 }
 
+void VirtualFileSystem::SetReadFilter(ReadFilter filter) {
+  std::unique_lock lock(mutex_);
+  read_filter_ = std::move(filter);
+}
+
 OpenResult VirtualFileSystem::Open(std::string_view guest_path, FileAccess access, Disposition disposition) const {
   const auto resolved = Resolve(guest_path);
   if (!resolved) return {nullptr, FsError::kNotFound};
-  return resolved->device->Open(resolved->relative, access, disposition);
+  OpenResult opened = resolved->device->Open(resolved->relative, access, disposition);
+  if (!opened.file || access != FileAccess::kRead) return opened;
+  ReadFilter filter;
+  {
+    std::shared_lock lock(mutex_);
+    filter = read_filter_;
+  }
+  if (filter) opened.file = filter(resolved->device->mount_path() + resolved->relative, std::move(opened.file));
+  return opened;
 }
 
 std::optional<EntryInfo> VirtualFileSystem::Stat(std::string_view guest_path) const {

@@ -3,6 +3,7 @@
 // "\Device\Harddisk0\Partition1"). Lookups ignore the case of ASCII letters.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <shared_mutex>
 #include <string>
@@ -22,6 +23,11 @@ struct ResolvedPath {
   std::string relative;  // below the device's mount path
 };
 
+// Sees every file opened for reading only, with its guest path after links
+// (device mount path and the path below it), and returns the file to hand out:
+// the one given, or a view over it.
+using ReadFilter = std::function<std::unique_ptr<File>(std::string_view guest_path, std::unique_ptr<File> file)>;
+
 class VirtualFileSystem {
  public:
   // Takes the device; false (and the device is dropped) when its mount path is already taken.
@@ -38,6 +44,9 @@ class VirtualFileSystem {
   // than kMaxGuestPathLength, or a link loop.
   std::optional<ResolvedPath> Resolve(std::string_view guest_path) const;
 
+  // Installs the filter for files opened for reading only; empty removes it.
+  void SetReadFilter(ReadFilter filter);
+
   OpenResult Open(std::string_view guest_path, FileAccess access, Disposition disposition) const;
   std::optional<EntryInfo> Stat(std::string_view guest_path) const;
   std::optional<std::vector<EntryInfo>> List(std::string_view guest_folder) const;
@@ -48,6 +57,7 @@ class VirtualFileSystem {
   mutable std::shared_mutex mutex_;
   std::vector<std::shared_ptr<Device>> devices_;
   std::vector<std::pair<std::string, std::string>> links_;
+  ReadFilter read_filter_;
 };
 
 }  // namespace rex::filesystem

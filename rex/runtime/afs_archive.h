@@ -1,41 +1,28 @@
-// Reading entries of a ".afs" archive, with the mods' replacements served first.
+// The entry table of a ".afs" archive.
 //
 // An archive begins with "AFS\0", a little-endian 32-bit entry count and one
 // {offset, size} pair of little-endian 32-bit words per entry.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
+
+#include "rex/filesystem/device.h"
 
 namespace rex::filesystem {
 
-class AfsArchive {
- public:
-  // Opens the archive and reads its table; nothing (and a logged error) when the file
-  // cannot be read, is no archive, or names an entry outside the file.
-  static std::optional<AfsArchive> Open(const std::filesystem::path& path);
+inline constexpr uint32_t kAfsHeaderSize = 8;
+inline constexpr uint32_t kAfsTableEntrySize = 8;
 
-  uint32_t entry_count() const { return static_cast<uint32_t>(entries_.size()); }
-
-  // The entry's bytes: an enabled mod's replacement when there is one, else the
-  // archive's own. Nothing for an index past the table or an unreadable file.
-  std::optional<std::vector<uint8_t>> ReadEntry(uint32_t index) const;
-  // The archive's own bytes of the entry, ignoring mods.
-  std::optional<std::vector<uint8_t>> ReadOriginalEntry(uint32_t index) const;
-
- private:
-  struct Entry {
-    uint32_t offset;
-    uint32_t size;
-  };
-  AfsArchive(std::filesystem::path path, std::vector<Entry> entries);
-
-  std::filesystem::path path_;
-  std::string region_;  // the name of the folder that holds the archive
-  std::vector<Entry> entries_;
+struct AfsEntry {
+  uint32_t offset;
+  uint32_t size;
 };
+
+// The archive's entries; nothing (and a logged error naming `name`) when the file
+// cannot be read, is no archive, or names an entry outside itself.
+std::optional<std::vector<AfsEntry>> ReadAfsTable(File& archive, std::string_view name);
 
 }  // namespace rex::filesystem

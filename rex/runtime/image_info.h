@@ -15,10 +15,11 @@ struct PPCImageInfo {
   uint32_t image_size = 0;
   // The registered guest functions (zero-terminated); null when they are registered already.
   const FunctionEntry* function_table = nullptr;
-  // Whether the runtime sets up a guest C-runtime heap; the game brings its own.
-  bool guest_crt_heap = false;
+  // Whether the runtime sets up a guest C-runtime heap. This runtime has none of its own
+  // (the SDK's C runtime serves the guest heap), so set-up refuses the switch turned on.
+  bool init_crt_heap = false;
   // Called once the entry image is mapped; may be empty.
-  std::function<void()> image_init;
+  std::function<void()> image_init_callback;
 };
 
 }  // namespace rex

@@ -1,22 +1,23 @@
 #include "rex/runtime/runtime.h"
 
-#include <fstream>
-#include <iterator>
+#include <atomic>
 #include <vector>
 
 #include "rex/cvar/registry.h"
-#include "rex/kernel/kernel.h"
+#include "rex/filesystem/host_path_device.h"
 #include "rex/loader/aes_key_list.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_layout.h"
 #include "rex/runtime/afs_mod_cache.h"
+#include "rex/runtime/afs_mod_view.h"
+#include "rex/ui/window.h"
+#include "sdk/crt/runtime.h"
+#include "sdk/sys/files.h"
 
 namespace rex {
 namespace {
 
 std::atomic<Runtime*> g_instance{nullptr};
-
-constexpr std::string_view kGameDevice = "game:";
 
 // The common keys the loader may try: the flag xex_keys when the program has it.
 std::vector<loader::AesKey> ConfiguredKeys() {
@@ -31,11 +32,17 @@ std::vector<loader::AesKey> ConfiguredKeys() {
   return keys;
 }
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return std::nullopt;
+// The whole file at a guest path, or nothing when it cannot be opened or read.
+std::optional<std::vector<uint8_t>> ReadGuestFile(const filesystem::VirtualFileSystem& file_system,
+                                                  std::string_view guest_path) {
+  const filesystem::OpenResult opened =
+      file_system.Open(guest_path, filesystem::FileAccess::kRead, filesystem::Disposition::kOpenExisting);
+  if (!opened.file) return std::nullopt;
+  const std::optional<uint64_t> length = opened.file->Length();
+  if (!length || *length > UINT32_MAX) return std::nullopt;
+  std::vector<uint8_t> bytes(*length);
+  const std::optional<uint32_t> read = opened.file->Read(0, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  if (read != bytes.size()) return std::nullopt;
   return bytes;
 }
 
@@ -52,18 +59,34 @@ std::filesystem::path DefaultModsRoot(const std::filesystem::path& game_data_roo
 
 Runtime* Runtime::instance() { return g_instance.load(); }
 
-Runtime::Runtime(RuntimeRoots roots) : roots_(std::move(roots)) {
+Runtime::Runtime(PathConfig paths) : paths_(std::move(paths)) {
   Runtime* expected = nullptr;
   if (!g_instance.compare_exchange_strong(expected, this)) {
     log::Core().error("a second runtime was created while one exists; instance() keeps the first");
   }
-  filesystem::AfsSetModsRoot(DefaultModsRoot(roots_.game_data));
+  filesystem::AfsSetModsRoot(DefaultModsRoot(paths_.game_data_root));
+  file_system_.SetReadFilter(filesystem::ServeAfsModView);
+  MountGameData();
 }
 
 Runtime::~Runtime() {
-  TerminateTitle();
+  if (kernel_state_) kernel_state_->TerminateTitle();
+  set_display_window(nullptr);
+  if (set_up_) sdk::sys::AttachFileSystem(nullptr);
   Runtime* self = this;
   g_instance.compare_exchange_strong(self, nullptr);
+}
+
+void Runtime::MountGameData() {
+  auto device = std::make_unique<filesystem::HostPathDevice>(std::string(kGameDataDevicePath), paths_.game_data_root,
+                                                             /*read_only=*/true);
+  if (!device->Initialize()) {
+    log::Core().error("the game data root {} is no folder; {} serves nothing", paths_.game_data_root.string(),
+                      kGameDataLink);
+    return;
+  }
+  file_system_.RegisterDevice(std::move(device));
+  file_system_.RegisterSymbolicLink(kGameDataLink, kGameDataDevicePath);
 }
 
 uint32_t Runtime::Setup(const PPCImageInfo& image_info, RuntimeConfig config) {
@@ -77,34 +100,21 @@ uint32_t Runtime::Setup(const PPCImageInfo& image_info, RuntimeConfig config) {
                       image_info.image_size);
     return kStatusInvalidParameter;
   }
+  if (image_info.init_crt_heap) {
+    log::Core().error("a guest C-runtime heap set up by the runtime was asked for; the SDK's C runtime serves it");
+    return kStatusInvalidParameter;
+  }
   image_info_ = image_info;
   config_ = std::move(config);
   if (image_info_.function_table != nullptr) FunctionTable::Instance().Register(image_info_.function_table);
   if (config_.kernel_initializer) config_.kernel_initializer(*this);
-  if (config_.audio_factory) audio_system_ = config_.audio_factory(*this);
-  if (config_.input_factory) input_system_ = config_.input_factory(true);
+  sdk::sys::AttachFileSystem(&file_system_);
+  sdk::crt::StartClock();
+  if (config_.audio_factory) audio_system_ = config_.audio_factory(&FunctionTable::Instance());
+  if (config_.input_factory) input_system_ = config_.input_factory(/*keyboard_mouse=*/true);
+  if (input_system_ && display_window_) input_system_->AttachToWindow(display_window_);
   set_up_ = true;
   return kStatusSuccess;
-}
-
-std::filesystem::path Runtime::ResolveGamePath(std::string_view guest_path) const {
-  if (guest_path.size() < kGameDevice.size() ||
-      !std::equal(kGameDevice.begin(), kGameDevice.end(), guest_path.begin(),
-                  [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
-    return {};
-  }
-  std::filesystem::path relative;
-  std::string_view rest = guest_path.substr(kGameDevice.size());
-  while (!rest.empty()) {
-    const size_t separator = rest.find_first_of("\\/");
-    const std::string_view part = rest.substr(0, separator);
-    if (part == "..") return {};
-    if (!part.empty() && part != ".") relative /= std::string(part);
-    if (separator == std::string_view::npos) break;
-    rest.remove_prefix(separator + 1);
-  }
-  if (relative.empty()) return {};
-  return roots_.game_data / relative;
 }
 
 uint32_t Runtime::LoadEntryImage(std::string_view guest_path) {
@@ -112,12 +122,9 @@ uint32_t Runtime::LoadEntryImage(std::string_view guest_path) {
     log::Core().error("the entry image was loaded before the runtime was set up");
     return kStatusNotSetUp;
   }
-  const std::filesystem::path host_path = ResolveGamePath(guest_path);
-  std::optional<std::vector<uint8_t>> bytes;
-  if (!host_path.empty()) bytes = ReadWholeFile(host_path);
+  const std::optional<std::vector<uint8_t>> bytes = ReadGuestFile(file_system_, guest_path);
   if (!bytes) {
-    log::Core().error("Failed to load XEX ({}): {:08X} (cannot read {})", guest_path, kStatusNoSuchFile,
-                      host_path.string());
+    log::Core().error("Failed to load XEX ({}): {:08X} (cannot read it)", guest_path, kStatusNoSuchFile);
     return kStatusNoSuchFile;
   }
   const std::vector<loader::AesKey> keys = ConfiguredKeys();
@@ -131,41 +138,46 @@ uint32_t Runtime::LoadEntryImage(std::string_view guest_path) {
   entry_image_ = std::move(loaded);
   log::Core().info("entry image {} mapped at 0x{:08X} (+0x{:X}), entry point 0x{:08X}", guest_path,
                    entry_image_->load_address, entry_image_->image_size, entry_image_->entry_point);
-  if (image_info_.image_init) image_info_.image_init();
+  if (image_info_.image_init_callback) image_info_.image_init_callback();
   return kStatusSuccess;
 }
 
-kernel::Handle Runtime::PrepareModuleLaunch() {
+system::object_ref<system::XThread> Runtime::PrepareModuleLaunch() {
   if (!entry_image_) {
     log::Core().error("the module cannot be launched: no entry image is loaded");
-    return 0;
+    return {};
   }
   const uint32_t entry = entry_image_->entry_point;
   if (FunctionTable::Instance().Find(entry) == nullptr) {
     log::Core().error("the module cannot be launched: no guest function is registered at the entry point 0x{:08X}",
                       entry);
-    return 0;
+    return {};
   }
-  title_terminating_ = false;
+  if (kernel_state_) kernel_state_->BeginTitle();
   kernel::ThreadOptions options;
   options.suspended = true;
   if (entry_image_->default_stack_size != 0) options.stack_size = entry_image_->default_stack_size;
-  return kernel::CreateThread(entry, 0, options);
+  return system::XThread::Create(entry, 0, options);
 }
 
-kernel::Handle Runtime::LaunchModule() {
-  const kernel::Handle thread = PrepareModuleLaunch();
-  if (thread != 0) kernel::ResumeThread(thread);
+system::object_ref<system::XThread> Runtime::LaunchModule() {
+  system::object_ref<system::XThread> thread = PrepareModuleLaunch();
+  if (thread) thread->Resume();
   return thread;
 }
 
-void Runtime::TerminateTitle() { title_terminating_ = true; }
-
-std::filesystem::path Runtime::game_data_root_absolute() const { return std::filesystem::absolute(roots_.game_data); }
+std::filesystem::path Runtime::game_data_root_absolute() const {
+  return std::filesystem::absolute(paths_.game_data_root);
+}
 
 void Runtime::set_graphics_system(std::shared_ptr<void> graphics_system, std::shared_ptr<void> presenter) {
   graphics_system_ = std::move(graphics_system);
   presenter_ = std::move(presenter);
+}
+
+void Runtime::set_display_window(ui::Window* window) {
+  display_window_ = window;
+  if (input_system_) input_system_->AttachToWindow(window);
 }
 
 }  // namespace rex

@@ -1,5 +1,12 @@
-# The runtime object, its entry image and the archive mod cache.
+# The runtime object with its kernel state and guest threads, its entry image,
+# and the archive mod cache with the archive views it serves.
 qvr1_area_sources(rex
   afs_archive.cc
   afs_mod_cache.cc
-  runtime.cc)
+  afs_mod_view.cc
+  kernel_state.cc
+  runtime.cc
+  xthread.cc)
+# The runtime hands its file system to the SDK's file wrappers and starts the SDK's
+# C-runtime clock at set-up; the two static libraries depend on each other.
+target_link_libraries(rex PUBLIC sdk)

@@ -8,8 +8,9 @@
 #include "rex/cvar/cvar.h"
 #include "rex/cvar/runtime_flags.h"
 #include "rex/input/input_system.h"
+#include "rex/filesystem/executable_folder.h"
+#include "rex/kernel/kernel.h"
 #include "rex/logging/log.h"
-#include "rex/ui/executable_folder.h"
 #include "rex/ui/framework_overlays.h"
 #include "rex/ui/key_binds.h"
 #include "rex/ui/message_box.h"
@@ -20,6 +21,9 @@ namespace {
 constexpr const char* kGpuPluginName = "xenos";
 constexpr const char* kEntryImagePath = "game:\\default.xex";
 constexpr const char* kEntryImageFile = "default.xex";
+// How long the end sequence lets a guest main thread run on after the title was
+// asked to terminate before the module thread stops waiting for it.
+constexpr uint32_t kGuestEndGraceMs = 5000;
 
 std::filesystem::path RootFromFlag(const std::string& value, const std::filesystem::path& fallback) {
   return value.empty() ? fallback : std::filesystem::path(value);
@@ -27,18 +31,17 @@ std::filesystem::path RootFromFlag(const std::string& value, const std::filesyst
 
 RuntimeConfig DefaultRuntimeConfig() {
   RuntimeConfig config;
-  config.gpu_plugin = kGpuPluginName;
-  config.audio_factory = [](FunctionTable* dispatcher) {
-    return audio::sdl::SDLAudioSystem::Create(dispatcher);
-  };
+  config.gpu_plugin_name = kGpuPluginName;
+  config.audio_factory = [](FunctionTable* dispatcher) { return audio::sdl::SDLAudioSystem::Create(dispatcher); };
   config.input_factory = [](bool keyboard_mouse) { return input::CreateDefaultInputSystem(keyboard_mouse); };
+  config.kernel_initializer = kernel::InitializeKernel;
   return config;
 }
 
 }  // namespace
 
 ReXApp::ReXApp(ui::WindowedAppContext& context, std::string name, PPCImageInfo image_info, std::string usage)
-    : WindowedApp(context, std::move(name), std::move(usage)), image_info_(image_info) {}
+    : WindowedApp(context, std::move(name), std::move(usage)), image_info_(std::move(image_info)) {}
 
 ReXApp::~ReXApp() { JoinModuleThread(); }
 
@@ -63,7 +66,7 @@ bool ReXApp::SetupEnvironment() {
   paths_.cache_root = RootFromFlag(FLAGS_cache_root_storage_(), paths_.user_data_root / "cache");
   paths_.metadata_root = FLAGS_metadata_root_storage_();
   OnConfigurePaths(paths_);
-  std::filesystem::path config_file = ui::ExecutableFolder() / (name() + ".toml");
+  std::filesystem::path config_file = filesystem::GetExecutableFolder() / (name() + ".toml");
   std::error_code error;
   if (std::filesystem::exists(config_file, error)) {
     std::string reason;
@@ -77,9 +80,9 @@ bool ReXApp::SetupEnvironment() {
 bool ReXApp::SetupPresentation() {
   config_ = DefaultRuntimeConfig();
   OnPreSetup(config_);
-  if (config_.gpu_plugin != kGpuPluginName) {
+  if (config_.gpu_plugin_name != kGpuPluginName) {
     ReportStartError(fmt::format("Failed to load GPU plugin '{}' (backend '{}'). See log for details.",
-                                 config_.gpu_plugin, FLAGS_gpu_backend_storage_()));
+                                 config_.gpu_plugin_name, FLAGS_gpu_backend_storage_()));
     return false;
   }
   std::string error;
@@ -115,21 +118,18 @@ bool ReXApp::ConstructRuntime() {
     ReportStartError(fmt::format("Entrypoint XEX not found: {}", entry_file.string()));
     return false;
   }
-  const AppRuntimeFactory& factory = GetAppRuntimeFactory();
-  if (!factory) {
-    log::Core().error("Runtime setup failed: {:08X} (no runtime is linked into this program)", 0xC0000001u);
-    return false;
-  }
-  runtime_ = factory(paths_);
+  runtime_ = std::make_unique<Runtime>(paths_);
   uint32_t status = runtime_->Setup(image_info_, config_);
-  if (status != 0) {
+  if (status != kStatusSuccess) {
     log::Core().error("Runtime setup failed: {:08X}", status);
     return false;
   }
+  // The runtime's input system receives the window's events from now on.
+  runtime_->set_display_window(window_.get());
   std::string entry_path = kEntryImagePath;
   OnConfigureEntryPath(entry_path);
   status = runtime_->LoadEntryImage(entry_path);
-  if (status != 0) {
+  if (status != kStatusSuccess) {
     ReportStartError(fmt::format("Failed to load XEX ({}): {:08X}", entry_path, status));
     return false;
   }
@@ -150,27 +150,32 @@ void ReXApp::RunDeferredLaunch() {
   }
   try {
     OnPreLaunchModule();
-    system::XThread* thread = runtime_ ? runtime_->PrepareModuleLaunch() : nullptr;
+    system::object_ref<system::XThread> thread;
+    if (runtime_) thread = runtime_->PrepareModuleLaunch();
     if (!thread) throw std::runtime_error("the runtime made no guest main thread");
-    OnPostLaunchModule(thread);
-    runtime_->ResumeModuleThread(thread);
-    module_thread_done_ = false;
-    module_thread_ = std::thread([this, thread] { ModuleThreadMain(thread); });
+    OnPostLaunchModule(thread.get());
+    thread->Resume();
+    stop_waiting_ = kernel::CreateEvent(/*manual_reset=*/true, /*initially_signalled=*/false);
+    guest_main_thread_ = std::move(thread);
+    module_thread_ = std::thread([this] { ModuleThreadMain(); });
   } catch (const std::exception& exception) {
     log::Core().error("Exception in deferred launch: {}", exception.what());
     app_context().QuitFromUIThread();
   }
 }
 
-void ReXApp::ModuleThreadMain(system::XThread* thread) {
+void ReXApp::ModuleThreadMain() {
   try {
-    runtime_->WaitForModuleThread(thread);
-    OnGuestThreadExit(thread);
-    log::Core().info("Execution complete");
+    const kernel::Handle waits[] = {guest_main_thread_->handle(), stop_waiting_};
+    if (kernel::WaitForMultiple(waits, /*wait_all=*/false, kernel::kInfinite) == kernel::kWaitObject0) {
+      OnGuestThreadExit(guest_main_thread_.get());
+      log::Core().info("Execution complete");
+    } else {
+      log::Core().error("The guest main thread did not end after the title was terminated; it is left running");
+    }
   } catch (const std::exception& exception) {
     log::Core().error("Exception in module thread: {}", exception.what());
   }
-  module_thread_done_ = true;
   if (!closing_) {
     app_context().CallInUIThread([this] { app_context().QuitFromUIThread(); });
   }
@@ -178,15 +183,29 @@ void ReXApp::ModuleThreadMain(system::XThread* thread) {
 
 void ReXApp::JoinModuleThread() {
   if (!module_thread_.joinable()) return;
-  // A guest still running here would keep the module thread waiting forever.
-  if (!module_thread_done_ && runtime_) runtime_->TerminateTitle();
+  // A guest still running here is asked to end; one that does not end in time is
+  // left running, so that the end sequence never waits for it forever.
+  const uint32_t now = 0;
+  if (guest_main_thread_->Wait(0, 0, 0, &now) != kernel::kWaitObject0) {
+    TerminateTitle();
+    if (guest_main_thread_->Wait(0, 0, 0, &kGuestEndGraceMs) != kernel::kWaitObject0) {
+      kernel::SetEvent(stop_waiting_);
+    }
+  }
   module_thread_.join();
+  kernel::CloseHandle(stop_waiting_);
+  stop_waiting_ = 0;
+  guest_main_thread_.reset();
+}
+
+void ReXApp::TerminateTitle() {
+  if (runtime_ && runtime_->kernel_state()) runtime_->kernel_state()->TerminateTitle();
 }
 
 void ReXApp::OnClosing() {
   log::Core().info("Window closing, shutting down...");
   closing_ = true;
-  if (runtime_) runtime_->TerminateTitle();
+  TerminateTitle();
   log::Core().info("Title terminated; hard-exiting process.");
   log::FlushAll();
   std::_Exit(0);
@@ -211,8 +230,8 @@ void ReXApp::OnDestroy() {
   overlays_.reset();  // the framework's own binds and overlays
   imgui_drawer_.reset();
   if (runtime_) {
-    runtime_->SetImGuiDrawer(nullptr);
-    runtime_->SetDisplayWindow(nullptr);
+    runtime_->set_imgui_drawer(nullptr);
+    runtime_->set_display_window(nullptr);
   }
   presenter_.reset();
   JoinModuleThread();

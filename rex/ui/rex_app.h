@@ -2,6 +2,11 @@
 // presentation with window, presenter and ImGui layer, the runtime, the module
 // launch), the module thread that waits for the guest main thread, the window's
 // closing, and the end sequence. The program derives from it and overrides hooks.
+//
+// The module thread waits on the guest main thread through the kernel. The end
+// sequence asks a guest that still runs to end (the title is terminated) and gives
+// it a few seconds; one that does not end is left running, so that the end never
+// waits for it forever.
 #pragma once
 
 #include <atomic>
@@ -9,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "rex/ui/app_runtime.h"
+#include "rex/runtime/runtime.h"
 #include "rex/ui/gl_presenter.h"
 #include "rex/ui/imgui_drawer.h"
 #include "rex/ui/window.h"
@@ -42,7 +47,7 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
   // capture set, the finished frame is read back into it.
   void StepFrame(ui::FrameImage* capture = nullptr);
 
-  AppRuntime* runtime() const { return runtime_.get(); }
+  Runtime* runtime() const { return runtime_.get(); }
   ui::Window* window() const { return window_.get(); }
   ui::GLPresenter* presenter() const { return presenter_.get(); }
   ui::ImGuiDrawer* imgui_drawer() const { return imgui_drawer_.get(); }
@@ -76,8 +81,9 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
   void SetupOverlays();
   bool ConstructRuntime();
   void RunDeferredLaunch();
-  void ModuleThreadMain(system::XThread* thread);
+  void ModuleThreadMain();
   void JoinModuleThread();
+  void TerminateTitle();
 
   PPCImageInfo image_info_;
   PathConfig paths_;
@@ -86,9 +92,12 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
   std::unique_ptr<ui::GLPresenter> presenter_;
   std::unique_ptr<ui::ImGuiDrawer> imgui_drawer_;
   std::unique_ptr<ui::FrameworkOverlays> overlays_;
-  std::unique_ptr<AppRuntime> runtime_;
+  std::unique_ptr<Runtime> runtime_;
+  // The guest main thread the module thread waits for, and the kernel event that
+  // lets the end sequence stop that wait when the guest does not end.
+  system::object_ref<system::XThread> guest_main_thread_;
+  kernel::Handle stop_waiting_ = 0;
   std::thread module_thread_;
-  std::atomic<bool> module_thread_done_{false};
   std::atomic<bool> closing_{false};
 };
 

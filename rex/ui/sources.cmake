@@ -18,10 +18,8 @@ target_link_libraries(rex_imgui_backends PUBLIC PkgConfig::IMGUI SDL2::SDL2 Open
 qvr1_area_sources(rex
   achievements.cc
   achievements_dialog.cc
-  app_runtime.cc
   debug_overlay_dialog.cc
   frame_image.cc
-  executable_folder.cc
   framework_overlays.cc
   gl_presenter.cc
   imgui_dialog.cc

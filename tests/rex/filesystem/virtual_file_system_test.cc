@@ -143,6 +143,25 @@ TEST_F(VirtualFileSystemTest, ListingGivesTheRealFolderEntries) {
   EXPECT_FALSE(vfs_.List("game:\\default.xex"));
 }
 
+TEST_F(VirtualFileSystemTest, TheReadFilterSeesReadOnlyOpensByTheirPathAfterLinks) {
+  std::vector<std::string> seen;
+  vfs_.SetReadFilter([&](std::string_view guest_path, std::unique_ptr<File> file) {
+    seen.emplace_back(guest_path);
+    return file;
+  });
+  std::filesystem::create_directories(folder_.path() / "cache");
+  ASSERT_TRUE(Mount("cache:", "cache", false));
+  EXPECT_EQ(ReadAll("game:\\data\\stage_01.afs"), "stage");
+  EXPECT_TRUE(vfs_.Open("cache:\\new.bin", FileAccess::kReadWrite, Disposition::kCreateNew).file);
+  EXPECT_EQ(ReadAll("game:\\missing.afs"), "<error>");
+  EXPECT_EQ(seen, std::vector<std::string>{"\\Device\\Harddisk0\\Partition1\\data\\stage_01.afs"});
+
+  vfs_.SetReadFilter([](std::string_view, std::unique_ptr<File>) -> std::unique_ptr<File> { return nullptr; });
+  EXPECT_EQ(ReadAll("game:\\default.xex"), "<error>") << "the file the filter hands back is the one opened";
+  vfs_.SetReadFilter({});
+  EXPECT_EQ(ReadAll("game:\\default.xex"), "XEX2");
+}
+
 TEST(ExecutableFolder, HoldsTheRunningProgram) {
   const auto folder = GetExecutableFolder();
   EXPECT_TRUE(std::filesystem::is_directory(folder));

@@ -1,14 +1,22 @@
+// The runtime object: the entry image through its file system, the game data
+// at "game:" and its device path (with a region folder mounted over it), the
+// SDK's view of the same files, the subsystems from the configuration, the
+// kernel state and the guest main thread.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <fstream>
 
 #include "rex/cpu/registration.h"
-#include "rex/kernel/kernel.h"
+#include "rex/kernel/wait.h"
+#include "rex/filesystem/host_path_device.h"
 #include "rex/memory/guest_access.h"
 #include "rex/runtime/runtime.h"
+#include "sdk/sys/files.h"
 #include "tests/rex/loader/xex_writer.h"
+#include "tests/sdk/guest_text.h"
 #include "tests/support/game_data_fixture.h"
+#include "tests/support/guest_test.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace {
@@ -23,6 +31,7 @@ REX_FUNC_AT(RuntimeTestEntry, 0x82080000);
 
 namespace {
 
+namespace fs = rex::filesystem;
 using qvr1::testing::kTestImageBase;
 using qvr1::testing::kTestImageSize;
 
@@ -40,14 +49,26 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
                                               static_cast<std::streamsize>(bytes.size()));
 }
 
-class RuntimeTest : public ::testing::Test {
+std::string ReadText(fs::VirtualFileSystem& file_system, std::string_view guest_path) {
+  fs::OpenResult opened = file_system.Open(guest_path, fs::FileAccess::kRead, fs::Disposition::kOpenExisting);
+  if (!opened.file) return "<not found>";
+  std::string text(opened.file->Length().value_or(0), '\0');
+  opened.file->Read(0, text.data(), static_cast<uint32_t>(text.size()));
+  return text;
+}
+
+class RuntimeTest : public qvr1::testing::GuestTest {
  protected:
   void SetUp() override {
+    GuestTest::SetUp();
     qvr1::testing::BuildTestGameData(folder_.path());
-    rex::RuntimeRoots roots;
-    roots.game_data = folder_.path();
-    runtime_.emplace(roots);
-    ASSERT_EQ(runtime_->Setup(TestImageInfo(), {}), rex::kStatusSuccess);
+    rex::PathConfig paths;
+    paths.game_data_root = folder_.path();
+    runtime_.emplace(paths);
+  }
+  void TearDown() override {
+    runtime_.reset();
+    GuestTest::TearDown();
   }
 
   qvr1::testing::ScopedTempDir folder_;
@@ -56,6 +77,8 @@ class RuntimeTest : public ::testing::Test {
 
 TEST_F(RuntimeTest, TheTestImageLoadsAtItsBaseWithItsConstants) {
   EXPECT_EQ(rex::Runtime::instance(), &*runtime_);
+  EXPECT_EQ(runtime_->LoadEntryImage("game:\\default.xex"), rex::kStatusNotSetUp);
+  ASSERT_EQ(runtime_->Setup(TestImageInfo(), {}), rex::kStatusSuccess);
   ASSERT_EQ(runtime_->LoadEntryImage("game:\\default.xex"), rex::kStatusSuccess);
   ASSERT_TRUE(runtime_->entry_image());
   EXPECT_EQ(runtime_->entry_image()->load_address, kTestImageBase);
@@ -67,7 +90,18 @@ TEST_F(RuntimeTest, TheTestImageLoadsAtItsBaseWithItsConstants) {
   EXPECT_EQ(runtime_->Setup(TestImageInfo(), {}), rex::kStatusAlreadySetUp);
 }
 
+TEST_F(RuntimeTest, SetupRefusesImagesOutsideTheRangeAndTheRuntimesOwnCrtHeap) {
+  rex::PPCImageInfo outside = TestImageInfo();
+  outside.image_size = 0x10000000;
+  EXPECT_EQ(runtime_->Setup(outside, {}), rex::kStatusInvalidParameter);
+  rex::PPCImageInfo crt_heap = TestImageInfo();
+  crt_heap.init_crt_heap = true;
+  EXPECT_EQ(runtime_->Setup(crt_heap, {}), rex::kStatusInvalidParameter);
+  EXPECT_EQ(runtime_->Setup(TestImageInfo(), {}), rex::kStatusSuccess);
+}
+
 TEST_F(RuntimeTest, BadEntryImagesAreReportedWithTheirStatus) {
+  ASSERT_EQ(runtime_->Setup(TestImageInfo(), {}), rex::kStatusSuccess);
   const std::vector<uint8_t> good = qvr1::testing::MakeTestXex();
   qvr1::testing::XexWriterOptions encrypted_options;
   encrypted_options.key = qvr1::testing::kTestKey;
@@ -94,37 +128,92 @@ TEST_F(RuntimeTest, BadEntryImagesAreReportedWithTheirStatus) {
   EXPECT_EQ(runtime_->LoadEntryImage("game:\\..\\default.xex"), rex::kStatusNoSuchFile);
 }
 
-TEST_F(RuntimeTest, GamePathsStayInsideTheGameDataRoot) {
-  EXPECT_EQ(runtime_->ResolveGamePath("game:\\us\\data_us.afs"), folder_.path() / "us" / "data_us.afs");
-  EXPECT_EQ(runtime_->ResolveGamePath("GAME:/default.xex"), folder_.path() / "default.xex");
-  EXPECT_EQ(runtime_->ResolveGamePath("game:\\us\\..\\..\\secret"), std::filesystem::path());
-  EXPECT_EQ(runtime_->ResolveGamePath("cache:\\x"), std::filesystem::path());
-  EXPECT_EQ(runtime_->ResolveGamePath("game:\\"), std::filesystem::path());
+TEST_F(RuntimeTest, GameDataIsServedAtGameAndItsDevicePathWithARegionFolderMountedOnTop) {
+  std::ofstream(folder_.path() / "us" / "region.txt") << "us";
+  std::ofstream(folder_.path() / "eu" / "region.txt") << "eu";
+  std::ofstream(folder_.path().parent_path() / "secret.txt") << "secret";
+  fs::VirtualFileSystem& vfs = *runtime_->file_system();
+  EXPECT_EQ(ReadText(vfs, "game:\\us\\region.txt"), "us");
+  EXPECT_EQ(ReadText(vfs, "GAME:/US/Region.TXT"), "us");
+  EXPECT_EQ(ReadText(vfs, "\\Device\\Harddisk0\\Partition1\\eu\\region.txt"), "eu");
+  EXPECT_EQ(ReadText(vfs, "game:\\us\\..\\..\\secret.txt"), "<not found>");
+  EXPECT_EQ(vfs.Open("game:\\new.txt", fs::FileAccess::kReadWrite, fs::Disposition::kCreateNew).error,
+            fs::FsError::kAccessDenied)
+      << "the game data is read-only";
+
+  // The shell's region mount: the eu folder serves the us device path.
+  auto device = std::make_unique<fs::HostPathDevice>("\\Device\\Harddisk0\\Partition1\\us",
+                                                     runtime_->game_data_root_absolute() / "eu", true, false);
+  ASSERT_TRUE(device->Initialize());
+  ASSERT_TRUE(vfs.RegisterDevice(std::move(device)));
+  EXPECT_EQ(ReadText(vfs, "game:\\us\\region.txt"), "eu");
+
+  // Set-up hands the same file system to the SDK's file wrappers.
+  qvr1::testing::GuestBuffer path("game:\\us\\region.txt");
+  EXPECT_EQ(sdk::sys::SysGetFileAttributes(path), sdk::sys::kInvalidHandleValue);
+  ASSERT_EQ(runtime_->Setup(TestImageInfo(), {}), rex::kStatusSuccess);
+  EXPECT_EQ(sdk::sys::SysGetFileAttributes(path), sdk::sys::kFileAttributeNormal);
+  runtime_.reset();
+  EXPECT_EQ(sdk::sys::SysGetFileAttributes(path), sdk::sys::kInvalidHandleValue) << "detached with the runtime";
+}
+
+TEST_F(RuntimeTest, SetupRunsTheConfiguredFactoriesAndTheKernelInitialiser) {
+  EXPECT_EQ(runtime_->kernel_state(), nullptr);
+  rex::FunctionTable* dispatcher = nullptr;
+  std::optional<bool> keyboard_mouse;
+  rex::RuntimeConfig config;
+  config.audio_factory = [&](rex::FunctionTable* table) {
+    dispatcher = table;
+    return std::unique_ptr<rex::audio::AudioSystem>();
+  };
+  config.input_factory = [&](bool emulation) {
+    keyboard_mouse = emulation;
+    return std::make_unique<rex::input::InputSystem>();
+  };
+  config.kernel_initializer = rex::kernel::InitializeKernel;
+  ASSERT_EQ(runtime_->Setup(TestImageInfo(), std::move(config)), rex::kStatusSuccess);
+  EXPECT_EQ(dispatcher, &rex::FunctionTable::Instance());
+  EXPECT_EQ(keyboard_mouse, true);
+  EXPECT_NE(runtime_->input_system(), nullptr);
+  ASSERT_NE(runtime_->kernel_state(), nullptr);
+  EXPECT_FALSE(runtime_->kernel_state()->is_terminating_title());
 }
 
 TEST_F(RuntimeTest, TheMainThreadIsPreparedSuspendedAtTheEntryAndRunsWhenResumed) {
-  EXPECT_EQ(runtime_->PrepareModuleLaunch(), 0u) << "no entry image yet";
+  rex::RuntimeConfig config;
+  config.kernel_initializer = rex::kernel::InitializeKernel;
+  ASSERT_EQ(runtime_->Setup(TestImageInfo(), std::move(config)), rex::kStatusSuccess);
+  EXPECT_FALSE(runtime_->PrepareModuleLaunch()) << "no entry image yet";
   ASSERT_EQ(runtime_->LoadEntryImage("game:\\default.xex"), rex::kStatusSuccess);
+  runtime_->kernel_state()->TerminateTitle();
   g_entry_runs = 0;
-  const rex::kernel::Handle thread = runtime_->PrepareModuleLaunch();
-  ASSERT_NE(thread, 0u);
-  EXPECT_EQ(rex::kernel::WaitForSingle(thread, 0), 258u) << "suspended";
+  const uint32_t no_wait = 0;
+  rex::system::object_ref<rex::system::XThread> thread = runtime_->PrepareModuleLaunch();
+  ASSERT_TRUE(thread);
+  EXPECT_FALSE(runtime_->kernel_state()->is_terminating_title()) << "a launch starts the title anew";
+  EXPECT_EQ(thread->Wait(0, 0, 0, &no_wait), rex::kernel::kWaitTimeout) << "suspended";
+  EXPECT_EQ(thread->exit_code(), rex::kernel::kStillActive);
   EXPECT_EQ(g_entry_runs.load(), 0);
-  EXPECT_EQ(rex::kernel::ResumeThread(thread), 1u);
-  EXPECT_EQ(rex::kernel::WaitForSingle(thread, 0xFFFFFFFF), 0u);
-  uint32_t exit_code = 0;
-  EXPECT_TRUE(rex::kernel::GetExitCode(thread, &exit_code));
-  EXPECT_EQ(exit_code, 0x1234u);
-  rex::kernel::CloseHandle(thread);
+  EXPECT_EQ(thread->Resume(), 1u);
+  EXPECT_EQ(thread->Wait(0, 0, 0, nullptr), rex::kernel::kWaitObject0);
+  EXPECT_EQ(thread->exit_code(), 0x1234u);
 
-  const rex::kernel::Handle relaunched = runtime_->LaunchModule();
-  ASSERT_NE(relaunched, 0u);
-  EXPECT_EQ(rex::kernel::WaitForSingle(relaunched, 0xFFFFFFFF), 0u);
+  // A second reference keeps the thread's handle open after the first is released.
+  const rex::kernel::Handle handle = thread->handle();
+  rex::system::object_ref<rex::system::XThread> copy = thread;
+  thread.reset();
+  EXPECT_EQ(rex::kernel::WaitForSingle(handle, 0), rex::kernel::kWaitObject0);
+  copy.reset();
+  EXPECT_EQ(rex::kernel::WaitForSingle(handle, 0), rex::kernel::kWaitFailed) << "closed with the last reference";
+
+  rex::system::object_ref<rex::system::XThread> relaunched = runtime_->LaunchModule();
+  ASSERT_TRUE(relaunched);
+  EXPECT_EQ(relaunched->Wait(0, 0, 0, nullptr), rex::kernel::kWaitObject0);
   EXPECT_EQ(g_entry_runs.load(), 2);
-  rex::kernel::CloseHandle(relaunched);
 
-  runtime_->TerminateTitle();
-  EXPECT_TRUE(runtime_->is_title_terminating());
+  rex::system::KernelState* kernel_state = runtime_->kernel_state();
+  kernel_state->TerminateTitle();
+  EXPECT_TRUE(kernel_state->is_terminating_title());
   runtime_.reset();
   EXPECT_EQ(rex::Runtime::instance(), nullptr);
 }

@@ -1,21 +1,30 @@
 // The application framework driven without a person: a full start and end
-// with a stand-in runtime whose guest main thread ends at once, the start
-// failures, key binds through injected keys, and a screenshot of a dialog.
+// over the real runtime with a fixture game folder, whose registered guest entry
+// function ends at once (or runs until the title is terminated), the start
+// failures, key binds and controller input through injected keys, and a
+// screenshot of a dialog.
 #include "rex/ui/rex_app.h"
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 
+#include "rex/cpu/registration.h"
+#include "rex/cvar/cvar.h"
+#include "rex/kernel/kernel.h"
 #include "rex/ui/frame_image.h"
 #include "rex/ui/imgui_dialog.h"
 #include "rex/ui/key_binds.h"
 #include "rex/ui/message_box.h"
+#include "sdk/sys/files.h"
+#include "tests/sdk/guest_text.h"
+#include "tests/rex/loader/xex_writer.h"
+#include "tests/support/game_data_fixture.h"
+#include "tests/support/scoped_temp_dir.h"
 
-namespace rex {
 namespace {
 
 struct Journal {
@@ -27,50 +36,48 @@ struct Journal {
   }
 };
 
-struct RuntimeScript {
-  uint32_t setup_status = 0;
-  uint32_t load_status = 0;
-  // The guest main thread runs until the title is terminated, instead of returning at once.
-  bool guest_runs = false;
-};
+Journal* g_journal = nullptr;
+// The guest entry runs until the title is terminated, as a game's main loop does,
+// instead of returning at once.
+std::atomic<bool> g_guest_runs{false};
 
-class FakeRuntime : public AppRuntime {
- public:
-  FakeRuntime(Journal* journal, RuntimeScript script) : journal_(journal), script_(script) {}
-  uint32_t Setup(const PPCImageInfo&, const RuntimeConfig&) override {
-    journal_->Add("Runtime::Setup");
-    return script_.setup_status;
-  }
-  uint32_t LoadEntryImage(const std::string& path) override {
-    journal_->Add("Runtime::LoadEntryImage " + path);
-    return script_.load_status;
-  }
-  system::XThread* PrepareModuleLaunch() override {
-    journal_->Add("Runtime::PrepareModuleLaunch");
-    return reinterpret_cast<system::XThread*>(&thread_);
-  }
-  void ResumeModuleThread(system::XThread*) override { journal_->Add("Runtime::ResumeModuleThread"); }
-  void WaitForModuleThread(system::XThread*) override {
-    std::unique_lock lock(mutex_);
-    ended_.wait(lock, [&] { return !script_.guest_runs || terminated_; });
-  }
-  void TerminateTitle() override {
-    journal_->Add("Runtime::TerminateTitle");
-    std::lock_guard lock(mutex_);
-    terminated_ = true;
-    ended_.notify_all();
-  }
-  void SetDisplayWindow(ui::Window*) override {}
-  void SetImGuiDrawer(ui::ImGuiDrawer*) override {}
+}  // namespace
 
- private:
-  Journal* journal_;
-  RuntimeScript script_;
-  int thread_ = 0;
-  std::mutex mutex_;
-  std::condition_variable ended_;
-  bool terminated_ = false;
-};
+// The guest entry function of the test game: it sees the game data through the SDK's
+// file calls, then returns, or runs until the title is terminated.
+uint32_t RexAppTestEntry(uint32_t) {
+  qvr1::testing::GuestBuffer path("game:\\default.xex");
+  g_journal->Add(sdk::sys::SysGetFileAttributes(path) == sdk::sys::kFileAttributeNormal ? "guest entry sees game:"
+                                                                                         : "guest entry is blind");
+  while (g_guest_runs && !rex::Runtime::instance()->kernel_state()->is_terminating_title()) rex::kernel::Sleep(1);
+  return 0;
+}
+REX_FUNC_AT(RexAppTestEntry, 0x820800F0);
+
+namespace rex {
+namespace {
+
+constexpr uint32_t kEntryPoint = 0x820800F0;  // the test game's own entry (0x82080000 is another suite's)
+
+// The fixture game folder, with an entry image that starts at RexAppTestEntry.
+void BuildGameFolder(const std::filesystem::path& root) {
+  qvr1::testing::BuildTestGameData(root);
+  qvr1::testing::XexWriterOptions options;
+  options.load_address = qvr1::testing::kTestImageBase;
+  options.entry_point_offset = kEntryPoint - qvr1::testing::kTestImageBase;
+  const std::vector<uint8_t> xex = qvr1::testing::WriteXex(qvr1::testing::MakeTestImage(), options).bytes;
+  std::ofstream(root / "default.xex", std::ios::binary)
+      .write(reinterpret_cast<const char*>(xex.data()), static_cast<std::streamsize>(xex.size()));
+}
+
+PPCImageInfo GameImageInfo() {
+  PPCImageInfo info;
+  info.code_base = 0x82080000;
+  info.code_size = 0x21DA00;
+  info.image_base = 0x82000000;
+  info.image_size = 0x690000;
+  return info;
+}
 
 // A dialog that fills a window with one colour, for the screenshot.
 class SwatchDialog : public ui::ImGuiDialog {
@@ -91,8 +98,9 @@ class SwatchDialog : public ui::ImGuiDialog {
 
 class TestApp : public ReXApp {
  public:
-  TestApp(ui::WindowedAppContext& context, Journal* journal, std::filesystem::path game_root)
-      : ReXApp(context, "rex_ui_test", PPCImageInfo{}), journal_(journal), game_root_(std::move(game_root)) {}
+  TestApp(ui::WindowedAppContext& context, Journal* journal, std::filesystem::path game_root,
+          PPCImageInfo image_info = GameImageInfo())
+      : ReXApp(context, "rex_ui_test", std::move(image_info)), journal_(journal), game_root_(std::move(game_root)) {}
   ~TestApp() override { journal_->Add("~TestApp"); }
 
   std::string gpu_plugin = "xenos";
@@ -105,13 +113,21 @@ class TestApp : public ReXApp {
   }
   void OnPreSetup(RuntimeConfig& config) override {
     journal_->Add("OnPreSetup");
-    config.gpu_plugin = gpu_plugin;
+    config.gpu_plugin_name = gpu_plugin;
   }
   void OnCreateDialogs(ui::ImGuiDrawer* drawer) override {
     journal_->Add("OnCreateDialogs");
     swatch = std::make_unique<SwatchDialog>(drawer);
   }
-  void OnPostSetup() override { journal_->Add("OnPostSetup"); }
+  void OnPostSetup() override {
+    journal_->Add("OnPostSetup");
+    // The runtime is set up from the framework's configuration.
+    Runtime* runtime = this->runtime();
+    if (runtime->entry_image() && runtime->kernel_state() && runtime->audio_system() && runtime->input_system() &&
+        Runtime::instance() == runtime) {
+      journal_->Add("runtime ready");
+    }
+  }
   void OnPreLaunchModule() override { journal_->Add("OnPreLaunchModule"); }
   void OnPostLaunchModule(system::XThread*) override { journal_->Add("OnPostLaunchModule"); }
   void OnGuestThreadExit(system::XThread*) override { journal_->Add("OnGuestThreadExit"); }
@@ -128,33 +144,30 @@ class TestApp : public ReXApp {
 class ReXAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("rex_app_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(root_);
-    std::ofstream(root_ / "default.xex") << "image";
-    SetAppRuntimeFactory([this](const PathConfig&) { return std::make_unique<FakeRuntime>(&journal_, script_); });
+    BuildGameFolder(root_);
+    g_journal = &journal_;
+    g_guest_runs = false;
     ui::SetMessageBoxHandler([this](const std::string&, const std::string& message) { messages_.push_back(message); });
   }
   void TearDown() override {
-    SetAppRuntimeFactory({});
     ui::SetMessageBoxHandler([](const std::string&, const std::string&) {});
-    std::filesystem::remove_all(root_);
+    g_journal = nullptr;
   }
 
-  int RunApp(const std::filesystem::path& game_root, const std::string& gpu_plugin = "xenos") {
+  int RunApp(const std::filesystem::path& game_root, const std::string& gpu_plugin = "xenos",
+             PPCImageInfo image_info = GameImageInfo()) {
     ui::WindowedAppContext context;
     EXPECT_TRUE(context.ok()) << context.error();
-    auto app = std::make_unique<TestApp>(context, &journal_, game_root);
+    auto app = std::make_unique<TestApp>(context, &journal_, game_root, std::move(image_info));
     app->gpu_plugin = gpu_plugin;
     int code = app->Run();
     app.reset();
     return code;
   }
 
-  std::filesystem::path root_;
+  qvr1::testing::ScopedTempDir folder_;
+  std::filesystem::path root_ = folder_.path() / "game";
   Journal journal_;
-  RuntimeScript script_;
   std::vector<std::string> messages_;
 };
 
@@ -164,13 +177,11 @@ TEST_F(ReXAppTest, FullStartAndEndCallTheHooksInOrder) {
       "OnConfigurePaths",
       "OnPreSetup",
       "OnCreateDialogs",
-      "Runtime::Setup",
-      "Runtime::LoadEntryImage game:\\default.xex",
       "OnPostSetup",
+      "runtime ready",
       "OnPreLaunchModule",
-      "Runtime::PrepareModuleLaunch",
       "OnPostLaunchModule",
-      "Runtime::ResumeModuleThread",
+      "guest entry sees game:",
       "OnGuestThreadExit",
       "OnShutdown",
       "~TestApp",
@@ -184,25 +195,27 @@ TEST_F(ReXAppTest, EachStartFailureShowsItsMessageAndExitsWithOne) {
     const char* what;
     std::function<void()> arrange;
     std::string message;  // empty: logged only, no message box
+    std::filesystem::path game_root;
+    PPCImageInfo image_info = GameImageInfo();
   };
   const std::filesystem::path missing = root_ / "missing";
+  PPCImageInfo with_crt_heap = GameImageInfo();
+  with_crt_heap.init_crt_heap = true;
   const Case cases[] = {
-      {"missing root", [] {}, "--game_data_root does not exist: " + missing.string()},
+      {"missing root", [] {}, "--game_data_root does not exist: " + missing.string(), missing},
       {"missing image", [this] { std::filesystem::remove(root_ / "default.xex"); },
-       "Entrypoint XEX not found: " + (root_ / "default.xex").string()},
-      {"bad image", [this] { script_.load_status = 0xC000000F; },
-       "Failed to load XEX (game:\\default.xex): C000000F"},
-      {"runtime setup", [this] { script_.setup_status = 0xC0000001; }, ""},
+       "Entrypoint XEX not found: " + (root_ / "default.xex").string(), root_},
+      {"bad image", [this] { std::ofstream(root_ / "default.xex") << "image"; },
+       "Failed to load XEX (game:\\default.xex): C0580001", root_},
+      {"runtime setup", [] {}, "", root_, with_crt_heap},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::ofstream(root_ / "default.xex") << "image";
-    script_ = {};
+    BuildGameFolder(root_);
     messages_.clear();
     journal_.entries.clear();
     c.arrange();
-    bool root_missing = std::string(c.what) == "missing root";
-    EXPECT_EQ(RunApp(root_missing ? missing : root_), 1);
+    EXPECT_EQ(RunApp(c.game_root, "xenos", c.image_info), 1);
     if (c.message.empty()) {
       EXPECT_TRUE(messages_.empty());
     } else {
@@ -227,7 +240,7 @@ class ReXAppFrameTest : public ReXAppTest {
  protected:
   void SetUp() override {
     ReXAppTest::SetUp();
-    script_.guest_runs = true;
+    g_guest_runs = true;
     context_ = std::make_unique<ui::WindowedAppContext>();
     ASSERT_TRUE(context_->ok()) << context_->error();
     app_ = std::make_unique<TestApp>(*context_, &journal_, root_);
@@ -263,6 +276,16 @@ TEST_F(ReXAppFrameTest, InjectedKeyFiresItsBind) {
   InjectKey(SDLK_F3);
   app_->StepFrame();
   EXPECT_EQ(app_->imgui_drawer()->dialogs().size(), dialogs + 1);
+}
+
+TEST_F(ReXAppFrameTest, InjectedKeysReachTheRuntimesInputSystemAsAController) {
+  ASSERT_TRUE(cvar::SetFlagByName("mnk_mode", "true"));
+  InjectKey(SDLK_j);  // keybind_a (default "J")
+  app_->StepFrame();
+  input::X_INPUT_STATE state{};
+  ASSERT_EQ(app_->runtime()->input_system()->GetState(0, &state), input::X_ERROR_SUCCESS);
+  EXPECT_EQ(state.gamepad.buttons, input::X_INPUT_GAMEPAD_A);
+  ASSERT_TRUE(cvar::SetFlagByName("mnk_mode", cvar::FindFlag("mnk_mode")->default_value));
 }
 
 TEST_F(ReXAppFrameTest, ScreenshotShowsTheGuestFrameWithTheDialogOnTop) {
