@@ -3,7 +3,7 @@
 // The shared 0 and 1 lie in the game image's read-only data and are read from
 // there at every use. The others have no place in the image that the game code
 // here knows of, so they are defined here once, with the values the standard
-// rotation formulas need.
+// rotation formulas need, or chosen where nothing fixes them.
 #pragma once
 
 #include <cstdint>
@@ -38,5 +38,12 @@ inline constexpr float kViewAngleLowerLimit = static_cast<float>(std::numbers::p
 inline constexpr float kViewAngleUpperLimit = static_cast<float>(std::numbers::pi * 170.0 / 180.0);
 inline constexpr float kProjectionFactor = kQuatMatrixScale;
 inline constexpr float kAngleFactor = kHalfAngle;
+
+// Display scales (single-precision constants of the game image whose place is
+// not known here; the values are chosen). The height of a display with both
+// display flags set is scaled like the reduced-height rendering, to half the
+// lines; display mode 3 is chosen to have the scale 1.0 of every other mode.
+inline constexpr float kDisplayHeightScale = 0.5f;
+inline constexpr float kDisplayMode3Scale = 1.0f;
 
 }  // namespace qvr1::core
