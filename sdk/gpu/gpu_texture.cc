@@ -1,0 +1,122 @@
+#include "sdk/gpu/gpu_texture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "rex/memory/guest_access.h"
+
+namespace sdk::gpu {
+namespace {
+
+constexpr uint32_t kPitchAlignment = 128;
+
+uint32_t BlockBytes(uint32_t format) { return (format & 0x3F) == kFormatBc1 ? 8 : 16; }
+
+uint32_t PixelBytes(uint32_t format) {
+  const uint32_t layout = format & 0x3F;
+  return layout == 21 || layout == 32 || layout == 37 ? 8 : 4;
+}
+
+}  // namespace
+
+bool GpuIsBlockFormat(uint32_t format) {
+  const uint32_t layout = format & 0x3F;
+  return layout == kFormatBc1 || layout == kFormatBc2 || layout == kFormatBc3;
+}
+
+uint32_t GpuRowBytes(uint32_t format, uint32_t width) {
+  return GpuIsBlockFormat(format) ? (width + 3) / 4 * BlockBytes(format) : width * PixelBytes(format);
+}
+
+uint32_t GpuRowCount(uint32_t format, uint32_t height) {
+  return GpuIsBlockFormat(format) ? (height + 3) / 4 : height;
+}
+
+uint32_t GpuCreateTexture(uint32_t width, uint32_t height, uint32_t, uint32_t levels, uint32_t, uint32_t format,
+                          uint32_t, uint32_t) {
+  if (width == 0 || height == 0 || width > 8192 || height > 8192) return 0;
+  const uint32_t pitch = (GpuRowBytes(format, width) + kPitchAlignment - 1) & ~(kPitchAlignment - 1);
+  const uint32_t texture = GpuAllocateObject(GpuKind::kTexture, sizeof(GpuTexture), pitch * GpuRowCount(format, height));
+  if (texture == 0) return 0;
+  auto* record = rex::GuestPtr<GpuTexture>(texture);
+  record->width = width;
+  record->height = height;
+  record->levels = levels == 0 ? 1 : levels;
+  record->format = format;
+  record->pitch = pitch;
+  return texture;
+}
+
+int32_t GpuGetLevelDesc(uint32_t texture, uint32_t level, uint32_t desc) {
+  const auto* record = rex::GuestPtr<GpuTexture>(texture);
+  if (level >= record->levels) return -1;
+  auto* out = rex::GuestPtr<GpuLevelDesc>(desc);
+  *out = GpuLevelDesc{};
+  out->type = 3;
+  out->format = record->format;
+  out->resource_type = 3;
+  out->width = std::max<uint32_t>(1, record->width >> level);
+  out->height = std::max<uint32_t>(1, record->height >> level);
+  return 0;
+}
+
+int32_t GpuLockRect(uint32_t texture, uint32_t level, uint32_t locked, uint32_t, uint32_t) {
+  const auto* record = rex::GuestPtr<GpuTexture>(texture);
+  if (level != 0) return -1;  // the stand-in keeps level 0 only
+  auto* out = rex::GuestPtr<GpuLockedRect>(locked);
+  out->pitch = static_cast<int32_t>(static_cast<uint32_t>(record->pitch));
+  out->bits = record->header.data;
+  return 0;
+}
+
+void GpuTextureFlush(uint32_t texture, uint32_t) { rex::GuestPtr<GpuTexture>(texture)->flushes += 1; }
+
+uint32_t GpuCreatePhysicalResource(uint32_t width, uint32_t height, uint32_t format, uint32_t multisample,
+                                   uint32_t parameters) {
+  if (width == 0 || height == 0 || width > 8192 || height > 8192) return 0;
+  const uint32_t pitch = width * PixelBytes(format);
+  const uint32_t surface = GpuAllocateObject(GpuKind::kSurface, sizeof(GpuSurface), pitch * height);
+  if (surface == 0) return 0;
+  auto* record = rex::GuestPtr<GpuSurface>(surface);
+  record->width = width;
+  record->height = height;
+  record->format = format;
+  record->multisample = multisample;
+  record->pitch = pitch;
+  record->size = pitch * height;
+  if (parameters != 0) {
+    const auto* given = rex::GuestPtr<GpuSurfaceParameters>(parameters);
+    record->edram_offset = given->edram_base * kEdramTileBytes;
+    record->hiz_base = given->hiz_base;
+    record->exponent_bias = static_cast<uint32_t>(static_cast<int32_t>(given->exponent_bias));
+  }
+  return surface;
+}
+
+int32_t GpuXgTextureLayout(uint32_t texture, uint32_t level, uint32_t layout) {
+  const auto* record = rex::GuestPtr<GpuTexture>(texture);
+  if (level != 0) return -1;
+  auto* out = rex::GuestPtr<GpuTextureLayout>(layout);
+  out->width = record->width;
+  out->height = record->height;
+  out->format = record->format;
+  out->pitch = record->pitch;
+  out->data = record->header.data;
+  return 0;
+}
+
+int32_t GpuXgConvertTexture(uint32_t, uint32_t) { return 0; }
+
+void GpuXgHelper(uint32_t header, uint32_t layout, uint32_t format) {
+  const auto* given = rex::GuestPtr<GpuTextureLayout>(layout);
+  std::memset(rex::GuestPtr(header), 0, kTextureHeaderWords * 4);
+  rex::Store<uint32_t>(header + 0, static_cast<uint32_t>(GpuKind::kTexture));
+  rex::Store<uint32_t>(header + 4, given->width);
+  rex::Store<uint32_t>(header + 8, given->height);
+  rex::Store<uint32_t>(header + 12, 1);
+  rex::Store<uint32_t>(header + 16, format);
+  rex::Store<uint32_t>(header + 20, given->pitch);
+  rex::Store<uint32_t>(header + 24, given->data);
+}
+
+}  // namespace sdk::gpu

@@ -1,0 +1,109 @@
+// Textures and EDRAM surfaces of the graphics stand-in. A texture keeps level 0
+// in guest memory right after its record (rows of `pitch` bytes; block formats
+// keep rows of 4x4 blocks); a surface is a piece of EDRAM with real pixel memory
+// of its own, which clears write and resolves copy into textures.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "sdk/gpu/gpu_objects.h"
+
+namespace sdk::gpu {
+
+// Texture formats the stand-in knows; the low six bits choose the layout.
+inline constexpr uint32_t kFormatBc1 = 0x12;
+inline constexpr uint32_t kFormatBc2 = 0x13;
+inline constexpr uint32_t kFormatBc3 = 0x14;
+inline constexpr uint32_t kFormatArgb8 = 0x18280186;  // low bits 6: 32-bit colour
+inline constexpr uint32_t kDepthFormat24S8 = 0x2D200196;
+inline constexpr uint32_t kDepthFormat24FS8 = 0x2DA00196;
+inline constexpr uint32_t kAliasColourFormat = 0x1A200186;
+inline constexpr uint32_t kEdramTileBytes = 5120;
+
+struct GpuTexture {
+  GpuObjectHeader header;
+  rex::be<uint32_t> width;
+  rex::be<uint32_t> height;
+  rex::be<uint32_t> levels;
+  rex::be<uint32_t> format;
+  rex::be<uint32_t> pitch;  // bytes per row of level 0 (per row of blocks for block formats)
+  rex::be<uint32_t> flushes;
+};
+
+// The surface header: the twelfth word holds the EDRAM byte offset of the surface.
+struct GpuSurface {
+  GpuObjectHeader header;
+  rex::be<uint32_t> width;
+  rex::be<uint32_t> height;
+  rex::be<uint32_t> format;
+  rex::be<uint32_t> multisample;
+  rex::be<uint32_t> hiz_base;
+  rex::be<uint32_t> exponent_bias;
+  rex::be<uint32_t> pitch;
+  rex::be<uint32_t> size;  // bytes of pixel memory
+  rex::be<uint32_t> edram_offset;  // word 12: base tile x 5120
+};
+REX_CHECK_OFFSET(GpuSurface, edram_offset, 44);
+
+// {EDRAM base tile, HiZ base, exponent bias}.
+struct GpuSurfaceParameters {
+  rex::be<uint32_t> edram_base;
+  rex::be<uint32_t> hiz_base;
+  rex::be<int32_t> exponent_bias;
+};
+
+// The level description GpuGetLevelDesc fills: width at word 7, height at word 8.
+struct GpuLevelDesc {
+  rex::be<uint32_t> type;
+  rex::be<uint32_t> format;
+  rex::be<uint32_t> resource_type;
+  rex::be<uint32_t> usage;
+  rex::be<uint32_t> pool;
+  rex::be<uint32_t> multisample;
+  rex::be<uint32_t> width;
+  rex::be<uint32_t> height;
+};
+REX_CHECK_OFFSET(GpuLevelDesc, width, 24);
+
+struct GpuLockedRect {
+  rex::be<int32_t> pitch;
+  rex::be<uint32_t> bits;
+};
+
+// The bytes of one row of level 0 (of one row of blocks) and the number of such rows.
+uint32_t GpuRowBytes(uint32_t format, uint32_t width);
+uint32_t GpuRowCount(uint32_t format, uint32_t height);
+bool GpuIsBlockFormat(uint32_t format);
+
+// 0 for a zero size or no memory.
+uint32_t GpuCreateTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
+                          uint32_t format, uint32_t pool, uint32_t resource_type);
+// Returns 0 and fills the description; a negative value for a level the texture lacks.
+int32_t GpuGetLevelDesc(uint32_t texture, uint32_t level, uint32_t desc);
+// Fills {pitch, bits} of level 0; negative for another level.
+int32_t GpuLockRect(uint32_t texture, uint32_t level, uint32_t locked, uint32_t rect, uint32_t flags);
+void GpuTextureFlush(uint32_t texture, uint32_t level);
+
+// An EDRAM surface; `parameters` may be 0 (base tile 0).
+uint32_t GpuCreatePhysicalResource(uint32_t width, uint32_t height, uint32_t format, uint32_t multisample,
+                                   uint32_t parameters);
+
+// The layout of a texture's level, as the texture conversion helpers exchange it.
+struct GpuTextureLayout {
+  rex::be<uint32_t> width;
+  rex::be<uint32_t> height;
+  rex::be<uint32_t> format;
+  rex::be<uint32_t> pitch;
+  rex::be<uint32_t> data;
+};
+inline constexpr uint32_t kTextureHeaderWords = 13;
+
+// Fills `layout` with level `level` of the texture; negative when there is none.
+int32_t GpuXgTextureLayout(uint32_t texture, uint32_t level, uint32_t layout);
+// Converts the texture in place to the tiled layout of its format (the stand-in keeps linear rows).
+int32_t GpuXgConvertTexture(uint32_t texture, uint32_t layout);
+// Writes a 13-word texture header of `format` over the memory that `layout` describes.
+void GpuXgHelper(uint32_t header, uint32_t layout, uint32_t format);
+
+}  // namespace sdk::gpu

@@ -1,0 +1,112 @@
+#include <bit>
+
+#include "rex/memory/guest_access.h"
+#include "sdk/gpu/gpu_device.h"
+#include "sdk/gpu/gpu_objects.h"
+#include "sdk/gpu/gpu_texture.h"
+#include "sdk/sys/memory.h"
+#include "tests/support/guest_test.h"
+
+namespace {
+
+using namespace sdk::gpu;
+
+class GpuDeviceTest : public qvr1::testing::GuestTest {
+ protected:
+  void SetUp() override {
+    GuestTest::SetUp();
+    device_ = GpuCreateDevice();
+    scratch_ = sdk::sys::SysMemAllocDefault(0x2000, 0);
+  }
+  void TearDown() override {
+    sdk::sys::SysMemFreeDefault(scratch_, 0);
+    GpuDestroyDevice(device_);
+    GuestTest::TearDown();
+  }
+  GpuDevice& device() { return *rex::GuestPtr<GpuDevice>(device_); }
+  uint32_t device_ = 0;
+  uint32_t scratch_ = 0;
+};
+
+TEST_F(GpuDeviceTest, ObjectsLiveUntilTheirLastRelease) {
+  const uint32_t before = GpuLiveObjectCount();
+  const uint32_t buffer = GpuCreateSmallObjectB(64, 0, kIndexFormat32, 0);
+  const uint32_t shader = GpuCreatePixelShader(0x1000);
+  ASSERT_NE(buffer, 0u);
+  EXPECT_EQ(GpuCreatePixelShader(0), 0u);
+  EXPECT_EQ(GpuCreateSmallObjectB(0, 0, kIndexFormat16, 0), 0u);
+  EXPECT_EQ(GpuLiveObjectCount(), before + 2);
+  GpuAddRef(buffer);
+  EXPECT_EQ(GpuRelease(buffer), 1u);
+  EXPECT_EQ(GpuRelease(buffer), 0u);
+  EXPECT_EQ(GpuRelease(shader), 0u);
+  EXPECT_EQ(GpuLiveObjectCount(), before);
+}
+
+TEST_F(GpuDeviceTest, DeclarationNeedsItsEndMarkerWithinTheLimit) {
+  auto* element = rex::GuestPtr<GpuVertexElement>(scratch_);
+  element[0].stream = 0;
+  element[1].stream = kDeclarationEndStream;
+  const uint32_t declaration = GpuCreateVertexDeclaration(scratch_);
+  ASSERT_NE(declaration, 0u);
+  EXPECT_EQ(rex::GuestPtr<GpuVertexDeclaration>(declaration)->element_count, 1u);
+  GpuRelease(declaration);
+  for (uint32_t k = 0; k <= kMaxDeclarationElements; ++k) element[k].stream = 0;
+  EXPECT_EQ(GpuCreateVertexDeclaration(scratch_), 0u);
+}
+
+TEST_F(GpuDeviceTest, PolygonOffsetOfEachFaceFollowsItsScaleAndOffset) {
+  GpuSetDepthBias(device_, std::bit_cast<uint32_t>(0.5f));
+  EXPECT_EQ(device().polygon_offset[1], std::bit_cast<uint32_t>(0.5f));
+  EXPECT_EQ(device().polygon_offset[3], std::bit_cast<uint32_t>(0.5f));
+  EXPECT_TRUE(device().polygon_offset_front && device().polygon_offset_back);
+  GpuSetSlopeScaleDepthBias(device_, std::bit_cast<uint32_t>(2.0f));
+  EXPECT_EQ(device().polygon_offset[0], std::bit_cast<uint32_t>(2.0f * kSlopeScaleFactor));
+  GpuSetDepthBias(device_, 0);
+  EXPECT_TRUE(device().polygon_offset_front);
+  GpuSetSlopeScaleDepthBias(device_, std::bit_cast<uint32_t>(-0.0f));
+  EXPECT_FALSE(device().polygon_offset_front || device().polygon_offset_back);
+}
+
+TEST_F(GpuDeviceTest, ScissorEnableReappliesTheStoredRectangle) {
+  auto* rect = rex::GuestPtr<GpuRect>(scratch_);
+  *rect = {1, 2, 30, 40};
+  GpuSetScissorRect(device_, scratch_);
+  EXPECT_EQ(device().applied_scissor.right, 0);
+  GpuSetScissorEnable(device_, 1);
+  EXPECT_EQ(device().applied_scissor.right, 30);
+  EXPECT_EQ(device().applied_scissor.bottom, 40);
+}
+
+TEST_F(GpuDeviceTest, GammaRampIsAppliedOnlyWhenItChanges) {
+  auto* ramp = rex::GuestPtr<rex::be<uint16_t>>(scratch_);
+  for (uint32_t i = 0; i < 768; ++i) ramp[i] = static_cast<uint16_t>(i);
+  GpuSetGammaRamp(device_, 0, scratch_);
+  GpuSetGammaRamp(device_, 0, scratch_);
+  EXPECT_EQ(device().gamma_applied, 1u);
+  EXPECT_EQ(device().gamma_ramp[2][255], 767);
+}
+
+TEST_F(GpuDeviceTest, ClearAndTiledResolveMoveRealPixels) {
+  const uint32_t surface = GpuCreatePhysicalResource(8, 4, kFormatArgb8, 0, 0);
+  const uint32_t texture = GpuCreateTexture(8, 4, 1, 1, 0, kFormatArgb8, 0, 3);
+  GpuSetRenderTarget(device_, 0, surface);
+  GpuClear(device_, 0, 0, 15, 0xFF112233, 1.0f, 0);
+  auto* rect = rex::GuestPtr<GpuRect>(scratch_);
+  *rect = {4, 0, 8, 2};
+  rex::Store<int32_t>(scratch_ + 16, 4);
+  rex::Store<int32_t>(scratch_ + 20, 0);
+  GpuResolve(device_, 0, scratch_, texture, scratch_ + 16, 0, 0, 0, 0.0f, 0, 0);
+  const auto* t = rex::GuestPtr<GpuTexture>(texture);
+  EXPECT_EQ(rex::Load<uint32_t>(t->header.data + 4 * 5 + t->pitch), 0xFF112233u);
+  EXPECT_EQ(rex::Load<uint32_t>(t->header.data + 4 * 3), 0u);
+  EXPECT_EQ(rex::Load<uint32_t>(t->header.data + 4 * 5 + 2 * t->pitch), 0u);
+  const auto& commands = GpuFrameCommands(device_);
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_EQ(commands[1].kind, GpuCommand::Kind::kResolve);
+  EXPECT_EQ(commands[1].point[0], 4);
+  GpuRelease(texture);
+  GpuRelease(surface);
+}
+
+}  // namespace
