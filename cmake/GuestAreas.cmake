@@ -21,7 +21,22 @@ function(qvr1_add_area name)
     target_link_libraries(${name} PUBLIC ${AREA_DEPENDS})
   endif()
   set_property(GLOBAL APPEND PROPERTY QVR1_AREAS ${name})
+  # Areas of test doubles stay out of the program.
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/tests/" tests_position)
+  if(NOT tests_position EQUAL 0)
+    set_property(GLOBAL APPEND PROPERTY QVR1_LIBRARY_AREAS ${name})
+  endif()
   set_property(GLOBAL PROPERTY QVR1_AREA_SOURCES_${name} ${AREA_SOURCES})
+endfunction()
+
+# The program's own source naming every library area's registry, so that a
+# link brings in every area's registered functions (most are reached only by
+# guest address). qvr1_link_all_areas(<target>) adds it to a target.
+function(qvr1_link_all_areas target)
+  set(anchors "${QVR1_GENERATED_DIR}/linked_areas.cc")
+  target_sources(${target} PRIVATE ${anchors})
+  set_source_files_properties(${anchors} PROPERTIES GENERATED TRUE)
+  add_dependencies(${target} qvr1_registries)
 endfunction()
 
 # qvr1_area_sources(<area> <files...>): adds sources (relative to the calling
@@ -49,6 +64,11 @@ function(qvr1_generate_registries)
     list(APPEND outputs "${QVR1_GENERATED_DIR}/registry_${area}.cc")
   endforeach()
   file(MAKE_DIRECTORY "${QVR1_GENERATED_DIR}")
+  get_property(library_areas GLOBAL PROPERTY QVR1_LIBRARY_AREAS)
+  foreach(area IN LISTS library_areas)
+    string(APPEND manifest_text "library ${area}\n")
+  endforeach()
+  list(APPEND outputs "${QVR1_GENERATED_DIR}/linked_areas.cc")
   file(CONFIGURE OUTPUT "${manifest}" CONTENT "${manifest_text}")
   add_custom_command(
     OUTPUT ${outputs} "${QVR1_GENERATED_DIR}/guest_registry.stamp"
