@@ -6,12 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <fstream>
 
 #include "rex/cpu/registration.h"
 #include "rex/ui/message_box.h"
 #include "src/launcher/settings/user_flags.h"
-#include "tests/rex/loader/xex_writer.h"
 #include "tests/src/log_capture.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/scoped_temp_dir.h"
@@ -32,15 +30,6 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t kEntryPoint = 0x82080100;
 
-void BuildGameFolder(const fs::path& root) {
-  qvr1::testing::BuildTestGameData(root);
-  qvr1::testing::XexWriterOptions options;
-  options.load_address = qvr1::testing::kTestImageBase;
-  options.entry_point_offset = kEntryPoint - qvr1::testing::kTestImageBase;
-  const std::vector<uint8_t> xex = qvr1::testing::WriteXex(qvr1::testing::MakeTestImage(), options).bytes;
-  std::ofstream(root / "default.xex", std::ios::binary)
-      .write(reinterpret_cast<const char*>(xex.data()), static_cast<std::streamsize>(xex.size()));
-}
 
 class Qvr1AppTest : public ::testing::Test {
  protected:
@@ -80,7 +69,7 @@ class Qvr1AppTest : public ::testing::Test {
 };
 
 TEST_F(Qvr1AppTest, StartLaunchRelaunchAndEndRunInOrder) {
-  BuildGameFolder(root_);
+  qvr1::testing::BuildTestGameData(root_, kEntryPoint);
   qvr1::testing::LogCapture log;
   // The second positional argument is dropped.
   EXPECT_EQ(RunApp({root_.string(), "ignored"}), 0);
@@ -120,7 +109,7 @@ TEST_F(Qvr1AppTest, WithoutGameDataTheUserIsToldAndTheExitCodeIsOne) {
 }
 
 TEST_F(Qvr1AppTest, TheChosenRegionIsMountedAtLaunch) {
-  BuildGameFolder(root_);
+  qvr1::testing::BuildTestGameData(root_, kEntryPoint);
   FLAGS_qvr1_user_region_storage_() = "eu";  // carried into qvr1_region at start
   qvr1::testing::LogCapture log;
   EXPECT_EQ(RunApp({root_.string()}), 0);

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -15,6 +14,7 @@
 #include "src/launcher/settings/user_flags.h"
 #include "tests/src/flag_defaults.h"
 #include "tests/src/log_capture.h"
+#include "tests/support/python_script.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace {
@@ -29,17 +29,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 std::string RunPython(const std::string& script, const std::filesystem::path& file) {
-  qvr1::testing::ScopedTempDir folder;
-  std::ofstream(folder.path() / "script.py") << script;
-  const std::string command = std::string(QVR1_PYTHON) + " '" + (folder.path() / "script.py").string() + "' '" +
-                              file.string() + "' 2>&1";
-  std::string output;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[512];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  EXPECT_EQ(pclose(pipe), 0) << output;
-  return output;
+  return qvr1::testing::RunPythonScript(script, {file.string()});
 }
 
 std::vector<rex::cvar::FlagEntry> UserFlags() {

@@ -47,17 +47,17 @@ std::vector<uint8_t> MakeTestImage() {
   return image;
 }
 
-std::vector<uint8_t> MakeTestXex() {
+std::vector<uint8_t> MakeTestXex(uint32_t entry_point) {
   XexWriterOptions options;
   options.load_address = kTestImageBase;
-  options.entry_point_offset = kTestEntryPoint - kTestImageBase;
+  options.entry_point_offset = entry_point - kTestImageBase;
   return WriteXex(MakeTestImage(), options).bytes;
 }
 
-void BuildTestGameData(const std::filesystem::path& folder) {
+void BuildTestGameData(const std::filesystem::path& folder, uint32_t entry_point) {
   std::filesystem::create_directories(folder / "us");
   std::filesystem::create_directories(folder / "eu");
-  WriteFile(folder / "default.xex", MakeTestXex());
+  WriteFile(folder / "default.xex", MakeTestXex(entry_point));
 }
 
 void WriteAfsArchive(const std::filesystem::path& path, std::span<const std::vector<uint8_t>> entries) {

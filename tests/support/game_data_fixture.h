@@ -25,11 +25,11 @@ std::span<const ImageConstant> TestImageConstants();
 // The image (PowerPC PE headers and the constants, zeros elsewhere), kTestImageSize bytes.
 std::vector<uint8_t> MakeTestImage();
 
-// The image in an XEX2 container stored plainly, entry point kTestEntryPoint.
-std::vector<uint8_t> MakeTestXex();
+// The image in an XEX2 container stored plainly, starting at the given entry point.
+std::vector<uint8_t> MakeTestXex(uint32_t entry_point = kTestEntryPoint);
 
-// Writes folder/default.xex and creates folder/us and folder/eu.
-void BuildTestGameData(const std::filesystem::path& folder);
+// Writes folder/default.xex (starting at the given entry point) and creates folder/us and folder/eu.
+void BuildTestGameData(const std::filesystem::path& folder, uint32_t entry_point = kTestEntryPoint);
 
 // Writes an AFS archive holding the given entries, in order, 2 KB aligned.
 void WriteAfsArchive(const std::filesystem::path& path, std::span<const std::vector<uint8_t>> entries);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "rex/cvar/cvar.h"
 #include "tests/rex/cvar/test_flags.h"
+#include "tests/support/python_script.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace {
@@ -15,19 +15,6 @@ std::string ReadFile(const std::filesystem::path& path) {
   std::stringstream text;
   text << file.rdbuf();
   return text.str();
-}
-
-// Runs a Python script with the given arguments and returns what it printed.
-std::string RunPython(const std::filesystem::path& script, const std::vector<std::string>& arguments) {
-  std::string command = std::string(QVR1_PYTHON) + " '" + script.string() + "'";
-  for (const auto& argument : arguments) command += " '" + argument + "'";
-  std::string output;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[512];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  EXPECT_EQ(pclose(pipe), 0) << output;
-  return output;
 }
 
 class ConfigFileTest : public ::testing::Test {
@@ -48,22 +35,20 @@ TEST_F(ConfigFileTest, AnIndependentReaderReadsOurFileByCategory) {
   const auto file = folder_.path() / "settings.toml";
   ASSERT_TRUE(rex::cvar::SaveConfig(file));
 
-  const auto script = folder_.path() / "read.py";
-  std::ofstream(script) << R"(import sys, tomllib
+  const char* script = R"(import sys, tomllib
 with open(sys.argv[1], 'rb') as f:
     data = tomllib.load(f)
 t = data['Test/Types']
 print(repr(t['test_bool']), t['test_int'], t['test_uint'], t['test_double'], t['test_string'])
 print('test_root' in data['Test/Limits'], data['Test/Limits']['test_scale'], data['Display']['vsync'])
 )";
-  EXPECT_EQ(RunPython(script, {file.string()}),
+  EXPECT_EQ(qvr1::testing::RunPythonScript(script, {file.string()}),
             "True -42 4000000000 0.25 quote \" and \\ and ünïcode\nFalse 1 True\n");
 }
 
 TEST_F(ConfigFileTest, OurReaderReadsAFilePythonWrote) {
   const auto file = folder_.path() / "written.toml";
-  const auto script = folder_.path() / "write.py";
-  std::ofstream(script) << R"(import sys, json
+  const char* script = R"(import sys, json
 values = {'test_bool': True, 'test_int': -5, 'test_double': 1.5e-3, 'test_string': 'tab\there'}
 with open(sys.argv[1], 'w') as f:
     f.write('test_uint = 9\n')
@@ -72,7 +57,7 @@ with open(sys.argv[1], 'w') as f:
         text = json.dumps(value) if not isinstance(value, bool) else str(value).lower()
         f.write(f'{key} = {text}\n')
 )";
-  RunPython(script, {file.string()});
+  qvr1::testing::RunPythonScript(script, {file.string()});
   ASSERT_TRUE(rex::cvar::LoadConfig(file)) << ReadFile(file);
   EXPECT_TRUE(FLAGS_test_bool_storage_());
   EXPECT_EQ(FLAGS_test_int_storage_(), -5);

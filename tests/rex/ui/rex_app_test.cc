@@ -21,7 +21,6 @@
 #include "rex/ui/message_box.h"
 #include "sdk/sys/files.h"
 #include "tests/sdk/guest_text.h"
-#include "tests/rex/loader/xex_writer.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/scoped_temp_dir.h"
 
@@ -60,15 +59,6 @@ namespace {
 constexpr uint32_t kEntryPoint = 0x820800F0;  // the test game's own entry (0x82080000 is another suite's)
 
 // The fixture game folder, with an entry image that starts at RexAppTestEntry.
-void BuildGameFolder(const std::filesystem::path& root) {
-  qvr1::testing::BuildTestGameData(root);
-  qvr1::testing::XexWriterOptions options;
-  options.load_address = qvr1::testing::kTestImageBase;
-  options.entry_point_offset = kEntryPoint - qvr1::testing::kTestImageBase;
-  const std::vector<uint8_t> xex = qvr1::testing::WriteXex(qvr1::testing::MakeTestImage(), options).bytes;
-  std::ofstream(root / "default.xex", std::ios::binary)
-      .write(reinterpret_cast<const char*>(xex.data()), static_cast<std::streamsize>(xex.size()));
-}
 
 PPCImageInfo GameImageInfo() {
   PPCImageInfo info;
@@ -144,7 +134,7 @@ class TestApp : public ReXApp {
 class ReXAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    BuildGameFolder(root_);
+    qvr1::testing::BuildTestGameData(root_, kEntryPoint);
     g_journal = &journal_;
     g_guest_runs = false;
     ui::SetMessageBoxHandler([this](const std::string&, const std::string& message) { messages_.push_back(message); });
@@ -211,7 +201,7 @@ TEST_F(ReXAppTest, EachStartFailureShowsItsMessageAndExitsWithOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    BuildGameFolder(root_);
+    qvr1::testing::BuildTestGameData(root_, kEntryPoint);
     messages_.clear();
     journal_.entries.clear();
     c.arrange();

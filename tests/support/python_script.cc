@@ -1,0 +1,40 @@
+#include "tests/support/python_script.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "tests/support/scoped_temp_dir.h"
+
+namespace qvr1::testing {
+namespace {
+
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+}  // namespace
+
+std::string RunPythonScript(std::string_view program, const std::vector<std::string>& arguments) {
+  ScopedTempDir folder;
+  const auto script = folder.path() / "script.py";
+  std::ofstream(script) << program;
+  std::string command = Quoted(QVR1_PYTHON) + " " + Quoted(script.string());
+  for (const auto& argument : arguments) command += " " + Quoted(argument);
+  command += " 2>&1";
+  std::string output;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    ADD_FAILURE() << "cannot run " << command;
+    return output;
+  }
+  char buffer[512];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  EXPECT_EQ(pclose(pipe), 0) << output;
+  return output;
+}
+
+}  // namespace qvr1::testing
