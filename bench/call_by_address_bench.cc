@@ -3,9 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <string>
 
+#include "bench/times_reporter.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -43,18 +42,6 @@ void CallByGuestAddress(benchmark::State& state) {
 }
 BENCHMARK(CallByGuestAddress);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Ratio() const { return times_.at("CallByGuestAddress") / times_.at("DirectCall"); }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,9 +52,10 @@ int main(int argc, char** argv) {
     rex::Store(kVectorB + i * 4, 0.5f * i);
   }
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("call by guest address / direct call: %.2fx (goal: within 2x)\n", reporter.Ratio());
+  std::printf("call by guest address / direct call: %.2fx (goal: within 2x)\n",
+              reporter.Time("CallByGuestAddress") / reporter.Time("DirectCall"));
   benchmark::Shutdown();
   return 0;
 }

@@ -4,12 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "bench/times_reporter.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/quaternion.h"
@@ -77,24 +77,13 @@ void GlmQuatNlerp(benchmark::State& state) {
 }
 BENCHMARK(GlmQuatNlerp);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
+void PrintRatios(const qvr1::bench::TimesReporter& reporter) {
+  for (const char* name : {"MatrixMultiply", "PointTransform", "QuatNlerp"}) {
+    const std::string guest = std::string("Guest") + name, glm = std::string("Glm") + name;
+    if (!reporter.Has(guest) || !reporter.Has(glm)) continue;
+    std::printf("%s: ours / glm = %.2fx (goal: within 1.5x)\n", name, reporter.Time(guest) / reporter.Time(glm));
   }
-  void PrintRatios() const {
-    for (const char* name : {"MatrixMultiply", "PointTransform", "QuatNlerp"}) {
-      const auto guest = times_.find(std::string("Guest") + name);
-      const auto glm = times_.find(std::string("Glm") + name);
-      if (guest == times_.end() || glm == times_.end()) continue;
-      std::printf("%s: ours / glm = %.2fx (goal: within 1.5x)\n", name, guest->second / glm->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+}
 
 void FillRecords() {
   for (uint32_t i = 0; i < 16; ++i) {
@@ -114,9 +103,9 @@ int main(int argc, char** argv) {
   rex::GuestThreadScope thread(1);
   FillRecords();
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  PrintRatios(reporter);
   benchmark::Shutdown();
   return 0;
 }

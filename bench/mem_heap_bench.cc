@@ -7,11 +7,12 @@
 // does not grow with the number of blocks.
 #include <benchmark/benchmark.h>
 
+#include "bench/times_reporter.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -99,23 +100,14 @@ BENCHMARK(MallocMixed);
 BENCHMARK(HeapLive)->Arg(1000)->Arg(100000)->Arg(1000000);
 BENCHMARK(MallocLive)->Arg(1000)->Arg(100000)->Arg(1000000);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime() / 2.0;
-    ConsoleReporter::ReportRuns(runs);
+// Each iteration of the trace benchmarks runs two operations (a free and an allocation).
+void PrintSummary(const qvr1::bench::TimesReporter& reporter) {
+  for (const auto& [name, ns] : reporter.times()) std::printf("%-22s %8.1f ns per operation\n", name.c_str(), ns / 2.0);
+  if (reporter.Has("HeapMixed") && reporter.Has("MallocMixed")) {
+    std::printf("heap / malloc on the 16 B - 64 KB trace: %.2fx (goal: 1.0x or below)\n",
+                reporter.Time("HeapMixed") / reporter.Time("MallocMixed"));
   }
-  void PrintSummary() const {
-    for (const auto& [name, ns] : times_) std::printf("%-22s %8.1f ns per operation\n", name.c_str(), ns);
-    if (times_.count("HeapMixed") && times_.count("MallocMixed")) {
-      std::printf("heap / malloc on the 16 B - 64 KB trace: %.2fx (goal: 1.0x or below)\n",
-                  times_.at("HeapMixed") / times_.at("MallocMixed"));
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+}
 
 }  // namespace
 
@@ -123,9 +115,9 @@ int main(int argc, char** argv) {
   rex::InitializeGuestRuntime();
   rex::GuestThreadScope thread(1);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintSummary();
+  PrintSummary(reporter);
   benchmark::Shutdown();
   return 0;
 }

@@ -1,0 +1,29 @@
+// The console reporter that also keeps each benchmark's time, so that a
+// benchmark program can print ratios between runs (ours against a peer).
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qvr1::bench {
+
+class TimesReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  bool Has(const std::string& name) const { return times_.count(name) != 0; }
+  // The real time per iteration of a benchmark that ran, in the reporter's time unit.
+  double Time(const std::string& name) const { return times_.at(name); }
+  const std::map<std::string, double>& times() const { return times_; }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace qvr1::bench
