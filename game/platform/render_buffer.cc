@@ -103,7 +103,8 @@ uint32_t RenderMatrixRingInit(uint32_t ring) {
 void RenderMatrixRingCreate(uint32_t ring, uint32_t renderer) {
   for (uint32_t k = 0; k < 4; ++k) {
     rex::GuestLocal<SharedRef> created;
-    rex::GuestVirtualCall(renderer, kRenderSlotCreateBuffer, created.address(), kRingBufferBytes);
+    rex::GuestCall(rex::GuestVirtualFunction(renderer, kRenderSlotCreateBuffer), created.address(), renderer,
+                   kRingBufferBytes);
     SharedPtrAssign(ring + offsetof(RenderMatrixRing, buffers) + k * sizeof(SharedRef), created.address());
     StdSharedRelease(created->control);
   }

@@ -261,6 +261,22 @@ void RenderSetPixelConstants(uint32_t renderer, uint32_t start, uint32_t count, 
   gpu::GpuSetPixelShaderConstantF(Device(renderer), start, data, count, RenderConstantsDirtyMask(start, count));
 }
 
+void RenderResSetSlot(uint32_t renderer, uint32_t slot, uint32_t code) {
+  RenderResTableSetVertexCode(Field(renderer, offsetof(Renderer, res_table)), slot, code);
+}
+void RenderResCreate(uint32_t renderer, uint32_t slot, uint32_t code) {
+  RenderResTableCreatePixelShader(Field(renderer, offsetof(Renderer, res_table)), slot, code);
+}
+void RenderResCreateDeclB(uint32_t renderer, uint32_t slot, uint32_t elements, uint32_t strides,
+                          uint32_t stream_count) {
+  RenderResTableCreateDecl(Field(renderer, offsetof(Renderer, res_table)), slot, elements, strides, stream_count);
+}
+void RenderResCreateDecl(uint32_t renderer, uint32_t slot, uint32_t elements, uint32_t stride) {
+  rex::GuestLocal<rex::be<uint32_t>> strides;
+  *strides = stride;
+  RenderResCreateDeclB(renderer, slot, elements, strides.address(), 1);
+}
+
 void RenderLoadTexture(uint32_t result, uint32_t renderer, uint32_t image, uint32_t, uint32_t size) {
   TextureWorkerPoolSubmit(result, Field(renderer, offsetof(Renderer, texture_pool)), image, size);
 }
@@ -406,6 +422,13 @@ REX_FUNC(RenderSetFogEnable);
 REX_FUNC(RenderSetFogRange);
 REX_FUNC(RenderGetFogParams);
 REX_FUNC(RenderTextureCancel);
+REX_FUNC(RenderTexturePoolHint);
+REX_FUNC(RenderClear);
+REX_FUNC(RenderSetPixelConstants);
+REX_FUNC(RenderResSetSlot);
+REX_FUNC(RenderResCreate);
+REX_FUNC(RenderResCreateDecl);
+REX_FUNC(RenderResCreateDeclB);
 
 REX_GLOBAL(OperationTable<kRenderSlotCount>, gRendererTable);
 

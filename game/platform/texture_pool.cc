@@ -191,13 +191,14 @@ REX_FUNC(TextureWorkerThreadEntry);
 
 void TextureWorkerStop(uint32_t worker) {
   TextureWorker* w = Worker(worker);
-  if (w->thread == kNoHandle) return;
-  sys::SysSetEvent(w->quit_event);
-  sys::SysWaitForSingleObject(w->thread, kForever);
-  sys::SysCloseHandle(w->wake_event);
-  sys::SysCloseHandle(w->quit_event);
-  sys::SysCloseHandle(w->thread);
-  w->thread = kNoHandle;
+  if (w->thread != kNoHandle) {
+    sys::SysSetEvent(w->quit_event);
+    sys::SysWaitForSingleObject(w->thread, kForever);
+    sys::SysCloseHandle(w->wake_event);
+    sys::SysCloseHandle(w->quit_event);
+    sys::SysCloseHandle(w->thread);
+    w->thread = kNoHandle;
+  }
   const uint32_t queue = worker + offsetof(TextureWorker, queue);
   while (w->queue.begin != w->queue.end) EraseJob(queue, w->queue.begin);
 }
