@@ -10,6 +10,8 @@
 #include <cstdint>
 
 #include "game/core/resources/shared_ref.h"
+#include "game/platform/render_buffer.h"
+#include "game/platform/renderer_slots.h"
 #include "rex/base/fatal.h"
 #include "rex/memory/guest_globals.h"
 
@@ -50,12 +52,12 @@ inline constexpr uint32_t kWorkBoundPackage = 1188;
 inline constexpr uint32_t kWorkRenderResources = 1192;  // vector of shared references
 
 // Renderer operations by position in its table, and those of its buffers.
-inline constexpr uint32_t kRendererCreateVertexBuffer = 20;
-inline constexpr uint32_t kRendererCreateIndexBuffer = 21;
-inline constexpr uint32_t kRendererCreateFormatResource = 22;
-inline constexpr uint32_t kRendererCreateResource = 44;
-inline constexpr uint32_t kRenderBufferLock = 1;
-inline constexpr uint32_t kRenderBufferUnlock = 2;
+inline constexpr uint32_t kRendererCreateVertexBuffer = kRenderSlotCreateBuffer;
+inline constexpr uint32_t kRendererCreateIndexBuffer = kRenderSlotCreateIndexBuffer;
+inline constexpr uint32_t kRendererCreateFormatResource = kRenderSlotCreateMatrixRing;
+inline constexpr uint32_t kRendererCreateResource = kRenderSlotLoadTexture;
+inline constexpr uint32_t kRenderBufferLock = kBufferLock;
+inline constexpr uint32_t kRenderBufferUnlock = kBufferUnlock;
 
 [[gnu::weak]] extern rex::GuestGlobal<SystemObject> gSystem;
 [[gnu::weak]] extern rex::GuestGlobal<rex::be<uint32_t>> gSystemWork;

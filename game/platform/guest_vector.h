@@ -1,0 +1,26 @@
+// Vectors of fixed-size records in guest memory: {begin, end, capacity, heap},
+// storage from the system heap, grown by doubling. Records are copied as
+// bytes; callers add or drop the shared uses a record holds.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/base/byte_order.h"
+
+struct GuestVector {
+  rex::be<uint32_t> begin;
+  rex::be<uint32_t> end;
+  rex::be<uint32_t> capacity;
+  rex::be<uint32_t> heap;  // the heap the storage comes from
+};
+REX_CHECK_SIZE(GuestVector, 16);
+
+// An empty vector over the global heap.
+void GuestVectorInit(uint32_t vector);
+// Appends a copy of the record; false (with a logged error) when the storage cannot grow.
+bool GuestVectorAppend(uint32_t vector, uint32_t record, uint32_t record_size);
+// Removes the record at `at`; the later ones move up.
+void GuestVectorErase(uint32_t vector, uint32_t at, uint32_t record_size);
+// Frees the storage; begin, end and capacity become 0.
+void GuestVectorFree(uint32_t vector);
+uint32_t GuestVectorCount(uint32_t vector, uint32_t record_size);

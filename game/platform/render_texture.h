@@ -1,0 +1,75 @@
+// The platform layer's texture: a device texture created plain, as a render
+// target with its EDRAM surfaces, or decoded from an image file in memory by a
+// texture worker. Held through shared references; `load_state` follows the
+// texture worker pool's job.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/base/byte_order.h"
+#include "sdk/gpu/gpu_device.h"
+
+enum TextureLoadState : uint32_t {
+  kTextureLoadNone = 0,
+  kTextureLoadQueued = 1,
+  kTextureLoadReady = 2,
+  kTextureLoadAbandoned = 3,
+};
+
+struct RenderTexture {
+  rex::be<uint32_t> table;
+  uint8_t desc_byte;  // start of the description block
+  uint8_t padding_a;
+  rex::be<uint16_t> width;
+  rex::be<uint16_t> height;
+  uint8_t padding_b[2];
+  rex::be<uint32_t> desc_word_a;
+  rex::be<uint32_t> desc_word_b;
+  uint8_t desc_flag;
+  uint8_t padding_c[3];
+  rex::be<uint32_t> desc_word_c;
+  rex::be<uint32_t> desc_word_d;  // end of the description block
+  rex::be<uint32_t> texture;      // 0 = not created
+  rex::be<uint32_t> surface;      // colour surface, or the depth surface of a depth format
+  rex::be<uint32_t> alias_header;  // 13-word colour header over a depth target's texture
+  rex::be<uint32_t> colour_surface;
+  rex::be<uint32_t> depth_surface;
+  rex::be<uint32_t> multisample;
+  rex::be<uint32_t> edram_tile;
+  rex::be<uint32_t> rect_count;
+  sdk::gpu::GpuRect rects[4];
+  rex::be<TextureLoadState> load_state;
+};
+REX_CHECK_OFFSET(RenderTexture, width, 6);
+REX_CHECK_OFFSET(RenderTexture, texture, 32);
+REX_CHECK_OFFSET(RenderTexture, rects, 64);
+REX_CHECK_SIZE(RenderTexture, 132);
+
+// Operations by slot.
+inline constexpr uint32_t kTextureGetDesc = 1;
+inline constexpr uint32_t kTextureRelease = 2;
+
+inline constexpr uint32_t kDepthTargetFormat = 0x2D200196;
+inline constexpr uint32_t kDepthTargetFloatFormat = 0x2DA00196;
+
+uint32_t RenderTextureInit(uint32_t texture);
+uint32_t RenderTextureCreate(uint32_t texture, uint32_t width, uint32_t height, uint32_t levels, uint32_t format);
+uint32_t RenderTextureCreateTarget(uint32_t texture, uint32_t width, uint32_t height, uint32_t texture_format,
+                                   uint32_t surface_format, uint32_t multisample, uint32_t rects, uint32_t rect_count,
+                                   uint32_t parameters);
+// Decodes an image file held in memory with the owner renderer's device; 0 when it is no image.
+uint32_t RenderTextureDecode(uint32_t texture, uint32_t owner, uint32_t image, uint32_t size);
+uint32_t RenderTextureGetDesc(uint32_t texture);
+uint32_t RenderTextureLock(uint32_t texture);
+void RenderTextureUnlock(uint32_t texture);
+void RenderTextureCopyRows(uint32_t texture, uint32_t row_bytes, uint32_t row_count, uint32_t source);
+void RenderTextureFill(uint32_t texture, uint32_t value);
+void RenderTextureRelease(uint32_t texture);
+void RenderTextureDestroy(uint32_t texture);
+uint32_t RenderTextureDelete(uint32_t texture, uint32_t flags);
+// The EDRAM size of a target over the rectangles (width and height are in/out words).
+void RenderTextureEdramExtent(uint32_t width, uint32_t height, uint32_t rects, uint32_t rect_count,
+                              uint32_t multisample);
+// A new texture object in a fresh shared reference at `out` (empty when there is no memory).
+void RenderTextureNew(uint32_t out);

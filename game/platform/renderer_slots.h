@@ -1,0 +1,76 @@
+// The renderer's table of operations, slot by slot: the one list that every
+// caller of the renderer (the core services, the render core, the platform
+// layer's own components) calls by position. Slot 0 is the deleting
+// destructor. Positions marked free hold an operation that no caller reaches
+// by its position.
+#pragma once
+
+#include <cstdint>
+
+enum RenderSlot : uint32_t {
+  kRenderSlotDelete = 0,
+  kRenderSlotWaitVblank = 1,  // free position
+  kRenderSlotGetAspectX = 2,
+  kRenderSlotGetAspectY = 3,
+  kRenderSlotGetDisplayWidth = 4,
+  kRenderSlotGetDisplayHeight = 5,
+  kRenderSlotGpuAlloc = 6,
+  kRenderSlotGpuFree = 7,  // free position
+  kRenderSlotBuildProjection = 8,
+  kRenderSlotSetProjection = 9,
+  kRenderSlotGetProjection = 10,
+  kRenderSlotSetView = 11,
+  kRenderSlotGetView = 12,
+  kRenderSlotClearStencil = 13,  // free position
+  kRenderSlotSetWorld = 14,
+  kRenderSlotGetWorld = 15,
+  kRenderSlotClearColor = 16,
+  kRenderSlotClearDepthStencil = 17,
+  kRenderSlotTexturePoll = 18,  // free position
+  kRenderSlotSetColorWriteMask = 19,
+  kRenderSlotCreateBuffer = 20,       // (result, renderer, length): a RenderBuffer
+  kRenderSlotCreateIndexBuffer = 21,  // (result, renderer, length, index size): a RenderIndexBuffer
+  kRenderSlotCreateMatrixRing = 22,   // (result, renderer, format word): a RenderMatrixRing
+  kRenderSlotGetCurrentDepthTarget = 23,  // free position
+  kRenderSlotSetStreamSource = 24,
+  kRenderSlotDrawUser = 25,
+  kRenderSlotGetGamma = 26,  // free position
+  kRenderSlotDrawIndexed = 27,
+  kRenderSlotSetCullEnable = 28,
+  kRenderSlotSetCullMode = 29,
+  kRenderSlotSetZEnable = 30,
+  kRenderSlotSetZFunc = 31,
+  kRenderSlotSetZWriteEnable = 32,
+  kRenderSlotSetTextureAddress = 33,
+  kRenderSlotSetTextureFilter = 34,
+  kRenderSlotSetBlendEnable = 35,
+  kRenderSlotSetBlendOp = 36,
+  kRenderSlotSetBlendFactors = 37,
+  kRenderSlotSetAlphaTestEnable = 38,
+  kRenderSlotSetAlphaFunc = 39,
+  kRenderSlotBindShaderPair = 41,
+  kRenderSlotSetVertexConstants = 42,
+  kRenderSlotCreateTexture = 43,
+  kRenderSlotLoadTexture = 44,  // (result, renderer, image, ignored, size)
+  kRenderSlotSetTexture = 45,
+  kRenderSlotGetCurrentColorTarget = 47,
+  kRenderSlotOtherFrameSlot = 48,
+  kRenderSlotGetDepthTarget = 49,
+  kRenderSlotSetTarget = 52,
+  kRenderSlotSetScissorRect = 53,
+  kRenderSlotSetScissorEnable = 54,
+  kRenderSlotBatchFlag = 55,
+  kRenderSlotSetDepthBias = 56,
+  kRenderSlotSetSlopeScaleDepthBias = 57,
+  kRenderSlotSetFinalPassArgs = 59,
+  kRenderSlotSetGamma = 60,
+  kRenderSlotSetStencilEnable = 62,
+  kRenderSlotSetStencilFunc = 63,
+  kRenderSlotSetStencilWriteMask = 64,
+  kRenderSlotSetStencilOps = 65,
+  kRenderSlotSetFogEnable = 66,
+  kRenderSlotSetFogRange = 67,
+  kRenderSlotGetFogParams = 68,
+  kRenderSlotBindDepthTexture = 69,
+  kRenderSlotCount = 70,
+};

@@ -1,0 +1,29 @@
+// A constructed renderer over a graphics device of the stand-in, with the
+// global heap of the platform fixture; deleted at the end of each test.
+#pragma once
+
+#include "game/core/memory/mem_heap.h"
+#include "game/platform/renderer.h"
+#include "rex/memory/guest_access.h"
+#include "tests/game/platform/platform_fixture.h"
+
+namespace qvr1::testing {
+
+class RendererTest : public PlatformTest {
+ protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    renderer_ = RendererConstruct(MemAlloc(sizeof(Renderer)));
+    render().device = device_;
+    RenderResTableSetOwner(renderer_ + offsetof(Renderer, res_table), renderer_);
+  }
+  void TearDown() override {
+    RendererDelete(renderer_, 1);
+    PlatformTest::TearDown();
+  }
+  Renderer& render() { return *rex::GuestPtr<Renderer>(renderer_); }
+  uint32_t pool() { return renderer_ + offsetof(Renderer, texture_pool); }
+  uint32_t res_table() { return renderer_ + offsetof(Renderer, res_table); }
+};
+
+}  // namespace qvr1::testing
