@@ -52,7 +52,7 @@ int32_t MediaServerFinish() {
   int32_t result = 1;
   const int32_t mode = gMediaServer->threadMode;
   if (ThreadMode(mode)) {
-    MediaServerThreadsRelease();
+    MediaServerThreadsReleaseAll();
   } else if (mode != 1) {
     media::NotifyErrorf("media server: finish with invalid mode {}", mode);
     result = 0;

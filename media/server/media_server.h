@@ -7,7 +7,9 @@
 // use back and an invalid mode leaves the server uninitialised, so start-up
 // can be retried; and a server thread that does not end within 30 waits of a
 // second is waited for without limit instead of being forgotten while it
-// still runs levels over locks that are about to be destroyed.
+// still runs levels over locks that are about to be destroyed. The server's
+// finish stops the threads even when MediaServerSetParams took a second use,
+// so that the library's shutdown leaves no server thread behind.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +61,8 @@ void MediaServerRunAllLevels();
 void MediaServerSetExecMode(int32_t mode);
 void MediaServerThreadsStart(uint32_t parameters);
 void MediaServerThreadsRelease();
+// Drops every use at once and stops the threads when there were any.
+void MediaServerThreadsReleaseAll();
 int32_t MediaServerThreadsActive();
 int32_t MediaServerThreadsStop();
 int64_t MediaServerClock();

@@ -125,6 +125,12 @@ void MediaServerThreadsRelease() {
   MediaRegistryFinish();
 }
 
+void MediaServerThreadsReleaseAll() {
+  if (static_cast<int32_t>(media::GuestAtomicExchange(UseCountAddress(), 0)) <= 0) return;
+  MediaServerThreadsStop();
+  MediaRegistryFinish();
+}
+
 int32_t MediaServerThreadsActive() { return gMediaServer->threadUseCount != 0 ? 1 : 0; }
 
 int32_t MediaServerThreadsStop() {
@@ -171,6 +177,7 @@ uint32_t MediaServerLevel6Thread(uint32_t /*unused*/) {
 REX_FUNC(MediaServerSetParams);
 REX_FUNC(MediaServerThreadsStart);
 REX_FUNC(MediaServerThreadsRelease);
+REX_FUNC(MediaServerThreadsReleaseAll);
 REX_FUNC(MediaServerThreadsActive);
 REX_FUNC(MediaServerThreadsStop);
 REX_FUNC(MediaServerLevel2Thread);
