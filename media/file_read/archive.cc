@@ -1,0 +1,300 @@
+#include "media/file_read/archive.h"
+
+#include <cstring>
+#include <string>
+
+#include "media/base/media_string.h"
+#include "media/file_read/fs_handle.h"
+#include "media/player/media_player_errors.h"
+#include "media/player/media_stream.h"
+#include "media/player/player_lock.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
+
+REX_GLOBAL(MediaFsArchives, gMediaFsArchives);
+
+namespace {
+
+class PlayerLockScope {
+ public:
+  PlayerLockScope() { MediaPlayerLock(); }
+  ~PlayerLockScope() { MediaPlayerUnlock(); }
+};
+
+MediaFsArchiveOpenState& OpenState() { return gMediaFsArchives->open; }
+
+uint32_t TocBuffer() { return (rex::GuestAddressOf(gMediaFsArchives->tocStorage) + 31) & ~31u; }
+
+MediaFsArchive* Archive(uint32_t record) { return rex::GuestPtr<MediaFsArchive>(record); }
+
+AfsSizeForm FormOf(const MediaFsArchive& record) {
+  return record.sizeForm == 1 ? AfsSizeForm::kBytes32 : AfsSizeForm::kSectors16;
+}
+
+void EndRead() {
+  MediaFsArchiveOpenState& state = OpenState();
+  if (const uint32_t handle = state.readingHandle; handle != 0) MediaFsCloseCore(handle);
+  state.readingHandle = 0;
+  state.entriesParsed = 0;
+  state.bufferSectors = 0;
+}
+
+int32_t Fail(const std::string& fault) {
+  media::PlayerError("media archive: " + fault);
+  OpenState().status = kMediaArchiveFailed;
+  EndRead();
+  return kMediaArchiveFailed;
+}
+
+// Reads the next buffer of the table; the archive status afterwards.
+int32_t ReadNextBuffer() {
+  MediaFsArchiveOpenState& state = OpenState();
+  if (state.buffer % 4 != 0) return Fail("the table buffer is not a multiple of 4");
+  if (MediaFsReadCore(state.readingHandle, state.bufferSectors, state.buffer) < 0) return Fail("a table read failed");
+  state.status = rex::GuestPtr<MediaFsHandle>(state.readingHandle)->status;
+  return state.status;
+}
+
+int32_t ParseBuffer() {
+  MediaFsArchiveOpenState& state = OpenState();
+  const uint32_t record_address = gMediaFsArchives->records[static_cast<int32_t>(state.archiveId)];
+  MediaFsArchive& record = *Archive(record_address);
+  const uint32_t handle = state.readingHandle;
+  const AfsParseLimits limits{MediaStreamGetRequestSize(rex::GuestPtr<MediaFsHandle>(handle)->stream),
+                              state.recordCapacity};
+  std::span<const uint8_t> buffer(rex::GuestPtr<const uint8_t>(state.buffer),
+                                  static_cast<size_t>(state.bufferSectors) * kAfsSectorBytes);
+  std::span<uint8_t> bytes(rex::GuestPtr<uint8_t>(record_address), state.recordCapacity);
+  int32_t parsed = state.entriesParsed;
+  std::string fault;
+  const AfsParseResult result = AfsParseBuffer(buffer, bytes, FormOf(record), limits, parsed, fault);
+  state.entriesParsed = parsed;
+  if (result == AfsParseResult::kFailed) return Fail(fault);
+  if (result == AfsParseResult::kComplete) {
+    state.status = kMediaArchiveOpen;
+    EndRead();
+    return kMediaArchiveOpen;
+  }
+  return ReadNextBuffer();
+}
+
+int32_t Step() {
+  MediaFsArchiveOpenState& state = OpenState();
+  const uint32_t handle = state.readingHandle;
+  if (handle == 0) return state.status;
+  const int32_t handle_status = rex::GuestPtr<MediaFsHandle>(handle)->status;
+  if (handle_status == kMediaFsStatusError) {
+    state.status = kMediaArchiveFailed;
+    EndRead();
+    return kMediaArchiveFailed;
+  }
+  if (MediaStreamTestReady(rex::GuestPtr<MediaFsHandle>(handle)->stream) != 1) return state.status;
+  if (handle_status == kMediaFsStatusIdle) return ReadNextBuffer();
+  state.status = handle_status;
+  if (handle_status != kMediaFsStatusComplete) return state.status;
+  return ParseBuffer();
+}
+
+void StoreWord(uint32_t address, int32_t value) {
+  if (address != 0) rex::Store<int32_t>(address, value);
+}
+
+}  // namespace
+
+void MediaFsArchivesReset() {
+  for (auto& record : gMediaFsArchives->records) record = 0;
+  MediaFsArchiveOpenState& state = OpenState();
+  std::memset(static_cast<void*>(&state), 0, sizeof(state));
+  state.archiveId = -1;
+  state.status = kMediaArchiveIdle;
+}
+
+int32_t MediaFsCheckArchiveArgs(int32_t archive_id, uint32_t record) {
+  if (archive_id < 0 || archive_id >= kMediaFsArchiveCount) {
+    media::PlayerError("media archive: archive id outside 0..255");
+    return -3;
+  }
+  if (record == 0) {
+    media::PlayerError("media archive: null record");
+    return -3;
+  }
+  return 0;
+}
+
+int32_t MediaFsArchiveOpen(int32_t archive_id, uint32_t path, uint32_t mode, uint32_t record, uint32_t record_bytes) {
+  PlayerLockScope hold;
+  MediaFsArchiveOpenState& state = OpenState();
+  if (state.status == kMediaArchiveReading) {
+    media::PlayerError("media archive: another archive is being opened");
+    return -1;
+  }
+  EndRead();
+  state.archiveId = -1;
+  state.status = kMediaArchiveIdle;
+  if (MediaFsCheckArchiveArgs(archive_id, record) != 0 || path == 0 || record_bytes < kAfsRecordMinimumBytes) {
+    if (path == 0 || record_bytes < kAfsRecordMinimumBytes) {
+      media::PlayerError("media archive: null path or a record smaller than 284 bytes");
+    }
+    state.status = kMediaArchiveFailed;
+    return -3;
+  }
+  state.archiveId = archive_id;
+  state.status = kMediaArchiveReading;
+  std::memset(rex::GuestPtr<uint8_t>(record), 0, kAfsRecordMinimumBytes);
+  state.entriesParsed = 0;
+  gMediaFsArchives->records[archive_id] = record;
+  MediaFsArchive& archive = *Archive(record);
+  MediaStrCopyN(rex::GuestAddressOf(archive.name), kMediaFsArchiveNameSize, path, kMediaFsArchiveNameSize - 1);
+  MediaFsTrace(kMediaFsTraceOpen, 0, path, mode, 0xFFFFFFFF);
+  const uint32_t handle = MediaFsHandleAlloc();
+  if (handle == 0) {
+    media::PlayerError("media archive: no file-read handle is free");
+    state.status = kMediaArchiveFailed;
+    return -1;
+  }
+  MediaFsHandleStartOpen(handle, rex::GuestAddressOf(archive.name), mode);
+  archive.baseSector = 0;
+  archive.openMode = mode;
+  state.readingHandle = handle;
+  archive.reservedByte = 0;
+  archive.sizeForm = static_cast<uint8_t>(AfsSizeForm::kSectors16);
+  state.buffer = TocBuffer();
+  state.bufferSectors = static_cast<int32_t>(kMediaFsTocBufferSize / kAfsSectorBytes);
+  state.recordCapacity = record_bytes;
+  archive.entryCount = 0;
+  return 0;
+}
+
+int32_t MediaFsArchiveStatus(int32_t archive_id) {
+  PlayerLockScope hold;
+  if (archive_id != OpenState().archiveId) {
+    media::PlayerError("media archive: poll for an archive that is not being opened");
+    return -3;
+  }
+  return Step();
+}
+
+int32_t MediaFsCheckEntry(int32_t archive_id, int32_t entry) {
+  if (archive_id < 0 || archive_id >= kMediaFsArchiveCount || gMediaFsArchives->records[archive_id] == 0) {
+    media::PlayerError("media archive: lookup in an archive that is not registered");
+    return -3;
+  }
+  const int32_t count = Archive(gMediaFsArchives->records[archive_id])->entryCount;
+  if (count <= 0) {
+    media::PlayerError("media archive: lookup in an archive without entries");
+    return -3;
+  }
+  if (entry < 0 || entry >= count) {
+    media::PlayerError("media archive: entry number out of range");
+    return -3;
+  }
+  return 0;
+}
+
+int32_t MediaFsArchiveLookup(int32_t archive_id, int32_t entry, uint32_t name, uint32_t mode_out, uint32_t start_out,
+                             uint32_t sectors_out, uint32_t bytes_out) {
+  if (MediaFsCheckEntry(archive_id, entry) != 0) {
+    if (name != 0) rex::Store<uint8_t>(name, 0);
+    StoreWord(mode_out, 0);
+    StoreWord(start_out, -1);
+    StoreWord(sectors_out, -1);
+    StoreWord(bytes_out, -1);
+    return -3;
+  }
+  const uint32_t record = gMediaFsArchives->records[archive_id];
+  const MediaFsArchive& archive = *Archive(record);
+  const uint32_t table = record + kAfsRecordFixedBytes;
+  int64_t start = 0;
+  int64_t sectors = 0;
+  int64_t bytes = 0;
+  if (archive.sizeForm == 1) {
+    const auto* sizes = rex::GuestPtr<rex::be<uint32_t>>(table);
+    auto up = [](int64_t value) { return (value + kAfsSectorBytes - 1) / kAfsSectorBytes; };
+    start = up(sizes[0]);
+    for (int32_t index = 0; index < entry; ++index) start += up(sizes[1 + index]);
+    sectors = up(sizes[1 + entry]);
+    bytes = sizes[1 + entry];
+  } else {
+    const auto* sizes = rex::GuestPtr<rex::be<uint16_t>>(table);
+    start = sizes[0];
+    for (int32_t index = 0; index < entry; ++index) start += sizes[1 + index];
+    sectors = sizes[1 + entry];
+    bytes = sectors * kAfsSectorBytes;
+  }
+  StoreWord(start_out, static_cast<int32_t>(archive.baseSector + start));
+  StoreWord(mode_out, static_cast<int32_t>(static_cast<uint32_t>(archive.openMode)));
+  StoreWord(sectors_out, static_cast<int32_t>(sectors));
+  StoreWord(bytes_out, static_cast<int32_t>(bytes));
+  if (name != 0) MediaStrCopyN(name, kMediaFsArchiveNameSize, rex::GuestAddressOf(archive.name), kMediaFsArchiveNameSize - 1);
+  return 0;
+}
+
+int32_t MediaFsArchiveGetEntry(int32_t archive_id, int32_t entry, uint32_t name, uint32_t mode_out, uint32_t start_out,
+                               uint32_t sectors_out) {
+  PlayerLockScope hold;
+  return MediaFsArchiveLookup(archive_id, entry, name, mode_out, start_out, sectors_out, 0);
+}
+
+namespace {
+
+// Looks the entry up and prepares the handle; the byte size, or -3.
+int64_t PrepareEntry(uint32_t address, int32_t archive_id, int32_t entry) {
+  rex::GuestStackAllocation outputs(16);
+  const uint32_t base = outputs.address();
+  if (MediaFsArchiveLookup(archive_id, entry, 0, base, base + 4, base + 8, base + 12) != 0) return -3;
+  MediaFsHandle& handle = *rex::GuestPtr<MediaFsHandle>(address);
+  handle.baseSector = rex::Load<int32_t>(base + 4);
+  handle.openMode = rex::Load<uint32_t>(base);
+  handle.position = 0;
+  handle.size = rex::Load<int32_t>(base + 8);
+  return static_cast<uint32_t>(rex::Load<int32_t>(base + 12));
+}
+
+uint32_t ArchiveName(int32_t archive_id) { return rex::GuestAddressOf(Archive(gMediaFsArchives->records[archive_id])->name); }
+
+}  // namespace
+
+int32_t MediaFsHandleOpenEntryWait(uint32_t address, int32_t archive_id, int32_t entry) {
+  const int64_t bytes = PrepareEntry(address, archive_id, entry);
+  if (bytes < 0) return -3;
+  MediaFsHandle& handle = *rex::GuestPtr<MediaFsHandle>(address);
+  MediaStreamOpenWait(handle.stream, ArchiveName(archive_id), handle.openMode, handle.baseSector,
+                      static_cast<uint64_t>(bytes));
+  if (MediaStreamGetStatus(handle.stream) == kMediaStreamError) {
+    MediaStreamClose(handle.stream);
+    return -1;
+  }
+  return 0;
+}
+
+int32_t MediaFsHandleOpenEntry(uint32_t address, int32_t archive_id, int32_t entry) {
+  const int64_t bytes = PrepareEntry(address, archive_id, entry);
+  if (bytes < 0) return -3;
+  MediaFsHandle& handle = *rex::GuestPtr<MediaFsHandle>(address);
+  MediaStreamRequestOpen(handle.stream, ArchiveName(archive_id), handle.openMode, handle.baseSector,
+                         static_cast<uint64_t>(bytes));
+  return 0;
+}
+
+uint32_t MediaFsOpenEntry(int32_t archive_id, int32_t entry) {
+  PlayerLockScope hold;
+  MediaFsTrace(kMediaFsTraceOpenEntry, 0, static_cast<uint32_t>(archive_id), static_cast<uint32_t>(entry), 0xFFFFFFFF);
+  const uint32_t handle = MediaFsHandleAlloc();
+  if (handle != 0 && MediaFsHandleOpenEntryWait(handle, archive_id, entry) < 0) {
+    MediaFsCloseCore(handle);
+    return 0;
+  }
+  MediaFsTrace(kMediaFsTraceOpenEntry, 1, static_cast<uint32_t>(archive_id), static_cast<uint32_t>(entry), 0xFFFFFFFF);
+  return handle;
+}
+
+REX_FUNC(MediaFsArchiveOpen);
+REX_FUNC(MediaFsArchiveStatus);
+REX_FUNC(MediaFsOpenEntry);
+REX_FUNC(MediaFsArchiveGetEntry);
+REX_FUNC(MediaFsArchiveLookup);
+REX_FUNC(MediaFsHandleOpenEntryWait);
+REX_FUNC(MediaFsHandleOpenEntry);
+REX_FUNC(MediaFsCheckEntry);
+REX_FUNC(MediaFsCheckArchiveArgs);
+REX_FUNC(MediaFsArchivesReset);

@@ -1,0 +1,222 @@
+#include "media/init/media_init.h"
+
+#include <cstring>
+
+#include "media/base/guest_atomic.h"
+#include "media/base/media_error.h"
+#include "media/base/server_registry.h"
+#include "media/device/fs_device.h"
+#include "media/file/platform_device.h"
+#include "media/file_read/fs_handle.h"
+#include "media/memfs/mem_device.h"
+#include "media/player/dir_scan.h"
+#include "media/player/media_player_errors.h"
+#include "media/player/media_stream.h"
+#include "media/player/player_lock.h"
+#include "media/player/player_tables.h"
+#include "media/player/sound_output.h"
+#include "media/server/media_server.h"
+#include "media/stream/chunk_list.h"
+#include "media/stream/memory_buffer.h"
+#include "media/stream/stream_buffer.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
+
+REX_GLOBAL(MediaStartupState, gMediaStartup);
+
+namespace {
+
+constexpr int32_t kPlayerLockDrainPairs = 1024;
+constexpr const char* kServerNames[3] = {"stream level 2", "stream level 4", "stream level 5"};
+
+uint32_t WordAddress(size_t offset) { return gMediaStartup.address() + static_cast<uint32_t>(offset); }
+
+// A device name on the guest stack (registration upper-cases it in place).
+class DeviceName : public rex::GuestStackAllocation {
+ public:
+  explicit DeviceName(const char* name) : GuestStackAllocation(16) { rex::WriteGuestString(address(), name, 16); }
+};
+
+uint32_t ServerName(int32_t index) {
+  std::memcpy(gMediaStartup->names[index], kServerNames[index], std::strlen(kServerNames[index]) + 1);
+  return rex::GuestAddressOf(gMediaStartup->names[index]);
+}
+
+}  // namespace
+
+void MediaSysModuleAcquire() {
+  if (media::GuestAtomicAdd(WordAddress(offsetof(MediaStartupState, sysModuleUseCount)), 1) == 1) MediaSysModuleInit();
+}
+
+void MediaSysModuleRelease() {
+  if (media::GuestAtomicAdd(WordAddress(offsetof(MediaStartupState, sysModuleUseCount)), -1) == 0) {
+    MediaSysModuleFinish();
+  }
+}
+
+void MediaDecoderTableInit() {
+  if (gMediaStartup->decoderTableUseCount == 0) MediaDecoderSetup();
+  gMediaStartup->decoderTableUseCount = gMediaStartup->decoderTableUseCount + 1;
+}
+
+void MediaDecoderTableFinish() { gMediaStartup->decoderTableUseCount = gMediaStartup->decoderTableUseCount - 1; }
+
+void MediaInit(uint32_t configuration) {
+  if (media::GuestAtomicExchange(WordAddress(offsetof(MediaStartupState, libraryInitialised)), 1) != 0) {
+    return media::NotifyError("media library: already initialised");
+  }
+  MediaFsDevInit();
+  MediaFsSetErrorHook(rex::GuestAddressOfFunction<&MediaFsErrorRelay>(), 0);
+  {
+    DeviceName name(kMediaMemDeviceName);
+    MediaFsAddDevice(name.address(), rex::GuestAddressOfFunction<&MediaMemFsGetInterface>());
+  }
+  MediaPlatformDevStart();
+  {
+    DeviceName name(kMediaPlatformDeviceName);
+    MediaFsAddDevice(name.address(), rex::GuestAddressOfFunction<&MediaPlatformDevGetInterface>());
+    MediaFsDevSetDefault(name.address());
+  }
+  MediaPlayerLockInit();
+  MediaSysModuleAcquire();
+  MediaFsLayerStart();
+  MediaPlatformDevSetRoot(configuration == 0 ? 0u : rex::Load<uint32_t>(configuration + 4));
+}
+
+void MediaFinish() {
+  if (MediaStreamLayerActive() != 0) return media::NotifyError("media library: finish while the stream layer runs");
+  if (media::GuestAtomicExchange(WordAddress(offsetof(MediaStartupState, libraryInitialised)), 0) == 0) {
+    return media::NotifyError("media library: finish without init");
+  }
+  MediaFsLayerFinish();
+  MediaSysModuleRelease();
+  MediaPlayerLockFinish();
+  MediaFsDevFinish();
+  MediaPlatformDevFinish();
+}
+
+uint32_t MediaDirScanInit(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  if (gMediaStartup->sysModuleUseCount <= 0) {
+    media::NotifyError("media library: directory scan before init");
+    return 0;
+  }
+  rex::GuestStackAllocation result(4);
+  MediaDirScanCreate(a, b, c, d, result.address());
+  return rex::Load<uint32_t>(result.address());
+}
+
+void MediaDirScanFinish(uint32_t scan) { MediaDirScanDestroy(scan); }
+
+int32_t MediaAudioOutSetup(uint32_t engine, uint32_t voice) {
+  if (media::GuestAtomicExchange(WordAddress(offsetof(MediaStartupState, audioOutSetUp)), 1) != 0) {
+    media::NotifyError("media library: audio output already set up");
+    return -1;
+  }
+  MediaSoundOutSetAudioEngine(engine);
+  MediaSoundOutSetOutputVoice(voice);
+  return MediaSoundOutInit();
+}
+
+int32_t MediaAudioOutTeardown() {
+  if (MediaStreamLayerActive() != 0) {
+    media::NotifyError("media library: audio output teardown while the stream layer runs");
+    return -1;
+  }
+  if (media::GuestAtomicExchange(WordAddress(offsetof(MediaStartupState, audioOutSetUp)), 0) == 0) {
+    media::NotifyError("media library: audio output teardown without set-up");
+    return -1;
+  }
+  MediaSoundOutFinish();
+  MediaSoundOutSetAudioEngine(0);
+  MediaSoundOutSetOutputVoice(0);
+  return 0;
+}
+
+uint32_t MediaStreamLevel2Server(uint32_t /*user_word*/) {
+  MediaPlayerExecServer();
+  MediaHandleTable2Service();
+  return 0;
+}
+
+uint32_t MediaStreamLevel4Server(uint32_t /*user_word*/) {
+  MediaServerRun();
+  return 0;
+}
+
+uint32_t MediaStreamLevel5Server(uint32_t /*user_word*/) { return 0; }
+
+void MediaStreamInit() {
+  MediaStartupState& state = *gMediaStartup;
+  if (state.streamLayerUseCount == 0) {
+    MediaPlayerLockInit();
+    MediaChunkListTableInit();
+    MediaSbufTableInit();
+    MediaMemBufTableInit();
+    MediaErrorReset();
+    MediaStreamTableInit();
+    MediaDecoderTableInit();
+    MediaFsTablesInit();
+    MediaPlayerTableInit();
+    MediaHandleTable2Init();
+    MediaRegistryInit();
+    MediaSoundOutSetErrorCallback(rex::GuestAddressOfFunction<&MediaSoundOutErrorRelay>(), 0);
+    MediaPlayerPoolClear();
+    MediaServerRegisterAt(2, 1, rex::GuestAddressOfFunction<&MediaStreamLevel2Server>(), 0, ServerName(0));
+    state.level4Slot = MediaServerRegister(4, rex::GuestAddressOfFunction<&MediaStreamLevel4Server>(), 0, ServerName(1));
+    state.level5Slot = MediaServerRegister(5, rex::GuestAddressOfFunction<&MediaStreamLevel5Server>(), 0, ServerName(2));
+    MediaPlayerSettingsClear();
+    MediaPlayerSetServerFrequency(60);
+  }
+  state.streamLayerUseCount = state.streamLayerUseCount + 1;
+}
+
+void MediaStreamFinish() {
+  MediaStartupState& state = *gMediaStartup;
+  if (state.streamLayerUseCount <= 0) return media::ReportError("media library: stream finish without init");
+  state.streamLayerUseCount = state.streamLayerUseCount - 1;
+  if (state.streamLayerUseCount != 0) return;
+  MediaPlayerStopAll();
+  MediaPlayerTableFinish();
+  MediaFsTablesFinish();
+  MediaStreamTableFinish();
+  MediaHandleTable2Finish();
+  MediaServerUnregister(2, 1);
+  MediaServerUnregister(4, state.level4Slot);
+  MediaServerUnregister(5, state.level5Slot);
+  MediaRegistryFinish();
+  MediaDecoderTableFinish();
+  MediaErrorReset();
+  MediaMemBufTableFinish();
+  MediaSbufTableFinish();
+  MediaChunkListTableFinish();
+  for (int32_t pair = 0; pair < kPlayerLockDrainPairs; ++pair) {
+    MediaPlayerLock();
+    MediaPlayerUnlock();
+  }
+  MediaPlayerLockFinish();
+  for (MediaPlayerHandle& player : gMediaPlayerLayer->players) {
+    if (player.inUse == 0) continue;
+    media::ReportError("media library: a player was not destroyed");
+    MediaPlayerDestroy(rex::GuestAddressOf(&player));
+  }
+}
+
+int32_t MediaStreamLayerActive() { return gMediaStartup->streamLayerUseCount != 0 ? 1 : 0; }
+
+REX_FUNC(MediaInit);
+REX_FUNC(MediaFinish);
+REX_FUNC(MediaDirScanInit);
+REX_FUNC(MediaDirScanFinish);
+REX_FUNC(MediaAudioOutSetup);
+REX_FUNC(MediaAudioOutTeardown);
+REX_FUNC(MediaStreamInit);
+REX_FUNC(MediaStreamFinish);
+REX_FUNC(MediaStreamLayerActive);
+REX_FUNC(MediaSysModuleAcquire);
+REX_FUNC(MediaSysModuleRelease);
+REX_FUNC(MediaDecoderTableInit);
+REX_FUNC(MediaDecoderTableFinish);
+REX_FUNC(MediaStreamLevel2Server);
+REX_FUNC(MediaStreamLevel4Server);
+REX_FUNC(MediaStreamLevel5Server);

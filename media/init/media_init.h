@@ -1,0 +1,41 @@
+// Start-up and shutdown of the media library, in the resource loader's order:
+// MediaInit, MediaDirScanInit, MediaServerInit (mode 0), MediaAudioOutSetup,
+// MediaStreamInit; and MediaStreamFinish, MediaAudioOutTeardown,
+// MediaDirScanFinish, MediaServerFinish, MediaFinish. Each guards itself
+// against a second call (a flag word or a use count) and reports misuse.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/base/byte_order.h"
+#include "rex/memory/guest_globals.h"
+
+struct MediaStartupState {
+  rex::be<uint32_t> libraryInitialised;
+  rex::be<int32_t> sysModuleUseCount;
+  rex::be<uint32_t> audioOutSetUp;
+  rex::be<int32_t> streamLayerUseCount;
+  rex::be<int32_t> level4Slot;
+  rex::be<int32_t> level5Slot;
+  rex::be<int32_t> decoderTableUseCount;
+  char names[3][16];
+};
+REX_DECLARE_GLOBAL(MediaStartupState, gMediaStartup);
+
+void MediaInit(uint32_t configuration);
+void MediaFinish();
+uint32_t MediaDirScanInit(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+void MediaDirScanFinish(uint32_t scan);
+int32_t MediaAudioOutSetup(uint32_t engine, uint32_t voice);
+int32_t MediaAudioOutTeardown();
+void MediaStreamInit();
+void MediaStreamFinish();
+int32_t MediaStreamLayerActive();
+void MediaSysModuleAcquire();
+void MediaSysModuleRelease();
+void MediaDecoderTableInit();
+void MediaDecoderTableFinish();
+// The stream layer's servers.
+uint32_t MediaStreamLevel2Server(uint32_t user_word);
+uint32_t MediaStreamLevel4Server(uint32_t user_word);
+uint32_t MediaStreamLevel5Server(uint32_t user_word);

@@ -1,0 +1,90 @@
+#include "media/stream/buffer_family.h"
+
+#include <cstring>
+#include <string>
+
+#include "media/os/media_lock.h"
+#include "media/player/media_player_errors.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/registration.h"
+
+namespace {
+
+// The two detail texts every buffer family shares.
+constexpr char kNullHandleDetail[] = "null handle";
+constexpr char kInvalidHandleDetail[] = "handle not in use";
+
+}  // namespace
+
+// Stands in the operation-table entries that nothing calls.
+void MediaBufferUnusedOp() { media::ReportMediaError("media buffer", "an unused operation was called"); }
+REX_FUNC(MediaBufferUnusedOp);
+
+namespace media {
+
+GlobalLockScope::GlobalLockScope() { MediaGlobalLock(); }
+GlobalLockScope::~GlobalLockScope() { MediaGlobalUnlock(); }
+
+bool CheckBufferHandle(uint32_t handle, bool in_use, const char* operation) {
+  if (handle == 0) {
+    ReportMediaError(operation, kNullHandleDetail);
+    return false;
+  }
+  if (!in_use) {
+    ReportMediaError(operation, kInvalidHandleDetail);
+    return false;
+  }
+  return true;
+}
+
+void ReportEmptyRing(const char* operation) { ReportMediaError(operation, "size 0"); }
+
+void SignalLaneError(uint32_t function, uint32_t object) {
+  if (function != 0) rex::GuestCall(function, object, kMediaLaneErrorCode);
+}
+
+void BufferTableInit(rex::be<int32_t>& use_count, void* records, uint32_t bytes) {
+  MediaGlobalLockInit();
+  GlobalLockScope hold;
+  if (use_count == 0) std::memset(records, 0, bytes);
+  use_count = use_count + 1;
+}
+
+void BufferTableFinish(rex::be<int32_t>& use_count, void* records, uint32_t bytes) {
+  {
+    GlobalLockScope hold;
+    use_count = use_count - 1;
+    if (use_count == 0) std::memset(records, 0, bytes);
+  }
+  MediaGlobalLockFinish();
+}
+
+void FillBufferOps(MediaBufferOps& ops, const BufferOpFunctions& f) {
+  const uint32_t unused = rex::GuestAddressOfFunction<&MediaBufferUnusedOp>();
+  for (uint32_t index = 0; index < kMediaBufDestroy; ++index) ops.entries[index] = unused;
+  ops.entries[kMediaBufDestroy] = f.destroy;
+  ops.entries[kMediaBufGetIdentifier] = f.get_identifier;
+  ops.entries[kMediaBufReset] = f.reset;
+  ops.entries[kMediaBufGetChunk] = f.get_chunk;
+  ops.entries[kMediaBufUngetChunk] = f.unget_chunk;
+  ops.entries[kMediaBufPutChunk] = f.put_chunk;
+  ops.entries[kMediaBufGetAmount] = f.get_amount;
+  ops.entries[kMediaBufCheckChunk] = f.check_chunk;
+  ops.entries[kMediaBufSetErrorCallback] = f.set_error_callback;
+}
+
+}  // namespace media
+
+void MediaChunkSplit(uint32_t source, int32_t maximum, uint32_t head, uint32_t rest) {
+  const auto* from = rex::GuestPtr<MediaChunk>(source);
+  const uint32_t data = from->data;
+  const int32_t length = from->length;
+  auto* head_chunk = rex::GuestPtr<MediaChunk>(head);
+  auto* rest_chunk = rex::GuestPtr<MediaChunk>(rest);
+  head_chunk->data = data;
+  head_chunk->length = length > maximum ? maximum : length;
+  const int32_t remaining = length - static_cast<int32_t>(head_chunk->length);
+  rest_chunk->length = remaining;
+  rest_chunk->data = remaining != 0 ? data + static_cast<uint32_t>(static_cast<int32_t>(head_chunk->length)) : 0u;
+}
+REX_FUNC(MediaChunkSplit);

@@ -1,0 +1,249 @@
+#include "media/stream/chunk_list.h"
+
+#include <cstring>
+
+#include "media/base/media_error.h"
+#include "media/stream/buffer_family.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
+
+REX_GLOBAL(MediaChunkListTable, gMediaChunkListTable);
+
+namespace {
+
+constexpr char kIdentifier[] = "MEDIA-CHUNKLIST";
+
+MediaChunkNode* Node(uint32_t address) { return rex::GuestPtr<MediaChunkNode>(address); }
+
+// The record of a usable handle, or nullptr after a report.
+MediaChunkList* CheckedHandle(uint32_t handle, const char* operation) {
+  auto* record = rex::GuestPtr<MediaChunkList>(handle);
+  const bool in_use = handle != 0 && record->inUse != 0;
+  return media::CheckBufferHandle(handle, in_use, operation) ? record : nullptr;
+}
+
+// False after a lane error for a lane outside 0 to 3.
+bool CheckLane(const MediaChunkList& record, int32_t lane) {
+  if (lane >= 0 && lane < kMediaChunkListLanes) return true;
+  media::SignalLaneError(record.errorFunction, record.errorObject);
+  return false;
+}
+
+// The record of a usable handle and lane, or nullptr after a report or a lane error.
+MediaChunkList* Checked(uint32_t handle, int32_t lane, const char* operation) {
+  MediaChunkList* record = CheckedHandle(handle, operation);
+  return record != nullptr && CheckLane(*record, lane) ? record : nullptr;
+}
+
+bool Splits(const MediaChunkList& record) { return record.splitMode == 1; }
+
+void ResetCore(MediaChunkList& record) {
+  record.freeNodes = record.nodes;
+  const int32_t count = record.nodeCount;
+  for (int32_t index = 0; index < count; ++index) {
+    MediaChunkNode* node = Node(record.nodes + 16u * static_cast<uint32_t>(index));
+    node->next = index + 1 < count ? record.nodes + 16u * static_cast<uint32_t>(index + 1) : 0u;
+    node->chunk.data = 0;
+    node->chunk.length = 0;
+  }
+  for (auto& head : record.laneHeads) head = 0;
+}
+
+// Takes the first free node, or 0 after a lane error.
+uint32_t TakeFreeNode(MediaChunkList& record) {
+  const uint32_t node = record.freeNodes;
+  if (node == 0) {
+    media::SignalLaneError(record.errorFunction, record.errorObject);
+    return 0;
+  }
+  record.freeNodes = Node(node)->next;
+  return node;
+}
+
+uint32_t LastNode(const MediaChunkList& record, int32_t lane) {
+  uint32_t node = record.laneHeads[lane];
+  while (node != 0 && Node(node)->next != 0) node = Node(node)->next;
+  return node;
+}
+
+}  // namespace
+
+void MediaChunkListDefaultErrorCallback(uint32_t /*object*/, int32_t /*code*/) {
+  constexpr char kMessage[] = "media chunk list: error";
+  rex::GuestStackAllocation message(sizeof(kMessage));
+  rex::WriteGuestString(message.address(), kMessage, sizeof(kMessage));
+  MediaErrorPost(message.address());
+}
+
+uint32_t MediaChunkListCreate(uint32_t nodes, int32_t count, int32_t split_mode) {
+  media::GlobalLockScope hold;
+  if (nodes == 0 || count < 1) return 0;
+  for (MediaChunkList& record : gMediaChunkListTable->handles) {
+    if (record.inUse != 0) continue;
+    std::memset(static_cast<void*>(&record), 0, sizeof(record));
+    record.functionTable = rex::GuestAddressOf(&gMediaChunkListTable->ops);
+    record.inUse = 1;
+    record.splitMode = static_cast<uint8_t>(split_mode);
+    record.identifier = rex::GuestAddressOf(gMediaChunkListTable->identifier);
+    record.nodes = nodes;
+    record.nodeCount = count;
+    record.errorFunction = rex::GuestAddressOfFunction<&MediaChunkListDefaultErrorCallback>();
+    record.errorObject = rex::GuestAddressOf(&record);
+    ResetCore(record);
+    return rex::GuestAddressOf(&record);
+  }
+  return 0;
+}
+
+void MediaChunkListDestroy(uint32_t handle) {
+  media::GlobalLockScope hold;
+  if (MediaChunkList* record = Checked(handle, 0, "chunk list destroy: "); record != nullptr) {
+    std::memset(static_cast<void*>(record), 0, sizeof(MediaChunkList));
+  }
+}
+
+uint32_t MediaChunkListGetIdentifier(uint32_t handle) {
+  media::GlobalLockScope hold;
+  const MediaChunkList* record = Checked(handle, 0, "chunk list identifier: ");
+  return record == nullptr ? 0 : static_cast<uint32_t>(record->identifier);
+}
+
+void MediaChunkListReset(uint32_t handle) {
+  media::GlobalLockScope hold;
+  if (MediaChunkList* record = Checked(handle, 0, "chunk list reset: "); record != nullptr) ResetCore(*record);
+}
+
+void MediaChunkListGetChunk(uint32_t handle, int32_t lane, int32_t maximum, uint32_t chunk) {
+  media::GlobalLockScope hold;
+  MediaChunkList* record = CheckedHandle(handle, "chunk list get chunk: ");
+  if (record == nullptr) return;
+  if (!CheckLane(*record, lane)) return media::SetChunk(chunk, 0, 0);
+  const uint32_t first = record->laneHeads[lane];
+  if (first == 0) return media::SetChunk(chunk, 0, 0);
+  MediaChunkNode* node = Node(first);
+  if (maximum >= node->chunk.length) {
+    media::SetChunk(chunk, node->chunk.data, node->chunk.length);
+    record->laneHeads[lane] = node->next;
+    node->next = record->freeNodes;
+    record->freeNodes = first;
+  } else if (Splits(*record)) {
+    const uint32_t whole = rex::GuestAddressOf(&node->chunk);
+    MediaChunkSplit(whole, maximum, chunk, whole);
+  } else {
+    media::SetChunk(chunk, 0, 0);
+  }
+}
+
+void MediaChunkListUngetChunk(uint32_t handle, int32_t lane, uint32_t chunk) {
+  media::GlobalLockScope hold;
+  MediaChunkList* record = Checked(handle, lane, "chunk list unget chunk: ");
+  if (record == nullptr) return;
+  const auto* given = rex::GuestPtr<MediaChunk>(chunk);
+  const uint32_t data = given->data;
+  const int32_t length = given->length;
+  if (length < 1 || data == 0) return;
+  const uint32_t first = record->laneHeads[lane];
+  if (Splits(*record) && first != 0 && Node(first)->chunk.data == data + static_cast<uint32_t>(length)) {
+    Node(first)->chunk.data = data;
+    Node(first)->chunk.length = Node(first)->chunk.length + length;
+    return;
+  }
+  const uint32_t node = TakeFreeNode(*record);
+  if (node == 0) return;
+  Node(node)->chunk.data = data;
+  Node(node)->chunk.length = length;
+  Node(node)->next = first;
+  record->laneHeads[lane] = node;
+}
+
+void MediaChunkListPutChunk(uint32_t handle, int32_t lane, uint32_t chunk) {
+  media::GlobalLockScope hold;
+  MediaChunkList* record = Checked(handle, lane, "chunk list put chunk: ");
+  if (record == nullptr) return;
+  const auto* given = rex::GuestPtr<MediaChunk>(chunk);
+  const uint32_t data = given->data;
+  const int32_t length = given->length;
+  if (length <= 0 || data == 0) return;
+  const uint32_t last = LastNode(*record, lane);
+  if (Splits(*record) && last != 0 &&
+      Node(last)->chunk.data + static_cast<uint32_t>(static_cast<int32_t>(Node(last)->chunk.length)) == data) {
+    Node(last)->chunk.length = Node(last)->chunk.length + length;
+    return;
+  }
+  const uint32_t node = TakeFreeNode(*record);
+  if (node == 0) return;
+  Node(node)->next = 0;
+  Node(node)->chunk.data = data;
+  Node(node)->chunk.length = length;
+  if (last == 0) {
+    record->laneHeads[lane] = node;
+  } else {
+    Node(last)->next = node;
+  }
+}
+
+int32_t MediaChunkListGetAmount(uint32_t handle, int32_t lane) {
+  media::GlobalLockScope hold;
+  const MediaChunkList* record = Checked(handle, lane, "chunk list get amount: ");
+  if (record == nullptr) return 0;
+  int32_t amount = 0;
+  for (uint32_t node = record->laneHeads[lane]; node != 0; node = Node(node)->next) amount += Node(node)->chunk.length;
+  return amount;
+}
+
+int32_t MediaChunkListCheckChunk(uint32_t handle, int32_t lane, int32_t wanted, uint32_t result) {
+  media::GlobalLockScope hold;
+  const MediaChunkList* record = CheckedHandle(handle, "chunk list check chunk: ");
+  if (record == nullptr) return 0;
+  rex::Store<int32_t>(result, 0);
+  if (!CheckLane(*record, lane)) return 0;
+  const uint32_t first = record->laneHeads[lane];
+  if (first == 0) return 0;
+  const int32_t length = Node(first)->chunk.length;
+  rex::Store<int32_t>(result, length);
+  if (Splits(*record)) return length >= wanted ? 1 : 0;
+  return length == wanted ? 1 : 0;
+}
+
+void MediaChunkListSetErrorCallback(uint32_t handle, uint32_t function, uint32_t object) {
+  media::GlobalLockScope hold;
+  if (MediaChunkList* record = Checked(handle, 0, "chunk list error callback: "); record != nullptr) {
+    record->errorFunction = function;
+    record->errorObject = object;
+  }
+}
+
+void MediaChunkListTableInit() {
+  MediaChunkListTable& table = *gMediaChunkListTable;
+  media::BufferTableInit(table.useCount, table.handles, sizeof(table.handles));
+  std::memcpy(table.identifier, kIdentifier, sizeof(kIdentifier));
+  media::FillBufferOps(table.ops, {rex::GuestAddressOfFunction<&MediaChunkListDestroy>(),
+                                   rex::GuestAddressOfFunction<&MediaChunkListGetIdentifier>(),
+                                   rex::GuestAddressOfFunction<&MediaChunkListReset>(),
+                                   rex::GuestAddressOfFunction<&MediaChunkListGetChunk>(),
+                                   rex::GuestAddressOfFunction<&MediaChunkListUngetChunk>(),
+                                   rex::GuestAddressOfFunction<&MediaChunkListPutChunk>(),
+                                   rex::GuestAddressOfFunction<&MediaChunkListGetAmount>(),
+                                   rex::GuestAddressOfFunction<&MediaChunkListCheckChunk>(),
+                                   rex::GuestAddressOfFunction<&MediaChunkListSetErrorCallback>()});
+}
+
+void MediaChunkListTableFinish() {
+  media::BufferTableFinish(gMediaChunkListTable->useCount, gMediaChunkListTable->handles,
+                           sizeof(gMediaChunkListTable->handles));
+}
+
+REX_FUNC(MediaChunkListDefaultErrorCallback);
+REX_FUNC(MediaChunkListCreate);
+REX_FUNC(MediaChunkListDestroy);
+REX_FUNC(MediaChunkListGetIdentifier);
+REX_FUNC(MediaChunkListReset);
+REX_FUNC(MediaChunkListGetChunk);
+REX_FUNC(MediaChunkListUngetChunk);
+REX_FUNC(MediaChunkListPutChunk);
+REX_FUNC(MediaChunkListGetAmount);
+REX_FUNC(MediaChunkListCheckChunk);
+REX_FUNC(MediaChunkListSetErrorCallback);
+REX_FUNC(MediaChunkListTableInit);
+REX_FUNC(MediaChunkListTableFinish);

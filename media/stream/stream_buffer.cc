@@ -1,0 +1,292 @@
+#include "media/stream/stream_buffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "media/base/media_error.h"
+#include "media/stream/buffer_family.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
+
+REX_GLOBAL(MediaSbufTable, gMediaSbufTable);
+
+namespace {
+
+constexpr char kIdentifier[] = "MEDIA-SBUF";
+constexpr char kVersion[] = "media stream buffer 1.0";
+constexpr char kVersionB[] = "media stream buffer lanes 2";
+
+MediaSbuf* Record(uint32_t handle) { return rex::GuestPtr<MediaSbuf>(handle); }
+
+// The record of a usable handle, or nullptr after a report.
+MediaSbuf* Checked(uint32_t handle, const char* operation) {
+  const bool in_use = handle != 0 && Record(handle)->inUse != 0;
+  return media::CheckBufferHandle(handle, in_use, operation) ? Record(handle) : nullptr;
+}
+
+// A ring of size 0 is reported for get and unget.
+MediaSbuf* CheckedRing(uint32_t handle, const char* operation) {
+  MediaSbuf* record = Checked(handle, operation);
+  if (record != nullptr && record->size == 0) {
+    media::ReportEmptyRing(operation);
+    return nullptr;
+  }
+  return record;
+}
+
+void LaneError(MediaSbuf* record) { media::SignalLaneError(record->errorFunction, record->errorObject); }
+
+int32_t Modulo(int64_t value, int32_t size) { return static_cast<int32_t>(((value % size) + size) % size); }
+
+// The contiguous bytes a get from the lane could hand out.
+int32_t Contiguous(const MediaSbuf& record, int32_t lane) {
+  const int32_t count = lane == kMediaLaneFree ? record.freeCount : record.dataCount;
+  const int32_t position = lane == kMediaLaneFree ? record.writePos : record.readPos;
+  return std::min<int32_t>(count, record.size + record.extraSize - position);
+}
+
+void ResetCore(MediaSbuf& record) {
+  record.dataCount = 0;
+  record.writePos = 0;
+  record.readPos = 0;
+  record.freeCount = static_cast<int32_t>(record.size);
+  for (auto& lane : record.counters) lane[0] = lane[1] = 0;
+}
+
+uint8_t* Bytes(uint32_t address) { return rex::GuestPtr<uint8_t>(address); }
+
+// A put into the data lane keeps the overflow area and the ring's start alike.
+void MirrorPut(const MediaSbuf& record, uint32_t data, int32_t length) {
+  const int64_t offset = int64_t{data} - record.buffer;
+  const int32_t size = record.size;
+  const int32_t extra = record.extraSize;
+  if (offset < extra) {
+    const int64_t count = std::min<int64_t>(length, extra - offset);
+    std::memmove(Bytes(record.buffer + size + static_cast<uint32_t>(offset)), Bytes(data), static_cast<size_t>(count));
+  }
+  const int64_t end = offset + length;
+  if (end > size) {
+    const int64_t count = std::min<int64_t>(length, end - size);
+    std::memmove(Bytes(record.buffer), Bytes(record.buffer + static_cast<uint32_t>(end - count)),
+                 static_cast<size_t>(count));
+  }
+}
+
+}  // namespace
+
+uint32_t MediaSbufCreate(uint32_t buffer, int32_t size, int32_t extra_size) {
+  media::GlobalLockScope hold;
+  for (MediaSbuf& record : gMediaSbufTable->handles) {
+    if (record.inUse != 0) continue;
+    record.errorObject = rex::GuestAddressOf(&record);
+    record.buffer = buffer;
+    record.size = size;
+    record.extraSize = extra_size;
+    record.inUse = 1;
+    record.identifier = rex::GuestAddressOf(gMediaSbufTable->identifier);
+    record.errorFunction = rex::GuestAddressOfFunction<&MediaSbufDefaultErrorCallback>();
+    record.dataFunction = 0;
+    record.dataObject = 0;
+    record.functionTable = rex::GuestAddressOf(&gMediaSbufTable->ops);
+    ResetCore(record);
+    return rex::GuestAddressOf(&record);
+  }
+  return 0;
+}
+
+void MediaSbufDestroy(uint32_t handle) {
+  media::GlobalLockScope hold;
+  if (MediaSbuf* record = Checked(handle, "sbuf destroy: "); record != nullptr) {
+    std::memset(static_cast<void*>(record), 0, sizeof(MediaSbuf));
+  }
+}
+
+uint32_t MediaSbufGetIdentifier(uint32_t handle) {
+  media::GlobalLockScope hold;
+  const MediaSbuf* record = Checked(handle, "sbuf identifier: ");
+  return record == nullptr ? 0 : static_cast<uint32_t>(record->identifier);
+}
+
+void MediaSbufReset(uint32_t handle) {
+  media::GlobalLockScope hold;
+  if (MediaSbuf* record = Checked(handle, "sbuf reset: "); record != nullptr) ResetCore(*record);
+}
+
+void MediaSbufGetChunk(uint32_t handle, int32_t lane, int32_t maximum, uint32_t chunk) {
+  media::GlobalLockScope hold;
+  MediaSbuf* record = CheckedRing(handle, "sbuf get chunk: ");
+  if (record == nullptr) return;
+  if (lane != kMediaLaneFree && lane != kMediaLaneData) {
+    media::SetChunk(chunk, 0, 0);
+    return LaneError(record);
+  }
+  const int32_t length = std::min(Contiguous(*record, lane), maximum);
+  auto& position = lane == kMediaLaneFree ? record->writePos : record->readPos;
+  auto& count = lane == kMediaLaneFree ? record->freeCount : record->dataCount;
+  media::SetChunk(chunk, record->buffer + static_cast<uint32_t>(static_cast<int32_t>(position)), length);
+  position = Modulo(int64_t{position} + length, record->size);
+  count = count - length;
+  record->counters[lane][0] = record->counters[lane][0] + length;
+}
+
+void MediaSbufUngetChunk(uint32_t handle, int32_t lane, uint32_t chunk) {
+  media::GlobalLockScope hold;
+  MediaSbuf* record = CheckedRing(handle, "sbuf unget chunk: ");
+  if (record == nullptr) return;
+  const auto* given = rex::GuestPtr<MediaChunk>(chunk);
+  const int32_t length = given->length;
+  const uint32_t data = given->data;
+  if (length <= 0 || data == 0) return;
+  if (lane != kMediaLaneFree && lane != kMediaLaneData) {
+    media::SetChunk(chunk, 0, 0);
+    return LaneError(record);
+  }
+  auto& position = lane == kMediaLaneFree ? record->writePos : record->readPos;
+  auto& count = lane == kMediaLaneFree ? record->freeCount : record->dataCount;
+  const int32_t back = Modulo(int64_t{position} - length, record->size);
+  const int32_t offset = Modulo(int64_t{data} - record->buffer, record->size);
+  if (back == offset) {
+    position = back;
+    count = count + length;
+  } else {
+    LaneError(record);
+  }
+  record->counters[lane][0] = record->counters[lane][0] - length;
+}
+
+void MediaSbufPutChunk(uint32_t handle, int32_t lane, uint32_t chunk) {
+  media::GlobalLockScope hold;
+  MediaSbuf* record = Checked(handle, "sbuf put chunk: ");
+  if (record == nullptr) return;
+  const auto* given = rex::GuestPtr<MediaChunk>(chunk);
+  const int32_t length = given->length;
+  const uint32_t data = given->data;
+  if (length <= 0 || data == 0) return;
+  if (lane == kMediaLaneData) {
+    if (const uint32_t function = record->dataFunction; function != 0) {
+      rex::GuestCall(function, static_cast<uint32_t>(record->dataObject), chunk);
+    }
+    MirrorPut(*record, data, length);
+    record->dataCount = record->dataCount + length;
+    record->counters[1][1] = record->counters[1][1] + length;
+  } else if (lane == kMediaLaneFree) {
+    record->freeCount = record->freeCount + length;
+    record->counters[0][1] = record->counters[0][1] + length;
+  } else {
+    media::SetChunk(chunk, 0, 0);
+    LaneError(record);
+  }
+}
+
+int32_t MediaSbufGetAmount(uint32_t handle, int32_t lane) {
+  media::GlobalLockScope hold;
+  MediaSbuf* record = Checked(handle, "sbuf get amount: ");
+  if (record == nullptr) return 0;
+  if (lane == kMediaLaneFree) return record->freeCount;
+  if (lane == kMediaLaneData) return record->dataCount;
+  LaneError(record);
+  return 0;
+}
+
+int32_t MediaSbufCheckChunk(uint32_t handle, int32_t lane, int32_t wanted, uint32_t result) {
+  media::GlobalLockScope hold;
+  MediaSbuf* record = Checked(handle, "sbuf check chunk: ");
+  if (record == nullptr) return 0;
+  int32_t available = 0;
+  if (lane == kMediaLaneFree || lane == kMediaLaneData) {
+    available = std::min(Contiguous(*record, lane), wanted);
+  } else {
+    LaneError(record);
+  }
+  rex::Store<int32_t>(result, available);
+  return available == wanted ? 1 : 0;
+}
+
+void MediaSbufSetErrorCallback(uint32_t handle, uint32_t function, uint32_t object) {
+  media::GlobalLockScope hold;
+  if (MediaSbuf* record = Checked(handle, "sbuf error callback: "); record != nullptr) {
+    record->errorFunction = function;
+    record->errorObject = object;
+  }
+}
+
+uint32_t MediaSbufGetBuffer(uint32_t handle) {
+  media::GlobalLockScope hold;
+  const MediaSbuf* record = Checked(handle, "sbuf buffer: ");
+  return record == nullptr ? 0 : static_cast<uint32_t>(record->buffer);
+}
+
+int32_t MediaSbufGetSize(uint32_t handle) {
+  media::GlobalLockScope hold;
+  const MediaSbuf* record = Checked(handle, "sbuf size: ");
+  return record == nullptr ? 0 : static_cast<int32_t>(record->size);
+}
+
+int32_t MediaSbufGetExtraSize(uint32_t handle) {
+  media::GlobalLockScope hold;
+  const MediaSbuf* record = Checked(handle, "sbuf extra size: ");
+  return record == nullptr ? 0 : static_cast<int32_t>(record->extraSize);
+}
+
+int32_t MediaSbufGetChunkWord(uint32_t handle, int32_t lane, int32_t kind) {
+  media::GlobalLockScope hold;
+  return Record(handle)->counters[lane][kind];
+}
+
+void MediaSbufTableInit() {
+  MediaSbufTable& table = *gMediaSbufTable;
+  std::memcpy(table.version, kVersion, sizeof(kVersion));
+  std::memcpy(table.versionB, kVersionB, sizeof(kVersionB));
+  table.versionText = rex::GuestAddressOf(table.version);
+  media::BufferTableInit(table.useCount, table.handles, sizeof(table.handles));
+  std::memcpy(table.identifier, kIdentifier, sizeof(kIdentifier));
+  table.versionTextB = rex::GuestAddressOf(table.versionB);
+  media::FillBufferOps(table.ops, {rex::GuestAddressOfFunction<&MediaSbufDestroy>(),
+                                   rex::GuestAddressOfFunction<&MediaSbufGetIdentifier>(),
+                                   rex::GuestAddressOfFunction<&MediaSbufReset>(),
+                                   rex::GuestAddressOfFunction<&MediaSbufGetChunk>(),
+                                   rex::GuestAddressOfFunction<&MediaSbufUngetChunk>(),
+                                   rex::GuestAddressOfFunction<&MediaSbufPutChunk>(),
+                                   rex::GuestAddressOfFunction<&MediaSbufGetAmount>(),
+                                   rex::GuestAddressOfFunction<&MediaSbufCheckChunk>(),
+                                   rex::GuestAddressOfFunction<&MediaSbufSetErrorCallback>()});
+}
+
+void MediaSbufTableFinish() {
+  media::BufferTableFinish(gMediaSbufTable->useCount, gMediaSbufTable->handles, sizeof(gMediaSbufTable->handles));
+}
+
+uint32_t MediaSbufGetVersion() {
+  gMediaSbufTable->versionText = rex::GuestAddressOf(gMediaSbufTable->version);
+  return gMediaSbufTable->versionText;
+}
+
+void MediaSbufDefaultErrorCallback(uint32_t /*object*/, int32_t code) {
+  const char* text = "media stream buffer: unknown error";
+  if (code == -3) text = "media stream buffer: lane error";
+  if (code == -2) text = "media stream buffer: buffer error";
+  if (code == -1) text = "media stream buffer: operation failed";
+  rex::GuestStackAllocation message(64);
+  rex::WriteGuestString(message.address(), text, 64);
+  MediaErrorPost(message.address());
+}
+
+REX_FUNC(MediaSbufCreate);
+REX_FUNC(MediaSbufDestroy);
+REX_FUNC(MediaSbufGetIdentifier);
+REX_FUNC(MediaSbufReset);
+REX_FUNC(MediaSbufGetChunk);
+REX_FUNC(MediaSbufUngetChunk);
+REX_FUNC(MediaSbufPutChunk);
+REX_FUNC(MediaSbufGetAmount);
+REX_FUNC(MediaSbufCheckChunk);
+REX_FUNC(MediaSbufSetErrorCallback);
+REX_FUNC(MediaSbufGetBuffer);
+REX_FUNC(MediaSbufGetSize);
+REX_FUNC(MediaSbufGetExtraSize);
+REX_FUNC(MediaSbufGetChunkWord);
+REX_FUNC(MediaSbufTableInit);
+REX_FUNC(MediaSbufTableFinish);
+REX_FUNC(MediaSbufGetVersion);
+REX_FUNC(MediaSbufDefaultErrorCallback);

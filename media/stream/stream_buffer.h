@@ -1,0 +1,61 @@
+// The stream buffer: the ring-buffer member of the buffer family. Chunks of
+// free space (lane 0) and data (lane 1) are handed out contiguously; a chunk
+// near the ring's end may run into the overflow area after the ring, which
+// mirrors the ring's first `extraSize` bytes. 384 handles in a fixed table.
+#pragma once
+
+#include <cstdint>
+
+#include "media/stream/media_chunk.h"
+
+inline constexpr int32_t kMediaSbufCount = 384;
+
+struct MediaSbuf {
+  rex::be<uint32_t> functionTable;
+  rex::be<uint32_t> inUse;
+  rex::be<uint32_t> identifier;
+  rex::be<int32_t> dataCount;
+  rex::be<int32_t> freeCount;
+  rex::be<int32_t> writePos;
+  rex::be<int32_t> readPos;
+  rex::be<uint32_t> buffer;
+  rex::be<int32_t> size;
+  rex::be<int32_t> extraSize;
+  rex::be<int32_t> counters[2][2];  // [lane][0 taken, 1 returned]
+  rex::be<uint32_t> errorFunction;
+  rex::be<uint32_t> errorObject;
+  rex::be<uint32_t> dataFunction;
+  rex::be<uint32_t> dataObject;
+};
+REX_CHECK_SIZE(MediaSbuf, 72);
+
+struct MediaSbufTable {
+  MediaSbuf handles[kMediaSbufCount];
+  rex::be<int32_t> useCount;
+  rex::be<uint32_t> versionText;
+  rex::be<uint32_t> versionTextB;
+  MediaBufferOps ops;
+  char identifier[16];
+  char version[32];
+  char versionB[32];
+};
+REX_DECLARE_GLOBAL(MediaSbufTable, gMediaSbufTable);
+
+uint32_t MediaSbufCreate(uint32_t buffer, int32_t size, int32_t extra_size);
+void MediaSbufDestroy(uint32_t handle);
+uint32_t MediaSbufGetIdentifier(uint32_t handle);
+void MediaSbufReset(uint32_t handle);
+void MediaSbufGetChunk(uint32_t handle, int32_t lane, int32_t maximum, uint32_t chunk);
+void MediaSbufUngetChunk(uint32_t handle, int32_t lane, uint32_t chunk);
+void MediaSbufPutChunk(uint32_t handle, int32_t lane, uint32_t chunk);
+int32_t MediaSbufGetAmount(uint32_t handle, int32_t lane);
+int32_t MediaSbufCheckChunk(uint32_t handle, int32_t lane, int32_t wanted, uint32_t result);
+void MediaSbufSetErrorCallback(uint32_t handle, uint32_t function, uint32_t object);
+uint32_t MediaSbufGetBuffer(uint32_t handle);
+int32_t MediaSbufGetSize(uint32_t handle);
+int32_t MediaSbufGetExtraSize(uint32_t handle);
+int32_t MediaSbufGetChunkWord(uint32_t handle, int32_t lane, int32_t kind);
+void MediaSbufTableInit();
+void MediaSbufTableFinish();
+uint32_t MediaSbufGetVersion();
+void MediaSbufDefaultErrorCallback(uint32_t object, int32_t code);
