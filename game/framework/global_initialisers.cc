@@ -1,0 +1,68 @@
+#include "game/framework/global_initialisers.h"
+
+#include "game/core/display/part_queues.h"
+#include "game/core/memory/mem_heap.h"
+#include "game/core/resources/platform_objects.h"
+#include "game/framework/initialiser_neighbours.h"
+#include "game/framework/mono_effect_registration.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/registration.h"
+#include "sdk/crt/runtime.h"
+
+namespace {
+
+using Initialiser = void (*)();
+
+// The order is free: no initialiser here uses another's object.
+constexpr Initialiser kInitialisers[] = {
+    MonoEffectRegistrationInit,
+    MemDebugFillInit,
+    GlobalHeapInit,
+    GpuHeapInit,
+    PartQueuesConstruct,
+    SystemObjectInit,
+};
+
+// Exit routines are guest functions; atexit's result is not read.
+template <auto Routine>
+void RegisterExit() {
+  sdk::crt::atexit(rex::GuestAddressOfFunction<Routine>());
+}
+
+}  // namespace
+
+void GlobalInitialisersRun() {
+  for (Initialiser initialiser : kInitialisers) initialiser();
+}
+
+void MemDebugFillInit() {
+  *gMemDebugFill = 0;
+  *gMemFillPattern = 0;
+}
+
+void GlobalHeapInit() {
+  MemHeapConstruct(gGlobalHeap.address());
+  RegisterExit<StubNoOp>();
+}
+
+void GpuHeapInit() {
+  MemHeapConstruct(gGpuHeap.address());
+  RegisterExit<StubNoOp>();
+}
+
+// The platform object needs no construction, only its release at exit.
+void SystemObjectInit() { RegisterExit<SystemObjectExit>(); }
+
+void SystemObjectExit() {
+  QVR1_NEIGHBOUR(SystemObjectRelease)(qvr1::core::Require(&gSystem, "gSystem").address());
+}
+
+void StubNoOp() {}
+
+REX_FUNC(GlobalInitialisersRun);
+REX_FUNC(MemDebugFillInit);
+REX_FUNC(GlobalHeapInit);
+REX_FUNC(GpuHeapInit);
+REX_FUNC(SystemObjectInit);
+REX_FUNC(SystemObjectExit);
+REX_FUNC(StubNoOp);

@@ -1,0 +1,30 @@
+// The initialisers of the game layer's static objects: the objects that need
+// code to reach their first state (a constructor call, a block to clear,
+// values to compute). The C runtime start-up runs GlobalInitialisersRun once,
+// before the game's main function; an initialiser may register an exit
+// routine with the C runtime's atexit, and those would run in reverse order
+// when the process leaves through the C runtime's exit path.
+//
+// Objects of areas that are not part of the program yet (the nine view
+// parameter records, the event-object list and event work block, the
+// front-end effect block, the sound library's parameters, ramps and voices)
+// and the extension maps, whose entries come with the game data, join the
+// table with their areas.
+#pragma once
+
+#include <cstdint>
+
+// Runs every initialiser of the table, in table order.
+void GlobalInitialisersRun();
+
+// The initialisers, each with no argument and no result.
+void MemDebugFillInit();
+void GlobalHeapInit();
+void GpuHeapInit();
+void SystemObjectInit();
+
+// Releases the platform object in gSystem; the exit routine SystemObjectInit registers.
+void SystemObjectExit();
+
+// An empty routine that code of every layer calls as a no-op hook.
+void StubNoOp();

@@ -1,0 +1,92 @@
+#include "game/framework/global_initialisers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "game/core/display/part_queues.h"
+#include "game/core/memory/mem_heap.h"
+#include "game/core/resources/platform_objects.h"
+#include "game/framework/mono_effect_registration.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/memory/guest_access.h"
+#include "sdk/crt/allocation.h"
+#include "sdk/crt/runtime.h"
+#include "tests/support/guest_test.h"
+
+namespace {
+
+std::vector<uint32_t>& Released() {
+  static std::vector<uint32_t> released;
+  return released;
+}
+
+}  // namespace
+
+// The platform object and its release, as the platform layer would hold them;
+// the object is placed by the test that releases it.
+rex::GuestGlobal<SystemObject> gSystem;
+void SystemObjectRelease(uint32_t object) { Released().push_back(object); }
+
+namespace {
+
+class GlobalInitialisersTest : public qvr1::testing::GuestTest {
+ protected:
+  void SetUp() override {
+    GuestTest::SetUp();
+    Released().clear();
+  }
+};
+
+TEST_F(GlobalInitialisersTest, StaticObjectsReachTheirFirstStateBeforeMain) {
+  for (const auto& heap : {gGlobalHeap, gGpuHeap}) {
+    sdk::crt::memset(heap.address(), 0x5A, offsetof(MemHeap, lock));
+  }
+  *gMemDebugFill = 1;
+  *gMemFillPattern = 0xDEADBEEF;
+  sdk::crt::memset(gMonoEffectRegistration.address(), 0xAB, sizeof(MonoEffectRegistration));
+
+  GlobalInitialisersRun();
+
+  for (const auto& heap : {gGlobalHeap, gGpuHeap}) {
+    EXPECT_EQ(heap->base, 0u);
+    EXPECT_EQ(heap->size, 0u);
+    EXPECT_EQ(heap->class_bitmap, 0u);
+    EXPECT_EQ(heap->bytes_in_use, 0u);
+    EXPECT_EQ(heap->out_of_memory, 0u);
+    EXPECT_EQ(heap->reserved_next, heap.address() + offsetof(MemHeap, reserved_next));
+  }
+  EXPECT_EQ(*gMemDebugFill, 0);
+  EXPECT_EQ(*gMemFillPattern, 0u);
+  for (const auto& capacity : gPartQueueCapacity->capacity) EXPECT_EQ(capacity, kPartQueueUnset);
+
+  const MonoEffectRegistration& mono = *gMonoEffectRegistration;
+  EXPECT_EQ(mono.major_version, 1u);
+  EXPECT_EQ(mono.minor_version, 0u);
+  EXPECT_EQ(mono.flags, 63u);
+  for (const auto& count : {mono.min_input_buffers, mono.max_input_buffers, mono.min_output_buffers,
+                            mono.max_output_buffers}) {
+    EXPECT_EQ(count, 1u);
+  }
+  EXPECT_NE(mono.information[0], 0);
+  const uint32_t base = gMonoEffectRegistration.address();
+  for (uint32_t offset = 34; offset < 528; ++offset) ASSERT_EQ(rex::Load<uint8_t>(base + offset), 0) << "at +" << offset;
+  for (uint32_t offset = 580; offset < 1040; ++offset) ASSERT_EQ(rex::Load<uint8_t>(base + offset), 0) << "at +" << offset;
+  rex::GuestLocal<SystemObject> system;
+  *gSystem.address_slot() = system.address();
+  sdk::crt::RunExitRoutines();
+  *gSystem.address_slot() = 0;
+}
+
+TEST_F(GlobalInitialisersTest, ExitRoutinesReleaseThePlatformObjectOnce) {
+  rex::GuestLocal<SystemObject> system;
+  *gSystem.address_slot() = system.address();
+  GlobalInitialisersRun();
+  EXPECT_TRUE(Released().empty());
+  sdk::crt::RunExitRoutines();
+  EXPECT_EQ(Released(), std::vector<uint32_t>{system.address()});
+  *gSystem.address_slot() = 0;
+}
+
+}  // namespace
