@@ -1,0 +1,127 @@
+#include <cstring>
+
+#include "game/core/memory/mem_heap.h"
+#include "game/platform/object_tables.h"
+#include "game/platform/renderer.h"
+#include "game/platform/vertex_builder.h"
+#include "rex/cpu/guest_call.h"
+#include "sdk/gpu/gpu_device.h"
+#include "tests/game/platform/renderer_fixture.h"
+
+namespace {
+
+using qvr1::testing::RendererTest;
+namespace gpu = sdk::gpu;
+
+class VertexBuilderTest : public RendererTest {
+ protected:
+  void SetUp() override {
+    RendererTest::SetUp();
+    const uint32_t renderer_ref = MemAlloc(sizeof(SharedRef));
+    PlatformShare(renderer_ref, renderer_);  // this use stays: the fixture deletes the renderer
+    builder_ = VertexBuilderInit(MemAlloc(sizeof(VertexBuilder)), renderer_ref);
+    position_ = MemAlloc(12);
+    UseArena(0x400);
+    rex::Store<float>(position_, 1.0f);
+    rex::Store<float>(position_ + 4, 2.0f);
+    rex::Store<float>(position_ + 8, 3.0f);
+  }
+  void TearDown() override {
+    VertexBuilderDelete(builder_, 1);
+    RendererTest::TearDown();
+  }
+  // A fresh arena of `bytes`, followed by guard bytes.
+  void UseArena(uint32_t bytes) {
+    arena_ = MemAlloc(bytes + kGuard);
+    std::memset(rex::GuestPtr<uint8_t>(arena_), 0xEE, bytes + kGuard);
+    render().frame_arena[render().frame_index & 1] = {arena_, bytes, arena_};
+  }
+  void Strip(uint32_t vertices) {
+    rex::GuestVirtualCall(builder_, kBuilderBegin, kShapeStrip, kKindTriangles);
+    for (uint32_t k = 0; k < vertices; ++k) {
+      rex::GuestVirtualCall(builder_, kBuilderVertexPT, position_, 0.25f, 0.75f);
+    }
+  }
+  const VertexBuilder& builder() { return *rex::GuestPtr<VertexBuilder>(builder_); }
+
+  static constexpr uint32_t kGuard = 64;
+  uint32_t position_ = 0;
+  uint32_t builder_ = 0;
+  uint32_t arena_ = 0;
+};
+
+TEST_F(VertexBuilderTest, FourVertexStripPacksPositionAndTexCoordsAndDrawsTwoTriangles) {
+  Strip(4);
+  EXPECT_EQ(builder().stride, 20u);
+  EXPECT_EQ(builder().format, kAttributePosition | kAttributeTexCoord);
+  EXPECT_EQ(builder().vertex_count, 4u);
+  const uint32_t data = builder().vertex_data;
+  EXPECT_EQ(data % 16, 0u);
+  const uint32_t last = data + 3 * 20;
+  EXPECT_EQ(rex::Load<float>(last), 1.0f);
+  EXPECT_EQ(rex::Load<float>(last + 8), 3.0f);
+  EXPECT_EQ(rex::Load<float>(last + 12), 0.25f);
+  EXPECT_EQ(rex::Load<float>(last + 16), 0.75f);
+
+  rex::GuestVirtualCall(builder_, kBuilderEnd);
+  const auto& commands = gpu::GpuFrameCommands(device_);
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].primitive, 6u);
+  EXPECT_EQ(commands[0].count, 4u);  // two triangles of a strip
+  EXPECT_EQ(builder().vertex_data, 0u);
+  EXPECT_EQ(builder().format, 0u);
+  EXPECT_EQ(builder().stride, 0u);
+}
+
+TEST_F(VertexBuilderTest, PrimitiveTypesAndCounts) {
+  struct Case {
+    uint32_t kind, shape, vertices, type;
+    int32_t primitives;
+  } cases[] = {
+      {kKindLines, kShapeList, 5, 2, 2},     {kKindLines, kShapeStrip, 4, 3, 3},
+      {kKindLines, kShapeFan, 4, 0, 0},      {kKindTriangles, kShapeList, 7, 4, 2},
+      {kKindTriangles, kShapeStrip, 2, 6, 0}, {kKindTriangles, kShapeFan, 5, 5, 3},
+      {kKindTriangles, kShapeStrip, 0, 6, -2},
+  };
+  for (const Case& c : cases) {
+    const uint32_t type = VertexBuilderPrimitiveType(c.kind, c.shape);
+    EXPECT_EQ(type, c.type) << c.kind << c.shape;
+    EXPECT_EQ(VertexBuilderPrimitiveCount(type, c.vertices), c.primitives) << c.kind << c.shape;
+  }
+}
+
+TEST_F(VertexBuilderTest, TooFewVerticesDrawNothingButResetTheBuilder) {
+  Strip(2);
+  rex::GuestVirtualCall(builder_, kBuilderEnd);
+  EXPECT_TRUE(gpu::GpuFrameCommands(device_).empty());
+  EXPECT_EQ(builder().vertex_count, 0u);
+  EXPECT_EQ(builder().vertex_data, 0u);
+}
+
+TEST_F(VertexBuilderTest, AnExhaustedArenaDropsThePrimitiveWithoutWritingOutsideIt) {
+  UseArena(48);  // room for two vertices of 20 bytes, not four
+  Strip(4);
+  rex::GuestVirtualCall(builder_, kBuilderEnd);
+  EXPECT_TRUE(gpu::GpuFrameCommands(device_).empty());
+  for (uint32_t k = 0; k < kGuard; ++k) ASSERT_EQ(rex::Load<uint8_t>(arena_ + 48 + k), 0xEEu) << k;
+
+  UseArena(0x100);  // the next frame's arena has room again
+  Strip(3);
+  rex::GuestVirtualCall(builder_, kBuilderEnd);
+  EXPECT_EQ(gpu::GpuFrameCommands(device_).size(), 1u);
+}
+
+TEST_F(VertexBuilderTest, CompositeVertexPacksAttributesInOrder) {
+  const uint32_t colour = MemAlloc(4);
+  rex::Store<uint32_t>(colour, 0x11223344);
+  rex::GuestVirtualCall(builder_, kBuilderBegin, kShapeList, kKindTriangles);
+  VertexBuilderVertexPNCT(builder_, position_, position_, colour, 0.5f, 0.5f);
+  EXPECT_EQ(builder().stride, 36u);
+  EXPECT_EQ(builder().format, 0x39u);
+  const uint32_t data = builder().vertex_data;
+  EXPECT_EQ(rex::Load<float>(data + 12), 1.0f);  // the normal follows the position
+  EXPECT_EQ(rex::Load<uint32_t>(data + 24), 0x11223344u);
+  EXPECT_EQ(rex::Load<float>(data + 28), 0.5f);
+}
+
+}  // namespace
