@@ -10,6 +10,7 @@
 #include "game/platform/device_holders.h"
 #include "game/platform/object_tables.h"
 #include "game/platform/render_buffer.h"
+#include "game/platform/render_create_texture.h"
 #include "game/platform/render_state_tables.h"
 #include "game/platform/render_texture.h"
 #include "game/platform/renderer.h"
@@ -478,6 +479,7 @@ uint32_t RendererTable() {
       {kRenderSlotSetAlphaFunc, GuestAddressOfFunction<&RenderSetAlphaFunc>()},
       {kRenderSlotBindShaderPair, GuestAddressOfFunction<&RenderBindShaderPair>()},
       {kRenderSlotSetVertexConstants, GuestAddressOfFunction<&RenderSetVertexConstants>()},
+      {kRenderSlotCreateTexture, GuestAddressOfFunction<&RenderCreateTexture>()},
       {kRenderSlotLoadTexture, GuestAddressOfFunction<&RenderLoadTexture>()},
       {kRenderSlotSetTexture, GuestAddressOfFunction<&RenderSetTexture>()},
       {kRenderSlotGetCurrentColorTarget, GuestAddressOfFunction<&RenderGetCurrentColorTarget>()},
