@@ -46,10 +46,12 @@ class Qvr1AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_entry_runs = 0;
+    FLAGS_qvr1_skip_launcher_storage_() = true;  // these runs start the game without the launcher
     rex::ui::SetMessageBoxHandler([this](const std::string&, const std::string& text) { messages_.push_back(text); });
   }
   void TearDown() override {
     rex::ui::SetMessageBoxHandler([](const std::string&, const std::string&) {});
+    FLAGS_qvr1_skip_launcher_storage_() = false;
     FLAGS_qvr1_region_storage_() = "us";
     FLAGS_qvr1_user_region_storage_() = "us";
   }
@@ -93,7 +95,7 @@ TEST_F(Qvr1AppTest, StartLaunchRelaunchAndEndRunInOrder) {
       "frame_cap=0 swap_effect=none backend=auto present_effect=bilinear master_volume=1.00 audio_device='' "
       "deadzone=0.10 rumble=true mnk_mode=false",
       "OnPostSetup - Runtime initialized, graphics system should be ready",
-      "qvr1: no launcher available, booting directly",
+      "qvr1: skip_launcher set, booting directly",
       "OnPreLaunchModule - about to launch guest thread",
       "ApplyRegionMount: qvr1_region='us'",
       "OnPostLaunchModule - guest thread created and resumed",
