@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 
 #include "rex/cpu/registration.h"
 #include "rex/ui/frame_image.h"
@@ -124,7 +125,7 @@ TEST_F(Qvr1AppTest, TheChosenRegionIsMountedAtLaunch) {
 // The launcher is on screen until Play: Enter (no text field being typed into)
 // saves the settings, applies them, closes the launcher and launches the game once.
 TEST_F(Qvr1AppTest, EnterOnTheLauncherSavesAndLaunchesOnce) {
-  BuildGameFolder(root_);
+  qvr1::testing::BuildTestGameData(root_, kEntryPoint);
   FLAGS_qvr1_skip_launcher_storage_() = false;
   rex::ui::WindowedAppContext context;
   ASSERT_TRUE(context.ok()) << context.error();
