@@ -42,7 +42,8 @@ class MediaArchives : public qvr1::testing::MediaLibraryTest {
 
   // Runs the packer; `entries` are file names below the folder or "zeros:N".
   void Pack(const std::string& archive, const std::vector<std::string>& entries, const std::string& options = "") {
-    std::string command = "python3 " QVR1_AFS_PACKER " " + options + " " + (folder_.path() / archive).string();
+    // -S: the packer needs nothing beyond the standard library, and starts faster without the site set-up.
+    std::string command = QVR1_PYTHON " -S " QVR1_AFS_PACKER " " + options + " " + (folder_.path() / archive).string();
     for (const std::string& entry : entries) {
       command += " " + (entry.rfind("zeros:", 0) == 0 ? entry : (folder_.path() / entry).string());
     }
