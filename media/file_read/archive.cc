@@ -188,7 +188,13 @@ int32_t MediaFsArchiveOpenCore(const MediaFsArchiveOpenArgs& args) {
   if (args.bufferBytes < static_cast<int32_t>(kAfsSectorBytes)) {
     return RefuseStart(-3, "the table buffer holds less than one sector");
   }
-  if (MediaFsCheckArchiveArgs(args.archiveId, args.record) != 0) return RefuseStart(-3, "bad archive id or record");
+  if (args.path != 0 && (args.baseSector < 0 || args.sectorLimit <= 0)) {
+    return RefuseStart(-3, "a negative base sector or a sector limit below 1");
+  }
+  if (MediaFsCheckArchiveArgs(args.archiveId, args.record) != 0) {  // reported there
+    state.status = kMediaArchiveFailed;
+    return -3;
+  }
   if (args.recordBytes < kAfsRecordMinimumBytes) return RefuseStart(-3, "a record smaller than 284 bytes");
   state.archiveId = args.archiveId;
   state.status = kMediaArchiveReading;

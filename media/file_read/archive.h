@@ -4,6 +4,9 @@
 // the loader supplies. Entries follow each other in index order, each on a
 // 2048-byte boundary, and are opened by (archive id, entry number).
 //
+// An archive may itself be stored as an entry of an open archive; its table
+// and entries are then read from the parent's file, from that entry's sector.
+//
 // The open takes the record's room in bytes as well: a table that would not
 // fit in it is refused instead of being written past its end.
 #pragma once
