@@ -13,6 +13,7 @@
 #include "game/platform/render_create_texture.h"
 #include "game/platform/render_state_tables.h"
 #include "game/platform/render_texture.h"
+#include "game/platform/render_worker.h"
 #include "game/platform/renderer.h"
 #include "game/platform/renderer_slots.h"
 #include "rex/cpu/guest_call.h"
@@ -298,6 +299,10 @@ void RenderSetTexture(uint32_t renderer, uint32_t texture, uint32_t sampler) {
 void RenderTextureCancel(uint32_t renderer, uint32_t texture) {
   TextureWorkerPoolCancel(Field(renderer, offsetof(Renderer, texture_pool)), texture);
 }
+uint32_t RenderWorkerSubmit(uint32_t renderer, uint32_t resource) {
+  RenderTextureCancel(renderer, resource);
+  return 0;
+}
 void RenderTexturePoolHint(uint32_t, uint32_t) {}
 
 void RenderSetScissorRect(uint32_t renderer, int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -423,6 +428,7 @@ REX_FUNC(RenderSetFogEnable);
 REX_FUNC(RenderSetFogRange);
 REX_FUNC(RenderGetFogParams);
 REX_FUNC(RenderTextureCancel);
+REX_FUNC(RenderWorkerSubmit);
 REX_FUNC(RenderTexturePoolHint);
 REX_FUNC(RenderClear);
 REX_FUNC(RenderSetPixelConstants);

@@ -66,6 +66,7 @@ void TextureWorkerPoolInit(uint32_t pool) {
     const uint32_t worker = WorkerAddress(pool, i);
     Worker(worker)->owner = 0;
     GuestVectorInit(worker + offsetof(TextureWorker, queue));
+    RtlInitializeCriticalSection(Lock(worker));  // a cancel may look through the queues before the start
     Worker(worker)->thread = kNoHandle;
     Worker(worker)->wake_event = kNoHandle;
     Worker(worker)->quit_event = kNoHandle;

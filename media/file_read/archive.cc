@@ -50,7 +50,11 @@ int32_t Fail(const std::string& fault) {
 int32_t ReadNextBuffer() {
   MediaFsArchiveOpenState& state = OpenState();
   if (state.buffer % 4 != 0) return Fail("the table buffer is not a multiple of 4");
-  if (MediaFsReadCore(state.readingHandle, state.bufferSectors, state.buffer) < 0) return Fail("a table read failed");
+  const int32_t started = MediaFsReadCore(state.readingHandle, state.bufferSectors, state.buffer);
+  if (started < 0) return Fail("a table read failed");
+  // Nothing started means the file ended before the table: the buffer still
+  // holds older bytes, which must not be taken for this table.
+  if (started == 0) return Fail("the file ends before its table of contents");
   state.status = rex::GuestPtr<MediaFsHandle>(state.readingHandle)->status;
   return state.status;
 }
@@ -121,8 +125,57 @@ int32_t MediaFsCheckArchiveArgs(int32_t archive_id, uint32_t record) {
   return 0;
 }
 
-int32_t MediaFsArchiveOpen(int32_t archive_id, uint32_t path, uint32_t mode, uint32_t record, uint32_t record_bytes) {
-  PlayerLockScope hold;
+namespace {
+
+int32_t RefuseStart(int32_t result, const std::string& fault) {
+  media::PlayerError("media archive: " + fault);
+  OpenState().status = kMediaArchiveFailed;
+  return result;
+}
+
+// Takes a handle and starts opening the archive's own file on it; 0 when no handle is free.
+uint32_t StartFileOpen(const MediaFsArchiveOpenArgs& args, MediaFsArchive& archive) {
+  const uint32_t name = rex::GuestAddressOf(archive.name);
+  MediaStrCopyN(name, kMediaFsArchiveNameSize, args.path, kMediaFsArchiveNameSize - 1);
+  MediaFsTrace(kMediaFsTraceOpen, 0, args.path, args.mode, 0xFFFFFFFF);
+  const uint32_t address = MediaFsHandleAlloc();
+  if (address == 0) return 0;
+  MediaFsHandle& handle = *rex::GuestPtr<MediaFsHandle>(address);
+  handle.baseSector = args.baseSector;
+  handle.size = args.sectorLimit;
+  handle.openMode = args.mode;
+  handle.position = 0;
+  MediaStreamRequestOpen(handle.stream, name, args.mode, args.baseSector,
+                         static_cast<uint64_t>(args.sectorLimit) * kAfsSectorBytes);
+  archive.baseSector = args.baseSector;
+  archive.openMode = args.mode;
+  return address;
+}
+
+// Looks the parent entry up into the record (name, mode, base sector), then
+// takes a handle and starts opening the entry on it. -3 when the entry is not
+// there; otherwise the handle, 0 when none is free.
+int64_t StartEntryOpen(const MediaFsArchiveOpenArgs& args, uint32_t record) {
+  MediaFsTrace(kMediaFsTraceOpenEntry, 0, static_cast<uint32_t>(args.parentArchiveId),
+               static_cast<uint32_t>(args.parentEntry), 0xFFFFFFFF);
+  MediaFsArchive& archive = *Archive(record);
+  rex::GuestStackAllocation outputs(8);
+  const uint32_t mode_out = outputs.address();
+  const uint32_t start_out = mode_out + 4;
+  if (MediaFsArchiveLookup(args.parentArchiveId, args.parentEntry, rex::GuestAddressOf(archive.name), mode_out,
+                           start_out, 0, 0) != 0) {
+    return -3;
+  }
+  archive.openMode = rex::Load<uint32_t>(mode_out);
+  archive.baseSector = rex::Load<int32_t>(start_out);
+  const uint32_t handle = MediaFsHandleAlloc();
+  if (handle != 0) MediaFsHandleOpenEntry(handle, args.parentArchiveId, args.parentEntry);
+  return handle;
+}
+
+}  // namespace
+
+int32_t MediaFsArchiveOpenCore(const MediaFsArchiveOpenArgs& args) {
   MediaFsArchiveOpenState& state = OpenState();
   if (state.status == kMediaArchiveReading) {
     media::PlayerError("media archive: another archive is being opened");
@@ -131,38 +184,57 @@ int32_t MediaFsArchiveOpen(int32_t archive_id, uint32_t path, uint32_t mode, uin
   EndRead();
   state.archiveId = -1;
   state.status = kMediaArchiveIdle;
-  if (MediaFsCheckArchiveArgs(archive_id, record) != 0 || path == 0 || record_bytes < kAfsRecordMinimumBytes) {
-    if (path == 0 || record_bytes < kAfsRecordMinimumBytes) {
-      media::PlayerError("media archive: null path or a record smaller than 284 bytes");
-    }
+  if (args.buffer == 0) return RefuseStart(-3, "null table buffer");
+  if (args.bufferBytes < static_cast<int32_t>(kAfsSectorBytes)) {
+    return RefuseStart(-3, "the table buffer holds less than one sector");
+  }
+  if (args.path != 0 && (args.baseSector < 0 || args.sectorLimit <= 0)) {
+    return RefuseStart(-3, "a negative base sector or a sector limit below 1");
+  }
+  if (MediaFsCheckArchiveArgs(args.archiveId, args.record) != 0) {  // reported there
     state.status = kMediaArchiveFailed;
     return -3;
   }
-  state.archiveId = archive_id;
+  if (args.recordBytes < kAfsRecordMinimumBytes) return RefuseStart(-3, "a record smaller than 284 bytes");
+  state.archiveId = args.archiveId;
   state.status = kMediaArchiveReading;
-  std::memset(rex::GuestPtr<uint8_t>(record), 0, kAfsRecordMinimumBytes);
+  std::memset(rex::GuestPtr<uint8_t>(args.record), 0, kAfsRecordMinimumBytes);
   state.entriesParsed = 0;
-  gMediaFsArchives->records[archive_id] = record;
-  MediaFsArchive& archive = *Archive(record);
-  MediaStrCopyN(rex::GuestAddressOf(archive.name), kMediaFsArchiveNameSize, path, kMediaFsArchiveNameSize - 1);
-  MediaFsTrace(kMediaFsTraceOpen, 0, path, mode, 0xFFFFFFFF);
-  const uint32_t handle = MediaFsHandleAlloc();
-  if (handle == 0) {
-    media::PlayerError("media archive: no file-read handle is free");
-    state.status = kMediaArchiveFailed;
-    return -1;
-  }
-  MediaFsHandleStartOpen(handle, rex::GuestAddressOf(archive.name), mode);
-  archive.baseSector = 0;
-  archive.openMode = mode;
-  state.readingHandle = handle;
+  gMediaFsArchives->records[args.archiveId] = args.record;
+  MediaFsArchive& archive = *Archive(args.record);
+  const int64_t handle = args.path != 0 ? StartFileOpen(args, archive) : StartEntryOpen(args, args.record);
+  if (handle < 0) return RefuseStart(-3, "the archive's entry in its parent archive cannot be looked up");
+  if (handle == 0) return RefuseStart(-1, "no file-read handle is free");
+  state.readingHandle = static_cast<uint32_t>(handle);
   archive.reservedByte = 0;
-  archive.sizeForm = static_cast<uint8_t>(AfsSizeForm::kSectors16);
-  state.buffer = TocBuffer();
-  state.bufferSectors = static_cast<int32_t>(kMediaFsTocBufferSize / kAfsSectorBytes);
-  state.recordCapacity = record_bytes;
+  archive.sizeForm = static_cast<uint8_t>(args.sizeForm);
+  state.buffer = args.buffer;
+  state.bufferSectors = args.bufferBytes / static_cast<int32_t>(kAfsSectorBytes);
+  state.recordCapacity = args.recordBytes;
   archive.entryCount = 0;
   return 0;
+}
+
+int32_t MediaFsArchiveOpen(int32_t archive_id, uint32_t path, uint32_t mode, uint32_t record, uint32_t record_bytes) {
+  PlayerLockScope hold;
+  if (path == 0) {
+    // A caller's mistake rather than a request for the archive inside entry 0 of archive 0;
+    // refused without touching an open in progress.
+    media::PlayerError("media archive: null path");
+    return -3;
+  }
+  return MediaFsArchiveOpenCore({.archiveId = archive_id,
+                                 .parentArchiveId = 0,
+                                 .parentEntry = 0,
+                                 .path = path,
+                                 .mode = mode,
+                                 .baseSector = 0,
+                                 .sectorLimit = kMediaFsUnknownSize,
+                                 .record = record,
+                                 .recordBytes = record_bytes,
+                                 .buffer = TocBuffer(),
+                                 .bufferBytes = static_cast<int32_t>(kMediaFsTocBufferSize),
+                                 .sizeForm = AfsSizeForm::kSectors16});
 }
 
 int32_t MediaFsArchiveStatus(int32_t archive_id) {

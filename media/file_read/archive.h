@@ -4,6 +4,9 @@
 // the loader supplies. Entries follow each other in index order, each on a
 // 2048-byte boundary, and are opened by (archive id, entry number).
 //
+// An archive may itself be stored as an entry of an open archive; its table
+// and entries are then read from the parent's file, from that entry's sector.
+//
 // The open takes the record's room in bytes as well: a table that would not
 // fit in it is refused instead of being written past its end.
 #pragma once
@@ -56,8 +59,27 @@ struct MediaFsArchives {
 };
 REX_DECLARE_GLOBAL(MediaFsArchives, gMediaFsArchives);
 
+// What an archive open reads and where it keeps the table.
+struct MediaFsArchiveOpenArgs {
+  int32_t archiveId;
+  int32_t parentArchiveId;  // with a null path: the archive that holds this one as an entry
+  int32_t parentEntry;
+  uint32_t path;            // the archive file, or 0 for an archive stored as an entry
+  uint32_t mode;
+  int32_t baseSector;       // the archive's first sector within its file (path form)
+  int32_t sectorLimit;      // the archive's sectors (path form); 0x7FFFFFFF for the whole file
+  uint32_t record;
+  uint32_t recordBytes;     // the record's room, at least 284 bytes
+  uint32_t buffer;          // the table buffer: a multiple of 4, read in whole sectors
+  int32_t bufferBytes;
+  AfsSizeForm sizeForm;
+};
+
+// Starts opening an archive, from its own file or from an entry of an archive
+// already open; the caller holds the player lock. 0, or -1 / -3 on failure.
+int32_t MediaFsArchiveOpenCore(const MediaFsArchiveOpenArgs& args);
 // Starts opening the archive at `path` as `archive_id` into `record`, which holds
-// `record_bytes` bytes (at least 284); 0, or -1 / -3 on failure.
+// `record_bytes` bytes (at least 284), with the 16-bit size form; 0, or -1 / -3 on failure.
 int32_t MediaFsArchiveOpen(int32_t archive_id, uint32_t path, uint32_t mode, uint32_t record, uint32_t record_bytes);
 int32_t MediaFsArchiveStatus(int32_t archive_id);
 uint32_t MediaFsOpenEntry(int32_t archive_id, int32_t entry);

@@ -18,6 +18,8 @@ REX_GLOBAL(MediaFsHandleTable, gMediaFsHandles);
 
 namespace {
 
+int32_t g_handle_chunk = kMediaFsHandleChunk;
+
 MediaFsHandle* Handle(uint32_t handle) { return rex::GuestPtr<MediaFsHandle>(handle); }
 
 class PlayerLockScope {
@@ -68,6 +70,8 @@ void MediaFsTablesFinish() {
   ResetTables();
 }
 
+void MediaFsSetHandleChunk(int32_t sectors) { g_handle_chunk = sectors; }
+
 uint32_t MediaFsHandleFindFree() {
   for (MediaFsHandle& handle : gMediaFsHandles->handles) {
     if (handle.inUse == 0) return rex::GuestAddressOf(&handle);
@@ -92,7 +96,7 @@ uint32_t MediaFsHandleAlloc() {
   handle.status = kMediaFsStatusIdle;
   handle.transferStart = 0;
   handle.transferSectors = 0;
-  handle.chunk = kMediaFsHandleChunk;
+  handle.chunk = g_handle_chunk;
   handle.streamBuffer = 0;
   handle.stopRequested = 0;
   handle.inUse = 1;

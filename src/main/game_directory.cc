@@ -4,6 +4,17 @@
 
 namespace qvr1 {
 
+std::optional<std::filesystem::path> FindFolderHoldingAssets(const std::filesystem::path& start) {
+  std::filesystem::path folder = start;
+  for (int depth = 0; depth < kAssetsSearchDepth; ++depth) {
+    std::error_code error;
+    if (std::filesystem::is_directory(folder / "assets", error)) return folder;
+    if (!folder.has_parent_path() || folder.parent_path() == folder) break;
+    folder = folder.parent_path();
+  }
+  return std::nullopt;
+}
+
 std::filesystem::path FindGameDataRoot(const std::filesystem::path& executable_folder,
                                        const std::optional<std::string>& game_directory) {
   if (game_directory) {

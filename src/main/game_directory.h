@@ -12,6 +12,10 @@ namespace qvr1 {
 // How many folders the "assets" search looks in: the executable's and five parents.
 inline constexpr int kAssetsSearchDepth = 6;
 
+// The nearest of the start folder and its five parents that holds a folder named
+// "assets" (links followed); none when no such folder exists.
+std::optional<std::filesystem::path> FindFolderHoldingAssets(const std::filesystem::path& start);
+
 std::filesystem::path FindGameDataRoot(const std::filesystem::path& executable_folder,
                                        const std::optional<std::string>& game_directory);
 

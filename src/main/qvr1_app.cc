@@ -10,6 +10,7 @@
 #include "rex/runtime/afs_mod_cache.h"
 #include "rex/runtime/kernel_state.h"
 #include "rex/runtime/runtime.h"
+#include "rex/ui/key_binds.h"
 #include "src/launcher/settings/user_flags.h"
 #include "src/launcher/settings/user_settings.h"
 #include "src/main/crash/crash_handler.h"
@@ -25,6 +26,8 @@ using qvr1::host::DebugOutput;
 // How long the end of the application waits for a relaunched guest to end after
 // the title was asked to end, before it stops waiting for it.
 constexpr uint32_t kRelaunchedGuestGraceMs = 2000;
+
+constexpr const char* kInGameMenuBind = "bind_qvr1_ingame";
 
 rex::PPCImageInfo GameImageInfo() {
   rex::PPCImageInfo info;
@@ -78,7 +81,10 @@ void Qvr1App::OnPreSetup(rex::RuntimeConfig& config) {
 
 void Qvr1App::OnCreateDialogs(rex::ui::ImGuiDrawer* drawer) {
   DebugOutput("OnCreateDialogs START\n");
+  if (!debug_overlay) debug_overlay = std::make_unique<DebugOverlayDialog>(drawer);
   imgui_drawer = drawer;
+  if (!launcher) launcher = new qvr1::launcher::LauncherDialog(drawer, [this] { HandlePlay(); });
+  rex::ui::RegisterBind(kInGameMenuBind, "F10", "Toggle in-game dev overlay", [this] { ToggleInGameMenu(); });
   DebugOutput("OnCreateDialogs END\n");
 }
 
@@ -97,17 +103,21 @@ void Qvr1App::OnPostSetup() {
 }
 
 void Qvr1App::LaunchModule() {
-  if (FLAGS_qvr1_skip_launcher_storage_()) {
-    rex::log::Core().info("qvr1: skip_launcher set, booting directly");
-  } else {
-    // The launcher window is not part of the program yet, so nothing could press Play.
-    rex::log::Core().info("qvr1: no launcher available, booting directly");
+  if (!FLAGS_qvr1_skip_launcher_storage_()) {
+    rex::log::Core().info("qvr1: launcher shown, waiting for Play");
+    return;
   }
+  rex::log::Core().info("qvr1: skip_launcher set, booting directly");
   launch_requested_ = true;
   ReXApp::LaunchModule();
 }
 
 void Qvr1App::HandlePlay() {
+  if (launcher) {
+    launcher->WaitForPipeline();
+    launcher = nullptr;
+  }
+  // After a direct start the launcher is still shown; its Play must not launch a second time.
   if (launch_requested_.exchange(true)) {
     rex::log::Core().warn("qvr1: Play ignored, the game was already started");
     return;
@@ -119,6 +129,15 @@ void Qvr1App::HandlePlay() {
     rex::log::Core().error("qvr1: exception in Play handler: {}", exception.what());
   } catch (...) {
     rex::log::Core().error("qvr1: unknown exception in Play handler");
+  }
+}
+
+void Qvr1App::ToggleInGameMenu() {
+  if (!guest_launched) return;
+  if (ingame_menu) {
+    ingame_menu.reset();
+  } else {
+    ingame_menu = std::make_unique<qvr1::ingame::InGameMenu>(imgui_drawer);
   }
 }
 
@@ -233,6 +252,7 @@ bool Qvr1App::OnWindowCloseRequested() {
 
 void Qvr1App::OnShutdown() {
   rex::log::Core().info("OnShutdown called");
+  rex::ui::UnregisterBind(kInGameMenuBind);  // its callback holds this application
   // The framework destroys the runtime next: a relaunched guest and its waiter end first.
   quitting = true;
   StopRelaunchWaiter();

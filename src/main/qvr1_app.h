@@ -14,6 +14,8 @@
 #include "rex/kernel/kernel_object.h"
 #include "rex/runtime/xthread.h"
 #include "rex/ui/rex_app.h"
+#include "src/launcher/launcher_state/launcher_dialog.h"
+#include "src/main/overlays.h"
 
 class Qvr1App final : public rex::ReXApp {
  public:
@@ -27,6 +29,8 @@ class Qvr1App final : public rex::ReXApp {
 
   // The launcher's Play: the module is launched whatever qvr1_skip_launcher says.
   void HandlePlay();
+  // F10: shows or hides the in-game menu once the module has been launched.
+  void ToggleInGameMenu();
 
   static void SetupCrashHandler();
   static void PruneOldFiles(const std::filesystem::path& folder, const std::string& prefix, size_t keep);
@@ -50,6 +54,9 @@ class Qvr1App final : public rex::ReXApp {
   // does not end in time is no longer waited for.
   void StopRelaunchWaiter();
 
+  std::unique_ptr<DebugOverlayDialog> debug_overlay;
+  qvr1::launcher::LauncherDialog* launcher = nullptr;  // owned by the drawer, which deletes it once closed
+  std::unique_ptr<qvr1::ingame::InGameMenu> ingame_menu;
   rex::ui::ImGuiDrawer* imgui_drawer = nullptr;
   bool guest_launched = false;
   std::atomic<bool> quitting{false};

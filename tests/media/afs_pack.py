@@ -19,19 +19,19 @@ def align(value):
     return (value + SECTOR - 1) // SECTOR * SECTOR
 
 
-def entry_size(spec):
-    if spec.startswith("zeros:"):
-        return int(spec[6:])
-    with open(spec, "rb") as source:
+def entry_size(entry):
+    if entry.startswith("zeros:"):
+        return int(entry[6:])
+    with open(entry, "rb") as source:
         source.seek(0, 2)
         return source.tell()
 
 
-def write_entry(out, spec):
-    if spec.startswith("zeros:"):
-        out.seek(int(spec[6:]), 1)
+def write_entry(out, entry):
+    if entry.startswith("zeros:"):
+        out.seek(int(entry[6:]), 1)
         return
-    with open(spec, "rb") as source:
+    with open(entry, "rb") as source:
         out.write(source.read())
 
 
@@ -44,7 +44,7 @@ def main():
     parser.add_argument("--truncate", type=int)
     args = parser.parse_args()
 
-    sizes = [entry_size(spec) for spec in args.entries]
+    sizes = [entry_size(entry) for entry in args.entries]
     offset = args.first_offset if args.first_offset is not None else align(8 + 8 * len(sizes))
     offsets = []
     for size in sizes:
@@ -55,9 +55,9 @@ def main():
         out.write(b"AFS\0" + struct.pack("<I", count))
         for entry_offset, size in zip(offsets, sizes):
             out.write(struct.pack("<II", entry_offset, size))
-        for entry_offset, spec in zip(offsets, args.entries):
+        for entry_offset, entry in zip(offsets, args.entries):
             out.seek(entry_offset)
-            write_entry(out, spec)
+            write_entry(out, entry)
         out.truncate(offset if args.truncate is None else args.truncate)
 
 

@@ -11,6 +11,7 @@
 #include "media/file_read/archive.h"
 #include "media/file_read/fs_handle.h"
 #include "media/init/media_init.h"
+#include "media/player/player_lock.h"
 #include "media/server/media_server.h"
 #include "tests/media/media_library_fixture.h"
 
@@ -42,7 +43,8 @@ class MediaArchives : public qvr1::testing::MediaLibraryTest {
 
   // Runs the packer; `entries` are file names below the folder or "zeros:N".
   void Pack(const std::string& archive, const std::vector<std::string>& entries, const std::string& options = "") {
-    std::string command = "python3 " QVR1_AFS_PACKER " " + options + " " + (folder_.path() / archive).string();
+    // -S: the packer needs nothing beyond the standard library, and starts faster without the site set-up.
+    std::string command = QVR1_PYTHON " -S " QVR1_AFS_PACKER " " + options + " " + (folder_.path() / archive).string();
     for (const std::string& entry : entries) {
       command += " " + (entry.rfind("zeros:", 0) == 0 ? entry : (folder_.path() / entry).string());
     }
@@ -59,8 +61,8 @@ class MediaArchives : public qvr1::testing::MediaLibraryTest {
     return status;
   }
 
-  std::string ReadEntry(int32_t entry) {
-    const uint32_t handle = MediaFsOpenEntry(3, entry);
+  std::string ReadEntry(int32_t entry, int32_t archive_id = 3) {
+    const uint32_t handle = MediaFsOpenEntry(archive_id, entry);
     if (handle == 0) return "(no handle)";
     const int32_t sectors = MediaFsGetSectorCount(handle);
     GuestBuffer destination(static_cast<uint32_t>(sectors) * 2048 + 4);
@@ -69,6 +71,35 @@ class MediaArchives : public qvr1::testing::MediaLibraryTest {
     EXPECT_EQ(MediaFsGetStatus(handle), kMediaFsStatusComplete);
     MediaFsClose(handle);
     return std::string(rex::GuestPtr<const char>(destination), static_cast<size_t>(sectors) * 2048);
+  }
+
+  // Starts opening, as id 7, the archive stored as `parent_entry` of archive 3, and polls it when it started.
+  int32_t OpenNested(int32_t parent_entry, uint32_t record, int32_t buffer_bytes = 2048) {
+    GuestBuffer buffer(4096);
+    MediaPlayerLock();
+    const int32_t started = MediaFsArchiveOpenCore({.archiveId = 7,
+                                                    .parentArchiveId = 3,
+                                                    .parentEntry = parent_entry,
+                                                    .path = 0,
+                                                    .mode = 0,
+                                                    .baseSector = 0,
+                                                    .sectorLimit = kMediaFsUnknownSize,
+                                                    .record = record,
+                                                    .recordBytes = 0x1000,
+                                                    .buffer = buffer,
+                                                    .bufferBytes = buffer_bytes,
+                                                    .sizeForm = AfsSizeForm::kSectors16});
+    MediaPlayerUnlock();
+    if (started != 0) return started;
+    int32_t status = 0;
+    DriveUntil([] { MediaServerExec(); }, [&] { return (status = MediaFsArchiveStatus(7)) != kMediaArchiveReading; });
+    return status;
+  }
+
+  static int32_t HandlesInUse() {
+    int32_t count = 0;
+    for (const MediaFsHandle& handle : gMediaFsHandles->handles) count += handle.inUse;
+    return count;
   }
 
   MediaFsArchive& Record() { return *rex::GuestPtr<MediaFsArchive>(*record_); }
@@ -149,6 +180,44 @@ TEST_F(MediaArchives, BadArchivesAreRefused) {
   int32_t status = 0;
   DriveUntil([] { MediaServerExec(); }, [&] { return (status = MediaFsArchiveStatus(4)) != kMediaArchiveReading; });
   EXPECT_EQ(status, kMediaArchiveOpen) << "the refused poll did not disturb the reading";
+}
+
+TEST_F(MediaArchives, AnArchiveStoredAsAnEntryOpensFromItsParent) {
+  std::vector<std::string> names, contents;
+  for (size_t size : {3000u, 1u, 9000u}) {
+    names.push_back("inner" + std::to_string(names.size()));
+    contents.push_back(Pattern(size, static_cast<int>(names.size()) + 5));
+    folder_.Write(names.back(), contents.back());
+  }
+  Pack("inner.afs", names);
+  folder_.Write("lead", Pattern(5000, 1));
+  Pack("outer.afs", {"lead", "inner.afs"});
+  ASSERT_EQ(OpenArchive("outer.afs"), kMediaArchiveOpen);
+
+  GuestBuffer record(0x1000), words(12), name(256);
+  ASSERT_EQ(OpenNested(1, record), kMediaArchiveOpen);
+  const MediaFsArchive& nested = *rex::GuestPtr<MediaFsArchive>(record);
+  ASSERT_EQ(nested.entryCount, 3);
+  EXPECT_STREQ(nested.name, "outer.afs") << "entries are read from the parent's file";
+  EXPECT_EQ(nested.baseSector, 1 + 3) << "after the outer table sector and the 3-sector lead entry";
+  ASSERT_EQ(MediaFsArchiveGetEntry(7, 2, name, words, words + 4, words + 8), 0);
+  EXPECT_EQ(rex::Load<int32_t>(words + 4), 4 + 1 + 2 + 1) << "parent base, inner table, entries 0 and 1";
+  EXPECT_EQ(name.Text(), "outer.afs");
+  for (int32_t entry = 0; entry < 3; ++entry) {
+    const std::string read = ReadEntry(entry, 7);
+    ASSERT_GE(read.size(), contents[entry].size());
+    EXPECT_EQ(read.substr(0, contents[entry].size()), contents[entry]) << "entry " << entry;
+  }
+  EXPECT_EQ(HandlesInUse(), 0);
+  EXPECT_TRUE(TakeReports().empty());
+
+  // Refusals take no handle and leave the open in the failed state.
+  EXPECT_EQ(OpenNested(0, record), kMediaArchiveFailed) << "entry 0 is no archive";
+  EXPECT_EQ(OpenNested(2, record), -3) << "outer.afs has no entry 2";
+  EXPECT_EQ(MediaFsArchiveStatus(7), kMediaArchiveFailed);
+  EXPECT_EQ(OpenNested(1, record, 2047), -3) << "a table buffer below one sector";
+  EXPECT_EQ(HandlesInUse(), 0);
+  EXPECT_EQ(TakeReports().size(), 4u) << "no signature; the lookup and the open; the buffer";
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 
 #include "rex/cpu/registration.h"
+#include "rex/ui/frame_image.h"
+#include "src/launcher/settings/user_settings.h"
 #include "rex/ui/message_box.h"
 #include "src/launcher/settings/user_flags.h"
 #include "tests/src/log_capture.h"
@@ -35,10 +38,12 @@ class Qvr1AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_entry_runs = 0;
+    FLAGS_qvr1_skip_launcher_storage_() = true;  // these runs start the game without the launcher
     rex::ui::SetMessageBoxHandler([this](const std::string&, const std::string& text) { messages_.push_back(text); });
   }
   void TearDown() override {
     rex::ui::SetMessageBoxHandler([](const std::string&, const std::string&) {});
+    FLAGS_qvr1_skip_launcher_storage_() = false;
     FLAGS_qvr1_region_storage_() = "us";
     FLAGS_qvr1_user_region_storage_() = "us";
   }
@@ -82,7 +87,7 @@ TEST_F(Qvr1AppTest, StartLaunchRelaunchAndEndRunInOrder) {
       "frame_cap=0 swap_effect=none backend=auto present_effect=bilinear master_volume=1.00 audio_device='' "
       "deadzone=0.10 rumble=true mnk_mode=false",
       "OnPostSetup - Runtime initialized, graphics system should be ready",
-      "qvr1: no launcher available, booting directly",
+      "qvr1: skip_launcher set, booting directly",
       "OnPreLaunchModule - about to launch guest thread",
       "ApplyRegionMount: qvr1_region='us'",
       "OnPostLaunchModule - guest thread created and resumed",
@@ -115,6 +120,41 @@ TEST_F(Qvr1AppTest, TheChosenRegionIsMountedAtLaunch) {
   EXPECT_EQ(RunApp({root_.string()}), 0);
   EXPECT_TRUE(log.Contains("ApplyRegionMount: MOUNTED " + (fs::absolute(root_) / "eu").string() +
                            " at \\Device\\Harddisk0\\Partition1\\us"));
+}
+
+// The launcher is on screen until Play: Enter (no text field being typed into)
+// saves the settings, applies them, closes the launcher and launches the game once.
+TEST_F(Qvr1AppTest, EnterOnTheLauncherSavesAndLaunchesOnce) {
+  qvr1::testing::BuildTestGameData(root_, kEntryPoint);
+  FLAGS_qvr1_skip_launcher_storage_() = false;
+  rex::ui::WindowedAppContext context;
+  ASSERT_TRUE(context.ok()) << context.error();
+  auto app = std::make_unique<Qvr1App>(context);
+  app->SetPositionalArguments({root_.string()});
+  ASSERT_TRUE(app->OnInitialize());
+  FLAGS_qvr1_vsync_storage_() = false;  // changed on the launcher, saved by Play
+  rex::ui::FrameImage shot;
+  for (int frame = 0; frame < 3; ++frame) app->StepFrame(&shot);
+  rex::ui::WritePng(shot, std::string(QVR1_TEST_OUTPUT_DIR) + "/launcher_video_tab.png");
+  EXPECT_EQ(g_entry_runs.load(), 0) << "nothing starts before Play";
+  ASSERT_EQ(static_cast<rex::ReXApp&>(*app).imgui_drawer()->dialogs().size(), 2u) << "the FPS overlay and the launcher";
+
+  SDL_Event enter{};
+  enter.type = SDL_KEYDOWN;
+  enter.key.keysym.scancode = SDL_SCANCODE_RETURN;
+  enter.key.keysym.sym = SDLK_RETURN;
+  SDL_PushEvent(&enter);
+  for (int frame = 0; frame < 600 && !context.HasQuitFromUIThread(); ++frame) app->StepFrame();
+  EXPECT_TRUE(context.HasQuitFromUIThread());
+  EXPECT_EQ(static_cast<rex::ReXApp&>(*app).imgui_drawer()->dialogs().size(), 1u) << "the launcher closed itself";
+  app->OnDestroy();
+  app.reset();
+  EXPECT_EQ(g_entry_runs.load(), 2) << "launched once, then relaunched after the guest main thread ended";
+  std::ifstream saved(qvr1::settings::UserSettingsPath());
+  const std::string toml((std::istreambuf_iterator<char>(saved)), {});
+  EXPECT_NE(toml.find("qvr1_vsync = false"), std::string::npos) << toml;
+  std::filesystem::remove(qvr1::settings::UserSettingsPath());
+  FLAGS_qvr1_vsync_storage_() = true;
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // system work block in gSystemWork with its data-block lists, and the services
 // of the render core, the platform layer and the sound driver. Their owners
 // define the globals and services; until a program links an owner, a use is a
-// fatal error naming the missing piece.
+// fatal error naming the missing piece. The renderer's GPU worker
+// (RenderWorkerSubmit) is the platform layer's, which every program that links
+// the core links as well.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +13,7 @@
 
 #include "game/core/resources/shared_ref.h"
 #include "game/platform/render_buffer.h"
+#include "game/platform/render_worker.h"
 #include "game/platform/renderer_slots.h"
 #include "rex/base/fatal.h"
 #include "rex/memory/guest_globals.h"
@@ -67,7 +70,6 @@ inline constexpr uint32_t kRenderBufferUnlock = kBufferUnlock;
 [[gnu::weak]] void SystemWorkListRemoveB(uint32_t work, uint32_t value);
 [[gnu::weak]] void SharedListRemove(uint32_t holder, uint32_t renderer, uint32_t key);
 [[gnu::weak]] void ResourceMapFind(uint32_t holder, uint32_t renderer, uint32_t resource);
-[[gnu::weak]] uint32_t RenderWorkerSubmit(uint32_t renderer, uint32_t resource);
 
 namespace qvr1::core {
 

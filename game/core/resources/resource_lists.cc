@@ -89,7 +89,7 @@ void SystemWorkListReleaseB(uint32_t work, uint32_t package) {
   ReleaseRegistered(work, kWorkListB, package, [&] {
     ForEachPackageEntry(package, [](uint32_t entry) {
       const uint32_t resource = Load<uint32_t>(entry + 20);
-      QVR1_NEIGHBOUR(RenderWorkerSubmit)(qvr1::core::Renderer(), resource);
+      RenderWorkerSubmit(qvr1::core::Renderer(), resource);
       QVR1_NEIGHBOUR(ResourceMapFind)(qvr1::core::Holder(), qvr1::core::Renderer(), resource);
     });
   });

@@ -2,6 +2,7 @@
 
 #include "game/platform/render_buffer.h"
 #include "game/platform/render_texture.h"
+#include "game/platform/render_worker.h"
 #include "game/platform/renderer_slots.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -104,8 +105,7 @@ TEST_F(RenderResourcesTest, BoundShaderCacheCreatesOneShaderPerTriple) {
   EXPECT_EQ(rex::GuestPtr<RenderResTable>(res_table())->vertex_code[0], code);
 }
 
-TEST_F(RenderResourcesTest, SixSubmitsRotateOverTheFiveWorkersAndAnUnfinishedLoadTimesOut) {
-  for (TextureWorker& w : render().texture_pool.workers) RtlInitializeCriticalSection(rex::GuestAddressOf(&w.lock));
+TEST_F(RenderResourcesTest, SixSubmitsRotateOverTheFiveWorkersAnUnfinishedLoadTimesOutAndCancelsDropTheirJobs) {
   std::vector<uint32_t> textures;
   for (int i = 0; i < 6; ++i) textures.push_back(Submit(0x1000, 16));
   EXPECT_EQ(Queues(textures), (std::vector<int>{0, 1, 2, 3, 4, 0}));
@@ -117,7 +117,10 @@ TEST_F(RenderResourcesTest, SixSubmitsRotateOverTheFiveWorkersAndAnUnfinishedLoa
   RenderTextureCancel(renderer_, textures[1]);
   EXPECT_EQ(rex::GuestPtr<RenderTexture>(textures[1])->load_state, kTextureLoadAbandoned);
   EXPECT_EQ(Queues({textures[1]}), std::vector<int>{-1});
-  EXPECT_EQ(GuestVectorCount(pool() + offsetof(TextureWorkerPool, pending), sizeof(TextureJob)), 5u);
+  RenderWorkerSubmit(renderer_, textures[2]);
+  EXPECT_EQ(rex::GuestPtr<RenderTexture>(textures[2])->load_state, kTextureLoadAbandoned);
+  EXPECT_EQ(Queues({textures[2], textures[3]}), (std::vector<int>{-1, 3}));
+  EXPECT_EQ(GuestVectorCount(pool() + offsetof(TextureWorkerPool, pending), sizeof(TextureJob)), 4u);
 }
 
 TEST_F(RenderResourcesTest, AWorkerCompletesEvenAnUndecodableImageAndPollCollectsIt) {

@@ -7,6 +7,8 @@
 #include "game/core/resources/mesh_buffer.h"
 #include "game/core/resources/platform_objects.h"
 #include "game/core/resources/resource_lists.h"
+#include "game/platform/render_texture.h"
+#include "game/platform/renderer.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/core/data/data_test_fixture.h"
 
@@ -202,19 +204,23 @@ TEST_F(ResourcePackTest, CreatesOneResourcePerEntryAndReleasesThemWithThePackage
   EXPECT_EQ(platform_->List(kWorkListB), std::vector<uint32_t>{f});
   const uint32_t r = platform_->renderer();
   EXPECT_EQ(FakePlatform::Calls()[0], (PlatformCall{"CreateResource", {r, f + 0xC0, 0, 16}}));
+  EXPECT_EQ(rex::GuestPtr<RenderTexture>(first)->load_state, kTextureLoadQueued);
 
   FakePlatform::Calls().clear();
   SystemWorkListRelease(platform_->work(), f + 4);  // held by no list
   EXPECT_TRUE(FakePlatform::Calls().empty());
   SystemWorkListRelease(platform_->work(), f);
   const uint32_t h = platform_->holder();
-  const std::vector<PlatformCall> expected{{"RenderWorkerSubmit", {r, first}},
-                                           {"ResourceMapFind", {h, r, first}},
-                                           {"RenderWorkerSubmit", {r, second}},
-                                           {"ResourceMapFind", {h, r, second}}};
+  const std::vector<PlatformCall> expected{{"ResourceMapFind", {h, r, first}}, {"ResourceMapFind", {h, r, second}}};
   EXPECT_EQ(FakePlatform::Calls(), expected);
   EXPECT_TRUE(platform_->List(kWorkListB).empty());
   EXPECT_EQ(platform_->HolderObjects(3), (std::vector<uint32_t>{first, second}));
+  // The renderer's worker dropped both loads before the holder let the resources go.
+  for (uint32_t resource : {first, second}) {
+    EXPECT_EQ(rex::GuestPtr<RenderTexture>(resource)->load_state, kTextureLoadAbandoned);
+  }
+  const auto& pending = rex::GuestPtr<Renderer>(r)->texture_pool.pending;
+  EXPECT_EQ(pending.begin, pending.end);
 }
 
 TEST_F(ResourcePackTest, ResourceDataOutsideThePackageIsRefused) {

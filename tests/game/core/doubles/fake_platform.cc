@@ -4,6 +4,7 @@
 
 #include "game/core/memory/mem_heap.h"
 #include "game/core/resources/platform_objects.h"
+#include "game/platform/renderer.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -19,13 +20,13 @@ using qvr1::testing::PlatformCall;
 // Layout of the fakes' region: operation tables, then objects bump-allocated.
 constexpr uint32_t kRendererTable = 0;
 constexpr uint32_t kBufferTable = 0x200;
-constexpr uint32_t kRenderer = 0x300;
 constexpr uint32_t kHolder = 0x340;
 constexpr uint32_t kWork = 0x400;         // 1200 bytes of work block
 constexpr uint32_t kListStorage = 0xA00;  // 4 lists of 64 words
 constexpr uint32_t kFirstObject = 0x1000;
 
 uint32_t g_objects = 0;
+uint32_t g_renderer = 0;
 uint32_t g_next_object = 0;
 
 void Record(std::string name, std::vector<uint32_t> arguments) {
@@ -100,9 +101,11 @@ void FakeCreateFormatResource(uint32_t result, uint32_t renderer, uint32_t forma
   MakeShared(result, NewObject(0, 16));
 }
 REX_FUNC(FakeCreateFormatResource);
+// A render resource is the renderer's own: a texture whose load waits in the
+// (never started) texture worker pool.
 void FakeCreateResource(uint32_t result, uint32_t renderer, uint32_t data, uint32_t extra, uint32_t size) {
   Record("CreateResource", {renderer, data, extra, size});
-  MakeShared(result, NewObject(0, 16));
+  TextureWorkerPoolSubmit(result, renderer + offsetof(Renderer, texture_pool), data, size);
 }
 REX_FUNC(FakeCreateResource);
 
@@ -148,11 +151,6 @@ void ResourceMapFind(uint32_t holder, uint32_t renderer, uint32_t resource) {
   MoveReference(holder, 1, 3, resource);
 }
 REX_FUNC(ResourceMapFind);
-uint32_t RenderWorkerSubmit(uint32_t renderer, uint32_t resource) {
-  Record("RenderWorkerSubmit", {renderer, resource});
-  return 0;
-}
-REX_FUNC(RenderWorkerSubmit);
 
 namespace qvr1::testing {
 
@@ -163,7 +161,14 @@ FakePlatform::FakePlatform() {
   g_next_object = kFirstObject;
   MemHeapConstruct(gGlobalHeap.address());
   MemGlobalHeapCreate(heap_region_.address(), 0x100000, 0);
+  // A real renderer whose factories are the recording doubles.
+  g_renderer = MemAlloc(sizeof(Renderer));
+  std::fill_n(rex::GuestPtr(g_renderer), sizeof(Renderer), uint8_t{0});
+  RendererConstruct(g_renderer);
   const uint32_t table = g_objects + kRendererTable;
+  for (uint32_t slot = 0; slot < kRenderSlotCount; ++slot) {
+    rex::Store<uint32_t>(table + slot * 4, rex::Load<uint32_t>(RendererTable() + slot * 4));
+  }
   rex::Store(table + kRendererCreateVertexBuffer * 4, rex::GuestAddressOfFunction<&FakeCreateVertexBuffer>());
   rex::Store(table + kRendererCreateIndexBuffer * 4, rex::GuestAddressOfFunction<&FakeCreateIndexBuffer>());
   rex::Store(table + kRendererCreateFormatResource * 4, rex::GuestAddressOfFunction<&FakeCreateFormatResource>());
@@ -181,9 +186,9 @@ FakePlatform::FakePlatform() {
   }
 }
 
-FakePlatform::~FakePlatform() = default;
+FakePlatform::~FakePlatform() { RendererDelete(g_renderer, 1); }
 
-uint32_t FakePlatform::renderer() const { return objects_.address() + kRenderer; }
+uint32_t FakePlatform::renderer() const { return g_renderer; }
 uint32_t FakePlatform::holder() const { return objects_.address() + kHolder; }
 uint32_t FakePlatform::work() const { return objects_.address() + kWork; }
 std::vector<uint32_t> FakePlatform::HolderObjects(uint32_t vector) const { return Objects(holder() + vector * 16); }

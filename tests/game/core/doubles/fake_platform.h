@@ -1,6 +1,6 @@
 // Test doubles of the platform layer, the render core and the sound driver as
-// the core services see them: a renderer object whose operation table creates
-// buffers and resources, the platform object in gSystem with its resource
+// the core services see them: a real renderer whose factories (buffers, index
+// buffers, format resources, render resources) are recording doubles, the platform object in gSystem with its resource
 // holder, the system work block in gSystemWork with its lists, and the list
 // services. Objects come from a guest region of their own; a record of calls
 // lets tests check what reached the platform.

@@ -1,0 +1,264 @@
+// Reading a 256 MB archive entry through the file-read handles against `cat`
+// of the same archive in the same run, printed as a throughput ratio.
+//
+// The archive is written to a temporary folder at start and removed at the
+// end. The media library runs as the resource loader starts it (server
+// threads, platform file device). "Paced" polls once per 1/60-second tick, as
+// the loader does, with the handles' device reads of 512 sectors: the shipped
+// pace. "Unpaced" lifts the pace for benchmarks only: the handle's stream asks
+// for the whole transfer in one device read and the poll runs passes back to
+// back. The goal: the unpaced media path adds less than 10% over `cat`.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/times_reporter.h"
+#include "media/file_read/archive.h"
+#include "media/file_read/fs_handle.h"
+#include "media/init/media_init.h"
+#include "media/player/player_lock.h"
+#include "media/server/media_server.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/filesystem/host_path_device.h"
+#include "rex/filesystem/virtual_file_system.h"
+#include "rex/guest_runtime.h"
+#include "rex/memory/guest_access.h"
+#include "rex/memory/guest_memory.h"
+#include "sdk/sys/files.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr uint32_t kSectorBytes = 2048;
+constexpr uint32_t kEntryBytes = 256u << 20;
+constexpr int32_t kEntrySectors = static_cast<int32_t>(kEntryBytes / kSectorBytes);
+constexpr int32_t kArchiveId = 0;
+constexpr uint32_t kRecordBytes = 0x1000;
+constexpr char kArchiveName[] = "bench.afs";
+
+// A folder of its own below the system's temporary folder, removed with its contents.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qvr1_media_bench_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      std::perror("media bench: cannot make a temporary folder");
+      std::exit(1);
+    }
+    path_ = pattern;
+  }
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+char PatternByte(uint32_t offset) { return static_cast<char>(offset * 7 + offset % (1u << 20) / 4093); }
+
+// An archive of one entry: the table sector ("AFS", count 1, the entry at
+// sector 1), then 256 MB of a byte pattern.
+void WriteArchive(const std::filesystem::path& file) {
+  std::vector<char> block(1 << 20);
+  std::ofstream out(file, std::ios::binary);
+  std::vector<char> table(kSectorBytes, 0);
+  const uint32_t words[] = {1, kSectorBytes, kEntryBytes};
+  table[0] = 'A', table[1] = 'F', table[2] = 'S';
+  for (size_t word = 0; word < 3; ++word) {
+    for (size_t byte = 0; byte < 4; ++byte) table[4 + word * 4 + byte] = static_cast<char>(words[word] >> (8 * byte));
+  }
+  out.write(table.data(), static_cast<std::streamsize>(table.size()));
+  for (uint32_t written = 0; written < kEntryBytes; written += static_cast<uint32_t>(block.size())) {
+    for (uint32_t i = 0; i < block.size(); ++i) block[i] = PatternByte(written + i);
+    out.write(block.data(), static_cast<std::streamsize>(block.size()));
+  }
+  if (!out.flush()) {
+    std::fprintf(stderr, "media bench: cannot write %s\n", file.c_str());
+    std::exit(1);
+  }
+}
+
+// Guest memory holding a zero-terminated text.
+class GuestText {
+ public:
+  explicit GuestText(const std::string& text) : stack_(static_cast<uint32_t>(text.size() + 1)) {
+    rex::WriteGuestString(stack_.address(), text, static_cast<uint32_t>(text.size() + 1));
+  }
+  uint32_t address() const { return stack_.address(); }
+
+ private:
+  rex::GuestStackAllocation stack_;
+};
+
+struct MediaLibrary {
+  explicit MediaLibrary(const std::filesystem::path& folder) {
+    auto device = std::make_unique<rex::filesystem::HostPathDevice>("hdd:", folder, true);
+    if (!device->Initialize() || !vfs.RegisterDevice(std::move(device))) {
+      std::fprintf(stderr, "media bench: cannot mount %s\n", folder.c_str());
+      std::exit(1);
+    }
+    sdk::sys::AttachFileSystem(&vfs);
+    rex::Store<uint32_t>(config.address() + 4, root.address());
+    MediaInit(config.address());
+    MediaServerInit(0, 0);
+    MediaStreamInit();
+  }
+  ~MediaLibrary() {
+    MediaStreamFinish();
+    MediaServerFinish();
+    MediaFinish();
+    sdk::sys::AttachFileSystem(nullptr);
+  }
+
+  rex::filesystem::VirtualFileSystem vfs;
+  rex::GuestStackAllocation config{8};
+  GuestText root{"hdd:\\"};
+};
+
+struct Fixture {
+  TemporaryFolder folder;
+  std::unique_ptr<MediaLibrary> library;
+  uint32_t record = 0;
+  uint32_t destination = 0;
+};
+Fixture* g_fixture = nullptr;
+
+// The entry is larger than 65,535 sectors, so the table is kept in the 32-bit form.
+bool OpenArchive() {
+  auto& memory = rex::memory::GuestMemory::Instance();
+  g_fixture->record = memory.Allocate(rex::memory::Arena::kHeap, kRecordBytes);
+  const uint32_t table = memory.Allocate(rex::memory::Arena::kHeap, kSectorBytes);
+  GuestText name(kArchiveName);
+  MediaPlayerLock();
+  const int32_t started = MediaFsArchiveOpenCore({.archiveId = kArchiveId,
+                                                  .parentArchiveId = 0,
+                                                  .parentEntry = 0,
+                                                  .path = name.address(),
+                                                  .mode = 0,
+                                                  .baseSector = 0,
+                                                  .sectorLimit = kMediaFsUnknownSize,
+                                                  .record = g_fixture->record,
+                                                  .recordBytes = kRecordBytes,
+                                                  .buffer = table,
+                                                  .bufferBytes = static_cast<int32_t>(kSectorBytes),
+                                                  .sizeForm = AfsSizeForm::kBytes32});
+  MediaPlayerUnlock();
+  if (started != 0) return false;
+  int32_t status = kMediaArchiveReading;
+  while ((status = MediaFsArchiveStatus(kArchiveId)) == kMediaArchiveReading) MediaServerExec();
+  return status == kMediaArchiveOpen;
+}
+
+// Spot checks of the destination: a byte in every 64 KB.
+bool EntryArrived() {
+  const char* bytes = rex::GuestPtr<const char>(g_fixture->destination);
+  for (uint32_t offset = kEntryBytes - 1; offset >= 0x10000; offset -= 0x10000) {
+    if (bytes[offset] != PatternByte(offset)) return false;
+  }
+  return bytes[0] == PatternByte(0);
+}
+
+// Reads the whole entry through a file-read handle; polls once per tick when paced.
+void ReadEntry(benchmark::State& state, bool paced) {
+  MediaFsSetHandleChunk(paced ? kMediaFsHandleChunk : kEntrySectors);
+  for (auto _ : state) {
+    const uint32_t handle = MediaFsOpenEntry(kArchiveId, 0);
+    if (handle == 0 || MediaFsRead(handle, kEntrySectors, g_fixture->destination) != kEntrySectors) {
+      state.SkipWithError("the entry did not open or its read did not start");
+      break;
+    }
+    int32_t status = kMediaFsStatusRunning;
+    while ((status = MediaFsGetStatus(handle)) == kMediaFsStatusRunning) {
+      if (paced) MediaServerWaitTick();
+    }
+    MediaFsClose(handle);
+    if (status != kMediaFsStatusComplete || !EntryArrived()) state.SkipWithError("the entry did not arrive whole");
+  }
+  MediaFsSetHandleChunk(kMediaFsHandleChunk);
+  state.SetBytesProcessed(int64_t{state.iterations()} * kEntryBytes);
+}
+
+void MediaPaced(benchmark::State& state) { ReadEntry(state, true); }
+void MediaUnpaced(benchmark::State& state) { ReadEntry(state, false); }
+
+void Cat(benchmark::State& state) {
+  const std::string archive = (g_fixture->folder.path() / kArchiveName).string();
+  for (auto _ : state) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    char* argv[] = {const_cast<char*>("cat"), const_cast<char*>(archive.c_str()), nullptr};
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawnp(&pid, "cat", &actions, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) != pid ||
+        status != 0) {
+      state.SkipWithError("cat failed");
+    }
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  state.SetBytesProcessed(int64_t{state.iterations()} * kEntryBytes);
+}
+
+BENCHMARK(Cat)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(MediaUnpaced)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(MediaPaced)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The time of the run whose name begins with `benchmark` (the names carry their options), or 0.
+double TimeOf(const qvr1::bench::TimesReporter& reporter, const std::string& benchmark) {
+  for (const auto& [name, time] : reporter.times()) {
+    if (name.rfind(benchmark + "/", 0) == 0) return time;
+  }
+  return 0;
+}
+
+void PrintSummary(const qvr1::bench::TimesReporter& reporter) {
+  const double cat = TimeOf(reporter, "Cat");
+  if (cat == 0) return;
+  for (const char* name : {"MediaUnpaced", "MediaPaced"}) {
+    const double media = TimeOf(reporter, name);
+    if (media == 0) continue;
+    std::printf("%s / cat throughput: %.3f (the media path adds %+.1f%% to cat's time)\n", name, cat / media,
+                (media / cat - 1.0) * 100.0);
+  }
+  std::printf("goal: the unpaced media path adds less than 10%% over cat\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  rex::InitializeGuestRuntime();
+  rex::GuestThreadScope thread(1);
+  benchmark::Initialize(&argc, argv);
+  Fixture fixture;
+  g_fixture = &fixture;
+  WriteArchive(fixture.folder.path() / kArchiveName);
+  fixture.library = std::make_unique<MediaLibrary>(fixture.folder.path());
+  fixture.destination = rex::memory::GuestMemory::Instance().Allocate(rex::memory::Arena::kHeap, kEntryBytes);
+  if (fixture.destination == 0 || !OpenArchive()) {
+    std::fprintf(stderr, "media bench: the archive did not open\n");
+    return 1;
+  }
+  // Touch every page now, so that first-touch page faults are not timed (cat reuses one small buffer).
+  std::memset(rex::GuestPtr(fixture.destination), 0, kEntryBytes);
+  qvr1::bench::TimesReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  PrintSummary(reporter);
+  fixture.library.reset();
+  benchmark::Shutdown();
+  return 0;
+}

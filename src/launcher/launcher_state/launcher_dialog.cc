@@ -1,0 +1,82 @@
+#include "src/launcher/launcher_state/launcher_dialog.h"
+
+#include <algorithm>
+
+#include "rex/filesystem/executable_folder.h"
+#include "rex/logging/log.h"
+#include "src/launcher/settings/user_settings.h"
+#include "src/mods/mods_folder.h"
+
+namespace qvr1::launcher {
+namespace {
+
+constexpr const char* kTitle = "QVR Korvane Valdrenne";
+const ImVec4 kHeadingColour(1.0f, 0.7f, 0.1f, 1.0f);
+constexpr float kBottomRowHeight = 40.0f;
+
+// A tab whose body is drawn in a child region of full width that leaves the bottom row visible.
+template <typename DrawBody>
+void DrawTab(const char* label, const char* child_id, DrawBody draw_body) {
+  if (!ImGui::BeginTabItem(label)) return;
+  ImGui::BeginChild(child_id, ImVec2(0, ImGui::GetContentRegionAvail().y - kBottomRowHeight), true);
+  draw_body();
+  ImGui::EndChild();
+  ImGui::EndTabItem();
+}
+
+}  // namespace
+
+LauncherDialog::LauncherDialog(rex::ui::ImGuiDrawer* drawer, std::function<void()> on_play)
+    : LauncherDialog(drawer, std::move(on_play), FindModsRoot(),
+                     PipelinePaths{FindProjectRoot(), rex::filesystem::GetExecutableFolder()}) {}
+
+LauncherDialog::LauncherDialog(rex::ui::ImGuiDrawer* drawer, std::function<void()> on_play,
+                               std::filesystem::path mods_root, PipelinePaths pipeline_paths)
+    : ImGuiDialog(drawer),
+      on_play(std::move(on_play)),
+      pipeline(std::move(pipeline_paths)),
+      mods_root_(std::move(mods_root)) {}
+
+LauncherDialog::~LauncherDialog() = default;
+
+void LauncherDialog::WaitForPipeline() { pipeline.WaitForWorker(); }
+
+void LauncherDialog::OnDraw(ImGuiIO& io) {
+  const ImVec2 size(std::min(io.DisplaySize.x, 1280.0f), std::min(io.DisplaySize.y, 720.0f));
+  ImGui::SetNextWindowSize(size, ImGuiCond_Always);
+  ImGui::SetNextWindowPos(ImVec2((io.DisplaySize.x - size.x) * 0.5f, (io.DisplaySize.y - size.y) * 0.5f),
+                          ImGuiCond_Always, ImVec2(0, 0));
+  ImGui::Begin("QVR Korvane Valdrenne##launcher", nullptr,
+               ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                   ImGuiWindowFlags_NoCollapse);
+  ImGui::TextColored(kHeadingColour, "%s", kTitle);
+  ImGui::TextDisabled("Recompiled with ReXGlue - Launcher");
+  ImGui::Separator();
+  if (ImGui::BeginTabBar("##launcher_tabs")) {
+    DrawTab("Video", "##video_settings", [this] { DrawVideoTab(); });
+    DrawTab("Audio", "##audio_settings", [this] { DrawAudioTab(); });
+    DrawTab("Input", "##input_settings", [this] { DrawInputTab(); });
+    DrawTab("Mods", "##mods_settings", [this] { DrawModsTab(*this); });
+    DrawTab("Dev", "##dev_settings", [this] { DrawDevTab(); });
+    ImGui::EndTabBar();
+  }
+  ImGui::Separator();
+  if (ImGui::Button("Save settings", ImVec2(180, 0))) settings::SaveUserSettings();
+  ImGui::SameLine();
+  const bool play_clicked = ImGui::Button("Play", ImVec2(240, 0));
+  // Enter starts the game, but not while it is typed into a text field.
+  const bool enter_pressed = !io.WantTextInput && !file_picker_.is_open() &&
+                             ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false);
+  ImGui::End();
+  if (play_clicked || enter_pressed) Play();
+}
+
+void LauncherDialog::Play() {
+  settings::SaveUserSettings();
+  settings::ApplyUserSettingsToSdk();
+  rex::log::Core().info("qvr1: launcher Play pressed, starting game");
+  Close();
+  if (on_play) on_play();
+}
+
+}  // namespace qvr1::launcher

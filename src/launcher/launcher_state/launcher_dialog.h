@@ -1,0 +1,80 @@
+// The launcher: the window the user sees after start-up and before the game
+// runs. Five tabs (Video, Audio, Input, Mods, Dev) edit the shell's flags in
+// memory; "Save settings" writes the settings file and "Play" (or Enter, while
+// no text field has the keyboard) saves, applies the settings to the runtime,
+// closes the launcher and calls the Play callback once.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "rex/ui/imgui_dialog.h"
+#include "src/launcher/launcher_state/file_picker.h"
+#include "src/launcher/mod_pipeline/mod_pipeline.h"
+
+namespace qvr1::launcher {
+
+class LauncherDialog;
+
+// The display name of a manifest type ("Port K3->K1", ..., "Other").
+const char* ModTypeName(const std::string& type);
+// The Mods tab: the mod manager and the model pipeline section.
+void DrawModsTab(LauncherDialog& dialog);
+
+class LauncherDialog : public rex::ui::ImGuiDialog {
+ public:
+  LauncherDialog(rex::ui::ImGuiDrawer* drawer, std::function<void()> on_play);
+  // For tests: the mods folder and the pipeline's folders are given.
+  LauncherDialog(rex::ui::ImGuiDrawer* drawer, std::function<void()> on_play, std::filesystem::path mods_root,
+                 PipelinePaths pipeline_paths);
+  ~LauncherDialog() override;
+
+  // Returns once no pipeline command runs any more.
+  void WaitForPipeline();
+
+  ModPipeline& mod_pipeline() { return pipeline; }
+
+ protected:
+  void OnDraw(ImGuiIO& io) override;
+
+ private:
+  friend void DrawModsTab(LauncherDialog& dialog);
+
+  void DrawVideoTab();
+  void DrawAudioTab();
+  void DrawInputTab();
+  void DrawDevTab();
+  void DrawModManager();
+  void DrawManifestEditor();
+  void DrawModelPipeline();
+  void DrawPortBlock();
+  void DrawSwapBlock();
+  void DrawPipelineStatus();
+  void DrawAfsPicker(const char* caption, const char* id, char* buffer, int which);
+  void StoreAfsPath(int which, const std::string& path);
+  void Play();
+
+  std::function<void()> on_play;
+  ModPipeline pipeline;
+  std::filesystem::path mods_root_;
+  int32_t port_source_index = -1;
+  int32_t port_target_index = -1;
+  int32_t swap_source_index = -1;
+  int32_t swap_target_index = -1;
+  bool catalog_requested = false;
+  bool pipeline_was_running = false;
+  char output_view[8192] = {};
+  bool editor_open = false;
+  std::string editor_mod;
+  char editor_description[2048] = {};
+  char editor_author[256] = {};
+  char editor_version[128] = {};
+  char afs_k1_path_buffer[512] = {};
+  char afs_k3_path_buffer[512] = {};
+  bool afs_buffers_loaded = false;
+  FilePicker file_picker_;
+  int file_picker_target_ = 0;  // the path the open picker fills: 1 = K1, 2 = K3
+};
+
+}  // namespace qvr1::launcher

@@ -1,0 +1,150 @@
+#include "src/mods/mods_folder.h"
+
+#include <fstream>
+#include <vector>
+
+#include "rex/filesystem/executable_folder.h"
+#include "rex/logging/log.h"
+#include "src/main/game_directory.h"
+#include "src/mods/manifest_lines.h"
+#include "src/mods/utf8_path.h"
+
+namespace qvr1 {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kDisabledSuffix = ".disabled";
+constexpr const char* kManifestFile = "manifest.txt";
+
+bool Exists(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(path, error);
+}
+
+void WarnRefusedName(const std::string& name) {
+  rex::log::Core().warn("qvr1: mod name '{}' refused: not a plain folder name", name);
+}
+
+// Reads the manifest's lines; false when it exists but cannot be read.
+bool ReadLines(const fs::path& file, std::vector<std::string>* lines) {
+  std::error_code error;
+  if (!fs::exists(file, error)) return !error;
+  std::ifstream in(file);
+  if (!in) return false;
+  for (std::string line; std::getline(in, line);) lines->push_back(line);
+  return !in.bad();
+}
+
+std::string WithoutLineBreaks(std::string value) {
+  for (char& c : value) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return value;
+}
+
+}  // namespace
+
+fs::path FindModsRoot() {
+  const fs::path executable_folder = rex::filesystem::GetExecutableFolder();
+  return FindFolderHoldingAssets(executable_folder).value_or(executable_folder) / "mods";
+}
+
+std::string StripDisabledSuffix(std::string_view text) {
+  if (text.size() >= kDisabledSuffix.size() && text.ends_with(kDisabledSuffix)) {
+    text.remove_suffix(kDisabledSuffix.size());
+  }
+  return std::string(text);
+}
+
+bool IsPlainModName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+fs::path ModFolderPath(const std::string& name) { return ModFolderPath(FindModsRoot(), name); }
+
+fs::path ModFolderPath(const fs::path& root, const std::string& name) {
+  const std::string plain = StripDisabledSuffix(name);
+  const fs::path folder = root / PathFromUtf8(plain);
+  if (Exists(folder)) return folder;
+  const fs::path disabled = root / PathFromUtf8(plain + std::string(kDisabledSuffix));
+  return Exists(disabled) ? disabled : folder;
+}
+
+std::vector<ModInfo> ScanMods() { return ScanMods(FindModsRoot()); }
+
+void SetModEnabled(const std::string& name, bool enabled) { SetModEnabled(FindModsRoot(), name, enabled); }
+
+void SetModEnabled(const fs::path& root, const std::string& name, bool enabled) {
+  if (!IsPlainModName(name)) return WarnRefusedName(name);
+  const fs::path folder = root / PathFromUtf8(name);
+  const fs::path marker = folder / ".disabled";
+  std::error_code ignored;
+  if (enabled) {
+    fs::remove(marker, ignored);
+    const fs::path suffixed = root / PathFromUtf8(name + std::string(kDisabledSuffix));
+    if (!Exists(folder) && Exists(suffixed)) fs::rename(suffixed, folder, ignored);
+  } else {
+    fs::create_directories(folder, ignored);
+    std::ofstream(marker, std::ios::trunc) << "disabled\n";
+  }
+  rex::log::Core().info("qvr1: mod '{}' {}", name, enabled ? "enabled" : "disabled");
+}
+
+std::string ReadModManifestValue(const std::string& name, const std::string& key) {
+  return ReadModManifestValue(FindModsRoot(), name, key);
+}
+
+std::string ReadModManifestValue(const fs::path& root, const std::string& name, const std::string& key) {
+  if (!IsPlainModName(name)) return {};
+  std::ifstream in(ModFolderPath(root, name) / kManifestFile);
+  for (std::string line; std::getline(in, line);) {
+    const std::optional<manifest::KeyValue> pair = manifest::SplitKeyValue(manifest::TrimLineEnd(line));
+    if (pair && pair->key == key) return std::string(pair->value);
+  }
+  return {};
+}
+
+bool SetModManifestValue(const std::string& name, const std::string& key, const std::string& value) {
+  return SetModManifestValue(FindModsRoot(), name, key, value);
+}
+
+bool SetModManifestValue(const fs::path& root, const std::string& name, const std::string& key,
+                         const std::string& value) {
+  if (!IsPlainModName(name)) {
+    WarnRefusedName(name);
+    return false;
+  }
+  if (key.empty() || key.find_first_of("=\r\n") != std::string::npos) {
+    rex::log::Core().warn("qvr1: manifest key '{}' of '{}' refused", key, name);
+    return false;
+  }
+  const fs::path folder = ModFolderPath(root, name);
+  const fs::path file = folder / kManifestFile;
+  std::error_code ignored;
+  fs::create_directories(folder, ignored);
+  std::vector<std::string> lines;
+  if (!ReadLines(file, &lines)) {
+    // The other lines would be lost: the file is left as it is.
+    rex::log::Core().warn("qvr1: no se pudo leer manifest de '{}'", name);
+    return false;
+  }
+  std::vector<std::string> kept;
+  for (const std::string& line : lines) {
+    const std::string_view trimmed = manifest::TrimLineEnd(line);
+    const std::optional<manifest::KeyValue> pair = manifest::SplitKeyValue(trimmed);
+    if (!pair || pair->key != key) kept.emplace_back(trimmed);
+  }
+  if (!value.empty()) kept.push_back(key + "=" + WithoutLineBreaks(value));
+  std::ofstream out(file, std::ios::trunc);
+  for (const std::string& line : kept) out << line << '\n';
+  out.flush();
+  if (!out) {
+    rex::log::Core().warn("qvr1: no se pudo escribir manifest de '{}'", name);
+    return false;
+  }
+  rex::log::Core().info("qvr1: manifest '{}' key '{}' actualizada", name, key);
+  return true;
+}
+
+}  // namespace qvr1
