@@ -146,6 +146,14 @@ TEST_F(LauncherInputTest, AValueChangedWithTheMouseIsWrittenBySaveSettings) {
   EXPECT_TRUE(LauncherOpen()) << "Save settings does not start the game";
 }
 
+TEST_F(LauncherInputTest, AClickOnPlaySavesClosesTheLauncherAndRunsTheGame) {
+  Click("Play");
+  EXPECT_FALSE(LauncherOpen());
+  EXPECT_NE(SavedSettings().find("qvr1_vsync = true"), std::string::npos) << SavedSettings();
+  for (int frame = 0; frame < 600 && !context_.HasQuitFromUIThread(); ++frame) app_->StepFrame();
+  EXPECT_TRUE(context_.HasQuitFromUIThread()) << "the test game ran to its end";
+}
+
 TEST_F(LauncherInputTest, EnterInAFocusedTextFieldDoesNotStartTheGame) {
   Click("Input");
   Click("a");
