@@ -9,7 +9,6 @@
 #include <fstream>
 
 #include "rex/cpu/registration.h"
-#include "rex/ui/frame_image.h"
 #include "src/launcher/settings/user_settings.h"
 #include "rex/ui/message_box.h"
 #include "src/launcher/settings/user_flags.h"
@@ -133,9 +132,7 @@ TEST_F(Qvr1AppTest, EnterOnTheLauncherSavesAndLaunchesOnce) {
   app->SetPositionalArguments({root_.string()});
   ASSERT_TRUE(app->OnInitialize());
   FLAGS_qvr1_vsync_storage_() = false;  // changed on the launcher, saved by Play
-  rex::ui::FrameImage shot;
-  for (int frame = 0; frame < 3; ++frame) app->StepFrame(&shot);
-  rex::ui::WritePng(shot, std::string(QVR1_TEST_OUTPUT_DIR) + "/launcher_video_tab.png");
+  for (int frame = 0; frame < 3; ++frame) app->StepFrame();
   EXPECT_EQ(g_entry_runs.load(), 0) << "nothing starts before Play";
   ASSERT_EQ(static_cast<rex::ReXApp&>(*app).imgui_drawer()->dialogs().size(), 2u) << "the FPS overlay and the launcher";
 

@@ -14,16 +14,6 @@ constexpr const char* kTitle = "QVR Korvane Valdrenne";
 const ImVec4 kHeadingColour(1.0f, 0.7f, 0.1f, 1.0f);
 constexpr float kBottomRowHeight = 40.0f;
 
-// A tab whose body is drawn in a child region of full width that leaves the bottom row visible.
-template <typename DrawBody>
-void DrawTab(const char* label, const char* child_id, DrawBody draw_body) {
-  if (!ImGui::BeginTabItem(label)) return;
-  ImGui::BeginChild(child_id, ImVec2(0, ImGui::GetContentRegionAvail().y - kBottomRowHeight), true);
-  draw_body();
-  ImGui::EndChild();
-  ImGui::EndTabItem();
-}
-
 }  // namespace
 
 LauncherDialog::LauncherDialog(rex::ui::ImGuiDrawer* drawer, std::function<void()> on_play)
@@ -41,6 +31,28 @@ LauncherDialog::~LauncherDialog() = default;
 
 void LauncherDialog::WaitForPipeline() { pipeline.WaitForWorker(); }
 
+std::optional<LauncherDialog::DrawnRect> LauncherDialog::drawn_rect(std::string_view label) const {
+  auto it = drawn_rects_.find(label);
+  if (it == drawn_rects_.end()) return std::nullopt;
+  return it->second;
+}
+
+void LauncherDialog::NoteDrawnItem(const char* label) {
+  drawn_rects_[label] = DrawnRect{ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
+}
+
+// A tab whose body is drawn in a child region of full width that leaves the bottom row visible.
+void LauncherDialog::DrawTab(const char* label, const char* child_id, void (*draw_body)(LauncherDialog&)) {
+  const bool shown = ImGui::BeginTabItem(label);
+  NoteDrawnItem(label);
+  if (!shown) return;
+  ImGui::BeginChild(child_id, ImVec2(0, ImGui::GetContentRegionAvail().y - kBottomRowHeight), true);
+  draw_body(*this);
+  ImGui::EndChild();
+  NoteDrawnItem(child_id);
+  ImGui::EndTabItem();
+}
+
 void LauncherDialog::OnDraw(ImGuiIO& io) {
   const ImVec2 size(std::min(io.DisplaySize.x, 1280.0f), std::min(io.DisplaySize.y, 720.0f));
   ImGui::SetNextWindowSize(size, ImGuiCond_Always);
@@ -52,18 +64,22 @@ void LauncherDialog::OnDraw(ImGuiIO& io) {
   ImGui::TextColored(kHeadingColour, "%s", kTitle);
   ImGui::TextDisabled("Recompiled with ReXGlue - Launcher");
   ImGui::Separator();
+  drawn_rects_.clear();
   if (ImGui::BeginTabBar("##launcher_tabs")) {
-    DrawTab("Video", "##video_settings", [this] { DrawVideoTab(); });
-    DrawTab("Audio", "##audio_settings", [this] { DrawAudioTab(); });
-    DrawTab("Input", "##input_settings", [this] { DrawInputTab(); });
-    DrawTab("Mods", "##mods_settings", [this] { DrawModsTab(*this); });
-    DrawTab("Dev", "##dev_settings", [this] { DrawDevTab(); });
+    DrawTab("Video", "##video_settings", [](LauncherDialog& dialog) { dialog.DrawVideoTab(); });
+    DrawTab("Audio", "##audio_settings", [](LauncherDialog& dialog) { dialog.DrawAudioTab(); });
+    DrawTab("Input", "##input_settings", [](LauncherDialog& dialog) { dialog.DrawInputTab(); });
+    DrawTab("Mods", "##mods_settings", DrawModsTab);
+    DrawTab("Dev", "##dev_settings", [](LauncherDialog& dialog) { dialog.DrawDevTab(); });
     ImGui::EndTabBar();
   }
   ImGui::Separator();
-  if (ImGui::Button("Save settings", ImVec2(180, 0))) settings::SaveUserSettings();
+  const bool save_clicked = ImGui::Button("Save settings", ImVec2(180, 0));
+  NoteDrawnItem("Save settings");
+  if (save_clicked) settings::SaveUserSettings();
   ImGui::SameLine();
   const bool play_clicked = ImGui::Button("Play", ImVec2(240, 0));
+  NoteDrawnItem("Play");
   // Enter starts the game, but not while it is typed into a text field.
   const bool enter_pressed = !io.WantTextInput && !file_picker_.is_open() &&
                              ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false);

@@ -7,7 +7,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "rex/ui/imgui_dialog.h"
 #include "src/launcher/launcher_state/file_picker.h"
@@ -35,12 +38,25 @@ class LauncherDialog : public rex::ui::ImGuiDialog {
 
   ModPipeline& mod_pipeline() { return pipeline; }
 
+  // For tests: where the last frame drew a widget, in window pixels. Known are
+  // the tab labels, each shown tab's body ("##video_settings", ...), "VSync",
+  // the keybind fields, "Save settings" and "Play"; a widget that was not drawn
+  // in the last frame (a hidden tab's) has none.
+  struct DrawnRect {
+    ImVec2 min;
+    ImVec2 max;
+  };
+  std::optional<DrawnRect> drawn_rect(std::string_view label) const;
+
  protected:
   void OnDraw(ImGuiIO& io) override;
 
  private:
   friend void DrawModsTab(LauncherDialog& dialog);
 
+  // Remembers where ImGui drew the last widget, under this label.
+  void NoteDrawnItem(const char* label);
+  void DrawTab(const char* label, const char* child_id, void (*draw_body)(LauncherDialog&));
   void DrawVideoTab();
   void DrawAudioTab();
   void DrawInputTab();
@@ -75,6 +91,7 @@ class LauncherDialog : public rex::ui::ImGuiDialog {
   bool afs_buffers_loaded = false;
   FilePicker file_picker_;
   int file_picker_target_ = 0;  // the path the open picker fills: 1 = K1, 2 = K3
+  std::map<std::string, DrawnRect, std::less<>> drawn_rects_;  // of the last frame
 };
 
 }  // namespace qvr1::launcher

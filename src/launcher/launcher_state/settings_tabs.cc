@@ -115,6 +115,7 @@ void LauncherDialog::DrawVideoTab() {
   }
   Note("Borderless fullscreen. Exclusive fullscreen is not supported by the renderer.");
   ImGui::Checkbox("VSync", &FLAGS_qvr1_vsync_storage_());
+  NoteDrawnItem("VSync");
   FlagCombo<int32_t, 7>("Anisotropic filtering", FLAGS_qvr1_anisotropic_storage_(),
                         {{{"Auto", -1}, {"Off", 0}, {"1x", 1}, {"2x", 2}, {"4x", 3}, {"8x", 4}, {"16x", 5}}});
   DoubleSlider("Gamma", FLAGS_qvr1_gamma_storage_(), 0.5f, 2.0f);
@@ -182,6 +183,7 @@ void LauncherDialog::DrawInputTab() {
     char buffer[64] = {};
     std::strncpy(buffer, flag.c_str(), sizeof(buffer) - 1);
     if (ImGui::InputText(kKeybindInputs[i], buffer, sizeof(buffer))) flag = buffer;
+    NoteDrawnItem(kKeybindInputs[i]);
   }
   Note("Full button remapping is available in the in-game Settings overlay (F4).");
 }

@@ -1,0 +1,168 @@
+// The launcher on the application's window, driven like a user drives it: the
+// pointer is moved over the widgets the launcher reports having drawn, mouse
+// buttons and keys arrive as SDL events. Each tab's picture is kept in the
+// build folder.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rex/ui/frame_image.h"
+#include "src/launcher/launcher_state/launcher_dialog.h"
+#include "src/launcher/settings/user_flags.h"
+#include "src/launcher/settings/user_settings.h"
+#include "src/main/qvr1_app.h"
+#include "tests/support/game_data_fixture.h"
+#include "tests/support/scoped_temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qvr1::launcher::LauncherDialog;
+
+constexpr uint32_t kEntryPoint = 0x82080100;  // the test game's entry, registered by the application suite
+
+class LauncherInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::remove(qvr1::settings::UserSettingsPath());
+    FLAGS_qvr1_vsync_storage_() = true;
+    qvr1::testing::BuildTestGameData(temp_.path() / "game", kEntryPoint);
+    ASSERT_TRUE(context_.ok()) << context_.error();
+    app_ = std::make_unique<Qvr1App>(context_);
+    app_->SetPositionalArguments({(temp_.path() / "game").string()});
+    ASSERT_TRUE(app_->OnInitialize());
+    for (rex::ui::ImGuiDialog* dialog : drawer()->dialogs()) {
+      if (auto* launcher = dynamic_cast<LauncherDialog*>(dialog)) launcher_ = launcher;
+    }
+    ASSERT_NE(launcher_, nullptr) << "the launcher is on screen after start-up";
+    Frames(3);
+  }
+
+  void TearDown() override {
+    if (app_) app_->OnDestroy();
+    app_.reset();
+    fs::remove(qvr1::settings::UserSettingsPath());
+    FLAGS_qvr1_vsync_storage_() = true;
+  }
+
+  rex::ui::ImGuiDrawer* drawer() const { return static_cast<rex::ReXApp&>(*app_).imgui_drawer(); }
+  bool LauncherOpen() const { return drawer()->dialogs().size() == 2; }  // the FPS overlay and the launcher
+
+  void Frames(int count, rex::ui::FrameImage* last_shot = nullptr) {
+    for (int frame = 0; frame < count; ++frame) app_->StepFrame(frame == count - 1 ? last_shot : nullptr);
+  }
+
+  // Moves the pointer to a point inside the widget and clicks the left button there.
+  void Click(const char* label) {
+    const std::optional<LauncherDialog::DrawnRect> rect = launcher_->drawn_rect(label);
+    ASSERT_TRUE(rect.has_value()) << label << " was not drawn";
+    // The middle of a narrow widget (a tab); near the left end of a wide one,
+    // where a check box's box and a text field's frame are (the label is right).
+    const float half_height = (rect->max.y - rect->min.y) * 0.5f;
+    const bool wide = rect->max.x - rect->min.x > 4 * half_height;
+    const float x = wide ? rect->min.x + half_height : (rect->min.x + rect->max.x) * 0.5f;
+    SDL_Window* window = static_cast<rex::ReXApp&>(*app_).window()->sdl_window();
+    SDL_WarpMouseInWindow(window, static_cast<int>(x), static_cast<int>(rect->min.y + half_height));
+    Frames(2);  // the pointer is over the window and the widget is hovered
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event event{};
+      event.type = type;
+      event.button.windowID = SDL_GetWindowID(window);
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      SDL_PushEvent(&event);
+      Frames(1);
+    }
+    Frames(1);
+  }
+
+  void PressEnter() {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event event{};
+      event.type = type;
+      event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+      event.key.keysym.sym = SDLK_RETURN;
+      SDL_PushEvent(&event);
+      Frames(1);
+    }
+    Frames(2);
+  }
+
+  static std::string SavedSettings() {
+    std::ifstream saved(qvr1::settings::UserSettingsPath());
+    return std::string(std::istreambuf_iterator<char>(saved), {});
+  }
+
+  qvr1::testing::ScopedTempDir temp_;
+  rex::ui::WindowedAppContext context_;
+  std::unique_ptr<Qvr1App> app_;
+  LauncherDialog* launcher_ = nullptr;
+};
+
+TEST_F(LauncherInputTest, EveryTabOpensOnAClickAndShowsItsOwnPage) {
+  struct Tab {
+    const char* label;
+    const char* body;
+  };
+  const Tab tabs[] = {{"Audio", "##audio_settings"},
+                      {"Input", "##input_settings"},
+                      {"Mods", "##mods_settings"},
+                      {"Dev", "##dev_settings"},
+                      {"Video", "##video_settings"}};
+  std::vector<std::vector<uint8_t>> pictures;
+  for (const Tab& tab : tabs) {
+    Click(tab.label);
+    rex::ui::FrameImage shot;
+    Frames(1, &shot);
+    for (const Tab& other : tabs) {
+      EXPECT_EQ(launcher_->drawn_rect(other.body).has_value(), other.body == tab.body)
+          << other.body << " after a click on " << tab.label;
+    }
+    std::string name = tab.label;
+    name[0] = static_cast<char>(std::tolower(name[0]));
+    EXPECT_TRUE(rex::ui::WritePng(shot, std::string(QVR1_TEST_OUTPUT_DIR) + "/launcher_" + name + "_tab.png"));
+    for (const std::vector<uint8_t>& earlier : pictures) EXPECT_NE(shot.rgba, earlier) << tab.label;
+    pictures.push_back(shot.rgba);
+  }
+  EXPECT_TRUE(LauncherOpen());
+}
+
+TEST_F(LauncherInputTest, AValueChangedWithTheMouseIsWrittenBySaveSettings) {
+  Click("VSync");
+  EXPECT_FALSE(FLAGS_qvr1_vsync_storage_()) << "the click turned VSync off";
+  EXPECT_FALSE(fs::exists(qvr1::settings::UserSettingsPath())) << "nothing is saved before Save settings";
+  Click("Save settings");
+  const std::string toml = SavedSettings();
+  EXPECT_NE(toml.find("qvr1_vsync = false"), std::string::npos) << toml;
+  EXPECT_NE(toml.find("qvr1_msaa_2x = true"), std::string::npos) << "the other values are saved too\n" << toml;
+  EXPECT_TRUE(LauncherOpen()) << "Save settings does not start the game";
+}
+
+TEST_F(LauncherInputTest, AClickOnPlaySavesClosesTheLauncherAndRunsTheGame) {
+  Click("Play");
+  EXPECT_FALSE(LauncherOpen());
+  EXPECT_NE(SavedSettings().find("qvr1_vsync = true"), std::string::npos) << SavedSettings();
+  for (int frame = 0; frame < 600 && !context_.HasQuitFromUIThread(); ++frame) app_->StepFrame();
+  EXPECT_TRUE(context_.HasQuitFromUIThread()) << "the test game ran to its end";
+}
+
+TEST_F(LauncherInputTest, EnterInAFocusedTextFieldDoesNotStartTheGame) {
+  Click("Input");
+  Click("a");
+  ASSERT_TRUE(ImGui::GetIO().WantTextInput) << "the keybind field has the keyboard";
+  PressEnter();
+  EXPECT_FALSE(ImGui::GetIO().WantTextInput) << "Enter ended the typing in the field";
+  EXPECT_TRUE(LauncherOpen()) << "the launcher stays";
+  EXPECT_FALSE(fs::exists(qvr1::settings::UserSettingsPath())) << "Play did not run";
+  EXPECT_FALSE(context_.HasQuitFromUIThread());
+}
+
+}  // namespace
