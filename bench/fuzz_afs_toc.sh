@@ -4,14 +4,9 @@
 # archives made by the test packer.
 #   bench/fuzz_afs_toc.sh [seconds=60] [more libFuzzer options...]
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build_dir=${QVR1_FUZZ_BUILD_DIR:-"$root/build-fuzz"}
-seconds=${1:-60}
+source "$(dirname "${BASH_SOURCE[0]}")/fuzz_build.sh"
 shift $(($# > 0 ? 1 : 0))
-
-CC=clang CXX=clang++ cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined" >/dev/null
-cmake --build "$build_dir" --parallel "$(nproc)" --target qvr1_fuzz_afs_toc
+build_fuzz_targets qvr1_fuzz_afs_toc
 
 corpus="$build_dir/afs_corpus"
 mkdir -p "$corpus"
