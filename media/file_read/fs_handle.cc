@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+
+#include <fmt/format.h>
 
 #include "media/base/guest_record.h"
 #include "media/file_read/archive.h"
@@ -266,11 +269,15 @@ int32_t MediaFsIsOpen(uint32_t handle) {
   return MediaStreamTestReady(Handle(handle)->stream);
 }
 
-int32_t MediaFsStop(uint32_t address) {
-  PlayerLockScope hold;
-  MediaFsTrace(kMediaFsTraceStop, 0, address, 0xFFFFFFFF, 0xFFFFFFFF);
+namespace {
+
+// The common start of stopping and settling a handle: a null handle (-3), an
+// idle or completed one (its position; a completed one becomes idle) and one
+// without a stream (-1) end here with their result; otherwise null, and the
+// caller goes on with the handle's stream.
+std::optional<int32_t> StopEarlyResult(uint32_t address, const char* operation) {
   if (address == 0) {
-    media::PlayerError("media fs stop: null handle");
+    media::PlayerError(fmt::format("media fs {}: null handle", operation));
     return -3;
   }
   MediaFsHandle& handle = *Handle(address);
@@ -280,9 +287,19 @@ int32_t MediaFsStop(uint32_t address) {
     return handle.position;
   }
   if (handle.stream == 0) {
-    media::PlayerError("media fs stop: the handle has no stream");
+    media::PlayerError(fmt::format("media fs {}: the handle has no stream", operation));
     return -1;
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int32_t MediaFsStop(uint32_t address) {
+  PlayerLockScope hold;
+  MediaFsTrace(kMediaFsTraceStop, 0, address, 0xFFFFFFFF, 0xFFFFFFFF);
+  if (const auto result = StopEarlyResult(address, "stop")) return *result;
+  MediaFsHandle& handle = *Handle(address);
   MediaStreamStop(handle.stream);
   handle.stopRequested = 1;
   MediaFsTrace(kMediaFsTraceStop, 1, address, 0xFFFFFFFF, 0xFFFFFFFF);
@@ -291,20 +308,8 @@ int32_t MediaFsStop(uint32_t address) {
 
 int32_t MediaFsSettle(uint32_t address) {
   MediaFsTrace(kMediaFsTraceSettle, 0, address, 0xFFFFFFFF, 0xFFFFFFFF);
-  if (address == 0) {
-    media::PlayerError("media fs settle: null handle");
-    return -3;
-  }
+  if (const auto result = StopEarlyResult(address, "settle")) return *result;
   MediaFsHandle& handle = *Handle(address);
-  if (handle.status == kMediaFsStatusIdle) return handle.position;
-  if (handle.status == kMediaFsStatusComplete) {
-    handle.status = kMediaFsStatusIdle;
-    return handle.position;
-  }
-  if (handle.stream == 0) {
-    media::PlayerError("media fs settle: the handle has no stream");
-    return -1;
-  }
   MediaStreamStopWait(handle.stream);
   handle.sectorsDone = SectorsDone(handle);
   MediaFsHandleReleaseBuffer(address);
