@@ -40,6 +40,13 @@ void AddOptionWhenSet(std::vector<std::string>& args, const char* option, const 
   args.push_back(value);
 }
 
+// The arguments port and swap share: where the model goes and the mod it lands in.
+void AddDestination(std::vector<std::string>& args, const CatalogEntry& source, const CatalogEntry& target,
+                    const std::string& mod_name) {
+  args.insert(args.end(), {std::to_string(source.geom_slot), "--dest", std::to_string(target.geom_slot), "--tex",
+                           std::to_string(target.tex_slot), "--mod", mod_name});
+}
+
 }  // namespace
 
 fs::path FindProjectRoot() {
@@ -165,32 +172,16 @@ std::vector<std::string> ModPipeline::CatalogArgs() {
 
 std::vector<std::string> ModPipeline::PortArgs(const CatalogEntry& source, const CatalogEntry& target,
                                                const std::string& mod_name) {
-  std::vector<std::string> args{"port",
-                                "--k3",
-                                source.id,
-                                "--bin",
-                                std::to_string(source.geom_slot),
-                                "--dest",
-                                std::to_string(target.geom_slot),
-                                "--tex",
-                                std::to_string(target.tex_slot),
-                                "--mod",
-                                mod_name};
+  std::vector<std::string> args{"port", "--k3", source.id, "--bin"};
+  AddDestination(args, source, target, mod_name);
   AddOptionWhenSet(args, "--k3-afs", settings::GetAfsK3Path());
   return args;
 }
 
 std::vector<std::string> ModPipeline::SwapArgs(const CatalogEntry& source, const CatalogEntry& target,
                                                const std::string& mod_name) {
-  std::vector<std::string> args{"swap",
-                                "--origen",
-                                std::to_string(source.geom_slot),
-                                "--dest",
-                                std::to_string(target.geom_slot),
-                                "--tex",
-                                std::to_string(target.tex_slot),
-                                "--mod",
-                                mod_name};
+  std::vector<std::string> args{"swap", "--origen"};
+  AddDestination(args, source, target, mod_name);
   AddOptionWhenSet(args, "--k1", settings::GetAfsK1Path());
   return args;
 }
