@@ -1,6 +1,5 @@
 #include "game/platform/notify_listener.h"
 
-#include <cstddef>
 
 #include "game/platform/object_tables.h"
 #include "rex/cpu/guest_stack.h"
