@@ -173,7 +173,12 @@ uint32_t AchievementServiceAward(uint32_t service, uint32_t id) {
   }
   rex::GuestLocal<rex::be<uint32_t>> element;
   *element = record;
-  GuestVectorAppend(rex::GuestAddressOf(&Service(service)->threads), element.address(), sizeof(uint32_t));
+  if (!GuestVectorAppend(rex::GuestAddressOf(&Service(service)->threads), element.address(), sizeof(uint32_t))) {
+    // Nothing would reap this worker, so it is waited for here.
+    sys::SysWaitForSingleObject(Record(record)->handle, kWaitForever);
+    sys::SysCloseHandle(Record(record)->handle);
+    MemHeapFree(record);
+  }
   return 1;
 }
 

@@ -181,6 +181,7 @@ void UserContextServiceQueueProperty(uint32_t service, int32_t user, uint32_t id
 uint32_t UserContextServiceGetUserCount(uint32_t service) { return Service(service)->user_count; }
 
 int32_t UserContextServiceGetUserIndex(uint32_t service, uint32_t i) {
+  if (i >= kUserContextUsers) return -1;  // past the records: no user
   return static_cast<int32_t>(uint32_t{Service(service)->users[i].user_index});
 }
 

@@ -88,7 +88,8 @@ uint32_t UserContextServiceStop(uint32_t service);
 void UserContextServiceQueueContext(uint32_t service, int32_t user, uint32_t id, uint32_t value);
 void UserContextServiceQueueProperty(uint32_t service, int32_t user, uint32_t id, uint32_t a, uint32_t b);
 uint32_t UserContextServiceGetUserCount(uint32_t service);
-// The console user index of signed-in user i (i below the user count).
+// The console user index of signed-in user i (i below the user count); -1
+// for i past the four records.
 int32_t UserContextServiceGetUserIndex(uint32_t service, uint32_t i);
 // Frame update: follows sign-in changes, sends the queues when more than
 // 2000 ms have passed since the last send (not while the system interface

@@ -63,7 +63,7 @@ class UserContextServiceTest : public qvr1::testing::ServicesTest {
 
 TEST_F(UserContextServiceTest, ConstructionHasNoUsersAndStartFollowsTheSignedInProfiles) {
   EXPECT_EQ(Call(kUserContextGetUserCount), 0u);
-  for (uint32_t i = 0; i < kUserContextUsers; ++i) {
+  for (uint32_t i = 0; i <= kUserContextUsers; ++i) {
     EXPECT_EQ(rex::GuestVirtualCall<int32_t>(service_, kUserContextGetUserIndex, i), -1);
   }
   EXPECT_EQ(s()->buffer_attributes, 0u);
