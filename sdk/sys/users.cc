@@ -22,7 +22,10 @@ constexpr char kFallbackProfileName[] = "Player";
 struct UserSlots {
   std::mutex mutex;
   std::array<std::optional<LocalProfile>, kUserSlots> slots;
-  UserSlots() { slots[0] = LocalProfile{DefaultProfileName(), OfflineXuid(DefaultProfileName())}; }
+  UserSlots() {
+    const std::string name = DefaultProfileName();
+    slots[0] = LocalProfile{name, OfflineXuid(name)};
+  }
 };
 
 UserSlots& Slots() {
