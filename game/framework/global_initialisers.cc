@@ -5,6 +5,7 @@
 #include "game/core/resources/platform_objects.h"
 #include "game/framework/mono_effect_registration.h"
 #include "game/platform/system_object.h"
+#include "game/scene/random_bits.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "sdk/crt/runtime.h"
@@ -21,6 +22,7 @@ constexpr Initialiser kInitialisers[] = {
     GpuHeapInit,
     PartQueuesConstruct,
     SystemObjectInit,
+    RandomSeedInit,
 };
 
 // Exit routines are guest functions; atexit's result is not read.

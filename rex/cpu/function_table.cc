@@ -58,6 +58,21 @@ uint32_t FunctionTable::AddressOf(NativeFunction function) const {
   return it == addresses_.end() ? 0 : it->second;
 }
 
+uint32_t FunctionTable::AddressOfName(std::string_view name) const {
+  for (const auto& [address, registered] : names_) {
+    if (registered == name) return address;
+  }
+  return 0;
+}
+
+bool FunctionTable::Bind(uint32_t address, uint32_t function_address) {
+  const NativeFunction function = Find(function_address);
+  if (function == nullptr) return false;
+  if (NativeFunction existing = Find(address)) return existing == function;
+  Add({address, function, names_[function_address]});
+  return true;
+}
+
 const char* FunctionTable::NameOf(uint32_t address) const {
   auto it = names_.find(address);
   return it == names_.end() ? nullptr : it->second;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -44,6 +45,12 @@ class FunctionTable {
   NativeFunction Resolve(uint32_t address) const;
   // The guest address of a native entry, 0 when it is not registered.
   uint32_t AddressOf(NativeFunction function) const;
+  // The address registered under a name, 0 when there is none.
+  uint32_t AddressOfName(std::string_view name) const;
+  // Makes the function registered at `function_address` callable at `address` as
+  // well. False (nothing changed) when nothing is registered at function_address
+  // or another function already is at address.
+  bool Bind(uint32_t address, uint32_t function_address);
   // The registered name at an address, or null.
   const char* NameOf(uint32_t address) const;
 

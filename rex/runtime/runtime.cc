@@ -139,8 +139,22 @@ uint32_t Runtime::LoadEntryImage(std::string_view guest_path) {
   entry_image_ = std::move(loaded);
   log::Core().info("entry image {} mapped at 0x{:08X} (+0x{:X}), entry point 0x{:08X}", guest_path,
                    entry_image_->load_address, entry_image_->image_size, entry_image_->entry_point);
+  BindEntryFunction();
   if (image_info_.image_init_callback) image_info_.image_init_callback();
   return kStatusSuccess;
+}
+
+void Runtime::BindEntryFunction() {
+  const char* name = image_info_.entry_function;
+  const uint32_t entry = entry_image_->entry_point;
+  FunctionTable& table = FunctionTable::Instance();
+  if (name == nullptr || table.Find(entry) != nullptr) return;
+  const uint32_t function = table.AddressOfName(name);
+  if (function == 0 || !table.Bind(entry, function)) {
+    log::Core().error("the entry point 0x{:08X} cannot be bound: no guest function is registered as {}", entry, name);
+    return;
+  }
+  log::Core().info("entry point 0x{:08X} bound to {}", entry, name);
 }
 
 system::object_ref<system::XThread> Runtime::PrepareModuleLaunch() {

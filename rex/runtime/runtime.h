@@ -87,6 +87,8 @@ class Runtime {
 
  private:
   void MountGameData();
+  // Binds the entry image's entry point to the image information's entry function.
+  void BindEntryFunction();
 
   PathConfig paths_;
   RuntimeConfig config_;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "game/framework/crt_startup.h"
 #include "rex/cvar/runtime_flags.h"
 #include "rex/filesystem/executable_folder.h"
 #include "rex/kernel/sync_objects.h"
@@ -37,6 +38,7 @@ rex::PPCImageInfo GameImageInfo() {
   info.image_size = 0x690000;
   info.function_table = nullptr;  // every area registers its functions itself
   info.init_crt_heap = false;
+  info.entry_function = kCrtStartupName;  // the game layer's C runtime start-up
   return info;
 }
 

@@ -3,8 +3,11 @@
 #include "game/core/display/draw_state_neighbours.h"
 #include "rex/cpu/registration.h"
 
-REX_GLOBAL(rex::be<int32_t>, gScreenWidthCurrent);
-REX_GLOBAL(rex::be<int32_t>, gScreenHeightCurrent);
+// The screen size globals belong to the model code's frame settings; this
+// reference pulls them into every program that links these doubles.
+REX_DECLARE_GLOBAL(rex::be<float>, gFrameDisplayWidth);
+[[gnu::used]] static const void* const kFrameSettingsLink = &gFrameDisplayWidth;
+
 
 namespace {
 

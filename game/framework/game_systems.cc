@@ -1,0 +1,164 @@
+#include "game/framework/game_systems.h"
+
+#include <algorithm>
+
+#include "game/core/display/display_config.h"
+#include "game/core/math/matrix_stack.h"
+#include "game/core/memory/pool.h"
+#include "game/core/resources/platform_objects.h"
+#include "game/core/resources/shared_ref.h"
+#include "game/framework/constants.h"
+#include "game/framework/frame_control.h"
+#include "game/framework/global_initialisers.h"
+#include "game/framework/input_services.h"
+#include "game/framework/loader_services.h"
+#include "game/framework/save_services.h"
+#include "game/framework/startup_records.h"
+#include "game/framework/task_manager.h"
+#include "game/framework/work_neighbours.h"
+#include "game/platform/system_object.h"
+#include "game/model/draw_setup.h"
+#include "game/model/view_setup.h"
+#include "game/render/draw_state.h"
+#include "game/render/light_modes.h"
+#include "game/render/platform_helpers.h"
+#include "game/render/view_params.h"
+#include "game/model/render_settings.h"
+#include "game/scene/flow.h"
+#include "game/scene/scene_hooks.h"
+#include "game/sound/stream_channels.h"
+#include "media/server/media_server.h"
+#include "rex/base/fatal.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/registration.h"
+#include "rex/cpu/guest_stack.h"
+#include "sdk/sys/memory.h"
+
+REX_GLOBAL(DataRootRecord, gDataRoot);
+
+namespace {
+
+constexpr uint32_t kLoaderMode = 1;
+constexpr uint32_t kLoadRequestCount = 128;
+constexpr uint32_t kLoadedDataCount = 128;
+constexpr uint32_t kArchiveSlotCount = 3;
+constexpr uint32_t kArchiveEntryLimits[kArchiveSlotCount] = {3000, 2048, 3000};
+
+constexpr uint32_t kStreamChannelCount = 4;
+struct StreamChannelFormat {
+  rex::be<uint16_t> channels;
+  rex::be<uint16_t> sample_rate;
+};
+constexpr StreamChannelFormat kStreamChannelFormat{2, 48000};
+
+// Large pages, committed, read-write.
+constexpr uint32_t kScratchAllocationType = 0x20001000;
+constexpr uint32_t kScratchProtection = 4;
+
+struct Viewport {
+  rex::be<float> x, y, width, height;
+};
+
+// The display size as the renderer reports it, through a counted reference to it.
+struct DisplaySize {
+  int32_t width;
+  int32_t height;
+};
+DisplaySize QueryDisplaySize(uint32_t renderer) {
+  return {rex::GuestVirtualCall<int32_t>(renderer, kRenderSlotGetDisplayWidth),
+          rex::GuestVirtualCall<int32_t>(renderer, kRenderSlotGetDisplayHeight)};
+}
+
+void ApplyDrawConfig() {
+  rex::GuestLocal<SharedRef> renderer;
+  SharedPtrAssign(renderer.address(), SystemComponentRef(gSystem.address(), kSystemRenderer));
+  rex::GuestLocal<DisplayConfig> config;
+  const DisplaySize size = QueryDisplaySize(renderer->object);
+  DrawConfigBuild(config.address(), size.width, size.height);
+  const DisplaySize second = QueryDisplaySize(renderer->object);
+  config->width = static_cast<int16_t>(second.width);
+  config->height = static_cast<int16_t>(second.height);
+  DrawConfigInit(config.address());
+  StdSharedRelease(renderer->control);
+}
+
+void PublishDataRoot() {
+  gDataRoot->present = 1;
+  std::fill(std::begin(gDataRoot->root), std::end(gDataRoot->root), '\0');
+  std::copy(kDataRoot.begin(), kDataRoot.end(), gDataRoot->root);
+  *rex::GuestPtr<DataRootRecord>(qvr1::core::SystemWorkBlock() + kWorkDataRoot) = *gDataRoot;
+}
+
+void StartLoader(int32_t argc, uint32_t argv) {
+  rex::GuestLocal<rex::be<uint32_t>[kArchiveSlotCount]> limits;
+  std::copy(std::begin(kArchiveEntryLimits), std::end(kArchiveEntryLimits), *limits);
+  LoaderInit(argc, argv, kLoaderMode, gDataRoot.address() + offsetof(DataRootRecord, root), kLoadRequestCount,
+             kLoadedDataCount, kArchiveSlotCount, limits.address());
+}
+
+void StartStreamChannels() {
+  rex::GuestLocal<StreamChannelFormat[kStreamChannelCount]> formats;
+  std::fill(std::begin(*formats), std::end(*formats), kStreamChannelFormat);
+  StreamChannelsInit(kStreamChannelCount, kStreamChannelCount, formats.address());
+}
+
+void StartDrawScratch() {
+  const uint32_t scratch = sdk::sys::SysVirtualAlloc(0, kDrawScratchSize, kScratchAllocationType, kScratchProtection);
+  if (scratch == 0) rex::Fatal("the draw scratch block ({} bytes) cannot be committed", kDrawScratchSize);
+  DrawInit(scratch, 0);
+}
+
+void StartView() {
+  rex::GuestLocal<ViewParams> view;
+  StartViewParamsBuild(view.address());
+  ViewSetProjection(view.address(), 0.0f, 0.0f);
+  ViewSetMatrix(0);
+  rex::GuestLocal<Viewport> viewport;
+  *viewport = {0.0f, 0.0f, *gFrameDisplayWidth, *gFrameDisplayHeight};
+  ViewSetViewport(viewport.address(), 0);
+}
+
+template <auto Hook>
+void InstallDrawHook(uint32_t slot) {
+  gDrawHookTable->hooks[slot] = rex::GuestAddressOfFunction<Hook>();
+}
+
+}  // namespace
+
+void GameSystemsStart(int32_t argc, uint32_t argv) {
+  *gFrameReady = 0;
+  GameSystemsInit(argc, argv);
+  StubNoOp();
+  InstallDrawHook<SceneHookSave>(kSceneHookFirstSlot);
+  InstallDrawHook<SceneHookRestore>(kSceneHookFirstSlot + 1);
+  InstallDrawHook<SceneHookCopyOut>(kSceneHookFirstSlot + 2);
+  InstallDrawHook<SceneHookCopyIn>(kSceneHookFirstSlot + 3);
+}
+
+void GameSystemsInit(int32_t argc, uint32_t argv) {
+  ApplyDrawConfig();
+  PoolCreate(kGamePoolSize);
+  RenderSetPlatformPair(0, 0);
+  PublishDataRoot();
+  StartLoader(argc, argv);
+  StartStreamChannels();
+  StubNoOp();
+  SaveInit();
+  PortInit();
+  PadInit();
+  for (int marker = 0; marker < 5; ++marker) StubNoOp();
+  StartDrawScratch();
+  MatrixStackInit();
+  MatrixIdentity(0);
+  DrawSetFogEnable(0);
+  StartView();
+  LightSelectMode(1);
+  DrawSetGlobalColor(1.0f, 1.0f, 1.0f, 1.0f);
+  MediaServerSetParams(0);
+  SceneLightPoolInit();
+  TaskSystemInit(kTaskCapacity, kTaskUserSize);
+  FlowInit(argc, argv);
+}
+
+REX_FUNC(GameSystemsStart);
+REX_FUNC(GameSystemsInit);

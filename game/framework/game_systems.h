@@ -1,0 +1,30 @@
+// The start-up of every game system, between the making of the system work
+// block and the first frame: the draw configuration, the game memory pool, the
+// loader, streamed sound, save data, ports and pads, the draw scratch block,
+// the matrices and the start-up view, the media server, the task manager and
+// the scene flow, after which everything runs as tasks.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/base/byte_order.h"
+#include "rex/memory/guest_globals.h"
+
+inline constexpr uint32_t kGamePoolSize = 0xA400000;
+inline constexpr uint32_t kDrawScratchSize = 0x80000;
+inline constexpr int32_t kTaskCapacity = 256;
+inline constexpr int32_t kTaskUserSize = 64;
+inline constexpr uint32_t kDataRootCapacity = 256;
+
+// The data-root record copied into the system work block.
+struct DataRootRecord {
+  rex::be<uint32_t> present;     // 1
+  char root[kDataRootCapacity];  // NUL-terminated
+};
+REX_CHECK_SIZE(DataRootRecord, 260);
+REX_DECLARE_GLOBAL(DataRootRecord, gDataRoot);
+
+// Clears gFrameReady, initialises the game systems and installs the scene hooks.
+void GameSystemsStart(int32_t argc, uint32_t argv);
+// The systems in their fixed order; ends by creating the task manager and the scene flow.
+void GameSystemsInit(int32_t argc, uint32_t argv);

@@ -1,0 +1,26 @@
+// The per-frame draw set-up of the model code: the draw scratch area, the
+// table of draw hooks and the reset of the shared draw state.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/base/byte_order.h"
+#include "rex/memory/guest_globals.h"
+
+inline constexpr uint32_t kDrawHookCount = 10;
+inline constexpr uint32_t kDrawHookDefaultSlot = 3;
+
+struct DrawHookTable {
+  rex::be<uint32_t> hooks[kDrawHookCount];  // guest functions, 0 = no hook
+};
+
+REX_DECLARE_GLOBAL(DrawHookTable, gDrawHookTable);
+REX_DECLARE_GLOBAL(rex::be<uint32_t>, gDrawScratch);
+
+// Makes the block the per-frame draw scratch area, clears the hook table and
+// puts the default hook in its slot.
+void DrawInit(uint32_t scratch, uint32_t size);
+// Returns the shared draw state to its defaults before the tasks draw.
+void DrawFrameReset();
+// The hook installed in the default slot.
+void DrawHookDefault();

@@ -1,0 +1,8 @@
+// The periodic main-loop services: a handler run at most once a second.
+#pragma once
+
+#include <cstdint>
+
+void PeriodicInit(uint32_t argument);
+// Called every frame.
+void PeriodicUpdate();
