@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
+#include "game/render/system_work.h"
+
 // The record's slot count sits this far after its first field, the target reference.
-inline constexpr uint32_t kRegionSlotCountOffset = 336;
+inline constexpr uint32_t kRegionSlotCountOffset = kWorkRegionSlotCount - kWorkRegionRecord;
 
 // Empties the reference at `record` (without a release) and its slot count.
 void SystemWorkResetBatch(uint32_t record);

@@ -41,11 +41,13 @@ void ReleaseRef(uint32_t ref) {
 }
 
 void ClearPrimitiveState(uint32_t work) {
+  // The description's first byte, its width and height, its words +8, +12,
+  // +20 and +24 and its byte +16, then the texture-set entry.
   Store<uint8_t>(work + kWorkTextureDesc, 0);
   Store<uint16_t>(work + kWorkTextureWidth, 0);
   Store<uint16_t>(work + kWorkTextureHeight, 0);
-  for (uint32_t word : {232u, 236u, 244u, 248u}) Store<uint32_t>(work + word, 0);
-  Store<uint8_t>(work + 240, 0);
+  for (uint32_t word : {8u, 12u, 20u, 24u}) Store<uint32_t>(work + kWorkTextureDesc + word, 0);
+  Store<uint8_t>(work + kWorkTextureDesc + 16, 0);
   Store<uint32_t>(work + kWorkTextureEntry, 0);
   for (uint32_t field : {kWorkBatchTextureMode, kWorkBatchArgument, kWorkBatchVertexFormat, kWorkBatchVertexCount}) {
     Store<uint32_t>(work + field, 0);
