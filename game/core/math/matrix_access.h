@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/core/math/math_types.h"
+#include "game/core/math/record_lanes.h"
 #include "rex/base/byte_order_simd.h"
 #include "rex/memory/guest_access.h"
 
@@ -28,14 +29,12 @@ inline void StoreMatrix(uint32_t address, const Float16& value) {
 // a x b: each result row starts at +0 and adds row k of b scaled by a[i][k]
 // for k = 0..3, every product and every partial sum rounded to single.
 inline Float16 Multiply(const Float16& a, const Float16& b) {
+  const auto rows = [](const Float16& m) {
+    return lanes::Rows{{_mm_loadu_ps(m.m), _mm_loadu_ps(m.m + 4), _mm_loadu_ps(m.m + 8), _mm_loadu_ps(m.m + 12)}};
+  };
+  const lanes::Rows product = lanes::Multiply(rows(a), rows(b));
   Float16 out;
-  for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      float sum = 0.0f;
-      for (int k = 0; k < 4; ++k) sum = sum + a.m[4 * i + k] * b.m[4 * k + j];
-      out.m[4 * i + j] = sum;
-    }
-  }
+  for (int row = 0; row < 4; ++row) _mm_storeu_ps(out.m + 4 * row, product.row[row]);
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_access.h"
 #include "game/core/math/matrix_stack.h"
+#include "game/core/math/record_kernel_calls.h"
 #include "game/core/math/vec4.h"
 #include "game/core/math/vec4_access.h"
 #include "rex/cpu/registration.h"
@@ -93,7 +94,7 @@ void ScaleRows(float x, float y, float z) {
 }  // namespace
 
 void MatrixMultiply(uint32_t a, uint32_t b, uint32_t out) {
-  StoreMatrix(out, qvr1::core::Multiply(LoadMatrix(a), LoadMatrix(b)));
+  qvr1::core::MultiplyMatrixRecords(rex::GuestPtr(a), rex::GuestPtr(b), rex::GuestPtr(out));
 }
 REX_FUNC(MatrixMultiply);
 
@@ -231,15 +232,7 @@ void MatrixScaleYFixed() {
 REX_FUNC(MatrixScaleYFixed);
 
 void MatrixTransformPoint(uint32_t out, uint32_t in) {
-  const Float4 p = LoadVec(in);
-  const Float16 c = LoadMatrix(Current());
-  float r[4];
-  for (int j = 0; j < 4; ++j) {
-    float sum = Fma(p.x, c.m[j], c.m[12 + j]);
-    sum = Fma(p.y, c.m[4 + j], sum);
-    r[j] = Fma(p.z, c.m[8 + j], sum);
-  }
-  qvr1::core::StoreVec(out, {r[0], r[1], r[2], r[3]});
+  qvr1::core::TransformPointRecord(rex::GuestPtr(Current()), rex::GuestPtr(in), rex::GuestPtr(out));
 }
 REX_FUNC(MatrixTransformPoint);
 

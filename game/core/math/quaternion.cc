@@ -5,6 +5,8 @@
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_access.h"
 #include "game/core/math/matrix_stack.h"
+#include "game/core/math/record_kernel_calls.h"
+#include "game/core/math/record_lanes.h"
 #include "game/core/math/vec4.h"
 #include "game/core/math/vec4_access.h"
 #include "rex/cpu/guest_stack.h"
@@ -194,17 +196,15 @@ void QuatNormalize(uint32_t out, uint32_t q) {
 REX_FUNC(QuatNormalize);
 
 void QuatNlerp(uint32_t out, uint32_t a, uint32_t b, float t) {
-  const Float4 p = LoadVec(a);
-  Float4 q = LoadVec(b);
-  const float d = Fma(q.x, p.x, Fma(q.y, p.y, Fma(q.w, p.w, q.z * p.z)));
-  if (d < ImageZero()) q = {-q.x, -q.y, -q.z, -q.w};
-  const float u = ImageOne() - t;
-  const Float4 blend{Fma(u, p.x, q.x * t), Fma(u, p.y, q.y * t), Fma(u, p.z, q.z * t), Fma(u, p.w, q.w * t)};
   if (out != 0) {
-    StoreVec(out, blend);
-  } else {
-    RotateCurrent(Normalized(blend), 0);
+    qvr1::core::NlerpQuatRecords(rex::GuestPtr(a), rex::GuestPtr(b), t, ImageZero(), ImageOne(), rex::GuestPtr(out));
+    return;
   }
+  namespace lanes = qvr1::core::lanes;
+  Float4 blend;
+  _mm_storeu_ps(&blend.x, lanes::NlerpBlend(lanes::LoadRecord4(rex::GuestPtr(a)), lanes::LoadRecord4(rex::GuestPtr(b)),
+                                            t, ImageZero(), ImageOne()));
+  RotateCurrent(Normalized(blend), 0);
 }
 REX_FUNC(QuatNlerp);
 
