@@ -25,7 +25,10 @@ constexpr uint32_t kOut = 0x82600080;
 constexpr uint32_t kVecIn = 0x826000C0;
 constexpr uint32_t kVecOut = 0x826000D0;
 
-// Read through a volatile so that no call is folded at compile time.
+// Read through a volatile so that no call is folded at compile time. The glm
+// side likewise passes every input through DoNotOptimize, so that it reads its
+// matrices and quaternions each time as the guest routines do instead of
+// folding constants into the loop.
 volatile uint32_t g_a = kA;
 volatile float g_t = 0.375f;
 
@@ -38,6 +41,7 @@ void GlmMatrixMultiply(benchmark::State& state) {
   glm::mat4 a(1.5f), b(0.25f);
   for (auto _ : state) {
     benchmark::DoNotOptimize(a);
+    benchmark::DoNotOptimize(b);
     glm::mat4 out = b * a;
     benchmark::DoNotOptimize(out);
   }
@@ -53,6 +57,7 @@ void GlmPointTransform(benchmark::State& state) {
   glm::mat4 m(1.5f);
   glm::vec4 p(1, 2, 3, 1);
   for (auto _ : state) {
+    benchmark::DoNotOptimize(m);
     benchmark::DoNotOptimize(p);
     glm::vec4 out = m * p;
     benchmark::DoNotOptimize(out);
@@ -69,6 +74,7 @@ void GlmQuatNlerp(benchmark::State& state) {
   glm::quat a(0.9f, 0.1f, 0.2f, 0.3f), b(0.5f, -0.5f, 0.1f, 0.7f);
   for (auto _ : state) {
     benchmark::DoNotOptimize(a);
+    benchmark::DoNotOptimize(b);
     const float t = g_t;
     const glm::quat target = glm::dot(a, b) < 0.0f ? -b : b;
     glm::quat out = a * (1.0f - t) + target * t;

@@ -79,10 +79,19 @@ inline __m128 Fused(__m128 p, __m128 q, __m128 r) {
 #endif
 }
 
-// The fused step on lane 0 alone (the other lanes of the result are unspecified).
-inline __m128 FusedLow(__m128 p, __m128 q, __m128 r) {
-  const __m128d product = _mm_mul_sd(_mm_cvtss_sd(_mm_setzero_pd(), p), _mm_cvtss_sd(_mm_setzero_pd(), q));
-  return _mm_cvtsd_ss(_mm_setzero_ps(), _mm_add_sd(product, _mm_cvtss_sd(_mm_setzero_pd(), r)));
+// The dot product of b and a summed as z, then w, y and x fused in: the z
+// product rounded to single, then each other product (exact in double) added
+// in double and the sum rounded to single.
+inline float FusedDot(__m128 b, __m128 a) {
+  const __m128d xy = _mm_mul_pd(_mm_cvtps_pd(b), _mm_cvtps_pd(a));
+  const __m128d zw = _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(b, b)), _mm_cvtps_pd(_mm_movehl_ps(a, a)));
+  const auto add_rounded = [](__m128d product, __m128 sum) {
+    return _mm_cvtsd_ss(sum, _mm_add_sd(product, _mm_cvtss_sd(product, sum)));
+  };
+  __m128 sum = _mm_cvtsd_ss(_mm_setzero_ps(), zw);
+  sum = add_rounded(_mm_unpackhi_pd(zw, zw), sum);
+  sum = add_rounded(_mm_unpackhi_pd(xy, xy), sum);
+  return _mm_cvtss_f32(add_rounded(xy, sum));
 }
 
 // One row of a x b: starts at +0 and adds row k of b scaled by a[k] for
@@ -110,11 +119,7 @@ inline __m128 TransformPoint(__m128 p, const Rows& m) {
 // of b and a (z product first, then w, y and x fused in) is below zero; each
 // component is u * a + (b' * t) with u = one - t, a fused step.
 inline __m128 NlerpBlend(__m128 a, __m128 b, float t, float zero, float one) {
-  __m128 dot = _mm_mul_ss(Splat<2>(b), Splat<2>(a));
-  dot = FusedLow(Splat<3>(b), Splat<3>(a), dot);
-  dot = FusedLow(Splat<1>(b), Splat<1>(a), dot);
-  dot = FusedLow(b, a, dot);
-  if (_mm_cvtss_f32(dot) < zero) b = _mm_xor_ps(b, _mm_set1_ps(-0.0f));
+  if (FusedDot(b, a) < zero) b = _mm_xor_ps(b, _mm_set1_ps(-0.0f));
   const __m128 times = _mm_set1_ps(t);
   return Fused(_mm_set1_ps(one - t), a, _mm_mul_ps(b, times));
 }
