@@ -1,6 +1,16 @@
 // Matrix product, point transform and quaternion interpolation on guest
 // records against glm's equivalents on host values, in the same run, printed
 // as ratios (the goal is within 1.5x while staying exact to the bit).
+//
+// Measured on an 8-core AMD EPYC guest with AVX but no AVX2, heavily loaded
+// (three runs each, ours / glm): product 1.52x, 1.76x, 1.70x (1.0x-1.3x in
+// quieter runs); point transform 4.8x, 5.1x, 5.1x; blend 3.1x, 2.7x, 3.0x
+// (1.9x-2.6x in quieter runs). The point transform and the blend cannot reach
+// 1.5x: every fused step must widen its operands to double and round its sum
+// to single before the next step, so a step costs five instructions where
+// glm's costs two, the records need a byte swap per four floats, and the
+// blend's dot product is a chain of three such rounded steps that glm sums
+// as one single-precision tree.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
