@@ -42,11 +42,20 @@ class RandomFloats {
   }
 
  private:
-  static constexpr std::array<float, 14> kSpecial = {
-      0.0f, -0.0f, 1.0f, -1.0f, std::numeric_limits<float>::denorm_min(), -1e-40f,
-      std::numeric_limits<float>::min(), std::numeric_limits<float>::max(), -3e38f, 1e19f,
-      std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-      std::numeric_limits<float>::quiet_NaN(), 0.1f};
+  static constexpr std::array<float, 14> kSpecial = {0.0f,
+                                                     -0.0f,
+                                                     1.0f,
+                                                     -1.0f,
+                                                     std::numeric_limits<float>::denorm_min(),
+                                                     -1e-40f,
+                                                     std::numeric_limits<float>::min(),
+                                                     std::numeric_limits<float>::max(),
+                                                     -3e38f,
+                                                     1e19f,
+                                                     std::numeric_limits<float>::infinity(),
+                                                     -std::numeric_limits<float>::infinity(),
+                                                     std::numeric_limits<float>::quiet_NaN(),
+                                                     0.1f};
 
   uint32_t Uniform(uint32_t low, uint32_t high) { return std::uniform_int_distribution<uint32_t>(low, high)(engine_); }
 
@@ -160,7 +169,9 @@ TEST_P(RecordKernelsTest, MatrixProductMatchesTheScalarDefinition) {
       [&](const Floats& a, const Floats& b, float, float* out) {
         const Record16 ra = Encode<16>(a.data()), rb = Encode<16>(b.data());
         Record16 result{};
-        WithBuild(isa, [&](auto build) { qvr1::core::MultiplyMatrixRecords<build.value>(ra.data(), rb.data(), result.data()); });
+        WithBuild(isa, [&](auto build) {
+          qvr1::core::MultiplyMatrixRecords<build.value>(ra.data(), rb.data(), result.data());
+        });
         Decode<16>(result, out);
       },
       [](const Floats& a, const Floats& b, float) { return ReferenceMultiply(a, b); });
@@ -178,7 +189,9 @@ TEST_P(RecordKernelsTest, PointTransformMatchesTheScalarDefinition) {
         const Record16 rm = Encode<16>(m.data());
         const Record4 rp = Encode<4>(p.data());
         Record4 result{};
-        WithBuild(isa, [&](auto build) { qvr1::core::TransformPointRecord<build.value>(rm.data(), rp.data(), result.data()); });
+        WithBuild(isa, [&](auto build) {
+          qvr1::core::TransformPointRecord<build.value>(rm.data(), rp.data(), result.data());
+        });
         Decode<4>(result, out);
       },
       [](const Floats& m, const Floats& p, float) { return ReferenceTransformPoint(m, p); });
@@ -195,7 +208,9 @@ TEST_P(RecordKernelsTest, QuaternionBlendMatchesTheScalarDefinition) {
       [&](const Floats& a, const Floats& b, float t, float* out) {
         const Record4 ra = Encode<4>(a.data()), rb = Encode<4>(b.data());
         Record4 result{};
-        WithBuild(isa, [&](auto build) { qvr1::core::NlerpQuatRecords<build.value>(ra.data(), rb.data(), t, 0.0f, 1.0f, result.data()); });
+        WithBuild(isa, [&](auto build) {
+          qvr1::core::NlerpQuatRecords<build.value>(ra.data(), rb.data(), t, 0.0f, 1.0f, result.data());
+        });
         Decode<4>(result, out);
       },
       [](const Floats& a, const Floats& b, float t) { return ReferenceNlerp(a, b, t); });
