@@ -14,7 +14,6 @@
 #include "game/framework/system_shared.h"
 #include "game/framework/system_work_lifetime.h"
 #include "game/framework/task_manager.h"
-#include "game/framework/work_neighbours.h"
 #include "game/frontend/front_fx.h"
 #include "game/model/draw_setup.h"
 #include "game/platform/notify_listener.h"
@@ -22,6 +21,7 @@
 #include "game/platform/system_object.h"
 #include "game/render/debug_text.h"
 #include "game/render/screen_offset.h"
+#include "game/render/system_work_block.h"
 #include "game/scene/flow.h"
 #include "game/scene/periodic.h"
 #include "game/scene/random_bits.h"
@@ -90,7 +90,7 @@ void GameFrame(uint32_t system) {
   StubNoOp();
   StubNoOp();
   TakeLateFrameSyncRequest();
-  QVR1_NEIGHBOUR(ScreenMessageFrame)(work);
+  ScreenMessageFrame(work);
   SystemPresent(system);
 }
 

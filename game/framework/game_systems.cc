@@ -15,13 +15,13 @@
 #include "game/framework/save_services.h"
 #include "game/framework/startup_records.h"
 #include "game/framework/task_manager.h"
-#include "game/framework/work_neighbours.h"
 #include "game/platform/system_object.h"
 #include "game/model/draw_setup.h"
 #include "game/model/view_setup.h"
 #include "game/render/draw_state.h"
 #include "game/render/light_modes.h"
 #include "game/render/platform_helpers.h"
+#include "game/render/system_work.h"
 #include "game/render/view_params.h"
 #include "game/model/render_settings.h"
 #include "game/scene/flow.h"
@@ -86,7 +86,7 @@ void PublishDataRoot() {
   gDataRoot->present = 1;
   std::fill(std::begin(gDataRoot->root), std::end(gDataRoot->root), '\0');
   std::copy(kDataRoot.begin(), kDataRoot.end(), gDataRoot->root);
-  *rex::GuestPtr<DataRootRecord>(qvr1::core::SystemWorkBlock() + kWorkDataRoot) = *gDataRoot;
+  *rex::GuestPtr<DataRootRecord>(qvr1::core::SystemWorkBlock() + kWorkDataRootWord) = *gDataRoot;
 }
 
 void StartLoader(int32_t argc, uint32_t argv) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "game/render/system_work.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 
@@ -14,7 +15,6 @@ inline constexpr uint32_t kGamePoolSize = 0xA400000;
 inline constexpr uint32_t kDrawScratchSize = 0x80000;
 inline constexpr int32_t kTaskCapacity = 256;
 inline constexpr int32_t kTaskUserSize = 64;
-inline constexpr uint32_t kDataRootCapacity = 256;
 
 // The data-root record copied into the system work block.
 struct DataRootRecord {

@@ -1,26 +1,26 @@
 #include "game/framework/system_work_lifetime.h"
 
 #include "game/core/memory/mem_heap.h"
-#include "game/core/resources/platform_objects.h"
-#include "game/framework/work_neighbours.h"
 #include "game/render/render_resources.h"
+#include "game/render/system_work.h"
+#include "game/render/system_work_block.h"
 #include "rex/base/fatal.h"
 #include "rex/cpu/registration.h"
 
 void SystemWorkCreate(uint32_t renderer) {
   const uint32_t work = MemAlloc(kSystemWorkSize);
   if (work == 0) rex::Fatal("the system work block ({} bytes) cannot be allocated from the system heap", kSystemWorkSize);
-  QVR1_NEIGHBOUR(SystemWorkInit)(work);
-  *QVR1_NEIGHBOUR(gSystemWork) = work;
+  SystemWorkInit(work);
+  *gSystemWork = work;
   RenderResourcesBuild(work, renderer);
 }
 
 void SystemWorkRelease() {
-  const uint32_t work = *QVR1_NEIGHBOUR(gSystemWork);
+  const uint32_t work = *gSystemWork;
   if (work == 0) return;
-  QVR1_NEIGHBOUR(SystemWorkStopSound)(work);
+  SystemWorkStopSound(work);
   if (*gSystemWork == 0) return;
-  QVR1_NEIGHBOUR(SystemWorkDestroy)(work);
+  SystemWorkDestroy(work);
   MemHeapFree(work);
   *gSystemWork = 0;
 }

@@ -7,7 +7,9 @@
 #include "game/platform/renderer.h"
 #include "game/platform/renderer_slots.h"
 #include "game/platform/shared_registry.h"
+#include "game/platform/achievement_service.h"
 #include "game/platform/system_neighbours.h"
+#include "game/platform/user_context_service.h"
 #include "game/platform/system_object.h"
 #include "game/platform/vertex_builder.h"
 #include "rex/base/fatal.h"
@@ -65,13 +67,13 @@ void CreateComponents(uint32_t system) {
        [](uint32_t object, uint32_t) { SharedRegistryInit(object); },
        rex::GuestAddressOfFunction<&SharedRegistryDispose>()},
       {kSystemAchievements, "achievement service", kAchievementServiceSize,
-       [](uint32_t object, uint32_t) { QVR1_NEIGHBOUR(AchievementServiceConstruct)(object); }, platform_dispose},
+       [](uint32_t object, uint32_t) { AchievementServiceConstruct(object); }, platform_dispose},
       {kSystemAuxComponent, "auxiliary component", sizeof(SystemAuxComponent),
        [](uint32_t object, uint32_t) { SystemAuxComponentInit(object); }, platform_dispose},
       {kSystemListener, "notification listener", sizeof(NotifyListener),
        [](uint32_t object, uint32_t) { NotifyListenerInit(object); }, platform_dispose},
       {kSystemUserContext, "user context service", kUserContextServiceSize,
-       [](uint32_t object, uint32_t) { QVR1_NEIGHBOUR(UserContextServiceInit)(object); }, platform_dispose},
+       [](uint32_t object, uint32_t) { UserContextServiceInit(object); }, platform_dispose},
   };
   for (const ComponentRecipe& recipe : recipes) CreateComponent(system, recipe);
 }
@@ -98,9 +100,9 @@ uint32_t SystemInit(uint32_t system) {
   CreateComponents(system);
   NotifyListenerCreate(Component(system, kSystemListener));
   QVR1_NEIGHBOUR(RenderDeviceInit)(Component(system, kSystemRenderer), 3);
-  rex::GuestVirtualCall(Component(system, kSystemAchievements), kAchievementServiceStart);
+  rex::GuestVirtualCall(Component(system, kSystemAchievements), kAchievementStart);
   rex::GuestVirtualCall(Component(system, kSystemAuxComponent), kAuxComponentStart);
-  rex::GuestVirtualCall(Component(system, kSystemUserContext), kUserContextServiceStart);
+  rex::GuestVirtualCall(Component(system, kSystemUserContext), kUserContextStart);
   PublishToGlobal(system);
   return 1;
 }
@@ -120,19 +122,19 @@ void SystemUpdate(uint32_t system) {
     gSystem->flag = rex::GuestVirtualCall<uint32_t>(listener, kNotifyListenerLastParam) != 0 ? 1 : 0;
   }
 
-  rex::GuestVirtualCall(Component(system, kSystemAchievements), kAchievementServiceFrame);
-  rex::GuestVirtualCall(Component(system, kSystemUserContext), kUserContextServiceFrameUpdate);
+  rex::GuestVirtualCall(Component(system, kSystemAchievements), kAchievementUpdate);
+  rex::GuestVirtualCall(Component(system, kSystemUserContext), kUserContextUpdate);
 }
 
 void SystemPresent(uint32_t system) {
-  rex::GuestVirtualCall(Component(system, kSystemUserContext), kUserContextServiceFrameRefresh);
+  rex::GuestVirtualCall(Component(system, kSystemUserContext), kUserContextRefresh);
   QVR1_NEIGHBOUR(RenderEndFrame)(Component(system, kSystemRenderer));
 }
 
 void SystemShutdown(uint32_t system) {
   rex::GuestVirtualCall(Component(system, kSystemAuxComponent), kAuxComponentShutdown);
-  rex::GuestVirtualCall(Component(system, kSystemAchievements), kAchievementServiceShutdown);
-  rex::GuestVirtualCall(Component(system, kSystemUserContext), kUserContextServiceShutdown);
+  rex::GuestVirtualCall(Component(system, kSystemAchievements), kAchievementShutdown);
+  rex::GuestVirtualCall(Component(system, kSystemUserContext), kUserContextStop);
 }
 
 uint32_t StubReturnZero() { return 0; }

@@ -17,7 +17,7 @@
 #include "game/framework/game_systems.h"
 #include "game/framework/loader_services.h"
 #include "game/framework/task_manager.h"
-#include "game/framework/work_neighbours.h"
+#include "game/render/system_work.h"
 #include "game/frontend/front_b_views.h"
 #include "game/model/draw_setup.h"
 #include "game/model/render_settings.h"
@@ -333,8 +333,8 @@ TEST_F(GameSystemsTest, StartUpRunsEverySystemInOrderAndEndsWithTheFlowTask) {
   EXPECT_EQ(hook(5), rex::GuestAddressOfFunction<SceneHookRestore>());
   EXPECT_EQ(hook(6), rex::GuestAddressOfFunction<SceneHookCopyOut>());
   EXPECT_EQ(hook(7), rex::GuestAddressOfFunction<SceneHookCopyIn>());
-  EXPECT_EQ(rex::Load<uint32_t>(work_ + kWorkDataRoot), 1u);
-  EXPECT_EQ(rex::ReadGuestString(work_ + kWorkDataRoot + 4, 16), "game:");
+  EXPECT_EQ(rex::Load<uint32_t>(work_ + kWorkDataRootWord), 1u);
+  EXPECT_EQ(rex::ReadGuestString(work_ + kWorkDataRoot, 16), "game:");
 }
 
 TEST_F(GameSystemsTest, DrawConfigurationCarriesTheDisplaySize) {
