@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-inline constexpr uint32_t kSoundDriverSize = 150672;
-
 // Initialises the driver record.
 void SoundDriverReset(uint32_t driver);
 // The per-frame tick of the driver in the system work block.
