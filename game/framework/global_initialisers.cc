@@ -3,8 +3,8 @@
 #include "game/core/display/part_queues.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/core/resources/platform_objects.h"
-#include "game/framework/initialiser_neighbours.h"
 #include "game/framework/mono_effect_registration.h"
+#include "game/platform/system_object.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "sdk/crt/runtime.h"
@@ -54,7 +54,7 @@ void GpuHeapInit() {
 void SystemObjectInit() { RegisterExit<SystemObjectExit>(); }
 
 void SystemObjectExit() {
-  QVR1_NEIGHBOUR(SystemObjectRelease)(qvr1::core::Require(&gSystem, "gSystem").address());
+  SystemObjectRelease(gSystem.address());
 }
 
 void StubNoOp() {}

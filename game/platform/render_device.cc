@@ -5,7 +5,6 @@
 
 #include "game/core/memory/mem_heap.h"
 #include "game/core/resources/shared_ref.h"
-#include "game/platform/render_frame.h"
 #include "game/platform/render_texture.h"
 #include "game/platform/renderer.h"
 #include "game/platform/renderer_slots.h"
@@ -14,7 +13,6 @@
 #include "rex/base/fatal.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
-#include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "sdk/gpu/gpu_device.h"
@@ -26,9 +24,6 @@
 #include "sdk/sys/threads.h"
 
 namespace gpu = sdk::gpu;
-
-REX_GLOBAL(rex::be<float>[4], gClearColor);
-REX_GLOBAL(uint8_t[kBuiltinShaderBlobBytes], gBuiltinShaderBlob);
 
 namespace {
 
@@ -42,16 +37,6 @@ constexpr uint8_t kUsageTexCoord = 5;
 
 Renderer* Render(uint32_t renderer) { return rex::GuestPtr<Renderer>(renderer); }
 uint32_t Field(uint32_t renderer, size_t offset) { return renderer + static_cast<uint32_t>(offset); }
-
-// The game's read-only values: opaque black as the clear colour; the blob's
-// programs are told apart by their place in it (the stand-in device runs no microcode).
-void FillReadOnlyData() {
-  (*gClearColor)[0] = 0.0f;
-  (*gClearColor)[1] = 0.0f;
-  (*gClearColor)[2] = 0.0f;
-  (*gClearColor)[3] = 1.0f;
-  for (uint32_t k = 0; k < kBuiltinShaderBlobBytes; ++k) (*gBuiltinShaderBlob)[k] = static_cast<uint8_t>(k * 7 + 1);
-}
 
 void RegisterBuiltinShaders(uint32_t renderer) {
   const uint32_t table = Field(renderer, offsetof(Renderer, res_table));
@@ -137,18 +122,11 @@ void CreateTargets(uint32_t renderer) {
                RenderDepthEdramBase(width, height, tiling));
 }
 
-void Empty(SharedRef& ref) {
-  const uint32_t control = ref.control;
-  ref.object = 0;
-  ref.control = 0;
-  StdSharedRelease(control);
-}
-
 }  // namespace
 
 uint32_t RenderDeviceInit(uint32_t renderer, uint32_t aa_mode) {
   if (aa_mode > 3) rex::Fatal("the graphics device knows anti-aliasing modes 0 to 3, not {}", aa_mode);
-  FillReadOnlyData();
+  RenderDeviceFillReadOnlyData();
   Renderer* r = Render(renderer);
   r->aa_mode = aa_mode;
   rex::GuestLocal<VideoModeRecord> mode;
@@ -178,42 +156,3 @@ uint32_t RenderDeviceInit(uint32_t renderer, uint32_t aa_mode) {
   rex::GuestVirtualCall(renderer, kRenderSlotSetGamma, 1.0f);
   return 1;
 }
-REX_FUNC(RenderDeviceInit);
-
-void RenderDeviceShutdown(uint32_t renderer) {
-  Renderer* r = Render(renderer);
-  const uint32_t device = r->device;
-  if (device == 0) return;
-  RenderUnbindInputs(device);
-  gpu::GpuSetVertexShader(device, 0);
-  gpu::GpuSetPixelShader(device, 0);
-  gpu::GpuSetDeviceWord(device, 0);
-  gpu::GpuBlockUntilIdle(device);
-  RenderResTableClear(Field(renderer, offsetof(Renderer, res_table)));
-  Empty(r->frame_color_target[0]);
-  Empty(r->frame_color_target[1]);
-  Empty(r->depth_target);
-  Empty(r->current_color_target);
-  Empty(r->current_depth_target);
-  TextureWorkerPoolStop(Field(renderer, offsetof(Renderer, texture_pool)));
-  DecompressWorkerDestroy(Field(renderer, offsetof(Renderer, decompress_worker)));
-  if (r->back_buffer != 0) {
-    gpu::GpuRelease(r->back_buffer);
-    r->back_buffer = 0;
-  }
-  gpu::GpuDeviceRelease(device);
-  r->device = 0;
-  if (r->gpu_heap_block != 0) {
-    // The heap and the arenas carved from it point into the block: they go before the block does.
-    MemHeapConstruct(gGpuHeap.address());
-    r->frame_arena[0] = {};
-    r->frame_arena[1] = {};
-    sdk::crt::free(r->gpu_heap_block);
-    r->gpu_heap_block = 0;
-  }
-  if (*gVblankEvent != 0) {
-    sdk::sys::SysCloseHandle(*gVblankEvent);
-    *gVblankEvent = 0;
-  }
-}
-REX_FUNC(RenderDeviceShutdown);

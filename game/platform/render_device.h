@@ -25,6 +25,8 @@ inline constexpr uint32_t kBuiltinVertexCode1 = 1392;
 inline constexpr uint32_t kBuiltinVertexCode2 = 1600;
 inline constexpr uint32_t kBuiltinPixelShader3 = 1904;
 REX_DECLARE_GLOBAL(uint8_t[kBuiltinShaderBlobBytes], gBuiltinShaderBlob);
+// Writes the clear colour and the blob (the game's read-only data).
+void RenderDeviceFillReadOnlyData();
 
 inline constexpr uint32_t kGpuHeapBytes = 0x800000;
 inline constexpr uint32_t kScreenQuadStride = 16;

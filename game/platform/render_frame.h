@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "game/core/resources/shared_ref.h"
+
 inline constexpr uint32_t kSetTargetRestoreColour = 1;
 inline constexpr uint32_t kSetTargetRestoreDepth = 2;
 
@@ -14,3 +16,5 @@ void RenderSetTarget(uint32_t renderer, uint32_t colour, uint32_t depth, uint32_
 void RenderEndFrame(uint32_t renderer);
 // Unbinds samplers 0 to 2, streams 0 and 1 and the index buffer.
 void RenderUnbindInputs(uint32_t device);
+// Empties a reference: object and control words 0, the old control block released.
+void RenderEmptyRef(SharedRef& ref);

@@ -50,6 +50,8 @@ void SystemObjectRelease(uint32_t system) {
   for (uint32_t k = kSystemComponentCount; k-- > 0;) Empty(SystemComponentRef(system, k));
 }
 
+REX_GLOBAL(SystemObject, gSystem);
+
 REX_FUNC(SystemObjectConstruct);
 REX_FUNC(SystemObjectClear);
 REX_FUNC(SystemObjectAssign);

@@ -112,11 +112,6 @@ void GpuPresent(uint32_t device) {
   found->second.last_commands = std::move(commands);
 }
 
-void GpuBlockUntilIdle(uint32_t device) {
-  // The stand-in carries out every command when it is given, so the GPU is idle at once.
-  RecordCommand(device, {.kind = GpuCommand::Kind::kIdle});
-}
-
 uint32_t GpuDeviceRelease(uint32_t device) {
   std::unique_ptr<GpuVblank> vblank;
   {

@@ -4,6 +4,7 @@ find_path(QVR1_STB_INCLUDE stb/stb_image.h REQUIRED)
 qvr1_area_sources(sdk
   gpu_device.cc
   gpu_edram.cc
+  gpu_idle.cc
   gpu_image.cc
   gpu_objects.cc
   gpu_presentation.cc

@@ -3,41 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <vector>
 
 #include "game/core/display/part_queues.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/core/resources/platform_objects.h"
 #include "game/framework/mono_effect_registration.h"
+#include "game/platform/object_tables.h"
+#include "game/platform/system_object.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "sdk/crt/runtime.h"
+#include "sdk/sys/memory.h"
 #include "tests/support/guest_test.h"
 
 namespace {
 
-std::vector<uint32_t>& Released() {
-  static std::vector<uint32_t> released;
-  return released;
-}
-
-}  // namespace
-
-// The platform object and its release, as the platform layer would hold them;
-// the object is placed by the test that releases it.
-rex::GuestGlobal<SystemObject> gSystem;
-void SystemObjectRelease(uint32_t object) { Released().push_back(object); }
-
-namespace {
-
-class GlobalInitialisersTest : public qvr1::testing::GuestTest {
- protected:
-  void SetUp() override {
-    GuestTest::SetUp();
-    Released().clear();
-  }
-};
+using GlobalInitialisersTest = qvr1::testing::GuestTest;
 
 TEST_F(GlobalInitialisersTest, StaticObjectsReachTheirFirstStateBeforeMain) {
   for (const auto& heap : {gGlobalHeap, gGpuHeap}) {
@@ -73,20 +55,23 @@ TEST_F(GlobalInitialisersTest, StaticObjectsReachTheirFirstStateBeforeMain) {
   const uint32_t base = gMonoEffectRegistration.address();
   for (uint32_t offset = 34; offset < 528; ++offset) ASSERT_EQ(rex::Load<uint8_t>(base + offset), 0) << "at +" << offset;
   for (uint32_t offset = 580; offset < 1040; ++offset) ASSERT_EQ(rex::Load<uint8_t>(base + offset), 0) << "at +" << offset;
-  rex::GuestLocal<SystemObject> system;
-  *gSystem.address_slot() = system.address();
   sdk::crt::RunExitRoutines();
-  *gSystem.address_slot() = 0;
 }
 
-TEST_F(GlobalInitialisersTest, ExitRoutinesReleaseThePlatformObjectOnce) {
-  rex::GuestLocal<SystemObject> system;
-  *gSystem.address_slot() = system.address();
+TEST_F(GlobalInitialisersTest, ExitRoutinesReleaseThePlatformObject) {
   GlobalInitialisersRun();
-  EXPECT_TRUE(Released().empty());
+  constexpr uint32_t kHeapBytes = 0x10000;
+  const uint32_t heap_memory = sdk::sys::SysVirtualAlloc(0, kHeapBytes, 0, 0);
+  MemGlobalHeapCreate(heap_memory, kHeapBytes, 0);
+  const uint32_t component = SystemAuxComponentInit(MemAlloc(sizeof(SystemAuxComponent)));
+  PlatformShare(SystemComponentRef(gSystem.address(), kSystemAuxComponent), component);
+  const uint32_t blocks = gGlobalHeap->allocation_count;
+
   sdk::crt::RunExitRoutines();
-  EXPECT_EQ(Released(), std::vector<uint32_t>{system.address()});
-  *gSystem.address_slot() = 0;
+  EXPECT_EQ(gSystem->components[1].object, 0u);
+  EXPECT_EQ(gSystem->components[1].control, 0u);
+  EXPECT_EQ(gGlobalHeap->allocation_count, blocks - 2) << "the component and its ownership record are freed";
+  sdk::sys::SysVirtualFree(heap_memory, 0, 0);
 }
 
 }  // namespace

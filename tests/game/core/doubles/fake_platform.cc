@@ -9,7 +9,6 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
-REX_GLOBAL(SystemObject, gSystem);
 REX_GLOBAL(rex::be<uint32_t>, gSystemWork);
 
 namespace {

@@ -10,7 +10,6 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_device.h"
-#include "sdk/gpu/gpu_presentation.h"
 
 namespace gpu = sdk::gpu;
 
@@ -36,14 +35,14 @@ void ResolveOutgoingColour(uint32_t device, uint32_t target) {
   }
 }
 
-void Empty(SharedRef& ref) {
+}  // namespace
+
+void RenderEmptyRef(SharedRef& ref) {
   const uint32_t control = ref.control;
   ref.object = 0;
   ref.control = 0;
   StdSharedRelease(control);
 }
-
-}  // namespace
 
 void RenderUnbindInputs(uint32_t device) {
   for (uint32_t sampler = 0; sampler < 3; ++sampler) gpu::GpuSetTexture(device, sampler, 0, kSamplerBits[sampler]);
@@ -80,32 +79,3 @@ void RenderSetTarget(uint32_t renderer, uint32_t colour, uint32_t depth, uint32_
   if (bound_depth != 0 && (flags & kSetTargetRestoreDepth) != 0) RenderRestoreDepth(renderer, bound_depth);
 }
 REX_FUNC(RenderSetTarget);
-
-void RenderEndFrame(uint32_t renderer) {
-  Renderer* r = Render(renderer);
-  const uint32_t device = r->device;
-  const uint32_t index = r->frame_index & 1;
-  const uint32_t frame = r->frame_color_target[index].object;
-  const RenderTexture* t = Texture(frame);
-  if (t->rect_count != 0) {
-    gpu::GpuEndTiling(device, gpu::kResolveClearFlag, 0, t->texture, gClearColor.address(), 1.0f, 0, 0);
-  } else {
-    gpu::GpuResolve(device, gpu::kResolveClearFlag, 0, t->texture, 0, 0, 0, gClearColor.address(), 0.0f, 0, 0);
-  }
-  gpu::GpuSetRenderTarget(device, 0, r->back_buffer);
-  gpu::GpuSetDepthStencil(device, 0);
-  const int32_t x = r->final_pass_args[0];
-  const int32_t y = r->final_pass_args[1];
-  if (r->aa_mode == 3) {
-    RenderBlitTextureFiltered(renderer, frame, x, y);
-  } else {
-    RenderBlitTexture(renderer, frame, kFilterLinear, x, y);
-  }
-  RenderUnbindInputs(device);
-  gpu::GpuPresent(device);
-  r->frame_arena[index].top = r->frame_arena[index].base;
-  r->frame_index = r->frame_index == 0 ? 1 : 0;
-  Empty(r->current_color_target);
-  Empty(r->current_depth_target);
-}
-REX_FUNC(RenderEndFrame);

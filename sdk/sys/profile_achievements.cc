@@ -1,0 +1,136 @@
+#include "sdk/sys/profile_achievements.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <mutex>
+#include <system_error>
+
+#include "rex/cvar/runtime_flags.h"
+#include "rex/logging/log.h"
+#include "rex/runtime/runtime.h"
+#include "rex/ui/achievements.h"
+
+namespace sdk::sys {
+namespace {
+
+constexpr char kProfilesFolder[] = "profiles";
+constexpr char kAchievementsFile[] = "achievements";
+constexpr char kTemporarySuffix[] = ".tmp";
+
+struct Storage {
+  std::mutex mutex;  // one writer at a time, and no read of a half-replaced list
+  std::filesystem::path root;
+};
+
+Storage& TheStorage() {
+  static Storage storage;
+  return storage;
+}
+
+std::filesystem::path UserDataRoot() {
+  if (const rex::Runtime* runtime = rex::Runtime::instance()) return runtime->paths().user_data_root;
+  return FLAGS_user_data_root_storage_();
+}
+
+std::filesystem::path ListPath(const std::filesystem::path& root, uint64_t xuid) {
+  return root / fmt::format("{:016X}", xuid) / kAchievementsFile;
+}
+
+std::set<uint32_t> ReadList(const std::filesystem::path& path) {
+  std::set<uint32_t> earned;
+  std::ifstream in(path);
+  for (uint32_t id; in >> id;) earned.insert(id);
+  return earned;
+}
+
+bool WriteList(const std::filesystem::path& path, const std::set<uint32_t>& earned) {
+  std::error_code error;
+  std::filesystem::create_directories(path.parent_path(), error);
+  if (error) {
+    rex::log::Core().error("cannot make the profile folder {}: {}", path.parent_path().string(), error.message());
+    return false;
+  }
+  std::filesystem::path temporary = path;
+  temporary += kTemporarySuffix;
+  {
+    std::ofstream out(temporary, std::ios::trunc);
+    for (uint32_t id : earned) out << id << '\n';
+    out.flush();
+    if (!out) {
+      rex::log::Core().error("cannot write the achievement list {}", temporary.string());
+      return false;
+    }
+  }
+  std::filesystem::rename(temporary, path, error);
+  if (error) {
+    rex::log::Core().error("cannot put the achievement list in place at {}: {}", path.string(), error.message());
+    std::filesystem::remove(temporary, error);
+    return false;
+  }
+  return true;
+}
+
+void UnlockInOverlay(uint32_t id) {
+  if (!rex::ui::UnlockAchievement(id)) {
+    rex::ui::DeclareAchievement(id, fmt::format("Achievement {}", id), "");
+    rex::ui::UnlockAchievement(id);
+  }
+}
+
+}  // namespace
+
+std::filesystem::path ProfileStorageRoot() {
+  Storage& storage = TheStorage();
+  {
+    std::lock_guard lock(storage.mutex);
+    if (!storage.root.empty()) return storage.root;
+  }
+  const std::filesystem::path user_data = UserDataRoot();
+  return user_data.empty() ? user_data : user_data / kProfilesFolder;
+}
+
+void SetProfileStorageRoot(std::filesystem::path root) {
+  Storage& storage = TheStorage();
+  std::lock_guard lock(storage.mutex);
+  storage.root = std::move(root);
+}
+
+std::set<uint32_t> EarnedAchievements(uint64_t xuid) {
+  const std::filesystem::path root = ProfileStorageRoot();
+  if (root.empty()) return {};
+  Storage& storage = TheStorage();
+  std::lock_guard lock(storage.mutex);
+  return ReadList(ListPath(root, xuid));
+}
+
+bool RecordAchievement(uint64_t xuid, uint32_t id) {
+  const std::filesystem::path root = ProfileStorageRoot();
+  if (root.empty()) {
+    rex::log::Core().error("achievement {} cannot be stored: no user data folder is known", id);
+    return false;
+  }
+  {
+    Storage& storage = TheStorage();
+    std::lock_guard lock(storage.mutex);
+    const std::filesystem::path path = ListPath(root, xuid);
+    std::set<uint32_t> earned = ReadList(path);
+    if (earned.insert(id).second && !WriteList(path, earned)) return false;
+  }
+  UnlockInOverlay(id);
+  return true;
+}
+
+void DeclareAchievements(uint32_t first_id, uint32_t count) {
+  std::set<uint32_t> known;
+  for (const rex::ui::Achievement& achievement : rex::ui::ListAchievements()) known.insert(achievement.id);
+  for (uint32_t id = first_id; id < first_id + count; ++id) {
+    if (!known.contains(id)) rex::ui::DeclareAchievement(id, fmt::format("Achievement {}", id), "");
+  }
+}
+
+void PublishEarnedAchievements(uint64_t xuid) {
+  for (uint32_t id : EarnedAchievements(xuid)) UnlockInOverlay(id);
+}
+
+}  // namespace sdk::sys
