@@ -4,10 +4,13 @@
 #include "game/core/resources/platform_objects.h"
 #include "game/platform/notify_listener.h"
 #include "game/platform/object_tables.h"
+#include "game/platform/render_device.h"
+#include "game/platform/render_frame.h"
 #include "game/platform/renderer.h"
 #include "game/platform/renderer_slots.h"
 #include "game/platform/shared_registry.h"
-#include "game/platform/system_neighbours.h"
+#include "game/platform/achievement_service.h"
+#include "game/platform/user_context_service.h"
 #include "game/platform/system_object.h"
 #include "game/platform/vertex_builder.h"
 #include "rex/base/fatal.h"
@@ -15,6 +18,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/gpu/gpu_presentation.h"
 
 // The registry has no table of operations: its shared references end its life through this.
 void SharedRegistryDispose(uint32_t registry) { SharedRegistryDestroy(registry, 1); }
@@ -65,13 +69,13 @@ void CreateComponents(uint32_t system) {
        [](uint32_t object, uint32_t) { SharedRegistryInit(object); },
        rex::GuestAddressOfFunction<&SharedRegistryDispose>()},
       {kSystemAchievements, "achievement service", kAchievementServiceSize,
-       [](uint32_t object, uint32_t) { QVR1_NEIGHBOUR(AchievementServiceConstruct)(object); }, platform_dispose},
+       [](uint32_t object, uint32_t) { AchievementServiceConstruct(object); }, platform_dispose},
       {kSystemAuxComponent, "auxiliary component", sizeof(SystemAuxComponent),
        [](uint32_t object, uint32_t) { SystemAuxComponentInit(object); }, platform_dispose},
       {kSystemListener, "notification listener", sizeof(NotifyListener),
        [](uint32_t object, uint32_t) { NotifyListenerInit(object); }, platform_dispose},
       {kSystemUserContext, "user context service", kUserContextServiceSize,
-       [](uint32_t object, uint32_t) { QVR1_NEIGHBOUR(UserContextServiceInit)(object); }, platform_dispose},
+       [](uint32_t object, uint32_t) { UserContextServiceInit(object); }, platform_dispose},
   };
   for (const ComponentRecipe& recipe : recipes) CreateComponent(system, recipe);
 }
@@ -98,9 +102,9 @@ uint32_t SystemInit(uint32_t system) {
   CreateComponents(system);
   NotifyListenerCreate(Component(system, kSystemListener));
   QVR1_NEIGHBOUR(RenderDeviceInit)(Component(system, kSystemRenderer), 3);
-  rex::GuestVirtualCall(Component(system, kSystemAchievements), kAchievementServiceStart);
+  rex::GuestVirtualCall(Component(system, kSystemAchievements), kAchievementStart);
   rex::GuestVirtualCall(Component(system, kSystemAuxComponent), kAuxComponentStart);
-  rex::GuestVirtualCall(Component(system, kSystemUserContext), kUserContextServiceStart);
+  rex::GuestVirtualCall(Component(system, kSystemUserContext), kUserContextStart);
   PublishToGlobal(system);
   return 1;
 }
@@ -120,19 +124,19 @@ void SystemUpdate(uint32_t system) {
     gSystem->flag = rex::GuestVirtualCall<uint32_t>(listener, kNotifyListenerLastParam) != 0 ? 1 : 0;
   }
 
-  rex::GuestVirtualCall(Component(system, kSystemAchievements), kAchievementServiceFrame);
-  rex::GuestVirtualCall(Component(system, kSystemUserContext), kUserContextServiceFrameUpdate);
+  rex::GuestVirtualCall(Component(system, kSystemAchievements), kAchievementUpdate);
+  rex::GuestVirtualCall(Component(system, kSystemUserContext), kUserContextUpdate);
 }
 
 void SystemPresent(uint32_t system) {
-  rex::GuestVirtualCall(Component(system, kSystemUserContext), kUserContextServiceFrameRefresh);
+  rex::GuestVirtualCall(Component(system, kSystemUserContext), kUserContextRefresh);
   QVR1_NEIGHBOUR(RenderEndFrame)(Component(system, kSystemRenderer));
 }
 
 void SystemShutdown(uint32_t system) {
   rex::GuestVirtualCall(Component(system, kSystemAuxComponent), kAuxComponentShutdown);
-  rex::GuestVirtualCall(Component(system, kSystemAchievements), kAchievementServiceShutdown);
-  rex::GuestVirtualCall(Component(system, kSystemUserContext), kUserContextServiceShutdown);
+  rex::GuestVirtualCall(Component(system, kSystemAchievements), kAchievementShutdown);
+  rex::GuestVirtualCall(Component(system, kSystemUserContext), kUserContextStop);
 }
 
 uint32_t StubReturnZero() { return 0; }

@@ -23,15 +23,6 @@ void SystemShutdown(uint32_t system);
 // The frame loop's exit test and a do-nothing answer for other callers.
 uint32_t StubReturnZero();
 
-// Operations the entry points call on the services, by slot.
-inline constexpr uint32_t kAchievementServiceStart = 1;
-inline constexpr uint32_t kAchievementServiceFrame = 4;
-inline constexpr uint32_t kAchievementServiceShutdown = 5;
-inline constexpr uint32_t kUserContextServiceStart = 1;
-inline constexpr uint32_t kUserContextServiceFrameUpdate = 2;
-inline constexpr uint32_t kUserContextServiceFrameRefresh = 3;
-inline constexpr uint32_t kUserContextServiceShutdown = 4;
-
 // The notification that the console's system interface opened (parameter non-zero) or closed.
 inline constexpr uint32_t kNotifySystemInterface = 9;
 

@@ -1,4 +1,4 @@
-// Host copies of guest matrices and the full single-precision matrix product.
+// Host copies of guest matrices.
 #pragma once
 
 #include <cstdint>
@@ -23,20 +23,6 @@ inline Float16 LoadMatrix(uint32_t address) {
 inline void StoreMatrix(uint32_t address, const Float16& value) {
   uint8_t* target = rex::GuestPtr(address);
   for (int row = 0; row < 4; ++row) rex::StoreBigEndianFloat4(target + 16 * row, value.m + 4 * row);
-}
-
-// a x b: each result row starts at +0 and adds row k of b scaled by a[i][k]
-// for k = 0..3, every product and every partial sum rounded to single.
-inline Float16 Multiply(const Float16& a, const Float16& b) {
-  Float16 out;
-  for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      float sum = 0.0f;
-      for (int k = 0; k < 4; ++k) sum = sum + a.m[4 * i + k] * b.m[4 * k + j];
-      out.m[4 * i + j] = sum;
-    }
-  }
-  return out;
 }
 
 }  // namespace qvr1::core

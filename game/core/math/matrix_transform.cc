@@ -3,13 +3,15 @@
 #include <utility>
 
 #include "game/core/constants.h"
-#include "sdk/crt/math_functions.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_access.h"
 #include "game/core/math/matrix_stack.h"
+#include "game/core/math/record_kernel_calls.h"
+#include "game/core/math/record_lanes.h"
 #include "game/core/math/vec4.h"
 #include "game/core/math/vec4_access.h"
 #include "rex/cpu/registration.h"
+#include "sdk/crt/math_functions.h"
 
 using qvr1::core::Float16;
 using qvr1::core::Float4;
@@ -23,6 +25,19 @@ using qvr1::gf::Fma;
 namespace {
 
 enum class Axis { kX, kY, kZ };
+
+// a x b: each result row starts at +0 and adds row k of b scaled by a[i][k]
+// for k = 0..3, every product and every partial sum rounded to single.
+Float16 Multiply(const Float16& a, const Float16& b) {
+  namespace lanes = qvr1::core::lanes;
+  const auto rows = [](const Float16& m) {
+    return lanes::Rows{{_mm_loadu_ps(m.m), _mm_loadu_ps(m.m + 4), _mm_loadu_ps(m.m + 8), _mm_loadu_ps(m.m + 12)}};
+  };
+  const lanes::Rows product = lanes::Multiply(rows(a), rows(b));
+  Float16 out;
+  for (int row = 0; row < 4; ++row) _mm_storeu_ps(out.m + 4 * row, product.row[row]);
+  return out;
+}
 
 uint32_t Current() { return gMatrixCurrent.address(); }
 uint32_t Row(uint32_t matrix, int row) { return matrix + static_cast<uint32_t>(row) * 16; }
@@ -51,11 +66,11 @@ Float16 RotationMatrix(Axis axis, float angle) {
 }
 
 void RotatePre(Axis axis, float angle) {
-  StoreMatrix(Current(), qvr1::core::Multiply(RotationMatrix(axis, angle), LoadMatrix(Current())));
+  StoreMatrix(Current(), Multiply(RotationMatrix(axis, angle), LoadMatrix(Current())));
 }
 
 void RotatePost(Axis axis, float angle) {
-  StoreMatrix(Current(), qvr1::core::Multiply(LoadMatrix(Current()), RotationMatrix(axis, angle)));
+  StoreMatrix(Current(), Multiply(LoadMatrix(Current()), RotationMatrix(axis, angle)));
 }
 
 // x * r0 + y * r1 + z * r2 over the first three elements of each row of the current matrix.
@@ -93,7 +108,7 @@ void ScaleRows(float x, float y, float z) {
 }  // namespace
 
 void MatrixMultiply(uint32_t a, uint32_t b, uint32_t out) {
-  StoreMatrix(out, qvr1::core::Multiply(LoadMatrix(a), LoadMatrix(b)));
+  qvr1::core::MultiplyMatrixRecords(rex::GuestPtr(a), rex::GuestPtr(b), rex::GuestPtr(out));
 }
 REX_FUNC(MatrixMultiply);
 
@@ -116,7 +131,7 @@ void MatrixMultiplyRotTrans(uint32_t m, uint32_t offset) {
   Float16 rotation = LoadMatrix(m);
   const Float4 translation = LoadVec(Row(Current(), 3));
   for (int j = 0; j < 4; ++j) current.m[12 + j] = rotation.m[12 + j] = origin_row[j];
-  const Float16 product = qvr1::core::Multiply(rotation, current);
+  const Float16 product = Multiply(rotation, current);
   Float16 result = product;
   float row3[4] = {translation.x, translation.y, translation.z, translation.w};
   if (offset != 0) {
@@ -231,15 +246,7 @@ void MatrixScaleYFixed() {
 REX_FUNC(MatrixScaleYFixed);
 
 void MatrixTransformPoint(uint32_t out, uint32_t in) {
-  const Float4 p = LoadVec(in);
-  const Float16 c = LoadMatrix(Current());
-  float r[4];
-  for (int j = 0; j < 4; ++j) {
-    float sum = Fma(p.x, c.m[j], c.m[12 + j]);
-    sum = Fma(p.y, c.m[4 + j], sum);
-    r[j] = Fma(p.z, c.m[8 + j], sum);
-  }
-  qvr1::core::StoreVec(out, {r[0], r[1], r[2], r[3]});
+  qvr1::core::TransformPointRecord(rex::GuestPtr(Current()), rex::GuestPtr(in), rex::GuestPtr(out));
 }
 REX_FUNC(MatrixTransformPoint);
 

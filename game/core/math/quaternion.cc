@@ -1,14 +1,16 @@
 #include "game/core/math/quaternion.h"
 
 #include "game/core/constants.h"
-#include "sdk/crt/math_functions.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_access.h"
 #include "game/core/math/matrix_stack.h"
+#include "game/core/math/record_kernel_calls.h"
+#include "game/core/math/record_lanes.h"
 #include "game/core/math/vec4.h"
 #include "game/core/math/vec4_access.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
+#include "sdk/crt/math_functions.h"
 
 using qvr1::core::Float16;
 using qvr1::core::Float4;
@@ -62,8 +64,8 @@ Float4 FromEuler(float a, float b, float c) {
   const float ha = a * kHalfAngle, hb = kHalfAngle * b, hc = c * kHalfAngle;
   const float sa = Single(sdk::crt::sin(ha)), sb = Single(sdk::crt::sin(hb)), sc = Single(sdk::crt::sin(hc));
   const float ca = Single(sdk::crt::cos(ha)), cb = Single(sdk::crt::cos(hb)), cc = Single(sdk::crt::cos(hc));
-  return {Fma(cb * cc, sa, -(ca * (sc * sb))), Fma(cc * ca, sb, (cb * sc) * sa),
-          Fma(cb * ca, sc, -((sb * cc) * sa)), Fma(cb * cc, ca, (sc * sb) * sa)};
+  return {Fma(cb * cc, sa, -(ca * (sc * sb))), Fma(cc * ca, sb, (cb * sc) * sa), Fma(cb * ca, sc, -((sb * cc) * sa)),
+          Fma(cb * cc, ca, (sc * sb) * sa)};
 }
 
 // The product R x current with R built from q and pos; element 15 of R counts as 1.
@@ -93,9 +95,7 @@ void RotateCurrent(const Float4& q, uint32_t pos) {
 void QuatToMatrix(uint32_t out, uint32_t q, uint32_t pos) { StoreMatrix(out, RotationOf(LoadVec(q), pos)); }
 REX_FUNC(QuatToMatrix);
 
-void MatrixFromQuat(uint32_t dst, uint32_t q, uint32_t pos) {
-  QuatToMatrix(qvr1::core::MatrixOrCurrent(dst), q, pos);
-}
+void MatrixFromQuat(uint32_t dst, uint32_t q, uint32_t pos) { QuatToMatrix(qvr1::core::MatrixOrCurrent(dst), q, pos); }
 REX_FUNC(MatrixFromQuat);
 
 void MatrixRotateQuat(uint32_t q, uint32_t pos) { RotateCurrent(LoadVec(q), pos); }
@@ -194,17 +194,15 @@ void QuatNormalize(uint32_t out, uint32_t q) {
 REX_FUNC(QuatNormalize);
 
 void QuatNlerp(uint32_t out, uint32_t a, uint32_t b, float t) {
-  const Float4 p = LoadVec(a);
-  Float4 q = LoadVec(b);
-  const float d = Fma(q.x, p.x, Fma(q.y, p.y, Fma(q.w, p.w, q.z * p.z)));
-  if (d < ImageZero()) q = {-q.x, -q.y, -q.z, -q.w};
-  const float u = ImageOne() - t;
-  const Float4 blend{Fma(u, p.x, q.x * t), Fma(u, p.y, q.y * t), Fma(u, p.z, q.z * t), Fma(u, p.w, q.w * t)};
   if (out != 0) {
-    StoreVec(out, blend);
-  } else {
-    RotateCurrent(Normalized(blend), 0);
+    qvr1::core::NlerpQuatRecords(rex::GuestPtr(a), rex::GuestPtr(b), t, ImageZero(), ImageOne(), rex::GuestPtr(out));
+    return;
   }
+  namespace lanes = qvr1::core::lanes;
+  Float4 blend;
+  _mm_storeu_ps(&blend.x, lanes::NlerpBlend(lanes::LoadRecord4(rex::GuestPtr(a)), lanes::LoadRecord4(rex::GuestPtr(b)),
+                                            t, ImageZero(), ImageOne()));
+  RotateCurrent(Normalized(blend), 0);
 }
 REX_FUNC(QuatNlerp);
 

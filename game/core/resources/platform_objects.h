@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "game/core/resources/shared_ref.h"
+#include "game/render/system_work.h"
 #include "game/platform/render_buffer.h"
 #include "game/platform/render_worker.h"
 #include "game/platform/renderer_slots.h"
@@ -39,20 +40,10 @@ REX_CHECK_SIZE(ResourceHolder, 64);
 inline constexpr uint32_t kHolderMeshBuffers = 0;
 inline constexpr uint32_t kHolderRenderResources = 1;
 
-// A list of data-block addresses in the system work block: begin and end words.
-struct DataBlockList {
-  rex::be<uint32_t> begin;
-  rex::be<uint32_t> end;
-};
-
-// Offsets of the system work block's fields used here.
-inline constexpr uint32_t kWorkAdoptedPackage = 1104;
-inline constexpr uint32_t kWorkListA = 1124;  // model files
-inline constexpr uint32_t kWorkListB = 1140;  // resource packages
-inline constexpr uint32_t kWorkListC = 1156;  // containers
-inline constexpr uint32_t kWorkListD = 1172;  // effect data blocks
-inline constexpr uint32_t kWorkBoundPackage = 1188;
-inline constexpr uint32_t kWorkRenderResources = 1192;  // vector of shared references
+// The system work block's fields used here; the offsets are the block's own.
+using DataBlockList = WorkList;
+inline constexpr uint32_t kWorkAdoptedPackage = kWorkSideBarPackage;
+inline constexpr uint32_t kWorkRenderResources = kWorkListE;  // vector of shared references
 
 // Renderer operations by position in its table, and those of its buffers.
 inline constexpr uint32_t kRendererCreateVertexBuffer = kRenderSlotCreateBuffer;

@@ -1,18 +1,23 @@
 // The system object's entry points over the real components, with recording
 // stand-ins for the graphics device set-up, the end of frame, the GPU's idle
-// wait and the two services.
+// wait and the services' frame operations.
 #include <cstddef>
+#include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "game/core/memory/mem_heap.h"
 #include "game/platform/notify_listener.h"
+#include "game/platform/achievement_service.h"
 #include "game/platform/object_tables.h"
+#include "game/platform/render_device.h"
+#include "game/platform/render_frame.h"
 #include "game/platform/renderer.h"
 #include "game/platform/shared_registry.h"
 #include "game/platform/system_entry.h"
-#include "game/platform/system_neighbours.h"
 #include "game/platform/system_object.h"
+#include "game/platform/user_context_service.h"
 #include "game/platform/vertex_builder.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -88,46 +93,30 @@ void RenderEndFrame(uint32_t renderer) { Record("end frame", {renderer}); }
 void sdk::gpu::GpuBlockUntilIdle(uint32_t device) { Record("gpu idle", {device}); }
 
 // The services: operation tables whose used slots record their calls.
-void AchievementStart(uint32_t) { Record("achievement start"); }
 void AchievementFrame(uint32_t) { Record("achievement frame"); }
 void AchievementShutdown(uint32_t) { Record("achievement shutdown"); }
-void UserContextStart(uint32_t) { Record("user context start"); }
 void UserContextFrameUpdate(uint32_t) { Record("user context update"); }
 void UserContextFrameRefresh(uint32_t) { Record("user context refresh"); }
 void UserContextShutdown(uint32_t) { Record("user context shutdown"); }
 void AuxShutdown(uint32_t) { Record("aux shutdown"); }
-REX_FUNC(AchievementStart);
 REX_FUNC(AchievementFrame);
 REX_FUNC(AchievementShutdown);
-REX_FUNC(UserContextStart);
 REX_FUNC(UserContextFrameUpdate);
 REX_FUNC(UserContextFrameRefresh);
 REX_FUNC(UserContextShutdown);
 REX_FUNC(AuxShutdown);
-REX_GLOBAL(OperationTable<6>, gTestAchievementTable);
-REX_GLOBAL(OperationTable<5>, gTestUserContextTable);
+REX_GLOBAL(OperationTable<11>, gTestAchievementTable);
+REX_GLOBAL(OperationTable<9>, gTestUserContextTable);
 REX_GLOBAL(OperationTable<3>, gTestAuxTable);
 
-uint32_t AchievementServiceConstruct(uint32_t object) {
-  Record("achievement construct", {object});
-  auto& slots = gTestAchievementTable->slots;
-  slots[0] = rex::GuestAddressOfFunction<&PlatformObjectDelete>();
-  slots[kAchievementServiceStart] = rex::GuestAddressOfFunction<&AchievementStart>();
-  slots[kAchievementServiceFrame] = rex::GuestAddressOfFunction<&AchievementFrame>();
-  slots[kAchievementServiceShutdown] = rex::GuestAddressOfFunction<&AchievementShutdown>();
-  rex::Store<uint32_t>(object, gTestAchievementTable.address());
-  return object;
-}
-uint32_t UserContextServiceInit(uint32_t object) {
-  Record("user context construct", {object});
-  auto& slots = gTestUserContextTable->slots;
-  slots[0] = rex::GuestAddressOfFunction<&PlatformObjectDelete>();
-  slots[kUserContextServiceStart] = rex::GuestAddressOfFunction<&UserContextStart>();
-  slots[kUserContextServiceFrameUpdate] = rex::GuestAddressOfFunction<&UserContextFrameUpdate>();
-  slots[kUserContextServiceFrameRefresh] = rex::GuestAddressOfFunction<&UserContextFrameRefresh>();
-  slots[kUserContextServiceShutdown] = rex::GuestAddressOfFunction<&UserContextShutdown>();
-  rex::Store<uint32_t>(object, gTestUserContextTable.address());
-  return object;
+// Points a service at a copy of its own table whose frame operations record their calls.
+template <size_t kSlots>
+void RecordServiceCalls(uint32_t service, rex::GuestGlobal<OperationTable<kSlots>>& table,
+                        std::initializer_list<std::pair<uint32_t, uint32_t>> recorded) {
+  const auto* real = rex::GuestPtr<OperationTable<kSlots>>(rex::Load<uint32_t>(service));
+  for (size_t slot = 0; slot < kSlots; ++slot) table->slots[slot] = real->slots[slot];
+  for (const auto& [slot, function] : recorded) table->slots[slot] = function;
+  rex::Store<uint32_t>(service, table.address());
 }
 
 // A render resource waiting in the registry's retire queue; its release (slot 2) is recorded.
@@ -144,7 +133,7 @@ class SystemEntryTest : public PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     g_calls.clear();
-    g_device = device_;
+    g_device = 0;  // made by the renderer's device set-up
     g_colour_surface = sdk::gpu::GpuCreatePhysicalResource(4, 4, sdk::gpu::kFormatArgb8, 0, 0);
     g_depth_surface = sdk::gpu::GpuCreatePhysicalResource(4, 4, sdk::gpu::kDepthFormat24S8, 0, 0);
     blocks_ = gGlobalHeap->allocation_count;
@@ -191,6 +180,18 @@ class SystemEntryTest : public PlatformTest {
     return resource;
   }
 
+  // SystemInit, then the services' frame and shutdown operations record their calls.
+  void InitRecordingServices() {
+    SystemInit(system_);
+    RecordServiceCalls(Component(system_, kSystemAchievements), gTestAchievementTable,
+                       {{kAchievementUpdate, rex::GuestAddressOfFunction<&AchievementFrame>()},
+                        {kAchievementShutdown, rex::GuestAddressOfFunction<&AchievementShutdown>()}});
+    RecordServiceCalls(Component(system_, kSystemUserContext), gTestUserContextTable,
+                       {{kUserContextUpdate, rex::GuestAddressOfFunction<&UserContextFrameUpdate>()},
+                        {kUserContextRefresh, rex::GuestAddressOfFunction<&UserContextFrameRefresh>()},
+                        {kUserContextStop, rex::GuestAddressOfFunction<&UserContextShutdown>()}});
+  }
+
   uint32_t blocks_ = 0;
   uint32_t system_ = 0;
 };
@@ -200,12 +201,7 @@ TEST_F(SystemEntryTest, InitBuildsTheSevenComponentsInOrderAndSharesThemWithTheG
   EXPECT_EQ(SystemInit(system_), 1u);
 
   const uint32_t renderer = Component(system_, kSystemRenderer);
-  EXPECT_EQ((std::vector<Call>{{"achievement construct", {Component(system_, kSystemAchievements)}, 0},
-                               {"user context construct", {Component(system_, kSystemUserContext)}, 0},
-                               {"device init", {renderer, 3}, 0},
-                               {"achievement start", {}, 0},
-                               {"user context start", {}, 0}}),
-            g_calls);
+  EXPECT_EQ((std::vector<Call>{{"device init", {renderer, 3}, 0}}), g_calls);
   EXPECT_EQ(TableOf(kSystemRenderer), gTestRendererTable.address());
   const auto* builder = rex::GuestPtr<VertexBuilder>(Component(system_, kSystemVertexBuilder));
   EXPECT_EQ(rex::GuestVirtualFunction(Component(system_, kSystemVertexBuilder), kBuilderBegin),
@@ -213,11 +209,16 @@ TEST_F(SystemEntryTest, InitBuildsTheSevenComponentsInOrderAndSharesThemWithTheG
   EXPECT_EQ(builder->renderer.object, renderer);
   const auto* registry = rex::GuestPtr<SharedRegistry>(Component(system_, kSystemRegistry));
   EXPECT_EQ(registry->vectors[kRegistryLiveRecords].owner, MemGlobalHeap());
-  EXPECT_EQ(TableOf(kSystemAchievements), gTestAchievementTable.address());
+  EXPECT_EQ(rex::GuestVirtualFunction(Component(system_, kSystemAchievements), kAchievementStart),
+            rex::GuestAddressOfFunction<&AchievementServiceStart>());
   EXPECT_EQ(rex::GuestVirtualFunction(Component(system_, kSystemAuxComponent), 0),
             rex::GuestAddressOfFunction<&SystemAuxComponentDelete>());
   EXPECT_NE(listener().handle, kNoListener);
-  EXPECT_EQ(TableOf(kSystemUserContext), gTestUserContextTable.address());
+  const auto* user_context = rex::GuestPtr<UserContextService>(Component(system_, kSystemUserContext));
+  EXPECT_EQ(user_context->table, TableOf(kSystemUserContext));
+  EXPECT_EQ(rex::GuestVirtualFunction(Component(system_, kSystemUserContext), kUserContextStart),
+            rex::GuestAddressOfFunction<&UserContextServiceStart>());
+  EXPECT_EQ(user_context->buffer_attributes, kUserContextBufferAttributes) << "started";
 
   EXPECT_EQ(gSystem->flag, 0u);
   for (uint32_t k = 0; k < kSystemComponentCount; ++k) {
@@ -244,13 +245,13 @@ TEST_F(SystemEntryTest, ReleasingTheMainObjectLeavesTheComponentsToTheGlobalObje
 }
 
 TEST_F(SystemEntryTest, UpdateWaitsRetiresBindsClearsThenRunsTheServices) {
-  SystemInit(system_);
+  InitRecordingServices();
   const uint32_t renderer = Component(system_, kSystemRenderer);
   const uint32_t resource = QueueRetiredResource();
   g_calls.clear();
 
   SystemUpdate(system_);
-  EXPECT_EQ((std::vector<Call>{{"gpu idle", {device_}, 0},
+  EXPECT_EQ((std::vector<Call>{{"gpu idle", {g_device}, 0},
                                {"retire", {resource, renderer}, 0},
                                {"depth target", {renderer}, 0},
                                {"set target", {renderer, RenderFrameSlot(renderer),
@@ -259,7 +260,7 @@ TEST_F(SystemEntryTest, UpdateWaitsRetiresBindsClearsThenRunsTheServices) {
                                {"achievement frame", {}, 1},
                                {"user context update", {}, 1}}),
             g_calls);
-  const auto& commands = sdk::gpu::GpuFrameCommands(device_);
+  const auto& commands = sdk::gpu::GpuFrameCommands(g_device);
   ASSERT_EQ(commands.size(), 1u);
   EXPECT_EQ(commands[0].flags, 63u);
   EXPECT_EQ(SurfaceWord(g_colour_surface), 0xFF000000u);
@@ -291,7 +292,7 @@ TEST_F(SystemEntryTest, OnlyTheSystemInterfaceNotificationMovesTheGlobalFlag) {
 }
 
 TEST_F(SystemEntryTest, PresentAndShutdownCallTheirOperationsInOrder) {
-  SystemInit(system_);
+  InitRecordingServices();
   rex::Store<uint32_t>(Component(system_, kSystemAuxComponent), gTestAuxTable.address());
   gTestAuxTable->slots[0] = rex::GuestAddressOfFunction<&PlatformObjectDelete>();
   gTestAuxTable->slots[kAuxComponentShutdown] = rex::GuestAddressOfFunction<&AuxShutdown>();

@@ -9,10 +9,6 @@
 #include "sdk/sys/xam.h"
 #include "tests/game/platform/services_fixture.h"
 
-// The platform object, placed by the services fixture; the platform layer's own
-// definition takes its place where it is linked.
-[[gnu::weak]] rex::GuestGlobal<SystemObject> gSystem;
-
 namespace {
 
 namespace sys = sdk::sys;

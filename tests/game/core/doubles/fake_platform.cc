@@ -4,12 +4,13 @@
 
 #include "game/core/memory/mem_heap.h"
 #include "game/core/resources/platform_objects.h"
+#include "game/platform/guest_vector.h"
 #include "game/platform/renderer.h"
+#include "game/render/system_work_block.h"
+#include "game/render/system_work_lists.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
-
-REX_GLOBAL(rex::be<uint32_t>, gSystemWork);
 
 namespace {
 
@@ -20,8 +21,7 @@ using qvr1::testing::PlatformCall;
 constexpr uint32_t kRendererTable = 0;
 constexpr uint32_t kBufferTable = 0x200;
 constexpr uint32_t kHolder = 0x340;
-constexpr uint32_t kWork = 0x400;         // 1200 bytes of work block
-constexpr uint32_t kListStorage = 0xA00;  // 4 lists of 64 words
+constexpr uint32_t kWork = 0x400;  // 1200 bytes of work block
 constexpr uint32_t kFirstObject = 0x1000;
 
 uint32_t g_objects = 0;
@@ -108,43 +108,7 @@ void FakeCreateResource(uint32_t result, uint32_t renderer, uint32_t data, uint3
 }
 REX_FUNC(FakeCreateResource);
 
-// The neighbouring services, as their owners describe them.
-void SystemWorkListAddA(uint32_t work, uint32_t value) {
-  Record("ListAddA", {work, value});
-  auto* l = rex::GuestPtr<DataBlockList>(work + kWorkListA);
-  for (uint32_t at = l->begin; at < l->end; at += 4) {
-    if (rex::Load<uint32_t>(at) == value) return;
-  }
-  rex::Store<uint32_t>(l->end, value);
-  l->end += 4;
-}
-REX_FUNC(SystemWorkListAddA);
-void SystemWorkListAddB(uint32_t work, uint32_t value) {
-  Record("ListAddB", {work, value});
-  auto* l = rex::GuestPtr<DataBlockList>(work + kWorkListB);
-  for (uint32_t at = l->begin; at < l->end; at += 4) {
-    if (rex::Load<uint32_t>(at) == value) return;
-  }
-  rex::Store<uint32_t>(l->end, value);
-  l->end += 4;
-}
-REX_FUNC(SystemWorkListAddB);
-void SystemWorkListRemoveB(uint32_t work, uint32_t value) {
-  Record("ListRemoveB", {work, value});
-  auto* l = rex::GuestPtr<DataBlockList>(work + kWorkListB);
-  for (uint32_t at = l->begin; at < l->end; at += 4) {
-    if (rex::Load<uint32_t>(at) != value) continue;
-    std::copy(rex::GuestPtr(at + 4), rex::GuestPtr(l->end), rex::GuestPtr(at));
-    l->end -= 4;
-    return;
-  }
-}
-REX_FUNC(SystemWorkListRemoveB);
-void SharedListRemove(uint32_t holder, uint32_t renderer, uint32_t key) {
-  Record("SharedListRemove", {holder, renderer, key});
-  MoveReference(holder, 0, 2, key);
-}
-REX_FUNC(SharedListRemove);
+// The neighbouring service of the platform layer, as its owner describes it.
 void ResourceMapFind(uint32_t holder, uint32_t renderer, uint32_t resource) {
   Record("ResourceMapFind", {holder, renderer, resource});
   MoveReference(holder, 1, 3, resource);
@@ -178,11 +142,7 @@ FakePlatform::FakePlatform() {
   gSystem->renderer.object = renderer();
   gSystem->resource_holder.object = holder();
   *gSystemWork = work();
-  for (uint32_t i = 0; i < 4; ++i) {
-    auto* list = rex::GuestPtr<DataBlockList>(work() + kWorkListA + i * 16);
-    list->begin = g_objects + kListStorage + i * 256;
-    list->end = list->begin;
-  }
+  for (uint32_t list : {kWorkListA, kWorkListB, kWorkListC, kWorkListD}) GuestVectorInit(work() + list);
 }
 
 FakePlatform::~FakePlatform() { RendererDelete(g_renderer, 1); }
@@ -198,9 +158,7 @@ std::vector<uint32_t> FakePlatform::List(uint32_t offset) const {
   return values;
 }
 void FakePlatform::AddToList(uint32_t offset, uint32_t value) const {
-  auto* list = rex::GuestPtr<DataBlockList>(work() + offset);
-  rex::Store<uint32_t>(list->end, value);
-  list->end += 4;
+  qvr1::render::WorkListAppend(work() + offset, value);
 }
 std::vector<PlatformCall>& FakePlatform::Calls() {
   static std::vector<PlatformCall> calls;

@@ -1,8 +1,8 @@
 // Test doubles of the platform layer, the render core and the sound driver as
 // the core services see them: a real renderer whose factories (buffers, index
 // buffers, format resources, render resources) are recording doubles, the platform object in gSystem with its resource
-// holder, the system work block in gSystemWork with its lists, and the list
-// services. Objects come from a guest region of their own; a record of calls
+// holder, and a small work block (the fields up to its lists) in the real
+// gSystemWork, whose lists the render core's own list services keep. Objects come from a guest region of their own; a record of calls
 // lets tests check what reached the platform.
 #pragma once
 

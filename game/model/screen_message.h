@@ -1,0 +1,36 @@
+// The on-screen message window record kept in the system work block: its
+// start state and its per-frame step. An idle window (state -1) draws nothing;
+// the opening, open and closing states are drawn by the message window's
+// drawing code.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/base/byte_order.h"
+
+inline constexpr int32_t kMessageIdle = -1;
+inline constexpr int32_t kMessageChoiceWidth = 40;
+
+struct MessageRecord {
+  rex::be<uint32_t> image;         // texture set of the message image, 0 = none
+  rex::be<uint32_t> choice_image;  // texture set of the choice labels, 0 = none
+  rex::be<int32_t> image_index;
+  rex::be<int32_t> choice_index;
+  rex::be<int32_t> style;
+  rex::be<uint32_t> flags;
+  rex::be<uint32_t> player_mask;
+  rex::be<int32_t> state;  // -1 idle, 0 opening, 1 open, 2 closing
+  rex::be<float> openness;
+  rex::be<int32_t> choice;
+  rex::be<uint32_t> choice_notify;  // guest routine, 0 = none
+  rex::be<int32_t> choice_width;
+};
+REX_CHECK_SIZE(MessageRecord, 48);
+REX_CHECK_OFFSET(MessageRecord, state, 28);
+REX_CHECK_OFFSET(MessageRecord, choice, 36);
+
+// Start state: idle, closed, no images, choice labels 40 pixels wide; `choice` is not written.
+void ScreenMessageInit(uint32_t record);
+// The per-frame step of the window.
+void ScreenMessageDraw(uint32_t record);

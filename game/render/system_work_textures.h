@@ -1,0 +1,53 @@
+// Run-time texture sets: a set laid out like a loaded texture set (so that the
+// current-data selection and the texture binding use it) and entries that own
+// a platform texture. A set is registered in the work block's list B, an
+// entry's texture in the platform's vector of render resources. When the game
+// pool has no room, nothing is made: the result is 0 and an error is logged.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/base/byte_order.h"
+
+inline constexpr uint32_t kTextureSetHeaderSize = 32;
+inline constexpr uint32_t kTextureEntryKind = 97;
+
+struct TextureSetHeader {
+  char tag[4];
+  uint8_t kind;
+  uint8_t unused[11];
+  rex::be<uint32_t> count;
+  rex::be<uint32_t> table_offset;  // 32
+  rex::be<uint32_t> first_index;   // 0
+  rex::be<uint32_t> reserved;      // 0
+};
+REX_CHECK_SIZE(TextureSetHeader, kTextureSetHeaderSize);
+
+struct TextureEntry {
+  rex::be<uint32_t> tag;
+  rex::be<uint32_t> kind;  // 97
+  rex::be<uint16_t> width;
+  rex::be<uint16_t> height;
+  rex::be<uint16_t> width_log2;   // rounded up; 0xFFFF for 0
+  rex::be<uint16_t> height_log2;  // rounded up; 0xFFFF for 0
+  rex::be<uint16_t> draw_width;
+  rex::be<uint16_t> draw_height;
+  rex::be<uint32_t> texture;     // platform texture object
+  rex::be<uint32_t> data_size;   // width x height x 4
+  rex::be<uint32_t> data_words[4];  // +28 and +36 are kept by TextureSetPut
+  rex::be<uint16_t> tail[2];
+};
+REX_CHECK_SIZE(TextureEntry, 48);
+REX_CHECK_OFFSET(TextureEntry, texture, 20);
+
+// The tag and kind byte that mark a run-time set.
+inline constexpr char kTextureSetTag[4] = {'!', 'T', 'E', 'X'};
+inline constexpr uint8_t kTextureSetKind = 0;
+
+// A set of `count` empty entries in `buffer`, or in a new pool block when buffer is 0.
+uint32_t TextureSetCreate(uint32_t buffer, uint32_t count);
+// Stores the entry's offset from the set at `index` (refused with a logged error past the set's count).
+void TextureSetPut(uint32_t set, uint32_t index, uint32_t entry);
+// An entry with a new platform texture of the size and format, in `buffer` or a new pool block.
+uint32_t TextureEntryCreate(uint32_t buffer, uint32_t tag, uint32_t format, uint32_t width, uint32_t height);

@@ -1,0 +1,222 @@
+// The lane kernels of the matrix product, the point transform and the
+// quaternion blend against the scalar definitions they replace, for both the
+// baseline and the AVX build, on 100 000 random inputs each: ordinary values,
+// every special value (signed zeros, subnormals, infinities, NaN, huge values)
+// and raw bit patterns. Every output must match to the bit; a NaN result need
+// only be NaN on both sides.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <type_traits>
+
+#include <fmt/format.h>
+
+#include "game/core/math/guest_float.h"
+#include "game/core/math/record_kernels.h"
+#include "rex/base/byte_order.h"
+
+namespace {
+
+using qvr1::core::KernelIsa;
+using qvr1::gf::Fma;
+using Record4 = std::array<uint8_t, 16>;
+using Record16 = std::array<uint8_t, 64>;
+using Floats = std::array<float, 16>;
+
+constexpr int kCases = 100000;
+
+class RandomFloats {
+ public:
+  float Next() {
+    const uint32_t kind = Uniform(0, 9);
+    if (kind < 6) return std::uniform_real_distribution<float>(-4.0f, 4.0f)(engine_);
+    if (kind < 8) return kSpecial[Uniform(0, kSpecial.size() - 1)];
+    return std::bit_cast<float>(static_cast<uint32_t>(engine_()));
+  }
+
+ private:
+  static constexpr std::array<float, 14> kSpecial = {0.0f,
+                                                     -0.0f,
+                                                     1.0f,
+                                                     -1.0f,
+                                                     std::numeric_limits<float>::denorm_min(),
+                                                     -1e-40f,
+                                                     std::numeric_limits<float>::min(),
+                                                     std::numeric_limits<float>::max(),
+                                                     -3e38f,
+                                                     1e19f,
+                                                     std::numeric_limits<float>::infinity(),
+                                                     -std::numeric_limits<float>::infinity(),
+                                                     std::numeric_limits<float>::quiet_NaN(),
+                                                     0.1f};
+
+  uint32_t Uniform(uint32_t low, uint32_t high) { return std::uniform_int_distribution<uint32_t>(low, high)(engine_); }
+
+  std::mt19937 engine_{20261216};
+};
+
+template <size_t N>
+std::array<uint8_t, 4 * N> Encode(const float* values) {
+  std::array<uint8_t, 4 * N> record{};
+  for (size_t i = 0; i < N; ++i) rex::StoreBigEndian<float>(record.data() + 4 * i, values[i]);
+  return record;
+}
+
+bool SameBits(float ours, float reference) {
+  if (std::isnan(ours) || std::isnan(reference)) return std::isnan(ours) == std::isnan(reference);
+  return std::bit_cast<uint32_t>(ours) == std::bit_cast<uint32_t>(reference);
+}
+
+std::string Hex(const float* values, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += fmt::format("{:08X} ", std::bit_cast<uint32_t>(values[i]));
+  return text;
+}
+
+// The scalar definitions. Matrix product: each element starts at +0 and adds
+// a[i][k] * b[k][j] for k = 0..3 in single precision.
+Floats ReferenceMultiply(const Floats& a, const Floats& b) {
+  Floats out{};
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      float sum = 0.0f;
+      for (int k = 0; k < 4; ++k) sum = sum + a[4 * i + k] * b[4 * k + j];
+      out[4 * i + j] = sum;
+    }
+  }
+  return out;
+}
+
+// Point transform: row 3, then x, y and z fused in.
+Floats ReferenceTransformPoint(const Floats& m, const Floats& p) {
+  Floats out{};
+  for (int j = 0; j < 4; ++j) out[j] = Fma(p[2], m[8 + j], Fma(p[1], m[4 + j], Fma(p[0], m[j], m[12 + j])));
+  return out;
+}
+
+// Blend: b negated when the dot (z product, then w, y, x fused in) is below 0.
+Floats ReferenceNlerp(const Floats& a, Floats b, float t) {
+  const float d = Fma(b[0], a[0], Fma(b[1], a[1], Fma(b[3], a[3], b[2] * a[2])));
+  if (d < 0.0f) {
+    for (int i = 0; i < 4; ++i) b[i] = -b[i];
+  }
+  const float u = 1.0f - t;
+  Floats out{};
+  for (int i = 0; i < 4; ++i) out[i] = Fma(u, a[i], b[i] * t);
+  return out;
+}
+
+// Runs kCases random cases: fill(a, b, t) draws inputs, kernel computes the
+// record, reference the expected floats; counts outputs that differ and
+// reports the first mismatch in full.
+void ExpectAllMatch(int outputs, const std::function<void(Floats&, Floats&, float&)>& fill,
+                    const std::function<void(const Floats&, const Floats&, float, float*)>& kernel,
+                    const std::function<Floats(const Floats&, const Floats&, float)>& reference) {
+  int mismatches = 0;
+  for (int i = 0; i < kCases; ++i) {
+    Floats a{}, b{};
+    float t = 0.0f;
+    fill(a, b, t);
+    float ours[16];
+    kernel(a, b, t, ours);
+    const Floats expected = reference(a, b, t);
+    bool same = true;
+    for (int j = 0; j < outputs; ++j) same = same && SameBits(ours[j], expected[j]);
+    if (!same && mismatches++ == 0) {
+      ADD_FAILURE() << "case " << i << "\n a: " << Hex(a.data(), 16) << "\n b: " << Hex(b.data(), 16)
+                    << "\n t: " << Hex(&t, 1) << "\n ours:      " << Hex(ours, outputs)
+                    << "\n reference: " << Hex(expected.data(), outputs);
+    }
+  }
+  EXPECT_EQ(mismatches, 0) << "of " << kCases << " cases";
+}
+
+// Calls f with the build as a compile-time constant (f(build) uses build.value).
+template <typename F>
+void WithBuild(KernelIsa isa, F&& f) {
+  if (isa == KernelIsa::kAvx) return f(std::integral_constant<KernelIsa, KernelIsa::kAvx>{});
+  f(std::integral_constant<KernelIsa, KernelIsa::kBaseline>{});
+}
+
+template <size_t N>
+void Decode(const std::array<uint8_t, 4 * N>& record, float* out) {
+  for (size_t i = 0; i < N; ++i) out[i] = rex::LoadBigEndian<float>(record.data() + 4 * i);
+}
+
+class RecordKernelsTest : public ::testing::TestWithParam<KernelIsa> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == KernelIsa::kAvx && !qvr1::core::g_host_runs_avx_kernels) GTEST_SKIP() << "no AVX on this host";
+  }
+
+  RandomFloats random_;
+};
+
+TEST_P(RecordKernelsTest, MatrixProductMatchesTheScalarDefinition) {
+  const KernelIsa isa = GetParam();
+  ExpectAllMatch(
+      16,
+      [&](Floats& a, Floats& b, float&) {
+        for (int i = 0; i < 16; ++i) a[i] = random_.Next(), b[i] = random_.Next();
+      },
+      [&](const Floats& a, const Floats& b, float, float* out) {
+        const Record16 ra = Encode<16>(a.data()), rb = Encode<16>(b.data());
+        Record16 result{};
+        WithBuild(isa, [&](auto build) {
+          qvr1::core::MultiplyMatrixRecords<build.value>(ra.data(), rb.data(), result.data());
+        });
+        Decode<16>(result, out);
+      },
+      [](const Floats& a, const Floats& b, float) { return ReferenceMultiply(a, b); });
+}
+
+TEST_P(RecordKernelsTest, PointTransformMatchesTheScalarDefinition) {
+  const KernelIsa isa = GetParam();
+  ExpectAllMatch(
+      4,
+      [&](Floats& m, Floats& p, float&) {
+        for (int i = 0; i < 16; ++i) m[i] = random_.Next();
+        for (int i = 0; i < 4; ++i) p[i] = random_.Next();
+      },
+      [&](const Floats& m, const Floats& p, float, float* out) {
+        const Record16 rm = Encode<16>(m.data());
+        const Record4 rp = Encode<4>(p.data());
+        Record4 result{};
+        WithBuild(isa, [&](auto build) {
+          qvr1::core::TransformPointRecord<build.value>(rm.data(), rp.data(), result.data());
+        });
+        Decode<4>(result, out);
+      },
+      [](const Floats& m, const Floats& p, float) { return ReferenceTransformPoint(m, p); });
+}
+
+TEST_P(RecordKernelsTest, QuaternionBlendMatchesTheScalarDefinition) {
+  const KernelIsa isa = GetParam();
+  ExpectAllMatch(
+      4,
+      [&](Floats& a, Floats& b, float& t) {
+        for (int i = 0; i < 4; ++i) a[i] = random_.Next(), b[i] = random_.Next();
+        t = random_.Next();
+      },
+      [&](const Floats& a, const Floats& b, float t, float* out) {
+        const Record4 ra = Encode<4>(a.data()), rb = Encode<4>(b.data());
+        Record4 result{};
+        WithBuild(isa, [&](auto build) {
+          qvr1::core::NlerpQuatRecords<build.value>(ra.data(), rb.data(), t, 0.0f, 1.0f, result.data());
+        });
+        Decode<4>(result, out);
+      },
+      [](const Floats& a, const Floats& b, float t) { return ReferenceNlerp(a, b, t); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, RecordKernelsTest, ::testing::Values(KernelIsa::kBaseline, KernelIsa::kAvx),
+                         [](const auto& info) { return info.param == KernelIsa::kAvx ? "Avx" : "Baseline"; });
+
+}  // namespace

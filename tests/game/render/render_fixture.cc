@@ -1,0 +1,116 @@
+#include "tests/game/render/render_fixture.h"
+
+#include <algorithm>
+
+#include "game/core/memory/pool.h"
+#include "game/core/resources/platform_objects.h"
+#include "game/platform/renderer_slots.h"
+#include "game/platform/system_object.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+#include "sdk/crt/allocation.h"
+#include "sdk/sys/memory.h"
+
+using qvr1::testing::RenderTest;
+
+namespace {
+
+constexpr uint32_t kHeapBytes = 0x400000;
+constexpr uint32_t kPoolBytes = 0x100000;
+constexpr int32_t kDisplayWidth = 1280;
+constexpr int32_t kDisplayHeight = 720;
+// The renderer double: its table, then its depth target reference.
+constexpr uint32_t kRendererSize = 16 + kRenderSlotCount * 4;
+
+uint32_t g_depth_target = 0;
+
+}  // namespace
+
+void FakeTextureDispose(uint32_t object) {
+  RenderTest::Disposed().push_back(object);
+  MemHeapFree(object);
+}
+REX_FUNC(FakeTextureDispose);
+
+void FakeCreateTexture(uint32_t out, uint32_t, uint32_t kind, uint32_t width, uint32_t height, uint32_t format,
+                       uint32_t flags) {
+  RenderTest::Textures().push_back({kind, width, height, format, flags});
+  StdSharedFromPointer(out, MemAlloc(16), rex::GuestAddressOfFunction<&FakeTextureDispose>());
+}
+REX_FUNC(FakeCreateTexture);
+int32_t FakeDisplayWidth(uint32_t) { return kDisplayWidth; }
+REX_FUNC(FakeDisplayWidth);
+int32_t FakeDisplayHeight(uint32_t) { return kDisplayHeight; }
+REX_FUNC(FakeDisplayHeight);
+uint32_t FakeDepthTarget(uint32_t) { return g_depth_target; }
+REX_FUNC(FakeDepthTarget);
+
+void SoundDriverReset(uint32_t) { ++RenderTest::SoundResets(); }
+void SoundDriverShutdown(uint32_t) { ++RenderTest::SoundShutdowns(); }
+void StubNoOp() { ++RenderTest::MarkerHooks(); }
+
+namespace qvr1::testing {
+
+void RenderTest::SetUp() {
+  GuestTest::SetUp();
+  Textures().clear();
+  Disposed().clear();
+  SoundResets() = 0;
+  SoundShutdowns() = 0;
+  MarkerHooks() = 0;
+  heap_memory_ = sdk::sys::SysVirtualAlloc(0, kHeapBytes, 0, 0);
+  MemHeapConstruct(gGlobalHeap.address());
+  MemGlobalHeapCreate(heap_memory_, kHeapBytes, 0);
+  PoolCreate(kPoolBytes);
+  renderer_ = MemAlloc(kRendererSize);
+  std::fill_n(rex::GuestPtr(renderer_), kRendererSize, uint8_t{0});
+  const uint32_t table = renderer_ + 16;
+  rex::Store<uint32_t>(renderer_, table);
+  rex::Store(table + kRenderSlotCreateTexture * 4, rex::GuestAddressOfFunction<&FakeCreateTexture>());
+  rex::Store(table + kRenderSlotGetDisplayWidth * 4, rex::GuestAddressOfFunction<&FakeDisplayWidth>());
+  rex::Store(table + kRenderSlotGetDisplayHeight * 4, rex::GuestAddressOfFunction<&FakeDisplayHeight>());
+  rex::Store(table + kRenderSlotGetDepthTarget * 4, rex::GuestAddressOfFunction<&FakeDepthTarget>());
+  g_depth_target = renderer_ + 4;  // an empty reference inside the renderer
+  holder_ = MemAlloc(sizeof(ResourceHolder));
+  std::fill_n(rex::GuestPtr(holder_), sizeof(ResourceHolder), uint8_t{0});
+  SystemObjectClear(gSystem.address());
+  gSystem->renderer.object = renderer_;
+  gSystem->resource_holder.object = holder_;
+}
+
+void RenderTest::TearDown() {
+  sdk::crt::free(gPoolState->buffer);
+  sdk::sys::SysVirtualFree(heap_memory_, 0, 0);
+  GuestTest::TearDown();
+}
+
+std::vector<uint32_t> RenderTest::Objects(uint32_t vector) {
+  std::vector<uint32_t> objects;
+  const auto& v = *rex::GuestPtr<SharedRefVector>(vector);
+  for (uint32_t at = v.begin; at < v.end; at += 8) objects.push_back(rex::Load<uint32_t>(at));
+  return objects;
+}
+
+std::vector<TextureRequest>& RenderTest::Textures() {
+  static std::vector<TextureRequest> textures;
+  return textures;
+}
+std::vector<uint32_t>& RenderTest::Disposed() {
+  static std::vector<uint32_t> disposed;
+  return disposed;
+}
+uint32_t& RenderTest::SoundResets() {
+  static uint32_t count = 0;
+  return count;
+}
+uint32_t& RenderTest::SoundShutdowns() {
+  static uint32_t count = 0;
+  return count;
+}
+uint32_t& RenderTest::MarkerHooks() {
+  static uint32_t count = 0;
+  return count;
+}
+
+}  // namespace qvr1::testing

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/core/memory/mem_heap.h"
+#include "game/core/resources/shared_ref.h"
+#include "game/model/region_target.h"
+#include "game/render/system_work.h"
+#include "game/render/system_work_block.h"
+#include "game/render/system_work_lists.h"
+#include "rex/memory/guest_access.h"
+#include "tests/game/render/render_fixture.h"
+
+namespace {
+
+class WorkListTest : public qvr1::testing::RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    work_ = MemAlloc(kSystemWorkSize);
+    SystemWorkInit(work_);
+  }
+  void TearDown() override {
+    SystemWorkDestroy(work_);
+    MemHeapFree(work_);
+    RenderTest::TearDown();
+  }
+  std::vector<uint32_t> List(uint32_t offset) const {
+    std::vector<uint32_t> values;
+    const auto& l = *rex::GuestPtr<WorkList>(work_ + offset);
+    for (uint32_t at = l.begin; at < l.end; at += 4) values.push_back(rex::Load<uint32_t>(at));
+    return values;
+  }
+  uint32_t Capacity(uint32_t offset) const {
+    const auto& l = *rex::GuestPtr<WorkList>(work_ + offset);
+    return (l.capacity_end - l.begin) / 4;
+  }
+  uint32_t work_ = 0;
+};
+
+using Add = void (*)(uint32_t, uint32_t);
+
+TEST_F(WorkListTest, EachAddKeepsItsOwnListOfDistinctValues) {
+  const struct {
+    Add add;
+    uint32_t list;
+  } lists[] = {{SystemWorkListAddA, kWorkListA},
+               {SystemWorkListAddB, kWorkListB},
+               {SystemWorkListAddC, kWorkListC},
+               {SystemWorkListAddD, kWorkListD}};
+  for (uint32_t i = 0; i < 4; ++i) {
+    lists[i].add(work_, 0x100 + i);
+    lists[i].add(work_, 0x200);
+    lists[i].add(work_, 0x100 + i);  // already there
+  }
+  for (uint32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(List(lists[i].list), (std::vector<uint32_t>{0x100 + i, 0x200})) << "list " << i;
+  }
+}
+
+TEST_F(WorkListTest, GrowsByHalfItsCapacityOnTheSystemHeap) {
+  const uint32_t start = gGlobalHeap->allocation_count;
+  std::vector<uint32_t> capacities;
+  std::vector<uint32_t> expected;
+  for (uint32_t i = 0; i < 14; ++i) {
+    SystemWorkListAddA(work_, 0x1000 + i);
+    expected.push_back(0x1000 + i);
+    if (capacities.empty() || capacities.back() != Capacity(kWorkListA)) capacities.push_back(Capacity(kWorkListA));
+  }
+  EXPECT_EQ(capacities, (std::vector<uint32_t>{1, 2, 3, 4, 6, 9, 13, 19}));
+  EXPECT_EQ(List(kWorkListA), expected);
+  EXPECT_EQ(gGlobalHeap->allocation_count, start + 1) << "each outgrown block is returned";
+}
+
+TEST_F(WorkListTest, RemoveBTakesOutTheFirstOccurrenceOnly) {
+  for (uint32_t value : {0x10u, 0x20u, 0x30u}) SystemWorkListAddB(work_, value);
+  qvr1::render::WorkListAppend(work_ + kWorkListB, 0x20);  // a second copy, as a raw append leaves it
+  SystemWorkListRemoveB(work_, 0x99);
+  EXPECT_EQ(List(kWorkListB), (std::vector<uint32_t>{0x10, 0x20, 0x30, 0x20})) << "a missing value changes nothing";
+  SystemWorkListRemoveB(work_, 0x20);
+  EXPECT_EQ(List(kWorkListB), (std::vector<uint32_t>{0x10, 0x30, 0x20}));
+  SystemWorkListRemoveB(work_, 0x20);
+  SystemWorkListRemoveB(work_, 0x10);
+  EXPECT_EQ(List(kWorkListB), (std::vector<uint32_t>{0x30}));
+}
+
+TEST_F(WorkListTest, SharedListRemoveMovesTheReferenceToTheKeptVector) {
+  constexpr uint32_t kKept = 32;
+  rex::GuestLocal<SharedRef> ref;
+  std::vector<uint32_t> objects;
+  std::vector<uint32_t> controls;
+  for (int i = 0; i < 3; ++i) {
+    *ref = SharedRef{};
+    RenderTargetCreate1024(ref.address(), renderer());
+    StdSharedVectorPushBack(holder(), ref.address());
+    objects.push_back(ref->object);
+    controls.push_back(ref->control);
+    StdSharedRelease(ref->control);
+  }
+  SharedListRemove(holder(), 0, 0x12345678);
+  EXPECT_EQ(Objects(holder()), objects) << "an object the owner does not hold changes nothing";
+  EXPECT_TRUE(Objects(holder() + kKept).empty());
+
+  SharedListRemove(holder(), 0, objects[1]);
+  EXPECT_EQ(Objects(holder()), (std::vector<uint32_t>{objects[0], objects[2]}));
+  EXPECT_EQ(Objects(holder() + kKept), std::vector<uint32_t>{objects[1]});
+  for (uint32_t control : controls) EXPECT_EQ(SharedUseCount(control), 1u);
+  EXPECT_TRUE(Disposed().empty());
+}
+
+}  // namespace
