@@ -101,7 +101,7 @@ void PublishToGlobal(uint32_t system) {
 uint32_t SystemInit(uint32_t system) {
   CreateComponents(system);
   NotifyListenerCreate(Component(system, kSystemListener));
-  QVR1_NEIGHBOUR(RenderDeviceInit)(Component(system, kSystemRenderer), 3);
+  RenderDeviceInit(Component(system, kSystemRenderer), 3);
   rex::GuestVirtualCall(Component(system, kSystemAchievements), kAchievementStart);
   rex::GuestVirtualCall(Component(system, kSystemAuxComponent), kAuxComponentStart);
   rex::GuestVirtualCall(Component(system, kSystemUserContext), kUserContextStart);
@@ -111,7 +111,7 @@ uint32_t SystemInit(uint32_t system) {
 
 void SystemUpdate(uint32_t system) {
   const uint32_t renderer = Component(system, kSystemRenderer);
-  QVR1_NEIGHBOUR(sdk::gpu::GpuBlockUntilIdle)(rex::GuestPtr<Renderer>(renderer)->device);
+  sdk::gpu::GpuBlockUntilIdle(rex::GuestPtr<Renderer>(renderer)->device);
   SharedRegistryRetire(Component(system, kSystemRegistry), renderer);
 
   const uint32_t depth = rex::GuestVirtualCall<uint32_t>(renderer, kRenderSlotGetDepthTarget);
@@ -130,7 +130,7 @@ void SystemUpdate(uint32_t system) {
 
 void SystemPresent(uint32_t system) {
   rex::GuestVirtualCall(Component(system, kSystemUserContext), kUserContextRefresh);
-  QVR1_NEIGHBOUR(RenderEndFrame)(Component(system, kSystemRenderer));
+  RenderEndFrame(Component(system, kSystemRenderer));
 }
 
 void SystemShutdown(uint32_t system) {
