@@ -69,6 +69,10 @@ DisplaySize QueryDisplaySize(uint32_t renderer) {
           rex::GuestVirtualCall<int32_t>(renderer, kRenderSlotGetDisplayHeight)};
 }
 
+// DrawConfigInit reaches the frame render settings through a weak reference,
+// which links nothing by itself; this reference brings them into the program.
+[[gnu::used]] void (*const kRenderSettingsApply)(uint32_t, uint32_t) = &RenderSettingsApply;
+
 void ApplyDrawConfig() {
   rex::GuestLocal<SharedRef> renderer;
   SharedPtrAssign(renderer.address(), SystemComponentRef(gSystem.address(), kSystemRenderer));

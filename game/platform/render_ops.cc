@@ -11,6 +11,7 @@
 #include "game/platform/object_tables.h"
 #include "game/platform/render_buffer.h"
 #include "game/platform/render_create_texture.h"
+#include "game/platform/render_frame.h"
 #include "game/platform/render_state_tables.h"
 #include "game/platform/render_texture.h"
 #include "game/platform/render_worker.h"
@@ -206,8 +207,10 @@ void RenderSetTextureAddress(uint32_t renderer, uint32_t stage, uint32_t u, uint
 }
 
 void RenderSetTextureFilter(uint32_t renderer, uint32_t stage, uint32_t first, uint32_t second) {
-  const uint32_t a = tables::kTextureFilter[first];
-  const uint32_t b = tables::kTextureFilter[second];
+  RenderWriteSamplerFilter(renderer, stage, tables::kTextureFilter[first], tables::kTextureFilter[second]);
+}
+
+void RenderWriteSamplerFilter(uint32_t renderer, uint32_t stage, uint32_t a, uint32_t b) {
   const uint32_t min_filter = a == tables::kFilterAnisotropic ? 1 : a;
   const uint32_t mag_filter = b == tables::kFilterAnisotropic ? 1 : b;
   gpu::GpuDevice* device = DeviceState(renderer);
@@ -365,8 +368,7 @@ void RenderSetFogRange(uint32_t renderer, float start, float end, float low, flo
   r->fog_params[3] = high;
 }
 
-// The slot table. Slots 43 and 52 (texture creation and the target switch) are filled by the
-// renderer's device set-up and teardown code; the other positions left 0 have no operation.
+// The slot table; the positions left 0 have no operation.
 REX_FUNC(RenderWaitVblank);
 REX_FUNC(RenderGetAspectX);
 REX_FUNC(RenderGetAspectY);
@@ -491,6 +493,7 @@ uint32_t RendererTable() {
       {kRenderSlotGetCurrentColorTarget, GuestAddressOfFunction<&RenderGetCurrentColorTarget>()},
       {kRenderSlotOtherFrameSlot, GuestAddressOfFunction<&RenderOtherFrameSlot>()},
       {kRenderSlotGetDepthTarget, GuestAddressOfFunction<&RenderGetDepthTarget>()},
+      {kRenderSlotSetTarget, GuestAddressOfFunction<&RenderSetTarget>()},
       {kRenderSlotSetScissorRect, GuestAddressOfFunction<&RenderSetScissorRect>()},
       {kRenderSlotSetScissorEnable, GuestAddressOfFunction<&RenderSetScissorEnable>()},
       {kRenderSlotBatchFlag, GuestAddressOfFunction<&RenderBatchFlag>()},

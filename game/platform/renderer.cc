@@ -4,6 +4,7 @@
 
 #include "game/core/memory/mem_heap.h"
 #include "game/platform/object_tables.h"
+#include "game/platform/render_device.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/sys/threads.h"
@@ -78,6 +79,7 @@ uint32_t RendererConstruct(uint32_t renderer) {
 
 uint32_t RendererDelete(uint32_t renderer, uint32_t flags) {
   Renderer* r = Render(renderer);
+  RenderDeviceShutdown(renderer);
   TextureWorkerPoolStop(renderer + offsetof(Renderer, texture_pool));
   DecompressWorkerDestroy(renderer + offsetof(Renderer, decompress_worker));
   GammaRampDestroy(renderer + offsetof(Renderer, gamma_ramp));

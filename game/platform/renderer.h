@@ -83,7 +83,8 @@ inline constexpr uint32_t kFrameArenaAlignment = 128;
 inline constexpr uint32_t kTextureLoadWaitMs = 10000;
 
 uint32_t RendererConstruct(uint32_t renderer);
-// The deleting destructor: stops the workers, empties the tables and drops the target references.
+// The deleting destructor: shuts the device down, stops the workers, empties the tables and drops
+// the target references.
 uint32_t RendererDelete(uint32_t renderer, uint32_t flags);
 uint32_t RenderFrameSlot(uint32_t renderer);
 uint32_t RenderFrameAlign(uint32_t renderer, uint32_t alignment);
@@ -102,6 +103,9 @@ void RenderTextureCancel(uint32_t renderer, uint32_t texture);
 void RenderTexturePoolHint(uint32_t renderer, uint32_t flag);
 void RenderResolveDepthTarget(uint32_t renderer);
 void RenderBindShader(uint32_t renderer, int32_t vertex_slot, int32_t pixel_slot, int32_t decl_slot);
+// Writes the minification (a) and magnification (b) filters of a sampler in the
+// device's numbering (4 = linear with anisotropy), with no mip filtering.
+void RenderWriteSamplerFilter(uint32_t renderer, uint32_t stage, uint32_t a, uint32_t b);
 // The 5,120-byte EDRAM tiles a surface takes.
 uint32_t RenderEdramTiles(uint32_t width, uint32_t height, uint32_t format, uint32_t multisample);
 

@@ -56,7 +56,7 @@ enum RenderSlot : uint32_t {
   kRenderSlotGetCurrentColorTarget = 47,
   kRenderSlotOtherFrameSlot = 48,
   kRenderSlotGetDepthTarget = 49,
-  kRenderSlotSetTarget = 52,
+  kRenderSlotSetTarget = 52,  // (colour target ref, depth target ref, restore flags)
   kRenderSlotSetScissorRect = 53,
   kRenderSlotSetScissorEnable = 54,
   kRenderSlotBatchFlag = 55,

@@ -4,11 +4,12 @@
 #include "game/core/resources/platform_objects.h"
 #include "game/platform/notify_listener.h"
 #include "game/platform/object_tables.h"
+#include "game/platform/render_device.h"
+#include "game/platform/render_frame.h"
 #include "game/platform/renderer.h"
 #include "game/platform/renderer_slots.h"
 #include "game/platform/shared_registry.h"
 #include "game/platform/achievement_service.h"
-#include "game/platform/system_neighbours.h"
 #include "game/platform/user_context_service.h"
 #include "game/platform/system_object.h"
 #include "game/platform/vertex_builder.h"
@@ -17,6 +18,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/gpu/gpu_presentation.h"
 
 // The registry has no table of operations: its shared references end its life through this.
 void SharedRegistryDispose(uint32_t registry) { SharedRegistryDestroy(registry, 1); }
@@ -99,7 +101,7 @@ void PublishToGlobal(uint32_t system) {
 uint32_t SystemInit(uint32_t system) {
   CreateComponents(system);
   NotifyListenerCreate(Component(system, kSystemListener));
-  QVR1_NEIGHBOUR(RenderDeviceInit)(Component(system, kSystemRenderer), 3);
+  RenderDeviceInit(Component(system, kSystemRenderer), 3);
   rex::GuestVirtualCall(Component(system, kSystemAchievements), kAchievementStart);
   rex::GuestVirtualCall(Component(system, kSystemAuxComponent), kAuxComponentStart);
   rex::GuestVirtualCall(Component(system, kSystemUserContext), kUserContextStart);
@@ -109,7 +111,7 @@ uint32_t SystemInit(uint32_t system) {
 
 void SystemUpdate(uint32_t system) {
   const uint32_t renderer = Component(system, kSystemRenderer);
-  QVR1_NEIGHBOUR(sdk::gpu::GpuBlockUntilIdle)(rex::GuestPtr<Renderer>(renderer)->device);
+  sdk::gpu::GpuBlockUntilIdle(rex::GuestPtr<Renderer>(renderer)->device);
   SharedRegistryRetire(Component(system, kSystemRegistry), renderer);
 
   const uint32_t depth = rex::GuestVirtualCall<uint32_t>(renderer, kRenderSlotGetDepthTarget);
@@ -128,7 +130,7 @@ void SystemUpdate(uint32_t system) {
 
 void SystemPresent(uint32_t system) {
   rex::GuestVirtualCall(Component(system, kSystemUserContext), kUserContextRefresh);
-  QVR1_NEIGHBOUR(RenderEndFrame)(Component(system, kSystemRenderer));
+  RenderEndFrame(Component(system, kSystemRenderer));
 }
 
 void SystemShutdown(uint32_t system) {

@@ -41,7 +41,18 @@ GLuint CompileShader(GLenum type, const char* source) {
   return shader;
 }
 
+// The presenter that receives the guest's frames, under its lock.
+std::mutex g_active_mutex;
+GLPresenter* g_active = nullptr;
+
 }  // namespace
+
+bool GLPresenter::PresentToActive(FrameImage& frame) {
+  std::lock_guard lock(g_active_mutex);
+  if (g_active == nullptr) return false;
+  g_active->PresentGuestFrame(std::move(frame));
+  return true;
+}
 
 GLPresenter::GLPresenter(Window* window) : window_(window) {
   window_->MakeCurrent();
@@ -60,9 +71,15 @@ GLPresenter::GLPresenter(Window* window) : window_(window) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  std::lock_guard lock(g_active_mutex);
+  g_active = this;
 }
 
 GLPresenter::~GLPresenter() {
+  {
+    std::lock_guard lock(g_active_mutex);
+    if (g_active == this) g_active = nullptr;
+  }
   window_->MakeCurrent();
   glDeleteTextures(1, &texture_);
   glDeleteVertexArrays(1, &vertex_array_);

@@ -25,6 +25,10 @@ class GLPresenter {
 
   // The frame the guest presented; shown from the next Paint on. Any thread.
   void PresentGuestFrame(FrameImage frame);
+  // Hands the frame (moved from) to the presenter of the window that exists, if
+  // any, and returns true; without one it returns false and leaves the frame.
+  // Any thread. The latest presenter made is the one that receives frames.
+  static bool PresentToActive(FrameImage& frame);
   // Frames per second at most; 0 leaves the rate to vsync and the loop.
   void SetFrameCap(int frames_per_second) { frame_cap_ = frames_per_second; }
 

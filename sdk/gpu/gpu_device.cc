@@ -5,11 +5,11 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
-#include "sdk/gpu/gpu_objects.h"
-#include "sdk/gpu/gpu_texture.h"
+#include "sdk/gpu/gpu_device_internal.h"
 #include "sdk/sys/memory.h"
 
 namespace sdk::gpu {
@@ -24,19 +24,9 @@ std::map<uint32_t, std::vector<GpuCommand>>& Commands() {
   return commands;
 }
 
-GpuDevice& Device(uint32_t device) { return *rex::GuestPtr<GpuDevice>(device); }
+GpuDevice& Device(uint32_t device) { return DeviceRecord(device); }
 
 void SetState(uint32_t device, GpuState state, uint32_t value) { Device(device).states[state] = value; }
-
-void Record(uint32_t device, GpuCommand command) {
-  const GpuDevice& d = Device(device);
-  command.vertex_shader = d.vertex_shader;
-  command.pixel_shader = d.pixel_shader;
-  command.texture0 = d.textures[0];
-  if (command.kind != GpuCommand::Kind::kResolve) command.target = d.render_targets[0];
-  std::lock_guard guard(CommandLock());
-  Commands()[device].push_back(command);
-}
 
 void ApplyScissor(GpuDevice& d) {
   d.applied_scissor = d.states[kStateScissorEnable] != 0 ? d.scissor : GpuRect{};
@@ -58,15 +48,19 @@ void SetConstants(rex::be<float> (*registers)[4], uint32_t start, uint32_t data,
   }
 }
 
-// Fills every pixel of a surface's memory with one 32- or 64-bit pattern.
-void FillSurface(uint32_t surface, uint32_t pattern) {
-  if (surface == 0) return;
-  const auto* s = rex::GuestPtr<GpuSurface>(surface);
-  const uint32_t bytes = s->pitch * s->height;
-  for (uint32_t at = 0; at < bytes; at += 4) rex::Store<uint32_t>(s->header.data + at, pattern);
-}
-
 }  // namespace
+
+GpuDevice& DeviceRecord(uint32_t device) { return *rex::GuestPtr<GpuDevice>(device); }
+
+void RecordCommand(uint32_t device, GpuCommand command) {
+  const GpuDevice& d = DeviceRecord(device);
+  command.vertex_shader = d.vertex_shader;
+  command.pixel_shader = d.pixel_shader;
+  command.texture0 = d.textures[0];
+  if (command.kind != GpuCommand::Kind::kResolve) command.target = d.render_targets[0];
+  std::lock_guard guard(CommandLock());
+  Commands()[device].push_back(command);
+}
 
 uint32_t GpuCreateDevice() {
   const uint32_t device = sys::SysMemAllocDefault(sizeof(GpuDevice), 0);
@@ -82,6 +76,7 @@ uint32_t GpuCreateDevice() {
   d.states[kStateColorWriteEnable] = 0xF;
   d.states[kStateStencilMask] = 0xFF;
   d.states[kStateStencilWriteMask] = 0xFF;
+  d.states[kStateViewportEnable] = 1;
   for (uint32_t i = 0; i < 256; ++i) {
     for (auto& channel : d.gamma_ramp) channel[i] = static_cast<uint16_t>(i << 8);
   }
@@ -104,6 +99,11 @@ const std::vector<GpuCommand>& GpuFrameCommands(uint32_t device) {
 void GpuClearFrameCommands(uint32_t device) {
   std::lock_guard guard(CommandLock());
   Commands()[device].clear();
+}
+
+std::vector<GpuCommand> GpuTakeFrameCommands(uint32_t device) {
+  std::lock_guard guard(CommandLock());
+  return std::exchange(Commands()[device], {});
 }
 
 #define QVR1_GPU_STATE_SETTER(Name, State) \
@@ -131,7 +131,20 @@ QVR1_GPU_STATE_SETTER(GpuSetStencilZFail, kStateStencilZFail)
 QVR1_GPU_STATE_SETTER(GpuSetStencilPass, kStateStencilPass)
 QVR1_GPU_STATE_SETTER(GpuSetColorWriteEnable, kStateColorWriteEnable)
 QVR1_GPU_STATE_SETTER(GpuSetControlFlag, kStateControlFlag)
+QVR1_GPU_STATE_SETTER(GpuSetViewportEnable, kStateViewportEnable)
+QVR1_GPU_STATE_SETTER(GpuSetSoftStateField, kStateSoftFieldA)
+QVR1_GPU_STATE_SETTER(GpuSetSoftStateFieldB, kStateSoftFieldB)
+QVR1_GPU_STATE_SETTER(GpuSetSoftStateFieldC, kStateSoftFieldC)
+QVR1_GPU_STATE_SETTER(GpuSetRegisterFlagA, kStateRegisterFlagA)
+QVR1_GPU_STATE_SETTER(GpuSetRegisterFlagB, kStateRegisterFlagB)
 #undef QVR1_GPU_STATE_SETTER
+
+void GpuSetDeviceFlagBit(uint32_t device, uint32_t bit) {
+  GpuDevice& d = Device(device);
+  if (bit < 32) d.option_bits = d.option_bits | (1u << bit);
+}
+
+void GpuWritePacket(uint32_t device, uint32_t) { Device(device).packets_written += 1; }
 
 void GpuSetStencilWriteMask(uint32_t device, uint32_t mask) {
   GpuDevice& d = Device(device);
@@ -211,64 +224,21 @@ void GpuSetRenderTarget(uint32_t device, uint32_t index, uint32_t surface) {
 }
 void GpuSetDepthStencil(uint32_t device, uint32_t surface) { Device(device).depth_stencil = surface; }
 
-void GpuDrawVerticesUP(uint32_t device, uint32_t primitive, uint32_t vertex_count, uint32_t, uint32_t) {
-  Record(device, {.kind = GpuCommand::Kind::kDraw, .primitive = primitive, .count = vertex_count});
+void GpuDrawVerticesUP(uint32_t device, uint32_t primitive, uint32_t vertex_count, uint32_t data, uint32_t stride) {
+  const GpuDevice& d = Device(device);
+  if (primitive == kPrimitiveRectList && vertex_count == 3 && d.states[kStateViewportEnable] == 0) {
+    DrawScreenRectangle(d, data, stride);
+  }
+  RecordCommand(device, {.kind = GpuCommand::Kind::kDraw, .primitive = primitive, .count = vertex_count});
 }
 
 void GpuDrawIndexedVertices(uint32_t device, uint32_t primitive, uint32_t, uint32_t, uint32_t index_count) {
-  Record(device, {.kind = GpuCommand::Kind::kDrawIndexed, .primitive = primitive, .count = index_count});
-}
-
-void GpuClear(uint32_t device, uint32_t, uint32_t, uint32_t flags, uint32_t colour, float depth, uint32_t stencil) {
-  const GpuDevice& d = Device(device);
-  if (flags & 0xF) FillSurface(d.render_targets[0], colour);
-  if (flags & 0x30) {
-    const uint32_t depth24 = static_cast<uint32_t>(std::clamp(depth, 0.0f, 1.0f) * 0xFFFFFF);
-    FillSurface(d.depth_stencil, depth24 << 8 | (stencil & 0xFF));
-  }
-  Record(device, {.kind = GpuCommand::Kind::kClear, .flags = flags});
+  RecordCommand(device, {.kind = GpuCommand::Kind::kDrawIndexed, .primitive = primitive, .count = index_count});
 }
 
 void GpuSetPredication(uint32_t device, uint32_t mask) {
   Device(device).predication = mask;
-  Record(device, {.kind = GpuCommand::Kind::kPredication, .flags = mask});
-}
-
-void GpuResolve(uint32_t device, uint32_t flags, uint32_t source_rect, uint32_t texture, uint32_t point, uint32_t,
-                uint32_t, uint32_t, float, uint32_t, uint32_t) {
-  const GpuDevice& d = Device(device);
-  GpuCommand command{.kind = GpuCommand::Kind::kResolve, .flags = flags, .target = texture};
-  const uint32_t surface = (flags & 4) != 0 ? d.depth_stencil : d.render_targets[0];
-  int32_t rect[4] = {0, 0, 0, 0};
-  if (surface != 0) {
-    rect[2] = static_cast<int32_t>(uint32_t{rex::GuestPtr<GpuSurface>(surface)->width});
-    rect[3] = static_cast<int32_t>(uint32_t{rex::GuestPtr<GpuSurface>(surface)->height});
-  }
-  if (source_rect != 0) {
-    const auto* r = rex::GuestPtr<GpuRect>(source_rect);
-    command.has_rect = true;
-    rect[0] = r->left, rect[1] = r->top, rect[2] = r->right, rect[3] = r->bottom;
-    std::copy(rect, rect + 4, command.rect);
-  }
-  if (point != 0) {
-    command.point[0] = rex::Load<int32_t>(point);
-    command.point[1] = rex::Load<int32_t>(point + 4);
-  }
-  if (surface != 0 && texture != 0) {
-    const auto* s = rex::GuestPtr<GpuSurface>(surface);
-    const auto* t = rex::GuestPtr<GpuTexture>(texture);
-    for (int32_t y = std::max(rect[1], 0); y < std::min<int32_t>(rect[3], s->height); ++y) {
-      const int32_t ty = command.point[1] + (y - rect[1]);
-      if (ty < 0 || ty >= static_cast<int32_t>(uint32_t{t->height})) continue;
-      for (int32_t x = std::max(rect[0], 0); x < std::min<int32_t>(rect[2], s->width); ++x) {
-        const int32_t tx = command.point[0] + (x - rect[0]);
-        if (tx < 0 || static_cast<uint32_t>(tx + 1) * 4 > t->pitch) continue;
-        rex::Store<uint32_t>(t->header.data + ty * t->pitch + tx * 4,
-                             rex::Load<uint32_t>(s->header.data + y * s->pitch + x * 4));
-      }
-    }
-  }
-  Record(device, command);
+  RecordCommand(device, {.kind = GpuCommand::Kind::kPredication, .flags = mask});
 }
 
 void GpuSetGammaRamp(uint32_t device, uint32_t, uint32_t ramp) {

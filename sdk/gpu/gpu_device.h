@@ -41,6 +41,12 @@ enum GpuState : uint32_t {
   kStateColorWriteEnable,
   kStateScissorEnable,
   kStateControlFlag,
+  kStateViewportEnable,  // 0 while screen passes draw in pixels of the target
+  kStateSoftFieldA,      // GpuSetSoftStateField
+  kStateSoftFieldB,      // GpuSetSoftStateFieldB
+  kStateSoftFieldC,      // GpuSetSoftStateFieldC
+  kStateRegisterFlagA,
+  kStateRegisterFlagB,
   kStateCount,
 };
 
@@ -52,6 +58,12 @@ inline constexpr uint32_t kDirtyFirst = 0;
 inline constexpr uint32_t kDirtyVertexConstants = 1;
 inline constexpr uint32_t kDirtyPixelConstants = 2;
 inline constexpr uint32_t kGammaRampBytes = 1536;
+inline constexpr uint32_t kMaxTiles = 4;
+// The primitive of the screen passes: a rectangle given by three corners.
+inline constexpr uint32_t kPrimitiveRectList = 8;
+// Resolve flags: bit 2 reads the depth target; 0x100 also clears the colour target after the copy.
+inline constexpr uint32_t kResolveDepthFlag = 4;
+inline constexpr uint32_t kResolveClearFlag = 0x100;
 
 struct GpuStream {
   rex::be<uint32_t> buffer;
@@ -93,11 +105,18 @@ struct GpuDevice {
   rex::be<uint32_t> gamma_applied;  // times a different ramp was applied
   rex::be<uint32_t> device_word;
   rex::be<uint32_t> vblank_callback;
+  rex::be<uint32_t> option_bits;  // bits set by GpuSetDeviceFlagBit
+  rex::be<uint32_t> back_buffer;  // the surface presented; the device holds one reference
+  rex::be<uint32_t> packets_written;
+  rex::be<uint32_t> presents;
+  // The tiles of the colour target while tiling runs (GpuBeginTiling to GpuEndTiling).
+  rex::be<uint32_t> tile_count;
+  GpuRect tiles[kMaxTiles];
 };
 
 // What the device did this frame, in order.
 struct GpuCommand {
-  enum class Kind { kDraw, kDrawIndexed, kClear, kResolve, kPredication } kind;
+  enum class Kind { kDraw, kDrawIndexed, kClear, kResolve, kPredication, kBeginTiling, kEndTiling, kIdle, kPresent } kind;
   uint32_t primitive = 0;
   uint32_t count = 0;  // vertices or indices
   uint32_t flags = 0;  // clear and resolve flags, predication mask
@@ -115,6 +134,8 @@ uint32_t GpuCreateDevice();
 void GpuDestroyDevice(uint32_t device);
 const std::vector<GpuCommand>& GpuFrameCommands(uint32_t device);
 void GpuClearFrameCommands(uint32_t device);
+// Hands out this frame's record and starts an empty one.
+std::vector<GpuCommand> GpuTakeFrameCommands(uint32_t device);
 
 // Render states.
 void GpuSetCullMode(uint32_t device, uint32_t value);
@@ -140,6 +161,16 @@ void GpuSetStencilZFail(uint32_t device, uint32_t value);
 void GpuSetStencilPass(uint32_t device, uint32_t value);
 void GpuSetColorWriteEnable(uint32_t device, uint32_t value);
 void GpuSetControlFlag(uint32_t device, uint32_t value);
+void GpuSetViewportEnable(uint32_t device, uint32_t value);
+void GpuSetSoftStateField(uint32_t device, uint32_t value);
+void GpuSetSoftStateFieldB(uint32_t device, uint32_t value);
+void GpuSetSoftStateFieldC(uint32_t device, uint32_t value);
+void GpuSetRegisterFlagA(uint32_t device, uint32_t value);
+void GpuSetRegisterFlagB(uint32_t device, uint32_t value);
+// Sets one of the device's option bits.
+void GpuSetDeviceFlagBit(uint32_t device, uint32_t bit);
+// A command-buffer packet; the stand-in executes at once and only counts it.
+void GpuWritePacket(uint32_t device, uint32_t value);
 // Stores the byte and sets bit 36 of the first dirty mask.
 void GpuSetStencilWriteMask(uint32_t device, uint32_t mask);
 // The scale of the slope-scaled bias is the value times this factor.
@@ -163,16 +194,27 @@ void GpuSetPixelShaderConstantF(uint32_t device, uint32_t start, uint32_t data, 
 void GpuSetRenderTarget(uint32_t device, uint32_t index, uint32_t surface);
 void GpuSetDepthStencil(uint32_t device, uint32_t surface);
 
-// Drawing, clearing, EDRAM.
+// Drawing, clearing, EDRAM. A rectangle list drawn with the viewport off
+// copies the texture of sampler 0 onto render target 0 (the screen passes);
+// other draws are only recorded.
 void GpuDrawVerticesUP(uint32_t device, uint32_t primitive, uint32_t vertex_count, uint32_t data, uint32_t stride);
 void GpuDrawIndexedVertices(uint32_t device, uint32_t primitive, uint32_t start, uint32_t base, uint32_t index_count);
 // flags: 1-4 colour channels (15 all), 16 depth, 32 stencil; rects (count, array) are ignored.
 void GpuClear(uint32_t device, uint32_t count, uint32_t rects, uint32_t flags, uint32_t colour, float depth,
               uint32_t stencil);
 void GpuSetPredication(uint32_t device, uint32_t mask);
-// Copies the bound depth (flags bit 2) or colour target into the texture.
+// Copies the bound depth (flags bit 2) or colour target into the texture; with
+// flag 0x100 and a clear colour (four floats r, g, b, a) the colour target is
+// cleared to it afterwards.
 void GpuResolve(uint32_t device, uint32_t flags, uint32_t source_rect, uint32_t texture, uint32_t point,
                 uint32_t level, uint32_t slice, uint32_t colour, float depth, uint32_t stencil, uint32_t parameters);
+// Predicated tiling of the colour target: begin stores the tiles (at most four)
+// and, with flags bit 0 and a clear colour, clears the target; end resolves each
+// tile into the texture at its own place, clears when given a colour, and stops.
+void GpuBeginTiling(uint32_t device, uint32_t flags, uint32_t count, uint32_t rects, uint32_t colour, float depth,
+                    uint32_t stencil);
+void GpuEndTiling(uint32_t device, uint32_t flags, uint32_t rects, uint32_t texture, uint32_t colour, float depth,
+                  uint32_t stencil, uint32_t parameters);
 // Applies the 1,536-byte ramp when it differs from the current one.
 void GpuSetGammaRamp(uint32_t device, uint32_t flags, uint32_t ramp);
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <unordered_set>
 
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
@@ -16,6 +17,11 @@ std::mutex& ObjectLock() {
   return lock;
 }
 std::atomic<uint32_t> g_live_objects{0};
+// Addresses of the live objects, under ObjectLock.
+std::unordered_set<uint32_t>& LiveObjects() {
+  static std::unordered_set<uint32_t> objects;
+  return objects;
+}
 
 void FreeObjectMemory(uint32_t object) {
   const uint32_t data = rex::GuestPtr<GpuObjectHeader>(object)->data;
@@ -55,6 +61,10 @@ uint32_t GpuAllocateObject(GpuKind kind, uint32_t size, uint32_t data_size) {
   header->kind = kind;
   header->references = 1;
   header->data = data;
+  {
+    std::lock_guard guard(ObjectLock());
+    LiveObjects().insert(object);
+  }
   g_live_objects.fetch_add(1);
   return object;
 }
@@ -76,6 +86,7 @@ uint32_t GpuRelease(uint32_t object) {
     }
     left = header->references - 1;
     header->references = left;
+    if (left == 0) LiveObjects().erase(object);
   }
   if (left == 0) {
     FreeObjectMemory(object);
@@ -85,6 +96,11 @@ uint32_t GpuRelease(uint32_t object) {
 }
 
 uint32_t GpuLiveObjectCount() { return g_live_objects.load(); }
+
+bool GpuIsLiveObject(uint32_t object, GpuKind kind) {
+  std::lock_guard guard(ObjectLock());
+  return LiveObjects().contains(object) && rex::GuestPtr<GpuObjectHeader>(object)->kind == kind;
+}
 
 uint32_t GpuCreatePixelShader(uint32_t microcode) { return CreateShader(GpuKind::kPixelShader, microcode); }
 uint32_t GpuCreateVertexShader(uint32_t microcode) { return CreateShader(GpuKind::kVertexShader, microcode); }

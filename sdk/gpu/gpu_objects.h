@@ -77,6 +77,8 @@ void GpuAddRef(uint32_t object);
 uint32_t GpuRelease(uint32_t object);
 // Objects of the stand-in that are alive, for tests and the debug overlay.
 uint32_t GpuLiveObjectCount();
+// True when `object` is a live object of that kind (not merely a header that looks like one).
+bool GpuIsLiveObject(uint32_t object, GpuKind kind);
 
 // A shader object over compiled microcode; 0 when there is no microcode.
 uint32_t GpuCreatePixelShader(uint32_t microcode);

@@ -63,10 +63,13 @@ void MemHeapInitBins(uint32_t control) {
   }
 }
 
-void MemHeapInsertFree(uint32_t control, uint32_t block) {
+namespace {
+
+// Lists a free block whose size the caller already knows, so that no word of
+// the block is read back: the writes into blocks far apart then overlap.
+void InsertFreeOfSize(uint32_t control, uint32_t block, uint32_t size) {
   MemHeap* heap = HeapOfControl(control);
   MemFreeNode* node = Node(block);
-  const uint32_t size = node->size;
   const uint32_t c = ClassOf(size);
   const uint32_t s = ListOf(size, c);
   heap->classes[c].list_bitmap |= 0x80000000u >> s;
@@ -81,12 +84,24 @@ void MemHeapInsertFree(uint32_t control, uint32_t block) {
   rex::Store<uint32_t>(block + size, block);  // the next block's free predecessor
 }
 
+// Unlinks a free block from the list its size names.
+void RemoveFreeOfSize(uint32_t control, uint32_t block, uint32_t size) {
+  const uint32_t c = ClassOf(size);
+  MemHeapRemoveFree(control, c, ListOf(size, c), block);
+}
+
+}  // namespace
+
+void MemHeapInsertFree(uint32_t control, uint32_t block) { InsertFreeOfSize(control, block, Node(block)->size); }
+
 uint32_t MemHeapRemoveFree(uint32_t control, uint32_t size_class, uint32_t list, uint32_t block) {
   MemHeap* heap = HeapOfControl(control);
   MemFreeNode* node = Node(block);
   const uint32_t next = node->next;
   const uint32_t previous = node->previous;
-  if (Node(next)->next == block) {
+  // The block is the only member of its list exactly when both its links point
+  // at the list's head; testing that reads no other block.
+  if (next == previous) {
     MemSizeClass& lists = heap->classes[size_class];
     lists.list_bitmap &= ~(0x80000000u >> list);
     if (lists.list_bitmap == 0) heap->class_bitmap &= ~(0x80000000u >> size_class);
@@ -144,7 +159,7 @@ uint32_t MemHeapAllocBlock(uint32_t control, uint32_t size) {
   if (rest >= kMinimumBlock) {
     node->size = want;
     SelfLink(block + want, rest);
-    MemHeapInsertFree(control, block + want);
+    InsertFreeOfSize(control, block + want, rest);
   }
   return block + kBlockHeaderSize;
 }
@@ -152,49 +167,36 @@ uint32_t MemHeapAllocBlock(uint32_t control, uint32_t size) {
 void MemHeapReleaseBlock(uint32_t control, uint32_t payload) {
   if (payload == 0) return;
   uint32_t block = payload - kBlockHeaderSize;
+  uint32_t size = Node(block)->size;
   const uint32_t predecessor = Node(block)->previous_physical;
   if (predecessor != 0) {
     const uint32_t predecessor_size = Node(predecessor)->size;
-    const uint32_t c = ClassOf(predecessor_size);
-    MemHeapRemoveFree(control, c, ListOf(predecessor_size, c), predecessor);
-    Node(predecessor)->size = predecessor_size + Node(block)->size;
+    RemoveFreeOfSize(control, predecessor, predecessor_size);
     block = predecessor;
+    size += predecessor_size;
+    Node(block)->size = size;
   }
-  const uint32_t next = block + Node(block)->size;
+  const uint32_t next = block + size;
   if (Node(next)->previous != next) {
     const uint32_t next_size = Node(next)->size;
-    const uint32_t c = ClassOf(next_size);
-    MemHeapRemoveFree(control, c, ListOf(next_size, c), next);
-    Node(block)->size = Node(block)->size + next_size;
+    RemoveFreeOfSize(control, next, next_size);
+    size += next_size;
+    Node(block)->size = size;
   }
-  MemHeapInsertFree(control, block);
+  InsertFreeOfSize(control, block, size);
 }
 
 void MemHeapLock(uint32_t heap) { RtlEnterCriticalSection(heap + offsetof(MemHeap, lock)); }
 void MemHeapUnlock(uint32_t heap) { RtlLeaveCriticalSection(heap + offsetof(MemHeap, lock)); }
 
-uint32_t MemHeapAllocAligned(uint32_t heap_address, uint32_t size, uint32_t alignment) {
-  if (size == 0) return 0;
-  if (!IsPowerOfTwo(alignment)) {
-    rex::log::Cpu().error("MemHeapAlloc: alignment {} is not a power of two", alignment);
-    return 0;
-  }
-  // Requests whose size arithmetic would leave 32 bits fail here, before any rounding wraps.
-  const uint64_t need_wide = ((uint64_t{size} + alignment - 1) | (alignment - 1)) + kAllocationHeaderSize;
-  if (need_wide + kBlockHeaderSize > UINT32_MAX) return 0;
-  const uint32_t need = static_cast<uint32_t>(need_wide);
+namespace {
 
-  MemHeapLock(heap_address);
+// The allocation proper; the caller holds the heap's lock.
+uint32_t AllocateHoldingLock(uint32_t heap_address, uint32_t size, uint32_t need, uint32_t alignment) {
   MemHeap* heap = rex::GuestPtr<MemHeap>(heap_address);
-  if (uint64_t{heap->size} < uint64_t{heap->bytes_in_use} + need) {
-    MemHeapUnlock(heap_address);
-    return 0;
-  }
+  if (uint64_t{heap->size} < uint64_t{heap->bytes_in_use} + need) return 0;
   const uint32_t payload = MemHeapAllocBlock(heap_address + kControlOffset, need);
-  if (payload == 0) {
-    MemHeapUnlock(heap_address);
-    return 0;
-  }
+  if (payload == 0) return 0;
   const uint32_t pointer = (payload + alignment - 1 + kAllocationHeaderSize) & ~(alignment - 1);
   const uint32_t block_size = rex::Load<uint32_t>(payload - 4);
   auto* header = rex::GuestPtr<MemAllocationHeader>(pointer - kAllocationHeaderSize);
@@ -206,7 +208,32 @@ uint32_t MemHeapAllocAligned(uint32_t heap_address, uint32_t size, uint32_t alig
   header->requested_size = size;
   heap->allocation_count += 1;
   heap->bytes_in_use += block_size;
-  MemHeapUnlock(heap_address);
+  return pointer;
+}
+
+// The block size a request needs (its size rounded to the alignment, the slack
+// for aligning and the allocation header), or 0 for a request the heap refuses
+// before taking its lock: size 0, a bad alignment, or size arithmetic that
+// would leave 32 bits.
+uint32_t NeedOf(uint32_t size, uint32_t alignment) {
+  if (size == 0) return 0;
+  if (!IsPowerOfTwo(alignment)) {
+    rex::log::Cpu().error("MemHeapAlloc: alignment {} is not a power of two", alignment);
+    return 0;
+  }
+  const uint64_t need = ((uint64_t{size} + alignment - 1) | (alignment - 1)) + kAllocationHeaderSize;
+  if (need + kBlockHeaderSize > UINT32_MAX) return 0;
+  return static_cast<uint32_t>(need);
+}
+
+}  // namespace
+
+uint32_t MemHeapAllocAligned(uint32_t heap, uint32_t size, uint32_t alignment) {
+  const uint32_t need = NeedOf(size, alignment);
+  if (need == 0) return 0;
+  MemHeapLock(heap);
+  const uint32_t pointer = AllocateHoldingLock(heap, size, need, alignment);
+  MemHeapUnlock(heap);
   return pointer;
 }
 
@@ -215,9 +242,12 @@ void MemHeapCallOutOfMemory(uint32_t heap) {
   if (callback != 0) rex::GuestCall(callback, heap);
 }
 
+// Takes the heap's lock once for the whole operation: the allocation proper
+// runs under it without entering it a second time.
 uint32_t MemHeapAlloc(uint32_t heap, uint32_t size, uint32_t alignment) {
+  const uint32_t need = NeedOf(size, alignment);
   MemHeapLock(heap);
-  const uint32_t result = MemHeapAllocAligned(heap, size, alignment);
+  const uint32_t result = need == 0 ? 0 : AllocateHoldingLock(heap, size, need, alignment);
   if (result != 0 && *gMemDebugFill != 0) {
     const uint32_t words = (((size + alignment - 1) & ~(alignment - 1)) / 4) & 0x3FFFFFFF;
     const uint32_t pattern = *gMemFillPattern;

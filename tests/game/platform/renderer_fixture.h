@@ -18,6 +18,7 @@ class RendererTest : public PlatformTest {
     RenderResTableSetOwner(renderer_ + offsetof(Renderer, res_table), renderer_);
   }
   void TearDown() override {
+    render().device = 0;  // the device is the platform fixture's, not the renderer's to release
     RendererDelete(renderer_, 1);
     PlatformTest::TearDown();
   }

@@ -11,17 +11,20 @@
 #include "game/platform/notify_listener.h"
 #include "game/platform/achievement_service.h"
 #include "game/platform/object_tables.h"
+#include "game/platform/render_device.h"
+#include "game/platform/render_frame.h"
 #include "game/platform/renderer.h"
 #include "game/platform/shared_registry.h"
 #include "game/platform/system_entry.h"
-#include "game/platform/system_neighbours.h"
 #include "game/platform/system_object.h"
 #include "game/platform/user_context_service.h"
 #include "game/platform/vertex_builder.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_device.h"
+#include "sdk/gpu/gpu_presentation.h"
 #include "sdk/gpu/gpu_texture.h"
 #include "tests/game/platform/platform_fixture.h"
 
@@ -72,7 +75,13 @@ REX_GLOBAL(OperationTable<kRenderSlotCount>, gTestRendererTable);
 uint32_t RenderDeviceInit(uint32_t renderer, uint32_t value) {
   Record("device init", {renderer, value});
   Renderer* r = rex::GuestPtr<Renderer>(renderer);
-  r->device = g_device;
+  // A device of the renderer's own, which the renderer's deletion releases.
+  rex::GuestLocal<rex::be<uint32_t>[3]> params;
+  (*params)[0] = 4;
+  (*params)[1] = 4;
+  (*params)[2] = sdk::gpu::kFormatArgb8;
+  if (sdk::gpu::GpuDeviceInitHelper(0, 1, 0, 1, params.address(), renderer + offsetof(Renderer, device)) < 0) return 0;
+  g_device = r->device;
   const auto* real = rex::GuestPtr<OperationTable<kRenderSlotCount>>(RendererTable());
   for (uint32_t slot = 0; slot < kRenderSlotCount; ++slot) gTestRendererTable->slots[slot] = real->slots[slot];
   gTestRendererTable->slots[kRenderSlotGetDepthTarget] = rex::GuestAddressOfFunction<&TestGetDepthTarget>();
@@ -124,7 +133,7 @@ class SystemEntryTest : public PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     g_calls.clear();
-    g_device = device_;
+    g_device = 0;  // made by the renderer's device set-up
     g_colour_surface = sdk::gpu::GpuCreatePhysicalResource(4, 4, sdk::gpu::kFormatArgb8, 0, 0);
     g_depth_surface = sdk::gpu::GpuCreatePhysicalResource(4, 4, sdk::gpu::kDepthFormat24S8, 0, 0);
     blocks_ = gGlobalHeap->allocation_count;
@@ -242,7 +251,7 @@ TEST_F(SystemEntryTest, UpdateWaitsRetiresBindsClearsThenRunsTheServices) {
   g_calls.clear();
 
   SystemUpdate(system_);
-  EXPECT_EQ((std::vector<Call>{{"gpu idle", {device_}, 0},
+  EXPECT_EQ((std::vector<Call>{{"gpu idle", {g_device}, 0},
                                {"retire", {resource, renderer}, 0},
                                {"depth target", {renderer}, 0},
                                {"set target", {renderer, RenderFrameSlot(renderer),
@@ -251,7 +260,7 @@ TEST_F(SystemEntryTest, UpdateWaitsRetiresBindsClearsThenRunsTheServices) {
                                {"achievement frame", {}, 1},
                                {"user context update", {}, 1}}),
             g_calls);
-  const auto& commands = sdk::gpu::GpuFrameCommands(device_);
+  const auto& commands = sdk::gpu::GpuFrameCommands(g_device);
   ASSERT_EQ(commands.size(), 1u);
   EXPECT_EQ(commands[0].flags, 63u);
   EXPECT_EQ(SurfaceWord(g_colour_surface), 0xFF000000u);

@@ -1,0 +1,144 @@
+#include "sdk/gpu/gpu_presentation.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "rex/logging/log.h"
+#include "rex/memory/guest_access.h"
+#include "rex/ui/gl_presenter.h"
+#include "sdk/gpu/gpu_device_internal.h"
+#include "sdk/gpu/gpu_texture.h"
+#include "sdk/gpu/gpu_vblank.h"
+
+namespace sdk::gpu {
+namespace {
+
+struct Presentation {
+  std::unique_ptr<GpuVblank> vblank;
+  rex::ui::FrameImage last_frame;
+  std::vector<GpuCommand> last_commands;
+};
+
+std::mutex& PresentationLock() {
+  static std::mutex lock;
+  return lock;
+}
+// The devices made by GpuDeviceInitHelper (at most one).
+std::map<uint32_t, Presentation>& Presentations() {
+  static std::map<uint32_t, Presentation> presentations;
+  return presentations;
+}
+
+// The back buffer's 32-bit pixels (A, R, G, B in memory; alpha ignored) as an RGBA image.
+rex::ui::FrameImage ReadBackBuffer(uint32_t surface) {
+  rex::ui::FrameImage image;
+  if (surface == 0) return image;
+  const auto* s = rex::GuestPtr<GpuSurface>(surface);
+  image.width = static_cast<int>(uint32_t{s->width});
+  image.height = static_cast<int>(uint32_t{s->height});
+  image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
+  const auto* pixels = rex::GuestPtr<uint8_t>(s->header.data);
+  for (int y = 0; y < image.height; ++y) {
+    const uint8_t* row = pixels + static_cast<size_t>(y) * s->pitch;
+    uint8_t* out = image.rgba.data() + static_cast<size_t>(y) * image.width * 4;
+    for (int x = 0; x < image.width; ++x, row += 4, out += 4) {
+      out[0] = row[1];
+      out[1] = row[2];
+      out[2] = row[3];
+      out[3] = 0xFF;
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
+int32_t GpuDeviceInitHelper(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t present_params, uint32_t out_device) {
+  auto log = rex::log::Get("gpu");
+  {
+    std::lock_guard guard(PresentationLock());
+    if (!Presentations().empty()) {
+      log.error("a graphics device is refused: one exists already");
+      return kGpuInvalidCall;
+    }
+  }
+  const uint32_t width = rex::Load<uint32_t>(present_params);
+  const uint32_t height = rex::Load<uint32_t>(present_params + 4);
+  const uint32_t format = rex::Load<uint32_t>(present_params + 8);
+  const uint32_t device = GpuCreateDevice();
+  if (device == 0) return kGpuInvalidCall;
+  const uint32_t back_buffer = GpuCreatePhysicalResource(width, height, format, 0, 0);
+  if (back_buffer == 0) {
+    log.error("a graphics device is refused: no back buffer of {}x{}", width, height);
+    GpuDestroyDevice(device);
+    return kGpuInvalidCall;
+  }
+  DeviceRecord(device).back_buffer = back_buffer;
+  {
+    std::lock_guard guard(PresentationLock());
+    Presentations()[device].vblank = std::make_unique<GpuVblank>(device);
+  }
+  rex::Store<uint32_t>(out_device, device);
+  return 0;
+}
+
+uint32_t GpuDeviceSetupHelper(uint32_t device) {
+  const uint32_t back_buffer = DeviceRecord(device).back_buffer;
+  if (back_buffer != 0) GpuAddRef(back_buffer);
+  return back_buffer;
+}
+
+void GpuPresent(uint32_t device) {
+  GpuDevice& d = DeviceRecord(device);
+  rex::ui::FrameImage frame = ReadBackBuffer(d.back_buffer);
+  GpuVblank* vblank = nullptr;
+  {
+    std::lock_guard guard(PresentationLock());
+    auto found = Presentations().find(device);
+    if (found != Presentations().end()) vblank = found->second.vblank.get();
+  }
+  // The presentation interval is one: the picture changes on the next vertical blank.
+  if (vblank != nullptr) vblank->WaitForNext();
+  d.presents += 1;
+  RecordCommand(device, {.kind = GpuCommand::Kind::kPresent});
+  const bool shown = rex::ui::GLPresenter::PresentToActive(frame);
+  std::vector<GpuCommand> commands = GpuTakeFrameCommands(device);
+  std::lock_guard guard(PresentationLock());
+  auto found = Presentations().find(device);
+  if (found == Presentations().end()) return;
+  found->second.last_frame = shown ? rex::ui::FrameImage{} : std::move(frame);
+  found->second.last_commands = std::move(commands);
+}
+
+uint32_t GpuDeviceRelease(uint32_t device) {
+  std::unique_ptr<GpuVblank> vblank;
+  {
+    std::lock_guard guard(PresentationLock());
+    auto found = Presentations().find(device);
+    if (found != Presentations().end()) {
+      vblank = std::move(found->second.vblank);
+      Presentations().erase(found);
+    }
+  }
+  vblank.reset();
+  GpuRelease(DeviceRecord(device).back_buffer);
+  GpuDestroyDevice(device);
+  return 0;
+}
+
+rex::ui::FrameImage GpuLastPresentedFrame(uint32_t device) {
+  std::lock_guard guard(PresentationLock());
+  auto found = Presentations().find(device);
+  return found == Presentations().end() ? rex::ui::FrameImage{} : found->second.last_frame;
+}
+
+std::vector<GpuCommand> GpuLastPresentedCommands(uint32_t device) {
+  std::lock_guard guard(PresentationLock());
+  auto found = Presentations().find(device);
+  return found == Presentations().end() ? std::vector<GpuCommand>{} : found->second.last_commands;
+}
+
+}  // namespace sdk::gpu
+

@@ -1,0 +1,64 @@
+// The screen passes' rectangle: the stand-in runs no shader microcode, so a
+// rectangle list drawn in pixels of the target (viewport off) is carried out
+// as what the built-in copy programs do, a texture copy of sampler 0 onto
+// render target 0. Both must be live 32-bit objects; anything else (the depth
+// passes' colour view of a depth texture) is left undrawn.
+#include <algorithm>
+#include <cmath>
+
+#include "rex/memory/guest_access.h"
+#include "sdk/gpu/gpu_device_internal.h"
+#include "sdk/gpu/gpu_texture.h"
+
+namespace sdk::gpu {
+namespace {
+
+struct ScreenVertex {
+  float x, y, u, v;
+};
+
+ScreenVertex LoadVertex(uint32_t address) {
+  return {rex::Load<float>(address), rex::Load<float>(address + 4), rex::Load<float>(address + 8),
+          rex::Load<float>(address + 12)};
+}
+
+bool HasFourBytePixels(uint32_t format, uint32_t width, uint32_t pitch) {
+  return !GpuIsBlockFormat(format) && GpuRowBytes(format, width) == width * 4 && pitch >= width * 4;
+}
+
+// The texel index for pixel `pixel` of the span [start, end) mapped onto [from, to] of a size.
+int32_t Texel(int32_t pixel, float start, float end, float from, float to, uint32_t size) {
+  const float along = (static_cast<float>(pixel) + 0.5f - start) / (end - start);
+  const auto texel = static_cast<int32_t>(std::floor((from + along * (to - from)) * static_cast<float>(size)));
+  return std::clamp<int32_t>(texel, 0, static_cast<int32_t>(size) - 1);
+}
+
+}  // namespace
+
+void DrawScreenRectangle(const GpuDevice& device, uint32_t vertices, uint32_t stride) {
+  const uint32_t target = device.render_targets[0];
+  const uint32_t texture = device.textures[0];
+  if (vertices == 0 || stride < sizeof(ScreenVertex)) return;
+  if (!GpuIsLiveObject(target, GpuKind::kSurface) || !GpuIsLiveObject(texture, GpuKind::kTexture)) return;
+  const auto* s = rex::GuestPtr<GpuSurface>(target);
+  const auto* t = rex::GuestPtr<GpuTexture>(texture);
+  if (!HasFourBytePixels(s->format, s->width, s->pitch) || !HasFourBytePixels(t->format, t->width, t->pitch)) return;
+  const ScreenVertex top_left = LoadVertex(vertices);
+  const ScreenVertex top_right = LoadVertex(vertices + stride);
+  const ScreenVertex bottom_left = LoadVertex(vertices + 2 * stride);
+  if (top_right.x == top_left.x || bottom_left.y == top_left.y) return;
+  const auto first_x = std::max<int32_t>(0, static_cast<int32_t>(std::ceil(top_left.x - 0.5f)));
+  const auto end_x = std::min<int32_t>(s->width, static_cast<int32_t>(std::ceil(top_right.x - 0.5f)));
+  const auto first_y = std::max<int32_t>(0, static_cast<int32_t>(std::ceil(top_left.y - 0.5f)));
+  const auto end_y = std::min<int32_t>(s->height, static_cast<int32_t>(std::ceil(bottom_left.y - 0.5f)));
+  for (int32_t y = first_y; y < end_y; ++y) {
+    const int32_t ty = Texel(y, top_left.y, bottom_left.y, top_left.v, bottom_left.v, t->height);
+    for (int32_t x = first_x; x < end_x; ++x) {
+      const int32_t tx = Texel(x, top_left.x, top_right.x, top_left.u, top_right.u, t->width);
+      rex::Store<uint32_t>(s->header.data + y * s->pitch + x * 4,
+                           rex::Load<uint32_t>(t->header.data + ty * t->pitch + tx * 4));
+    }
+  }
+}
+
+}  // namespace sdk::gpu
