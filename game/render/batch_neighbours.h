@@ -40,3 +40,9 @@
 [[gnu::weak]] uint32_t TextureGetDesc(uint32_t texture);
 // The screen clear of the model code [ScreenClear]: mode and level.
 [[gnu::weak]] void ScreenFadeSet(int32_t mode, int32_t level);
+
+// The current data block of the task manager (a texture set or a resource
+// package) and its offset table, and its selection.
+[[gnu::weak]] extern rex::GuestGlobal<rex::be<uint32_t>> gTaskCurData;
+[[gnu::weak]] extern rex::GuestGlobal<rex::be<uint32_t>> gTaskCurSection;
+[[gnu::weak]] void TaskSetCurrentData(uint32_t data, uint32_t parameter);
