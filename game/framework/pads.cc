@@ -1,6 +1,7 @@
 #include "game/framework/pads.h"
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 #include "rex/cpu/registration.h"

@@ -15,8 +15,7 @@
 
 namespace {
 
-using rex::input::X_INPUT_GAMEPAD;
-using Gamepad = X_INPUT_GAMEPAD;
+using Gamepad = rex::input::X_INPUT_GAMEPAD;
 
 constexpr uint16_t kDpadUp = 0x0001, kDpadDown = 0x0002, kDpadLeft = 0x0004, kDpadRight = 0x0008;
 constexpr uint16_t kStart = 0x0010, kBack = 0x0020, kA = 0x1000, kB = 0x2000, kX = 0x4000, kY = 0x8000;
@@ -161,8 +160,7 @@ TEST_F(PadTest, StickWordHasItsOwnEdgesAndHoldCounters) {
 }
 
 TEST_F(PadTest, HoldCounterWrapsWithoutClamp) {
-  Pad(0).hold[3] = INT32_MAX;
-  Frame(Gamepad{kStart});  // press: 1
+  Frame(Gamepad{kStart});
   Pad(0).hold[3] = INT32_MAX;
   EXPECT_EQ(Frame(Gamepad{kStart}).hold[3], INT32_MIN);
 }
