@@ -13,7 +13,7 @@
 
 namespace {
 
-struct KeySpec {
+struct KeyValues {
   uint32_t mode;
   int32_t time;
   uint8_t fast, slow;
@@ -40,16 +40,16 @@ class VibrationTest : public qvr1::testing::GuestTest {
 
   // A bank whose program 0 has these keys; `spare` keys more follow them in
   // memory (outside the program) to show they are never read.
-  uint32_t Bank(const std::vector<KeySpec>& keys, int16_t default_repeat = 0, uint16_t key_add = 0,
-                const std::vector<KeySpec>& spare = {}) {
+  uint32_t Bank(const std::vector<KeyValues>& keys, int16_t default_repeat = 0, uint16_t key_add = 0,
+                const std::vector<KeyValues>& spare = {}) {
     const uint32_t key_array = Allocate(16 * static_cast<uint32_t>(keys.size() + spare.size()));
     for (size_t i = 0; i < keys.size() + spare.size(); ++i) {
-      const KeySpec& spec = i < keys.size() ? keys[i] : spare[i - keys.size()];
+      const KeyValues& values = i < keys.size() ? keys[i] : spare[i - keys.size()];
       VibrationKey& key = rex::GuestPtr<VibrationKey>(key_array)[i];
-      key.mode = spec.mode;
-      key.time = spec.time;
-      key.fast = spec.fast;
-      key.slow = spec.slow;
+      key.mode = values.mode;
+      key.time = values.time;
+      key.fast = values.fast;
+      key.slow = values.slow;
     }
     const uint32_t program = Allocate(sizeof(VibrationProgram));
     rex::GuestPtr<VibrationProgram>(program)->key_add = key_add;
@@ -90,7 +90,7 @@ class VibrationTest : public qvr1::testing::GuestTest {
 };
 
 // The two-key program: fast on at slow 200 until time 10, then the end.
-const std::vector<KeySpec> kPulse = {{0, 0, 1, 200}, {0, 10, 0, 0}};
+const std::vector<KeyValues> kPulse = {{0, 0, 1, 200}, {0, 10, 0, 0}};
 
 TEST_F(VibrationTest, ProgramDrivesTheMotorsFrameByFrameAndStops) {
   ASSERT_NE(Add(Bank(kPulse), 0, 0), 0u);
