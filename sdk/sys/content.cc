@@ -34,10 +34,12 @@ std::mutex g_mounts_mutex;
 std::atomic<bool> g_free_space_fixed{false};
 std::atomic<uint64_t> g_fixed_free_space{0};
 
+enum class Extended { kHresult, kPlain };
+
 // Ends a request with a Windows-style error (0 = success) and answers "pending".
-uint32_t Finish(uint32_t overlapped, uint32_t error, uint32_t result = 0) {
-  CompleteOverlapped(overlapped, error, result);
-  rex::GuestPtr<XOverlapped>(overlapped)->extended_error = ContentHresult(error);
+uint32_t Finish(uint32_t overlapped, uint32_t error, Extended form = Extended::kHresult) {
+  CompleteOverlapped(overlapped, error, 0);
+  if (form == Extended::kHresult) rex::GuestPtr<XOverlapped>(overlapped)->extended_error = ContentHresult(error);
   return kErrorIoPending;
 }
 
@@ -232,7 +234,7 @@ uint32_t SysContentGetDeviceData(uint32_t device, uint32_t device_data) {
 uint32_t SysContentGetDeviceState(uint32_t device, uint32_t overlapped) {
   if (overlapped == 0) return kErrorInvalidParameter;
   const bool connected = device == kContentDeviceId && !ProfileStorageRoot().empty();
-  return Finish(overlapped, connected ? 0 : kErrorDeviceNotConnected);
+  return Finish(overlapped, connected ? 0 : kErrorDeviceNotConnected, Extended::kPlain);
 }
 
 uint64_t SysContentCalculateSize(uint64_t bytes, uint32_t /*block_count*/) {

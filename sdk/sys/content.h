@@ -8,7 +8,8 @@
 //
 // Requests with an overlapped record complete before the call returns, which
 // then answers kErrorIoPending. A failed request leaves its Windows-style
-// error as the record's status and its HRESULT form as the extended error.
+// error as the record's status and its HRESULT form as the extended error
+// (the device state request: the plain error).
 #pragma once
 
 #include <cstdint>
