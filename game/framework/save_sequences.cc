@@ -42,14 +42,9 @@ REX_GLOBAL(SaveNames, gSaveNames);
 namespace {
 
 SaveOpBlock& Op() { return gSaveState->op; }
-uint32_t RootName() {
-  *gSaveNames = kSaveNames;
-  return gSaveNames.address() + offsetof(SaveNames, root);
-}
-uint32_t SavePath() {
-  *gSaveNames = kSaveNames;
-  return gSaveNames.address() + offsetof(SaveNames, path);
-}
+uint32_t RootName() { return gSaveNames.address() + offsetof(SaveNames, root); }
+uint32_t SavePath() { return gSaveNames.address() + offsetof(SaveNames, path); }
+uint32_t TransferSize() { return static_cast<uint32_t>(static_cast<int32_t>(Op().size)); }
 uint32_t ContentOverlapped() { return rex::GuestAddressOf(&Op().content_overlapped); }
 uint32_t FileOverlapped() { return rex::GuestAddressOf(Op().file_overlapped); }
 void ClearContentOverlapped() { Op().content_overlapped = sys::XOverlapped{}; }
@@ -97,9 +92,12 @@ AfterClose ClosePackage(uint32_t result_address, uint8_t& finished) {
     return AfterClose::kPending;
   }
   switch (PollContent()) {
-    case Poll::kPending: return AfterClose::kPending;
-    case Poll::kSucceeded: return AfterClose::kContinue;
-    case Poll::kFailed: break;
+    case Poll::kPending:
+      return AfterClose::kPending;
+    case Poll::kSucceeded:
+      return AfterClose::kContinue;
+    case Poll::kFailed:
+      break;
   }
   finished = SaveReport(result_address, Op().result == 1 ? -1 : static_cast<int32_t>(Op().result));
   return AfterClose::kReport;
@@ -118,9 +116,12 @@ uint8_t QueryCreator(uint32_t result_address) {
     return GoTo(103);
   }
   switch (PollContent()) {
-    case Poll::kPending: return Wait();
-    case Poll::kSucceeded: return GoTo(104);
-    case Poll::kFailed: break;
+    case Poll::kPending:
+      return Wait();
+    case Poll::kSucceeded:
+      return GoTo(104);
+    case Poll::kFailed:
+      break;
   }
   Op().result = 2;
   return SaveReport(result_address, 2);
@@ -164,6 +165,8 @@ Transfer PollTransfer(uint32_t& bytes, uint32_t& error) {
 
 }  // namespace
 
+void SaveNamesWrite() { *gSaveNames = kSaveNames; }
+
 uint8_t SaveReadSequence(uint32_t result_address) {
   switch (static_cast<int32_t>(Op().step)) {
     case 0:
@@ -174,17 +177,20 @@ uint8_t SaveReadSequence(uint32_t result_address) {
       rex::GuestLocal<sys::ContentData> record;
       BuildContentRecord(*record);
       ClearContentOverlapped();
-      if (sys::SysContentCreate(ActiveUser(), RootName(), record.address(), kOpenExisting, 0, 0,
-                                ContentOverlapped()) != sys::kErrorIoPending) {
+      if (sys::SysContentCreate(ActiveUser(), RootName(), record.address(), kOpenExisting, 0, 0, ContentOverlapped()) !=
+          sys::kErrorIoPending) {
         return SaveReport(result_address, 0);
       }
       return GoTo(2);
     }
     case 2:
       switch (PollContent()) {
-        case Poll::kPending: return Wait();
-        case Poll::kSucceeded: return GoTo(3);
-        case Poll::kFailed: break;
+        case Poll::kPending:
+          return Wait();
+        case Poll::kSucceeded:
+          return GoTo(3);
+        case Poll::kFailed:
+          break;
       }
       return SaveReport(result_address, ExtendedError() == sys::ContentHresult(sys::kErrorFileCorrupt) ? 3 : 0);
     case 3:
@@ -196,8 +202,7 @@ uint8_t SaveReadSequence(uint32_t result_address) {
       return GoTo(4);
     case 4:
       std::memset(Op().file_overlapped, 0, sizeof(Op().file_overlapped));
-      if (sys::SysReadFile(Op().file, gSaveState->read_buffer, static_cast<uint32_t>(static_cast<int32_t>(Op().size)), 0,
-                           FileOverlapped()) != 0 ||
+      if (sys::SysReadFile(Op().file, gSaveState->read_buffer, TransferSize(), 0, FileOverlapped()) != 0 ||
           sys::SysGetLastError() != sys::kErrorIoPending) {
         return CloseFileThenPackage(0);
       }
@@ -206,10 +211,13 @@ uint8_t SaveReadSequence(uint32_t result_address) {
       uint32_t bytes = 0;
       uint32_t error = 0;
       switch (PollTransfer(bytes, error)) {
-        case Transfer::kPending: return Wait();
+        case Transfer::kPending:
+          return Wait();
         // A file shorter than the save is damaged, whatever it holds.
-        case Transfer::kCompleted: return CloseFileThenPackage(bytes == static_cast<uint32_t>(static_cast<int32_t>(Op().size)) ? 1 : 3);
-        case Transfer::kFailed: break;
+        case Transfer::kCompleted:
+          return CloseFileThenPackage(bytes == TransferSize() ? 1 : 3);
+        case Transfer::kFailed:
+          break;
       }
       if (error == sys::kErrorHandleEof) return CloseFileThenPackage(3);  // an empty file
       return CloseFileThenPackage(error == sys::kErrorDeviceRemoved ? 2 : -1);
@@ -218,15 +226,20 @@ uint8_t SaveReadSequence(uint32_t result_address) {
     case kStepClose + 1: {
       uint8_t finished = 0;
       switch (ClosePackage(result_address, finished)) {
-        case AfterClose::kPending: return Wait();
-        case AfterClose::kReport: return finished;
-        case AfterClose::kContinue: break;
+        case AfterClose::kPending:
+          return Wait();
+        case AfterClose::kReport:
+          return finished;
+        case AfterClose::kContinue:
+          break;
       }
       return GoTo(Op().result == 1 && Op().check_creator != 0 ? 102 : 104);
     }
     case 102:
-    case 103: return QueryCreator(result_address);
-    default: return HoldThenReport(result_address, kReadHoldMs);
+    case 103:
+      return QueryCreator(result_address);
+    default:
+      return HoldThenReport(result_address, kReadHoldMs);
   }
 }
 
@@ -238,8 +251,7 @@ uint8_t SaveWriteSequence(uint32_t result_address) {
       if (sys::SysContentGetDeviceData(gSaveState->device, device_data.address()) == sys::kErrorDeviceNotConnected) {
         return SaveReport(result_address, 2);
       }
-      const uint64_t content_size =
-          sys::SysContentCalculateSize(static_cast<uint32_t>(static_cast<int32_t>(Op().size)), 0);
+      const uint64_t content_size = sys::SysContentCalculateSize(TransferSize(), 0);
       rex::GuestLocal<sys::ContentData> record;
       BuildContentRecord(*record);
       ClearContentOverlapped();
@@ -252,9 +264,12 @@ uint8_t SaveWriteSequence(uint32_t result_address) {
     }
     case 1: {
       switch (PollContent()) {
-        case Poll::kPending: return Wait();
-        case Poll::kSucceeded: return GoTo(2);
-        case Poll::kFailed: break;
+        case Poll::kPending:
+          return Wait();
+        case Poll::kSucceeded:
+          return GoTo(2);
+        case Poll::kFailed:
+          break;
       }
       const uint32_t extended = ExtendedError();
       if (extended == sys::ContentHresult(sys::kErrorMediaChanged) ||
@@ -268,14 +283,13 @@ uint8_t SaveWriteSequence(uint32_t result_address) {
       if (Op().file != sys::kInvalidHandleValue) return GoTo(3);
       const uint32_t error = sys::SysGetLastError();
       Op().result = error == sys::kErrorDeviceRemoved || error == kErrorNotReady ? 2
-                    : error == sys::kErrorDiskFull                             ? 4
-                                                                               : -1;
+                    : error == sys::kErrorDiskFull                               ? 4
+                                                                                 : -1;
       return GoTo(kStepClose);
     }
     case 3:
       std::memset(Op().file_overlapped, 0, sizeof(Op().file_overlapped));
-      if (sys::SysWriteFile(Op().file, Op().data, static_cast<uint32_t>(static_cast<int32_t>(Op().size)), 0,
-                            FileOverlapped()) != 0 ||
+      if (sys::SysWriteFile(Op().file, Op().data, TransferSize(), 0, FileOverlapped()) != 0 ||
           sys::SysGetLastError() != sys::kErrorIoPending) {
         return CloseFileThenPackage(-1);
       }
@@ -284,10 +298,13 @@ uint8_t SaveWriteSequence(uint32_t result_address) {
       uint32_t bytes = 0;
       uint32_t error = 0;
       switch (PollTransfer(bytes, error)) {
-        case Transfer::kPending: return Wait();
+        case Transfer::kPending:
+          return Wait();
         // A write that stored fewer bytes than the save is a failed write.
-        case Transfer::kCompleted: return CloseFileThenPackage(bytes == static_cast<uint32_t>(static_cast<int32_t>(Op().size)) ? 1 : -1);
-        case Transfer::kFailed: break;
+        case Transfer::kCompleted:
+          return CloseFileThenPackage(bytes == TransferSize() ? 1 : -1);
+        case Transfer::kFailed:
+          break;
       }
       return CloseFileThenPackage(error == sys::kErrorDeviceRemoved || error == kErrorNotReady ? 2 : -1);
     }
@@ -295,17 +312,22 @@ uint8_t SaveWriteSequence(uint32_t result_address) {
     case kStepClose + 1: {
       uint8_t finished = 0;
       switch (ClosePackage(result_address, finished)) {
-        case AfterClose::kPending: return Wait();
-        case AfterClose::kReport: return finished;
-        case AfterClose::kContinue: break;
+        case AfterClose::kPending:
+          return Wait();
+        case AfterClose::kReport:
+          return finished;
+        case AfterClose::kContinue:
+          break;
       }
       if (Op().result != 1) return SaveReport(result_address, Op().result);
       if (Op().check_creator == 0) return SaveReport(result_address, 1);
       return GoTo(102);
     }
     case 102:
-    case 103: return QueryCreator(result_address);
-    default: return HoldThenReport(result_address, kWriteHoldMs);
+    case 103:
+      return QueryCreator(result_address);
+    default:
+      return HoldThenReport(result_address, kWriteHoldMs);
   }
 }
 
@@ -314,8 +336,7 @@ uint8_t SaveDeviceSelectSequence(uint32_t result_address) {
     if (gSaveState->active_user == kNoActiveUser) return SaveReport(result_address, -1);
     ClearContentOverlapped();
     gSaveState->device = 0;
-    sys::SysShowDeviceSelectorUI(ActiveUser(), sys::kContentTypeSavedGame, Op().selector_flags,
-                                 static_cast<uint32_t>(static_cast<int32_t>(Op().size)),
+    sys::SysShowDeviceSelectorUI(ActiveUser(), sys::kContentTypeSavedGame, Op().selector_flags, TransferSize(),
                                  rex::GuestAddressOf(&gSaveState->device), ContentOverlapped());
     return GoTo(1);
   }
@@ -333,9 +354,12 @@ uint8_t SaveDeviceCheckSequence(uint32_t result_address) {
     return GoTo(1);
   }
   switch (PollContent()) {
-    case Poll::kPending: return Wait();
-    case Poll::kSucceeded: return SaveReport(result_address, 1);
-    case Poll::kFailed: break;
+    case Poll::kPending:
+      return Wait();
+    case Poll::kSucceeded:
+      return SaveReport(result_address, 1);
+    case Poll::kFailed:
+      break;
   }
   return SaveReport(result_address, ExtendedError() == sys::kErrorDeviceNotConnected ? 2 : -1);
 }

@@ -25,7 +25,9 @@ void CopyNames(uint32_t file_name, uint32_t display_name) {
   SaveOpBlock& op = gSaveState->op;
   std::memset(op.file_name, 0, sizeof(op.file_name));
   std::fill(std::begin(op.display_name), std::end(op.display_name), uint16_t{0});
-  if (file_name != 0) rex::WriteGuestString(rex::GuestAddressOf(op.file_name), rex::ReadGuestString(file_name, kSaveNameCapacity - 1), kSaveNameCapacity);
+  if (file_name != 0)
+    rex::WriteGuestString(rex::GuestAddressOf(op.file_name), rex::ReadGuestString(file_name, kSaveNameCapacity - 1),
+                          kSaveNameCapacity);
   if (display_name == 0) return;
   for (uint32_t i = 0; i + 1 < kSaveNameCapacity; ++i) {
     const uint16_t c = rex::Load<uint16_t>(display_name + 2 * i);
@@ -46,7 +48,9 @@ void SetTransfer(uint32_t file_name, uint32_t display_name, int32_t size, int32_
 
 }  // namespace
 
-void SetSaveTickSource(SaveTickSource source) { g_tick_source = source != nullptr ? source : &sdk::sys::SysGetTickCount; }
+void SetSaveTickSource(SaveTickSource source) {
+  g_tick_source = source != nullptr ? source : &sdk::sys::SysGetTickCount;
+}
 uint32_t SaveTick() { return g_tick_source(); }
 
 void SaveInit() {
@@ -58,6 +62,7 @@ void SaveInit() {
   gSaveState->user_is_creator = 0;
   gSaveState->active_user = kNoActiveUser;
   gSaveState->signin = SigninTable{};
+  SaveNamesWrite();
   SigninTableFill();
 }
 
@@ -97,8 +102,8 @@ uint32_t SaveBeginRead(uint32_t file_name, uint32_t display_name, int32_t size, 
   return 1;
 }
 
-uint32_t SaveBeginWrite(uint32_t file_name, uint32_t display_name, uint32_t data, int32_t size,
-                        int32_t check_creator, int32_t extra) {
+uint32_t SaveBeginWrite(uint32_t file_name, uint32_t display_name, uint32_t data, int32_t size, int32_t check_creator,
+                        int32_t extra) {
   if (!SaveBeginOperation(rex::GuestAddressOfFunction<&SaveWriteSequence>(), "writing the save")) return 0;
   SetTransfer(file_name, display_name, size, check_creator);
   gSaveState->op.data = data;
@@ -108,8 +113,7 @@ uint32_t SaveBeginWrite(uint32_t file_name, uint32_t display_name, uint32_t data
 
 uint32_t SaveBeginDeviceSelect(int32_t data_size) {
   if (!SaveBeginOperation(rex::GuestAddressOfFunction<&SaveDeviceSelectSequence>(), "the device selector")) return 0;
-  gSaveState->op.size =
-      static_cast<int32_t>(sdk::sys::SysContentCalculateSize(static_cast<uint32_t>(data_size), 0));
+  gSaveState->op.size = static_cast<int32_t>(sdk::sys::SysContentCalculateSize(static_cast<uint32_t>(data_size), 0));
   gSaveState->op.selector_flags = kSelectorFlags;
   gSaveState->user_is_creator = 0;
   return 1;

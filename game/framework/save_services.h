@@ -11,10 +11,10 @@
 #include "sdk/sys/overlapped.h"
 
 struct SigninTable {
-  uint8_t profile_ids[4][8];              // the identity of the last query per user
-  rex::be<int32_t> query_results[4];      // 0: someone is there; kErrorNoSuchUserSignin: nobody
-  rex::be<uint32_t> pending_tick;         // when the deferred re-read was scheduled
-  uint8_t system_ui_shown;                // non-zero while the console's own interface covers the game
+  uint8_t profile_ids[4][8];          // the identity of the last query per user
+  rex::be<int32_t> query_results[4];  // 0: someone is there; kErrorNoSuchUserSignin: nobody
+  rex::be<uint32_t> pending_tick;     // when the deferred re-read was scheduled
+  uint8_t system_ui_shown;            // non-zero while the console's own interface covers the game
   uint8_t reread_pending;
   uint8_t unused[2];
 };
@@ -81,8 +81,8 @@ void SaveStep();
 // Each begin starts its operation and returns 1, or refuses (0, the running
 // operation untouched, a logged warning) while another one is busy.
 uint32_t SaveBeginRead(uint32_t file_name, uint32_t display_name, int32_t size, int32_t check_creator);
-uint32_t SaveBeginWrite(uint32_t file_name, uint32_t display_name, uint32_t data, int32_t size,
-                        int32_t check_creator, int32_t extra);
+uint32_t SaveBeginWrite(uint32_t file_name, uint32_t display_name, uint32_t data, int32_t size, int32_t check_creator,
+                        int32_t extra);
 uint32_t SaveBeginDeviceSelect(int32_t data_size);
 uint32_t SaveBeginDeviceCheck();
 
@@ -99,6 +99,9 @@ uint8_t SaveReport(uint32_t result_address, int32_t result);
 int32_t SaveGetActiveUser();
 // Non-zero when the user is signed in.
 uint32_t SaveIsUserSignedIn(int32_t user);
+
+// Writes the content root name and the save's path into guest memory (SaveInit).
+void SaveNamesWrite();
 
 // The step functions (take the address of the result word, return non-zero when finished).
 uint8_t SaveReadSequence(uint32_t result_address);

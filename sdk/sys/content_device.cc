@@ -80,13 +80,13 @@ fs::OpenResult ContentDevice::Open(std::string_view path, fs::FileAccess access,
   const std::string_view name = WithoutLeadingSeparators(path);
   if (!IsPlainName(name)) return {.file = nullptr, .error = fs::FsError::kAccessDenied};
   const bool exists = folder_.Stat(name).has_value();
-  if (exists && disposition == fs::Disposition::kCreateNew) return {.file = nullptr, .error = fs::FsError::kAlreadyExists};
-  if (!exists && (disposition == fs::Disposition::kOpenExisting ||
-                  disposition == fs::Disposition::kTruncateExisting)) {
+  if (exists && disposition == fs::Disposition::kCreateNew)
+    return {.file = nullptr, .error = fs::FsError::kAlreadyExists};
+  if (!exists && (disposition == fs::Disposition::kOpenExisting || disposition == fs::Disposition::kTruncateExisting)) {
     return {.file = nullptr, .error = fs::FsError::kNotFound};
   }
-  const bool keeps_content = exists && (disposition == fs::Disposition::kOpenExisting ||
-                                        disposition == fs::Disposition::kOpenAlways);
+  const bool keeps_content =
+      exists && (disposition == fs::Disposition::kOpenExisting || disposition == fs::Disposition::kOpenAlways);
   const std::string pending_name = PendingWriteName(name);
   const std::filesystem::path target_path = folder_.host_folder() / std::string(name);
   const std::filesystem::path pending_path = folder_.host_folder() / pending_name;
@@ -95,8 +95,9 @@ fs::OpenResult ContentDevice::Open(std::string_view path, fs::FileAccess access,
     std::filesystem::copy_file(target_path, pending_path, std::filesystem::copy_options::overwrite_existing, error);
     if (error) return {.file = nullptr, .error = fs::FsError::kIoError};
   }
-  fs::OpenResult pending = folder_.Open(pending_name, fs::FileAccess::kReadWrite,
-                                        keeps_content ? fs::Disposition::kOpenExisting : fs::Disposition::kCreateAlways);
+  fs::OpenResult pending =
+      folder_.Open(pending_name, fs::FileAccess::kReadWrite,
+                   keeps_content ? fs::Disposition::kOpenExisting : fs::Disposition::kCreateAlways);
   if (!pending.file) return pending;
   return {.file = std::make_unique<ReplacingFile>(std::move(pending.file), pending_path, target_path),
           .error = fs::FsError::kNone,

@@ -25,9 +25,7 @@ class ContentDevice final : public rex::filesystem::Device {
   std::optional<std::vector<rex::filesystem::EntryInfo>> List(std::string_view folder) override {
     return folder_.List(folder);
   }
-  rex::filesystem::FsError Move(std::string_view from, std::string_view to) override {
-    return folder_.Move(from, to);
-  }
+  rex::filesystem::FsError Move(std::string_view from, std::string_view to) override { return folder_.Move(from, to); }
 
  private:
   rex::filesystem::HostPathDevice folder_;

@@ -38,7 +38,9 @@ class ContentWrites : public ::testing::Test {
     ASSERT_TRUE(device_.Initialize());
   }
   std::filesystem::path SaveFile() const { return folder_.path() / "package" / "savedata"; }
-  void Write(fs::File& file, std::string_view bytes) { ASSERT_EQ(file.Write(0, bytes.data(), bytes.size()), bytes.size()); }
+  void Write(fs::File& file, std::string_view bytes) {
+    ASSERT_EQ(file.Write(0, bytes.data(), bytes.size()), bytes.size());
+  }
 
   qvr1::testing::TempFolder folder_;
   ContentDevice device_{"save:", folder_.path() / "package"};
