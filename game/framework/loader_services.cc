@@ -70,10 +70,12 @@ void LoaderInit(int32_t /*argc*/, uint32_t argv, uint32_t mode, uint32_t root, u
   MediaInit(argv);
   gLoader->dataRoot = root;
   gLoader->storedWord = mode;
+  gLoader->dirScan = MediaDirScanInit(root, 0, 0, 0);
   MediaServerInit(0, 0);
   MakePool(gLoader->requests, request_count, sizeof(LoadRequest));
   MakePool(gLoader->handles, data_count, sizeof(LoadedData));
   MakeArchiveTable(archive_count, archive_limits);
+  MediaStreamInit();
   gLoader->decompressWorker = RendererWorker();
   LoaderReset(0);
   gLoader->parkedCount = 0;
@@ -82,6 +84,7 @@ void LoaderInit(int32_t /*argc*/, uint32_t argv, uint32_t mode, uint32_t root, u
 }
 
 void LoaderShutdown() {
+  MediaStreamFinish();
   for (int32_t slot = 0; slot < gLoader->archiveCount; ++slot) MemHeapFree(LoaderArchiveSlot(slot)->directory);
   MemHeapFree(gLoader->archiveDirectoryBytes);
   MemHeapFree(gLoader->archives);
@@ -89,6 +92,8 @@ void LoaderShutdown() {
   gLoader->archiveCount = 0;
   FreePool(gLoader->handles);
   FreePool(gLoader->requests);
+  MediaDirScanFinish(gLoader->dirScan);
+  gLoader->dirScan = 0;
   MediaServerFinish();
   MediaFinish();
 }

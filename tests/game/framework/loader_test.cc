@@ -10,11 +10,13 @@
 
 #include "game/core/memory/mem_heap.h"
 #include "game/core/memory/pool.h"
+#include "game/core/resources/platform_objects.h"
 #include "game/framework/loader.h"
 #include "game/framework/loader_archives.h"
 #include "game/framework/loader_services.h"
 #include "game/framework/path_map.h"
 #include "game/platform/decompress_worker.h"
+#include "game/render/system_work.h"
 #include "media/server/media_server.h"
 #include "rex/cpu/guest_stack.h"
 #include "sdk/sys/memory.h"
@@ -49,6 +51,7 @@ class LoaderTest : public qvr1::testing::GuestTest {
     ASSERT_TRUE(device->Initialize());
     ASSERT_TRUE(vfs_.RegisterDevice(std::move(device)));
     sdk::sys::AttachFileSystem(&vfs_);
+    *gSystemWork = work_;  // the pool looks up the blocks it frees in the system work block's lists
     heap_ = sdk::sys::SysVirtualAlloc(0, kHeapBytes, 0, 0);
     MemHeapConstruct(gGlobalHeap.address());
     MemGlobalHeapCreate(heap_, kHeapBytes, 0);
@@ -70,6 +73,7 @@ class LoaderTest : public qvr1::testing::GuestTest {
     LoaderShutdown();
     sdk::sys::SysVirtualFree(heap_, 0, 0);
     sdk::sys::AttachFileSystem(nullptr);
+    *gSystemWork = 0;
     GuestTest::TearDown();
   }
 
@@ -114,10 +118,11 @@ class LoaderTest : public qvr1::testing::GuestTest {
   qvr1::testing::ScopedTempDir folder_;
   rex::filesystem::VirtualFileSystem vfs_;
   uint32_t heap_ = 0, worker_ = 0;
+  GuestBuffer work_{kSystemWorkSize};
   GuestBuffer config_{8}, root_{"hdd:\\"}, data_root_{""}, limits_{12};
 };
 
-TEST_F(LoaderTest, DISABLED_AnEntryOfOneByteMoreThanAChunkTakesTwoReads) {
+TEST_F(LoaderTest, AnEntryOfOneByteMoreThanAChunkTakesTwoReads) {
   const std::vector<uint8_t> big = Pattern(0x80001, 3);
   OpenArchive(0, "data.afs", {Pattern(10, 1), big});
   const uint32_t request = LoaderRequest(1, 0, 1);
@@ -162,7 +167,7 @@ TEST_F(LoaderTest, DISABLED_ACompressedEntryIsDecompressedOnlyWhenLoadedFromAnAr
   LoaderClose(next, 0);
 }
 
-TEST_F(LoaderTest, DISABLED_HandlesAreSharedInEverySlotAndFreedAtZero) {
+TEST_F(LoaderTest, HandlesAreSharedInEverySlotAndFreedAtZero) {
   OpenArchive(1, "data.afs", {Pattern(100, 4)});
   const uint32_t first = LoaderRequest(1 << 16, 0, 1);
   FramesUntilOut(first);
@@ -184,7 +189,7 @@ TEST_F(LoaderTest, DISABLED_HandlesAreSharedInEverySlotAndFreedAtZero) {
   EXPECT_EQ(gLoader->handles.taken, 0);
 }
 
-TEST_F(LoaderTest, DISABLED_ACorruptEntryFailsOnlyItsRequest) {
+TEST_F(LoaderTest, ACorruptEntryFailsOnlyItsRequest) {
   std::vector<uint8_t> corrupt = qvr1::testing::CompressedFile(Pattern(3000, 5), 0x8000);
   corrupt.resize(60);  // the header promises blocks that are not there
   OpenArchive(0, "data.afs", {corrupt, Pattern(30, 6)});
@@ -209,16 +214,17 @@ TEST_F(LoaderTest, SlotsAndPathsAreChecked) {
   EXPECT_EQ(gLoader->requests.taken, 0);
 }
 
-TEST_F(LoaderTest, DISABLED_PathMapping) {
+TEST_F(LoaderTest, PathMapping) {
   struct Case {
     std::string source;
     std::string expected;
   } cases[] = {
-      {"dvd:\\data\\a.bin", "/data/a.bin"},
-      {"dvd:/data/a.bin", "/data/a.bin"},
-      {"dvd:\\_xx_\\b.bin", "/_us_/b.bin"},
-      {"dvd:\\x\\_xx_/c.bin", "/x/_us_/c.bin"},
-      {"hdd:\\other.bin", "hdd:\\other.bin"},  // no game prefix: taken as it is, never a stale path
+      // The data root is empty here: paths stay relative to the media library's own root.
+      {"dvd:\\data\\a.bin", "data/a.bin"},
+      {"dvd:/data/a.bin", "data/a.bin"},
+      {"dvd:\\_xx_\\b.bin", "_us_/b.bin"},
+      {"dvd:\\x\\_xx_/c.bin", "x/_us_/c.bin"},
+      {"hdd:\\other.bin", "hdd:/other.bin"},  // no game prefix: the source itself, never a stale path
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LoaderBuildPathText(c.source).value_or("(none)"), c.expected) << c.source;
