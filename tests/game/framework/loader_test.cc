@@ -144,7 +144,7 @@ TEST_F(LoaderTest, AnEntryOfOneByteMoreThanAChunkTakesTwoReads) {
   LoaderClose(request, 0);
 }
 
-TEST_F(LoaderTest, DISABLED_ACompressedEntryIsDecompressedOnlyWhenLoadedFromAnArchive) {
+TEST_F(LoaderTest, ACompressedEntryIsDecompressedOnlyWhenLoadedFromAnArchive) {
   const std::vector<uint8_t> payload = Pattern(5000, 9);
   const std::vector<uint8_t> packed = qvr1::testing::CompressedFile(payload, 0x8000);
   OpenArchive(0, "data.afs", {packed});
@@ -155,8 +155,12 @@ TEST_F(LoaderTest, DISABLED_ACompressedEntryIsDecompressedOnlyWhenLoadedFromAnAr
   EXPECT_EQ(DataOf(request, payload.size()), payload);
   LoaderClose(request, 0);
 
-  GuestBuffer small(2048);  // holds the stored bytes, not the decompressed ones
-  const std::vector<uint8_t> grown = qvr1::testing::CompressedFile(Pattern(9000, 1), 0x8000);
+  // The stored file fits one sector; its header announces 9000 decompressed bytes, more than the caller's buffer.
+  GuestBuffer small(2048);
+  std::vector<uint8_t> grown = qvr1::testing::CompressedFile(Pattern(1500, 1), 0x8000);
+  ASSERT_LE(grown.size(), 2048u);
+  constexpr size_t kUncompressedSizeWord = 28;
+  for (size_t i = 0; i < 4; ++i) grown[kUncompressedSizeWord + i] = static_cast<uint8_t>(9000u >> (24 - 8 * i));
   OpenArchive(1, "more.afs", {grown, Pattern(20, 2)});
   const uint32_t refused = LoaderRequest(1 << 16, small, 0);
   const uint32_t next = LoaderRequest((1 << 16) | 1, 0, 1);
