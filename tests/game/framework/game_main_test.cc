@@ -129,8 +129,9 @@ QVR1_PASS("StreamChannelsUpdate", _Z20StreamChannelsUpdatev, void, (), ())
 QVR1_PASS("StubNoOp", _Z8StubNoOpv, void, (), ())
 QVR1_PASS("DebugTextClear", _Z14DebugTextClearv, void, (), ())
 QVR1_PASS("SaveStep", _Z8SaveStepv, void, (), ())
-QVR1_PASS("PortUpdate", _Z10PortUpdatev, void, (), ())
-QVR1_PASS("PadUpdate", _Z9PadUpdatev, void, (), ())
+// The vibration lists and pads are set up by the start-up that these tests hook.
+QVR1_STUB("PortUpdate", _Z10PortUpdatev, void, (), void())
+QVR1_STUB("PadUpdate", _Z9PadUpdatev, void, (), void())
 QVR1_PASS("DrawFrameReset", _Z14DrawFrameResetv, void, (), ())
 QVR1_HOOK("TaskRunAll", _Z10TaskRunAllv, void, (), OnTaskRunAll())
 QVR1_PASS("PeriodicUpdate", _Z14PeriodicUpdatev, void, (), ())
@@ -331,7 +332,7 @@ TEST_F(GameSystemsTest, StartUpRunsEverySystemInOrderAndEndsWithTheFlowTask) {
   __real__Z16GameSystemsStartij(0, 0);
   EXPECT_EQ(State().calls, kSystemsStart);
   EXPECT_EQ(State().scratch_arguments, (std::vector<uint32_t>{0, kDrawScratchSize, 0x20001000, 4}));
-  EXPECT_EQ(*gDrawScratch, kScratchBlock);
+  EXPECT_EQ(gDrawScratch->start, kScratchBlock);
   EXPECT_EQ(*gFrameReady, 0);
   EXPECT_EQ(gTaskList->live_count, 1u) << "only the flow task";
   EXPECT_EQ(gTaskList->record_count, 256u);
