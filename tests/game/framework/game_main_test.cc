@@ -312,12 +312,20 @@ class GameSystemsTest : public GameMainTest {
     rex::Store<uint32_t>(table + kRenderSlotGetDisplayHeight * 4, rex::GuestAddressOfFunction<FwTestDisplayHeight>());
     gSystem->renderer.object = renderer_;
     *gSystemWork = work_;
+    // GameMain creates the system heap before the systems start; here the fixture does.
+    heap_ = sdk::crt::malloc(kSystemHeapBytes);
+    MemGlobalHeapCreate(heap_, kSystemHeapBytes, 0);
+    State().calls.clear();
   }
   void TearDown() override {
+    LoaderShutdown();
+    sdk::crt::free(heap_);
     sdk::crt::free(renderer_);
     GameMainTest::TearDown();
   }
+  static constexpr uint32_t kSystemHeapBytes = 1 << 20;
   uint32_t renderer_ = 0;
+  uint32_t heap_ = 0;
 };
 
 TEST_F(GameSystemsTest, StartUpRunsEverySystemInOrderAndEndsWithTheFlowTask) {
