@@ -6,13 +6,13 @@
 #include "game/core/math/matrix_transform.h"
 #include "game/render/batch_neighbours.h"
 #include "game/render/prim_batch_platform.h"
+#include "game/render/render_state_block.h"
 #include "game/render/system_work.h"
 #include "game/render/system_work_block.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
-REX_GLOBAL(rex::be<int32_t>, gPrimBatchKind);
 REX_GLOBAL(rex::be<uint32_t>, gPrimBatchDrawFlags);
 REX_GLOBAL(rex::be<uint32_t>, gPrimBatchTexture);
 
@@ -38,14 +38,14 @@ bool DrawSwitchOf(int32_t kind, uint32_t flags) {
 
 void PrimBatchBegin(uint32_t work, uint32_t texture, int32_t kind, uint32_t draw_flags, uint32_t arg,
                     int32_t tex_index, uint64_t state_b, uint64_t state_c) {
-  if (*gPrimBatchKind != kNoBatch) {
+  if (*gPrimBatchKind != kPrimBatchNone) {
     PrimFlush();
-    *gPrimBatchKind = kNoBatch;
+    *gPrimBatchKind = kPrimBatchNone;
   }
   rex::Store<uint32_t>(work + kWorkBatchVertexFormat, 0);
   rex::Store<uint32_t>(work + kWorkBatchTextureMode, 0);
   rex::Store<uint32_t>(work + kWorkBatchVertexCount, 0);
-  QVR1_NEIGHBOUR(RenderStateApply)(work, draw_flags, state_b, state_c);
+  RenderStateApply(work, draw_flags, state_b, state_c);
   RenderOp(kRenderSlotSetWorld, gMatrixCurrent.address());
   if (kind >= 2 && kind <= 7) {
     const uint32_t mode = kind >= 4 ? 1 : 0;

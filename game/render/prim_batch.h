@@ -5,17 +5,14 @@
 
 #include <cstdint>
 
+#include "game/render/draw_state.h"  // gPrimBatchKind, kPrimBatchNone
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 
-// Kind of the open batch, -1 when none is open.
-REX_DECLARE_GLOBAL(rex::be<int32_t>, gPrimBatchKind);
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gPrimBatchDrawFlags);
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gPrimBatchTexture);
 // Pixel constant 1 of the lit screen-kind program pair.
 REX_DECLARE_GLOBAL(rex::be<float>, gDrawDualScalar);
-
-inline constexpr int32_t kNoBatch = -1;
 
 // Bits of the resolved state flags that the batch reads.
 inline constexpr uint32_t kStateVertexNormal = 0x1;

@@ -6,6 +6,8 @@
 #include "game/model/view_setup.h"
 #include "game/platform/renderer.h"
 #include "game/render/batch_neighbours.h"
+#include "game/render/draw_state.h"
+#include "game/render/light_modes.h"
 #include "game/render/prim_batch.h"
 #include "game/render/prim_batch_platform.h"
 #include "game/render/system_work.h"
@@ -99,7 +101,7 @@ void SetLitScreenConstants(uint32_t renderer) {
   RenderSetPixelConstants(renderer, 14, 1, inverse.address() + 48);
   StoreFloat4(vector.address(), *gDrawDualScalar, 0.0f, 0.0f, 0.0f);
   RenderSetPixelConstants(renderer, 1, 1, vector.address());
-  const Matrix44& light = *QVR1_NEIGHBOUR(gLightDirMatrix);
+  const Matrix44& light = *gLightDirMatrix;
   StoreFloat4(vector.address(), light.m[0], light.m[4], light.m[8], 0.0f);
   RenderSetPixelConstants(renderer, 4, 1, vector.address());
 }
@@ -171,25 +173,25 @@ void PrimFlush() { PrimBatchFlush(*gSystemWork); }
 
 void PrimBatchFlush(uint32_t work) {
   const int32_t kind = *gPrimBatchKind;
-  if (kind != kNoBatch && rex::Load<uint32_t>(work + kWorkBatchVertexCount) != 0) DrawBatch(work, kind);
-  *gPrimBatchKind = kNoBatch;
+  if (kind != kPrimBatchNone && rex::Load<uint32_t>(work + kWorkBatchVertexCount) != 0) DrawBatch(work, kind);
+  *gPrimBatchKind = kPrimBatchNone;
   rex::Store<int32_t>(work + kWorkStage1TextureIndex, -1);
 }
 
 uint32_t DrawColorVecA(uint32_t out, uint32_t block) {
-  const uint32_t c = *QVR1_NEIGHBOUR(gDrawColorA);
-  const uint32_t a = ~static_cast<uint32_t>(*QVR1_NEIGHBOUR(gDrawAlphaA));
+  const uint32_t c = *gDrawColorA;
+  const uint32_t a = ~static_cast<uint32_t>(*gDrawAlphaA);
   return ColourVec(out, block, kStateColourConstant, Byte(c, 0), Byte(c, 8), Byte(c, 16), Byte(a, 0));
 }
 
 uint32_t DrawColorVecB(uint32_t out, uint32_t block) {
-  const uint32_t c = *QVR1_NEIGHBOUR(gDrawColorB);
-  const uint32_t a = *QVR1_NEIGHBOUR(gDrawAlphaB);
+  const uint32_t c = *gDrawColorB;
+  const uint32_t a = *gDrawAlphaB;
   return ColourVec(out, block, kStateColourConstant, Byte(c, 24), Byte(c, 16), Byte(c, 8), Byte(a, 0));
 }
 
 uint32_t DrawFogColorVec(uint32_t out, uint32_t block) {
-  const uint32_t c = *QVR1_NEIGHBOUR(gFogColor);
+  const uint32_t c = *gFogColor;
   return ColourVec(out, block, kStateFog, Byte(c, 0), Byte(c, 8), Byte(c, 16), 1.0f);
 }
 

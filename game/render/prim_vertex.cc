@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "game/core/math/guest_float.h"
-#include "game/render/batch_neighbours.h"
+#include "game/render/draw_colour.h"
 #include "game/render/prim_batch.h"
 #include "game/render/prim_batch_platform.h"
 #include "game/render/system_work.h"
@@ -110,7 +110,7 @@ void EmitVertex(uint32_t work, float x, float y, float z, uint32_t colour, bool 
 }
 
 bool BatchOpenFor(const char* writer) {
-  if (*gPrimBatchKind != kNoBatch) return true;
+  if (*gPrimBatchKind != kPrimBatchNone) return true;
   rex::log::Get("render").error("{} was given with no primitive batch open; it is dropped", writer);
   return false;
 }
@@ -151,7 +151,7 @@ uint32_t PrimComputeVertexColor(uint32_t state, uint32_t term_input, uint32_t ve
   rex::GuestLocal<Float4> white;
   *white = {1.0f, 1.0f, 1.0f, 1.0f};
   rex::GuestLocal<Float4> term;
-  QVR1_NEIGHBOUR(DrawColorSelect)(term.address(), state, term_input != 0 ? term_input : white.address());
+  DrawColorSelect(term.address(), state, term_input != 0 ? term_input : white.address());
   const uint32_t flags = rex::Load<uint32_t>(state);
   const bool vertex_base = (flags & kStateVertexColourBase) != 0;
   Float4 result = vertex_base && vertex_colour != 0 ? F4(vertex_colour) : *white;
