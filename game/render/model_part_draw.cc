@@ -12,6 +12,7 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 
 namespace {
@@ -144,10 +145,11 @@ void ScalePartColour(const PartDraw& d, Vec4& c) {
   SetVec(c, in[0] * rgb_scale, in[1] * rgb_scale, in[2] * rgb_scale, in[3] * kAlphaScale);
 }
 
+// The renderer's primitive type of a subset's kind; 0 for a kind it cannot draw.
 uint32_t PrimitiveType(uint32_t kind) {
   if (kind == kModelPrimitiveList) return 4;
   if (kind == kModelPrimitiveStrip) return 6;
-  return 0xFFFFFFFFu;
+  return 0;
 }
 
 ModelProgramPair SelectPrograms(const PartDraw& d, bool screen_texture, bool region) {
@@ -325,9 +327,17 @@ void ModelDrawPart(uint32_t work, uint32_t mesh_data, uint32_t subset) {
   RenderSetPixelConstants(d.renderer, kPsColourA, 1, colour_a.address());
   RenderSetPixelConstants(d.renderer, kPsFog, 1, fog_colour.address());
 
-  rex::GuestVirtualCall(d.renderer, kRenderSlotDrawIndexed, PrimitiveType(sub->primitive_kind),
-                        static_cast<uint32_t>(d.geometry->index_buffer), static_cast<uint32_t>(sub->range_first),
-                        static_cast<uint32_t>(sub->range_second), static_cast<uint32_t>(sub->range_third));
+  // The renderer's tables know list and strip only: another kind is refused
+  // rather than handed on as an out-of-range type.
+  const uint32_t type = PrimitiveType(sub->primitive_kind);
+  if (type == 0) {
+    rex::log::Get("render").error("model subset 0x{:08X}: primitive kind {} is neither a list (4) nor a strip (5); "
+                                  "not drawn", subset, static_cast<uint32_t>(sub->primitive_kind));
+  } else {
+    rex::GuestVirtualCall(d.renderer, kRenderSlotDrawIndexed, type, static_cast<uint32_t>(d.geometry->index_buffer),
+                          static_cast<uint32_t>(sub->range_first), static_cast<uint32_t>(sub->range_second),
+                          static_cast<uint32_t>(sub->range_third));
+  }
   Unbind(d);
 }
 REX_FUNC(ModelDrawPart);
