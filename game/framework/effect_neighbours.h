@@ -1,6 +1,6 @@
-// What the effect task list uses of the draw-state interface and of the stage
-// and effect system. Their owners define them under these names; until a
-// program links an owner, a use is a fatal error naming it.
+// What the effect task list uses of the stage and effect system. Their owners
+// define them under these names; until a program links an owner, a use is a
+// fatal error naming it.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,3 @@ inline constexpr uint32_t kEffectWorkEntryRecord = 12;  // entry word: the recor
 inline constexpr uint32_t kEffectRecordResource = 4;    // record word: the resource
 
 [[gnu::weak]] extern rex::GuestGlobal<EffectWork> gEffectWork;
-
-// Sets draw-state switch `which` to `value`; returns the previous value.
-[[gnu::weak]] uint32_t DrawSwapStateFlag(uint32_t which, uint32_t value);

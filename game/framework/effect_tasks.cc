@@ -4,6 +4,7 @@
 
 #include "game/core/resources/platform_objects.h"
 #include "game/framework/effect_neighbours.h"
+#include "game/render/draw_state.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
@@ -55,7 +56,7 @@ void DrawPass(uint32_t flag) {
   Pass(offsetof(EffectTask, draw), [flag](const EffectTask& task) { return (task.flags & flag) != 0; });
 }
 
-void SwitchDrawState(uint32_t value) { QVR1_NEIGHBOUR(DrawSwapStateFlag)(kDrawStateSwitch, value); }
+void SwitchDrawState(uint32_t value) { DrawSwapStateFlag(kDrawStateSwitch, value); }
 
 bool IsCappedDraw(const EffectTask& task) {
   return task.draw != 0 && (task.flags & kPassFlag2) != 0 && task.priority == kEffectCappedPriority;

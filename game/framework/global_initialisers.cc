@@ -5,6 +5,7 @@
 #include "game/core/resources/platform_objects.h"
 #include "game/framework/mono_effect_registration.h"
 #include "game/platform/system_object.h"
+#include "game/render/draw_state.h"
 #include "game/scene/random_bits.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -23,6 +24,7 @@ constexpr Initialiser kInitialisers[] = {
     PartQueuesConstruct,
     SystemObjectInit,
     RandomSeedInit,
+    DrawStateDataInit,
 };
 
 // Exit routines are guest functions; atexit's result is not read.

@@ -9,10 +9,11 @@
 REX_DECLARE_GLOBAL(uint8_t, gLoaderCompressedMode);
 
 void LoaderSetCompressedMode(uint32_t on);
-// Sets up the request and data pools and the archive slots, and starts the media
-// library and the audio engine.
+// Starts the media library, sets up the request and data pools and the archive
+// slots (entry limits: archive_count s32 words at archive_limits, raised to 1
+// at least and written back) over the data root string `root`.
 void LoaderInit(int32_t argc, uint32_t argv, uint32_t mode, uint32_t root, uint32_t request_count,
-                uint32_t data_count, uint32_t archive_count, uint32_t archive_sizes);
+                uint32_t data_count, uint32_t archive_count, uint32_t archive_limits);
 // Advances the queued requests; called once per frame.
 void LoaderService();
 void LoaderShutdown();

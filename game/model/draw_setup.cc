@@ -4,10 +4,10 @@
 #include "rex/cpu/registration.h"
 
 REX_GLOBAL(DrawHookTable, gDrawHookTable);
-REX_GLOBAL(rex::be<uint32_t>, gDrawScratch);
+REX_GLOBAL(DrawScratchArea, gDrawScratch);
 
 void DrawInit(uint32_t scratch, uint32_t /*size*/) {
-  *gDrawScratch = scratch;
+  *gDrawScratch = {scratch, scratch + kDrawScratchBytes, scratch, scratch + kDrawScratchBytes};
   for (rex::be<uint32_t>& hook : gDrawHookTable->hooks) hook = 0;
   gDrawHookTable->hooks[kDrawHookDefaultSlot] = rex::GuestAddressOfFunction<DrawHookDefault>();
 }

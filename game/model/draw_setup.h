@@ -15,9 +15,21 @@ struct DrawHookTable {
 };
 
 REX_DECLARE_GLOBAL(DrawHookTable, gDrawHookTable);
-REX_DECLARE_GLOBAL(rex::be<uint32_t>, gDrawScratch);
+// The per-frame draw scratch area: the draw state's reset empties it (cursor
+// back to start, limit = end) and allocations stay below the limit.
+struct DrawScratchArea {
+  rex::be<uint32_t> start;
+  rex::be<uint32_t> end;
+  rex::be<uint32_t> cursor;
+  rex::be<uint32_t> limit;
+};
+REX_CHECK_SIZE(DrawScratchArea, 16);
+// The size of the scratch block the start-up commits.
+inline constexpr uint32_t kDrawScratchBytes = 0x80000;
 
-// Makes the block the per-frame draw scratch area, clears the hook table and
+REX_DECLARE_GLOBAL(DrawScratchArea, gDrawScratch);
+
+// Makes the block (kDrawScratchBytes long) the per-frame draw scratch area, clears the hook table and
 // puts the default hook in its slot.
 void DrawInit(uint32_t scratch, uint32_t size);
 // Returns the shared draw state to its defaults before the tasks draw.

@@ -1,7 +1,40 @@
-// The light matrices of model drawing.
+// The light matrices of model and primitive drawing. Light mode 0 lights from
+// one directional light plus an ambient term; mode 1 from up to four
+// directional lights, each with its own colour and enable byte. The draw code
+// multiplies a normal (row vector, w = 1) by gLightDirMatrix and, in mode 1,
+// combines the four products with the rows of gLightColorMatrix.
 #pragma once
 
 #include <cstdint>
 
-// Selects how the light matrices are built for the following draws.
+#include "game/core/math/math_types.h"
+#include "rex/base/byte_order.h"
+#include "rex/memory/guest_globals.h"
+
+inline constexpr uint32_t kLightSlotCount = 4;
+// Scales the directions of the four-light table. Negative, so that both modes
+// compute -(n . d): the single light negates its direction itself.
+inline constexpr float kLightDirectionScale = -1.0f;
+
+struct LightEnableBytes {
+  uint8_t slot[kLightSlotCount];  // 0 off, 1 on
+};
+
+REX_DECLARE_GLOBAL(rex::be<int32_t>, gLightMode);
+REX_DECLARE_GLOBAL(LightEnableBytes, gLightEnable);
+REX_DECLARE_GLOBAL(Matrix44, gLightSingleMatrix);  // mode-0 source
+REX_DECLARE_GLOBAL(Matrix44, gLightDirTable);      // mode-1 source: column i = scaled direction of slot i
+REX_DECLARE_GLOBAL(Matrix44, gLightColorTable);    // mode-1 source: row i = colour of slot i
+REX_DECLARE_GLOBAL(Matrix44, gLightDirMatrix);     // live
+REX_DECLARE_GLOBAL(Matrix44, gLightColorMatrix);   // live colours of mode 1
+
+// Sets the light mode and loads the live matrices from the mode's sources.
 void LightSelectMode(uint32_t mode);
+// Sets one slot of the four-light tables (enable -1 keeps the stored byte; a
+// null direction or colour keeps the stored one) and, in a non-zero mode, the
+// slot's part of the live matrices.
+void LightSetSlot(int32_t index, int32_t enable, uint32_t dir, uint32_t colour);
+// Builds the single-light matrix from a direction, a colour and an ambient colour.
+void LightBuildSingle(uint32_t dir, uint32_t colour, uint32_t ambient);
+// True while at least one of the four slots is enabled.
+bool LightAnyEnabled();

@@ -1,7 +1,7 @@
-// Services that the model part drawing calls and that their owners (the render
-// state, draw colours and light matrices of the render core, the model files,
-// the renderer and the graphics library) define. A use before an owner is
-// linked is a fatal error naming it (QVR1_NEIGHBOUR).
+// Services that the model part drawing calls and that their owners (the draw
+// colours of the render core, the model files, the renderer and the graphics
+// library) define. A use before an owner is linked is a fatal error naming it
+// (QVR1_NEIGHBOUR).
 #pragma once
 
 #include <cstdint>
@@ -10,18 +10,12 @@
 #include "game/core/resources/platform_objects.h"
 #include "rex/memory/guest_globals.h"
 
-// Render state and draw colours.
-[[gnu::weak]] void RenderStateApply(uint32_t work, uint32_t draw_flags, uint64_t state_b, uint64_t state_c);
+// Draw colours.
 [[gnu::weak]] void DrawColorVecA(uint32_t out, uint32_t render_state);
-[[gnu::weak]] void DrawColorSelect(uint32_t out, uint32_t render_state, uint32_t colour);
 [[gnu::weak]] void DrawFogColorVec(uint32_t out, uint32_t render_state);
 // Binds entry `index` of the current texture set to a texture stage.
 [[gnu::weak]] void RenderCallWithContext(uint32_t stage, int32_t index);
 
-// Light matrices.
-[[gnu::weak]] extern rex::GuestGlobal<rex::be<uint32_t>> gLightMode;
-[[gnu::weak]] extern rex::GuestGlobal<Matrix44> gLightDirMatrix;
-[[gnu::weak]] extern rex::GuestGlobal<Matrix44> gLightColorMatrix;
 // The model files: the scene lights' sum [gAmbientColour] and the world
 // matrix of the mesh being drawn [gPartWorldMatrix].
 [[gnu::weak]] extern rex::GuestGlobal<Vec4> gSceneLightVector;

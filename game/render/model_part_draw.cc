@@ -5,9 +5,12 @@
 #include "game/model/model_mesh.h"
 #include "game/platform/renderer.h"
 #include "game/platform/renderer_slots.h"
+#include "game/render/draw_colour.h"
+#include "game/render/light_modes.h"
 #include "game/render/model_neighbours.h"
 #include "game/render/model_part_draw_programs.h"
 #include "game/render/model_part_draw_region.h"
+#include "game/render/render_state_block.h"
 #include "game/render/system_work.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -162,7 +165,7 @@ ModelProgramPair SelectPrograms(const PartDraw& d, bool screen_texture, bool reg
   in.light_colours = WorkByte(d, kWorkLightColourSwitch);
   in.second_light = StateByte(d, kStateSecondLight);
   in.region = region;
-  in.four_lights = *QVR1_NEIGHBOUR(gLightMode) != 0;
+  in.four_lights = *gLightMode != 0;
   in.override_a = StateByte(d, kStateOverrideA);
   in.override_b = StateByte(d, kStateOverrideB);
   in.override_default = StateByte(d, kStateOverrideDefault);
@@ -219,7 +222,7 @@ void LoadRegionConstants(const PartDraw& d) {
 // Light directions: column i of the upper three rows of the direction matrix,
 // for the first `count` columns.
 void LoadLightDirections(uint32_t renderer, uint32_t count) {
-  const Matrix44& dir = *QVR1_NEIGHBOUR(gLightDirMatrix);
+  const Matrix44& dir = *gLightDirMatrix;
   rex::GuestLocal<Matrix44> columns;
   for (uint32_t i = 0; i < count; ++i) {
     columns->m[4 * i + 0] = dir.m[i];
@@ -228,7 +231,7 @@ void LoadLightDirections(uint32_t renderer, uint32_t count) {
     columns->m[4 * i + 3] = 0.0f;
   }
   RenderSetPixelConstants(renderer, kPsLightDirections, count, columns.address());
-  RenderSetPixelConstants(renderer, kPsLightColours, count, QVR1_NEIGHBOUR(gLightColorMatrix).address());
+  RenderSetPixelConstants(renderer, kPsLightColours, count, gLightColorMatrix.address());
 }
 
 void LoadLightConstants(const PartDraw& d, uint32_t view) {
@@ -241,8 +244,8 @@ void LoadLightConstants(const PartDraw& d, uint32_t view) {
     RenderSetPixelConstants(d.renderer, kPsLightColourA, 1, a.address());
     RenderSetPixelConstants(d.renderer, kPsLightColourB, 1, b.address());
   }
-  const uint32_t mode = *QVR1_NEIGHBOUR(gLightMode);
-  if (mode > 1) return;
+  const int32_t mode = *gLightMode;
+  if (mode != 0 && mode != 1) return;
   rex::GuestLocal<Vec4> scene;
   Product(*scene, factors, Floats(*QVR1_NEIGHBOUR(gSceneLightVector)));
   rex::GuestLocal<Vec4> second;
@@ -275,7 +278,7 @@ void ModelDrawPart(uint32_t work, uint32_t mesh_data, uint32_t subset) {
                    rex::GuestPtr<ModelGeometry>(mesh->geometry), part->part_flags, sub->second_stream != 0};
 
   const uint64_t state_c = (uint64_t{part->state_c_high} << 32) | part->state_c_low;
-  QVR1_NEIGHBOUR(RenderStateApply)(work, d.part_flags, part->state_b, state_c);
+  RenderStateApply(work, d.part_flags, part->state_b, state_c);
   rex::GuestVirtualCall(d.renderer, kRenderSlotBatchFlag, DrawSwitchValue(d));
   if (!StateByte(d, kStateOverrideDefault)) {
     const int32_t value = Load<int32_t>(work + kWorkModelDrawValue);
@@ -291,7 +294,7 @@ void ModelDrawPart(uint32_t work, uint32_t mesh_data, uint32_t subset) {
   rex::GuestLocal<Vec4> vertex_colour;
   rex::GuestLocal<Vec4> fog_colour;
   QVR1_NEIGHBOUR(DrawColorVecA)(colour_a.address(), d.state);
-  QVR1_NEIGHBOUR(DrawColorSelect)(vertex_colour.address(), d.state, part_colour.address());
+  DrawColorSelect(vertex_colour.address(), d.state, part_colour.address());
   QVR1_NEIGHBOUR(DrawFogColorVec)(fog_colour.address(), d.state);
 
   const auto view = rex::GuestVirtualCall<uint32_t>(d.renderer, kRenderSlotGetView);

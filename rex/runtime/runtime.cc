@@ -12,6 +12,7 @@
 #include "rex/runtime/afs_mod_view.h"
 #include "rex/ui/window.h"
 #include "sdk/crt/runtime.h"
+#include "sdk/gpu/gpu_presentation.h"
 #include "sdk/sys/files.h"
 
 namespace rex {
@@ -73,6 +74,7 @@ Runtime::~Runtime() {
   if (kernel_state_) kernel_state_->TerminateTitle();
   set_display_window(nullptr);
   if (set_up_) sdk::sys::AttachFileSystem(nullptr);
+  sdk::gpu::GpuStopVerticalBlanks();
   Runtime* self = this;
   g_instance.compare_exchange_strong(self, nullptr);
 }

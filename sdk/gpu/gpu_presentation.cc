@@ -5,8 +5,10 @@
 #include <mutex>
 #include <utility>
 
+#include "rex/kernel/thread.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
+#include "rex/runtime/runtime.h"
 #include "rex/ui/gl_presenter.h"
 #include "sdk/gpu/gpu_device_internal.h"
 #include "sdk/gpu/gpu_texture.h"
@@ -14,6 +16,11 @@
 
 namespace sdk::gpu {
 namespace {
+
+bool TitleIsEnding() {
+  const rex::Runtime* runtime = rex::Runtime::instance();
+  return runtime != nullptr && runtime->kernel_state() != nullptr && runtime->kernel_state()->is_terminating_title();
+}
 
 struct Presentation {
   std::unique_ptr<GpuVblank> vblank;
@@ -29,6 +36,15 @@ std::mutex& PresentationLock() {
 std::map<uint32_t, Presentation>& Presentations() {
   static std::map<uint32_t, Presentation> presentations;
   return presentations;
+}
+
+// Keeps what the last present showed (the frame only when no window took it) for inspection.
+void KeepPresented(uint32_t device, rex::ui::FrameImage frame, std::vector<GpuCommand> commands) {
+  std::lock_guard guard(PresentationLock());
+  auto found = Presentations().find(device);
+  if (found == Presentations().end()) return;
+  found->second.last_frame = std::move(frame);
+  found->second.last_commands = std::move(commands);
 }
 
 // The back buffer's 32-bit pixels (A, R, G, B in memory; alpha ignored) as an RGBA image.
@@ -104,12 +120,17 @@ void GpuPresent(uint32_t device) {
   d.presents += 1;
   RecordCommand(device, {.kind = GpuCommand::Kind::kPresent});
   const bool shown = rex::ui::GLPresenter::PresentToActive(frame);
-  std::vector<GpuCommand> commands = GpuTakeFrameCommands(device);
+  KeepPresented(device, shown ? rex::ui::FrameImage{} : std::move(frame), GpuTakeFrameCommands(device));
+  // The game's frame loop never ends by itself: a title being ended leaves at
+  // its next present, a point where the frame is complete and no lock is held.
+  if (TitleIsEnding()) rex::kernel::ExitCurrentThread(0);
+}
+
+void GpuStopVerticalBlanks() {
   std::lock_guard guard(PresentationLock());
-  auto found = Presentations().find(device);
-  if (found == Presentations().end()) return;
-  found->second.last_frame = shown ? rex::ui::FrameImage{} : std::move(frame);
-  found->second.last_commands = std::move(commands);
+  for (auto& [device, presentation] : Presentations()) {
+    if (presentation.vblank) presentation.vblank->Stop();
+  }
 }
 
 uint32_t GpuDeviceRelease(uint32_t device) {

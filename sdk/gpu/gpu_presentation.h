@@ -32,6 +32,9 @@ void GpuPresent(uint32_t device);
 void GpuBlockUntilIdle(uint32_t device);
 // Stops the vertical blank, drops the device's back-buffer reference and frees the device.
 uint32_t GpuDeviceRelease(uint32_t device);
+// Ends every device's vertical blank (its guest callbacks and waits) as the
+// runtime goes: a title that ended inside its frame loop never released its device.
+void GpuStopVerticalBlanks();
 
 // What the last present showed, for inspection: the picture (only while no
 // window takes the frames) and the presented frame's commands.

@@ -11,13 +11,16 @@ constexpr uint32_t kVblankStackBytes = 64 * 1024;
 
 GpuVblank::GpuVblank(uint32_t device) : device_(device), thread_([this] { Run(); }) {}
 
-GpuVblank::~GpuVblank() {
+GpuVblank::~GpuVblank() { Stop(); }
+
+void GpuVblank::Stop() {
+  std::lock_guard joining(join_mutex_);
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   changed_.notify_all();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 uint64_t GpuVblank::WaitForNext() {

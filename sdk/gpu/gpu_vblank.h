@@ -20,13 +20,16 @@ class GpuVblank {
   GpuVblank(const GpuVblank&) = delete;
   GpuVblank& operator=(const GpuVblank&) = delete;
 
-  // Blocks until the next tick; returns the number of ticks so far.
+  // Blocks until the next tick (or the stop); returns the number of ticks so far.
   uint64_t WaitForNext();
+  // Ends the ticks: no callback runs once this returns, and waits no longer block. Any thread.
+  void Stop();
 
  private:
   void Run();
 
   uint32_t device_;
+  std::mutex join_mutex_;  // held while the thread is joined
   std::mutex mutex_;
   std::condition_variable changed_;
   uint64_t ticks_ = 0;

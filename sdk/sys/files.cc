@@ -141,6 +141,8 @@ uint32_t Transfer(Direction direction, uint32_t handle, uint32_t buffer, uint32_
 
 void AttachFileSystem(fs::VirtualFileSystem* file_system) { g_file_system.store(file_system); }
 
+fs::VirtualFileSystem* AttachedFileSystem() { return g_file_system.load(); }
+
 uint32_t SysCreateFile(uint32_t path, uint32_t access, uint32_t /*share*/, uint32_t /*security*/,
                        uint32_t disposition, uint32_t flags, uint32_t /*template_file*/) {
   const auto guest_path = PathArgument(path);

@@ -28,6 +28,8 @@ inline constexpr uint32_t kFindDataSize = 320;  // attributes, three times, size
 
 // The file system the wrappers use; set by the runtime before guest code runs.
 void AttachFileSystem(rex::filesystem::VirtualFileSystem* file_system);
+// The attached file system, or null.
+rex::filesystem::VirtualFileSystem* AttachedFileSystem();
 
 uint32_t SysCreateFile(uint32_t path, uint32_t access, uint32_t share, uint32_t security, uint32_t disposition,
                        uint32_t flags, uint32_t template_file);

@@ -176,6 +176,11 @@ void Qvr1App::OnPostLaunchModule(rex::system::XThread* /*thread*/) {
 
 void Qvr1App::OnGuestThreadExit(rex::system::XThread* /*thread*/) {
   spdlog::logger& log = rex::log::Core();
+  // The program is closing: the title ended because it was asked to, and nothing is relaunched.
+  if (quitting) {
+    log.info("the title ended as the program closes");
+    return;
+  }
   log.critical("=== GUEST THREAD EXITED ===");
   log.critical("This should not happen during normal gameplay - likely XamLoaderTerminateTitle called for module transition");
   log.info("Attempting to relaunch module after transition...");

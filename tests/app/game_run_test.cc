@@ -80,11 +80,9 @@ std::unordered_set<uint32_t> SeedsFromFrame(int first_frame, int frame_count) {
   return seeds;
 }
 
-// Disabled until the title's end reaches the guest main thread: the frame loop
-// runs its 120 frames, but it never ends (as the game's main function is made),
-// so the end sequence leaves the guest running, logs that as an error, and the
-// process faults while its statics go.
-TEST(GameRunTest, DISABLED_PlayStartsTheGameWhoseFrameLoopRunsUntilTheWindowCloses) {
+// The frame loop never ends by itself; closing ends the title, and the guest
+// main thread leaves at its next present.
+TEST(GameRunTest, PlayStartsTheGameWhoseFrameLoopRunsUntilTheWindowCloses) {
   qvr1::testing::ScopedTempDir temp;
   const std::filesystem::path root = temp.path() / "game";
   qvr1::testing::BuildTestGameData(root);
@@ -110,7 +108,9 @@ TEST(GameRunTest, DISABLED_PlayStartsTheGameWhoseFrameLoopRunsUntilTheWindowClos
     EXPECT_TRUE(done.contains(*gRandomSeed)) << "the game ran fewer than " << kFrames << " frames";
     app->OnDestroy();
   }
-  std::filesystem::remove(qvr1::settings::UserSettingsPath());
+  const std::filesystem::path settings = qvr1::settings::UserSettingsPath();
+  std::filesystem::remove(settings);
+  std::filesystem::remove(settings.string() + ".bak");
   EXPECT_TRUE(log.Contains("C runtime start-up: global initialisers, then the game's main function"));
   EXPECT_TRUE(log.Contains("game start-up complete; entering the frame loop"));
   EXPECT_EQ(log.Errors(), std::vector<std::string>{});

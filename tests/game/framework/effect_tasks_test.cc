@@ -22,8 +22,8 @@ std::string NameOf(uint32_t task) { return rex::ReadGuestString(task, 16); }
 
 }  // namespace
 
-// The draw-state switch as the draw-state interface would set it.
-uint32_t DrawSwapStateFlag(uint32_t which, uint32_t value) {
+// The draw-state switch, recorded in place of the draw-state interface's (wrapped at link time).
+extern "C" uint32_t __wrap__Z17DrawSwapStateFlagjj(uint32_t which, uint32_t value) {
   Log().push_back("switch " + std::to_string(which) + "=" + std::to_string(value));
   return 0;
 }

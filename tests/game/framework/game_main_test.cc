@@ -129,8 +129,9 @@ QVR1_PASS("StreamChannelsUpdate", _Z20StreamChannelsUpdatev, void, (), ())
 QVR1_PASS("StubNoOp", _Z8StubNoOpv, void, (), ())
 QVR1_PASS("DebugTextClear", _Z14DebugTextClearv, void, (), ())
 QVR1_PASS("SaveStep", _Z8SaveStepv, void, (), ())
-QVR1_PASS("PortUpdate", _Z10PortUpdatev, void, (), ())
-QVR1_PASS("PadUpdate", _Z9PadUpdatev, void, (), ())
+// The vibration lists and pads are set up by the start-up that these tests hook.
+QVR1_STUB("PortUpdate", _Z10PortUpdatev, void, (), void())
+QVR1_STUB("PadUpdate", _Z9PadUpdatev, void, (), void())
 QVR1_PASS("DrawFrameReset", _Z14DrawFrameResetv, void, (), ())
 QVR1_HOOK("TaskRunAll", _Z10TaskRunAllv, void, (), OnTaskRunAll())
 QVR1_PASS("PeriodicUpdate", _Z14PeriodicUpdatev, void, (), ())
@@ -311,19 +312,27 @@ class GameSystemsTest : public GameMainTest {
     rex::Store<uint32_t>(table + kRenderSlotGetDisplayHeight * 4, rex::GuestAddressOfFunction<FwTestDisplayHeight>());
     gSystem->renderer.object = renderer_;
     *gSystemWork = work_;
+    // GameMain creates the system heap before the systems start; here the fixture does.
+    heap_ = sdk::crt::malloc(kSystemHeapBytes);
+    MemGlobalHeapCreate(heap_, kSystemHeapBytes, 0);
+    State().calls.clear();
   }
   void TearDown() override {
+    LoaderShutdown();
+    sdk::crt::free(heap_);
     sdk::crt::free(renderer_);
     GameMainTest::TearDown();
   }
+  static constexpr uint32_t kSystemHeapBytes = 1 << 20;
   uint32_t renderer_ = 0;
+  uint32_t heap_ = 0;
 };
 
 TEST_F(GameSystemsTest, StartUpRunsEverySystemInOrderAndEndsWithTheFlowTask) {
   __real__Z16GameSystemsStartij(0, 0);
   EXPECT_EQ(State().calls, kSystemsStart);
   EXPECT_EQ(State().scratch_arguments, (std::vector<uint32_t>{0, kDrawScratchSize, 0x20001000, 4}));
-  EXPECT_EQ(*gDrawScratch, kScratchBlock);
+  EXPECT_EQ(gDrawScratch->start, kScratchBlock);
   EXPECT_EQ(*gFrameReady, 0);
   EXPECT_EQ(gTaskList->live_count, 1u) << "only the flow task";
   EXPECT_EQ(gTaskList->record_count, 256u);

@@ -1,7 +1,7 @@
-// ModelDrawPart over a constructed renderer and the graphics device stand-in.
-// The render state build, the colour routines, the texture-set binding, the
-// light and model globals and the renderer operations not yet in its table are
-// doubles defined here.
+// ModelDrawPart over a constructed renderer, the real render state build and
+// the graphics device stand-in. The colour routines of the neighbours, the
+// texture-set binding, the model globals and the renderer operations not yet in
+// its table are doubles defined here.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,24 +13,23 @@
 #include "game/core/math/matrix_transform.h"
 #include "game/model/model_mesh.h"
 #include "game/platform/render_texture.h"
+#include "game/render/draw_state.h"
+#include "game/render/light_modes.h"
 #include "game/render/model_neighbours.h"
 #include "game/render/model_part_draw.h"
 #include "game/render/model_part_draw_region.h"
+#include "game/render/system_work_block.h"
 #include "game/platform/system_object.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/platform/renderer_fixture.h"
 
 namespace gpu = sdk::gpu;
 
-REX_GLOBAL(rex::be<uint32_t>, gLightMode);
-REX_GLOBAL(Matrix44, gLightDirMatrix);
-REX_GLOBAL(Matrix44, gLightColorMatrix);
 REX_GLOBAL(Vec4, gSceneLightVector);
 REX_GLOBAL(Matrix44, gModelWorldMatrix);
 
 namespace {
 
-std::array<uint8_t, 152> g_state;  // the block RenderStateApply builds
 std::vector<int32_t> g_draw_values;
 std::vector<std::pair<uint32_t, int32_t>> g_texture_sets;
 uint32_t g_shader_vector = 0;
@@ -51,11 +50,7 @@ void Identity(uint32_t m) {
 
 }  // namespace
 
-void RenderStateApply(uint32_t work, uint32_t, uint64_t, uint64_t) {
-  std::copy(g_state.begin(), g_state.end(), rex::GuestPtr(work + 4));
-}
 void DrawColorVecA(uint32_t out, uint32_t) { StoreVec(out, 1, 2, 3, 4); }
-void DrawColorSelect(uint32_t out, uint32_t, uint32_t colour) { std::copy_n(rex::GuestPtr(colour), 16, rex::GuestPtr(out)); }
 void DrawFogColorVec(uint32_t out, uint32_t) { StoreVec(out, 5, 6, 7, 8); }
 void RenderCallWithContext(uint32_t stage, int32_t index) { g_texture_sets.emplace_back(stage, index); }
 void RenderSetDrawValue(uint32_t, int32_t value) { g_draw_values.push_back(value); }
@@ -79,12 +74,14 @@ using qvr1::testing::RendererTest;
 constexpr uint32_t kVertexBuffer = 0x5100;
 constexpr uint32_t kSecondBuffer = 0x5200;
 constexpr uint32_t kIndexBuffer = 0x5300;
+// Draw flag bits that the render state build turns into the block bytes read here.
+constexpr uint32_t kFlagLighting = 0x8;           // lighting on (+144) while a light is enabled
+constexpr uint32_t kFlagEffectField1 = 1u << 22;  // effect params into the depth cue (+136, +140)
 
 class ModelPartDrawTest : public RendererTest {
  protected:
   void SetUp() override {
     RendererTest::SetUp();
-    g_state.fill(0);
     g_draw_values.clear();
     g_texture_sets.clear();
     g_bound_cleared = 0;
@@ -96,6 +93,11 @@ class ModelPartDrawTest : public RendererTest {
       RenderResCreate(renderer_, slot, code);
     }
     work_ = Zeroed(kSystemWorkSize);
+    *gSystemWork = work_;  // the render state upload reads its switches from the current block
+    DrawStateDataInit();
+    DrawStateReset();
+    *gLightMode = 0;
+    *gLightEnable = {};
     rex::Store<int32_t>(work_ + kWorkModelDrawValue, -1);
     g_shader_vector = Zeroed(16);
     StoreVec(g_shader_vector, 9, 9, 9, 9);
@@ -160,7 +162,8 @@ class ModelPartDrawTest : public RendererTest {
 
 TEST_F(ModelPartDrawTest, OneStreamDrawReachesTheDeviceWithItsBuffersCountsAndCommonConstants) {
   StoreVec(renderer_ + offsetof(Renderer, view) + 48, 1, 2, 3, 1);  // a translated view
-  g_state[136] = 0x40;  // depth cue x = 2.0f (0x40000000)
+  part()->part_flags = kFlagEffectField1;
+  *gDrawEffectParamA = 2.0f;  // depth cue x
   Draw();
   const gpu::GpuCommand& draw = OnlyDraw();
   EXPECT_EQ(draw.kind, gpu::GpuCommand::Kind::kDrawIndexed);
@@ -191,9 +194,8 @@ TEST_F(ModelPartDrawTest, OneStreamDrawReachesTheDeviceWithItsBuffersCountsAndCo
 TEST_F(ModelPartDrawTest, TwoStreamsStripAndTheWorldVariantProgram) {
   subset()->second_stream = 1;
   subset()->primitive_kind = kModelPrimitiveStrip;
-  part()->part_flags = kModelPartPlainTexture;
+  part()->part_flags = kModelPartPlainTexture | kModelPartColourTerms;  // textured: stage 0 in use
   part()->draw_flags = kModelDrawWorldVariant;
-  g_state[92] = 1;
   StoreVec(renderer_ + offsetof(Renderer, world) + 48, 7, 8, 9, 1);
   rex::Store<int32_t>(work_ + kWorkModelDrawValue, 3);
   Draw();
@@ -219,8 +221,6 @@ TEST_F(ModelPartDrawTest, ScreenTextureTakesStageOneAndLoadsTheEye) {
   part()->part_flags = kModelPartColourTerms | kModelPartScreenTexture;
   part()->stage0_texture = 3;
   part()->stage1_texture = 0;
-  g_state[92] = 1;
-  g_state[112] = 1;
   Draw();
   EXPECT_EQ(g_textures_at_draw[1], 0x77u);
   EXPECT_EQ(g_texture_sets, (std::vector<std::pair<uint32_t, int32_t>>{{0, 3}}));
@@ -241,7 +241,8 @@ TEST_F(ModelPartDrawTest, RegionConstantsAndTextureWhenTheGlobalRegionIsOn) {
 }
 
 TEST_F(ModelPartDrawTest, FourLightsWriteTransposedDirectionsAndModeTwoWritesNone) {
-  g_state[144] = 1;
+  part()->part_flags = kFlagLighting;
+  gLightEnable->slot[0] = 1;
   for (int i = 0; i < 16; ++i) gLightDirMatrix->m[i] = static_cast<float>(i);
   for (int i = 0; i < 16; ++i) gLightColorMatrix->m[i] = static_cast<float>(100 + i);
   StoreVec(gSceneLightVector.address(), 2, 2, 2, 2);

@@ -1,0 +1,119 @@
+// The resource loader's records in guest memory: load requests, the handles
+// through which loaded data is shared, the archive slots and the loader state.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/base/byte_order.h"
+#include "rex/memory/guest_globals.h"
+
+inline constexpr int32_t kLoaderPathChars = 185;  // without the terminating NUL
+inline constexpr int32_t kLoaderPathField = 186;
+inline constexpr int32_t kLoaderSectorBytes = 2048;
+inline constexpr int32_t kLoaderChunkSectors = 256;
+inline constexpr int32_t kLoaderChunkBytes = kLoaderChunkSectors * kLoaderSectorBytes;  // 0x80000
+inline constexpr int32_t kLoaderParkedSlots = 64;
+inline constexpr int32_t kLoaderByPath = -1;
+inline constexpr uint32_t kLoaderHandleWanted = 0xFFFFFFFF;
+inline constexpr uint32_t kLoaderNoRecord = 0xFFFFFFFF;  // what the request makers return when they refuse
+
+enum LoadRequestType : uint8_t { kLoadFile = 0, kLoadArchiveOpen = 1 };
+
+// Request states; kLoadDecompressing is or-ed into the state while the worker runs.
+enum LoadState : int32_t {
+  kLoadQueued = 0,
+  kLoadBusy = 1,
+  kLoadIssued = 2,
+  kLoadDone = 3,
+  kLoadFailed = 4,  // the transfer failed; the request is out of the queue
+  kLoadDecompressing = 0x8000,
+};
+
+struct LoadRequest {
+  uint8_t type;
+  uint8_t allocate;  // 1: the loader allocated the buffer at `data` and owns it
+  uint8_t mode;
+  uint8_t unused_a;
+  rex::be<uint16_t> state;
+  char path[kLoaderPathField];
+  rex::be<uint32_t> handle;     // 0 none wanted, kLoaderHandleWanted, or a LoadedData
+  rex::be<int32_t> fileId;      // kLoaderByPath, (slot << 16) | entry, or the slot of an archive open
+  rex::be<int32_t> totalBytes;
+  rex::be<int32_t> sectors;
+  rex::be<int32_t> bytesDone;   // the auto-close flag of an archive open
+  rex::be<uint32_t> data;
+  rex::be<uint32_t> next;
+  rex::be<uint32_t> prev;
+  rex::be<uint32_t> unused_b;
+};
+REX_CHECK_OFFSET(LoadRequest, path, 6);
+REX_CHECK_OFFSET(LoadRequest, handle, 192);
+REX_CHECK_OFFSET(LoadRequest, data, 212);
+REX_CHECK_SIZE(LoadRequest, 228);
+
+struct LoadedData {
+  uint8_t type;
+  uint8_t ownsBuffer;
+  char path[kLoaderPathField];
+  rex::be<int32_t> count;     // -1 while free
+  rex::be<int32_t> entryKey;  // the file id of the request that created it
+  rex::be<int32_t> totalBytes;
+  rex::be<int32_t> sectors;
+  rex::be<int32_t> bytesDone;
+  rex::be<uint32_t> data;
+  rex::be<int32_t> state;
+  rex::be<uint32_t> unused;
+};
+REX_CHECK_OFFSET(LoadedData, count, 188);
+REX_CHECK_OFFSET(LoadedData, data, 208);
+REX_CHECK_SIZE(LoadedData, 220);
+
+inline constexpr uint32_t kArchiveOpen = 0x01;
+inline constexpr uint32_t kArchiveOpening = 0x02;
+
+struct ArchiveEntry {
+  rex::be<uint32_t> flags;
+  rex::be<uint32_t> directory;
+  char openName[kLoaderPathField];
+  char path[kLoaderPathField];
+};
+REX_CHECK_OFFSET(ArchiveEntry, openName, 8);
+REX_CHECK_OFFSET(ArchiveEntry, path, 194);
+REX_CHECK_SIZE(ArchiveEntry, 380);
+
+// A fixed pool of records: the free stack holds the record pointers; the
+// entries below `taken` are handed out.
+struct LoaderPool {
+  rex::be<int32_t> count;
+  rex::be<uint32_t> records;
+  rex::be<uint32_t> freeStack;
+  rex::be<int32_t> taken;
+};
+
+struct LoaderState {
+  rex::be<uint32_t> dataRoot;  // the NUL-terminated root put in front of game paths
+  rex::be<int32_t> modeWord;
+  rex::be<uint32_t> priorityInsert;
+  rex::be<uint32_t> storedWord;
+  LoaderPool requests;
+  rex::be<uint32_t> head;
+  rex::be<uint32_t> tail;
+  LoaderPool handles;
+  rex::be<uint32_t> currentFile;
+  rex::be<int32_t> archiveCount;
+  rex::be<uint32_t> archives;
+  rex::be<uint32_t> archiveDirectoryBytes;  // one u32 per slot: the room of its directory buffer
+  rex::be<uint32_t> decompressWorker;  // the renderer's worker; 0 when there is none
+  rex::be<uint32_t> parkedFiles[kLoaderParkedSlots];
+  rex::be<uint32_t> parkedBuffers[kLoaderParkedSlots];
+  rex::be<int32_t> parkedCount;
+  // The audio engine words.
+  rex::be<uint32_t> engine;
+  rex::be<uint32_t> masteringVoice;
+  rex::be<uint32_t> dirScan;
+  rex::be<uint32_t> monoEffect;
+  rex::be<uint32_t> effectDescriptor;
+  rex::be<uint32_t> effectChain;
+};
+
+REX_DECLARE_GLOBAL(LoaderState, gLoader);

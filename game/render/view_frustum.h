@@ -1,0 +1,29 @@
+// The view frustum's cull planes, which the projection set-up stores in the
+// system work block for the model sphere test, and the default projection
+// description.
+#pragma once
+
+#include <cstdint>
+
+// The half factor of the window centre.
+inline constexpr float kFrustumHalf = 0.5f;
+// The constants of the default description.
+inline constexpr float kDefaultViewOffsetScale = 0.0f;  // KA: +0 and +4 are KA / extent
+inline constexpr float kDefaultViewInputB = 0.0f;       // KB
+inline constexpr float kDefaultViewInputC = 0.0f;       // KC
+inline constexpr float kDefaultViewFar = 10000.0f;      // KD
+inline constexpr float kDefaultCullScaleX = 2.0f / 1280.0f;  // KE
+inline constexpr float kDefaultCullScaleY = 2.0f / 720.0f;   // KF
+inline constexpr float kDefaultProjectionScale = 1.0f;       // KG
+
+// Writes the default 96-byte projection description to buf [ViewDescMakeDefault]
+// and returns the default near distance to its first value.
+void ViewParamsMakeDefault(uint32_t buf);
+// Stores the six cull planes (near, far, x1, x2, y1, y2 sides) of the frustum
+// whose window at distance near spans x1..x2 and y1..y2 into work +872
+// [ViewBuildFrustumPlanes]. The far window is that of the symmetric frustum
+// moved sideways by the window centre, as the projection set-up expects.
+void ViewFrustumPlanesBuild(uint32_t work, float x1, float x2, float y1, float y2, float near, float far);
+// The plane through the points a, b, c (three floats each) as four doubles
+// a x + b y + c z + d, not normalised; positive on the side that (a - b) x (c - b) points to.
+void PlaneFromPoints(uint32_t out, uint32_t a, uint32_t b, uint32_t c);

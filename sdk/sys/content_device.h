@@ -1,0 +1,37 @@
+// The file device that serves one open content package: a host folder whose
+// files are read in place, while a file opened for writing is written to a
+// temporary file beside it that replaces the old file only when it is closed
+// after every write succeeded. A process that dies during a write, or a write
+// that fails, leaves the previous file as it was.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "rex/filesystem/host_path_device.h"
+
+namespace sdk::sys {
+
+class ContentDevice final : public rex::filesystem::Device {
+ public:
+  ContentDevice(std::string mount_path, std::filesystem::path package_folder);
+
+  bool Initialize() override { return folder_.Initialize(); }
+  bool read_only() const override { return false; }
+
+  rex::filesystem::OpenResult Open(std::string_view path, rex::filesystem::FileAccess access,
+                                   rex::filesystem::Disposition disposition) override;
+  std::optional<rex::filesystem::EntryInfo> Stat(std::string_view path) override { return folder_.Stat(path); }
+  std::optional<std::vector<rex::filesystem::EntryInfo>> List(std::string_view folder) override {
+    return folder_.List(folder);
+  }
+  rex::filesystem::FsError Move(std::string_view from, std::string_view to) override { return folder_.Move(from, to); }
+
+ private:
+  rex::filesystem::HostPathDevice folder_;
+};
+
+// The name of the temporary file that a write of `name` goes to.
+std::string PendingWriteName(std::string_view name);
+
+}  // namespace sdk::sys
