@@ -108,8 +108,8 @@ void StartStreamChannels() {
 }
 
 void StartDrawScratch() {
-  const uint32_t scratch = sdk::sys::SysVirtualAlloc(0, kDrawScratchSize, kScratchAllocationType, kScratchProtection);
-  if (scratch == 0) rex::Fatal("the draw scratch block ({} bytes) cannot be committed", kDrawScratchSize);
+  const uint32_t scratch = sdk::sys::SysVirtualAlloc(0, kDrawScratchBytes, kScratchAllocationType, kScratchProtection);
+  if (scratch == 0) rex::Fatal("the draw scratch block ({} bytes) cannot be committed", kDrawScratchBytes);
   DrawInit(scratch, 0);
 }
 

@@ -12,7 +12,6 @@
 #include "rex/memory/guest_globals.h"
 
 inline constexpr uint32_t kGamePoolSize = 0xA400000;
-inline constexpr uint32_t kDrawScratchSize = 0x80000;
 inline constexpr int32_t kTaskCapacity = 256;
 inline constexpr int32_t kTaskUserSize = 64;
 

@@ -2,6 +2,7 @@
 
 #include "game/core/memory/mem_heap.h"
 #include "game/core/resources/platform_objects.h"
+#include "game/platform/achievement_service.h"
 #include "game/platform/notify_listener.h"
 #include "game/platform/object_tables.h"
 #include "game/platform/render_device.h"
@@ -9,9 +10,8 @@
 #include "game/platform/renderer.h"
 #include "game/platform/renderer_slots.h"
 #include "game/platform/shared_registry.h"
-#include "game/platform/achievement_service.h"
-#include "game/platform/user_context_service.h"
 #include "game/platform/system_object.h"
+#include "game/platform/user_context_service.h"
 #include "game/platform/vertex_builder.h"
 #include "rex/base/fatal.h"
 #include "rex/cpu/guest_call.h"
@@ -61,9 +61,7 @@ void CreateComponents(uint32_t system) {
       {kSystemRenderer, "renderer", sizeof(Renderer), [](uint32_t object, uint32_t) { RendererConstruct(object); },
        platform_dispose},
       {kSystemVertexBuilder, "vertex builder", sizeof(VertexBuilder),
-       [](uint32_t object, uint32_t system) {
-         VertexBuilderInit(object, SystemComponentRef(system, kSystemRenderer));
-       },
+       [](uint32_t object, uint32_t system) { VertexBuilderInit(object, SystemComponentRef(system, kSystemRenderer)); },
        platform_dispose},
       {kSystemRegistry, "shared registry", sizeof(SharedRegistry),
        [](uint32_t object, uint32_t) { SharedRegistryInit(object); },

@@ -4,8 +4,9 @@
 
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
-#include "game/render/batch_neighbours.h"
+#include "game/framework/task_manager.h"
 #include "game/render/prim_batch_platform.h"
+#include "game/render/render_neighbours.h"
 #include "game/render/render_state_block.h"
 #include "game/render/system_work.h"
 #include "game/render/system_work_block.h"
@@ -130,14 +131,14 @@ uint32_t RenderCallWithContext(uint32_t stage, int32_t index) {
 }
 
 void TextureSetBind(uint32_t work, uint32_t stage, int32_t index) {
-  const uint32_t set = *QVR1_NEIGHBOUR(gTaskCurData);
+  const uint32_t set = *gTaskCurData;
   uint8_t* record = rex::GuestPtr<uint8_t>(work + kWorkTextureDesc);
   if (set == 0 || index == -1) {
     std::memset(record, 0, kTextureRecordBytes);
     return;
   }
   const auto first = rex::Load<int32_t>(set + 24);
-  const uint32_t entry = set + rex::Load<uint32_t>(*QVR1_NEIGHBOUR(gTaskCurSection) + 4 * static_cast<uint32_t>(index - first));
+  const uint32_t entry = set + rex::Load<uint32_t>(*gTaskCurSection + 4 * static_cast<uint32_t>(index - first));
   const uint32_t texture = rex::Load<uint32_t>(entry + 20);
   RenderOp(kRenderSlotSetTexture, texture, stage);
   if (texture == 0) {

@@ -5,11 +5,11 @@
 #include "game/model/render_settings.h"
 #include "game/model/view_setup.h"
 #include "game/platform/renderer.h"
-#include "game/render/batch_neighbours.h"
 #include "game/render/draw_state.h"
 #include "game/render/light_modes.h"
 #include "game/render/prim_batch.h"
 #include "game/render/prim_batch_platform.h"
+#include "game/render/render_neighbours.h"
 #include "game/render/system_work.h"
 #include "game/render/system_work_block.h"
 #include "rex/cpu/guest_stack.h"
@@ -97,7 +97,7 @@ void SetLitScreenConstants(uint32_t renderer) {
   StoreFloat4(vector.address(), 1.0f, 0.0f, 0.0f, 0.0f);
   RenderOp(kRenderSlotSetVertexConstants, 39u, 1u, vector.address());
   rex::GuestLocal<Matrix44> inverse;
-  QVR1_NEIGHBOUR(GpuMatrixInverse)(inverse.address(), RenderOp<uint32_t>(kRenderSlotGetView));
+  QVR1_NEIGHBOUR(GpuMatrixInverse)(inverse.address(), 0, RenderOp<uint32_t>(kRenderSlotGetView));
   RenderSetPixelConstants(renderer, 14, 1, inverse.address() + 48);
   StoreFloat4(vector.address(), *gDrawDualScalar, 0.0f, 0.0f, 0.0f);
   RenderSetPixelConstants(renderer, 1, 1, vector.address());

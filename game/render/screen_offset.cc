@@ -2,10 +2,11 @@
 
 #include <array>
 
+#include "game/framework/task_manager.h"
 #include "game/model/render_settings.h"
-#include "game/render/batch_neighbours.h"
 #include "game/render/prim_batch.h"
 #include "game/render/prim_vertex.h"
+#include "game/render/render_neighbours.h"
 #include "game/render/system_work.h"
 #include "game/render/system_work_block.h"
 #include "rex/cpu/guest_stack.h"
@@ -53,7 +54,7 @@ void ScreenModeOverlayDraw(uint32_t work) {
   rex::GuestLocal<Float4> position;
   const uint32_t package = rex::Load<uint32_t>(work + kWorkSideBarPackage);
   if (rex::Load<uint8_t>(work + kWorkSideBarTextured) != 0 && package != 0) {
-    QVR1_NEIGHBOUR(TaskSetCurrentData)(package, 0);
+    TaskSetCurrentData(package, 0);
     *colour = {1.0f, 1.0f, 1.0f, 1.0f};
     PrimBeginKind4(kTexturedBarFlags, colour.address(), rex::Load<int32_t>(work + kWorkSideBarTexture), kBarState, 0);
     const float uv[4][2] = {{0.0f, 0.0f}, {kSideBarTexU, kSideBarTexV}, {kSideBarTexU, 0.0f}, {0.0f, kSideBarTexV}};

@@ -5,13 +5,14 @@
 
 #include "game/core/memory/mem_heap.h"
 #include "game/core/resources/shared_ref.h"
+#include "game/framework/global_initialisers.h"
 #include "game/model/prim_group.h"
 #include "game/model/region_target.h"
 #include "game/model/screen_message.h"
 #include "game/platform/guest_vector.h"
 #include "game/render/render_state_block.h"
 #include "game/render/system_work.h"
-#include "game/render/work_neighbours.h"
+#include "game/sound/sound_driver.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
@@ -63,10 +64,10 @@ void ClearPrimitiveState(uint32_t work) {
 void ClearModelAndScreenFields(uint32_t work) {
   Store<float>(work + kWorkOverrideColour3, 1.0f);
   Store<float>(work + kWorkSideBarWidth, 1.0f);
-  for (uint32_t byte : {kWorkViewPassActive, kWorkRegionEnableDraw, kWorkRegionEnableGlobal, kWorkPixelOverride,
-                        kWorkOverrideProgram, kWorkStencilSwitch, kWorkSideBarMode, kWorkSideBarRequest,
-                        kWorkSideBarTextured, kWorkCullOverride, kWorkAuxTextureSwitch, kWorkLightColourSwitch,
-                        kWorkBattleFlag, kWorkProgramOverrideB}) {
+  for (uint32_t byte :
+       {kWorkViewPassActive, kWorkRegionEnableDraw, kWorkRegionEnableGlobal, kWorkPixelOverride, kWorkOverrideProgram,
+        kWorkStencilSwitch, kWorkSideBarMode, kWorkSideBarRequest, kWorkSideBarTextured, kWorkCullOverride,
+        kWorkAuxTextureSwitch, kWorkLightColourSwitch, kWorkBattleFlag, kWorkProgramOverrideB}) {
     Store<uint8_t>(work + byte, 0);
   }
   Store<int32_t>(work + kWorkCullMode, 1);
@@ -88,7 +89,7 @@ uint32_t SystemWorkInit(uint32_t work) {
   for (uint32_t list : kRegistryLists) GuestVectorInit(work + list);
   GuestVectorInit(work + kWorkListE);
   Store<uint32_t>(work + kWorkBoundPackage, 0);
-  QVR1_NEIGHBOUR(SoundDriverReset)(work + kWorkSoundDriver);
+  SoundDriverReset(work + kWorkSoundDriver);
   ScreenMessageInit(work + kWorkMessageWindow);
   Store<uint32_t>(work + kWorkDataRootWord, 0);
   Zero(work + kWorkDataRoot, kDataRootCapacity);
@@ -107,7 +108,7 @@ void SystemWorkDestroy(uint32_t work) {
     Store<uint32_t>(work + kWorkSideBarPackage, 0);
   }
   PrimOwnerRelease(work + kWorkPrimGroup);
-  QVR1_NEIGHBOUR(StubNoOp)();  // the message window's destructor
+  StubNoOp();  // the message window's destructor
   const auto& list_e = *rex::GuestPtr<SharedRefVector>(work + kWorkListE);
   for (uint32_t at = list_e.begin; at < list_e.end; at += 8) ReleaseRef(at);
   GuestVectorFree(work + kWorkListE);
@@ -120,8 +121,8 @@ void SystemWorkDestroy(uint32_t work) {
 }
 
 void SystemWorkStopSound(uint32_t work) {
-  QVR1_NEIGHBOUR(StubNoOp)();
-  QVR1_NEIGHBOUR(SoundDriverShutdown)(work + kWorkSoundDriver);
+  StubNoOp();
+  SoundDriverShutdown(work + kWorkSoundDriver);
 }
 
 void ScreenMessageFrame(uint32_t work) { ScreenMessageDraw(work + kWorkMessageWindow); }

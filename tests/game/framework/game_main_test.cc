@@ -331,7 +331,7 @@ class GameSystemsTest : public GameMainTest {
 TEST_F(GameSystemsTest, StartUpRunsEverySystemInOrderAndEndsWithTheFlowTask) {
   __real__Z16GameSystemsStartij(0, 0);
   EXPECT_EQ(State().calls, kSystemsStart);
-  EXPECT_EQ(State().scratch_arguments, (std::vector<uint32_t>{0, kDrawScratchSize, 0x20001000, 4}));
+  EXPECT_EQ(State().scratch_arguments, (std::vector<uint32_t>{0, kDrawScratchBytes, 0x20001000, 4}));
   EXPECT_EQ(gDrawScratch->start, kScratchBlock);
   EXPECT_EQ(*gFrameReady, 0);
   EXPECT_EQ(gTaskList->live_count, 1u) << "only the flow task";

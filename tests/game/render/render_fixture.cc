@@ -46,9 +46,11 @@ REX_FUNC(FakeDisplayHeight);
 uint32_t FakeDepthTarget(uint32_t) { return g_depth_target; }
 REX_FUNC(FakeDepthTarget);
 
-void SoundDriverReset(uint32_t) { ++RenderTest::SoundResets(); }
-void SoundDriverShutdown(uint32_t) { ++RenderTest::SoundShutdowns(); }
-void StubNoOp() { ++RenderTest::MarkerHooks(); }
+// The sound driver and the marker hook the block calls, wrapped at link time
+// so that the tests count the calls.
+extern "C" void __wrap__Z16SoundDriverResetj(uint32_t) { ++RenderTest::SoundResets(); }
+extern "C" void __wrap__Z19SoundDriverShutdownj(uint32_t) { ++RenderTest::SoundShutdowns(); }
+extern "C" void __wrap__Z8StubNoOpv() { ++RenderTest::MarkerHooks(); }
 
 namespace qvr1::testing {
 

@@ -1,0 +1,324 @@
+// ModelDrawPart over a constructed renderer, the real render state build and
+// colour routines and the graphics device stand-in. The texture-set binding is
+// recorded through a link-time wrap; the model globals and the renderer and
+// graphics-library operations that have no owner yet are doubles defined here.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "game/core/math/matrix_stack.h"
+#include "game/core/math/matrix_transform.h"
+#include "game/model/model_mesh.h"
+#include "game/platform/render_texture.h"
+#include "game/platform/system_object.h"
+#include "game/render/draw_state.h"
+#include "game/render/light_modes.h"
+#include "game/render/model_part_draw.h"
+#include "game/render/model_part_draw_region.h"
+#include "game/render/prim_batch.h"
+#include "game/render/render_neighbours.h"
+#include "game/render/system_work_block.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
+#include "tests/game/platform/renderer_fixture.h"
+
+namespace gpu = sdk::gpu;
+
+REX_GLOBAL(Vec4, gSceneLightVector);
+REX_GLOBAL(Matrix44, gModelWorldMatrix);
+
+namespace {
+
+std::vector<int32_t> g_draw_values;
+std::vector<std::pair<uint32_t, int32_t>> g_texture_sets;
+uint32_t g_shader_vector = 0;
+uint32_t g_bound_cleared = 0;
+// The device's bindings as the draw is about to be issued.
+uint32_t g_textures_at_draw[3];
+gpu::GpuStream g_streams_at_draw[2];
+
+void StoreVec(uint32_t out, float x, float y, float z, float w) {
+  for (float v : {x, y, z, w}) {
+    rex::Store<float>(out, v);
+    out += 4;
+  }
+}
+void Identity(uint32_t m) {
+  for (uint32_t i = 0; i < 16; ++i) rex::Store<float>(m + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);
+}
+
+}  // namespace
+
+// The texture-set bindings the drawing asks for (a link-time wrap).
+extern "C" uint32_t __wrap__Z21RenderCallWithContextji(uint32_t stage, int32_t index) {
+  g_texture_sets.emplace_back(stage, index);
+  return 0;
+}
+void RenderSetDrawValue(uint32_t, int32_t value) { g_draw_values.push_back(value); }
+uint32_t RenderGetShaderVector(uint32_t renderer) {
+  const auto* device = rex::GuestPtr<gpu::GpuDevice>(rex::GuestPtr<Renderer>(renderer)->device);
+  for (int i = 0; i < 3; ++i) g_textures_at_draw[i] = device->textures[i];
+  for (int i = 0; i < 2; ++i) g_streams_at_draw[i] = device->streams[i];
+  return g_shader_vector;
+}
+uint32_t GpuMatrixInverse(uint32_t out, uint32_t, uint32_t) {
+  Identity(out);
+  StoreVec(out + 48, 10, 20, 30, 1);
+  return out;
+}
+void GpuSetBoundObject(uint32_t, uint32_t object) { g_bound_cleared += object == 0 ? 1 : 0; }
+
+namespace {
+
+using qvr1::testing::RendererTest;
+
+constexpr uint32_t kVertexBuffer = 0x5100;
+constexpr uint32_t kSecondBuffer = 0x5200;
+constexpr uint32_t kIndexBuffer = 0x5300;
+// Draw flag bits that the render state build turns into the block bytes read here.
+constexpr uint32_t kFlagLighting = 0x8;           // lighting on (+144) while a light is enabled
+constexpr uint32_t kFlagEffectField1 = 1u << 22;  // effect params into the depth cue (+136, +140)
+
+class ModelPartDrawTest : public RendererTest {
+ protected:
+  void SetUp() override {
+    RendererTest::SetUp();
+    g_draw_values.clear();
+    g_texture_sets.clear();
+    g_bound_cleared = 0;
+    SystemObjectClear(gSystem.address());
+    gSystem->renderer.object = renderer_;
+    const uint32_t code = MemAlloc(64);
+    for (uint32_t slot = 0; slot < 64; ++slot) {
+      RenderResSetSlot(renderer_, slot, code);
+      RenderResCreate(renderer_, slot, code);
+    }
+    work_ = Zeroed(kSystemWorkSize);
+    *gSystemWork = work_;  // the render state upload reads its switches from the current block
+    DrawStateDataInit();
+    DrawStateReset();
+    *gLightMode = 0;
+    *gLightEnable = {};
+    rex::Store<int32_t>(work_ + kWorkModelDrawValue, -1);
+    g_shader_vector = Zeroed(16);
+    StoreVec(g_shader_vector, 9, 9, 9, 9);
+    mesh_ = Zeroed(sizeof(ModelMeshData));
+    part_ = Zeroed(sizeof(ModelPart));
+    geometry_ = Zeroed(sizeof(ModelGeometry));
+    subset_ = Zeroed(sizeof(ModelSubset));
+    mesh()->parts = part_;
+    mesh()->geometry = geometry_;
+    geometry()->vertex_buffer = Holder(kVertexBuffer);
+    geometry()->index_buffer = Holder(kIndexBuffer);
+    const uint32_t second = Zeroed(sizeof(ModelSecondStream));
+    rex::GuestPtr<ModelSecondStream>(second)->vertex_buffer = Holder(kSecondBuffer);
+    geometry()->second_stream = second;
+    part()->stage0_texture = kModelNoTexture;
+    part()->stage1_texture = kModelNoTexture;
+    for (int i = 0; i < 4; ++i) part()->colour[i] = 255.0f;
+    subset()->stream0_word = 32;
+    subset()->primitive_kind = kModelPrimitiveList;
+    subset()->range_first = 0;
+    subset()->range_second = 40;
+    subset()->range_third = 10;
+    MatrixStackInit();
+    Identity(gModelWorldMatrix.address());
+    Identity(gMatrixCurrent.address());
+  }
+
+  uint32_t Zeroed(uint32_t size) {
+    const uint32_t block = MemAlloc(size);
+    std::fill_n(rex::GuestPtr(block), size, uint8_t{0});
+    return block;
+  }
+  // A buffer holder as the renderer reads it: the device buffer at +4.
+  uint32_t Holder(uint32_t buffer) {
+    const uint32_t holder = Zeroed(8);
+    rex::Store<uint32_t>(holder + 4, buffer);
+    return holder;
+  }
+  // A loaded texture object whose device texture is `id`, bound through a shared reference at `reference`.
+  void TextureAt(uint32_t reference, uint32_t id) {
+    const uint32_t texture = Zeroed(sizeof(RenderTexture));
+    rex::GuestPtr<RenderTexture>(texture)->texture = id;
+    rex::Store<uint32_t>(reference, texture);
+  }
+  std::array<float, 4> Vs(int r) { return Row(device().vertex_constants[r]); }
+  std::array<float, 4> Ps(int r) { return Row(device().pixel_constants[r]); }
+  static std::array<float, 4> Row(const rex::be<float>* row) { return {row[0], row[1], row[2], row[3]}; }
+  const gpu::GpuCommand& OnlyDraw() {
+    const auto& commands = gpu::GpuFrameCommands(device_);
+    EXPECT_EQ(commands.size(), 1u);
+    return commands.back();
+  }
+  void Draw() { ModelDrawPart(work_, mesh_, subset_); }
+
+  ModelMeshData* mesh() { return rex::GuestPtr<ModelMeshData>(mesh_); }
+  ModelPart* part() { return rex::GuestPtr<ModelPart>(part_); }
+  ModelGeometry* geometry() { return rex::GuestPtr<ModelGeometry>(geometry_); }
+  ModelSubset* subset() { return rex::GuestPtr<ModelSubset>(subset_); }
+
+  uint32_t work_ = 0, mesh_ = 0, part_ = 0, geometry_ = 0, subset_ = 0;
+};
+
+TEST_F(ModelPartDrawTest, OneStreamDrawReachesTheDeviceWithItsBuffersCountsAndCommonConstants) {
+  StoreVec(renderer_ + offsetof(Renderer, view) + 48, 1, 2, 3, 1);  // a translated view
+  part()->part_flags = kFlagEffectField1;
+  *gDrawEffectParamA = 2.0f;  // depth cue x
+  Draw();
+  const gpu::GpuCommand& draw = OnlyDraw();
+  EXPECT_EQ(draw.kind, gpu::GpuCommand::Kind::kDrawIndexed);
+  EXPECT_EQ(draw.primitive, 4u);
+  EXPECT_EQ(draw.count, 30u);  // ten triangles
+  EXPECT_NE(draw.vertex_shader, 0u);
+  EXPECT_NE(draw.pixel_shader, 0u);
+  EXPECT_EQ(device().indices, kIndexBuffer);
+  EXPECT_EQ(g_streams_at_draw[0].buffer, kVertexBuffer);
+  EXPECT_EQ(g_streams_at_draw[0].stride, 32u);
+  EXPECT_EQ(g_streams_at_draw[1].buffer, 0u);
+  // Part colour: rgb by the byte scale, alpha by the alpha scale.
+  EXPECT_EQ(Vs(14), (std::array<float, 4>{1.0f, 1.0f, 1.0f, 255.0f / 128.0f}));
+  EXPECT_EQ(Vs(3), (std::array<float, 4>{1, 2, 3, 1}));  // view x identity projection
+  EXPECT_EQ(Vs(13), (std::array<float, 4>{2, 0, 0, 0}));
+  EXPECT_EQ(Vs(12), (std::array<float, 4>{9, 9, 9, 9}));
+  EXPECT_EQ(Vs(8), (std::array<float, 4>{1, 0, 0, 0}));
+  // Colour A and the fog colour of the render state block the draw built.
+  rex::GuestLocal<std::array<rex::be<float>, 4>> colour;
+  rex::GuestLocal<std::array<rex::be<float>, 4>> fog;
+  DrawColorVecA(colour.address(), work_ + kWorkRenderState);
+  DrawFogColorVec(fog.address(), work_ + kWorkRenderState);
+  EXPECT_EQ(Ps(2), Row(colour->data()));
+  EXPECT_EQ(Ps(3), Row(fog->data()));
+  EXPECT_EQ(g_draw_values, (std::vector<int32_t>{14, 30}));
+  // Everything bound is unbound again.
+  EXPECT_EQ(device().streams[0].buffer, 0u);
+  for (int stage = 0; stage < 3; ++stage) EXPECT_EQ(device().textures[stage], 0u);
+  EXPECT_EQ(g_bound_cleared, 1u);
+  EXPECT_EQ(*gMatrixStackDepth, 0);
+}
+
+TEST_F(ModelPartDrawTest, TwoStreamsStripAndTheWorldVariantProgram) {
+  subset()->second_stream = 1;
+  subset()->primitive_kind = kModelPrimitiveStrip;
+  part()->part_flags = kModelPartPlainTexture | kModelPartColourTerms;  // textured: stage 0 in use
+  part()->draw_flags = kModelDrawWorldVariant;
+  StoreVec(renderer_ + offsetof(Renderer, world) + 48, 7, 8, 9, 1);
+  rex::Store<int32_t>(work_ + kWorkModelDrawValue, 3);
+  Draw();
+  EXPECT_EQ(OnlyDraw().primitive, 6u);
+  EXPECT_EQ(OnlyDraw().count, 12u);  // a strip of ten triangles
+  EXPECT_EQ(g_streams_at_draw[0].buffer, kVertexBuffer);
+  EXPECT_EQ(g_streams_at_draw[1].buffer, kSecondBuffer);
+  EXPECT_EQ(g_streams_at_draw[1].stride, 48u);
+  EXPECT_EQ(Vs(29), (std::array<float, 4>{7, 8, 9, 1}));  // world rows for program 28
+  EXPECT_EQ(g_draw_values, (std::vector<int32_t>{3, 30}));
+  EXPECT_EQ(device().streams[1].buffer, 0u);
+}
+
+TEST_F(ModelPartDrawTest, UnknownPrimitiveKindIsNotDrawnButStillUnbinds) {
+  subset()->primitive_kind = 7;
+  Draw();
+  EXPECT_TRUE(gpu::GpuFrameCommands(device_).empty());
+  EXPECT_EQ(g_bound_cleared, 1u);
+}
+
+TEST_F(ModelPartDrawTest, ScreenTextureTakesStageOneAndLoadsTheEye) {
+  TextureAt(work_ + kWorkTargetDisplay, 0x77);
+  part()->part_flags = kModelPartColourTerms | kModelPartScreenTexture;
+  part()->stage0_texture = 3;
+  part()->stage1_texture = 0;
+  Draw();
+  EXPECT_EQ(g_textures_at_draw[1], 0x77u);
+  EXPECT_EQ(g_texture_sets, (std::vector<std::pair<uint32_t, int32_t>>{{0, 3}}));
+  EXPECT_EQ(Ps(14), (std::array<float, 4>{10, 20, 30, 1}));
+}
+
+TEST_F(ModelPartDrawTest, RegionConstantsAndTextureWhenTheGlobalRegionIsOn) {
+  TextureAt(work_ + kWorkRegionRecord, 0x99);
+  rex::Store<uint8_t>(work_ + kWorkRegionEnableGlobal, 1);
+  StoreVec(work_ + kWorkRegionVector, 1, 2, 3, 4);
+  StoreVec(work_ + kWorkRegionMatrixA, 11, 12, 13, 14);
+  StoreVec(work_ + kWorkRegionMatrixB, 21, 22, 23, 24);
+  Draw();
+  EXPECT_EQ(Ps(20), (std::array<float, 4>{1, 2, 3, 4.5f}));
+  EXPECT_EQ(Vs(18), (std::array<float, 4>{11, 12, 13, 14}));
+  EXPECT_EQ(Vs(22), (std::array<float, 4>{21, 22, 23, 24}));
+  EXPECT_EQ(g_textures_at_draw[1], 0x99u);
+}
+
+TEST_F(ModelPartDrawTest, FourLightsWriteTransposedDirectionsAndModeTwoWritesNone) {
+  part()->part_flags = kFlagLighting;
+  gLightEnable->slot[0] = 1;
+  for (int i = 0; i < 16; ++i) gLightDirMatrix->m[i] = static_cast<float>(i);
+  for (int i = 0; i < 16; ++i) gLightColorMatrix->m[i] = static_cast<float>(100 + i);
+  StoreVec(gSceneLightVector.address(), 2, 2, 2, 2);
+  for (int i = 0; i < 4; ++i) part()->light_factors[i] = static_cast<float>(i);
+  *gLightMode = 1;
+  Draw();
+  EXPECT_EQ(Ps(4), (std::array<float, 4>{0, 4, 8, 0}));
+  EXPECT_EQ(Ps(7), (std::array<float, 4>{3, 7, 11, 0}));
+  EXPECT_EQ(Ps(11), (std::array<float, 4>{112, 113, 114, 115}));
+  EXPECT_EQ(Ps(12), (std::array<float, 4>{0, 2, 4, 6}));
+  for (int r = 4; r <= 12; ++r) std::fill_n(&device().pixel_constants[r][0], 4, rex::be<float>{0.0f});
+  *gLightMode = 2;
+  Draw();
+  for (int r = 4; r <= 12; ++r) EXPECT_EQ(Ps(r), (std::array<float, 4>{0, 0, 0, 0})) << r;
+}
+
+struct RegionCase {
+  const char* name;
+  float centre[3];
+  float radius;
+  bool inside;
+};
+
+TEST_F(ModelPartDrawTest, RegionTestAgainstTheSphereAndTheFourSides) {
+  // Region space = world space; kx = ky = 1, bx = by = 4 (half extents 2).
+  Identity(work_ + kWorkRegionSpaceMatrix);
+  StoreVec(work_ + kWorkRegionFactors, 1, 1, 4, 4);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const RegionCase cases[] = {
+      {"radius 0 is never tested", {100, 100, 100}, 0.0f, true},
+      {"centre inside", {0, 0, 0}, 1.0f, true},
+      {"z beyond the radius", {0, 0, 1.5f}, 1.0f, false},
+      {"touching the left side", {-3, 0, 0}, 1.0f, true},
+      {"past the left side", {-3.5f, 0, 0}, 1.0f, false},
+      {"past the right side", {3.5f, 0, 0}, 1.0f, false},
+      {"past the bottom", {0, -3.5f, 0}, 1.0f, false},
+      {"past the top", {0, 3.5f, 0}, 1.0f, false},
+      {"NaN is never outside", {nan, nan, nan}, 1.0f, true},
+  };
+  MatrixScaleXYZ(5, 5, 5);  // the caller's current matrix, restored after each test
+  for (const RegionCase& c : cases) {
+    for (int i = 0; i < 3; ++i) subset()->centre[i] = c.centre[i];
+    subset()->radius = c.radius;
+    EXPECT_EQ(ModelSubsetInRegion(work_, subset_), c.inside) << c.name;
+    EXPECT_EQ(*gMatrixStackDepth, 0) << c.name;
+    EXPECT_EQ(static_cast<float>(gMatrixCurrent->m[0]), 5.0f) << c.name;
+  }
+}
+
+TEST_F(ModelPartDrawTest, SubsetOutsideTheRegionIsDrawnWithoutTheRegionBlock) {
+  StoreVec(work_ + kWorkRegionFactors, 1, 1, 4, 4);
+  rex::Store<uint8_t>(work_ + kWorkRegionEnableDraw, 1);
+  subset()->region_receive = 1;
+  subset()->centre[2] = 5.0f;
+  subset()->radius = 1.0f;
+  Identity(work_ + kWorkRegionSpaceMatrix);
+  Draw();
+  EXPECT_EQ(OnlyDraw().kind, gpu::GpuCommand::Kind::kDrawIndexed);
+  EXPECT_EQ(Ps(20), (std::array<float, 4>{0, 0, 0, 0}));
+}
+
+TEST_F(ModelPartDrawTest, FullMatrixStackSkipsTheRegionTestAndLeavesTheStackAlone) {
+  for (int i = 0; i < kMatrixStackCapacity; ++i) MatrixPush(0);
+  subset()->centre[2] = 5.0f;
+  subset()->radius = 1.0f;
+  EXPECT_TRUE(ModelSubsetInRegion(work_, subset_));
+  EXPECT_EQ(*gMatrixStackDepth, kMatrixStackCapacity);
+}
+
+}  // namespace
