@@ -37,7 +37,7 @@ void Xa2Processor::Stop() {
     stopping_ = true;
   }
   wake_.notify_all();
-  if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 bool Xa2Processor::AttachVoice(uint32_t voice, uint32_t channels, uint32_t rate) {
