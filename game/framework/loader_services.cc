@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/core/memory/mem_heap.h"
+#include "game/framework/audio_engine.h"
 #include "game/framework/loader.h"
 #include "game/framework/loader_archives.h"
 #include "game/platform/renderer.h"
@@ -72,6 +73,7 @@ void LoaderInit(int32_t /*argc*/, uint32_t argv, uint32_t mode, uint32_t root, u
   gLoader->storedWord = mode;
   gLoader->dirScan = MediaDirScanInit(root, 0, 0, 0);
   MediaServerInit(0, 0);
+  AudioEngineStart();
   MakePool(gLoader->requests, request_count, sizeof(LoadRequest));
   MakePool(gLoader->handles, data_count, sizeof(LoadedData));
   MakeArchiveTable(archive_count, archive_limits);
@@ -85,6 +87,7 @@ void LoaderInit(int32_t /*argc*/, uint32_t argv, uint32_t mode, uint32_t root, u
 
 void LoaderShutdown() {
   MediaStreamFinish();
+  AudioEngineStop();
   for (int32_t slot = 0; slot < gLoader->archiveCount; ++slot) MemHeapFree(LoaderArchiveSlot(slot)->directory);
   MemHeapFree(gLoader->archiveDirectoryBytes);
   MemHeapFree(gLoader->archives);

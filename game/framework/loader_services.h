@@ -9,11 +9,13 @@
 REX_DECLARE_GLOBAL(uint8_t, gLoaderCompressedMode);
 
 void LoaderSetCompressedMode(uint32_t on);
-// Starts the media library, sets up the request and data pools and the archive
-// slots (entry limits: archive_count s32 words at archive_limits, raised to 1
-// at least and written back) over the data root string `root`.
+// Starts the media library and the audio engine (audio_engine.h), sets up the
+// request and data pools and the archive slots (entry limits: archive_count s32
+// words at archive_limits, raised to 1 at least and written back) over the data
+// root string `root`.
 void LoaderInit(int32_t argc, uint32_t argv, uint32_t mode, uint32_t root, uint32_t request_count,
                 uint32_t data_count, uint32_t archive_count, uint32_t archive_limits);
 // Advances the queued requests; called once per frame.
 void LoaderService();
+// Undoes LoaderInit: the media streams, the audio engine, the pools and the media library.
 void LoaderShutdown();

@@ -11,6 +11,7 @@
 #include "rex/runtime/afs_mod_cache.h"
 #include "rex/runtime/afs_mod_view.h"
 #include "rex/ui/window.h"
+#include "sdk/audio/xa2_engine.h"
 #include "sdk/crt/runtime.h"
 #include "sdk/gpu/gpu_presentation.h"
 #include "sdk/sys/files.h"
@@ -75,6 +76,7 @@ Runtime::~Runtime() {
   set_display_window(nullptr);
   if (set_up_) sdk::sys::AttachFileSystem(nullptr);
   sdk::gpu::GpuStopVerticalBlanks();
+  sdk::audio::Xa2StopProcessing();
   Runtime* self = this;
   g_instance.compare_exchange_strong(self, nullptr);
 }
