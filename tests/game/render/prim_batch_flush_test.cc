@@ -25,13 +25,6 @@
 #include "tests/game/platform/renderer_fixture.h"
 
 namespace {
-uint32_t gShaderVectorAddress = 0;
-}  // namespace
-
-// The renderer's shader vector is not owned by the render core yet: a fixed float4.
-uint32_t RenderGetShaderVector(uint32_t) { return gShaderVectorAddress; }
-
-namespace {
 
 namespace gpu = sdk::gpu;
 
@@ -68,8 +61,8 @@ class PrimBatchFlushTest : public qvr1::testing::RendererTest {
     rex::Store(work_ + kWorkScreenScaleX, 1.0f);
     rex::Store(work_ + kWorkScreenScaleY, 1.0f);
     ASSERT_EQ(RenderResourcesBuild(work_, renderer_), 1u);
-    gShaderVectorAddress = MemAlloc(16);
-    *rex::GuestPtr<std::array<rex::be<float>, 4>>(gShaderVectorAddress) = {0.5f, 0.25f, 0.125f, 1.0f};
+    const float shader_vector[4] = {0.5f, 0.25f, 0.125f, 1.0f};
+    std::copy_n(shader_vector, 4, render().shader_vector);
     points_ = MemAlloc(16);
     *rex::GuestPtr<std::array<rex::be<float>, 4>>(points_) = {8.0f, 16.0f, 0.0f, 1.0f};
     gpu::GpuClearFrameCommands(device_);
