@@ -8,6 +8,7 @@
 
 #include "game/model/render_settings.h"
 #include "game/model/screen_fade.h"
+#include "game/platform/render_texture.h"
 #include "game/render/screen_offset.h"
 #include "game/render/system_work.h"
 #include "rex/memory/guest_access.h"
@@ -121,6 +122,48 @@ TEST_F(ScreenOverlayTest, BlackBarsFillBothMarginsAtTheirWidth) {
     EXPECT_EQ(commands[0].kind, gpu::GpuCommand::Kind::kClear);
     EXPECT_EQ(commands[1].kind, gpu::GpuCommand::Kind::kDraw);
     EXPECT_EQ(DepthWord() >> 8, 0xFFFFFFu);
+  }
+}
+
+// A package whose texture set holds one bar image (index 0) whose picture fills its texture.
+uint32_t BarPackage(uint32_t texture) {
+  constexpr uint32_t kTableOffset = 32, kEntryOffset = 48;
+  const uint32_t package = MemAlloc(80);
+  std::fill_n(rex::GuestPtr(package), 80, uint8_t{0});
+  rex::Store<uint32_t>(package + 20, kTableOffset);  // the offset table of the selected data block
+  rex::Store<int32_t>(package + 24, 0);              // the set's first index
+  rex::Store<uint32_t>(package + kTableOffset, kEntryOffset);
+  rex::Store<uint32_t>(package + kEntryOffset + 20, texture);
+  for (uint32_t size : {8u, 16u}) rex::Store(package + kEntryOffset + size, static_cast<int16_t>(kSideBarTexU));
+  for (uint32_t size : {10u, 18u}) rex::Store(package + kEntryOffset + size, static_cast<int16_t>(kSideBarTexV));
+  return package;
+}
+
+TEST_F(ScreenOverlayTest, TexturedBarsShowTheImageWithTheRightBarMirrored) {
+  const uint32_t texture = RenderTextureInit(MemAlloc(sizeof(RenderTexture)));
+  RenderTexture& t = *rex::GuestPtr<RenderTexture>(texture);
+  t.width = static_cast<uint16_t>(kSideBarTexU);
+  t.height = static_cast<uint16_t>(kSideBarTexV);
+  t.texture = 0x55;
+  rex::Store<uint32_t>(work_ + kWorkSideBarPackage, BarPackage(texture));
+  rex::Store<uint8_t>(work_ + kWorkSideBarTextured, 1);
+  rex::Store<int32_t>(work_ + kWorkSideBarTexture, 0);
+  Request(1);
+  ScreenModeOverlayDraw(work_);
+  const std::vector<qvr1::testing::DrawnBatch> drawn = qvr1::testing::TakeDrawnBatches();
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].textures[0], 0x55u);
+  struct Corner {
+    float x, y, u, v;
+  };
+  // Corners of the image: the left bar from (0, 0) to (160, 720), the right one mirrored left to right.
+  for (const Corner& c : {Corner{0, 0, 0, 0}, Corner{160, 720, 1, 1}, Corner{1120, 0, 1, 0}, Corner{1280, 720, 0, 1}}) {
+    SCOPED_TRACE(c.x);
+    const auto at = std::find_if(drawn[0].vertices.begin(), drawn[0].vertices.end(),
+                                 [&](const DrawnVertex& v) { return v.x == c.x && v.y == c.y; });
+    ASSERT_NE(at, drawn[0].vertices.end());
+    EXPECT_EQ(at->u, c.u);
+    EXPECT_EQ(at->v, c.v);
   }
 }
 
