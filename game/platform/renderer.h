@@ -67,8 +67,8 @@ struct Renderer {
   rex::be<float> fog_params[4];  // end, 1 / (end - start), low, high
   GammaRamp gamma_ramp;
   rex::be<int32_t> final_pass_args[2];
-  rex::be<int32_t> draw_value;         // RenderSetDrawValue: one integer render setting of the draws
-  rex::be<float> shader_vector[4];     // loaded into vertex constant 12 of every draw of the render core
+  rex::be<int32_t> draw_value;      // RenderSetDrawValue: one integer render setting of the draws
+  rex::be<float> shader_vector[4];  // loaded into vertex constant 12 of every draw of the render core
 };
 REX_CHECK_OFFSET(Renderer, device, 8);
 REX_CHECK_OFFSET(Renderer, frame_arena, 136);
