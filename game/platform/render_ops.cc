@@ -22,6 +22,7 @@
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/gpu/gpu_bindings.h"
 #include "sdk/gpu/gpu_device.h"
 #include "sdk/sys/threads.h"
 
@@ -254,6 +255,10 @@ void RenderSetAlphaFunc(uint32_t renderer, uint32_t reference, uint32_t index) {
   gpu::GpuSetAlphaFunc(Device(renderer), tables::kComparison[index]);
 }
 
+void RenderSetDrawValue(uint32_t renderer, int32_t value) { Render(renderer)->draw_value = value; }
+uint32_t RenderGetShaderVector(uint32_t renderer) { return Field(renderer, offsetof(Renderer, shader_vector)); }
+void RenderSetViewport(uint32_t renderer, uint32_t rectangle) { gpu::GpuSetViewport(Device(renderer), rectangle); }
+
 void RenderBindShaderPair(uint32_t, uint32_t first, uint32_t second) {
   rex::GuestVirtualCall(rex::Load<uint32_t>(first), kShaderBind);
   rex::GuestVirtualCall(rex::Load<uint32_t>(second), kShaderBind);
@@ -438,6 +443,9 @@ REX_FUNC(RenderResSetSlot);
 REX_FUNC(RenderResCreate);
 REX_FUNC(RenderResCreateDecl);
 REX_FUNC(RenderResCreateDeclB);
+REX_FUNC(RenderSetDrawValue);
+REX_FUNC(RenderGetShaderVector);
+REX_FUNC(RenderSetViewport);
 
 REX_GLOBAL(OperationTable<kRenderSlotCount>, gRendererTable);
 

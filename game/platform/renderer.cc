@@ -64,6 +64,8 @@ uint32_t RendererConstruct(uint32_t renderer) {
   GammaRampInit(renderer + offsetof(Renderer, gamma_ramp));
   r->final_pass_args[0] = 0;
   r->final_pass_args[1] = 0;
+  r->draw_value = kDrawValueInitial;
+  for (auto& element : r->shader_vector) element = 0.0f;
   r->xui_context = 0;
   r->xui_object = 0;
   std::memset(r->present_params, 0, sizeof(r->present_params));

@@ -67,6 +67,8 @@ struct Renderer {
   rex::be<float> fog_params[4];  // end, 1 / (end - start), low, high
   GammaRamp gamma_ramp;
   rex::be<int32_t> final_pass_args[2];
+  rex::be<int32_t> draw_value;      // RenderSetDrawValue: one integer render setting of the draws
+  rex::be<float> shader_vector[4];  // loaded into vertex constant 12 of every draw of the render core
 };
 REX_CHECK_OFFSET(Renderer, device, 8);
 REX_CHECK_OFFSET(Renderer, frame_arena, 136);
@@ -81,6 +83,8 @@ REX_DECLARE_GLOBAL(rex::be<uint32_t>, gTextureLoadWaitMs);
 inline constexpr uint32_t kFrameArenaBytes = 0x100000;
 inline constexpr uint32_t kFrameArenaAlignment = 128;
 inline constexpr uint32_t kTextureLoadWaitMs = 10000;
+// The draw value of a new renderer: the one the model drawing leaves between its parts.
+inline constexpr int32_t kDrawValueInitial = 30;
 
 uint32_t RendererConstruct(uint32_t renderer);
 // The deleting destructor: shuts the device down, stops the workers, empties the tables and drops
@@ -103,6 +107,12 @@ void RenderTextureCancel(uint32_t renderer, uint32_t texture);
 void RenderTexturePoolHint(uint32_t renderer, uint32_t flag);
 void RenderResolveDepthTarget(uint32_t renderer);
 void RenderBindShader(uint32_t renderer, int32_t vertex_slot, int32_t pixel_slot, int32_t decl_slot);
+// Keeps one integer render setting of the draws in the renderer (draw_value).
+void RenderSetDrawValue(uint32_t renderer, int32_t value);
+// The renderer's float4 for vertex constant 12 (shader_vector).
+uint32_t RenderGetShaderVector(uint32_t renderer);
+// Sets the device's viewport from four floats x, y, width, height in pixels; null restores the full frame.
+void RenderSetViewport(uint32_t renderer, uint32_t rectangle);
 // Writes the minification (a) and magnification (b) filters of a sampler in the
 // device's numbering (4 = linear with anisotropy), with no mip filtering.
 void RenderWriteSamplerFilter(uint32_t renderer, uint32_t stage, uint32_t a, uint32_t b);

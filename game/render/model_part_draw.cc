@@ -18,6 +18,8 @@
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/gpu/gpu_bindings.h"
+#include "sdk/gpu/gpu_matrix.h"
 
 namespace {
 
@@ -177,7 +179,7 @@ ModelProgramPair SelectPrograms(const PartDraw& d, bool screen_texture, bool reg
 // Row 3 of the view's inverse: the eye position.
 void EyePosition(uint32_t view, Vec4& eye) {
   rex::GuestLocal<Matrix44> inverse;
-  QVR1_NEIGHBOUR(GpuMatrixInverse)(inverse.address(), 0, view);
+  sdk::gpu::GpuMatrixInverse(inverse.address(), 0, view);
   SetVec(eye, inverse->m[12], inverse->m[13], inverse->m[14], inverse->m[15]);
 }
 
@@ -265,8 +267,8 @@ void Unbind(const PartDraw& d) {
   for (uint32_t stage = 0; stage < 3; ++stage) SetTexture(d.renderer, 0, stage);
   SetStream(d.renderer, 0, 0, 0);
   SetStream(d.renderer, 0, 0, 1);
-  QVR1_NEIGHBOUR(GpuSetBoundObject)(rex::GuestPtr<Renderer>(d.renderer)->device, 0);
-  if (!StateByte(d, kStateOverrideDefault)) QVR1_NEIGHBOUR(RenderSetDrawValue)(d.renderer, kDrawValueAfter);
+  sdk::gpu::GpuSetBoundObject(rex::GuestPtr<Renderer>(d.renderer)->device, 0);
+  if (!StateByte(d, kStateOverrideDefault)) RenderSetDrawValue(d.renderer, kDrawValueAfter);
 }
 
 }  // namespace
@@ -283,7 +285,7 @@ void ModelDrawPart(uint32_t work, uint32_t mesh_data, uint32_t subset) {
   rex::GuestVirtualCall(d.renderer, kRenderSlotBatchFlag, DrawSwitchValue(d));
   if (!StateByte(d, kStateOverrideDefault)) {
     const int32_t value = Load<int32_t>(work + kWorkModelDrawValue);
-    QVR1_NEIGHBOUR(RenderSetDrawValue)(d.renderer, value == -1 ? kDrawValueDefault : value);
+    RenderSetDrawValue(d.renderer, value == -1 ? kDrawValueDefault : value);
   }
   const bool region = RegionEnabled(d, subset);
   const bool screen_texture = BindScreenTexture(d);
@@ -327,7 +329,7 @@ void ModelDrawPart(uint32_t work, uint32_t mesh_data, uint32_t subset) {
   VertexConstants(d.renderer, kVsWorld, 4, world);
   VertexConstants(d.renderer, kVsViewProjection, 4, view_projection.address());
   VertexConstants(d.renderer, kVsDepthCue, 1, depth_cue.address());
-  VertexConstants(d.renderer, kVsShaderVector, 1, QVR1_NEIGHBOUR(RenderGetShaderVector)(d.renderer));
+  VertexConstants(d.renderer, kVsShaderVector, 1, RenderGetShaderVector(d.renderer));
   RenderSetPixelConstants(d.renderer, kPsColourA, 1, colour_a.address());
   RenderSetPixelConstants(d.renderer, kPsFog, 1, fog_colour.address());
 

@@ -5,6 +5,7 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/framework/task_manager.h"
+#include "game/platform/texture_desc.h"
 #include "game/render/prim_batch_platform.h"
 #include "game/render/render_neighbours.h"
 #include "game/render/render_state_block.h"
@@ -145,7 +146,7 @@ void TextureSetBind(uint32_t work, uint32_t stage, int32_t index) {
     std::memset(record, 0, kTextureRecordBytes);
     return;
   }
-  std::memcpy(record, rex::GuestPtr(QVR1_NEIGHBOUR(TextureGetDesc)(texture)), 28);
+  std::memcpy(record, rex::GuestPtr(TextureGetDesc(texture)), 28);
   rex::Store<uint32_t>(work + kWorkTextureEntry, entry);
 }
 

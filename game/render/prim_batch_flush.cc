@@ -9,12 +9,12 @@
 #include "game/render/light_modes.h"
 #include "game/render/prim_batch.h"
 #include "game/render/prim_batch_platform.h"
-#include "game/render/render_neighbours.h"
 #include "game/render/system_work.h"
 #include "game/render/system_work_block.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/gpu/gpu_matrix.h"
 
 REX_GLOBAL(rex::be<float>, gDrawDualScalar);
 
@@ -97,7 +97,7 @@ void SetLitScreenConstants(uint32_t renderer) {
   StoreFloat4(vector.address(), 1.0f, 0.0f, 0.0f, 0.0f);
   RenderOp(kRenderSlotSetVertexConstants, 39u, 1u, vector.address());
   rex::GuestLocal<Matrix44> inverse;
-  QVR1_NEIGHBOUR(GpuMatrixInverse)(inverse.address(), 0, RenderOp<uint32_t>(kRenderSlotGetView));
+  sdk::gpu::GpuMatrixInverse(inverse.address(), 0, RenderOp<uint32_t>(kRenderSlotGetView));
   RenderSetPixelConstants(renderer, 14, 1, inverse.address() + 48);
   StoreFloat4(vector.address(), *gDrawDualScalar, 0.0f, 0.0f, 0.0f);
   RenderSetPixelConstants(renderer, 1, 1, vector.address());
@@ -137,7 +137,7 @@ void DrawBatch(uint32_t work, int32_t kind) {
   RenderOp(kRenderSlotSetVertexConstants, 0u, 4u, transform.address());
   if (programs.pixel == kLitScreenPixelProgram) SetLitScreenConstants(renderer);
   RenderOp(kRenderSlotSetVertexConstants, 13u, 1u, effect.address());
-  RenderOp(kRenderSlotSetVertexConstants, 12u, 1u, QVR1_NEIGHBOUR(RenderGetShaderVector)(renderer));
+  RenderOp(kRenderSlotSetVertexConstants, 12u, 1u, RenderGetShaderVector(renderer));
   RenderSetPixelConstants(renderer, 2, 1, colour.address());
   RenderSetPixelConstants(renderer, 3, 1, fog.address());
 

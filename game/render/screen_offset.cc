@@ -2,11 +2,13 @@
 
 #include <array>
 
+#include "game/core/resources/platform_objects.h"
 #include "game/framework/task_manager.h"
 #include "game/model/render_settings.h"
+#include "game/model/screen_fade.h"
+#include "game/platform/renderer.h"
 #include "game/render/prim_batch.h"
 #include "game/render/prim_vertex.h"
-#include "game/render/render_neighbours.h"
 #include "game/render/system_work.h"
 #include "game/render/system_work_block.h"
 #include "rex/cpu/guest_stack.h"
@@ -43,9 +45,9 @@ void RenderUpdateScreenOffset(uint32_t work) {
 
 void ScreenModeOverlayDraw(uint32_t work) {
   if (rex::Load<uint8_t>(work + kWorkSideBarMode) == 0) return;
-  QVR1_NEIGHBOUR(RenderSetViewport)(qvr1::core::Renderer(), 0);
+  RenderSetViewport(qvr1::core::Renderer(), 0);
   RenderSetScreenOffset(work, 0.0f, 0.0f);
-  QVR1_NEIGHBOUR(ScreenFadeSet)(0, 0);
+  ScreenFadeSet(0, 0);
   const float w = Band() * rex::Load<float>(work + kWorkSideBarWidth);
   const float frame_w = *gFrameWidth;
   const float frame_h = *gFrameHeight;

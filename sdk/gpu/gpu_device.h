@@ -78,6 +78,15 @@ struct GpuRect {
   rex::be<int32_t> bottom;
 };
 
+// The viewport in pixels of the render target; `custom` 0 is the whole target.
+struct GpuViewport {
+  rex::be<uint32_t> custom;
+  rex::be<float> x;
+  rex::be<float> y;
+  rex::be<float> width;
+  rex::be<float> height;
+};
+
 struct GpuDevice {
   rex::be<uint32_t> states[kStateCount];
   rex::be<uint64_t> dirty[3];
@@ -112,6 +121,8 @@ struct GpuDevice {
   // The tiles of the colour target while tiling runs (GpuBeginTiling to GpuEndTiling).
   rex::be<uint32_t> tile_count;
   GpuRect tiles[kMaxTiles];
+  GpuViewport viewport;
+  rex::be<uint32_t> bound_object;  // GpuSetBoundObject
 };
 
 // What the device did this frame, in order.

@@ -1,7 +1,7 @@
 // ModelDrawPart over a constructed renderer, the real render state build and
-// colour routines and the graphics device stand-in. The texture-set binding is
-// recorded through a link-time wrap; the model globals and the renderer and
-// graphics-library operations that have no owner yet are doubles defined here.
+// colour routines and the graphics device stand-in. The texture-set binding and
+// the device's indexed draw (to see the bindings in force at the draw) are
+// observed through link-time wraps; the model globals are defined here.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -32,11 +32,10 @@ REX_GLOBAL(Matrix44, gModelWorldMatrix);
 
 namespace {
 
-std::vector<int32_t> g_draw_values;
 std::vector<std::pair<uint32_t, int32_t>> g_texture_sets;
-uint32_t g_shader_vector = 0;
-uint32_t g_bound_cleared = 0;
-// The device's bindings as the draw is about to be issued.
+// The renderer drawing, and its draw value and the device's bindings as the draw is issued.
+uint32_t g_renderer = 0;
+int32_t g_draw_value_at_draw = 0;
 uint32_t g_textures_at_draw[3];
 gpu::GpuStream g_streams_at_draw[2];
 
@@ -57,19 +56,16 @@ extern "C" uint32_t __wrap__Z21RenderCallWithContextji(uint32_t stage, int32_t i
   g_texture_sets.emplace_back(stage, index);
   return 0;
 }
-void RenderSetDrawValue(uint32_t, int32_t value) { g_draw_values.push_back(value); }
-uint32_t RenderGetShaderVector(uint32_t renderer) {
-  const auto* device = rex::GuestPtr<gpu::GpuDevice>(rex::GuestPtr<Renderer>(renderer)->device);
-  for (int i = 0; i < 3; ++i) g_textures_at_draw[i] = device->textures[i];
-  for (int i = 0; i < 2; ++i) g_streams_at_draw[i] = device->streams[i];
-  return g_shader_vector;
+extern "C" void __real__ZN3sdk3gpu22GpuDrawIndexedVerticesEjjjjj(uint32_t device, uint32_t primitive,
+                                                                  uint32_t start, uint32_t base, uint32_t count);
+extern "C" void __wrap__ZN3sdk3gpu22GpuDrawIndexedVerticesEjjjjj(uint32_t device, uint32_t primitive,
+                                                                  uint32_t start, uint32_t base, uint32_t count) {
+  const auto* d = rex::GuestPtr<gpu::GpuDevice>(device);
+  for (int i = 0; i < 3; ++i) g_textures_at_draw[i] = d->textures[i];
+  for (int i = 0; i < 2; ++i) g_streams_at_draw[i] = d->streams[i];
+  g_draw_value_at_draw = rex::GuestPtr<Renderer>(g_renderer)->draw_value;
+  __real__ZN3sdk3gpu22GpuDrawIndexedVerticesEjjjjj(device, primitive, start, base, count);
 }
-uint32_t GpuMatrixInverse(uint32_t out, uint32_t, uint32_t) {
-  Identity(out);
-  StoreVec(out + 48, 10, 20, 30, 1);
-  return out;
-}
-void GpuSetBoundObject(uint32_t, uint32_t object) { g_bound_cleared += object == 0 ? 1 : 0; }
 
 namespace {
 
@@ -78,6 +74,7 @@ using qvr1::testing::RendererTest;
 constexpr uint32_t kVertexBuffer = 0x5100;
 constexpr uint32_t kSecondBuffer = 0x5200;
 constexpr uint32_t kIndexBuffer = 0x5300;
+constexpr uint32_t kSomeBoundObject = 0x5400;
 // Draw flag bits that the render state build turns into the block bytes read here.
 constexpr uint32_t kFlagLighting = 0x8;           // lighting on (+144) while a light is enabled
 constexpr uint32_t kFlagEffectField1 = 1u << 22;  // effect params into the depth cue (+136, +140)
@@ -86,9 +83,10 @@ class ModelPartDrawTest : public RendererTest {
  protected:
   void SetUp() override {
     RendererTest::SetUp();
-    g_draw_values.clear();
     g_texture_sets.clear();
-    g_bound_cleared = 0;
+    g_renderer = renderer_;
+    g_draw_value_at_draw = 0;
+    device().bound_object = kSomeBoundObject;
     SystemObjectClear(gSystem.address());
     gSystem->renderer.object = renderer_;
     const uint32_t code = MemAlloc(64);
@@ -103,8 +101,7 @@ class ModelPartDrawTest : public RendererTest {
     *gLightMode = 0;
     *gLightEnable = {};
     rex::Store<int32_t>(work_ + kWorkModelDrawValue, -1);
-    g_shader_vector = Zeroed(16);
-    StoreVec(g_shader_vector, 9, 9, 9, 9);
+    for (auto& element : render().shader_vector) element = 9.0f;
     mesh_ = Zeroed(sizeof(ModelMeshData));
     part_ = Zeroed(sizeof(ModelPart));
     geometry_ = Zeroed(sizeof(ModelGeometry));
@@ -192,11 +189,12 @@ TEST_F(ModelPartDrawTest, OneStreamDrawReachesTheDeviceWithItsBuffersCountsAndCo
   DrawFogColorVec(fog.address(), work_ + kWorkRenderState);
   EXPECT_EQ(Ps(2), Row(colour->data()));
   EXPECT_EQ(Ps(3), Row(fog->data()));
-  EXPECT_EQ(g_draw_values, (std::vector<int32_t>{14, 30}));
+  EXPECT_EQ(g_draw_value_at_draw, 14);
+  EXPECT_EQ(render().draw_value, 30);
   // Everything bound is unbound again.
   EXPECT_EQ(device().streams[0].buffer, 0u);
   for (int stage = 0; stage < 3; ++stage) EXPECT_EQ(device().textures[stage], 0u);
-  EXPECT_EQ(g_bound_cleared, 1u);
+  EXPECT_EQ(device().bound_object, 0u);
   EXPECT_EQ(*gMatrixStackDepth, 0);
 }
 
@@ -214,7 +212,8 @@ TEST_F(ModelPartDrawTest, TwoStreamsStripAndTheWorldVariantProgram) {
   EXPECT_EQ(g_streams_at_draw[1].buffer, kSecondBuffer);
   EXPECT_EQ(g_streams_at_draw[1].stride, 48u);
   EXPECT_EQ(Vs(29), (std::array<float, 4>{7, 8, 9, 1}));  // world rows for program 28
-  EXPECT_EQ(g_draw_values, (std::vector<int32_t>{3, 30}));
+  EXPECT_EQ(g_draw_value_at_draw, 3);
+  EXPECT_EQ(render().draw_value, 30);
   EXPECT_EQ(device().streams[1].buffer, 0u);
 }
 
@@ -222,10 +221,11 @@ TEST_F(ModelPartDrawTest, UnknownPrimitiveKindIsNotDrawnButStillUnbinds) {
   subset()->primitive_kind = 7;
   Draw();
   EXPECT_TRUE(gpu::GpuFrameCommands(device_).empty());
-  EXPECT_EQ(g_bound_cleared, 1u);
+  EXPECT_EQ(device().bound_object, 0u);
 }
 
 TEST_F(ModelPartDrawTest, ScreenTextureTakesStageOneAndLoadsTheEye) {
+  StoreVec(renderer_ + offsetof(Renderer, view) + 48, -10, -20, -30, 1);  // the eye at (10, 20, 30)
   TextureAt(work_ + kWorkTargetDisplay, 0x77);
   part()->part_flags = kModelPartColourTerms | kModelPartScreenTexture;
   part()->stage0_texture = 3;

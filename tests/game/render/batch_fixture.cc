@@ -1,0 +1,121 @@
+#include "tests/game/render/batch_fixture.h"
+
+#include <algorithm>
+
+#include "game/core/math/matrix_stack.h"
+#include "game/core/resources/platform_objects.h"
+#include "game/model/draw_setup.h"
+#include "game/model/render_settings.h"
+#include "game/platform/object_tables.h"
+#include "game/platform/render_texture.h"
+#include "game/platform/system_object.h"
+#include "game/platform/vertex_builder.h"
+#include "game/render/draw_state.h"
+#include "game/render/render_neighbours.h"
+#include "game/render/render_resources.h"
+#include "game/render/system_work_block.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+#include "sdk/gpu/gpu_objects.h"
+
+// The view matrix of the view set-up, read by the kind-5 begin.
+REX_GLOBAL(Matrix44, gViewMatrix);
+
+namespace {
+
+namespace gpu = sdk::gpu;
+
+constexpr uint32_t kScratchBytes = 0x100;
+constexpr uint32_t kArenaBytes = 0x4000;
+constexpr uint32_t kTexturedStride = 24;  // position, colour, texture coordinates
+
+std::vector<qvr1::testing::DrawnBatch>& Drawn() {
+  static std::vector<qvr1::testing::DrawnBatch> batches;
+  return batches;
+}
+
+}  // namespace
+
+extern "C" void __real__ZN3sdk3gpu17GpuDrawVerticesUPEjjjjj(uint32_t device, uint32_t primitive, uint32_t count,
+                                                             uint32_t data, uint32_t stride);
+extern "C" void __wrap__ZN3sdk3gpu17GpuDrawVerticesUPEjjjjj(uint32_t device, uint32_t primitive, uint32_t count,
+                                                             uint32_t data, uint32_t stride) {
+  qvr1::testing::DrawnBatch batch{primitive, stride, {}, {}};
+  for (uint32_t i = 0; i < 3; ++i) batch.textures[i] = rex::GuestPtr<gpu::GpuDevice>(device)->textures[i];
+  for (uint32_t at = data; at < data + count * stride; at += stride) {
+    const bool textured = stride == kTexturedStride;
+    batch.vertices.push_back({rex::Load<float>(at), rex::Load<float>(at + 4), rex::Load<float>(at + 8),
+                              rex::Load<uint32_t>(at + 12), textured ? rex::Load<float>(at + 16) : 0.0f,
+                              textured ? rex::Load<float>(at + 20) : 0.0f});
+  }
+  Drawn().push_back(std::move(batch));
+  __real__ZN3sdk3gpu17GpuDrawVerticesUPEjjjjj(device, primitive, count, data, stride);
+}
+
+namespace qvr1::testing {
+
+std::vector<DrawnBatch> TakeDrawnBatches() { return std::exchange(Drawn(), {}); }
+
+void BatchTest::SetUp() {
+  RendererTest::SetUp();
+  SystemObjectClear(gSystem.address());
+  gSystem->renderer.object = renderer_;
+  const uint32_t renderer_ref = MemAlloc(sizeof(SharedRef));
+  PlatformShare(renderer_ref, renderer_);
+  builder_ = VertexBuilderInit(MemAlloc(sizeof(VertexBuilder)), renderer_ref);
+  gSystem->component_1.object = builder_;
+  const uint32_t arena = MemAlloc(kArenaBytes);
+  render().frame_arena[render().frame_index & 1] = {arena, kArenaBytes, arena};
+  work_ = MemAlloc(kSystemWorkSize);
+  std::fill_n(rex::GuestPtr(work_), kSystemWorkSize, uint8_t{0});
+  *gSystemWork = work_;
+  const uint32_t scratch = MemAlloc(kScratchBytes);
+  *gDrawScratch = {scratch, scratch + kScratchBytes, 0, 0};
+  DrawStateDataInit();
+  DrawStateReset();
+  MatrixStackInit();
+  for (int i = 0; i < 16; ++i) gMatrixCurrent->m[i] = i % 5 == 0 ? 1.0f : 0.0f;
+  *gFrameWidth = kFrameWidth;
+  *gFrameHeight = kFrameHeight;
+  SetScreen(1.0f, 1.0f, 0.0f, 0.0f);
+  ASSERT_EQ(RenderResourcesBuild(work_, renderer_), 1u);
+  gpu::GpuClearFrameCommands(device_);
+  TakeDrawnBatches();
+}
+
+void BatchTest::TearDown() {
+  VertexBuilderDelete(builder_, 1);
+  SystemObjectClear(gSystem.address());
+  RendererTest::TearDown();
+}
+
+uint32_t BatchTest::ProgramOf(uint32_t shader) {
+  const uint32_t code = rex::GuestPtr<gpu::GpuShader>(shader)->microcode;
+  return rex::GuestPtr<ProgramCode>(code)->number;
+}
+
+std::array<float, 4> BatchTest::VertexConstant(uint32_t r) {
+  const auto& c = device().vertex_constants[r];
+  return {c[0], c[1], c[2], c[3]};
+}
+
+std::array<float, 4> BatchTest::PixelConstant(uint32_t r) {
+  const auto& c = device().pixel_constants[r];
+  return {c[0], c[1], c[2], c[3]};
+}
+
+uint32_t BatchTest::TextureObject(uint32_t id) {
+  const uint32_t texture = MemAlloc(sizeof(RenderTexture));
+  std::fill_n(rex::GuestPtr(texture), sizeof(RenderTexture), uint8_t{0});
+  rex::GuestPtr<RenderTexture>(texture)->texture = id;
+  return texture;
+}
+
+void BatchTest::SetScreen(float scale_x, float scale_y, float offset_x, float offset_y) {
+  rex::Store(work_ + kWorkScreenScaleX, scale_x);
+  rex::Store(work_ + kWorkScreenScaleY, scale_y);
+  rex::Store(work_ + kWorkScreenOffsetX, offset_x);
+  rex::Store(work_ + kWorkScreenOffsetY, offset_y);
+}
+
+}  // namespace qvr1::testing

@@ -1,0 +1,52 @@
+// A real renderer over the stand-in device with the start-up programs
+// registered, the vertex builder as the primitive buffer and a system work
+// block. Every draw of user vertices is recorded with its vertices (a
+// link-time wrap of the device's draw), so tests see what reached the device.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "game/render/system_work.h"
+#include "tests/game/platform/renderer_fixture.h"
+
+namespace qvr1::testing {
+
+struct DrawnVertex {
+  float x, y, z;
+  uint32_t colour;
+  float u, v;  // 0 when the vertices have no texture coordinates
+  bool operator==(const DrawnVertex&) const = default;
+};
+
+struct DrawnBatch {
+  uint32_t primitive;
+  uint32_t stride;
+  std::vector<DrawnVertex> vertices;
+  uint32_t textures[3];  // the device's stages 0-2 as the draw was issued
+};
+
+// The user-vertex draws since the last call, in order.
+std::vector<DrawnBatch> TakeDrawnBatches();
+
+class BatchTest : public RendererTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The program number a bound shader was made from.
+  static uint32_t ProgramOf(uint32_t shader);
+  std::array<float, 4> VertexConstant(uint32_t r);
+  std::array<float, 4> PixelConstant(uint32_t r);
+  // A loaded texture object of the renderer whose device texture is `id`.
+  uint32_t TextureObject(uint32_t id);
+  void SetScreen(float scale_x, float scale_y, float offset_x, float offset_y);
+
+  static constexpr float kFrameWidth = 640.0f;
+  static constexpr float kFrameHeight = 480.0f;
+  uint32_t builder_ = 0;
+  uint32_t work_ = 0;
+};
+
+}  // namespace qvr1::testing
