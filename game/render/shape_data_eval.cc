@@ -43,8 +43,8 @@ KeyPair FindKeys(uint32_t keys, int32_t count, uint32_t key_size, float time) {
 // How far the time lies from the previous key's frame towards the next key's.
 float Fraction(const KeyPair& pair, float time) {
   const int32_t previous = rex::Load<int32_t>(pair.previous);
-  const auto span = static_cast<int32_t>(static_cast<uint32_t>(rex::Load<int32_t>(pair.next)) -
-                                         static_cast<uint32_t>(previous));
+  const auto span =
+      static_cast<int32_t>(static_cast<uint32_t>(rex::Load<int32_t>(pair.next)) - static_cast<uint32_t>(previous));
   return (time - static_cast<float>(previous)) / static_cast<float>(span);
 }
 
@@ -53,14 +53,20 @@ float Blend(float previous, float next, float u) {
   return gf::Fma(next, u, previous * (1.0f - u));
 }
 
-// Finds the keys of a track; copies a held key whole and returns an empty pair
-// when there is nothing to interpolate (or no key at all).
-KeyPair PrepareTrack(uint32_t keys, int32_t count, uint32_t key_size, int32_t period, uint32_t values,
-                     float* time) {
+// The keys to interpolate between at a time, and how far between them; or,
+// when there is nothing to interpolate, an empty segment after the held key
+// was copied whole into the value buffer (or, with no keys, nothing was).
+struct Segment {
+  uint32_t previous = 0;
+  uint32_t next = 0;
+  float u = 0.0f;
+};
+
+Segment PrepareTrack(uint32_t keys, int32_t count, uint32_t key_size, int32_t period, uint32_t values, float time) {
   if (count <= 0) return {};
-  *time = WrapTime(*time, period);
-  const KeyPair pair = FindKeys(keys, count, key_size, *time);
-  if (pair.next != 0) return pair;
+  const float wrapped = WrapTime(time, period);
+  const KeyPair pair = FindKeys(keys, count, key_size, wrapped);
+  if (pair.next != 0) return {pair.previous, pair.next, Fraction(pair, wrapped)};
   std::memcpy(rex::GuestPtr(values), rex::GuestPtr(pair.previous), key_size);
   return {};
 }
@@ -77,33 +83,31 @@ void ShapeEvalTracks(uint32_t binding, float time) {
 
 void ShapeEvalFrameTrack(uint32_t entry, uint32_t values, float time) {
   const ShapeEntry& e = *rex::GuestPtr<ShapeEntry>(entry);
-  const KeyPair pair = PrepareTrack(e.frame_keys, e.frame_key_count, sizeof(ShapeFrameKey), e.frame_period, values,
-                                    &time);
-  if (pair.next == 0) return;
-  const float u = Fraction(pair, time);
-  const ShapeFrameKey& previous = *rex::GuestPtr<ShapeFrameKey>(pair.previous);
-  const ShapeFrameKey& next = *rex::GuestPtr<ShapeFrameKey>(pair.next);
+  const Segment segment =
+      PrepareTrack(e.frame_keys, e.frame_key_count, sizeof(ShapeFrameKey), e.frame_period, values, time);
+  if (segment.next == 0) return;
+  const ShapeFrameKey& previous = *rex::GuestPtr<ShapeFrameKey>(segment.previous);
+  const ShapeFrameKey& next = *rex::GuestPtr<ShapeFrameKey>(segment.next);
   ShapeFrameKey& out = *rex::GuestPtr<ShapeFrameKey>(values);
-  out.scale_x = Blend(previous.scale_x, next.scale_x, u);
-  out.scale_y = Blend(previous.scale_y, next.scale_y, u);
-  out.angle = Blend(previous.angle, next.angle, u);
+  out.scale_x = Blend(previous.scale_x, next.scale_x, segment.u);
+  out.scale_y = Blend(previous.scale_y, next.scale_y, segment.u);
+  out.angle = Blend(previous.angle, next.angle, segment.u);
   const uint32_t position = offsetof(ShapeFrameKey, position);
-  VecLerp(values + position, pair.previous + position, pair.next + position, u);
+  VecLerp(values + position, segment.previous + position, segment.next + position, segment.u);
 }
 
 void ShapeEvalPartTrack(uint32_t entry, uint32_t values, float time) {
   const ShapeEntry& e = *rex::GuestPtr<ShapeEntry>(entry);
-  const KeyPair pair = PrepareTrack(e.part_keys, e.part_key_count, sizeof(ShapePartKey), e.part_period, values,
-                                    &time);
-  if (pair.next == 0) return;
+  const Segment segment =
+      PrepareTrack(e.part_keys, e.part_key_count, sizeof(ShapePartKey), e.part_period, values, time);
+  if (segment.next == 0) return;
   const uint32_t colour = offsetof(ShapePartKey, colour);
-  if (std::memcmp(rex::GuestPtr(pair.previous + colour), rex::GuestPtr(pair.next + colour), sizeof(Vec4)) == 0) {
-    std::memcpy(rex::GuestPtr(values), rex::GuestPtr(pair.previous), sizeof(ShapePartKey));
+  if (std::memcmp(rex::GuestPtr(segment.previous + colour), rex::GuestPtr(segment.next + colour), sizeof(Vec4)) == 0) {
+    std::memcpy(rex::GuestPtr(values), rex::GuestPtr(segment.previous), sizeof(ShapePartKey));
     return;
   }
-  const float u = Fraction(pair, time);
-  Vec4Lerp(values + colour, pair.previous + colour, pair.next + colour, u);
-  const ShapePartKey& previous = *rex::GuestPtr<ShapePartKey>(pair.previous);
+  Vec4Lerp(values + colour, segment.previous + colour, segment.next + colour, segment.u);
+  const ShapePartKey& previous = *rex::GuestPtr<ShapePartKey>(segment.previous);
   ShapePartKey& out = *rex::GuestPtr<ShapePartKey>(values);
   out.texture_index = previous.texture_index;
   out.batch_state = previous.batch_state;

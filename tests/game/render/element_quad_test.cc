@@ -150,7 +150,8 @@ class ElementQuadTest : public qvr1::testing::RendererTest {
   // The builder keeps its operations; begin, end and the two vertex writers are recorded first.
   void RecordBuilderOperations() {
     const uint32_t table = MemAlloc(4 * kBuilderSlots);
-    std::copy_n(rex::GuestPtr<uint8_t>(rex::Load<uint32_t>(builder_)), 4 * kBuilderSlots, rex::GuestPtr<uint8_t>(table));
+    std::copy_n(rex::GuestPtr<uint8_t>(rex::Load<uint32_t>(builder_)), 4 * kBuilderSlots,
+                rex::GuestPtr<uint8_t>(table));
     rex::Store(table + 4 * kBuilderBegin, rex::GuestAddressOfFunction<&ElementRecBegin>());
     rex::Store(table + 4 * kBuilderEnd, rex::GuestAddressOfFunction<&ElementRecEnd>());
     rex::Store(table + 4 * kBuilderVertexPC, rex::GuestAddressOfFunction<&ElementRecVertexPC>());
@@ -172,7 +173,8 @@ struct Corner {
   float x, y, u, v;
 };
 // The element's corners c0..c3 at its position, with their texture coordinates.
-constexpr Corner kCorners[4] = {{96, 48, 0.1f, 0.2f}, {104, 48, 0.3f, 0.2f}, {96, 52, 0.1f, 0.4f}, {104, 52, 0.3f, 0.4f}};
+constexpr Corner kCorners[4] = {
+    {96, 48, 0.1f, 0.2f}, {104, 48, 0.3f, 0.2f}, {96, 52, 0.1f, 0.4f}, {104, 52, 0.3f, 0.4f}};
 
 void ExpectCorners(const std::vector<Vertex>& got, const std::vector<int>& order, bool textured, float shift_y,
                    uint32_t colour) {

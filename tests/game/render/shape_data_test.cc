@@ -228,7 +228,7 @@ class ShapeFileTest : public ShapeDataTest {
  protected:
   static constexpr uint32_t kEntries = 0x20;
   static constexpr uint32_t kFrameKeys = kEntries + 2 * sizeof(ShapeEntry);
-  static constexpr uint32_t kFileBytes = 320;  // a multiple of the pool's 64
+  static constexpr uint32_t kFileBytes = 320;                               // a multiple of the pool's 64
   static constexpr uint32_t kPartKeys = kFileBytes - sizeof(ShapePartKey);  // the last bytes of the file
 
   void SetUp() override {
