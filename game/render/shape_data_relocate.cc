@@ -4,6 +4,7 @@
 #include "game/core/data/reloc_file.h"
 #include "game/render/shape_data.h"
 #include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 
 namespace {
@@ -29,6 +30,10 @@ void RelocateShapeFile(const RelocFile& file) {
 }  // namespace
 
 void ShapeDataRelocate(uint32_t file) {
+  if (file == 0) {
+    rex::log::Get("render").error("ShapeDataRelocate: no file was given (a failed load?); nothing relocated");
+    return;
+  }
   if (rex::Load<uint8_t>(file) == kShapeTagRelocated) return;
   RelocRun("ShapeDataRelocate", file, &RelocateShapeFile);
 }

@@ -310,6 +310,7 @@ TEST_F(ShapeFileTest, FileWithAnythingOutsideItIsRefusedUntouched) {
     EXPECT_EQ(Bytes(), before);
     EXPECT_EQ(Header().tag, kShapeTagStored);
   }
+  ShapeDataRelocate(0);  // a failed load's null data is refused, not followed
 }
 
 }  // namespace
