@@ -34,11 +34,6 @@ Result RenderOp(RenderSlot slot, Args... args) {
 
 }  // namespace
 
-uint32_t RenderSetPlatformPair(uint32_t a, uint32_t b) {
-  RenderWorkSetPlatformPair(qvr1::core::SystemWorkBlock(), static_cast<int32_t>(a), static_cast<int32_t>(b));
-  return 0;
-}
-
 void RenderWorkSetPlatformPair(uint32_t /*work*/, int32_t a, int32_t b) { RenderOp(kRenderSetPair, a, b); }
 
 uint32_t RenderQueryPlatformWord() { return RenderWorkQueryPlatformWord(qvr1::core::SystemWorkBlock()); }
