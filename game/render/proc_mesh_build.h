@@ -20,7 +20,7 @@ struct ProcMeshVectors {
   rex::GuestLocal<Vec4> side_normal;    // n
   rex::GuestLocal<Vec4> second_normal;  // m: the bottom's or the lower cone's
   rex::GuestLocal<Vec4> cap_normal;     // u: the cylinder's top cap
-  rex::GuestLocal<Vec4> bottom;         // L: the lower apex or pole
+  rex::GuestLocal<Vec4> bottom;         // L: the double cone's lower apex, else O
 };
 
 // Writes face records one after another from the first record of a block;
