@@ -26,6 +26,12 @@ constexpr float kAngleUnitsPerTurn = 65536.0f;
 // The lower apex lies on the other side of the rim from the top.
 float LowerDepth(float b, float c) { return b >= 0.0f ? -std::fabs(c) : std::fabs(c); }
 
+// A unit vector (0, y, z) with w = 1; a zero vector stays zero.
+void StoreUnitNormal(uint32_t v, float y, float z) {
+  StoreVec(v, {0.0f, y, z, 1.0f});
+  VecNormalize(v);
+}
+
 void NegateY(uint32_t v) { rex::Store(v + offsetof(Vec4, y), -rex::Load<float>(v + offsetof(Vec4, y))); }
 
 // Steps 2 to 8 of a build: the seeds, the normals turned to the middle of the
@@ -45,8 +51,7 @@ void BuildSolid(uint32_t mesh, int32_t type, float a, float b, int32_t count, fl
   StoreVec(v.bottom.address(), {0.0f, 0.0f, 0.0f, 1.0f});
   switch (solid) {
     case ProcMeshType::Cone:
-      StoreVec(v.side_normal.address(), {0.0f, a, std::fabs(b), 1.0f});
-      VecNormalize(v.side_normal.address());
+      StoreUnitNormal(v.side_normal.address(), a, std::fabs(b));
       break;
     case ProcMeshType::Sphere: {
       // The normals of the first band lean up by half a segment.
@@ -59,10 +64,8 @@ void BuildSolid(uint32_t mesh, int32_t type, float a, float b, int32_t count, fl
       break;
     }
     case ProcMeshType::DoubleCone:
-      StoreVec(v.side_normal.address(), {0.0f, a, std::fabs(b), 1.0f});
-      VecNormalize(v.side_normal.address());
-      StoreVec(v.second_normal.address(), {0.0f, -a, std::fabs(c), 1.0f});
-      VecNormalize(v.second_normal.address());
+      StoreUnitNormal(v.side_normal.address(), a, std::fabs(b));
+      StoreUnitNormal(v.second_normal.address(), -a, std::fabs(c));
       StoreVec(v.bottom.address(), {0.0f, LowerDepth(b, c), 0.0f, 1.0f});
       break;
     default:
@@ -82,20 +85,15 @@ void BuildSolid(uint32_t mesh, int32_t type, float a, float b, int32_t count, fl
   header->b = b;
   header->d = LowerDepth(b, c);
   header->type = static_cast<uint16_t>(type);
+  if (type < static_cast<int32_t>(ProcMeshType::Cylinder) || type > static_cast<int32_t>(ProcMeshType::DoubleCone)) {
+    return;  // an unknown type keeps its count field and gets no face
+  }
+  header->face_count = static_cast<uint16_t>(ProcMeshFaceCount(type, count));
   ProcMeshFaceWriter out(mesh);
-  switch (solid) {
-    case ProcMeshType::Cylinder:
-    case ProcMeshType::Cone:
-    case ProcMeshType::DoubleCone:
-      header->face_count = static_cast<uint16_t>(ProcMeshFaceCount(type, count));
-      qvr1::render::BuildRingSolid(solid, count, v, out);
-      break;
-    case ProcMeshType::Sphere:
-      header->face_count = static_cast<uint16_t>(ProcMeshFaceCount(type, count));
-      qvr1::render::BuildSphere(count, segment_angle, v, out);
-      break;
-    default:
-      break;  // an unknown type keeps its count field
+  if (solid == ProcMeshType::Sphere) {
+    qvr1::render::BuildSphere(count, segment_angle, v, out);
+  } else {
+    qvr1::render::BuildRingSolid(solid, count, v, out);
   }
 }
 
