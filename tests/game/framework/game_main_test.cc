@@ -178,6 +178,9 @@ int32_t FwTestDisplayWidth(uint32_t) { return 1280; }
 int32_t FwTestDisplayHeight(uint32_t) { return 720; }
 REX_FUNC(FwTestDisplayWidth);
 REX_FUNC(FwTestDisplayHeight);
+// The renderer's pair setting, which the start-up hands (0, 0).
+void FwTestSetPair(uint32_t, int32_t, int32_t) {}
+REX_FUNC(FwTestSetPair);
 
 namespace {
 
@@ -305,11 +308,12 @@ class GameSystemsTest : public GameMainTest {
  protected:
   void SetUp() override {
     GameMainTest::SetUp();
-    renderer_ = sdk::crt::malloc(8 + 4 * 8);
+    renderer_ = sdk::crt::malloc(8 + 4 * kRenderSlotCount);
     const uint32_t table = renderer_ + 8;
     rex::Store<uint32_t>(renderer_, table);
     rex::Store<uint32_t>(table + kRenderSlotGetDisplayWidth * 4, rex::GuestAddressOfFunction<FwTestDisplayWidth>());
     rex::Store<uint32_t>(table + kRenderSlotGetDisplayHeight * 4, rex::GuestAddressOfFunction<FwTestDisplayHeight>());
+    rex::Store<uint32_t>(table + kRenderSlotSetFinalPassArgs * 4, rex::GuestAddressOfFunction<FwTestSetPair>());
     gSystem->renderer.object = renderer_;
     *gSystemWork = work_;
     // GameMain creates the system heap before the systems start; here the fixture does.
