@@ -27,13 +27,6 @@
 #include "tests/game/platform/renderer_fixture.h"
 
 namespace {
-uint32_t gShaderVectorAddress = 0;
-}  // namespace
-
-// The renderer's shader vector is not owned by the render core yet: a fixed float4.
-uint32_t RenderGetShaderVector(uint32_t) { return gShaderVectorAddress; }
-
-namespace {
 
 // One vertex as the primitive buffer received it.
 struct Vertex {
@@ -128,7 +121,6 @@ class ElementQuadTest : public qvr1::testing::RendererTest {
     rex::Store(work_ + kWorkScreenScaleX, 1.0f);
     rex::Store(work_ + kWorkScreenScaleY, 1.0f);
     ASSERT_EQ(RenderResourcesBuild(work_, renderer_), 1u);
-    gShaderVectorAddress = MemAlloc(16);
     element_ = MemAlloc(sizeof(ShapeElement));
     std::fill_n(rex::GuestPtr(element_), sizeof(ShapeElement), uint8_t{0});
     ShapeElement& e = Element();
