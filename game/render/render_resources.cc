@@ -4,16 +4,17 @@
 #include <utility>
 #include <vector>
 
+#include "game/core/resources/platform_objects.h"
 #include "game/model/prim_group.h"
 #include "game/model/region_target.h"
 #include "game/platform/renderer.h"
 #include "game/platform/renderer_slots.h"
-#include "game/core/resources/platform_objects.h"
 #include "game/render/system_work.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/gpu/gpu_objects.h"
 
 REX_GLOBAL(ProgramCodeImage, gProgramCode);
 
@@ -27,17 +28,6 @@ constexpr uint32_t kFloat4 = 0x1A23A6;
 constexpr uint32_t kColour = 0x182886;
 constexpr uint32_t kUbyte4 = 0x1A2286;
 constexpr uint8_t kPosition = 0, kBlendWeight = 1, kBlendIndices = 2, kNormal = 3, kTexCoord = 5, kColourUsage = 10;
-
-struct DeclElement {
-  rex::be<uint16_t> stream;
-  rex::be<uint16_t> offset;
-  rex::be<uint32_t> type;
-  uint8_t method;
-  uint8_t usage;
-  uint8_t usage_index;
-  uint8_t pad;
-};
-REX_CHECK_SIZE(DeclElement, 12);
 
 struct Element {
   uint16_t stream;
@@ -75,9 +65,9 @@ std::vector<Declaration> SingleStreamDeclarations() {
 
 // The element list on the guest stack, ended by stream 255; lives as long as the allocation.
 uint32_t WriteElements(rex::GuestStackAllocation& room, const std::vector<Element>& elements) {
-  auto* out = rex::GuestPtr<DeclElement>(room.address());
+  auto* out = rex::GuestPtr<sdk::gpu::GpuVertexElement>(room.address());
   for (const Element& e : elements) *out++ = {e.stream, e.offset, e.type, 0, e.usage, e.usage_index, 0};
-  *out = {255, 0, 0xFFFFFFFFu, 0, 0, 0, 0};
+  *out = {sdk::gpu::kDeclarationEndStream, 0, 0xFFFFFFFFu, 0, 0, 0, 0};
   return room.address();
 }
 
@@ -107,14 +97,14 @@ void CreatePrograms(uint32_t renderer) {
 void CreateDeclarations(uint32_t renderer) {
   constexpr uint32_t kMostElements = 8;
   for (const Declaration& d : SingleStreamDeclarations()) {
-    rex::GuestStackAllocation room(kMostElements * sizeof(DeclElement));
+    rex::GuestStackAllocation room(kMostElements * sizeof(sdk::gpu::GpuVertexElement));
     RenderResCreateDecl(renderer, d.id, WriteElements(room, d.elements), d.stride);
   }
   std::vector<Element> two_streams = kSkinnedStream0;
   for (uint8_t index = 1; index <= 3; ++index) {
     two_streams.push_back({1, static_cast<uint16_t>((index - 1) * 16), kFloat4, kPosition, index});
   }
-  rex::GuestStackAllocation room((kMostElements + 4) * sizeof(DeclElement));
+  rex::GuestStackAllocation room((kMostElements + 4) * sizeof(sdk::gpu::GpuVertexElement));
   rex::GuestLocal<std::array<rex::be<uint32_t>, 2>> strides;
   (*strides)[0] = 44;
   (*strides)[1] = 48;

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "media/base/guest_atomic.h"
 #include "media/base/guest_record.h"
 #include "media/base/media_error.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
+#include "rex/memory/guest_atomic.h"
 
 REX_GLOBAL(MediaServerRegistry, gMediaServerRegistry);
 
@@ -169,7 +169,7 @@ int32_t MediaTestAndSet(uint32_t word) {
   return previous != 1 ? 1 : 0;
 }
 
-int32_t MediaAtomicTestAndSet(uint32_t word) { return media::GuestAtomicExchange(word, 1) == 0 ? 1 : 0; }
+int32_t MediaAtomicTestAndSet(uint32_t word) { return rex::GuestAtomicExchange(word, 1) == 0 ? 1 : 0; }
 
 void MediaSetEnterHook(uint32_t function, uint32_t user_word) {
   gMediaServerRegistry->enterHook = function;

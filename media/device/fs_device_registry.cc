@@ -1,7 +1,6 @@
 // Registration of devices, the default device, the error hook and the layer's start counts.
 #include <cstring>
 
-#include "media/base/guest_atomic.h"
 #include "media/base/guest_record.h"
 #include "media/device/fs_device.h"
 #include "media/file/copy_requests.h"
@@ -9,6 +8,7 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
+#include "rex/memory/guest_atomic.h"
 
 REX_GLOBAL(MediaFsDeviceState, gMediaFs);
 
@@ -115,13 +115,13 @@ void MediaFsDevSetDefault(uint32_t name) {
 }
 
 void MediaFsLayerStart() {
-  if (media::GuestAtomicAdd(gMediaFs.address() + offsetof(MediaFsDeviceState, startCount), 1) != 1) return;
+  if (rex::GuestAtomicAdd(gMediaFs.address() + offsetof(MediaFsDeviceState, startCount), 1) != 1) return;
   MediaPlayerLockInit();
   MediaPlatformCopyListStart();
 }
 
 void MediaFsLayerFinish() {
-  if (media::GuestAtomicAdd(gMediaFs.address() + offsetof(MediaFsDeviceState, startCount), -1) != 0) return;
+  if (rex::GuestAtomicAdd(gMediaFs.address() + offsetof(MediaFsDeviceState, startCount), -1) != 0) return;
   MediaPlatformCopyListFinish();
   MediaPlayerLockFinish();
 }

@@ -1,11 +1,11 @@
 #include "media/file/copy_requests.h"
 
-#include "media/base/guest_atomic.h"
 #include "media/base/guest_record.h"
 #include "media/base/media_error.h"
 #include "media/device/fs_device.h"
 #include "media/file/platform_device.h"
 #include "rex/cpu/registration.h"
+#include "rex/memory/guest_atomic.h"
 #include "sdk/crt/text.h"
 
 REX_GLOBAL(MediaPlatformCopyList, gMediaPlatformCopyList);
@@ -152,7 +152,7 @@ void MediaPlatformCopyListService() {
 }
 
 void MediaPlatformCopyListStart() {
-  if (media::GuestAtomicAdd(CountAddress(), 1) != 1) return;
+  if (rex::GuestAtomicAdd(CountAddress(), 1) != 1) return;
   MediaLockSlot& lock = gMediaPlatformCopyList->lock;
   lock.lock = MediaLockCreate(media::LockStorage(lock), kMediaLockBufferSize);
   if (lock.lock == 0) return media::NotifyError("platform copy: list lock creation failed");
@@ -161,7 +161,7 @@ void MediaPlatformCopyListStart() {
 }
 
 void MediaPlatformCopyListFinish() {
-  if (media::GuestAtomicAdd(CountAddress(), -1) != 0) return;
+  if (rex::GuestAtomicAdd(CountAddress(), -1) != 0) return;
   MediaPlatformCopyList& list = *gMediaPlatformCopyList;
   {
     media::ScopedMediaLock hold(list.lock.lock);

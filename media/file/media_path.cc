@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "media/base/guest_atomic.h"
 #include "media/base/media_error.h"
 #include "media/base/media_string.h"
 #include "rex/cpu/registration.h"
 #include "rex/filesystem/guest_path.h"
 #include "rex/memory/guest_access.h"
+#include "rex/memory/guest_atomic.h"
 
 REX_GLOBAL(MediaFsRoot, gMediaFsRoot);
 
@@ -119,13 +119,13 @@ void MediaFsSetRootDir(uint32_t path) {
 }
 
 void MediaFsRootInit() {
-  if (media::GuestAtomicAdd(gMediaFsRoot.address() + offsetof(MediaFsRoot, useCount), 1) == 1) {
+  if (rex::GuestAtomicAdd(gMediaFsRoot.address() + offsetof(MediaFsRoot, useCount), 1) == 1) {
     std::memset(gMediaFsRoot->path, 0, kMediaPathSize);
   }
 }
 
 void MediaFsRootFinish() {
-  if (media::GuestAtomicAdd(gMediaFsRoot.address() + offsetof(MediaFsRoot, useCount), -1) == 0) {
+  if (rex::GuestAtomicAdd(gMediaFsRoot.address() + offsetof(MediaFsRoot, useCount), -1) == 0) {
     std::memset(gMediaFsRoot->path, 0, kMediaPathSize);
   }
 }

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <optional>
 
-#include "media/base/guest_atomic.h"
 #include "media/base/guest_record.h"
 #include "media/base/media_error.h"
 #include "media/file/platform_device.h"
@@ -11,6 +10,7 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
+#include "rex/memory/guest_atomic.h"
 #include "sdk/sys/files.h"
 #include "sdk/sys/threads.h"
 
@@ -179,7 +179,7 @@ uint32_t MediaPlatformDevGetInterface() {
 }
 
 void MediaPlatformDevStart() {
-  if (media::GuestAtomicAdd(StartCountAddress(), 1) != 1) return;
+  if (rex::GuestAtomicAdd(StartCountAddress(), 1) != 1) return;
   MediaPlatformDevice& device = *gMediaPlatformDev;
   device.lock.lock = MediaLockCreate(media::LockStorage(device.lock), kMediaLockBufferSize);
   if (device.lock.lock == 0) return media::NotifyError("platform device: lock creation failed");
@@ -188,7 +188,7 @@ void MediaPlatformDevStart() {
 }
 
 void MediaPlatformDevFinish() {
-  if (media::GuestAtomicAdd(StartCountAddress(), -1) != 0) return;
+  if (rex::GuestAtomicAdd(StartCountAddress(), -1) != 0) return;
   MediaPlatformDevice& device = *gMediaPlatformDev;
   {
     media::PlatformDeviceLock hold;

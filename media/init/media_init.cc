@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "media/base/guest_atomic.h"
 #include "media/base/media_error.h"
 #include "media/base/server_registry.h"
 #include "media/device/fs_device.h"
@@ -22,6 +21,7 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
+#include "rex/memory/guest_atomic.h"
 
 REX_GLOBAL(MediaStartupState, gMediaStartup);
 
@@ -46,11 +46,11 @@ uint32_t ServerName(int32_t index) {
 }  // namespace
 
 void MediaSysModuleAcquire() {
-  if (media::GuestAtomicAdd(WordAddress(offsetof(MediaStartupState, sysModuleUseCount)), 1) == 1) MediaSysModuleInit();
+  if (rex::GuestAtomicAdd(WordAddress(offsetof(MediaStartupState, sysModuleUseCount)), 1) == 1) MediaSysModuleInit();
 }
 
 void MediaSysModuleRelease() {
-  if (media::GuestAtomicAdd(WordAddress(offsetof(MediaStartupState, sysModuleUseCount)), -1) == 0) {
+  if (rex::GuestAtomicAdd(WordAddress(offsetof(MediaStartupState, sysModuleUseCount)), -1) == 0) {
     MediaSysModuleFinish();
   }
 }
@@ -63,7 +63,7 @@ void MediaDecoderTableInit() {
 void MediaDecoderTableFinish() { gMediaStartup->decoderTableUseCount = gMediaStartup->decoderTableUseCount - 1; }
 
 void MediaInit(uint32_t configuration) {
-  if (media::GuestAtomicExchange(WordAddress(offsetof(MediaStartupState, libraryInitialised)), 1) != 0) {
+  if (rex::GuestAtomicExchange(WordAddress(offsetof(MediaStartupState, libraryInitialised)), 1) != 0) {
     return media::NotifyError("media library: already initialised");
   }
   MediaFsDevInit();
@@ -86,7 +86,7 @@ void MediaInit(uint32_t configuration) {
 
 void MediaFinish() {
   if (MediaStreamLayerActive() != 0) return media::NotifyError("media library: finish while the stream layer runs");
-  if (media::GuestAtomicExchange(WordAddress(offsetof(MediaStartupState, libraryInitialised)), 0) == 0) {
+  if (rex::GuestAtomicExchange(WordAddress(offsetof(MediaStartupState, libraryInitialised)), 0) == 0) {
     return media::NotifyError("media library: finish without init");
   }
   MediaFsLayerFinish();
@@ -109,7 +109,7 @@ uint32_t MediaDirScanInit(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
 void MediaDirScanFinish(uint32_t scan) { MediaDirScanDestroy(scan); }
 
 int32_t MediaAudioOutSetup(uint32_t engine, uint32_t voice) {
-  if (media::GuestAtomicExchange(WordAddress(offsetof(MediaStartupState, audioOutSetUp)), 1) != 0) {
+  if (rex::GuestAtomicExchange(WordAddress(offsetof(MediaStartupState, audioOutSetUp)), 1) != 0) {
     media::NotifyError("media library: audio output already set up");
     return -1;
   }
@@ -123,7 +123,7 @@ int32_t MediaAudioOutTeardown() {
     media::NotifyError("media library: audio output teardown while the stream layer runs");
     return -1;
   }
-  if (media::GuestAtomicExchange(WordAddress(offsetof(MediaStartupState, audioOutSetUp)), 0) == 0) {
+  if (rex::GuestAtomicExchange(WordAddress(offsetof(MediaStartupState, audioOutSetUp)), 0) == 0) {
     media::NotifyError("media library: audio output teardown without set-up");
     return -1;
   }

@@ -2,7 +2,6 @@
 // sequence and the server clock.
 #include "media/server/media_server.h"
 
-#include "media/base/guest_atomic.h"
 #include "media/base/media_error.h"
 #include "media/base/server_registry.h"
 #include "media/file_read/fs_handle.h"
@@ -10,6 +9,7 @@
 #include "media/player/player_lock.h"
 #include "media/player/player_tables.h"
 #include "rex/cpu/registration.h"
+#include "rex/memory/guest_atomic.h"
 #include "sdk/sys/threads.h"
 
 REX_GLOBAL(MediaServerState, gMediaServer);
@@ -27,13 +27,13 @@ bool ThreadMode(int32_t mode) { return mode == 0 || mode == 2; }
 }  // namespace
 
 int32_t MediaServerInit(int32_t mode, uint32_t parameters) {
-  if (media::GuestAtomicExchange(InitialisedAddress(), 1) != 0) {
+  if (rex::GuestAtomicExchange(InitialisedAddress(), 1) != 0) {
     media::NotifyError("media server: already initialised");
     return 0;
   }
   if (static_cast<uint32_t>(mode) > 2) {
     // The server stays uninitialised, so a later start-up with a valid mode can succeed.
-    media::GuestAtomicExchange(InitialisedAddress(), 0);
+    rex::GuestAtomicExchange(InitialisedAddress(), 0);
     media::NotifyErrorf("media server: invalid mode {}", mode);
     return 0;
   }
@@ -45,7 +45,7 @@ int32_t MediaServerInit(int32_t mode, uint32_t parameters) {
 }
 
 int32_t MediaServerFinish() {
-  if (media::GuestAtomicExchange(InitialisedAddress(), 0) == 0) {
+  if (rex::GuestAtomicExchange(InitialisedAddress(), 0) == 0) {
     media::NotifyError("media server: finish without init");
     return 0;
   }

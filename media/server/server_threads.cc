@@ -1,6 +1,5 @@
 // The three server threads: their start with priorities and hardware threads,
 // their loops, and their stop.
-#include "media/base/guest_atomic.h"
 #include "media/base/media_error.h"
 #include "media/base/server_registry.h"
 #include "media/file/platform_device.h"
@@ -8,6 +7,7 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
+#include "rex/memory/guest_atomic.h"
 #include "sdk/sys/threads.h"
 
 namespace {
@@ -102,7 +102,7 @@ bool StopThread(int32_t index) {
 }  // namespace
 
 void MediaServerThreadsStart(uint32_t parameters) {
-  if (media::GuestAtomicAdd(UseCountAddress(), 1) != 1) return;
+  if (rex::GuestAtomicAdd(UseCountAddress(), 1) != 1) return;
   MediaRegistryInit();
   MediaSetEnterHook(0, 0);
   MediaSetLeaveHook(0, 0);
@@ -116,17 +116,17 @@ void MediaServerThreadsStart(uint32_t parameters) {
   MediaServerThreadsStop();
   MediaRegistryFinish();
   // The use goes back, so that a later start-up tries again.
-  media::GuestAtomicAdd(UseCountAddress(), -1);
+  rex::GuestAtomicAdd(UseCountAddress(), -1);
 }
 
 void MediaServerThreadsRelease() {
-  if (media::GuestAtomicAdd(UseCountAddress(), -1) != 0) return;
+  if (rex::GuestAtomicAdd(UseCountAddress(), -1) != 0) return;
   MediaServerThreadsStop();
   MediaRegistryFinish();
 }
 
 void MediaServerThreadsReleaseAll() {
-  if (static_cast<int32_t>(media::GuestAtomicExchange(UseCountAddress(), 0)) <= 0) return;
+  if (static_cast<int32_t>(rex::GuestAtomicExchange(UseCountAddress(), 0)) <= 0) return;
   MediaServerThreadsStop();
   MediaRegistryFinish();
 }

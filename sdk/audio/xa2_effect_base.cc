@@ -1,10 +1,11 @@
 #include "sdk/audio/xa2_effect_base.h"
 
-#include <atomic>
+#include <cstddef>
 
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
+#include "rex/memory/guest_atomic.h"
 #include "sdk/audio/xa2_records.h"
 
 namespace sdk::audio {
@@ -13,13 +14,7 @@ namespace {
 Xa2EffectBase& Base(uint32_t effect) { return *rex::GuestPtr<Xa2EffectBase>(effect); }
 
 uint32_t AddToReferences(uint32_t effect, int32_t delta) {
-  std::atomic_ref<uint32_t> word(*reinterpret_cast<uint32_t*>(&Base(effect).references));
-  uint32_t stored = word.load(std::memory_order_relaxed);
-  uint32_t count = 0;
-  do {
-    count = rex::FromGuestBits<uint32_t>(stored) + static_cast<uint32_t>(delta);
-  } while (!word.compare_exchange_weak(stored, rex::ToGuestBits(count), std::memory_order_acq_rel));
-  return count;
+  return static_cast<uint32_t>(rex::GuestAtomicAdd(effect + offsetof(Xa2EffectBase, references), delta));
 }
 
 bool CountWithin(uint32_t count, uint32_t limits) {

@@ -1,29 +1,22 @@
 #include "game/core/resources/shared_ref.h"
 
-#include <atomic>
-
 #include "game/core/memory/mem_heap.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
+#include "rex/memory/guest_atomic.h"
 #include "sdk/crt/allocation.h"
 
 namespace {
 
-// Adds delta to a big-endian word atomically; returns the new value.
-uint32_t AtomicAddBigEndian(rex::be<uint32_t>& word, int32_t delta) {
-  std::atomic_ref<uint32_t> bits(*reinterpret_cast<uint32_t*>(&word));
-  uint32_t old_bits = bits.load(std::memory_order_relaxed);
-  uint32_t new_value = 0;
-  do {
-    new_value = rex::FromGuestBits<uint32_t>(old_bits) + static_cast<uint32_t>(delta);
-  } while (!bits.compare_exchange_weak(old_bits, rex::ToGuestBits(new_value), std::memory_order_acq_rel));
-  return new_value;
+// Adds delta to a big-endian count of a control block atomically; returns the new value.
+int32_t AddToCount(rex::be<uint32_t>& count, int32_t delta) {
+  return rex::GuestAtomicAdd(rex::GuestAddressOf(&count), delta);
 }
 
 void AddUse(uint32_t control) {
-  if (control != 0) AtomicAddBigEndian(rex::GuestPtr<SharedControl>(control)->uses, 1);
+  if (control != 0) AddToCount(rex::GuestPtr<SharedControl>(control)->uses, 1);
 }
 
 }  // namespace
@@ -65,9 +58,9 @@ uint32_t SharedPtrAssign(uint32_t destination, uint32_t source) {
 void StdSharedRelease(uint32_t control) {
   if (control == 0) return;
   SharedControl* block = rex::GuestPtr<SharedControl>(control);
-  if (AtomicAddBigEndian(block->uses, -1) != 0) return;
+  if (AddToCount(block->uses, -1) != 0) return;
   rex::GuestCall(block->dispose, static_cast<uint32_t>(block->object));
-  if (AtomicAddBigEndian(block->weak_uses, -1) == 0) MemHeapFree(control);
+  if (AddToCount(block->weak_uses, -1) == 0) MemHeapFree(control);
 }
 
 void StdSharedVectorPushBack(uint32_t vector_address, uint32_t ref) {

@@ -24,7 +24,7 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_device.h"
-#include "tests/game/platform/renderer_fixture.h"
+#include "tests/game/render/batch_fixture.h"
 
 namespace {
 
@@ -80,8 +80,6 @@ namespace {
 
 namespace gpu = sdk::gpu;
 
-constexpr uint32_t kScratchBytes = 0x100;
-constexpr uint32_t kArenaBytes = 0x4000;
 constexpr uint32_t kBuilderSlots = 12;
 // Draw flags whose colour mode takes the batch colour, so a vertex shows it.
 constexpr uint32_t kBatchColourFlags = 0x100;
@@ -95,32 +93,12 @@ using ElementRoutine = void (*)(uint32_t, int32_t);
 // vertex builder as the primitive buffer (its operations recorded), a system
 // work block and one element: corners (-4, -2) and (4, 2), at (100, 50, 0.25),
 // texture corners (0.1, 0.2) and (0.3, 0.4).
-class ElementQuadTest : public qvr1::testing::RendererTest {
+class ElementQuadTest : public qvr1::testing::BatchTest {
  protected:
   void SetUp() override {
-    RendererTest::SetUp();
+    BatchTest::SetUp();
     Submissions().clear();
-    SystemObjectClear(gSystem.address());
-    gSystem->renderer.object = renderer_;
-    const uint32_t renderer_ref = MemAlloc(sizeof(SharedRef));
-    PlatformShare(renderer_ref, renderer_);
-    builder_ = VertexBuilderInit(MemAlloc(sizeof(VertexBuilder)), renderer_ref);
     RecordBuilderOperations();
-    gSystem->component_1.object = builder_;
-    const uint32_t arena = MemAlloc(kArenaBytes);
-    render().frame_arena[render().frame_index & 1] = {arena, kArenaBytes, arena};
-    work_ = MemAlloc(kSystemWorkSize);
-    std::fill_n(rex::GuestPtr(work_), kSystemWorkSize, uint8_t{0});
-    *gSystemWork = work_;
-    const uint32_t scratch = MemAlloc(kScratchBytes);
-    *gDrawScratch = {scratch, scratch + kScratchBytes, 0, 0};
-    DrawStateDataInit();
-    DrawStateReset();
-    *gFrameWidth = 640.0f;
-    *gFrameHeight = 480.0f;
-    rex::Store(work_ + kWorkScreenScaleX, 1.0f);
-    rex::Store(work_ + kWorkScreenScaleY, 1.0f);
-    ASSERT_EQ(RenderResourcesBuild(work_, renderer_), 1u);
     element_ = MemAlloc(sizeof(ShapeElement));
     std::fill_n(rex::GuestPtr(element_), sizeof(ShapeElement), uint8_t{0});
     ShapeElement& e = Element();
@@ -132,12 +110,6 @@ class ElementQuadTest : public qvr1::testing::RendererTest {
     e.colour = {1.0f, 0.5f, 0.25f, 1.0f};
     e.texture_index = -1;
     e.draw_flags = kBatchColourFlags;
-    gpu::GpuClearFrameCommands(device_);
-  }
-  void TearDown() override {
-    VertexBuilderDelete(builder_, 1);
-    SystemObjectClear(gSystem.address());
-    RendererTest::TearDown();
   }
   // The builder keeps its operations; begin, end and the two vertex writers are recorded first.
   void RecordBuilderOperations() {
@@ -156,8 +128,6 @@ class ElementQuadTest : public qvr1::testing::RendererTest {
     PrimBeginKind6(1, Element().draw_flags, element_ + offsetof(ShapeElement, colour), -1, kDrawBlendModeDefault, 0);
   }
 
-  uint32_t builder_ = 0;
-  uint32_t work_ = 0;
   uint32_t element_ = 0;
 };
 
