@@ -185,9 +185,11 @@ uint32_t PrimTexCoordNormalize(uint32_t out, uint32_t flags_word, uint32_t textu
   float u = o[0];
   float v = o[1];
   if (const uint32_t entry = rex::Load<uint32_t>(texture_description + 28); entry != 0) {
+    // The entry's image size over its texture size; an entry without a
+    // texture size (a damaged or hand-made file) leaves its axis as it is.
     const auto size = [entry](uint32_t offset) { return static_cast<float>(rex::Load<int16_t>(entry + offset)); };
-    u = u * (size(8) / size(16));
-    v = v * (size(10) / size(18));
+    if (size(16) != 0.0f) u = u * (size(8) / size(16));
+    if (size(18) != 0.0f) v = v * (size(10) / size(18));
   }
   o = {u / width, v / height, 0.0f, 0.0f};
   return out;

@@ -157,6 +157,22 @@ TEST_F(PrimVertexTest, TexelCoordinatesBecomeUnitCoordinatesOnlyWhenAsked) {
   EXPECT_FLOAT_EQ(Received()[1].v, 16.0f);
 }
 
+TEST_F(PrimVertexTest, TextureSetEntryScalesTexelCoordinatesOnlyWhereItHasASize) {
+  rex::Store<uint16_t>(work_ + kWorkTextureDesc + 2, 256);
+  rex::Store<uint16_t>(work_ + kWorkTextureDesc + 4, 64);
+  const uint32_t entry = MemAlloc(32);
+  std::fill_n(rex::GuestPtr(entry), 32, uint8_t{0});
+  rex::Store<int16_t>(entry + 8, 64);    // image width
+  rex::Store<int16_t>(entry + 16, 128);  // texture width; the height pair is empty
+  rex::Store<int16_t>(entry + 10, 32);
+  rex::Store<uint32_t>(work_ + kWorkTextureEntry, entry);
+  Open(2, kTexelCoordinates);
+  PrimVertexUV(Float4(0, 0.0f, 0.0f, 0.0f, 1.0f), Float4(1, 128.0f, 16.0f, 0.0f, 0.0f));
+  ASSERT_EQ(Received().size(), 1u);
+  EXPECT_FLOAT_EQ(Received()[0].u, 0.25f);  // 128 x 64/128 over 256
+  EXPECT_FLOAT_EQ(Received()[0].v, 0.25f);  // no texture height: 16 over 64, not infinite
+}
+
 TEST_F(PrimVertexTest, RectangleCornerPairBecomesTwoTriangles) {
   Open(4, 0);
   SetScreen(1.0f, 1.0f, 5.0f, 0.0f);
