@@ -81,26 +81,25 @@ uint8_t CloseFileThenPackage(int32_t result) {
   return GoTo(kStepClose);
 }
 
-// Steps 100 and 101 of both transfers: close the package. A close that fails
-// leaves the package in doubt: a failure result stands, a success becomes -1.
-enum class AfterClose { kPending, kContinue, kReport };
-AfterClose ClosePackage(uint32_t result_address, uint8_t& finished) {
+// Steps 100 and 101 of both transfers: close the package, then `closed` gives
+// the step's answer. A close that fails leaves the package in doubt: a failure
+// result stands, a success becomes -1.
+template <typename Closed>
+uint8_t ClosePackage(uint32_t result_address, Closed closed) {
   if (Op().step == kStepClose) {
     ClearContentOverlapped();
     sys::SysContentClose(RootName(), ContentOverlapped());
-    Op().step = kStepClose + 1;
-    return AfterClose::kPending;
+    return GoTo(kStepClose + 1);
   }
   switch (PollContent()) {
     case Poll::kPending:
-      return AfterClose::kPending;
+      return Wait();
     case Poll::kSucceeded:
-      return AfterClose::kContinue;
+      return closed();
     case Poll::kFailed:
       break;
   }
-  finished = SaveReport(result_address, Op().result == 1 ? -1 : static_cast<int32_t>(Op().result));
-  return AfterClose::kReport;
+  return SaveReport(result_address, Op().result == 1 ? -1 : static_cast<int32_t>(Op().result));
 }
 
 // Steps 102 and 103: ask whether the active user made the package; then step 104.
@@ -223,18 +222,9 @@ uint8_t SaveReadSequence(uint32_t result_address) {
       return CloseFileThenPackage(error == sys::kErrorDeviceRemoved ? 2 : -1);
     }
     case kStepClose:
-    case kStepClose + 1: {
-      uint8_t finished = 0;
-      switch (ClosePackage(result_address, finished)) {
-        case AfterClose::kPending:
-          return Wait();
-        case AfterClose::kReport:
-          return finished;
-        case AfterClose::kContinue:
-          break;
-      }
-      return GoTo(Op().result == 1 && Op().check_creator != 0 ? 102 : 104);
-    }
+    case kStepClose + 1:
+      return ClosePackage(result_address,
+                          [] { return GoTo(Op().result == 1 && Op().check_creator != 0 ? 102 : 104); });
     case 102:
     case 103:
       return QueryCreator(result_address);
@@ -309,20 +299,12 @@ uint8_t SaveWriteSequence(uint32_t result_address) {
       return CloseFileThenPackage(error == sys::kErrorDeviceRemoved || error == kErrorNotReady ? 2 : -1);
     }
     case kStepClose:
-    case kStepClose + 1: {
-      uint8_t finished = 0;
-      switch (ClosePackage(result_address, finished)) {
-        case AfterClose::kPending:
-          return Wait();
-        case AfterClose::kReport:
-          return finished;
-        case AfterClose::kContinue:
-          break;
-      }
-      if (Op().result != 1) return SaveReport(result_address, Op().result);
-      if (Op().check_creator == 0) return SaveReport(result_address, 1);
-      return GoTo(102);
-    }
+    case kStepClose + 1:
+      return ClosePackage(result_address, [result_address] {
+        if (Op().result != 1) return SaveReport(result_address, Op().result);
+        if (Op().check_creator == 0) return SaveReport(result_address, 1);
+        return GoTo(102);
+      });
     case 102:
     case 103:
       return QueryCreator(result_address);
