@@ -210,19 +210,11 @@ BENCHMARK(Direct)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(LoaderUnpaced)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(LoaderPaced)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// The time of the run whose name begins with `benchmark` (the names carry their options), or 0.
-double TimeOf(const qvr1::bench::TimesReporter& reporter, const std::string& benchmark) {
-  for (const auto& [name, time] : reporter.times()) {
-    if (name.rfind(benchmark + "/", 0) == 0) return time;
-  }
-  return 0;
-}
-
 void PrintSummary(const qvr1::bench::TimesReporter& reporter) {
-  const double direct = TimeOf(reporter, "Direct");
+  const double direct = reporter.TimeWithOptions("Direct");
   if (direct == 0) return;
   for (const char* name : {"LoaderUnpaced", "LoaderPaced"}) {
-    const double loader = TimeOf(reporter, name);
+    const double loader = reporter.TimeWithOptions(name);
     if (loader != 0) std::printf("%s / direct reads time: %.1f\n", name, loader / direct);
   }
 }

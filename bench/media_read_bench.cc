@@ -218,19 +218,11 @@ BENCHMARK(Cat)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(MediaUnpaced)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(MediaPaced)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// The time of the run whose name begins with `benchmark` (the names carry their options), or 0.
-double TimeOf(const qvr1::bench::TimesReporter& reporter, const std::string& benchmark) {
-  for (const auto& [name, time] : reporter.times()) {
-    if (name.rfind(benchmark + "/", 0) == 0) return time;
-  }
-  return 0;
-}
-
 void PrintSummary(const qvr1::bench::TimesReporter& reporter) {
-  const double cat = TimeOf(reporter, "Cat");
+  const double cat = reporter.TimeWithOptions("Cat");
   if (cat == 0) return;
   for (const char* name : {"MediaUnpaced", "MediaPaced"}) {
-    const double media = TimeOf(reporter, name);
+    const double media = reporter.TimeWithOptions(name);
     if (media == 0) continue;
     std::printf("%s / cat throughput: %.3f (the media path adds %+.1f%% to cat's time)\n", name, cat / media,
                 (media / cat - 1.0) * 100.0);
