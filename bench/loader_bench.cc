@@ -32,7 +32,6 @@
 #include "game/render/system_work_block.h"
 #include "media/server/media_server.h"
 #include "rex/cpu/guest_stack.h"
-#include "rex/filesystem/host_path_device.h"
 #include "rex/filesystem/virtual_file_system.h"
 #include "rex/guest_runtime.h"
 #include "rex/memory/guest_access.h"
@@ -40,6 +39,7 @@
 #include "sdk/sys/memory.h"
 #include "tests/sdk/guest_text.h"
 #include "tests/support/game_data_fixture.h"
+#include "tests/support/host_folder_mount.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace {
@@ -98,9 +98,7 @@ std::vector<EntryPlace> ReadTable(int file) {
 class LoaderSystem {
  public:
   explicit LoaderSystem(const std::filesystem::path& folder) {
-    auto device = std::make_unique<rex::filesystem::HostPathDevice>("hdd:", folder, false);
-    if (!device->Initialize() || !vfs_.RegisterDevice(std::move(device))) Die("cannot mount " + folder.string());
-    sdk::sys::AttachFileSystem(&vfs_);
+    if (!qvr1::testing::AttachHostFolder(vfs_, folder, false)) Die("cannot mount " + folder.string());
     *gSystemWork = work_;  // the pool looks up the blocks it frees in the system work block's lists
     heap_ = sdk::sys::SysVirtualAlloc(0, kHeapBytes, 0, 0);
     if (heap_ == 0) Die("no guest memory for the system heap");

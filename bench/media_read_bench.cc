@@ -30,12 +30,12 @@
 #include "media/player/player_lock.h"
 #include "media/server/media_server.h"
 #include "rex/cpu/guest_stack.h"
-#include "rex/filesystem/host_path_device.h"
 #include "rex/filesystem/virtual_file_system.h"
 #include "rex/guest_runtime.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_memory.h"
 #include "sdk/sys/files.h"
+#include "tests/support/host_folder_mount.h"
 
 extern char** environ;
 
@@ -107,12 +107,10 @@ class GuestText {
 
 struct MediaLibrary {
   explicit MediaLibrary(const std::filesystem::path& folder) {
-    auto device = std::make_unique<rex::filesystem::HostPathDevice>("hdd:", folder, true);
-    if (!device->Initialize() || !vfs.RegisterDevice(std::move(device))) {
+    if (!qvr1::testing::AttachHostFolder(vfs, folder, true)) {
       std::fprintf(stderr, "media bench: cannot mount %s\n", folder.c_str());
       std::exit(1);
     }
-    sdk::sys::AttachFileSystem(&vfs);
     rex::Store<uint32_t>(config.address() + 4, root.address());
     MediaInit(config.address());
     MediaServerInit(0, 0);

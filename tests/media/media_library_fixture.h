@@ -6,10 +6,10 @@
 #include <chrono>
 #include <string>
 
-#include "rex/filesystem/host_path_device.h"
 #include "sdk/sys/files.h"
 #include "sdk/sys/threads.h"
 #include "tests/media/media_fixture.h"
+#include "tests/support/host_folder_mount.h"
 
 namespace qvr1::testing {
 
@@ -17,10 +17,7 @@ class MediaLibraryTest : public MediaTest {
  protected:
   void SetUp() override {
     MediaTest::SetUp();
-    auto device = std::make_unique<rex::filesystem::HostPathDevice>("hdd:", folder_.path(), false);
-    ASSERT_TRUE(device->Initialize());
-    ASSERT_TRUE(vfs_.RegisterDevice(std::move(device)));
-    sdk::sys::AttachFileSystem(&vfs_);
+    ASSERT_TRUE(AttachHostFolder(vfs_, folder_.path(), false));
   }
   void TearDown() override {
     sdk::sys::AttachFileSystem(nullptr);

@@ -21,12 +21,12 @@
 #include "rex/cpu/guest_stack.h"
 #include "sdk/sys/memory.h"
 #include "tests/game/platform/lzx_file.h"
-#include "rex/filesystem/host_path_device.h"
 #include "rex/filesystem/virtual_file_system.h"
 #include "sdk/sys/files.h"
 #include "sdk/sys/threads.h"
 #include "tests/sdk/guest_text.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/host_folder_mount.h"
 #include "tests/support/scoped_temp_dir.h"
 #include "tests/support/game_data_fixture.h"
 
@@ -47,10 +47,7 @@ class LoaderTest : public qvr1::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    auto device = std::make_unique<rex::filesystem::HostPathDevice>("hdd:", folder_.path(), false);
-    ASSERT_TRUE(device->Initialize());
-    ASSERT_TRUE(vfs_.RegisterDevice(std::move(device)));
-    sdk::sys::AttachFileSystem(&vfs_);
+    ASSERT_TRUE(qvr1::testing::AttachHostFolder(vfs_, folder_.path(), false));
     *gSystemWork = work_;  // the pool looks up the blocks it frees in the system work block's lists
     heap_ = sdk::sys::SysVirtualAlloc(0, kHeapBytes, 0, 0);
     MemHeapConstruct(gGlobalHeap.address());
