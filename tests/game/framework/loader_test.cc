@@ -3,7 +3,6 @@
 // handles, failures that end only their own request, and path mapping.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,8 +21,8 @@
 #include "sdk/sys/memory.h"
 #include "rex/filesystem/virtual_file_system.h"
 #include "sdk/sys/files.h"
-#include "sdk/sys/threads.h"
 #include "tests/sdk/guest_text.h"
+#include "tests/support/drive_until.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/host_folder_mount.h"
 #include "tests/support/lzx_file.h"
@@ -74,15 +73,9 @@ class LoaderTest : public qvr1::testing::GuestTest {
     GuestTest::TearDown();
   }
 
-  // Runs `pass` until `done` holds; fails the test after 20 s.
   template <typename Pass, typename Done>
   void DriveUntil(Pass pass, Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the loader never got there";
-      pass();
-      sdk::sys::SysSleep(0);  // yields to the workers; no timing is relied on
-    }
+    qvr1::testing::DriveUntil(pass, done, "the loader");
   }
 
   void Frame() {
