@@ -32,7 +32,6 @@
 #include "game/render/system_work_block.h"
 #include "media/server/media_server.h"
 #include "rex/cpu/guest_stack.h"
-#include "rex/filesystem/host_path_device.h"
 #include "rex/filesystem/virtual_file_system.h"
 #include "rex/guest_runtime.h"
 #include "rex/memory/guest_access.h"
@@ -40,6 +39,7 @@
 #include "sdk/sys/memory.h"
 #include "tests/sdk/guest_text.h"
 #include "tests/support/game_data_fixture.h"
+#include "tests/support/host_folder_mount.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace {
@@ -98,9 +98,7 @@ std::vector<EntryPlace> ReadTable(int file) {
 class LoaderSystem {
  public:
   explicit LoaderSystem(const std::filesystem::path& folder) {
-    auto device = std::make_unique<rex::filesystem::HostPathDevice>("hdd:", folder, false);
-    if (!device->Initialize() || !vfs_.RegisterDevice(std::move(device))) Die("cannot mount " + folder.string());
-    sdk::sys::AttachFileSystem(&vfs_);
+    if (!qvr1::testing::AttachHostFolder(vfs_, folder, false)) Die("cannot mount " + folder.string());
     *gSystemWork = work_;  // the pool looks up the blocks it frees in the system work block's lists
     heap_ = sdk::sys::SysVirtualAlloc(0, kHeapBytes, 0, 0);
     if (heap_ == 0) Die("no guest memory for the system heap");
@@ -210,19 +208,11 @@ BENCHMARK(Direct)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(LoaderUnpaced)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(LoaderPaced)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// The time of the run whose name begins with `benchmark` (the names carry their options), or 0.
-double TimeOf(const qvr1::bench::TimesReporter& reporter, const std::string& benchmark) {
-  for (const auto& [name, time] : reporter.times()) {
-    if (name.rfind(benchmark + "/", 0) == 0) return time;
-  }
-  return 0;
-}
-
 void PrintSummary(const qvr1::bench::TimesReporter& reporter) {
-  const double direct = TimeOf(reporter, "Direct");
+  const double direct = reporter.TimeWithOptions("Direct");
   if (direct == 0) return;
   for (const char* name : {"LoaderUnpaced", "LoaderPaced"}) {
-    const double loader = TimeOf(reporter, name);
+    const double loader = reporter.TimeWithOptions(name);
     if (loader != 0) std::printf("%s / direct reads time: %.1f\n", name, loader / direct);
   }
 }

@@ -30,12 +30,14 @@
 #include "media/player/player_lock.h"
 #include "media/server/media_server.h"
 #include "rex/cpu/guest_stack.h"
-#include "rex/filesystem/host_path_device.h"
 #include "rex/filesystem/virtual_file_system.h"
 #include "rex/guest_runtime.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_memory.h"
 #include "sdk/sys/files.h"
+#include "tests/sdk/guest_text.h"
+#include "tests/support/host_folder_mount.h"
+#include "tests/support/scoped_temp_dir.h"
 
 extern char** environ;
 
@@ -48,26 +50,7 @@ constexpr int32_t kArchiveId = 0;
 constexpr uint32_t kRecordBytes = 0x1000;
 constexpr char kArchiveName[] = "bench.afs";
 
-// A folder of its own below the system's temporary folder, removed with its contents.
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvr1_media_bench_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      std::perror("media bench: cannot make a temporary folder");
-      std::exit(1);
-    }
-    path_ = pattern;
-  }
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using qvr1::testing::GuestBuffer;
 
 char PatternByte(uint32_t offset) { return static_cast<char>(offset * 7 + offset % (1u << 20) / 4093); }
 
@@ -93,26 +76,12 @@ void WriteArchive(const std::filesystem::path& file) {
   }
 }
 
-// Guest memory holding a zero-terminated text.
-class GuestText {
- public:
-  explicit GuestText(const std::string& text) : stack_(static_cast<uint32_t>(text.size() + 1)) {
-    rex::WriteGuestString(stack_.address(), text, static_cast<uint32_t>(text.size() + 1));
-  }
-  uint32_t address() const { return stack_.address(); }
-
- private:
-  rex::GuestStackAllocation stack_;
-};
-
 struct MediaLibrary {
   explicit MediaLibrary(const std::filesystem::path& folder) {
-    auto device = std::make_unique<rex::filesystem::HostPathDevice>("hdd:", folder, true);
-    if (!device->Initialize() || !vfs.RegisterDevice(std::move(device))) {
+    if (!qvr1::testing::AttachHostFolder(vfs, folder, true)) {
       std::fprintf(stderr, "media bench: cannot mount %s\n", folder.c_str());
       std::exit(1);
     }
-    sdk::sys::AttachFileSystem(&vfs);
     rex::Store<uint32_t>(config.address() + 4, root.address());
     MediaInit(config.address());
     MediaServerInit(0, 0);
@@ -126,12 +95,12 @@ struct MediaLibrary {
   }
 
   rex::filesystem::VirtualFileSystem vfs;
-  rex::GuestStackAllocation config{8};
-  GuestText root{"hdd:\\"};
+  GuestBuffer config{8};
+  GuestBuffer root{"hdd:\\"};
 };
 
 struct Fixture {
-  TemporaryFolder folder;
+  qvr1::testing::ScopedTempDir folder;
   std::unique_ptr<MediaLibrary> library;
   uint32_t record = 0;
   uint32_t destination = 0;
@@ -143,7 +112,7 @@ bool OpenArchive() {
   auto& memory = rex::memory::GuestMemory::Instance();
   g_fixture->record = memory.Allocate(rex::memory::Arena::kHeap, kRecordBytes);
   const uint32_t table = memory.Allocate(rex::memory::Arena::kHeap, kSectorBytes);
-  GuestText name(kArchiveName);
+  GuestBuffer name(kArchiveName);
   MediaPlayerLock();
   const int32_t started = MediaFsArchiveOpenCore({.archiveId = kArchiveId,
                                                   .parentArchiveId = 0,
@@ -218,19 +187,11 @@ BENCHMARK(Cat)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(MediaUnpaced)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(MediaPaced)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// The time of the run whose name begins with `benchmark` (the names carry their options), or 0.
-double TimeOf(const qvr1::bench::TimesReporter& reporter, const std::string& benchmark) {
-  for (const auto& [name, time] : reporter.times()) {
-    if (name.rfind(benchmark + "/", 0) == 0) return time;
-  }
-  return 0;
-}
-
 void PrintSummary(const qvr1::bench::TimesReporter& reporter) {
-  const double cat = TimeOf(reporter, "Cat");
+  const double cat = reporter.TimeWithOptions("Cat");
   if (cat == 0) return;
   for (const char* name : {"MediaUnpaced", "MediaPaced"}) {
-    const double media = TimeOf(reporter, name);
+    const double media = reporter.TimeWithOptions(name);
     if (media == 0) continue;
     std::printf("%s / cat throughput: %.3f (the media path adds %+.1f%% to cat's time)\n", name, cat / media,
                 (media / cat - 1.0) * 100.0);

@@ -21,6 +21,13 @@ class TimesReporter : public benchmark::ConsoleReporter {
   // The real time per iteration of a benchmark that ran, in the reporter's time unit.
   double Time(const std::string& name) const { return times_.at(name); }
   const std::map<std::string, double>& times() const { return times_; }
+  // The time of the run of `benchmark` whose name carries its options ("Name/min_time:1.000/..."), or 0.
+  double TimeWithOptions(const std::string& benchmark) const {
+    for (const auto& [name, time] : times_) {
+      if (name.rfind(benchmark + "/", 0) == 0) return time;
+    }
+    return 0;
+  }
 
  private:
   std::map<std::string, double> times_;

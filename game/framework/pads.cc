@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
@@ -49,8 +50,20 @@ uint32_t PadOfPlayer(uint32_t player) { return static_cast<uint32_t>(Block().pla
 
 bool VibrationOff(uint32_t pad) { return (Block().records[pad].flags & kPadFlagVibrationOff) != 0; }
 
-uint16_t FastMotorWord(uint8_t on_byte) { return static_cast<uint16_t>(-on_byte); }
-uint16_t SlowMotorWord(uint8_t level) { return static_cast<uint16_t>(level * 257); }
+// The pad whose vibration a call may set: a checked player's pad, unless its vibration is off.
+std::optional<uint32_t> PadToVibrate(uint32_t player, const char* operation) {
+  if (!CheckPlayer(player, operation)) return std::nullopt;
+  const uint32_t pad = PadOfPlayer(player);
+  if (VibrationOff(pad)) return std::nullopt;
+  return pad;
+}
+
+// The motor words from the pad's actuator bytes: the fast motor is on or off,
+// the slow one's level is stretched to 16 bits.
+void SetMotorWords(PadBlock& block, uint32_t pad) {
+  block.motors[pad].fast = static_cast<uint16_t>(-block.actuators[pad].bytes[0]);
+  block.motors[pad].slow = static_cast<uint16_t>(block.actuators[pad].bytes[1] * 257);
+}
 
 uint16_t ButtonWord(const PadControllerState& state) {
   const uint16_t controller = state.buttons;
@@ -233,38 +246,31 @@ void PadAssignPort(uint32_t player, uint32_t pad) {
 }
 
 void PadVibratePattern(uint32_t player, uint32_t bytes) {
-  if (!CheckPlayer(player, "PadVibratePattern")) return;
-  const uint32_t pad = PadOfPlayer(player);
-  if (VibrationOff(pad)) return;
+  const std::optional<uint32_t> pad = PadToVibrate(player, "PadVibratePattern");
+  if (!pad) return;
   PadBlock& block = Block();
   uint8_t* levels = rex::GuestPtr<uint8_t>(bytes);
   for (uint32_t i = 0; i < kActuatorByteCount; ++i) {
     if (levels[i] != 0) levels[i] |= 1;
-    block.actuators[pad].bytes[i] = levels[i];
+    block.actuators[*pad].bytes[i] = levels[i];
   }
-  block.motors[pad].fast = FastMotorWord(block.actuators[pad].bytes[0]);
-  block.motors[pad].slow = SlowMotorWord(block.actuators[pad].bytes[1]);
+  SetMotorWords(block, *pad);
 }
 
 void PadSetVibrationFast(uint32_t player, uint8_t on) {
-  if (!CheckPlayer(player, "PadSetVibrationFast")) return;
-  const uint32_t pad = PadOfPlayer(player);
-  if (VibrationOff(pad)) return;
+  const std::optional<uint32_t> pad = PadToVibrate(player, "PadSetVibrationFast");
+  if (!pad) return;
   PadBlock& block = Block();
-  const uint8_t on_byte = on != 0 ? 1 : 0;
-  block.actuators[pad].bytes[0] = on_byte;
-  block.motors[pad].fast = FastMotorWord(on_byte);
-  block.motors[pad].slow = SlowMotorWord(block.actuators[pad].bytes[1]);
+  block.actuators[*pad].bytes[0] = on != 0 ? 1 : 0;
+  SetMotorWords(block, *pad);
 }
 
 void PadSetVibrationSlow(uint32_t player, uint8_t level) {
-  if (!CheckPlayer(player, "PadSetVibrationSlow")) return;
-  const uint32_t pad = PadOfPlayer(player);
-  if (VibrationOff(pad)) return;
+  const std::optional<uint32_t> pad = PadToVibrate(player, "PadSetVibrationSlow");
+  if (!pad) return;
   PadBlock& block = Block();
-  block.actuators[pad].bytes[1] = level;
-  block.motors[pad].slow = SlowMotorWord(level);
-  block.motors[pad].fast = FastMotorWord(block.actuators[pad].bytes[0]);
+  block.actuators[*pad].bytes[1] = level;
+  SetMotorWords(block, *pad);
 }
 
 void PadStopVibration(uint32_t player) {

@@ -48,6 +48,8 @@ uint32_t TransferSize() { return static_cast<uint32_t>(static_cast<int32_t>(Op()
 uint32_t ContentOverlapped() { return rex::GuestAddressOf(&Op().content_overlapped); }
 uint32_t FileOverlapped() { return rex::GuestAddressOf(Op().file_overlapped); }
 void ClearContentOverlapped() { Op().content_overlapped = sys::XOverlapped{}; }
+bool NoDeviceOrUser() { return gSaveState->device == 0 || gSaveState->active_user == kNoActiveUser; }
+uint32_t ActiveUser() { return static_cast<uint32_t>(static_cast<int32_t>(gSaveState->active_user)); }
 
 uint8_t Wait() { return 0; }
 uint8_t GoTo(int32_t step) {
@@ -63,11 +65,14 @@ void BuildContentRecord(sys::ContentData& record) {
   std::memcpy(record.file_name, Op().file_name, sizeof(record.file_name));
 }
 
-enum class Poll { kPending, kSucceeded, kFailed };
-Poll PollContent() {
+// A step that waits on the content request: it answers 0 while the request
+// runs, then what `succeeded` gives; a failed request ends the sequence with
+// the result `failure` gives.
+template <typename Succeeded, typename Failure>
+uint8_t AwaitContent(uint32_t result_address, Succeeded succeeded, Failure failure) {
   const uint32_t status = sys::SysGetOverlappedResultXam(ContentOverlapped(), 0, 0);
-  if (status == sys::kErrorIoIncomplete) return Poll::kPending;
-  return status == 0 ? Poll::kSucceeded : Poll::kFailed;
+  if (status == sys::kErrorIoIncomplete) return Wait();
+  return status == 0 ? succeeded() : SaveReport(result_address, failure());
 }
 uint32_t ExtendedError() { return sys::SysGetOverlappedExtendedError(ContentOverlapped()); }
 
@@ -81,26 +86,17 @@ uint8_t CloseFileThenPackage(int32_t result) {
   return GoTo(kStepClose);
 }
 
-// Steps 100 and 101 of both transfers: close the package. A close that fails
-// leaves the package in doubt: a failure result stands, a success becomes -1.
-enum class AfterClose { kPending, kContinue, kReport };
-AfterClose ClosePackage(uint32_t result_address, uint8_t& finished) {
+// Steps 100 and 101 of both transfers: close the package, then `closed` gives
+// the step's answer. A close that fails leaves the package in doubt: a failure
+// result stands, a success becomes -1.
+template <typename Closed>
+uint8_t ClosePackage(uint32_t result_address, Closed closed) {
   if (Op().step == kStepClose) {
     ClearContentOverlapped();
     sys::SysContentClose(RootName(), ContentOverlapped());
-    Op().step = kStepClose + 1;
-    return AfterClose::kPending;
+    return GoTo(kStepClose + 1);
   }
-  switch (PollContent()) {
-    case Poll::kPending:
-      return AfterClose::kPending;
-    case Poll::kSucceeded:
-      return AfterClose::kContinue;
-    case Poll::kFailed:
-      break;
-  }
-  finished = SaveReport(result_address, Op().result == 1 ? -1 : static_cast<int32_t>(Op().result));
-  return AfterClose::kReport;
+  return AwaitContent(result_address, closed, [] { return Op().result == 1 ? -1 : static_cast<int32_t>(Op().result); });
 }
 
 // Steps 102 and 103: ask whether the active user made the package; then step 104.
@@ -109,31 +105,24 @@ uint8_t QueryCreator(uint32_t result_address) {
     rex::GuestLocal<sys::ContentData> record;
     BuildContentRecord(*record);
     ClearContentOverlapped();
-    const uint32_t started = sys::SysContentGetCreator(
-        static_cast<uint32_t>(static_cast<int32_t>(gSaveState->active_user)), record.address(),
-        rex::GuestAddressOf(&gSaveState->user_is_creator), rex::GuestAddressOf(Op().creator_id), ContentOverlapped());
+    const uint32_t started =
+        sys::SysContentGetCreator(ActiveUser(), record.address(), rex::GuestAddressOf(&gSaveState->user_is_creator),
+                                  rex::GuestAddressOf(Op().creator_id), ContentOverlapped());
     if (started != sys::kErrorIoPending) return SaveReport(result_address, 2);
     return GoTo(103);
   }
-  switch (PollContent()) {
-    case Poll::kPending:
-      return Wait();
-    case Poll::kSucceeded:
-      return GoTo(104);
-    case Poll::kFailed:
-      break;
-  }
-  Op().result = 2;
-  return SaveReport(result_address, 2);
+  return AwaitContent(
+      result_address, [] { return GoTo(104); },
+      [] {
+        Op().result = 2;
+        return 2;
+      });
 }
 
 uint8_t HoldThenReport(uint32_t result_address, uint32_t hold_ms) {
   if (SaveTick() - Op().start_tick <= hold_ms) return Wait();
   return SaveReport(result_address, Op().result);
 }
-
-bool NoDeviceOrUser() { return gSaveState->device == 0 || gSaveState->active_user == kNoActiveUser; }
-uint32_t ActiveUser() { return static_cast<uint32_t>(static_cast<int32_t>(gSaveState->active_user)); }
 
 // Read step 0: is there a saved-game package of the user on the device?
 uint8_t FindPackage(uint32_t result_address) {
@@ -150,6 +139,16 @@ uint8_t FindPackage(uint32_t result_address) {
   if (error == 0) return *count > 0 ? GoTo(1) : SaveReport(result_address, 0);
   if (error == sys::kErrorDeviceNotConnected) return SaveReport(result_address, 2);
   return SaveReport(result_address, error == sys::kErrorNoMoreFiles ? 0 : -1);
+}
+
+// The write's result when its package could not be made: the device gone, full, or another failure.
+int32_t PackageCreateFailure() {
+  const uint32_t extended = ExtendedError();
+  if (extended == sys::ContentHresult(sys::kErrorMediaChanged) ||
+      extended == sys::ContentHresult(sys::kErrorDeviceRemoved)) {
+    return 2;
+  }
+  return extended == sys::ContentHresult(sys::kErrorDiskFull) ? 4 : -1;
 }
 
 // The transfer's outcome once the file request has finished (or is pending).
@@ -184,15 +183,9 @@ uint8_t SaveReadSequence(uint32_t result_address) {
       return GoTo(2);
     }
     case 2:
-      switch (PollContent()) {
-        case Poll::kPending:
-          return Wait();
-        case Poll::kSucceeded:
-          return GoTo(3);
-        case Poll::kFailed:
-          break;
-      }
-      return SaveReport(result_address, ExtendedError() == sys::ContentHresult(sys::kErrorFileCorrupt) ? 3 : 0);
+      return AwaitContent(
+          result_address, [] { return GoTo(3); },
+          [] { return ExtendedError() == sys::ContentHresult(sys::kErrorFileCorrupt) ? 3 : 0; });
     case 3:
       Op().file = sys::SysCreateFile(SavePath(), sys::kGenericRead, kShareRead, 0, kOpenExisting, kOverlappedNormal, 0);
       if (Op().file == sys::kInvalidHandleValue) {
@@ -223,18 +216,8 @@ uint8_t SaveReadSequence(uint32_t result_address) {
       return CloseFileThenPackage(error == sys::kErrorDeviceRemoved ? 2 : -1);
     }
     case kStepClose:
-    case kStepClose + 1: {
-      uint8_t finished = 0;
-      switch (ClosePackage(result_address, finished)) {
-        case AfterClose::kPending:
-          return Wait();
-        case AfterClose::kReport:
-          return finished;
-        case AfterClose::kContinue:
-          break;
-      }
-      return GoTo(Op().result == 1 && Op().check_creator != 0 ? 102 : 104);
-    }
+    case kStepClose + 1:
+      return ClosePackage(result_address, [] { return GoTo(Op().result == 1 && Op().check_creator != 0 ? 102 : 104); });
     case 102:
     case 103:
       return QueryCreator(result_address);
@@ -262,22 +245,9 @@ uint8_t SaveWriteSequence(uint32_t result_address) {
       }
       return GoTo(1);
     }
-    case 1: {
-      switch (PollContent()) {
-        case Poll::kPending:
-          return Wait();
-        case Poll::kSucceeded:
-          return GoTo(2);
-        case Poll::kFailed:
-          break;
-      }
-      const uint32_t extended = ExtendedError();
-      if (extended == sys::ContentHresult(sys::kErrorMediaChanged) ||
-          extended == sys::ContentHresult(sys::kErrorDeviceRemoved)) {
-        return SaveReport(result_address, 2);
-      }
-      return SaveReport(result_address, extended == sys::ContentHresult(sys::kErrorDiskFull) ? 4 : -1);
-    }
+    case 1:
+      return AwaitContent(
+          result_address, [] { return GoTo(2); }, PackageCreateFailure);
     case 2: {
       Op().file = sys::SysCreateFile(SavePath(), sys::kGenericWrite, 0, 0, kCreateAlways, kOverlappedNormal, 0);
       if (Op().file != sys::kInvalidHandleValue) return GoTo(3);
@@ -309,20 +279,12 @@ uint8_t SaveWriteSequence(uint32_t result_address) {
       return CloseFileThenPackage(error == sys::kErrorDeviceRemoved || error == kErrorNotReady ? 2 : -1);
     }
     case kStepClose:
-    case kStepClose + 1: {
-      uint8_t finished = 0;
-      switch (ClosePackage(result_address, finished)) {
-        case AfterClose::kPending:
-          return Wait();
-        case AfterClose::kReport:
-          return finished;
-        case AfterClose::kContinue:
-          break;
-      }
-      if (Op().result != 1) return SaveReport(result_address, Op().result);
-      if (Op().check_creator == 0) return SaveReport(result_address, 1);
-      return GoTo(102);
-    }
+    case kStepClose + 1:
+      return ClosePackage(result_address, [result_address] {
+        if (Op().result != 1) return SaveReport(result_address, Op().result);
+        if (Op().check_creator == 0) return SaveReport(result_address, 1);
+        return GoTo(102);
+      });
     case 102:
     case 103:
       return QueryCreator(result_address);
@@ -353,15 +315,9 @@ uint8_t SaveDeviceCheckSequence(uint32_t result_address) {
     }
     return GoTo(1);
   }
-  switch (PollContent()) {
-    case Poll::kPending:
-      return Wait();
-    case Poll::kSucceeded:
-      return SaveReport(result_address, 1);
-    case Poll::kFailed:
-      break;
-  }
-  return SaveReport(result_address, ExtendedError() == sys::kErrorDeviceNotConnected ? 2 : -1);
+  return AwaitContent(
+      result_address, [result_address] { return SaveReport(result_address, 1); },
+      [] { return ExtendedError() == sys::kErrorDeviceNotConnected ? 2 : -1; });
 }
 
 REX_FUNC(SaveReadSequence);

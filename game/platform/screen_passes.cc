@@ -102,6 +102,46 @@ void SetPixelConstant0(uint32_t renderer, float a, float b, float c, float d) {
   RenderSetPixelConstants(renderer, 0, 1, constant.address());
 }
 
+// Runs `pass` once for each tile of the texture, with predication choosing the
+// tile and the rectangle covering it from the origin, its texture coordinates
+// reaching (uv_end, uv_end); predication is left on the last tile.
+template <typename Pass>
+void ForEachTile(uint32_t device, uint32_t texture, float uv_end, Pass pass) {
+  const std::vector<Tile> tiles = TilesOf(texture);
+  rex::GuestLocal<ScreenRectangle> rectangle;
+  for (uint32_t k = 0; k < tiles.size(); ++k) {
+    const Tile& tile = tiles[k];
+    gpu::GpuSetPredication(device, 2u << (2 * k));
+    FillRectangle(*rectangle, 0, 0, tile.right - tile.left, tile.bottom - tile.top, uv_end, uv_end);
+    pass(tile, rectangle);
+  }
+}
+
+// Binds the colour view of a target and the source's picture, point-sampled, for a colour draw with no depth target.
+void BindColourCopy(uint32_t renderer, uint32_t colour_surface, uint32_t source_header) {
+  const uint32_t device = Render(renderer)->device;
+  gpu::GpuSetDepthStencil(device, 0);
+  gpu::GpuSetRenderTarget(device, 0, colour_surface);
+  gpu::GpuSetTexture(device, 0, source_header, kSampler0Bit);
+  RenderWriteSamplerFilter(renderer, 0, kFilterNearest, kFilterNearest);
+}
+
+// After a tiled pass: predication off, so that every tile is drawn again, and
+// the renderer's own tests, blending, depth, stencil, viewport and culling back.
+void RestoreAfterTiles(const Renderer* r) {
+  const uint32_t device = r->device;
+  gpu::GpuSetPredication(device, 0);
+  gpu::GpuSetAlphaTestEnable(device, r->alpha_test_enable);
+  gpu::GpuSetAlphaBlendEnable(device, r->alpha_blend_enable);
+  gpu::GpuSetZEnable(device, r->z_enable);
+  gpu::GpuSetZWriteEnable(device, r->z_write_enable);
+  gpu::GpuSetZFunc(device, r->z_func);
+  gpu::GpuSetStencilEnable(device, r->stencil_enable);
+  gpu::GpuSetViewportEnable(device, 1);
+  gpu::GpuSetControlFlag(device, 0);
+  gpu::GpuSetCullMode(device, RestoredCull(r));
+}
+
 void Blit(uint32_t renderer, uint32_t texture, uint32_t filter, int32_t x, int32_t y, Size size) {
   const uint32_t device = Render(renderer)->device;
   rex::GuestVirtualCall(renderer, kRenderSlotSetTexture, texture, 0u);
@@ -139,28 +179,14 @@ void RenderRestoreDepth(uint32_t renderer, uint32_t depth_texture) {
   const Renderer* r = Render(renderer);
   const uint32_t device = r->device;
   const RenderTexture* t = Texture(depth_texture);
-  const std::vector<Tile> tiles = TilesOf(depth_texture);
-  rex::GuestLocal<ScreenRectangle> rectangle;
-  for (uint32_t k = 0; k < tiles.size(); ++k) {
-    const Tile& tile = tiles[k];
-    gpu::GpuSetPredication(device, 2u << (2 * k));
-    FillRectangle(*rectangle, 0, 0, tile.right - tile.left, tile.bottom - tile.top, 0.0f, 0.0f);
+  ForEachTile(device, depth_texture, 0.0f, [&](const Tile& tile, const rex::GuestLocal<ScreenRectangle>& rectangle) {
     // The depth picture, read as colour, is drawn into the colour view of the depth EDRAM.
-    gpu::GpuSetDepthStencil(device, 0);
-    gpu::GpuSetRenderTarget(device, 0, t->colour_surface);
     RenderBindShader(renderer, 1, t->multisample == kFourSamples ? 2 : 1, 0);
     SetPixelConstant0(renderer, static_cast<float>(tile.left), static_cast<float>(tile.top), 0.0f, 0.0f);
-    gpu::GpuSetViewportEnable(device, 0);
-    gpu::GpuSetTexture(device, 0, t->alias_header, kSampler0Bit);
-    RenderWriteSamplerFilter(renderer, 0, kFilterNearest, kFilterNearest);
-    gpu::GpuSetAlphaBlendEnable(device, 0);
-    gpu::GpuSetAlphaTestEnable(device, 0);
-    gpu::GpuSetCullMode(device, kCullCounterClockwise);
-    gpu::GpuSetControlFlag(device, 1);
-    gpu::GpuSetZEnable(device, 0);
+    BindColourCopy(renderer, t->colour_surface, t->alias_header);
+    SetPassState(device);
     gpu::GpuSetSoftStateFieldB(device, 0);
     gpu::GpuSetSoftStateField(device, 0);
-    gpu::GpuSetStencilEnable(device, 0);
     gpu::GpuSetRegisterFlagA(device, 0);
     gpu::GpuSetRegisterFlagB(device, 0);
     Draw(device, rectangle);
@@ -176,20 +202,11 @@ void RenderRestoreDepth(uint32_t renderer, uint32_t depth_texture) {
     gpu::GpuSetStencilEnable(device, 0);
     gpu::GpuSetRegisterFlagA(device, 0);
     Draw(device, rectangle);
-  }
-  gpu::GpuSetPredication(device, 0);
-  gpu::GpuSetAlphaTestEnable(device, r->alpha_test_enable);
-  gpu::GpuSetAlphaBlendEnable(device, r->alpha_blend_enable);
-  gpu::GpuSetZEnable(device, r->z_enable);
-  gpu::GpuSetZWriteEnable(device, r->z_write_enable);
-  gpu::GpuSetZFunc(device, r->z_func);
+  });
+  RestoreAfterTiles(r);
   gpu::GpuSetSoftStateFieldB(device, kDepthBoundState);
   gpu::GpuSetSoftStateField(device, kDepthBoundState);
-  gpu::GpuSetStencilEnable(device, r->stencil_enable);
   gpu::GpuSetRegisterFlagB(device, 0);
-  gpu::GpuSetViewportEnable(device, 1);
-  gpu::GpuSetControlFlag(device, 0);
-  gpu::GpuSetCullMode(device, RestoredCull(r));
   const uint32_t depth = r->current_depth_target.object;
   gpu::GpuSetDepthStencil(device, depth != 0 ? uint32_t{Texture(depth)->surface} : 0);
   const uint32_t colour = r->current_color_target.object;
@@ -211,32 +228,14 @@ void RenderCopyDepth(uint32_t renderer, uint32_t source, uint32_t destination) {
   const RenderTexture* s = Texture(rex::GuestPtr<SharedRef>(source)->object);
   const uint32_t destination_object = rex::GuestPtr<SharedRef>(destination)->object;
   const RenderTexture* d = Texture(destination_object);
-  const std::vector<Tile> tiles = TilesOf(destination_object);
-  rex::GuestLocal<ScreenRectangle> rectangle;
-  for (uint32_t k = 0; k < tiles.size(); ++k) {
-    const Tile& tile = tiles[k];
-    gpu::GpuSetPredication(device, 2u << (2 * k));
-    FillRectangle(*rectangle, 0, 0, tile.right - tile.left, tile.bottom - tile.top, 1.0f, 1.0f);
-    gpu::GpuSetDepthStencil(device, 0);
-    gpu::GpuSetRenderTarget(device, 0, d->colour_surface);
+  ForEachTile(device, destination_object, 1.0f, [&](const Tile&, const rex::GuestLocal<ScreenRectangle>& rectangle) {
     RenderBindShader(renderer, 0, 0, 0);
-    gpu::GpuSetTexture(device, 0, s->alias_header, kSampler0Bit);
-    RenderWriteSamplerFilter(renderer, 0, kFilterNearest, kFilterNearest);
+    BindColourCopy(renderer, d->colour_surface, s->alias_header);
     SetPassState(device);
     Draw(device, rectangle);
     ShortRestore(renderer);
-  }
-  gpu::GpuSetPredication(device, 0);
-  gpu::GpuSetAlphaTestEnable(device, r->alpha_test_enable);
-  gpu::GpuSetAlphaBlendEnable(device, r->alpha_blend_enable);
-  gpu::GpuSetZEnable(device, r->z_enable);
-  gpu::GpuSetZWriteEnable(device, r->z_write_enable);
-  gpu::GpuSetZFunc(device, r->z_func);
-  gpu::GpuSetStencilEnable(device, r->stencil_enable);
-  gpu::GpuSetViewportEnable(device, 1);
-  gpu::GpuSetControlFlag(device, 0);
-  gpu::GpuSetCullMode(device, RestoredCull(r));
-  gpu::GpuResolve(device, d->multisample != 0 ? kResolveMultisampled : 0, 0, d->alias_header, 0, 0, 0, 0, 0.0f, 0,
-                  0);
+  });
+  RestoreAfterTiles(r);
+  gpu::GpuResolve(device, d->multisample != 0 ? kResolveMultisampled : 0, 0, d->alias_header, 0, 0, 0, 0, 0.0f, 0, 0);
 }
 REX_FUNC(RenderCopyDepth);

@@ -25,6 +25,18 @@ UserContextService* Service(uint32_t service) { return rex::GuestPtr<UserContext
 
 void EmptyQueue(GuestVector& queue) { queue.end = queue.begin; }
 
+// Appends an entry to a queue; a queue marked stale (already sent) is emptied first.
+template <typename Entry>
+void Enqueue(GuestVector& queue, uint8_t& stale, const Entry& entry) {
+  if (stale == 1) {
+    EmptyQueue(queue);
+    stale = 0;
+  }
+  rex::GuestLocal<Entry> local;
+  *local = entry;
+  GuestVectorAppend(rex::GuestAddressOf(&queue), local.address(), sizeof(Entry));
+}
+
 // The system's notification listener (the system object's listener component).
 uint32_t Listener() {
   const SystemObject& system = *qvr1::core::Require(&gSystem, "gSystem");
@@ -152,30 +164,13 @@ uint32_t UserContextServiceStop(uint32_t service) {
 void UserContextServiceQueueContext(uint32_t service, int32_t user, uint32_t id, uint32_t value) {
   if (user < 0) return;
   UserContextService* s = Service(service);
-  if (s->contexts_stale == 1) {
-    EmptyQueue(s->contexts);
-    s->contexts_stale = 0;
-  }
-  rex::GuestLocal<UserContextEntry> entry;
-  entry->user = user;
-  entry->id = id;
-  entry->value = value;
-  GuestVectorAppend(rex::GuestAddressOf(&s->contexts), entry.address(), sizeof(UserContextEntry));
+  Enqueue(s->contexts, s->contexts_stale, UserContextEntry{.user = user, .id = id, .value = value});
 }
 
 void UserContextServiceQueueProperty(uint32_t service, int32_t user, uint32_t id, uint32_t a, uint32_t b) {
   if (user < 0) return;
   UserContextService* s = Service(service);
-  if (s->properties_stale == 1) {
-    EmptyQueue(s->properties);
-    s->properties_stale = 0;
-  }
-  rex::GuestLocal<UserPropertyEntry> entry;
-  entry->user = user;
-  entry->id = id;
-  entry->a = a;
-  entry->b = b;
-  GuestVectorAppend(rex::GuestAddressOf(&s->properties), entry.address(), sizeof(UserPropertyEntry));
+  Enqueue(s->properties, s->properties_stale, UserPropertyEntry{.user = user, .id = id, .a = a, .b = b});
 }
 
 uint32_t UserContextServiceGetUserCount(uint32_t service) { return Service(service)->user_count; }

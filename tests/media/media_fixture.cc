@@ -7,9 +7,9 @@
 #include "media/file/platform_device.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
-#include "rex/filesystem/host_path_device.h"
 #include "sdk/sys/files.h"
 #include "sdk/sys/threads.h"
+#include "tests/support/host_folder_mount.h"
 
 namespace {
 
@@ -39,10 +39,7 @@ std::vector<std::string> MediaTest::TakeReports() {
 
 void MediaFolderTest::SetUp() {
   MediaTest::SetUp();
-  auto device = std::make_unique<rex::filesystem::HostPathDevice>("hdd:", folder_.path(), false);
-  ASSERT_TRUE(device->Initialize());
-  ASSERT_TRUE(vfs_.RegisterDevice(std::move(device)));
-  sdk::sys::AttachFileSystem(&vfs_);
+  ASSERT_TRUE(AttachHostFolder(vfs_, folder_.path(), false));
   MediaPlatformDevStart();
   GuestBuffer root("hdd:\\");
   MediaPlatformDevSetRoot(root);

@@ -5,23 +5,12 @@
 #include "sdk/sys/decompression.h"
 #include "sdk/sys/memory.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/lzx_file.h"
 
 namespace {
 
 using namespace sdk::sys;
-
-// One LZX stream of a single uncompressed block: no E8 translation, block type
-// 3, 24-bit size, padding to 16 bits, the three repeat offsets, the bytes.
-std::vector<uint8_t> UncompressedLzx(const std::vector<uint8_t>& payload) {
-  const uint32_t size = static_cast<uint32_t>(payload.size());
-  const uint32_t bits = (0u << 31) | (3u << 28) | (size << 4);  // 1 + 3 + 24 bits, then 4 padding bits
-  std::vector<uint8_t> stream = {static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24),
-                                 static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8)};
-  for (int r = 0; r < 3; ++r) stream.insert(stream.end(), {1, 0, 0, 0});
-  stream.insert(stream.end(), payload.begin(), payload.end());
-  if (size % 2 != 0) stream.push_back(0);
-  return stream;
-}
+using qvr1::testing::UncompressedLzxBlock;
 
 class SysDecompressionTest : public qvr1::testing::GuestTest {
  protected:
@@ -53,14 +42,14 @@ class SysDecompressionTest : public qvr1::testing::GuestTest {
 
 TEST_F(SysDecompressionTest, UncompressedBlockExpandsToItsPayload) {
   const std::vector<uint8_t> payload = {'h', 'e', 'l', 'l', 'o', ' ', 'l', 'z', 'x'};
-  const auto [result, produced] = Expand(UncompressedLzx(payload), 9);
+  const auto [result, produced] = Expand(UncompressedLzxBlock(payload), 9);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(produced, 9u);
   EXPECT_EQ(std::memcmp(rex::GuestPtr(memory_ + kDestination), payload.data(), 9), 0);
 }
 
 TEST_F(SysDecompressionTest, DamagedOrShortStreamsFailWithNothingProduced) {
-  std::vector<uint8_t> cut = UncompressedLzx(std::vector<uint8_t>(200, 7));
+  std::vector<uint8_t> cut = UncompressedLzxBlock(std::vector<uint8_t>(200, 7));
   cut.resize(40);
   std::vector<uint8_t> garbage(64, 0xFF);
   for (const auto& stream : {cut, garbage}) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "rex/filesystem/host_path_device.h"
 #include "rex/filesystem/virtual_file_system.h"
 #include "sdk/sys/files.h"
 #include "sdk/sys/last_error.h"
@@ -11,6 +10,7 @@
 #include "tests/rex/filesystem/temp_folder.h"
 #include "tests/sdk/guest_text.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/host_folder_mount.h"
 
 namespace {
 
@@ -24,10 +24,7 @@ class SysFiles : public qvr1::testing::GuestTest {
     folder_.Write("data/Stage.afs", std::string(3000, 'S'));
     folder_.Write("data/adx_bgm.afs", "bgm");
     folder_.Write("data/sub/x.bin", "x");
-    auto device = std::make_unique<rex::filesystem::HostPathDevice>("game:", folder_.path() / "data", false);
-    ASSERT_TRUE(device->Initialize());
-    ASSERT_TRUE(vfs_.RegisterDevice(std::move(device)));
-    AttachFileSystem(&vfs_);
+    ASSERT_TRUE(qvr1::testing::AttachHostFolder(vfs_, folder_.path() / "data", false, "game:"));
   }
   void TearDown() override {
     AttachFileSystem(nullptr);

@@ -3,7 +3,6 @@
 // handles, failures that end only their own request, and path mapping.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,13 +19,13 @@
 #include "media/server/media_server.h"
 #include "rex/cpu/guest_stack.h"
 #include "sdk/sys/memory.h"
-#include "tests/game/platform/lzx_file.h"
-#include "rex/filesystem/host_path_device.h"
 #include "rex/filesystem/virtual_file_system.h"
 #include "sdk/sys/files.h"
-#include "sdk/sys/threads.h"
 #include "tests/sdk/guest_text.h"
+#include "tests/support/drive_until.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/host_folder_mount.h"
+#include "tests/support/lzx_file.h"
 #include "tests/support/scoped_temp_dir.h"
 #include "tests/support/game_data_fixture.h"
 
@@ -47,10 +46,7 @@ class LoaderTest : public qvr1::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    auto device = std::make_unique<rex::filesystem::HostPathDevice>("hdd:", folder_.path(), false);
-    ASSERT_TRUE(device->Initialize());
-    ASSERT_TRUE(vfs_.RegisterDevice(std::move(device)));
-    sdk::sys::AttachFileSystem(&vfs_);
+    ASSERT_TRUE(qvr1::testing::AttachHostFolder(vfs_, folder_.path(), false));
     *gSystemWork = work_;  // the pool looks up the blocks it frees in the system work block's lists
     heap_ = sdk::sys::SysVirtualAlloc(0, kHeapBytes, 0, 0);
     MemHeapConstruct(gGlobalHeap.address());
@@ -77,15 +73,9 @@ class LoaderTest : public qvr1::testing::GuestTest {
     GuestTest::TearDown();
   }
 
-  // Runs `pass` until `done` holds; fails the test after 20 s.
   template <typename Pass, typename Done>
   void DriveUntil(Pass pass, Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the loader never got there";
-      pass();
-      sdk::sys::SysSleep(0);  // yields to the workers; no timing is relied on
-    }
+    qvr1::testing::DriveUntil(pass, done, "the loader");
   }
 
   void Frame() {

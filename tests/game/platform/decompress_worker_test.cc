@@ -5,8 +5,8 @@
 #include "game/platform/decompress_worker.h"
 #include "game/platform/lzx_header.h"
 #include "rex/memory/guest_access.h"
-#include "tests/game/platform/lzx_file.h"
 #include "tests/game/platform/platform_fixture.h"
+#include "tests/support/lzx_file.h"
 
 namespace {
 
