@@ -1,7 +1,7 @@
 // The hot guest-record routines, built three times: for every x86-64 host,
-// for hosts with AVX (the one-instruction byte shuffle, eight single or four
-// double lanes) and for hosts with AVX2 and FMA (the fused double-precision
-// step). All builds give identical bits; record_kernel_calls.h picks the
+// for hosts with AVX (the one-instruction byte shuffle, four double lanes)
+// and for hosts with AVX2 and FMA (two matrix rows per register, the fused
+// double-precision step). All builds give identical bits; record_kernel_calls.h picks the
 // widest build the host runs. Arguments are host addresses of guest records.
 #pragma once
 

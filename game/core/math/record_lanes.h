@@ -6,10 +6,11 @@
 // product or sum is rounded to single, and a fused step widens its operands to
 // double, multiplies (exactly) and adds in double, and rounds the sum to
 // single. Negation flips the sign bit. The builds differ only in how many
-// lanes one instruction covers: the AVX builds take two matrix rows or four
-// double lanes at once, and the AVX2/FMA build forms the double-precision
-// product and sum with one fused instruction, which rounds once just as the
-// separate exact product and rounded sum do. All builds give identical bits.
+// lanes one instruction covers: the AVX builds take four double lanes at once,
+// and the AVX2/FMA build two matrix rows per register and forms the
+// double-precision product and sum with one fused instruction, which rounds
+// once just as the separate exact product and rounded sum do. All builds give
+// identical bits.
 //
 // A single-precision hardware fused multiply-add is not used: it rounds the
 // exact p * q + r to single once, while the definition rounds to double first;
@@ -166,10 +167,10 @@ inline void MultiplyRecords(const uint8_t* a, const uint8_t* b, uint8_t* out) {
 #if defined(__AVX2__)
   const __m256 b_twice[4] = {LoadRecord4Twice(b), LoadRecord4Twice(b + 16), LoadRecord4Twice(b + 32),
                              LoadRecord4Twice(b + 48)};
-  const __m256 upper = TwoRowsTimes(LoadRecord8(a), b_twice);
-  const __m256 lower = TwoRowsTimes(LoadRecord8(a + 32), b_twice);
-  StoreRecord8(out, upper);
-  StoreRecord8(out + 32, lower);
+  const __m256 rows01 = TwoRowsTimes(LoadRecord8(a), b_twice);
+  const __m256 rows23 = TwoRowsTimes(LoadRecord8(a + 32), b_twice);
+  StoreRecord8(out, rows01);
+  StoreRecord8(out + 32, rows23);
 #else
   StoreMatrixRecord(out, Multiply(LoadMatrixRecord(a), LoadMatrixRecord(b)));
 #endif
