@@ -2,15 +2,27 @@
 // records against glm's equivalents on host values, in the same run, printed
 // as ratios (the goal is within 1.5x while staying exact to the bit).
 //
-// Measured on an 8-core AMD EPYC guest with AVX but no AVX2, heavily loaded
-// (three runs each, ours / glm): product 1.52x, 1.76x, 1.70x (1.0x-1.3x in
-// quieter runs); point transform 4.8x, 5.1x, 5.1x; blend 3.1x, 2.7x, 3.0x
-// (1.9x-2.6x in quieter runs). The point transform and the blend cannot reach
-// 1.5x: every fused step must widen its operands to double and round its sum
-// to single before the next step, so a step costs five instructions where
-// glm's costs two, the records need a byte swap per four floats, and the
-// blend's dot product is a chain of three such rounded steps that glm sums
-// as one single-precision tree.
+// Measured on an 8-core AMD EPYC guest with AVX-512, AVX2 and FMA (the AVX2/FMA
+// build of the record kernels runs), pinned to one core, median of nine
+// randomly interleaved repetitions, three runs each, ours / glm, while other
+// builds shared the machine:
+//   before the AVX2/FMA build: product 1.56x, 1.64x, 1.55x; point transform
+//     5.17x, 5.15x, 5.26x; blend 2.72x, 2.74x, 2.67x
+//   with it: product 1.04x, 0.96x, 1.00x; point transform 5.07x, 5.05x, 4.83x;
+//     blend 2.83x, 2.80x, 2.78x
+// In a quieter period (five repetitions, not interleaved): product 1.40x ->
+// 0.81x, point transform 4.6x-4.7x -> 4.1x-4.2x, blend 2.1x both.
+// The point transform and the blend cannot reach 1.5x. Every fused step must
+// widen its operands to double and round its sum to single before the next
+// step (a single-precision hardware fused multiply-add rounds differently
+// near ties, see record_lanes.h), and on this host a conversion between four
+// singles and four doubles costs about 0.23 ns on the same pipes as the byte
+// shuffles (0.15 ns each) that guest records need. The point transform needs
+// 10 such conversions, 6 byte shuffles and 3 lane broadcasts (29 instructions,
+// about 3.6 ns of those pipes against 3.8 ns measured), while glm's takes 15
+// instructions with no conversion (0.9 ns); the blend needs 12 conversions (7
+// of them in the dot product's chain of three rounded sums), 3 byte shuffles
+// and 5 other shuffles, about 3.4 ns against 4.0 ns measured and glm's 1.9 ns.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -1,17 +1,19 @@
-// The hot guest-record routines, built twice: for every x86-64 host and for
-// hosts with AVX (which has the one-instruction byte shuffle and four double
-// lanes). Both builds give identical bits; record_kernel_calls.h picks the AVX
-// build when the host has it. Arguments are host addresses of guest records.
+// The hot guest-record routines, built three times: for every x86-64 host,
+// for hosts with AVX (the one-instruction byte shuffle, four double lanes)
+// and for hosts with AVX2 and FMA (two matrix rows per register, the fused
+// double-precision step). All builds give identical bits; record_kernel_calls.h picks the
+// widest build the host runs. Arguments are host addresses of guest records.
 #pragma once
 
 #include <cstdint>
 
 namespace qvr1::core {
 
-enum class KernelIsa { kBaseline, kAvx };
+enum class KernelIsa { kBaseline, kAvx, kAvx2Fma };
 
-// Defined in record_kernels_baseline.cc: whether this host runs the AVX build.
-extern const bool g_host_runs_avx_kernels;
+// Defined in record_kernels_baseline.cc: the widest build this host runs
+// (kBaseline until static initialisation has asked the processor).
+extern const KernelIsa g_host_kernel_isa;
 
 template <KernelIsa>
 void MultiplyMatrixRecords(const uint8_t* a, const uint8_t* b, uint8_t* out);

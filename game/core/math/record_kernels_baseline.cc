@@ -3,9 +3,11 @@
 
 namespace qvr1::core {
 
-const bool g_host_runs_avx_kernels = [] {
+const KernelIsa g_host_kernel_isa = [] {
   __builtin_cpu_init();  // may run before the constructor that sets up the CPU model
-  return __builtin_cpu_supports("avx") != 0;
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return KernelIsa::kAvx2Fma;
+  if (__builtin_cpu_supports("avx")) return KernelIsa::kAvx;
+  return KernelIsa::kBaseline;
 }();
 
 }  // namespace qvr1::core

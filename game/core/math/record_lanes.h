@@ -5,11 +5,20 @@
 // Each lane operation is the scalar operation it replaces: a single-precision
 // product or sum is rounded to single, and a fused step widens its operands to
 // double, multiplies (exactly) and adds in double, and rounds the sum to
-// single. Negation flips the sign bit. Nothing here depends on the instruction
-// set beyond the byte shuffle and the width of the double lanes, so the
-// baseline and the AVX builds of these routines give identical bits.
+// single. Negation flips the sign bit. The builds differ only in how many
+// lanes one instruction covers: the AVX builds take four double lanes at once,
+// and the AVX2/FMA build two matrix rows per register and forms the
+// double-precision product and sum with one fused instruction, which rounds
+// once just as the separate exact product and rounded sum do. All builds give
+// identical bits.
 //
-// This header is compiled both with and without AVX (record_kernels_*.cc), so
+// A single-precision hardware fused multiply-add is not used: it rounds the
+// exact p * q + r to single once, while the definition rounds to double first;
+// the two differ when the exact sum lies within half a double unit of a point
+// halfway between two singles (for example p = 1 + 2^-23, q = (1 - 2^-23) * 2^-24,
+// r = 1 + 2^-23 gives 0x3F800001 fused in single and 0x3F800002 by definition).
+//
+// This header is compiled with and without AVX (record_kernels_*.cc), so
 // everything in it has internal linkage: the linker must never pick a copy
 // built for AVX where the baseline one was meant.
 #pragma once
@@ -25,11 +34,16 @@
 namespace qvr1::core::lanes {
 namespace {
 
+#if defined(__SSSE3__)
+// The byte shuffle that reverses each 32-bit lane.
+inline __m128i ByteSwapMask() { return _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12); }
+#endif
+
 // Reverses the bytes of each 32-bit lane.
 inline __m128 ByteSwapped(__m128 value) {
   __m128i bits = _mm_castps_si128(value);
 #if defined(__SSSE3__)
-  bits = _mm_shuffle_epi8(bits, _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12));
+  bits = _mm_shuffle_epi8(bits, ByteSwapMask());
 #else
   bits = _mm_or_si128(_mm_slli_epi16(bits, 8), _mm_srli_epi16(bits, 8));
   bits = _mm_shufflehi_epi16(_mm_shufflelo_epi16(bits, 0xB1), 0xB1);
@@ -65,9 +79,15 @@ inline __m128 Splat(__m128 v) {
   return _mm_shuffle_ps(v, v, _MM_SHUFFLE(k, k, k, k));
 }
 
+#if defined(__AVX2__) && defined(__FMA__)
+#define QVR1_LANES_FUSED_DOUBLE 1
+#endif
+
 // p * q + r per lane, formed in double precision and rounded once, then to single.
 inline __m128 Fused(__m128 p, __m128 q, __m128 r) {
-#if defined(__AVX__)
+#if defined(QVR1_LANES_FUSED_DOUBLE)
+  return _mm256_cvtpd_ps(_mm256_fmadd_pd(_mm256_cvtps_pd(p), _mm256_cvtps_pd(q), _mm256_cvtps_pd(r)));
+#elif defined(__AVX__)
   return _mm256_cvtpd_ps(_mm256_add_pd(_mm256_mul_pd(_mm256_cvtps_pd(p), _mm256_cvtps_pd(q)), _mm256_cvtps_pd(r)));
 #else
   const auto low_pair = [](__m128 a, __m128 b, __m128 c) {
@@ -83,8 +103,14 @@ inline __m128 Fused(__m128 p, __m128 q, __m128 r) {
 // product rounded to single, then each other product (exact in double) added
 // in double and the sum rounded to single.
 inline float FusedDot(__m128 b, __m128 a) {
+#if defined(__AVX__)
+  const __m256d products = _mm256_mul_pd(_mm256_cvtps_pd(b), _mm256_cvtps_pd(a));
+  const __m128d xy = _mm256_castpd256_pd128(products);
+  const __m128d zw = _mm256_extractf128_pd(products, 1);
+#else
   const __m128d xy = _mm_mul_pd(_mm_cvtps_pd(b), _mm_cvtps_pd(a));
   const __m128d zw = _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(b, b)), _mm_cvtps_pd(_mm_movehl_ps(a, a)));
+#endif
   const auto add_rounded = [](__m128d product, __m128 sum) {
     return _mm_cvtsd_ss(sum, _mm_add_sd(product, _mm_cvtss_sd(product, sum)));
   };
@@ -107,12 +133,68 @@ inline Rows Multiply(const Rows& a, const Rows& b) {
   return {{RowTimes(a.row[0], b), RowTimes(a.row[1], b), RowTimes(a.row[2], b), RowTimes(a.row[3], b)}};
 }
 
+#if defined(__AVX2__)
+// Eight consecutive big-endian floats (two matrix rows) in one register.
+inline __m256 LoadRecord8(const uint8_t* source) {
+  return _mm256_castsi256_ps(_mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source)),
+                                                 _mm256_broadcastsi128_si256(ByteSwapMask())));
+}
+
+// Four big-endian floats in both halves of one register.
+inline __m256 LoadRecord4Twice(const uint8_t* source) {
+  return _mm256_castsi256_ps(
+      _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source))),
+                          _mm256_broadcastsi128_si256(ByteSwapMask())));
+}
+
+inline void StoreRecord8(uint8_t* target, __m256 value) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(target),
+                      _mm256_shuffle_epi8(_mm256_castps_si256(value), _mm256_broadcastsi128_si256(ByteSwapMask())));
+}
+
+// Two rows of a x b at once (one in each half): the same sums as RowTimes.
+inline __m256 TwoRowsTimes(__m256 a, const __m256 (&b)[4]) {
+  __m256 sum = _mm256_add_ps(_mm256_setzero_ps(), _mm256_mul_ps(_mm256_permute_ps(a, 0x00), b[0]));
+  sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_permute_ps(a, 0x55), b[1]));
+  sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_permute_ps(a, 0xAA), b[2]));
+  return _mm256_add_ps(sum, _mm256_mul_ps(_mm256_permute_ps(a, 0xFF), b[3]));
+}
+#endif
+
+// The product of two matrix records stored as a record; every input is
+// loaded before the output is stored, so out may be an input.
+inline void MultiplyRecords(const uint8_t* a, const uint8_t* b, uint8_t* out) {
+#if defined(__AVX2__)
+  const __m256 b_twice[4] = {LoadRecord4Twice(b), LoadRecord4Twice(b + 16), LoadRecord4Twice(b + 32),
+                             LoadRecord4Twice(b + 48)};
+  const __m256 rows01 = TwoRowsTimes(LoadRecord8(a), b_twice);
+  const __m256 rows23 = TwoRowsTimes(LoadRecord8(a + 32), b_twice);
+  StoreRecord8(out, rows01);
+  StoreRecord8(out + 32, rows23);
+#else
+  StoreMatrixRecord(out, Multiply(LoadMatrixRecord(a), LoadMatrixRecord(b)));
+#endif
+}
+
 // The point p (w ignored) through m: row 3 plus p.x * row 0, then p.y * row 1,
 // then p.z * row 2, each a fused step.
 inline __m128 TransformPoint(__m128 p, const Rows& m) {
+#if defined(QVR1_LANES_FUSED_DOUBLE)
+  // The point and the rows are widened once; only the running sum goes back
+  // to single (and out again) between the steps.
+  const __m256d point = _mm256_cvtps_pd(p);
+  const auto step = [&](int row, __m256d element, __m256d sum) {
+    return _mm256_fmadd_pd(element, _mm256_cvtps_pd(m.row[row]), sum);
+  };
+  const auto rounded = [](__m256d sum) { return _mm256_cvtps_pd(_mm256_cvtpd_ps(sum)); };
+  __m256d sum = step(0, _mm256_permute4x64_pd(point, 0x00), _mm256_cvtps_pd(m.row[3]));
+  sum = step(1, _mm256_permute4x64_pd(point, 0x55), rounded(sum));
+  return _mm256_cvtpd_ps(step(2, _mm256_permute4x64_pd(point, 0xAA), rounded(sum)));
+#else
   __m128 sum = Fused(Splat<0>(p), m.row[0], m.row[3]);
   sum = Fused(Splat<1>(p), m.row[1], sum);
   return Fused(Splat<2>(p), m.row[2], sum);
+#endif
 }
 
 // The blend (1 - t) * a + t * b', where b' is b negated when the dot product
@@ -126,3 +208,5 @@ inline __m128 NlerpBlend(__m128 a, __m128 b, float t, float zero, float one) {
 
 }  // namespace
 }  // namespace qvr1::core::lanes
+
+#undef QVR1_LANES_FUSED_DOUBLE

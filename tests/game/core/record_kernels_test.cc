@@ -1,6 +1,6 @@
 // The lane kernels of the matrix product, the point transform and the
-// quaternion blend against the scalar definitions they replace, for both the
-// baseline and the AVX build, on 100 000 random inputs each: ordinary values,
+// quaternion blend against the scalar definitions they replace, for the
+// baseline, the AVX and the AVX2/FMA build, on 100 000 random inputs each: ordinary values,
 // every special value (signed zeros, subnormals, infinities, NaN, huge values)
 // and raw bit patterns. Every output must match to the bit; a NaN result need
 // only be NaN on both sides.
@@ -141,6 +141,7 @@ void ExpectAllMatch(int outputs, const std::function<void(Floats&, Floats&, floa
 // Calls f with the build as a compile-time constant (f(build) uses build.value).
 template <typename F>
 void WithBuild(KernelIsa isa, F&& f) {
+  if (isa == KernelIsa::kAvx2Fma) return f(std::integral_constant<KernelIsa, KernelIsa::kAvx2Fma>{});
   if (isa == KernelIsa::kAvx) return f(std::integral_constant<KernelIsa, KernelIsa::kAvx>{});
   f(std::integral_constant<KernelIsa, KernelIsa::kBaseline>{});
 }
@@ -153,7 +154,7 @@ void Decode(const std::array<uint8_t, 4 * N>& record, float* out) {
 class RecordKernelsTest : public ::testing::TestWithParam<KernelIsa> {
  protected:
   void SetUp() override {
-    if (GetParam() == KernelIsa::kAvx && !qvr1::core::g_host_runs_avx_kernels) GTEST_SKIP() << "no AVX on this host";
+    if (GetParam() > qvr1::core::g_host_kernel_isa) GTEST_SKIP() << "this host cannot run the build";
   }
 
   RandomFloats random_;
@@ -216,7 +217,53 @@ TEST_P(RecordKernelsTest, QuaternionBlendMatchesTheScalarDefinition) {
       [](const Floats& a, const Floats& b, float t) { return ReferenceNlerp(a, b, t); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, RecordKernelsTest, ::testing::Values(KernelIsa::kBaseline, KernelIsa::kAvx),
-                         [](const auto& info) { return info.param == KernelIsa::kAvx ? "Avx" : "Baseline"; });
+// A fused step whose exact sum lies just off a point halfway between two
+// singles: rounded to double it lands on that point and the tie goes to the
+// even single, where one single-precision rounding would go the other way.
+// p * q = 2^-24 - 2^-70 against r = +-(1 + 2^-23).
+TEST_P(RecordKernelsTest, FusedStepsRoundToDoubleBeforeSingle) {
+  const float p = std::bit_cast<float>(0x3F800001u);  // 1 + 2^-23
+  const float q = std::bit_cast<float>(0x337FFFFEu);  // (1 - 2^-23) * 2^-24
+  ASSERT_NE(std::bit_cast<uint32_t>(std::fma(p, q, p)), std::bit_cast<uint32_t>(Fma(p, q, p)));
+  WithBuild(GetParam(), [&](auto build) {
+    // Point transform: x = row 3 plus p.x * row 0, with y = z = 0 adding nothing.
+    Floats m{};
+    m[0] = q;
+    m[12] = p;
+    const Floats point{p, 0.0f, 0.0f, 1.0f};
+    const Record16 rm = Encode<16>(m.data());
+    const Record4 rp = Encode<4>(point.data());
+    Record4 moved{};
+    qvr1::core::TransformPointRecord<build.value>(rm.data(), rp.data(), moved.data());
+    float out[4];
+    Decode<4>(moved, out);
+    EXPECT_EQ(std::bit_cast<uint32_t>(out[0]), 0x3F800002u);
+
+    // Blend with t = -2^-23: u = 1 + 2^-23, and b (negated by the dot's sign)
+    // times t is -(1 + 2^-23).
+    const float t = -0x1p-23f;
+    const float a_values[4] = {q, q, q, q};
+    const float b_values[4] = {-8388609.0f, -8388609.0f, -8388609.0f, -8388609.0f};
+    const Record4 ra = Encode<4>(a_values), rb = Encode<4>(b_values);
+    Record4 blend{};
+    qvr1::core::NlerpQuatRecords<build.value>(ra.data(), rb.data(), t, 0.0f, 1.0f, blend.data());
+    Decode<4>(blend, out);
+    for (float component : out) EXPECT_EQ(std::bit_cast<uint32_t>(component), 0xBF800000u);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, RecordKernelsTest,
+                         ::testing::Values(KernelIsa::kBaseline, KernelIsa::kAvx, KernelIsa::kAvx2Fma),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case KernelIsa::kAvx2Fma:
+                               return "Avx2Fma";
+                             case KernelIsa::kAvx:
+                               return "Avx";
+                             case KernelIsa::kBaseline:
+                               break;
+                           }
+                           return "Baseline";
+                         });
 
 }  // namespace
