@@ -87,7 +87,7 @@ bool TryEnterCriticalSection(uint32_t record);
 // Whether the calling thread holds the section.
 bool OwnsCriticalSection(uint32_t record);
 
-inline void EnterCriticalSection(uint32_t record) {
+[[gnu::always_inline]] inline void EnterCriticalSection(uint32_t record) {
   CriticalSectionRecord& section = detail::RecordAt(record);
   const uint32_t me = ToGuestBits(CurrentThreadId());
   if (detail::ReEnter(section, me)) return;
@@ -97,7 +97,7 @@ inline void EnterCriticalSection(uint32_t record) {
 }
 
 // Leaving a section the calling thread does not hold is a fatal error.
-inline void LeaveCriticalSection(uint32_t record) {
+[[gnu::always_inline]] inline void LeaveCriticalSection(uint32_t record) {
   CriticalSectionRecord& section = detail::RecordAt(record);
   const uint32_t me = ToGuestBits(CurrentThreadId());
   auto owner = detail::Word(section.owner_thread);

@@ -38,7 +38,9 @@ struct ListIndex {
 // One operation's view of a heap and its blocks. The host address of guest
 // memory is read once: a store into a block may alias the global it comes
 // from, so reaching every block through that global would reload it after
-// each store.
+// each store. The steps of an allocation and a release are inlined into the
+// operation, where the view lives in registers; called apart, a store could
+// alias the view itself and force the same reloads.
 class HeapView {
  public:
   explicit HeapView(uint32_t heap_address)
@@ -61,7 +63,7 @@ class HeapView {
   // Puts a free block of a known size at the front of its list and marks it as
   // the free predecessor of the block after it. No word of the block is read,
   // so the writes into blocks far apart overlap.
-  void Link(uint32_t block, uint32_t size) const {
+  [[gnu::always_inline]] void Link(uint32_t block, uint32_t size) const {
     const ListIndex index(size);
     MemSizeClass& size_class = heap_.classes[index.size_class];
     size_class.list_bitmap |= Bit(index.list);
@@ -79,7 +81,7 @@ class HeapView {
 
   // Takes a block out of its list and links it to itself. The next block's
   // predecessor word is left to the caller, who may write it anyway.
-  void Unlink(uint32_t block, ListIndex index) const {
+  [[gnu::always_inline]] void Unlink(uint32_t block, ListIndex index) const {
     MemFreeNode& node = Node(block);
     const uint32_t next = node.next;
     const uint32_t previous = node.previous;
@@ -104,7 +106,7 @@ class HeapView {
   // Rounds size_in_out up to the size handed out and returns the first block of
   // the first list whose every block is at least that large, or 0; the block
   // stays listed.
-  uint32_t FirstFit(uint32_t& size_in_out, ListIndex& found) const {
+  [[gnu::always_inline]] uint32_t FirstFit(uint32_t& size_in_out, ListIndex& found) const {
     const uint32_t size = size_in_out < kMinimumBlock ? kMinimumBlock : (size_in_out + 15) & ~15u;
     size_in_out = size;
     if (size > kMemHeapBlockLimit) return 0;
@@ -127,7 +129,7 @@ class HeapView {
 
   // Takes a block for `size` payload bytes, split when the rest makes a block
   // of its own; returns the payload (0 when nothing fits) and the block size.
-  uint32_t AllocBlock(uint32_t size, uint32_t& block_size) const {
+  [[gnu::always_inline]] uint32_t AllocBlock(uint32_t size, uint32_t& block_size) const {
     uint32_t want = size + kBlockHeaderSize;
     ListIndex index(0, 0);
     const uint32_t block = FirstFit(want, index);
@@ -150,7 +152,7 @@ class HeapView {
     return block + kBlockHeaderSize;
   }
 
-  void ReleaseBlock(uint32_t payload) const {
+  [[gnu::always_inline]] void ReleaseBlock(uint32_t payload) const {
     uint32_t block = payload - kBlockHeaderSize;
     uint32_t size = Node(block).size;
     const uint32_t predecessor = Node(block).previous_physical;
@@ -174,7 +176,7 @@ class HeapView {
   }
 
   // The allocation proper; the caller holds the heap's lock.
-  uint32_t Allocate(uint32_t size, uint32_t need, uint32_t alignment) const {
+  [[gnu::always_inline]] uint32_t Allocate(uint32_t size, uint32_t need, uint32_t alignment) const {
     if (uint64_t{heap_.size} < uint64_t{heap_.bytes_in_use} + need) return 0;
     uint32_t block_size = 0;
     const uint32_t payload = AllocBlock(need, block_size);
@@ -202,12 +204,15 @@ class HeapView {
 // for aligning and the allocation header), or 0 for a request the heap refuses
 // before taking its lock: size 0, a bad alignment, or size arithmetic that
 // would leave 32 bits.
-uint32_t NeedOf(uint32_t size, uint32_t alignment) {
+[[gnu::noinline]] uint32_t RefuseAlignment(uint32_t alignment) {
+  rex::log::Cpu().error("MemHeapAlloc: alignment {} is not a power of two", alignment);
+  return 0;
+}
+
+[[gnu::always_inline]] inline uint32_t NeedOf(uint32_t size, uint32_t alignment) {
   if (size == 0) return 0;
-  if (!IsPowerOfTwo(alignment)) [[unlikely]] {
-    rex::log::Cpu().error("MemHeapAlloc: alignment {} is not a power of two", alignment);
-    return 0;
-  }
+  if (!IsPowerOfTwo(alignment)) [[unlikely]]
+    return RefuseAlignment(alignment);
   const uint64_t need = ((uint64_t{size} + alignment - 1) | (alignment - 1)) + kAllocationHeaderSize;
   if (need + kBlockHeaderSize > UINT32_MAX) return 0;
   return static_cast<uint32_t>(need);
