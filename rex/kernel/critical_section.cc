@@ -5,9 +5,7 @@
 namespace rex::kernel {
 namespace detail {
 
-void BadRecord(uint32_t record) {
-  Fatal("critical section at 0x{:08X} is not a 4-byte aligned record", record);
-}
+void BadRecord(uint32_t record) { Fatal("critical section at 0x{:08X} is not a 4-byte aligned record", record); }
 
 void LeftWithoutOwning(uint32_t record, uint32_t thread, uint32_t owner) {
   Fatal("thread {} left critical section 0x{:08X}, which thread {} holds", thread, record, owner);
