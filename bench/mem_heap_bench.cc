@@ -9,6 +9,9 @@
 
 #include "bench/times_reporter.h"
 
+#include <malloc.h>
+
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -62,7 +65,10 @@ struct GuestHeapUnderTest {
 };
 
 struct HostMalloc {
-  explicit HostMalloc(uint32_t) {}
+  // Like the heap's region, memory malloc has once touched stays with the
+  // process: freeing at the top of its arena does not hand pages back to the
+  // system, to be faulted in again inside the timed loop.
+  explicit HostMalloc(uint32_t) { mallopt(M_TRIM_THRESHOLD, INT_MAX); }
   static void* Allocate(uint32_t size) { return std::malloc(size); }
   static void Free(void* pointer) { std::free(pointer); }
 };

@@ -10,11 +10,18 @@
 //   +12 recursion count
 //   +16 owning thread id (0 when free)
 //   +20 two reserved words
+//
+// Entering and leaving are inline: without contention each is one owner check
+// and one atomic operation on the lock word, comparing words as they lie in
+// guest memory; waiting and waking are out of line.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "rex/base/byte_order.h"
+#include "rex/cpu/ppc_context.h"
+#include "rex/memory/guest_access.h"
 
 namespace rex::kernel {
 
@@ -30,13 +37,83 @@ REX_CHECK_SIZE(CriticalSectionRecord, 28);
 
 inline constexpr uint32_t kCriticalSectionSize = sizeof(CriticalSectionRecord);
 
+namespace detail {
+
+// Lock word values as they lie in guest memory (big-endian images of 0, 1, 2).
+inline constexpr uint32_t kFree = 0;
+inline constexpr uint32_t kHeld = ToGuestBits<uint32_t>(1);
+inline constexpr uint32_t kContended = ToGuestBits<uint32_t>(2);
+
+[[noreturn]] void BadRecord(uint32_t record);
+[[noreturn]] void LeftWithoutOwning(uint32_t record, uint32_t thread, uint32_t owner);
+// Waits for a held lock after a failed attempt that found it in `state`.
+void WaitForLock(CriticalSectionRecord& section, uint32_t state);
+void WakeWaiter(CriticalSectionRecord& section);
+
+inline CriticalSectionRecord& RecordAt(uint32_t record) {
+  if (record == 0 || (record & 3) != 0) [[unlikely]]
+    BadRecord(record);
+  return *GuestPtr<CriticalSectionRecord>(record);
+}
+
+// A word of the record as an atomic host word in guest byte order.
+inline std::atomic_ref<uint32_t> Word(be<uint32_t>& field) {
+  return std::atomic_ref<uint32_t>(*reinterpret_cast<uint32_t*>(&field));
+}
+
+// Re-entry by the owner: true when the calling thread (in guest byte order) held it already.
+inline bool ReEnter(CriticalSectionRecord& section, uint32_t me) {
+  if (Word(section.owner_thread).load(std::memory_order_relaxed) != me) return false;
+  section.recursion_count += 1;
+  return true;
+}
+
+// One attempt to take a free lock; on failure `state` holds the lock word found.
+inline bool TryTake(CriticalSectionRecord& section, uint32_t& state) {
+  state = kFree;
+  return Word(section.lock_word).compare_exchange_strong(state, kHeld, std::memory_order_acquire);
+}
+
+inline void TakeOwnership(CriticalSectionRecord& section, uint32_t me) {
+  Word(section.owner_thread).store(me, std::memory_order_relaxed);
+  section.recursion_count = 1;
+}
+
+}  // namespace detail
+
 // The record's guest address must be a multiple of 4.
 void InitializeCriticalSection(uint32_t record, uint32_t spin_count = 0);
-void EnterCriticalSection(uint32_t record);
 bool TryEnterCriticalSection(uint32_t record);
-// Leaving a section the calling thread does not hold is a fatal error.
-void LeaveCriticalSection(uint32_t record);
 // Whether the calling thread holds the section.
 bool OwnsCriticalSection(uint32_t record);
+
+[[gnu::always_inline]] inline void EnterCriticalSection(uint32_t record) {
+  CriticalSectionRecord& section = detail::RecordAt(record);
+  const uint32_t me = ToGuestBits(CurrentThreadId());
+  if (detail::ReEnter(section, me)) return;
+  if (uint32_t state; !detail::TryTake(section, state)) [[unlikely]]
+    detail::WaitForLock(section, state);
+  detail::TakeOwnership(section, me);
+}
+
+// Leaving a section the calling thread does not hold is a fatal error.
+[[gnu::always_inline]] inline void LeaveCriticalSection(uint32_t record) {
+  CriticalSectionRecord& section = detail::RecordAt(record);
+  const uint32_t me = ToGuestBits(CurrentThreadId());
+  auto owner = detail::Word(section.owner_thread);
+  const uint32_t owner_bits = owner.load(std::memory_order_relaxed);
+  if (owner_bits != me) [[unlikely]]
+    detail::LeftWithoutOwning(record, FromGuestBits<uint32_t>(me), FromGuestBits<uint32_t>(owner_bits));
+  if (section.recursion_count.raw() != ToGuestBits<uint32_t>(1)) {
+    section.recursion_count -= 1;
+    return;
+  }
+  section.recursion_count = 0;
+  owner.store(0, std::memory_order_relaxed);
+  if (detail::Word(section.lock_word).exchange(detail::kFree, std::memory_order_release) == detail::kContended)
+      [[unlikely]] {
+    detail::WakeWaiter(section);
+  }
+}
 
 }  // namespace rex::kernel
