@@ -1,42 +1,35 @@
-# Guest areas: one static library per top-level area. Each area library
-# carries a generated registry source holding its zero-terminated table of
-# guest functions and its list of guest globals; the generator in tools/
-# writes all of them in one run over every area's sources.
+# Guest areas: one static library per area of tools/areas.txt, and the test and
+# bench executables whose own files register guest functions. Each carries a
+# generated registry source that defines the guest addresses of the functions
+# it registers; tools/gen_registry.py writes all of them in one run. Every
+# registering file registers its own functions when the program starts, so a
+# program holds the registrations of the files it links, and no more.
 
 set(QVR1_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
+set(QVR1_AREA_TABLE "${PROJECT_SOURCE_DIR}/tools/areas.txt")
 set_property(GLOBAL PROPERTY QVR1_AREAS "")
 
-# qvr1_add_area(<name> SOURCES <files...> [DEPENDS <libs...>])
+function(qvr1_register_area_sources name kind target sources)
+  set(registry "${QVR1_GENERATED_DIR}/registry_${name}.cc")
+  target_sources(${target} PRIVATE ${registry})
+  set_source_files_properties(${registry} PROPERTIES GENERATED TRUE)
+  set_property(GLOBAL APPEND PROPERTY QVR1_AREAS ${name})
+  set_property(GLOBAL PROPERTY QVR1_AREA_KIND_${name} ${kind})
+  set_property(GLOBAL PROPERTY QVR1_AREA_SOURCES_${name} ${sources})
+endfunction()
+
+# qvr1_add_area(<name> SOURCES <files...> [DEPENDS <libs...>]): an area's library.
+# DEPENDS names only areas before it in tools/areas.txt (and outside libraries).
 function(qvr1_add_area name)
   cmake_parse_arguments(AREA "" "" "SOURCES;DEPENDS" ${ARGN})
-  set(registry "${QVR1_GENERATED_DIR}/registry_${name}.cc")
   list(TRANSFORM AREA_SOURCES PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
-  add_library(${name} STATIC ${AREA_SOURCES} ${registry})
-  set_source_files_properties(${registry} PROPERTIES GENERATED TRUE)
+  add_library(${name} STATIC ${AREA_SOURCES})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
-  # Every registering translation unit references its area's anchor, which
-  # pulls the registry (and with it every registered function) into a link.
-  target_compile_definitions(${name} PRIVATE QVR1_AREA_ANCHOR=qvr1_area_anchor_${name})
   if(AREA_DEPENDS)
     target_link_libraries(${name} PUBLIC ${AREA_DEPENDS})
   endif()
-  set_property(GLOBAL APPEND PROPERTY QVR1_AREAS ${name})
-  # Areas of test doubles stay out of the program.
-  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/tests/" tests_position)
-  if(NOT tests_position EQUAL 0)
-    set_property(GLOBAL APPEND PROPERTY QVR1_LIBRARY_AREAS ${name})
-  endif()
-  set_property(GLOBAL PROPERTY QVR1_AREA_SOURCES_${name} ${AREA_SOURCES})
-endfunction()
-
-# The program's own source naming every library area's registry, so that a
-# link brings in every area's registered functions (most are reached only by
-# guest address). qvr1_link_all_areas(<target>) adds it to a target.
-function(qvr1_link_all_areas target)
-  set(anchors "${QVR1_GENERATED_DIR}/linked_areas.cc")
-  target_sources(${target} PRIVATE ${anchors})
-  set_source_files_properties(${anchors} PROPERTIES GENERATED TRUE)
-  add_dependencies(${target} qvr1_registries)
+  qvr1_register_area_sources(${name} library ${name} "${AREA_SOURCES}")
+  add_dependencies(${name} qvr1_registries)
 endfunction()
 
 # qvr1_area_sources(<area> <files...>): adds sources (relative to the calling
@@ -48,54 +41,38 @@ function(qvr1_area_sources area)
   set_property(GLOBAL APPEND PROPERTY QVR1_AREA_SOURCES_${area} ${files})
 endfunction()
 
-function(qvr1_generate_registries)
-  get_property(areas GLOBAL PROPERTY QVR1_AREAS)
-  set(manifest "${QVR1_GENERATED_DIR}/areas.txt")
-  set(manifest_text "")
-  set(all_sources "")
-  set(outputs "")
-  foreach(area IN LISTS areas)
-    get_property(sources GLOBAL PROPERTY QVR1_AREA_SOURCES_${area})
-    string(APPEND manifest_text "${area}\n")
-    foreach(src IN LISTS sources)
-      string(APPEND manifest_text "${area} ${src}\n")
-    endforeach()
-    list(APPEND all_sources ${sources})
-    list(APPEND outputs "${QVR1_GENERATED_DIR}/registry_${area}.cc")
+# qvr1_link_whole_program(<target>): links every file of every area of the
+# program (the areas of tools/areas.txt outside tests/), so that functions
+# reached only by guest address are there.
+function(qvr1_link_whole_program target)
+  file(STRINGS "${QVR1_AREA_TABLE}" lines REGEX "^[a-z]")
+  set(areas "")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "^([a-z0-9_]+)[ ]+([^ ]+)" _ "${line}")
+    set(area "${CMAKE_MATCH_1}")
+    set(folder "${CMAKE_MATCH_2}")
+    if(NOT folder MATCHES "^tests/" AND TARGET ${area})
+      list(APPEND areas ${area})
+    endif()
   endforeach()
-  file(MAKE_DIRECTORY "${QVR1_GENERATED_DIR}")
-  get_property(library_areas GLOBAL PROPERTY QVR1_LIBRARY_AREAS)
-  foreach(area IN LISTS library_areas)
-    string(APPEND manifest_text "library ${area}\n")
-  endforeach()
-  list(APPEND outputs "${QVR1_GENERATED_DIR}/linked_areas.cc")
-  file(CONFIGURE OUTPUT "${manifest}" CONTENT "${manifest_text}")
-  add_custom_command(
-    OUTPUT ${outputs} "${QVR1_GENERATED_DIR}/guest_registry.stamp"
-    COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/tools/gen_registry.py"
-            --manifest "${manifest}" --out "${QVR1_GENERATED_DIR}"
-    DEPENDS "${PROJECT_SOURCE_DIR}/tools/gen_registry.py" "${manifest}" ${all_sources}
-    COMMENT "Generating the guest function and global registries"
-    VERBATIM)
-  add_custom_target(qvr1_registries DEPENDS ${outputs})
   foreach(area IN LISTS areas)
-    add_dependencies(${area} qvr1_registries)
+    # The objects themselves, not the archive: a link takes from an archive only
+    # the files whose symbols it needs. The archive still brings the area's own dependencies.
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${area}>)
+    target_link_libraries(${target} PRIVATE ${area})
   endforeach()
 endfunction()
 
-
 # An executable whose own files register guest functions (test fixtures,
-# benchmarks) is an area of its own, with its own registry.
+# benchmarks): its registrations take addresses from the range that test and
+# bench programs share.
 function(qvr1_add_area_executable name)
   cmake_parse_arguments(EXE "" "" "SOURCES;LIBS" ${ARGN})
-  set(registry "${QVR1_GENERATED_DIR}/registry_${name}.cc")
   list(TRANSFORM EXE_SOURCES PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
-  add_executable(${name} ${EXE_SOURCES} ${registry})
-  set_source_files_properties(${registry} PROPERTIES GENERATED TRUE)
-  target_compile_definitions(${name} PRIVATE QVR1_AREA_ANCHOR=qvr1_area_anchor_${name})
+  add_executable(${name} ${EXE_SOURCES})
   target_link_libraries(${name} PRIVATE ${EXE_LIBS})
-  set_property(GLOBAL APPEND PROPERTY QVR1_AREAS ${name})
-  set_property(GLOBAL PROPERTY QVR1_AREA_SOURCES_${name} ${EXE_SOURCES})
+  qvr1_register_area_sources(${name} executable ${name} "${EXE_SOURCES}")
+  add_dependencies(${name} qvr1_registries)
 endfunction()
 
 # qvr1_add_test_suite(<name> SOURCES <files...> LIBS <libs...> [PROPERTIES <test properties...>]):
@@ -106,4 +83,58 @@ function(qvr1_add_test_suite name)
   qvr1_add_area_executable(${name} SOURCES ${SUITE_SOURCES}
     LIBS ${SUITE_LIBS} qvr1_test_support GTest::gtest GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${SUITE_PROPERTIES})
+endfunction()
+
+# Writes the manifest the generator reads and the table of every area's and
+# executable's link dependencies that tools/check_layers.py checks.
+function(qvr1_generate_registries)
+  get_property(areas GLOBAL PROPERTY QVR1_AREAS)
+  set(manifest "${QVR1_GENERATED_DIR}/areas.txt")
+  set(manifest_text "")
+  set(links_text "")
+  set(all_sources "")
+  set(outputs "")
+  foreach(area IN LISTS areas)
+    get_property(kind GLOBAL PROPERTY QVR1_AREA_KIND_${area})
+    get_property(sources GLOBAL PROPERTY QVR1_AREA_SOURCES_${area})
+    string(APPEND manifest_text "area ${area} ${kind}\n")
+    foreach(src IN LISTS sources)
+      string(APPEND manifest_text "${area} ${src}\n")
+    endforeach()
+    list(APPEND all_sources ${sources})
+    list(APPEND outputs "${QVR1_GENERATED_DIR}/registry_${area}.cc")
+  endforeach()
+  file(MAKE_DIRECTORY "${QVR1_GENERATED_DIR}")
+  file(CONFIGURE OUTPUT "${manifest}" CONTENT "${manifest_text}")
+  add_custom_command(
+    OUTPUT ${outputs} "${QVR1_GENERATED_DIR}/guest_registry.stamp"
+    COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/tools/gen_registry.py"
+            --manifest "${manifest}" --areas "${QVR1_AREA_TABLE}" --out "${QVR1_GENERATED_DIR}"
+    DEPENDS "${PROJECT_SOURCE_DIR}/tools/gen_registry.py" "${QVR1_AREA_TABLE}" "${manifest}" ${all_sources}
+    COMMENT "Generating the guest registries"
+    VERBATIM)
+  add_custom_target(qvr1_registries DEPENDS ${outputs})
+endfunction()
+
+# Writes build/generated/links.txt: "<target> <source folder> <linked item>"
+# for every library and executable of the tree, for the layer check.
+function(qvr1_write_link_table)
+  set(targets "")
+  get_property(folders DIRECTORY "${PROJECT_SOURCE_DIR}" PROPERTY SUBDIRECTORIES)
+  set(queue ${folders})
+  while(queue)
+    list(POP_FRONT queue folder)
+    get_property(children DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
+    list(APPEND queue ${children})
+    get_property(folder_targets DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS folder_targets)
+      get_target_property(type ${target} TYPE)
+      if(type MATCHES "STATIC_LIBRARY|EXECUTABLE|OBJECT_LIBRARY|INTERFACE_LIBRARY")
+        file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${folder}")
+        string(APPEND text "${target} ${relative} $<JOIN:$<TARGET_PROPERTY:${target},LINK_LIBRARIES>, >\n")
+        string(APPEND text "${target} ${relative} $<JOIN:$<TARGET_PROPERTY:${target},INTERFACE_LINK_LIBRARIES>, >\n")
+      endif()
+    endforeach()
+  endwhile()
+  file(GENERATE OUTPUT "${QVR1_GENERATED_DIR}/links.txt" CONTENT "${text}")
 endfunction()

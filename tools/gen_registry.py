@@ -1,20 +1,32 @@
 #!/usr/bin/env python3
-"""Writes the guest registries: one C++ source per area with its
-zero-terminated table of guest functions and its list of guest globals.
+"""Writes the guest registries: one C++ source per area that defines the
+guest address of each function the area registers.
 
 Reads the registration lines (REX_FUNC, REX_FUNC_AT, REX_FUNC_IN,
 REX_FUNC_IN_AT, REX_GLOBAL, REX_GLOBAL_AT) of every source named in the
-manifest ("<area>" and "<area> <path>" lines, and "library <area>" for
-the areas the program links whole). Functions without a fixed address get
-consecutive addresses from the generated range in name order. Two
-registrations at one address, or one name registered twice, fail the build
-with both names. Files are only rewritten when their text changes.
+manifest: "area <name> library|executable" lines, then "<name> <path>"
+lines. Each registering translation unit registers its own functions at
+static initialisation, with the address defined here, so a program holds
+the registrations of exactly the files it links.
+
+Addresses: a function with a fixed address keeps it; the others of a
+library area get consecutive addresses in name order from the area's own
+base (tools/areas.txt), so that one area's addresses never move when
+another area or a test adds a function. Test and bench executables share
+one range of their own, outside every library area's.
+
+The build fails, naming the places, on a registration line the patterns
+cannot read, on an area missing from tools/areas.txt, and on two
+registrations of one name or one address that can meet in a program.
+Files are only rewritten when their text changes.
 """
 import argparse
 import pathlib
 import re
 import sys
 
+AREA_SPAN = 0x100000            # guest address bytes of one area: 262,144 functions
+EXECUTABLE_BASE = 0x9F000000    # the range shared by test and bench executables
 GENERATED_BASE = 0x90000000
 GENERATED_END = 0xA0000000
 
@@ -28,6 +40,7 @@ PATTERNS = [
     ("global", re.compile(r"\bREX_GLOBAL\s*\(\s*[^;]+?\s*,\s*" + IDENT + r"\s*\)")),
     ("global", re.compile(r"\bREX_GLOBAL_AT\s*\(\s*[^;]+?\s*,\s*" + IDENT + r"\s*,\s*" + ADDRESS + r"\s*\)")),
 ]
+ANY_REGISTRATION = re.compile(r"\bREX_(FUNC|FUNC_AT|FUNC_IN|FUNC_IN_AT|GLOBAL|GLOBAL_AT)\b")
 COMMENTS = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 
 
@@ -40,24 +53,13 @@ class Registration:
         self.where = where
 
 
-def scan(area, path):
-    text = COMMENTS.sub(lambda m: "\n" * m.group(0).count("\n"), path.read_text(encoding="utf-8"))
-    found = []
-    for line_number, line in enumerate(text.splitlines(), 1):
-        if line.lstrip().startswith("#"):
-            continue  # the macros' own definitions
-        for kind, pattern in PATTERNS:
-            for match in pattern.finditer(line):
-                groups = match.groups()
-                where = f"{path}:{line_number}"
-                if kind == "function_in":
-                    space, name = groups[0], groups[1]
-                    address = int(groups[2], 16) if len(groups) > 2 else None
-                    found.append(Registration("function", f"{space}__{name}", f"{space}::{name}", address, where))
-                else:
-                    address = int(groups[1], 16) if len(groups) > 1 else None
-                    found.append(Registration(kind.split("_")[0], groups[0], groups[0], address, where))
-    return found
+class Area:
+    def __init__(self, name, kind):
+        self.name = name
+        self.kind = kind          # "library" or "executable"
+        self.paths = []
+        self.registrations = []
+        self.base = None
 
 
 def fail(message):
@@ -65,59 +67,97 @@ def fail(message):
     sys.exit(1)
 
 
-def assign_addresses(registrations):
-    by_symbol = {}
-    for reg in registrations:
-        key = (reg.kind, reg.symbol)
-        if key in by_symbol:
-            fail(f"{reg.display} is registered twice: {by_symbol[key].where} and {reg.where}")
-        by_symbol[key] = reg
+def scan(path):
+    text = COMMENTS.sub(lambda m: "\n" * m.group(0).count("\n"), path.read_text(encoding="utf-8"))
+    found = []
+    for line_number, line in enumerate(text.splitlines(), 1):
+        if line.lstrip().startswith("#"):
+            continue  # the macros' own definitions
+        where = f"{path}:{line_number}"
+        matched = 0
+        for kind, pattern in PATTERNS:
+            for match in pattern.finditer(line):
+                matched += 1
+                groups = match.groups()
+                if kind == "function_in":
+                    space, name = groups[0], groups[1]
+                    address = int(groups[2], 16) if len(groups) > 2 else None
+                    found.append(Registration("function", f"{space}__{name}", f"{space}::{name}", address, where))
+                else:
+                    address = int(groups[1], 16) if len(groups) > 1 else None
+                    found.append(Registration(kind.split("_")[0], groups[0], groups[0], address, where))
+        if len(ANY_REGISTRATION.findall(line)) != matched:
+            fail(f"{where}: a registration the generator cannot read (one per line, a plain name, "
+                 f"a literal hexadecimal address): {line.strip()}")
+    return found
+
+
+def read_area_table(path):
+    """tools/areas.txt: '<area> <folder> <base>' lines in layer order; '#' starts a comment."""
+    bases = {}
+    for number, raw in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        line = raw.split("#", 1)[0].split()
+        if not line:
+            continue
+        if len(line) != 3:
+            fail(f"{path}:{number}: expected '<area> <folder> <base address>'")
+        name, _, base = line
+        base = int(base, 16)
+        if base % AREA_SPAN or not GENERATED_BASE <= base < EXECUTABLE_BASE:
+            fail(f"{path}:{number}: the base of {name} must be a multiple of 0x{AREA_SPAN:X} "
+                 f"from 0x{GENERATED_BASE:08X} below 0x{EXECUTABLE_BASE:08X}")
+        for other, other_base in bases.items():
+            if other_base == base:
+                fail(f"{path}:{number}: {name} and {other} share the base 0x{base:08X}")
+        bases[name] = base
+    return bases
+
+
+def check_unique(registrations):
+    """Fails on a name or an address registered twice among registrations that meet in one program."""
+    by_key = {}
     by_address = {}
     for reg in registrations:
-        if reg.address is None:
+        key = (reg.kind, reg.symbol)
+        if key in by_key:
+            fail(f"{reg.display} is registered twice: {by_key[key].where} and {reg.where}")
+        by_key[key] = reg
+        if reg.kind == "function" and reg.address is not None:
+            if reg.address in by_address:
+                other = by_address[reg.address]
+                fail(f"duplicate guest address 0x{reg.address:08X}: {other.display} ({other.where}) "
+                     f"and {reg.display} ({reg.where})")
+            by_address[reg.address] = reg
+
+
+def check_fixed_addresses(area):
+    for reg in area.registrations:
+        if reg.kind != "function" or reg.address is None:
             continue
         if reg.address == 0 or reg.address > 0xFFFFFFFF:
             fail(f"{reg.display} at {reg.where} has the invalid address 0x{reg.address:X}")
         if GENERATED_BASE <= reg.address < GENERATED_END:
             fail(f"{reg.display} at {reg.where} uses 0x{reg.address:08X}, inside the range of generated addresses")
-        if reg.address in by_address:
-            other = by_address[reg.address]
-            fail(f"duplicate guest address 0x{reg.address:08X}: {other.display} ({other.where}) "
-                 f"and {reg.display} ({reg.where})")
-        by_address[reg.address] = reg
-    unplaced = sorted((r for r in registrations if r.kind == "function" and r.address is None),
+
+
+def assign_addresses(area):
+    unplaced = sorted((r for r in area.registrations if r.kind == "function" and r.address is None),
                       key=lambda r: r.symbol)
+    if 4 * len(unplaced) > AREA_SPAN:
+        fail(f"area {area.name} registers {len(unplaced)} functions without a fixed address; "
+             f"its range holds {AREA_SPAN // 4}")
     for index, reg in enumerate(unplaced):
-        reg.address = GENERATED_BASE + 4 * index
-        if reg.address >= GENERATED_END:
-            fail("too many functions for the range of generated addresses")
+        reg.address = area.base + 4 * index
 
 
-def render(area, registrations):
-    functions = sorted((r for r in registrations if r.kind == "function"), key=lambda r: r.address)
-    globals_ = sorted((r for r in registrations if r.kind == "global"), key=lambda r: r.symbol)
-    out = ["// Generated by tools/gen_registry.py from the registrations of this area. Do not edit.",
-           '#include "rex/cpu/area_registry.h"', ""]
-    out += [f"extern const ::rex::NativeFunction rex_native_{r.symbol};" for r in functions]
-    out += [f"extern ::rex::GuestGlobalSlot rex_global_{r.symbol};" for r in globals_]
-    out += ["", f"extern const int qvr1_area_anchor_{area};", f"const int qvr1_area_anchor_{area} = 0;", "",
-            "namespace {", "", "const ::rex::FunctionEntry kFunctions[] = {"]
-    out += [f'    {{0x{r.address:08X}u, rex_native_{r.symbol}, "{r.display}"}},' for r in functions]
-    out += ["    {0, nullptr, nullptr},", "};", "", "::rex::GuestGlobalSlot* const kGlobals[] = {"]
-    out += [f"    &rex_global_{r.symbol}," for r in globals_]
-    out += ["    nullptr,", "};", "", "const ::rex::AreaRegistry kRegistry(kFunctions, kGlobals);", "",
-            "}  // namespace", ""]
-    return "\n".join(out)
-
-
-def render_linked_areas(library_areas):
-    """The program's reference to every library area's registry."""
-    out = ["// Generated by tools/gen_registry.py: names every area's registry so that the",
-           "// program links all registered guest functions. Do not edit.", ""]
-    out += [f"extern const int qvr1_area_anchor_{area};" for area in library_areas]
-    out += ["", "[[gnu::used]] static const int* const kLinkedAreas[] = {"]
-    out += [f"    &qvr1_area_anchor_{area}," for area in library_areas]
-    out += ["    nullptr,", "};", ""]
+def render(area):
+    functions = sorted((r for r in area.registrations if r.kind == "function"), key=lambda r: r.address)
+    out = [f"// Generated by tools/gen_registry.py: the guest addresses of area {area.name}. Do not edit.",
+           "#include <cstdint>", ""]
+    for reg in functions:
+        out.append(f"extern const uint32_t rex_address_{reg.symbol};")
+        out.append(f"constinit const uint32_t rex_address_{reg.symbol} = 0x{reg.address:08X}u;  // {reg.display}")
+    out.append("")
     return "\n".join(out)
 
 
@@ -127,31 +167,47 @@ def write_if_changed(path, text):
     path.write_text(text, encoding="utf-8")
 
 
+def read_manifest(path):
+    areas = {}
+    for line in path.read_text(encoding="utf-8").splitlines():
+        words = line.split(" ", 2)
+        if words[0] == "area" and len(words) == 3:
+            areas[words[1]] = Area(words[1], words[2].strip())
+        elif len(words) >= 2:
+            areas[words[0]].paths.append(pathlib.Path(line.split(" ", 1)[1]))
+    return areas
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--manifest", required=True, type=pathlib.Path)
+    parser.add_argument("--areas", required=True, type=pathlib.Path, help="tools/areas.txt")
     parser.add_argument("--out", required=True, type=pathlib.Path)
     args = parser.parse_args()
 
-    areas = {}
-    library_areas = []
-    for line in args.manifest.read_text(encoding="utf-8").splitlines():
-        if line.startswith("library "):
-            library_areas.append(line.split(" ", 1)[1].strip())
-            continue
-        area, _, path = line.strip().partition(" ")
-        if area:
-            areas.setdefault(area, [])
-        if path:
-            areas[area].append(pathlib.Path(path))
+    bases = read_area_table(args.areas)
+    areas = read_manifest(args.manifest)
+    for area in areas.values():
+        area.registrations = [reg for path in area.paths for reg in scan(path)]
+        check_fixed_addresses(area)
+        if area.kind == "executable":
+            area.base = EXECUTABLE_BASE
+        elif area.name in bases:
+            area.base = bases[area.name]
+        else:
+            fail(f"area {area.name} has no line in {args.areas}: give it a folder and an unused base")
+        assign_addresses(area)
 
-    per_area = {area: [reg for path in paths for reg in scan(area, path)] for area, paths in areas.items()}
-    assign_addresses([reg for regs in per_area.values() for reg in regs])
+    # Every library can meet every other in one program; an executable meets the libraries only.
+    libraries = [reg for area in areas.values() if area.kind == "library" for reg in area.registrations]
+    check_unique(libraries)
+    for area in areas.values():
+        if area.kind == "executable":
+            check_unique(libraries + area.registrations)
 
     args.out.mkdir(parents=True, exist_ok=True)
-    for area, regs in per_area.items():
-        write_if_changed(args.out / f"registry_{area}.cc", render(area, regs))
-    write_if_changed(args.out / "linked_areas.cc", render_linked_areas(library_areas))
+    for area in areas.values():
+        write_if_changed(args.out / f"registry_{area.name}.cc", render(area))
     (args.out / "guest_registry.stamp").write_text("")
 
 

@@ -1,5 +1,6 @@
 #include "rex/cpu/function_table.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "rex/base/fatal.h"
@@ -23,13 +24,18 @@ FunctionTable::FunctionTable() {
   detail::g_code_functions =
       static_cast<NativeFunction*>(std::calloc(memory::kImageCodeSize / 4, sizeof(NativeFunction)));
   if (detail::g_code_functions == nullptr) Fatal("cannot allocate the function index of the code range");
+  // Each area's functions start at a base of their own, so the index covers the
+  // whole range; only the pages that hold registered functions are ever touched.
+  detail::g_generated_functions = static_cast<NativeFunction*>(std::calloc(
+      (memory::kGeneratedFunctionsEnd - memory::kGeneratedFunctionsBase) / 4, sizeof(NativeFunction)));
+  if (detail::g_generated_functions == nullptr) Fatal("cannot allocate the function index of the generated range");
 }
 
 void FunctionTable::Register(const FunctionEntry* entries) {
-  for (; entries->address != 0; ++entries) Add(*entries);
+  for (; entries->address != 0; ++entries) Register(*entries);
 }
 
-void FunctionTable::Add(const FunctionEntry& entry) {
+void FunctionTable::Register(const FunctionEntry& entry) {
   if (NativeFunction existing = Find(entry.address)) {
     if (existing == entry.function) return;
     Fatal("guest address 0x{:08X} is registered twice: {} and {}", entry.address, names_[entry.address], entry.name);
@@ -42,10 +48,8 @@ void FunctionTable::Add(const FunctionEntry& entry) {
     detail::g_code_functions[code_offset >> 2] = entry.function;
   } else if (generated_offset < memory::kGeneratedFunctionsEnd - memory::kGeneratedFunctionsBase) {
     const uint32_t index = generated_offset >> 2;
-    if (index >= generated_.size()) generated_.resize(index + 1, nullptr);
-    generated_[index] = entry.function;
-    detail::g_generated_functions = generated_.data();
-    detail::g_generated_function_count = static_cast<uint32_t>(generated_.size());
+    detail::g_generated_functions[index] = entry.function;
+    detail::g_generated_function_count = std::max(detail::g_generated_function_count, index + 1);
   } else {
     others_[entry.address] = entry.function;
   }
@@ -69,7 +73,7 @@ bool FunctionTable::Bind(uint32_t address, uint32_t function_address) {
   const NativeFunction function = Find(function_address);
   if (function == nullptr) return false;
   if (NativeFunction existing = Find(address)) return existing == function;
-  Add({address, function, names_[function_address]});
+  Register({address, function, names_[function_address]});
   return true;
 }
 

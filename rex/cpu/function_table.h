@@ -1,15 +1,14 @@
 // The function table: every registered guest function by guest address.
 //
-// Registrations come from the generated per-area registries (see
-// registration.h). Addresses inside the image's code range and in the range of
-// generated addresses resolve by direct indexing; any other address through a
-// hash map.
+// Registrations come from the registering files (see registration.h) and from
+// the entry image's own table. Addresses inside the image's code range and in
+// the range of generated addresses resolve by direct indexing; any other
+// address through a hash map.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "rex/cpu/ppc_context.h"
 #include "rex/memory/guest_layout.h"
@@ -38,6 +37,8 @@ class FunctionTable {
 
   // Registers a zero-terminated table. Two different functions at one address is fatal.
   void Register(const FunctionEntry* entries);
+  // Registers one function, with the same check.
+  void Register(const FunctionEntry& entry);
 
   // The function at an address, or null when nothing is registered there.
   NativeFunction Find(uint32_t address) const;
@@ -58,9 +59,7 @@ class FunctionTable {
 
  private:
   FunctionTable();
-  void Add(const FunctionEntry& entry);
 
-  std::vector<NativeFunction> generated_;
   std::unordered_map<uint32_t, NativeFunction> others_;
   std::unordered_map<NativeFunction, uint32_t> addresses_;
   std::unordered_map<uint32_t, const char*> names_;

@@ -11,39 +11,51 @@
 //   REX_GLOBAL_AT(be<uint32_t>, gFrame, 0x82600010);
 //
 // tools/gen_registry.py reads these lines (one registration per line, literal
-// hexadecimal addresses, type names without commas) and writes each area's
-// registry: the zero-terminated function table and the list of globals.
+// hexadecimal addresses, type names without commas; a line it cannot read
+// fails the build) and defines each function's guest address in the area's
+// registry. Each file registers its own functions and globals during static
+// initialisation, so a program holds those of the files it links.
 // Headers declare a global for other files with REX_DECLARE_GLOBAL(Type, gName).
 #pragma once
+
+#include <cstdint>
 
 #include "rex/cpu/function_table.h"
 #include "rex/cpu/native_adapter.h"
 #include "rex/memory/guest_globals.h"
 
-#ifndef QVR1_AREA_ANCHOR
-#error "registering sources must belong to an area (qvr1_add_area or qvr1_add_test_suite)"
-#endif
+namespace rex {
 
-// A reference to the area's registry that pulls it into every link that uses this file.
-#define REX_ANCHOR_USE_(symbol)           \
-  extern const int QVR1_AREA_ANCHOR;      \
-  [[gnu::used]] static const int* const symbol = &QVR1_AREA_ANCHOR
+// Adds one function to the function table during static initialisation.
+struct FunctionRegistration {
+  FunctionRegistration(const uint32_t& address, NativeFunction function, const char* name) {
+    FunctionTable::Instance().Register({address, function, name});
+  }
+};
 
-#define REX_FUNC_IMPL_(symbol, function)                                         \
-  extern const ::rex::NativeFunction rex_native_##symbol;                        \
-  constinit const ::rex::NativeFunction rex_native_##symbol = &::rex::NativeAdapter<&function>::Entry; \
-  REX_ANCHOR_USE_(rex_anchor_function_##symbol)
+// Hands one global to the layout during static initialisation.
+struct GlobalRegistration {
+  explicit GlobalRegistration(GuestGlobalSlot& slot) { GuestGlobals::Instance().Register(slot); }
+};
 
-#define REX_FUNC(name) REX_FUNC_IMPL_(name, name)
-#define REX_FUNC_AT(name, address) REX_FUNC_IMPL_(name, name)
-#define REX_FUNC_IN(space, name) REX_FUNC_IMPL_(space##__##name, space::name)
-#define REX_FUNC_IN_AT(space, name, address) REX_FUNC_IMPL_(space##__##name, space::name)
+}  // namespace rex
 
-#define REX_GLOBAL_IMPL_(Type, name, address)                                           \
-  constinit ::rex::GuestGlobal<Type> name;                                              \
-  extern ::rex::GuestGlobalSlot rex_global_##name;                                      \
+// The address comes from the area's generated registry: a registration the
+// generator did not read leaves it undefined, and the program does not link.
+#define REX_FUNC_IMPL_(symbol, function, display)                                        \
+  extern const uint32_t rex_address_##symbol;                                            \
+  [[gnu::used]] static const ::rex::FunctionRegistration rex_registration_##symbol{      \
+      rex_address_##symbol, &::rex::NativeAdapter<&function>::Entry, display}
+
+#define REX_FUNC(name) REX_FUNC_IMPL_(name, name, #name)
+#define REX_FUNC_AT(name, address) REX_FUNC_IMPL_(name, name, #name)
+#define REX_FUNC_IN(space, name) REX_FUNC_IMPL_(space##__##name, space::name, #space "::" #name)
+#define REX_FUNC_IN_AT(space, name, address) REX_FUNC_IMPL_(space##__##name, space::name, #space "::" #name)
+
+#define REX_GLOBAL_IMPL_(Type, name, address)                                                          \
+  constinit ::rex::GuestGlobal<Type> name;                                                             \
   constinit ::rex::GuestGlobalSlot rex_global_##name{#name, sizeof(Type), address, name.address_slot()}; \
-  REX_ANCHOR_USE_(rex_anchor_global_##name)
+  [[gnu::used]] static const ::rex::GlobalRegistration rex_global_registration_##name{rex_global_##name}
 
 #define REX_GLOBAL(Type, name) REX_GLOBAL_IMPL_(Type, name, 0)
 #define REX_GLOBAL_AT(Type, name, address) REX_GLOBAL_IMPL_(Type, name, address)

@@ -26,9 +26,7 @@ GuestGlobals& GuestGlobals::Instance() {
   return *globals;
 }
 
-void GuestGlobals::Register(GuestGlobalSlot* const* slots) {
-  for (; *slots != nullptr; ++slots) slots_.push_back(*slots);
-}
+void GuestGlobals::Register(GuestGlobalSlot& slot) { slots_.push_back(&slot); }
 
 void GuestGlobals::LayOut() {
   std::vector<GuestGlobalSlot*> fixed;

@@ -42,8 +42,8 @@ class GuestGlobals {
  public:
   static GuestGlobals& Instance();
 
-  // Adds a null-terminated list of slots (from an area's registry).
-  void Register(GuestGlobalSlot* const* slots);
+  // Adds a global (its registration does, during static initialisation).
+  void Register(GuestGlobalSlot& slot);
   // Assigns every registered global its address and commits the pages it needs.
   // Two fixed globals that overlap are fatal. Later calls only lay out globals
   // registered since.
