@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "game/platform/decompress_worker.h"
-#include "game/platform/lzx_header.h"
+#include "game/platform/decompress/decompress_worker.h"
+#include "game/platform/decompress/lzx_header.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/guest_runtime.h"
 #include "rex/logging/log.h"

@@ -6,17 +6,6 @@
 #include <cstdint>
 #include <string_view>
 
-// Names of the task list's two sentinel records.
-inline constexpr std::string_view kTaskHeadName = "TaskListHead";
-inline constexpr std::string_view kTaskTailName = "TaskListTail";
-
-// The mono effect's registration: class id, the start of its friendly name
-// (together the record's first 34 bytes) and its default information text.
-inline constexpr std::array<uint8_t, 16> kMonoEffectClassId = {0x5A, 0x1E, 0x3C, 0x71, 0x9B, 0x24, 0x4D, 0x0F,
-                                                               0xA6, 0x83, 0x52, 0xC9, 0x17, 0xE0, 0x6B, 0x38};
-inline constexpr std::u16string_view kMonoEffectName = u"MonoMix";
-inline constexpr std::u16string_view kMonoEffectInformation = u"Mixes all inputs to mono";
-
 // The start-up's projection constants: the view records' cull scales are
 // K2 / (K1 x size) (K3 in place of K2 for the first scene-screen record), so
 // with K1 = 0.5 and K2 = 1 a scale is 2 / size, the scale of a window of that size.

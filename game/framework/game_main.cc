@@ -1,28 +1,29 @@
 #include "game/framework/game_main.h"
 
 #include "game/core/memory/mem_heap.h"
-#include "game/core/resources/platform_objects.h"
-#include "game/core/resources/resource_lists.h"
+#include "game/platform/system/system_object.h"
+#include "game/render/work/system_work.h"
+#include "game/render/resources/resource_lists.h"
 #include "game/core/resources/shared_ref.h"
 #include "game/framework/frame_control.h"
 #include "game/framework/game_systems.h"
 #include "game/framework/global_initialisers.h"
-#include "game/framework/loader_services.h"
-#include "game/framework/pads.h"
-#include "game/framework/save_services.h"
+#include "game/services/loader/loader_services.h"
+#include "game/services/input/pads.h"
+#include "game/services/save/save_services.h"
 #include "game/framework/screen_views.h"
 #include "game/framework/system_shared.h"
 #include "game/framework/system_work_lifetime.h"
-#include "game/framework/task_manager.h"
-#include "game/framework/vibration.h"
+#include "game/core/tasks/task_manager.h"
+#include "game/services/input/vibration.h"
 #include "game/frontend/front_fx.h"
-#include "game/model/draw_setup.h"
-#include "game/platform/notify_listener.h"
-#include "game/platform/system_entry.h"
-#include "game/platform/system_object.h"
-#include "game/render/debug_text.h"
-#include "game/render/screen_offset.h"
-#include "game/render/system_work_block.h"
+#include "game/render/state/draw_setup.h"
+#include "game/platform/system/notify_listener.h"
+#include "game/platform/system/system_entry.h"
+#include "game/platform/system/system_object.h"
+#include "game/render/helpers/debug_text.h"
+#include "game/render/batch/screen_offset.h"
+#include "game/framework/system_work_block.h"
 #include "game/scene/flow.h"
 #include "game/scene/periodic.h"
 #include "game/scene/random_bits.h"
@@ -70,7 +71,7 @@ void FrameSync() {
 }
 
 void GameFrame(uint32_t system) {
-  const uint32_t work = qvr1::core::SystemWorkBlock();
+  const uint32_t work = SystemWorkBlock();
   SystemUpdate(system);
   RenderUpdateScreenOffset(work);
   StreamChannelsUpdate();
@@ -107,7 +108,7 @@ int32_t GameMain(int32_t argc, uint32_t argv) {
   SystemObjectMakeShared(system.address(), object);
   SystemInit(object);
   SystemWorkCreate(gSystem->renderer.object);
-  ResourcePackBind(qvr1::core::SystemWorkBlock(), gBuiltInResourcePackage.address());
+  ResourcePackBind(SystemWorkBlock(), gBuiltInResourcePackage.address());
   *gFramePending = 0;
   *gFrameReady = 0;
   GameSystemsStart(argc, argv);

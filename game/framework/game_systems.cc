@@ -2,29 +2,31 @@
 
 #include <algorithm>
 
-#include "game/core/display/display_config.h"
+#include "game/platform/renderer/renderer_slots.h"
+#include "game/render/view/display_config.h"
 #include "game/core/math/matrix_stack.h"
-#include "game/core/memory/pool.h"
-#include "game/core/resources/platform_objects.h"
+#include "game/render/resources/pool.h"
+#include "game/platform/system/system_object.h"
+#include "game/render/work/system_work.h"
 #include "game/core/resources/shared_ref.h"
 #include "game/framework/constants.h"
 #include "game/framework/frame_control.h"
 #include "game/framework/global_initialisers.h"
-#include "game/framework/loader_services.h"
-#include "game/framework/pads.h"
-#include "game/framework/save_services.h"
+#include "game/services/loader/loader_services.h"
+#include "game/services/input/pads.h"
+#include "game/services/save/save_services.h"
 #include "game/framework/startup_records.h"
-#include "game/framework/task_manager.h"
-#include "game/framework/vibration.h"
-#include "game/platform/system_object.h"
-#include "game/model/draw_setup.h"
-#include "game/model/view_setup.h"
-#include "game/render/draw_state.h"
-#include "game/render/light_modes.h"
-#include "game/render/platform_helpers.h"
-#include "game/render/system_work.h"
-#include "game/render/view_params.h"
-#include "game/model/render_settings.h"
+#include "game/core/tasks/task_manager.h"
+#include "game/services/input/vibration.h"
+#include "game/platform/system/system_object.h"
+#include "game/render/state/draw_setup.h"
+#include "game/render/view/view_setup.h"
+#include "game/render/state/draw_state.h"
+#include "game/render/state/light_modes.h"
+#include "game/render/helpers/platform_helpers.h"
+#include "game/render/work/system_work.h"
+#include "game/render/view/view_params.h"
+#include "game/render/view/render_settings.h"
 #include "game/scene/flow.h"
 #include "game/scene/scene_hooks.h"
 #include "game/sound/stream_channels.h"
@@ -91,7 +93,7 @@ void PublishDataRoot() {
   gDataRoot->present = 1;
   std::fill(std::begin(gDataRoot->root), std::end(gDataRoot->root), '\0');
   std::copy(kDataRoot.begin(), kDataRoot.end(), gDataRoot->root);
-  *rex::GuestPtr<DataRootRecord>(qvr1::core::SystemWorkBlock() + kWorkDataRootWord) = *gDataRoot;
+  *rex::GuestPtr<DataRootRecord>(SystemWorkBlock() + kWorkDataRootWord) = *gDataRoot;
 }
 
 void StartLoader(int32_t argc, uint32_t argv) {

@@ -3,7 +3,7 @@
 #include "game/battle/battle_fx_views.h"
 #include "game/frontend/front_b_views.h"
 #include "game/framework/constants.h"
-#include "game/model/render_settings.h"
+#include "game/render/view/render_settings.h"
 #include "game/scene/flow.h"
 #include "game/scene/scene_a_views.h"
 #include "game/script/event_views.h"

@@ -3,7 +3,7 @@
 #include "game/core/memory/mem_heap.h"
 #include "game/core/resources/shared_ref.h"
 #include "game/framework/global_initialisers.h"
-#include "game/platform/system_object.h"
+#include "game/platform/system/system_object.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/cpu/guest_stack.h"

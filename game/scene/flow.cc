@@ -1,6 +1,6 @@
 #include "game/scene/flow.h"
 
-#include "game/framework/task_manager.h"
+#include "game/core/tasks/task_manager.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"

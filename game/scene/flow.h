@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/render/view_params.h"
+#include "game/render/view/view_params.h"
 #include "rex/memory/guest_globals.h"
 
 // The scene flow's projection description.

@@ -11,10 +11,6 @@
 #include "rex/runtime/afs_mod_cache.h"
 #include "rex/runtime/afs_mod_view.h"
 #include "rex/ui/window.h"
-#include "sdk/audio/xa2_engine.h"
-#include "sdk/crt/runtime.h"
-#include "sdk/gpu/gpu_presentation.h"
-#include "sdk/sys/files.h"
 
 namespace rex {
 namespace {
@@ -74,9 +70,7 @@ Runtime::Runtime(PathConfig paths) : paths_(std::move(paths)) {
 Runtime::~Runtime() {
   if (kernel_state_) kernel_state_->TerminateTitle();
   set_display_window(nullptr);
-  if (set_up_) sdk::sys::AttachFileSystem(nullptr);
-  sdk::gpu::GpuStopVerticalBlanks();
-  sdk::audio::Xa2StopProcessing();
+  if (set_up_ && config_.leave) config_.leave(*this);
   Runtime* self = this;
   g_instance.compare_exchange_strong(self, nullptr);
 }
@@ -113,8 +107,7 @@ uint32_t Runtime::Setup(const PPCImageInfo& image_info, RuntimeConfig config) {
   config_ = std::move(config);
   if (image_info_.function_table != nullptr) FunctionTable::Instance().Register(image_info_.function_table);
   if (config_.kernel_initializer) config_.kernel_initializer(*this);
-  sdk::sys::AttachFileSystem(&file_system_);
-  sdk::crt::StartClock();
+  if (config_.join) config_.join(*this);
   if (config_.audio_factory) audio_system_ = config_.audio_factory(&FunctionTable::Instance());
   if (config_.input_factory) input_system_ = config_.input_factory(/*keyboard_mouse=*/true);
   if (input_system_ && display_window_) input_system_->AttachToWindow(display_window_);

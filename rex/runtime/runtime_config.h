@@ -1,5 +1,6 @@
-// How the application configures the runtime: the GPU plug-in and the factories
-// of the audio and input systems and the kernel initialiser.
+// How the application configures the runtime: the GPU plug-in, the factories
+// of the audio and input systems, the kernel initialiser, and how the layers
+// above the runtime join it and leave it.
 #pragma once
 
 #include <functional>
@@ -26,6 +27,10 @@ struct RuntimeConfig {
   // Sets up the kernel's state for the runtime (rex::kernel::InitializeKernel), before
   // the entry image is loaded. Without it the runtime has no kernel state.
   std::function<void(Runtime&)> kernel_initializer;
+  // The layers above the runtime (the SDK stand-in) join it as it is set up,
+  // and leave it as it goes.
+  std::function<void(Runtime&)> join;
+  std::function<void(Runtime&)> leave;
 };
 
 }  // namespace rex

@@ -7,9 +7,3 @@ qvr1_area_sources(rex
   kernel_state.cc
   runtime.cc
   xthread.cc)
-# The runtime hands its file system to the SDK's file wrappers, starts the SDK's
-# C-runtime clock at set-up and stops the graphics stand-in's vertical blanks as
-# it goes; the two static libraries depend on each other, through chains of
-# up to three steps (runtime, presentation, presenter).
-target_link_libraries(rex PUBLIC sdk)
-set_property(TARGET rex PROPERTY LINK_INTERFACE_MULTIPLICITY 3)

@@ -12,6 +12,7 @@
 #include "rex/runtime/kernel_state.h"
 #include "rex/runtime/runtime.h"
 #include "rex/ui/key_binds.h"
+#include "sdk/runtime/runtime_link.h"
 #include "src/launcher/settings/user_flags.h"
 #include "src/launcher/settings/user_settings.h"
 #include "src/main/crash/crash_handler.h"
@@ -76,6 +77,7 @@ void Qvr1App::OnPreSetup(rex::RuntimeConfig& config) {
   // The framework's defaults are this program's choices: the "xenos" GPU plug-in,
   // SDL audio, the default input system and the kernel initialiser.
   config.gpu_plugin_name = "xenos";
+  sdk::LinkToRuntime(config);
   DebugOutput("OnPreSetup END\n");
   qvr1::settings::LoadUserSettings();
   qvr1::settings::ApplyUserSettingsToSdk();

@@ -7,46 +7,73 @@ import tempfile
 import unittest
 
 GENERATOR = pathlib.Path(__file__).resolve().parents[2] / "tools" / "gen_registry.py"
+AREA_TABLE = """# area folder base
+core   game/core   0x90300000
+sdk    sdk         0x90100000
+"""
 
 
 class RegistryGenerator(unittest.TestCase):
-    def run_generator(self, files):
+    def run_generator(self, files, table=AREA_TABLE):
+        """files: (area, kind, source text); returns the result and the generated texts by file name."""
         with tempfile.TemporaryDirectory() as folder:
             root = pathlib.Path(folder)
             lines = []
-            for index, (area, text) in enumerate(files):
+            for index, (area, kind, text) in enumerate(files):
                 source = root / f"source{index}.cc"
                 source.write_text(text)
-                lines += [area, f"{area} {source}"]
-            (root / "areas.txt").write_text("\n".join(lines) + "\n")
-            result = subprocess.run([sys.executable, str(GENERATOR), "--manifest", str(root / "areas.txt"),
-                                     "--out", str(root / "out")], capture_output=True, text=True)
+                lines += [f"area {area} {kind}", f"{area} {source}"]
+            (root / "manifest.txt").write_text("\n".join(lines) + "\n")
+            (root / "areas.txt").write_text(table)
+            result = subprocess.run([sys.executable, str(GENERATOR), "--manifest", str(root / "manifest.txt"),
+                                     "--areas", str(root / "areas.txt"), "--out", str(root / "out")],
+                                    capture_output=True, text=True)
             outputs = {p.name: p.read_text() for p in (root / "out").glob("*.cc")} if result.returncode == 0 else {}
             return result, outputs
 
-    def test_fixed_and_generated_addresses_and_globals(self):
+    def test_each_area_counts_from_its_own_base_and_executables_share_one_range(self):
         result, outputs = self.run_generator([
-            ("core", "void B(){}\nREX_FUNC(Beta);\nREX_FUNC_AT(Fixed, 0x82080010);\n"
-                     "REX_GLOBAL(rex::be<uint32_t>, gCount);\n// REX_FUNC(Commented);\n"),
-            ("sdk", "REX_FUNC(Alpha);\nREX_FUNC_IN(crt, strncpy);\n"),
+            ("core", "library", "void B(){}\nREX_FUNC(Beta);\nREX_FUNC(Alpha);\nREX_FUNC_AT(Fixed, 0x82080010);\n"
+                                "REX_GLOBAL(rex::be<uint32_t>, gCount);\n// REX_FUNC(Commented);\n"),
+            ("sdk", "library", "REX_FUNC_IN(crt, strncpy);\nREX_FUNC(Aardvark);\n"),
+            ("suite_a", "executable", "REX_FUNC(TestOne);\nREX_FUNC_AT(EntryA, 0x82080020);\n"),
+            ("suite_b", "executable", "REX_FUNC(TestTwo);\nREX_FUNC_AT(EntryB, 0x82080020);\n"),
         ])
         self.assertEqual(result.returncode, 0, result.stderr)
         core, sdk = outputs["registry_core.cc"], outputs["registry_sdk.cc"]
-        # Generated addresses run across all areas in name order: Alpha, Beta, crt__strncpy.
-        self.assertIn('{0x90000000u, rex_native_Alpha, "Alpha"}', sdk)
-        self.assertIn('{0x90000004u, rex_native_Beta, "Beta"}', core)
-        self.assertIn('{0x90000008u, rex_native_crt__strncpy, "crt::strncpy"}', sdk)
-        self.assertIn('{0x82080010u, rex_native_Fixed, "Fixed"}', core)
-        self.assertIn("&rex_global_gCount,", core)
+        self.assertIn("rex_address_Alpha = 0x90300000u", core)
+        self.assertIn("rex_address_Beta = 0x90300004u", core)
+        self.assertIn("rex_address_Fixed = 0x82080010u", core)
+        self.assertIn("rex_address_Aardvark = 0x90100000u", sdk)
+        self.assertIn("rex_address_crt__strncpy = 0x90100004u;  // crt::strncpy", sdk)
+        self.assertIn("rex_address_TestOne = 0x9F000000u", outputs["registry_suite_a.cc"])
+        self.assertIn("rex_address_TestTwo = 0x9F000000u", outputs["registry_suite_b.cc"])
         self.assertNotIn("Commented", core)
+        self.assertNotIn("gCount", core)
 
-    def test_failures_name_both_registrations(self):
+    def test_adding_a_function_moves_no_other_areas_address(self):
+        before = self.run_generator([("core", "library", "REX_FUNC(Middle);\n"),
+                                     ("sdk", "library", "REX_FUNC(Other);\n")])[1]
+        after = self.run_generator([("core", "library", "REX_FUNC(Middle);\nREX_FUNC(Early);\n"),
+                                    ("sdk", "library", "REX_FUNC(Other);\n")])[1]
+        self.assertEqual(before["registry_sdk.cc"], after["registry_sdk.cc"])
+
+    def test_failures_name_the_places(self):
         cases = [
-            ("duplicate address", [("a", "REX_FUNC_AT(One, 0x82080010);\n"), ("b", "REX_FUNC_AT(Two, 0x82080010);\n")],
+            ("duplicate address", [("core", "library", "REX_FUNC_AT(One, 0x82080010);\n"),
+                                   ("sdk", "library", "REX_FUNC_AT(Two, 0x82080010);\n")],
              ["duplicate guest address 0x82080010", "One", "Two"]),
-            ("name twice", [("a", "REX_FUNC(Same);\n"), ("b", "REX_FUNC(Same);\n")],
+            ("name twice", [("core", "library", "REX_FUNC(Same);\n"), ("sdk", "library", "REX_FUNC(Same);\n")],
              ["Same is registered twice", "source0.cc:1", "source1.cc:1"]),
-            ("generated range", [("a", "REX_FUNC_AT(Bad, 0x90000010);\n")], ["inside the range of generated addresses"]),
+            ("test clashes with a library", [("core", "library", "REX_FUNC(Same);\n"),
+                                             ("suite", "executable", "REX_FUNC(Same);\n")],
+             ["Same is registered twice"]),
+            ("generated range", [("core", "library", "REX_FUNC_AT(Bad, 0x90000010);\n")],
+             ["inside the range of generated addresses"]),
+            ("unreadable", [("core", "library", "int x;\nREX_FUNC(Split,\n  0x82080010);\n")],
+             ["source0.cc:2", "cannot read"]),
+            ("unreadable address", [("core", "library", "REX_FUNC_AT(Named, kAddress);\n")], ["cannot read"]),
+            ("area without a base", [("stage", "library", "REX_FUNC(Thing);\n")], ["area stage has no line"]),
         ]
         for name, files, messages in cases:
             with self.subTest(name):
@@ -54,6 +81,15 @@ class RegistryGenerator(unittest.TestCase):
                 self.assertNotEqual(result.returncode, 0)
                 for message in messages:
                     self.assertIn(message, result.stderr)
+
+    def test_a_damaged_area_table_fails(self):
+        for table, message in [("core game/core 0x90300001\n", "multiple of"),
+                               ("core game/core 0x90300000\nsdk sdk 0x90300000\n", "share the base"),
+                               ("core game/core\n", "expected")]:
+            with self.subTest(table):
+                result, _ = self.run_generator([("core", "library", "REX_FUNC(A);\n")], table)
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn(message, result.stderr)
 
 
 if __name__ == "__main__":

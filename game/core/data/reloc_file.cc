@@ -1,6 +1,6 @@
 #include "game/core/data/reloc_file.h"
 
-#include "game/core/memory/pool.h"
+#include "game/render/resources/pool.h"
 #include "rex/logging/log.h"
 
 namespace {

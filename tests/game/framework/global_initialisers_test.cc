@@ -4,12 +4,12 @@
 
 #include <cstddef>
 
-#include "game/core/display/part_queues.h"
+#include "game/render/view/part_queues.h"
 #include "game/core/memory/mem_heap.h"
-#include "game/core/resources/platform_objects.h"
-#include "game/framework/mono_effect_registration.h"
-#include "game/platform/object_tables.h"
-#include "game/platform/system_object.h"
+#include "game/platform/system/system_object.h"
+#include "game/services/audio/mono_effect_registration.h"
+#include "game/platform/system/object_tables.h"
+#include "game/platform/system/system_object.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"

@@ -1,11 +1,11 @@
-#include "game/platform/achievement_service.h"
+#include "game/platform/users/achievement_service.h"
+#include "game/platform/users/signin_hooks.h"
 
 #include <atomic>
 #include <mutex>
 
 #include "game/core/memory/mem_heap.h"
-#include "game/platform/achievement_neighbours.h"
-#include "game/platform/user_context_service.h"
+#include "game/platform/users/user_context_service.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "sdk/sys/system_info.h"
@@ -19,9 +19,13 @@ std::mutex g_calls_mutex;
 std::vector<uint32_t> g_completion_calls;
 }  // namespace
 
-// The save-data layer's active user, as the test sets it.
-int32_t SaveGetActiveUser() { return g_active_user; }
-uint32_t SaveIsUserSignedIn(int32_t user) { return sdk::sys::SysUserGetSigninState(static_cast<uint32_t>(user)); }
+// The save-data layer's sign-in, as the test sets it, through the platform's hooks.
+int32_t AchievementTestActiveUser() { return g_active_user; }
+REX_FUNC(AchievementTestActiveUser);
+uint32_t AchievementTestIsSignedIn(int32_t user) {
+  return sdk::sys::SysUserGetSigninState(static_cast<uint32_t>(user));
+}
+REX_FUNC(AchievementTestIsSignedIn);
 
 // The game's completion callback.
 void AchievementTestCompletion(uint32_t id) {
@@ -44,6 +48,8 @@ class AchievementServiceTest : public qvr1::testing::ServicesTest {
     ServicesTest::SetUp();
     g_active_user = 0;
     g_completion_calls.clear();
+    gSigninHooks->active_user = rex::GuestAddressOfFunction<&AchievementTestActiveUser>();
+    gSigninHooks->is_signed_in = rex::GuestAddressOfFunction<&AchievementTestIsSignedIn>();
     service_ = NewService();
   }
   void TearDown() override {

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "game/core/memory/mem_heap.h"
-#include "game/platform/decompress_worker.h"
-#include "game/platform/lzx_header.h"
+#include "game/platform/decompress/decompress_worker.h"
+#include "game/platform/decompress/lzx_header.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/platform/platform_fixture.h"
 #include "tests/support/lzx_file.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "game/core/memory/mem_heap.h"
-#include "game/platform/render_device.h"
-#include "game/platform/render_texture.h"
-#include "game/platform/renderer.h"
+#include "game/platform/device/render_device.h"
+#include "game/platform/renderer/render_texture.h"
+#include "game/platform/renderer/renderer.h"
 #include "rex/cvar/runtime_flags.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_texture.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "game/platform/render_frame.h"
+#include "game/platform/renderer/render_frame.h"
 #include "rex/ui/gl_presenter.h"
 #include "rex/ui/window.h"
 #include "sdk/gpu/gpu_presentation.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "game/core/memory/mem_heap.h"
-#include "game/platform/gamma_ramp.h"
+#include "game/platform/device/gamma_ramp.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/platform/platform_fixture.h"
 

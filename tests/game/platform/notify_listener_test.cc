@@ -1,6 +1,6 @@
 #include "game/core/memory/mem_heap.h"
-#include "game/platform/notify_listener.h"
-#include "game/platform/object_tables.h"
+#include "game/platform/system/notify_listener.h"
+#include "game/platform/system/object_tables.h"
 #include "rex/cpu/guest_call.h"
 #include "sdk/sys/notifications.h"
 #include "tests/game/platform/platform_fixture.h"

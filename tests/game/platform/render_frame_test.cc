@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/platform/render_create_texture.h"
-#include "game/platform/render_frame.h"
-#include "game/platform/renderer_slots.h"
+#include "game/platform/renderer/render_create_texture.h"
+#include "game/platform/renderer/render_frame.h"
+#include "game/platform/renderer/renderer_slots.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "sdk/gpu/gpu_presentation.h"

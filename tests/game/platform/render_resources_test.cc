@@ -1,9 +1,9 @@
 #include <vector>
 
-#include "game/platform/render_buffer.h"
-#include "game/platform/render_texture.h"
-#include "game/platform/render_worker.h"
-#include "game/platform/renderer_slots.h"
+#include "game/platform/renderer/render_buffer.h"
+#include "game/platform/renderer/render_texture.h"
+#include "game/platform/renderer/render_worker.h"
+#include "game/platform/renderer/renderer_slots.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "sdk/gpu/gpu_device.h"

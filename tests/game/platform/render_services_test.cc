@@ -4,9 +4,9 @@
 
 #include <array>
 
-#include "game/platform/render_texture.h"
-#include "game/platform/renderer.h"
-#include "game/platform/texture_desc.h"
+#include "game/platform/renderer/render_texture.h"
+#include "game/platform/renderer/renderer.h"
+#include "game/platform/renderer/texture_desc.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_device.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/core/memory/mem_heap.h"
-#include "game/platform/renderer.h"
+#include "game/platform/renderer/renderer.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/platform/platform_fixture.h"
 

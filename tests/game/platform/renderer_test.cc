@@ -1,7 +1,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "game/platform/renderer_slots.h"
+#include "game/platform/renderer/renderer_slots.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "sdk/gpu/gpu_device.h"

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "game/platform/render_create_texture.h"
-#include "game/platform/render_frame.h"
-#include "game/platform/renderer_slots.h"
-#include "game/platform/screen_passes.h"
+#include "game/platform/renderer/render_create_texture.h"
+#include "game/platform/renderer/render_frame.h"
+#include "game/platform/renderer/renderer_slots.h"
+#include "game/platform/renderer/screen_passes.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/platform/device_fixture.h"

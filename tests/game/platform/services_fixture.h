@@ -3,9 +3,9 @@
 // network layer balanced again at the end.
 #pragma once
 
-#include "game/core/resources/platform_objects.h"
-#include "game/platform/notify_listener.h"
-#include "game/platform/system_object.h"
+#include "game/platform/system/system_object.h"
+#include "game/platform/system/notify_listener.h"
+#include "game/platform/system/system_object.h"
 #include "rex/ui/achievements.h"
 #include "sdk/sys/network.h"
 #include "sdk/sys/profile_achievements.h"

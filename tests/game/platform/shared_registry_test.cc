@@ -1,10 +1,10 @@
 #include <vector>
 
 #include "game/core/memory/mem_heap.h"
-#include "game/core/resources/mesh_buffer.h"
-#include "game/platform/object_tables.h"
-#include "game/platform/render_buffer.h"
-#include "game/platform/shared_registry.h"
+#include "game/platform/system/mesh_buffer.h"
+#include "game/platform/system/object_tables.h"
+#include "game/platform/renderer/render_buffer.h"
+#include "game/platform/system/shared_registry.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/cpu/guest_stack.h"

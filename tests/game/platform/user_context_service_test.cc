@@ -1,4 +1,4 @@
-#include "game/platform/user_context_service.h"
+#include "game/platform/users/user_context_service.h"
 
 #include "game/core/memory/mem_heap.h"
 #include "rex/cpu/guest_call.h"

@@ -1,9 +1,9 @@
 #include <cstring>
 
 #include "game/core/memory/mem_heap.h"
-#include "game/platform/object_tables.h"
-#include "game/platform/renderer.h"
-#include "game/platform/vertex_builder.h"
+#include "game/platform/system/object_tables.h"
+#include "game/platform/renderer/renderer.h"
+#include "game/platform/renderer/vertex_builder.h"
 #include "rex/cpu/guest_call.h"
 #include "sdk/gpu/gpu_device.h"
 #include "tests/game/platform/renderer_fixture.h"

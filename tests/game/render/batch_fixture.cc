@@ -3,23 +3,23 @@
 #include <algorithm>
 
 #include "game/core/math/matrix_stack.h"
-#include "game/core/resources/platform_objects.h"
-#include "game/model/draw_setup.h"
-#include "game/model/render_settings.h"
-#include "game/platform/object_tables.h"
-#include "game/platform/render_texture.h"
-#include "game/platform/system_object.h"
-#include "game/platform/vertex_builder.h"
-#include "game/render/draw_state.h"
-#include "game/render/render_neighbours.h"
-#include "game/render/render_resources.h"
-#include "game/render/system_work_block.h"
+#include "game/platform/system/system_object.h"
+#include "game/render/work/system_work.h"
+#include "game/render/state/draw_setup.h"
+#include "game/render/view/render_settings.h"
+#include "game/platform/system/object_tables.h"
+#include "game/platform/renderer/render_texture.h"
+#include "game/platform/system/system_object.h"
+#include "game/platform/renderer/vertex_builder.h"
+#include "game/render/state/draw_state.h"
+#include "game/render/view/view_setup.h"
+#include "game/render/work/render_resources.h"
+#include "game/framework/system_work_block.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_objects.h"
 
 // The view matrix of the view set-up, read by the kind-5 begin.
-REX_GLOBAL(Matrix44, gViewMatrix);
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/render/system_work.h"
+#include "game/render/work/system_work.h"
 #include "tests/game/platform/renderer_fixture.h"
 
 namespace qvr1::testing {

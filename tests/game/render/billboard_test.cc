@@ -5,11 +5,11 @@
 
 #include "game/core/math/matrix_stack.h"
 #include "game/core/memory/mem_heap.h"
-#include "game/render/billboard.h"
-#include "game/render/draw_state.h"
-#include "game/render/prim_batch.h"
-#include "game/render/render_neighbours.h"
-#include "game/render/system_work.h"
+#include "game/render/batch/billboard.h"
+#include "game/render/state/draw_state.h"
+#include "game/render/batch/prim_batch.h"
+#include "game/render/view/view_setup.h"
+#include "game/render/work/system_work.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/batch_fixture.h"
 

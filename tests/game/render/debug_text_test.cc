@@ -1,4 +1,4 @@
-#include "game/render/debug_text.h"
+#include "game/render/helpers/debug_text.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
+#include "rex/memory/guest_memory.h"
 #include "tests/support/guest_test.h"
 
 namespace {
@@ -107,7 +108,11 @@ TEST_F(DebugTextTest, WritesStayInsideTheGrid) {
       {0, -1, "above", 0, 0},          {70, 0, "wrapped", 70, 7},  // a column past 63 is still a cell of the grid
   };
   DebugTextSetColor(kLine);
-  const uint32_t before_grid = rex::Load<uint32_t>(gDebugTextChars.address() - 4);
+  // The grid's neighbours, where guest memory holds any (it may be the first global).
+  const auto& memory = rex::memory::GuestMemory::Instance();
+  const uint32_t before_address = gDebugTextChars.address() - 4;
+  const bool before_mapped = memory.IsCommitted(before_address, 4);
+  const uint32_t before_grid = before_mapped ? rex::Load<uint32_t>(before_address) : 0;
   const uint32_t after_grid = rex::Load<uint32_t>(gDebugTextChars.address() + kDebugTextCells);
   for (const Case& c : cases) {
     DebugTextClear();
@@ -115,7 +120,7 @@ TEST_F(DebugTextTest, WritesStayInsideTheGrid) {
     EXPECT_EQ(Written(), c.written) << c.column << "," << c.row;
     EXPECT_EQ(Cells(c.first_cell, c.written), c.text.substr(0, static_cast<size_t>(c.written)));
   }
-  EXPECT_EQ(rex::Load<uint32_t>(gDebugTextChars.address() - 4), before_grid);
+  if (before_mapped) EXPECT_EQ(rex::Load<uint32_t>(before_address), before_grid);
   EXPECT_EQ(rex::Load<uint32_t>(gDebugTextChars.address() + kDebugTextCells), after_grid);
   EXPECT_EQ(*gDebugTextColor, kLine);
 }

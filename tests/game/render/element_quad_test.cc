@@ -1,4 +1,4 @@
-#include "game/render/element_quad.h"
+#include "game/render/batch/element_quad.h"
 
 #include <gtest/gtest.h>
 
@@ -7,19 +7,19 @@
 #include <vector>
 
 #include "game/core/memory/mem_heap.h"
-#include "game/core/resources/platform_objects.h"
-#include "game/model/draw_setup.h"
-#include "game/model/render_settings.h"
-#include "game/platform/object_tables.h"
-#include "game/platform/renderer.h"
-#include "game/platform/system_object.h"
-#include "game/platform/vertex_builder.h"
-#include "game/render/draw_state.h"
-#include "game/render/prim_batch.h"
-#include "game/render/render_resources.h"
-#include "game/render/shape_data.h"
-#include "game/render/system_work.h"
-#include "game/render/system_work_block.h"
+#include "game/platform/system/system_object.h"
+#include "game/render/state/draw_setup.h"
+#include "game/render/view/render_settings.h"
+#include "game/platform/system/object_tables.h"
+#include "game/platform/renderer/renderer.h"
+#include "game/platform/system/system_object.h"
+#include "game/platform/renderer/vertex_builder.h"
+#include "game/render/state/draw_state.h"
+#include "game/render/batch/prim_batch.h"
+#include "game/render/work/render_resources.h"
+#include "game/render/shapes/shape_data.h"
+#include "game/render/work/system_work.h"
+#include "game/framework/system_work_block.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

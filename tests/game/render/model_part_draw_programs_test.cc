@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/render/model_part_draw_programs.h"
+#include "game/render/model/model_part_draw_programs.h"
 
 namespace {
 

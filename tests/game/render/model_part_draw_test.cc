@@ -11,24 +11,22 @@
 
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
-#include "game/model/model_mesh.h"
-#include "game/platform/render_texture.h"
-#include "game/platform/system_object.h"
-#include "game/render/draw_state.h"
-#include "game/render/light_modes.h"
-#include "game/render/model_part_draw.h"
-#include "game/render/model_part_draw_region.h"
-#include "game/render/prim_batch.h"
-#include "game/render/render_neighbours.h"
-#include "game/render/system_work_block.h"
+#include "game/render/model/model_mesh.h"
+#include "game/platform/renderer/render_texture.h"
+#include "game/platform/system/system_object.h"
+#include "game/render/state/draw_state.h"
+#include "game/render/state/light_modes.h"
+#include "game/render/model/model_part_draw.h"
+#include "game/render/model/model_part_draw_region.h"
+#include "game/render/batch/prim_batch.h"
+#include "game/render/model/model_part_draw.h"
+#include "game/framework/system_work_block.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/platform/renderer_fixture.h"
 
 namespace gpu = sdk::gpu;
 
-REX_GLOBAL(Vec4, gSceneLightVector);
-REX_GLOBAL(Matrix44, gModelWorldMatrix);
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/render/platform_helpers.h"
+#include "game/render/helpers/platform_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "game/core/resources/platform_objects.h"
-#include "game/platform/render_texture.h"
-#include "game/platform/renderer_slots.h"
-#include "game/render/system_work.h"
+#include "game/platform/system/system_object.h"
+#include "game/render/work/system_work.h"
+#include "game/platform/renderer/render_texture.h"
+#include "game/platform/renderer/renderer_slots.h"
+#include "game/render/work/system_work.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "game/core/memory/mem_heap.h"
-#include "game/render/draw_state.h"
-#include "game/render/light_modes.h"
-#include "game/render/prim_batch.h"
-#include "game/render/prim_vertex.h"
-#include "game/render/system_work.h"
-#include "game/render/system_work_block.h"
+#include "game/render/state/draw_state.h"
+#include "game/render/state/light_modes.h"
+#include "game/render/batch/prim_batch.h"
+#include "game/render/batch/prim_vertex.h"
+#include "game/render/work/system_work.h"
+#include "game/framework/system_work_block.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_device.h"
 #include "tests/game/render/batch_fixture.h"

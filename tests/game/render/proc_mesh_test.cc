@@ -1,4 +1,4 @@
-#include "game/render/proc_mesh.h"
+#include "game/render/shapes/proc_mesh.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-#include "game/core/memory/pool.h"
-#include "game/core/resources/platform_objects.h"
-#include "game/platform/renderer_slots.h"
-#include "game/platform/system_object.h"
+#include "game/render/resources/pool.h"
+#include "game/platform/renderer/renderer_slots.h"
+#include "game/platform/system/guest_vector.h"
+#include "game/render/work/system_work.h"
+#include "game/platform/system/shared_registry.h"
+#include "game/platform/system/system_object.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -74,8 +76,8 @@ void RenderTest::SetUp() {
   rex::Store(table + kRenderSlotGetDisplayHeight * 4, rex::GuestAddressOfFunction<&FakeDisplayHeight>());
   rex::Store(table + kRenderSlotGetDepthTarget * 4, rex::GuestAddressOfFunction<&FakeDepthTarget>());
   g_depth_target = renderer_ + 4;  // an empty reference inside the renderer
-  holder_ = MemAlloc(sizeof(ResourceHolder));
-  std::fill_n(rex::GuestPtr(holder_), sizeof(ResourceHolder), uint8_t{0});
+  holder_ = MemAlloc(sizeof(SharedRegistry));
+  std::fill_n(rex::GuestPtr(holder_), sizeof(SharedRegistry), uint8_t{0});
   SystemObjectClear(gSystem.address());
   gSystem->renderer.object = renderer_;
   gSystem->resource_holder.object = holder_;
@@ -85,6 +87,22 @@ void RenderTest::TearDown() {
   sdk::crt::free(gPoolState->buffer);
   sdk::sys::SysVirtualFree(heap_memory_, 0, 0);
   GuestTest::TearDown();
+}
+
+uint32_t RenderTest::NewWorkBlock() {
+  const uint32_t work = MemAlloc(kSystemWorkSize);
+  std::fill_n(rex::GuestPtr(work), kSystemWorkSize, uint8_t{0});
+  for (uint32_t list : {kWorkListA, kWorkListB, kWorkListC, kWorkListD, kWorkListE}) GuestVectorInit(work + list);
+  return work;
+}
+
+void RenderTest::DeleteWorkBlock(uint32_t work) {
+  const auto& list_e = *rex::GuestPtr<SharedRefVector>(work + kWorkListE);
+  for (uint32_t at = list_e.begin; at < list_e.end; at += sizeof(SharedRef)) {
+    StdSharedRelease(rex::GuestPtr<SharedRef>(at)->control);
+  }
+  for (uint32_t list : {kWorkListA, kWorkListB, kWorkListC, kWorkListD, kWorkListE}) GuestVectorFree(work + list);
+  MemHeapFree(work);
 }
 
 std::vector<uint32_t> RenderTest::Objects(uint32_t vector) {

@@ -32,6 +32,10 @@ class RenderTest : public GuestTest {
   uint32_t holder() const { return holder_; }
   // The objects of a vector of shared references.
   static std::vector<uint32_t> Objects(uint32_t vector);
+  // A zeroed system work block from the system heap with its five lists ready,
+  // and its release: list E's references dropped, the lists and the block freed.
+  static uint32_t NewWorkBlock();
+  static void DeleteWorkBlock(uint32_t work);
 
  public:
   // What the doubles saw.

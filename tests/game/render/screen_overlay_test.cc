@@ -6,11 +6,11 @@
 #include <array>
 #include <vector>
 
-#include "game/model/render_settings.h"
-#include "game/model/screen_fade.h"
-#include "game/platform/render_texture.h"
-#include "game/render/screen_offset.h"
-#include "game/render/system_work.h"
+#include "game/render/view/render_settings.h"
+#include "game/render/view/screen_fade.h"
+#include "game/platform/renderer/render_texture.h"
+#include "game/render/batch/screen_offset.h"
+#include "game/render/work/system_work.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_device.h"
 #include "sdk/gpu/gpu_objects.h"

@@ -1,4 +1,4 @@
-#include "game/render/shape_data.h"
+#include "game/render/shapes/shape_data.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/core/constants.h"
-#include "game/core/memory/pool.h"
+#include "game/render/resources/pool.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/render_fixture.h"
 #include "tests/support/test_image.h"

@@ -4,10 +4,11 @@
 
 #include "game/core/memory/mem_heap.h"
 #include "game/core/resources/shared_ref.h"
-#include "game/model/region_target.h"
-#include "game/render/system_work.h"
-#include "game/render/system_work_block.h"
-#include "game/render/system_work_lists.h"
+#include "game/platform/system/shared_registry.h"
+#include "game/render/work/region_target.h"
+#include "game/render/work/system_work.h"
+#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_lists.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/render_fixture.h"
 
@@ -17,12 +18,10 @@ class WorkListTest : public qvr1::testing::RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
-    work_ = MemAlloc(kSystemWorkSize);
-    SystemWorkInit(work_);
+    work_ = NewWorkBlock();
   }
   void TearDown() override {
-    SystemWorkDestroy(work_);
-    MemHeapFree(work_);
+    DeleteWorkBlock(work_);
     RenderTest::TearDown();
   }
   std::vector<uint32_t> List(uint32_t offset) const {

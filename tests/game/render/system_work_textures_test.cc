@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "game/core/memory/mem_heap.h"
-#include "game/core/memory/pool.h"
+#include "game/render/resources/pool.h"
 #include "game/core/resources/shared_ref.h"
-#include "game/render/system_work.h"
-#include "game/render/system_work_block.h"
-#include "game/render/system_work_textures.h"
+#include "game/render/work/system_work.h"
+#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_textures.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/render_fixture.h"
 
@@ -17,12 +17,11 @@ class TextureSetTest : public qvr1::testing::RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
-    work_ = MemAlloc(kSystemWorkSize);
-    *gSystemWork = SystemWorkInit(work_);
+    work_ = NewWorkBlock();
+    *gSystemWork = work_;
   }
   void TearDown() override {
-    SystemWorkDestroy(work_);
-    MemHeapFree(work_);
+    DeleteWorkBlock(work_);
     *gSystemWork = 0;
     RenderTest::TearDown();
   }

@@ -12,9 +12,7 @@
 #include "rex/filesystem/host_path_device.h"
 #include "rex/memory/guest_access.h"
 #include "rex/runtime/runtime.h"
-#include "sdk/sys/files.h"
 #include "tests/rex/loader/xex_writer.h"
-#include "tests/sdk/guest_text.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/scoped_temp_dir.h"
@@ -156,13 +154,20 @@ TEST_F(RuntimeTest, GameDataIsServedAtGameAndItsDevicePathWithARegionFolderMount
   ASSERT_TRUE(vfs.RegisterDevice(std::move(device)));
   EXPECT_EQ(ReadText(vfs, "game:\\us\\region.txt"), "eu");
 
-  // Set-up hands the same file system to the SDK's file wrappers.
-  qvr1::testing::GuestBuffer path("game:\\us\\region.txt");
-  EXPECT_EQ(sdk::sys::SysGetFileAttributes(path), sdk::sys::kInvalidHandleValue);
-  ASSERT_EQ(runtime_->Setup(TestImageInfo(), {}), rex::kStatusSuccess);
-  EXPECT_EQ(sdk::sys::SysGetFileAttributes(path), sdk::sys::kFileAttributeNormal);
+}
+
+TEST_F(RuntimeTest, TheLayersAboveJoinAtSetUpAndLeaveWithTheRuntime) {
+  std::vector<std::string> steps;
+  rex::RuntimeConfig config;
+  config.join = [&](rex::Runtime& runtime) {
+    const bool sees_game = ReadText(*runtime.file_system(), "game:\\default.xex") != "<not found>";
+    steps.push_back(sees_game ? "join sees game:" : "join");
+  };
+  config.leave = [&](rex::Runtime&) { steps.push_back("leave"); };
+  ASSERT_EQ(runtime_->Setup(TestImageInfo(), std::move(config)), rex::kStatusSuccess);
+  EXPECT_EQ(steps, (std::vector<std::string>{"join sees game:"}));
   runtime_.reset();
-  EXPECT_EQ(sdk::sys::SysGetFileAttributes(path), sdk::sys::kInvalidHandleValue) << "detached with the runtime";
+  EXPECT_EQ(steps, (std::vector<std::string>{"join sees game:", "leave"}));
 }
 
 TEST_F(RuntimeTest, SetupRunsTheConfiguredFactoriesAndTheKernelInitialiser) {

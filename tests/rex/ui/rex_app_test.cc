@@ -15,12 +15,11 @@
 #include "rex/cpu/registration.h"
 #include "rex/cvar/cvar.h"
 #include "rex/kernel/kernel.h"
+#include "rex/runtime/runtime.h"
 #include "rex/ui/frame_image.h"
 #include "rex/ui/imgui_dialog.h"
 #include "rex/ui/key_binds.h"
 #include "rex/ui/message_box.h"
-#include "sdk/sys/files.h"
-#include "tests/sdk/guest_text.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/scoped_temp_dir.h"
 
@@ -42,12 +41,15 @@ std::atomic<bool> g_guest_runs{false};
 
 }  // namespace
 
-// The guest entry function of the test game: it sees the game data through the SDK's
+// file system, then returns, or runs until the title is terminated.
 // file calls, then returns, or runs until the title is terminated.
 uint32_t RexAppTestEntry(uint32_t) {
-  qvr1::testing::GuestBuffer path("game:\\default.xex");
-  g_journal->Add(sdk::sys::SysGetFileAttributes(path) == sdk::sys::kFileAttributeNormal ? "guest entry sees game:"
-                                                                                         : "guest entry is blind");
+  const bool sees_game = rex::Runtime::instance()
+                             ->file_system()
+                             ->Open("game:\\default.xex", rex::filesystem::FileAccess::kRead,
+                                    rex::filesystem::Disposition::kOpenExisting)
+                             .file != nullptr;
+  g_journal->Add(sees_game ? "guest entry sees game:" : "guest entry is blind");
   while (g_guest_runs && !rex::Runtime::instance()->kernel_state()->is_terminating_title()) rex::kernel::Sleep(1);
   return 0;
 }

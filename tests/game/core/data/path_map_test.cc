@@ -6,7 +6,7 @@
 
 #include "game/core/data/path_map.h"
 #include "rex/memory/guest_access.h"
-#include "tests/game/core/memory/guest_region.h"
+#include "tests/support/guest_region.h"
 #include "tests/support/guest_test.h"
 
 namespace {

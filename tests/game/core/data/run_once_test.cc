@@ -6,7 +6,9 @@
 #include "game/core/data/run_once.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
-#include "tests/game/core/data/data_test_fixture.h"
+#include "rex/memory/guest_access.h"
+#include "sdk/crt/allocation.h"
+#include "tests/support/guest_test.h"
 
 namespace {
 struct Preparation {
@@ -27,10 +29,10 @@ REX_FUNC(RunOnceTestPrepareOther);
 
 namespace {
 
-class RunOnceTest : public qvr1::testing::DataFileTest {
+class RunOnceTest : public qvr1::testing::GuestTest {
  protected:
   void SetUp() override {
-    DataFileTest::SetUp();
+    GuestTest::SetUp();
     g_prepared.clear();
     RunOnceTable& table = *gRunOnceTable;
     table = RunOnceTable{};
@@ -40,10 +42,24 @@ class RunOnceTest : public qvr1::testing::DataFileTest {
     Entry(2, rex::GuestAddressOfFunction<&RunOnceTestPrepareOther>(), "CAM");
     Entry(4, rex::GuestAddressOfFunction<&RunOnceTestPrepareOther>(), "HID");  // behind the empty entry 3
   }
+  void TearDown() override {
+    for (uint32_t file : files_) sdk::crt::free(file);
+    GuestTest::TearDown();
+  }
+  // A zeroed file of `size` bytes with its relocation marker and tag.
+  uint32_t NewFile(uint32_t size, const char* tag) {
+    const uint32_t file = sdk::crt::calloc(1, size);
+    rex::Store<uint8_t>(file, '#');
+    std::memcpy(rex::GuestPtr(file + 1), tag, std::strlen(tag));
+    files_.push_back(file);
+    return file;
+  }
   static void Entry(int index, uint32_t function, const char* tag) {
     gRunOnceTable->entries[index].function = function;
     std::strncpy(gRunOnceTable->entries[index].tag, tag, 4);
   }
+
+  std::vector<uint32_t> files_;
 };
 
 TEST_F(RunOnceTest, PreparesEachFileOnceByTheFirstMatchingTag) {

@@ -5,7 +5,7 @@
 #include "rex/kernel/critical_section.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/sys/memory.h"
-#include "tests/game/core/memory/guest_region.h"
+#include "tests/support/guest_region.h"
 #include "tests/support/guest_test.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
-#include "tests/game/core/memory/guest_region.h"
+#include "tests/support/guest_region.h"
 #include "tests/support/guest_test.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "game/core/memory/mem_heap.h"
 #include "rex/memory/guest_access.h"
-#include "tests/game/core/memory/guest_region.h"
+#include "tests/support/guest_region.h"
 #include "tests/support/guest_test.h"
 
 namespace {

@@ -1,9 +1,0 @@
-#include "game/platform/texture_desc.h"
-
-#include "game/platform/render_texture.h"
-#include "rex/cpu/guest_call.h"
-#include "rex/cpu/registration.h"
-
-uint32_t TextureGetDesc(uint32_t texture) { return rex::GuestVirtualCall<uint32_t>(texture, kTextureGetDesc); }
-
-REX_FUNC(TextureGetDesc);

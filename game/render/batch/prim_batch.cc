@@ -1,0 +1,164 @@
+#include "game/render/batch/prim_batch.h"
+
+#include <cstring>
+
+#include "game/core/math/matrix_stack.h"
+#include "game/core/math/matrix_transform.h"
+#include "game/core/tasks/task_manager.h"
+#include "game/platform/renderer/texture_desc.h"
+#include "game/render/batch/prim_batch_platform.h"
+#include "game/render/view/view_setup.h"
+#include "game/render/state/render_state_block.h"
+#include "game/render/work/system_work.h"
+#include "game/framework/system_work_block.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+
+REX_GLOBAL(rex::be<uint32_t>, gPrimBatchDrawFlags);
+REX_GLOBAL(rex::be<uint32_t>, gPrimBatchTexture);
+
+namespace {
+
+using qvr1::render::PrimBufferBegin;
+using qvr1::render::RenderOp;
+
+// The kind-5 view's third column is mirrored: the axes face the viewer.
+constexpr float kAxesDepthFactor = -1.0f;
+constexpr uint32_t kTextureRecordBytes = 32;
+
+uint32_t StateFlags(uint32_t work) { return rex::Load<uint32_t>(work + kWorkRenderState); }
+
+bool DrawSwitchOf(int32_t kind, uint32_t flags) {
+  const bool textured_single = (flags & kStateTextured) != 0 && (flags & kStateDualTexture) == 0;
+  if (kind >= 4 && kind <= 6) return textured_single;
+  if (kind == 7) return textured_single && (flags & kStateNoDrawSwitch) == 0 && (flags & kStateLit) != 0;
+  return false;
+}
+
+}  // namespace
+
+void PrimBatchBegin(uint32_t work, uint32_t texture, int32_t kind, uint32_t draw_flags, uint32_t arg,
+                    int32_t tex_index, uint64_t state_b, uint64_t state_c) {
+  if (*gPrimBatchKind != kPrimBatchNone) {
+    PrimFlush();
+    *gPrimBatchKind = kPrimBatchNone;
+  }
+  rex::Store<uint32_t>(work + kWorkBatchVertexFormat, 0);
+  rex::Store<uint32_t>(work + kWorkBatchTextureMode, 0);
+  rex::Store<uint32_t>(work + kWorkBatchVertexCount, 0);
+  RenderStateApply(work, draw_flags, state_b, state_c);
+  RenderOp(kRenderSlotSetWorld, gMatrixCurrent.address());
+  if (kind >= 2 && kind <= 7) {
+    const uint32_t mode = kind >= 4 ? 1 : 0;
+    PrimBufferBegin(kind == 4 || kind == 5 ? 0 : texture, mode);
+    rex::Store<uint32_t>(work + kWorkBatchTextureMode, mode);
+  }
+  const bool blending = rex::Load<uint8_t>(work + kWorkRenderState + 4) != 0;
+  RenderOp(kRenderSlotBatchFlag, static_cast<uint32_t>(DrawSwitchOf(kind, StateFlags(work)) && blending));
+  if (tex_index >= 0) RenderCallWithContext(0, tex_index);
+  const auto stage1 = rex::Load<int32_t>(work + kWorkStage1TextureIndex);
+  if (stage1 >= 0 && (StateFlags(work) & kStateDualTexture) != 0) RenderCallWithContext(1, stage1);
+  rex::Store<uint32_t>(work + kWorkBatchArgument, arg);
+  *gPrimBatchKind = kind;
+  *gPrimBatchDrawFlags = draw_flags;
+  *gPrimBatchTexture = texture;
+}
+
+void PrimBeginKind2(uint32_t texture, uint32_t draw_flags, uint32_t arg, uint64_t state_b) {
+  PrimBatchBegin(*gSystemWork, texture, 2, draw_flags, arg, -1, state_b, 0);
+}
+void PrimBeginKind3(uint32_t texture, uint32_t draw_flags, uint32_t arg, uint64_t state_b) {
+  PrimBatchBegin(*gSystemWork, texture, 3, draw_flags, arg, -1, state_b, 0);
+}
+void PrimBeginKind4(uint32_t draw_flags, uint32_t arg, int32_t tex_index, uint64_t state_b, uint64_t state_c) {
+  PrimBatchBegin(*gSystemWork, 0, 4, draw_flags, arg, tex_index, state_b, state_c);
+}
+void PrimBeginKind5(uint32_t ignored, uint32_t draw_flags, uint32_t arg, uint32_t uv_transform, int32_t tex_index,
+                    uint64_t state_b, uint64_t state_c) {
+  PrimBatchBeginTexTransform(*gSystemWork, 5, ignored, draw_flags, arg, uv_transform, tex_index, state_b, state_c);
+}
+void PrimBeginKind6(uint32_t texture, uint32_t draw_flags, uint32_t arg, int32_t tex_index, uint64_t state_b,
+                    uint64_t state_c) {
+  PrimBatchBegin(*gSystemWork, texture, 6, draw_flags, arg, tex_index, state_b, state_c);
+}
+void PrimBeginKind7(uint32_t texture, uint32_t draw_flags, uint32_t arg, int32_t tex_index, uint64_t state_b,
+                    uint64_t state_c) {
+  PrimBatchBegin(*gSystemWork, texture, 7, draw_flags, arg, tex_index, state_b, state_c);
+}
+
+void PrimBatchBeginTexTransform(uint32_t work, int32_t kind, uint32_t /*ignored*/, uint32_t draw_flags, uint32_t arg,
+                                uint32_t uv_transform, int32_t tex_index, uint64_t state_b, uint64_t state_c) {
+  PrimBatchBegin(work, 0, kind, draw_flags, arg, tex_index, state_b, state_c);
+  auto* rectangle = rex::GuestPtr<rex::be<float>>(work + kWorkUvTransform);
+  if (uv_transform != 0) {
+    std::memcpy(rectangle, rex::GuestPtr(uv_transform), 16);
+  } else {
+    rectangle[0] = 0.0f, rectangle[1] = 0.0f, rectangle[2] = 1.0f, rectangle[3] = 1.0f;
+  }
+  rex::GuestLocal<Matrix44> model;
+  rex::GuestLocal<Matrix44> view;
+  MatrixGetCurrent(model.address());
+  MatrixCopy(view.address(), gViewMatrix.address());
+  for (int element : {2, 6, 10, 14}) view->m[element] = view->m[element] * kAxesDepthFactor;
+  MatrixPush(view.address());
+  MatrixPreMultiply(model.address());
+  MatrixInvertOrtho(0);
+  MatrixGetCurrent(work + kWorkBatchMatrix);
+  MatrixPop(1);
+}
+
+void PrimSetTexture(uint32_t texture) {
+  if (texture == 0xFFFFFFFFu) texture = *gPrimBatchTexture;
+  const int32_t kind = *gPrimBatchKind;
+  if (kind < 2 || kind > 7) return;
+  PrimBatchSwitchTexture(*gSystemWork, texture);
+}
+
+void PrimBatchSwitchTexture(uint32_t work, uint32_t texture) {
+  const int32_t kind = *gPrimBatchKind;
+  const auto stage1 = rex::Load<int32_t>(work + kWorkStage1TextureIndex);
+  PrimBatchFlush(work);
+  PrimBufferBegin(texture, rex::Load<uint32_t>(work + kWorkBatchTextureMode));
+  *gPrimBatchKind = kind;
+  rex::Store<int32_t>(work + kWorkStage1TextureIndex, stage1);
+}
+
+void PrimSetSecondTexture(uint32_t work, int32_t index) { rex::Store<int32_t>(work + kWorkStage1TextureIndex, index); }
+
+uint32_t RenderCallWithContext(uint32_t stage, int32_t index) {
+  TextureSetBind(*gSystemWork, stage, index);
+  return 0;
+}
+
+void TextureSetBind(uint32_t work, uint32_t stage, int32_t index) {
+  const uint32_t set = *gTaskCurData;
+  uint8_t* record = rex::GuestPtr<uint8_t>(work + kWorkTextureDesc);
+  if (set == 0 || index == -1) {
+    std::memset(record, 0, kTextureRecordBytes);
+    return;
+  }
+  const auto first = rex::Load<int32_t>(set + 24);
+  const uint32_t entry = set + rex::Load<uint32_t>(*gTaskCurSection + 4 * static_cast<uint32_t>(index - first));
+  const uint32_t texture = rex::Load<uint32_t>(entry + 20);
+  RenderOp(kRenderSlotSetTexture, texture, stage);
+  if (texture == 0) {
+    std::memset(record, 0, kTextureRecordBytes);
+    return;
+  }
+  std::memcpy(record, rex::GuestPtr(TextureGetDesc(texture)), 28);
+  rex::Store<uint32_t>(work + kWorkTextureEntry, entry);
+}
+
+REX_FUNC(PrimBatchBegin);
+REX_FUNC(PrimBeginKind2);
+REX_FUNC(PrimBeginKind3);
+REX_FUNC(PrimBeginKind4);
+REX_FUNC(PrimBeginKind5);
+REX_FUNC(PrimBeginKind6);
+REX_FUNC(PrimBeginKind7);
+REX_FUNC(PrimSetTexture);
+REX_FUNC(PrimBatchSwitchTexture);
+REX_FUNC(PrimSetSecondTexture);
+REX_FUNC(RenderCallWithContext);
+REX_FUNC(TextureSetBind);

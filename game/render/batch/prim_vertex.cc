@@ -1,0 +1,223 @@
+#include "game/render/batch/prim_vertex.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include "game/core/math/guest_float.h"
+#include "game/render/state/draw_colour.h"
+#include "game/render/batch/prim_batch.h"
+#include "game/render/batch/prim_batch_platform.h"
+#include "game/render/work/system_work.h"
+#include "game/framework/system_work_block.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
+#include "rex/memory/guest_access.h"
+
+namespace {
+
+using Float4 = std::array<rex::be<float>, 4>;
+
+// A colour component of 1.0 packs as 255.
+constexpr float kColorChannelScale = 255.0f;
+constexpr uint32_t kStateVertexColourBase = 0x2;
+constexpr uint32_t kStateColourScalesAlpha = 0x20;
+constexpr uint32_t kStateColourModeMask = 0x700;
+constexpr uint32_t kStateTexelCoordinates = 0x40000000;
+constexpr int32_t kRectangleKind = 4;
+
+const Float4& F4(uint32_t address) { return *rex::GuestPtr<Float4>(address); }
+
+uint32_t Count(uint32_t work) { return rex::Load<uint32_t>(work + kWorkBatchVertexCount); }
+
+void NoteFormatAndCount(uint32_t work, uint32_t format) {
+  if (Count(work) == 0) rex::Store<uint32_t>(work + kWorkBatchVertexFormat, format);
+}
+
+void CountVertex(uint32_t work) { rex::Store<uint32_t>(work + kWorkBatchVertexCount, Count(work) + 1); }
+
+uint32_t ColourOf(uint32_t work, uint32_t colour) {
+  return PrimComputeVertexColor(work + kWorkRenderState, rex::Load<uint32_t>(work + kWorkBatchArgument), colour);
+}
+
+// The shared path of the four writers; tex_coord 0 for the untextured ones.
+void WriteVertex(uint32_t work, uint32_t format, uint32_t position, uint32_t colour, uint32_t tex_coord) {
+  if (!qvr1::render::BatchOpenFor("a vertex")) return;
+  NoteFormatAndCount(work, format);
+  const bool textured = (format & kVertexTexCoord) != 0;
+  if (*gPrimBatchKind == kRectangleKind) {
+    if (textured) {
+      PrimRectVertexUV(work, position, colour, tex_coord);
+    } else {
+      PrimRectVertex(work, position, colour);
+    }
+  } else {
+    rex::GuestLocal<Float4> uv;
+    if (textured) {
+      PrimTexCoordNormalize(uv.address(), rex::Load<uint32_t>(work + kWorkRenderState), work + kWorkTextureDesc,
+                            tex_coord);
+    }
+    const Float4& p = F4(position);
+    qvr1::render::EmitVertex(work, p[0], p[1], p[2], ColourOf(work, colour), textured, (*uv)[0], (*uv)[1]);
+  }
+  CountVertex(work);
+}
+
+// Appends the six vertices of a rectangle from the pending corner and this one.
+void EmitRectangle(uint32_t work, uint32_t position, uint32_t colour, bool textured, const Float4& uv_b) {
+  const Float4& a = F4(work + kWorkRectCorner);
+  const Float4& uv_a = F4(work + kWorkRectCorner + 16);
+  const Float4& b = F4(position);
+  const uint32_t packed = ColourOf(work, colour);
+  const float z = b[2];
+  struct Corner {
+    const Float4& x;
+    const Float4& y;
+    const Float4& u;
+    const Float4& v;
+  };
+  const Corner corners[6] = {{a, a, uv_a, uv_a}, {b, a, uv_b, uv_a}, {a, b, uv_a, uv_b},
+                             {a, b, uv_a, uv_b}, {b, a, uv_b, uv_a}, {b, b, uv_b, uv_b}};
+  for (const Corner& c : corners) qvr1::render::EmitVertex(work, c.x[0], c.y[1], z, packed, textured, c.u[0], c.v[1]);
+}
+
+void RectangleCorner(uint32_t work, uint32_t position, uint32_t colour, bool textured, const Float4& uv) {
+  if (Count(work) % 2 == 0) {
+    std::memcpy(rex::GuestPtr(work + kWorkRectCorner), rex::GuestPtr(position), 16);
+    if (textured) std::memcpy(rex::GuestPtr(work + kWorkRectCorner + 16), uv.data(), 16);
+    return;
+  }
+  EmitRectangle(work, position, colour, textured, uv);
+}
+
+}  // namespace
+
+namespace qvr1::render {
+
+void EmitVertex(uint32_t work, float x, float y, float z, uint32_t colour, bool textured, float u, float v) {
+  rex::GuestLocal<std::array<rex::be<float>, 3>> position;
+  rex::GuestLocal<rex::be<uint32_t>> packed;
+  *position = {gf::Fma(x, rex::Load<float>(work + kWorkScreenScaleX), rex::Load<float>(work + kWorkScreenOffsetX)),
+               gf::Fma(y, rex::Load<float>(work + kWorkScreenScaleY), rex::Load<float>(work + kWorkScreenOffsetY)),
+               z};
+  *packed = colour;
+  if (textured) {
+    PrimBufferAddVertexUV(position.address(), packed.address(), u, v);
+  } else {
+    PrimBufferAddVertex(position.address(), packed.address());
+  }
+}
+
+bool BatchOpenFor(const char* writer) {
+  if (*gPrimBatchKind != kPrimBatchNone) return true;
+  rex::log::Get("render").error("{} was given with no primitive batch open; it is dropped", writer);
+  return false;
+}
+
+}  // namespace qvr1::render
+
+void PrimBatchVertex(uint32_t work, uint32_t position) { WriteVertex(work, kVertexPosition, position, 0, 0); }
+void PrimBatchVertexUV(uint32_t work, uint32_t position, uint32_t tex_coord) {
+  WriteVertex(work, kVertexPosition | kVertexTexCoord, position, 0, tex_coord);
+}
+void PrimBatchVertexColorUV(uint32_t work, uint32_t position, uint32_t colour, uint32_t tex_coord) {
+  WriteVertex(work, kVertexPosition | kVertexColour | kVertexTexCoord, position, colour, tex_coord);
+}
+void PrimBatchVertexColor(uint32_t work, uint32_t position, uint32_t colour) {
+  WriteVertex(work, kVertexPosition | kVertexColour, position, colour, 0);
+}
+
+void PrimVertex(uint32_t position) { PrimBatchVertex(*gSystemWork, position); }
+void PrimVertex2(uint32_t position0, uint32_t position1) {
+  PrimVertex(position0);
+  PrimVertex(position1);
+}
+void PrimVertex3(uint32_t position0, uint32_t position1, uint32_t position2) {
+  PrimVertex2(position0, position1);
+  PrimVertex(position2);
+}
+void PrimVertexColor(uint32_t position, uint32_t colour) { PrimBatchVertexColor(*gSystemWork, position, colour); }
+void PrimVertexColor2(uint32_t position0, uint32_t colour0, uint32_t position1, uint32_t colour1) {
+  PrimVertexColor(position0, colour0);
+  PrimVertexColor(position1, colour1);
+}
+void PrimVertexUV(uint32_t position, uint32_t tex_coord) { PrimBatchVertexUV(*gSystemWork, position, tex_coord); }
+void PrimVertexColorUV(uint32_t position, uint32_t colour, uint32_t tex_coord) {
+  PrimBatchVertexColorUV(*gSystemWork, position, colour, tex_coord);
+}
+
+uint32_t PrimComputeVertexColor(uint32_t state, uint32_t term_input, uint32_t vertex_colour) {
+  rex::GuestLocal<Float4> white;
+  *white = {1.0f, 1.0f, 1.0f, 1.0f};
+  rex::GuestLocal<Float4> term;
+  DrawColorSelect(term.address(), state, term_input != 0 ? term_input : white.address());
+  const uint32_t flags = rex::Load<uint32_t>(state);
+  const bool vertex_base = (flags & kStateVertexColourBase) != 0;
+  Float4 result = vertex_base && vertex_colour != 0 ? F4(vertex_colour) : *white;
+  if ((flags & kStateColourModeMask) != 0) {
+    const bool scale_alpha = (flags & kStateColourScalesAlpha) != 0 || !vertex_base;
+    for (int i = 0; i < (scale_alpha ? 4 : 3); ++i) result[i] = result[i] * (*term)[i];
+  }
+  rex::GuestLocal<Float4> packed_input;
+  *packed_input = result;
+  return ColorPackArgb(packed_input.address());
+}
+
+uint32_t ColorPackArgb(uint32_t colour) {
+  const Float4& c = F4(colour);
+  const auto channel = [](float component) -> uint32_t {
+    const float scaled = component * kColorChannelScale;
+    const int32_t whole = std::isnan(scaled) ? 0 : qvr1::gf::ToInt32Saturating(scaled);
+    const auto low = static_cast<int16_t>(whole & 0xFFFF);
+    return low < 0 ? 0u : low > 255 ? 255u : static_cast<uint32_t>(low);
+  };
+  return channel(c[3]) << 24 | channel(c[0]) << 16 | channel(c[1]) << 8 | channel(c[2]);
+}
+
+uint32_t PrimTexCoordNormalize(uint32_t out, uint32_t flags_word, uint32_t texture_description, uint32_t tex_coord) {
+  Float4& o = *rex::GuestPtr<Float4>(out);
+  o = F4(tex_coord);
+  if ((flags_word & kStateTexelCoordinates) == 0) return out;
+  const auto width = static_cast<float>(rex::Load<uint16_t>(texture_description + 2));
+  const auto height = static_cast<float>(rex::Load<uint16_t>(texture_description + 4));
+  if (width <= 0.0f || height <= 0.0f) return out;
+  float u = o[0];
+  float v = o[1];
+  if (const uint32_t entry = rex::Load<uint32_t>(texture_description + 28); entry != 0) {
+    // The entry's image size over its texture size; an entry without a
+    // texture size (a damaged or hand-made file) leaves its axis as it is.
+    const auto size = [entry](uint32_t offset) { return static_cast<float>(rex::Load<int16_t>(entry + offset)); };
+    if (size(16) != 0.0f) u = u * (size(8) / size(16));
+    if (size(18) != 0.0f) v = v * (size(10) / size(18));
+  }
+  o = {u / width, v / height, 0.0f, 0.0f};
+  return out;
+}
+
+void PrimRectVertex(uint32_t work, uint32_t position, uint32_t colour) {
+  RectangleCorner(work, position, colour, false, Float4{});
+}
+
+void PrimRectVertexUV(uint32_t work, uint32_t position, uint32_t colour, uint32_t tex_coord) {
+  rex::GuestLocal<Float4> uv;
+  PrimTexCoordNormalize(uv.address(), rex::Load<uint32_t>(work + kWorkRenderState), work + kWorkTextureDesc, tex_coord);
+  RectangleCorner(work, position, colour, true, *uv);
+}
+
+REX_FUNC(PrimVertex);
+REX_FUNC(PrimVertex2);
+REX_FUNC(PrimVertex3);
+REX_FUNC(PrimVertexColor);
+REX_FUNC(PrimVertexColor2);
+REX_FUNC(PrimVertexUV);
+REX_FUNC(PrimVertexColorUV);
+REX_FUNC(PrimBatchVertex);
+REX_FUNC(PrimBatchVertexUV);
+REX_FUNC(PrimBatchVertexColorUV);
+REX_FUNC(PrimBatchVertexColor);
+REX_FUNC(PrimComputeVertexColor);
+REX_FUNC(ColorPackArgb);
+REX_FUNC(PrimTexCoordNormalize);
+REX_FUNC(PrimRectVertex);
+REX_FUNC(PrimRectVertexUV);

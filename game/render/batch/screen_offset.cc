@@ -1,0 +1,84 @@
+#include "game/render/batch/screen_offset.h"
+
+#include <array>
+
+#include "game/platform/system/system_object.h"
+#include "game/render/work/system_work.h"
+#include "game/core/tasks/task_manager.h"
+#include "game/render/view/render_settings.h"
+#include "game/render/view/screen_fade.h"
+#include "game/platform/renderer/renderer.h"
+#include "game/render/batch/prim_batch.h"
+#include "game/render/batch/prim_vertex.h"
+#include "game/render/work/system_work.h"
+#include "game/framework/system_work_block.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+
+namespace {
+
+using Float4 = std::array<rex::be<float>, 4>;
+
+constexpr uint32_t kTexturedBarFlags = 0x40000926;
+constexpr uint32_t kBlackBarFlags = 0x100;
+constexpr uint64_t kBarState = 0x44;
+
+float Band() { return (*gFrameWidth - kScreenLayoutWidth) * kScreenCentreFactor; }
+
+}  // namespace
+
+void RenderSetScreenOffset(uint32_t work, float x, float y) {
+  rex::Store<float>(work + kWorkScreenOffsetX, x);
+  rex::Store<float>(work + kWorkScreenOffsetY, y);
+}
+
+void RenderGetScreenOffset(uint32_t work, uint32_t out_x, uint32_t out_y) {
+  rex::Store<uint32_t>(out_x, rex::Load<uint32_t>(work + kWorkScreenOffsetX));
+  rex::Store<uint32_t>(out_y, rex::Load<uint32_t>(work + kWorkScreenOffsetY));
+}
+
+void RenderUpdateScreenOffset(uint32_t work) {
+  const uint8_t mode = rex::Load<uint8_t>(work + kWorkSideBarRequest);
+  rex::Store<uint8_t>(work + kWorkSideBarMode, mode);
+  RenderSetScreenOffset(work, mode != 0 ? Band() : 0.0f, 0.0f);
+}
+
+void ScreenModeOverlayDraw(uint32_t work) {
+  if (rex::Load<uint8_t>(work + kWorkSideBarMode) == 0) return;
+  RenderSetViewport(PlatformRenderer(), 0);
+  RenderSetScreenOffset(work, 0.0f, 0.0f);
+  ScreenFadeSet(0, 0);
+  const float w = Band() * rex::Load<float>(work + kWorkSideBarWidth);
+  const float frame_w = *gFrameWidth;
+  const float frame_h = *gFrameHeight;
+  const float corners[4][2] = {{0.0f, 0.0f}, {w, frame_h}, {frame_w - w, 0.0f}, {frame_w, frame_h}};
+  rex::GuestLocal<Float4> colour;
+  rex::GuestLocal<Float4> position;
+  const uint32_t package = rex::Load<uint32_t>(work + kWorkSideBarPackage);
+  if (rex::Load<uint8_t>(work + kWorkSideBarTextured) != 0 && package != 0) {
+    TaskSetCurrentData(package, 0);
+    *colour = {1.0f, 1.0f, 1.0f, 1.0f};
+    PrimBeginKind4(kTexturedBarFlags, colour.address(), rex::Load<int32_t>(work + kWorkSideBarTexture), kBarState, 0);
+    const float uv[4][2] = {{0.0f, 0.0f}, {kSideBarTexU, kSideBarTexV}, {kSideBarTexU, 0.0f}, {0.0f, kSideBarTexV}};
+    rex::GuestLocal<Float4> tex_coord;
+    for (int i = 0; i < 4; ++i) {
+      *position = {corners[i][0], corners[i][1], 0.0f, 1.0f};
+      *tex_coord = {uv[i][0], uv[i][1], 0.0f, 0.0f};
+      PrimVertexUV(position.address(), tex_coord.address());
+    }
+  } else {
+    *colour = {0.0f, 0.0f, 0.0f, 1.0f};
+    PrimBeginKind4(kBlackBarFlags, colour.address(), -1, kBarState, 0);
+    for (const auto& corner : corners) {
+      *position = {corner[0], corner[1], 0.0f, 1.0f};
+      PrimVertex(position.address());
+    }
+  }
+  PrimFlush();
+}
+
+REX_FUNC(RenderSetScreenOffset);
+REX_FUNC(RenderGetScreenOffset);
+REX_FUNC(RenderUpdateScreenOffset);
+REX_FUNC(ScreenModeOverlayDraw);

@@ -1,0 +1,85 @@
+#include "game/render/helpers/platform_helpers.h"
+
+#include <cstring>
+
+#include "game/platform/system/system_object.h"
+#include "game/render/work/system_work.h"
+#include "game/platform/renderer/render_texture.h"
+#include "game/platform/renderer/renderer_slots.h"
+#include "game/render/work/system_work.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+#include "sdk/crt/allocation.h"
+
+REX_CHECK_SIZE(PlatformTextureRecord, 32);
+
+namespace {
+
+constexpr uint32_t kVectorBytes = 16;
+
+// The renderer's operations these helpers reach: the pair is the two integers
+// of its final pass, the records A and B are the shared references of the
+// current colour target and of the other frame's colour target (their first
+// word is the texture object), and the scaled parameter is the gamma setting
+// (the two integer constants come in r4 and r5 and are not read).
+constexpr RenderSlot kRenderSetPair = kRenderSlotSetFinalPassArgs;
+constexpr RenderSlot kRenderQueryRecordA = kRenderSlotGetCurrentColorTarget;
+constexpr RenderSlot kRenderQueryRecordB = kRenderSlotOtherFrameSlot;
+constexpr RenderSlot kRenderParamOp = kRenderSlotSetGamma;
+
+template <typename Result = void, typename... Args>
+Result RenderOp(RenderSlot slot, Args... args) {
+  return rex::GuestVirtualCall<Result>(PlatformRenderer(), slot, args...);
+}
+
+}  // namespace
+
+void RenderWorkSetPlatformPair(uint32_t /*work*/, int32_t a, int32_t b) { RenderOp(kRenderSetPair, a, b); }
+
+uint32_t RenderSetPlatformPair(uint32_t a, uint32_t b) {
+  RenderWorkSetPlatformPair(SystemWorkBlock(), static_cast<int32_t>(a), static_cast<int32_t>(b));
+  return 0;
+}
+
+uint32_t RenderQueryPlatformWord() { return RenderWorkQueryPlatformWord(SystemWorkBlock()); }
+
+uint32_t RenderWorkQueryPlatformWord(uint32_t /*work*/) {
+  return rex::Load<uint32_t>(RenderOp<uint32_t>(kRenderQueryRecordA));
+}
+
+uint32_t RenderQueryPlatformWordB(uint32_t /*work*/) {
+  return rex::Load<uint32_t>(RenderOp<uint32_t>(kRenderQueryRecordB));
+}
+
+void RenderCallPlatformOp(uint32_t /*work*/, uint32_t first, uint32_t second, float value) {
+  RenderOp(kRenderParamOp, first, second, value);
+}
+
+void RenderCopyPlatformRecord(uint32_t work, uint32_t texture) {
+  RenderOp(kRenderSlotSetTexture, texture, 0u);
+  PlatformTextureRecord record{};
+  if (texture != 0) {
+    const uint32_t description = rex::GuestVirtualCall<uint32_t>(texture, kTextureGetDesc);
+    std::memcpy(record.description, rex::GuestPtr(description), sizeof(record.description));
+  }
+  record.entry = 0;
+  *rex::GuestPtr<PlatformTextureRecord>(work + kWorkTextureDesc) = record;
+}
+
+uint32_t RenderGetBoundPack(uint32_t work) { return rex::Load<uint32_t>(work + kWorkBoundPackage); }
+
+void VecCopyN(uint32_t dst, uint32_t src, uint32_t n) { sdk::crt::memcpy(dst, src, n * kVectorBytes); }
+
+void CopyBytes(uint32_t dst, uint32_t src, uint32_t n) { sdk::crt::memcpy(dst, src, n); }
+
+REX_FUNC(RenderWorkSetPlatformPair);
+REX_FUNC(RenderSetPlatformPair);
+REX_FUNC(RenderQueryPlatformWord);
+REX_FUNC(RenderWorkQueryPlatformWord);
+REX_FUNC(RenderQueryPlatformWordB);
+REX_FUNC(RenderCallPlatformOp);
+REX_FUNC(RenderCopyPlatformRecord);
+REX_FUNC(RenderGetBoundPack);
+REX_FUNC(VecCopyN);
+REX_FUNC(CopyBytes);

@@ -1,0 +1,191 @@
+#include "game/render/resources/resource_lists.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "game/core/memory/mem_heap.h"
+#include "game/platform/renderer/render_worker.h"
+#include "game/platform/renderer/renderer_slots.h"
+#include "game/platform/system/shared_registry.h"
+#include "game/platform/system/system_object.h"
+#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_lists.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
+#include "rex/memory/guest_access.h"
+#include "sdk/crt/allocation.h"
+
+namespace {
+
+using rex::Load;
+
+WorkList& ListAt(uint32_t work, uint32_t offset) { return *rex::GuestPtr<WorkList>(work + offset); }
+
+// The position of data in a list, or 0.
+uint32_t FindInList(uint32_t work, uint32_t offset, uint32_t data) {
+  const WorkList& list = ListAt(work, offset);
+  for (uint32_t at = list.begin; at < list.end; at += 4) {
+    if (Load<uint32_t>(at) == data) return at;
+  }
+  return 0;
+}
+
+void EraseFromList(uint32_t work, uint32_t offset, uint32_t data) {
+  const uint32_t at = FindInList(work, offset, data);  // searched again: the release may have moved it
+  if (at == 0) return;
+  WorkList& list = ListAt(work, offset);
+  sdk::crt::memmove(at, at + 4, list.end - at - 4);
+  list.end -= 4;
+}
+
+// Blocks whose release is under way; a block that names itself (directly or
+// through a nested container) is released once instead of recursing forever.
+std::vector<uint32_t>& ReleasesUnderWay() {
+  static thread_local std::vector<uint32_t> blocks;
+  return blocks;
+}
+
+// Runs the release of a registered block and then erases it from its list.
+template <typename Release>
+void ReleaseRegistered(uint32_t work, uint32_t offset, uint32_t data, Release release) {
+  if (FindInList(work, offset, data) == 0) return;
+  auto& under_way = ReleasesUnderWay();
+  if (std::find(under_way.begin(), under_way.end(), data) != under_way.end()) {
+    rex::log::Cpu().error("SystemWorkListRelease: data block 0x{:08X} refers to itself", data);
+    return;
+  }
+  under_way.push_back(data);
+  release();
+  under_way.pop_back();
+  EraseFromList(work, offset, data);
+}
+
+// Each entry of a package's offset table with an offset above 0.
+template <typename Visit>
+void ForEachPackageEntry(uint32_t package, Visit visit) {
+  for (int32_t i = 0; i < Load<int32_t>(package + 16); ++i) {
+    const int32_t offset = Load<int32_t>(package + Load<uint32_t>(package + 20) + i * 4);
+    if (offset > 0) visit(package + static_cast<uint32_t>(offset));
+  }
+}
+
+// Each element of an array of addresses with `count_at` elements, when the array is not 0.
+template <typename Visit>
+void ForEachAddress(uint32_t array_at, uint32_t count_at, Visit visit) {
+  if (Load<uint32_t>(array_at) == 0) return;
+  for (int32_t i = 0; i < Load<int32_t>(count_at); ++i) visit(Load<uint32_t>(Load<uint32_t>(array_at) + i * 4));
+}
+
+bool HasTag(uint32_t file, const char* tag) { return std::equal(tag, tag + 3, rex::GuestPtr<const char>(file + 1)); }
+
+}  // namespace
+
+void SystemWorkListReleaseA(uint32_t work, uint32_t model_file) {
+  ReleaseRegistered(work, kWorkListA, model_file, [&] {
+    ForEachAddress(model_file + 28, model_file + 24, [](uint32_t model_data) {
+      SharedListRemove(PlatformRegistry(), PlatformRenderer(), Load<uint32_t>(model_data + 40));
+    });
+  });
+}
+
+void SystemWorkListReleaseB(uint32_t work, uint32_t package) {
+  ReleaseRegistered(work, kWorkListB, package, [&] {
+    ForEachPackageEntry(package, [](uint32_t entry) {
+      const uint32_t resource = Load<uint32_t>(entry + 20);
+      RenderWorkerSubmit(PlatformRenderer(), resource);
+      ResourceMapFind(PlatformRegistry(), PlatformRenderer(), resource);
+    });
+  });
+}
+
+void SystemWorkListReleaseD(uint32_t work, uint32_t effect) {
+  ReleaseRegistered(work, kWorkListD, effect, [&] {
+    if (const uint32_t package = Load<uint32_t>(effect + 28); package != 0) SystemWorkListReleaseB(work, package);
+    ForEachAddress(effect + 32, effect + 4, [&](uint32_t sub_record) {
+      if (const uint32_t package = Load<uint32_t>(sub_record + 164); package != 0) {
+        SystemWorkListReleaseB(work, package);
+      }
+      ForEachAddress(sub_record + 168, sub_record + 144, [&](uint32_t file) { SystemWorkListReleaseA(work, file); });
+    });
+    ForEachAddress(effect + 36, effect + 8, [&](uint32_t file) { SystemWorkListReleaseA(work, file); });
+  });
+}
+
+void SystemWorkListReleaseC(uint32_t work, uint32_t container) {
+  ReleaseRegistered(work, kWorkListC, container, [&] {
+    const uint32_t base = rex::Load<uint8_t>(container) == '!' ? 0 : container;
+    for (int32_t i = 0; i < Load<int32_t>(container + 16); ++i) {
+      const uint32_t word = Load<uint32_t>(base + Load<uint32_t>(container + 20) + i * 16);
+      if (word == 0) continue;
+      const uint32_t file = base + word;
+      if (HasTag(file, kContainerTagPackage)) {
+        SystemWorkListReleaseB(work, file);
+      } else if (HasTag(file, kContainerTagModelFile)) {
+        SystemWorkListReleaseA(work, file);
+      } else if (HasTag(file, kContainerTagEffectData)) {
+        SystemWorkListReleaseD(work, file);
+      } else if (HasTag(file, kContainerTagContainer)) {
+        SystemWorkListReleaseC(work, file);
+      }
+    }
+  });
+}
+
+void SystemWorkListRelease(uint32_t work, uint32_t data) {
+  if (FindInList(work, kWorkListC, data) != 0) return SystemWorkListReleaseC(work, data);
+  if (FindInList(work, kWorkListD, data) != 0) return SystemWorkListReleaseD(work, data);
+  if (FindInList(work, kWorkListB, data) != 0) return SystemWorkListReleaseB(work, data);
+  if (FindInList(work, kWorkListA, data) != 0) return SystemWorkListReleaseA(work, data);
+}
+
+void SystemWorkListReleaseAll(uint32_t work) {
+  const auto release_all = [work](uint32_t offset, void (*release)(uint32_t, uint32_t)) {
+    while (ListAt(work, offset).end != ListAt(work, offset).begin) {
+      release(work, Load<uint32_t>(ListAt(work, offset).begin));
+    }
+  };
+  release_all(kWorkListC, SystemWorkListReleaseC);
+  release_all(kWorkListD, SystemWorkListReleaseD);
+  release_all(kWorkListB, SystemWorkListReleaseB);
+  release_all(kWorkListA, SystemWorkListReleaseA);
+}
+
+void ResourcePackCreate(uint32_t work, uint32_t package) {
+  const uint32_t renderer = PlatformRenderer();
+  ForEachPackageEntry(package, [&](uint32_t entry) {
+    rex::GuestLocal<SharedRef> result;
+    rex::GuestCall(rex::GuestVirtualFunction(renderer, kRenderSlotLoadTexture), result.address(), renderer,
+                   package + Load<uint32_t>(entry + 20), 0u, Load<uint32_t>(entry + 24));
+    rex::Store<uint32_t>(entry + 20, result->object);
+    StdSharedVectorPushBack(work + kWorkListE, result.address());
+    StdSharedRelease(result->control);
+  });
+}
+
+void ResourcePackBind(uint32_t work, uint32_t package) {
+  ResourcePackCreate(work, package);
+  rex::Store<uint32_t>(work + kWorkBoundPackage, package);
+}
+
+void ResourcePackAdopt(uint32_t work, uint32_t data, uint32_t size) {
+  SystemWorkListRemoveB(work, data);
+  // The previous copy is returned to the heap; its render resources stay with the work block's vector.
+  MemHeapFree(Load<uint32_t>(work + kWorkSideBarPackage));
+  const uint32_t copy = MemHeapAlloc(MemGlobalHeap(), size, 16);
+  rex::Store<uint32_t>(work + kWorkSideBarPackage, copy);
+  if (copy == 0) return;
+  sdk::crt::memcpy(copy, data, size);
+  ResourcePackCreate(work, copy);
+}
+
+REX_FUNC(SystemWorkListRelease);
+REX_FUNC(SystemWorkListReleaseAll);
+REX_FUNC(SystemWorkListReleaseA);
+REX_FUNC(SystemWorkListReleaseB);
+REX_FUNC(SystemWorkListReleaseC);
+REX_FUNC(SystemWorkListReleaseD);
+REX_FUNC(ResourcePackCreate);
+REX_FUNC(ResourcePackBind);
+REX_FUNC(ResourcePackAdopt);

@@ -1,0 +1,40 @@
+// Relocation of shape files: the header's entry table and each entry's two key tables.
+#include <cstddef>
+
+#include "game/core/data/reloc_file.h"
+#include "game/render/shapes/shape_data.h"
+#include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
+#include "rex/memory/guest_access.h"
+
+namespace {
+
+constexpr uint32_t kHeaderEntryCount = offsetof(ShapeDataHeader, entry_count);
+constexpr uint32_t kHeaderEntries = offsetof(ShapeDataHeader, entries);
+
+void RelocateShapeFile(const RelocFile& file) {
+  const uint32_t at = file.address();
+  file.Require(at, sizeof(ShapeDataHeader));
+  if (!file.dry_run()) rex::Store<uint8_t>(at, kShapeTagRelocated);
+  const uint32_t table = file.Relocate(at + kHeaderEntries);
+  file.RequireRecords(table, file.Count(at + kHeaderEntryCount), sizeof(ShapeEntry));
+  for (int32_t i = 0; i < file.Count(at + kHeaderEntryCount); ++i) {
+    const uint32_t entry = table + static_cast<uint32_t>(i) * sizeof(ShapeEntry);
+    const uint32_t frame_keys = file.Relocate(entry + offsetof(ShapeEntry, frame_keys));
+    file.RequireRecords(frame_keys, file.Count(entry + offsetof(ShapeEntry, frame_key_count)), sizeof(ShapeFrameKey));
+    const uint32_t part_keys = file.Relocate(entry + offsetof(ShapeEntry, part_keys));
+    file.RequireRecords(part_keys, file.Count(entry + offsetof(ShapeEntry, part_key_count)), sizeof(ShapePartKey));
+  }
+}
+
+}  // namespace
+
+void ShapeDataRelocate(uint32_t file) {
+  if (file == 0) {
+    rex::log::Get("render").error("ShapeDataRelocate: no file was given (a failed load?); nothing relocated");
+    return;
+  }
+  if (rex::Load<uint8_t>(file) == kShapeTagRelocated) return;
+  RelocRun("ShapeDataRelocate", file, &RelocateShapeFile);
+}
+REX_FUNC(ShapeDataRelocate);

@@ -1,0 +1,59 @@
+#include "game/render/state/draw_colour.h"
+
+#include <cmath>
+
+#include "game/core/math/math_types.h"
+#include "game/render/state/draw_state.h"
+#include "game/render/state/render_state_block.h"
+#include "game/render/work/system_work.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+
+namespace {
+constexpr uint32_t kColourModeGlobal = 2;
+constexpr uint32_t kColourModeModulate = 3;
+constexpr uint32_t kColourModeWhite = 4;
+constexpr uint32_t kCullPlaneCount = 6;
+constexpr uint32_t kCullPlaneSize = 32;
+}  // namespace
+
+void DrawColorSelect(uint32_t out, uint32_t render_state, uint32_t colour) {
+  const uint32_t mode = (rex::GuestPtr<RenderStateBlock>(render_state)->flags >> 8) & 7;
+  const Vec4 in = *rex::GuestPtr<Vec4>(colour);
+  const Vec4 global = *gDrawGlobalColor;
+  Vec4& result = *rex::GuestPtr<Vec4>(out);
+  switch (mode) {
+    case kColourModeGlobal:
+      result = global;
+      break;
+    case kColourModeModulate:
+      result = {in.x * global.x, in.y * global.y, in.z * global.z, in.w * global.w};
+      break;
+    case kColourModeWhite:
+      result = {1.0f, 1.0f, 1.0f, 1.0f};
+      break;
+    default:
+      result = in;
+      break;
+  }
+}
+
+int32_t ModelSphereCulled(uint32_t work, uint32_t centre, float radius) {
+  const auto* c = rex::GuestPtr<rex::be<float>>(centre);
+  const double x = c[0], y = c[1], z = c[2];
+  for (uint32_t i = 0; i < kCullPlaneCount; ++i) {
+    const auto* plane = rex::GuestPtr<rex::be<double>>(work + kWorkCullPlanes + i * kCullPlaneSize);
+    const double a = plane[0], b = plane[1], cc = plane[2], d = plane[3];
+    const double q = std::fma(cc, cc, std::fma(b, b, a * a));
+    double distance = kDegeneratePlaneDistance;
+    if (q != kCullThreshold) {
+      const double length = static_cast<float>(std::sqrt(q));
+      distance = std::fma(a, x, std::fma(b, y, cc * z + d)) / length;
+    }
+    if (distance - static_cast<double>(radius) > kCullThreshold) return 1;
+  }
+  return 0;
+}
+
+REX_FUNC(DrawColorSelect);
+REX_FUNC(ModelSphereCulled);

@@ -1,0 +1,13 @@
+#include "game/render/work/system_work.h"
+
+#include "game/core/resources/shared_ref.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+
+REX_GLOBAL(rex::be<uint32_t>, gSystemWork);
+
+void SystemWorkSetShared(uint32_t work, uint32_t reference) {
+  SharedPtrAssign(work + kWorkSharedStageEffect, reference);
+  StdSharedRelease(rex::Load<uint32_t>(reference + 4));
+}
+REX_FUNC(SystemWorkSetShared);

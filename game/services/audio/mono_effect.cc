@@ -1,0 +1,125 @@
+#include "game/services/audio/mono_effect.h"
+
+#include <algorithm>
+
+#include "game/core/memory/mem_heap.h"
+#include "game/services/audio/mono_effect_registration.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
+#include "rex/memory/guest_access.h"
+#include "sdk/audio/xa2_records.h"
+#include "sdk/crt/allocation.h"
+
+namespace audio = sdk::audio;
+
+REX_GLOBAL(audio::Xa2FunctionTable<audio::kEffectSlotCount>, gMonoEffectTable);
+
+namespace {
+
+constexpr uint32_t kFloatBits = 32;
+
+MonoEffect& Effect(uint32_t effect) { return *rex::GuestPtr<MonoEffect>(effect); }
+
+uint32_t MonoEffectTable() {
+  auto& slots = gMonoEffectTable->slots;
+  if (slots[0] == 0) {
+    using rex::GuestAddressOfFunction;
+    slots[audio::kEffectQueryInterface] = GuestAddressOfFunction<&MonoEffectQueryInterface>();
+    slots[audio::kEffectAddReference] = GuestAddressOfFunction<&audio::Xa2EffectBaseAddReference>();
+    slots[audio::kEffectRelease] = GuestAddressOfFunction<&MonoEffectRelease>();
+    slots[audio::kEffectFrameCount] = GuestAddressOfFunction<&MonoEffectFrameCount>();
+    slots[audio::kEffectLockForProcess] = GuestAddressOfFunction<&MonoEffectLockForProcess>();
+    slots[audio::kEffectUnlockForProcess] = GuestAddressOfFunction<&audio::Xa2EffectBaseUnlockForProcess>();
+    slots[audio::kEffectProcess] = GuestAddressOfFunction<&MonoEffectProcess>();
+    slots[audio::kEffectDeletingDestructor] = GuestAddressOfFunction<&MonoEffectDeletingDestructor>();
+  }
+  return gMonoEffectTable.address();
+}
+
+bool IsAnswered(uint32_t interface_id) {
+  const uint8_t* id = rex::GuestPtr<const uint8_t>(interface_id);
+  return std::any_of(kMonoEffectInterfaceIds.begin(), kMonoEffectInterfaceIds.end(),
+                     [id](const InterfaceId& known) { return std::equal(known.begin(), known.end(), id); });
+}
+
+}  // namespace
+
+uint32_t MonoEffectCreate() {
+  const uint32_t effect = MemAlloc(sizeof(MonoEffect));
+  if (effect == 0) {
+    rex::log::Get("audio").error("no memory for the mono effect");
+    return 0;
+  }
+  audio::Xa2EffectBaseConstruct(effect, gMonoEffectRegistration.address());
+  Effect(effect).base.table = MonoEffectTable();
+  Effect(effect).channels = 0;
+  Effect(effect).bytesPerSample = 0;
+  return effect;
+}
+
+uint32_t MonoEffectQueryInterface(uint32_t effect, uint32_t interface_id, uint32_t result) {
+  if (!IsAnswered(interface_id)) {
+    rex::Store<uint32_t>(result, 0);
+    return audio::kXa2NoInterface;
+  }
+  rex::Store<uint32_t>(result, effect);
+  audio::Xa2EffectBaseAddReference(effect);
+  return audio::kXa2Ok;
+}
+
+uint32_t MonoEffectRelease(uint32_t effect) {
+  const uint32_t count = audio::Xa2EffectDropReference(effect);
+  if (count == 0) rex::GuestVirtualCall<uint32_t>(effect, audio::kEffectDeletingDestructor, 1u);
+  return count;
+}
+
+uint32_t MonoEffectFrameCount(uint32_t /*effect*/, uint32_t frames) { return frames; }
+
+uint32_t MonoEffectLockForProcess(uint32_t effect, uint32_t input_count, uint32_t input, uint32_t output_count,
+                                  uint32_t output) {
+  const auto& format = *rex::GuestPtr<audio::Xa2WaveFormat>(rex::GuestPtr<audio::Xa2LockParams>(input)->format);
+  if (format.formatTag != audio::kWaveFormatFloat || format.bitsPerSample != kFloatBits || format.channels < 2) {
+    rex::log::Get("audio").error("the mono effect needs 32-bit float frames of 2 channels or more, not format {} of {} "
+                                 "bits and {} channels",
+                                 format.formatTag.Get(), format.bitsPerSample.Get(), format.channels.Get());
+    return audio::kXa2InvalidArgument;
+  }
+  Effect(effect).channels = format.channels;
+  Effect(effect).bytesPerSample = static_cast<uint16_t>(format.bitsPerSample / 8);
+  return audio::Xa2EffectBaseLockForProcess(effect, input_count, input, output_count, output);
+}
+
+void MonoEffectProcess(uint32_t effect, uint32_t /*input_count*/, uint32_t input, uint32_t /*output_count*/,
+                       uint32_t output, uint32_t enabled) {
+  if (enabled == 0) return;
+  const audio::Xa2ProcessParams& in = *rex::GuestPtr<audio::Xa2ProcessParams>(input);
+  audio::Xa2ProcessParams& out = *rex::GuestPtr<audio::Xa2ProcessParams>(output);
+  if (in.flags == audio::kBufferValid) {
+    // Frames of any channel count: the first two channels of each are mixed, the others kept.
+    const uint32_t channels = Effect(effect).channels;
+    const uint32_t samples = in.validFrames * channels;
+    sdk::crt::memmove(out.buffer, in.buffer, samples * Effect(effect).bytesPerSample);
+    rex::be<float>* sample = rex::GuestPtr<rex::be<float>>(out.buffer);
+    for (uint32_t k = 0; k < samples; k += channels) {
+      const float mixed = (sample[k] + sample[k + 1]) * kMonoMix;
+      sample[k] = mixed;
+      sample[k + 1] = mixed;
+    }
+  }
+  out.validFrames = in.validFrames;
+  out.flags = in.flags;
+}
+
+uint32_t MonoEffectDeletingDestructor(uint32_t effect, uint32_t flags) {
+  audio::Xa2EffectBaseDestruct(effect);
+  if ((flags & 1) != 0) MemHeapFree(effect);
+  return effect;
+}
+
+REX_FUNC(MonoEffectQueryInterface);
+REX_FUNC(MonoEffectRelease);
+REX_FUNC(MonoEffectFrameCount);
+REX_FUNC(MonoEffectLockForProcess);
+REX_FUNC(MonoEffectProcess);
+REX_FUNC(MonoEffectDeletingDestructor);

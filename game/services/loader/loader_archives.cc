@@ -1,0 +1,120 @@
+#include "game/services/loader/loader_archives.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "game/services/loader/loader.h"
+#include "game/services/loader/loader_paths.h"
+#include "media/file_read/archive.h"
+#include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
+#include "rex/memory/guest_access.h"
+
+namespace {
+
+constexpr size_t kArchivePrefixChars = 4;
+
+spdlog::logger& Log() { return rex::log::Get("loader"); }
+
+std::string FieldText(const char* field) { return std::string(field, strnlen(field, kLoaderPathChars)); }
+
+uint32_t DirectoryBytes(int32_t slot) {
+  return rex::Load<uint32_t>(gLoader->archiveDirectoryBytes + 4u * static_cast<uint32_t>(slot));
+}
+
+}  // namespace
+
+ArchiveEntry* LoaderArchiveSlot(int32_t slot) {
+  if (slot < 0 || slot >= gLoader->archiveCount) return nullptr;
+  return rex::GuestPtr<ArchiveEntry>(gLoader->archives + static_cast<uint32_t>(slot) * sizeof(ArchiveEntry));
+}
+
+std::optional<std::string> LoaderArchivePathText(std::string_view path) {
+  if (path.size() < kArchivePrefixChars) return std::nullopt;
+  std::string lower(path.substr(kArchivePrefixChars));
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  std::string built = LoaderDataRoot() + lower;
+  if (built.size() > static_cast<size_t>(kLoaderPathChars)) return std::nullopt;
+  return built;
+}
+
+uint32_t LoaderArchivePath(uint32_t output, uint32_t path) {
+  const std::optional<std::string> built = LoaderArchivePathText(rex::ReadGuestString(path));
+  if (!built) Log().error("LoaderArchivePath: \"{}\" is no archive path that fits", rex::ReadGuestString(path));
+  rex::WriteGuestString(output, built.value_or(""), kLoaderPathField);
+  return output;
+}
+
+uint32_t LoaderOpenArchive(int32_t slot, uint32_t path, int32_t auto_close) {
+  ArchiveEntry* entry = LoaderArchiveSlot(slot);
+  const std::string text = rex::ReadGuestString(path);
+  const std::optional<std::string> built = LoaderArchivePathText(text);
+  if (entry == nullptr || !built || text.size() > static_cast<size_t>(kLoaderPathChars)) {
+    Log().error("LoaderOpenArchive: slot {} or path \"{}\" refused", slot, text);
+    return kLoaderNoRecord;
+  }
+  const uint32_t address = LoaderTakeRequest();
+  if (address == 0) return kLoaderNoRecord;
+  LoadRequest& request = Request(address);
+  request.type = kLoadArchiveOpen;
+  request.allocate = 0;
+  rex::WriteGuestString(address + offsetof(LoadRequest, path), *built, kLoaderPathField);
+  std::memset(entry->path, 0, kLoaderPathField);
+  std::memcpy(entry->path, text.data(), text.size());
+  request.fileId = slot;
+  request.bytesDone = auto_close;
+  request.handle = 0;
+  request.sectors = 0;
+  request.data = 0;
+  LoaderQueue(address, gLoader->priorityInsert != 0);
+  return address;
+}
+
+uint32_t LoaderOpenArchiveSlot0(uint32_t path, int32_t auto_close) { return LoaderOpenArchive(0, path, auto_close); }
+
+int32_t LoaderArchiveState(int32_t slot, uint32_t path) {
+  const ArchiveEntry* entry = LoaderArchiveSlot(slot);
+  if (entry == nullptr) return -2;
+  const std::optional<std::string> built =
+      LoaderArchivePathText(path == 0 ? FieldText(entry->path) : rex::ReadGuestString(path));
+  if (!built || *built != FieldText(entry->openName)) return -2;
+  if (entry->flags & kArchiveOpening) return -1;
+  return 0;
+}
+
+bool LoaderArchiveStartOpen(uint32_t address) {
+  LoadRequest& request = Request(address);
+  ArchiveEntry& entry = *LoaderArchiveSlot(request.fileId);
+  if ((entry.flags & kArchiveOpen) && std::strncmp(entry.openName, request.path, kLoaderPathChars) == 0) {
+    request.state = kLoadDone;
+    LoaderUnlink(address);
+    if (request.bytesDone != 0) LoaderClose(address, 0);
+    return true;
+  }
+  std::memcpy(entry.openName, request.path, kLoaderPathField);
+  entry.flags = (entry.flags & ~(kArchiveOpen | kArchiveOpening)) | kArchiveOpening;
+  if (MediaFsArchiveOpen(request.fileId, address + offsetof(LoadRequest, path), 0, entry.directory,
+                         DirectoryBytes(request.fileId)) != 0) {
+    Log().error("the archive \"{}\" does not open", FieldText(request.path));
+    request.state = kLoadFailed;
+    LoaderUnlink(address);
+    return true;
+  }
+  request.state = kLoadIssued;
+  return false;
+}
+
+void LoaderArchiveFinishOpen(uint32_t address) {
+  LoadRequest& request = Request(address);
+  ArchiveEntry& entry = *LoaderArchiveSlot(request.fileId);
+  entry.flags = (entry.flags & ~kArchiveOpening) | kArchiveOpen;
+  LoaderUnlink(address);
+  if (request.bytesDone != 0) LoaderClose(address, 0);
+}
+
+REX_FUNC(LoaderOpenArchive);
+REX_FUNC(LoaderOpenArchiveSlot0);
+REX_FUNC(LoaderArchiveState);
+REX_FUNC(LoaderArchivePath);

@@ -1,0 +1,232 @@
+// The resource loader over a real media library and AFS archives written by
+// the test data builder: chunked reads, decompression on the worker, shared
+// handles, failures that end only their own request, and path mapping.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/core/memory/mem_heap.h"
+#include "game/render/resources/pool.h"
+#include "game/platform/system/system_object.h"
+#include "game/render/work/system_work.h"
+#include "game/services/loader/loader.h"
+#include "game/services/loader/loader_archives.h"
+#include "game/services/loader/loader_services.h"
+#include "game/services/loader/loader_paths.h"
+#include "game/platform/decompress/decompress_worker.h"
+#include "game/render/work/system_work.h"
+#include "media/server/media_server.h"
+#include "rex/cpu/guest_stack.h"
+#include "sdk/sys/memory.h"
+#include "rex/filesystem/virtual_file_system.h"
+#include "sdk/sys/files.h"
+#include "tests/sdk/guest_text.h"
+#include "tests/support/drive_until.h"
+#include "tests/support/guest_test.h"
+#include "tests/support/host_folder_mount.h"
+#include "tests/support/lzx_file.h"
+#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/game_data_fixture.h"
+
+namespace {
+
+using qvr1::testing::GuestBuffer;
+
+constexpr uint32_t kHeapBytes = 16 << 20;
+constexpr uint32_t kPoolBytes = 8 << 20;
+
+std::vector<uint8_t> Pattern(size_t size, int seed) {
+  std::vector<uint8_t> bytes(size);
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + seed);
+  return bytes;
+}
+
+class LoaderTest : public qvr1::testing::GuestTest {
+ protected:
+  void SetUp() override {
+    GuestTest::SetUp();
+    ASSERT_TRUE(qvr1::testing::AttachHostFolder(vfs_, folder_.path(), false));
+    *gSystemWork = work_;  // the pool looks up the blocks it frees in the system work block's lists
+    heap_ = sdk::sys::SysVirtualAlloc(0, kHeapBytes, 0, 0);
+    MemHeapConstruct(gGlobalHeap.address());
+    MemGlobalHeapCreate(heap_, kHeapBytes, 0);
+    PoolCreate(kPoolBytes);
+    rex::Store<uint32_t>(config_ + 4, root_);
+    rex::Store<int32_t>(limits_, 64);
+    rex::Store<int32_t>(limits_ + 4, 64);
+    rex::Store<int32_t>(limits_ + 8, 0);
+    LoaderInit(0, config_, 1, data_root_, 8, 8, 3, limits_);
+    worker_ = MemAlloc(sizeof(DecompressWorker));
+    DecompressWorkerInit(worker_);
+    DecompressWorkerCreate(worker_);
+    gLoader->decompressWorker = worker_;
+    LoaderSetCompressedMode(1);
+  }
+  void TearDown() override {
+    LoaderReset(1);
+    DecompressWorkerDestroy(worker_);
+    LoaderShutdown();
+    sdk::sys::SysVirtualFree(heap_, 0, 0);
+    sdk::sys::AttachFileSystem(nullptr);
+    *gSystemWork = 0;
+    GuestTest::TearDown();
+  }
+
+  template <typename Pass, typename Done>
+  void DriveUntil(Pass pass, Done done) {
+    qvr1::testing::DriveUntil(pass, done, "the loader");
+  }
+
+  void Frame() {
+    MediaServerExec();
+    LoaderService();
+  }
+  // Runs frames until the request leaves the queue; the frames it took.
+  int FramesUntilOut(uint32_t request) {
+    int frames = 0;
+    DriveUntil([&] { Frame(); ++frames; }, [&] { return !Queued(request); });
+    return frames;
+  }
+  static bool Queued(uint32_t request) {
+    for (uint32_t at = gLoader->head; at != 0; at = Request(at).next) {
+      if (at == request) return true;
+    }
+    return false;
+  }
+  void OpenArchive(int32_t slot, const std::string& name, const std::vector<std::vector<uint8_t>>& entries) {
+    qvr1::testing::WriteAfsArchive(folder_.path() / name, entries);
+    const uint32_t request = LoaderOpenArchive(slot, GuestBuffer("dvd:" + name), 1);
+    ASSERT_NE(request, kLoaderNoRecord);
+    DriveUntil([&] { Frame(); }, [&] { return LoaderArchiveState(slot, 0) == 0; });
+  }
+  static std::vector<uint8_t> DataOf(uint32_t request, size_t size) {
+    const uint8_t* bytes = rex::GuestPtr<const uint8_t>(Handle(Request(request).handle).data);
+    return {bytes, bytes + size};
+  }
+
+  qvr1::testing::ScopedTempDir folder_;
+  rex::filesystem::VirtualFileSystem vfs_;
+  uint32_t heap_ = 0, worker_ = 0;
+  GuestBuffer work_{kSystemWorkSize};
+  GuestBuffer config_{8}, root_{"hdd:\\"}, data_root_{""}, limits_{12};
+};
+
+TEST_F(LoaderTest, AnEntryOfOneByteMoreThanAChunkTakesTwoReads) {
+  const std::vector<uint8_t> big = Pattern(0x80001, 3);
+  OpenArchive(0, "data.afs", {Pattern(10, 1), big});
+  const uint32_t request = LoaderRequest(1, 0, 1);
+  std::vector<int32_t> read_offsets;
+  DriveUntil(
+      [&] {
+        Frame();
+        if (Request(request).state == kLoadIssued &&
+            (read_offsets.empty() || read_offsets.back() != Request(request).bytesDone)) {
+          read_offsets.push_back(Request(request).bytesDone);
+        }
+      },
+      [&] { return !Queued(request); });
+  EXPECT_EQ(read_offsets, (std::vector<int32_t>{0, 0x80000}));
+  EXPECT_EQ(Request(request).state, kLoadDone);
+  EXPECT_EQ(Request(request).sectors, 257);
+  EXPECT_EQ(Request(request).totalBytes, 0x80800);
+  EXPECT_EQ(DataOf(request, big.size()), big);
+  LoaderClose(request, 0);
+}
+
+TEST_F(LoaderTest, ACompressedEntryIsDecompressedOnlyWhenLoadedFromAnArchive) {
+  const std::vector<uint8_t> payload = Pattern(5000, 9);
+  const std::vector<uint8_t> packed = qvr1::testing::CompressedFile(payload, 0x8000);
+  OpenArchive(0, "data.afs", {packed});
+  const uint32_t request = LoaderRequest(0, 0, 1);
+  FramesUntilOut(request);
+  ASSERT_EQ(Request(request).state, kLoadDone);
+  EXPECT_EQ(Request(request).totalBytes, 5000);
+  EXPECT_EQ(DataOf(request, payload.size()), payload);
+  LoaderClose(request, 0);
+
+  // The stored file fits one sector; its header announces 9000 decompressed bytes, more than the caller's buffer.
+  GuestBuffer small(2048);
+  std::vector<uint8_t> grown = qvr1::testing::CompressedFile(Pattern(1500, 1), 0x8000);
+  ASSERT_LE(grown.size(), 2048u);
+  constexpr size_t kUncompressedSizeWord = 28;
+  for (size_t i = 0; i < 4; ++i) grown[kUncompressedSizeWord + i] = static_cast<uint8_t>(9000u >> (24 - 8 * i));
+  OpenArchive(1, "more.afs", {grown, Pattern(20, 2)});
+  const uint32_t refused = LoaderRequest(1 << 16, small, 0);
+  const uint32_t next = LoaderRequest((1 << 16) | 1, 0, 1);
+  FramesUntilOut(next);
+  EXPECT_EQ(Request(refused).state, kLoadFailed) << "the decompressed size exceeds the caller's buffer";
+  EXPECT_EQ(Request(next).state, kLoadDone) << "a failed request does not stop the others";
+  LoaderClose(refused, 0);
+  LoaderClose(next, 0);
+}
+
+TEST_F(LoaderTest, HandlesAreSharedInEverySlotAndFreedAtZero) {
+  OpenArchive(1, "data.afs", {Pattern(100, 4)});
+  const uint32_t first = LoaderRequest(1 << 16, 0, 1);
+  FramesUntilOut(first);
+  const uint32_t second = LoaderRequest(1 << 16, 0, 1);
+  Frame();
+  ASSERT_FALSE(Queued(second)) << "a held file completes without reading";
+  const uint32_t handle = Request(first).handle;
+  EXPECT_EQ(Request(second).handle, handle);
+  EXPECT_EQ(Handle(handle).count, 2);
+  for (uint32_t request : {first, second}) {
+    Request(request).handle = 0;
+    LoaderClose(request, 0);
+  }
+  LoaderReleaseData(handle);
+  EXPECT_EQ(Handle(handle).count, 1);
+  LoaderReleaseData(handle);
+  EXPECT_EQ(Handle(handle).count, -1);
+  EXPECT_EQ(Handle(handle).data, 0u);
+  EXPECT_EQ(gLoader->handles.taken, 0);
+}
+
+TEST_F(LoaderTest, ACorruptEntryFailsOnlyItsRequest) {
+  std::vector<uint8_t> corrupt = qvr1::testing::CompressedFile(Pattern(3000, 5), 0x8000);
+  corrupt.resize(60);  // the header promises blocks that are not there
+  OpenArchive(0, "data.afs", {corrupt, Pattern(30, 6)});
+  const uint32_t bad = LoaderRequest(0, 0, 1);
+  const uint32_t good = LoaderRequest(1, 0, 1);
+  const uint32_t missing = LoaderRequestByName(GuestBuffer("dvd:\\none.bin"), 0, 0);
+  FramesUntilOut(missing);
+  EXPECT_EQ(Request(bad).state, kLoadFailed);
+  EXPECT_EQ(Request(good).state, kLoadDone);
+  EXPECT_EQ(Request(missing).state, kLoadFailed);
+  for (uint32_t request : {bad, good, missing}) LoaderClose(request, 0);
+  EXPECT_EQ(gLoader->requests.taken, 0);
+}
+
+TEST_F(LoaderTest, SlotsAndPathsAreChecked) {
+  EXPECT_EQ(LoaderRequest(3 << 16, 0, 1), kLoaderNoRecord);
+  EXPECT_EQ(LoaderRequest(-1 << 16, 0, 1), kLoaderNoRecord);
+  EXPECT_EQ(LoaderOpenArchive(5, GuestBuffer("dvd:a.afs"), 1), kLoaderNoRecord);
+  EXPECT_EQ(LoaderOpenArchive(0, GuestBuffer("dv"), 1), kLoaderNoRecord);
+  EXPECT_EQ(LoaderArchiveState(7, 0), -2);
+  EXPECT_EQ(LoaderRequestByName(GuestBuffer("dvd:\\" + std::string(300, 'a')), 0, 0), kLoaderNoRecord);
+  EXPECT_EQ(gLoader->requests.taken, 0);
+}
+
+TEST_F(LoaderTest, PathMapping) {
+  struct Case {
+    std::string source;
+    std::string expected;
+  } cases[] = {
+      // The data root is empty here: paths stay relative to the media library's own root.
+      {"dvd:\\data\\a.bin", "data/a.bin"},
+      {"dvd:/data/a.bin", "data/a.bin"},
+      {"dvd:\\_xx_\\b.bin", "_us_/b.bin"},
+      {"dvd:\\x\\_xx_/c.bin", "x/_us_/c.bin"},
+      {"hdd:\\other.bin", "hdd:/other.bin"},  // no game prefix: the source itself, never a stale path
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LoaderBuildPathText(c.source).value_or("(none)"), c.expected) << c.source;
+  }
+  EXPECT_EQ(LoaderArchivePathText("DVD:Data\\A.AFS").value_or(""), "data\\a.afs");
+  EXPECT_EQ(LoaderArchivePathText("xyz:data\\a.afs").value_or(""), "data\\a.afs");
+  EXPECT_FALSE(LoaderArchivePathText("dvd"));
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// Archive mods as the game sees them: the game opens an archive through the SDK's
+// file calls on the runtime's file system and reads an entry through the table;
+// enabled mods' replacements are served, everything else is the archive's own.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "rex/runtime/afs_mod_cache.h"
+#include "rex/runtime/afs_mod_view.h"
+#include "rex/runtime/runtime.h"
+#include "sdk/runtime/runtime_link.h"
+#include "sdk/sys/files.h"
+#include "sdk/sys/threads.h"
+#include "tests/sdk/guest_text.h"
+#include "tests/support/game_data_fixture.h"
+#include "tests/support/guest_test.h"
+#include "tests/support/scoped_temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qvr1::testing::GuestBuffer;
+using Bytes = std::vector<uint8_t>;
+
+Bytes ToBytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+void WriteText(const fs::path& path, std::string_view text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+uint32_t LittleEndian32(const Bytes& bytes, size_t offset) {
+  return uint32_t{bytes[offset]} | uint32_t{bytes[offset + 1]} << 8 | uint32_t{bytes[offset + 2]} << 16 |
+         uint32_t{bytes[offset + 3]} << 24;
+}
+
+rex::PPCImageInfo TestImageInfo() {
+  rex::PPCImageInfo info;
+  info.image_base = qvr1::testing::kTestImageBase;
+  info.image_size = qvr1::testing::kTestImageSize;
+  return info;
+}
+
+class AfsModViewTest : public qvr1::testing::GuestTest {
+ protected:
+  void SetUp() override {
+    GuestTest::SetUp();
+    qvr1::testing::BuildTestGameData(game_);
+    qvr1::testing::WriteAfsArchive(game_ / "us" / "data_us.afs", original_);
+    rex::PathConfig paths;
+    paths.game_data_root = game_;
+    runtime_.emplace(paths);
+    rex::RuntimeConfig config;
+    sdk::LinkToRuntime(config);
+    ASSERT_EQ(runtime_->Setup(TestImageInfo(), std::move(config)), rex::kStatusSuccess);
+    ASSERT_EQ(rex::filesystem::AfsModsRoot(), mods_) << "the mods folder lies beside the assets folder";
+  }
+  void TearDown() override {
+    runtime_.reset();
+    rex::filesystem::AfsSetModsRoot({});
+    GuestTest::TearDown();
+  }
+
+  // `size` bytes at `offset` of an open file, through the SDK's file pointer and read.
+  static Bytes ReadAt(uint32_t file, uint32_t offset, uint32_t size) {
+    GuestBuffer buffer(size + 1), count(4);
+    sdk::sys::SysSetFilePointer(file, static_cast<int32_t>(offset), 0, 0);
+    if (sdk::sys::SysReadFile(file, buffer, size, count, 0) != 1 || rex::Load<uint32_t>(count) != size) {
+      return ToBytes("<read failed>");
+    }
+    const uint8_t* bytes = rex::GuestPtr<uint8_t>(buffer);
+    return Bytes(bytes, bytes + size);
+  }
+
+  static uint32_t OpenArchive(const char* guest_path = "game:\\us\\data_us.afs") {
+    return sdk::sys::SysCreateFile(GuestBuffer(guest_path), sdk::sys::kGenericRead, 1, 0, 3, 0, 0);
+  }
+
+  // The archive as the game reads it in one go.
+  static Bytes ReadWhole(const char* guest_path = "game:\\us\\data_us.afs") {
+    const uint32_t file = OpenArchive(guest_path);
+    if (file == sdk::sys::kInvalidHandleValue) return ToBytes("<no file>");
+    Bytes bytes = ReadAt(file, 0, sdk::sys::SysGetFileSize(file, 0));
+    sdk::sys::SysCloseHandle(file);
+    return bytes;
+  }
+
+  // One entry as the game reads it: its table row, then the bytes the row names.
+  static Bytes ReadEntry(uint32_t index) {
+    const uint32_t file = OpenArchive();
+    if (file == sdk::sys::kInvalidHandleValue) return ToBytes("<no file>");
+    const Bytes row = ReadAt(file, 8 + 8 * index, 8);
+    Bytes entry = ReadAt(file, LittleEndian32(row, 0), LittleEndian32(row, 4));
+    sdk::sys::SysCloseHandle(file);
+    return entry;
+  }
+
+  qvr1::testing::ScopedTempDir folder_;
+  fs::path game_ = folder_.path() / "assets";
+  fs::path mods_ = folder_.path() / "mods";
+  std::vector<Bytes> original_ = {ToBytes("zero"), ToBytes("one original"), ToBytes("two")};
+  std::optional<rex::Runtime> runtime_;
+};
+
+TEST_F(AfsModViewTest, AnEnabledModReplacesOneEntryUntilItIsDisabled) {
+  const Bytes archive = ReadWhole();
+  WriteText(mods_ / "hero" / "us" / "data_us.afs" / "1" / "model.bin", "one from the mod, longer than the original");
+  rex::filesystem::AfsResetModCache();
+  EXPECT_EQ(ReadEntry(1), ToBytes("one from the mod, longer than the original"));
+  EXPECT_EQ(ReadEntry(0), ToBytes("zero"));
+  EXPECT_EQ(ReadEntry(2), ToBytes("two"));
+
+  // The view: the archive's bytes with entry 1's row rewritten, the mod's bytes at
+  // the next 2 KB boundary after them.
+  const Bytes view = ReadWhole();
+  const uint32_t moved_to = (static_cast<uint32_t>(archive.size()) + 0x7FF) & ~0x7FFu;
+  ASSERT_EQ(view.size(), moved_to + 42);
+  Bytes expected = archive;
+  expected.resize(moved_to, 0);
+  for (int i = 0; i < 4; ++i) expected[16 + i] = static_cast<uint8_t>(moved_to >> (8 * i));
+  expected[20] = 42;
+  expected[21] = expected[22] = expected[23] = 0;
+  const Bytes replacement = ToBytes("one from the mod, longer than the original");
+  expected.insert(expected.end(), replacement.begin(), replacement.end());
+  EXPECT_EQ(view, expected);
+
+  WriteText(mods_ / "hero" / ".disabled", "disabled\n");
+  EXPECT_EQ(ReadEntry(1), replacement) << "the folder is read once until the cache is reset";
+  rex::filesystem::AfsResetModCache();
+  EXPECT_EQ(ReadEntry(1), ToBytes("one original"));
+  EXPECT_EQ(ReadWhole(), archive);
+
+  fs::remove(mods_ / "hero" / ".disabled");
+  fs::rename(mods_ / "hero", mods_ / "hero.disabled");
+  rex::filesystem::AfsResetModCache();
+  EXPECT_EQ(ReadEntry(1), ToBytes("one original"));
+}
+
+TEST_F(AfsModViewTest, EntryFilesArchiveNamesAndConflictsResolveByRule) {
+  WriteText(mods_ / "b_mod" / "US" / "DATA_US.AFS" / "2", "two from b");
+  WriteText(mods_ / "a_mod" / "us" / "data_us.afs" / "2" / "entry.bin", "two from a");
+  WriteText(mods_ / "a_mod" / "us" / "data_us.afs" / "0" / "first.bin", "x");
+  WriteText(mods_ / "a_mod" / "us" / "data_us.afs" / "0" / "second.bin", "y");
+  WriteText(mods_ / "a_mod" / "us" / "data_us.afs" / "1x" / "entry.bin", "not an index");
+  WriteText(mods_ / "a_mod" / "eu" / "data_us.afs" / "1" / "entry.bin", "other region");
+  WriteText(mods_ / "a_mod" / "us" / "data_us.afs" / "7" / "entry.bin", "past the table");
+  rex::filesystem::AfsResetModCache();
+  EXPECT_EQ(ReadEntry(2), ToBytes("two from a")) << "the first mod by name wins";
+  EXPECT_EQ(ReadEntry(0), ToBytes("zero")) << "an entry folder with two files replaces nothing";
+  EXPECT_EQ(ReadEntry(1), ToBytes("one original"));
+  const Bytes view = ReadWhole();
+  EXPECT_EQ(LittleEndian32(view, 4), 3u) << "the table keeps its entry count";
+  EXPECT_EQ(view.size() % 0x800, 10u) << "one replacement appended";
+}
+
+TEST_F(AfsModViewTest, AReplacementThatLeadsOutOfItsModFolderIsRefused) {
+  WriteText(folder_.path() / "outside" / "secret.bin", "secret");
+  fs::create_directories(mods_ / "sneaky" / "us" / "data_us.afs");
+  fs::create_symlink(folder_.path() / "outside" / "secret.bin", mods_ / "sneaky" / "us" / "data_us.afs" / "0");
+  fs::create_directory_symlink(folder_.path() / "outside", mods_ / "sneaky" / "us" / "data_us.afs" / "1");
+  WriteText(mods_ / "sneaky" / "inner.bin", "inside");
+  fs::create_symlink(mods_ / "sneaky" / "inner.bin", mods_ / "sneaky" / "us" / "data_us.afs" / "2");
+  rex::filesystem::AfsResetModCache();
+  EXPECT_EQ(ReadEntry(0), ToBytes("zero"));
+  EXPECT_EQ(ReadEntry(1), ToBytes("one original"));
+  EXPECT_EQ(ReadEntry(2), ToBytes("inside")) << "a link that stays inside the mod is fine";
+}
+
+TEST_F(AfsModViewTest, DamagedArchivesAndOtherFilesAreServedAsTheyAre) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"wrong magic", std::string("AFX\0\1\0\0\0", 8)},
+      {"table past the end", std::string("AFS\0\xFF\0\0\0", 8)},
+      {"entry past the end", std::string("AFS\0\1\0\0\0\x10\0\0\0\xFF\0\0\0", 16)},
+  };
+  WriteText(mods_ / "hero" / "us" / "bad.afs" / "0", "replacement");
+  WriteText(mods_ / "hero" / "us" / "notes.txt" / "0", "replacement");
+  WriteText(game_ / "us" / "notes.txt", "AFS notes");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteText(game_ / "us" / "bad.afs", c.bytes);
+    rex::filesystem::AfsResetModCache();
+    EXPECT_EQ(ReadWhole("game:\\us\\bad.afs"), ToBytes(c.bytes));
+  }
+  EXPECT_EQ(ReadWhole("game:\\us\\notes.txt"), ToBytes("AFS notes"));
+}
+
+TEST_F(AfsModViewTest, TheFileWrappersReadThroughTheRuntimeUntilItGoes) {
+  GuestBuffer path("game:\\us\\data_us.afs");
+  EXPECT_EQ(sdk::sys::SysGetFileAttributes(path), sdk::sys::kFileAttributeNormal);
+  runtime_.reset();
+  EXPECT_EQ(sdk::sys::SysGetFileAttributes(path), sdk::sys::kInvalidHandleValue) << "detached with the runtime";
+}
+
+}  // namespace
