@@ -10,7 +10,7 @@
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_batch_platform.h"
 #include "game/render/work/system_work.h"
-#include "game/framework/system_work_block.h"
+#include "game/render/work/system_work.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

@@ -1,7 +1,7 @@
 // The relocators of files with a table of 16-byte entries, and of resource packages.
 #include <initializer_list>
 
-#include "game/core/data/reloc_file.h"
+#include "game/render/resources/reloc_file.h"
 #include "game/render/resources/relocators.h"
 #include "game/platform/system/mesh_buffer.h"
 #include "game/platform/system/system_object.h"

@@ -3,7 +3,7 @@
 // address already and stays as it is.
 #include <initializer_list>
 
-#include "game/core/data/reloc_file.h"
+#include "game/render/resources/reloc_file.h"
 #include "game/render/resources/relocators.h"
 #include "game/core/data/run_once.h"
 #include "game/platform/system/mesh_buffer.h"

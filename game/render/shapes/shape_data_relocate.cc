@@ -1,7 +1,7 @@
 // Relocation of shape files: the header's entry table and each entry's two key tables.
 #include <cstddef>
 
-#include "game/core/data/reloc_file.h"
+#include "game/render/resources/reloc_file.h"
 #include "game/render/shapes/shape_data.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"

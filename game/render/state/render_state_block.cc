@@ -9,7 +9,7 @@
 #include "game/render/state/draw_state.h"
 #include "game/render/state/light_modes.h"
 #include "game/render/work/system_work.h"
-#include "game/framework/system_work_block.h"
+#include "game/render/work/system_work.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

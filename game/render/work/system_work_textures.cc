@@ -9,7 +9,7 @@
 #include "game/render/resources/pool.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/work/system_work.h"
-#include "game/framework/system_work_block.h"
+#include "game/render/work/system_work.h"
 #include "game/render/work/system_work_lists.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"

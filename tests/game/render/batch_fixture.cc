@@ -14,7 +14,7 @@
 #include "game/render/state/draw_state.h"
 #include "game/render/view/view_setup.h"
 #include "game/render/work/render_resources.h"
-#include "game/framework/system_work_block.h"
+#include "game/render/work/system_work.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_objects.h"

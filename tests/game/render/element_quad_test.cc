@@ -19,7 +19,7 @@
 #include "game/render/work/render_resources.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/render/work/system_work.h"
-#include "game/framework/system_work_block.h"
+#include "game/render/work/system_work.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

@@ -20,7 +20,7 @@
 #include "game/render/model/model_part_draw_region.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/model/model_part_draw.h"
-#include "game/framework/system_work_block.h"
+#include "game/render/work/system_work.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/platform/renderer_fixture.h"

@@ -9,7 +9,7 @@
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
 #include "game/render/work/system_work.h"
-#include "game/framework/system_work_block.h"
+#include "game/render/work/system_work.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_device.h"
 #include "tests/game/render/batch_fixture.h"

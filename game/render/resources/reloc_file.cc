@@ -1,4 +1,4 @@
-#include "game/core/data/reloc_file.h"
+#include "game/render/resources/reloc_file.h"
 
 #include "game/render/resources/pool.h"
 #include "rex/logging/log.h"

@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Checks the layer order of tools/areas.txt: a file may include only headers
+of its own area and of the areas listed before it, and a library or program
+may link only such areas.
+
+A test file belongs to the area whose folder its own folder mirrors
+(tests/game/render/... to game/render); a test header's includes count for
+every test that includes it. tests/app runs the whole program and may use
+every area. Prints one line per fault, naming the file, and fails when there
+is any.
+
+Usage: check_layers.py --root <source tree> --links <build>/generated/links.txt
+"""
+import argparse
+import pathlib
+import re
+import sys
+
+SOURCE_FOLDERS = ("rex", "sdk", "media", "game", "src")
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]+"([^"]+)"', re.M)
+SUFFIXES = (".h", ".cc", ".inc")
+WHOLE_PROGRAM_TESTS = "tests/app"
+
+
+class Layers:
+    def __init__(self, table_path):
+        self.order = []     # (area, folder) in layer order
+        for raw in table_path.read_text(encoding="utf-8").splitlines():
+            words = raw.split("#", 1)[0].split()
+            if len(words) == 3:
+                self.order.append((words[0], words[1]))
+        self.rank = {area: index for index, (area, _) in enumerate(self.order)}
+        self.folder = dict(self.order)
+        self.top = len(self.order)
+
+    def area_of_path(self, path):
+        """The area of a source path (tests mirror their area's folder), or None."""
+        if path.startswith(WHOLE_PROGRAM_TESTS + "/"):
+            return "<whole program>"
+        best = None
+        for area, folder in self.order:
+            if folder.startswith("tests/"):
+                continue  # test doubles count as tests of the area their folder mirrors
+            for prefix in (folder + "/", "tests/" + folder + "/"):
+                if path.startswith(prefix) and (best is None or len(prefix) > best[1]):
+                    best = (area, len(prefix))
+        return best[0] if best else None
+
+    def rank_of(self, area):
+        return self.top if area == "<whole program>" else self.rank[area]
+
+
+def includes_of(root, path, cache):
+    if path not in cache:
+        file = root / path
+        text = file.read_text(encoding="utf-8", errors="replace") if file.is_file() else ""
+        cache[path] = [(text.count("\n", 0, m.start()) + 1, m.group(1)) for m in INCLUDE.finditer(text)]
+    return cache[path]
+
+
+def check_includes(root, layers, faults):
+    cache = {}
+    files = [p for folder in SOURCE_FOLDERS + ("tests", "bench")
+             for p in sorted((root / folder).rglob("*")) if p.suffix in SUFFIXES]
+    for file in files:
+        path = file.relative_to(root).as_posix()
+        own = layers.area_of_path(path)
+        if own is None:
+            if path.split("/")[0] in SOURCE_FOLDERS:
+                faults.append(f"{path}: no area of tools/areas.txt holds its folder")
+            continue
+        # A file's own includes, and those of the test headers it reaches.
+        seen = set()
+        pending = [(path, line, target) for line, target in includes_of(root, path, cache)]
+        while pending:
+            via, line, target = pending.pop()
+            if target in seen:
+                continue
+            seen.add(target)
+            if target.startswith("tests/"):
+                pending += [(target, l, t) for l, t in includes_of(root, target, cache)]
+                continue
+            if target.split("/")[0] not in SOURCE_FOLDERS:
+                continue
+            area = layers.area_of_path(target)
+            if area is not None and layers.rank_of(area) > layers.rank_of(own):
+                through = "" if via == path else f" (through {via}:{line})"
+                where = f"{path}:{line}" if via == path else path
+                faults.append(f"{where}: includes {target} of area {area}, which comes after {own} "
+                              f"in tools/areas.txt{through}")
+
+
+def check_links(layers, links_path, faults):
+    rows = []
+    folders = {}
+    for line in links_path.read_text(encoding="utf-8").splitlines():
+        words = line.split()
+        if len(words) < 2:
+            continue
+        target, folder, items = words[0], words[1], words[2:]
+        folders[target] = folder
+        rows.append((target, folder, items))
+
+    def area_of_target(target):
+        if target in layers.rank and not layers.folder[target].startswith("tests/"):
+            return target
+        return layers.area_of_path(folders[target] + "/") if target in folders else None
+
+    for target, folder, items in rows:
+        own = area_of_target(target)
+        if own is None:
+            continue
+        for item in items:
+            item = re.sub(r"^\$<LINK_ONLY:(.*)>$", r"\1", item)
+            linked = area_of_target(item)
+            if linked is not None and linked != own and layers.rank_of(linked) > layers.rank_of(own):
+                faults.append(f"{folder}/CMakeLists.txt: {target} links {item} of area {linked}, "
+                              f"which comes after {own} in tools/areas.txt")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--root", required=True, type=pathlib.Path)
+    parser.add_argument("--links", required=True, type=pathlib.Path)
+    args = parser.parse_args()
+    layers = Layers(args.root / "tools" / "areas.txt")
+    faults = []
+    check_includes(args.root, layers, faults)
+    check_links(layers, args.links, faults)
+    for fault in sorted(set(faults)):
+        print(fault)
+    if faults:
+        print(f"check_layers: {len(set(faults))} dependencies go up the layer order", file=sys.stderr)
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
