@@ -8,6 +8,7 @@
 #include "game/framework/frame_control.h"
 #include "game/framework/game_systems.h"
 #include "game/framework/global_initialisers.h"
+#include "game/framework/step_watch.h"
 #include "game/services/loader/loader_services.h"
 #include "game/services/input/pads.h"
 #include "game/services/save/save_services.h"
@@ -50,7 +51,7 @@ uint32_t StageFieldBit() { return (*gPlatformStatus >> kPlatformStatusStageField
 // A frame-sync request found after the sync step is taken here.
 void TakeLateFrameSyncRequest() {
   if (*gFramePending == 0) return;
-  StubNoOp();
+  QVR1_STEP(StubNoOp);
   *gFramePending = 0;
   *gFrameParity = *gFrameParity ^ 1;
   *gStageFieldFlag = StageFieldBit();
@@ -72,70 +73,70 @@ void FrameSync() {
 
 void GameFrame(uint32_t system) {
   const uint32_t work = SystemWorkBlock();
-  SystemUpdate(system);
-  RenderUpdateScreenOffset(work);
-  StreamChannelsUpdate();
-  StubNoOp();
-  DebugTextClear();
-  SaveStep();
-  PortUpdate();
-  PadUpdate();
-  DrawFrameReset();
-  TaskRunAll();
-  PeriodicUpdate();
-  SoundDriverTick();
-  RandomBits(32);
-  MediaServerExec();
-  StubNoOp();
-  LoaderService();
+  QVR1_STEP(SystemUpdate, system);
+  QVR1_STEP(RenderUpdateScreenOffset, work);
+  QVR1_STEP(StreamChannelsUpdate);
+  QVR1_STEP(StubNoOp);
+  QVR1_STEP(DebugTextClear);
+  QVR1_STEP(SaveStep);
+  QVR1_STEP(PortUpdate);
+  QVR1_STEP(PadUpdate);
+  QVR1_STEP(DrawFrameReset);
+  QVR1_STEP(TaskRunAll);
+  QVR1_STEP(PeriodicUpdate);
+  QVR1_STEP(SoundDriverTick);
+  QVR1_STEP(RandomBits, 32);
+  QVR1_STEP(MediaServerExec);
+  QVR1_STEP(StubNoOp);
+  QVR1_STEP(LoaderService);
   FrameSync();
-  StubNoOp();
-  StubNoOp();
+  QVR1_STEP(StubNoOp);
+  QVR1_STEP(StubNoOp);
   TakeLateFrameSyncRequest();
-  ScreenMessageFrame(work);
-  SystemPresent(system);
+  QVR1_STEP(ScreenMessageFrame, work);
+  QVR1_STEP(SystemPresent, system);
 }
 
 int32_t GameMain(int32_t argc, uint32_t argv) {
-  LoaderSetCompressedMode(1);
+  QVR1_STEP(LoaderSetCompressedMode, 1);
   const uint32_t heap_block = sdk::crt::malloc(kSystemHeapSize);
   if (heap_block == 0) rex::Fatal("the system heap's block ({} bytes) cannot be allocated", kSystemHeapSize);
-  MemGlobalHeapCreate(heap_block, kSystemHeapSize, 0);
+  QVR1_STEP(MemGlobalHeapCreate, heap_block, kSystemHeapSize, 0);
   const uint32_t object = MemAlloc(sizeof(SystemObject));
   if (object == 0) rex::Fatal("the platform object cannot be allocated from the system heap");
-  SystemObjectClear(object);
+  QVR1_STEP(SystemObjectClear, object);
   rex::GuestLocal<SharedRef> system;
-  SystemObjectMakeShared(system.address(), object);
-  SystemInit(object);
-  SystemWorkCreate(gSystem->renderer.object);
-  ResourcePackBind(SystemWorkBlock(), gBuiltInResourcePackage.address());
+  QVR1_STEP(SystemObjectMakeShared, system.address(), object);
+  QVR1_STEP(SystemInit, object);
+  QVR1_STEP(SystemWorkCreate, gSystem->renderer.object);
+  QVR1_STEP(ResourcePackBind, SystemWorkBlock(), gBuiltInResourcePackage.address());
   *gFramePending = 0;
   *gFrameReady = 0;
-  GameSystemsStart(argc, argv);
+  QVR1_STEP(GameSystemsStart, argc, argv);
   *gFrameReady = 1;
   ScreenViewParamsWrite();
   *gStageFieldFlag = StageFieldBit();
-  MainPlatformCall();
-  PeriodicInit(0);
+  QVR1_STEP(MainPlatformCall);
+  QVR1_STEP(PeriodicInit, 0);
   rex::log::Cpu().info("game start-up complete; entering the frame loop");
 
   for (;;) {
-    NotifyListenerPoll(NotificationListener());
-    if (StubReturnZero() != 0) break;
+    QVR1_STEP(NotifyListenerPoll, NotificationListener());
+    if (QVR1_STEP(StubReturnZero) != 0) break;
     GameFrame(object);
   }
 
-  FrontFxTerm();
-  SystemShutdown(object);
+  QVR1_STEP(FrontFxTerm);
+  QVR1_STEP(SystemShutdown, object);
   const uint32_t control = system->control;
   system->object = 0;
   system->control = 0;
   StdSharedRelease(control);
-  SystemWorkRelease();
-  SystemGlobalClear();
-  StreamChannelsShutdown();
-  LoaderShutdown();
-  MemGlobalHeapShutdown();
+  QVR1_STEP(SystemWorkRelease);
+  QVR1_STEP(SystemGlobalClear);
+  QVR1_STEP(StreamChannelsShutdown);
+  QVR1_STEP(LoaderShutdown);
+  QVR1_STEP(MemGlobalHeapShutdown);
   sdk::crt::free(heap_block);
   return 0;
 }

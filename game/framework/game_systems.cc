@@ -16,6 +16,7 @@
 #include "game/services/input/pads.h"
 #include "game/services/save/save_services.h"
 #include "game/framework/startup_records.h"
+#include "game/framework/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/services/input/vibration.h"
 #include "game/platform/system/system_object.h"
@@ -85,7 +86,7 @@ void ApplyDrawConfig() {
   const DisplaySize second = QueryDisplaySize(renderer->object);
   config->width = static_cast<int16_t>(second.width);
   config->height = static_cast<int16_t>(second.height);
-  DrawConfigInit(config.address());
+  QVR1_STEP(DrawConfigInit, config.address());
   StdSharedRelease(renderer->control);
 }
 
@@ -99,30 +100,31 @@ void PublishDataRoot() {
 void StartLoader(int32_t argc, uint32_t argv) {
   rex::GuestLocal<rex::be<uint32_t>[kArchiveSlotCount]> limits;
   std::copy(std::begin(kArchiveEntryLimits), std::end(kArchiveEntryLimits), *limits);
-  LoaderInit(argc, argv, kLoaderMode, gDataRoot.address() + offsetof(DataRootRecord, root), kLoadRequestCount,
-             kLoadedDataCount, kArchiveSlotCount, limits.address());
+  QVR1_STEP(LoaderInit, argc, argv, kLoaderMode, gDataRoot.address() + offsetof(DataRootRecord, root),
+            kLoadRequestCount, kLoadedDataCount, kArchiveSlotCount, limits.address());
 }
 
 void StartStreamChannels() {
   rex::GuestLocal<StreamChannelFormat[kStreamChannelCount]> formats;
   std::fill(std::begin(*formats), std::end(*formats), kStreamChannelFormat);
-  StreamChannelsInit(kStreamChannelCount, kStreamChannelCount, formats.address());
+  QVR1_STEP(StreamChannelsInit, kStreamChannelCount, kStreamChannelCount, formats.address());
 }
 
 void StartDrawScratch() {
-  const uint32_t scratch = sdk::sys::SysVirtualAlloc(0, kDrawScratchBytes, kScratchAllocationType, kScratchProtection);
+  const uint32_t scratch =
+      QVR1_STEP(sdk::sys::SysVirtualAlloc, 0, kDrawScratchBytes, kScratchAllocationType, kScratchProtection);
   if (scratch == 0) rex::Fatal("the draw scratch block ({} bytes) cannot be committed", kDrawScratchBytes);
-  DrawInit(scratch, 0);
+  QVR1_STEP(DrawInit, scratch, 0);
 }
 
 void StartView() {
   rex::GuestLocal<ViewParams> view;
   StartViewParamsBuild(view.address());
-  ViewSetProjection(view.address(), 0.0f, 0.0f);
-  ViewSetMatrix(0);
+  QVR1_STEP(ViewSetProjection, view.address(), 0.0f, 0.0f);
+  QVR1_STEP(ViewSetMatrix, 0);
   rex::GuestLocal<Viewport> viewport;
   *viewport = {0.0f, 0.0f, *gFrameDisplayWidth, *gFrameDisplayHeight};
-  ViewSetViewport(viewport.address(), 0);
+  QVR1_STEP(ViewSetViewport, viewport.address(), 0);
 }
 
 template <auto Hook>
@@ -135,7 +137,7 @@ void InstallDrawHook(uint32_t slot) {
 void GameSystemsStart(int32_t argc, uint32_t argv) {
   *gFrameReady = 0;
   GameSystemsInit(argc, argv);
-  StubNoOp();
+  QVR1_STEP(StubNoOp);
   InstallDrawHook<SceneHookSave>(kSceneHookFirstSlot);
   InstallDrawHook<SceneHookRestore>(kSceneHookFirstSlot + 1);
   InstallDrawHook<SceneHookCopyOut>(kSceneHookFirstSlot + 2);
@@ -144,27 +146,27 @@ void GameSystemsStart(int32_t argc, uint32_t argv) {
 
 void GameSystemsInit(int32_t argc, uint32_t argv) {
   ApplyDrawConfig();
-  PoolCreate(kGamePoolSize);
-  RenderSetPlatformPair(0, 0);
+  QVR1_STEP(PoolCreate, kGamePoolSize);
+  QVR1_STEP(RenderSetPlatformPair, 0, 0);
   PublishDataRoot();
   StartLoader(argc, argv);
   StartStreamChannels();
-  StubNoOp();
-  SaveInit();
-  PortInit();
-  PadInit();
-  for (int marker = 0; marker < 5; ++marker) StubNoOp();
+  QVR1_STEP(StubNoOp);
+  QVR1_STEP(SaveInit);
+  QVR1_STEP(PortInit);
+  QVR1_STEP(PadInit);
+  for (int marker = 0; marker < 5; ++marker) QVR1_STEP(StubNoOp);
   StartDrawScratch();
-  MatrixStackInit();
-  MatrixIdentity(0);
-  DrawSetFogEnable(0);
+  QVR1_STEP(MatrixStackInit);
+  QVR1_STEP(MatrixIdentity, 0);
+  QVR1_STEP(DrawSetFogEnable, 0);
   StartView();
-  LightSelectMode(1);
-  DrawSetGlobalColor(1.0f, 1.0f, 1.0f, 1.0f);
-  MediaServerSetParams(0);
-  SceneLightPoolInit();
-  TaskSystemInit(kTaskCapacity, kTaskUserSize);
-  FlowInit(argc, argv);
+  QVR1_STEP(LightSelectMode, 1);
+  QVR1_STEP(DrawSetGlobalColor, 1.0f, 1.0f, 1.0f, 1.0f);
+  QVR1_STEP(MediaServerSetParams, 0);
+  QVR1_STEP(SceneLightPoolInit);
+  QVR1_STEP(TaskSystemInit, kTaskCapacity, kTaskUserSize);
+  QVR1_STEP(FlowInit, argc, argv);
 }
 
 REX_FUNC(GameSystemsStart);

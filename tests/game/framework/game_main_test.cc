@@ -1,11 +1,14 @@
-// The game's main function and the game systems' start-up, recorded: every
-// service they call is wrapped at link time (see CMakeLists.txt), so a call
-// made by the code under test is recorded by name before it goes on to the
-// real service or to a stand-in. Calls made inside a service are not recorded.
+// The game's main function and the game systems' start-up, watched through
+// their steps (game/framework/step_watch.h): every step is recorded by name and
+// arguments before it runs or a stand-in takes it over.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/battle/battle_fx_views.h"
@@ -16,9 +19,9 @@
 #include "game/framework/frame_control.h"
 #include "game/framework/game_main.h"
 #include "game/framework/game_systems.h"
+#include "game/framework/step_watch.h"
 #include "game/services/loader/loader_services.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/render/work/system_work.h"
 #include "game/frontend/front_b_views.h"
 #include "game/render/state/draw_setup.h"
 #include "game/render/view/render_settings.h"
@@ -38,141 +41,53 @@
 
 namespace {
 
-struct Recorder {
-  std::vector<std::string> calls;
-  int depth = 0;
-  int frames_to_run = 0;
-  int exit_queries = 0;
-  std::vector<uint8_t> draw_config;        // the 42 bytes DrawConfigInit received
-  std::vector<uint32_t> scratch_arguments;  // SysVirtualAlloc's
-  bool change_frame_settings_in_tasks = false;
-};
-Recorder& State() {
-  static Recorder recorder;
-  return recorder;
-}
+using Steps = std::vector<std::string>;
+using StepArguments = std::span<const StepValue>;
+// What a stand-in does with its step: empty to let it run, a value to take it over.
+using StandIn = std::function<std::optional<StepValue>(StepArguments)>;
 
-// Records a call made by the code under test (not one made inside a service).
-class Call {
- public:
-  explicit Call(const char* name) {
-    if (State().depth == 0) State().calls.emplace_back(name);
-    ++State().depth;
-  }
-  ~Call() { --State().depth; }
-  Call(const Call&) = delete;
-  Call& operator=(const Call&) = delete;
+struct HeardStep {
+  std::string name;
+  std::vector<StepValue> arguments;
 };
+
+// Records every step it hears and lets the stand-ins take theirs.
+class StepRecorder : public StepWatcher {
+ public:
+  std::optional<StepValue> Hear(const StepCall& step) override {
+    heard.push_back({std::string(step.name), {step.arguments.begin(), step.arguments.end()}});
+    const auto stand_in = stand_ins.find(step.name);
+    if (stand_in == stand_ins.end()) return std::nullopt;
+    return stand_in->second(step.arguments);
+  }
+
+  Steps Names() const {
+    Steps names;
+    for (const HeardStep& step : heard) names.push_back(step.name);
+    return names;
+  }
+  // The arguments of the first step of this name.
+  std::vector<StepValue> ArgumentsOf(std::string_view name) const {
+    for (const HeardStep& step : heard) {
+      if (step.name == name) return step.arguments;
+    }
+    ADD_FAILURE() << "no step " << name;
+    return {};
+  }
+
+  std::vector<HeardStep> heard;
+  std::map<std::string, StandIn, std::less<>> stand_ins;
+};
+
+StandIn Gives(StepValue result) {
+  return [result](StepArguments) -> std::optional<StepValue> { return result; };
+}
+// Takes over a step without a result.
+const StandIn kSkip = Gives(std::monostate{});
 
 constexpr uint32_t kScratchBlock = 0x40000000;
 
-void OnGameSystemsStart(int32_t, uint32_t) {
-  *gFrameDisplayWidth = 1280.0f;
-  *gFrameDisplayHeight = 720.0f;
-  *gFrameExtentX = 640.0f;
-  *gFrameExtentY = 360.0f;
-}
-
-uint32_t OnExitQuery() { return State().exit_queries++ == State().frames_to_run ? 1 : 0; }
-
-void OnTaskRunAll() {
-  if (State().change_frame_settings_in_tasks) *gFrameDisplayWidth = 640.0f;
-}
-
-uint32_t OnScratchAlloc(uint32_t address, uint32_t size, uint32_t type, uint32_t protect) {
-  State().scratch_arguments = {address, size, type, protect};
-  return kScratchBlock;
-}
-
 }  // namespace
-
-#define QVR1_PASS(Name, Mangled, Ret, Params, Args) \
-  extern "C" Ret __real_##Mangled Params;           \
-  extern "C" Ret __wrap_##Mangled Params {          \
-    const Call call(Name);                          \
-    return __real_##Mangled Args;                   \
-  }
-#define QVR1_STUB(Name, Mangled, Ret, Params, Result) \
-  extern "C" Ret __wrap_##Mangled Params {            \
-    const Call call(Name);                            \
-    return Result;                                    \
-  }
-#define QVR1_HOOK(Name, Mangled, Ret, Params, Hook) \
-  extern "C" Ret __wrap_##Mangled Params {          \
-    const Call call(Name);                          \
-    return Hook;                                    \
-  }
-
-// DrawConfigInit also keeps a copy of the record it receives.
-extern "C" void __real__Z14DrawConfigInitj(uint32_t config);
-extern "C" void __wrap__Z14DrawConfigInitj(uint32_t config) {
-  const Call call("DrawConfigInit");
-  const uint8_t* bytes = rex::GuestPtr<uint8_t>(config);
-  State().draw_config.assign(bytes, bytes + sizeof(DisplayConfig));
-  __real__Z14DrawConfigInitj(config);
-}
-
-QVR1_PASS("LoaderSetCompressedMode", _Z23LoaderSetCompressedModej, void, (uint32_t a0), (a0))
-QVR1_PASS("MemGlobalHeapCreate", _Z19MemGlobalHeapCreatejjj, void, (uint32_t a0, uint32_t a1, uint32_t a2), (a0, a1, a2))
-QVR1_PASS("SystemObjectClear", _Z17SystemObjectClearj, void, (uint32_t a0), (a0))
-QVR1_PASS("SystemObjectMakeShared", _Z22SystemObjectMakeSharedjj, uint32_t, (uint32_t a0, uint32_t a1), (a0, a1))
-QVR1_STUB("SystemInit", _Z10SystemInitj, uint32_t, (uint32_t), uint32_t(1))
-QVR1_STUB("SystemWorkCreate", _Z16SystemWorkCreatej, void, (uint32_t), void())
-QVR1_STUB("ResourcePackBind", _Z16ResourcePackBindjj, void, (uint32_t, uint32_t), void())
-QVR1_HOOK("GameSystemsStart", _Z16GameSystemsStartij, void, (int32_t a0, uint32_t a1), OnGameSystemsStart(a0, a1))
-QVR1_PASS("MainPlatformCall", _Z16MainPlatformCallv, void, (), ())
-QVR1_PASS("PeriodicInit", _Z12PeriodicInitj, void, (uint32_t a0), (a0))
-QVR1_STUB("NotifyListenerPoll", _Z18NotifyListenerPollj, void, (uint32_t), void())
-QVR1_HOOK("StubReturnZero", _Z14StubReturnZerov, uint32_t, (), OnExitQuery())
-QVR1_STUB("SystemUpdate", _Z12SystemUpdatej, void, (uint32_t), void())
-QVR1_PASS("RenderUpdateScreenOffset", _Z24RenderUpdateScreenOffsetj, void, (uint32_t a0), (a0))
-QVR1_PASS("StreamChannelsUpdate", _Z20StreamChannelsUpdatev, void, (), ())
-QVR1_PASS("StubNoOp", _Z8StubNoOpv, void, (), ())
-QVR1_PASS("DebugTextClear", _Z14DebugTextClearv, void, (), ())
-QVR1_PASS("SaveStep", _Z8SaveStepv, void, (), ())
-// The vibration lists and pads are set up by the start-up that these tests hook.
-QVR1_STUB("PortUpdate", _Z10PortUpdatev, void, (), void())
-QVR1_STUB("PadUpdate", _Z9PadUpdatev, void, (), void())
-QVR1_PASS("DrawFrameReset", _Z14DrawFrameResetv, void, (), ())
-QVR1_HOOK("TaskRunAll", _Z10TaskRunAllv, void, (), OnTaskRunAll())
-QVR1_PASS("PeriodicUpdate", _Z14PeriodicUpdatev, void, (), ())
-QVR1_PASS("SoundDriverTick", _Z15SoundDriverTickv, void, (), ())
-QVR1_PASS("RandomBits", _Z10RandomBitsi, uint32_t, (int32_t a0), (a0))
-QVR1_STUB("MediaServerExec", _Z15MediaServerExecv, int32_t, (), int32_t(0))
-QVR1_PASS("LoaderService", _Z13LoaderServicev, void, (), ())
-QVR1_STUB("ScreenMessageFrame", _Z18ScreenMessageFramej, void, (uint32_t), void())
-QVR1_STUB("SystemPresent", _Z13SystemPresentj, void, (uint32_t), void())
-QVR1_PASS("FrontFxTerm", _Z11FrontFxTermv, void, (), ())
-QVR1_STUB("SystemShutdown", _Z14SystemShutdownj, void, (uint32_t), void())
-QVR1_STUB("SystemWorkRelease", _Z17SystemWorkReleasev, void, (), void())
-QVR1_PASS("SystemGlobalClear", _Z17SystemGlobalClearv, void, (), ())
-QVR1_PASS("StreamChannelsShutdown", _Z22StreamChannelsShutdownv, void, (), ())
-QVR1_PASS("LoaderShutdown", _Z14LoaderShutdownv, void, (), ())
-QVR1_PASS("MemGlobalHeapShutdown", _Z21MemGlobalHeapShutdownv, void, (), ())
-QVR1_STUB("PoolCreate", _Z10PoolCreatej, void, (uint32_t), void())
-QVR1_PASS("RenderSetPlatformPair", _Z21RenderSetPlatformPairjj, uint32_t, (uint32_t a0, uint32_t a1), (a0, a1))
-QVR1_PASS("LoaderInit", _Z10LoaderInitijjjjjjj, void, (int32_t a0, uint32_t a1, uint32_t a2, uint32_t a3, uint32_t a4, uint32_t a5, uint32_t a6, uint32_t a7), (a0, a1, a2, a3, a4, a5, a6, a7))
-QVR1_PASS("StreamChannelsInit", _Z18StreamChannelsInitjjj, void, (uint32_t a0, uint32_t a1, uint32_t a2), (a0, a1, a2))
-QVR1_PASS("SaveInit", _Z8SaveInitv, void, (), ())
-QVR1_PASS("PortInit", _Z8PortInitv, void, (), ())
-QVR1_PASS("PadInit", _Z7PadInitv, void, (), ())
-QVR1_HOOK("SysVirtualAlloc", _ZN3sdk3sys15SysVirtualAllocEjjjj, uint32_t, (uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3), OnScratchAlloc(a0, a1, a2, a3))
-QVR1_PASS("DrawInit", _Z8DrawInitjj, void, (uint32_t a0, uint32_t a1), (a0, a1))
-QVR1_PASS("MatrixStackInit", _Z15MatrixStackInitv, void, (), ())
-QVR1_PASS("MatrixIdentity", _Z14MatrixIdentityj, void, (uint32_t a0), (a0))
-QVR1_PASS("DrawSetFogEnable", _Z16DrawSetFogEnablej, void, (uint32_t a0), (a0))
-QVR1_PASS("ViewSetProjection", _Z17ViewSetProjectionjff, void, (uint32_t a0, float a1, float a2), (a0, a1, a2))
-QVR1_PASS("ViewSetMatrix", _Z13ViewSetMatrixj, void, (uint32_t a0), (a0))
-QVR1_PASS("ViewSetViewport", _Z15ViewSetViewportjj, void, (uint32_t a0, uint32_t a1), (a0, a1))
-QVR1_PASS("LightSelectMode", _Z15LightSelectModej, void, (uint32_t a0), (a0))
-QVR1_PASS("DrawSetGlobalColor", _Z18DrawSetGlobalColorffff, void, (float a0, float a1, float a2, float a3), (a0, a1, a2, a3))
-QVR1_STUB("MediaServerSetParams", _Z20MediaServerSetParamsj, void, (uint32_t), void())
-QVR1_PASS("SceneLightPoolInit", _Z18SceneLightPoolInitv, void, (), ())
-QVR1_PASS("TaskSystemInit", _Z14TaskSystemInitii, void, (int32_t a0, int32_t a1), (a0, a1))
-QVR1_PASS("FlowInit", _Z8FlowInitij, void, (int32_t a0, uint32_t a1), (a0, a1))
-
-// The real GameSystemsStart, for the start-up test (the wrapped one stands in for it under GameMain).
-extern "C" void __real__Z16GameSystemsStartij(int32_t argc, uint32_t argv);
 
 // A renderer that reports a 1280 x 720 display.
 int32_t FwTestDisplayWidth(uint32_t) { return 1280; }
@@ -184,8 +99,6 @@ void FwTestSetPair(uint32_t, int32_t, int32_t) {}
 REX_FUNC(FwTestSetPair);
 
 namespace {
-
-using Steps = std::vector<std::string>;
 
 const Steps kStartUp = {"LoaderSetCompressedMode", "MemGlobalHeapCreate", "SystemObjectClear", "SystemObjectMakeShared",
                         "SystemInit", "SystemWorkCreate", "ResourcePackBind", "GameSystemsStart", "MainPlatformCall",
@@ -200,20 +113,61 @@ const Steps kTeardown = {"FrontFxTerm", "SystemShutdown", "SystemWorkRelease", "
 const Steps kSystemsStart = {
     "DrawConfigInit", "PoolCreate", "RenderSetPlatformPair", "LoaderInit", "StreamChannelsInit", "StubNoOp",
     "SaveInit", "PortInit", "PadInit", "StubNoOp", "StubNoOp", "StubNoOp", "StubNoOp", "StubNoOp",
-    "SysVirtualAlloc", "DrawInit", "MatrixStackInit", "MatrixIdentity", "DrawSetFogEnable", "ViewSetProjection",
-    "ViewSetMatrix", "ViewSetViewport", "LightSelectMode", "DrawSetGlobalColor", "MediaServerSetParams",
+    "sdk::sys::SysVirtualAlloc", "DrawInit", "MatrixStackInit", "MatrixIdentity", "DrawSetFogEnable",
+    "ViewSetProjection", "ViewSetMatrix", "ViewSetViewport", "LightSelectMode", "DrawSetGlobalColor", "MediaServerSetParams",
     "SceneLightPoolInit", "TaskSystemInit", "FlowInit", "StubNoOp"};
 
 // One step of the game's shift register, for the expected seeds.
 uint32_t ShiftRegisterStep(uint32_t seed) { return (seed << 1) | (((seed >> 31) ^ (seed >> 4)) & 1); }
 
+// Every step is recorded; these run in place of the platform, the system work
+// block, the renderer's presentation and the systems' start-up under GameMain.
 class GameMainTest : public qvr1::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    State() = {};
     work_ = sdk::crt::malloc(kSystemWorkSize);
     MemHeapConstruct(gGlobalHeap.address());  // the global initialisers' part, before main
+    recorder_.stand_ins = {
+        {"SystemInit", Gives(1u)},
+        {"SystemWorkCreate", kSkip},
+        {"ResourcePackBind", kSkip},
+        {"GameSystemsStart", [](StepArguments) -> std::optional<StepValue> {
+           *gFrameDisplayWidth = 1280.0f;
+           *gFrameDisplayHeight = 720.0f;
+           *gFrameExtentX = 640.0f;
+           *gFrameExtentY = 360.0f;
+           return std::monostate{};
+         }},
+        {"NotifyListenerPoll", kSkip},
+        {"StubReturnZero", [this](StepArguments) -> std::optional<StepValue> {
+           return exit_queries_++ == frames_to_run_ ? 1u : 0u;
+         }},
+        {"SystemUpdate", kSkip},
+        // The vibration lists and pads are set up by the start-up that these tests take over.
+        {"PortUpdate", kSkip},
+        {"PadUpdate", kSkip},
+        {"TaskRunAll", [this](StepArguments) -> std::optional<StepValue> {
+           if (change_frame_settings_in_tasks_) *gFrameDisplayWidth = 640.0f;
+           return std::monostate{};
+         }},
+        {"MediaServerExec", Gives(int32_t{0})},
+        {"ScreenMessageFrame", kSkip},
+        {"SystemPresent", kSkip},
+        {"SystemShutdown", kSkip},
+        {"SystemWorkRelease", kSkip},
+        {"DrawConfigInit", [this](StepArguments arguments) -> std::optional<StepValue> {
+           const uint8_t* bytes = rex::GuestPtr<uint8_t>(std::get<uint32_t>(arguments[0]));
+           draw_config_.assign(bytes, bytes + sizeof(DisplayConfig));
+           return std::nullopt;
+         }},
+        {"PoolCreate", kSkip},
+        {"sdk::sys::SysVirtualAlloc", [this](StepArguments arguments) -> std::optional<StepValue> {
+           for (const StepValue& argument : arguments) scratch_arguments_.push_back(std::get<uint32_t>(argument));
+           return kScratchBlock;
+         }},
+        {"MediaServerSetParams", kSkip},
+    };
   }
   void TearDown() override {
     sdk::crt::free(work_);
@@ -221,9 +175,11 @@ class GameMainTest : public qvr1::testing::GuestTest {
   }
 
   // GameMain with the exit query answering 1 after `frames` frames.
-  int32_t RunGameMain(int frames) {
-    State().frames_to_run = frames;
-    return GameMain(0, 0);
+  int32_t RunGameMain(int frames, int32_t argc = 0, uint32_t argv = 0) {
+    recorder_.heard.clear();
+    exit_queries_ = 0;
+    frames_to_run_ = frames;
+    return GameMain(argc, argv);
   }
 
   static Steps Expected(int frames) {
@@ -237,20 +193,46 @@ class GameMainTest : public qvr1::testing::GuestTest {
     return steps;
   }
 
+  StepRecorder recorder_;
+  StepWatchScope watch_{recorder_};
   uint32_t work_ = 0;
+  int frames_to_run_ = 0;
+  int exit_queries_ = 0;
+  bool change_frame_settings_in_tasks_ = false;
+  std::vector<uint8_t> draw_config_;        // the record DrawConfigInit received
+  std::vector<uint32_t> scratch_arguments_;  // SysVirtualAlloc's
 };
 
 TEST_F(GameMainTest, StartUpFramesAndTeardownRunTheirStepsInOrder) {
   for (int frames : {0, 1, 3}) {
-    State() = {};
     MemHeapConstruct(gGlobalHeap.address());
     *gSystemWork = work_;
     EXPECT_EQ(RunGameMain(frames), 0);
-    EXPECT_EQ(State().calls, Expected(frames)) << frames << " frames";
+    EXPECT_EQ(recorder_.Names(), Expected(frames)) << frames << " frames";
     EXPECT_EQ(*gFrameReady, 1);
     EXPECT_EQ(*gLoaderCompressedMode, 1);
     EXPECT_EQ(*gFlowPlatformCalled, 1u);
   }
+}
+
+TEST_F(GameMainTest, StepsGetThePlatformObjectTheWorkBlockAndTheCommandLine) {
+  *gSystemWork = work_;
+  RunGameMain(1, 2, 0x1000);
+  using Arguments = std::vector<StepValue>;
+  const Arguments cleared = recorder_.ArgumentsOf("SystemObjectClear");
+  ASSERT_EQ(cleared.size(), 1u);
+  const StepValue object = cleared[0];
+  EXPECT_NE(object, StepValue{0u});
+  for (const char* step : {"SystemInit", "SystemUpdate", "SystemPresent", "SystemShutdown"}) {
+    EXPECT_EQ(recorder_.ArgumentsOf(step), Arguments{object}) << step;
+  }
+  EXPECT_EQ(recorder_.ArgumentsOf("SystemObjectMakeShared").at(1), object);
+  const StepValue work{work_};
+  for (const char* step : {"RenderUpdateScreenOffset", "ScreenMessageFrame"}) {
+    EXPECT_EQ(recorder_.ArgumentsOf(step), Arguments{work}) << step;
+  }
+  EXPECT_EQ(recorder_.ArgumentsOf("ResourcePackBind"), (Arguments{work, gBuiltInResourcePackage.address()}));
+  EXPECT_EQ(recorder_.ArgumentsOf("GameSystemsStart"), (Arguments{int32_t{2}, 0x1000u}));
 }
 
 TEST_F(GameMainTest, EveryFrameAdvancesTheRandomGeneratorBy32Steps) {
@@ -265,7 +247,7 @@ TEST_F(GameMainTest, EveryFrameAdvancesTheRandomGeneratorBy32Steps) {
 }
 
 TEST_F(GameMainTest, ScreenViewParametersAreWrittenOnceAfterTheSystemsStart) {
-  State().change_frame_settings_in_tasks = true;
+  change_frame_settings_in_tasks_ = true;
   *gSystemWork = work_;
   RunGameMain(2);
   struct Row {
@@ -320,7 +302,7 @@ class GameSystemsTest : public GameMainTest {
     // GameMain creates the system heap before the systems start; here the fixture does.
     heap_ = sdk::crt::malloc(kSystemHeapBytes);
     MemGlobalHeapCreate(heap_, kSystemHeapBytes, 0);
-    State().calls.clear();
+    recorder_.heard.clear();
   }
   void TearDown() override {
     LoaderShutdown();
@@ -334,9 +316,9 @@ class GameSystemsTest : public GameMainTest {
 };
 
 TEST_F(GameSystemsTest, StartUpRunsEverySystemInOrderAndEndsWithTheFlowTask) {
-  __real__Z16GameSystemsStartij(0, 0);
-  EXPECT_EQ(State().calls, kSystemsStart);
-  EXPECT_EQ(State().scratch_arguments, (std::vector<uint32_t>{0, kDrawScratchBytes, 0x20001000, 4}));
+  GameSystemsStart(0, 0);
+  EXPECT_EQ(recorder_.Names(), kSystemsStart);
+  EXPECT_EQ(scratch_arguments_, (std::vector<uint32_t>{0, kDrawScratchBytes, 0x20001000, 4}));
   EXPECT_EQ(gDrawScratch->start, kScratchBlock);
   EXPECT_EQ(*gFrameReady, 0);
   EXPECT_EQ(gTaskList->live_count, 1u) << "only the flow task";
@@ -352,13 +334,13 @@ TEST_F(GameSystemsTest, StartUpRunsEverySystemInOrderAndEndsWithTheFlowTask) {
 }
 
 TEST_F(GameSystemsTest, DrawConfigurationCarriesTheDisplaySize) {
-  __real__Z16GameSystemsStartij(0, 0);
-  ASSERT_EQ(State().draw_config.size(), 42u);
-  const auto u16 = [](size_t offset) {
-    return static_cast<uint16_t>(State().draw_config[offset] << 8 | State().draw_config[offset + 1]);
+  GameSystemsStart(0, 0);
+  ASSERT_EQ(draw_config_.size(), 42u);
+  const auto u16 = [this](size_t offset) {
+    return static_cast<uint16_t>(draw_config_[offset] << 8 | draw_config_[offset + 1]);
   };
   const auto u32 = [&](size_t offset) { return static_cast<uint32_t>(u16(offset)) << 16 | u16(offset + 2); };
-  const std::vector<uint8_t> head(State().draw_config.begin(), State().draw_config.begin() + 6);
+  const std::vector<uint8_t> head(draw_config_.begin(), draw_config_.begin() + 6);
   EXPECT_EQ(head, (std::vector<uint8_t>{2, 0, 0, 0, 1, 1}));
   EXPECT_EQ(u16(6), 1280);
   EXPECT_EQ(u16(8), 720);
@@ -370,7 +352,7 @@ TEST_F(GameSystemsTest, DrawConfigurationCarriesTheDisplaySize) {
   EXPECT_EQ(u16(22), 64);
   EXPECT_EQ(u32(24), 128u);
   EXPECT_EQ(u32(28), 128u);
-  EXPECT_EQ(State().draw_config[32], 1);
+  EXPECT_EQ(draw_config_[32], 1);
   EXPECT_EQ(u16(38), 1280);
   EXPECT_EQ(u16(40), 720);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/render/state/draw_state.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -21,14 +22,12 @@ std::string NameOf(uint32_t task) { return rex::ReadGuestString(task, 16); }
 
 }  // namespace
 
-// The draw-state switch, recorded in place of the draw-state interface's (wrapped at link time).
-extern "C" uint32_t __wrap__Z17DrawSwapStateFlagjj(uint32_t which, uint32_t value) {
-  Log().push_back("switch " + std::to_string(which) + "=" + std::to_string(value));
-  return 0;
-}
-
 void FwEffectUpdate(uint32_t task) { Log().push_back("update " + NameOf(task)); }
-void FwEffectDraw(uint32_t task) { Log().push_back("draw " + NameOf(task)); }
+// A draw made with the draw-state flag set names the flag's value.
+void FwEffectDraw(uint32_t task) {
+  const uint32_t state = *gDrawStateFlag;
+  Log().push_back("draw " + NameOf(task) + (state != 0 ? " in state " + std::to_string(state) : ""));
+}
 void FwEffectDeleteSelf(uint32_t task) {
   FwEffectUpdate(task);
   EffectTaskDelete(task);
@@ -81,23 +80,28 @@ struct PassCase {
   const char* pass_name;
   void (*pass)();
   Names expected;
+  uint32_t state_after;
 };
 
-TEST_F(EffectTasksTest, EachDrawPassSelectsItsFlagAndSwitchesTheDrawStateWhereItShould) {
+TEST_F(EffectTasksTest, EachDrawPassSelectsItsFlagAndDrawsInTheSwitchedStateWhereItShould) {
   Create("plain", 1, 0x0);
   Create("one-two", 2, 0x3);
   Create("four", 3, 0x4);
   Create("eight", 4, 0x8 | 0x100);
+  // Each pass starts in a state of the caller's; a switching pass sets 1 and then 0.
+  constexpr uint32_t kCallersState = 5;
   const std::vector<PassCase> cases = {
-      {"default", EffectTaskDrawDefault, {"draw plain"}},
-      {"flag 1", EffectTaskDrawFlag1, {"switch 2=1", "draw one-two", "switch 2=0"}},
-      {"flag 2", EffectTaskDrawFlag2, {"switch 2=1", "draw one-two", "switch 2=0"}},
-      {"flag 4", EffectTaskDrawFlag4, {"switch 2=1", "draw four", "switch 2=0"}},
-      {"flag 8", EffectTaskDrawFlag8, {"draw eight"}},
+      {"default", EffectTaskDrawDefault, {"draw plain in state 5"}, kCallersState},
+      {"flag 1", EffectTaskDrawFlag1, {"draw one-two in state 1"}, 0},
+      {"flag 2", EffectTaskDrawFlag2, {"draw one-two in state 1"}, 0},
+      {"flag 4", EffectTaskDrawFlag4, {"draw four in state 1"}, 0},
+      {"flag 8", EffectTaskDrawFlag8, {"draw eight in state 5"}, kCallersState},
   };
   for (const PassCase& test : cases) {
     SCOPED_TRACE(test.pass_name);
+    *gDrawStateFlag = kCallersState;
     EXPECT_EQ(Run(test.pass), test.expected);
+    EXPECT_EQ(*gDrawStateFlag, test.state_after) << "the state after the pass";
   }
 }
 
@@ -107,10 +111,13 @@ TEST_F(EffectTasksTest, FlagTwoPassDrawsAtMostNineteenOfTheCappedPriority) {
     EffectTaskInit();
     for (uint32_t i = 0; i < count; ++i) Create("capped" + std::to_string(i), kEffectCappedPriority, 0x2);
     Create("other", kEffectCappedPriority + 1, 0x2);
-    Names expected = {"switch 2=1"};
-    for (uint32_t i = 0; i < std::min(count, kEffectCappedDrawLimit); ++i) expected.push_back("draw capped" + std::to_string(i));
-    expected.insert(expected.end(), {"draw other", "switch 2=0"});
+    Names expected;
+    for (uint32_t i = 0; i < std::min(count, kEffectCappedDrawLimit); ++i) {
+      expected.push_back("draw capped" + std::to_string(i) + " in state 1");
+    }
+    expected.push_back("draw other in state 1");
     EXPECT_EQ(Run(EffectTaskDrawFlag2), expected);
+    EXPECT_EQ(*gDrawStateFlag, 0u) << "the state after the pass";
   }
 }
 

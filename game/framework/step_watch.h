@@ -1,0 +1,116 @@
+// The steps of the game's start-up, frame and teardown. The order of these
+// steps is what the start-up, the frame and the teardown do, so each of them
+// runs through one seam that names it:
+//
+//   QVR1_STEP(SystemUpdate, system);
+//
+// calls SystemUpdate(system). A step starts, runs or stops a system or a
+// platform service; building records, the framework's own globals, heap
+// blocks and reference counts are plain calls. Calls made while a step runs
+// are not steps.
+//
+// A watcher (none unless a test installs one) hears each step's name and
+// arguments before the step runs and may take the step over, giving its result
+// in the step's place. Without a watcher a step costs one null check. The
+// seam keeps no lock: the steps run on the main thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+// An argument or a result of a step; std::monostate is a step's missing result.
+using StepValue = std::variant<std::monostate, int32_t, uint32_t, float>;
+
+struct StepCall {
+  std::string_view name;                 // the function's name as the step names it
+  std::span<const StepValue> arguments;  // in the function's order
+};
+
+class StepWatcher {
+ public:
+  virtual ~StepWatcher() = default;
+  // Hears a step before it runs. Empty: the step runs. A value: the step does
+  // not run and gives this value (std::monostate for a function without a result).
+  virtual std::optional<StepValue> Hear(const StepCall& step) = 0;
+};
+
+// Installs a watcher for its own lifetime; a second one while it lives is fatal.
+class StepWatchScope {
+ public:
+  explicit StepWatchScope(StepWatcher& watcher);
+  ~StepWatchScope();
+  StepWatchScope(const StepWatchScope&) = delete;
+  StepWatchScope& operator=(const StepWatchScope&) = delete;
+};
+
+namespace step_watch {
+
+// The installed watcher, or nullptr.
+extern StepWatcher* installed;
+
+// What the watcher says about a step; empty, without asking it, inside a step.
+std::optional<StepValue> Hear(std::string_view name, std::span<const StepValue> arguments);
+
+// Marks a step as running, so that the calls it makes are not heard.
+class Running {
+ public:
+  Running();
+  ~Running();
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+};
+
+[[noreturn]] void FatalResultKind(std::string_view name);
+
+// The kinds of a step's arguments and result.
+template <typename T>
+concept StepKind = std::is_void_v<T> || std::is_same_v<T, float> || (std::is_integral_v<T> && sizeof(T) <= 4);
+
+// The StepValue alternative that carries a T.
+template <typename T>
+using Kind =
+    std::conditional_t<std::is_same_v<T, float>, float, std::conditional_t<std::is_signed_v<T>, int32_t, uint32_t>>;
+
+template <typename T>
+StepValue ToValue(T value) {
+  return static_cast<Kind<T>>(value);
+}
+
+// The watcher's result in the place of a step that returns R.
+template <typename R>
+R TakenOver(std::string_view name, const StepValue& result) {
+  if constexpr (std::is_void_v<R>) {
+    if (!std::holds_alternative<std::monostate>(result)) FatalResultKind(name);
+  } else {
+    if (!std::holds_alternative<Kind<R>>(result)) FatalResultKind(name);
+    return static_cast<R>(std::get<Kind<R>>(result));
+  }
+}
+
+template <auto Function>
+struct StepOf;
+
+template <typename R, typename... P, R (*Function)(P...)>
+struct StepOf<Function> {
+  static_assert((StepKind<R> && ... && StepKind<P>),
+                "a step's arguments and result are integers of up to 32 bits or floats");
+
+  static R Run(std::string_view name, P... arguments) {
+    if (installed == nullptr) [[likely]]
+      return Function(arguments...);
+    const std::array<StepValue, sizeof...(P)> values{ToValue(arguments)...};
+    if (const std::optional<StepValue> result = Hear(name, values)) return TakenOver<R>(name, *result);
+    const Running running;
+    return Function(arguments...);
+  }
+};
+
+}  // namespace step_watch
+
+// Runs Function(arguments...) as a step named after the function.
+#define QVR1_STEP(Function, ...) ::step_watch::StepOf<&Function>::Run(#Function __VA_OPT__(, ) __VA_ARGS__)
