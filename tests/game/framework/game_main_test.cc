@@ -114,8 +114,8 @@ const Steps kSystemsStart = {
     "DrawConfigInit", "PoolCreate", "RenderSetPlatformPair", "LoaderInit", "StreamChannelsInit", "StubNoOp",
     "SaveInit", "PortInit", "PadInit", "StubNoOp", "StubNoOp", "StubNoOp", "StubNoOp", "StubNoOp",
     "sdk::sys::SysVirtualAlloc", "DrawInit", "MatrixStackInit", "MatrixIdentity", "DrawSetFogEnable",
-    "ViewSetProjection", "ViewSetMatrix", "ViewSetViewport", "LightSelectMode", "DrawSetGlobalColor", "MediaServerSetParams",
-    "SceneLightPoolInit", "TaskSystemInit", "FlowInit", "StubNoOp"};
+    "ViewSetProjection", "ViewSetMatrix", "ViewSetViewport", "LightSelectMode", "DrawSetGlobalColor",
+    "MediaServerSetParams", "SceneLightPoolInit", "TaskSystemInit", "FlowInit", "StubNoOp"};
 
 // One step of the game's shift register, for the expected seeds.
 uint32_t ShiftRegisterStep(uint32_t seed) { return (seed << 1) | (((seed >> 31) ^ (seed >> 4)) & 1); }
