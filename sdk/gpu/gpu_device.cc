@@ -56,10 +56,11 @@ void RecordCommand(uint32_t device, GpuCommand command) {
   const GpuDevice& d = DeviceRecord(device);
   command.vertex_shader = d.vertex_shader;
   command.pixel_shader = d.pixel_shader;
-  command.texture0 = d.textures[0];
+  std::copy(std::begin(d.textures), std::end(d.textures), command.textures.begin());
+  std::copy(std::begin(d.streams), std::end(d.streams), command.streams.begin());
   if (command.kind != GpuCommand::Kind::kResolve) command.target = d.render_targets[0];
   std::lock_guard guard(CommandLock());
-  Commands()[device].push_back(command);
+  Commands()[device].push_back(std::move(command));
 }
 
 uint32_t GpuCreateDevice() {
@@ -229,7 +230,12 @@ void GpuDrawVerticesUP(uint32_t device, uint32_t primitive, uint32_t vertex_coun
   if (primitive == kPrimitiveRectList && vertex_count == 3 && d.states[kStateViewportEnable] == 0) {
     DrawScreenRectangle(d, data, stride);
   }
-  RecordCommand(device, {.kind = GpuCommand::Kind::kDraw, .primitive = primitive, .count = vertex_count});
+  GpuCommand command{.kind = GpuCommand::Kind::kDraw, .primitive = primitive, .count = vertex_count, .stride = stride};
+  if (data != 0) {
+    const uint8_t* bytes = rex::GuestPtr<uint8_t>(data);
+    command.vertices.assign(bytes, bytes + vertex_count * stride);
+  }
+  RecordCommand(device, std::move(command));
 }
 
 void GpuDrawIndexedVertices(uint32_t device, uint32_t primitive, uint32_t, uint32_t, uint32_t index_count) {
