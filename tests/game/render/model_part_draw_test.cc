@@ -17,6 +17,7 @@
 #include "game/platform/renderer/render_texture.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/system/system_object.h"
+#include "game/render/batch/prim_batch.h"
 #include "game/render/model/model_mesh.h"
 #include "game/render/model/model_part_draw.h"
 #include "game/render/model/model_part_draw_region.h"
@@ -257,7 +258,7 @@ TEST_F(ModelPartDrawTest, ScreenTextureTakesStageOneAndLoadsTheEye) {
   EXPECT_EQ(OnlyDraw().textures[0], kSetTexture + 3) << "stage 0 from entry 3 of the current texture set";
   EXPECT_EQ(OnlyDraw().textures[1], 0x77u);
   EXPECT_EQ(rex::Load<uint32_t>(work_ + kWorkTextureEntry), EntryOf(set, 3))
-      << "the last texture-set binding is stage 0's: stage 1 is not bound from the set";
+      << "the last texture-set binding is stage 0's entry 3: stage 1 is not bound from the set";
   EXPECT_EQ(Ps(14), (std::array<float, 4>{10, 20, 30, 1}));
 }
 
