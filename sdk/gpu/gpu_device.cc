@@ -9,6 +9,7 @@
 
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
+#include "rex/memory/guest_memory.h"
 #include "sdk/gpu/gpu_device_internal.h"
 #include "sdk/sys/memory.h"
 
@@ -46,6 +47,21 @@ void SetConstants(rex::be<float> (*registers)[4], uint32_t start, uint32_t data,
   for (uint32_t r = 0; r < count; ++r) {
     for (uint32_t k = 0; k < 4; ++k) registers[start + r][k] = rex::Load<float>(data + 16 * r + 4 * k);
   }
+}
+
+// The bytes of a draw's user vertices; none, with a logged error, when they
+// do not lie in committed guest memory (the stand-in never reads them otherwise).
+std::vector<uint8_t> UserVertices(uint32_t data, uint32_t count, uint32_t stride) {
+  const uint64_t size = uint64_t{count} * stride;
+  if (size == 0) return {};
+  if (data == 0 || size > uint64_t{0xFFFFFFFFu} - data ||
+      !rex::memory::GuestMemory::Instance().IsCommitted(data, static_cast<uint32_t>(size))) {
+    rex::log::Get("gpu").error("GpuDrawVerticesUP: {} vertices of {} bytes at 0x{:08X} are not in committed guest "
+                               "memory; the draw is recorded without them", count, stride, data);
+    return {};
+  }
+  const uint8_t* bytes = rex::GuestPtr<uint8_t>(data);
+  return {bytes, bytes + size};
 }
 
 }  // namespace
@@ -230,12 +246,11 @@ void GpuDrawVerticesUP(uint32_t device, uint32_t primitive, uint32_t vertex_coun
   if (primitive == kPrimitiveRectList && vertex_count == 3 && d.states[kStateViewportEnable] == 0) {
     DrawScreenRectangle(d, data, stride);
   }
-  GpuCommand command{.kind = GpuCommand::Kind::kDraw, .primitive = primitive, .count = vertex_count, .stride = stride};
-  if (data != 0) {
-    const uint8_t* bytes = rex::GuestPtr<uint8_t>(data);
-    command.vertices.assign(bytes, bytes + vertex_count * stride);
-  }
-  RecordCommand(device, std::move(command));
+  RecordCommand(device, {.kind = GpuCommand::Kind::kDraw,
+                         .primitive = primitive,
+                         .count = vertex_count,
+                         .stride = stride,
+                         .vertices = UserVertices(data, vertex_count, stride)});
 }
 
 void GpuDrawIndexedVertices(uint32_t device, uint32_t primitive, uint32_t, uint32_t, uint32_t index_count) {

@@ -121,7 +121,7 @@ TEST_F(GpuDeviceTest, DrawsKeepTheBindingsInForceAndTheirUserVertices) {
   GpuSetTexture(device_, 31, 0x7100, 0);
   GpuSetStreamSource(device_, 1, 0, 0, 0, 0);
   GpuDrawIndexedVertices(device_, 6, 0, 0, 12);
-  GpuDrawVerticesUP(device_, 4, 3, 0, kStride);  // no vertices to keep
+  GpuDrawVerticesUP(device_, 4, 3, 0x1000, kStride);  // nothing mapped there: no vertices to keep
 
   const auto& commands = GpuFrameCommands(device_);
   ASSERT_EQ(commands.size(), 3u);
