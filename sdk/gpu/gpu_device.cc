@@ -49,8 +49,8 @@ void SetConstants(rex::be<float> (*registers)[4], uint32_t start, uint32_t data,
   }
 }
 
-// The bytes of a draw's user vertices; none, with a logged error, when they
-// do not lie in committed guest memory (the stand-in never reads them otherwise).
+// The bytes of a draw's user vertices; none, with a logged error, when they do
+// not all lie in committed guest memory.
 std::vector<uint8_t> UserVertices(uint32_t data, uint32_t count, uint32_t stride) {
   const uint64_t size = uint64_t{count} * stride;
   if (size == 0) return {};
