@@ -9,6 +9,7 @@
 
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
+#include "rex/memory/guest_memory.h"
 #include "sdk/gpu/gpu_device_internal.h"
 #include "sdk/sys/memory.h"
 
@@ -48,6 +49,21 @@ void SetConstants(rex::be<float> (*registers)[4], uint32_t start, uint32_t data,
   }
 }
 
+// The bytes of a draw's user vertices; none, with a logged error, when they do
+// not all lie in committed guest memory.
+std::vector<uint8_t> UserVertices(uint32_t data, uint32_t count, uint32_t stride) {
+  const uint64_t size = uint64_t{count} * stride;
+  if (size == 0) return {};
+  if (data == 0 || size > uint64_t{0xFFFFFFFFu} - data ||
+      !rex::memory::GuestMemory::Instance().IsCommitted(data, static_cast<uint32_t>(size))) {
+    rex::log::Get("gpu").error("GpuDrawVerticesUP: {} vertices of {} bytes at 0x{:08X} are not in committed guest "
+                               "memory; the draw is recorded without them", count, stride, data);
+    return {};
+  }
+  const uint8_t* bytes = rex::GuestPtr<uint8_t>(data);
+  return {bytes, bytes + size};
+}
+
 }  // namespace
 
 GpuDevice& DeviceRecord(uint32_t device) { return *rex::GuestPtr<GpuDevice>(device); }
@@ -56,10 +72,11 @@ void RecordCommand(uint32_t device, GpuCommand command) {
   const GpuDevice& d = DeviceRecord(device);
   command.vertex_shader = d.vertex_shader;
   command.pixel_shader = d.pixel_shader;
-  command.texture0 = d.textures[0];
+  std::copy(std::begin(d.textures), std::end(d.textures), command.textures.begin());
+  std::copy(std::begin(d.streams), std::end(d.streams), command.streams.begin());
   if (command.kind != GpuCommand::Kind::kResolve) command.target = d.render_targets[0];
   std::lock_guard guard(CommandLock());
-  Commands()[device].push_back(command);
+  Commands()[device].push_back(std::move(command));
 }
 
 uint32_t GpuCreateDevice() {
@@ -229,7 +246,11 @@ void GpuDrawVerticesUP(uint32_t device, uint32_t primitive, uint32_t vertex_coun
   if (primitive == kPrimitiveRectList && vertex_count == 3 && d.states[kStateViewportEnable] == 0) {
     DrawScreenRectangle(d, data, stride);
   }
-  RecordCommand(device, {.kind = GpuCommand::Kind::kDraw, .primitive = primitive, .count = vertex_count});
+  RecordCommand(device, {.kind = GpuCommand::Kind::kDraw,
+                         .primitive = primitive,
+                         .count = vertex_count,
+                         .stride = stride,
+                         .vertices = UserVertices(data, vertex_count, stride)});
 }
 
 void GpuDrawIndexedVertices(uint32_t device, uint32_t primitive, uint32_t, uint32_t, uint32_t index_count) {

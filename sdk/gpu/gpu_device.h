@@ -2,11 +2,13 @@
 // the game writes (render states, the 32 texture fetch constants, the dirty
 // masks, the polygon-offset group, sampler tables, scissor, predication, bound
 // shaders, streams, textures and targets, shader constants, the gamma ramp),
-// plus a host-side record of this frame's draws, clears and resolves that
-// tests and the debug overlay read. Clears and resolves work on the surfaces'
+// plus a host-side record of this frame's draws (with the textures and streams
+// bound and a draw's user vertices), clears and resolves that tests and the
+// debug overlay read. Clears and resolves work on the surfaces'
 // real pixel memory; rasterising draws is not done here.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -133,11 +135,16 @@ struct GpuCommand {
   uint32_t flags = 0;  // clear and resolve flags, predication mask
   uint32_t vertex_shader = 0;
   uint32_t pixel_shader = 0;
-  uint32_t texture0 = 0;
   uint32_t target = 0;  // resolve destination; bound colour target for draws
   bool has_rect = false;
   int32_t rect[4] = {};
   int32_t point[2] = {};
+  // The textures and streams bound as the command was issued.
+  std::array<uint32_t, kSamplerCount> textures = {};
+  std::array<GpuStream, kStreamCount> streams = {};
+  // A draw of user vertices: the vertices it was given, bytes as in guest memory (big-endian), `stride` apart.
+  uint32_t stride = 0;
+  std::vector<uint8_t> vertices;
 };
 
 // A new device with the default state, or 0 when there is no memory.

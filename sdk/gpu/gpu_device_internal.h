@@ -9,7 +9,7 @@
 namespace sdk::gpu {
 
 GpuDevice& DeviceRecord(uint32_t device);
-// Appends a command to this frame's record, with the shaders, texture and target in force.
+// Appends a command to this frame's record, with the shaders, textures, streams and target in force.
 void RecordCommand(uint32_t device, GpuCommand command);
 // Copies the texture of sampler 0 onto render target 0 over the rectangle of three
 // screen vertices {x, y, u, v} (top-left, top-right, bottom-left), nearest texel.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <variant>
+#include <vector>
 
 #include "game/core/memory/mem_heap.h"
 #include "game/core/resources/shared_ref.h"
@@ -12,6 +14,7 @@
 #include "game/render/work/system_work.h"
 #include "game/framework/system_work_block.h"
 #include "game/render/work/system_work_lists.h"
+#include "game/sound/sound_driver.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/render_fixture.h"
 
@@ -20,6 +23,31 @@ namespace {
 using rex::Load;
 
 constexpr uint8_t kGarbage = 0xA5;
+
+std::vector<uint8_t> Bytes(uint32_t at, uint32_t size) {
+  const uint8_t* bytes = rex::GuestPtr<uint8_t>(at);
+  return {bytes, bytes + size};
+}
+
+// The first offset at which two runs of bytes differ, or -1.
+int64_t FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size()) return static_cast<int64_t>(std::min(a.size(), b.size()));
+  const auto at = std::mismatch(a.begin(), a.end(), b.begin()).first;
+  return at == a.end() ? -1 : at - a.begin();
+}
+
+// The sound driver's record as the driver itself leaves it, made from garbage
+// on a record of its own: reset, then shut down when asked.
+std::vector<uint8_t> DriverRecord(bool shut_down) {
+  const uint32_t driver = MemAlloc(kSoundDriverSize);
+  std::fill_n(rex::GuestPtr(driver), kSoundDriverSize, kGarbage);
+  SoundDriverReset(driver);
+  if (shut_down) SoundDriverShutdown(driver);
+  std::vector<uint8_t> bytes = Bytes(driver, kSoundDriverSize);
+  if (!shut_down) SoundDriverShutdown(driver);
+  MemHeapFree(driver);
+  return bytes;
+}
 
 class SystemWorkTest : public qvr1::testing::RenderTest {
  protected:
@@ -87,7 +115,8 @@ TEST_F(SystemWorkTest, InitGivesEveryFieldItsStartValue) {
   EXPECT_EQ(Load<uint32_t>(work_ + kWorkRenderState + 60), 255u);
   EXPECT_TRUE(std::all_of(rex::GuestPtr(work_ + kWorkPrimGroup), rex::GuestPtr(work_ + kWorkPrimGroup + 68),
                           [](uint8_t b) { return b == 0; }));
-  EXPECT_EQ(SoundResets(), 1u);
+  EXPECT_EQ(FirstDifference(Bytes(work_ + kWorkSoundDriver, kSoundDriverSize), DriverRecord(false)), -1)
+      << "the driver's record is as the driver's reset leaves it";
   EXPECT_EQ(rex::GuestPtr<MessageRecord>(work_ + kWorkMessageWindow)->state, kMessageIdle);
   EXPECT_EQ(rex::GuestPtr<MessageRecord>(work_ + kWorkMessageWindow)->choice_width, kMessageChoiceWidth);
   EXPECT_TRUE(std::all_of(rex::GuestPtr(work_ + kWorkDataRoot), rex::GuestPtr(work_ + kWorkDataRoot + 256),
@@ -146,11 +175,14 @@ TEST_F(SystemWorkTest, SetSharedTakesTheReferenceOver) {
   SystemWorkDestroy(work_);
 }
 
-TEST_F(SystemWorkTest, StopSoundShutsTheDriverDown) {
+TEST_F(SystemWorkTest, StopSoundShutsTheDriverDownAndTouchesNothingElse) {
   SystemWorkInit(work_);
+  std::vector<uint8_t> expected = Bytes(work_, kSystemWorkSize);
+  const std::vector<uint8_t> driver = DriverRecord(true);
+  std::copy(driver.begin(), driver.end(), expected.begin() + kWorkSoundDriver);
   SystemWorkStopSound(work_);
-  EXPECT_EQ(SoundShutdowns(), 1u);
-  EXPECT_EQ(MarkerHooks(), 1u);
+  EXPECT_EQ(FirstDifference(Bytes(work_, kSystemWorkSize), expected), -1)
+      << "the driver's record is as the driver's shutdown leaves it, and the rest of the block as it was";
   SystemWorkDestroy(work_);
 }
 

@@ -1,6 +1,8 @@
 #include "tests/game/render/batch_fixture.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "game/core/math/matrix_stack.h"
 #include "game/platform/system/system_object.h"
@@ -9,17 +11,12 @@
 #include "game/render/view/render_settings.h"
 #include "game/platform/system/object_tables.h"
 #include "game/platform/renderer/render_texture.h"
-#include "game/platform/system/system_object.h"
 #include "game/platform/renderer/vertex_builder.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/view_setup.h"
 #include "game/render/work/render_resources.h"
-#include "game/render/work/system_work.h"
-#include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_objects.h"
-
-// The view matrix of the view set-up, read by the kind-5 begin.
 
 namespace {
 
@@ -27,34 +24,43 @@ namespace gpu = sdk::gpu;
 
 constexpr uint32_t kScratchBytes = 0x100;
 constexpr uint32_t kArenaBytes = 0x4000;
+constexpr uint32_t kColouredStride = 16;  // position, colour
 constexpr uint32_t kTexturedStride = 24;  // position, colour, texture coordinates
 
-std::vector<qvr1::testing::DrawnBatch>& Drawn() {
-  static std::vector<qvr1::testing::DrawnBatch> batches;
-  return batches;
+// A big-endian word or float of a recorded vertex.
+uint32_t Word(const std::vector<uint8_t>& bytes, size_t at) {
+  rex::be<uint32_t> word;
+  std::memcpy(&word, bytes.data() + at, sizeof(word));
+  return word;
+}
+float Float(const std::vector<uint8_t>& bytes, size_t at) { return std::bit_cast<float>(Word(bytes, at)); }
+
+qvr1::testing::DrawnBatch Decode(const gpu::GpuCommand& draw) {
+  qvr1::testing::DrawnBatch batch{draw.primitive, draw.stride, {}, {}};
+  std::copy_n(draw.textures.begin(), 3, batch.textures);
+  const bool textured = draw.stride == kTexturedStride;
+  if (draw.stride < kColouredStride) return batch;
+  for (size_t at = 0; at + draw.stride <= draw.vertices.size(); at += draw.stride) {
+    batch.vertices.push_back({Float(draw.vertices, at), Float(draw.vertices, at + 4), Float(draw.vertices, at + 8),
+                              Word(draw.vertices, at + 12), textured ? Float(draw.vertices, at + 16) : 0.0f,
+                              textured ? Float(draw.vertices, at + 20) : 0.0f});
+  }
+  return batch;
 }
 
 }  // namespace
 
-extern "C" void __real__ZN3sdk3gpu17GpuDrawVerticesUPEjjjjj(uint32_t device, uint32_t primitive, uint32_t count,
-                                                             uint32_t data, uint32_t stride);
-extern "C" void __wrap__ZN3sdk3gpu17GpuDrawVerticesUPEjjjjj(uint32_t device, uint32_t primitive, uint32_t count,
-                                                             uint32_t data, uint32_t stride) {
-  qvr1::testing::DrawnBatch batch{primitive, stride, {}, {}};
-  for (uint32_t i = 0; i < 3; ++i) batch.textures[i] = rex::GuestPtr<gpu::GpuDevice>(device)->textures[i];
-  for (uint32_t at = data; at < data + count * stride; at += stride) {
-    const bool textured = stride == kTexturedStride;
-    batch.vertices.push_back({rex::Load<float>(at), rex::Load<float>(at + 4), rex::Load<float>(at + 8),
-                              rex::Load<uint32_t>(at + 12), textured ? rex::Load<float>(at + 16) : 0.0f,
-                              textured ? rex::Load<float>(at + 20) : 0.0f});
-  }
-  Drawn().push_back(std::move(batch));
-  __real__ZN3sdk3gpu17GpuDrawVerticesUPEjjjjj(device, primitive, count, data, stride);
-}
-
 namespace qvr1::testing {
 
-std::vector<DrawnBatch> TakeDrawnBatches() { return std::exchange(Drawn(), {}); }
+std::vector<DrawnBatch> DrawnBatches(const std::vector<gpu::GpuCommand>& commands) {
+  std::vector<DrawnBatch> batches;
+  for (const gpu::GpuCommand& command : commands) {
+    if (command.kind == gpu::GpuCommand::Kind::kDraw) batches.push_back(Decode(command));
+  }
+  return batches;
+}
+
+std::vector<DrawnBatch> BatchTest::TakeDrawnBatches() { return DrawnBatches(gpu::GpuTakeFrameCommands(device_)); }
 
 void BatchTest::SetUp() {
   RendererTest::SetUp();
@@ -80,7 +86,6 @@ void BatchTest::SetUp() {
   SetScreen(1.0f, 1.0f, 0.0f, 0.0f);
   ASSERT_EQ(RenderResourcesBuild(work_, renderer_), 1u);
   gpu::GpuClearFrameCommands(device_);
-  TakeDrawnBatches();
 }
 
 void BatchTest::TearDown() {

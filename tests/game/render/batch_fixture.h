@@ -1,7 +1,7 @@
 // A real renderer over the stand-in device with the start-up programs
 // registered, the vertex builder as the primitive buffer and a system work
-// block. Every draw of user vertices is recorded with its vertices (a
-// link-time wrap of the device's draw), so tests see what reached the device.
+// block. The device's record of the frame keeps every draw of user vertices
+// with its vertices and bindings, so tests see what reached the device.
 #pragma once
 
 #include <array>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/render/work/system_work.h"
+#include "sdk/gpu/gpu_device.h"
 #include "tests/game/platform/renderer_fixture.h"
 
 namespace qvr1::testing {
@@ -27,14 +28,16 @@ struct DrawnBatch {
   uint32_t textures[3];  // the device's stages 0-2 as the draw was issued
 };
 
-// The user-vertex draws since the last call, in order.
-std::vector<DrawnBatch> TakeDrawnBatches();
+// The draws of user vertices among a frame's commands, in order, with their vertices decoded.
+std::vector<DrawnBatch> DrawnBatches(const std::vector<sdk::gpu::GpuCommand>& commands);
 
 class BatchTest : public RendererTest {
  protected:
   void SetUp() override;
   void TearDown() override;
 
+  // The draws of user vertices since the frame's record was last taken; takes the record.
+  std::vector<DrawnBatch> TakeDrawnBatches();
   // The program number a bound shader was made from.
   static uint32_t ProgramOf(uint32_t shader);
   std::array<float, 4> VertexConstant(uint32_t r);

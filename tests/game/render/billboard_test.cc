@@ -75,7 +75,7 @@ TEST_F(BillboardTest, RectangleCornersFollowTheAxesScreenTransformAndTextureRect
     EXPECT_EQ(rex::Load<uint32_t>(work_ + kWorkBatchVertexFormat), c.draw_flags == kTextured ? 0x21u : 0x01u);
     EXPECT_EQ(rex::Load<uint32_t>(work_ + kWorkBatchVertexCount), 1u);
     PrimFlush();
-    const std::vector<qvr1::testing::DrawnBatch> drawn = qvr1::testing::TakeDrawnBatches();
+    const std::vector<qvr1::testing::DrawnBatch> drawn = TakeDrawnBatches();
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].primitive, 4u);  // a triangle list
     EXPECT_EQ(drawn[0].vertices, c.expected);
@@ -101,7 +101,7 @@ TEST_F(BillboardTest, ASecondColouredRectangleKeepsTheFormatAndCountsTwo) {
   EXPECT_EQ(rex::Load<uint32_t>(work_ + kWorkBatchVertexFormat), 0x31u);
   EXPECT_EQ(rex::Load<uint32_t>(work_ + kWorkBatchVertexCount), 2u);
   PrimFlush();
-  const std::vector<qvr1::testing::DrawnBatch> drawn = qvr1::testing::TakeDrawnBatches();
+  const std::vector<qvr1::testing::DrawnBatch> drawn = TakeDrawnBatches();
   ASSERT_EQ(drawn.size(), 1u);
   ASSERT_EQ(drawn[0].vertices.size(), 12u);
   EXPECT_EQ(drawn[0].vertices[0].colour, 0xFFFF0000u);  // the box's red

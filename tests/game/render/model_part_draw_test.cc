@@ -1,9 +1,11 @@
 // ModelDrawPart over a constructed renderer, the real render state build and
-// colour routines and the graphics device stand-in. The texture-set binding and
-// the device's indexed draw (to see the bindings in force at the draw) are
-// observed through link-time wraps; the model globals are defined here.
+// colour routines, the texture-set binding and the graphics device stand-in,
+// whose frame record keeps the bindings in force at the draw. The renderer's
+// table is this test's copy, whose indexed draw notes the renderer's draw
+// value before drawing through the renderer's own operation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -11,31 +13,30 @@
 
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
-#include "game/render/model/model_mesh.h"
+#include "game/core/tasks/task_manager.h"
 #include "game/platform/renderer/render_texture.h"
+#include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/system/system_object.h"
-#include "game/render/state/draw_state.h"
-#include "game/render/state/light_modes.h"
+#include "game/render/batch/prim_batch.h"
+#include "game/render/model/model_mesh.h"
 #include "game/render/model/model_part_draw.h"
 #include "game/render/model/model_part_draw_region.h"
-#include "game/render/batch/prim_batch.h"
-#include "game/render/model/model_part_draw.h"
+#include "game/render/state/draw_state.h"
+#include "game/render/state/light_modes.h"
 #include "game/render/work/system_work.h"
+#include "game/render/work/system_work_textures.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/platform/renderer_fixture.h"
 
 namespace gpu = sdk::gpu;
 
-
 namespace {
 
-std::vector<std::pair<uint32_t, int32_t>> g_texture_sets;
-// The renderer drawing, and its draw value and the device's bindings as the draw is issued.
-uint32_t g_renderer = 0;
+// The renderer's own indexed draw, and its draw value as the draw was issued.
+uint32_t g_renderer_draw_indexed = 0;
 int32_t g_draw_value_at_draw = 0;
-uint32_t g_textures_at_draw[3];
-gpu::GpuStream g_streams_at_draw[2];
 
 void StoreVec(uint32_t out, float x, float y, float z, float w) {
   for (float v : {x, y, z, w}) {
@@ -49,21 +50,12 @@ void Identity(uint32_t m) {
 
 }  // namespace
 
-// The texture-set bindings the drawing asks for (a link-time wrap).
-extern "C" uint32_t __wrap__Z21RenderCallWithContextji(uint32_t stage, int32_t index) {
-  g_texture_sets.emplace_back(stage, index);
-  return 0;
+void ModelDrawTestDrawIndexed(uint32_t renderer, uint32_t type, uint32_t holder, uint32_t first, uint32_t second,
+                              uint32_t count) {
+  g_draw_value_at_draw = rex::GuestPtr<Renderer>(renderer)->draw_value;
+  rex::GuestCall(g_renderer_draw_indexed, renderer, type, holder, first, second, count);
 }
-extern "C" void __real__ZN3sdk3gpu22GpuDrawIndexedVerticesEjjjjj(uint32_t device, uint32_t primitive,
-                                                                  uint32_t start, uint32_t base, uint32_t count);
-extern "C" void __wrap__ZN3sdk3gpu22GpuDrawIndexedVerticesEjjjjj(uint32_t device, uint32_t primitive,
-                                                                  uint32_t start, uint32_t base, uint32_t count) {
-  const auto* d = rex::GuestPtr<gpu::GpuDevice>(device);
-  for (int i = 0; i < 3; ++i) g_textures_at_draw[i] = d->textures[i];
-  for (int i = 0; i < 2; ++i) g_streams_at_draw[i] = d->streams[i];
-  g_draw_value_at_draw = rex::GuestPtr<Renderer>(g_renderer)->draw_value;
-  __real__ZN3sdk3gpu22GpuDrawIndexedVerticesEjjjjj(device, primitive, start, base, count);
-}
+REX_FUNC(ModelDrawTestDrawIndexed);
 
 namespace {
 
@@ -73,6 +65,7 @@ constexpr uint32_t kVertexBuffer = 0x5100;
 constexpr uint32_t kSecondBuffer = 0x5200;
 constexpr uint32_t kIndexBuffer = 0x5300;
 constexpr uint32_t kSomeBoundObject = 0x5400;
+constexpr uint32_t kSetTexture = 0x6000;  // the device texture of a texture set's entry 0
 // Draw flag bits that the render state build turns into the block bytes read here.
 constexpr uint32_t kFlagLighting = 0x8;           // lighting on (+144) while a light is enabled
 constexpr uint32_t kFlagEffectField1 = 1u << 22;  // effect params into the depth cue (+136, +140)
@@ -81,8 +74,7 @@ class ModelPartDrawTest : public RendererTest {
  protected:
   void SetUp() override {
     RendererTest::SetUp();
-    g_texture_sets.clear();
-    g_renderer = renderer_;
+    UseRecordingTable();
     g_draw_value_at_draw = 0;
     device().bound_object = kSomeBoundObject;
     SystemObjectClear(gSystem.address());
@@ -124,6 +116,38 @@ class ModelPartDrawTest : public RendererTest {
     Identity(gMatrixCurrent.address());
   }
 
+  // Gives the renderer a copy of its table whose indexed draw is ModelDrawTestDrawIndexed.
+  void UseRecordingTable() {
+    constexpr uint32_t kTableBytes = kRenderSlotCount * 4;
+    const uint32_t table = MemAlloc(kTableBytes);
+    std::copy_n(rex::GuestPtr(render().table), kTableBytes, rex::GuestPtr(table));
+    const uint32_t draw_slot = table + kRenderSlotDrawIndexed * 4;
+    g_renderer_draw_indexed = rex::Load<uint32_t>(draw_slot);
+    rex::Store(draw_slot, rex::GuestAddressOfFunction<&ModelDrawTestDrawIndexed>());
+    render().table = table;
+  }
+  // A texture set of `count` entries selected as the current data; entry i
+  // holds a texture object whose device texture is kSetTexture + i.
+  uint32_t SelectTextureSet(uint32_t count) {
+    const uint32_t entries = kTextureSetHeaderSize + 4 * count;
+    const uint32_t set = Zeroed(entries + count * sizeof(TextureEntry));
+    auto* header = rex::GuestPtr<TextureSetHeader>(set);
+    header->count = count;
+    header->table_offset = kTextureSetHeaderSize;
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint32_t entry = EntryOf(set, i);
+      rex::Store<uint32_t>(set + kTextureSetHeaderSize + 4 * i, entry - set);
+      const uint32_t texture = RenderTextureInit(MemAlloc(sizeof(RenderTexture)));
+      rex::GuestPtr<RenderTexture>(texture)->texture = kSetTexture + i;
+      rex::GuestPtr<TextureEntry>(entry)->texture = texture;
+    }
+    TaskSetCurrentData(set, 0);
+    return set;
+  }
+  static uint32_t EntryOf(uint32_t set, uint32_t index) {
+    const uint32_t count = rex::GuestPtr<TextureSetHeader>(set)->count;
+    return set + kTextureSetHeaderSize + 4 * count + index * sizeof(TextureEntry);
+  }
   uint32_t Zeroed(uint32_t size) {
     const uint32_t block = MemAlloc(size);
     std::fill_n(rex::GuestPtr(block), size, uint8_t{0});
@@ -171,9 +195,9 @@ TEST_F(ModelPartDrawTest, OneStreamDrawReachesTheDeviceWithItsBuffersCountsAndCo
   EXPECT_NE(draw.vertex_shader, 0u);
   EXPECT_NE(draw.pixel_shader, 0u);
   EXPECT_EQ(device().indices, kIndexBuffer);
-  EXPECT_EQ(g_streams_at_draw[0].buffer, kVertexBuffer);
-  EXPECT_EQ(g_streams_at_draw[0].stride, 32u);
-  EXPECT_EQ(g_streams_at_draw[1].buffer, 0u);
+  EXPECT_EQ(draw.streams[0].buffer, kVertexBuffer);
+  EXPECT_EQ(draw.streams[0].stride, 32u);
+  EXPECT_EQ(draw.streams[1].buffer, 0u);
   // Part colour: rgb by the byte scale, alpha by the alpha scale.
   EXPECT_EQ(Vs(14), (std::array<float, 4>{1.0f, 1.0f, 1.0f, 255.0f / 128.0f}));
   EXPECT_EQ(Vs(3), (std::array<float, 4>{1, 2, 3, 1}));  // view x identity projection
@@ -204,11 +228,12 @@ TEST_F(ModelPartDrawTest, TwoStreamsStripAndTheWorldVariantProgram) {
   StoreVec(renderer_ + offsetof(Renderer, world) + 48, 7, 8, 9, 1);
   rex::Store<int32_t>(work_ + kWorkModelDrawValue, 3);
   Draw();
-  EXPECT_EQ(OnlyDraw().primitive, 6u);
-  EXPECT_EQ(OnlyDraw().count, 12u);  // a strip of ten triangles
-  EXPECT_EQ(g_streams_at_draw[0].buffer, kVertexBuffer);
-  EXPECT_EQ(g_streams_at_draw[1].buffer, kSecondBuffer);
-  EXPECT_EQ(g_streams_at_draw[1].stride, 48u);
+  const gpu::GpuCommand& draw = OnlyDraw();
+  EXPECT_EQ(draw.primitive, 6u);
+  EXPECT_EQ(draw.count, 12u);  // a strip of ten triangles
+  EXPECT_EQ(draw.streams[0].buffer, kVertexBuffer);
+  EXPECT_EQ(draw.streams[1].buffer, kSecondBuffer);
+  EXPECT_EQ(draw.streams[1].stride, 48u);
   EXPECT_EQ(Vs(29), (std::array<float, 4>{7, 8, 9, 1}));  // world rows for program 28
   EXPECT_EQ(g_draw_value_at_draw, 3);
   EXPECT_EQ(render().draw_value, 30);
@@ -226,11 +251,14 @@ TEST_F(ModelPartDrawTest, ScreenTextureTakesStageOneAndLoadsTheEye) {
   StoreVec(renderer_ + offsetof(Renderer, view) + 48, -10, -20, -30, 1);  // the eye at (10, 20, 30)
   TextureAt(work_ + kWorkTargetDisplay, 0x77);
   part()->part_flags = kModelPartColourTerms | kModelPartScreenTexture;
+  const uint32_t set = SelectTextureSet(4);
   part()->stage0_texture = 3;
   part()->stage1_texture = 0;
   Draw();
-  EXPECT_EQ(g_textures_at_draw[1], 0x77u);
-  EXPECT_EQ(g_texture_sets, (std::vector<std::pair<uint32_t, int32_t>>{{0, 3}}));
+  EXPECT_EQ(OnlyDraw().textures[0], kSetTexture + 3) << "stage 0 from entry 3 of the current texture set";
+  EXPECT_EQ(OnlyDraw().textures[1], 0x77u);
+  EXPECT_EQ(rex::Load<uint32_t>(work_ + kWorkTextureEntry), EntryOf(set, 3))
+      << "the last texture-set binding is stage 0's entry 3: stage 1 is not bound from the set";
   EXPECT_EQ(Ps(14), (std::array<float, 4>{10, 20, 30, 1}));
 }
 
@@ -244,7 +272,7 @@ TEST_F(ModelPartDrawTest, RegionConstantsAndTextureWhenTheGlobalRegionIsOn) {
   EXPECT_EQ(Ps(20), (std::array<float, 4>{1, 2, 3, 4.5f}));
   EXPECT_EQ(Vs(18), (std::array<float, 4>{11, 12, 13, 14}));
   EXPECT_EQ(Vs(22), (std::array<float, 4>{21, 22, 23, 24}));
-  EXPECT_EQ(g_textures_at_draw[1], 0x99u);
+  EXPECT_EQ(OnlyDraw().textures[1], 0x99u);
 }
 
 TEST_F(ModelPartDrawTest, FourLightsWriteTransposedDirectionsAndModeTwoWritesNone) {

@@ -112,10 +112,8 @@ TEST_F(PrimBatchFlushTest, DualTextureBindsTheFrontEffectTexturesAndItsConstant)
     const gpu::GpuCommand draw = DrawSix(kind, kTextured | kDualTexture);
     EXPECT_EQ(ProgramOf(draw.vertex_shader), 5u);
     EXPECT_EQ(ProgramOf(draw.pixel_shader), 25u);
-    const std::vector<qvr1::testing::DrawnBatch> drawn = qvr1::testing::TakeDrawnBatches();
-    ASSERT_EQ(drawn.size(), 1u);
-    EXPECT_EQ(drawn[0].textures[1], 0x11u);
-    EXPECT_EQ(drawn[0].textures[2], 0x22u);
+    EXPECT_EQ(draw.textures[1], 0x11u);
+    EXPECT_EQ(draw.textures[2], 0x22u);
     EXPECT_EQ(PixelConstant(15), (Float4{1, 2, 3, 4}));
     EXPECT_EQ(device().textures[1], 0u);  // unbound after the draw
   }

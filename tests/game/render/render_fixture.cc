@@ -48,21 +48,12 @@ REX_FUNC(FakeDisplayHeight);
 uint32_t FakeDepthTarget(uint32_t) { return g_depth_target; }
 REX_FUNC(FakeDepthTarget);
 
-// The sound driver and the marker hook the block calls, wrapped at link time
-// so that the tests count the calls.
-extern "C" void __wrap__Z16SoundDriverResetj(uint32_t) { ++RenderTest::SoundResets(); }
-extern "C" void __wrap__Z19SoundDriverShutdownj(uint32_t) { ++RenderTest::SoundShutdowns(); }
-extern "C" void __wrap__Z8StubNoOpv() { ++RenderTest::MarkerHooks(); }
-
 namespace qvr1::testing {
 
 void RenderTest::SetUp() {
   GuestTest::SetUp();
   Textures().clear();
   Disposed().clear();
-  SoundResets() = 0;
-  SoundShutdowns() = 0;
-  MarkerHooks() = 0;
   heap_memory_ = sdk::sys::SysVirtualAlloc(0, kHeapBytes, 0, 0);
   MemHeapConstruct(gGlobalHeap.address());
   MemGlobalHeapCreate(heap_memory_, kHeapBytes, 0);
@@ -119,18 +110,6 @@ std::vector<TextureRequest>& RenderTest::Textures() {
 std::vector<uint32_t>& RenderTest::Disposed() {
   static std::vector<uint32_t> disposed;
   return disposed;
-}
-uint32_t& RenderTest::SoundResets() {
-  static uint32_t count = 0;
-  return count;
-}
-uint32_t& RenderTest::SoundShutdowns() {
-  static uint32_t count = 0;
-  return count;
-}
-uint32_t& RenderTest::MarkerHooks() {
-  static uint32_t count = 0;
-  return count;
 }
 
 }  // namespace qvr1::testing

@@ -1,8 +1,7 @@
 // A system heap, a game pool and a platform object whose renderer is a
 // recording double: it makes textures (objects of its own, disposed of into a
 // list), reports a display size and a depth target. The resource holder is a
-// zeroed 64-byte component. The sound driver's reset and shutdown and the
-// empty marker hook are doubles that count their calls.
+// zeroed 64-byte component.
 #pragma once
 
 #include <cstdint>
@@ -41,9 +40,6 @@ class RenderTest : public GuestTest {
   // What the doubles saw.
   static std::vector<TextureRequest>& Textures();
   static std::vector<uint32_t>& Disposed();
-  static uint32_t& SoundResets();
-  static uint32_t& SoundShutdowns();
-  static uint32_t& MarkerHooks();
 
  private:
   uint32_t heap_memory_ = 0;

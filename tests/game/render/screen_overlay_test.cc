@@ -105,7 +105,8 @@ TEST_F(ScreenOverlayTest, BlackBarsFillBothMarginsAtTheirWidth) {
     Request(1);
     device().viewport = {1, 10.0f, 10.0f, 100.0f, 100.0f};
     ScreenModeOverlayDraw(work_);
-    const std::vector<qvr1::testing::DrawnBatch> drawn = qvr1::testing::TakeDrawnBatches();
+    const std::vector<gpu::GpuCommand> commands = gpu::GpuTakeFrameCommands(device_);
+    const std::vector<qvr1::testing::DrawnBatch> drawn = qvr1::testing::DrawnBatches(commands);
     ASSERT_EQ(drawn.size(), 1u);
     ASSERT_EQ(drawn[0].vertices.size(), 12u);
     EXPECT_EQ(ExtentOf(&drawn[0].vertices[0]), c.left);
@@ -117,7 +118,6 @@ TEST_F(ScreenOverlayTest, BlackBarsFillBothMarginsAtTheirWidth) {
     // Drawn in frame coordinates over the full frame, after the screen fade's depth clear.
     EXPECT_EQ(OffsetX(), 0.0f);
     EXPECT_EQ(device().viewport.custom, 0u);
-    const std::vector<gpu::GpuCommand> commands = gpu::GpuTakeFrameCommands(device_);
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(commands[0].kind, gpu::GpuCommand::Kind::kClear);
     EXPECT_EQ(commands[1].kind, gpu::GpuCommand::Kind::kDraw);
@@ -150,7 +150,7 @@ TEST_F(ScreenOverlayTest, TexturedBarsShowTheImageWithTheRightBarMirrored) {
   rex::Store<int32_t>(work_ + kWorkSideBarTexture, 0);
   Request(1);
   ScreenModeOverlayDraw(work_);
-  const std::vector<qvr1::testing::DrawnBatch> drawn = qvr1::testing::TakeDrawnBatches();
+  const std::vector<qvr1::testing::DrawnBatch> drawn = TakeDrawnBatches();
   ASSERT_EQ(drawn.size(), 1u);
   EXPECT_EQ(drawn[0].textures[0], 0x55u);
   struct Corner {

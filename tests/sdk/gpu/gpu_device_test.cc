@@ -1,4 +1,6 @@
 #include <bit>
+#include <cstdint>
+#include <vector>
 
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_device.h"
@@ -107,6 +109,39 @@ TEST_F(GpuDeviceTest, ClearAndTiledResolveMoveRealPixels) {
   EXPECT_EQ(commands[1].point[0], 4);
   GpuRelease(texture);
   GpuRelease(surface);
+}
+
+TEST_F(GpuDeviceTest, DrawsKeepTheBindingsInForceAndTheirUserVertices) {
+  constexpr uint32_t kStride = 8;
+  for (uint32_t word = 0; word < 6; ++word) rex::Store<uint32_t>(scratch_ + 4 * word, 0x11111111u * (word + 1));
+  GpuSetTexture(device_, 2, 0x7000, 0);
+  GpuSetStreamSource(device_, 1, 0x8000, 16, 24, 0);
+  GpuDrawVerticesUP(device_, 4, 3, scratch_, kStride);
+  GpuSetTexture(device_, 2, 0, 0);
+  GpuSetTexture(device_, 31, 0x7100, 0);
+  GpuSetStreamSource(device_, 1, 0, 0, 0, 0);
+  GpuDrawIndexedVertices(device_, 6, 0, 0, 12);
+  GpuDrawVerticesUP(device_, 4, 3, 0x1000, kStride);  // nothing mapped there: no vertices to keep
+
+  const auto& commands = GpuFrameCommands(device_);
+  ASSERT_EQ(commands.size(), 3u);
+  const GpuCommand& user = commands[0];
+  EXPECT_EQ(user.textures[2], 0x7000u);
+  EXPECT_EQ(user.textures[31], 0u);
+  EXPECT_EQ(user.streams[1].buffer, 0x8000u);
+  EXPECT_EQ(user.streams[1].offset, 16u);
+  EXPECT_EQ(user.streams[1].stride, 24u);
+  EXPECT_EQ(user.stride, kStride);
+  const auto* bytes = rex::GuestPtr<uint8_t>(scratch_);
+  EXPECT_EQ(user.vertices, std::vector<uint8_t>(bytes, bytes + 3 * kStride)) << "the vertices as the guest wrote them";
+  const GpuCommand& indexed = commands[1];
+  EXPECT_EQ(indexed.kind, GpuCommand::Kind::kDrawIndexed);
+  EXPECT_EQ(indexed.textures[2], 0u);
+  EXPECT_EQ(indexed.textures[31], 0x7100u);
+  EXPECT_EQ(indexed.streams[1].buffer, 0u);
+  EXPECT_TRUE(indexed.vertices.empty());
+  EXPECT_EQ(commands[2].count, 3u);
+  EXPECT_TRUE(commands[2].vertices.empty());
 }
 
 }  // namespace
