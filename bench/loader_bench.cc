@@ -147,7 +147,7 @@ Fixture* g_fixture = nullptr;
 
 bool Arrived(const std::vector<uint32_t>& requests) {
   for (int i = 0; i < kEntries; ++i) {
-    const LoadRequest& request = Request(requests[i]);
+    const LoadRequest& request = LoadRequestAt(requests[i]);
     const std::vector<uint8_t>& expected = g_fixture->entries[i];
     if (request.state != kLoadDone ||
         std::memcmp(rex::GuestPtr<const uint8_t>(request.data), expected.data(), expected.size()) != 0) {

@@ -113,20 +113,21 @@ bool OpenArchive() {
   g_fixture->record = memory.Allocate(rex::memory::Arena::kHeap, kRecordBytes);
   const uint32_t table = memory.Allocate(rex::memory::Arena::kHeap, kSectorBytes);
   GuestBuffer name(kArchiveName);
-  MediaPlayerLock();
-  const int32_t started = MediaFsArchiveOpenCore({.archiveId = kArchiveId,
-                                                  .parentArchiveId = 0,
-                                                  .parentEntry = 0,
-                                                  .path = name.address(),
-                                                  .mode = 0,
-                                                  .baseSector = 0,
-                                                  .sectorLimit = kMediaFsUnknownSize,
-                                                  .record = g_fixture->record,
-                                                  .recordBytes = kRecordBytes,
-                                                  .buffer = table,
-                                                  .bufferBytes = static_cast<int32_t>(kSectorBytes),
-                                                  .sizeForm = AfsSizeForm::kBytes32});
-  MediaPlayerUnlock();
+  const int32_t started = [&] {
+    media::PlayerLockScope hold;
+    return MediaFsArchiveOpenCore({.archiveId = kArchiveId,
+                                   .parentArchiveId = 0,
+                                   .parentEntry = 0,
+                                   .path = name.address(),
+                                   .mode = 0,
+                                   .baseSector = 0,
+                                   .sectorLimit = kMediaFsUnknownSize,
+                                   .record = g_fixture->record,
+                                   .recordBytes = kRecordBytes,
+                                   .buffer = table,
+                                   .bufferBytes = static_cast<int32_t>(kSectorBytes),
+                                   .sizeForm = AfsSizeForm::kBytes32});
+  }();
   if (started != 0) return false;
   int32_t status = kMediaArchiveReading;
   while ((status = MediaFsArchiveStatus(kArchiveId)) == kMediaArchiveReading) MediaServerExec();

@@ -5,12 +5,7 @@
 // routine with the C runtime's atexit, and those would run in reverse order
 // when the process leaves through the C runtime's exit path.
 //
-// The random generator's seed is set here. Objects of areas that are not part
-// of the program yet (the nine view
-// parameter records, the event-object list and event work block, the
-// front-end effect block, the sound library's parameters, ramps and voices)
-// and the extension maps, whose entries come with the game data, join the
-// table with their areas.
+// The random generator's seed is set here.
 #pragma once
 
 #include <cstdint>

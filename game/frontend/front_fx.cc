@@ -2,7 +2,7 @@
 
 #include "rex/cpu/registration.h"
 
-// For now ends nothing: the module comes with the front-end screens' issue.
+// Ends nothing.
 void FrontFxTerm() {}
 
 REX_FUNC(FrontFxTerm);

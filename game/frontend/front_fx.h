@@ -1,5 +1,6 @@
-// The front-end effect module.
+// The front-end effect module. Its end keeps its place in the shutdown and
+// does nothing.
 #pragma once
 
-// Ends the module: its load requests, objects and task.
+// The module's end (of its load requests, objects and task); it ends nothing.
 void FrontFxTerm();

@@ -14,7 +14,7 @@ constexpr uint32_t kFlowTaskPriority = 0x100;
 constexpr char kFlowTaskName[] = "Flow";
 }  // namespace
 
-// For now creates the flow task only: the state chain and the start-up tasks come with the scene flow's issue.
+// Creates the flow task only.
 void FlowInit(int32_t /*argc*/, uint32_t /*argv*/) {
   rex::GuestStackAllocation name(sizeof(kFlowTaskName));
   std::copy(std::begin(kFlowTaskName), std::end(kFlowTaskName), rex::GuestPtr<char>(name.address()));
@@ -23,10 +23,10 @@ void FlowInit(int32_t /*argc*/, uint32_t /*argv*/) {
   }
 }
 
-// For now sets the flow word only: the platform component's mode operation comes with the scene flow's issue.
+// Sets the flow word only: no platform component operation is called.
 void MainPlatformCall() { *gFlowPlatformCalled = 1; }
 
-// For now does nothing each frame: the state chain comes with the scene flow's issue.
+// Does nothing each frame.
 void FlowTaskUpdate(uint32_t /*task*/) {}
 
 REX_FUNC(FlowInit);

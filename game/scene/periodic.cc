@@ -2,10 +2,10 @@
 
 #include "rex/cpu/registration.h"
 
-// For now keeps no state: the periodic handlers come with the scene flow's issue.
+// Keeps no state and installs no handler.
 void PeriodicInit(uint32_t /*argument*/) {}
 
-// For now runs nothing, like PeriodicInit.
+// Runs nothing, like PeriodicInit.
 void PeriodicUpdate() {}
 
 REX_FUNC(PeriodicInit);

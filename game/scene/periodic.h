@@ -1,4 +1,5 @@
-// The periodic main-loop services: a handler run at most once a second.
+// The periodic main-loop services: a handler run at most once a second. No
+// handler is installed: the services keep no state and run nothing.
 #pragma once
 
 #include <cstdint>

@@ -2,13 +2,13 @@
 
 #include "rex/cpu/registration.h"
 
-// For now saves nothing: the scene state blocks come with the scene flow's issue.
+// Saves nothing.
 void SceneHookSave() {}
-// For now restores nothing, like SceneHookSave.
+// Restores nothing, like SceneHookSave.
 void SceneHookRestore() {}
-// For now copies nothing, like SceneHookSave.
+// Copies nothing, like SceneHookSave.
 void SceneHookCopyOut(uint32_t /*object*/) {}
-// For now copies nothing, like SceneHookSave.
+// Copies nothing, like SceneHookSave.
 void SceneHookCopyIn(uint32_t /*object*/) {}
 
 REX_FUNC(SceneHookSave);

@@ -1,5 +1,6 @@
 // The scene flow's four hooks of the draw hook table: save and restore of the
-// scene state blocks, and their copy out of and into an object.
+// scene state blocks, and their copy out of and into an object. No scene state
+// block is kept: the hooks do nothing.
 #pragma once
 
 #include <cstdint>

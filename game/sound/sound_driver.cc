@@ -2,11 +2,11 @@
 
 #include "rex/cpu/registration.h"
 
-// For now initialises nothing: the driver comes with the sound driver's issue.
+// Leaves the driver record as it is.
 void SoundDriverReset(uint32_t /*driver*/) {}
-// For now ticks nothing, like SoundDriverReset.
+// Ticks nothing, like SoundDriverReset.
 void SoundDriverTick() {}
-// For now releases nothing, like SoundDriverReset.
+// Releases nothing, like SoundDriverReset.
 void SoundDriverShutdown(uint32_t /*driver*/) {}
 
 REX_FUNC(SoundDriverReset);

@@ -2,11 +2,11 @@
 
 #include "rex/cpu/registration.h"
 
-// For now creates no channel: the streamed sound comes with the sound driver's issue.
+// Creates no channel.
 void StreamChannelsInit(uint32_t /*count*/, uint32_t /*n*/, uint32_t /*configuration*/) {}
-// For now polls nothing, like StreamChannelsInit.
+// Polls nothing: there is no channel.
 void StreamChannelsUpdate() {}
-// For now destroys nothing, like StreamChannelsInit.
+// Destroys nothing: there is no channel.
 void StreamChannelsShutdown() {}
 
 REX_FUNC(StreamChannelsInit);

@@ -189,9 +189,8 @@ void MediaFsDevIdleAll() {
 }
 
 void MediaFsPlatformService() {
-  MediaPlayerLock();
+  media::PlayerLockScope hold;
   MediaPlatformCopyListService();
-  MediaPlayerUnlock();
 }
 
 REX_FUNC(MediaFsDevOpen);

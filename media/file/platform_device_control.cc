@@ -1,5 +1,6 @@
 // The platform device's function table, its control queries, the queries by
 // name, and its start, finish and settings.
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "media/player/player_lock.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
+#include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_atomic.h"
 #include "sdk/sys/files.h"
@@ -153,28 +155,30 @@ int32_t MediaPlatformDevIsFile(uint32_t name) {
 void MediaPlatformDevUnsupported() { media::NotifyError("platform device: the operation is not supported"); }
 
 uint32_t MediaPlatformDevGetInterface() {
-  rex::be<uint32_t>* entries = gMediaPlatformDevTable->entries;
-  const uint32_t unsupported = rex::GuestAddressOfFunction<&MediaPlatformDevUnsupported>();
-  for (uint32_t index = 0; index < kMediaFsEntryCount; ++index) entries[index] = unsupported;
-  entries[kMediaFsExecServer] = rex::GuestAddressOfFunction<&MediaPlatformDevExecServer>();
-  entries[kMediaFsSetErrorCallback] = 0;  // the device reports through the library's error reporting
-  entries[kMediaFsGetFileSize] = rex::GuestAddressOfFunction<&MediaPlatformDevGetFileSize>();
-  entries[kMediaFsOpen] = rex::GuestAddressOfFunction<&MediaPlatformDevOpen>();
-  entries[kMediaFsClose] = rex::GuestAddressOfFunction<&MediaPlatformDevClose>();
-  entries[kMediaFsSeek] = rex::GuestAddressOfFunction<&MediaPlatformDevSeek>();
-  entries[kMediaFsTell] = rex::GuestAddressOfFunction<&MediaPlatformDevTell>();
-  entries[kMediaFsRead] = rex::GuestAddressOfFunction<&MediaPlatformDevRead>();
-  entries[kMediaFsGetStatus] = rex::GuestAddressOfFunction<&MediaPlatformDevGetStatus>();
-  entries[kMediaFsControl] = rex::GuestAddressOfFunction<&MediaPlatformDevControl>();
-  // Device-private entries, at positions the file layer does not call.
-  entries[kMediaPlatformDevWriteEntry] = rex::GuestAddressOfFunction<&MediaPlatformDevWrite>();
-  entries[kMediaPlatformDevStopEntry] = rex::GuestAddressOfFunction<&MediaPlatformDevStop>();
-  entries[kMediaPlatformDevSetSizeEntry] = rex::GuestAddressOfFunction<&MediaPlatformDevSetSize>();
-  entries[kMediaPlatformDevCommitEntry] = rex::GuestAddressOfFunction<&MediaPlatformDevCommit>();
-  entries[kMediaPlatformDevRenameEntry] = rex::GuestAddressOfFunction<&MediaPlatformDevRename>();
-  entries[kMediaPlatformDevTransferredEntry] = rex::GuestAddressOfFunction<&MediaPlatformDevGetTransferred>();
-  entries[kMediaPlatformDevSectorSizeEntry] = rex::GuestAddressOfFunction<&MediaPlatformDevSectorSize>();
-  entries[kMediaPlatformDevIsFileEntry] = rex::GuestAddressOfFunction<&MediaPlatformDevIsFile>();
+  std::ranges::fill(gMediaPlatformDevTable->entries, rex::GuestAddressOfFunction<&MediaPlatformDevUnsupported>());
+  using rex::Operation;
+  const rex::OperationSlots operations = {
+      Operation<&MediaPlatformDevExecServer>(kMediaFsExecServer),
+      {kMediaFsSetErrorCallback, 0},  // the device reports through the library's error reporting
+      Operation<&MediaPlatformDevGetFileSize>(kMediaFsGetFileSize),
+      Operation<&MediaPlatformDevOpen>(kMediaFsOpen),
+      Operation<&MediaPlatformDevClose>(kMediaFsClose),
+      Operation<&MediaPlatformDevSeek>(kMediaFsSeek),
+      Operation<&MediaPlatformDevTell>(kMediaFsTell),
+      Operation<&MediaPlatformDevRead>(kMediaFsRead),
+      Operation<&MediaPlatformDevGetStatus>(kMediaFsGetStatus),
+      Operation<&MediaPlatformDevControl>(kMediaFsControl),
+      // Device-private entries, at positions the file layer does not call.
+      Operation<&MediaPlatformDevWrite>(kMediaPlatformDevWriteEntry),
+      Operation<&MediaPlatformDevStop>(kMediaPlatformDevStopEntry),
+      Operation<&MediaPlatformDevSetSize>(kMediaPlatformDevSetSizeEntry),
+      Operation<&MediaPlatformDevCommit>(kMediaPlatformDevCommitEntry),
+      Operation<&MediaPlatformDevRename>(kMediaPlatformDevRenameEntry),
+      Operation<&MediaPlatformDevGetTransferred>(kMediaPlatformDevTransferredEntry),
+      Operation<&MediaPlatformDevSectorSize>(kMediaPlatformDevSectorSizeEntry),
+      Operation<&MediaPlatformDevIsFile>(kMediaPlatformDevIsFileEntry),
+  };
+  rex::WriteOperationSlots(gMediaPlatformDevTable->entries, operations);
   return gMediaPlatformDevTable.address();
 }
 

@@ -15,12 +15,6 @@ REX_GLOBAL(MediaFsArchives, gMediaFsArchives);
 
 namespace {
 
-class PlayerLockScope {
- public:
-  PlayerLockScope() { MediaPlayerLock(); }
-  ~PlayerLockScope() { MediaPlayerUnlock(); }
-};
-
 MediaFsArchiveOpenState& OpenState() { return gMediaFsArchives->open; }
 
 uint32_t TocBuffer() { return (rex::GuestAddressOf(gMediaFsArchives->tocStorage) + 31) & ~31u; }
@@ -216,7 +210,7 @@ int32_t MediaFsArchiveOpenCore(const MediaFsArchiveOpenArgs& args) {
 }
 
 int32_t MediaFsArchiveOpen(int32_t archive_id, uint32_t path, uint32_t mode, uint32_t record, uint32_t record_bytes) {
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
   if (path == 0) {
     // A caller's mistake rather than a request for the archive inside entry 0 of archive 0;
     // refused without touching an open in progress.
@@ -238,7 +232,7 @@ int32_t MediaFsArchiveOpen(int32_t archive_id, uint32_t path, uint32_t mode, uin
 }
 
 int32_t MediaFsArchiveStatus(int32_t archive_id) {
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
   if (archive_id != OpenState().archiveId) {
     media::PlayerError("media archive: poll for an archive that is not being opened");
     return -3;
@@ -303,7 +297,7 @@ int32_t MediaFsArchiveLookup(int32_t archive_id, int32_t entry, uint32_t name, u
 
 int32_t MediaFsArchiveGetEntry(int32_t archive_id, int32_t entry, uint32_t name, uint32_t mode_out, uint32_t start_out,
                                uint32_t sectors_out) {
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
   return MediaFsArchiveLookup(archive_id, entry, name, mode_out, start_out, sectors_out, 0);
 }
 
@@ -349,7 +343,7 @@ int32_t MediaFsHandleOpenEntry(uint32_t address, int32_t archive_id, int32_t ent
 }
 
 uint32_t MediaFsOpenEntry(int32_t archive_id, int32_t entry) {
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
   MediaFsTrace(kMediaFsTraceOpenEntry, 0, static_cast<uint32_t>(archive_id), static_cast<uint32_t>(entry), 0xFFFFFFFF);
   const uint32_t handle = MediaFsHandleAlloc();
   if (handle != 0 && MediaFsHandleOpenEntryWait(handle, archive_id, entry) < 0) {

@@ -23,13 +23,7 @@ namespace {
 
 int32_t g_handle_chunk = kMediaFsHandleChunk;
 
-MediaFsHandle* Handle(uint32_t handle) { return rex::GuestPtr<MediaFsHandle>(handle); }
-
-class PlayerLockScope {
- public:
-  PlayerLockScope() { MediaPlayerLock(); }
-  ~PlayerLockScope() { MediaPlayerUnlock(); }
-};
+MediaFsHandle* FsHandleAt(uint32_t handle) { return rex::GuestPtr<MediaFsHandle>(handle); }
 
 void ResetTables() {
   MediaFsHandleTable& table = *gMediaFsHandles;
@@ -93,7 +87,7 @@ uint32_t MediaFsHandleAlloc() {
     media::PlayerError("media fs: no stream record is free");
     return 0;
   }
-  MediaFsHandle& handle = *Handle(address);
+  MediaFsHandle& handle = *FsHandleAt(address);
   handle.stream = stream;
   handle.sectorsDone = 0;
   handle.status = kMediaFsStatusIdle;
@@ -107,7 +101,7 @@ uint32_t MediaFsHandleAlloc() {
 }
 
 void MediaFsHandleStartOpen(uint32_t address, uint32_t path, uint32_t mode) {
-  MediaFsHandle& handle = *Handle(address);
+  MediaFsHandle& handle = *FsHandleAt(address);
   handle.openMode = mode;
   handle.position = 0;
   handle.size = kMediaFsUnknownSize;
@@ -115,7 +109,7 @@ void MediaFsHandleStartOpen(uint32_t address, uint32_t path, uint32_t mode) {
 }
 
 uint32_t MediaFsOpenStart(uint32_t path, uint32_t mode) {
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
   if (path == 0) {
     media::PlayerError("media fs open: null path");
     return 0;
@@ -133,7 +127,7 @@ uint32_t MediaFsOpen(uint32_t path, uint32_t mode) {
   for (;;) {
     MediaServerExec();
     if (MediaFsGetStatus(handle) == kMediaFsStatusError) {
-      PlayerLockScope hold;
+      media::PlayerLockScope hold;
       MediaFsCloseCore(handle);
       return 0;
     }
@@ -143,7 +137,7 @@ uint32_t MediaFsOpen(uint32_t path, uint32_t mode) {
 }
 
 void MediaFsHandleReleaseBuffer(uint32_t address) {
-  MediaFsHandle& handle = *Handle(address);
+  MediaFsHandle& handle = *FsHandleAt(address);
   const uint32_t buffer = handle.streamBuffer;
   if (buffer == 0) return;
   handle.streamBuffer = 0;
@@ -151,7 +145,7 @@ void MediaFsHandleReleaseBuffer(uint32_t address) {
 }
 
 int32_t MediaFsHandleStartTransfer(uint32_t address, int32_t sectors) {
-  MediaFsHandle& handle = *Handle(address);
+  MediaFsHandle& handle = *FsHandleAt(address);
   const uint32_t stream = handle.stream;
   if (MediaStreamGetStatus(stream) != kMediaStreamIdle) MediaStreamStopWait(stream);
   handle.transferStart = handle.position + handle.baseSector;
@@ -183,7 +177,7 @@ int32_t MediaFsReadCore(uint32_t address, int32_t sectors, uint32_t destination)
     media::PlayerError("media fs read: null handle, bad sector count or null destination");
     return -3;
   }
-  MediaFsHandle& handle = *Handle(address);
+  MediaFsHandle& handle = *FsHandleAt(address);
   if (handle.status == kMediaFsStatusRunning) return 0;
   if (MediaStreamTestBusy(handle.stream) == 0 && MediaStreamTestReady(handle.stream) == 0) {
     handle.status = kMediaFsStatusError;
@@ -209,12 +203,12 @@ int32_t MediaFsRead(uint32_t handle, int32_t sectors, uint32_t destination) {
     media::PlayerError("media fs read: the destination is not a multiple of 4");
     return -3;
   }
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
   return MediaFsReadCore(handle, sectors, destination);
 }
 
 void MediaFsHandleService(uint32_t address) {
-  MediaFsHandle& handle = *Handle(address);
+  MediaFsHandle& handle = *FsHandleAt(address);
   const uint32_t stream = handle.stream;
   const int32_t stream_status = MediaStreamGetStatus(stream);
   if (stream_status == kMediaStreamError) {
@@ -250,23 +244,23 @@ void MediaFsServer() {
 
 int32_t MediaFsGetStatus(uint32_t handle) {
   MediaServerRun();
-  PlayerLockScope hold;
-  return handle == 0 ? -3 : Handle(handle)->status;
+  media::PlayerLockScope hold;
+  return handle == 0 ? -3 : FsHandleAt(handle)->status;
 }
 
 int32_t MediaFsIsBusy(uint32_t handle) {
-  PlayerLockScope hold;
-  if (handle == 0 || Handle(handle)->stream == 0) return 0;
-  return MediaStreamDeviceBusy(Handle(handle)->stream) != 0 ? 1 : 0;
+  media::PlayerLockScope hold;
+  if (handle == 0 || FsHandleAt(handle)->stream == 0) return 0;
+  return MediaStreamDeviceBusy(FsHandleAt(handle)->stream) != 0 ? 1 : 0;
 }
 
 int32_t MediaFsIsOpen(uint32_t handle) {
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
   if (handle == 0) {
     media::PlayerError("media fs open test: null handle");
     return 0;
   }
-  return MediaStreamTestReady(Handle(handle)->stream);
+  return MediaStreamTestReady(FsHandleAt(handle)->stream);
 }
 
 namespace {
@@ -280,7 +274,7 @@ std::optional<int32_t> StopEarlyResult(uint32_t address, const char* operation) 
     media::PlayerError(fmt::format("media fs {}: null handle", operation));
     return -3;
   }
-  MediaFsHandle& handle = *Handle(address);
+  MediaFsHandle& handle = *FsHandleAt(address);
   if (handle.status == kMediaFsStatusIdle) return handle.position;
   if (handle.status == kMediaFsStatusComplete) {
     handle.status = kMediaFsStatusIdle;
@@ -296,10 +290,10 @@ std::optional<int32_t> StopEarlyResult(uint32_t address, const char* operation) 
 }  // namespace
 
 int32_t MediaFsStop(uint32_t address) {
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
   MediaFsTrace(kMediaFsTraceStop, 0, address, 0xFFFFFFFF, 0xFFFFFFFF);
   if (const auto result = StopEarlyResult(address, "stop")) return *result;
-  MediaFsHandle& handle = *Handle(address);
+  MediaFsHandle& handle = *FsHandleAt(address);
   MediaStreamStop(handle.stream);
   handle.stopRequested = 1;
   MediaFsTrace(kMediaFsTraceStop, 1, address, 0xFFFFFFFF, 0xFFFFFFFF);
@@ -309,7 +303,7 @@ int32_t MediaFsStop(uint32_t address) {
 int32_t MediaFsSettle(uint32_t address) {
   MediaFsTrace(kMediaFsTraceSettle, 0, address, 0xFFFFFFFF, 0xFFFFFFFF);
   if (const auto result = StopEarlyResult(address, "settle")) return *result;
-  MediaFsHandle& handle = *Handle(address);
+  MediaFsHandle& handle = *FsHandleAt(address);
   MediaStreamStopWait(handle.stream);
   handle.sectorsDone = SectorsDone(handle);
   MediaFsHandleReleaseBuffer(address);
@@ -319,7 +313,7 @@ int32_t MediaFsSettle(uint32_t address) {
 }
 
 void MediaFsHandleWaitOpen(uint32_t address) {
-  const uint32_t stream = Handle(address)->stream;
+  const uint32_t stream = FsHandleAt(address)->stream;
   while (MediaStreamTestReady(stream) == 0 && MediaStreamTestBusy(stream) == 1) {
     MediaServerRun();
     MediaPlayerExecServer();
@@ -329,7 +323,7 @@ void MediaFsHandleWaitOpen(uint32_t address) {
 void MediaFsCloseCore(uint32_t address) {
   MediaFsTrace(kMediaFsTraceClose, 0, address, 0xFFFFFFFF, 0xFFFFFFFF);
   if (address != 0) {
-    MediaFsHandle& handle = *Handle(address);
+    MediaFsHandle& handle = *FsHandleAt(address);
     if (handle.stream != 0) MediaFsHandleWaitOpen(address);
     if (handle.status == kMediaFsStatusRunning) MediaFsSettle(address);
     MediaFsHandleReleaseBuffer(address);
@@ -345,12 +339,12 @@ void MediaFsCloseCore(uint32_t address) {
 }
 
 void MediaFsClose(uint32_t handle) {
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
   if (handle != 0) MediaFsCloseCore(handle);
 }
 
 void MediaFsCloseAll() {
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
   for (MediaFsHandle& handle : gMediaFsHandles->handles) {
     if (handle.inUse != 0) MediaFsCloseCore(rex::GuestAddressOf(&handle));
   }
@@ -361,7 +355,7 @@ int32_t MediaFsSectorCountCore(uint32_t address) {
     media::PlayerError("media fs size: null handle");
     return -3;
   }
-  MediaFsHandle& handle = *Handle(address);
+  MediaFsHandle& handle = *FsHandleAt(address);
   if (handle.size != kMediaFsUnknownSize) return handle.size;
   MediaFsHandleWaitOpen(address);
   const int64_t bytes = static_cast<int64_t>(MediaStreamGetRequestSize(handle.stream));
@@ -371,7 +365,7 @@ int32_t MediaFsSectorCountCore(uint32_t address) {
 }
 
 int32_t MediaFsGetSectorCount(uint32_t handle) {
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
   return MediaFsSectorCountCore(handle);
 }
 

@@ -9,6 +9,7 @@
 #include "media/device/fs_device.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
+#include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 
 REX_GLOBAL(MediaMemFsDevice, gMediaMemFs);
@@ -17,7 +18,7 @@ namespace {
 
 constexpr uint32_t kMaxNameChars = kMediaMemFsNameSize - 1;
 
-MediaMemFsHandle* Handle(uint32_t handle) { return rex::GuestPtr<MediaMemFsHandle>(handle); }
+MediaMemFsHandle* MemFsHandleAt(uint32_t handle) { return rex::GuestPtr<MediaMemFsHandle>(handle); }
 
 void Report(const std::string& text, uint32_t detail = 0) {
   const uint32_t callback = gMediaMemFs->errorCallback;
@@ -159,13 +160,13 @@ uint32_t MediaMemFsOpen(uint32_t name, uint32_t /*mode*/, uint32_t access) {
 void MediaMemFsStop(uint32_t handle) {
   if (handle == 0) return Report("memory device: null handle");
   ApiScope api;
-  Handle(handle)->status = 0;
+  MemFsHandleAt(handle)->status = 0;
 }
 
 void MediaMemFsClose(uint32_t handle) {
   if (handle == 0) return;
   MediaMemFsStop(handle);
-  if (Handle(handle)->inUse != 0) media::ClearRecord(*Handle(handle));
+  if (MemFsHandleAt(handle)->inUse != 0) media::ClearRecord(*MemFsHandleAt(handle));
 }
 
 int32_t MediaMemFsSeek(uint32_t address, int32_t offset, int32_t whence) {
@@ -174,7 +175,7 @@ int32_t MediaMemFsSeek(uint32_t address, int32_t offset, int32_t whence) {
     return 0;
   }
   ApiScope api;
-  MediaMemFsHandle& handle = *Handle(address);
+  MediaMemFsHandle& handle = *MemFsHandleAt(address);
   int64_t position = handle.position;
   if (whence == 0) position = offset;
   if (whence == 1) position += offset;
@@ -188,7 +189,7 @@ int32_t MediaMemFsTell(uint32_t handle) {
     Report("memory device: tell with a null handle");
     return 0;
   }
-  return Handle(handle)->position;
+  return MemFsHandleAt(handle)->position;
 }
 
 int32_t MediaMemFsRead(uint32_t address, int32_t sectors, uint32_t destination) {
@@ -204,7 +205,7 @@ int32_t MediaMemFsRead(uint32_t address, int32_t sectors, uint32_t destination) 
     Report("memory device: read with a null destination", address);
     return 0;
   }
-  MediaMemFsHandle& handle = *Handle(address);
+  MediaMemFsHandle& handle = *MemFsHandleAt(address);
   if (sectors == 0) {
     handle.status = 1;
     return 0;
@@ -245,7 +246,7 @@ int32_t MediaMemFsGetStatus(uint32_t handle) {
     Report("memory device: null handle");
     return 0;
   }
-  return Handle(handle)->status;
+  return MemFsHandleAt(handle)->status;
 }
 
 int32_t MediaMemFsGetSectorSize(uint32_t handle) {
@@ -253,12 +254,12 @@ int32_t MediaMemFsGetSectorSize(uint32_t handle) {
     Report("memory device: sector size of a null handle");
     return 0;
   }
-  return Handle(handle)->sectorSize;
+  return MemFsHandleAt(handle)->sectorSize;
 }
 
 void MediaMemFsSetSectorSize(uint32_t address, int32_t sector_size) {
   if (address == 0) return Report("memory device: sector size change of a null handle");
-  MediaMemFsHandle& handle = *Handle(address);
+  MediaMemFsHandle& handle = *MemFsHandleAt(address);
   const int32_t old_size = handle.sectorSize;
   handle.sectorSize = sector_size;
   if (sector_size == 0) {
@@ -276,7 +277,7 @@ int32_t MediaMemFsGetTransferred(uint32_t handle) {
     Report("memory device: null handle");
     return 0;
   }
-  return Handle(handle)->transferred;
+  return MemFsHandleAt(handle)->transferred;
 }
 
 int32_t MediaMemFsControl(uint32_t handle, int32_t command, uint32_t /*argument1*/, uint32_t /*argument2*/) {
@@ -287,33 +288,36 @@ int32_t MediaMemFsControl(uint32_t handle, int32_t command, uint32_t /*argument1
     case 299:
     case 301:
     case 400: return 0;
-    case 201: return handle == 0 ? 0 : static_cast<int32_t>(Handle(handle)->transferred);
+    case 201: return handle == 0 ? 0 : static_cast<int32_t>(MemFsHandleAt(handle)->transferred);
     case 203:
     case 205: return static_cast<int32_t>(SizeOfName(handle));
     case 300:
-    case 302: return handle == 0 ? 0 : static_cast<int32_t>(Handle(handle)->size);
+    case 302: return handle == 0 ? 0 : static_cast<int32_t>(MemFsHandleAt(handle)->size);
     case 600: return 1;
     default: return -1;
   }
 }
 
 uint32_t MediaMemFsGetInterface() {
-  rex::be<uint32_t>* entries = gMediaMemFs->table;
-  for (uint32_t index = 0; index < kMediaFsEntryCount; ++index) entries[index] = 0;
-  entries[kMediaFsSetErrorCallback] = rex::GuestAddressOfFunction<&MediaMemFsSetErrorCallback>();
-  entries[kMediaFsGetFileSize] = rex::GuestAddressOfFunction<&MediaMemFsGetFileSize>();
-  entries[kMediaFsOpen] = rex::GuestAddressOfFunction<&MediaMemFsOpen>();
-  entries[kMediaFsClose] = rex::GuestAddressOfFunction<&MediaMemFsClose>();
-  entries[kMediaFsSeek] = rex::GuestAddressOfFunction<&MediaMemFsSeek>();
-  entries[kMediaFsTell] = rex::GuestAddressOfFunction<&MediaMemFsTell>();
-  entries[kMediaFsRead] = rex::GuestAddressOfFunction<&MediaMemFsRead>();
-  entries[kMediaFsGetStatus] = rex::GuestAddressOfFunction<&MediaMemFsGetStatus>();
-  entries[kMediaFsControl] = rex::GuestAddressOfFunction<&MediaMemFsControl>();
-  // Entries the file-system layer does not call.
-  entries[9] = rex::GuestAddressOfFunction<&MediaMemFsStop>();
-  entries[10] = rex::GuestAddressOfFunction<&MediaMemFsGetSectorSize>();
-  entries[12] = rex::GuestAddressOfFunction<&MediaMemFsSetSectorSize>();
-  entries[13] = rex::GuestAddressOfFunction<&MediaMemFsGetTransferred>();
+  std::ranges::fill(gMediaMemFs->table, 0u);
+  using rex::Operation;
+  const rex::OperationSlots operations = {
+      Operation<&MediaMemFsSetErrorCallback>(kMediaFsSetErrorCallback),
+      Operation<&MediaMemFsGetFileSize>(kMediaFsGetFileSize),
+      Operation<&MediaMemFsOpen>(kMediaFsOpen),
+      Operation<&MediaMemFsClose>(kMediaFsClose),
+      Operation<&MediaMemFsSeek>(kMediaFsSeek),
+      Operation<&MediaMemFsTell>(kMediaFsTell),
+      Operation<&MediaMemFsRead>(kMediaFsRead),
+      Operation<&MediaMemFsGetStatus>(kMediaFsGetStatus),
+      Operation<&MediaMemFsControl>(kMediaFsControl),
+      // Entries the file-system layer does not call.
+      Operation<&MediaMemFsStop>(9),
+      Operation<&MediaMemFsGetSectorSize>(10),
+      Operation<&MediaMemFsSetSectorSize>(12),
+      Operation<&MediaMemFsGetTransferred>(13),
+  };
+  rex::WriteOperationSlots(gMediaMemFs->table, operations);
   return rex::GuestAddressOf(gMediaMemFs->table);
 }
 

@@ -17,12 +17,6 @@ namespace {
 
 MediaStream* Record(uint32_t stream) { return rex::GuestPtr<MediaStream>(stream); }
 
-class PlayerLockScope {
- public:
-  PlayerLockScope() { MediaPlayerLock(); }
-  ~PlayerLockScope() { MediaPlayerUnlock(); }
-};
-
 // Runs the media passes until `done` holds.
 template <typename Done>
 void ServeUntil(Done done) {
@@ -50,7 +44,7 @@ void MediaStreamTableFinish() {
 }
 
 uint32_t MediaStreamAlloc(uint32_t /*argument*/, int32_t kind) {
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
   const int32_t first = kind < kMediaStreamHighKind ? 0 : kMediaStreamLowKindCount;
   const int32_t last = kind < kMediaStreamHighKind ? kMediaStreamLowKindCount : kMediaStreamCount;
   for (int32_t index = first; index < last; ++index) {
@@ -67,7 +61,7 @@ uint32_t MediaStreamAlloc(uint32_t /*argument*/, int32_t kind) {
 }
 
 void MediaStreamRequestOpen(uint32_t stream, uint32_t path, uint32_t mode, int32_t start_sector, uint64_t bytes) {
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
   MediaStream* record = Record(stream);
   rex::WriteGuestString(rex::GuestAddressOf(record->path), rex::ReadGuestString(path, kMediaPathSize - 1),
                         kMediaPathSize);
@@ -80,14 +74,14 @@ void MediaStreamRequestOpen(uint32_t stream, uint32_t path, uint32_t mode, int32
 }
 
 void MediaStreamOpenWait(uint32_t stream, uint32_t path, uint32_t mode, int32_t start_sector, uint64_t bytes) {
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
   MediaStreamRequestOpen(stream, path, mode, start_sector, bytes);
   MediaStreamServerStep(stream);
   ServeUntil([&] { return Record(stream)->openRequest == 0; });
 }
 
 int32_t MediaStreamGetStatus(uint32_t stream) {
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
   return Record(stream)->status;
 }
 
@@ -139,7 +133,7 @@ int32_t MediaStreamStartTransfer(uint32_t stream, int32_t sectors) {
 }
 
 void MediaStreamStop(uint32_t stream) {
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
   MediaStream* record = Record(stream);
   if (record->deviceBusy != 0) {
     MediaFsDevCancel(record->deviceHandle);
@@ -151,13 +145,13 @@ void MediaStreamStop(uint32_t stream) {
 }
 
 void MediaStreamStopWait(uint32_t stream) {
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
   MediaStreamStop(stream);
   ServeUntil([&] { return Record(stream)->deviceBusy == 0 && Record(stream)->stopRequest == 0; });
 }
 
 void MediaStreamClose(uint32_t stream) {
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
   MediaStreamStopWait(stream);
   Record(stream)->closeRequest = 1;
   MediaStreamServerStep(stream);
@@ -165,23 +159,23 @@ void MediaStreamClose(uint32_t stream) {
 
 void MediaStreamDestroy(uint32_t stream) {
   if (stream == 0) return;
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
   MediaStreamClose(stream);
   media::ClearRecord(*Record(stream));
 }
 
 int32_t MediaStreamGetSize(uint32_t stream) {
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
   return Record(stream)->sizeSectors;
 }
 
 uint64_t MediaStreamGetRequestSize(uint32_t stream) {
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
   return Record(stream)->requestSize;
 }
 
 int32_t MediaStreamDeviceBusy(uint32_t stream) {
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
   return Record(stream)->deviceBusy;
 }
 

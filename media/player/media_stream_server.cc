@@ -144,7 +144,7 @@ void MediaStreamServerStep(uint32_t stream) {
 }
 
 void MediaStreamServerPass() {
-  MediaPlayerLock();
+  media::PlayerLockScope hold;
   const uint32_t guard = gMediaStreamTable.address() + offsetof(MediaStreamTable, serverGuard);
   if (MediaTestAndSet(guard) == 1) {
     for (MediaStream& stream : gMediaStreamTable->streams) {
@@ -152,7 +152,6 @@ void MediaStreamServerPass() {
     }
     rex::Store<uint32_t>(guard, 0);
   }
-  MediaPlayerUnlock();
 }
 
 REX_FUNC(MediaStreamServerStep);

@@ -26,3 +26,16 @@ void MediaPlayerUnlock();
 
 void MediaSysModuleInit();
 void MediaSysModuleFinish();
+
+namespace media {
+
+// Holds the player lock for one scope.
+class PlayerLockScope {
+ public:
+  PlayerLockScope() { MediaPlayerLock(); }
+  ~PlayerLockScope() { MediaPlayerUnlock(); }
+  PlayerLockScope(const PlayerLockScope&) = delete;
+  PlayerLockScope& operator=(const PlayerLockScope&) = delete;
+};
+
+}  // namespace media

@@ -10,12 +10,6 @@ REX_GLOBAL(MediaPlayerLayer, gMediaPlayerLayer);
 
 namespace {
 
-class PlayerLockScope {
- public:
-  PlayerLockScope() { MediaPlayerLock(); }
-  ~PlayerLockScope() { MediaPlayerUnlock(); }
-};
-
 void ClearPlayers() {
   for (MediaPlayerHandle& player : gMediaPlayerLayer->players) media::ClearRecord(player);
 }
@@ -61,17 +55,17 @@ void MediaHandleTable2Service() {}
 void MediaDecoderSetup() {}
 
 void MediaPlayerSetServerFrequency(int32_t passes_per_second) {
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
   gMediaPlayerLayer->serverFrequency = passes_per_second;
 }
 
 void MediaPlayerStopAll() {
   // Playing handles stop here once the media audio code provides playback.
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
 }
 
 void MediaPlayerDestroy(uint32_t player) {
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
   if (player != 0) media::ClearRecord(*rex::GuestPtr<MediaPlayerHandle>(player));
 }
 
@@ -84,11 +78,11 @@ void MediaPlayerSettingsClear() {
 
 void MediaPlayerExecServer() {
   // Every active player advances here once the media audio code provides players.
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
 }
 
 void MediaDeviceServerPass() {
-  PlayerLockScope hold;
+  media::PlayerLockScope hold;
   MediaFsDevServeAll();
 }
 

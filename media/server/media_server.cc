@@ -90,7 +90,7 @@ void MediaServerRunAllLevels() {
 }
 
 void MediaServerRun() {
-  MediaPlayerLock();
+  media::PlayerLockScope hold;
   MediaServerState& server = *gMediaServer;
   if (server.runStep == 0) {
     server.runStep = 1;
@@ -108,17 +108,14 @@ void MediaServerRun() {
     MediaFsServicePass();
     server.runStep = 0;
   }
-  MediaPlayerUnlock();
 }
 
 int64_t MediaServerClock() {
-  MediaPlayerLock();
+  media::PlayerLockScope hold;
   const uint32_t tick = sdk::sys::SysGetTickCount();
   if (tick < gMediaServer->lastTick) gMediaServer->tickWraps = gMediaServer->tickWraps + 1;
   gMediaServer->lastTick = tick;
-  const int64_t now = (int64_t{gMediaServer->tickWraps} << 32) + tick;
-  MediaPlayerUnlock();
-  return now;
+  return (int64_t{gMediaServer->tickWraps} << 32) + tick;
 }
 
 uint32_t MediaServerTickSleep(int64_t now) {

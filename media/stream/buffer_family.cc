@@ -59,18 +59,10 @@ void BufferTableFinish(rex::be<int32_t>& use_count, void* records, uint32_t byte
   MediaGlobalLockFinish();
 }
 
-void FillBufferOps(MediaBufferOps& ops, const BufferOpFunctions& f) {
+void FillBufferOps(MediaBufferOps& ops, rex::OperationSlots operations) {
   const uint32_t unused = rex::GuestAddressOfFunction<&MediaBufferUnusedOp>();
   for (uint32_t index = 0; index < kMediaBufDestroy; ++index) ops.entries[index] = unused;
-  ops.entries[kMediaBufDestroy] = f.destroy;
-  ops.entries[kMediaBufGetIdentifier] = f.get_identifier;
-  ops.entries[kMediaBufReset] = f.reset;
-  ops.entries[kMediaBufGetChunk] = f.get_chunk;
-  ops.entries[kMediaBufUngetChunk] = f.unget_chunk;
-  ops.entries[kMediaBufPutChunk] = f.put_chunk;
-  ops.entries[kMediaBufGetAmount] = f.get_amount;
-  ops.entries[kMediaBufCheckChunk] = f.check_chunk;
-  ops.entries[kMediaBufSetErrorCallback] = f.set_error_callback;
+  rex::WriteOperationSlots(ops.entries, operations);
 }
 
 }  // namespace media

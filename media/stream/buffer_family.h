@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "media/stream/media_chunk.h"
+#include "rex/cpu/operation_table.h"
 #include "rex/memory/guest_access.h"
 
 namespace media {
@@ -41,11 +42,8 @@ inline void SetChunk(uint32_t chunk, uint32_t data, int32_t length) {
 void BufferTableInit(rex::be<int32_t>& use_count, void* records, uint32_t bytes);
 void BufferTableFinish(rex::be<int32_t>& use_count, void* records, uint32_t bytes);
 
-// Fills an operation table: the first three entries get `unused`, the others the given functions.
-struct BufferOpFunctions {
-  uint32_t destroy, get_identifier, reset, get_chunk, unget_chunk, put_chunk, get_amount, check_chunk,
-      set_error_callback;
-};
-void FillBufferOps(MediaBufferOps& ops, const BufferOpFunctions& functions);
+// Fills a family's operation table: the entries before kMediaBufDestroy get the
+// function that reports an unused operation, the listed slots their functions.
+void FillBufferOps(MediaBufferOps& ops, rex::OperationSlots operations);
 
 }  // namespace media

@@ -6,6 +6,7 @@
 #include "media/stream/buffer_family.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
+#include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 
 REX_GLOBAL(MediaChunkListTable, gMediaChunkListTable);
@@ -218,15 +219,19 @@ void MediaChunkListTableInit() {
   MediaChunkListTable& table = *gMediaChunkListTable;
   media::BufferTableInit(table.useCount, table.handles, sizeof(table.handles));
   std::memcpy(table.identifier, kIdentifier, sizeof(kIdentifier));
-  media::FillBufferOps(table.ops, {rex::GuestAddressOfFunction<&MediaChunkListDestroy>(),
-                                   rex::GuestAddressOfFunction<&MediaChunkListGetIdentifier>(),
-                                   rex::GuestAddressOfFunction<&MediaChunkListReset>(),
-                                   rex::GuestAddressOfFunction<&MediaChunkListGetChunk>(),
-                                   rex::GuestAddressOfFunction<&MediaChunkListUngetChunk>(),
-                                   rex::GuestAddressOfFunction<&MediaChunkListPutChunk>(),
-                                   rex::GuestAddressOfFunction<&MediaChunkListGetAmount>(),
-                                   rex::GuestAddressOfFunction<&MediaChunkListCheckChunk>(),
-                                   rex::GuestAddressOfFunction<&MediaChunkListSetErrorCallback>()});
+  using rex::Operation;
+  const rex::OperationSlots operations = {
+      Operation<&MediaChunkListDestroy>(kMediaBufDestroy),
+      Operation<&MediaChunkListGetIdentifier>(kMediaBufGetIdentifier),
+      Operation<&MediaChunkListReset>(kMediaBufReset),
+      Operation<&MediaChunkListGetChunk>(kMediaBufGetChunk),
+      Operation<&MediaChunkListUngetChunk>(kMediaBufUngetChunk),
+      Operation<&MediaChunkListPutChunk>(kMediaBufPutChunk),
+      Operation<&MediaChunkListGetAmount>(kMediaBufGetAmount),
+      Operation<&MediaChunkListCheckChunk>(kMediaBufCheckChunk),
+      Operation<&MediaChunkListSetErrorCallback>(kMediaBufSetErrorCallback),
+  };
+  media::FillBufferOps(table.ops, operations);
 }
 
 void MediaChunkListTableFinish() {

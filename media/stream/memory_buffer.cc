@@ -7,6 +7,7 @@
 #include "media/stream/buffer_family.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
+#include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 
 REX_GLOBAL(MediaMemBufTable, gMediaMemBufTable);
@@ -155,15 +156,19 @@ void MediaMemBufTableInit() {
   MediaMemBufTable& table = *gMediaMemBufTable;
   media::BufferTableInit(table.useCount, table.handles, sizeof(table.handles));
   std::memcpy(table.identifier, kIdentifier, sizeof(kIdentifier));
-  media::FillBufferOps(table.ops, {rex::GuestAddressOfFunction<&MediaMemBufDestroy>(),
-                                   rex::GuestAddressOfFunction<&MediaMemBufGetIdentifier>(),
-                                   rex::GuestAddressOfFunction<&MediaMemBufReset>(),
-                                   rex::GuestAddressOfFunction<&MediaMemBufGetChunk>(),
-                                   rex::GuestAddressOfFunction<&MediaMemBufUngetChunk>(),
-                                   rex::GuestAddressOfFunction<&MediaMemBufPutChunk>(),
-                                   rex::GuestAddressOfFunction<&MediaMemBufGetAmount>(),
-                                   rex::GuestAddressOfFunction<&MediaMemBufCheckChunk>(),
-                                   rex::GuestAddressOfFunction<&MediaMemBufSetErrorCallback>()});
+  using rex::Operation;
+  const rex::OperationSlots operations = {
+      Operation<&MediaMemBufDestroy>(kMediaBufDestroy),
+      Operation<&MediaMemBufGetIdentifier>(kMediaBufGetIdentifier),
+      Operation<&MediaMemBufReset>(kMediaBufReset),
+      Operation<&MediaMemBufGetChunk>(kMediaBufGetChunk),
+      Operation<&MediaMemBufUngetChunk>(kMediaBufUngetChunk),
+      Operation<&MediaMemBufPutChunk>(kMediaBufPutChunk),
+      Operation<&MediaMemBufGetAmount>(kMediaBufGetAmount),
+      Operation<&MediaMemBufCheckChunk>(kMediaBufCheckChunk),
+      Operation<&MediaMemBufSetErrorCallback>(kMediaBufSetErrorCallback),
+  };
+  media::FillBufferOps(table.ops, operations);
 }
 
 void MediaMemBufTableFinish() {

@@ -7,6 +7,7 @@
 #include "media/stream/buffer_family.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
+#include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 
 REX_GLOBAL(MediaSbufTable, gMediaSbufTable);
@@ -242,15 +243,19 @@ void MediaSbufTableInit() {
   media::BufferTableInit(table.useCount, table.handles, sizeof(table.handles));
   std::memcpy(table.identifier, kIdentifier, sizeof(kIdentifier));
   table.versionTextB = rex::GuestAddressOf(table.versionB);
-  media::FillBufferOps(table.ops, {rex::GuestAddressOfFunction<&MediaSbufDestroy>(),
-                                   rex::GuestAddressOfFunction<&MediaSbufGetIdentifier>(),
-                                   rex::GuestAddressOfFunction<&MediaSbufReset>(),
-                                   rex::GuestAddressOfFunction<&MediaSbufGetChunk>(),
-                                   rex::GuestAddressOfFunction<&MediaSbufUngetChunk>(),
-                                   rex::GuestAddressOfFunction<&MediaSbufPutChunk>(),
-                                   rex::GuestAddressOfFunction<&MediaSbufGetAmount>(),
-                                   rex::GuestAddressOfFunction<&MediaSbufCheckChunk>(),
-                                   rex::GuestAddressOfFunction<&MediaSbufSetErrorCallback>()});
+  using rex::Operation;
+  const rex::OperationSlots operations = {
+      Operation<&MediaSbufDestroy>(kMediaBufDestroy),
+      Operation<&MediaSbufGetIdentifier>(kMediaBufGetIdentifier),
+      Operation<&MediaSbufReset>(kMediaBufReset),
+      Operation<&MediaSbufGetChunk>(kMediaBufGetChunk),
+      Operation<&MediaSbufUngetChunk>(kMediaBufUngetChunk),
+      Operation<&MediaSbufPutChunk>(kMediaBufPutChunk),
+      Operation<&MediaSbufGetAmount>(kMediaBufGetAmount),
+      Operation<&MediaSbufCheckChunk>(kMediaBufCheckChunk),
+      Operation<&MediaSbufSetErrorCallback>(kMediaBufSetErrorCallback),
+  };
+  media::FillBufferOps(table.ops, operations);
 }
 
 void MediaSbufTableFinish() {

@@ -6,19 +6,20 @@
 
 #include "rex/audio/audio_system.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/audio/xa2_processor.h"
 #include "sdk/crt/allocation.h"
 
-REX_GLOBAL(sdk::audio::Xa2FunctionTable<sdk::audio::kEngineSlotCount>, gXa2EngineTable);
-REX_GLOBAL(sdk::audio::Xa2FunctionTable<sdk::audio::kVoiceSlotCount>, gXa2VoiceTable);
+REX_GLOBAL(rex::OperationTable<sdk::audio::kEngineSlotCount>, gXa2EngineTable);
+REX_GLOBAL(rex::OperationTable<sdk::audio::kVoiceSlotCount>, gXa2VoiceTable);
 
 namespace sdk::audio {
 namespace {
 
-using rex::GuestAddressOfFunction;
+using rex::Operation;
 
 // The host side of every engine alive, by engine address.
 class EngineRegistry {
@@ -59,22 +60,20 @@ Xa2VoiceRecord& Voice(uint32_t voice) { return *rex::GuestPtr<Xa2VoiceRecord>(vo
 Xa2Processor& ProcessorOfVoice(uint32_t voice) { return Registry().Of(Voice(voice).engine); }
 
 uint32_t EngineTable() {
-  if (gXa2EngineTable->slots[0] == 0) {
-    gXa2EngineTable->slots[kEngineRelease] = GuestAddressOfFunction<&Xa2EngineRelease>();
-    gXa2EngineTable->slots[kEngineCreateMasteringVoice] = GuestAddressOfFunction<&Xa2EngineCreateMasteringVoice>();
-  }
-  return gXa2EngineTable.address();
+  const rex::OperationSlots operations = {
+      Operation<&Xa2EngineRelease>(kEngineRelease),
+      Operation<&Xa2EngineCreateMasteringVoice>(kEngineCreateMasteringVoice),
+  };
+  return rex::FillOperationTable(gXa2EngineTable, operations);
 }
 
 uint32_t VoiceTable() {
-  if (gXa2VoiceTable->slots[0] == 0) {
-    gXa2VoiceTable->slots[kVoiceGetDetails] = GuestAddressOfFunction<&Xa2VoiceGetDetails>();
-    gXa2VoiceTable->slots[kVoiceSetEffectChain] = GuestAddressOfFunction<&Xa2VoiceSetEffectChain>();
-    gXa2VoiceTable->slots[kVoiceEnableEffect] = GuestAddressOfFunction<&Xa2VoiceEnableEffect>();
-    gXa2VoiceTable->slots[kVoiceDisableEffect] = GuestAddressOfFunction<&Xa2VoiceDisableEffect>();
-    gXa2VoiceTable->slots[kVoiceDestroy] = GuestAddressOfFunction<&Xa2VoiceDestroy>();
-  }
-  return gXa2VoiceTable.address();
+  const rex::OperationSlots operations = {
+      Operation<&Xa2VoiceGetDetails>(kVoiceGetDetails),     Operation<&Xa2VoiceSetEffectChain>(kVoiceSetEffectChain),
+      Operation<&Xa2VoiceEnableEffect>(kVoiceEnableEffect), Operation<&Xa2VoiceDisableEffect>(kVoiceDisableEffect),
+      Operation<&Xa2VoiceDestroy>(kVoiceDestroy),
+  };
+  return rex::FillOperationTable(gXa2VoiceTable, operations);
 }
 
 // Why a mastering voice cannot be made, or null.

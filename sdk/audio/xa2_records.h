@@ -1,7 +1,7 @@
 // The audio engine's guest records: wave formats, the effect chain a voice
 // runs, the buffer parameters an effect locks and processes with, the
 // details a voice reports, and the slots of the engine's, the voice's and
-// the effect's function tables.
+// the effect's operation tables (rex::OperationTable).
 #pragma once
 
 #include <cstddef>
@@ -96,11 +96,6 @@ enum Xa2EffectSlot : uint32_t {
   kEffectProcess = 6,            // (input count, Xa2ProcessParams*, output count, Xa2ProcessParams*, enabled)
   kEffectDeletingDestructor = 7, // (flags) -> effect
   kEffectSlotCount = 8,
-};
-
-template <uint32_t Count>
-struct Xa2FunctionTable {
-  rex::be<uint32_t> slots[Count];
 };
 
 }  // namespace sdk::audio

@@ -76,20 +76,21 @@ class MediaArchives : public qvr1::testing::MediaLibraryTest {
   // Starts opening, as id 7, the archive stored as `parent_entry` of archive 3, and polls it when it started.
   int32_t OpenNested(int32_t parent_entry, uint32_t record, int32_t buffer_bytes = 2048) {
     GuestBuffer buffer(4096);
-    MediaPlayerLock();
-    const int32_t started = MediaFsArchiveOpenCore({.archiveId = 7,
-                                                    .parentArchiveId = 3,
-                                                    .parentEntry = parent_entry,
-                                                    .path = 0,
-                                                    .mode = 0,
-                                                    .baseSector = 0,
-                                                    .sectorLimit = kMediaFsUnknownSize,
-                                                    .record = record,
-                                                    .recordBytes = 0x1000,
-                                                    .buffer = buffer,
-                                                    .bufferBytes = buffer_bytes,
-                                                    .sizeForm = AfsSizeForm::kSectors16});
-    MediaPlayerUnlock();
+    const int32_t started = [&] {
+      media::PlayerLockScope hold;
+      return MediaFsArchiveOpenCore({.archiveId = 7,
+                                     .parentArchiveId = 3,
+                                     .parentEntry = parent_entry,
+                                     .path = 0,
+                                     .mode = 0,
+                                     .baseSector = 0,
+                                     .sectorLimit = kMediaFsUnknownSize,
+                                     .record = record,
+                                     .recordBytes = 0x1000,
+                                     .buffer = buffer,
+                                     .bufferBytes = buffer_bytes,
+                                     .sizeForm = AfsSizeForm::kSectors16});
+    }();
     if (started != 0) return started;
     int32_t status = 0;
     DriveUntil([] { MediaServerExec(); }, [&] { return (status = MediaFsArchiveStatus(7)) != kMediaArchiveReading; });

@@ -8,6 +8,7 @@
 #include "media/base/media_error.h"
 #include "media/device/fs_device.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "tests/media/media_fixture.h"
 
@@ -35,12 +36,12 @@ uint32_t FakeOpenA(uint32_t path, uint32_t, uint32_t) { return Opened("A", path)
 uint32_t FakeOpenB(uint32_t path, uint32_t, uint32_t) { return Opened("B", path); }
 void FakeClose(uint32_t) { ++g_closed; }
 uint32_t FakeInterfaceA() {
-  gFakeTableA->entries[kMediaFsOpen] = rex::GuestAddressOfFunction<&FakeOpenA>();
-  gFakeTableA->entries[kMediaFsClose] = rex::GuestAddressOfFunction<&FakeClose>();
+  rex::WriteOperationSlots(gFakeTableA->entries,
+                           {rex::Operation<&FakeOpenA>(kMediaFsOpen), rex::Operation<&FakeClose>(kMediaFsClose)});
   return gFakeTableA.address();
 }
 uint32_t FakeInterfaceB() {
-  gFakeTableB->entries[kMediaFsOpen] = rex::GuestAddressOfFunction<&FakeOpenB>();
+  rex::WriteOperationSlots(gFakeTableB->entries, {rex::Operation<&FakeOpenB>(kMediaFsOpen)});
   return gFakeTableB.address();
 }
 REX_FUNC(FakeOpenA);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/audio/xa2_effect_base.h"
@@ -69,13 +70,15 @@ class AudioEngine : public qvr1::testing::GuestTest {
     g_locks = 0;
     g_refuse_lock = false;
     for (uint32_t i = 0; i < 4; ++i) rex::Store<uint32_t>(registration_ + kRegistrationBufferCounts + 4 * i, 1);
-    auto* slots = rex::GuestPtr<Xa2FunctionTable<kEffectSlotCount>>(table_)->slots;
-    slots[kEffectAddReference] = rex::GuestAddressOfFunction<&Xa2EffectBaseAddReference>();
-    slots[kEffectRelease] = rex::GuestAddressOfFunction<&TestEffectRelease>();
-    slots[kEffectFrameCount] = rex::GuestAddressOfFunction<&TestEffectFrameCount>();
-    slots[kEffectLockForProcess] = rex::GuestAddressOfFunction<&TestEffectLock>();
-    slots[kEffectUnlockForProcess] = rex::GuestAddressOfFunction<&Xa2EffectBaseUnlockForProcess>();
-    slots[kEffectProcess] = rex::GuestAddressOfFunction<&TestEffectProcess>();
+    const rex::OperationSlots operations = {
+        rex::Operation<&Xa2EffectBaseAddReference>(kEffectAddReference),
+        rex::Operation<&TestEffectRelease>(kEffectRelease),
+        rex::Operation<&TestEffectFrameCount>(kEffectFrameCount),
+        rex::Operation<&TestEffectLock>(kEffectLockForProcess),
+        rex::Operation<&Xa2EffectBaseUnlockForProcess>(kEffectUnlockForProcess),
+        rex::Operation<&TestEffectProcess>(kEffectProcess),
+    };
+    rex::WriteOperationSlots(rex::GuestPtr<rex::OperationTable<kEffectSlotCount>>(table_)->slots, operations);
     Xa2EffectBaseConstruct(effect_, registration_);
     Base().table = table_.address();
   }
@@ -93,7 +96,7 @@ class AudioEngine : public qvr1::testing::GuestTest {
   }
 
   GuestBuffer registration_{kRegistrationSize};
-  GuestBuffer table_{sizeof(Xa2FunctionTable<kEffectSlotCount>)};
+  GuestBuffer table_{sizeof(rex::OperationTable<kEffectSlotCount>)};
   GuestBuffer effect_{sizeof(Xa2EffectBase)};
   GuestBuffer descriptor_{sizeof(Xa2EffectDescriptor)}, chain_{sizeof(Xa2EffectChain)};
 };

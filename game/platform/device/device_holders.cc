@@ -12,18 +12,16 @@ namespace gpu = sdk::gpu;
 uint32_t RendererDevice(uint32_t renderer) { return rex::Load<uint32_t>(renderer + 8); }
 
 uint32_t RenderPixelShaderDelete(uint32_t holder, uint32_t flags) {
-  RenderPixelShaderDestroy(holder);
-  FreeWhenAsked(holder, flags);
-  return holder;
+  return DeletingDestructor(holder, flags, RenderPixelShaderDestroy);
 }
 REX_FUNC(RenderPixelShaderDelete);
 REX_FUNC(RenderPixelShaderBind);
 
-REX_GLOBAL(OperationTable<2>, gRenderPixelShaderTable);
+REX_GLOBAL(rex::OperationTable<2>, gRenderPixelShaderTable);
 
 uint32_t RenderPixelShaderInit(uint32_t holder) {
   auto* h = rex::GuestPtr<RenderPixelShader>(holder);
-  h->table = FillOperationTable<&RenderPixelShaderDelete, &RenderPixelShaderBind>(gRenderPixelShaderTable);
+  h->table = rex::FillOperationTable<&RenderPixelShaderDelete, &RenderPixelShaderBind>(gRenderPixelShaderTable);
   h->owner = 0;
   h->shader = 0;
   return holder;
@@ -56,19 +54,17 @@ void RenderPixelShaderDestroy(uint32_t holder) {
 }
 
 uint32_t RenderIndexBufferDelete(uint32_t holder, uint32_t flags) {
-  RenderIndexBufferDestroy(holder);
-  FreeWhenAsked(holder, flags);
-  return holder;
+  return DeletingDestructor(holder, flags, RenderIndexBufferDestroy);
 }
 REX_FUNC(RenderIndexBufferDelete);
 REX_FUNC(RenderIndexBufferLock);
 REX_FUNC(RenderIndexBufferUnlock);
 
-REX_GLOBAL(OperationTable<3>, gRenderIndexBufferTable);
+REX_GLOBAL(rex::OperationTable<3>, gRenderIndexBufferTable);
 
 uint32_t RenderIndexBufferInit(uint32_t holder) {
   auto* h = rex::GuestPtr<RenderIndexBuffer>(holder);
-  h->table = FillOperationTable<&RenderIndexBufferDelete, &RenderIndexBufferLock, &RenderIndexBufferUnlock>(
+  h->table = rex::FillOperationTable<&RenderIndexBufferDelete, &RenderIndexBufferLock, &RenderIndexBufferUnlock>(
       gRenderIndexBufferTable);
   h->buffer = 0;
   return holder;

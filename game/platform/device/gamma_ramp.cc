@@ -90,18 +90,14 @@ REX_FUNC(GammaGetExponent);
 
 void GammaRampDestroy(uint32_t ramp) { rex::GuestPtr<GammaRamp>(ramp)->table = 0; }
 
-uint32_t GammaRampDelete(uint32_t ramp, uint32_t flags) {
-  GammaRampDestroy(ramp);
-  FreeWhenAsked(ramp, flags);
-  return ramp;
-}
+uint32_t GammaRampDelete(uint32_t ramp, uint32_t flags) { return DeletingDestructor(ramp, flags, GammaRampDestroy); }
 REX_FUNC(GammaRampDelete);
 
-REX_GLOBAL(OperationTable<3>, gGammaRampTable);
+REX_GLOBAL(rex::OperationTable<3>, gGammaRampTable);
 
 uint32_t GammaRampInit(uint32_t ramp) {
   rex::GuestPtr<GammaRamp>(ramp)->table =
-      FillOperationTable<&GammaRampDelete, &GammaSetExponent, &GammaGetExponent>(gGammaRampTable);
+      rex::FillOperationTable<&GammaRampDelete, &GammaSetExponent, &GammaGetExponent>(gGammaRampTable);
   *gGammaExponent = kGammaStartExponent;
   GammaRampFill(ramp, 3);
   return ramp;

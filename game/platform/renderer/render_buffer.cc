@@ -36,11 +36,11 @@ REX_FUNC(RenderBufferDelete);
 REX_FUNC(RenderBufferLock);
 REX_FUNC(RenderBufferUnlock);
 REX_FUNC(RenderBufferRelease);
-REX_GLOBAL(OperationTable<4>, gRenderBufferTable);
+REX_GLOBAL(rex::OperationTable<4>, gRenderBufferTable);
 
 uint32_t RenderBufferInit(uint32_t buffer) {
   Buffer(buffer)->table =
-      FillOperationTable<&RenderBufferDelete, &RenderBufferLock, &RenderBufferUnlock, &RenderBufferRelease>(
+      rex::FillOperationTable<&RenderBufferDelete, &RenderBufferLock, &RenderBufferUnlock, &RenderBufferRelease>(
           gRenderBufferTable);
   Buffer(buffer)->buffer = 0;
   return buffer;
@@ -79,9 +79,7 @@ void RenderBufferDestroy(uint32_t buffer) {
 }
 
 uint32_t RenderBufferDelete(uint32_t buffer, uint32_t flags) {
-  RenderBufferDestroy(buffer);
-  FreeWhenAsked(buffer, flags);
-  return buffer;
+  return DeletingDestructor(buffer, flags, RenderBufferDestroy);
 }
 
 REX_FUNC(RenderMatrixRingDelete);
@@ -90,12 +88,12 @@ REX_FUNC(RenderMatrixRingWrite);
 REX_FUNC(RenderMatrixRingZero);
 REX_FUNC(RenderMatrixRingLock);
 REX_FUNC(RenderMatrixRingUnlock);
-REX_GLOBAL(OperationTable<6>, gRenderMatrixRingTable);
+REX_GLOBAL(rex::OperationTable<6>, gRenderMatrixRingTable);
 
 uint32_t RenderMatrixRingInit(uint32_t ring) {
   *Ring(ring) = {};
-  Ring(ring)->table = FillOperationTable<&RenderMatrixRingDelete, &RenderMatrixRingReset, &RenderMatrixRingWrite,
-                                         &RenderMatrixRingZero, &RenderMatrixRingLock, &RenderMatrixRingUnlock>(
+  Ring(ring)->table = rex::FillOperationTable<&RenderMatrixRingDelete, &RenderMatrixRingReset, &RenderMatrixRingWrite,
+                                              &RenderMatrixRingZero, &RenderMatrixRingLock, &RenderMatrixRingUnlock>(
       gRenderMatrixRingTable);
   return ring;
 }
@@ -167,7 +165,5 @@ void RenderMatrixRingDestroy(uint32_t ring) {
 }
 
 uint32_t RenderMatrixRingDelete(uint32_t ring, uint32_t flags) {
-  RenderMatrixRingDestroy(ring);
-  FreeWhenAsked(ring, flags);
-  return ring;
+  return DeletingDestructor(ring, flags, RenderMatrixRingDestroy);
 }

@@ -72,12 +72,12 @@ bool CreateDepthSurfaces(uint32_t texture, uint32_t width, uint32_t height, uint
 REX_FUNC(RenderTextureDelete);
 REX_FUNC(RenderTextureGetDesc);
 REX_FUNC(RenderTextureRelease);
-REX_GLOBAL(OperationTable<3>, gRenderTextureTable);
+REX_GLOBAL(rex::OperationTable<3>, gRenderTextureTable);
 
 uint32_t RenderTextureInit(uint32_t texture) {
   *Texture(texture) = {};
   Texture(texture)->table =
-      FillOperationTable<&RenderTextureDelete, &RenderTextureGetDesc, &RenderTextureRelease>(gRenderTextureTable);
+      rex::FillOperationTable<&RenderTextureDelete, &RenderTextureGetDesc, &RenderTextureRelease>(gRenderTextureTable);
   return texture;
 }
 
@@ -193,7 +193,5 @@ void RenderTextureDestroy(uint32_t texture) {
 }
 
 uint32_t RenderTextureDelete(uint32_t texture, uint32_t flags) {
-  RenderTextureDestroy(texture);
-  FreeWhenAsked(texture, flags);
-  return texture;
+  return DeletingDestructor(texture, flags, RenderTextureDestroy);
 }

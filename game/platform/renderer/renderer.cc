@@ -80,21 +80,21 @@ uint32_t RendererConstruct(uint32_t renderer) {
 }
 
 uint32_t RendererDelete(uint32_t renderer, uint32_t flags) {
-  Renderer* r = Render(renderer);
-  RenderDeviceShutdown(renderer);
-  TextureWorkerPoolStop(renderer + offsetof(Renderer, texture_pool));
-  DecompressWorkerDestroy(renderer + offsetof(Renderer, decompress_worker));
-  GammaRampDestroy(renderer + offsetof(Renderer, gamma_ramp));
-  TextureWorkerPoolDestroy(renderer + offsetof(Renderer, texture_pool));
-  RenderResTableDestroy(renderer + offsetof(Renderer, res_table));
-  DropRef(r->current_depth_target);
-  DropRef(r->current_color_target);
-  DropRef(r->depth_target);
-  DropRef(r->frame_color_target[1]);
-  DropRef(r->frame_color_target[0]);
-  r->table = PlatformObjectTable();
-  FreeWhenAsked(renderer, flags);
-  return renderer;
+  return DeletingDestructor(renderer, flags, [](uint32_t renderer) {
+    Renderer* r = Render(renderer);
+    RenderDeviceShutdown(renderer);
+    TextureWorkerPoolStop(renderer + offsetof(Renderer, texture_pool));
+    DecompressWorkerDestroy(renderer + offsetof(Renderer, decompress_worker));
+    GammaRampDestroy(renderer + offsetof(Renderer, gamma_ramp));
+    TextureWorkerPoolDestroy(renderer + offsetof(Renderer, texture_pool));
+    RenderResTableDestroy(renderer + offsetof(Renderer, res_table));
+    DropRef(r->current_depth_target);
+    DropRef(r->current_color_target);
+    DropRef(r->depth_target);
+    DropRef(r->frame_color_target[1]);
+    DropRef(r->frame_color_target[0]);
+    r->table = PlatformObjectTable();
+  });
 }
 REX_FUNC(RendererDelete);
 

@@ -52,9 +52,7 @@ void CopyAttribute(uint32_t builder, uint32_t bit, uint32_t source, uint32_t siz
 }  // namespace
 
 uint32_t VertexBuilderDelete(uint32_t builder, uint32_t flags) {
-  VertexBuilderDestroy(builder);
-  FreeWhenAsked(builder, flags);
-  return builder;
+  return DeletingDestructor(builder, flags, VertexBuilderDestroy);
 }
 REX_FUNC(VertexBuilderDelete);
 REX_FUNC(VertexBuilderBegin);
@@ -69,15 +67,15 @@ REX_FUNC(VertexBuilderColour);
 REX_FUNC(VertexBuilderTexCoord);
 REX_FUNC(VertexBuilderNormal);
 
-REX_GLOBAL(OperationTable<12>, gVertexBuilderTable);
+REX_GLOBAL(rex::OperationTable<12>, gVertexBuilderTable);
 
 uint32_t VertexBuilderInit(uint32_t builder, uint32_t renderer_ref) {
   std::memset(static_cast<void*>(Builder(builder)), 0, sizeof(VertexBuilder));
   Builder(builder)->table =
-      FillOperationTable<&VertexBuilderDelete, &VertexBuilderBegin, &VertexBuilderEnd, &VertexBuilderVertexP,
-                         &VertexBuilderVertexPT, &VertexBuilderVertexPC, &VertexBuilderVertexPCT,
-                         &VertexBuilderVertexPNCT, &VertexBuilderPosition, &VertexBuilderColour,
-                         &VertexBuilderTexCoord, &VertexBuilderNormal>(gVertexBuilderTable);
+      rex::FillOperationTable<&VertexBuilderDelete, &VertexBuilderBegin, &VertexBuilderEnd, &VertexBuilderVertexP,
+                              &VertexBuilderVertexPT, &VertexBuilderVertexPC, &VertexBuilderVertexPCT,
+                              &VertexBuilderVertexPNCT, &VertexBuilderPosition, &VertexBuilderColour,
+                              &VertexBuilderTexCoord, &VertexBuilderNormal>(gVertexBuilderTable);
   SharedPtrAssign(builder + offsetof(VertexBuilder, renderer), renderer_ref);
   return builder;
 }

@@ -13,21 +13,19 @@ NotifyListener* Listener(uint32_t listener) { return rex::GuestPtr<NotifyListene
 }  // namespace
 
 uint32_t NotifyListenerDelete(uint32_t listener, uint32_t flags) {
-  NotifyListenerDestroy(listener);
-  FreeWhenAsked(listener, flags);
-  return listener;
+  return DeletingDestructor(listener, flags, NotifyListenerDestroy);
 }
 REX_FUNC(NotifyListenerDelete);
 REX_FUNC(NotifyListenerPoll);
 REX_FUNC(NotifyListenerLastId);
 REX_FUNC(NotifyListenerLastParam);
 
-REX_GLOBAL(OperationTable<4>, gNotifyListenerTable);
+REX_GLOBAL(rex::OperationTable<4>, gNotifyListenerTable);
 
 uint32_t NotifyListenerInit(uint32_t listener) {
   NotifyListener* l = Listener(listener);
-  l->table = FillOperationTable<&NotifyListenerDelete, &NotifyListenerPoll, &NotifyListenerLastId,
-                                &NotifyListenerLastParam>(gNotifyListenerTable);
+  l->table = rex::FillOperationTable<&NotifyListenerDelete, &NotifyListenerPoll, &NotifyListenerLastId,
+                                     &NotifyListenerLastParam>(gNotifyListenerTable);
   l->handle = kNoListener;
   l->last_id = 0;
   l->last_parameter = 0;

@@ -156,11 +156,11 @@ void RenderResTableDestroy(uint32_t table) {
 
 REX_FUNC(RenderVertexShaderDelete);
 REX_FUNC(RenderVertexShaderBind);
-REX_GLOBAL(OperationTable<2>, gRenderVertexShaderTable);
+REX_GLOBAL(rex::OperationTable<2>, gRenderVertexShaderTable);
 
 uint32_t RenderVertexShaderInit(uint32_t wrapper) {
   auto* w = rex::GuestPtr<RenderVertexShader>(wrapper);
-  w->table = FillOperationTable<&RenderVertexShaderDelete, &RenderVertexShaderBind>(gRenderVertexShaderTable);
+  w->table = rex::FillOperationTable<&RenderVertexShaderDelete, &RenderVertexShaderBind>(gRenderVertexShaderTable);
   w->owner = 0;
   w->shader = 0;
   return wrapper;
@@ -195,7 +195,5 @@ void RenderVertexShaderDestroy(uint32_t wrapper) {
 }
 
 uint32_t RenderVertexShaderDelete(uint32_t wrapper, uint32_t flags) {
-  RenderVertexShaderDestroy(wrapper);
-  FreeWhenAsked(wrapper, flags);
-  return wrapper;
+  return DeletingDestructor(wrapper, flags, RenderVertexShaderDestroy);
 }

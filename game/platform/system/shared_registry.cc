@@ -104,12 +104,12 @@ void SharedRegistryRetire(uint32_t registry, uint32_t renderer) {
 }
 
 uint32_t SharedRegistryDestroy(uint32_t registry, uint32_t flags) {
-  for (const uint32_t which :
-       {kRegistryRetiredResources, kRegistryRetiredRecords, kRegistryLiveResources, kRegistryLiveRecords}) {
-    FreeStorage(*Vector(registry, which));
-  }
-  FreeWhenAsked(registry, flags);
-  return registry;
+  return DeletingDestructor(registry, flags, [](uint32_t registry) {
+    for (const uint32_t which :
+         {kRegistryRetiredResources, kRegistryRetiredRecords, kRegistryLiveResources, kRegistryLiveRecords}) {
+      FreeStorage(*Vector(registry, which));
+    }
+  });
 }
 
 REX_FUNC(SharedRegistryInit);

@@ -58,9 +58,9 @@ REX_FUNC(SystemObjectAssign);
 REX_FUNC(SystemObjectRelease);
 
 uint32_t SystemAuxComponentDelete(uint32_t component, uint32_t flags) {
-  rex::GuestPtr<SystemAuxComponent>(component)->table = PlatformObjectTable();
-  FreeWhenAsked(component, flags);
-  return component;
+  return DeletingDestructor(component, flags, [](uint32_t component) {
+    rex::GuestPtr<SystemAuxComponent>(component)->table = PlatformObjectTable();
+  });
 }
 void SystemAuxComponentStart(uint32_t) {}
 void SystemAuxComponentShutdown(uint32_t) {}
@@ -68,11 +68,11 @@ REX_FUNC(SystemAuxComponentDelete);
 REX_FUNC(SystemAuxComponentStart);
 REX_FUNC(SystemAuxComponentShutdown);
 
-REX_GLOBAL(OperationTable<3>, gSystemAuxComponentTable);
+REX_GLOBAL(rex::OperationTable<3>, gSystemAuxComponentTable);
 
 uint32_t SystemAuxComponentInit(uint32_t component) {
   SystemAuxComponent* c = rex::GuestPtr<SystemAuxComponent>(component);
-  c->table = FillOperationTable<&SystemAuxComponentDelete, &SystemAuxComponentStart, &SystemAuxComponentShutdown>(
+  c->table = rex::FillOperationTable<&SystemAuxComponentDelete, &SystemAuxComponentStart, &SystemAuxComponentShutdown>(
       gSystemAuxComponentTable);
   for (auto& word : c->words) word = 0;
   return component;

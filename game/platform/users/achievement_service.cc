@@ -97,9 +97,7 @@ void AchievementThreadEntry(uint32_t record) {
 }
 
 uint32_t AchievementServiceDelete(uint32_t service, uint32_t flags) {
-  AchievementServiceDestroy(service);
-  FreeWhenAsked(service, flags);
-  return service;
+  return DeletingDestructor(service, flags, AchievementServiceDestroy);
 }
 REX_FUNC(AchievementServiceDelete);
 REX_FUNC(AchievementServiceStart);
@@ -111,15 +109,15 @@ REX_FUNC(AchievementServiceAward);
 REX_FUNC(AchievementServiceGetLanguage);
 REX_FUNC(AchievementServiceSetCallback);
 
-REX_GLOBAL(OperationTable<11>, gAchievementServiceTable);
+REX_GLOBAL(rex::OperationTable<11>, gAchievementServiceTable);
 
 uint32_t AchievementServiceConstruct(uint32_t service) {
   AchievementService* s = Service(service);
-  s->table = FillOperationTable<&AchievementServiceDelete, &AchievementServiceStart, &AchievementServiceNoOperation,
-                                &AchievementServiceSetCount, &AchievementServiceUpdate, &AchievementServiceShutdown,
-                                &AchievementServiceAward, &AchievementServiceNoOperation,
-                                &AchievementServiceNoOperation, &AchievementServiceGetLanguage,
-                                &AchievementServiceSetCallback>(gAchievementServiceTable);
+  s->table =
+      rex::FillOperationTable<&AchievementServiceDelete, &AchievementServiceStart, &AchievementServiceNoOperation,
+                              &AchievementServiceSetCount, &AchievementServiceUpdate, &AchievementServiceShutdown,
+                              &AchievementServiceAward, &AchievementServiceNoOperation, &AchievementServiceNoOperation,
+                              &AchievementServiceGetLanguage, &AchievementServiceSetCallback>(gAchievementServiceTable);
   GuestVectorInit(rex::GuestAddressOf(&s->threads));
   return service;
 }

@@ -92,9 +92,7 @@ void RetireFinishedRequests(UserContextService* s) {
 }  // namespace
 
 uint32_t UserContextServiceDelete(uint32_t service, uint32_t flags) {
-  UserContextServiceDestroy(service);
-  FreeWhenAsked(service, flags);
-  return service;
+  return DeletingDestructor(service, flags, UserContextServiceDestroy);
 }
 REX_FUNC(UserContextServiceDelete);
 REX_FUNC(UserContextServiceStart);
@@ -106,14 +104,15 @@ REX_FUNC(UserContextServiceQueueProperty);
 REX_FUNC(UserContextServiceGetUserCount);
 REX_FUNC(UserContextServiceGetUserIndex);
 
-REX_GLOBAL(OperationTable<9>, gUserContextServiceTable);
+REX_GLOBAL(rex::OperationTable<9>, gUserContextServiceTable);
 
 uint32_t UserContextServiceInit(uint32_t service) {
   UserContextService* s = Service(service);
-  s->table = FillOperationTable<&UserContextServiceDelete, &UserContextServiceStart, &UserContextServiceUpdate,
-                                &UserContextServiceRefresh, &UserContextServiceStop, &UserContextServiceQueueContext,
-                                &UserContextServiceQueueProperty, &UserContextServiceGetUserCount,
-                                &UserContextServiceGetUserIndex>(gUserContextServiceTable);
+  s->table =
+      rex::FillOperationTable<&UserContextServiceDelete, &UserContextServiceStart, &UserContextServiceUpdate,
+                              &UserContextServiceRefresh, &UserContextServiceStop, &UserContextServiceQueueContext,
+                              &UserContextServiceQueueProperty, &UserContextServiceGetUserCount,
+                              &UserContextServiceGetUserIndex>(gUserContextServiceTable);
   s->user_count = 0;
   s->last_flush = 0;
   s->buffer_attributes = 0;

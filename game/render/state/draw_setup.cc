@@ -1,6 +1,9 @@
 #include "game/render/state/draw_setup.h"
 
+#include <algorithm>
+
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 
 REX_GLOBAL(DrawHookTable, gDrawHookTable);
@@ -8,14 +11,14 @@ REX_GLOBAL(DrawScratchArea, gDrawScratch);
 
 void DrawInit(uint32_t scratch, uint32_t /*size*/) {
   *gDrawScratch = {scratch, scratch + kDrawScratchBytes, scratch, scratch + kDrawScratchBytes};
-  for (rex::be<uint32_t>& hook : gDrawHookTable->hooks) hook = 0;
-  gDrawHookTable->hooks[kDrawHookDefaultSlot] = rex::GuestAddressOfFunction<DrawHookDefault>();
+  std::ranges::fill(gDrawHookTable->hooks, 0u);
+  rex::WriteOperationSlots(gDrawHookTable->hooks, {rex::Operation<&DrawHookDefault>(kDrawHookDefaultSlot)});
 }
 
-// For now resets nothing: the shared draw state comes with the model drawing's issue.
+// Resets nothing.
 void DrawFrameReset() {}
 
-// For now does nothing: the default hook's work comes with the model drawing's issue.
+// Does nothing.
 void DrawHookDefault() {}
 
 REX_FUNC(DrawInit);

@@ -32,7 +32,7 @@ REX_DECLARE_GLOBAL(DrawScratchArea, gDrawScratch);
 // Makes the block (kDrawScratchBytes long) the per-frame draw scratch area, clears the hook table and
 // puts the default hook in its slot.
 void DrawInit(uint32_t scratch, uint32_t size);
-// Returns the shared draw state to its defaults before the tasks draw.
+// Called before the tasks draw; resets nothing.
 void DrawFrameReset();
-// The hook installed in the default slot.
+// The hook installed in the default slot; it does nothing.
 void DrawHookDefault();

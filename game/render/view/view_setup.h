@@ -1,5 +1,6 @@
 // The projection, view matrix and viewport set-up of the model code, and the
-// pool of scene lights.
+// pool of scene lights. Only the projection description is kept: the matrix,
+// viewport and light calls set nothing.
 #pragma once
 
 #include <cstdint>
@@ -10,14 +11,14 @@
 
 // The projection description in use.
 REX_DECLARE_GLOBAL(ViewParams, gViewCurrent);
-// The view matrix that ViewSetMatrix keeps.
+// The view matrix of the model code (ViewSetMatrix leaves it as it is).
 REX_DECLARE_GLOBAL(Matrix44, gViewMatrix);
 
 // Makes the record (null: the current one) the projection in use.
 void ViewSetProjection(uint32_t view, float a, float b);
-// Sets the view matrix (null: identity).
+// Takes a view matrix (null: identity); sets nothing.
 void ViewSetMatrix(uint32_t matrix);
-// Sets the viewport from four floats x, y, width, height (null: the full frame).
+// Takes a viewport, four floats x, y, width, height (null: the full frame); sets nothing.
 void ViewSetViewport(uint32_t rectangle, uint32_t b);
-// Initialises the pool of 32 scene lights.
+// The set-up of the pool of 32 scene lights; makes no light.
 void SceneLightPoolInit();

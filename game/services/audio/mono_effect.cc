@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "game/core/memory/deleting_destructor.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/services/audio/mono_effect_registration.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
@@ -13,7 +15,7 @@
 
 namespace audio = sdk::audio;
 
-REX_GLOBAL(audio::Xa2FunctionTable<audio::kEffectSlotCount>, gMonoEffectTable);
+REX_GLOBAL(rex::OperationTable<audio::kEffectSlotCount>, gMonoEffectTable);
 
 namespace {
 
@@ -22,19 +24,18 @@ constexpr uint32_t kFloatBits = 32;
 MonoEffect& Effect(uint32_t effect) { return *rex::GuestPtr<MonoEffect>(effect); }
 
 uint32_t MonoEffectTable() {
-  auto& slots = gMonoEffectTable->slots;
-  if (slots[0] == 0) {
-    using rex::GuestAddressOfFunction;
-    slots[audio::kEffectQueryInterface] = GuestAddressOfFunction<&MonoEffectQueryInterface>();
-    slots[audio::kEffectAddReference] = GuestAddressOfFunction<&audio::Xa2EffectBaseAddReference>();
-    slots[audio::kEffectRelease] = GuestAddressOfFunction<&MonoEffectRelease>();
-    slots[audio::kEffectFrameCount] = GuestAddressOfFunction<&MonoEffectFrameCount>();
-    slots[audio::kEffectLockForProcess] = GuestAddressOfFunction<&MonoEffectLockForProcess>();
-    slots[audio::kEffectUnlockForProcess] = GuestAddressOfFunction<&audio::Xa2EffectBaseUnlockForProcess>();
-    slots[audio::kEffectProcess] = GuestAddressOfFunction<&MonoEffectProcess>();
-    slots[audio::kEffectDeletingDestructor] = GuestAddressOfFunction<&MonoEffectDeletingDestructor>();
-  }
-  return gMonoEffectTable.address();
+  using rex::Operation;
+  const rex::OperationSlots operations = {
+      Operation<&MonoEffectQueryInterface>(audio::kEffectQueryInterface),
+      Operation<&audio::Xa2EffectBaseAddReference>(audio::kEffectAddReference),
+      Operation<&MonoEffectRelease>(audio::kEffectRelease),
+      Operation<&MonoEffectFrameCount>(audio::kEffectFrameCount),
+      Operation<&MonoEffectLockForProcess>(audio::kEffectLockForProcess),
+      Operation<&audio::Xa2EffectBaseUnlockForProcess>(audio::kEffectUnlockForProcess),
+      Operation<&MonoEffectProcess>(audio::kEffectProcess),
+      Operation<&MonoEffectDeletingDestructor>(audio::kEffectDeletingDestructor),
+  };
+  return rex::FillOperationTable(gMonoEffectTable, operations);
 }
 
 bool IsAnswered(uint32_t interface_id) {
@@ -112,9 +113,7 @@ void MonoEffectProcess(uint32_t effect, uint32_t /*input_count*/, uint32_t input
 }
 
 uint32_t MonoEffectDeletingDestructor(uint32_t effect, uint32_t flags) {
-  audio::Xa2EffectBaseDestruct(effect);
-  if ((flags & 1) != 0) MemHeapFree(effect);
-  return effect;
+  return DeletingDestructor(effect, flags, audio::Xa2EffectBaseDestruct);
 }
 
 REX_FUNC(MonoEffectQueryInterface);

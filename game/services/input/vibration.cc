@@ -7,6 +7,7 @@
 
 #include "game/services/input/pads.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
@@ -23,7 +24,7 @@ constexpr float kAverageFastBias = 0.5f;
 // Two requests at once feel like the stronger of them.
 constexpr uint32_t kDefaultMixerMode = 0;
 
-VibrationRequest& Request(uint32_t address) { return *rex::GuestPtr<VibrationRequest>(address); }
+VibrationRequest& VibrationRequestAt(uint32_t address) { return *rex::GuestPtr<VibrationRequest>(address); }
 PortRecord& Port(uint32_t player) { return (*gPorts)[player]; }
 uint32_t HeadAddress(uint32_t player) { return gPorts.address() + player * sizeof(PortRecord) + offsetof(PortRecord, head); }
 uint32_t TailAddress(uint32_t player) { return gPorts.address() + player * sizeof(PortRecord) + offsetof(PortRecord, tail); }
@@ -54,8 +55,8 @@ void Apply(uint32_t player, uint8_t fast, uint8_t slow) {
 template <typename Visit>
 void ForEachRunning(uint32_t player, Visit visit) {
   const uint32_t tail = TailAddress(player);
-  for (uint32_t at = Port(player).head.next; at != tail; at = Request(at).next) {
-    if (Request(at).state == kVibrationRunning && !visit(Request(at))) return;
+  for (uint32_t at = Port(player).head.next; at != tail; at = VibrationRequestAt(at).next) {
+    if (VibrationRequestAt(at).state == kVibrationRunning && !visit(VibrationRequestAt(at))) return;
   }
 }
 
@@ -93,13 +94,13 @@ void PortInit() {
     Port(player).mixer_mode = kDefaultMixerMode;
     (*gPortEnable)[player] = 1;
   }
-  (*gVibrationMixers)[0] = rex::GuestAddressOfFunction<&VibrationMixStrongest>();
-  (*gVibrationMixers)[1] = rex::GuestAddressOfFunction<&VibrationMixFirst>();
-  (*gVibrationMixers)[2] = rex::GuestAddressOfFunction<&VibrationMixAverage>();
+  rex::WriteOperationSlots(*gVibrationMixers,
+                           {rex::Operation<&VibrationMixStrongest>(0), rex::Operation<&VibrationMixFirst>(1),
+                            rex::Operation<&VibrationMixAverage>(2)});
 }
 
 uint32_t VibrationRequestAdd(uint32_t request) {
-  const VibrationRequest& wanted = Request(request);
+  const VibrationRequest& wanted = VibrationRequestAt(request);
   const uint32_t player = wanted.player;
   if (player >= kPortPlayerCount) {
     rex::log::Cpu().error("VibrationRequestAdd: player {} is not 0..3; refused", player);
@@ -108,13 +109,13 @@ uint32_t VibrationRequestAdd(uint32_t request) {
   PortRecord& port = Port(player);
   if (port.count == kPortListCapacity) {
     const uint32_t last = port.tail.prev;
-    if (Request(last).hold == 1) return 0;
+    if (VibrationRequestAt(last).hold == 1) return 0;
     VibrationRequestFree(last);
   }
 
   VibrationPool& pool = *gVibrationPool;
   const uint32_t taken = pool.free_ring[pool.take];
-  VibrationRequest& added = Request(taken);
+  VibrationRequest& added = VibrationRequestAt(taken);
   std::memcpy(static_cast<void*>(&added), &wanted, kVibrationRequestCopySize);
   const VibrationBank& bank = *rex::GuestPtr<VibrationBank>(added.bank);
   added.program = bank.programs + added.program_index * sizeof(VibrationProgram);
@@ -128,12 +129,14 @@ uint32_t VibrationRequestAdd(uint32_t request) {
   // Held requests stay in front in ascending key order; the rest newest first.
   const uint32_t tail = TailAddress(player);
   uint32_t before = port.head.next;
-  while (before != tail && Request(before).hold == 1 && Request(before).key < added.key) before = Request(before).next;
-  const uint32_t after = Request(before).prev;
+  while (before != tail && VibrationRequestAt(before).hold == 1 && VibrationRequestAt(before).key < added.key) {
+    before = VibrationRequestAt(before).next;
+  }
+  const uint32_t after = VibrationRequestAt(before).prev;
   added.prev = after;
   added.next = before;
-  Request(after).next = taken;
-  Request(before).prev = taken;
+  VibrationRequestAt(after).next = taken;
+  VibrationRequestAt(before).prev = taken;
 
   pool.used += 1;
   port.count += 1;
@@ -142,9 +145,9 @@ uint32_t VibrationRequestAdd(uint32_t request) {
 }
 
 void VibrationRequestFree(uint32_t request) {
-  VibrationRequest& freed = Request(request);
-  Request(freed.prev).next = freed.next.Get();
-  Request(freed.next).prev = freed.prev.Get();
+  VibrationRequest& freed = VibrationRequestAt(request);
+  VibrationRequestAt(freed.prev).next = freed.next.Get();
+  VibrationRequestAt(freed.next).prev = freed.prev.Get();
   freed.state = kVibrationFree;
   VibrationPool& pool = *gVibrationPool;
   pool.free_ring[pool.put] = request;
@@ -154,7 +157,7 @@ void VibrationRequestFree(uint32_t request) {
 }
 
 int32_t VibrationRequestStep(uint32_t request) {
-  VibrationRequest& r = Request(request);
+  VibrationRequest& r = VibrationRequestAt(request);
   if (r.state == kVibrationWaiting) return 0;
   const VibrationProgram& program = *rex::GuestPtr<VibrationProgram>(r.program);
   const int32_t last = static_cast<int32_t>(program.key_count) - 1;
@@ -197,7 +200,7 @@ void PortUpdate() {
     const uint32_t tail = TailAddress(player);
     int32_t produced = 0;
     for (uint32_t at = port.head.next; at != tail;) {
-      const uint32_t next = Request(at).next;  // the step may free the request
+      const uint32_t next = VibrationRequestAt(at).next;  // the step may free the request
       produced += VibrationRequestStep(at);
       at = next;
     }
@@ -208,7 +211,7 @@ void PortUpdate() {
         port.last_slow = 0;
       }
     } else if (port.count == 1) {
-      const VibrationRequest& only = Request(port.head.next);
+      const VibrationRequest& only = VibrationRequestAt(port.head.next);
       Apply(player, only.fast, only.slow);
     } else {
       rex::GuestCall((*gVibrationMixers)[port.mixer_mode], player);

@@ -38,12 +38,12 @@ bool HasHandle(const LoadRequest& request) { return request.handle != 0 && reque
 
 void SetState(LoadRequest& request, uint32_t state) {
   request.state = static_cast<uint16_t>(state);
-  if (HasHandle(request)) Handle(request.handle).state = static_cast<int16_t>(state);
+  if (HasHandle(request)) LoadedDataAt(request.handle).state = static_cast<int16_t>(state);
 }
 
 void SetData(LoadRequest& request, uint32_t data) {
   request.data = data;
-  if (HasHandle(request)) Handle(request.handle).data = data;
+  if (HasHandle(request)) LoadedDataAt(request.handle).data = data;
 }
 
 // Drops the request's reference to its handle; the handle word becomes `handle_word`.
@@ -127,7 +127,7 @@ void StopAndPark(LoadRequest& request) {
 
 // Ends a request whose transfer failed: it leaves the queue in the failed state; the rest goes on loading.
 void Fail(uint32_t address, const char* why) {
-  LoadRequest& request = Request(address);
+  LoadRequest& request = LoadRequestAt(address);
   Log().error("loading \"{}\" (file id {:#x}) failed: {}", PathText(request.path), request.fileId.Get(), why);
   if (request.type == kLoadFile && gLoader->currentFile != 0) {
     StopAndPark(request);
@@ -146,7 +146,7 @@ bool Decompresses(const LoadRequest& request) {
 
 // Hands a complete compressed file to the worker; false (request failed) when that cannot be done.
 bool StartDecompression(uint32_t address) {
-  LoadRequest& request = Request(address);
+  LoadRequest& request = LoadRequestAt(address);
   const uint32_t size = LzxHeaderGetSize(request.data);
   const uint32_t stored = static_cast<uint32_t>(request.totalBytes.Get());
   if (gLoader->decompressWorker == 0) return Fail(address, "there is no decompression worker"), false;
@@ -166,7 +166,7 @@ bool StartDecompression(uint32_t address) {
     if (source == 0) return Fail(address, "no room for the compressed copy"), false;
     CopyGuest(source, request.data, stored);
   }
-  request.unused_b = Worker().failed_jobs;
+  request.failedJobsAtStart = Worker().failed_jobs;
   if (DecompressWorkerStart(gLoader->decompressWorker, source, output, stored) == 0) {
     PoolFree(source);
     return Fail(address, "the decompression did not start"), false;
@@ -188,7 +188,7 @@ void MoveToNormalBlock(LoadRequest& request) {
 
 // The whole file is in memory: decompress it or settle its buffer. False when the request failed.
 bool WholeFileRead(uint32_t address) {
-  LoadRequest& request = Request(address);
+  LoadRequest& request = LoadRequestAt(address);
   if (!Decompresses(request)) return true;
   if (request.totalBytes > 0 && LzxHeaderCheck(request.data) != 0) return StartDecompression(address);
   if (request.allocate) MoveToNormalBlock(request);
@@ -196,12 +196,12 @@ bool WholeFileRead(uint32_t address) {
 }
 
 void Finish(uint32_t address) {
-  LoadRequest& request = Request(address);
+  LoadRequest& request = LoadRequestAt(address);
   MediaFsClose(gLoader->currentFile);
   gLoader->currentFile = 0;
   LoaderUnlink(address);
   if (!HasHandle(request)) return;
-  LoadedData& handle = Handle(request.handle);
+  LoadedData& handle = LoadedDataAt(request.handle);
   handle.ownsBuffer = request.allocate;
   request.allocate = 0;
   handle.totalBytes = request.totalBytes;
@@ -219,9 +219,9 @@ void ReadNextChunk(LoadRequest& request) {
 
 // A request that wants a handle: shares the one that holds the file already (true: finished), or gets a new one.
 bool AttachHandle(uint32_t address) {
-  LoadRequest& request = Request(address);
+  LoadRequest& request = LoadRequestAt(address);
   if (const uint32_t found = LoaderFindData(address); found != 0) {
-    LoadedData& handle = Handle(found);
+    LoadedData& handle = LoadedDataAt(found);
     handle.count = handle.count + 1;
     request.handle = found;
     request.allocate = 0;
@@ -236,7 +236,7 @@ bool AttachHandle(uint32_t address) {
   const uint32_t fresh = TakeFrom(gLoader->handles);
   request.handle = fresh;
   if (fresh == 0) return false;
-  LoadedData& handle = Handle(fresh);
+  LoadedData& handle = LoadedDataAt(fresh);
   handle.type = request.type;
   handle.ownsBuffer = 0;
   std::memcpy(handle.path, request.path, kLoaderPathField);
@@ -250,7 +250,7 @@ bool AttachHandle(uint32_t address) {
 uint32_t NewRequest(uint32_t destination, int32_t want_handle) {
   const uint32_t address = LoaderTakeRequest();
   if (address == 0) return 0;
-  LoadRequest& request = Request(address);
+  LoadRequest& request = LoadRequestAt(address);
   request.allocate = destination == 0 ? 1 : 0;
   request.data = destination;
   request.bytesDone = 0;
@@ -268,7 +268,7 @@ uint32_t LoaderTakeRequest() {
     Log().warn("all {} load requests are in use", gLoader->requests.count.Get());
     return 0;
   }
-  LoadRequest& request = Request(address);
+  LoadRequest& request = LoadRequestAt(address);
   request.type = kLoadFile;
   request.mode = static_cast<uint8_t>(gLoader->modeWord.Get());
   request.state = kLoadQueued;
@@ -276,18 +276,18 @@ uint32_t LoaderTakeRequest() {
 }
 
 void LoaderQueue(uint32_t address, bool at_head) {
-  LoadRequest& request = Request(address);
+  LoadRequest& request = LoadRequestAt(address);
   if (at_head) {
     request.prev = 0;
     request.next = gLoader->head;
-    if (gLoader->head != 0) Request(gLoader->head).prev = address;
+    if (gLoader->head != 0) LoadRequestAt(gLoader->head).prev = address;
     else gLoader->tail = address;
     gLoader->head = address;
     return;
   }
   request.next = 0;
   request.prev = gLoader->tail;
-  if (gLoader->tail != 0) Request(gLoader->tail).next = address;
+  if (gLoader->tail != 0) LoadRequestAt(gLoader->tail).next = address;
   else gLoader->head = address;
   gLoader->tail = address;
 }
@@ -301,7 +301,7 @@ uint32_t LoaderRequestByName(uint32_t path, uint32_t destination, int32_t want_h
   const uint32_t address = NewRequest(destination, want_handle);
   if (address == 0) return kLoaderNoRecord;
   rex::WriteGuestString(PathOf(address), *built, kLoaderPathField);
-  Request(address).fileId = kLoaderByPath;
+  LoadRequestAt(address).fileId = kLoaderByPath;
   LoaderQueue(address, false);
   return address;
 }
@@ -315,18 +315,18 @@ uint32_t LoaderRequest(int32_t file_id, uint32_t destination, int32_t want_handl
   const uint32_t address = NewRequest(destination, want_handle);
   if (address == 0) return kLoaderNoRecord;
   rex::WriteGuestString(PathOf(address), PathText(slot->path), kLoaderPathField);
-  Request(address).fileId = file_id;
+  LoadRequestAt(address).fileId = file_id;
   LoaderQueue(address, false);
   return address;
 }
 
 void LoaderUnlink(uint32_t address) {
-  LoadRequest& request = Request(address);
+  LoadRequest& request = LoadRequestAt(address);
   const bool linked = gLoader->head == address || request.prev != 0;
   if (linked) {
-    if (request.prev != 0) Request(request.prev).next = request.next;
+    if (request.prev != 0) LoadRequestAt(request.prev).next = request.next;
     else gLoader->head = request.next;
-    if (request.next != 0) Request(request.next).prev = request.prev;
+    if (request.next != 0) LoadRequestAt(request.next).prev = request.prev;
     else gLoader->tail = request.prev;
   }
   request.next = 0;
@@ -334,10 +334,10 @@ void LoaderUnlink(uint32_t address) {
 }
 
 uint32_t LoaderFindData(uint32_t address) {
-  const LoadRequest& request = Request(address);
+  const LoadRequest& request = LoadRequestAt(address);
   for (int32_t i = 0; i < gLoader->handles.count; ++i) {
     const uint32_t candidate = gLoader->handles.records + static_cast<uint32_t>(i) * sizeof(LoadedData);
-    const LoadedData& handle = Handle(candidate);
+    const LoadedData& handle = LoadedDataAt(candidate);
     if (handle.count > 0 && handle.entryKey == request.fileId &&
         std::strncmp(handle.path, request.path, kLoaderPathChars) == 0) {
       return candidate;
@@ -347,9 +347,9 @@ uint32_t LoaderFindData(uint32_t address) {
 }
 
 void LoaderAdvance() {
-  while (gLoader->head != 0 && Request(gLoader->head).state == kLoadQueued) {
+  while (gLoader->head != 0 && LoadRequestAt(gLoader->head).state == kLoadQueued) {
     const uint32_t address = gLoader->head;
-    LoadRequest& request = Request(address);
+    LoadRequest& request = LoadRequestAt(address);
     if (request.type == kLoadArchiveOpen) {
       if (LoaderArchiveStartOpen(address)) continue;
       return;
@@ -390,7 +390,7 @@ void LoaderService() {
   }
   const uint32_t address = gLoader->head;
   if (address == 0) return;
-  LoadRequest& request = Request(address);
+  LoadRequest& request = LoadRequestAt(address);
   if (request.state == kLoadQueued) return LoaderAdvance();
   if ((request.state & 0xFFF) > kLoadDone) return;
   if (request.type == kLoadFile) {
@@ -407,7 +407,7 @@ void LoaderService() {
     }
   }
   if (request.state == (kLoadDone | kLoadDecompressing) && FinishDecompression(false)) {
-    if (Worker().failed_jobs != request.unused_b) return Fail(address, "the compressed data is damaged");
+    if (Worker().failed_jobs != request.failedJobsAtStart) return Fail(address, "the compressed data is damaged");
     SetState(request, kLoadDone);
   }
   switch (request.state) {
@@ -425,7 +425,7 @@ void LoaderService() {
 }
 
 void LoaderClose(uint32_t address, int32_t at_once) {
-  LoadRequest& request = Request(address);
+  LoadRequest& request = LoadRequestAt(address);
   if (request.state & kLoadDecompressing) {
     FinishDecompression(true);
     MediaFsClose(gLoader->currentFile);
@@ -451,12 +451,12 @@ void LoaderClose(uint32_t address, int32_t at_once) {
 void LoaderCloseAll(int32_t at_once) {
   for (int32_t i = 0; i < gLoader->requests.count; ++i) {
     const uint32_t address = gLoader->requests.records + static_cast<uint32_t>(i) * sizeof(LoadRequest);
-    if (Request(address).path[0] != '\0') LoaderClose(address, at_once);
+    if (LoadRequestAt(address).path[0] != '\0') LoaderClose(address, at_once);
   }
 }
 
 void LoaderReleaseData(uint32_t address) {
-  LoadedData& handle = Handle(address);
+  LoadedData& handle = LoadedDataAt(address);
   if (handle.count < 0) {
     Log().error("LoaderReleaseData: the handle of \"{}\" is already free", PathText(handle.path));
     return;
@@ -466,7 +466,7 @@ void LoaderReleaseData(uint32_t address) {
 }
 
 void LoaderFreeHandle(uint32_t address) {
-  LoadedData& handle = Handle(address);
+  LoadedData& handle = LoadedDataAt(address);
   if (handle.ownsBuffer && handle.data != 0) PoolFree(handle.data);
   handle.path[0] = '\0';
   handle.data = 0;
@@ -477,7 +477,7 @@ void LoaderFreeHandle(uint32_t address) {
 }
 
 void LoaderFreeRequest(uint32_t address) {
-  LoadRequest& request = Request(address);
+  LoadRequest& request = LoadRequestAt(address);
   if (request.allocate && request.data != 0) PoolFree(request.data);
   request.path[0] = '\0';
   request.handle = 0;
@@ -508,15 +508,15 @@ void LoaderReset(int32_t reset_archives) {
   }
   for (int32_t i = 0; i < gLoader->requests.count; ++i) {
     const uint32_t address = gLoader->requests.records + static_cast<uint32_t>(i) * sizeof(LoadRequest);
-    Request(address) = LoadRequest{};
-    Request(address).allocate = 1;
+    LoadRequestAt(address) = LoadRequest{};
+    LoadRequestAt(address).allocate = 1;
     rex::Store<uint32_t>(gLoader->requests.freeStack + 4u * static_cast<uint32_t>(i), address);
   }
   for (int32_t i = 0; i < gLoader->handles.count; ++i) {
     const uint32_t address = gLoader->handles.records + static_cast<uint32_t>(i) * sizeof(LoadedData);
-    Handle(address) = LoadedData{};
-    Handle(address).ownsBuffer = 1;
-    Handle(address).count = -1;
+    LoadedDataAt(address) = LoadedData{};
+    LoadedDataAt(address).ownsBuffer = 1;
+    LoadedDataAt(address).count = -1;
     rex::Store<uint32_t>(gLoader->handles.freeStack + 4u * static_cast<uint32_t>(i), address);
   }
   gLoader->requests.taken = 0;

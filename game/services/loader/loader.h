@@ -31,5 +31,6 @@ int32_t LoaderCloseParked(int32_t close_all);
 // Shared with the archives.
 uint32_t LoaderTakeRequest();
 void LoaderQueue(uint32_t request, bool at_head);
-inline LoadRequest& Request(uint32_t address) { return *rex::GuestPtr<LoadRequest>(address); }
-inline LoadedData& Handle(uint32_t address) { return *rex::GuestPtr<LoadedData>(address); }
+// The loader's records at a guest address.
+inline LoadRequest& LoadRequestAt(uint32_t address) { return *rex::GuestPtr<LoadRequest>(address); }
+inline LoadedData& LoadedDataAt(uint32_t address) { return *rex::GuestPtr<LoadedData>(address); }

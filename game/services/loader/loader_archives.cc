@@ -57,7 +57,7 @@ uint32_t LoaderOpenArchive(int32_t slot, uint32_t path, int32_t auto_close) {
   }
   const uint32_t address = LoaderTakeRequest();
   if (address == 0) return kLoaderNoRecord;
-  LoadRequest& request = Request(address);
+  LoadRequest& request = LoadRequestAt(address);
   request.type = kLoadArchiveOpen;
   request.allocate = 0;
   rex::WriteGuestString(address + offsetof(LoadRequest, path), *built, kLoaderPathField);
@@ -85,7 +85,7 @@ int32_t LoaderArchiveState(int32_t slot, uint32_t path) {
 }
 
 bool LoaderArchiveStartOpen(uint32_t address) {
-  LoadRequest& request = Request(address);
+  LoadRequest& request = LoadRequestAt(address);
   ArchiveEntry& entry = *LoaderArchiveSlot(request.fileId);
   if ((entry.flags & kArchiveOpen) && std::strncmp(entry.openName, request.path, kLoaderPathChars) == 0) {
     request.state = kLoadDone;
@@ -107,7 +107,7 @@ bool LoaderArchiveStartOpen(uint32_t address) {
 }
 
 void LoaderArchiveFinishOpen(uint32_t address) {
-  LoadRequest& request = Request(address);
+  LoadRequest& request = LoadRequestAt(address);
   ArchiveEntry& entry = *LoaderArchiveSlot(request.fileId);
   entry.flags = (entry.flags & ~kArchiveOpening) | kArchiveOpen;
   LoaderUnlink(address);

@@ -44,7 +44,7 @@ struct LoadRequest {
   rex::be<uint32_t> data;
   rex::be<uint32_t> next;
   rex::be<uint32_t> prev;
-  rex::be<uint32_t> unused_b;
+  rex::be<uint32_t> failedJobsAtStart;  // the decompression worker's failed-job count when the decompression started
 };
 REX_CHECK_OFFSET(LoadRequest, path, 6);
 REX_CHECK_OFFSET(LoadRequest, handle, 192);

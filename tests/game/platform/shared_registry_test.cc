@@ -20,7 +20,7 @@ void FakeResourceRelease(uint32_t, uint32_t renderer) { gReleasedWith.push_back(
 }  // namespace
 
 REX_FUNC(FakeResourceRelease);
-REX_GLOBAL(OperationTable<3>, gFakeResourceTable);
+REX_GLOBAL(rex::OperationTable<3>, gFakeResourceTable);
 
 namespace {
 
@@ -85,8 +85,9 @@ TEST_F(SharedRegistryTest, AMeshBufferHeldElsewhereSurvivesWithoutItsDeviceData)
 
 TEST_F(SharedRegistryTest, RetiredResourcesAreReleasedWithTheRendererAndLiveListsAreKept) {
   const uint32_t resource = MemAlloc(8);
-  rex::Store<uint32_t>(resource, FillOperationTable<&PlatformObjectDelete, &PlatformObjectDelete,
-                                                    &FakeResourceRelease>(gFakeResourceTable));
+  rex::Store<uint32_t>(
+      resource,
+      rex::FillOperationTable<&PlatformObjectDelete, &PlatformObjectDelete, &FakeResourceRelease>(gFakeResourceTable));
   rex::GuestLocal<SharedRef> ref;
   PlatformShare(ref.address(), resource);
   StdSharedVectorPushBack(Vector(kRegistryLiveResources), ref.address());

@@ -8,20 +8,21 @@
 #include <vector>
 
 #include "game/core/memory/mem_heap.h"
-#include "game/platform/renderer/renderer_slots.h"
-#include "game/platform/system/notify_listener.h"
-#include "game/platform/users/achievement_service.h"
-#include "game/platform/system/object_tables.h"
 #include "game/platform/device/render_device.h"
 #include "game/platform/renderer/render_frame.h"
 #include "game/platform/renderer/renderer.h"
+#include "game/platform/renderer/renderer_slots.h"
+#include "game/platform/renderer/vertex_builder.h"
+#include "game/platform/system/notify_listener.h"
+#include "game/platform/system/object_tables.h"
 #include "game/platform/system/shared_registry.h"
 #include "game/platform/system/system_entry.h"
 #include "game/platform/system/system_object.h"
+#include "game/platform/users/achievement_service.h"
 #include "game/platform/users/user_context_service.h"
-#include "game/platform/renderer/vertex_builder.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
+#include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_device.h"
@@ -71,7 +72,7 @@ void TestSetTarget(uint32_t renderer, uint32_t colour, uint32_t depth, uint32_t 
 }
 REX_FUNC(TestGetDepthTarget);
 REX_FUNC(TestSetTarget);
-REX_GLOBAL(OperationTable<kRenderSlotCount>, gTestRendererTable);
+REX_GLOBAL(rex::OperationTable<kRenderSlotCount>, gTestRendererTable);
 
 uint32_t RenderDeviceInit(uint32_t renderer, uint32_t value) {
   Record("device init", {renderer, value});
@@ -83,10 +84,10 @@ uint32_t RenderDeviceInit(uint32_t renderer, uint32_t value) {
   (*params)[2] = sdk::gpu::kFormatArgb8;
   if (sdk::gpu::GpuDeviceInitHelper(0, 1, 0, 1, params.address(), renderer + offsetof(Renderer, device)) < 0) return 0;
   g_device = r->device;
-  const auto* real = rex::GuestPtr<OperationTable<kRenderSlotCount>>(RendererTable());
+  const auto* real = rex::GuestPtr<rex::OperationTable<kRenderSlotCount>>(RendererTable());
   for (uint32_t slot = 0; slot < kRenderSlotCount; ++slot) gTestRendererTable->slots[slot] = real->slots[slot];
-  gTestRendererTable->slots[kRenderSlotGetDepthTarget] = rex::GuestAddressOfFunction<&TestGetDepthTarget>();
-  gTestRendererTable->slots[kRenderSlotSetTarget] = rex::GuestAddressOfFunction<&TestSetTarget>();
+  rex::WriteOperationSlots(gTestRendererTable->slots, {rex::Operation<&TestGetDepthTarget>(kRenderSlotGetDepthTarget),
+                                                       rex::Operation<&TestSetTarget>(kRenderSlotSetTarget)});
   r->table = gTestRendererTable.address();
   return 1;
 }
@@ -106,24 +107,24 @@ REX_FUNC(UserContextFrameUpdate);
 REX_FUNC(UserContextFrameRefresh);
 REX_FUNC(UserContextShutdown);
 REX_FUNC(AuxShutdown);
-REX_GLOBAL(OperationTable<11>, gTestAchievementTable);
-REX_GLOBAL(OperationTable<9>, gTestUserContextTable);
-REX_GLOBAL(OperationTable<3>, gTestAuxTable);
+REX_GLOBAL(rex::OperationTable<11>, gTestAchievementTable);
+REX_GLOBAL(rex::OperationTable<9>, gTestUserContextTable);
+REX_GLOBAL(rex::OperationTable<3>, gTestAuxTable);
 
 // Points a service at a copy of its own table whose frame operations record their calls.
 template <size_t kSlots>
-void RecordServiceCalls(uint32_t service, rex::GuestGlobal<OperationTable<kSlots>>& table,
-                        std::initializer_list<std::pair<uint32_t, uint32_t>> recorded) {
-  const auto* real = rex::GuestPtr<OperationTable<kSlots>>(rex::Load<uint32_t>(service));
+void RecordServiceCalls(uint32_t service, rex::GuestGlobal<rex::OperationTable<kSlots>>& table,
+                        rex::OperationSlots recorded) {
+  const auto* real = rex::GuestPtr<rex::OperationTable<kSlots>>(rex::Load<uint32_t>(service));
   for (size_t slot = 0; slot < kSlots; ++slot) table->slots[slot] = real->slots[slot];
-  for (const auto& [slot, function] : recorded) table->slots[slot] = function;
+  rex::WriteOperationSlots(table->slots, recorded);
   rex::Store<uint32_t>(service, table.address());
 }
 
 // A render resource waiting in the registry's retire queue; its release (slot 2) is recorded.
 void RetiredResourceRelease(uint32_t resource, uint32_t renderer) { Record("retire", {resource, renderer}); }
 REX_FUNC(RetiredResourceRelease);
-REX_GLOBAL(OperationTable<3>, gRetiredResourceTable);
+REX_GLOBAL(rex::OperationTable<3>, gRetiredResourceTable);
 
 namespace {
 
@@ -169,8 +170,8 @@ class SystemEntryTest : public PlatformTest {
   }
   // Queues a render resource for the next retire pass, held only by the registry.
   uint32_t QueueRetiredResource() {
-    gRetiredResourceTable->slots[0] = rex::GuestAddressOfFunction<&PlatformObjectDelete>();
-    gRetiredResourceTable->slots[kResourceRelease] = rex::GuestAddressOfFunction<&RetiredResourceRelease>();
+    rex::WriteOperationSlots(gRetiredResourceTable->slots, {rex::Operation<&PlatformObjectDelete>(0),
+                                                            rex::Operation<&RetiredResourceRelease>(kResourceRelease)});
     const uint32_t resource = MemAlloc(4);
     rex::Store<uint32_t>(resource, gRetiredResourceTable.address());
     rex::GuestLocal<SharedRef> ref;
@@ -185,12 +186,12 @@ class SystemEntryTest : public PlatformTest {
   void InitRecordingServices() {
     SystemInit(system_);
     RecordServiceCalls(Component(system_, kSystemAchievements), gTestAchievementTable,
-                       {{kAchievementUpdate, rex::GuestAddressOfFunction<&AchievementFrame>()},
-                        {kAchievementShutdown, rex::GuestAddressOfFunction<&AchievementShutdown>()}});
+                       {rex::Operation<&AchievementFrame>(kAchievementUpdate),
+                        rex::Operation<&AchievementShutdown>(kAchievementShutdown)});
     RecordServiceCalls(Component(system_, kSystemUserContext), gTestUserContextTable,
-                       {{kUserContextUpdate, rex::GuestAddressOfFunction<&UserContextFrameUpdate>()},
-                        {kUserContextRefresh, rex::GuestAddressOfFunction<&UserContextFrameRefresh>()},
-                        {kUserContextStop, rex::GuestAddressOfFunction<&UserContextShutdown>()}});
+                       {rex::Operation<&UserContextFrameUpdate>(kUserContextUpdate),
+                        rex::Operation<&UserContextFrameRefresh>(kUserContextRefresh),
+                        rex::Operation<&UserContextShutdown>(kUserContextStop)});
   }
 
   uint32_t blocks_ = 0;
@@ -295,8 +296,8 @@ TEST_F(SystemEntryTest, OnlyTheSystemInterfaceNotificationMovesTheGlobalFlag) {
 TEST_F(SystemEntryTest, PresentAndShutdownCallTheirOperationsInOrder) {
   InitRecordingServices();
   rex::Store<uint32_t>(Component(system_, kSystemAuxComponent), gTestAuxTable.address());
-  gTestAuxTable->slots[0] = rex::GuestAddressOfFunction<&PlatformObjectDelete>();
-  gTestAuxTable->slots[kAuxComponentShutdown] = rex::GuestAddressOfFunction<&AuxShutdown>();
+  rex::WriteOperationSlots(gTestAuxTable->slots, {rex::Operation<&PlatformObjectDelete>(0),
+                                                  rex::Operation<&AuxShutdown>(kAuxComponentShutdown)});
   g_calls.clear();
 
   // Both are called the way the frame loop calls them: by guest address.

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "game/services/loader/loader_records.h"
-#include "game/services/loader/loader_services.h"
 #include "game/services/audio/mono_effect.h"
 #include "game/services/audio/mono_effect_registration.h"
+#include "game/services/loader/loader_records.h"
+#include "game/services/loader/loader_services.h"
 #include "media/player/sound_output.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/audio/xa2_engine.h"
@@ -62,16 +63,18 @@ class SoundMasterEffectTest : public qvr1::testing::SystemHeapTest {
     MonoEffectRegistrationInit();
     g_voice_calls.clear();
     g_voice_channels = 2;
-    auto* slots = rex::GuestPtr<Xa2FunctionTable<kVoiceSlotCount>>(table_)->slots;
-    slots[kVoiceGetDetails] = rex::GuestAddressOfFunction<&FakeVoiceDetails>();
-    slots[kVoiceSetEffectChain] = rex::GuestAddressOfFunction<&FakeVoiceSetEffectChain>();
-    slots[kVoiceEnableEffect] = rex::GuestAddressOfFunction<&FakeVoiceEnableEffect>();
-    slots[kVoiceDisableEffect] = rex::GuestAddressOfFunction<&FakeVoiceDisableEffect>();
+    const rex::OperationSlots operations = {
+        rex::Operation<&FakeVoiceDetails>(kVoiceGetDetails),
+        rex::Operation<&FakeVoiceSetEffectChain>(kVoiceSetEffectChain),
+        rex::Operation<&FakeVoiceEnableEffect>(kVoiceEnableEffect),
+        rex::Operation<&FakeVoiceDisableEffect>(kVoiceDisableEffect),
+    };
+    rex::WriteOperationSlots(rex::GuestPtr<rex::OperationTable<kVoiceSlotCount>>(table_)->slots, operations);
     rex::Store<uint32_t>(voice_, table_.address());
     gLoader->masteringVoice = voice_.address();
   }
 
-  GuestBuffer table_{sizeof(Xa2FunctionTable<kVoiceSlotCount>)}, voice_{16};
+  GuestBuffer table_{sizeof(rex::OperationTable<kVoiceSlotCount>)}, voice_{16};
 };
 
 TEST_F(SoundMasterEffectTest, OffBeforeAnyOnCreatesAndCallsNothing) {

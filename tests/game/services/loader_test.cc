@@ -90,7 +90,7 @@ class LoaderTest : public qvr1::testing::GuestTest {
     return frames;
   }
   static bool Queued(uint32_t request) {
-    for (uint32_t at = gLoader->head; at != 0; at = Request(at).next) {
+    for (uint32_t at = gLoader->head; at != 0; at = LoadRequestAt(at).next) {
       if (at == request) return true;
     }
     return false;
@@ -102,7 +102,7 @@ class LoaderTest : public qvr1::testing::GuestTest {
     DriveUntil([&] { Frame(); }, [&] { return LoaderArchiveState(slot, 0) == 0; });
   }
   static std::vector<uint8_t> DataOf(uint32_t request, size_t size) {
-    const uint8_t* bytes = rex::GuestPtr<const uint8_t>(Handle(Request(request).handle).data);
+    const uint8_t* bytes = rex::GuestPtr<const uint8_t>(LoadedDataAt(LoadRequestAt(request).handle).data);
     return {bytes, bytes + size};
   }
 
@@ -121,16 +121,16 @@ TEST_F(LoaderTest, AnEntryOfOneByteMoreThanAChunkTakesTwoReads) {
   DriveUntil(
       [&] {
         Frame();
-        if (Request(request).state == kLoadIssued &&
-            (read_offsets.empty() || read_offsets.back() != Request(request).bytesDone)) {
-          read_offsets.push_back(Request(request).bytesDone);
+        if (LoadRequestAt(request).state == kLoadIssued &&
+            (read_offsets.empty() || read_offsets.back() != LoadRequestAt(request).bytesDone)) {
+          read_offsets.push_back(LoadRequestAt(request).bytesDone);
         }
       },
       [&] { return !Queued(request); });
   EXPECT_EQ(read_offsets, (std::vector<int32_t>{0, 0x80000}));
-  EXPECT_EQ(Request(request).state, kLoadDone);
-  EXPECT_EQ(Request(request).sectors, 257);
-  EXPECT_EQ(Request(request).totalBytes, 0x80800);
+  EXPECT_EQ(LoadRequestAt(request).state, kLoadDone);
+  EXPECT_EQ(LoadRequestAt(request).sectors, 257);
+  EXPECT_EQ(LoadRequestAt(request).totalBytes, 0x80800);
   EXPECT_EQ(DataOf(request, big.size()), big);
   LoaderClose(request, 0);
 }
@@ -141,8 +141,8 @@ TEST_F(LoaderTest, ACompressedEntryIsDecompressedOnlyWhenLoadedFromAnArchive) {
   OpenArchive(0, "data.afs", {packed});
   const uint32_t request = LoaderRequest(0, 0, 1);
   FramesUntilOut(request);
-  ASSERT_EQ(Request(request).state, kLoadDone);
-  EXPECT_EQ(Request(request).totalBytes, 5000);
+  ASSERT_EQ(LoadRequestAt(request).state, kLoadDone);
+  EXPECT_EQ(LoadRequestAt(request).totalBytes, 5000);
   EXPECT_EQ(DataOf(request, payload.size()), payload);
   LoaderClose(request, 0);
 
@@ -156,8 +156,8 @@ TEST_F(LoaderTest, ACompressedEntryIsDecompressedOnlyWhenLoadedFromAnArchive) {
   const uint32_t refused = LoaderRequest(1 << 16, small, 0);
   const uint32_t next = LoaderRequest((1 << 16) | 1, 0, 1);
   FramesUntilOut(next);
-  EXPECT_EQ(Request(refused).state, kLoadFailed) << "the decompressed size exceeds the caller's buffer";
-  EXPECT_EQ(Request(next).state, kLoadDone) << "a failed request does not stop the others";
+  EXPECT_EQ(LoadRequestAt(refused).state, kLoadFailed) << "the decompressed size exceeds the caller's buffer";
+  EXPECT_EQ(LoadRequestAt(next).state, kLoadDone) << "a failed request does not stop the others";
   LoaderClose(refused, 0);
   LoaderClose(next, 0);
 }
@@ -169,18 +169,18 @@ TEST_F(LoaderTest, HandlesAreSharedInEverySlotAndFreedAtZero) {
   const uint32_t second = LoaderRequest(1 << 16, 0, 1);
   Frame();
   ASSERT_FALSE(Queued(second)) << "a held file completes without reading";
-  const uint32_t handle = Request(first).handle;
-  EXPECT_EQ(Request(second).handle, handle);
-  EXPECT_EQ(Handle(handle).count, 2);
+  const uint32_t handle = LoadRequestAt(first).handle;
+  EXPECT_EQ(LoadRequestAt(second).handle, handle);
+  EXPECT_EQ(LoadedDataAt(handle).count, 2);
   for (uint32_t request : {first, second}) {
-    Request(request).handle = 0;
+    LoadRequestAt(request).handle = 0;
     LoaderClose(request, 0);
   }
   LoaderReleaseData(handle);
-  EXPECT_EQ(Handle(handle).count, 1);
+  EXPECT_EQ(LoadedDataAt(handle).count, 1);
   LoaderReleaseData(handle);
-  EXPECT_EQ(Handle(handle).count, -1);
-  EXPECT_EQ(Handle(handle).data, 0u);
+  EXPECT_EQ(LoadedDataAt(handle).count, -1);
+  EXPECT_EQ(LoadedDataAt(handle).data, 0u);
   EXPECT_EQ(gLoader->handles.taken, 0);
 }
 
@@ -192,9 +192,9 @@ TEST_F(LoaderTest, ACorruptEntryFailsOnlyItsRequest) {
   const uint32_t good = LoaderRequest(1, 0, 1);
   const uint32_t missing = LoaderRequestByName(GuestBuffer("dvd:\\none.bin"), 0, 0);
   FramesUntilOut(missing);
-  EXPECT_EQ(Request(bad).state, kLoadFailed);
-  EXPECT_EQ(Request(good).state, kLoadDone);
-  EXPECT_EQ(Request(missing).state, kLoadFailed);
+  EXPECT_EQ(LoadRequestAt(bad).state, kLoadFailed);
+  EXPECT_EQ(LoadRequestAt(good).state, kLoadDone);
+  EXPECT_EQ(LoadRequestAt(missing).state, kLoadFailed);
   for (uint32_t request : {bad, good, missing}) LoaderClose(request, 0);
   EXPECT_EQ(gLoader->requests.taken, 0);
 }

@@ -1,0 +1,68 @@
+// Operation tables: the guest function addresses that a guest object's first
+// word points at, operation N in word N (rex::GuestVirtualCall calls them), and
+// other tables of guest functions called by position. Tables are written slot
+// by slot; a table kept in a guest global is filled the first time it is asked
+// for.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+
+#include "rex/base/byte_order.h"
+#include "rex/base/fatal.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/memory/guest_globals.h"
+
+namespace rex {
+
+template <size_t N>
+struct OperationTable {
+  be<uint32_t> slots[N];
+};
+
+// One slot of a table and the guest function address it holds (0: none).
+struct OperationSlot {
+  uint32_t index;
+  uint32_t function;
+};
+
+// Slots listed for writing, in the order they are written.
+using OperationSlots = std::initializer_list<OperationSlot>;
+
+// Slot `index` holding Function.
+template <auto Function>
+OperationSlot Operation(uint32_t index) {
+  return {index, GuestAddressOfFunction<Function>()};
+}
+
+// Writes the listed slots of `table`; the other slots keep what they hold. A slot
+// past the end of the table is fatal.
+inline void WriteOperationSlots(std::span<be<uint32_t>> table, OperationSlots slots) {
+  for (const OperationSlot& slot : slots) {
+    if (slot.index >= table.size()) {
+      Fatal("operation slot {} is past the end of a table of {} slots", slot.index, table.size());
+    }
+    table[slot.index] = slot.function;
+  }
+}
+
+// Writes the listed slots the first time (while the first listed slot is 0); returns the table's address.
+template <size_t N>
+uint32_t FillOperationTable(GuestGlobal<OperationTable<N>>& table, OperationSlots slots) {
+  if (slots.size() == 0) return table.address();
+  const uint32_t first = slots.begin()->index;
+  if (first >= N || table->slots[first] == 0) WriteOperationSlots(table->slots, slots);
+  return table.address();
+}
+
+// Fills the table with the guest addresses of Functions, slot k with the k-th,
+// the first time; returns the table's address.
+template <auto... Functions>
+uint32_t FillOperationTable(GuestGlobal<OperationTable<sizeof...(Functions)>>& table) {
+  uint32_t index = 0;
+  return FillOperationTable(table, {Operation<Functions>(index++)...});
+}
+
+}  // namespace rex
