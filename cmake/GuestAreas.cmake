@@ -6,6 +6,19 @@
 # program holds the registrations of the files it links, and no more.
 
 set(QVR1_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
+
+# The headers almost every file of the tree includes, precompiled once per area
+# library and once for all test programs (QVR1_PRECOMPILED_HEADERS=OFF turns it off).
+option(QVR1_PRECOMPILED_HEADERS "Precompile the headers most files include" ON)
+set(QVR1_COMMON_HEADERS
+  <algorithm> <array> <atomic> <cstdint> <cstring> <filesystem> <functional> <memory> <mutex>
+  <optional> <string> <string_view> <vector> <fmt/format.h> <spdlog/spdlog.h>)
+
+function(qvr1_precompile target)
+  if(QVR1_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} PRIVATE ${QVR1_COMMON_HEADERS} ${ARGN})
+  endif()
+endfunction()
 set(QVR1_AREA_TABLE "${PROJECT_SOURCE_DIR}/tools/areas.txt")
 set_property(GLOBAL PROPERTY QVR1_AREAS "")
 
@@ -25,6 +38,7 @@ function(qvr1_add_area name)
   list(TRANSFORM AREA_SOURCES PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
   add_library(${name} STATIC ${AREA_SOURCES})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  qvr1_precompile(${name})
   if(AREA_DEPENDS)
     target_link_libraries(${name} PUBLIC ${AREA_DEPENDS})
   endif()
@@ -75,13 +89,44 @@ function(qvr1_add_area_executable name)
   add_dependencies(${name} qvr1_registries)
 endfunction()
 
+# qvr1_libraries_below(<out> <targets...>): every library of the tree that the
+# targets link, directly or through others, in link order.
+function(qvr1_libraries_below out)
+  set(pending ${ARGN})
+  set(found "")
+  while(pending)
+    list(POP_FRONT pending item)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+    if(NOT TARGET ${item})
+      continue()
+    endif()
+    get_target_property(imported ${item} IMPORTED)
+    if(imported OR item IN_LIST found)
+      continue()
+    endif()
+    list(APPEND found ${item})
+    get_target_property(links ${item} INTERFACE_LINK_LIBRARIES)
+    if(links)
+      list(APPEND pending ${links})
+    endif()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # qvr1_add_test_suite(<name> SOURCES <files...> LIBS <libs...> [PROPERTIES <test properties...>]):
 # one GoogleTest program, run through CTest; PROPERTIES go to every test of it
 # (for example RESOURCE_LOCK for tests that share a file).
 function(qvr1_add_test_suite name)
   cmake_parse_arguments(SUITE "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  # GoogleTest's archives go after every archive of the tree: it needs standard
+  # library code that each of our objects also carries, and a link that met our
+  # archives after GoogleTest's would take whole files of ours for it.
+  qvr1_libraries_below(below ${SUITE_LIBS} qvr1_test_support)
   qvr1_add_area_executable(${name} SOURCES ${SUITE_SOURCES}
-    LIBS ${SUITE_LIBS} qvr1_test_support GTest::gtest GTest::gmock)
+    LIBS ${SUITE_LIBS} qvr1_test_support ${below} GTest::gtest GTest::gmock)
+  if(QVR1_PRECOMPILED_HEADERS)
+    target_precompile_headers(${name} REUSE_FROM qvr1_test_pch)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${SUITE_PROPERTIES})
 endfunction()
 
