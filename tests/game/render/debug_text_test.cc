@@ -120,7 +120,9 @@ TEST_F(DebugTextTest, WritesStayInsideTheGrid) {
     EXPECT_EQ(Written(), c.written) << c.column << "," << c.row;
     EXPECT_EQ(Cells(c.first_cell, c.written), c.text.substr(0, static_cast<size_t>(c.written)));
   }
-  if (before_mapped) EXPECT_EQ(rex::Load<uint32_t>(before_address), before_grid);
+  if (before_mapped) {
+    EXPECT_EQ(rex::Load<uint32_t>(before_address), before_grid);
+  }
   EXPECT_EQ(rex::Load<uint32_t>(gDebugTextChars.address() + kDebugTextCells), after_grid);
   EXPECT_EQ(*gDebugTextColor, kLine);
 }
