@@ -144,7 +144,7 @@ struct GpuCommand {
   std::array<GpuStream, kStreamCount> streams = {};
   // A draw of user vertices: the vertices it was given, bytes as in guest memory (big-endian), `stride` apart.
   uint32_t stride = 0;
-  std::vector<uint8_t> vertices;
+  std::vector<uint8_t> vertices = {};
 };
 
 // A new device with the default state, or 0 when there is no memory.

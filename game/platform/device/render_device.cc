@@ -12,6 +12,7 @@
 #include "game/platform/device/video_mode.h"
 #include "rex/base/fatal.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/registration.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
@@ -156,3 +157,4 @@ uint32_t RenderDeviceInit(uint32_t renderer, uint32_t aa_mode) {
   rex::GuestVirtualCall(renderer, kRenderSlotSetGamma, 1.0f);
   return 1;
 }
+REX_FUNC(RenderDeviceInit);

@@ -6,6 +6,7 @@
 #include "game/core/resources/shared_ref.h"
 #include "game/platform/renderer/render_frame.h"
 #include "game/platform/renderer/renderer.h"
+#include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "sdk/gpu/gpu_device.h"
@@ -55,3 +56,4 @@ void RenderDeviceShutdown(uint32_t renderer) {
     *gVblankEvent = 0;
   }
 }
+REX_FUNC(RenderDeviceShutdown);

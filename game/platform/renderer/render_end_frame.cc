@@ -6,6 +6,7 @@
 #include "game/platform/renderer/render_texture.h"
 #include "game/platform/renderer/renderer.h"
 #include "game/platform/renderer/screen_passes.h"
+#include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_device.h"
 #include "sdk/gpu/gpu_presentation.h"
@@ -39,3 +40,4 @@ void RenderEndFrame(uint32_t renderer) {
   RenderEmptyRef(r->current_color_target);
   RenderEmptyRef(r->current_depth_target);
 }
+REX_FUNC(RenderEndFrame);

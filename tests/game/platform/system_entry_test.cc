@@ -1,15 +1,18 @@
-// The system object's entry points over the real components, with recording
-// stand-ins for the graphics device set-up, the end of frame, the GPU's idle
-// wait and the services' frame operations.
+// The system object's entry points over the real components and the real
+// graphics device: the device set-up, the idle wait and the end of frame are
+// the game's own, and what they do is read back from the stand-in device.
+// The services' frame operations, the renderer's target operations (slots 49
+// and 52), the listener's reads and a retired resource are reached through
+// copies of their operation tables whose slots record each call.
 #include <cstddef>
 #include <initializer_list>
-#include <utility>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/memory/mem_heap.h"
-#include "game/platform/device/render_device.h"
-#include "game/platform/renderer/render_frame.h"
+#include "game/platform/renderer/render_texture.h"
 #include "game/platform/renderer/renderer.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/renderer/vertex_builder.h"
@@ -24,83 +27,130 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
+#include "rex/cvar/runtime_flags.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_device.h"
+#include "sdk/gpu/gpu_objects.h"
 #include "sdk/gpu/gpu_presentation.h"
 #include "sdk/gpu/gpu_texture.h"
-#include "tests/game/platform/platform_fixture.h"
+#include "tests/game/platform/device_fixture.h"
 
 namespace {
 
-struct Call {
-  std::string name;
-  std::vector<uint32_t> args;
-  size_t clears;  // clears the device had done when the call came
+namespace gpu = sdk::gpu;
 
-  bool operator==(const Call&) const = default;
+// One step seen: an operation called through a recording table, with its
+// arguments, or an effect on the device or on gSystem found since the step before.
+struct Step {
+  std::string name;
+  std::vector<uint32_t> args = {};
+
+  bool operator==(const Step&) const = default;
 };
 
-std::vector<Call> g_calls;
-uint32_t g_device = 0;
-uint32_t g_colour_surface = 0;
-uint32_t g_depth_surface = 0;
-
-size_t ClearCount() {
-  size_t clears = 0;
-  for (const auto& command : sdk::gpu::GpuFrameCommands(g_device)) {
-    clears += command.kind == sdk::gpu::GpuCommand::Kind::kClear ? 1 : 0;
-  }
-  return clears;
+void PrintTo(const Step& step, std::ostream* out) {
+  *out << step.name;
+  for (uint32_t arg : step.args) *out << " 0x" << std::hex << arg << std::dec;
 }
 
-void Record(std::string name, std::vector<uint32_t> args = {}) {
-  g_calls.push_back({std::move(name), std::move(args), ClearCount()});
+// What the system object's calls did, in order. Before each recorded call and
+// when read, the effects since the last look are added: the device's idle
+// waits ("gpu idle"), clears ("gpu clear", with the clear flags) and presents
+// ("gpu present"), and a new value of gSystem's flag ("system flag"). The
+// renderer's own draws, resolves and tiling are left to its own tests.
+class Timeline {
+ public:
+  // An empty record, watching the device from its present state.
+  void Start(uint32_t device) {
+    steps_.clear();
+    device_ = device;
+    presents_seen_ = rex::GuestPtr<gpu::GpuDevice>(device)->presents;
+    commands_seen_ = gpu::GpuFrameCommands(device).size();
+    flag_seen_ = gSystem->flag;
+  }
+  void Stop() { device_ = 0; }
+
+  void Record(std::string name, std::vector<uint32_t> args = {}) {
+    AddEffects();
+    steps_.push_back({std::move(name), std::move(args)});
+  }
+  const std::vector<Step>& Steps() {
+    AddEffects();
+    return steps_;
+  }
+
+ private:
+  void AddEffects() {
+    if (device_ == 0) return;
+    const uint32_t presents = rex::GuestPtr<gpu::GpuDevice>(device_)->presents;
+    if (presents != presents_seen_) {
+      // The rest of the frame went with its present; the device's record starts again.
+      AddCommands(gpu::GpuLastPresentedCommands(device_));
+      presents_seen_ = presents;
+      commands_seen_ = 0;
+    }
+    AddCommands(gpu::GpuFrameCommands(device_));
+    if (gSystem->flag != flag_seen_) {
+      flag_seen_ = gSystem->flag;
+      steps_.push_back({"system flag", {flag_seen_}});
+    }
+  }
+  void AddCommands(const std::vector<gpu::GpuCommand>& commands) {
+    using Kind = gpu::GpuCommand::Kind;
+    for (size_t k = commands_seen_; k < commands.size(); ++k) {
+      if (commands[k].kind == Kind::kIdle) steps_.push_back({"gpu idle"});
+      if (commands[k].kind == Kind::kClear) steps_.push_back({"gpu clear", {commands[k].flags}});
+      if (commands[k].kind == Kind::kPresent) steps_.push_back({"gpu present"});
+    }
+    commands_seen_ = commands.size();
+  }
+
+  std::vector<Step> steps_;
+  uint32_t device_ = 0;
+  uint32_t presents_seen_ = 0;
+  size_t commands_seen_ = 0;
+  uint8_t flag_seen_ = 0;
+};
+
+Timeline g_timeline;
+
+uint32_t RealRendererOperation(uint32_t slot) {
+  return rex::GuestPtr<rex::OperationTable<kRenderSlotCount>>(RendererTable())->slots[slot];
 }
 
 }  // namespace
 
-// The renderer's target operations: slot 49 is the real one, recorded; slot 52
-// binds two small surfaces so that the frame's clear writes real pixels.
-uint32_t TestGetDepthTarget(uint32_t renderer) {
-  Record("depth target", {renderer});
-  return renderer + offsetof(Renderer, depth_target);
+// The renderer's target operations and the listener's reads: recorded, then the real ones.
+uint32_t RecordedGetDepthTarget(uint32_t renderer) {
+  g_timeline.Record("depth target", {renderer});
+  return rex::GuestCall<uint32_t>(RealRendererOperation(kRenderSlotGetDepthTarget), renderer);
 }
-void TestSetTarget(uint32_t renderer, uint32_t colour, uint32_t depth, uint32_t flags) {
-  Record("set target", {renderer, colour, depth, flags});
-  sdk::gpu::GpuSetRenderTarget(g_device, 0, g_colour_surface);
-  sdk::gpu::GpuSetDepthStencil(g_device, g_depth_surface);
+void RecordedSetTarget(uint32_t renderer, uint32_t colour, uint32_t depth, uint32_t flags) {
+  g_timeline.Record("set target", {renderer, colour, depth, flags});
+  rex::GuestCall(RealRendererOperation(kRenderSlotSetTarget), renderer, colour, depth, flags);
 }
-REX_FUNC(TestGetDepthTarget);
-REX_FUNC(TestSetTarget);
+uint32_t RecordedListenerLastId(uint32_t listener) {
+  g_timeline.Record("notification id");
+  return NotifyListenerLastId(listener);
+}
+uint32_t RecordedListenerLastParam(uint32_t listener) {
+  g_timeline.Record("notification parameter");
+  return NotifyListenerLastParam(listener);
+}
+REX_FUNC(RecordedGetDepthTarget);
+REX_FUNC(RecordedSetTarget);
+REX_FUNC(RecordedListenerLastId);
+REX_FUNC(RecordedListenerLastParam);
 REX_GLOBAL(rex::OperationTable<kRenderSlotCount>, gTestRendererTable);
+REX_GLOBAL(rex::OperationTable<4>, gTestListenerTable);
 
-uint32_t RenderDeviceInit(uint32_t renderer, uint32_t value) {
-  Record("device init", {renderer, value});
-  Renderer* r = rex::GuestPtr<Renderer>(renderer);
-  // A device of the renderer's own, which the renderer's deletion releases.
-  rex::GuestLocal<rex::be<uint32_t>[3]> params;
-  (*params)[0] = 4;
-  (*params)[1] = 4;
-  (*params)[2] = sdk::gpu::kFormatArgb8;
-  if (sdk::gpu::GpuDeviceInitHelper(0, 1, 0, 1, params.address(), renderer + offsetof(Renderer, device)) < 0) return 0;
-  g_device = r->device;
-  const auto* real = rex::GuestPtr<rex::OperationTable<kRenderSlotCount>>(RendererTable());
-  for (uint32_t slot = 0; slot < kRenderSlotCount; ++slot) gTestRendererTable->slots[slot] = real->slots[slot];
-  rex::WriteOperationSlots(gTestRendererTable->slots, {rex::Operation<&TestGetDepthTarget>(kRenderSlotGetDepthTarget),
-                                                       rex::Operation<&TestSetTarget>(kRenderSlotSetTarget)});
-  r->table = gTestRendererTable.address();
-  return 1;
-}
-void RenderEndFrame(uint32_t renderer) { Record("end frame", {renderer}); }
-void sdk::gpu::GpuBlockUntilIdle(uint32_t device) { Record("gpu idle", {device}); }
-
-// The services: operation tables whose used slots record their calls.
-void AchievementFrame(uint32_t) { Record("achievement frame"); }
-void AchievementShutdown(uint32_t) { Record("achievement shutdown"); }
-void UserContextFrameUpdate(uint32_t) { Record("user context update"); }
-void UserContextFrameRefresh(uint32_t) { Record("user context refresh"); }
-void UserContextShutdown(uint32_t) { Record("user context shutdown"); }
-void AuxShutdown(uint32_t) { Record("aux shutdown"); }
+// The services: their frame and shutdown operations only record their calls.
+void AchievementFrame(uint32_t) { g_timeline.Record("achievement frame"); }
+void AchievementShutdown(uint32_t) { g_timeline.Record("achievement shutdown"); }
+void UserContextFrameUpdate(uint32_t) { g_timeline.Record("user context update"); }
+void UserContextFrameRefresh(uint32_t) { g_timeline.Record("user context refresh"); }
+void UserContextShutdown(uint32_t) { g_timeline.Record("user context shutdown"); }
+void AuxShutdown(uint32_t) { g_timeline.Record("aux shutdown"); }
 REX_FUNC(AchievementFrame);
 REX_FUNC(AchievementShutdown);
 REX_FUNC(UserContextFrameUpdate);
@@ -111,45 +161,43 @@ REX_GLOBAL(rex::OperationTable<11>, gTestAchievementTable);
 REX_GLOBAL(rex::OperationTable<9>, gTestUserContextTable);
 REX_GLOBAL(rex::OperationTable<3>, gTestAuxTable);
 
-// Points a service at a copy of its own table whose frame operations record their calls.
+// Points an object at a copy of its own table in which the given slots are replaced.
 template <size_t kSlots>
-void RecordServiceCalls(uint32_t service, rex::GuestGlobal<rex::OperationTable<kSlots>>& table,
-                        rex::OperationSlots recorded) {
-  const auto* real = rex::GuestPtr<rex::OperationTable<kSlots>>(rex::Load<uint32_t>(service));
+void RecordOperations(uint32_t object, rex::GuestGlobal<rex::OperationTable<kSlots>>& table,
+                      std::initializer_list<std::pair<uint32_t, uint32_t>> recorded) {
+  const auto* real = rex::GuestPtr<rex::OperationTable<kSlots>>(rex::Load<uint32_t>(object));
   for (size_t slot = 0; slot < kSlots; ++slot) table->slots[slot] = real->slots[slot];
-  rex::WriteOperationSlots(table->slots, recorded);
-  rex::Store<uint32_t>(service, table.address());
+  for (const auto& [slot, function] : recorded) table->slots[slot] = function;
+  rex::Store<uint32_t>(object, table.address());
 }
 
 // A render resource waiting in the registry's retire queue; its release (slot 2) is recorded.
-void RetiredResourceRelease(uint32_t resource, uint32_t renderer) { Record("retire", {resource, renderer}); }
+void RetiredResourceRelease(uint32_t resource, uint32_t renderer) { g_timeline.Record("retire", {resource, renderer}); }
 REX_FUNC(RetiredResourceRelease);
 REX_GLOBAL(rex::OperationTable<3>, gRetiredResourceTable);
 
 namespace {
 
-using qvr1::testing::PlatformTest;
+using qvr1::testing::RenderDeviceTest;
 
-class SystemEntryTest : public PlatformTest {
+// The main function's system object over a global heap, with the display flags
+// of a small standard-definition picture for the device set-up.
+class SystemEntryTest : public RenderDeviceTest {
  protected:
   void SetUp() override {
-    PlatformTest::SetUp();
-    g_calls.clear();
-    g_device = 0;  // made by the renderer's device set-up
-    g_colour_surface = sdk::gpu::GpuCreatePhysicalResource(4, 4, sdk::gpu::kFormatArgb8, 0, 0);
-    g_depth_surface = sdk::gpu::GpuCreatePhysicalResource(4, 4, sdk::gpu::kDepthFormat24S8, 0, 0);
+    RenderDeviceTest::SetUp();
+    FLAGS_resolution_storage_() = "640x480";
     blocks_ = gGlobalHeap->allocation_count;
     // The main function's object: the seven references only, cleared.
     system_ = MemAlloc(kSystemComponentCount * sizeof(SharedRef));
     SystemObjectClear(system_);
   }
   void TearDown() override {
+    g_timeline.Stop();
     SystemObjectRelease(system_);
     SystemObjectRelease(gSystem.address());
     MemHeapFree(system_);
-    sdk::gpu::GpuRelease(g_colour_surface);
-    sdk::gpu::GpuRelease(g_depth_surface);
-    PlatformTest::TearDown();
+    RenderDeviceTest::TearDown();
   }
 
   uint32_t Component(uint32_t system, uint32_t field) {
@@ -159,39 +207,44 @@ class SystemEntryTest : public PlatformTest {
     return SharedUseCount(rex::GuestPtr<SharedRef>(SystemComponentRef(system, field))->control);
   }
   uint32_t TableOf(uint32_t field) { return rex::Load<uint32_t>(Component(system_, field)); }
-  std::vector<std::string> Names() {
-    std::vector<std::string> names;
-    for (const Call& call : g_calls) names.push_back(call.name);
-    return names;
-  }
+  uint32_t renderer() { return Component(system_, kSystemRenderer); }
+  Renderer& renderer_record() { return *rex::GuestPtr<Renderer>(renderer()); }
   NotifyListener& listener() { return *rex::GuestPtr<NotifyListener>(Component(system_, kSystemListener)); }
-  uint32_t SurfaceWord(uint32_t surface) {
-    return rex::Load<uint32_t>(rex::GuestPtr<sdk::gpu::GpuSurface>(surface)->header.data);
-  }
+  // The surface of a render target the renderer holds.
+  uint32_t TargetSurface(const SharedRef& ref) { return rex::GuestPtr<RenderTexture>(ref.object)->surface; }
   // Queues a render resource for the next retire pass, held only by the registry.
   uint32_t QueueRetiredResource() {
     rex::WriteOperationSlots(gRetiredResourceTable->slots, {rex::Operation<&PlatformObjectDelete>(0),
-                                                            rex::Operation<&RetiredResourceRelease>(kResourceRelease)});
+                                                           rex::Operation<&RetiredResourceRelease>(kResourceRelease)});
     const uint32_t resource = MemAlloc(4);
     rex::Store<uint32_t>(resource, gRetiredResourceTable.address());
     rex::GuestLocal<SharedRef> ref;
     PlatformShare(ref.address(), resource);
-    StdSharedVectorPushBack(
-        SharedRegistryVector(Component(system_, kSystemRegistry), kRegistryRetiredResources), ref.address());
+    StdSharedVectorPushBack(SharedRegistryVector(Component(system_, kSystemRegistry), kRegistryRetiredResources),
+                            ref.address());
     StdSharedRelease(ref->control);
     return resource;
   }
 
-  // SystemInit, then the services' frame and shutdown operations record their calls.
-  void InitRecordingServices() {
+  // SystemInit, then the services' frame and shutdown operations, the
+  // renderer's slots 49 and 52 and the listener's reads record their calls.
+  void InitRecording() {
     SystemInit(system_);
-    RecordServiceCalls(Component(system_, kSystemAchievements), gTestAchievementTable,
-                       {rex::Operation<&AchievementFrame>(kAchievementUpdate),
-                        rex::Operation<&AchievementShutdown>(kAchievementShutdown)});
-    RecordServiceCalls(Component(system_, kSystemUserContext), gTestUserContextTable,
-                       {rex::Operation<&UserContextFrameUpdate>(kUserContextUpdate),
-                        rex::Operation<&UserContextFrameRefresh>(kUserContextRefresh),
-                        rex::Operation<&UserContextShutdown>(kUserContextStop)});
+    RecordOperations(renderer(), gTestRendererTable,
+                     {{kRenderSlotGetDepthTarget, rex::GuestAddressOfFunction<&RecordedGetDepthTarget>()},
+                      {kRenderSlotSetTarget, rex::GuestAddressOfFunction<&RecordedSetTarget>()}});
+    RecordOperations(Component(system_, kSystemListener), gTestListenerTable,
+                     {{kNotifyListenerLastId, rex::GuestAddressOfFunction<&RecordedListenerLastId>()},
+                      {kNotifyListenerLastParam, rex::GuestAddressOfFunction<&RecordedListenerLastParam>()}});
+    RecordOperations(Component(system_, kSystemAchievements), gTestAchievementTable,
+                     {{kAchievementUpdate, rex::GuestAddressOfFunction<&AchievementFrame>()},
+                      {kAchievementShutdown, rex::GuestAddressOfFunction<&AchievementShutdown>()}});
+    RecordOperations(Component(system_, kSystemUserContext), gTestUserContextTable,
+                     {{kUserContextUpdate, rex::GuestAddressOfFunction<&UserContextFrameUpdate>()},
+                      {kUserContextRefresh, rex::GuestAddressOfFunction<&UserContextFrameRefresh>()},
+                      {kUserContextStop, rex::GuestAddressOfFunction<&UserContextShutdown>()}});
+    RecordOperations(Component(system_, kSystemAuxComponent), gTestAuxTable,
+                     {{kAuxComponentShutdown, rex::GuestAddressOfFunction<&AuxShutdown>()}});
   }
 
   uint32_t blocks_ = 0;
@@ -202,13 +255,22 @@ TEST_F(SystemEntryTest, InitBuildsTheSevenComponentsInOrderAndSharesThemWithTheG
   gSystem->flag = 1;
   EXPECT_EQ(SystemInit(system_), 1u);
 
-  const uint32_t renderer = Component(system_, kSystemRenderer);
-  EXPECT_EQ((std::vector<Call>{{"device init", {renderer, 3}, 0}}), g_calls);
-  EXPECT_EQ(TableOf(kSystemRenderer), gTestRendererTable.address());
+  // The renderer's graphics device is set up at anti-aliasing mode 3 for the video mode.
+  const Renderer& r = renderer_record();
+  EXPECT_EQ(TableOf(kSystemRenderer), RendererTable());
+  EXPECT_EQ(r.aa_mode, 3u);
+  EXPECT_EQ(r.device_ready, 1u);
+  ASSERT_NE(r.device, 0u);
+  EXPECT_EQ(rex::GuestPtr<gpu::GpuDevice>(r.device)->back_buffer, r.back_buffer);
+  EXPECT_EQ(rex::GuestPtr<gpu::GpuSurface>(r.back_buffer)->width, 640u);
+  EXPECT_NE(r.frame_color_target[0].object, 0u);
+  EXPECT_NE(r.frame_color_target[1].object, 0u);
+  EXPECT_NE(r.depth_target.object, 0u);
+
   const auto* builder = rex::GuestPtr<VertexBuilder>(Component(system_, kSystemVertexBuilder));
   EXPECT_EQ(rex::GuestVirtualFunction(Component(system_, kSystemVertexBuilder), kBuilderBegin),
             rex::GuestAddressOfFunction<&VertexBuilderBegin>());
-  EXPECT_EQ(builder->renderer.object, renderer);
+  EXPECT_EQ(builder->renderer.object, renderer());
   const auto* registry = rex::GuestPtr<SharedRegistry>(Component(system_, kSystemRegistry));
   EXPECT_EQ(registry->vectors[kRegistryLiveRecords].owner, MemGlobalHeap());
   EXPECT_EQ(rex::GuestVirtualFunction(Component(system_, kSystemAchievements), kAchievementStart),
@@ -231,6 +293,7 @@ TEST_F(SystemEntryTest, InitBuildsTheSevenComponentsInOrderAndSharesThemWithTheG
 }
 
 TEST_F(SystemEntryTest, ReleasingTheMainObjectLeavesTheComponentsToTheGlobalObject) {
+  const uint32_t objects_before = gpu::GpuLiveObjectCount();
   SystemInit(system_);
   uint32_t tables[kSystemComponentCount];
   for (uint32_t k = 0; k < kSystemComponentCount; ++k) tables[k] = TableOf(k);
@@ -241,32 +304,47 @@ TEST_F(SystemEntryTest, ReleasingTheMainObjectLeavesTheComponentsToTheGlobalObje
     EXPECT_EQ(rex::Load<uint32_t>(Component(gSystem.address(), k)), tables[k]) << k;  // not destroyed
   }
 
-  // The last references dispose of every component, the registry included.
+  // The last references dispose of every component, the registry and the renderer's device included.
   SystemObjectRelease(gSystem.address());
   EXPECT_EQ(gGlobalHeap->allocation_count, blocks_ + 1);  // only the main object's block is left
+  EXPECT_EQ(gpu::GpuLiveObjectCount(), objects_before);
 }
 
-TEST_F(SystemEntryTest, UpdateWaitsRetiresBindsClearsThenRunsTheServices) {
-  InitRecordingServices();
-  const uint32_t renderer = Component(system_, kSystemRenderer);
+TEST_F(SystemEntryTest, UpdateWaitsRetiresBindsClearsFollowsTheNotificationThenRunsTheServices) {
+  InitRecording();
   const uint32_t resource = QueueRetiredResource();
-  g_calls.clear();
+  const Renderer& r = renderer_record();
+  const uint32_t colour = TargetSurface(r.frame_color_target[r.frame_index & 1]);
+  const uint32_t depth = TargetSurface(r.depth_target);
+  ASSERT_NE(SurfacePixel(colour, 639, 479), kFrameClearColour);
+  ASSERT_NE(SurfacePixel(depth, 639, 479), 0xFFFFFF00u);
+  gSystem->flag = 0;
+  listener().last_id = kNotifySystemInterface;
+  listener().last_parameter = 1;
+  g_timeline.Start(r.device);
 
   SystemUpdate(system_);
-  EXPECT_EQ((std::vector<Call>{{"gpu idle", {g_device}, 0},
-                               {"retire", {resource, renderer}, 0},
-                               {"depth target", {renderer}, 0},
-                               {"set target", {renderer, RenderFrameSlot(renderer),
-                                               renderer + static_cast<uint32_t>(offsetof(Renderer, depth_target)), 0},
-                                0},
-                               {"achievement frame", {}, 1},
-                               {"user context update", {}, 1}}),
-            g_calls);
-  const auto& commands = sdk::gpu::GpuFrameCommands(g_device);
-  ASSERT_EQ(commands.size(), 1u);
-  EXPECT_EQ(commands[0].flags, 63u);
-  EXPECT_EQ(SurfaceWord(g_colour_surface), 0xFF000000u);
-  EXPECT_EQ(SurfaceWord(g_depth_surface), 0xFFFFFF00u);  // depth 1.0 above stencil 0
+  EXPECT_EQ(g_timeline.Steps(),
+            (std::vector<Step>{{"gpu idle"},
+                               {"retire", {resource, renderer()}},
+                               {"depth target", {renderer()}},
+                               {"set target",
+                                {renderer(), RenderFrameSlot(renderer()),
+                                 renderer() + static_cast<uint32_t>(offsetof(Renderer, depth_target)), 0}},
+                               {"gpu clear", {kFrameClearFlags}},
+                               {"notification id"},
+                               {"notification parameter"},
+                               {"system flag", {1}},
+                               {"achievement frame"},
+                               {"user context update"}}));
+  // The frame's targets were bound and cleared on their pixels: opaque black, depth 1.0 above stencil 0.
+  const auto& device = *rex::GuestPtr<gpu::GpuDevice>(r.device);
+  EXPECT_EQ(device.render_targets[0], colour);
+  EXPECT_EQ(device.depth_stencil, depth);
+  for (const auto& [x, y] : {std::pair{0u, 0u}, std::pair{639u, 479u}}) {
+    EXPECT_EQ(SurfacePixel(colour, x, y), kFrameClearColour) << x << "," << y;
+    EXPECT_EQ(SurfacePixel(depth, x, y), 0xFFFFFF00u) << x << "," << y;
+  }
 }
 
 TEST_F(SystemEntryTest, OnlyTheSystemInterfaceNotificationMovesTheGlobalFlag) {
@@ -278,10 +356,10 @@ TEST_F(SystemEntryTest, OnlyTheSystemInterfaceNotificationMovesTheGlobalFlag) {
     uint8_t flag_after;
   };
   const Case cases[] = {
-      {1, 0, 0, 1},  // no notification this frame
-      {1, 9, 0, 0},  // the system interface closed
-      {0, 9, 1, 1},  // opened
-      {0, 9, 7, 1},  // any non-zero parameter means open
+      {1, 0, 0, 1},   // no notification this frame
+      {1, 9, 0, 0},   // the system interface closed
+      {0, 9, 1, 1},   // opened
+      {0, 9, 7, 1},   // any non-zero parameter means open
       {0, 10, 1, 0},  // another notification
   };
   for (const Case& c : cases) {
@@ -294,18 +372,24 @@ TEST_F(SystemEntryTest, OnlyTheSystemInterfaceNotificationMovesTheGlobalFlag) {
 }
 
 TEST_F(SystemEntryTest, PresentAndShutdownCallTheirOperationsInOrder) {
-  InitRecordingServices();
-  rex::Store<uint32_t>(Component(system_, kSystemAuxComponent), gTestAuxTable.address());
-  rex::WriteOperationSlots(gTestAuxTable->slots, {rex::Operation<&PlatformObjectDelete>(0),
-                                                  rex::Operation<&AuxShutdown>(kAuxComponentShutdown)});
-  g_calls.clear();
+  InitRecording();
+  SystemUpdate(system_);  // the frame loop's start of frame
+  const Renderer& r = renderer_record();
+  const uint32_t frame_texture = rex::GuestPtr<RenderTexture>(r.frame_color_target[0].object)->texture;
+  ASSERT_EQ(r.frame_index, 0u);
+  g_timeline.Start(r.device);
 
   // Both are called the way the frame loop calls them: by guest address.
   rex::GuestCall(rex::GuestAddressOfFunction<&SystemPresent>(), system_);
   rex::GuestCall(rex::GuestAddressOfFunction<&SystemShutdown>(), system_);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"user context refresh", "end frame", "aux shutdown",
-                                               "achievement shutdown", "user context shutdown"}));
-  EXPECT_EQ(g_calls[1].args, std::vector<uint32_t>{Component(system_, kSystemRenderer)});
+  EXPECT_EQ(g_timeline.Steps(), (std::vector<Step>{{"user context refresh"},
+                                                   {"gpu present"},
+                                                   {"aux shutdown"},
+                                                   {"achievement shutdown"},
+                                                   {"user context shutdown"}}));
+  // The renderer's end of frame: the cleared frame went through its texture, and the frame flipped.
+  EXPECT_EQ(TexturePixel(frame_texture, 320, 240), kFrameClearColour);
+  EXPECT_EQ(r.frame_index, 1u);
   for (uint32_t k = 0; k < kSystemComponentCount; ++k) EXPECT_NE(Component(system_, k), 0u) << k;
   EXPECT_EQ(rex::GuestCall<uint32_t>(rex::GuestAddressOfFunction<&StubReturnZero>()), 0u);
 }
