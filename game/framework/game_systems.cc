@@ -36,6 +36,7 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/cpu/guest_stack.h"
+#include "rex/cpu/operation_table.h"
 #include "sdk/sys/memory.h"
 
 REX_GLOBAL(DataRootRecord, gDataRoot);
@@ -72,10 +73,6 @@ DisplaySize QueryDisplaySize(uint32_t renderer) {
   return {rex::GuestVirtualCall<int32_t>(renderer, kRenderSlotGetDisplayWidth),
           rex::GuestVirtualCall<int32_t>(renderer, kRenderSlotGetDisplayHeight)};
 }
-
-// DrawConfigInit reaches the frame render settings through a weak reference,
-// which links nothing by itself; this reference brings them into the program.
-[[gnu::used]] void (*const kRenderSettingsApply)(uint32_t, uint32_t) = &RenderSettingsApply;
 
 void ApplyDrawConfig() {
   rex::GuestLocal<SharedRef> renderer;
@@ -127,21 +124,16 @@ void StartView() {
   QVR1_STEP(ViewSetViewport, viewport.address(), 0);
 }
 
-template <auto Hook>
-void InstallDrawHook(uint32_t slot) {
-  gDrawHookTable->hooks[slot] = rex::GuestAddressOfFunction<Hook>();
-}
-
 }  // namespace
 
 void GameSystemsStart(int32_t argc, uint32_t argv) {
   *gFrameReady = 0;
   GameSystemsInit(argc, argv);
   QVR1_STEP(StubNoOp);
-  InstallDrawHook<SceneHookSave>(kSceneHookFirstSlot);
-  InstallDrawHook<SceneHookRestore>(kSceneHookFirstSlot + 1);
-  InstallDrawHook<SceneHookCopyOut>(kSceneHookFirstSlot + 2);
-  InstallDrawHook<SceneHookCopyIn>(kSceneHookFirstSlot + 3);
+  rex::WriteOperationSlots(gDrawHookTable->hooks, {rex::Operation<&SceneHookSave>(kSceneHookFirstSlot),
+                                                   rex::Operation<&SceneHookRestore>(kSceneHookFirstSlot + 1),
+                                                   rex::Operation<&SceneHookCopyOut>(kSceneHookFirstSlot + 2),
+                                                   rex::Operation<&SceneHookCopyIn>(kSceneHookFirstSlot + 3)});
 }
 
 void GameSystemsInit(int32_t argc, uint32_t argv) {

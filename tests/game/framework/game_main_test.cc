@@ -34,6 +34,7 @@
 #include "game/ui/hub_views.h"
 #include "game/ui/options_views.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
@@ -294,9 +295,10 @@ class GameSystemsTest : public GameMainTest {
     renderer_ = sdk::crt::malloc(8 + 4 * kRenderSlotCount);
     const uint32_t table = renderer_ + 8;
     rex::Store<uint32_t>(renderer_, table);
-    rex::Store<uint32_t>(table + kRenderSlotGetDisplayWidth * 4, rex::GuestAddressOfFunction<FwTestDisplayWidth>());
-    rex::Store<uint32_t>(table + kRenderSlotGetDisplayHeight * 4, rex::GuestAddressOfFunction<FwTestDisplayHeight>());
-    rex::Store<uint32_t>(table + kRenderSlotSetFinalPassArgs * 4, rex::GuestAddressOfFunction<FwTestSetPair>());
+    rex::WriteOperationSlots(rex::GuestPtr<rex::OperationTable<kRenderSlotCount>>(table)->slots,
+                             {rex::Operation<&FwTestDisplayWidth>(kRenderSlotGetDisplayWidth),
+                              rex::Operation<&FwTestDisplayHeight>(kRenderSlotGetDisplayHeight),
+                              rex::Operation<&FwTestSetPair>(kRenderSlotSetFinalPassArgs)});
     gSystem->renderer.object = renderer_;
     *gSystemWork = work_;
     // GameMain creates the system heap before the systems start; here the fixture does.

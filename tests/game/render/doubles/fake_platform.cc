@@ -11,6 +11,7 @@
 #include "game/platform/renderer/renderer.h"
 #include "game/render/work/system_work_lists.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
@@ -110,16 +111,17 @@ FakePlatform::FakePlatform() {
   g_renderer = MemAlloc(sizeof(Renderer));
   std::fill_n(rex::GuestPtr(g_renderer), sizeof(Renderer), uint8_t{0});
   RendererConstruct(g_renderer);
+  using RendererOperations = rex::OperationTable<kRenderSlotCount>;
   const uint32_t table = g_objects + kRendererTable;
-  for (uint32_t slot = 0; slot < kRenderSlotCount; ++slot) {
-    rex::Store<uint32_t>(table + slot * 4, rex::Load<uint32_t>(RendererTable() + slot * 4));
-  }
-  rex::Store(table + kRenderSlotCreateBuffer * 4, rex::GuestAddressOfFunction<&FakeCreateVertexBuffer>());
-  rex::Store(table + kRenderSlotCreateIndexBuffer * 4, rex::GuestAddressOfFunction<&FakeCreateIndexBuffer>());
-  rex::Store(table + kRenderSlotCreateMatrixRing * 4, rex::GuestAddressOfFunction<&FakeCreateFormatResource>());
-  rex::Store(table + kRenderSlotLoadTexture * 4, rex::GuestAddressOfFunction<&FakeCreateResource>());
-  rex::Store(g_objects + kBufferTable + kBufferLock * 4, rex::GuestAddressOfFunction<&FakeBufferLock>());
-  rex::Store(g_objects + kBufferTable + kBufferUnlock * 4, rex::GuestAddressOfFunction<&FakeBufferUnlock>());
+  auto& renderer_table = *rex::GuestPtr<RendererOperations>(table);
+  renderer_table = *rex::GuestPtr<RendererOperations>(RendererTable());
+  rex::WriteOperationSlots(renderer_table.slots, {rex::Operation<&FakeCreateVertexBuffer>(kRenderSlotCreateBuffer),
+                                                  rex::Operation<&FakeCreateIndexBuffer>(kRenderSlotCreateIndexBuffer),
+                                                  rex::Operation<&FakeCreateFormatResource>(kRenderSlotCreateMatrixRing),
+                                                  rex::Operation<&FakeCreateResource>(kRenderSlotLoadTexture)});
+  auto& buffer_table = *rex::GuestPtr<rex::OperationTable<kBufferUnlock + 1>>(g_objects + kBufferTable);
+  rex::WriteOperationSlots(buffer_table.slots, {rex::Operation<&FakeBufferLock>(kBufferLock),
+                                                rex::Operation<&FakeBufferUnlock>(kBufferUnlock)});
   rex::Store(renderer(), table);
   gSystem->renderer.object = renderer();
   gSystem->resource_holder.object = holder();
