@@ -133,7 +133,7 @@ class LoaderSystem {
  private:
   rex::filesystem::VirtualFileSystem vfs_;
   uint32_t heap_ = 0;
-  GuestBuffer work_{kSystemWorkSize};
+  GuestBuffer work_{sizeof(SystemWork)};
   GuestBuffer config_{8}, root_{"hdd:\\"}, data_root_{""}, limits_{4};
 };
 

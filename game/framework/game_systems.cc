@@ -91,7 +91,7 @@ void PublishDataRoot() {
   gDataRoot->present = 1;
   std::fill(std::begin(gDataRoot->root), std::end(gDataRoot->root), '\0');
   std::copy(kDataRoot.begin(), kDataRoot.end(), gDataRoot->root);
-  *rex::GuestPtr<DataRootRecord>(SystemWorkBlock() + kWorkDataRootWord) = *gDataRoot;
+  SystemWorkAt(SystemWorkBlock()).data_root = *gDataRoot;
 }
 
 void StartLoader(int32_t argc, uint32_t argv) {

@@ -16,11 +16,6 @@ inline constexpr int32_t kTaskCapacity = 256;
 inline constexpr int32_t kTaskUserSize = 64;
 
 // The data-root record copied into the system work block.
-struct DataRootRecord {
-  rex::be<uint32_t> present;     // 1
-  char root[kDataRootCapacity];  // NUL-terminated
-};
-REX_CHECK_SIZE(DataRootRecord, 260);
 REX_DECLARE_GLOBAL(DataRootRecord, gDataRoot);
 
 // Clears gFrameReady, initialises the game systems and installs the scene hooks.

@@ -8,8 +8,10 @@
 #include "rex/cpu/registration.h"
 
 void SystemWorkCreate(uint32_t renderer) {
-  const uint32_t work = MemAlloc(kSystemWorkSize);
-  if (work == 0) rex::Fatal("the system work block ({} bytes) cannot be allocated from the system heap", kSystemWorkSize);
+  const uint32_t work = MemAlloc(sizeof(SystemWork));
+  if (work == 0) {
+    rex::Fatal("the system work block ({} bytes) cannot be allocated from the system heap", sizeof(SystemWork));
+  }
   SystemWorkInit(work);
   *gSystemWork = work;
   RenderResourcesBuild(work, renderer);

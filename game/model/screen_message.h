@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/render/work/system_work.h"
 #include "rex/base/byte_order.h"
+#include "rex/memory/guest_access.h"
 
 inline constexpr int32_t kMessageIdle = -1;
 inline constexpr int32_t kMessageChoiceWidth = 40;
@@ -29,6 +31,12 @@ struct MessageRecord {
 REX_CHECK_SIZE(MessageRecord, 48);
 REX_CHECK_OFFSET(MessageRecord, state, 28);
 REX_CHECK_OFFSET(MessageRecord, choice, 36);
+static_assert(sizeof(MessageRecord) == sizeof(SystemWork::message_window), "the window fills its storage exactly");
+
+// The message window of the system work block at `work`.
+inline MessageRecord& SystemWorkMessageWindow(uint32_t work) {
+  return *rex::GuestPtr<MessageRecord>(rex::GuestAddressOf(SystemWorkAt(work).message_window));
+}
 
 // Start state: idle, closed, no images, choice labels 40 pixels wide; `choice` is not written.
 void ScreenMessageInit(uint32_t record);

@@ -92,8 +92,8 @@ uint32_t RenderTextureCreate(uint32_t texture, uint32_t width, uint32_t height, 
   if (t->texture != 0) return 0;
   t->texture = gpu::GpuCreateTexture(width, height, 1, levels, 0, format, 0, kResourceTypeTexture);
   if (t->texture == 0) return 0;
-  t->width = static_cast<uint16_t>(width);
-  t->height = static_cast<uint16_t>(height);
+  t->desc.width = static_cast<uint16_t>(width);
+  t->desc.height = static_cast<uint16_t>(height);
   return 1;
 }
 
@@ -142,8 +142,8 @@ uint32_t RenderTextureCreateTarget(uint32_t texture, uint32_t width, uint32_t he
     t->surface = gpu::GpuCreatePhysicalResource((*extent)[0], (*extent)[1], surface_format, multisample, parameters);
     if (t->surface == 0) return 0;
   }
-  t->width = static_cast<uint16_t>(width);
-  t->height = static_cast<uint16_t>(height);
+  t->desc.width = static_cast<uint16_t>(width);
+  t->desc.height = static_cast<uint16_t>(height);
   t->multisample = multisample;
   t->edram_tile = rex::GuestPtr<gpu::GpuSurface>(t->surface)->edram_offset / gpu::kEdramTileBytes;
   return 1;
@@ -156,12 +156,12 @@ uint32_t RenderTextureDecode(uint32_t texture, uint32_t owner, uint32_t image, u
   t->texture = *created;
   rex::GuestLocal<gpu::GpuLevelDesc> desc;
   gpu::GpuGetLevelDesc(t->texture, 0, desc.address());
-  t->width = static_cast<uint16_t>(desc->width);
-  t->height = static_cast<uint16_t>(desc->height);
+  t->desc.width = static_cast<uint16_t>(desc->width);
+  t->desc.height = static_cast<uint16_t>(desc->height);
   return 1;
 }
 
-uint32_t RenderTextureGetDesc(uint32_t texture) { return texture + 4; }
+uint32_t RenderTextureGetDesc(uint32_t texture) { return rex::GuestAddressOf(&Texture(texture)->desc); }
 
 uint32_t RenderTextureLock(uint32_t texture) { return LockLevel0(texture).bits; }
 
@@ -181,7 +181,7 @@ void RenderTextureCopyRows(uint32_t texture, uint32_t row_bytes, uint32_t row_co
 void RenderTextureFill(uint32_t texture, uint32_t value) {
   const gpu::GpuLockedRect locked = LockLevel0(texture);
   std::memset(rex::GuestPtr(locked.bits), static_cast<int>(value & 0xFF),
-              static_cast<size_t>(locked.pitch) * Texture(texture)->height);
+              static_cast<size_t>(locked.pitch) * Texture(texture)->desc.height);
   RenderTextureUnlock(texture);
 }
 

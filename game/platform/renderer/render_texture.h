@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/platform/renderer/texture_desc.h"
 #include "rex/base/byte_order.h"
 #include "sdk/gpu/gpu_device.h"
 
@@ -19,17 +20,7 @@ enum TextureLoadState : uint32_t {
 
 struct RenderTexture {
   rex::be<uint32_t> table;
-  uint8_t desc_byte;  // start of the description block
-  uint8_t padding_a;
-  rex::be<uint16_t> width;
-  rex::be<uint16_t> height;
-  uint8_t padding_b[2];
-  rex::be<uint32_t> desc_word_a;
-  rex::be<uint32_t> desc_word_b;
-  uint8_t desc_flag;
-  uint8_t padding_c[3];
-  rex::be<uint32_t> desc_word_c;
-  rex::be<uint32_t> desc_word_d;  // end of the description block
+  TextureDescription desc;  // handed out by operation kTextureGetDesc
   rex::be<uint32_t> texture;      // 0 = not created
   rex::be<uint32_t> surface;      // colour surface, or the depth surface of a depth format
   rex::be<uint32_t> alias_header;  // 13-word colour header over a depth target's texture
@@ -41,7 +32,7 @@ struct RenderTexture {
   sdk::gpu::GpuRect rects[4];
   rex::be<TextureLoadState> load_state;
 };
-REX_CHECK_OFFSET(RenderTexture, width, 6);
+REX_CHECK_OFFSET(RenderTexture, desc, 4);
 REX_CHECK_OFFSET(RenderTexture, texture, 32);
 REX_CHECK_OFFSET(RenderTexture, rects, 64);
 REX_CHECK_SIZE(RenderTexture, 132);

@@ -44,8 +44,8 @@ struct Size {
 };
 
 Size TextureSize(uint32_t texture) {
-  const uint32_t desc = rex::GuestVirtualCall<uint32_t>(texture, kTextureGetDesc);
-  return {rex::Load<uint16_t>(desc + 2), rex::Load<uint16_t>(desc + 4)};
+  const auto* desc = rex::GuestPtr<TextureDescription>(rex::GuestVirtualCall<uint32_t>(texture, kTextureGetDesc));
+  return {desc->width, desc->height};
 }
 
 // A texture's tiles, or one tile over its whole size when it has none.

@@ -15,8 +15,8 @@ namespace {
 constexpr uint32_t kStateTexturedBox = 0x24;
 
 // hx times a row of the axes matrix (x, y, z), with w 0.
-void ScaledRow(Vec4& out, uint32_t row, float factor) {
-  const auto* m = rex::GuestPtr<rex::be<float>>(row);
+void ScaledRow(Vec4& out, const Matrix44& axes, int row, float factor) {
+  const rex::be<float>* m = &axes.m[4 * row];
   out = {m[0] * factor, m[1] * factor, m[2] * factor, 0.0f};
 }
 
@@ -30,14 +30,15 @@ void PrimBoxEx(uint32_t centre, uint32_t size, uint32_t colour) {
 
 void PrimBatchBillboard(uint32_t work, uint32_t centre, uint32_t size, uint32_t colour, uint32_t tex_rect) {
   if (!qvr1::render::BatchOpenFor("a billboard box")) return;
-  const bool textured = (rex::Load<uint32_t>(work + kWorkRenderState) & kStateTexturedBox) != 0;
+  SystemWork& w = SystemWorkAt(work);
+  const bool textured = (w.render_state.flags & kStateTexturedBox) != 0;
   const uint32_t format = kVertexPosition | (colour != 0 ? kVertexColour : 0) | (textured ? kVertexTexCoord : 0);
-  if (rex::Load<uint32_t>(work + kWorkBatchVertexCount) == 0) rex::Store<uint32_t>(work + kWorkBatchVertexFormat, format);
+  if (w.batch.vertex_count == 0) w.batch.vertex_format = format;
 
   rex::GuestLocal<Vec4> right;
   rex::GuestLocal<Vec4> down;
-  ScaledRow(*right, work + kWorkBatchMatrix, rex::Load<float>(size) * 0.5f);
-  ScaledRow(*down, work + kWorkBatchMatrix + 16, rex::Load<float>(size + 4) * 0.5f);
+  ScaledRow(*right, w.batch_matrix, 0, rex::Load<float>(size) * 0.5f);
+  ScaledRow(*down, w.batch_matrix, 1, rex::Load<float>(size + 4) * 0.5f);
   down->x = -down->x, down->y = -down->y, down->z = -down->z;
   rex::GuestLocal<Vec4> left_side;
   rex::GuestLocal<Vec4> right_side;
@@ -49,7 +50,7 @@ void PrimBatchBillboard(uint32_t work, uint32_t centre, uint32_t size, uint32_t 
   Vec4AddTo(br.address(), right_side.address(), down.address());
   Vec4AddTo(bl.address(), left_side.address(), down.address());
 
-  const uint32_t rect = tex_rect != 0 ? tex_rect : work + kWorkUvTransform;
+  const uint32_t rect = tex_rect != 0 ? tex_rect : rex::GuestAddressOf(w.uv_transform);
   const float u_left = rex::Load<float>(rect), v_top = rex::Load<float>(rect + 4);
   const float u_right = rex::Load<float>(rect + 8), v_bottom = rex::Load<float>(rect + 12);
   struct Corner {
@@ -59,12 +60,12 @@ void PrimBatchBillboard(uint32_t work, uint32_t centre, uint32_t size, uint32_t 
   };
   const Corner corners[6] = {{*tl, u_left, v_top},     {*tr, u_right, v_top}, {*bl, u_left, v_bottom},
                              {*tr, u_right, v_top},    {*bl, u_left, v_bottom}, {*br, u_right, v_bottom}};
-  const uint32_t argument = rex::Load<uint32_t>(work + kWorkBatchArgument);
+  const uint32_t argument = w.batch.argument;
   for (const Corner& c : corners) {
-    const uint32_t packed = PrimComputeVertexColor(work + kWorkRenderState, argument, colour);
+    const uint32_t packed = PrimComputeVertexColor(rex::GuestAddressOf(&w.render_state), argument, colour);
     qvr1::render::EmitVertex(work, c.p.x, c.p.y, c.p.z, packed, textured, c.u, c.v);
   }
-  rex::Store<uint32_t>(work + kWorkBatchVertexCount, rex::Load<uint32_t>(work + kWorkBatchVertexCount) + 1);
+  w.batch.vertex_count = w.batch.vertex_count + 1;
 }
 
 REX_FUNC(PrimBox);

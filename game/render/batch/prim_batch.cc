@@ -25,9 +25,8 @@ using qvr1::render::RenderOp;
 
 // The kind-5 view's third column is mirrored: the axes face the viewer.
 constexpr float kAxesDepthFactor = -1.0f;
-constexpr uint32_t kTextureRecordBytes = 32;
 
-uint32_t StateFlags(uint32_t work) { return rex::Load<uint32_t>(work + kWorkRenderState); }
+uint32_t StateFlags(uint32_t work) { return SystemWorkAt(work).render_state.flags; }
 
 bool DrawSwitchOf(int32_t kind, uint32_t flags) {
   const bool textured_single = (flags & kStateTextured) != 0 && (flags & kStateDualTexture) == 0;
@@ -44,22 +43,23 @@ void PrimBatchBegin(uint32_t work, uint32_t texture, int32_t kind, uint32_t draw
     PrimFlush();
     *gPrimBatchKind = kPrimBatchNone;
   }
-  rex::Store<uint32_t>(work + kWorkBatchVertexFormat, 0);
-  rex::Store<uint32_t>(work + kWorkBatchTextureMode, 0);
-  rex::Store<uint32_t>(work + kWorkBatchVertexCount, 0);
+  SystemWork& w = SystemWorkAt(work);
+  w.batch.vertex_format = 0;
+  w.batch.texture_mode = 0;
+  w.batch.vertex_count = 0;
   RenderStateApply(work, draw_flags, state_b, state_c);
   RenderOp(kRenderSlotSetWorld, gMatrixCurrent.address());
   if (kind >= 2 && kind <= 7) {
     const uint32_t mode = kind >= 4 ? 1 : 0;
     PrimBufferBegin(kind == 4 || kind == 5 ? 0 : texture, mode);
-    rex::Store<uint32_t>(work + kWorkBatchTextureMode, mode);
+    w.batch.texture_mode = mode;
   }
-  const bool blending = rex::Load<uint8_t>(work + kWorkRenderState + 4) != 0;
+  const bool blending = w.render_state.blend_enable != 0;
   RenderOp(kRenderSlotBatchFlag, static_cast<uint32_t>(DrawSwitchOf(kind, StateFlags(work)) && blending));
   if (tex_index >= 0) RenderCallWithContext(0, tex_index);
-  const auto stage1 = rex::Load<int32_t>(work + kWorkStage1TextureIndex);
+  const int32_t stage1 = w.stage1_texture_index;
   if (stage1 >= 0 && (StateFlags(work) & kStateDualTexture) != 0) RenderCallWithContext(1, stage1);
-  rex::Store<uint32_t>(work + kWorkBatchArgument, arg);
+  w.batch.argument = arg;
   *gPrimBatchKind = kind;
   *gPrimBatchDrawFlags = draw_flags;
   *gPrimBatchTexture = texture;
@@ -90,7 +90,8 @@ void PrimBeginKind7(uint32_t texture, uint32_t draw_flags, uint32_t arg, int32_t
 void PrimBatchBeginTexTransform(uint32_t work, int32_t kind, uint32_t /*ignored*/, uint32_t draw_flags, uint32_t arg,
                                 uint32_t uv_transform, int32_t tex_index, uint64_t state_b, uint64_t state_c) {
   PrimBatchBegin(work, 0, kind, draw_flags, arg, tex_index, state_b, state_c);
-  auto* rectangle = rex::GuestPtr<rex::be<float>>(work + kWorkUvTransform);
+  SystemWork& w = SystemWorkAt(work);
+  rex::be<float>* rectangle = w.uv_transform;
   if (uv_transform != 0) {
     std::memcpy(rectangle, rex::GuestPtr(uv_transform), 16);
   } else {
@@ -104,7 +105,7 @@ void PrimBatchBeginTexTransform(uint32_t work, int32_t kind, uint32_t /*ignored*
   MatrixPush(view.address());
   MatrixPreMultiply(model.address());
   MatrixInvertOrtho(0);
-  MatrixGetCurrent(work + kWorkBatchMatrix);
+  MatrixGetCurrent(rex::GuestAddressOf(&w.batch_matrix));
   MatrixPop(1);
 }
 
@@ -117,14 +118,15 @@ void PrimSetTexture(uint32_t texture) {
 
 void PrimBatchSwitchTexture(uint32_t work, uint32_t texture) {
   const int32_t kind = *gPrimBatchKind;
-  const auto stage1 = rex::Load<int32_t>(work + kWorkStage1TextureIndex);
+  SystemWork& w = SystemWorkAt(work);
+  const int32_t stage1 = w.stage1_texture_index;
   PrimBatchFlush(work);
-  PrimBufferBegin(texture, rex::Load<uint32_t>(work + kWorkBatchTextureMode));
+  PrimBufferBegin(texture, w.batch.texture_mode);
   *gPrimBatchKind = kind;
-  rex::Store<int32_t>(work + kWorkStage1TextureIndex, stage1);
+  w.stage1_texture_index = stage1;
 }
 
-void PrimSetSecondTexture(uint32_t work, int32_t index) { rex::Store<int32_t>(work + kWorkStage1TextureIndex, index); }
+void PrimSetSecondTexture(uint32_t work, int32_t index) { SystemWorkAt(work).stage1_texture_index = index; }
 
 uint32_t RenderCallWithContext(uint32_t stage, int32_t index) {
   TextureSetBind(*gSystemWork, stage, index);
@@ -133,21 +135,21 @@ uint32_t RenderCallWithContext(uint32_t stage, int32_t index) {
 
 void TextureSetBind(uint32_t work, uint32_t stage, int32_t index) {
   const uint32_t set = *gTaskCurData;
-  uint8_t* record = rex::GuestPtr<uint8_t>(work + kWorkTextureDesc);
+  BoundTexture& bound = SystemWorkAt(work).texture;
   if (set == 0 || index == -1) {
-    std::memset(record, 0, kTextureRecordBytes);
+    bound = BoundTexture{};
     return;
   }
-  const auto first = rex::Load<int32_t>(set + 24);
+  const int32_t first = static_cast<int32_t>(rex::GuestPtr<TextureSetHeader>(set)->first_index);
   const uint32_t entry = set + rex::Load<uint32_t>(*gTaskCurSection + 4 * static_cast<uint32_t>(index - first));
-  const uint32_t texture = rex::Load<uint32_t>(entry + 20);
+  const uint32_t texture = rex::GuestPtr<TextureEntry>(entry)->texture;
   RenderOp(kRenderSlotSetTexture, texture, stage);
   if (texture == 0) {
-    std::memset(record, 0, kTextureRecordBytes);
+    bound = BoundTexture{};
     return;
   }
-  std::memcpy(record, rex::GuestPtr(TextureGetDesc(texture)), 28);
-  rex::Store<uint32_t>(work + kWorkTextureEntry, entry);
+  bound.description = *rex::GuestPtr<TextureDescription>(TextureGetDesc(texture));
+  bound.entry = entry;
 }
 
 REX_FUNC(PrimBatchBegin);

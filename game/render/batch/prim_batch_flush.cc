@@ -68,23 +68,23 @@ Programs SelectPrograms(int32_t kind, uint32_t flags) {
   }
 }
 
-void SetDualTextures(uint32_t work) {
-  RenderOp(kRenderSlotSetTexture, rex::Load<uint32_t>(work + kWorkFrontTextureStage1), 1u);
-  RenderOp(kRenderSlotSetTexture, rex::Load<uint32_t>(work + kWorkFrontTextureStage2), 2u);
+void SetDualTextures(const SystemWork& w) {
+  RenderOp(kRenderSlotSetTexture, uint32_t{w.front.texture_stage1}, 1u);
+  RenderOp(kRenderSlotSetTexture, uint32_t{w.front.texture_stage2}, 2u);
   RenderOp(kRenderSlotSetTextureFilter, 1u, 1u, 1u);
   RenderOp(kRenderSlotSetTextureFilter, 2u, 0u, 0u);
-  RenderSetPixelConstants(PlatformRenderer(), 15, 1, work + kWorkFrontDualConstant);
+  RenderSetPixelConstants(PlatformRenderer(), 15, 1, rex::GuestAddressOf(&w.front.dual_constant));
 }
 
-void ApplyPixelOverrides(uint32_t work, Programs& programs) {
-  if (rex::Load<uint8_t>(work + kWorkRenderState + 56) != 0) programs.pixel = kOverridePixelProgramA;
-  if (rex::Load<uint8_t>(work + kWorkAuxTextureSwitch) != 0) {
+void ApplyPixelOverrides(const SystemWork& w, Programs& programs) {
+  if (w.render_state.program_override_a != 0) programs.pixel = kOverridePixelProgramA;
+  if (w.switches.aux_texture_switch != 0) {
     programs.pixel = kAuxPixelProgram;
     const auto record = RenderOp<uint32_t>(kRenderSlotGetDepthTarget);
-    RenderOp(kRenderSlotBindDepthTexture, rex::Load<uint32_t>(record), 1u);
-    RenderSetPixelConstants(PlatformRenderer(), 16, 1, work + kWorkFrontAuxConstant);
+    RenderOp(kRenderSlotBindDepthTexture, rex::GuestPtr<SharedRef>(record)->object.Get(), 1u);
+    RenderSetPixelConstants(PlatformRenderer(), 16, 1, rex::GuestAddressOf(&w.front.aux_constant));
   }
-  if (rex::Load<uint8_t>(work + kWorkRenderState + 57) != 0) programs.pixel = kOverridePixelProgramB;
+  if (w.render_state.program_override_b != 0) programs.pixel = kOverridePixelProgramB;
 }
 
 void StoreFloat4(uint32_t out, float a, float b, float c, float d) {
@@ -108,14 +108,15 @@ void SetLitScreenConstants(uint32_t renderer) {
 
 void DrawBatch(uint32_t work, int32_t kind) {
   const uint32_t renderer = PlatformRenderer();
-  const uint32_t flags = rex::Load<uint32_t>(work + kWorkRenderState);
+  const SystemWork& w = SystemWorkAt(work);
+  const uint32_t flags = w.render_state.flags;
   Programs programs = SelectPrograms(kind, flags);
-  if (kind >= 4 && kind <= 6 && Has(flags, kStateTextured) && Has(flags, kStateDualTexture)) SetDualTextures(work);
-  ApplyPixelOverrides(work, programs);
+  if (kind >= 4 && kind <= 6 && Has(flags, kStateTextured) && Has(flags, kStateDualTexture)) SetDualTextures(w);
+  ApplyPixelOverrides(w, programs);
 
   rex::GuestLocal<Float4> colour;
   rex::GuestLocal<Float4> fog;
-  const uint32_t block = work + kWorkRenderState;
+  const uint32_t block = rex::GuestAddressOf(&w.render_state);
   if (IsWorldKind(kind)) {
     DrawColorVecB(colour.address(), block);
   } else {
@@ -124,7 +125,7 @@ void DrawBatch(uint32_t work, int32_t kind) {
   DrawFogColorVec(fog.address(), block);
   RenderBindShader(renderer, programs.vertex, programs.pixel, programs.layout);
   rex::GuestLocal<Float4> effect;
-  StoreFloat4(effect.address(), rex::Load<float>(block + 136), rex::Load<float>(block + 140), 0.0f, 0.0f);
+  StoreFloat4(effect.address(), w.render_state.effect_param_a, w.render_state.effect_param_b, 0.0f, 0.0f);
 
   rex::GuestLocal<Matrix44> transform;
   if (IsWorldKind(kind)) {
@@ -173,9 +174,10 @@ void PrimFlush() { PrimBatchFlush(*gSystemWork); }
 
 void PrimBatchFlush(uint32_t work) {
   const int32_t kind = *gPrimBatchKind;
-  if (kind != kPrimBatchNone && rex::Load<uint32_t>(work + kWorkBatchVertexCount) != 0) DrawBatch(work, kind);
+  SystemWork& w = SystemWorkAt(work);
+  if (kind != kPrimBatchNone && w.batch.vertex_count != 0) DrawBatch(work, kind);
   *gPrimBatchKind = kPrimBatchNone;
-  rex::Store<int32_t>(work + kWorkStage1TextureIndex, -1);
+  w.stage1_texture_index = -1;
 }
 
 uint32_t DrawColorVecA(uint32_t out, uint32_t block) {

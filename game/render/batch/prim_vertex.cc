@@ -29,16 +29,21 @@ constexpr int32_t kRectangleKind = 4;
 
 const Float4& F4(uint32_t address) { return *rex::GuestPtr<Float4>(address); }
 
-uint32_t Count(uint32_t work) { return rex::Load<uint32_t>(work + kWorkBatchVertexCount); }
+PrimBatchState& Batch(uint32_t work) { return SystemWorkAt(work).batch; }
+
+uint32_t Count(uint32_t work) { return Batch(work).vertex_count; }
 
 void NoteFormatAndCount(uint32_t work, uint32_t format) {
-  if (Count(work) == 0) rex::Store<uint32_t>(work + kWorkBatchVertexFormat, format);
+  if (Count(work) == 0) Batch(work).vertex_format = format;
 }
 
-void CountVertex(uint32_t work) { rex::Store<uint32_t>(work + kWorkBatchVertexCount, Count(work) + 1); }
+void CountVertex(uint32_t work) { Batch(work).vertex_count = Count(work) + 1; }
+
+uint32_t RenderStateOf(uint32_t work) { return rex::GuestAddressOf(&SystemWorkAt(work).render_state); }
+uint32_t BoundTextureOf(uint32_t work) { return rex::GuestAddressOf(&SystemWorkAt(work).texture); }
 
 uint32_t ColourOf(uint32_t work, uint32_t colour) {
-  return PrimComputeVertexColor(work + kWorkRenderState, rex::Load<uint32_t>(work + kWorkBatchArgument), colour);
+  return PrimComputeVertexColor(RenderStateOf(work), Batch(work).argument, colour);
 }
 
 // The shared path of the four writers; tex_coord 0 for the untextured ones.
@@ -55,8 +60,7 @@ void WriteVertex(uint32_t work, uint32_t format, uint32_t position, uint32_t col
   } else {
     rex::GuestLocal<Float4> uv;
     if (textured) {
-      PrimTexCoordNormalize(uv.address(), rex::Load<uint32_t>(work + kWorkRenderState), work + kWorkTextureDesc,
-                            tex_coord);
+      PrimTexCoordNormalize(uv.address(), SystemWorkAt(work).render_state.flags, BoundTextureOf(work), tex_coord);
     }
     const Float4& p = F4(position);
     qvr1::render::EmitVertex(work, p[0], p[1], p[2], ColourOf(work, colour), textured, (*uv)[0], (*uv)[1]);
@@ -66,8 +70,9 @@ void WriteVertex(uint32_t work, uint32_t format, uint32_t position, uint32_t col
 
 // Appends the six vertices of a rectangle from the pending corner and this one.
 void EmitRectangle(uint32_t work, uint32_t position, uint32_t colour, bool textured, const Float4& uv_b) {
-  const Float4& a = F4(work + kWorkRectCorner);
-  const Float4& uv_a = F4(work + kWorkRectCorner + 16);
+  const PrimBatchState& batch = Batch(work);
+  const Float4& a = F4(rex::GuestAddressOf(&batch.rect_corner));
+  const Float4& uv_a = F4(rex::GuestAddressOf(&batch.rect_corner_uv));
   const Float4& b = F4(position);
   const uint32_t packed = ColourOf(work, colour);
   const float z = b[2];
@@ -84,8 +89,9 @@ void EmitRectangle(uint32_t work, uint32_t position, uint32_t colour, bool textu
 
 void RectangleCorner(uint32_t work, uint32_t position, uint32_t colour, bool textured, const Float4& uv) {
   if (Count(work) % 2 == 0) {
-    std::memcpy(rex::GuestPtr(work + kWorkRectCorner), rex::GuestPtr(position), 16);
-    if (textured) std::memcpy(rex::GuestPtr(work + kWorkRectCorner + 16), uv.data(), 16);
+    PrimBatchState& batch = Batch(work);
+    batch.rect_corner = *rex::GuestPtr<Vec4>(position);
+    if (textured) std::memcpy(static_cast<void*>(&batch.rect_corner_uv), uv.data(), sizeof(Vec4));
     return;
   }
   EmitRectangle(work, position, colour, textured, uv);
@@ -98,9 +104,8 @@ namespace qvr1::render {
 void EmitVertex(uint32_t work, float x, float y, float z, uint32_t colour, bool textured, float u, float v) {
   rex::GuestLocal<std::array<rex::be<float>, 3>> position;
   rex::GuestLocal<rex::be<uint32_t>> packed;
-  *position = {gf::Fma(x, rex::Load<float>(work + kWorkScreenScaleX), rex::Load<float>(work + kWorkScreenOffsetX)),
-               gf::Fma(y, rex::Load<float>(work + kWorkScreenScaleY), rex::Load<float>(work + kWorkScreenOffsetY)),
-               z};
+  const ScreenTransform& screen = SystemWorkAt(work).screen;
+  *position = {gf::Fma(x, screen.scale_x, screen.offset_x), gf::Fma(y, screen.scale_y, screen.offset_y), z};
   *packed = colour;
   if (textured) {
     PrimBufferAddVertexUV(position.address(), packed.address(), u, v);
@@ -175,21 +180,23 @@ uint32_t ColorPackArgb(uint32_t colour) {
   return channel(c[3]) << 24 | channel(c[0]) << 16 | channel(c[1]) << 8 | channel(c[2]);
 }
 
-uint32_t PrimTexCoordNormalize(uint32_t out, uint32_t flags_word, uint32_t texture_description, uint32_t tex_coord) {
+uint32_t PrimTexCoordNormalize(uint32_t out, uint32_t flags_word, uint32_t bound_texture, uint32_t tex_coord) {
   Float4& o = *rex::GuestPtr<Float4>(out);
   o = F4(tex_coord);
   if ((flags_word & kStateTexelCoordinates) == 0) return out;
-  const auto width = static_cast<float>(rex::Load<uint16_t>(texture_description + 2));
-  const auto height = static_cast<float>(rex::Load<uint16_t>(texture_description + 4));
+  const BoundTexture& bound = *rex::GuestPtr<BoundTexture>(bound_texture);
+  const auto width = static_cast<float>(bound.description.width);
+  const auto height = static_cast<float>(bound.description.height);
   if (width <= 0.0f || height <= 0.0f) return out;
   float u = o[0];
   float v = o[1];
-  if (const uint32_t entry = rex::Load<uint32_t>(texture_description + 28); entry != 0) {
+  if (bound.entry) {
     // The entry's image size over its texture size; an entry without a
     // texture size (a damaged or hand-made file) leaves its axis as it is.
-    const auto size = [entry](uint32_t offset) { return static_cast<float>(rex::Load<int16_t>(entry + offset)); };
-    if (size(16) != 0.0f) u = u * (size(8) / size(16));
-    if (size(18) != 0.0f) v = v * (size(10) / size(18));
+    const TextureEntry& entry = *bound.entry;
+    const auto size = [](const rex::be<uint16_t>& value) { return static_cast<float>(static_cast<int16_t>(value)); };
+    if (size(entry.draw_width) != 0.0f) u = u * (size(entry.width) / size(entry.draw_width));
+    if (size(entry.draw_height) != 0.0f) v = v * (size(entry.height) / size(entry.draw_height));
   }
   o = {u / width, v / height, 0.0f, 0.0f};
   return out;
@@ -201,7 +208,7 @@ void PrimRectVertex(uint32_t work, uint32_t position, uint32_t colour) {
 
 void PrimRectVertexUV(uint32_t work, uint32_t position, uint32_t colour, uint32_t tex_coord) {
   rex::GuestLocal<Float4> uv;
-  PrimTexCoordNormalize(uv.address(), rex::Load<uint32_t>(work + kWorkRenderState), work + kWorkTextureDesc, tex_coord);
+  PrimTexCoordNormalize(uv.address(), SystemWorkAt(work).render_state.flags, BoundTextureOf(work), tex_coord);
   RectangleCorner(work, position, colour, true, *uv);
 }
 

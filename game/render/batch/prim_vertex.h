@@ -27,7 +27,10 @@ void PrimBatchVertexColor(uint32_t work, uint32_t position, uint32_t colour);
 // vertex under a render state and the batch colour argument; null colours are white.
 uint32_t PrimComputeVertexColor(uint32_t state, uint32_t term_input, uint32_t vertex_colour);
 uint32_t ColorPackArgb(uint32_t colour);
-uint32_t PrimTexCoordNormalize(uint32_t out, uint32_t flags_word, uint32_t texture_description, uint32_t tex_coord);
+// The texture coordinates at `tex_coord`; when the flags give them in texels,
+// they are scaled by the set entry's image size over its texture size and
+// divided by the size of the bound texture (a BoundTexture record).
+uint32_t PrimTexCoordNormalize(uint32_t out, uint32_t flags_word, uint32_t bound_texture, uint32_t tex_coord);
 void PrimRectVertex(uint32_t work, uint32_t position, uint32_t colour);
 void PrimRectVertexUV(uint32_t work, uint32_t position, uint32_t colour, uint32_t tex_coord);
 

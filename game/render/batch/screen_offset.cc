@@ -29,37 +29,41 @@ float Band() { return (*gFrameWidth - kScreenLayoutWidth) * kScreenCentreFactor;
 }  // namespace
 
 void RenderSetScreenOffset(uint32_t work, float x, float y) {
-  rex::Store<float>(work + kWorkScreenOffsetX, x);
-  rex::Store<float>(work + kWorkScreenOffsetY, y);
+  ScreenTransform& screen = SystemWorkAt(work).screen;
+  screen.offset_x = x;
+  screen.offset_y = y;
 }
 
 void RenderGetScreenOffset(uint32_t work, uint32_t out_x, uint32_t out_y) {
-  rex::Store<uint32_t>(out_x, rex::Load<uint32_t>(work + kWorkScreenOffsetX));
-  rex::Store<uint32_t>(out_y, rex::Load<uint32_t>(work + kWorkScreenOffsetY));
+  const ScreenTransform& screen = SystemWorkAt(work).screen;
+  *rex::GuestPtr<rex::be<float>>(out_x) = screen.offset_x;
+  *rex::GuestPtr<rex::be<float>>(out_y) = screen.offset_y;
 }
 
 void RenderUpdateScreenOffset(uint32_t work) {
-  const uint8_t mode = rex::Load<uint8_t>(work + kWorkSideBarRequest);
-  rex::Store<uint8_t>(work + kWorkSideBarMode, mode);
+  DrawSwitches& switches = SystemWorkAt(work).switches;
+  const uint8_t mode = switches.side_bar_request;
+  switches.side_bar_mode = mode;
   RenderSetScreenOffset(work, mode != 0 ? Band() : 0.0f, 0.0f);
 }
 
 void ScreenModeOverlayDraw(uint32_t work) {
-  if (rex::Load<uint8_t>(work + kWorkSideBarMode) == 0) return;
+  const DrawSwitches& switches = SystemWorkAt(work).switches;
+  if (switches.side_bar_mode == 0) return;
   RenderSetViewport(PlatformRenderer(), 0);
   RenderSetScreenOffset(work, 0.0f, 0.0f);
   ScreenFadeSet(0, 0);
-  const float w = Band() * rex::Load<float>(work + kWorkSideBarWidth);
+  const float w = Band() * switches.side_bar_width;
   const float frame_w = *gFrameWidth;
   const float frame_h = *gFrameHeight;
   const float corners[4][2] = {{0.0f, 0.0f}, {w, frame_h}, {frame_w - w, 0.0f}, {frame_w, frame_h}};
   rex::GuestLocal<Float4> colour;
   rex::GuestLocal<Float4> position;
-  const uint32_t package = rex::Load<uint32_t>(work + kWorkSideBarPackage);
-  if (rex::Load<uint8_t>(work + kWorkSideBarTextured) != 0 && package != 0) {
+  const uint32_t package = switches.side_bar_package;
+  if (switches.side_bar_textured != 0 && package != 0) {
     TaskSetCurrentData(package, 0);
     *colour = {1.0f, 1.0f, 1.0f, 1.0f};
-    PrimBeginKind4(kTexturedBarFlags, colour.address(), rex::Load<int32_t>(work + kWorkSideBarTexture), kBarState, 0);
+    PrimBeginKind4(kTexturedBarFlags, colour.address(), switches.side_bar_texture, kBarState, 0);
     const float uv[4][2] = {{0.0f, 0.0f}, {kSideBarTexU, kSideBarTexV}, {kSideBarTexU, 0.0f}, {0.0f, kSideBarTexV}};
     rex::GuestLocal<Float4> tex_coord;
     for (int i = 0; i < 4; ++i) {

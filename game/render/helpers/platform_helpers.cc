@@ -1,9 +1,7 @@
 #include "game/render/helpers/platform_helpers.h"
 
-#include <cstring>
 
 #include "game/platform/system/system_object.h"
-#include "game/render/work/system_work.h"
 #include "game/platform/renderer/render_texture.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/render/work/system_work.h"
@@ -11,8 +9,6 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
-
-REX_CHECK_SIZE(PlatformTextureRecord, 32);
 
 namespace {
 
@@ -58,16 +54,15 @@ void RenderCallPlatformOp(uint32_t /*work*/, uint32_t first, uint32_t second, fl
 
 void RenderCopyPlatformRecord(uint32_t work, uint32_t texture) {
   RenderOp(kRenderSlotSetTexture, texture, 0u);
-  PlatformTextureRecord record{};
+  BoundTexture record{};
   if (texture != 0) {
-    const uint32_t description = rex::GuestVirtualCall<uint32_t>(texture, kTextureGetDesc);
-    std::memcpy(record.description, rex::GuestPtr(description), sizeof(record.description));
+    record.description = *rex::GuestPtr<TextureDescription>(rex::GuestVirtualCall<uint32_t>(texture, kTextureGetDesc));
   }
   record.entry = 0;
-  *rex::GuestPtr<PlatformTextureRecord>(work + kWorkTextureDesc) = record;
+  SystemWorkAt(work).texture = record;
 }
 
-uint32_t RenderGetBoundPack(uint32_t work) { return rex::Load<uint32_t>(work + kWorkBoundPackage); }
+uint32_t RenderGetBoundPack(uint32_t work) { return SystemWorkAt(work).lists.bound_package; }
 
 void VecCopyN(uint32_t dst, uint32_t src, uint32_t n) { sdk::crt::memcpy(dst, src, n * kVectorBytes); }
 

@@ -7,15 +7,6 @@
 
 #include <cstdint>
 
-#include "rex/base/byte_order.h"
-
-// The texture description that RenderCopyPlatformRecord leaves at system work
-// +224: the texture's own 28-byte description, then the texture-set entry.
-struct PlatformTextureRecord {
-  uint8_t description[28];  // u16 width at +2, u16 height at +4
-  rex::be<uint32_t> entry;  // +28, always 0 here
-};
-
 // Hands a pair of values to the renderer; nothing is read back (the result is
 // always 0).
 uint32_t RenderSetPlatformPair(uint32_t a, uint32_t b);
@@ -28,9 +19,10 @@ uint32_t RenderQueryPlatformWordB(uint32_t work);
 // The scaled-parameter operation of the renderer, with the caller's values.
 void RenderCallPlatformOp(uint32_t work, uint32_t first, uint32_t second, float value);
 // Binds the texture to stage 0 and copies its description, with a zero entry
-// word, to work +224. A null texture unbinds stage 0 and clears the record.
+// word, to the work block's bound texture. A null texture unbinds stage 0 and
+// clears the record.
 void RenderCopyPlatformRecord(uint32_t work, uint32_t texture);
-// The resource package bound at work +1188.
+// The resource package bound in the work block's registry lists.
 uint32_t RenderGetBoundPack(uint32_t work);
 // Copies n 16-byte vectors.
 void VecCopyN(uint32_t dst, uint32_t src, uint32_t n);

@@ -26,20 +26,6 @@ REX_GLOBAL(Matrix44, gModelWorldMatrix);
 
 namespace {
 
-using rex::Load;
-
-// Render state block fields read here.
-constexpr uint32_t kStateFlags = 0;
-constexpr uint32_t kStateBlend = 4;
-constexpr uint32_t kStateOverrideA = 53;
-constexpr uint32_t kStateOverrideB = 54;
-constexpr uint32_t kStateOverrideDefault = 55;
-constexpr uint32_t kStateStage0 = 92;
-constexpr uint32_t kStateStage1 = 112;
-constexpr uint32_t kStateDepthCue = 136;  // two f32
-constexpr uint32_t kStateLighting = 144;
-constexpr uint32_t kStateSecondLight = 145;
-constexpr uint32_t kStateSecondLightScale = 148;
 constexpr uint32_t kStateFlagFullAlphaScale = 0x20;
 
 // Renderer settings and program data.
@@ -77,8 +63,6 @@ struct VecPair {
   Vec4 v[2];
 };
 
-bool Byte(uint32_t address) { return Load<uint8_t>(address) != 0; }
-
 void VertexConstants(uint32_t renderer, uint32_t start, uint32_t count, uint32_t data) {
   rex::GuestVirtualCall(renderer, kRenderSlotSetVertexConstants, start, count, data);
 }
@@ -88,8 +72,8 @@ void SetTexture(uint32_t renderer, uint32_t texture, uint32_t stage) {
 void SetStream(uint32_t renderer, uint32_t buffer, uint32_t word, uint32_t stream) {
   rex::GuestVirtualCall(renderer, kRenderSlotSetStreamSource, buffer, word, stream);
 }
-// The texture object of a shared reference: its first word.
-uint32_t TextureOf(uint32_t reference) { return Load<uint32_t>(reference); }
+// The texture object of a shared reference.
+uint32_t TextureOf(const SharedRef& reference) { return reference.object; }
 
 void SetVec(Vec4& v, float x, float y, float z, float w) {
   v.x = x;
@@ -105,8 +89,10 @@ void Product(Vec4& out, const rex::be<float>* a, const rex::be<float>* b) {
 // Everything one draw reads, gathered once.
 struct PartDraw {
   uint32_t work;
+  const SystemWork& w;
   uint32_t renderer;
-  uint32_t state;  // the render state block
+  uint32_t state;  // the render state block's address
+  const RenderStateBlock& block;
   const ModelSubset* subset;
   const ModelPart* part;
   const ModelGeometry* geometry;
@@ -114,18 +100,15 @@ struct PartDraw {
   bool two_streams;
 };
 
-bool StateByte(const PartDraw& d, uint32_t offset) { return Byte(d.state + offset); }
-bool WorkByte(const PartDraw& d, uint32_t offset) { return Byte(d.work + offset); }
-
 uint32_t DrawSwitchValue(const PartDraw& d) {
-  if ((d.part_flags & kModelPartPlainTexture) != 0 || !StateByte(d, kStateBlend)) return 0;
-  if (d.two_streams) return StateByte(d, kStateStage0) ? 1 : 0;
+  if ((d.part_flags & kModelPartPlainTexture) != 0 || d.block.blend_enable == 0) return 0;
+  if (d.two_streams) return d.block.stage0_enable != 0 ? 1 : 0;
   return (d.part_flags & kModelPartColourTerms) != 0 ? 1 : 0;
 }
 
 bool RegionEnabled(const PartDraw& d, uint32_t subset) {
-  const bool enabled = WorkByte(d, kWorkRegionEnableGlobal) ||
-                       (WorkByte(d, kWorkRegionEnableDraw) && d.subset->region_receive != 0);
+  const bool enabled = d.w.switches.region_enable_global != 0 ||
+                       (d.w.switches.region_enable_draw != 0 && d.subset->region_receive != 0);
   return enabled && ModelSubsetInRegion(d.work, subset);
 }
 
@@ -134,22 +117,22 @@ bool RegionEnabled(const PartDraw& d, uint32_t subset) {
 bool BindScreenTexture(const PartDraw& d) {
   const bool wanted = (d.part_flags & kModelPartScreenTexture) != 0 &&
                       (d.part_flags & kModelPartPlainTexture) == 0 && d.part->stage1_texture == 0;
-  if (wanted) SetTexture(d.renderer, TextureOf(d.work + kWorkTargetDisplay), 1);
+  if (wanted) SetTexture(d.renderer, TextureOf(d.w.target_display), 1);
   return wanted;
 }
 
 void BindTextureSets(const PartDraw& d, bool screen_texture) {
   const int32_t stage0 = d.part->stage0_texture;
   const int32_t stage1 = d.part->stage1_texture;
-  if (StateByte(d, kStateStage0) && stage0 != kModelNoTexture) RenderCallWithContext(0, stage0);
-  if (StateByte(d, kStateStage1) && stage1 != kModelNoTexture && !screen_texture) {
+  if (d.block.stage0_enable != 0 && stage0 != kModelNoTexture) RenderCallWithContext(0, stage0);
+  if (d.block.stage1_enable != 0 && stage1 != kModelNoTexture && !screen_texture) {
     RenderCallWithContext(1, stage1);
   }
 }
 
 void ScalePartColour(const PartDraw& d, Vec4& c) {
   const auto& in = d.part->colour;
-  const bool full_alpha_scale = (Load<uint32_t>(d.state + kStateFlags) & kStateFlagFullAlphaScale) != 0;
+  const bool full_alpha_scale = (d.block.flags & kStateFlagFullAlphaScale) != 0;
   const float rgb_scale = full_alpha_scale ? kAlphaScale : kColourByteScale;
   SetVec(c, in[0] * rgb_scale, in[1] * rgb_scale, in[2] * rgb_scale, in[3] * kAlphaScale);
 }
@@ -165,17 +148,17 @@ ModelProgramPair SelectPrograms(const PartDraw& d, bool screen_texture, bool reg
   ModelProgramInputs in;
   in.part_flags = d.part_flags;
   in.world_variant = (d.part->draw_flags & kModelDrawWorldVariant) != 0;
-  in.stage0_in_use = StateByte(d, kStateStage0);
+  in.stage0_in_use = d.block.stage0_enable != 0;
   in.screen_texture = screen_texture;
-  in.lighting = StateByte(d, kStateLighting);
-  in.light_colours = WorkByte(d, kWorkLightColourSwitch);
-  in.second_light = StateByte(d, kStateSecondLight);
+  in.lighting = d.block.lighting_enable != 0;
+  in.light_colours = d.w.switches.light_colour_switch != 0;
+  in.second_light = d.block.level_enable != 0;
   in.region = region;
   in.four_lights = *gLightMode != 0;
-  in.override_a = StateByte(d, kStateOverrideA);
-  in.override_b = StateByte(d, kStateOverrideB);
-  in.override_default = StateByte(d, kStateOverrideDefault);
-  in.override_program = WorkByte(d, kWorkOverrideProgram);
+  in.override_a = d.block.cull_enable != 0;
+  in.override_b = d.block.stage_shift != 0;
+  in.override_default = d.block.work_switch_a != 0;
+  in.override_program = d.w.switches.override_program != 0;
   return d.two_streams ? ModelProgramPairTwoStreams(in) : ModelProgramPairOneStream(in);
 }
 
@@ -187,18 +170,18 @@ void EyePosition(uint32_t view, Vec4& eye) {
 }
 
 void BindOneStream(const PartDraw& d, ModelProgramPair pair, uint32_t view) {
-  if (WorkByte(d, kWorkOverrideProgram)) {
+  const DrawSwitches& switches = d.w.switches;
+  if (switches.override_program != 0) {
     rex::GuestVirtualCall(d.renderer, kRenderSlotSetTextureAddress, 0u, 2u, 2u, 0u);
-    SetTexture(d.renderer, TextureOf(d.work + kWorkSharedStageEffect), 0);
+    SetTexture(d.renderer, TextureOf(d.w.shared_stage_effect), 0);
     rex::GuestLocal<Vec4> colour;
-    SetVec(*colour, Load<float>(d.work + kWorkOverrideColour1), Load<float>(d.work + kWorkOverrideColour2),
-           Load<float>(d.work + kWorkOverrideColour3), 0.0f);
+    SetVec(*colour, switches.override_colour1, switches.override_colour2, switches.override_colour3, 0.0f);
     RenderSetPixelConstants(d.renderer, kPsOverrideColour, 1, colour.address());
   }
   SetStream(d.renderer, d.geometry->vertex_buffer, d.subset->stream0_word, 0);
   RenderBindShader(d.renderer, pair.vertex, pair.pixel, kModelLayoutOneStream);
   if (pair.pixel == kModelScreenPixelProgram) {
-    SetTexture(d.renderer, TextureOf(d.work + kWorkTargetDisplay), 1);
+    SetTexture(d.renderer, TextureOf(d.w.target_display), 1);
     rex::GuestLocal<Vec4> eye;
     EyePosition(view, *eye);
     RenderSetPixelConstants(d.renderer, kPsEye, 1, eye.address());
@@ -214,13 +197,14 @@ void BindTwoStreams(const PartDraw& d, ModelProgramPair pair) {
 }
 
 void LoadRegionConstants(const PartDraw& d) {
+  const RegionRecord& record = d.w.region;
   rex::GuestLocal<Vec4> region;
-  *region = *rex::GuestPtr<Vec4>(d.work + kWorkRegionVector);
+  *region = record.vector;
   region->w = region->w + kRegionVectorWOffset;
-  VertexConstants(d.renderer, kVsRegionB, 4, d.work + kWorkRegionMatrixB);
-  VertexConstants(d.renderer, kVsRegionA, 4, d.work + kWorkRegionMatrixA);
+  VertexConstants(d.renderer, kVsRegionB, 4, rex::GuestAddressOf(&record.matrix_b));
+  VertexConstants(d.renderer, kVsRegionA, 4, rex::GuestAddressOf(&record.matrix_a));
   RenderSetPixelConstants(d.renderer, kPsRegion, 1, region.address());
-  SetTexture(d.renderer, TextureOf(d.work + kWorkRegionRecord), 1);
+  SetTexture(d.renderer, TextureOf(record.target), 1);
   rex::GuestVirtualCall(d.renderer, kRenderSlotSetTextureFilter, 1u, 1u, 1u);
   rex::GuestVirtualCall(d.renderer, kRenderSlotSetTextureAddress, 1u, 1u, 1u, 0u);
 }
@@ -242,11 +226,11 @@ void LoadLightDirections(uint32_t renderer, uint32_t count) {
 
 void LoadLightConstants(const PartDraw& d, uint32_t view) {
   const auto* factors = d.part->light_factors;
-  if (WorkByte(d, kWorkLightColourSwitch)) {
+  if (d.w.switches.light_colour_switch != 0) {
     rex::GuestLocal<Vec4> a;
     rex::GuestLocal<Vec4> b;
-    Product(*a, Floats(*rex::GuestPtr<Vec4>(d.work + kWorkLightColourA)), factors);
-    Product(*b, Floats(*rex::GuestPtr<Vec4>(d.work + kWorkLightColourB)), factors);
+    Product(*a, Floats(d.w.light_colour_a), factors);
+    Product(*b, Floats(d.w.light_colour_b), factors);
     RenderSetPixelConstants(d.renderer, kPsLightColourA, 1, a.address());
     RenderSetPixelConstants(d.renderer, kPsLightColourB, 1, b.address());
   }
@@ -255,12 +239,12 @@ void LoadLightConstants(const PartDraw& d, uint32_t view) {
   rex::GuestLocal<Vec4> scene;
   Product(*scene, factors, Floats(*gSceneLightVector));
   rex::GuestLocal<Vec4> second;
-  SetVec(*second, Load<float>(d.state + kStateSecondLightScale), 0.0f, 0.0f, 0.0f);
+  SetVec(*second, d.block.level, 0.0f, 0.0f, 0.0f);
   rex::GuestLocal<Vec4> eye;
   EyePosition(view, *eye);
   LoadLightDirections(d.renderer, mode == 0 ? 1 : 4);
   RenderSetPixelConstants(d.renderer, kPsSceneLight, 1, scene.address());
-  if (StateByte(d, kStateSecondLight)) {
+  if (d.block.level_enable != 0) {
     RenderSetPixelConstants(d.renderer, kPsEye, 1, eye.address());
     RenderSetPixelConstants(d.renderer, kPsSecondLight, 1, second.address());
   }
@@ -271,7 +255,7 @@ void Unbind(const PartDraw& d) {
   SetStream(d.renderer, 0, 0, 0);
   SetStream(d.renderer, 0, 0, 1);
   sdk::gpu::GpuSetBoundObject(rex::GuestPtr<Renderer>(d.renderer)->device, 0);
-  if (!StateByte(d, kStateOverrideDefault)) RenderSetDrawValue(d.renderer, kDrawValueAfter);
+  if (d.block.work_switch_a == 0) RenderSetDrawValue(d.renderer, kDrawValueAfter);
 }
 
 }  // namespace
@@ -280,14 +264,23 @@ void ModelDrawPart(uint32_t work, uint32_t mesh_data, uint32_t subset) {
   const auto* mesh = rex::GuestPtr<ModelMeshData>(mesh_data);
   const auto* sub = rex::GuestPtr<ModelSubset>(subset);
   const auto* part = rex::GuestPtr<ModelPart>(mesh->parts + sizeof(ModelPart) * sub->part_index);
-  const PartDraw d{work, PlatformRenderer(), work + kWorkRenderState, sub, part,
-                   rex::GuestPtr<ModelGeometry>(mesh->geometry), part->part_flags, sub->second_stream != 0};
+  const SystemWork& w = SystemWorkAt(work);
+  const PartDraw d{work,
+                   w,
+                   PlatformRenderer(),
+                   rex::GuestAddressOf(&w.render_state),
+                   w.render_state,
+                   sub,
+                   part,
+                   rex::GuestPtr<ModelGeometry>(mesh->geometry),
+                   part->part_flags,
+                   sub->second_stream != 0};
 
   const uint64_t state_c = (uint64_t{part->state_c_high} << 32) | part->state_c_low;
   RenderStateApply(work, d.part_flags, part->state_b, state_c);
   rex::GuestVirtualCall(d.renderer, kRenderSlotBatchFlag, DrawSwitchValue(d));
-  if (!StateByte(d, kStateOverrideDefault)) {
-    const int32_t value = Load<int32_t>(work + kWorkModelDrawValue);
+  if (d.block.work_switch_a == 0) {
+    const int32_t value = w.switches.model_draw_value;
     RenderSetDrawValue(d.renderer, value == -1 ? kDrawValueDefault : value);
   }
   const bool region = RegionEnabled(d, subset);
@@ -308,7 +301,7 @@ void ModelDrawPart(uint32_t work, uint32_t mesh_data, uint32_t subset) {
   rex::GuestLocal<Matrix44> view_projection;
   MatrixMultiply(view, projection, view_projection.address());
   rex::GuestLocal<Vec4> depth_cue;
-  SetVec(*depth_cue, Load<float>(d.state + kStateDepthCue), Load<float>(d.state + kStateDepthCue + 4), 0.0f, 0.0f);
+  SetVec(*depth_cue, d.block.effect_param_a, d.block.effect_param_b, 0.0f, 0.0f);
 
   const ModelProgramPair pair = SelectPrograms(d, screen_texture, region);
   if (d.two_streams) {
@@ -319,7 +312,7 @@ void ModelDrawPart(uint32_t work, uint32_t mesh_data, uint32_t subset) {
   const auto world = rex::GuestVirtualCall<uint32_t>(d.renderer, kRenderSlotGetWorld);
   const int32_t world_program = d.two_streams ? kModelWorldProgramTwoStreams : kModelWorldProgramOneStream;
   if (pair.vertex == world_program) VertexConstants(d.renderer, kVsWorldVariant, 4, world);
-  if (StateByte(d, kStateOverrideA)) {
+  if (d.block.cull_enable != 0) {
     rex::GuestLocal<VecPair> override_pair;
     SetVec(override_pair->v[0], kOverrideConstant, 0.0f, 0.0f, 0.0f);
     override_pair->v[1] = *vertex_colour;
@@ -327,7 +320,7 @@ void ModelDrawPart(uint32_t work, uint32_t mesh_data, uint32_t subset) {
   }
   VertexConstants(d.renderer, kVsColour, 1, vertex_colour.address());
   if (region) LoadRegionConstants(d);
-  if (StateByte(d, kStateLighting)) LoadLightConstants(d, view);
+  if (d.block.lighting_enable != 0) LoadLightConstants(d, view);
 
   VertexConstants(d.renderer, kVsWorld, 4, world);
   VertexConstants(d.renderer, kVsViewProjection, 4, view_projection.address());

@@ -12,13 +12,6 @@
 
 namespace {
 
-struct RegionFactors {
-  rex::be<float> radius_x;  // kx
-  rex::be<float> radius_y;  // ky
-  rex::be<float> base_x;    // bx
-  rex::be<float> base_y;    // by
-};
-
 bool Outside(const Vec4& p, float r, const RegionFactors& f) {
   const float px = p.x;
   const float py = p.y;
@@ -41,8 +34,9 @@ bool ModelSubsetInRegion(uint32_t work, uint32_t subset) {
   rex::GuestLocal<Vec4> world;
   rex::GuestLocal<Vec4> region;
   MatrixTransformPoint(world.address(), subset + offsetof(ModelSubset, centre));
-  MatrixSetCurrent(work + kWorkRegionSpaceMatrix);
+  const RegionRecord& record = SystemWorkAt(work).region;
+  MatrixSetCurrent(rex::GuestAddressOf(&record.space_matrix));
   MatrixTransformPoint(region.address(), world.address());
   MatrixPop(1);
-  return !Outside(*region, radius, *rex::GuestPtr<RegionFactors>(work + kWorkRegionFactors));
+  return !Outside(*region, radius, record.factors);
 }

@@ -21,21 +21,19 @@ namespace {
 
 using rex::Load;
 
-WorkList& ListAt(uint32_t work, uint32_t offset) { return *rex::GuestPtr<WorkList>(work + offset); }
+RegistryLists& ListsOf(uint32_t work) { return SystemWorkAt(work).lists; }
 
 // The position of data in a list, or 0.
-uint32_t FindInList(uint32_t work, uint32_t offset, uint32_t data) {
-  const WorkList& list = ListAt(work, offset);
+uint32_t FindInList(const WorkList& list, uint32_t data) {
   for (uint32_t at = list.begin; at < list.end; at += 4) {
     if (Load<uint32_t>(at) == data) return at;
   }
   return 0;
 }
 
-void EraseFromList(uint32_t work, uint32_t offset, uint32_t data) {
-  const uint32_t at = FindInList(work, offset, data);  // searched again: the release may have moved it
+void EraseFromList(WorkList& list, uint32_t data) {
+  const uint32_t at = FindInList(list, data);  // searched again: the release may have moved it
   if (at == 0) return;
-  WorkList& list = ListAt(work, offset);
   sdk::crt::memmove(at, at + 4, list.end - at - 4);
   list.end -= 4;
 }
@@ -49,8 +47,8 @@ std::vector<uint32_t>& ReleasesUnderWay() {
 
 // Runs the release of a registered block and then erases it from its list.
 template <typename Release>
-void ReleaseRegistered(uint32_t work, uint32_t offset, uint32_t data, Release release) {
-  if (FindInList(work, offset, data) == 0) return;
+void ReleaseRegistered(WorkList& list, uint32_t data, Release release) {
+  if (FindInList(list, data) == 0) return;
   auto& under_way = ReleasesUnderWay();
   if (std::find(under_way.begin(), under_way.end(), data) != under_way.end()) {
     rex::log::Cpu().error("SystemWorkListRelease: data block 0x{:08X} refers to itself", data);
@@ -59,7 +57,7 @@ void ReleaseRegistered(uint32_t work, uint32_t offset, uint32_t data, Release re
   under_way.push_back(data);
   release();
   under_way.pop_back();
-  EraseFromList(work, offset, data);
+  EraseFromList(list, data);
 }
 
 // Each entry of a package's offset table with an offset above 0.
@@ -83,7 +81,7 @@ bool HasTag(uint32_t file, const char* tag) { return std::equal(tag, tag + 3, re
 }  // namespace
 
 void SystemWorkListReleaseA(uint32_t work, uint32_t model_file) {
-  ReleaseRegistered(work, kWorkListA, model_file, [&] {
+  ReleaseRegistered(ListsOf(work).a, model_file, [&] {
     ForEachAddress(model_file + 28, model_file + 24, [](uint32_t model_data) {
       SharedListRemove(PlatformRegistry(), PlatformRenderer(), Load<uint32_t>(model_data + 40));
     });
@@ -91,7 +89,7 @@ void SystemWorkListReleaseA(uint32_t work, uint32_t model_file) {
 }
 
 void SystemWorkListReleaseB(uint32_t work, uint32_t package) {
-  ReleaseRegistered(work, kWorkListB, package, [&] {
+  ReleaseRegistered(ListsOf(work).b, package, [&] {
     ForEachPackageEntry(package, [](uint32_t entry) {
       const uint32_t resource = Load<uint32_t>(entry + 20);
       RenderWorkerSubmit(PlatformRenderer(), resource);
@@ -101,7 +99,7 @@ void SystemWorkListReleaseB(uint32_t work, uint32_t package) {
 }
 
 void SystemWorkListReleaseD(uint32_t work, uint32_t effect) {
-  ReleaseRegistered(work, kWorkListD, effect, [&] {
+  ReleaseRegistered(ListsOf(work).d, effect, [&] {
     if (const uint32_t package = Load<uint32_t>(effect + 28); package != 0) SystemWorkListReleaseB(work, package);
     ForEachAddress(effect + 32, effect + 4, [&](uint32_t sub_record) {
       if (const uint32_t package = Load<uint32_t>(sub_record + 164); package != 0) {
@@ -114,7 +112,7 @@ void SystemWorkListReleaseD(uint32_t work, uint32_t effect) {
 }
 
 void SystemWorkListReleaseC(uint32_t work, uint32_t container) {
-  ReleaseRegistered(work, kWorkListC, container, [&] {
+  ReleaseRegistered(ListsOf(work).c, container, [&] {
     const uint32_t base = rex::Load<uint8_t>(container) == '!' ? 0 : container;
     for (int32_t i = 0; i < Load<int32_t>(container + 16); ++i) {
       const uint32_t word = Load<uint32_t>(base + Load<uint32_t>(container + 20) + i * 16);
@@ -134,22 +132,22 @@ void SystemWorkListReleaseC(uint32_t work, uint32_t container) {
 }
 
 void SystemWorkListRelease(uint32_t work, uint32_t data) {
-  if (FindInList(work, kWorkListC, data) != 0) return SystemWorkListReleaseC(work, data);
-  if (FindInList(work, kWorkListD, data) != 0) return SystemWorkListReleaseD(work, data);
-  if (FindInList(work, kWorkListB, data) != 0) return SystemWorkListReleaseB(work, data);
-  if (FindInList(work, kWorkListA, data) != 0) return SystemWorkListReleaseA(work, data);
+  const RegistryLists& lists = ListsOf(work);
+  if (FindInList(lists.c, data) != 0) return SystemWorkListReleaseC(work, data);
+  if (FindInList(lists.d, data) != 0) return SystemWorkListReleaseD(work, data);
+  if (FindInList(lists.b, data) != 0) return SystemWorkListReleaseB(work, data);
+  if (FindInList(lists.a, data) != 0) return SystemWorkListReleaseA(work, data);
 }
 
 void SystemWorkListReleaseAll(uint32_t work) {
-  const auto release_all = [work](uint32_t offset, void (*release)(uint32_t, uint32_t)) {
-    while (ListAt(work, offset).end != ListAt(work, offset).begin) {
-      release(work, Load<uint32_t>(ListAt(work, offset).begin));
-    }
+  const auto release_all = [work](const WorkList& list, void (*release)(uint32_t, uint32_t)) {
+    while (list.end != list.begin) release(work, Load<uint32_t>(list.begin));
   };
-  release_all(kWorkListC, SystemWorkListReleaseC);
-  release_all(kWorkListD, SystemWorkListReleaseD);
-  release_all(kWorkListB, SystemWorkListReleaseB);
-  release_all(kWorkListA, SystemWorkListReleaseA);
+  RegistryLists& lists = ListsOf(work);
+  release_all(lists.c, SystemWorkListReleaseC);
+  release_all(lists.d, SystemWorkListReleaseD);
+  release_all(lists.b, SystemWorkListReleaseB);
+  release_all(lists.a, SystemWorkListReleaseA);
 }
 
 void ResourcePackCreate(uint32_t work, uint32_t package) {
@@ -159,22 +157,23 @@ void ResourcePackCreate(uint32_t work, uint32_t package) {
     rex::GuestCall(rex::GuestVirtualFunction(renderer, kRenderSlotLoadTexture), result.address(), renderer,
                    package + Load<uint32_t>(entry + 20), 0u, Load<uint32_t>(entry + 24));
     rex::Store<uint32_t>(entry + 20, result->object);
-    StdSharedVectorPushBack(work + kWorkListE, result.address());
+    StdSharedVectorPushBack(rex::GuestAddressOf(&ListsOf(work).e), result.address());
     StdSharedRelease(result->control);
   });
 }
 
 void ResourcePackBind(uint32_t work, uint32_t package) {
   ResourcePackCreate(work, package);
-  rex::Store<uint32_t>(work + kWorkBoundPackage, package);
+  ListsOf(work).bound_package = package;
 }
 
 void ResourcePackAdopt(uint32_t work, uint32_t data, uint32_t size) {
   SystemWorkListRemoveB(work, data);
   // The previous copy is returned to the heap; its render resources stay with the work block's vector.
-  MemHeapFree(Load<uint32_t>(work + kWorkSideBarPackage));
+  DrawSwitches& switches = SystemWorkAt(work).switches;
+  MemHeapFree(switches.side_bar_package);
   const uint32_t copy = MemHeapAlloc(MemGlobalHeap(), size, 16);
-  rex::Store<uint32_t>(work + kWorkSideBarPackage, copy);
+  switches.side_bar_package = copy;
   if (copy == 0) return;
   sdk::crt::memcpy(copy, data, size);
   ResourcePackCreate(work, copy);

@@ -13,8 +13,6 @@ namespace {
 constexpr uint32_t kColourModeGlobal = 2;
 constexpr uint32_t kColourModeModulate = 3;
 constexpr uint32_t kColourModeWhite = 4;
-constexpr uint32_t kCullPlaneCount = 6;
-constexpr uint32_t kCullPlaneSize = 32;
 }  // namespace
 
 void DrawColorSelect(uint32_t out, uint32_t render_state, uint32_t colour) {
@@ -41,9 +39,8 @@ void DrawColorSelect(uint32_t out, uint32_t render_state, uint32_t colour) {
 int32_t ModelSphereCulled(uint32_t work, uint32_t centre, float radius) {
   const auto* c = rex::GuestPtr<rex::be<float>>(centre);
   const double x = c[0], y = c[1], z = c[2];
-  for (uint32_t i = 0; i < kCullPlaneCount; ++i) {
-    const auto* plane = rex::GuestPtr<rex::be<double>>(work + kWorkCullPlanes + i * kCullPlaneSize);
-    const double a = plane[0], b = plane[1], cc = plane[2], d = plane[3];
+  for (const CullPlane& plane : SystemWorkAt(work).cull_planes) {
+    const double a = plane.a, b = plane.b, cc = plane.c, d = plane.d;
     const double q = std::fma(cc, cc, std::fma(b, b, a * a));
     double distance = kDegeneratePlaneDistance;
     if (q != kCullThreshold) {

@@ -115,7 +115,7 @@ void Call(uint32_t renderer, RenderSlot slot, Args... args) {
   rex::GuestVirtualCall(renderer, slot, args...);
 }
 
-uint32_t WorkByte(uint32_t offset) { return rex::Load<uint8_t>(*gSystemWork + offset); }
+const DrawSwitches& CurrentSwitches() { return SystemWorkAt(SystemWorkBlock()).switches; }
 
 }  // namespace
 
@@ -158,7 +158,7 @@ uint32_t RenderStateBuild(uint32_t out, uint32_t draw_flags, uint64_t state_b, u
 
 void RenderStateUpload(uint32_t block, uint32_t renderer) {
   RenderStateBlock& b = *rex::GuestPtr<RenderStateBlock>(block);
-  b.work_switch_a = static_cast<uint8_t>(WorkByte(kWorkViewPassActive));
+  b.work_switch_a = CurrentSwitches().view_pass_active;
   Call(renderer, kRenderSlotSetBlendEnable, uint32_t{b.blend_enable});
   if (b.blend_enable != 0) {
     Call(renderer, kRenderSlotSetBlendOp, uint32_t{b.blend_op}, uint32_t{b.blend_op_alpha});
@@ -181,9 +181,9 @@ void RenderStateUpload(uint32_t block, uint32_t renderer) {
   Call(renderer, kRenderSlotSetZEnable, uint32_t{b.depth_enable});
   if (b.depth_enable != 0) Call(renderer, kRenderSlotSetZFunc, uint32_t{b.depth_func});
   Call(renderer, kRenderSlotSetZWriteEnable, uint32_t{b.depth_write});
-  if (WorkByte(kWorkCullOverride) != 0) {
+  if (CurrentSwitches().cull_override != 0) {
     Call(renderer, kRenderSlotSetCullEnable, 1u);
-    Call(renderer, kRenderSlotSetCullMode, rex::Load<uint32_t>(*gSystemWork + kWorkCullMode));
+    Call(renderer, kRenderSlotSetCullMode, static_cast<uint32_t>(CurrentSwitches().cull_mode));
   } else {
     Call(renderer, kRenderSlotSetCullEnable, uint32_t{b.cull_enable});
     if (b.cull_enable != 0) Call(renderer, kRenderSlotSetCullMode, 0u);
@@ -212,15 +212,16 @@ void RenderStateUpload(uint32_t block, uint32_t renderer) {
   // [RenderSetDrawParamA, RenderSetDrawParamB]: the depth bias and its slope scale.
   Call(renderer, kRenderSlotSetDepthBias, float{*gDrawParamA});
   Call(renderer, kRenderSlotSetSlopeScaleDepthBias, float{*gDrawParamB});
-  b.program_override_a = static_cast<uint8_t>(WorkByte(kWorkPixelOverride));
+  b.program_override_a = CurrentSwitches().pixel_override;
 }
 
 uint32_t RenderStateApply(uint32_t work, uint32_t draw_flags, uint64_t state_b, uint64_t state_c) {
+  SystemWork& w = SystemWorkAt(work);
   rex::GuestLocal<RenderStateBlock> block;
-  RenderStateBuild(block.address(), draw_flags, state_b, state_c, rex::Load<uint8_t>(work + kWorkStencilSwitch),
-                   rex::Load<uint8_t>(work + kWorkProgramOverrideB));
-  const uint32_t current = work + kWorkRenderState;
-  *rex::GuestPtr<RenderStateBlock>(current) = *block;
+  RenderStateBuild(block.address(), draw_flags, state_b, state_c, w.switches.stencil_switch,
+                   w.switches.program_override_b);
+  w.render_state = *block;
+  const uint32_t current = rex::GuestAddressOf(&w.render_state);
   RenderStateUpload(current, PlatformRenderer());
   return current;
 }

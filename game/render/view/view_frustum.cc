@@ -48,11 +48,11 @@ void PlaneFromPoints(uint32_t out, uint32_t a, uint32_t b, uint32_t c) {
   const double nz = Fms(u[0], v[1], Product(u[1], v[0]));
   const double bx = pb[0], by = pb[1], bz = pb[2];
   const double d = -std::fma(bz, nz, std::fma(by, ny, bx * nx));
-  auto* plane = rex::GuestPtr<rex::be<double>>(out);
-  plane[0] = nx;
-  plane[1] = ny;
-  plane[2] = nz;
-  plane[3] = d;
+  CullPlane& plane = *rex::GuestPtr<CullPlane>(out);
+  plane.a = nx;
+  plane.b = ny;
+  plane.c = nz;
+  plane.d = d;
 }
 
 void ViewFrustumPlanesBuild(uint32_t work, float x1, float x2, float y1, float y2, float near, float far) {
@@ -69,7 +69,8 @@ void ViewFrustumPlanesBuild(uint32_t work, float x1, float x2, float y1, float y
   const uint32_t base = corners.address();
   const auto n = [base](uint32_t i) { return base + i * static_cast<uint32_t>(sizeof(Vec4)); };
   const auto f = [base](uint32_t i) { return base + (4 + i) * static_cast<uint32_t>(sizeof(Vec4)); };
-  const auto plane = [work](uint32_t i) { return work + kWorkCullPlanes + i * 32; };
+  CullPlane* planes = SystemWorkAt(work).cull_planes;
+  const auto plane = [planes](uint32_t i) { return rex::GuestAddressOf(&planes[i]); };
   PlaneFromPoints(plane(0), n(2), n(0), n(1));  // near
   PlaneFromPoints(plane(1), f(1), f(0), f(2));  // far
   PlaneFromPoints(plane(2), n(1), f(1), f(3));  // x1 side

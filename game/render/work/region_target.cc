@@ -14,8 +14,9 @@ constexpr uint32_t kRegionTargetFormat = 5;
 }  // namespace
 
 void SystemWorkResetBatch(uint32_t record) {
-  *rex::GuestPtr<SharedRef>(record) = SharedRef{};
-  rex::Store<int32_t>(record + kRegionSlotCountOffset, 0);
+  RegionRecord& region = *rex::GuestPtr<RegionRecord>(record);
+  region.target = SharedRef{};
+  region.slot_count = 0;
 }
 
 void RenderTargetCreate1024(uint32_t destination, uint32_t renderer) {

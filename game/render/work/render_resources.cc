@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "game/platform/system/system_object.h"
-#include "game/render/work/system_work.h"
 #include "game/render/work/prim_group.h"
 #include "game/render/work/region_target.h"
 #include "game/platform/renderer/renderer.h"
@@ -112,12 +111,12 @@ void CreateDeclarations(uint32_t renderer) {
   RenderResCreateDeclB(renderer, 6, WriteElements(room, two_streams), strides.address(), 2);
 }
 
-void CreateTarget(uint32_t renderer, uint32_t field, uint32_t kind, uint32_t width, uint32_t height, uint32_t format,
+void CreateTarget(uint32_t renderer, SharedRef& field, uint32_t kind, uint32_t width, uint32_t height, uint32_t format,
                   uint32_t flags) {
   rex::GuestLocal<SharedRef> made;
   rex::GuestCall(rex::GuestVirtualFunction(renderer, kRenderSlotCreateTexture), made.address(), renderer, kind, width,
                  height, format, flags);
-  SharedPtrAssign(field, made.address());
+  SharedPtrAssign(rex::GuestAddressOf(&field), made.address());
   StdSharedRelease(made->control);
 }
 
@@ -128,13 +127,14 @@ uint32_t RenderResourcesBuild(uint32_t work, uint32_t renderer) {
   CreateDeclarations(renderer);
   const auto width = rex::GuestVirtualCall<uint32_t>(renderer, kRenderSlotGetDisplayWidth);
   const auto height = rex::GuestVirtualCall<uint32_t>(renderer, kRenderSlotGetDisplayHeight);
-  CreateTarget(renderer, work + kWorkTargetDisplay, 0, width, height, 5, 0);
-  CreateTarget(renderer, work + kWorkTargetDisplayK3F7, 3, width, height, 7, 0x530);
-  CreateTarget(renderer, work + kWorkTarget640x360, 0, 640, 360, 5, 0);
-  RenderTargetCreate1024(work + kWorkRegionRecord, renderer);
-  CreateTarget(renderer, work + kWorkTarget640x480, 0, 640, 480, 5, 0);
-  CreateTarget(renderer, work + kWorkTarget320x720, 0, 320, 720, 5, 0);
-  RenderResourceInit(work + kWorkPrimGroup, renderer);
+  SystemWork& w = SystemWorkAt(work);
+  CreateTarget(renderer, w.target_display, 0, width, height, 5, 0);
+  CreateTarget(renderer, w.target_display_k3f7, 3, width, height, 7, 0x530);
+  CreateTarget(renderer, w.target_640x360, 0, 640, 360, 5, 0);
+  RenderTargetCreate1024(rex::GuestAddressOf(&w.region.target), renderer);
+  CreateTarget(renderer, w.target_640x480, 0, 640, 480, 5, 0);
+  CreateTarget(renderer, w.target_320x720, 0, 320, 720, 5, 0);
+  RenderResourceInit(rex::GuestAddressOf(&w.prim_group), renderer);
   return 1;
 }
 
@@ -149,12 +149,14 @@ void RenderBindResource(uint32_t work, uint32_t binding, uint32_t /*settings*/) 
   }
   const uint32_t value = rex::Load<uint32_t>(binding + 16);
   rex::GuestLocal<SharedRef> none;
+  SystemWork& w = SystemWorkAt(work);
+  const auto at = [](const SharedRef& ref) { return rex::GuestAddressOf(&ref); };
   switch (rex::Load<uint32_t>(binding + 12)) {
-    case 0: set_targets(work + kWorkTargetDisplay, work + kWorkTargetDisplayK3F7, value); break;
-    case 1: set_targets(work + kWorkTarget640x360, none.address(), 0); break;
-    case 2: set_targets(work + kWorkTargetBindKind2, work + kWorkRegionRecord + value * 336, 0); break;
-    case 3: set_targets(work + kWorkTarget640x480, none.address(), 0); break;
-    case 4: set_targets(work + kWorkTarget320x720, none.address(), 0); break;
+    case 0: set_targets(at(w.target_display), at(w.target_display_k3f7), value); break;
+    case 1: set_targets(at(w.target_640x360), none.address(), 0); break;
+    case 2: set_targets(at(w.target_bind_kind2), at(w.region.target) + value * 336, 0); break;
+    case 3: set_targets(at(w.target_640x480), none.address(), 0); break;
+    case 4: set_targets(at(w.target_320x720), none.address(), 0); break;
     default: break;
   }
 }

@@ -1,114 +1,117 @@
 // The system work block: the one 152,224-byte work record of the game layer,
 // allocated once from the system heap at start-up and reached through
-// gSystemWork. This header is the one definition of its fields' offsets; every
-// area that reads or writes a field takes the offset from here. Where the
-// model and sound code call a field by another name, that name follows in
-// brackets.
+// gSystemWork. SystemWork is the one layout of its fields, made of the
+// records of the areas that own them: the render core's parts are declared
+// here and beside it, the sound driver's record and the message window
+// (owned by areas above the render core) are storage of their exact size
+// whose typed view their owners give. Where the model and sound code call a
+// field by another name, that name follows in brackets.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "game/core/math/math_types.h"
+#include "game/core/resources/shared_ref.h"
+#include "game/platform/renderer/texture_desc.h"
+#include "game/render/state/render_state_block.h"
+#include "game/render/work/prim_group.h"
+#include "game/render/work/region_target.h"
+#include "game/render/work/system_work_textures.h"
 #include "rex/base/byte_order.h"
+#include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"
 
 // The address of the system work block, 0 before start-up and after teardown.
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gSystemWork);
 inline uint32_t SystemWorkBlock() { return *gSystemWork; }
 
-// The reference at +864 becomes a copy of `reference`, whose own hold is then released.
+// The reference at shared_stage_effect becomes a copy of `reference`, whose own hold is then released.
 void SystemWorkSetShared(uint32_t work, uint32_t reference);
 
-inline constexpr uint32_t kSystemWorkSize = 152224;
+inline constexpr uint32_t kSoundDriverSize = 150672;
+inline constexpr uint32_t kMessageWindowSize = 48;
+inline constexpr uint32_t kDataRootCapacity = 256;
+inline constexpr uint32_t kCullPlaneCount = 6;
 
-// Immediate-mode primitive state.
-inline constexpr uint32_t kWorkRenderState = 4;        // 152-byte render state block
-inline constexpr uint32_t kWorkPrimGroup = 156;        // 68-byte primitive group
-inline constexpr uint32_t kWorkTextureDesc = 224;      // 28-byte platform texture description
-inline constexpr uint32_t kWorkTextureWidth = 226;     // u16
-inline constexpr uint32_t kWorkTextureHeight = 228;    // u16
-inline constexpr uint32_t kWorkTextureEntry = 252;     // texture-set entry of the bound texture
-inline constexpr uint32_t kWorkBatchTextureMode = 256;
-inline constexpr uint32_t kWorkBatchArgument = 260;
-inline constexpr uint32_t kWorkBatchVertexFormat = 264;
-inline constexpr uint32_t kWorkBatchVertexCount = 268;
-inline constexpr uint32_t kWorkRectCorner = 272;       // 32 bytes: pending rectangle corner and its uv
-inline constexpr uint32_t kWorkScreenOffsetX = 304;    // f32 [screen offset pair]
-inline constexpr uint32_t kWorkScreenOffsetY = 308;    // f32
-inline constexpr uint32_t kWorkScreenScaleX = 312;     // f32
-inline constexpr uint32_t kWorkScreenScaleY = 316;     // f32
-inline constexpr uint32_t kWorkUvTransform = 320;      // four f32 of batch kind 5
-inline constexpr uint32_t kWorkStage1TextureIndex = 336;  // s32, -1 = none
-inline constexpr uint32_t kWorkBatchMatrix = 352;      // 64-byte matrix of batch kind 5
+// The bound texture: the description of the platform texture bound to stage 0
+// and the texture-set entry it came from [PlatformTextureRecord].
+struct BoundTexture {
+  TextureDescription description;
+  rex::gptr<TextureEntry> entry;  // +28, 0 when the texture came without a set entry
+};
+REX_CHECK_SIZE(BoundTexture, 32);
 
-// Render targets made at start-up: shared references.
-inline constexpr uint32_t kWorkTargetDisplay = 416;
-inline constexpr uint32_t kWorkTarget640x360 = 424;
-inline constexpr uint32_t kWorkTargetDisplayK3F7 = 432;
-// The region record [ViewSlotTable], +448 to +787: its first field is the
-// shared reference to the 1024 x 1024 region target [target].
-inline constexpr uint32_t kWorkRegionRecord = 448;
-inline constexpr uint32_t kWorkRegionVector = 464;
-inline constexpr uint32_t kWorkRegionMatrixA = 480;
-inline constexpr uint32_t kWorkRegionMatrixB = 544;
-inline constexpr uint32_t kWorkRegionSpaceMatrix = 608;
-inline constexpr uint32_t kWorkRegionBaseMatrix = 672;
-inline constexpr uint32_t kWorkRegionBounds = 736;
-inline constexpr uint32_t kWorkRegionFactors = 752;
-inline constexpr uint32_t kWorkRegionDirection = 768;
-inline constexpr uint32_t kWorkRegionSlotCount = 784;  // s32 [used]
-inline constexpr uint32_t kWorkTargetBindKind2 = 800;
+// The open primitive batch.
+struct PrimBatchState {
+  rex::be<uint32_t> texture_mode;
+  rex::be<uint32_t> argument;  // the colour term's input, 0 = white
+  rex::be<uint32_t> vertex_format;
+  rex::be<uint32_t> vertex_count;
+  Vec4 rect_corner;     // the pending rectangle corner
+  Vec4 rect_corner_uv;  // and its texture coordinates
+};
+REX_CHECK_SIZE(PrimBatchState, 48);
+
+// Where batch vertices land on the screen: x * scale_x + offset_x, y * scale_y + offset_y.
+struct ScreenTransform {
+  rex::be<float> offset_x;  // [screen offset pair]
+  rex::be<float> offset_y;
+  rex::be<float> scale_x;
+  rex::be<float> scale_y;
+};
+REX_CHECK_SIZE(ScreenTransform, 16);
+
 // State of the front-end effect module.
-inline constexpr uint32_t kWorkFrontTextureStage2 = 808;
-inline constexpr uint32_t kWorkFrontTextureStage1 = 812;
-inline constexpr uint32_t kWorkFrontDualConstant = 816;  // four f32
-inline constexpr uint32_t kWorkFrontAuxConstant = 832;   // four f32
-inline constexpr uint32_t kWorkTarget640x480 = 848;
-inline constexpr uint32_t kWorkTarget320x720 = 856;
-inline constexpr uint32_t kWorkSharedStageEffect = 864;
-inline constexpr uint32_t kWorkCullPlanes = 872;  // six planes of four f64 [view planes]
+struct FrontEffectState {
+  rex::be<uint32_t> texture_stage2;  // texture object
+  rex::be<uint32_t> texture_stage1;  // texture object
+  Vec4 dual_constant;
+  Vec4 aux_constant;
+};
+REX_CHECK_SIZE(FrontEffectState, 40);
+
+// A cull plane a x + b y + c z + d [view planes].
+struct CullPlane {
+  rex::be<double> a;
+  rex::be<double> b;
+  rex::be<double> c;
+  rex::be<double> d;
+};
+REX_CHECK_SIZE(CullPlane, 32);
 
 // Model drawing and screen switches.
-inline constexpr uint32_t kWorkViewPassActive = 1064;      // u8 [force-immediate flag]
-inline constexpr uint32_t kWorkRegionEnableDraw = 1065;    // u8 [partFlagA]
-inline constexpr uint32_t kWorkRegionEnableGlobal = 1066;  // u8
-inline constexpr uint32_t kWorkPixelOverride = 1067;       // u8
-inline constexpr uint32_t kWorkOverrideProgram = 1068;     // u8
-inline constexpr uint32_t kWorkOverrideColour3 = 1072;     // f32
-inline constexpr uint32_t kWorkOverrideColour1 = 1076;     // f32
-inline constexpr uint32_t kWorkOverrideColour2 = 1080;     // f32
-inline constexpr uint32_t kWorkStencilSwitch = 1084;       // u8 [screenQuadMode]
-inline constexpr uint32_t kWorkSideBarMode = 1085;         // u8
-inline constexpr uint32_t kWorkSideBarRequest = 1087;      // u8
-inline constexpr uint32_t kWorkSideBarTextured = 1088;     // u8
-inline constexpr uint32_t kWorkCullOverride = 1089;        // u8
-inline constexpr uint32_t kWorkCullMode = 1092;            // s32
-inline constexpr uint32_t kWorkAuxTextureSwitch = 1096;    // u8
-inline constexpr uint32_t kWorkSideBarWidth = 1100;        // f32
-inline constexpr uint32_t kWorkSideBarPackage = 1104;      // heap block freed with the work block
-inline constexpr uint32_t kWorkLightColourSwitch = 1108;   // u8 [partFlagB]
-inline constexpr uint32_t kWorkSideBarTexture = 1112;      // s32
-inline constexpr uint32_t kWorkModelDrawValue = 1116;      // s32, -1 = default
-inline constexpr uint32_t kWorkBattleFlag = 1120;          // u8
-inline constexpr uint32_t kWorkProgramOverrideB = 1121;    // u8
-
-// The registries of data blocks that own render resources (vectors of u32),
-// then the bound resource package and list E (a vector of shared references).
-inline constexpr uint32_t kWorkListA = 1124;  // relocated data files
-inline constexpr uint32_t kWorkListB = 1140;  // pool blocks and run-time texture sets
-inline constexpr uint32_t kWorkListC = 1156;  // battle effect and event blocks
-inline constexpr uint32_t kWorkListD = 1172;  // stage and effect data
-inline constexpr uint32_t kWorkBoundPackage = 1188;
-inline constexpr uint32_t kWorkListE = 1192;
-
-inline constexpr uint32_t kWorkSoundDriver = 1208;  // SoundDriver record
-inline constexpr uint32_t kSoundDriverSize = 150672;
-inline constexpr uint32_t kWorkMessageWindow = 151880;  // 48-byte message window [MessageRecord]
-inline constexpr uint32_t kMessageWindowSize = 48;
-inline constexpr uint32_t kWorkDataRootWord = 151928;
-inline constexpr uint32_t kWorkDataRoot = 151932;  // NUL-terminated path prefix
-inline constexpr uint32_t kDataRootCapacity = 256;
-inline constexpr uint32_t kWorkLightColourA = 152192;  // four f32
-inline constexpr uint32_t kWorkLightColourB = 152208;  // four f32
+struct DrawSwitches {
+  uint8_t view_pass_active;      // +0 [force-immediate flag]
+  uint8_t region_enable_draw;    // +1 [partFlagA]
+  uint8_t region_enable_global;  // +2
+  uint8_t pixel_override;        // +3
+  uint8_t override_program;      // +4
+  uint8_t unused_5[3];
+  rex::be<float> override_colour3;  // +8
+  rex::be<float> override_colour1;  // +12
+  rex::be<float> override_colour2;  // +16
+  uint8_t stencil_switch;           // +20 [screenQuadMode]
+  uint8_t side_bar_mode;            // +21
+  uint8_t unused_22;
+  uint8_t side_bar_request;  // +23
+  uint8_t side_bar_textured;  // +24
+  uint8_t cull_override;      // +25
+  uint8_t unused_26[2];
+  rex::be<int32_t> cull_mode;  // +28
+  uint8_t aux_texture_switch;  // +32
+  uint8_t unused_33[3];
+  rex::be<float> side_bar_width;       // +36
+  rex::be<uint32_t> side_bar_package;  // +40 heap block freed with the work block
+  uint8_t light_colour_switch;         // +44 [partFlagB]
+  uint8_t unused_45[3];
+  rex::be<int32_t> side_bar_texture;  // +48
+  rex::be<int32_t> model_draw_value;  // +52, -1 = default
+  uint8_t battle_flag;                // +56
+  uint8_t program_override_b;         // +57
+  uint8_t unused_58[2];
+};
+REX_CHECK_SIZE(DrawSwitches, 60);
 
 // A registry list: a vector of 32-bit values on the system heap.
 struct WorkList {
@@ -119,6 +122,134 @@ struct WorkList {
 };
 REX_CHECK_SIZE(WorkList, 16);
 
-static_assert(kWorkSoundDriver + kSoundDriverSize == kWorkMessageWindow);
-static_assert(kWorkMessageWindow + kMessageWindowSize == kWorkDataRootWord);
-static_assert(kWorkLightColourB + 16 == kSystemWorkSize);
+// The registries of data blocks that own render resources, then the bound
+// resource package and list E of the resources made from packages.
+struct RegistryLists {
+  WorkList a;  // relocated data files
+  WorkList b;  // pool blocks and run-time texture sets
+  WorkList c;  // battle effect and event blocks
+  WorkList d;  // stage and effect data
+  rex::be<uint32_t> bound_package;
+  SharedRefVector e;
+};
+REX_CHECK_SIZE(RegistryLists, 84);
+
+// The data root: its word and the NUL-terminated path prefix of the game data.
+struct DataRootRecord {
+  rex::be<uint32_t> present;     // 1
+  char root[kDataRootCapacity];  // NUL-terminated
+};
+REX_CHECK_SIZE(DataRootRecord, 260);
+
+struct SystemWork {
+  uint8_t unused_0[4];
+  // Immediate-mode primitive state.
+  RenderStateBlock render_state;  // +4
+  PrimGroup prim_group;           // +156
+  BoundTexture texture;           // +224
+  PrimBatchState batch;           // +256
+  ScreenTransform screen;         // +304
+  rex::be<float> uv_transform[4];         // +320 of batch kind 5
+  rex::be<int32_t> stage1_texture_index;  // +336, -1 = none
+  uint8_t unused_340[12];
+  Matrix44 batch_matrix;  // +352 of batch kind 5
+  // Render targets made at start-up and the region record: shared references.
+  SharedRef target_display;       // +416
+  SharedRef target_640x360;       // +424
+  SharedRef target_display_k3f7;  // +432
+  uint8_t unused_440[8];
+  RegionRecord region;  // +448 [ViewSlotTable]
+  uint8_t unused_788[12];
+  SharedRef target_bind_kind2;  // +800
+  FrontEffectState front;       // +808
+  SharedRef target_640x480;     // +848
+  SharedRef target_320x720;     // +856
+  SharedRef shared_stage_effect;         // +864
+  CullPlane cull_planes[kCullPlaneCount];  // +872
+  DrawSwitches switches;                 // +1064
+  RegistryLists lists;                   // +1124
+  uint8_t sound_driver[kSoundDriverSize];      // +1208 SoundDriver, game/sound/sound_driver.h
+  uint8_t message_window[kMessageWindowSize];  // +151880 MessageRecord, game/model/screen_message.h
+  DataRootRecord data_root;                    // +151928
+  uint8_t unused_152188[4];
+  Vec4 light_colour_a;  // +152192
+  Vec4 light_colour_b;  // +152208
+};
+REX_CHECK_SIZE(SystemWork, 152224);
+REX_CHECK_OFFSET(SystemWork, render_state, 4);
+REX_CHECK_OFFSET(SystemWork, prim_group, 156);
+REX_CHECK_OFFSET(SystemWork, texture, 224);
+REX_CHECK_OFFSET(SystemWork, texture.description.width, 226);
+REX_CHECK_OFFSET(SystemWork, texture.description.height, 228);
+REX_CHECK_OFFSET(SystemWork, texture.entry, 252);
+REX_CHECK_OFFSET(SystemWork, batch.texture_mode, 256);
+REX_CHECK_OFFSET(SystemWork, batch.argument, 260);
+REX_CHECK_OFFSET(SystemWork, batch.vertex_format, 264);
+REX_CHECK_OFFSET(SystemWork, batch.vertex_count, 268);
+REX_CHECK_OFFSET(SystemWork, batch.rect_corner, 272);
+REX_CHECK_OFFSET(SystemWork, screen.offset_x, 304);
+REX_CHECK_OFFSET(SystemWork, screen.offset_y, 308);
+REX_CHECK_OFFSET(SystemWork, screen.scale_x, 312);
+REX_CHECK_OFFSET(SystemWork, screen.scale_y, 316);
+REX_CHECK_OFFSET(SystemWork, uv_transform, 320);
+REX_CHECK_OFFSET(SystemWork, stage1_texture_index, 336);
+REX_CHECK_OFFSET(SystemWork, batch_matrix, 352);
+REX_CHECK_OFFSET(SystemWork, target_display, 416);
+REX_CHECK_OFFSET(SystemWork, target_640x360, 424);
+REX_CHECK_OFFSET(SystemWork, target_display_k3f7, 432);
+REX_CHECK_OFFSET(SystemWork, region, 448);
+REX_CHECK_OFFSET(SystemWork, region.vector, 464);
+REX_CHECK_OFFSET(SystemWork, region.matrix_a, 480);
+REX_CHECK_OFFSET(SystemWork, region.matrix_b, 544);
+REX_CHECK_OFFSET(SystemWork, region.space_matrix, 608);
+REX_CHECK_OFFSET(SystemWork, region.base_matrix, 672);
+REX_CHECK_OFFSET(SystemWork, region.bounds, 736);
+REX_CHECK_OFFSET(SystemWork, region.factors, 752);
+REX_CHECK_OFFSET(SystemWork, region.direction, 768);
+REX_CHECK_OFFSET(SystemWork, region.slot_count, 784);
+REX_CHECK_OFFSET(SystemWork, target_bind_kind2, 800);
+REX_CHECK_OFFSET(SystemWork, front.texture_stage2, 808);
+REX_CHECK_OFFSET(SystemWork, front.texture_stage1, 812);
+REX_CHECK_OFFSET(SystemWork, front.dual_constant, 816);
+REX_CHECK_OFFSET(SystemWork, front.aux_constant, 832);
+REX_CHECK_OFFSET(SystemWork, target_640x480, 848);
+REX_CHECK_OFFSET(SystemWork, target_320x720, 856);
+REX_CHECK_OFFSET(SystemWork, shared_stage_effect, 864);
+REX_CHECK_OFFSET(SystemWork, cull_planes, 872);
+REX_CHECK_OFFSET(SystemWork, switches.view_pass_active, 1064);
+REX_CHECK_OFFSET(SystemWork, switches.region_enable_draw, 1065);
+REX_CHECK_OFFSET(SystemWork, switches.region_enable_global, 1066);
+REX_CHECK_OFFSET(SystemWork, switches.pixel_override, 1067);
+REX_CHECK_OFFSET(SystemWork, switches.override_program, 1068);
+REX_CHECK_OFFSET(SystemWork, switches.override_colour3, 1072);
+REX_CHECK_OFFSET(SystemWork, switches.override_colour1, 1076);
+REX_CHECK_OFFSET(SystemWork, switches.override_colour2, 1080);
+REX_CHECK_OFFSET(SystemWork, switches.stencil_switch, 1084);
+REX_CHECK_OFFSET(SystemWork, switches.side_bar_mode, 1085);
+REX_CHECK_OFFSET(SystemWork, switches.side_bar_request, 1087);
+REX_CHECK_OFFSET(SystemWork, switches.side_bar_textured, 1088);
+REX_CHECK_OFFSET(SystemWork, switches.cull_override, 1089);
+REX_CHECK_OFFSET(SystemWork, switches.cull_mode, 1092);
+REX_CHECK_OFFSET(SystemWork, switches.aux_texture_switch, 1096);
+REX_CHECK_OFFSET(SystemWork, switches.side_bar_width, 1100);
+REX_CHECK_OFFSET(SystemWork, switches.side_bar_package, 1104);
+REX_CHECK_OFFSET(SystemWork, switches.light_colour_switch, 1108);
+REX_CHECK_OFFSET(SystemWork, switches.side_bar_texture, 1112);
+REX_CHECK_OFFSET(SystemWork, switches.model_draw_value, 1116);
+REX_CHECK_OFFSET(SystemWork, switches.battle_flag, 1120);
+REX_CHECK_OFFSET(SystemWork, switches.program_override_b, 1121);
+REX_CHECK_OFFSET(SystemWork, lists.a, 1124);
+REX_CHECK_OFFSET(SystemWork, lists.b, 1140);
+REX_CHECK_OFFSET(SystemWork, lists.c, 1156);
+REX_CHECK_OFFSET(SystemWork, lists.d, 1172);
+REX_CHECK_OFFSET(SystemWork, lists.bound_package, 1188);
+REX_CHECK_OFFSET(SystemWork, lists.e, 1192);
+REX_CHECK_OFFSET(SystemWork, sound_driver, 1208);
+REX_CHECK_OFFSET(SystemWork, message_window, 151880);
+REX_CHECK_OFFSET(SystemWork, data_root.present, 151928);
+REX_CHECK_OFFSET(SystemWork, data_root.root, 151932);
+REX_CHECK_OFFSET(SystemWork, light_colour_a, 152192);
+REX_CHECK_OFFSET(SystemWork, light_colour_b, 152208);
+
+// The typed view of the block at `work`.
+inline SystemWork& SystemWorkAt(uint32_t work) { return *rex::GuestPtr<SystemWork>(work); }

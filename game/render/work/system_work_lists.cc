@@ -55,13 +55,25 @@ void WorkListAddUnique(uint32_t list, uint32_t value) {
 
 }  // namespace qvr1::render
 
-void SystemWorkListAddA(uint32_t work, uint32_t value) { qvr1::render::WorkListAddUnique(work + kWorkListA, value); }
-void SystemWorkListAddB(uint32_t work, uint32_t value) { qvr1::render::WorkListAddUnique(work + kWorkListB, value); }
-void SystemWorkListAddC(uint32_t work, uint32_t value) { qvr1::render::WorkListAddUnique(work + kWorkListC, value); }
-void SystemWorkListAddD(uint32_t work, uint32_t value) { qvr1::render::WorkListAddUnique(work + kWorkListD, value); }
+namespace {
+uint32_t AddressOf(const WorkList& list) { return rex::GuestAddressOf(&list); }
+}  // namespace
+
+void SystemWorkListAddA(uint32_t work, uint32_t value) {
+  qvr1::render::WorkListAddUnique(AddressOf(SystemWorkAt(work).lists.a), value);
+}
+void SystemWorkListAddB(uint32_t work, uint32_t value) {
+  qvr1::render::WorkListAddUnique(AddressOf(SystemWorkAt(work).lists.b), value);
+}
+void SystemWorkListAddC(uint32_t work, uint32_t value) {
+  qvr1::render::WorkListAddUnique(AddressOf(SystemWorkAt(work).lists.c), value);
+}
+void SystemWorkListAddD(uint32_t work, uint32_t value) {
+  qvr1::render::WorkListAddUnique(AddressOf(SystemWorkAt(work).lists.d), value);
+}
 
 void SystemWorkListRemoveB(uint32_t work, uint32_t value) {
-  WorkList& l = *rex::GuestPtr<WorkList>(work + kWorkListB);
+  WorkList& l = SystemWorkAt(work).lists.b;
   for (uint32_t at = l.begin; at < l.end; at += 4) {
     if (rex::Load<uint32_t>(at) != value) continue;
     std::memmove(rex::GuestPtr(at), rex::GuestPtr(at + 4), l.end - at - 4);

@@ -127,7 +127,7 @@ class GameMainTest : public qvr1::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    work_ = sdk::crt::malloc(kSystemWorkSize);
+    work_ = sdk::crt::malloc(sizeof(SystemWork));
     MemHeapConstruct(gGlobalHeap.address());  // the global initialisers' part, before main
     recorder_.stand_ins = {
         {"SystemInit", Gives(1u)},
@@ -331,8 +331,8 @@ TEST_F(GameSystemsTest, StartUpRunsEverySystemInOrderAndEndsWithTheFlowTask) {
   EXPECT_EQ(hook(5), rex::GuestAddressOfFunction<SceneHookRestore>());
   EXPECT_EQ(hook(6), rex::GuestAddressOfFunction<SceneHookCopyOut>());
   EXPECT_EQ(hook(7), rex::GuestAddressOfFunction<SceneHookCopyIn>());
-  EXPECT_EQ(rex::Load<uint32_t>(work_ + kWorkDataRootWord), 1u);
-  EXPECT_EQ(rex::ReadGuestString(work_ + kWorkDataRoot, 16), "game:");
+  EXPECT_EQ(SystemWorkAt(work_).data_root.present, 1u);
+  EXPECT_EQ(rex::ReadGuestString(rex::GuestAddressOf(SystemWorkAt(work_).data_root.root), 16), "game:");
 }
 
 TEST_F(GameSystemsTest, DrawConfigurationCarriesTheDisplaySize) {

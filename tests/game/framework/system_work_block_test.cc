@@ -54,8 +54,8 @@ class SystemWorkTest : public qvr1::testing::RenderTest {
   void SetUp() override {
     RenderTest::SetUp();
     start_allocations_ = HeapAllocations();
-    work_ = MemAlloc(kSystemWorkSize);
-    std::fill_n(rex::GuestPtr(work_), kSystemWorkSize, kGarbage);
+    work_ = MemAlloc(sizeof(SystemWork));
+    std::fill_n(rex::GuestPtr(work_), sizeof(SystemWork), kGarbage);
   }
   // A reference to a new object of the renderer double, held by `ref`.
   void MakeRef(uint32_t ref) {
@@ -103,24 +103,28 @@ TEST_F(SystemWorkTest, InitGivesEveryFieldItsStartValue) {
     std::visit([&](auto expected) { EXPECT_EQ(Load<decltype(expected)>(at), expected) << "at +" << field.offset; },
                field.value);
   }
-  for (uint32_t list : {kWorkListA, kWorkListB, kWorkListC, kWorkListD, kWorkListE}) {
-    const auto& l = *rex::GuestPtr<WorkList>(work_ + list);
+  const SystemWork& w = SystemWorkAt(work_);
+  for (uint32_t list : {rex::GuestAddressOf(&w.lists.a), rex::GuestAddressOf(&w.lists.b),
+                        rex::GuestAddressOf(&w.lists.c), rex::GuestAddressOf(&w.lists.d),
+                        rex::GuestAddressOf(&w.lists.e)}) {
+    const auto& l = *rex::GuestPtr<WorkList>(list);
     EXPECT_EQ(l.begin, 0u);
     EXPECT_EQ(l.end, 0u);
     EXPECT_EQ(l.capacity_end, 0u);
-    EXPECT_EQ(l.allocator, MemGlobalHeap()) << "list at +" << list;
+    EXPECT_EQ(l.allocator, MemGlobalHeap()) << "list at 0x" << std::hex << list;
   }
   // The embedded records: render state, primitive group, sound driver, message window, data root.
-  EXPECT_EQ(Load<uint8_t>(work_ + kWorkRenderState + 52), 1) << "depth writes on";
-  EXPECT_EQ(Load<uint32_t>(work_ + kWorkRenderState + 60), 255u);
-  EXPECT_TRUE(std::all_of(rex::GuestPtr(work_ + kWorkPrimGroup), rex::GuestPtr(work_ + kWorkPrimGroup + 68),
-                          [](uint8_t b) { return b == 0; }));
-  EXPECT_EQ(FirstDifference(Bytes(work_ + kWorkSoundDriver, kSoundDriverSize), DriverRecord(false)), -1)
+  EXPECT_EQ(w.render_state.depth_write, 1) << "depth writes on";
+  EXPECT_EQ(w.render_state.stencil_write_mask, 255u);
+  const auto* group = reinterpret_cast<const uint8_t*>(&w.prim_group);
+  EXPECT_TRUE(std::all_of(group, group + sizeof(PrimGroup), [](uint8_t b) { return b == 0; }));
+  EXPECT_EQ(FirstDifference(Bytes(rex::GuestAddressOf(&SystemWorkSoundDriver(work_)), sizeof(SoundDriver)),
+                            DriverRecord(false)),
+            -1)
       << "the driver's record is as the driver's reset leaves it";
-  EXPECT_EQ(rex::GuestPtr<MessageRecord>(work_ + kWorkMessageWindow)->state, kMessageIdle);
-  EXPECT_EQ(rex::GuestPtr<MessageRecord>(work_ + kWorkMessageWindow)->choice_width, kMessageChoiceWidth);
-  EXPECT_TRUE(std::all_of(rex::GuestPtr(work_ + kWorkDataRoot), rex::GuestPtr(work_ + kWorkDataRoot + 256),
-                          [](uint8_t b) { return b == 0; }));
+  EXPECT_EQ(SystemWorkMessageWindow(work_).state, kMessageIdle);
+  EXPECT_EQ(SystemWorkMessageWindow(work_).choice_width, kMessageChoiceWidth);
+  EXPECT_TRUE(std::all_of(std::begin(w.data_root.root), std::end(w.data_root.root), [](char c) { return c == 0; }));
   // Fields that belong to later writers are left as they were.
   for (uint32_t untouched : {0u, 272u, 352u, 464u, 872u, 1086u}) {
     EXPECT_EQ(Load<uint8_t>(work_ + untouched), kGarbage) << "at +" << untouched;
@@ -129,12 +133,13 @@ TEST_F(SystemWorkTest, InitGivesEveryFieldItsStartValue) {
 
 TEST_F(SystemWorkTest, DestroyReleasesEverythingTheBlockOwns) {
   SystemWorkInit(work_);
-  for (uint32_t ref : {kWorkTargetDisplay, kWorkTarget640x360, kWorkTargetDisplayK3F7, kWorkRegionRecord,
-                       kWorkTargetBindKind2, kWorkTarget640x480, kWorkTarget320x720}) {
-    MakeRef(work_ + ref);
+  SystemWork& w = SystemWorkAt(work_);
+  for (const SharedRef* ref : {&w.target_display, &w.target_640x360, &w.target_display_k3f7, &w.region.target,
+                               &w.target_bind_kind2, &w.target_640x480, &w.target_320x720}) {
+    MakeRef(rex::GuestAddressOf(ref));
   }
-  RenderResourceInit(work_ + kWorkPrimGroup, renderer());
-  rex::Store<uint32_t>(work_ + kWorkSideBarPackage, MemAlloc(256));
+  RenderResourceInit(rex::GuestAddressOf(&w.prim_group), renderer());
+  w.switches.side_bar_package = MemAlloc(256);
   for (uint32_t i = 0; i < 20; ++i) {
     SystemWorkListAddA(work_, 0x1000 + i * 16);
     SystemWorkListAddD(work_, 0x2000 + i * 16);
@@ -147,7 +152,7 @@ TEST_F(SystemWorkTest, DestroyReleasesEverythingTheBlockOwns) {
   rex::GuestLocal<SharedRef> kept;
   for (int i = 0; i < 3; ++i) {
     MakeRef(kept.address());
-    StdSharedVectorPushBack(work_ + kWorkListE, kept.address());
+    StdSharedVectorPushBack(rex::GuestAddressOf(&w.lists.e), kept.address());
     StdSharedRelease(kept->control);
   }
   const size_t made = Textures().size();
@@ -165,7 +170,7 @@ TEST_F(SystemWorkTest, SetSharedTakesTheReferenceOver) {
   const uint32_t first_object = first->object;
   const uint32_t first_control = first->control;
   SystemWorkSetShared(work_, first.address());
-  EXPECT_EQ(Load<uint32_t>(work_ + kWorkSharedStageEffect), first_object);
+  EXPECT_EQ(SystemWorkAt(work_).shared_stage_effect.object, first_object);
   EXPECT_EQ(SharedUseCount(first_control), 1u);
 
   rex::GuestLocal<SharedRef> second;
@@ -177,23 +182,24 @@ TEST_F(SystemWorkTest, SetSharedTakesTheReferenceOver) {
 
 TEST_F(SystemWorkTest, StopSoundShutsTheDriverDownAndTouchesNothingElse) {
   SystemWorkInit(work_);
-  std::vector<uint8_t> expected = Bytes(work_, kSystemWorkSize);
+  std::vector<uint8_t> expected = Bytes(work_, sizeof(SystemWork));
   const std::vector<uint8_t> driver = DriverRecord(true);
-  std::copy(driver.begin(), driver.end(), expected.begin() + kWorkSoundDriver);
+  std::copy(driver.begin(), driver.end(), expected.begin() + offsetof(SystemWork, sound_driver));
   SystemWorkStopSound(work_);
-  EXPECT_EQ(FirstDifference(Bytes(work_, kSystemWorkSize), expected), -1)
+  EXPECT_EQ(FirstDifference(Bytes(work_, sizeof(SystemWork)), expected), -1)
       << "the driver's record is as the driver's shutdown leaves it, and the rest of the block as it was";
   SystemWorkDestroy(work_);
 }
 
 TEST_F(SystemWorkTest, RenderResourcesOfThePrimitiveGroup) {
   SystemWorkInit(work_);
-  RenderResourceInit(work_ + kWorkPrimGroup, renderer());
-  MakeRef(work_ + kWorkRegionRecord);
+  SystemWork& w = SystemWorkAt(work_);
+  RenderResourceInit(rex::GuestAddressOf(&w.prim_group), renderer());
+  MakeRef(rex::GuestAddressOf(&w.region.target));
   const std::vector<qvr1::testing::TextureRequest> expected{
       {0, 1280, 720, 5, 0}, {0, 1280, 720, 5, 0}, {3, 1024, 1024, 5, 0}};
   EXPECT_EQ(Textures(), expected);
-  const auto& group = *rex::GuestPtr<PrimGroup>(work_ + kWorkPrimGroup);
+  const PrimGroup& group = w.prim_group;
   EXPECT_EQ(group.device, renderer());
   EXPECT_NE(group.target_a.object, group.target_b.object);
   SystemWorkDestroy(work_);

@@ -50,7 +50,7 @@ TEST_F(RenderDeviceTest, VideoModesGiveTheirSizesAndTargetsSitAtTheirEdramBases)
       const RenderTexture& colour = target(frame_slot(k));
       EXPECT_EQ(colour.edram_tile, 0u);
       EXPECT_EQ(colour.rect_count, c.tiles);
-      EXPECT_EQ(colour.width, c.width);
+      EXPECT_EQ(colour.desc.width, c.width);
       EXPECT_EQ(rex::GuestPtr<gpu::GpuTexture>(colour.texture)->format, kColorTargetFormat);
     }
     EXPECT_EQ(target(depth_slot()).edram_tile, c.depth_base);

@@ -189,7 +189,7 @@ TEST_F(RenderResourcesTest, ASecondCreateOnATextureFailsAndReleaseDropsItsObject
   const uint32_t device_texture = rex::GuestPtr<RenderTexture>(texture)->texture;
   EXPECT_EQ(RenderTextureCreate(texture, 16, 16, 1, gpu::kFormatArgb8), 0u);
   EXPECT_EQ(rex::GuestPtr<RenderTexture>(texture)->texture, device_texture);
-  EXPECT_EQ(rex::GuestPtr<RenderTexture>(texture)->width, 8);
+  EXPECT_EQ(rex::GuestPtr<RenderTexture>(texture)->desc.width, 8);
   RenderTextureFill(texture, 0xAB);
   EXPECT_EQ(rex::Load<uint8_t>(RenderTextureLock(texture) + 31), 0xAB);
   rex::GuestVirtualCall(texture, kTextureRelease);

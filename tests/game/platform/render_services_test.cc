@@ -39,11 +39,11 @@ TEST_F(RendererTest, ViewportFromFourFloatsAndBackToTheFullFrame) {
 
 TEST_F(RendererTest, TextureDescriptionComesFromTheTexturesTable) {
   const uint32_t texture = RenderTextureInit(MemAlloc(sizeof(RenderTexture)));
-  rex::GuestPtr<RenderTexture>(texture)->width = 128;
-  rex::GuestPtr<RenderTexture>(texture)->height = 64;
-  const uint32_t desc = TextureGetDesc(texture);
-  EXPECT_EQ(rex::Load<uint16_t>(desc + 2), 128);
-  EXPECT_EQ(rex::Load<uint16_t>(desc + 4), 64);
+  rex::GuestPtr<RenderTexture>(texture)->desc.width = 128;
+  rex::GuestPtr<RenderTexture>(texture)->desc.height = 64;
+  const auto* desc = rex::GuestPtr<TextureDescription>(TextureGetDesc(texture));
+  EXPECT_EQ(desc->width, 128);
+  EXPECT_EQ(desc->height, 64);
   MemHeapFree(texture);
 }
 

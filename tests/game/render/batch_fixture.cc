@@ -72,8 +72,8 @@ void BatchTest::SetUp() {
   gSystem->component_1.object = builder_;
   const uint32_t arena = MemAlloc(kArenaBytes);
   render().frame_arena[render().frame_index & 1] = {arena, kArenaBytes, arena};
-  work_ = MemAlloc(kSystemWorkSize);
-  std::fill_n(rex::GuestPtr(work_), kSystemWorkSize, uint8_t{0});
+  work_ = MemAlloc(sizeof(SystemWork));
+  std::fill_n(rex::GuestPtr(work_), sizeof(SystemWork), uint8_t{0});
   *gSystemWork = work_;
   const uint32_t scratch = MemAlloc(kScratchBytes);
   *gDrawScratch = {scratch, scratch + kScratchBytes, 0, 0};
@@ -117,10 +117,7 @@ uint32_t BatchTest::TextureObject(uint32_t id) {
 }
 
 void BatchTest::SetScreen(float scale_x, float scale_y, float offset_x, float offset_y) {
-  rex::Store(work_ + kWorkScreenScaleX, scale_x);
-  rex::Store(work_ + kWorkScreenScaleY, scale_y);
-  rex::Store(work_ + kWorkScreenOffsetX, offset_x);
-  rex::Store(work_ + kWorkScreenOffsetY, offset_y);
+  SystemWorkAt(work_).screen = {offset_x, offset_y, scale_x, scale_y};
 }
 
 }  // namespace qvr1::testing

@@ -69,11 +69,13 @@ TEST_F(BillboardTest, RectangleCornersFollowTheAxesScreenTransformAndTextureRect
     SCOPED_TRACE(c.what);
     Begin(c.draw_flags);
     SetScreen(c.scale[0], c.scale[1], c.offset[0], c.offset[1]);
-    *rex::GuestPtr<std::array<rex::be<float>, 3>>(work_ + kWorkBatchMatrix) = {c.right_axis[0], c.right_axis[1],
-                                                                              c.right_axis[2]};
+    Matrix44& axes = SystemWorkAt(work_).batch_matrix;
+    axes.m[0] = c.right_axis[0];
+    axes.m[1] = c.right_axis[1];
+    axes.m[2] = c.right_axis[2];
     PrimBox(Input(0, 10, 20, 30, 1), Input(1, 2, 4, 99, 99));
-    EXPECT_EQ(rex::Load<uint32_t>(work_ + kWorkBatchVertexFormat), c.draw_flags == kTextured ? 0x21u : 0x01u);
-    EXPECT_EQ(rex::Load<uint32_t>(work_ + kWorkBatchVertexCount), 1u);
+    EXPECT_EQ(SystemWorkAt(work_).batch.vertex_format, c.draw_flags == kTextured ? 0x21u : 0x01u);
+    EXPECT_EQ(SystemWorkAt(work_).batch.vertex_count, 1u);
     PrimFlush();
     const std::vector<qvr1::testing::DrawnBatch> drawn = TakeDrawnBatches();
     ASSERT_EQ(drawn.size(), 1u);
@@ -84,10 +86,10 @@ TEST_F(BillboardTest, RectangleCornersFollowTheAxesScreenTransformAndTextureRect
 
 TEST_F(BillboardTest, KindFiveBeginPreparesViewerAxesAndTheDefaultTextureRectangle) {
   PrimBeginKind5(0, 0, 0, 0, -1, kDrawBlendModeDefault, 0);
-  const auto& rectangle = *rex::GuestPtr<Floats>(work_ + kWorkUvTransform);
+  const auto& rectangle = *rex::GuestPtr<Floats>(rex::GuestAddressOf(SystemWorkAt(work_).uv_transform));
   EXPECT_EQ((std::array<float, 4>{rectangle[0], rectangle[1], rectangle[2], rectangle[3]}),
             (std::array<float, 4>{0, 0, 1, 1}));
-  const auto& axes = *rex::GuestPtr<Matrix44>(work_ + kWorkBatchMatrix);
+  const Matrix44& axes = SystemWorkAt(work_).batch_matrix;
   EXPECT_EQ((std::array<float, 6>{axes.m[0], axes.m[1], axes.m[2], axes.m[4], axes.m[5], axes.m[6]}),
             (std::array<float, 6>{1, 0, 0, 0, 1, 0}));
   PrimFlush();
@@ -96,10 +98,10 @@ TEST_F(BillboardTest, KindFiveBeginPreparesViewerAxesAndTheDefaultTextureRectang
 TEST_F(BillboardTest, ASecondColouredRectangleKeepsTheFormatAndCountsTwo) {
   Begin(kTextured | kVertexColourBase);
   PrimBoxEx(Input(0, 0, 0, 0, 1), Input(1, 2, 2, 0, 0), Input(2, 1.0f, 0.0f, 0.0f, 1.0f));
-  EXPECT_EQ(rex::Load<uint32_t>(work_ + kWorkBatchVertexFormat), 0x31u);
+  EXPECT_EQ(SystemWorkAt(work_).batch.vertex_format, 0x31u);
   PrimBox(Input(0, 0, 0, 0, 1), Input(1, 2, 2, 0, 0));
-  EXPECT_EQ(rex::Load<uint32_t>(work_ + kWorkBatchVertexFormat), 0x31u);
-  EXPECT_EQ(rex::Load<uint32_t>(work_ + kWorkBatchVertexCount), 2u);
+  EXPECT_EQ(SystemWorkAt(work_).batch.vertex_format, 0x31u);
+  EXPECT_EQ(SystemWorkAt(work_).batch.vertex_count, 2u);
   PrimFlush();
   const std::vector<qvr1::testing::DrawnBatch> drawn = TakeDrawnBatches();
   ASSERT_EQ(drawn.size(), 1u);

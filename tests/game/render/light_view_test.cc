@@ -146,11 +146,12 @@ TEST_F(LightViewTest, NormalizeAxesKeepsTranslationWAndZeroRows) {
   EXPECT_EQ(Element(*gMatrixCurrent, 0, 1), 1.0f);
 }
 
-// The six planes of work +872 as doubles.
+// The six cull planes of the work block as doubles.
 std::array<std::array<double, 4>, 6> Planes(uint32_t work) {
   std::array<std::array<double, 4>, 6> planes{};
   for (int i = 0; i < 6; ++i) {
-    for (int j = 0; j < 4; ++j) planes[i][j] = rex::Load<double>(work + kWorkCullPlanes + 32 * i + 8 * j);
+    const CullPlane& p = SystemWorkAt(work).cull_planes[i];
+    planes[i] = {p.a, p.b, p.c, p.d};
   }
   return planes;
 }
@@ -168,8 +169,8 @@ class FrustumTest : public LightViewTest {
     planes_.reset();
     LightViewTest::TearDown();
   }
-  // A work block address whose +872 lies on the planes record.
-  uint32_t work() const { return planes_->address() - kWorkCullPlanes; }
+  // A work block address whose cull planes lie on the planes record.
+  uint32_t work() const { return planes_->address() - static_cast<uint32_t>(offsetof(SystemWork, cull_planes)); }
   std::optional<GuestLocal<uint8_t[6 * 32]>> planes_;
 };
 
@@ -208,10 +209,10 @@ TEST_F(FrustumTest, OffCentreWindowMovesTheSymmetricFrustumSideways) {
 }
 
 TEST_F(FrustumTest, SphereTestOrderThresholdAndDegeneratePlane) {
-  auto* plane = rex::GuestPtr<rex::be<double>>(work() + kWorkCullPlanes);
-  std::fill_n(plane, 24, rex::be<double>{0.0});
-  plane[0] = 2.0;  // plane 0: 2x - 4 = 0, distance x - 2; planes 1-5 degenerate
-  plane[3] = -4.0;
+  CullPlane* planes = SystemWorkAt(work()).cull_planes;
+  std::fill_n(planes, kCullPlaneCount, CullPlane{});
+  planes[0].a = 2.0;  // plane 0: 2x - 4 = 0, distance x - 2; planes 1-5 degenerate
+  planes[0].d = -4.0;
   GuestLocal<Vec4> centre;
   *centre = {5.0f, 0.0f, 0.0f, 0.0f};
   EXPECT_EQ(ModelSphereCulled(work(), centre.address(), 3.0f), 0) << "touching is not culled";

@@ -84,13 +84,13 @@ class ModelPartDrawTest : public RendererTest {
       RenderResSetSlot(renderer_, slot, code);
       RenderResCreate(renderer_, slot, code);
     }
-    work_ = Zeroed(kSystemWorkSize);
+    work_ = Zeroed(sizeof(SystemWork));
     *gSystemWork = work_;  // the render state upload reads its switches from the current block
     DrawStateDataInit();
     DrawStateReset();
     *gLightMode = 0;
     *gLightEnable = {};
-    rex::Store<int32_t>(work_ + kWorkModelDrawValue, -1);
+    SystemWorkAt(work_).switches.model_draw_value = -1;
     for (auto& element : render().shader_vector) element = 9.0f;
     mesh_ = Zeroed(sizeof(ModelMeshData));
     part_ = Zeroed(sizeof(ModelPart));
@@ -207,8 +207,8 @@ TEST_F(ModelPartDrawTest, OneStreamDrawReachesTheDeviceWithItsBuffersCountsAndCo
   // Colour A and the fog colour of the render state block the draw built.
   rex::GuestLocal<std::array<rex::be<float>, 4>> colour;
   rex::GuestLocal<std::array<rex::be<float>, 4>> fog;
-  DrawColorVecA(colour.address(), work_ + kWorkRenderState);
-  DrawFogColorVec(fog.address(), work_ + kWorkRenderState);
+  DrawColorVecA(colour.address(), rex::GuestAddressOf(&SystemWorkAt(work_).render_state));
+  DrawFogColorVec(fog.address(), rex::GuestAddressOf(&SystemWorkAt(work_).render_state));
   EXPECT_EQ(Ps(2), Row(colour->data()));
   EXPECT_EQ(Ps(3), Row(fog->data()));
   EXPECT_EQ(g_draw_value_at_draw, 14);
@@ -226,7 +226,7 @@ TEST_F(ModelPartDrawTest, TwoStreamsStripAndTheWorldVariantProgram) {
   part()->part_flags = kModelPartPlainTexture | kModelPartColourTerms;  // textured: stage 0 in use
   part()->draw_flags = kModelDrawWorldVariant;
   StoreVec(renderer_ + offsetof(Renderer, world) + 48, 7, 8, 9, 1);
-  rex::Store<int32_t>(work_ + kWorkModelDrawValue, 3);
+  SystemWorkAt(work_).switches.model_draw_value = 3;
   Draw();
   const gpu::GpuCommand& draw = OnlyDraw();
   EXPECT_EQ(draw.primitive, 6u);
@@ -249,7 +249,7 @@ TEST_F(ModelPartDrawTest, UnknownPrimitiveKindIsNotDrawnButStillUnbinds) {
 
 TEST_F(ModelPartDrawTest, ScreenTextureTakesStageOneAndLoadsTheEye) {
   StoreVec(renderer_ + offsetof(Renderer, view) + 48, -10, -20, -30, 1);  // the eye at (10, 20, 30)
-  TextureAt(work_ + kWorkTargetDisplay, 0x77);
+  TextureAt(rex::GuestAddressOf(&SystemWorkAt(work_).target_display), 0x77);
   part()->part_flags = kModelPartColourTerms | kModelPartScreenTexture;
   const uint32_t set = SelectTextureSet(4);
   part()->stage0_texture = 3;
@@ -257,17 +257,17 @@ TEST_F(ModelPartDrawTest, ScreenTextureTakesStageOneAndLoadsTheEye) {
   Draw();
   EXPECT_EQ(OnlyDraw().textures[0], kSetTexture + 3) << "stage 0 from entry 3 of the current texture set";
   EXPECT_EQ(OnlyDraw().textures[1], 0x77u);
-  EXPECT_EQ(rex::Load<uint32_t>(work_ + kWorkTextureEntry), EntryOf(set, 3))
+  EXPECT_EQ(SystemWorkAt(work_).texture.entry, EntryOf(set, 3))
       << "the last texture-set binding is stage 0's entry 3: stage 1 is not bound from the set";
   EXPECT_EQ(Ps(14), (std::array<float, 4>{10, 20, 30, 1}));
 }
 
 TEST_F(ModelPartDrawTest, RegionConstantsAndTextureWhenTheGlobalRegionIsOn) {
-  TextureAt(work_ + kWorkRegionRecord, 0x99);
-  rex::Store<uint8_t>(work_ + kWorkRegionEnableGlobal, 1);
-  StoreVec(work_ + kWorkRegionVector, 1, 2, 3, 4);
-  StoreVec(work_ + kWorkRegionMatrixA, 11, 12, 13, 14);
-  StoreVec(work_ + kWorkRegionMatrixB, 21, 22, 23, 24);
+  TextureAt(rex::GuestAddressOf(&SystemWorkAt(work_).region.target), 0x99);
+  SystemWorkAt(work_).switches.region_enable_global = 1;
+  StoreVec(rex::GuestAddressOf(&SystemWorkAt(work_).region.vector), 1, 2, 3, 4);
+  StoreVec(rex::GuestAddressOf(&SystemWorkAt(work_).region.matrix_a), 11, 12, 13, 14);
+  StoreVec(rex::GuestAddressOf(&SystemWorkAt(work_).region.matrix_b), 21, 22, 23, 24);
   Draw();
   EXPECT_EQ(Ps(20), (std::array<float, 4>{1, 2, 3, 4.5f}));
   EXPECT_EQ(Vs(18), (std::array<float, 4>{11, 12, 13, 14}));
@@ -303,8 +303,8 @@ struct RegionCase {
 
 TEST_F(ModelPartDrawTest, RegionTestAgainstTheSphereAndTheFourSides) {
   // Region space = world space; kx = ky = 1, bx = by = 4 (half extents 2).
-  Identity(work_ + kWorkRegionSpaceMatrix);
-  StoreVec(work_ + kWorkRegionFactors, 1, 1, 4, 4);
+  Identity(rex::GuestAddressOf(&SystemWorkAt(work_).region.space_matrix));
+  StoreVec(rex::GuestAddressOf(&SystemWorkAt(work_).region.factors), 1, 1, 4, 4);
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const RegionCase cases[] = {
       {"radius 0 is never tested", {100, 100, 100}, 0.0f, true},
@@ -328,12 +328,12 @@ TEST_F(ModelPartDrawTest, RegionTestAgainstTheSphereAndTheFourSides) {
 }
 
 TEST_F(ModelPartDrawTest, SubsetOutsideTheRegionIsDrawnWithoutTheRegionBlock) {
-  StoreVec(work_ + kWorkRegionFactors, 1, 1, 4, 4);
-  rex::Store<uint8_t>(work_ + kWorkRegionEnableDraw, 1);
+  StoreVec(rex::GuestAddressOf(&SystemWorkAt(work_).region.factors), 1, 1, 4, 4);
+  SystemWorkAt(work_).switches.region_enable_draw = 1;
   subset()->region_receive = 1;
   subset()->centre[2] = 5.0f;
   subset()->radius = 1.0f;
-  Identity(work_ + kWorkRegionSpaceMatrix);
+  Identity(rex::GuestAddressOf(&SystemWorkAt(work_).region.space_matrix));
   Draw();
   EXPECT_EQ(OnlyDraw().kind, gpu::GpuCommand::Kind::kDrawIndexed);
   EXPECT_EQ(Ps(20), (std::array<float, 4>{0, 0, 0, 0}));

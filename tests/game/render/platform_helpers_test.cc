@@ -154,21 +154,23 @@ TEST_F(PlatformHelpersTest, CopyPlatformRecordBindsStageZeroAndCopiesTheDescript
       {"TextureGetDesc", {texture_}},
   };
   EXPECT_EQ(Calls(), expected);
-  for (uint32_t i = 0; i < 28; ++i) EXPECT_EQ(rex::Load<uint8_t>(work() + kWorkTextureDesc + i), i + 1) << i;
-  EXPECT_EQ(rex::Load<uint32_t>(work() + kWorkTextureEntry), 0u);
-  EXPECT_EQ(rex::Load<uint8_t>(work() + kWorkTextureDesc - 1), 0xEE);
-  EXPECT_EQ(rex::Load<uint8_t>(work() + kWorkTextureDesc + 32), 0xEE);
+  const uint32_t bound = rex::GuestAddressOf(&SystemWorkAt(work()).texture);
+  for (uint32_t i = 0; i < 28; ++i) EXPECT_EQ(rex::Load<uint8_t>(bound + i), i + 1) << i;
+  EXPECT_EQ(SystemWorkAt(work()).texture.entry, 0u);
+  EXPECT_EQ(rex::Load<uint8_t>(bound - 1), 0xEE);
+  EXPECT_EQ(rex::Load<uint8_t>(bound + 32), 0xEE);
 }
 
 TEST_F(PlatformHelpersTest, CopyPlatformRecordOfANullTextureUnbindsAndClearsTheRecord) {
   RenderCopyPlatformRecord(work(), 0);
   const std::vector<RendererCall> expected = {{"RenderSetTexture", {renderer(), 0, 0}}};
   EXPECT_EQ(Calls(), expected);
-  for (uint32_t i = 0; i < 32; ++i) EXPECT_EQ(rex::Load<uint8_t>(work() + kWorkTextureDesc + i), 0) << i;
+  const uint32_t bound = rex::GuestAddressOf(&SystemWorkAt(work()).texture);
+  for (uint32_t i = 0; i < 32; ++i) EXPECT_EQ(rex::Load<uint8_t>(bound + i), 0) << i;
 }
 
 TEST_F(PlatformHelpersTest, BoundPackIsTheWordAt1188) {
-  rex::Store<uint32_t>(work() + kWorkBoundPackage, 0x40001234);
+  SystemWorkAt(work()).lists.bound_package = 0x40001234;
   EXPECT_EQ(RenderGetBoundPack(work()), 0x40001234u);
 }
 

@@ -159,9 +159,9 @@ TEST_F(PoolTest, ResetRestoresTheCreatedState) {
 TEST_F(PoolTest, FreeReleasesTheBlocksRegistrationsFirst) {
   PoolCreate(0x10000);
   const uint32_t file = PoolAlloc(64, 0, name(), 1);
-  platform_->AddToList(kWorkListA, file);  // a model file without nested files
+  platform_->AddToList(&RegistryLists::a, file);  // a model file without nested files
   PoolFree(file);
-  EXPECT_TRUE(platform_->List(kWorkListA).empty());
+  EXPECT_TRUE(platform_->List(&RegistryLists::a).empty());
 }
 
 }  // namespace

@@ -104,9 +104,9 @@ TEST_F(PrimBatchFlushTest, KindAndFlagsSelectProgramsAndConstants) {
 }
 
 TEST_F(PrimBatchFlushTest, DualTextureBindsTheFrontEffectTexturesAndItsConstant) {
-  rex::Store(work_ + kWorkFrontTextureStage1, TextureObject(0x11));
-  rex::Store(work_ + kWorkFrontTextureStage2, TextureObject(0x22));
-  *rex::GuestPtr<std::array<rex::be<float>, 4>>(work_ + kWorkFrontDualConstant) = {1.0f, 2.0f, 3.0f, 4.0f};
+  SystemWorkAt(work_).front.texture_stage1 = TextureObject(0x11);
+  SystemWorkAt(work_).front.texture_stage2 = TextureObject(0x22);
+  SystemWorkAt(work_).front.dual_constant = {1.0f, 2.0f, 3.0f, 4.0f};
   for (int32_t kind : {4, 5, 6}) {
     SCOPED_TRACE(kind);
     const gpu::GpuCommand draw = DrawSix(kind, kTextured | kDualTexture);

@@ -69,8 +69,8 @@ class PrimVertexTest : public qvr1::testing::RenderTest {
     rex::Store(table + 4 * kBuilderVertexPC, rex::GuestAddressOfFunction<&BatchRecVertexPC>());
     rex::Store(table + 4 * kBuilderVertexPCT, rex::GuestAddressOfFunction<&BatchRecVertexPCT>());
     gSystem->component_1.object = buffer_;
-    work_ = MemAlloc(kSystemWorkSize);
-    std::fill_n(rex::GuestPtr(work_), kSystemWorkSize, uint8_t{0});
+    work_ = MemAlloc(sizeof(SystemWork));
+    std::fill_n(rex::GuestPtr(work_), sizeof(SystemWork), uint8_t{0});
     *gSystemWork = work_;
     scratch_ = MemAlloc(kScratchBytes);
     *gDrawScratch = {scratch_, scratch_ + kScratchBytes, 0, 0};
@@ -89,13 +89,10 @@ class PrimVertexTest : public qvr1::testing::RenderTest {
   // Opens a batch of `kind` without the renderer: the vertex path reads only the kind and the work block.
   void Open(int32_t kind, uint32_t state_flags) {
     *gPrimBatchKind = kind;
-    rex::Store(work_ + kWorkRenderState, state_flags);
+    SystemWorkAt(work_).render_state.flags = state_flags;
   }
   void SetScreen(float scale_x, float scale_y, float offset_x, float offset_y) {
-    rex::Store(work_ + kWorkScreenScaleX, scale_x);
-    rex::Store(work_ + kWorkScreenScaleY, scale_y);
-    rex::Store(work_ + kWorkScreenOffsetX, offset_x);
-    rex::Store(work_ + kWorkScreenOffsetY, offset_y);
+    SystemWorkAt(work_).screen = {offset_x, offset_y, scale_x, scale_y};
   }
   // Four floats at slot i of the points area.
   uint32_t Float4(uint32_t i, float a, float b, float c, float d) {
@@ -137,13 +134,13 @@ TEST_F(PrimVertexTest, VertexIsScaledOffsetAndCarriesItsColour) {
   EXPECT_FLOAT_EQ(v.z, 0.25f);
   EXPECT_EQ(v.colour, 0xFF00FF00u);
   EXPECT_FALSE(v.textured);
-  EXPECT_EQ(rex::Load<uint32_t>(work_ + kWorkBatchVertexCount), 1u);
-  EXPECT_EQ(rex::Load<uint32_t>(work_ + kWorkBatchVertexFormat), kVertexPosition | kVertexColour);
+  EXPECT_EQ(SystemWorkAt(work_).batch.vertex_count, 1u);
+  EXPECT_EQ(SystemWorkAt(work_).batch.vertex_format, kVertexPosition | kVertexColour);
 }
 
 TEST_F(PrimVertexTest, TexelCoordinatesBecomeUnitCoordinatesOnlyWhenAsked) {
-  rex::Store<uint16_t>(work_ + kWorkTextureDesc + 2, 256);
-  rex::Store<uint16_t>(work_ + kWorkTextureDesc + 4, 64);
+  SystemWorkAt(work_).texture.description.width = 256;
+  SystemWorkAt(work_).texture.description.height = 64;
   const uint32_t position = Float4(0, 0.0f, 0.0f, 0.0f, 1.0f);
   const uint32_t texel = Float4(1, 128.0f, 16.0f, 0.0f, 0.0f);
   Open(2, kTexelCoordinates);
@@ -159,14 +156,14 @@ TEST_F(PrimVertexTest, TexelCoordinatesBecomeUnitCoordinatesOnlyWhenAsked) {
 }
 
 TEST_F(PrimVertexTest, TextureSetEntryScalesTexelCoordinatesOnlyWhereItHasASize) {
-  rex::Store<uint16_t>(work_ + kWorkTextureDesc + 2, 256);
-  rex::Store<uint16_t>(work_ + kWorkTextureDesc + 4, 64);
+  SystemWorkAt(work_).texture.description.width = 256;
+  SystemWorkAt(work_).texture.description.height = 64;
   const uint32_t entry = MemAlloc(32);
   std::fill_n(rex::GuestPtr(entry), 32, uint8_t{0});
   rex::Store<int16_t>(entry + 8, 64);    // image width
   rex::Store<int16_t>(entry + 16, 128);  // texture width; the height pair is empty
   rex::Store<int16_t>(entry + 10, 32);
-  rex::Store<uint32_t>(work_ + kWorkTextureEntry, entry);
+  SystemWorkAt(work_).texture.entry = entry;
   Open(2, kTexelCoordinates);
   PrimVertexUV(Float4(0, 0.0f, 0.0f, 0.0f, 1.0f), Float4(1, 128.0f, 16.0f, 0.0f, 0.0f));
   ASSERT_EQ(Received().size(), 1u);
@@ -190,14 +187,14 @@ TEST_F(PrimVertexTest, RectangleCornerPairBecomesTwoTriangles) {
     EXPECT_FLOAT_EQ(Received()[i].z, 0.5f);
     EXPECT_EQ(Received()[i].colour, 0xFFFFFFFFu);
   }
-  EXPECT_EQ(rex::Load<uint32_t>(work_ + kWorkBatchVertexCount), 2u);
+  EXPECT_EQ(SystemWorkAt(work_).batch.vertex_count, 2u);
 }
 
 TEST_F(PrimVertexTest, VertexWithNoBatchOpenIsRefused) {
   ASSERT_EQ(*gPrimBatchKind, kPrimBatchNone);
   PrimVertex(Float4(0, 1.0f, 2.0f, 3.0f, 1.0f));
   EXPECT_TRUE(Received().empty());
-  EXPECT_EQ(rex::Load<uint32_t>(work_ + kWorkBatchVertexCount), 0u);
+  EXPECT_EQ(SystemWorkAt(work_).batch.vertex_count, 0u);
 }
 
 TEST_F(PrimVertexTest, ScreenMatrixMapsFrameCornersToClipCorners) {

@@ -158,10 +158,10 @@ TEST_F(ModelFileTest, NestedFilesArePreparedAndReleasedWithTheirModelFile) {
   EXPECT_EQ(rex::Load<uint8_t>(nested), '!');
   const uint32_t mesh = Word(nested + 40);
   EXPECT_EQ(platform_->HolderObjects(0), std::vector<uint32_t>{mesh});
-  EXPECT_EQ(platform_->List(kWorkListA), std::vector<uint32_t>{f});
+  EXPECT_EQ(platform_->List(&RegistryLists::a), std::vector<uint32_t>{f});
 
   PoolFree(f);
-  EXPECT_TRUE(platform_->List(kWorkListA).empty());
+  EXPECT_TRUE(platform_->List(&RegistryLists::a).empty());
   EXPECT_TRUE(platform_->HolderObjects(0).empty());
   EXPECT_EQ(platform_->HolderObjects(2), std::vector<uint32_t>{mesh});
 }
@@ -171,7 +171,7 @@ TEST_F(ModelFileTest, ANestedEntryNamingTheFileItselfIsRefused) {
   const auto before = Bytes(f + 1, 1023);
   RunOnce(f);
   EXPECT_EQ(Bytes(f + 1, 1023), before);
-  EXPECT_TRUE(platform_->List(kWorkListA).empty());
+  EXPECT_TRUE(platform_->List(&RegistryLists::a).empty());
   EXPECT_TRUE(FakePlatform::Calls().empty());
 }
 
@@ -202,7 +202,7 @@ TEST_F(ResourcePackTest, CreatesOneResourcePerEntryAndReleasesThemWithThePackage
   const uint32_t first = Word(f + 0x80 + 20);
   const uint32_t second = Word(f + 0xA0 + 20);
   EXPECT_EQ(platform_->HolderObjects(1), (std::vector<uint32_t>{first, second}));
-  EXPECT_EQ(platform_->List(kWorkListB), std::vector<uint32_t>{f});
+  EXPECT_EQ(platform_->List(&RegistryLists::b), std::vector<uint32_t>{f});
   const uint32_t r = platform_->renderer();
   EXPECT_EQ(FakePlatform::Calls()[0], (PlatformCall{"CreateResource", {r, f + 0xC0, 0, 16}}));
   EXPECT_EQ(rex::GuestPtr<RenderTexture>(first)->load_state, kTextureLoadQueued);
@@ -212,7 +212,7 @@ TEST_F(ResourcePackTest, CreatesOneResourcePerEntryAndReleasesThemWithThePackage
   EXPECT_TRUE(FakePlatform::Calls().empty());
   SystemWorkListRelease(platform_->work(), f);
   EXPECT_TRUE(platform_->HolderObjects(1).empty());
-  EXPECT_TRUE(platform_->List(kWorkListB).empty());
+  EXPECT_TRUE(platform_->List(&RegistryLists::b).empty());
   EXPECT_EQ(platform_->HolderObjects(3), (std::vector<uint32_t>{first, second}));
   // The renderer's worker dropped both loads before the holder let the resources go.
   for (uint32_t resource : {first, second}) {
@@ -235,10 +235,12 @@ TEST_F(ResourcePackTest, ReleaseAllEmptiesContainersAndWhatTheyHold) {
   const uint32_t container = NewFile(256, "CNT");
   Words(container + 16, {2, 0x40});
   Words(container + 0x40, {0, 0, 0, 0, package - container, 0, 0, 0});  // '#': offsets from the container
-  platform_->AddToList(kWorkListC, container);
-  platform_->AddToList(kWorkListC, container);  // registered twice: released twice, once each
+  platform_->AddToList(&RegistryLists::c, container);
+  platform_->AddToList(&RegistryLists::c, container);  // registered twice: released twice, once each
   SystemWorkListReleaseAll(platform_->work());
-  for (uint32_t list : {kWorkListA, kWorkListB, kWorkListC, kWorkListD}) EXPECT_TRUE(platform_->List(list).empty());
+  for (auto list : {&RegistryLists::a, &RegistryLists::b, &RegistryLists::c, &RegistryLists::d}) {
+    EXPECT_TRUE(platform_->List(list).empty());
+  }
   EXPECT_EQ(platform_->HolderObjects(3).size(), 2u);
 }
 

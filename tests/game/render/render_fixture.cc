@@ -1,6 +1,7 @@
 #include "tests/game/render/render_fixture.h"
 
 #include <algorithm>
+#include <array>
 
 #include "game/render/resources/pool.h"
 #include "game/platform/renderer/renderer_slots.h"
@@ -26,6 +27,13 @@ constexpr int32_t kDisplayHeight = 720;
 constexpr uint32_t kRendererSize = 16 + kRenderSlotCount * 4;
 
 uint32_t g_depth_target = 0;
+
+// The addresses of a work block's five registry lists.
+std::array<uint32_t, 5> RegistryListsOf(uint32_t work) {
+  const RegistryLists& l = SystemWorkAt(work).lists;
+  return {rex::GuestAddressOf(&l.a), rex::GuestAddressOf(&l.b), rex::GuestAddressOf(&l.c), rex::GuestAddressOf(&l.d),
+          rex::GuestAddressOf(&l.e)};
+}
 
 }  // namespace
 
@@ -81,18 +89,18 @@ void RenderTest::TearDown() {
 }
 
 uint32_t RenderTest::NewWorkBlock() {
-  const uint32_t work = MemAlloc(kSystemWorkSize);
-  std::fill_n(rex::GuestPtr(work), kSystemWorkSize, uint8_t{0});
-  for (uint32_t list : {kWorkListA, kWorkListB, kWorkListC, kWorkListD, kWorkListE}) GuestVectorInit(work + list);
+  const uint32_t work = MemAlloc(sizeof(SystemWork));
+  std::fill_n(rex::GuestPtr(work), sizeof(SystemWork), uint8_t{0});
+  for (uint32_t list : RegistryListsOf(work)) GuestVectorInit(list);
   return work;
 }
 
 void RenderTest::DeleteWorkBlock(uint32_t work) {
-  const auto& list_e = *rex::GuestPtr<SharedRefVector>(work + kWorkListE);
+  const SharedRefVector& list_e = SystemWorkAt(work).lists.e;
   for (uint32_t at = list_e.begin; at < list_e.end; at += sizeof(SharedRef)) {
     StdSharedRelease(rex::GuestPtr<SharedRef>(at)->control);
   }
-  for (uint32_t list : {kWorkListA, kWorkListB, kWorkListC, kWorkListD, kWorkListE}) GuestVectorFree(work + list);
+  for (uint32_t list : RegistryListsOf(work)) GuestVectorFree(list);
   MemHeapFree(work);
 }
 

@@ -120,8 +120,8 @@ class RenderStateTest : public qvr1::testing::RenderTest {
     put(kRenderSlotSetFogRange, GuestAddressOfFunction<&RecFogParams>());
     put(kRenderSlotSetDepthBias, GuestAddressOfFunction<&RecDrawParamA>());
     put(kRenderSlotSetSlopeScaleDepthBias, GuestAddressOfFunction<&RecDrawParamB>());
-    work_ = MemAlloc(kSystemWorkSize);
-    std::fill_n(rex::GuestPtr(work_), kSystemWorkSize, uint8_t{0});
+    work_ = MemAlloc(sizeof(SystemWork));
+    std::fill_n(rex::GuestPtr(work_), sizeof(SystemWork), uint8_t{0});
     *gSystemWork = work_;
     scratch_ = MemAlloc(kScratchBytes);
     *gDrawScratch = {scratch_, scratch_ + kScratchBytes, 0, 0};
@@ -278,16 +278,16 @@ TEST_F(RenderStateTest, GlobalBlendModeOnlyInsideKindFiveOrSevenBatches) {
 }
 
 TEST_F(RenderStateTest, ApplyCopiesToTheWorkBlockAndUploadsInOrder) {
-  rex::Store<uint8_t>(work_ + kWorkViewPassActive, 1);
-  rex::Store<uint8_t>(work_ + kWorkPixelOverride, 1);
+  SystemWorkAt(work_).switches.view_pass_active = 1;
+  SystemWorkAt(work_).switches.pixel_override = 1;
   *gDrawParamA = 0.5f;
   *gDrawParamB = 2.0f;
-  EXPECT_EQ(RenderStateApply(work_, 0x800 | 0x20, 66, 0x1), work_ + kWorkRenderState);
+  EXPECT_EQ(RenderStateApply(work_, 0x800 | 0x20, 66, 0x1), rex::GuestAddressOf(&SystemWorkAt(work_).render_state));
   EXPECT_EQ(Calls(), (std::vector<std::string>{"BlendEnable(1)", "BlendOp(2,2)", "BlendFactors(0,2,2,2)",
                                                "AlphaTest(0)", "Stencil(0)", "Depth(1)", "DepthFunc(2)",
                                                "DepthWrite(1)", "Cull(0)", "StageA(0,1,0,0)", "StageB(0,1,1)",
                                                "Fog(0)", "ParamA(0.5)", "ParamB(2)"}));
-  const auto& current = *rex::GuestPtr<RenderStateBlock>(work_ + kWorkRenderState);
+  const RenderStateBlock& current = SystemWorkAt(work_).render_state;
   EXPECT_EQ(current.flags, 0x820u);
   EXPECT_EQ(current.work_switch_a, 1);
   EXPECT_EQ(current.program_override_a, 1);
@@ -299,8 +299,8 @@ TEST_F(RenderStateTest, UploadStencilFogStageShiftAndCullOverride) {
   DrawSetFogEnable(1);
   DrawSetFogRange(10.0f, 20.0f);
   DrawSetFogAux(255.0f, 51.0f);
-  rex::Store<uint8_t>(work_ + kWorkCullOverride, 1);
-  rex::Store<uint32_t>(work_ + kWorkCullMode, 2);
+  SystemWorkAt(work_).switches.cull_override = 1;
+  SystemWorkAt(work_).switches.cull_mode = 2;
   RenderStateApply(work_, 0x80 | 0x20 | 0x2000 | (3u << 22), 68, 0);
   EXPECT_EQ(Calls(), (std::vector<std::string>{
                          "BlendEnable(0)", "AlphaTest(1)", "AlphaFunc(64,5)", "Stencil(1)", "StencilWriteMask(255)",

@@ -49,7 +49,7 @@ class ScreenOverlayTest : public qvr1::testing::BatchTest {
     *gFrameHeight = kWideFrameHeight;
     depth_ = gpu::GpuCreatePhysicalResource(16, 16, gpu::kDepthFormat24FS8, 0, 0);
     gpu::GpuSetDepthStencil(device_, depth_);
-    rex::Store(work_ + kWorkSideBarWidth, 1.0f);
+    SystemWorkAt(work_).switches.side_bar_width = 1.0f;
   }
   void TearDown() override {
     gpu::GpuSetDepthStencil(device_, 0);
@@ -59,11 +59,11 @@ class ScreenOverlayTest : public qvr1::testing::BatchTest {
   // The first pixel of the depth target: 24 bits of depth above 8 of stencil.
   uint32_t DepthWord() { return rex::Load<uint32_t>(rex::GuestPtr<gpu::GpuSurface>(depth_)->header.data); }
   void Request(uint8_t on) {
-    rex::Store<uint8_t>(work_ + kWorkSideBarRequest, on);
+    SystemWorkAt(work_).switches.side_bar_request = on;
     RenderUpdateScreenOffset(work_);
   }
-  float OffsetX() { return rex::Load<float>(work_ + kWorkScreenOffsetX); }
-  float OffsetY() { return rex::Load<float>(work_ + kWorkScreenOffsetY); }
+  float OffsetX() { return SystemWorkAt(work_).screen.offset_x; }
+  float OffsetY() { return SystemWorkAt(work_).screen.offset_y; }
   uint32_t depth_ = 0;
 };
 
@@ -71,7 +71,7 @@ TEST_F(ScreenOverlayTest, TheFrameUpdateCentresTheLayoutOnlyInSideBarMode) {
   Request(1);
   EXPECT_EQ(OffsetX(), 160.0f);
   EXPECT_EQ(OffsetY(), 0.0f);
-  rex::Store(work_ + kWorkSideBarWidth, 0.5f);  // the bars' width does not move the layout
+  SystemWorkAt(work_).switches.side_bar_width = 0.5f;  // the bars' width does not move the layout
   Request(1);
   EXPECT_EQ(OffsetX(), 160.0f);
   Request(0);
@@ -100,8 +100,8 @@ TEST_F(ScreenOverlayTest, BlackBarsFillBothMarginsAtTheirWidth) {
   for (const BarCase& c : cases) {
     SCOPED_TRACE(c.what);
     *gFrameWidth = c.frame_width;
-    rex::Store(work_ + kWorkSideBarWidth, c.width_factor);
-    rex::Store<uint8_t>(work_ + kWorkSideBarTextured, c.textured_without_package);
+    SystemWorkAt(work_).switches.side_bar_width = c.width_factor;
+    SystemWorkAt(work_).switches.side_bar_textured = c.textured_without_package;
     Request(1);
     device().viewport = {1, 10.0f, 10.0f, 100.0f, 100.0f};
     ScreenModeOverlayDraw(work_);
@@ -142,12 +142,12 @@ uint32_t BarPackage(uint32_t texture) {
 TEST_F(ScreenOverlayTest, TexturedBarsShowTheImageWithTheRightBarMirrored) {
   const uint32_t texture = RenderTextureInit(MemAlloc(sizeof(RenderTexture)));
   RenderTexture& t = *rex::GuestPtr<RenderTexture>(texture);
-  t.width = static_cast<uint16_t>(kSideBarTexU);
-  t.height = static_cast<uint16_t>(kSideBarTexV);
+  t.desc.width = static_cast<uint16_t>(kSideBarTexU);
+  t.desc.height = static_cast<uint16_t>(kSideBarTexV);
   t.texture = 0x55;
-  rex::Store<uint32_t>(work_ + kWorkSideBarPackage, BarPackage(texture));
-  rex::Store<uint8_t>(work_ + kWorkSideBarTextured, 1);
-  rex::Store<int32_t>(work_ + kWorkSideBarTexture, 0);
+  SystemWorkAt(work_).switches.side_bar_package = BarPackage(texture);
+  SystemWorkAt(work_).switches.side_bar_textured = 1;
+  SystemWorkAt(work_).switches.side_bar_texture = 0;
   Request(1);
   ScreenModeOverlayDraw(work_);
   const std::vector<qvr1::testing::DrawnBatch> drawn = TakeDrawnBatches();

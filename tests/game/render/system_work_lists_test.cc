@@ -24,14 +24,14 @@ class WorkListTest : public qvr1::testing::RenderTest {
     DeleteWorkBlock(work_);
     RenderTest::TearDown();
   }
-  std::vector<uint32_t> List(uint32_t offset) const {
+  std::vector<uint32_t> List(WorkList RegistryLists::* list) const {
     std::vector<uint32_t> values;
-    const auto& l = *rex::GuestPtr<WorkList>(work_ + offset);
+    const WorkList& l = SystemWorkAt(work_).lists.*list;
     for (uint32_t at = l.begin; at < l.end; at += 4) values.push_back(rex::Load<uint32_t>(at));
     return values;
   }
-  uint32_t Capacity(uint32_t offset) const {
-    const auto& l = *rex::GuestPtr<WorkList>(work_ + offset);
+  uint32_t Capacity(WorkList RegistryLists::* list) const {
+    const WorkList& l = SystemWorkAt(work_).lists.*list;
     return (l.capacity_end - l.begin) / 4;
   }
   uint32_t work_ = 0;
@@ -42,11 +42,11 @@ using Add = void (*)(uint32_t, uint32_t);
 TEST_F(WorkListTest, EachAddKeepsItsOwnListOfDistinctValues) {
   const struct {
     Add add;
-    uint32_t list;
-  } lists[] = {{SystemWorkListAddA, kWorkListA},
-               {SystemWorkListAddB, kWorkListB},
-               {SystemWorkListAddC, kWorkListC},
-               {SystemWorkListAddD, kWorkListD}};
+    WorkList RegistryLists::* list;
+  } lists[] = {{SystemWorkListAddA, &RegistryLists::a},
+               {SystemWorkListAddB, &RegistryLists::b},
+               {SystemWorkListAddC, &RegistryLists::c},
+               {SystemWorkListAddD, &RegistryLists::d}};
   for (uint32_t i = 0; i < 4; ++i) {
     lists[i].add(work_, 0x100 + i);
     lists[i].add(work_, 0x200);
@@ -64,23 +64,26 @@ TEST_F(WorkListTest, GrowsByHalfItsCapacityOnTheSystemHeap) {
   for (uint32_t i = 0; i < 14; ++i) {
     SystemWorkListAddA(work_, 0x1000 + i);
     expected.push_back(0x1000 + i);
-    if (capacities.empty() || capacities.back() != Capacity(kWorkListA)) capacities.push_back(Capacity(kWorkListA));
+    const uint32_t capacity = Capacity(&RegistryLists::a);
+    if (capacities.empty() || capacities.back() != capacity) capacities.push_back(capacity);
   }
   EXPECT_EQ(capacities, (std::vector<uint32_t>{1, 2, 3, 4, 6, 9, 13, 19}));
-  EXPECT_EQ(List(kWorkListA), expected);
+  EXPECT_EQ(List(&RegistryLists::a), expected);
   EXPECT_EQ(gGlobalHeap->allocation_count, start + 1) << "each outgrown block is returned";
 }
 
 TEST_F(WorkListTest, RemoveBTakesOutTheFirstOccurrenceOnly) {
   for (uint32_t value : {0x10u, 0x20u, 0x30u}) SystemWorkListAddB(work_, value);
-  qvr1::render::WorkListAppend(work_ + kWorkListB, 0x20);  // a second copy, as a raw append leaves it
+  // A second copy, as a raw append leaves it.
+  qvr1::render::WorkListAppend(rex::GuestAddressOf(&SystemWorkAt(work_).lists.b), 0x20);
   SystemWorkListRemoveB(work_, 0x99);
-  EXPECT_EQ(List(kWorkListB), (std::vector<uint32_t>{0x10, 0x20, 0x30, 0x20})) << "a missing value changes nothing";
+  EXPECT_EQ(List(&RegistryLists::b), (std::vector<uint32_t>{0x10, 0x20, 0x30, 0x20}))
+      << "a missing value changes nothing";
   SystemWorkListRemoveB(work_, 0x20);
-  EXPECT_EQ(List(kWorkListB), (std::vector<uint32_t>{0x10, 0x30, 0x20}));
+  EXPECT_EQ(List(&RegistryLists::b), (std::vector<uint32_t>{0x10, 0x30, 0x20}));
   SystemWorkListRemoveB(work_, 0x20);
   SystemWorkListRemoveB(work_, 0x10);
-  EXPECT_EQ(List(kWorkListB), (std::vector<uint32_t>{0x30}));
+  EXPECT_EQ(List(&RegistryLists::b), (std::vector<uint32_t>{0x30}));
 }
 
 TEST_F(WorkListTest, SharedListRemoveMovesTheReferenceToTheKeptVector) {

@@ -27,7 +27,7 @@ class TextureSetTest : public qvr1::testing::RenderTest {
   }
   std::vector<uint32_t> ListB() const {
     std::vector<uint32_t> values;
-    const auto& l = *rex::GuestPtr<WorkList>(work_ + kWorkListB);
+    const WorkList& l = SystemWorkAt(work_).lists.b;
     for (uint32_t at = l.begin; at < l.end; at += 4) values.push_back(Load<uint32_t>(at));
     return values;
   }

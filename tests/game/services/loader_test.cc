@@ -109,7 +109,7 @@ class LoaderTest : public qvr1::testing::GuestTest {
   qvr1::testing::ScopedTempDir folder_;
   rex::filesystem::VirtualFileSystem vfs_;
   uint32_t heap_ = 0, worker_ = 0;
-  GuestBuffer work_{kSystemWorkSize};
+  GuestBuffer work_{sizeof(SystemWork)};
   GuestBuffer config_{8}, root_{"hdd:\\"}, data_root_{""}, limits_{12};
 };
 

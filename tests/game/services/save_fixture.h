@@ -41,7 +41,7 @@ class SaveFixture : public GuestTest {
     sdk::sys::SignInLocalProfile(0, "Saver");
     sdk::sys::AttachFileSystem(&vfs_);
     PoolCreate(64 * 1024);
-    work_ = sdk::crt::calloc(1, kSystemWorkSize);  // empty data-block lists, for PoolFree
+    work_ = sdk::crt::calloc(1, sizeof(SystemWork));  // empty data-block lists, for PoolFree
     *gSystemWork = work_;
     listener_ = sdk::crt::malloc(sizeof(NotifyListener));
     NotifyListenerInit(listener_);

@@ -126,7 +126,8 @@ FakePlatform::FakePlatform() {
   gSystem->renderer.object = renderer();
   gSystem->resource_holder.object = holder();
   *gSystemWork = work();
-  for (uint32_t list : {kWorkListA, kWorkListB, kWorkListC, kWorkListD}) GuestVectorInit(work() + list);
+  RegistryLists& lists = SystemWorkAt(work()).lists;
+  for (WorkList* list : {&lists.a, &lists.b, &lists.c, &lists.d}) GuestVectorInit(rex::GuestAddressOf(list));
 }
 
 FakePlatform::~FakePlatform() { RendererDelete(g_renderer, 1); }
@@ -135,14 +136,14 @@ uint32_t FakePlatform::renderer() const { return g_renderer; }
 uint32_t FakePlatform::holder() const { return objects_.address() + kHolder; }
 uint32_t FakePlatform::work() const { return objects_.address() + kWork; }
 std::vector<uint32_t> FakePlatform::HolderObjects(uint32_t vector) const { return Objects(holder() + vector * 16); }
-std::vector<uint32_t> FakePlatform::List(uint32_t offset) const {
+std::vector<uint32_t> FakePlatform::List(WorkList RegistryLists::* list) const {
   std::vector<uint32_t> values;
-  const auto* list = rex::GuestPtr<WorkList>(work() + offset);
-  for (uint32_t at = list->begin; at < list->end; at += 4) values.push_back(rex::Load<uint32_t>(at));
+  const WorkList& l = SystemWorkAt(work()).lists.*list;
+  for (uint32_t at = l.begin; at < l.end; at += 4) values.push_back(rex::Load<uint32_t>(at));
   return values;
 }
-void FakePlatform::AddToList(uint32_t offset, uint32_t value) const {
-  qvr1::render::WorkListAppend(work() + offset, value);
+void FakePlatform::AddToList(WorkList RegistryLists::* list, uint32_t value) const {
+  qvr1::render::WorkListAppend(rex::GuestAddressOf(&(SystemWorkAt(work()).lists.*list)), value);
 }
 std::vector<PlatformCall>& FakePlatform::Calls() {
   static std::vector<PlatformCall> calls;
