@@ -80,9 +80,10 @@ int32_t GpuDeviceInitHelper(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t pre
       return kGpuInvalidCall;
     }
   }
-  const uint32_t width = rex::Load<uint32_t>(present_params);
-  const uint32_t height = rex::Load<uint32_t>(present_params + 4);
-  const uint32_t format = rex::Load<uint32_t>(present_params + 8);
+  const auto& params = *rex::GuestPtr<PresentParams>(present_params);
+  const uint32_t width = params.back_buffer_width;
+  const uint32_t height = params.back_buffer_height;
+  const uint32_t format = params.back_buffer_format;
   const uint32_t device = GpuCreateDevice();
   if (device == 0) return kGpuInvalidCall;
   const uint32_t back_buffer = GpuCreatePhysicalResource(width, height, format, 0, 0);

@@ -8,16 +8,45 @@
 #include <cstdint>
 #include <vector>
 
+#include "rex/base/byte_order.h"
 #include "rex/ui/frame_image.h"
 #include "sdk/gpu/gpu_device.h"
 
 namespace sdk::gpu {
 
+// The presentation parameters of a device.
+struct PresentParams {
+  rex::be<uint32_t> back_buffer_width;
+  rex::be<uint32_t> back_buffer_height;
+  rex::be<uint32_t> back_buffer_format;
+  rex::be<uint32_t> zero_a[7];  // count, multisample type and quality, swap effect, window, windowed, auto depth
+  rex::be<uint32_t> depth_stencil_format;  // +40
+  rex::be<uint32_t> flags;
+  rex::be<uint32_t> refresh_rate;
+  rex::be<uint32_t> presentation_interval;  // +52
+  rex::be<uint32_t> zero_b[5];
+  rex::be<uint32_t> primary_ring_size;  // +76
+  rex::be<uint32_t> primary_ring_address;
+  rex::be<uint32_t> secondary_ring_size;
+  rex::be<uint32_t> secondary_ring_address;
+  rex::be<uint32_t> ring_segments;  // +92
+  rex::be<uint32_t> scaler_source[4];
+  rex::be<uint32_t> scaler_output_width;  // +112
+  rex::be<uint32_t> scaler_output_height;
+  rex::be<uint32_t> scaler_filter;
+};
+REX_CHECK_OFFSET(PresentParams, depth_stencil_format, 40);
+REX_CHECK_OFFSET(PresentParams, presentation_interval, 52);
+REX_CHECK_OFFSET(PresentParams, primary_ring_size, 76);
+REX_CHECK_OFFSET(PresentParams, ring_segments, 92);
+REX_CHECK_OFFSET(PresentParams, scaler_output_width, 112);
+REX_CHECK_SIZE(PresentParams, 124);
+
 // The result of a refused device creation.
 inline constexpr int32_t kGpuInvalidCall = static_cast<int32_t>(0x8876086Cu);
 
 // Creates the device and its back buffer from the presentation parameters
-// (back-buffer width, height and format in their first three words) into
+// (a PresentParams: its back-buffer width, height and format) into
 // *out_device; negative when a device already exists, the size is not usable
 // or there is no memory.
 int32_t GpuDeviceInitHelper(uint32_t adapter, uint32_t device_type, uint32_t focus_window, uint32_t behaviour,

@@ -12,7 +12,6 @@ namespace sdk::sys {
 namespace {
 constexpr uint32_t kEnglish = 1;
 constexpr uint32_t kLastLanguage = 12;
-constexpr uint32_t kVideoModeBytes = 48;
 constexpr uint32_t kHighDefinitionLines = 720;
 }  // namespace
 
@@ -36,12 +35,13 @@ VideoModeInfo VideoModeFromResolution(const std::string& resolution) {
 
 void XGetVideoMode(uint32_t record) {
   const VideoModeInfo mode = VideoModeFromResolution(FLAGS_resolution_storage_());
-  std::memset(rex::GuestPtr(record), 0, kVideoModeBytes);
-  rex::Store<uint32_t>(record + 0, mode.width);
-  rex::Store<uint32_t>(record + 4, mode.height);
-  rex::Store<uint32_t>(record + 12, mode.widescreen ? 1 : 0);
-  rex::Store<uint32_t>(record + 16, mode.high_definition ? 1 : 0);
-  rex::Store<float>(record + 20, static_cast<float>(FLAGS_video_mode_refresh_rate_storage_()));
+  VideoModeRecord& r = *rex::GuestPtr<VideoModeRecord>(record);
+  r = VideoModeRecord{};
+  r.display_width = mode.width;
+  r.display_height = mode.height;
+  r.widescreen = mode.widescreen ? 1 : 0;
+  r.high_definition = mode.high_definition ? 1 : 0;
+  r.refresh_rate = static_cast<float>(FLAGS_video_mode_refresh_rate_storage_());
 }
 
 }  // namespace sdk::sys

@@ -1,8 +1,11 @@
 // Facts about the console the game asks for.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "rex/base/byte_order.h"
 
 namespace sdk::sys {
 
@@ -10,10 +13,24 @@ namespace sdk::sys {
 // as the flag user_language sets it; a value outside 1-12 reads as English.
 uint32_t SysGetLanguage();
 
-// The console's video mode as the display flags give it: a 48-byte record of
-// big-endian words: display width, height, interlaced, wide screen (+12), high
-// definition (+16), refresh rate (float, +20), the rest zero. High definition
-// is a display of 720 lines or more, wide screen one wider than 4:3.
+// The console's video mode record.
+struct VideoModeRecord {
+  rex::be<uint32_t> display_width;
+  rex::be<uint32_t> display_height;
+  rex::be<uint32_t> interlaced;
+  rex::be<uint32_t> widescreen;       // +12
+  rex::be<uint32_t> high_definition;  // +16
+  rex::be<float> refresh_rate;        // +20
+  rex::be<uint32_t> unread[6];
+};
+REX_CHECK_OFFSET(VideoModeRecord, widescreen, 12);
+REX_CHECK_OFFSET(VideoModeRecord, high_definition, 16);
+REX_CHECK_OFFSET(VideoModeRecord, refresh_rate, 20);
+REX_CHECK_SIZE(VideoModeRecord, 48);
+
+// The console's video mode as the display flags give it, written to a
+// VideoModeRecord whose other words are zero. High definition is a display of
+// 720 lines or more, wide screen one wider than 4:3.
 struct VideoModeInfo {
   uint32_t width;
   uint32_t height;

@@ -16,7 +16,7 @@ REX_GLOBAL(rex::be<uint32_t>, gMemFillPattern);
 
 namespace {
 
-constexpr uint32_t kControlOffset = 8;
+constexpr uint32_t kControlOffset = offsetof(MemHeap, class_bitmap);
 constexpr uint32_t kAllocationHeaderSize = sizeof(MemAllocationHeader);
 constexpr uint32_t kBlockHeaderSize = sizeof(MemFreeNode);
 constexpr uint32_t kMinimumBlock = 32;

@@ -31,7 +31,7 @@ REX_CHECK_SIZE(MemSizeClass, 516);
 struct MemHeap {
   rex::be<uint32_t> base;              // +0
   rex::be<uint32_t> size;              // +4
-  rex::be<uint32_t> class_bitmap;      // +8 bit 0x80000000 >> c while class c has a listed block
+  rex::be<uint32_t> class_bitmap;      // +8 bit 0x80000000 >> c while class c has a listed block [control]
   MemSizeClass classes[32];            // +12
   rex::be<uint32_t> bytes_in_use;      // +16524
   rex::be<uint32_t> allocation_count;  // +16528

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "game/core/tasks/task_constants.h"
+#include "game/core/tasks/texture_set.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr uint32_t kSentinelClassBits = 1;
 constexpr uint32_t kTrailerOffset = sizeof(TaskRecord);
 constexpr uint32_t kTrailerSize = sizeof(TaskTrailer);
-constexpr uint32_t kSectionTableOffset = 20;  // in a selected data block
 
 TaskRecord* Task(uint32_t address) { return rex::GuestPtr<TaskRecord>(address); }
 uint32_t HeadAddress() { return gTaskList.address() + offsetof(TaskList, head); }
@@ -181,7 +181,7 @@ void TaskRunAll() {
 void TaskSetCurrentData(uint32_t data, uint32_t parameter) {
   *gTaskCurData = data;
   *gTaskCurParam = parameter;
-  *gTaskCurSection = data == 0 ? 0 : data + rex::Load<uint32_t>(data + kSectionTableOffset);
+  *gTaskCurSection = data == 0 ? 0 : data + rex::GuestPtr<TextureSetHeader>(data)->table_offset;
 }
 
 REX_FUNC(TaskSystemInit);

@@ -1,5 +1,6 @@
 #include "game/platform/device/device_holders.h"
 
+#include "game/platform/renderer/renderer.h"
 #include "game/platform/system/object_tables.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
@@ -9,7 +10,7 @@
 
 namespace gpu = sdk::gpu;
 
-uint32_t RendererDevice(uint32_t renderer) { return rex::Load<uint32_t>(renderer + 8); }
+uint32_t RendererDevice(uint32_t renderer) { return rex::GuestPtr<Renderer>(renderer)->device; }
 
 uint32_t RenderPixelShaderDelete(uint32_t holder, uint32_t flags) {
   return DeletingDestructor(holder, flags, RenderPixelShaderDestroy);

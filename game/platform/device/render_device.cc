@@ -110,9 +110,8 @@ void CreateGpuHeapAndArenas(uint32_t renderer) {
 
 void CreateTargets(uint32_t renderer) {
   Renderer* r = Render(renderer);
-  const auto* params = reinterpret_cast<const PresentParams*>(r->present_params);
-  const uint32_t width = params->back_buffer_width;
-  const uint32_t height = params->back_buffer_height;
+  const uint32_t width = r->present_params.back_buffer_width;
+  const uint32_t height = r->present_params.back_buffer_height;
   TargetTiling tiling;
   RenderTargetTiling(r->aa_mode, width, height, &tiling);
   for (uint32_t k = 0; k < 2; ++k) {
@@ -130,8 +129,8 @@ uint32_t RenderDeviceInit(uint32_t renderer, uint32_t aa_mode) {
   RenderDeviceFillReadOnlyData();
   Renderer* r = Render(renderer);
   r->aa_mode = aa_mode;
-  rex::GuestLocal<VideoModeRecord> mode;
-  sdk::sys::SysMemSet(mode.address(), 0, sizeof(VideoModeRecord));
+  rex::GuestLocal<sdk::sys::VideoModeRecord> mode;
+  sdk::sys::SysMemSet(mode.address(), 0, sizeof(sdk::sys::VideoModeRecord));
   sdk::sys::XGetVideoMode(mode.address());
   RenderApplyVideoMode(renderer, mode.address());
   r->device_ready = 1;

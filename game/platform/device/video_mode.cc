@@ -14,7 +14,7 @@ constexpr uint32_t kScaledDisplayWidth = 640;
 constexpr uint32_t kScalerOutputWidth = 597;
 constexpr uint32_t kScalerOutputHeight = 448;
 
-void FillPresentParams(PresentParams& p, uint32_t width, uint32_t height, uint32_t display_width) {
+void FillPresentParams(sdk::gpu::PresentParams& p, uint32_t width, uint32_t height, uint32_t display_width) {
   std::memset(static_cast<void*>(&p), 0, sizeof(p));
   p.back_buffer_width = width;
   p.back_buffer_height = height;
@@ -42,7 +42,7 @@ sdk::gpu::GpuRect Rect(int32_t left, int32_t top, int32_t right, int32_t bottom)
 }  // namespace
 
 void RenderApplyVideoMode(uint32_t renderer, uint32_t video_mode) {
-  const auto* mode = rex::GuestPtr<VideoModeRecord>(video_mode);
+  const auto* mode = rex::GuestPtr<sdk::sys::VideoModeRecord>(video_mode);
   Renderer* r = rex::GuestPtr<Renderer>(renderer);
   const bool high_definition = mode->high_definition != 0;
   const uint32_t width = high_definition ? 1280 : 640;
@@ -59,7 +59,7 @@ void RenderApplyVideoMode(uint32_t renderer, uint32_t video_mode) {
     r->aspect_x = width / divisor;
     r->aspect_y = height / divisor;
   }
-  FillPresentParams(*reinterpret_cast<PresentParams*>(r->present_params), width, height, r->display_width);
+  FillPresentParams(r->present_params, width, height, r->display_width);
 }
 
 bool RenderTargetTiling(uint32_t aa_mode, uint32_t width, uint32_t height, TargetTiling* tiling) {

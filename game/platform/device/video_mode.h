@@ -12,45 +12,8 @@
 #include "game/platform/renderer/render_texture.h"
 #include "rex/base/byte_order.h"
 #include "sdk/gpu/gpu_device.h"
-
-struct VideoModeRecord {
-  rex::be<uint32_t> display_width;
-  rex::be<uint32_t> display_height;
-  rex::be<uint32_t> interlaced;
-  rex::be<uint32_t> widescreen;  // +12
-  rex::be<uint32_t> high_definition;  // +16
-  rex::be<uint32_t> unread[7];
-};
-REX_CHECK_OFFSET(VideoModeRecord, widescreen, 12);
-REX_CHECK_OFFSET(VideoModeRecord, high_definition, 16);
-REX_CHECK_SIZE(VideoModeRecord, 48);
-
-struct PresentParams {
-  rex::be<uint32_t> back_buffer_width;
-  rex::be<uint32_t> back_buffer_height;
-  rex::be<uint32_t> back_buffer_format;
-  rex::be<uint32_t> zero_a[7];  // count, multisample type and quality, swap effect, window, windowed, auto depth
-  rex::be<uint32_t> depth_stencil_format;  // +40
-  rex::be<uint32_t> flags;
-  rex::be<uint32_t> refresh_rate;
-  rex::be<uint32_t> presentation_interval;  // +52
-  rex::be<uint32_t> zero_b[5];
-  rex::be<uint32_t> primary_ring_size;  // +76
-  rex::be<uint32_t> primary_ring_address;
-  rex::be<uint32_t> secondary_ring_size;
-  rex::be<uint32_t> secondary_ring_address;
-  rex::be<uint32_t> ring_segments;  // +92
-  rex::be<uint32_t> scaler_source[4];
-  rex::be<uint32_t> scaler_output_width;  // +112
-  rex::be<uint32_t> scaler_output_height;
-  rex::be<uint32_t> scaler_filter;
-};
-REX_CHECK_OFFSET(PresentParams, depth_stencil_format, 40);
-REX_CHECK_OFFSET(PresentParams, presentation_interval, 52);
-REX_CHECK_OFFSET(PresentParams, primary_ring_size, 76);
-REX_CHECK_OFFSET(PresentParams, ring_segments, 92);
-REX_CHECK_OFFSET(PresentParams, scaler_output_width, 112);
-REX_CHECK_SIZE(PresentParams, 124);
+#include "sdk/gpu/gpu_presentation.h"
+#include "sdk/sys/system_info.h"
 
 inline constexpr uint32_t kBackBufferFormat = 0x28280186;
 inline constexpr uint32_t kColorTargetFormat = 0x18280186;

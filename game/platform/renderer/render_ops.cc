@@ -153,7 +153,7 @@ uint32_t RenderOtherFrameSlot(uint32_t renderer) {
 uint32_t RenderGetFogParams(uint32_t renderer) { return Field(renderer, offsetof(Renderer, fog_params)); }
 
 void RenderSetStreamSource(uint32_t renderer, uint32_t holder, uint32_t stride, uint32_t stream) {
-  const uint32_t buffer = holder == 0 ? 0 : rex::Load<uint32_t>(holder + 4);
+  const uint32_t buffer = holder == 0 ? 0 : uint32_t{rex::GuestPtr<RenderBuffer>(holder)->buffer};
   gpu::GpuSetStreamSource(Device(renderer), stream, buffer, 0, stride, RenderStreamDirtyBit(stream));
 }
 
@@ -164,7 +164,7 @@ void RenderDrawUser(uint32_t renderer, uint32_t type, uint32_t count, uint32_t d
 
 void RenderDrawIndexed(uint32_t renderer, uint32_t type, uint32_t holder, uint32_t a, uint32_t b, uint32_t count) {
   gpu::GpuSetControlFlag(Device(renderer), 0);
-  gpu::GpuSetIndices(Device(renderer), holder == 0 ? 0 : rex::Load<uint32_t>(holder + 4));
+  gpu::GpuSetIndices(Device(renderer), holder == 0 ? 0 : uint32_t{rex::GuestPtr<RenderIndexBuffer>(holder)->buffer});
   gpu::GpuDrawIndexedVertices(Device(renderer), type, a, b, tables::VertexCount(type, count));
 }
 

@@ -68,7 +68,7 @@ uint32_t RendererConstruct(uint32_t renderer) {
   for (auto& element : r->shader_vector) element = 0.0f;
   r->xui_context = 0;
   r->xui_object = 0;
-  std::memset(r->present_params, 0, sizeof(r->present_params));
+  r->present_params = sdk::gpu::PresentParams{};
   SetIdentity(r->world);
   SetIdentity(r->view);
   SetIdentity(r->projection);

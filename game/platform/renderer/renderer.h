@@ -18,6 +18,7 @@
 #include "game/platform/renderer/texture_pool.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
+#include "sdk/gpu/gpu_presentation.h"
 
 struct RenderFrameArena {
   rex::be<uint32_t> base;
@@ -30,7 +31,7 @@ struct Renderer {
   rex::be<uint32_t> table;
   rex::be<uint32_t> device_ready;
   rex::be<uint32_t> device;
-  uint8_t present_params[124];
+  sdk::gpu::PresentParams present_params;
   RenderFrameArena frame_arena[2];
   SharedRef frame_color_target[2];
   SharedRef depth_target;
@@ -71,6 +72,7 @@ struct Renderer {
   rex::be<float> shader_vector[4];  // loaded into vertex constant 12 of every draw of the render core
 };
 REX_CHECK_OFFSET(Renderer, device, 8);
+REX_CHECK_OFFSET(Renderer, present_params, 12);
 REX_CHECK_OFFSET(Renderer, frame_arena, 136);
 REX_CHECK_OFFSET(Renderer, world, 216);
 REX_CHECK_OFFSET(Renderer, res_table, 408);

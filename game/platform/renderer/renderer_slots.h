@@ -2,7 +2,8 @@
 // caller of the renderer (the core services, the render core, the platform
 // layer's own components) calls by position. Slot 0 is the deleting
 // destructor. Positions marked free hold an operation that no caller reaches
-// by its position.
+// by its position. Where a caller names an operation otherwise, that name
+// follows in brackets.
 #pragma once
 
 #include <cstdint>
@@ -53,8 +54,8 @@ enum RenderSlot : uint32_t {
   kRenderSlotCreateTexture = 43,
   kRenderSlotLoadTexture = 44,  // (result, renderer, image, ignored, size)
   kRenderSlotSetTexture = 45,
-  kRenderSlotGetCurrentColorTarget = 47,
-  kRenderSlotOtherFrameSlot = 48,
+  kRenderSlotGetCurrentColorTarget = 47,  // [query record A]
+  kRenderSlotOtherFrameSlot = 48,         // [query record B]
   kRenderSlotGetDepthTarget = 49,
   kRenderSlotSetTarget = 52,  // (colour target ref, depth target ref, restore flags)
   kRenderSlotSetScissorRect = 53,
@@ -62,8 +63,8 @@ enum RenderSlot : uint32_t {
   kRenderSlotBatchFlag = 55,
   kRenderSlotSetDepthBias = 56,
   kRenderSlotSetSlopeScaleDepthBias = 57,
-  kRenderSlotSetFinalPassArgs = 59,
-  kRenderSlotSetGamma = 60,
+  kRenderSlotSetFinalPassArgs = 59,  // [set pair]
+  kRenderSlotSetGamma = 60,          // [param op]
   kRenderSlotSetStencilEnable = 62,
   kRenderSlotSetStencilFunc = 63,
   kRenderSlotSetStencilWriteMask = 64,

@@ -1,6 +1,5 @@
 #include "game/render/helpers/platform_helpers.h"
 
-
 #include "game/platform/system/system_object.h"
 #include "game/platform/renderer/render_texture.h"
 #include "game/platform/renderer/renderer_slots.h"
@@ -14,16 +13,6 @@ namespace {
 
 constexpr uint32_t kVectorBytes = 16;
 
-// The renderer's operations these helpers reach: the pair is the two integers
-// of its final pass, the records A and B are the shared references of the
-// current colour target and of the other frame's colour target (their first
-// word is the texture object), and the scaled parameter is the gamma setting
-// (the two integer constants come in r4 and r5 and are not read).
-constexpr RenderSlot kRenderSetPair = kRenderSlotSetFinalPassArgs;
-constexpr RenderSlot kRenderQueryRecordA = kRenderSlotGetCurrentColorTarget;
-constexpr RenderSlot kRenderQueryRecordB = kRenderSlotOtherFrameSlot;
-constexpr RenderSlot kRenderParamOp = kRenderSlotSetGamma;
-
 template <typename Result = void, typename... Args>
 Result RenderOp(RenderSlot slot, Args... args) {
   return rex::GuestVirtualCall<Result>(PlatformRenderer(), slot, args...);
@@ -31,7 +20,8 @@ Result RenderOp(RenderSlot slot, Args... args) {
 
 }  // namespace
 
-void RenderWorkSetPlatformPair(uint32_t /*work*/, int32_t a, int32_t b) { RenderOp(kRenderSetPair, a, b); }
+// The pair is the two integers of the renderer's final pass.
+void RenderWorkSetPlatformPair(uint32_t /*work*/, int32_t a, int32_t b) { RenderOp(kRenderSlotSetFinalPassArgs, a, b); }
 
 uint32_t RenderSetPlatformPair(uint32_t a, uint32_t b) {
   RenderWorkSetPlatformPair(SystemWorkBlock(), static_cast<int32_t>(a), static_cast<int32_t>(b));
@@ -40,16 +30,20 @@ uint32_t RenderSetPlatformPair(uint32_t a, uint32_t b) {
 
 uint32_t RenderQueryPlatformWord() { return RenderWorkQueryPlatformWord(SystemWorkBlock()); }
 
+// Records A and B are the shared references of the current colour target and
+// of the other frame's colour target; their object is the texture.
 uint32_t RenderWorkQueryPlatformWord(uint32_t /*work*/) {
-  return rex::Load<uint32_t>(RenderOp<uint32_t>(kRenderQueryRecordA));
+  return rex::GuestPtr<SharedRef>(RenderOp<uint32_t>(kRenderSlotGetCurrentColorTarget))->object;
 }
 
 uint32_t RenderQueryPlatformWordB(uint32_t /*work*/) {
-  return rex::Load<uint32_t>(RenderOp<uint32_t>(kRenderQueryRecordB));
+  return rex::GuestPtr<SharedRef>(RenderOp<uint32_t>(kRenderSlotOtherFrameSlot))->object;
 }
 
+// The scaled parameter is the gamma setting; the two integer constants come in
+// r4 and r5 and are not read.
 void RenderCallPlatformOp(uint32_t /*work*/, uint32_t first, uint32_t second, float value) {
-  RenderOp(kRenderParamOp, first, second, value);
+  RenderOp(kRenderSlotSetGamma, first, second, value);
 }
 
 void RenderCopyPlatformRecord(uint32_t work, uint32_t texture) {

@@ -8,8 +8,10 @@
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/system/shared_registry.h"
 #include "game/platform/system/system_object.h"
+#include "game/render/model/model_mesh.h"
 #include "game/render/work/system_work.h"
 #include "game/render/work/system_work_lists.h"
+#include "game/render/work/system_work_textures.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -60,12 +62,13 @@ void ReleaseRegistered(WorkList& list, uint32_t data, Release release) {
   EraseFromList(list, data);
 }
 
-// Each entry of a package's offset table with an offset above 0.
+// Each entry of a package (a texture set) whose offset in the set's table is above 0.
 template <typename Visit>
 void ForEachPackageEntry(uint32_t package, Visit visit) {
-  for (int32_t i = 0; i < Load<int32_t>(package + 16); ++i) {
-    const int32_t offset = Load<int32_t>(package + Load<uint32_t>(package + 20) + i * 4);
-    if (offset > 0) visit(package + static_cast<uint32_t>(offset));
+  const TextureSetHeader& set = *rex::GuestPtr<TextureSetHeader>(package);
+  for (int32_t i = 0; i < static_cast<int32_t>(set.count); ++i) {
+    const int32_t offset = Load<int32_t>(package + set.table_offset + i * 4);
+    if (offset > 0) visit(*rex::GuestPtr<TextureEntry>(package + static_cast<uint32_t>(offset)));
   }
 }
 
@@ -83,15 +86,15 @@ bool HasTag(uint32_t file, const char* tag) { return std::equal(tag, tag + 3, re
 void SystemWorkListReleaseA(uint32_t work, uint32_t model_file) {
   ReleaseRegistered(ListsOf(work).a, model_file, [&] {
     ForEachAddress(model_file + 28, model_file + 24, [](uint32_t model_data) {
-      SharedListRemove(PlatformRegistry(), PlatformRenderer(), Load<uint32_t>(model_data + 40));
+      SharedListRemove(PlatformRegistry(), PlatformRenderer(), rex::GuestPtr<ModelMeshData>(model_data)->geometry);
     });
   });
 }
 
 void SystemWorkListReleaseB(uint32_t work, uint32_t package) {
   ReleaseRegistered(ListsOf(work).b, package, [&] {
-    ForEachPackageEntry(package, [](uint32_t entry) {
-      const uint32_t resource = Load<uint32_t>(entry + 20);
+    ForEachPackageEntry(package, [](const TextureEntry& entry) {
+      const uint32_t resource = entry.texture;
       RenderWorkerSubmit(PlatformRenderer(), resource);
       ResourceMapFind(PlatformRegistry(), PlatformRenderer(), resource);
     });
@@ -152,11 +155,11 @@ void SystemWorkListReleaseAll(uint32_t work) {
 
 void ResourcePackCreate(uint32_t work, uint32_t package) {
   const uint32_t renderer = PlatformRenderer();
-  ForEachPackageEntry(package, [&](uint32_t entry) {
+  ForEachPackageEntry(package, [&](TextureEntry& entry) {
     rex::GuestLocal<SharedRef> result;
     rex::GuestCall(rex::GuestVirtualFunction(renderer, kRenderSlotLoadTexture), result.address(), renderer,
-                   package + Load<uint32_t>(entry + 20), 0u, Load<uint32_t>(entry + 24));
-    rex::Store<uint32_t>(entry + 20, result->object);
+                   package + entry.texture, 0u, uint32_t{entry.data_size});
+    entry.texture = result->object;
     StdSharedVectorPushBack(rex::GuestAddressOf(&ListsOf(work).e), result.address());
     StdSharedRelease(result->control);
   });

@@ -8,6 +8,6 @@ REX_GLOBAL(rex::be<uint32_t>, gSystemWork);
 
 void SystemWorkSetShared(uint32_t work, uint32_t reference) {
   SharedPtrAssign(rex::GuestAddressOf(&SystemWorkAt(work).shared_stage_effect), reference);
-  StdSharedRelease(rex::Load<uint32_t>(reference + 4));
+  StdSharedRelease(rex::GuestPtr<SharedRef>(reference)->control);
 }
 REX_FUNC(SystemWorkSetShared);

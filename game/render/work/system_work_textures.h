@@ -8,21 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/core/tasks/texture_set.h"
 #include "rex/base/byte_order.h"
 
-inline constexpr uint32_t kTextureSetHeaderSize = 32;
 inline constexpr uint32_t kTextureEntryKind = 97;
-
-struct TextureSetHeader {
-  char tag[4];
-  uint8_t kind;
-  uint8_t unused[11];
-  rex::be<uint32_t> count;
-  rex::be<uint32_t> table_offset;  // 32
-  rex::be<uint32_t> first_index;   // 0
-  rex::be<uint32_t> reserved;      // 0
-};
-REX_CHECK_SIZE(TextureSetHeader, kTextureSetHeaderSize);
 
 struct TextureEntry {
   rex::be<uint32_t> tag;
@@ -33,13 +22,18 @@ struct TextureEntry {
   rex::be<uint16_t> height_log2;  // rounded up; 0xFFFF for 0
   rex::be<uint16_t> draw_width;
   rex::be<uint16_t> draw_height;
-  rex::be<uint32_t> texture;     // platform texture object
+  // The platform texture object; in a loaded package, the image's offset from
+  // the package until its texture is made.
+  rex::be<uint32_t> texture;
   rex::be<uint32_t> data_size;   // width x height x 4
   rex::be<uint32_t> data_words[4];  // +28 and +36 are kept by TextureSetPut
   rex::be<uint16_t> tail[2];
 };
 REX_CHECK_SIZE(TextureEntry, 48);
+REX_CHECK_OFFSET(TextureEntry, width, 8);
+REX_CHECK_OFFSET(TextureEntry, draw_width, 16);
 REX_CHECK_OFFSET(TextureEntry, texture, 20);
+REX_CHECK_OFFSET(TextureEntry, data_size, 24);
 
 // The tag and kind byte that mark a run-time set.
 inline constexpr char kTextureSetTag[4] = {'!', 'T', 'E', 'X'};

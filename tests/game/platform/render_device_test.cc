@@ -34,7 +34,7 @@ TEST_F(RenderDeviceTest, VideoModesGiveTheirSizesAndTargetsSitAtTheirEdramBases)
     SCOPED_TRACE(std::string(c.resolution) + " aa " + std::to_string(c.aa_mode));
     ASSERT_EQ(InitDevice(c.resolution, c.aa_mode), 1u);
     const Renderer& r = render();
-    const auto& params = *reinterpret_cast<const PresentParams*>(r.present_params);
+    const auto& params = r.present_params;
     EXPECT_EQ(r.device_ready, 1u);
     EXPECT_EQ(params.back_buffer_width, c.width);
     EXPECT_EQ(params.back_buffer_height, c.height);

@@ -21,14 +21,14 @@ TEST_F(VideoModeTest, FourVideoModesGiveTheirSizesAspectAndScaler) {
       {0, 0, 640, 480, 640, 480, 4, 3, 597, 448},
   };
   const uint32_t renderer = MemAlloc(sizeof(Renderer));
-  const uint32_t mode = MemAlloc(sizeof(VideoModeRecord));
+  const uint32_t mode = MemAlloc(sizeof(sdk::sys::VideoModeRecord));
   for (const Case& c : cases) {
-    std::memset(rex::GuestPtr<uint8_t>(mode), 0xFF, sizeof(VideoModeRecord));
-    rex::GuestPtr<VideoModeRecord>(mode)->high_definition = c.high_definition;
-    rex::GuestPtr<VideoModeRecord>(mode)->widescreen = c.widescreen;
+    std::memset(rex::GuestPtr<uint8_t>(mode), 0xFF, sizeof(sdk::sys::VideoModeRecord));
+    rex::GuestPtr<sdk::sys::VideoModeRecord>(mode)->high_definition = c.high_definition;
+    rex::GuestPtr<sdk::sys::VideoModeRecord>(mode)->widescreen = c.widescreen;
     RenderApplyVideoMode(renderer, mode);
     const Renderer& r = *rex::GuestPtr<Renderer>(renderer);
-    const auto& p = *reinterpret_cast<const PresentParams*>(r.present_params);
+    const auto& p = r.present_params;
     const std::string which = std::to_string(c.high_definition) + "/" + std::to_string(c.widescreen);
     EXPECT_EQ(p.back_buffer_width, c.width) << which;
     EXPECT_EQ(p.back_buffer_height, c.height) << which;
