@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int32_t kLongestSearchDirectory = 257;  // room for "\*" and the terminator
-constexpr uint32_t kFindNameOffset = 44;
 
 MediaDirWalk* Walk(uint32_t record) { return rex::GuestPtr<MediaDirWalk>(record); }
 
@@ -106,12 +105,13 @@ int32_t MediaDirWalkLevel(uint32_t record, int32_t depth, uint32_t count_address
     walk->length = length;
   };
   restore_pattern();
-  rex::GuestStackAllocation find_data(sdk::sys::kFindDataSize);
+  rex::GuestStackAllocation find_data(sizeof(sdk::sys::FindData));
   const uint32_t search = sdk::sys::SysFindFirstFile(record + offsetof(MediaDirWalk, path), find_data.address());
   if (search == sdk::sys::kInvalidHandleValue) return 0;
-  const char* name = rex::GuestPtr<const char>(find_data.address() + kFindNameOffset);
+  const sdk::sys::FindData& found = *rex::GuestPtr<sdk::sys::FindData>(find_data.address());
+  const char* name = found.name;
   do {
-    const bool directory = (rex::Load<uint32_t>(find_data.address()) & sdk::sys::kFileAttributeDirectory) != 0;
+    const bool directory = (found.attributes & sdk::sys::kFileAttributeDirectory) != 0;
     int32_t answer = 0;
     if (directory && name[0] != '.') {
       walk->length = AppendName(walk, length, name);

@@ -35,11 +35,12 @@ namespace {
 std::optional<uint64_t> SizeByName(uint32_t name) {
   rex::GuestStackAllocation path(kMediaPathSize);
   MediaFsFullPath(name, path.address());
-  rex::GuestStackAllocation find_data(sdk::sys::kFindDataSize);
+  rex::GuestStackAllocation find_data(sizeof(sdk::sys::FindData));
   const uint32_t search = sdk::sys::SysFindFirstFile(path.address(), find_data.address());
   if (search == sdk::sys::kInvalidHandleValue) return std::nullopt;
   sdk::sys::SysCloseHandle(search);
-  return (uint64_t{rex::Load<uint32_t>(find_data.address() + 28)} << 32) | rex::Load<uint32_t>(find_data.address() + 32);
+  const auto& found = *rex::GuestPtr<sdk::sys::FindData>(find_data.address());
+  return (uint64_t{found.size_high} << 32) | found.size_low;
 }
 
 int32_t NameSizeHalf(uint32_t name, bool high) {

@@ -31,7 +31,7 @@ bool Committed(uint32_t address, uint32_t size) {
 
 int32_t SysMemCreateDecompressionContext(uint32_t codec, uint32_t parameters, uint32_t, uint32_t context_out) {
   if (codec != kCodecLzx || parameters == 0 || context_out == 0) return kDecompressInvalidArgument;
-  const uint32_t window = rex::Load<uint32_t>(parameters + 4);
+  const uint32_t window = rex::GuestPtr<LzxCodecParameters>(parameters)->window_size;
   const uint32_t bits = std::countr_zero(window);
   if (!std::has_single_bit(window) || bits < kSmallestWindowBits || bits > kLargestWindowBits) {
     rex::log::Get("sys").error("decompression context: window size {} is not a power of two from 32 KiB to 2 MiB",

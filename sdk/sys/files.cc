@@ -20,7 +20,6 @@ constexpr uint32_t kStatusSuccess = 0;
 constexpr uint32_t kStatusEndOfFile = 0xC0000011;
 constexpr uint32_t kStatusUnsuccessful = 0xC0000001;
 constexpr uint32_t kStatusPending = 0x103;
-constexpr uint32_t kFindNameCapacity = 260;
 
 std::atomic<fs::VirtualFileSystem*> g_file_system{nullptr};
 
@@ -93,18 +92,21 @@ uint32_t ConsoleAttributes(const fs::EntryInfo& info) {
   return info.read_only ? kFileAttributeReadOnly : kFileAttributeNormal;
 }
 
-void StoreFileTime(uint32_t address, uint64_t time) {
-  rex::Store<uint32_t>(address, static_cast<uint32_t>(time));
-  rex::Store<uint32_t>(address + 4, static_cast<uint32_t>(time >> 32));
+void StoreFileTime(FileTime& out, uint64_t time) {
+  out.low = static_cast<uint32_t>(time);
+  out.high = static_cast<uint32_t>(time >> 32);
 }
 
 void WriteFindData(uint32_t address, const fs::EntryInfo& info) {
-  std::memset(rex::GuestPtr(address), 0, kFindDataSize);
-  rex::Store<uint32_t>(address, ConsoleAttributes(info));
-  for (uint32_t time = 0; time < 3; ++time) StoreFileTime(address + 4 + 8 * time, info.write_time);
-  rex::Store<uint32_t>(address + 28, static_cast<uint32_t>(info.size >> 32));
-  rex::Store<uint32_t>(address + 32, static_cast<uint32_t>(info.size));
-  rex::WriteGuestString(address + 44, info.name, kFindNameCapacity);
+  FindData& data = *rex::GuestPtr<FindData>(address);
+  data = FindData{};
+  data.attributes = ConsoleAttributes(info);
+  for (FileTime* time : {&data.creation_time, &data.last_access_time, &data.last_write_time}) {
+    StoreFileTime(*time, info.write_time);
+  }
+  data.size_high = static_cast<uint32_t>(info.size >> 32);
+  data.size_low = static_cast<uint32_t>(info.size);
+  rex::WriteGuestString(rex::GuestAddressOf(data.name), info.name, kFindNameCapacity);
 }
 
 enum class Direction { kRead, kWrite };
@@ -241,7 +243,8 @@ uint32_t SysSetFileTime(uint32_t handle, uint32_t /*creation*/, uint32_t /*acces
   const auto file = FileOf(handle);
   if (!file) return 0;
   if (last_write == 0) return 1;
-  const uint64_t time = (uint64_t{rex::Load<uint32_t>(last_write + 4)} << 32) | rex::Load<uint32_t>(last_write);
+  const FileTime& written = *rex::GuestPtr<FileTime>(last_write);
+  const uint64_t time = (uint64_t{written.high} << 32) | written.low;
   return file->file->SetWriteTime(time) ? 1 : Fail(kErrorAccessDenied);
 }
 

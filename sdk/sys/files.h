@@ -9,7 +9,10 @@
 // request it queues, and the result is then taken with SysGetOverlappedResult.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "rex/base/byte_order.h"
 
 namespace rex::filesystem {
 class VirtualFileSystem;
@@ -24,7 +27,34 @@ inline constexpr uint32_t kFileFlagOverlapped = 0x40000000;
 inline constexpr uint32_t kFileAttributeReadOnly = 0x01;
 inline constexpr uint32_t kFileAttributeDirectory = 0x10;
 inline constexpr uint32_t kFileAttributeNormal = 0x80;
-inline constexpr uint32_t kFindDataSize = 320;  // attributes, three times, size, name[260], alternate name[14]
+inline constexpr uint32_t kFindDataSize = 320;
+inline constexpr uint32_t kFindNameCapacity = 260;
+
+// A file time: 100-nanosecond units, low word first.
+struct FileTime {
+  rex::be<uint32_t> low;
+  rex::be<uint32_t> high;
+};
+REX_CHECK_SIZE(FileTime, 8);
+
+// What a directory search reports of one entry.
+struct FindData {
+  rex::be<uint32_t> attributes;
+  FileTime creation_time;     // +4
+  FileTime last_access_time;  // +12
+  FileTime last_write_time;   // +20
+  rex::be<uint32_t> size_high;  // +28
+  rex::be<uint32_t> size_low;   // +32
+  rex::be<uint32_t> reserved[2];
+  char name[kFindNameCapacity];  // +44, NUL-terminated
+  char alternate_name[14];
+  uint8_t padding[2];
+};
+REX_CHECK_OFFSET(FindData, creation_time, 4);
+REX_CHECK_OFFSET(FindData, size_high, 28);
+REX_CHECK_OFFSET(FindData, size_low, 32);
+REX_CHECK_OFFSET(FindData, name, 44);
+REX_CHECK_SIZE(FindData, kFindDataSize);
 
 // The file system the wrappers use; set by the runtime before guest code runs.
 void AttachFileSystem(rex::filesystem::VirtualFileSystem* file_system);

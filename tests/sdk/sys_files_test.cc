@@ -129,13 +129,14 @@ TEST_F(SysFiles, FindFirstAndNextWalkTheRealFolder) {
   const uint32_t find = SysFindFirstFile(GuestBuffer("game:\\*.*"), data);
   ASSERT_NE(find, kInvalidHandleValue);
   do {
-    const std::string name = rex::ReadGuestString(data + 44);
+    const FindData& entry = *rex::GuestPtr<FindData>(data);
+    const std::string name = entry.name;
     found.insert(name);
     if (name == "sub") {
-      EXPECT_EQ(rex::Load<uint32_t>(data), kFileAttributeDirectory);
+      EXPECT_EQ(entry.attributes, kFileAttributeDirectory);
     }
     if (name == "Stage.afs") {
-      EXPECT_EQ(rex::Load<uint32_t>(data + 32), 3000u);
+      EXPECT_EQ(entry.size_low, 3000u);
     }
   } while (SysFindNextFile(find, data) == 1);
   EXPECT_EQ(SysGetLastError(), kErrorNoMoreFiles);
@@ -144,7 +145,7 @@ TEST_F(SysFiles, FindFirstAndNextWalkTheRealFolder) {
 
   const uint32_t archives = SysFindFirstFile(GuestBuffer("game:\\ADX_*"), data);
   ASSERT_NE(archives, kInvalidHandleValue);
-  EXPECT_EQ(rex::ReadGuestString(data + 44), "adx_bgm.afs");
+  EXPECT_EQ(std::string(rex::GuestPtr<FindData>(data)->name), "adx_bgm.afs");
   EXPECT_EQ(SysFindNextFile(archives, data), 0u);
   SysCloseHandle(archives);
   EXPECT_EQ(SysFindFirstFile(GuestBuffer("game:\\*.xyz"), data), kInvalidHandleValue);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "rex/base/byte_order.h"
+#include "sdk/sys/decompression.h"
 
 struct LzxHeader {
   rex::be<uint32_t> magic;
@@ -15,7 +16,7 @@ struct LzxHeader {
   uint8_t minor_version;
   uint8_t reserved_a[2];
   rex::be<uint32_t> context_flags;
-  rex::be<uint32_t> codec_parameters[3];  // {flags, window size, partition size}
+  sdk::sys::LzxCodecParameters codec_parameters;
   rex::be<uint32_t> uncompressed_size_high;
   rex::be<uint32_t> uncompressed_size;
   uint8_t reserved_b[8];
