@@ -23,9 +23,7 @@ constexpr uint32_t kClipKind = 0;
 constexpr uint32_t kClipFrameCount = 8;
 constexpr uint32_t kClipTracks = 12;
 constexpr uint32_t kClipHasViewAngle = 0x10;
-// A track: +8 key count, keys from +12; each key starts with its 32-bit frame.
-constexpr uint32_t kTrackKeyCount = 8;
-constexpr uint32_t kTrackFirstKey = 12;
+// A track's keys start with their 32-bit frame.
 constexpr uint32_t kPointKeySize = 16;
 constexpr uint32_t kValueKeySize = 8;
 
@@ -44,12 +42,12 @@ int32_t KeyFrame(uint32_t key) { return rex::Load<int32_t>(key); }
 
 // Finds the span for a track; false when the track has no keys (it is then left out).
 bool FindSpan(uint32_t track, uint32_t key_size, Sample sample, float time, KeySpan& span) {
-  const int32_t count = rex::Load<int32_t>(track + kTrackKeyCount);
+  const int32_t count = rex::GuestPtr<TrackHeader>(track)->key_count;
   if (count < 1) {
     rex::log::Cpu().error("CameraTrackEvaluate: track 0x{:08X} has no keys; it is not evaluated", track);
     return false;
   }
-  const auto key_at = [&](int32_t i) { return track + kTrackFirstKey + static_cast<uint32_t>(i) * key_size; };
+  const auto key_at = [&](int32_t i) { return TrackKeyAddress(track, i, key_size); };
   if (sample == Sample::kLastKey) {
     span.key = key_at(count - 1);
     return true;

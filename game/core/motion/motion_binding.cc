@@ -25,7 +25,6 @@ constexpr uint32_t kMotionChannelNames = 28;
 constexpr uint32_t kEntrySize = 16;
 constexpr uint32_t kEntryTracks = 12;
 constexpr uint32_t kNameSize = 32;
-constexpr uint32_t kTrackFirstKey = 12;
 
 // Nodes beyond the 256 entries of a slot's table cannot be bound.
 int32_t BindableNodes(const char* routine, int32_t count) {
@@ -90,7 +89,7 @@ void MotionBindEvaluate(uint32_t binding, uint32_t selector, float time) {
     const uint32_t track = rex::Load<uint32_t>(tracks + static_cast<uint32_t>(channel) * 4);
     // A time before the first key holds the first key's value.
     const int32_t key = std::max(TrackFindKey4(track, time), 0);
-    const int16_t value = rex::Load<int16_t>(track + kTrackFirstKey + static_cast<uint32_t>(key) * 4 + 2);
+    const int16_t value = rex::Load<int16_t>(TrackKeyAddress(track, key, 4) + 2);
     rex::Store<int32_t>(target + kTargetElements + static_cast<uint32_t>(i) * 8, value);
   }
 }

@@ -8,12 +8,9 @@
 
 namespace {
 
-constexpr uint32_t kKeyCountOffset = 8;
-constexpr uint32_t kFirstKeyOffset = 12;
-
 template <typename KeyTime>
 double KeyTimeAt(uint32_t track, uint32_t key_size, int32_t index) {
-  return static_cast<double>(rex::Load<KeyTime>(track + kFirstKeyOffset + static_cast<uint32_t>(index) * key_size));
+  return static_cast<double>(rex::Load<KeyTime>(TrackKeyAddress(track, index, key_size)));
 }
 
 // Bisects from the middle: i = n / 2 with the step s = (n + 1) / 2; while s is
@@ -21,7 +18,7 @@ double KeyTimeAt(uint32_t track, uint32_t key_size, int32_t index) {
 template <typename KeyTime>
 int32_t FindKey(uint32_t track, float time, uint32_t key_size) {
   if (time < qvr1::core::ImageOne()) return 0;
-  const int32_t count = rex::Load<int32_t>(track + kKeyCountOffset);
+  const int32_t count = rex::GuestPtr<TrackHeader>(track)->key_count;
   // A track without keys names none; nothing past its header is read.
   if (count < 1) return -1;
   const double at = time;

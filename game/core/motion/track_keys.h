@@ -1,9 +1,24 @@
-// Key search in keyed tracks of loaded motion and camera data (+8 key count,
-// keys from +12 in ascending time), and the name-suffix test that binds
-// motion channels to model nodes.
+// Key search in keyed tracks of loaded motion and camera data, and the
+// name-suffix test that binds motion channels to model nodes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "rex/base/byte_order.h"
+
+// The header of a keyed track; its keys follow it in ascending time.
+struct TrackHeader {
+  uint8_t unread_0[8];
+  rex::be<int32_t> key_count;  // +8
+};
+REX_CHECK_OFFSET(TrackHeader, key_count, 8);
+REX_CHECK_SIZE(TrackHeader, 12);
+
+// The address of key `index` of the track at `track`, keys of `key_size` bytes.
+inline uint32_t TrackKeyAddress(uint32_t track, int32_t index, uint32_t key_size) {
+  return track + static_cast<uint32_t>(sizeof(TrackHeader)) + static_cast<uint32_t>(index) * key_size;
+}
 
 // Tracks with 4-byte keys (16-bit time, 16-bit value), 8-byte keys (32-bit
 // frame, float) and 16-byte keys (32-bit frame, x, y, z). Each returns 0 for a
