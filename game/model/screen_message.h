@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/core/tasks/texture_set.h"
 #include "game/render/work/system_work.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_access.h"
@@ -15,8 +16,8 @@ inline constexpr int32_t kMessageIdle = -1;
 inline constexpr int32_t kMessageChoiceWidth = 40;
 
 struct MessageRecord {
-  rex::be<uint32_t> image;         // texture set of the message image, 0 = none
-  rex::be<uint32_t> choice_image;  // texture set of the choice labels, 0 = none
+  rex::gptr<TextureSetHeader> image;         // texture set of the message image, 0 = none
+  rex::gptr<TextureSetHeader> choice_image;  // texture set of the choice labels, 0 = none
   rex::be<int32_t> image_index;
   rex::be<int32_t> choice_index;
   rex::be<int32_t> style;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "rex/base/byte_order.h"
+#include "rex/memory/guest_access.h"
 
 namespace sdk::audio {
 
@@ -35,7 +36,7 @@ REX_CHECK_SIZE(Xa2WaveFormat, 18);
 
 // One buffer of the parameters of lock for process.
 struct Xa2LockParams {
-  rex::be<uint32_t> format;     // Xa2WaveFormat
+  rex::gptr<Xa2WaveFormat> format;
   rex::be<uint32_t> maxFrames;  // the most frames one process call will carry
 };
 REX_CHECK_SIZE(Xa2LockParams, 8);
@@ -57,7 +58,7 @@ REX_CHECK_SIZE(Xa2EffectDescriptor, 12);
 
 struct Xa2EffectChain {
   rex::be<uint32_t> count;
-  rex::be<uint32_t> descriptors;  // count Xa2EffectDescriptor records
+  rex::gptr<Xa2EffectDescriptor> descriptors;  // count descriptors
 };
 REX_CHECK_SIZE(Xa2EffectChain, 8);
 

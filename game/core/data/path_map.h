@@ -6,19 +6,20 @@
 #include <cstdint>
 
 #include "rex/base/byte_order.h"
+#include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"
-
-struct PathExtMap {
-  rex::be<uint32_t> first;  // first PathExtEntry
-  rex::be<uint32_t> end;    // just past the last entry
-};
-REX_CHECK_SIZE(PathExtMap, 8);
 
 struct PathExtEntry {
   rex::be<uint32_t> from;  // extension text without the dot
   rex::be<uint32_t> to;    // replacement text without the dot
 };
 REX_CHECK_SIZE(PathExtEntry, 8);
+
+struct PathExtMap {
+  rex::gptr<PathExtEntry> first;
+  rex::gptr<PathExtEntry> end;  // just past the last entry
+};
+REX_CHECK_SIZE(PathExtMap, 8);
 
 REX_DECLARE_GLOBAL(PathExtMap, gPathExtMap);
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "rex/base/byte_order.h"
+#include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"
 
 inline constexpr uint32_t kTaskDead = 0xFFFFFFFF;  // update word of a killed task
@@ -26,8 +27,8 @@ struct TaskRecord {
   rex::be<uint32_t> priority;          // +24 lower runs earlier
   rex::be<uint32_t> update;            // +28 guest function; kTaskIdle, kTaskDead
   rex::be<uint32_t> exit;              // +32 guest function; 0 or kTaskDead = none
-  rex::be<uint32_t> prev;              // +36
-  rex::be<uint32_t> next;              // +40
+  rex::gptr<TaskRecord> prev;         // +36
+  rex::gptr<TaskRecord> next;         // +40
   rex::be<uint32_t> guard;             // +44
   rex::be<uint32_t> work[4];           // +48 cleared by TaskCreate
 };

@@ -7,10 +7,13 @@
 #include <cstdint>
 
 #include "rex/base/byte_order.h"
+#include "rex/memory/guest_access.h"
+
+struct Renderer;
 
 struct RenderPixelShader {
   rex::be<uint32_t> table;
-  rex::be<uint32_t> owner;   // the renderer whose device binds the shader; 0 until created
+  rex::gptr<Renderer> owner;  // the renderer whose device binds the shader; 0 until created
   rex::be<uint32_t> shader;  // 0 = none
 };
 REX_CHECK_SIZE(RenderPixelShader, 12);

@@ -10,6 +10,7 @@
 #include "game/core/resources/shared_ref.h"
 #include "game/platform/system/guest_vector.h"
 #include "rex/base/byte_order.h"
+#include "rex/memory/guest_access.h"
 #include "rex/kernel/critical_section.h"
 
 inline constexpr uint32_t kTextureWorkers = 5;
@@ -23,8 +24,10 @@ struct TextureJob {
 };
 REX_CHECK_SIZE(TextureJob, 24);
 
+struct Renderer;
+
 struct TextureWorker {
-  rex::be<uint32_t> owner;
+  rex::gptr<Renderer> owner;  // the renderer whose device decodes
   GuestVector queue;  // TextureJob, oldest first
   rex::kernel::CriticalSectionRecord lock;  // guards queue
   rex::be<uint32_t> thread;  // 0xFFFFFFFF until started
@@ -35,7 +38,7 @@ REX_CHECK_OFFSET(TextureWorker, wake_event, 52);
 REX_CHECK_SIZE(TextureWorker, 60);
 
 struct TextureWorkerPool {
-  rex::be<uint32_t> owner;  // the renderer whose device decodes
+  rex::gptr<Renderer> owner;  // the renderer whose device decodes
   TextureWorker workers[kTextureWorkers];
   GuestVector pending;  // every submitted job not yet collected
   rex::be<uint32_t> next_worker;

@@ -11,6 +11,7 @@
 #include "game/core/resources/shared_ref.h"
 #include "game/platform/system/guest_vector.h"
 #include "rex/base/byte_order.h"
+#include "rex/memory/guest_access.h"
 
 inline constexpr uint32_t kResSlots = 64;
 inline constexpr uint32_t kDeclStreams = 6;
@@ -22,6 +23,8 @@ struct RenderDeclEntry {
 };
 REX_CHECK_SIZE(RenderDeclEntry, 28);
 
+struct Renderer;
+
 struct RenderBoundShaderEntry {
   rex::be<int32_t> vertex_slot;
   rex::be<int32_t> pixel_slot;  // -1 = no pixel shader
@@ -31,7 +34,7 @@ struct RenderBoundShaderEntry {
 REX_CHECK_SIZE(RenderBoundShaderEntry, 20);
 
 struct RenderResTable {
-  rex::be<uint32_t> owner;  // the renderer whose device is used
+  rex::gptr<Renderer> owner;  // the renderer whose device is used
   GuestVector bound;
   rex::be<uint32_t> vertex_code[kResSlots];  // microcode addresses; 0 = empty
   SharedRef pixel_shaders[kResSlots];        // RenderPixelShader
@@ -42,7 +45,7 @@ REX_CHECK_SIZE(RenderResTable, 2580);
 
 struct RenderVertexShader {
   rex::be<uint32_t> table;
-  rex::be<uint32_t> owner;
+  rex::gptr<Renderer> owner;  // the renderer whose device binds the shader
   rex::be<uint32_t> shader;  // 0 = none
 };
 REX_CHECK_SIZE(RenderVertexShader, 12);

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "rex/base/byte_order.h"
+#include "rex/memory/guest_access.h"
 
 // One drawable subset of a mesh (96 bytes).
 struct ModelSubset {
@@ -81,7 +82,7 @@ struct ModelGeometry {
   uint8_t unread_32[4];
   rex::be<uint32_t> index_buffer;
   uint8_t unread_40[4];
-  rex::be<uint32_t> second_stream;  // ModelSecondStream
+  rex::gptr<ModelSecondStream> second_stream;
 };
 REX_CHECK_OFFSET(ModelGeometry, vertex_buffer, 28);
 REX_CHECK_OFFSET(ModelGeometry, index_buffer, 36);
@@ -90,9 +91,9 @@ REX_CHECK_OFFSET(ModelGeometry, second_stream, 44);
 // The shared data of a mesh (its fields past +44 are the model files' own).
 struct ModelMeshData {
   uint8_t unread_0[32];
-  rex::be<uint32_t> parts;  // ModelPart table
+  rex::gptr<ModelPart> parts;  // table of parts
   uint8_t unread_36[4];
-  rex::be<uint32_t> geometry;  // ModelGeometry
+  rex::gptr<ModelGeometry> geometry;
 };
 REX_CHECK_OFFSET(ModelMeshData, parts, 32);
 REX_CHECK_OFFSET(ModelMeshData, geometry, 40);

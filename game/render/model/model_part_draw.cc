@@ -190,7 +190,7 @@ void BindOneStream(const PartDraw& d, ModelProgramPair pair, uint32_t view) {
 
 void BindTwoStreams(const PartDraw& d, ModelProgramPair pair) {
   constexpr uint32_t kSecondStreamWord = 48;
-  const auto* second = rex::GuestPtr<ModelSecondStream>(d.geometry->second_stream);
+  const ModelSecondStream* second = d.geometry->second_stream.get();
   SetStream(d.renderer, d.geometry->vertex_buffer, d.subset->stream0_word, 0);
   SetStream(d.renderer, second->vertex_buffer, kSecondStreamWord, 1);
   RenderBindShader(d.renderer, pair.vertex, pair.pixel, kModelLayoutTwoStreams);
@@ -272,7 +272,7 @@ void ModelDrawPart(uint32_t work, uint32_t mesh_data, uint32_t subset) {
                    w.render_state,
                    sub,
                    part,
-                   rex::GuestPtr<ModelGeometry>(mesh->geometry),
+                   mesh->geometry.get(),
                    part->part_flags,
                    sub->second_stream != 0};
 

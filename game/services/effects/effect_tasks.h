@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "rex/base/byte_order.h"
+#include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"
 
 // The stage and effect system's work record, as far as the effect list reads
@@ -41,8 +42,8 @@ struct EffectTask {
   rex::be<uint32_t> update;      // +24 guest function, 0 = none
   rex::be<uint32_t> priority;    // +28
   rex::be<uint32_t> flags;       // +32 bits 0-3 select the draw passes
-  rex::be<uint32_t> prev;        // +36 towards the head
-  rex::be<uint32_t> next;        // +40 towards the tail
+  rex::gptr<EffectTask> prev;    // +36 towards the head
+  rex::gptr<EffectTask> next;    // +40 towards the tail
   uint8_t work[132];             // +44 the effect object's own state
 };
 REX_CHECK_OFFSET(EffectTask, draw, 20);
@@ -53,7 +54,7 @@ REX_CHECK_SIZE(EffectTask, 176);
 struct EffectTaskList {
   EffectTask head;
   EffectTask tail;
-  rex::be<uint32_t> slots[kEffectTaskCapacity];  // 0 = free, else the record of that index
+  rex::gptr<EffectTask> slots[kEffectTaskCapacity];  // 0 = free, else the record of that index
   EffectTask records[kEffectTaskCapacity];
   rex::be<uint32_t> live_count;
 };

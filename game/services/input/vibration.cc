@@ -146,8 +146,8 @@ uint32_t VibrationRequestAdd(uint32_t request) {
 
 void VibrationRequestFree(uint32_t request) {
   VibrationRequest& freed = VibrationRequestAt(request);
-  VibrationRequestAt(freed.prev).next = freed.next.Get();
-  VibrationRequestAt(freed.next).prev = freed.prev.Get();
+  VibrationRequestAt(freed.prev).next = freed.next;
+  VibrationRequestAt(freed.next).prev = freed.prev;
   freed.state = kVibrationFree;
   VibrationPool& pool = *gVibrationPool;
   pool.free_ring[pool.put] = request;

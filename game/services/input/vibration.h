@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "rex/base/byte_order.h"
+#include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"
 
 inline constexpr uint32_t kPortPlayerCount = 4;
@@ -25,9 +26,12 @@ enum VibrationState : uint32_t {
   kVibrationRunning = 2,
 };
 
+struct VibrationBank;
+struct VibrationProgram;
+
 struct VibrationRequest {
   // The 32 bytes copied from the caller's request.
-  rex::be<uint32_t> bank;           // +0 VibrationBank
+  rex::gptr<VibrationBank> bank;    // +0
   rex::be<uint32_t> player;         // +4
   rex::be<uint32_t> program_index;  // +8
   rex::be<int32_t> key;             // +12 ordering key
@@ -36,15 +40,15 @@ struct VibrationRequest {
   rex::be<float> step;              // +24 time added per frame
   rex::be<uint32_t> unused28;       // +28
   // Kept by this layer.
-  rex::be<uint32_t> program;        // +32 VibrationProgram
+  rex::gptr<VibrationProgram> program;  // +32
   rex::be<uint32_t> state;          // +36 VibrationState
   rex::be<int32_t> key_index;       // +40 -1 before the first frame
   rex::be<float> time;              // +44
   uint8_t fast;                     // +48 fast motor on-byte of the current key
   uint8_t slow;                     // +49 slow motor level
   uint8_t unused50[6];              // +50
-  rex::be<uint32_t> prev;           // +56
-  rex::be<uint32_t> next;           // +60
+  rex::gptr<VibrationRequest> prev;  // +56
+  rex::gptr<VibrationRequest> next;  // +60
 };
 REX_CHECK_OFFSET(VibrationRequest, program, 32);
 REX_CHECK_OFFSET(VibrationRequest, fast, 48);
@@ -69,16 +73,18 @@ REX_CHECK_SIZE(PortRecord, 144);
 // Loaded data of the event scripts; only the program array is read here.
 struct VibrationBank {
   uint8_t unused[12];
-  rex::be<uint32_t> programs;  // +12 VibrationProgram[]
+  rex::gptr<VibrationProgram> programs;  // +12 table of programs
 };
 REX_CHECK_SIZE(VibrationBank, 16);
+
+struct VibrationKey;
 
 struct VibrationProgram {
   rex::be<uint16_t> key_add;        // +0 added to a request's key
   rex::be<int16_t> default_repeat;  // +2
   uint8_t unused[4];
   rex::be<uint32_t> key_count;      // +8
-  rex::be<uint32_t> keys;           // +12 VibrationKey[key_count]
+  rex::gptr<VibrationKey> keys;     // +12 key_count keys
 };
 REX_CHECK_SIZE(VibrationProgram, 16);
 
@@ -93,7 +99,7 @@ REX_CHECK_SIZE(VibrationKey, 16);
 
 struct VibrationPool {
   VibrationRequest requests[kVibrationPoolSize];
-  rex::be<uint32_t> free_ring[kVibrationPoolSize];
+  rex::gptr<VibrationRequest> free_ring[kVibrationPoolSize];
   rex::be<uint32_t> put;
   rex::be<uint32_t> take;
   rex::be<uint32_t> used;

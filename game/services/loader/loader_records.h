@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "rex/base/byte_order.h"
+#include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"
 
 inline constexpr int32_t kLoaderPathChars = 185;  // without the terminating NUL
@@ -29,6 +30,8 @@ enum LoadState : int32_t {
   kLoadDecompressing = 0x8000,
 };
 
+struct LoadedData;
+
 struct LoadRequest {
   uint8_t type;
   uint8_t allocate;  // 1: the loader allocated the buffer at `data` and owns it
@@ -36,14 +39,14 @@ struct LoadRequest {
   uint8_t unused_a;
   rex::be<uint16_t> state;
   char path[kLoaderPathField];
-  rex::be<uint32_t> handle;     // 0 none wanted, kLoaderHandleWanted, or a LoadedData
+  rex::gptr<LoadedData> handle;  // 0 none wanted, kLoaderHandleWanted, or the file's loaded data
   rex::be<int32_t> fileId;      // kLoaderByPath, (slot << 16) | entry, or the slot of an archive open
   rex::be<int32_t> totalBytes;
   rex::be<int32_t> sectors;
   rex::be<int32_t> bytesDone;   // the auto-close flag of an archive open
   rex::be<uint32_t> data;
-  rex::be<uint32_t> next;
-  rex::be<uint32_t> prev;
+  rex::gptr<LoadRequest> next;
+  rex::gptr<LoadRequest> prev;
   rex::be<uint32_t> failedJobsAtStart;  // the decompression worker's failed-job count when the decompression started
 };
 REX_CHECK_OFFSET(LoadRequest, path, 6);
@@ -96,12 +99,12 @@ struct LoaderState {
   rex::be<uint32_t> priorityInsert;
   rex::be<uint32_t> storedWord;
   LoaderPool requests;
-  rex::be<uint32_t> head;
-  rex::be<uint32_t> tail;
+  rex::gptr<LoadRequest> head;
+  rex::gptr<LoadRequest> tail;
   LoaderPool handles;
   rex::be<uint32_t> currentFile;
   rex::be<int32_t> archiveCount;
-  rex::be<uint32_t> archives;
+  rex::gptr<ArchiveEntry> archives;
   rex::be<uint32_t> archiveDirectoryBytes;  // one u32 per slot: the room of its directory buffer
   rex::be<uint32_t> decompressWorker;  // the renderer's worker; 0 when there is none
   rex::be<uint32_t> parkedFiles[kLoaderParkedSlots];
