@@ -12,6 +12,7 @@
 #include "media/file/media_path.h"
 #include "media/file/platform_requests.h"
 #include "media/os/media_lock.h"
+#include "rex/memory/guest_access.h"
 
 enum MediaCopyStatus : uint32_t {
   kMediaCopyRequested = 1,
@@ -45,8 +46,8 @@ struct MediaPlatformCopyRequest {
   rex::be<uint32_t> buffers[2];
   MediaPlatformRenameRequest rename;
   rex::be<uint32_t> renamePosted;
-  rex::be<uint32_t> previous;
-  rex::be<uint32_t> next;
+  rex::gptr<MediaPlatformCopyRequest> previous;
+  rex::gptr<MediaPlatformCopyRequest> next;
 };
 REX_CHECK_OFFSET(MediaPlatformCopyRequest, source, 532);
 REX_CHECK_SIZE(MediaPlatformCopyRequest, 608);
@@ -54,7 +55,7 @@ REX_CHECK_SIZE(MediaPlatformCopyRequest, 608);
 struct MediaPlatformCopyList {
   rex::be<uint32_t> useCount;
   MediaLockSlot lock;
-  rex::be<uint32_t> head;
+  rex::gptr<MediaPlatformCopyRequest> head;
 };
 REX_DECLARE_GLOBAL(MediaPlatformCopyList, gMediaPlatformCopyList);
 

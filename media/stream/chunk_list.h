@@ -7,12 +7,13 @@
 #include <cstdint>
 
 #include "media/stream/media_chunk.h"
+#include "rex/memory/guest_access.h"
 
 inline constexpr int32_t kMediaChunkListCount = 96;
 inline constexpr int32_t kMediaChunkListLanes = 4;
 
 struct MediaChunkNode {
-  rex::be<uint32_t> next;
+  rex::gptr<MediaChunkNode> next;
   rex::be<uint32_t> reserved;
   MediaChunk chunk;
 };
@@ -24,10 +25,10 @@ struct MediaChunkList {
   uint8_t splitMode;
   uint8_t pad[2];
   rex::be<uint32_t> identifier;
-  rex::be<uint32_t> nodes;
+  rex::gptr<MediaChunkNode> nodes;
   rex::be<int32_t> nodeCount;
-  rex::be<uint32_t> freeNodes;
-  rex::be<uint32_t> laneHeads[kMediaChunkListLanes];
+  rex::gptr<MediaChunkNode> freeNodes;
+  rex::gptr<MediaChunkNode> laneHeads[kMediaChunkListLanes];
   rex::be<uint32_t> errorFunction;
   rex::be<uint32_t> errorObject;
 };

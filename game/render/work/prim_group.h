@@ -8,12 +8,15 @@
 #include <cstdint>
 
 #include "game/core/resources/shared_ref.h"
+#include "rex/memory/guest_access.h"
 
 inline constexpr uint32_t kPrimKindCount = 5;
 
+struct Renderer;
+
 struct PrimGroup {
   rex::be<uint32_t> slots[kPrimKindCount];  // effect objects by kind, 0 = none
-  rex::be<uint32_t> device;                 // the renderer
+  rex::gptr<Renderer> device;               // the renderer
   SharedRef target_a;
   SharedRef target_b;
   SharedRef depth;

@@ -12,6 +12,8 @@
 #include <cstdint>
 
 #include "game/core/math/math_types.h"
+#include "game/core/memory/mem_heap.h"
+#include "game/core/tasks/texture_set.h"
 #include "game/core/resources/shared_ref.h"
 #include "game/platform/renderer/texture_desc.h"
 #include "game/render/state/render_state_block.h"
@@ -102,7 +104,7 @@ struct DrawSwitches {
   uint8_t aux_texture_switch;  // +32
   uint8_t unused_33[3];
   rex::be<float> side_bar_width;       // +36
-  rex::be<uint32_t> side_bar_package;  // +40 heap block freed with the work block
+  rex::gptr<TextureSetHeader> side_bar_package;  // +40 a heap copy of a package, freed with the work block
   uint8_t light_colour_switch;         // +44 [partFlagB]
   uint8_t unused_45[3];
   rex::be<int32_t> side_bar_texture;  // +48
@@ -118,7 +120,7 @@ struct WorkList {
   rex::be<uint32_t> begin;
   rex::be<uint32_t> end;
   rex::be<uint32_t> capacity_end;
-  rex::be<uint32_t> allocator;  // the system heap object
+  rex::gptr<MemHeap> allocator;  // the system heap
 };
 REX_CHECK_SIZE(WorkList, 16);
 
@@ -129,7 +131,7 @@ struct RegistryLists {
   WorkList b;  // pool blocks and run-time texture sets
   WorkList c;  // battle effect and event blocks
   WorkList d;  // stage and effect data
-  rex::be<uint32_t> bound_package;
+  rex::gptr<TextureSetHeader> bound_package;
   SharedRefVector e;
 };
 REX_CHECK_SIZE(RegistryLists, 84);
