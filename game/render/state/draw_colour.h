@@ -13,6 +13,6 @@ inline constexpr double kDegeneratePlaneDistance = 0.0;
 // Writes the colour of the render state's colour mode (flags bits 8-10) to out:
 // 2 the global colour, 3 colour x global colour, 4 white, else colour.
 void DrawColorSelect(uint32_t out, uint32_t render_state, uint32_t colour);
-// 1 when the sphere lies wholly outside one of the six cull planes at work
-// +872, else 0 [ModelTableMagnitudes]. A NaN distance never culls.
+// 1 when the sphere lies wholly outside one of the six cull planes of the
+// work block, else 0 [ModelTableMagnitudes]. A NaN distance never culls.
 int32_t ModelSphereCulled(uint32_t work, uint32_t centre, float radius);

@@ -85,8 +85,8 @@ inline constexpr float kFogVisibleEpsilon = 1.0e-3f;  // fog counts only while b
 inline constexpr float kRenderLevelScale = 0.125f;    // level value 0..7 to the level float
 inline constexpr float kByteToColour = 1.0f / 255.0f;  // the fog factors' byte-to-colour scale
 
-// Builds a block from the flags and state words, copies it to work+4 and sends
-// it to the renderer; returns work+4.
+// Builds a block from the flags and state words, copies it to the work block's
+// render state and sends it to the renderer; returns the render state's address.
 uint32_t RenderStateApply(uint32_t work, uint32_t draw_flags, uint64_t state_b, uint64_t state_c);
 // Fills `out` from the draw flags and the two state words; returns out.
 uint32_t RenderStateBuild(uint32_t out, uint32_t draw_flags, uint64_t state_b, uint64_t state_c,

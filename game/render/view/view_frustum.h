@@ -20,8 +20,8 @@ inline constexpr float kDefaultProjectionScale = 1.0f;       // KG
 // and returns the default near distance to its first value.
 void ViewParamsMakeDefault(uint32_t buf);
 // Stores the six cull planes (near, far, x1, x2, y1, y2 sides) of the frustum
-// whose window at distance near spans x1..x2 and y1..y2 into work +872
-// [ViewBuildFrustumPlanes]. The far window is that of the symmetric frustum
+// whose window at distance near spans x1..x2 and y1..y2 into the work block's
+// cull planes [ViewBuildFrustumPlanes]. The far window is that of the symmetric frustum
 // moved sideways by the window centre, as the projection set-up expects.
 void ViewFrustumPlanesBuild(uint32_t work, float x1, float x2, float y1, float y2, float near, float far);
 // The plane through the points a, b, c (three floats each) as four doubles
