@@ -151,14 +151,17 @@ function(qvr1_generate_registries)
   endforeach()
   file(MAKE_DIRECTORY "${QVR1_GENERATED_DIR}")
   file(CONFIGURE OUTPUT "${manifest}" CONTENT "${manifest_text}")
+  # The registries are byproducts: the generator rewrites only those whose text
+  # changes, and the build then rebuilds only what depends on those.
   add_custom_command(
-    OUTPUT ${outputs} "${QVR1_GENERATED_DIR}/guest_registry.stamp"
+    OUTPUT "${QVR1_GENERATED_DIR}/guest_registry.stamp"
+    BYPRODUCTS ${outputs}
     COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/tools/gen_registry.py"
             --manifest "${manifest}" --areas "${QVR1_AREA_TABLE}" --out "${QVR1_GENERATED_DIR}"
     DEPENDS "${PROJECT_SOURCE_DIR}/tools/gen_registry.py" "${QVR1_AREA_TABLE}" "${manifest}" ${all_sources}
     COMMENT "Generating the guest registries"
     VERBATIM)
-  add_custom_target(qvr1_registries DEPENDS ${outputs})
+  add_custom_target(qvr1_registries DEPENDS "${QVR1_GENERATED_DIR}/guest_registry.stamp")
 endfunction()
 
 # Writes build/generated/links.txt: "<target> <source folder> <linked item>"
