@@ -12,7 +12,8 @@ set(QVR1_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
 option(QVR1_PRECOMPILED_HEADERS "Precompile the headers most files include" ON)
 set(QVR1_COMMON_HEADERS
   <algorithm> <array> <atomic> <cstdint> <cstring> <filesystem> <functional> <memory> <mutex>
-  <optional> <string> <string_view> <vector> <fmt/format.h> <spdlog/spdlog.h>)
+  <optional> <string> <string_view> <vector> <fmt/format.h> <spdlog/spdlog.h>
+  "${PROJECT_SOURCE_DIR}/rex/logging/format_instantiation.h")
 
 function(qvr1_precompile target)
   if(QVR1_PRECOMPILED_HEADERS)

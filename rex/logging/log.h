@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "rex/logging/format_instantiation.h"
+
 namespace rex::log {
 
 // The logger of a category, created on first use.
