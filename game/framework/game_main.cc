@@ -8,7 +8,7 @@
 #include "game/framework/frame_control.h"
 #include "game/framework/game_systems.h"
 #include "game/framework/global_initialisers.h"
-#include "game/framework/step_watch.h"
+#include "game/core/steps/step_watch.h"
 #include "game/services/loader/loader_services.h"
 #include "game/services/input/pads.h"
 #include "game/services/save/save_services.h"

@@ -16,7 +16,7 @@
 #include "game/services/input/pads.h"
 #include "game/services/save/save_services.h"
 #include "game/framework/startup_records.h"
-#include "game/framework/step_watch.h"
+#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/services/input/vibration.h"
 #include "game/platform/system/system_object.h"

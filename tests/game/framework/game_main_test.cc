@@ -1,5 +1,5 @@
 // The game's main function and the game systems' start-up, watched through
-// their steps (game/framework/step_watch.h): every step is recorded by name and
+// their steps (game/core/steps/step_watch.h): every step is recorded by name and
 // arguments before it runs or a stand-in takes it over.
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include "game/framework/frame_control.h"
 #include "game/framework/game_main.h"
 #include "game/framework/game_systems.h"
-#include "game/framework/step_watch.h"
+#include "game/core/steps/step_watch.h"
 #include "game/services/loader/loader_services.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/front_b_views.h"

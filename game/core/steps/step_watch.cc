@@ -1,4 +1,4 @@
-#include "game/framework/step_watch.h"
+#include "game/core/steps/step_watch.h"
 
 #include "rex/base/fatal.h"
 

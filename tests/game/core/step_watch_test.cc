@@ -1,6 +1,6 @@
 // The step seam: without a watcher a step runs its function; a watcher hears
 // the outermost steps with their arguments and may take any of them over.
-#include "game/framework/step_watch.h"
+#include "game/core/steps/step_watch.h"
 
 #include <gtest/gtest.h>
 
