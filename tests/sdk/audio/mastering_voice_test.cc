@@ -13,7 +13,7 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/audio/xa2_effect_base.h"
 #include "sdk/audio/xa2_engine.h"
-#include "sdk/audio/xa2_processor.h"
+#include "sdk/audio/mix/effect_chain.h"
 #include "sdk/crt/allocation.h"
 #include "tests/sdk/guest_text.h"
 #include "tests/sdk/recording_audio_output.h"
@@ -137,7 +137,7 @@ TEST_F(AudioEngine, ProcessingThreadRunsTheEnabledEffectOnSubmittedBlocks) {
   EXPECT_EQ(g_locked_channels, 2u);
   EXPECT_EQ(g_locked_bits, 32u);
   EXPECT_EQ(g_locked_rate, 48000u);
-  EXPECT_EQ(g_locked_frames, kBlockFrames);
+  EXPECT_EQ(g_locked_frames, mix::kBlockFrames);
   EXPECT_EQ(Base().references, 2u);
   const auto all = [](float value) {
     return [value](const std::vector<float>& block) {
