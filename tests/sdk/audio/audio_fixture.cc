@@ -96,6 +96,7 @@ void AudioTest::ReleaseEngine(uint32_t engine) {
 uint32_t AudioTest::Mastering(uint32_t engine) const { return rex::GuestPtr<Xa2EngineRecord>(engine)->masteringVoice; }
 
 uint32_t AudioTest::GuestBlock(uint32_t bytes) {
+  std::lock_guard lock(blocks_mutex_);
   blocks_.push_back(std::make_unique<GuestBuffer>(bytes));
   return blocks_.back()->address();
 }

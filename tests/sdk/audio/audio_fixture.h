@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ class AudioTest : public GuestTest {
   uint32_t PcmFormat(uint32_t channels, uint32_t rate, uint32_t bits = 16);
   // Samples as 16-bit big-endian in guest memory (kept until the end of the test).
   uint32_t GuestWave(const std::vector<int16_t>& samples);
-  // A block of guest memory (kept until the end of the test).
+  // A block of guest memory (kept until the end of the test); safe from any thread.
   uint32_t GuestBlock(uint32_t bytes);
   // A send list of (voice, flags) pairs (kept until the end of the test).
   uint32_t SendList(const std::vector<std::pair<uint32_t, uint32_t>>& sends);
@@ -71,6 +72,7 @@ class AudioTest : public GuestTest {
 
   std::unique_ptr<RecordingAudioOutput> output_;
   std::vector<uint32_t> engines_;
+  std::mutex blocks_mutex_;
   std::vector<std::unique_ptr<GuestBuffer>> blocks_;
   std::filesystem::path folder_;
   uint32_t files_ = 0;
