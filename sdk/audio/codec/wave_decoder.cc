@@ -1,13 +1,16 @@
 #include "sdk/audio/codec/wave_decoder.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <memory>
+#include <mutex>
 #include <string>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 #include <libavutil/samplefmt.h>
 }
 
@@ -28,6 +31,26 @@ struct PacketDeleter {
 struct FrameDeleter {
   void operator()(AVFrame* frame) const { av_frame_free(&frame); }
 };
+
+// The library's own messages go to the "audio" log: its warnings and errors as warnings, the rest as debug.
+void ForwardLibraryMessage(void* context, int level, const char* format, va_list arguments) {
+  char line[1024];
+  int prefix = 1;
+  av_log_format_line(context, level, format, arguments, line, sizeof(line), &prefix);
+  std::string text(line);
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  if (text.empty()) return;
+  if (level <= AV_LOG_WARNING) {
+    rex::log::Get("audio").warn("decoder: {}", text);
+  } else {
+    rex::log::Get("audio").debug("decoder: {}", text);
+  }
+}
+
+void ForwardLibraryMessagesOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { av_log_set_callback(ForwardLibraryMessage); });
+}
 
 std::string ErrorText(int error) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -118,6 +141,7 @@ uint32_t PacketBytes(const CompressedFormat& format) {
 }
 
 DecodedWave DecodeWave(const CompressedFormat& format, std::span<const uint8_t> data, uint32_t packet_limit) {
+  ForwardLibraryMessagesOnce();
   DecodedWave wave;
   const uint32_t packet_bytes = PacketBytes(format);
   auto context = OpenDecoder(format);
