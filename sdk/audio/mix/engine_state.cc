@@ -61,7 +61,9 @@ void EngineState::Remove(uint32_t address) {
 
 std::vector<uint32_t> EngineState::VoiceAddresses() const {
   std::vector<uint32_t> addresses;
-  for (const auto& [address, voice] : voices_) addresses.push_back(address);
+  for (const Voice* voice : sources_) addresses.push_back(voice->address);
+  for (auto voice = submixes_.rbegin(); voice != submixes_.rend(); ++voice) addresses.push_back((*voice)->address);
+  if (mastering_ != nullptr) addresses.push_back(mastering_->address);
   return addresses;
 }
 

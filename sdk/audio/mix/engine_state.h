@@ -28,6 +28,7 @@ class EngineState {
   // Forgets a voice: its pending changes go, its effects are released, and
   // sends that name it carry nothing from now on (logged).
   void Remove(uint32_t address);
+  // Every voice, senders before the voices they send to.
   std::vector<uint32_t> VoiceAddresses() const;
 
   // Runs `change` now for operation set 0, else when the set is committed.

@@ -21,10 +21,10 @@ void SendFilter::Set(const FilterSetting& setting, uint32_t rate) {
   a3_ = g_ * a2_;
 }
 
-void SendFilter::Process(float* samples, uint32_t frames, uint32_t channels) {
-  if (open_) return;
+template <uint32_t kType>
+void SendFilter::Run(float* samples, uint32_t frames, uint32_t channels) {
   for (uint32_t c = 0; c < channels; ++c) {
-    State& s = state_[c];
+    State s = state_[c];
     for (uint32_t i = 0; i < frames; ++i) {
       float& x = samples[i * channels + c];
       const float v3 = x - s.low;
@@ -32,14 +32,28 @@ void SendFilter::Process(float* samples, uint32_t frames, uint32_t channels) {
       const float v2 = s.low + a2_ * s.band + a3_ * v3;
       s.band = 2.0f * v1 - s.band;
       s.low = 2.0f * v2 - s.low;
-      const float high = x - k_ * v1 - v2;
-      switch (setting_.type) {
-        case kLowPassFilter: x = v2; break;
-        case kBandPassFilter: x = v1; break;
-        case kHighPassFilter: x = high; break;
-        default: x = v2 + high; break;  // notch
+      if constexpr (kType == kLowPassFilter) {
+        x = v2;
+      } else if constexpr (kType == kBandPassFilter) {
+        x = v1;
+      } else if constexpr (kType == kHighPassFilter) {
+        x = x - k_ * v1 - v2;
+      } else {
+        x = x - k_ * v1;  // notch: low plus high
       }
     }
+    state_[c] = s;
+  }
+}
+
+void SendFilter::Process(float* samples, uint32_t frames, uint32_t channels) {
+  switch (setting_.type) {
+    case kLowPassFilter:
+      if (!open_) Run<kLowPassFilter>(samples, frames, channels);
+      break;
+    case kBandPassFilter: Run<kBandPassFilter>(samples, frames, channels); break;
+    case kHighPassFilter: Run<kHighPassFilter>(samples, frames, channels); break;
+    default: Run<kNotchFilter>(samples, frames, channels); break;
   }
 }
 

@@ -26,12 +26,18 @@ class SendFilter {
   bool Open() const { return open_; }
   // Filters `frames` interleaved frames of `channels` channels in place.
   void Process(float* samples, uint32_t frames, uint32_t channels);
+  // Same setting and same state: both turn the same frames into the same result.
+  bool operator==(const SendFilter&) const = default;
 
  private:
   struct State {
     float band = 0.0f;
     float low = 0.0f;
+    bool operator==(const State&) const = default;
   };
+
+  template <uint32_t kType>
+  void Run(float* samples, uint32_t frames, uint32_t channels);
 
   FilterSetting setting_;
   bool open_ = true;

@@ -50,7 +50,7 @@ class SourcePlayback {
   bool started_ = false;
   bool tails_ = false;
   bool primed_ = false;
-  double fraction_ = 0.0;                    // position between the base frame and the next
+  uint32_t fraction_ = 0;                    // position between the base frame and the next, of 2^32
   std::array<float, kMaxChannels> base_{};  // the frame at position 0
   std::vector<float> frames_;               // the base frame and the frames read for a block
 };

@@ -84,8 +84,9 @@ void ReverbDsp::Configure(const ReverbSettings& s) {
 }
 
 float ReverbDsp::Tap(uint32_t delay) const {
-  const size_t size = predelay_.size();
-  return predelay_[(predelay_at_ + size - std::min<size_t>(delay, size - 1)) % size];
+  const uint32_t size = static_cast<uint32_t>(predelay_.size());
+  const uint32_t back = std::min(delay, size - 1);
+  return predelay_[predelay_at_ >= back ? predelay_at_ - back : predelay_at_ + size - back];
 }
 
 float ReverbDsp::RunLate(float input, std::array<float, 2>& out) {
