@@ -55,11 +55,34 @@ std::shared_ptr<mix::EngineState> StateOf(uint32_t engine, const char* operation
   return state;
 }
 
+std::unique_ptr<mix::Voice> NewVoice(mix::VoiceKind kind, uint32_t flags, uint32_t channels, uint32_t rate) {
+  auto voice = std::make_unique<mix::Voice>();
+  voice->kind = kind;
+  voice->flags = flags;
+  voice->channels = channels;
+  voice->rate = rate;
+  return voice;
+}
+
+// Clears the out word and finds the engine; null (logged, `result` set) without either.
+std::shared_ptr<mix::EngineState> StartCreation(uint32_t engine, uint32_t out, const char* what, uint32_t& result) {
+  if (out == 0) {
+    rex::log::Get("audio").error("{} without a place for the voice", what);
+    result = kXa2InvalidArgument;
+    return nullptr;
+  }
+  rex::Store<uint32_t>(out, 0);
+  auto state = StateOf(engine, what);
+  result = state != nullptr ? kXa2Ok : kXa2InvalidCall;
+  return state;
+}
+
 // Makes the voice's record, gives it its sends and chain and adds it to the
 // engine, writing its guest record to `address` (0 when any part is refused, logged).
-uint32_t BuildVoice(uint32_t engine, mix::EngineState& state, std::unique_ptr<mix::Voice> voice, uint32_t table,
-                    uint32_t send_list, uint32_t chain, uint32_t& address) {
+uint32_t AddVoice(uint32_t engine, mix::EngineState& state, std::unique_ptr<mix::Voice> voice, uint32_t table,
+                  uint32_t send_list, uint32_t chain, uint32_t& address) {
   address = 0;
+  auto lock = state.Lock();
   const uint32_t record = NewVoiceRecord(engine, table, Xa2VoiceDetails{voice->flags, voice->channels, voice->rate});
   if (record == 0) return kXa2OutOfMemory;
   voice->address = record;
@@ -72,6 +95,15 @@ uint32_t BuildVoice(uint32_t engine, mix::EngineState& state, std::unique_ptr<mi
   }
   address = state.Add(std::move(voice)).address;
   return kXa2Ok;
+}
+
+// AddVoice for the voices written to an out word.
+uint32_t AddVoiceTo(uint32_t out, uint32_t engine, mix::EngineState& state, std::unique_ptr<mix::Voice> voice,
+                    uint32_t table, uint32_t send_list, uint32_t chain) {
+  uint32_t address = 0;
+  const uint32_t result = AddVoice(engine, state, std::move(voice), table, send_list, chain, address);
+  rex::Store<uint32_t>(out, address);
+  return result;
 }
 
 void PutWide(rex::be<uint16_t>* out, std::string_view text) {
@@ -126,27 +158,17 @@ uint32_t Xa2EngineCreateMasteringVoice(uint32_t engine, uint32_t channels, uint3
                                  refusal);
     return 0;
   }
-  auto voice = std::make_unique<mix::Voice>();
-  voice->kind = mix::VoiceKind::kMastering;
-  voice->flags = flags;
-  voice->channels = channels;
-  voice->rate = rate;
-  auto lock = state->Lock();
   uint32_t address = 0;
-  BuildVoice(engine, *state, std::move(voice), VoiceTable(), 0, chain, address);
+  AddVoice(engine, *state, NewVoice(mix::VoiceKind::kMastering, flags, channels, rate), VoiceTable(), 0, chain, address);
   Engine(engine).masteringVoice = address;
   return address;
 }
 
 uint32_t Xa2EngineCreateSourceVoice(uint32_t engine, uint32_t out, uint32_t format, uint32_t flags, float max_ratio,
                                     uint32_t callback, uint32_t send_list, uint32_t chain) {
-  if (out == 0) {
-    rex::log::Get("audio").error("create source voice without a place for the voice");
-    return kXa2InvalidArgument;
-  }
-  rex::Store<uint32_t>(out, 0);
-  auto state = StateOf(engine, "create source voice");
-  if (state == nullptr) return kXa2InvalidCall;
+  uint32_t result = kXa2Ok;
+  const auto state = StartCreation(engine, out, "create source voice", result);
+  if (state == nullptr) return result;
   const std::optional<mix::SourceFormat> source = ReadSourceFormat(format);
   if (!source) return kXa2InvalidArgument;
   if (!(max_ratio >= kMinFrequencyRatio && max_ratio <= kMaxFrequencyRatio) || callback != 0) {
@@ -155,44 +177,24 @@ uint32_t Xa2EngineCreateSourceVoice(uint32_t engine, uint32_t out, uint32_t form
                                  max_ratio, callback, kMinFrequencyRatio, kMaxFrequencyRatio);
     return kXa2InvalidArgument;
   }
-  auto voice = std::make_unique<mix::Voice>();
-  voice->kind = mix::VoiceKind::kSource;
-  voice->flags = flags;
-  voice->channels = source->channels;
-  voice->rate = source->rate;
+  auto voice = NewVoice(mix::VoiceKind::kSource, flags, source->channels, source->rate);
   voice->source = std::make_unique<mix::SourcePlayback>(*source, max_ratio);
-  auto lock = state->Lock();
-  uint32_t address = 0;
-  const uint32_t result = BuildVoice(engine, *state, std::move(voice), SourceVoiceTable(), send_list, chain, address);
-  rex::Store<uint32_t>(out, address);
-  return result;
+  return AddVoiceTo(out, engine, *state, std::move(voice), SourceVoiceTable(), send_list, chain);
 }
 
 uint32_t Xa2EngineCreateSubmixVoice(uint32_t engine, uint32_t out, uint32_t channels, uint32_t rate, uint32_t flags,
                                     uint32_t stage, uint32_t send_list, uint32_t chain) {
-  if (out == 0) {
-    rex::log::Get("audio").error("create submix voice without a place for the voice");
-    return kXa2InvalidArgument;
-  }
-  rex::Store<uint32_t>(out, 0);
-  auto state = StateOf(engine, "create submix voice");
-  if (state == nullptr) return kXa2InvalidCall;
+  uint32_t result = kXa2Ok;
+  const auto state = StartCreation(engine, out, "create submix voice", result);
+  if (state == nullptr) return result;
   if (channels == 0 || channels > kMaxVoiceChannels || rate != mix::kMixRate) {
     rex::log::Get("audio").error("a submix voice of {} channels at {} Hz is refused (1 to {} channels at {} Hz)",
                                  channels, rate, kMaxVoiceChannels, mix::kMixRate);
     return kXa2InvalidArgument;
   }
-  auto voice = std::make_unique<mix::Voice>();
-  voice->kind = mix::VoiceKind::kSubmix;
-  voice->flags = flags;
-  voice->channels = channels;
-  voice->rate = rate;
+  auto voice = NewVoice(mix::VoiceKind::kSubmix, flags, channels, rate);
   voice->stage = stage;
-  auto lock = state->Lock();
-  uint32_t address = 0;
-  const uint32_t result = BuildVoice(engine, *state, std::move(voice), VoiceTable(), send_list, chain, address);
-  rex::Store<uint32_t>(out, address);
-  return result;
+  return AddVoiceTo(out, engine, *state, std::move(voice), VoiceTable(), send_list, chain);
 }
 
 uint32_t Xa2EngineCommitChanges(uint32_t engine, uint32_t operation_set) {

@@ -96,6 +96,33 @@ TEST_F(MixRender, SineThroughASourceVoiceFollowsVolumePanAndRatio) {
   }
 }
 
+TEST_F(MixRender, WavesOfOtherRatesAndSampleSizesPlayAtTheirPitch) {
+  struct Case {
+    uint32_t bits, rate, channels;
+  };
+  for (const Case& c : {Case{8, 22050, 1}, Case{16, 44100, 2}, Case{16, 32000, 1}}) {
+    SCOPED_TRACE(testing::Message() << c.bits << " bits at " << c.rate << " Hz, " << c.channels << " channels");
+    const uint32_t engine = NewEngine();
+    const uint32_t voice = SourceVoice(engine, PcmFormat(c.channels, c.rate, c.bits));
+    const std::vector<int16_t> sine = Sine(440, 0.5, c.rate, c.rate, c.channels);
+    uint32_t wave = 0;
+    if (c.bits == 8) {
+      wave = GuestBlock(static_cast<uint32_t>(sine.size()));
+      for (size_t i = 0; i < sine.size(); ++i) rex::Store<uint8_t>(wave + static_cast<uint32_t>(i), static_cast<uint8_t>((sine[i] >> 8) + 128));
+    } else {
+      wave = GuestWave(sine);
+    }
+    const uint32_t bytes = static_cast<uint32_t>(sine.size() * c.bits / 8);
+    ASSERT_EQ(Submit(voice, wave, bytes, 0, 0, kLoopInfinite), kXa2Ok);
+    ASSERT_EQ(Call(voice, kSourceStart, 0u, 0u), kXa2Ok);
+    Flush();
+    const std::vector<float> take = Take(kSecond / 2);
+    EXPECT_NEAR(Levels(take).left, kSineDb, 0.3);
+    EXPECT_NEAR(RoughFrequency(take, 0), 440, 9);
+    ReleaseEngine(engine);
+  }
+}
+
 TEST_F(MixRender, ASixChannelMasteringVoiceFoldsOntoTheStereoOutput) {
   const uint32_t engine = NewEngine(6);
   const uint32_t voice = LoopingSine(engine);

@@ -43,7 +43,7 @@ class SourceVoiceTest : public qvr1::testing::AudioTest {
   }
 };
 
-TEST_F(SourceVoiceTest, FormatsAndRatiosTheEngineCannotPlayAreRefused) {
+TEST_F(SourceVoiceTest, FormatsRatiosVolumesAndMatricesOutOfRangeAreRefused) {
   const uint32_t engine = NewEngine();
   struct Case {
     const char* name;
@@ -74,6 +74,16 @@ TEST_F(SourceVoiceTest, FormatsAndRatiosTheEngineCannotPlayAreRefused) {
         << c.name;
   }
   EXPECT_EQ(CreateSource(engine, 0), kXa2InvalidArgument);
+  const uint32_t voice = SourceVoice(engine, PcmFormat(1, 48000));
+  for (const float ratio : {NAN, 0.0f, -1.0f, INFINITY}) {
+    EXPECT_EQ(Call(voice, kSourceSetFrequencyRatio, ratio, 0u), kXa2InvalidArgument) << ratio;
+  }
+  for (const float volume : {NAN, 3e7f}) EXPECT_EQ(Call(voice, kVoiceSetVolume, volume, 0u), kXa2InvalidArgument) << volume;
+  const uint32_t matrix = GuestBlock(8);
+  rex::Store<float>(matrix, NAN);
+  EXPECT_EQ(Call(voice, kVoiceSetOutputMatrix, Mastering(engine), 1u, 2u, matrix, 0u), kXa2InvalidArgument);
+  EXPECT_EQ(Call(voice, kVoiceSetOutputMatrix, Mastering(engine), 2u, 2u, matrix, 0u), kXa2InvalidArgument);
+  EXPECT_EQ(Call(voice, kVoiceSetOutputMatrix, Mastering(engine), 1u, 7u, matrix, 0u), kXa2InvalidArgument);
 }
 
 TEST_F(SourceVoiceTest, SendListsNameSubmixesOfLaterStagesOrTheMasteringVoice) {
