@@ -52,9 +52,14 @@ void SourceQueue::Convert(const QueuedBuffer& buffer, uint32_t frames, float* ou
   switch (kind_) {
     case SampleKind::kSigned16BigEndian: {
       const auto* samples = rex::GuestPtr<const uint16_t>(buffer.data) + first;
-      for (size_t i = 0; i < count; ++i) {
-        out[i] = static_cast<float>(static_cast<int16_t>(__builtin_bswap16(samples[i]))) * (1.0f / 32768.0f);
+      const auto convert = [](uint16_t sample) {
+        return static_cast<float>(static_cast<int16_t>(__builtin_bswap16(sample))) * (1.0f / 32768.0f);
+      };
+      size_t i = 0;
+      for (; i + 16 <= count; i += 16) {  // runs of a fixed length, which the compiler turns into vector code
+        for (size_t j = 0; j < 16; ++j) out[i + j] = convert(samples[i + j]);
       }
+      for (; i < count; ++i) out[i] = convert(samples[i]);
       break;
     }
     case SampleKind::kUnsigned8: {

@@ -180,6 +180,68 @@ TEST_F(MixRender, AReverbSendLeavesATailAfterTheSourceEnds) {
   }
 }
 
+TEST_F(MixRender, OutputFiltersOnASendShapeItsSound) {
+  struct Case {
+    const char* name;
+    uint32_t type;
+    float frequency;
+    double frequency_hz;
+    double at_most_db, at_least_db;
+  };
+  const Case cases[] = {
+      {"open low-pass passes 5 kHz", kLowPassFilter, 1.0f, 5000, kSineDb + 0.3, kSineDb - 0.3},
+      {"low-pass at 380 Hz cuts 5 kHz", kLowPassFilter, 0.05f, 5000, kSineDb - 20, -200},
+      {"high-pass at 380 Hz passes 5 kHz", kHighPassFilter, 0.05f, 5000, kSineDb + 0.5, kSineDb - 0.5},
+      {"high-pass at 380 Hz cuts 50 Hz", kHighPassFilter, 0.05f, 50, kSineDb - 15, -200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint32_t engine = NewEngine();
+    const uint32_t voice = SourceVoice(engine, PcmFormat(1, 48000), SendList({{Mastering(engine), kSendUseFilter}}));
+    ASSERT_EQ(Submit(voice, GuestWave(Sine(c.frequency_hz, 0.5, kSecond)), kSecond * 2, 0, 0, kLoopInfinite), kXa2Ok);
+    const uint32_t filter = GuestBlock(sizeof(Xa2FilterParameters));
+    *rex::GuestPtr<Xa2FilterParameters>(filter) = {c.type, c.frequency, 1.0f};
+    ASSERT_EQ(Call(voice, kVoiceSetOutputFilterParameters, Mastering(engine), filter, 0u), kXa2Ok);
+    ASSERT_EQ(Call(voice, kSourceStart, 0u, 0u), kXa2Ok);
+    Flush();
+    const double level = Levels(Take(kSecond / 2)).left;
+    EXPECT_LE(level, c.at_most_db);
+    EXPECT_GE(level, c.at_least_db);
+    ReleaseEngine(engine);
+  }
+}
+
+TEST_F(MixRender, StopWithTailsLetsTheVoicesEffectsRingOut) {
+  for (const uint32_t flags : {0u, kPlayTails}) {
+    SCOPED_TRACE(flags == 0 ? "stop" : "stop with tails");
+    const uint32_t engine = NewEngine();
+    const uint32_t effect_word = GuestBlock(4);
+    ASSERT_EQ(Xa2CreateReverb(effect_word, 0), kXa2Ok);
+    const uint32_t effect = rex::Load<uint32_t>(effect_word);
+    const uint32_t descriptor = GuestBlock(sizeof(Xa2EffectDescriptor)), chain = GuestBlock(sizeof(Xa2EffectChain));
+    *rex::GuestPtr<Xa2EffectDescriptor>(descriptor) = {effect, 1, 1};
+    *rex::GuestPtr<Xa2EffectChain>(chain) = {1, descriptor};
+    const uint32_t out = GuestBlock(4);
+    ASSERT_EQ(rex::GuestVirtualCall<uint32_t>(engine, kEngineCreateSourceVoice, out, PcmFormat(1, 48000), 0u, 2.0f, 0u,
+                                              0u, chain),
+              kXa2Ok);
+    rex::GuestVirtualCall<uint32_t>(effect, kEffectRelease);  // the chain keeps its own reference
+    const uint32_t voice = rex::Load<uint32_t>(out);
+    ASSERT_EQ(Submit(voice, GuestWave(Sine(440, 0.5, kSecond)), kSecond * 2, 0, 0, kLoopInfinite), kXa2Ok);
+    ASSERT_EQ(Call(voice, kSourceStart, 0u, 0u), kXa2Ok);
+    Flush();
+    ASSERT_EQ(Call(voice, kSourceStop, flags, 0u), kXa2Ok);
+    Flush();
+    const double level = Levels(Take(kSecond / 10)).left;
+    if (flags == kPlayTails) {
+      EXPECT_GT(level, -60.0);
+    } else {
+      EXPECT_LT(level, kSilentDb);
+    }
+    ReleaseEngine(engine);
+  }
+}
+
 TEST_F(MixRender, TwoEnginesMixIntoOneOutputBlockForBlock) {
   const uint32_t first = NewEngine(), second = NewEngine();
   const uint32_t low = LoopingSine(first, 440), high = LoopingSine(second, 1000);
