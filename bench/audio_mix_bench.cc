@@ -81,7 +81,8 @@ uint32_t Call(uint32_t object, uint32_t slot, auto... arguments) {
 std::vector<uint32_t> ReverbBuses(uint32_t engine) {
   std::vector<uint32_t> buses;
   for (int i = 0; i < 4; ++i) {
-    const uint32_t word = Guest(4), descriptor = Guest(sizeof(Xa2EffectDescriptor)), chain = Guest(sizeof(Xa2EffectChain));
+    const uint32_t word = Guest(4), descriptor = Guest(sizeof(Xa2EffectDescriptor)),
+                   chain = Guest(sizeof(Xa2EffectChain));
     Xa2CreateReverb(word, 0);
     *rex::GuestPtr<Xa2EffectDescriptor>(descriptor) = {rex::Load<uint32_t>(word), 1, 1};
     *rex::GuestPtr<Xa2EffectChain>(chain) = {1, descriptor};
@@ -165,8 +166,9 @@ void BM_PeerFloatLoop(benchmark::State& state) {
   for (uint32_t v = 0; v < kVoices; ++v) {
     const uint32_t rate = kRates[v % std::size(kRates)];
     const uint32_t wave = SineWave(rate, 110.0 + 7.0 * v);
-    voices.push_back({rex::GuestPtr<const uint16_t>(wave), rate, static_cast<double>(rate) / kRate * kRatios[v % std::size(kRatios)],
-                      0.0, 0.8f + 0.707f * (0.3f + 0.2f), 0.5f + 0.707f * (0.3f + 0.1f)});
+    voices.push_back({rex::GuestPtr<const uint16_t>(wave), rate,
+                      static_cast<double>(rate) / kRate * kRatios[v % std::size(kRatios)], 0.0,
+                      0.8f + 0.707f * (0.3f + 0.2f), 0.5f + 0.707f * (0.3f + 0.1f)});
   }
   std::vector<float> out(mix::kBlockFrames * 2);
   const auto sample = [](const PeerVoice& v, uint32_t i) {

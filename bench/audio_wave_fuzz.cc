@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto format = sdk::audio::ReadSourceFormat(g_format);
   if (!format || format->kind != sdk::audio::mix::SampleKind::kDecoded) return 0;
   const uint32_t packets = data[kFormatBytes] + 1u;
-  const auto wave = sdk::audio::codec::DecodeWave(format->codec, std::span(data + kFormatBytes + 1, size - kFormatBytes - 1),
-                                                  packets);
+  const auto wave = sdk::audio::codec::DecodeWave(format->codec,
+                                                  std::span(data + kFormatBytes + 1, size - kFormatBytes - 1), packets);
   if (wave.samples.size() != size_t{wave.frames} * format->channels) __builtin_trap();
   return 0;
 }

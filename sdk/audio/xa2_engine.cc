@@ -135,7 +135,8 @@ uint32_t Xa2EngineRelease(uint32_t engine) {
     state->Stop();
     const std::vector<uint32_t> voices = state->VoiceAddresses();
     if (!voices.empty()) {
-      rex::log::Get("audio").warn("audio engine 0x{:08X} released with {} voices; they go with it", engine, voices.size());
+      rex::log::Get("audio").warn("audio engine 0x{:08X} released with {} voices; they go with it", engine,
+                                  voices.size());
     }
     for (uint32_t voice : voices) {
       state->Remove(voice);
@@ -159,7 +160,8 @@ uint32_t Xa2EngineCreateMasteringVoice(uint32_t engine, uint32_t channels, uint3
     return 0;
   }
   uint32_t address = 0;
-  AddVoice(engine, *state, NewVoice(mix::VoiceKind::kMastering, flags, channels, rate), VoiceTable(), 0, chain, address);
+  AddVoice(engine, *state, NewVoice(mix::VoiceKind::kMastering, flags, channels, rate), VoiceTable(), 0, chain,
+           address);
   Engine(engine).masteringVoice = address;
   return address;
 }
@@ -172,9 +174,10 @@ uint32_t Xa2EngineCreateSourceVoice(uint32_t engine, uint32_t out, uint32_t form
   const std::optional<mix::SourceFormat> source = ReadSourceFormat(format);
   if (!source) return kXa2InvalidArgument;
   if (!(max_ratio >= kMinFrequencyRatio && max_ratio <= kMaxFrequencyRatio) || callback != 0) {
-    rex::log::Get("audio").error("a source voice with the maximum frequency ratio {} and callback 0x{:08X} is refused "
-                                 "(ratios {} to {}; the engine calls no callback)",
-                                 max_ratio, callback, kMinFrequencyRatio, kMaxFrequencyRatio);
+    rex::log::Get("audio").error(
+        "a source voice with the maximum frequency ratio {} and callback 0x{:08X} is refused "
+        "(ratios {} to {}; the engine calls no callback)",
+        max_ratio, callback, kMinFrequencyRatio, kMaxFrequencyRatio);
     return kXa2InvalidArgument;
   }
   auto voice = NewVoice(mix::VoiceKind::kSource, flags, source->channels, source->rate);
@@ -213,7 +216,8 @@ uint32_t Xa2EngineGetDeviceDetails(uint32_t /*engine*/, uint32_t index, uint32_t
   Xa2DeviceDetails& d = *rex::GuestPtr<Xa2DeviceDetails>(details);
   d = Xa2DeviceDetails{};
   const AudioSystem* output = Xa2CurrentOutput();
-  const std::string name = output != nullptr && !output->device_name().empty() ? output->device_name() : "Default output";
+  const std::string name =
+      output != nullptr && !output->device_name().empty() ? output->device_name() : "Default output";
   PutWide(d.deviceId, "qvr1-output-0");
   PutWide(d.displayName, name);
   d.role = kGlobalDefaultDevice;

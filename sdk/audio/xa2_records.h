@@ -20,12 +20,12 @@ inline constexpr uint32_t kXa2OutOfMemory = 0x8007000E;
 inline constexpr uint32_t kXa2NoInterface = 0x80004002;
 inline constexpr uint32_t kXa2InvalidCall = 0x88960001;  // a call the voice's state or kind does not allow
 
-inline constexpr uint16_t kWaveFormatPcm = 1;    // integer samples: 8-bit unsigned or 16-bit big-endian signed
-inline constexpr uint16_t kWaveFormatFloat = 3;  // IEEE float samples
+inline constexpr uint16_t kWaveFormatPcm = 1;         // integer samples: 8-bit unsigned or 16-bit big-endian signed
+inline constexpr uint16_t kWaveFormatFloat = 3;       // IEEE float samples
 inline constexpr uint16_t kWaveFormatWma = 0x161;     // compressed: WMA packets (xWMA)
 inline constexpr uint16_t kWaveFormatWmaPro = 0x162;  // compressed: WMA Pro packets (xWMA)
 inline constexpr uint16_t kWaveFormatXma2 = 0x166;    // compressed: XMA2 blocks of 2048-byte packets
-inline constexpr uint32_t kBufferValid = 1;      // process buffer flags: 0 silent, 1 valid
+inline constexpr uint32_t kBufferValid = 1;           // process buffer flags: 0 silent, 1 valid
 inline constexpr uint32_t kMaxVoiceChannels = 6;
 
 struct Xa2WaveFormat {
@@ -78,7 +78,7 @@ struct Xa2Xma2Extension {
   rex::be<uint32_t> bytesPerBlock;
   rex::be<uint32_t> playBegin;
   rex::be<uint32_t> playLength;
-  rex::be<uint32_t> loopBegin;  // format +40
+  rex::be<uint32_t> loopBegin;   // format +40
   rex::be<uint32_t> loopLength;  // format +44
   uint8_t loopCount;
   uint8_t encoderVersion;
@@ -110,37 +110,37 @@ enum Xa2EngineSlot : uint32_t {
 // Operations of every voice: (voice, ...). The operation set argument is
 // kXa2CommitNow or the set whose changes wait for kEngineCommitChanges.
 enum Xa2VoiceSlot : uint32_t {
-  kVoiceGetDetails = 0,                // (details)
-  kVoiceSetEffectChain = 1,            // (chain or 0) -> result
-  kVoiceEnableEffect = 2,              // (index, operation set) -> result
-  kVoiceDisableEffect = 3,             // (index, operation set) -> result
-  kVoiceDestroy = 4,                   // ()
-  kVoiceSetVolume = 5,                 // (volume (float), operation set) -> result
-  kVoiceSetOutputMatrix = 6,           // (destination, source channels, destination channels, matrix, operation set)
-  kVoiceSetOutputFilterParameters = 7, // (destination, Xa2FilterParameters*, operation set) -> result
-  kVoiceSetEffectParameters = 8,       // (index, parameters, size, operation set) -> result
+  kVoiceGetDetails = 0,                 // (details)
+  kVoiceSetEffectChain = 1,             // (chain or 0) -> result
+  kVoiceEnableEffect = 2,               // (index, operation set) -> result
+  kVoiceDisableEffect = 3,              // (index, operation set) -> result
+  kVoiceDestroy = 4,                    // ()
+  kVoiceSetVolume = 5,                  // (volume (float), operation set) -> result
+  kVoiceSetOutputMatrix = 6,            // (destination, source channels, destination channels, matrix, operation set)
+  kVoiceSetOutputFilterParameters = 7,  // (destination, Xa2FilterParameters*, operation set) -> result
+  kVoiceSetEffectParameters = 8,        // (index, parameters, size, operation set) -> result
   kVoiceSlotCount = 9,
   // Source voices only.
-  kSourceStart = 9,                    // (flags 0, operation set) -> result
-  kSourceStop = 10,                    // (flags 0 or kPlayTails, operation set) -> result
-  kSourceSubmitBuffer = 11,            // (Xa2Buffer*, Xa2BufferWma* or 0) -> result
-  kSourceFlushBuffers = 12,            // () -> result
-  kSourceGetState = 13,                // (Xa2VoiceState*, 0 or kVoiceNoSamplesPlayed)
-  kSourceSetFrequencyRatio = 14,       // (ratio (float), operation set) -> result
+  kSourceStart = 9,               // (flags 0, operation set) -> result
+  kSourceStop = 10,               // (flags 0 or kPlayTails, operation set) -> result
+  kSourceSubmitBuffer = 11,       // (Xa2Buffer*, Xa2BufferWma* or 0) -> result
+  kSourceFlushBuffers = 12,       // () -> result
+  kSourceGetState = 13,           // (Xa2VoiceState*, 0 or kVoiceNoSamplesPlayed)
+  kSourceSetFrequencyRatio = 14,  // (ratio (float), operation set) -> result
   kSourceVoiceSlotCount = 15,
 };
 
 // Effect operations: (effect, ...).
 enum Xa2EffectSlot : uint32_t {
-  kEffectQueryInterface = 0,     // (16-byte id, result) -> result
-  kEffectAddReference = 1,       // () -> new count
-  kEffectRelease = 2,            // () -> new count
-  kEffectFrameCount = 3,         // (input frames) -> output frames
-  kEffectLockForProcess = 4,     // (input count, Xa2LockParams*, output count, Xa2LockParams*) -> result
-  kEffectUnlockForProcess = 5,   // ()
-  kEffectProcess = 6,            // (input count, Xa2ProcessParams*, output count, Xa2ProcessParams*, enabled)
-  kEffectDeletingDestructor = 7, // (flags) -> effect
-  kEffectSetParameters = 8,      // (parameters, size) -> result; 0 in the table of an effect without parameters
+  kEffectQueryInterface = 0,      // (16-byte id, result) -> result
+  kEffectAddReference = 1,        // () -> new count
+  kEffectRelease = 2,             // () -> new count
+  kEffectFrameCount = 3,          // (input frames) -> output frames
+  kEffectLockForProcess = 4,      // (input count, Xa2LockParams*, output count, Xa2LockParams*) -> result
+  kEffectUnlockForProcess = 5,    // ()
+  kEffectProcess = 6,             // (input count, Xa2ProcessParams*, output count, Xa2ProcessParams*, enabled)
+  kEffectDeletingDestructor = 7,  // (flags) -> effect
+  kEffectSetParameters = 8,       // (parameters, size) -> result; 0 in the table of an effect without parameters
   kEffectSlotCount = 9,
 };
 

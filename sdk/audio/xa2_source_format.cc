@@ -34,7 +34,8 @@ std::vector<uint8_t> Xma2Options(const Xa2Xma2Extension& x) {
 // Why a format cannot be played, or null.
 const char* Refusal(const Xa2WaveFormat& f) {
   if (f.channels == 0 || f.channels > kMaxVoiceChannels) return "the channel count is outside 1 to 6";
-  if (f.samplesPerSecond < kMinSampleRate || f.samplesPerSecond > kMaxSampleRate) return "the rate is outside 1000 to 200000 Hz";
+  if (f.samplesPerSecond < kMinSampleRate || f.samplesPerSecond > kMaxSampleRate)
+    return "the rate is outside 1000 to 200000 Hz";
   switch (f.formatTag) {
     case kWaveFormatPcm:
       if (f.bitsPerSample != 8 && f.bitsPerSample != 16) return "PCM samples are 8 or 16 bits";

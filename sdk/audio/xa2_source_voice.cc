@@ -98,7 +98,8 @@ uint32_t Xa2SourceSubmitBuffer(uint32_t voice, uint32_t buffer, uint32_t wma) {
   const char* refusal = nullptr;
   if (source.queue().size() >= kMaxQueuedBuffers) {
     refusal = "64 buffers are queued";
-  } else if (b.audioData == 0 || b.audioBytes == 0 || !rex::memory::GuestMemory::Instance().IsCommitted(b.audioData, b.audioBytes)) {
+  } else if (b.audioData == 0 || b.audioBytes == 0 ||
+             !rex::memory::GuestMemory::Instance().IsCommitted(b.audioData, b.audioBytes)) {
     refusal = "its bytes are not in guest memory";
   } else if (!compressed && b.audioBytes % format.block_align != 0) {
     refusal = "its bytes are not whole frames";

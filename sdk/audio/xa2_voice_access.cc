@@ -72,14 +72,15 @@ uint32_t SourceVoiceTable() {
   const uint32_t table = gXa2SourceVoiceTable.address();
   if (gXa2SourceVoiceTable->slots[kSourceStart] != 0) return table;
   rex::WriteOperationSlots(gXa2SourceVoiceTable->slots, VoiceOperations());
-  rex::WriteOperationSlots(gXa2SourceVoiceTable->slots, {
-                                                            Operation<&Xa2SourceStart>(kSourceStart),
-                                                            Operation<&Xa2SourceStop>(kSourceStop),
-                                                            Operation<&Xa2SourceSubmitBuffer>(kSourceSubmitBuffer),
-                                                            Operation<&Xa2SourceFlushBuffers>(kSourceFlushBuffers),
-                                                            Operation<&Xa2SourceGetState>(kSourceGetState),
-                                                            Operation<&Xa2SourceSetFrequencyRatio>(kSourceSetFrequencyRatio),
-                                                        });
+  rex::WriteOperationSlots(gXa2SourceVoiceTable->slots,
+                           {
+                               Operation<&Xa2SourceStart>(kSourceStart),
+                               Operation<&Xa2SourceStop>(kSourceStop),
+                               Operation<&Xa2SourceSubmitBuffer>(kSourceSubmitBuffer),
+                               Operation<&Xa2SourceFlushBuffers>(kSourceFlushBuffers),
+                               Operation<&Xa2SourceGetState>(kSourceGetState),
+                               Operation<&Xa2SourceSetFrequencyRatio>(kSourceSetFrequencyRatio),
+                           });
   return table;
 }
 

@@ -34,7 +34,8 @@ void ApplyParametersLater(mix::Voice& v, uint32_t index, std::vector<uint8_t> by
     return;
   }
   std::copy(bytes.begin(), bytes.end(), rex::GuestPtr<uint8_t>(copy));
-  if (const uint32_t result = v.chain.SetParameters(index, copy, static_cast<uint32_t>(bytes.size())); result != kXa2Ok) {
+  if (const uint32_t result = v.chain.SetParameters(index, copy, static_cast<uint32_t>(bytes.size()));
+      result != kXa2Ok) {
     rex::log::Get("audio").error("effect {} of voice 0x{:08X} refused its committed parameters ({:08X})", index,
                                  v.address, result);
   }
@@ -91,8 +92,9 @@ uint32_t Xa2VoiceSetOutputMatrix(uint32_t voice, uint32_t destination, uint32_t 
   if (send == nullptr) return kXa2InvalidArgument;
   if (source_channels != v.channels || destination_channels == 0 || destination_channels > kMaxVoiceChannels ||
       matrix == 0) {
-    rex::log::Get("audio").error("an output matrix of {} x {} channels at 0x{:08X} does not fit voice 0x{:08X} of {} channels",
-                                 source_channels, destination_channels, matrix, voice, v.channels);
+    rex::log::Get("audio").error(
+        "an output matrix of {} x {} channels at 0x{:08X} does not fit voice 0x{:08X} of {} channels", source_channels,
+        destination_channels, matrix, voice, v.channels);
     return kXa2InvalidArgument;
   }
   std::vector<float> levels(size_t{source_channels} * destination_channels);

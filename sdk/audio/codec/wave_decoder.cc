@@ -60,10 +60,14 @@ std::string ErrorText(int error) {
 
 AVCodecID CodecOf(uint16_t tag) {
   switch (tag) {
-    case kWaveFormatWma: return AV_CODEC_ID_WMAV2;
-    case kWaveFormatWmaPro: return AV_CODEC_ID_WMAPRO;
-    case kWaveFormatXma2: return AV_CODEC_ID_XMA2;
-    default: return AV_CODEC_ID_NONE;
+    case kWaveFormatWma:
+      return AV_CODEC_ID_WMAV2;
+    case kWaveFormatWmaPro:
+      return AV_CODEC_ID_WMAPRO;
+    case kWaveFormatXma2:
+      return AV_CODEC_ID_XMA2;
+    default:
+      return AV_CODEC_ID_NONE;
   }
 }
 
@@ -108,12 +112,19 @@ void Append(const AVFrame& frame, uint32_t channels, DecodedWave& wave) {
       float value = 0.0f;
       switch (format) {
         case AV_SAMPLE_FMT_FLT:
-        case AV_SAMPLE_FMT_FLTP: value = reinterpret_cast<const float*>(plane)[index]; break;
+        case AV_SAMPLE_FMT_FLTP:
+          value = reinterpret_cast<const float*>(plane)[index];
+          break;
         case AV_SAMPLE_FMT_S16:
-        case AV_SAMPLE_FMT_S16P: value = reinterpret_cast<const int16_t*>(plane)[index] / 32768.0f; break;
+        case AV_SAMPLE_FMT_S16P:
+          value = reinterpret_cast<const int16_t*>(plane)[index] / 32768.0f;
+          break;
         case AV_SAMPLE_FMT_S32:
-        case AV_SAMPLE_FMT_S32P: value = static_cast<float>(reinterpret_cast<const int32_t*>(plane)[index] / 2147483648.0); break;
-        default: break;
+        case AV_SAMPLE_FMT_S32P:
+          value = static_cast<float>(reinterpret_cast<const int32_t*>(plane)[index] / 2147483648.0);
+          break;
+        default:
+          break;
       }
       wave.samples[start + size_t{i} * channels + c] = value;
     }
@@ -127,7 +138,8 @@ bool Drain(AVCodecContext& context, AVFrame& frame, uint32_t channels, DecodedWa
     const int error = avcodec_receive_frame(&context, &frame);
     if (error == AVERROR(EAGAIN) || error == AVERROR_EOF) return true;
     if (error < 0) {
-      rex::log::Get("audio").error("a compressed wave fails to decode after {} frames: {}", wave.frames, ErrorText(error));
+      rex::log::Get("audio").error("a compressed wave fails to decode after {} frames: {}", wave.frames,
+                                   ErrorText(error));
       return false;
     }
     Append(frame, channels, wave);
@@ -148,7 +160,8 @@ DecodedWave DecodeWave(const CompressedFormat& format, std::span<const uint8_t> 
   std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
   std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
   if (context == nullptr || packet == nullptr || frame == nullptr || packet_bytes == 0) {
-    rex::log::Get("audio").error("a compressed wave of format 0x{:04X} ({} bytes) plays as silence", format.tag, data.size());
+    rex::log::Get("audio").error("a compressed wave of format 0x{:04X} ({} bytes) plays as silence", format.tag,
+                                 data.size());
     return wave;
   }
   std::vector<uint8_t> padded(packet_bytes + AV_INPUT_BUFFER_PADDING_SIZE, 0);
@@ -163,8 +176,8 @@ DecodedWave DecodeWave(const CompressedFormat& format, std::span<const uint8_t> 
       error = avcodec_send_packet(context.get(), packet.get());
     }
     if (error < 0) {
-      rex::log::Get("audio").error("packet {} of a compressed wave of format 0x{:04X} fails to decode: {}", p, format.tag,
-                                   ErrorText(error));
+      rex::log::Get("audio").error("packet {} of a compressed wave of format 0x{:04X} fails to decode: {}", p,
+                                   format.tag, ErrorText(error));
       return wave;
     }
     if (!Drain(*context, *frame, format.channels, wave)) return wave;

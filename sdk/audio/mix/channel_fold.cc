@@ -8,12 +8,18 @@ enum Speaker : uint32_t { kFrontLeft, kFrontRight, kCentre, kLowFrequency, kSide
 // The share of speaker s in the left and right fronts of a fold.
 std::array<float, 2> FrontShares(uint32_t speaker) {
   switch (speaker) {
-    case kFrontLeft: return {1.0f, 0.0f};
-    case kFrontRight: return {0.0f, 1.0f};
-    case kCentre: return {kFoldSideWeight, kFoldSideWeight};
-    case kSideLeft: return {kFoldSideWeight, 0.0f};
-    case kSideRight: return {0.0f, kFoldSideWeight};
-    default: return {0.0f, 0.0f};
+    case kFrontLeft:
+      return {1.0f, 0.0f};
+    case kFrontRight:
+      return {0.0f, 1.0f};
+    case kCentre:
+      return {kFoldSideWeight, kFoldSideWeight};
+    case kSideLeft:
+      return {kFoldSideWeight, 0.0f};
+    case kSideRight:
+      return {0.0f, kFoldSideWeight};
+    default:
+      return {0.0f, 0.0f};
   }
 }
 

@@ -85,8 +85,9 @@ uint32_t EffectChain::CheckDescriptors(uint32_t count, uint32_t descriptors) con
     const Xa2EffectDescriptor& descriptor = rex::GuestPtr<Xa2EffectDescriptor>(descriptors)[i];
     // Effects keep the voice's channel count: the voice's sends are laid out for it.
     if (descriptor.effect == 0 || descriptor.outputChannels != channels_) {
-      rex::log::Get("audio").error("effect {} of the chain (0x{:08X}, {} output channels) does not fit a voice of {} channels",
-                                   i, descriptor.effect.Get(), descriptor.outputChannels.Get(), channels_);
+      rex::log::Get("audio").error(
+          "effect {} of the chain (0x{:08X}, {} output channels) does not fit a voice of {} channels", i,
+          descriptor.effect.Get(), descriptor.outputChannels.Get(), channels_);
       return kXa2InvalidArgument;
     }
   }

@@ -9,7 +9,7 @@
 
 namespace sdk::audio::mix {
 
-inline constexpr uint32_t kMixRate = 48000;     // every voice's output, and the desktop's
+inline constexpr uint32_t kMixRate = 48000;    // every voice's output, and the desktop's
 inline constexpr uint32_t kBlockFrames = 480;  // 10 ms at kMixRate
 inline constexpr uint32_t kMaxChainEffects = 16;
 

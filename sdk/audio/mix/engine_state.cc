@@ -27,14 +27,18 @@ Voice& EngineState::Add(std::unique_ptr<Voice> voice) {
   Voice& added = *voice;
   added.input.assign(size_t{kBlockFrames} * added.channels, 0.0f);
   switch (added.kind) {
-    case VoiceKind::kSource: sources_.push_back(&added); break;
+    case VoiceKind::kSource:
+      sources_.push_back(&added);
+      break;
     case VoiceKind::kSubmix: {
       const auto after = std::upper_bound(submixes_.begin(), submixes_.end(), added.stage,
                                           [](uint32_t stage, const Voice* v) { return stage < v->stage; });
       submixes_.insert(after, &added);
       break;
     }
-    case VoiceKind::kMastering: mastering_ = &added; break;
+    case VoiceKind::kMastering:
+      mastering_ = &added;
+      break;
   }
   voices_[added.address] = std::move(voice);
   return added;
@@ -47,8 +51,9 @@ void EngineState::Remove(uint32_t address) {
   for (auto& [other_address, other] : voices_) {
     for (Send& send : other->sends) {
       if (send.destination != gone) continue;
-      rex::log::Get("audio").warn("voice 0x{:08X} is destroyed while voice 0x{:08X} sends to it; that send carries nothing",
-                                  address, other_address);
+      rex::log::Get("audio").warn(
+          "voice 0x{:08X} is destroyed while voice 0x{:08X} sends to it; that send carries nothing", address,
+          other_address);
       send.destination = nullptr;
     }
   }
@@ -79,7 +84,8 @@ void EngineState::Commit(uint32_t operation_set) {
   std::vector<Pending> due;
   std::vector<Pending> kept;
   for (Pending& pending : pending_) {
-    (operation_set == kXa2CommitAll || pending.operation_set == operation_set ? due : kept).push_back(std::move(pending));
+    (operation_set == kXa2CommitAll || pending.operation_set == operation_set ? due : kept)
+        .push_back(std::move(pending));
   }
   pending_ = std::move(kept);
   for (Pending& pending : due) pending.change();
@@ -115,7 +121,8 @@ void EngineState::Render(std::span<float> output, uint32_t channels, uint32_t ra
   for (uint32_t i = 0; i < kBlockFrames; ++i) {
     for (uint32_t d = 0; d < channels; ++d) {
       float sum = 0.0f;
-      for (uint32_t s = 0; s < master.channels; ++s) sum += fold[d * master.channels + s] * master.input[i * master.channels + s];
+      for (uint32_t s = 0; s < master.channels; ++s)
+        sum += fold[d * master.channels + s] * master.input[i * master.channels + s];
       output[size_t{i} * channels + d] += sum * gain;
     }
   }

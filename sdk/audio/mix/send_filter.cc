@@ -51,9 +51,15 @@ void SendFilter::Process(float* samples, uint32_t frames, uint32_t channels) {
     case kLowPassFilter:
       if (!open_) Run<kLowPassFilter>(samples, frames, channels);
       break;
-    case kBandPassFilter: Run<kBandPassFilter>(samples, frames, channels); break;
-    case kHighPassFilter: Run<kHighPassFilter>(samples, frames, channels); break;
-    default: Run<kNotchFilter>(samples, frames, channels); break;
+    case kBandPassFilter:
+      Run<kBandPassFilter>(samples, frames, channels);
+      break;
+    case kHighPassFilter:
+      Run<kHighPassFilter>(samples, frames, channels);
+      break;
+    default:
+      Run<kNotchFilter>(samples, frames, channels);
+      break;
   }
 }
 

@@ -8,9 +8,7 @@
 
 namespace sdk::audio::mix {
 
-void SourcePlayback::SetRatio(float ratio) {
-  ratio_ = std::max(std::min(ratio, max_ratio_), kMinFrequencyRatio);
-}
+void SourcePlayback::SetRatio(float ratio) { ratio_ = std::max(std::min(ratio, max_ratio_), kMinFrequencyRatio); }
 
 namespace {
 

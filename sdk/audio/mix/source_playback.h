@@ -16,7 +16,10 @@ namespace sdk::audio::mix {
 class SourcePlayback {
  public:
   SourcePlayback(const SourceFormat& format, float max_ratio)
-      : format_(format), queue_(format.kind, format.channels), channels_(format.channels), rate_(format.rate),
+      : format_(format),
+        queue_(format.kind, format.channels),
+        channels_(format.channels),
+        rate_(format.rate),
         max_ratio_(max_ratio) {}
 
   const SourceFormat& format() const { return format_; }
@@ -50,7 +53,7 @@ class SourcePlayback {
   bool started_ = false;
   bool tails_ = false;
   bool primed_ = false;
-  uint32_t fraction_ = 0;                    // position between the base frame and the next, of 2^32
+  uint32_t fraction_ = 0;                   // position between the base frame and the next, of 2^32
   std::array<float, kMaxChannels> base_{};  // the frame at position 0
   std::vector<float> frames_;               // the base frame and the frames read for a block
 };

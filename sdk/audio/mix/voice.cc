@@ -48,7 +48,8 @@ void Voice::SetMatrix(Send& send, std::span<const float> matrix, uint32_t destin
   for (uint32_t d = 0; d < to; ++d) {
     for (uint32_t s = 0; s < channels; ++s) {
       float sum = 0.0f;
-      for (uint32_t k = 0; k < destination_channels; ++k) sum += fold[d * destination_channels + k] * matrix[k * channels + s];
+      for (uint32_t k = 0; k < destination_channels; ++k)
+        sum += fold[d * destination_channels + k] * matrix[k * channels + s];
       send.matrix[d * channels + s] = sum;
     }
   }

@@ -38,7 +38,8 @@ void Xa2ReverbConvertI3dl2ToNative(uint32_t i3dl2, uint32_t native) {
   out.rearDelay = kDefaultRearDelay;
   out.positionLeft = out.positionRight = kDefaultPosition;
   out.positionMatrixLeft = out.positionMatrixRight = kDefaultPositionMatrix;
-  out.earlyDiffusion = out.lateDiffusion = static_cast<uint8_t>(std::clamp(std::round(in.diffusion * 15.0f / 100.0f), 0.0f, 15.0f));
+  out.earlyDiffusion = out.lateDiffusion =
+      static_cast<uint8_t>(std::clamp(std::round(in.diffusion * 15.0f / 100.0f), 0.0f, 15.0f));
   // The native decay time is the longest band's: a high band that decays
   // faster than the middle lowers the high EQ gain; one that decays slower
   // lengthens the decay time and lowers the low EQ gain instead.
@@ -73,13 +74,14 @@ bool ReadReverbSettings(const Xa2ReverbParameters& p, reverb::ReverbSettings& s)
                      p.highEqGain <= 8 && p.highEqCutoff <= 14 && Within(p.roomFilterFreq.Get(), 20.0f, 20000.0f) &&
                      Within(p.roomFilterMain.Get(), -100.0f, 0.0f) && Within(p.roomFilterHf.Get(), -100.0f, 0.0f) &&
                      Within(p.reflectionsGain.Get(), -100.0f, 20.0f) && Within(p.reverbGain.Get(), -100.0f, 20.0f) &&
-                     p.decayTime >= 0.1f && Within(p.density.Get(), 0.0f, 100.0f) && Within(p.roomSize.Get(), 1.0f, 100.0f) &&
-                     p.disableLateField <= 1;
+                     p.decayTime >= 0.1f && Within(p.density.Get(), 0.0f, 100.0f) &&
+                     Within(p.roomSize.Get(), 1.0f, 100.0f) && p.disableLateField <= 1;
   if (!valid) return false;
-  s = reverb::ReverbSettings{p.wetDryMix,       p.reflectionsDelay, p.reverbDelay,    p.earlyDiffusion, p.lateDiffusion,
-                             p.lowEqGain,       p.lowEqCutoff,      p.highEqGain,     p.highEqCutoff,   p.roomFilterFreq,
-                             p.roomFilterMain,  p.roomFilterHf,     p.reflectionsGain, p.reverbGain,    p.decayTime,
-                             p.density,         p.roomSize,         p.disableLateField != 0};
+  s = reverb::ReverbSettings{
+      p.wetDryMix,      p.reflectionsDelay, p.reverbDelay,          p.earlyDiffusion, p.lateDiffusion,
+      p.lowEqGain,      p.lowEqCutoff,      p.highEqGain,           p.highEqCutoff,   p.roomFilterFreq,
+      p.roomFilterMain, p.roomFilterHf,     p.reflectionsGain,      p.reverbGain,     p.decayTime,
+      p.density,        p.roomSize,         p.disableLateField != 0};
   return true;
 }
 

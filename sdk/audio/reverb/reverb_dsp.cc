@@ -64,8 +64,10 @@ void ReverbDsp::Configure(const ReverbSettings& s) {
   late_diffuser_a_.g = 0.1f + 0.6f * static_cast<float>(std::min<uint32_t>(s.late_diffusion, 15)) / 15.0f;
   late_diffuser_b_.g = 0.1f + 0.6f * std::clamp(s.density, 0.0f, 100.0f) / 100.0f;
   const float decay = std::max(s.decay_time, 0.1f);
-  const float low_decay = decay * std::pow(10.0f, (static_cast<float>(std::min<uint32_t>(s.low_eq_gain, 12)) - 8.0f) / 4.0f);
-  const float high_decay = decay * std::pow(10.0f, (static_cast<float>(std::min<uint32_t>(s.high_eq_gain, 8)) - 8.0f) / 4.0f);
+  const float low_decay =
+      decay * std::pow(10.0f, (static_cast<float>(std::min<uint32_t>(s.low_eq_gain, 12)) - 8.0f) / 4.0f);
+  const float high_decay =
+      decay * std::pow(10.0f, (static_cast<float>(std::min<uint32_t>(s.high_eq_gain, 8)) - 8.0f) / 4.0f);
   const float low_cutoff = 50.0f + 50.0f * static_cast<float>(std::min<uint32_t>(s.low_eq_cutoff, 9));
   const float high_cutoff = 1000.0f + 500.0f * static_cast<float>(std::min<uint32_t>(s.high_eq_cutoff, 14));
   for (size_t i = 0; i < kLines; ++i) {
@@ -115,9 +117,11 @@ float ReverbDsp::RunLate(float input, std::array<float, 2>& out) {
     energy = std::max(energy, std::fabs(line.samples[line.at]));
   }
   out[0] = (lines_[0].samples[lines_[0].at] + lines_[2].samples[lines_[2].at] + lines_[4].samples[lines_[4].at] +
-            lines_[6].samples[lines_[6].at]) * 0.5f;
+            lines_[6].samples[lines_[6].at]) *
+           0.5f;
   out[1] = (lines_[1].samples[lines_[1].at] + lines_[3].samples[lines_[3].at] + lines_[5].samples[lines_[5].at] +
-            lines_[7].samples[lines_[7].at]) * 0.5f;
+            lines_[7].samples[lines_[7].at]) *
+           0.5f;
   return energy;
 }
 

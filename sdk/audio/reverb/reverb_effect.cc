@@ -133,8 +133,9 @@ uint32_t Xa2ReverbLockForProcess(uint32_t effect, uint32_t input_count, uint32_t
   const Xa2WaveFormat& format = *rex::GuestPtr<Xa2WaveFormat>(rex::GuestPtr<Xa2LockParams>(input)->format);
   if (format.formatTag != kWaveFormatFloat || format.bitsPerSample != kFloatBits || format.channels == 0 ||
       format.channels > 2) {
-    rex::log::Get("audio").error("the reverb takes 32-bit float frames of 1 or 2 channels, not format {} of {} channels",
-                                 format.formatTag.Get(), format.channels.Get());
+    rex::log::Get("audio").error(
+        "the reverb takes 32-bit float frames of 1 or 2 channels, not format {} of {} channels", format.formatTag.Get(),
+        format.channels.Get());
     return kXa2InvalidArgument;
   }
   const uint32_t result = Xa2EffectBaseLockForProcess(effect, input_count, input, output_count, output);
@@ -189,9 +190,10 @@ uint32_t Xa2ReverbSetParameters(uint32_t effect, uint32_t parameters, uint32_t s
   reverb::ReverbSettings settings;
   if (size != sizeof(Xa2ReverbParameters) || parameters == 0 ||
       !ReadReverbSettings(*rex::GuestPtr<Xa2ReverbParameters>(parameters), settings)) {
-    rex::log::Get("audio").error("reverb 0x{:08X}: parameters of {} bytes at 0x{:08X} are refused (56 bytes, each field "
-                                 "within its range)",
-                                 effect, size, parameters);
+    rex::log::Get("audio").error(
+        "reverb 0x{:08X}: parameters of {} bytes at 0x{:08X} are refused (56 bytes, each field "
+        "within its range)",
+        effect, size, parameters);
     return kXa2InvalidArgument;
   }
   Reverb(effect).parameters = *rex::GuestPtr<Xa2ReverbParameters>(parameters);

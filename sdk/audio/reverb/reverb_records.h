@@ -16,7 +16,7 @@ struct Xa2ReverbParameters {
   uint8_t rearDelay;                   // ms, 0 to 5 (surround layouts; not used for 1 or 2 channels)
   uint8_t positionLeft;                // 0 to 30 (surround layouts; not used for 1 or 2 channels)
   uint8_t positionRight;
-  uint8_t positionMatrixLeft;          // 27 to 32 (surround layouts; not used for 1 or 2 channels)
+  uint8_t positionMatrixLeft;  // 27 to 32 (surround layouts; not used for 1 or 2 channels)
   uint8_t positionMatrixRight;
   uint8_t earlyDiffusion;              // 0 to 15
   uint8_t lateDiffusion;               // 0 to 15

@@ -104,8 +104,8 @@ uint32_t AudioTest::GuestBlock(uint32_t bytes) {
 uint32_t AudioTest::PcmFormat(uint32_t channels, uint32_t rate, uint32_t bits) {
   const uint32_t format = GuestBlock(sizeof(Xa2WaveFormat));
   const uint16_t align = static_cast<uint16_t>(channels * bits / 8);
-  *rex::GuestPtr<Xa2WaveFormat>(format) = {kWaveFormatPcm, static_cast<uint16_t>(channels), rate, rate * align, align,
-                                           static_cast<uint16_t>(bits), 0};
+  *rex::GuestPtr<Xa2WaveFormat>(format) = {kWaveFormatPcm, static_cast<uint16_t>(channels), rate, rate * align,
+                                           align,          static_cast<uint16_t>(bits),     0};
   return format;
 }
 

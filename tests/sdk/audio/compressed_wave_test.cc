@@ -75,8 +75,8 @@ class CompressedWave : public qvr1::testing::AudioTest {
   // The guest format record of a RIFF format chunk, its option bytes after it.
   uint32_t GuestFormat(const RiffWave& w) {
     const uint32_t format = GuestBlock(static_cast<uint32_t>(sizeof(Xa2WaveFormat) + w.extra.size()));
-    *rex::GuestPtr<Xa2WaveFormat>(format) = {w.tag, w.channels, w.rate, w.bytes_per_second, w.block_align, w.bits,
-                                             static_cast<uint16_t>(w.extra.size())};
+    *rex::GuestPtr<Xa2WaveFormat>(format) = {
+        w.tag, w.channels, w.rate, w.bytes_per_second, w.block_align, w.bits, static_cast<uint16_t>(w.extra.size())};
     std::copy(w.extra.begin(), w.extra.end(), rex::GuestPtr<uint8_t>(format + sizeof(Xa2WaveFormat)));
     return format;
   }

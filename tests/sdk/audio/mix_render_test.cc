@@ -71,7 +71,8 @@ TEST_F(MixRender, SineThroughASourceVoiceFollowsVolumePanAndRatio) {
       {"ratio 2", [](MixRender& t, uint32_t, uint32_t v) { t.Call(v, kSourceSetFrequencyRatio, 2.0f, 0u); }, kSineDb,
        kSineDb, 880},
       {"ratio 4 kept to the maximum 2",
-       [](MixRender& t, uint32_t, uint32_t v) { t.Call(v, kSourceSetFrequencyRatio, 4.0f, 0u); }, kSineDb, kSineDb, 880},
+       [](MixRender& t, uint32_t, uint32_t v) { t.Call(v, kSourceSetFrequencyRatio, 4.0f, 0u); }, kSineDb, kSineDb,
+       880},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -108,7 +109,8 @@ TEST_F(MixRender, WavesOfOtherRatesAndSampleSizesPlayAtTheirPitch) {
     uint32_t wave = 0;
     if (c.bits == 8) {
       wave = GuestBlock(static_cast<uint32_t>(sine.size()));
-      for (size_t i = 0; i < sine.size(); ++i) rex::Store<uint8_t>(wave + static_cast<uint32_t>(i), static_cast<uint8_t>((sine[i] >> 8) + 128));
+      for (size_t i = 0; i < sine.size(); ++i)
+        rex::Store<uint8_t>(wave + static_cast<uint32_t>(i), static_cast<uint8_t>((sine[i] >> 8) + 128));
     } else {
       wave = GuestWave(sine);
     }
@@ -146,12 +148,13 @@ TEST_F(MixRender, AReverbSendLeavesATailAfterTheSourceEnds) {
     const uint32_t chain = GuestBlock(sizeof(Xa2EffectChain));
     *rex::GuestPtr<Xa2EffectChain>(chain) = {1, descriptor};
     const uint32_t submix_word = GuestBlock(4);
-    ASSERT_EQ(rex::GuestVirtualCall<uint32_t>(engine, kEngineCreateSubmixVoice, submix_word, 1u, 48000u, 0u, 0u, 0u,
-                                              chain),
-              kXa2Ok);
+    ASSERT_EQ(
+        rex::GuestVirtualCall<uint32_t>(engine, kEngineCreateSubmixVoice, submix_word, 1u, 48000u, 0u, 0u, 0u, chain),
+        kXa2Ok);
     const uint32_t submix = rex::Load<uint32_t>(submix_word);
     const uint32_t i3dl2 = GuestBlock(sizeof(Xa2ReverbI3dl2Parameters));
-    *rex::GuestPtr<Xa2ReverbI3dl2Parameters>(i3dl2) = {100, -1000, -100, 0, 1.5f, 0.8f, -300, 0.01f, 0, 0.02f, 100, 100, 5000};
+    *rex::GuestPtr<Xa2ReverbI3dl2Parameters>(i3dl2) = {100,   -1000, -100,  0,   1.5f, 0.8f, -300,
+                                                       0.01f, 0,     0.02f, 100, 100,  5000};
     const uint32_t native = GuestBlock(sizeof(Xa2ReverbParameters));
     Xa2ReverbConvertI3dl2ToNative(i3dl2, native);
     ASSERT_EQ(Call(submix, kVoiceSetEffectParameters, 0u, native, uint32_t{sizeof(Xa2ReverbParameters)}, 0u), kXa2Ok);

@@ -38,11 +38,26 @@ TEST_F(ReverbEffect, I3dl2DescriptionsBecomeNativeParameters) {
     uint8_t reverb_delay;
   };
   const Case cases[] = {
-      // wet, room, room HF, rolloff, decay, HF ratio, reflections, delay, reverb, delay, diffusion, density, HF reference
-      {"HF decays faster", {100, -1000, -100, 0, 1.49f, 0.83f, -2602, 0.007f, 200, 0.011f, 100, 100, 5000}, 1.49f, 8, 8,
-       8, 15, 7, 11},
-      {"HF decays much faster", {50, -1000, -2000, 0, 2.0f, 0.1f, -1000, 0.02f, -500, 0.04f, 50, 80, 3000}, 2.0f, 8, 4,
-       4, 8, 20, 40},
+      // wet, room, room HF, rolloff, decay, HF ratio, reflections, delay, reverb, delay, diffusion, density, HF
+      // reference
+      {"HF decays faster",
+       {100, -1000, -100, 0, 1.49f, 0.83f, -2602, 0.007f, 200, 0.011f, 100, 100, 5000},
+       1.49f,
+       8,
+       8,
+       8,
+       15,
+       7,
+       11},
+      {"HF decays much faster",
+       {50, -1000, -2000, 0, 2.0f, 0.1f, -1000, 0.02f, -500, 0.04f, 50, 80, 3000},
+       2.0f,
+       8,
+       4,
+       4,
+       8,
+       20,
+       40},
       {"HF decays slower", {100, -1000, 0, 0, 1.0f, 2.0f, 0, 0.5f, 0, 0.2f, 0, 100, 21000}, 2.0f, 7, 8, 14, 0, 300, 85},
   };
   for (const Case& c : cases) {
@@ -77,8 +92,9 @@ TEST_F(ReverbEffect, ParametersAreTakenWholeAndInRangeAtTheirCommit) {
   *rex::GuestPtr<Xa2EffectDescriptor>(descriptor) = {effect, 1, 1};
   *rex::GuestPtr<Xa2EffectChain>(chain) = {1, descriptor};
   const uint32_t submix_word = GuestBlock(4);
-  ASSERT_EQ(rex::GuestVirtualCall<uint32_t>(engine, kEngineCreateSubmixVoice, submix_word, 1u, 48000u, 0u, 0u, 0u, chain),
-            kXa2Ok);
+  ASSERT_EQ(
+      rex::GuestVirtualCall<uint32_t>(engine, kEngineCreateSubmixVoice, submix_word, 1u, 48000u, 0u, 0u, 0u, chain),
+      kXa2Ok);
   const uint32_t submix = rex::Load<uint32_t>(submix_word);
   EXPECT_EQ(rex::GuestPtr<Xa2ReverbEffect>(effect)->base.references, 2u);
   EXPECT_EQ(rex::GuestPtr<Xa2ReverbEffect>(effect)->channels, 1u);
@@ -125,7 +141,8 @@ TEST_F(ReverbEffect, ChannelsOfOneLayoutReachAnother) {
   };
   for (const Case& c : cases) {
     const auto fold = mix::FoldMatrix(c.from, c.to);
-    for (size_t i = 0; i < c.rows.size(); ++i) EXPECT_FLOAT_EQ(fold[i], c.rows[i]) << c.from << " to " << c.to << " at " << i;
+    for (size_t i = 0; i < c.rows.size(); ++i)
+      EXPECT_FLOAT_EQ(fold[i], c.rows[i]) << c.from << " to " << c.to << " at " << i;
   }
 }
 

@@ -70,7 +70,8 @@ TEST_F(SourceVoiceTest, FormatsRatiosVolumesAndMatricesOutOfRangeAreRefused) {
       {"a callback", kWaveFormatPcm, 1, 48000, 16, 2, 2.0f, 0x1234, kXa2InvalidArgument},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CreateSource(engine, Format(c.tag, c.channels, c.rate, c.bits, c.align), c.max_ratio, c.callback), c.result)
+    EXPECT_EQ(CreateSource(engine, Format(c.tag, c.channels, c.rate, c.bits, c.align), c.max_ratio, c.callback),
+              c.result)
         << c.name;
   }
   EXPECT_EQ(CreateSource(engine, 0), kXa2InvalidArgument);
@@ -78,7 +79,8 @@ TEST_F(SourceVoiceTest, FormatsRatiosVolumesAndMatricesOutOfRangeAreRefused) {
   for (const float ratio : {NAN, 0.0f, -1.0f, INFINITY}) {
     EXPECT_EQ(Call(voice, kSourceSetFrequencyRatio, ratio, 0u), kXa2InvalidArgument) << ratio;
   }
-  for (const float volume : {NAN, 3e7f}) EXPECT_EQ(Call(voice, kVoiceSetVolume, volume, 0u), kXa2InvalidArgument) << volume;
+  for (const float volume : {NAN, 3e7f})
+    EXPECT_EQ(Call(voice, kVoiceSetVolume, volume, 0u), kXa2InvalidArgument) << volume;
   const uint32_t matrix = GuestBlock(8);
   rex::Store<float>(matrix, NAN);
   EXPECT_EQ(Call(voice, kVoiceSetOutputMatrix, Mastering(engine), 1u, 2u, matrix, 0u), kXa2InvalidArgument);
@@ -105,7 +107,8 @@ TEST_F(SourceVoiceTest, SendListsNameSubmixesOfLaterStagesOrTheMasteringVoice) {
   EXPECT_EQ(CreateSource(engine, format, 2.0f, 0, SendList({{source, 0}})), kXa2InvalidArgument);
   EXPECT_EQ(CreateSource(engine, format, 2.0f, 0, SendList({{Mastering(other), 0}})), kXa2InvalidArgument);
   // A send that names no voice carries nothing; a matrix or filter for "no destination" finds no single send.
-  const uint32_t voice = SourceVoice(engine, format, SendList({{Mastering(engine), kSendUseFilter}, {0, kSendUseFilter}}));
+  const uint32_t voice =
+      SourceVoice(engine, format, SendList({{Mastering(engine), kSendUseFilter}, {0, kSendUseFilter}}));
   const uint32_t level = GuestBlock(4);
   EXPECT_EQ(Call(voice, kVoiceSetOutputMatrix, 0u, 1u, 1u, level, 0u), kXa2InvalidArgument);
   const uint32_t filter = GuestBlock(sizeof(Xa2FilterParameters));
@@ -114,8 +117,10 @@ TEST_F(SourceVoiceTest, SendListsNameSubmixesOfLaterStagesOrTheMasteringVoice) {
   EXPECT_EQ(Call(voice, kVoiceSetOutputFilterParameters, Mastering(engine), filter, 0u), kXa2Ok);
   // Filters only on sends that asked for one, with parameters in range.
   EXPECT_EQ(Call(source, kVoiceSetOutputFilterParameters, Mastering(engine), filter, 0u), kXa2InvalidCall);
-  for (const Xa2FilterParameters bad : {Xa2FilterParameters{4, 0.5f, 1.0f}, {kLowPassFilter, 1.5f, 1.0f},
-                                        {kLowPassFilter, 0.5f, 0.0f}, {kLowPassFilter, 0.5f, 2.0f}}) {
+  for (const Xa2FilterParameters bad : {Xa2FilterParameters{4, 0.5f, 1.0f},
+                                        {kLowPassFilter, 1.5f, 1.0f},
+                                        {kLowPassFilter, 0.5f, 0.0f},
+                                        {kLowPassFilter, 0.5f, 2.0f}}) {
     *rex::GuestPtr<Xa2FilterParameters>(filter) = bad;
     EXPECT_EQ(Call(voice, kVoiceSetOutputFilterParameters, Mastering(engine), filter, 0u), kXa2InvalidArgument);
   }
@@ -186,8 +191,8 @@ TEST_F(SourceVoiceTest, BuffersThatDoNotFitAreRefused) {
   };
   for (const Case& c : cases) {
     const uint32_t buffer = GuestBlock(sizeof(Xa2Buffer));
-    *rex::GuestPtr<Xa2Buffer>(buffer) = {0, c.bytes, c.data, c.play_begin, c.play_length, c.loop_begin, c.loop_length,
-                                         c.loop_count, 0};
+    *rex::GuestPtr<Xa2Buffer>(buffer) = {
+        0, c.bytes, c.data, c.play_begin, c.play_length, c.loop_begin, c.loop_length, c.loop_count, 0};
     EXPECT_EQ(Call(voice, kSourceSubmitBuffer, buffer, 0u), c.result) << c.name;
   }
 }
