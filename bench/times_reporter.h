@@ -13,7 +13,10 @@ namespace qvr1::bench {
 class TimesReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      cpu_times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 
@@ -21,6 +24,8 @@ class TimesReporter : public benchmark::ConsoleReporter {
   // The real time per iteration of a benchmark that ran, in the reporter's time unit.
   double Time(const std::string& name) const { return times_.at(name); }
   const std::map<std::string, double>& times() const { return times_; }
+  // The processor time per iteration of a benchmark that ran (its thread's own, whatever else the machine runs).
+  double CpuTime(const std::string& name) const { return cpu_times_.at(name); }
   // The time of the run of `benchmark` whose name carries its options ("Name/min_time:1.000/..."), or 0.
   double TimeWithOptions(const std::string& benchmark) const {
     for (const auto& [name, time] : times_) {
@@ -31,6 +36,7 @@ class TimesReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> times_;
+  std::map<std::string, double> cpu_times_;
 };
 
 }  // namespace qvr1::bench

@@ -12,7 +12,7 @@ packages=(
   libgl-dev libegl-dev libgl1-mesa-dri xvfb xauth
   llvm-14
   python3-numpy libglm-dev libstb-dev
-  sox
+  sox ffmpeg libavcodec-dev libavutil-dev
 )
 
 missing=()

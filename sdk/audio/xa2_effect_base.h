@@ -27,6 +27,23 @@ REX_CHECK_SIZE(Xa2EffectBase, 32);
 inline constexpr uint32_t kRegistrationBufferCounts = 1052;  // min/max input, min/max output (u32 each)
 inline constexpr uint32_t kRegistrationSize = 1068;
 
+// An effect's registration record: class id, names, version, flags and the
+// buffer counts it takes.
+struct Xa2EffectRegistration {
+  uint8_t classId[16];
+  rex::be<uint16_t> friendlyName[256];  // wide characters
+  rex::be<uint16_t> information[256];   // wide characters
+  rex::be<uint32_t> majorVersion;
+  rex::be<uint32_t> minorVersion;
+  rex::be<uint32_t> flags;
+  rex::be<uint32_t> minInputBuffers;
+  rex::be<uint32_t> maxInputBuffers;
+  rex::be<uint32_t> minOutputBuffers;
+  rex::be<uint32_t> maxOutputBuffers;
+};
+REX_CHECK_OFFSET(Xa2EffectRegistration, minInputBuffers, kRegistrationBufferCounts);
+REX_CHECK_SIZE(Xa2EffectRegistration, kRegistrationSize);
+
 // Clears the base part, keeps the registration record and sets the count to 1;
 // the caller sets its function table afterwards. Returns the effect.
 uint32_t Xa2EffectBaseConstruct(uint32_t effect, uint32_t registration);

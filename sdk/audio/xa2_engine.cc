@@ -1,88 +1,115 @@
 #include "sdk/audio/xa2_engine.h"
 
+#include <algorithm>
 #include <memory>
-#include <mutex>
-#include <unordered_map>
 
 #include "rex/audio/audio_system.h"
-#include "rex/cpu/guest_call.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
-#include "sdk/audio/xa2_processor.h"
+#include "sdk/audio/mix/output_pump.h"
+#include "sdk/audio/xa2_output.h"
+#include "sdk/audio/xa2_source_format.h"
+#include "sdk/audio/xa2_voice_access.h"
+#include "sdk/audio/xa2_voice_records.h"
+#include "sdk/audio/xa2_voices.h"
 #include "sdk/crt/allocation.h"
 
 REX_GLOBAL(rex::OperationTable<sdk::audio::kEngineSlotCount>, gXa2EngineTable);
-REX_GLOBAL(rex::OperationTable<sdk::audio::kVoiceSlotCount>, gXa2VoiceTable);
 
 namespace sdk::audio {
 namespace {
 
 using rex::Operation;
-
-// The host side of every engine alive, by engine address.
-class EngineRegistry {
- public:
-  ~EngineRegistry() { StopAll(); }
-
-  void Add(uint32_t engine) {
-    std::lock_guard lock(mutex_);
-    processors_[engine] = std::make_unique<Xa2Processor>();
-  }
-  std::unique_ptr<Xa2Processor> Remove(uint32_t engine) {
-    std::lock_guard lock(mutex_);
-    std::unique_ptr<Xa2Processor> processor = std::move(processors_.at(engine));
-    processors_.erase(engine);
-    return processor;
-  }
-  Xa2Processor& Of(uint32_t engine) {
-    std::lock_guard lock(mutex_);
-    return *processors_.at(engine);
-  }
-  void StopAll() {
-    std::lock_guard lock(mutex_);
-    for (auto& [engine, processor] : processors_) processor->Stop();
-  }
-
- private:
-  std::mutex mutex_;
-  std::unordered_map<uint32_t, std::unique_ptr<Xa2Processor>> processors_;
-};
-
-EngineRegistry& Registry() {
-  static EngineRegistry registry;
-  return registry;
-}
+using rex::audio::AudioSystem;
 
 Xa2EngineRecord& Engine(uint32_t engine) { return *rex::GuestPtr<Xa2EngineRecord>(engine); }
-Xa2VoiceRecord& Voice(uint32_t voice) { return *rex::GuestPtr<Xa2VoiceRecord>(voice); }
-Xa2Processor& ProcessorOfVoice(uint32_t voice) { return Registry().Of(Voice(voice).engine); }
 
 uint32_t EngineTable() {
   const rex::OperationSlots operations = {
       Operation<&Xa2EngineRelease>(kEngineRelease),
       Operation<&Xa2EngineCreateMasteringVoice>(kEngineCreateMasteringVoice),
+      Operation<&Xa2EngineCreateSourceVoice>(kEngineCreateSourceVoice),
+      Operation<&Xa2EngineCreateSubmixVoice>(kEngineCreateSubmixVoice),
+      Operation<&Xa2EngineCommitChanges>(kEngineCommitChanges),
+      Operation<&Xa2EngineGetDeviceDetails>(kEngineGetDeviceDetails),
+      Operation<&Xa2EngineStopEngine>(kEngineStopEngine),
   };
   return rex::FillOperationTable(gXa2EngineTable, operations);
 }
 
-uint32_t VoiceTable() {
-  const rex::OperationSlots operations = {
-      Operation<&Xa2VoiceGetDetails>(kVoiceGetDetails),     Operation<&Xa2VoiceSetEffectChain>(kVoiceSetEffectChain),
-      Operation<&Xa2VoiceEnableEffect>(kVoiceEnableEffect), Operation<&Xa2VoiceDisableEffect>(kVoiceDisableEffect),
-      Operation<&Xa2VoiceDestroy>(kVoiceDestroy),
-  };
-  return rex::FillOperationTable(gXa2VoiceTable, operations);
-}
-
 // Why a mastering voice cannot be made, or null.
-const char* VoiceRefusal(uint32_t engine, uint32_t channels, uint32_t rate, uint32_t device) {
+const char* MasteringRefusal(uint32_t engine, uint32_t channels, uint32_t rate, uint32_t device) {
   if (Engine(engine).masteringVoice != 0) return "the engine has a mastering voice already";
   if (channels > kMaxVoiceChannels) return "too many channels";
-  if (rate != rex::audio::AudioSystem::kSampleRate) return "the output plays at another rate";
+  if (rate != mix::kMixRate) return "the output plays at another rate";
   if (device != 0) return "there is one output device, number 0";
   return nullptr;
+}
+
+// The engine's state, or null (logged).
+std::shared_ptr<mix::EngineState> StateOf(uint32_t engine, const char* operation) {
+  std::shared_ptr<mix::EngineState> state = engine != 0 ? mix::PumpFind(engine) : nullptr;
+  if (state == nullptr) rex::log::Get("audio").error("{} on 0x{:08X}, which is no audio engine", operation, engine);
+  return state;
+}
+
+std::unique_ptr<mix::Voice> NewVoice(mix::VoiceKind kind, uint32_t flags, uint32_t channels, uint32_t rate) {
+  auto voice = std::make_unique<mix::Voice>();
+  voice->kind = kind;
+  voice->flags = flags;
+  voice->channels = channels;
+  voice->rate = rate;
+  return voice;
+}
+
+// Clears the out word and finds the engine; null (logged, `result` set) without either.
+std::shared_ptr<mix::EngineState> StartCreation(uint32_t engine, uint32_t out, const char* what, uint32_t& result) {
+  if (out == 0) {
+    rex::log::Get("audio").error("{} without a place for the voice", what);
+    result = kXa2InvalidArgument;
+    return nullptr;
+  }
+  rex::Store<uint32_t>(out, 0);
+  auto state = StateOf(engine, what);
+  result = state != nullptr ? kXa2Ok : kXa2InvalidCall;
+  return state;
+}
+
+// Makes the voice's record, gives it its sends and chain and adds it to the
+// engine, writing its guest record to `address` (0 when any part is refused, logged).
+uint32_t AddVoice(uint32_t engine, mix::EngineState& state, std::unique_ptr<mix::Voice> voice, uint32_t table,
+                  uint32_t send_list, uint32_t chain, uint32_t& address) {
+  address = 0;
+  auto lock = state.Lock();
+  const uint32_t record = NewVoiceRecord(engine, table, Xa2VoiceDetails{voice->flags, voice->channels, voice->rate});
+  if (record == 0) return kXa2OutOfMemory;
+  voice->address = record;
+  uint32_t result = voice->chain.SetFormat(voice->channels, mix::kMixRate) ? kXa2Ok : kXa2OutOfMemory;
+  if (result == kXa2Ok && voice->kind != mix::VoiceKind::kMastering) result = ReadSends(state, *voice, send_list);
+  if (result == kXa2Ok) result = voice->chain.Set(chain);
+  if (result != kXa2Ok) {
+    FreeVoiceRecord(record);
+    return result;
+  }
+  address = state.Add(std::move(voice)).address;
+  return kXa2Ok;
+}
+
+// AddVoice for the voices written to an out word.
+uint32_t AddVoiceTo(uint32_t out, uint32_t engine, mix::EngineState& state, std::unique_ptr<mix::Voice> voice,
+                    uint32_t table, uint32_t send_list, uint32_t chain) {
+  uint32_t address = 0;
+  const uint32_t result = AddVoice(engine, state, std::move(voice), table, send_list, chain, address);
+  rex::Store<uint32_t>(out, address);
+  return result;
+}
+
+void PutWide(rex::be<uint16_t>* out, std::string_view text) {
+  const size_t count = std::min<size_t>(text.size(), 255);
+  for (size_t i = 0; i < count; ++i) out[i] = static_cast<uint8_t>(text[i]);
+  out[count] = 0;
 }
 
 }  // namespace
@@ -95,7 +122,7 @@ uint32_t Xa2Create(uint32_t /*flags*/, uint32_t /*processor_mask*/) {
   }
   Engine(engine).table = EngineTable();
   Engine(engine).references = 1;
-  Registry().Add(engine);
+  mix::PumpAdd(engine, std::make_shared<mix::EngineState>());
   return engine;
 }
 
@@ -103,64 +130,124 @@ uint32_t Xa2EngineRelease(uint32_t engine) {
   const uint32_t count = Engine(engine).references - 1;
   Engine(engine).references = count;
   if (count != 0) return count;
-  Registry().Of(engine).Stop();
-  if (const uint32_t voice = Engine(engine).masteringVoice; voice != 0) {
-    rex::log::Get("audio").warn("audio engine 0x{:08X} released with its mastering voice; the voice goes with it", engine);
-    Xa2VoiceDestroy(voice);
+  if (auto state = mix::PumpFind(engine)) {
+    auto lock = state->Lock();
+    state->Stop();
+    const std::vector<uint32_t> voices = state->VoiceAddresses();
+    if (!voices.empty()) {
+      rex::log::Get("audio").warn("audio engine 0x{:08X} released with {} voices; they go with it", engine,
+                                  voices.size());
+    }
+    for (uint32_t voice : voices) {
+      state->Remove(voice);
+      FreeVoiceRecord(voice);
+    }
   }
-  Registry().Remove(engine);
+  mix::PumpRemove(engine);
   sdk::crt::free(engine);
   return 0;
 }
 
 uint32_t Xa2EngineCreateMasteringVoice(uint32_t engine, uint32_t channels, uint32_t rate, uint32_t flags,
                                        uint32_t device, uint32_t chain) {
-  if (channels == 0) channels = rex::audio::AudioSystem::kChannels;
-  if (rate == 0) rate = rex::audio::AudioSystem::kSampleRate;
-  if (const char* refusal = VoiceRefusal(engine, channels, rate, device)) {
+  if (channels == 0) channels = AudioSystem::kChannels;
+  if (rate == 0) rate = mix::kMixRate;
+  auto state = StateOf(engine, "create mastering voice");
+  if (state == nullptr) return 0;
+  if (const char* refusal = MasteringRefusal(engine, channels, rate, device)) {
     rex::log::Get("audio").error("no mastering voice of {} channels at {} Hz on device {}: {}", channels, rate, device,
                                  refusal);
     return 0;
   }
-  const uint32_t voice = sdk::crt::calloc(1, sizeof(Xa2VoiceRecord));
-  Xa2Processor& processor = Registry().Of(engine);
-  if (voice == 0 || !processor.AttachVoice(voice, channels, rate)) {
-    rex::log::Get("audio").error("no memory for a mastering voice");
-    sdk::crt::free(voice);
-    return 0;
+  uint32_t address = 0;
+  AddVoice(engine, *state, NewVoice(mix::VoiceKind::kMastering, flags, channels, rate), VoiceTable(), 0, chain,
+           address);
+  Engine(engine).masteringVoice = address;
+  return address;
+}
+
+uint32_t Xa2EngineCreateSourceVoice(uint32_t engine, uint32_t out, uint32_t format, uint32_t flags, float max_ratio,
+                                    uint32_t callback, uint32_t send_list, uint32_t chain) {
+  uint32_t result = kXa2Ok;
+  const auto state = StartCreation(engine, out, "create source voice", result);
+  if (state == nullptr) return result;
+  const std::optional<mix::SourceFormat> source = ReadSourceFormat(format);
+  if (!source) return kXa2InvalidArgument;
+  if (!(max_ratio >= kMinFrequencyRatio && max_ratio <= kMaxFrequencyRatio) || callback != 0) {
+    rex::log::Get("audio").error(
+        "a source voice with the maximum frequency ratio {} and callback 0x{:08X} is refused "
+        "(ratios {} to {}; the engine calls no callback)",
+        max_ratio, callback, kMinFrequencyRatio, kMaxFrequencyRatio);
+    return kXa2InvalidArgument;
   }
-  Voice(voice) = Xa2VoiceRecord{VoiceTable(), engine, {flags, channels, rate}};
-  Engine(engine).masteringVoice = voice;
-  if (chain != 0 && processor.SetChain(chain) != kXa2Ok) {
-    Xa2VoiceDestroy(voice);
-    return 0;
+  auto voice = NewVoice(mix::VoiceKind::kSource, flags, source->channels, source->rate);
+  voice->source = std::make_unique<mix::SourcePlayback>(*source, max_ratio);
+  return AddVoiceTo(out, engine, *state, std::move(voice), SourceVoiceTable(), send_list, chain);
+}
+
+uint32_t Xa2EngineCreateSubmixVoice(uint32_t engine, uint32_t out, uint32_t channels, uint32_t rate, uint32_t flags,
+                                    uint32_t stage, uint32_t send_list, uint32_t chain) {
+  uint32_t result = kXa2Ok;
+  const auto state = StartCreation(engine, out, "create submix voice", result);
+  if (state == nullptr) return result;
+  if (channels == 0 || channels > kMaxVoiceChannels || rate != mix::kMixRate) {
+    rex::log::Get("audio").error("a submix voice of {} channels at {} Hz is refused (1 to {} channels at {} Hz)",
+                                 channels, rate, kMaxVoiceChannels, mix::kMixRate);
+    return kXa2InvalidArgument;
   }
-  return voice;
+  auto voice = NewVoice(mix::VoiceKind::kSubmix, flags, channels, rate);
+  voice->stage = stage;
+  return AddVoiceTo(out, engine, *state, std::move(voice), VoiceTable(), send_list, chain);
 }
 
-void Xa2VoiceGetDetails(uint32_t voice, uint32_t details) {
-  *rex::GuestPtr<Xa2VoiceDetails>(details) = Voice(voice).details;
+uint32_t Xa2EngineCommitChanges(uint32_t engine, uint32_t operation_set) {
+  auto state = StateOf(engine, "commit changes");
+  if (state == nullptr) return kXa2InvalidCall;
+  auto lock = state->Lock();
+  state->Commit(operation_set);
+  return kXa2Ok;
 }
 
-uint32_t Xa2VoiceSetEffectChain(uint32_t voice, uint32_t chain) { return ProcessorOfVoice(voice).SetChain(chain); }
-
-uint32_t Xa2VoiceEnableEffect(uint32_t voice, uint32_t index, uint32_t /*operation_set*/) {
-  return ProcessorOfVoice(voice).SetEnabled(index, true);
+uint32_t Xa2EngineGetDeviceDetails(uint32_t /*engine*/, uint32_t index, uint32_t details) {
+  if (index != 0 || details == 0) {
+    rex::log::Get("audio").error("details of output device {} are asked for; there is one, number 0", index);
+    return kXa2InvalidArgument;
+  }
+  Xa2DeviceDetails& d = *rex::GuestPtr<Xa2DeviceDetails>(details);
+  d = Xa2DeviceDetails{};
+  const AudioSystem* output = Xa2CurrentOutput();
+  const std::string name =
+      output != nullptr && !output->device_name().empty() ? output->device_name() : "Default output";
+  PutWide(d.deviceId, "qvr1-output-0");
+  PutWide(d.displayName, name);
+  d.role = kGlobalDefaultDevice;
+  Xa2WaveFormat& format = d.outputFormat.format;
+  constexpr uint32_t kFloatBytes = 4;
+  format.formatTag = kWaveFormatExtensible;
+  format.channels = AudioSystem::kChannels;
+  format.samplesPerSecond = mix::kMixRate;
+  format.bitsPerSample = kFloatBytes * 8;
+  format.blockAlign = AudioSystem::kChannels * kFloatBytes;
+  format.bytesPerSecond = mix::kMixRate * AudioSystem::kChannels * kFloatBytes;
+  format.extraSize = sizeof(Xa2WaveFormatExtensible) - sizeof(Xa2WaveFormat);
+  d.outputFormat.validBits = kFloatBytes * 8;
+  d.outputFormat.channelMask = 0x3;  // front left and right
+  // The float sample kind: 00000003-0000-0010-8000-00AA00389B71, its first three fields big-endian.
+  constexpr uint8_t kFloatKind[16] = {0, 0, 0, 3, 0, 0, 0, 0x10, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+  std::copy(std::begin(kFloatKind), std::end(kFloatKind), d.outputFormat.subFormat);
+  return kXa2Ok;
 }
 
-uint32_t Xa2VoiceDisableEffect(uint32_t voice, uint32_t index, uint32_t /*operation_set*/) {
-  return ProcessorOfVoice(voice).SetEnabled(index, false);
+void Xa2EngineStopEngine(uint32_t engine) {
+  if (auto state = StateOf(engine, "stop engine")) {
+    auto lock = state->Lock();
+    state->Stop();
+  }
 }
 
-void Xa2VoiceDestroy(uint32_t voice) {
-  const uint32_t engine = Voice(voice).engine;
-  Registry().Of(engine).DetachVoice();
-  Engine(engine).masteringVoice = 0;
-  Voice(voice) = Xa2VoiceRecord{};
-  sdk::crt::free(voice);
-}
+void Xa2StopProcessing() { mix::PumpStop(); }
 
-void Xa2StopProcessing() { Registry().StopAll(); }
+void Xa2SetMusicVolume(float volume) { mix::SetMusicVolume(volume); }
 
 }  // namespace sdk::audio
 
@@ -168,8 +255,8 @@ using namespace sdk::audio;
 REX_FUNC(Xa2Create);
 REX_FUNC(Xa2EngineRelease);
 REX_FUNC(Xa2EngineCreateMasteringVoice);
-REX_FUNC(Xa2VoiceGetDetails);
-REX_FUNC(Xa2VoiceSetEffectChain);
-REX_FUNC(Xa2VoiceEnableEffect);
-REX_FUNC(Xa2VoiceDisableEffect);
-REX_FUNC(Xa2VoiceDestroy);
+REX_FUNC(Xa2EngineCreateSourceVoice);
+REX_FUNC(Xa2EngineCreateSubmixVoice);
+REX_FUNC(Xa2EngineCommitChanges);
+REX_FUNC(Xa2EngineGetDeviceDetails);
+REX_FUNC(Xa2EngineStopEngine);

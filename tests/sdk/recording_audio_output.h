@@ -40,14 +40,21 @@ class RecordingAudioOutput : public rex::audio::AudioSystem {
 
   // Takes blocks until one satisfies `wanted`; false when none came within 20 s.
   bool TakeUntil(const std::function<bool(const std::vector<float>&)>& wanted) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      if (!submitted_.wait_until(lock, deadline, [&] { return !blocks_.empty(); })) return false;
-      const std::vector<float> block = std::move(blocks_.front());
-      blocks_.pop_front();
+    std::vector<float> block;
+    while (Take(block)) {
       if (wanted(block)) return true;
     }
+    return false;
+  }
+
+  // Takes the next block; false when none came within 20 s.
+  bool Take(std::vector<float>& block) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::unique_lock lock(mutex_);
+    if (!submitted_.wait_until(lock, deadline, [&] { return !blocks_.empty(); })) return false;
+    block = std::move(blocks_.front());
+    blocks_.pop_front();
+    return true;
   }
 
  private:

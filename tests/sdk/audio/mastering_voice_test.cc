@@ -11,9 +11,9 @@
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/audio/mix/effect_chain.h"
 #include "sdk/audio/xa2_effect_base.h"
 #include "sdk/audio/xa2_engine.h"
-#include "sdk/audio/xa2_processor.h"
 #include "sdk/crt/allocation.h"
 #include "tests/sdk/guest_text.h"
 #include "tests/sdk/recording_audio_output.h"
@@ -121,7 +121,8 @@ TEST_F(AudioEngine, VoicesTheOutputCannotPlayAreRefused) {
   };
   const uint32_t engine = Xa2Create(0, 0);
   for (const Case& c : {Case{7, 0, 0}, Case{0, 44100, 0}, Case{0, 0, 1}}) {
-    EXPECT_EQ(MasteringVoice(engine, c.channels, c.rate, c.device), 0u) << c.channels << " " << c.rate << " " << c.device;
+    EXPECT_EQ(MasteringVoice(engine, c.channels, c.rate, c.device), 0u)
+        << c.channels << " " << c.rate << " " << c.device;
   }
   EXPECT_EQ(rex::GuestPtr<Xa2EngineRecord>(engine)->masteringVoice, 0u);
   rex::GuestVirtualCall<uint32_t>(engine, kEngineRelease);
@@ -137,7 +138,7 @@ TEST_F(AudioEngine, ProcessingThreadRunsTheEnabledEffectOnSubmittedBlocks) {
   EXPECT_EQ(g_locked_channels, 2u);
   EXPECT_EQ(g_locked_bits, 32u);
   EXPECT_EQ(g_locked_rate, 48000u);
-  EXPECT_EQ(g_locked_frames, kBlockFrames);
+  EXPECT_EQ(g_locked_frames, mix::kBlockFrames);
   EXPECT_EQ(Base().references, 2u);
   const auto all = [](float value) {
     return [value](const std::vector<float>& block) {
