@@ -27,7 +27,7 @@ TEST_F(GlobalInitialisersTest, StaticObjectsReachTheirFirstStateBeforeMain) {
   }
   *gMemDebugFill = 1;
   *gMemFillPattern = 0xDEADBEEF;
-  sdk::crt::memset(gMonoEffectRegistration.address(), 0xAB, sizeof(MonoEffectRegistration));
+  sdk::crt::memset(gMonoEffectRegistration.address(), 0xAB, sizeof(sdk::audio::Xa2EffectRegistration));
 
   GlobalInitialisersRun();
 
@@ -43,12 +43,12 @@ TEST_F(GlobalInitialisersTest, StaticObjectsReachTheirFirstStateBeforeMain) {
   EXPECT_EQ(*gMemFillPattern, 0u);
   for (const auto& capacity : gPartQueueCapacity->capacity) EXPECT_EQ(capacity, kPartQueueUnset);
 
-  const MonoEffectRegistration& mono = *gMonoEffectRegistration;
-  EXPECT_EQ(mono.major_version, 1u);
-  EXPECT_EQ(mono.minor_version, 0u);
+  const sdk::audio::Xa2EffectRegistration& mono = *gMonoEffectRegistration;
+  EXPECT_EQ(mono.majorVersion, 1u);
+  EXPECT_EQ(mono.minorVersion, 0u);
   EXPECT_EQ(mono.flags, 63u);
-  for (const auto& count : {mono.min_input_buffers, mono.max_input_buffers, mono.min_output_buffers,
-                            mono.max_output_buffers}) {
+  for (const auto& count : {mono.minInputBuffers, mono.maxInputBuffers, mono.minOutputBuffers,
+                            mono.maxOutputBuffers}) {
     EXPECT_EQ(count, 1u);
   }
   EXPECT_NE(mono.information[0], 0);
