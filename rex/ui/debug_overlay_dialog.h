@@ -12,6 +12,7 @@ class GLPresenter;
 class DebugOverlayDialog : public ImGuiDialog {
  public:
   DebugOverlayDialog(ImGuiDrawer* drawer, const GLPresenter* presenter);
+  bool WantsContinuousFrames() const override { return true; }
 
  protected:
   void OnDraw(ImGuiIO& io) override;

@@ -3,8 +3,6 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
-#include <thread>
-
 #include "rex/logging/log.h"
 #include "rex/ui/imgui_drawer.h"
 #include "rex/ui/window.h"
@@ -87,9 +85,26 @@ GLPresenter::~GLPresenter() {
 }
 
 void GLPresenter::PresentGuestFrame(FrameImage frame) {
+  std::function<void()> listener;
+  {
+    std::lock_guard lock(pending_mutex_);
+    const FrameImage& latest = has_pending_ ? pending_ : shown_;
+    if (frame.width == latest.width && frame.height == latest.height && frame.rgba == latest.rgba) return;
+    pending_ = std::move(frame);
+    has_pending_ = true;
+    listener = new_frame_listener_;
+  }
+  if (listener) listener();
+}
+
+void GLPresenter::SetNewFrameListener(std::function<void()> listener) {
   std::lock_guard lock(pending_mutex_);
-  pending_ = std::move(frame);
-  has_pending_ = true;
+  new_frame_listener_ = std::move(listener);
+}
+
+bool GLPresenter::HasNewFrame() {
+  std::lock_guard lock(pending_mutex_);
+  return has_pending_;
 }
 
 void GLPresenter::UploadPendingFrame() {
@@ -104,10 +119,16 @@ void GLPresenter::UploadPendingFrame() {
   }
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pending_.width, pending_.height, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, pending_.rgba.data());
+  if (pending_.width == texture_width_ && pending_.height == texture_height_) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pending_.width, pending_.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    pending_.rgba.data());
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pending_.width, pending_.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pending_.rgba.data());
+  }
   texture_width_ = pending_.width;
   texture_height_ = pending_.height;
+  shown_ = std::move(pending_);
 }
 
 void GLPresenter::DrawGuestFrame(int drawable_width, int drawable_height) {
@@ -128,11 +149,12 @@ void GLPresenter::DrawGuestFrame(int drawable_width, int drawable_height) {
   glViewport(0, 0, drawable_width, drawable_height);
 }
 
-void GLPresenter::WaitForFrameCap() {
-  if (frame_cap_ <= 0) return;
-  auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-      std::chrono::duration<double>(1.0 / frame_cap_));
-  std::this_thread::sleep_until(last_present_ + interval);
+void GLPresenter::SetPacing(int frame_cap, bool vsync_in_force) {
+  pacer_.SetRate(frame_cap > 0 ? frame_cap : (vsync_in_force ? 0 : kRateWithoutVsync));
+}
+
+double GLPresenter::shown_seconds() const {
+  return std::chrono::duration<double>(last_shown_ - first_shown_).count();
 }
 
 void GLPresenter::Paint(ImGuiDrawer* drawer, FrameImage* capture) {
@@ -163,9 +185,10 @@ void GLPresenter::Paint(ImGuiDrawer* drawer, FrameImage* capture) {
     }
   }
   last_frame_ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  WaitForFrameCap();
+  pacer_.WaitForNextFrame();
   SDL_GL_SwapWindow(window_->sdl_window());
-  last_present_ = std::chrono::steady_clock::now();
+  last_shown_ = std::chrono::steady_clock::now();
+  if (shown_frames_++ == 0) first_shown_ = last_shown_;
 }
 
 }  // namespace rex::ui

@@ -18,6 +18,9 @@ class ImGuiDialog {
   ImGuiDialog& operator=(const ImGuiDialog&) = delete;
 
   ImGuiDrawer* drawer() const { return drawer_; }
+  // True while the dialog shows something that changes every frame (a frame
+  // rate): the window is then painted at the paced rate, not only on changes.
+  virtual bool WantsContinuousFrames() const { return false; }
   void Close();
   bool close_pending() const { return close_pending_; }
 

@@ -39,6 +39,11 @@ ImGuiDrawer::~ImGuiDrawer() {
   ImGui::DestroyContext(context_);
 }
 
+bool ImGuiDrawer::WantsContinuousFrames() const {
+  return std::any_of(dialogs_.begin(), dialogs_.end(),
+                     [](const ImGuiDialog* dialog) { return !dialog->close_pending() && dialog->WantsContinuousFrames(); });
+}
+
 void ImGuiDrawer::AddDialog(ImGuiDialog* dialog) { dialogs_.push_back(dialog); }
 
 void ImGuiDrawer::RemoveDialog(ImGuiDialog* dialog) {

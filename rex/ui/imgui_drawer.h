@@ -29,6 +29,8 @@ class ImGuiDrawer {
   bool ProcessEvent(const SDL_Event& event);
 
   bool HasDialogs() const { return !dialogs_.empty(); }
+  // Some open dialog wants a frame painted at every turn.
+  bool WantsContinuousFrames() const;
   const std::vector<ImGuiDialog*>& dialogs() const { return dialogs_; }
   ImGuiContext* context() const { return context_; }
 

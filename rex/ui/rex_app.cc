@@ -94,11 +94,27 @@ bool ReXApp::SetupPresentation() {
   }
   window_->AddListener(this);
   window_->AddInputListener(this);
-  window_->SetVsync(FLAGS_vsync_storage_());
   presenter_ = std::make_unique<ui::GLPresenter>(window_.get());
-  presenter_->SetFrameCap(FLAGS_frame_cap_storage_());
+  presenter_->SetNewFrameListener([context = &app_context()] { context->Wake(); });
+  FollowPresentationFlags();
   SetupOverlays();
   return true;
+}
+
+void ReXApp::FollowPresentationFlags() {
+  const bool vsync = FLAGS_vsync_storage_();
+  if (!vsync_applied_ || *vsync_applied_ != vsync) {
+    vsync_applied_ = vsync;
+    vsync_in_force_ = window_->SetVsync(vsync) && vsync;
+  }
+  presenter_->SetPacing(FLAGS_frame_cap_storage_(), vsync_in_force_);
+}
+
+void ReXApp::LogPresentationSummary() const {
+  if (!presenter_ || presenter_->shown_frames() < 2) return;
+  const double seconds = presenter_->shown_seconds();
+  log::Core().info("Presented {} frames in {:.2f} s ({:.2f} per second)", presenter_->shown_frames(), seconds,
+                   static_cast<double>(presenter_->shown_frames() - 1) / seconds);
 }
 
 void ReXApp::SetupOverlays() {
@@ -204,6 +220,7 @@ void ReXApp::TerminateTitle() {
 
 void ReXApp::OnClosing() {
   log::Core().info("Window closing, shutting down...");
+  LogPresentationSummary();
   closing_ = true;
   TerminateTitle();
   log::Core().info("Title terminated; hard-exiting process.");
@@ -215,17 +232,46 @@ void ReXApp::OnKeyDown(const ui::VirtualKey& key, bool repeat) {
   if (!repeat) ui::DispatchKeyBind(key);
 }
 
-void ReXApp::StepFrame(ui::FrameImage* capture) {
-  app_context().PumpEvents(0, [this](const SDL_Event& event) {
+bool ReXApp::HandleEvents(uint32_t timeout_ms) {
+  const bool handled = app_context().PumpEvents(timeout_ms, [this](const SDL_Event& event) {
     if (imgui_drawer_) imgui_drawer_->ProcessEvent(event);
     if (window_) window_->HandleEvent(event);
   });
-  if (presenter_ && !app_context().HasQuitFromUIThread()) presenter_->Paint(imgui_drawer_.get(), capture);
+  if (handled) settle_frames_ = kSettleFrames;
+  return handled;
 }
 
-void ReXApp::OnLoopTurn() { StepFrame(); }
+uint32_t ReXApp::MillisecondsUntilPaintDue() const {
+  if (!presenter_) return kIdleRefreshMs;
+  if (settle_frames_ > 0 || presenter_->HasNewFrame() ||
+      (imgui_drawer_ && imgui_drawer_->WantsContinuousFrames())) {
+    return 0;
+  }
+  const auto since = std::chrono::steady_clock::now() - last_paint_;
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+  return waited >= kIdleRefreshMs ? 0 : static_cast<uint32_t>(kIdleRefreshMs - waited);
+}
+
+void ReXApp::PaintFrame(ui::FrameImage* capture) {
+  if (!presenter_ || app_context().HasQuitFromUIThread()) return;
+  FollowPresentationFlags();
+  presenter_->Paint(imgui_drawer_.get(), capture);
+  last_paint_ = std::chrono::steady_clock::now();
+  if (settle_frames_ > 0) --settle_frames_;
+}
+
+void ReXApp::StepFrame(ui::FrameImage* capture) {
+  HandleEvents(0);
+  PaintFrame(capture);
+}
+
+void ReXApp::OnLoopTurn() {
+  const bool handled = HandleEvents(MillisecondsUntilPaintDue());
+  if (handled || MillisecondsUntilPaintDue() == 0) PaintFrame(nullptr);
+}
 
 void ReXApp::OnDestroy() {
+  LogPresentationSummary();
   OnShutdown();
   overlays_.reset();  // the framework's own binds and overlays
   imgui_drawer_.reset();

@@ -10,7 +10,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -31,6 +34,10 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
   ~ReXApp() override;
 
   bool OnInitialize() override;
+  // One turn of the UI loop: waits for events, queued calls or a new guest frame,
+  // and paints only when something may have changed: an event (and the
+  // kSettleFrames after it), a new guest frame, a dialog that wants every frame,
+  // or kIdleRefreshMs without a paint (for what changes on its own).
   void OnLoopTurn() override;
   void OnDestroy() override;
 
@@ -43,8 +50,8 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
   void OnClosing() override;
   void OnKeyDown(const ui::VirtualKey& key, bool repeat) override;
 
-  // One turn of the loop: events, queued calls, one painted frame; with
-  // capture set, the finished frame is read back into it.
+  // One turn of the loop that always paints: events, queued calls, one painted
+  // frame; with capture set, the finished frame is read back into it.
   void StepFrame(ui::FrameImage* capture = nullptr);
 
   Runtime* runtime() const { return runtime_.get(); }
@@ -79,6 +86,14 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
   bool SetupEnvironment();
   bool SetupPresentation();
   void SetupOverlays();
+  // Handles the pending events (waiting at most timeout_ms for one); true when any arrived.
+  bool HandleEvents(uint32_t timeout_ms);
+  uint32_t MillisecondsUntilPaintDue() const;
+  void PaintFrame(ui::FrameImage* capture);
+  // Applies the flags vsync (when it changed) and frame_cap to the window and presenter.
+  void FollowPresentationFlags();
+  // How many frames were shown and at what rate (a log line).
+  void LogPresentationSummary() const;
   bool ConstructRuntime();
   void RunDeferredLaunch();
   void ModuleThreadMain();
@@ -90,6 +105,12 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
   RuntimeConfig config_;
   std::unique_ptr<ui::Window> window_;
   std::unique_ptr<ui::GLPresenter> presenter_;
+  std::optional<bool> vsync_applied_;
+  bool vsync_in_force_ = false;
+  static constexpr int kSettleFrames = 3;
+  static constexpr uint32_t kIdleRefreshMs = 250;
+  int settle_frames_ = 0;
+  std::chrono::steady_clock::time_point last_paint_{};
   std::unique_ptr<ui::ImGuiDrawer> imgui_drawer_;
   std::unique_ptr<ui::FrameworkOverlays> overlays_;
   std::unique_ptr<Runtime> runtime_;

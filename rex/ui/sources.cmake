@@ -21,6 +21,7 @@ qvr1_area_sources(rex
   debug_overlay_dialog.cc
   frame_image.cc
   framework_overlays.cc
+  frame_pacer.cc
   gl_presenter.cc
   imgui_dialog.cc
   imgui_drawer.cc

@@ -42,12 +42,15 @@ bool WindowedAppContext::Enqueue(std::function<void()> function) {
     if (loop_ended_) return false;
     pending_.push_back(std::move(function));
   }
-  if (ok_) {
-    SDL_Event wake{};
-    wake.type = wake_event_type_;
-    SDL_PushEvent(&wake);
-  }
+  Wake();
   return true;
+}
+
+void WindowedAppContext::Wake() {
+  if (!ok_) return;
+  SDL_Event wake{};
+  wake.type = wake_event_type_;
+  SDL_PushEvent(&wake);
 }
 
 void WindowedAppContext::QuitFromUIThread() {
@@ -71,15 +74,20 @@ void WindowedAppContext::ExecutePendingCalls() {
   }
 }
 
-void WindowedAppContext::PumpEvents(uint32_t timeout_ms,
+bool WindowedAppContext::PumpEvents(uint32_t timeout_ms,
                                     const std::function<void(const SDL_Event&)>& handler) {
   SDL_Event event;
+  bool handled = false;
   bool have_event = SDL_WaitEventTimeout(&event, static_cast<int>(timeout_ms)) != 0;
   while (have_event) {
-    if (event.type != wake_event_type_) handler(event);
+    if (event.type != wake_event_type_) {
+      handler(event);
+      handled = true;
+    }
     have_event = SDL_PollEvent(&event) != 0;
   }
   ExecutePendingCalls();
+  return handled;
 }
 
 void WindowedAppContext::EndLoop() {

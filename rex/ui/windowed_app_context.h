@@ -33,15 +33,18 @@ class WindowedAppContext {
   bool CallInUIThread(std::function<void()> function);
   // Always queued for a later turn of the loop, even from the UI thread.
   bool CallInUIThreadDeferred(std::function<void()> function);
+  // Ends a wait of PumpEvents at once, so the loop looks at its work again. Any thread.
+  void Wake();
   // Asks the loop to end after its current turn. UI thread only.
   void QuitFromUIThread();
   bool HasQuitFromUIThread() const { return quit_requested_; }
 
   // Runs every queued call (and those they queue in turn) on the UI thread.
   void ExecutePendingCalls();
-  // Waits for the next SDL event or queued call, at most timeout_ms; hands
+  // Waits for the next SDL event, queued call or wake, at most timeout_ms; hands
   // every pending SDL event to the handler and then runs the queued calls.
-  void PumpEvents(uint32_t timeout_ms, const std::function<void(const SDL_Event&)>& handler);
+  // Returns whether any SDL event reached the handler.
+  bool PumpEvents(uint32_t timeout_ms, const std::function<void(const SDL_Event&)>& handler);
   // Marks the loop as ended: later calls are refused; queued ones still run
   // on ExecutePendingCalls, and those left at destruction are dropped.
   void EndLoop();

@@ -2,6 +2,7 @@
 // pixel memory.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
@@ -12,12 +13,19 @@
 namespace sdk::gpu {
 namespace {
 
-// Fills every pixel of a surface's memory with one 32-bit pattern.
+// Fills every pixel of a surface's memory with one 32-bit pattern (stored big-endian).
 void FillSurface(uint32_t surface, uint32_t pattern) {
   if (surface == 0) return;
   const auto* s = rex::GuestPtr<GpuSurface>(surface);
   const uint32_t bytes = s->pitch * s->height;
-  for (uint32_t at = 0; at < bytes; at += 4) rex::Store<uint32_t>(s->header.data + at, pattern);
+  const uint32_t filled_bytes = bytes & ~3u;
+  if (filled_bytes == 0) return;
+  uint8_t* pixels = rex::GuestPtr<uint8_t>(s->header.data);
+  rex::StoreBigEndian<uint32_t>(pixels, pattern);
+  // Each copy doubles the filled part.
+  for (uint32_t filled = 4; filled < filled_bytes; filled *= 2) {
+    std::memcpy(pixels + filled, pixels, std::min(filled, filled_bytes - filled));
+  }
 }
 
 uint32_t ColourChannel(float value) {
@@ -38,15 +46,18 @@ struct Region {
 void CopySurfaceToTexture(uint32_t surface, uint32_t texture, const Region& region) {
   const auto* s = rex::GuestPtr<GpuSurface>(surface);
   const auto* t = rex::GuestPtr<GpuTexture>(texture);
+  // The columns whose pixel lands inside a texture row, the same for every row.
+  const int32_t shift = region.point[0] - region.rect[0];
+  const int32_t first_x = std::max({region.rect[0], 0, -shift});
+  const int32_t end_x = std::min({region.rect[2], static_cast<int32_t>(uint32_t{s->width}),
+                                  static_cast<int32_t>(uint32_t{t->pitch} / 4) - shift});
+  if (first_x >= end_x) return;
   for (int32_t y = std::max(region.rect[1], 0); y < std::min<int32_t>(region.rect[3], s->height); ++y) {
     const int32_t ty = region.point[1] + (y - region.rect[1]);
     if (ty < 0 || ty >= static_cast<int32_t>(uint32_t{t->height})) continue;
-    for (int32_t x = std::max(region.rect[0], 0); x < std::min<int32_t>(region.rect[2], s->width); ++x) {
-      const int32_t tx = region.point[0] + (x - region.rect[0]);
-      if (tx < 0 || static_cast<uint32_t>(tx + 1) * 4 > t->pitch) continue;
-      rex::Store<uint32_t>(t->header.data + ty * t->pitch + tx * 4,
-                           rex::Load<uint32_t>(s->header.data + y * s->pitch + x * 4));
-    }
+    std::memcpy(rex::GuestPtr<uint8_t>(t->header.data + ty * t->pitch + (first_x + shift) * 4),
+                rex::GuestPtr<uint8_t>(s->header.data + y * s->pitch + first_x * 4),
+                static_cast<size_t>(end_x - first_x) * 4);
   }
 }
 

@@ -59,11 +59,9 @@ rex::ui::FrameImage ReadBackBuffer(uint32_t surface) {
   for (int y = 0; y < image.height; ++y) {
     const uint8_t* row = pixels + static_cast<size_t>(y) * s->pitch;
     uint8_t* out = image.rgba.data() + static_cast<size_t>(y) * image.width * 4;
+    // A, R, G, B read as one word; R, G, B and an opaque A written as one.
     for (int x = 0; x < image.width; ++x, row += 4, out += 4) {
-      out[0] = row[1];
-      out[1] = row[2];
-      out[2] = row[3];
-      out[3] = 0xFF;
+      rex::StoreBigEndian<uint32_t>(out, rex::LoadBigEndian<uint32_t>(row) << 8 | 0xFF);
     }
   }
   return image;

@@ -5,6 +5,8 @@
 // passes' colour view of a depth texture) is left undrawn.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_device_internal.h"
@@ -51,12 +53,25 @@ void DrawScreenRectangle(const GpuDevice& device, uint32_t vertices, uint32_t st
   const auto end_x = std::min<int32_t>(s->width, static_cast<int32_t>(std::ceil(top_right.x - 0.5f)));
   const auto first_y = std::max<int32_t>(0, static_cast<int32_t>(std::ceil(top_left.y - 0.5f)));
   const auto end_y = std::min<int32_t>(s->height, static_cast<int32_t>(std::ceil(bottom_left.y - 0.5f)));
+  if (first_x >= end_x) return;
+  // Every row takes the same texel columns; when they follow one another the row is one copy.
+  std::vector<int32_t> columns;
+  for (int32_t x = first_x; x < end_x; ++x) {
+    columns.push_back(Texel(x, top_left.x, top_right.x, top_left.u, top_right.u, t->width));
+  }
+  bool contiguous = true;
+  for (size_t i = 1; i < columns.size() && contiguous; ++i) contiguous = columns[i] == columns[0] + static_cast<int32_t>(i);
   for (int32_t y = first_y; y < end_y; ++y) {
     const int32_t ty = Texel(y, top_left.y, bottom_left.y, top_left.v, bottom_left.v, t->height);
-    for (int32_t x = first_x; x < end_x; ++x) {
-      const int32_t tx = Texel(x, top_left.x, top_right.x, top_left.u, top_right.u, t->width);
-      rex::Store<uint32_t>(s->header.data + y * s->pitch + x * 4,
-                           rex::Load<uint32_t>(t->header.data + ty * t->pitch + tx * 4));
+    uint8_t* out = rex::GuestPtr<uint8_t>(s->header.data + y * s->pitch + first_x * 4);
+    const uint8_t* row = rex::GuestPtr<uint8_t>(t->header.data + ty * t->pitch);
+    if (contiguous) {
+      std::memcpy(out, row + columns.front() * 4, columns.size() * 4);
+      continue;
+    }
+    for (int32_t column : columns) {
+      std::memcpy(out, row + column * 4, 4);
+      out += 4;
     }
   }
 }

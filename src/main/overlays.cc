@@ -5,6 +5,8 @@
 #include "rex/cvar/runtime_flags.h"
 #include "src/launcher/settings/user_flags.h"
 
+bool DebugOverlayDialog::WantsContinuousFrames() const { return FLAGS_qvr1_show_fps_storage_(); }
+
 void DebugOverlayDialog::OnDraw(ImGuiIO& io) {
   if (!FLAGS_qvr1_show_fps_storage_()) return;
   ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver, ImVec2(0, 0));

@@ -8,6 +8,8 @@
 class DebugOverlayDialog : public rex::ui::ImGuiDialog {
  public:
   using ImGuiDialog::ImGuiDialog;
+  // While the counter shows, every paced frame is painted, so it counts the display's rate.
+  bool WantsContinuousFrames() const override;
 
  protected:
   void OnDraw(ImGuiIO& io) override;
@@ -18,6 +20,8 @@ namespace qvr1::ingame {
 class InGameMenu : public rex::ui::ImGuiDialog {
  public:
   using ImGuiDialog::ImGuiDialog;
+  // The menu shows the frame rate.
+  bool WantsContinuousFrames() const override { return true; }
 
  protected:
   void OnDraw(ImGuiIO& io) override;
