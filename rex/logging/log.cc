@@ -3,10 +3,12 @@
 #include <fmt/chrono.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/dist_sink.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,15 +20,24 @@
 namespace rex::log {
 namespace {
 
+// Every line in the log file and the recent lines.
+constexpr const char* kLinePattern = "[%Y-%m-%d %H:%M:%S.%e] [%n] [%l] %v";
+
 struct Registry {
   std::mutex mutex;
   std::shared_ptr<spdlog::sinks::dist_sink_mt> sinks = std::make_shared<spdlog::sinks::dist_sink_mt>();
   std::map<std::string, std::shared_ptr<spdlog::logger>, std::less<>> loggers;
   std::vector<spdlog::logger*> categories;  // by LogCategoryId
+  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> recent =
+      std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(kRecentLines);
   spdlog::sink_ptr file_sink;
   spdlog::level::level_enum level = spdlog::level::info;
 
-  Registry() { sinks->add_sink(std::make_shared<spdlog::sinks::stderr_color_sink_mt>()); }
+  Registry() {
+    sinks->add_sink(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    recent->set_pattern(kLinePattern);
+    sinks->add_sink(recent);
+  }
 };
 
 Registry& TheRegistry() {
@@ -60,6 +71,8 @@ void SetLevel(spdlog::level::level_enum level) {
   for (auto& [name, logger] : registry.loggers) logger->set_level(level);
 }
 
+std::vector<std::string> RecentLines() { return TheRegistry().recent->last_formatted(); }
+
 void FlushAll() {
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
@@ -91,7 +104,12 @@ std::filesystem::path InitLogging(std::string_view app_name, const std::filesyst
   std::shared_ptr<spdlog::sinks::basic_file_sink_mt> sink;
   try {
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    {
+      std::ofstream earlier(path, std::ios::app | std::ios::binary);
+      for (const std::string& line : log::RecentLines()) earlier << line;
+    }
     sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string(), false);
+    sink->set_pattern(log::kLinePattern);
   } catch (const std::exception& error) {
     log::Core().error("cannot open the log file {}: {}", path.string(), error.what());
     return {};

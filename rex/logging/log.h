@@ -1,13 +1,16 @@
 // Logging by named category ("core" for the desktop layer, "cpu" for reports
 // of the game layer). Every category writes to the same set of sinks: the
-// console from the start, and a log file once InitLogging has run.
+// console and the recent lines (kept for the log console) from the start, and a
+// log file once InitLogging has run.
 #pragma once
 
 #include <spdlog/spdlog.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "rex/logging/format_instantiation.h"
 
@@ -32,6 +35,12 @@ void RemoveSink(const spdlog::sink_ptr& sink);
 void SetLevel(spdlog::level::level_enum level);
 void FlushAll();
 
+// How many of the latest lines RecentLines keeps.
+inline constexpr size_t kRecentLines = 500;
+// The latest lines of every category since the start, oldest first, each as the
+// log file has it: "[YYYY-MM-DD HH:MM:SS.mmm] [category] [level] message" and a line end.
+std::vector<std::string> RecentLines();
+
 }  // namespace rex::log
 
 namespace rex {
@@ -42,9 +51,10 @@ using LogCategoryId = uint32_t;
 void InitLoggingEarly();
 
 // Opens the log file: the path the flag log_file names, else
-// `log_folder`/"<app_name>_<YYYYMMDD_HHMMSS>.log" (the folder is created). Returns the
-// file's path, or an empty path when it could not be opened (reported on the console).
-// A second call replaces the first file.
+// `log_folder`/"<app_name>_<YYYYMMDD_HHMMSS>.log" (the folder is created), and
+// appends to it the recent lines logged before. Returns the file's path, or an empty
+// path when it could not be opened (reported on the console). A second call
+// replaces the first file.
 std::filesystem::path InitLogging(std::string_view app_name, const std::filesystem::path& log_folder);
 // Flushes and closes the log file; the console stays.
 void ShutdownLogging();

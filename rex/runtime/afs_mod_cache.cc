@@ -145,6 +145,13 @@ class ModCache {
 
 }  // namespace
 
+std::filesystem::path ModsRootFor(const std::filesystem::path& game_data_root) {
+  const std::filesystem::path root = game_data_root.lexically_normal();
+  const std::filesystem::path folder = root.has_filename() ? root : root.parent_path();
+  if (folder.filename() == "assets") return folder.parent_path() / "mods";
+  return folder / "mods";
+}
+
 void AfsSetModsRoot(std::filesystem::path root) { ModCache::Instance().SetRoot(std::move(root)); }
 std::filesystem::path AfsModsRoot() { return ModCache::Instance().Root(); }
 void AfsResetModCache() { ModCache::Instance().Reset(); }

@@ -20,6 +20,11 @@
 
 namespace rex::filesystem {
 
+// The one mods folder of a game data root: "mods" beside it when the game data
+// folder is named "assets", else "mods" inside it. The launcher, the archive mods
+// and the model pipeline all use this folder.
+std::filesystem::path ModsRootFor(const std::filesystem::path& game_data_root);
+
 void AfsSetModsRoot(std::filesystem::path root);
 std::filesystem::path AfsModsRoot();
 

@@ -44,15 +44,6 @@ std::optional<std::vector<uint8_t>> ReadGuestFile(const filesystem::VirtualFileS
   return bytes;
 }
 
-// The mods folder lies beside the game's "assets" folder; game data kept elsewhere
-// holds its mods in a "mods" folder of its own.
-std::filesystem::path DefaultModsRoot(const std::filesystem::path& game_data_root) {
-  const std::filesystem::path root = game_data_root.lexically_normal();
-  const std::filesystem::path folder = root.has_filename() ? root : root.parent_path();
-  if (folder.filename() == "assets") return folder.parent_path() / "mods";
-  return folder / "mods";
-}
-
 }  // namespace
 
 Runtime* Runtime::instance() { return g_instance.load(); }
@@ -62,7 +53,7 @@ Runtime::Runtime(PathConfig paths) : paths_(std::move(paths)) {
   if (!g_instance.compare_exchange_strong(expected, this)) {
     log::Core().error("a second runtime was created while one exists; instance() keeps the first");
   }
-  filesystem::AfsSetModsRoot(DefaultModsRoot(paths_.game_data_root));
+  filesystem::AfsSetModsRoot(filesystem::ModsRootFor(paths_.game_data_root));
   file_system_.SetReadFilter(filesystem::ServeAfsModView);
   MountGameData();
 }

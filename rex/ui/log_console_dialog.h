@@ -1,9 +1,6 @@
-// The log console (Backtick): the most recent log lines of every category.
+// The log console (Backtick): the most recent log lines of every category,
+// those written before it opened included.
 #pragma once
-
-#include <memory>
-
-#include <spdlog/sinks/ringbuffer_sink.h>
 
 #include "rex/ui/imgui_dialog.h"
 
@@ -11,16 +8,10 @@ namespace rex::ui {
 
 class LogConsoleDialog : public ImGuiDialog {
  public:
-  static constexpr size_t kLines = 500;
-
-  explicit LogConsoleDialog(ImGuiDrawer* drawer);
-  ~LogConsoleDialog() override;
+  using ImGuiDialog::ImGuiDialog;
 
  protected:
   void OnDraw(ImGuiIO& io) override;
-
- private:
-  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
 };
 
 }  // namespace rex::ui

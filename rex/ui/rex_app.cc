@@ -11,6 +11,7 @@
 #include "rex/filesystem/executable_folder.h"
 #include "rex/kernel/kernel.h"
 #include "rex/logging/log.h"
+#include "rex/runtime/afs_mod_cache.h"
 #include "rex/ui/framework_overlays.h"
 #include "rex/ui/key_binds.h"
 #include "rex/ui/message_box.h"
@@ -66,6 +67,7 @@ bool ReXApp::SetupEnvironment() {
   paths_.cache_root = RootFromFlag(FLAGS_cache_root_storage_(), paths_.user_data_root / "cache");
   paths_.metadata_root = FLAGS_metadata_root_storage_();
   OnConfigurePaths(paths_);
+  filesystem::AfsSetModsRoot(filesystem::ModsRootFor(paths_.game_data_root));
   std::filesystem::path config_file = filesystem::GetExecutableFolder() / (name() + ".toml");
   std::error_code error;
   if (std::filesystem::exists(config_file, error)) {
@@ -74,8 +76,12 @@ bool ReXApp::SetupEnvironment() {
       log::Core().error("Configuration file {} not applied: {}", config_file.string(), reason);
     }
   }
+  const std::filesystem::path log_file = InitLogging(name(), log_folder());
+  if (!log_file.empty()) log::Core().info("Logging to {}", log_file.string());
   return true;
 }
+
+std::filesystem::path ReXApp::log_folder() const { return filesystem::GetExecutableFolder() / "logs"; }
 
 bool ReXApp::SetupPresentation() {
   config_ = DefaultRuntimeConfig();

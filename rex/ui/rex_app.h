@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,8 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
   const PathConfig& paths() const { return paths_; }
   const RuntimeConfig& runtime_config() const { return config_; }
   const PPCImageInfo& image_info() const { return image_info_; }
+  // Where the log files go ("logs" beside the executable) unless the flag log_file names a file.
+  std::filesystem::path log_folder() const;
 
  protected:
   ReXApp(ui::WindowedAppContext& context, std::string name, PPCImageInfo image_info,

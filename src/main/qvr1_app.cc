@@ -96,9 +96,9 @@ void Qvr1App::OnPostSetup() {
   DebugOutput("OnPostSetup START\n");
   rex::log::Core().info("OnPostSetup - Runtime initialized, graphics system should be ready");
   SetupCrashHandler();
-  const std::filesystem::path current = std::filesystem::current_path();
-  PruneOldFiles(current / "logs", "qvr1_", 10);
-  PruneOldFiles(current, "crash_", 3);
+  // The logs are pruned where the framework writes them, whatever the current folder.
+  PruneOldFiles(log_folder(), "qvr1_", 10);
+  PruneOldFiles(std::filesystem::current_path(), "crash_", 3);
   DebugOutput("OnPostSetup END\n");
   if (rex::Runtime* runtime = this->runtime()) {
     DebugOutput(runtime->has_graphics_system() ? "Graphics system: YES\n" : "Graphics system: NO\n");

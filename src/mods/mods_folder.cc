@@ -5,6 +5,7 @@
 
 #include "rex/filesystem/executable_folder.h"
 #include "rex/logging/log.h"
+#include "rex/runtime/afs_mod_cache.h"
 #include "src/main/game_directory.h"
 #include "src/mods/manifest_lines.h"
 #include "src/mods/utf8_path.h"
@@ -46,8 +47,11 @@ std::string WithoutLineBreaks(std::string value) {
 }  // namespace
 
 fs::path FindModsRoot() {
+  fs::path root = rex::filesystem::AfsModsRoot();
+  if (!root.empty()) return root;
   const fs::path executable_folder = rex::filesystem::GetExecutableFolder();
-  return FindFolderHoldingAssets(executable_folder).value_or(executable_folder) / "mods";
+  const std::optional<fs::path> assets_parent = FindFolderHoldingAssets(executable_folder);
+  return rex::filesystem::ModsRootFor(assets_parent ? *assets_parent / "assets" : executable_folder);
 }
 
 std::string StripDisabledSuffix(std::string_view text) {

@@ -1,5 +1,5 @@
-// The mods folder as the launcher sees it: one mod per sub-folder of "mods"
-// beside the game's "assets" folder, disabled by a ".disabled" suffix on the
+// The mods folder as the launcher sees it: one mod per sub-folder of the mods
+// folder (FindModsRoot), disabled by a ".disabled" suffix on the
 // folder or by a ".disabled" marker inside it, described by an optional
 // "manifest.txt" of key=value lines. Every operation runs on the UI thread and
 // reads the folder anew; nothing is cached.
@@ -30,8 +30,10 @@ struct ModInfo {
   int32_t file_count = 0;  // regular files at any depth, manifest and marker included
 };
 
-// "mods" beside the nearest "assets" folder of the executable's folder and its
-// five parents; the executable's folder / "mods" when there is none.
+// The mods folder of the game data in use (rex::filesystem::ModsRootFor, set when
+// the paths are configured); before that, the one of the game data the start-up
+// would find: "mods" beside the nearest "assets" folder of the executable's
+// folder and its five parents, else the executable's folder / "mods".
 std::filesystem::path FindModsRoot();
 
 // The text without a trailing ".disabled" (only when it is at least 9 characters long).

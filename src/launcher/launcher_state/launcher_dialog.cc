@@ -17,15 +17,11 @@ constexpr float kBottomRowHeight = 40.0f;
 }  // namespace
 
 LauncherDialog::LauncherDialog(rex::ui::ImGuiDrawer* drawer, std::function<void()> on_play)
-    : LauncherDialog(drawer, std::move(on_play), FindModsRoot(),
-                     PipelinePaths{FindProjectRoot(), rex::filesystem::GetExecutableFolder()}) {}
+    : LauncherDialog(drawer, std::move(on_play),
+                     PipelinePaths{FindProjectRoot(), rex::filesystem::GetExecutableFolder(), FindModsRoot()}) {}
 
-LauncherDialog::LauncherDialog(rex::ui::ImGuiDrawer* drawer, std::function<void()> on_play,
-                               std::filesystem::path mods_root, PipelinePaths pipeline_paths)
-    : ImGuiDialog(drawer),
-      on_play(std::move(on_play)),
-      pipeline(std::move(pipeline_paths)),
-      mods_root_(std::move(mods_root)) {}
+LauncherDialog::LauncherDialog(rex::ui::ImGuiDrawer* drawer, std::function<void()> on_play, PipelinePaths paths)
+    : ImGuiDialog(drawer), on_play(std::move(on_play)), pipeline(paths), mods_root_(paths.mods_root) {}
 
 LauncherDialog::~LauncherDialog() = default;
 

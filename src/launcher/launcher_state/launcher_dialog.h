@@ -29,8 +29,7 @@ class LauncherDialog : public rex::ui::ImGuiDialog {
  public:
   LauncherDialog(rex::ui::ImGuiDrawer* drawer, std::function<void()> on_play);
   // For tests: the mods folder and the pipeline's folders are given.
-  LauncherDialog(rex::ui::ImGuiDrawer* drawer, std::function<void()> on_play, std::filesystem::path mods_root,
-                 PipelinePaths pipeline_paths);
+  LauncherDialog(rex::ui::ImGuiDrawer* drawer, std::function<void()> on_play, PipelinePaths paths);
   ~LauncherDialog() override;
 
   // Returns once no pipeline command runs any more.

@@ -24,9 +24,12 @@ struct ChildProcessResult {
 inline constexpr size_t kChildOutputChunk = 4096;
 
 // Runs arguments[0] (looked up in PATH when it has no separator) with the rest
-// as its arguments, hands the output to on_output in chunks of at most
-// kChildOutputChunk bytes as it arrives, and waits for the process to end.
+// as its arguments, in the launcher's environment with the "NAME=value" entries
+// of `environment` added (each replacing a variable of that name), hands the
+// output to on_output in chunks of at most kChildOutputChunk bytes as it
+// arrives, and waits for the process to end.
 ChildProcessResult RunChildProcess(const std::vector<std::string>& arguments,
+                                   const std::vector<std::string>& environment,
                                    const std::function<void(std::string_view)>& on_output);
 
 }  // namespace qvr1::launcher

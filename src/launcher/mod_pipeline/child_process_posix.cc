@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "src/launcher/mod_pipeline/child_process.h"
@@ -13,6 +14,28 @@ namespace qvr1::launcher {
 namespace {
 
 std::string ErrnoText(int error) { return "errno " + std::to_string(error); }
+
+std::string_view VariableName(std::string_view entry) { return entry.substr(0, entry.find('=')); }
+
+// The launcher's environment without the variables `added` names, then `added`.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& added) {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view name = VariableName(*entry);
+    const bool replaced = std::any_of(added.begin(), added.end(),
+                                      [&](const std::string& variable) { return VariableName(variable) == name; });
+    if (!replaced) environment.emplace_back(*entry);
+  }
+  environment.insert(environment.end(), added.begin(), added.end());
+  return environment;
+}
+
+std::vector<char*> NullTerminated(const std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (const std::string& text : texts) pointers.push_back(const_cast<char*>(text.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
 
 class Pipe {
  public:
@@ -42,6 +65,7 @@ class Pipe {
 }  // namespace
 
 ChildProcessResult RunChildProcess(const std::vector<std::string>& arguments,
+                                   const std::vector<std::string>& environment,
                                    const std::function<void(std::string_view)>& on_output) {
   ChildProcessResult result;
   if (arguments.empty()) {
@@ -57,11 +81,11 @@ ChildProcessResult RunChildProcess(const std::vector<std::string>& arguments,
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe.write_end(), STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, pipe.write_end(), STDERR_FILENO);
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
+  std::vector<char*> argv = NullTerminated(arguments);
+  const std::vector<std::string> child_environment = ChildEnvironment(environment);
+  std::vector<char*> envp = NullTerminated(child_environment);
   pid_t pid = 0;
-  const int spawn_error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int spawn_error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   pipe.CloseWrite();
   if (spawn_error != 0) {

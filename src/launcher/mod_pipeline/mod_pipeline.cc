@@ -9,6 +9,7 @@
 #include "src/launcher/mod_pipeline/child_process.h"
 #include "src/launcher/settings/user_settings.h"
 #include "src/main/game_directory.h"
+#include "src/mods/mods_folder.h"
 
 namespace qvr1::launcher {
 namespace {
@@ -54,7 +55,8 @@ fs::path FindProjectRoot() {
   return FindFolderHoldingAssets(executable_folder).value_or(executable_folder);
 }
 
-ModPipeline::ModPipeline() : ModPipeline(PipelinePaths{FindProjectRoot(), rex::filesystem::GetExecutableFolder()}) {}
+ModPipeline::ModPipeline()
+    : ModPipeline(PipelinePaths{FindProjectRoot(), rex::filesystem::GetExecutableFolder(), FindModsRoot()}) {}
 
 ModPipeline::ModPipeline(PipelinePaths paths) : paths_(std::move(paths)) {}
 
@@ -138,8 +140,9 @@ void ModPipeline::RunAsync(const std::vector<std::string>& args) {
 
 void ModPipeline::RunWorker(std::vector<std::string> command) {
   try {
-    const ChildProcessResult result =
-        RunChildProcess(command, [this](std::string_view chunk) { AppendOutput(std::string(chunk)); });
+    const std::vector<std::string> environment{std::string(kModsRootVariable) + "=" + paths_.mods_root.string()};
+    const ChildProcessResult result = RunChildProcess(
+        command, environment, [this](std::string_view chunk) { AppendOutput(std::string(chunk)); });
     if (!result.started) {
       AppendOutput("ERROR: CreateProcess fallo (" + result.start_error + ").\n");
       failed = true;

@@ -2,8 +2,9 @@
 // "tessmod/launcher_mod_pipeline.py" of the project root does the work; this
 // reads the catalog the script writes, builds the script's argument vectors
 // for its catalog, port and swap commands, runs one command at a time on a
-// worker thread and collects what the script prints. Every operation is called
-// on the UI thread; only the worker runs elsewhere.
+// worker thread and collects what the script prints. The script learns the mods
+// folder it installs into from the environment variable QVR1_MODS_ROOT. Every
+// operation is called on the UI thread; only the worker runs elsewhere.
 #pragma once
 
 #include <atomic>
@@ -24,11 +25,15 @@ std::filesystem::path FindProjectRoot();
 struct PipelinePaths {
   std::filesystem::path project_root;       // holds tessmod/
   std::filesystem::path executable_folder;  // holds pipeline_cmd.log
+  std::filesystem::path mods_root;          // where a port or swap installs its mod
 };
+
+// The environment variable that names the mods folder to the script.
+inline constexpr const char* kModsRootVariable = "QVR1_MODS_ROOT";
 
 class ModPipeline {
  public:
-  ModPipeline();  // over FindProjectRoot() and the executable's folder
+  ModPipeline();  // over FindProjectRoot(), the executable's folder and FindModsRoot()
   explicit ModPipeline(PipelinePaths paths);
   ~ModPipeline();
   ModPipeline(const ModPipeline&) = delete;
