@@ -8,7 +8,7 @@ namespace rex::cvar {
 namespace {
 
 void SetFromSource(std::string_view source, std::string_view name, std::string_view value) {
-  if (!SetFlagByName(name, value)) {
+  if (!SetFlagForRun(name, value)) {
     log::Core().warn("{}: the value '{}' of flag '{}' was refused", source, value, name);
   }
 }
@@ -62,6 +62,7 @@ std::string EnvironmentVariableFor(std::string_view flag_name) {
 
 void ApplyEnvironment() {
   for (const std::string& name : FlagNames()) {
+    if (IsGivenForRun(name)) continue;  // the command line wins over the environment
     const std::string variable = EnvironmentVariableFor(name);
     if (const char* value = std::getenv(variable.c_str())) SetFromSource(variable, name, value);
   }

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <toml++/toml.h>
 
@@ -13,6 +12,7 @@
 #include <unistd.h>
 #endif
 
+#include "rex/cvar/config_format.h"
 #include "rex/cvar/cvar.h"
 #include "rex/logging/log.h"
 
@@ -58,55 +58,9 @@ void ApplyValue(const std::filesystem::path& path, std::string_view key, const t
     log::Core().warn("{}:{}: flag '{}' has a value of the wrong type; ignored", path.string(), line, key);
     return;
   }
-  if (!SetFlagByName(key, *text)) {
+  if (!SetFlagFromFile(key, *text)) {
     log::Core().warn("{}:{}: the value '{}' of flag '{}' was refused", path.string(), line, *text, key);
   }
-}
-
-void InsertValue(toml::table& table, const FlagEntry& entry, const std::string& text) {
-  switch (entry.type) {
-    case FlagType::kBool:
-      table.insert_or_assign(entry.name, text == "true");
-      return;
-    case FlagType::kInt32:
-    case FlagType::kUint32:
-      if (auto value = ParseInt32(text)) {
-        table.insert_or_assign(entry.name, int64_t{*value});
-        return;
-      }
-      if (auto value = ParseUint32(text)) {
-        table.insert_or_assign(entry.name, int64_t{*value});
-        return;
-      }
-      break;
-    case FlagType::kDouble:
-      if (auto value = ParseDouble(text)) {
-        table.insert_or_assign(entry.name, *value);
-        return;
-      }
-      break;
-    case FlagType::kString:
-      break;
-  }
-  table.insert_or_assign(entry.name, text);
-}
-
-std::string RenderFlags() {
-  toml::table root;
-  for (const std::string& name : FlagNames()) {
-    const std::optional<FlagEntry> entry = FindFlag(name);
-    if (!entry || entry->transient) continue;
-    const std::string text = entry->getter();
-    if (entry->category.empty()) {
-      InsertValue(root, *entry, text);
-      continue;
-    }
-    auto [it, inserted] = root.insert(entry->category, toml::table{});
-    InsertValue(*it->second.as_table(), *entry, text);
-  }
-  std::ostringstream out;
-  out << root << '\n';
-  return out.str();
 }
 
 // Writes the whole text and forces it to the disk before the file is renamed into place.
@@ -163,7 +117,11 @@ bool LoadConfig(const std::filesystem::path& path, std::string* error) {
 }
 
 bool SaveConfig(const std::filesystem::path& path, std::string* error) {
-  const std::string text = RenderFlags();
+  return SaveConfig(path, FlagNames(), error);
+}
+
+bool SaveConfig(const std::filesystem::path& path, std::span<const std::string> names, std::string* error) {
+  const std::string text = FormatConfig(names);
   const std::filesystem::path temporary = WithSuffix(path, ".tmp");
   const std::filesystem::path backup = WithSuffix(path, ".bak");
   if (!WriteDurably(temporary, text, error)) {

@@ -1,9 +1,9 @@
 // The flag registry and the ways flags are given: the command line, the
 // environment and TOML configuration files.
 //
-// Sources are applied in the order the program calls them, and a later source
-// replaces what an earlier one gave: at start-up the command line, then the
-// environment, then the configuration files.
+// A flag given on the command line wins over the environment and the
+// configuration files, and one given in the environment wins over the files;
+// values given for the run are saved only once they change (registry.h).
 #pragma once
 
 #include <filesystem>
@@ -25,20 +25,25 @@ std::vector<std::string> Init(int argc, char** argv);
 
 // The environment variable that gives a flag: "REX_" and the name in capitals.
 std::string EnvironmentVariableFor(std::string_view flag_name);
-// Applies every flag whose environment variable is set; refused values are logged.
+// Applies every flag whose environment variable is set, but those the command line
+// gave; refused values are logged.
 void ApplyEnvironment();
 
 // Reads a TOML file of flags (tables by category; a flag is found by its key in any
-// table). A file that cannot be read or parsed changes no flag and is reported with
-// its line; keys that name no flag and refused values are reported and skipped.
+// table), each set by SetFlagFromFile. A file that cannot be read or parsed changes
+// no flag and is reported with its line; keys that name no flag and refused values
+// are reported and skipped.
 // Returns false when the file could not be read or parsed; `error` then says why.
 bool LoadConfig(const std::filesystem::path& path, std::string* error = nullptr);
 
-// Writes every flag that is not transient to a TOML file, one table per category.
-// The file is replaced atomically (a complete temporary file is renamed over it) and
-// the previous file is kept beside it with the suffix ".bak". Returns false, with the
+// Writes every flag that is not transient (or the named ones) to a TOML file, one
+// table per category (config_format.h), each with its text to save. The file is
+// replaced atomically (a complete temporary file is renamed over it) and the
+// previous file is kept beside it with the suffix ".bak". Returns false, with the
 // reason in `error` and in the log, when the file could not be written; the previous
 // file is then untouched.
 bool SaveConfig(const std::filesystem::path& path, std::string* error = nullptr);
+bool SaveConfig(const std::filesystem::path& path, std::span<const std::string> names,
+                std::string* error = nullptr);
 
 }  // namespace rex::cvar

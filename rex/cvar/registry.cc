@@ -53,20 +53,62 @@ class Registry {
   bool Set(std::string_view name, std::string_view text) {
     std::lock_guard lock(mutex_);
     auto it = flags_.find(name);
+    return it != flags_.end() && SetChecked(it->second.entry, text, /*notify=*/true);
+  }
+
+  bool SetForRun(std::string_view name, std::string_view text) {
+    std::lock_guard lock(mutex_);
+    auto it = flags_.find(name);
     if (it == flags_.end()) return false;
     const FlagEntry& entry = it->second.entry;
-    if (!entry.allowed.empty() && std::find(entry.allowed.begin(), entry.allowed.end(), text) == entry.allowed.end()) {
-      return false;
-    }
-    if (entry.validator && !entry.validator(text)) return false;
     const std::string previous = entry.getter();
-    if (!entry.setter(text)) return false;
-    if (!WithinLimits(entry)) {
-      entry.setter(previous);
-      return false;
-    }
-    if (entry.on_change) entry.on_change(text);
+    if (!SetChecked(entry, text, /*notify=*/true)) return false;
+    auto [run, first_time] = run_values_.try_emplace(std::string(name));
+    if (first_time) run->second.saved = previous;
+    run->second.given = entry.getter();
     return true;
+  }
+
+  bool SetFromFile(std::string_view name, std::string_view text) {
+    std::lock_guard lock(mutex_);
+    auto it = flags_.find(name);
+    if (it == flags_.end()) return false;
+    const FlagEntry& entry = it->second.entry;
+    auto run = run_values_.find(name);
+    if (run == run_values_.end()) return SetChecked(entry, text, /*notify=*/true);
+    // The value given for this run stays; the file's value, checked, is what a save keeps.
+    const std::string current = entry.getter();
+    if (!SetChecked(entry, text, /*notify=*/false)) return false;
+    run->second.saved = entry.getter();
+    entry.setter(current);
+    return true;
+  }
+
+  bool GivenForRun(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    return run_values_.contains(name);
+  }
+
+  std::optional<std::string> TextToSave(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    auto it = flags_.find(name);
+    if (it == flags_.end()) return std::nullopt;
+    std::string text = it->second.entry.getter();
+    auto run = run_values_.find(name);
+    if (run != run_values_.end() && text == run->second.given) return run->second.saved;
+    return text;
+  }
+
+  std::vector<std::string> NamesGivenForRun() {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> names;
+    for (const auto& [name, run] : run_values_) names.push_back(name);
+    return names;
+  }
+
+  void ForgetRunValues() {
+    std::lock_guard lock(mutex_);
+    run_values_.clear();
   }
 
   std::optional<std::string> Text(std::string_view name) {
@@ -101,6 +143,22 @@ class Registry {
  private:
   Registry() { detail::LinkRuntimeFlags(); }
 
+  // Sets the flag through its checks; a refused text leaves the variable as it was.
+  static bool SetChecked(const FlagEntry& entry, std::string_view text, bool notify) {
+    if (!entry.allowed.empty() && std::find(entry.allowed.begin(), entry.allowed.end(), text) == entry.allowed.end()) {
+      return false;
+    }
+    if (entry.validator && !entry.validator(text)) return false;
+    const std::string previous = entry.getter();
+    if (!entry.setter(text)) return false;
+    if (!WithinLimits(entry)) {
+      entry.setter(previous);
+      return false;
+    }
+    if (notify && entry.on_change) entry.on_change(text);
+    return true;
+  }
+
   static bool WithinLimits(const FlagEntry& entry) {
     if (!entry.minimum && !entry.maximum) return true;
     const std::optional<double> value = ParseDouble(entry.getter());
@@ -116,6 +174,13 @@ class Registry {
   std::map<std::string, RegisteredFlag, std::less<>> flags_;
   std::vector<std::string> order_;
   uint64_t next_id_ = 1;
+  // The flags given for this run: the value given (as the getter gives it back) and
+  // the value a save writes while the flag still holds it.
+  struct RunValue {
+    std::string given;
+    std::string saved;
+  };
+  std::map<std::string, RunValue, std::less<>> run_values_;
 };
 
 }  // namespace
@@ -123,6 +188,14 @@ class Registry {
 std::optional<uint64_t> RegisterFlag(FlagEntry entry) { return Registry::Instance().Add(std::move(entry)); }
 bool UnregisterFlag(std::string_view name) { return Registry::Instance().Remove(name); }
 bool SetFlagByName(std::string_view name, std::string_view text) { return Registry::Instance().Set(name, text); }
+bool SetFlagForRun(std::string_view name, std::string_view text) { return Registry::Instance().SetForRun(name, text); }
+bool SetFlagFromFile(std::string_view name, std::string_view text) {
+  return Registry::Instance().SetFromFile(name, text);
+}
+bool IsGivenForRun(std::string_view name) { return Registry::Instance().GivenForRun(name); }
+std::vector<std::string> FlagsGivenForRun() { return Registry::Instance().NamesGivenForRun(); }
+std::optional<std::string> GetFlagTextToSave(std::string_view name) { return Registry::Instance().TextToSave(name); }
+void ForgetFlagsGivenForRun() { Registry::Instance().ForgetRunValues(); }
 std::optional<std::string> GetFlagText(std::string_view name) { return Registry::Instance().Text(name); }
 std::optional<FlagEntry> FindFlag(std::string_view name) { return Registry::Instance().Find(name); }
 std::vector<std::string> FlagNames() { return Registry::Instance().Names(); }

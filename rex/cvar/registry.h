@@ -27,6 +27,22 @@ bool UnregisterFlag(std::string_view name);
 
 // Sets a flag from text through its setter and the registry's checks.
 bool SetFlagByName(std::string_view name, std::string_view text);
+
+// Flags given for this run (the command line and the environment) win over
+// configuration files for the run and reach a saved file only when they change:
+// SetFlagForRun sets the flag as SetFlagByName does and marks it given, keeping
+// the value it held before as the value to save. SetFlagFromFile sets a flag that
+// was not given for the run; for one that was, the flag keeps its value and the
+// file's value (checked as a set would check it) becomes the value to save.
+// GetFlagTextToSave is the flag's text, or the value to save while the flag still
+// holds the value it was given.
+bool SetFlagForRun(std::string_view name, std::string_view text);
+bool SetFlagFromFile(std::string_view name, std::string_view text);
+bool IsGivenForRun(std::string_view name);
+std::vector<std::string> FlagsGivenForRun();
+std::optional<std::string> GetFlagTextToSave(std::string_view name);
+// Forgets which flags were given for the run (a new run starts; tests).
+void ForgetFlagsGivenForRun();
 // The flag's value as text, or nothing when no such flag exists.
 std::optional<std::string> GetFlagText(std::string_view name);
 // A copy of the flag's entry (limits, type, category), or nothing.

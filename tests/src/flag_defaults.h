@@ -1,5 +1,6 @@
-// Puts every registered flag back to its default, so tests that change flags
-// (the program's and the runtime's) leave none changed behind them.
+// Puts every registered flag back to its default and forgets which were given
+// for the run, so tests that change flags (the program's and the runtime's)
+// leave none changed behind them.
 #pragma once
 
 #include "rex/cvar/registry.h"
@@ -11,6 +12,7 @@ inline void ResetAllFlags() {
     std::optional<rex::cvar::FlagEntry> entry = rex::cvar::FindFlag(name);
     if (entry) entry->setter(entry->default_value);
   }
+  rex::cvar::ForgetFlagsGivenForRun();
 }
 
 }  // namespace qvr1::testing

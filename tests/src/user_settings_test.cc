@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "rex/cvar/cvar.h"
 #include "rex/cvar/registry.h"
 #include "rex/cvar/runtime_flags.h"
 #include "rex/filesystem/executable_folder.h"
@@ -134,6 +136,53 @@ TEST_F(UserSettingsTest, WithoutAFileTheDefaultsStay) {
                            ", using defaults"));
   EXPECT_EQ(FLAGS_qvr1_frame_cap_storage_(), 30);
   EXPECT_FALSE(std::filesystem::exists(settings::UserSettingsPath()));
+}
+
+TEST_F(UserSettingsTest, TheFileHoldsEachOfTheFiftySettingsOnceAsAPlayerWouldWriteIt) {
+  FLAGS_mnk_mode_storage_() = true;  // a runtime flag the program's qvr1_mnk_mode carries
+  settings::SaveUserSettings();
+  const std::string text = ReadFile(settings::UserSettingsPath());
+  const std::string keys = RunPython(R"(import sys, tomllib
+with open(sys.argv[1], 'rb') as f:
+    data = tomllib.load(f)
+print(' '.join(sorted(key for table in data.values() for key in table)))
+)",
+                                     settings::UserSettingsPath());
+  std::vector<std::string> names = settings::UserFlagNames();
+  std::sort(names.begin(), names.end());
+  std::string expected;
+  for (const std::string& name : names) expected += (expected.empty() ? "" : " ") + name;
+  EXPECT_EQ(keys, expected + "\n") << text;
+  for (const char* line : {"qvr1_deadzone = 0.1\n", "qvr1_gamma = 1.0\n", "qvr1_frame_cap = 0\n",
+                           "qvr1_msaa_2x = true\n", "qvr1_fullscreen_mode = \"windowed\"\n"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << text;
+  }
+}
+
+TEST_F(UserSettingsTest, FlagsOnTheCommandLineWinForTheRunAndAreNotSavedUnlessChanged) {
+  std::ofstream(settings::UserSettingsPath())
+      << "[\"QVR1/Video\"]\nqvr1_frame_cap = 30\nqvr1_user_region = \"us\"\nqvr1_vsync = false\n"
+         "[\"QVR1/Dev\"]\nqvr1_skip_launcher = false\n";
+  rex::cvar::Init(std::vector<std::string>{"--qvr1_region=eu", "--qvr1_skip_launcher=true", "--frame_cap=90",
+                                           "--qvr1_vsync=true"});
+  settings::LoadUserSettings();
+  settings::ApplyUserSettingsToSdk();
+  EXPECT_EQ(FLAGS_qvr1_region_storage_(), "eu") << "not replaced by the copy of qvr1_user_region";
+  EXPECT_TRUE(FLAGS_qvr1_skip_launcher_storage_()) << "not replaced by the file";
+  EXPECT_EQ(FLAGS_frame_cap_storage_(), 90) << "not replaced by the copy of qvr1_frame_cap";
+  EXPECT_TRUE(FLAGS_vsync_storage_()) << "carried from the command line's qvr1_vsync";
+  EXPECT_EQ(FLAGS_qvr1_frame_cap_storage_(), 30) << "the file's value, where the command line says nothing";
+
+  FLAGS_qvr1_vsync_storage_() = false;
+  FLAGS_qvr1_vsync_storage_() = true;  // the player turns VSync off and on again: the value given stays
+  FLAGS_qvr1_user_region_storage_() = "eu";  // the player's own choice in the launcher
+  settings::SaveUserSettings();
+  const std::string saved = ReadFile(settings::UserSettingsPath());
+  for (const char* line : {"qvr1_skip_launcher = false\n", "qvr1_region = \"us\"\n", "qvr1_vsync = false\n",
+                           "qvr1_user_region = \"eu\"\n", "qvr1_frame_cap = 30\n"}) {
+    EXPECT_NE(saved.find(line), std::string::npos) << line << saved;
+  }
+  EXPECT_EQ(saved.find("frame_cap = 90"), std::string::npos) << saved;
 }
 
 TEST_F(UserSettingsTest, ADamagedFileIsReportedChangesNothingAndIsKept) {

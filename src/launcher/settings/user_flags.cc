@@ -115,4 +115,12 @@ void RegisterUserFlags() { static const Registrars registrars = MakeRegistrars()
 [[maybe_unused]] const bool registered_before_main = (RegisterUserFlags(), true);
 
 }  // namespace
+
+#define QVR1_FLAG_NAME(type, name, ...) #name,
+const std::vector<std::string>& UserFlagNames() {
+  static const std::vector<std::string> names = {QVR1_USER_FLAGS(QVR1_FLAG_NAME)};
+  return names;
+}
+#undef QVR1_FLAG_NAME
+
 }  // namespace qvr1::settings

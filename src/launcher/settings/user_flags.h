@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "rex/cvar/define_flag.h"
 
@@ -63,4 +64,9 @@ REX_DECLARE_FLAG(bool, qvr1_show_fps);
 REX_DECLARE_FLAG(std::string, qvr1_afs_k1_path);
 REX_DECLARE_FLAG(std::string, qvr1_afs_k3_path);
 REX_DECLARE_FLAG(bool, qvr1_skip_launcher);
+
+namespace qvr1::settings {
+// The names of the 50 flags, in registration order.
+const std::vector<std::string>& UserFlagNames();
+}  // namespace qvr1::settings
 

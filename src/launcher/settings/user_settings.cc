@@ -1,8 +1,11 @@
 #include "src/launcher/settings/user_settings.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "rex/cvar/cvar.h"
 #include "rex/cvar/runtime_flags.h"
@@ -54,6 +57,15 @@ const char* SwapEffectName(int32_t effect) {
     case 1: return "fxaa";
     default: return "none";
   }
+}
+
+// The flags given for this run with the texts they hold now.
+std::vector<std::pair<std::string, std::string>> TextsOfFlagsGivenForRun() {
+  std::vector<std::pair<std::string, std::string>> texts;
+  for (const std::string& name : rex::cvar::FlagsGivenForRun()) {
+    if (std::optional<std::string> text = rex::cvar::GetFlagText(name)) texts.emplace_back(name, std::move(*text));
+  }
+  return texts;
 }
 
 template <typename T>
@@ -108,7 +120,7 @@ void LoadUserSettings() {
 void SaveUserSettings() {
   const std::filesystem::path path = UserSettingsPath();
   std::string reason;
-  if (!rex::cvar::SaveConfig(path, &reason)) {
+  if (!rex::cvar::SaveConfig(path, UserFlagNames(), &reason)) {
     rex::log::Core().error("qvr1: user settings not saved to {}: {}", path.string(), reason);
     return;
   }
@@ -116,6 +128,9 @@ void SaveUserSettings() {
 }
 
 void ApplyUserSettingsToSdk() {
+  // A flag given for this run (a runtime flag such as frame_cap, or qvr1_region)
+  // keeps its value whatever the steps below write into it.
+  const std::vector<std::pair<std::string, std::string>> given_for_run = TextsOfFlagsGivenForRun();
   SetFlagInt("draw_resolution_scale_x", FLAGS_qvr1_resolution_scale_storage_());
   SetFlagInt("draw_resolution_scale_y", FLAGS_qvr1_resolution_scale_storage_());
   FLAGS_fullscreen_storage_() = FLAGS_qvr1_fullscreen_mode_storage_() != "windowed";
@@ -139,6 +154,7 @@ void ApplyUserSettingsToSdk() {
   SetFlagBool("rumble", FLAGS_qvr1_rumble_storage_());
   SetFlagBool("mnk_mode", FLAGS_qvr1_mnk_mode_storage_());
   for (const KeybindCopy& keybind : kKeybinds) keybind.to() = keybind.from();
+  for (const auto& [name, text] : given_for_run) rex::cvar::SetFlagByName(name, text);
   LogAppliedSettings();
 }
 

@@ -16,9 +16,14 @@ std::filesystem::path UserSettingsPath();
 // Loads the settings file when there is one. A file that cannot be read or parsed is
 // reported in the log and changes no flag; the file is left as it is.
 void LoadUserSettings();
-// Writes every flag to the settings file; a failure is reported in the log.
+// Writes the program's 50 flags to the settings file (the runtime's own flags
+// are set by qvr1.toml, the command line or the environment, and those that
+// ApplyUserSettingsToSdk carries from the 50 are not written twice); a flag given
+// for this run is written with the value it had before, unless it changed since.
+// A failure is reported in the log.
 void SaveUserSettings();
-// Sets the runtime's rendering, audio and input flags from the program's flags.
+// Sets the runtime's rendering, audio and input flags from the program's flags;
+// a flag given for this run (command line, environment) keeps its value.
 void ApplyUserSettingsToSdk();
 
 int32_t GetResolutionScale();

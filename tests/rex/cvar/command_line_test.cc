@@ -35,22 +35,45 @@ TEST_F(CommandLineTest, UnknownRefusedAndIncompleteFlagsAreSkipped) {
   EXPECT_EQ(FLAGS_test_int_storage_(), 7);
 }
 
-TEST_F(CommandLineTest, LaterSourcesReplaceEarlierOnesForTheFlagsTheyName) {
+TEST_F(CommandLineTest, TheCommandLineWinsOverTheEnvironmentAndBothOverTheFilesForTheRun) {
   // Start-up order: the command line, then the environment, then configuration files.
   qvr1::testing::ScopedTempDir folder;
   const auto file = folder.path() / "settings.toml";
-  std::ofstream(file) << "[\"Test/Types\"]\ntest_string = \"file\"\n";
+  std::ofstream(file) << "[\"Test/Types\"]\ntest_string = \"file\"\ntest_int = 40\ntest_bool = true\n";
   setenv("REX_TEST_INT", "30", 1);
   setenv("REX_TEST_STRING", "environment", 1);
 
-  const std::vector<std::string> arguments = {"--test_int=10", "--test_string=command line", "--test_double=2"};
+  const std::vector<std::string> arguments = {"--test_int=10", "--test_double=2"};
   rex::cvar::Init(arguments);
   rex::cvar::ApplyEnvironment();
   ASSERT_TRUE(rex::cvar::LoadConfig(file));
 
+  EXPECT_EQ(FLAGS_test_int_storage_(), 10) << "the command line wins over the environment and the file";
+  EXPECT_EQ(FLAGS_test_string_storage_(), "environment") << "the environment wins over the file";
   EXPECT_EQ(FLAGS_test_double_storage_(), 2.0) << "named by the command line only";
-  EXPECT_EQ(FLAGS_test_int_storage_(), 30) << "the environment replaces the command line";
-  EXPECT_EQ(FLAGS_test_string_storage_(), "file") << "the file replaces both";
+  EXPECT_TRUE(FLAGS_test_bool_storage_()) << "named by the file only";
+  EXPECT_TRUE(rex::cvar::IsGivenForRun("test_int"));
+  EXPECT_FALSE(rex::cvar::IsGivenForRun("test_bool"));
+}
+
+TEST_F(CommandLineTest, ValuesGivenForTheRunAreSavedOnlyOnceTheyChange) {
+  qvr1::testing::ScopedTempDir folder;
+  const auto file = folder.path() / "settings.toml";
+  std::ofstream(file) << "test_int = 40\ntest_scale = 9\n";
+  setenv("REX_TEST_STRING", "environment", 1);
+  rex::cvar::Init(std::vector<std::string>{"--test_int=10", "--test_double=2", "--test_scale=3"});
+  rex::cvar::ApplyEnvironment();
+  ASSERT_TRUE(rex::cvar::LoadConfig(file));
+  FLAGS_test_double_storage_() = 2.5;  // the player changes a value the command line gave
+
+  const auto saved = folder.path() / "saved.toml";
+  ASSERT_TRUE(rex::cvar::SaveConfig(saved));
+  qvr1::testing::ResetTestFlags();
+  ASSERT_TRUE(rex::cvar::LoadConfig(saved));
+  EXPECT_EQ(FLAGS_test_int_storage_(), 40) << "the file's value, not the command line's";
+  EXPECT_EQ(FLAGS_test_string_storage_(), "keep") << "the value before the environment's";
+  EXPECT_EQ(FLAGS_test_scale_storage_(), 1) << "the file's refused 9 is not kept; the default is";
+  EXPECT_EQ(FLAGS_test_double_storage_(), 2.5) << "changed after it was given, so saved";
 }
 
 }  // namespace

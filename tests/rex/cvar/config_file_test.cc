@@ -66,6 +66,35 @@ with open(sys.argv[1], 'w') as f:
   EXPECT_EQ(FLAGS_test_string_storage_(), "tab\there");
 }
 
+TEST_F(ConfigFileTest, EachFlagIsWrittenOnceAsAPersonWouldWriteIt) {
+  FLAGS_test_double_storage_() = 0.1;
+  FLAGS_test_int_storage_() = -3;
+  FLAGS_test_string_storage_() = "say \"hi\"";
+  const auto file = folder_.path() / "form.toml";
+  const std::vector<std::string> names = {"test_double", "test_bool", "test_root", "test_scale", "test_int",
+                                          "test_string", "no_such_flag"};
+  ASSERT_TRUE(rex::cvar::SaveConfig(file, names));
+  EXPECT_EQ(ReadFile(file),
+            "[\"Test/Types\"]\n"
+            "test_double = 0.1\n"
+            "test_bool = false\n"
+            "test_int = -3\n"
+            "test_string = \"say \\\"hi\\\"\"\n"
+            "\n"
+            "[\"Test/Limits\"]\n"
+            "test_scale = 1\n");
+
+  const struct {
+    double value;
+    const char* text;
+  } doubles[] = {{1.0, "1.0"}, {1e-6, "1e-06"}, {1e300, "1e+300"}, {-0.625, "-0.625"}};
+  for (const auto& c : doubles) {
+    FLAGS_test_double_storage_() = c.value;
+    ASSERT_TRUE(rex::cvar::SaveConfig(file, std::vector<std::string>{"test_double"}));
+    EXPECT_EQ(ReadFile(file), std::string("[\"Test/Types\"]\ntest_double = ") + c.text + "\n");
+  }
+}
+
 TEST_F(ConfigFileTest, SavedValuesComeBackThroughTheSetters) {
   FLAGS_test_double_storage_() = 0.1;
   FLAGS_test_scale_storage_() = 3;

@@ -25,6 +25,7 @@ void ResetTestFlags() {
   FLAGS_test_scale_storage_() = 1;
   FLAGS_test_backend_storage_() = "auto";
   FLAGS_test_root_storage_() = "";
+  rex::cvar::ForgetFlagsGivenForRun();
 }
 }  // namespace qvr1::testing
 

@@ -16,6 +16,6 @@ REX_DECLARE_FLAG(std::string, test_backend);
 REX_DECLARE_FLAG(std::string, test_root);
 
 namespace qvr1::testing {
-// Puts every test flag back to its default.
+// Puts every test flag back to its default; no flag counts as given for the run.
 void ResetTestFlags();
 }  // namespace qvr1::testing

@@ -1,0 +1,98 @@
+#include "rex/cvar/config_format.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "rex/cvar/registry.h"
+
+namespace rex::cvar {
+namespace {
+
+// A TOML basic string: in double quotes, with '"', '\\' and control characters escaped.
+std::string QuotedString(const std::string& text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    switch (c) {
+      case '"': quoted += "\\\""; break;
+      case '\\': quoted += "\\\\"; break;
+      case '\b': quoted += "\\b"; break;
+      case '\t': quoted += "\\t"; break;
+      case '\n': quoted += "\\n"; break;
+      case '\f': quoted += "\\f"; break;
+      case '\r': quoted += "\\r"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+          quoted += fmt::format("\\u{:04X}", static_cast<unsigned char>(c));
+        } else {
+          quoted += c;
+        }
+    }
+  }
+  return quoted + "\"";
+}
+
+bool IsBareKey(const std::string& key) {
+  return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+}
+
+std::string Key(const std::string& key) { return IsBareKey(key) ? key : QuotedString(key); }
+
+// The shortest text that reads back as the same double, always with a point or exponent.
+std::string FloatText(double value) {
+  std::string text = fmt::format("{}", value);
+  if (text.find_first_of(".eEna") == std::string::npos) text += ".0";
+  return text;
+}
+
+// The value as TOML; a text that does not read as the flag's type stays a string.
+std::string ValueText(const FlagEntry& entry, const std::string& text) {
+  switch (entry.type) {
+    case FlagType::kBool:
+      return ParseBool(text) ? "true" : "false";
+    case FlagType::kInt32:
+      if (ParseInt32(text)) return FormatInt(*ParseInt32(text));
+      break;
+    case FlagType::kUint32:
+      if (ParseUint32(text)) return FormatInt(*ParseUint32(text));
+      break;
+    case FlagType::kDouble:
+      if (ParseDouble(text)) return FloatText(*ParseDouble(text));
+      break;
+    case FlagType::kString:
+      break;
+  }
+  return QuotedString(text);
+}
+
+}  // namespace
+
+std::string FormatConfig(std::span<const std::string> names) {
+  std::vector<std::pair<std::string, std::string>> tables;  // category, its lines
+  std::string top;
+  for (const std::string& name : names) {
+    const std::optional<FlagEntry> entry = FindFlag(name);
+    const std::optional<std::string> text = GetFlagTextToSave(name);
+    if (!entry || !text || entry->transient) continue;
+    const std::string line = Key(entry->name) + " = " + ValueText(*entry, *text) + "\n";
+    if (entry->category.empty()) {
+      top += line;
+      continue;
+    }
+    auto table = std::find_if(tables.begin(), tables.end(), [&](const auto& t) { return t.first == entry->category; });
+    if (table == tables.end()) table = tables.insert(tables.end(), {entry->category, ""});
+    table->second += line;
+  }
+  std::string result = top;
+  for (const auto& [category, lines] : tables) {
+    if (!result.empty()) result += "\n";
+    result += "[" + Key(category) + "]\n" + lines;
+  }
+  return result;
+}
+
+}  // namespace rex::cvar
