@@ -1,7 +1,22 @@
 #!/usr/bin/env bash
-# Configures and builds the tree in build/ (Ninja, parallel). Extra arguments go to CMake's configure step.
+# Configures and builds the tree in build/ (Ninja, parallel), showing the build's
+# progress: scripts/build.sh [--target <name>]... [configure arguments...]
+# Without a target everything is built; other arguments go to CMake's configure step.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${QVR1_BUILD_DIR:-"$root/build"}
-cmake -S "$root" -B "$build_dir" -G Ninja "$@" >/dev/null
-cmake --build "$build_dir" --parallel "$(nproc)"
+targets=()
+configure=()
+while (($# > 0)); do
+  if [[ $1 == --target ]]; then
+    (($# >= 2)) || { echo "build.sh: --target needs a name" >&2; exit 2; }
+    targets+=(--target "$2")
+    shift 2
+  else
+    configure+=("$1")
+    shift
+  fi
+done
+echo "build: configuring $build_dir"
+cmake -S "$root" -B "$build_dir" -G Ninja "${configure[@]}" >/dev/null
+cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"

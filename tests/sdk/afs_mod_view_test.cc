@@ -45,8 +45,7 @@ class AfsModViewTest : public qvr1::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    qvr1::testing::BuildTestGameData(game_);
-    qvr1::testing::WriteAfsArchive(game_ / "us" / "data_us.afs", original_);
+    qvr1::testing::BuildTestGameData(game_);  // its us/data_us.afs holds original_
     rex::PathConfig paths;
     paths.game_data_root = game_;
     runtime_.emplace(paths);
@@ -98,7 +97,7 @@ class AfsModViewTest : public qvr1::testing::GuestTest {
   qvr1::testing::ScopedTempDir folder_;
   fs::path game_ = folder_.path() / "assets";
   fs::path mods_ = folder_.path() / "mods";
-  std::vector<Bytes> original_ = {ToBytes("zero"), ToBytes("one original"), ToBytes("two")};
+  std::vector<Bytes> original_ = qvr1::testing::TestArchiveEntries("us");
   std::optional<rex::Runtime> runtime_;
 };
 
@@ -107,8 +106,8 @@ TEST_F(AfsModViewTest, AnEnabledModReplacesOneEntryUntilItIsDisabled) {
   WriteText(mods_ / "hero" / "us" / "data_us.afs" / "1" / "model.bin", "one from the mod, longer than the original");
   rex::filesystem::AfsResetModCache();
   EXPECT_EQ(ReadEntry(1), ToBytes("one from the mod, longer than the original"));
-  EXPECT_EQ(ReadEntry(0), ToBytes("zero"));
-  EXPECT_EQ(ReadEntry(2), ToBytes("two"));
+  EXPECT_EQ(ReadEntry(0), original_[0]);
+  EXPECT_EQ(ReadEntry(2), original_[2]);
 
   // The view: the archive's bytes with entry 1's row rewritten, the mod's bytes at
   // the next 2 KB boundary after them.
@@ -127,13 +126,13 @@ TEST_F(AfsModViewTest, AnEnabledModReplacesOneEntryUntilItIsDisabled) {
   WriteText(mods_ / "hero" / ".disabled", "disabled\n");
   EXPECT_EQ(ReadEntry(1), replacement) << "the folder is read once until the cache is reset";
   rex::filesystem::AfsResetModCache();
-  EXPECT_EQ(ReadEntry(1), ToBytes("one original"));
+  EXPECT_EQ(ReadEntry(1), original_[1]);
   EXPECT_EQ(ReadWhole(), archive);
 
   fs::remove(mods_ / "hero" / ".disabled");
   fs::rename(mods_ / "hero", mods_ / "hero.disabled");
   rex::filesystem::AfsResetModCache();
-  EXPECT_EQ(ReadEntry(1), ToBytes("one original"));
+  EXPECT_EQ(ReadEntry(1), original_[1]);
 }
 
 TEST_F(AfsModViewTest, EntryFilesArchiveNamesAndConflictsResolveByRule) {
@@ -146,8 +145,8 @@ TEST_F(AfsModViewTest, EntryFilesArchiveNamesAndConflictsResolveByRule) {
   WriteText(mods_ / "a_mod" / "us" / "data_us.afs" / "7" / "entry.bin", "past the table");
   rex::filesystem::AfsResetModCache();
   EXPECT_EQ(ReadEntry(2), ToBytes("two from a")) << "the first mod by name wins";
-  EXPECT_EQ(ReadEntry(0), ToBytes("zero")) << "an entry folder with two files replaces nothing";
-  EXPECT_EQ(ReadEntry(1), ToBytes("one original"));
+  EXPECT_EQ(ReadEntry(0), original_[0]) << "an entry folder with two files replaces nothing";
+  EXPECT_EQ(ReadEntry(1), original_[1]);
   const Bytes view = ReadWhole();
   EXPECT_EQ(LittleEndian32(view, 4), 3u) << "the table keeps its entry count";
   EXPECT_EQ(view.size() % 0x800, 10u) << "one replacement appended";
@@ -161,8 +160,8 @@ TEST_F(AfsModViewTest, AReplacementThatLeadsOutOfItsModFolderIsRefused) {
   WriteText(mods_ / "sneaky" / "inner.bin", "inside");
   fs::create_symlink(mods_ / "sneaky" / "inner.bin", mods_ / "sneaky" / "us" / "data_us.afs" / "2");
   rex::filesystem::AfsResetModCache();
-  EXPECT_EQ(ReadEntry(0), ToBytes("zero"));
-  EXPECT_EQ(ReadEntry(1), ToBytes("one original"));
+  EXPECT_EQ(ReadEntry(0), original_[0]);
+  EXPECT_EQ(ReadEntry(1), original_[1]);
   EXPECT_EQ(ReadEntry(2), ToBytes("inside")) << "a link that stays inside the mod is fine";
 }
 

@@ -54,10 +54,24 @@ std::vector<uint8_t> MakeTestXex(uint32_t entry_point) {
   return WriteXex(MakeTestImage(), options).bytes;
 }
 
-void BuildTestGameData(const std::filesystem::path& folder, uint32_t entry_point) {
-  std::filesystem::create_directories(folder / "us");
-  std::filesystem::create_directories(folder / "eu");
-  WriteFile(folder / "default.xex", MakeTestXex(entry_point));
+std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region) {
+  std::vector<std::vector<uint8_t>> entries;
+  for (int index = 0; index < 3; ++index) {
+    const std::string text = "entry " + std::to_string(index) + " of " + std::string(region) + "/data_" +
+                             std::string(region) + ".afs\n";
+    entries.emplace_back(text.begin(), text.end());
+  }
+  return entries;
+}
+
+std::vector<std::filesystem::path> BuildTestGameData(const std::filesystem::path& folder, uint32_t entry_point) {
+  std::vector<std::filesystem::path> written{folder / "default.xex"};
+  WriteFile(written.back(), MakeTestXex(entry_point));
+  for (std::string_view region : kTestRegions) {
+    written.push_back(folder / region / ("data_" + std::string(region) + ".afs"));
+    WriteAfsArchive(written.back(), TestArchiveEntries(region));
+  }
+  return written;
 }
 
 void WriteAfsArchive(const std::filesystem::path& path, std::span<const std::vector<uint8_t>> entries) {

@@ -1,10 +1,12 @@
 // Builds a test game data folder: a plain "default.xex" whose image holds the
-// constants tests need, the "us" and "eu" region folders, and AFS archives.
+// constants tests need, and the "us" and "eu" region folders, each with one AFS
+// archive (data_us.afs, data_eu.afs) of a few small text entries for mods to replace.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace qvr1::testing {
@@ -28,8 +30,16 @@ std::vector<uint8_t> MakeTestImage();
 // The image in an XEX2 container stored plainly, starting at the given entry point.
 std::vector<uint8_t> MakeTestXex(uint32_t entry_point = kTestEntryPoint);
 
-// Writes folder/default.xex (starting at the given entry point) and creates folder/us and folder/eu.
-void BuildTestGameData(const std::filesystem::path& folder, uint32_t entry_point = kTestEntryPoint);
+// The region folders of the test game data.
+inline constexpr std::string_view kTestRegions[] = {"us", "eu"};
+
+// The entries of the region's archive "data_<region>.afs": "entry <n> of <region>/data_<region>.afs".
+std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region);
+
+// Writes folder/default.xex (starting at the given entry point) and, for each
+// region, folder/<region>/data_<region>.afs; returns the files written, in that order.
+std::vector<std::filesystem::path> BuildTestGameData(const std::filesystem::path& folder,
+                                                     uint32_t entry_point = kTestEntryPoint);
 
 // Writes an AFS archive holding the given entries, in order, 2 KB aligned.
 void WriteAfsArchive(const std::filesystem::path& path, std::span<const std::vector<uint8_t>> entries);
