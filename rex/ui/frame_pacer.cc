@@ -16,7 +16,7 @@ void FramePacer::SetRate(double frames_per_second) {
 void FramePacer::WaitForNextFrame() {
   if (rate_ <= 0) return;
   const Clock::time_point now = Clock::now();
-  if (next_due_ == Clock::time_point{} || now > next_due_ + interval_) {
+  if (next_due_ == Clock::time_point{} || now > next_due_ + kCatchUpIntervals * interval_) {
     next_due_ = now;
   } else {
     std::this_thread::sleep_until(next_due_);

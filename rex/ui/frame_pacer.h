@@ -1,7 +1,8 @@
 // Holds shown frames to a rate: each frame is due one interval after the one
 // before, on a fixed grid, so the time a frame takes to draw and show does not
-// lower the rate. A frame that comes more than one interval late is shown at
-// once and the grid starts again from it (no burst of catch-up frames).
+// lower the rate. Late frames are shown at once, so a short stall is made up
+// by the frames after it; after a stall of more than kCatchUpIntervals the grid
+// starts again from the late frame (no long burst of catch-up frames).
 #pragma once
 
 #include <chrono>
@@ -11,6 +12,7 @@ namespace rex::ui {
 class FramePacer {
  public:
   using Clock = std::chrono::steady_clock;
+  static constexpr int kCatchUpIntervals = 3;
 
   // Frames per second at most; 0 (or less) shows every frame at once.
   void SetRate(double frames_per_second);

@@ -39,9 +39,10 @@ GLuint CompileShader(GLenum type, const char* source) {
   return shader;
 }
 
-// The presenter that receives the guest's frames, under its lock.
+// The presenter that receives the guest's frames, under its lock, and the last id handed out.
 std::mutex g_active_mutex;
 GLPresenter* g_active = nullptr;
+uint64_t g_last_id = 0;
 
 }  // namespace
 
@@ -52,7 +53,15 @@ bool GLPresenter::PresentToActive(FrameImage& frame) {
   return true;
 }
 
-GLPresenter::GLPresenter(Window* window) : window_(window) {
+uint64_t GLPresenter::ActivePresenterId() {
+  std::lock_guard lock(g_active_mutex);
+  return g_active ? g_active->id_ : 0;
+}
+
+GLPresenter::GLPresenter(Window* window) : window_(window), id_([] {
+  std::lock_guard lock(g_active_mutex);
+  return ++g_last_id;
+}()) {
   window_->MakeCurrent();
   GLuint vertex = CompileShader(GL_VERTEX_SHADER, kVertexShader);
   GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
@@ -88,8 +97,6 @@ void GLPresenter::PresentGuestFrame(FrameImage frame) {
   std::function<void()> listener;
   {
     std::lock_guard lock(pending_mutex_);
-    const FrameImage& latest = has_pending_ ? pending_ : shown_;
-    if (frame.width == latest.width && frame.height == latest.height && frame.rgba == latest.rgba) return;
     pending_ = std::move(frame);
     has_pending_ = true;
     listener = new_frame_listener_;
@@ -128,7 +135,6 @@ void GLPresenter::UploadPendingFrame() {
   }
   texture_width_ = pending_.width;
   texture_height_ = pending_.height;
-  shown_ = std::move(pending_);
 }
 
 void GLPresenter::DrawGuestFrame(int drawable_width, int drawable_height) {
@@ -186,9 +192,9 @@ void GLPresenter::Paint(ImGuiDrawer* drawer, FrameImage* capture) {
   }
   last_frame_ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   pacer_.WaitForNextFrame();
-  SDL_GL_SwapWindow(window_->sdl_window());
   last_shown_ = std::chrono::steady_clock::now();
   if (shown_frames_++ == 0) first_shown_ = last_shown_;
+  SDL_GL_SwapWindow(window_->sdl_window());
 }
 
 }  // namespace rex::ui

@@ -1,9 +1,9 @@
 // The OpenGL 3.3 presenter: shows the guest's last presented frame scaled to
 // the window (aspect kept, bars around it), draws the ImGui layer on top and
 // swaps, paced to the frame cap (to kRateWithoutVsync when there is no cap and
-// vsync does not hold the swaps). The guest side hands frames in from any thread;
-// a frame equal to the one before it is not taken again, so an unchanging
-// picture asks for no new paint.
+// vsync does not hold the swaps). The guest side hands frames in from any thread,
+// only when its picture changed (or for a new presenter), so a frame handed in is
+// one to paint.
 #pragma once
 
 #include <chrono>
@@ -30,10 +30,9 @@ class GLPresenter {
   GLPresenter(const GLPresenter&) = delete;
   GLPresenter& operator=(const GLPresenter&) = delete;
 
-  // The frame the guest presented; shown from the next Paint on, unless it equals
-  // the frame handed in before it. Any thread.
+  // The frame the guest presented; shown from the next Paint on. Any thread.
   void PresentGuestFrame(FrameImage frame);
-  // Called (on the guest's thread) when a frame that differs from the one before arrives.
+  // Called (on the guest's thread) when a frame arrives.
   void SetNewFrameListener(std::function<void()> listener);
   // A frame handed in since the last Paint, not shown yet.
   bool HasNewFrame();
@@ -41,6 +40,9 @@ class GLPresenter {
   // any, and returns true; without one it returns false and leaves the frame.
   // Any thread. The latest presenter made is the one that receives frames.
   static bool PresentToActive(FrameImage& frame);
+  // A number that names the presenter receiving frames (no two presenters share
+  // one), or 0 when there is none. Any thread.
+  static uint64_t ActivePresenterId();
   // Frames per second at most (0 = no cap), and whether vsync holds the swaps
   // to the display's rate; without either, frames are held to kRateWithoutVsync.
   void SetPacing(int frame_cap, bool vsync_in_force);
@@ -52,7 +54,8 @@ class GLPresenter {
 
   // The time the last Paint took to draw, in milliseconds.
   double last_frame_ms() const { return last_frame_ms_; }
-  // Frames shown so far, and the time from the first to the last, in seconds.
+  // Frames shown so far, and the time from the first to the last (as each was
+  // released to the swap), in seconds.
   int64_t shown_frames() const { return shown_frames_; }
   double shown_seconds() const;
 
@@ -69,8 +72,8 @@ class GLPresenter {
   std::mutex pending_mutex_;
   FrameImage pending_;
   bool has_pending_ = false;
-  FrameImage shown_;  // the frame in the texture
   std::function<void()> new_frame_listener_;
+  const uint64_t id_;
   FramePacer pacer_;
   double last_frame_ms_ = 0;
   int64_t shown_frames_ = 0;

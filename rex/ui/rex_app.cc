@@ -274,6 +274,11 @@ void ReXApp::StepFrame(ui::FrameImage* capture) {
 void ReXApp::OnLoopTurn() {
   const bool handled = HandleEvents(MillisecondsUntilPaintDue());
   if (handled || MillisecondsUntilPaintDue() == 0) PaintFrame(nullptr);
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_log_flush_ >= kLogFlushInterval) {
+    log::FlushAll();
+    last_log_flush_ = now;
+  }
 }
 
 void ReXApp::OnDestroy() {

@@ -38,7 +38,8 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
   // One turn of the UI loop: waits for events, queued calls or a new guest frame,
   // and paints only when something may have changed: an event (and the
   // kSettleFrames after it), a new guest frame, a dialog that wants every frame,
-  // or kIdleRefreshMs without a paint (for what changes on its own).
+  // or kIdleRefreshMs without a paint (for what changes on its own). The log
+  // files are flushed every kLogFlushInterval or so.
   void OnLoopTurn() override;
   void OnDestroy() override;
 
@@ -111,9 +112,11 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
   std::optional<bool> vsync_applied_;
   bool vsync_in_force_ = false;
   static constexpr int kSettleFrames = 3;
-  static constexpr uint32_t kIdleRefreshMs = 250;
+  static constexpr uint32_t kIdleRefreshMs = 500;
   int settle_frames_ = 0;
   std::chrono::steady_clock::time_point last_paint_{};
+  static constexpr std::chrono::seconds kLogFlushInterval{1};
+  std::chrono::steady_clock::time_point last_log_flush_{};
   std::unique_ptr<ui::ImGuiDrawer> imgui_drawer_;
   std::unique_ptr<ui::FrameworkOverlays> overlays_;
   std::unique_ptr<Runtime> runtime_;

@@ -1,7 +1,9 @@
 #include "sdk/gpu/gpu_presentation.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <span>
 #include <mutex>
 #include <utility>
 
@@ -26,6 +28,9 @@ struct Presentation {
   std::unique_ptr<GpuVblank> vblank;
   rex::ui::FrameImage last_frame;
   std::vector<GpuCommand> last_commands;
+  // The back buffer's bytes when a window's presenter last took a frame, and that presenter.
+  std::vector<uint8_t> shown_pixels;
+  uint64_t shown_to = 0;
 };
 
 std::mutex& PresentationLock() {
@@ -47,6 +52,33 @@ void KeepPresented(uint32_t device, rex::ui::FrameImage frame, std::vector<GpuCo
   found->second.last_commands = std::move(commands);
 }
 
+std::span<const uint8_t> SurfaceBytes(uint32_t surface) {
+  const auto* s = rex::GuestPtr<GpuSurface>(surface);
+  return {rex::GuestPtr<uint8_t>(s->header.data), static_cast<size_t>(s->pitch) * s->height};
+}
+
+// The window's presenter already shows what the back buffer holds: an unchanged
+// picture is not converted and handed over again.
+bool AlreadyShown(uint32_t device, uint32_t back_buffer) {
+  if (back_buffer == 0) return false;
+  const std::span<const uint8_t> pixels = SurfaceBytes(back_buffer);
+  std::lock_guard guard(PresentationLock());
+  auto found = Presentations().find(device);
+  return found != Presentations().end() && found->second.shown_to != 0 &&
+         found->second.shown_to == rex::ui::GLPresenter::ActivePresenterId() &&
+         std::equal(pixels.begin(), pixels.end(), found->second.shown_pixels.begin(), found->second.shown_pixels.end());
+}
+
+void NoteShown(uint32_t device, uint32_t back_buffer, uint64_t presenter) {
+  if (back_buffer == 0) return;
+  const std::span<const uint8_t> pixels = SurfaceBytes(back_buffer);
+  std::lock_guard guard(PresentationLock());
+  auto found = Presentations().find(device);
+  if (found == Presentations().end()) return;
+  found->second.shown_pixels.assign(pixels.begin(), pixels.end());
+  found->second.shown_to = presenter;
+}
+
 // The back buffer's 32-bit pixels (A, R, G, B in memory; alpha ignored) as an RGBA image.
 rex::ui::FrameImage ReadBackBuffer(uint32_t surface) {
   rex::ui::FrameImage image;
@@ -59,9 +91,11 @@ rex::ui::FrameImage ReadBackBuffer(uint32_t surface) {
   for (int y = 0; y < image.height; ++y) {
     const uint8_t* row = pixels + static_cast<size_t>(y) * s->pitch;
     uint8_t* out = image.rgba.data() + static_cast<size_t>(y) * image.width * 4;
-    // A, R, G, B read as one word; R, G, B and an opaque A written as one.
     for (int x = 0; x < image.width; ++x, row += 4, out += 4) {
-      rex::StoreBigEndian<uint32_t>(out, rex::LoadBigEndian<uint32_t>(row) << 8 | 0xFF);
+      out[0] = row[1];
+      out[1] = row[2];
+      out[2] = row[3];
+      out[3] = 0xFF;
     }
   }
   return image;
@@ -107,7 +141,8 @@ uint32_t GpuDeviceSetupHelper(uint32_t device) {
 
 void GpuPresent(uint32_t device) {
   GpuDevice& d = DeviceRecord(device);
-  rex::ui::FrameImage frame = ReadBackBuffer(d.back_buffer);
+  const bool already_shown = AlreadyShown(device, d.back_buffer);
+  rex::ui::FrameImage frame = already_shown ? rex::ui::FrameImage{} : ReadBackBuffer(d.back_buffer);
   GpuVblank* vblank = nullptr;
   {
     std::lock_guard guard(PresentationLock());
@@ -118,7 +153,12 @@ void GpuPresent(uint32_t device) {
   if (vblank != nullptr) vblank->WaitForNext();
   d.presents += 1;
   RecordCommand(device, {.kind = GpuCommand::Kind::kPresent});
-  const bool shown = rex::ui::GLPresenter::PresentToActive(frame);
+  bool shown = already_shown;
+  if (!already_shown) {
+    const uint64_t presenter = rex::ui::GLPresenter::ActivePresenterId();
+    shown = rex::ui::GLPresenter::PresentToActive(frame);
+    if (shown) NoteShown(device, d.back_buffer, presenter);
+  }
   KeepPresented(device, shown ? rex::ui::FrameImage{} : std::move(frame), GpuTakeFrameCommands(device));
   // The game's frame loop never ends by itself: a title being ended leaves at
   // its next present, a point where the frame is complete and no lock is held.

@@ -1,6 +1,6 @@
 // The model pipeline driver with the real Python interpreter running a fixture
-// script that prints its argument vector as JSON (and more output when asked)
-// and exits with the code its first argument names.
+// script that prints its argument vector as JSON (the mods folder it was told
+// when asked, or more output) and exits with the code its first argument names.
 #include "src/launcher/mod_pipeline/mod_pipeline.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +17,11 @@ namespace fs = std::filesystem;
 using qvr1::launcher::CatalogEntry;
 using qvr1::launcher::ModPipeline;
 
-constexpr const char* kFixtureScript = R"(import json, sys
+constexpr const char* kFixtureScript = R"(import json, os, sys
 args = sys.argv[1:]
+if args == ["mods"]:
+    print(os.environ.get("QVR1_MODS_ROOT", "<not set>"))
+    sys.exit(0)
 if args and args[0].startswith("exit="):
     code = int(args[0][5:])
     if len(args) > 1 and args[1].startswith("bulk="):
@@ -69,7 +72,8 @@ class ModPipelineTest : public ::testing::Test {
 
   qvr1::testing::ScopedTempDir temp_;
   fs::path root_ = temp_.path() / "proj ect ñ";
-  ModPipeline pipeline_{{root_, temp_.path()}};
+  fs::path mods_ = temp_.path() / "game data" / "mods";
+  ModPipeline pipeline_{{root_, temp_.path(), mods_}};
 };
 
 TEST_F(ModPipelineTest, EachArgumentReachesTheScriptWhole) {
@@ -88,6 +92,12 @@ TEST_F(ModPipelineTest, EachArgumentReachesTheScriptWhole) {
   std::getline(log, first);
   EXPECT_EQ(first, std::string("CMD: ") + QVR1_PYTHON + " \"" + (root_ / "tessmod/launcher_mod_pipeline.py").string() +
                        "\" \"catalog\"");
+}
+
+TEST_F(ModPipelineTest, TheScriptIsToldTheModsFolderInItsEnvironment) {
+  setenv("QVR1_MODS_ROOT", "/somewhere/else", 1);  // what the launcher was started with does not count
+  EXPECT_EQ(Run(pipeline_, {"mods"}), mods_.string() + "\n");
+  unsetenv("QVR1_MODS_ROOT");
 }
 
 TEST_F(ModPipelineTest, ExitCodesAndLongOutputAreReported) {

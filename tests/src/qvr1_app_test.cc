@@ -6,12 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
+#include <set>
 
 #include "rex/cpu/registration.h"
+#include "rex/filesystem/executable_folder.h"
+#include "rex/logging/log.h"
+#include "rex/cvar/runtime_flags.h"
 #include "src/launcher/settings/user_settings.h"
 #include "rex/ui/message_box.h"
+#include "rex/runtime/afs_mod_cache.h"
 #include "src/launcher/settings/user_flags.h"
+#include "src/mods/mods_folder.h"
 #include "tests/src/log_capture.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/scoped_temp_dir.h"
@@ -72,6 +79,79 @@ class Qvr1AppTest : public ::testing::Test {
   std::vector<std::string> messages_;
 };
 
+// Runs with the framework's own log folder ("logs" beside the test program) in
+// place of the suite's log file, and leaves that folder as it found it.
+class Qvr1AppLogFolderTest : public Qvr1AppTest {
+ protected:
+  void SetUp() override {
+    Qvr1AppTest::SetUp();
+    had_folder_ = fs::exists(logs_);
+    if (had_folder_) before_ = Files();
+    std::swap(suite_log_file_, FLAGS_log_file_storage_());
+  }
+  void TearDown() override {
+    rex::ShutdownLogging();
+    std::swap(suite_log_file_, FLAGS_log_file_storage_());
+    for (const fs::path& file : Files()) {
+      if (!before_.contains(file)) fs::remove(file);
+    }
+    if (!had_folder_) fs::remove(logs_);
+    Qvr1AppTest::TearDown();
+  }
+  std::set<fs::path> Files() const {
+    std::set<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(logs_)) files.insert(entry.path());
+    return files;
+  }
+
+  const fs::path logs_ = rex::filesystem::GetExecutableFolder() / "logs";
+  bool had_folder_ = false;
+  std::set<fs::path> before_;
+  std::string suite_log_file_;
+};
+
+TEST_F(Qvr1AppLogFolderTest, ARefusedExecutableIsExplainedInTheLogFileBesideTheExecutable) {
+  fs::create_directories(root_);
+  std::ofstream(root_ / "default.xex", std::ios::binary) << "not an executable image";
+  EXPECT_EQ(RunApp({root_.string()}), 1);
+  rex::ShutdownLogging();
+  ASSERT_EQ(messages_.size(), 1u);
+  std::vector<fs::path> written;
+  for (const fs::path& file : Files()) {
+    if (!before_.contains(file)) written.push_back(file);
+  }
+  ASSERT_EQ(written.size(), 1u) << "one new log file in " << logs_;
+  EXPECT_TRUE(written[0].filename().string().starts_with("qvr1_"));
+  std::ifstream file(written[0]);
+  const std::string text((std::istreambuf_iterator<char>(file)), {});
+  EXPECT_NE(text.find("OnConfigurePaths - game_dir from arg: " + root_.string()), std::string::npos) << text;
+  EXPECT_NE(text.find("[error] XEX load failed: "), std::string::npos) << "the loader's reason\n" << text;
+  EXPECT_NE(text.find("[error] " + messages_[0]), std::string::npos) << text;
+}
+
+TEST_F(Qvr1AppLogFolderTest, OldLogsArePrunedWhereTheLogsAreWritten) {
+  qvr1::testing::BuildTestGameData(root_, kEntryPoint);
+  fs::create_directories(logs_);
+  const auto now = fs::file_time_type::clock::now();
+  std::vector<fs::path> old_logs;
+  for (int age = 1; age <= 12; ++age) {
+    old_logs.push_back(logs_ / ("qvr1_old_" + std::to_string(age) + ".log"));
+    std::ofstream(old_logs.back()) << "old";
+    fs::last_write_time(old_logs.back(), now - std::chrono::hours(24 * 365 + age));
+  }
+  // Started from another folder, which holds logs of its own that are not the program's.
+  const fs::path started_in = fs::current_path();
+  fs::create_directories(temp_.path() / "logs");
+  for (int i = 0; i < 12; ++i) std::ofstream(temp_.path() / "logs" / ("qvr1_other_" + std::to_string(i))) << "kept";
+  fs::current_path(temp_.path());
+  EXPECT_EQ(RunApp({root_.string()}), 0);
+  fs::current_path(started_in);
+  EXPECT_EQ(std::distance(fs::directory_iterator(temp_.path() / "logs"), fs::directory_iterator()), 12);
+  // Ten remain: this run's log and the nine newest of the old ones.
+  for (size_t i = 0; i < old_logs.size(); ++i) EXPECT_EQ(fs::exists(old_logs[i]), i < 9) << old_logs[i];
+  for (const fs::path& file : old_logs) fs::remove(file);
+}
+
 TEST_F(Qvr1AppTest, StartLaunchRelaunchAndEndRunInOrder) {
   qvr1::testing::BuildTestGameData(root_, kEntryPoint);
   qvr1::testing::LogCapture log;
@@ -121,8 +201,36 @@ TEST_F(Qvr1AppTest, TheChosenRegionIsMountedAtLaunch) {
                            " at \\Device\\Harddisk0\\Partition1\\us"));
 }
 
+// One mods folder, from the game data in use: the launcher lists what the
+// archive mods serve, whether the game data folder is named "assets" or not.
+TEST_F(Qvr1AppTest, TheLauncherAndTheArchiveModsShareTheModsFolderOfTheGameData) {
+  const struct {
+    const char* game_folder;
+    const char* mods_folder;
+  } cases[] = {{"game", "game/mods"}, {"assets", "mods"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.game_folder);
+    const fs::path game = temp_.path() / c.game_folder;
+    const fs::path mod_file = temp_.path() / c.mods_folder / "hero" / "us" / "data_us.afs" / "1" / "model.bin";
+    qvr1::testing::BuildTestGameData(game, kEntryPoint);
+    fs::create_directories(mod_file.parent_path());
+    std::ofstream(mod_file) << "from the mod";
+    rex::ui::WindowedAppContext context;
+    ASSERT_TRUE(context.ok()) << context.error();
+    auto app = std::make_unique<Qvr1App>(context);
+    app->SetPositionalArguments({game.string()});
+    ASSERT_TRUE(app->OnInitialize());
+    const std::vector<qvr1::ModInfo> listed = qvr1::ScanMods();
+    ASSERT_EQ(listed.size(), 1u) << qvr1::FindModsRoot();
+    EXPECT_EQ(listed[0].folder, "hero");
+    EXPECT_EQ(rex::filesystem::AfsFindModReplacement("us", "data_us.afs", 1), mod_file);
+    app->OnDestroy();
+  }
+}
+
 // The launcher is on screen until Play: Enter (no text field being typed into)
-// saves the settings, applies them, closes the launcher and launches the game once.
+// saves the settings, applies them (the frame cap reaches the presenter), closes
+// the launcher and launches the game once.
 TEST_F(Qvr1AppTest, EnterOnTheLauncherSavesAndLaunchesOnce) {
   qvr1::testing::BuildTestGameData(root_, kEntryPoint);
   FLAGS_qvr1_skip_launcher_storage_() = false;
@@ -132,6 +240,7 @@ TEST_F(Qvr1AppTest, EnterOnTheLauncherSavesAndLaunchesOnce) {
   app->SetPositionalArguments({root_.string()});
   ASSERT_TRUE(app->OnInitialize());
   FLAGS_qvr1_vsync_storage_() = false;  // changed on the launcher, saved by Play
+  FLAGS_qvr1_frame_cap_storage_() = 75;  // the launcher's "Frame cap" set to "75 Hz"
   for (int frame = 0; frame < 3; ++frame) app->StepFrame();
   EXPECT_EQ(g_entry_runs.load(), 0) << "nothing starts before Play";
   ASSERT_EQ(static_cast<rex::ReXApp&>(*app).imgui_drawer()->dialogs().size(), 2u) << "the FPS overlay and the launcher";
@@ -144,6 +253,7 @@ TEST_F(Qvr1AppTest, EnterOnTheLauncherSavesAndLaunchesOnce) {
   for (int frame = 0; frame < 600 && !context.HasQuitFromUIThread(); ++frame) app->StepFrame();
   EXPECT_TRUE(context.HasQuitFromUIThread());
   EXPECT_EQ(static_cast<rex::ReXApp&>(*app).imgui_drawer()->dialogs().size(), 1u) << "the launcher closed itself";
+  EXPECT_EQ(static_cast<rex::ReXApp&>(*app).presenter()->paced_rate(), 75.0);
   app->OnDestroy();
   app.reset();
   EXPECT_EQ(g_entry_runs.load(), 2) << "launched once, then relaunched after the guest main thread ended";
@@ -152,6 +262,9 @@ TEST_F(Qvr1AppTest, EnterOnTheLauncherSavesAndLaunchesOnce) {
   EXPECT_NE(toml.find("qvr1_vsync = false"), std::string::npos) << toml;
   std::filesystem::remove(qvr1::settings::UserSettingsPath());
   FLAGS_qvr1_vsync_storage_() = true;
+  FLAGS_qvr1_frame_cap_storage_() = 0;
+  FLAGS_frame_cap_storage_() = 0;
+  FLAGS_vsync_storage_() = true;
 }
 
 }  // namespace

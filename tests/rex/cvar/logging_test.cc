@@ -44,6 +44,21 @@ TEST_F(LoggingTest, LogFileIsNamedAfterTheAppInTheLogFolderUnlessTheFlagNamesOne
   EXPECT_EQ(ReadFile(file).find("second line"), std::string::npos);
 }
 
+TEST_F(LoggingTest, LinesFromBeforeTheFileOpensAreKeptForTheConsoleAndCopiedIntoTheFile) {
+  rex::log::Get("cpu").warn("said before the file 4711");
+  const std::vector<std::string> recent = rex::log::RecentLines();
+  ASSERT_FALSE(recent.empty());
+  EXPECT_TRUE(recent.back().ends_with("] [cpu] [warning] said before the file 4711\n")) << recent.back();
+
+  const auto file = rex::InitLogging("qvr1", folder_.path() / "logs");
+  rex::log::Core().info("said after it 4711");
+  rex::ShutdownLogging();
+  const std::string text = ReadFile(file);
+  const size_t before = text.find("[cpu] [warning] said before the file 4711\n");
+  ASSERT_NE(before, std::string::npos) << text;
+  EXPECT_LT(before, text.find("[core] [info] said after it 4711\n")) << text;
+}
+
 TEST_F(LoggingTest, UnwritableLogFileIsReportedAndLoggingGoesOn) {
   std::ofstream(folder_.path() / "blocker") << "a file where a folder should be";
   EXPECT_TRUE(rex::InitLogging("qvr1", folder_.path() / "blocker" / "logs").empty());

@@ -1,0 +1,158 @@
+// The program the README's run command starts (build/src/qvr1), run on the test
+// game data under the suite's X display (Xvfb, where software GL refuses vsync,
+// when none is set; display_environment.cc): an idle
+// launcher and an empty game cost a small fraction of one core, and painted
+// frames are held to the frame cap, or to 60 a second without one. The program
+// says how many frames it painted, and at what rate, as it closes.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/game_data_fixture.h"
+#include "tests/support/scoped_temp_dir.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// How long the program is watched once it is up, and how long it may take to get there.
+constexpr auto kWatched = std::chrono::seconds(3);
+constexpr auto kStartLimit = std::chrono::seconds(30);
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The CPU time the process has used so far (all its threads), in seconds.
+double CpuSeconds(pid_t pid) {
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  unsigned long long user = 0, system = 0;
+  for (int index = 3; fields >> field; ++index) {  // field 3 is the state
+    if (index == 14) user = std::stoull(field);
+    if (index == 15) system = std::stoull(field);
+  }
+  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+struct Watched {
+  double cpu_share = 0;      // CPU time over wall time while watched
+  double painted_rate = 0;   // frames painted a second, from the program's closing line
+  std::string log;
+};
+
+// Starts the program, waits until its log shows `ready_line`, watches it for
+// kWatched, then ends it as the desktop does (SIGTERM closes the window).
+Watched RunProgram(const fs::path& game, const fs::path& folder, std::vector<std::string> flags,
+            const std::string& ready_line) {
+  Watched watched;
+  const fs::path log_file = folder / "run.log";
+  fs::remove(log_file);
+  std::vector<std::string> arguments{QVR1_PROGRAM, game.string(), "--log_file=" + log_file.string()};
+  arguments.insert(arguments.end(), flags.begin(), flags.end());
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  EXPECT_EQ(spawned, 0) << "cannot start " << QVR1_PROGRAM;
+  if (spawned != 0) return watched;
+
+  const auto give_up = Clock::now() + kStartLimit;
+  bool ready = false;
+  while (!ready && Clock::now() < give_up && waitpid(pid, nullptr, WNOHANG) == 0) {
+    ready = ReadFile(log_file).find(ready_line) != std::string::npos;
+    if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(50));  // polling the log, not timing
+  }
+  if (ready) {
+    const double cpu_before = CpuSeconds(pid);
+    const auto wall_before = Clock::now();
+    std::this_thread::sleep_for(kWatched);  // the span being measured
+    const double cpu = CpuSeconds(pid) - cpu_before;
+    watched.cpu_share = cpu / std::chrono::duration<double>(Clock::now() - wall_before).count();
+  }
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  watched.log = ReadFile(log_file);
+  EXPECT_TRUE(ready) << "the program never logged \"" << ready_line << "\"\n" << watched.log;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << watched.log;
+  std::smatch match;
+  if (std::regex_search(watched.log, match, std::regex(R"(Presented \d+ frames in [0-9.]+ s \(([0-9.]+) per second\))"))) {
+    watched.painted_rate = std::stod(match[1]);
+  } else {
+    ADD_FAILURE() << "no line on the painted frames\n" << watched.log;
+  }
+  return watched;
+}
+
+class PacingTest : public ::testing::Test {
+ protected:
+  void SetUp() override { qvr1::testing::BuildTestGameData(game_); }
+
+  qvr1::testing::ScopedTempDir folder_;
+  fs::path game_ = folder_.path() / "game";
+};
+
+constexpr const char* kLauncherReady = "qvr1: launcher shown, waiting for Play";
+constexpr const char* kGameReady = "game start-up complete; entering the frame loop";
+// vsync off gives the same pacing on any display as a refused vsync does under Xvfb.
+constexpr const char* kNoVsync = "--qvr1_vsync=false";
+
+TEST_F(PacingTest, AnIdleLauncherAndAnEmptyGameCostASmallFractionOfACore) {
+  const struct {
+    const char* what;
+    std::vector<std::string> flags;
+    const char* ready;
+  } cases[] = {
+      {"idle launcher", {kNoVsync}, kLauncherReady},
+      {"empty game", {kNoVsync, "--qvr1_skip_launcher=true"}, kGameReady},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Watched watched = RunProgram(game_, folder_.path(), c.flags, c.ready);
+    EXPECT_LT(watched.cpu_share, 0.3) << watched.log;
+    EXPECT_LE(watched.painted_rate, 60 * 1.02);
+  }
+}
+
+TEST_F(PacingTest, PaintedFramesAreHeldToTheFrameCapOrTo60Without) {
+  // The FPS counter wants every frame painted, so the paced rate is what the display gets.
+  const struct {
+    std::vector<std::string> flags;
+    double rate;
+  } cases[] = {
+      {{kNoVsync, "--qvr1_show_fps=true", "--qvr1_frame_cap=30"}, 30},
+      {{kNoVsync, "--qvr1_show_fps=true"}, 60},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rate);
+    const Watched watched = RunProgram(game_, folder_.path(), c.flags, kLauncherReady);
+    EXPECT_NEAR(watched.painted_rate, c.rate, c.rate * 0.02) << watched.log;
+  }
+}
+
+}  // namespace
