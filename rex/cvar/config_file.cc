@@ -1,10 +1,10 @@
 // TOML configuration files of flags.
 #include <fmt/format.h>
 
+#include <toml++/toml.h>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <toml++/toml.h>
 
 #ifdef _WIN32
 #include <io.h>
@@ -116,9 +116,7 @@ bool LoadConfig(const std::filesystem::path& path, std::string* error) {
   return true;
 }
 
-bool SaveConfig(const std::filesystem::path& path, std::string* error) {
-  return SaveConfig(path, FlagNames(), error);
-}
+bool SaveConfig(const std::filesystem::path& path, std::string* error) { return SaveConfig(path, FlagNames(), error); }
 
 bool SaveConfig(const std::filesystem::path& path, std::span<const std::string> names, std::string* error) {
   const std::string text = FormatConfig(names);

@@ -43,7 +43,6 @@ bool LoadConfig(const std::filesystem::path& path, std::string* error = nullptr)
 // reason in `error` and in the log, when the file could not be written; the previous
 // file is then untouched.
 bool SaveConfig(const std::filesystem::path& path, std::string* error = nullptr);
-bool SaveConfig(const std::filesystem::path& path, std::span<const std::string> names,
-                std::string* error = nullptr);
+bool SaveConfig(const std::filesystem::path& path, std::span<const std::string> names, std::string* error = nullptr);
 
 }  // namespace rex::cvar

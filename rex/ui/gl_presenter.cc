@@ -58,10 +58,11 @@ uint64_t GLPresenter::ActivePresenterId() {
   return g_active ? g_active->id_ : 0;
 }
 
-GLPresenter::GLPresenter(Window* window) : window_(window), id_([] {
-  std::lock_guard lock(g_active_mutex);
-  return ++g_last_id;
-}()) {
+GLPresenter::GLPresenter(Window* window)
+    : window_(window), id_([] {
+        std::lock_guard lock(g_active_mutex);
+        return ++g_last_id;
+      }()) {
   window_->MakeCurrent();
   GLuint vertex = CompileShader(GL_VERTEX_SHADER, kVertexShader);
   GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
@@ -159,9 +160,7 @@ void GLPresenter::SetPacing(int frame_cap, bool vsync_in_force) {
   pacer_.SetRate(frame_cap > 0 ? frame_cap : (vsync_in_force ? 0 : kRateWithoutVsync));
 }
 
-double GLPresenter::shown_seconds() const {
-  return std::chrono::duration<double>(last_shown_ - first_shown_).count();
-}
+double GLPresenter::shown_seconds() const { return std::chrono::duration<double>(last_shown_ - first_shown_).count(); }
 
 void GLPresenter::Paint(ImGuiDrawer* drawer, FrameImage* capture) {
   auto start = std::chrono::steady_clock::now();

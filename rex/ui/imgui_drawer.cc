@@ -40,8 +40,9 @@ ImGuiDrawer::~ImGuiDrawer() {
 }
 
 bool ImGuiDrawer::WantsContinuousFrames() const {
-  return std::any_of(dialogs_.begin(), dialogs_.end(),
-                     [](const ImGuiDialog* dialog) { return !dialog->close_pending() && dialog->WantsContinuousFrames(); });
+  return std::any_of(dialogs_.begin(), dialogs_.end(), [](const ImGuiDialog* dialog) {
+    return !dialog->close_pending() && dialog->WantsContinuousFrames();
+  });
 }
 
 void ImGuiDrawer::AddDialog(ImGuiDialog* dialog) { dialogs_.push_back(dialog); }

@@ -7,8 +7,8 @@
 #include "rex/audio/sdl_audio_system.h"
 #include "rex/cvar/cvar.h"
 #include "rex/cvar/runtime_flags.h"
-#include "rex/input/input_system.h"
 #include "rex/filesystem/executable_folder.h"
+#include "rex/input/input_system.h"
 #include "rex/kernel/kernel.h"
 #include "rex/logging/log.h"
 #include "rex/runtime/afs_mod_cache.h"
@@ -249,8 +249,7 @@ bool ReXApp::HandleEvents(uint32_t timeout_ms) {
 
 uint32_t ReXApp::MillisecondsUntilPaintDue() const {
   if (!presenter_) return kIdleRefreshMs;
-  if (settle_frames_ > 0 || presenter_->HasNewFrame() ||
-      (imgui_drawer_ && imgui_drawer_->WantsContinuousFrames())) {
+  if (settle_frames_ > 0 || presenter_->HasNewFrame() || (imgui_drawer_ && imgui_drawer_->WantsContinuousFrames())) {
     return 0;
   }
   const auto since = std::chrono::steady_clock::now() - last_paint_;

@@ -74,8 +74,7 @@ void WindowedAppContext::ExecutePendingCalls() {
   }
 }
 
-bool WindowedAppContext::PumpEvents(uint32_t timeout_ms,
-                                    const std::function<void(const SDL_Event&)>& handler) {
+bool WindowedAppContext::PumpEvents(uint32_t timeout_ms, const std::function<void(const SDL_Event&)>& handler) {
   SDL_Event event;
   bool handled = false;
   bool have_event = SDL_WaitEventTimeout(&event, static_cast<int>(timeout_ms)) != 0;

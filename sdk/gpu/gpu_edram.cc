@@ -47,10 +47,9 @@ void CopySurfaceToTexture(uint32_t surface, uint32_t texture, const Region& regi
   const auto* s = rex::GuestPtr<GpuSurface>(surface);
   const auto* t = rex::GuestPtr<GpuTexture>(texture);
   // The columns whose pixel lands inside a texture row, the same for every row.
-  const int32_t shift = region.point[0] - region.rect[0];
-  const int32_t first_x = std::max({region.rect[0], 0, -shift});
-  const int32_t end_x = std::min({region.rect[2], static_cast<int32_t>(uint32_t{s->width}),
-                                  static_cast<int32_t>(uint32_t{t->pitch} / 4) - shift});
+  const int64_t shift = int64_t{region.point[0]} - region.rect[0];
+  const int64_t first_x = std::max<int64_t>({region.rect[0], 0, -shift});
+  const int64_t end_x = std::min<int64_t>({region.rect[2], uint32_t{s->width}, uint32_t{t->pitch} / 4 - shift});
   if (first_x >= end_x) return;
   for (int32_t y = std::max(region.rect[1], 0); y < std::min<int32_t>(region.rect[3], s->height); ++y) {
     const int32_t ty = region.point[1] + (y - region.rect[1]);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <span>
 #include <mutex>
+#include <span>
 #include <utility>
 
 #include "rex/kernel/thread.h"

@@ -60,7 +60,8 @@ void DrawScreenRectangle(const GpuDevice& device, uint32_t vertices, uint32_t st
     columns.push_back(Texel(x, top_left.x, top_right.x, top_left.u, top_right.u, t->width));
   }
   bool contiguous = true;
-  for (size_t i = 1; i < columns.size() && contiguous; ++i) contiguous = columns[i] == columns[0] + static_cast<int32_t>(i);
+  for (size_t i = 1; i < columns.size() && contiguous; ++i)
+    contiguous = columns[i] == columns[0] + static_cast<int32_t>(i);
   for (int32_t y = first_y; y < end_y; ++y) {
     const int32_t ty = Texel(y, top_left.y, bottom_left.y, top_left.v, bottom_left.v, t->height);
     uint8_t* out = rex::GuestPtr<uint8_t>(s->header.data + y * s->pitch + first_x * 4);

@@ -4,8 +4,8 @@
 // launcher and an empty game cost a small fraction of one core, and painted
 // frames are held to the frame cap, or to 60 a second without one. The program
 // says how many frames it painted, and at what rate, as it closes.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -54,15 +54,15 @@ double CpuSeconds(pid_t pid) {
 }
 
 struct Watched {
-  double cpu_share = 0;      // CPU time over wall time while watched
-  double painted_rate = 0;   // frames painted a second, from the program's closing line
+  double cpu_share = 0;     // CPU time over wall time while watched
+  double painted_rate = 0;  // frames painted a second, from the program's closing line
   std::string log;
 };
 
 // Starts the program, waits until its log shows `ready_line`, watches it for
 // kWatched, then ends it as the desktop does (SIGTERM closes the window).
 Watched RunProgram(const fs::path& game, const fs::path& folder, std::vector<std::string> flags,
-            const std::string& ready_line) {
+                   const std::string& ready_line) {
   Watched watched;
   const fs::path log_file = folder / "run.log";
   fs::remove(log_file);
@@ -101,7 +101,8 @@ Watched RunProgram(const fs::path& game, const fs::path& folder, std::vector<std
   EXPECT_TRUE(ready) << "the program never logged \"" << ready_line << "\"\n" << watched.log;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << watched.log;
   std::smatch match;
-  if (std::regex_search(watched.log, match, std::regex(R"(Presented \d+ frames in [0-9.]+ s \(([0-9.]+) per second\))"))) {
+  if (std::regex_search(watched.log, match,
+                        std::regex(R"(Presented \d+ frames in [0-9.]+ s \(([0-9.]+) per second\))"))) {
     watched.painted_rate = std::stod(match[1]);
   } else {
     ADD_FAILURE() << "no line on the painted frames\n" << watched.log;

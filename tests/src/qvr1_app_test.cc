@@ -11,13 +11,13 @@
 #include <set>
 
 #include "rex/cpu/registration.h"
+#include "rex/cvar/runtime_flags.h"
 #include "rex/filesystem/executable_folder.h"
 #include "rex/logging/log.h"
-#include "rex/cvar/runtime_flags.h"
-#include "src/launcher/settings/user_settings.h"
-#include "rex/ui/message_box.h"
 #include "rex/runtime/afs_mod_cache.h"
+#include "rex/ui/message_box.h"
 #include "src/launcher/settings/user_flags.h"
+#include "src/launcher/settings/user_settings.h"
 #include "src/mods/mods_folder.h"
 #include "tests/src/log_capture.h"
 #include "tests/support/game_data_fixture.h"

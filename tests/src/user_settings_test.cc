@@ -163,8 +163,8 @@ TEST_F(UserSettingsTest, FlagsOnTheCommandLineWinForTheRunAndAreNotSavedUnlessCh
   std::ofstream(settings::UserSettingsPath())
       << "[\"QVR1/Video\"]\nqvr1_frame_cap = 30\nqvr1_user_region = \"us\"\nqvr1_vsync = false\n"
          "[\"QVR1/Dev\"]\nqvr1_skip_launcher = false\n";
-  rex::cvar::Init(std::vector<std::string>{"--qvr1_region=eu", "--qvr1_skip_launcher=true", "--frame_cap=90",
-                                           "--qvr1_vsync=true"});
+  rex::cvar::Init(
+      std::vector<std::string>{"--qvr1_region=eu", "--qvr1_skip_launcher=true", "--frame_cap=90", "--qvr1_vsync=true"});
   settings::LoadUserSettings();
   settings::ApplyUserSettingsToSdk();
   EXPECT_EQ(FLAGS_qvr1_region_storage_(), "eu") << "not replaced by the copy of qvr1_user_region";
@@ -174,7 +174,7 @@ TEST_F(UserSettingsTest, FlagsOnTheCommandLineWinForTheRunAndAreNotSavedUnlessCh
   EXPECT_EQ(FLAGS_qvr1_frame_cap_storage_(), 30) << "the file's value, where the command line says nothing";
 
   FLAGS_qvr1_vsync_storage_() = false;
-  FLAGS_qvr1_vsync_storage_() = true;  // the player turns VSync off and on again: the value given stays
+  FLAGS_qvr1_vsync_storage_() = true;        // the player turns VSync off and on again: the value given stays
   FLAGS_qvr1_user_region_storage_() = "eu";  // the player's own choice in the launcher
   settings::SaveUserSettings();
   const std::string saved = ReadFile(settings::UserSettingsPath());

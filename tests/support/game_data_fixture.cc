@@ -57,8 +57,8 @@ std::vector<uint8_t> MakeTestXex(uint32_t entry_point) {
 std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region) {
   std::vector<std::vector<uint8_t>> entries;
   for (int index = 0; index < 3; ++index) {
-    const std::string text = "entry " + std::to_string(index) + " of " + std::string(region) + "/data_" +
-                             std::string(region) + ".afs\n";
+    const std::string text =
+        "entry " + std::to_string(index) + " of " + std::string(region) + "/data_" + std::string(region) + ".afs\n";
     entries.emplace_back(text.begin(), text.end());
   }
   return entries;

@@ -141,8 +141,8 @@ void ModPipeline::RunAsync(const std::vector<std::string>& args) {
 void ModPipeline::RunWorker(std::vector<std::string> command) {
   try {
     const std::vector<std::string> environment{std::string(kModsRootVariable) + "=" + paths_.mods_root.string()};
-    const ChildProcessResult result = RunChildProcess(
-        command, environment, [this](std::string_view chunk) { AppendOutput(std::string(chunk)); });
+    const ChildProcessResult result =
+        RunChildProcess(command, environment, [this](std::string_view chunk) { AppendOutput(std::string(chunk)); });
     if (!result.started) {
       AppendOutput("ERROR: CreateProcess fallo (" + result.start_error + ").\n");
       failed = true;

@@ -69,4 +69,3 @@ namespace qvr1::settings {
 // The names of the 50 flags, in registration order.
 const std::vector<std::string>& UserFlagNames();
 }  // namespace qvr1::settings
-

@@ -71,8 +71,8 @@ TEST_F(ConfigFileTest, EachFlagIsWrittenOnceAsAPersonWouldWriteIt) {
   FLAGS_test_int_storage_() = -3;
   FLAGS_test_string_storage_() = "say \"hi\"";
   const auto file = folder_.path() / "form.toml";
-  const std::vector<std::string> names = {"test_double", "test_bool", "test_root", "test_scale", "test_int",
-                                          "test_string", "no_such_flag"};
+  const std::vector<std::string> names = {"test_double", "test_bool",   "test_root",   "test_scale",
+                                          "test_int",    "test_string", "no_such_flag"};
   ASSERT_TRUE(rex::cvar::SaveConfig(file, names));
   EXPECT_EQ(ReadFile(file),
             "[\"Test/Types\"]\n"
