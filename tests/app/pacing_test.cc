@@ -124,18 +124,22 @@ constexpr const char* kGameReady = "game start-up complete; entering the frame l
 constexpr const char* kNoVsync = "--qvr1_vsync=false";
 
 TEST_F(PacingTest, AnIdleLauncherAndAnEmptyGameCostASmallFractionOfACore) {
+  // Painting every turn of the loop took about four cores for either. The empty
+  // game still runs its frame loop, whose passes the graphics stand-in carries out
+  // on real pixels 60 times a second.
   const struct {
     const char* what;
     std::vector<std::string> flags;
     const char* ready;
+    double most_cpu_share;
   } cases[] = {
-      {"idle launcher", {kNoVsync}, kLauncherReady},
-      {"empty game", {kNoVsync, "--qvr1_skip_launcher=true"}, kGameReady},
+      {"idle launcher", {kNoVsync}, kLauncherReady, 0.15},
+      {"empty game", {kNoVsync, "--qvr1_skip_launcher=true"}, kGameReady, 0.5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const Watched watched = RunProgram(game_, folder_.path(), c.flags, c.ready);
-    EXPECT_LT(watched.cpu_share, 0.3) << watched.log;
+    EXPECT_LT(watched.cpu_share, c.most_cpu_share) << watched.log;
     EXPECT_LE(watched.painted_rate, 60 * 1.02);
   }
 }
