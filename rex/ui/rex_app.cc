@@ -117,7 +117,7 @@ void ReXApp::FollowPresentationFlags() {
 }
 
 void ReXApp::LogPresentationSummary() const {
-  if (!presenter_ || presenter_->shown_frames() < 2) return;
+  if (!presenter_ || presenter_->shown_frames() < 2 || presenter_->shown_seconds() <= 0) return;
   const double seconds = presenter_->shown_seconds();
   log::Core().info("Presented {} frames in {:.2f} s ({:.2f} per second)", presenter_->shown_frames(), seconds,
                    static_cast<double>(presenter_->shown_frames() - 1) / seconds);
