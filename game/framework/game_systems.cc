@@ -28,8 +28,9 @@
 #include "game/render/work/system_work.h"
 #include "game/render/view/view_params.h"
 #include "game/render/view/render_settings.h"
-#include "game/scene/flow.h"
-#include "game/scene/scene_hooks.h"
+#include "game/framework/scene_flow_join.h"
+#include "game/scene/flow/draw_hooks.h"
+#include "game/scene/flow/flow_init.h"
 #include "game/sound/stream_channels.h"
 #include "media/server/media_server.h"
 #include "rex/base/fatal.h"
@@ -128,6 +129,7 @@ void StartView() {
 
 void GameSystemsStart(int32_t argc, uint32_t argv) {
   *gFrameReady = 0;
+  SceneFlowJoin();
   GameSystemsInit(argc, argv);
   QVR1_STEP(StubNoOp);
   rex::WriteOperationSlots(gDrawHookTable->hooks, {rex::Operation<&SceneHookSave>(kSceneHookFirstSlot),
@@ -158,7 +160,7 @@ void GameSystemsInit(int32_t argc, uint32_t argv) {
   QVR1_STEP(MediaServerSetParams, 0);
   QVR1_STEP(SceneLightPoolInit);
   QVR1_STEP(TaskSystemInit, kTaskCapacity, kTaskUserSize);
-  QVR1_STEP(FlowInit, argc, argv);
+  QVR1_STEP(FlowInit);
 }
 
 REX_FUNC(GameSystemsStart);

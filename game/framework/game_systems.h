@@ -18,7 +18,8 @@ inline constexpr int32_t kTaskUserSize = 64;
 // The data-root record copied into the system work block.
 REX_DECLARE_GLOBAL(DataRootRecord, gDataRoot);
 
-// Clears gFrameReady, initialises the game systems and installs the scene hooks.
+// Clears gFrameReady, lets the areas above the scene flow join it, initialises
+// the game systems and installs the scene hooks.
 void GameSystemsStart(int32_t argc, uint32_t argv);
 // The systems in their fixed order; ends by creating the task manager and the scene flow.
 void GameSystemsInit(int32_t argc, uint32_t argv);

@@ -6,7 +6,7 @@
 #include "game/services/audio/mono_effect_registration.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/state/draw_state.h"
-#include "game/scene/random_bits.h"
+#include "game/scene/flow/random_bits.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "sdk/crt/runtime.h"

@@ -18,9 +18,16 @@ void ScreenMessageInit(uint32_t record) {
   m.choice_width = kMessageChoiceWidth;
 }
 
+void MessageWindowReset(uint32_t record) {
+  MessageRecord& m = *rex::GuestPtr<MessageRecord>(record);
+  m.state = kMessageIdle;
+  m.openness = 0.0f;
+}
+
 // Nothing happens while the window is idle, the only state that the game
 // reaches until the screens that open the window and its drawing exist.
 void ScreenMessageDraw(uint32_t) {}
 
 REX_FUNC(ScreenMessageInit);
 REX_FUNC(ScreenMessageDraw);
+REX_FUNC(MessageWindowReset);

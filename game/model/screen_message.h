@@ -41,5 +41,7 @@ inline MessageRecord& SystemWorkMessageWindow(uint32_t work) {
 
 // Start state: idle, closed, no images, choice labels 40 pixels wide; `choice` is not written.
 void ScreenMessageInit(uint32_t record);
+// Makes the window idle (state -1) and closed (openness 0).
+void MessageWindowReset(uint32_t record);
 // The per-frame step of the window.
 void ScreenMessageDraw(uint32_t record);

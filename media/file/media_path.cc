@@ -60,10 +60,12 @@ bool ClimbsUp(std::string_view path) {
   return false;
 }
 
-// Whether a composed path stays inside the media root.
+// Whether a composed path stays inside the media root. The default root is
+// the whole title drive, which title paths name too.
 bool StaysInsideRoot(std::string_view name, std::string_view full, std::string_view root) {
   if (ClimbsUp(full)) return false;
   if (root.empty() || !HasDevicePart(name)) return true;
+  if (IsTitlePath(name) && rex::filesystem::EqualsNoCase(root, kMediaDefaultRoot)) return true;
   return StartsWithNoCase(full, root);
 }
 

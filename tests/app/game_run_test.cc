@@ -1,7 +1,8 @@
 // The whole program: the launcher's Play launches the test game, whose entry
 // point the runtime binds to the game layer's C runtime start-up; the game's
 // main function starts every system and runs its frame loop until the window
-// closes. The log shows the start-up and no error.
+// closes. The log shows the start-up, the scene flow entering its start-up
+// states, and no error.
 #include <gtest/gtest.h>
 #include <spdlog/sinks/base_sink.h>
 
@@ -11,7 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "game/scene/random_bits.h"
+#include "game/scene/flow/random_bits.h"
 #include "rex/logging/log.h"
 #include "rex/ui/windowed_app_context.h"
 #include "src/launcher/settings/user_flags.h"
@@ -113,6 +114,9 @@ TEST(GameRunTest, PlayStartsTheGameWhoseFrameLoopRunsUntilTheWindowCloses) {
   std::filesystem::remove(settings.string() + ".bak");
   EXPECT_TRUE(log.Contains("C runtime start-up: global initialisers, then the game's main function"));
   EXPECT_TRUE(log.Contains("game start-up complete; entering the frame loop"));
+  for (const char* state : {"FlowStateIdle", "FlowBootWait", "FlowScreenJWait"}) {
+    EXPECT_TRUE(log.Contains(std::string("scene flow: ") + state)) << state;
+  }
   EXPECT_EQ(log.Errors(), std::vector<std::string>{});
 }
 

@@ -158,6 +158,19 @@ TEST_F(MediaPlatformDev, NamesThatWouldLeaveTheRootAreRefused) {
   EXPECT_EQ(full.Text(), "hdd:\\inside.bin");
 }
 
+TEST(MediaPaths, TitlePathsStayInsideTheDefaultRootOnly) {
+  rex::GuestThreadScope thread;
+  GuestBuffer full(kMediaPathSize);
+  MediaFsSetRootDir(0);
+  MediaFsFullPath(GuestBuffer("game:\\us\\data.afs"), full);
+  EXPECT_EQ(full.Text(), "D:\\us\\data.afs") << "the default root is the whole title drive";
+  MediaFsFullPath(GuestBuffer("game:\\..\\x"), full);
+  EXPECT_EQ(full.Text(), "");
+  MediaFsSetRootDir(GuestBuffer("dvd:\\sub"));
+  MediaFsFullPath(GuestBuffer("game:\\us\\data.afs"), full);
+  EXPECT_EQ(full.Text(), "") << "a root inside the title drive keeps title paths out";
+}
+
 TEST(MediaPaths, RootAndFullPaths) {
   rex::GuestThreadScope thread;
   GuestBuffer root("X:/base"), full(kMediaPathSize);

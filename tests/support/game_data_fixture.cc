@@ -71,6 +71,12 @@ std::vector<std::filesystem::path> BuildTestGameData(const std::filesystem::path
     written.push_back(folder / region / ("data_" + std::string(region) + ".afs"));
     WriteAfsArchive(written.back(), TestArchiveEntries(region));
   }
+  for (std::string_view archive : kTestSharedArchives) {
+    written.push_back(folder / "us" / archive);
+    const std::string text = "the one entry of us/" + std::string(archive) + "\n";
+    const std::vector<uint8_t> entry(text.begin(), text.end());
+    WriteAfsArchive(written.back(), {&entry, 1});
+  }
   return written;
 }
 

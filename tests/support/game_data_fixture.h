@@ -33,11 +33,15 @@ std::vector<uint8_t> MakeTestXex(uint32_t entry_point = kTestEntryPoint);
 // The region folders of the test game data.
 inline constexpr std::string_view kTestRegions[] = {"us", "eu"};
 
+// The archives every language shares (one entry each), which the scene flow opens at start-up from folder/us.
+inline constexpr std::string_view kTestSharedArchives[] = {"adx_en.afs", "data_cmn.afs"};
+
 // The entries of the region's archive "data_<region>.afs": "entry <n> of <region>/data_<region>.afs".
 std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region);
 
-// Writes folder/default.xex (starting at the given entry point) and, for each
-// region, folder/<region>/data_<region>.afs; returns the files written, in that order.
+// Writes folder/default.xex (starting at the given entry point), for each
+// region folder/<region>/data_<region>.afs, then the shared archives in
+// folder/us; returns the files written, in that order.
 std::vector<std::filesystem::path> BuildTestGameData(const std::filesystem::path& folder,
                                                      uint32_t entry_point = kTestEntryPoint);
 

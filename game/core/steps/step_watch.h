@@ -4,7 +4,12 @@
 //
 //   QVR1_STEP(SystemUpdate, system);
 //
-// calls SystemUpdate(system). A step starts, runs or stops a system or a
+// calls SystemUpdate(system). A step through a guest function word that an
+// upper area fills (a module table) names the function it stands for:
+//
+//   QVR1_STEP_THROUGH(EventSceneReset, word);
+//
+// calls the function at `word` (none while the word is 0). A step starts, runs or stops a system or a
 // platform service; building records, the framework's own globals, heap
 // blocks and reference counts are plain calls. Calls made while a step runs
 // are not steps.
@@ -22,6 +27,8 @@
 #include <string_view>
 #include <type_traits>
 #include <variant>
+
+#include "rex/cpu/guest_call.h"
 
 // An argument or a result of a step; std::monostate is a step's missing result.
 using StepValue = std::variant<std::monostate, int32_t, uint32_t, float>;
@@ -110,7 +117,25 @@ struct StepOf<Function> {
   }
 };
 
+// A step without a result through a guest function word; a word of 0 holds no
+// function, and the step then does nothing once heard.
+template <typename... P>
+void RunThrough(std::string_view name, uint32_t function, P... arguments) {
+  static_assert((StepKind<P> && ...), "a step's arguments are integers of up to 32 bits or floats");
+  if (installed != nullptr) [[unlikely]] {
+    const std::array<StepValue, sizeof...(P)> values{ToValue(arguments)...};
+    if (const std::optional<StepValue> result = Hear(name, values)) return TakenOver<void>(name, *result);
+    if (function == 0) return;
+    const Running running;
+    return rex::GuestCall(function, arguments...);
+  }
+  if (function != 0) rex::GuestCall(function, arguments...);
+}
+
 }  // namespace step_watch
 
 // Runs Function(arguments...) as a step named after the function.
 #define QVR1_STEP(Function, ...) ::step_watch::StepOf<&Function>::Run(#Function __VA_OPT__(, ) __VA_ARGS__)
+// Runs the guest function at `word` with the arguments as a step named Name.
+#define QVR1_STEP_THROUGH(Name, word, ...) \
+  ::step_watch::RunThrough(#Name, word __VA_OPT__(, ) __VA_ARGS__)

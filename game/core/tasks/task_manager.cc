@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "game/core/tasks/task_constants.h"
+#include "game/core/tasks/task_priorities.h"
 #include "game/core/tasks/texture_set.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -104,6 +105,11 @@ void TaskSystemInit(int32_t record_count, int32_t user_size) {
 uint32_t TaskCreate(uint32_t update, uint32_t exit, uint32_t priority, uint32_t group_bits, uint32_t class_bits,
                     uint32_t name) {
   TaskList& list = *gTaskList;
+  if (!TaskPriorityAllowed(update, priority)) {
+    rex::log::Cpu().error("TaskCreate: \"{}\" of {} may not take priority 0x{:X}; it is not created",
+                          rex::ReadGuestString(name, kTaskNameLength), TaskPriorityArea(update)->area, priority);
+    return 0;
+  }
   if (list.live_count >= list.record_count) {
     rex::log::Cpu().error("TaskCreate: all {} task records are in use; \"{}\" is not created",
                           static_cast<uint32_t>(list.record_count), rex::ReadGuestString(name, kTaskNameLength));

@@ -70,7 +70,9 @@ REX_DECLARE_GLOBAL(rex::be<uint32_t>, gTaskCurParam);
 // Builds the pool (record_count must be a power of two) and the empty list.
 void TaskSystemInit(int32_t record_count, int32_t user_size);
 // A new record linked after every task of lower or equal priority; 0 (logged)
-// when every record is live or killed but not yet returned.
+// when every record is live or killed but not yet returned, or when the
+// priority map (task_priorities.h) does not allow the priority for the area of
+// the update function.
 uint32_t TaskCreate(uint32_t update, uint32_t exit, uint32_t priority, uint32_t group_bits, uint32_t class_bits,
                     uint32_t name);
 // Runs the exit function once and marks the task dead; a dead task is left alone.

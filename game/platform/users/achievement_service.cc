@@ -102,6 +102,7 @@ uint32_t AchievementServiceDelete(uint32_t service, uint32_t flags) {
 REX_FUNC(AchievementServiceDelete);
 REX_FUNC(AchievementServiceStart);
 REX_FUNC(AchievementServiceNoOperation);
+REX_FUNC(AchievementServiceGetStatus);
 REX_FUNC(AchievementServiceSetCount);
 REX_FUNC(AchievementServiceUpdate);
 REX_FUNC(AchievementServiceShutdown);
@@ -116,7 +117,7 @@ uint32_t AchievementServiceConstruct(uint32_t service) {
   s->table =
       rex::FillOperationTable<&AchievementServiceDelete, &AchievementServiceStart, &AchievementServiceNoOperation,
                               &AchievementServiceSetCount, &AchievementServiceUpdate, &AchievementServiceShutdown,
-                              &AchievementServiceAward, &AchievementServiceNoOperation, &AchievementServiceNoOperation,
+                              &AchievementServiceAward, &AchievementServiceNoOperation, &AchievementServiceGetStatus,
                               &AchievementServiceGetLanguage, &AchievementServiceSetCallback>(gAchievementServiceTable);
   GuestVectorInit(rex::GuestAddressOf(&s->threads));
   return service;
@@ -188,6 +189,8 @@ uint32_t AchievementServiceSetCallback(uint32_t /*service*/, uint32_t function) 
 }
 
 uint32_t AchievementServiceNoOperation(uint32_t /*service*/) { return 0; }
+
+uint32_t AchievementServiceGetStatus(uint32_t /*service*/) { return kAchievementReady; }
 
 void AchievementServiceDestroy(uint32_t service) {
   GuestVectorFree(rex::GuestAddressOf(&Service(service)->threads));

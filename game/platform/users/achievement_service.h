@@ -37,14 +37,21 @@ REX_DECLARE_GLOBAL(rex::be<uint32_t>, gAchievementDetails);
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gAchievementCallback);
 REX_DECLARE_GLOBAL(rex::be<int32_t>, gActiveUserWord);
 
-// Operations by slot (2, 7 and 8 answer 0 and do nothing).
+// Operations by slot (2 and 7 answer 0 and do nothing). The scene flow calls
+// the service its service component and names the operations it uses by what
+// it asks of them (in brackets).
 inline constexpr uint32_t kAchievementStart = 1;
-inline constexpr uint32_t kAchievementSetCount = 3;
+inline constexpr uint32_t kAchievementSetCount = 3;  // [ServiceNotify]
 inline constexpr uint32_t kAchievementUpdate = 4;
 inline constexpr uint32_t kAchievementShutdown = 5;
-inline constexpr uint32_t kAchievementAward = 6;
+inline constexpr uint32_t kAchievementAward = 6;        // [ServiceRunOperation]
+inline constexpr uint32_t kAchievementGetMode = 7;      // [ServiceGetMode]
+inline constexpr uint32_t kAchievementGetStatus = 8;    // [ServiceGetStatus]
 inline constexpr uint32_t kAchievementGetLanguage = 9;
-inline constexpr uint32_t kAchievementSetCallback = 10;
+inline constexpr uint32_t kAchievementSetCallback = 10;  // [ServiceStartup]
+
+// The status that reports the service ready for the game.
+inline constexpr uint32_t kAchievementReady = 4;
 
 uint32_t AchievementServiceConstruct(uint32_t service);
 // 1 when the network layer started (the active user is then -1), else 0.
@@ -61,6 +68,9 @@ uint32_t AchievementServiceAward(uint32_t service, uint32_t id);
 uint32_t AchievementServiceGetLanguage(uint32_t service);
 uint32_t AchievementServiceSetCallback(uint32_t service, uint32_t function);
 uint32_t AchievementServiceNoOperation(uint32_t service);
+// kAchievementReady: awards run on workers of their own, so nothing has to be
+// waited for before the game starts.
+uint32_t AchievementServiceGetStatus(uint32_t service);
 void AchievementServiceDestroy(uint32_t service);
 uint32_t AchievementServiceDelete(uint32_t service, uint32_t flags);
 

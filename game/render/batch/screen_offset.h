@@ -11,6 +11,8 @@ inline constexpr float kScreenCentreFactor = 0.5f;
 inline constexpr float kSideBarTexU = 160.0f;
 inline constexpr float kSideBarTexV = 720.0f;
 
+// The scene flow and the UI name these [RenderSetOffset2D], [RenderGetOffset2D],
+// [RenderUpdateOffset2D]; the side bars are their screen-mode overlay.
 void RenderSetScreenOffset(uint32_t work, float x, float y);
 void RenderGetScreenOffset(uint32_t work, uint32_t out_x, uint32_t out_y);
 // Latches the side-bar request and centres the layout when it is on.

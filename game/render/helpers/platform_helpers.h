@@ -22,7 +22,7 @@ void RenderCallPlatformOp(uint32_t work, uint32_t first, uint32_t second, float 
 // word, to the work block's bound texture. A null texture unbinds stage 0 and
 // clears the record.
 void RenderCopyPlatformRecord(uint32_t work, uint32_t texture);
-// The resource package bound in the work block's registry lists.
+// The resource package bound in the work block's registry lists [RenderGetSystemPackage].
 uint32_t RenderGetBoundPack(uint32_t work);
 // Copies n 16-byte vectors.
 void VecCopyN(uint32_t dst, uint32_t src, uint32_t n);

@@ -14,6 +14,7 @@ inline constexpr char kContainerTagEffectData[] = "EFD";
 inline constexpr char kContainerTagContainer[] = "CNT";
 
 void SystemWorkListRelease(uint32_t work, uint32_t data);
+// Releases every block of the four lists [RenderResourcesReleaseAll].
 void SystemWorkListReleaseAll(uint32_t work);
 void SystemWorkListReleaseA(uint32_t work, uint32_t data);
 void SystemWorkListReleaseB(uint32_t work, uint32_t data);

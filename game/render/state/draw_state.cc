@@ -29,6 +29,7 @@ REX_GLOBAL(rex::be<float>, gDrawEffectParamB);
 REX_GLOBAL(rex::be<int32_t>, gPrimBatchKind);
 REX_GLOBAL(rex::be<int32_t>, gModelQueueCount);
 REX_GLOBAL(rex::be<uint32_t>, gDrawAuxFlag);
+REX_GLOBAL(rex::be<uint32_t>, gModelDrawMode);
 REX_GLOBAL(rex::be<float>, gDefaultNearDistance);
 
 namespace {

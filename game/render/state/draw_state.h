@@ -55,6 +55,8 @@ REX_DECLARE_GLOBAL(rex::be<float>, gDrawEffectParamB);
 REX_DECLARE_GLOBAL(rex::be<int32_t>, gPrimBatchKind);    // kPrimBatchNone while no batch is open
 REX_DECLARE_GLOBAL(rex::be<int32_t>, gModelQueueCount);  // deferred model parts [the two queue counts]
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gDrawAuxFlag);     // [gDrawOverlay]
+// The model-draw mode (0 or 1) that the deferred part queue keeps with each part [gViewMode].
+REX_DECLARE_GLOBAL(rex::be<uint32_t>, gModelDrawMode);
 // The near distance of the default projection description [gViewNextNear].
 REX_DECLARE_GLOBAL(rex::be<float>, gDefaultNearDistance);
 inline constexpr float kDefaultNearDistance = 1.0f;

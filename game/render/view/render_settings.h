@@ -11,6 +11,7 @@ REX_DECLARE_GLOBAL(rex::be<float>, gFrameDisplayWidth);
 REX_DECLARE_GLOBAL(rex::be<float>, gFrameDisplayHeight);
 REX_DECLARE_GLOBAL(rex::be<float>, gFrameExtentX);
 REX_DECLARE_GLOBAL(rex::be<float>, gFrameExtentY);
+// The active frame size: the far corner of full-screen 2D rectangles [gScreenWidth, gScreenHeight].
 REX_DECLARE_GLOBAL(rex::be<float>, gFrameWidth);
 REX_DECLARE_GLOBAL(rex::be<float>, gFrameHeight);
 // The active frame size as integers.

@@ -45,6 +45,19 @@ void RenderResourceInit(uint32_t group, uint32_t renderer) {
   SharedPtrAssign(rex::GuestAddressOf(&g.depth), rex::GuestVirtualCall<uint32_t>(renderer, kRenderSlotGetDepthTarget));
 }
 
+void PrimDestroy(uint32_t group, uint32_t kind) {
+  if (kind >= kPrimKindCount) return;
+  PrimGroup& g = GroupAt(group);
+  if (g.slots[kind] == 0) return;
+  rex::GuestVirtualCall(g.slots[kind], kPrimObjectRelease);
+  rex::GuestVirtualCall<uint32_t>(g.slots[kind], kPrimObjectDelete, 1u);
+  g.slots[kind] = 0;
+}
+
+void PrimDestroyAll(uint32_t group) {
+  for (uint32_t kind = 0; kind < kPrimKindCount; ++kind) PrimDestroy(group, kind);
+}
+
 void PrimOwnerRelease(uint32_t group) {
   Empty(GroupAt(group).target_a);
   Empty(GroupAt(group).target_b);
@@ -57,5 +70,7 @@ void PrimGroupDestroy(uint32_t group) {
 
 REX_FUNC(PrimGroupInit);
 REX_FUNC(RenderResourceInit);
+REX_FUNC(PrimDestroy);
+REX_FUNC(PrimDestroyAll);
 REX_FUNC(PrimOwnerRelease);
 REX_FUNC(PrimGroupDestroy);

@@ -94,20 +94,20 @@ struct DrawSwitches {
   rex::be<float> override_colour1;  // +12
   rex::be<float> override_colour2;  // +16
   uint8_t stencil_switch;           // +20 [screenQuadMode]
-  uint8_t side_bar_mode;            // +21
+  uint8_t side_bar_mode;            // +21 [per-frame copy of the screen-mode byte]
   uint8_t unused_22;
-  uint8_t side_bar_request;  // +23
-  uint8_t side_bar_textured;  // +24
+  uint8_t side_bar_request;  // +23 [screen-mode byte]
+  uint8_t side_bar_textured;  // +24 [second render-mode byte]
   uint8_t cull_override;      // +25
   uint8_t unused_26[2];
   rex::be<int32_t> cull_mode;  // +28
   uint8_t aux_texture_switch;  // +32
   uint8_t unused_33[3];
-  rex::be<float> side_bar_width;       // +36
+  rex::be<float> side_bar_width;       // +36 [render-mode float]
   rex::gptr<TextureSetHeader> side_bar_package;  // +40 a heap copy of a package, freed with the work block
   uint8_t light_colour_switch;         // +44 [partFlagB]
   uint8_t unused_45[3];
-  rex::be<int32_t> side_bar_texture;  // +48
+  rex::be<int32_t> side_bar_texture;  // +48 [render-mode word]
   rex::be<int32_t> model_draw_value;  // +52, -1 = default
   uint8_t battle_flag;                // +56
   uint8_t program_override_b;         // +57

@@ -26,6 +26,7 @@ uint32_t LoaderFindData(uint32_t request);
 // parked files, frees the buffers the loader owns and empties the pools and the
 // queue; a nonzero argument also empties the archive slots.
 void LoaderReset(int32_t reset_archives);
+// With close_all set, closes every parked file and frees its buffer; returns the parked count [LoaderCloseFiles].
 int32_t LoaderCloseParked(int32_t close_all);
 
 // Shared with the archives.

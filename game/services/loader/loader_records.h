@@ -99,7 +99,7 @@ struct LoaderState {
   rex::be<uint32_t> priorityInsert;
   rex::be<uint32_t> storedWord;
   LoaderPool requests;
-  rex::gptr<LoadRequest> head;
+  rex::gptr<LoadRequest> head;  // the pending list, 0 while no load is queued [gLoaderPendingHead]
   rex::gptr<LoadRequest> tail;
   LoaderPool handles;
   rex::be<uint32_t> currentFile;

@@ -87,6 +87,7 @@ uint32_t SaveBeginDeviceSelect(int32_t data_size);
 uint32_t SaveBeginDeviceCheck();
 
 uint32_t SaveGetDevice();
+// 1 when the save-state word after the active user is set, else 0 [SaveFlagWordSet].
 uint32_t SaveGetUserIsCreator();
 
 // Starts an operation: state busy, result 0, step 0, the step function set.

@@ -26,10 +26,11 @@
 #include "game/render/state/draw_setup.h"
 #include "game/render/view/render_settings.h"
 #include "game/platform/renderer/renderer_slots.h"
-#include "game/scene/flow.h"
-#include "game/scene/random_bits.h"
+#include "game/scene/flow/flow_init.h"
+#include "game/scene/flow/platform_ops.h"
+#include "game/scene/flow/random_bits.h"
 #include "game/scene/scene_a_views.h"
-#include "game/scene/scene_hooks.h"
+#include "game/scene/flow/draw_hooks.h"
 #include "game/script/event_views.h"
 #include "game/ui/hub_views.h"
 #include "game/ui/options_views.h"
@@ -98,6 +99,13 @@ REX_FUNC(FwTestDisplayHeight);
 // The renderer's pair setting, which the start-up hands (0, 0).
 void FwTestSetPair(uint32_t, int32_t, int32_t) {}
 REX_FUNC(FwTestSetPair);
+// The renderer's scaled-parameter (gamma) setting, which the scene flow's start gives.
+void FwTestSetGamma(uint32_t, float) {}
+REX_FUNC(FwTestSetGamma);
+// Every operation of the platform's service and user-context components: 0
+// (not ready, no user).
+uint32_t FwTestComponentAnswer(uint32_t) { return 0; }
+REX_FUNC(FwTestComponentAnswer);
 
 namespace {
 
@@ -129,6 +137,13 @@ class GameMainTest : public qvr1::testing::GuestTest {
     GuestTest::SetUp();
     work_ = sdk::crt::malloc(sizeof(SystemWork));
     MemHeapConstruct(gGlobalHeap.address());  // the global initialisers' part, before main
+    // The service and user-context components the scene flow calls.
+    component_ = sdk::crt::malloc(4 + 4 * kComponentSlots);
+    rex::Store<uint32_t>(component_, component_ + 4);
+    for (uint32_t slot = 0; slot < kComponentSlots; ++slot) {
+      rex::Store<uint32_t>(component_ + 4 + 4 * slot, rex::GuestAddressOfFunction<&FwTestComponentAnswer>());
+    }
+    InstallComponents();
     recorder_.stand_ins = {
         {"SystemInit", Gives(1u)},
         {"SystemWorkCreate", kSkip},
@@ -171,12 +186,20 @@ class GameMainTest : public qvr1::testing::GuestTest {
     };
   }
   void TearDown() override {
+    sdk::crt::free(component_);
     sdk::crt::free(work_);
     GuestTest::TearDown();
   }
 
+  // The teardown's SystemGlobalClear empties gSystem: each run gets the components again.
+  void InstallComponents() {
+    gSystem->components[0].object = component_;
+    gSystem->components[3].object = component_;
+  }
+
   // GameMain with the exit query answering 1 after `frames` frames.
   int32_t RunGameMain(int frames, int32_t argc = 0, uint32_t argv = 0) {
+    InstallComponents();
     recorder_.heard.clear();
     exit_queries_ = 0;
     frames_to_run_ = frames;
@@ -194,9 +217,11 @@ class GameMainTest : public qvr1::testing::GuestTest {
     return steps;
   }
 
+  static constexpr uint32_t kComponentSlots = 11;
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
   uint32_t work_ = 0;
+  uint32_t component_ = 0;
   int frames_to_run_ = 0;
   int exit_queries_ = 0;
   bool change_frame_settings_in_tasks_ = false;
@@ -212,7 +237,7 @@ TEST_F(GameMainTest, StartUpFramesAndTeardownRunTheirStepsInOrder) {
     EXPECT_EQ(recorder_.Names(), Expected(frames)) << frames << " frames";
     EXPECT_EQ(*gFrameReady, 1);
     EXPECT_EQ(*gLoaderCompressedMode, 1);
-    EXPECT_EQ(*gFlowPlatformCalled, 1u);
+    EXPECT_EQ(*gMainPlatformFlag, 1);
   }
 }
 
@@ -298,7 +323,8 @@ class GameSystemsTest : public GameMainTest {
     rex::WriteOperationSlots(rex::GuestPtr<rex::OperationTable<kRenderSlotCount>>(table)->slots,
                              {rex::Operation<&FwTestDisplayWidth>(kRenderSlotGetDisplayWidth),
                               rex::Operation<&FwTestDisplayHeight>(kRenderSlotGetDisplayHeight),
-                              rex::Operation<&FwTestSetPair>(kRenderSlotSetFinalPassArgs)});
+                              rex::Operation<&FwTestSetPair>(kRenderSlotSetFinalPassArgs),
+                              rex::Operation<&FwTestSetGamma>(kRenderSlotSetGamma)});
     gSystem->renderer.object = renderer_;
     *gSystemWork = work_;
     // GameMain creates the system heap before the systems start; here the fixture does.
@@ -317,13 +343,13 @@ class GameSystemsTest : public GameMainTest {
   uint32_t heap_ = 0;
 };
 
-TEST_F(GameSystemsTest, StartUpRunsEverySystemInOrderAndEndsWithTheFlowTask) {
+TEST_F(GameSystemsTest, StartUpRunsEverySystemInOrderAndEndsWithTheFlowAndTransitionTasks) {
   GameSystemsStart(0, 0);
   EXPECT_EQ(recorder_.Names(), kSystemsStart);
   EXPECT_EQ(scratch_arguments_, (std::vector<uint32_t>{0, kDrawScratchBytes, 0x20001000, 4}));
   EXPECT_EQ(gDrawScratch->start, kScratchBlock);
   EXPECT_EQ(*gFrameReady, 0);
-  EXPECT_EQ(gTaskList->live_count, 1u) << "only the flow task";
+  EXPECT_EQ(gTaskList->live_count, 2u) << "the flow task and the transition task";
   EXPECT_EQ(gTaskList->record_count, 256u);
   const auto hook = [](uint32_t slot) { return static_cast<uint32_t>(gDrawHookTable->hooks[slot]); };
   EXPECT_EQ(hook(3), rex::GuestAddressOfFunction<DrawHookDefault>());

@@ -200,7 +200,8 @@ TEST_F(AchievementServiceTest, LanguageCallbackAndTheUnsettledSlots) {
   EXPECT_EQ(Call(kAchievementGetLanguage), sys::SysGetLanguage());
   EXPECT_EQ(Call(kAchievementSetCallback, 0x1234u), 1u);
   EXPECT_EQ(*gAchievementCallback, 0x1234u);
-  for (uint32_t slot : {2u, 7u, 8u}) EXPECT_EQ(Call(slot), 0u) << slot;
+  for (uint32_t slot : {2u, kAchievementGetMode}) EXPECT_EQ(Call(slot), 0u) << slot;
+  EXPECT_EQ(Call(kAchievementGetStatus), kAchievementReady);
   Call(kAchievementSetCount, 44);
   EXPECT_NE(*gAchievementDetails, 0u);
   Call(kAchievementShutdown);

@@ -1,0 +1,15 @@
+#include "game/battle/scene_join.h"
+
+#include "game/battle/battle_control.h"
+#include "game/scene/flow/scene_modules.h"
+#include "rex/cpu/operation_table.h"
+
+void BattleJoinSceneFlow() {
+  using rex::Operation;
+  rex::WriteOperationSlots(gSceneModules->slots,
+                           {Operation<&BattlePlatformSetup>(kModuleBattlePlatformSetup),
+                            Operation<&BattleLoad>(kModuleBattleLoad),
+                            Operation<&BattleSystemsReset>(kModuleBattleSystemsReset),
+                            Operation<&HudReset>(kModuleHudReset), Operation<&CameraReset>(kModuleCameraReset),
+                            Operation<&ComAiReset>(kModuleComAiReset)});
+}

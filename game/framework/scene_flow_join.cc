@@ -1,0 +1,13 @@
+#include "game/framework/scene_flow_join.h"
+
+#include "game/battle/scene_join.h"
+#include "game/frontend/scene_join.h"
+#include "game/script/scene_join.h"
+#include "game/ui/scene_join.h"
+
+void SceneFlowJoin() {
+  UiJoinSceneFlow();
+  ScriptJoinSceneFlow();
+  BattleJoinSceneFlow();
+  FrontendJoinSceneFlow();
+}

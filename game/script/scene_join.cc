@@ -1,0 +1,19 @@
+#include "game/script/scene_join.h"
+
+#include "game/scene/flow/scene_modules.h"
+#include "game/script/event_resources.h"
+#include "game/script/event_scenes.h"
+#include "rex/cpu/operation_table.h"
+
+void ScriptJoinSceneFlow() {
+  using rex::Operation;
+  rex::WriteOperationSlots(gSceneModules->slots,
+                           {Operation<&ScriptContextsInit>(kModuleScriptContextsInit),
+                            Operation<&EventSceneReset>(kModuleEventSceneReset),
+                            Operation<&EventSceneBlockReset>(kModuleEventSceneBlockReset),
+                            Operation<&EventSceneStartForMode>(kModuleEventSceneStartForMode),
+                            Operation<&EventSceneRequestNext>(kModuleEventSceneRequestNext),
+                            Operation<&EventSceneSwapSlot>(kModuleEventSceneSwapSlot),
+                            Operation<&EventResourcesRequest>(kModuleEventResourcesRequest),
+                            Operation<&EventResourcesReset>(kModuleEventResourcesReset)});
+}

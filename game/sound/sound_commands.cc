@@ -1,0 +1,25 @@
+#include "game/sound/sound_commands.h"
+
+#include "rex/cpu/registration.h"
+
+REX_GLOBAL(rex::be<float>, gSoundMasterVolume);
+
+namespace {
+constexpr int32_t kMasterVolume = 0;
+}  // namespace
+
+void SoundCommandSetVolume(int32_t which, float level) {
+  if (which == kMasterVolume) *gSoundMasterVolume = level;
+}
+
+// No voice plays: there is nothing to stop.
+void SoundCommandStopBank(int32_t /*bank*/) {}
+// No voice plays, like SoundCommandStopBank.
+void SoundCommandStopSound(int32_t /*bank*/, int32_t /*sound*/, int32_t /*mode*/) {}
+// No voice plays, like SoundCommandStopBank.
+void SoundCommandKillBank(int32_t /*bank*/) {}
+
+REX_FUNC(SoundCommandSetVolume);
+REX_FUNC(SoundCommandStopBank);
+REX_FUNC(SoundCommandStopSound);
+REX_FUNC(SoundCommandKillBank);

@@ -1,0 +1,16 @@
+#include "game/ui/scene_join.h"
+
+#include "game/scene/flow/scene_modules.h"
+#include "game/ui/transition/loading_indicator.h"
+#include "game/ui/transition/transition.h"
+#include "rex/cpu/operation_table.h"
+
+void UiJoinSceneFlow() {
+  using rex::Operation;
+  rex::WriteOperationSlots(gSceneModules->slots,
+                           {Operation<&ScreenTransitionInit>(kModuleScreenTransitionInit),
+                            Operation<&ScreenTransitionReset>(kModuleScreenTransitionReset),
+                            Operation<&TransitionStartCover>(kModuleTransitionStartCover),
+                            Operation<&TransitionStartCoverSound>(kModuleTransitionStartCoverSound),
+                            Operation<&TransitionDrawA>(kModuleTransitionDrawA)});
+}

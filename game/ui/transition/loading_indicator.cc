@@ -1,0 +1,182 @@
+#include "game/ui/transition/loading_indicator.h"
+
+#include <array>
+
+#include "game/core/math/math_types.h"
+#include "game/core/tasks/task_manager.h"
+#include "game/core/tasks/texture_set.h"
+#include "game/render/batch/prim_batch.h"
+#include "game/render/batch/prim_vertex.h"
+#include "game/render/batch/screen_offset.h"
+#include "game/render/helpers/platform_helpers.h"
+#include "game/render/state/draw_state.h"
+#include "game/render/view/render_settings.h"
+#include "game/render/work/system_work.h"
+#include "game/services/input/pads.h"
+#include "game/ui/transition/constants.h"
+#include "game/ui/transition/transition.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
+#include "sdk/crt/math_functions.h"
+
+namespace {
+
+using namespace loading;
+
+constexpr uint32_t kSweepModeWord = 0x30000;
+constexpr uint32_t kSweepPrimitive = 2;
+constexpr uint32_t kSweepDrawFlags = 0xC12;
+constexpr uint64_t kSweepStateB = 0x6A;
+constexpr uint32_t kLabelDrawFlags = 0x40001C24;
+constexpr uint64_t kLabelStateB = 0x54;
+constexpr uint64_t kLabelStateC = 5;
+constexpr uint32_t kLineDrawFlags = 0x900;
+constexpr uint64_t kLineStateB = 0x54;
+constexpr uint32_t kLabelDataParameter = 0xFFEE0000;  // -0x120000
+constexpr int32_t kNoTextureIndex = -1;
+constexpr int32_t kLabelEntry = 0;
+constexpr uint32_t kPositionMask = 127;
+
+const PadRecord& PlayerPad(uint32_t player) { return gPadBlock->records[PadGetPort(player)]; }
+
+// A scratch of guest vectors for the vertices of one call.
+struct Scratch {
+  rex::GuestLocal<Vec4> a;
+  rex::GuestLocal<Vec4> b;
+  rex::GuestLocal<Vec4> colour;
+};
+
+void SetVec(rex::GuestLocal<Vec4>& v, float x, float y, float z, float w) { *v = Vec4{x, y, z, w}; }
+
+void UpdateMode(int32_t frames) {
+  TransitionState& t = *gTransition;
+  const PadRecord& first = PlayerPad(0);
+  const PadRecord& second = PlayerPad(1);
+  if (frames == 0 || ((first.pressed | second.pressed) & kLoadingAutoButton) != 0) t.loading_manual = 0;
+  for (const PadRecord* pad : {&first, &second}) {
+    if (pad->raw_left_x < -kLoadingStickThreshold || pad->raw_left_x > kLoadingStickThreshold) t.loading_manual = 1;
+  }
+}
+
+float SweepPosition(int32_t frames) {
+  if (gTransition->loading_manual == 0) return static_cast<float>(frames & kPositionMask);
+  int32_t sum = PlayerPad(0).raw_left_x + PlayerPad(1).raw_left_x;
+  if (sum < kStickLow) {
+    sum = kStickLow;
+  } else if (sum > kStickHigh) {
+    sum = kStickHigh;
+  }
+  return static_cast<float>(sum + kStickHigh) * kHalf;
+}
+
+// The seven angles of a sweep, head first.
+std::array<float, 7> SweepAngles(float head) {
+  return {head,
+          head + kHeadStep,
+          head + 2 * kHeadStep,
+          head + 3 * kHeadStep,
+          head + 4 * kHeadStep,
+          head + 4 * kHeadStep + kTailStep,
+          head + 4 * kHeadStep + 2 * kTailStep};
+}
+
+void CircleVertex(Scratch& s, float angle, float depth, float grey, float alpha) {
+  SetVec(s.a, kCentreX + kRadius * static_cast<float>(sdk::crt::sin(angle)),
+         kCentreY - kRadius * static_cast<float>(sdk::crt::cos(angle)), depth, 1.0f);
+  SetVec(s.colour, grey, grey, grey, alpha);
+  PrimVertexColor(s.a.address(), s.colour.address());
+}
+
+void ColourVertex(Scratch& s, float x, float y, float z, float grey, float alpha) {
+  SetVec(s.a, x, y, z, 1.0f);
+  SetVec(s.colour, grey, grey, grey, alpha);
+  PrimVertexColor(s.a.address(), s.colour.address());
+}
+
+// One sweep: a fan from the centre over the seven angles in one grey; the first
+// sweep starts with the four screen corners, transparent, as a run of its own.
+void Sweep(Scratch& s, const std::array<float, 7>& angles, float grey, float depth, float centre_alpha,
+           const std::array<float, 7>& alphas, bool corners) {
+  const uint32_t old = DrawSwapModeWord(0, kSweepModeWord);
+  PrimBeginKind6(kSweepPrimitive, kSweepDrawFlags, 0, kNoTextureIndex, kSweepStateB, 0);
+  if (corners) {
+    const float w = *gFrameWidth;
+    const float h = *gFrameHeight;
+    for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {0.0f, h}, {w, h}, {w, 0.0f}}) ColourVertex(s, x, y, 0.0f, grey, 0.0f);
+    PrimSetTexture(0xFFFFFFFF);
+  }
+  ColourVertex(s, kCentreX, kCentreY, depth, grey, centre_alpha);
+  for (size_t i = 0; i < angles.size(); ++i) CircleVertex(s, angles[i], depth, grey, alphas[i]);
+  PrimFlush();
+  DrawSwapModeWord(0, old);
+}
+
+bool HasEntry(uint32_t package, int32_t index) {
+  if (package == 0) return false;
+  const TextureSetHeader& set = *rex::GuestPtr<TextureSetHeader>(package);
+  const int32_t first = static_cast<int32_t>(set.first_index);
+  return index >= first && index - first < static_cast<int32_t>(set.count);
+}
+
+void Label(Scratch& s, uint32_t package) {
+  *gModelDrawMode = 0;
+  if (!HasEntry(package, kLabelEntry)) return;
+  TaskSetCurrentData(package, kLabelDataParameter);
+  PrimBeginKind4(kLabelDrawFlags, 0, kLabelEntry, kLabelStateB, kLabelStateC);
+  SetVec(s.a, kLabelX, kLabelY, kLabelZ, 1.0f);
+  SetVec(s.b, 0.0f, 0.0f, 0.0f, 0.0f);
+  PrimVertexUV(s.a.address(), s.b.address());
+  SetVec(s.a, kLabelX + kLabelWidth, kLabelY + kLabelHeight, kLabelZ, 1.0f);
+  SetVec(s.b, kLabelU, kLabelV, 0.0f, 0.0f);
+  PrimVertexUV(s.a.address(), s.b.address());
+  PrimFlush();
+}
+
+void Segment(Scratch& s, float x0, float y0, float x1, float y1, float z) {
+  SetVec(s.a, x0, y0, z, 1.0f);
+  SetVec(s.b, x1, y1, z, 1.0f);
+  PrimVertex2(s.a.address(), s.b.address());
+}
+
+void Grid(Scratch& s) {
+  SetVec(s.colour, kAlphaP, kAlphaS, kAlphaP, 1.0f);
+  PrimBeginKind2(0, kLineDrawFlags, s.colour.address(), kLineStateB);
+  for (int i = -2; i <= 2; ++i) {
+    const float y = kGridRowBase + static_cast<float>(i) * kGridSpacing;
+    Segment(s, kGridLeft, y, kGridRight, y, kGridDepth);
+  }
+  for (int j = -10; j <= 10; ++j) {
+    const float x = kCentreX + static_cast<float>(j) * kGridSpacing;
+    Segment(s, x, kGridTop, x, kGridBottom, kGridDepth);
+  }
+  PrimFlush();
+}
+
+void Bar(Scratch& s) {
+  SetVec(s.colour, 0.0f, kAlphaQ, 0.0f, 1.0f);
+  PrimBeginKind4(kLineDrawFlags, s.colour.address(), kNoTextureIndex, kLineStateB, 0);
+  Segment(s, kBarLeft, kGridTop, kBarRight, kGridBottom, kBarDepth);
+  PrimFlush();
+}
+
+}  // namespace
+
+void TransitionDrawA(int32_t frames) {
+  UpdateMode(frames);
+  const uint32_t work = SystemWorkBlock();
+  rex::GuestLocal<rex::be<float>> saved_x;
+  rex::GuestLocal<rex::be<float>> saved_y;
+  RenderGetScreenOffset(work, saved_x.address(), saved_y.address());
+  RenderSetScreenOffset(work, (*gFrameWidth - kLayoutWidth) * kHalf, 0.0f);
+  const uint32_t package = RenderGetBoundPack(work);
+  const std::array<float, 7> angles = SweepAngles(SweepPosition(frames) * kAngleScale - kAngleOffset);
+  Scratch scratch;
+  Sweep(scratch, angles, 1.0f, kCentreDepth, 0.0f, {0.0f, kAlphaP, kAlphaQ, kHalf, 1.0f, kAlphaQ, 0.0f}, true);
+  Label(scratch, package);
+  Grid(scratch);
+  Bar(scratch);
+  Sweep(scratch, angles, 0.0f, 0.0f, 1.0f, {1.0f, kAlphaR, kAlphaS, kHalf, 0.0f, kAlphaS, 1.0f}, false);
+  RenderSetScreenOffset(work, *saved_x, *saved_y);
+}
+
+REX_FUNC(TransitionDrawA);
