@@ -6,7 +6,7 @@
 #include <fstream>
 #include <set>
 
-#include "tests/src/log_capture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace {

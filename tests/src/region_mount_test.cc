@@ -8,7 +8,7 @@
 #include "rex/filesystem/host_path_device.h"
 #include "rex/runtime/runtime.h"
 #include "src/launcher/settings/user_flags.h"
-#include "tests/src/log_capture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "rex/filesystem/executable_folder.h"
 #include "src/launcher/settings/user_flags.h"
 #include "tests/src/flag_defaults.h"
-#include "tests/src/log_capture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/python_script.h"
 #include "tests/support/scoped_temp_dir.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/steps/step_watch.h"
 #include "game/scene/flow/flow_words.h"
 #include "game/scene/flow/game_state.h"
 #include "game/scene/flow/scene_dispatch.h"
@@ -22,18 +23,18 @@ uint8_t* PlayerIdentity() { return gGameState->identity; }
 
 int32_t FlowPendingCheck(int32_t /*unused*/) {
   if (gGameState->interrupt == 0) return 0;
-  SceneDispatch(gGameState->interrupt_scene);
+  QVR1_STEP(SceneDispatch, static_cast<int32_t>(gGameState->interrupt_scene));
   return 1;
 }
 
 int32_t FlowReturnToStartCheck() {
   if (*gFlowResetArmed == 0) return 0;
-  if (SigninCheckChanged(rex::GuestAddressOfFunction<&FlowSigninUserMatches>()) == 0) return 0;
+  if (QVR1_STEP(SigninCheckChanged, rex::GuestAddressOfFunction<&FlowSigninUserMatches>()) == 0) return 0;
   gSaveState->active_user = kNoActiveUser;
   std::fill_n(PlayerIdentity(), kPlayerIdentityBytes, uint8_t{0});
-  FlowResetGameData(gGameState.address());
+  QVR1_STEP(FlowResetGameData, gGameState.address());
   gGameState->reset_request = 1;
-  SceneDispatch(kStartScene);
+  QVR1_STEP(SceneDispatch, kStartScene);
   return 1;
 }
 

@@ -2,6 +2,7 @@
 // dispatches its scene at once, and a sign-in change of the user whose save
 // data is in use, which resets the game and returns to the start scene. A
 // state returns at once when either reports 1: its task's state was replaced.
+// The sign-in poll, the reset and the dispatch are steps (game/core/steps/step_watch.h).
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "game/ui/transition/transition.h"
 
+#include "game/core/steps/step_watch.h"
 #include "game/render/batch/screen_offset.h"
 #include "game/render/work/system_work.h"
 #include "game/services/loader/loader_records.h"
@@ -38,8 +39,8 @@ void SetState() {
 }
 
 void SetVolumes(float level) {
-  SoundCommandSetVolume(kMasterVolume, level);
-  StreamSetMasterVolume(level);
+  QVR1_STEP(SoundCommandSetVolume, kMasterVolume, level);
+  QVR1_STEP(StreamSetMasterVolume, level);
 }
 
 // Type and callbacks of a start: -1 keeps the type, 11 draws one of 1 to 8, a
@@ -120,7 +121,7 @@ void TransitionHold(uint32_t /*task*/) {
   }
   if (t.progress == 1.0f && gLoader->head.address() != 0) {
     t.wait_frames = t.wait_frames + 1;
-    if (t.wait_frames >= kLoadingIndicatorDelay) TransitionDrawA(t.wait_frames - kLoadingIndicatorDelay);
+    if (t.wait_frames >= kLoadingIndicatorDelay) QVR1_STEP(TransitionDrawA, t.wait_frames - kLoadingIndicatorDelay);
   } else {
     t.wait_frames = 0;
   }
@@ -132,7 +133,7 @@ void TransitionCoverState(uint32_t task) {
   const float progress = old + static_cast<float>(t.step);
   t.progress = progress;
   if (!(progress < 1.0f)) {
-    if (old < 1.0f && SoundFollows()) StreamStop(kEveryChannel);
+    if (old < 1.0f && SoundFollows()) QVR1_STEP(StreamStop, kEveryChannel);
     t.progress = 1.0f;
     SetState<&TransitionHold>();
     Complete();

@@ -40,52 +40,16 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/step_recorder.h"
 
 namespace {
 
-using Steps = std::vector<std::string>;
-using StepArguments = std::span<const StepValue>;
-// What a stand-in does with its step: empty to let it run, a value to take it over.
-using StandIn = std::function<std::optional<StepValue>(StepArguments)>;
-
-struct HeardStep {
-  std::string name;
-  std::vector<StepValue> arguments;
-};
-
-// Records every step it hears and lets the stand-ins take theirs.
-class StepRecorder : public StepWatcher {
- public:
-  std::optional<StepValue> Hear(const StepCall& step) override {
-    heard.push_back({std::string(step.name), {step.arguments.begin(), step.arguments.end()}});
-    const auto stand_in = stand_ins.find(step.name);
-    if (stand_in == stand_ins.end()) return std::nullopt;
-    return stand_in->second(step.arguments);
-  }
-
-  Steps Names() const {
-    Steps names;
-    for (const HeardStep& step : heard) names.push_back(step.name);
-    return names;
-  }
-  // The arguments of the first step of this name.
-  std::vector<StepValue> ArgumentsOf(std::string_view name) const {
-    for (const HeardStep& step : heard) {
-      if (step.name == name) return step.arguments;
-    }
-    ADD_FAILURE() << "no step " << name;
-    return {};
-  }
-
-  std::vector<HeardStep> heard;
-  std::map<std::string, StandIn, std::less<>> stand_ins;
-};
-
-StandIn Gives(StepValue result) {
-  return [result](StepArguments) -> std::optional<StepValue> { return result; };
-}
-// Takes over a step without a result.
-const StandIn kSkip = Gives(std::monostate{});
+using qvr1::testing::Gives;
+using qvr1::testing::kSkip;
+using qvr1::testing::StandIn;
+using qvr1::testing::StepArguments;
+using qvr1::testing::StepRecorder;
+using qvr1::testing::Steps;
 
 constexpr uint32_t kScratchBlock = 0x40000000;
 

@@ -1,0 +1,65 @@
+// A step watcher for tests (game/core/steps/step_watch.h): it records every
+// step it hears, by name and arguments, and lets stand-ins take steps over.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/core/steps/step_watch.h"
+
+namespace qvr1::testing {
+
+using Steps = std::vector<std::string>;
+using StepArguments = std::span<const StepValue>;
+// What a stand-in does with its step: empty to let it run, a value to take it over.
+using StandIn = std::function<std::optional<StepValue>(StepArguments)>;
+
+struct HeardStep {
+  std::string name;
+  std::vector<StepValue> arguments;
+};
+
+// Records every step it hears and lets the stand-ins take theirs; a step
+// without a stand-in of its own goes to `otherwise` when there is one.
+class StepRecorder : public StepWatcher {
+ public:
+  std::optional<StepValue> Hear(const StepCall& step) override {
+    heard.push_back({std::string(step.name), {step.arguments.begin(), step.arguments.end()}});
+    const auto stand_in = stand_ins.find(step.name);
+    if (stand_in != stand_ins.end()) return stand_in->second(step.arguments);
+    return otherwise ? otherwise(step.arguments) : std::nullopt;
+  }
+
+  Steps Names() const {
+    Steps names;
+    for (const HeardStep& step : heard) names.push_back(step.name);
+    return names;
+  }
+  // The arguments of the first step of this name.
+  std::vector<StepValue> ArgumentsOf(std::string_view name) const {
+    for (const HeardStep& step : heard) {
+      if (step.name == name) return step.arguments;
+    }
+    ADD_FAILURE() << "no step " << name;
+    return {};
+  }
+
+  std::vector<HeardStep> heard;
+  std::map<std::string, StandIn, std::less<>> stand_ins;
+  StandIn otherwise;
+};
+
+inline StandIn Gives(StepValue result) {
+  return [result](StepArguments) -> std::optional<StepValue> { return result; };
+}
+// Takes over a step without a result.
+inline const StandIn kSkip = Gives(std::monostate{});
+
+}  // namespace qvr1::testing
