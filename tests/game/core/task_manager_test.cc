@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/core/tasks/task_priorities.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -238,3 +243,47 @@ TEST_F(TaskManagerTest, CurrentDataSelectsTheSectionAndNullSelectsNone) {
 }
 
 }  // namespace
+
+// The priority map: a task of a mapped area (by the address of its update
+// function) is created only at a priority of its area's ranges.
+TEST_F(TaskManagerTest, TasksOfMappedAreasTakeOnlyTheirPriorities) {
+  struct Case {
+    uint32_t update;
+    uint32_t priority;
+    bool created;
+  };
+  constexpr uint32_t kScene = 0x90900040, kUi = 0x90A00040, kFrontend = 0x90D00040, kFixed = 0x82100000;
+  const Case cases[] = {
+      {kScene, 0, true},       {kScene, 0x1000, true},  {kScene, 0x6000, true},   {kScene, 0xC280, true},
+      {kScene, 0x100, false},  {kScene, 0x6001, false}, {kScene, 0xFF00, false},  {kUi, 0xFF00, true},
+      {kUi, 0xDFFF, true},     {kUi, 0x1000, false},    {kFrontend, 0x1000, true}, {kFrontend, 0xEFFF, true},
+      {kFrontend, 0, false},   {kFrontend, 0xF000, false}, {kFixed, 0x7, true},
+  };
+  rex::GuestStackAllocation name(16);
+  rex::WriteGuestString(name.address(), "mapped", 16);
+  for (const Case& c : cases) {
+    qvr1::testing::LogCapture log;
+    const uint32_t task = TaskCreate(c.update, 0, c.priority, 1, 1, name.address());
+    EXPECT_EQ(task != 0, c.created) << std::hex << c.update << " at " << c.priority;
+    EXPECT_EQ(log.ContainsPrefix("TaskCreate: \"mapped\" of "), !c.created) << std::hex << c.priority;
+    if (task != 0) TaskKill(task);
+  }
+}
+
+// The map names each area at the base tools/areas.txt gives it.
+TEST(TaskPriorityMapTest, AreaBasesAreThoseOfTheAreaList) {
+  std::ifstream areas(QVR1_AREAS_FILE);
+  ASSERT_TRUE(areas) << QVR1_AREAS_FILE;
+  std::map<std::string, uint32_t, std::less<>> bases;
+  for (std::string line; std::getline(areas, line);) {
+    std::istringstream fields(line);
+    std::string area, folder, base;
+    if (line.starts_with('#') || !(fields >> area >> folder >> base)) continue;
+    bases[area] = static_cast<uint32_t>(std::stoul(base, nullptr, 16));
+  }
+  for (const AreaTaskPriorities& entry : TaskPriorityMap()) {
+    const auto listed = bases.find(entry.area);
+    ASSERT_NE(listed, bases.end()) << entry.area;
+    EXPECT_EQ(listed->second, entry.base) << entry.area;
+  }
+}

@@ -1,0 +1,66 @@
+// libFuzzer target for a save file as the system dialog reads it: the input is
+// the 880-byte save record (shorter inputs are padded with zeros). The record
+// is checked and unsealed in place, then applied to the game state whatever
+// the check said, since a player can seal an edited record; the applied state
+// must keep its table sizes and counts within the game's ranges, and a record
+// made from it must seal and check back as valid.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "game/scene/flow/battle_pick.h"
+#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/record_seal.h"
+#include "game/scene/flow/save_record.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/guest_runtime.h"
+#include "rex/logging/log.h"
+#include "rex/memory/guest_access.h"
+#include "sdk/sys/memory.h"
+
+namespace {
+
+struct Harness {
+  rex::GuestThreadScope thread;
+  // The record lies at the end of its page, so a read or write past it faults.
+  uint32_t page = sdk::sys::SysVirtualAlloc(0, 0x1000, 0, 0);
+  uint32_t record = page + 0x1000 - kSaveRecordSize;
+  uint32_t remade = sdk::sys::SysVirtualAlloc(0, 0x1000, 0, 0);
+};
+
+Harness* harness = nullptr;
+
+bool Within(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  rex::InitializeGuestRuntime();
+  rex::log::SetLevel(spdlog::level::off);
+  harness = new Harness();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  uint8_t* record = rex::GuestPtr<uint8_t>(harness->record);
+  std::memset(record, 0, kSaveRecordSize);
+  std::memcpy(record, data, std::min<size_t>(size, kSaveRecordSize));
+  const uint32_t seed = *gRandomSeed;
+  const int32_t check = FlowRandomRecordD(harness->record);
+  if (check < kSaveCheckValid || check > kSaveCheckPlainSum) __builtin_trap();
+  if (*gRandomSeed != seed) __builtin_trap();  // the check leaves the generator where it was
+
+  *gGameState = GameState{};
+  FlowApplySaveRecord(gGameState.address(), harness->record);
+  const GameState& state = *gGameState;
+  if (!Within(state.stage_count, kStageCountMin, kStageCountMax)) __builtin_trap();
+  if (!Within(state.params_saved.stage_count, kStageCountMin, kStageCountMax)) __builtin_trap();
+  if (!Within(state.progress_244, 0, kTextMenuCountMax - 1)) __builtin_trap();
+  if (!Within(state.save_index, 0, kSaveIndexCount - 1)) __builtin_trap();
+  if (SelectableFighters(state.params_saved.fighters) < kSelectableFightersMin) __builtin_trap();
+
+  FlowRandomRecordA(harness->remade, gGameState.address());
+  FlowRandomRecordC(harness->remade);
+  if (FlowRandomRecordD(harness->remade) != kSaveCheckValid) __builtin_trap();
+  return 0;
+}

@@ -1,0 +1,285 @@
+// The screen transition task, run frame by frame: what it draws, when its done
+// callback runs, what it does to the two master volumes and the streams, how
+// the start functions take the type, and when the loading indicator shows.
+// The sound commands and the indicator are heard through the step seam.
+#include "game/ui/transition/transition.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/core/tasks/task_manager.h"
+#include "game/render/work/system_work.h"
+#include "game/services/loader/loader_records.h"
+#include "game/ui/transition/transition_drawings.h"
+#include "rex/cpu/function_table.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/operation_table.h"
+#include "rex/cpu/registration.h"
+#include "sdk/crt/allocation.h"
+#include "tests/support/guest_test.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/step_recorder.h"
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+Events& Heard() {
+  static Events events;
+  return events;
+}
+std::string Number(float value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+}  // namespace
+
+void TrTestDraw(float progress) { Heard().push_back("draw " + Number(progress)); }
+void TrTestCustomDraw(float progress) { Heard().push_back("custom " + Number(progress)); }
+void TrTestDone() { Heard().push_back("done " + Number(gTransition->progress)); }
+// A done callback that starts an uncover with a done callback of its own.
+void TrTestDoneThenUncover() {
+  Heard().push_back("done then uncover");
+  TransitionStartUncover(kTransitionKeepType, rex::GuestAddressOfFunction<&TrTestDone>(), 0);
+}
+REX_FUNC(TrTestDraw);
+REX_FUNC(TrTestCustomDraw);
+REX_FUNC(TrTestDone);
+REX_FUNC(TrTestDoneThenUncover);
+
+namespace {
+
+using qvr1::testing::StandIn;
+using qvr1::testing::StepArguments;
+
+// A step heard as an event, taken over.
+StandIn Note(std::string what) {
+  return [what](StepArguments arguments) -> std::optional<StepValue> {
+    std::string event = what;
+    for (const StepValue& value : arguments) {
+      event += " " + std::visit(
+                         [](auto v) -> std::string {
+                           if constexpr (std::is_same_v<decltype(v), std::monostate>) {
+                             return "-";
+                           } else if constexpr (std::is_same_v<decltype(v), float>) {
+                             return Number(v);
+                           } else {
+                             return std::to_string(v);
+                           }
+                         },
+                         value);
+    }
+    Heard().push_back(event);
+    return std::monostate{};
+  };
+}
+
+uint32_t Done() { return rex::GuestAddressOfFunction<&TrTestDone>(); }
+
+class TransitionTest : public qvr1::testing::GuestTest {
+ protected:
+  void SetUp() override {
+    GuestTest::SetUp();
+    Heard().clear();
+    TaskSystemInit(16, 64);
+    work_ = sdk::crt::malloc(sizeof(SystemWork));
+    std::memset(rex::GuestPtr(work_), 0, sizeof(SystemWork));
+    *gSystemWork = work_;
+    // Every type's drawing records what it is given.
+    auto& slots = rex::GuestPtr<TransitionDrawTableType>(TransitionDrawTable())->slots;
+    for (uint32_t type = 1; type < kTransitionTypeCount; ++type) {
+      if (slots[type] != 0) slots[type] = rex::GuestAddressOfFunction<&TrTestDraw>();
+    }
+    recorder_.stand_ins = {{"SoundCommandSetVolume", Note("sound volume")},
+                           {"StreamSetMasterVolume", Note("stream volume")},
+                           {"StreamStop", Note("stream stop")},
+                           {"TransitionDrawA", Note("indicator")}};
+    ScreenTransitionInit();
+  }
+  void TearDown() override {
+    sdk::crt::free(gTaskList->records);
+    sdk::crt::free(gTaskList->free_ring);
+    sdk::crt::free(work_);
+    GuestTest::TearDown();
+  }
+  // Runs the transition task once; what it did.
+  static Events Frame() {
+    Heard().clear();
+    rex::GuestCall(gTransition->task->update, gTransition->task.address());
+    return Heard();
+  }
+  static std::string State() {
+    const char* name = rex::FunctionTable::Instance().NameOf(gTransition->task->update);
+    return name != nullptr ? name : "";
+  }
+  static size_t Count(const Events& events, const std::string& event) {
+    return static_cast<size_t>(std::count(events.begin(), events.end(), event));
+  }
+
+  uint32_t work_ = 0;
+  qvr1::testing::StepRecorder recorder_;
+  StepWatchScope watch_{recorder_};
+};
+
+TEST_F(TransitionTest, ACoverReportsDoneOnceInItsLastFrameWhileTheVolumesFollowIt) {
+  EXPECT_EQ(State(), "TransitionIdle");
+  EXPECT_EQ(Frame(), Events{}) << "idle draws only the screen-mode overlay";
+  TransitionStartCover(3, Done(), 0);
+  EXPECT_EQ(Heard(), Events{}) << "a cover starts without a sound change";
+  EXPECT_EQ(Frame(), (Events{"draw 0.0625", "sound volume 0 0.9375", "stream volume 0.9375"}));
+  for (int frame = 2; frame < 16; ++frame) {
+    const Events events = Frame();
+    EXPECT_EQ(Count(events, "done 1"), 0u) << frame;
+  }
+  EXPECT_EQ(Frame(), (Events{"stream stop -1", "done 1", "draw 1", "sound volume 0 0", "stream volume 0"}));
+  EXPECT_EQ(State(), "TransitionHold");
+  EXPECT_EQ(gTransition->done_callback, 0u);
+  EXPECT_EQ(Frame(), Events{"draw 1"}) << "held covered: no second done, no sound change";
+}
+
+TEST_F(TransitionTest, AnUncoverRaisesTheVolumesAtItsStartAndReportsDoneOnceAtZero) {
+  TransitionStartCoverSound(2, 0);
+  Frame();
+  Heard().clear();
+  TransitionStartUncover(kTransitionKeepType, Done(), 0);
+  EXPECT_EQ(Heard(), (Events{"sound volume 0 1", "stream volume 1"}));
+  EXPECT_EQ(Frame(), Events{"draw 0.9375"});
+  Events last;
+  for (int frame = 2; frame <= 16; ++frame) last = Frame();
+  EXPECT_EQ(last, (Events{"done 0", "draw 0"}));
+  EXPECT_EQ(State(), "TransitionIdle");
+  EXPECT_EQ(Frame(), Events{});
+}
+
+// Each start from a given screen, then one run of the task.
+TEST_F(TransitionTest, StartsFromACoveredOrClearScreenCompleteOnTheNextRun) {
+  struct Case {
+    const char* what;
+    std::function<void()> start;
+    Events next_run;
+    const char* state;
+    float progress;
+  };
+  const Case cases[] = {
+      {"a cover when already covered: no stream stop",
+       [] {
+         TransitionStartCoverSound(1, 0);
+         TransitionStartCover(1, Done(), 0);
+       },
+       {"done 1", "draw 1", "sound volume 0 0", "stream volume 0"},
+       "TransitionHold",
+       1.0f},
+      {"an uncover when already clear", [] { TransitionStartUncover(1, Done(), 0); }, {"done 0", "draw 0"},
+       "TransitionIdle", 0.0f},
+      {"covered at once, then held without a done callback", [] { TransitionStartCoverSound(1, 0); },
+       {"draw 1", "sound volume 0 0", "stream volume 0"}, "TransitionHold", 1.0f},
+      {"uncovered at once: drawn once at 0, then idle",
+       [] {
+         TransitionStartCoverSound(1, 0);
+         TransitionStartUncoverFull(1, 0);
+       },
+       {"draw 0"}, "TransitionIdle", 0.0f},
+      {"a reset returns to idle and clears the screen",
+       [] {
+         TransitionStartCover(1, Done(), 0);
+         ScreenTransitionReset();
+       },
+       {}, "TransitionIdle", 0.0f},
+  };
+  for (const Case& c : cases) {
+    ScreenTransitionReset();
+    c.start();
+    EXPECT_EQ(Frame(), c.next_run) << c.what;
+    EXPECT_EQ(State(), c.state) << c.what;
+    EXPECT_EQ(static_cast<float>(gTransition->progress), c.progress) << c.what;
+  }
+  EXPECT_EQ(gTransition->type, kTransitionStartType) << "a reset gives the starting type";
+}
+
+TEST_F(TransitionTest, ACoverStartedDuringAnUncoverGoesOnFromWhereTheScreenStands) {
+  TransitionStartCoverSound(1, 0);
+  TransitionStartUncover(1, 0, 0);
+  Frame();
+  Frame();
+  TransitionStartCover(1, Done(), 0);
+  EXPECT_EQ(Frame(), (Events{"draw 0.9375", "sound volume 0 0.0625", "stream volume 0.0625"}));
+  EXPECT_EQ(Frame(), (Events{"stream stop -1", "done 1", "draw 1", "sound volume 0 0", "stream volume 0"}));
+}
+
+TEST_F(TransitionTest, TypeKeptDrawnOrRefusedAndTheCustomDrawingLeavesTheSoundAlone) {
+  TransitionStartCover(5, 0, 0);
+  TransitionStartCover(kTransitionKeepType, 0, 0);
+  EXPECT_EQ(gTransition->type, 5);
+  for (int draw = 0; draw < 32; ++draw) {
+    TransitionStartCover(kTransitionRandom, 0, 0);
+    EXPECT_GE(gTransition->type, 1);
+    EXPECT_LE(gTransition->type, 8);
+  }
+  {
+    qvr1::testing::LogCapture log;
+    TransitionStartCover(4, 0, 0);
+    TransitionStartCover(40, 0, 0);
+    EXPECT_EQ(gTransition->type, 4);
+    EXPECT_TRUE(log.Contains("transition type 40 has no drawing; type 4 is kept"));
+  }
+  // Type 0 without a drawing draws nothing; with one, it draws it; never a sound step.
+  ScreenTransitionReset();
+  TransitionStartCover(kTransitionCustom, 0, 0);
+  EXPECT_EQ(Frame(), Events{});
+  TransitionStartCoverSound(kTransitionCustom, rex::GuestAddressOfFunction<&TrTestCustomDraw>());
+  TransitionStartUncover(kTransitionCustom, 0, 0);
+  TransitionStartCover(kTransitionCustom, Done(), 0);
+  Events all = Heard();
+  for (int frame = 0; frame < 17; ++frame) {
+    const Events events = Frame();
+    all.insert(all.end(), events.begin(), events.end());
+  }
+  EXPECT_EQ(Count(all, "done 1"), 1u);
+  EXPECT_EQ(Count(all, "custom 1"), 17u);
+  for (const std::string& event : all) EXPECT_FALSE(event.starts_with("s")) << event;
+}
+
+TEST_F(TransitionTest, ACallbackSetByTheDoneCallbackIsForgottenWhenItReturns) {
+  TransitionStartCoverSound(1, 0);
+  TransitionStartCover(1, rex::GuestAddressOfFunction<&TrTestDoneThenUncover>(), 0);
+  Events all;
+  for (int frame = 0; frame < 20; ++frame) {
+    const Events events = Frame();
+    all.insert(all.end(), events.begin(), events.end());
+  }
+  EXPECT_EQ(Count(all, "done then uncover"), 1u);
+  EXPECT_EQ(State(), "TransitionIdle") << "the uncover ran";
+  EXPECT_EQ(Count(all, "done 0"), 0u) << "its callback was cleared";
+}
+
+TEST_F(TransitionTest, TheLoadingIndicatorShowsFromThe180thCoveredFrameWithLoadsPending) {
+  TransitionStartCoverSound(1, 0);
+  gLoader->head = 0x10000040u;  // a pending request (never read here)
+  const auto indicator_frames = [](int frames) {
+    Events shown;
+    for (int frame = 0; frame < frames; ++frame) {
+      for (const std::string& event : Frame()) {
+        if (event.starts_with("indicator")) shown.push_back(event);
+      }
+    }
+    return shown;
+  };
+  EXPECT_EQ(indicator_frames(179), Events{});
+  EXPECT_EQ(indicator_frames(2), (Events{"indicator 0", "indicator 1"}));
+  gLoader->head = 0u;
+  EXPECT_EQ(indicator_frames(1), Events{}) << "a frame without loads restarts the count";
+  gLoader->head = 0x10000040u;
+  EXPECT_EQ(indicator_frames(180), Events{"indicator 0"});
+  TransitionStartUncover(1, 0, 0);
+  EXPECT_EQ(indicator_frames(1), Events{}) << "not fully covered";
+  gLoader->head = 0u;
+}
+
+}  // namespace
