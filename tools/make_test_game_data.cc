@@ -14,7 +14,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: %s <folder>\n"
     "Writes a test game data folder: default.xex, and the region folders us and eu,\n"
-    "each with one archive (data_us.afs, data_eu.afs) whose entries mods can replace.\n";
+    "each with one archive (data_us.afs, data_eu.afs) whose entries mods can replace,\n"
+    "and in us the archives every language shares (adx_en.afs, data_cmn.afs).\n";
 
 }  // namespace
 

@@ -45,7 +45,8 @@ class MakeTestGameData(unittest.TestCase):
             game = pathlib.Path(folder) / "game"
             result = run(str(game))
             self.assertEqual(result.returncode, 0, result.stderr)
-            written = [game / "default.xex", game / "us" / "data_us.afs", game / "eu" / "data_eu.afs"]
+            written = [game / "default.xex", game / "us" / "data_us.afs", game / "eu" / "data_eu.afs",
+                       game / "us" / "adx_en.afs", game / "us" / "data_cmn.afs"]
             listed = [line.strip() for line in result.stdout.splitlines() if line.startswith("  ")]
             self.assertEqual(listed, [str(path) for path in written])
             self.assertEqual((game / "default.xex").read_bytes()[:4], b"XEX2")
