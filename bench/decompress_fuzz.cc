@@ -5,11 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bench/guest_fuzz.h"
 #include "game/platform/decompress/decompress_worker.h"
 #include "game/platform/decompress/lzx_header.h"
 #include "rex/cpu/guest_stack.h"
-#include "rex/guest_runtime.h"
-#include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/sys/memory.h"
 
@@ -32,18 +31,12 @@ struct Harness {
   }
 };
 
-Harness* harness = nullptr;
-
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  rex::InitializeGuestRuntime();
-  rex::log::SetLevel(spdlog::level::off);
-  harness = new Harness();
-  return 0;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGuestFuzzing<Harness>(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Harness* harness = GuestFuzzHarness<Harness>();
   if (size < sizeof(LzxHeader) || size > kInputRoom) return 0;
   const uint32_t source = harness->input + kInputRoom - static_cast<uint32_t>(size);
   std::memcpy(rex::GuestPtr(source), data, size);

@@ -8,13 +8,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bench/guest_fuzz.h"
 #include "game/scene/flow/battle_pick.h"
 #include "game/scene/flow/game_state.h"
 #include "game/scene/flow/record_seal.h"
 #include "game/scene/flow/save_record.h"
 #include "rex/cpu/guest_stack.h"
-#include "rex/guest_runtime.h"
-#include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/sys/memory.h"
 
@@ -28,20 +27,14 @@ struct Harness {
   uint32_t remade = sdk::sys::SysVirtualAlloc(0, 0x1000, 0, 0);
 };
 
-Harness* harness = nullptr;
-
 bool Within(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  rex::InitializeGuestRuntime();
-  rex::log::SetLevel(spdlog::level::off);
-  harness = new Harness();
-  return 0;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGuestFuzzing<Harness>(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Harness* harness = GuestFuzzHarness<Harness>();
   uint8_t* record = rex::GuestPtr<uint8_t>(harness->record);
   std::memset(record, 0, kSaveRecordSize);
   std::memcpy(record, data, std::min<size_t>(size, kSaveRecordSize));
