@@ -11,6 +11,7 @@
 #include "bench/guest_fuzz.h"
 #include "game/scene/flow/battle_pick.h"
 #include "game/scene/flow/game_state.h"
+#include "game/scene/flow/random_bits.h"
 #include "game/scene/flow/record_seal.h"
 #include "game/scene/flow/save_record.h"
 #include "rex/cpu/guest_stack.h"
