@@ -7,6 +7,7 @@
 #include "game/platform/system/system_object.h"
 #include "game/render/state/draw_state.h"
 #include "game/scene/flow/random_bits.h"
+#include "game/sound/library/core/sound_lib.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "sdk/crt/runtime.h"
@@ -25,6 +26,7 @@ constexpr Initialiser kInitialisers[] = {
     SystemObjectInit,
     RandomSeedInit,
     DrawStateDataInit,
+    SoundLibraryInit,
 };
 
 // Exit routines are guest functions; atexit's result is not read.
@@ -54,6 +56,12 @@ void GpuHeapInit() {
   RegisterExit<StubNoOp>();
 }
 
+// The sound library's bus count and speaker layout; the layout's exit routine is empty.
+void SoundLibraryInit() {
+  SoundLibStaticInit();
+  RegisterExit<StubNoOp>();
+}
+
 // The platform object needs no construction, only its release at exit.
 void SystemObjectInit() { RegisterExit<SystemObjectExit>(); }
 
@@ -68,5 +76,6 @@ REX_FUNC(MemDebugFillInit);
 REX_FUNC(GlobalHeapInit);
 REX_FUNC(GpuHeapInit);
 REX_FUNC(SystemObjectInit);
+REX_FUNC(SoundLibraryInit);
 REX_FUNC(SystemObjectExit);
 REX_FUNC(StubNoOp);

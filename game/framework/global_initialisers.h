@@ -18,6 +18,7 @@ void MemDebugFillInit();
 void GlobalHeapInit();
 void GpuHeapInit();
 void SystemObjectInit();
+void SoundLibraryInit();
 
 // Releases the platform object in gSystem; the exit routine SystemObjectInit registers.
 void SystemObjectExit();

@@ -8,6 +8,8 @@
 #include "game/core/memory/mem_heap.h"
 #include "game/platform/system/system_object.h"
 #include "game/services/audio/mono_effect_registration.h"
+#include "game/sound/library/config/categories.h"
+#include "game/sound/library/config/speaker_layout.h"
 #include "game/platform/system/object_tables.h"
 #include "game/platform/system/system_object.h"
 #include "rex/cpu/guest_stack.h"
@@ -42,6 +44,8 @@ TEST_F(GlobalInitialisersTest, StaticObjectsReachTheirFirstStateBeforeMain) {
   EXPECT_EQ(*gMemDebugFill, 0);
   EXPECT_EQ(*gMemFillPattern, 0u);
   for (const auto& capacity : gPartQueueCapacity->capacity) EXPECT_EQ(capacity, kPartQueueUnset);
+  EXPECT_EQ(*gSoundLibBusCount, 4u);
+  EXPECT_EQ(gSoundLibSpeakerLayout->angles[0], 330.0f) << "the speaker layout has its 5.1 placement";
 
   const sdk::audio::Xa2EffectRegistration& mono = *gMonoEffectRegistration;
   EXPECT_EQ(mono.majorVersion, 1u);

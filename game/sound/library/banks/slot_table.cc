@@ -1,0 +1,140 @@
+#include "game/sound/library/banks/slot_table.h"
+
+#include "game/sound/library/banks/bank_readers.h"
+#include "game/sound/library/sound_lib_codes.h"
+#include "rex/cpu/registration.h"
+
+namespace {
+
+SoundSlotTable& Table(uint32_t table) { return *rex::GuestPtr<SoundSlotTable>(table); }
+
+bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kSoundSlotCount; }
+
+// Frees the waves of the slot's first `count` sounds (those it holds).
+void FreeWaves(SoundSlotTable& table, SoundLibSlot& slot, int32_t count) {
+  for (int32_t sound = 0; sound < count; ++sound) {
+    if (slot.waves[sound] < 0) continue;
+    SoundLibWaveFree(table.waveTable, slot.waves[sound]);
+    slot.waves[sound] = -1;
+  }
+}
+
+void ResetSlot(SoundLibSlot& slot) {
+  slot.bank = 0;
+  slot.sampleArea = 0;
+  for (auto& wave : slot.waves) wave = -1;
+}
+
+}  // namespace
+
+uint32_t SoundLibSlotClear(uint32_t table, int32_t slot) {
+  if (!ValidSlot(slot)) return kSoundLibBadSlot;
+  SoundSlotTable& slots = Table(table);
+  SoundLibSlot& record = slots.slots[slot];
+  if (record.bank != 0) {
+    FreeWaves(slots, record, SoundLibBankSoundCount(record.bank));
+    record.bank = 0;
+    record.sampleArea = 0;
+  }
+  return kSoundLibOk;
+}
+
+void SoundLibSlotClearAll(uint32_t table) {
+  for (int32_t slot = 0; slot < kSoundSlotCount; ++slot) SoundLibSlotClear(table, slot);
+}
+
+uint32_t SoundLibSlotFree(uint32_t table, int32_t slot) {
+  if (!ValidSlot(slot)) return kSoundLibBadSlot;
+  SoundSlotTable& slots = Table(table);
+  if (slots.slots[slot].bank == 0) return kSoundLibSlotEmpty;
+  SoundLibWaveBudgetSub(slots.waveTable, static_cast<int32_t>(SoundLibBankSampleTotal(slots.slots[slot].bank)));
+  SoundLibSlotClear(table, slot);
+  slots.status[slot] = kSoundSlotEmpty;
+  slots.count = slots.count - 1;
+  return kSoundLibOk;
+}
+
+uint32_t SoundLibSlotFreeAll(uint32_t table) {
+  SoundSlotTable& slots = Table(table);
+  slots.count = 0;
+  slots.word4 = 0;
+  for (const SoundLibSlot& slot : slots.slots) {
+    if (slot.bank != 0) SoundLibWaveBudgetSub(slots.waveTable, static_cast<int32_t>(SoundLibBankSampleTotal(slot.bank)));
+  }
+  SoundLibSlotClearAll(table);
+  for (auto& status : slots.status) status = kSoundSlotEmpty;
+  return kSoundLibOk;
+}
+
+uint32_t SoundLibSlotGetBank(uint32_t table, int32_t slot, uint32_t out) {
+  if (out == 0) return kSoundLibNullBank;
+  if (!ValidSlot(slot)) return kSoundLibBadSlot;
+  const uint32_t bank = Table(table).slots[slot].bank;
+  if (bank == 0) return kSoundLibSlotEmpty;
+  rex::Store<uint32_t>(out, bank);
+  return kSoundLibOk;
+}
+
+uint32_t SoundLibSlotCheckSound(uint32_t table, int32_t slot, int32_t sound) {
+  if (!ValidSlot(slot)) return kSoundLibBadSlot;
+  const uint32_t bank = Table(table).slots[slot].bank;
+  if (bank == 0) return kSoundLibSlotEmpty;
+  if (sound < 0 || sound >= SoundLibBankSoundCount(bank)) return kSoundLibBadSound;
+  return kSoundLibOk;
+}
+
+int32_t SoundLibSlotGetWave(uint32_t table, int32_t slot, int32_t sound) {
+  if (const uint32_t code = SoundLibSlotCheckSound(table, slot, sound); code != kSoundLibOk) {
+    return static_cast<int32_t>(code);
+  }
+  return Table(table).slots[slot].waves[sound];
+}
+
+uint32_t SoundLibSlotGetParam(uint32_t table, int32_t slot, uint32_t out) {
+  if (out == 0) return kSoundLibNullParam;
+  if (!ValidSlot(slot) || Table(table).slots[slot].bank == 0) {
+    rex::Store<uint32_t>(out, 0xFFFFFFFFu);
+    return ValidSlot(slot) ? kSoundLibSlotEmpty : kSoundLibBadSlot;
+  }
+  rex::Store<uint32_t>(out, SoundLibBankParam(Table(table).slots[slot].bank));
+  return kSoundLibOk;
+}
+
+uint32_t SoundLibSlotTableInit(uint32_t table) {
+  SoundSlotTable& slots = Table(table);
+  for (SoundLibSlot& slot : slots.slots) ResetSlot(slot);
+  slots.count = 0;
+  slots.word4 = 0;
+  SoundLibSlotClearAll(table);
+  for (auto& status : slots.status) status = kSoundSlotEmpty;
+  slots.waveTable = 0;
+  return table;
+}
+
+uint32_t SoundLibSlotTableReset(uint32_t table, uint32_t wave_table) {
+  if (wave_table == 0) return kSoundLibFailed;
+  SoundSlotTable& slots = Table(table);
+  slots.count = 0;
+  slots.word4 = 0;
+  SoundLibSlotClearAll(table);
+  for (auto& status : slots.status) status = kSoundSlotEmpty;
+  slots.waveTable = wave_table;
+  return kSoundLibOk;
+}
+
+void SoundLibSlotTableFinish(uint32_t table) {
+  SoundLibSlotFreeAll(table);
+  Table(table).waveTable = 0;
+}
+
+REX_FUNC(SoundLibSlotClear);
+REX_FUNC(SoundLibSlotClearAll);
+REX_FUNC(SoundLibSlotFree);
+REX_FUNC(SoundLibSlotFreeAll);
+REX_FUNC(SoundLibSlotGetBank);
+REX_FUNC(SoundLibSlotCheckSound);
+REX_FUNC(SoundLibSlotGetWave);
+REX_FUNC(SoundLibSlotGetParam);
+REX_FUNC(SoundLibSlotTableInit);
+REX_FUNC(SoundLibSlotTableReset);
+REX_FUNC(SoundLibSlotTableFinish);

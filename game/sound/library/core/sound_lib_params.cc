@@ -1,0 +1,64 @@
+#include "game/sound/library/core/sound_lib_params.h"
+
+#include "game/sound/library/config/categories.h"
+#include "game/sound/library/config/speaker_layout.h"
+#include "game/sound/library/core/api_thread.h"
+#include "game/sound/library/core/sound_lib_state.h"
+#include "game/sound/library/sound_lib_codes.h"
+#include "game/sound/library/sound_lib_constants.h"
+#include "rex/cpu/registration.h"
+
+float SoundLibGetLevelFloor() {
+  const SoundManager* manager = SoundLibManager();
+  return manager != nullptr ? static_cast<float>(manager->levels.levelFloor) : kSoundLibMinLevel;
+}
+
+float SoundLibGetLevelOffset() {
+  const SoundManager* manager = SoundLibManager();
+  return manager != nullptr ? static_cast<float>(manager->levels.levelOffset) : kSoundLibDefaultFoldLevel;
+}
+
+uint32_t SoundLibGetManager() { return *gSoundLibWork; }
+
+uint32_t SoundLibBusVoice(uint32_t state, int32_t bus) {
+  if (bus < 0 || bus >= static_cast<int32_t>(kSoundEffectBusLimit)) return 0;
+  return rex::GuestPtr<SoundLibState>(state)->submixVoices[bus];
+}
+
+float SoundVolumeToLevel(float volume) {
+  const SoundLevelSettings& levels = SoundLibManager()->levels;
+  const float floor = levels.levelFloor;
+  const float knee_level = levels.kneeLevel;
+  const float knee_volume = levels.kneeVolume;
+  if (volume <= 0.0f) return floor;
+  if (volume <= knee_volume) return floor + (volume * (knee_level - floor)) / knee_volume;
+  return ((volume - 1.0f) * knee_level) / (knee_volume - 1.0f);
+}
+
+uint32_t SoundLibSetFloatParam(float volume) {
+  SoundLibCheckThread("SoundLibSetFloatParam");
+  if (volume < 0.0f) return kSoundLibNegativeMasterVolume;
+  if (SoundLibManager() == nullptr) return kSoundLibNotStarted;
+  SoundLibCategorySetVolume(kSoundMasterCategory, SoundVolumeToLevel(volume));
+  return kSoundLibOk;
+}
+
+uint32_t SoundLibSetIndexParam(int32_t mode) {
+  SoundLibCheckThread("SoundLibSetIndexParam");
+  SoundManager* manager = SoundLibManager();
+  if (manager == nullptr) return kSoundLibNotStarted;
+  if (mode < 0 || static_cast<uint32_t>(mode) >= manager->settings->counts[kSoundTableOutputModes]) {
+    return kSoundLibBadOutputMode;
+  }
+  manager->outputMode = mode;
+  SoundLibSelectSpeakerLayout(mode);
+  return kSoundLibOk;
+}
+
+REX_FUNC(SoundLibGetLevelFloor);
+REX_FUNC(SoundLibGetLevelOffset);
+REX_FUNC(SoundLibGetManager);
+REX_FUNC(SoundLibBusVoice);
+REX_FUNC(SoundVolumeToLevel);
+REX_FUNC(SoundLibSetFloatParam);
+REX_FUNC(SoundLibSetIndexParam);

@@ -1,0 +1,24 @@
+// The library's level settings as its parts read them, the master volume and
+// the output mode.
+#pragma once
+
+#include <cstdint>
+
+// [SoundLibGetMinLevel] The manager's level floor (dB), or kSoundLibMinLevel
+// while there is no manager.
+float SoundLibGetLevelFloor();
+// [SoundLibGetFoldLevel] The manager's level offset (dB), or
+// kSoundLibDefaultFoldLevel while there is no manager.
+float SoundLibGetLevelOffset();
+// [SoundLibWorkGet] The manager block, 0 before SoundLibInit.
+uint32_t SoundLibGetManager();
+// The submix voice of effect bus 0..3 of the state at `state`, else 0.
+uint32_t SoundLibBusVoice(uint32_t state, int32_t bus);
+// The volume-to-level curve: the floor F for 0 and below, F + v (L - F) / K up
+// to the knee volume K, (v - 1) L / (K - 1) above it (L the knee level).
+float SoundVolumeToLevel(float volume);
+// The master volume (0 to 1) as the level of category 0; kSoundLibNegativeMasterVolume.
+uint32_t SoundLibSetFloatParam(float volume);
+// Selects output mode m (a speaker layout of the settings); kSoundLibBadOutputMode
+// unless 0 <= m < the settings' output-mode count.
+uint32_t SoundLibSetIndexParam(int32_t mode);

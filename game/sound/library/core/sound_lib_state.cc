@@ -1,0 +1,6 @@
+#include "game/sound/library/core/sound_lib_state.h"
+
+#include "rex/cpu/registration.h"
+
+REX_GLOBAL(rex::gptr<SoundLibState>, gSoundLibState);
+REX_GLOBAL(rex::gptr<SoundManager>, gSoundLibWork);

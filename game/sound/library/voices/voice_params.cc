@@ -1,0 +1,139 @@
+// The parameters of a voice record: volume, pitch, the send levels and their
+// bus, the output filter values, and the output and send matrices.
+#include <algorithm>
+#include <cmath>
+
+#include "game/sound/library/core/sound_lib_params.h"
+#include "game/sound/library/math/sound_math.h"
+#include "game/sound/library/sound_lib_codes.h"
+#include "game/sound/library/sound_lib_constants.h"
+#include "game/sound/library/voices/voice_owner.h"
+#include "game/sound/library/voices/voices.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
+#include "sdk/audio/xa2_records.h"
+#include "sdk/audio/xa2_voice_records.h"
+
+namespace audio = sdk::audio;
+
+namespace {
+
+constexpr uint32_t kNow = audio::kXa2CommitNow;
+constexpr int32_t kMaxChannels = 6;
+constexpr uint32_t kDestinationChannels = 6;
+constexpr uint32_t kSendChannels = 1;
+constexpr float kOneOverQ = 1.0f;
+
+struct OutputLevels {
+  rex::be<float> matrix[kMaxChannels * kMaxChannels];  // destination-major
+  rex::be<float> sends[kMaxChannels];
+  audio::Xa2FilterParameters filter;
+};
+
+// Below 0 gives 0, above 1 gives 1; a NaN stays.
+float ClampStored(float value) {
+  if (value < 0.0f) return 0.0f;
+  if (value > 1.0f) return 1.0f;
+  return value;
+}
+
+// Below 0 and NaN give 0, above 1 gives 1.
+float ClampLevel(float value) {
+  if (value < 0.0f || std::isnan(value)) return 0.0f;
+  return value > 1.0f ? 1.0f : value;
+}
+
+}  // namespace
+
+int32_t SoundLibVoiceSetVolume(uint32_t record, float volume) {
+  const SoundVoice& voice = VoiceRecord(record);
+  if (voice.created != 1) return kSoundStepNotSetUp;
+  if (voice.sourceVoice != 0) {
+    rex::GuestVirtualCall<uint32_t>(voice.sourceVoice, audio::kVoiceSetVolume, ClampLevel(volume), kNow);
+  }
+  return kSoundStepOk;
+}
+
+int32_t SoundLibVoiceSetPitch(uint32_t record, float pitch) {
+  const SoundVoice& voice = VoiceRecord(record);
+  if (voice.created != 1) return kSoundStepNotSetUp;
+  float ratio = SoundLibPitchToRatio(pitch);
+  if (ratio > voice.maxFrequencyRatio) ratio = voice.maxFrequencyRatio;
+  if (ratio < kSoundLibMinFrequencyRatio) ratio = kSoundLibMinFrequencyRatio;
+  if (voice.sourceVoice != 0) {
+    rex::GuestVirtualCall<uint32_t>(voice.sourceVoice, audio::kSourceSetFrequencyRatio, ratio, kNow);
+  }
+  return kSoundStepOk;
+}
+
+void SoundLibVoiceSetSendLevels(uint32_t record, float send, float second) {
+  SoundVoice& voice = VoiceRecord(record);
+  voice.sendLevel = ClampStored(send);
+  voice.secondSendLevel = ClampStored(second);
+}
+
+int32_t SoundLibVoiceSetSendTarget(uint32_t record, int32_t bus) {
+  SoundVoice& voice = VoiceRecord(record);
+  if (bus < 0) {
+    voice.sendVoice = 0;
+    return kSoundStepFailed;
+  }
+  voice.sendIndex = bus;
+  voice.sendVoice = SoundLibBusVoice(rex::GuestAddressOf(&VoiceState(voice)), bus);
+  return kSoundStepOk;
+}
+
+int32_t SoundLibVoiceSetLowPass(uint32_t record, float value) {
+  VoiceRecord(record).lowPass = ClampStored(value);
+  return kSoundStepOk;
+}
+
+int32_t SoundLibVoiceSetHighPass(uint32_t record, float value) {
+  VoiceRecord(record).highPass = ClampStored(value);
+  return kSoundStepOk;
+}
+
+int32_t SoundLibVoiceSetOutput(uint32_t record, uint32_t levels, int32_t outputs, int32_t channels) {
+  const SoundVoice& voice = VoiceRecord(record);
+  if (voice.created != 1) return kSoundStepNotSetUp;
+  channels = std::min(channels, kMaxChannels);
+  // The matrix holds six destinations: more outputs per channel would pass it.
+  outputs = std::min(outputs, kMaxChannels);
+  if (voice.sourceVoice == 0) return kSoundStepOk;
+  rex::GuestLocal<OutputLevels> out;
+  for (int32_t source = 0; source < channels; ++source) {
+    for (int32_t output = 0; output < outputs; ++output) {
+      const float level = rex::Load<float>(levels + 4u * static_cast<uint32_t>(source * outputs + output));
+      out->matrix[output * channels + source] = ClampLevel(level);
+    }
+    out->sends[source] = voice.sendLevel;
+  }
+  const uint32_t count = static_cast<uint32_t>(channels);
+  const uint32_t source_voice = voice.sourceVoice;
+  const uint32_t mastering = VoiceState(voice).masteringVoice;
+  const uint32_t send = voice.sendVoice;
+  const uint32_t matrix = out.address() + static_cast<uint32_t>(offsetof(OutputLevels, matrix));
+  const uint32_t send_matrix = out.address() + static_cast<uint32_t>(offsetof(OutputLevels, sends));
+  rex::GuestVirtualCall<uint32_t>(source_voice, audio::kVoiceSetOutputMatrix, mastering, count, kDestinationChannels,
+                                  matrix, kNow);
+  rex::GuestVirtualCall<uint32_t>(source_voice, audio::kVoiceSetOutputMatrix, send, count, kSendChannels, send_matrix,
+                                  kNow);
+  if (voice.lowPass > voice.highPass) {
+    out->filter = {audio::kHighPassFilter, 1.0f - voice.highPass, kOneOverQ};
+  } else {
+    out->filter = {audio::kLowPassFilter, voice.lowPass, kOneOverQ};
+  }
+  const uint32_t filter = out.address() + static_cast<uint32_t>(offsetof(OutputLevels, filter));
+  rex::GuestVirtualCall<uint32_t>(source_voice, audio::kVoiceSetOutputFilterParameters, mastering, filter, kNow);
+  rex::GuestVirtualCall<uint32_t>(source_voice, audio::kVoiceSetOutputFilterParameters, send, filter, kNow);
+  return kSoundStepOk;
+}
+
+REX_FUNC(SoundLibVoiceSetVolume);
+REX_FUNC(SoundLibVoiceSetPitch);
+REX_FUNC(SoundLibVoiceSetSendLevels);
+REX_FUNC(SoundLibVoiceSetSendTarget);
+REX_FUNC(SoundLibVoiceSetLowPass);
+REX_FUNC(SoundLibVoiceSetHighPass);
+REX_FUNC(SoundLibVoiceSetOutput);

@@ -1,0 +1,79 @@
+#include "game/sound/library/voices/voice_owner.h"
+#include "game/sound/library/voices/voices.h"
+#include "game/sound/library/sound_lib_constants.h"
+#include "rex/cpu/registration.h"
+
+namespace {
+
+SoundLibVoiceTable& Table(uint32_t table) { return *rex::GuestPtr<SoundLibVoiceTable>(table); }
+
+// The fields a voice starts afresh with at attach (and at initialisation).
+void ClearSetUp(SoundVoice& voice) {
+  voice.created = 0;
+  voice.waveIndex = 0;
+  voice.waveVoiceWord = 0;
+  voice.paused = 0;
+  voice.reserved = 0;
+  voice.waveType = -1;
+  voice.sourceVoice = 0;
+  voice.sendVoice = 0;
+  voice.state = {};
+}
+
+}  // namespace
+
+void SoundLibVoiceTableInit(uint32_t table) {
+  Table(table).owner = 0;
+  for (uint32_t index = 0; index < kSoundVoiceCount; ++index) SoundLibVoiceInit(SoundLibVoiceGet(table, index));
+}
+
+uint32_t SoundLibVoiceTableAttach(uint32_t table, uint32_t owner_word) {
+  Table(table).owner = rex::Load<uint32_t>(owner_word);
+  for (uint32_t index = 0; index < kSoundVoiceCount; ++index) {
+    SoundLibVoiceAttach(SoundLibVoiceGet(table, index), owner_word, static_cast<int32_t>(index));
+  }
+  return 0;
+}
+
+void SoundLibVoiceTableDestroy(uint32_t table) {
+  for (uint32_t index = kSoundVoiceCount; index-- > 0;) SoundLibVoiceDestroy(SoundLibVoiceGet(table, index));
+}
+
+uint32_t SoundLibVoiceTablePoll(uint32_t table) {
+  for (uint32_t index = 0; index < kSoundVoiceCount; ++index) SoundLibVoicePoll(SoundLibVoiceGet(table, index));
+  return 1;
+}
+
+uint32_t SoundLibVoiceGet(uint32_t table, uint32_t index) {
+  if (index >= kSoundVoiceCount) return 0;
+  return table + offsetof(SoundLibVoiceTable, voices) + index * sizeof(SoundVoice);
+}
+
+void SoundLibVoiceInit(uint32_t record) {
+  SoundVoice& voice = VoiceRecord(record);
+  ClearSetUp(voice);
+  voice.owner = 0;
+  voice.index = -1;
+  voice.sendLevel = 0.0f;
+  voice.secondSendLevel = 0.0f;
+  voice.sendIndex = -1;
+  voice.lowPass = 1.0f;
+  voice.highPass = 1.0f;
+  voice.maxFrequencyRatio = kSoundLibDefaultMaxFrequencyRatio;
+}
+
+uint32_t SoundLibVoiceAttach(uint32_t record, uint32_t owner_word, int32_t index) {
+  SoundVoice& voice = VoiceRecord(record);
+  voice.owner = rex::Load<uint32_t>(owner_word);
+  voice.index = index;
+  ClearSetUp(voice);
+  return 0;
+}
+
+REX_FUNC(SoundLibVoiceTableInit);
+REX_FUNC(SoundLibVoiceTableAttach);
+REX_FUNC(SoundLibVoiceTableDestroy);
+REX_FUNC(SoundLibVoiceTablePoll);
+REX_FUNC(SoundLibVoiceGet);
+REX_FUNC(SoundLibVoiceInit);
+REX_FUNC(SoundLibVoiceAttach);

@@ -1,0 +1,159 @@
+// Setting a voice record up for a wave of the wave table: a source voice of
+// the library's engine made for the wave's format, with the whole wave
+// submitted as one buffer (PCM, XMA2 or WMA).
+#include "game/sound/library/banks/bank_records.h"
+#include "game/sound/library/banks/wave_table.h"
+#include "game/sound/library/core/sound_lib_params.h"
+#include "game/sound/library/sound_lib_codes.h"
+#include "game/sound/library/voices/voice_owner.h"
+#include "game/sound/library/voices/voices.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
+#include "sdk/audio/xa2_records.h"
+#include "sdk/audio/xa2_voice_records.h"
+
+namespace audio = sdk::audio;
+
+namespace {
+
+constexpr uint32_t kXma2DataAlignment = 2048;
+// The bytes a WMA packet table starts after, from the format record.
+constexpr uint32_t kWmaPacketTableBase = 8;
+
+struct SendList {
+  audio::Xa2SendList list;
+  audio::Xa2SendDescriptor sends[2];
+};
+
+bool ValidWave(int32_t wave_index) { return wave_index >= 0 && wave_index < kSoundWaveCount; }
+
+bool Failed(uint32_t result) { return static_cast<int32_t>(result) < 0; }
+
+uint32_t BlockAlignment(uint32_t format) { return rex::GuestPtr<audio::Xa2WaveFormat>(format)->blockAlign; }
+
+int32_t RefuseWave(const SoundVoice& voice, int32_t wave_index, std::string_view why) {
+  rex::log::Get("sound").error("voice {} cannot play wave {}: {}", static_cast<int32_t>(voice.index), wave_index, why);
+  return kSoundStepFailed;
+}
+
+// Submits the wave; a refused buffer takes the voice just made with it.
+int32_t SubmitOrRelease(uint32_t record, uint32_t data, uint32_t length, uint32_t loop_begin, uint32_t loop_length,
+                        uint32_t wma_packets) {
+  if (SoundLibVoiceSubmit(record, data, length, loop_begin, loop_length, wma_packets) == kSoundStepOk) {
+    return kSoundStepOk;
+  }
+  SoundVoice& voice = VoiceRecord(record);
+  rex::GuestVirtualCall(voice.sourceVoice, audio::kVoiceDestroy);
+  voice.sourceVoice = 0;
+  return kSoundStepFailed;
+}
+
+}  // namespace
+
+int32_t SoundLibVoiceSetup(uint32_t record, int32_t wave_type, int32_t wave_index, uint32_t music, uint32_t loop_a,
+                           uint32_t loop_b) {
+  if (!ValidWave(wave_index)) return kSoundStepFailed;
+  SoundLibVoiceStop(record);
+  SoundLibVoiceDestroy(record);
+  SoundVoice& voice = VoiceRecord(record);
+  SoundLibVoiceSetSendTarget(record, voice.sendIndex);
+  const uint32_t voice_word = VoiceWave(voice, wave_index).voiceWord;
+  if (voice_word == 0) {
+    int32_t result;
+    switch (wave_type) {
+      case kSoundWavePcm:
+        result = SoundLibVoicePlayPcm(record, wave_index, music, loop_a, loop_b);
+        break;
+      case kSoundWaveXma2:
+        result = SoundLibVoicePlayXma(record, wave_index, music);
+        break;
+      case kSoundWaveWma:
+        result = SoundLibVoicePlayWma(record, wave_index, music, loop_b);
+        break;
+      default:
+        return kSoundStepUnsupported;
+    }
+    if (result < 0) return kSoundStepFailed;
+  }
+  voice.waveType = wave_type;
+  voice.waveIndex = wave_index;
+  voice.created = 1;
+  voice.waveVoiceWord = voice_word;
+  voice.paused = 0;
+  return kSoundStepOk;
+}
+
+int32_t SoundLibVoicePlayPcm(uint32_t record, int32_t wave_index, uint32_t music, uint32_t loop_begin,
+                             uint32_t loop_length) {
+  if (!ValidWave(wave_index)) return kSoundStepFailed;
+  const SoundLibWave& wave = VoiceWave(VoiceRecord(record), wave_index);
+  if (wave.format == 0) return RefuseWave(VoiceRecord(record), wave_index, "it has no format record");
+  const uint32_t block = BlockAlignment(wave.format);
+  if (block == 0) return RefuseWave(VoiceRecord(record), wave_index, "its block alignment is 0");
+  if (SoundLibVoiceCreate(record, record + offsetof(SoundVoice, sourceVoice), wave.format, music) < 0) {
+    return kSoundStepFailed;
+  }
+  return SubmitOrRelease(record, wave.data, wave.dataLength, loop_begin / block, loop_length / block, 0);
+}
+
+int32_t SoundLibVoicePlayXma(uint32_t record, int32_t wave_index, uint32_t music) {
+  if (!ValidWave(wave_index)) return kSoundStepFailed;
+  const SoundLibWave& wave = VoiceWave(VoiceRecord(record), wave_index);
+  if (wave.format == 0) return RefuseWave(VoiceRecord(record), wave_index, "it has no format record");
+  if (wave.data % kXma2DataAlignment != 0) {
+    return RefuseWave(VoiceRecord(record), wave_index, "its XMA2 data does not start on a 2048-byte boundary");
+  }
+  if (SoundLibVoiceCreate(record, record + offsetof(SoundVoice, sourceVoice), wave.format, music) < 0) {
+    return kSoundStepFailed;
+  }
+  const auto& extension = *rex::GuestPtr<audio::Xa2Xma2Extension>(wave.format + sizeof(audio::Xa2WaveFormat));
+  return SubmitOrRelease(record, wave.data, wave.dataLength, extension.loopBegin, extension.loopLength, 0);
+}
+
+int32_t SoundLibVoicePlayWma(uint32_t record, int32_t wave_index, uint32_t music, uint32_t packet_table) {
+  if (!ValidWave(wave_index)) return kSoundStepFailed;
+  const SoundLibWave& wave = VoiceWave(VoiceRecord(record), wave_index);
+  if (wave.format == 0) return RefuseWave(VoiceRecord(record), wave_index, "it has no format record");
+  const uint32_t block = BlockAlignment(wave.format);
+  if (block == 0) return RefuseWave(VoiceRecord(record), wave_index, "its block alignment is 0");
+  if (SoundLibVoiceCreate(record, record + offsetof(SoundVoice, sourceVoice), wave.format, music) < 0) {
+    return kSoundStepFailed;
+  }
+  rex::GuestLocal<audio::Xa2BufferWma> packets;
+  *packets = {wave.format + kWmaPacketTableBase + packet_table, wave.dataLength / block};
+  return SubmitOrRelease(record, wave.data, wave.dataLength, 0, 0, packets.address());
+}
+
+int32_t SoundLibVoiceCreate(uint32_t record, uint32_t voice_word, uint32_t format, uint32_t music) {
+  const SoundVoice& voice = VoiceRecord(record);
+  const SoundLibState& state = VoiceState(voice);
+  rex::GuestLocal<SendList> sends;
+  sends->sends[0] = {audio::kSendUseFilter, state.masteringVoice};
+  sends->sends[1] = {audio::kSendUseFilter, voice.sendVoice};
+  sends->list = {2, sends.address() + offsetof(SendList, sends)};
+  const uint32_t flags = music == 1 ? audio::kVoiceMusic : 0;
+  const uint32_t result = rex::GuestVirtualCall<uint32_t>(state.engine, audio::kEngineCreateSourceVoice, voice_word,
+                                                          format, flags, static_cast<float>(voice.maxFrequencyRatio),
+                                                          0u, sends.address(), 0u);
+  return Failed(result) ? kSoundStepFailed : kSoundStepOk;
+}
+
+int32_t SoundLibVoiceSubmit(uint32_t record, uint32_t data, uint32_t length, uint32_t loop_begin,
+                            uint32_t loop_length, uint32_t wma_packets) {
+  rex::GuestLocal<audio::Xa2Buffer> buffer;
+  *buffer = {audio::kEndOfStream, length, data, 0, 0, loop_begin, loop_length,
+             loop_length != 0 ? audio::kLoopInfinite : 0u, 0};
+  const uint32_t result =
+      rex::GuestVirtualCall<uint32_t>(VoiceRecord(record).sourceVoice, audio::kSourceSubmitBuffer, buffer.address(),
+                                      wma_packets);
+  return Failed(result) ? kSoundStepFailed : kSoundStepOk;
+}
+
+REX_FUNC(SoundLibVoiceSetup);
+REX_FUNC(SoundLibVoicePlayPcm);
+REX_FUNC(SoundLibVoicePlayXma);
+REX_FUNC(SoundLibVoicePlayWma);
+REX_FUNC(SoundLibVoiceCreate);
+REX_FUNC(SoundLibVoiceSubmit);
