@@ -52,7 +52,7 @@ void ClearState(SoundLibState& state) {
 // The engine, its mastering voice and the output device's details; the file
 // interface's defaults; the wave and voice tables attached to the state.
 uint32_t SetUpEngine(SoundLibState& state) {
-  state.engine = QVR1_STEP(audio::Xa2Create, 0u, kEngineProcessor);
+  state.engine = QVR1_STEP(sdk::audio::Xa2Create, 0u, kEngineProcessor);
   if (state.engine == 0) return Fail("no audio engine");
   state.masteringVoice =
       rex::GuestVirtualCall<uint32_t>(state.engine, audio::kEngineCreateMasteringVoice, 0u, 0u, 0u, 0u, 0u);
@@ -197,7 +197,7 @@ void MakeEffectBuses(SoundLibState& state) {
   state.effectBusCount = count;
   const uint32_t rate = state.device.outputFormat.format.samplesPerSecond;
   for (uint32_t bus = 0; bus < count; ++bus) {
-    if (Failed(QVR1_STEP(audio::Xa2CreateReverb, rex::GuestAddressOf(&state.effects[bus]), 0u))) {
+    if (Failed(QVR1_STEP(sdk::audio::Xa2CreateReverb, rex::GuestAddressOf(&state.effects[bus]), 0u))) {
       rex::log::Get("sound").error("effect bus {} has no reverb; it and the buses after it stay silent", bus);
       return;
     }
