@@ -1,5 +1,7 @@
 #include "game/sound/library/files/sound_files.h"
 
+#include <cstdint>
+
 #include "game/sound/library/sound_lib_codes.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -89,9 +91,12 @@ uint64_t SoundLibFileSeek(uint32_t id, uint64_t offset) {
   if (record == nullptr) return kSoundFileBadId;
   rex::GuestLocal<rex::be<uint32_t>> high;
   *high = static_cast<uint32_t>(offset >> 32);
+  // Without the high half the platform reads the low word as signed, so
+  // offsets from 2 GiB on pass the high half as well.
+  const bool needs_high = offset > static_cast<uint64_t>(INT32_MAX);
   const uint32_t handle = static_cast<uint32_t>(static_cast<int32_t>(record->handle));
   const uint32_t low = sdk::sys::SysSetFilePointer(handle, static_cast<int32_t>(static_cast<uint32_t>(offset)),
-                                                   *high != 0 ? high.address() : 0, kFileBegin);
+                                                   needs_high ? high.address() : 0, kFileBegin);
   // A low word of 0xFFFFFFFF is also a valid position: the last error tells a failure.
   if (low == sdk::sys::kInvalidHandleValue && sdk::sys::SysGetLastError() != sdk::sys::kErrorSuccess) {
     return kSoundFileIoFailed;
