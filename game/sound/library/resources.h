@@ -11,7 +11,7 @@
 
 struct SoundLibResources {
   rex::be<uint32_t> owner;  // the SoundLibState [reserved word]
-  SoundWaveRegistry waves;
+  SoundLibWaveTable waves;
   SoundLibVoiceTable voices;
 };
 REX_CHECK_OFFSET(SoundLibResources, waves, 4);

@@ -74,10 +74,10 @@ class InstanceTest : public qvr1::testing::GuestTest {
     for (int32_t i = 0; i < kSoundInstanceCount; ++i) Occupy(i, state, 5000, 1000 + i, 9);
   }
 
-  SoundLibInstance& At(int32_t index) { return rex::GuestPtr<SoundInstanceTable>(table_)->instances[index]; }
-  SoundInstanceTable& Table() { return *rex::GuestPtr<SoundInstanceTable>(table_); }
+  SoundLibInstance& At(int32_t index) { return rex::GuestPtr<SoundLibInstanceTable>(table_)->instances[index]; }
+  SoundLibInstanceTable& Table() { return *rex::GuestPtr<SoundLibInstanceTable>(table_); }
 
-  GuestBuffer table_{sizeof(SoundInstanceTable)};
+  GuestBuffer table_{sizeof(SoundLibInstanceTable)};
   std::vector<std::unique_ptr<GuestBuffer>> elements_;
 };
 

@@ -32,9 +32,9 @@ class SettingsTest : public qvr1::testing::GuestTest {
     const GuestBlob blob(bytes);
     return SoundLibCategoryConfigLoad(config_, blob.address(), blob.size() - cut);
   }
-  SoundSettings& Settings() { return *rex::GuestPtr<SoundSettings>(config_); }
+  SoundLibCategoryConfig& Settings() { return *rex::GuestPtr<SoundLibCategoryConfig>(config_); }
 
-  GuestBuffer config_{sizeof(SoundSettings)};
+  GuestBuffer config_{sizeof(SoundLibCategoryConfig)};
 };
 
 TEST_F(SettingsTest, EveryTableIsCopiedWithItsCount) {
@@ -43,7 +43,7 @@ TEST_F(SettingsTest, EveryTableIsCopiedWithItsCount) {
   builder.curves = {{{1, 2, 3, 4, 5, 6, 7}, 0.5f}, {{0, 0, 0, 0, 0, 0, 0}, -1.0f}};
   builder.groups[17] = {3, 1, {0, 0}};
   ASSERT_EQ(Load(builder.Build()), kSoundLibOk);
-  const SoundSettings& s = Settings();
+  const SoundLibCategoryConfig& s = Settings();
   EXPECT_EQ(s.counts[kSoundTableCategories], 2u);
   EXPECT_EQ(s.counts[kSoundTableBuses], 4u);
   EXPECT_EQ(s.counts[kSoundTablePresets], 4u);

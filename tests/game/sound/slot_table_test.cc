@@ -58,16 +58,16 @@ class SlotTableTest : public qvr1::testing::GuestTest {
   }
   uint32_t last_bank() const { return banks_.back()->address(); }
 
-  SoundSlotTable& table() { return *rex::GuestPtr<SoundSlotTable>(slots_); }
-  SoundWaveRegistry& registry() { return *rex::GuestPtr<SoundWaveRegistry>(waves_); }
+  SoundLibSlotTable& table() { return *rex::GuestPtr<SoundLibSlotTable>(slots_); }
+  SoundLibWaveTable& registry() { return *rex::GuestPtr<SoundLibWaveTable>(waves_); }
   int InUseWaves() {
     int count = 0;
     for (const SoundLibWave& wave : registry().waves) count += wave.inUse != 0 ? 1 : 0;
     return count;
   }
 
-  GuestBuffer waves_{sizeof(SoundWaveRegistry)};
-  GuestBuffer slots_{sizeof(SoundSlotTable)};
+  GuestBuffer waves_{sizeof(SoundLibWaveTable)};
+  GuestBuffer slots_{sizeof(SoundLibSlotTable)};
   std::vector<std::unique_ptr<GuestBlob>> banks_;
 };
 

@@ -396,7 +396,7 @@ TEST_F(SoundLibraryTest, SlotsLoadReportAndRelease) {
   const uint32_t voices = rex::GuestAddressOf(&state().resources.voices);
   const int32_t wave = SoundLibSlotGetWave(manager().slotTable, 0, 0);
   for (const int32_t index : {5, 6}) {
-    SoundLibInstance& instance = rex::GuestPtr<SoundInstanceTable>(instances)->instances[index];
+    SoundLibInstance& instance = rex::GuestPtr<SoundLibInstanceTable>(instances)->instances[index];
     instance.state = kSoundInstancePlaying;
     instance.slot = index == 5 ? 0 : 1;
     instance.id = 40 + index;

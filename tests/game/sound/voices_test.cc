@@ -47,7 +47,7 @@ class VoiceTest : public qvr1::testing::GuestTest {
     *rex::GuestPtr<audio::Xa2WaveFormat>(at) = format.format;
     for (size_t i = 0; i < format.extra.size(); ++i) rex::Store<uint8_t>(at + 18 + i, format.extra[i]);
   }
-  SoundVoice& Voice(uint32_t record) { return *rex::GuestPtr<SoundVoice>(record); }
+  SoundLibVoice& Voice(uint32_t record) { return *rex::GuestPtr<SoundLibVoice>(record); }
   std::vector<std::string> Ops() {
     std::vector<std::string> ops;
     for (const EngineCall& call : engine_->Calls()) ops.push_back(call.op + " " + std::to_string(call.voice));
@@ -66,7 +66,7 @@ TEST_F(VoiceTest, TheTableHoldsOneRecordPerIndexAttachedToItsOwner) {
   EXPECT_EQ(SoundLibVoiceGet(table, 191), table + 4 + 80 * 191);
   EXPECT_EQ(SoundLibVoiceGet(table, 192), 0u);
   EXPECT_EQ(SoundLibVoiceGet(table, 0xFFFFFFFF), 0u);
-  const SoundVoice& voice = Voice(engine_->voice(191));
+  const SoundLibVoice& voice = Voice(engine_->voice(191));
   EXPECT_EQ(voice.index, 191);
   EXPECT_EQ(voice.owner, rex::GuestAddressOf(&engine_->state().resources));
   EXPECT_EQ(voice.waveType, -1);
@@ -102,7 +102,7 @@ TEST_F(VoiceTest, ASetUpVoiceSendsToTheMasteringVoiceAndItsBusAndHoldsTheWholeWa
     const auto submitted = engine_->Calls("submit");
     ASSERT_EQ(submitted.size(), 1u);
     EXPECT_EQ(submitted[0].values, buffer) << c.loop_a << " " << c.loop_b;
-    const SoundVoice& voice = Voice(voice_);
+    const SoundLibVoice& voice = Voice(voice_);
     EXPECT_EQ(voice.created, 1u);
     EXPECT_EQ(voice.waveType, static_cast<int32_t>(kSoundWavePcm));
     EXPECT_EQ(voice.waveIndex, pcm_wave_);

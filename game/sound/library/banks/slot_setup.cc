@@ -13,7 +13,7 @@
 
 namespace {
 
-SoundSlotTable& Table(uint32_t table) { return *rex::GuestPtr<SoundSlotTable>(table); }
+SoundLibSlotTable& Table(uint32_t table) { return *rex::GuestPtr<SoundLibSlotTable>(table); }
 
 uint32_t Refuse(int32_t slot, uint32_t bank, uint32_t size, uint32_t code, std::string_view why) {
   rex::log::Get("sound").error("the sound bank at 0x{:08X} ({} bytes) is refused for slot {}: {}", bank, size, slot,
@@ -22,7 +22,7 @@ uint32_t Refuse(int32_t slot, uint32_t bank, uint32_t size, uint32_t code, std::
 }
 
 // Takes a wave record for every sound of the bank; the first failure's code.
-uint32_t TakeWaves(SoundSlotTable& table, SoundLibSlot& slot, uint32_t bank) {
+uint32_t TakeWaves(SoundLibSlotTable& table, SoundLibSlot& slot, uint32_t bank) {
   const uint32_t area = bank + SoundLibBankSampleOffset(bank);
   rex::GuestLocal<SoundWaveDescriptor> descriptor;
   rex::GuestLocal<rex::be<uint32_t>> word;
@@ -49,7 +49,7 @@ uint32_t TakeWaves(SoundSlotTable& table, SoundLibSlot& slot, uint32_t bank) {
 
 uint32_t SoundLibSlotSetup(uint32_t table, int32_t slot, uint32_t bank, uint32_t size) {
   if (slot < 0 || slot >= kSoundSlotCount) return kSoundLibBadSlot;
-  SoundSlotTable& slots = Table(table);
+  SoundLibSlotTable& slots = Table(table);
   SoundLibSlot& record = slots.slots[slot];
   if (record.bank != 0) return kSoundLibSlotInUse;
   if (bank == 0) return kSoundLibNullBank;

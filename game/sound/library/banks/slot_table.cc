@@ -6,12 +6,12 @@
 
 namespace {
 
-SoundSlotTable& Table(uint32_t table) { return *rex::GuestPtr<SoundSlotTable>(table); }
+SoundLibSlotTable& Table(uint32_t table) { return *rex::GuestPtr<SoundLibSlotTable>(table); }
 
 bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kSoundSlotCount; }
 
 // Frees the waves of the slot's first `count` sounds (those it holds).
-void FreeWaves(SoundSlotTable& table, SoundLibSlot& slot, int32_t count) {
+void FreeWaves(SoundLibSlotTable& table, SoundLibSlot& slot, int32_t count) {
   for (int32_t sound = 0; sound < count; ++sound) {
     if (slot.waves[sound] < 0) continue;
     SoundLibWaveFree(table.waveTable, slot.waves[sound]);
@@ -29,7 +29,7 @@ void ResetSlot(SoundLibSlot& slot) {
 
 uint32_t SoundLibSlotClear(uint32_t table, int32_t slot) {
   if (!ValidSlot(slot)) return kSoundLibBadSlot;
-  SoundSlotTable& slots = Table(table);
+  SoundLibSlotTable& slots = Table(table);
   SoundLibSlot& record = slots.slots[slot];
   if (record.bank != 0) {
     FreeWaves(slots, record, SoundLibBankSoundCount(record.bank));
@@ -45,7 +45,7 @@ void SoundLibSlotClearAll(uint32_t table) {
 
 uint32_t SoundLibSlotFree(uint32_t table, int32_t slot) {
   if (!ValidSlot(slot)) return kSoundLibBadSlot;
-  SoundSlotTable& slots = Table(table);
+  SoundLibSlotTable& slots = Table(table);
   if (slots.slots[slot].bank == 0) return kSoundLibSlotEmpty;
   SoundLibWaveBudgetSub(slots.waveTable, static_cast<int32_t>(SoundLibBankSampleTotal(slots.slots[slot].bank)));
   SoundLibSlotClear(table, slot);
@@ -55,7 +55,7 @@ uint32_t SoundLibSlotFree(uint32_t table, int32_t slot) {
 }
 
 uint32_t SoundLibSlotFreeAll(uint32_t table) {
-  SoundSlotTable& slots = Table(table);
+  SoundLibSlotTable& slots = Table(table);
   slots.count = 0;
   slots.word4 = 0;
   for (const SoundLibSlot& slot : slots.slots) {
@@ -101,7 +101,7 @@ uint32_t SoundLibSlotGetParam(uint32_t table, int32_t slot, uint32_t out) {
 }
 
 uint32_t SoundLibSlotTableInit(uint32_t table) {
-  SoundSlotTable& slots = Table(table);
+  SoundLibSlotTable& slots = Table(table);
   for (SoundLibSlot& slot : slots.slots) ResetSlot(slot);
   slots.count = 0;
   slots.word4 = 0;
@@ -113,7 +113,7 @@ uint32_t SoundLibSlotTableInit(uint32_t table) {
 
 uint32_t SoundLibSlotTableReset(uint32_t table, uint32_t wave_table) {
   if (wave_table == 0) return kSoundLibFailed;
-  SoundSlotTable& slots = Table(table);
+  SoundLibSlotTable& slots = Table(table);
   slots.count = 0;
   slots.word4 = 0;
   SoundLibSlotClearAll(table);

@@ -24,19 +24,19 @@ struct SoundLibSlot {
 REX_CHECK_OFFSET(SoundLibSlot, waves, 8);
 REX_CHECK_SIZE(SoundLibSlot, 8200);
 
-// [SoundLibSlotTable]
-struct SoundSlotTable {
+// [SoundSlotTable]
+struct SoundLibSlotTable {
   rex::be<int32_t> count;  // slots set up
   rex::be<uint32_t> word4;
   rex::be<uint32_t> status[kSoundSlotCount];
   SoundLibSlot slots[kSoundSlotCount];
-  rex::gptr<SoundWaveRegistry> waveTable;
+  rex::gptr<SoundLibWaveTable> waveTable;
   rex::be<uint32_t> reserved;  // [bank reader context]
 };
-REX_CHECK_OFFSET(SoundSlotTable, status, 8);
-REX_CHECK_OFFSET(SoundSlotTable, slots, 264);
-REX_CHECK_OFFSET(SoundSlotTable, waveTable, 525064);
-REX_CHECK_SIZE(SoundSlotTable, 525072);
+REX_CHECK_OFFSET(SoundLibSlotTable, status, 8);
+REX_CHECK_OFFSET(SoundLibSlotTable, slots, 264);
+REX_CHECK_OFFSET(SoundLibSlotTable, waveTable, 525064);
+REX_CHECK_SIZE(SoundLibSlotTable, 525072);
 
 // [SoundSlotAllocInternal] Sets up the lowest empty slot from the bank of
 // `size` bytes and writes its number to `out_slot` (-1 on failure; out_slot

@@ -7,7 +7,7 @@
 
 namespace {
 
-SoundWaveRegistry& Table(uint32_t table) { return *rex::GuestPtr<SoundWaveRegistry>(table); }
+SoundLibWaveTable& Table(uint32_t table) { return *rex::GuestPtr<SoundLibWaveTable>(table); }
 
 void WaveZero(SoundLibWave& wave) { wave = {}; }
 
@@ -42,7 +42,7 @@ int32_t SoundLibWaveFree(uint32_t table, int32_t index) {
 }
 
 uint32_t SoundLibWaveGet(uint32_t table, int32_t index) {
-  return table + offsetof(SoundWaveRegistry, waves) + static_cast<uint32_t>(index) * sizeof(SoundLibWave);
+  return table + offsetof(SoundLibWaveTable, waves) + static_cast<uint32_t>(index) * sizeof(SoundLibWave);
 }
 
 int32_t SoundLibWaveBudgetAdd(uint32_t table, int32_t bytes) {

@@ -32,15 +32,15 @@ REX_CHECK_OFFSET(SoundLibWave, entry, 24);
 REX_CHECK_OFFSET(SoundLibWave, element, 28);
 REX_CHECK_SIZE(SoundLibWave, 32);
 
-// [SoundLibWaveTable] The wave registry.
-struct SoundWaveRegistry {
+// [SoundWaveRegistry] The wave table.
+struct SoundLibWaveTable {
   rex::be<uint32_t> owner;   // the SoundLibResources record, 0 until attached
   rex::be<int32_t> budget;   // sample totals of the banks set up, at most kSoundSampleBudgetLimit
   SoundLibWave waves[kSoundWaveCount];
 };
-REX_CHECK_OFFSET(SoundWaveRegistry, budget, 4);
-REX_CHECK_OFFSET(SoundWaveRegistry, waves, 8);
-REX_CHECK_SIZE(SoundWaveRegistry, 131080);
+REX_CHECK_OFFSET(SoundLibWaveTable, budget, 4);
+REX_CHECK_OFFSET(SoundLibWaveTable, waves, 8);
+REX_CHECK_SIZE(SoundLibWaveTable, 131080);
 
 // The eight words a bank set-up describes a wave with; its bytes from
 // kSoundWaveFilledFrom on fill a record's words from the voice word on.

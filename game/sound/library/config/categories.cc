@@ -41,7 +41,7 @@ void ConfigureBus(SoundLibCategory& record, int32_t bus, const SoundBusEntry& en
 }  // namespace
 
 uint32_t SoundLibCategoryConfigure() {
-  SoundSettings& settings = *SoundLibManager()->settings;
+  SoundLibCategoryConfig& settings = *SoundLibManager()->settings;
   for (int32_t index = 0; index < kSoundCategoryRecords; ++index) {
     SoundLibCategory& record = Record(index);
     if (index < kSoundFirstBusRecord && static_cast<uint32_t>(index) < settings.counts[kSoundTableCategories]) {

@@ -18,17 +18,17 @@ struct TableShape {
   const char* name;
   uint32_t capacity;
   uint32_t element_size;
-  uint32_t copy_offset;  // in SoundSettings
+  uint32_t copy_offset;  // in SoundLibCategoryConfig
 };
 
 constexpr std::array<TableShape, kSoundSettingsTables> kTables = {{
-    {"A (categories)", kSoundCategoryEntries, sizeof(SoundCategoryEntry), offsetof(SoundSettings, categories)},
-    {"B (buses)", kSoundBusEntries, sizeof(SoundBusEntry), offsetof(SoundSettings, buses)},
-    {"C (effect presets)", kSoundPresetEntries, sizeof(SoundPresetEntry), offsetof(SoundSettings, presets)},
-    {"D (instance groups)", kSoundGroupEntries, sizeof(SoundGroupEntry), offsetof(SoundSettings, groups)},
-    {"E (output modes)", kSoundOutputModes, sizeof(SoundOutputModeEntry), offsetof(SoundSettings, outputModes)},
-    {"F (ducking rules)", kSoundDuckRules, sizeof(SoundLibDuckRule), offsetof(SoundSettings, duckRules)},
-    {"G (angle curves)", kSoundAngleCurves, sizeof(SoundAngleCurve), offsetof(SoundSettings, curves)},
+    {"A (categories)", kSoundCategoryEntries, sizeof(SoundCategoryEntry), offsetof(SoundLibCategoryConfig, categories)},
+    {"B (buses)", kSoundBusEntries, sizeof(SoundBusEntry), offsetof(SoundLibCategoryConfig, buses)},
+    {"C (effect presets)", kSoundPresetEntries, sizeof(SoundPresetEntry), offsetof(SoundLibCategoryConfig, presets)},
+    {"D (instance groups)", kSoundGroupEntries, sizeof(SoundGroupEntry), offsetof(SoundLibCategoryConfig, groups)},
+    {"E (output modes)", kSoundOutputModes, sizeof(SoundOutputModeEntry), offsetof(SoundLibCategoryConfig, outputModes)},
+    {"F (ducking rules)", kSoundDuckRules, sizeof(SoundLibDuckRule), offsetof(SoundLibCategoryConfig, duckRules)},
+    {"G (angle curves)", kSoundAngleCurves, sizeof(SoundAngleCurve), offsetof(SoundLibCategoryConfig, curves)},
 }};
 
 // Why the data cannot be copied safely; empty when every count fits its
@@ -58,7 +58,7 @@ uint32_t Refuse(uint32_t data, uint32_t size, uint32_t code, std::string_view wh
 
 }  // namespace
 
-void SoundLibCategoryConfigClear(uint32_t config) { *rex::GuestPtr<SoundSettings>(config) = {}; }
+void SoundLibCategoryConfigClear(uint32_t config) { *rex::GuestPtr<SoundLibCategoryConfig>(config) = {}; }
 
 uint32_t SoundLibCategoryConfigInit(uint32_t config) {
   SoundLibCategoryConfigClear(config);
@@ -76,7 +76,7 @@ uint32_t SoundLibCategoryConfigLoad(uint32_t config, uint32_t data, uint32_t siz
   if (head.marker != kSoundSettingsMarker) return Refuse(data, size, kSoundLibSettingsRefused, "their format marker is not 0");
   if (const auto fault = SettingsFault(head, size)) return Refuse(data, size, kSoundLibSettingsRefused, *fault);
 
-  SoundSettings& settings = *rex::GuestPtr<SoundSettings>(config);
+  SoundLibCategoryConfig& settings = *rex::GuestPtr<SoundLibCategoryConfig>(config);
   for (uint32_t table = 0; table < kSoundSettingsTables; ++table) settings.counts[table] = head.tables[table].count;
   std::memcpy(&settings.general, rex::GuestPtr<uint8_t>(data + head.generalOffset), sizeof(SoundLevelSettings));
   for (uint32_t table = 0; table < kSoundSettingsTables; ++table) {

@@ -113,8 +113,8 @@ struct SoundAngleCurve {
 };
 REX_CHECK_SIZE(SoundAngleCurve, 32);
 
-// [SoundLibCategoryConfig] The library's copy of the configuration.
-struct SoundSettings {
+// [SoundSettings] The library's copy of the configuration.
+struct SoundLibCategoryConfig {
   rex::be<uint32_t> counts[kSoundSettingsTables];
   SoundLevelSettings general;
   SoundCategoryEntry categories[kSoundCategoryEntries];  // table A
@@ -125,17 +125,17 @@ struct SoundSettings {
   SoundLibDuckRule duckRules[kSoundDuckRules];           // table F
   SoundAngleCurve curves[kSoundAngleCurves];             // table G
 };
-REX_CHECK_OFFSET(SoundSettings, general, 28);
-REX_CHECK_OFFSET(SoundSettings, categories, 60);
-REX_CHECK_OFFSET(SoundSettings, buses, 1084);
-REX_CHECK_OFFSET(SoundSettings, presets, 1148);
-REX_CHECK_OFFSET(SoundSettings, groups, 1660);
-REX_CHECK_OFFSET(SoundSettings, outputModes, 2684);
-REX_CHECK_OFFSET(SoundSettings, duckRules, 3004);
-REX_CHECK_OFFSET(SoundSettings, curves, 3516);
-REX_CHECK_SIZE(SoundSettings, 3772);
+REX_CHECK_OFFSET(SoundLibCategoryConfig, general, 28);
+REX_CHECK_OFFSET(SoundLibCategoryConfig, categories, 60);
+REX_CHECK_OFFSET(SoundLibCategoryConfig, buses, 1084);
+REX_CHECK_OFFSET(SoundLibCategoryConfig, presets, 1148);
+REX_CHECK_OFFSET(SoundLibCategoryConfig, groups, 1660);
+REX_CHECK_OFFSET(SoundLibCategoryConfig, outputModes, 2684);
+REX_CHECK_OFFSET(SoundLibCategoryConfig, duckRules, 3004);
+REX_CHECK_OFFSET(SoundLibCategoryConfig, curves, 3516);
+REX_CHECK_SIZE(SoundLibCategoryConfig, 3772);
 
-// The index of each table's count in SoundSettings::counts.
+// The index of each table's count in SoundLibCategoryConfig::counts.
 enum SoundSettingsTable : uint32_t {
   kSoundTableCategories = 0,
   kSoundTableBuses = 1,

@@ -127,19 +127,19 @@ uint32_t SetUpManager() {
   *gSoundLibWork = block;
   SoundManager& manager = *SoundLibManager();
   ManagerDefaults(manager);
-  const bool made = TakeBlock(manager.slotTable, sizeof(SoundSlotTable), SoundLibSlotTableInit) &&
-                    TakeBlock(manager.instanceTable, sizeof(SoundInstanceTable), SoundLibInstanceTableInit) &&
+  const bool made = TakeBlock(manager.slotTable, sizeof(SoundLibSlotTable), SoundLibSlotTableInit) &&
+                    TakeBlock(manager.instanceTable, sizeof(SoundLibInstanceTable), SoundLibInstanceTableInit) &&
                     TakeBlock(manager.repeatGuard, kRepeatGuardBytes, ClearWord) &&
                     TakeBlock(manager.duckState, sizeof(SoundLibDuckState), SoundLibDuckInit) &&
                     TakeBlock(manager.block7244, kSmallBlockBytes) &&
-                    TakeBlock(manager.settings, sizeof(SoundSettings), SoundLibCategoryConfigInit) &&
+                    TakeBlock(manager.settings, sizeof(SoundLibCategoryConfig), SoundLibCategoryConfigInit) &&
                     TakeBlock(manager.block7256, kSmallBlockBytes) && TakeBlock(manager.block7260, kSmallBlockBytes) &&
                     TakeBlock(manager.playTable, sizeof(SoundLibPlayTable), SoundLibPlayTableInit);
   return made ? kSoundLibOk : Fail("no memory for the manager's tables");
 }
 
 // The settings' speaker layouts as output modes; mode 1 selected when there are two or more.
-uint32_t ConfigureOutputModes(SoundManager& manager, const SoundSettings& settings) {
+uint32_t ConfigureOutputModes(SoundManager& manager, const SoundLibCategoryConfig& settings) {
   const uint32_t count = settings.counts[kSoundTableOutputModes];
   for (uint32_t mode = 0; mode < count; ++mode) {
     const auto& a = settings.outputModes[mode].angles;
@@ -161,7 +161,7 @@ uint32_t ConfigureOutputModes(SoundManager& manager, const SoundSettings& settin
 }
 
 // The groups' limits and modes of table D, for the instance table.
-uint32_t ConfigureGroups(const SoundManager& manager, const SoundSettings& settings) {
+uint32_t ConfigureGroups(const SoundManager& manager, const SoundLibCategoryConfig& settings) {
   struct Lists {
     rex::be<int32_t> limits[kSoundGroupEntries];
     rex::be<uint32_t> modes[kSoundGroupEntries];
@@ -180,7 +180,7 @@ uint32_t ApplySettings(SoundLibState& state, uint32_t data, uint32_t size) {
   manager.outputMode = kOutputModeAtStart;
   manager.idCounter = 0;
   if (const uint32_t code = SoundLibCategoryConfigLoad(manager.settings, data, size); code != kSoundLibOk) return code;
-  const SoundSettings& settings = *manager.settings;
+  const SoundLibCategoryConfig& settings = *manager.settings;
   SoundLibCategoryConfigure();
   manager.levels = settings.general;
   if (const uint32_t code = ConfigureOutputModes(manager, settings); code != kSoundLibOk) return code;

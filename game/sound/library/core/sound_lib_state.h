@@ -78,12 +78,12 @@ struct SoundManager {
   rex::be<uint32_t> categoryWords[kSoundCategoryLevels];
   SoundStartRequest startRequests[kSoundStartRequests];
   SoundLevelSettings levels;      // copied from the settings' general block
-  rex::gptr<SoundSlotTable> slotTable;
-  rex::gptr<SoundInstanceTable> instanceTable;
+  rex::gptr<SoundLibSlotTable> slotTable;
+  rex::gptr<SoundLibInstanceTable> instanceTable;
   rex::be<uint32_t> repeatGuard;  // a 4-byte block: the last pitch variation
   rex::gptr<SoundLibDuckState> duckState;
   rex::be<uint32_t> block7244;    // a 1-byte block
-  rex::gptr<SoundSettings> settings;
+  rex::gptr<SoundLibCategoryConfig> settings;
   rex::gptr<SoundLibPlayTable> playTable;  // [pending-start list]
   rex::be<uint32_t> block7256;    // a 1-byte block
   rex::be<uint32_t> block7260;    // a 1-byte block

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int32_t kAlwaysPlays = 100;
 
-SoundInstanceTable& Table(uint32_t table) { return *rex::GuestPtr<SoundInstanceTable>(table); }
+SoundLibInstanceTable& Table(uint32_t table) { return *rex::GuestPtr<SoundLibInstanceTable>(table); }
 
 bool Active(uint32_t state) {
   return state == kSoundInstancePlaying || state == kSoundInstanceStarting || state == kSoundInstanceStopping ||
@@ -76,7 +76,7 @@ int32_t SoundLibInstanceBegin(uint32_t table, uint32_t id, uint32_t sound, uint3
 int32_t SoundLibInstanceAlloc(uint32_t table, int32_t lo, int32_t hi, int32_t priority, int32_t group) {
   const int32_t limit = SoundLibInstanceGroupLimit(table, group);
   if (limit < 0) return limit;
-  SoundInstanceTable& instances = Table(table);
+  SoundLibInstanceTable& instances = Table(table);
   const uint32_t mode = instances.groupModes[group];
   // Only indexes of the table can be chosen.
   lo = std::max(lo, 0);

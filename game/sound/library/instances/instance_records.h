@@ -92,8 +92,8 @@ REX_CHECK_OFFSET(SoundLibInstance, boundB, 356);
 REX_CHECK_OFFSET(SoundLibInstance, boundA, 360);
 REX_CHECK_SIZE(SoundLibInstance, 364);
 
-// [SoundLibInstanceTable]
-struct SoundInstanceTable {
+// [SoundInstanceTable]
+struct SoundLibInstanceTable {
   SoundLibInstance instances[kSoundInstanceCount];
   rex::be<uint32_t> pauseAll;     // [start-paused flag] 1: the start path pauses what it starts
   rex::be<uint32_t> pauseFilter;  // 0: the pause-all mode pauses only pausable sounds
@@ -101,9 +101,9 @@ struct SoundInstanceTable {
   rex::be<uint32_t> groupModes[kSoundGroupCount];   // [class words] 0: a full group gives up one of its own
   rex::be<int32_t> groupCount;   // [class count]
 };
-REX_CHECK_OFFSET(SoundInstanceTable, pauseAll, 69888);
-REX_CHECK_OFFSET(SoundInstanceTable, pauseFilter, 69892);
-REX_CHECK_OFFSET(SoundInstanceTable, groupLimits, 69896);
-REX_CHECK_OFFSET(SoundInstanceTable, groupModes, 70152);
-REX_CHECK_OFFSET(SoundInstanceTable, groupCount, 70408);
-REX_CHECK_SIZE(SoundInstanceTable, 70412);
+REX_CHECK_OFFSET(SoundLibInstanceTable, pauseAll, 69888);
+REX_CHECK_OFFSET(SoundLibInstanceTable, pauseFilter, 69892);
+REX_CHECK_OFFSET(SoundLibInstanceTable, groupLimits, 69896);
+REX_CHECK_OFFSET(SoundLibInstanceTable, groupModes, 70152);
+REX_CHECK_OFFSET(SoundLibInstanceTable, groupCount, 70408);
+REX_CHECK_SIZE(SoundLibInstanceTable, 70412);

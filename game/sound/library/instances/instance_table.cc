@@ -10,7 +10,7 @@
 
 namespace {
 
-SoundInstanceTable& Table(uint32_t table) { return *rex::GuestPtr<SoundInstanceTable>(table); }
+SoundLibInstanceTable& Table(uint32_t table) { return *rex::GuestPtr<SoundLibInstanceTable>(table); }
 
 bool ValidIndex(int32_t index) { return index >= 0 && index < kSoundInstanceCount; }
 
@@ -28,7 +28,7 @@ void PauseNow(SoundLibInstance& instance) {
 }  // namespace
 
 uint32_t SoundLibInstanceTableInit(uint32_t table) {
-  SoundInstanceTable& instances = Table(table);
+  SoundLibInstanceTable& instances = Table(table);
   for (SoundLibInstance& instance : instances.instances) {
     instance.volume = 1.0f;
     instance.offset = 0.0f;
@@ -52,7 +52,7 @@ uint32_t SoundLibInstanceTableInit(uint32_t table) {
 uint32_t SoundLibInstanceSetGroups(uint32_t table, uint32_t limits, uint32_t modes, int32_t count) {
   if (count < 0 || count > kSoundGroupCount) return kSoundLibBadGroup;
   if (limits == 0 || modes == 0) return kSoundLibFailed;
-  SoundInstanceTable& instances = Table(table);
+  SoundLibInstanceTable& instances = Table(table);
   for (int32_t group = 0; group < count; ++group) {
     instances.groupLimits[group] = rex::Load<int32_t>(limits + 4u * static_cast<uint32_t>(group));
     instances.groupModes[group] = rex::Load<uint32_t>(modes + 4u * static_cast<uint32_t>(group));
@@ -62,7 +62,7 @@ uint32_t SoundLibInstanceSetGroups(uint32_t table, uint32_t limits, uint32_t mod
 }
 
 int32_t SoundLibInstanceGroupLimit(uint32_t table, int32_t group) {
-  const SoundInstanceTable& instances = Table(table);
+  const SoundLibInstanceTable& instances = Table(table);
   if (group < 0 || group >= instances.groupCount) return static_cast<int32_t>(kSoundLibBadGroup);
   const int32_t limit = instances.groupLimits[group];
   return limit > 0 ? limit : static_cast<int32_t>(kSoundLibGroupClosed);

@@ -8,16 +8,16 @@
 #include "game/sound/library/voices/voice_records.h"
 #include "rex/memory/guest_access.h"
 
-inline SoundVoice& VoiceRecord(uint32_t record) { return *rex::GuestPtr<SoundVoice>(record); }
+inline SoundLibVoice& VoiceRecord(uint32_t record) { return *rex::GuestPtr<SoundLibVoice>(record); }
 
-inline SoundLibResources& VoiceResources(const SoundVoice& voice) {
+inline SoundLibResources& VoiceResources(const SoundLibVoice& voice) {
   return *rex::GuestPtr<SoundLibResources>(voice.owner);
 }
 
-inline SoundLibState& VoiceState(const SoundVoice& voice) {
+inline SoundLibState& VoiceState(const SoundLibVoice& voice) {
   return *rex::GuestPtr<SoundLibState>(VoiceResources(voice).owner);
 }
 
-inline const SoundLibWave& VoiceWave(const SoundVoice& voice, int32_t wave_index) {
+inline const SoundLibWave& VoiceWave(const SoundLibVoice& voice, int32_t wave_index) {
   return VoiceResources(voice).waves.waves[wave_index];
 }

@@ -47,7 +47,7 @@ float ClampLevel(float value) {
 }  // namespace
 
 int32_t SoundLibVoiceSetVolume(uint32_t record, float volume) {
-  const SoundVoice& voice = VoiceRecord(record);
+  const SoundLibVoice& voice = VoiceRecord(record);
   if (voice.created != 1) return kSoundStepNotSetUp;
   if (voice.sourceVoice != 0) {
     rex::GuestVirtualCall<uint32_t>(voice.sourceVoice, audio::kVoiceSetVolume, ClampLevel(volume), kNow);
@@ -56,7 +56,7 @@ int32_t SoundLibVoiceSetVolume(uint32_t record, float volume) {
 }
 
 int32_t SoundLibVoiceSetPitch(uint32_t record, float pitch) {
-  const SoundVoice& voice = VoiceRecord(record);
+  const SoundLibVoice& voice = VoiceRecord(record);
   if (voice.created != 1) return kSoundStepNotSetUp;
   float ratio = SoundLibPitchToRatio(pitch);
   if (ratio > voice.maxFrequencyRatio) ratio = voice.maxFrequencyRatio;
@@ -68,13 +68,13 @@ int32_t SoundLibVoiceSetPitch(uint32_t record, float pitch) {
 }
 
 void SoundLibVoiceSetSendLevels(uint32_t record, float send, float second) {
-  SoundVoice& voice = VoiceRecord(record);
+  SoundLibVoice& voice = VoiceRecord(record);
   voice.sendLevel = ClampStored(send);
   voice.secondSendLevel = ClampStored(second);
 }
 
 int32_t SoundLibVoiceSetSendTarget(uint32_t record, int32_t bus) {
-  SoundVoice& voice = VoiceRecord(record);
+  SoundLibVoice& voice = VoiceRecord(record);
   if (bus < 0) {
     voice.sendVoice = 0;
     return kSoundStepFailed;
@@ -95,7 +95,7 @@ int32_t SoundLibVoiceSetHighPass(uint32_t record, float value) {
 }
 
 int32_t SoundLibVoiceSetOutput(uint32_t record, uint32_t levels, int32_t outputs, int32_t channels) {
-  const SoundVoice& voice = VoiceRecord(record);
+  const SoundLibVoice& voice = VoiceRecord(record);
   if (voice.created != 1) return kSoundStepNotSetUp;
   channels = std::min(channels, kMaxChannels);
   // The matrix holds six destinations: more outputs per channel would pass it.

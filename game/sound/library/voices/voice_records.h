@@ -9,8 +9,8 @@
 
 inline constexpr uint32_t kSoundVoiceCount = 192;
 
-// [SoundLibVoice] One voice record.
-struct SoundVoice {
+// [SoundVoice] One voice record.
+struct SoundLibVoice {
   rex::be<uint32_t> owner;        // the SoundLibResources record, whose first word is the SoundLibState
   rex::be<uint32_t> sourceVoice;  // 0 when none
   rex::be<uint32_t> sendVoice;    // the submix voice of the send bus, 0 when none
@@ -29,27 +29,27 @@ struct SoundVoice {
   rex::be<float> highPass;        // [filter control B] 1.0 open
   rex::be<float> maxFrequencyRatio;
 };
-REX_CHECK_OFFSET(SoundVoice, sourceVoice, 4);
-REX_CHECK_OFFSET(SoundVoice, sendVoice, 8);
-REX_CHECK_OFFSET(SoundVoice, state, 12);
-REX_CHECK_OFFSET(SoundVoice, index, 28);
-REX_CHECK_OFFSET(SoundVoice, waveType, 32);
-REX_CHECK_OFFSET(SoundVoice, waveIndex, 36);
-REX_CHECK_OFFSET(SoundVoice, waveVoiceWord, 44);
-REX_CHECK_OFFSET(SoundVoice, paused, 48);
-REX_CHECK_OFFSET(SoundVoice, created, 52);
-REX_CHECK_OFFSET(SoundVoice, sendLevel, 56);
-REX_CHECK_OFFSET(SoundVoice, secondSendLevel, 60);
-REX_CHECK_OFFSET(SoundVoice, sendIndex, 64);
-REX_CHECK_OFFSET(SoundVoice, lowPass, 68);
-REX_CHECK_OFFSET(SoundVoice, highPass, 72);
-REX_CHECK_OFFSET(SoundVoice, maxFrequencyRatio, 76);
-REX_CHECK_SIZE(SoundVoice, 80);
+REX_CHECK_OFFSET(SoundLibVoice, sourceVoice, 4);
+REX_CHECK_OFFSET(SoundLibVoice, sendVoice, 8);
+REX_CHECK_OFFSET(SoundLibVoice, state, 12);
+REX_CHECK_OFFSET(SoundLibVoice, index, 28);
+REX_CHECK_OFFSET(SoundLibVoice, waveType, 32);
+REX_CHECK_OFFSET(SoundLibVoice, waveIndex, 36);
+REX_CHECK_OFFSET(SoundLibVoice, waveVoiceWord, 44);
+REX_CHECK_OFFSET(SoundLibVoice, paused, 48);
+REX_CHECK_OFFSET(SoundLibVoice, created, 52);
+REX_CHECK_OFFSET(SoundLibVoice, sendLevel, 56);
+REX_CHECK_OFFSET(SoundLibVoice, secondSendLevel, 60);
+REX_CHECK_OFFSET(SoundLibVoice, sendIndex, 64);
+REX_CHECK_OFFSET(SoundLibVoice, lowPass, 68);
+REX_CHECK_OFFSET(SoundLibVoice, highPass, 72);
+REX_CHECK_OFFSET(SoundLibVoice, maxFrequencyRatio, 76);
+REX_CHECK_SIZE(SoundLibVoice, 80);
 
 // [voice pool] The owner word and the 192 voice records.
 struct SoundLibVoiceTable {
   rex::be<uint32_t> owner;  // the SoundLibResources record once attached
-  SoundVoice voices[kSoundVoiceCount];
+  SoundLibVoice voices[kSoundVoiceCount];
 };
 REX_CHECK_OFFSET(SoundLibVoiceTable, voices, 4);
 REX_CHECK_SIZE(SoundLibVoiceTable, 15364);

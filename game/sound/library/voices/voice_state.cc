@@ -18,7 +18,7 @@ bool Failed(uint32_t result) { return static_cast<int32_t>(result) < 0; }
 }  // namespace
 
 int32_t SoundLibVoiceStart(uint32_t record) {
-  SoundVoice& voice = VoiceRecord(record);
+  SoundLibVoice& voice = VoiceRecord(record);
   if (voice.created != 1) return kSoundStepNotSetUp;
   if (voice.sourceVoice != 0 &&
       Failed(rex::GuestVirtualCall<uint32_t>(voice.sourceVoice, audio::kSourceStart, 0u, kNow))) {
@@ -30,7 +30,7 @@ int32_t SoundLibVoiceStart(uint32_t record) {
 }
 
 int32_t SoundLibVoicePause(uint32_t record) {
-  SoundVoice& voice = VoiceRecord(record);
+  SoundLibVoice& voice = VoiceRecord(record);
   if (voice.created != 1) return kSoundStepNotSetUp;
   if (voice.paused == 1) return kSoundStepFailed;
   if (voice.sourceVoice != 0) rex::GuestVirtualCall<uint32_t>(voice.sourceVoice, audio::kSourceStop, 0u, kNow);
@@ -39,7 +39,7 @@ int32_t SoundLibVoicePause(uint32_t record) {
 }
 
 int32_t SoundLibVoiceStop(uint32_t record) {
-  SoundVoice& voice = VoiceRecord(record);
+  SoundLibVoice& voice = VoiceRecord(record);
   if (voice.created != 1) return kSoundStepNotSetUp;
   if (voice.sourceVoice != 0) rex::GuestVirtualCall<uint32_t>(voice.sourceVoice, audio::kSourceStop, 0u, kNow);
   SoundLibVoiceDestroy(record);
@@ -48,7 +48,7 @@ int32_t SoundLibVoiceStop(uint32_t record) {
 }
 
 void SoundLibVoiceDestroy(uint32_t record) {
-  SoundVoice& voice = VoiceRecord(record);
+  SoundLibVoice& voice = VoiceRecord(record);
   if (voice.created != 1) return;
   if (voice.sourceVoice != 0) {
     rex::GuestVirtualCall(voice.sourceVoice, audio::kVoiceDestroy);
@@ -71,9 +71,9 @@ uint32_t SoundLibVoiceIsCreated(uint32_t record) { return VoiceRecord(record).cr
 uint32_t SoundLibVoiceHasQueued(uint32_t record) { return VoiceRecord(record).state.buffersQueued != 0 ? 1 : 0; }
 
 void SoundLibVoicePoll(uint32_t record) {
-  SoundVoice& voice = VoiceRecord(record);
+  SoundLibVoice& voice = VoiceRecord(record);
   if (voice.created != 1 || voice.sourceVoice == 0) return;
-  rex::GuestVirtualCall(voice.sourceVoice, audio::kSourceGetState, record + offsetof(SoundVoice, state), 0u);
+  rex::GuestVirtualCall(voice.sourceVoice, audio::kSourceGetState, record + offsetof(SoundLibVoice, state), 0u);
   if (voice.state.buffersQueued == 0) SoundLibVoiceDestroy(record);
 }
 

@@ -8,7 +8,7 @@ namespace {
 SoundLibVoiceTable& Table(uint32_t table) { return *rex::GuestPtr<SoundLibVoiceTable>(table); }
 
 // The fields a voice starts afresh with at attach (and at initialisation).
-void ClearSetUp(SoundVoice& voice) {
+void ClearSetUp(SoundLibVoice& voice) {
   voice.created = 0;
   voice.waveIndex = 0;
   voice.waveVoiceWord = 0;
@@ -46,11 +46,11 @@ uint32_t SoundLibVoiceTablePoll(uint32_t table) {
 
 uint32_t SoundLibVoiceGet(uint32_t table, uint32_t index) {
   if (index >= kSoundVoiceCount) return 0;
-  return table + offsetof(SoundLibVoiceTable, voices) + index * sizeof(SoundVoice);
+  return table + offsetof(SoundLibVoiceTable, voices) + index * sizeof(SoundLibVoice);
 }
 
 void SoundLibVoiceInit(uint32_t record) {
-  SoundVoice& voice = VoiceRecord(record);
+  SoundLibVoice& voice = VoiceRecord(record);
   ClearSetUp(voice);
   voice.owner = 0;
   voice.index = -1;
@@ -63,7 +63,7 @@ void SoundLibVoiceInit(uint32_t record) {
 }
 
 uint32_t SoundLibVoiceAttach(uint32_t record, uint32_t owner_word, int32_t index) {
-  SoundVoice& voice = VoiceRecord(record);
+  SoundLibVoice& voice = VoiceRecord(record);
   voice.owner = rex::Load<uint32_t>(owner_word);
   voice.index = index;
   ClearSetUp(voice);

@@ -33,7 +33,7 @@ bool Failed(uint32_t result) { return static_cast<int32_t>(result) < 0; }
 
 uint32_t BlockAlignment(uint32_t format) { return rex::GuestPtr<audio::Xa2WaveFormat>(format)->blockAlign; }
 
-int32_t RefuseWave(const SoundVoice& voice, int32_t wave_index, std::string_view why) {
+int32_t RefuseWave(const SoundLibVoice& voice, int32_t wave_index, std::string_view why) {
   rex::log::Get("sound").error("voice {} cannot play wave {}: {}", static_cast<int32_t>(voice.index), wave_index, why);
   return kSoundStepFailed;
 }
@@ -44,7 +44,7 @@ int32_t SubmitOrRelease(uint32_t record, uint32_t data, uint32_t length, uint32_
   if (SoundLibVoiceSubmit(record, data, length, loop_begin, loop_length, wma_packets) == kSoundStepOk) {
     return kSoundStepOk;
   }
-  SoundVoice& voice = VoiceRecord(record);
+  SoundLibVoice& voice = VoiceRecord(record);
   rex::GuestVirtualCall(voice.sourceVoice, audio::kVoiceDestroy);
   voice.sourceVoice = 0;
   return kSoundStepFailed;
@@ -57,7 +57,7 @@ int32_t SoundLibVoiceSetup(uint32_t record, int32_t wave_type, int32_t wave_inde
   if (!ValidWave(wave_index)) return kSoundStepFailed;
   SoundLibVoiceStop(record);
   SoundLibVoiceDestroy(record);
-  SoundVoice& voice = VoiceRecord(record);
+  SoundLibVoice& voice = VoiceRecord(record);
   SoundLibVoiceSetSendTarget(record, voice.sendIndex);
   const uint32_t voice_word = VoiceWave(voice, wave_index).voiceWord;
   if (voice_word == 0) {
@@ -92,7 +92,7 @@ int32_t SoundLibVoicePlayPcm(uint32_t record, int32_t wave_index, uint32_t music
   if (wave.format == 0) return RefuseWave(VoiceRecord(record), wave_index, "it has no format record");
   const uint32_t block = BlockAlignment(wave.format);
   if (block == 0) return RefuseWave(VoiceRecord(record), wave_index, "its block alignment is 0");
-  if (SoundLibVoiceCreate(record, record + offsetof(SoundVoice, sourceVoice), wave.format, music) < 0) {
+  if (SoundLibVoiceCreate(record, record + offsetof(SoundLibVoice, sourceVoice), wave.format, music) < 0) {
     return kSoundStepFailed;
   }
   return SubmitOrRelease(record, wave.data, wave.dataLength, loop_begin / block, loop_length / block, 0);
@@ -105,7 +105,7 @@ int32_t SoundLibVoicePlayXma(uint32_t record, int32_t wave_index, uint32_t music
   if (wave.data % kXma2DataAlignment != 0) {
     return RefuseWave(VoiceRecord(record), wave_index, "its XMA2 data does not start on a 2048-byte boundary");
   }
-  if (SoundLibVoiceCreate(record, record + offsetof(SoundVoice, sourceVoice), wave.format, music) < 0) {
+  if (SoundLibVoiceCreate(record, record + offsetof(SoundLibVoice, sourceVoice), wave.format, music) < 0) {
     return kSoundStepFailed;
   }
   const auto& extension = *rex::GuestPtr<audio::Xa2Xma2Extension>(wave.format + sizeof(audio::Xa2WaveFormat));
@@ -118,7 +118,7 @@ int32_t SoundLibVoicePlayWma(uint32_t record, int32_t wave_index, uint32_t music
   if (wave.format == 0) return RefuseWave(VoiceRecord(record), wave_index, "it has no format record");
   const uint32_t block = BlockAlignment(wave.format);
   if (block == 0) return RefuseWave(VoiceRecord(record), wave_index, "its block alignment is 0");
-  if (SoundLibVoiceCreate(record, record + offsetof(SoundVoice, sourceVoice), wave.format, music) < 0) {
+  if (SoundLibVoiceCreate(record, record + offsetof(SoundLibVoice, sourceVoice), wave.format, music) < 0) {
     return kSoundStepFailed;
   }
   rex::GuestLocal<audio::Xa2BufferWma> packets;
@@ -127,7 +127,7 @@ int32_t SoundLibVoicePlayWma(uint32_t record, int32_t wave_index, uint32_t music
 }
 
 int32_t SoundLibVoiceCreate(uint32_t record, uint32_t voice_word, uint32_t format, uint32_t music) {
-  const SoundVoice& voice = VoiceRecord(record);
+  const SoundLibVoice& voice = VoiceRecord(record);
   const SoundLibState& state = VoiceState(voice);
   rex::GuestLocal<SendList> sends;
   sends->sends[0] = {audio::kSendUseFilter, state.masteringVoice};
