@@ -273,8 +273,10 @@ TEST_F(InstanceTest, ThePauseAllModePausesWhatItsFilterAllows) {
     uint32_t can_pause;
   };
   const Case cases[] = {
-      {0, kSoundElementPausable, kSoundInstancePlaying, 1}, {0, 0, kSoundInstancePlaying, 0},
-      {1, 0, kSoundInstanceStarting, 1},                     {1, 0, kSoundInstancePaused, 0},
+      {0, kSoundElementPausable, kSoundInstancePlaying, 1},
+      {0, 0, kSoundInstancePlaying, 0},
+      {1, 0, kSoundInstanceStarting, 1},
+      {1, 0, kSoundInstancePaused, 0},
       {1, kSoundElementPausable, kSoundInstanceHeld, 0},
   };
   for (const Case& c : cases) {
@@ -326,10 +328,10 @@ TEST_F(InstanceTest, InstancesFollowTheirVoices) {
     uint32_t after;
   };
   const Case cases[] = {
-      {kSoundInstanceHeld, 0, 0, kSoundInstanceHeld},        {kSoundInstancePlaying, 1, 0, kSoundInstanceFree},
-      {kSoundInstanceStarting, 1, 1, kSoundInstancePlaying}, {kSoundInstanceStopping, 1, 1, kSoundInstanceStopping},
+      {kSoundInstanceHeld, 0, 0, kSoundInstanceHeld},         {kSoundInstancePlaying, 1, 0, kSoundInstanceFree},
+      {kSoundInstanceStarting, 1, 1, kSoundInstancePlaying},  {kSoundInstanceStopping, 1, 1, kSoundInstanceStopping},
       {kSoundInstanceStarting, 0, 1, kSoundInstanceStarting}, {kSoundInstancePaused, 0, 1, kSoundInstancePaused},
-      {kSoundInstancePlaying, 0, 1, kSoundInstanceFree},     {kSoundInstanceStopping, 0, 1, kSoundInstanceFree},
+      {kSoundInstancePlaying, 0, 1, kSoundInstanceFree},      {kSoundInstanceStopping, 0, 1, kSoundInstanceFree},
   };
   for (const Case& c : cases) {
     Occupy(10, c.state, 10, 5);

@@ -51,8 +51,8 @@ class SlotTableTest : public qvr1::testing::GuestTest {
     banks_.push_back(std::make_unique<GuestBlob>(bytes));
     rex::GuestLocal<rex::be<int32_t>> out;
     *out = 77;
-    const uint32_t code =
-        SoundLibSlotAllocCore(slots_, banks_.back()->address(), out.address(), size != 0 ? size : banks_.back()->size());
+    const uint32_t code = SoundLibSlotAllocCore(slots_, banks_.back()->address(), out.address(),
+                                                size != 0 ? size : banks_.back()->size());
     if (slot != nullptr) *slot = *out;
     return code;
   }
@@ -250,8 +250,7 @@ TEST_F(SlotTableTest, BankReadersGiveTheirDefaultsWithoutABankOrEntry) {
   EXPECT_EQ(SoundLibBankVersionMinor(bank.address()), 1);
   EXPECT_EQ(SoundLibBankEntry(bank.address(), 2), 0u);
   EXPECT_EQ(SoundLibBankEntryChecked(bank.address(), -1), 0u);
-  EXPECT_EQ(SoundLibBankEntryParams(bank.address(), 0),
-            bank.address() + SoundBankBuilder::EntryOffset(bytes, 0) + 48);
+  EXPECT_EQ(SoundLibBankEntryParams(bank.address(), 0), bank.address() + SoundBankBuilder::EntryOffset(bytes, 0) + 48);
   EXPECT_EQ(SoundLibBankEntryFormat(bank.address(), 1), 0u) << "no format record";
   rex::GuestLocal<rex::be<int32_t>> out;
   *out = 5;

@@ -154,7 +154,7 @@ TEST_F(SoundLibraryTest, StartsOnceAndShutsDownOnce) {
 TEST_F(SoundLibraryTest, AStartUpThatFailsAtAnyStepLeavesNothingBehind) {
   struct Case {
     std::string name;
-    uint32_t fail_allocation;                      // 0: none
+    uint32_t fail_allocation;                        // 0: none
     std::optional<rex::OperationSlot> engine_fault;  // an operation of the handed engine that fails
     bool no_engine;
     std::function<std::vector<uint8_t>()> settings;
@@ -170,32 +170,44 @@ TEST_F(SoundLibraryTest, AStartUpThatFailsAtAnyStepLeavesNothingBehind) {
       {"no device details", 0, rex::Operation<&NoDeviceDetails>(audio::kEngineGetDeviceDetails), false, plain, 0,
        kSoundLibFailed},
       {"no settings", 0, {}, false, [] { return std::vector<uint8_t>(); }, 0, kSoundLibNullSettings},
-      {"settings of version 2.2", 0, {}, false,
+      {"settings of version 2.2",
+       0,
+       {},
+       false,
        [] {
          SoundSettingsBuilder settings;
          settings.version_minor = 2;
          return settings.Build();
        },
-       0, kSoundLibSettingsVersion},
-      {"settings of marker 1", 0, {}, false,
+       0,
+       kSoundLibSettingsVersion},
+      {"settings of marker 1",
+       0,
+       {},
+       false,
        [] {
          SoundSettingsBuilder settings;
          settings.marker = 1;
          return settings.Build();
        },
-       0, kSoundLibSettingsRefused},
-      {"settings of 65 categories", 0, {}, false,
+       0,
+       kSoundLibSettingsRefused},
+      {"settings of 65 categories",
+       0,
+       {},
+       false,
        [] {
          SoundSettingsBuilder settings;
          settings.categories.resize(65);
          return settings.Build();
        },
-       0, kSoundLibSettingsRefused},
+       0,
+       kSoundLibSettingsRefused},
       {"settings cut short", 0, {}, false, plain, 1, kSoundLibSettingsRefused},
   };
   for (uint32_t allocation = 2; allocation <= 11; ++allocation) {
-    cases.push_back({"no memory for block " + std::to_string(allocation), allocation, {}, false, plain, 0,
-                     kSoundLibFailed});
+    cases.push_back(
+        {"no memory for block " + std::to_string(allocation), allocation, {}, false, plain, 0, kSoundLibFailed});
   }
   for (const Case& c : cases) {
     CountingAllocations allocations;
@@ -230,15 +242,19 @@ TEST_F(SoundLibraryTest, EachEffectBusRunsTheReverbPresetItsSettingsName) {
     // Per bus: the reflections delay (ms) and decay time (s) of its preset; -1 for the reverb's defaults.
     std::vector<std::pair<int32_t, float>> reverbs;
   };
-  const std::pair<int32_t, float> preset0{7, 1.49f}, preset2{1, 0.17f}, preset9{15, 2.91f * 1.30f},
-      preset29{2, 1.3f}, untouched{-1, 0.0f};
+  const std::pair<int32_t, float> preset0{7, 1.49f}, preset2{1, 0.17f}, preset9{15, 2.91f * 1.30f}, preset29{2, 1.3f},
+      untouched{-1, 0.0f};
   const Case cases[] = {
       {"every bus its own preset",
-       [](SoundSettingsBuilder& s) { s.presets = {{0, {}}, {2, {}}, {9, {}}, {29, {}}}; },
+       [](SoundSettingsBuilder& s) {
+         s.presets = {{0, {}}, {2, {}}, {9, {}}, {29, {}}};
+       },
        4,
        {preset0, preset2, preset9, preset29}},
       {"preset 30 leaves the reverb as it was, -5 counts as 0",
-       [](SoundSettingsBuilder& s) { s.presets = {{30, {}}, {-5, {}}, {9, {}}, {2, {}}}; },
+       [](SoundSettingsBuilder& s) {
+         s.presets = {{30, {}}, {-5, {}}, {9, {}}, {2, {}}};
+       },
        4,
        {untouched, preset0, preset9, preset2}},
       {"buses past the settings' two take preset 0",
@@ -256,7 +272,12 @@ TEST_F(SoundLibraryTest, EachEffectBusRunsTheReverbPresetItsSettingsName) {
        },
        4,
        {preset0, preset0, preset0, preset0}},
-      {"two effect buses", [](SoundSettingsBuilder& s) { s.presets = {{2, {}}, {9, {}}}; }, 2, {preset2, preset9}},
+      {"two effect buses",
+       [](SoundSettingsBuilder& s) {
+         s.presets = {{2, {}}, {9, {}}};
+       },
+       2,
+       {preset2, preset9}},
       {"no effect bus", [](SoundSettingsBuilder&) {}, 0, {}},
   };
   for (const Case& c : cases) {
@@ -353,8 +374,8 @@ TEST_F(SoundLibraryTest, MasterVolumeAndOutputMode) {
     float volume;
     float level;  // floor -96, knee level -24 at knee volume 0.25
   };
-  for (const Case c : {Case{0.0f, -96.0f}, Case{1.0f, 0.0f}, Case{0.25f, -24.0f}, Case{0.125f, -60.0f},
-                       Case{0.625f, -12.0f}}) {
+  for (const Case c :
+       {Case{0.0f, -96.0f}, Case{1.0f, 0.0f}, Case{0.25f, -24.0f}, Case{0.125f, -60.0f}, Case{0.625f, -12.0f}}) {
     EXPECT_EQ(SoundLibSetFloatParam(c.volume), kSoundLibOk);
     EXPECT_FLOAT_EQ(Category(0).volume, c.level) << c.volume;
   }
@@ -425,8 +446,7 @@ TEST_F(SoundLibraryTest, ABanksWavePlaysThroughAVoiceOfTheLibrarysEngine) {
   qvr1::testing::RecordingAudioOutput output;
   ASSERT_EQ(Start(), kSoundLibOk);
   int32_t slot = -1;
-  ASSERT_EQ(LoadBank(SoundBankBuilder().Add({.data = qvr1::testing::SineWave(1000, 0.5, 9600)}), &slot),
-            kSoundLibOk);
+  ASSERT_EQ(LoadBank(SoundBankBuilder().Add({.data = qvr1::testing::SineWave(1000, 0.5, 9600)}), &slot), kSoundLibOk);
   const uint32_t voice = SoundLibVoiceGet(rex::GuestAddressOf(&state().resources.voices), 0);
   ASSERT_EQ(SoundLibVoiceSetup(voice, kSoundWavePcm, SoundLibSlotGetWave(manager().slotTable, slot, 0), 0, 0, 0), 0);
   GuestBuffer centre(36 * 4);

@@ -102,8 +102,9 @@ TEST_F(SoundMathReferenceTest, EveryRoutineMatchesTheReferenceToTheBit) {
     const uint32_t ours = std::bit_cast<uint32_t>(runner->second(inputs));
     ++checked[name];
     if (!SameResult(ours, expected) && ++mismatches <= 20) {
-      ADD_FAILURE() << name << "(" << fmt::format("{:08X} {:08X} {:08X} {:08X} {:08X}", inputs[0], inputs[1], inputs[2],
-                                                  inputs[3], inputs[4])
+      ADD_FAILURE() << name << "("
+                    << fmt::format("{:08X} {:08X} {:08X} {:08X} {:08X}", inputs[0], inputs[1], inputs[2], inputs[3],
+                                   inputs[4])
                     << "): ours " << fmt::format("{:08X}", ours) << ", reference " << fmt::format("{:08X}", expected);
     }
   }

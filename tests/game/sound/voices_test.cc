@@ -42,7 +42,6 @@ class VoiceTest : public qvr1::testing::GuestTest {
   }
 
  public:  // for the cases' own functions
-
   void Format(uint32_t at, const qvr1::testing::BankFormat& format) {
     *rex::GuestPtr<audio::Xa2WaveFormat>(at) = format.format;
     for (size_t i = 0; i < format.extra.size(); ++i) rex::Store<uint8_t>(at + 18 + i, format.extra[i]);
@@ -145,38 +144,48 @@ TEST_F(VoiceTest, WavesThatCannotPlayAreRefusedAndLeaveNoVoice) {
       {"a wave index past the table", kSoundWavePcm, [](VoiceTest&) { return 4096; }, -1, {}},
       {"a kind without a voice", 4, [](VoiceTest& t) { return t.pcm_wave_; }, -3, {}},
       {"no format record", kSoundWavePcm, [](VoiceTest& t) { return t.engine_->AddWave(t.data_, 64, 0); }, -1, {}},
-      {"a block alignment of 0", kSoundWavePcm,
+      {"a block alignment of 0",
+       kSoundWavePcm,
        [](VoiceTest& t) {
          auto format = qvr1::testing::PcmFormat(1, 48000);
          format.format.blockAlign = 0;
          t.Format(t.wma_, format);
          return t.engine_->AddWave(t.data_, 64, t.wma_);
        },
-       -1, {}},
-      {"WMA with a block alignment of 0", kSoundWaveWma,
+       -1,
+       {}},
+      {"WMA with a block alignment of 0",
+       kSoundWaveWma,
        [](VoiceTest& t) {
          t.Format(t.wma_, qvr1::testing::WmaFormat(1, 48000, 0));
          return t.engine_->AddWave(t.data_, 64, t.wma_);
        },
-       -1, {}},
-      {"XMA2 data off a 2048-byte boundary", kSoundWaveXma2,
+       -1,
+       {}},
+      {"XMA2 data off a 2048-byte boundary",
+       kSoundWaveXma2,
        [](VoiceTest& t) {
          t.Format(t.xma_, qvr1::testing::Xma2Format(1, 48000, 0, 0));
          return t.engine_->AddWave((t.data_.address() + 2047) / 2048 * 2048 + 4, 64, t.xma_);
        },
-       -1, {}},
-      {"the engine refusing the voice", kSoundWavePcm,
+       -1,
+       {}},
+      {"the engine refusing the voice",
+       kSoundWavePcm,
        [](VoiceTest& t) {
          t.engine_->create_result = audio::kXa2InvalidArgument;
          return t.pcm_wave_;
        },
-       -1, {"create 0"}},
-      {"the engine refusing the buffer", kSoundWavePcm,
+       -1,
+       {"create 0"}},
+      {"the engine refusing the buffer",
+       kSoundWavePcm,
        [](VoiceTest& t) {
          t.engine_->submit_result = audio::kXa2InvalidArgument;
          return t.pcm_wave_;
        },
-       -1, {"create 0", "submit 1", "destroy 1"}},
+       -1,
+       {"create 0", "submit 1", "destroy 1"}},
   };
   for (const Case& c : cases) {
     engine_->create_result = 0;

@@ -39,7 +39,8 @@ std::optional<std::string> EntryFault(uint32_t bank, uint64_t size, int32_t soun
 }  // namespace
 
 std::optional<std::string> SoundBankFault(uint32_t bank, uint32_t size) {
-  if (size < sizeof(SoundLibBankHeader)) return fmt::format("it is shorter than its {}-byte head", sizeof(SoundLibBankHeader));
+  if (size < sizeof(SoundLibBankHeader))
+    return fmt::format("it is shorter than its {}-byte head", sizeof(SoundLibBankHeader));
   const auto& header = *rex::GuestPtr<SoundLibBankHeader>(bank);
   const int32_t count = header.soundCount;
   if (count < 0 || count > kSoundBankMaxSounds) {

@@ -15,8 +15,7 @@ const SoundLibSoundEntry& EntryAt(uint32_t entry) { return *rex::GuestPtr<SoundL
 
 // Writes one word of the entry, or `missing` when there is no entry.
 template <typename T>
-uint32_t WriteEntryWord(uint32_t bank, int32_t sound, uint32_t out, rex::be<T> SoundLibSoundEntry::*field,
-                        T missing) {
+uint32_t WriteEntryWord(uint32_t bank, int32_t sound, uint32_t out, rex::be<T> SoundLibSoundEntry::*field, T missing) {
   if (out == 0) return kSoundLibFailed;
   const uint32_t entry = SoundLibBankEntry(bank, sound);
   if (entry == 0) {
@@ -35,13 +34,19 @@ int32_t SoundLibBankVersionMajor(uint32_t bank) { return bank == 0 ? -1 : Header
 
 int32_t SoundLibBankVersionMinor(uint32_t bank) { return bank == 0 ? -1 : Header(bank).versionMinor; }
 
-uint32_t SoundLibBankParam(uint32_t bank) { return bank == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(Header(bank).param); }
+uint32_t SoundLibBankParam(uint32_t bank) {
+  return bank == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(Header(bank).param);
+}
 
 int32_t SoundLibBankSoundCount(uint32_t bank) { return bank == 0 ? -1 : static_cast<int32_t>(Header(bank).soundCount); }
 
-uint32_t SoundLibBankSampleOffset(uint32_t bank) { return bank == 0 ? 0 : static_cast<uint32_t>(Header(bank).sampleOffset); }
+uint32_t SoundLibBankSampleOffset(uint32_t bank) {
+  return bank == 0 ? 0 : static_cast<uint32_t>(Header(bank).sampleOffset);
+}
 
-uint32_t SoundLibBankSampleTotal(uint32_t bank) { return bank == 0 ? 0 : static_cast<uint32_t>(Header(bank).sampleTotal); }
+uint32_t SoundLibBankSampleTotal(uint32_t bank) {
+  return bank == 0 ? 0 : static_cast<uint32_t>(Header(bank).sampleTotal);
+}
 
 uint32_t SoundLibBankEntry(uint32_t bank, int32_t sound) {
   if (bank == 0 || sound < 0 || sound >= Header(bank).soundCount) return 0;

@@ -40,35 +40,35 @@ REX_CHECK_SIZE(SoundLibBankHeader, 28);
 // The play parameters of one sound [parameter record]. The comments give the
 // other names the bank's entry description uses for the same words.
 struct SoundElement {
-  rex::be<int32_t> nextEntry;      // next entry of the chain; negative: the entry after this one
-  rex::be<float> baseVolume;       // dB [parameter A base]
-  rex::be<float> levelOffset;      // dB, on the speaker matrix amplitude
-  rex::be<int32_t> basePitch;      // [integer parameter base]
-  rex::be<float> basePan;          // [parameter B base]
+  rex::be<int32_t> nextEntry;  // next entry of the chain; negative: the entry after this one
+  rex::be<float> baseVolume;   // dB [parameter A base]
+  rex::be<float> levelOffset;  // dB, on the speaker matrix amplitude
+  rex::be<int32_t> basePitch;  // [integer parameter base]
+  rex::be<float> basePan;      // [parameter B base]
   rex::be<float> panA;
-  rex::be<float> basePanC;         // [parameter C base]
-  rex::be<int32_t> startDelay;     // ms; above 0 queues the start [play word]
+  rex::be<float> basePanC;      // [parameter C base]
+  rex::be<int32_t> startDelay;  // ms; above 0 queues the start [play word]
   rex::be<float> panB;
   rex::be<uint32_t> word36;
-  rex::be<float> filterA;          // 0..1
-  rex::be<float> filterB;          // 0..1
-  rex::be<int32_t> category;       // category bus 0..63
-  rex::be<int32_t> defaultGroup;   // instance group when the caller gives none [default priority]
-  rex::be<int32_t> effectBus;      // reverb send bus 0..3, negative none
-  rex::be<float> sendLevel;        // dB
-  rex::be<int32_t> priority;       // below 1000 scaled by the caller's factor [instance limit]
-  rex::be<int32_t> probability;    // percent; 100 always plays
-  rex::be<int32_t> sequencing;     // 1 stop at the first start, 2 at the first failure, 3 the next waits
-  rex::be<uint32_t> flags;         // bit 0 pausable by the pause-all mode; bit 1 the voice's music flag
-  rex::be<int32_t> fadeIn;         // envelope number
+  rex::be<float> filterA;         // 0..1
+  rex::be<float> filterB;         // 0..1
+  rex::be<int32_t> category;      // category bus 0..63
+  rex::be<int32_t> defaultGroup;  // instance group when the caller gives none [default priority]
+  rex::be<int32_t> effectBus;     // reverb send bus 0..3, negative none
+  rex::be<float> sendLevel;       // dB
+  rex::be<int32_t> priority;      // below 1000 scaled by the caller's factor [instance limit]
+  rex::be<int32_t> probability;   // percent; 100 always plays
+  rex::be<int32_t> sequencing;    // 1 stop at the first start, 2 at the first failure, 3 the next waits
+  rex::be<uint32_t> flags;        // bit 0 pausable by the pause-all mode; bit 1 the voice's music flag
+  rex::be<int32_t> fadeIn;        // envelope number
   rex::be<uint32_t> words84[3];
-  rex::be<int32_t> fadeOut;        // envelope number
-  rex::be<float> extraLevel;       // dB above the knee
-  rex::be<int32_t> pitchRange;     // [integer parameter range]
-  rex::be<float> volumeRange;      // dB [parameter A range]
-  rex::be<float> panRange;         // [parameter B range]
-  rex::be<float> panCRange;        // [parameter C range]
-  rex::be<float> pitchScale;       // negative: unscaled
+  rex::be<int32_t> fadeOut;     // envelope number
+  rex::be<float> extraLevel;    // dB above the knee
+  rex::be<int32_t> pitchRange;  // [integer parameter range]
+  rex::be<float> volumeRange;   // dB [parameter A range]
+  rex::be<float> panRange;      // [parameter B range]
+  rex::be<float> panCRange;     // [parameter C range]
+  rex::be<float> pitchScale;    // negative: unscaled
   rex::be<uint32_t> words124[4];
 };
 REX_CHECK_OFFSET(SoundElement, baseVolume, 4);
@@ -119,7 +119,7 @@ struct SoundLibSoundEntry {
   rex::be<uint32_t> regionA;         // bytes; the voice divides it by the format's block alignment
   rex::be<uint32_t> regionB;         // bytes; likewise (for WMA the packet-table offset)
   rex::be<uint32_t> word40;
-  rex::be<int32_t> chainLength;      // entries one play walks; negative plays nothing
+  rex::be<int32_t> chainLength;  // entries one play walks; negative plays nothing
   SoundElement element;
   // The wave format record (sdk::audio::Xa2WaveFormat and its extension) follows when formatMarker > 0.
 };
@@ -133,4 +133,3 @@ REX_CHECK_OFFSET(SoundLibSoundEntry, regionB, 36);
 REX_CHECK_OFFSET(SoundLibSoundEntry, chainLength, 44);
 REX_CHECK_OFFSET(SoundLibSoundEntry, element, 48);
 REX_CHECK_SIZE(SoundLibSoundEntry, 188);
-

@@ -33,7 +33,13 @@ uint32_t TakeWaves(SoundLibSlotTable& table, SoundLibSlot& slot, uint32_t bank) 
     SoundLibBankEntryOffset(bank, sound, word.address());
     const uint32_t offset = *word;
     const uint32_t entry = SoundLibBankEntry(bank, sound);
-    *descriptor = {length, 0, 0, length, area + offset, SoundLibBankEntryFormat(bank, sound), entry,
+    *descriptor = {length,
+                   0,
+                   0,
+                   length,
+                   area + offset,
+                   SoundLibBankEntryFormat(bank, sound),
+                   entry,
                    SoundLibBankEntryParams(bank, sound)};
     const int32_t wave = SoundLibWaveAlloc(table.waveTable, descriptor.address());
     slot.waves[sound] = wave;

@@ -59,7 +59,8 @@ uint32_t SoundLibSlotFreeAll(uint32_t table) {
   slots.count = 0;
   slots.word4 = 0;
   for (const SoundLibSlot& slot : slots.slots) {
-    if (slot.bank != 0) SoundLibWaveBudgetSub(slots.waveTable, static_cast<int32_t>(SoundLibBankSampleTotal(slot.bank)));
+    if (slot.bank != 0)
+      SoundLibWaveBudgetSub(slots.waveTable, static_cast<int32_t>(SoundLibBankSampleTotal(slot.bank)));
   }
   SoundLibSlotClearAll(table);
   for (auto& status : slots.status) status = kSoundSlotEmpty;

@@ -20,9 +20,9 @@ struct SoundLibWave {
   rex::be<uint32_t> voiceWord;  // 0: the voice layer creates a voice for it
   rex::be<uint32_t> dataLength;
   rex::be<uint32_t> data;
-  rex::be<uint32_t> format;     // the wave format record, 0 when none
-  rex::be<uint32_t> entry;      // SoundLibSoundEntry
-  rex::be<uint32_t> element;    // SoundElement (entry + 48)
+  rex::be<uint32_t> format;   // the wave format record, 0 when none
+  rex::be<uint32_t> entry;    // SoundLibSoundEntry
+  rex::be<uint32_t> element;  // SoundElement (entry + 48)
 };
 REX_CHECK_OFFSET(SoundLibWave, voiceWord, 8);
 REX_CHECK_OFFSET(SoundLibWave, dataLength, 12);
@@ -34,8 +34,8 @@ REX_CHECK_SIZE(SoundLibWave, 32);
 
 // [SoundWaveRegistry] The wave table.
 struct SoundLibWaveTable {
-  rex::be<uint32_t> owner;   // the SoundLibResources record, 0 until attached
-  rex::be<int32_t> budget;   // sample totals of the banks set up, at most kSoundSampleBudgetLimit
+  rex::be<uint32_t> owner;  // the SoundLibResources record, 0 until attached
+  rex::be<int32_t> budget;  // sample totals of the banks set up, at most kSoundSampleBudgetLimit
   SoundLibWave waves[kSoundWaveCount];
 };
 REX_CHECK_OFFSET(SoundLibWaveTable, budget, 4);

@@ -91,8 +91,7 @@ uint32_t SoundLibBusIsActive(int32_t bus) {
 }
 
 int32_t SoundLibEffectEntryWord(int32_t index) {
-  if (index < 0 || index >= static_cast<int32_t>(kSoundPresetEntries) ||
-      (*gSoundLibEffectEntries)[index].preset == 0) {
+  if (index < 0 || index >= static_cast<int32_t>(kSoundPresetEntries) || (*gSoundLibEffectEntries)[index].preset == 0) {
     rex::log::Get("sound").error("a bus names effect preset {}, which the sound settings do not configure", index);
     return -1;
   }

@@ -21,20 +21,20 @@ enum SoundCategoryState : uint8_t {
 
 // [SoundBus]
 struct SoundLibCategory {
-  rex::be<uint32_t> entry;     // its definition in the settings, 0 when inactive
-  rex::be<float> volume;       // dB [level]
-  rex::be<float> second;       // added along the chain [pan offset]
-  rex::be<int32_t> integer;    // added along the chain [integer pitch offset]
-  rex::be<int32_t> link;       // categories -1; buses an index of the published effect presets [id]
-  uint8_t state;               // SoundCategoryState [active byte]
+  rex::be<uint32_t> entry;   // its definition in the settings, 0 when inactive
+  rex::be<float> volume;     // dB [level]
+  rex::be<float> second;     // added along the chain [pan offset]
+  rex::be<int32_t> integer;  // added along the chain [integer pitch offset]
+  rex::be<int32_t> link;     // categories -1; buses an index of the published effect presets [id]
+  uint8_t state;             // SoundCategoryState [active byte]
   uint8_t unused21[3];
   rex::be<int32_t> rampTime;
   rex::be<float> rampTarget;
   rex::be<float> rampStep;
-  rex::be<uint32_t> changed;   // [changed flag]
-  rex::be<float> extra;        // [level offset]
+  rex::be<uint32_t> changed;  // [changed flag]
+  rex::be<float> extra;       // [level offset]
   rex::be<int32_t> fadeTime;
-  rex::be<float> fadeValue;    // [level offset]
+  rex::be<float> fadeValue;  // [level offset]
   rex::be<float> fadeStep;
   rex::be<uint32_t> fadeIn;
   rex::be<uint32_t> fadedOut;  // [mute word]

@@ -26,7 +26,8 @@ constexpr std::array<TableShape, kSoundSettingsTables> kTables = {{
     {"B (buses)", kSoundBusEntries, sizeof(SoundBusEntry), offsetof(SoundLibCategoryConfig, buses)},
     {"C (effect presets)", kSoundPresetEntries, sizeof(SoundPresetEntry), offsetof(SoundLibCategoryConfig, presets)},
     {"D (instance groups)", kSoundGroupEntries, sizeof(SoundGroupEntry), offsetof(SoundLibCategoryConfig, groups)},
-    {"E (output modes)", kSoundOutputModes, sizeof(SoundOutputModeEntry), offsetof(SoundLibCategoryConfig, outputModes)},
+    {"E (output modes)", kSoundOutputModes, sizeof(SoundOutputModeEntry),
+     offsetof(SoundLibCategoryConfig, outputModes)},
     {"F (ducking rules)", kSoundDuckRules, sizeof(SoundLibDuckRule), offsetof(SoundLibCategoryConfig, duckRules)},
     {"G (angle curves)", kSoundAngleCurves, sizeof(SoundAngleCurve), offsetof(SoundLibCategoryConfig, curves)},
 }};
@@ -35,7 +36,8 @@ constexpr std::array<TableShape, kSoundSettingsTables> kTables = {{
 // table and every table lies inside the data.
 std::optional<std::string> SettingsFault(const SoundLibConfigData& head, uint32_t size) {
   if (uint64_t{head.generalOffset} + sizeof(SoundLevelSettings) > size) {
-    return fmt::format("its general block at offset 0x{:X} runs past the end", static_cast<uint32_t>(head.generalOffset));
+    return fmt::format("its general block at offset 0x{:X} runs past the end",
+                       static_cast<uint32_t>(head.generalOffset));
   }
   for (uint32_t table = 0; table < kSoundSettingsTables; ++table) {
     const uint32_t count = head.tables[table].count;
@@ -67,13 +69,15 @@ uint32_t SoundLibCategoryConfigInit(uint32_t config) {
 
 uint32_t SoundLibCategoryConfigLoad(uint32_t config, uint32_t data, uint32_t size) {
   if (data == 0) return Refuse(data, size, kSoundLibNullSettings, "there are none");
-  if (size < sizeof(SoundLibConfigData)) return Refuse(data, size, kSoundLibSettingsRefused, "they are shorter than their head");
+  if (size < sizeof(SoundLibConfigData))
+    return Refuse(data, size, kSoundLibSettingsRefused, "they are shorter than their head");
   const auto& head = *rex::GuestPtr<SoundLibConfigData>(data);
   if (head.versionMajor != kSoundSettingsVersionMajor || head.versionMinor != kSoundSettingsVersionMinor) {
     return Refuse(data, size, kSoundLibSettingsVersion,
                   fmt::format("their version is {}.{}, not 2.3", head.versionMajor, head.versionMinor));
   }
-  if (head.marker != kSoundSettingsMarker) return Refuse(data, size, kSoundLibSettingsRefused, "their format marker is not 0");
+  if (head.marker != kSoundSettingsMarker)
+    return Refuse(data, size, kSoundLibSettingsRefused, "their format marker is not 0");
   if (const auto fault = SettingsFault(head, size)) return Refuse(data, size, kSoundLibSettingsRefused, *fault);
 
   SoundLibCategoryConfig& settings = *rex::GuestPtr<SoundLibCategoryConfig>(config);

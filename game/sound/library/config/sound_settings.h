@@ -101,7 +101,7 @@ struct SoundLibDuckRule {
   rex::be<float> threshold;
   rex::be<float> attackTime;
   rex::be<float> releaseTime;
-  rex::be<float> amount;           // 0.0 disables the rule
+  rex::be<float> amount;  // 0.0 disables the rule
   rex::be<uint32_t> unread[2];
 };
 REX_CHECK_SIZE(SoundLibDuckRule, 32);

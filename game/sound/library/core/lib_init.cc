@@ -92,8 +92,13 @@ void ManagerDefaults(SoundManager& manager) {
   for (auto& level : manager.categoryLevels) level = kSoundLibMinLevel;
   for (auto& word : manager.categoryWords) word = 0;
   for (auto& request : manager.startRequests) StartRequestDefaults(request);
-  manager.levels = {kSoundLibDefaultHeadroom, kSoundLibMinLevel, kSoundLibDefaultFoldLevel, kSoundLibDefaultKneeLevel,
-                    kSoundLibDefaultKneeVolume, 0.0f, {0, 0}};
+  manager.levels = {kSoundLibDefaultHeadroom,
+                    kSoundLibMinLevel,
+                    kSoundLibDefaultFoldLevel,
+                    kSoundLibDefaultKneeLevel,
+                    kSoundLibDefaultKneeVolume,
+                    0.0f,
+                    {0, 0}};
   manager.slotTable = 0;
   manager.instanceTable = 0;
   manager.repeatGuard = 0;
@@ -144,12 +149,10 @@ uint32_t ConfigureOutputModes(SoundManager& manager, const SoundLibCategoryConfi
   for (uint32_t mode = 0; mode < count; ++mode) {
     const auto& a = settings.outputModes[mode].angles;
     const int32_t index = static_cast<int32_t>(mode);
-    const uint32_t code =
-        SoundLibSetSpeakerPanAngles(index, static_cast<float>(static_cast<int32_t>(a[0])),
-                                    static_cast<float>(static_cast<int32_t>(a[1])),
-                                    static_cast<float>(static_cast<int32_t>(a[2])),
-                                    static_cast<float>(static_cast<int32_t>(a[4])),
-                                    static_cast<float>(static_cast<int32_t>(a[5])));
+    const uint32_t code = SoundLibSetSpeakerPanAngles(
+        index, static_cast<float>(static_cast<int32_t>(a[0])), static_cast<float>(static_cast<int32_t>(a[1])),
+        static_cast<float>(static_cast<int32_t>(a[2])), static_cast<float>(static_cast<int32_t>(a[4])),
+        static_cast<float>(static_cast<int32_t>(a[5])));
     if (code != kSoundLibOk) return code;
     SoundLibSetSpeakerPositions(index, a[0], a[1], a[2], a[4], a[5]);
   }
@@ -208,9 +211,9 @@ void MakeEffectBuses(SoundLibState& state) {
     rex::GuestLocal<Chain> chain;
     chain->descriptor = {state.effects[bus], 1, 1};
     chain->chain = {1, chain.address() + offsetof(Chain, descriptor)};
-    const uint32_t result = rex::GuestVirtualCall<uint32_t>(
-        state.engine, audio::kEngineCreateSubmixVoice, rex::GuestAddressOf(&state.submixVoices[bus]), 1u, rate, 0u, 0u,
-        0u, chain.address());
+    const uint32_t result = rex::GuestVirtualCall<uint32_t>(state.engine, audio::kEngineCreateSubmixVoice,
+                                                            rex::GuestAddressOf(&state.submixVoices[bus]), 1u, rate, 0u,
+                                                            0u, 0u, chain.address());
     if (Failed(result)) {
       rex::log::Get("sound").error("effect bus {} has no submix voice; it and the buses after it stay silent", bus);
       return;
@@ -222,10 +225,9 @@ void MakeEffectBuses(SoundLibState& state) {
 void ApplyBusPresets(const SoundLibState& state) {
   for (uint32_t bus = 0; bus < state.effectBusCount; ++bus) {
     const int32_t index = static_cast<int32_t>(bus);
-    const int32_t preset =
-        SoundLibBusIsActive(index) != 0
-            ? SoundLibEffectEntryWord((*gSoundLibCategories)[kSoundFirstBusRecord + index].link)
-            : -1;
+    const int32_t preset = SoundLibBusIsActive(index) != 0
+                               ? SoundLibEffectEntryWord((*gSoundLibCategories)[kSoundFirstBusRecord + index].link)
+                               : -1;
     SoundLibApplyReverbPreset(index, preset);
   }
 }

@@ -49,8 +49,7 @@ uint32_t SoundLibSlotRelease(int32_t slot) {
 uint32_t SoundVoiceStop(int32_t index) {
   SoundLibState* state = SoundLibStateBlock();
   if (index < 0 || state == nullptr) return kSoundLibBadInstance;
-  const uint32_t voice =
-      SoundLibVoiceGet(rex::GuestAddressOf(&state->resources.voices), static_cast<uint32_t>(index));
+  const uint32_t voice = SoundLibVoiceGet(rex::GuestAddressOf(&state->resources.voices), static_cast<uint32_t>(index));
   if (voice == 0) return kSoundLibBadInstance;
   SoundLibVoiceSetSendLevels(voice, 0.0f, 0.0f);
   SoundLibVoiceStop(voice);

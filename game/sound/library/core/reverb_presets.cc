@@ -73,8 +73,9 @@ int32_t SoundLibApplyReverbPreset(int32_t bus, int32_t preset) {
   if (preset < 0) preset = 0;
   const Preset& p = kPresets[preset];
   rex::GuestLocal<PresetRecords> records;
-  records->i3dl2 = {kWetDryMix,  p.room,   p.room_hf,      p.rolloff,   p.decay_time, p.decay_hf_ratio, p.reflections,
-                    p.reflections_delay, p.reverb, p.reverb_delay, p.diffusion, p.density, p.hf_reference};
+  records->i3dl2 = {kWetDryMix,       p.room,        p.room_hf,           p.rolloff, p.decay_time,
+                    p.decay_hf_ratio, p.reflections, p.reflections_delay, p.reverb,  p.reverb_delay,
+                    p.diffusion,      p.density,     p.hf_reference};
   const uint32_t native = records.address() + offsetof(PresetRecords, native);
   audio::Xa2ReverbConvertI3dl2ToNative(records.address() + offsetof(PresetRecords, i3dl2), native);
   if (const uint32_t submix = SoundLibStateBlock()->submixVoices[bus]; submix != 0) {

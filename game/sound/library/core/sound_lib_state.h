@@ -44,7 +44,7 @@ REX_CHECK_SIZE(SoundLibState, 147560);
 struct SoundStartRequest {
   rex::be<float> volume;  // linear
   rex::be<float> volumeDb;
-  rex::be<float> pitch;   // pitch units
+  rex::be<float> pitch;  // pitch units
   rex::be<float> sendGain;
   rex::be<float> secondSend;
   rex::be<float> filterA;
@@ -67,26 +67,26 @@ REX_CHECK_SIZE(SoundStartRequest, 208);
 
 // [SoundLibWorkBlock]
 struct SoundManager {
-  rex::be<int32_t> frameTime;     // ms of the last update, 16 at start
-  rex::be<uint32_t> idCounter;    // the last instance id given
-  rex::be<int32_t> outputMode;    // 1 at start
-  rex::be<uint32_t> metering;     // [category metering flag] 1 at start
+  rex::be<int32_t> frameTime;   // ms of the last update, 16 at start
+  rex::be<uint32_t> idCounter;  // the last instance id given
+  rex::be<int32_t> outputMode;  // 1 at start
+  rex::be<uint32_t> metering;   // [category metering flag] 1 at start
   rex::be<uint32_t> reserved16;
-  rex::be<uint32_t> modeWordA;    // both passed to the play table's clock
+  rex::be<uint32_t> modeWordA;  // both passed to the play table's clock
   rex::be<uint32_t> modeWordB;
   rex::be<float> categoryLevels[kSoundCategoryLevels];  // [group levels]
   rex::be<uint32_t> categoryWords[kSoundCategoryLevels];
   SoundStartRequest startRequests[kSoundStartRequests];
-  SoundLevelSettings levels;      // copied from the settings' general block
+  SoundLevelSettings levels;  // copied from the settings' general block
   rex::gptr<SoundLibSlotTable> slotTable;
   rex::gptr<SoundLibInstanceTable> instanceTable;
   rex::be<uint32_t> repeatGuard;  // a 4-byte block: the last pitch variation
   rex::gptr<SoundLibDuckState> duckState;
-  rex::be<uint32_t> block7244;    // a 1-byte block
+  rex::be<uint32_t> block7244;  // a 1-byte block
   rex::gptr<SoundLibCategoryConfig> settings;
   rex::gptr<SoundLibPlayTable> playTable;  // [pending-start list]
-  rex::be<uint32_t> block7256;    // a 1-byte block
-  rex::be<uint32_t> block7260;    // a 1-byte block
+  rex::be<uint32_t> block7256;             // a 1-byte block
+  rex::be<uint32_t> block7260;             // a 1-byte block
 };
 REX_CHECK_OFFSET(SoundManager, idCounter, 4);
 REX_CHECK_OFFSET(SoundManager, outputMode, 8);

@@ -56,8 +56,7 @@ uint32_t SoundLibFileOpen(uint32_t path) {
     if (record.inUse != 0) continue;
     record.position = 0;
     record.inUse = 1;
-    const uint32_t handle =
-        sdk::sys::SysCreateFile(path, sdk::sys::kGenericRead, kShareRead, 0, kOpenExisting, 0, 0);
+    const uint32_t handle = sdk::sys::SysCreateFile(path, sdk::sys::kGenericRead, kShareRead, 0, kOpenExisting, 0, 0);
     record.handle = static_cast<int32_t>(handle);
     if (handle == sdk::sys::kInvalidHandleValue) {
       record.inUse = 0;

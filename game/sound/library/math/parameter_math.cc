@@ -47,9 +47,7 @@ void SoundLibMemCopy(uint32_t destination, uint32_t source, uint32_t count) {
   sdk::crt::memcpy(destination, source, count);
 }
 
-void MemFillThunk(uint32_t destination, int32_t value, uint32_t count) {
-  sdk::crt::memset(destination, value, count);
-}
+void MemFillThunk(uint32_t destination, int32_t value, uint32_t count) { sdk::crt::memset(destination, value, count); }
 
 uint32_t TestWordNonZero(uint32_t address) { return rex::Load<uint32_t>(address) != 0 ? 1 : 0; }
 

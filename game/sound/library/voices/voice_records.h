@@ -11,22 +11,22 @@ inline constexpr uint32_t kSoundVoiceCount = 192;
 
 // [SoundVoice] One voice record.
 struct SoundLibVoice {
-  rex::be<uint32_t> owner;        // the SoundLibResources record, whose first word is the SoundLibState
-  rex::be<uint32_t> sourceVoice;  // 0 when none
-  rex::be<uint32_t> sendVoice;    // the submix voice of the send bus, 0 when none
+  rex::be<uint32_t> owner;          // the SoundLibResources record, whose first word is the SoundLibState
+  rex::be<uint32_t> sourceVoice;    // 0 when none
+  rex::be<uint32_t> sendVoice;      // the submix voice of the send bus, 0 when none
   sdk::audio::Xa2VoiceState state;  // what the last poll read: buffer context, buffers queued, samples played
-  rex::be<int32_t> index;         // 0..191 once attached, -1 before
-  rex::be<int32_t> waveType;      // kSoundWavePcm, kSoundWaveXma2, kSoundWaveWma; -1 when not set up
-  rex::be<int32_t> waveIndex;     // the SoundLibWave it plays
+  rex::be<int32_t> index;           // 0..191 once attached, -1 before
+  rex::be<int32_t> waveType;        // kSoundWavePcm, kSoundWaveXma2, kSoundWaveWma; -1 when not set up
+  rex::be<int32_t> waveIndex;       // the SoundLibWave it plays
   rex::be<uint32_t> reserved;
   rex::be<uint32_t> waveVoiceWord;  // the wave's voice word at set-up
-  rex::be<uint32_t> paused;       // [paused flag]
-  rex::be<uint32_t> created;      // [in-use flag] 1 while set up
-  rex::be<float> sendLevel;       // [send gain] of every source channel towards the send voice
+  rex::be<uint32_t> paused;         // [paused flag]
+  rex::be<uint32_t> created;        // [in-use flag] 1 while set up
+  rex::be<float> sendLevel;         // [send gain] of every source channel towards the send voice
   rex::be<float> secondSendLevel;
-  rex::be<int32_t> sendIndex;     // [send bus index] 0..3, -1 none
-  rex::be<float> lowPass;         // [filter control A] 1.0 open
-  rex::be<float> highPass;        // [filter control B] 1.0 open
+  rex::be<int32_t> sendIndex;  // [send bus index] 0..3, -1 none
+  rex::be<float> lowPass;      // [filter control A] 1.0 open
+  rex::be<float> highPass;     // [filter control B] 1.0 open
   rex::be<float> maxFrequencyRatio;
 };
 REX_CHECK_OFFSET(SoundLibVoice, sourceVoice, 4);

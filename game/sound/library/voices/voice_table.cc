@@ -1,6 +1,6 @@
+#include "game/sound/library/sound_lib_constants.h"
 #include "game/sound/library/voices/voice_owner.h"
 #include "game/sound/library/voices/voices.h"
-#include "game/sound/library/sound_lib_constants.h"
 #include "rex/cpu/registration.h"
 
 namespace {

@@ -134,20 +134,26 @@ int32_t SoundLibVoiceCreate(uint32_t record, uint32_t voice_word, uint32_t forma
   sends->sends[1] = {audio::kSendUseFilter, voice.sendVoice};
   sends->list = {2, sends.address() + offsetof(SendList, sends)};
   const uint32_t flags = music == 1 ? audio::kVoiceMusic : 0;
-  const uint32_t result = rex::GuestVirtualCall<uint32_t>(state.engine, audio::kEngineCreateSourceVoice, voice_word,
-                                                          format, flags, static_cast<float>(voice.maxFrequencyRatio),
-                                                          0u, sends.address(), 0u);
+  const uint32_t result =
+      rex::GuestVirtualCall<uint32_t>(state.engine, audio::kEngineCreateSourceVoice, voice_word, format, flags,
+                                      static_cast<float>(voice.maxFrequencyRatio), 0u, sends.address(), 0u);
   return Failed(result) ? kSoundStepFailed : kSoundStepOk;
 }
 
-int32_t SoundLibVoiceSubmit(uint32_t record, uint32_t data, uint32_t length, uint32_t loop_begin,
-                            uint32_t loop_length, uint32_t wma_packets) {
+int32_t SoundLibVoiceSubmit(uint32_t record, uint32_t data, uint32_t length, uint32_t loop_begin, uint32_t loop_length,
+                            uint32_t wma_packets) {
   rex::GuestLocal<audio::Xa2Buffer> buffer;
-  *buffer = {audio::kEndOfStream, length, data, 0, 0, loop_begin, loop_length,
-             loop_length != 0 ? audio::kLoopInfinite : 0u, 0};
-  const uint32_t result =
-      rex::GuestVirtualCall<uint32_t>(VoiceRecord(record).sourceVoice, audio::kSourceSubmitBuffer, buffer.address(),
-                                      wma_packets);
+  *buffer = {audio::kEndOfStream,
+             length,
+             data,
+             0,
+             0,
+             loop_begin,
+             loop_length,
+             loop_length != 0 ? audio::kLoopInfinite : 0u,
+             0};
+  const uint32_t result = rex::GuestVirtualCall<uint32_t>(VoiceRecord(record).sourceVoice, audio::kSourceSubmitBuffer,
+                                                          buffer.address(), wma_packets);
   return Failed(result) ? kSoundStepFailed : kSoundStepOk;
 }
 

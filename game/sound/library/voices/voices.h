@@ -35,8 +35,8 @@ int32_t SoundLibVoicePlayWma(uint32_t record, int32_t wave_index, uint32_t music
 // sending to the mastering voice and the send voice (both filtered).
 int32_t SoundLibVoiceCreate(uint32_t record, uint32_t voice_word, uint32_t format, uint32_t music);
 // Submits one buffer of the whole data, looped forever when loop_length is not 0.
-int32_t SoundLibVoiceSubmit(uint32_t record, uint32_t data, uint32_t length, uint32_t loop_begin,
-                            uint32_t loop_length, uint32_t wma_packets);
+int32_t SoundLibVoiceSubmit(uint32_t record, uint32_t data, uint32_t length, uint32_t loop_begin, uint32_t loop_length,
+                            uint32_t wma_packets);
 // [SoundVoicePlay]
 int32_t SoundLibVoiceStart(uint32_t record);
 int32_t SoundLibVoicePause(uint32_t record);

@@ -46,8 +46,8 @@ uint32_t RecordingCreateSourceVoice(uint32_t /*engine*/, uint32_t out, uint32_t 
 
 uint32_t RecordingSubmit(uint32_t voice, uint32_t buffer, uint32_t wma) {
   const auto& b = *rex::GuestPtr<audio::Xa2Buffer>(buffer);
-  std::vector<double> values = {static_cast<double>(b.flags),     static_cast<double>(b.audioBytes),
-                                static_cast<double>(b.audioData), static_cast<double>(b.playBegin),
+  std::vector<double> values = {static_cast<double>(b.flags),      static_cast<double>(b.audioBytes),
+                                static_cast<double>(b.audioData),  static_cast<double>(b.playBegin),
                                 static_cast<double>(b.playLength), static_cast<double>(b.loopBegin),
                                 static_cast<double>(b.loopLength), static_cast<double>(b.loopCount)};
   if (wma != 0) {
@@ -120,16 +120,16 @@ RecordingEngine::RecordingEngine() {
   rex::WriteOperationSlots(rex::GuestPtr<rex::OperationTable<16>>(engine_table_)->slots,
                            {rex::Operation<&RecordingCreateSourceVoice>(audio::kEngineCreateSourceVoice)});
   rex::Store<uint32_t>(engine_record_, engine_table_);
-  rex::WriteOperationSlots(rex::GuestPtr<rex::OperationTable<16>>(voice_table_)->slots,
-                           {rex::Operation<&RecordingSubmit>(audio::kSourceSubmitBuffer),
-                            rex::Operation<&RecordingStart>(audio::kSourceStart),
-                            rex::Operation<&RecordingStop>(audio::kSourceStop),
-                            rex::Operation<&RecordingDestroy>(audio::kVoiceDestroy),
-                            rex::Operation<&RecordingSetVolume>(audio::kVoiceSetVolume),
-                            rex::Operation<&RecordingSetRatio>(audio::kSourceSetFrequencyRatio),
-                            rex::Operation<&RecordingSetMatrix>(audio::kVoiceSetOutputMatrix),
-                            rex::Operation<&RecordingSetFilter>(audio::kVoiceSetOutputFilterParameters),
-                            rex::Operation<&RecordingGetState>(audio::kSourceGetState)});
+  rex::WriteOperationSlots(
+      rex::GuestPtr<rex::OperationTable<16>>(voice_table_)->slots,
+      {rex::Operation<&RecordingSubmit>(audio::kSourceSubmitBuffer),
+       rex::Operation<&RecordingStart>(audio::kSourceStart), rex::Operation<&RecordingStop>(audio::kSourceStop),
+       rex::Operation<&RecordingDestroy>(audio::kVoiceDestroy),
+       rex::Operation<&RecordingSetVolume>(audio::kVoiceSetVolume),
+       rex::Operation<&RecordingSetRatio>(audio::kSourceSetFrequencyRatio),
+       rex::Operation<&RecordingSetMatrix>(audio::kVoiceSetOutputMatrix),
+       rex::Operation<&RecordingSetFilter>(audio::kVoiceSetOutputFilterParameters),
+       rex::Operation<&RecordingGetState>(audio::kSourceGetState)});
 
   state_ = sdk::crt::calloc(1, sizeof(SoundLibState));
   SoundLibState& s = state();

@@ -18,9 +18,9 @@
 namespace qvr1::testing {
 
 struct EngineCall {
-  std::string op;            // create, submit, start, stop, destroy, volume, ratio, matrix, filter, state
-  uint32_t voice = 0;        // the source voice's number (from 1, in creation order)
-  uint32_t target = 0;       // matrix and filter: the destination voice (its guest address)
+  std::string op;       // create, submit, start, stop, destroy, volume, ratio, matrix, filter, state
+  uint32_t voice = 0;   // the source voice's number (from 1, in creation order)
+  uint32_t target = 0;  // matrix and filter: the destination voice (its guest address)
   std::vector<double> values;
 };
 

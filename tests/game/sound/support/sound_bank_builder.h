@@ -34,7 +34,7 @@ SoundElement PlainElement();
 struct BankSound {
   uint32_t wave_kind = kSoundWavePcm;
   uint32_t variation_flags = 0;
-  std::vector<uint8_t> data;                // the wave's bytes
+  std::vector<uint8_t> data;                               // the wave's bytes
   std::optional<BankFormat> format = PcmFormat(1, 48000);  // none: format marker 0
   uint32_t region_a = 0;
   uint32_t region_b = 0;
