@@ -33,9 +33,32 @@ bool Failed(uint32_t result) { return static_cast<int32_t>(result) < 0; }
 
 uint32_t BlockAlignment(uint32_t format) { return rex::GuestPtr<audio::Xa2WaveFormat>(format)->blockAlign; }
 
-int32_t RefuseWave(const SoundLibVoice& voice, int32_t wave_index, std::string_view why) {
-  rex::log::Get("sound").error("voice {} cannot play wave {}: {}", static_cast<int32_t>(voice.index), wave_index, why);
-  return kSoundStepFailed;
+// What a wave kind needs of its wave before a voice is made for it.
+enum class WaveNeed { kBlockAlignment, kXma2Alignment };
+
+// Makes the record's source voice for wave `wave_index` once the wave has a
+// format record and what its kind needs; the wave, or null (nothing made).
+const SoundLibWave* CreateForWave(uint32_t record, int32_t wave_index, uint32_t music, WaveNeed need) {
+  if (!ValidWave(wave_index)) return nullptr;
+  const SoundLibVoice& voice = VoiceRecord(record);
+  const SoundLibWave& wave = VoiceWave(voice, wave_index);
+  std::string_view refusal;
+  if (wave.format == 0) {
+    refusal = "it has no format record";
+  } else if (need == WaveNeed::kBlockAlignment && BlockAlignment(wave.format) == 0) {
+    refusal = "its block alignment is 0";
+  } else if (need == WaveNeed::kXma2Alignment && wave.data % kXma2DataAlignment != 0) {
+    refusal = "its XMA2 data does not start on a 2048-byte boundary";
+  }
+  if (!refusal.empty()) {
+    rex::log::Get("sound").error("voice {} cannot play wave {}: {}", static_cast<int32_t>(voice.index), wave_index,
+                                 refusal);
+    return nullptr;
+  }
+  if (SoundLibVoiceCreate(record, record + offsetof(SoundLibVoice, sourceVoice), wave.format, music) < 0) {
+    return nullptr;
+  }
+  return &wave;
 }
 
 // Submits the wave; a refused buffer takes the voice just made with it.
@@ -87,43 +110,25 @@ int32_t SoundLibVoiceSetup(uint32_t record, int32_t wave_type, int32_t wave_inde
 
 int32_t SoundLibVoicePlayPcm(uint32_t record, int32_t wave_index, uint32_t music, uint32_t loop_begin,
                              uint32_t loop_length) {
-  if (!ValidWave(wave_index)) return kSoundStepFailed;
-  const SoundLibWave& wave = VoiceWave(VoiceRecord(record), wave_index);
-  if (wave.format == 0) return RefuseWave(VoiceRecord(record), wave_index, "it has no format record");
-  const uint32_t block = BlockAlignment(wave.format);
-  if (block == 0) return RefuseWave(VoiceRecord(record), wave_index, "its block alignment is 0");
-  if (SoundLibVoiceCreate(record, record + offsetof(SoundLibVoice, sourceVoice), wave.format, music) < 0) {
-    return kSoundStepFailed;
-  }
-  return SubmitOrRelease(record, wave.data, wave.dataLength, loop_begin / block, loop_length / block, 0);
+  const SoundLibWave* wave = CreateForWave(record, wave_index, music, WaveNeed::kBlockAlignment);
+  if (wave == nullptr) return kSoundStepFailed;
+  const uint32_t block = BlockAlignment(wave->format);
+  return SubmitOrRelease(record, wave->data, wave->dataLength, loop_begin / block, loop_length / block, 0);
 }
 
 int32_t SoundLibVoicePlayXma(uint32_t record, int32_t wave_index, uint32_t music) {
-  if (!ValidWave(wave_index)) return kSoundStepFailed;
-  const SoundLibWave& wave = VoiceWave(VoiceRecord(record), wave_index);
-  if (wave.format == 0) return RefuseWave(VoiceRecord(record), wave_index, "it has no format record");
-  if (wave.data % kXma2DataAlignment != 0) {
-    return RefuseWave(VoiceRecord(record), wave_index, "its XMA2 data does not start on a 2048-byte boundary");
-  }
-  if (SoundLibVoiceCreate(record, record + offsetof(SoundLibVoice, sourceVoice), wave.format, music) < 0) {
-    return kSoundStepFailed;
-  }
-  const auto& extension = *rex::GuestPtr<audio::Xa2Xma2Extension>(wave.format + sizeof(audio::Xa2WaveFormat));
-  return SubmitOrRelease(record, wave.data, wave.dataLength, extension.loopBegin, extension.loopLength, 0);
+  const SoundLibWave* wave = CreateForWave(record, wave_index, music, WaveNeed::kXma2Alignment);
+  if (wave == nullptr) return kSoundStepFailed;
+  const auto& extension = *rex::GuestPtr<audio::Xa2Xma2Extension>(wave->format + sizeof(audio::Xa2WaveFormat));
+  return SubmitOrRelease(record, wave->data, wave->dataLength, extension.loopBegin, extension.loopLength, 0);
 }
 
 int32_t SoundLibVoicePlayWma(uint32_t record, int32_t wave_index, uint32_t music, uint32_t packet_table) {
-  if (!ValidWave(wave_index)) return kSoundStepFailed;
-  const SoundLibWave& wave = VoiceWave(VoiceRecord(record), wave_index);
-  if (wave.format == 0) return RefuseWave(VoiceRecord(record), wave_index, "it has no format record");
-  const uint32_t block = BlockAlignment(wave.format);
-  if (block == 0) return RefuseWave(VoiceRecord(record), wave_index, "its block alignment is 0");
-  if (SoundLibVoiceCreate(record, record + offsetof(SoundLibVoice, sourceVoice), wave.format, music) < 0) {
-    return kSoundStepFailed;
-  }
+  const SoundLibWave* wave = CreateForWave(record, wave_index, music, WaveNeed::kBlockAlignment);
+  if (wave == nullptr) return kSoundStepFailed;
   rex::GuestLocal<audio::Xa2BufferWma> packets;
-  *packets = {wave.format + kWmaPacketTableBase + packet_table, wave.dataLength / block};
-  return SubmitOrRelease(record, wave.data, wave.dataLength, 0, 0, packets.address());
+  *packets = {wave->format + kWmaPacketTableBase + packet_table, wave->dataLength / BlockAlignment(wave->format)};
+  return SubmitOrRelease(record, wave->data, wave->dataLength, 0, 0, packets.address());
 }
 
 int32_t SoundLibVoiceCreate(uint32_t record, uint32_t voice_word, uint32_t format, uint32_t music) {
