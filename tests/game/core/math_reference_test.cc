@@ -16,6 +16,7 @@
 #include "game/core/math/quaternion.h"
 #include "game/core/math/vec4.h"
 #include "tests/game/core/math_test_fixture.h"
+#include "tests/support/float_bits.h"
 
 namespace qvr1::testing {
 namespace {
@@ -58,12 +59,6 @@ const std::map<std::string, Runner>& Runners() {
   return runners;
 }
 
-bool SameResult(uint32_t ours, uint32_t reference) {
-  const bool ours_nan = std::isnan(std::bit_cast<float>(ours));
-  const bool reference_nan = std::isnan(std::bit_cast<float>(reference));
-  return ours_nan || reference_nan ? ours_nan == reference_nan : ours == reference;
-}
-
 std::string Words(const uint32_t* words, int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text += fmt::format("{:08X} ", words[i]);
@@ -98,7 +93,7 @@ TEST_F(MathReferenceTest, EveryRoutineMatchesTheReferenceToTheBit) {
     for (int i = 0; i < 16; ++i) ours[i] = rex::Load<uint32_t>(M(2) + i * 4u);
     ++checked[name];
     for (int i = 0; i < 17; ++i) {
-      if (SameResult(ours[i], w[34 + i])) continue;
+      if (qvr1::testing::SameFloatBits(ours[i], w[34 + i])) continue;
       if (++mismatches <= 20) {
         ADD_FAILURE() << name << " word " << i << ": ours " << fmt::format("{:08X}", ours[i]) << ", reference "
                       << fmt::format("{:08X}", w[34 + i]) << "\n  a: " << Words(w, 16) << "\n  b: " << Words(w + 16, 16)

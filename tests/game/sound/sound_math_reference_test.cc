@@ -19,6 +19,7 @@
 #include "game/sound/library/math/sound_math.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
+#include "tests/support/float_bits.h"
 #include "tests/support/guest_test.h"
 
 namespace {
@@ -74,12 +75,6 @@ const std::map<std::string, Runner>& Runners() {
   return runners;
 }
 
-bool SameResult(uint32_t ours, uint32_t reference) {
-  const bool ours_nan = std::isnan(F(ours));
-  const bool reference_nan = std::isnan(F(reference));
-  return ours_nan || reference_nan ? ours_nan == reference_nan : ours == reference;
-}
-
 using SoundMathReferenceTest = qvr1::testing::GuestTest;
 
 TEST_F(SoundMathReferenceTest, EveryRoutineMatchesTheReferenceToTheBit) {
@@ -101,7 +96,7 @@ TEST_F(SoundMathReferenceTest, EveryRoutineMatchesTheReferenceToTheBit) {
     ASSERT_NE(runner, Runners().end()) << "no runner for " << name;
     const uint32_t ours = std::bit_cast<uint32_t>(runner->second(inputs));
     ++checked[name];
-    if (!SameResult(ours, expected) && ++mismatches <= 20) {
+    if (!qvr1::testing::SameFloatBits(ours, expected) && ++mismatches <= 20) {
       ADD_FAILURE() << name << "("
                     << fmt::format("{:08X} {:08X} {:08X} {:08X} {:08X}", inputs[0], inputs[1], inputs[2], inputs[3],
                                    inputs[4])
