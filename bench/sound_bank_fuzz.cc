@@ -5,15 +5,13 @@
 // entry and element, its format record and the extra bytes it names, and its
 // wave data. A refused bank must leave its slot empty.
 #include <cstdint>
-#include <optional>
 
 #include "bench/guest_fence.h"
+#include "bench/guest_fuzz.h"
 #include "game/sound/library/banks/bank_readers.h"
 #include "game/sound/library/banks/slot_table.h"
 #include "game/sound/library/sound_lib_codes.h"
 #include "rex/cpu/guest_stack.h"
-#include "rex/guest_runtime.h"
-#include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/audio/xa2_records.h"
 #include "sdk/crt/allocation.h"
@@ -36,8 +34,6 @@ struct Harness {
   uint32_t slots = 0;
 };
 
-std::optional<Harness> g_harness;
-
 // Reads every byte of the range (a read past the bank faults).
 uint32_t Touch(uint32_t address, uint32_t length) {
   uint32_t sum = 0;
@@ -47,16 +43,11 @@ uint32_t Touch(uint32_t address, uint32_t length) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  rex::InitializeGuestRuntime();
-  rex::log::SetLevel(spdlog::level::off);
-  g_harness.emplace();
-  return 0;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGuestFuzzing<Harness>(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxBank) return 0;
-  Harness& h = *g_harness;
+  Harness& h = *GuestFuzzHarness<Harness>();
   const uint32_t bank = h.fence.Place(data, static_cast<uint32_t>(size));
   rex::GuestLocal<rex::be<int32_t>> slot;
   const uint32_t code = SoundLibSlotAllocCore(h.slots, bank, slot.address(), static_cast<uint32_t>(size));

@@ -5,41 +5,32 @@
 // fails leaves the library not started, and one that succeeds serves every
 // output mode and shuts down.
 #include <cstdint>
-#include <optional>
 
 #include "bench/guest_fence.h"
+#include "bench/guest_fuzz.h"
 #include "game/sound/library/core/sound_lib.h"
 #include "game/sound/library/core/sound_lib_params.h"
 #include "game/sound/library/core/sound_lib_state.h"
 #include "game/sound/library/sound_lib_codes.h"
 #include "rex/cpu/guest_stack.h"
-#include "rex/guest_runtime.h"
-#include "rex/logging/log.h"
 
 namespace {
 
 constexpr uint32_t kMaxSettings = 64 * 1024;
 
 struct Harness {
+  Harness() { SoundLibStaticInit(); }
   rex::GuestThreadScope thread;
   GuestFence fence{kMaxSettings};
 };
 
-std::optional<Harness> g_harness;
-
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  rex::InitializeGuestRuntime();
-  rex::log::SetLevel(spdlog::level::off);
-  g_harness.emplace();
-  SoundLibStaticInit();
-  return 0;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGuestFuzzing<Harness>(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxSettings) return 0;
-  const uint32_t settings = g_harness->fence.Place(data, static_cast<uint32_t>(size));
+  const uint32_t settings = GuestFuzzHarness<Harness>()->fence.Place(data, static_cast<uint32_t>(size));
   if (SoundLibInit(settings, static_cast<uint32_t>(size)) != kSoundLibOk) {
     if (SoundLibStateBlock() != nullptr || SoundLibManager() != nullptr) __builtin_trap();
     return 0;
