@@ -4,6 +4,10 @@
 
 // Loads nothing: there is no battle yet.
 void BattleLoad(int32_t /*argument*/) {}
+// Starts nothing, like BattleLoad.
+void BattleStart() {}
+// Ends nothing, like BattleLoad.
+void BattleTeardown() {}
 // Sets up nothing, like BattleLoad.
 void BattlePlatformSetup() {}
 // Resets nothing, like BattleLoad.
@@ -16,6 +20,8 @@ void HudReset() {}
 void ComAiReset() {}
 
 REX_FUNC(BattleLoad);
+REX_FUNC(BattleStart);
+REX_FUNC(BattleTeardown);
 REX_FUNC(BattlePlatformSetup);
 REX_FUNC(BattleSystemsReset);
 REX_FUNC(CameraReset);

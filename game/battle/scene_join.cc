@@ -9,6 +9,8 @@ void BattleJoinSceneFlow() {
   rex::WriteOperationSlots(gSceneModules->slots,
                            {Operation<&BattlePlatformSetup>(kModuleBattlePlatformSetup),
                             Operation<&BattleLoad>(kModuleBattleLoad),
+                            Operation<&BattleStart>(kModuleBattleStart),
+                            Operation<&BattleTeardown>(kModuleBattleTeardown),
                             Operation<&BattleSystemsReset>(kModuleBattleSystemsReset),
                             Operation<&HudReset>(kModuleHudReset), Operation<&CameraReset>(kModuleCameraReset),
                             Operation<&ComAiReset>(kModuleComAiReset)});

@@ -4,60 +4,46 @@
 
 // No screen file is there yet: each of these finds nothing to load, start,
 // release or reset.
+void FrontMenuLoad(int32_t /*page*/, int32_t /*argument*/) {}
 void FrontMenuStart() {}
+void FrontMenuRelease() {}
 void FrontMenuStateReset() {}
 void ScreenAStart() {}
 void ScreenJLoad() {}
 void ScreenJStart() {}
+void ScreenJRelease() {}
 void ScreenJReset() {}
 void ScreenKLoad() {}
 void ScreenKStart() {}
+void ScreenKRelease() {}
 void ScreenKReset() {}
 void ScreenHStart() {}
 void ScreenHRelease() {}
+void ScreenHClose() {}
 void ScreenHReset() {}
 void ScreenGLoad() {}
 void ScreenGStart() {}
+void ScreenGRelease() {}
 void ScreenGReset() {}
-void HubScreenReset() {}
-void HubSubScreensReset() {}
-void ScreenBReset() {}
-void ScreenCReset() {}
-void ScreenDReset() {}
-void ScreenEReset() {}
-void ScreenPReset() {}
-void ListWidgetReset() {}
-void PanelWidgetReset() {}
-void SceneFilesLoadA() {}
-void SceneScreenAStart() {}
-void SceneScreenAReset() {}
-void SceneScreenCReset() {}
 
+REX_FUNC(FrontMenuLoad);
 REX_FUNC(FrontMenuStart);
+REX_FUNC(FrontMenuRelease);
 REX_FUNC(FrontMenuStateReset);
 REX_FUNC(ScreenAStart);
 REX_FUNC(ScreenJLoad);
 REX_FUNC(ScreenJStart);
+REX_FUNC(ScreenJRelease);
 REX_FUNC(ScreenJReset);
 REX_FUNC(ScreenKLoad);
 REX_FUNC(ScreenKStart);
+REX_FUNC(ScreenKRelease);
 REX_FUNC(ScreenKReset);
 REX_FUNC(ScreenHStart);
 REX_FUNC(ScreenHRelease);
+REX_FUNC(ScreenHClose);
 REX_FUNC(ScreenHReset);
 REX_FUNC(ScreenGLoad);
 REX_FUNC(ScreenGStart);
+REX_FUNC(ScreenGRelease);
 REX_FUNC(ScreenGReset);
-REX_FUNC(HubScreenReset);
-REX_FUNC(HubSubScreensReset);
-REX_FUNC(ScreenBReset);
-REX_FUNC(ScreenCReset);
-REX_FUNC(ScreenDReset);
-REX_FUNC(ScreenEReset);
-REX_FUNC(ScreenPReset);
-REX_FUNC(ListWidgetReset);
-REX_FUNC(PanelWidgetReset);
-REX_FUNC(SceneFilesLoadA);
-REX_FUNC(SceneScreenAStart);
-REX_FUNC(SceneScreenAReset);
-REX_FUNC(SceneScreenCReset);

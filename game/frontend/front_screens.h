@@ -1,37 +1,32 @@
-// The front-end screens, menu hub screens and scene screens as far as the
-// scene flow starts and resets them. No screen file is there yet: the loads,
-// starts, releases and resets find nothing to do.
+// The front-end screens A (the front menu and screen A) and B (screen files J,
+// K, H and G) as far as the scene flow loads, starts, releases and resets
+// them. No screen file is there yet: each finds nothing to do.
 #pragma once
 
-// Front-end screens A.
+#include <cstdint>
+
+// Front-end screens A: the front menu on page 2, 3 or 4, and screen file A.
+void FrontMenuLoad(int32_t page, int32_t argument);
 void FrontMenuStart();
+void FrontMenuRelease();
 void FrontMenuStateReset();
 void ScreenAStart();
 // Front-end screens B: J (the first screen after boot), K (the top menu), H, G.
 void ScreenJLoad();
 void ScreenJStart();
+void ScreenJRelease();
 void ScreenJReset();
 void ScreenKLoad();
 void ScreenKStart();
+void ScreenKRelease();
 void ScreenKReset();
 void ScreenHStart();
+// Releases screen H's file handles and buffers before it starts again.
 void ScreenHRelease();
+// Ends screen H's tasks, closes its files and frees its buffers.
+void ScreenHClose();
 void ScreenHReset();
 void ScreenGLoad();
 void ScreenGStart();
+void ScreenGRelease();
 void ScreenGReset();
-// Menu hub screens.
-void HubScreenReset();
-void HubSubScreensReset();
-void ScreenBReset();
-void ScreenCReset();
-void ScreenDReset();
-void ScreenEReset();
-// Scene screens A and B.
-void ScreenPReset();
-void ListWidgetReset();
-void PanelWidgetReset();
-void SceneFilesLoadA();
-void SceneScreenAStart();
-void SceneScreenAReset();
-void SceneScreenCReset();

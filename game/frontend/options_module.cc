@@ -16,15 +16,34 @@ void SettingsApply(uint32_t block) {
   if (block != gGameState.address()) std::ranges::fill(gGameState->settings.volumes, kDefaultVolume);
 }
 
-// Starts nothing: screen file M is not there yet.
+// The large menu and screen file M are not there yet: each of these finds
+// nothing to load, start, release or reset.
+void BigMenuLoad() {}
+void BigMenuStart() {}
+void BigMenuRelease() {}
+void ScreenMLoad() {}
+void ScreenMRelease() {}
 void ScreenMPageAStart() {}
-// Starts nothing, like ScreenMPageAStart.
+void ScreenMPageBStart() {}
+void ScreenMPageCStart() {}
 void ScreenMPageDStart() {}
-// Clears nothing, like ScreenMPageAStart.
+void ScreenM2Load() {}
+void ScreenM2Release() {}
+void ScreenM3Release() {}
 void ScreenMReset() {}
 
 REX_FUNC(PadsClearAll);
 REX_FUNC(SettingsApply);
+REX_FUNC(BigMenuLoad);
+REX_FUNC(BigMenuStart);
+REX_FUNC(BigMenuRelease);
+REX_FUNC(ScreenMLoad);
+REX_FUNC(ScreenMRelease);
 REX_FUNC(ScreenMPageAStart);
+REX_FUNC(ScreenMPageBStart);
+REX_FUNC(ScreenMPageCStart);
 REX_FUNC(ScreenMPageDStart);
+REX_FUNC(ScreenM2Load);
+REX_FUNC(ScreenM2Release);
+REX_FUNC(ScreenM3Release);
 REX_FUNC(ScreenMReset);

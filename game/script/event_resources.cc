@@ -4,11 +4,23 @@
 
 // Requests nothing: the event resources are not there yet.
 void EventResourcesRequest() {}
+// Releases nothing, like EventResourcesRequest.
+void EventResourcesRelease() {}
 // Clears nothing, like EventResourcesRequest.
 void EventResourcesReset() {}
+// Requests nothing, like EventResourcesRequest.
+void ScreenAResourcesLoad() {}
+// Releases nothing, like EventResourcesRequest.
+void ScreenAResourcesRelease() {}
+// Requests nothing, like EventResourcesRequest.
+void ScreenM2Prepare() {}
 // Initialises nothing: the script contexts are not there yet.
 void ScriptContextsInit() {}
 
 REX_FUNC(EventResourcesRequest);
+REX_FUNC(EventResourcesRelease);
 REX_FUNC(EventResourcesReset);
+REX_FUNC(ScreenAResourcesLoad);
+REX_FUNC(ScreenAResourcesRelease);
+REX_FUNC(ScreenM2Prepare);
 REX_FUNC(ScriptContextsInit);

@@ -14,6 +14,8 @@ void EventSceneReset() {}
 // Clears nothing, like EventSceneReset.
 void EventSceneBlockReset() {}
 // Starts nothing, like EventSceneReset.
+void EventSceneStart(int32_t /*id*/) {}
+// Starts nothing, like EventSceneReset.
 void EventSceneStartForMode() {}
 
 void EventSceneRequestNext() {
@@ -23,9 +25,16 @@ void EventSceneRequestNext() {
 
 // Swaps nothing, like EventSceneReset.
 void EventSceneSwapSlot() {}
+// Releases nothing, like EventSceneReset.
+void EventSceneSlotRelease() {}
+// Releases nothing, like EventSceneReset.
+void EventSceneRelease() {}
 
 REX_FUNC(EventSceneReset);
 REX_FUNC(EventSceneBlockReset);
+REX_FUNC(EventSceneStart);
 REX_FUNC(EventSceneStartForMode);
 REX_FUNC(EventSceneRequestNext);
 REX_FUNC(EventSceneSwapSlot);
+REX_FUNC(EventSceneSlotRelease);
+REX_FUNC(EventSceneRelease);

@@ -11,9 +11,16 @@ void ScriptJoinSceneFlow() {
                            {Operation<&ScriptContextsInit>(kModuleScriptContextsInit),
                             Operation<&EventSceneReset>(kModuleEventSceneReset),
                             Operation<&EventSceneBlockReset>(kModuleEventSceneBlockReset),
+                            Operation<&EventSceneStart>(kModuleEventSceneStart),
                             Operation<&EventSceneStartForMode>(kModuleEventSceneStartForMode),
                             Operation<&EventSceneRequestNext>(kModuleEventSceneRequestNext),
                             Operation<&EventSceneSwapSlot>(kModuleEventSceneSwapSlot),
+                            Operation<&EventSceneSlotRelease>(kModuleEventSceneSlotRelease),
+                            Operation<&EventSceneRelease>(kModuleEventSceneRelease),
                             Operation<&EventResourcesRequest>(kModuleEventResourcesRequest),
-                            Operation<&EventResourcesReset>(kModuleEventResourcesReset)});
+                            Operation<&EventResourcesRelease>(kModuleEventResourcesRelease),
+                            Operation<&EventResourcesReset>(kModuleEventResourcesReset),
+                            Operation<&ScreenAResourcesLoad>(kModuleScreenAResourcesLoad),
+                            Operation<&ScreenAResourcesRelease>(kModuleScreenAResourcesRelease),
+                            Operation<&ScreenM2Prepare>(kModuleScreenM2Prepare)});
 }

@@ -11,6 +11,7 @@ void UiJoinSceneFlow() {
                            {Operation<&ScreenTransitionInit>(kModuleScreenTransitionInit),
                             Operation<&ScreenTransitionReset>(kModuleScreenTransitionReset),
                             Operation<&TransitionStartCover>(kModuleTransitionStartCover),
+                            Operation<&TransitionStartUncover>(kModuleTransitionStartUncover),
                             Operation<&TransitionStartCoverSound>(kModuleTransitionStartCoverSound),
                             Operation<&TransitionDrawA>(kModuleTransitionDrawA)});
 }

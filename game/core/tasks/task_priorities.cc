@@ -14,6 +14,7 @@ constexpr std::array kSceneRanges = {
     TaskPriorityRange{0xC000, 0xC280, "flow screen"},
 };
 constexpr std::array kUiRanges = {
+    TaskPriorityRange{0x1000, 0xEFFF, "draw-list task, at the priority of the screen that makes it"},
     TaskPriorityRange{0xDFFF, 0xDFFF, "dialog window"},
     TaskPriorityRange{0xE000, 0xE000, "dialog and sign-in watch"},
     TaskPriorityRange{0xFF00, 0xFF00, "screen transition"},

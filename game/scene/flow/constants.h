@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-// The flow task's name and the line FlowDebugTextDraw prints.
+// The flow task's name, and the text prompt's line (FlowDebugTextDraw prints it).
 inline constexpr std::string_view kFlowTaskName = "SceneFlow";
-inline constexpr std::string_view kFlowDebugLine = "SCENE FLOW";
+inline constexpr std::string_view kFlowDebugLine = "PRESS A OR B";
 
 // The value FlowInit gives RenderSetScaledParam: the renderer's starting gamma.
 inline constexpr float kFlowScaledParam = 1.0f;
@@ -27,3 +27,8 @@ inline constexpr uint32_t kSealStepMask = 7;
 inline constexpr float kVolumeSaveScale = 100.0f;
 inline constexpr float kVolumeStepPerUnit = 0.1f;
 inline constexpr float kVolumeLevelPerStep = 0.1f;
+
+// The demo battle: its length in frames, and the transition progress from
+// which the screen counts as covered (frames spent covered do not count down).
+inline constexpr int32_t kDemoBattleFrames = 1900;
+inline constexpr float kDemoBattleCoverLimit = 1.0f;

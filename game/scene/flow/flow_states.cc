@@ -1,6 +1,7 @@
 #include "game/scene/flow/flow_states.h"
 
 #include "game/core/tasks/task_manager.h"
+#include "game/scene/flow/chain/chain_states.h"
 #include "game/scene/flow/flow_checks.h"
 #include "game/scene/flow/flow_words.h"
 #include "game/scene/flow/game_state.h"
@@ -13,9 +14,8 @@
 
 namespace {
 
-// The scene number the states hand the pending check (which does not use it).
+// The scene number the idle state hands the pending check (which does not use it).
 constexpr int32_t kCheckScene = 3;
-constexpr int32_t kCheckSceneMode5 = 25;
 
 }  // namespace
 
@@ -32,10 +32,14 @@ bool FlowStateChecks(int32_t scene, bool start_check) {
 
 void FlowStateIdle(uint32_t /*task*/) { FlowPendingCheck(kCheckScene); }
 
-void FlowBootWait(uint32_t /*task*/) {
+void FlowDrawBootFrame() {
   GameState& state = *gGameState;
   QVR1_SCENE_MODULE(TransitionDrawA, static_cast<int32_t>(state.boot_frames));
   state.boot_frames = state.boot_frames + 1;
+}
+
+void FlowBootWait(uint32_t /*task*/) {
+  FlowDrawBootFrame();
   if (PlatformQueryReady() == 0) return;
   PlatformAlwaysTrue();
   QVR1_SCENE_MODULE(ScreenJReset);
@@ -56,20 +60,5 @@ void FlowStartFirstScreen() {
   FlowSetState(rex::GuestAddressOfFunction<&FlowScreenJWait>());
 }
 
-void FlowScreenJWait(uint32_t /*task*/) { FlowStateChecks(kCheckScene, false); }
-void FlowSceneScreenAWait(uint32_t /*task*/) { FlowStateChecks(kCheckScene, true); }
-void FlowScreenKWait(uint32_t /*task*/) { FlowStateChecks(kCheckScene, true); }
-void FlowM1ScreenHWait(uint32_t /*task*/) { FlowStateChecks(kCheckScene, true); }
-void FlowM1FlowScreenDone(uint32_t /*task*/) { FlowStateChecks(kCheckScene, true); }
-void FlowM1ScreenGWait(uint32_t /*task*/) { FlowStateChecks(kCheckScene, true); }
-void FlowM5ScreenM1Wait(uint32_t /*task*/) { FlowStateChecks(kCheckSceneMode5, true); }
-
 REX_FUNC(FlowStateIdle);
 REX_FUNC(FlowBootWait);
-REX_FUNC(FlowScreenJWait);
-REX_FUNC(FlowSceneScreenAWait);
-REX_FUNC(FlowScreenKWait);
-REX_FUNC(FlowM1ScreenHWait);
-REX_FUNC(FlowM1FlowScreenDone);
-REX_FUNC(FlowM1ScreenGWait);
-REX_FUNC(FlowM5ScreenM1Wait);

@@ -1,8 +1,7 @@
 // The flow task's states: its update function is the current scene state,
 // and a state moves the flow on by storing the next one into the task. Here
-// are the idle state the task is made with, the boot state, and the entry
-// states the dispatcher stores; the entry states make the checks every state
-// makes first (flow_checks.h), and their steps come with the scene chains.
+// are the state mechanics, the idle state the task is made with and the boot
+// state; the chain's states are in chain/chain_states.h.
 #pragma once
 
 #include <cstdint>
@@ -18,14 +17,8 @@ void FlowStateIdle(uint32_t task);
 // Draws the loading indicator and counts frames until the platform is ready,
 // then starts the first screen.
 void FlowBootWait(uint32_t task);
+// The loading indicator at the boot frame count, which then counts one more
+// (the boot and the first screen's wait state, every frame).
+void FlowDrawBootFrame();
 // Starts the first screen (scene 0, game mode 0, render mode J) and stores its entry state.
 void FlowStartFirstScreen();
-
-// Entry states of the scenes 0, 3, 5, 6, 7, 12 and 25.
-void FlowScreenJWait(uint32_t task);
-void FlowSceneScreenAWait(uint32_t task);
-void FlowScreenKWait(uint32_t task);
-void FlowM1ScreenHWait(uint32_t task);
-void FlowM1FlowScreenDone(uint32_t task);
-void FlowM1ScreenGWait(uint32_t task);
-void FlowM5ScreenM1Wait(uint32_t task);

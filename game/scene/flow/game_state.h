@@ -66,8 +66,9 @@ REX_CHECK_OFFSET(GameSettings, archive_mode, 84);
 struct GameState {
   rex::be<int32_t> current_scene;       // +0
   rex::be<int32_t> game_mode;           // +4 [gGameMode] 0 in the front end, 1 to 6 a branch
-  rex::be<int32_t> text_menu_cursor;    // +8
-  uint8_t reserved_12[8];
+  rex::be<int32_t> text_menu_cursor;    // +8 the text menu's short-list choice
+  rex::be<int32_t> short_list_word;     // +12 cleared by the text menu's short-list pick
+  uint8_t reserved_16[4];
   rex::be<int32_t> win_counter;         // +20 of game mode 5
   rex::be<int32_t> battle_word24;       // +24 mode chosen in the text menu or by a front-end screen
   rex::be<int32_t> player_selector;     // +28 of the text menu
@@ -118,6 +119,7 @@ struct GameState {
 };
 REX_CHECK_SIZE(GameState, 1140);
 REX_CHECK_OFFSET(GameState, game_mode, 4);
+REX_CHECK_OFFSET(GameState, short_list_word, 12);
 REX_CHECK_OFFSET(GameState, win_counter, 20);
 REX_CHECK_OFFSET(GameState, stage_id, 32);
 REX_CHECK_OFFSET(GameState, fighters, 36);

@@ -12,6 +12,7 @@
 #include "game/render/view/view_setup.h"
 #include "game/render/work/prim_group.h"
 #include "game/render/work/system_work.h"
+#include "game/scene/flow/chain/chain_states.h"
 #include "game/scene/flow/flow_states.h"
 #include "game/scene/flow/flow_words.h"
 #include "game/scene/flow/game_state.h"

@@ -6,6 +6,9 @@
 void FlowScreenSpawn() {}
 // Loads nothing, like FlowScreenSpawn.
 void FlowScreenLoad(int32_t /*argument*/) {}
+// Releases nothing, like FlowScreenSpawn.
+void FlowScreenRelease() {}
 
 REX_FUNC(FlowScreenSpawn);
 REX_FUNC(FlowScreenLoad);
+REX_FUNC(FlowScreenRelease);

@@ -234,6 +234,8 @@ int32_t PadGetPort(uint32_t player) {
   return Block().player_map[player];
 }
 
+const PadRecord& PadRecordOfPlayer(uint32_t player) { return Block().records[PadGetPort(player)]; }
+
 void PadAssignPort(uint32_t player, uint32_t pad) {
   if (!CheckPlayer(player, "PadAssignPort")) return;
   PadBlock& block = Block();

@@ -143,6 +143,8 @@ int8_t PadApplyDeadZone(int8_t value, int8_t dead_zone);
 // The operations by player. A player outside 0..3 is reported and changes
 // nothing (PadGetPort then answers pad 0).
 int32_t PadGetPort(uint32_t player);
+// The pad record the player map gives the player (pad 0's for a player outside 0..3, reported).
+const PadRecord& PadRecordOfPlayer(uint32_t player);
 // Exchanges pads with the player that holds `pad`; nothing when nobody holds it.
 void PadAssignPort(uint32_t player, uint32_t pad);
 // Sets both motors from six actuator bytes; every non-zero byte of the

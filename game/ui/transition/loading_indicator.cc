@@ -37,8 +37,6 @@ constexpr int32_t kNoTextureIndex = -1;
 constexpr int32_t kLabelEntry = 0;
 constexpr uint32_t kPositionMask = 127;
 
-const PadRecord& PlayerPad(uint32_t player) { return gPadBlock->records[PadGetPort(player)]; }
-
 // A scratch of guest vectors for the vertices of one call.
 struct Scratch {
   rex::GuestLocal<Vec4> a;
@@ -50,8 +48,8 @@ void SetVec(rex::GuestLocal<Vec4>& v, float x, float y, float z, float w) { *v =
 
 void UpdateMode(int32_t frames) {
   TransitionState& t = *gTransition;
-  const PadRecord& first = PlayerPad(0);
-  const PadRecord& second = PlayerPad(1);
+  const PadRecord& first = PadRecordOfPlayer(0);
+  const PadRecord& second = PadRecordOfPlayer(1);
   if (frames == 0 || ((first.pressed | second.pressed) & kLoadingAutoButton) != 0) t.loading_manual = 0;
   for (const PadRecord* pad : {&first, &second}) {
     if (pad->raw_left_x < -kLoadingStickThreshold || pad->raw_left_x > kLoadingStickThreshold) t.loading_manual = 1;
@@ -60,7 +58,7 @@ void UpdateMode(int32_t frames) {
 
 float SweepPosition(int32_t frames) {
   if (gTransition->loading_manual == 0) return static_cast<float>(frames & kPositionMask);
-  int32_t sum = PlayerPad(0).raw_left_x + PlayerPad(1).raw_left_x;
+  int32_t sum = PadRecordOfPlayer(0).raw_left_x + PadRecordOfPlayer(1).raw_left_x;
   if (sum < kStickLow) {
     sum = kStickLow;
   } else if (sum > kStickHigh) {

@@ -15,8 +15,6 @@
 #include "rex/logging/log.h"
 #include "sdk/crt/runtime.h"
 
-REX_GLOBAL(TransitionState, gTransition);
-
 namespace {
 
 constexpr int32_t kEveryChannel = -1;

@@ -1,10 +1,9 @@
 #include "game/ui/transition/transition_drawings.h"
 
 #include "game/core/math/math_types.h"
+#include "game/model/screen_fill_quad.h"
 #include "game/render/batch/prim_batch.h"
-#include "game/render/batch/prim_vertex.h"
 #include "game/render/state/draw_state.h"
-#include "game/render/view/render_settings.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 
@@ -13,20 +12,14 @@ REX_GLOBAL(TransitionDrawTableType, gTransitionDrawTable);
 namespace {
 
 constexpr uint32_t kFadeModeWord = 0x30000;
-constexpr uint32_t kFadeDrawFlags = 0x900;
-constexpr uint64_t kFadeStateB = 0x44;
-constexpr int32_t kNoTextureIndex = -1;
+constexpr uint32_t kFadeStateB = 0x44;
+constexpr float kFadeDepth = 0.0f;
 
 void DrawFade(float level, float progress) {
   const uint32_t old = DrawSwapModeWord(0, kFadeModeWord);
   rex::GuestLocal<Vec4> colour;
   *colour = Vec4{level, level, level, progress};
-  PrimBeginKind4(kFadeDrawFlags, colour.address(), kNoTextureIndex, kFadeStateB, 0);
-  rex::GuestLocal<Vec4> top_left;
-  rex::GuestLocal<Vec4> bottom_right;
-  *top_left = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
-  *bottom_right = Vec4{*gFrameWidth, *gFrameHeight, 0.0f, 1.0f};
-  PrimVertex2(top_left.address(), bottom_right.address());
+  ScreenFillQuad(0, colour.address(), 0, kFadeStateB, 0, kFadeDepth);
   PrimFlush();
   DrawSwapModeWord(0, old);
 }

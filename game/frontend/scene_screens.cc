@@ -1,0 +1,41 @@
+#include "game/frontend/scene_screens.h"
+
+#include "game/scene/flow/flow_signals.h"
+#include "rex/cpu/registration.h"
+
+// No screen file is there yet: each of these finds nothing to load, start,
+// release or reset.
+void ScreenPLoad(int32_t /*argument*/) {}
+void ScreenPStart() {}
+void ScreenPRelease() {}
+void ScreenPReset() {}
+void ListWidgetReset() {}
+void PanelWidgetReset() {}
+void SceneFilesLoadA() {}
+void SceneScreenALoadEntry() {}
+void SceneScreenAStart() {}
+void SceneScreenAStartTwin() {}
+void SceneScreenAReset() {}
+void SceneScreenCReset() {}
+void SceneFilesLoadB(int32_t /*argument*/) {}
+void SceneScreenBRelease() {}
+
+void SceneScreenARelease() { FlowSetStateByte(1); }
+void SceneVoiceScreenStart() { FlowSignal(); }
+
+REX_FUNC(ScreenPLoad);
+REX_FUNC(ScreenPStart);
+REX_FUNC(ScreenPRelease);
+REX_FUNC(ScreenPReset);
+REX_FUNC(ListWidgetReset);
+REX_FUNC(PanelWidgetReset);
+REX_FUNC(SceneFilesLoadA);
+REX_FUNC(SceneScreenALoadEntry);
+REX_FUNC(SceneScreenAStart);
+REX_FUNC(SceneScreenAStartTwin);
+REX_FUNC(SceneScreenARelease);
+REX_FUNC(SceneScreenAReset);
+REX_FUNC(SceneScreenCReset);
+REX_FUNC(SceneFilesLoadB);
+REX_FUNC(SceneVoiceScreenStart);
+REX_FUNC(SceneScreenBRelease);
