@@ -38,8 +38,10 @@ struct Change {
   int32_t mode = kKept;
 };
 
+// The name with its last `from` replaced (unchanged without one).
 std::string Replaced(std::string name, const std::string& from, const std::string& to) {
-  name.replace(name.rfind(from), from.size(), to);
+  const size_t at = name.rfind(from);
+  if (at != std::string::npos) name.replace(at, from.size(), to);
   return name;
 }
 
@@ -64,6 +66,9 @@ class FlowChainTest : public qvr1::testing::ChainTest {
     s.side_bar_request = 7, s.side_bar_textured = 7, s.side_bar_width = 0.5f, s.side_bar_texture = 7;
     gGameState->game_mode = kKept;
     gGameState->flow_flag = kKept;
+    *gFlowTransitionDone = 0;
+    *gFlowSignal = 0;
+    *gScenePending = kNoScene;
     Enter(c.from);
     Heard();
     *gSceneRequest = c.request;
@@ -74,6 +79,7 @@ class FlowChainTest : public qvr1::testing::ChainTest {
     EXPECT_EQ(Heard(), c.prepare);
     Frame();
     EXPECT_EQ(State(), switch_state) << "the switch waits for the cover";
+    Heard();
     *gFlowTransitionDone = 1;
     Frame();
     EXPECT_EQ(Heard(), c.start);

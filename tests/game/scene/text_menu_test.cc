@@ -106,7 +106,7 @@ TEST_F(TextMenuTest, AnotherKindMakesNoTaskButTheScreenStillComesUp) {
   gGameState->task_a = 0x1234;
   qvr1::testing::LogCapture log;
   EXPECT_EQ(Create(5), 0u);
-  EXPECT_TRUE(log.Contains("the text menu has no kind 5"));
+  EXPECT_TRUE(log.ContainsPrefix("the text menu has no kind 5;"));
   EXPECT_EQ(*gFlowSignal, 1);
   EXPECT_EQ(Heard().front(), "TransitionStartUncover");
 }
@@ -120,7 +120,8 @@ TEST_F(TextMenuTest, TheHubsFighterPagePicksForABattleOrGoesBack) {
   Press(task, 0, 0, PadBtnDown);
   Press(task, 0, 0, PadBtnDown);
   EXPECT_EQ(Menu(task).cursor, 1);
-  EXPECT_EQ(Row(31, 13, 2), "01");
+  Press(task, 0, 0);
+  EXPECT_EQ(Row(31, 13, 2), "01") << "a page draws before it reads the pad";
   EXPECT_EQ(Colour(31, 13), 0x80404080u) << "selected, not yet picked";
   Heard();
   Press(task, 0, kA);

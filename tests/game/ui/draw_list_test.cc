@@ -86,11 +86,14 @@ TEST_F(DrawListTest, TheCurrentDataBlockIsRestoredAfterDrawingAndUntouchedByAnEm
   EXPECT_EQ(*gTaskCurData, 0x1000u) << "an empty list saves and restores nothing";
 
   TaskSetCurrentData(0, 3);
-  Add(1, 0.0f, 0x2000);  // the draw function selects another block
+  const uint32_t other = sdk::crt::malloc(64);
+  sdk::crt::memset(other, 0, 64);
+  Add(1, 0.0f, other);  // the draw function selects another block
   DrawListDraw();
   EXPECT_EQ(Drawn(), (std::vector<uint32_t>{1}));
   EXPECT_EQ(*gTaskCurData, 0u);
   EXPECT_EQ(*gTaskCurParam, 3u);
+  sdk::crt::free(other);
 }
 
 TEST_F(DrawListTest, RequestsAddedWhileDrawingAreDroppedWithTheRest) {
@@ -107,7 +110,7 @@ TEST_F(DrawListTest, TheHundredAndTwentyNinthRequestIsRefusedAndTheCountKept) {
   for (uint32_t i = 0; i < kDrawListCapacity; ++i) Add(i, 0.0f);
   qvr1::testing::LogCapture log;
   Add(500, 0.0f);
-  EXPECT_TRUE(log.Contains("the draw list is full (128 requests)"));
+  EXPECT_TRUE(log.ContainsPrefix("the draw list is full (128 requests)"));
   EXPECT_EQ(gDrawList->count, kDrawListCapacity);
   DrawListSortAndDraw();
   EXPECT_EQ(Drawn().size(), static_cast<size_t>(kDrawListCapacity));
