@@ -6,12 +6,10 @@
 
 void BattleJoinSceneFlow() {
   using rex::Operation;
-  rex::WriteOperationSlots(gSceneModules->slots,
-                           {Operation<&BattlePlatformSetup>(kModuleBattlePlatformSetup),
-                            Operation<&BattleLoad>(kModuleBattleLoad),
-                            Operation<&BattleStart>(kModuleBattleStart),
-                            Operation<&BattleTeardown>(kModuleBattleTeardown),
-                            Operation<&BattleSystemsReset>(kModuleBattleSystemsReset),
-                            Operation<&HudReset>(kModuleHudReset), Operation<&CameraReset>(kModuleCameraReset),
-                            Operation<&ComAiReset>(kModuleComAiReset)});
+  rex::WriteOperationSlots(
+      gSceneModules->slots,
+      {Operation<&BattlePlatformSetup>(kModuleBattlePlatformSetup), Operation<&BattleLoad>(kModuleBattleLoad),
+       Operation<&BattleStart>(kModuleBattleStart), Operation<&BattleTeardown>(kModuleBattleTeardown),
+       Operation<&BattleSystemsReset>(kModuleBattleSystemsReset), Operation<&HudReset>(kModuleHudReset),
+       Operation<&CameraReset>(kModuleCameraReset), Operation<&ComAiReset>(kModuleComAiReset)});
 }

@@ -12,80 +12,67 @@ namespace {
 using rex::Operation;
 
 void JoinFrontScreens() {
-  rex::WriteOperationSlots(gSceneModules->slots,
-                           {Operation<&FrontMenuLoad>(kModuleFrontMenuLoad),
-                            Operation<&FrontMenuStart>(kModuleFrontMenuStart),
-                            Operation<&FrontMenuRelease>(kModuleFrontMenuRelease),
-                            Operation<&FrontMenuStateReset>(kModuleFrontMenuStateReset),
-                            Operation<&ScreenAStart>(kModuleScreenAStart),
-                            Operation<&ScreenJLoad>(kModuleScreenJLoad),
-                            Operation<&ScreenJStart>(kModuleScreenJStart),
-                            Operation<&ScreenJRelease>(kModuleScreenJRelease),
-                            Operation<&ScreenJReset>(kModuleScreenJReset),
-                            Operation<&ScreenKLoad>(kModuleScreenKLoad),
-                            Operation<&ScreenKStart>(kModuleScreenKStart),
-                            Operation<&ScreenKRelease>(kModuleScreenKRelease),
-                            Operation<&ScreenKReset>(kModuleScreenKReset),
-                            Operation<&ScreenHStart>(kModuleScreenHStart),
-                            Operation<&ScreenHRelease>(kModuleScreenHRelease),
-                            Operation<&ScreenHClose>(kModuleScreenHClose),
-                            Operation<&ScreenHReset>(kModuleScreenHReset),
-                            Operation<&ScreenGLoad>(kModuleScreenGLoad),
-                            Operation<&ScreenGStart>(kModuleScreenGStart),
-                            Operation<&ScreenGRelease>(kModuleScreenGRelease),
-                            Operation<&ScreenGReset>(kModuleScreenGReset)});
+  rex::WriteOperationSlots(gSceneModules->slots, {Operation<&FrontMenuLoad>(kModuleFrontMenuLoad),
+                                                  Operation<&FrontMenuStart>(kModuleFrontMenuStart),
+                                                  Operation<&FrontMenuRelease>(kModuleFrontMenuRelease),
+                                                  Operation<&FrontMenuStateReset>(kModuleFrontMenuStateReset),
+                                                  Operation<&ScreenAStart>(kModuleScreenAStart),
+                                                  Operation<&ScreenJLoad>(kModuleScreenJLoad),
+                                                  Operation<&ScreenJStart>(kModuleScreenJStart),
+                                                  Operation<&ScreenJRelease>(kModuleScreenJRelease),
+                                                  Operation<&ScreenJReset>(kModuleScreenJReset),
+                                                  Operation<&ScreenKLoad>(kModuleScreenKLoad),
+                                                  Operation<&ScreenKStart>(kModuleScreenKStart),
+                                                  Operation<&ScreenKRelease>(kModuleScreenKRelease),
+                                                  Operation<&ScreenKReset>(kModuleScreenKReset),
+                                                  Operation<&ScreenHStart>(kModuleScreenHStart),
+                                                  Operation<&ScreenHRelease>(kModuleScreenHRelease),
+                                                  Operation<&ScreenHClose>(kModuleScreenHClose),
+                                                  Operation<&ScreenHReset>(kModuleScreenHReset),
+                                                  Operation<&ScreenGLoad>(kModuleScreenGLoad),
+                                                  Operation<&ScreenGStart>(kModuleScreenGStart),
+                                                  Operation<&ScreenGRelease>(kModuleScreenGRelease),
+                                                  Operation<&ScreenGReset>(kModuleScreenGReset)});
 }
 
 void JoinHubScreens() {
-  rex::WriteOperationSlots(gSceneModules->slots,
-                           {Operation<&HubScreenLoad>(kModuleHubScreenLoad),
-                            Operation<&HubScreenStart>(kModuleHubScreenStart),
-                            Operation<&HubScreenRelease>(kModuleHubScreenRelease),
-                            Operation<&HubScreenReset>(kModuleHubScreenReset),
-                            Operation<&HubSubScreensReset>(kModuleHubSubScreensReset),
-                            Operation<&ScreenBReset>(kModuleScreenBReset),
-                            Operation<&ScreenCReset>(kModuleScreenCReset),
-                            Operation<&ScreenDReset>(kModuleScreenDReset),
-                            Operation<&ScreenEReset>(kModuleScreenEReset)});
+  rex::WriteOperationSlots(
+      gSceneModules->slots,
+      {Operation<&HubScreenLoad>(kModuleHubScreenLoad), Operation<&HubScreenStart>(kModuleHubScreenStart),
+       Operation<&HubScreenRelease>(kModuleHubScreenRelease), Operation<&HubScreenReset>(kModuleHubScreenReset),
+       Operation<&HubSubScreensReset>(kModuleHubSubScreensReset), Operation<&ScreenBReset>(kModuleScreenBReset),
+       Operation<&ScreenCReset>(kModuleScreenCReset), Operation<&ScreenDReset>(kModuleScreenDReset),
+       Operation<&ScreenEReset>(kModuleScreenEReset)});
 }
 
 void JoinSceneScreens() {
-  rex::WriteOperationSlots(gSceneModules->slots,
-                           {Operation<&ScreenPLoad>(kModuleScreenPLoad),
-                            Operation<&ScreenPStart>(kModuleScreenPStart),
-                            Operation<&ScreenPRelease>(kModuleScreenPRelease),
-                            Operation<&ScreenPReset>(kModuleScreenPReset),
-                            Operation<&ListWidgetReset>(kModuleListWidgetReset),
-                            Operation<&PanelWidgetReset>(kModulePanelWidgetReset),
-                            Operation<&SceneFilesLoadA>(kModuleSceneFilesLoadA),
-                            Operation<&SceneScreenALoadEntry>(kModuleSceneScreenALoadEntry),
-                            Operation<&SceneScreenAStart>(kModuleSceneScreenAStart),
-                            Operation<&SceneScreenAStartTwin>(kModuleSceneScreenAStartTwin),
-                            Operation<&SceneScreenARelease>(kModuleSceneScreenARelease),
-                            Operation<&SceneScreenAReset>(kModuleSceneScreenAReset),
-                            Operation<&SceneScreenCReset>(kModuleSceneScreenCReset),
-                            Operation<&SceneFilesLoadB>(kModuleSceneFilesLoadB),
-                            Operation<&SceneVoiceScreenStart>(kModuleSceneVoiceScreenStart),
-                            Operation<&SceneScreenBRelease>(kModuleSceneScreenBRelease)});
+  rex::WriteOperationSlots(
+      gSceneModules->slots,
+      {Operation<&ScreenPLoad>(kModuleScreenPLoad), Operation<&ScreenPStart>(kModuleScreenPStart),
+       Operation<&ScreenPRelease>(kModuleScreenPRelease), Operation<&ScreenPReset>(kModuleScreenPReset),
+       Operation<&ListWidgetReset>(kModuleListWidgetReset), Operation<&PanelWidgetReset>(kModulePanelWidgetReset),
+       Operation<&SceneFilesLoadA>(kModuleSceneFilesLoadA),
+       Operation<&SceneScreenALoadEntry>(kModuleSceneScreenALoadEntry),
+       Operation<&SceneScreenAStart>(kModuleSceneScreenAStart),
+       Operation<&SceneScreenAStartTwin>(kModuleSceneScreenAStartTwin),
+       Operation<&SceneScreenARelease>(kModuleSceneScreenARelease),
+       Operation<&SceneScreenAReset>(kModuleSceneScreenAReset), Operation<&SceneScreenCReset>(kModuleSceneScreenCReset),
+       Operation<&SceneFilesLoadB>(kModuleSceneFilesLoadB),
+       Operation<&SceneVoiceScreenStart>(kModuleSceneVoiceScreenStart),
+       Operation<&SceneScreenBRelease>(kModuleSceneScreenBRelease)});
 }
 
 void JoinOptionsModule() {
-  rex::WriteOperationSlots(gSceneModules->slots,
-                           {Operation<&PadsClearAll>(kModulePadsClearAll),
-                            Operation<&SettingsApply>(kModuleSettingsApply),
-                            Operation<&BigMenuLoad>(kModuleBigMenuLoad),
-                            Operation<&BigMenuStart>(kModuleBigMenuStart),
-                            Operation<&BigMenuRelease>(kModuleBigMenuRelease),
-                            Operation<&ScreenMLoad>(kModuleScreenMLoad),
-                            Operation<&ScreenMRelease>(kModuleScreenMRelease),
-                            Operation<&ScreenMPageAStart>(kModuleScreenMPageAStart),
-                            Operation<&ScreenMPageBStart>(kModuleScreenMPageBStart),
-                            Operation<&ScreenMPageCStart>(kModuleScreenMPageCStart),
-                            Operation<&ScreenMPageDStart>(kModuleScreenMPageDStart),
-                            Operation<&ScreenM2Load>(kModuleScreenM2Load),
-                            Operation<&ScreenM2Release>(kModuleScreenM2Release),
-                            Operation<&ScreenM3Release>(kModuleScreenM3Release),
-                            Operation<&ScreenMReset>(kModuleScreenMReset)});
+  rex::WriteOperationSlots(
+      gSceneModules->slots,
+      {Operation<&PadsClearAll>(kModulePadsClearAll), Operation<&SettingsApply>(kModuleSettingsApply),
+       Operation<&BigMenuLoad>(kModuleBigMenuLoad), Operation<&BigMenuStart>(kModuleBigMenuStart),
+       Operation<&BigMenuRelease>(kModuleBigMenuRelease), Operation<&ScreenMLoad>(kModuleScreenMLoad),
+       Operation<&ScreenMRelease>(kModuleScreenMRelease), Operation<&ScreenMPageAStart>(kModuleScreenMPageAStart),
+       Operation<&ScreenMPageBStart>(kModuleScreenMPageBStart), Operation<&ScreenMPageCStart>(kModuleScreenMPageCStart),
+       Operation<&ScreenMPageDStart>(kModuleScreenMPageDStart), Operation<&ScreenM2Load>(kModuleScreenM2Load),
+       Operation<&ScreenM2Release>(kModuleScreenM2Release), Operation<&ScreenM3Release>(kModuleScreenM3Release),
+       Operation<&ScreenMReset>(kModuleScreenMReset)});
 }
 
 }  // namespace

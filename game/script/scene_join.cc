@@ -7,20 +7,19 @@
 
 void ScriptJoinSceneFlow() {
   using rex::Operation;
-  rex::WriteOperationSlots(gSceneModules->slots,
-                           {Operation<&ScriptContextsInit>(kModuleScriptContextsInit),
-                            Operation<&EventSceneReset>(kModuleEventSceneReset),
-                            Operation<&EventSceneBlockReset>(kModuleEventSceneBlockReset),
-                            Operation<&EventSceneStart>(kModuleEventSceneStart),
-                            Operation<&EventSceneStartForMode>(kModuleEventSceneStartForMode),
-                            Operation<&EventSceneRequestNext>(kModuleEventSceneRequestNext),
-                            Operation<&EventSceneSwapSlot>(kModuleEventSceneSwapSlot),
-                            Operation<&EventSceneSlotRelease>(kModuleEventSceneSlotRelease),
-                            Operation<&EventSceneRelease>(kModuleEventSceneRelease),
-                            Operation<&EventResourcesRequest>(kModuleEventResourcesRequest),
-                            Operation<&EventResourcesRelease>(kModuleEventResourcesRelease),
-                            Operation<&EventResourcesReset>(kModuleEventResourcesReset),
-                            Operation<&ScreenAResourcesLoad>(kModuleScreenAResourcesLoad),
-                            Operation<&ScreenAResourcesRelease>(kModuleScreenAResourcesRelease),
-                            Operation<&ScreenM2Prepare>(kModuleScreenM2Prepare)});
+  rex::WriteOperationSlots(gSceneModules->slots, {Operation<&ScriptContextsInit>(kModuleScriptContextsInit),
+                                                  Operation<&EventSceneReset>(kModuleEventSceneReset),
+                                                  Operation<&EventSceneBlockReset>(kModuleEventSceneBlockReset),
+                                                  Operation<&EventSceneStart>(kModuleEventSceneStart),
+                                                  Operation<&EventSceneStartForMode>(kModuleEventSceneStartForMode),
+                                                  Operation<&EventSceneRequestNext>(kModuleEventSceneRequestNext),
+                                                  Operation<&EventSceneSwapSlot>(kModuleEventSceneSwapSlot),
+                                                  Operation<&EventSceneSlotRelease>(kModuleEventSceneSlotRelease),
+                                                  Operation<&EventSceneRelease>(kModuleEventSceneRelease),
+                                                  Operation<&EventResourcesRequest>(kModuleEventResourcesRequest),
+                                                  Operation<&EventResourcesRelease>(kModuleEventResourcesRelease),
+                                                  Operation<&EventResourcesReset>(kModuleEventResourcesReset),
+                                                  Operation<&ScreenAResourcesLoad>(kModuleScreenAResourcesLoad),
+                                                  Operation<&ScreenAResourcesRelease>(kModuleScreenAResourcesRelease),
+                                                  Operation<&ScreenM2Prepare>(kModuleScreenM2Prepare)});
 }

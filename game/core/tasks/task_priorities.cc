@@ -40,8 +40,8 @@ constexpr std::array kMap = {
 std::span<const AreaTaskPriorities> TaskPriorityMap() { return kMap; }
 
 const AreaTaskPriorities* TaskPriorityArea(uint32_t update) {
-  const auto entry = std::ranges::find_if(
-      kMap, [update](const AreaTaskPriorities& area) { return update - area.base < kAreaSpan; });
+  const auto entry =
+      std::ranges::find_if(kMap, [update](const AreaTaskPriorities& area) { return update - area.base < kAreaSpan; });
   return entry == kMap.end() ? nullptr : &*entry;
 }
 

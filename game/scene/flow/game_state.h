@@ -32,13 +32,13 @@ REX_CHECK_SIZE(SceneQueueEntry, 8);
 // The progress data: a working copy (gSceneParams) and the committed copy
 // inside the game state.
 struct SceneParams {
-  rex::be<int32_t> words[9];                // +0 .. +32; +12 .. +32 are copied by SceneGoFlowScreenB
-  rex::be<int32_t> word36;                  // +36
-  rex::be<int32_t> save_index;              // +40 index of FlowSaveOperationByIndex and periodic state 4
-  rex::be<int32_t> stage_count;             // +44 stages in play
-  uint8_t fighters[kFighterCount];          // +48 non-zero = fighter available
+  rex::be<int32_t> words[9];        // +0 .. +32; +12 .. +32 are copied by SceneGoFlowScreenB
+  rex::be<int32_t> word36;          // +36
+  rex::be<int32_t> save_index;      // +40 index of FlowSaveOperationByIndex and periodic state 4
+  rex::be<int32_t> stage_count;     // +44 stages in play
+  uint8_t fighters[kFighterCount];  // +48 non-zero = fighter available
   uint8_t reserved_73[3];
-  uint8_t progress[kProgressRawBytes];      // +76 raw progress bytes
+  uint8_t progress[kProgressRawBytes];  // +76 raw progress bytes
 };
 REX_CHECK_SIZE(SceneParams, 356);
 REX_CHECK_OFFSET(SceneParams, save_index, 40);
@@ -48,15 +48,15 @@ REX_CHECK_OFFSET(SceneParams, progress, 76);
 
 // The settings block: defaults in game_state_defaults.h.
 struct GameSettings {
-  rex::be<int32_t> values[3];                // +0
-  uint8_t pad_maps[2][kPadMapBytes];         // +12 button maps of players 1 and 2
-  rex::be<int32_t> words[8];                 // +32
-  rex::be<int32_t> byte_setting;             // +64 saved as an unsigned byte
-  rex::be<int32_t> setting_68;               // +68
-  rex::be<float> volumes[kVolumeCount];      // +72 1.0 = full; the second is the system dialog's
-  rex::be<int32_t> archive_mode;             // +84 stored by FlowOpenArchives
-  rex::be<int32_t> archive_flag;             // +88 the byte FlowOpenArchives derives from its mode
-  rex::be<int32_t> setting_92;               // +92
+  rex::be<int32_t> values[3];            // +0
+  uint8_t pad_maps[2][kPadMapBytes];     // +12 button maps of players 1 and 2
+  rex::be<int32_t> words[8];             // +32
+  rex::be<int32_t> byte_setting;         // +64 saved as an unsigned byte
+  rex::be<int32_t> setting_68;           // +68
+  rex::be<float> volumes[kVolumeCount];  // +72 1.0 = full; the second is the system dialog's
+  rex::be<int32_t> archive_mode;         // +84 stored by FlowOpenArchives
+  rex::be<int32_t> archive_flag;         // +88 the byte FlowOpenArchives derives from its mode
+  rex::be<int32_t> setting_92;           // +92
 };
 REX_CHECK_SIZE(GameSettings, 96);
 REX_CHECK_OFFSET(GameSettings, words, 32);
@@ -64,17 +64,17 @@ REX_CHECK_OFFSET(GameSettings, volumes, 72);
 REX_CHECK_OFFSET(GameSettings, archive_mode, 84);
 
 struct GameState {
-  rex::be<int32_t> current_scene;       // +0
-  rex::be<int32_t> game_mode;           // +4 [gGameMode] 0 in the front end, 1 to 6 a branch
-  rex::be<int32_t> text_menu_cursor;    // +8 the text menu's short-list choice
-  rex::be<int32_t> short_list_word;     // +12 cleared by the text menu's short-list pick
+  rex::be<int32_t> current_scene;     // +0
+  rex::be<int32_t> game_mode;         // +4 [gGameMode] 0 in the front end, 1 to 6 a branch
+  rex::be<int32_t> text_menu_cursor;  // +8 the text menu's short-list choice
+  rex::be<int32_t> short_list_word;   // +12 cleared by the text menu's short-list pick
   uint8_t reserved_16[4];
-  rex::be<int32_t> win_counter;         // +20 of game mode 5
-  rex::be<int32_t> battle_word24;       // +24 mode chosen in the text menu or by a front-end screen
-  rex::be<int32_t> player_selector;     // +28 of the text menu
-  rex::be<int32_t> stage_id;            // +32 of the next battle
-  rex::be<int32_t> fighters[2];         // +36 of player slots 1 and 2
-  rex::be<int32_t> variants[2];         // +44 0 or 1
+  rex::be<int32_t> win_counter;      // +20 of game mode 5
+  rex::be<int32_t> battle_word24;    // +24 mode chosen in the text menu or by a front-end screen
+  rex::be<int32_t> player_selector;  // +28 of the text menu
+  rex::be<int32_t> stage_id;         // +32 of the next battle
+  rex::be<int32_t> fighters[2];      // +36 of player slots 1 and 2
+  rex::be<int32_t> variants[2];      // +44 0 or 1
   uint8_t reserved_52[12];
   rex::be<int32_t> save_index;          // +64 mirrors gSceneParams +40
   rex::be<int32_t> screen_param;        // +68 [gFlowScreenParam]
@@ -84,38 +84,38 @@ struct GameState {
   rex::be<int32_t> after_reset;         // +84 1 after a reset and the dispatch of scene 0
   rex::be<int32_t> demo_event_index;    // +88 0 to 3
   uint8_t reserved_92[4];
-  rex::be<int32_t> demo_battle_frames;  // +96
-  rex::be<int32_t> queue_count;         // +100 entries counted, the one in force included
-  rex::be<int32_t> queue_tail;          // +104 slot the next push writes
-  rex::be<int32_t> queue_head;          // +108 slot of the entry in force
+  rex::be<int32_t> demo_battle_frames;         // +96
+  rex::be<int32_t> queue_count;                // +100 entries counted, the one in force included
+  rex::be<int32_t> queue_tail;                 // +104 slot the next push writes
+  rex::be<int32_t> queue_head;                 // +108 slot of the entry in force
   SceneQueueEntry queue[kSceneQueueCapacity];  // +112
-  rex::be<int32_t> return_scene;        // +176 [gFlowReturnScene]
-  rex::be<int32_t> return_argument;     // +180 [gFlowReturnArg]
-  rex::be<int32_t> flow_flag;           // +184 [gFlowFlag]
-  rex::be<int32_t> interrupt;           // +188 [gFlowInterrupt] non-zero: a switch is pending
-  rex::be<int32_t> interrupt_scene;     // +192 [gFlowInterruptScene]
+  rex::be<int32_t> return_scene;               // +176 [gFlowReturnScene]
+  rex::be<int32_t> return_argument;            // +180 [gFlowReturnArg]
+  rex::be<int32_t> flow_flag;                  // +184 [gFlowFlag]
+  rex::be<int32_t> interrupt;                  // +188 [gFlowInterrupt] non-zero: a switch is pending
+  rex::be<int32_t> interrupt_scene;            // +192 [gFlowInterruptScene]
   uint8_t reserved_196[12];
-  uint8_t identity[kIdentityBytes];     // +208 the save identity in use (+208 and +216: the player's)
-  rex::be<int32_t> progress_244;        // +244 plus 1: the entry count of the text menu's short list
-  rex::be<int32_t> progress_248;        // +248
-  rex::be<int32_t> stage_count;         // +252 stages in play, mirrors gSceneParams +44
-  rex::be<int32_t> progress_256;        // +256
-  rex::be<int32_t> variants_enabled;    // +260 non-zero: fighter variants, game mode 1 goes on to scene 6
-  SceneParams params_saved;             // +264 [gSceneParamsSaved] the committed progress data
+  uint8_t identity[kIdentityBytes];             // +208 the save identity in use (+208 and +216: the player's)
+  rex::be<int32_t> progress_244;                // +244 plus 1: the entry count of the text menu's short list
+  rex::be<int32_t> progress_248;                // +248
+  rex::be<int32_t> stage_count;                 // +252 stages in play, mirrors gSceneParams +44
+  rex::be<int32_t> progress_256;                // +256
+  rex::be<int32_t> variants_enabled;            // +260 non-zero: fighter variants, game mode 1 goes on to scene 6
+  SceneParams params_saved;                     // +264 [gSceneParamsSaved] the committed progress data
   uint8_t progress_extra[kProgressExtraBytes];  // +620
   uint8_t default_pad_maps[2][kPadMapBytes];    // +944
-  GameSettings settings;                // +964
+  GameSettings settings;                        // +964
   uint8_t reserved_1060[12];
-  rex::be<int32_t> boot_frames;         // +1072 [gFlowBootFrames]
-  uint8_t reset_request;                // +1076 [gFlowResetRequest]
+  rex::be<int32_t> boot_frames;  // +1072 [gFlowBootFrames]
+  uint8_t reset_request;         // +1076 [gFlowResetRequest]
   uint8_t reserved_1077[3];
-  rex::be<int32_t> language_flag;       // +1080 written by FlowOpenArchives
+  rex::be<int32_t> language_flag;  // +1080 written by FlowOpenArchives
   uint8_t reserved_1084[4];
-  rex::be<int32_t> dispatch_word;       // +1088 cleared by every SceneDispatch
+  rex::be<int32_t> dispatch_word;  // +1088 cleared by every SceneDispatch
   uint8_t reserved_1092[24];
-  rex::gptr<TaskRecord> task_a;         // +1116 [gSceneTaskA]
+  rex::gptr<TaskRecord> task_a;  // +1116 [gSceneTaskA]
   uint8_t reserved_1120[16];
-  rex::gptr<TaskRecord> task_b;         // +1136 [gSceneTaskB]
+  rex::gptr<TaskRecord> task_b;  // +1136 [gSceneTaskB]
 };
 REX_CHECK_SIZE(GameState, 1140);
 REX_CHECK_OFFSET(GameState, game_mode, 4);

@@ -127,16 +127,24 @@ void UpdateHoldCounters(rex::be<int32_t> (&counters)[16], uint16_t held, uint16_
     const uint16_t mask = static_cast<uint16_t>(1u << bit);
     const uint32_t count = static_cast<uint32_t>(counters[bit].Get());
     uint32_t next;
-    if ((pressed & mask) != 0) next = 1;
-    else if ((released & mask) != 0) next = static_cast<uint32_t>(-1);
-    else if ((held & mask) != 0) next = count + 1;
-    else next = count - 1;
+    if ((pressed & mask) != 0)
+      next = 1;
+    else if ((released & mask) != 0)
+      next = static_cast<uint32_t>(-1);
+    else if ((held & mask) != 0)
+      next = count + 1;
+    else
+      next = count - 1;
     counters[bit] = static_cast<int32_t>(next);
   }
 }
 
-uint32_t StateAddress(uint32_t pad) { return gPadBlock.address() + offsetof(PadBlock, state) + pad * sizeof(PadControllerState); }
-uint32_t MotorsAddress(uint32_t pad) { return gPadBlock.address() + offsetof(PadBlock, motors) + pad * sizeof(PadMotors); }
+uint32_t StateAddress(uint32_t pad) {
+  return gPadBlock.address() + offsetof(PadBlock, state) + pad * sizeof(PadControllerState);
+}
+uint32_t MotorsAddress(uint32_t pad) {
+  return gPadBlock.address() + offsetof(PadBlock, motors) + pad * sizeof(PadMotors);
+}
 uint32_t BufferAddress(uint32_t pad) { return gPadBlock.address() + offsetof(PadBlock, buffers) + pad * 1024; }
 
 }  // namespace
@@ -286,8 +294,10 @@ void PadStopVibration(uint32_t player) {
 void PadSetFlags(uint32_t player, uint32_t bits, uint32_t mode) {
   if (!CheckPlayer(player, "PadSetFlags")) return;
   rex::be<uint32_t>& flags = Block().records[PadOfPlayer(player)].flags;
-  if (mode == 0) flags = flags & ~bits;
-  else if (mode == 1) flags = flags | bits;
+  if (mode == 0)
+    flags = flags & ~bits;
+  else if (mode == 1)
+    flags = flags | bits;
 }
 
 REX_FUNC(PadInit);

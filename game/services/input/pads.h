@@ -62,12 +62,12 @@ struct PadMotors {
 REX_CHECK_SIZE(PadMotors, 4);
 
 struct PadActuator {
-  rex::be<uint32_t> pad;        // +0
-  rex::be<uint32_t> zero[2];    // +4
-  rex::be<uint32_t> link[2];    // +12 cleared whenever the controller does not answer
-  uint8_t unused[12];           // +20
-  uint8_t bytes[8];             // +32 [0] fast on-byte, [1] slow level, [2..5] kept only
-  rex::be<uint32_t> buffer;     // +40 this pad's 1,024-byte buffer
+  rex::be<uint32_t> pad;      // +0
+  rex::be<uint32_t> zero[2];  // +4
+  rex::be<uint32_t> link[2];  // +12 cleared whenever the controller does not answer
+  uint8_t unused[12];         // +20
+  uint8_t bytes[8];           // +32 [0] fast on-byte, [1] slow level, [2..5] kept only
+  rex::be<uint32_t> buffer;   // +40 this pad's 1,024-byte buffer
 };
 REX_CHECK_OFFSET(PadActuator, link, 12);
 REX_CHECK_OFFSET(PadActuator, bytes, 32);
@@ -112,13 +112,13 @@ REX_CHECK_OFFSET(PadRecord, flags, 180);
 REX_CHECK_SIZE(PadRecord, 184);
 
 struct PadBlock {
-  rex::be<int32_t> player_map[kPadCount];        // +0 entry p = pad of player p
-  PadControllerState state[kPadCount];           // +16
-  PadMotors motors[kPadCount];                   // +80
-  PadActuator actuators[kPadCount];              // +96
-  PadRecord records[kPadCount];                  // +272
-  uint8_t scratch[kPadCount][32];                // +1008
-  uint8_t buffers[kPadCount][1024];              // +1136
+  rex::be<int32_t> player_map[kPadCount];  // +0 entry p = pad of player p
+  PadControllerState state[kPadCount];     // +16
+  PadMotors motors[kPadCount];             // +80
+  PadActuator actuators[kPadCount];        // +96
+  PadRecord records[kPadCount];            // +272
+  uint8_t scratch[kPadCount][32];          // +1008
+  uint8_t buffers[kPadCount][1024];        // +1136
 };
 REX_CHECK_OFFSET(PadBlock, state, 16);
 REX_CHECK_OFFSET(PadBlock, motors, 80);

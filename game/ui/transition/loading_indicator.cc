@@ -100,7 +100,8 @@ void Sweep(Scratch& s, const std::array<float, 7>& angles, float grey, float dep
   if (corners) {
     const float w = *gFrameWidth;
     const float h = *gFrameHeight;
-    for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {0.0f, h}, {w, h}, {w, 0.0f}}) ColourVertex(s, x, y, 0.0f, grey, 0.0f);
+    for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {0.0f, h}, {w, h}, {w, 0.0f}})
+      ColourVertex(s, x, y, 0.0f, grey, 0.0f);
     PrimSetTexture(0xFFFFFFFF);
   }
   ColourVertex(s, kCentreX, kCentreY, depth, grey, centre_alpha);

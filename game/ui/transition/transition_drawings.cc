@@ -29,8 +29,8 @@ void DrawFade(float level, float progress) {
 uint32_t TransitionDrawTable() {
   const uint32_t black = rex::GuestAddressOfFunction<&TransitionDrawFadeBlack>();
   const uint32_t white = rex::GuestAddressOfFunction<&TransitionDrawFadeWhite>();
-  const rex::OperationSlots slots = {{1, black}, {2, black},  {3, black}, {4, black},  {5, black}, {6, black},
-                                     {7, black}, {8, black},  {9, white}, {10, black}, {12, white}};
+  const rex::OperationSlots slots = {{1, black}, {2, black}, {3, black}, {4, black},  {5, black}, {6, black},
+                                     {7, black}, {8, black}, {9, white}, {10, black}, {12, white}};
   return rex::FillOperationTable(gTransitionDrawTable, slots);
 }
 

@@ -84,8 +84,7 @@ class TaskManagerTest : public qvr1::testing::GuestTest {
     rex::WriteGuestString(text.address(), name, 64);
     uint32_t update = 0;
     if constexpr (Update != nullptr) update = rex::GuestAddressOfFunction<Update>();
-    return TaskCreate(update, rex::GuestAddressOfFunction<&FwTaskExit>(), priority, group, class_bits,
-                      text.address());
+    return TaskCreate(update, rex::GuestAddressOfFunction<&FwTaskExit>(), priority, group, class_bits, text.address());
   }
   std::vector<std::string> RunFrame() {
     Log().clear();
@@ -166,12 +165,12 @@ struct GroupKillCase {
 
 TEST_F(TaskManagerTest, KillGroupMatchesGroupBitsAndTheModesClassTest) {
   const std::vector<GroupKillCase> cases = {
-      {0, 0, {"none"}},                          // any class bit of 0x3
-      {0, 1, {"one", "two", "none"}},            // all of 0x3
-      {0, 2, {"one", "both", "two"}},            // no bit of 0x3
-      {0, 3, {"both"}},                          // not all of 0x3
-      {0, 5, {"one", "both", "two", "none"}},    // no such mode
-      {0x10, 0, {"one", "two", "none"}},         // only the tasks of group 0x10
+      {0, 0, {"none"}},                        // any class bit of 0x3
+      {0, 1, {"one", "two", "none"}},          // all of 0x3
+      {0, 2, {"one", "both", "two"}},          // no bit of 0x3
+      {0, 3, {"both"}},                        // not all of 0x3
+      {0, 5, {"one", "both", "two", "none"}},  // no such mode
+      {0x10, 0, {"one", "two", "none"}},       // only the tasks of group 0x10
   };
   for (const GroupKillCase& test : cases) {
     SCOPED_TRACE(testing::Message() << "group mask " << test.group_mask << ", mode " << test.mode);
@@ -254,10 +253,10 @@ TEST_F(TaskManagerTest, TasksOfMappedAreasTakeOnlyTheirPriorities) {
   };
   constexpr uint32_t kScene = 0x90900040, kUi = 0x90A00040, kFrontend = 0x90D00040, kFixed = 0x82100000;
   const Case cases[] = {
-      {kScene, 0, true},       {kScene, 0x1000, true},  {kScene, 0x6000, true},   {kScene, 0xC280, true},
-      {kScene, 0x100, false},  {kScene, 0x6001, false}, {kScene, 0xFF00, false},  {kUi, 0xFF00, true},
-      {kUi, 0xDFFF, true},     {kUi, 0x1000, false},    {kFrontend, 0x1000, true}, {kFrontend, 0xEFFF, true},
-      {kFrontend, 0, false},   {kFrontend, 0xF000, false}, {kFixed, 0x7, true},
+      {kScene, 0, true},         {kScene, 0x1000, true},  {kScene, 0x6000, true},     {kScene, 0xC280, true},
+      {kScene, 0x100, false},    {kScene, 0x6001, false}, {kScene, 0xFF00, false},    {kUi, 0xFF00, true},
+      {kUi, 0xDFFF, true},       {kUi, 0x9100, true},     {kUi, 0xF000, false},       {kFrontend, 0x1000, true},
+      {kFrontend, 0xEFFF, true}, {kFrontend, 0, false},   {kFrontend, 0xF000, false}, {kFixed, 0x7, true},
   };
   rex::GuestStackAllocation name(16);
   rex::WriteGuestString(name.address(), "mapped", 16);

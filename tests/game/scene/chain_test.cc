@@ -2,11 +2,14 @@
 // changes: in a wait state the running scene posts a request; the table gives
 // the operations the wait, switch and done states run for it, the render mode
 // and flow flag the next scene starts with, and the state and game mode the
-// flow then waits in. A switch that dispatches ends its row.
+// flow then waits in. A switch that dispatches ends its row. The tables keep
+// one scene change a row (clang-format off).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "game/render/work/system_work.h"
 #include "game/scene/flow/flow_words.h"
@@ -105,6 +108,7 @@ class FlowChainTest : public qvr1::testing::ChainTest {
 };
 
 TEST_F(FlowChainTest, TopMenuLeadsIntoEachBranch) {
+  // clang-format off
   const Change changes[] = {
       {"FlowScreenKWait", 4, {"SceneScreenALoadEntry"}, {"SceneScreenAStartTwin"}, "-", 0, {"ScreenKRelease"},
        "FlowSceneScreenAWait2"},
@@ -129,10 +133,12 @@ TEST_F(FlowChainTest, TopMenuLeadsIntoEachBranch) {
       {"FlowBigMenuWait", 40, {"ScreenKLoad"}, {"SceneGoScreenK"}, "-", kKept, {"BigMenuRelease"}, "FlowScreenKWait",
        0},
   };
+  // clang-format on
   for (const Change& c : changes) Run(c);
 }
 
 TEST_F(FlowChainTest, GameModeOne) {
+  // clang-format off
   const Change changes[] = {
       {"FlowM1ScreenHWait", 5, {"ScreenKLoad"}, {"SceneGoScreenK"}, "-", kKept, {"ScreenHClose"}, "FlowScreenKWait", 0},
       {"FlowM1ScreenHWait", 7, {"EventSceneStartForMode"}, {"EventSceneRequestNext"}, "S0", 1, {"ScreenHClose"},
@@ -195,10 +201,12 @@ TEST_F(FlowChainTest, GameModeOne) {
       {"FlowM1ScreenGWait", 40, {"ScreenKLoad"}, {"SceneGoScreenK"}, "S1", kKept, {"ScreenGRelease"},
        "FlowScreenKWait", 0},
   };
+  // clang-format on
   for (const Change& c : changes) Run(c);
 }
 
 TEST_F(FlowChainTest, GameModesTwoThreeAndFour) {
+  // clang-format off
   const Change changes[] = {
       {"FlowM2MenuWait", 5, {"ScreenKLoad"}, {"SceneGoScreenK"}, "-", kKept, {"FrontMenuRelease"}, "FlowScreenKWait",
        0},
@@ -229,10 +237,12 @@ TEST_F(FlowChainTest, GameModesTwoThreeAndFour) {
       {"FlowM3ScreenPWait", 40, {"ScreenKLoad"}, {"SceneGoScreenK"}, "-", kKept, {"ScreenPRelease"},
        "FlowScreenKWait", 0},
   };
+  // clang-format on
   for (const Change& c : changes) Run(c);
 }
 
 TEST_F(FlowChainTest, GameModeFive) {
+  // clang-format off
   const Change changes[] = {
       {"FlowM5ScreenM1Wait", 5, {"ScreenKLoad"}, {"SceneGoScreenK"}, "-", kKept, {"EventResourcesRelease"},
        "FlowScreenKWait", 0},
@@ -257,10 +267,12 @@ TEST_F(FlowChainTest, GameModeFive) {
       {"FlowM5ScreenGWait", 40, {"EventResourcesRequest"}, {"SceneGoScreenM1"}, "-", kKept, {"ScreenGRelease"},
        "FlowM5ScreenM1Wait"},
   };
+  // clang-format on
   for (const Change& c : changes) Run(c);
 }
 
 TEST_F(FlowChainTest, GameModeSix) {
+  // clang-format off
   const Change changes[] = {
       {"FlowM6HubWait", 5, {"ScreenKLoad"}, {"SceneGoScreenK"}, "-", kKept, {"HubScreenRelease"}, "FlowScreenKWait",
        0},
@@ -273,6 +285,7 @@ TEST_F(FlowChainTest, GameModeSix) {
       {"FlowM6PromptWait", 21, {"HubScreenLoad"}, {"HubScreenStart"}, "-", 1, {"SceneEndTaskB"}, "FlowM6HubWait", 6},
       {"FlowM6PromptWait", 0, {"TransitionStartCover"}, {"SceneDispatch(0)"}, "-", kKept, {}, nullptr},
   };
+  // clang-format on
   for (const Change& c : changes) Run(c);
 }
 
@@ -334,9 +347,19 @@ TEST_F(FlowChainTest, ChecksComeFirstAndTheScreenGSwitchMakesOnlyThePendingOne) 
     EXPECT_EQ(heard.back(), "SceneDispatch(3)");
     EXPECT_EQ(State(), state) << "nothing of the state's own step ran";
   }
+  // The switch of screen G and the states of scene 0 make only the pending check.
   Enter("FlowM1ScreenGSwitch");
   Frame();
   EXPECT_EQ(Heard(), (Steps{"SceneGoScreenK"}));
+  for (const char* state : {"FlowScreenJWait", "FlowScreenJSwitch", "FlowScreenJDone"}) {
+    Enter(state);
+    *gSceneRequest = kNoScene;
+    *gFlowTransitionDone = 0;
+    Frame();
+    const Steps heard = Heard();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "SigninCheckChanged"), 0) << state;
+    EXPECT_EQ(State(), state);
+  }
   // A pending interrupt is carried out before anything else.
   FlowPostInterrupt(12);
   Enter("FlowM3VoiceDone");
@@ -344,6 +367,18 @@ TEST_F(FlowChainTest, ChecksComeFirstAndTheScreenGSwitchMakesOnlyThePendingOne) 
   Frame();
   EXPECT_EQ(Heard(), (Steps{"SceneDispatch(12)"}));
   EXPECT_EQ(*gFlowSignal, 1);
+}
+
+TEST_F(FlowChainTest, TheReturnToTheStartScreenOpensWithAChoiceByTheCommittedProgress) {
+  for (auto [progress, choice] : {std::pair{6, 0}, {7, 1}, {16, 1}, {17, 2}, {-4, 0}}) {
+    gGameState->params_saved.save_index = progress;
+    Enter("FlowM1FlowScreenSwitch");
+    *gSceneRequest = 3;
+    *gFlowTransitionDone = 1;
+    Frame();
+    EXPECT_EQ(gGameState->start_choice, choice) << progress;
+    EXPECT_EQ(Heard(), (Steps{"SceneDispatch(3)"}));
+  }
 }
 
 }  // namespace

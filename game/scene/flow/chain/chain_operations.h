@@ -68,6 +68,11 @@ inline void StartBattle() {
   StartIn(FlowRenderMode::kBattle, 1);
   QVR1_SCENE_MODULE(BattleStart);
 }
+// A battle in the render mode the running scene left (the voice screen's, the text menu's).
+inline void StartBattleAsIs() {
+  SetFlowFlag(1);
+  QVR1_SCENE_MODULE(BattleStart);
+}
 inline void StartScreenP() {
   StartIn(FlowRenderMode::kEvent, 1);
   QVR1_SCENE_MODULE(ScreenPStart);

@@ -21,8 +21,8 @@ constexpr float kQuadDepth = 0.0f;
 
 template <typename Row>
 const Row* Find(std::span<const Row> rows, int32_t request) {
-  const auto row = std::ranges::find_if(
-      rows, [request](const Row& r) { return r.request == request || r.request == kAnyRequest; });
+  const auto row =
+      std::ranges::find_if(rows, [request](const Row& r) { return r.request == request || r.request == kAnyRequest; });
   return row != rows.end() ? &*row : nullptr;
 }
 

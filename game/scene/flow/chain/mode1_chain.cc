@@ -5,8 +5,8 @@
 #include "game/scene/flow/chain/chain_operations.h"
 #include "game/scene/flow/chain/chain_states.h"
 #include "game/scene/flow/chain/flow_steps.h"
-#include "game/scene/flow_screen/flow_screen.h"
 #include "game/scene/flow/platform_ops.h"
+#include "game/scene/flow_screen/flow_screen.h"
 #include "rex/cpu/registration.h"
 
 namespace {
@@ -23,36 +23,32 @@ void ReturnToStartScreen() {
   chain::Dispatch<3>();
 }
 
+// Screen A with its resource set, and the save operation of the progress's index.
+void PrepareScreenA() {
+  QVR1_SCENE_MODULE(ScreenAResourcesLoad);
+  FlowSaveOperationByIndex(gSceneParams->save_index);
+}
+
 constexpr FlowRow kScreenHPrepare[] = {{5, chain::ScreenKLoad}, {7, chain::EventForMode}, {8, chain::EventByArg}};
 constexpr FlowRow kScreenHStart[] = {{5, chain::GoScreenK}, {7, chain::StartModeEvent}, {8, chain::GoEventScene}};
-constexpr FlowNextRow kScreenHNext[] = {{5, kState<&FlowScreenKWait>, 0},
-                                        {7, kState<&FlowM1ModeEventWait>},
-                                        {8, kState<&FlowM1EventWait>}};
+constexpr FlowNextRow kScreenHNext[] = {
+    {5, kState<&FlowScreenKWait>, 0}, {7, kState<&FlowM1ModeEventWait>}, {8, kState<&FlowM1EventWait>}};
 
 constexpr FlowRow kModeEventPrepare[] = {{6, chain::ScreenHRelease}, {8, chain::EventByArg}};
 constexpr FlowRow kModeEventStart[] = {{6, chain::GoScreenH}, {8, chain::GoEventScene}};
 constexpr FlowNextRow kModeEventNext[] = {{6, kState<&FlowM1ScreenHWait>}, {8, kState<&FlowM1EventWait>}};
 
 constexpr FlowRow kEventPrepare[] = {
-    {6, chain::ScreenHRelease},
-    {7, chain::EventForMode},
-    {8, chain::EventByArg},
-    {9, chain::GoBattleDirect},
-    {10, chain::ScreenPLoad},
-    {11,
-     [] {
-       QVR1_SCENE_MODULE(ScreenAResourcesLoad);
-       FlowSaveOperationByIndex(gSceneParams->save_index);
-     }},
-    {33, chain::GoFlowScreenB},
+    {6, chain::ScreenHRelease}, {7, chain::EventForMode}, {8, chain::EventByArg},     {9, chain::GoBattleDirect},
+    {10, chain::ScreenPLoad},   {11, PrepareScreenA},     {33, chain::GoFlowScreenB},
 };
 constexpr FlowRow kEventStart[] = {
-    {3, ReturnToStartScreen}, {6, chain::GoScreenH},    {7, chain::StartModeEvent},    {8, chain::GoEventScene},
-    {9, chain::StartBattle},  {10, chain::StartScreenP}, {11, chain::GoScreenA},       {33, chain::GoFlowScreenA},
+    {3, ReturnToStartScreen}, {6, chain::GoScreenH},     {7, chain::StartModeEvent}, {8, chain::GoEventScene},
+    {9, chain::StartBattle},  {10, chain::StartScreenP}, {11, chain::GoScreenA},     {33, chain::GoFlowScreenA},
 };
 constexpr FlowNextRow kEventNext[] = {
-    {6, kState<&FlowM1ScreenHWait>},  {7, kState<&FlowM1ModeEventWait>}, {8, kState<&FlowM1EventWait>},
-    {9, kState<&FlowM1BattleWait>},   {10, kState<&FlowM1ScreenPWait>},  {11, kState<&FlowM1ScreenAWait>},
+    {6, kState<&FlowM1ScreenHWait>},     {7, kState<&FlowM1ModeEventWait>}, {8, kState<&FlowM1EventWait>},
+    {9, kState<&FlowM1BattleWait>},      {10, kState<&FlowM1ScreenPWait>},  {11, kState<&FlowM1ScreenAWait>},
     {33, kState<&FlowM1FlowScreenWait>},
 };
 
@@ -84,9 +80,8 @@ constexpr FlowNextRow kScreenANext[] = {{6, kState<&FlowM1ScreenHWait>}};
 
 constexpr FlowRow kFlowScreenPrepare[] = {
     {6, chain::ScreenHRelease}, {8, chain::EventByArg}, {9, chain::GoBattleDirect}, {10, chain::ScreenPLoad}};
-constexpr FlowRow kFlowScreenStart[] = {{3, ReturnToStartScreen},    {6, chain::GoScreenH},
-                                        {7, chain::Dispatch<7>},     {8, chain::GoEventScene},
-                                        {9, chain::StartBattle},     {10, chain::StartScreenP}};
+constexpr FlowRow kFlowScreenStart[] = {{3, ReturnToStartScreen}, {6, chain::GoScreenH},   {7, chain::Dispatch<7>},
+                                        {8, chain::GoEventScene}, {9, chain::StartBattle}, {10, chain::StartScreenP}};
 constexpr FlowNextRow kFlowScreenNext[] = {{6, kState<&FlowM1ScreenHWait>},
                                            {7, kState<&FlowM1ModeEventWait>},
                                            {8, kState<&FlowM1EventWait>},
@@ -101,12 +96,8 @@ void FlowM1ScreenHDone(uint32_t /*task*/) {
   FlowDone(kChecks, kScreenHNext, [] { QVR1_SCENE_MODULE(ScreenHClose); });
 }
 
-void FlowM1ModeEventWait(uint32_t /*task*/) {
-  FlowWait(kChecks, kState<&FlowM1ModeEventSwitch>, kModeEventPrepare);
-}
-void FlowM1ModeEventSwitch(uint32_t /*task*/) {
-  FlowSwitch(kChecks, kState<&FlowM1ModeEventDone>, kModeEventStart);
-}
+void FlowM1ModeEventWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowM1ModeEventSwitch>, kModeEventPrepare); }
+void FlowM1ModeEventSwitch(uint32_t /*task*/) { FlowSwitch(kChecks, kState<&FlowM1ModeEventDone>, kModeEventStart); }
 void FlowM1ModeEventDone(uint32_t /*task*/) {
   FlowDone(kChecks, kModeEventNext, [] { QVR1_SCENE_MODULE(EventSceneSlotRelease); });
 }
@@ -131,12 +122,8 @@ void FlowM1ScreenADone(uint32_t /*task*/) {
   FlowDone(kChecks, kScreenANext, [] { QVR1_SCENE_MODULE(ScreenAResourcesRelease); });
 }
 
-void FlowM1FlowScreenWait(uint32_t /*task*/) {
-  FlowWait(kChecks, kState<&FlowM1FlowScreenSwitch>, kFlowScreenPrepare);
-}
-void FlowM1FlowScreenSwitch(uint32_t /*task*/) {
-  FlowSwitch(kChecks, kState<&FlowM1FlowScreenDone>, kFlowScreenStart);
-}
+void FlowM1FlowScreenWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowM1FlowScreenSwitch>, kFlowScreenPrepare); }
+void FlowM1FlowScreenSwitch(uint32_t /*task*/) { FlowSwitch(kChecks, kState<&FlowM1FlowScreenDone>, kFlowScreenStart); }
 void FlowM1FlowScreenDone(uint32_t /*task*/) {
   FlowDone(kChecks, kFlowScreenNext, [] { QVR1_STEP(FlowScreenRelease); });
 }

@@ -8,22 +8,18 @@
 
 namespace {
 
+// The voice screen's battle and screen P start in the render mode it left.
+void StartScreenPAsIs() {
+  chain::SetFlowFlag(1);
+  QVR1_SCENE_MODULE(ScreenPStart);
+}
+
 constexpr FlowRow kMenuPrepare[] = {{5, chain::ScreenKLoad}, {16, chain::SceneFilesB}};
 constexpr FlowRow kMenuStart[] = {{5, chain::GoScreenK}, {16, chain::StartVoiceScreen}};
 constexpr FlowNextRow kMenuNext[] = {{5, kState<&FlowScreenKWait>, 0}, {16, kState<&FlowM3VoiceWait>}};
 
 constexpr FlowRow kVoicePrepare[] = {{5, chain::ScreenKLoad}, {17, chain::BattleLoad}, {18, chain::ScreenPLoad}};
-// The battle and screen P start in the render mode the voice screen left.
-constexpr FlowRow kVoiceStart[] = {{5, chain::GoScreenK},
-                                   {17,
-                                    [] {
-                                      chain::SetFlowFlag(1);
-                                      QVR1_SCENE_MODULE(BattleStart);
-                                    }},
-                                   {18, [] {
-                                      chain::SetFlowFlag(1);
-                                      QVR1_SCENE_MODULE(ScreenPStart);
-                                    }}};
+constexpr FlowRow kVoiceStart[] = {{5, chain::GoScreenK}, {17, chain::StartBattleAsIs}, {18, StartScreenPAsIs}};
 constexpr FlowNextRow kVoiceNext[] = {
     {5, kState<&FlowScreenKWait>, 0}, {17, kState<&FlowM3BattleWait>}, {18, kState<&FlowM3ScreenPWait>}};
 

@@ -14,6 +14,21 @@ namespace {
 constexpr int32_t kTransitionKeepType = -1;
 constexpr uint32_t kNoDrawing = 0;
 
+void StartPageB() {
+  chain::SetFlowFlag(1);
+  QVR1_SCENE_MODULE(ScreenMPageBStart);
+}
+
+void StartPageC() {
+  chain::StartIn(FlowRenderMode::kScreen, 1);
+  QVR1_SCENE_MODULE(ScreenMPageCStart);
+}
+
+void StartScreenG() {
+  chain::StartIn(FlowRenderMode::kScreen, 1);
+  QVR1_SCENE_MODULE(ScreenGStart);
+}
+
 constexpr FlowRow kScreenM1Prepare[] = {{5, chain::ScreenKLoad}, {26, [] { QVR1_SCENE_MODULE(ScreenM2Prepare); }}};
 constexpr FlowRow kScreenM1Start[] = {{5, chain::GoScreenK}, {26, chain::GoScreenM2}};
 constexpr FlowNextRow kScreenM1Next[] = {{5, kState<&FlowScreenKWait>, 0}, {26, kState<&FlowM5ScreenM2Wait>}};
@@ -23,11 +38,7 @@ constexpr FlowRow kScreenM2Start[] = {{kAnyRequest, chain::GoEventNext}};
 constexpr FlowNextRow kScreenM2Next[] = {{kAnyRequest, kState<&FlowM5EventWait>}};
 
 constexpr FlowRow kEventPrepare[] = {{28, chain::BattleLoad}, {30, [] { QVR1_SCENE_MODULE(ScreenM2Load); }}};
-constexpr FlowRow kEventStart[] = {{28, chain::StartBattle},
-                                   {30, [] {
-                                      chain::SetFlowFlag(1);
-                                      QVR1_SCENE_MODULE(ScreenMPageBStart);
-                                    }}};
+constexpr FlowRow kEventStart[] = {{28, chain::StartBattle}, {30, StartPageB}};
 constexpr FlowNextRow kEventNext[] = {{28, kState<&FlowM5BattleWait>}, {30, kState<&FlowM5PageBWait>}};
 
 constexpr FlowRow kBattlePrepare[] = {{25, [] { FlowTransitionCover(kTransitionKeepType, kNoDrawing); }},
@@ -35,17 +46,7 @@ constexpr FlowRow kBattlePrepare[] = {{25, [] { FlowTransitionCover(kTransitionK
                                       {29, [] { QVR1_SCENE_MODULE(ScreenMLoad); }},
                                       {31, chain::ScreenGLoad}};
 constexpr FlowRow kBattleStart[] = {
-    {25, chain::Dispatch<25>},
-    {27, chain::GoEventNext},
-    {29,
-     [] {
-       chain::StartIn(FlowRenderMode::kScreen, 1);
-       QVR1_SCENE_MODULE(ScreenMPageCStart);
-     }},
-    {31, [] {
-       chain::StartIn(FlowRenderMode::kScreen, 1);
-       QVR1_SCENE_MODULE(ScreenGStart);
-     }}};
+    {25, chain::Dispatch<25>}, {27, chain::GoEventNext}, {29, StartPageC}, {31, StartScreenG}};
 constexpr FlowNextRow kBattleNext[] = {
     {27, kState<&FlowM5EventWait>}, {29, kState<&FlowM5PageCWait>}, {31, kState<&FlowM5ScreenGWait>}};
 
@@ -60,22 +61,14 @@ constexpr FlowNextRow kPageCNext[] = {{kAnyRequest, kState<&FlowM5BattleWait>}};
 
 }  // namespace
 
-void FlowM5ScreenM1Wait(uint32_t /*task*/) {
-  FlowWait(kChecksMode5, kState<&FlowM5ScreenM1Switch>, kScreenM1Prepare);
-}
-void FlowM5ScreenM1Switch(uint32_t /*task*/) {
-  FlowSwitch(kChecksMode5, kState<&FlowM5ScreenM1Done>, kScreenM1Start);
-}
+void FlowM5ScreenM1Wait(uint32_t /*task*/) { FlowWait(kChecksMode5, kState<&FlowM5ScreenM1Switch>, kScreenM1Prepare); }
+void FlowM5ScreenM1Switch(uint32_t /*task*/) { FlowSwitch(kChecksMode5, kState<&FlowM5ScreenM1Done>, kScreenM1Start); }
 void FlowM5ScreenM1Done(uint32_t /*task*/) {
   FlowDone(kChecksMode5, kScreenM1Next, [] { QVR1_SCENE_MODULE(EventResourcesRelease); });
 }
 
-void FlowM5ScreenM2Wait(uint32_t /*task*/) {
-  FlowWait(kChecksMode5, kState<&FlowM5ScreenM2Switch>, kScreenM2Prepare);
-}
-void FlowM5ScreenM2Switch(uint32_t /*task*/) {
-  FlowSwitch(kChecksMode5, kState<&FlowM5ScreenM2Done>, kScreenM2Start);
-}
+void FlowM5ScreenM2Wait(uint32_t /*task*/) { FlowWait(kChecksMode5, kState<&FlowM5ScreenM2Switch>, kScreenM2Prepare); }
+void FlowM5ScreenM2Switch(uint32_t /*task*/) { FlowSwitch(kChecksMode5, kState<&FlowM5ScreenM2Done>, kScreenM2Start); }
 void FlowM5ScreenM2Done(uint32_t /*task*/) {
   FlowDone(kChecksMode5, kScreenM2Next, [] { QVR1_SCENE_MODULE(ScreenM3Release); });
 }
@@ -102,12 +95,8 @@ void FlowM5PageCDone(uint32_t /*task*/) {
   FlowDone(kChecksMode5, kPageCNext, [] { QVR1_SCENE_MODULE(ScreenMRelease); });
 }
 
-void FlowM5ScreenGWait(uint32_t /*task*/) {
-  FlowWait(kChecksMode5, kState<&FlowM5ScreenGSwitch>, kToScreenM1Prepare);
-}
-void FlowM5ScreenGSwitch(uint32_t /*task*/) {
-  FlowSwitch(kChecksMode5, kState<&FlowM5ScreenGDone>, kToScreenM1Start);
-}
+void FlowM5ScreenGWait(uint32_t /*task*/) { FlowWait(kChecksMode5, kState<&FlowM5ScreenGSwitch>, kToScreenM1Prepare); }
+void FlowM5ScreenGSwitch(uint32_t /*task*/) { FlowSwitch(kChecksMode5, kState<&FlowM5ScreenGDone>, kToScreenM1Start); }
 void FlowM5ScreenGDone(uint32_t /*task*/) { FlowDone(kChecksMode5, kToScreenM1Next, chain::ReleaseScreenG); }
 
 REX_FUNC(FlowM5ScreenM1Wait);

@@ -20,33 +20,32 @@ constexpr int32_t kFirstScreenRequest = 0;
 constexpr int32_t kTransitionKeepType = -1;
 constexpr uint32_t kNoDrawing = 0;
 
-constexpr FlowRow kHubPrepare[] = {{5, chain::ScreenKLoad},
-                                   {kTextMenuRequest, [] {
-                                      *gTextMenuKind = kTextMenuKindHub;
-                                      *gTextMenuArg = chain::Arg();
-                                    }}};
-constexpr FlowRow kHubStart[] = {{5, chain::GoScreenK},
-                                 {kTextMenuRequest,
-                                  [] {
-                                    chain::SetFlowFlag(1);
-                                    QVR1_STEP(TextMenuCreate);
-                                  }},
-                                 {kPromptRequest, [] {
-                                    chain::SetFlowFlag(1);
-                                    QVR1_STEP(TextPromptCreate);
-                                  }}};
+// The menu built for the hub is the single fighter pick.
+void PrepareTextMenu() {
+  *gTextMenuKind = kTextMenuKindHub;
+  *gTextMenuArg = chain::Arg();
+}
+
+void StartTextMenu() {
+  chain::SetFlowFlag(1);
+  QVR1_STEP(TextMenuCreate);
+}
+
+void StartTextPrompt() {
+  chain::SetFlowFlag(1);
+  QVR1_STEP(TextPromptCreate);
+}
+
+constexpr FlowRow kHubPrepare[] = {{5, chain::ScreenKLoad}, {kTextMenuRequest, PrepareTextMenu}};
+constexpr FlowRow kHubStart[] = {
+    {5, chain::GoScreenK}, {kTextMenuRequest, StartTextMenu}, {kPromptRequest, StartTextPrompt}};
 constexpr FlowNextRow kHubNext[] = {{5, kState<&FlowScreenKWait>, 0},
                                     {kTextMenuRequest, kState<&FlowM6MenuWait>, 6},
                                     {kPromptRequest, kState<&FlowM6PromptWait>, 6}};
 
 constexpr FlowRow kMenuPrepare[] = {{kHubRequest, chain::HubLoad}, {23, chain::BattleLoad}};
-constexpr FlowRow kMenuStart[] = {{kHubRequest, chain::StartHub},
-                                  {23, [] {
-                                     chain::SetFlowFlag(1);
-                                     QVR1_SCENE_MODULE(BattleStart);
-                                   }}};
-constexpr FlowNextRow kMenuNext[] = {{kHubRequest, kState<&FlowM6HubWait>, 6},
-                                     {23, kState<&FlowM6BattleWait>, 6}};
+constexpr FlowRow kMenuStart[] = {{kHubRequest, chain::StartHub}, {23, chain::StartBattleAsIs}};
+constexpr FlowNextRow kMenuNext[] = {{kHubRequest, kState<&FlowM6HubWait>, 6}, {23, kState<&FlowM6BattleWait>, 6}};
 
 constexpr FlowRow kToHubPrepare[] = {{kAnyRequest, chain::HubLoad}};
 constexpr FlowRow kToHubStart[] = {{kAnyRequest, chain::StartHub}};

@@ -38,21 +38,21 @@ void StartDemoEvent() {
   QVR1_SCENE_MODULE(EventSceneRequestNext);
 }
 
+void StartDemoBattle() {
+  chain::StartIn(FlowRenderMode::kBattle, 0);
+  QVR1_SCENE_MODULE(BattleStart);
+}
+
 constexpr FlowRow kScreenJPrepare[] = {{kAnyRequest, PrepareDemoEvent}};
 constexpr FlowRow kScreenJStart[] = {{kAnyRequest, StartDemoEvent}};
 constexpr FlowNextRow kScreenJNext[] = {{kAnyRequest, kState<&FlowDemoEventWait>}};
 
 constexpr FlowRow kScreenAPrepare[] = {{kDemoEventRequest, PrepareDemoEvent},
                                        {kDemoBattleRequest, [] { QVR1_STEP(SceneGoBattle); }}};
-constexpr FlowRow kScreenAStart[] = {{kDemoEventRequest, StartDemoEvent},
-                                     {kDemoBattleRequest, [] {
-                                        chain::StartIn(FlowRenderMode::kBattle, 0);
-                                        QVR1_SCENE_MODULE(BattleStart);
-                                      }}};
-constexpr FlowNextRow kScreenANext[] = {
-    {kDemoEventRequest, kState<&FlowDemoEventWait>},
-    {kDemoBattleRequest, kState<&FlowDemoBattleWait>, kModeUnchanged,
-     [] { gGameState->demo_battle_frames = kDemoBattleFrames; }}};
+constexpr FlowRow kScreenAStart[] = {{kDemoEventRequest, StartDemoEvent}, {kDemoBattleRequest, StartDemoBattle}};
+constexpr FlowNextRow kScreenANext[] = {{kDemoEventRequest, kState<&FlowDemoEventWait>},
+                                        {kDemoBattleRequest, kState<&FlowDemoBattleWait>, kModeUnchanged,
+                                         [] { gGameState->demo_battle_frames = kDemoBattleFrames; }}};
 
 bool StartPressedByAnyPlayer() {
   uint32_t pressed = 0;
@@ -93,9 +93,7 @@ void FlowScreenJDone(uint32_t /*task*/) {
   FlowDone(kPendingCheckOnly, kScreenJNext, [] { QVR1_SCENE_MODULE(ScreenJRelease); });
 }
 
-void FlowDemoEventWait(uint32_t /*task*/) {
-  FlowWait(kChecks, kState<&FlowDemoEventEnd>, {}, PeriodicSetState2);
-}
+void FlowDemoEventWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowDemoEventEnd>, {}, PeriodicSetState2); }
 
 void FlowDemoEventEnd(uint32_t /*task*/) {
   if (FlowStateChecks(kChecks.scene, kChecks.start_check)) return;

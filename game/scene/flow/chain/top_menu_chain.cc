@@ -8,6 +8,17 @@
 
 namespace {
 
+void StartScreenATwin() {
+  chain::SetFlowFlag(0);
+  QVR1_SCENE_MODULE(SceneScreenAStartTwin);
+}
+
+void StartBigMenu() {
+  chain::SetFlowFlag(1);
+  QVR1_SCENE_MODULE(BigMenuStart);
+  PeriodicSetState9(PadGetPort(0));
+}
+
 constexpr FlowRow kScreenKPrepare[] = {
     {4, [] { QVR1_SCENE_MODULE(SceneScreenALoadEntry); }},
     {6, chain::ScreenHRelease},
@@ -27,37 +38,15 @@ void StartFrontMenu() {
 }
 
 constexpr FlowRow kScreenKStart[] = {
-    {4,
-     [] {
-       chain::SetFlowFlag(0);
-       QVR1_SCENE_MODULE(SceneScreenAStartTwin);
-     }},
-    {6, chain::GoScreenH},
-    {7, chain::StartModeEvent},
-    {8, chain::GoEventScene},
-    {13, StartFrontMenu},
-    {15, StartFrontMenu},
-    {19, chain::GoFrontMenu},
-    {21, chain::StartHub},
-    {25, chain::GoScreenM1},
-    {32,
-     [] {
-       chain::SetFlowFlag(1);
-       QVR1_SCENE_MODULE(BigMenuStart);
-       PeriodicSetState9(PadGetPort(0));
-     }},
+    {4, StartScreenATwin},   {6, chain::GoScreenH}, {7, chain::StartModeEvent}, {8, chain::GoEventScene},
+    {13, StartFrontMenu},    {15, StartFrontMenu},  {19, chain::GoFrontMenu},   {21, chain::StartHub},
+    {25, chain::GoScreenM1}, {32, StartBigMenu},
 };
 
 constexpr FlowNextRow kScreenKNext[] = {
-    {4, kState<&FlowSceneScreenAWait2>},
-    {6, kState<&FlowM1ScreenHWait>, 1},
-    {7, kState<&FlowM1ModeEventWait>, 1},
-    {8, kState<&FlowM1EventWait>, 1},
-    {13, kState<&FlowM2MenuWait>, 2},
-    {15, kState<&FlowM3MenuWait>, 3},
-    {19, kState<&FlowM4MenuWait>, 4},
-    {21, kState<&FlowM6HubWait>, 6},
-    {25, kState<&FlowM5ScreenM1Wait>, 5},
+    {4, kState<&FlowSceneScreenAWait2>}, {6, kState<&FlowM1ScreenHWait>, 1}, {7, kState<&FlowM1ModeEventWait>, 1},
+    {8, kState<&FlowM1EventWait>, 1},    {13, kState<&FlowM2MenuWait>, 2},   {15, kState<&FlowM3MenuWait>, 3},
+    {19, kState<&FlowM4MenuWait>, 4},    {21, kState<&FlowM6HubWait>, 6},    {25, kState<&FlowM5ScreenM1Wait>, 5},
     {32, kState<&FlowBigMenuWait>},
 };
 

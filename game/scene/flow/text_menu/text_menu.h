@@ -28,12 +28,12 @@ REX_DECLARE_GLOBAL(rex::be<int32_t>, gTextMenuStep);
 
 // A menu task: its task record, whose work area holds the page's words.
 struct TextMenuTask {
-  uint8_t record_head[52];          // the task record up to the second word of its work area
-  rex::be<int32_t> cursor;          // +52 selected row or value
-  rex::be<int32_t> count;           // +56 rows or values (at least 1)
-  rex::be<int32_t> highlight;       // +60 1 once the page's choice is made
-  rex::be<int32_t> pair_value[2];   // +64 values of players 0 and 1 (pair page)
-  rex::be<int32_t> confirmed[2];    // +72 confirmed flags of players 0 and 1 (pair page)
+  uint8_t record_head[52];         // the task record up to the second word of its work area
+  rex::be<int32_t> cursor;         // +52 selected row or value
+  rex::be<int32_t> count;          // +56 rows or values (at least 1)
+  rex::be<int32_t> highlight;      // +60 1 once the page's choice is made
+  rex::be<int32_t> pair_value[2];  // +64 values of players 0 and 1 (pair page)
+  rex::be<int32_t> confirmed[2];   // +72 confirmed flags of players 0 and 1 (pair page)
 };
 REX_CHECK_OFFSET(TextMenuTask, cursor, 52);
 REX_CHECK_OFFSET(TextMenuTask, count, 56);
