@@ -14,6 +14,7 @@
 #include "media/player/player_handle.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
+#include "tests/media/native_stream.h"
 #include "tests/media/player_fixture.h"
 #include "tests/media/tool_audio.h"
 
@@ -21,23 +22,6 @@ namespace {
 
 using qvr1::testing::Recorded;
 using qvr1::testing::ToolAudio;
-
-// ffmpeg's blocks carry the step itself in their scale word, this library's
-// streams the step less one (an all-zero block keeps its scale 0): the same
-// stream in this library's terms.
-std::string StepLessOne(std::string stream) {
-  const auto word = [&](size_t at) {
-    return static_cast<uint16_t>((static_cast<uint8_t>(stream[at]) << 8) | static_cast<uint8_t>(stream[at + 1]));
-  };
-  for (size_t block = word(2) + 4u; block + 18 <= stream.size(); block += 18) {
-    const uint16_t scale = word(block);
-    if ((scale & 0x8000) != 0) break;
-    if (scale == 0) continue;
-    stream[block] = static_cast<char>((scale - 1) >> 8);
-    stream[block + 1] = static_cast<char>((scale - 1) & 0xFF);
-  }
-  return stream;
-}
 
 // The stereo frames the voice is given for a stream's samples.
 std::vector<int16_t> AsStereoFrames(const std::vector<int16_t>& samples, uint32_t channels) {
@@ -88,7 +72,7 @@ class NativeStreams : public PlayerDecode, public ::testing::WithParamInterface<
 
 TEST_P(NativeStreams, DecodeToFfmpegsSamples) {
   ToolAudio audio = qvr1::testing::NativeByFfmpeg(folder_, GetParam().channels, GetParam().rate);
-  audio.bytes = StepLessOne(audio.bytes);
+  audio.bytes = qvr1::testing::StepLessOne(audio.bytes);
   ExpectFrames(PlayFromMemory(audio), AsStereoFrames(audio.samples, audio.channels));
 }
 

@@ -36,10 +36,10 @@ std::vector<int16_t> BigEndianSamples(const std::string& raw) {
 
 ToolAudio NativeByFfmpeg(const TempFolder& folder, uint32_t channels, uint32_t rate, double seconds) {
   const std::filesystem::path signal = Signal(folder, channels, rate, seconds);
-  const std::filesystem::path file = folder.path() / "ffmpeg.adx";
+  const std::filesystem::path file = folder.path() / "ffmpeg.native";
   const std::filesystem::path raw = folder.path() / "ffmpeg.raw";
-  Run("ffmpeg -v error -y -i " + Quoted(signal) + " -c:a adpcm_adx " + Quoted(file));
-  Run("ffmpeg -v error -y -i " + Quoted(file) + " -f s16be " + Quoted(raw));
+  Run("ffmpeg -v error -y -i " + Quoted(signal) + " -c:a adpcm_adx -f adx " + Quoted(file));
+  Run("ffmpeg -v error -y -f adx -i " + Quoted(file) + " -f s16be " + Quoted(raw));
   return {folder.Read(file.filename()), BigEndianSamples(folder.Read(raw.filename())), channels, rate};
 }
 
