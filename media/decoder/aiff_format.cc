@@ -20,6 +20,7 @@ constexpr char kFormTag[4] = {'F', 'O', 'R', 'M'};
 constexpr char kAiffTag[4] = {'A', 'I', 'F', 'F'};
 constexpr char kCommonTag[4] = {'C', 'O', 'M', 'M'};
 constexpr char kSoundTag[4] = {'S', 'S', 'N', 'D'};
+// Set-up waits for this many bytes, or for the whole FORM when it is shorter.
 constexpr int32_t kMinimumBytes = 4096;
 constexpr uint32_t kCommonBytes = 18;
 constexpr int32_t kRateExponentBias = 16398;
@@ -72,12 +73,14 @@ uint32_t MediaAiffParse(uint32_t data, int32_t length, uint32_t header) {
 }
 
 int32_t MediaAiffSetup(uint32_t decoder, uint32_t data, int32_t length) {
-  if (length < kMinimumBytes) return 0;
+  const uint64_t form_bytes = length < 8 ? UINT64_MAX : 8ull + rex::Load<uint32_t>(data + 4);
+  if (length < kMinimumBytes && static_cast<uint64_t>(length) < form_bytes) return 0;
   rex::GuestLocal<MediaPcmHeader> header;
   if (MediaAiffParse(data, length, header.address()) == 0) return 0;
   const uint32_t header_size = header->firstSample - data;
   if (header_size < 1 || header_size > 0x7FFF) return 0;
   const uint32_t channels = header->channels & 0xFF;
+  if (channels == 0) return -1;
   const uint32_t bits = header->bits & 0xFF;
   media::StorePcmParameters(decoder, {.codec = kMediaCodecAiff,
                                       .layout = static_cast<int16_t>(header->layout.Get()),
