@@ -117,6 +117,20 @@ TEST_F(PlayerSources, EverySourceKindGoesThroughEveryStatusAndPlaysTheStream) {
   EXPECT_TRUE(TakeReports().empty());
 }
 
+TEST_F(PlayerSources, AFedBufferPlaysChainedStreamsAcrossZeroPadding) {
+  StartUp(true);
+  const uint32_t player = NewPlayer(kChannels);
+  RecordOutput(player);
+  // The second stream starts more than 64 KiB after the first one's end marker.
+  const std::string padding(66000, '\0');
+  MediaPlayerStartFeed(player, FedBuffer(audio_.bytes + padding + audio_.bytes));
+  EXPECT_EQ(PlayToEnd(player).back(), kMediaPlayerPlayEnd);
+  std::vector<int16_t> both = audio_.samples;
+  both.insert(both.end(), audio_.samples.begin(), audio_.samples.end());
+  EXPECT_TRUE(Recorded().frames == both) << Recorded().frames.size() << " samples for " << both.size();
+  EXPECT_TRUE(TakeReports().empty());
+}
+
 TEST_F(PlayerSources, LoopedStreamsRestartAtTheLoopStart) {
   audio_ = qvr1::testing::NativeByFfmpeg(folder_, kChannels, kRate, 2.0);
   audio_.bytes = qvr1::testing::StepLessOne(audio_.bytes);
