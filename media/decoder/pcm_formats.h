@@ -14,7 +14,7 @@
 
 // Sample layouts (decoder record +156).
 enum MediaPcmLayout : int16_t {
-  kMediaLayoutLe16 = 0,     // WAVE and AU: 16-bit little-endian; AIFF: 16-bit big-endian
+  kMediaLayoutLe16 = 0,     // WAVE: 16-bit little-endian; AIFF and AU: 16-bit big-endian
   kMediaLayout8 = 1,        // WAVE: 8-bit unsigned; AIFF and AU: 8-bit signed
   kMediaLayoutSpecial = 2,  // WAVE: 16-bit split frames; AU: the 8-bit expansion table
 };
