@@ -28,8 +28,8 @@ class PlayerTest : public MediaLibraryTest {
   void TearDown() override;
 
   // MediaInit, the server without threads, the audio output (the engine
-  // stand-in with a stereo mastering voice, or none) and the stream layer.
-  void StartUp(bool with_engine);
+  // stand-in with a mastering voice of `mastering_channels`, or none) and the stream layer.
+  void StartUp(bool with_engine, uint32_t mastering_channels = 2);
   void ShutDown();
 
   // A player of `channels` on a work area with `input_sectors` of input ring.
