@@ -4,72 +4,26 @@
 // their end callback.
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "media/device/fs_device.h"
 #include "media/stream/buffer_calls.h"
 #include "media/stream/stream_buffer.h"
 #include "media/streams/media_stream.h"
-#include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/player_fixture.h"
+#include "tests/media/test_device.h"
 
-// The test device: one file of g_sectors sectors whose reads settle with g_status.
 namespace {
-constexpr uint32_t kTestFile = 7;
-int64_t g_bytes = 0;
-int32_t g_status = kMediaFsComplete;
-std::vector<int32_t> g_reads;
 int32_t g_end_calls = 0;
 }  // namespace
 
-uint32_t TestDeviceOpen(uint32_t, uint32_t, uint32_t) { return kTestFile; }
-void TestDeviceClose(uint32_t) {}
-int32_t TestDeviceSeek(uint32_t, int32_t, int32_t) { return 0; }
-int32_t TestDeviceTell(uint32_t) { return static_cast<int32_t>(g_bytes / 2048); }
-int32_t TestDeviceRead(uint32_t, int32_t sectors, uint32_t) {
-  g_reads.push_back(sectors);
-  return sectors;
-}
-int32_t TestDeviceStatus(uint32_t) { return g_status; }
-int32_t TestDeviceControl(uint32_t, int32_t command, uint32_t, uint32_t) {
-  switch (command) {
-    case kMediaFsIsReady:
-    case kMediaFsCanRetry:
-      return 1;
-    case kMediaFsSizeHigh:
-      return static_cast<int32_t>(g_bytes >> 32);
-    case kMediaFsSizeLow:
-      return static_cast<int32_t>(g_bytes & 0xFFFFFFFF);
-    default:
-      return 0;
-  }
-}
 void TestEndCallback(uint32_t) { ++g_end_calls; }
-REX_FUNC(TestDeviceOpen);
-REX_FUNC(TestDeviceClose);
-REX_FUNC(TestDeviceSeek);
-REX_FUNC(TestDeviceTell);
-REX_FUNC(TestDeviceRead);
-REX_FUNC(TestDeviceStatus);
-REX_FUNC(TestDeviceControl);
 REX_FUNC(TestEndCallback);
-REX_GLOBAL(rex::OperationTable<kMediaFsEntryCount>, gTestDeviceTable);
-uint32_t TestDeviceInterface() {
-  return rex::FillOperationTable(gTestDeviceTable, {rex::Operation<&TestDeviceOpen>(kMediaFsOpen),
-                                                    rex::Operation<&TestDeviceClose>(kMediaFsClose),
-                                                    rex::Operation<&TestDeviceSeek>(kMediaFsSeek),
-                                                    rex::Operation<&TestDeviceTell>(kMediaFsTell),
-                                                    rex::Operation<&TestDeviceRead>(kMediaFsRead),
-                                                    rex::Operation<&TestDeviceStatus>(kMediaFsGetStatus),
-                                                    rex::Operation<&TestDeviceControl>(kMediaFsControl)});
-}
-REX_FUNC(TestDeviceInterface);
 
 namespace {
 
 using qvr1::testing::GuestBuffer;
+using qvr1::testing::TestDevice;
 
 constexpr int32_t kRingBytes = 8 * 2048;
 
@@ -78,18 +32,15 @@ class ReadStreams : public qvr1::testing::PlayerTest {
   void SetUp() override {
     PlayerTest::SetUp();
     StartUp(false);
-    MediaFsAddDevice(GuestBuffer("TST"), rex::GuestAddressOfFunction<&TestDeviceInterface>());
+    qvr1::testing::AddTestDevice();
     ring_ = GuestCopy(std::string(kRingBytes + 64, '\0'));
     buffer_ = MediaSbufCreate(ring_, kRingBytes, 64);
     stream_ = MediaStreamAlloc(buffer_, 0);
     ASSERT_NE(stream_, 0u);
-    g_bytes = 100 * 2048;
-    g_status = kMediaFsComplete;
-    g_reads.clear();
     g_end_calls = 0;
   }
   void TearDown() override {
-    g_status = kMediaFsComplete;
+    TestDevice().status = kMediaFsComplete;
     MediaStreamDestroy(stream_);
     media::BufferRelease(buffer_);
     PlayerTest::TearDown();
@@ -117,7 +68,7 @@ TEST_F(ReadStreams, FilesOf2GiBAndMoreAreMeasuredInFull) {
                         {int64_t{3} << 30, 1, 0x180000},     {int64_t{3} << 30, 0, 0x180000},
                         {(int64_t{1} << 31) - 2048, 1, 0xFFFFF}};
   for (const Case& c : cases) {
-    g_bytes = c.bytes;
+    TestDevice().bytes = c.bytes;
     Open(c.open_argument);
     EXPECT_EQ(MediaStreamGetSize(stream_), c.sectors) << c.bytes << " bytes, open argument " << c.open_argument;
     EXPECT_EQ(MediaStreamGetRequestSize(stream_), c.open_argument != 0 ? int64_t{c.sectors} * 2048 : c.bytes);
@@ -133,8 +84,8 @@ TEST_F(ReadStreams, ReadsStopAtTheEndMarkAndCallItsCallbackOnce) {
   MediaStreamSetEndCallback(stream_, rex::GuestAddressOfFunction<&TestEndCallback>(), 0);
   MediaStreamStart(stream_);
   MediaServerRun();
-  ASSERT_FALSE(g_reads.empty());
-  EXPECT_EQ(g_reads[0], 1) << "a 3-sector region, the end mark 1 sector ahead";
+  ASSERT_FALSE(TestDevice().reads.empty());
+  EXPECT_EQ(TestDevice().reads[0], 1) << "a 3-sector region, the end mark 1 sector ahead";
   MediaServerRun();
   EXPECT_EQ(g_end_calls, 1);
   EXPECT_EQ(MediaStreamGetPosition(stream_), 1);
@@ -144,14 +95,14 @@ TEST_F(ReadStreams, ReadsStopAtTheEndMarkAndCallItsCallbackOnce) {
 TEST_F(ReadStreams, AWaitOnADeviceThatNeverCompletesGivesUpWithAReport) {
   Open(0);
   MediaStreamStart(stream_);
-  g_status = kMediaFsRunning;
+  TestDevice().status = kMediaFsRunning;
   MediaServerRun();
   ASSERT_EQ(MediaStreamIsReading(stream_), 1);
   gMediaStreamTable->waitLimitMs = 50;
   MediaStreamStopWait(stream_);
   EXPECT_EQ(TakeReports().size(), 1u) << "the wait gave up";
   EXPECT_EQ(MediaStreamIsReading(stream_), 1) << "the read is still the device's";
-  g_status = kMediaFsComplete;
+  TestDevice().status = kMediaFsComplete;
   MediaServerRun();
   EXPECT_EQ(MediaStreamGetStatus(stream_), kMediaStreamIdle) << "the deferred stop is done once the read settles";
 }
@@ -159,14 +110,14 @@ TEST_F(ReadStreams, AWaitOnADeviceThatNeverCompletesGivesUpWithAReport) {
 TEST_F(ReadStreams, ARestartWhileAReadIsInFlightLosesNoRingCapacity) {
   Open(0);
   MediaStreamStart(stream_);
-  g_status = kMediaFsRunning;
+  TestDevice().status = kMediaFsRunning;
   MediaServerRun();
   ASSERT_EQ(MediaStreamIsReading(stream_), 1);
   MediaStreamStop(stream_);
   MediaStreamStart(stream_);
   EXPECT_EQ(Free() + Data(), kRingBytes - static_cast<int32_t>(media::StreamAt(stream_).regionLength))
       << "the region of the read is taken";
-  g_status = kMediaFsComplete;
+  TestDevice().status = kMediaFsComplete;
   for (int i = 0; i < 4; ++i) MediaServerRun();
   EXPECT_EQ(MediaStreamGetStatus(stream_), kMediaStreamRunning);
   EXPECT_EQ(Free() + Data(), kRingBytes - static_cast<int32_t>(media::StreamAt(stream_).regionLength))
