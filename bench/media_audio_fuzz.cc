@@ -1,16 +1,23 @@
 // libFuzzer target for the media player's stream readers (audio files come
 // from archives that mods can replace): the input is a stream of any format.
-// It is recognised and set up from exactly its own bytes, then decoded run by
-// run as the player's decode slot feeds it. The bytes after the input are
-// poisoned, so AddressSanitizer catches any read past the stream; every run
-// must use no more input than it was given and produce no more samples than
-// the channel rings hold.
+// A player's decode slot takes it from a memory buffer of exactly its bytes,
+// as the player's server passes do: the header phase, then decode steps into
+// two channel rings whose samples are taken away after each pass, until the
+// input is finished, the header is refused or nothing moves any more. The
+// bytes after the input are poisoned, so AddressSanitizer catches any read
+// past the stream.
 #include <sanitizer/asan_interface.h>
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
-#include "media/decoder/audio_decoder.h"
+#include "media/init/media_init.h"
+#include "media/player/decode_slot.h"
+#include "media/stream/buffer_calls.h"
+#include "media/stream/memory_buffer.h"
+#include "media/stream/stream_buffer.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/guest_runtime.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
@@ -20,20 +27,39 @@ namespace {
 
 constexpr uint32_t kMaxInput = 1 << 20;
 constexpr uint32_t kGuard = 4096;
-constexpr uint32_t kCapacity = 8192;
-constexpr uint32_t kStride = 8288;
-constexpr int kMaxRuns = 4096;
+constexpr int32_t kRingBytes = 16384;  // 8,192 samples and 96 of overhang a channel, as a player's
+constexpr int32_t kRingMargin = 192;
+constexpr int32_t kFeedUnit = 2240;  // a player's at 44,100 Hz and 60 passes a second
+constexpr int kMaxPasses = 4096;
 uint32_t g_input = 0;
-uint32_t g_output = 0;
+uint32_t g_rings = 0;  // the two channel buffers' handles, as a player lists them
+std::optional<rex::GuestThreadScope> g_thread;  // the readers keep their locals on a guest stack
+
+// Takes the samples of a channel ring away, as the output voice does.
+void Drain(uint32_t ring) {
+  rex::GuestLocal<MediaChunk> chunk;
+  for (int side = 0; side < 2; ++side) {
+    media::BufferTake(ring, 1, kRingBytes, chunk.address());
+    media::BufferAdd(ring, 0, chunk.address());
+  }
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   rex::InitializeGuestRuntime();
   rex::log::SetLevel(spdlog::level::off);
+  g_thread.emplace(1);
+  const uint32_t configuration = sdk::crt::calloc(1, 8);
+  MediaInit(configuration);
+  MediaStreamInit();
   g_input = sdk::crt::calloc(1, kMaxInput + kGuard);
-  g_output = sdk::crt::calloc(2, kStride * 2);
-  MediaAudioDecoderLibInit();
+  g_rings = sdk::crt::calloc(1, 8);
+  const uint32_t area = sdk::crt::calloc(2, kRingBytes + kRingMargin);
+  for (uint32_t k = 0; k < 2; ++k) {
+    const uint32_t ring = MediaSbufCreate(area + k * (kRingBytes + kRingMargin), kRingBytes, kRingMargin);
+    rex::Store<uint32_t>(g_rings + 4 * k, ring);
+  }
   return 0;
 }
 
@@ -42,25 +68,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto length = static_cast<int32_t>(size);
   std::memcpy(rex::GuestPtr<uint8_t>(g_input), data, size);
   ASAN_POISON_MEMORY_REGION(rex::GuestPtr<uint8_t>(g_input + length), kGuard);
-  const uint32_t decoder = MediaAudioDecoderCreate(2, g_output, kCapacity, kStride);
-  const int32_t header = MediaAudioDecodeHeader(decoder, g_input, length);
-  if (header > length) __builtin_trap();  // a header larger than the bytes it was read from
-  int32_t at = header > 0 ? header : length;
-  for (int run = 0; run < kMaxRuns && at < length; ++run) {
-    MediaAudioFeed(decoder, g_input + static_cast<uint32_t>(at), length - at);
-    MediaAudioStart(decoder);
-    for (int step = 0; step < 4 && MediaAudioGetState(decoder) != kMediaDecodeOutputReady; ++step) {
-      MediaAudioDecode(decoder);
-    }
-    if (MediaAudioGetState(decoder) != kMediaDecodeOutputReady) break;
-    const int32_t used = MediaAudioGetBytesUsed(decoder);
-    const int32_t produced = MediaAudioGetProduced(decoder);
-    if (used < 0 || used > length - at || produced < 0 || produced > static_cast<int32_t>(kStride)) __builtin_trap();
-    MediaAudioOutputDone(decoder);
-    if (used == 0) break;
-    at += used;
+  const uint32_t input = MediaMemBufCreate(g_input, length);
+  for (uint32_t k = 0; k < 2; ++k) media::BufferReset(rex::Load<uint32_t>(g_rings + 4 * k));
+  const uint32_t slot = MediaDecodeCreate(input, 2, g_rings);
+  MediaDecodeRestart(slot);
+  int32_t last_output = -1;
+  int idle_passes = 0;
+  for (int pass = 0; pass < kMaxPasses && idle_passes < 8; ++pass) {
+    MediaDecodeService(slot);
+    const uint32_t status = MediaDecodeGetStatus(slot);
+    if (status == kMediaSlotHeaderError || status == kMediaSlotInputFinished) break;
+    // A player refuses a stream of more channels than it has (two at most) before it decodes.
+    if (status == kMediaSlotDecoding && MediaDecodeGetChannels(slot) > 2) break;
+    if (status == kMediaSlotDecoding) MediaDecodeSetFeedUnit(slot, kFeedUnit);
+    for (uint32_t k = 0; k < 2; ++k) Drain(rex::Load<uint32_t>(g_rings + 4 * k));
+    const int32_t output = MediaDecodeGetOutputCount(slot);
+    idle_passes = output == last_output ? idle_passes + 1 : 0;
+    last_output = output;
   }
-  MediaAudioDecoderDestroy(decoder);
+  MediaDecodeDestroy(slot);
+  media::BufferRelease(input);
   ASAN_UNPOISON_MEMORY_REGION(rex::GuestPtr<uint8_t>(g_input + length), kGuard);
   return 0;
 }

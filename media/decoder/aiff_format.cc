@@ -80,8 +80,9 @@ int32_t MediaAiffSetup(uint32_t decoder, uint32_t data, int32_t length) {
   const uint32_t header_size = header->firstSample - data;
   if (header_size < 1 || header_size > 0x7FFF) return 0;
   const uint32_t channels = header->channels & 0xFF;
-  if (channels == 0) return -1;
   const uint32_t bits = header->bits & 0xFF;
+  // Samples of 8 or 16 bits are read; others would be read past their frames.
+  if (channels == 0 || (header->bits != 8 && header->bits != 16)) return -1;
   media::StorePcmParameters(decoder, {.codec = kMediaCodecAiff,
                                       .layout = static_cast<int16_t>(header->layout.Get()),
                                       .bitsPerSample = bits,

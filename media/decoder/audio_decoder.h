@@ -191,7 +191,8 @@ void MediaAudioDecoderDestroy(uint32_t decoder);
 void MediaAudioDecoderReset(uint32_t decoder);
 void MediaAudioDecoderSetBufferCallback(uint32_t decoder, uint32_t function, uint32_t argument);
 
-// Header phase: the header size (> 0), 0 while more data is needed, -1 when not recognised.
+// Header phase over at least 16 bytes (the decode slot waits for them): the
+// header size (> 0), 0 while more data is needed, -1 when not recognised.
 int32_t MediaAudioDecodeHeader(uint32_t decoder, uint32_t data, int32_t length);
 int32_t MediaAudioSetupNative(uint32_t decoder, uint32_t data, int32_t length);
 void MediaAudioSetRaw(uint32_t decoder);

@@ -16,6 +16,7 @@ namespace {
 using media::DecoderAt;
 
 constexpr uint8_t kFirstExtensionEncoding = 5;
+constexpr uint8_t kNativeBlockBytes = 18;
 constexpr uint32_t kExtensionBlockSamples = 96;
 
 // Reads the version and flags into the record; false when the header is too short.
@@ -63,6 +64,12 @@ int32_t SetupExtension(uint32_t decoder, uint32_t data, int32_t length) {
 int32_t SetupNativeCodec(uint32_t decoder, uint32_t data, int32_t length) {
   MediaAudioDecoder& record = DecoderAt(decoder);
   const uint32_t channel = record.channelRecord;
+  // The kernels read 18-byte blocks whatever the header says; input is
+  // measured in the header's blocks, so any other size would be read past.
+  if (record.blockSize != kNativeBlockBytes) {
+    media::PlayerError("media audio decoder: a native stream's blocks must be 18 bytes");
+    return -1;
+  }
   if (!ReadVersion(decoder, data, length)) return 0;
   rex::GuestStackAllocation scratch(24);
   const uint32_t key = scratch.address();

@@ -9,6 +9,7 @@ namespace {
 
 constexpr int32_t kTooShort = -1;
 constexpr int32_t kMismatch = -2;
+constexpr uint32_t kInfoChunkBytes = 32;  // tag, size, identifier, volume, reserved, two pans
 
 uint16_t U16(uint32_t data, uint32_t offset) { return rex::Load<uint16_t>(data + offset); }
 uint32_t U32(uint32_t data, uint32_t offset) { return rex::Load<uint32_t>(data + offset); }
@@ -106,6 +107,8 @@ int32_t MediaAudioFindInfoChunk(uint32_t data, int32_t length, uint32_t chunk_si
   if (length < (exact ? 72 : 60) || DataOffset(data) < (exact ? 68 : 56)) return kTooShort;
   const bool loops = U16(data, LoopOffset(data) + 2) != 0;
   const uint32_t at = exact ? (loops ? 56 : 36) : (loops ? 44 : 24);
+  // After a loop record the chunk ends past the bytes checked above: it must lie in the given ones.
+  if (length < static_cast<int32_t>(at + kInfoChunkBytes)) return kTooShort;
   if (std::memcmp(rex::GuestPtr(data + at), "AINF", 4) != 0) return kMismatch;
   rex::Store<uint32_t>(chunk_size, U32(data, at + 4));
   std::memmove(rex::GuestPtr(identifier), rex::GuestPtr(data + at + 8), 16);

@@ -60,7 +60,9 @@ int32_t MediaWaveSetup(uint32_t decoder, uint32_t data, int32_t length) {
     parameters.samplesPerBlock = 4;
     parameters.sampleCount = channels == 0 ? 0 : (data_size / 2) / channels;
   }
-  if (bits == 0 || block_align == 0 || channels < 1 || channels > 2 || rate == 0) return -1;
+  // Only 4-, 8- and 16-bit samples are read; others would be read past their frames.
+  const bool readable_bits = bits == 4 || bits == 8 || bits == 16;
+  if (!readable_bits || block_align == 0 || channels < 1 || channels > 2 || rate == 0) return -1;
   media::StorePcmParameters(decoder, parameters);
   return static_cast<int16_t>(chunk + 8);
 }

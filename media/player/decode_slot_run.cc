@@ -216,8 +216,11 @@ void MediaDecodeStep(uint32_t slot) {
 void MediaDecodeCommit(uint32_t slot) {
   MediaDecodeSlot& record = SlotAt(slot);
   const uint32_t decoder = record.decoder;
-  const int32_t total = static_cast<int32_t>(MediaAudioGetSampleCount(decoder));
-  const int32_t produced = std::min(MediaAudioGetProduced(decoder), total - record.decodePosition);
+  // Never more than the samples the stream has left; the total is unsigned, so
+  // a header's count of 2^31 or more is a large count, not a negative one.
+  const int64_t left = int64_t{MediaAudioGetSampleCount(decoder)} - record.decodePosition;
+  const auto produced =
+      static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(MediaAudioGetProduced(decoder), left)));
   const int32_t used = MediaAudioGetBytesUsed(decoder);
   ConsumeInput(record.input, InputChunk(record), used);
   for (int32_t channel = 0; channel < DecodedChannels(record); ++channel) {
