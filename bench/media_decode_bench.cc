@@ -5,14 +5,16 @@
 // The stream is made at start by sox (a sweep with noise) and ffmpeg's
 // encoder in a temporary folder. The library decodes it as the player's
 // decode slot drives it: the header once, then runs into an 8,192-sample
-// channel ring until the input is used up; ffmpeg decodes the whole file as
-// one packet into planar 16-bit samples.
+// channel ring until the input is used up; ffmpeg takes the header as its
+// extra data and the blocks in packets of 1,024 block pairs (it refuses a
+// packet of the whole file), decoding into planar 16-bit samples.
 #include <benchmark/benchmark.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +35,8 @@ namespace {
 constexpr uint32_t kCapacity = 8192;
 constexpr uint32_t kStride = 8288;
 constexpr int64_t kStreamFrames = 60 * 44100;
+constexpr size_t kPairBytes = 36;  // a block of each channel
+constexpr size_t kFfmpegPacketBytes = 1024 * kPairBytes;
 
 struct Stream {
   std::vector<uint8_t> bytes;
@@ -82,7 +86,9 @@ void MediaLibrary(benchmark::State& state) {
 
 void Ffmpeg(benchmark::State& state) {
   const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_ADPCM_ADX);
-  std::vector<uint8_t> padded(g_stream->bytes);
+  const std::vector<uint8_t>& bytes = g_stream->bytes;
+  const size_t header = ((size_t{bytes[2]} << 8) | bytes[3]) + 4;
+  std::vector<uint8_t> padded(bytes);
   padded.resize(padded.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
   AVPacket* packet = av_packet_alloc();
   AVFrame* frame = av_frame_alloc();
@@ -92,11 +98,16 @@ void Ffmpeg(benchmark::State& state) {
     AVCodecContext* context = avcodec_alloc_context3(codec);
     context->sample_rate = 44100;
     av_channel_layout_default(&context->ch_layout, 2);
+    context->extradata = static_cast<uint8_t*>(av_mallocz(header + AV_INPUT_BUFFER_PADDING_SIZE));
+    std::memcpy(context->extradata, bytes.data(), header);
+    context->extradata_size = static_cast<int>(header);
     avcodec_open2(context, codec, nullptr);
-    packet->data = padded.data();
-    packet->size = static_cast<int>(g_stream->bytes.size());
-    avcodec_send_packet(context, packet);
-    while (avcodec_receive_frame(context, frame) == 0) frames += frame->nb_samples;
+    for (size_t at = header; at < bytes.size(); at += kFfmpegPacketBytes) {
+      packet->data = padded.data() + at;
+      packet->size = static_cast<int>(std::min(kFfmpegPacketBytes, (bytes.size() - at) / kPairBytes * kPairBytes));
+      if (packet->size == 0 || avcodec_send_packet(context, packet) < 0) break;
+      while (avcodec_receive_frame(context, frame) == 0) frames += frame->nb_samples;
+    }
     avcodec_free_context(&context);
   }
   av_frame_free(&frame);
