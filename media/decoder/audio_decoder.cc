@@ -29,6 +29,15 @@ void ClearInfoChunk(MediaAudioDecoder& record) {
   record.infoPan[1] = kNoPan;
 }
 
+void ClearLoopRecord(MediaAudioDecoder& record) {
+  record.cutoff = 0;
+  record.loopWord0 = 0;
+  record.loopFlag = 0;
+  record.loopWord3 = 0;
+  record.loopStartSample = record.loopStartByte = record.loopEndSample = record.loopEndByte = 0;
+  record.delivered = 0;
+}
+
 }  // namespace media
 
 void MediaAudioDecoderLibInit() {

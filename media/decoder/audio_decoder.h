@@ -251,5 +251,7 @@ namespace media {
 inline MediaAudioDecoder& DecoderAt(uint32_t decoder) { return *rex::GuestPtr<MediaAudioDecoder>(decoder); }
 // No information chunk: size 0, identifier and volume 0, both pans -128.
 void ClearInfoChunk(MediaAudioDecoder& record);
+// No cutoff, no loop, nothing delivered: the state of a stream without a native header's fields.
+void ClearLoopRecord(MediaAudioDecoder& record);
 
 }  // namespace media

@@ -36,12 +36,7 @@ int32_t SetupExtension(uint32_t decoder, uint32_t data, int32_t length) {
   record.bitsPerSample = 8;
   record.samplesPerBlock = kExtensionBlockSamples;
   record.blockSize = static_cast<uint8_t>(-64 * static_cast<int32_t>(record.channels));
-  record.cutoff = 0;
-  record.loopWord0 = 0;
-  record.loopFlag = 0;
-  record.loopWord3 = 0;
-  record.loopStartSample = record.loopStartByte = record.loopEndSample = record.loopEndByte = 0;
-  record.delivered = 0;
+  media::ClearLoopRecord(record);
   record.codec = kMediaCodecExtension;
   if (!ReadVersion(decoder, data, length)) return 0;
   rex::GuestStackAllocation block(16);

@@ -112,12 +112,7 @@ void StorePcmParameters(uint32_t decoder, const PcmParameters& parameters) {
   record.sampleCount = parameters.sampleCount;
   record.codec = parameters.codec;
   record.layout = parameters.layout;
-  record.cutoff = 0;
-  record.loopWord0 = 0;
-  record.loopFlag = 0;
-  record.loopWord3 = 0;
-  record.loopStartSample = record.loopStartByte = record.loopEndSample = record.loopEndByte = 0;
-  record.delivered = 0;
+  media::ClearLoopRecord(record);
   MediaAudioRefreshWorkCopies(decoder);
 }
 
