@@ -1,6 +1,7 @@
 // The clock-driven voice (no engine or no mastering voice): it drops its
 // input in blocks of 512 frames and counts frames played by the performance
-// counter, at most a sixtieth of a second's worth per run step.
+// counter, at most a sixtieth of a second's worth per run step; the part of a
+// step's time that makes no whole frame carries over to the next step.
 #include <algorithm>
 
 #include "media/output/output_voice.h"
@@ -69,8 +70,15 @@ int32_t MediaOutputVoiceRunNull(uint32_t voice) {
   const int64_t frequency = record.clockFrequency;
   const int64_t rate = record.appliedRate;
   int64_t frames = frequency == 0 ? 0 : (now - record.clockLast) * rate / frequency;
-  frames = std::clamp<int64_t>(frames, 0, rate / kRunStepsPerSecond);
-  record.clockLast = now;
+  const int64_t most = rate / kRunStepsPerSecond;
+  if (frames < 0 || frames > most || rate <= 0) {
+    // A step counts at most a sixtieth of a second: time beyond it (or a clock that went back) is dropped.
+    frames = std::clamp<int64_t>(frames, 0, std::max<int64_t>(most, 0));
+    record.clockLast = now;
+  } else {
+    // Only the time of the frames counted is used up, so steps closer together than a frame still add up.
+    record.clockLast = record.clockLast + frames * frequency / rate;
+  }
   if (record.paused == 0) record.framesPlayed = record.framesPlayed + static_cast<uint64_t>(frames);
   const int32_t available = MediaOutputVoiceAvailable(voice);
   if (available > 0) MediaOutputVoiceDiscard(voice, available);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,18 @@ TEST_F(PlayerSources, EverySourceKindGoesThroughEveryStatusAndPlaysTheStream) {
     EXPECT_EQ(rex::Load<int32_t>(rate), static_cast<int32_t>(kRate));
     MediaPlayerDestroy(player);
   }
+  EXPECT_TRUE(TakeReports().empty());
+}
+
+TEST_F(PlayerSources, WithNoEngineAClockDrivenVoicePlaysTheStreamInRealTime) {
+  const ToolAudio audio = qvr1::testing::NativeByFfmpeg(folder_, 1, 22050, 0.3);
+  StartUp(false);
+  const uint32_t player = NewPlayer(1);
+  const auto start = std::chrono::steady_clock::now();
+  MediaPlayerStartMemory(player, GuestCopy(qvr1::testing::StepLessOne(audio.bytes)));
+  EXPECT_EQ(PlayToEnd(player), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(seconds, 0.9 * static_cast<double>(audio.samples.size()) / 22050) << "played at the clock's pace";
   EXPECT_TRUE(TakeReports().empty());
 }
 
