@@ -38,6 +38,15 @@ MediaOutputVoice* Checked(uint32_t voice, const char* operation) {
   return &VoiceAt(voice);
 }
 
+// Runs `operation` on the voice under the module lock; -1 after the report of a
+// null voice or one not in use.
+template <typename Operation>
+int32_t WithVoice(uint32_t voice, const char* what, Operation operation) {
+  media::SoundOutLockScope hold;
+  MediaOutputVoice* record = Checked(voice, what);
+  return record == nullptr ? kFailed : operation(record);
+}
+
 uint32_t AllocateRecord() {
   const MediaSoundOut& module = *gMediaSoundOut;
   if (const uint32_t hook = module.allocHook; hook != 0) {
@@ -152,136 +161,123 @@ int32_t MediaOutputVoiceFree(uint32_t voice) {
 }
 
 int32_t MediaOutputVoiceSetInputs(uint32_t voice, uint32_t inputs, int32_t count, int32_t fetch_cap) {
-  media::SoundOutLockScope hold;
-  MediaOutputVoice* record = Checked(voice, "setting the inputs");
-  if (record == nullptr) return kFailed;
-  if (inputs == 0 || count < 1 || count > 2) {
-    media::NotifyErrorf("output voice: {} inputs at 0x{:08X} refused; 1 or 2 are needed", count, inputs);
-    return kFailed;
-  }
-  record->inputs[0] = rex::Load<uint32_t>(inputs);
-  record->inputs[1] = count == 2 ? rex::Load<uint32_t>(inputs + 4) : 0u;
-  record->inputCount = count;
-  record->fetchCap = fetch_cap;
-  return 0;
+  return WithVoice(voice, "setting the inputs", [&](MediaOutputVoice* record) {
+    if (inputs == 0 || count < 1 || count > 2) {
+      media::NotifyErrorf("output voice: {} inputs at 0x{:08X} refused; 1 or 2 are needed", count, inputs);
+      return kFailed;
+    }
+    record->inputs[0] = rex::Load<uint32_t>(inputs);
+    record->inputs[1] = count == 2 ? rex::Load<uint32_t>(inputs + 4) : 0u;
+    record->inputCount = count;
+    record->fetchCap = fetch_cap;
+    return 0;
+  });
 }
 
 int32_t MediaOutputVoiceSetChannels(uint32_t voice, int32_t count) {
-  media::SoundOutLockScope hold;
-  MediaOutputVoice* record = Checked(voice, "setting the channels");
-  if (record == nullptr) return kFailed;
-  if (count < 1 || count > 2) {
-    media::NotifyErrorf("output voice: {} channels refused; 1 or 2 are needed", count);
-    return kFailed;
-  }
-  record->inputCount = count;
-  return 0;
+  return WithVoice(voice, "setting the channels", [&](MediaOutputVoice* record) {
+    if (count < 1 || count > 2) {
+      media::NotifyErrorf("output voice: {} channels refused; 1 or 2 are needed", count);
+      return kFailed;
+    }
+    record->inputCount = count;
+    return 0;
+  });
 }
 
 int32_t MediaOutputVoiceStart(uint32_t voice) {
-  media::SoundOutLockScope hold;
-  MediaOutputVoice* record = Checked(voice, "start");
-  if (record == nullptr) return kFailed;
-  record->submitted = 0;
-  record->framesPlayed = 0;
-  record->endOfInput = 0;
-  record->endOfStreamSubmitted = 0;
-  record->state = kMediaVoiceStarting;
-  return 0;
+  return WithVoice(voice, "start", [&](MediaOutputVoice* record) {
+    record->submitted = 0;
+    record->framesPlayed = 0;
+    record->endOfInput = 0;
+    record->endOfStreamSubmitted = 0;
+    record->state = kMediaVoiceStarting;
+    return 0;
+  });
 }
 
 int32_t MediaOutputVoiceStop(uint32_t voice) {
-  media::SoundOutLockScope hold;
-  MediaOutputVoice* record = Checked(voice, "stop");
-  if (record == nullptr) return kFailed;
-  record->state = kMediaVoiceIdle;
-  record->submitted = 0;
-  RunHalt(voice);
-  return 0;
+  return WithVoice(voice, "stop", [&](MediaOutputVoice* record) {
+    record->state = kMediaVoiceIdle;
+    record->submitted = 0;
+    RunHalt(voice);
+    return 0;
+  });
 }
 
 int32_t MediaOutputVoicePause(uint32_t voice) {
-  media::SoundOutLockScope hold;
-  MediaOutputVoice* record = Checked(voice, "pause");
-  if (record == nullptr) return kFailed;
-  record->paused = 1;
-  return 0;
+  return WithVoice(voice, "pause", [&](MediaOutputVoice* record) {
+    record->paused = 1;
+    return 0;
+  });
 }
 
 int32_t MediaOutputVoiceResume(uint32_t voice) {
-  media::SoundOutLockScope hold;
-  MediaOutputVoice* record = Checked(voice, "resume");
-  if (record == nullptr) return kFailed;
-  record->paused = 0;
-  return 0;
+  return WithVoice(voice, "resume", [&](MediaOutputVoice* record) {
+    record->paused = 0;
+    return 0;
+  });
 }
 
 int32_t MediaOutputVoiceSetEnd(uint32_t voice) {
-  media::SoundOutLockScope hold;
-  MediaOutputVoice* record = Checked(voice, "marking the end of input");
-  if (record == nullptr) return kFailed;
-  record->endOfInput = 1;
-  return 0;
+  return WithVoice(voice, "marking the end of input", [&](MediaOutputVoice* record) {
+    record->endOfInput = 1;
+    return 0;
+  });
 }
 
 int32_t MediaOutputVoiceServe(uint32_t voice) {
-  media::SoundOutLockScope hold;
-  MediaOutputVoice* record = Checked(voice, "the server step");
-  if (record == nullptr) return kFailed;
-  const uint32_t state = record->state;
-  if (state >= kMediaVoiceStarting && state <= kMediaVoiceFinished) {
-    if (const uint32_t routine = record->routines[state]; routine != 0) rex::GuestCall(routine, voice);
-  }
-  return 0;
+  return WithVoice(voice, "the server step", [&](MediaOutputVoice* record) {
+    const uint32_t state = record->state;
+    if (state >= kMediaVoiceStarting && state <= kMediaVoiceFinished) {
+      if (const uint32_t routine = record->routines[state]; routine != 0) rex::GuestCall(routine, voice);
+    }
+    return 0;
+  });
 }
 
 int32_t MediaOutputVoiceGetState(uint32_t voice, uint32_t out) {
-  media::SoundOutLockScope hold;
-  MediaOutputVoice* record = Checked(voice, "the state query");
-  if (record == nullptr) return kFailed;
-  if (out != 0) rex::Store<uint32_t>(out, record->state);
-  return 0;
+  return WithVoice(voice, "the state query", [&](MediaOutputVoice* record) {
+    if (out != 0) rex::Store<uint32_t>(out, record->state);
+    return 0;
+  });
 }
 
 int32_t MediaOutputVoiceSetRate(uint32_t voice, int32_t rate) {
-  media::SoundOutLockScope hold;
-  MediaOutputVoice* record = Checked(voice, "setting the rate");
-  if (record == nullptr) return kFailed;
-  if (record->requestedRate != rate) record->requestedRate = rate;
-  return 0;
+  return WithVoice(voice, "setting the rate", [&](MediaOutputVoice* record) {
+    if (record->requestedRate != rate) record->requestedRate = rate;
+    return 0;
+  });
 }
 
 int32_t MediaOutputVoiceGetRate(uint32_t voice, uint32_t out) {
-  media::SoundOutLockScope hold;
-  MediaOutputVoice* record = Checked(voice, "the rate query");
-  if (record == nullptr) return kFailed;
-  if (out != 0) rex::Store<int32_t>(out, record->requestedRate);
-  return 0;
+  return WithVoice(voice, "the rate query", [&](MediaOutputVoice* record) {
+    if (out != 0) rex::Store<int32_t>(out, record->requestedRate);
+    return 0;
+  });
 }
 
 int32_t MediaOutputVoiceSetPitch(uint32_t voice, float factor) {
-  media::SoundOutLockScope hold;
-  MediaOutputVoice* record = Checked(voice, "setting the pitch");
-  if (record == nullptr) return kFailed;
-  if (record->requestedPitch.Get() != factor) record->requestedPitch = factor;
-  return 0;
+  return WithVoice(voice, "setting the pitch", [&](MediaOutputVoice* record) {
+    if (record->requestedPitch.Get() != factor) record->requestedPitch = factor;
+    return 0;
+  });
 }
 
 int32_t MediaOutputVoiceGetPlayed(uint32_t voice, uint32_t out) {
-  media::SoundOutLockScope hold;
-  MediaOutputVoice* record = Checked(voice, "the played query");
-  if (record == nullptr) return kFailed;
-  if (out == 0) return 0;
-  if (record->sourceVoice == 0) {
-    rex::Store<uint64_t>(out, record->framesPlayed);
+  return WithVoice(voice, "the played query", [&](MediaOutputVoice* record) {
+    if (out == 0) return 0;
+    if (record->sourceVoice == 0) {
+      rex::Store<uint64_t>(out, record->framesPlayed);
+      return 0;
+    }
+    rex::GuestLocal<audio::Xa2VoiceState> state;
+    rex::GuestVirtualCall(record->sourceVoice, audio::kSourceGetState, state.address(), 0u);
+    const uint64_t played = state->samplesPlayed;
+    if (played < record->playedBase) record->playedBase = 0;
+    rex::Store<uint64_t>(out, played - record->playedBase);
     return 0;
-  }
-  rex::GuestLocal<audio::Xa2VoiceState> state;
-  rex::GuestVirtualCall(record->sourceVoice, audio::kSourceGetState, state.address(), 0u);
-  const uint64_t played = state->samplesPlayed;
-  if (played < record->playedBase) record->playedBase = 0;
-  rex::Store<uint64_t>(out, played - record->playedBase);
-  return 0;
+  });
 }
 
 REX_FUNC(MediaOutputVoiceCreate);
