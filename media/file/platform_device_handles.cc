@@ -6,7 +6,7 @@
 #include "media/base/guest_record.h"
 #include "media/base/media_error.h"
 #include "media/file/platform_device.h"
-#include "media/player/dir_scan.h"
+#include "media/system/dir_scan.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -111,7 +111,7 @@ uint32_t OpenRead(uint32_t name) {
   record->openRequest.path = PathAddress(record);
   if (!ShareOpenFile(record)) {
     rex::GuestStackAllocation found(4);
-    MediaDirScanLookup(PathAddress(record), found.address());
+    MediaDirScanContains(PathAddress(record), found.address());
     if (rex::Load<uint32_t>(found.address()) != 0) {
       MediaPlatformReqOpen(rex::GuestAddressOf(&record->openRequest));
       if (record->openRequest.status != 0) {

@@ -6,7 +6,7 @@
 #include "media/base/media_string.h"
 #include "media/file_read/fs_handle.h"
 #include "media/player/media_player_errors.h"
-#include "media/player/media_stream.h"
+#include "media/streams/media_stream.h"
 #include "media/player/player_lock.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -58,7 +58,7 @@ int32_t ParseBuffer() {
   const uint32_t record_address = gMediaFsArchives->records[static_cast<int32_t>(state.archiveId)];
   MediaFsArchive& record = *Archive(record_address);
   const uint32_t handle = state.readingHandle;
-  const AfsParseLimits limits{MediaStreamGetRequestSize(rex::GuestPtr<MediaFsHandle>(handle)->stream),
+  const AfsParseLimits limits{static_cast<uint64_t>(MediaStreamGetRequestSize(rex::GuestPtr<MediaFsHandle>(handle)->stream)),
                               state.recordCapacity};
   std::span<const uint8_t> buffer(rex::GuestPtr<const uint8_t>(state.buffer),
                                   static_cast<size_t>(state.bufferSectors) * kAfsSectorBytes);

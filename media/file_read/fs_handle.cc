@@ -9,9 +9,9 @@
 #include "media/base/guest_record.h"
 #include "media/file_read/archive.h"
 #include "media/player/media_player_errors.h"
-#include "media/player/media_stream.h"
+#include "media/streams/media_stream.h"
 #include "media/player/player_lock.h"
-#include "media/player/player_tables.h"
+#include "media/player/player_handle.h"
 #include "media/server/media_server.h"
 #include "media/stream/stream_buffer.h"
 #include "rex/cpu/guest_call.h"
@@ -35,7 +35,7 @@ void ResetTables() {
 }
 
 int32_t SectorsDone(const MediaFsHandle& handle) {
-  return MediaStreamGetReadSize(handle.stream) - handle.position;
+  return MediaStreamGetPosition(handle.stream) - handle.position;
 }
 
 }  // namespace
@@ -157,12 +157,12 @@ int32_t MediaFsHandleStartTransfer(uint32_t address, int32_t sectors) {
   if (count > 0) {
     MediaStreamSetEnd(stream, -1);
     MediaStreamSetBuffer(stream, handle.streamBuffer);
-    MediaStreamSetChunk(stream, handle.chunk);
+    MediaStreamSetReadLimit(stream, handle.chunk);
     handle.stopRequested = 0;
     handle.status = kMediaFsStatusRunning;
-    MediaStreamSetHold(stream, 0);
-    MediaStreamSetReadSize(stream, handle.position);
-    MediaStreamStartTransfer(stream, count);
+    MediaStreamSetPause(stream, 0);
+    MediaStreamSetPosition(stream, handle.position);
+    MediaStreamStartCounted(stream, count);
     result = count;
   } else {
     handle.status = kMediaFsStatusComplete;
@@ -224,7 +224,7 @@ void MediaFsHandleService(uint32_t address) {
     handle.status = static_cast<uint8_t>(stream_status);
     handle.sectorsDone = SectorsDone(handle);
     if (stream_status == kMediaStreamComplete || stream_status == kMediaStreamError) {
-      handle.position = MediaStreamGetReadSize(stream);
+      handle.position = MediaStreamGetPosition(stream);
       MediaFsHandleReleaseBuffer(address);
     }
   }
@@ -251,7 +251,7 @@ int32_t MediaFsGetStatus(uint32_t handle) {
 int32_t MediaFsIsBusy(uint32_t handle) {
   media::PlayerLockScope hold;
   if (handle == 0 || FsHandleAt(handle)->stream == 0) return 0;
-  return MediaStreamDeviceBusy(FsHandleAt(handle)->stream) != 0 ? 1 : 0;
+  return MediaStreamIsReading(FsHandleAt(handle)->stream) != 0 ? 1 : 0;
 }
 
 int32_t MediaFsIsOpen(uint32_t handle) {

@@ -8,12 +8,15 @@
 #include "media/file/platform_device.h"
 #include "media/file_read/fs_handle.h"
 #include "media/memfs/mem_device.h"
-#include "media/player/dir_scan.h"
+#include "media/player/sound_output.h"
+#include "media/player/decode_slot.h"
 #include "media/player/media_player_errors.h"
-#include "media/player/media_stream.h"
+#include "media/player/player_handle.h"
 #include "media/player/player_lock.h"
 #include "media/player/player_tables.h"
-#include "media/player/sound_output.h"
+#include "media/streams/media_stream.h"
+#include "media/streams/transfer.h"
+#include "media/system/dir_scan.h"
 #include "media/server/media_server.h"
 #include "media/stream/chunk_list.h"
 #include "media/stream/memory_buffer.h"
@@ -28,6 +31,7 @@ REX_GLOBAL(MediaStartupState, gMediaStartup);
 namespace {
 
 constexpr int32_t kPlayerLockDrainPairs = 1024;
+constexpr int32_t kServerPassesPerSecond = 60;
 constexpr const char* kServerNames[3] = {"stream level 2", "stream level 4", "stream level 5"};
 
 uint32_t WordAddress(size_t offset) { return gMediaStartup.address() + static_cast<uint32_t>(offset); }
@@ -60,7 +64,10 @@ void MediaDecoderTableInit() {
   gMediaStartup->decoderTableUseCount = gMediaStartup->decoderTableUseCount + 1;
 }
 
-void MediaDecoderTableFinish() { gMediaStartup->decoderTableUseCount = gMediaStartup->decoderTableUseCount - 1; }
+void MediaDecoderTableFinish() {
+  gMediaStartup->decoderTableUseCount = gMediaStartup->decoderTableUseCount - 1;
+  if (gMediaStartup->decoderTableUseCount == 0) MediaDecodeSlotTableClear();
+}
 
 void MediaInit(uint32_t configuration) {
   if (rex::GuestAtomicExchange(WordAddress(offsetof(MediaStartupState, libraryInitialised)), 1) != 0) {
@@ -96,13 +103,13 @@ void MediaFinish() {
   MediaPlatformDevFinish();
 }
 
-uint32_t MediaDirScanInit(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+uint32_t MediaDirScanInit(uint32_t path, uint32_t depth, uint32_t buffer, uint32_t size) {
   if (gMediaStartup->sysModuleUseCount <= 0) {
     media::NotifyError("media library: directory scan before init");
     return 0;
   }
   rex::GuestStackAllocation result(4);
-  MediaDirScanCreate(a, b, c, d, result.address());
+  MediaDirScanCreate(path, static_cast<int32_t>(depth), buffer, size, result.address());
   return rex::Load<uint32_t>(result.address());
 }
 
@@ -113,8 +120,8 @@ int32_t MediaAudioOutSetup(uint32_t engine, uint32_t voice) {
     media::NotifyError("media library: audio output already set up");
     return -1;
   }
-  MediaSoundOutSetAudioEngine(engine);
-  MediaSoundOutSetOutputVoice(voice);
+  MediaSoundOutSetOption(engine);
+  MediaSoundOutAttachMasterVoice(voice);
   return MediaSoundOutInit();
 }
 
@@ -128,14 +135,14 @@ int32_t MediaAudioOutTeardown() {
     return -1;
   }
   MediaSoundOutFinish();
-  MediaSoundOutSetAudioEngine(0);
-  MediaSoundOutSetOutputVoice(0);
+  MediaSoundOutSetOption(0);
+  MediaSoundOutAttachMasterVoice(0);
   return 0;
 }
 
 uint32_t MediaStreamLevel2Server(uint32_t /*user_word*/) {
   MediaPlayerExecServer();
-  MediaHandleTable2Service();
+  MediaTransferServer();
   return 0;
 }
 
@@ -158,15 +165,15 @@ void MediaStreamInit() {
     MediaDecoderTableInit();
     MediaFsTablesInit();
     MediaPlayerTableInit();
-    MediaHandleTable2Init();
+    MediaTransferTableInit();
     MediaRegistryInit();
-    MediaSoundOutSetErrorCallback(rex::GuestAddressOfFunction<&MediaSoundOutErrorRelay>(), 0);
+    MediaTransferSetReportHook(rex::GuestAddressOfFunction<&MediaTransferReportRelay>(), 0);
     MediaPlayerPoolClear();
     MediaServerRegisterAt(2, 1, rex::GuestAddressOfFunction<&MediaStreamLevel2Server>(), 0, ServerName(0));
     state.level4Slot = MediaServerRegister(4, rex::GuestAddressOfFunction<&MediaStreamLevel4Server>(), 0, ServerName(1));
     state.level5Slot = MediaServerRegister(5, rex::GuestAddressOfFunction<&MediaStreamLevel5Server>(), 0, ServerName(2));
     MediaPlayerSettingsClear();
-    MediaPlayerSetServerFrequency(60);
+    MediaPlayerSetTickRate(kServerPassesPerSecond);
   }
   state.streamLayerUseCount = state.streamLayerUseCount + 1;
 }
@@ -176,11 +183,17 @@ void MediaStreamFinish() {
   if (state.streamLayerUseCount <= 0) return media::ReportError("media library: stream finish without init");
   state.streamLayerUseCount = state.streamLayerUseCount - 1;
   if (state.streamLayerUseCount != 0) return;
-  MediaPlayerStopAll();
+  // Players the game left are reported and destroyed first, while their
+  // tables, streams and the player lock still exist.
+  for (MediaPlayerHandle& player : gMediaPlayerTable->players) {
+    if (player.inUse == 0) continue;
+    media::ReportError("media library: a player was not destroyed");
+    MediaPlayerDestroy(rex::GuestAddressOf(&player));
+  }
   MediaPlayerTableFinish();
   MediaFsTablesFinish();
   MediaStreamTableFinish();
-  MediaHandleTable2Finish();
+  MediaTransferTableFinish();
   MediaServerUnregister(2, 1);
   MediaServerUnregister(4, state.level4Slot);
   MediaServerUnregister(5, state.level5Slot);
@@ -195,11 +208,6 @@ void MediaStreamFinish() {
     MediaPlayerUnlock();
   }
   MediaPlayerLockFinish();
-  for (MediaPlayerHandle& player : gMediaPlayerLayer->players) {
-    if (player.inUse == 0) continue;
-    media::ReportError("media library: a player was not destroyed");
-    MediaPlayerDestroy(rex::GuestAddressOf(&player));
-  }
 }
 
 int32_t MediaStreamLayerActive() { return gMediaStartup->streamLayerUseCount != 0 ? 1 : 0; }

@@ -24,7 +24,8 @@ REX_DECLARE_GLOBAL(MediaStartupState, gMediaStartup);
 
 void MediaInit(uint32_t configuration);
 void MediaFinish();
-uint32_t MediaDirScanInit(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+// The directory-scan object of `path` to `depth`, in `buffer` (0: from the heap), or 0.
+uint32_t MediaDirScanInit(uint32_t path, uint32_t depth, uint32_t buffer, uint32_t size);
 void MediaDirScanFinish(uint32_t scan);
 int32_t MediaAudioOutSetup(uint32_t engine, uint32_t voice);
 int32_t MediaAudioOutTeardown();

@@ -220,14 +220,14 @@ void MediaThreadDestroy(uint32_t thread) {
 }
 
 int32_t MediaFindTag(uint32_t data, int32_t length, uint32_t position_address) {
-  static constexpr uint8_t kTag[4] = {'A', 'I', 'N', 'F'};
+  static constexpr uint8_t kTag[4] = {'R', 'I', 'F', 'F'};
   for (int32_t i = 0; i < length - 3; ++i) {
     if (std::memcmp(rex::GuestPtr(data + i), kTag, sizeof(kTag)) == 0) {
-      rex::Store<uint16_t>(position_address, static_cast<uint16_t>(i));
+      rex::Store<uint32_t>(position_address, static_cast<uint32_t>(i));
       return 0;
     }
   }
-  rex::Store<uint16_t>(position_address, 0);
+  rex::Store<uint32_t>(position_address, 0);
   return -1;
 }
 

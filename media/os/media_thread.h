@@ -50,6 +50,7 @@ void MediaThreadDestroy(uint32_t thread);
 // The worker's loop; its argument is the record.
 uint32_t MediaThreadWorkerMain(uint32_t thread);
 
-// Finds a 4-byte tag ('AINF', the information chunk of the audio header) in the
-// first `length` bytes; stores its position (16-bit) or 0 at `position_address`.
+// Finds a 4-byte tag ("RIFF", where the next stream of chained WAVE data
+// begins) in the first `length` bytes; stores its position (a 32-bit word) or
+// 0 at `position_address`. [MediaFindPattern4]
 int32_t MediaFindTag(uint32_t data, int32_t length, uint32_t position_address);

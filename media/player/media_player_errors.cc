@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <fmt/format.h>
+
 #include "media/base/media_string.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -12,8 +14,10 @@ REX_GLOBAL(MediaPlayerErrorState, gMediaPlayerError);
 namespace {
 
 constexpr char kDefaultMessage[] = "media player: error";
+constexpr char kPairSeparator[] = " / ";
+constexpr uint16_t kNativeSignature = 0x8000;
 
-uint32_t BufferAddress() { return gMediaPlayerError.address() + offsetof(MediaPlayerErrorState, message); }
+uint32_t TextAddress() { return rex::GuestAddressOf(&gMediaPlayerError->text[0]); }
 
 // A host text copied onto the guest stack for the scope.
 class GuestText : public rex::GuestStackAllocation {
@@ -23,25 +27,40 @@ class GuestText : public rex::GuestStackAllocation {
   }
 };
 
+void ReportDefault() {
+  GuestText format("%s");
+  GuestText text(kDefaultMessage);
+  MediaErrorf(format.address(), text.address(), 0, 0, 0, 0, 0, 0);
+}
+
+// The callback, then the library's report with the buffer as the argument of a plain string format.
+void Deliver() {
+  if (const uint32_t callback = gMediaPlayerError->callback; callback != 0) {
+    rex::GuestCall(callback, static_cast<uint32_t>(gMediaPlayerError->callbackUser), TextAddress());
+  }
+  GuestText format("%s");
+  MediaErrorf(format.address(), TextAddress(), 0, 0, 0, 0, 0, 0);
+}
+
 }  // namespace
 
 void MediaErrorReset() {
-  std::memset(gMediaPlayerError->message, 0, kMediaErrorMessageSize);
-  gMediaPlayerError->errorCode = 0;
-  gMediaPlayerError->errorDetail = 0;
+  std::memset(gMediaPlayerError->text, 0, kMediaErrorMessageSize);
+  gMediaPlayerError->callback = 0;
+  gMediaPlayerError->callbackUser = 0;
 }
 
 void MediaPlayerError(uint32_t message) {
-  if (message == 0) {
-    rex::WriteGuestString(BufferAddress(), kDefaultMessage, kMediaErrorMessageSize);
-  } else {
-    MediaStrCopyN(BufferAddress(), kMediaErrorMessageSize, message, kMediaErrorMessageSize - 1);
-  }
-  if (const uint32_t callback = gMediaPlayerError->callback; callback != 0) {
-    rex::GuestCall(callback, static_cast<uint32_t>(gMediaPlayerError->callbackUser), BufferAddress());
-  }
-  GuestText format("%s");
-  MediaErrorf(format.address(), BufferAddress(), 0, 0, 0, 0, 0, 0);
+  if (message == 0) return ReportDefault();
+  MediaStrCopyN(TextAddress(), kMediaErrorMessageSize, message, kMediaErrorMessageSize - 1);
+  Deliver();
+}
+
+void MediaPlayerErrorDetail(uint32_t message, uint32_t detail) {
+  if (message == 0 || detail == 0) return ReportDefault();
+  MediaStrCopyN(TextAddress(), kMediaErrorMessageSize, message, kMediaErrorMessageSize - 1);
+  MediaStrAppendN(TextAddress(), kMediaErrorMessageSize, detail, kMediaErrorMessageSize - 1);
+  Deliver();
 }
 
 void MediaReportError(uint32_t first, uint32_t second) {
@@ -49,6 +68,27 @@ void MediaReportError(uint32_t first, uint32_t second) {
   MediaStrCopy(buffer.address(), kMediaReportErrorSize, first);
   MediaStrAppend(buffer.address(), kMediaReportErrorSize, second);
   MediaErrorPost(buffer.address());
+}
+
+void MediaPlayerFormatPair(int32_t first, int32_t second, uint32_t destination, uint32_t size) {
+  if (destination == 0 || size == 0) return;
+  rex::WriteGuestString(destination, media::PairText(first, second), size);
+}
+
+int32_t MediaAudioFindHeader(uint32_t region, int32_t length, uint32_t offset) {
+  for (int32_t at = 0; at + 1 < length; at += 2) {
+    if (rex::Load<uint16_t>(region + static_cast<uint32_t>(at)) == kNativeSignature) {
+      rex::Store<uint32_t>(offset, static_cast<uint32_t>(at));
+      return 0;
+    }
+  }
+  rex::Store<uint32_t>(offset, 0);
+  return -1;
+}
+
+void MediaPlayerErrorDetailText(const char* message, uint32_t detail) {
+  GuestText text(message);
+  MediaPlayerErrorDetail(text.address(), detail);
 }
 
 namespace media {
@@ -64,8 +104,13 @@ void PlayerError(const std::string& text) {
   MediaPlayerError(message.address());
 }
 
+std::string PairText(int32_t first, int32_t second) { return fmt::format("{}{}{}", first, kPairSeparator, second); }
+
 }  // namespace media
 
 REX_FUNC(MediaErrorReset);
 REX_FUNC(MediaPlayerError);
+REX_FUNC(MediaPlayerErrorDetail);
 REX_FUNC(MediaReportError);
+REX_FUNC(MediaPlayerFormatPair);
+REX_FUNC(MediaAudioFindHeader);

@@ -1,8 +1,9 @@
-// The player lock and the media system module, as far as the media library
-// base needs them (the players themselves belong to the media audio code).
-// The player lock serialises every player, stream, file and server-pass
-// operation; it is recursive. Lock order: a server level's lock, then the
-// player lock, then the platform device's copy-list lock, then its device lock.
+// The player lock: one re-entrant lock that serialises every player, read
+// stream, transfer object, output binding, file-read handle and server pass
+// of the media library (MediaApiLock / MediaApiUnlock forward to it). It is
+// the outer lock: the sound-output module's lock and the stream-buffer lock
+// are taken inside it. Its set-up is counted with plain reads and writes
+// (set-up and finish run on one thread).
 #pragma once
 
 #include "media/os/media_lock.h"
@@ -13,19 +14,10 @@ struct MediaPlayerLockState {
 };
 REX_DECLARE_GLOBAL(MediaPlayerLockState, gMediaPlayerLock);
 
-struct MediaSysModuleState {
-  MediaLockSlot slot;
-  rex::be<int32_t> use_count;
-};
-REX_DECLARE_GLOBAL(MediaSysModuleState, gMediaSysModule);
-
 void MediaPlayerLockInit();
 void MediaPlayerLockFinish();
 void MediaPlayerLock();
 void MediaPlayerUnlock();
-
-void MediaSysModuleInit();
-void MediaSysModuleFinish();
 
 namespace media {
 

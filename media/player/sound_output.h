@@ -1,7 +1,8 @@
-// The sound-output module as far as the library start-up uses it: the audio
-// engine and output voice it creates its voices on, its reference-counted
-// start with its lock, and its error callback. The voices themselves belong to
-// the media audio code.
+// The sound-output module: the audio engine and mastering voice the output
+// voices play through, its reference-counted set-up with the module lock
+// (taken inside the player lock, around every voice operation), the operation
+// set of the deferred changes each server pass commits at once, and the
+// hooks through which voice records may be allocated and released.
 #pragma once
 
 #include <cstdint>
@@ -9,29 +10,45 @@
 #include "media/os/media_lock.h"
 
 inline constexpr int32_t kMediaSoundOutMaxChannels = 6;
-
-// The voice details record the output voice's first operation fills.
-struct MediaVoiceDetails {
-  rex::be<uint32_t> creationFlags;
-  rex::be<uint32_t> inputChannels;
-  rex::be<uint32_t> inputSampleRate;
-};
+inline constexpr uint32_t kMediaSoundOutMessageSize = 256;
 
 struct MediaSoundOut {
-  rex::be<uint32_t> engine;
-  rex::be<uint32_t> outputVoice;
-  rex::be<int32_t> useCount;
+  rex::be<uint32_t> engine;        // the audio engine (0 = none)
+  rex::be<uint32_t> outputVoice;   // the mastering voice every voice sends to
+  rex::be<int32_t> useCount;       // changed atomically
   MediaLockSlot lock;
-  rex::be<uint32_t> errorCallback;
-  rex::be<uint32_t> errorUser;
-  char message[256];
+  rex::be<uint32_t> creationFlags;
+  rex::be<int32_t> channelLimit;   // 1 or 2: destinations of at most 2 channels
+  rex::be<uint32_t> allocHook;     // (user word, size) -> record; 0 = the C runtime heap
+  rex::be<uint32_t> allocUser;
+  rex::be<uint32_t> releaseHook;   // (user word, record); 0 = the C runtime heap
+  rex::be<uint32_t> releaseUser;
+  rex::be<uint32_t> operationSet;  // [gMediaSoundOutOpSet]
+  char message[kMediaSoundOutMessageSize];  // [gMediaSoundOutMessage]
+  uint8_t endBlock[4];  // the data of the end-of-stream buffer: one silent frame
 };
 REX_DECLARE_GLOBAL(MediaSoundOut, gMediaSoundOut);
 
-int32_t MediaSoundOutSetAudioEngine(uint32_t engine);
-int32_t MediaSoundOutSetOutputVoice(uint32_t voice);
+int32_t MediaSoundOutSetOption(uint32_t engine);  // [MediaSoundOutSetAudioEngine]
+// Refuses (-1, reported) a voice of more than 6 channels and keeps the previous one.
+int32_t MediaSoundOutAttachMasterVoice(uint32_t voice);  // [MediaSoundOutSetOutputVoice]
 int32_t MediaSoundOutInit();
-void MediaSoundOutFinish();
-void MediaSoundOutSetErrorCallback(uint32_t function, uint32_t user_word);
-// The callback the stream layer installs: relays the module's messages to MediaErrorNotify.
-void MediaSoundOutErrorRelay(uint32_t user_word, uint32_t message);
+int32_t MediaSoundOutFinish();
+// Commits the pass's deferred changes on the engine.
+int32_t MediaSoundOutCommit();
+
+namespace media {
+
+// Holds the module lock for one scope.
+class SoundOutLockScope {
+ public:
+  SoundOutLockScope();
+  ~SoundOutLockScope();
+  SoundOutLockScope(const SoundOutLockScope&) = delete;
+  SoundOutLockScope& operator=(const SoundOutLockScope&) = delete;
+};
+
+// Formats an engine failure code into the module's message buffer and reports it.
+void ReportEngineFailure(const char* operation, uint32_t code);
+
+}  // namespace media

@@ -5,9 +5,8 @@
 #include "media/base/media_error.h"
 #include "media/base/server_registry.h"
 #include "media/file_read/fs_handle.h"
-#include "media/player/media_stream.h"
+#include "media/streams/media_stream.h"
 #include "media/player/player_lock.h"
-#include "media/player/player_tables.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_atomic.h"
 #include "sdk/sys/threads.h"
@@ -95,17 +94,17 @@ void MediaServerRun() {
   if (server.runStep == 0) {
     server.runStep = 1;
     server.runStep = 3;
-    MediaDeviceServerPass();
+    MediaFsServeDevicesLocked();
     server.runStep = 4;
-    MediaStreamServerPass();
+    MediaStreamServer();
     server.runStep = 5;
     MediaFsServer();
     server.runStep = 6;
-    MediaStreamServerPass();
+    MediaStreamServer();
     server.runStep = 7;
-    MediaDeviceServerPass();
+    MediaFsServeDevicesLocked();
     server.runStep = 9;
-    MediaFsServicePass();
+    MediaFsPollLevel();
     server.runStep = 0;
   }
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,25 +40,6 @@ class MediaArchives : public qvr1::testing::MediaLibraryTest {
     MediaLibraryTest::TearDown();
   }
 
-  // Runs the packer; `entries` are file names below the folder or "zeros:N".
-  void Pack(const std::string& archive, const std::vector<std::string>& entries, const std::string& options = "") {
-    // -S: the packer needs nothing beyond the standard library, and starts faster without the site set-up.
-    std::string command = QVR1_PYTHON " -S " QVR1_AFS_PACKER " " + options + " " + (folder_.path() / archive).string();
-    for (const std::string& entry : entries) {
-      command += " " + (entry.rfind("zeros:", 0) == 0 ? entry : (folder_.path() / entry).string());
-    }
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  }
-
-  // Opens the archive as id 3 and polls until it is open or has failed.
-  int32_t OpenArchive(const std::string& archive, uint32_t record_bytes = 0x40000) {
-    record_.emplace(record_bytes);
-    if (MediaFsArchiveOpen(3, GuestBuffer(archive), 0, *record_, record_bytes) != 0) return -1;
-    int32_t status = 0;
-    DriveUntil([] { MediaServerExec(); },
-               [&] { return (status = MediaFsArchiveStatus(3)) != kMediaArchiveReading; });
-    return status;
-  }
 
   std::string ReadEntry(int32_t entry, int32_t archive_id = 3) {
     const uint32_t handle = MediaFsOpenEntry(archive_id, entry);
@@ -106,7 +86,6 @@ class MediaArchives : public qvr1::testing::MediaLibraryTest {
   MediaFsArchive& Record() { return *rex::GuestPtr<MediaFsArchive>(*record_); }
 
   GuestBuffer config_{8}, root_{"hdd:\\"};
-  std::optional<GuestBuffer> record_;
 };
 
 TEST_F(MediaArchives, EntriesReadBackAsPacked) {

@@ -239,17 +239,17 @@ TEST(MediaFindTag, FindsTheTagInsideTheLength) {
     std::string data;
     int32_t length;
     int32_t result;
-    uint16_t position;
+    uint32_t position;
   } cases[] = {
-      {"AINFxxxx", 8, 0, 0}, {"AINF", 4, 0, 0}, {"AIN", 3, -1, 0}, {"xxAINF", 6, 0, 2}, {"xxAINF", 5, -1, 0},
+      {"RIFFxxxx", 8, 0, 0}, {"RIFF", 4, 0, 0}, {"RIF", 3, -1, 0}, {"xxRIFF", 6, 0, 2}, {"xxRIFF", 5, -1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.data);
     rex::GuestThreadScope thread;
-    GuestBuffer data(c.data), position(2);
-    rex::Store<uint16_t>(position, 0xFFFF);
+    GuestBuffer data(c.data), position(4);
+    rex::Store<uint32_t>(position, 0xFFFFFFFF);
     EXPECT_EQ(MediaFindTag(data, c.length, position), c.result);
-    EXPECT_EQ(rex::Load<uint16_t>(position), c.position);
+    EXPECT_EQ(rex::Load<uint32_t>(position), c.position);
   }
 }
 

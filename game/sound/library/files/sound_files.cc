@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/sound/library/sound_lib_codes.h"
+#include "media/movie/zero_stub.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -47,7 +48,7 @@ void SoundLibFileInstallDefaults() {
   hooks[kSoundFileClose] = rex::GuestAddressOfFunction<&SoundLibFileClose>();
   hooks[kSoundFileRead] = rex::GuestAddressOfFunction<&SoundLibFileRead>();
   hooks[kSoundFileSeek] = rex::GuestAddressOfFunction<&SoundLibFileSeek>();
-  hooks[kSoundFileZero] = rex::GuestAddressOfFunction<&SoundLibFileZero>();
+  hooks[kSoundFileZero] = rex::GuestAddressOfFunction<&ZeroStub>();
 }
 
 uint32_t SoundLibFileOpen(uint32_t path) {
@@ -104,8 +105,6 @@ uint64_t SoundLibFileSeek(uint32_t id, uint64_t offset) {
   return offset;
 }
 
-uint32_t SoundLibFileZero() { return 0; }
-
 void SoundLibFileCloseAll() {
   SoundLibFileTable& table = *gSoundLibFileTable;
   if (table.ready != 1) return;
@@ -119,5 +118,4 @@ REX_FUNC(SoundLibFileOpen);
 REX_FUNC(SoundLibFileClose);
 REX_FUNC(SoundLibFileRead);
 REX_FUNC(SoundLibFileSeek);
-REX_FUNC(SoundLibFileZero);
 REX_FUNC(SoundLibFileCloseAll);

@@ -50,7 +50,5 @@ uint32_t SoundLibFileClose(uint32_t id);
 uint32_t SoundLibFileRead(uint32_t id, uint32_t destination, uint32_t count);
 // Moves to the absolute offset and returns it, or kSoundFileIoFailed.
 uint64_t SoundLibFileSeek(uint32_t id, uint64_t offset);
-// The fifth callback: reads nothing, answers 0.
-uint32_t SoundLibFileZero();
 // [SoundFileHooksClose] Closes 765..780 and leaves the table not ready, when it is ready.
 void SoundLibFileCloseAll();

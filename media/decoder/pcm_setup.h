@@ -1,0 +1,22 @@
+// What every reader of the uncompressed formats stores in the decoder record.
+#pragma once
+
+#include <cstdint>
+
+namespace media {
+
+struct PcmParameters {
+  int16_t codec;
+  int16_t layout;
+  uint32_t bitsPerSample;
+  uint32_t channels;
+  uint32_t bytesPerFrame;
+  uint32_t sampleRate;
+  uint32_t sampleCount;
+  uint32_t samplesPerBlock = 1;
+};
+
+// Fills the record (encoding byte 0xFF, no loop) and its working copies.
+void StorePcmParameters(uint32_t decoder, const PcmParameters& parameters);
+
+}  // namespace media

@@ -1,0 +1,235 @@
+// Stream players: 32 handle records of 196 bytes; a handle is its record's
+// guest address (0 is never valid). A player is created on a caller's work
+// area (channel rings, input ring, name buffer; it never allocates), started
+// on a named file, an archive entry, data in memory or a stream buffer the
+// caller fills, and then only polled: every decoding and output step happens
+// in the player server's passes. Status: 0 idle, 1 starting, 2 prebuffering,
+// 3 playing, 4 draining, 5 play end, 6 error (255 is the status of handle 0).
+// Every operation takes the player lock; those named Locked expect it held.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/base/byte_order.h"
+#include "rex/memory/guest_globals.h"
+
+inline constexpr int32_t kMediaPlayerCount = 32;
+inline constexpr int32_t kMediaPlayerMaxChannels = 2;
+inline constexpr uint32_t kMediaChannelBlockBytes = 16576;  // 8192 samples and 96 of overhang
+inline constexpr int32_t kMediaChannelBufferBytes = 16384;
+inline constexpr int32_t kMediaChannelMarginBytes = 192;
+inline constexpr int32_t kMediaChannelCapacity = 8192;
+inline constexpr int32_t kMediaChannelStride = 8288;
+inline constexpr int32_t kMediaInputMarginBytes = 36;
+inline constexpr uint32_t kMediaNameBufferBytes = 256;
+inline constexpr int32_t kMediaWholeFileSectors = 0x7FFFFFFF;
+inline constexpr int16_t kMediaPanAutomatic = -128;
+inline constexpr int16_t kMediaPanLimit = 15;
+
+enum MediaPlayerStatus : uint8_t {
+  kMediaPlayerIdle = 0,
+  kMediaPlayerStarting = 1,
+  kMediaPlayerPrebuffering = 2,
+  kMediaPlayerPlaying = 3,
+  kMediaPlayerDraining = 4,
+  kMediaPlayerPlayEnd = 5,
+  kMediaPlayerError = 6,
+  kMediaPlayerNoHandle = 255,
+};
+
+enum MediaPlayerSource : uint8_t {
+  kMediaSourceFile = 0,
+  kMediaSourceArchiveEntry = 1,
+  kMediaSourceMemory = 2,
+  kMediaSourceFeed = 3,
+};
+
+struct MediaPlayerHandle {
+  uint8_t inUse;                           // +0
+  uint8_t status;                          // +1, MediaPlayerStatus
+  uint8_t sourceKind;                      // +2, MediaPlayerSource
+  uint8_t channelCapacity;                 // +3, 1 or 2
+  rex::be<uint32_t> slot;                  // +4, MediaDecodeSlot
+  rex::be<uint32_t> stream;                // +8, MediaStream
+  rex::be<uint32_t> binding;               // +12, MediaOutputBinding
+  rex::be<uint32_t> inputBuffer;           // +16, stream buffer over the input area
+  rex::be<uint32_t> sourceBuffer;          // +20, the current source: input, memory or fed buffer
+  rex::be<uint32_t> channelBuffers[2];     // +24
+  rex::be<uint32_t> inputArea;             // +32
+  rex::be<int32_t> inputSize;              // +36, a multiple of 2048
+  rex::be<int32_t> inputMargin;            // +40
+  rex::be<uint32_t> channelArea;           // +44, the work area aligned up to 64
+  rex::be<int32_t> channelCapacitySamples; // +48
+  rex::be<int32_t> channelStride;          // +52
+  rex::be<int32_t> ticksPerSecond;         // +56, server passes per second the feed unit is sized for
+  rex::be<int16_t> inputSectors;           // +60
+  rex::be<int16_t> readRequestSectors;     // +62
+  rex::be<int16_t> volume;                 // +64
+  rex::be<int16_t> pan[2];                 // +66, -15..15 or -128 (automatic)
+  rex::be<int16_t> reserved70;             // +70
+  rex::be<int32_t> feedUnit;               // +72, samples one decode step may produce
+  rex::be<int32_t> loopPasses;             // +76
+  rex::be<int32_t> loopTailBytes;          // +80, of the loop-end sector after the loop end
+  rex::be<uint32_t> reserved84[3];         // +84
+  rex::be<int16_t> errorCode;              // +96
+  rex::be<uint16_t> reserved98;            // +98
+  rex::be<uint32_t> reserved100;           // +100
+  rex::be<int16_t> reserved104[2];         // +104
+  uint8_t loopEnable;                      // +108
+  uint8_t userFlag;                        // +109
+  rex::be<uint16_t> reserved110;           // +110
+  uint8_t reserved112;                     // +112
+  uint8_t prebuffered;                     // +113
+  uint8_t reserved114;                     // +114
+  uint8_t reserved115;                     // +115
+  rex::be<uint32_t> reserved116;           // +116
+  rex::be<uint32_t> reserved120[4];        // +120
+  rex::be<int32_t> positionBase;           // +136
+  rex::be<int32_t> wrapSectors;            // +140, looped file: sectors read before the stream wraps
+  rex::be<int32_t> loopEventSamples;       // +144
+  rex::be<uint32_t> transfer;              // +148, MediaTransfer
+  uint8_t chain;                           // +152
+  uint8_t reserved153[3];                  // +153
+  rex::be<int32_t> timeBase[2];            // +156
+  rex::be<int32_t> chainedSamples;         // +164
+  uint8_t openPending;                     // +168
+  uint8_t ready;                           // +169
+  rex::be<uint16_t> reserved170;           // +170
+  rex::be<uint32_t> nameBuffer;            // +172
+  rex::be<uint32_t> openName;              // +176
+  rex::be<uint32_t> deviceWord;            // +180
+  rex::be<int32_t> firstSector;            // +184
+  rex::be<int32_t> sourceSectors;          // +188
+  rex::be<int32_t> reserved192;            // +192
+};
+REX_CHECK_OFFSET(MediaPlayerHandle, status, 1);
+REX_CHECK_OFFSET(MediaPlayerHandle, sourceKind, 2);
+REX_CHECK_OFFSET(MediaPlayerHandle, channelCapacity, 3);
+REX_CHECK_OFFSET(MediaPlayerHandle, slot, 4);
+REX_CHECK_OFFSET(MediaPlayerHandle, stream, 8);
+REX_CHECK_OFFSET(MediaPlayerHandle, binding, 12);
+REX_CHECK_OFFSET(MediaPlayerHandle, inputBuffer, 16);
+REX_CHECK_OFFSET(MediaPlayerHandle, sourceBuffer, 20);
+REX_CHECK_OFFSET(MediaPlayerHandle, channelBuffers, 24);
+REX_CHECK_OFFSET(MediaPlayerHandle, inputArea, 32);
+REX_CHECK_OFFSET(MediaPlayerHandle, inputSize, 36);
+REX_CHECK_OFFSET(MediaPlayerHandle, inputMargin, 40);
+REX_CHECK_OFFSET(MediaPlayerHandle, channelArea, 44);
+REX_CHECK_OFFSET(MediaPlayerHandle, channelCapacitySamples, 48);
+REX_CHECK_OFFSET(MediaPlayerHandle, channelStride, 52);
+REX_CHECK_OFFSET(MediaPlayerHandle, ticksPerSecond, 56);
+REX_CHECK_OFFSET(MediaPlayerHandle, inputSectors, 60);
+REX_CHECK_OFFSET(MediaPlayerHandle, readRequestSectors, 62);
+REX_CHECK_OFFSET(MediaPlayerHandle, volume, 64);
+REX_CHECK_OFFSET(MediaPlayerHandle, pan, 66);
+REX_CHECK_OFFSET(MediaPlayerHandle, reserved70, 70);
+REX_CHECK_OFFSET(MediaPlayerHandle, feedUnit, 72);
+REX_CHECK_OFFSET(MediaPlayerHandle, loopPasses, 76);
+REX_CHECK_OFFSET(MediaPlayerHandle, loopTailBytes, 80);
+REX_CHECK_OFFSET(MediaPlayerHandle, reserved84, 84);
+REX_CHECK_OFFSET(MediaPlayerHandle, errorCode, 96);
+REX_CHECK_OFFSET(MediaPlayerHandle, reserved98, 98);
+REX_CHECK_OFFSET(MediaPlayerHandle, reserved100, 100);
+REX_CHECK_OFFSET(MediaPlayerHandle, reserved104, 104);
+REX_CHECK_OFFSET(MediaPlayerHandle, loopEnable, 108);
+REX_CHECK_OFFSET(MediaPlayerHandle, userFlag, 109);
+REX_CHECK_OFFSET(MediaPlayerHandle, reserved110, 110);
+REX_CHECK_OFFSET(MediaPlayerHandle, reserved112, 112);
+REX_CHECK_OFFSET(MediaPlayerHandle, prebuffered, 113);
+REX_CHECK_OFFSET(MediaPlayerHandle, reserved114, 114);
+REX_CHECK_OFFSET(MediaPlayerHandle, reserved115, 115);
+REX_CHECK_OFFSET(MediaPlayerHandle, reserved116, 116);
+REX_CHECK_OFFSET(MediaPlayerHandle, reserved120, 120);
+REX_CHECK_OFFSET(MediaPlayerHandle, positionBase, 136);
+REX_CHECK_OFFSET(MediaPlayerHandle, wrapSectors, 140);
+REX_CHECK_OFFSET(MediaPlayerHandle, loopEventSamples, 144);
+REX_CHECK_OFFSET(MediaPlayerHandle, transfer, 148);
+REX_CHECK_OFFSET(MediaPlayerHandle, chain, 152);
+REX_CHECK_OFFSET(MediaPlayerHandle, reserved153, 153);
+REX_CHECK_OFFSET(MediaPlayerHandle, timeBase, 156);
+REX_CHECK_OFFSET(MediaPlayerHandle, chainedSamples, 164);
+REX_CHECK_OFFSET(MediaPlayerHandle, openPending, 168);
+REX_CHECK_OFFSET(MediaPlayerHandle, ready, 169);
+REX_CHECK_OFFSET(MediaPlayerHandle, reserved170, 170);
+REX_CHECK_OFFSET(MediaPlayerHandle, nameBuffer, 172);
+REX_CHECK_OFFSET(MediaPlayerHandle, openName, 176);
+REX_CHECK_OFFSET(MediaPlayerHandle, deviceWord, 180);
+REX_CHECK_OFFSET(MediaPlayerHandle, firstSector, 184);
+REX_CHECK_OFFSET(MediaPlayerHandle, sourceSectors, 188);
+REX_CHECK_OFFSET(MediaPlayerHandle, reserved192, 192);
+REX_CHECK_SIZE(MediaPlayerHandle, 196);
+
+// The player layer's state: the handles, the tick rate new handles take, and
+// the server's busy word (0 idle; 1 decode pass, 2 player services, 3 output pass).
+struct MediaPlayerTable {
+  MediaPlayerHandle players[kMediaPlayerCount];
+  rex::be<int32_t> defaultTicks;
+  rex::be<int32_t> serverPhase;
+};
+REX_DECLARE_GLOBAL(MediaPlayerTable, gMediaPlayerTable);
+
+// Creation and destruction.
+uint32_t MediaPlayerCreate(int32_t channels, uint32_t work_area, int32_t size);
+void MediaPlayerDestroy(uint32_t player);
+void MediaPlayerDestroyAll();
+uint32_t MediaPlayerCreateLocked(int32_t channels, uint32_t work_area, int32_t size);
+void MediaPlayerDestroyLocked(uint32_t player);
+
+// Starts and stops.
+void MediaPlayerStartFile(uint32_t player, uint32_t name);
+void MediaPlayerStartArchiveEntry(uint32_t player, int32_t archive, int32_t entry);
+void MediaPlayerStartMemory(uint32_t player, uint32_t data);
+void MediaPlayerStartFeed(uint32_t player, uint32_t buffer);
+void MediaPlayerStop(uint32_t player);
+void MediaPlayerStopLocked(uint32_t player);
+void MediaPlayerResetPlay(uint32_t player);
+void MediaPlayerStartSource(uint32_t player, uint32_t source);
+void MediaPlayerOpenStream(uint32_t player, uint32_t name, uint32_t device_word, int32_t first_sector,
+                           int32_t sectors);
+void MediaPlayerSetChain(uint32_t player, int32_t enable);
+
+// Queries and settings.
+uint32_t MediaPlayerGetStatus(uint32_t player);
+int32_t MediaPlayerGetErrorCode(uint32_t player);
+int32_t MediaPlayerGetChannelCount(uint32_t player);
+int32_t MediaPlayerGetSampleRate(uint32_t player);
+void MediaPlayerGetTime(uint32_t player, uint32_t samples, uint32_t rate);
+void MediaPlayerGetTimeLocked(uint32_t player, uint32_t samples, uint32_t rate);
+void MediaPlayerQueryPosition(uint32_t player, uint32_t samples, uint32_t rate);
+void MediaPlayerSetVolume(uint32_t player, int32_t level);
+int32_t MediaPlayerGetVolume(uint32_t player);
+void MediaPlayerSetPan(uint32_t player, int32_t channel, int32_t pan);
+void MediaPlayerSetPanLocked(uint32_t player, int32_t channel, int32_t pan);
+int32_t MediaPlayerGetPan(uint32_t player, int32_t channel);
+void MediaPlayerApplyPan(uint32_t player);
+void MediaPlayerSetPitch(uint32_t player, int32_t coarse, int32_t fine);
+void MediaPlayerGetPitch(uint32_t player, uint32_t coarse, uint32_t fine);
+void MediaPlayerPause(uint32_t player, int32_t pause);
+void MediaPlayerSetTicks(uint32_t player, int32_t ticks);
+void MediaPlayerSetTickRate(int32_t ticks);
+void MediaPlayerSetUserFlag(uint32_t player, int32_t value);
+void MediaPlayerSetHeaderCallback(uint32_t player, uint32_t function, uint32_t user);
+void MediaPlayerSetCodecNative(uint32_t player);
+uint32_t MediaPlayerGetExtContext(uint32_t player);
+int32_t MediaPlayerResyncTime(uint32_t player);
+
+// The server.
+void MediaPlayerExecServer();
+void MediaPlayerServerPass();
+void MediaPlayerService(uint32_t player);
+void MediaPlayerBeginPlay(uint32_t player);
+void MediaPlayerPrebuffer(uint32_t player);
+void MediaPlayerPlayStep(uint32_t player);
+void MediaPlayerDrainStep(uint32_t player);
+void MediaPlayerCheckErrors(uint32_t player);
+// Events of the decode slot and the read stream, all with the player handle.
+void MediaPlayerOnDataEnd(uint32_t player);
+void MediaPlayerOnLoopStart(uint32_t player);
+void MediaPlayerOnLoopEnd(uint32_t player);
+void MediaPlayerOnStreamEnd(uint32_t player);
+
+namespace media {
+
+inline MediaPlayerHandle& PlayerAt(uint32_t player) { return *rex::GuestPtr<MediaPlayerHandle>(player); }
+
+}  // namespace media
