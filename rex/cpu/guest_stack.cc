@@ -9,7 +9,9 @@ namespace {
 constexpr uint32_t kStackAlignment = 16;
 }  // namespace
 
-GuestStack::GuestStack(uint32_t size) : size_((size + memory::kPageSize - 1) & ~(memory::kPageSize - 1)) {
+GuestStack::GuestStack(uint32_t size) {
+  if (size > kMaxSize) Fatal("a guest stack of {} bytes is more than the {} bytes one thread may have", size, kMaxSize);
+  size_ = (size + memory::kPageSize - 1) & ~(memory::kPageSize - 1);
   base_ = memory::GuestMemory::Instance().Allocate(memory::Arena::kStack, size_);
   if (base_ == 0) Fatal("no room in guest memory for a stack of {} bytes", size_);
 }

@@ -11,13 +11,19 @@
 
 #include "rex/cpu/ppc_context.h"
 #include "rex/memory/guest_access.h"
+#include "rex/memory/guest_layout.h"
 
 namespace rex {
 
 class GuestStack {
  public:
   static constexpr uint32_t kDefaultSize = 1024 * 1024;
+  // The most one thread's stack may have: a quarter of the stack arena, so that
+  // the other threads keep room.
+  static constexpr uint32_t kMaxSize = (memory::kStackArena.end - memory::kStackArena.begin) / 4;
 
+  // A stack of `size` bytes rounded up to whole pages; more than kMaxSize, or no
+  // room left in the stack arena, is fatal.
   explicit GuestStack(uint32_t size = kDefaultSize);
   ~GuestStack();
   GuestStack(const GuestStack&) = delete;

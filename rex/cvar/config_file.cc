@@ -3,8 +3,6 @@
 
 #include <toml++/toml.h>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #ifdef _WIN32
 #include <io.h>
@@ -13,6 +11,7 @@
 #endif
 
 #include "rex/cvar/config_format.h"
+#include "rex/cvar/config_limits.h"
 #include "rex/cvar/cvar.h"
 #include "rex/logging/log.h"
 
@@ -87,15 +86,20 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
 }  // namespace
 
 bool LoadConfig(const std::filesystem::path& path, std::string* error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return Fail(error, fmt::format("cannot open configuration file {}", path.string()));
-  std::stringstream content;
-  content << file.rdbuf();
-  if (file.bad()) return Fail(error, fmt::format("cannot read configuration file {}", path.string()));
+  std::string reason;
+  const std::optional<std::string> text = ReadConfigText(path, &reason);
+  if (!text) return Fail(error, std::move(reason));
+  return LoadConfigText(*text, path, error);
+}
 
+bool LoadConfigText(std::string_view text, const std::filesystem::path& path, std::string* error) {
+  if (ConfigNestingDepth(text) > kMaxConfigNesting) {
+    return Fail(error, fmt::format("{}: tables, arrays or keys nest deeper than {} levels; no flag was changed",
+                                   path.string(), kMaxConfigNesting));
+  }
   toml::table root;
   try {
-    root = toml::parse(content.str(), path.string());
+    root = toml::parse(text, path.string());
   } catch (const toml::parse_error& parse_error) {
     return Fail(error, fmt::format("{}:{}: {}; no flag was changed", path.string(), parse_error.source().begin.line,
                                    parse_error.description()));

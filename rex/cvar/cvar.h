@@ -32,9 +32,13 @@ void ApplyEnvironment();
 // Reads a TOML file of flags (tables by category; a flag is found by its key in any
 // table), each set by SetFlagFromFile. A file that cannot be read or parsed changes
 // no flag and is reported with its line; keys that name no flag and refused values
-// are reported and skipped.
+// are reported and skipped. Only a regular file within the limits of
+// config_limits.h is read, and nesting past them is refused before parsing, like
+// any other damaged file.
 // Returns false when the file could not be read or parsed; `error` then says why.
 bool LoadConfig(const std::filesystem::path& path, std::string* error = nullptr);
+// The same for a text already read; `path` names it in messages.
+bool LoadConfigText(std::string_view text, const std::filesystem::path& path, std::string* error = nullptr);
 
 // Writes every flag that is not transient (or the named ones) to a TOML file, one
 // table per category (config_format.h), each with its text to save. The file is

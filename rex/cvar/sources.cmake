@@ -4,6 +4,7 @@ qvr1_area_sources(rex
   command_line.cc
   config_file.cc
   config_format.cc
+  config_limits.cc
   flag_text.cc
   registry.cc
   runtime_flags.cc)

@@ -85,8 +85,10 @@ OpenResult HostPathDevice::Open(std::string_view path, FileAccess access, Dispos
   const auto host = ToHostPath(path);
   if (!host) return {nullptr, FsError::kNotFound};
   std::error_code error;
-  const bool existed = fs::exists(*host, error);
-  if (fs::is_directory(*host, error)) return {nullptr, FsError::kAccessDenied};
+  const fs::file_status status = fs::status(*host, error);
+  const bool existed = fs::exists(status);
+  // Only regular files are opened: a FIFO or a device would block its reader or never end.
+  if (existed && !fs::is_regular_file(status)) return {nullptr, FsError::kAccessDenied};
   const bool creates = !existed && disposition != Disposition::kOpenExisting &&
                        disposition != Disposition::kTruncateExisting;
   const bool changes = access != FileAccess::kRead || creates || disposition == Disposition::kCreateAlways ||

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "rex/cpu/guest_stack.h"
 #include "rex/cvar/define_flag.h"
 #include "rex/loader/pe_headers.h"
 #include "rex/loader/xex_headers.h"
@@ -32,6 +33,15 @@ XexResult CheckPlacement(const XexHeaders& headers, const ExpectedImage& expecte
   if (!memory::GuestMemory::Instance().IsCommitted(expected.base, expected.size)) {
     return XexResult::Fail(XexStatus::kImageRangeNotMapped, "guest range 0x{:08X}+0x{:X} is not committed",
                            expected.base, expected.size);
+  }
+  return {};
+}
+
+XexResult CheckHeaderValues(const XexHeaders& headers) {
+  if (headers.default_stack_size > GuestStack::kMaxSize) {
+    return XexResult::Fail(XexStatus::kUnfitHeaderValue,
+                           "default stack size 0x{:X} is more than the 0x{:X} bytes a guest thread may have",
+                           headers.default_stack_size, GuestStack::kMaxSize);
   }
   return {};
 }
@@ -70,9 +80,11 @@ XexResult DecryptAndDecode(const XexHeaders& headers, std::span<const uint8_t> s
 
 XexResult Load(std::span<const uint8_t> file, const ExpectedImage& expected, std::span<const AesKey> keys,
                LoadedXex& loaded) {
+  if (XexResult result = CheckXexFileSize(file.size(), expected); !result.ok()) return result;
   XexHeaders headers;
   if (XexResult result = ParseXexHeaders(file, headers); !result.ok()) return result;
   if (XexResult result = CheckPlacement(headers, expected); !result.ok()) return result;
+  if (XexResult result = CheckHeaderValues(headers); !result.ok()) return result;
   if (headers.image_base && *headers.image_base != headers.load_address) {
     log::Core().warn("XEX image base 0x{:08X} differs from its load address 0x{:08X}; using the load address",
                      *headers.image_base, headers.load_address);
@@ -96,6 +108,16 @@ XexResult Load(std::span<const uint8_t> file, const ExpectedImage& expected, std
 }
 
 }  // namespace
+
+uint64_t MaxXexFileSize(const ExpectedImage& expected) { return 0x100000 + 2 * uint64_t{expected.size}; }
+
+XexResult CheckXexFileSize(uint64_t size, const ExpectedImage& expected) {
+  if (size > MaxXexFileSize(expected)) {
+    return XexResult::Fail(XexStatus::kFileTooLarge, "the file is {} bytes, more than the {} any container of a 0x{:X}-byte image takes",
+                           size, MaxXexFileSize(expected), expected.size);
+  }
+  return {};
+}
 
 std::string LoadFailureMessage(std::string_view path, XexStatus status) {
   return fmt::format("Failed to load XEX ({}): {:08X}", path, static_cast<uint32_t>(status));

@@ -26,10 +26,17 @@ struct LoadedXex {
   std::vector<uint8_t> header;
 };
 
+// A container holds at most 1 MiB of headers and stored data of twice the image
+// size (compressed data never comes near that); a larger file is refused before
+// it is read.
+uint64_t MaxXexFileSize(const ExpectedImage& expected);
+XexResult CheckXexFileSize(uint64_t size, const ExpectedImage& expected);
+
 // Loads `file` (the whole container) into the guest range `expected`, which must
 // be committed. An encrypted image is opened with the first of `keys` (common
 // platform keys) that decrypts it; the program takes them from the flag xex_keys
-// (text form in aes_key_list.h), which this loader defines. On failure guest memory is left untouched,
+// (text form in aes_key_list.h), which this loader defines. A default stack size
+// larger than a guest thread may have (GuestStack::kMaxSize) is refused. On failure guest memory is left untouched,
 // the failed check is logged and the result names it.
 XexResult LoadXexImage(std::span<const uint8_t> file, const ExpectedImage& expected, std::span<const AesKey> keys,
                        LoadedXex& loaded);

@@ -29,6 +29,8 @@ enum class XexStatus : uint32_t {
   kBadPeImage = 0xC058000D,             // the image does not begin with PowerPC PE headers
   kBadEntryPoint = 0xC058000E,          // the entry point lies outside the image
   kImageRangeNotMapped = 0xC058000F,    // the guest range for the image is not committed
+  kFileTooLarge = 0xC0580010,           // larger than any container of the expected image
+  kUnfitHeaderValue = 0xC0580011,       // a header value is more than guest memory can give (the stack size)
 };
 
 struct XexResult {

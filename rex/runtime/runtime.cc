@@ -30,18 +30,34 @@ std::vector<loader::AesKey> ConfiguredKeys() {
   return keys;
 }
 
-// The whole file at a guest path, or nothing when it cannot be opened or read.
-std::optional<std::vector<uint8_t>> ReadGuestFile(const filesystem::VirtualFileSystem& file_system,
-                                                  std::string_view guest_path) {
+// The whole entry image file. Anything but a regular file, and a file larger than
+// any container of the expected image, is refused before it is read.
+uint32_t ReadEntryFile(const filesystem::VirtualFileSystem& file_system, std::string_view guest_path,
+                       const loader::ExpectedImage& expected, std::vector<uint8_t>& bytes) {
   const filesystem::OpenResult opened =
       file_system.Open(guest_path, filesystem::FileAccess::kRead, filesystem::Disposition::kOpenExisting);
-  if (!opened.file) return std::nullopt;
+  if (!opened.file) {
+    const bool refused = opened.error == filesystem::FsError::kAccessDenied;
+    log::Core().error("Failed to load XEX ({}): {:08X} ({})", guest_path, kStatusNoSuchFile,
+                      refused ? "not a regular file" : "cannot open it");
+    return kStatusNoSuchFile;
+  }
   const std::optional<uint64_t> length = opened.file->Length();
-  if (!length || *length > UINT32_MAX) return std::nullopt;
-  std::vector<uint8_t> bytes(*length);
+  if (!length) {
+    log::Core().error("Failed to load XEX ({}): {:08X} (cannot read its size)", guest_path, kStatusNoSuchFile);
+    return kStatusNoSuchFile;
+  }
+  if (const loader::XexResult size = loader::CheckXexFileSize(*length, expected); !size.ok()) {
+    log::Core().error("{} ({})", loader::LoadFailureMessage(guest_path, size.status), size.detail);
+    return static_cast<uint32_t>(size.status);
+  }
+  bytes.resize(*length);
   const std::optional<uint32_t> read = opened.file->Read(0, bytes.data(), static_cast<uint32_t>(bytes.size()));
-  if (read != bytes.size()) return std::nullopt;
-  return bytes;
+  if (read != bytes.size()) {
+    log::Core().error("Failed to load XEX ({}): {:08X} (cannot read it)", guest_path, kStatusNoSuchFile);
+    return kStatusNoSuchFile;
+  }
+  return kStatusSuccess;
 }
 
 }  // namespace
@@ -111,15 +127,14 @@ uint32_t Runtime::LoadEntryImage(std::string_view guest_path) {
     log::Core().error("the entry image was loaded before the runtime was set up");
     return kStatusNotSetUp;
   }
-  const std::optional<std::vector<uint8_t>> bytes = ReadGuestFile(file_system_, guest_path);
-  if (!bytes) {
-    log::Core().error("Failed to load XEX ({}): {:08X} (cannot read it)", guest_path, kStatusNoSuchFile);
-    return kStatusNoSuchFile;
+  const loader::ExpectedImage expected{image_info_.image_base, image_info_.image_size};
+  std::vector<uint8_t> bytes;
+  if (const uint32_t status = ReadEntryFile(file_system_, guest_path, expected, bytes); status != kStatusSuccess) {
+    return status;
   }
   const std::vector<loader::AesKey> keys = ConfiguredKeys();
   loader::LoadedXex loaded;
-  const loader::XexResult result = loader::LoadXexImage(
-      *bytes, loader::ExpectedImage{image_info_.image_base, image_info_.image_size}, keys, loaded);
+  const loader::XexResult result = loader::LoadXexImage(bytes, expected, keys, loaded);
   if (!result.ok()) {
     log::Core().error("{} ({})", loader::LoadFailureMessage(guest_path, result.status), result.detail);
     return static_cast<uint32_t>(result.status);

@@ -56,6 +56,12 @@ TEST_F(GuestStackTest, OverflowAndOutOfOrderReleaseAreFatal) {
         delete first;
       },
       "released out of order");
+  // Sizes past the most a thread may have, up to one that would round up past 32 bits.
+  for (const uint32_t size : {rex::GuestStack::kMaxSize + 1, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+    EXPECT_DEATH(rex::GuestStack{size}, "is more than the 67108864 bytes one thread may have") << size;
+  }
+  const rex::GuestStack largest(rex::GuestStack::kMaxSize);
+  EXPECT_EQ(largest.size(), rex::GuestStack::kMaxSize);
 }
 
 TEST_F(GuestStackTest, EachGuestThreadHasItsOwnStack) {

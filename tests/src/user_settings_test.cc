@@ -13,6 +13,8 @@
 #include "rex/cvar/registry.h"
 #include "rex/cvar/runtime_flags.h"
 #include "rex/filesystem/executable_folder.h"
+#include "rex/ui/imgui_drawer.h"
+#include "src/launcher/launcher_state/launcher_dialog.h"
 #include "src/launcher/settings/user_flags.h"
 #include "tests/src/flag_defaults.h"
 #include "tests/support/log_capture.h"
@@ -65,8 +67,11 @@ class UserSettingsTest : public ::testing::Test {
     qvr1::testing::ResetAllFlags();
   }
   static void RemoveSettingsFiles() {
+    const std::string prefix = settings::UserSettingsPath().filename().string() + ".";
     std::filesystem::remove(settings::UserSettingsPath());
-    std::filesystem::remove(settings::UserSettingsPath().string() + ".bak");
+    for (const auto& entry : std::filesystem::directory_iterator(settings::UserSettingsPath().parent_path())) {
+      if (entry.path().filename().string().starts_with(prefix)) std::filesystem::remove(entry.path());
+    }
   }
 };
 
@@ -185,17 +190,67 @@ TEST_F(UserSettingsTest, FlagsOnTheCommandLineWinForTheRunAndAreNotSavedUnlessCh
   EXPECT_EQ(saved.find("frame_cap = 90"), std::string::npos) << saved;
 }
 
-TEST_F(UserSettingsTest, ADamagedFileIsReportedChangesNothingAndIsKept) {
+TEST_F(UserSettingsTest, ADamagedFileIsReportedChangesNothingAndIsNeverLost) {
+  const std::filesystem::path path = settings::UserSettingsPath();
+  const std::filesystem::path copy = path.string() + ".damaged";
   const std::string damaged = "qvr1_frame_cap = 60\nqvr1_gamma = [unclosed\n";
-  std::ofstream(settings::UserSettingsPath()) << damaged;
+  std::ofstream(path) << damaged;
   qvr1::testing::LogCapture log;
   settings::LoadUserSettings();
-  EXPECT_TRUE(log.ContainsPrefix("qvr1: user settings file " + settings::UserSettingsPath().string() +
-                                 " not applied, using defaults: "));
+  EXPECT_TRUE(log.ContainsPrefix("qvr1: user settings file " + path.string() + " not applied, using defaults: "));
   EXPECT_FALSE(log.ContainsPrefix("qvr1: user settings loaded"));
   EXPECT_EQ(FLAGS_qvr1_frame_cap_storage_(), 0);
   settings::ApplyUserSettingsToSdk();
-  EXPECT_EQ(ReadFile(settings::UserSettingsPath()), damaged);
+  EXPECT_EQ(ReadFile(path), damaged);
+  EXPECT_EQ(ReadFile(copy), damaged);
+
+  // The launcher tells the player where the copy is.
+  EXPECT_NE(settings::SettingsFileNotice().find("Its copy is kept at " + copy.string()), std::string::npos)
+      << settings::SettingsFileNotice();
+  {
+    qvr1::testing::ScopedTempDir folder;
+    rex::ui::ImGuiDrawer drawer(nullptr);
+    qvr1::launcher::LauncherDialog launcher(&drawer, {}, folder.path() / "mods", {folder.path(), folder.path()});
+    drawer.Draw();
+    EXPECT_TRUE(launcher.drawn_rect("settings file notice").has_value());
+  }
+
+  // Two saves later (two Play presses) the damaged text is still there; a second
+  // start over the same file keeps the one copy, and another damaged file gets its own.
+  FLAGS_qvr1_frame_cap_storage_() = 30;
+  settings::SaveUserSettings();
+  settings::SaveUserSettings();
+  EXPECT_EQ(ReadFile(copy), damaged);
+  std::ofstream(path) << damaged;
+  settings::LoadUserSettings();
+  EXPECT_FALSE(std::filesystem::exists(path.string() + ".damaged-2"));
+  const std::string other = "qvr1_frame_cap = ]\n";
+  std::ofstream(path) << other;
+  settings::LoadUserSettings();
+  EXPECT_EQ(ReadFile(path.string() + ".damaged-2"), other);
+  EXPECT_EQ(ReadFile(copy), damaged);
+
+  // A file fixed by hand is applied at the next start, and the notice is gone.
+  std::ofstream(path) << "qvr1_frame_cap = 60\n";
+  settings::LoadUserSettings();
+  EXPECT_EQ(FLAGS_qvr1_frame_cap_storage_(), 60);
+  EXPECT_EQ(settings::SettingsFileNotice(), "");
+}
+
+TEST_F(UserSettingsTest, ADamagedFileWithoutACopyIsNotSavedOver) {
+  const std::filesystem::path path = settings::UserSettingsPath();
+  for (int number = 1; number <= 99; ++number) {
+    std::ofstream(path.string() + (number == 1 ? ".damaged" : ".damaged-" + std::to_string(number))) << number;
+  }
+  const std::string damaged = "qvr1_frame_cap = \n";
+  std::ofstream(path) << damaged;
+  settings::LoadUserSettings();
+  EXPECT_NE(settings::SettingsFileNotice().find("no copy of it could be made"), std::string::npos)
+      << settings::SettingsFileNotice();
+  qvr1::testing::LogCapture log;
+  settings::SetShowFps(true);  // a setter that saves at once
+  EXPECT_TRUE(log.ContainsPrefix("qvr1: user settings not saved to " + path.string()));
+  EXPECT_EQ(ReadFile(path), damaged);
 }
 
 TEST_F(UserSettingsTest, AFailedSaveIsNotReportedAsSaved) {

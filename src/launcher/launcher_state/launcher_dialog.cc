@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* kTitle = "QVR Korvane Valdrenne";
 const ImVec4 kHeadingColour(1.0f, 0.7f, 0.1f, 1.0f);
+const ImVec4 kNoticeColour(1.0f, 0.8f, 0.3f, 1.0f);
 constexpr float kBottomRowHeight = 40.0f;
 
 }  // namespace
@@ -61,6 +62,7 @@ void LauncherDialog::OnDraw(ImGuiIO& io) {
   ImGui::TextDisabled("Recompiled with ReXGlue - Launcher");
   ImGui::Separator();
   drawn_rects_.clear();
+  DrawSettingsFileNotice();
   if (ImGui::BeginTabBar("##launcher_tabs")) {
     DrawTab("Video", "##video_settings", [](LauncherDialog& dialog) { dialog.DrawVideoTab(); });
     DrawTab("Audio", "##audio_settings", [](LauncherDialog& dialog) { dialog.DrawAudioTab(); });
@@ -81,6 +83,17 @@ void LauncherDialog::OnDraw(ImGuiIO& io) {
                              ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false);
   ImGui::End();
   if (play_clicked || enter_pressed) Play();
+}
+
+// Tells the player about a settings file that was not applied, and where its copy is.
+void LauncherDialog::DrawSettingsFileNotice() {
+  const std::string notice = settings::SettingsFileNotice();
+  if (notice.empty()) return;
+  ImGui::PushStyleColor(ImGuiCol_Text, kNoticeColour);
+  ImGui::TextWrapped("%s", notice.c_str());
+  ImGui::PopStyleColor();
+  NoteDrawnItem("settings file notice");
+  ImGui::Separator();
 }
 
 void LauncherDialog::Play() {

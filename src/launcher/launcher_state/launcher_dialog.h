@@ -39,7 +39,7 @@ class LauncherDialog : public rex::ui::ImGuiDialog {
 
   // For tests: where the last frame drew a widget, in window pixels. Known are
   // the tab labels, each shown tab's body ("##video_settings", ...), "VSync",
-  // the keybind fields, "Save settings" and "Play"; a widget that was not drawn
+  // the keybind fields, "Save settings", "Play" and the "settings file notice"; a widget that was not drawn
   // in the last frame (a hidden tab's) has none.
   struct DrawnRect {
     ImVec2 min;
@@ -55,6 +55,7 @@ class LauncherDialog : public rex::ui::ImGuiDialog {
 
   // Remembers where ImGui drew the last widget, under this label.
   void NoteDrawnItem(const char* label);
+  void DrawSettingsFileNotice();
   void DrawTab(const char* label, const char* child_id, void (*draw_body)(LauncherDialog&));
   void DrawVideoTab();
   void DrawAudioTab();

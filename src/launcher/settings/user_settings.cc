@@ -11,12 +11,16 @@
 #include "rex/cvar/runtime_flags.h"
 #include "rex/filesystem/executable_folder.h"
 #include "rex/logging/log.h"
+#include "src/launcher/settings/damaged_settings.h"
 #include "src/launcher/settings/user_flags.h"
 
 namespace qvr1::settings {
 namespace {
 
 constexpr const char* kUserSettingsFileName = "qvr1_user.toml";
+
+// The settings file that the last load did not apply.
+std::optional<DamagedSettings> damaged_file;
 
 using StringFlag = std::string& (*)();
 
@@ -97,6 +101,7 @@ std::filesystem::path UserSettingsPath() {
 }
 
 void LoadUserSettings() {
+  damaged_file.reset();
   const std::filesystem::path path = UserSettingsPath();
   std::error_code error;
   const bool exists = std::filesystem::exists(path, error);
@@ -112,6 +117,7 @@ void LoadUserSettings() {
   std::string reason;
   if (!rex::cvar::LoadConfig(path, &reason)) {
     rex::log::Core().error("qvr1: user settings file {} not applied, using defaults: {}", path.string(), reason);
+    damaged_file = KeepDamagedCopy(path, std::move(reason));
     return;
   }
   rex::log::Core().info("qvr1: user settings loaded from {}", path.string());
@@ -119,6 +125,11 @@ void LoadUserSettings() {
 
 void SaveUserSettings() {
   const std::filesystem::path path = UserSettingsPath();
+  if (damaged_file && !damaged_file->copy_error.empty()) {
+    rex::log::Core().error("qvr1: user settings not saved to {}: the damaged file there has no copy ({})",
+                           path.string(), damaged_file->copy_error);
+    return;
+  }
   std::string reason;
   if (!rex::cvar::SaveConfig(path, UserFlagNames(), &reason)) {
     rex::log::Core().error("qvr1: user settings not saved to {}: {}", path.string(), reason);
@@ -126,6 +137,8 @@ void SaveUserSettings() {
   }
   rex::log::Core().info("qvr1: user settings saved to {}", path.string());
 }
+
+std::string SettingsFileNotice() { return damaged_file ? DamagedSettingsNotice(*damaged_file) : std::string(); }
 
 void ApplyUserSettingsToSdk() {
   // A flag given for this run (a runtime flag such as frame_cap, or qvr1_region)

@@ -14,14 +14,19 @@ namespace qvr1::settings {
 std::filesystem::path UserSettingsPath();
 
 // Loads the settings file when there is one. A file that cannot be read or parsed is
-// reported in the log and changes no flag; the file is left as it is.
+// reported in the log and changes no flag; the file is left as it is and a copy of
+// it is kept beside it (damaged_settings.h).
 void LoadUserSettings();
 // Writes the program's 50 flags to the settings file (the runtime's own flags
 // are set by qvr1.toml, the command line or the environment, and those that
 // ApplyUserSettingsToSdk carries from the 50 are not written twice); a flag given
 // for this run is written with the value it had before, unless it changed since.
-// A failure is reported in the log.
+// A failure is reported in the log. A damaged file of which no copy could be made
+// is not written over.
 void SaveUserSettings();
+// What the launcher tells the player about a settings file that the last load did
+// not apply, and where its copy is kept; empty when nothing was wrong.
+std::string SettingsFileNotice();
 // Sets the runtime's rendering, audio and input flags from the program's flags;
 // a flag given for this run (command line, environment) keeps its value.
 void ApplyUserSettingsToSdk();

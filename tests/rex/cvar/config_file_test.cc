@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "rex/cvar/config_limits.h"
 #include "rex/cvar/cvar.h"
 #include "tests/rex/cvar/test_flags.h"
 #include "tests/support/python_script.h"
@@ -159,6 +162,68 @@ TEST_F(ConfigFileTest, SavingKeepsTheOldFileAsBackupAndAFailedSaveLeavesItIntact
   ASSERT_TRUE(rex::cvar::LoadConfig(file));
   EXPECT_EQ(FLAGS_test_int_storage_(), 3);
   EXPECT_FALSE(std::filesystem::exists(folder_.path() / "settings.toml.tmp"));
+}
+
+TEST_F(ConfigFileTest, HostileFilesAreRefusedBeforeParsingAndChangeNothing) {
+  const auto repeat = [](std::string_view part, size_t times) {
+    std::string text;
+    for (size_t i = 0; i < times; ++i) text += part;
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* reason;  // a part of the refusal
+  };
+  const Case cases[] = {
+      {"a table header nested 40,000 deep",
+       [&](const auto& file) { std::ofstream(file) << "test_int = 1\n[" << repeat("a.", 40000) << "a]\nb = 1\n"; },
+       "nest deeper than 32 levels"},
+      {"a dotted key nested 40,000 deep",
+       [&](const auto& file) { std::ofstream(file) << "test_int = 1\n" << repeat("a.", 40000) << "a = 1\n"; },
+       "nest deeper"},
+      {"inline tables in dotted keys",
+       [&](const auto& file) { std::ofstream(file) << "test_int = 1\nx = " << repeat("{ a.b = ", 40) << "1"; },
+       "nest deeper"},
+      {"a FIFO", [](const auto& file) { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }, "is a FIFO"},
+      {"a link to /dev/zero", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
+       "is a device"},
+      {"a folder", [](const auto& file) { std::filesystem::create_directory(file); }, "is a folder"},
+      {"a file past the size limit",
+       [](const auto& file) {
+         std::ofstream(file) << "test_int = 1\n";
+         std::filesystem::resize_file(file, rex::cvar::kMaxConfigFileBytes + 1);
+       },
+       "larger than 1048576 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto file = folder_.path() / "hostile.toml";
+    std::filesystem::remove_all(file);
+    c.make(file);
+    std::string error;
+    EXPECT_FALSE(rex::cvar::LoadConfig(file, &error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_NE(error.find("hostile.toml"), std::string::npos) << error;
+    EXPECT_EQ(FLAGS_test_int_storage_(), 7);
+  }
+}
+
+TEST_F(ConfigFileTest, BracketsAndDotsInStringsAndCommentsAreNoNesting) {
+  const auto file = folder_.path() / "strings.toml";
+  const std::string deep(200, '[');
+  const std::string dots(100, '.');
+  std::ofstream(file) << "# " << deep << " a.b.c.d\n"
+                      << "[\"Test/Types\"]\n"
+                      << "test_string = \"" << deep << "\\\" still a string " << dots << "\"\n"
+                      << "test_backend = '''" << deep << "\n''' # closed\n"
+                      << "test_int = 12\n";
+  ASSERT_TRUE(rex::cvar::LoadConfig(file));
+  EXPECT_EQ(FLAGS_test_int_storage_(), 12);
+  EXPECT_EQ(FLAGS_test_string_storage_(), deep + "\" still a string " + dots);
+  // A multi-line string may end in up to two extra quotes; what follows them is structure again.
+  EXPECT_EQ(rex::cvar::ConfigNestingDepth(R"(x = """a""""" + [[[[)"), 4);
+  EXPECT_EQ(rex::cvar::ConfigNestingDepth("[a.b.c]\nx = [1.5, 2.5]\n"), 3);
 }
 
 }  // namespace

@@ -167,6 +167,7 @@ void SetFormatField16(std::vector<uint8_t>& bytes, const XexLayout& layout, size
 constexpr uint32_t kSecurity = XexLayout::kSecurityInfo;
 constexpr uint32_t kFormatEntry = XexLayout::kDirectory;  // {0x3FF, offset}
 constexpr uint32_t kEntryPointEntry = XexLayout::kDirectory + 8;
+constexpr uint32_t kStackSizeEntry = XexLayout::kDirectory + 24;
 
 TEST(XexLoader, DamagedContainersFailWithTheirOwnStatusAndLeaveGuestMemoryUntouched) {
   using B = std::vector<uint8_t>;
@@ -199,6 +200,14 @@ TEST(XexLoader, DamagedContainersFailWithTheirOwnStatusAndLeaveGuestMemoryUntouc
        XexStatus::kImageMismatch},
       {"other image size", none, false, [](B& b, const L&) { PutBigEndian32(b, kSecurity + 4, 0x40000); },
        XexStatus::kImageMismatch},
+      {"default stack size 0xFFFFFFFF", none, false,
+       [](B& b, const L&) { PutBigEndian32(b, kStackSizeEntry + 4, 0xFFFFFFFF); }, XexStatus::kUnfitHeaderValue},
+      {"default stack size 0x7FFFFFFF", none, false,
+       [](B& b, const L&) { PutBigEndian32(b, kStackSizeEntry + 4, 0x7FFFFFFF); }, XexStatus::kUnfitHeaderValue},
+      {"default stack size of the whole stack arena", none, false,
+       [](B& b, const L&) { PutBigEndian32(b, kStackSizeEntry + 4, 0x10000000); }, XexStatus::kUnfitHeaderValue},
+      {"file larger than any container of the image", none, false,
+       [](B& b, const L&) { b.resize(rex::loader::MaxXexFileSize(kSmallImage) + 1); }, XexStatus::kFileTooLarge},
       {"entry point outside the image", none, false,
        [](B& b, const L&) { PutBigEndian32(b, kEntryPointEntry + 4, 0x82030000); }, XexStatus::kBadEntryPoint},
       {"delta patch", none, false, [](B& b, const L& l) { SetFormatField16(b, l, 6, 3); },
