@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "rex/logging/log.h"
+#include "rex/ui/termination.h"
 #include "rex/ui/window.h"
 
 namespace rex::ui {
@@ -33,6 +34,12 @@ void ShowErrorMessageBox(Window* window, const std::string& title, const std::st
     handler(title, message);
     return;
   }
+  const BlockingMessageBoxScope blocking;
+  if (!blocking.shown()) {
+    log::Core().info("The error message is not shown: the program is ending");
+    return;
+  }
+  log::Core().info("Showing the error message box \"{}\"", title);
   SDL_Window* parent = window ? window->sdl_window() : nullptr;
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), parent) != 0) {
     log::Core().error("No message box could be shown ({}): {}", SDL_GetError(), message);

@@ -13,8 +13,9 @@ using MessageBoxHandler = std::function<void(const std::string& title, const std
 
 // Replaces the on-screen box; an empty handler restores it.
 void SetMessageBoxHandler(MessageBoxHandler handler);
-// Shows the message over the window (or alone when null); when no box can be
-// shown the message is only logged.
+// Shows the message over the window (or alone when null) and returns when it is
+// closed; when no box can be shown, or the program is being ended, the message is
+// only logged.
 void ShowErrorMessageBox(Window* window, const std::string& title, const std::string& message);
 
 }  // namespace rex::ui

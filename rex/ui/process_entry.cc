@@ -4,11 +4,13 @@
 #include "rex/cvar/cvar.h"
 #include "rex/guest_runtime.h"
 #include "rex/logging/log.h"
+#include "rex/ui/termination.h"
 #include "rex/ui/windowed_app.h"
 
 namespace rex::ui {
 
 int WindowedAppMain(int argc, char** argv, const WindowedAppFactory& create) {
+  InstallTerminationHandler();
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   std::vector<std::string> positional = cvar::Init(arguments);
   cvar::ApplyEnvironment();

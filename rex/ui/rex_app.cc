@@ -12,6 +12,7 @@
 #include "rex/kernel/kernel.h"
 #include "rex/logging/log.h"
 #include "rex/runtime/afs_mod_cache.h"
+#include "rex/ui/display_loss.h"
 #include "rex/ui/framework_overlays.h"
 #include "rex/ui/key_binds.h"
 #include "rex/ui/message_box.h"
@@ -100,6 +101,7 @@ bool ReXApp::SetupPresentation() {
   }
   window_->AddListener(this);
   window_->AddInputListener(this);
+  ui::WatchDisplayLoss([this] { EndAfterDisplayLoss(); });
   presenter_ = std::make_unique<ui::GLPresenter>(window_.get());
   presenter_->SetNewFrameListener([context = &app_context()] { context->Wake(); });
   FollowPresentationFlags();
@@ -234,6 +236,18 @@ void ReXApp::OnClosing() {
   std::_Exit(0);
 }
 
+void ReXApp::EndAfterDisplayLoss() {
+  log::Core().error("Ending the title after the loss of the display");
+  closing_ = true;  // the module thread asks the UI loop for nothing any more
+  OnWindowCloseRequested();
+  JoinModuleThread();
+  OnShutdown();
+  runtime_.reset();
+  log::Core().error("Exiting after the loss of the display");
+  log::FlushAll();
+  std::_Exit(1);
+}
+
 void ReXApp::OnKeyDown(const ui::VirtualKey& key, bool repeat) {
   if (!repeat) ui::DispatchKeyBind(key);
 }
@@ -281,6 +295,7 @@ void ReXApp::OnLoopTurn() {
 }
 
 void ReXApp::OnDestroy() {
+  ui::ForgetDisplayLoss();
   LogPresentationSummary();
   OnShutdown();
   overlays_.reset();  // the framework's own binds and overlays

@@ -19,6 +19,7 @@ qvr1_area_sources(rex
   achievements.cc
   achievements_dialog.cc
   debug_overlay_dialog.cc
+  display_loss.cc
   frame_image.cc
   framework_overlays.cc
   frame_pacer.cc
@@ -31,6 +32,7 @@ qvr1_area_sources(rex
   process_entry.cc
   rex_app.cc
   settings_dialog.cc
+  termination.cc
   virtual_key.cc
   window.cc
   windowed_app.cc

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "rex/logging/log.h"
+#include "rex/ui/termination.h"
 
 namespace rex::ui {
 
@@ -14,6 +15,7 @@ WindowedAppContext::WindowedAppContext() : ui_thread_(std::this_thread::get_id()
   wake_event_type_ = SDL_RegisterEvents(1);
   ok_ = wake_event_type_ != static_cast<uint32_t>(-1);
   if (!ok_) error_ = "no SDL user event left for the UI queue";
+  SetTerminationEventsReady(ok_);
 }
 
 WindowedAppContext::~WindowedAppContext() {
@@ -21,6 +23,7 @@ WindowedAppContext::~WindowedAppContext() {
   // exists; running them could touch it, so they are dropped.
   EndLoop();
   if (!pending_.empty()) log::Core().warn("{} UI-thread calls dropped at exit", pending_.size());
+  SetTerminationEventsReady(false);
   if (ok_) SDL_Quit();
 }
 

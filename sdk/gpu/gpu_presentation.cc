@@ -33,14 +33,16 @@ struct Presentation {
   uint64_t shown_to = 0;
 };
 
+// The lock and the devices live until the process ends: a title's threads may
+// still present while the process exits, and must not meet destroyed records.
 std::mutex& PresentationLock() {
-  static std::mutex lock;
-  return lock;
+  static auto* lock = new std::mutex;
+  return *lock;
 }
 // The devices made by GpuDeviceInitHelper (at most one).
 std::map<uint32_t, Presentation>& Presentations() {
-  static std::map<uint32_t, Presentation> presentations;
-  return presentations;
+  static auto* presentations = new std::map<uint32_t, Presentation>;
+  return *presentations;
 }
 
 // Keeps what the last present showed (the frame only when no window took it) for inspection.

@@ -1,6 +1,7 @@
 #include "tests/support/xvfb_display.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,16 +11,29 @@
 
 namespace qvr1::testing {
 
-XvfbDisplay::XvfbDisplay() {
+XvfbDisplay::XvfbDisplay(Use use) : use_(use) {
   const char* display = std::getenv("DISPLAY");
-  if (display && *display) return;
+  if (use_ == Use::kProcessDisplay && display && *display) {
+    display_ = display;
+    return;
+  }
+  StartServer();
+  if (ok() && use_ == Use::kProcessDisplay) setenv("DISPLAY", display_.c_str(), 1);
+}
+
+void XvfbDisplay::StartServer() {
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) {
     error_ = std::string("pipe: ") + std::strerror(errno);
     return;
   }
+  const pid_t parent = getpid();
   server_ = fork();
   if (server_ == 0) {
+    // The server ends with the test process, however that ends; a parent gone
+    // before this line is seen by its new parent id.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
     close(pipe_fds[0]);
     std::string fd = std::to_string(pipe_fds[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
@@ -44,14 +58,17 @@ XvfbDisplay::XvfbDisplay() {
     server_ = -1;
     return;
   }
-  setenv("DISPLAY", (":" + number).c_str(), 1);
+  display_ = ":" + number;
 }
 
-XvfbDisplay::~XvfbDisplay() {
+void XvfbDisplay::Stop() {
   if (server_ <= 0) return;
   kill(server_, SIGTERM);
   waitpid(server_, nullptr, 0);
-  unsetenv("DISPLAY");
+  server_ = -1;
+  if (use_ == Use::kProcessDisplay) unsetenv("DISPLAY");
 }
+
+XvfbDisplay::~XvfbDisplay() { Stop(); }
 
 }  // namespace qvr1::testing

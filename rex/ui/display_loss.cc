@@ -1,0 +1,51 @@
+#include "rex/ui/display_loss.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "rex/logging/log.h"
+
+namespace rex::ui {
+namespace {
+
+// Xlib's types, without its headers: the display is only passed through.
+using IOErrorHandler = int (*)(void* display);
+using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler handler);
+
+std::function<void()>& LostHandler() {
+  static auto* handler = new std::function<void()>;  // called until the process ends
+  return *handler;
+}
+
+int OnDisplayIOError(void* /*display*/) {
+  log::Core().error("The connection to the display was lost");
+  if (LostHandler()) LostHandler()();
+  log::FlushAll();
+  std::_Exit(1);
+}
+
+}  // namespace
+
+bool WatchDisplayLoss(std::function<void()> on_lost) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::strcmp(driver, "x11") != 0) return false;
+  // SDL loads Xlib itself; the handler is set in that same library.
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  auto set_handler = xlib ? reinterpret_cast<SetIOErrorHandler>(dlsym(xlib, "XSetIOErrorHandler")) : nullptr;
+  if (set_handler == nullptr) {
+    log::Core().error("The display's I/O error handler cannot be set: {}", xlib ? dlerror() : "Xlib is not loaded");
+    if (xlib) dlclose(xlib);
+    return false;
+  }
+  LostHandler() = std::move(on_lost);
+  set_handler(OnDisplayIOError);
+  dlclose(xlib);  // still loaded by SDL
+  return true;
+}
+
+void ForgetDisplayLoss() { LostHandler() = nullptr; }
+
+}  // namespace rex::ui

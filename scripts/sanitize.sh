@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the whole tree with AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-sanitize/ and runs every test there. Any report fails the run: errors
+# end the process that has them, and leaks are reported when a test program
+# ends. Findings in third-party libraries are suppressed by the files in
+# scripts/sanitizers/; the project's own code has no suppression.
+#   scripts/sanitize.sh [ctest arguments...]
+# QVR1_JOBS bounds the parallel build and test jobs (all processors by default).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=${QVR1_SANITIZE_BUILD_DIR:-"$root/build-sanitize"}
+jobs=${QVR1_JOBS:-$(nproc)}
+suppressions="$root/scripts/sanitizers"
+
+"$root/scripts/setup.sh"
+
+flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" "${launcher[@]}" >/dev/null
+cmake --build "$build_dir" --parallel "$jobs"
+
+# The guest memory reservation is 4 GiB of address space; the tests that expect a
+# process to die by a signal need the sanitizers to let it.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allow_user_segv_handler=1:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:detect_stack_use_after_return=0"
+export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="suppressions=$suppressions/ubsan.supp:print_stacktrace=1:halt_on_error=1"
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" "$@"

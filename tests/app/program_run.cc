@@ -1,0 +1,107 @@
+#include "tests/app/program_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
+
+namespace qvr1::testing {
+
+ProgramRun::ProgramRun(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                       const std::string& display, const std::filesystem::path& folder) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
+  std::vector<char*> argv;
+  std::string program_text = program.string();
+  argv.push_back(program_text.data());
+  std::vector<std::string> copies = arguments;
+  for (std::string& argument : copies) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  // The environment with the display replaced, made before the fork: the child
+  // of a process with threads may only call async-signal-safe functions.
+  std::vector<std::string> environment{"DISPLAY=" + display};
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!std::string_view(*entry).starts_with("DISPLAY=")) environment.emplace_back(*entry);
+  }
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  const std::string folder_text = folder.string();
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    dup2(fds[1], STDERR_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    if (chdir(folder_text.c_str()) != 0) _exit(126);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  if (pid_ > 0) process_fd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+  reader_ = std::thread([this, fd = fds[0]] { ReadOutput(fd); });
+}
+
+ProgramRun::~ProgramRun() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (process_fd_ >= 0) close(process_fd_);
+  stop_reading_ = true;
+  if (reader_.joinable()) reader_.join();
+}
+
+void ProgramRun::ReadOutput(int fd) {
+  char buffer[4096];
+  while (!stop_reading_) {
+    pollfd readable{fd, POLLIN, 0};
+    if (poll(&readable, 1, 100) == 0) continue;  // looks at stop_reading_ again
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    std::lock_guard lock(mutex_);
+    if (got <= 0) {
+      output_ended_ = true;
+      changed_.notify_all();
+      break;
+    }
+    output_.append(buffer, static_cast<size_t>(got));
+    changed_.notify_all();
+  }
+  close(fd);
+}
+
+bool ProgramRun::WaitForOutput(std::string_view text, std::chrono::seconds limit) {
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, limit, [&] { return output_.find(text) != std::string::npos || output_ended_; });
+  return output_.find(text) != std::string::npos;
+}
+
+void ProgramRun::Signal(int signal_number) { kill(pid_, signal_number); }
+
+std::optional<int> ProgramRun::WaitForExit(std::chrono::seconds limit) {
+  pollfd ended{process_fd_, POLLIN, 0};
+  const bool in_time = poll(&ended, 1, static_cast<int>(std::chrono::milliseconds(limit).count())) == 1;
+  if (!in_time) kill(pid_, SIGKILL);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+  if (!in_time) return std::nullopt;
+  return status;
+}
+
+bool ProgramRun::WaitForOutputEnd(std::chrono::seconds limit) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, limit, [&] { return output_ended_; });
+}
+
+std::string ProgramRun::output() {
+  std::lock_guard lock(mutex_);
+  return output_;
+}
+
+}  // namespace qvr1::testing

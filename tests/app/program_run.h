@@ -1,0 +1,53 @@
+// The program as a process of its own, as a person or a session manager starts
+// it: its arguments and display, its current folder, and its console output
+// read as it comes.
+#pragma once
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace qvr1::testing {
+
+class ProgramRun {
+ public:
+  ProgramRun(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+             const std::string& display, const std::filesystem::path& folder);
+  ~ProgramRun();  // a process still running is killed
+  ProgramRun(const ProgramRun&) = delete;
+  ProgramRun& operator=(const ProgramRun&) = delete;
+
+  // True once the output holds the text; false when the limit passed or the output ended first.
+  bool WaitForOutput(std::string_view text, std::chrono::seconds limit);
+  void Signal(int signal_number);
+  // The wait status once the process ended; nothing when it did not end within
+  // the limit (it is then killed).
+  std::optional<int> WaitForExit(std::chrono::seconds limit);
+  // True once every process holding the output (the program and whatever it
+  // started) has ended.
+  bool WaitForOutputEnd(std::chrono::seconds limit);
+  std::string output();
+
+ private:
+  void ReadOutput(int fd);
+
+  pid_t pid_ = -1;
+  int process_fd_ = -1;  // becomes readable when the process ends
+  std::atomic<bool> stop_reading_{false};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::string output_;
+  bool output_ended_ = false;
+  std::thread reader_;
+};
+
+}  // namespace qvr1::testing
