@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "rex/cpu/registration.h"
@@ -19,6 +22,7 @@
 #include "src/launcher/settings/user_flags.h"
 #include "src/launcher/settings/user_settings.h"
 #include "src/mods/mods_folder.h"
+#include "tests/rex/loader/xex_writer.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/scoped_temp_dir.h"
@@ -190,6 +194,40 @@ TEST_F(Qvr1AppTest, WithoutGameDataTheUserIsToldAndTheExitCodeIsOne) {
   EXPECT_EQ(RunApp({root_.string()}), 1);
   EXPECT_EQ(messages_, std::vector<std::string>{"Entrypoint XEX not found: " + (root_ / "default.xex").string()});
   EXPECT_EQ(g_entry_runs.load(), 0);
+}
+
+TEST_F(Qvr1AppTest, AnExecutableThatCannotBeUsedIsRefusedBeforeItIsReadWithAMessage) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> damage;
+    const char* status;
+  };
+  const auto stack_size = [](uint32_t size) {
+    return [size](const fs::path& file) {
+      std::vector<uint8_t> bytes = qvr1::testing::MakeTestXex(kEntryPoint);
+      qvr1::testing::PutBigEndian32(bytes, qvr1::testing::XexLayout::kDirectory + 28, size);
+      std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    };
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const fs::path& file) { fs::remove(file), mkfifo(file.c_str(), 0644); }, "C000000F"},
+      {"a link to /dev/zero", [](const fs::path& file) { fs::remove(file), fs::create_symlink("/dev/zero", file); },
+       "C000000F"},
+      {"a 4 GiB file", [](const fs::path& file) { fs::resize_file(file, uint64_t{4} << 30); }, "C0580010"},
+      {"a stack size of 0xFFFFFFFF", stack_size(0xFFFFFFFF), "C0580011"},
+      {"a stack size of 0x7FFFFFFF", stack_size(0x7FFFFFFF), "C0580011"},
+      {"a stack size of the whole stack arena", stack_size(0x10000000), "C0580011"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root_);  // writing over the last case's FIFO would wait for a reader
+    qvr1::testing::BuildTestGameData(root_, kEntryPoint);
+    c.damage(root_ / "default.xex");
+    messages_.clear();
+    EXPECT_EQ(RunApp({root_.string()}), 1);
+    EXPECT_EQ(messages_, std::vector<std::string>{std::string("Failed to load XEX (game:\\default.xex): ") + c.status});
+    EXPECT_EQ(g_entry_runs.load(), 0);
+  }
 }
 
 TEST_F(Qvr1AppTest, TheChosenRegionIsMountedAtLaunch) {
