@@ -19,7 +19,8 @@ bool EndsWithDisabled(std::string_view name) {
   return name.size() >= kDisabledSuffix.size() && name.ends_with(kDisabledSuffix);
 }
 
-void WarnFileSystemError(const fs::path& path, const std::error_code& error) {
+void WarnFileSystemError(const fs::path& path, const std::error_code& error, WarnedFolders* warned) {
+  if (warned && !warned->insert(path).second) return;
   rex::log::Core().warn("qvr1: mods folder: cannot read {}: {}", path.string(), error.message());
 }
 
@@ -83,7 +84,7 @@ struct FileEvidence {
 };
 
 // Counts the regular files below the folder and gathers their evidence.
-void WalkFiles(const fs::path& folder, ModInfo& mod, FileEvidence& evidence) {
+void WalkFiles(const fs::path& folder, ModInfo& mod, FileEvidence& evidence, WarnedFolders* warned) {
   std::error_code error;
   fs::recursive_directory_iterator it(folder, error);
   for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
@@ -92,24 +93,24 @@ void WalkFiles(const fs::path& folder, ModInfo& mod, FileEvidence& evidence) {
     ++mod.file_count;
     evidence.Add(PathToUtf8(it->path().lexically_relative(folder)));
   }
-  if (error) WarnFileSystemError(folder, error);
+  if (error) WarnFileSystemError(folder, error, warned);
 }
 
-ModInfo ReadMod(const fs::path& folder, const std::string& folder_name) {
+ModInfo ReadMod(const fs::path& folder, const std::string& folder_name, WarnedFolders* warned) {
   ModInfo mod;
   mod.folder = StripDisabledSuffix(folder_name);
   std::error_code error;
   mod.enabled = !EndsWithDisabled(folder_name) && !fs::exists(folder / ".disabled", error);
   ReadManifest(folder, mod);
   FileEvidence evidence;
-  WalkFiles(folder, mod, evidence);
+  WalkFiles(folder, mod, evidence, warned);
   if (mod.type.empty()) mod.type = evidence.InferredType();
   return mod;
 }
 
 }  // namespace
 
-std::vector<ModInfo> ScanMods(const fs::path& root) {
+std::vector<ModInfo> ScanMods(const fs::path& root, WarnedFolders* warned) {
   std::vector<ModInfo> mods;
   std::error_code error;
   if (!fs::is_directory(root, error)) return mods;
@@ -122,9 +123,9 @@ std::vector<ModInfo> ScanMods(const fs::path& root) {
       std::error_code twin_error;
       if (fs::exists(root / PathFromUtf8(StripDisabledSuffix(name)), twin_error)) continue;  // the plain twin wins
     }
-    mods.push_back(ReadMod(it->path(), name));
+    mods.push_back(ReadMod(it->path(), name, warned));
   }
-  if (error) WarnFileSystemError(root, error);
+  if (error) WarnFileSystemError(root, error, warned);
   std::stable_sort(mods.begin(), mods.end(), [](const ModInfo& a, const ModInfo& b) {
     if (a.enabled != b.enabled) return a.enabled;
     return a.folder < b.folder;

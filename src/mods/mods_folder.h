@@ -2,7 +2,8 @@
 // folder (FindModsRoot), disabled by a ".disabled" suffix on the
 // folder or by a ".disabled" marker inside it, described by an optional
 // "manifest.txt" of key=value lines. Every operation runs on the UI thread and
-// reads the folder anew; nothing is cached.
+// reads the folder anew; nothing is cached here (the launcher keeps its list in
+// mod_list.h).
 //
 // A mod is addressed by its folder name without the ".disabled" suffix. Names
 // that are not one plain folder name ("..", separators, empty) are refused, so
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,9 +49,12 @@ bool IsPlainModName(std::string_view name);
 std::filesystem::path ModFolderPath(const std::string& name);
 std::filesystem::path ModFolderPath(const std::filesystem::path& root, const std::string& name);
 
-// Enabled mods first, each group by folder name in byte order.
+// Enabled mods first, each group by folder name in byte order. A folder that
+// cannot be read is logged as a warning; with `warned` given, only the first time
+// for each folder (the folders warned about are kept there).
+using WarnedFolders = std::set<std::filesystem::path>;
 std::vector<ModInfo> ScanMods();
-std::vector<ModInfo> ScanMods(const std::filesystem::path& root);
+std::vector<ModInfo> ScanMods(const std::filesystem::path& root, WarnedFolders* warned = nullptr);
 
 void SetModEnabled(const std::string& name, bool enabled);
 void SetModEnabled(const std::filesystem::path& root, const std::string& name, bool enabled);

@@ -22,7 +22,7 @@ LauncherDialog::LauncherDialog(rex::ui::ImGuiDrawer* drawer, std::function<void(
                      PipelinePaths{FindProjectRoot(), rex::filesystem::GetExecutableFolder(), FindModsRoot()}) {}
 
 LauncherDialog::LauncherDialog(rex::ui::ImGuiDrawer* drawer, std::function<void()> on_play, PipelinePaths paths)
-    : ImGuiDialog(drawer), on_play(std::move(on_play)), pipeline(paths), mods_root_(paths.mods_root) {}
+    : ImGuiDialog(drawer), on_play(std::move(on_play)), pipeline(paths), mods_root_(paths.mods_root), mod_list_(mods_root_) {}
 
 LauncherDialog::~LauncherDialog() = default;
 

@@ -14,6 +14,7 @@
 
 #include "rex/ui/imgui_dialog.h"
 #include "src/launcher/launcher_state/file_picker.h"
+#include "src/launcher/launcher_state/mod_list.h"
 #include "src/launcher/mod_pipeline/mod_pipeline.h"
 
 namespace qvr1::launcher {
@@ -74,6 +75,7 @@ class LauncherDialog : public rex::ui::ImGuiDialog {
   std::function<void()> on_play;
   ModPipeline pipeline;
   std::filesystem::path mods_root_;
+  ModList mod_list_;
   int32_t port_source_index = -1;
   int32_t port_target_index = -1;
   int32_t swap_source_index = -1;

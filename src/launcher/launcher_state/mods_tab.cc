@@ -96,7 +96,10 @@ void LauncherDialog::DrawModManager() {
       "is a folder here:");
   ImGui::TextDisabled("mods/<name>/us/<file.afs>/<entry_index>/...");
   ImGui::Separator();
-  const std::vector<ModInfo> mods = ScanMods(mods_root_);
+  if (ImGui::SmallButton("Rescan")) mod_list_.RequestRescan();
+  ImGui::SameLine();
+  // Changes made below ask for a rescan; the list itself changes at the next frame.
+  const std::vector<ModInfo>& mods = mod_list_.Current();
   if (mods.empty()) {
     ImGui::TextDisabled("No mods found in the 'mods' folder next to the executable.");
     return;
@@ -117,7 +120,10 @@ void LauncherDialog::DrawModManager() {
       ImGui::TableNextColumn();
       ImGui::SetCursorPosY(ImGui::GetCursorPosY() + ImGui::GetStyle().CellPadding.y * 0.5f);
       bool checked = mod.enabled;
-      if (ImGui::Checkbox(("##mod_" + mod.folder).c_str(), &checked)) SetModEnabled(mods_root_, mod.folder, checked);
+      if (ImGui::Checkbox(("##mod_" + mod.folder).c_str(), &checked)) {
+        SetModEnabled(mods_root_, mod.folder, checked);
+        mod_list_.RequestRescan();
+      }
 
       ImGui::TableNextColumn();
       const std::string& display = mod.name.empty() ? mod.folder : mod.name;
@@ -174,6 +180,7 @@ void LauncherDialog::DrawManifestEditor() {
     SetModManifestValue(mods_root_, editor_mod, "description", editor_description);
     SetModManifestValue(mods_root_, editor_mod, "author", editor_author);
     SetModManifestValue(mods_root_, editor_mod, "version", editor_version);
+    mod_list_.RequestRescan();
     editor_open = false;
   }
   ImGui::SameLine();
@@ -242,7 +249,10 @@ void LauncherDialog::DrawModelPipeline() {
   }
   // A command that just ended may have written a new catalog, the first scan included.
   const bool running = pipeline.running;
-  if (pipeline_was_running && !running) pipeline.LoadCatalog();
+  if (pipeline_was_running && !running) {
+    pipeline.LoadCatalog();
+    mod_list_.RequestRescan();  // a port or a swap installs a mod
+  }
   pipeline_was_running = running;
   if (pipeline.loaded) {
     if (pipeline.k1_characters.empty() && pipeline.k3_characters.empty()) {
