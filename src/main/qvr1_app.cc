@@ -262,6 +262,9 @@ bool Qvr1App::OnWindowCloseRequested() {
 void Qvr1App::OnShutdown() {
   rex::log::Core().info("OnShutdown called");
   rex::ui::UnregisterBind(kInGameMenuBind);  // its callback holds this application
+  // A launcher that Play did not close is deleted by nobody else; it goes before its drawer.
+  delete launcher;
+  launcher = nullptr;
   // The framework destroys the runtime next: a relaunched guest and its waiter end first.
   quitting = true;
   StopRelaunchWaiter();

@@ -55,7 +55,9 @@ class Qvr1App final : public rex::ReXApp {
   void StopRelaunchWaiter();
 
   std::unique_ptr<DebugOverlayDialog> debug_overlay;
-  qvr1::launcher::LauncherDialog* launcher = nullptr;  // owned by the drawer, which deletes it once closed
+  // Owned by the drawer once Play closed it (the drawer deletes closed dialogs);
+  // one still open at the end is deleted by OnShutdown.
+  qvr1::launcher::LauncherDialog* launcher = nullptr;
   std::unique_ptr<qvr1::ingame::InGameMenu> ingame_menu;
   rex::ui::ImGuiDrawer* imgui_drawer = nullptr;
   bool guest_launched = false;

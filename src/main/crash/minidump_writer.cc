@@ -146,6 +146,18 @@ uint32_t Utf16Length(const char* text) {
   return units;
 }
 
+using CopyFunction = void (*)(uint8_t* to, const uint8_t* from, size_t count);
+
+void CopyChecked(uint8_t* to, const uint8_t* from, size_t count) { std::memcpy(to, from, count); }
+
+// For the faulting thread's stack: parts of it may be marked unaddressable by
+// AddressSanitizer (frames that were left, red zones), and the dump takes them
+// all the same, so they are copied byte by byte without its checks.
+__attribute__((no_sanitize("address"))) void CopyUnchecked(uint8_t* to, const uint8_t* from, size_t count) {
+  const volatile uint8_t* source = from;
+  for (size_t i = 0; i < count; ++i) to[i] = source[i];
+}
+
 // Sequential little-endian writer over a file, buffered without allocation.
 class FileWriter {
  public:
@@ -159,11 +171,11 @@ class FileWriter {
   uint32_t offset() const { return offset_; }
   bool ok() const { return ok_; }
 
-  void Bytes(const void* data, size_t size) {
+  void Bytes(const void* data, size_t size, CopyFunction copy = CopyChecked) {
     const auto* bytes = static_cast<const uint8_t*>(data);
     while (size > 0) {
       const size_t chunk = size < sizeof buffer_ - used_ ? size : sizeof buffer_ - used_;
-      std::memcpy(buffer_ + used_, bytes, chunk);
+      copy(buffer_ + used_, bytes, chunk);
       used_ += chunk;
       bytes += chunk;
       size -= chunk;
@@ -410,7 +422,7 @@ bool WriteMinidump(int fd, const CrashSnapshot& snapshot) {
   WriteContext(out, snapshot);
   WriteMemoryList(out, layout, stack_start, stack_size);
   WriteModules(out, layout);
-  out.Bytes(reinterpret_cast<const void*>(stack_start), stack_size);
+  out.Bytes(reinterpret_cast<const void*>(stack_start), stack_size, CopyUnchecked);
   out.Flush();
   return out.ok() && out.offset() == layout.end;
 }
