@@ -132,7 +132,8 @@ bool SaveConfig(const std::filesystem::path& path, std::span<const std::string> 
     return false;
   }
   std::error_code failure;
-  if (std::filesystem::exists(path, failure)) {
+  // A FIFO or a device in the file's place holds nothing to keep; the new file replaces it.
+  if (std::filesystem::exists(path, failure) && std::filesystem::is_regular_file(path, failure)) {
     std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, failure);
   }
   if (!failure) std::filesystem::rename(temporary, path, failure);

@@ -3,9 +3,11 @@
 #include "src/launcher/settings/user_settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -60,6 +62,7 @@ class UserSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RemoveSettingsFiles();
+    settings::LoadUserSettings();  // a start without a file: no damaged file from an earlier test is remembered
     qvr1::testing::ResetAllFlags();
   }
   void TearDown() override {
@@ -251,6 +254,26 @@ TEST_F(UserSettingsTest, ADamagedFileWithoutACopyIsNotSavedOver) {
   settings::SetShowFps(true);  // a setter that saves at once
   EXPECT_TRUE(log.ContainsPrefix("qvr1: user settings not saved to " + path.string()));
   EXPECT_EQ(ReadFile(path), damaged);
+}
+
+TEST_F(UserSettingsTest, AFifoOrADeviceAsTheSettingsFileIsNotWaitedForAndASaveReplacesIt) {
+  const std::filesystem::path path = settings::UserSettingsPath();
+  const std::function<void()> makers[] = {
+      [&] { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
+      [&] { std::filesystem::create_symlink("/dev/zero", path); },
+  };
+  for (const auto& make : makers) {
+    RemoveSettingsFiles();
+    make();
+    settings::LoadUserSettings();
+    EXPECT_NE(settings::SettingsFileNotice().find("could not be read"), std::string::npos);
+    FLAGS_qvr1_frame_cap_storage_() = 75;
+    settings::SaveUserSettings();
+    ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+    FLAGS_qvr1_frame_cap_storage_() = 0;
+    settings::LoadUserSettings();
+    EXPECT_EQ(FLAGS_qvr1_frame_cap_storage_(), 75);
+  }
 }
 
 TEST_F(UserSettingsTest, AFailedSaveIsNotReportedAsSaved) {
