@@ -104,8 +104,8 @@ std::optional<std::string> ReadConfigText(const std::filesystem::path& path, std
     return std::nullopt;
   }
   const auto too_large = [&] {
-    Refuse(error, fmt::format("configuration file {} is larger than {} bytes; not read", path.string(),
-                              kMaxConfigFileBytes));
+    Refuse(error,
+           fmt::format("configuration file {} is larger than {} bytes; not read", path.string(), kMaxConfigFileBytes));
   };
   if (static_cast<uint64_t>(status.st_size) > kMaxConfigFileBytes) {
     too_large();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -15,12 +16,17 @@ namespace {
 using IOErrorHandler = int (*)(void* display);
 using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler handler);
 
+// The process that installed the handler; SDL shows message boxes from a forked
+// child, which shares the handler but none of the threads `on_lost` ends.
+pid_t watching_process = 0;
+
 std::function<void()>& LostHandler() {
   static auto* handler = new std::function<void()>;  // called until the process ends
   return *handler;
 }
 
 int OnDisplayIOError(void* /*display*/) {
+  if (getpid() != watching_process) std::_Exit(1);
   log::Core().error("The connection to the display was lost");
   if (LostHandler()) LostHandler()();
   log::FlushAll();
@@ -41,6 +47,7 @@ bool WatchDisplayLoss(std::function<void()> on_lost) {
     return false;
   }
   LostHandler() = std::move(on_lost);
+  watching_process = getpid();
   set_handler(OnDisplayIOError);
   dlclose(xlib);  // still loaded by SDL
   return true;

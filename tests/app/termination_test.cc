@@ -29,12 +29,12 @@ constexpr auto kEndLimit = 30s;
 
 struct EndCase {
   const char* name;
-  bool game_data;                    // a test game folder, else one without default.xex
+  bool game_data;  // a test game folder, else one without default.xex
   std::vector<std::string> flags;
-  const char* reached;               // the output that shows the state
+  const char* reached;  // the output that shows the state
   std::function<void(ProgramRun&, XvfbDisplay&)> end;
   int exit_code;
-  const char* logged;                // the output that shows how it ended
+  const char* logged;  // the output that shows how it ended
 };
 
 bool AnyCrashDump(const fs::path& folder) {
@@ -49,16 +49,31 @@ TEST(TerminationTest, SigtermAndALostDisplayEndTheProgramInEveryState) {
   const auto display_lost = [](ProgramRun&, XvfbDisplay& display) { display.Stop(); };
   const std::vector<std::string> skip_launcher{"--qvr1_skip_launcher=true"};
   const EndCase cases[] = {
-      {"SIGTERM while an error message box is shown", false, {}, "Showing the error message box", sigterm, 1,
+      {"SIGTERM while an error message box is shown",
+       false,
+       {},
+       "Showing the error message box",
+       sigterm,
+       1,
        "Signal 15 while an error message is shown; exiting"},
-      {"SIGTERM at the launcher", true, {}, "qvr1: launcher shown, waiting for Play", sigterm, 0,
+      {"SIGTERM at the launcher",
+       true,
+       {},
+       "qvr1: launcher shown, waiting for Play",
+       sigterm,
+       0,
        "Window close requested"},
-      {"SIGTERM while the game runs", true, skip_launcher, "game start-up complete; entering the frame loop",
-       sigterm, 0, "Title terminated; hard-exiting process."},
-      {"the display lost at the launcher", true, {}, "qvr1: launcher shown, waiting for Play", display_lost, 1,
+      {"SIGTERM while the game runs", true, skip_launcher, "game start-up complete; entering the frame loop", sigterm,
+       0, "Title terminated; hard-exiting process."},
+      {"the display lost at the launcher",
+       true,
+       {},
+       "qvr1: launcher shown, waiting for Play",
+       display_lost,
+       1,
        "Exiting after the loss of the display"},
-      {"the display lost while the game runs", true, skip_launcher,
-       "game start-up complete; entering the frame loop", display_lost, 1, "Exiting after the loss of the display"},
+      {"the display lost while the game runs", true, skip_launcher, "game start-up complete; entering the frame loop",
+       display_lost, 1, "Exiting after the loss of the display"},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.name);

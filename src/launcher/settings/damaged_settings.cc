@@ -66,9 +66,10 @@ std::string DamagedSettingsNotice(const DamagedSettings& damaged) {
                        damaged.copy.string());
   }
   if (!damaged.copy_error.empty()) {
-    return fmt::format("{} could not be read and no copy of it could be made ({}); settings are not saved until it is "
-                       "repaired or moved.",
-                       name, damaged.copy_error);
+    return fmt::format(
+        "{} could not be read and no copy of it could be made ({}); settings are not saved until it is "
+        "repaired or moved.",
+        name, damaged.copy_error);
   }
   return fmt::format("{} could not be read ({}); saving replaces it.", name, damaged.reason);
 }
