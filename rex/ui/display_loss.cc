@@ -4,8 +4,10 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "rex/logging/log.h"
 
@@ -16,21 +18,35 @@ namespace {
 using IOErrorHandler = int (*)(void* display);
 using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler handler);
 
-// The process that installed the handler; SDL shows message boxes from a forked
-// child, which shares the handler but none of the threads `on_lost` ends.
+// The process and thread that installed the handler; SDL shows message boxes
+// from a forked child, which shares the handler but none of the threads
+// `on_lost` ends.
 pid_t watching_process = 0;
+std::thread::id ui_thread;
+std::atomic<bool> display_lost{false};
+std::atomic<bool> ending{false};
 
 std::function<void()>& LostHandler() {
   static auto* handler = new std::function<void()>;  // called until the process ends
   return *handler;
 }
 
-int OnDisplayIOError(void* /*display*/) {
-  if (getpid() != watching_process) std::_Exit(1);
-  log::Core().error("The connection to the display was lost");
+[[noreturn]] void EndAfterLoss() {
+  // A loss met again while `on_lost` runs cannot end the process in order twice.
+  if (ending.exchange(true)) std::_Exit(1);
   if (LostHandler()) LostHandler()();
   log::FlushAll();
   std::_Exit(1);
+}
+
+int OnDisplayIOError(void* /*display*/) {
+  if (getpid() != watching_process) std::_Exit(1);
+  if (!display_lost.exchange(true)) log::Core().error("The connection to the display was lost");
+  if (std::this_thread::get_id() == ui_thread) EndAfterLoss();
+  // Another thread: Xlib would call exit() if this returned, so it waits here,
+  // holding whatever SDL lock it has, until the UI thread ends the process (the
+  // UI thread meets the loss on its own connection, or sees it at its next turn).
+  for (;;) pause();
 }
 
 }  // namespace
@@ -48,9 +64,14 @@ bool WatchDisplayLoss(std::function<void()> on_lost) {
   }
   LostHandler() = std::move(on_lost);
   watching_process = getpid();
+  ui_thread = std::this_thread::get_id();
   set_handler(OnDisplayIOError);
   dlclose(xlib);  // still loaded by SDL
   return true;
+}
+
+void EndIfDisplayLost() {
+  if (display_lost) EndAfterLoss();
 }
 
 void ForgetDisplayLoss() { LostHandler() = nullptr; }

@@ -285,6 +285,7 @@ void ReXApp::StepFrame(ui::FrameImage* capture) {
 }
 
 void ReXApp::OnLoopTurn() {
+  ui::EndIfDisplayLost();
   const bool handled = HandleEvents(MillisecondsUntilPaintDue());
   if (handled || MillisecondsUntilPaintDue() == 0) PaintFrame(nullptr);
   const auto now = std::chrono::steady_clock::now();
