@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -32,9 +33,13 @@ std::function<void()>& LostHandler() {
 }
 
 [[noreturn]] void EndAfterLoss() {
-  // A loss met again while `on_lost` runs cannot end the process in order twice.
-  if (ending.exchange(true)) std::_Exit(1);
-  if (LostHandler()) LostHandler()();
+  if (!ending.exchange(true)) {
+    if (LostHandler()) LostHandler()();
+  } else {
+    // Met again while `on_lost` runs: its steps cannot be taken in order twice.
+    log::Core().error("The display was lost again while the program ends; the rest of its end is skipped");
+  }
+  log::Core().error("Exiting after the loss of the display");
   log::FlushAll();
   std::_Exit(1);
 }
@@ -49,6 +54,12 @@ int OnDisplayIOError(void* /*display*/) {
   for (;;) pause();
 }
 
+// A write to the connection of a display that went away raises SIGPIPE, which
+// would end the process before Xlib reports the loss; with this handler the write
+// only fails. A handler (unlike ignoring the signal) is not passed on to the
+// programs this one starts.
+void OnBrokenPipe(int /*signal_number*/) {}
+
 }  // namespace
 
 bool WatchDisplayLoss(std::function<void()> on_lost) {
@@ -62,6 +73,11 @@ bool WatchDisplayLoss(std::function<void()> on_lost) {
     if (xlib) dlclose(xlib);
     return false;
   }
+  struct sigaction broken_pipe {};
+  broken_pipe.sa_handler = OnBrokenPipe;
+  broken_pipe.sa_flags = SA_RESTART;
+  sigemptyset(&broken_pipe.sa_mask);
+  sigaction(SIGPIPE, &broken_pipe, nullptr);
   LostHandler() = std::move(on_lost);
   watching_process = getpid();
   ui_thread = std::this_thread::get_id();

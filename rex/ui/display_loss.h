@@ -4,9 +4,10 @@
 // thread (the one that called WatchDisplayLoss) calls `on_lost` when it meets the
 // loss, or at its next EndIfDisplayLost when another thread met it first; such
 // a thread (one that woke the UI loop through SDL) waits in the handler for the
-// process to end, since Xlib ends the process when the handler returns. `on_lost`
-// must end the process itself; if it returns, the process ends with exit code 1
-// without running any destructor.
+// process to end, since Xlib ends the process when the handler returns. After
+// `on_lost` the process logs that it exits and ends with exit code 1 without
+// running any destructor. SIGPIPE from writes to the lost connection only makes
+// those writes fail.
 #pragma once
 
 #include <functional>

@@ -243,9 +243,6 @@ void ReXApp::EndAfterDisplayLoss() {
   JoinModuleThread();
   OnShutdown();
   runtime_.reset();
-  log::Core().error("Exiting after the loss of the display");
-  log::FlushAll();
-  std::_Exit(1);
 }
 
 void ReXApp::OnKeyDown(const ui::VirtualKey& key, bool repeat) {

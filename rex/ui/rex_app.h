@@ -68,8 +68,7 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
   std::filesystem::path log_folder() const;
 
  protected:
-  ReXApp(ui::WindowedAppContext& context, std::string name, PPCImageInfo image_info,
-         std::string usage = {});
+  ReXApp(ui::WindowedAppContext& context, std::string name, PPCImageInfo image_info, std::string usage = {});
 
   // Hooks, in the order the framework calls them.
   virtual void OnConfigurePaths(PathConfig& /*paths*/) {}
@@ -104,10 +103,10 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
   void ModuleThreadMain();
   void JoinModuleThread();
   void TerminateTitle();
-  // The display is gone: the title ends as for a closed window, its threads and the
-  // runtime's end in order (nothing that draws is touched), and the process exits
-  // with code 1.
-  [[noreturn]] void EndAfterDisplayLoss();
+  // The display is gone: the title ends as for a closed window, and its threads and
+  // the runtime's end in order (nothing that draws is touched); the process then
+  // exits with code 1 (display_loss.h).
+  void EndAfterDisplayLoss();
 
   PPCImageInfo image_info_;
   PathConfig paths_;

@@ -2,14 +2,15 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -21,12 +22,15 @@ namespace {
 constexpr int kTerminationSignals[] = {SIGTERM, SIGINT};
 
 int signal_pipe[2] = {-1, -1};
+pid_t program_process = 0;
 
 struct TerminationState {
   std::mutex mutex;
   bool requested = false;
   bool events_ready = false;
-  int message_boxes = 0;  // blocking message boxes being shown
+  // Blocking message boxes being shown; changed under the lock, read without it
+  // by a child process just forked.
+  std::atomic<int> message_boxes{0};
 };
 TerminationState& State() {
   static auto* state = new TerminationState;  // used by the watcher until the process ends
@@ -47,14 +51,13 @@ void OnTerminationSignal(int signal_number) {
   errno = saved_errno;
 }
 
-// Ends the processes this one started: a message box may be shown by a child of
-// its own, which would otherwise stay on screen.
-void KillChildProcesses() {
-  std::error_code error;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
-    std::ifstream children(task.path() / "children");
-    for (pid_t child; children >> child;) kill(child, SIGKILL);
-  }
+// In a child just forked (only async-signal-safe calls): SDL shows a message box
+// from a child process of its own, which ends with this process, also when this
+// one exits before the child set its end; other children are left as they are.
+void TieMessageBoxProcessToTheProgram() {
+  if (State().message_boxes.load() == 0) return;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != program_process) _exit(1);
 }
 
 void Terminate(int signal_number) {
@@ -64,7 +67,6 @@ void Terminate(int signal_number) {
   state.requested = true;
   if (state.message_boxes > 0) {
     log::Core().error("Signal {} while an error message is shown; exiting", signal_number);
-    KillChildProcesses();
     log::FlushAll();
     std::_Exit(1);
   }
@@ -90,6 +92,9 @@ void InstallTerminationHandler() {
   }
   // SDL would otherwise turn the signals into quit events of its own.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  program_process = getpid();
+  State();  // made now: a child just forked reads it and may not allocate
+  pthread_atfork(nullptr, nullptr, TieMessageBoxProcessToTheProgram);
   std::thread(WatchSignals).detach();
   struct sigaction action {};
   action.sa_handler = OnTerminationSignal;

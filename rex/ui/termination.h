@@ -3,9 +3,9 @@
 // window does (an SDL quit event, so the title is ended and the process exits
 // with code 0). A blocking error message box waits for no loop: a signal that
 // comes while one is shown ends the process at once with exit code 1, the
-// code of the start-up failure the box reports, together with the processes it
-// started (SDL shows the box from a child process); a box asked for after the
-// signal is not shown.
+// code of the start-up failure the box reports, and the box goes with it (SDL
+// shows it from a child process, which ends with the program); a box asked for
+// after the signal is not shown.
 #pragma once
 
 namespace rex::ui {
