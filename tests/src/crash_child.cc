@@ -14,7 +14,9 @@
 
 namespace {
 
-void PrintThreadIdAndFault(std::latch& ready) {
+// The store through null is the fault itself: the undefined-behaviour sanitizer
+// does not stop it first.
+__attribute__((no_sanitize("undefined"))) void PrintThreadIdAndFault(std::latch& ready) {
   std::printf("%ld\n", static_cast<long>(syscall(SYS_gettid)));
   std::fflush(stdout);
   ready.arrive_and_wait();
