@@ -12,7 +12,7 @@
 #include <functional>
 #include <thread>
 
-#include "tests/src/log_capture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace {

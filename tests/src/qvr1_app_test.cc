@@ -23,8 +23,8 @@
 #include "src/launcher/settings/user_settings.h"
 #include "src/mods/mods_folder.h"
 #include "tests/rex/loader/xex_writer.h"
-#include "tests/support/log_capture.h"
 #include "tests/support/game_data_fixture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace {
