@@ -1,0 +1,97 @@
+// Positioned draw requests: one textured quad whose placement (position,
+// scale, angle) and look (texture entry, render state, colour, texture
+// rectangle) follow two key tracks. A request evaluates both tracks at their
+// times into a record of the frame's draw scratch area and queues it on the
+// draw list at the position's depth; the list draws it in one of three styles.
+#pragma once
+
+#include <cstdint>
+
+#include "game/core/math/math_types.h"
+#include "rex/base/byte_order.h"
+
+// The quad's extent around its position before scaling (only x and y of the two corners are read).
+struct QuadCorners {
+  rex::be<float> x0;  // +0
+  rex::be<float> y0;  // +4
+  uint8_t unused_8[8];
+  rex::be<float> x1;  // +16
+  rex::be<float> y1;  // +20
+  uint8_t unused_24[8];
+};
+REX_CHECK_OFFSET(QuadCorners, x1, 16);
+REX_CHECK_SIZE(QuadCorners, 32);
+
+struct PositionKey {
+  rex::be<int32_t> frame;   // +0
+  rex::be<float> scale_x;   // +4
+  rex::be<float> scale_y;   // +8
+  rex::be<float> angle;     // +12 in the game's angle unit
+  Vec4 position;            // +16
+};
+REX_CHECK_OFFSET(PositionKey, position, 16);
+REX_CHECK_SIZE(PositionKey, 32);
+
+struct AppearanceKey {
+  rex::be<int32_t> frame;           // +0
+  rex::be<uint32_t> texture_index;  // +4 entry of the current texture set
+  rex::be<uint64_t> render_state;   // +8
+  Vec4 colour;                      // +16
+  rex::be<float> u_a;               // +32
+  rex::be<float> v_a;               // +36
+  rex::be<float> u_b;               // +40
+  rex::be<float> v_b;               // +44
+};
+REX_CHECK_OFFSET(AppearanceKey, render_state, 8);
+REX_CHECK_OFFSET(AppearanceKey, colour, 16);
+REX_CHECK_OFFSET(AppearanceKey, u_a, 32);
+REX_CHECK_SIZE(AppearanceKey, 48);
+
+inline constexpr uint32_t kPositionedGradient = 0x4;  // gradient strip
+inline constexpr uint32_t kPositionedHalo = 0x2;      // halo copies (axis-aligned style only)
+
+// One request, as the draw function reads it.
+struct PositionedDrawRecord {
+  rex::be<uint32_t> data;           // +0 gTaskCurData at request time
+  rex::be<uint32_t> parameter;      // +4 gTaskCurParam at request time
+  rex::be<uint32_t> texture_index;  // +8
+  rex::be<uint32_t> flags;          // +12
+  uint8_t unused_16[4];
+  rex::be<float> angle;             // +20
+  rex::be<uint64_t> render_state;   // +24
+  Vec4 colour;                      // +32
+  uint8_t unused_48[16];
+  Vec4 position;                    // +64
+  rex::be<float> x0;                // +80 corner x0 x scale x
+  rex::be<float> x1;                // +84
+  rex::be<float> y0;                // +88 corner y0 x scale y
+  rex::be<float> y1;                // +92
+  rex::be<float> u_a;               // +96
+  rex::be<float> u_b;               // +100
+  rex::be<float> v_a;               // +104
+  rex::be<float> v_b;               // +108
+};
+REX_CHECK_OFFSET(PositionedDrawRecord, angle, 20);
+REX_CHECK_OFFSET(PositionedDrawRecord, render_state, 24);
+REX_CHECK_OFFSET(PositionedDrawRecord, colour, 32);
+REX_CHECK_OFFSET(PositionedDrawRecord, position, 64);
+REX_CHECK_OFFSET(PositionedDrawRecord, x0, 80);
+REX_CHECK_OFFSET(PositionedDrawRecord, u_a, 96);
+REX_CHECK_OFFSET(PositionedDrawRecord, v_b, 108);
+REX_CHECK_SIZE(PositionedDrawRecord, 112);
+
+// Evaluates the tracks at their times (a time past length - 1 is taken as
+// length - 1), builds the record in the draw scratch area and queues it at the
+// position's z. The optional pointers (0 = none): appearance_override replaces
+// the texture index, render state and texture rectangle; position_offset adds
+// to x, y, z; colour_scale multiplies the colour; scale_pair multiplies the
+// two scales. A request is dropped (logged) when the scratch area is full or a
+// track does not reach the time within its length.
+void DrawListAddByPosition(uint32_t corners, uint32_t position_track, float position_time, float position_length,
+                           uint32_t appearance_track, float appearance_time, float appearance_length,
+                           uint32_t appearance_override, uint32_t position_offset, uint32_t flags,
+                           uint32_t colour_scale, uint32_t scale_pair);
+// The draw function of a request: selects the data block current at request
+// time and draws the quad as a gradient strip (flag 0x4), a rotated strip (an
+// angle other than 0) or an axis-aligned rectangle with optional halo copies.
+void DrawListPositionedDraw(uint32_t record, uint32_t unused);
