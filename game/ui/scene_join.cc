@@ -1,6 +1,7 @@
 #include "game/ui/scene_join.h"
 
 #include "game/scene/flow/scene_modules.h"
+#include "game/ui/dialog/dialog.h"
 #include "game/ui/transition/loading_indicator.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/operation_table.h"
@@ -13,5 +14,6 @@ void UiJoinSceneFlow() {
                             Operation<&TransitionStartCover>(kModuleTransitionStartCover),
                             Operation<&TransitionStartUncover>(kModuleTransitionStartUncover),
                             Operation<&TransitionStartCoverSound>(kModuleTransitionStartCoverSound),
-                            Operation<&TransitionDrawA>(kModuleTransitionDrawA)});
+                            Operation<&TransitionDrawA>(kModuleTransitionDrawA),
+                            Operation<&DialogReset>(kModuleDialogReset)});
 }

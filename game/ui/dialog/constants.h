@@ -1,0 +1,48 @@
+// Values of the system dialog that the game's constant data would supply and
+// that nothing else fixes: chosen here, once.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace dialog {
+
+inline constexpr std::string_view kWindowTaskName = "DialogWindow";
+inline constexpr std::string_view kWindowTaskNameB = "DialogWindowB";
+inline constexpr std::string_view kDialogTaskName = "Dialog";
+inline constexpr std::string_view kDialogTaskNameB = "DialogB";
+inline constexpr std::string_view kWatchTaskName = "DialogWatch";
+// The source name the dialog's pool blocks record.
+inline constexpr std::string_view kPoolSourceName = "dialog";
+// The save content's file name and the name shown for it.
+inline constexpr std::string_view kContentName = "SAVEDATA";
+inline constexpr std::string_view kDisplayName = "Save Data";
+
+// The window opens and closes in 8 frames (exact in binary).
+inline constexpr float kWindowStep = 0.125f;
+
+// Colour schemes: A = (0, C1, C2, C3), B = (C1, C2, C2, C3).
+inline constexpr float kC1 = 0.25f;
+inline constexpr float kC2 = 0.5f;
+inline constexpr float kC3 = 0.75f;
+
+// Layout in the 2D units of a 960 x 720 layout.
+inline constexpr float kCentring = 0.5f;  // c
+inline constexpr float kCentreX = 480.0f, kCentreY = 300.0f;  // cx, cy
+inline constexpr float kHalfX = 240.0f, kHalfY = 90.0f;       // hx, hy (= ly)
+inline constexpr float kOutlineW = 480.0f, kOutlineH = 180.0f;  // ow, oh
+inline constexpr float kBright = 2.0f;                          // bright (= haloOffset)
+inline constexpr float kZBackdrop = 0.9f, kZBody = 0.8f, kZOutline = 0.7f;
+inline constexpr float kZMessage = 0.6f, kZChoice = 0.5f, kZBar = 0.4f;
+inline constexpr float kPanelAx = 380.0f, kPanelAy = 380.0f, kPanelBx = 580.0f, kPanelBy = 440.0f;
+inline constexpr float kChoiceY = 410.0f;  // ciy
+inline constexpr float kRowHeight = 30.0f;  // rowH
+inline constexpr float kLinesPanelW = 420.0f, kLinesPanelH = 140.0f;  // pW, pH; pX = zPanel
+inline constexpr float kZPanel = 210.0f;   // pX and zPanel: one value of the game's data
+inline constexpr float kK9 = 1.5f, kK10 = 0.5f, kZ10 = 0.5f;  // z9 = zChoice
+
+// Image sizes the dialog draws its images at (the sheets' own fields are not changed).
+inline constexpr int32_t kSheetBWidth = 424, kSheetBHeight = 70;
+inline constexpr int32_t kLineWidth = 400, kLineHeight = 66;
+
+}  // namespace dialog

@@ -1,0 +1,183 @@
+#include "game/ui/dialog/dialog_drawing.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "game/core/tasks/task_manager.h"
+#include "game/render/batch/prim_batch.h"
+#include "game/render/batch/prim_vertex.h"
+#include "game/render/batch/screen_offset.h"
+#include "game/render/state/draw_state.h"
+#include "game/render/view/render_settings.h"
+#include "game/render/work/system_work.h"
+#include "game/ui/dialog/constants.h"
+#include "game/ui/dialog/dialog_globals.h"
+#include "game/ui/draw_list/constants.h"
+#include "game/ui/draw_list/sprite_sheet.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/memory/guest_access.h"
+
+namespace {
+
+using namespace dialog;
+
+constexpr uint32_t kPlainFlags = 0x900;
+constexpr uint32_t kPanelFlags = 0x100;
+constexpr uint32_t kImageFlags = 0x40000C26;
+constexpr uint32_t kLineImageFlags = 0x40000826;
+constexpr uint64_t kPlainState = 68;
+constexpr uint32_t kBackdropMode = 0x30000;
+constexpr uint32_t kSheetParameter = 0x43322110;
+constexpr int32_t kNoTexture = -1;
+constexpr int32_t kSheetBFirst = 100;
+constexpr int32_t kChoiceImage = 38;
+constexpr int32_t kLineImages[2] = {9, 10};
+
+struct Size {
+  float w, h;
+};
+
+struct Scratch {
+  rex::GuestLocal<Vec4> a;
+  rex::GuestLocal<Vec4> b;
+  rex::GuestLocal<Vec4> colour;
+  rex::GuestLocal<Vec4> uv;
+};
+
+void Rectangle(uint32_t flags, const Vec4& colour, uint64_t state, Vec4 a, Vec4 b) {
+  Scratch s;
+  *s.colour = colour;
+  PrimBeginKind4(flags, s.colour.address(), kNoTexture, state, 0);
+  *s.a = a;
+  *s.b = b;
+  PrimVertex2(s.a.address(), s.b.address());
+  PrimFlush();
+}
+
+// The size an image of a sheet has in the sheet's offset table; empty when the id names none.
+std::optional<Size> ImageSize(uint32_t sheet, int32_t index) {
+  if (sheet == 0 || index < 0) return std::nullopt;
+  const auto& header = *rex::GuestPtr<SpriteSheet>(sheet);
+  if (index >= header.image_offset_count) return std::nullopt;
+  const uint32_t offset = rex::Load<uint32_t>(sheet + header.image_offsets + 4u * static_cast<uint32_t>(index));
+  if (offset == 0) return std::nullopt;
+  const auto& record = *rex::GuestPtr<SpriteImageRecord>(sheet + offset);
+  return Size{static_cast<float>(static_cast<int16_t>(record.width)),
+              static_cast<float>(static_cast<int16_t>(record.height))};
+}
+
+// An image with its two halo copies.
+void HaloImage(uint32_t sheet, int32_t index, Vec4 a, Vec4 b, Size size, uint32_t flags, uint64_t state_c) {
+  TaskSetCurrentData(sheet, kSheetParameter);
+  PrimBeginKind4(flags, 0, index, kPlainState, state_c);
+  Scratch s;
+  *s.colour = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
+  const auto pair = [&] {
+    *s.a = a;
+    *s.uv = Vec4{0.0f, 0.0f, 0.0f, 0.0f};
+    PrimVertexColorUV(s.a.address(), s.colour.address(), s.uv.address());
+    *s.b = b;
+    *s.uv = Vec4{size.w, size.h, 0.0f, 0.0f};
+    PrimVertexColorUV(s.b.address(), s.colour.address(), s.uv.address());
+  };
+  pair();
+  *s.colour = Vec4{1.0f, 1.0f, 1.0f, kHaloAlpha};
+  a.y = a.y - 1.0f;
+  b.y = b.y - 1.0f;
+  b.z = b.z - 1.0f;
+  pair();
+  a.y = a.y + kHaloOffset;
+  b.y = b.y + kHaloOffset;
+  b.z = b.z - 1.0f;
+  pair();
+  PrimFlush();
+}
+
+void CentredImage(uint32_t sheet, int32_t index, Size size, float centre_y, float z) {
+  const Vec4 a{kCentreX - size.w * kCentring, centre_y - size.h * kCentring, z, 1.0f};
+  const Vec4 b{a.x + size.w, a.y + size.h, z, 1.0f};
+  HaloImage(sheet, index, a, b, size, kImageFlags, 5);
+}
+
+}  // namespace
+
+void DialogDrawWindow() {
+  const float s = gDialog->window_scale;
+  const float w = *gFrameWidth, h = *gFrameHeight;
+  const uint32_t old = DrawSwapModeWord(0, kBackdropMode);
+  Rectangle(kPlainFlags, Vec4{0.0f, 0.0f, 0.0f, s * kCentring}, kPlainState, Vec4{0.0f, 0.0f, kZBackdrop, 1.0f},
+            Vec4{w, h, kZBackdrop, 1.0f});
+  DrawSwapModeWord(0, old);
+
+  Vec4 body = gDialog->colour;
+  body.w = body.w * s;
+  const float x0 = kCentreX - s * kHalfX, y0 = kCentreY - s * kHalfY;
+  Rectangle(kPlainFlags, body, kPlainState, Vec4{x0, y0, kZBody, 1.0f},
+            Vec4{kCentreX + s * kHalfX, kCentreY + s * kHalfY, kZBody, 1.0f});
+
+  const Vec4 outline{std::min(body.x * kBright, 1.0f), std::min(body.y * kBright, 1.0f),
+                     std::min(body.z * kBright, 1.0f), body.w};
+  const float x1 = x0 + s * kOutlineW, y1 = y0 + s * kOutlineH;
+  Scratch v;
+  *v.colour = outline;
+  PrimBeginKind2(1, kPlainFlags, v.colour.address(), kPlainState);
+  *v.a = Vec4{x0, y0, kZOutline, 1.0f};
+  *v.b = Vec4{x0, y1, kZOutline, 1.0f};
+  PrimVertex2(v.a.address(), v.b.address());
+  *v.a = Vec4{x1, y1, kZOutline, 1.0f};
+  *v.b = Vec4{x1, y0, kZOutline, 1.0f};
+  PrimVertex2(v.a.address(), v.b.address());
+  *v.a = Vec4{x0, y0, kZOutline, 1.0f};
+  PrimVertex(v.a.address());
+  PrimFlush();
+}
+
+void DialogDrawMessage() {
+  const int32_t message = gDialog->message;
+  const bool in_b = message >= kSheetBFirst;
+  const uint32_t sheet = in_b ? gDialog->sheet_b : gDialog->sheet_a;
+  const int32_t index = in_b ? message - kSheetBFirst : message;
+  std::optional<Size> size = ImageSize(sheet, index);
+  if (!size) return;
+  if (in_b) size = Size{kSheetBWidth, kSheetBHeight};
+  CentredImage(sheet, index, *size, kCentreY, kZMessage);
+}
+
+void DialogDrawChoice(int32_t cursor) {
+  Rectangle(kPanelFlags, Vec4{0.0f, 0.0f, 1.0f, 1.0f}, 0, Vec4{kPanelAx, kPanelAy, kZPanel, 1.0f},
+            Vec4{kPanelBx, kPanelBy, kZPanel, 1.0f});
+  if (const std::optional<Size> size = ImageSize(gDialog->sheet_a, kChoiceImage)) {
+    CentredImage(gDialog->sheet_a, kChoiceImage, *size, kChoiceY, kZChoice);
+  }
+  const float y0 = kChoiceY - static_cast<float>(cursor) * kRowHeight;
+  Rectangle(kPlainFlags, Vec4{0.0f, 0.0f, 0.0f, kCentring}, kPlainState, Vec4{kPanelAx, y0, kZBar, 1.0f},
+            Vec4{kPanelBx, y0 + kRowHeight, kZBar, 1.0f});
+}
+
+void DialogDrawChoiceLines(int32_t cursor) {
+  const uint32_t work = SystemWorkBlock();
+  rex::GuestLocal<rex::be<float>> saved_x, saved_y;
+  RenderGetScreenOffset(work, saved_x.address(), saved_y.address());
+  RenderSetScreenOffset(work, 0.0f, 0.0f);
+  const float w = *gFrameWidth, h = *gFrameHeight;
+  const float x0 = w * kCentring - kZPanel;
+  const float centre_y = h * kCentring + kHalfY;
+  Rectangle(kPanelFlags, Vec4{0.0f, 0.0f, 1.0f, 1.0f}, 0, Vec4{x0, centre_y - kRowHeight, kZPanel, 1.0f},
+            Vec4{x0 + kLinesPanelW, centre_y - kRowHeight + kLinesPanelH, kZPanel, 1.0f});
+  const float factors[2] = {kK9, kK10};
+  const float depths[2] = {kZChoice, kZ10};
+  const Size size{kLineWidth, kLineHeight};
+  const uint64_t state_c = (static_cast<uint64_t>(kLineHeight - 1) << 34) |
+                           (static_cast<uint64_t>(kLineWidth - 1) << 14) | 10u;
+  for (int line = 0; line < 2; ++line) {
+    if (!ImageSize(gDialog->sheet_b, kLineImages[line])) continue;
+    const Vec4 a{w * kCentring - size.w * kCentring - kCentring, centre_y - size.h * factors[line] - kCentring,
+                 depths[line], 1.0f};
+    const Vec4 b{a.x + size.w + kCentring, a.y + size.h + kCentring, depths[line], 1.0f};
+    HaloImage(gDialog->sheet_b, kLineImages[line], a, b, size, kLineImageFlags, state_c);
+  }
+  const float bar_y = centre_y - static_cast<float>(cursor) * kRowHeight;
+  Rectangle(kPlainFlags, Vec4{0.0f, 0.0f, 0.0f, kCentring}, kPlainState, Vec4{x0, bar_y, kZBar, 1.0f},
+            Vec4{x0 + kLinesPanelW, bar_y + kRowHeight, kZBar, 1.0f});
+  RenderSetScreenOffset(work, *saved_x, *saved_y);
+}
