@@ -1,0 +1,152 @@
+// The system dialog over a real task manager, memory pool and renderer, with the
+// save-data layer's operations answered by a script (each operation that
+// starts finishes in the same frame with the next scripted result) and A
+// pressed in every frame: for each kind, the messages shown, the sounds
+// played and the outcome the caller reads. Also the mends: a timer of 0
+// expires, kind 6 keeps to its record area.
+#include "game/ui/dialog/dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+#include "game/core/tasks/task_manager.h"
+#include "game/render/resources/pool.h"
+#include "game/render/work/system_work.h"
+#include "game/scene/flow/game_state.h"
+#include "game/services/input/pads.h"
+#include "game/services/save/save_services.h"
+#include "game/ui/dialog/dialog_globals.h"
+#include "game/ui/dialog/dialog_states.h"
+#include "rex/memory/guest_access.h"
+#include "sdk/crt/allocation.h"
+#include "tests/game/render/batch_fixture.h"
+#include "tests/support/step_recorder.h"
+
+namespace {
+
+using qvr1::testing::kSkip;
+
+class DialogTest : public qvr1::testing::BatchTest {
+ protected:
+  void SetUp() override {
+    BatchTest::SetUp();
+    TaskSystemInit(64, 64);
+    PoolCreate(64 * 1024);
+    record_ = sdk::crt::calloc(1, kSaveRecordSize);
+    DialogReset();
+    gDialog->kind = kDialogNone;
+    gSaveState->active_user = 0;
+    gSaveState->device = 1;
+    gPadBlock->player_map[0] = 0;
+    recorder_.stand_ins["SoundCommandPlay"] = [this](qvr1::testing::StepArguments args) {
+      sounds_.push_back(std::get<int32_t>(args[2]));
+      return std::optional<StepValue>(std::monostate{});
+    };
+    recorder_.stand_ins["SoundCommandSetBankVolume"] = kSkip;
+  }
+  void TearDown() override {
+    DialogClose();
+    TaskRunAll();
+    sdk::crt::free(gPoolState->buffer);
+    sdk::crt::free(record_);
+    BatchTest::TearDown();
+  }
+
+  // Frames with A pressed until the dialog closes or stays (at most `limit`).
+  void Run(std::deque<int32_t> results, int limit = 200) {
+    const StepWatchScope scope(recorder_);
+    for (int frame = 0; frame < limit && gDialog->kind != kDialogNone; ++frame) {
+      gPadBlock->records[0].pressed = 0x4000;
+      TaskRunAll();
+      const int32_t message = gDialog->message;
+      if (message >= 0 && (messages_.empty() || messages_.back() != message)) messages_.push_back(message);
+      if (gSaveState->state == kSaveStateBusy) {
+        ASSERT_FALSE(results.empty()) << "an operation beyond the script";
+        gSaveState->result = results.front();
+        results.pop_front();
+        gSaveState->state = kSaveStateDone;
+      }
+      if (gDialog->kind != kDialogNone && gDialog->outcome != 0) break;  // kinds 8 and 9 stay open
+    }
+  }
+
+  qvr1::testing::StepRecorder recorder_;
+  std::vector<int32_t> messages_;
+  std::vector<int32_t> sounds_;
+  uint32_t record_ = 0;
+};
+
+TEST_F(DialogTest, KindsLeadThroughTheirStatesToTheirOutcome) {
+  struct Case {
+    const char* what;
+    int32_t kind;
+    std::deque<int32_t> results;  // of the operations in the order they start
+    std::vector<int32_t> messages;
+    std::vector<int32_t> sounds;
+    int32_t outcome;
+    bool stays_open;
+  };
+  const Case cases[] = {
+      {"11: yes/no, the cursor starts on no", 11, {}, {41}, {5}, 2, false},
+      {"2: device present, no data, written", 2, {1, 9, 1}, {106, 111, 27}, {3}, 1, false},
+      {"5: the write finds the device full, retry, no device chosen", 5, {1, 9, 4, 0},
+       {106, 111, 115, 34, 114}, {3, 3, 5}, 2, false},
+      {"8: written, the dialog stays open", 8, {1, 9, 1}, {106, 111}, {}, 1, true},
+      {"10: a failed device check, then the chooser is refused", 10, {0, 0}, {106, 104}, {3}, 2, false},
+      {"1: sign-in refused", 1, {2}, {}, {}, 2, false},
+      {"3: device, chooser, a damaged read", 3, {1, 1, 3}, {106, 7, 112}, {3}, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages_.clear();
+    sounds_.clear();
+    ASSERT_EQ(DialogOpen(c.kind, 0, 0, 0, record_, 0, 0, 0, 0, 34), 1);
+    Run(c.results);
+    EXPECT_EQ(messages_, c.messages);
+    EXPECT_EQ(sounds_, c.sounds);
+    EXPECT_EQ(gDialog->outcome, c.outcome);
+    EXPECT_EQ(gDialog->kind != kDialogNone, c.stays_open);
+    DialogClose();
+    EXPECT_EQ(gDialog->outcome, c.outcome) << "the outcome survives the close";
+    TaskRunAll();
+  }
+}
+
+TEST_F(DialogTest, OpeningIsRefusedWithoutChangingTheDialog) {
+  gGameState->save_user = kNoSaveUser;
+  EXPECT_EQ(DialogOpen(12, 0, 0, 0, 0, 0, 0, 0, 0, 0), 0) << "no kind 12";
+  EXPECT_EQ(DialogOpen(4, 0, 0, 0, 0, 0, 0, 0, 0, 0), -1) << "kind 4 without a save slot";
+  EXPECT_EQ(gDialog->kind, kDialogNone);
+  EXPECT_EQ(DialogOpen(6, 0, 0, 1, 0, 0, 0, 0, 0, 0), -1) << "record index 1 is refused";
+  EXPECT_EQ(gDialog->record_area[0], 0) << "nothing written";
+  ASSERT_EQ(DialogOpen(11, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
+  gDialog->phase = 5;
+  EXPECT_EQ(DialogOpen(2, 0, 0, 0, 0, 0, 0, 0, 0, 0), 0) << "a dialog is open";
+  EXPECT_EQ(gDialog->kind, 11);
+  EXPECT_EQ(gDialog->phase, 5);
+}
+
+TEST_F(DialogTest, TimedNoticesRunOutAfterTheirFramesAndATimerOfZeroAtOnce) {
+  for (const int32_t timer : {3, 0, -5}) {
+    SCOPED_TRACE(timer);
+    ASSERT_EQ(DialogOpen(11, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
+    gPadBlock->records[0].pressed = 0;
+    gDialog->timer = timer;
+    const uint32_t task = gDialog->task;
+    rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&DialogStateNoticeDone>();
+    int frames = 0;
+    while (rex::GuestPtr<TaskRecord>(task)->update == rex::GuestAddressOfFunction<&DialogStateNoticeDone>() &&
+           frames < 10) {
+      DialogStateNoticeDone(task);
+      ++frames;
+    }
+    EXPECT_EQ(frames, timer > 0 ? timer : 1);
+    EXPECT_EQ(gDialog->answer, kDialogFirst);
+    DialogClose();
+    TaskRunAll();
+  }
+}
+
+}  // namespace
