@@ -100,48 +100,45 @@ void DialogStateSelectDevice(uint32_t /*task*/) {
   AskRetryDevice(NoDeviceMessage());
 }
 
-void DialogStateCheckExistingNew(uint32_t /*task*/) {
+// The read of the data on the device: result 1 goes to `on_read` (the data
+// is checked there), 2 to the error notice, 3 (damaged) to the overwrite
+// prompt, anything else (no data) straight to the write; the read data is freed.
+template <typename OnRead>
+void RouteExistingRead(uint32_t prompt, uint32_t write_state, OnRead on_read) {
   if (gDialog->phase == 0) return BeginExistingRead();
   if (!Finished()) return;
-  const uint32_t prompt = StateAddress<&DialogStateAskOverwriteNew>();
   switch (gSaveState->result) {
     case kDone:
       gDialog->read_miss = 0;
-      AskOverwrite(CheckReadData() == 0 ? 19 : 21, prompt);
+      on_read();
       break;
     case kReadFailed: DialogShowMessage(4, StateAddress<&DialogStateAckError>()); break;
     case kReadDamaged:
       gDialog->read_miss = 0;
       AskOverwrite(21, prompt);
       break;
-    default: DialogShowMessage(111, StateAddress<&DialogStateWriteNew>()); break;
+    default: DialogShowMessage(111, write_state); break;
   }
   DialogFreeReadBuffer();
 }
 
+void DialogStateCheckExistingNew(uint32_t /*task*/) {
+  const uint32_t prompt = StateAddress<&DialogStateAskOverwriteNew>();
+  RouteExistingRead(prompt, StateAddress<&DialogStateWriteNew>(),
+                    [&] { AskOverwrite(CheckReadData() == 0 ? 19 : 21, prompt); });
+}
+
 void DialogStateCheckExisting(uint32_t /*task*/) {
-  if (gDialog->phase == 0) return BeginExistingRead();
-  if (!Finished()) return;
   const uint32_t prompt = StateAddress<&DialogStateAskOverwrite>();
-  switch (gSaveState->result) {
-    case kDone:
-      gDialog->read_miss = 0;
-      if (CheckReadData() != 0) {
-        AskOverwrite(21, prompt);
-      } else if (gDialog->kind == 2 || gDialog->device_asked != 0) {
-        AskOverwrite(20, prompt);
-      } else {
-        DialogShowMessage(111, StateAddress<&DialogStateWrite>());
-      }
-      break;
-    case kReadFailed: DialogShowMessage(4, StateAddress<&DialogStateAckError>()); break;
-    case kReadDamaged:
-      gDialog->read_miss = 0;
+  RouteExistingRead(prompt, StateAddress<&DialogStateWrite>(), [&] {
+    if (CheckReadData() != 0) {
       AskOverwrite(21, prompt);
-      break;
-    default: DialogShowMessage(111, StateAddress<&DialogStateWrite>()); break;
-  }
-  DialogFreeReadBuffer();
+    } else if (gDialog->kind == 2 || gDialog->device_asked != 0) {
+      AskOverwrite(20, prompt);
+    } else {
+      DialogShowMessage(111, StateAddress<&DialogStateWrite>());
+    }
+  });
 }
 
 REX_FUNC(DialogStateCheckDevice);
