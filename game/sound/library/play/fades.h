@@ -11,10 +11,10 @@
 inline constexpr int32_t kSoundFadeRecords = 192;
 
 struct SoundLibFade {
-  rex::be<float> rate;          // volume change per ms
-  rex::be<int32_t> remaining;   // ms
-  rex::be<int32_t> stopAtEnd;   // not 0: the instances stop (released) at the end
-  rex::be<uint32_t> id;         // 0: a free record
+  rex::be<float> rate;         // volume change per ms
+  rex::be<int32_t> remaining;  // ms
+  rex::be<int32_t> stopAtEnd;  // not 0: the instances stop (released) at the end
+  rex::be<uint32_t> id;        // 0: a free record
   rex::be<float> endVolume;
 };
 REX_CHECK_SIZE(SoundLibFade, 20);

@@ -22,7 +22,8 @@ uint32_t SoundFrameParams(int32_t index, uint32_t record) {
   const SoundMixSend send = SoundMixSendOf(element, level.output, instance.sendOffset);
   float second = send.second;
 
-  const float fade_in = SoundLibProgress(element.fadeIn, static_cast<int32_t>(static_cast<uint32_t>(instance.playClock)));
+  const float fade_in =
+      SoundLibProgress(element.fadeIn, static_cast<int32_t>(static_cast<uint32_t>(instance.playClock)));
   const int32_t releasing = static_cast<int32_t>(static_cast<uint32_t>(instance.stopClock));
   volume = volume * fade_in;
   second = second * fade_in;

@@ -111,7 +111,8 @@ uint32_t SoundLibSetInstanceVolume(uint32_t id, float volume) {
 
 uint32_t SoundLibSetInstancePan(uint32_t id, float pan) {
   return SetById(
-      "SoundLibSetInstancePan", id, [pan](uint32_t table, int32_t index) { SoundLibInstanceSetOffset(table, index, pan); },
+      "SoundLibSetInstancePan", id,
+      [pan](uint32_t table, int32_t index) { SoundLibInstanceSetOffset(table, index, pan); },
       [id, pan](uint32_t play) { return SoundLibPlaySetOffset(play, id, pan); });
 }
 

@@ -39,7 +39,8 @@ SoundMixSend SoundMixSendOf(const SoundElement& element, float output, float cal
 
 // The pitch: variation + the caller's and the chain's offsets, scaled by the
 // element's pitch scale when that is not negative.
-float SoundMixPitchOf(const SoundElement& element, float variation, int32_t caller_pitch, const SoundChainValues& chain);
+float SoundMixPitchOf(const SoundElement& element, float variation, int32_t caller_pitch,
+                      const SoundChainValues& chain);
 
 // The 6 x 6 speaker matrix at `matrix` for a source of `channels` channels
 // (left as it is for an unknown count); a six-channel source keeps its LFE

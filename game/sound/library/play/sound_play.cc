@@ -93,8 +93,8 @@ uint32_t SoundPlayEntry(int32_t slot, int32_t entry, int32_t group, int32_t pitc
       if (required >= 1 && element.startDelay < required) return kSoundLibChainTooShort;
       if (element.startDelay > 0 || predecessor >= 0) {
         if (!Queue(manager, play, bank, current, predecessor)) {
-          rex::log::Get("sound").warn("sound {} of slot {} cannot start: all {} queued starts are taken", current,
-                                         slot, kSoundPlayRecords);
+          rex::log::Get("sound").warn("sound {} of slot {} cannot start: all {} queued starts are taken", current, slot,
+                                      kSoundPlayRecords);
           return kSoundLibFailed;
         }
         if (sequencing == kSequenceStopAtFirstStart || sequencing == kSequenceStopAtFirstFailure) {
@@ -103,8 +103,8 @@ uint32_t SoundPlayEntry(int32_t slot, int32_t entry, int32_t group, int32_t pitc
       } else {
         if (started == kSoundStartRequests) return kSoundLibFailed;
         const uint32_t code =
-            SoundPrepareStart(rex::GuestAddressOf(&manager.startRequests[started]), slot, current, group,
-                              pitch_offset, play.id, volume, pan, send_offset, bound_a, bound_b);
+            SoundPrepareStart(rex::GuestAddressOf(&manager.startRequests[started]), slot, current, group, pitch_offset,
+                              play.id, volume, pan, send_offset, bound_a, bound_b);
         const bool made = code == kSoundLibOk;
         if (made) ++started;
         if ((sequencing == kSequenceStopAtFirstStart && made) || (sequencing == kSequenceStopAtFirstFailure && !made)) {
@@ -124,8 +124,8 @@ uint32_t SoundLibPlay(int32_t slot, int32_t entry, int32_t pitch_offset, uint32_
   SoundManager* manager = SoundLibManager();
   if (SoundLibStateBlock() == nullptr || manager == nullptr) return kSoundLibNotStarted;
   rex::GuestLocal<rex::be<uint32_t>> count;
-  const uint32_t code = SoundPlayEntry(slot, entry, kDefaultGroup, pitch_offset, out_id, count.address(), volume, pan,
-                                       0.0f, 1.0f, 1.0f);
+  const uint32_t code =
+      SoundPlayEntry(slot, entry, kDefaultGroup, pitch_offset, out_id, count.address(), volume, pan, 0.0f, 1.0f, 1.0f);
   if (code != kSoundLibOk) return code;
   for (uint32_t request = 0; request < *count; ++request) {
     const uint32_t started = SoundVoiceStart(rex::GuestAddressOf(&manager->startRequests[request]));

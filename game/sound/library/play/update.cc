@@ -65,9 +65,10 @@ void StartDueStarts(SoundManager& manager) {
                                             start.offset, start.sendOffset, start.boundA, start.boundB);
     const bool made = code == kSoundLibOk;
     if (made) ++prepared;
-    const int32_t sequencing = start.sound != 0 ? static_cast<int32_t>(rex::GuestPtr<SoundElement>(start.sound)->sequencing) : 0;
-    const bool chain_done = (sequencing == kSequenceStopAtFirstStart && made) ||
-                            (sequencing == kSequenceStopAtFirstFailure && !made);
+    const int32_t sequencing =
+        start.sound != 0 ? static_cast<int32_t>(rex::GuestPtr<SoundElement>(start.sound)->sequencing) : 0;
+    const bool chain_done =
+        (sequencing == kSequenceStopAtFirstStart && made) || (sequencing == kSequenceStopAtFirstFailure && !made);
     SoundLibPlayReleaseIdIf(table, start.id, chain_done ? 1 : 0);
   }
   for (uint32_t request = 0; request < prepared; ++request) {

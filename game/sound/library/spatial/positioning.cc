@@ -133,8 +133,8 @@ void Pan(int32_t layout, float azimuth, float stereo_angle, float spread, float 
 uint32_t CheckInputs(const SoundLib3DListener& listener, const SoundLib3DEmitter& emitter) {
   if (Zero(listener.front)) return kSoundLib3DNoFront;
   if (Zero(listener.top) || Equal(listener.front, listener.top)) return kSoundLibFailed;
-  for (const SoundLib3DVector* v : {&listener.position, &listener.velocity, &listener.front, &listener.top,
-                                    &emitter.position, &emitter.velocity}) {
+  for (const SoundLib3DVector* v :
+       {&listener.position, &listener.velocity, &listener.front, &listener.top, &emitter.position, &emitter.velocity}) {
     if (SoundLib3DVec3HasNan(Address(v)) != 0) return kSoundLibFailed;
   }
   return kSoundLibOk;
@@ -157,8 +157,7 @@ uint32_t SoundLib3DCalculateCore(uint32_t state_address, uint32_t listener_addre
   Scratch& s = *scratch;
   s.target = {listener.position.x + listener.front.x, listener.position.y + listener.front.y,
               listener.position.z + listener.front.z};
-  SoundLib3DBuildViewMatrix(Address(&s.view), Address(&listener.position), Address(&s.target),
-                            Address(&listener.top));
+  SoundLib3DBuildViewMatrix(Address(&s.view), Address(&listener.position), Address(&s.target), Address(&listener.top));
   SoundLib3DTransformPoint(Address(&s.point), Address(&emitter.position), Address(&s.view));
   if (SoundLib3DVec4HasNan(Address(&s.point)) != 0) return kSoundLibFailed;
 

@@ -21,8 +21,8 @@ uint32_t SoundLib3DCalculateMulti(uint32_t state, uint32_t listener, uint32_t em
 // in an input, the transformed position or the azimuth), kSoundLib3DBadCurve;
 // the result is then partly written. A Doppler factor that cannot be formed
 // (a zero time, distance scale or sound speed, or a NaN) is 1.0.
-uint32_t SoundLib3DCalculateCore(uint32_t state, uint32_t listener, uint32_t emitter, int32_t curve,
-                                 float stereo_angle, float spread, float center_weight, int32_t layout, uint32_t result);
+uint32_t SoundLib3DCalculateCore(uint32_t state, uint32_t listener, uint32_t emitter, int32_t curve, float stereo_angle,
+                                 float spread, float center_weight, int32_t layout, uint32_t result);
 // Stores the library update's elapsed time (ms) for the next Doppler factors;
 // kSoundLib3DNotSetUp without a state.
 uint32_t SoundLib3DSetElapsedTime(float time);
