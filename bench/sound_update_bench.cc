@@ -52,10 +52,10 @@ struct Library {
     SoundElement element = qvr1::testing::PlainElement();
     element.category = 1;
     element.effectBus = 0;
-    bank = std::make_unique<qvr1::testing::GuestBlob>(qvr1::testing::SoundBankBuilder()
-                                                          .Add({.data = qvr1::testing::SineWave(440, 0.5, 48000),
-                                                                .element = element})
-                                                          .Build());
+    bank = std::make_unique<qvr1::testing::GuestBlob>(
+        qvr1::testing::SoundBankBuilder()
+            .Add({.data = qvr1::testing::SineWave(440, 0.5, 48000), .element = element})
+            .Build());
     rex::GuestLocal<rex::be<int32_t>> slot;
     rex::GuestLocal<rex::be<uint32_t>> id;
     if (SoundLibSlotAlloc(bank->address(), slot.address(), bank->size()) != kSoundLibOk) std::abort();
