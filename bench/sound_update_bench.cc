@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/idle_audio_output.h"
 #include "bench/times_reporter.h"
 #include "game/sound/library/core/sound_lib.h"
 #include "game/sound/library/core/sound_lib_state.h"
@@ -31,15 +32,6 @@ namespace {
 
 constexpr double kFrameMicroseconds = 1e6 / 60.0;
 
-class FullOutput : public rex::audio::AudioSystem {
- public:
-  bool SubmitFrames(std::span<const float>) override { return true; }
-  uint32_t QueuedFrames() const override { return std::numeric_limits<uint32_t>::max(); }
-  const std::string& device_name() const override { return name_; }
-
- private:
-  std::string name_;
-};
 
 struct Library {
   Library() {
@@ -85,7 +77,7 @@ int main(int argc, char** argv) {
   rex::InitializeGuestRuntime();
   rex::GuestThreadScope thread(1);
   benchmark::Initialize(&argc, argv);
-  FullOutput full;
+  IdleOutput full;
   sdk::audio::SetAudioOutputOverride(&full);
   qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
