@@ -6,6 +6,7 @@
 // every play and update must end, and once the slot is released no instance
 // and no queued start of it may remain.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 #include "bench/guest_fence.h"
@@ -16,6 +17,7 @@
 #include "game/sound/library/play/sound_play.h"
 #include "game/sound/library/sound_lib_codes.h"
 #include "rex/cpu/guest_stack.h"
+#include "sdk/audio/xa2_engine.h"
 #include "tests/game/sound/support/sound_bank_builder.h"
 #include "tests/game/sound/support/sound_settings_builder.h"
 
@@ -40,7 +42,11 @@ struct Harness {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGuestFuzzing<Harness>(); }
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The library stays started; its engine's mixing thread stops before the statics it uses go.
+  std::atexit([] { sdk::audio::Xa2StopProcessing(); });
+  return StartGuestFuzzing<Harness>();
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxBank) return 0;
