@@ -43,9 +43,11 @@ struct Harness {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The library stays started; its engine's mixing thread stops before the statics it uses go.
+  const int started = StartGuestFuzzing<Harness>();
+  // The library stays started: its engine's mixing thread stops before the
+  // statics it uses (made while the library started) go.
   std::atexit([] { sdk::audio::Xa2StopProcessing(); });
-  return StartGuestFuzzing<Harness>();
+  return started;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

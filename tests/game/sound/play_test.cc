@@ -13,6 +13,7 @@
 #include "game/sound/library/core/sound_lib.h"
 #include "game/sound/library/instances/instances.h"
 #include "game/sound/library/sound_lib_codes.h"
+#include "game/sound/library/voices/voices.h"
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/sound/support/recording_engine.h"
 #include "tests/game/sound/support/sound_lib_fixture.h"
@@ -257,6 +258,24 @@ TEST_F(PlayTest, WithTheStartPausedFlagAStartedSoundWaitsPaused) {
   EXPECT_EQ(InstanceState(0), kSoundInstancePaused);
   EXPECT_EQ(Count("start"), 0u);
   EXPECT_EQ(Count("stop"), 1u) << "held without a sound";
+}
+
+TEST_F(PlayTest, ASoundSendsOnlyToAnActiveEffectBus) {
+  struct Case {
+    int32_t bus;
+    float send;  // the bus's -3 dB
+  };
+  (*gSoundLibCategories)[kSoundFirstBusRecord + 3].state = kSoundCategoryInactive;
+  const uint32_t voices = rex::GuestAddressOf(&state().resources.voices);
+  for (const Case& c : {Case{1, 0.70794576f}, Case{-1, 0.0f}, Case{7, 0.0f}, Case{3, 0.0f}}) {
+    SoundElement element = qvr1::testing::PlainElement();
+    element.effectBus = c.bus;
+    const int32_t slot = Load(SoundBankBuilder().Add(Sound(element)));
+    Play(slot);
+    ASSERT_EQ(last_code_, kSoundLibOk);
+    EXPECT_NEAR(rex::GuestPtr<SoundLibVoice>(SoundLibVoiceGet(voices, 0))->sendLevel, c.send, 1e-6f) << c.bus;
+    SoundLibSlotRelease(slot);
+  }
 }
 
 TEST_F(PlayTest, ASixChannelSourceKeepsItsLfeOnTheLfeSpeaker) {
