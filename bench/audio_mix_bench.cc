@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/idle_audio_output.h"
 #include "bench/times_reporter.h"
 #include "rex/audio/audio_system.h"
 #include "rex/cpu/guest_call.h"
@@ -45,16 +46,6 @@ constexpr uint32_t kBlocksPerSecond = kRate / mix::kBlockFrames;
 constexpr uint32_t kRates[] = {48000, 44100, 32000, 22050};
 constexpr float kRatios[] = {1.0f, 0.97f, 1.06f, 1.0f, 1.12f, 0.89f};
 
-// An output that is always full, so the engine's own thread stays idle while the bench renders.
-class IdleOutput : public rex::audio::AudioSystem {
- public:
-  bool SubmitFrames(std::span<const float>) override { return true; }
-  uint32_t QueuedFrames() const override { return std::numeric_limits<uint32_t>::max(); }
-  const std::string& device_name() const override { return name_; }
-
- private:
-  std::string name_;
-};
 
 uint32_t Guest(uint32_t bytes) { return sdk::crt::calloc(1, bytes); }
 

@@ -2,9 +2,9 @@
 """Writes seed inputs for the sound library's fuzzers: banks (version 2.1:
 head, entry table, entries with their elements and wave format records, a
 sample area) or settings data (version 2.3: head, general block, tables A to
-G), a few of each shape.
+G), a few of each shape; plays take the banks, with chains and delays.
 
-  make_sound_seeds.py bank|settings <folder>
+  make_sound_seeds.py bank|settings|play <folder>
 """
 import os
 import struct
@@ -15,12 +15,12 @@ def align(value, step):
     return (value + step - 1) // step * step
 
 
-def element(group=0, priority=10, probability=100, bus=-1):
+def element(group=0, priority=10, probability=100, bus=-1, delay=0, sequencing=0, category=0):
     words = [struct.pack(">i", -1), struct.pack(">f", 0.0), struct.pack(">f", 0.0), struct.pack(">i", 0)]
-    words += [struct.pack(">f", v) for v in (0.0, 0.0, 1.0)] + [struct.pack(">i", 0), struct.pack(">f", 0.0)]
+    words += [struct.pack(">f", v) for v in (0.0, 0.0, 1.0)] + [struct.pack(">i", delay), struct.pack(">f", 0.0)]
     words += [b"\0" * 4] + [struct.pack(">f", 1.0)] * 2
-    words += [struct.pack(">i", v) for v in (0, group, bus)] + [struct.pack(">f", 0.0)]
-    words += [struct.pack(">i", v) for v in (priority, probability, 0, 0, 0)] + [b"\0" * 12]
+    words += [struct.pack(">i", v) for v in (category, group, bus)] + [struct.pack(">f", 0.0)]
+    words += [struct.pack(">i", v) for v in (priority, probability, sequencing, 0, 0)] + [b"\0" * 12]
     words += [struct.pack(">i", 0), struct.pack(">f", 0.0), struct.pack(">i", 0)]
     words += [struct.pack(">f", v) for v in (0.0, 0.0, 0.0, -1.0)] + [b"\0" * 16]
     record = b"".join(words)
@@ -37,8 +37,8 @@ def xma2_format(channels, rate):
     return struct.pack(">HHIIHHH", 0x166, channels, rate, rate * 4, 2048, 16, len(extension)) + extension
 
 
-def bank(sounds):
-    """sounds: (wave kind, format record or None, wave bytes)."""
+def bank(sounds, chain=1, elements=None):
+    """sounds: (wave kind, format record or None, wave bytes); elements: one per sound, or the plain one."""
     table_at = 28
     entries_at = align(table_at + 4 * len(sounds), 4)
     entries, offsets, at = [], [], entries_at
@@ -55,8 +55,8 @@ def bank(sounds):
     out[0:28] = struct.pack(">BBB5xIiIII", 0, 2, 1, 0xC0FFEE, len(sounds), sample_at, end, table_at)
     for i, (kind, fmt, data) in enumerate(sounds):
         out[table_at + 4 * i:table_at + 4 * i + 4] = struct.pack(">I", offsets[i])
-        head = struct.pack(">12xIIIIiIIIi", kind, 0, len(data), data_offsets[i], 1 if fmt else 0, 0, 0, 0, 1)
-        record = head + element() + (fmt or b"")
+        head = struct.pack(">12xIIIIiIIIi", kind, 0, len(data), data_offsets[i], 1 if fmt else 0, 0, 0, 0, chain)
+        record = head + (elements[i] if elements else element()) + (fmt or b"")
         out[offsets[i]:offsets[i] + len(record)] = record
         out[sample_at + data_offsets[i]:sample_at + data_offsets[i] + len(data)] = data
     return bytes(out)
@@ -86,7 +86,14 @@ def main():
     kind, folder = sys.argv[1], sys.argv[2]
     os.makedirs(folder, exist_ok=True)
     tone = bytes(range(256)) * 16
-    if kind == "bank":
+    if kind == "play":
+        pcm = (1, pcm_format(1, 48000), tone)
+        seeds = {
+            "one_pcm": bank([pcm]),
+            "chain": bank([pcm] * 3, 3, [element(sequencing=3), element(delay=20), element(bus=1, category=1)]),
+            "delayed": bank([pcm, (1, pcm_format(2, 44100), tone)], 2, [element(delay=40, sequencing=1)] * 2),
+        }
+    elif kind == "bank":
         seeds = {
             "empty": bank([]),
             "one_pcm": bank([(1, pcm_format(1, 48000), tone)]),

@@ -19,6 +19,7 @@ inline constexpr uint32_t kSoundLibNullId = 0x80000015;       // null pointer fo
 inline constexpr uint32_t kSoundLibBadInstance = 0x80000016;  // instance or voice index outside 0..191
 inline constexpr uint32_t kSoundLibUnsupportedWave = 0x80000017;
 inline constexpr uint32_t kSoundLibNegativeVolume = 0x80000018;
+inline constexpr uint32_t kSoundLibBadChannels = 0x8000001A;  // a 3D source of another channel count than 1, 2, 4, 6, 8
 inline constexpr uint32_t kSoundLibNoFreeSlot = 0x8000001B;
 inline constexpr uint32_t kSoundLibBankVersion = 0x8000001D;  // bank version is not 2.1
 inline constexpr uint32_t kSoundLibBadSlot = 0x8000001E;      // slot outside 0..63
@@ -33,11 +34,16 @@ inline constexpr uint32_t kSoundLibAlreadyStarted = 0x80000028;
 inline constexpr uint32_t kSoundLibNotStarted = 0x80000029;
 inline constexpr uint32_t kSoundLibNegativeMasterVolume = 0x8000002A;
 inline constexpr uint32_t kSoundLibBadOutputMode = 0x8000002B;  // also a speaker preset outside 0..9
+inline constexpr uint32_t kSoundLib3DNotSetUp = 0x8000002E;     // no 3D positioning state
+inline constexpr uint32_t kSoundLib3DBadCurve = 0x80000034;     // distance curve outside 0..31
+inline constexpr uint32_t kSoundLib3DNoFront = 0x8000003B;      // the listener's front is the zero vector
 inline constexpr uint32_t kSoundLibSettingsVersion = 0x80000040;
 inline constexpr uint32_t kSoundLibNullSettings = 0x80000041;
 inline constexpr uint32_t kSoundLibBankRefused =
     0x80000042;  // format marker not 0, or a bank that does not hold together
 inline constexpr uint32_t kSoundLibGroupFull = 0x80000043;  // a full group of a refusing mode
+inline constexpr uint32_t kSoundLibChainTooShort =
+    0x8000004B;  // a chained entry starts before the delay its chain requires
 inline constexpr uint32_t kSoundLibSettingsRefused =
     0x80000049;  // format marker not 0, or settings that do not hold together
 

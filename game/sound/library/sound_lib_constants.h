@@ -16,6 +16,10 @@ inline constexpr float kSoundLibDefaultFoldLevel = -3.0f;
 inline constexpr float kSoundLibDefaultKneeLevel = -20.0f;
 inline constexpr float kSoundLibDefaultKneeVolume = 0.1f;
 
+// Ducking rules give their attack and release times in seconds; updates
+// count milliseconds.
+inline constexpr float kSoundDuckTimeScale = 1000.0f;
+
 // The effect buses (reverb submixes) the engine set-up makes; at most 4.
 inline constexpr uint32_t kSoundEffectBusLimit = 4;
 inline constexpr uint32_t kSoundEffectBusDefault = 4;

@@ -51,15 +51,17 @@ void SourceQueue::Convert(const QueuedBuffer& buffer, uint32_t frames, float* ou
   const size_t count = size_t{frames} * channels_;
   switch (kind_) {
     case SampleKind::kSigned16BigEndian: {
-      const auto* samples = rex::GuestPtr<const uint16_t>(buffer.data) + first;
-      const auto convert = [](uint16_t sample) {
-        return static_cast<float>(static_cast<int16_t>(__builtin_bswap16(sample))) * (1.0f / 32768.0f);
+      // Byte pairs: a wave may start at any address of guest memory.
+      const auto* bytes = rex::GuestPtr<const uint8_t>(buffer.data) + 2 * first;
+      const auto convert = [bytes](size_t k) {
+        const auto sample = static_cast<uint16_t>((bytes[2 * k] << 8) | bytes[2 * k + 1]);
+        return static_cast<float>(static_cast<int16_t>(sample)) * (1.0f / 32768.0f);
       };
       size_t i = 0;
       for (; i + 16 <= count; i += 16) {  // runs of a fixed length, which the compiler turns into vector code
-        for (size_t j = 0; j < 16; ++j) out[i + j] = convert(samples[i + j]);
+        for (size_t j = 0; j < 16; ++j) out[i + j] = convert(i + j);
       }
-      for (; i < count; ++i) out[i] = convert(samples[i]);
+      for (; i < count; ++i) out[i] = convert(i);
       break;
     }
     case SampleKind::kUnsigned8: {

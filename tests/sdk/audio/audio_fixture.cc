@@ -20,40 +20,6 @@ namespace {
 
 using namespace sdk::audio;
 
-// The output of a shell command.
-std::string RunCommand(const std::string& command) {
-  std::string text;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return text;
-  char chunk[512];
-  while (fgets(chunk, sizeof(chunk), pipe) != nullptr) text += chunk;
-  pclose(pipe);
-  return text;
-}
-
-// The numbers after `label` on its line of `text`.
-std::vector<double> Row(const std::string& text, const std::string& label) {
-  std::vector<double> values;
-  const size_t at = text.find(label);
-  if (at == std::string::npos) return values;
-  const size_t end = text.find('\n', at);
-  std::string rest = text.substr(at + label.size(), end - at - label.size());
-  char* cursor = rest.data();
-  for (;;) {
-    char* next = nullptr;
-    const double value = std::strtod(cursor, &next);
-    if (next == cursor) break;
-    values.push_back(value);
-    cursor = next;
-  }
-  return values;
-}
-
-template <typename T>
-void Put(std::ofstream& out, T value) {
-  out.write(reinterpret_cast<const char*>(&value), sizeof(value));
-}
-
 }  // namespace
 
 std::vector<int16_t> Sine(double frequency, double amplitude, uint32_t frames, uint32_t rate, uint32_t channels) {
@@ -68,15 +34,12 @@ std::vector<int16_t> Sine(double frequency, double amplitude, uint32_t frames, u
 void AudioTest::SetUp() {
   GuestTest::SetUp();
   output_ = std::make_unique<RecordingAudioOutput>();
-  folder_ = std::filesystem::temp_directory_path() / ("qvr1_audio_" + std::to_string(std::random_device{}()));
-  std::filesystem::create_directories(folder_);
 }
 
 void AudioTest::TearDown() {
   for (uint32_t engine : engines_) rex::GuestVirtualCall<uint32_t>(engine, kEngineRelease);
   output_.reset();
   blocks_.clear();
-  std::filesystem::remove_all(folder_);
   GuestTest::TearDown();
 }
 
@@ -154,45 +117,10 @@ std::vector<float> AudioTest::Take(uint32_t frames) {
 
 void AudioTest::Flush() { Take(sdk::audio::mix::kQueuedFramesTarget + 2 * sdk::audio::mix::kBlockFrames); }
 
-std::filesystem::path AudioTest::WriteWav(const std::vector<float>& stereo) {
-  const std::filesystem::path path = folder_ / ("take" + std::to_string(files_++) + ".wav");
-  std::ofstream out(path, std::ios::binary);
-  const uint32_t bytes = static_cast<uint32_t>(stereo.size() * sizeof(float));
-  out.write("RIFF", 4);
-  Put<uint32_t>(out, 36 + bytes);
-  out.write("WAVEfmt ", 8);
-  Put<uint32_t>(out, 16);
-  Put<uint16_t>(out, kWaveFormatFloat);
-  Put<uint16_t>(out, 2);
-  Put<uint32_t>(out, 48000);
-  Put<uint32_t>(out, 48000 * 8);
-  Put<uint16_t>(out, 8);
-  Put<uint16_t>(out, 32);
-  out.write("data", 4);
-  Put<uint32_t>(out, bytes);
-  out.write(reinterpret_cast<const char*>(stereo.data()), bytes);
-  return path;
-}
-
-ChannelLevels AudioTest::Levels(const std::vector<float>& stereo) {
-  const std::string text = RunCommand("sox '" + WriteWav(stereo).string() + "' -n stats 2>&1");
-  const std::vector<double> rms = Row(text, "RMS lev dB");
-  if (rms.size() != 3) {
-    ADD_FAILURE() << "sox stats gave no levels:\n" << text;
-    return {};
-  }
-  return {rms[1], rms[2]};
-}
+ChannelLevels AudioTest::Levels(const std::vector<float>& stereo) { return sox_.Levels(stereo); }
 
 double AudioTest::RoughFrequency(const std::vector<float>& stereo, uint32_t channel) {
-  const std::string text =
-      RunCommand("sox '" + WriteWav(stereo).string() + "' -n remix " + std::to_string(channel + 1) + " stat 2>&1");
-  const std::vector<double> frequency = Row(text, "Rough   frequency:");
-  if (frequency.empty()) {
-    ADD_FAILURE() << "sox stat gave no frequency:\n" << text;
-    return 0.0;
-  }
-  return frequency[0];
+  return sox_.RoughFrequency(stereo, channel);
 }
 
 }  // namespace qvr1::testing

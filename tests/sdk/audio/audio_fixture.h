@@ -13,17 +13,12 @@
 
 #include "rex/cpu/guest_call.h"
 #include "sdk/audio/xa2_records.h"
+#include "tests/sdk/audio/sox_meter.h"
 #include "tests/sdk/guest_text.h"
 #include "tests/sdk/recording_audio_output.h"
 #include "tests/support/guest_test.h"
 
 namespace qvr1::testing {
-
-// Per channel of a stereo recording: sox's RMS level in dB (-inf for silence).
-struct ChannelLevels {
-  double left = 0.0;
-  double right = 0.0;
-};
 
 // A sine of `frequency` Hz at `amplitude` (0 to 1), `frames` frames of `channels` equal channels.
 std::vector<int16_t> Sine(double frequency, double amplitude, uint32_t frames, uint32_t rate = 48000,
@@ -68,14 +63,11 @@ class AudioTest : public GuestTest {
   RecordingAudioOutput& output() { return *output_; }
 
  private:
-  std::filesystem::path WriteWav(const std::vector<float>& stereo);
-
   std::unique_ptr<RecordingAudioOutput> output_;
   std::vector<uint32_t> engines_;
   std::mutex blocks_mutex_;
   std::vector<std::unique_ptr<GuestBuffer>> blocks_;
-  std::filesystem::path folder_;
-  uint32_t files_ = 0;
+  SoxMeter sox_;
 };
 
 uint32_t AudioTest::Call(uint32_t voice, uint32_t slot, auto... arguments) {

@@ -3,6 +3,7 @@
 #include "game/sound/library/config/sound_settings.h"
 #include "game/sound/library/core/sound_lib_state.h"
 #include "game/sound/library/sound_lib_codes.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
@@ -38,6 +39,20 @@ void ConfigureBus(SoundLibCategory& record, int32_t bus, const SoundBusEntry& en
   }
 }
 
+// Logs the active records whose chain of parents cannot be walked: their
+// sounds are silent.
+void ReportBrokenChains() {
+  rex::GuestLocal<SoundLibCategorySum> sum;
+  for (int32_t index = 0; index < kSoundCategoryRecords; ++index) {
+    if (ValidRecord(index) && SoundLibCategoryChainSum(index, sum.address()) != kSoundLibOk) {
+      rex::log::Get("sound").error(
+          "category record {} has a chain of parents that loops or meets a category that is not configured; "
+          "its sounds stay silent",
+          index);
+    }
+  }
+}
+
 }  // namespace
 
 uint32_t SoundLibCategoryConfigure() {
@@ -62,8 +77,11 @@ uint32_t SoundLibCategoryConfigure() {
     (*gSoundLibEffectEntries)[preset] = {configured ? rex::GuestAddressOf(&settings.presets[preset]) : 0u,
                                          configured ? 1u : 0u};
   }
+  ReportBrokenChains();
   return kSoundLibOk;
 }
+
+uint32_t SoundLibCategoryConfigureThunk() { return SoundLibCategoryConfigure(); }
 
 uint32_t SoundLibCategoryInitFromConfig(int32_t index) {
   if (index < 0 || index >= kSoundFirstBusRecord || Record(index).entry == 0) return kSoundLibBadCategory;
@@ -104,8 +122,34 @@ uint32_t SoundLibCategorySetVolume(int32_t index, float volume) {
   return kSoundLibOk;
 }
 
+uint32_t SoundLibCategorySetExtra(int32_t index, float volume) {
+  if (!ValidRecord(index)) return kSoundLibBadCategory;
+  Record(index).extra = volume;
+  return kSoundLibOk;
+}
+
+float SoundLibCategoryGetVolume(int32_t index) {
+  return ValidRecord(index) ? static_cast<float>(Record(index).volume) : 0.0f;
+}
+
+float SoundLibCategoryOwnVolume(int32_t index) {
+  if (!ValidRecord(index)) return 0.0f;
+  const SoundLibCategory& record = Record(index);
+  return (record.fadeValue + record.extra) + record.volume;
+}
+
+int32_t SoundLibCategoryGetParent(int32_t index) {
+  if (!ValidRecord(index)) return static_cast<int32_t>(kSoundLibBadCategory);
+  return rex::GuestPtr<SoundCategoryEntry>(Record(index).entry)->parent;
+}
+
 REX_FUNC(SoundLibCategoryConfigure);
+REX_FUNC(SoundLibCategoryConfigureThunk);
 REX_FUNC(SoundLibCategoryInitFromConfig);
 REX_FUNC(SoundLibBusIsActive);
 REX_FUNC(SoundLibEffectEntryWord);
 REX_FUNC(SoundLibCategorySetVolume);
+REX_FUNC(SoundLibCategorySetExtra);
+REX_FUNC(SoundLibCategoryGetVolume);
+REX_FUNC(SoundLibCategoryOwnVolume);
+REX_FUNC(SoundLibCategoryGetParent);

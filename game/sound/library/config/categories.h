@@ -1,7 +1,8 @@
 // The 68 category records: categories 0..63 and the four buses 64..67 (bus b
 // is record 64 + b), set up from the settings' tables A and B, and the effect
-// presets of table C published for the buses. These are the records and the
-// operations the library's start-up and master volume use.
+// presets of table C published for the buses. Volumes, a second value and an
+// integer value add up along the chain of parents from a record to its root;
+// every record's volume can ramp, and its fade value fade in or out.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +55,22 @@ struct SoundLibEffectEntry {
 };
 REX_CHECK_SIZE(SoundLibEffectEntry, 8);
 
+// [bus chain record] What a chain walk sums: the records' total volumes,
+// second values and integer values, and the links met on the way.
+inline constexpr int32_t kSoundCategoryChainLinks = 32;
+struct SoundLibCategorySum {
+  rex::be<float> volume;     // [summed level]
+  rex::be<float> second;     // [summed pan offset]
+  rex::be<int32_t> integer;  // [summed integer pitch offset]
+  rex::be<uint32_t> count;   // links in the lists, at most 32
+  rex::be<int32_t> links[kSoundCategoryChainLinks];
+  rex::be<int32_t> indices[kSoundCategoryChainLinks];  // the record that supplied each link
+};
+REX_CHECK_OFFSET(SoundLibCategorySum, count, 12);
+REX_CHECK_OFFSET(SoundLibCategorySum, links, 16);
+REX_CHECK_OFFSET(SoundLibCategorySum, indices, 144);
+REX_CHECK_SIZE(SoundLibCategorySum, 272);
+
 using SoundLibCategoryTable = SoundLibCategory[kSoundCategoryRecords];
 using SoundLibEffectEntryTable = SoundLibEffectEntry[32];
 REX_DECLARE_GLOBAL(SoundLibCategoryTable, gSoundLibCategories);
@@ -62,8 +79,10 @@ REX_DECLARE_GLOBAL(SoundLibEffectEntryTable, gSoundLibEffectEntries);
 // serves; set at program start.
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gSoundLibBusCount);
 
-// Sets every record up from the manager's settings and publishes the presets; 0.
+// Sets every record up from the manager's settings and publishes the presets
+// (a record whose chain of parents loops is logged); 0.
 uint32_t SoundLibCategoryConfigure();
+uint32_t SoundLibCategoryConfigureThunk();
 // A category takes its definition's values; 0, or kSoundLibBadCategory.
 uint32_t SoundLibCategoryInitFromConfig(int32_t record);
 // 1 when bus b is below the bus count and its record is active.
@@ -73,3 +92,29 @@ uint32_t SoundLibBusIsActive(int32_t bus);
 int32_t SoundLibEffectEntryWord(int32_t index);
 // [SoundBusSetLevel] Stores the base volume of an active record; 0, or kSoundLibBadCategory.
 uint32_t SoundLibCategorySetVolume(int32_t record, float volume);
+// Stores the extra volume of an active record; 0, or kSoundLibBadCategory.
+uint32_t SoundLibCategorySetExtra(int32_t record, float volume);
+// [SoundBusLevel] The base volume; 0.0 for a record that is not valid.
+float SoundLibCategoryGetVolume(int32_t record);
+// [SoundBusTotalOffset] fade value + extra volume + volume; 0.0 when not valid.
+float SoundLibCategoryOwnVolume(int32_t record);
+// [SoundBusParent] The parent index of the record's definition; kSoundLibBadCategory.
+int32_t SoundLibCategoryGetParent(int32_t record);
+
+// [SoundBusFadeUpdate] Moves every running ramp and fade on by `elapsed`; 0.
+uint32_t SoundLibCategoryTick(int32_t elapsed);
+
+// [SoundBusChainWalk] Sums the chain from `record` to its root into the
+// SoundLibCategorySum at `sum`; kSoundLibBadCategory (the sums unwritten)
+// when a record on the way is not valid, the chain holds more than 32 links
+// or it loops (more than 68 steps).
+uint32_t SoundLibCategoryChainSum(int32_t record, uint32_t sum);
+// [SoundBusChainMuted] 1 when a record of the chain has faded out, else 0
+// (also for a chain that meets a record that is not valid, or loops).
+uint32_t SoundLibCategoryChainFaded(int32_t record);
+// [SoundEffectBusChainMuted] The faded test from the record of an active bus; 0 otherwise.
+uint32_t SoundLibBusFaded(int32_t bus);
+// [SoundEffectBusChainLevel] The chain's volume sum from an active bus; 0.0 when the walk fails.
+float SoundLibBusChainVolume(int32_t bus);
+// [SoundEffectBusPresetChanged] The changed word of an active bus, then cleared; 0 otherwise.
+uint32_t SoundLibBusTakeChanged(int32_t bus);

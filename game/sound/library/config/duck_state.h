@@ -1,5 +1,6 @@
-// The state of the ducking rules: one record per rule of the settings' table
-// F. These are its records and its reset, which the library's start-up uses.
+// Ducking: one state record per rule of the settings' table F [dynamic-mix
+// rules]. Once per update the rules measure the level of their trigger group
+// and ramp a level that becomes the extra volume of their category.
 #pragma once
 
 #include <cstdint>
@@ -27,3 +28,14 @@ REX_CHECK_SIZE(SoundLibDuckState, 448);
 void SoundLibDuckReset(uint32_t state);
 // Resets the state and returns its address.
 uint32_t SoundLibDuckInit(uint32_t state);
+
+// [SoundDynamicMixIdle] Resets the state; every rule with an amount sets its
+// category's extra volume to 0.0.
+void SoundLibDuckClear(uint32_t state, uint32_t rules, uint32_t count);
+// [SoundDynamicMixRun] One update of `count` rules (at most 16) over the 64
+// group levels at `levels`, `elapsed` ms after the last one. A trigger group
+// outside 0..63 never triggers; a release time of 0 or less ends a release at
+// once.
+void SoundLibDuckUpdate(uint32_t state, int32_t elapsed, uint32_t levels, uint32_t rules, uint32_t count);
+// [SoundBusMetered] 1 when a rule whose whole trigger word is `group` has an amount, else 0.
+uint32_t SoundLibDuckHasRule(uint32_t rules, uint32_t count, uint32_t group);

@@ -221,15 +221,8 @@ void MakeEffectBuses(SoundLibState& state) {
   }
 }
 
-// Each bus's preset: the one its settings name, or -1 (preset 0) for a bus that is not active.
 void ApplyBusPresets(const SoundLibState& state) {
-  for (uint32_t bus = 0; bus < state.effectBusCount; ++bus) {
-    const int32_t index = static_cast<int32_t>(bus);
-    const int32_t preset = SoundLibBusIsActive(index) != 0
-                               ? SoundLibEffectEntryWord((*gSoundLibCategories)[kSoundFirstBusRecord + index].link)
-                               : -1;
-    SoundLibApplyReverbPreset(index, preset);
-  }
+  for (uint32_t bus = 0; bus < state.effectBusCount; ++bus) SoundLibApplyBusPreset(static_cast<int32_t>(bus));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "game/sound/library/core/reverb_presets.h"
 
+#include "game/sound/library/config/categories.h"
+
 #include <array>
 
 #include "game/sound/library/core/sound_lib_state.h"
@@ -85,4 +87,12 @@ int32_t SoundLibApplyReverbPreset(int32_t bus, int32_t preset) {
   return 0;
 }
 
+int32_t SoundLibApplyBusPreset(int32_t bus) {
+  const int32_t preset = SoundLibBusIsActive(bus) != 0
+                             ? SoundLibEffectEntryWord((*gSoundLibCategories)[kSoundFirstBusRecord + bus].link)
+                             : -1;
+  return SoundLibApplyReverbPreset(bus, preset);
+}
+
 REX_FUNC(SoundLibApplyReverbPreset);
+REX_FUNC(SoundLibApplyBusPreset);

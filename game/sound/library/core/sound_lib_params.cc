@@ -35,6 +35,16 @@ float SoundVolumeToLevel(float volume) {
   return ((volume - 1.0f) * knee_level) / (knee_volume - 1.0f);
 }
 
+float SoundLevelToVolume(float level) {
+  const SoundLevelSettings& levels = SoundLibManager()->levels;
+  const float floor = levels.levelFloor;
+  const float knee_level = levels.kneeLevel;
+  const float knee_volume = levels.kneeVolume;
+  if (level <= floor) return 0.0f;
+  if (level <= knee_level) return ((level - floor) * knee_volume) / (knee_level - floor);
+  return 1.0f + (level * (knee_volume - 1.0f)) / knee_level;
+}
+
 uint32_t SoundLibSetFloatParam(float volume) {
   SoundLibCheckThread("SoundLibSetFloatParam");
   if (volume < 0.0f) return kSoundLibNegativeMasterVolume;
@@ -60,5 +70,6 @@ REX_FUNC(SoundLibGetLevelOffset);
 REX_FUNC(SoundLibGetManager);
 REX_FUNC(SoundLibBusVoice);
 REX_FUNC(SoundVolumeToLevel);
+REX_FUNC(SoundLevelToVolume);
 REX_FUNC(SoundLibSetFloatParam);
 REX_FUNC(SoundLibSetIndexParam);

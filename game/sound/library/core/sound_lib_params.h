@@ -17,6 +17,9 @@ uint32_t SoundLibBusVoice(uint32_t state, int32_t bus);
 // The volume-to-level curve: the floor F for 0 and below, F + v (L - F) / K up
 // to the knee volume K, (v - 1) L / (K - 1) above it (L the knee level).
 float SoundVolumeToLevel(float volume);
+// [SoundLevelToVolume] The inverse curve: 0.0 up to F, (x - F) K / (L - F)
+// up to L, 1 + x (K - 1) / L above it.
+float SoundLevelToVolume(float level);
 // The master volume (0 to 1) as the level of category 0; kSoundLibNegativeMasterVolume.
 uint32_t SoundLibSetFloatParam(float volume);
 // Selects output mode m (a speaker layout of the settings); kSoundLibBadOutputMode

@@ -9,9 +9,9 @@
 
 #include "game/sound/library/banks/slot_table.h"
 #include "game/sound/library/config/duck_state.h"
-#include "game/sound/library/config/play_table.h"
 #include "game/sound/library/config/sound_settings.h"
 #include "game/sound/library/instances/instance_records.h"
+#include "game/sound/library/play/play_table.h"
 #include "game/sound/library/resources.h"
 #include "game/sound/library/sound_lib_constants.h"
 #include "rex/base/byte_order.h"

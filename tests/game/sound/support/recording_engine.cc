@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "game/sound/library/banks/wave_table.h"
+#include "game/sound/library/voices/voices.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
@@ -114,14 +115,13 @@ REX_FUNC(RecordingGetState);
 
 namespace qvr1::testing {
 
-RecordingEngine::RecordingEngine() {
-  EXPECT_EQ(g_current, nullptr) << "one recording engine at a time";
-  g_current = this;
-  rex::WriteOperationSlots(rex::GuestPtr<rex::OperationTable<16>>(engine_table_)->slots,
+namespace {
+
+void FillTables(uint32_t engine_table, uint32_t voice_table) {
+  rex::WriteOperationSlots(rex::GuestPtr<rex::OperationTable<16>>(engine_table)->slots,
                            {rex::Operation<&RecordingCreateSourceVoice>(audio::kEngineCreateSourceVoice)});
-  rex::Store<uint32_t>(engine_record_, engine_table_);
   rex::WriteOperationSlots(
-      rex::GuestPtr<rex::OperationTable<16>>(voice_table_)->slots,
+      rex::GuestPtr<rex::OperationTable<16>>(voice_table)->slots,
       {rex::Operation<&RecordingSubmit>(audio::kSourceSubmitBuffer),
        rex::Operation<&RecordingStart>(audio::kSourceStart), rex::Operation<&RecordingStop>(audio::kSourceStop),
        rex::Operation<&RecordingDestroy>(audio::kVoiceDestroy),
@@ -130,6 +130,25 @@ RecordingEngine::RecordingEngine() {
        rex::Operation<&RecordingSetMatrix>(audio::kVoiceSetOutputMatrix),
        rex::Operation<&RecordingSetFilter>(audio::kVoiceSetOutputFilterParameters),
        rex::Operation<&RecordingGetState>(audio::kSourceGetState)});
+}
+
+}  // namespace
+
+RecordingEngine::RecordingEngine(SoundLibState& library) {
+  EXPECT_EQ(g_current, nullptr) << "one recording engine at a time";
+  g_current = this;
+  FillTables(engine_table_, voice_table_);
+  rex::Store<uint32_t>(engine_record_, engine_table_);
+  state_ = rex::GuestAddressOf(&library);
+  library_engine_ = library.engine;
+  library.engine = engine_record_.address();
+}
+
+RecordingEngine::RecordingEngine() {
+  EXPECT_EQ(g_current, nullptr) << "one recording engine at a time";
+  g_current = this;
+  FillTables(engine_table_, voice_table_);
+  rex::Store<uint32_t>(engine_record_, engine_table_);
 
   state_ = sdk::crt::calloc(1, sizeof(SoundLibState));
   SoundLibState& s = state();
@@ -145,8 +164,14 @@ RecordingEngine::RecordingEngine() {
 }
 
 RecordingEngine::~RecordingEngine() {
-  *gSoundLibState = 0;
-  sdk::crt::free(state_);
+  if (library_engine_ != 0) {
+    // The library's voices are recording ones: they go with the double.
+    for (uint32_t index = 0; index < kSoundVoiceCount; ++index) SoundLibVoiceStop(voice(index));
+    state().engine = library_engine_;
+  } else {
+    *gSoundLibState = 0;
+    sdk::crt::free(state_);
+  }
   g_current = nullptr;
 }
 

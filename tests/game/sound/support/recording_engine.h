@@ -4,7 +4,8 @@
 // submission and start and the buffers a voice reports queued can be chosen.
 // The library's state is set up around it: a SoundLibState with the engine,
 // a mastering voice and four bus submix voices, and its wave and voice tables
-// attached.
+// attached; or a started library's state takes it as its engine while it
+// lives, so that the voices the library makes are recording ones.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,8 @@ struct EngineCall {
 class RecordingEngine {
  public:
   RecordingEngine();
+  // The library's voices are stopped when the double goes.
+  explicit RecordingEngine(SoundLibState& library);
   ~RecordingEngine();
   RecordingEngine(const RecordingEngine&) = delete;
   RecordingEngine& operator=(const RecordingEngine&) = delete;
@@ -63,6 +66,7 @@ class RecordingEngine {
   GuestBuffer others_{4 * 8};  // the mastering and submix voices' records, which are only named
   std::vector<std::unique_ptr<GuestBuffer>> voices_;
   uint32_t state_ = 0;
+  uint32_t library_engine_ = 0;  // the started library's own engine, given back at the end
   std::vector<EngineCall> calls_;
 };
 
