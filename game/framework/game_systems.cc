@@ -61,8 +61,9 @@ constexpr StreamChannelFormat kStreamChannelFormat{2, 48000};
 constexpr uint32_t kScratchAllocationType = 0x20001000;
 constexpr uint32_t kScratchProtection = 4;
 
+// Two corners in virtual units.
 struct Viewport {
-  rex::be<float> x, y, width, height;
+  rex::be<float> x0, y0, x1, y1;
 };
 
 // The display size as the renderer reports it, through a counted reference to it.
@@ -121,7 +122,7 @@ void StartView() {
   QVR1_STEP(ViewSetProjection, view.address(), 0.0f, 0.0f);
   QVR1_STEP(ViewSetMatrix, 0);
   rex::GuestLocal<Viewport> viewport;
-  *viewport = {0.0f, 0.0f, *gFrameDisplayWidth, *gFrameDisplayHeight};
+  *viewport = {0.0f, 0.0f, *gFrameWidth, *gFrameHeight};
   QVR1_STEP(ViewSetViewport, viewport.address(), 0);
 }
 

@@ -277,4 +277,12 @@ void GpuPerspectiveOffCenterRH(uint32_t out, float l, float r, float b, float t,
   for (uint32_t k = 0; k < 16; ++k) rex::Store<float>(out + 4 * k, m[k]);
 }
 
+void GpuOrthoOffCenterRH(uint32_t out, float l, float r, float b, float t, float n, float f) {
+  const float m[16] = {2.0f / (r - l), 0, 0, 0,
+                       0, 2.0f / (t - b), 0, 0,
+                       0, 0, 1.0f / (n - f), 0,
+                       (l + r) / (l - r), (t + b) / (b - t), n / (n - f), 1.0f};
+  for (uint32_t k = 0; k < 16; ++k) rex::Store<float>(out + 4 * k, m[k]);
+}
+
 }  // namespace sdk::gpu

@@ -239,5 +239,9 @@ void GpuSetGammaRamp(uint32_t device, uint32_t flags, uint32_t ramp);
 // The right-handed off-centre perspective projection, rows for row vectors.
 void GpuPerspectiveOffCenterRH(uint32_t out, float left, float right, float bottom, float top, float near_plane,
                                float far_plane);
+// The right-handed off-centre orthographic projection, rows for row vectors:
+// the box maps to x, y in -1..1 and z from 0 at the near plane to 1 at the far one.
+void GpuOrthoOffCenterRH(uint32_t out, float left, float right, float bottom, float top, float near_plane,
+                         float far_plane);
 
 }  // namespace sdk::gpu

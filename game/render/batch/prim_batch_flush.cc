@@ -101,7 +101,7 @@ void SetLitScreenConstants(uint32_t renderer) {
   RenderSetPixelConstants(renderer, 14, 1, inverse.address() + 48);
   StoreFloat4(vector.address(), *gDrawDualScalar, 0.0f, 0.0f, 0.0f);
   RenderSetPixelConstants(renderer, 1, 1, vector.address());
-  const Matrix44& light = *gLightDirMatrix;
+  const Matrix44& light = gDrawContext->light_dir_matrix;
   StoreFloat4(vector.address(), light.m[0], light.m[4], light.m[8], 0.0f);
   RenderSetPixelConstants(renderer, 4, 1, vector.address());
 }

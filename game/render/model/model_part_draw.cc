@@ -22,7 +22,6 @@
 #include "sdk/gpu/gpu_matrix.h"
 
 REX_GLOBAL(Vec4, gSceneLightVector);
-REX_GLOBAL(Matrix44, gModelWorldMatrix);
 
 namespace {
 
@@ -154,7 +153,7 @@ ModelProgramPair SelectPrograms(const PartDraw& d, bool screen_texture, bool reg
   in.light_colours = d.w.switches.light_colour_switch != 0;
   in.second_light = d.block.level_enable != 0;
   in.region = region;
-  in.four_lights = *gLightMode != 0;
+  in.four_lights = gDrawContext->light_mode != 0;
   in.override_a = d.block.cull_enable != 0;
   in.override_b = d.block.stage_shift != 0;
   in.override_default = d.block.work_switch_a != 0;
@@ -212,7 +211,7 @@ void LoadRegionConstants(const PartDraw& d) {
 // Light directions: column i of the upper three rows of the direction matrix,
 // for the first `count` columns.
 void LoadLightDirections(uint32_t renderer, uint32_t count) {
-  const Matrix44& dir = *gLightDirMatrix;
+  const Matrix44& dir = gDrawContext->light_dir_matrix;
   rex::GuestLocal<Matrix44> columns;
   for (uint32_t i = 0; i < count; ++i) {
     columns->m[4 * i + 0] = dir.m[i];
@@ -221,7 +220,7 @@ void LoadLightDirections(uint32_t renderer, uint32_t count) {
     columns->m[4 * i + 3] = 0.0f;
   }
   RenderSetPixelConstants(renderer, kPsLightDirections, count, columns.address());
-  RenderSetPixelConstants(renderer, kPsLightColours, count, gLightColorMatrix.address());
+  RenderSetPixelConstants(renderer, kPsLightColours, count, rex::GuestAddressOf(&gDrawContext->light_color_matrix));
 }
 
 void LoadLightConstants(const PartDraw& d, uint32_t view) {
@@ -234,7 +233,7 @@ void LoadLightConstants(const PartDraw& d, uint32_t view) {
     RenderSetPixelConstants(d.renderer, kPsLightColourA, 1, a.address());
     RenderSetPixelConstants(d.renderer, kPsLightColourB, 1, b.address());
   }
-  const int32_t mode = *gLightMode;
+  const int32_t mode = gDrawContext->light_mode;
   if (mode != 0 && mode != 1) return;
   rex::GuestLocal<Vec4> scene;
   Product(*scene, factors, Floats(*gSceneLightVector));

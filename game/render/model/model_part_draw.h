@@ -9,10 +9,10 @@
 #include "game/core/math/math_types.h"
 #include "rex/memory/guest_globals.h"
 
-// The scene lights' sum [gAmbientColour] and the world matrix of the mesh being
-// drawn [gPartWorldMatrix]: the model code writes them, the part drawing reads them.
+// The scene lights' sum [gAmbientColour]: the model code writes it, the part
+// drawing reads it, as it reads the world matrix of the mesh being drawn in the
+// draw context (game/render/state/draw_context.h).
 REX_DECLARE_GLOBAL(Vec4, gSceneLightVector);
-REX_DECLARE_GLOBAL(Matrix44, gModelWorldMatrix);
 
 // work: the system work block; mesh_data: a ModelMeshData; subset: a
 // ModelSubset of that mesh.

@@ -5,6 +5,7 @@
 #include "game/core/math/matrix_transform.h"
 #include "game/render/model/model_mesh.h"
 #include "game/render/model/model_part_draw.h"
+#include "game/render/state/draw_context.h"
 #include "game/render/work/system_work.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/logging/log.h"
@@ -27,7 +28,7 @@ bool Outside(const Vec4& p, float r, const RegionFactors& f) {
 bool ModelSubsetInRegion(uint32_t work, uint32_t subset) {
   const float radius = rex::GuestPtr<ModelSubset>(subset)->radius;
   if (radius == 0.0f) return true;
-  if (MatrixPush(gModelWorldMatrix.address()) == 0) {
+  if (MatrixPush(rex::GuestAddressOf(&gDrawContext->model_world_matrix)) == 0) {
     rex::log::Get("render").error("model subset 0x{:08X}: no free matrix stack level for the region test", subset);
     return true;
   }

@@ -1,6 +1,7 @@
 #include "game/render/state/draw_state.h"
 
 #include "game/render/state/draw_setup.h"
+#include "game/render/view/part_queues.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 
@@ -27,9 +28,9 @@ REX_GLOBAL(rex::be<float>, gDrawParamB);
 REX_GLOBAL(rex::be<float>, gDrawEffectParamA);
 REX_GLOBAL(rex::be<float>, gDrawEffectParamB);
 REX_GLOBAL(rex::be<int32_t>, gPrimBatchKind);
-REX_GLOBAL(rex::be<int32_t>, gModelQueueCount);
 REX_GLOBAL(rex::be<uint32_t>, gDrawAuxFlag);
 REX_GLOBAL(rex::be<uint32_t>, gModelDrawMode);
+REX_GLOBAL(rex::be<int32_t>, gMeshProgramId);
 REX_GLOBAL(rex::be<float>, gDefaultNearDistance);
 
 namespace {
@@ -57,7 +58,8 @@ void DrawStateDataInit() {
 void DrawStateReset() {
   gDrawScratch->cursor = static_cast<uint32_t>(gDrawScratch->start);
   gDrawScratch->limit = static_cast<uint32_t>(gDrawScratch->end);
-  *gModelQueueCount = 0;
+  for (PartQueue& queue : gPartQueues->queue) queue.count = 0;
+  *gMeshProgramId = kMeshProgramNone;
   *gPrimBatchKind = kPrimBatchNone;
   *gDrawAuxFlag = 0;
   gDrawModeWords->word[0] = kDrawModeWordDefault;

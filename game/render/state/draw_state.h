@@ -53,10 +53,12 @@ REX_DECLARE_GLOBAL(rex::be<float>, gDrawParamB);
 REX_DECLARE_GLOBAL(rex::be<float>, gDrawEffectParamA);
 REX_DECLARE_GLOBAL(rex::be<float>, gDrawEffectParamB);
 REX_DECLARE_GLOBAL(rex::be<int32_t>, gPrimBatchKind);    // kPrimBatchNone while no batch is open
-REX_DECLARE_GLOBAL(rex::be<int32_t>, gModelQueueCount);  // deferred model parts [the two queue counts]
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gDrawAuxFlag);     // [gDrawOverlay]
 // The model-draw mode (0 or 1) that the deferred part queue keeps with each part [gViewMode].
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gModelDrawMode);
+// The shading programme the model mesh drawing selected last; -1 after the reset.
+REX_DECLARE_GLOBAL(rex::be<int32_t>, gMeshProgramId);
+inline constexpr int32_t kMeshProgramNone = -1;
 // The near distance of the default projection description [gViewNextNear].
 REX_DECLARE_GLOBAL(rex::be<float>, gDefaultNearDistance);
 inline constexpr float kDefaultNearDistance = 1.0f;
@@ -64,7 +66,8 @@ inline constexpr float kDefaultNearDistance = 1.0f;
 // Sets the values that have no per-frame reset to their first state: every
 // flag from the object, fog off, the default near distance. Runs once before the game starts.
 void DrawStateDataInit();
-// Returns the per-frame draw state to its defaults and empties the scratch area.
+// Returns the per-frame draw state to its defaults, empties the scratch area
+// and both deferred part queues (game/render/view/part_queues.h).
 void DrawStateReset();
 // Takes size bytes (rounded up to 16) from the frame's scratch area; 0 (with a
 // logged error) when the area cannot hold them.

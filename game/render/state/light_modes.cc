@@ -3,14 +3,6 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
-REX_GLOBAL(rex::be<int32_t>, gLightMode);
-REX_GLOBAL(LightEnableBytes, gLightEnable);
-REX_GLOBAL(Matrix44, gLightSingleMatrix);
-REX_GLOBAL(Matrix44, gLightDirTable);
-REX_GLOBAL(Matrix44, gLightColorTable);
-REX_GLOBAL(Matrix44, gLightDirMatrix);
-REX_GLOBAL(Matrix44, gLightColorMatrix);
-
 namespace {
 
 constexpr int32_t kKeepStoredEnable = -1;
@@ -31,25 +23,25 @@ void ClearRow(Matrix44& m, uint32_t row) {
 // Loads slot `index` of the live matrices from the tables (on) or clears it (off).
 void LoadLiveSlot(uint32_t index, bool on) {
   if (on) {
-    CopyColumn(*gLightDirMatrix, *gLightDirTable, index);
-    CopyRow(*gLightColorMatrix, *gLightColorTable, index);
+    CopyColumn(gDrawContext->light_dir_matrix, gDrawContext->light_dir_table, index);
+    CopyRow(gDrawContext->light_color_matrix, gDrawContext->light_color_table, index);
   } else {
-    ClearColumn(*gLightDirMatrix, index);
-    ClearRow(*gLightColorMatrix, index);
+    ClearColumn(gDrawContext->light_dir_matrix, index);
+    ClearRow(gDrawContext->light_color_matrix, index);
   }
 }
 
 }  // namespace
 
 void LightSelectMode(uint32_t mode) {
-  *gLightMode = static_cast<int32_t>(mode);
+  gDrawContext->light_mode = static_cast<int32_t>(mode);
   if (mode == 0) {
-    *gLightDirMatrix = *gLightSingleMatrix;
+    gDrawContext->light_dir_matrix = gDrawContext->light_single_matrix;
   } else if (mode == 1) {
-    *gLightDirMatrix = *gLightDirTable;
-    *gLightColorMatrix = *gLightColorTable;
+    gDrawContext->light_dir_matrix = gDrawContext->light_dir_table;
+    gDrawContext->light_color_matrix = gDrawContext->light_color_table;
     for (uint32_t i = 0; i < kLightSlotCount; ++i) {
-      if (gLightEnable->slot[i] == 0) LoadLiveSlot(i, false);
+      if (gDrawContext->light_enable.slot[i] == 0) LoadLiveSlot(i, false);
     }
   }
 }
@@ -59,11 +51,11 @@ void LightSetSlot(int32_t index, int32_t enable, uint32_t dir, uint32_t colour) 
   if (dir != 0) {
     const Vec4& d = *rex::GuestPtr<Vec4>(dir);
     const float values[4] = {d.x, d.y, d.z, d.w};
-    for (uint32_t row = 0; row < 4; ++row) gLightDirTable->m[4 * row + slot] = kLightDirectionScale * values[row];
+    for (uint32_t row = 0; row < 4; ++row) gDrawContext->light_dir_table.m[4 * row + slot] = kLightDirectionScale * values[row];
   }
   if (colour != 0) {
     const Vec4 c = *rex::GuestPtr<Vec4>(colour);
-    rex::be<float>* row = &gLightColorTable->m[4 * slot];
+    rex::be<float>* row = &gDrawContext->light_color_table.m[4 * slot];
     if (slot == 3 && dir != 0) {
       // The last slot's colour is weighted by the direction's w; its alpha stays.
       const float weight = rex::GuestPtr<Vec4>(dir)->w;
@@ -78,11 +70,11 @@ void LightSetSlot(int32_t index, int32_t enable, uint32_t dir, uint32_t colour) 
     }
   }
   if (enable != kKeepStoredEnable) {
-    gLightEnable->slot[slot] = static_cast<uint8_t>(enable);
+    gDrawContext->light_enable.slot[slot] = static_cast<uint8_t>(enable);
   } else {
-    enable = gLightEnable->slot[slot];
+    enable = gDrawContext->light_enable.slot[slot];
   }
-  if (*gLightMode == 0) return;
+  if (gDrawContext->light_mode == 0) return;
   if (enable == 1 || enable == 0) LoadLiveSlot(slot, enable == 1);
 }
 
@@ -92,7 +84,7 @@ void LightBuildSingle(uint32_t dir, uint32_t colour, uint32_t ambient) {
   const Vec4 c = *rex::GuestPtr<Vec4>(colour);
   const Vec4 a = *rex::GuestPtr<Vec4>(ambient);
   const float towards_light[3] = {-d.x, -d.y, -d.z};
-  Matrix44& m = *gLightSingleMatrix;
+  Matrix44& m = gDrawContext->light_single_matrix;
   for (uint32_t row = 0; row < 3; ++row) {
     m.m[4 * row + 0] = c.x * towards_light[row];
     m.m[4 * row + 1] = c.y * towards_light[row];
@@ -103,11 +95,11 @@ void LightBuildSingle(uint32_t dir, uint32_t colour, uint32_t ambient) {
   m.m[13] = a.y;
   m.m[14] = a.z;
   m.m[15] = a.w;
-  if (*gLightMode != 0) *gLightDirMatrix = m;
+  if (gDrawContext->light_mode != 0) gDrawContext->light_dir_matrix = m;
 }
 
 bool LightAnyEnabled() {
-  for (uint8_t byte : gLightEnable->slot) {
+  for (uint8_t byte : gDrawContext->light_enable.slot) {
     if (byte != 0) return true;
   }
   return false;

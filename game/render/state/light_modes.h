@@ -1,32 +1,19 @@
-// The light matrices of model and primitive drawing. Light mode 0 lights from
-// one directional light plus an ambient term; mode 1 from up to four
-// directional lights, each with its own colour and enable byte. The draw code
-// multiplies a normal (row vector, w = 1) by gLightDirMatrix and, in mode 1,
-// combines the four products with the rows of gLightColorMatrix.
+// The light matrices of model and primitive drawing, kept in the draw context
+// (gDrawContext). Light mode 0 lights from one directional light plus an
+// ambient term; mode 1 from up to four directional lights, each with its own
+// colour and enable byte. The draw code multiplies a normal (row vector, w = 1)
+// by the live direction matrix and, in mode 1, combines the four products with
+// the rows of the live colour matrix.
 #pragma once
 
 #include <cstdint>
 
 #include "game/core/math/math_types.h"
-#include "rex/base/byte_order.h"
-#include "rex/memory/guest_globals.h"
+#include "game/render/state/draw_context.h"
 
-inline constexpr uint32_t kLightSlotCount = 4;
 // Scales the directions of the four-light table. Negative, so that both modes
 // compute -(n . d): the single light negates its direction itself.
 inline constexpr float kLightDirectionScale = -1.0f;
-
-struct LightEnableBytes {
-  uint8_t slot[kLightSlotCount];  // 0 off, 1 on
-};
-
-REX_DECLARE_GLOBAL(rex::be<int32_t>, gLightMode);
-REX_DECLARE_GLOBAL(LightEnableBytes, gLightEnable);
-REX_DECLARE_GLOBAL(Matrix44, gLightSingleMatrix);  // mode-0 source
-REX_DECLARE_GLOBAL(Matrix44, gLightDirTable);      // mode-1 source: column i = scaled direction of slot i
-REX_DECLARE_GLOBAL(Matrix44, gLightColorTable);    // mode-1 source: row i = colour of slot i
-REX_DECLARE_GLOBAL(Matrix44, gLightDirMatrix);     // live
-REX_DECLARE_GLOBAL(Matrix44, gLightColorMatrix);   // live colours of mode 1
 
 // Sets the light mode and loads the live matrices from the mode's sources.
 void LightSelectMode(uint32_t mode);

@@ -5,14 +5,12 @@
 
 #include "game/core/constants.h"
 #include "game/render/helpers/platform_helpers.h"
-#include "game/render/view/render_settings.h"
 #include "game/render/view/part_queues.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 
-REX_GLOBAL(RenderSettings, gDefaultRenderSettings);
 REX_GLOBAL(int8_t, gDisplayMode);
 REX_GLOBAL(uint8_t, gDisplaySizeFromScreen);
 REX_GLOBAL(uint8_t, gDisplayFlagA);
@@ -49,6 +47,18 @@ void SizePartQueues(int32_t capacity) {
       rex::log::Cpu().error("DrawConfigSet: no memory for the {}-byte table of part queue {}", table_size, i);
     }
   }
+}
+
+// The target words of the default settings keep their values.
+void CopySettingsHead(RenderSettings& to, const RenderSettingsHead& from) {
+  to.reduced_height = from.reduced_height;
+  to.colour_format = from.colour_format;
+  to.depth_format = from.depth_format;
+  to.use_virtual_size = from.use_virtual_size;
+  to.width = from.width;
+  to.height = from.height;
+  to.virtual_width = from.virtual_width;
+  to.virtual_height = from.virtual_height;
 }
 
 // Width and height from the current screen, and the display flags of the mode.
@@ -99,9 +109,9 @@ void SizeFrameBuffer(int32_t pitch, int32_t height, uint8_t format) {
 
 void DrawConfigSet(uint32_t record) {
   DisplayConfig& config = *rex::GuestPtr<DisplayConfig>(record);
-  *gDefaultRenderSettings = config.settings;
+  CopySettingsHead(*gDefaultRenderSettings, config.settings);
   SizePartQueues(config.part_queue_capacity);
-  RenderSettingsApply(0, 0);
+  RenderSettingsApply(0);
 
   *gDisplayMode = config.mode;
   *gDisplaySizeFromScreen = config.size_from_screen;

@@ -7,28 +7,16 @@
 
 #include <cstdint>
 
+#include "game/render/view/render_settings.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
-
-// The render settings that the frame is drawn with by default.
-struct RenderSettings {
-  uint8_t reduced_height;    // +0 also the option byte of the display flags
-  uint8_t colour_format;     // +1 also the pixel format taken in size-from-screen mode
-  uint8_t depth_format;      // +2
-  uint8_t use_virtual_size;  // +3
-  rex::be<int16_t> width;    // +4
-  rex::be<int16_t> height;   // +6 also the line count of the display flags
-  rex::be<int16_t> virtual_width;   // +8
-  rex::be<int16_t> virtual_height;  // +10
-};
-REX_CHECK_SIZE(RenderSettings, 12);
 
 // The record handed to DrawConfigInit; flag_a to height are written back when
 // size_from_screen is 1.
 struct DisplayConfig {
   int8_t mode;                         // +0 modes 2 and 3 derive the display flags
   uint8_t size_from_screen;            // +1 1: width and height from the current screen
-  RenderSettings settings;             // +2
+  RenderSettingsHead settings;         // +2 the first fields of gDefaultRenderSettings
   rex::be<int16_t> part_queue_capacity;  // +14
   uint8_t unread[18];                  // +16
   uint8_t flag_a;                      // +34
@@ -51,7 +39,6 @@ struct DisplayScalePair {
   rex::be<float> scale[2];
 };
 
-REX_DECLARE_GLOBAL(RenderSettings, gDefaultRenderSettings);
 REX_DECLARE_GLOBAL(int8_t, gDisplayMode);
 REX_DECLARE_GLOBAL(uint8_t, gDisplaySizeFromScreen);
 REX_DECLARE_GLOBAL(uint8_t, gDisplayFlagA);
@@ -71,6 +58,7 @@ REX_DECLARE_GLOBAL(rex::be<float>, gDisplayTimeScale);
 
 // Sets the time scale to 1.0, then runs DrawConfigSet.
 void DrawConfigInit(uint32_t config);
-// Applies the record at `config` to the draw state. The part queues are sized
-// by the first call with a positive capacity only.
+// Applies the record at `config` to the draw state: its settings become the
+// first fields of the default render settings, which are then applied. The
+// part queues are sized by the first call with a positive capacity only.
 void DrawConfigSet(uint32_t config);

@@ -1,8 +1,9 @@
-// The frame render settings' globals, apart from RenderSettingsApply so that
-// programs with a stand-in for it still have them.
+// The globals of the render settings and the screen state.
 #include "game/render/view/render_settings.h"
 #include "rex/cpu/registration.h"
 
+REX_GLOBAL(RenderSettings, gDefaultRenderSettings);
+REX_GLOBAL(ScreenState, gScreenState);
 REX_GLOBAL(rex::be<float>, gFrameDisplayWidth);
 REX_GLOBAL(rex::be<float>, gFrameDisplayHeight);
 REX_GLOBAL(rex::be<float>, gFrameExtentX);

@@ -4,7 +4,6 @@
 
 #include "game/core/math/guest_float.h"
 #include "game/core/math/math_types.h"
-#include "game/render/view/render_settings.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/render_settings.h"
 #include "game/render/work/system_work.h"
@@ -84,22 +83,22 @@ void ViewParamsMakeDefault(uint32_t buf) {
   rex::GuestLocal<ViewParams> view;
   ViewParams& v = *view;
   v = {};
-  v.inputs[0] = qvr1::gf::Single(static_cast<double>(kDefaultViewOffsetScale) / *gFrameExtentX);
-  v.inputs[1] = qvr1::gf::Single(static_cast<double>(kDefaultViewOffsetScale) / *gFrameExtentY);
-  v.inputs[2] = kDefaultViewInputB;
+  v.inputs[0] = kViewExtentUnits / *gFrameExtentX;
+  v.inputs[1] = kViewExtentUnits / *gFrameExtentY;
+  v.inputs[2] = kFixedUnitsX;
   v.inputs[3] = near_depth;
   v.extent_x = *gFrameExtentX;
   v.extent_y = *gFrameExtentY;
-  v.inputs_b[0] = kDefaultViewInputC;
-  v.inputs_b[1] = kDefaultViewInputC;
+  v.inputs_b[0] = kViewCentre;
+  v.inputs_b[1] = kViewCentre;
   v.near_distance = *gDefaultNearDistance;
-  v.far_distance = kDefaultViewFar;
+  v.far_distance = kViewDefaultFar;
   v.far_depth = 1.0f;
   v.near_depth = near_depth;
-  v.cull_scale_x = kDefaultCullScaleX;
-  v.cull_scale_y = kDefaultCullScaleY;
+  v.cull_scale_x = kViewDefaultCullX;
+  v.cull_scale_y = kViewDefaultCullY;
   v.radius_factor = 0.0f;
-  v.projection_scale = kDefaultProjectionScale;
+  v.projection_scale = kViewDefaultZoom;
   *rex::GuestPtr<ViewParams>(buf) = v;
   *gDefaultNearDistance = kDefaultNearDistance;
 }

@@ -7,14 +7,18 @@
 
 // The half factor of the window centre.
 inline constexpr float kFrustumHalf = 0.5f;
-// The constants of the default description.
-inline constexpr float kDefaultViewOffsetScale = 0.0f;  // KA: +0 and +4 are KA / extent
-inline constexpr float kDefaultViewInputB = 0.0f;       // KB
-inline constexpr float kDefaultViewInputC = 0.0f;       // KC
-inline constexpr float kDefaultViewFar = 10000.0f;      // KD
-inline constexpr float kDefaultCullScaleX = 2.0f / 1280.0f;  // KE
-inline constexpr float kDefaultCullScaleY = 2.0f / 720.0f;   // KF
-inline constexpr float kDefaultProjectionScale = 1.0f;       // KG
+// The constants of the default description. The extents (+0, +4) are
+// kViewExtentUnits over the frame's pixels per virtual unit (+16, +20), so
+// that the screen map of the projection spans kViewExtentUnits pixels either
+// side of the centre: half the width of a 1280-pixel output.
+inline constexpr float kViewExtentUnits = 640.0f;  // [KA]
+inline constexpr float kViewCentre = 0.0f;         // the principal point of a centred view [KC]
+inline constexpr float kViewDefaultFar = 10000.0f;      // [KD]
+inline constexpr float kViewDefaultCullX = 2.0f / 1280.0f;  // [KE]
+inline constexpr float kViewDefaultCullY = 2.0f / 720.0f;   // [KF]
+// The zoom: the focal length in virtual units; 541 gives about 45 degrees of
+// view over the 448 units of the virtual height [KG].
+inline constexpr float kViewDefaultZoom = 541.0f;
 
 // Writes the default 96-byte projection description to buf [ViewDescMakeDefault]
 // and returns the default near distance to its first value.

@@ -2,7 +2,7 @@
 
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/model/render_scaled_param.h"
+#include "game/render/view/render_settings.h"
 #include "game/render/view/view_setup.h"
 #include "game/scene/flow/constants.h"
 #include "game/scene/flow/flow_states.h"

@@ -70,6 +70,13 @@ REX_FUNC(FwTestSetGamma);
 // (not ready, no user).
 uint32_t FwTestComponentAnswer(uint32_t) { return 0; }
 REX_FUNC(FwTestComponentAnswer);
+// The output's 16:9 extents, and the projection, view and viewport settings, which keep nothing.
+float FwTestAspectX(uint32_t) { return 16.0f; }
+float FwTestAspectY(uint32_t) { return 9.0f; }
+void FwTestKeepNothing() {}
+REX_FUNC(FwTestAspectX);
+REX_FUNC(FwTestAspectY);
+REX_FUNC(FwTestKeepNothing);
 
 namespace {
 
@@ -288,7 +295,14 @@ class GameSystemsTest : public GameMainTest {
                              {rex::Operation<&FwTestDisplayWidth>(kRenderSlotGetDisplayWidth),
                               rex::Operation<&FwTestDisplayHeight>(kRenderSlotGetDisplayHeight),
                               rex::Operation<&FwTestSetPair>(kRenderSlotSetFinalPassArgs),
-                              rex::Operation<&FwTestSetGamma>(kRenderSlotSetGamma)});
+                              rex::Operation<&FwTestSetGamma>(kRenderSlotSetGamma),
+                              rex::Operation<&FwTestAspectX>(kRenderSlotGetAspectX),
+                              rex::Operation<&FwTestAspectY>(kRenderSlotGetAspectY),
+                              rex::Operation<&FwTestKeepNothing>(kRenderSlotBuildProjection),
+                              rex::Operation<&FwTestKeepNothing>(kRenderSlotSetProjection),
+                              rex::Operation<&FwTestKeepNothing>(kRenderSlotSetView),
+                              rex::Operation<&FwTestKeepNothing>(kRenderSlotSetScissorRect),
+                              rex::Operation<&FwTestKeepNothing>(kRenderSlotSetScissorEnable)});
     gSystem->renderer.object = renderer_;
     *gSystemWork = work_;
     // GameMain creates the system heap before the systems start; here the fixture does.

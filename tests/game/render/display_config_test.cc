@@ -25,6 +25,9 @@ std::vector<std::vector<int32_t>>& PairsSet() {
 }
 void DisplayTestSetPair(uint32_t, int32_t a, int32_t b) { PairsSet().push_back({a, b}); }
 REX_FUNC(DisplayTestSetPair);
+// The output's extents, which applying the default settings asks for.
+float DisplayTestExtent(uint32_t) { return 1.0f; }
+REX_FUNC(DisplayTestExtent);
 
 namespace {
 
@@ -41,6 +44,8 @@ class DisplayConfigTest : public qvr1::testing::GuestTest {
     const uint32_t table = renderer_.address() + 4;
     rex::Store(renderer_.address(), table);
     rex::Store(table + kRenderSlotSetFinalPassArgs * 4, rex::GuestAddressOfFunction<&DisplayTestSetPair>());
+    rex::Store(table + kRenderSlotGetAspectX * 4, rex::GuestAddressOfFunction<&DisplayTestExtent>());
+    rex::Store(table + kRenderSlotGetAspectY * 4, rex::GuestAddressOfFunction<&DisplayTestExtent>());
     gSystem->renderer.object = renderer_.address();
   }
   void TearDown() override {

@@ -53,8 +53,8 @@ TEST_F(LightViewTest, FourSlotsLoadByEnableByteAndSlotThreeWeighsItsColour) {
   for (int i = 0; i < 4; ++i) {
     LightSetSlot(i, i == 2 ? 0 : 1, Vec(1.0f + i, 2.0f, 3.0f, 0.5f), Vec(0.1f * i, 0.2f, 0.3f, 0.9f));
   }
-  const Matrix44& dir = *gLightDirMatrix;
-  const Matrix44& colour = *gLightColorMatrix;
+  const Matrix44& dir = gDrawContext->light_dir_matrix;
+  const Matrix44& colour = gDrawContext->light_color_matrix;
   EXPECT_EQ(Element(dir, 0, 1), 2.0f * kLightDirectionScale);
   EXPECT_EQ(Element(dir, 3, 0), 0.5f * kLightDirectionScale);
   for (int row = 0; row < 4; ++row) EXPECT_EQ(Element(dir, row, 2), 0.0f) << "slot 2 is off";
@@ -62,17 +62,17 @@ TEST_F(LightViewTest, FourSlotsLoadByEnableByteAndSlotThreeWeighsItsColour) {
   EXPECT_EQ(Element(colour, 1, 3), 0.9f) << "slots 0-2 copy the colour whole";
   EXPECT_EQ(Element(colour, 3, 0), 0.5f * 0.3f) << "slot 3 weighs its colour by dir.w";
   EXPECT_EQ(Element(colour, 3, 3), 0.0f) << "and keeps the table's alpha";
-  EXPECT_EQ(Element(*gLightDirTable, 1, 2), 2.0f * kLightDirectionScale) << "the table keeps a disabled slot";
+  EXPECT_EQ(Element(gDrawContext->light_dir_table, 1, 2), 2.0f * kLightDirectionScale) << "the table keeps a disabled slot";
 
   LightSetSlot(2, 1, 0, 0);  // switched on from the stored values
   EXPECT_EQ(Element(dir, 0, 2), 3.0f * kLightDirectionScale);
   EXPECT_EQ(Element(colour, 2, 3), 0.9f);
-  gLightEnable->slot[2] = 0;
+  gDrawContext->light_enable.slot[2] = 0;
   LightSetSlot(2, -1, 0, 0);  // -1 takes the stored byte
   EXPECT_EQ(Element(dir, 0, 2), 0.0f);
-  EXPECT_FALSE(gLightEnable->slot[2]);
+  EXPECT_FALSE(gDrawContext->light_enable.slot[2]);
 
-  gLightEnable->slot[2] = 1;
+  gDrawContext->light_enable.slot[2] = 1;
   LightSelectMode(1);  // reloads every slot from its byte
   EXPECT_EQ(Element(dir, 0, 2), 3.0f * kLightDirectionScale);
   EXPECT_TRUE(LightAnyEnabled());
@@ -80,22 +80,22 @@ TEST_F(LightViewTest, FourSlotsLoadByEnableByteAndSlotThreeWeighsItsColour) {
 
 TEST_F(LightViewTest, SingleLightBecomesLiveOnlyThroughModeZero) {
   LightSelectMode(0);
-  const Matrix44 before = *gLightDirMatrix;
+  const Matrix44 before = gDrawContext->light_dir_matrix;
   LightBuildSingle(Vec(0.0f, -1.0f, 0.0f, 0.0f), Vec(1.0f, 0.5f, 0.25f, 1.0f), Vec(0.1f, 0.1f, 0.1f, 1.0f));
-  EXPECT_EQ(std::memcmp(&before, gLightDirMatrix.get(), sizeof before), 0) << "mode 0 keeps the live matrix";
-  EXPECT_EQ(Element(*gLightSingleMatrix, 1, 1), 0.5f) << "row 1 = colour x -dir.y";
-  EXPECT_EQ(Element(*gLightSingleMatrix, 0, 0), -0.0f);
-  EXPECT_EQ(Element(*gLightSingleMatrix, 3, 0), 0.1f) << "row 3 = ambient";
+  EXPECT_EQ(std::memcmp(&before, &gDrawContext->light_dir_matrix, sizeof before), 0) << "mode 0 keeps the live matrix";
+  EXPECT_EQ(Element(gDrawContext->light_single_matrix, 1, 1), 0.5f) << "row 1 = colour x -dir.y";
+  EXPECT_EQ(Element(gDrawContext->light_single_matrix, 0, 0), -0.0f);
+  EXPECT_EQ(Element(gDrawContext->light_single_matrix, 3, 0), 0.1f) << "row 3 = ambient";
   LightSelectMode(0);
-  EXPECT_EQ(Element(*gLightDirMatrix, 1, 2), 0.25f);
+  EXPECT_EQ(Element(gDrawContext->light_dir_matrix, 1, 2), 0.25f);
 
   LightSelectMode(2);  // stored, loads nothing, counts as non-zero
-  EXPECT_EQ(*gLightMode, 2);
+  EXPECT_EQ(gDrawContext->light_mode, 2);
   LightBuildSingle(Vec(-2.0f, 0.0f, 0.0f, 0.0f), Vec(1.0f, 1.0f, 1.0f, 1.0f), Vec(0, 0, 0, 0));
-  EXPECT_EQ(Element(*gLightDirMatrix, 0, 0), 2.0f);
+  EXPECT_EQ(Element(gDrawContext->light_dir_matrix, 0, 0), 2.0f);
   // Inputs inside the light globals are copied before the matrix is written.
-  LightBuildSingle(gLightSingleMatrix.address(), gLightSingleMatrix.address() + 16, gLightSingleMatrix.address());
-  EXPECT_EQ(Element(*gLightSingleMatrix, 3, 0), 2.0f);
+  LightBuildSingle(rex::GuestAddressOf(&gDrawContext->light_single_matrix), rex::GuestAddressOf(&gDrawContext->light_single_matrix) + 16, rex::GuestAddressOf(&gDrawContext->light_single_matrix));
+  EXPECT_EQ(Element(gDrawContext->light_single_matrix, 3, 0), 2.0f);
 }
 
 TEST_F(LightViewTest, SphereCullingAndDepthOfTheCurrentView) {

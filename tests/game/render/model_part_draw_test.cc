@@ -88,8 +88,8 @@ class ModelPartDrawTest : public RendererTest {
     *gSystemWork = work_;  // the render state upload reads its switches from the current block
     DrawStateDataInit();
     DrawStateReset();
-    *gLightMode = 0;
-    *gLightEnable = {};
+    gDrawContext->light_mode = 0;
+    gDrawContext->light_enable = {};
     SystemWorkAt(work_).switches.model_draw_value = -1;
     for (auto& element : render().shader_vector) element = 9.0f;
     mesh_ = Zeroed(sizeof(ModelMeshData));
@@ -112,7 +112,7 @@ class ModelPartDrawTest : public RendererTest {
     subset()->range_second = 40;
     subset()->range_third = 10;
     MatrixStackInit();
-    Identity(gModelWorldMatrix.address());
+    Identity(rex::GuestAddressOf(&gDrawContext->model_world_matrix));
     Identity(gMatrixCurrent.address());
   }
 
@@ -277,19 +277,19 @@ TEST_F(ModelPartDrawTest, RegionConstantsAndTextureWhenTheGlobalRegionIsOn) {
 
 TEST_F(ModelPartDrawTest, FourLightsWriteTransposedDirectionsAndModeTwoWritesNone) {
   part()->part_flags = kFlagLighting;
-  gLightEnable->slot[0] = 1;
-  for (int i = 0; i < 16; ++i) gLightDirMatrix->m[i] = static_cast<float>(i);
-  for (int i = 0; i < 16; ++i) gLightColorMatrix->m[i] = static_cast<float>(100 + i);
+  gDrawContext->light_enable.slot[0] = 1;
+  for (int i = 0; i < 16; ++i) gDrawContext->light_dir_matrix.m[i] = static_cast<float>(i);
+  for (int i = 0; i < 16; ++i) gDrawContext->light_color_matrix.m[i] = static_cast<float>(100 + i);
   StoreVec(gSceneLightVector.address(), 2, 2, 2, 2);
   for (int i = 0; i < 4; ++i) part()->light_factors[i] = static_cast<float>(i);
-  *gLightMode = 1;
+  gDrawContext->light_mode = 1;
   Draw();
   EXPECT_EQ(Ps(4), (std::array<float, 4>{0, 4, 8, 0}));
   EXPECT_EQ(Ps(7), (std::array<float, 4>{3, 7, 11, 0}));
   EXPECT_EQ(Ps(11), (std::array<float, 4>{112, 113, 114, 115}));
   EXPECT_EQ(Ps(12), (std::array<float, 4>{0, 2, 4, 6}));
   for (int r = 4; r <= 12; ++r) std::fill_n(&device().pixel_constants[r][0], 4, rex::be<float>{0.0f});
-  *gLightMode = 2;
+  gDrawContext->light_mode = 2;
   Draw();
   for (int r = 4; r <= 12; ++r) EXPECT_EQ(Ps(r), (std::array<float, 4>{0, 0, 0, 0})) << r;
 }

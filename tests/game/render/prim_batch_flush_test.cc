@@ -123,7 +123,7 @@ TEST_F(PrimBatchFlushTest, LitDualTexturedScreenKindLoadsTheEyeTheDualScalarAndT
   Matrix44& view = render().view;
   view.m[12] = -1.0f, view.m[13] = -2.0f, view.m[14] = -3.0f;  // the eye at (1, 2, 3)
   *gDrawDualScalar = 0.75f;
-  for (int i = 0; i < 16; ++i) gLightDirMatrix->m[i] = static_cast<float>(i);
+  for (int i = 0; i < 16; ++i) gDrawContext->light_dir_matrix.m[i] = static_cast<float>(i);
   const gpu::GpuCommand draw = DrawSix(7, kDualTexture | kTextured | kLit);
   EXPECT_EQ(ProgramOf(draw.vertex_shader), 7u);
   EXPECT_EQ(ProgramOf(draw.pixel_shader), 23u);

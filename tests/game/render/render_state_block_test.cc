@@ -243,7 +243,7 @@ TEST_F(RenderStateTest, BuildStagesEffectLightingLevelAndOverrides) {
   EXPECT_EQ(Build(0x3u << 22).stage_shift, 1);
 
   EXPECT_EQ(Build(0x8).lighting_enable, 0) << "no light enabled";
-  gLightEnable->slot[2] = 1;
+  gDrawContext->light_enable.slot[2] = 1;
   EXPECT_EQ(Build(0x8).lighting_enable, 1);
   EXPECT_EQ(Build(0).lighting_enable, 0);
 }
