@@ -5,6 +5,7 @@
 #include "game/platform/system/system_object.h"
 #include "game/services/audio/mono_effect_registration.h"
 #include "game/platform/system/system_object.h"
+#include "game/model/hier/hier_draw.h"
 #include "game/render/state/draw_state.h"
 #include "game/scene/flow/random_bits.h"
 #include "game/sound/library/core/sound_lib.h"
@@ -27,6 +28,7 @@ constexpr Initialiser kInitialisers[] = {
     RandomSeedInit,
     DrawStateDataInit,
     SoundLibraryInit,
+    HierDrawDataInit,
 };
 
 // Exit routines are guest functions; atexit's result is not read.

@@ -39,6 +39,14 @@ inline int32_t ToInt32Saturating(double value) {
   return static_cast<int32_t>(value);
 }
 
+// The same to a 64-bit integer: above the range 0x7FFFFFFFFFFFFFFF, below it
+// and NaN 0x8000000000000000.
+inline int64_t ToInt64Saturating(double value) {
+  if (std::isnan(value) || value < -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+  if (value >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
+  return static_cast<int64_t>(value);
+}
+
 // An angle wrapped into [0, period): the remainder is exact, and a negative
 // remainder is moved up by one period with one rounding (a result that rounds
 // up to the period itself becomes 0).

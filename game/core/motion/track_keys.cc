@@ -41,18 +41,23 @@ REX_FUNC(TrackFindKey8);
 int32_t TrackFindKey16(uint32_t track, float time) { return FindKey<int32_t>(track, time, 16); }
 REX_FUNC(TrackFindKey16);
 
+int32_t TrackFindKeyShortTime8(uint32_t track, float time) { return FindKey<int16_t>(track, time, 8); }
+REX_FUNC(TrackFindKeyShortTime8);
+
 int32_t NameEndsWith(uint32_t a, uint32_t b) {
   const std::string name = rex::ReadGuestString(a);
-  const std::string suffix = rex::ReadGuestString(b);
-  size_t i = name.size();
-  size_t j = suffix.size();
-  while (true) {
-    if (j == 0) return (i == 0 || name[i - 1] == '_') ? 1 : 0;
-    if (i == 0) return 0;
-    if (name[i - 1] == '_' && suffix[j - 1] == '_') return 1;
-    if (name[i - 1] != suffix[j - 1]) return 0;
+  const std::string other = rex::ReadGuestString(b);
+  // i and j: the positions in name and other, compared from their last characters backwards.
+  int64_t i = static_cast<int64_t>(name.size()) - 1;
+  int64_t j = static_cast<int64_t>(other.size()) - 1;
+  while (i >= 0 && j >= 0) {
+    if (name[i] != other[j]) return 0;
     --i;
     --j;
+    if (i >= 0 && name[i] == '_' && j < 0) return 1;
+    if (j >= 0 && other[j] == '_' && i < 0) return 1;
+    if (i >= 0 && j >= 0 && name[i] == '_' && other[j] == '_') return 1;
   }
+  return i == j ? 1 : 0;
 }
 REX_FUNC(NameEndsWith);

@@ -27,7 +27,10 @@ inline uint32_t TrackKeyAddress(uint32_t track, int32_t index, uint32_t key_size
 int32_t TrackFindKey4(uint32_t track, float time);
 int32_t TrackFindKey8(uint32_t track, float time);
 int32_t TrackFindKey16(uint32_t track, float time);
+// The same search on 8-byte keys whose time is a 16-bit word (motion rotation keys).
+int32_t TrackFindKeyShortTime8(uint32_t track, float time);
 
-// 1 when the names are equal or name `b` matches the last underscore-separated
-// parts of name `a` (x_head matches head and _head; xhead does not), else 0.
+// 1 when the names are equal, or when one of them is the other's ending after
+// an underscore (c01_Hips and Hips match both ways), or both end in the same
+// text after an underscore (c01_Hips and c02_Hips); else 0 (xhead and head).
 int32_t NameEndsWith(uint32_t a, uint32_t b);

@@ -4,6 +4,7 @@
 #include "game/render/work/system_work.h"
 #include "game/render/resources/resource_lists.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
@@ -178,6 +179,31 @@ void PoolFree(uint32_t pointer) {
 uint32_t PoolBlockSize(uint32_t pointer) {
   if (pointer < kFrame || gPoolState->first_header == 0 || !IsBlockInUse(pointer - kFrame)) return 0;
   return static_cast<uint32_t>(-Header(pointer - kFrame)->area);
+}
+
+uint32_t PoolAllocTagged(uint32_t size, int32_t mode, const char* source_file, uint32_t source_line) {
+  rex::GuestLocal<char[sizeof(PoolHeader::source_file)]> tag;
+  rex::WriteGuestString(tag.address(), source_file, sizeof(PoolHeader::source_file));
+  return PoolAlloc(size, mode, tag.address(), source_line);
+}
+
+PoolExtent PoolBlockAround(uint32_t address) {
+  const PoolState& pool = *gPoolState;
+  if (pool.first_header == 0 || address < pool.first_header || address >= pool.last_trailer) return {};
+  // The chain runs in address order: walk it to the block whose frames enclose the address.
+  uint32_t header = pool.first_header;
+  while (header != 0 && header < pool.last_trailer && Header(header)->guard == kPoolGuard) {
+    const uint32_t trailer = Header(header)->own_trailer;
+    if (trailer <= header) return {};
+    if (address < trailer + kFrame) {
+      if (address < header + kFrame || address >= trailer || !IsBlockInUse(header)) return {};
+      return {header + kFrame, trailer - (header + kFrame)};
+    }
+    const uint32_t next = Trailer(trailer)->next_header;
+    if (next <= header) return {};
+    header = next;
+  }
+  return {};
 }
 
 REX_FUNC(PoolCreate);

@@ -58,7 +58,18 @@ uint32_t PoolAlloc(uint32_t size, int32_t mode, uint32_t source_file, uint32_t s
 // A pointer that is not a block in use (freed twice, foreign, overwritten
 // guards) is refused with a logged error and the pool is left as it was.
 void PoolFree(uint32_t pointer);
+// PoolAlloc with the source tag given as host text (cut to the header's 16 bytes).
+uint32_t PoolAllocTagged(uint32_t size, int32_t mode, const char* source_file, uint32_t source_line);
 uint32_t PoolFindFree(uint32_t size, uint32_t from_end);
 uint32_t PoolCarve(uint32_t header, uint32_t size, uint32_t from_end);
 // The user area of the block in use whose user pointer is `pointer`, or 0 when it is none.
 uint32_t PoolBlockSize(uint32_t pointer);
+
+// The user area of a block in use: its first byte and its size.
+struct PoolExtent {
+  uint32_t start = 0;
+  uint32_t size = 0;
+};
+// The user area of the block in use that holds `address`; empty when the
+// address lies in no block in use (a free block, a frame, outside the pool).
+PoolExtent PoolBlockAround(uint32_t address);

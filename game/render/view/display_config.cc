@@ -1,9 +1,7 @@
 #include "game/render/view/display_config.h"
 
-#include <cmath>
-#include <limits>
-
 #include "game/core/constants.h"
+#include "game/core/math/guest_float.h"
 #include "game/render/helpers/platform_helpers.h"
 #include "game/render/view/part_queues.h"
 #include "rex/cpu/registration.h"
@@ -77,18 +75,10 @@ void TakeSizeFromScreen(DisplayConfig& config) {
   config.flag_b = option != 0 || lines < kFullHeightLines ? 1 : 0;
 }
 
-// Truncation toward zero to a 64-bit integer; values beyond the range
-// saturate and NaN gives the lowest value.
-int64_t TruncateToInt64Saturating(double value) {
-  if (std::isnan(value) || value < -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
-  if (value >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
-  return static_cast<int64_t>(value);
-}
-
 int32_t ScaledHeight(int32_t height, bool reduced) {
   const double lines = reduced ? static_cast<double>(static_cast<float>(height) * qvr1::core::kDisplayHeightScale)
                                : static_cast<double>(height);
-  return static_cast<int32_t>(static_cast<uint32_t>(TruncateToInt64Saturating(lines)));
+  return static_cast<int32_t>(static_cast<uint32_t>(qvr1::gf::ToInt64Saturating(lines)));
 }
 
 // Pixel count, buffer size and bytes per pixel from the pitch, height and format.

@@ -1,7 +1,8 @@
 #include "game/ui/draw_list/draw_list_task.h"
 
+#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/model/model_queue.h"
+#include "game/model/draw/part_queue.h"
 #include "game/ui/draw_list/constants.h"
 #include "game/ui/draw_list/draw_list.h"
 #include "rex/cpu/guest_call.h"
@@ -17,7 +18,7 @@ uint32_t SpriteDrawListTaskCreate(uint32_t priority) {
 
 void SpriteDrawListTaskUpdate(uint32_t /*task*/) {
   DrawListSortAndDraw();
-  ModelQueueFlush();
+  QVR1_STEP(ModelQueueFlush);
 }
 
 REX_FUNC(SpriteDrawListTaskCreate);

@@ -62,7 +62,8 @@ TEST_F(MotionTest, NameSuffixRule) {
   };
   const Case cases[] = {
       {"x_head", "head", 1}, {"x_head", "_head", 1}, {"x_head", "x_head", 1}, {"ab_c", "b_c", 1},
-      {"abc", "c", 0},       {"xhead", "head", 0},   {"head", "xx_head", 0},  {"root", "xx_head", 0},
+      {"abc", "c", 0},       {"xhead", "head", 0},   {"head", "xx_head", 1},  {"root", "xx_head", 0},
+      {"c01_Hips", "c02_Hips", 1}, {"", "", 1},      {"a", "", 0},           {"head", "xhead", 0},
   };
   for (const Case& c : cases) {
     rex::WriteGuestString(V(0), c.name, 32);
@@ -103,7 +104,7 @@ TEST_F(MotionTest, InitClearsTheRecordAndSetBindsTheFirstMatchingChannel) {
   EXPECT_EQ(rex::Load<uint32_t>(kBinding + 64), kMotion);
   EXPECT_EQ(rex::Load<int16_t>(kBinding + 7748), -1);
   EXPECT_EQ(Channel(15, 1), 1);
-  EXPECT_EQ(Channel(15, 2), -1);
+  EXPECT_EQ(Channel(15, 2), 0) << "head is the ending of xx_head after an underscore";
   EXPECT_EQ(Channel(15, 3), 0) << "entries beyond the nodes stay";
 
   WriteTarget({"xx_head", "L_hip"});

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "game/model/hier/hier_draw.h"
 #include "game/render/view/part_queues.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/platform/system/system_object.h"
@@ -46,6 +47,7 @@ TEST_F(GlobalInitialisersTest, StaticObjectsReachTheirFirstStateBeforeMain) {
   for (const auto& capacity : gPartQueueCapacity->capacity) EXPECT_EQ(capacity, kPartQueueUnset);
   EXPECT_EQ(*gSoundLibBusCount, 4u);
   EXPECT_EQ(gSoundLibSpeakerLayout->angles[0], 330.0f) << "the speaker layout has its 5.1 placement";
+  EXPECT_EQ(*gSwitchCullEnable, 1) << "switch trees are culled";
 
   const sdk::audio::Xa2EffectRegistration& mono = *gMonoEffectRegistration;
   EXPECT_EQ(mono.majorVersion, 1u);

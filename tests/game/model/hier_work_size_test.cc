@@ -1,4 +1,4 @@
-#include "game/model/hier_work_size.h"
+#include "game/model/instance/hier_work_size.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,11 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <variant>
 #include <vector>
 
 #include "game/core/tasks/task_manager.h"
-#include "game/render/view/part_queues.h"
 #include "game/ui/draw_list/constants.h"
 #include "game/ui/draw_list/draw_list_task.h"
 #include "rex/cpu/guest_call.h"
@@ -18,6 +19,7 @@
 #include "sdk/crt/allocation.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/step_recorder.h"
 
 namespace {
 
@@ -129,12 +131,17 @@ TEST_F(DrawListTest, TheDrawListTaskDrawsEveryFrameAtItsScreensPriority) {
   EXPECT_EQ(record.group_bits, kDrawListTaskGroupBits);
   EXPECT_EQ(record.class_bits, kDrawListTaskClassBits);
   Add(4, 0.0f);
-  gPartQueues->queue[0].count = 2;
-  qvr1::testing::LogCapture log;
+  qvr1::testing::StepRecorder recorder;
+  size_t drawn_at_flush = 0;
+  recorder.stand_ins["ModelQueueFlush"] = [&](qvr1::testing::StepArguments) -> std::optional<StepValue> {
+    drawn_at_flush = Drawn().size();
+    return std::monostate{};
+  };
+  StepWatchScope watch(recorder);
   TaskRunAll();
   EXPECT_EQ(Drawn(), (std::vector<uint32_t>{4}));
-  EXPECT_EQ(gPartQueues->queue[0].count, 0) << "the deferred parts are flushed after the list";
-  EXPECT_TRUE(log.Contains("2 deferred model parts cannot be drawn yet; they are dropped"));
+  EXPECT_EQ(recorder.Names(), (qvr1::testing::Steps{"ModelQueueFlush"}));
+  EXPECT_EQ(drawn_at_flush, 1u) << "the deferred parts are flushed after the list";
   sdk::crt::free(gTaskList->records);
   sdk::crt::free(gTaskList->free_ring);
 }

@@ -1,0 +1,36 @@
+// Values of the models, motion and drawing code that the program image would
+// supply and that nothing else fixes: chosen here, once. Those the game's
+// model and motion files depend on are marked so in docs/decisions.md.
+#pragma once
+
+#include <cstdint>
+
+namespace qvr1::model {
+
+// A model has 1 to kMaxNodes nodes: an instance's pose table and node maps
+// hold that many entries; switch trees are limited alike.
+inline constexpr int32_t kMaxNodes = 256;
+// The deepest node tree taken: each level of a walk holds one matrix stack
+// entry, a drawn mesh one more, and the callers keep a few of their own.
+inline constexpr int32_t kMaxTreeDepth = 24;
+// The bind slots of motion sets on an instance.
+inline constexpr int32_t kMotionSlots = 16;
+// A node or track name: a zero-terminated name in 32 bytes.
+inline constexpr uint32_t kNameBytes = 32;
+
+// The node looked up for an instance's base node (fighters adjust its height).
+inline constexpr const char* kBaseNodeName = "Hips";
+// The type tag of model files that have no switch tree to select in.
+inline constexpr const char* kNoSelectionTag = "MDN";
+
+// A playback time no player reaches: times are never negative.
+inline constexpr float kNoTime = -1.0f;
+// The y factor of MatrixToUnitSquare: texture rows run downwards while y runs up.
+inline constexpr float kUnitSquareScaleY = -1.0f;
+// View depth to deferred sort key: the eye looks along -z, so farther parts
+// get larger keys and are drawn first; 1/256 of a unit apart still sort apart.
+inline constexpr float kDepthKeyScale = -256.0f;
+// Whether switch trees are culled like plain trees.
+inline constexpr uint8_t kSwitchCullInitial = 1;
+
+}  // namespace qvr1::model

@@ -1,0 +1,180 @@
+// The four walkers of hierarchy drawing. They share one algorithm and differ
+// in the records they walk (nodes or switch nodes), whether the local
+// transform may come from a pose, whether switch trees are culled, and
+// whether the node-draw filter is asked.
+#include <type_traits>
+
+#include "game/core/math/matrix_stack.h"
+#include "game/core/math/matrix_transform.h"
+#include "game/core/math/quaternion.h"
+#include "game/core/math/vec4.h"
+#include "game/model/data/model_file.h"
+#include "game/model/draw/mesh_draw.h"
+#include "game/model/hier/hier_draw.h"
+#include "game/model/hier/node_chain.h"
+#include "game/model/instance/model_instance.h"
+#include "game/model/model_log.h"
+#include "game/render/state/draw_setup.h"
+#include "game/render/view/view_frustum_queries.h"
+#include "game/render/view/view_setup.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+
+REX_GLOBAL(uint8_t, gSwitchCullEnable);
+REX_GLOBAL(rex::be<int32_t>, gSwitchAlternativeCount);
+
+namespace {
+
+constexpr uint32_t kPoseCursorStep = 4;
+constexpr uint32_t kSelectionCursorStep = sizeof(SwitchSelectionEntry);
+
+uint32_t Address(const Vec4& v) { return rex::GuestAddressOf(&v); }
+
+// Reads the word at a cursor's position and moves the position by `step`.
+uint32_t TakeAt(uint32_t cursor, uint32_t step) {
+  const uint32_t at = rex::Load<uint32_t>(cursor);
+  rex::Store<uint32_t>(cursor, at + step);
+  return at;
+}
+
+// Turns the current matrix towards the camera about the world vertical axis,
+// keeping its position; the pose's scale is applied again when there is a pose.
+void Billboard(const HierNode& node, uint32_t pose) {
+  rex::GuestLocal<Vec4> position;
+  rex::GuestLocal<Vec4> facing;
+  MatrixGetTranslation(position.address());
+  MatrixSetCurrent(gViewMatrix.address());
+  if ((node.flags & kNodeBillboardCamera) != 0) {
+    MatrixTransformPoint(facing.address(), position.address());
+    VecNegate(facing.address());
+  } else {
+    *facing = {0.0f, 0.0f, 1.0f, 1.0f};
+  }
+  MatrixInvertOrtho(0);
+  MatrixTransformVector(facing.address(), facing.address());
+  facing->y = 0.0f;
+  const float length = VecNormalize(facing.address());
+  if (length == 0.0f) {
+    MatrixCopyTop(0);
+    return;
+  }
+  const float dx = facing->x;
+  const float dz = facing->z;
+  const Vec4 p = *position;
+  *gMatrixCurrent = {{dz, 0.0f, -dx, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, dx, 0.0f, dz, 0.0f, p.x, p.y, p.z, p.w}};
+  if (pose != 0) MatrixScale(pose + offsetof(PoseEntry, scale));
+}
+
+// 1 when the mesh's bounding sphere lies wholly outside the view volume.
+bool Culled(const NodeMesh& mesh) {
+  if (mesh.sphere == 0 || mesh.sphere->radius == 0.0f) return false;
+  rex::GuestLocal<Vec4> centre;
+  MatrixTransformPoint(centre.address(), Address(mesh.sphere->centre));
+  MatrixSwapSaved();
+  MatrixTransformPoint(centre.address(), centre.address());
+  MatrixSwapSaved();
+  return ViewSphereCulled(0, centre.address(), mesh.sphere->radius) != 0;
+}
+
+struct WalkRules {
+  bool switch_tree;  // SwitchNode records with a selection cursor
+  bool posed;        // a pose cursor
+  bool filtered;     // the node-draw filter is asked
+};
+
+// The node a switch node shows, 0 when it is hidden (no selection, an empty
+// alternative, or a selection outside the file's alternatives, which is logged).
+uint32_t ShownNode(const SwitchNode& switch_node, int32_t selected) {
+  if (selected < 0) return 0;
+  if (selected >= *gSwitchAlternativeCount) {
+    qvr1::model::Log().error("switch node 0x{:08X}: selection {} lies outside its {} alternatives; hidden",
+                             rex::GuestAddressOf(&switch_node), selected, static_cast<int32_t>(*gSwitchAlternativeCount));
+    return 0;
+  }
+  return switch_node.alternatives.get()[selected].node;
+}
+
+// The local transform of a node, from its pose when it has one.
+void ApplyLocal(const HierNode& node, uint32_t pose) {
+  if (pose != 0) {
+    MatrixTranslate(Address(node.translation));
+    MatrixPreMultiply(pose + offsetof(PoseEntry, matrix));
+    MatrixScale(pose + offsetof(PoseEntry, scale));
+  } else {
+    MatrixRotateQuat(Address(node.rotation), Address(node.translation));
+  }
+}
+
+template <WalkRules rules>
+void DrawMesh(const HierNode& node, uint32_t pose, uint32_t filter) {
+  const NodeMesh& mesh = *node.mesh;
+  if (MatrixPush(0) == 0) {
+    qvr1::model::Log().error("hierarchy drawing: no matrix stack level for the mesh of node 0x{:08X}; not drawn",
+                             rex::GuestAddressOf(&node));
+    return;
+  }
+  if ((node.flags & (kNodeBillboardAxis | kNodeBillboardCamera)) != 0) Billboard(node, pose);
+  const bool culls = !rules.switch_tree || *gSwitchCullEnable != 0;
+  const uint32_t node_address = rex::GuestAddressOf(&node);
+  if (!(culls && Culled(mesh)) && !(filter != 0 && rex::GuestCall<int32_t>(filter, node_address) != 0)) {
+    MeshDraw(node.mesh);
+  }
+  MatrixPop(1);
+}
+
+// Moves the cursors past the nodes of a chain the walk cannot take.
+template <WalkRules rules, typename Record>
+void SkipChain(uint32_t first, uint32_t selection_cursor, uint32_t pose_cursor) {
+  const int32_t nodes = NodeChainCount<Record>(first);
+  qvr1::model::Log().error("hierarchy drawing: no matrix stack level for the {} nodes from 0x{:08X}; not drawn", nodes,
+                           first);
+  const auto count = static_cast<uint32_t>(nodes);
+  if (rules.switch_tree) rex::Store<uint32_t>(selection_cursor, rex::Load<uint32_t>(selection_cursor) + count * kSelectionCursorStep);
+  if (rules.posed) rex::Store<uint32_t>(pose_cursor, rex::Load<uint32_t>(pose_cursor) + count * kPoseCursorStep);
+}
+
+template <WalkRules rules>
+void Walk(uint32_t first, uint32_t selection_cursor, uint32_t pose_cursor) {
+  using Record = std::conditional_t<rules.switch_tree, SwitchNode, HierNode>;
+  if (MatrixPush(0) == 0) return SkipChain<rules, Record>(first, selection_cursor, pose_cursor);
+  const uint32_t filter = rules.filtered ? static_cast<uint32_t>(gDrawHookTable->hooks[kDrawHookNodeFilter]) : 0;
+  for (uint32_t address = first; address != 0;) {
+    const Record& record = *rex::GuestPtr<Record>(address);
+    const uint32_t pose = rules.posed ? rex::Load<uint32_t>(TakeAt(pose_cursor, kPoseCursorStep)) : 0;
+    uint32_t shown = address;
+    uint32_t transform = address;
+    if constexpr (rules.switch_tree) {
+      const uint32_t entry = TakeAt(selection_cursor, kSelectionCursorStep);
+      shown = ShownNode(record, rex::GuestPtr<SwitchSelectionEntry>(entry)->selected);
+      transform = shown != 0 ? shown : static_cast<uint32_t>(record.alternatives.get()[0].node);
+    }
+    if (transform != 0) ApplyLocal(*rex::GuestPtr<HierNode>(transform), pose);
+    const HierNode* node = shown != 0 ? rex::GuestPtr<HierNode>(shown) : nullptr;
+    if (node != nullptr && node->mesh != 0 && node->mesh->batches != 0) DrawMesh<rules>(*node, pose, filter);
+    if (record.child != 0) Walk<rules>(record.child, selection_cursor, pose_cursor);
+    address = record.sibling;
+    MatrixCopyTop(0);
+  }
+  MatrixStackDiscard(1);
+}
+
+constexpr WalkRules kNodes{false, false, true};
+constexpr WalkRules kNodesPosed{false, true, false};
+constexpr WalkRules kSwitch{true, false, true};
+constexpr WalkRules kSwitchPosed{true, true, true};
+
+}  // namespace
+
+void HierDrawNodes(uint32_t first) { Walk<kNodes>(first, 0, 0); }
+void HierDrawNodesPosed(uint32_t first, uint32_t pose_cursor) { Walk<kNodesPosed>(first, 0, pose_cursor); }
+void HierDrawSwitch(uint32_t first, uint32_t selection_cursor) { Walk<kSwitch>(first, selection_cursor, 0); }
+void HierDrawSwitchPosed(uint32_t first, uint32_t selection_cursor, uint32_t pose_cursor) {
+  Walk<kSwitchPosed>(first, selection_cursor, pose_cursor);
+}
+
+REX_FUNC(HierDrawNodes);
+REX_FUNC(HierDrawNodesPosed);
+REX_FUNC(HierDrawSwitch);
+REX_FUNC(HierDrawSwitchPosed);

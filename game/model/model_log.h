@@ -1,0 +1,10 @@
+// The log category of the models, motion and drawing code.
+#pragma once
+
+#include "rex/logging/log.h"
+
+namespace qvr1::model {
+
+inline spdlog::logger& Log() { return rex::log::Get("model"); }
+
+}  // namespace qvr1::model
