@@ -1,0 +1,226 @@
+#include "tests/game/model/support/model_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/model/constants.h"
+#include "game/model/data/model_file.h"
+#include "game/model/data/motion_file.h"
+#include "game/render/resources/pool.h"
+#include "rex/memory/guest_access.h"
+
+namespace qvr1::testing {
+
+namespace {
+
+using qvr1::model::kNameBytes;
+
+Vec4 Vec(const Floats3& v, float w) { return {v[0], v[1], v[2], w}; }
+
+uint32_t WriteMesh(GuestFile& file, const MeshSpec& spec) {
+  const uint32_t mesh_address = file.Take(sizeof(NodeMesh));
+  NodeMesh& mesh = *rex::GuestPtr<NodeMesh>(mesh_address);
+  const uint32_t parts = file.Take(static_cast<uint32_t>(spec.part_draw_flags.size() * sizeof(ModelPart)));
+  for (size_t p = 0; p < spec.part_draw_flags.size(); ++p) {
+    ModelPart& part = rex::GuestPtr<ModelPart>(parts)[p];
+    part.draw_flags = spec.part_draw_flags[p];
+    part.stage0_texture = kModelNoTexture;
+    part.stage1_texture = kModelNoTexture;
+    for (auto& c : part.colour) c = 255.0f;
+  }
+  const uint32_t extension = file.Take(sizeof(ModelMeshData));
+  rex::GuestPtr<ModelMeshData>(extension)->parts = parts;
+  rex::GuestPtr<ModelMeshData>(extension)->geometry = spec.geometry;
+  mesh.extension = extension;
+  if (!spec.batches.empty()) {
+    const auto count = static_cast<uint32_t>(spec.batches.size());
+    mesh.batches = file.Take(sizeof(MeshBatchTable) + count * sizeof(ModelSubset));
+    mesh.batches->count = static_cast<int32_t>(count);
+    for (uint32_t i = 0; i < count; ++i) {
+      const BatchSpec& b = spec.batches[i];
+      ModelSubset& batch = *MeshBatchAt(mesh.batches, static_cast<int32_t>(i));
+      for (int k = 0; k < 3; ++k) batch.centre[k] = b.centre[k];
+      batch.radius = b.radius;
+      batch.part_index = b.part;
+      batch.region_receive = b.draw_hidden;
+      batch.primitive_kind = kModelPrimitiveList;
+      batch.stream0_word = 32;
+      batch.range_first = b.id;
+      batch.range_second = 3;
+      batch.range_third = 1;
+    }
+  }
+  if (spec.sphere_centre) {
+    mesh.sphere = file.Take(sizeof(MeshSphere));
+    mesh.sphere->centre = Vec(*spec.sphere_centre, 1.0f);
+    mesh.sphere->radius = spec.sphere_radius;
+  }
+  return mesh_address;
+}
+
+void WriteNode(GuestFile& file, HierNode& node, const NodeSpec& spec) {
+  node.rotation = {spec.rotation[0], spec.rotation[1], spec.rotation[2], spec.rotation[3]};
+  node.translation = Vec(spec.translation, 1.0f);
+  node.scale = Vec(spec.scale, 1.0f);
+  node.flags = spec.flags;
+  if (spec.mesh) node.mesh = WriteMesh(file, *spec.mesh);
+}
+
+// The records of a pre-order list linked by parent index: the child of i is
+// i + 1 when its parent is i, the sibling of i the next record with i's parent.
+template <typename Record, typename Spec>
+void Link(uint32_t records, const std::vector<Spec>& specs) {
+  for (size_t i = 0; i < specs.size(); ++i) {
+    Record& record = rex::GuestPtr<Record>(records)[i];
+    if (i + 1 < specs.size() && specs[i + 1].parent == static_cast<int>(i)) {
+      record.child = records + static_cast<uint32_t>((i + 1) * sizeof(Record));
+    }
+    for (size_t j = i + 1; j < specs.size(); ++j) {
+      if (specs[j].parent == specs[i].parent) {
+        record.sibling = records + static_cast<uint32_t>(j * sizeof(Record));
+        break;
+      }
+      if (specs[j].parent < specs[i].parent) break;  // the parent's subtree ended
+    }
+  }
+}
+
+uint32_t WriteNodeArray(GuestFile& file, const std::vector<NodeSpec>& nodes) {
+  const uint32_t array = file.Take(static_cast<uint32_t>(nodes.size() * sizeof(HierNode)));
+  for (size_t i = 0; i < nodes.size(); ++i) WriteNode(file, rex::GuestPtr<HierNode>(array)[i], nodes[i]);
+  Link<HierNode>(array, nodes);
+  return array;
+}
+
+uint32_t WriteTrack(GuestFile& file, const std::vector<RotationKeySpec>& keys) {
+  if (keys.empty()) return 0;
+  const uint32_t track = file.Take(static_cast<uint32_t>(sizeof(MotionTrack) + keys.size() * sizeof(RotationKey)));
+  rex::GuestPtr<MotionTrack>(track)->key_count = static_cast<int32_t>(keys.size());
+  for (size_t k = 0; k < keys.size(); ++k) {
+    RotationKey& key = *rex::GuestPtr<RotationKey>(TrackKeyAddress(track, static_cast<int32_t>(k), sizeof(RotationKey)));
+    key = {keys[k].time, {keys[k].ax, keys[k].ay, keys[k].az}};
+  }
+  return track;
+}
+
+uint32_t WriteTrack(GuestFile& file, const std::vector<VectorKeySpec>& keys, uint32_t interpolation) {
+  if (keys.empty()) return 0;
+  const uint32_t track = file.Take(static_cast<uint32_t>(sizeof(MotionTrack) + keys.size() * sizeof(VectorKey)));
+  rex::GuestPtr<MotionTrack>(track)->key_count = static_cast<int32_t>(keys.size());
+  rex::GuestPtr<MotionTrack>(track)->interpolation = interpolation;
+  for (size_t k = 0; k < keys.size(); ++k) {
+    VectorKey& key = *rex::GuestPtr<VectorKey>(TrackKeyAddress(track, static_cast<int32_t>(k), sizeof(VectorKey)));
+    key = {keys[k].time, {keys[k].x, keys[k].y, keys[k].z}};
+  }
+  return track;
+}
+
+uint32_t WriteNames(GuestFile& file, const std::vector<std::string>& names) {
+  const uint32_t table = file.Take(static_cast<uint32_t>(names.size()) * kNameBytes);
+  for (size_t i = 0; i < names.size(); ++i) {
+    rex::WriteGuestString(table + static_cast<uint32_t>(i) * kNameBytes, names[i], kNameBytes);
+  }
+  return table;
+}
+
+}  // namespace
+
+GuestFile::GuestFile(uint32_t capacity) : capacity_(capacity) {
+  block_ = PoolAlloc(capacity, 0, 0, 0);
+  EXPECT_NE(block_, 0u) << "no pool block of " << capacity << " bytes for a test file";
+  std::memset(rex::GuestPtr(block_), 0, capacity);
+}
+
+GuestFile::~GuestFile() {
+  if (block_ != 0) PoolFree(block_);
+}
+
+uint32_t GuestFile::Take(uint32_t bytes) {
+  const uint32_t at = (used_ + 15) & ~15u;
+  EXPECT_LE(at + bytes, capacity_) << "the test file is too small";
+  used_ = at + bytes;
+  return block_ + at;
+}
+
+uint32_t WriteModelData(GuestFile& file, const std::vector<NodeSpec>& nodes, bool names) {
+  const uint32_t address = file.Take(sizeof(ModelData) + 4);
+  ModelData& model = *rex::GuestPtr<ModelData>(address);
+  std::memcpy(model.type_tag, "MDL", 3);
+  model.marker = '!';
+  model.node_count = static_cast<int32_t>(nodes.size());
+  model.nodes = WriteNodeArray(file, nodes);
+  if (names) {
+    std::vector<std::string> texts;
+    for (const NodeSpec& node : nodes) texts.push_back(node.name);
+    model.names = WriteNames(file, texts);
+  }
+  return address;
+}
+
+uint32_t WriteModelFile(GuestFile& file, const std::vector<NodeSpec>& nodes, const std::vector<SwitchSpec>& switches,
+                        int32_t alternatives, const char* tag) {
+  const uint32_t address = file.Take(sizeof(ModelFile) + 4);
+  EXPECT_EQ(address, file.address()) << "a model file starts its file";
+  ModelFile& header = *rex::GuestPtr<ModelFile>(address);
+  header.marker = '!';
+  std::memcpy(header.type_tag, tag, 3);
+  header.switch_count = static_cast<int32_t>(switches.size());
+  header.alternative_count = alternatives;
+  if (!switches.empty()) {
+    const uint32_t array = file.Take(static_cast<uint32_t>(switches.size() * sizeof(SwitchNode)));
+    header.switch_root = array;
+    for (size_t s = 0; s < switches.size(); ++s) {
+      const uint32_t table = file.Take(static_cast<uint32_t>(alternatives) * sizeof(SwitchAlternative));
+      rex::GuestPtr<SwitchNode>(array)[s].alternatives = table;
+      for (size_t a = 0; a < switches[s].alternatives.size(); ++a) {
+        if (!switches[s].alternatives[a]) continue;
+        const uint32_t node = file.Take(sizeof(HierNode));
+        WriteNode(file, *rex::GuestPtr<HierNode>(node), *switches[s].alternatives[a]);
+        rex::GuestPtr<SwitchAlternative>(table)[a].node = node;
+      }
+    }
+    Link<SwitchNode>(array, switches);
+  }
+  const uint32_t table = file.Take(4);
+  header.nested_count = 1;
+  header.model_table = table;
+  rex::Store<uint32_t>(table, WriteModelData(file, nodes));
+  return address;
+}
+
+uint32_t WriteMotionSet(GuestFile& file, const MotionSpec& motion) {
+  const uint32_t address = file.Take(sizeof(MotionSet));
+  MotionSet& set = *rex::GuestPtr<MotionSet>(address);
+  set.marker = '!';
+  set.clip_count = static_cast<int32_t>(motion.clips.size());
+  set.track_count = static_cast<int32_t>(motion.track_names.size());
+  set.track_names = WriteNames(file, motion.track_names);
+  set.clips = file.Take(static_cast<uint32_t>(motion.clips.size() * sizeof(MotionClip)));
+  for (size_t c = 0; c < motion.clips.size(); ++c) {
+    const ClipSpec& spec = motion.clips[c];
+    MotionClip& clip = *MotionSetClip(set, static_cast<uint32_t>(c));
+    clip.flags = spec.flags;
+    clip.height_id = spec.height_id;
+    clip.frame_count = spec.frames;
+    const uint32_t words = ClipEntryWords(spec.flags);
+    clip.tracks = file.Take(static_cast<uint32_t>(motion.track_names.size()) * words * 4);
+    for (size_t k = 0; k < spec.tracks.size(); ++k) {
+      if (!spec.tracks[k]) continue;
+      const TrackSpec& track = *spec.tracks[k];
+      const uint32_t entry = clip.tracks + static_cast<uint32_t>(k) * words * 4;
+      if (words == 1) {
+        rex::Store<uint32_t>(entry, WriteTrack(file, track.translation, track.interpolation));
+        continue;
+      }
+      rex::Store<uint32_t>(entry, WriteTrack(file, track.rotation));
+      rex::Store<uint32_t>(entry + 4, WriteTrack(file, track.translation, track.interpolation));
+      if (words == 3) rex::Store<uint32_t>(entry + 8, WriteTrack(file, track.scale, track.interpolation));
+    }
+  }
+  return address;
+}
+
+uint32_t WriteNodeTree(GuestFile& file, const std::vector<NodeSpec>& nodes) { return WriteNodeArray(file, nodes); }
+
+}  // namespace qvr1::testing

@@ -1,0 +1,106 @@
+// Synthetic model and motion files for the model tests: written into a block
+// of the game memory pool in their prepared form (every offset already an
+// address), as the run-once preparation leaves a loaded file. Nodes are given
+// in depth-first pre-order with the index of their parent; the builder links
+// them, names them and hangs their meshes on them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qvr1::testing {
+
+using Floats3 = std::array<float, 3>;
+
+struct BatchSpec {
+  Floats3 centre{0, 0, 0};
+  float radius = 0.0f;    // 0: never culled
+  uint16_t part = 0;      // index into the mesh's parts
+  uint16_t draw_hidden = 0;
+  uint32_t id = 0;        // written to the batch's first draw range word, to tell draws apart
+};
+
+struct MeshSpec {
+  std::vector<BatchSpec> batches;
+  std::vector<uint32_t> part_draw_flags{0};  // one part per entry
+  std::optional<Floats3> sphere_centre;      // with sphere_radius: the mesh's bounding sphere
+  float sphere_radius = 0.0f;
+  uint32_t geometry = 0;  // the extension's geometry record (a drawing test's)
+};
+
+struct NodeSpec {
+  std::string name;
+  int parent = -1;  // index of an earlier node, -1 at the root level
+  std::array<float, 4> rotation{0, 0, 0, 1};
+  Floats3 translation{0, 0, 0};
+  Floats3 scale{1, 1, 1};
+  uint32_t flags = 0;
+  std::optional<MeshSpec> mesh;
+};
+
+// A switch node: its parent among the switch nodes and one optional node per alternative.
+struct SwitchSpec {
+  int parent = -1;
+  std::vector<std::optional<NodeSpec>> alternatives;
+};
+
+struct RotationKeySpec {
+  int16_t time;
+  int16_t ax, ay, az;
+};
+struct VectorKeySpec {
+  int32_t time;
+  float x, y, z;
+};
+struct TrackSpec {
+  std::vector<RotationKeySpec> rotation;  // empty: no rotation track
+  std::vector<VectorKeySpec> translation;
+  std::vector<VectorKeySpec> scale;
+  uint32_t interpolation = 0;  // of the translation and scale tracks
+};
+struct ClipSpec {
+  uint32_t flags = 0x1;  // 0x1 rotation tracks, 0x10 scale tracks too
+  int32_t height_id = -1;
+  int32_t frames = 1;
+  std::vector<std::optional<TrackSpec>> tracks;  // one per track name; none: no keys for it
+};
+struct MotionSpec {
+  std::vector<std::string> track_names;
+  std::vector<ClipSpec> clips;
+};
+
+// A file in a block of the game memory pool (the pool must exist), filled front to back.
+class GuestFile {
+ public:
+  explicit GuestFile(uint32_t capacity);
+  ~GuestFile();
+  GuestFile(const GuestFile&) = delete;
+  GuestFile& operator=(const GuestFile&) = delete;
+
+  uint32_t address() const { return block_; }
+  uint32_t capacity() const { return capacity_; }
+  // `bytes` zeroed bytes at the next 16-byte boundary.
+  uint32_t Take(uint32_t bytes);
+
+ private:
+  uint32_t block_ = 0;
+  uint32_t capacity_ = 0;
+  uint32_t used_ = 0;
+};
+
+// A ModelData with its nodes, names (unless `names` is false) and meshes; returns its address.
+uint32_t WriteModelData(GuestFile& file, const std::vector<NodeSpec>& nodes, bool names = true);
+// A model file at the start of the file: the switch tree (each switch node
+// with `alternatives` alternatives) and the ModelData of `nodes` as its first
+// nested file; returns the file's address.
+uint32_t WriteModelFile(GuestFile& file, const std::vector<NodeSpec>& nodes, const std::vector<SwitchSpec>& switches,
+                        int32_t alternatives, const char* tag = "MDF");
+// A motion set; returns its address.
+uint32_t WriteMotionSet(GuestFile& file, const MotionSpec& motion);
+// A tree of bare nodes (for HierDrawA); returns the root's address.
+uint32_t WriteNodeTree(GuestFile& file, const std::vector<NodeSpec>& nodes);
+
+}  // namespace qvr1::testing

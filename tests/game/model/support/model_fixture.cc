@@ -1,0 +1,35 @@
+#include "tests/game/model/support/model_fixture.h"
+
+#include "game/render/resources/pool.h"
+#include "game/render/work/system_work.h"
+#include "sdk/crt/allocation.h"
+
+namespace qvr1::testing {
+
+void ModelTest::SetUp() {
+  MathTest::SetUp();
+  PoolCreate(kPoolBytes);
+  // Freeing a pool block asks the work block's registry lists, empty here.
+  *gSystemWork = sdk::crt::malloc(sizeof(SystemWork));
+  sdk::crt::memset(*gSystemWork, 0, sizeof(SystemWork));
+}
+
+void ModelTest::TearDown() {
+  sdk::crt::free(*gSystemWork);
+  sdk::crt::free(gPoolState->buffer);
+  MathTest::TearDown();
+}
+
+Floats16 ModelTest::World(uint32_t instance, int i) {
+  return GetMat(InstanceAt(instance).world + static_cast<uint32_t>(i) * sizeof(Matrix44));
+}
+
+PoseEntry& ModelTest::Pose(uint32_t instance, int i) { return InstanceAt(instance).pose.get()[i]; }
+
+NodeMotionState& ModelTest::State(uint32_t instance, int player, int i) {
+  return InstanceAt(instance).players[player].nodes.get()[i];
+}
+
+MotionPlayer& ModelTest::Player(uint32_t instance, int player) { return InstanceAt(instance).players[player]; }
+
+}  // namespace qvr1::testing
