@@ -1,0 +1,59 @@
+// The fixture of the drawing tests: a constructed renderer over a graphics
+// device of the stand-in, its programs registered, a system work block, the
+// draw scratch area and part queues, a view looking down -z (culling by a
+// 90-degree frustum from 1 to 100), and a game memory pool for the test files.
+// The renderer's table is this fixture's copy, whose indexed draw records the
+// batch drawn (its first range word) with the world matrix and draw state in
+// force, and draws nothing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "game/platform/renderer/renderer.h"
+#include "tests/game/core/math_test_fixture.h"
+#include "tests/game/model/support/model_builder.h"
+#include "tests/game/platform/renderer_fixture.h"
+
+namespace qvr1::testing {
+
+struct DrawnPart {
+  uint32_t id;       // the batch's first draw range word
+  Floats16 world;    // the renderer's world matrix
+  uint32_t flag_mask;
+  uint32_t fog;
+  uint32_t task_data;
+  bool operator==(const DrawnPart&) const = default;
+};
+
+// A 4x4 matrix in guest memory as floats, and back.
+Floats16 MatrixAt(uint32_t address);
+void StoreMatrix(uint32_t address, const Floats16& value);
+
+class ModelDrawTest : public RendererTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The parts drawn since the last call.
+  std::vector<DrawnPart> TakeDrawn();
+  // The ids of the parts drawn since the last call.
+  std::vector<uint32_t> TakeDrawnIds();
+  uint32_t work() const { return work_; }
+  // A geometry record for the meshes of the test files.
+  uint32_t geometry() const { return geometry_; }
+  GuestFile& file() { return *file_; }
+  static Floats16 Matrix(uint32_t address) { return MatrixAt(address); }
+  static void Store(uint32_t address, const Floats16& value) { StoreMatrix(address, value); }
+
+  static constexpr uint32_t kQueueCapacity = 128;
+
+ private:
+  uint32_t Zeroed(uint32_t size);
+  uint32_t work_ = 0;
+  uint32_t geometry_ = 0;
+  std::optional<GuestFile> file_;
+};
+
+}  // namespace qvr1::testing
