@@ -122,9 +122,9 @@ function(qvr1_add_test_suite name)
   # GoogleTest's archives go after every archive of the tree: it needs standard
   # library code that each of our objects also carries, and a link that met our
   # archives after GoogleTest's would take whole files of ours for it.
-  qvr1_libraries_below(below ${SUITE_LIBS} qvr1_test_support)
+  qvr1_libraries_below(below ${SUITE_LIBS} qvr1_test_support qvr1_test_main)
   qvr1_add_area_executable(${name} SOURCES ${SUITE_SOURCES}
-    LIBS ${SUITE_LIBS} qvr1_test_support ${below} GTest::gtest GTest::gmock)
+    LIBS ${SUITE_LIBS} qvr1_test_main qvr1_test_support ${below} GTest::gtest GTest::gmock)
   if(QVR1_PRECOMPILED_HEADERS)
     target_precompile_headers(${name} REUSE_FROM qvr1_test_pch)
   endif()

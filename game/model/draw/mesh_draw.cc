@@ -136,9 +136,11 @@ int32_t MeshDraw(uint32_t mesh_address) {
     if (Filtered(filter, batch, part)) continue;
     const uint32_t flags = DrawFlagsResolve(part.draw_flags);
     if ((flags & kDrawFlagEffectField) == kDrawFlagEffectHidden && batch.region_receive == 0) continue;
-    std::fill_n(rex::GuestPtr<uint8_t>(hook_buffer.address()), kBatchHookBufferBytes, uint8_t{0});
     MeshProgramSelect(flags);
-    if (const uint32_t hook = HookSlot(kDrawHookBatch); hook != 0) rex::GuestCall(hook, hook_buffer.address(), 0u, 0u);
+    if (const uint32_t hook = HookSlot(kDrawHookBatch); hook != 0) {
+      std::fill_n(rex::GuestPtr<uint8_t>(hook_buffer.address()), kBatchHookBufferBytes, uint8_t{0});
+      rex::GuestCall(hook, hook_buffer.address(), 0u, 0u);
+    }
     DrawOrQueue(mesh.extension, batch_address, flags, *centre, radius);
   }
   return 0;

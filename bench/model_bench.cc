@@ -1,0 +1,173 @@
+// One frame of two animated 256-node models: each instance plays a 60-frame
+// clip that turns, moves and scales every node, is posed, and is drawn with
+// HierDrawC into the recording renderer of the model drawing tests (a
+// constructed renderer over the stand-in's graphics device whose indexed draw
+// only records the batch); every node has a one-batch mesh, one mesh in eight
+// is deferred, and the part queue is flushed at the end of the frame. The time
+// of a frame is printed as its share of a 60 Hz frame (goal: under 5 %).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/times_reporter.h"
+#include "game/core/math/matrix_stack.h"
+#include "game/model/draw/mesh_draw.h"
+#include "game/model/draw/part_queue.h"
+#include "game/model/hier/hier_draw.h"
+#include "game/model/instance/model_instance.h"
+#include "game/model/motion/motion_playback.h"
+#include "game/model/pose/pose_blend.h"
+#include "game/render/state/draw_setup.h"
+#include "rex/guest_runtime.h"
+#include "tests/game/model/draw_fixture.h"
+
+namespace {
+
+using qvr1::testing::ClipSpec;
+using qvr1::testing::MeshSpec;
+using qvr1::testing::MotionSpec;
+using qvr1::testing::NodeSpec;
+using qvr1::testing::TrackSpec;
+using qvr1::testing::WriteModelData;
+using qvr1::testing::WriteMotionSet;
+
+constexpr int kNodes = 256;
+constexpr int kInstances = 2;
+constexpr int kClipFrames = 60;
+constexpr int kDeferredEvery = 8;
+constexpr int kTreeWidth = 4;
+constexpr int kTreeDepth = 5;
+constexpr double kFrameNanoseconds = 1e9 / 60.0;
+constexpr double kGoalShare = 0.05;
+
+[[noreturn]] void Die(const char* why) {
+  std::fprintf(stderr, "model bench: %s\n", why);
+  std::exit(1);
+}
+
+// The drawing tests' fixture, set up once for the whole run.
+class ModelFrameStage : public qvr1::testing::ModelDrawTest {
+ public:
+  void Start() {
+    SetUp();
+    HierDrawDataInit();
+    const uint32_t model = WriteModelData(file(), Nodes());
+    const uint32_t motion = WriteMotionSet(file(), Motion());
+    for (int i = 0; i < kInstances; ++i) {
+      const uint32_t instance = ModelInstanceCreate(model, 0, 0);
+      if (instance == 0) Die("the bench model was refused");
+      MotionBind(instance, 0, motion);
+      InstanceAt(instance).players[kPlayerA].motion_id = 1u << 16;
+      instances_.push_back(instance);
+    }
+  }
+  void Stop() { TearDown(); }
+  void TestBody() override {}
+
+  // Advances both clips by a frame and poses both instances.
+  void Pose() {
+    time_ = time_ + 1.0f >= kClipFrames ? 0.0f : time_ + 1.0f;
+    for (uint32_t instance : instances_) {
+      InstanceAt(instance).players[kPlayerA].time = time_;
+      MotionUpdateAndPose(instance, 0.0f, 1.0f);
+    }
+  }
+  // Draws both instances and flushes the part queue.
+  void Draw() {
+    DrawFrameReset();
+    for (uint32_t instance : instances_) HierDrawC(instance);
+    ModelQueueFlush();
+    drawn_ = TakeDrawn().size();
+  }
+  size_t drawn() const { return drawn_; }
+
+ private:
+  // A tree four children wide and five levels deep, in depth-first order,
+  // each node a little in front of its parent, all in view.
+  std::vector<NodeSpec> Nodes() {
+    std::vector<NodeSpec> nodes;
+    AddSubtree(nodes, -1, 0);
+    return nodes;
+  }
+  void AddSubtree(std::vector<NodeSpec>& nodes, int parent, int depth) {
+    if (static_cast<int>(nodes.size()) == kNodes) return;
+    const int index = static_cast<int>(nodes.size());
+    MeshSpec mesh;
+    mesh.batches = {{.id = static_cast<uint32_t>(index)}};
+    mesh.geometry = geometry();
+    if (index % kDeferredEvery == 0) mesh.part_draw_flags = {kDrawFlagDeferred};
+    nodes.push_back({.name = "n" + std::to_string(index),
+                     .parent = parent,
+                     .translation = {parent < 0 ? 0.0f : 0.05f, 0.0f, parent < 0 ? -40.0f : 0.1f},
+                     .mesh = mesh});
+    if (depth == kTreeDepth - 1) return;
+    for (int child = 0; child < kTreeWidth; ++child) AddSubtree(nodes, index, depth + 1);
+  }
+  // One track a node: a quarter turn about x, a rise and a growth over the clip.
+  static MotionSpec Motion() {
+    MotionSpec motion;
+    ClipSpec clip;
+    clip.flags = 0x11;
+    clip.frames = kClipFrames;
+    for (int i = 0; i < kNodes; ++i) {
+      motion.track_names.push_back("n" + std::to_string(i));
+      clip.tracks.push_back(TrackSpec{.rotation = {{0, 0, 0, 0}, {kClipFrames - 1, 16384, 0, 0}},
+                                      .translation = {{0, 0, 0, 0}, {kClipFrames - 1, 0, 0.2f, 0}},
+                                      .scale = {{0, 1, 1, 1}, {kClipFrames - 1, 1.5f, 1.5f, 1.5f}}});
+    }
+    motion.clips.push_back(clip);
+    return motion;
+  }
+
+  std::vector<uint32_t> instances_;
+  float time_ = 0.0f;
+  size_t drawn_ = 0;
+};
+
+ModelFrameStage* g_stage = nullptr;
+
+void BM_TwoModelsPosedAndDrawn(benchmark::State& state) {
+  for (auto _ : state) {
+    g_stage->Pose();
+    g_stage->Draw();
+  }
+  state.counters["parts_drawn"] = static_cast<double>(g_stage->drawn());
+}
+BENCHMARK(BM_TwoModelsPosedAndDrawn)->Unit(benchmark::kMicrosecond);
+
+// The two halves of a frame apart.
+void BM_TwoModelsPosed(benchmark::State& state) {
+  for (auto _ : state) g_stage->Pose();
+}
+BENCHMARK(BM_TwoModelsPosed)->Unit(benchmark::kMicrosecond);
+
+void BM_TwoModelsDrawn(benchmark::State& state) {
+  for (auto _ : state) g_stage->Draw();
+}
+BENCHMARK(BM_TwoModelsDrawn)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  rex::InitializeGuestRuntime();
+  benchmark::Initialize(&argc, argv);
+  ModelFrameStage stage;
+  stage.Start();
+  g_stage = &stage;
+  qvr1::bench::TimesReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  // The median of repetitions when there are any.
+  std::string name = "BM_TwoModelsPosedAndDrawn";
+  if (reporter.Has(name + "_median")) name += "_median";
+  if (reporter.Has(name)) {
+    const double share = reporter.Time(name) * 1e3 / kFrameNanoseconds;
+    std::printf("two 256-node models posed and drawn: %.2f %% of a 60 Hz frame (goal: under %.0f %%)\n",
+                share * 100.0, kGoalShare * 100.0);
+  }
+  stage.Stop();
+  benchmark::Shutdown();
+  return 0;
+}
