@@ -82,6 +82,8 @@ class GuestFile {
 
   uint32_t address() const { return block_; }
   uint32_t capacity() const { return capacity_; }
+  // The bytes taken so far, from the start of the block.
+  uint32_t used() const { return used_; }
   // `bytes` zeroed bytes at the next 16-byte boundary.
   uint32_t Take(uint32_t bytes);
 
