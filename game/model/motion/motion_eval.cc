@@ -31,9 +31,11 @@ void RotationOf(Quat& out, const RotationKey& key) {
 }
 void VectorOf(Vec4& out, const VectorKey& key) { out = {key.value[0], key.value[1], key.value[2], 1.0f}; }
 
-// The weight of t between two key times: the times subtracted as integers, the quotient in float.
+// The weight of t between two key times: the times subtracted as 32-bit
+// integers (wrapping, for times a file puts far apart), the quotient in float.
 float Weight(float t, int32_t from, int32_t to) {
-  return (t - static_cast<float>(from)) / static_cast<float>(to - from);
+  const auto span = static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
+  return (t - static_cast<float>(from)) / static_cast<float>(span);
 }
 
 // What a channel evaluator sees of one node.
