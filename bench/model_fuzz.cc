@@ -20,13 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/guest_fuzz.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"
 #include "game/model/pose/pose_blend.h"
 #include "game/model/pose/world_walk.h"
 #include "game/render/resources/pool.h"
-#include "rex/guest_runtime.h"
-#include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/model/support/model_fixture.h"
 
@@ -93,7 +92,7 @@ MotionSpec KnownMotion() {
 // first of the pool, so it lies at the same address in every run.
 class ModelFuzzStage : public qvr1::testing::ModelTest {
  public:
-  void Start() {
+  ModelFuzzStage() {
     SetUp();
     input_.emplace(kFileBytes);
     known_.emplace(kFileBytes);
@@ -193,20 +192,15 @@ class ModelFuzzStage : public qvr1::testing::ModelTest {
   uint32_t known_motion_ = 0;
 };
 
-ModelFuzzStage* stage = nullptr;
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  rex::InitializeGuestRuntime();
-  rex::log::SetLevel(spdlog::level::off);
-  stage = new ModelFuzzStage();
-  stage->Start();
+  StartGuestFuzzing<ModelFuzzStage>();
   const std::string option = "--write-seeds=";
   for (int i = 1; i < *argc; ++i) {
     const std::string arg = (*argv)[i];
     if (arg.rfind(option, 0) != 0) continue;
-    stage->WriteSeeds(arg.substr(option.size()));
+    GuestFuzzHarness<ModelFuzzStage>()->WriteSeeds(arg.substr(option.size()));
     std::exit(0);
   }
   return 0;
@@ -214,6 +208,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size - 1 > kFileBytes) return 0;
-  stage->Run(data[0], data + 1, size - 1);
+  GuestFuzzHarness<ModelFuzzStage>()->Run(data[0], data + 1, size - 1);
   return 0;
 }

@@ -24,27 +24,27 @@ struct BatchSpec {
 };
 
 struct MeshSpec {
-  std::vector<BatchSpec> batches;
+  std::vector<BatchSpec> batches{};
   std::vector<uint32_t> part_draw_flags{0};  // one part per entry
-  std::optional<Floats3> sphere_centre;      // with sphere_radius: the mesh's bounding sphere
+  std::optional<Floats3> sphere_centre{};      // with sphere_radius: the mesh's bounding sphere
   float sphere_radius = 0.0f;
   uint32_t geometry = 0;  // the extension's geometry record (a drawing test's)
 };
 
 struct NodeSpec {
-  std::string name;
+  std::string name{};
   int parent = -1;  // index of an earlier node, -1 at the root level
   std::array<float, 4> rotation{0, 0, 0, 1};
   Floats3 translation{0, 0, 0};
   Floats3 scale{1, 1, 1};
   uint32_t flags = 0;
-  std::optional<MeshSpec> mesh;
+  std::optional<MeshSpec> mesh{};
 };
 
 // A switch node: its parent among the switch nodes and one optional node per alternative.
 struct SwitchSpec {
   int parent = -1;
-  std::vector<std::optional<NodeSpec>> alternatives;
+  std::vector<std::optional<NodeSpec>> alternatives{};
 };
 
 struct RotationKeySpec {
@@ -56,20 +56,20 @@ struct VectorKeySpec {
   float x, y, z;
 };
 struct TrackSpec {
-  std::vector<RotationKeySpec> rotation;  // empty: no rotation track
-  std::vector<VectorKeySpec> translation;
-  std::vector<VectorKeySpec> scale;
+  std::vector<RotationKeySpec> rotation{};  // empty: no rotation track
+  std::vector<VectorKeySpec> translation{};
+  std::vector<VectorKeySpec> scale{};
   uint32_t interpolation = 0;  // of the translation and scale tracks
 };
 struct ClipSpec {
   uint32_t flags = 0x1;  // 0x1 rotation tracks, 0x10 scale tracks too
   int32_t height_id = -1;
   int32_t frames = 1;
-  std::vector<std::optional<TrackSpec>> tracks;  // one per track name; none: no keys for it
+  std::vector<std::optional<TrackSpec>> tracks{};  // one per track name; none: no keys for it
 };
 struct MotionSpec {
-  std::vector<std::string> track_names;
-  std::vector<ClipSpec> clips;
+  std::vector<std::string> track_names{};
+  std::vector<ClipSpec> clips{};
 };
 
 // A file in a block of the game memory pool (the pool must exist), filled front to back.
