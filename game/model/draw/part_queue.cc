@@ -19,7 +19,8 @@
 namespace {
 
 constexpr int32_t kItemMarker = -1;
-constexpr uint32_t kViewBitOverlay = 0x2;
+constexpr uint32_t kViewBitMode = 0x1;     // gModelDrawMode [gViewMode]
+constexpr uint32_t kViewBitOverlay = 0x2;  // gDrawAuxFlag [gDrawOverlay]
 
 uint32_t Hook(uint32_t slot) { return gDrawHookTable->hooks[slot]; }
 DrawSwitches& Switches() { return SystemWorkAt(SystemWorkBlock()).switches; }
@@ -44,7 +45,7 @@ void Capture(ModelQueueItem& item, uint32_t part, uint32_t part_arg, uint32_t ma
   item.flag_mask = fog ? (mask | kDrawFlagFog) : (mask & ~kDrawFlagFog);
   const uint32_t values = *gDrawFlagValues & ~mask;
   item.flag_values = fog ? values : (values & ~kDrawFlagFog);
-  item.view_bits = *gDrawAuxFlag != 0 ? kViewBitOverlay : 0;
+  item.view_bits = (*gModelDrawMode != 0 ? kViewBitMode : 0) | (*gDrawAuxFlag != 0 ? kViewBitOverlay : 0);
   item.fog_enable = static_cast<float>(static_cast<uint32_t>(*gFogEnable));
   item.fog_start = *gFogStart;
   item.fog_end = *gFogEnd;
@@ -67,6 +68,7 @@ void Capture(ModelQueueItem& item, uint32_t part, uint32_t part_arg, uint32_t ma
 void Restore(const ModelQueueItem& item) {
   *gDrawFlagMask = item.flag_mask;
   *gDrawFlagValues = item.flag_values;
+  *gModelDrawMode = (item.view_bits & kViewBitMode) != 0 ? 1 : 0;
   *gDrawAuxFlag = (item.view_bits & kViewBitOverlay) != 0 ? 1 : 0;
   *gFogEnable = FogWordOf(item.fog_enable);
   *gFogStart = item.fog_start;
@@ -87,7 +89,7 @@ void Restore(const ModelQueueItem& item) {
 
 // The draw state a flush puts back.
 struct LiveState {
-  uint32_t mask, values, overlay, fog_enable;
+  uint32_t mask, values, view_mode, overlay, fog_enable;
   float fog_start, fog_end, fog_scale, fog_aux_b, fog_aux_a;
   uint32_t fog_colour, word_c, word_d;
   DrawModeWords mode_words;
@@ -97,13 +99,14 @@ struct LiveState {
   uint32_t task_data, task_param;
 
   static LiveState Take() {
-    return {*gDrawFlagMask, *gDrawFlagValues, *gDrawAuxFlag, *gFogEnable, *gFogStart, *gFogEnd, *gFogScale,
+    return {*gDrawFlagMask, *gDrawFlagValues, *gModelDrawMode, *gDrawAuxFlag, *gFogEnable, *gFogStart, *gFogEnd, *gFogScale,
             *gFogAuxB,      *gFogAuxA,        *gFogColor,    *gDrawColorA, *gDrawAlphaA, *gDrawModeWords,
             *gDrawModeQwords, *gDrawGlobalColor, *gDrawContext, *gTaskCurData, *gTaskCurParam};
   }
   void Put() const {
     *gDrawFlagMask = mask;
     *gDrawFlagValues = values;
+    *gModelDrawMode = view_mode;
     *gDrawAuxFlag = overlay;
     *gFogEnable = fog_enable;
     *gFogStart = fog_start;

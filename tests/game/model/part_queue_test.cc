@@ -116,14 +116,18 @@ TEST_F(PartQueueTest, EachPartIsDrawnWithItsOwnStateAndTheLiveStateComesBack) {
                                                    rex::Operation<&QueueTestApply>(kDrawHookQueueApply)});
   const uint32_t data_a = file().Take(64);
   const uint32_t data_b = file().Take(64);
-  // Part 1: fog on, world A, data A. Part 2: fog off, world B, no data.
+  // Part 1: fog on, world A, data A, draw mode and overlay on. Part 2: fog off, world B, no data, both off.
   *gFogEnable = kFogOn;
+  *gModelDrawMode = 1;
+  *gDrawAuxFlag = 1;
   *gDrawFlagMask = 0xFF00FF80u;
   *gDrawFlagValues = 0x00FF00FFu;
   *gTaskCurData = data_a;
   Store(rex::GuestAddressOf(&gDrawContext->model_world_matrix), {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 1, 1, 1});
   Add(1, 1.0f);
   *gFogEnable = 0;
+  *gModelDrawMode = 0;
+  *gDrawAuxFlag = 0;
   *gTaskCurData = 0;
   Store(rex::GuestAddressOf(&gDrawContext->model_world_matrix), {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 2, 2, 2, 1});
   Add(2, 2.0f);
@@ -135,6 +139,9 @@ TEST_F(PartQueueTest, EachPartIsDrawnWithItsOwnStateAndTheLiveStateComesBack) {
   SystemWorkAt(work()).switches.region_enable_draw = 5;
   *gDrawParamA = 0.5f;
   const DrawContextBlock context = *gDrawContext;
+  const PartQueueEntry* entries = gPartQueues->queue[0].entries.get();
+  EXPECT_EQ(rex::GuestPtr<ModelQueueItem>(entries[0].item)->view_bits, 3u) << "bit 0 the draw mode, bit 1 the overlay";
+  EXPECT_EQ(rex::GuestPtr<ModelQueueItem>(entries[1].item)->view_bits, 0u);
 
   ModelQueueFlush();
 
@@ -160,6 +167,8 @@ TEST_F(PartQueueTest, EachPartIsDrawnWithItsOwnStateAndTheLiveStateComesBack) {
   EXPECT_EQ(*gTaskCurParam, 7u);
   EXPECT_EQ(SystemWorkAt(work()).switches.region_enable_draw, 1) << "the part flags come back as 0 or 1";
   EXPECT_EQ(*gDrawParamA, 0.5f);
+  EXPECT_EQ(*gModelDrawMode, 0u) << "part 1, drawn last, had it on";
+  EXPECT_EQ(*gDrawAuxFlag, 0u);
   EXPECT_EQ(*gDrawStateFlag, 0u);
   EXPECT_EQ(std::memcmp(gDrawContext.get(), &context, sizeof(context)), 0);
 }
