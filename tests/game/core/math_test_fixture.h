@@ -26,6 +26,18 @@ inline uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
 
 inline constexpr Floats16 kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
+// The image constants of the core mathematics, an empty matrix stack and the
+// identity as the current matrix.
+inline void SetUpMathImage() {
+  TestImage()
+      .Float(core::kImageZeroAddress, 0.0f)
+      .Float(core::kImageOneAddress, 1.0f)
+      .Floats(gMatrixIdentity.address(), kIdentity)
+      .Floats(gVecOrigin.address(), Floats4{0, 0, 0, 1});
+  MatrixStackInit();
+  MatrixIdentity(0);
+}
+
 class MathTest : public GuestTest {
  protected:
   // Scratch records: 16-byte vectors at kVec + 16 * i, 64-byte matrices at kMat + 64 * i.
@@ -34,13 +46,7 @@ class MathTest : public GuestTest {
 
   void SetUp() override {
     GuestTest::SetUp();
-    TestImage()
-        .Float(core::kImageZeroAddress, 0.0f)
-        .Float(core::kImageOneAddress, 1.0f)
-        .Floats(gMatrixIdentity.address(), kIdentity)
-        .Floats(gVecOrigin.address(), Floats4{0, 0, 0, 1});
-    MatrixStackInit();
-    MatrixIdentity(0);
+    SetUpMathImage();
   }
 
   static uint32_t V(int i) { return kVec + static_cast<uint32_t>(i) * 16; }

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "game/core/constants.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/platform/renderer/renderer_slots.h"
-#include "game/platform/system/system_object.h"
 #include "game/render/model/model_mesh.h"
 #include "game/render/resources/pool.h"
 #include "game/render/state/draw_setup.h"
@@ -19,7 +17,6 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
-#include "tests/support/test_image.h"
 
 namespace {
 
@@ -40,23 +37,11 @@ namespace qvr1::testing {
 void ModelDrawTest::SetUp() {
   RendererTest::SetUp();
   g_drawn.clear();
-  TestImage()
-      .Float(core::kImageZeroAddress, 0.0f)
-      .Float(core::kImageOneAddress, 1.0f)
-      .Floats(gMatrixIdentity.address(), kIdentity)
-      .Floats(gVecOrigin.address(), Floats4{0, 0, 0, 1});
-  MatrixStackInit();
-  MatrixIdentity(0);
+  SetUpMathImage();
   PoolCreate(kPoolBytes);
   file_.emplace(0x40000);
 
-  SystemObjectClear(gSystem.address());
-  gSystem->renderer.object = renderer_;
-  const uint32_t code = MemAlloc(64);
-  for (uint32_t slot = 0; slot < 64; ++slot) {
-    RenderResSetSlot(renderer_, slot, code);
-    RenderResCreate(renderer_, slot, code);
-  }
+  UseAsSystemRenderer();
   constexpr uint32_t kTableBytes = kRenderSlotCount * 4;
   const uint32_t table = MemAlloc(kTableBytes);
   std::copy_n(rex::GuestPtr(render().table), kTableBytes, rex::GuestPtr(table));

@@ -4,6 +4,7 @@
 
 #include "game/core/memory/mem_heap.h"
 #include "game/platform/renderer/renderer.h"
+#include "game/platform/system/system_object.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/platform/platform_fixture.h"
 
@@ -21,6 +22,17 @@ class RendererTest : public PlatformTest {
     render().device = 0;  // the device is the platform fixture's, not the renderer's to release
     RendererDelete(renderer_, 1);
     PlatformTest::TearDown();
+  }
+  // Makes the renderer the system object's and gives each of its 64 programme
+  // slots one stand-in programme, as the drawing code expects of the system's renderer.
+  void UseAsSystemRenderer() {
+    SystemObjectClear(gSystem.address());
+    gSystem->renderer.object = renderer_;
+    const uint32_t code = MemAlloc(64);
+    for (uint32_t slot = 0; slot < 64; ++slot) {
+      RenderResSetSlot(renderer_, slot, code);
+      RenderResCreate(renderer_, slot, code);
+    }
   }
   Renderer& render() { return *rex::GuestPtr<Renderer>(renderer_); }
   uint32_t pool() { return renderer_ + offsetof(Renderer, texture_pool); }

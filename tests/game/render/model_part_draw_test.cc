@@ -16,7 +16,6 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/platform/renderer/render_texture.h"
 #include "game/platform/renderer/renderer_slots.h"
-#include "game/platform/system/system_object.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/model/model_mesh.h"
 #include "game/render/model/model_part_draw.h"
@@ -77,13 +76,7 @@ class ModelPartDrawTest : public RendererTest {
     UseRecordingTable();
     g_draw_value_at_draw = 0;
     device().bound_object = kSomeBoundObject;
-    SystemObjectClear(gSystem.address());
-    gSystem->renderer.object = renderer_;
-    const uint32_t code = MemAlloc(64);
-    for (uint32_t slot = 0; slot < 64; ++slot) {
-      RenderResSetSlot(renderer_, slot, code);
-      RenderResCreate(renderer_, slot, code);
-    }
+    UseAsSystemRenderer();
     work_ = Zeroed(sizeof(SystemWork));
     *gSystemWork = work_;  // the render state upload reads its switches from the current block
     DrawStateDataInit();
