@@ -5,6 +5,12 @@
 // only records the batch); every node has a one-batch mesh, one mesh in eight
 // is deferred, and the part queue is flushed at the end of the frame. The time
 // of a frame is printed as its share of a 60 Hz frame (goal: under 5 %).
+//
+// Measured on an 8-core machine shared with other builds (load 10 to 13),
+// pinned to one core, median of five interleaved repetitions: 2.8 % to 4.4 %
+// of a frame in four runs, 5.2 % to 6.3 % in the busiest moments; posing is a
+// quarter of it, and most of the drawing is the render core's part drawing
+// and the graphics stand-in behind it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
