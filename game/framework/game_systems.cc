@@ -21,6 +21,7 @@
 #include "game/services/input/vibration.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/state/draw_setup.h"
+#include "game/model/light/scene_lights.h"
 #include "game/render/view/view_setup.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/state/light_modes.h"

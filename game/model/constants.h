@@ -33,4 +33,10 @@ inline constexpr float kDepthKeyScale = -256.0f;
 // Whether switch trees are culled like plain trees.
 inline constexpr uint8_t kSwitchCullInitial = 1;
 
+// The weights of the colour channels in a scene light's importance (and an
+// animated light's colour.w): the luma weights of standard-definition video.
+inline constexpr float kLumaR = 0.299f;
+inline constexpr float kLumaG = 0.587f;
+inline constexpr float kLumaB = 0.114f;
+
 }  // namespace qvr1::model

@@ -1,4 +1,4 @@
-// The view globals and the scene light pool's set-up.
+// The view globals.
 #include "game/render/view/view_setup.h"
 
 #include "rex/cpu/registration.h"
@@ -10,8 +10,3 @@ REX_GLOBAL(Matrix44, gScreenMapMatrix);
 REX_GLOBAL(Matrix44, gPlatformProjMatrix);
 REX_GLOBAL(Matrix44, gViewProj);
 REX_GLOBAL(Matrix44, gViewProjPlatform);
-
-// Makes no light.
-void SceneLightPoolInit() {}
-
-REX_FUNC(SceneLightPoolInit);

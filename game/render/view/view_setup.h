@@ -42,5 +42,3 @@ void ViewSetMatrix(uint32_t matrix);
 // in virtual units, moved by the screen offset and scaled to output pixels
 // (raw non-zero: output pixels as given); null returns to the default viewport.
 void ViewSetViewport(uint32_t rectangle, int32_t raw);
-// The set-up of the pool of 32 scene lights; makes no light.
-void SceneLightPoolInit();

@@ -9,6 +9,7 @@
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
 #include "game/render/resources/resource_lists.h"
+#include "game/model/light/scene_lights.h"
 #include "game/render/view/view_setup.h"
 #include "game/render/work/prim_group.h"
 #include "game/render/work/system_work.h"
