@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -32,6 +33,14 @@ using Clock = std::chrono::steady_clock;
 // How long the program is watched once it is up, and how long it may take to get there.
 constexpr auto kWatched = std::chrono::seconds(3);
 constexpr auto kStartLimit = std::chrono::seconds(30);
+
+// Whether other processes want more than the machine's cores (the load average of
+// the last minute), so that no program can be sure of its frame times.
+bool MachineOversubscribed() {
+  double load = 0;
+  std::ifstream("/proc/loadavg") >> load;
+  return load > std::thread::hardware_concurrency();
+}
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -155,8 +164,17 @@ TEST_F(PacingTest, PaintedFramesAreHeldToTheFrameCapOrTo60Without) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rate);
+    const bool oversubscribed_before = MachineOversubscribed();
     const Watched watched = RunProgram(game_, folder_.path(), c.flags, kLauncherReady);
-    EXPECT_NEAR(watched.painted_rate, c.rate, c.rate * 0.02) << watched.log;
+    EXPECT_LE(watched.painted_rate, c.rate * 1.02) << watched.log;
+    // A starved program paints late whatever its pacing, so the rate is held from
+    // below only on a machine that had cores to spare.
+    if (oversubscribed_before || MachineOversubscribed()) {
+      std::cout << "machine oversubscribed: the painted rate " << watched.painted_rate
+                << " is not held from below\n";
+    } else {
+      EXPECT_GE(watched.painted_rate, c.rate * 0.98) << watched.log;
+    }
   }
 }
 
