@@ -2,15 +2,13 @@
 
 #include "game/core/tasks/task_manager.h"
 #include "game/script/engine/constants.h"
+#include "game/script/engine/dispatch.h"
 #include "game/script/engine/script_context.h"
-#include "game/script/engine/script_memory.h"
 #include "game/script/engine/script_records.h"
 #include "game/script/engine/script_stack.h"
-#include "rex/cpu/function_table.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
-#include "rex/logging/log.h"
 
 namespace {
 
@@ -42,77 +40,20 @@ class Frame {
   }
 
  private:
-  uint32_t CallHook(uint32_t hook) { return Checked(rex::GuestCall<uint32_t>(hook, work_address_, thread_address_)); }
+  uint32_t CallHook(uint32_t hook) { return ScriptCallHook(hook, work_address_, thread_address_); }
 
   // Fetches and dispatches while the result is 1 and calls commands for code 7.
   uint32_t Execute(uint32_t result) {
     for (;;) {
       if (result == kScriptContinue) {
-        result = Dispatch();
+        result = ScriptStep(work_address_, thread_address_, pc_.address());
       } else if ((result & 0xFF) == kScriptCallCommand) {
         thread_.v[kRegSavedPc] = *pc_;
-        result = CallCommand(result);
+        result = ScriptCallCommand(work_address_, thread_address_, result);
       } else {
         return result;
       }
     }
-  }
-
-  uint32_t Dispatch() {
-    const uint32_t at = *pc_;
-    *pc_ = at + 1;
-    const uint32_t op = ScriptLoadByte(at);
-    uint32_t handler = 0;
-    if (op >> 4 < static_cast<uint32_t>(kScriptOpTableRows)) {
-      const uint32_t row = rex::Load<uint32_t>(kScriptOpTablesAddress + 4 * (op >> 4));
-      if (row != 0 && ScriptCheckAccess(row + 4 * (op & 15), 4, "the opcode table")) {
-        handler = rex::Load<uint32_t>(row + 4 * (op & 15));
-      }
-    }
-    if (!Callable(handler)) {
-      return Fail(fmt::format("opcode 0x{:02X} at 0x{:08X} has no handler", op, at));
-    }
-    return Checked(rex::GuestCall<uint32_t>(handler, work_address_, thread_address_, pc_.address()));
-  }
-
-  uint32_t CallCommand(uint32_t result) {
-    const uint32_t group = (result >> 12) & 0xFFF;
-    const uint32_t index = (result >> 8) & 15;
-    uint32_t handler = 0;
-    const uint32_t set_entry = kScriptExtTablesAddress + 4 * static_cast<uint32_t>(context_.extension_set);
-    if (ScriptCheckAccess(set_entry, 4, "the command tables")) {
-      const uint32_t groups = rex::Load<uint32_t>(set_entry);
-      if (groups != 0 && ScriptCheckAccess(groups + 4 * group, 4, "the command tables")) {
-        const uint32_t table = rex::Load<uint32_t>(groups + 4 * group);
-        if (table != 0 && ScriptCheckAccess(table + 4 * index, 4, "the command tables")) {
-          handler = rex::Load<uint32_t>(table + 4 * index);
-        }
-      }
-    }
-    ScriptTakeFault();  // a missing table is reported as the missing command below
-    if (!Callable(handler)) {
-      return Fail(fmt::format("command 0x{:X} of extension set {} has no handler", (group << 4) | index,
-                              static_cast<int32_t>(context_.extension_set)));
-    }
-    return Checked(rex::GuestCall<uint32_t>(handler, work_address_, thread_address_));
-  }
-
-  static bool Callable(uint32_t address) {
-    return address != 0 && rex::FunctionTable::Instance().Find(address) != nullptr;
-  }
-
-  // The result, or the end of the thread when the script faulted.
-  uint32_t Checked(uint32_t result) {
-    if (const auto fault = ScriptTakeFault()) {
-      return Fail(fmt::format("{} at 0x{:08X}", fault->what, fault->address));
-    }
-    return result;
-  }
-
-  uint32_t Fail(const std::string& what) {
-    rex::log::Get("script").error("script context {} thread {}: {}; the thread ends", static_cast<int32_t>(context_.slot),
-                                  static_cast<uint32_t>(work_.index), what);
-    return kScriptEndThread;
   }
 
   void Finish(uint32_t result) {

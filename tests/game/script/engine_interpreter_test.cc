@@ -240,6 +240,9 @@ TEST_F(ScriptInterpreterTest, FaultsEndTheThreadWithALoggedError) {
   cases.push_back({"push onto a full stack", overflow, "a push onto a full script stack"});
   cases.push_back({"fork without a priority word", ScriptAssembler().Op("ScriptOpFork", {I8(0)}),
                    "a stack word the script stack does not hold"});
+  cases.push_back({"pc outside guest memory",
+                   ScriptAssembler().Op("ScriptOpPush", {I8(0)}).Op("ScriptOpReturnTo", {I32(0x1000)}),
+                   "a script code read at 0x00001000"});
   cases.push_back({"undefined descriptor", ScriptAssembler().Op("ScriptOpMove", {Descriptor(0x80), R(1)}),
                    "an operand descriptor of mode 8 to 15"});
   for (Case& c : cases) {
