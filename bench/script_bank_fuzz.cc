@@ -31,20 +31,33 @@ constexpr int kMaxSteps = 256;
 
 struct Harness {
   Harness() {
-    for (const qvr1::testing::ImageWord& word : qvr1::testing::ScriptImageWords()) rex::Store(word.address, word.value);
-    rex::Store<float>(qvr1::core::kImageOneAddress, 1.0f);
     qvr1::testing::ScriptHandlerAddresses();
-    for (const ScriptOpcode& opcode : kScriptOpcodes) {
-      if (opcode.name.starts_with("ScriptOpFork")) {
-        rex::Store<uint32_t>(kScriptOpRowsAddress + 64 * (opcode.opcode >> 4) + 4 * (opcode.opcode & 15), 0);
-      }
-    }
-    TaskSystemInit(512, 64);
     bank = sdk::crt::malloc(kHeader + kMaxCode);
   }
   rex::GuestThreadScope thread;
   uint32_t bank = 0;
+  uint32_t task_records = 0;  // the task system's blocks, kept here: a script may overwrite gTaskList
+  uint32_t task_ring = 0;
 };
+
+// Scripts may store anywhere in game memory: every input starts from a fresh
+// task system and image table.
+void ResetGameMemory(Harness& harness) {
+  for (const qvr1::testing::ImageWord& word : qvr1::testing::ScriptImageWords()) rex::Store(word.address, word.value);
+  rex::Store<float>(qvr1::core::kImageOneAddress, 1.0f);
+  for (const ScriptOpcode& opcode : kScriptOpcodes) {
+    if (opcode.name.starts_with("ScriptOpFork")) {
+      rex::Store<uint32_t>(kScriptOpRowsAddress + 64 * (opcode.opcode >> 4) + 4 * (opcode.opcode & 15), 0);
+    }
+  }
+  if (harness.task_records != 0) {
+    sdk::crt::free(harness.task_records);
+    sdk::crt::free(harness.task_ring);
+  }
+  TaskSystemInit(512, 64);
+  harness.task_records = gTaskList->records;
+  harness.task_ring = gTaskList->free_ring;
+}
 
 }  // namespace
 
@@ -53,6 +66,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGuestFuzzing<Ha
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > kMaxCode) return 0;
   Harness& harness = *GuestFuzzHarness<Harness>();
+  ResetGameMemory(harness);
   const uint32_t bank = harness.bank;
   const uint32_t length = kHeader + static_cast<uint32_t>(size);
   std::memset(rex::GuestPtr<uint8_t>(bank), 0, kHeader);
@@ -77,7 +91,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int step = 0; step < kMaxSteps; ++step) {
     if ((ScriptStep(work, thread, pc.address()) & 0xFF) == kScriptEndThread) break;
   }
-  TaskKillGroup(kScriptTaskGroup, kScriptTaskClassContext0 >> slot, 1);
-  TaskRunAll();
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/script/engine/constants.h"
+#include "game/script/engine/script_context.h"
 #include "game/script/engine/script_memory.h"
 #include "game/script/engine/script_records.h"
 #include "rex/cpu/function_table.h"
@@ -13,10 +14,17 @@ namespace {
 
 bool Callable(uint32_t address) { return address != 0 && rex::FunctionTable::Instance().Find(address) != nullptr; }
 
+// The slot of a context address (-1 for none: the script may have overwritten its work area).
+int32_t SlotOf(uint32_t context) {
+  for (int32_t slot = 0; slot < kScriptContextCount; ++slot) {
+    if (context == ScriptContextAddress(slot)) return slot;
+  }
+  return -1;
+}
+
 uint32_t Fail(uint32_t work, const std::string& what) {
   const ScriptTaskWork& record = ScriptWorkAt(work);
-  rex::log::Get("script").error("script context {} thread {}: {}; the thread ends",
-                                static_cast<int32_t>(ScriptContextAt(record.context).slot),
+  rex::log::Get("script").error("script context {} thread {}: {}; the thread ends", SlotOf(record.context),
                                 static_cast<uint32_t>(record.index), what);
   return kScriptEndThread;
 }
