@@ -14,8 +14,6 @@ void ScreenAResourcesLoad() {}
 void ScreenAResourcesRelease() {}
 // Requests nothing, like EventResourcesRequest.
 void ScreenM2Prepare() {}
-// Initialises nothing: the script contexts are not there yet.
-void ScriptContextsInit() {}
 
 REX_FUNC(EventResourcesRequest);
 REX_FUNC(EventResourcesRelease);
@@ -23,4 +21,3 @@ REX_FUNC(EventResourcesReset);
 REX_FUNC(ScreenAResourcesLoad);
 REX_FUNC(ScreenAResourcesRelease);
 REX_FUNC(ScreenM2Prepare);
-REX_FUNC(ScriptContextsInit);

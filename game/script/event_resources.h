@@ -1,6 +1,5 @@
-// The event and screen resource sets the event code loads for the scene flow,
-// and the script contexts. Nothing of them is there yet: the requests,
-// releases, resets and the context start-up find nothing to do.
+// The event and screen resource sets the event code loads for the scene flow.
+// Nothing of them is there yet: the requests and releases find nothing to do.
 #pragma once
 
 // Requests the event resources' archive entries.
@@ -15,5 +14,3 @@ void ScreenAResourcesLoad();
 void ScreenAResourcesRelease();
 // Requests the data of the second page of screen file M.
 void ScreenM2Prepare();
-// Re-initialises the two event-script contexts.
-void ScriptContextsInit();

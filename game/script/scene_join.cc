@@ -2,6 +2,7 @@
 
 #include "game/scene/flow/scene_modules.h"
 #include "game/script/event_resources.h"
+#include "game/script/engine/script_context.h"
 #include "game/script/event_scenes.h"
 #include "rex/cpu/operation_table.h"
 

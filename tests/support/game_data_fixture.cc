@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/rex/loader/xex_writer.h"
+#include "tests/support/script_image_tables.h"
 
 namespace qvr1::testing {
 namespace {
@@ -43,6 +44,9 @@ std::vector<uint8_t> MakeTestImage() {
   for (const ImageConstant& constant : kConstants) {
     const uint32_t bits = std::bit_cast<uint32_t>(constant.value);
     for (int i = 0; i < 4; ++i) image[constant.address - kTestImageBase + i] = static_cast<uint8_t>(bits >> (24 - 8 * i));
+  }
+  for (const ImageWord& word : ScriptImageWords()) {
+    for (int i = 0; i < 4; ++i) image[word.address - kTestImageBase + i] = static_cast<uint8_t>(word.value >> (24 - 8 * i));
   }
   return image;
 }

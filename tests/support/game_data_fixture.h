@@ -1,5 +1,6 @@
 // Builds a test game data folder: a plain "default.xex" whose image holds the
-// constants tests need, and the "us" and "eu" region folders, each with one AFS
+// constants tests need and the script engine's opcode table (as a player's image
+// holds them), and the "us" and "eu" region folders, each with one AFS
 // archive (data_us.afs, data_eu.afs) of a few small text entries for mods to replace.
 #pragma once
 

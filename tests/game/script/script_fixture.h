@@ -1,0 +1,33 @@
+// The script engine's fixture: a test image with the opcode table, a task
+// manager, both contexts initialised, and helpers that start banks and run frames.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "game/script/engine/script_records.h"
+#include "tests/game/script/script_assembler.h"
+#include "tests/support/guest_test.h"
+#include "tests/support/log_capture.h"
+
+namespace qvr1::testing {
+
+// True when a captured line contains the text.
+bool LogHas(const LogCapture& log, std::string_view text);
+
+class ScriptTest : public GuestTest {
+ protected:
+  void SetUp() override;
+
+  // Allocates a context, binds the bank and starts script n; the slot.
+  int32_t Start(const ScriptBank& bank, int32_t script = 0, int32_t base_priority = -1);
+  // Runs n frames of the task manager.
+  static void Frames(int n = 1);
+  static ScriptContext& Context(int32_t slot);
+  // The thread with the given index of a context.
+  static ScriptThread& Thread(int32_t slot, uint32_t index = 0);
+  // The interpreter task with the given thread index, 0 when none is live.
+  static uint32_t TaskOf(int32_t slot, uint32_t index);
+};
+
+}  // namespace qvr1::testing

@@ -1,0 +1,28 @@
+#include "tests/support/script_image_tables.h"
+
+#include <bit>
+#include <numbers>
+
+#include "game/script/engine/constants.h"
+
+namespace qvr1::testing {
+
+std::vector<ImageWord> ScriptImageWords() {
+  std::vector<ImageWord> words;
+  bool row_used[kScriptOpTableRows] = {};
+  for (const ScriptOpcode& opcode : kScriptOpcodes) {
+    const uint32_t row = opcode.opcode >> 4;
+    row_used[row] = true;
+    words.push_back({kScriptOpRowsAddress + 64 * row + 4 * (opcode.opcode & 15), opcode.handler});
+  }
+  for (uint32_t row = 0; row < kScriptOpTableRows; ++row) {
+    words.push_back({kScriptOpTablesAddress + 4 * row, row_used[row] ? kScriptOpRowsAddress + 64 * row : 0});
+  }
+  const float unit = static_cast<float>(2.0 * std::numbers::pi / 65536.0);
+  const float scale = static_cast<float>(65536.0 / (2.0 * std::numbers::pi));
+  words.push_back({kScriptAngleUnitAddress, std::bit_cast<uint32_t>(unit)});
+  words.push_back({kScriptAngleScaleAddress, std::bit_cast<uint32_t>(scale)});
+  return words;
+}
+
+}  // namespace qvr1::testing
