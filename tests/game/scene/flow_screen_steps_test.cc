@@ -138,12 +138,15 @@ TEST_F(FlowScreenStepsTest, TheQueueCheckDecidesWhenTheDialogOpensAndWhetherTheP
     int32_t frames_to_dialog;
     int32_t prompt_wanted;
     int32_t next_scene_after;
+    int32_t save_index = 3;
+    int32_t argument_after = 3;
   };
   const Case cases[] = {
       {"language flag 1, the pop posts 7", 1, 7, 7, 2, 1, 7},
       {"language flag 1, the pop posts 5", 1, 7, 5, 40, 0, 7},
       {"a queued 7 becomes 8", 0, 7, kNoScene, 2, 1, 8},
       {"a queued 5 stays", 0, 5, kNoScene, 40, 0, 5},
+      {"a queued 7 for a save index past the table gets 0", 0, 7, kNoScene, 2, 1, 8, 20, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -151,7 +154,7 @@ TEST_F(FlowScreenStepsTest, TheQueueCheckDecidesWhenTheDialogOpensAndWhetherTheP
     state.language_flag = c.language_flag;
     state.queue_head = 7;  // the next entry wraps to slot 0
     state.queue[0] = SceneQueueEntry{c.next_scene, 99};
-    gSceneParams->save_index = 3;
+    gSceneParams->save_index = c.save_index;
     recorder_.stand_ins["SceneQueuePop"] = [&](StepArguments) {
       *gSceneRequest = c.popped_request;
       return StepValue{int32_t{0}};
@@ -166,7 +169,7 @@ TEST_F(FlowScreenStepsTest, TheQueueCheckDecidesWhenTheDialogOpensAndWhetherTheP
     EXPECT_EQ(frames, c.frames_to_dialog);
     EXPECT_EQ(Work(task).prompt_wanted, c.prompt_wanted);
     EXPECT_EQ(state.queue[0].scene, c.next_scene_after);
-    if (c.next_scene_after == 8) EXPECT_EQ(state.queue[0].argument, 3);
+    if (c.next_scene_after == 8) EXPECT_EQ(state.queue[0].argument, c.argument_after);
     EXPECT_EQ(State(task), "FlowScreenDialogWait");
     const std::vector<StepValue> open = recorder_.ArgumentsOf("DialogOpenForScreen");
     EXPECT_EQ(std::get<int32_t>(open[0]), 4);
@@ -252,6 +255,20 @@ TEST_F(FlowScreenStepsTest, AStripScrollerRevealsOnceSwitchesToItsSecondImageOrS
   for (int frame = 0; frame < 40; ++frame) FlowScreenStripTask(gFlowScreen->tasks[3]);
   EXPECT_LT(ChoiceStrip().x, ChoiceStrip().width);  // wraps within the image
   EXPECT_GE(ChoiceStrip().x, 1.0f);
+}
+
+TEST_F(FlowScreenStepsTest, AnImageTheSheetDoesNotHoldIsEmpty) {
+  Files();
+  const uint32_t element = Block(112);
+  for (const auto& [sheet, image] : {std::pair{0, 4}, std::pair{1, -1}, std::pair{2, 0}}) {
+    FlowScreenFillImage(element + 48, sheet, image);
+    const FlowScreenElement& e = FlowScreenWork<FlowScreenElement>(element);
+    EXPECT_EQ(e.image, 0u);
+    EXPECT_EQ(e.width, 0.0f);
+    EXPECT_EQ(e.frames, 0u);
+  }
+  FlowScreenFillImage(element + 48, 1, 3);
+  EXPECT_EQ(FlowScreenWork<FlowScreenElement>(element).width, 44.0f);
 }
 
 TEST_F(FlowScreenStepsTest, ThePromptAnswersCancelConfirmAndTheCursor) {
