@@ -93,6 +93,10 @@ struct FlowScreenPromptWords {
 REX_CHECK_OFFSET(FlowScreenPromptWords, data, 8);
 REX_CHECK_OFFSET(FlowScreenPromptWords, placement, 32);
 
+inline FlowScreenTask& FlowScreenTaskAt(uint32_t task) { return *rex::GuestPtr<FlowScreenTask>(task); }
+// Stores the next state (update function; kTaskIdle parks the task).
+inline void FlowScreenSetState(uint32_t task, uint32_t state) { rex::GuestPtr<TaskRecord>(task)->update = state; }
+
 // The work area (from +48) of a flow-screen task as a record of type T.
 template <typename T>
 T& FlowScreenWork(uint32_t task) {

@@ -56,8 +56,6 @@ REX_CHECK_OFFSET(PromptDrawRecord, position, 64);
 REX_CHECK_OFFSET(PromptDrawRecord, x0, 80);
 REX_CHECK_SIZE(PromptDrawRecord, 112);
 
-FlowScreenTask& Screen(uint32_t task) { return *rex::GuestPtr<FlowScreenTask>(task); }
-void SetState(uint32_t task, uint32_t state) { rex::GuestPtr<TaskRecord>(task)->update = state; }
 
 void PlaySound(int32_t sound) {
   QVR1_STEP(SoundCommandSetBankVolume, 0, gGameState->settings.volumes[1].Get());
@@ -67,9 +65,9 @@ void PlaySound(int32_t sound) {
 // Hands control back to the flow: the second choice or cancel.
 void Decline(uint32_t task) {
   PlaySound(kSoundBack);
-  Screen(task).choice = 1;
+  FlowScreenTaskAt(task).choice = 1;
   QVR1_STEP(FlowTransitionCover, kKeepType, 0u);
-  SetState(task, kTaskIdle);
+  FlowScreenSetState(task, kTaskIdle);
 }
 
 // The size of a texture of a data block; 0 by 0 when the block holds no such texture (logged).
@@ -107,20 +105,20 @@ void ShowPrompt(uint32_t task) {
       std::memcpy(&p.placement, rex::GuestPtr<uint8_t>(placement.entry + kPlacementOffset), sizeof(Vec4));
     }
   }
-  SetState(task, rex::GuestAddressOfFunction<&FlowScreenPrompt>());
+  FlowScreenSetState(task, rex::GuestAddressOfFunction<&FlowScreenPrompt>());
 }
 
 }  // namespace
 
 void FlowScreenPromptDelay(uint32_t task) {
-  FlowScreenTask& screen = Screen(task);
+  FlowScreenTask& screen = FlowScreenTaskAt(task);
   const int32_t before = screen.countdown;
   screen.countdown = before - 1;
   if (before == 0) ShowPrompt(task);
 }
 
 void FlowScreenPrompt(uint32_t task) {
-  FlowScreenTask& screen = Screen(task);
+  FlowScreenTask& screen = FlowScreenTaskAt(task);
   const PadRecord& pad = PadRecordOfPlayer(static_cast<uint32_t>(gGameState->screen_param.Get()));
   const uint16_t newly = pad.pressed | pad.stick_pressed;
   if ((newly & kCancel) != 0) return Decline(task);
@@ -129,7 +127,7 @@ void FlowScreenPrompt(uint32_t task) {
     PlaySound(kSoundConfirm);
     QVR1_SCENE_MODULE(TransitionStartCover, kKeepType, 0u, 0u);
     screen.countdown = kLeaveDelay;
-    SetState(task, rex::GuestAddressOfFunction<&FlowScreenLeaveDelay>());
+    FlowScreenSetState(task, rex::GuestAddressOfFunction<&FlowScreenLeaveDelay>());
   }
   const uint16_t repeat = (pad.repeat | pad.stick_repeat) & (kUp | kDown);
   if (repeat != kUp && repeat != kDown) return;
@@ -144,7 +142,7 @@ void FlowScreenPrompt(uint32_t task) {
 }
 
 void FlowScreenLeaveDelay(uint32_t task) {
-  FlowScreenTask& screen = Screen(task);
+  FlowScreenTask& screen = FlowScreenTaskAt(task);
   const int32_t before = screen.countdown;
   screen.countdown = before - 1;
   if (before != 0) return;
@@ -153,7 +151,7 @@ void FlowScreenLeaveDelay(uint32_t task) {
   state.start_choice = saved <= 6 ? 0 : saved <= 16 ? 1 : 2;
   state.interrupt = 1;
   state.interrupt_scene = kLeaveScene;
-  SetState(task, kTaskIdle);
+  FlowScreenSetState(task, kTaskIdle);
 }
 
 void FlowScreenPromptTask(uint32_t task) {

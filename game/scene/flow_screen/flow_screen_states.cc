@@ -36,8 +36,6 @@ constexpr uint32_t kIdentityOffset = 208;
 // The argument of the rewritten scene 8 for each value of the progress data's save index.
 constexpr std::array<int16_t, 8> kRewrittenArguments = {0, 1, 2, 3, 4, 5, 6, 7};
 
-FlowScreenTask& Screen(uint32_t task) { return *rex::GuestPtr<FlowScreenTask>(task); }
-void SetState(uint32_t task, uint32_t state) { rex::GuestPtr<TaskRecord>(task)->update = state; }
 
 void Bind() {
   FlowScreenTakeFiles();
@@ -90,15 +88,15 @@ void QueueCheck(FlowScreenTask& screen) {
 
 // What follows the dialog (or its failure to open): back to the flow, or the strips and the prompt.
 void Ending(uint32_t task, int32_t transition, bool after_dialog) {
-  if (Screen(task).prompt_wanted == 0) {
+  if (FlowScreenTaskAt(task).prompt_wanted == 0) {
     QVR1_SCENE_MODULE(TransitionStartCoverSound, transition, 0u);
     QVR1_STEP(FlowSetTransitionDone);
-    SetState(task, kTaskIdle);
+    FlowScreenSetState(task, kTaskIdle);
     return;
   }
   if (!after_dialog) QVR1_SCENE_MODULE(TransitionStartUncoverFull, kKeepType, 0u);
   FlowScreenBuildStrips(task);
-  SetState(task, rex::GuestAddressOfFunction<&FlowScreenPromptDelay>());
+  FlowScreenSetState(task, rex::GuestAddressOfFunction<&FlowScreenPromptDelay>());
 }
 
 void DialogStep(uint32_t task) {
@@ -109,7 +107,7 @@ void DialogStep(uint32_t task) {
   if (opened > 0) {
     QVR1_SCENE_MODULE(TransitionStartUncoverFull, kDialogTransition, 0u);
     QVR1_STEP(SoundCommandSetVolume, 0, 0.0f);
-    SetState(task, rex::GuestAddressOfFunction<&FlowScreenDialogWait>());
+    FlowScreenSetState(task, rex::GuestAddressOfFunction<&FlowScreenDialogWait>());
     return;
   }
   QVR1_STEP(FlowFlagSet);
@@ -122,12 +120,12 @@ void FlowScreenWaitFiles(uint32_t task) {
   const uint32_t last = gFlowScreen->loads[kLastFileLoad];
   if (last == 0 || rex::GuestPtr<LoadRequest>(last)->state != kLoaded) return;
   Bind();
-  Screen(task).countdown = kDialogDelay;
-  SetState(task, rex::GuestAddressOfFunction<&FlowScreenSaveStep>());
+  FlowScreenTaskAt(task).countdown = kDialogDelay;
+  FlowScreenSetState(task, rex::GuestAddressOfFunction<&FlowScreenSaveStep>());
 }
 
 void FlowScreenSaveStep(uint32_t task) {
-  FlowScreenTask& screen = Screen(task);
+  FlowScreenTask& screen = FlowScreenTaskAt(task);
   if (screen.countdown == kQueueCheckAt) QueueCheck(screen);
   screen.countdown = screen.countdown - 1;
   if (screen.countdown == 0) DialogStep(task);
