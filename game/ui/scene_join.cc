@@ -2,6 +2,9 @@
 
 #include "game/scene/flow/scene_modules.h"
 #include "game/ui/dialog/dialog.h"
+#include "game/ui/draw_list/draw_list.h"
+#include "game/ui/draw_list/positioned_draw.h"
+#include "game/ui/draw_list/sprite_sheet.h"
 #include "game/ui/transition/loading_indicator.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/operation_table.h"
@@ -15,5 +18,14 @@ void UiJoinSceneFlow() {
                             Operation<&TransitionStartUncover>(kModuleTransitionStartUncover),
                             Operation<&TransitionStartCoverSound>(kModuleTransitionStartCoverSound),
                             Operation<&TransitionDrawA>(kModuleTransitionDrawA),
-                            Operation<&DialogReset>(kModuleDialogReset)});
+                            Operation<&DialogReset>(kModuleDialogReset),
+                            Operation<&DialogClose>(kModuleDialogClose),
+                            Operation<&DialogOpenForScreen>(kModuleDialogOpenForScreen),
+                            Operation<&DialogOutcome>(kModuleDialogOutcome),
+                            Operation<&TransitionStartUncoverFull>(kModuleTransitionStartUncoverFull),
+                            Operation<&SpriteSheetRelocate>(kModuleSpriteSheetRelocate),
+                            Operation<&DrawListAdd>(kModuleDrawListAdd),
+                            Operation<&DrawListClear>(kModuleDrawListClear),
+                            Operation<&DrawListDraw>(kModuleDrawListDraw),
+                            Operation<&DrawListPositionedDraw>(kModuleDrawListPositionedDraw)});
 }

@@ -117,19 +117,28 @@ struct StepOf<Function> {
   }
 };
 
-// A step without a result through a guest function word; a word of 0 holds no
-// function, and the step then does nothing once heard.
-template <typename... P>
-void RunThrough(std::string_view name, uint32_t function, P... arguments) {
-  static_assert((StepKind<P> && ...), "a step's arguments are integers of up to 32 bits or floats");
+// A step through a guest function word, with a result of R (void: none); a
+// word of 0 holds no function, and the step then does nothing once heard and
+// gives R{}.
+template <typename R, typename... P>
+R RunThroughFor(std::string_view name, uint32_t function, P... arguments) {
+  static_assert((StepKind<R> && ... && StepKind<P>),
+                "a step's arguments and result are integers of up to 32 bits or floats");
   if (installed != nullptr) [[unlikely]] {
     const std::array<StepValue, sizeof...(P)> values{ToValue(arguments)...};
-    if (const std::optional<StepValue> result = Hear(name, values)) return TakenOver<void>(name, *result);
-    if (function == 0) return;
+    if (const std::optional<StepValue> result = Hear(name, values)) return TakenOver<R>(name, *result);
+    if (function == 0) return R();
     const Running running;
-    return rex::GuestCall(function, arguments...);
+    return rex::GuestCall<R>(function, arguments...);
   }
-  if (function != 0) rex::GuestCall(function, arguments...);
+  if (function == 0) return R();
+  return rex::GuestCall<R>(function, arguments...);
+}
+
+// A step without a result through a guest function word.
+template <typename... P>
+void RunThrough(std::string_view name, uint32_t function, P... arguments) {
+  RunThroughFor<void>(name, function, arguments...);
 }
 
 }  // namespace step_watch
@@ -139,3 +148,6 @@ void RunThrough(std::string_view name, uint32_t function, P... arguments) {
 // Runs the guest function at `word` with the arguments as a step named Name.
 #define QVR1_STEP_THROUGH(Name, word, ...) \
   ::step_watch::RunThrough(#Name, word __VA_OPT__(, ) __VA_ARGS__)
+// The same for a function with a result of type R.
+#define QVR1_STEP_THROUGH_FOR(R, Name, word, ...) \
+  ::step_watch::RunThroughFor<R>(#Name, word __VA_OPT__(, ) __VA_ARGS__)

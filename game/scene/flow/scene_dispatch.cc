@@ -20,6 +20,7 @@
 #include "game/scene/flow/render_modes.h"
 #include "game/scene/flow/scene_go.h"
 #include "game/scene/flow/scene_modules.h"
+#include "game/scene/flow_screen/flow_screen.h"
 #include "game/services/loader/loader.h"
 #include "game/sound/sound_commands.h"
 #include "game/sound/stream_channels.h"
@@ -76,6 +77,7 @@ void Teardown() {
   QVR1_SCENE_MODULE(ScreenPReset);
   QVR1_SCENE_MODULE(ListWidgetReset);
   QVR1_SCENE_MODULE(PanelWidgetReset);
+  QVR1_STEP(FlowScreenReset);
   QVR1_SCENE_MODULE(ScreenGReset);
   QVR1_SCENE_MODULE(ComAiReset);
   QVR1_SCENE_MODULE(SceneScreenCReset);

@@ -21,6 +21,15 @@ enum SceneModule : uint32_t {
   kModuleTransitionStartUncover,     // (type, done callback, drawing)
   kModuleTransitionDrawA,            // (frames)
   kModuleDialogReset,
+  kModuleDialogClose,
+  kModuleDialogOpenForScreen,         // (kind, sheet A, sheet B, target, question) -> opened
+  kModuleDialogOutcome,               // () -> gDialogOutcome
+  kModuleTransitionStartUncoverFull,  // (type, drawing)
+  kModuleSpriteSheetRelocate,         // (sheet)
+  kModuleDrawListAdd,                 // (callback, argument A, argument B, depth)
+  kModuleDrawListClear,               // also a task update
+  kModuleDrawListDraw,                // also a task update
+  kModuleDrawListPositionedDraw,      // a draw-list callback
   // Event scripting.
   kModuleScriptContextsInit,
   kModuleEventSceneReset,
@@ -47,6 +56,7 @@ enum SceneModule : uint32_t {
   kModuleCameraReset,
   kModuleComAiReset,
   // Front-end screens, menu hub screens, options and large menu, scene screens.
+  kModuleTexturedElementUpdate,  // a task update
   kModulePadsClearAll,
   kModuleSettingsApply,  // (game-state block)
   kModuleFrontMenuLoad,  // (page, argument)
@@ -117,3 +127,8 @@ REX_DECLARE_GLOBAL(SceneModuleTable, gSceneModules);
 // Calls the entry Name of the module table with the arguments, as a step named Name.
 #define QVR1_SCENE_MODULE(Name, ...) \
   QVR1_STEP_THROUGH(Name, gSceneModules->slots[kModule##Name] __VA_OPT__(, ) __VA_ARGS__)
+// The same for an entry with a result of type R (R{} while the entry is empty).
+#define QVR1_SCENE_MODULE_FOR(R, Name, ...) \
+  QVR1_STEP_THROUGH_FOR(R, Name, gSceneModules->slots[kModule##Name] __VA_OPT__(, ) __VA_ARGS__)
+// The guest function of the entry Name (0: none), for a task update or a callback.
+#define QVR1_SCENE_MODULE_FUNCTION(Name) static_cast<uint32_t>(gSceneModules->slots[kModule##Name])

@@ -1,14 +1,102 @@
 #include "game/scene/flow_screen/flow_screen.h"
 
+#include "game/core/steps/step_watch.h"
+#include "game/render/resources/pool.h"
+#include "game/scene/flow_screen/flow_screen_parts.h"
+#include "game/services/loader/loader.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
 
-// Spawns nothing: the flow screen's file is not there yet.
-void FlowScreenSpawn() {}
-// Loads nothing, like FlowScreenSpawn.
-void FlowScreenLoad(int32_t /*argument*/) {}
-// Releases nothing, like FlowScreenSpawn.
-void FlowScreenRelease() {}
+REX_GLOBAL(FlowScreenFiles, gFlowScreen);
 
-REX_FUNC(FlowScreenSpawn);
+namespace {
+
+// The files in the order they are requested, into the six load words.
+constexpr int32_t kRequestedFiles[kFlowScreenLoadCount] = {1328, 540, 539, 2371, 2370, 2572};
+
+void CloseLoads(bool keep_data) {
+  for (rex::be<uint32_t>& load : gFlowScreen->loads) {
+    if (load == 0) continue;
+    if (keep_data) rex::GuestPtr<LoadRequest>(load)->data = 0;
+    QVR1_STEP(LoaderClose, static_cast<uint32_t>(load), 0);
+    load = 0;
+  }
+}
+
+void FreeFiles() {
+  FlowScreenFiles& files = *gFlowScreen;
+  for (rex::be<uint32_t>& block : files.data) {
+    if (block == 0) continue;
+    QVR1_STEP(PoolFree, static_cast<uint32_t>(block));
+    block = 0;
+  }
+  for (rex::be<uint32_t>& sheet : files.sheets) {
+    if (sheet == 0) continue;
+    QVR1_STEP(PoolFree, static_cast<uint32_t>(sheet));
+    sheet = 0;
+  }
+}
+
+}  // namespace
+
+uint32_t FlowScreenTaskCreate(uint32_t update, uint32_t priority, std::string_view name) {
+  rex::GuestStackAllocation guest_name(static_cast<uint32_t>(name.size()) + 1);
+  rex::WriteGuestString(guest_name.address(), name, name.size() + 1);
+  return TaskCreate(update, 0, priority, kFlowScreenGroupBits, kFlowScreenClassBits, guest_name.address());
+}
+
+void FlowScreenLoad(int32_t argument) {
+  CloseLoads(false);
+  FreeFiles();
+  gFlowScreen->argument = argument;
+  for (uint32_t i = 0; i < kFlowScreenLoadCount; ++i) {
+    uint32_t request = QVR1_STEP(LoaderRequest, kRequestedFiles[i], 0u, 0);
+    if (request == kLoaderNoRecord) {
+      rex::log::Get("scene").error("the flow screen's file {} could not be requested", kRequestedFiles[i]);
+      request = 0;
+    }
+    gFlowScreen->loads[i] = request;
+  }
+}
+
+void FlowScreenSpawn() {
+  FlowScreenTaskCreate(rex::GuestAddressOfFunction<&FlowScreenWaitFiles>(), kFlowScreenPriority,
+                       kFlowScreenTaskName);
+}
+
+void FlowScreenRelease() {
+  QVR1_STEP(TaskKillGroup, kFlowScreenGroupBits, kFlowScreenClassBits, 0u);
+  for (rex::be<uint32_t>& task : gFlowScreen->tasks) task = 0;
+  CloseLoads(false);
+  FreeFiles();
+}
+
+void FlowScreenReset() {
+  FlowScreenFiles& files = *gFlowScreen;
+  for (rex::be<uint32_t>& task : files.tasks) task = 0;
+  for (rex::be<uint32_t>& load : files.loads) load = 0;
+  for (rex::be<uint32_t>& block : files.data) block = 0;
+  for (rex::be<uint32_t>& sheet : files.sheets) sheet = 0;
+}
+
+void FlowScreenTakeFiles() {
+  FlowScreenFiles& files = *gFlowScreen;
+  const auto data_of = [&](uint32_t load) -> uint32_t {
+    return files.loads[load] == 0 ? 0 : rex::GuestPtr<LoadRequest>(files.loads[load])->data.Get();
+  };
+  files.data[2] = data_of(0);
+  files.data[0] = data_of(1);
+  files.sheets[0] = data_of(2);
+  files.data[1] = data_of(3);
+  files.sheets[1] = data_of(4);
+  files.data[3] = data_of(5);
+}
+
+void FlowScreenKeepFiles() { CloseLoads(true); }
+
 REX_FUNC(FlowScreenLoad);
+REX_FUNC(FlowScreenSpawn);
 REX_FUNC(FlowScreenRelease);
+REX_FUNC(FlowScreenReset);

@@ -14,6 +14,11 @@
 // Ten arguments: called from C++ only (a guest caller passes the ninth and tenth on the stack).
 int32_t DialogOpen(int32_t kind, uint32_t sheet_a, uint32_t sheet_b, int32_t user, uint32_t record, uint32_t spare1,
                    uint32_t spare2, uint32_t spare3, uint32_t target, int32_t question);
+// DialogOpen for a screen of a lower area (through the scene module table):
+// no user, record or spare arguments.
+int32_t DialogOpenForScreen(int32_t kind, uint32_t sheet_a, uint32_t sheet_b, uint32_t target, int32_t question);
+// gDialogOutcome, for the same screens.
+int32_t DialogOutcome();
 // Ends the open dialog, if any: arms the flow's sign-in check, kills the
 // tasks, frees the pool blocks and writes the closed state. The outcome stays.
 void DialogClose();

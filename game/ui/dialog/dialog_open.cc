@@ -13,6 +13,7 @@
 #include "game/ui/dialog/dialog_sequences.h"
 #include "game/ui/dialog/dialog_states.h"
 #include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 
 namespace {
@@ -207,3 +208,12 @@ int32_t DialogOpen(int32_t kind, uint32_t sheet_a, uint32_t sheet_b, int32_t use
   return 1;
 }
 
+
+int32_t DialogOpenForScreen(int32_t kind, uint32_t sheet_a, uint32_t sheet_b, uint32_t target, int32_t question) {
+  return DialogOpen(kind, sheet_a, sheet_b, 0, 0, 0, 0, 0, target, question);
+}
+
+int32_t DialogOutcome() { return gDialog->outcome; }
+
+REX_FUNC(DialogOpenForScreen);
+REX_FUNC(DialogOutcome);

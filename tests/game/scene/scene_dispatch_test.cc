@@ -37,7 +37,7 @@ const Steps kTeardown = {
     "PadsClearAll", "EventSceneReset", "ScreenJReset", "SceneScreenAReset", "SceneScreenAReset", "ScreenKReset",
     "ScreenHReset", "BattleSystemsReset", "HudReset", "CameraReset", "DialogReset", "HubScreenReset", "ScreenDReset",
     "ScreenBReset", "ScreenEReset", "HubSubScreensReset", "ScreenCReset", "ScreenPReset", "ListWidgetReset",
-    "PanelWidgetReset", "ScreenGReset", "ComAiReset", "SceneScreenCReset", "EventResourcesReset",
+    "PanelWidgetReset", "FlowScreenReset", "ScreenGReset", "ComAiReset", "SceneScreenCReset", "EventResourcesReset",
     "EventSceneBlockReset", "ScreenMReset", "StreamStop", "SoundCommandKillBank", "SoundCommandStopSound",
     "SoundCommandStopBank", "StreamChannelsReset", "LoaderCloseAll", "LoaderReset", "LoaderCloseParked",
     "MessageWindowReset", "SystemWorkListReleaseAll", "PrimDestroyAll", "DecompressWorkerWait", "PoolReset",

@@ -97,7 +97,10 @@ TEST_F(DialogTest, KindsLeadThroughTheirStatesToTheirOutcome) {
       {"10: a failed device check, then the chooser is refused", 10, {0, 0}, {106, 104}, {3}, 2, false},
       {"1: sign-in refused", 1, {2}, {}, {}, 2, false},
       {"3: device, chooser, a damaged read", 3, {1, 1, 3}, {106, 7, 112}, {3}, 2, false},
+      {"4: as 2 under the save slot, without a notice", 4, {1, 9, 1}, {106, 111}, {}, 1, false},
+      {"9: as 8, written, the dialog stays open", 9, {1, 9, 1}, {106, 111}, {}, 1, true},
   };
+  gGameState->save_user = 0;  // kind 4's save slot
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     messages_.clear();

@@ -1,0 +1,190 @@
+#include <cstring>
+
+#include "game/core/steps/step_watch.h"
+#include "game/render/state/draw_state.h"
+#include "game/scene/flow/flow_signals.h"
+#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/scene_modules.h"
+#include "game/scene/flow_screen/flow_screen.h"
+#include "game/scene/flow_screen/flow_screen_parts.h"
+#include "game/services/input/pads.h"
+#include "game/sound/sound_commands.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
+
+namespace {
+
+constexpr uint16_t kCancel = 0x1000;
+constexpr uint16_t kConfirm = 0x4000;
+constexpr uint16_t kUp = 0x0010;
+constexpr uint16_t kDown = 0x0040;
+constexpr int32_t kKeepType = -1;
+constexpr int32_t kLeaveDelay = 100;
+constexpr int32_t kLeaveScene = 5;
+constexpr int32_t kSoundBack = 5;
+constexpr int32_t kSoundConfirm = 3;
+constexpr int32_t kSoundMove = 2;
+constexpr uint32_t kPromptParameter = 0x19000;
+constexpr uint32_t kPlacementOffset = 16;  // of the prompt's image entry: x, y, z
+constexpr float kCornerScale = 0.5f;       // half the texture's size each side of the position
+constexpr uint32_t kPromptDrawFlags = 2;
+constexpr uint32_t kPromptRenderState = 0x44;
+// The data block's texture table: its entry count and the offset of its offset table.
+constexpr uint32_t kTextureCountOffset = 16;
+constexpr uint32_t kTextureTableOffset = 20;
+constexpr uint32_t kTextureWidthOffset = 16;
+constexpr uint32_t kTextureHeightOffset = 18;
+
+// The draw record of a positioned draw request, as the draw list's draw function reads it.
+struct PromptDrawRecord {
+  rex::be<uint32_t> data;           // +0
+  rex::be<uint32_t> parameter;      // +4
+  rex::be<uint32_t> texture_index;  // +8
+  rex::be<uint32_t> flags;          // +12
+  rex::be<float> zero16;            // +16
+  rex::be<float> angle;             // +20
+  rex::be<uint64_t> render_state;   // +24
+  Vec4 colour;                      // +32
+  uint8_t unused_48[16];
+  Vec4 position;                    // +64
+  rex::be<float> x0, x1, y0, y1;    // +80
+  rex::be<float> u_a, u_b, v_a, v_b;  // +96
+};
+REX_CHECK_OFFSET(PromptDrawRecord, render_state, 24);
+REX_CHECK_OFFSET(PromptDrawRecord, position, 64);
+REX_CHECK_OFFSET(PromptDrawRecord, x0, 80);
+REX_CHECK_SIZE(PromptDrawRecord, 112);
+
+
+void PlaySound(int32_t sound) {
+  QVR1_STEP(SoundCommandSetBankVolume, 0, gGameState->settings.volumes[1].Get());
+  QVR1_STEP(SoundCommandPlay, 0, 0, sound, 0);
+}
+
+// Hands control back to the flow: the second choice or cancel.
+void Decline(uint32_t task) {
+  PlaySound(kSoundBack);
+  FlowScreenTaskAt(task).choice = 1;
+  QVR1_STEP(FlowTransitionCover, kKeepType, 0u);
+  FlowScreenSetState(task, kTaskIdle);
+}
+
+// The size of a texture of a data block; 0 by 0 when the block holds no such texture (logged).
+void TextureSize(uint32_t data, uint32_t index, float& width, float& height) {
+  width = 0.0f;
+  height = 0.0f;
+  if (data == 0 || index >= rex::Load<uint32_t>(data + kTextureCountOffset)) {
+    rex::log::Get("scene").error("the flow screen's prompt block holds no texture {}", index);
+    return;
+  }
+  const uint32_t table = data + rex::Load<uint32_t>(data + kTextureTableOffset);
+  const uint32_t entry = data + rex::Load<uint32_t>(table + 4 * index);
+  width = rex::Load<int16_t>(entry + kTextureWidthOffset);
+  height = rex::Load<int16_t>(entry + kTextureHeightOffset);
+}
+
+void ShowPrompt(uint32_t task) {
+  const uint32_t choice_strip = gFlowScreen->tasks[kFlowScreenChoiceSlot];
+  if (choice_strip != 0) {
+    const uint32_t element = FlowScreenWork<FlowScreenStrip>(choice_strip).element;
+    rex::GuestPtr<TaskRecord>(element)->update = QVR1_SCENE_MODULE_FUNCTION(TexturedElementUpdate);
+  }
+  const uint32_t prompt = FlowScreenTaskCreate(rex::GuestAddressOfFunction<&FlowScreenPromptTask>(),
+                                               kFlowScreenStripPriority, kFlowScreenElementName);
+  gFlowScreen->tasks[kFlowScreenTaskSlots - 1] = prompt;
+  if (prompt != 0) {
+    FlowScreenPromptWords& p = FlowScreenWork<FlowScreenPromptWords>(prompt);
+    p.visible = 1;
+    p.minus_one = -1;
+    p.data = gFlowScreen->data[1];
+    p.parameter = kPromptParameter;
+    p.texture_index = 0;
+    const FlowScreenImage placement = FlowScreenImageOf(kFlowScreenPromptSheet, kFlowScreenPromptImage);
+    if (placement.entry != 0) {
+      std::memcpy(&p.placement, rex::GuestPtr<uint8_t>(placement.entry + kPlacementOffset), sizeof(Vec4));
+    }
+  }
+  FlowScreenSetState(task, rex::GuestAddressOfFunction<&FlowScreenPrompt>());
+}
+
+}  // namespace
+
+void FlowScreenPromptDelay(uint32_t task) {
+  FlowScreenTask& screen = FlowScreenTaskAt(task);
+  const int32_t before = screen.countdown;
+  screen.countdown = before - 1;
+  if (before == 0) ShowPrompt(task);
+}
+
+void FlowScreenPrompt(uint32_t task) {
+  FlowScreenTask& screen = FlowScreenTaskAt(task);
+  const PadRecord& pad = PadRecordOfPlayer(static_cast<uint32_t>(gGameState->screen_param.Get()));
+  const uint16_t newly = pad.pressed | pad.stick_pressed;
+  if ((newly & kCancel) != 0) return Decline(task);
+  if ((newly & kConfirm) != 0) {
+    if (screen.choice == 1) return Decline(task);
+    PlaySound(kSoundConfirm);
+    QVR1_SCENE_MODULE(TransitionStartCover, kKeepType, 0u, 0u);
+    screen.countdown = kLeaveDelay;
+    FlowScreenSetState(task, rex::GuestAddressOfFunction<&FlowScreenLeaveDelay>());
+  }
+  const uint16_t repeat = (pad.repeat | pad.stick_repeat) & (kUp | kDown);
+  if (repeat != kUp && repeat != kDown) return;
+  PlaySound(kSoundMove);
+  screen.choice = screen.choice ^ 1;
+  const uint32_t choice_strip = gFlowScreen->tasks[kFlowScreenChoiceSlot];
+  if (choice_strip == 0) return;
+  const int32_t image = kFlowScreenChoiceFirstImage + screen.choice;
+  FlowScreenFillImage(FlowScreenWork<FlowScreenStrip>(choice_strip).element + 48, kFlowScreenChoiceSheet, image);
+  FlowScreenStripRestart(choice_strip, FlowScreenImageOf(kFlowScreenChoiceSheet, image));
+  FlowScreenWork<FlowScreenStrip>(choice_strip).mode = 1;
+}
+
+void FlowScreenLeaveDelay(uint32_t task) {
+  FlowScreenTask& screen = FlowScreenTaskAt(task);
+  const int32_t before = screen.countdown;
+  screen.countdown = before - 1;
+  if (before != 0) return;
+  GameState& state = *gGameState;
+  const int32_t saved = state.params_saved.save_index;
+  state.start_choice = saved <= 6 ? 0 : saved <= 16 ? 1 : 2;
+  state.interrupt = 1;
+  state.interrupt_scene = kLeaveScene;
+  FlowScreenSetState(task, kTaskIdle);
+}
+
+void FlowScreenPromptTask(uint32_t task) {
+  const FlowScreenPromptWords& p = FlowScreenWork<FlowScreenPromptWords>(task);
+  if (p.visible == 0) return;
+  const uint32_t address = QVR1_STEP(DrawScratchAlloc, static_cast<int32_t>(sizeof(PromptDrawRecord)));
+  if (address == 0) return;  // the scratch area is full; DrawScratchAlloc logged it
+  float w = 0.0f;
+  float h = 0.0f;
+  TextureSize(p.data, p.texture_index, w, h);
+  const float depth = p.placement.z - 1.0f;
+  PromptDrawRecord& r = *rex::GuestPtr<PromptDrawRecord>(address);
+  r.data = p.data;
+  r.parameter = p.parameter;
+  r.texture_index = p.texture_index;
+  r.flags = kPromptDrawFlags;
+  r.zero16 = 0.0f;
+  r.angle = 0.0f;
+  r.render_state = kPromptRenderState;
+  r.colour = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+  r.position = Vec4{p.placement.x, p.placement.y, depth, 1.0f};
+  r.x0 = -kCornerScale * w;
+  r.x1 = kCornerScale * w;
+  r.y0 = -kCornerScale * h;
+  r.y1 = kCornerScale * h;
+  r.u_a = 0.0f;
+  r.u_b = w;
+  r.v_a = 0.0f;
+  r.v_b = h;
+  QVR1_SCENE_MODULE(DrawListAdd, QVR1_SCENE_MODULE_FUNCTION(DrawListPositionedDraw), address, 0u, depth);
+}
+
+REX_FUNC(FlowScreenPromptDelay);
+REX_FUNC(FlowScreenPrompt);
+REX_FUNC(FlowScreenLeaveDelay);
+REX_FUNC(FlowScreenPromptTask);

@@ -1,0 +1,144 @@
+#include <array>
+
+#include "game/core/data/run_once.h"
+#include "game/core/steps/step_watch.h"
+#include "game/scene/flow/flow_signals.h"
+#include "game/scene/flow/flow_words.h"
+#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/scene_modules.h"
+#include "game/scene/flow/scene_requests.h"
+#include "game/scene/flow_screen/flow_screen.h"
+#include "game/scene/flow_screen/flow_screen_parts.h"
+#include "game/services/loader/loader_records.h"
+#include "game/sound/sound_commands.h"
+#include "game/sound/stream_channels.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
+
+namespace {
+
+constexpr uint16_t kLoaded = 3;
+constexpr uint32_t kLastFileLoad = 5;  // the request of file 2572, made last
+constexpr int32_t kDialogDelay = 40;
+constexpr int32_t kQueueCheckAt = kDialogDelay - 1;
+constexpr int32_t kPromptScene = 7;
+constexpr int32_t kRewrittenScene = 8;
+constexpr int32_t kSaveDialogKind = 4;
+constexpr int32_t kSaveQuestion = 34;
+constexpr int32_t kLanguageFlagPops = 1;
+constexpr int32_t kKeepType = -1;
+constexpr int32_t kDialogTransition = 10;
+constexpr int32_t kEveryChannel = -1;
+constexpr int32_t kKilledBank = 15;
+constexpr int32_t kEveryBank = -1;
+constexpr uint32_t kIdentityOffset = 208;
+// The argument of the rewritten scene 8 for each value of the progress data's save index.
+constexpr std::array<int16_t, 8> kRewrittenArguments = {0, 1, 2, 3, 4, 5, 6, 7};
+
+
+void Bind() {
+  FlowScreenTakeFiles();
+  for (const rex::be<uint32_t>& block : gFlowScreen->data) {
+    if (block != 0) QVR1_STEP(RunOnce, static_cast<uint32_t>(block));
+  }
+  for (const rex::be<uint32_t>& sheet : gFlowScreen->sheets) {
+    QVR1_SCENE_MODULE(SpriteSheetRelocate, static_cast<uint32_t>(sheet));
+  }
+  FlowScreenKeepFiles();
+  QVR1_STEP(FlowSignal);
+  QVR1_STEP(StreamStop, kEveryChannel);
+  QVR1_STEP(SoundCommandKillBank, kKilledBank);
+  QVR1_STEP(SoundCommandStopSound, 0, -1, 1);
+  QVR1_STEP(SoundCommandStopBank, kEveryBank);
+  if (gGameState->variants_enabled == 0) gSceneParams->save_index = gFlowScreen->argument;
+  QVR1_STEP(FlowSaveSceneParams);
+}
+
+// The argument a queued scene 7 takes when it becomes scene 8.
+int32_t RewrittenArgument() {
+  const int32_t index = gSceneParams->save_index;
+  if (index < 0 || index >= static_cast<int32_t>(kRewrittenArguments.size())) {
+    rex::log::Get("scene").error("no argument for the flow screen's scene 8 at save index {}; 0 is used", index);
+    return 0;
+  }
+  return kRewrittenArguments[index];
+}
+
+void QueueCheck(FlowScreenTask& screen) {
+  GameState& state = *gGameState;
+  screen.prompt_wanted = 0;
+  if (state.language_flag == kLanguageFlagPops) {
+    QVR1_STEP(SceneQueuePop);
+    if (*gSceneRequest == kPromptScene) {
+      screen.prompt_wanted = 1;
+      screen.countdown = 1;
+    }
+    return;
+  }
+  SceneQueueEntry& next = state.queue[(state.queue_head + 1) % kSceneQueueCapacity];
+  if (next.scene == kPromptScene) {
+    screen.prompt_wanted = 1;
+    screen.countdown = 1;
+    next.scene = kRewrittenScene;
+    next.argument = RewrittenArgument();
+  }
+  QVR1_STEP(SceneQueuePop);
+}
+
+// What follows the dialog (or its failure to open): back to the flow, or the strips and the prompt.
+void Ending(uint32_t task, int32_t transition, bool after_dialog) {
+  if (FlowScreenTaskAt(task).prompt_wanted == 0) {
+    QVR1_SCENE_MODULE(TransitionStartCoverSound, transition, 0u);
+    QVR1_STEP(FlowSetTransitionDone);
+    FlowScreenSetState(task, kTaskIdle);
+    return;
+  }
+  if (!after_dialog) QVR1_SCENE_MODULE(TransitionStartUncoverFull, kKeepType, 0u);
+  FlowScreenBuildStrips(task);
+  FlowScreenSetState(task, rex::GuestAddressOfFunction<&FlowScreenPromptDelay>());
+}
+
+void DialogStep(uint32_t task) {
+  QVR1_STEP(FlowFlagClear);
+  const int32_t opened =
+      QVR1_SCENE_MODULE_FOR(int32_t, DialogOpenForScreen, kSaveDialogKind, gFlowScreen->data[2].Get(),
+                            gFlowScreen->data[3].Get(), gGameState.address() + kIdentityOffset, kSaveQuestion);
+  if (opened > 0) {
+    QVR1_SCENE_MODULE(TransitionStartUncoverFull, kDialogTransition, 0u);
+    QVR1_STEP(SoundCommandSetVolume, 0, 0.0f);
+    FlowScreenSetState(task, rex::GuestAddressOfFunction<&FlowScreenDialogWait>());
+    return;
+  }
+  QVR1_STEP(FlowFlagSet);
+  Ending(task, kKeepType, false);
+}
+
+}  // namespace
+
+void FlowScreenWaitFiles(uint32_t task) {
+  const uint32_t last = gFlowScreen->loads[kLastFileLoad];
+  if (last == 0 || rex::GuestPtr<LoadRequest>(last)->state != kLoaded) return;
+  Bind();
+  FlowScreenTaskAt(task).countdown = kDialogDelay;
+  FlowScreenSetState(task, rex::GuestAddressOfFunction<&FlowScreenSaveStep>());
+}
+
+void FlowScreenSaveStep(uint32_t task) {
+  FlowScreenTask& screen = FlowScreenTaskAt(task);
+  if (screen.countdown == kQueueCheckAt) QueueCheck(screen);
+  screen.countdown = screen.countdown - 1;
+  if (screen.countdown == 0) DialogStep(task);
+}
+
+void FlowScreenDialogWait(uint32_t task) {
+  if (QVR1_SCENE_MODULE_FOR(int32_t, DialogOutcome) == 0) return;
+  QVR1_STEP(FlowFlagSet);
+  QVR1_SCENE_MODULE(DialogClose);
+  QVR1_STEP(SoundCommandSetVolume, 0, 1.0f);
+  Ending(task, kDialogTransition, true);
+}
+
+REX_FUNC(FlowScreenWaitFiles);
+REX_FUNC(FlowScreenSaveStep);
+REX_FUNC(FlowScreenDialogWait);
