@@ -13,6 +13,7 @@
 #include "game/render/view/view_setup.h"
 #include "game/render/work/prim_group.h"
 #include "game/render/work/system_work.h"
+#include "game/scene/battle_scene/battle_scene_life.h"
 #include "game/scene/flow/chain/chain_states.h"
 #include "game/scene/flow/flow_states.h"
 #include "game/scene/flow/flow_words.h"
@@ -67,6 +68,7 @@ void Teardown() {
   QVR1_SCENE_MODULE(BattleSystemsReset);
   QVR1_SCENE_MODULE(HudReset);
   QVR1_SCENE_MODULE(CameraReset);
+  QVR1_STEP(BattleSceneReset);
   QVR1_SCENE_MODULE(DialogReset);
   QVR1_SCENE_MODULE(HubScreenReset);
   QVR1_SCENE_MODULE(ScreenDReset);

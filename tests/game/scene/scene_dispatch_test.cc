@@ -35,7 +35,7 @@ const StandIn kRun = [](StepArguments) { return std::optional<StepValue>{}; };
 
 const Steps kTeardown = {
     "PadsClearAll", "EventSceneReset", "ScreenJReset", "SceneScreenAReset", "SceneScreenAReset", "ScreenKReset",
-    "ScreenHReset", "BattleSystemsReset", "HudReset", "CameraReset", "DialogReset", "HubScreenReset", "ScreenDReset",
+    "ScreenHReset", "BattleSystemsReset", "HudReset", "CameraReset", "BattleSceneReset", "DialogReset", "HubScreenReset", "ScreenDReset",
     "ScreenBReset", "ScreenEReset", "HubSubScreensReset", "ScreenCReset", "ScreenPReset", "ListWidgetReset",
     "PanelWidgetReset", "FlowScreenReset", "ScreenGReset", "ComAiReset", "SceneScreenCReset", "EventResourcesReset",
     "EventSceneBlockReset", "ScreenMReset", "StreamStop", "SoundCommandKillBank", "SoundCommandStopSound",

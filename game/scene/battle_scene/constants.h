@@ -1,0 +1,20 @@
+// Values of the battle-scene module that the game's constant data would
+// supply and that nothing else fixes: chosen here, once.
+#pragma once
+
+#include <cstdint>
+
+#include "game/scene/battle_scene/battle_scene_work.h"
+
+// A file-table id that names no file.
+inline constexpr int32_t kBattleSceneNoFile = -1;
+
+// The file table: one row per file entry, one id ((archive slot << 16) |
+// entry) per handle word. Each row holds the three files of one sound bank in
+// archive slot 1.
+inline constexpr int32_t kBattleSceneFileIds[kBattleSceneFileEntries][kBattleSceneFilesPerEntry] = {
+    {0x10040, 0x10041, 0x10042},
+    {0x10043, 0x10044, 0x10045},
+    {0x10046, 0x10047, 0x10048},
+    {0x10049, 0x1004A, 0x1004B},
+};
