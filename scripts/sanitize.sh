@@ -14,16 +14,24 @@ suppressions="$root/scripts/sanitizers"
 
 "$root/scripts/setup.sh"
 
-flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+# UBSan checks stay recoverable so that its suppressions apply (a check built to
+# abort reports and ends the process even when suppressed); halt_on_error below
+# still ends the process at the first report that is not suppressed.
+flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" "${launcher[@]}" >/dev/null
 cmake --build "$build_dir" --parallel "$jobs"
+keep_loaded="$build_dir/keep_libraries_loaded.so"
+cc -shared -fPIC -O2 -o "$keep_loaded" "$suppressions/keep_libraries_loaded.c"
 
 # The guest memory reservation is 4 GiB of address space; the tests that expect a
-# process to die by a signal need the sanitizers to let it.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allow_user_segv_handler=1:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:detect_stack_use_after_return=0"
+# process to die by a signal need the sanitizers to let it. Libraries stay mapped
+# after dlclose() (see keep_libraries_loaded.c); that preload defines no allocator,
+# so ASan's runtime need not come first.
+export LD_PRELOAD="$keep_loaded"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allow_user_segv_handler=1:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:detect_stack_use_after_return=0:verify_asan_link_order=0"
 export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="suppressions=$suppressions/ubsan.supp:print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" "$@"
