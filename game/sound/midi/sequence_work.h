@@ -26,8 +26,9 @@ struct SequenceTrack {
   rex::be<uint32_t> next;         // +0 address of the next event, just past its delta time; 0 once ended
   rex::be<uint32_t> end;          // +4 address just past the track's data
   rex::be<uint32_t> ticksToNext;  // +8 kSmfTrackEnded once ended
+  rex::be<uint32_t> runningStatus;  // +12 status byte of the track's last channel message, 0 when none
 };
-REX_CHECK_SIZE(SequenceTrack, 12);
+REX_CHECK_SIZE(SequenceTrack, 16);
 
 struct SequenceWork {
   rex::be<uint32_t> tag;            // +0 kSmfTag once parsed

@@ -71,6 +71,7 @@ uint32_t SmfParse(uint32_t work, uint32_t data, uint32_t size, uint32_t handler,
   const auto track = [&](uint32_t t, TrackChunk chunk) {
     auto& entry = rex::GuestPtr<SequenceTrack>(table)[t];
     entry.end = chunk.end;
+    entry.runningStatus = 0;
     if (chunk.data == chunk.end) {  // a track without data has ended from the start
       entry.next = 0;
       entry.ticksToNext = kSmfTrackEnded;

@@ -100,7 +100,7 @@ TEST_F(SmfReaderTest, ChecksAndParsesEveryLayoutItMeets) {
 TEST_F(SmfReaderTest, ParseLaysOutTheWorkRecordAtTheFirstEvents) {
   GuestBytes file(Header(0, 1) + Track(kEndOfTrack));
   ASSERT_EQ(Validate(file), kSmfOk);
-  EXPECT_EQ(rex::Load<uint32_t>(work_size_), 72u);
+  EXPECT_EQ(rex::Load<uint32_t>(work_size_), 76u);
   ASSERT_EQ(Parse(file), kSmfOk);
   EXPECT_EQ(Work().format, 0u);
   EXPECT_EQ(Work().trackCount, 1u);
