@@ -11,7 +11,7 @@ packages=(
   libsdl2-dev libimgui-dev libtomlplusplus-dev libmspack-dev libssl-dev
   libgl-dev libegl-dev libgl1-mesa-dri xvfb xauth xfonts-base
   llvm-14
-  python3-numpy libglm-dev libstb-dev
+  python3-numpy python3-mido libglm-dev libstb-dev
   sox ffmpeg libavcodec-dev libavutil-dev
 )
 

@@ -28,6 +28,7 @@
 #include "game/scene/flow/periodic.h"
 #include "game/scene/flow/platform_ops.h"
 #include "game/scene/flow/random_bits.h"
+#include "game/sound/sound_commands.h"
 #include "game/sound/sound_driver.h"
 #include "game/sound/stream_channels.h"
 #include "media/server/media_server.h"

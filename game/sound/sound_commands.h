@@ -1,8 +1,9 @@
-// The sound commands that screens, the scene flow and the transitions give
-// the sound driver: the master volume, playing a sound, a bank's volume, and
-// the stops and releases of banks and sounds. No bank is loaded and no voice
-// plays yet, so a sound plays nothing, a bank volume finds no bank and the
-// stops and releases find nothing; the master volume is kept.
+// The sound commands through which the rest of the game uses the sound
+// driver of the system work block: loading banks (with their key maps) and
+// MIDI files into slots, playing and stopping sounds by bank and sound index
+// (a sound starts at most once in four frames), the sequences, the bank and
+// master volumes, the output mode, and the driver's per-frame tick. Failures
+// are silent: a bank that is not ready plays nothing.
 #pragma once
 
 #include <cstdint>
@@ -10,18 +11,57 @@
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 
-// The sound library's master volume (1.0 = full).
-REX_DECLARE_GLOBAL(rex::be<float>, gSoundMasterVolume);
+// A load cue (bank, key map) or a play cue (slot and sound in words 1 and 4).
+struct SoundCue {
+  rex::be<int32_t> slot;             // +0
+  rex::be<uint32_t> keyMapSize;      // +4 load only
+  rex::be<uint32_t> bankSize;        // +8 load only
+  rex::be<uint32_t> keyMapOrSound;   // +12 load: key-map text address (0 = none); cue commands: the sound
+  rex::be<uint32_t> bankAddress;     // +16 load only (0 = none)
+};
+REX_CHECK_SIZE(SoundCue, 20);
 
-// which 0 sets the master volume to level; other values of which do nothing.
-void SoundCommandSetVolume(int32_t which, float level);
-// Plays sound number `sound` of the sequence in `slot` (the other two words are not used).
-void SoundCommandPlay(int32_t slot, int32_t unused_a, int32_t sound, int32_t unused_b);
-// Sets the bank's volume when the bank is loaded.
-void SoundCommandSetBankVolume(int32_t bank, float volume);
-// Stops every voice of the bank (-1: of every bank).
+// A MIDI file for a slot.
+struct SoundMidiDesc {
+  rex::be<int32_t> slot;
+  rex::be<uint32_t> size;
+  rex::be<uint32_t> data;
+};
+REX_CHECK_SIZE(SoundMidiDesc, 12);
+
+// 3 while a bank load waits for its bank to be ready, then 0.
+REX_DECLARE_GLOBAL(rex::be<uint32_t>, gSoundLoadState);
+
+// The driver's per-frame update (main loop).
+void SoundDriverTick();
+// Loads the cue's bank and key map; gSoundLoadState is 3 until the bank is ready (left as it is when the cue
+// registers no bank).
+void SoundCommandLoadBank(uint32_t cue);
+// Loads the descriptor's MIDI file into its slot when the data starts with "MThd".
+void SoundCommandLoadSequence(uint32_t descriptor);
+// Plays sound `sound` of the bank at full volume, centred (the other two words are not used).
+void SoundCommandPlay(int32_t bank, int32_t unused_a, int32_t sound, int32_t unused_b);
+// Releases the bank's voices that play the sound (-1: any sound); the third word is not used.
+void SoundCommandStopSound(int32_t bank, int32_t sound, int32_t unused);
+// Releases every voice of the bank (-1: of every bank); its sequence plays on.
 void SoundCommandStopBank(int32_t bank);
-// Stops the bank's voices that play the sound (-1: any sound).
-void SoundCommandStopSound(int32_t bank, int32_t sound, int32_t mode);
-// Releases every voice of the bank at once.
+// Cuts every voice of the bank (-1: of every bank) at once and stops its sequence.
 void SoundCommandKillBank(int32_t bank);
+// The bank's volume for sounds started afterwards, when the bank is ready.
+void SoundCommandSetBankVolume(int32_t bank, float volume);
+// Writes the bank's volume to the f32 at `out` when the bank is ready.
+void SoundCommandGetBankVolume(int32_t bank, uint32_t out);
+// Sets the bank volume and the pan of the bank's sounding voices, then plays the sound.
+void SoundCommandReplay(int32_t bank, int32_t unused_a, int32_t unused_b, int32_t sound, float volume, float pan);
+// SoundCommandReplay with the play cue's slot and sound.
+void SoundCommandReplayCue(uint32_t cue, float volume, float pan);
+// Releases the sound's voices, with SoundCommandReplay's argument positions.
+void SoundCommandStopReplay(int32_t bank, int32_t unused_a, int32_t unused_b, int32_t sound);
+// Releases the voices of the play cue's sound.
+void SoundCommandStopCue(uint32_t cue);
+// Starts or resumes the slot's sequence (-1: every slot).
+void SoundCommandStartSequence(int32_t slot);
+// Output mode 1 for a non-zero flag, else 0.
+void SoundCommandSetOutputMode(int32_t flag);
+// which 0 sets the master volume; other values of which do nothing.
+void SoundCommandSetVolume(int32_t which, float level);

@@ -1,28 +1,117 @@
-// The sound driver held in the system work block. The calls keep their places
-// in the start-up, the frame and the shutdown, and leave the driver record as
-// it is.
+// The sound driver held in the system work block: 16 sequence slots, each
+// with a sound bank registered with the sound library, a key map that ties
+// MIDI notes to the bank's sounds and optionally a parsed MIDI file; the
+// table of the library instances the driver started; and the per-frame tick
+// that advances the library and the playing sequences.
 #pragma once
 
 #include <cstdint>
 
 #include "game/render/work/system_work.h"
+#include "rex/base/byte_order.h"
 #include "rex/memory/guest_access.h"
+#include "rex/memory/guest_globals.h"
 
-// The driver's record: the block's sound driver storage, whose fields are the
-// driver's own.
-struct SoundDriver {
-  uint8_t storage[kSoundDriverSize];
+inline constexpr int32_t kDriverSlotCount = 16;
+inline constexpr int32_t kDriverVoiceCount = 64;
+inline constexpr int32_t kKeyMapRows = 16;
+inline constexpr int32_t kKeyMapKeys = 64;
+inline constexpr int32_t kSoundParamCount = 256;
+inline constexpr uint32_t kSlotReady = 3;  // libStatus of a bank the library has ready
+
+enum SequencePlayState : int32_t { kSequenceStopped = 0, kSequencePlaying = 1, kSequencePaused = 2 };
+
+struct DriverVoice {
+  rex::be<int32_t> slot;           // +0
+  rex::be<int32_t> sound;          // +4
+  rex::be<uint32_t> instanceId;    // +8
+  rex::be<float> volumeFactor;     // +12 stored, not read again
+  uint8_t inUse;                   // +16
+  uint8_t pad[3];
+  rex::be<uint32_t> startFrame;    // +20
 };
-static_assert(sizeof(SoundDriver) == sizeof(SystemWork::sound_driver), "the driver fills its storage exactly");
+REX_CHECK_SIZE(DriverVoice, 24);
+
+struct SoundParamEntry {
+  rex::be<int32_t> index;    // +0
+  rex::be<float> volume;     // +4 set by controller 7
+  rex::be<float> pan;        // +8 set by controller 10
+  rex::be<int32_t> pitch;    // +12 set by pitch bend
+  rex::be<int32_t> program;  // +16 entries 0..15: the key-map row of MIDI channel n
+};
+REX_CHECK_SIZE(SoundParamEntry, 20);
+
+struct SoundDriver;
+
+struct SequenceRecord {
+  rex::gptr<SoundDriver> driver;     // +0
+  rex::be<int32_t> slotIndex;        // +4
+  rex::be<float> volume;             // +8
+  rex::be<int32_t> libSlot;          // +12
+  rex::be<uint32_t> libStatus;       // +16
+  rex::be<uint32_t> bankData;        // +20
+  rex::be<int32_t> playState;        // +24 SequencePlayState
+  rex::be<uint32_t> sequenceWork;    // +28
+  rex::be<uint32_t> sequenceStarted;  // +32
+  rex::be<int32_t> delayFrames;      // +36 -n: the next update advances n frames at once
+  rex::be<int32_t> keyCounts[kKeyMapRows];              // +40
+  rex::be<int32_t> keyNotes[kKeyMapRows][kKeyMapKeys];  // +104
+  SoundParamEntry soundParams[kSoundParamCount];        // +4200
+};
+REX_CHECK_SIZE(SequenceRecord, 9320);
+REX_CHECK_OFFSET(SequenceRecord, keyCounts, 40);
+REX_CHECK_OFFSET(SequenceRecord, keyNotes, 104);
+REX_CHECK_OFFSET(SequenceRecord, soundParams, 4200);
+
+struct SoundDriver {
+  DriverVoice voices[kDriverVoiceCount];     // +0
+  rex::be<uint32_t> reserved;                // +1536
+  uint8_t initialised;                       // +1540
+  uint8_t pad[3];
+  rex::be<int32_t> loadingSlot;              // +1544 -1 when none
+  SequenceRecord slots[kDriverSlotCount];     // +1548
+  rex::be<uint32_t> frameCounter;            // +150668
+};
+REX_CHECK_SIZE(SoundDriver, kSoundDriverSize);
+REX_CHECK_OFFSET(SoundDriver, loadingSlot, 1544);
+REX_CHECK_OFFSET(SoundDriver, slots, 1548);
+REX_CHECK_OFFSET(SoundDriver, frameCounter, 150668);
+
+// What a load command asks the driver to load into a slot (0 addresses: that part is absent).
+struct SoundLoadRequest {
+  rex::be<int32_t> slot;
+  rex::be<uint32_t> bankData;
+  rex::be<uint32_t> keyMapText;
+  rex::be<uint32_t> midiData;
+  rex::be<uint32_t> bankSize;
+  rex::be<uint32_t> keyMapSize;
+  rex::be<uint32_t> midiSize;
+};
+REX_CHECK_SIZE(SoundLoadRequest, 28);
+
+// Library ticks so far: every third tick is 16 ms, the others 17.
+REX_DECLARE_GLOBAL(rex::be<uint32_t>, gSoundTickCount);
 
 // The driver record of the system work block at `work`.
 inline SoundDriver& SystemWorkSoundDriver(uint32_t work) {
   return *rex::GuestPtr<SoundDriver>(rex::GuestAddressOf(SystemWorkAt(work).sound_driver));
 }
 
-// The set-up of the driver record.
+// The start state: no voice, not initialised, no slot loading, every slot empty.
 void SoundDriverReset(uint32_t driver);
-// The per-frame tick of the driver in the system work block.
-void SoundDriverTick();
-// The release of what the driver holds.
+// The per-slot part of the reset.
+void SequenceRecordInit(uint32_t record);
+// Starts the sound library with the settings data and selects output mode 1; the library's code.
+int32_t SoundDriverInit(uint32_t driver, uint32_t settings, uint32_t size);
+// Releases every slot's bank and sequence and shuts the library down (when initialised).
 void SoundDriverShutdown(uint32_t driver);
+// Loads the bank (with its key map) and the MIDI file the request names into its slot.
+void SoundLoadSequence(uint32_t driver, uint32_t request);
+// Per-frame: the loading bank's status (0 into `loadStateWord` once ready), the library tick, the sequences.
+void SoundDriverUpdate(uint32_t driver, uint32_t loadStateWord);
+// A per-slot operation: (driver, the slot's record, slot, argument, value).
+using SoundSlotHandler = void (*)(SoundDriver&, SequenceRecord&, int32_t, int32_t, float);
+// Calls the handler for the slot, or for every slot in order for -1; other slots are refused with a logged error.
+void SoundSequenceForEach(SoundDriver& driver, int32_t slot, int32_t arg, SoundSlotHandler handler, float value);
+// The slot's record, or null (with a logged error naming `operation`) outside 0..15.
+SequenceRecord* SoundDriverSlot(SoundDriver& driver, int32_t slot, const char* operation);

@@ -19,10 +19,15 @@ std::string Quoted(std::string_view text) {
 }  // namespace
 
 std::string RunPythonScript(std::string_view program, const std::vector<std::string>& arguments) {
+  return RunPythonScriptWith(QVR1_PYTHON, program, arguments);
+}
+
+std::string RunPythonScriptWith(std::string_view interpreter, std::string_view program,
+                                const std::vector<std::string>& arguments) {
   ScopedTempDir folder;
   const auto script = folder.path() / "script.py";
   std::ofstream(script) << program;
-  std::string command = Quoted(QVR1_PYTHON) + " " + Quoted(script.string());
+  std::string command = Quoted(interpreter) + " " + Quoted(script.string());
   for (const auto& argument : arguments) command += " " + Quoted(argument);
   command += " 2>&1";
   std::string output;

@@ -11,5 +11,8 @@ namespace qvr1::testing {
 // Runs the program text with the given arguments and returns what it printed
 // (standard output and error). A failed run is a test failure.
 std::string RunPythonScript(std::string_view program, const std::vector<std::string>& arguments);
+// The same with the given interpreter (one that has a module the build's lacks).
+std::string RunPythonScriptWith(std::string_view interpreter, std::string_view program,
+                                const std::vector<std::string>& arguments);
 
 }  // namespace qvr1::testing

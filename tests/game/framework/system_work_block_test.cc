@@ -37,12 +37,14 @@ int64_t FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t
 }
 
 // The sound driver's record as the driver itself leaves it, made from garbage
-// on a record of its own: reset, then shut down when asked.
-std::vector<uint8_t> DriverRecord(bool shut_down) {
+// on a record of its own: reset, then shut down when asked. The slots point
+// back at their driver: their pointers are written as the record at `at` has them.
+std::vector<uint8_t> DriverRecord(bool shut_down, uint32_t at) {
   const uint32_t driver = MemAlloc(kSoundDriverSize);
   std::fill_n(rex::GuestPtr(driver), kSoundDriverSize, kGarbage);
   SoundDriverReset(driver);
   if (shut_down) SoundDriverShutdown(driver);
+  for (auto& slot : rex::GuestPtr<SoundDriver>(driver)->slots) slot.driver = at;
   std::vector<uint8_t> bytes = Bytes(driver, kSoundDriverSize);
   if (!shut_down) SoundDriverShutdown(driver);
   MemHeapFree(driver);
@@ -119,7 +121,7 @@ TEST_F(SystemWorkTest, InitGivesEveryFieldItsStartValue) {
   const auto* group = reinterpret_cast<const uint8_t*>(&w.prim_group);
   EXPECT_TRUE(std::all_of(group, group + sizeof(PrimGroup), [](uint8_t b) { return b == 0; }));
   EXPECT_EQ(FirstDifference(Bytes(rex::GuestAddressOf(&SystemWorkSoundDriver(work_)), sizeof(SoundDriver)),
-                            DriverRecord(false)),
+                            DriverRecord(false, rex::GuestAddressOf(&SystemWorkSoundDriver(work_)))),
             -1)
       << "the driver's record is as the driver's reset leaves it";
   EXPECT_EQ(SystemWorkMessageWindow(work_).state, kMessageIdle);
@@ -183,7 +185,7 @@ TEST_F(SystemWorkTest, SetSharedTakesTheReferenceOver) {
 TEST_F(SystemWorkTest, StopSoundShutsTheDriverDownAndTouchesNothingElse) {
   SystemWorkInit(work_);
   std::vector<uint8_t> expected = Bytes(work_, sizeof(SystemWork));
-  const std::vector<uint8_t> driver = DriverRecord(true);
+  const std::vector<uint8_t> driver = DriverRecord(true, rex::GuestAddressOf(&SystemWorkSoundDriver(work_)));
   std::copy(driver.begin(), driver.end(), expected.begin() + offsetof(SystemWork, sound_driver));
   SystemWorkStopSound(work_);
   EXPECT_EQ(FirstDifference(Bytes(work_, sizeof(SystemWork)), expected), -1)

@@ -1,0 +1,206 @@
+// The sound driver over the started library: key maps, bank loads and the
+// loading state, the library tick, the repeat filter and the full voice
+// table, and MIDI files mido writes playing their notes through a bank.
+#include "game/sound/sound_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/sound/driver/key_map.h"
+#include "game/sound/sound_commands.h"
+#include "sdk/crt/allocation.h"
+#include "tests/game/sound/midi/midi_file.h"
+#include "tests/game/sound/support/sound_lib_fixture.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+using qvr1::testing::BankSound;
+using qvr1::testing::GuestBlob;
+using qvr1::testing::GuestBytes;
+using qvr1::testing::SoundBankBuilder;
+
+std::vector<uint8_t> Text(const std::string& tokens) {
+  const std::string text = "KEYMAP-v1:" + tokens;
+  return {text.begin(), text.end()};
+}
+
+class DriverTest : public qvr1::testing::SoundLibTest {
+ protected:
+  void SetUp() override {
+    SoundLibTest::SetUp();
+    ASSERT_EQ(Start(), 0u);
+    work_ = sdk::crt::calloc(1, sizeof(SystemWork));
+    *gSystemWork = work_;
+    SoundDriverReset(DriverAddress());
+  }
+  void TearDown() override {
+    *gSystemWork = 0;
+    sdk::crt::free(work_);
+    SoundLibTest::TearDown();
+  }
+  SoundDriver& Driver() { return SystemWorkSoundDriver(work_); }
+  uint32_t DriverAddress() { return rex::GuestAddressOf(&Driver()); }
+
+  // Loads `sounds` sounds of `seconds` each with the key map into the slot and waits until the bank is ready.
+  void LoadBank(int32_t slot, int sounds, const std::string& key_map, double seconds = 0.2) {
+    SoundBankBuilder builder;
+    for (int i = 0; i < sounds; ++i) {
+      builder.Add(BankSound{.data = qvr1::testing::SineWave(440, 0.5, static_cast<uint32_t>(48000 * seconds))});
+    }
+    bank_ = std::make_unique<GuestBlob>(builder.Build());
+    key_map_ = std::make_unique<GuestBytes>(Text(key_map));
+    GuestBytes cue(std::vector<uint8_t>(sizeof(SoundCue)));
+    auto& c = *rex::GuestPtr<SoundCue>(cue.address());
+    c.slot = slot;
+    c.keyMapSize = key_map_->size();
+    c.bankSize = bank_->size();
+    c.keyMapOrSound = key_map_->address();
+    c.bankAddress = bank_->address();
+    SoundCommandLoadBank(cue.address());
+    ASSERT_EQ(*gSoundLoadState, 3u);
+    SoundDriverTick();
+    ASSERT_EQ(*gSoundLoadState, 0u);
+    ASSERT_EQ(Driver().slots[slot].libStatus, kSlotReady);
+  }
+  int InUse() {
+    int n = 0;
+    for (const auto& v : Driver().voices) n += v.inUse;
+    return n;
+  }
+
+  uint32_t work_ = 0;
+  std::unique_ptr<GuestBlob> bank_;
+  std::unique_ptr<GuestBytes> key_map_;
+};
+
+TEST_F(DriverTest, KeyMapsGiveRowsOfNotes) {
+  struct Case {
+    const char* tokens;
+    std::vector<int32_t> counts;           // rows 0.. (the rest 0)
+    std::vector<int32_t> row_notes;        // notes of the first row with keys
+  };
+  const Case cases[] = {
+      {"[60]0[60]", {3}, {60, 62, 61}},
+      {",[64]", {0, 1}, {64}},
+      {"000x[70]", {3}, {60, 62, 64}},
+      {"[61][61][61]", {3}, {61, 62, 63}},
+  };
+  SequenceRecord& record = Driver().slots[0];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tokens);
+    GuestBytes text(Text(c.tokens));
+    KeyMapLoad(record, text.address(), text.size());
+    for (int32_t row = 0; row < kKeyMapRows; ++row) {
+      EXPECT_EQ(record.keyCounts[row], row < static_cast<int32_t>(c.counts.size()) ? c.counts[row] : 0);
+    }
+    const int32_t row = c.counts[0] == 0 ? 1 : 0;
+    for (size_t k = 0; k < c.row_notes.size(); ++k) EXPECT_EQ(record.keyNotes[row][k], c.row_notes[k]);
+  }
+  // A short text: one key a row, notes kept.
+  GuestBytes short_text(Text("0"));
+  KeyMapLoad(record, short_text.address(), short_text.size());
+  EXPECT_EQ(record.keyCounts[5], 1);
+  EXPECT_EQ(record.keyNotes[0][0], 61);  // the last map's
+  // Past 16 rows or 64 keys the map ends; nothing beyond it changes.
+  const uint32_t frame = Driver().frameCounter;
+  GuestBytes rows(Text(std::string(20, ',') + "0"));
+  KeyMapLoad(record, rows.address(), rows.size());
+  GuestBytes keys(Text(std::string(70, '0')));
+  KeyMapLoad(record, keys.address(), keys.size());
+  EXPECT_EQ(record.keyCounts[0], kKeyMapKeys);
+  EXPECT_EQ(record.soundParams[0].index, 0);
+  EXPECT_EQ(Driver().frameCounter, frame);
+}
+
+TEST_F(DriverTest, TicksAndLoadingState) {
+  const uint32_t ticks = *gSoundTickCount;
+  for (int i = 0; i < 3; ++i) SoundDriverTick();
+  EXPECT_EQ(*gSoundTickCount, ticks + 3);
+  EXPECT_EQ(Driver().frameCounter, 3u);
+  // A cue without a bank, or with a bank the library refuses, leaves loading free.
+  GuestBytes cue(std::vector<uint8_t>(sizeof(SoundCue)));
+  rex::GuestPtr<SoundCue>(cue.address())->slot = 2;
+  SoundCommandLoadBank(cue.address());
+  EXPECT_EQ(*gSoundLoadState, 0u);
+  GuestBytes junk(std::vector<uint8_t>(64, 0xAB));
+  rex::GuestPtr<SoundCue>(cue.address())->bankAddress = junk.address();
+  rex::GuestPtr<SoundCue>(cue.address())->bankSize = junk.size();
+  SoundCommandLoadBank(cue.address());
+  EXPECT_EQ(*gSoundLoadState, 0u);
+  EXPECT_EQ(Driver().slots[2].bankData, 0u);
+  EXPECT_EQ(Driver().loadingSlot, -1);
+}
+
+TEST_F(DriverTest, ASoundStartsAtMostOnceInFourFrames) {
+  LoadBank(1, 2, "00");
+  for (int frame = 0; frame < 5; ++frame) {
+    SoundCommandPlay(1, 0, 0, 0);
+    SoundCommandPlay(1, 0, 0, 0);
+    SoundDriverTick();
+  }
+  EXPECT_EQ(InUse(), 2);
+  // An alive voice behind a free entry still blocks a repeat.
+  Driver().voices[0].inUse = 0;
+  SoundCommandPlay(1, 0, 0, 0);
+  EXPECT_EQ(InUse(), 1);
+  // Slots outside 0..15 are refused.
+  SoundCommandPlay(16, 0, 0, 0);
+  SoundCommandKillBank(99);
+  EXPECT_EQ(InUse(), 1);
+}
+
+TEST_F(DriverTest, AFullVoiceTableRefusesANewSound) {
+  LoadBank(3, 2, "00", 5.0);
+  SoundCommandPlay(3, 0, 0, 0);
+  ASSERT_EQ(InUse(), 1);
+  const uint32_t id = Driver().voices[0].instanceId;
+  for (auto& voice : Driver().voices) {
+    voice = Driver().voices[0];
+    voice.slot = 4;
+  }
+  qvr1::testing::LogCapture log;
+  SoundCommandPlay(3, 0, 1, 0);
+  for (const auto& voice : Driver().voices) EXPECT_EQ(voice.instanceId, id);
+  EXPECT_FALSE(log.messages().empty());
+}
+
+TEST_F(DriverTest, MidiNotesReachTheBankInTheirFrames) {
+  LoadBank(0, 12, "000000000000");  // keys of notes 60 62 64 65 67 69 71 72 74 76 77 79
+  const auto song = qvr1::testing::WriteWithMido(
+      "mid = MidiFile(type=1, ticks_per_beat=120)\n"
+      "tempo = MidiTrack(); mid.tracks.append(tempo)\n"
+      "tempo.append(MetaMessage('set_tempo', tempo=450000, time=0))\n"
+      "tempo.append(MetaMessage('set_tempo', tempo=300000, time=400))\n"
+      "t = MidiTrack(); mid.tracks.append(t)\n"
+      "for i, n in enumerate((60, 62, 64, 65, 67, 69, 71, 72, 74, 76, 77, 79)):\n"
+      "    t.append(Message('note_on', note=n, velocity=100, time=0 if i == 0 else 70))\n"
+      "    t.append(Message('note_on', note=n, velocity=0, time=20))\n");
+  GuestBytes file(song.bytes);
+  GuestBytes descriptor(std::vector<uint8_t>(sizeof(SoundMidiDesc)));
+  auto& d = *rex::GuestPtr<SoundMidiDesc>(descriptor.address());
+  d.slot = 0;
+  d.size = file.size();
+  d.data = file.address();
+  SoundCommandLoadSequence(descriptor.address());
+  SoundCommandStartSequence(0);
+  const uint32_t start = Driver().frameCounter;
+  std::vector<uint32_t> started(12, 0);
+  for (int update = 1; update < 200 && Driver().slots[0].playState == kSequencePlaying; ++update) {
+    SoundDriverTick();
+    for (const auto& voice : Driver().voices) {
+      if (voice.inUse && voice.slot == 0 && started[voice.sound] == 0) started[voice.sound] = voice.startFrame - start;
+    }
+  }
+  ASSERT_EQ(song.notes.size(), 24u);  // each note-on and its release (velocity 0)
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    const uint32_t micros = song.notes[2 * i].micros;
+    // The first update after the start advances seven frames at once.
+    const uint32_t frame = micros / 16667 + 1;
+    EXPECT_EQ(started[i], frame <= 7 ? 1 : frame - 6) << micros << " us";
+  }
+}
+
+}  // namespace
