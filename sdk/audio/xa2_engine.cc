@@ -215,7 +215,8 @@ uint32_t Xa2EngineGetDeviceDetails(uint32_t /*engine*/, uint32_t index, uint32_t
   }
   Xa2DeviceDetails& d = *rex::GuestPtr<Xa2DeviceDetails>(details);
   d = Xa2DeviceDetails{};
-  const AudioSystem* output = Xa2CurrentOutput();
+  const Xa2OutputUse use;
+  const AudioSystem* output = use.output();
   const std::string name =
       output != nullptr && !output->device_name().empty() ? output->device_name() : "Default output";
   PutWide(d.deviceId, "qvr1-output-0");

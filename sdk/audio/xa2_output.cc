@@ -1,20 +1,24 @@
 #include "sdk/audio/xa2_output.h"
 
-#include <atomic>
-
 #include "rex/runtime/runtime.h"
 
 namespace sdk::audio {
 namespace {
-std::atomic<rex::audio::AudioSystem*> g_override{nullptr};
-}  // namespace
+std::mutex g_output_use;
+rex::audio::AudioSystem* g_override = nullptr;  // guarded by g_output_use
 
-rex::audio::AudioSystem* Xa2CurrentOutput() {
-  if (rex::audio::AudioSystem* output = g_override.load()) return output;
+rex::audio::AudioSystem* CurrentOutput() {
+  if (g_override != nullptr) return g_override;
   const rex::Runtime* runtime = rex::Runtime::instance();
   return runtime != nullptr ? runtime->audio_system() : nullptr;
 }
+}  // namespace
 
-void SetAudioOutputOverride(rex::audio::AudioSystem* output) { g_override.store(output); }
+Xa2OutputUse::Xa2OutputUse() : lock_(g_output_use), output_(CurrentOutput()) {}
+
+void SetAudioOutputOverride(rex::audio::AudioSystem* output) {
+  std::lock_guard lock(g_output_use);
+  g_override = output;
+}
 
 }  // namespace sdk::audio

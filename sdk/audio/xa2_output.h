@@ -3,12 +3,25 @@
 // runtime without sound output); the engine then paces itself by the clock.
 #pragma once
 
+#include <mutex>
+
 #include "rex/audio/audio_system.h"
 
 namespace sdk::audio {
 
-rex::audio::AudioSystem* Xa2CurrentOutput();
-// Replaces the runtime's output (null restores it).
+// The output in use, held for as long as this lives: replacing the output waits
+// until it is let go, so nothing reaches an output after it was replaced.
+class Xa2OutputUse {
+ public:
+  Xa2OutputUse();
+  rex::audio::AudioSystem* output() const { return output_; }
+
+ private:
+  std::unique_lock<std::mutex> lock_;
+  rex::audio::AudioSystem* output_;
+};
+
+// Replaces the runtime's output (null restores it) once no one uses the old one.
 void SetAudioOutputOverride(rex::audio::AudioSystem* output);
 
 }  // namespace sdk::audio

@@ -75,13 +75,19 @@ class OutputPump {
     Clock::time_point next_block = Clock::now();
     std::unique_lock lock(mutex_);
     while (!stopping_) {
-      AudioSystem* output = Xa2CurrentOutput();
+      bool has_output = false;
+      bool output_full = false;
+      {
+        const Xa2OutputUse use;
+        has_output = use.output() != nullptr;
+        output_full = has_output && use.output()->QueuedFrames() >= kQueuedFramesTarget;
+      }
       const Clock::time_point now = Clock::now();
-      if (output != nullptr && output->QueuedFrames() >= kQueuedFramesTarget) {
+      if (output_full) {
         wake_.wait_for(lock, BlockDuration() / 2);
         continue;
       }
-      if (output == nullptr && now < next_block) {
+      if (!has_output && now < next_block) {
         wake_.wait_until(lock, next_block);
         continue;
       }
@@ -95,7 +101,10 @@ class OutputPump {
         auto engine_lock = engine->Lock();
         engine->Render(block, kOutputChannels, kOutputRate);
       }
-      if (output != nullptr) output->SubmitFrames(block);
+      {
+        const Xa2OutputUse use;  // the output may have changed while the block was mixed
+        if (use.output() != nullptr) use.output()->SubmitFrames(block);
+      }
       lock.lock();
     }
   }
