@@ -32,11 +32,11 @@
 
 namespace {
 
-using qvr1::testing::ClipSpec;
-using qvr1::testing::MeshSpec;
-using qvr1::testing::MotionSpec;
-using qvr1::testing::NodeSpec;
-using qvr1::testing::TrackSpec;
+using qvr1::testing::ClipPlan;
+using qvr1::testing::MeshPlan;
+using qvr1::testing::MotionPlan;
+using qvr1::testing::NodePlan;
+using qvr1::testing::TrackPlan;
 using qvr1::testing::WriteModelData;
 using qvr1::testing::WriteMotionSet;
 
@@ -93,15 +93,15 @@ class ModelFrameStage : public qvr1::testing::ModelDrawTest {
  private:
   // A tree four children wide and five levels deep, in depth-first order,
   // each node a little in front of its parent, all in view.
-  std::vector<NodeSpec> Nodes() {
-    std::vector<NodeSpec> nodes;
+  std::vector<NodePlan> Nodes() {
+    std::vector<NodePlan> nodes;
     AddSubtree(nodes, -1, 0);
     return nodes;
   }
-  void AddSubtree(std::vector<NodeSpec>& nodes, int parent, int depth) {
+  void AddSubtree(std::vector<NodePlan>& nodes, int parent, int depth) {
     if (static_cast<int>(nodes.size()) == kNodes) return;
     const int index = static_cast<int>(nodes.size());
-    MeshSpec mesh;
+    MeshPlan mesh;
     mesh.batches = {{.id = static_cast<uint32_t>(index)}};
     mesh.geometry = geometry();
     if (index % kDeferredEvery == 0) mesh.part_draw_flags = {kDrawFlagDeferred};
@@ -113,14 +113,14 @@ class ModelFrameStage : public qvr1::testing::ModelDrawTest {
     for (int child = 0; child < kTreeWidth; ++child) AddSubtree(nodes, index, depth + 1);
   }
   // One track a node: a quarter turn about x, a rise and a growth over the clip.
-  static MotionSpec Motion() {
-    MotionSpec motion;
-    ClipSpec clip;
+  static MotionPlan Motion() {
+    MotionPlan motion;
+    ClipPlan clip;
     clip.flags = 0x11;
     clip.frames = kClipFrames;
     for (int i = 0; i < kNodes; ++i) {
       motion.track_names.push_back("n" + std::to_string(i));
-      clip.tracks.push_back(TrackSpec{.rotation = {{0, 0, 0, 0}, {kClipFrames - 1, 16384, 0, 0}},
+      clip.tracks.push_back(TrackPlan{.rotation = {{0, 0, 0, 0}, {kClipFrames - 1, 16384, 0, 0}},
                                       .translation = {{0, 0, 0, 0}, {kClipFrames - 1, 0, 0.2f, 0}},
                                       .scale = {{0, 1, 1, 1}, {kClipFrames - 1, 1.5f, 1.5f, 1.5f}}});
     }

@@ -31,13 +31,13 @@
 
 namespace {
 
-using qvr1::testing::ClipSpec;
+using qvr1::testing::ClipPlan;
 using qvr1::testing::GuestFile;
-using qvr1::testing::MeshSpec;
-using qvr1::testing::MotionSpec;
-using qvr1::testing::NodeSpec;
-using qvr1::testing::SwitchSpec;
-using qvr1::testing::TrackSpec;
+using qvr1::testing::MeshPlan;
+using qvr1::testing::MotionPlan;
+using qvr1::testing::NodePlan;
+using qvr1::testing::SwitchPlan;
+using qvr1::testing::TrackPlan;
 
 constexpr uint32_t kFileBytes = 0x10000;  // run with -max_len no larger than this plus one
 constexpr uint8_t kMotionInput = 0x1;
@@ -47,11 +47,11 @@ constexpr float kTimes[] = {0.0f, 0.5f, 7.25f, 29.0f, 1000.0f};
 std::vector<std::string> TrackNames() { return {"Hips", "Spine", "Arm", "Hand"}; }
 
 // A root, a spine with a meshed arm below it, a hand with a sphere.
-std::vector<NodeSpec> KnownNodes() {
-  MeshSpec two_batches;
+std::vector<NodePlan> KnownNodes() {
+  MeshPlan two_batches;
   two_batches.batches = {{.part = 0, .id = 1}, {.part = 1, .id = 2}};
   two_batches.part_draw_flags = {0, 0};
-  MeshSpec sphere;
+  MeshPlan sphere;
   sphere.batches = {{.id = 3}};
   sphere.sphere_centre = {0, 0, 0};
   sphere.sphere_radius = 1.0f;
@@ -63,20 +63,20 @@ std::vector<NodeSpec> KnownNodes() {
 }
 
 // Two clips: every channel keyed with two interpolations, and rotation only.
-MotionSpec KnownMotion() {
-  TrackSpec full{.rotation = {{0, 0, 0, 0}, {10, 8192, 0, 0}, {29, 0, 16384, 0}},
+MotionPlan KnownMotion() {
+  TrackPlan full{.rotation = {{0, 0, 0, 0}, {10, 8192, 0, 0}, {29, 0, 16384, 0}},
                  .translation = {{0, 0, 0, 0}, {29, 1, 2, 3}},
                  .scale = {{0, 1, 1, 1}, {15, 2, 2, 2}, {29, 1, 1, 1}}};
-  TrackSpec stepped = full;
+  TrackPlan stepped = full;
   stepped.interpolation = 1;
-  TrackSpec turning{.rotation = {{0, 0, 0, 0}, {29, 0, 0, 16384}}};
-  MotionSpec motion{.track_names = TrackNames()};
-  ClipSpec all_channels;
+  TrackPlan turning{.rotation = {{0, 0, 0, 0}, {29, 0, 0, 16384}}};
+  MotionPlan motion{.track_names = TrackNames()};
+  ClipPlan all_channels;
   all_channels.flags = 0x11;
   all_channels.height_id = 0;
   all_channels.frames = 30;
   all_channels.tracks = {full, stepped, std::nullopt, full};
-  ClipSpec rotation_only;
+  ClipPlan rotation_only;
   rotation_only.frames = 30;
   rotation_only.tracks = {turning, turning, turning, std::nullopt};
   motion.clips = {all_channels, rotation_only};
@@ -126,19 +126,19 @@ class ModelFuzzStage : public qvr1::testing::ModelTest {
       out.put(static_cast<char>(choice));
       out.write(rex::GuestPtr<char>(input_->address()), input_->used());
     };
-    const NodeSpec hand = KnownNodes()[3];
+    const NodePlan hand = KnownNodes()[3];
     seed("model_file", 0x2, [&](GuestFile& f) {
       WriteModelFile(f, KnownNodes(), {{.alternatives = {hand, std::nullopt}}, {.parent = 0, .alternatives = {hand}}}, 2);
     });
     seed("model_data", 0xE, [&](GuestFile& f) { WriteModelData(f, KnownNodes()); });
     seed("unnamed_model_data", 0x4, [&](GuestFile& f) { WriteModelData(f, KnownNodes(), false); });
     seed("wide_model_data", 0x0, [&](GuestFile& f) {
-      std::vector<NodeSpec> nodes;
+      std::vector<NodePlan> nodes;
       for (int i = 0; i < 256; ++i) nodes.push_back({.name = "n" + std::to_string(i), .parent = i == 0 ? -1 : 0});
       WriteModelData(f, nodes);
     });
     seed("motion", 0x3, [&](GuestFile& f) { WriteMotionSet(f, KnownMotion()); });
-    MotionSpec translation_only = KnownMotion();
+    MotionPlan translation_only = KnownMotion();
     translation_only.clips.resize(1);
     translation_only.clips[0].flags = 0;
     seed("translation_motion", 0x1, [&](GuestFile& f) { WriteMotionSet(f, translation_only); });

@@ -23,9 +23,9 @@ namespace {
 constexpr uint32_t kFileBytes = 0x4000;
 
 // A model with meshes: a root with a two-batch mesh, a child with a sphere, a leaf.
-std::vector<NodeSpec> Nodes() {
-  MeshSpec batches{.batches = {{.part = 0, .id = 1}, {.part = 1, .id = 2}}, .part_draw_flags = {0, 0}};
-  MeshSpec sphere{.batches = {{.id = 3}}, .sphere_centre = Floats3{0, 0, 0}, .sphere_radius = 1.0f};
+std::vector<NodePlan> Nodes() {
+  MeshPlan batches{.batches = {{.part = 0, .id = 1}, {.part = 1, .id = 2}}, .part_draw_flags = {0, 0}};
+  MeshPlan sphere{.batches = {{.id = 3}}, .sphere_centre = Floats3{0, 0, 0}, .sphere_radius = 1.0f};
   return {{.name = "Root", .mesh = batches}, {.name = "Arm", .parent = 0, .mesh = sphere}, {.name = "Hand", .parent = 1}};
 }
 
@@ -106,7 +106,7 @@ std::vector<uint8_t> Bytes(uint32_t at, uint32_t size) {
 class DamagedFilesTest : public ModelTest {
  protected:
   uint32_t GoodModelFile(GuestFile& file) {
-    const NodeSpec hand = Nodes()[2];
+    const NodePlan hand = Nodes()[2];
     return WriteModelFile(file, Nodes(), {{.alternatives = {hand, hand}}, {.parent = 0, .alternatives = {hand, hand}}}, 2);
   }
 };
@@ -149,7 +149,7 @@ TEST_F(DamagedFilesTest, DamagedNodeTreesAreNotDrawnAndFilesOutsideThePoolAreRef
 }
 
 TEST_F(DamagedFilesTest, TreesDeeperThanTheMatrixStackAllowsAreRefused) {
-  std::vector<NodeSpec> chain;
+  std::vector<NodePlan> chain;
   for (int i = 0; i < qvr1::model::kMaxTreeDepth + 1; ++i) chain.push_back({.name = "n", .parent = i - 1});
   GuestFile deep(kFileBytes);
   EXPECT_FALSE(ModelDataAccepted(WriteModelData(deep, chain), "test"));
@@ -161,8 +161,8 @@ TEST_F(DamagedFilesTest, TreesDeeperThanTheMatrixStackAllowsAreRefused) {
 TEST_F(DamagedFilesTest, DamagedMotionSetsAreRefusedUntouched) {
   GuestFile model_file(kFileBytes);
   const uint32_t instance = ModelInstanceCreate(WriteModelData(model_file, Nodes()), 0, 0);
-  TrackSpec track{.rotation = {{0, 0, 0, 0}}, .translation = {{0, 0, 0, 0}, {9, 1, 1, 1}}};
-  const MotionSpec motion{{"Root", "Arm"}, {{.frames = 10, .tracks = {track, track}}}};
+  TrackPlan track{.rotation = {{0, 0, 0, 0}}, .translation = {{0, 0, 0, 0}, {9, 1, 1, 1}}};
+  const MotionPlan motion{{"Root", "Arm"}, {{.frames = 10, .tracks = {track, track}}}};
   {
     GuestFile file(kFileBytes);
     MotionBind(instance, 0, WriteMotionSet(file, motion));

@@ -34,8 +34,8 @@ namespace qvr1::testing {
 namespace {
 
 // A one-batch mesh drawn as `id`, with an optional bounding sphere.
-MeshSpec MeshOf(uint32_t id, uint32_t geometry, float sphere_radius = 0.0f, Floats3 sphere_centre = {0, 0, 0}) {
-  MeshSpec mesh{.batches = {{.id = id}}, .geometry = geometry};
+MeshPlan MeshOf(uint32_t id, uint32_t geometry, float sphere_radius = 0.0f, Floats3 sphere_centre = {0, 0, 0}) {
+  MeshPlan mesh{.batches = {{.id = id}}, .geometry = geometry};
   if (sphere_radius != 0.0f) {
     mesh.sphere_centre = sphere_centre;
     mesh.sphere_radius = sphere_radius;
@@ -55,7 +55,7 @@ class HierDrawTest : public ModelDrawTest {
   }
   // Root at depth 10 with mesh 10; child A (x + 1) with mesh 20 and its child
   // (y + 1) with mesh 30; child B (x - 1) without a mesh, whose child has mesh 40.
-  std::vector<NodeSpec> Tree() {
+  std::vector<NodePlan> Tree() {
     return {{.name = "Root", .translation = {0, 0, -10}, .mesh = MeshOf(10, geometry())},
             {.name = "A", .parent = 0, .translation = {1, 0, 0}, .mesh = MeshOf(20, geometry())},
             {.name = "A1", .parent = 1, .translation = {0, 1, 0}, .mesh = MeshOf(30, geometry())},
@@ -88,7 +88,7 @@ TEST_F(HierDrawTest, PlainTreesReachTheirMeshesInPreorderAndLeaveTheStackAsItWas
 }
 
 TEST_F(HierDrawTest, SpheresOutsideTheViewAreCulledButTheirChildrenAreVisited) {
-  std::vector<NodeSpec> tree = Tree();
+  std::vector<NodePlan> tree = Tree();
   tree[1].mesh = MeshOf(20, geometry(), 1.0f, {0, 0, -500});
   tree[2].mesh = MeshOf(30, geometry(), 1.0f, {0, 0, 0});
   tree[4].mesh->sphere_centre = Floats3{0, 0, -500};  // radius 0: never culled
@@ -123,7 +123,7 @@ TEST_F(HierDrawTest, BillboardsTurnAboutTheVerticalTowardsTheCamera) {
 }
 
 TEST_F(HierDrawTest, PosedInstancesDrawTheirPoseAndBillboardsKeepThePoseScale) {
-  std::vector<NodeSpec> tree = Tree();
+  std::vector<NodePlan> tree = Tree();
   tree[2].flags = kNodeBillboardAxis;
   const uint32_t instance = ModelInstanceCreate(WriteModelData(file(), tree), 0, 0);
   PoseEntry& a = InstanceAt(instance).pose.get()[1];
@@ -166,16 +166,16 @@ class SwitchDrawTest : public HierDrawTest {
   // is the root's second child. Each alternative is one node drawn as mesh
   // 100 x switch + alternative, moved by (alternative + 1) along x.
   uint32_t File(float sphere_radius = 0.0f) {
-    std::vector<SwitchSpec> switches;
+    std::vector<SwitchPlan> switches;
     const int parents[] = {-1, 0, 1, 0};
     for (int s = 0; s < 4; ++s) {
-      SwitchSpec spec{.parent = parents[s]};
+      SwitchPlan plan{.parent = parents[s]};
       for (int a = 0; a < 2; ++a) {
-        spec.alternatives.push_back(NodeSpec{.name = "alt",
+        plan.alternatives.push_back(NodePlan{.name = "alt",
                                              .translation = {static_cast<float>(a + 1), 0, s == 0 ? -10.0f : 0.0f},
                                              .mesh = MeshOf(100 * s + a, geometry(), sphere_radius, {0, 0, -500})});
       }
-      switches.push_back(spec);
+      switches.push_back(plan);
     }
     return WriteModelFile(file(), Tree(), switches, 2);
   }

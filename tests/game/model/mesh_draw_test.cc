@@ -57,8 +57,8 @@ class MeshDrawTest : public ModelDrawTest {
     g_hook_buffer_words.clear();
   }
   // A mesh of the given batches and part flags, at a node of a throw-away model.
-  uint32_t Mesh(std::vector<BatchSpec> batches, std::vector<uint32_t> part_flags = {0}) {
-    MeshSpec mesh{.batches = std::move(batches), .part_draw_flags = std::move(part_flags), .geometry = geometry()};
+  uint32_t Mesh(std::vector<BatchPlan> batches, std::vector<uint32_t> part_flags = {0}) {
+    MeshPlan mesh{.batches = std::move(batches), .part_draw_flags = std::move(part_flags), .geometry = geometry()};
     const uint32_t model = WriteModelData(file(), {{.name = "n", .mesh = mesh}});
     return rex::GuestPtr<ModelData>(model)->nodes->mesh;
   }

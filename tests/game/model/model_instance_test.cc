@@ -25,7 +25,7 @@ constexpr uint32_t kFixed = sizeof(ModelInstance);
 class ModelInstanceTest : public ModelTest {
  protected:
   // Hips at the root; Spine below it with XHead below that; Leg below the root.
-  static std::vector<NodeSpec> Nodes() {
+  static std::vector<NodePlan> Nodes() {
     return {{.name = "c01_Hips", .rotation = {0, 0.6f, 0, 0.8f}, .translation = {0, 1, 0}},
             {.name = "c01_Spine", .parent = 0, .rotation = {0.6f, 0, 0, 0.8f}, .translation = {0, 0.5f, 0}},
             {.name = "XHead", .parent = 1, .translation = {0, 0.25f, 0}},
@@ -99,7 +99,7 @@ TEST_F(ModelInstanceTest, ACreatedInstanceShowsTheBindPoseWithEverythingElseOff)
   for (int i = 0; i < qvr1::model::kMaxNodes; ++i) {
     ASSERT_EQ(in.pose_ptr[i], i < 4 ? in.pose + static_cast<uint32_t>(i) * sizeof(PoseEntry) : 0u) << i;
   }
-  const std::vector<NodeSpec> nodes = Nodes();
+  const std::vector<NodePlan> nodes = Nodes();
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     const PoseEntry& pose = Pose(buffer.address(), i);
@@ -150,7 +150,7 @@ TEST_F(ModelInstanceTest, AnInstanceFromAFileKeepsItsSelectionAndTheNextOneDoesN
 }
 
 TEST_F(ModelInstanceTest, SwitchSelectionsHaveOneZeroedEntryPerSwitchNode) {
-  const std::vector<SwitchSpec> three = {{.alternatives = {Nodes()[0], std::nullopt}},
+  const std::vector<SwitchPlan> three = {{.alternatives = {Nodes()[0], std::nullopt}},
                                          {.parent = 0, .alternatives = {Nodes()[1], Nodes()[3]}},
                                          {.parent = 0, .alternatives = {std::nullopt, Nodes()[3]}}};
   const uint32_t file = WriteModelFile(*file_, Nodes(), three, 2);

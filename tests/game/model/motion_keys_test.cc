@@ -28,7 +28,7 @@ class MotionKeysTest : public ModelTest {
     uint32_t vector;
   };
   Tracks Write(const std::vector<int>& times) {
-    TrackSpec track;
+    TrackPlan track;
     for (int t : times) {
       track.rotation.push_back({static_cast<int16_t>(t), 0, 0, 0});
       track.translation.push_back({t, 0, 0, 0});

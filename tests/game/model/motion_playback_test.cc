@@ -43,7 +43,7 @@ class MotionPlaybackTest : public ModelTest {
 
   // One clip of 60 frames whose Hips track turns by `angle` about x and rises to y = 2.
   uint32_t Motion(int16_t angle = 0, int32_t height_id = 0, uint32_t flags = 0x11) {
-    TrackSpec hips{.rotation = {{0, angle, 0, 0}, {59, angle, 0, 0}},
+    TrackPlan hips{.rotation = {{0, angle, 0, 0}, {59, angle, 0, 0}},
                    .translation = {{0, 0, 1, 0}, {59, 0, 2, 0}},
                    .scale = {{0, 5, 5, 5}, {59, 5, 5, 5}}};
     return WriteMotionSet(*motion_files_, {{"Hips"}, {{.flags = flags, .height_id = height_id, .frames = 60,

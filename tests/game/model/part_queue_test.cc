@@ -54,12 +54,12 @@ class PartQueueTest : public ModelDrawTest {
   void SetUp() override {
     ModelDrawTest::SetUp();
     g_hooks.clear();
-    const uint32_t model = WriteModelData(file(), {{.name = "n", .mesh = MeshSpec{.batches = Batches(),
+    const uint32_t model = WriteModelData(file(), {{.name = "n", .mesh = MeshPlan{.batches = Batches(),
                                                                                   .geometry = geometry()}}});
     mesh_ = rex::GuestPtr<ModelData>(model)->nodes->mesh;
   }
-  static std::vector<BatchSpec> Batches() {
-    std::vector<BatchSpec> batches;
+  static std::vector<BatchPlan> Batches() {
+    std::vector<BatchPlan> batches;
     for (uint32_t id = 0; id < 8; ++id) batches.push_back({.id = id});
     return batches;
   }
@@ -97,7 +97,7 @@ TEST_F(PartQueueTest, TheFlushDrawsLargestKeyFirstInTheSelectionSortsOrder) {
 TEST_F(PartQueueTest, KeysKeepTheirOrderAboveTwoToTheTwentyFour) {
   const uint32_t model = WriteModelData(
       file(), {{.name = "n",
-                .mesh = MeshSpec{.batches = {{.centre = {0, 0, -65536.0f}, .id = 1},
+                .mesh = MeshPlan{.batches = {{.centre = {0, 0, -65536.0f}, .id = 1},
                                              {.centre = {0, 0, -65536.0078125f}, .id = 2}},
                                  .part_draw_flags = {0x80000000u},
                                  .geometry = geometry()}}});

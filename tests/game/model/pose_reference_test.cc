@@ -31,8 +31,8 @@ struct ReferenceCase {
 };
 
 struct Reference {
-  std::vector<NodeSpec> nodes;
-  MotionSpec motion;
+  std::vector<NodePlan> nodes;
+  MotionPlan motion;
   std::vector<ReferenceCase> cases;
 };
 
@@ -43,7 +43,7 @@ std::array<float, N> ReadFloats(std::istream& in) {
   return values;
 }
 
-TrackSpec& TrackOf(Reference& r, int clip, int track) {
+TrackPlan& TrackOf(Reference& r, int clip, int track) {
   auto& slot = r.motion.clips[clip].tracks[track];
   if (!slot) slot.emplace();
   return *slot;
@@ -54,9 +54,9 @@ void ReadVectorKey(std::istream& in, Reference& r, bool scale) {
   uint32_t interpolation = 0;
   in >> clip >> track >> interpolation >> time;
   const auto v = ReadFloats<3>(in);
-  TrackSpec& spec = TrackOf(r, clip, track);
-  spec.interpolation = interpolation;
-  (scale ? spec.scale : spec.translation).push_back({time, v[0], v[1], v[2]});
+  TrackPlan& plan = TrackOf(r, clip, track);
+  plan.interpolation = interpolation;
+  (scale ? plan.scale : plan.translation).push_back({time, v[0], v[1], v[2]});
 }
 
 Reference ReadReference() {
@@ -69,7 +69,7 @@ Reference ReadReference() {
     std::string kind;
     in >> kind;
     if (kind == "node") {
-      NodeSpec node;
+      NodePlan node;
       in >> node.name >> node.parent;
       node.rotation = ReadFloats<4>(in);
       node.translation = ReadFloats<3>(in);
@@ -79,7 +79,7 @@ Reference ReadReference() {
       r.motion.track_names.emplace_back();
       in >> r.motion.track_names.back();
     } else if (kind == "clip") {
-      ClipSpec clip;
+      ClipPlan clip;
       in >> clip.flags >> clip.height_id >> clip.frames;
       clip.tracks.resize(r.motion.track_names.size());
       r.motion.clips.push_back(clip);

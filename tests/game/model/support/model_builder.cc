@@ -18,27 +18,27 @@ using qvr1::model::kNameBytes;
 
 Vec4 Vec(const Floats3& v, float w) { return {v[0], v[1], v[2], w}; }
 
-uint32_t WriteMesh(GuestFile& file, const MeshSpec& spec) {
+uint32_t WriteMesh(GuestFile& file, const MeshPlan& plan) {
   const uint32_t mesh_address = file.Take(sizeof(NodeMesh));
   NodeMesh& mesh = *rex::GuestPtr<NodeMesh>(mesh_address);
-  const uint32_t parts = file.Take(static_cast<uint32_t>(spec.part_draw_flags.size() * sizeof(ModelPart)));
-  for (size_t p = 0; p < spec.part_draw_flags.size(); ++p) {
+  const uint32_t parts = file.Take(static_cast<uint32_t>(plan.part_draw_flags.size() * sizeof(ModelPart)));
+  for (size_t p = 0; p < plan.part_draw_flags.size(); ++p) {
     ModelPart& part = rex::GuestPtr<ModelPart>(parts)[p];
-    part.draw_flags = spec.part_draw_flags[p];
+    part.draw_flags = plan.part_draw_flags[p];
     part.stage0_texture = kModelNoTexture;
     part.stage1_texture = kModelNoTexture;
     for (auto& c : part.colour) c = 255.0f;
   }
   const uint32_t extension = file.Take(sizeof(ModelMeshData));
   rex::GuestPtr<ModelMeshData>(extension)->parts = parts;
-  rex::GuestPtr<ModelMeshData>(extension)->geometry = spec.geometry;
+  rex::GuestPtr<ModelMeshData>(extension)->geometry = plan.geometry;
   mesh.extension = extension;
-  if (!spec.batches.empty()) {
-    const auto count = static_cast<uint32_t>(spec.batches.size());
+  if (!plan.batches.empty()) {
+    const auto count = static_cast<uint32_t>(plan.batches.size());
     mesh.batches = file.Take(sizeof(MeshBatchTable) + count * sizeof(ModelSubset));
     mesh.batches->count = static_cast<int32_t>(count);
     for (uint32_t i = 0; i < count; ++i) {
-      const BatchSpec& b = spec.batches[i];
+      const BatchPlan& b = plan.batches[i];
       ModelSubset& batch = *MeshBatchAt(mesh.batches, static_cast<int32_t>(i));
       for (int k = 0; k < 3; ++k) batch.centre[k] = b.centre[k];
       batch.radius = b.radius;
@@ -51,49 +51,49 @@ uint32_t WriteMesh(GuestFile& file, const MeshSpec& spec) {
       batch.range_third = 1;
     }
   }
-  if (spec.sphere_centre) {
+  if (plan.sphere_centre) {
     mesh.sphere = file.Take(sizeof(MeshSphere));
-    mesh.sphere->centre = Vec(*spec.sphere_centre, 1.0f);
-    mesh.sphere->radius = spec.sphere_radius;
+    mesh.sphere->centre = Vec(*plan.sphere_centre, 1.0f);
+    mesh.sphere->radius = plan.sphere_radius;
   }
   return mesh_address;
 }
 
-void WriteNode(GuestFile& file, HierNode& node, const NodeSpec& spec) {
-  node.rotation = {spec.rotation[0], spec.rotation[1], spec.rotation[2], spec.rotation[3]};
-  node.translation = Vec(spec.translation, 1.0f);
-  node.scale = Vec(spec.scale, 1.0f);
-  node.flags = spec.flags;
-  if (spec.mesh) node.mesh = WriteMesh(file, *spec.mesh);
+void WriteNode(GuestFile& file, HierNode& node, const NodePlan& plan) {
+  node.rotation = {plan.rotation[0], plan.rotation[1], plan.rotation[2], plan.rotation[3]};
+  node.translation = Vec(plan.translation, 1.0f);
+  node.scale = Vec(plan.scale, 1.0f);
+  node.flags = plan.flags;
+  if (plan.mesh) node.mesh = WriteMesh(file, *plan.mesh);
 }
 
 // The records of a pre-order list linked by parent index: the child of i is
 // i + 1 when its parent is i, the sibling of i the next record with i's parent.
-template <typename Record, typename Spec>
-void Link(uint32_t records, const std::vector<Spec>& specs) {
-  for (size_t i = 0; i < specs.size(); ++i) {
+template <typename Record, typename Plan>
+void Link(uint32_t records, const std::vector<Plan>& plans) {
+  for (size_t i = 0; i < plans.size(); ++i) {
     Record& record = rex::GuestPtr<Record>(records)[i];
-    if (i + 1 < specs.size() && specs[i + 1].parent == static_cast<int>(i)) {
+    if (i + 1 < plans.size() && plans[i + 1].parent == static_cast<int>(i)) {
       record.child = records + static_cast<uint32_t>((i + 1) * sizeof(Record));
     }
-    for (size_t j = i + 1; j < specs.size(); ++j) {
-      if (specs[j].parent == specs[i].parent) {
+    for (size_t j = i + 1; j < plans.size(); ++j) {
+      if (plans[j].parent == plans[i].parent) {
         record.sibling = records + static_cast<uint32_t>(j * sizeof(Record));
         break;
       }
-      if (specs[j].parent < specs[i].parent) break;  // the parent's subtree ended
+      if (plans[j].parent < plans[i].parent) break;  // the parent's subtree ended
     }
   }
 }
 
-uint32_t WriteNodeArray(GuestFile& file, const std::vector<NodeSpec>& nodes) {
+uint32_t WriteNodeArray(GuestFile& file, const std::vector<NodePlan>& nodes) {
   const uint32_t array = file.Take(static_cast<uint32_t>(nodes.size() * sizeof(HierNode)));
   for (size_t i = 0; i < nodes.size(); ++i) WriteNode(file, rex::GuestPtr<HierNode>(array)[i], nodes[i]);
   Link<HierNode>(array, nodes);
   return array;
 }
 
-uint32_t WriteTrack(GuestFile& file, const std::vector<RotationKeySpec>& keys) {
+uint32_t WriteTrack(GuestFile& file, const std::vector<RotationKeyPlan>& keys) {
   if (keys.empty()) return 0;
   const uint32_t track = file.Take(static_cast<uint32_t>(sizeof(MotionTrack) + keys.size() * sizeof(RotationKey)));
   rex::GuestPtr<MotionTrack>(track)->key_count = static_cast<int32_t>(keys.size());
@@ -104,7 +104,7 @@ uint32_t WriteTrack(GuestFile& file, const std::vector<RotationKeySpec>& keys) {
   return track;
 }
 
-uint32_t WriteTrack(GuestFile& file, const std::vector<VectorKeySpec>& keys, uint32_t interpolation) {
+uint32_t WriteTrack(GuestFile& file, const std::vector<VectorKeyPlan>& keys, uint32_t interpolation) {
   if (keys.empty()) return 0;
   const uint32_t track = file.Take(static_cast<uint32_t>(sizeof(MotionTrack) + keys.size() * sizeof(VectorKey)));
   rex::GuestPtr<MotionTrack>(track)->key_count = static_cast<int32_t>(keys.size());
@@ -143,7 +143,7 @@ uint32_t GuestFile::Take(uint32_t bytes) {
   return block_ + at;
 }
 
-uint32_t WriteModelData(GuestFile& file, const std::vector<NodeSpec>& nodes, bool names) {
+uint32_t WriteModelData(GuestFile& file, const std::vector<NodePlan>& nodes, bool names) {
   const uint32_t address = file.Take(sizeof(ModelData) + 4);
   ModelData& model = *rex::GuestPtr<ModelData>(address);
   std::memcpy(model.type_tag, "MDL", 3);
@@ -152,13 +152,13 @@ uint32_t WriteModelData(GuestFile& file, const std::vector<NodeSpec>& nodes, boo
   model.nodes = WriteNodeArray(file, nodes);
   if (names) {
     std::vector<std::string> texts;
-    for (const NodeSpec& node : nodes) texts.push_back(node.name);
+    for (const NodePlan& node : nodes) texts.push_back(node.name);
     model.names = WriteNames(file, texts);
   }
   return address;
 }
 
-uint32_t WriteModelFile(GuestFile& file, const std::vector<NodeSpec>& nodes, const std::vector<SwitchSpec>& switches,
+uint32_t WriteModelFile(GuestFile& file, const std::vector<NodePlan>& nodes, const std::vector<SwitchPlan>& switches,
                         int32_t alternatives, const char* tag) {
   const uint32_t address = file.Take(sizeof(ModelFile) + 4);
   EXPECT_EQ(address, file.address()) << "a model file starts its file";
@@ -189,7 +189,7 @@ uint32_t WriteModelFile(GuestFile& file, const std::vector<NodeSpec>& nodes, con
   return address;
 }
 
-uint32_t WriteMotionSet(GuestFile& file, const MotionSpec& motion) {
+uint32_t WriteMotionSet(GuestFile& file, const MotionPlan& motion) {
   const uint32_t address = file.Take(sizeof(MotionSet));
   MotionSet& set = *rex::GuestPtr<MotionSet>(address);
   set.marker = '!';
@@ -198,16 +198,16 @@ uint32_t WriteMotionSet(GuestFile& file, const MotionSpec& motion) {
   set.track_names = WriteNames(file, motion.track_names);
   set.clips = file.Take(static_cast<uint32_t>(motion.clips.size() * sizeof(MotionClip)));
   for (size_t c = 0; c < motion.clips.size(); ++c) {
-    const ClipSpec& spec = motion.clips[c];
+    const ClipPlan& plan = motion.clips[c];
     MotionClip& clip = *MotionSetClip(set, static_cast<uint32_t>(c));
-    clip.flags = spec.flags;
-    clip.height_id = spec.height_id;
-    clip.frame_count = spec.frames;
-    const uint32_t words = ClipEntryWords(spec.flags);
+    clip.flags = plan.flags;
+    clip.height_id = plan.height_id;
+    clip.frame_count = plan.frames;
+    const uint32_t words = ClipEntryWords(plan.flags);
     clip.tracks = file.Take(static_cast<uint32_t>(motion.track_names.size()) * words * 4);
-    for (size_t k = 0; k < spec.tracks.size(); ++k) {
-      if (!spec.tracks[k]) continue;
-      const TrackSpec& track = *spec.tracks[k];
+    for (size_t k = 0; k < plan.tracks.size(); ++k) {
+      if (!plan.tracks[k]) continue;
+      const TrackPlan& track = *plan.tracks[k];
       const uint32_t entry = clip.tracks + static_cast<uint32_t>(k) * words * 4;
       if (words == 1) {
         rex::Store<uint32_t>(entry, WriteTrack(file, track.translation, track.interpolation));
@@ -221,6 +221,6 @@ uint32_t WriteMotionSet(GuestFile& file, const MotionSpec& motion) {
   return address;
 }
 
-uint32_t WriteNodeTree(GuestFile& file, const std::vector<NodeSpec>& nodes) { return WriteNodeArray(file, nodes); }
+uint32_t WriteNodeTree(GuestFile& file, const std::vector<NodePlan>& nodes) { return WriteNodeArray(file, nodes); }
 
 }  // namespace qvr1::testing

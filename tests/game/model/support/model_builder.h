@@ -15,7 +15,7 @@ namespace qvr1::testing {
 
 using Floats3 = std::array<float, 3>;
 
-struct BatchSpec {
+struct BatchPlan {
   Floats3 centre{0, 0, 0};
   float radius = 0.0f;    // 0: never culled
   uint16_t part = 0;      // index into the mesh's parts
@@ -23,53 +23,53 @@ struct BatchSpec {
   uint32_t id = 0;        // written to the batch's first draw range word, to tell draws apart
 };
 
-struct MeshSpec {
-  std::vector<BatchSpec> batches{};
+struct MeshPlan {
+  std::vector<BatchPlan> batches{};
   std::vector<uint32_t> part_draw_flags{0};  // one part per entry
   std::optional<Floats3> sphere_centre{};      // with sphere_radius: the mesh's bounding sphere
   float sphere_radius = 0.0f;
   uint32_t geometry = 0;  // the extension's geometry record (a drawing test's)
 };
 
-struct NodeSpec {
+struct NodePlan {
   std::string name{};
   int parent = -1;  // index of an earlier node, -1 at the root level
   std::array<float, 4> rotation{0, 0, 0, 1};
   Floats3 translation{0, 0, 0};
   Floats3 scale{1, 1, 1};
   uint32_t flags = 0;
-  std::optional<MeshSpec> mesh{};
+  std::optional<MeshPlan> mesh{};
 };
 
 // A switch node: its parent among the switch nodes and one optional node per alternative.
-struct SwitchSpec {
+struct SwitchPlan {
   int parent = -1;
-  std::vector<std::optional<NodeSpec>> alternatives{};
+  std::vector<std::optional<NodePlan>> alternatives{};
 };
 
-struct RotationKeySpec {
+struct RotationKeyPlan {
   int16_t time;
   int16_t ax, ay, az;
 };
-struct VectorKeySpec {
+struct VectorKeyPlan {
   int32_t time;
   float x, y, z;
 };
-struct TrackSpec {
-  std::vector<RotationKeySpec> rotation{};  // empty: no rotation track
-  std::vector<VectorKeySpec> translation{};
-  std::vector<VectorKeySpec> scale{};
+struct TrackPlan {
+  std::vector<RotationKeyPlan> rotation{};  // empty: no rotation track
+  std::vector<VectorKeyPlan> translation{};
+  std::vector<VectorKeyPlan> scale{};
   uint32_t interpolation = 0;  // of the translation and scale tracks
 };
-struct ClipSpec {
+struct ClipPlan {
   uint32_t flags = 0x1;  // 0x1 rotation tracks, 0x10 scale tracks too
   int32_t height_id = -1;
   int32_t frames = 1;
-  std::vector<std::optional<TrackSpec>> tracks{};  // one per track name; none: no keys for it
+  std::vector<std::optional<TrackPlan>> tracks{};  // one per track name; none: no keys for it
 };
-struct MotionSpec {
+struct MotionPlan {
   std::vector<std::string> track_names{};
-  std::vector<ClipSpec> clips{};
+  std::vector<ClipPlan> clips{};
 };
 
 // A file in a block of the game memory pool (the pool must exist), filled front to back.
@@ -94,15 +94,15 @@ class GuestFile {
 };
 
 // A ModelData with its nodes, names (unless `names` is false) and meshes; returns its address.
-uint32_t WriteModelData(GuestFile& file, const std::vector<NodeSpec>& nodes, bool names = true);
+uint32_t WriteModelData(GuestFile& file, const std::vector<NodePlan>& nodes, bool names = true);
 // A model file at the start of the file: the switch tree (each switch node
 // with `alternatives` alternatives) and the ModelData of `nodes` as its first
 // nested file; returns the file's address.
-uint32_t WriteModelFile(GuestFile& file, const std::vector<NodeSpec>& nodes, const std::vector<SwitchSpec>& switches,
+uint32_t WriteModelFile(GuestFile& file, const std::vector<NodePlan>& nodes, const std::vector<SwitchPlan>& switches,
                         int32_t alternatives, const char* tag = "MDF");
 // A motion set; returns its address.
-uint32_t WriteMotionSet(GuestFile& file, const MotionSpec& motion);
+uint32_t WriteMotionSet(GuestFile& file, const MotionPlan& motion);
 // A tree of bare nodes (for HierDrawA); returns the root's address.
-uint32_t WriteNodeTree(GuestFile& file, const std::vector<NodeSpec>& nodes);
+uint32_t WriteNodeTree(GuestFile& file, const std::vector<NodePlan>& nodes);
 
 }  // namespace qvr1::testing
