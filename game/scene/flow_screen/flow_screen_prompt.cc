@@ -7,6 +7,7 @@
 #include "game/scene/flow/scene_modules.h"
 #include "game/scene/flow_screen/flow_screen.h"
 #include "game/scene/flow_screen/flow_screen_parts.h"
+#include "game/scene/flow_screen/positioned_draw_record.h"
 #include "game/services/input/pads.h"
 #include "game/sound/sound_commands.h"
 #include "rex/cpu/guest_call.h"
@@ -35,27 +36,6 @@ constexpr uint32_t kTextureCountOffset = 16;
 constexpr uint32_t kTextureTableOffset = 20;
 constexpr uint32_t kTextureWidthOffset = 16;
 constexpr uint32_t kTextureHeightOffset = 18;
-
-// The draw record of a positioned draw request, as the draw list's draw function reads it.
-struct PromptDrawRecord {
-  rex::be<uint32_t> data;           // +0
-  rex::be<uint32_t> parameter;      // +4
-  rex::be<uint32_t> texture_index;  // +8
-  rex::be<uint32_t> flags;          // +12
-  rex::be<float> zero16;            // +16
-  rex::be<float> angle;             // +20
-  rex::be<uint64_t> render_state;   // +24
-  Vec4 colour;                      // +32
-  uint8_t unused_48[16];
-  Vec4 position;                    // +64
-  rex::be<float> x0, x1, y0, y1;    // +80
-  rex::be<float> u_a, u_b, v_a, v_b;  // +96
-};
-REX_CHECK_OFFSET(PromptDrawRecord, render_state, 24);
-REX_CHECK_OFFSET(PromptDrawRecord, position, 64);
-REX_CHECK_OFFSET(PromptDrawRecord, x0, 80);
-REX_CHECK_SIZE(PromptDrawRecord, 112);
-
 
 void PlaySound(int32_t sound) {
   QVR1_STEP(SoundCommandSetBankVolume, 0, gGameState->settings.volumes[1].Get());
@@ -157,13 +137,13 @@ void FlowScreenLeaveDelay(uint32_t task) {
 void FlowScreenPromptTask(uint32_t task) {
   const FlowScreenPromptWords& p = FlowScreenWork<FlowScreenPromptWords>(task);
   if (p.visible == 0) return;
-  const uint32_t address = QVR1_STEP(DrawScratchAlloc, static_cast<int32_t>(sizeof(PromptDrawRecord)));
+  const uint32_t address = QVR1_STEP(DrawScratchAlloc, static_cast<int32_t>(sizeof(PositionedDrawRecord)));
   if (address == 0) return;  // the scratch area is full; DrawScratchAlloc logged it
   float w = 0.0f;
   float h = 0.0f;
   TextureSize(p.data, p.texture_index, w, h);
   const float depth = p.placement.z - 1.0f;
-  PromptDrawRecord& r = *rex::GuestPtr<PromptDrawRecord>(address);
+  PositionedDrawRecord& r = *rex::GuestPtr<PositionedDrawRecord>(address);
   r.data = p.data;
   r.parameter = p.parameter;
   r.texture_index = p.texture_index;

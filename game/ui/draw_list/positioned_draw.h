@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "game/core/math/math_types.h"
+#include "game/scene/flow_screen/positioned_draw_record.h"
 #include "rex/base/byte_order.h"
 
 // The quad's extent around its position before scaling (only x and y of the two corners are read).
@@ -23,11 +24,11 @@ REX_CHECK_OFFSET(QuadCorners, x1, 16);
 REX_CHECK_SIZE(QuadCorners, 32);
 
 struct PositionKey {
-  rex::be<int32_t> frame;   // +0
-  rex::be<float> scale_x;   // +4
-  rex::be<float> scale_y;   // +8
-  rex::be<float> angle;     // +12 in the game's angle unit
-  Vec4 position;            // +16
+  rex::be<int32_t> frame;  // +0
+  rex::be<float> scale_x;  // +4
+  rex::be<float> scale_y;  // +8
+  rex::be<float> angle;    // +12 in the game's angle unit
+  Vec4 position;           // +16
 };
 REX_CHECK_OFFSET(PositionKey, position, 16);
 REX_CHECK_SIZE(PositionKey, 32);
@@ -49,36 +50,6 @@ REX_CHECK_SIZE(AppearanceKey, 48);
 
 inline constexpr uint32_t kPositionedGradient = 0x4;  // gradient strip
 inline constexpr uint32_t kPositionedHalo = 0x2;      // halo copies (axis-aligned style only)
-
-// One request, as the draw function reads it.
-struct PositionedDrawRecord {
-  rex::be<uint32_t> data;           // +0 gTaskCurData at request time
-  rex::be<uint32_t> parameter;      // +4 gTaskCurParam at request time
-  rex::be<uint32_t> texture_index;  // +8
-  rex::be<uint32_t> flags;          // +12
-  uint8_t unused_16[4];
-  rex::be<float> angle;             // +20
-  rex::be<uint64_t> render_state;   // +24
-  Vec4 colour;                      // +32
-  uint8_t unused_48[16];
-  Vec4 position;                    // +64
-  rex::be<float> x0;                // +80 corner x0 x scale x
-  rex::be<float> x1;                // +84
-  rex::be<float> y0;                // +88 corner y0 x scale y
-  rex::be<float> y1;                // +92
-  rex::be<float> u_a;               // +96
-  rex::be<float> u_b;               // +100
-  rex::be<float> v_a;               // +104
-  rex::be<float> v_b;               // +108
-};
-REX_CHECK_OFFSET(PositionedDrawRecord, angle, 20);
-REX_CHECK_OFFSET(PositionedDrawRecord, render_state, 24);
-REX_CHECK_OFFSET(PositionedDrawRecord, colour, 32);
-REX_CHECK_OFFSET(PositionedDrawRecord, position, 64);
-REX_CHECK_OFFSET(PositionedDrawRecord, x0, 80);
-REX_CHECK_OFFSET(PositionedDrawRecord, u_a, 96);
-REX_CHECK_OFFSET(PositionedDrawRecord, v_b, 108);
-REX_CHECK_SIZE(PositionedDrawRecord, 112);
 
 // Evaluates the tracks at their times (a time past length - 1 is taken as
 // length - 1), builds the record in the draw scratch area and queues it at the
