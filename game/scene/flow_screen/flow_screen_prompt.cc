@@ -8,6 +8,7 @@
 #include "game/scene/flow_screen/flow_screen.h"
 #include "game/scene/flow_screen/flow_screen_parts.h"
 #include "game/scene/flow_screen/positioned_draw_record.h"
+#include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/services/input/pads.h"
 #include "game/sound/sound_commands.h"
 #include "rex/cpu/guest_call.h"
@@ -31,11 +32,6 @@ constexpr uint32_t kPlacementOffset = 16;  // of the prompt's image entry: x, y,
 constexpr float kCornerScale = 0.5f;       // half the texture's size each side of the position
 constexpr uint32_t kPromptDrawFlags = 2;
 constexpr uint32_t kPromptRenderState = 0x44;
-// The data block's texture table: its entry count and the offset of its offset table.
-constexpr uint32_t kTextureCountOffset = 16;
-constexpr uint32_t kTextureTableOffset = 20;
-constexpr uint32_t kTextureWidthOffset = 16;
-constexpr uint32_t kTextureHeightOffset = 18;
 
 void PlaySound(int32_t sound) {
   QVR1_STEP(SoundCommandSetBankVolume, 0, gGameState->settings.volumes[1].Get());
@@ -54,14 +50,15 @@ void Decline(uint32_t task) {
 void TextureSize(uint32_t data, uint32_t index, float& width, float& height) {
   width = 0.0f;
   height = 0.0f;
-  if (data == 0 || index >= rex::Load<uint32_t>(data + kTextureCountOffset)) {
+  // The block is laid out as a sprite sheet: its image offset table lists the textures.
+  if (data == 0 || index >= static_cast<uint32_t>(rex::GuestPtr<SpriteSheet>(data)->image_offset_count.Get())) {
     rex::log::Get("scene").error("the flow screen's prompt block holds no texture {}", index);
     return;
   }
-  const uint32_t table = data + rex::Load<uint32_t>(data + kTextureTableOffset);
-  const uint32_t entry = data + rex::Load<uint32_t>(table + 4 * index);
-  width = rex::Load<int16_t>(entry + kTextureWidthOffset);
-  height = rex::Load<int16_t>(entry + kTextureHeightOffset);
+  const uint32_t table = data + rex::GuestPtr<SpriteSheet>(data)->image_offsets;
+  const SpriteImageRecord& texture = *rex::GuestPtr<SpriteImageRecord>(data + rex::Load<uint32_t>(table + 4 * index));
+  width = texture.width;
+  height = texture.height;
 }
 
 void ShowPrompt(uint32_t task) {

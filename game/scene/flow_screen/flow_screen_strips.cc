@@ -4,21 +4,14 @@
 #include "game/scene/flow/scene_modules.h"
 #include "game/scene/flow_screen/flow_screen.h"
 #include "game/scene/flow_screen/flow_screen_parts.h"
+#include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
+#include "rex/memory/guest_access.h"
 
 namespace {
 
-// The sheet fields the screen reads: the image count and the image table
-// (an address once the sheet is relocated), 64 bytes an image.
-constexpr uint32_t kSheetImageCountOffset = 8;
-constexpr uint32_t kSheetImageTableOffset = 12;
-constexpr uint32_t kImageEntryBytes = 64;
-constexpr uint32_t kImageWidthOffset = 32;
-constexpr uint32_t kImageHeightOffset = 36;
-constexpr uint32_t kImageFramesOffset = 52;
-constexpr uint32_t kImagePartsOffset = 60;
 constexpr uint32_t kElementParameterBase = 24;
 constexpr uint32_t kElementParameterScale = 0x1000;
 
@@ -27,12 +20,15 @@ constexpr uint32_t kElementParameterScale = 0x1000;
 FlowScreenImage FlowScreenImageOf(int32_t sheet, int32_t image) {
   const uint32_t address =
       sheet >= 0 && sheet < static_cast<int32_t>(kFlowScreenSheetCount) ? gFlowScreen->sheets[sheet].Get() : 0;
-  if (address == 0 || image < 0 || image >= rex::Load<int32_t>(address + kSheetImageCountOffset)) {
+  if (address == 0 || image < 0 || image >= rex::GuestPtr<SpriteSheet>(address)->image_count) {
     rex::log::Get("scene").error("the flow screen's sheet {} holds no image {}", sheet, image);
     return {};
   }
-  const uint32_t entry = rex::Load<uint32_t>(address + kSheetImageTableOffset) + kImageEntryBytes * image;
-  return {entry, rex::Load<int32_t>(entry + kImageWidthOffset), rex::Load<int32_t>(entry + kImageHeightOffset)};
+  // The image table is an address once the sheet is relocated.
+  const uint32_t entry =
+      rex::GuestPtr<SpriteSheet>(address)->image_table + sizeof(SpriteImageEntry) * static_cast<uint32_t>(image);
+  const SpriteImageEntry& e = *rex::GuestPtr<SpriteImageEntry>(entry);
+  return {entry, e.width, e.height};
 }
 
 void FlowScreenFillImage(uint32_t descriptor, int32_t sheet, int32_t image) {
@@ -40,10 +36,10 @@ void FlowScreenFillImage(uint32_t descriptor, int32_t sheet, int32_t image) {
   const FlowScreenImage found = FlowScreenImageOf(sheet, image);
   d.zero4 = 0;
   d.image = found.entry;
-  d.frames = found.entry == 0 ? 0 : rex::Load<uint32_t>(found.entry + kImageFramesOffset);
+  d.frames = found.entry == 0 ? 0u : rex::GuestPtr<SpriteImageEntry>(found.entry)->frame_table.Get();
   d.x = 0.0f;
   d.width = static_cast<float>(found.width);
-  d.parts = found.entry == 0 ? 0 : rex::Load<uint32_t>(found.entry + kImagePartsOffset);
+  d.parts = found.entry == 0 ? 0u : rex::GuestPtr<SpriteImageEntry>(found.entry)->part_table.Get();
   d.y = 0.0f;
   d.height = static_cast<float>(found.height);
   d.zero44 = 0;
@@ -69,8 +65,8 @@ void FlowScreenBuildStrips(uint32_t screen_task) {
     const uint32_t priority = kFlowScreenStripPriority + index;
     const uint32_t element =
         FlowScreenTaskCreate(element_update, priority + kFlowScreenElementOffset, kFlowScreenElementName);
-    const uint32_t scroller = FlowScreenTaskCreate(rex::GuestAddressOfFunction<&FlowScreenStripTask>(), priority,
-                                                   kFlowScreenStripName);
+    const uint32_t scroller =
+        FlowScreenTaskCreate(rex::GuestAddressOfFunction<&FlowScreenStripTask>(), priority, kFlowScreenStripName);
     if (element == 0 || scroller == 0) {
       rex::log::Get("scene").error("the flow screen's strip {} could not be made", index);
       continue;
@@ -100,8 +96,7 @@ void FlowScreenBuildStrips(uint32_t screen_task) {
   }
   FlowScreenTaskCreate(QVR1_SCENE_MODULE_FUNCTION(DrawListClear), kFlowScreenListClearPriority,
                        kFlowScreenListClearName);
-  FlowScreenTaskCreate(QVR1_SCENE_MODULE_FUNCTION(DrawListDraw), kFlowScreenListDrawPriority,
-                       kFlowScreenListDrawName);
+  FlowScreenTaskCreate(QVR1_SCENE_MODULE_FUNCTION(DrawListDraw), kFlowScreenListDrawPriority, kFlowScreenListDrawName);
   FlowScreenTask& screen = *rex::GuestPtr<FlowScreenTask>(screen_task);
   screen.countdown = reveal;
   screen.choice = 1;
