@@ -81,7 +81,9 @@ bool ProgramRun::WaitForOutput(std::string_view text, std::chrono::seconds limit
   return output_.find(text) != std::string::npos;
 }
 
-void ProgramRun::Signal(int signal_number) { kill(pid_, signal_number); }
+void ProgramRun::Signal(int signal_number) {
+  if (pid_ > 0) kill(pid_, signal_number);  // never -1: that would signal every process
+}
 
 std::optional<int> ProgramRun::WaitForExit(std::chrono::seconds limit) {
   pollfd ended{process_fd_, POLLIN, 0};
