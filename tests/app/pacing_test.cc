@@ -4,14 +4,13 @@
 // launcher and an empty game cost a small fraction of one core, and painted
 // frames are held to the frame cap, or to 60 a second without one. The program
 // says how many frames it painted, and at what rate, as it closes.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <regex>
@@ -20,10 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include "tests/app/program_run.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/scoped_temp_dir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -33,6 +31,7 @@ using Clock = std::chrono::steady_clock;
 // How long the program is watched once it is up, and how long it may take to get there.
 constexpr auto kWatched = std::chrono::seconds(3);
 constexpr auto kStartLimit = std::chrono::seconds(30);
+constexpr auto kEndLimit = std::chrono::seconds(30);
 
 // Whether other processes want more than the machine's cores (the load average of
 // the last minute), so that no program can be sure of its frame times.
@@ -68,47 +67,32 @@ struct Watched {
   std::string log;
 };
 
-// Starts the program, waits until its log shows `ready_line`, watches it for
+// Starts the program, waits until it reports `ready_line`, watches it for
 // kWatched, then ends it as the desktop does (SIGTERM closes the window).
 Watched RunProgram(const fs::path& game, const fs::path& folder, std::vector<std::string> flags,
                    const std::string& ready_line) {
   Watched watched;
   const fs::path log_file = folder / "run.log";
   fs::remove(log_file);
-  std::vector<std::string> arguments{QVR1_PROGRAM, game.string(), "--log_file=" + log_file.string()};
+  std::vector<std::string> arguments{game.string(), "--log_file=" + log_file.string()};
   arguments.insert(arguments.end(), flags.begin(), flags.end());
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  EXPECT_EQ(spawned, 0) << "cannot start " << QVR1_PROGRAM;
-  if (spawned != 0) return watched;
-
-  const auto give_up = Clock::now() + kStartLimit;
-  bool ready = false;
-  while (!ready && Clock::now() < give_up && waitpid(pid, nullptr, WNOHANG) == 0) {
-    ready = ReadFile(log_file).find(ready_line) != std::string::npos;
-    if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(50));  // polling the log, not timing
-  }
+  const char* display = std::getenv("DISPLAY");
+  qvr1::testing::ProgramRun run(QVR1_PROGRAM, arguments, display != nullptr ? display : "", folder);
+  const bool ready = run.WaitForOutput(ready_line, kStartLimit);
   if (ready) {
-    const double cpu_before = CpuSeconds(pid);
+    const double cpu_before = CpuSeconds(run.pid());
     const auto wall_before = Clock::now();
     std::this_thread::sleep_for(kWatched);  // the span being measured
-    const double cpu = CpuSeconds(pid) - cpu_before;
+    const double cpu = CpuSeconds(run.pid()) - cpu_before;
     watched.cpu_share = cpu / std::chrono::duration<double>(Clock::now() - wall_before).count();
   }
-  kill(pid, SIGTERM);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  run.Signal(SIGTERM);
+  const int status = run.WaitForExit(kEndLimit).value_or(-1);
   watched.log = ReadFile(log_file);
   EXPECT_TRUE(ready) << "the program never logged \"" << ready_line << "\"\n" << watched.log;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << watched.log;
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << (status == -1 ? "still running" : "status " + std::to_string(status)) << "\n"
+      << watched.log;
   std::smatch match;
   if (std::regex_search(watched.log, match,
                         std::regex(R"(Presented \d+ frames in [0-9.]+ s \(([0-9.]+) per second\))"))) {
@@ -170,8 +154,7 @@ TEST_F(PacingTest, PaintedFramesAreHeldToTheFrameCapOrTo60Without) {
     // A starved program paints late whatever its pacing, so the rate is held from
     // below only on a machine that had cores to spare.
     if (oversubscribed_before || MachineOversubscribed()) {
-      std::cout << "machine oversubscribed: the painted rate " << watched.painted_rate
-                << " is not held from below\n";
+      std::cout << "machine oversubscribed: the painted rate " << watched.painted_rate << " is not held from below\n";
     } else {
       EXPECT_GE(watched.painted_rate, c.rate * 0.98) << watched.log;
     }

@@ -36,6 +36,7 @@ class ProgramRun {
   // started) has ended.
   bool WaitForOutputEnd(std::chrono::seconds limit);
   std::string output();
+  pid_t pid() const { return pid_; }  // -1 once the process was waited for
 
  private:
   void ReadOutput(int fd);
