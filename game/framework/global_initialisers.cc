@@ -4,7 +4,6 @@
 #include "game/core/memory/mem_heap.h"
 #include "game/platform/system/system_object.h"
 #include "game/services/audio/mono_effect_registration.h"
-#include "game/platform/system/system_object.h"
 #include "game/model/hier/hier_draw.h"
 #include "game/render/state/draw_state.h"
 #include "game/scene/flow/random_bits.h"
