@@ -52,10 +52,7 @@ constexpr uint32_t kArchiveSlotCount = 3;
 constexpr uint32_t kArchiveEntryLimits[kArchiveSlotCount] = {3000, 2048, 3000};
 
 constexpr uint32_t kStreamChannelCount = 4;
-struct StreamChannelFormat {
-  rex::be<uint16_t> channels;
-  rex::be<uint16_t> sample_rate;
-};
+constexpr uint32_t kStreamBufferCount = 4;
 constexpr StreamChannelFormat kStreamChannelFormat{2, 48000};
 
 // Large pages, committed, read-write.
@@ -107,7 +104,7 @@ void StartLoader(int32_t argc, uint32_t argv) {
 void StartStreamChannels() {
   rex::GuestLocal<StreamChannelFormat[kStreamChannelCount]> formats;
   std::fill(std::begin(*formats), std::end(*formats), kStreamChannelFormat);
-  QVR1_STEP(StreamChannelsInit, kStreamChannelCount, kStreamChannelCount, formats.address());
+  QVR1_STEP(StreamChannelsInit, kStreamChannelCount, kStreamBufferCount, formats.address());
 }
 
 void StartDrawScratch() {
