@@ -87,12 +87,12 @@ void StreamChannelsReset() {
     MediaPlayerStop(channel.player);
     channel.volume = 1.0f;
     channel.status = kMediaPlayerIdle;
-    channel.appliedLevel = stream::kFullLevel;
-    MediaPlayerSetVolume(channel.player, stream::kFullLevel);
     stream::UseOrder()[i] = static_cast<uint8_t>(i);
     stream::PoolFlags()[i] = 1;
     channel.followsMusicOwner = 0;
     if (i != 0) channel.audibleFactor = 1;  // the music channel stays muted while the console's music plays
+    channel.appliedLevel = StreamVolumeToLevel(static_cast<float>(channel.audibleFactor));
+    MediaPlayerSetVolume(channel.player, channel.appliedLevel);
   }
 }
 
