@@ -91,9 +91,15 @@ void LoadMidi(SequenceRecord& record, const SoundLoadRequest& request) {
     rex::log::Get("sound").error("slot {} gets no sequence: no physical memory", static_cast<int32_t>(request.slot));
     return;
   }
+  const uint32_t parsed = SmfParse(work, request.midiData, request.midiSize,
+                                   rex::GuestAddressOfFunction<SoundChannelEvent>(), rex::GuestAddressOf(&record));
+  if (parsed != kSmfOk) {
+    rex::log::Get("sound").error("slot {} gets no sequence: its MIDI file cannot be read (0x{:08X})",
+                                 static_cast<int32_t>(request.slot), parsed);
+    SysFreePhysicalMemory(work);
+    return;
+  }
   record.sequenceWork = work;
-  SmfParse(work, request.midiData, request.midiSize, rex::GuestAddressOfFunction<SoundChannelEvent>(),
-           rex::GuestAddressOf(&record));
   record.playState = kSequenceStopped;
 }
 

@@ -7,7 +7,14 @@
 
 #include <string>
 
+#include "game/sound/driver/driver_voices.h"
 #include "game/sound/driver/key_map.h"
+#include "game/sound/driver/volume_curve.h"
+#include "game/sound/library/config/categories.h"
+#include "game/sound/library/core/sound_lib_params.h"
+#include "game/sound/library/play/sound_play.h"
+#include "game/sound/midi/channel_events.h"
+#include "game/sound/midi/sequence_event.h"
 #include "game/sound/sound_commands.h"
 #include "sdk/crt/allocation.h"
 #include "tests/game/sound/midi/midi_file.h"
@@ -64,6 +71,39 @@ class DriverTest : public qvr1::testing::SoundLibTest {
     ASSERT_EQ(*gSoundLoadState, 0u);
     ASSERT_EQ(Driver().slots[slot].libStatus, kSlotReady);
   }
+  // Hands the slot's event handler one channel event.
+  void Event(int32_t slot, uint32_t type, uint8_t channel, uint8_t data1, uint8_t data2 = 0, uint32_t value = 0) {
+    rex::GuestLocal<SequenceEvent> event;
+    event->type = type;
+    event->channel = channel;
+    event->data1 = data1;
+    event->data2 = data2;
+    event->value = value;
+    SoundChannelEvent(rex::GuestAddressOf(&Driver().slots[slot]), 0, 0, event.address());
+  }
+  // The library instance of a voice entry.
+  SoundLibInstance& Instance(const DriverVoice& voice) {
+    for (SoundLibInstance& instance : manager().instanceTable->instances) {
+      if (instance.id == voice.instanceId) return instance;
+    }
+    ADD_FAILURE() << "no instance " << voice.instanceId;
+    return manager().instanceTable->instances[0];
+  }
+  const DriverVoice* VoiceOf(int32_t slot, int32_t sound) {
+    for (const DriverVoice& voice : Driver().voices) {
+      if (voice.inUse && voice.slot == slot && voice.sound == sound) return &voice;
+    }
+    return nullptr;
+  }
+  void LoadMidi(int32_t slot, const std::vector<uint8_t>& bytes) {
+    midi_ = std::make_unique<GuestBytes>(bytes);
+    GuestBytes descriptor(std::vector<uint8_t>(sizeof(SoundMidiDesc)));
+    auto& d = *rex::GuestPtr<SoundMidiDesc>(descriptor.address());
+    d.slot = slot;
+    d.size = midi_->size();
+    d.data = midi_->address();
+    SoundCommandLoadSequence(descriptor.address());
+  }
   int InUse() {
     int n = 0;
     for (const auto& v : Driver().voices) n += v.inUse;
@@ -73,6 +113,7 @@ class DriverTest : public qvr1::testing::SoundLibTest {
   uint32_t work_ = 0;
   std::unique_ptr<GuestBlob> bank_;
   std::unique_ptr<GuestBytes> key_map_;
+  std::unique_ptr<GuestBytes> midi_;
 };
 
 TEST_F(DriverTest, KeyMapsGiveRowsOfNotes) {
@@ -177,13 +218,7 @@ TEST_F(DriverTest, MidiNotesReachTheBankInTheirFrames) {
       "for i, n in enumerate((60, 62, 64, 65, 67, 69, 71, 72, 74, 76, 77, 79)):\n"
       "    t.append(Message('note_on', note=n, velocity=100, time=0 if i == 0 else 70))\n"
       "    t.append(Message('note_on', note=n, velocity=0, time=20))\n");
-  GuestBytes file(song.bytes);
-  GuestBytes descriptor(std::vector<uint8_t>(sizeof(SoundMidiDesc)));
-  auto& d = *rex::GuestPtr<SoundMidiDesc>(descriptor.address());
-  d.slot = 0;
-  d.size = file.size();
-  d.data = file.address();
-  SoundCommandLoadSequence(descriptor.address());
+  LoadMidi(0, song.bytes);
   SoundCommandStartSequence(0);
   const uint32_t start = Driver().frameCounter;
   std::vector<uint32_t> started(12, 0);
@@ -201,6 +236,95 @@ TEST_F(DriverTest, MidiNotesReachTheBankInTheirFrames) {
     const uint32_t frame = micros / 16667 + 1;
     EXPECT_EQ(started[i], frame <= 7 ? 1 : frame - 6) << micros << " us";
   }
+}
+
+TEST_F(DriverTest, ChannelEventsChangeTheSoundsOfTheChannelsProgramRow) {
+  LoadBank(0, 6, "000,00");  // row 0: sounds 0-2 (notes 60 62 64); row 1: sounds 3-4 (notes 60 62)
+  Event(0, kMidiProgram, 0, 1);
+  Event(0, kMidiNoteOn, 0, 60, 127);
+  const DriverVoice* first = VoiceOf(0, 3);
+  ASSERT_NE(first, nullptr) << "note 60 of program 1 is sound 3";
+  Event(0, kMidiControl, 0, 7, 64);
+  Event(0, kMidiControl, 0, 10, 0);
+  Event(0, kMidiPitchBend, 0, 0, 0, 4096);
+  const SequenceRecord& record = Driver().slots[0];
+  for (int32_t sound = 0; sound < 6; ++sound) {
+    SCOPED_TRACE(sound);
+    const bool row_1 = sound == 3 || sound == 4;
+    EXPECT_EQ(record.soundParams[sound].volume, row_1 ? 64.0f / 127.0f : 1.0f);
+    EXPECT_EQ(record.soundParams[sound].pan, row_1 ? -1.0f : 0.0f);
+    EXPECT_EQ(record.soundParams[sound].pitch, row_1 ? -100 : 0);
+  }
+  EXPECT_EQ(Instance(*first).offset, -kDriverPanScale) << "the playing voice is panned";
+  EXPECT_EQ(Instance(*first).mode, -100);
+
+  // A sound of the row played again starts with the row's pan and pitch.
+  for (int frame = 0; frame < 4; ++frame) SoundDriverTick();
+  Event(0, kMidiNoteOn, 0, 60, 127);
+  Event(0, kMidiNoteOn, 0, 62, 127);
+  int replays = 0;
+  for (const DriverVoice& voice : Driver().voices) {
+    if (!voice.inUse || voice.instanceId == first->instanceId) continue;
+    ++replays;
+    EXPECT_EQ(Instance(voice).offset, -kDriverPanScale) << voice.sound;
+    EXPECT_EQ(Instance(voice).mode, -100) << voice.sound;
+  }
+  EXPECT_EQ(replays, 2);
+}
+
+TEST_F(DriverTest, AStopReleasesTheSoundAndAKillCutsTheSlot) {
+  LoadBank(1, 2, "00", 5.0);
+  LoadMidi(1, qvr1::testing::WriteWithMido(
+                  "mid = MidiFile(type=0)\n"
+                  "t = MidiTrack(); mid.tracks.append(t)\n"
+                  "t.append(Message('note_on', note=64, velocity=100, time=48000))\n")
+                  .bytes);
+  SoundCommandStartSequence(1);
+  SoundCommandPlay(1, 0, 0, 0);
+  SoundCommandPlay(1, 0, 1, 0);
+  const uint32_t ids[] = {VoiceOf(1, 0)->instanceId, VoiceOf(1, 1)->instanceId};
+
+  SoundCommandStopSound(1, 0, 0);
+  EXPECT_NE(VoiceOf(1, 0), nullptr) << "a released voice keeps its entry until it is gone";
+  EXPECT_EQ(SoundLibInstanceIsEnded(ids[0]), 1u);
+  EXPECT_EQ(SoundLibInstanceIsEnded(ids[1]), 0u);
+  EXPECT_EQ(Driver().slots[1].playState, kSequencePlaying);
+
+  SoundCommandKillBank(1);
+  EXPECT_EQ(InUse(), 0);
+  for (const uint32_t id : ids) EXPECT_EQ(SoundLibInstanceExists(id), 0u) << id;
+  EXPECT_EQ(Driver().slots[1].playState, kSequenceStopped);
+
+  // A stop pass frees the entry of a voice the library no longer knows.
+  for (int frame = 0; frame < 4; ++frame) SoundDriverTick();
+  SoundCommandPlay(1, 0, 0, 0);
+  ASSERT_EQ(InUse(), 1);
+  SoundLibStopCut(VoiceOf(1, 0)->instanceId);
+  SoundCommandStopSound(1, -1, 0);
+  EXPECT_EQ(InUse(), 0);
+}
+
+TEST_F(DriverTest, TheMasterVolumeReachesTheLibraryOnlyOnceInitialised) {
+  const float before = SoundLibCategoryGetVolume(0);
+  SoundDriverSetMasterVolume(Driver(), 0.25f);
+  EXPECT_EQ(SoundLibCategoryGetVolume(0), before);
+  Driver().initialised = 1;
+  EXPECT_EQ(SoundLibCategoryGetVolume(0), before) << "nothing was remembered";
+  SoundDriverSetMasterVolume(Driver(), 0.25f);
+  EXPECT_EQ(SoundLibCategoryGetVolume(0), SoundVolumeToLevel(SoundDriverLibVolume(0.25f)));
+  EXPECT_NE(SoundLibCategoryGetVolume(0), before);
+}
+
+TEST_F(DriverTest, AMidiFileTheReaderCannotParseLeavesTheSlotWithoutASequence) {
+  // The chunks pass the check, but the track's first delta time runs past its end.
+  const std::vector<uint8_t> cut_delta = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
+                                          'M', 'T', 'r', 'k', 0, 0, 0, 1, 0x81};
+  qvr1::testing::LogCapture log;
+  LoadMidi(2, cut_delta);
+  EXPECT_EQ(Driver().slots[2].sequenceWork, 0u);
+  EXPECT_TRUE(log.Contains("slot 2 gets no sequence: its MIDI file cannot be read (0x80000005)"));
+  SoundCommandStartSequence(2);
+  EXPECT_EQ(Driver().slots[2].playState, kSequenceStopped);
 }
 
 }  // namespace
