@@ -66,8 +66,8 @@ REX_FUNC(FwTestSetPair);
 // The renderer's scaled-parameter (gamma) setting, which the scene flow's start gives.
 void FwTestSetGamma(uint32_t, float) {}
 REX_FUNC(FwTestSetGamma);
-// Every operation of the platform's service and user-context components: 0
-// (not ready, no user).
+// Every operation of the platform's service, notification and user-context
+// components: 0 (not ready, no notification, no user).
 uint32_t FwTestComponentAnswer(uint32_t) { return 0; }
 REX_FUNC(FwTestComponentAnswer);
 // The output's 16:9 extents, and the projection, view and viewport settings, which keep nothing.
@@ -108,7 +108,7 @@ class GameMainTest : public qvr1::testing::GuestTest {
     GuestTest::SetUp();
     work_ = sdk::crt::malloc(sizeof(SystemWork));
     MemHeapConstruct(gGlobalHeap.address());  // the global initialisers' part, before main
-    // The service and user-context components the scene flow calls.
+    // The service, notification and user-context components the scene flow and the stream channels call.
     component_ = sdk::crt::malloc(4 + 4 * kComponentSlots);
     rex::Store<uint32_t>(component_, component_ + 4);
     for (uint32_t slot = 0; slot < kComponentSlots; ++slot) {
@@ -165,6 +165,7 @@ class GameMainTest : public qvr1::testing::GuestTest {
   // The teardown's SystemGlobalClear empties gSystem: each run gets the components again.
   void InstallComponents() {
     gSystem->components[0].object = component_;
+    gSystem->components[2].object = component_;
     gSystem->components[3].object = component_;
   }
 
@@ -316,7 +317,7 @@ class GameSystemsTest : public GameMainTest {
     sdk::crt::free(renderer_);
     GameMainTest::TearDown();
   }
-  static constexpr uint32_t kSystemHeapBytes = 1 << 20;
+  static constexpr uint32_t kSystemHeapBytes = 4 << 20;  // room for the four stream channels
   uint32_t renderer_ = 0;
   uint32_t heap_ = 0;
 };
