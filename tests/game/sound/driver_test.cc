@@ -304,6 +304,20 @@ TEST_F(DriverTest, AStopReleasesTheSoundAndAKillCutsTheSlot) {
   EXPECT_EQ(InUse(), 0);
 }
 
+TEST_F(DriverTest, AReplayPansTheBanksSoundingVoicesAndSetsItsVolume) {
+  LoadBank(1, 2, "00", 5.0);
+  SoundCommandPlay(1, 0, 0, 0);
+  for (int frame = 0; frame < 4; ++frame) SoundDriverTick();
+  SoundCommandReplay(1, 0, 0, 0, 0.5f, 0.5f);  // sound 0 again
+  SoundCommandReplay(1, 0, 0, 1, 0.5f, 0.5f);
+  ASSERT_EQ(InUse(), 3);
+  EXPECT_EQ(Instance(Driver().voices[0]).offset, 0.5f * kDriverPanScale) << "the voice that was sounding";
+  EXPECT_EQ(Instance(Driver().voices[1]).offset, 0.5f * kDriverPanScale) << "panned by the second replay";
+  EXPECT_EQ(Instance(Driver().voices[2]).offset, 0.0f) << "a replay's own sound starts at the centre";
+  EXPECT_EQ(Instance(Driver().voices[2]).volume, SoundDriverLibVolume(0.5f));
+  EXPECT_EQ(Driver().slots[1].volume, 0.5f);
+}
+
 TEST_F(DriverTest, TheMasterVolumeReachesTheLibraryOnlyOnceInitialised) {
   const float before = SoundLibCategoryGetVolume(0);
   SoundDriverSetMasterVolume(Driver(), 0.25f);
