@@ -42,9 +42,9 @@ std::optional<std::string> StreamFilePath(uint32_t name) {
   std::optional<std::string> path = NormalizeGamePath(text, kStreamFolderPrefix, LoaderDataRoot());
   if (!path) {
     rex::log::Get("sound").error("StreamPlayFileByName: \"{}\" does not start with \"{}\"", text, kStreamFolderPrefix);
-  } else if (path->size() > kMediaNameBufferBytes) {
+  } else if (path->size() >= kMediaNameBufferBytes) {
     rex::log::Get("sound").error("StreamPlayFileByName: the path \"{}\" is longer than {} characters", *path,
-                                 kMediaNameBufferBytes);
+                                 kMediaNameBufferBytes - 1);
     path.reset();
   }
   return path;
@@ -67,8 +67,8 @@ int32_t StreamPlayFileByName(int32_t channel, uint32_t name, int32_t policy) {
   if (!path) return kStreamNoChannel;
   const int32_t c = ChooseChannel(channel, policy, "StreamPlayFileByName");
   if (c == kStreamNoChannel) return kStreamNoChannel;
-  rex::GuestStackAllocation buffer(kMediaNameBufferBytes + 1);
-  rex::WriteGuestString(buffer.address(), *path, kMediaNameBufferBytes + 1);
+  rex::GuestStackAllocation buffer(kMediaNameBufferBytes);
+  rex::WriteGuestString(buffer.address(), *path, kMediaNameBufferBytes);
   MediaPlayerStartFile(stream::ChannelAt(c).player, buffer.address());
   StreamMarkUsed(c);
   return c;

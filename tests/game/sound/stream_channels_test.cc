@@ -202,6 +202,9 @@ TEST_F(StreamChannelsTest, RequestsForChannelsOrNamesThatDoNotExistChangeNothing
   qvr1::testing::GuestBuffer bare("music.wav");
   EXPECT_EQ(StreamPlayFileByName(kStreamEveryChannel, bare, kStreamReuseOldest), kStreamNoChannel);
   EXPECT_TRUE(log.Contains("StreamPlayFileByName: \"music.wav\" does not start with \"dvd:\\\""));
+  qvr1::testing::GuestBuffer long_name("dvd:\\" + std::string(251, 'a'));  // a path of 256 characters
+  EXPECT_EQ(StreamPlayFileByName(kStreamEveryChannel, long_name, kStreamReuseOldest), kStreamNoChannel);
+  EXPECT_TRUE(log.ContainsPrefix("StreamPlayFileByName: the path \"hdd:\\aaa"));
   EXPECT_EQ(StreamPlay(kStreamEveryChannel, 0x10005, kStreamGiveUp), kStreamArchiveClosed);
   EXPECT_EQ(StreamIsStopped(2), 1) << "archive 1 is not open";
 
