@@ -174,6 +174,16 @@ TEST_F(DriverTest, TicksAndLoadingState) {
   EXPECT_EQ(Driver().loadingSlot, -1);
 }
 
+TEST_F(DriverTest, ABankLoadedIntoAFullSlotReleasesTheOldOneFirst) {
+  LoadBank(1, 2, "00", 5.0);
+  const int32_t library_slot = Driver().slots[1].libSlot;
+  SoundCommandPlay(1, 0, 0, 0);
+  const uint32_t id = Driver().voices[0].instanceId;
+  LoadBank(1, 2, "00");
+  EXPECT_EQ(Driver().slots[1].libSlot, library_slot) << "the released library slot is the lowest empty one";
+  EXPECT_EQ(SoundLibInstanceExists(id), 0u) << "the old bank's sounds are cut";
+}
+
 TEST_F(DriverTest, ASoundStartsAtMostOnceInFourFrames) {
   LoadBank(1, 2, "00");
   for (int frame = 0; frame < 5; ++frame) {
