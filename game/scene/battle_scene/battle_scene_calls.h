@@ -1,6 +1,6 @@
 // The neighbours the battle-scene module calls that are not built yet: its
 // stage, camera-player, model-slot and object-set parts, its two games, the
-// battle set-up, HUD and scene players above the scene flow, the streamed
+// battle set-up, HUD, scene players, battle events and menu above the scene flow, the streamed
 // sound's pause, play and volume, and the light-set routine. One guest
 // function word each, which the owner fills once it exists; a word of 0 names
 // no function and the call does nothing. Every call is a step named after the
@@ -58,6 +58,9 @@ enum BattleSceneCall : uint32_t {
   kCallScenePlayerSetObjectWord,  // (player, value)
   kCallScenePlayerStartTask,      // (player, 1, parameter block, object)
   kCallScenePlayerApply,          // (player, object, vector A, vector B)
+  kCallScenePlayersSetFlag,       // (byte) 1 while paused
+  kCallBattleRaiseEvent,          // (event, argument)
+  kCallBattleGetSubMode,          // () -> the in-battle menu's result: -1 open, 0 resume, 1 quit, 2 retry
   // Streamed sound and lights.
   kCallStreamPause,      // (channel, pause)
   kCallStreamPlay,       // (channel, stream, 0)

@@ -21,7 +21,8 @@ void SceneDispatchIfActive();
 // Binds the loaded files, lights the scene and waits for the sound banks.
 void BattleSceneBegin();
 // Starts (or restarts) the game: work defaults, parts, scene players, HUD,
-// the variant's start, the view and model tasks, the streamed music and the cue.
+// the variant's start, phase 0, the phase, view and model tasks, the streamed
+// music and the cue.
 void BattleSceneStart();
 // Counts the retry (at most 5), stops and starts again.
 void BattleSceneRetry();

@@ -6,6 +6,7 @@
 #include "game/model/light/scene_lights.h"
 #include "game/scene/battle_scene/battle_scene_calls.h"
 #include "game/scene/battle_scene/battle_scene_life.h"
+#include "game/scene/battle_scene/battle_scene_phases.h"
 #include "game/scene/battle_scene/battle_scene_tasks.h"
 #include "game/scene/battle_scene/battle_scene_work.h"
 #include "game/scene/battle_scene/constants.h"
@@ -140,6 +141,9 @@ void BattleSceneStart() {
   } else {
     QVR1_BATTLE_SCENE_CALL(SpinGaugeStart);
   }
+  BattleScenePhase0Enter();
+  BattleSceneCreateTask(rex::GuestAddressOfFunction<&BattleScenePhaseTask>(), kBattleScenePhasePriority,
+                        kBattleScenePhaseName);
   BattleSceneCreateTask(rex::GuestAddressOfFunction<&BattleSceneViewTask>(), kBattleSceneViewPriority,
                         kBattleSceneViewName);
   BattleSceneCreateTask(rex::GuestAddressOfFunction<&BattleSceneModelFlushTask>(),

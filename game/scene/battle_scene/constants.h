@@ -23,6 +23,7 @@ inline constexpr int32_t kBattleSceneFileIds[kBattleSceneFileEntries][kBattleSce
 // The names of the module's tasks.
 inline constexpr std::string_view kBattleSceneWaitFilesName = "BsWaitFiles";
 inline constexpr std::string_view kBattleSceneWaitReadyName = "BsWaitReady";
+inline constexpr std::string_view kBattleScenePhaseName = "BsPhase";
 inline constexpr std::string_view kBattleSceneViewName = "BsView";
 inline constexpr std::string_view kBattleSceneModelFlushName = "BsModelFlush";
 
