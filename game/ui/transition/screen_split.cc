@@ -6,14 +6,13 @@
 #include "game/model/screen_fill_quad.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
-#include "game/render/batch/screen_offset.h"
 #include "game/render/helpers/platform_helpers.h"
 #include "game/render/state/draw_setup.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/render_settings.h"
 #include "game/render/view/screen_fade.h"
-#include "game/render/work/system_work.h"
 #include "game/scene/flow/transition_state.h"
+#include "game/ui/screen_offset_swap.h"
 #include "game/ui/transition/constants.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_call.h"
@@ -196,11 +195,7 @@ bool Covering() {
 
 void TransitionDrawC(float progress) {
   ScreenFadeSet(0, 0);
-  const uint32_t work = SystemWorkBlock();
-  rex::GuestLocal<rex::be<float>> saved_x;
-  rex::GuestLocal<rex::be<float>> saved_y;
-  RenderGetScreenOffset(work, saved_x.address(), saved_y.address());
-  RenderSetScreenOffset(work, 0.0f, 0.0f);
+  const ScreenOffsetSwap offset(0.0f, 0.0f);
   const Screen sc = ScreenNow();
   const int32_t m = std::min(static_cast<int32_t>(kProgressScale * progress), kLast);
   Scratch s;
@@ -210,7 +205,6 @@ void TransitionDrawC(float progress) {
   } else if (m >= kFirstDrawn && Covering()) {
     Lines(s, sc, m);
   }
-  RenderSetScreenOffset(work, *saved_x, *saved_y);
 }
 
 REX_FUNC(TransitionDrawC);

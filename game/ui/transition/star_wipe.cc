@@ -6,11 +6,10 @@
 #include "game/core/math/vec4.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
-#include "game/render/batch/screen_offset.h"
 #include "game/render/view/render_settings.h"
 #include "game/render/view/screen_fade.h"
-#include "game/render/work/system_work.h"
 #include "game/scene/flow/transition_state.h"
+#include "game/ui/screen_offset_swap.h"
 #include "game/ui/transition/constants.h"
 #include "game/ui/transition/star_wipe_layouts.h"
 #include "rex/cpu/guest_stack.h"
@@ -155,11 +154,7 @@ void TransitionDrawB(float progress) {
   if (progress == 0.0f) return;
   const Frame f = FrameOf(progress, t.type);
   ScreenFadeSet(0, 0);
-  const uint32_t work = SystemWorkBlock();
-  rex::GuestLocal<rex::be<float>> saved_x;
-  rex::GuestLocal<rex::be<float>> saved_y;
-  RenderGetScreenOffset(work, saved_x.address(), saved_y.address());
-  RenderSetScreenOffset(work, (*gFrameWidth - loading::kLayoutWidth) * loading::kHalf, 0.0f);
+  ScreenOffsetSwap offset((*gFrameWidth - loading::kLayoutWidth) * loading::kHalf, 0.0f);
   Scratch s;
   if (progress != 1.0f) {
     const StarWipeLayout layout = StarWipeLayoutOf(f.layout);
@@ -173,7 +168,7 @@ void TransitionDrawB(float progress) {
     Ring(s, f);
     Disc(s, f);
   }
-  RenderSetScreenOffset(work, *saved_x, *saved_y);
+  offset.Restore();
   FullScreen(s, t.type >= kStarWipeFirstWhiteType);
 }
 

@@ -6,13 +6,13 @@
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/vec4.h"
 #include "game/model/hier/hier_draw.h"
-#include "game/render/batch/screen_offset.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/render_settings.h"
 #include "game/render/view/screen_fade.h"
 #include "game/render/view/view_setup.h"
 #include "game/render/work/region_target.h"
 #include "game/render/work/system_work.h"
+#include "game/ui/screen_offset_swap.h"
 #include "game/ui/view/constants.h"
 #include "game/ui/view/view_pass_calls.h"
 #include "rex/cpu/guest_stack.h"
@@ -167,11 +167,7 @@ void ViewSilhouettePass(uint32_t blocks, int32_t count) {
   ScreenFadeSet(0, 0);
   DrawSwapStateFlag(0, 0);
   const uint32_t old_mode = DrawSwapModeWord(0, kSilhouetteModeWord);
-  const uint32_t work = SystemWorkBlock();
-  rex::GuestLocal<rex::be<float>> saved_x;
-  rex::GuestLocal<rex::be<float>> saved_y;
-  RenderGetScreenOffset(work, saved_x.address(), saved_y.address());
-  RenderSetScreenOffset(work, 0.0f, 0.0f);
+  ScreenOffsetSwap offset(0.0f, 0.0f);
   rex::GuestLocal<Vec4> viewport;
   *viewport = Vec4{1.0f, 1.0f, kViewTargetSide, kViewTargetSide};
   ViewSetViewport(viewport.address(), 1);
@@ -195,7 +191,7 @@ void ViewSilhouettePass(uint32_t blocks, int32_t count) {
   QVR1_VIEW_PASS_CALL(LightSetApply, static_cast<uint32_t>(*gViewTargetLight), 0.0f, 0.0f);
   ViewSetMatrix(*gViewTargetView);
   ViewSetViewport(0, 0);
-  RenderSetScreenOffset(work, *saved_x, *saved_y);
+  offset.Restore();
 }
 
 REX_FUNC(ViewParamBlockCreate);
