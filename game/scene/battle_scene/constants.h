@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "game/scene/battle_scene/battle_scene_work.h"
 
@@ -18,3 +19,18 @@ inline constexpr int32_t kBattleSceneFileIds[kBattleSceneFileEntries][kBattleSce
     {0x10046, 0x10047, 0x10048},
     {0x10049, 0x1004A, 0x1004B},
 };
+
+// The names of the module's tasks.
+inline constexpr std::string_view kBattleSceneWaitFilesName = "BsWaitFiles";
+inline constexpr std::string_view kBattleSceneWaitReadyName = "BsWaitReady";
+inline constexpr std::string_view kBattleScenePhaseName = "BsPhase";
+inline constexpr std::string_view kBattleSceneViewName = "BsView";
+inline constexpr std::string_view kBattleSceneModelFlushName = "BsModelFlush";
+
+// The scene lights made when the game begins: the fourth colour float of
+// light A and of light B, light B's float +56, and the scale of the stage
+// light's first vector in the render light block.
+inline constexpr float kBattleSceneLightAColourW = 1.0f;
+inline constexpr float kBattleSceneLightBColourW = 1.0f;
+inline constexpr float kBattleSceneLightBFloat56 = 1000.0f;
+inline constexpr float kBattleSceneRenderLightScale = 1.0f;

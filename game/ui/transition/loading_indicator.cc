@@ -7,12 +7,12 @@
 #include "game/core/tasks/texture_set.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
-#include "game/render/batch/screen_offset.h"
 #include "game/render/helpers/platform_helpers.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/render_settings.h"
 #include "game/render/work/system_work.h"
 #include "game/services/input/pads.h"
+#include "game/ui/screen_offset_swap.h"
 #include "game/ui/transition/constants.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_stack.h"
@@ -163,10 +163,7 @@ void Bar(Scratch& s) {
 void TransitionDrawA(int32_t frames) {
   UpdateMode(frames);
   const uint32_t work = SystemWorkBlock();
-  rex::GuestLocal<rex::be<float>> saved_x;
-  rex::GuestLocal<rex::be<float>> saved_y;
-  RenderGetScreenOffset(work, saved_x.address(), saved_y.address());
-  RenderSetScreenOffset(work, (*gFrameWidth - kLayoutWidth) * kHalf, 0.0f);
+  const ScreenOffsetSwap offset((*gFrameWidth - kLayoutWidth) * kHalf, 0.0f);
   const uint32_t package = RenderGetBoundPack(work);
   const std::array<float, 7> angles = SweepAngles(SweepPosition(frames) * kAngleScale - kAngleOffset);
   Scratch scratch;
@@ -175,7 +172,6 @@ void TransitionDrawA(int32_t frames) {
   Grid(scratch);
   Bar(scratch);
   Sweep(scratch, angles, 0.0f, 0.0f, 1.0f, {1.0f, kAlphaR, kAlphaS, kHalf, 0.0f, kAlphaS, 1.0f}, false);
-  RenderSetScreenOffset(work, *saved_x, *saved_y);
 }
 
 REX_FUNC(TransitionDrawA);

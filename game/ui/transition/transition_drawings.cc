@@ -4,6 +4,8 @@
 #include "game/model/screen_fill_quad.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/state/draw_state.h"
+#include "game/ui/transition/screen_split.h"
+#include "game/ui/transition/star_wipe.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 
@@ -29,8 +31,12 @@ void DrawFade(float level, float progress) {
 uint32_t TransitionDrawTable() {
   const uint32_t black = rex::GuestAddressOfFunction<&TransitionDrawFadeBlack>();
   const uint32_t white = rex::GuestAddressOfFunction<&TransitionDrawFadeWhite>();
-  const rex::OperationSlots slots = {{1, black}, {2, black}, {3, black}, {4, black},  {5, black}, {6, black},
-                                     {7, black}, {8, black}, {9, white}, {10, black}, {12, white}};
+  const uint32_t stars = rex::GuestAddressOfFunction<&TransitionDrawB>();
+  const uint32_t split = rex::GuestAddressOfFunction<&TransitionDrawC>();
+  const rex::OperationSlots slots = {{1, stars},  {2, stars},  {3, stars},  {4, stars},  {5, split},
+                                     {6, black},  {7, black},  {8, stars},  {9, white},  {10, black},
+                                     {12, stars}, {13, stars}, {14, stars}, {15, stars}, {16, stars},
+                                     {17, stars}, {18, stars}, {19, stars}};
   return rex::FillOperationTable(gTransitionDrawTable, slots);
 }
 

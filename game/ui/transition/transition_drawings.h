@@ -7,13 +7,14 @@
 #include "rex/cpu/operation_table.h"
 #include "rex/memory/guest_globals.h"
 
-// Types 0 to 12; the entry of type 0 (the custom drawing) is not used.
-inline constexpr uint32_t kTransitionTypeCount = 13;
+// Types 0 to 19; the entry of type 0 (the custom drawing) is not used.
+inline constexpr uint32_t kTransitionTypeCount = 20;
 using TransitionDrawTableType = rex::OperationTable<kTransitionTypeCount>;
 REX_DECLARE_GLOBAL(TransitionDrawTableType, gTransitionDrawTable);
 
-// The table's address, filled the first time: the white fade for types 9 and
-// 12, the black fade for the others.
+// The table's address, filled the first time: the star wipe for types 1 to 4
+// and 8 and the white star wipe for 12 to 19, the screen split for type 5, the
+// white fade for type 9 and the black fade for 6, 7 and 10.
 uint32_t TransitionDrawTable();
 // The drawing of a type, 0 when the table has none.
 uint32_t TransitionDrawingOf(int32_t type);

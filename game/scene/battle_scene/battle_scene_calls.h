@@ -1,0 +1,80 @@
+// The neighbours the battle-scene module calls that are not built yet: its
+// stage, camera-player, model-slot and object-set parts, its two games, the
+// battle set-up, HUD, scene players, battle events and menu above the scene flow, the streamed
+// sound's pause, play and volume, and the light-set routine. One guest
+// function word each, which the owner fills once it exists; a word of 0 names
+// no function and the call does nothing. Every call is a step named after the
+// entry (game/core/steps/step_watch.h).
+#pragma once
+
+#include <cstdint>
+
+#include "game/core/steps/step_watch.h"
+#include "rex/cpu/operation_table.h"
+#include "rex/memory/guest_globals.h"
+
+enum BattleSceneCall : uint32_t {
+  // The module's parts: stage, camera player, model slots, object set.
+  kCallSceneSlotsReset,
+  kCallSceneSlotsLoad,
+  kCallSceneSlotsBind,
+  kCallSceneSlotsStart,
+  kCallSceneSlotsRelease,
+  kCallBattleSceneKillTasks,
+  kCallBattleSceneStageLoad,
+  kCallBattleSceneStageBind,
+  kCallBattleSceneStageStart,
+  kCallBattleSceneStageStop,
+  kCallBattleSceneStageRelease,
+  kCallBattleSceneCameraReset,
+  kCallBattleSceneCameraLoad,  // (variant)
+  kCallBattleSceneCameraBind,
+  kCallBattleSceneCameraStart,
+  kCallBattleSceneCameraRelease,
+  kCallSceneObjectSetReset,
+  kCallSceneObjectSetLoad,
+  kCallSceneObjectSetBind,
+  kCallSceneObjectSetStart,
+  kCallSceneObjectSetKillTasks,
+  kCallSceneObjectSetRelease,
+  kCallSceneGetSelectedRecord,  // () -> the selected stage light record
+  // The games: bind and start of variants 0 and 1.
+  kCallSceneSteerSetup,
+  kCallSceneSteerStart,
+  kCallSpinGaugeBind,
+  kCallSpinGaugeStart,
+  // Battle set-up, HUD and scene players.
+  kCallBattleSceneLoadCommon,
+  kCallBattleSceneBindData,
+  kCallBattleSceneStep,
+  kCallBattleSceneCloseFiles,
+  kCallBattleInterfaceInit,  // (battle mode, interface record)
+  kCallBattleInterfaceTerm,
+  kCallHudLoadResources,
+  kCallHudStart,
+  kCallHudKillTasks,
+  kCallScenePlayersInit,          // (model instance, 0)
+  kCallScenePlayersReset,
+  kCallScenePlayerSetObjectWord,  // (player, value)
+  kCallScenePlayerStartTask,      // (player, 1, parameter block, object)
+  kCallScenePlayerApply,          // (player, object, vector A, vector B)
+  kCallScenePlayersSetFlag,       // (byte) 1 while paused
+  kCallBattleRaiseEvent,          // (event, argument)
+  kCallBattleGetSubMode,          // () -> the in-battle menu's result: -1 open, 0 resume, 1 quit, 2 retry
+  // Streamed sound and lights.
+  kCallStreamPause,      // (channel, pause)
+  kCallStreamPlay,       // (channel, stream, 0)
+  kCallStreamSetVolume,  // (channel, volume)
+  kCallLightSetApply,    // (light description, float, float)
+  kBattleSceneCallCount
+};
+
+using BattleSceneCallTable = rex::OperationTable<kBattleSceneCallCount>;
+REX_DECLARE_GLOBAL(BattleSceneCallTable, gBattleSceneCalls);
+
+// Calls the entry Name with the arguments, as a step named Name.
+#define QVR1_BATTLE_SCENE_CALL(Name, ...) \
+  QVR1_STEP_THROUGH(Name, gBattleSceneCalls->slots[kCall##Name] __VA_OPT__(, ) __VA_ARGS__)
+// The same for an entry with a result of type R (R{} while the entry is empty).
+#define QVR1_BATTLE_SCENE_CALL_FOR(R, Name, ...) \
+  QVR1_STEP_THROUGH_FOR(R, Name, gBattleSceneCalls->slots[kCall##Name] __VA_OPT__(, ) __VA_ARGS__)

@@ -1,0 +1,186 @@
+#include <cstddef>
+#include <cstring>
+
+#include "game/core/math/math_types.h"
+#include "game/core/tasks/task_manager.h"
+#include "game/model/light/scene_lights.h"
+#include "game/scene/battle_scene/battle_scene_calls.h"
+#include "game/scene/battle_scene/battle_scene_life.h"
+#include "game/scene/battle_scene/battle_scene_phases.h"
+#include "game/scene/battle_scene/battle_scene_tasks.h"
+#include "game/scene/battle_scene/battle_scene_work.h"
+#include "game/scene/battle_scene/constants.h"
+#include "game/scene/battle_scene/rotation_detector.h"
+#include "game/scene/flow/flow_signals.h"
+#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/scene_modules.h"
+#include "game/scene/flow/scene_requests.h"
+#include "game/sound/stream_channels.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+
+namespace {
+
+constexpr int32_t kTransitionKeepType = -1;
+constexpr int32_t kMaxRetries = 5;
+constexpr uint32_t kAnimClassBits = 0x80002;
+constexpr uint32_t kModuleClassBits = 0x80000;
+constexpr uint32_t kAllBits = 1;
+constexpr int32_t kMusicChannel = 0;
+constexpr int32_t kMusicStream = 62;
+constexpr int32_t kCueBank = 1;
+constexpr uint32_t kFirstCueTag = 0x10840010;
+constexpr int16_t kFullGauge = 100;
+constexpr int16_t kTimeDisplay = 900;
+constexpr uint16_t kLightAGroups = 0x0103;
+constexpr uint16_t kLightBGroupsCleared = 0x0132;
+constexpr uint16_t kLightBGroups = 0x0122;
+constexpr uint32_t kModelSlotSize = 512;
+constexpr uint32_t kSlotInstance = 432;
+constexpr uint32_t kSlotParameterBlock = 112;
+constexpr uint32_t kSlotVectorA = 176;
+constexpr uint32_t kSlotVectorB = 192;
+constexpr uint32_t kCameraPlayerObject = 4;
+// The stage light record's vectors the lights copy.
+constexpr uint32_t kStageLightColour = 32;
+constexpr uint32_t kStageLightDirection = 16;
+
+Vec4 WithW(Vec4 v, float w) {
+  v.w = w;
+  return v;
+}
+
+void LightTheScene(BattleSceneWork& work) {
+  const uint32_t record = QVR1_BATTLE_SCENE_CALL_FOR(uint32_t, SceneGetSelectedRecord);
+  const Vec4 colour = record != 0u ? *rex::GuestPtr<Vec4>(record + kStageLightColour) : Vec4{};
+  const uint32_t a = SceneLightAlloc();
+  if (a != 0u) {
+    SceneLight& light = *rex::GuestPtr<SceneLight>(a);
+    if (record != 0u) light.direction = *rex::GuestPtr<Vec4>(record + kStageLightDirection);
+    light.colour = WithW(colour, kBattleSceneLightAColourW);
+    light.type = 0;
+    light.flags = static_cast<uint16_t>(light.flags | kLightAGroups);
+  }
+  work.light_a = a;
+  const uint32_t b = SceneLightAlloc();
+  if (b != 0u) {
+    SceneLight& light = *rex::GuestPtr<SceneLight>(b);
+    light.falloff_start = 0.0f;
+    light.type = 1;
+    light.falloff_end = kBattleSceneLightBFloat56;
+    light.colour = WithW(colour, kBattleSceneLightBColourW);
+    light.flags = static_cast<uint16_t>((light.flags & ~kLightBGroupsCleared) | kLightBGroups);
+  }
+  work.light_b = b;
+}
+
+void StartDefaults(BattleSceneWork& work) {
+  work.time_step = 0.0f;
+  work.paused = 0;
+  work.ready = 0;
+  BattleSceneRotationReset();
+  work.frames_since_rotation = 0;
+  for (BattleInterfacePart& part : work.interface_record.parts) {
+    part.gauge = kFullGauge;
+    part.second_value = 0;
+  }
+  work.interface_record.time_display = kTimeDisplay;
+  std::memset(work.vibration_program, 0, sizeof(work.vibration_program));
+}
+
+void StartScenePlayers(const BattleSceneWork& work) {
+  const uint32_t slot1 = work.slots != 0u ? static_cast<uint32_t>(work.slots) + kModelSlotSize : 0u;
+  const uint32_t instance = slot1 != 0u ? rex::Load<uint32_t>(slot1 + kSlotInstance) : 0u;
+  const uint32_t object =
+      work.camera_player != 0u ? rex::Load<uint32_t>(work.camera_player + kCameraPlayerObject) : 0u;
+  QVR1_BATTLE_SCENE_CALL(ScenePlayersInit, instance, 0u);
+  QVR1_BATTLE_SCENE_CALL(ScenePlayerSetObjectWord, 0, 1);
+  QVR1_BATTLE_SCENE_CALL(ScenePlayerStartTask, 0, 1, slot1 + kSlotParameterBlock, object);
+  QVR1_BATTLE_SCENE_CALL(ScenePlayerApply, 0, object, slot1 + kSlotVectorA, slot1 + kSlotVectorB);
+}
+
+}  // namespace
+
+void BattleSceneBegin() {
+  FlowSignal();
+  SceneQueuePop();
+  QVR1_SCENE_MODULE(TransitionStartUncover, kTransitionKeepType, 0u, 0u);
+  BattleSceneWork& work = *gBattleSceneWork;
+  work.retry_count = 0;
+  work.phase = -1;
+  work.last_file_request = 0u;
+  work.ready = 0;
+  QVR1_BATTLE_SCENE_CALL(SceneSlotsBind);
+  QVR1_BATTLE_SCENE_CALL(BattleSceneStageBind);
+  QVR1_BATTLE_SCENE_CALL(BattleSceneCameraBind);
+  QVR1_BATTLE_SCENE_CALL(SceneObjectSetBind);
+  QVR1_BATTLE_SCENE_CALL(BattleSceneBindData);
+  QVR1_BATTLE_SCENE_CALL(HudLoadResources);
+  QVR1_BATTLE_SCENE_CALL(BattleSceneStep);
+  if (work.variant == 0) {
+    QVR1_BATTLE_SCENE_CALL(SceneSteerSetup);
+  } else {
+    QVR1_BATTLE_SCENE_CALL(SpinGaugeBind);
+  }
+  LightTheScene(work);
+  BattleSceneCreateTask(rex::GuestAddressOfFunction<&BattleSceneWaitReadyTask>(), kBattleSceneLoaderPriority,
+                        kBattleSceneWaitReadyName);
+}
+
+void BattleSceneStart() {
+  BattleSceneWork& work = *gBattleSceneWork;
+  StartDefaults(work);
+  QVR1_BATTLE_SCENE_CALL(SceneSlotsStart);
+  QVR1_BATTLE_SCENE_CALL(BattleSceneStageStart);
+  QVR1_BATTLE_SCENE_CALL(BattleSceneCameraStart);
+  QVR1_BATTLE_SCENE_CALL(SceneObjectSetStart);
+  StartScenePlayers(work);
+  QVR1_BATTLE_SCENE_CALL(HudStart);
+  if (work.variant == 0) {
+    QVR1_BATTLE_SCENE_CALL(SceneSteerStart);
+  } else {
+    QVR1_BATTLE_SCENE_CALL(SpinGaugeStart);
+  }
+  BattleScenePhase0Enter();
+  BattleSceneCreateTask(rex::GuestAddressOfFunction<&BattleScenePhaseTask>(), kBattleScenePhasePriority,
+                        kBattleScenePhaseName);
+  BattleSceneCreateTask(rex::GuestAddressOfFunction<&BattleSceneViewTask>(), kBattleSceneViewPriority,
+                        kBattleSceneViewName);
+  BattleSceneCreateTask(rex::GuestAddressOfFunction<&BattleSceneModelFlushTask>(),
+                        kBattleSceneModelFlushPriority, kBattleSceneModelFlushName);
+  QVR1_BATTLE_SCENE_CALL(StreamPause, kMusicChannel, 1);
+  QVR1_BATTLE_SCENE_CALL(StreamPlay, kMusicChannel, kMusicStream, 0);
+  QVR1_BATTLE_SCENE_CALL(StreamSetVolume, kMusicChannel, static_cast<float>(gGameState->settings.volumes[0]));
+  QVR1_BATTLE_SCENE_CALL(StreamPause, kMusicChannel, 0);
+  work.cue.bank = kCueBank;
+  work.cue.tag = kFirstCueTag;
+  work.cue.word_8 = 0;
+  work.cue.sound = -1;
+}
+
+void BattleSceneRetry() {
+  BattleSceneWork& work = *gBattleSceneWork;
+  if (work.retry_count < kMaxRetries) work.retry_count = work.retry_count + 1;
+  BattleSceneStop();
+  BattleSceneStart();
+}
+
+void BattleSceneKillAnimTasks() { QVR1_STEP(TaskKillGroup, kBattleSceneGroupBits, kAnimClassBits, kAllBits); }
+
+void BattleSceneStop() {
+  QVR1_BATTLE_SCENE_CALL(BattleSceneKillTasks);
+  QVR1_BATTLE_SCENE_CALL(BattleSceneStageStop);
+  QVR1_BATTLE_SCENE_CALL(BattleSceneKillTasks);
+  QVR1_BATTLE_SCENE_CALL(SceneObjectSetKillTasks);
+  QVR1_BATTLE_SCENE_CALL(HudKillTasks);
+  QVR1_BATTLE_SCENE_CALL(ScenePlayersReset);
+  BattleSceneKillAnimTasks();
+  QVR1_STEP(TaskKillGroup, kBattleSceneGroupBits, kModuleClassBits, kAllBits);
+  QVR1_STEP(StreamStop, kMusicChannel);
+}
+
+REX_FUNC(BattleSceneBegin);
+REX_FUNC(BattleSceneStart);
+REX_FUNC(BattleSceneRetry);
+REX_FUNC(BattleSceneKillAnimTasks);
+REX_FUNC(BattleSceneStop);

@@ -1,0 +1,55 @@
+// The battle entry hands the arguments -2 and -1 to the battle-scene module
+// and leaves it alone otherwise; its start and teardown reach the module only
+// while it is loaded.
+#include <gtest/gtest.h>
+
+#include "game/battle/battle_control.h"
+#include "game/core/tasks/task_manager.h"
+#include "game/model/light/scene_lights.h"
+#include "game/scene/battle_scene/battle_scene_life.h"
+#include "game/scene/battle_scene/battle_scene_work.h"
+#include "tests/game/scene/scene_fixture.h"
+#include "tests/support/step_recorder.h"
+
+namespace {
+
+class BattleEntryTest : public qvr1::testing::SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    recorder_.stand_ins["LoaderRequest"] = qvr1::testing::Gives(0u);
+    SceneLightPoolInit();
+    BattleSceneReset();
+  }
+
+  qvr1::testing::StepRecorder recorder_;
+  StepWatchScope watch_{recorder_};
+};
+
+TEST_F(BattleEntryTest, MinusTwoAndMinusOneLoadTheModuleAndOtherArgumentsDoNot) {
+  struct Case {
+    int32_t argument;
+    int32_t variant;
+  };
+  for (const Case c : {Case{-2, 0}, Case{-1, 1}, Case{0, -1}, Case{-3, -1}, Case{1, -1}}) {
+    BattleSceneReset();
+    BattleLoad(c.argument);
+    EXPECT_EQ(gBattleSceneWork->variant, c.variant) << "argument " << c.argument;
+    EXPECT_EQ(gBattleSceneActive->address() != 0u, c.variant >= 0) << "argument " << c.argument;
+  }
+}
+
+TEST_F(BattleEntryTest, StartAndTeardownReachOnlyALoadedModule) {
+  BattleStart();
+  BattleTeardown();
+  EXPECT_TRUE(LivePriorities().empty());
+  BattleLoad(-1);
+  BattleStart();
+  EXPECT_EQ(LivePriorities(), std::vector<uint32_t>{0x6000}) << "the wait for the module's files";
+  BattleTeardown();
+  TaskRunAll();
+  EXPECT_TRUE(LivePriorities().empty());
+  EXPECT_EQ(gBattleSceneWork->variant, -1) << "released";
+}
+
+}  // namespace
