@@ -108,8 +108,10 @@ uint32_t GuestHeap::bytes_in_use() const {
 }
 
 GuestHeap& CrtHeap() {
-  static GuestHeap heap(rex::memory::Arena::kHeap, kCrtHeapCapacity);
-  return heap;
+  // Never destroyed: guest threads (the media servers among them) may still use
+  // their blocks while static objects are torn down at exit.
+  static GuestHeap* const heap = new GuestHeap(rex::memory::Arena::kHeap, kCrtHeapCapacity);
+  return *heap;
 }
 
 }  // namespace sdk::crt
