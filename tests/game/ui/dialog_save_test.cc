@@ -1,0 +1,141 @@
+// The system dialog over the real save layer (content on disk in a temporary
+// folder): a game saved with kind 2 loads back with kind 1, and a save whose
+// process is killed after the new data went to the file but before the file
+// was closed leaves the old save to load. The player takes the first answer
+// of every prompt and acknowledges every notice.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+#include <vector>
+
+#include "game/core/tasks/task_manager.h"
+#include "game/render/resources/pool.h"
+#include "game/scene/flow/game_state.h"
+#include "game/services/input/pads.h"
+#include "game/services/save/save_services.h"
+#include "game/ui/dialog/dialog.h"
+#include "game/ui/dialog/dialog_globals.h"
+#include "game/ui/dialog/dialog_states.h"
+#include "rex/memory/guest_access.h"
+#include "sdk/crt/allocation.h"
+#include "tests/game/render/batch_fixture.h"
+#include "tests/game/services/save_fixture.h"
+#include "tests/support/step_recorder.h"
+
+namespace {
+
+using qvr1::testing::kSkip;
+
+constexpr int32_t kSaveKind = 2;
+constexpr int32_t kLoadKind = 1;
+constexpr int32_t kWriteFileWritten = 4;  // the write's step once the data went to the open file
+constexpr uint32_t kFrameMs = 100;
+
+template <auto State>
+uint32_t Address() {
+  return rex::GuestAddressOfFunction<State>();
+}
+
+class DialogSaveTest : public qvr1::testing::BatchTest, protected qvr1::testing::SaveLayer {
+ protected:
+  void SetUp() override {
+    BatchTest::SetUp();
+    TaskSystemInit(64, 64);
+    PoolCreate(64 * 1024);
+    DialogReset();
+    gDialog->kind = kDialogNone;
+    gPadBlock->player_map[0] = 0;
+    StartSaveLayer();
+    gSaveState->active_user = 0;
+    recorder_.stand_ins["SoundCommandPlay"] = kSkip;
+    recorder_.stand_ins["SoundCommandSetBankVolume"] = kSkip;
+    ASSERT_EQ(SaveBeginDeviceSelect(kSaveDataSize), 1u);
+    ASSERT_EQ(RunFrames(), 1);
+  }
+  void TearDown() override {
+    DialogClose();
+    TaskRunAll();
+    StopSaveLayer();
+    sdk::crt::free(gPoolState->buffer);
+    BatchTest::TearDown();
+  }
+
+  // The player's input for this frame: down on a prompt whose cursor is on
+  // the second answer, A everywhere else.
+  static void Press() {
+    const uint32_t state = rex::GuestPtr<TaskRecord>(gDialog->task)->update;
+    const bool prompt = state == Address<&DialogStateAskOverwrite>() || state == Address<&DialogStateAskStart>();
+    PadRecord& pad = gPadBlock->records[0];
+    const bool move = prompt && gDialog->cursor == 1;
+    pad.pressed = move ? 0 : 0x4000;
+    pad.repeat = move ? 0x40 : 0;
+  }
+  // Frames of the dialog and the save layer until the dialog closes or `stop`
+  // holds (at most `limit`); the messages shown.
+  std::vector<int32_t> Frames(const std::function<bool()>& stop = [] { return false; }, int limit = 400) {
+    const StepWatchScope scope(recorder_);
+    std::vector<int32_t> messages;
+    for (int frame = 0; frame < limit && gDialog->kind != kDialogNone && !stop(); ++frame) {
+      Press();
+      TaskRunAll();
+      Frame();
+      Now() += kFrameMs;
+      const int32_t message = gDialog->message;
+      if (message >= 0 && (messages.empty() || messages.back() != message)) messages.push_back(message);
+    }
+    return messages;
+  }
+  // Opens a dialog of `kind` for user 0 and runs it to its end.
+  std::vector<int32_t> Dialog(int32_t kind) {
+    EXPECT_EQ(DialogOpen(kind, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
+    std::vector<int32_t> messages = Frames();
+    EXPECT_EQ(gDialog->kind, kDialogNone) << "the dialog ended";
+    EXPECT_EQ(gDialog->outcome, kDialogFirst);
+    return messages;
+  }
+  // Saves a game whose progress word is `progress`.
+  std::vector<int32_t> Save(int32_t progress) {
+    gGameState->progress_248 = progress;
+    return Dialog(kSaveKind);
+  }
+  // Loads the save into a game state without a save identity; its progress word.
+  int32_t Load() {
+    FlowResetGameData(gGameState.address());
+    std::fill_n(gGameState->identity, kIdentityBytes, uint8_t{0});
+    gGameState->progress_248 = -1;
+    EXPECT_EQ(Dialog(kLoadKind), (std::vector<int32_t>{7, 9}));
+    return gGameState->progress_248;
+  }
+
+  qvr1::testing::StepRecorder recorder_;
+};
+
+TEST_F(DialogSaveTest, ASaveLoadsBackAndAWriteKilledBeforeItsFileClosedLeavesTheOldSave) {
+  EXPECT_EQ(Save(7), (std::vector<int32_t>{106, 111, 27})) << "no data yet: written without asking";
+  EXPECT_EQ(Load(), 7);
+
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    gGameState->progress_248 = 9;
+    DialogOpen(kSaveKind, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    Frames([] {
+      const bool writing = rex::GuestPtr<TaskRecord>(gDialog->task)->update == Address<&DialogStateWrite>();
+      return writing && gSaveState->op.step == kWriteFileWritten;
+    });
+    if (gSaveState->op.step == kWriteFileWritten) raise(SIGKILL);
+    _exit(1);  // the write never reached its open file
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the save was killed while writing";
+  EXPECT_EQ(Load(), 7) << "the old save is whole";
+
+  EXPECT_EQ(Save(9), (std::vector<int32_t>{106, 20, 111, 27})) << "intact data: overwrite asked";
+  EXPECT_EQ(Load(), 9);
+}
+
+}  // namespace
