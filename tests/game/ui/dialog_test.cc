@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -87,6 +88,8 @@ TEST_F(DialogTest, KindsLeadThroughTheirStatesToTheirOutcome) {
     std::vector<int32_t> sounds;
     int32_t outcome;
     bool stays_open;
+    int32_t user = 0;           // not signed in: 3
+    bool has_identity = false;  // the game state holds a save identity
   };
   const Case cases[] = {
       {"11: yes/no, the cursor starts on no", 11, {}, {41}, {5}, 2, false},
@@ -99,13 +102,22 @@ TEST_F(DialogTest, KindsLeadThroughTheirStatesToTheirOutcome) {
       {"3: device, chooser, a damaged read", 3, {1, 1, 3}, {106, 7, 112}, {3}, 2, false},
       {"4: as 2 under the save slot, without a notice", 4, {1, 9, 1}, {106, 111}, {}, 1, false},
       {"9: as 8, written, the dialog stays open", 9, {1, 9, 1}, {106, 111}, {}, 1, true},
+      {"0: signed in, device chosen, nothing there, the new record written", 0, {1, 1, 9, 1}, {106, 111, 17}, {3}, 1,
+       false},
+      {"0: damaged data there, overwrite refused, play on refused", 0, {1, 1, 3}, {106, 21, 2}, {5, 5}, 2, false},
+      {"0: the new record's write finds the device full, reselect refused", 0, {1, 1, 9, 4},
+       {106, 111, 115, 117, 2}, {3, 3, 5}, 2, false},
+      {"0: not signed in, asked, the sign-in fails", 0, {2}, {108, 2}, {3, 5}, 2, false, 3},
+      {"0: a save identity: the create question, refused", 0, {}, {0}, {5}, 2, false, 0, true},
   };
-  gGameState->save_user = 0;  // kind 4's save slot
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     messages_.clear();
     sounds_.clear();
-    ASSERT_EQ(DialogOpen(c.kind, 0, 0, 0, record_, 0, 0, 0, 0, 34), 1);
+    gDialog->message = kDialogNone;  // the closed window keeps its last message
+    gGameState->save_user = 0;  // kind 4's save slot
+    std::fill_n(gGameState->identity, kIdentityBytes, uint8_t{c.has_identity ? 1 : 0});
+    ASSERT_EQ(DialogOpen(c.kind, 0, 0, c.user, record_, 0, 0, 0, 0, 34), 1);
     Run(c.results);
     EXPECT_EQ(messages_, c.messages);
     EXPECT_EQ(sounds_, c.sounds);
