@@ -20,6 +20,7 @@
 #include "game/services/save/save_services.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/dialog/dialog_states.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/game/render/batch_fixture.h"
@@ -28,6 +29,11 @@
 namespace {
 
 using qvr1::testing::kSkip;
+
+template <auto State>
+uint32_t A() {  // the guest address of a state
+  return rex::GuestAddressOfFunction<State>();
+}
 
 class DialogTest : public qvr1::testing::BatchTest {
  protected:
@@ -125,6 +131,74 @@ TEST_F(DialogTest, KindsLeadThroughTheirStatesToTheirOutcome) {
     EXPECT_EQ(gDialog->kind != kDialogNone, c.stays_open);
     DialogClose();
     EXPECT_EQ(gDialog->outcome, c.outcome) << "the outcome survives the close";
+    TaskRunAll();
+  }
+}
+
+TEST_F(DialogTest, PromptsTakeCancelBeforeConfirmAndMoveOnlyOnOneDirection) {
+  using State = uint32_t;  // a state's guest function
+  struct Case {
+    const char* what;
+    int32_t kind;
+    State prompt;
+    int32_t cursor;
+    uint16_t pressed;
+    uint16_t repeat;        // the direction word
+    uint16_t stick_repeat;  // the stick's direction word
+    int32_t cursor_after;
+    std::vector<int32_t> sounds;
+    State next;  // 0: the prompt stays
+    int32_t answer;
+  };
+  const Case cases[] = {
+      {"up and down together", 11, A<&DialogStateYesNo>(), 1, 0, 0x50, 0, 1, {}, 0, 0},
+      {"up on the pad and down on the stick together", 11, A<&DialogStateYesNo>(), 0, 0, 0x10, 0x40, 0, {}, 0, 0},
+      {"down on the stick alone", 11, A<&DialogStateYesNo>(), 0, 0, 0, 0x40, 1, {2}, 0, 0},
+      {"up on the first row goes to the second", 11, A<&DialogStateYesNo>(), 0, 0, 0x10, 0, 1, {2}, 0, 0},
+      {"A and Y together cancel", 11, A<&DialogStateYesNo>(), 0, 0x5000, 0, 0, 0, {5}, A<&DialogFinish>(), 2},
+      {"an answer does not move the cursor", 11, A<&DialogStateYesNo>(), 0, 0x5000, 0x40, 0, 0, {5}, A<&DialogFinish>(), 2},
+      {"A and Y in the create question cancel", 0, A<&DialogStateAskCreate>(), 0, 0x5000, 0, 0, 0, {5}, A<&DialogFinish>(), 2},
+      {"the sign-in question ignores Y", 0, A<&DialogStateAskSignIn>(), 0, 0x5000, 0, 0, 0, {3}, A<&DialogStateSignIn>(), 0},
+      {"the reselect question ignores Y", 2, A<&DialogStateAskReselect>(), 0, 0x5000, 0, 0, 0, {3},
+       A<&DialogStateSelectDevice>(), 0},
+      {"Y alone in the device question", 2, A<&DialogStateAskRetryDevice>(), 1, 0x1000, 0, 0, 1, {}, 0, 0},
+      {"cancel on the overwrite question of kind 8 refuses the save", 8, A<&DialogStateAskOverwrite>(), 1, 0x1000, 0,
+       0, 1, {5}, A<&DialogFinish>(), 2},
+      {"A on the second answer of kind 9's overwrite question too", 9, A<&DialogStateAskOverwrite>(), 1, 0x4000, 0, 0,
+       1, {5}, A<&DialogFinish>(), 2},
+      {"and Y in kind 10's", 10, A<&DialogStateAskOverwrite>(), 0, 0x1000, 0, 0, 0, {5}, A<&DialogFinish>(), 2},
+  };
+  const StepWatchScope scope(recorder_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(DialogOpen(11, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
+    DialogGlobals& d = *gDialog;
+    d.kind = c.kind;
+    d.cursor = c.cursor;
+    d.answer = 0;
+    d.watch_mode = kWatchSignIn;
+    TaskRecord& task = *rex::GuestPtr<TaskRecord>(d.task);
+    task.update = c.prompt;
+    PadRecord& pad = gPadBlock->records[0];
+    pad.pressed = c.pressed;
+    pad.repeat = c.repeat;
+    pad.stick_repeat = c.stick_repeat;
+    sounds_.clear();
+    rex::GuestCall(c.prompt, d.task.Get());
+    EXPECT_EQ(d.cursor, c.cursor_after);
+    EXPECT_EQ(sounds_, c.sounds);
+    EXPECT_EQ(d.answer, c.answer);
+    if (c.next == 0) {
+      EXPECT_EQ(task.update, c.prompt);
+    } else {
+      EXPECT_EQ(task.update, A<&DialogWaitClosed>());
+      EXPECT_EQ(d.next_state, c.next);
+    }
+    if (c.prompt == A<&DialogStateAskSignIn>()) {
+      EXPECT_EQ(d.watch_mode, kWatchUser);
+    }
+    pad = PadRecord{};
+    DialogClose();
     TaskRunAll();
   }
 }
