@@ -2,14 +2,18 @@
 // save-data layer's operations answered by a script (each operation that
 // starts finishes in the same frame with the next scripted result) and A
 // pressed in every frame: for each kind, the messages shown, the sounds
-// played and the outcome the caller reads. Also the mends: a timer of 0
-// expires, kind 6 keeps to its record area.
+// played and the outcome the caller reads. Also the prompts' input rules and
+// the mends: a timer of 0 expires, kind 6 keeps to its record area, an
+// exhausted pool and a record that fails its check are refused, and cancel on
+// the overwrite question of kinds 8 to 10 cancels.
 #include "game/ui/dialog/dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "game/core/tasks/task_manager.h"
@@ -19,6 +23,7 @@
 #include "game/services/input/pads.h"
 #include "game/services/save/save_services.h"
 #include "game/ui/dialog/dialog_globals.h"
+#include "game/ui/dialog/dialog_records.h"
 #include "game/ui/dialog/dialog_states.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
@@ -61,14 +66,15 @@ class DialogTest : public qvr1::testing::BatchTest {
     BatchTest::TearDown();
   }
 
-  // Frames with A pressed until the dialog closes or stays (at most `limit`).
-  void Run(std::deque<int32_t> results, int limit = 200) {
+  // Frames with A pressed until the dialog closes or stays, or shows `until` (at most `limit`).
+  void Run(std::deque<int32_t> results, std::optional<int32_t> until = std::nullopt, int limit = 200) {
     const StepWatchScope scope(recorder_);
     for (int frame = 0; frame < limit && gDialog->kind != kDialogNone; ++frame) {
       gPadBlock->records[0].pressed = 0x4000;
       TaskRunAll();
       const int32_t message = gDialog->message;
       if (message >= 0 && (messages_.empty() || messages_.back() != message)) messages_.push_back(message);
+      if (until == message) break;
       if (gSaveState->state == kSaveStateBusy) {
         ASSERT_FALSE(results.empty()) << "an operation beyond the script";
         gSaveState->result = results.front();
@@ -201,6 +207,64 @@ TEST_F(DialogTest, PromptsTakeCancelBeforeConfirmAndMoveOnlyOnOneDirection) {
     DialogClose();
     TaskRunAll();
   }
+}
+
+TEST_F(DialogTest, AnExhaustedPoolEndsWhatNeedsARecordAndNothingElse) {
+  const auto exhaust = [] {
+    while (PoolAlloc(256, 0, 0, 0) != 0) {
+    }
+  };
+  exhaust();
+  gGameState->progress_248 = 5;
+  EXPECT_EQ(DialogOpen(0, 0, 0, 0, 0, 0, 0, 0, 0, 0), 0) << "kind 0 has no room for its new record";
+  EXPECT_EQ(gDialog->kind, kDialogNone);
+  EXPECT_EQ(gDialog->task, 0u);
+  EXPECT_EQ(gGameState->progress_248, 5) << "the game state was not reset";
+
+  std::fill_n(gGameState->identity, kIdentityBytes, uint8_t{1});
+  ASSERT_EQ(DialogOpen(0, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1) << "with a save identity nothing is taken at opening";
+  gDialog->cursor = 0;
+  Run({});
+  EXPECT_EQ(messages_, std::vector<int32_t>{0});
+  EXPECT_EQ(sounds_, std::vector<int32_t>{3});
+  EXPECT_EQ(gDialog->outcome, kDialogSecond) << "creating was chosen but there is no room";
+
+  messages_.clear();
+  ASSERT_EQ(DialogOpen(2, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
+  Run({1, 9}, 28);
+  EXPECT_EQ(messages_, (std::vector<int32_t>{106, 111, 28})) << "a save that cannot be built fails as a write";
+  EXPECT_NE(gSaveState->state, kSaveStateBusy) << "no write began";
+}
+
+TEST_F(DialogTest, ARecordThatFailsItsCheckIsNeverApplied) {
+  gGameState->progress_248 = 4;
+  const uint32_t sound = sdk::crt::calloc(1, kSaveRecordSize);
+  DialogMakeSaveRecord(sound);
+  sdk::crt::free(record_);
+  record_ = sdk::crt::calloc(1, kSaveRecordSize);  // never sealed
+  struct Case {
+    const char* what;
+    uint32_t record;
+    int32_t active_user;
+    int32_t outcome;
+    int32_t progress;
+  };
+  const Case cases[] = {
+      {"kind 5 without a user applies a sound record", sound, kNoActiveUser, kDialogFirst, 4},
+      {"and refuses one that fails its check", record_, kNoActiveUser, kDialogSecond, 6},
+      {"a written record that fails its check leaves the game state", record_, 0, kDialogFirst, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gGameState->progress_248 = 6;
+    gSaveState->active_user = c.active_user;
+    const uint32_t target = gGameState.address() + offsetof(GameState, identity);  // the game state's own
+    ASSERT_EQ(DialogOpen(5, 0, 0, 0, c.record, 0, 0, 0, target, 34), 1);
+    Run({1, 9, 1});
+    EXPECT_EQ(gDialog->outcome, c.outcome);
+    EXPECT_EQ(gGameState->progress_248, c.progress);
+  }
+  sdk::crt::free(sound);
 }
 
 TEST_F(DialogTest, OpeningIsRefusedWithoutChangingTheDialog) {
