@@ -1,13 +1,17 @@
 // The system dialog over the real save layer (content on disk in a temporary
-// folder): a game saved with kind 2 loads back with kind 1, and a save whose
+// folder): a game saved with kind 2 loads back with kind 1; a save whose
 // process is killed after the new data went to the file but before the file
-// was closed leaves the old save to load. The player takes the first answer
-// of every prompt and acknowledges every notice.
+// was closed leaves the old save to load; a damaged save is reported and not
+// loaded; and a sign-in change on player 0 resets the game, but only once no
+// save operation runs. The player takes the first answer of every prompt and
+// acknowledges every notice.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -16,11 +20,13 @@
 #include "game/scene/flow/game_state.h"
 #include "game/services/input/pads.h"
 #include "game/services/save/save_services.h"
+#include "game/services/save/signin.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/dialog/dialog_states.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
+#include "sdk/sys/users.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/save_fixture.h"
 #include "tests/support/step_recorder.h"
@@ -88,12 +94,12 @@ class DialogSaveTest : public qvr1::testing::BatchTest, protected qvr1::testing:
     }
     return messages;
   }
-  // Opens a dialog of `kind` for user 0 and runs it to its end.
-  std::vector<int32_t> Dialog(int32_t kind) {
+  // Opens a dialog of `kind` for user 0 and runs it to its end with `outcome`.
+  std::vector<int32_t> Dialog(int32_t kind, int32_t outcome = kDialogFirst) {
     EXPECT_EQ(DialogOpen(kind, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
     std::vector<int32_t> messages = Frames();
     EXPECT_EQ(gDialog->kind, kDialogNone) << "the dialog ended";
-    EXPECT_EQ(gDialog->outcome, kDialogFirst);
+    EXPECT_EQ(gDialog->outcome, outcome);
     return messages;
   }
   // Saves a game whose progress word is `progress`.
@@ -101,14 +107,24 @@ class DialogSaveTest : public qvr1::testing::BatchTest, protected qvr1::testing:
     gGameState->progress_248 = progress;
     return Dialog(kSaveKind);
   }
-  // Loads the save into a game state without a save identity; its progress word.
-  int32_t Load() {
+  // Loads the save into a game state without a save identity whose progress
+  // word is -1, showing `messages`; the progress word afterwards.
+  int32_t Load(const std::vector<int32_t>& messages = {7, 9}, int32_t outcome = kDialogFirst) {
     FlowResetGameData(gGameState.address());
     std::fill_n(gGameState->identity, kIdentityBytes, uint8_t{0});
     gGameState->progress_248 = -1;
-    EXPECT_EQ(Dialog(kLoadKind), (std::vector<int32_t>{7, 9}));
+    EXPECT_EQ(Dialog(kLoadKind, outcome), messages);
     return gGameState->progress_248;
   }
+  // The save's file on disk: the one file of a save record's size under the profiles' folder.
+  std::filesystem::path SaveFile() const {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_.path())) {
+      if (entry.is_regular_file() && entry.file_size() == kSaveDataSize) return entry.path();
+    }
+    return {};
+  }
+  // The dialog task's state is `state`.
+  static bool In(uint32_t state) { return rex::GuestPtr<TaskRecord>(gDialog->task)->update == state; }
 
   qvr1::testing::StepRecorder recorder_;
 };
@@ -123,8 +139,7 @@ TEST_F(DialogSaveTest, ASaveLoadsBackAndAWriteKilledBeforeItsFileClosedLeavesThe
     gGameState->progress_248 = 9;
     DialogOpen(kSaveKind, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     Frames([] {
-      const bool writing = rex::GuestPtr<TaskRecord>(gDialog->task)->update == Address<&DialogStateWrite>();
-      return writing && gSaveState->op.step == kWriteFileWritten;
+      return In(Address<&DialogStateWrite>()) && gSaveState->op.step == kWriteFileWritten;
     });
     if (gSaveState->op.step == kWriteFileWritten) raise(SIGKILL);
     _exit(1);  // the write never reached its open file
@@ -136,6 +151,58 @@ TEST_F(DialogSaveTest, ASaveLoadsBackAndAWriteKilledBeforeItsFileClosedLeavesThe
 
   EXPECT_EQ(Save(9), (std::vector<int32_t>{106, 20, 111, 27})) << "intact data: overwrite asked";
   EXPECT_EQ(Load(), 9);
+}
+
+TEST_F(DialogSaveTest, ADamagedSaveOnDiskIsReportedAndNotLoaded) {
+  Save(7);
+  const std::filesystem::path file = SaveFile();
+  ASSERT_FALSE(file.empty());
+  std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+  bytes.seekp(300);
+  bytes.put('\x5A');
+  bytes.close();
+  EXPECT_EQ(Load({7, 8}, kDialogSecond), -1) << "the game state is left as it was";
+}
+
+TEST_F(DialogSaveTest, ASignInChangeOnPlayer0ResetsTheGameOnceNoSaveOperationRuns) {
+  struct Case {
+    const char* what;
+    uint32_t (*waiting_in)();  // the dialog state in which the change happens
+    bool while_busy;
+    uint32_t slot;
+    const char* profile;
+    bool resets;
+  };
+  const Case cases[] = {
+      {"player 0's profile changes at the overwrite question", &Address<&DialogStateAskOverwrite>, false, 0, "Other",
+       true},
+      {"a profile signs in on another controller", &Address<&DialogStateAskOverwrite>, false, 1, "Second", false},
+      {"player 0's profile changes during the write, which ends first", &Address<&DialogStateWrite>, true, 0,
+       "Other", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sdk::sys::SignInLocalProfile(0, "Saver");
+    sdk::sys::SignOutUser(1);
+    for (int frame = 0; frame < 20; ++frame, Now() += kFrameMs) Frame();  // the notifications pass
+    SigninTableFill();  // as the flow's own sign-in check would have
+    gSaveState->active_user = 0;
+    gGameState->interrupt = 0;
+    gGameState->interrupt_scene = 0;
+    Save(7);
+
+    ASSERT_EQ(DialogOpen(kSaveKind, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
+    Frames([&] { return In(c.waiting_in()) && gDialog->save_busy == (c.while_busy ? 1 : 0); });
+    ASSERT_TRUE(In(c.waiting_in()));
+    sdk::sys::SignInLocalProfile(c.slot, c.profile);
+    Frames();
+    EXPECT_EQ(gDialog->kind, kDialogNone);
+    EXPECT_NE(gSaveState->state, kSaveStateBusy) << "no save operation was cut short";
+    EXPECT_EQ(gDialog->outcome, c.resets ? 0 : kDialogFirst);
+    EXPECT_EQ(gGameState->interrupt, c.resets ? 1 : 0);
+    EXPECT_EQ(gGameState->interrupt_scene, c.resets ? 3 : 0);
+    EXPECT_EQ(gSaveState->active_user, c.resets ? kNoActiveUser : 0);
+  }
 }
 
 }  // namespace
