@@ -7,13 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <initializer_list>
 #include <vector>
 
 #include "game/core/tasks/task_manager.h"
 #include "game/render/batch/screen_offset.h"
 #include "game/render/resources/pool.h"
-#include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/ui/dialog/constants.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"
@@ -21,16 +19,12 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/game/render/batch_fixture.h"
+#include "tests/game/ui/test_sheets.h"
 
 namespace {
 
 using qvr1::testing::DrawnBatch;
 using qvr1::testing::DrawnVertex;
-
-struct Image {
-  int32_t index;
-  int16_t width, height;
-};
 
 class DialogDrawingTest : public qvr1::testing::BatchTest {
  protected:
@@ -38,37 +32,12 @@ class DialogDrawingTest : public qvr1::testing::BatchTest {
     BatchTest::SetUp();
     PoolCreate(16 * 1024);
     DialogReset();
-    gDialog->sheet_a = Sheet({{37, 30, 10}});
-    gDialog->sheet_b = Sheet({{4, 50, 20}, {9, 8, 8}, {10, 8, 8}});
+    gDialog->sheet_a = qvr1::testing::PoolSheet({{37, 30, 10}});
+    gDialog->sheet_b = qvr1::testing::PoolSheet({{4, 50, 20}, {9, 8, 8}, {10, 8, 8}});
   }
   void TearDown() override {
     sdk::crt::free(gPoolState->buffer);
     BatchTest::TearDown();
-  }
-  // A sheet in a pool block whose offset table lists these images (the others have offset 0).
-  static uint32_t Sheet(std::initializer_list<Image> images) {
-    const int32_t count = std::max_element(images.begin(), images.end(), [](const Image& a, const Image& b) {
-                            return a.index < b.index;
-                          })->index + 1;
-    constexpr uint32_t kTable = 32;
-    const uint32_t records = kTable + 4 * static_cast<uint32_t>(count);
-    const uint32_t size = records + sizeof(SpriteImageRecord) * static_cast<uint32_t>(images.size());
-    const uint32_t sheet = PoolAlloc(size, 0, 0, 0);
-    std::fill_n(rex::GuestPtr<uint8_t>(sheet), size, uint8_t{0});
-    SpriteSheet& header = *rex::GuestPtr<SpriteSheet>(sheet);
-    header.image_offset_count = count;
-    header.image_offsets = kTable;
-    uint32_t record = records;
-    for (const Image& image : images) {
-      rex::Store<uint32_t>(sheet + kTable + 4 * static_cast<uint32_t>(image.index), record);
-      SpriteImageRecord& r = *rex::GuestPtr<SpriteImageRecord>(sheet + record);
-      r.second_width = image.width;
-      r.second_height = image.height;
-      r.width = image.width;
-      r.height = image.height;
-      record += sizeof(SpriteImageRecord);
-    }
-    return sheet;
   }
   static std::vector<uint8_t> Bytes(uint32_t sheet) {
     const uint8_t* bytes = rex::GuestPtr<uint8_t>(sheet);
