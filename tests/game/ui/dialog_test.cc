@@ -281,6 +281,63 @@ TEST_F(DialogTest, OpeningIsRefusedWithoutChangingTheDialog) {
   EXPECT_EQ(gDialog->phase, 5);
 }
 
+TEST_F(DialogTest, NoticesAcknowledgeOnNewPressesOfTheirButtons) {
+  struct Case {
+    const char* what;
+    int32_t kind;
+    uint32_t notice;
+    uint16_t pressed;
+    uint16_t held;
+    uint32_t waits_for;  // the window state the dialog task goes to; 0: the notice stays
+    uint32_t next;
+    int32_t answer;   // 3 before the frame
+    int32_t message;  // shown next; kDialogNone: 41 kept, or hidden with the window
+  };
+  const uint32_t closed = A<&DialogWaitClosed>(), open = A<&DialogWaitOpen>();
+  const Case cases[] = {
+      {"reselect: Y does not end it", 2, A<&DialogStateNoticeReselect>(), 0x1000, 0, 0, 0, 3, kDialogNone},
+      {"reselect: A goes to the chooser", 2, A<&DialogStateNoticeReselect>(), 0x4000, 0, closed,
+       A<&DialogStateSelectDevice>(), 3, kDialogNone},
+      {"done: Y finishes with the first answer", 1, A<&DialogStateNoticeDone>(), 0x1000, 0, closed, A<&DialogFinish>(),
+       1, kDialogNone},
+      {"done: a held A is no press", 1, A<&DialogStateNoticeDone>(), 0, 0x4000, 0, 0, 3, kDialogNone},
+      {"ack done keeps the answer", 2, A<&DialogStateAckDone>(), 0x1000, 0, closed, A<&DialogFinish>(), 3,
+       kDialogNone},
+      {"ack failed answers 2", 1, A<&DialogStateAckFailed>(), 0x4000, 0, closed, A<&DialogFinish>(), 2, kDialogNone},
+      {"ack error: Y does not end it", 4, A<&DialogStateAckError>(), 0x1000, 0, 0, 0, 3, kDialogNone},
+      {"ack error in kind 4 asks the caller's question", 4, A<&DialogStateAckError>(), 0x4000, 0, open,
+       A<&DialogStateAskRetryOrCancel>(), 3, 34},
+      {"ack error in kind 0 asks to choose another device", 0, A<&DialogStateAckError>(), 0x4000, 0, open,
+       A<&DialogStateAskReselect>(), 3, 117},
+  };
+  const StepWatchScope scope(recorder_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(DialogOpen(11, 0, 0, 0, 0, 0, 0, 0, 0, 34), 1);
+    DialogGlobals& d = *gDialog;
+    d.kind = c.kind;
+    d.answer = 3;
+    d.timer = 300;
+    d.phase = 1;
+    TaskRecord& task = *rex::GuestPtr<TaskRecord>(d.task);
+    task.update = c.notice;
+    gPadBlock->records[0].pressed = c.pressed;
+    gPadBlock->records[0].held = c.held;
+    sounds_.clear();
+    rex::GuestCall(c.notice, d.task.Get());
+    EXPECT_EQ(task.update, c.waits_for == 0 ? c.notice : c.waits_for);
+    EXPECT_EQ(sounds_, c.waits_for == 0 ? std::vector<int32_t>{} : std::vector<int32_t>{3});
+    if (c.waits_for != 0) EXPECT_EQ(d.next_state, c.next);
+    EXPECT_EQ(d.answer, c.answer);
+    const int32_t kept_or_hidden = c.waits_for == closed ? kDialogNone : 41;
+    EXPECT_EQ(d.message, c.message == kDialogNone ? kept_or_hidden : c.message);
+    if (c.notice == A<&DialogStateNoticeReselect>() && c.waits_for != 0) EXPECT_EQ(d.phase, 0);
+    gPadBlock->records[0] = PadRecord{};
+    DialogClose();
+    TaskRunAll();
+  }
+}
+
 TEST_F(DialogTest, TimedNoticesRunOutAfterTheirFramesAndATimerOfZeroAtOnce) {
   for (const int32_t timer : {3, 0, -5}) {
     SCOPED_TRACE(timer);
