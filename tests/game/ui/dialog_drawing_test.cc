@@ -18,7 +18,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
-#include "tests/game/render/batch_fixture.h"
+#include "tests/game/ui/dialog_fixture.h"
 #include "tests/game/ui/test_sheets.h"
 
 namespace {
@@ -26,18 +26,12 @@ namespace {
 using qvr1::testing::DrawnBatch;
 using qvr1::testing::DrawnVertex;
 
-class DialogDrawingTest : public qvr1::testing::BatchTest {
+class DialogDrawingTest : public qvr1::testing::DialogFixture {
  protected:
   void SetUp() override {
-    BatchTest::SetUp();
-    PoolCreate(16 * 1024);
-    DialogReset();
+    DialogFixture::SetUp();
     gDialog->sheet_a = qvr1::testing::PoolSheet({{37, 30, 10}});
     gDialog->sheet_b = qvr1::testing::PoolSheet({{4, 50, 20}, {9, 8, 8}, {10, 8, 8}});
-  }
-  void TearDown() override {
-    sdk::crt::free(gPoolState->buffer);
-    BatchTest::TearDown();
   }
   static std::vector<uint8_t> Bytes(uint32_t sheet) {
     const uint8_t* bytes = rex::GuestPtr<uint8_t>(sheet);
@@ -113,8 +107,6 @@ TEST_F(DialogDrawingTest, MessagesBelow100AreSheetAImagesAndFrom100SheetBImagesD
 
 TEST_F(DialogDrawingTest, OpeningAndDrawingLeaveTheLoadedSheetsAsTheyWere) {
   const std::vector<uint8_t> sheet_b = Bytes(gDialog->sheet_b);
-  TaskSystemInit(16, 16);
-  gDialog->kind = kDialogNone;
   ASSERT_EQ(DialogOpen(11, gDialog->sheet_a, gDialog->sheet_b, 0, 0, 0, 0, 0, 0, 0), 1);
   EXPECT_EQ(Bytes(gDialog->sheet_b), sheet_b) << "opening";
 
@@ -130,8 +122,6 @@ TEST_F(DialogDrawingTest, OpeningAndDrawingLeaveTheLoadedSheetsAsTheyWere) {
   rex::GuestLocal<rex::be<float>> y;
   RenderGetScreenOffset(work_, x.address(), y.address());
   EXPECT_EQ((std::vector<float>{*x, *y}), (std::vector<float>{12.0f, 34.0f})) << "the 2D offset is restored";
-  DialogClose();
-  TaskRunAll();
 }
 
 }  // namespace

@@ -27,7 +27,7 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "sdk/sys/users.h"
-#include "tests/game/render/batch_fixture.h"
+#include "tests/game/ui/dialog_fixture.h"
 #include "tests/game/services/save_fixture.h"
 #include "tests/support/step_recorder.h"
 
@@ -40,20 +40,12 @@ constexpr int32_t kLoadKind = 1;
 constexpr int32_t kWriteFileWritten = 4;  // the write's step once the data went to the open file
 constexpr uint32_t kFrameMs = 100;
 
-template <auto State>
-uint32_t Address() {
-  return rex::GuestAddressOfFunction<State>();
-}
+using qvr1::testing::A;
 
-class DialogSaveTest : public qvr1::testing::BatchTest, protected qvr1::testing::SaveLayer {
+class DialogSaveTest : public qvr1::testing::DialogFixture, protected qvr1::testing::SaveLayer {
  protected:
   void SetUp() override {
-    BatchTest::SetUp();
-    TaskSystemInit(64, 64);
-    PoolCreate(64 * 1024);
-    DialogReset();
-    gDialog->kind = kDialogNone;
-    gPadBlock->player_map[0] = 0;
+    DialogFixture::SetUp();
     StartSaveLayer();
     gSaveState->active_user = 0;
     recorder_.stand_ins["SoundCommandPlay"] = kSkip;
@@ -62,18 +54,15 @@ class DialogSaveTest : public qvr1::testing::BatchTest, protected qvr1::testing:
     ASSERT_EQ(RunFrames(), 1);
   }
   void TearDown() override {
-    DialogClose();
-    TaskRunAll();
     StopSaveLayer();
-    sdk::crt::free(gPoolState->buffer);
-    BatchTest::TearDown();
+    DialogFixture::TearDown();
   }
 
   // The player's input for this frame: down on a prompt whose cursor is on
   // the second answer, A everywhere else.
   static void Press() {
     const uint32_t state = rex::GuestPtr<TaskRecord>(gDialog->task)->update;
-    const bool prompt = state == Address<&DialogStateAskOverwrite>() || state == Address<&DialogStateAskStart>();
+    const bool prompt = state == A<&DialogStateAskOverwrite>() || state == A<&DialogStateAskStart>();
     PadRecord& pad = gPadBlock->records[0];
     const bool move = prompt && gDialog->cursor == 1;
     pad.pressed = move ? 0 : 0x4000;
@@ -139,7 +128,7 @@ TEST_F(DialogSaveTest, ASaveLoadsBackAndAWriteKilledBeforeItsFileClosedLeavesThe
     gGameState->progress_248 = 9;
     DialogOpen(kSaveKind, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     Frames([] {
-      return In(Address<&DialogStateWrite>()) && gSaveState->op.step == kWriteFileWritten;
+      return In(A<&DialogStateWrite>()) && gSaveState->op.step == kWriteFileWritten;
     });
     if (gSaveState->op.step == kWriteFileWritten) raise(SIGKILL);
     _exit(1);  // the write never reached its open file
@@ -174,10 +163,10 @@ TEST_F(DialogSaveTest, ASignInChangeOnPlayer0ResetsTheGameOnceNoSaveOperationRun
     bool resets;
   };
   const Case cases[] = {
-      {"player 0's profile changes at the overwrite question", &Address<&DialogStateAskOverwrite>, false, 0, "Other",
+      {"player 0's profile changes at the overwrite question", &A<&DialogStateAskOverwrite>, false, 0, "Other",
        true},
-      {"a profile signs in on another controller", &Address<&DialogStateAskOverwrite>, false, 1, "Second", false},
-      {"player 0's profile changes during the write, which ends first", &Address<&DialogStateWrite>, true, 0,
+      {"a profile signs in on another controller", &A<&DialogStateAskOverwrite>, false, 1, "Second", false},
+      {"player 0's profile changes during the write, which ends first", &A<&DialogStateWrite>, true, 0,
        "Other", true},
   };
   for (const Case& c : cases) {

@@ -28,30 +28,22 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
-#include "tests/game/render/batch_fixture.h"
+#include "tests/game/ui/dialog_fixture.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
 
 using qvr1::testing::kSkip;
 
-template <auto State>
-uint32_t A() {  // the guest address of a state
-  return rex::GuestAddressOfFunction<State>();
-}
+using qvr1::testing::A;
 
-class DialogTest : public qvr1::testing::BatchTest {
+class DialogTest : public qvr1::testing::DialogFixture {
  protected:
   void SetUp() override {
-    BatchTest::SetUp();
-    TaskSystemInit(64, 64);
-    PoolCreate(64 * 1024);
+    DialogFixture::SetUp();
     record_ = sdk::crt::calloc(1, kSaveRecordSize);
-    DialogReset();
-    gDialog->kind = kDialogNone;
     gSaveState->active_user = 0;
     gSaveState->device = 1;
-    gPadBlock->player_map[0] = 0;
     recorder_.stand_ins["SoundCommandPlay"] = [this](qvr1::testing::StepArguments args) {
       sounds_.push_back(std::get<int32_t>(args[2]));
       return std::optional<StepValue>(std::monostate{});
@@ -59,11 +51,8 @@ class DialogTest : public qvr1::testing::BatchTest {
     recorder_.stand_ins["SoundCommandSetBankVolume"] = kSkip;
   }
   void TearDown() override {
-    DialogClose();
-    TaskRunAll();
-    sdk::crt::free(gPoolState->buffer);
     sdk::crt::free(record_);
-    BatchTest::TearDown();
+    DialogFixture::TearDown();
   }
 
   // Frames with A pressed until the dialog closes or stays, or shows `until` (at most `limit`).
@@ -177,14 +166,11 @@ TEST_F(DialogTest, PromptsTakeCancelBeforeConfirmAndMoveOnlyOnOneDirection) {
   const StepWatchScope scope(recorder_);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_EQ(DialogOpen(11, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
+    TaskRecord& task = OpenIn(c.kind, c.prompt);
     DialogGlobals& d = *gDialog;
-    d.kind = c.kind;
     d.cursor = c.cursor;
     d.answer = 0;
     d.watch_mode = kWatchSignIn;
-    TaskRecord& task = *rex::GuestPtr<TaskRecord>(d.task);
-    task.update = c.prompt;
     PadRecord& pad = gPadBlock->records[0];
     pad.pressed = c.pressed;
     pad.repeat = c.repeat;
@@ -313,14 +299,11 @@ TEST_F(DialogTest, NoticesAcknowledgeOnNewPressesOfTheirButtons) {
   const StepWatchScope scope(recorder_);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_EQ(DialogOpen(11, 0, 0, 0, 0, 0, 0, 0, 0, 34), 1);
+    TaskRecord& task = OpenIn(c.kind, c.notice);
     DialogGlobals& d = *gDialog;
-    d.kind = c.kind;
     d.answer = 3;
     d.timer = 300;
     d.phase = 1;
-    TaskRecord& task = *rex::GuestPtr<TaskRecord>(d.task);
-    task.update = c.notice;
     gPadBlock->records[0].pressed = c.pressed;
     gPadBlock->records[0].held = c.held;
     sounds_.clear();

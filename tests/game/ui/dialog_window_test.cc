@@ -20,32 +20,15 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
-#include "tests/game/render/batch_fixture.h"
+#include "tests/game/ui/dialog_fixture.h"
 #include "tests/game/ui/test_sheets.h"
 
 namespace {
 
-template <auto State>
-uint32_t A() {  // the guest address of a state
-  return rex::GuestAddressOfFunction<State>();
-}
+using qvr1::testing::A;
 
-class DialogWindowTest : public qvr1::testing::BatchTest {
+class DialogWindowTest : public qvr1::testing::DialogFixture {
  protected:
-  void SetUp() override {
-    BatchTest::SetUp();
-    TaskSystemInit(64, 64);
-    PoolCreate(16 * 1024);
-    DialogReset();
-    gPadBlock->player_map[0] = 0;
-  }
-  void TearDown() override {
-    DialogClose();
-    TaskRunAll();
-    sdk::crt::free(gPoolState->buffer);
-    BatchTest::TearDown();
-  }
-  static uint32_t Update(uint32_t task) { return rex::GuestPtr<TaskRecord>(task)->update; }
   // One run of the window task's state; the batches it drew.
   size_t WindowFrame() {
     const uint32_t task = gDialog->window_task;
@@ -201,12 +184,11 @@ TEST_F(DialogWindowTest, TheSigninFilterFollowsTheWatchMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_EQ(DialogOpen(11, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
+    const uint32_t before = c.asking_signin ? A<&DialogStateAskSignIn>() : A<&DialogStateYesNo>();
+    OpenIn(0, before);
     gDialog->watch_mode = c.mode;
     gDialog->watch_user = c.watch_user;
     gDialog->phase = 1;
-    const uint32_t before = c.asking_signin ? A<&DialogStateAskSignIn>() : A<&DialogStateYesNo>();
-    rex::GuestPtr<TaskRecord>(gDialog->task)->update = before;
     EXPECT_EQ(DialogSigninFilter(c.user), c.concerns);
     EXPECT_EQ(Update(gDialog->task), c.to_signin ? A<&DialogWaitClosed>() : before);
     if (c.to_signin) {
