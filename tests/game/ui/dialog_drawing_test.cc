@@ -105,6 +105,19 @@ TEST_F(DialogDrawingTest, MessagesBelow100AreSheetAImagesAndFrom100SheetBImagesD
   }
 }
 
+TEST_F(DialogDrawingTest, TheCursorBarOfTheSecondRowIsOneRowHigher) {
+  gDialog->sheet_a = qvr1::testing::PoolSheet({{38, 60, 40}});
+  float bar_y[2] = {};
+  for (const int32_t cursor : {0, 1}) {
+    DialogDrawChoice(cursor);
+    const std::vector<DrawnBatch> drawn = TakeDrawnBatches();
+    ASSERT_EQ(drawn.size(), 3u) << "panel, image 38, cursor bar";
+    EXPECT_EQ(drawn[1].vertices[5].u, 60.0f) << "the choices' image at its own size";
+    bar_y[cursor] = drawn[2].vertices[0].y;
+  }
+  EXPECT_EQ(bar_y[0] - bar_y[1], dialog::kRowHeight);
+}
+
 TEST_F(DialogDrawingTest, OpeningAndDrawingLeaveTheLoadedSheetsAsTheyWere) {
   const std::vector<uint8_t> sheet_b = Bytes(gDialog->sheet_b);
   ASSERT_EQ(DialogOpen(11, gDialog->sheet_a, gDialog->sheet_b, 0, 0, 0, 0, 0, 0, 0), 1);
