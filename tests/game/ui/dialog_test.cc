@@ -195,6 +195,30 @@ TEST_F(DialogTest, PromptsTakeCancelBeforeConfirmAndMoveOnlyOnOneDirection) {
   }
 }
 
+TEST_F(DialogTest, PlayingOnWithoutSavingTakesTheNewRecordWithNoSlotAndNoDevice) {
+  std::fill_n(gGameState->identity, kIdentityBytes, uint8_t{0});
+  ASSERT_EQ(DialogOpen(0, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
+  const int32_t made = gGameState->progress_248;  // opening reset the game state and made the record from it
+  gGameState->progress_248 = made + 7;
+  gGameState->save_user = 0;
+  rex::GuestPtr<TaskRecord>(gDialog->task)->update = A<&DialogStateAskPlayUnsaved>();
+  gDialog->cursor = 0;
+  gPadBlock->records[0].pressed = 0x4000;
+  {
+    const StepWatchScope scope(recorder_);
+    DialogStateAskPlayUnsaved(gDialog->task);
+  }
+  EXPECT_EQ(sounds_, std::vector<int32_t>{3});
+  EXPECT_EQ(gGameState->progress_248, made) << "the record made at opening is in the game state";
+  EXPECT_EQ(gGameState->save_user, kNoSaveUser);
+  EXPECT_EQ(gSaveState->device, 0u);
+  EXPECT_EQ(gDialog->message, 3);
+  EXPECT_EQ(gDialog->next_state, A<&DialogStateNoticeDone>());
+  EXPECT_EQ(gDialog->timer, 120);
+  Run({});
+  EXPECT_EQ(gDialog->outcome, kDialogFirst);
+}
+
 TEST_F(DialogTest, AnExhaustedPoolEndsWhatNeedsARecordAndNothingElse) {
   const auto exhaust = [] {
     while (PoolAlloc(256, 0, 0, 0) != 0) {
