@@ -219,6 +219,64 @@ TEST_F(DialogTest, PlayingOnWithoutSavingTakesTheNewRecordWithNoSlotAndNoDevice)
   EXPECT_EQ(gDialog->outcome, kDialogFirst);
 }
 
+TEST_F(DialogTest, TheDataAlreadyOnTheDeviceDecidesWhetherToAskBeforeWriting) {
+  enum class Data { kNone, kSound, kDamaged };  // what the read brought
+  struct Case {
+    const char* what;
+    int32_t kind;
+    uint32_t state;
+    bool device_asked;
+    int32_t result;
+    Data data;
+    int32_t message;
+    uint32_t next;
+    uint8_t read_miss;
+  };
+  const uint32_t existing = A<&DialogStateCheckExisting>(), existing_new = A<&DialogStateCheckExistingNew>();
+  const uint32_t ask = A<&DialogStateAskOverwrite>(), ask_new = A<&DialogStateAskOverwriteNew>();
+  const Case cases[] = {
+      {"kind 2 always asks over sound data", 2, existing, false, 1, Data::kSound, 20, ask, 0},
+      {"kind 5 writes over sound data without the chooser", 5, existing, false, 1, Data::kSound, 111,
+       A<&DialogStateWrite>(), 0},
+      {"kind 5 asks once the chooser ran", 5, existing, true, 1, Data::kSound, 20, ask, 0},
+      {"data that fails its check is damaged", 5, existing, false, 1, Data::kDamaged, 21, ask, 0},
+      {"a damaged read", 8, existing, false, 3, Data::kNone, 21, ask, 0},
+      {"a failed read", 4, existing, false, 2, Data::kNone, 4, A<&DialogStateAckError>(), 1},
+      {"no data", 2, existing, false, 9, Data::kNone, 111, A<&DialogStateWrite>(), 1},
+      {"kind 0 over sound data", 0, existing_new, false, 1, Data::kSound, 19, ask_new, 0},
+      {"kind 0 over damaged data", 0, existing_new, false, 1, Data::kDamaged, 21, ask_new, 0},
+      {"kind 0 with no data", 0, existing_new, false, 9, Data::kNone, 111, A<&DialogStateWriteNew>(), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenIn(c.kind, c.state);
+    DialogGlobals& d = *gDialog;
+    d.device_asked = c.device_asked ? 1 : 0;
+    d.cursor = 0;
+    const int32_t blocks = gPoolState->live_blocks;
+    rex::GuestCall(c.state, d.task.Get());
+    ASSERT_EQ(gSaveState->state, kSaveStateBusy) << "the read began";
+    EXPECT_EQ(d.read_miss, 1);
+    const uint32_t read = gSaveState->read_buffer;  // the layer's work buffer
+    ASSERT_NE(read, 0u);
+    std::fill_n(rex::GuestPtr<uint8_t>(read), kSaveRecordSize, uint8_t{0});
+    if (c.data == Data::kSound) DialogMakeSaveRecord(read);
+    gSaveState->result = c.result;
+    gSaveState->state = kSaveStateDone;
+    rex::GuestCall(c.state, d.task.Get());
+    EXPECT_EQ(d.message, c.message);
+    EXPECT_EQ(d.next_state, c.next);
+    EXPECT_EQ(d.cursor, c.next == ask || c.next == ask_new ? 1 : 0);
+    EXPECT_EQ(d.read_miss, c.read_miss);
+    EXPECT_EQ(d.save_busy, 0);
+    EXPECT_EQ(gSaveState->read_buffer, 0u);
+    EXPECT_EQ(gPoolState->live_blocks, blocks) << "the data read is freed";
+    DialogClose();
+    TaskRunAll();
+    gSaveState->state = kSaveStateIdle;
+  }
+}
+
 TEST_F(DialogTest, AnExhaustedPoolEndsWhatNeedsARecordAndNothingElse) {
   const auto exhaust = [] {
     while (PoolAlloc(256, 0, 0, 0) != 0) {
