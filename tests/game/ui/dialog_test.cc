@@ -277,6 +277,43 @@ TEST_F(DialogTest, TheDataAlreadyOnTheDeviceDecidesWhetherToAskBeforeWriting) {
   }
 }
 
+TEST_F(DialogTest, WritesTakeTheCallersRecordOrOneBuiltAndApplyItOnlyToItsTarget) {
+  gGameState->progress_248 = 4;
+  const uint32_t caller = sdk::crt::calloc(1, kSaveRecordSize);
+  DialogMakeSaveRecord(caller);
+  const uint32_t other = sdk::crt::calloc(1, kIdentityBytes);
+  rex::Store<uint8_t>(other, 1);
+  const uint32_t same = gGameState.address() + offsetof(GameState, identity);
+  struct Case {
+    const char* what;
+    int32_t kind;
+    uint32_t target;
+    bool writes_callers;
+    int32_t progress;  // 6 before; 4 once the record is applied
+  };
+  const Case cases[] = {
+      {"kind 5 writes the caller's record and applies it to the game state it names", 5, same, true, 4},
+      {"no target: the game state is left", 5, 0, true, 6},
+      {"another target: the game state is left", 10, other, true, 6},
+      {"kind 2 writes a record built from the game state", 2, same, false, 6},
+      {"kind 4 too", 4, 0, false, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gGameState->progress_248 = 6;
+    gGameState->save_user = 0;
+    gGameState->progress_committed = 1;
+    ASSERT_EQ(DialogOpen(c.kind, 0, 0, 0, caller, 0, 0, 0, c.target, 34), 1);
+    Run({1, 9, 1});
+    EXPECT_EQ(gSaveState->op.data == caller, c.writes_callers);
+    EXPECT_EQ(gGameState->progress_248, c.progress);
+    EXPECT_EQ(gGameState->progress_committed, 0);
+    EXPECT_EQ(gDialog->outcome, kDialogFirst);
+  }
+  sdk::crt::free(other);
+  sdk::crt::free(caller);
+}
+
 TEST_F(DialogTest, AnExhaustedPoolEndsWhatNeedsARecordAndNothingElse) {
   const auto exhaust = [] {
     while (PoolAlloc(256, 0, 0, 0) != 0) {
