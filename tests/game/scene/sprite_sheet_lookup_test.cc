@@ -69,10 +69,9 @@ TEST_F(SpriteSheetLookupTest, ImageRecordsAreFoundOnlyInsideTheSheet) {
       {"a record ending at the block's end", record_at(kSheetBytes - 20), 0, true},
       {"a record past the block's end", record_at(kSheetBytes - 19), 0, false},
       {"an offset that wraps the address space", record_at(0xFFFFFFF0u), 0, false},
-      {"a table past the block's end", [](uint32_t sheet) { Header(sheet).image_offsets = kSheetBytes - 2; }, 0,
+      {"a table past the block's end", [](uint32_t sheet) { Header(sheet).image_offsets = kSheetBytes - 2; }, 0, false},
+      {"a count that reaches past the block", [](uint32_t sheet) { Header(sheet).image_offset_count = 0x7FFFFFFF; }, 60,
        false},
-      {"a count that reaches past the block", [](uint32_t sheet) { Header(sheet).image_offset_count = 0x7FFFFFFF; },
-       60, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

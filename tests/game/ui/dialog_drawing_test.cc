@@ -82,11 +82,11 @@ TEST_F(DialogDrawingTest, MessagesBelow100AreSheetAImagesAndFrom100SheetBImagesD
     float width, height;  // as drawn
   };
   const Case cases[] = {
-      {37, true, 30.0f, 10.0f},   // image 37 of sheet A at its own size
+      {37, true, 30.0f, 10.0f},    // image 37 of sheet A at its own size
       {104, true, 424.0f, 70.0f},  // image 4 of sheet B (its record says 50 by 20)
-      {4, false},                  // sheet A has no image 4
-      {137, false},                // sheet B has no image 37
-      {-1, false},
+      {4, false, 0.0f, 0.0f},      // sheet A has no image 4
+      {137, false, 0.0f, 0.0f},    // sheet B has no image 37
+      {-1, false, 0.0f, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -27,8 +27,8 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "sdk/sys/users.h"
-#include "tests/game/ui/dialog_fixture.h"
 #include "tests/game/services/save_fixture.h"
+#include "tests/game/ui/dialog_fixture.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -70,7 +70,8 @@ class DialogSaveTest : public qvr1::testing::DialogFixture, protected qvr1::test
   }
   // Frames of the dialog and the save layer until the dialog closes or `stop`
   // holds (at most `limit`); the messages shown.
-  std::vector<int32_t> Frames(const std::function<bool()>& stop = [] { return false; }, int limit = 400) {
+  std::vector<int32_t> Frames(
+      const std::function<bool()>& stop = [] { return false; }, int limit = 400) {
     const StepWatchScope scope(recorder_);
     std::vector<int32_t> messages;
     for (int frame = 0; frame < limit && gDialog->kind != kDialogNone && !stop(); ++frame) {
@@ -127,9 +128,7 @@ TEST_F(DialogSaveTest, ASaveLoadsBackAndAWriteKilledBeforeItsFileClosedLeavesThe
   if (child == 0) {
     gGameState->progress_248 = 9;
     DialogOpen(kSaveKind, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    Frames([] {
-      return In(A<&DialogStateWrite>()) && gSaveState->op.step == kWriteFileWritten;
-    });
+    Frames([] { return In(A<&DialogStateWrite>()) && gSaveState->op.step == kWriteFileWritten; });
     if (gSaveState->op.step == kWriteFileWritten) raise(SIGKILL);
     _exit(1);  // the write never reached its open file
   }
@@ -163,18 +162,16 @@ TEST_F(DialogSaveTest, ASignInChangeOnPlayer0ResetsTheGameOnceNoSaveOperationRun
     bool resets;
   };
   const Case cases[] = {
-      {"player 0's profile changes at the overwrite question", &A<&DialogStateAskOverwrite>, false, 0, "Other",
-       true},
+      {"player 0's profile changes at the overwrite question", &A<&DialogStateAskOverwrite>, false, 0, "Other", true},
       {"a profile signs in on another controller", &A<&DialogStateAskOverwrite>, false, 1, "Second", false},
-      {"player 0's profile changes during the write, which ends first", &A<&DialogStateWrite>, true, 0,
-       "Other", true},
+      {"player 0's profile changes during the write, which ends first", &A<&DialogStateWrite>, true, 0, "Other", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     sdk::sys::SignInLocalProfile(0, "Saver");
     sdk::sys::SignOutUser(1);
     for (int frame = 0; frame < 20; ++frame, Now() += kFrameMs) Frame();  // the notifications pass
-    SigninTableFill();  // as the flow's own sign-in check would have
+    SigninTableFill();                                                    // as the flow's own sign-in check would have
     gSaveState->active_user = 0;
     gGameState->interrupt = 0;
     gGameState->interrupt_scene = 0;

@@ -117,7 +117,7 @@ TEST_F(DialogTest, KindsLeadThroughTheirStatesToTheirOutcome) {
     sounds_.clear();
     gDialog->message = kDialogNone;  // the closed window keeps its last message
     gGameState->save_user = 0;  // kind 4's save slot
-    std::fill_n(gGameState->identity, kIdentityBytes, uint8_t{c.has_identity ? 1 : 0});
+    std::fill_n(gGameState->identity, kIdentityBytes, static_cast<uint8_t>(c.has_identity ? 1 : 0));
     ASSERT_EQ(DialogOpen(c.kind, 0, 0, c.user, record_, 0, 0, 0, 0, 34), 1);
     Run(c.results);
     EXPECT_EQ(messages_, c.messages);
@@ -429,11 +429,15 @@ TEST_F(DialogTest, NoticesAcknowledgeOnNewPressesOfTheirButtons) {
     rex::GuestCall(c.notice, d.task.Get());
     EXPECT_EQ(task.update, c.waits_for == 0 ? c.notice : c.waits_for);
     EXPECT_EQ(sounds_, c.waits_for == 0 ? std::vector<int32_t>{} : std::vector<int32_t>{3});
-    if (c.waits_for != 0) EXPECT_EQ(d.next_state, c.next);
+    if (c.waits_for != 0) {
+      EXPECT_EQ(d.next_state, c.next);
+    }
     EXPECT_EQ(d.answer, c.answer);
     const int32_t kept_or_hidden = c.waits_for == closed ? kDialogNone : 41;
     EXPECT_EQ(d.message, c.message == kDialogNone ? kept_or_hidden : c.message);
-    if (c.notice == A<&DialogStateNoticeReselect>() && c.waits_for != 0) EXPECT_EQ(d.phase, 0);
+    if (c.notice == A<&DialogStateNoticeReselect>() && c.waits_for != 0) {
+      EXPECT_EQ(d.phase, 0);
+    }
     gPadBlock->records[0] = PadRecord{};
     DialogClose();
     TaskRunAll();

@@ -73,8 +73,8 @@ TEST_F(DialogWindowTest, TheWindowMovesByItsStepAndLandsExactlyOnItsEnds) {
     bool opening;
     float scale;
     float scale_after;
-    bool at_end;         // the window task went on to DialogWindowOpen or idle
-    size_t batches;      // drawn this frame: the window is 3, the message 1
+    bool at_end;     // the window task went on to DialogWindowOpen or idle
+    size_t batches;  // drawn this frame: the window is 3, the message 1
   };
   const Case cases[] = {
       {"opening from closed draws the window", true, 0.0f, 0.125f, false, 3},

@@ -18,10 +18,10 @@ struct SheetImage {
 };
 
 inline uint32_t PoolSheet(std::initializer_list<SheetImage> images) {
-  const int32_t count =
-      std::max_element(images.begin(), images.end(), [](const SheetImage& a, const SheetImage& b) {
-        return a.index < b.index;
-      })->index + 1;
+  const int32_t count = std::max_element(images.begin(), images.end(),
+                                         [](const SheetImage& a, const SheetImage& b) { return a.index < b.index; })
+                            ->index +
+                        1;
   constexpr uint32_t kTable = 32;
   const uint32_t records = kTable + 4 * static_cast<uint32_t>(count);
   const uint32_t size = records + sizeof(SpriteImageRecord) * static_cast<uint32_t>(images.size());
