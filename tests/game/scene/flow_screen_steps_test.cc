@@ -182,7 +182,9 @@ TEST_F(FlowScreenStepsTest, TheQueueCheckDecidesWhenTheDialogOpensAndWhetherTheP
     EXPECT_EQ(frames, c.frames_to_dialog);
     EXPECT_EQ(Work(task).prompt_wanted, c.prompt_wanted);
     EXPECT_EQ(state.queue[0].scene, c.next_scene_after);
-    if (c.next_scene_after == 8) EXPECT_EQ(state.queue[0].argument, c.argument_after);
+    if (c.next_scene_after == 8) {
+      EXPECT_EQ(state.queue[0].argument, c.argument_after);
+    }
     EXPECT_EQ(State(task), "FlowScreenDialogWait");
     const std::vector<StepValue> open = recorder_.ArgumentsOf("DialogOpenForScreen");
     EXPECT_EQ(std::get<int32_t>(open[0]), 4);
