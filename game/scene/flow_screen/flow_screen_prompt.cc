@@ -8,6 +8,7 @@
 #include "game/scene/flow_screen/flow_screen.h"
 #include "game/scene/flow_screen/flow_screen_parts.h"
 #include "game/scene/flow_screen/positioned_draw_record.h"
+#include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/services/input/pads.h"
 #include "game/sound/sound_commands.h"
@@ -46,19 +47,18 @@ void Decline(uint32_t task) {
   FlowScreenSetState(task, kTaskIdle);
 }
 
-// The size of a texture of a data block; 0 by 0 when the block holds no such texture (logged).
+// The size of a texture of a data block laid out as a sprite sheet, whose
+// image offset table lists the textures; 0 by 0 when the block holds no such texture (logged).
 void TextureSize(uint32_t data, uint32_t index, float& width, float& height) {
   width = 0.0f;
   height = 0.0f;
-  // The block is laid out as a sprite sheet: its image offset table lists the textures.
-  if (data == 0 || index >= static_cast<uint32_t>(rex::GuestPtr<SpriteSheet>(data)->image_offset_count.Get())) {
+  const uint32_t texture = SpriteSheetImageRecordOf(data, static_cast<int32_t>(index));
+  if (texture == 0) {
     rex::log::Get("scene").error("the flow screen's prompt block holds no texture {}", index);
     return;
   }
-  const uint32_t table = data + rex::GuestPtr<SpriteSheet>(data)->image_offsets;
-  const SpriteImageRecord& texture = *rex::GuestPtr<SpriteImageRecord>(data + rex::Load<uint32_t>(table + 4 * index));
-  width = texture.width;
-  height = texture.height;
+  width = rex::GuestPtr<SpriteImageRecord>(texture)->width;
+  height = rex::GuestPtr<SpriteImageRecord>(texture)->height;
 }
 
 void ShowPrompt(uint32_t task) {

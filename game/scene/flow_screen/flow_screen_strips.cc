@@ -4,6 +4,7 @@
 #include "game/scene/flow/scene_modules.h"
 #include "game/scene/flow_screen/flow_screen.h"
 #include "game/scene/flow_screen/flow_screen_parts.h"
+#include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -20,13 +21,11 @@ constexpr uint32_t kElementParameterScale = 0x1000;
 FlowScreenImage FlowScreenImageOf(int32_t sheet, int32_t image) {
   const uint32_t address =
       sheet >= 0 && sheet < static_cast<int32_t>(kFlowScreenSheetCount) ? gFlowScreen->sheets[sheet].Get() : 0;
-  if (address == 0 || image < 0 || image >= rex::GuestPtr<SpriteSheet>(address)->image_count) {
+  const uint32_t entry = SpriteSheetImageEntryOf(address, image);
+  if (entry == 0) {
     rex::log::Get("scene").error("the flow screen's sheet {} holds no image {}", sheet, image);
     return {};
   }
-  // The image table is an address once the sheet is relocated.
-  const uint32_t entry =
-      rex::GuestPtr<SpriteSheet>(address)->image_table + sizeof(SpriteImageEntry) * static_cast<uint32_t>(image);
   const SpriteImageEntry& e = *rex::GuestPtr<SpriteImageEntry>(entry);
   return {entry, e.width, e.height};
 }

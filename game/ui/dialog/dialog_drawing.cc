@@ -10,10 +10,11 @@
 #include "game/render/state/draw_state.h"
 #include "game/render/view/render_settings.h"
 #include "game/render/work/system_work.h"
+#include "game/scene/flow_screen/sprite_sheet_lookup.h"
+#include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/ui/dialog/constants.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/draw_list/constants.h"
-#include "game/ui/draw_list/sprite_sheet.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 
@@ -54,16 +55,12 @@ void Rectangle(uint32_t flags, const Vec4& colour, uint64_t state, Vec4 a, Vec4 
   PrimFlush();
 }
 
-// The size an image of a sheet has in the sheet's offset table; empty when the id names none.
+// The size an image of a sheet has in its image record; empty when the id names none.
 std::optional<Size> ImageSize(uint32_t sheet, int32_t index) {
-  if (sheet == 0 || index < 0) return std::nullopt;
-  const auto& header = *rex::GuestPtr<SpriteSheet>(sheet);
-  if (index >= header.image_offset_count) return std::nullopt;
-  const uint32_t offset = rex::Load<uint32_t>(sheet + header.image_offsets + 4u * static_cast<uint32_t>(index));
-  if (offset == 0) return std::nullopt;
-  const auto& record = *rex::GuestPtr<SpriteImageRecord>(sheet + offset);
-  return Size{static_cast<float>(static_cast<int16_t>(record.width)),
-              static_cast<float>(static_cast<int16_t>(record.height))};
+  const uint32_t record = SpriteSheetImageRecordOf(sheet, index);
+  if (record == 0) return std::nullopt;
+  const SpriteImageRecord& image = *rex::GuestPtr<SpriteImageRecord>(record);
+  return Size{static_cast<float>(image.width.Get()), static_cast<float>(image.height.Get())};
 }
 
 // An image with its two halo copies.

@@ -5,19 +5,23 @@
 // manager over small sheets made here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <variant>
 
 #include "game/core/tasks/task_manager.h"
+#include "game/render/resources/pool.h"
 #include "game/render/state/draw_setup.h"
 #include "game/scene/flow/flow_words.h"
 #include "game/scene/flow/game_state.h"
 #include "game/scene/flow_screen/flow_screen.h"
 #include "game/scene/flow_screen/flow_screen_parts.h"
 #include "game/services/input/pads.h"
+#include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/services/loader/loader_records.h"
 #include "rex/cpu/function_table.h"
 #include "rex/cpu/guest_call.h"
+#include "sdk/crt/allocation.h"
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/support/step_recorder.h"
 
@@ -45,16 +49,25 @@ class FlowScreenStepsTest : public qvr1::testing::SceneTest {
     *gSceneRequest = kNoScene;
     FlowScreenReset();
     for (int32_t player = 0; player < 4; ++player) gPadBlock->player_map[player] = player;
+    PoolCreate(16 * 1024);
   }
   void TearDown() override {
     FlowScreenReset();
+    sdk::crt::free(gPoolState->buffer);
     SceneTest::TearDown();
   }
 
+  // A pool block of `size` zeroed bytes, as the loader gives the screen its files.
+  static uint32_t FileBlock(uint32_t size) {
+    const uint32_t block = PoolAlloc(size, 0, 0, 0);
+    std::fill_n(rex::GuestPtr<uint8_t>(block), size, uint8_t{0});
+    return block;
+  }
   // A relocated sheet of images of these sizes; image 1 of sheet 0 holds the prompt's placement.
-  uint32_t Sheet(std::initializer_list<ImageSize> sizes) {
-    const uint32_t entries = Block(64 * static_cast<uint32_t>(sizes.size()));
-    const uint32_t sheet = Block(32);
+  static uint32_t Sheet(std::initializer_list<ImageSize> sizes) {
+    const uint32_t sheet = FileBlock(32 + 64 * static_cast<uint32_t>(sizes.size()));
+    const uint32_t entries = sheet + 32;
+    rex::Store<uint8_t>(sheet, kSpriteSheetRelocated);
     rex::Store<int32_t>(sheet + 8, static_cast<int32_t>(sizes.size()));
     rex::Store<uint32_t>(sheet + 12, entries);
     uint32_t entry = entries;
@@ -66,12 +79,12 @@ class FlowScreenStepsTest : public qvr1::testing::SceneTest {
     return sheet;
   }
   // Two sheets whose largest strip image is `width` by `height`, and the prompt's texture block.
-  void Files(int32_t width = 20, int32_t height = 10) {
+  static void Files(int32_t width = 20, int32_t height = 10) {
     gFlowScreen->sheets[0] = Sheet({{8, 8}, {4, 4}, {width, height}, {30, 6}});
     gFlowScreen->sheets[1] = Sheet({{12, 5}, {1, 1}, {40, 16}, {44, 18}});
     rex::Store<float>(rex::Load<uint32_t>(gFlowScreen->sheets[0] + 12) + 64 + 16, 100.0f);  // placement x
     rex::Store<float>(rex::Load<uint32_t>(gFlowScreen->sheets[0] + 12) + 64 + 24, 3.0f);    // placement z
-    const uint32_t block = Block(64);  // one texture of 64 by 32
+    const uint32_t block = FileBlock(64);  // one texture of 64 by 32
     rex::Store<uint32_t>(block + 16, 1);
     rex::Store<uint32_t>(block + 20, 32);
     rex::Store<uint32_t>(block + 32, 40);
@@ -169,7 +182,9 @@ TEST_F(FlowScreenStepsTest, TheQueueCheckDecidesWhenTheDialogOpensAndWhetherTheP
     EXPECT_EQ(frames, c.frames_to_dialog);
     EXPECT_EQ(Work(task).prompt_wanted, c.prompt_wanted);
     EXPECT_EQ(state.queue[0].scene, c.next_scene_after);
-    if (c.next_scene_after == 8) EXPECT_EQ(state.queue[0].argument, c.argument_after);
+    if (c.next_scene_after == 8) {
+      EXPECT_EQ(state.queue[0].argument, c.argument_after);
+    }
     EXPECT_EQ(State(task), "FlowScreenDialogWait");
     const std::vector<StepValue> open = recorder_.ArgumentsOf("DialogOpenForScreen");
     EXPECT_EQ(std::get<int32_t>(open[0]), 4);

@@ -1,0 +1,50 @@
+#include "game/scene/flow_screen/sprite_sheet_lookup.h"
+
+#include "game/render/resources/pool.h"
+#include "game/scene/flow_screen/sprite_sheet_records.h"
+#include "rex/memory/guest_access.h"
+
+namespace {
+
+// The sheet's pool block: where a look-up may read.
+class SheetBlock {
+ public:
+  explicit SheetBlock(uint32_t sheet) : sheet_(sheet), size_(sheet == 0 ? 0 : PoolBlockSize(sheet)) {}
+
+  // `length` bytes at `at` lie inside the block.
+  bool Holds(uint64_t at, uint64_t length) const {
+    return at >= sheet_ && at - sheet_ <= size_ && length <= size_ - (at - sheet_);
+  }
+  const SpriteSheet* Header() const {
+    return Holds(sheet_, sizeof(SpriteSheet)) ? rex::GuestPtr<SpriteSheet>(sheet_) : nullptr;
+  }
+
+ private:
+  uint32_t sheet_;
+  uint32_t size_;
+};
+
+}  // namespace
+
+uint32_t SpriteSheetImageRecordOf(uint32_t sheet, int32_t index) {
+  const SheetBlock block(sheet);
+  const SpriteSheet* header = block.Header();
+  if (header == nullptr || index < 0 || index >= header->image_offset_count) return 0;
+  const uint64_t slot = uint64_t{sheet} + header->image_offsets + 4 * static_cast<uint64_t>(index);
+  if (!block.Holds(slot, 4)) return 0;
+  const uint32_t offset = rex::Load<uint32_t>(static_cast<uint32_t>(slot));
+  const uint64_t record = uint64_t{sheet} + offset;
+  if (offset == 0 || !block.Holds(record, sizeof(SpriteImageRecord))) return 0;
+  return static_cast<uint32_t>(record);
+}
+
+uint32_t SpriteSheetImageEntryOf(uint32_t sheet, int32_t index) {
+  const SheetBlock block(sheet);
+  const SpriteSheet* header = block.Header();
+  if (header == nullptr || header->marker != kSpriteSheetRelocated || index < 0 || index >= header->image_count) {
+    return 0;
+  }
+  const uint64_t entry = uint64_t{header->image_table} + sizeof(SpriteImageEntry) * static_cast<uint64_t>(index);
+  if (!block.Holds(entry, sizeof(SpriteImageEntry))) return 0;
+  return static_cast<uint32_t>(entry);
+}

@@ -1,0 +1,16 @@
+// Bounded look-ups of a loaded sprite sheet's images, for every reader of
+// sheets (the flow screen and the system dialog). A sheet is outside data: it
+// must lie at the start of a memory pool block, and each table entry and
+// record a look-up reads must lie inside that block; a look-up that would
+// leave it finds nothing.
+#pragma once
+
+#include <cstdint>
+
+// The image record that entry `index` of the sheet's image offset table
+// names; 0 when there is no such entry, the entry is 0 (no image) or the
+// record would leave the sheet.
+uint32_t SpriteSheetImageRecordOf(uint32_t sheet, int32_t index);
+// Image `index` of a relocated sheet's image table; 0 when the sheet is not
+// relocated, holds no such image or the entry would leave the sheet.
+uint32_t SpriteSheetImageEntryOf(uint32_t sheet, int32_t index);

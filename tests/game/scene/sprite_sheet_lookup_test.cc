@@ -1,0 +1,106 @@
+// The bounded look-ups of a sheet's images: what they find in a sound sheet,
+// and that a damaged or hostile sheet (tables and records that leave its pool
+// block, a sheet whose relocation was refused) finds nothing.
+#include "game/scene/flow_screen/sprite_sheet_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "game/render/resources/pool.h"
+#include "game/scene/flow_screen/sprite_sheet_records.h"
+#include "rex/memory/guest_access.h"
+#include "sdk/crt/allocation.h"
+#include "tests/support/guest_test.h"
+
+namespace {
+
+constexpr uint32_t kSheetBytes = 256;
+constexpr uint32_t kOffsetTable = 32;  // two entries: image 0 at 64, image 1 none
+constexpr uint32_t kImageTable = 128;  // two 64-byte entries, to the block's end
+
+SpriteSheet& Header(uint32_t sheet) { return *rex::GuestPtr<SpriteSheet>(sheet); }
+
+class SpriteSheetLookupTest : public qvr1::testing::GuestTest {
+ protected:
+  void SetUp() override {
+    GuestTest::SetUp();
+    PoolCreate(4096);
+    sheet_ = FreshSheet();
+  }
+  void TearDown() override {
+    sdk::crt::free(gPoolState->buffer);
+    GuestTest::TearDown();
+  }
+  // A relocated sheet filling a pool block of its own, in an emptied pool.
+  static uint32_t FreshSheet() {
+    PoolReset();
+    const uint32_t sheet = PoolAlloc(kSheetBytes, 0, 0, 0);
+    std::fill_n(rex::GuestPtr<uint8_t>(sheet), kSheetBytes, uint8_t{0});
+    SpriteSheet& header = Header(sheet);
+    header.marker = kSpriteSheetRelocated;
+    header.image_count = 2;
+    header.image_table = sheet + kImageTable;
+    header.image_offset_count = 2;
+    header.image_offsets = kOffsetTable;
+    rex::Store<uint32_t>(sheet + kOffsetTable, 64);
+    return sheet;
+  }
+
+  uint32_t sheet_ = 0;
+};
+
+TEST_F(SpriteSheetLookupTest, ImageRecordsAreFoundOnlyInsideTheSheet) {
+  struct Case {
+    const char* what;
+    std::function<void(uint32_t sheet)> damage;
+    int32_t index;
+    bool found;
+  };
+  const auto record_at = [](uint32_t offset) {
+    return [offset](uint32_t sheet) { rex::Store<uint32_t>(sheet + kOffsetTable, offset); };
+  };
+  const Case cases[] = {
+      {"a listed image", [](uint32_t) {}, 0, true},
+      {"an entry of 0: no image", [](uint32_t) {}, 1, false},
+      {"past the table's count", [](uint32_t) {}, 2, false},
+      {"a negative index", [](uint32_t) {}, -1, false},
+      {"a record ending at the block's end", record_at(kSheetBytes - 20), 0, true},
+      {"a record past the block's end", record_at(kSheetBytes - 19), 0, false},
+      {"an offset that wraps the address space", record_at(0xFFFFFFF0u), 0, false},
+      {"a table past the block's end", [](uint32_t sheet) { Header(sheet).image_offsets = kSheetBytes - 2; }, 0, false},
+      {"a count that reaches past the block", [](uint32_t sheet) { Header(sheet).image_offset_count = 0x7FFFFFFF; }, 60,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const uint32_t sheet = FreshSheet();
+    c.damage(sheet);
+    const uint32_t record = SpriteSheetImageRecordOf(sheet, c.index);
+    EXPECT_EQ(record != 0, c.found);
+    if (c.found) {
+      EXPECT_EQ(record, sheet + rex::Load<uint32_t>(sheet + kOffsetTable));
+    }
+  }
+}
+
+TEST_F(SpriteSheetLookupTest, ImageEntriesNeedARelocatedSheetAndStayInsideIt) {
+  EXPECT_EQ(SpriteSheetImageEntryOf(sheet_, 1), sheet_ + kImageTable + 64);
+  EXPECT_EQ(SpriteSheetImageEntryOf(sheet_, 2), 0u) << "past the image count";
+  Header(sheet_).image_table = sheet_ + kImageTable + 1;
+  EXPECT_EQ(SpriteSheetImageEntryOf(sheet_, 1), 0u) << "the last entry would leave the block";
+  Header(sheet_).image_table = kImageTable;
+  Header(sheet_).marker = kSpriteSheetStored;
+  EXPECT_EQ(SpriteSheetImageEntryOf(sheet_, 0), 0u) << "a sheet whose relocation was refused holds offsets";
+}
+
+TEST_F(SpriteSheetLookupTest, ASheetOutsideThePoolFindsNothing) {
+  const uint32_t heap = sdk::crt::calloc(1, kSheetBytes);
+  std::copy_n(rex::GuestPtr<uint8_t>(sheet_), kSheetBytes, rex::GuestPtr<uint8_t>(heap));
+  EXPECT_EQ(SpriteSheetImageRecordOf(heap, 0), 0u);
+  EXPECT_EQ(SpriteSheetImageRecordOf(0, 0), 0u);
+  sdk::crt::free(heap);
+}
+
+}  // namespace
