@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "game/core/constants.h"
@@ -49,8 +50,10 @@ class PositionedDrawTest : public qvr1::testing::GuestTest {
     blocks_.push_back(sdk::crt::calloc(1, size));
     return blocks_.back();
   }
-  uint32_t PositionTrack(const std::vector<int32_t>& frames) {
-    const uint32_t track = Block(static_cast<uint32_t>(frames.size() * sizeof(PositionKey)));
+  // `capacity` keys are allocated (zeroed past the given frames), so that a search
+  // reading as far as a track's length finds known keys, not a neighbour's memory.
+  uint32_t PositionTrack(const std::vector<int32_t>& frames, size_t capacity = 0) {
+    const uint32_t track = Block(static_cast<uint32_t>(std::max(frames.size(), capacity) * sizeof(PositionKey)));
     auto* keys = rex::GuestPtr<PositionKey>(track);
     for (size_t i = 0; i < frames.size(); ++i) {
       const float f = static_cast<float>(frames[i]);
@@ -159,7 +162,7 @@ TEST_F(PositionedDrawTest, OverrideOffsetScalesAndDepthApplyToTheRecord) {
 TEST_F(PositionedDrawTest, RequestsThatCannotBeBuiltAreRefused) {
   qvr1::testing::LogCapture log;
   // The keys stop at frame 3 but the length asks for frame 99; the search stops within the length.
-  DrawListAddByPosition(corners_, PositionTrack({0, 1, 2, 3}), 50.0f, 100.0f, AppearanceTrack({0, 100}), 0.0f,
+  DrawListAddByPosition(corners_, PositionTrack({0, 1, 2, 3}, 101), 50.0f, 100.0f, AppearanceTrack({0, 100}), 0.0f,
                         101.0f, 0, 0, 0, 0, 0);
   EXPECT_EQ(gDrawList->count, 0);
   EXPECT_EQ(gDrawScratch->cursor, scratch_) << "no scratch taken for a refused request";
