@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "game/platform/renderer/renderer_slots.h"
+#include "game/render/effect/copy_pass.h"
+#include "game/render/effect/effect_device.h"
+#include "game/render/effect/prim_group_run.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -10,39 +12,28 @@
 
 namespace {
 
-constexpr uint32_t kColourTargetKind = 0;
-constexpr uint32_t kColourTargetFormat = 5;
-
 PrimGroup& GroupAt(uint32_t group) { return *rex::GuestPtr<PrimGroup>(group); }
-
-void Empty(SharedRef& ref) {
-  const uint32_t control = ref.control;
-  ref.object = 0;
-  ref.control = 0;
-  StdSharedRelease(control);
-}
-
-void CreateColourTarget(uint32_t destination, uint32_t renderer, int32_t width, int32_t height) {
-  rex::GuestLocal<SharedRef> made;
-  rex::GuestCall(rex::GuestVirtualFunction(renderer, kRenderSlotCreateTexture), made.address(), renderer,
-                 kColourTargetKind, width, height, kColourTargetFormat, 0u);
-  SharedPtrAssign(destination, made.address());
-  StdSharedRelease(made->control);
-}
+uint32_t At(const void* field) { return rex::GuestAddressOf(field); }
 
 }  // namespace
 
-void PrimGroupInit(uint32_t group) { std::fill_n(rex::GuestPtr(group), sizeof(PrimGroup), uint8_t{0}); }
+void PrimGroupInit(uint32_t group) {
+  std::fill_n(rex::GuestPtr(group), sizeof(PrimGroup), uint8_t{0});
+  PrimCopyPassConstruct(At(&GroupAt(group).copy_pass));
+}
 
 void RenderResourceInit(uint32_t group, uint32_t renderer) {
   PrimGroup& g = GroupAt(group);
   std::fill(std::begin(g.slots), std::end(g.slots), 0u);
   g.device = renderer;
-  const auto width = rex::GuestVirtualCall<int32_t>(renderer, kRenderSlotGetDisplayWidth);
-  const auto height = rex::GuestVirtualCall<int32_t>(renderer, kRenderSlotGetDisplayHeight);
-  CreateColourTarget(rex::GuestAddressOf(&g.target_a), renderer, width, height);
-  CreateColourTarget(rex::GuestAddressOf(&g.target_b), renderer, width, height);
-  SharedPtrAssign(rex::GuestAddressOf(&g.depth), rex::GuestVirtualCall<uint32_t>(renderer, kRenderSlotGetDepthTarget));
+  const uint32_t width = qvr1::effect::ScreenWidth(renderer);
+  const uint32_t height = qvr1::effect::ScreenHeight(renderer);
+  for (const SharedRef* target : {&g.target_a, &g.target_b}) {
+    qvr1::effect::CreateTarget(renderer, At(target), kTargetColour, width, height, kTargetFormatScreen, 0);
+  }
+  rex::GuestLocal<SharedRef> none;
+  PrimGroupSetDepth(group, none.address());
+  rex::GuestVirtualCall(At(&g.copy_pass), kPrimObjectAttach, group);
 }
 
 void PrimDestroy(uint32_t group, uint32_t kind) {
@@ -59,12 +50,16 @@ void PrimDestroyAll(uint32_t group) {
 }
 
 void PrimOwnerRelease(uint32_t group) {
-  Empty(GroupAt(group).target_a);
-  Empty(GroupAt(group).target_b);
+  PrimDestroyAll(group);
+  PrimGroup& g = GroupAt(group);
+  qvr1::effect::EmptyRef(At(&g.target_a));
+  qvr1::effect::EmptyRef(At(&g.target_b));
+  rex::GuestVirtualCall(At(&g.copy_pass), kPrimObjectRelease);
 }
 
 void PrimGroupDestroy(uint32_t group) {
   PrimGroup& g = GroupAt(group);
+  PrimObjectDestroy(At(&g.copy_pass));
   for (SharedRef* ref : {&g.spare, &g.depth, &g.target_b, &g.target_a}) StdSharedRelease(ref->control);
 }
 

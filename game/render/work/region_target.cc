@@ -1,9 +1,7 @@
 #include "game/render/work/region_target.h"
 
 #include "game/core/resources/shared_ref.h"
-#include "game/platform/renderer/renderer_slots.h"
-#include "rex/cpu/guest_call.h"
-#include "rex/cpu/guest_stack.h"
+#include "game/render/effect/effect_device.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
@@ -19,16 +17,25 @@ void SystemWorkResetBatch(uint32_t record) {
   region.slot_count = 0;
 }
 
+void ViewSlotsReset(uint32_t record) { rex::GuestPtr<RegionRecord>(record)->slot_count = 0; }
+
+int32_t ViewSlotAlloc(uint32_t record) {
+  RegionRecord& region = *rex::GuestPtr<RegionRecord>(record);
+  const int32_t used = region.slot_count;
+  if (used >= kViewSlots) return -1;
+  region.slot_count = used + 1;
+  return used;
+}
+
 void RenderTargetCreate1024(uint32_t destination, uint32_t renderer) {
-  rex::GuestLocal<SharedRef> made;
-  rex::GuestCall(rex::GuestVirtualFunction(renderer, kRenderSlotCreateTexture), made.address(), renderer,
-                 kRegionTargetKind, kRegionTargetSize, kRegionTargetSize, kRegionTargetFormat, 0u);
-  SharedPtrAssign(destination, made.address());
-  StdSharedRelease(made->control);
+  qvr1::effect::CreateTarget(renderer, destination, kRegionTargetKind, kRegionTargetSize, kRegionTargetSize,
+                             kRegionTargetFormat, 0);
 }
 
 void SharedPtrReleaseMember(uint32_t ref) { StdSharedRelease(rex::GuestPtr<SharedRef>(ref)->control); }
 
 REX_FUNC(SystemWorkResetBatch);
+REX_FUNC(ViewSlotsReset);
+REX_FUNC(ViewSlotAlloc);
 REX_FUNC(RenderTargetCreate1024);
 REX_FUNC(SharedPtrReleaseMember);

@@ -1,7 +1,7 @@
 // The region record of the system work block [ViewSlotTable]: the 1024 x 1024
 // region target and the matrices and factors that place models in the region.
-// Its reset, the target made at start-up, and the release of a member
-// reference.
+// Its reset, its one view slot, the target made at start-up, and the release
+// of a member reference.
 #pragma once
 
 #include <cstddef>
@@ -45,8 +45,15 @@ REX_CHECK_OFFSET(RegionRecord, factors, 304);
 REX_CHECK_OFFSET(RegionRecord, direction, 320);
 REX_CHECK_OFFSET(RegionRecord, slot_count, 336);
 
-// Empties the record's target reference (without a release) and its slot count.
+// The record holds one view slot, handed out once between resets.
+inline constexpr int32_t kViewSlots = 1;
+
+// Empties the record's target reference (without a release) and its slot count [ViewSlotsInit].
 void SystemWorkResetBatch(uint32_t record);
+// Frees the view slot: the slot count becomes 0.
+void ViewSlotsReset(uint32_t record);
+// The index of the view slot (0) while it is free, which it then no longer is; -1 when it is taken.
+int32_t ViewSlotAlloc(uint32_t record);
 // Makes the 1024 x 1024 render target and assigns it to the reference at `destination`.
 void RenderTargetCreate1024(uint32_t destination, uint32_t renderer);
 // Releases the reference at `ref` when it holds a control block; both words keep their values.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/platform/system/system_object.h"
+#include "game/render/effect/effect_device.h"
 #include "game/render/work/prim_group.h"
 #include "game/render/work/region_target.h"
 #include "game/platform/renderer/renderer.h"
@@ -113,11 +114,7 @@ void CreateDeclarations(uint32_t renderer) {
 
 void CreateTarget(uint32_t renderer, SharedRef& field, uint32_t kind, uint32_t width, uint32_t height, uint32_t format,
                   uint32_t flags) {
-  rex::GuestLocal<SharedRef> made;
-  rex::GuestCall(rex::GuestVirtualFunction(renderer, kRenderSlotCreateTexture), made.address(), renderer, kind, width,
-                 height, format, flags);
-  SharedPtrAssign(rex::GuestAddressOf(&field), made.address());
-  StdSharedRelease(made->control);
+  qvr1::effect::CreateTarget(renderer, rex::GuestAddressOf(&field), kind, width, height, format, flags);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "game/core/memory/mem_heap.h"
 #include "game/core/resources/shared_ref.h"
+#include "game/render/effect/copy_pass.h"
 #include "game/render/work/prim_group.h"
 #include "game/render/work/region_target.h"
 #include "game/model/screen_message.h"
@@ -15,6 +16,7 @@
 #include "game/framework/system_work_block.h"
 #include "game/render/work/system_work_lists.h"
 #include "game/sound/sound_driver.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/render_fixture.h"
 
@@ -119,7 +121,13 @@ TEST_F(SystemWorkTest, InitGivesEveryFieldItsStartValue) {
   EXPECT_EQ(w.render_state.depth_write, 1) << "depth writes on";
   EXPECT_EQ(w.render_state.stencil_write_mask, 255u);
   const auto* group = reinterpret_cast<const uint8_t*>(&w.prim_group);
-  EXPECT_TRUE(std::all_of(group, group + sizeof(PrimGroup), [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(std::all_of(group, group + offsetof(PrimGroup, copy_pass), [](uint8_t b) { return b == 0; }))
+      << "no effects, renderer or targets";
+  EXPECT_EQ(rex::GuestVirtualFunction(rex::GuestAddressOf(&w.prim_group.copy_pass), kPrimObjectDraw),
+            rex::GuestAddressOfFunction<&PrimCopyPassDraw>())
+      << "the copy pass is constructed";
+  EXPECT_EQ(w.prim_group.copy_pass.enabled, 0);
+  EXPECT_EQ(w.prim_group.copy_pass.owner.address(), 0u);
   EXPECT_EQ(FirstDifference(Bytes(rex::GuestAddressOf(&SystemWorkSoundDriver(work_)), sizeof(SoundDriver)),
                             DriverRecord(false, rex::GuestAddressOf(&SystemWorkSoundDriver(work_)))),
             -1)
@@ -204,6 +212,7 @@ TEST_F(SystemWorkTest, RenderResourcesOfThePrimitiveGroup) {
   const PrimGroup& group = w.prim_group;
   EXPECT_EQ(group.device, renderer());
   EXPECT_NE(group.target_a.object, group.target_b.object);
+  EXPECT_EQ(group.copy_pass.owner.address(), rex::GuestAddressOf(&group)) << "the copy pass is attached";
   SystemWorkDestroy(work_);
   EXPECT_EQ(Disposed().size(), 3u);
 }

@@ -9,6 +9,7 @@
 #include "game/render/work/system_work.h"
 #include "game/render/work/system_work.h"
 #include "game/render/work/system_work_lists.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/render_fixture.h"
 
@@ -108,6 +109,41 @@ TEST_F(WorkListTest, SharedListRemoveMovesTheReferenceToTheKeptVector) {
   EXPECT_EQ(Objects(holder() + kKept), std::vector<uint32_t>{objects[1]});
   for (uint32_t control : controls) EXPECT_EQ(SharedUseCount(control), 1u);
   EXPECT_TRUE(Disposed().empty());
+}
+
+TEST_F(WorkListTest, RetiringAResourceMovesOnlyItsFirstLiveReference) {
+  const uint32_t live = SharedRegistryVector(holder(), kRegistryLiveResources);
+  const uint32_t retired = SharedRegistryVector(holder(), kRegistryRetiredResources);
+  rex::GuestLocal<SharedRef> twice, other;
+  RenderTargetCreate1024(twice.address(), renderer());
+  RenderTargetCreate1024(other.address(), renderer());
+  for (uint32_t ref : {twice.address(), other.address(), twice.address()}) StdSharedVectorPushBack(live, ref);
+  const std::vector<uint32_t> listed = Objects(live);
+  ResourceMapFind(holder(), renderer(), 0);
+  EXPECT_EQ(Objects(live), listed) << "a null object changes nothing";
+  EXPECT_TRUE(Objects(retired).empty());
+
+  ResourceMapFind(holder(), renderer(), twice->object);
+  EXPECT_EQ(Objects(live), (std::vector<uint32_t>{other->object, twice->object}));
+  EXPECT_EQ(Objects(retired), std::vector<uint32_t>{twice->object});
+  EXPECT_EQ(SharedUseCount(twice->control), 3u) << "the moved reference keeps its use";
+  for (const auto* ref : {&twice, &other}) StdSharedRelease((*ref)->control);
+  for (uint32_t vector : {live, retired}) {
+    for (uint32_t at = rex::GuestPtr<SharedRefVector>(vector)->begin; at < rex::GuestPtr<SharedRefVector>(vector)->end;
+         at += sizeof(SharedRef)) {
+      StdSharedRelease(rex::GuestPtr<SharedRef>(at)->control);
+    }
+  }
+}
+
+TEST_F(WorkListTest, TheViewSlotIsHandedOutOnceBetweenResets) {
+  const uint32_t region = rex::GuestAddressOf(&SystemWorkAt(work_).region);
+  SystemWorkResetBatch(region);
+  EXPECT_EQ(ViewSlotAlloc(region), 0);
+  EXPECT_EQ(ViewSlotAlloc(region), -1);
+  EXPECT_EQ(ViewSlotAlloc(region), -1);
+  ViewSlotsReset(region);
+  EXPECT_EQ(ViewSlotAlloc(region), 0);
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+#include "game/model/effect/overlay_kind0.h"
+
+#include "game/core/memory/deleting_destructor.h"
+#include "game/model/effect/constants.h"
+#include "game/platform/renderer/renderer_slots.h"
+#include "game/platform/renderer/texture_desc.h"
+#include "game/render/effect/effect_device.h"
+#include "game/render/work/prim_group.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/cpu/operation_table.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+
+REX_GLOBAL(rex::OperationTable<kPrimObjectOperations>, gPrimKind0Table);
+
+namespace {
+
+using namespace qvr1::effect;
+
+// The value the device's clear takes after the layer targets are bound.
+constexpr uint32_t kLayerClearColour = 0xFF808000;
+
+PrimObjectKind0& EffectAt(uint32_t effect) { return *rex::GuestPtr<PrimObjectKind0>(effect); }
+uint32_t At(const void* field) { return rex::GuestAddressOf(field); }
+
+void Destroy(uint32_t effect) {
+  PrimObjectKind0& e = EffectAt(effect);
+  StdSharedRelease(e.layer_depth.control);
+  StdSharedRelease(e.layer_colour.control);
+  GuestVectorFree(At(&e.callbacks));
+  PrimObjectDestroy(effect);
+}
+
+}  // namespace
+
+uint32_t PrimKind0Construct(uint32_t effect) {
+  PrimObjectConstruct(effect);
+  PrimObjectKind0& e = EffectAt(effect);
+  e.base.table = rex::FillOperationTable<&PrimKind0Delete, &PrimKind0Attach, &PrimKind0Release, &PrimKind0Draw,
+                                         &PrimObjectSetEnabled, &PrimObjectIsEnabled>(gPrimKind0Table);
+  GuestVectorInit(At(&e.callbacks));
+  e.layer_colour = SharedRef{};
+  e.layer_depth = SharedRef{};
+  e.layer_param_a = kLayerParamADefault;
+  e.layer_param_b = kLayerParamBDefault;
+  return effect;
+}
+
+uint32_t PrimKind0Delete(uint32_t effect, uint32_t flags) { return DeletingDestructor(effect, flags, Destroy); }
+
+void PrimKind0Attach(uint32_t effect, uint32_t owner) {
+  PrimObjectAttach(effect, owner);
+  PrimObjectKind0& e = EffectAt(effect);
+  const uint32_t device = PrimObjectDevice(effect);
+  const uint32_t width = ScreenWidth(device) >> 1;
+  const uint32_t height = ScreenHeight(device) >> 1;
+  CreateTarget(device, At(&e.layer_colour), kTargetColour, width, height, kTargetFormatColour, 0);
+  CreateTarget(device, At(&e.layer_depth), kTargetDepth, width, height, kTargetFormatColour, kTargetDepthFlags);
+}
+
+void PrimKind0Release(uint32_t effect) {
+  PrimObjectKind0& e = EffectAt(effect);
+  e.callbacks.end = static_cast<uint32_t>(e.callbacks.begin);
+  EmptyRef(At(&e.layer_colour));
+  EmptyRef(At(&e.layer_depth));
+}
+
+void PrimKind0Draw(uint32_t effect, uint32_t source, uint32_t destination) {
+  PrimObjectKind0& e = EffectAt(effect);
+  const uint32_t device = PrimObjectDevice(effect);
+  rex::GuestVirtualCall(device, kRenderSlotCopyDepth, At(&e.base.owner->depth), At(&e.layer_depth));
+  rex::GuestVirtualCall(device, kRenderSlotSetTarget, At(&e.layer_colour), At(&e.layer_depth), kBindWithDepth);
+  rex::GuestVirtualCall(device, kRenderSlotClearColor, kLayerClearColour);
+  for (uint32_t at = e.callbacks.begin; at < e.callbacks.end; at += 4) rex::GuestCall(rex::Load<uint32_t>(at));
+  BindColourOnly(device, destination);
+  rex::GuestVirtualCall(device, kRenderSlotBatchFlag, 0u);
+  BindTexture(device, source, 0);
+  BindTexture(device, At(&e.layer_colour), 1);
+  SwitchOff(device, {kRenderSlotSetZEnable, kRenderSlotSetZWriteEnable, kRenderSlotSetBlendEnable,
+                     kRenderSlotSetAlphaTestEnable});
+  rex::GuestVirtualCall(device, kRenderSlotSetTextureFilter, 1u, 1u, 1u);
+  const auto& layer = *rex::GuestPtr<TextureDescription>(TextureGetDesc(e.layer_colour.object));
+  SetConstant(device, 0, e.layer_param_a, 1.0f / static_cast<float>(static_cast<uint16_t>(layer.width)),
+              1.0f / static_cast<float>(static_cast<uint16_t>(layer.height)), e.layer_param_b);
+  PrimBindShader(device, kEffectShaderOverlay);
+  PrimDrawScreenQuad();
+}
+
+void IdListPush(uint32_t effect, uint32_t callback) {
+  rex::GuestLocal<rex::be<uint32_t>> entry;
+  *entry = callback;
+  GuestVectorAppend(At(&EffectAt(effect).callbacks), entry.address(), sizeof(uint32_t));
+}
+
+REX_FUNC(PrimKind0Construct);
+REX_FUNC(PrimKind0Delete);
+REX_FUNC(PrimKind0Attach);
+REX_FUNC(PrimKind0Release);
+REX_FUNC(PrimKind0Draw);
+REX_FUNC(IdListPush);
