@@ -3,11 +3,10 @@
 #include "game/model/effect/constants.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/render/effect/effect_device.h"
-#include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
-REX_GLOBAL(rex::OperationTable<kPrimObjectOperations>, gPrimKind4Table);
+REX_GLOBAL(PrimObjectTable, gPrimKind4Table);
 
 namespace {
 using namespace qvr1::effect;
@@ -15,10 +14,8 @@ PrimObjectKind4& EffectAt(uint32_t effect) { return *rex::GuestPtr<PrimObjectKin
 }  // namespace
 
 uint32_t PrimKind4Construct(uint32_t effect) {
-  PrimObjectConstruct(effect);
+  PrimObjectConstructWithDraw<&PrimKind4Draw>(effect, gPrimKind4Table);
   PrimObjectKind4& e = EffectAt(effect);
-  e.base.table = rex::FillOperationTable<&PrimObjectDelete, &PrimObjectAttach, &PrimObjectRelease, &PrimKind4Draw,
-                                         &PrimObjectSetEnabled, &PrimObjectIsEnabled>(gPrimKind4Table);
   for (auto& param : e.params) param = 0.0f;
   e.params[1] = kGlowScale;
   e.params[2] = kGlowScale;

@@ -6,11 +6,10 @@
 #include "game/render/view/view_setup.h"
 #include "game/render/work/prim_group.h"
 #include "rex/cpu/guest_call.h"
-#include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
-REX_GLOBAL(rex::OperationTable<kPrimObjectOperations>, gPrimKind1Table);
+REX_GLOBAL(PrimObjectTable, gPrimKind1Table);
 
 namespace {
 using namespace qvr1::effect;
@@ -18,10 +17,8 @@ PrimObjectKind1& EffectAt(uint32_t effect) { return *rex::GuestPtr<PrimObjectKin
 }  // namespace
 
 uint32_t PrimKind1Construct(uint32_t effect) {
-  PrimObjectConstruct(effect);
+  PrimObjectConstructWithDraw<&PrimKind1Draw>(effect, gPrimKind1Table);
   PrimObjectKind1& e = EffectAt(effect);
-  e.base.table = rex::FillOperationTable<&PrimObjectDelete, &PrimObjectAttach, &PrimObjectRelease, &PrimKind1Draw,
-                                         &PrimObjectSetEnabled, &PrimObjectIsEnabled>(gPrimKind1Table);
   e.depth_param_a = kDepthParamADefault;
   e.depth_param_b = kDepthParamBDefault;
   return effect;

@@ -8,11 +8,10 @@
 #include "game/render/effect/effect_device.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
-#include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
-REX_GLOBAL(rex::OperationTable<kPrimObjectOperations>, gPrimKind2Table);
+REX_GLOBAL(PrimObjectTable, gPrimKind2Table);
 
 namespace {
 
@@ -45,8 +44,8 @@ void BlurPass(uint32_t device, uint32_t target, uint32_t image, uint32_t offsets
 uint32_t PrimKind2Construct(uint32_t effect) {
   PrimTargetEffectConstruct(effect);
   PrimObjectKind2& e = EffectAt(effect);
-  e.base.base.table = rex::FillOperationTable<&PrimKind2Delete, &PrimKind2Attach, &PrimKind2Release, &PrimKind2Draw,
-                                              &PrimObjectSetEnabled, &PrimObjectIsEnabled>(gPrimKind2Table);
+  e.base.base.table =
+      FillPrimObjectTable<&PrimKind2Delete, &PrimKind2Attach, &PrimKind2Release, &PrimKind2Draw>(gPrimKind2Table);
   for (int32_t tap = 0; tap < kGlowTaps; ++tap) {
     e.offsets_h[2 * tap] = static_cast<float>(tap);
     e.offsets_h[2 * tap + 1] = 0.0f;
@@ -117,7 +116,8 @@ void PrimKind2Draw(uint32_t effect, uint32_t source, uint32_t destination) {
   for (uint32_t stage = 0; stage <= 3; ++stage) {
     rex::GuestVirtualCall(device, kRenderSlotSetTextureAddress, stage, 0u, 0u, 0u);
   }
-  for (uint32_t stage = 0; stage <= 3; ++stage) rex::GuestVirtualCall(device, kRenderSlotSetTextureFilter, stage, 1u, 1u);
+  for (uint32_t stage = 0; stage <= 3; ++stage)
+    rex::GuestVirtualCall(device, kRenderSlotSetTextureFilter, stage, 1u, 1u);
   PrimSetConstants(device, 0, 4, At(&e.composite));
   PrimBindShader(device, kEffectShaderComposite);
   PrimDrawScreenQuad();

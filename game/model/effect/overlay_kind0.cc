@@ -8,11 +8,10 @@
 #include "game/render/work/prim_group.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
-#include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
-REX_GLOBAL(rex::OperationTable<kPrimObjectOperations>, gPrimKind0Table);
+REX_GLOBAL(PrimObjectTable, gPrimKind0Table);
 
 namespace {
 
@@ -37,8 +36,8 @@ void Destroy(uint32_t effect) {
 uint32_t PrimKind0Construct(uint32_t effect) {
   PrimObjectConstruct(effect);
   PrimObjectKind0& e = EffectAt(effect);
-  e.base.table = rex::FillOperationTable<&PrimKind0Delete, &PrimKind0Attach, &PrimKind0Release, &PrimKind0Draw,
-                                         &PrimObjectSetEnabled, &PrimObjectIsEnabled>(gPrimKind0Table);
+  e.base.table =
+      FillPrimObjectTable<&PrimKind0Delete, &PrimKind0Attach, &PrimKind0Release, &PrimKind0Draw>(gPrimKind0Table);
   GuestVectorInit(At(&e.callbacks));
   e.layer_colour = SharedRef{};
   e.layer_depth = SharedRef{};

@@ -12,7 +12,7 @@
 
 struct PrimObjectKind0 {
   PrimObject base;
-  GuestVector callbacks;  // guest routines without arguments, in order of registration
+  GuestVector callbacks;   // guest routines without arguments, in order of registration
   SharedRef layer_colour;  // half-size colour target
   SharedRef layer_depth;   // half-size depth target
   rex::be<float> layer_param_a;

@@ -11,11 +11,10 @@
 #include "game/render/work/prim_group.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
-#include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
-REX_GLOBAL(rex::OperationTable<kPrimObjectOperations>, gPrimKind3Table);
+REX_GLOBAL(PrimObjectTable, gPrimKind3Table);
 
 namespace {
 
@@ -51,8 +50,8 @@ void CopySource(uint32_t device, uint32_t source, uint32_t destination) {
 }
 
 void SwitchOffForGlow(uint32_t device) {
-  SwitchOff(device, {kRenderSlotBatchFlag, kRenderSlotSetZEnable, kRenderSlotSetZWriteEnable,
-                     kRenderSlotSetBlendEnable, kRenderSlotSetAlphaTestEnable});
+  SwitchOff(device, {kRenderSlotBatchFlag, kRenderSlotSetZEnable, kRenderSlotSetZWriteEnable, kRenderSlotSetBlendEnable,
+                     kRenderSlotSetAlphaTestEnable});
 }
 
 }  // namespace
@@ -60,8 +59,8 @@ void SwitchOffForGlow(uint32_t device) {
 uint32_t PrimKind3Construct(uint32_t effect) {
   PrimTargetEffectConstruct(effect);
   PrimObjectKind3& e = EffectAt(effect);
-  e.base.base.table = rex::FillOperationTable<&PrimKind3Delete, &PrimKind3Attach, &PrimKind3Release, &PrimKind3Draw,
-                                              &PrimObjectSetEnabled, &PrimObjectIsEnabled>(gPrimKind3Table);
+  e.base.base.table =
+      FillPrimObjectTable<&PrimKind3Delete, &PrimKind3Attach, &PrimKind3Release, &PrimKind3Draw>(gPrimKind3Table);
   e.attached_group = 0;
   e.glow_colour = SharedRef{};
   e.glow_depth = SharedRef{};
@@ -110,8 +109,8 @@ void PrimKind3Blur(uint32_t effect, uint32_t source, uint32_t destination, float
   const PrimObjectKind3& e = EffectAt(effect);
   const uint32_t device = DeviceOf(e);
   const auto& image = *rex::GuestPtr<TextureDescription>(TextureGetDesc(rex::GuestPtr<SharedRef>(source)->object));
-  const float aspect = static_cast<float>(static_cast<uint16_t>(image.width)) /
-                       static_cast<float>(static_cast<uint16_t>(image.height));
+  const float aspect =
+      static_cast<float>(static_cast<uint16_t>(image.width)) / static_cast<float>(static_cast<uint16_t>(image.height));
   BindColourOnly(device, destination);
   BindTexture(device, source, 0);
   const float c = gf::Single(std::cos(static_cast<double>(angle)));

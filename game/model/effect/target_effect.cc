@@ -6,11 +6,10 @@
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/render/effect/effect_device.h"
 #include "rex/cpu/guest_call.h"
-#include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
-REX_GLOBAL(rex::OperationTable<kPrimObjectOperations>, gPrimTargetEffectTable);
+REX_GLOBAL(PrimObjectTable, gPrimTargetEffectTable);
 
 namespace {
 PrimTargetEffect& EffectAt(uint32_t effect) { return *rex::GuestPtr<PrimTargetEffect>(effect); }
@@ -27,9 +26,9 @@ void SwitchOffForPass(uint32_t device) {
 uint32_t PrimTargetEffectConstruct(uint32_t effect) {
   PrimObjectConstruct(effect);
   PrimTargetEffect& e = EffectAt(effect);
-  e.base.table = rex::FillOperationTable<&PrimTargetEffectDelete, &PrimObjectAttach, &PrimObjectRelease,
-                                         &PrimTargetEffectDraw, &PrimObjectSetEnabled, &PrimObjectIsEnabled>(
-      gPrimTargetEffectTable);
+  e.base.table =
+      FillPrimObjectTable<&PrimTargetEffectDelete, &PrimObjectAttach, &PrimObjectRelease, &PrimTargetEffectDraw>(
+          gPrimTargetEffectTable);
   e.aux_target = SharedRef{};
   e.pre_target = SharedRef{};
   e.pre_params[0] = qvr1::effect::kPreParamDefault;

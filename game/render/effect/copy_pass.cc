@@ -5,17 +5,12 @@
 #include "game/render/effect/effect_device.h"
 #include "game/render/effect/prim_object.h"
 #include "rex/cpu/guest_call.h"
-#include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 
-REX_GLOBAL(rex::OperationTable<kPrimObjectOperations>, gPrimCopyPassTable);
+REX_GLOBAL(PrimObjectTable, gPrimCopyPassTable);
 
 uint32_t PrimCopyPassConstruct(uint32_t pass) {
-  PrimObjectConstruct(pass);
-  rex::GuestPtr<PrimObject>(pass)->table =
-      rex::FillOperationTable<&PrimObjectDelete, &PrimObjectAttach, &PrimObjectRelease, &PrimCopyPassDraw,
-                              &PrimObjectSetEnabled, &PrimObjectIsEnabled>(gPrimCopyPassTable);
-  return pass;
+  return PrimObjectConstructWithDraw<&PrimCopyPassDraw>(pass, gPrimCopyPassTable);
 }
 
 void PrimCopyPassDraw(uint32_t pass, uint32_t source, uint32_t destination) {

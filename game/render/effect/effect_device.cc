@@ -24,10 +24,8 @@ constexpr int32_t kEffectDeclaration = 7;
 struct Corner {
   float x, y, u, v;
 };
-constexpr std::array<Corner, 4> kScreenQuad = {{{-1.0f, -1.0f, 0.0f, 1.0f},
-                                                {1.0f, -1.0f, 1.0f, 1.0f},
-                                                {-1.0f, 1.0f, 0.0f, 0.0f},
-                                                {1.0f, 1.0f, 1.0f, 0.0f}}};
+constexpr std::array<Corner, 4> kScreenQuad = {
+    {{-1.0f, -1.0f, 0.0f, 1.0f}, {1.0f, -1.0f, 1.0f, 1.0f}, {-1.0f, 1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.0f}}};
 
 uint32_t QuadComponent() { return gSystem->component_1.object; }
 

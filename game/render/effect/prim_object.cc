@@ -29,7 +29,9 @@ uint32_t PrimObjectConstruct(uint32_t object) {
 
 void PrimObjectDestroy(uint32_t object) { ObjectAt(object).table = BaseTable(); }
 
-uint32_t PrimObjectDelete(uint32_t object, uint32_t flags) { return DeletingDestructor(object, flags, PrimObjectDestroy); }
+uint32_t PrimObjectDelete(uint32_t object, uint32_t flags) {
+  return DeletingDestructor(object, flags, PrimObjectDestroy);
+}
 
 void PrimObjectAttach(uint32_t object, uint32_t owner) { ObjectAt(object).owner = owner; }
 

@@ -7,7 +7,9 @@
 #include <cstdint>
 
 #include "rex/base/byte_order.h"
+#include "rex/cpu/operation_table.h"
 #include "rex/memory/guest_access.h"
+#include "rex/memory/guest_globals.h"
 
 struct PrimGroup;
 
@@ -41,3 +43,20 @@ uint32_t PrimObjectIsEnabled(uint32_t object);
 
 // The device (the renderer) an attached object draws with: its group's.
 uint32_t PrimObjectDevice(uint32_t object);
+
+using PrimObjectTable = rex::OperationTable<kPrimObjectOperations>;
+
+// A class's table, filled the first time: its own deleting destructor,
+// Attach, Release and Draw, and the base's SetEnabled and IsEnabled.
+template <auto Delete, auto Attach, auto Release, auto Draw>
+uint32_t FillPrimObjectTable(rex::GuestGlobal<PrimObjectTable>& table) {
+  return rex::FillOperationTable<Delete, Attach, Release, Draw, &PrimObjectSetEnabled, &PrimObjectIsEnabled>(table);
+}
+
+// Constructs the base with a class that keeps every base operation but Draw.
+template <auto Draw>
+uint32_t PrimObjectConstructWithDraw(uint32_t object, rex::GuestGlobal<PrimObjectTable>& table) {
+  PrimObjectConstruct(object);
+  rex::Store(object, FillPrimObjectTable<&PrimObjectDelete, &PrimObjectAttach, &PrimObjectRelease, Draw>(table));
+  return object;
+}

@@ -84,6 +84,7 @@ void BatchTest::SetUp() {
   *gFrameWidth = kFrameWidth;
   *gFrameHeight = kFrameHeight;
   SetScreen(1.0f, 1.0f, 0.0f, 0.0f);
+  PrimGroupInit(rex::GuestAddressOf(&SystemWorkAt(work_).prim_group));  // as the work block's construction leaves it
   ASSERT_EQ(RenderResourcesBuild(work_, renderer_), 1u);
   gpu::GpuClearFrameCommands(device_);
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/model/effect/prim_create.h"
 #include "game/model/effect/glow_kind2.h"
+#include "game/model/effect/prim_create.h"
 #include "game/platform/system/shared_registry.h"
 #include "game/render/effect/prim_group_run.h"
 #include "game/render/work/prim_group.h"

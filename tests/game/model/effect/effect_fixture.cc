@@ -146,8 +146,8 @@ void EffectTestQuadEnd(uint32_t) {
   const auto& device = *rex::GuestPtr<sdk::gpu::GpuDevice>(rex::GuestPtr<Renderer>(g.renderer)->device);
   QuadPass pass = g.state;
   for (uint32_t r = 0; r < kRegistersKept; ++r) {
-    pass.constants.push_back({device.pixel_constants[r][0], device.pixel_constants[r][1],
-                              device.pixel_constants[r][2], device.pixel_constants[r][3]});
+    pass.constants.push_back({device.pixel_constants[r][0], device.pixel_constants[r][1], device.pixel_constants[r][2],
+                              device.pixel_constants[r][3]});
   }
   pass.blend = device.states[sdk::gpu::kStateAlphaBlendEnable] != 0;
   g.passes.push_back(pass);
@@ -166,11 +166,11 @@ void EffectTest::SetUp() {
 
   g.target_table = MemAlloc(kTargetOperations * 4);
   std::fill_n(rex::GuestPtr(g.target_table), kTargetOperations * 4, uint8_t{0});
-  rex::WriteOperationSlots({rex::GuestPtr<rex::be<uint32_t>>(g.target_table), kTargetOperations},
-                           {rex::Operation<&EffectTestTargetDesc>(kTextureGetDesc),
-                            rex::Operation<&EffectTestTargetRelease>(kTextureRelease),
-                            rex::Operation<&EffectTestTargetLock>(kTexelLock),
-                            rex::Operation<&EffectTestTargetUnlock>(kTexelUnlock)});
+  rex::WriteOperationSlots(
+      {rex::GuestPtr<rex::be<uint32_t>>(g.target_table), kTargetOperations},
+      {rex::Operation<&EffectTestTargetDesc>(kTextureGetDesc),
+       rex::Operation<&EffectTestTargetRelease>(kTextureRelease), rex::Operation<&EffectTestTargetLock>(kTexelLock),
+       rex::Operation<&EffectTestTargetUnlock>(kTexelUnlock)});
 
   const uint32_t table = MemAlloc(kRenderSlotCount * 4);
   std::copy_n(rex::GuestPtr(render().table), kRenderSlotCount * 4, rex::GuestPtr(table));
@@ -188,10 +188,10 @@ void EffectTest::SetUp() {
 
   const uint32_t quad_table = MemAlloc((kBuilderNormal + 1) * 4);
   std::fill_n(rex::GuestPtr(quad_table), (kBuilderNormal + 1) * 4, uint8_t{0});
-  rex::WriteOperationSlots({rex::GuestPtr<rex::be<uint32_t>>(quad_table), kBuilderNormal + 1},
-                           {rex::Operation<&EffectTestQuadBegin>(kBuilderBegin),
-                            rex::Operation<&EffectTestQuadEnd>(kBuilderEnd),
-                            rex::Operation<&EffectTestQuadVertex>(kBuilderVertexPT)});
+  rex::WriteOperationSlots(
+      {rex::GuestPtr<rex::be<uint32_t>>(quad_table), kBuilderNormal + 1},
+      {rex::Operation<&EffectTestQuadBegin>(kBuilderBegin), rex::Operation<&EffectTestQuadEnd>(kBuilderEnd),
+       rex::Operation<&EffectTestQuadVertex>(kBuilderVertexPT)});
   const uint32_t quad = MemAlloc(16);
   rex::Store(quad, quad_table);
   gSystem->component_1.object = quad;

@@ -39,14 +39,13 @@ struct DeviceCall {
 
 // One full-screen quad and the state it was drawn in.
 struct QuadPass {
-  int32_t shader = -1;                  // pixel shader slot
-  uint32_t target = 0;                  // the colour target's object
-  uint32_t depth = 0;                   // the depth target's object (0: none)
-  std::array<uint32_t, 4> textures{};   // stages 0-3
+  int32_t shader = -1;                          // pixel shader slot
+  uint32_t target = 0;                          // the colour target's object
+  uint32_t depth = 0;                           // the depth target's object (0: none)
+  std::array<uint32_t, 4> textures{};           // stages 0-3
   std::vector<std::array<float, 4>> constants;  // pixel registers 0-15
   bool blend = false;
   std::vector<std::array<float, 5>> vertices;  // x, y, z, u, v
-
 };
 
 class EffectTest : public RendererTest {

@@ -49,9 +49,9 @@ class SelectiveGlowTest : public EffectTest {
 };
 
 TEST_F(SelectiveGlowTest, AttachMakesQuarterSizeTargetsAndHalvingLevelsAllListed) {
-  const std::vector<std::array<uint32_t, 4>> expected = {
-      {0, 320, 180, 0}, {4, 320, 180, 1300}, {0, 320, 180, 0}, {0, 320, 180, 0}, {0, 320, 180, 0},
-      {0, 160, 90, 0},  {0, 160, 90, 0},     {0, 80, 45, 0},   {0, 80, 45, 0}};
+  const std::vector<std::array<uint32_t, 4>> expected = {{0, 320, 180, 0}, {4, 320, 180, 1300}, {0, 320, 180, 0},
+                                                         {0, 320, 180, 0}, {0, 320, 180, 0},    {0, 160, 90, 0},
+                                                         {0, 160, 90, 0},  {0, 80, 45, 0},      {0, 80, 45, 0}};
   std::vector<uint32_t> objects;
   for (int i = 0; i < kMadeCount; ++i) {
     EXPECT_EQ((std::array<uint32_t, 4>{made_[i].kind, made_[i].width, made_[i].height, made_[i].flags}), expected[i])
@@ -109,8 +109,12 @@ TEST_F(SelectiveGlowTest, GlowBlursThreeLevelsInCrossedDirectionsAndBlendsOverTh
     }
     ASSERT_EQ(passes.size(), 6u + 2u + 1u);
     const Made written[6] = {kLevel0a, kLevel0b, kLevel1a, kLevel1b, kLevel2a, kLevel2b};
-    const uint32_t read[6] = {Object(pre_pass ? kPre : kGlowColour), Object(kLevel0a), Object(kLevel0b),
-                              Object(kLevel1a), Object(kLevel1b), Object(kLevel2a)};
+    const uint32_t read[6] = {Object(pre_pass ? kPre : kGlowColour),
+                              Object(kLevel0a),
+                              Object(kLevel0b),
+                              Object(kLevel1a),
+                              Object(kLevel1b),
+                              Object(kLevel2a)};
     for (int i = 0; i < 6; ++i) {
       EXPECT_EQ(passes[i].shader, 63);
       EXPECT_EQ(passes[i].target, Object(written[i])) << "blur " << i;
@@ -157,9 +161,9 @@ TEST_F(SelectiveGlowTest, ReleaseForgetsTheRoutineAndRetiresEveryTarget) {
   rex::GuestVirtualCall(rex::GuestAddressOf(effect_), kPrimObjectRelease);
   EXPECT_EQ(effect_->draw_callback, 0u);
   EXPECT_TRUE(Registry(kRegistryLiveResources).empty());
-  const std::vector<uint32_t> retired = {Object(kGlowColour), Object(kGlowDepth), Object(kLevel0a), Object(kLevel0b),
-                                         Object(kLevel1a),    Object(kLevel1b),   Object(kLevel2a), Object(kLevel2b),
-                                         Object(kPre)};
+  const std::vector<uint32_t> retired = {Object(kGlowColour), Object(kGlowDepth), Object(kLevel0a),
+                                         Object(kLevel0b),    Object(kLevel1a),   Object(kLevel1b),
+                                         Object(kLevel2a),    Object(kLevel2b),   Object(kPre)};
   EXPECT_EQ(Registry(kRegistryRetiredResources), retired);
   EXPECT_TRUE(Disposed().empty()) << "the effect keeps its own references until it is destroyed";
 }
