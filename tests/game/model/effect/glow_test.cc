@@ -4,12 +4,14 @@
 #include <cmath>
 #include <vector>
 
+#include "game/core/memory/mem_heap.h"
 #include "game/model/effect/blur_weights.h"
 #include "game/model/effect/glow_kind2.h"
 #include "game/model/effect/prim_create.h"
 #include "game/platform/system/shared_registry.h"
 #include "game/render/effect/prim_group_run.h"
 #include "game/render/work/prim_group.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/model/effect/effect_fixture.h"
@@ -155,6 +157,27 @@ TEST_F(GlowTest, DestroyRetiresThePrePassTargetAndLetsTheOthersGo) {
   EXPECT_EQ(Registry(kRegistryRetiredResources), std::vector<uint32_t>{made_[0].object});
   EXPECT_EQ(Disposed(), (std::vector<uint32_t>{made_[2].object, made_[3].object, made_[4].object, made_[1].object}))
       << "levels 0, 1, 2, then the mid target";
+}
+
+TEST_F(EffectTest, TheTargetEffectBaseDrawsItsPrePassTargetOntoTheDestination) {
+  const uint32_t effect = PrimTargetEffectConstruct(MemAlloc(sizeof(PrimTargetEffect)));
+  rex::GuestVirtualCall(effect, kPrimObjectAttach, group());
+  PrimTargetCreate(effect, 0.3f);
+  const auto made = TakeMade();
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0], (MadeTarget{made[0].object, 0, 384, 216, 4, 0})) << "the screen size times the scale, truncated";
+  const uint32_t destination = NewTargetRef(64, 64);
+  rex::GuestVirtualCall(effect, kPrimObjectDraw, screen(), destination);
+  const auto passes = TakePasses();
+  ASSERT_EQ(passes.size(), 1u);
+  EXPECT_EQ(passes[0].shader, 54);
+  EXPECT_EQ(passes[0].target, ObjectOf(destination));
+  EXPECT_EQ(passes[0].depth, 0u);
+  EXPECT_EQ(passes[0].textures[0], made[0].object);
+  PrimTargetRelease(effect);
+  EXPECT_EQ(Registry(kRegistryRetiredResources), std::vector<uint32_t>{made[0].object});
+  rex::GuestVirtualCall<uint32_t>(effect, kPrimObjectDelete, 1u);
+  StdSharedRelease(rex::GuestPtr<SharedRef>(destination)->control);
 }
 
 }  // namespace
