@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,30 +34,27 @@ struct Reference {
   std::vector<TextureCase> textures;
 };
 
+// The reference file, read token by token: each row holds as many grey levels as its texture is wide.
 Reference ReadReference() {
   std::ifstream file(QVR1_NOISE_REFERENCE);
   EXPECT_TRUE(file.good()) << "no reference at " << QVR1_NOISE_REFERENCE;
   Reference r;
-  std::string line;
-  while (std::getline(file, line)) {
-    std::istringstream in(line);
-    std::string kind;
-    in >> kind;
+  for (std::string kind; file >> kind;) {
     if (kind == "sample") {
       std::string x, y, z;
       Sample s{};
-      in >> x >> y >> z >> s.value;
+      file >> x >> y >> z >> s.value;
       s.x = std::strtof(x.c_str(), nullptr);
       s.y = std::strtof(y.c_str(), nullptr);
       s.z = std::strtof(z.c_str(), nullptr);
       r.samples.push_back(s);
     } else if (kind == "texture") {
       TextureCase t;
-      in >> t.name >> t.width >> t.height >> t.octaves >> t.gain >> t.scale;
+      file >> t.name >> t.width >> t.height >> t.octaves >> t.gain >> t.scale;
       r.textures.push_back(t);
-    } else if (kind == "row") {
-      std::vector<int> row;
-      for (int g; in >> g;) row.push_back(g);
+    } else if (kind == "row" && !r.textures.empty()) {
+      std::vector<int> row(r.textures.back().width);
+      for (int& g : row) file >> g;
       r.textures.back().rows.push_back(row);
     }
   }
