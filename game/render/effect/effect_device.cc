@@ -15,10 +15,6 @@
 
 namespace {
 
-// The effects' vertex programme and declaration (position and one texture coordinate).
-constexpr int32_t kEffectVertexProgramme = 41;
-constexpr int32_t kEffectDeclaration = 7;
-
 // The quad's corners in clip space with their texture coordinates, in drawing
 // order (a strip): texture row 0 is the top of the target.
 struct Corner {

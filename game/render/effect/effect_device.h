@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <initializer_list>
 
+// The effects' vertex programme and vertex declaration (position and one texture coordinate).
+inline constexpr int32_t kEffectVertexProgramme = 41;
+inline constexpr int32_t kEffectDeclaration = 7;
+
 // Pixel shaders of the effects (the renderer's pixel shader table).
 inline constexpr int32_t kEffectShaderCopy = 54;       // the source at stage 0, unchanged
 inline constexpr int32_t kEffectShaderFilter = 55;     // kind 4's single-pass filter

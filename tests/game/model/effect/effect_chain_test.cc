@@ -5,11 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "game/core/memory/mem_heap.h"
+#include "game/model/effect/constants.h"
 #include "game/model/effect/glow_kind2.h"
 #include "game/model/effect/prim_create.h"
+#include "game/platform/renderer/renderer.h"
 #include "game/platform/system/shared_registry.h"
+#include "game/render/effect/effect_device.h"
 #include "game/render/effect/prim_group_run.h"
 #include "game/render/work/prim_group.h"
+#include "game/render/work/render_resources.h"
+#include "game/render/work/system_work.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/model/effect/effect_fixture.h"
 
@@ -131,6 +137,32 @@ TEST_F(EffectChainTest, ADisabledEffectKeepsItsTargetsAndDrawsAgainWhenEnabled) 
   EXPECT_EQ(TakePasses().size(), 1u + 6u + 1u + 1u) << "pre-pass, six blur passes, composite, copy";
   EXPECT_TRUE(TakeMade().empty());
   EXPECT_TRUE(Disposed().empty());
+}
+
+TEST_F(EffectChainTest, EveryProgrammeTheEffectsBindIsMadeByTheStartUpResources) {
+  RenderResTableClear(res_table());
+  std::fill(std::begin(render().res_table.vertex_code), std::end(render().res_table.vertex_code), 0u);
+  const uint32_t work = MemAlloc(sizeof(SystemWork));
+  std::fill_n(rex::GuestPtr(work), sizeof(SystemWork), uint8_t{0});
+  SystemWork& w = SystemWorkAt(work);
+  PrimGroupInit(rex::GuestAddressOf(&w.prim_group));
+  RenderResourcesBuild(work, renderer());
+
+  const RenderResTable& table = render().res_table;
+  EXPECT_NE(table.vertex_code[kEffectVertexProgramme], 0u);
+  EXPECT_NE(table.decls[kEffectDeclaration].decl, 0u);
+  std::vector<int32_t> shaders = {kEffectShaderCopy,   kEffectShaderFilter,  kEffectShaderOverlay,
+                                  kEffectShaderDepth,  kEffectShaderPrepass, kEffectShaderComposite,
+                                  kEffectShaderTapBlur};
+  for (const auto& level : qvr1::effect::kGlowLevels) shaders.push_back(level.shader);
+  for (int32_t shader : shaders) EXPECT_NE(table.pixel_shaders[shader].object, 0u) << "pixel shader " << shader;
+
+  PrimOwnerRelease(rex::GuestAddressOf(&w.prim_group));
+  PrimGroupDestroy(rex::GuestAddressOf(&w.prim_group));
+  for (const SharedRef* ref : {&w.target_display, &w.target_display_k3f7, &w.target_640x360, &w.region.target,
+                               &w.target_640x480, &w.target_320x720}) {
+    StdSharedRelease(ref->control);
+  }
 }
 
 }  // namespace
