@@ -313,6 +313,8 @@ class GameSystemsTest : public GameMainTest {
   }
   void TearDown() override {
     LoaderShutdown();
+    sdk::crt::free(gTaskList->records);  // the task manager the systems' start-up made
+    sdk::crt::free(gTaskList->free_ring);
     sdk::crt::free(heap_);
     sdk::crt::free(renderer_);
     GameMainTest::TearDown();

@@ -22,6 +22,14 @@ class UserContextServiceTest : public qvr1::testing::ServicesTest {
     service_ = UserContextServiceInit(MemAlloc(kUserContextServiceSize));
   }
   void TearDown() override {
+    // The system's shutdown stops the service before deleting it; a test that
+    // left request buffers behind has them freed the same way.
+    for (const auto& buffer : s()->buffers) {
+      if (buffer != 0) {
+        Call(kUserContextStop);
+        break;
+      }
+    }
     UserContextServiceDelete(service_, 1);
     ServicesTest::TearDown();
   }

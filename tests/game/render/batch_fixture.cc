@@ -6,6 +6,7 @@
 
 #include "game/core/math/matrix_stack.h"
 #include "game/platform/system/system_object.h"
+#include "game/render/work/prim_group.h"
 #include "game/render/work/system_work.h"
 #include "game/render/state/draw_setup.h"
 #include "game/render/view/render_settings.h"
@@ -90,6 +91,16 @@ void BatchTest::SetUp() {
 }
 
 void BatchTest::TearDown() {
+  // The targets' graphics objects live in memory of the stand-in's own, which
+  // outlives the test's heap.
+  SystemWork& work = SystemWorkAt(work_);
+  PrimOwnerRelease(rex::GuestAddressOf(&work.prim_group));
+  for (SharedRef* ref : {&work.target_320x720, &work.target_640x480, &work.region.target, &work.target_display_k3f7,
+                         &work.target_640x360, &work.target_display}) {
+    StdSharedRelease(ref->control);
+    *ref = SharedRef{};
+  }
+  PrimGroupDestroy(rex::GuestAddressOf(&work.prim_group));
   VertexBuilderDelete(builder_, 1);
   SystemObjectClear(gSystem.address());
   RendererTest::TearDown();

@@ -1,7 +1,9 @@
 // A real renderer over the stand-in device with the start-up programs
 // registered, the vertex builder as the primitive buffer and a system work
 // block. The device's record of the frame keeps every draw of user vertices
-// with its vertices and bindings, so tests see what reached the device.
+// with its vertices and bindings, so tests see what reached the device. The
+// render targets the start-up resources made are released at the end of each
+// test, as the system work block's destructor releases them.
 #pragma once
 
 #include <array>

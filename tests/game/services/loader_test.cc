@@ -19,6 +19,7 @@
 #include "game/render/work/system_work.h"
 #include "media/server/media_server.h"
 #include "rex/cpu/guest_stack.h"
+#include "sdk/crt/allocation.h"
 #include "sdk/sys/memory.h"
 #include "rex/filesystem/virtual_file_system.h"
 #include "sdk/sys/files.h"
@@ -68,6 +69,7 @@ class LoaderTest : public qvr1::testing::GuestTest {
     LoaderReset(1);
     DecompressWorkerDestroy(worker_);
     LoaderShutdown();
+    sdk::crt::free(gPoolState->buffer);
     sdk::sys::SysVirtualFree(heap_, 0, 0);
     sdk::sys::AttachFileSystem(nullptr);
     *gSystemWork = 0;

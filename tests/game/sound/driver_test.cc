@@ -43,6 +43,10 @@ class DriverTest : public qvr1::testing::SoundLibTest {
     SoundDriverReset(DriverAddress());
   }
   void TearDown() override {
+    // The driver's shutdown frees the slots' banks and sequences (physical
+    // memory) and ends the library, which the fixture started for it.
+    Driver().initialised = 1;
+    SoundDriverShutdown(DriverAddress());
     *gSystemWork = 0;
     sdk::crt::free(work_);
     SoundLibTest::TearDown();

@@ -1,6 +1,7 @@
 // The dialog's tests: a real renderer (the render tests' batch fixture), task
 // manager and memory pool, the dialog closed and player 0 on controller 0;
-// whatever dialog a test left open is closed at the end.
+// whatever dialog a test left open is closed at the end, and the pool's and
+// the task manager's memory is freed.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,8 @@ class DialogFixture : public BatchTest {
     DialogClose();
     TaskRunAll();
     sdk::crt::free(gPoolState->buffer);
+    sdk::crt::free(gTaskList->records);
+    sdk::crt::free(gTaskList->free_ring);
     BatchTest::TearDown();
   }
   static uint32_t Update(uint32_t task) { return rex::GuestPtr<TaskRecord>(task)->update; }

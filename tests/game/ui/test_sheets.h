@@ -1,5 +1,8 @@
 // Sprite sheets for the UI tests: a memory pool block whose image offset
 // table lists the given images with their sizes (every other entry is 0).
+// The sheet is also the texture set its images are drawn from, so each image
+// record has the room of a whole texture entry, with no texture: binding an
+// image reads only the sheet's own zeroed memory.
 #pragma once
 
 #include <algorithm>
@@ -7,6 +10,7 @@
 #include <initializer_list>
 
 #include "game/render/resources/pool.h"
+#include "game/render/work/system_work_textures.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "rex/memory/guest_access.h"
 
@@ -24,7 +28,8 @@ inline uint32_t PoolSheet(std::initializer_list<SheetImage> images) {
                         1;
   constexpr uint32_t kTable = 32;
   const uint32_t records = kTable + 4 * static_cast<uint32_t>(count);
-  const uint32_t size = records + sizeof(SpriteImageRecord) * static_cast<uint32_t>(images.size());
+  static_assert(sizeof(TextureEntry) >= sizeof(SpriteImageRecord));
+  const uint32_t size = records + sizeof(TextureEntry) * static_cast<uint32_t>(images.size());
   const uint32_t sheet = PoolAlloc(size, 0, 0, 0);
   std::fill_n(rex::GuestPtr<uint8_t>(sheet), size, uint8_t{0});
   SpriteSheet& header = *rex::GuestPtr<SpriteSheet>(sheet);
@@ -38,7 +43,7 @@ inline uint32_t PoolSheet(std::initializer_list<SheetImage> images) {
     r.second_height = image.height;
     r.width = image.width;
     r.height = image.height;
-    record += sizeof(SpriteImageRecord);
+    record += sizeof(TextureEntry);
   }
   return sheet;
 }
