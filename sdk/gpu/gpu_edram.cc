@@ -43,18 +43,17 @@ struct Region {
   int32_t point[2];  // where the rectangle's top-left corner lands in the texture
 };
 
-void CopySurfaceToTexture(uint32_t surface, uint32_t texture, const Region& region) {
+void CopySurfaceToTexture(uint32_t surface, const GpuTexturePixels& t, const Region& region) {
   const auto* s = rex::GuestPtr<GpuSurface>(surface);
-  const auto* t = rex::GuestPtr<GpuTexture>(texture);
   // The columns whose pixel lands inside a texture row, the same for every row.
   const int64_t shift = int64_t{region.point[0]} - region.rect[0];
   const int64_t first_x = std::max<int64_t>({region.rect[0], 0, -shift});
-  const int64_t end_x = std::min<int64_t>({region.rect[2], uint32_t{s->width}, uint32_t{t->pitch} / 4 - shift});
+  const int64_t end_x = std::min<int64_t>({region.rect[2], uint32_t{s->width}, t.pitch / 4 - shift});
   if (first_x >= end_x) return;
   for (int32_t y = std::max(region.rect[1], 0); y < std::min<int32_t>(region.rect[3], s->height); ++y) {
     const int32_t ty = region.point[1] + (y - region.rect[1]);
-    if (ty < 0 || ty >= static_cast<int32_t>(uint32_t{t->height})) continue;
-    std::memcpy(rex::GuestPtr<uint8_t>(t->header.data + ty * t->pitch + (first_x + shift) * 4),
+    if (ty < 0 || ty >= static_cast<int32_t>(t.height)) continue;
+    std::memcpy(rex::GuestPtr<uint8_t>(t.data + ty * t.pitch + (first_x + shift) * 4),
                 rex::GuestPtr<uint8_t>(s->header.data + y * s->pitch + first_x * 4),
                 static_cast<size_t>(end_x - first_x) * 4);
   }
@@ -64,9 +63,10 @@ void CopySurfaceToTexture(uint32_t surface, uint32_t texture, const Region& regi
 void Resolve(uint32_t device, uint32_t flags, const Region& region, bool has_rect, uint32_t texture) {
   const GpuDevice& d = DeviceRecord(device);
   const uint32_t surface = (flags & kResolveDepthFlag) != 0 ? d.depth_stencil : d.render_targets[0];
-  // A texture header that is no texture object of the stand-in (a depth texture's colour alias) takes no pixels.
-  if (GpuIsLiveObject(surface, GpuKind::kSurface) && GpuIsLiveObject(texture, GpuKind::kTexture)) {
-    CopySurfaceToTexture(surface, texture, region);
+  // A texture, or a colour header over a texture's memory (a depth texture's colour alias), takes the pixels.
+  GpuTexturePixels pixels{};
+  if (GpuIsLiveObject(surface, GpuKind::kSurface) && GpuTexturePixelsOf(texture, pixels)) {
+    CopySurfaceToTexture(surface, pixels, region);
   }
   GpuCommand command{.kind = GpuCommand::Kind::kResolve, .flags = flags, .target = texture, .has_rect = has_rect};
   if (has_rect) std::copy(region.rect, region.rect + 4, command.rect);

@@ -102,6 +102,16 @@ bool GpuIsLiveObject(uint32_t object, GpuKind kind) {
   return LiveObjects().contains(object) && rex::GuestPtr<GpuObjectHeader>(object)->kind == kind;
 }
 
+uint32_t GpuFindObjectByData(GpuKind kind, uint32_t data) {
+  if (data == 0) return 0;
+  std::lock_guard guard(ObjectLock());
+  for (const uint32_t object : LiveObjects()) {
+    const auto* header = rex::GuestPtr<GpuObjectHeader>(object);
+    if (header->kind == kind && header->data == data) return object;
+  }
+  return 0;
+}
+
 uint32_t GpuCreatePixelShader(uint32_t microcode) { return CreateShader(GpuKind::kPixelShader, microcode); }
 uint32_t GpuCreateVertexShader(uint32_t microcode) { return CreateShader(GpuKind::kVertexShader, microcode); }
 

@@ -79,6 +79,8 @@ uint32_t GpuRelease(uint32_t object);
 uint32_t GpuLiveObjectCount();
 // True when `object` is a live object of that kind (not merely a header that looks like one).
 bool GpuIsLiveObject(uint32_t object, GpuKind kind);
+// The live object of `kind` whose own memory starts at `data`; 0 when there is none.
+uint32_t GpuFindObjectByData(GpuKind kind, uint32_t data);
 
 // A shader object over compiled microcode; 0 when there is no microcode.
 uint32_t GpuCreatePixelShader(uint32_t microcode);

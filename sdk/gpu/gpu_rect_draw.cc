@@ -1,8 +1,9 @@
 // The screen passes' rectangle: the stand-in runs no shader microcode, so a
 // rectangle list drawn in pixels of the target (viewport off) is carried out
 // as what the built-in copy programs do, a texture copy of sampler 0 onto
-// render target 0. Both must be live 32-bit objects; anything else (the depth
-// passes' colour view of a depth texture) is left undrawn.
+// render target 0. The target must be a live 32-bit surface and the texture a
+// live 32-bit texture or a colour header over one (a depth texture read as
+// colour); anything else is left undrawn.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -41,10 +42,10 @@ void DrawScreenRectangle(const GpuDevice& device, uint32_t vertices, uint32_t st
   const uint32_t target = device.render_targets[0];
   const uint32_t texture = device.textures[0];
   if (vertices == 0 || stride < sizeof(ScreenVertex)) return;
-  if (!GpuIsLiveObject(target, GpuKind::kSurface) || !GpuIsLiveObject(texture, GpuKind::kTexture)) return;
+  GpuTexturePixels t{};
+  if (!GpuIsLiveObject(target, GpuKind::kSurface) || !GpuTexturePixelsOf(texture, t)) return;
   const auto* s = rex::GuestPtr<GpuSurface>(target);
-  const auto* t = rex::GuestPtr<GpuTexture>(texture);
-  if (!HasFourBytePixels(s->format, s->width, s->pitch) || !HasFourBytePixels(t->format, t->width, t->pitch)) return;
+  if (!HasFourBytePixels(s->format, s->width, s->pitch) || !HasFourBytePixels(t.format, t.width, t.pitch)) return;
   const ScreenVertex top_left = LoadVertex(vertices);
   const ScreenVertex top_right = LoadVertex(vertices + stride);
   const ScreenVertex bottom_left = LoadVertex(vertices + 2 * stride);
@@ -57,15 +58,15 @@ void DrawScreenRectangle(const GpuDevice& device, uint32_t vertices, uint32_t st
   // Every row takes the same texel columns; when they follow one another the row is one copy.
   std::vector<int32_t> columns;
   for (int32_t x = first_x; x < end_x; ++x) {
-    columns.push_back(Texel(x, top_left.x, top_right.x, top_left.u, top_right.u, t->width));
+    columns.push_back(Texel(x, top_left.x, top_right.x, top_left.u, top_right.u, t.width));
   }
   bool contiguous = true;
   for (size_t i = 1; i < columns.size() && contiguous; ++i)
     contiguous = columns[i] == columns[0] + static_cast<int32_t>(i);
   for (int32_t y = first_y; y < end_y; ++y) {
-    const int32_t ty = Texel(y, top_left.y, bottom_left.y, top_left.v, bottom_left.v, t->height);
+    const int32_t ty = Texel(y, top_left.y, bottom_left.y, top_left.v, bottom_left.v, t.height);
     uint8_t* out = rex::GuestPtr<uint8_t>(s->header.data + y * s->pitch + first_x * 4);
-    const uint8_t* row = rex::GuestPtr<uint8_t>(t->header.data + ty * t->pitch);
+    const uint8_t* row = rex::GuestPtr<uint8_t>(t.data + ty * t.pitch);
     if (contiguous) {
       std::memcpy(out, row + columns.front() * 4, columns.size() * 4);
       continue;

@@ -109,14 +109,33 @@ int32_t GpuXgConvertTexture(uint32_t, uint32_t) { return 0; }
 
 void GpuXgHelper(uint32_t header, uint32_t layout, uint32_t format) {
   const auto* given = rex::GuestPtr<GpuTextureLayout>(layout);
-  std::memset(rex::GuestPtr(header), 0, kTextureHeaderWords * 4);
-  rex::Store<uint32_t>(header + 0, static_cast<uint32_t>(GpuKind::kTexture));
-  rex::Store<uint32_t>(header + 4, given->width);
-  rex::Store<uint32_t>(header + 8, given->height);
-  rex::Store<uint32_t>(header + 12, 1);
-  rex::Store<uint32_t>(header + 16, format);
-  rex::Store<uint32_t>(header + 20, given->pitch);
-  rex::Store<uint32_t>(header + 24, given->data);
+  auto* out = rex::GuestPtr<GpuTextureHeader>(header);
+  *out = GpuTextureHeader{};
+  out->kind = GpuKind::kTexture;
+  out->width = given->width;
+  out->height = given->height;
+  out->levels = 1;
+  out->format = format;
+  out->pitch = given->pitch;
+  out->data = given->data;
+}
+
+bool GpuTexturePixelsOf(uint32_t texture, GpuTexturePixels& pixels) {
+  if (texture == 0) return false;
+  if (GpuIsLiveObject(texture, GpuKind::kTexture)) {
+    const auto* t = rex::GuestPtr<GpuTexture>(texture);
+    pixels = {t->width, t->height, t->format, t->pitch, t->header.data};
+    return true;
+  }
+  // A header counts only over the memory of a live texture that holds all of its rows.
+  const auto* h = rex::GuestPtr<GpuTextureHeader>(texture);
+  if (h->kind != GpuKind::kTexture) return false;
+  const uint32_t owner = GpuFindObjectByData(GpuKind::kTexture, h->data);
+  if (owner == 0) return false;
+  const auto* t = rex::GuestPtr<GpuTexture>(owner);
+  if (h->pitch != t->pitch || h->height > t->height || GpuRowBytes(h->format, h->width) > t->pitch) return false;
+  pixels = {h->width, h->height, h->format, h->pitch, h->data};
+  return true;
 }
 
 }  // namespace sdk::gpu

@@ -99,6 +99,27 @@ struct GpuTextureLayout {
 };
 inline constexpr uint32_t kTextureHeaderWords = 13;
 
+// The texture header GpuXgHelper writes: a second view of a texture's memory in another format.
+struct GpuTextureHeader {
+  rex::be<GpuKind> kind;  // kTexture
+  rex::be<uint32_t> width;
+  rex::be<uint32_t> height;
+  rex::be<uint32_t> levels;
+  rex::be<uint32_t> format;
+  rex::be<uint32_t> pitch;
+  rex::be<uint32_t> data;
+  rex::be<uint32_t> unused[kTextureHeaderWords - 7];
+};
+REX_CHECK_SIZE(GpuTextureHeader, kTextureHeaderWords * 4);
+
+// Level 0 of something bound or resolved as a texture.
+struct GpuTexturePixels {
+  uint32_t width, height, format, pitch, data;
+};
+// The pixels of a live texture, or of a header GpuXgHelper wrote over the memory
+// of a live texture (a depth texture read as colour); false for anything else.
+bool GpuTexturePixelsOf(uint32_t texture, GpuTexturePixels& pixels);
+
 // Fills `layout` with level `level` of the texture; negative when there is none.
 int32_t GpuXgTextureLayout(uint32_t texture, uint32_t level, uint32_t layout);
 // Converts the texture in place to the tiled layout of its format (the stand-in keeps linear rows).

@@ -76,10 +76,10 @@ void PrimKind2Attach(uint32_t effect, uint32_t owner) {
   e.mid_width = mid_width;
   e.mid_height = mid_height;
   CreateTarget(device, At(&e.mid_target), kTargetColour, gf::ToInt32Saturating(mid_width),
-               gf::ToInt32Saturating(mid_height), kTargetFormatColour, 0);
+               gf::ToInt32Saturating(mid_height), kTargetFlagsRender, 0);
   for (SharedRef& level : e.level_targets) {
     CreateTarget(device, At(&level), kTargetColour, gf::ToInt32Saturating(mid_width * kGlowScale),
-                 gf::ToInt32Saturating(mid_height * kGlowScale), kTargetFormatColour, 0);
+                 gf::ToInt32Saturating(mid_height * kGlowScale), kTargetFlagsRender, 0);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "game/core/math/guest_float.h"
 #include "game/core/memory/deleting_destructor.h"
 #include "game/model/effect/constants.h"
+#include "game/platform/renderer/render_texture.h"
 #include "game/render/effect/effect_device.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/operation_table.h"
@@ -20,13 +21,6 @@ namespace {
 namespace gf = qvr1::gf;
 using namespace qvr1::effect;
 
-// Operations of a device texture: its description, its release, and the
-// writing of its texels (the address of texel memory, then the end).
-constexpr uint32_t kTextureDescription = 1;
-constexpr uint32_t kTextureRelease = 2;
-constexpr uint32_t kTextureLockTexels = 5;
-constexpr uint32_t kTextureUnlockTexels = 6;
-constexpr uint32_t kTexelFormat = 0;
 constexpr uint8_t kOpaque = 0xFF;
 
 NoiseTexture& NoiseAt(uint32_t object) { return *rex::GuestPtr<NoiseTexture>(object); }
@@ -65,7 +59,7 @@ uint32_t NoiseTextureDelete(uint32_t object, uint32_t flags) { return DeletingDe
 
 uint32_t NoiseTextureDesc(uint32_t object) {
   const NoiseTexture& n = NoiseAt(object);
-  if (n.texture.object != 0) return rex::GuestVirtualCall<uint32_t>(n.texture.object, kTextureDescription);
+  if (n.texture.object != 0) return rex::GuestVirtualCall<uint32_t>(n.texture.object, kTextureGetDesc);
   return rex::GuestAddressOf(&n.desc);
 }
 
@@ -82,7 +76,7 @@ void NoiseTextureGenerate(uint32_t object, uint32_t device, uint32_t width, uint
     gNoisePerm->entries[i + 256] = kNoisePermutation[i];
   }
   NoiseTexture& n = NoiseAt(object);
-  CreateTarget(device, rex::GuestAddressOf(&n.texture), kTargetTexture, width, height, kTexelFormat, 0);
+  CreateTarget(device, rex::GuestAddressOf(&n.texture), kTargetTexture, width, height, kTargetFlagsPlain, 0);
   const uint32_t texture = n.texture.object;
   const uint32_t texels = rex::GuestVirtualCall<uint32_t>(texture, kTextureLockTexels);
   const float step = 1.0f / gain;

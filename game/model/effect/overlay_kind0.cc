@@ -54,8 +54,8 @@ void PrimKind0Attach(uint32_t effect, uint32_t owner) {
   const uint32_t device = PrimObjectDevice(effect);
   const uint32_t width = ScreenWidth(device) >> 1;
   const uint32_t height = ScreenHeight(device) >> 1;
-  CreateTarget(device, At(&e.layer_colour), kTargetColour, width, height, kTargetFormatColour, 0);
-  CreateTarget(device, At(&e.layer_depth), kTargetDepth, width, height, kTargetFormatColour, kTargetDepthFlags);
+  CreateTarget(device, At(&e.layer_colour), kTargetColour, width, height, kTargetFlagsRender, 0);
+  CreateTarget(device, At(&e.layer_depth), kTargetDepth, width, height, kTargetFlagsRender, kTargetDepthEdramBase);
 }
 
 void PrimKind0Release(uint32_t effect) {

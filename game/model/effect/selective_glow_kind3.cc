@@ -80,13 +80,13 @@ void PrimKind3Attach(uint32_t effect, uint32_t owner) {
   const uint32_t device = DeviceOf(e);
   uint32_t width = ScreenWidth(device) >> 2;
   uint32_t height = ScreenHeight(device) >> 2;
-  CreateListedTarget(device, At(&e.glow_colour), kTargetColour, width, height, kTargetFormatColour, 0);
-  CreateListedTarget(device, At(&e.glow_depth), kTargetDepth, width, height, kTargetFormatColour, kTargetDepthFlags);
+  CreateListedTarget(device, At(&e.glow_colour), kTargetColour, width, height, kTargetFlagsRender, 0);
+  CreateListedTarget(device, At(&e.glow_depth), kTargetDepth, width, height, kTargetFlagsRender, kTargetDepthEdramBase);
   PrimObjectAttach(effect, owner);
   PrimTargetCreate(effect, kKind3PreScale);
   for (auto& level : e.glow_levels) {
     for (SharedRef& pass : level) {
-      CreateListedTarget(device, At(&pass), kTargetColour, width, height, kTargetFormatColour, 0);
+      CreateListedTarget(device, At(&pass), kTargetColour, width, height, kTargetFlagsRender, 0);
     }
     width >>= 1;
     height >>= 1;

@@ -63,7 +63,7 @@ void PrimTargetCreate(uint32_t effect, float scale) {
   const float height = static_cast<float>(qvr1::effect::ScreenHeight(device));
   qvr1::effect::CreateListedTarget(device, At(EffectAt(effect).pre_target), kTargetColour,
                                    qvr1::gf::ToInt32Saturating(width * scale),
-                                   qvr1::gf::ToInt32Saturating(height * scale), kTargetFormatColour, 0);
+                                   qvr1::gf::ToInt32Saturating(height * scale), kTargetFlagsRender, 0);
 }
 
 uint32_t PrimTargetPrepass(uint32_t effect, uint32_t source) {

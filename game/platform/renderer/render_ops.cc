@@ -17,6 +17,7 @@
 #include "game/platform/renderer/render_worker.h"
 #include "game/platform/renderer/renderer.h"
 #include "game/platform/renderer/renderer_slots.h"
+#include "game/platform/renderer/screen_passes.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -506,6 +507,7 @@ uint32_t RendererTable() {
       Operation<&RenderBatchFlag>(kRenderSlotBatchFlag),
       Operation<&RenderSetDepthBias>(kRenderSlotSetDepthBias),
       Operation<&RenderSetSlopeScaleDepthBias>(kRenderSlotSetSlopeScaleDepthBias),
+      Operation<&RenderCopyDepth>(kRenderSlotCopyDepth),
       Operation<&RenderSetFinalPassArgs>(kRenderSlotSetFinalPassArgs),
       Operation<&RenderSetGamma>(kRenderSlotSetGamma),
       Operation<&RenderSetStencilEnable>(kRenderSlotSetStencilEnable),

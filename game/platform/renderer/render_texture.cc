@@ -72,12 +72,21 @@ bool CreateDepthSurfaces(uint32_t texture, uint32_t width, uint32_t height, uint
 REX_FUNC(RenderTextureDelete);
 REX_FUNC(RenderTextureGetDesc);
 REX_FUNC(RenderTextureRelease);
-REX_GLOBAL(rex::OperationTable<3>, gRenderTextureTable);
+REX_FUNC(RenderTextureLock);
+REX_FUNC(RenderTextureUnlock);
+REX_GLOBAL(rex::OperationTable<kTextureOperationCount>, gRenderTextureTable);
 
 uint32_t RenderTextureInit(uint32_t texture) {
+  using rex::Operation;
   *Texture(texture) = {};
-  Texture(texture)->table =
-      rex::FillOperationTable<&RenderTextureDelete, &RenderTextureGetDesc, &RenderTextureRelease>(gRenderTextureTable);
+  Texture(texture)->table = rex::FillOperationTable(gRenderTextureTable,
+                                                    {
+                                                        Operation<&RenderTextureDelete>(0),
+                                                        Operation<&RenderTextureGetDesc>(kTextureGetDesc),
+                                                        Operation<&RenderTextureRelease>(kTextureRelease),
+                                                        Operation<&RenderTextureLock>(kTextureLockTexels),
+                                                        Operation<&RenderTextureUnlock>(kTextureUnlockTexels),
+                                                    });
   return texture;
 }
 

@@ -37,9 +37,12 @@ REX_CHECK_OFFSET(RenderTexture, texture, 32);
 REX_CHECK_OFFSET(RenderTexture, rects, 64);
 REX_CHECK_SIZE(RenderTexture, 132);
 
-// Operations by slot.
+// Operations by slot; slots 3 and 4 hold no operation.
 inline constexpr uint32_t kTextureGetDesc = 1;
 inline constexpr uint32_t kTextureRelease = 2;
+inline constexpr uint32_t kTextureLockTexels = 5;    // RenderTextureLock: the address of level 0 for writing
+inline constexpr uint32_t kTextureUnlockTexels = 6;  // RenderTextureUnlock: the writing ends
+inline constexpr uint32_t kTextureOperationCount = 7;
 
 inline constexpr uint32_t kDepthTargetFormat = 0x2D200196;
 inline constexpr uint32_t kDepthTargetFloatFormat = 0x2DA00196;
@@ -52,6 +55,8 @@ uint32_t RenderTextureCreateTarget(uint32_t texture, uint32_t width, uint32_t he
 // Decodes an image file held in memory with the owner renderer's device; 0 when it is no image.
 uint32_t RenderTextureDecode(uint32_t texture, uint32_t owner, uint32_t image, uint32_t size);
 uint32_t RenderTextureGetDesc(uint32_t texture);
+// Level 0's memory for writing; rows are the texture's pitch apart, which is
+// width x 4 bytes for a 32-bit texture whose width is a multiple of 32.
 uint32_t RenderTextureLock(uint32_t texture);
 void RenderTextureUnlock(uint32_t texture);
 void RenderTextureCopyRows(uint32_t texture, uint32_t row_bytes, uint32_t row_count, uint32_t source);

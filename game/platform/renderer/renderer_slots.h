@@ -63,7 +63,7 @@ enum RenderSlot : uint32_t {
   kRenderSlotBatchFlag = 55,
   kRenderSlotSetDepthBias = 56,
   kRenderSlotSetSlopeScaleDepthBias = 57,
-  kRenderSlotCopyDepth = 58,  // (source depth ref, destination depth ref); no operation in the renderer's table
+  kRenderSlotCopyDepth = 58,  // (source depth ref, destination depth ref): RenderCopyDepth
   kRenderSlotSetFinalPassArgs = 59,  // [set pair]
   kRenderSlotSetGamma = 60,          // [param op]
   kRenderSlotSetStencilEnable = 62,

@@ -57,10 +57,10 @@ namespace qvr1::effect {
 namespace {
 // Device operation 43 into a temporary, appended to the live resources when `listed`, then assigned.
 void MakeTarget(uint32_t device, uint32_t destination, bool listed, uint32_t kind, uint32_t width, uint32_t height,
-                uint32_t format, uint32_t flags) {
+                uint32_t flags, uint32_t edram_base) {
   rex::GuestLocal<SharedRef> made;
   rex::GuestCall(rex::GuestVirtualFunction(device, kRenderSlotCreateTexture), made.address(), device, kind, width,
-                 height, format, flags);
+                 height, flags, edram_base);
   if (listed) StdSharedVectorPushBack(SharedRegistryVector(PlatformRegistry(), kRegistryLiveResources), made.address());
   SharedPtrAssign(destination, made.address());
   StdSharedRelease(made->control);
@@ -68,13 +68,13 @@ void MakeTarget(uint32_t device, uint32_t destination, bool listed, uint32_t kin
 }  // namespace
 
 void CreateTarget(uint32_t device, uint32_t destination, uint32_t kind, uint32_t width, uint32_t height,
-                  uint32_t format, uint32_t flags) {
-  MakeTarget(device, destination, false, kind, width, height, format, flags);
+                  uint32_t flags, uint32_t edram_base) {
+  MakeTarget(device, destination, false, kind, width, height, flags, edram_base);
 }
 
 void CreateListedTarget(uint32_t device, uint32_t destination, uint32_t kind, uint32_t width, uint32_t height,
-                        uint32_t format, uint32_t flags) {
-  MakeTarget(device, destination, true, kind, width, height, format, flags);
+                        uint32_t flags, uint32_t edram_base) {
+  MakeTarget(device, destination, true, kind, width, height, flags, edram_base);
 }
 
 void SetConstant(uint32_t device, uint32_t start, float x, float y, float z, float w) {

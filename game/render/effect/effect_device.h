@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "game/platform/renderer/render_create_texture.h"
+
 // The effects' vertex programme and vertex declaration (position and one texture coordinate).
 inline constexpr int32_t kEffectVertexProgramme = 41;
 inline constexpr int32_t kEffectDeclaration = 7;
@@ -20,13 +22,17 @@ inline constexpr int32_t kEffectShaderPrepass = 61;    // the reduced copy of a 
 inline constexpr int32_t kEffectShaderComposite = 62;  // kind 2's source and three levels
 inline constexpr int32_t kEffectShaderTapBlur = 63;    // kind 3's 13-tap directional blur
 
-// Render-target requests of the device's target factory.
+// Requests of the device's target factory (operation 43: kind, width, height,
+// flags, EDRAM base): the format kinds the effects ask for,
 inline constexpr uint32_t kTargetColour = 0;
 inline constexpr uint32_t kTargetTexture = 1;
 inline constexpr uint32_t kTargetDepth = 4;
-inline constexpr uint32_t kTargetFormatColour = 4;
-inline constexpr uint32_t kTargetFormatScreen = 5;
-inline constexpr uint32_t kTargetDepthFlags = 1300;
+// the flags (bit 2 a render target; the screen targets also set bit 0, which the factory does not read),
+inline constexpr uint32_t kTargetFlagsRender = kTextureFlagRenderTarget;
+inline constexpr uint32_t kTargetFlagsScreen = kTextureFlagRenderTarget | 1;
+inline constexpr uint32_t kTargetFlagsPlain = 0;  // a plain texture whose texels the caller writes
+// and the EDRAM tile of the effects' depth targets (their colour targets start at tile 0).
+inline constexpr uint32_t kTargetDepthEdramBase = 1300;
 // Target binding modes of the effects: a colour target alone, and a colour target with its own depth.
 inline constexpr uint32_t kBindColourOnly = 0;
 inline constexpr uint32_t kBindWithDepth = 2;
@@ -42,10 +48,10 @@ namespace qvr1::effect {
 
 // Makes a target (device operation 43) and assigns it to the reference at `destination`.
 void CreateTarget(uint32_t device, uint32_t destination, uint32_t kind, uint32_t width, uint32_t height,
-                  uint32_t format, uint32_t flags);
+                  uint32_t flags, uint32_t edram_base);
 // The same, the new target first appended to the platform's live resources.
 void CreateListedTarget(uint32_t device, uint32_t destination, uint32_t kind, uint32_t width, uint32_t height,
-                        uint32_t format, uint32_t flags);
+                        uint32_t flags, uint32_t edram_base);
 // Loads one float4 pixel constant (x, y, z, w) at register `start`.
 void SetConstant(uint32_t device, uint32_t start, float x, float y, float z, float w);
 // Binds the target at `target` (a reference) alone, with no depth target.

@@ -29,7 +29,7 @@ void RenderResourceInit(uint32_t group, uint32_t renderer) {
   const uint32_t width = qvr1::effect::ScreenWidth(renderer);
   const uint32_t height = qvr1::effect::ScreenHeight(renderer);
   for (const SharedRef* target : {&g.target_a, &g.target_b}) {
-    qvr1::effect::CreateTarget(renderer, At(target), kTargetColour, width, height, kTargetFormatScreen, 0);
+    qvr1::effect::CreateTarget(renderer, At(target), kTargetColour, width, height, kTargetFlagsScreen, 0);
   }
   rex::GuestLocal<SharedRef> none;
   PrimGroupSetDepth(group, none.address());

@@ -8,7 +8,6 @@
 namespace {
 constexpr uint32_t kRegionTargetKind = 3;
 constexpr uint32_t kRegionTargetSize = 1024;
-constexpr uint32_t kRegionTargetFormat = 5;
 }  // namespace
 
 void SystemWorkResetBatch(uint32_t record) {
@@ -29,7 +28,7 @@ int32_t ViewSlotAlloc(uint32_t record) {
 
 void RenderTargetCreate1024(uint32_t destination, uint32_t renderer) {
   qvr1::effect::CreateTarget(renderer, destination, kRegionTargetKind, kRegionTargetSize, kRegionTargetSize,
-                             kRegionTargetFormat, 0);
+                             kTargetFlagsScreen, 0);
 }
 
 void SharedPtrReleaseMember(uint32_t ref) { StdSharedRelease(rex::GuestPtr<SharedRef>(ref)->control); }

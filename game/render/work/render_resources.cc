@@ -112,9 +112,10 @@ void CreateDeclarations(uint32_t renderer) {
   RenderResCreateDeclB(renderer, 6, WriteElements(room, two_streams), strides.address(), 2);
 }
 
-void CreateTarget(uint32_t renderer, SharedRef& field, uint32_t kind, uint32_t width, uint32_t height, uint32_t format,
-                  uint32_t flags) {
-  qvr1::effect::CreateTarget(renderer, rex::GuestAddressOf(&field), kind, width, height, format, flags);
+// A render target of the factory (flags bit 2) at an EDRAM tile.
+void CreateTarget(uint32_t renderer, SharedRef& field, uint32_t kind, uint32_t width, uint32_t height, uint32_t flags,
+                  uint32_t edram_base) {
+  qvr1::effect::CreateTarget(renderer, rex::GuestAddressOf(&field), kind, width, height, flags, edram_base);
 }
 
 }  // namespace

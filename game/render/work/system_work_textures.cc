@@ -85,6 +85,7 @@ uint32_t TextureEntryCreate(uint32_t buffer, uint32_t tag, uint32_t format, uint
   e.data_size = size;
   const uint32_t renderer = PlatformRenderer();
   rex::GuestLocal<SharedRef> texture;
+  // The factory reads `format` as its flags word: bit 2 asks for a render target, else a plain texture.
   rex::GuestCall(rex::GuestVirtualFunction(renderer, kRenderSlotCreateTexture), texture.address(), renderer, 0u,
                  width, height, format, 0u);
   StdSharedVectorPushBack(PlatformRegistry() + kRegistryLiveResources * sizeof(SharedRefVector), texture.address());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "game/platform/renderer/render_create_texture.h"
@@ -112,6 +113,23 @@ TEST_F(ScreenPassTest, DepthCopyLeavesNoTargetBoundAndResolvesTheDestination) {
   ASSERT_FALSE(commands.empty());
   EXPECT_EQ(commands.back().kind, Kind::kResolve);
   EXPECT_EQ(commands.back().target, rex::GuestPtr<RenderTexture>(copy)->alias_header);
+  StdSharedRelease(destination->control);
+}
+
+TEST_F(ScreenPassTest, TheTablesDepthCopyCarriesTheSceneDepthIntoTheSmallerTarget) {
+  ASSERT_EQ(InitDevice("640x480", 3), 1u);
+  rex::GuestLocal<SharedRef> destination;
+  // A depth target as the effects ask for one: kind 4, a render target at EDRAM tile 1300.
+  RenderCreateTexture(destination.address(), renderer_made_, 4, 320, 240, kTextureFlagRenderTarget, 1300);
+  const RenderTexture& copy = target(destination.address());
+  RenderTextureFill(destination->object, 0x11);
+  RenderSetTarget(renderer_made_, RenderFrameSlot(renderer_made_), depth_slot(), 0);
+  RenderClear(renderer_made_, 0x30, 0, 0.5f, 0x7F);
+  rex::GuestVirtualCall(renderer_made_, kRenderSlotCopyDepth, depth_slot(), destination.address());
+  const uint32_t scene_depth = static_cast<uint32_t>(0.5f * 0xFFFFFF) << 8 | 0x7F;
+  for (const auto& [x, y] : {std::pair{0u, 0u}, {319u, 0u}, {160u, 120u}, {0u, 239u}, {319u, 239u}}) {
+    EXPECT_EQ(TexturePixel(copy.texture, x, y), scene_depth) << x << "," << y;
+  }
   StdSharedRelease(destination->control);
 }
 

@@ -90,10 +90,10 @@ uint32_t NewTarget(uint32_t kind, uint32_t width, uint32_t height) {
 }
 }  // namespace
 
-void EffectTestCreate(uint32_t out, uint32_t, uint32_t kind, uint32_t width, uint32_t height, uint32_t format,
-                      uint32_t flags) {
+void EffectTestCreate(uint32_t out, uint32_t, uint32_t kind, uint32_t width, uint32_t height, uint32_t flags,
+                      uint32_t edram_base) {
   const uint32_t object = NewTarget(kind, width, height);
-  g.made.push_back({object, kind, width, height, format, flags});
+  g.made.push_back({object, kind, width, height, flags, edram_base});
   StdSharedFromPointer(out, object, rex::GuestAddressOfFunction<&EffectTestTargetDispose>());
 }
 REX_FUNC(EffectTestCreate);

@@ -25,8 +25,8 @@ struct MadeTarget {
   uint32_t kind;
   uint32_t width;
   uint32_t height;
-  uint32_t format;
   uint32_t flags;
+  uint32_t edram_base;
   bool operator==(const MadeTarget&) const = default;
 };
 
