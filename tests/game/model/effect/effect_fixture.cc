@@ -32,9 +32,6 @@ struct FakeTarget {
   rex::be<uint32_t> texels;
   rex::be<uint32_t> padding;
 };
-constexpr uint32_t kTargetOperations = 7;
-constexpr uint32_t kTexelLock = 5;
-constexpr uint32_t kTexelUnlock = 6;
 constexpr uint32_t kPlainTexture = 1;
 constexpr uint32_t kRegistersKept = 16;
 
@@ -164,13 +161,13 @@ void EffectTest::SetUp() {
   render().display_width = kScreenWidth;
   render().display_height = kScreenHeight;
 
-  g.target_table = MemAlloc(kTargetOperations * 4);
-  std::fill_n(rex::GuestPtr(g.target_table), kTargetOperations * 4, uint8_t{0});
+  g.target_table = MemAlloc(kTextureOperationCount * 4);
+  std::fill_n(rex::GuestPtr(g.target_table), kTextureOperationCount * 4, uint8_t{0});
   rex::WriteOperationSlots(
-      {rex::GuestPtr<rex::be<uint32_t>>(g.target_table), kTargetOperations},
+      {rex::GuestPtr<rex::be<uint32_t>>(g.target_table), kTextureOperationCount},
       {rex::Operation<&EffectTestTargetDesc>(kTextureGetDesc),
-       rex::Operation<&EffectTestTargetRelease>(kTextureRelease), rex::Operation<&EffectTestTargetLock>(kTexelLock),
-       rex::Operation<&EffectTestTargetUnlock>(kTexelUnlock)});
+       rex::Operation<&EffectTestTargetRelease>(kTextureRelease), rex::Operation<&EffectTestTargetLock>(kTextureLockTexels),
+       rex::Operation<&EffectTestTargetUnlock>(kTextureUnlockTexels)});
 
   const uint32_t table = MemAlloc(kRenderSlotCount * 4);
   std::copy_n(rex::GuestPtr(render().table), kRenderSlotCount * 4, rex::GuestPtr(table));
