@@ -15,17 +15,9 @@ using qvr1::core::ImageOne;
 
 namespace {
 
-// A camera clip: +0 kind, +8 frame count, +12 track table (eye, target, roll
-// and, with kClipHasViewAngle in the kind, view angle).
-constexpr uint32_t kDataEntryTable = 20;
-constexpr uint32_t kClipSize = 16;
-constexpr uint32_t kClipKind = 0;
-constexpr uint32_t kClipFrameCount = 8;
-constexpr uint32_t kClipTracks = 12;
-constexpr uint32_t kClipHasViewAngle = 0x10;
 // A track's keys start with their 32-bit frame.
-constexpr uint32_t kPointKeySize = 16;
-constexpr uint32_t kValueKeySize = 8;
+constexpr uint32_t kPointKeySize = kCameraPointKeySize;
+constexpr uint32_t kValueKeySize = kCameraValueKeySize;
 
 enum class Sample { kLastKey, kAtTime };
 
@@ -106,10 +98,10 @@ void EvaluateViewAngle(uint32_t track, Sample sample, float time, CameraRecord& 
 }  // namespace
 
 void CameraTrackEvaluate(uint32_t cam, uint32_t data, uint32_t clip_index, float time) {
-  const uint32_t clip = rex::Load<uint32_t>(data + kDataEntryTable) + clip_index * kClipSize;
-  const uint32_t kind = rex::Load<uint32_t>(clip + kClipKind);
-  const int32_t frame_count = rex::Load<int32_t>(clip + kClipFrameCount);
-  const uint32_t tracks = rex::Load<uint32_t>(clip + kClipTracks);
+  const CameraClip& clip = rex::GuestPtr<CameraClip>(rex::GuestPtr<CameraCurveFile>(data)->clips)[clip_index];
+  const uint32_t kind = clip.kind;
+  const int32_t frame_count = clip.frame_count;
+  const uint32_t tracks = clip.tracks;
   const Sample sample =
       static_cast<double>(frame_count - 1) > static_cast<double>(time) ? Sample::kAtTime : Sample::kLastKey;
   CameraRecord& record = *rex::GuestPtr<CameraRecord>(cam);

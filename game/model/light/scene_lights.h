@@ -52,9 +52,12 @@ REX_CHECK_SIZE(SceneLightPool, 80 * 32 + 4 * 32 + 12);
 // The point a light query is made for.
 struct LightTarget {
   Vec4 position;
-  rex::be<float> radius;  // +16
+  rex::be<float> radius;     // +16
+  rex::be<float> unread_20;  // +20 set by some callers, not read by the query
 };
 REX_CHECK_OFFSET(LightTarget, radius, 16);
+REX_CHECK_OFFSET(LightTarget, unread_20, 20);
+REX_CHECK_SIZE(LightTarget, 24);
 
 // A light query's result: entries 0-2 the chosen lights, most important first;
 // entry 3 the ambient term.

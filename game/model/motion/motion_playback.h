@@ -28,6 +28,10 @@ REX_DECLARE_GLOBAL(rex::be<uint32_t>, gMotionHeightTable);
 // matches its own (NameEndsWith), -1 for none. A refused set, a slot outside
 // 0-15 or a model without names binds nothing (logged).
 void MotionBind(uint32_t instance, int32_t slot, uint32_t set);
+// Selects the motion id of player 0 or 1. A new id forgets the key search
+// positions of the player's node states and forces the next evaluation; the
+// id already selected changes nothing. The time is the caller's to set.
+void ModelSetMotion(uint32_t instance, int32_t player, uint32_t motion_id);
 void MotionUpdate(uint32_t instance, int32_t mode);
 // Evaluates the player when its time differs from its evaluated time; a
 // motion number naming no bound slot or a clip outside its set is refused

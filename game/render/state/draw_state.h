@@ -50,8 +50,8 @@ REX_DECLARE_GLOBAL(rex::be<uint32_t>, gDrawAlphaA);  // alpha = 255 minus bits 0
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gDrawStencilValue);
 REX_DECLARE_GLOBAL(rex::be<float>, gDrawParamA);
 REX_DECLARE_GLOBAL(rex::be<float>, gDrawParamB);
-REX_DECLARE_GLOBAL(rex::be<float>, gDrawEffectParamA);
-REX_DECLARE_GLOBAL(rex::be<float>, gDrawEffectParamB);
+REX_DECLARE_GLOBAL(rex::be<float>, gDrawEffectParamA);  // [gSilhouetteParamA]
+REX_DECLARE_GLOBAL(rex::be<float>, gDrawEffectParamB);  // [gSilhouetteParamB]
 REX_DECLARE_GLOBAL(rex::be<int32_t>, gPrimBatchKind);    // kPrimBatchNone while no batch is open
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gDrawAuxFlag);     // [gDrawOverlay]
 // The model-draw mode (0 or 1) that the deferred part queue keeps with each part [gViewMode].

@@ -1,5 +1,5 @@
 // The entry points of the areas above the scene flow (UI services, event
-// scripting, battle, front-end screens) that the flow calls: one guest
+// scripting, battle, stage and effects, front-end screens) that the flow calls: one guest
 // function word per entry, which the owning area fills when the game starts
 // (its SceneModules... join function). A word of 0 names no function: the
 // call then does nothing. Every call is a step named after the entry
@@ -30,6 +30,21 @@ enum SceneModule : uint32_t {
   kModuleDrawListClear,               // also a task update
   kModuleDrawListDraw,                // also a task update
   kModuleDrawListPositionedDraw,      // a draw-list callback
+  // UI services: the view silhouette pass.
+  kModuleViewSetTarget,         // (light set, view matrix)
+  kModuleViewTargetReset,
+  kModuleViewParamBlockCreate,  // (object, point) -> block
+  kModuleViewRender3D,          // (blocks, count)
+  // Stage and effect system: the battle-scene module's stage.
+  kModuleEffectStageRequest,  // (stage)
+  kModuleEffectStageInstall,
+  kModuleEffectSystemStart,  // (frozen)
+  kModuleEffectSystemStop,
+  kModuleEffectSystemRelease,
+  kModuleEffectTasksUpdate,
+  kModuleEffectFrameBegin,
+  kModuleEffectTasksDrawMain,
+  kModuleEffectTasksDrawLayers,
   // Event scripting.
   kModuleScriptContextsInit,
   kModuleEventSceneReset,

@@ -16,12 +16,14 @@
 // The stage and effect system's work record, as far as the effect list reads
 // it; the stage and effect system fills it.
 struct EffectWork {
-  uint8_t unread_0[56];
+  rex::be<int32_t> stage;           // +0 current stage number
+  uint8_t unread_4[52];
   rex::be<uint32_t> entries;        // +56 table of kEffectWorkEntrySize-byte entries
   uint8_t unread_60[8];
-  rex::be<uint32_t> current_index;  // +68
+  rex::be<uint32_t> current_index;  // +68 [current stage variant]
   uint8_t unread_72[216];
 };
+REX_CHECK_OFFSET(EffectWork, stage, 0);
 REX_CHECK_OFFSET(EffectWork, entries, 56);
 REX_CHECK_OFFSET(EffectWork, current_index, 68);
 REX_CHECK_SIZE(EffectWork, 288);

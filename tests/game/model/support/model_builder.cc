@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "game/core/camera/camera_record.h"
 #include "game/model/constants.h"
 #include "game/model/data/model_file.h"
 #include "game/model/data/motion_file.h"
@@ -116,6 +117,17 @@ uint32_t WriteTrack(GuestFile& file, const std::vector<VectorKeyPlan>& keys, uin
   return track;
 }
 
+uint32_t WriteValueTrack(GuestFile& file, const std::vector<ValueKeyPlan>& keys) {
+  const uint32_t track = file.Take(static_cast<uint32_t>(sizeof(TrackHeader) + keys.size() * kCameraValueKeySize));
+  rex::GuestPtr<TrackHeader>(track)->key_count = static_cast<int32_t>(keys.size());
+  for (size_t k = 0; k < keys.size(); ++k) {
+    const uint32_t key = TrackKeyAddress(track, static_cast<int32_t>(k), kCameraValueKeySize);
+    rex::Store<int32_t>(key, keys[k].time);
+    rex::Store<float>(key + 4, keys[k].value);
+  }
+  return track;
+}
+
 uint32_t WriteNames(GuestFile& file, const std::vector<std::string>& names) {
   const uint32_t table = file.Take(static_cast<uint32_t>(names.size()) * kNameBytes);
   for (size_t i = 0; i < names.size(); ++i) {
@@ -217,6 +229,26 @@ uint32_t WriteMotionSet(GuestFile& file, const MotionPlan& motion) {
       rex::Store<uint32_t>(entry + 4, WriteTrack(file, track.translation, track.interpolation));
       if (words == 3) rex::Store<uint32_t>(entry + 8, WriteTrack(file, track.scale, track.interpolation));
     }
+  }
+  return address;
+}
+
+uint32_t WriteCameraCurve(GuestFile& file, const std::vector<CameraClipPlan>& clips) {
+  const uint32_t address = file.Take(sizeof(CameraCurveFile));
+  CameraCurveFile& curve = *rex::GuestPtr<CameraCurveFile>(address);
+  curve.marker = '!';
+  curve.clip_count = static_cast<int32_t>(clips.size());
+  curve.clips = file.Take(static_cast<uint32_t>(clips.size() * sizeof(CameraClip)));
+  for (size_t c = 0; c < clips.size(); ++c) {
+    const CameraClipPlan& plan = clips[c];
+    CameraClip& clip = rex::GuestPtr<CameraClip>(curve.clips)[c];
+    clip.kind = plan.kind;
+    clip.frame_count = plan.frames;
+    clip.tracks = file.Take(4 * CameraClipTrackCount(plan.kind));
+    rex::Store<uint32_t>(clip.tracks, WriteTrack(file, plan.eye, 0));
+    rex::Store<uint32_t>(clip.tracks + 4, WriteTrack(file, plan.target, 0));
+    rex::Store<uint32_t>(clip.tracks + 8, WriteValueTrack(file, plan.roll));
+    if (CameraClipTrackCount(plan.kind) == 4) rex::Store<uint32_t>(clip.tracks + 12, WriteValueTrack(file, plan.view_angle));
   }
   return address;
 }

@@ -72,6 +72,20 @@ struct MotionPlan {
   std::vector<ClipPlan> clips{};
 };
 
+// A camera clip: eye and target keys, roll keys and, with kind 0x10, view-angle keys.
+struct ValueKeyPlan {
+  int32_t time;
+  float value;
+};
+struct CameraClipPlan {
+  uint32_t kind = 0;
+  int32_t frames = 1;
+  std::vector<VectorKeyPlan> eye{};  // empty: no track
+  std::vector<VectorKeyPlan> target{};
+  std::vector<ValueKeyPlan> roll{};  // empty: a track without keys
+  std::vector<ValueKeyPlan> view_angle{};
+};
+
 // A file in a block of the game memory pool (the pool must exist), filled front to back.
 class GuestFile {
  public:
@@ -102,6 +116,8 @@ uint32_t WriteModelFile(GuestFile& file, const std::vector<NodePlan>& nodes, con
                         int32_t alternatives, const char* tag = "MDF");
 // A motion set; returns its address.
 uint32_t WriteMotionSet(GuestFile& file, const MotionPlan& motion);
+// A camera curve file of the clips; returns its address.
+uint32_t WriteCameraCurve(GuestFile& file, const std::vector<CameraClipPlan>& clips);
 // A tree of bare nodes (for HierDrawA); returns the root's address.
 uint32_t WriteNodeTree(GuestFile& file, const std::vector<NodePlan>& nodes);
 
