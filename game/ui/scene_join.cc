@@ -7,6 +7,7 @@
 #include "game/ui/draw_list/sprite_sheet.h"
 #include "game/ui/transition/loading_indicator.h"
 #include "game/ui/transition/transition.h"
+#include "game/ui/view/view_pass.h"
 #include "rex/cpu/operation_table.h"
 
 void UiJoinSceneFlow() {
@@ -27,5 +28,9 @@ void UiJoinSceneFlow() {
                             Operation<&DrawListAdd>(kModuleDrawListAdd),
                             Operation<&DrawListClear>(kModuleDrawListClear),
                             Operation<&DrawListDraw>(kModuleDrawListDraw),
-                            Operation<&DrawListPositionedDraw>(kModuleDrawListPositionedDraw)});
+                            Operation<&DrawListPositionedDraw>(kModuleDrawListPositionedDraw),
+                            Operation<&ViewSetTarget>(kModuleViewSetTarget),
+                            Operation<&ViewTargetReset>(kModuleViewTargetReset),
+                            Operation<&ViewParamBlockCreate>(kModuleViewParamBlockCreate),
+                            Operation<&ViewRender3D>(kModuleViewRender3D)});
 }

@@ -1,7 +1,7 @@
 // The neighbours the battle-scene module calls that are not built yet: its
-// stage, camera-player, model-slot and object-set parts, its two games, the
-// battle set-up, HUD, scene players, battle events and menu above the scene flow, the streamed
-// sound's pause, play and volume, and the light-set routine. One guest
+// two games, the battle set-up, HUD, scene players, battle events and menu
+// above the scene flow, the streamed sound's pause, play and volume, and the
+// light-set routine. One guest
 // function word each, which the owner fills once it exists; a word of 0 names
 // no function and the call does nothing. Every call is a step named after the
 // entry (game/core/steps/step_watch.h).
@@ -14,30 +14,6 @@
 #include "rex/memory/guest_globals.h"
 
 enum BattleSceneCall : uint32_t {
-  // The module's parts: stage, camera player, model slots, object set.
-  kCallSceneSlotsReset,
-  kCallSceneSlotsLoad,
-  kCallSceneSlotsBind,
-  kCallSceneSlotsStart,
-  kCallSceneSlotsRelease,
-  kCallBattleSceneKillTasks,
-  kCallBattleSceneStageLoad,
-  kCallBattleSceneStageBind,
-  kCallBattleSceneStageStart,
-  kCallBattleSceneStageStop,
-  kCallBattleSceneStageRelease,
-  kCallBattleSceneCameraReset,
-  kCallBattleSceneCameraLoad,  // (variant)
-  kCallBattleSceneCameraBind,
-  kCallBattleSceneCameraStart,
-  kCallBattleSceneCameraRelease,
-  kCallSceneObjectSetReset,
-  kCallSceneObjectSetLoad,
-  kCallSceneObjectSetBind,
-  kCallSceneObjectSetStart,
-  kCallSceneObjectSetKillTasks,
-  kCallSceneObjectSetRelease,
-  kCallSceneGetSelectedRecord,  // () -> the selected stage light record
   // The games: bind and start of variants 0 and 1.
   kCallSceneSteerSetup,
   kCallSceneSteerStart,

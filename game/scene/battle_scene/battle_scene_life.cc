@@ -9,6 +9,11 @@
 #include "game/scene/battle_scene/battle_scene_files.h"
 #include "game/scene/battle_scene/battle_scene_tasks.h"
 #include "game/scene/battle_scene/battle_scene_work.h"
+#include "game/scene/battle_scene/camera/scene_camera.h"
+#include "game/scene/battle_scene/object_set/scene_object_set.h"
+#include "game/scene/battle_scene/slots/scene_slots.h"
+#include "game/scene/battle_scene/stage/scene_lighting.h"
+#include "game/scene/battle_scene/stage/scene_stage.h"
 #include "game/scene/battle_scene/constants.h"
 #include "game/scene/flow/game_state.h"
 #include "rex/cpu/registration.h"
@@ -63,9 +68,9 @@ void BattleSceneReset() {
   work.phase = -1;
   work.exit_code = kExitCodeAfterReset;
   TakePlayer(work);
-  QVR1_BATTLE_SCENE_CALL(BattleSceneCameraReset);
-  QVR1_BATTLE_SCENE_CALL(SceneSlotsReset);
-  QVR1_BATTLE_SCENE_CALL(SceneObjectSetReset);
+  QVR1_STEP(BattleSceneCameraReset);
+  QVR1_STEP(SceneSlotsReset);
+  QVR1_STEP(SceneObjectSetReset);
   BattleSceneClearFileHandles();
 }
 
@@ -77,10 +82,10 @@ void BattleSceneLoad(int32_t variant) {
   work.last_file_request = 0u;
   TakePlayer(work);
   *gBattleSceneActive = gBattleSceneWork.address();
-  QVR1_BATTLE_SCENE_CALL(SceneSlotsLoad);
-  QVR1_BATTLE_SCENE_CALL(BattleSceneStageLoad);
-  QVR1_BATTLE_SCENE_CALL(BattleSceneCameraLoad, variant);
-  QVR1_BATTLE_SCENE_CALL(SceneObjectSetLoad);
+  QVR1_STEP(SceneSlotsLoad);
+  QVR1_STEP(BattleSceneStageLoad);
+  QVR1_STEP(BattleSceneCameraLoad, variant);
+  QVR1_STEP(SceneObjectSetLoad);
   QVR1_BATTLE_SCENE_CALL(BattleSceneLoadCommon);
   gGameState->fighters[0] = variant != 0 ? kFighterOfVariant1 : kFighterOfVariant0;
   gGameState->fighters[1] = kSecondFighter;
@@ -104,10 +109,10 @@ void SceneDispatchIfActive() {
 
 void BattleSceneRelease() {
   BattleSceneWork& work = *gBattleSceneWork;
-  QVR1_BATTLE_SCENE_CALL(SceneSlotsRelease);
-  QVR1_BATTLE_SCENE_CALL(BattleSceneStageRelease);
-  QVR1_BATTLE_SCENE_CALL(BattleSceneCameraRelease);
-  QVR1_BATTLE_SCENE_CALL(SceneObjectSetRelease);
+  QVR1_STEP(SceneSlotsRelease);
+  QVR1_STEP(BattleSceneStageRelease);
+  QVR1_STEP(BattleSceneCameraRelease);
+  QVR1_STEP(SceneObjectSetRelease);
   QVR1_BATTLE_SCENE_CALL(BattleSceneCloseFiles);
   QVR1_BATTLE_SCENE_CALL(BattleInterfaceTerm);
   BattleSceneReleaseFileData();

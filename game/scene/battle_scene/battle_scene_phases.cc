@@ -6,6 +6,7 @@
 #include "game/scene/battle_scene/battle_scene_calls.h"
 #include "game/scene/battle_scene/battle_scene_life.h"
 #include "game/scene/battle_scene/battle_scene_work.h"
+#include "game/scene/battle_scene/object_set/scene_object_set.h"
 #include "game/scene/flow/flow_signals.h"
 #include "game/scene/flow/game_state.h"
 #include "game/scene/flow/scene_modules.h"
@@ -27,7 +28,6 @@ constexpr int32_t kClearedFrames = 180;
 constexpr uint32_t kCueTagBase = 0x10840000;
 constexpr uint32_t kCueTagsPerBank = 16;
 constexpr int32_t kTransitionKeepType = -1;
-constexpr uint32_t kObjectSetMode = 16;
 constexpr int32_t kObjectSetHidden = -1;
 enum BattleEvent : int32_t { kEventMenuClose = 0, kEventIntro = 1, kEventReady = 7, kEventGo = 8, kEventCleared = 17,
                              kEventMenu = 22 };
@@ -75,7 +75,7 @@ void FrameStep() {
 
 void HideObjectSet() {
   const uint32_t set = Work().object_set;
-  if (set != 0u) rex::Store<int32_t>(set + kObjectSetMode, kObjectSetHidden);
+  if (set != 0u) rex::GuestPtr<SceneObjectSet>(set)->mode = kObjectSetHidden;
 }
 
 void RaiseEvent(int32_t event) { QVR1_BATTLE_SCENE_CALL(BattleRaiseEvent, event, 0u); }

@@ -9,6 +9,12 @@
 #include "game/scene/battle_scene/battle_scene_phases.h"
 #include "game/scene/battle_scene/battle_scene_tasks.h"
 #include "game/scene/battle_scene/battle_scene_work.h"
+#include "game/scene/battle_scene/camera/scene_camera.h"
+#include "game/scene/battle_scene/object_set/scene_object_set.h"
+#include "game/scene/battle_scene/slots/scene_slots.h"
+#include "game/scene/battle_scene/stage/scene_lighting.h"
+#include "game/scene/battle_scene/stage/scene_stage.h"
+#include "game/scene/battle_scene/stage/stage_records.h"
 #include "game/scene/battle_scene/constants.h"
 #include "game/scene/battle_scene/rotation_detector.h"
 #include "game/scene/flow/flow_signals.h"
@@ -23,9 +29,6 @@ namespace {
 
 constexpr int32_t kTransitionKeepType = -1;
 constexpr int32_t kMaxRetries = 5;
-constexpr uint32_t kAnimClassBits = 0x80002;
-constexpr uint32_t kModuleClassBits = 0x80000;
-constexpr uint32_t kAllBits = 1;
 constexpr int32_t kMusicChannel = 0;
 constexpr int32_t kMusicStream = 62;
 constexpr int32_t kCueBank = 1;
@@ -35,15 +38,9 @@ constexpr int16_t kTimeDisplay = 900;
 constexpr uint16_t kLightAGroups = 0x0103;
 constexpr uint16_t kLightBGroupsCleared = 0x0132;
 constexpr uint16_t kLightBGroups = 0x0122;
-constexpr uint32_t kModelSlotSize = 512;
-constexpr uint32_t kSlotInstance = 432;
-constexpr uint32_t kSlotParameterBlock = 112;
-constexpr uint32_t kSlotVectorA = 176;
-constexpr uint32_t kSlotVectorB = 192;
-constexpr uint32_t kCameraPlayerObject = 4;
-// The stage light record's vectors the lights copy.
-constexpr uint32_t kStageLightColour = 32;
-constexpr uint32_t kStageLightDirection = 16;
+// The node positions of slot 1 that the scene players take: all twenty, and entries 4 and 5.
+constexpr int32_t kSlotVectorA = 4;
+constexpr int32_t kSlotVectorB = 5;
 
 Vec4 WithW(Vec4 v, float w) {
   v.w = w;
@@ -51,12 +48,13 @@ Vec4 WithW(Vec4 v, float w) {
 }
 
 void LightTheScene(BattleSceneWork& work) {
-  const uint32_t record = QVR1_BATTLE_SCENE_CALL_FOR(uint32_t, SceneGetSelectedRecord);
-  const Vec4 colour = record != 0u ? *rex::GuestPtr<Vec4>(record + kStageLightColour) : Vec4{};
+  const uint32_t record = QVR1_STEP(SceneGetSelectedRecord);
+  const StageLightRecord* stage = rex::GuestPtr<StageLightRecord>(record);
+  const Vec4 colour = record != 0u ? stage->colour : Vec4{};
   const uint32_t a = SceneLightAlloc();
   if (a != 0u) {
     SceneLight& light = *rex::GuestPtr<SceneLight>(a);
-    if (record != 0u) light.direction = *rex::GuestPtr<Vec4>(record + kStageLightDirection);
+    if (record != 0u) light.direction = stage->direction;
     light.colour = WithW(colour, kBattleSceneLightAColourW);
     light.type = 0;
     light.flags = static_cast<uint16_t>(light.flags | kLightAGroups);
@@ -89,14 +87,18 @@ void StartDefaults(BattleSceneWork& work) {
 }
 
 void StartScenePlayers(const BattleSceneWork& work) {
-  const uint32_t slot1 = work.slots != 0u ? static_cast<uint32_t>(work.slots) + kModelSlotSize : 0u;
-  const uint32_t instance = slot1 != 0u ? rex::Load<uint32_t>(slot1 + kSlotInstance) : 0u;
+  const uint32_t slot1 = work.slots != 0u ? static_cast<uint32_t>(work.slots) + sizeof(SceneModelSlot) : 0u;
+  SceneModelSlot* slot = rex::GuestPtr<SceneModelSlot>(slot1);
+  const uint32_t instance = slot1 != 0u ? static_cast<uint32_t>(slot->instance) : 0u;
   const uint32_t object =
-      work.camera_player != 0u ? rex::Load<uint32_t>(work.camera_player + kCameraPlayerObject) : 0u;
+      work.camera_player != 0u ? rex::GuestPtr<SceneCameraPlayer>(work.camera_player)->camera.address() : 0u;
+  const auto node_positions = [&](int32_t entry) {
+    return static_cast<uint32_t>(slot1 + offsetof(SceneModelSlot, node_positions) + sizeof(Vec4) * entry);
+  };
   QVR1_BATTLE_SCENE_CALL(ScenePlayersInit, instance, 0u);
   QVR1_BATTLE_SCENE_CALL(ScenePlayerSetObjectWord, 0, 1);
-  QVR1_BATTLE_SCENE_CALL(ScenePlayerStartTask, 0, 1, slot1 + kSlotParameterBlock, object);
-  QVR1_BATTLE_SCENE_CALL(ScenePlayerApply, 0, object, slot1 + kSlotVectorA, slot1 + kSlotVectorB);
+  QVR1_BATTLE_SCENE_CALL(ScenePlayerStartTask, 0, 1, node_positions(0), object);
+  QVR1_BATTLE_SCENE_CALL(ScenePlayerApply, 0, object, node_positions(kSlotVectorA), node_positions(kSlotVectorB));
 }
 
 }  // namespace
@@ -110,10 +112,10 @@ void BattleSceneBegin() {
   work.phase = -1;
   work.last_file_request = 0u;
   work.ready = 0;
-  QVR1_BATTLE_SCENE_CALL(SceneSlotsBind);
-  QVR1_BATTLE_SCENE_CALL(BattleSceneStageBind);
-  QVR1_BATTLE_SCENE_CALL(BattleSceneCameraBind);
-  QVR1_BATTLE_SCENE_CALL(SceneObjectSetBind);
+  QVR1_STEP(SceneSlotsBind);
+  QVR1_STEP(BattleSceneStageBind);
+  QVR1_STEP(BattleSceneCameraBind);
+  QVR1_STEP(SceneObjectSetBind);
   QVR1_BATTLE_SCENE_CALL(BattleSceneBindData);
   QVR1_BATTLE_SCENE_CALL(HudLoadResources);
   QVR1_BATTLE_SCENE_CALL(BattleSceneStep);
@@ -130,10 +132,10 @@ void BattleSceneBegin() {
 void BattleSceneStart() {
   BattleSceneWork& work = *gBattleSceneWork;
   StartDefaults(work);
-  QVR1_BATTLE_SCENE_CALL(SceneSlotsStart);
-  QVR1_BATTLE_SCENE_CALL(BattleSceneStageStart);
-  QVR1_BATTLE_SCENE_CALL(BattleSceneCameraStart);
-  QVR1_BATTLE_SCENE_CALL(SceneObjectSetStart);
+  QVR1_STEP(SceneSlotsStart);
+  QVR1_STEP(BattleSceneStageStart);
+  QVR1_STEP(BattleSceneCameraStart);
+  QVR1_STEP(SceneObjectSetStart);
   StartScenePlayers(work);
   QVR1_BATTLE_SCENE_CALL(HudStart);
   if (work.variant == 0) {
@@ -165,17 +167,17 @@ void BattleSceneRetry() {
   BattleSceneStart();
 }
 
-void BattleSceneKillAnimTasks() { QVR1_STEP(TaskKillGroup, kBattleSceneGroupBits, kAnimClassBits, kAllBits); }
+void BattleSceneKillAnimTasks() { QVR1_STEP(TaskKillGroup, kBattleSceneGroupBits, kBattleSceneClassUpdate, kKillAllClassBits); }
 
 void BattleSceneStop() {
-  QVR1_BATTLE_SCENE_CALL(BattleSceneKillTasks);
-  QVR1_BATTLE_SCENE_CALL(BattleSceneStageStop);
-  QVR1_BATTLE_SCENE_CALL(BattleSceneKillTasks);
-  QVR1_BATTLE_SCENE_CALL(SceneObjectSetKillTasks);
+  QVR1_STEP(BattleSceneKillTasks);
+  QVR1_STEP(BattleSceneStageStop);
+  QVR1_STEP(BattleSceneKillTasks);
+  QVR1_STEP(SceneObjectSetKillTasks);
   QVR1_BATTLE_SCENE_CALL(HudKillTasks);
   QVR1_BATTLE_SCENE_CALL(ScenePlayersReset);
   BattleSceneKillAnimTasks();
-  QVR1_STEP(TaskKillGroup, kBattleSceneGroupBits, kModuleClassBits, kAllBits);
+  QVR1_STEP(TaskKillGroup, kBattleSceneGroupBits, kBattleSceneClassAll, kKillAllClassBits);
   QVR1_STEP(StreamStop, kMusicChannel);
 }
 

@@ -13,6 +13,7 @@
 #include "game/scene/battle_scene/battle_scene_files.h"
 #include "game/scene/battle_scene/battle_scene_life.h"
 #include "game/scene/battle_scene/battle_scene_work.h"
+#include "game/scene/battle_scene/camera/scene_camera.h"
 #include "game/services/loader/loader_records.h"
 #include "game/sound/sound_commands.h"
 #include "rex/cpu/guest_stack.h"
@@ -24,20 +25,12 @@ namespace {
 // The sound-bank task's words: its state and the entry it is at.
 enum SoundBankState : int32_t { kBankStart, kBankLoad, kBankSettle, kBankDone };
 
-// The camera player's words the view task reads: the view description, the
-// camera and the view matrix.
-constexpr uint32_t kCameraPlayerView = 0;
-constexpr uint32_t kCameraPlayerCamera = 4;
-constexpr uint32_t kCameraPlayerMatrix = 8;
-
 TaskRecord& Task(uint32_t task) { return *rex::GuestPtr<TaskRecord>(task); }
 
 }  // namespace
 
 uint32_t BattleSceneCreateTask(uint32_t update, uint32_t priority, std::string_view name) {
-  rex::GuestStackAllocation guest_name(static_cast<uint32_t>(name.size()) + 1);
-  rex::WriteGuestString(guest_name.address(), name, name.size() + 1);
-  return TaskCreate(update, 0, priority, kBattleSceneGroupBits, kBattleSceneClassBits, guest_name.address());
+  return BattleSceneSubTaskCreate(update, priority, kBattleSceneClassBits, name);
 }
 
 void BattleSceneWaitFilesTask(uint32_t task) {
@@ -97,12 +90,12 @@ void BattleSceneSoundBankTask(uint32_t task) {
 
 void BattleSceneViewTask(uint32_t /*task*/) {
   BattleSceneWork& work = *gBattleSceneWork;
-  const uint32_t player = work.camera_player;
-  if (player == 0u) return;
+  if (work.camera_player == 0u) return;
+  const SceneCameraPlayer& player = *rex::GuestPtr<SceneCameraPlayer>(work.camera_player);
   MatrixIdentity(0);
-  QVR1_BATTLE_SCENE_CALL(LightSetApply, rex::Load<uint32_t>(player + kCameraPlayerView), 0.0f, 0.0f);
-  ViewSetMatrix(rex::Load<uint32_t>(player + kCameraPlayerMatrix));
-  const uint32_t camera = rex::Load<uint32_t>(player + kCameraPlayerCamera);
+  QVR1_BATTLE_SCENE_CALL(LightSetApply, player.view_desc.address(), 0.0f, 0.0f);
+  ViewSetMatrix(player.view_matrix.address());
+  const uint32_t camera = player.camera.address();
   const uint32_t light = work.light_b;
   if (camera == 0u || light == 0u) return;
   const auto& c = *rex::GuestPtr<CameraRecord>(camera);

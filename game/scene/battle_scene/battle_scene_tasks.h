@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "game/scene/battle_scene/sub_module_task.h"
+
 inline constexpr uint32_t kBattleSceneViewPriority = 0x2000;
 inline constexpr uint32_t kBattleSceneModelFlushPriority = 0x2400;
 inline constexpr uint32_t kBattleScenePhasePriority = 0x5600;
 inline constexpr uint32_t kBattleSceneLoaderPriority = 0x6000;
-inline constexpr uint32_t kBattleSceneGroupBits = 32;
 inline constexpr uint32_t kBattleSceneClassBits = 0x80001;
 // Frames between the sound banks being ready and the start.
 inline constexpr int32_t kBattleSceneStartDelay = 30;

@@ -41,6 +41,7 @@ class BattleSceneLifeTest : public qvr1::testing::SceneTest {
     recorder_.stand_ins["SoundCommandLoadBank"] = [](StepArguments) -> std::optional<StepValue> {
       return std::monostate{};
     };
+    qvr1::testing::TakeOverBattleSceneParts(recorder_);
     SceneLightPoolInit();
     BattleSceneReset();
   }

@@ -82,6 +82,7 @@ class BattleScenePhasesTest : public qvr1::testing::SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     Game() = GameLog{};
+    qvr1::testing::TakeOverBattleSceneParts(recorder_);
     SceneLightPoolInit();
     recorder_.stand_ins["LoaderRequest"] = qvr1::testing::Gives(0u);
     recorder_.stand_ins["BattleGetSubMode"] = [this](StepArguments) -> std::optional<StepValue> {

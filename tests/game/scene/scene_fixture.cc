@@ -120,4 +120,17 @@ std::vector<uint32_t> SceneTest::LivePriorities() {
   return priorities;
 }
 
+void TakeOverBattleSceneParts(StepRecorder& recorder) {
+  for (const char* part :
+       {"SceneSlotsReset", "SceneSlotsLoad", "SceneSlotsBind", "SceneSlotsStart", "SceneSlotsRelease",
+        "BattleSceneKillTasks", "BattleSceneStageLoad", "BattleSceneStageBind", "BattleSceneStageStart",
+        "BattleSceneStageStop", "BattleSceneStageRelease", "BattleSceneCameraReset", "BattleSceneCameraLoad",
+        "BattleSceneCameraBind", "BattleSceneCameraStart", "BattleSceneCameraRelease", "SceneObjectSetReset",
+        "SceneObjectSetLoad", "SceneObjectSetBind", "SceneObjectSetStart", "SceneObjectSetKillTasks",
+        "SceneObjectSetRelease"}) {
+    recorder.stand_ins[part] = kSkip;
+  }
+  recorder.stand_ins["SceneGetSelectedRecord"] = Gives(0u);
+}
+
 }  // namespace qvr1::testing

@@ -88,7 +88,7 @@ void SceneSlotsDrawTask(uint32_t) {
   if (count != 0) {
     *gDrawEffectParamA = kSceneSilhouetteParamA;
     *gDrawEffectParamB = kSceneSilhouetteParamB;
-    QVR1_SCENE_MODULE(ViewRender3D, blocks.address(), count);
+    QVR1_SCENE_MODULE(ViewRender3D, blocks.address(), static_cast<int32_t>(count));
     *gDrawEffectParamA = 0.0f;
     *gDrawEffectParamB = 0.0f;
   }

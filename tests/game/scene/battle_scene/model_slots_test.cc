@@ -218,7 +218,7 @@ TEST_F(ModelSlotsTest, TheDrawTaskRendersTheSilhouettesOfTheModelsItHasAndThenTh
   EXPECT_EQ(recorder_.ArgumentsOf("ViewSetTarget"),
             (std::vector<StepValue>{gSceneViewDesc.address(), gSceneViewMatrix.address()}));
   ASSERT_EQ(render_arguments.size(), 2u);
-  EXPECT_EQ(render_arguments[1], StepValue{2u}) << "the slot without a model has no block";
+  EXPECT_EQ(render_arguments[1], StepValue{int32_t{2}}) << "the slot without a model has no block";
   const uint32_t blocks = std::get<uint32_t>(render_arguments[0]);
   EXPECT_EQ(rex::Load<uint32_t>(blocks), Slot(0).instance + 1);
   EXPECT_EQ(rex::Load<uint32_t>(blocks + 4), Slot(2).instance + 1);
