@@ -52,7 +52,8 @@ bool FindSpan(uint32_t track, uint32_t key_size, Sample sample, float time, KeyS
   if (static_cast<double>(time) == frame || i + 1 >= count) return true;
   span.next = key_at(i + 1);
   span.interpolate = true;
-  const double distance = static_cast<double>(KeyFrame(span.next) - frame);
+  // Frames far apart differ by more than a 32-bit integer holds: the distance is taken in double.
+  const double distance = static_cast<double>(KeyFrame(span.next)) - frame;
   span.t = qvr1::gf::Single((static_cast<double>(time) - frame) / distance);
   return true;
 }

@@ -155,5 +155,15 @@ TEST_F(CameraTest, ClipEvaluationInterpolatesClampsAndFlags) {
   EXPECT_EQ(Cam().flags, 0u);
 }
 
+TEST_F(CameraTest, KeysFurtherApartThanAnIntegerHoldsStillInterpolate) {
+  WriteClip(0, 21);
+  const uint32_t eye = kClipData + 0x300;
+  rex::Store<int32_t>(eye + 12, -2000000000);
+  rex::Store<int32_t>(eye + 28, 2000000000);
+  CameraInit(kCam);
+  CameraTrackEvaluate(kCam, kClipData, 0, 0.0f);
+  EXPECT_THAT(Field(0), FloatsNear(Floats4{0.5f, 0, 0, 1}, 1e-6f));
+}
+
 }  // namespace
 }  // namespace qvr1::testing
