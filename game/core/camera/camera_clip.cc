@@ -52,7 +52,7 @@ bool FindSpan(uint32_t track, uint32_t key_size, Sample sample, float time, KeyS
   if (static_cast<double>(time) == frame || i + 1 >= count) return true;
   span.next = key_at(i + 1);
   span.interpolate = true;
-  // Frames far apart differ by more than a 32-bit integer holds: the distance is taken in double.
+  // Frames far apart differ by more than a 32-bit integer holds: frame arithmetic is done in double.
   const double distance = static_cast<double>(KeyFrame(span.next)) - frame;
   span.t = qvr1::gf::Single((static_cast<double>(time) - frame) / distance);
   return true;
@@ -104,7 +104,7 @@ void CameraTrackEvaluate(uint32_t cam, uint32_t data, uint32_t clip_index, float
   const int32_t frame_count = clip.frame_count;
   const uint32_t tracks = clip.tracks;
   const Sample sample =
-      static_cast<double>(frame_count - 1) > static_cast<double>(time) ? Sample::kAtTime : Sample::kLastKey;
+      static_cast<double>(frame_count) - 1.0 > static_cast<double>(time) ? Sample::kAtTime : Sample::kLastKey;
   CameraRecord& record = *rex::GuestPtr<CameraRecord>(cam);
   EvaluatePoint(rex::Load<uint32_t>(tracks + 0), sample, time, cam + offsetof(CameraRecord, eye));
   EvaluatePoint(rex::Load<uint32_t>(tracks + 4), sample, time, cam + offsetof(CameraRecord, target));

@@ -1,5 +1,6 @@
 #include "game/core/camera/camera_record.h"
 
+#include <limits>
 #include <numbers>
 
 #include "game/core/math/matrix_transform.h"
@@ -155,7 +156,8 @@ TEST_F(CameraTest, ClipEvaluationInterpolatesClampsAndFlags) {
   EXPECT_EQ(Cam().flags, 0u);
 }
 
-TEST_F(CameraTest, KeysFurtherApartThanAnIntegerHoldsStillInterpolate) {
+TEST_F(CameraTest, FrameNumbersAtTheEndsOfTheIntegerRangeAreTakenAsTheyAre) {
+  // Keys further apart than an integer holds still interpolate.
   WriteClip(0, 21);
   const uint32_t eye = kClipData + 0x300;
   rex::Store<int32_t>(eye + 12, -2000000000);
@@ -163,6 +165,11 @@ TEST_F(CameraTest, KeysFurtherApartThanAnIntegerHoldsStillInterpolate) {
   CameraInit(kCam);
   CameraTrackEvaluate(kCam, kClipData, 0, 0.0f);
   EXPECT_THAT(Field(0), FloatsNear(Floats4{0.5f, 0, 0, 1}, 1e-6f));
+  // A clip of the most negative frame count is past its end at every time: the last keys hold.
+  WriteClip(0, std::numeric_limits<int32_t>::min());
+  CameraInit(kCam);
+  CameraTrackEvaluate(kCam, kClipData, 0, 0.0f);
+  EXPECT_THAT(Field(0), FloatsNear(Floats4{2, 0, 0, 1}, 1e-6f));
 }
 
 }  // namespace
