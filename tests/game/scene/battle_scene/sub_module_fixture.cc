@@ -35,6 +35,8 @@ void SubModuleTest::SetUp() {
 
 void SubModuleTest::TearDown() {
   watch_.reset();
+  sdk::crt::free(gTaskList->records);
+  sdk::crt::free(gTaskList->free_ring);
   for (uint32_t block : blocks_) sdk::crt::free(block);
   ModelTest::TearDown();
 }
