@@ -1,7 +1,7 @@
 #include "game/scene/flow/flow_init.h"
 
 #include "game/core/steps/step_watch.h"
-#include "game/core/tasks/task_manager.h"
+#include "game/core/tasks/task_create_named.h"
 #include "game/render/view/render_settings.h"
 #include "game/model/light/scene_lights.h"
 #include "game/render/view/view_setup.h"
@@ -15,7 +15,6 @@
 #include "game/scene/flow_screen/archives.h"
 #include "rex/base/fatal.h"
 #include "rex/cpu/guest_call.h"
-#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 
 REX_GLOBAL(ViewParams, gFlowViewParams);
@@ -23,10 +22,8 @@ REX_GLOBAL(ViewParams, gFlowViewParams);
 namespace {
 
 void CreateFlowTask() {
-  rex::GuestStackAllocation name(kFlowTaskName.size() + 1);
-  rex::WriteGuestString(name.address(), kFlowTaskName, kFlowTaskName.size() + 1);
   const uint32_t idle = rex::GuestAddressOfFunction<&FlowStateIdle>();
-  *gFlowTask = TaskCreate(idle, 0, kFlowTaskPriority, 0, kFlowTaskClassBits, name.address());
+  *gFlowTask = TaskCreateNamed(idle, 0, kFlowTaskPriority, 0, kFlowTaskClassBits, kFlowTaskName);
   if (*gFlowTask == 0) rex::Fatal("the scene flow's task cannot be created");
   FlowSetState(idle);
 }

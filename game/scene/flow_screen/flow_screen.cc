@@ -1,11 +1,11 @@
 #include "game/scene/flow_screen/flow_screen.h"
 
 #include "game/core/steps/step_watch.h"
+#include "game/core/tasks/task_create_named.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow_screen/flow_screen_parts.h"
 #include "game/services/loader/loader.h"
 #include "rex/cpu/guest_call.h"
-#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 
@@ -42,9 +42,7 @@ void FreeFiles() {
 }  // namespace
 
 uint32_t FlowScreenTaskCreate(uint32_t update, uint32_t priority, std::string_view name) {
-  rex::GuestStackAllocation guest_name(static_cast<uint32_t>(name.size()) + 1);
-  rex::WriteGuestString(guest_name.address(), name, name.size() + 1);
-  return TaskCreate(update, 0, priority, kFlowScreenGroupBits, kFlowScreenClassBits, guest_name.address());
+  return TaskCreateNamed(update, 0, priority, kFlowScreenGroupBits, kFlowScreenClassBits, name);
 }
 
 void FlowScreenLoad(int32_t argument) {

@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "game/core/data/run_once.h"
+#include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/scene/flow/flow_signals.h"
 #include "game/scene/flow/game_state.h"
@@ -12,7 +13,6 @@
 #include "game/ui/dialog/dialog_records.h"
 #include "game/ui/dialog/dialog_sequences.h"
 #include "game/ui/dialog/dialog_states.h"
-#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 
@@ -39,9 +39,7 @@ struct Opening {
 };
 
 uint32_t MakeTask(uint32_t update, uint32_t priority, uint32_t class_bits, std::string_view name) {
-  rex::GuestStackAllocation text(name.size() + 1);
-  rex::WriteGuestString(text.address(), name, name.size() + 1);
-  return TaskCreate(update, 0, priority, kDialogGroup, class_bits, text.address());
+  return TaskCreateNamed(update, 0, priority, kDialogGroup, class_bits, name);
 }
 
 bool HasSaveIdentity() {

@@ -1,6 +1,7 @@
 #include "game/ui/transition/transition.h"
 
 #include "game/core/steps/step_watch.h"
+#include "game/core/tasks/task_create_named.h"
 #include "game/render/batch/screen_offset.h"
 #include "game/render/work/system_work.h"
 #include "game/services/loader/loader_records.h"
@@ -10,7 +11,6 @@
 #include "game/ui/transition/loading_indicator.h"
 #include "game/ui/transition/transition_drawings.h"
 #include "rex/cpu/guest_call.h"
-#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "sdk/crt/runtime.h"
@@ -71,10 +71,8 @@ void Complete() {
 
 void ScreenTransitionInit() {
   ResetValues();
-  rex::GuestStackAllocation name(kTransitionTaskName.size() + 1);
-  rex::WriteGuestString(name.address(), kTransitionTaskName, kTransitionTaskName.size() + 1);
-  gTransition->task = TaskCreate(rex::GuestAddressOfFunction<&TransitionIdle>(), 0, kTransitionPriority, 0,
-                                 kTransitionClassBits, name.address());
+  gTransition->task = TaskCreateNamed(rex::GuestAddressOfFunction<&TransitionIdle>(), 0, kTransitionPriority, 0,
+                                      kTransitionClassBits, kTransitionTaskName);
 }
 
 void ScreenTransitionReset() {

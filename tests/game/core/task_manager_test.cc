@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_priorities.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -202,6 +203,40 @@ TEST_F(TaskManagerTest, NameIsCutToFifteenCharactersAndTerminated) {
   const uint32_t task = Create("abcdefghijklmnopqrst", 1);
   EXPECT_EQ(NameOf(task), "abcdefghijklmno");
   EXPECT_EQ(rex::Load<uint8_t>(task + 15), 0);
+}
+
+// A host-text name reaches the record as TaskCreate keeps any name: at most
+// fifteen characters, always terminated; the other words pass through.
+TEST_F(TaskManagerTest, NamedCreationWritesTheNameAndPassesTheWords) {
+  struct Case {
+    std::string_view name;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"flow", "flow"}, {"", ""}, {"exactly15chars!", "exactly15chars!"}, {"sixteen-chars-xy", "sixteen-chars-x"},
+      {"a name far longer than the room", "a name far long"}, {std::string_view("slice-and-rest").substr(0, 5), "slice"},
+  };
+  for (const Case& c : cases) {
+    const uint32_t exit = rex::GuestAddressOfFunction<&FwTaskExit>();
+    const uint32_t task = TaskCreateNamed(rex::GuestAddressOfFunction<&FwTaskRecord>(), exit, 7, 4, 9, c.name);
+    ASSERT_NE(task, 0u) << c.name;
+    const TaskRecord& record = *rex::GuestPtr<TaskRecord>(task);
+    EXPECT_EQ(NameOf(task), c.kept);
+    EXPECT_EQ(rex::Load<uint8_t>(task + kTaskNameLength), 0) << c.name;
+    EXPECT_EQ(record.update, rex::GuestAddressOfFunction<&FwTaskRecord>());
+    EXPECT_EQ(record.exit, exit);
+    EXPECT_EQ(record.priority, 7u);
+    EXPECT_EQ(record.group_bits, 4u);
+    EXPECT_EQ(record.class_bits, 9u);
+  }
+}
+
+TEST_F(TaskManagerTest, NamedCreationIsRefusedAndLoggedAsTaskCreateIs) {
+  Reinit(1, 64);
+  ASSERT_NE(TaskCreateNamed(0, 0, 1, 1, 1, "first"), 0u);
+  qvr1::testing::LogCapture log;
+  EXPECT_EQ(TaskCreateNamed(0, 0, 1, 1, 1, "a refused long name"), 0u);
+  EXPECT_TRUE(log.ContainsPrefix("TaskCreate: all 1 task records are in use; \"a refused long \" is not created"));
 }
 
 TEST_F(TaskManagerTest, AllRecordsCanBeLiveAndCreationBeyondIsRefused) {

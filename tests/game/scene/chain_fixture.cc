@@ -3,21 +3,18 @@
 #include <algorithm>
 #include <variant>
 
-#include "game/core/tasks/task_manager.h"
+#include "game/core/tasks/task_create_named.h"
 #include "game/scene/flow/flow_states.h"
 #include "game/scene/flow/flow_words.h"
 #include "game/scene/flow/game_state.h"
 #include "rex/cpu/function_table.h"
 #include "rex/cpu/guest_call.h"
-#include "rex/cpu/guest_stack.h"
 
 namespace qvr1::testing {
 
 void ChainTest::SetUp() {
   SceneTest::SetUp();
-  rex::GuestStackAllocation name(8);
-  rex::WriteGuestString(name.address(), "flow", 8);
-  *gFlowTask = TaskCreate(rex::GuestAddressOfFunction<&FlowStateIdle>(), 0, 0, 0, 1, name.address());
+  *gFlowTask = TaskCreateNamed(rex::GuestAddressOfFunction<&FlowStateIdle>(), 0, 0, 0, 1, "flow");
   *gSceneRequest = kNoScene;
   *gScenePending = kNoScene;
   recorder_.otherwise = kSkip;

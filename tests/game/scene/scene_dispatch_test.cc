@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/platform/renderer/renderer.h"
 #include "game/platform/system/system_object.h"
@@ -18,7 +19,6 @@
 #include "game/scene/flow/scene_requests.h"
 #include "rex/cpu/function_table.h"
 #include "rex/cpu/guest_call.h"
-#include "rex/cpu/guest_stack.h"
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -55,9 +55,7 @@ class SceneDispatchTest : public qvr1::testing::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    rex::GuestStackAllocation name(8);
-    rex::WriteGuestString(name.address(), "flow", 8);
-    *gFlowTask = TaskCreate(rex::GuestAddressOfFunction<&FlowStateIdle>(), 0, 0, 0, 1, name.address());
+    *gFlowTask = TaskCreateNamed(rex::GuestAddressOfFunction<&FlowStateIdle>(), 0, 0, 0, 1, "flow");
     // Every step of the teardown stands in for nothing; the go-to-scene functions run.
     recorder_.otherwise = kSkip;
     recorder_.stand_ins = {{"DecompressWorkerWait", Gives(1u)}, {"LoaderCloseParked", Gives(int32_t{0})},

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
+#include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/platform/renderer/renderer.h"
 #include "game/platform/system/system_object.h"
 #include "game/platform/users/achievement_service.h"
 #include "game/platform/users/user_context_service.h"
 #include "game/render/work/system_work.h"
-#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -105,9 +105,7 @@ uint32_t SceneTest::Block(uint32_t size) {
 }
 
 uint32_t SceneTest::CreateTask(uint32_t priority) {
-  rex::GuestStackAllocation name(8);
-  rex::WriteGuestString(name.address(), "task", 8);
-  return TaskCreate(rex::GuestAddressOfFunction<&ScTestTaskIdle>(), 0, priority, 1, 1, name.address());
+  return TaskCreateNamed(rex::GuestAddressOfFunction<&ScTestTaskIdle>(), 0, priority, 1, 1, "task");
 }
 
 std::vector<uint32_t> SceneTest::LivePriorities() {

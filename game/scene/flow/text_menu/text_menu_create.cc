@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "game/core/steps/step_watch.h"
+#include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/scene/flow/flow_signals.h"
 #include "game/scene/flow/flow_words.h"
@@ -13,7 +14,6 @@
 #include "game/sound/sound_commands.h"
 #include "game/sound/stream_channels.h"
 #include "rex/cpu/guest_call.h"
-#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 
@@ -33,9 +33,7 @@ constexpr int32_t kEveryChannel = -1;
 constexpr int32_t kModeRows = 4;
 
 uint32_t CreateTextTask(uint32_t update, std::string_view name) {
-  rex::GuestStackAllocation guest_name(static_cast<uint32_t>(name.size()) + 1);
-  rex::WriteGuestString(guest_name.address(), name, name.size() + 1);
-  return TaskCreate(update, 0, kTextTaskPriority, kTextTaskGroupBits, kTextTaskClassBits, guest_name.address());
+  return TaskCreateNamed(update, 0, kTextTaskPriority, kTextTaskGroupBits, kTextTaskClassBits, name);
 }
 
 // What both text screens do once their task is stored.
