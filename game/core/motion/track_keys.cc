@@ -38,6 +38,9 @@ REX_FUNC(TrackFindKey4);
 int32_t TrackFindKey8(uint32_t track, float time) { return FindKey<int32_t>(track, time, 8); }
 REX_FUNC(TrackFindKey8);
 
+int32_t TrackFindKey12(uint32_t track, float time) { return FindKey<int32_t>(track, time, 12); }
+REX_FUNC(TrackFindKey12);
+
 int32_t TrackFindKey16(uint32_t track, float time) { return FindKey<int32_t>(track, time, 16); }
 REX_FUNC(TrackFindKey16);
 

@@ -21,11 +21,13 @@ inline uint32_t TrackKeyAddress(uint32_t track, int32_t index, uint32_t key_size
 }
 
 // Tracks with 4-byte keys (16-bit time, 16-bit value), 8-byte keys (32-bit
-// frame, float) and 16-byte keys (32-bit frame, x, y, z). Each returns 0 for a
+// frame, float), 12-byte keys (32-bit frame, two floats) and 16-byte keys
+// (32-bit frame, x, y, z). Each returns 0 for a
 // time below 1.0, else the index of the last key whose time is not later than
 // the given time (-1 when the time lies before the first key).
 int32_t TrackFindKey4(uint32_t track, float time);
 int32_t TrackFindKey8(uint32_t track, float time);
+int32_t TrackFindKey12(uint32_t track, float time);
 int32_t TrackFindKey16(uint32_t track, float time);
 // The same search on 8-byte keys whose time is a 16-bit word (motion rotation keys).
 int32_t TrackFindKeyShortTime8(uint32_t track, float time);
