@@ -1,7 +1,7 @@
 #include "game/ui/transition/transition_drawings.h"
 
 #include "game/core/math/math_types.h"
-#include "game/model/screen_fill_quad.h"
+#include "game/model/draw/screen_quads.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/state/draw_state.h"
 #include "game/ui/transition/screen_split.h"

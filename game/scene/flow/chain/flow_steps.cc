@@ -4,7 +4,7 @@
 
 #include "game/core/math/math_types.h"
 #include "game/core/steps/step_watch.h"
-#include "game/model/screen_fill_quad.h"
+#include "game/model/draw/screen_quads.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/state/draw_state.h"
 #include "game/scene/flow/flow_states.h"
