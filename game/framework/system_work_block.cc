@@ -7,7 +7,7 @@
 #include "game/core/memory/mem_heap.h"
 #include "game/core/resources/shared_ref.h"
 #include "game/framework/global_initialisers.h"
-#include "game/model/screen_message.h"
+#include "game/model/message/message_window.h"
 #include "game/platform/system/guest_vector.h"
 #include "game/render/state/render_state_block.h"
 #include "game/render/work/prim_group.h"

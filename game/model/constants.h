@@ -39,4 +39,26 @@ inline constexpr float kLumaR = 0.299f;
 inline constexpr float kLumaG = 0.587f;
 inline constexpr float kLumaB = 0.114f;
 
+// The message window (sizes and positions in virtual screen units). It opens
+// and closes in 8 frames; its box holds the 424 x 70 message image with a
+// margin, and the choice box lies below it, one 46-unit row for each item.
+inline constexpr float kMessageFadeStep = 0.125f;
+inline constexpr float kMessageDimAlpha = 0.5f;
+inline constexpr float kMessageTint = 0.25f;
+inline constexpr float kMessageRaise = 40.0f;
+inline constexpr float kMessageHalfWidth = 240.0f;
+inline constexpr float kMessageHalfHeight = 56.0f;
+inline constexpr float kMessageFrameWidth = 2.0f * kMessageHalfWidth;
+inline constexpr float kMessageFrameHeight = 2.0f * kMessageHalfHeight;
+inline constexpr float kMessageDimDepth = 0.0f;
+inline constexpr float kMessageBodyDepth = 0.0f;
+inline constexpr float kMessageFrameDepth = 0.0f;
+inline constexpr float kMessageTextDepth = 0.0f;
+inline constexpr float kChoiceBoxLeft = 60.0f;
+inline constexpr float kChoiceBoxWidth = 120.0f;  // also the depth of the choice labels
+inline constexpr float kChoiceRowHeight = 46.0f;
+inline constexpr float kChoiceBoxHeight = 2.0f * kChoiceRowHeight;
+inline constexpr float kChoiceBoxDepth = 0.0f;
+inline constexpr float kChoiceShadeDepth = 0.0f;
+
 }  // namespace qvr1::model

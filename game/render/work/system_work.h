@@ -171,7 +171,7 @@ struct SystemWork {
   DrawSwitches switches;                 // +1064
   RegistryLists lists;                   // +1124
   uint8_t sound_driver[kSoundDriverSize];      // +1208 SoundDriver, game/sound/sound_driver.h
-  uint8_t message_window[kMessageWindowSize];  // +151880 MessageRecord, game/model/screen_message.h
+  uint8_t message_window[kMessageWindowSize];  // +151880 MessageRecord, game/model/message/message_window.h
   DataRootRecord data_root;                    // +151928
   uint8_t unused_152188[4];
   Vec4 light_colour_a;  // +152192

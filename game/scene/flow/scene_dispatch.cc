@@ -3,7 +3,7 @@
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/core/tasks/task_priorities.h"
-#include "game/model/screen_message.h"
+#include "game/model/message/message_window.h"
 #include "game/platform/decompress/decompress_worker.h"
 #include "game/platform/renderer/renderer.h"
 #include "game/platform/system/system_object.h"
@@ -94,7 +94,7 @@ void Teardown() {
   QVR1_STEP(LoaderCloseAll, 0);
   QVR1_STEP(LoaderReset, 0);
   QVR1_STEP(LoaderCloseParked, 1);
-  QVR1_STEP(MessageWindowReset, rex::GuestAddressOf(&SystemWorkMessageWindow(work)));
+  QVR1_STEP(MessageRecordReset, rex::GuestAddressOf(&SystemWorkMessageWindow(work)));
   QVR1_STEP(SystemWorkListReleaseAll, work);
   QVR1_STEP(PrimDestroyAll, rex::GuestAddressOf(&SystemWorkAt(work).prim_group));
   ReleaseDecompressBuffer();

@@ -40,7 +40,7 @@ const Steps kTeardown = {
     "PanelWidgetReset", "FlowScreenReset", "ScreenGReset", "ComAiReset", "SceneScreenCReset", "EventResourcesReset",
     "EventSceneBlockReset", "ScreenMReset", "StreamStop", "SoundCommandKillBank", "SoundCommandStopSound",
     "SoundCommandStopBank", "StreamChannelsReset", "LoaderCloseAll", "LoaderReset", "LoaderCloseParked",
-    "MessageWindowReset", "SystemWorkListReleaseAll", "PrimDestroyAll", "DecompressWorkerWait", "PoolReset",
+    "MessageRecordReset", "SystemWorkListReleaseAll", "PrimDestroyAll", "DecompressWorkerWait", "PoolReset",
     "TaskKillPriorityRange", "SceneLightPoolInit", "ScriptContextsInit", "ScreenTransitionReset"};
 
 // The four render-mode fields of the work block.
@@ -98,7 +98,7 @@ TEST_F(SceneDispatchTest, TearsDownInItsFixedOrderThenClearsTheFlowWords) {
   EXPECT_EQ(recorder_.ArgumentsOf("TaskKillPriorityRange"), (std::vector<StepValue>{0x1000u, 0xEFFFu, 0u}));
   EXPECT_EQ(recorder_.ArgumentsOf("SoundCommandStopSound"), (std::vector<StepValue>{0, -1, 1}));
   EXPECT_EQ(recorder_.ArgumentsOf("SoundCommandKillBank"), (std::vector<StepValue>{15}));
-  EXPECT_EQ(recorder_.ArgumentsOf("MessageWindowReset"),
+  EXPECT_EQ(recorder_.ArgumentsOf("MessageRecordReset"),
             (std::vector<StepValue>{rex::GuestAddressOf(SystemWorkAt(work_).message_window)}));
   EXPECT_EQ(recorder_.ArgumentsOf("PrimDestroyAll"),
             (std::vector<StepValue>{rex::GuestAddressOf(&SystemWorkAt(work_).prim_group)}));
