@@ -13,10 +13,21 @@ using qvr1::model::kMaxNodes;
 using qvr1::model::kMaxTreeDepth;
 using qvr1::model::kNameBytes;
 
+// An extension's member list and the attachment it belongs to.
+void CheckMembers(const FileRange& range, uint32_t extension) {
+  range.Require(extension, sizeof(ModelMeshData), "a mesh's extension");
+  const ModelMeshData& data = *rex::GuestPtr<ModelMeshData>(extension);
+  const uint32_t count = data.member_count;
+  if (count == 0) return;
+  range.Require(data.members, uint64_t{sizeof(uint32_t)} * count, "a mesh's member list");
+  if (data.geometry != 0) range.Require(data.geometry, sizeof(ModelGeometry), "a mesh's attachment");
+}
+
 void CheckMesh(const FileRange& range, uint32_t mesh_address) {
   range.Require(mesh_address, sizeof(NodeMesh), "a node's mesh");
   const NodeMesh& mesh = *rex::GuestPtr<NodeMesh>(mesh_address);
   if (mesh.sphere != 0) range.Require(mesh.sphere, sizeof(MeshSphere), "a mesh's bounding sphere");
+  if (mesh.extension != 0) CheckMembers(range, mesh.extension);
   if (mesh.batches == 0) return;
   range.Require(mesh.batches, sizeof(MeshBatchTable), "a mesh's batch table");
   const int32_t count = mesh.batches->count;

@@ -6,6 +6,7 @@
 #include "game/model/constants.h"
 #include "game/model/data/model_check.h"
 #include "game/model/data/model_file.h"
+#include "game/model/hier/hier_attach.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/model_log.h"
 #include "game/render/view/view_setup.h"
@@ -38,7 +39,10 @@ const ModelFile* SelectionFile(uint32_t selection, const char* user) {
 
 }  // namespace
 
-void HierDrawDataInit() { *gSwitchCullEnable = qvr1::model::kSwitchCullInitial; }
+void HierDrawDataInit() {
+  *gSwitchCullEnable = qvr1::model::kSwitchCullInitial;
+  HierDefaultPoseInit();
+}
 
 void HierDrawA(uint32_t root) {
   if (!NodeTreeAccepted(root, "HierDrawA")) return;

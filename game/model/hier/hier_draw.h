@@ -17,7 +17,8 @@ REX_DECLARE_GLOBAL(uint8_t, gSwitchCullEnable);
 // switch walkers take a selection at or beyond it as hidden. HierDrawB and
 // HierDrawC set it.
 REX_DECLARE_GLOBAL(rex::be<int32_t>, gSwitchAlternativeCount);
-// Sets gSwitchCullEnable to its first value; one of the global initialisers.
+// Sets gSwitchCullEnable to its first value and the default node pose of the
+// attachment walk; one of the global initialisers.
 void HierDrawDataInit();
 
 // A bare tree of nodes in its rest pose: root, its later siblings and

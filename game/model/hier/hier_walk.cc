@@ -12,6 +12,7 @@
 #include "game/model/draw/mesh_draw.h"
 #include "game/model/hier/hier_draw.h"
 #include "game/model/hier/node_chain.h"
+#include "game/model/hier/walk_steps.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/model_log.h"
 #include "game/render/state/draw_setup.h"
@@ -27,45 +28,9 @@ REX_GLOBAL(rex::be<int32_t>, gSwitchAlternativeCount);
 
 namespace {
 
-constexpr uint32_t kPoseCursorStep = 4;
-constexpr uint32_t kSelectionCursorStep = sizeof(SwitchSelectionEntry);
+using namespace qvr1::model;
 
 uint32_t Address(const Vec4& v) { return rex::GuestAddressOf(&v); }
-
-// Reads the word at a cursor's position and moves the position by `step`.
-uint32_t TakeAt(uint32_t cursor, uint32_t step) {
-  const uint32_t at = rex::Load<uint32_t>(cursor);
-  rex::Store<uint32_t>(cursor, at + step);
-  return at;
-}
-
-// Turns the current matrix towards the camera about the world vertical axis,
-// keeping its position; the pose's scale is applied again when there is a pose.
-void Billboard(const HierNode& node, uint32_t pose) {
-  rex::GuestLocal<Vec4> position;
-  rex::GuestLocal<Vec4> facing;
-  MatrixGetTranslation(position.address());
-  MatrixSetCurrent(gViewMatrix.address());
-  if ((node.flags & kNodeBillboardCamera) != 0) {
-    MatrixTransformPoint(facing.address(), position.address());
-    VecNegate(facing.address());
-  } else {
-    *facing = {0.0f, 0.0f, 1.0f, 1.0f};
-  }
-  MatrixInvertOrtho(0);
-  MatrixTransformVector(facing.address(), facing.address());
-  facing->y = 0.0f;
-  const float length = VecNormalize(facing.address());
-  if (length == 0.0f) {
-    MatrixCopyTop(0);
-    return;
-  }
-  const float dx = facing->x;
-  const float dz = facing->z;
-  const Vec4 p = *position;
-  *gMatrixCurrent = {{dz, 0.0f, -dx, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, dx, 0.0f, dz, 0.0f, p.x, p.y, p.z, p.w}};
-  if (pose != 0) MatrixScale(pose + offsetof(PoseEntry, scale));
-}
 
 // 1 when the mesh's bounding sphere lies wholly outside the view volume.
 bool Culled(const NodeMesh& mesh) {
@@ -84,29 +49,6 @@ struct WalkRules {
   bool filtered;     // the node-draw filter is asked
 };
 
-// The node a switch node shows, 0 when it is hidden (no selection, an empty
-// alternative, or a selection outside the file's alternatives, which is logged).
-uint32_t ShownNode(const SwitchNode& switch_node, int32_t selected) {
-  if (selected < 0) return 0;
-  if (selected >= *gSwitchAlternativeCount) {
-    qvr1::model::Log().error("switch node 0x{:08X}: selection {} lies outside its {} alternatives; hidden",
-                             rex::GuestAddressOf(&switch_node), selected, static_cast<int32_t>(*gSwitchAlternativeCount));
-    return 0;
-  }
-  return switch_node.alternatives.get()[selected].node;
-}
-
-// The local transform of a node, from its pose when it has one.
-void ApplyLocal(const HierNode& node, uint32_t pose) {
-  if (pose != 0) {
-    MatrixTranslate(Address(node.translation));
-    MatrixPreMultiply(pose + offsetof(PoseEntry, matrix));
-    MatrixScale(pose + offsetof(PoseEntry, scale));
-  } else {
-    MatrixRotateQuat(Address(node.rotation), Address(node.translation));
-  }
-}
-
 template <WalkRules rules>
 void DrawMesh(const HierNode& node, uint32_t pose, uint32_t filter) {
   const NodeMesh& mesh = *node.mesh;
@@ -115,7 +57,7 @@ void DrawMesh(const HierNode& node, uint32_t pose, uint32_t filter) {
                              rex::GuestAddressOf(&node));
     return;
   }
-  if ((node.flags & (kNodeBillboardAxis | kNodeBillboardCamera)) != 0) Billboard(node, pose);
+  if (IsBillboard(node)) Billboard(node, pose);
   const bool culls = !rules.switch_tree || *gSwitchCullEnable != 0;
   const uint32_t node_address = rex::GuestAddressOf(&node);
   if (!(culls && Culled(mesh)) && !(filter != 0 && rex::GuestCall<int32_t>(filter, node_address) != 0)) {
@@ -142,7 +84,7 @@ void Walk(uint32_t first, uint32_t selection_cursor, uint32_t pose_cursor) {
   const uint32_t filter = rules.filtered ? static_cast<uint32_t>(gDrawHookTable->hooks[kDrawHookNodeFilter]) : 0;
   for (uint32_t address = first; address != 0;) {
     const Record& record = *rex::GuestPtr<Record>(address);
-    const uint32_t pose = rules.posed ? rex::Load<uint32_t>(TakeAt(pose_cursor, kPoseCursorStep)) : 0;
+    const uint32_t pose = rules.posed ? TakePose(pose_cursor) : 0;
     uint32_t shown = address;
     uint32_t transform = address;
     if constexpr (rules.switch_tree) {

@@ -76,24 +76,33 @@ struct ModelSecondStream {
 };
 REX_CHECK_OFFSET(ModelSecondStream, vertex_buffer, 36);
 
+// The model code reads the same record as a mesh's attachment [MeshAttachment],
+// whose run-time object [AttachedObject] is the word at +44.
 struct ModelGeometry {
   uint8_t unread_0[28];
   rex::be<uint32_t> vertex_buffer;  // stream 0
   uint8_t unread_32[4];
   rex::be<uint32_t> index_buffer;
   uint8_t unread_40[4];
-  rex::gptr<ModelSecondStream> second_stream;
+  rex::gptr<ModelSecondStream> second_stream;  // [object]
 };
 REX_CHECK_OFFSET(ModelGeometry, vertex_buffer, 28);
 REX_CHECK_OFFSET(ModelGeometry, index_buffer, 36);
 REX_CHECK_OFFSET(ModelGeometry, second_stream, 44);
 
-// The shared data of a mesh (its fields past +44 are the model files' own).
+// The shared data of a mesh [MeshExtension]; the member list is read by the
+// model code's attachment walk.
 struct ModelMeshData {
   uint8_t unread_0[32];
   rex::gptr<ModelPart> parts;  // table of parts
   uint8_t unread_36[4];
-  rex::gptr<ModelGeometry> geometry;
+  rex::gptr<ModelGeometry> geometry;  // [attachment]
+  uint8_t unread_44[12];
+  rex::be<uint32_t> members;       // +56 u32 member ids
+  rex::be<uint32_t> member_count;  // +60
 };
 REX_CHECK_OFFSET(ModelMeshData, parts, 32);
 REX_CHECK_OFFSET(ModelMeshData, geometry, 40);
+REX_CHECK_OFFSET(ModelMeshData, members, 56);
+REX_CHECK_OFFSET(ModelMeshData, member_count, 60);
+REX_CHECK_SIZE(ModelMeshData, 64);

@@ -32,7 +32,17 @@ uint32_t WriteMesh(GuestFile& file, const MeshPlan& plan) {
   }
   const uint32_t extension = file.Take(sizeof(ModelMeshData));
   rex::GuestPtr<ModelMeshData>(extension)->parts = parts;
-  rex::GuestPtr<ModelMeshData>(extension)->geometry = plan.geometry;
+  ModelMeshData& data = *rex::GuestPtr<ModelMeshData>(extension);
+  data.geometry = plan.geometry;
+  if (!plan.members.empty()) {
+    const auto count = static_cast<uint32_t>(plan.members.size());
+    data.members = file.Take(count * 4);
+    for (uint32_t i = 0; i < count; ++i) rex::Store<uint32_t>(data.members + 4 * i, plan.members[i]);
+    data.member_count = count;
+    data.geometry = file.Take(sizeof(ModelGeometry));
+    data.geometry->second_stream = plan.attached_object;
+  }
+  mesh.id = plan.id;
   mesh.extension = extension;
   if (!plan.batches.empty()) {
     const auto count = static_cast<uint32_t>(plan.batches.size());

@@ -29,6 +29,10 @@ struct MeshPlan {
   std::optional<Floats3> sphere_centre{};      // with sphere_radius: the mesh's bounding sphere
   float sphere_radius = 0.0f;
   uint32_t geometry = 0;  // the extension's geometry record (a drawing test's)
+  uint32_t id = 0;        // the mesh's member id
+  // A member list, written with an attachment record in the file whose object is `attached_object`.
+  std::vector<uint32_t> members{};
+  uint32_t attached_object = 0;
 };
 
 struct NodePlan {
