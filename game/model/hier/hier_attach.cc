@@ -104,12 +104,7 @@ uint32_t HierFindAttachment(uint32_t first) {
 REX_FUNC(HierFindAttachment);
 
 void HierAttachWalk(uint32_t first, uint32_t pose_cursor) {
-  if (MatrixPush(0) == 0) {
-    const int32_t nodes = NodeChainCount<HierNode>(first);
-    Log().error("attachment walk: no matrix stack level for the {} nodes from 0x{:08X}; not walked", nodes, first);
-    rex::Store<uint32_t>(pose_cursor, rex::Load<uint32_t>(pose_cursor) + static_cast<uint32_t>(nodes) * kPoseCursorStep);
-    return;
-  }
+  if (MatrixPush(0) == 0) return SkipNodes("attachment walk", first, NodeChainCount<HierNode>(first), 0, pose_cursor);
   for (uint32_t address = first; address != 0;) {
     const HierNode& node = *rex::GuestPtr<HierNode>(address);
     const uint32_t pose = TakePose(pose_cursor);

@@ -7,6 +7,7 @@
 #include "game/model/data/model_check.h"
 #include "game/model/data/model_file.h"
 #include "game/model/hier/hier_attach.h"
+#include "game/model/hier/walk_steps.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/model_log.h"
 #include "game/render/view/view_setup.h"
@@ -20,21 +21,6 @@ namespace {
 void ViewToSaveSlot() {
   MatrixSaveCurrent(gViewMatrix.address());
   MatrixSwapSaved();
-}
-
-// The selection's model file (checked when the selection or the instance was
-// made) when the selection has an entry for each of its switch nodes; 0
-// (logged) otherwise.
-const ModelFile* SelectionFile(uint32_t selection, const char* user) {
-  const SwitchSelection& header = *rex::GuestPtr<SwitchSelection>(selection);
-  const ModelFile& file = *header.file;
-  if (header.count != file.switch_count) {
-    qvr1::model::Log().error("{}: the selection at 0x{:08X} has {} entries for {} switch nodes", user, selection,
-                             static_cast<int32_t>(header.count), static_cast<int32_t>(file.switch_count));
-    return nullptr;
-  }
-  *gSwitchAlternativeCount = file.alternative_count;
-  return &file;
 }
 
 }  // namespace
@@ -51,7 +37,7 @@ void HierDrawA(uint32_t root) {
 }
 
 void HierDrawB(uint32_t selection) {
-  const ModelFile* file = SelectionFile(selection, "HierDrawB");
+  const ModelFile* file = qvr1::model::SelectionFileFor(selection, "HierDrawB");
   if (file == nullptr) return;
   ViewToSaveSlot();
   rex::GuestLocal<rex::be<uint32_t>> cursor;
@@ -63,7 +49,7 @@ void HierDrawC(uint32_t instance_address) {
   const ModelInstance& instance = InstanceAt(instance_address);
   const ModelFile* file = nullptr;
   if (instance.selection != 0) {
-    file = SelectionFile(instance.selection, "HierDrawC");
+    file = qvr1::model::SelectionFileFor(instance.selection, "HierDrawC");
     if (file == nullptr) return;
   }
   if (MatrixPush(0) == 0) {

@@ -49,57 +49,34 @@ struct WalkRules {
   bool filtered;     // the node-draw filter is asked
 };
 
+// Draws each shown mesh that has batches: turned when a billboard, unless
+// culled or refused by the node-draw filter (read once per chain).
 template <WalkRules rules>
-void DrawMesh(const HierNode& node, uint32_t pose, uint32_t filter) {
-  const NodeMesh& mesh = *node.mesh;
-  if (MatrixPush(0) == 0) {
-    qvr1::model::Log().error("hierarchy drawing: no matrix stack level for the mesh of node 0x{:08X}; not drawn",
-                             rex::GuestAddressOf(&node));
-    return;
+struct DrawVisit {
+  uint32_t BeginChain() const {
+    return rules.filtered ? static_cast<uint32_t>(gDrawHookTable->hooks[kDrawHookNodeFilter]) : 0;
   }
-  if (IsBillboard(node)) Billboard(node, pose);
-  const bool culls = !rules.switch_tree || *gSwitchCullEnable != 0;
-  const uint32_t node_address = rex::GuestAddressOf(&node);
-  if (!(culls && Culled(mesh)) && !(filter != 0 && rex::GuestCall<int32_t>(filter, node_address) != 0)) {
-    MeshDraw(node.mesh);
+  void Node(const HierNode* node, uint32_t pose, bool /*has_child*/, uint32_t filter) const {
+    if (node == nullptr || node->mesh == 0 || node->mesh->batches == 0) return;
+    if (MatrixPush(0) == 0) {
+      Log().error("hierarchy drawing: no matrix stack level for the mesh of node 0x{:08X}; not drawn",
+                  rex::GuestAddressOf(node));
+      return;
+    }
+    if (IsBillboard(*node)) Billboard(*node, pose);
+    const bool culls = !rules.switch_tree || *gSwitchCullEnable != 0;
+    const uint32_t node_address = rex::GuestAddressOf(node);
+    if (!(culls && Culled(*node->mesh)) && !(filter != 0 && rex::GuestCall<int32_t>(filter, node_address) != 0)) {
+      MeshDraw(node->mesh);
+    }
+    MatrixPop(1);
   }
-  MatrixPop(1);
-}
-
-// Moves the cursors past the nodes of a chain the walk cannot take.
-template <WalkRules rules, typename Record>
-void SkipChain(uint32_t first, uint32_t selection_cursor, uint32_t pose_cursor) {
-  const int32_t nodes = NodeChainCount<Record>(first);
-  qvr1::model::Log().error("hierarchy drawing: no matrix stack level for the {} nodes from 0x{:08X}; not drawn", nodes,
-                           first);
-  const auto count = static_cast<uint32_t>(nodes);
-  if (rules.switch_tree) rex::Store<uint32_t>(selection_cursor, rex::Load<uint32_t>(selection_cursor) + count * kSelectionCursorStep);
-  if (rules.posed) rex::Store<uint32_t>(pose_cursor, rex::Load<uint32_t>(pose_cursor) + count * kPoseCursorStep);
-}
+};
 
 template <WalkRules rules>
 void Walk(uint32_t first, uint32_t selection_cursor, uint32_t pose_cursor) {
-  using Record = std::conditional_t<rules.switch_tree, SwitchNode, HierNode>;
-  if (MatrixPush(0) == 0) return SkipChain<rules, Record>(first, selection_cursor, pose_cursor);
-  const uint32_t filter = rules.filtered ? static_cast<uint32_t>(gDrawHookTable->hooks[kDrawHookNodeFilter]) : 0;
-  for (uint32_t address = first; address != 0;) {
-    const Record& record = *rex::GuestPtr<Record>(address);
-    const uint32_t pose = rules.posed ? TakePose(pose_cursor) : 0;
-    uint32_t shown = address;
-    uint32_t transform = address;
-    if constexpr (rules.switch_tree) {
-      const uint32_t entry = TakeAt(selection_cursor, kSelectionCursorStep);
-      shown = ShownNode(record, rex::GuestPtr<SwitchSelectionEntry>(entry)->selected);
-      transform = shown != 0 ? shown : static_cast<uint32_t>(record.alternatives.get()[0].node);
-    }
-    if (transform != 0) ApplyLocal(*rex::GuestPtr<HierNode>(transform), pose);
-    const HierNode* node = shown != 0 ? rex::GuestPtr<HierNode>(shown) : nullptr;
-    if (node != nullptr && node->mesh != 0 && node->mesh->batches != 0) DrawMesh<rules>(*node, pose, filter);
-    if (record.child != 0) Walk<rules>(record.child, selection_cursor, pose_cursor);
-    address = record.sibling;
-    MatrixCopyTop(0);
-  }
-  MatrixStackDiscard(1);
+  WalkChain<TreeKind{rules.switch_tree, rules.posed}>(first, selection_cursor, pose_cursor, "hierarchy drawing",
+                                                      DrawVisit<rules>{});
 }
 
 constexpr WalkRules kNodes{false, false, true};

@@ -37,6 +37,25 @@ uint32_t ShownNode(const SwitchNode& switch_node, int32_t selected) {
   return switch_node.alternatives.get()[selected].node;
 }
 
+const ModelFile* SelectionFileFor(uint32_t selection, const char* user) {
+  const SwitchSelection& header = *rex::GuestPtr<SwitchSelection>(selection);
+  const ModelFile& file = *header.file;
+  if (header.count != file.switch_count) {
+    Log().error("{}: the selection at 0x{:08X} has {} entries for {} switch nodes", user, selection,
+                static_cast<int32_t>(header.count), static_cast<int32_t>(file.switch_count));
+    return nullptr;
+  }
+  *gSwitchAlternativeCount = file.alternative_count;
+  return &file;
+}
+
+void SkipNodes(const char* walk, uint32_t first, int32_t nodes, uint32_t selection_cursor, uint32_t pose_cursor) {
+  Log().error("{}: no matrix stack level for the {} nodes from 0x{:08X}; not walked", walk, nodes, first);
+  const auto count = static_cast<uint32_t>(nodes);
+  if (selection_cursor != 0) TakeAt(selection_cursor, count * kSelectionCursorStep);
+  if (pose_cursor != 0) TakeAt(pose_cursor, count * kPoseCursorStep);
+}
+
 void ApplyLocal(const HierNode& node, uint32_t pose) {
   if (pose != 0) {
     MatrixTranslate(Address(node.translation));
