@@ -5,6 +5,7 @@
 #include "game/platform/system/system_object.h"
 #include "game/services/audio/mono_effect_registration.h"
 #include "game/model/hier/hier_draw.h"
+#include "game/model/hier/hier_fit.h"
 #include "game/render/state/draw_state.h"
 #include "game/scene/flow/random_bits.h"
 #include "game/sound/library/core/sound_lib.h"
@@ -28,6 +29,7 @@ constexpr Initialiser kInitialisers[] = {
     DrawStateDataInit,
     SoundLibraryInit,
     HierDrawDataInit,
+    HierFitDataInit,
 };
 
 // Exit routines are guest functions; atexit's result is not read.

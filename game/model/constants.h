@@ -39,6 +39,15 @@ inline constexpr float kLumaR = 0.299f;
 inline constexpr float kLumaG = 0.587f;
 inline constexpr float kLumaB = 0.114f;
 
+// The camera fit: the box starts empty (its minimum above and its maximum
+// below any coordinate), the camera stands 100 units behind the target, and a
+// posed node without a bounding sphere counts as a sphere of radius 1.
+inline constexpr float kFitBoundsInitMin = 3.0e38f;
+inline constexpr float kFitBoundsInitMax = -3.0e38f;
+inline constexpr float kFitDistanceInitial = 100.0f;
+inline constexpr float kFitLeafRadiusInitial = 1.0f;
+inline constexpr float kFitInnerRadiusInitial = 1.0f;
+
 // The message window (sizes and positions in virtual screen units). It opens
 // and closes in 8 frames; its box holds the 424 x 70 message image with a
 // margin, and the choice box lies below it, one 46-unit row for each item.
