@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/core/math/math_types.h"
-#include "game/model/screen_fill_quad.h"
+#include "game/model/draw/screen_quads.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
 #include "game/render/helpers/platform_helpers.h"
