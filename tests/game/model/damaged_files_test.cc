@@ -25,7 +25,7 @@ constexpr uint32_t kFileBytes = 0x4000;
 // A model with meshes: a root with a two-batch mesh, a child with a sphere, a leaf.
 std::vector<NodePlan> Nodes() {
   MeshPlan batches{.batches = {{.part = 0, .id = 1}, {.part = 1, .id = 2}}, .part_draw_flags = {0, 0}};
-  MeshPlan sphere{.batches = {{.id = 3}}, .sphere_centre = Floats3{0, 0, 0}, .sphere_radius = 1.0f};
+  MeshPlan sphere{.batches = {{.id = 3}}, .sphere_centre = Floats3{0, 0, 0}, .sphere_radius = 1.0f, .members = {3}};
   return {{.name = "Root", .mesh = batches}, {.name = "Arm", .parent = 0, .mesh = sphere}, {.name = "Hand", .parent = 1}};
 }
 
@@ -62,6 +62,9 @@ const std::vector<Damage>& ModelDamages() {
       {"a batch part past the file", [](uint32_t f) { MeshBatchAt(Node(f, 0).mesh->batches, 1)->part_index = 0xFFFF; }},
       {"a sphere outside the file", [](uint32_t f) { Node(f, 1).mesh->sphere = Outside(f); }},
       {"a mesh extension outside the file", [](uint32_t f) { Node(f, 0).mesh->extension = Outside(f); }},
+      {"a member list past the file", [](uint32_t f) { Node(f, 1).mesh->extension->member_count = 0x100000; }},
+      {"an attachment outside the file",
+       [](uint32_t f) { Node(f, 1).mesh->extension->geometry = Outside(f); }},
       {"a model table outside the file", [](uint32_t f) { Header(f).model_table = Outside(f); }},
       {"no nested model data", [](uint32_t f) { Header(f).nested_count = 0; }},
       {"more than 256 switch nodes", [](uint32_t f) { Header(f).switch_count = 257; }},
