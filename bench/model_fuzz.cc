@@ -3,9 +3,10 @@
 // flags (bits 1-3); the rest is the file, copied to the start of a block of
 // the game memory pool and zero-filled behind. A model file is made into a
 // switch selection and an instance (or, without a switch tree, read as model
-// data), played with a known motion set, posed and walked; a motion set is
-// bound to instances of a known model and each of its first clips played by
-// both players through the clip, its end and a loop wrap. The file's bytes
+// data), played with a known motion set, posed, walked and measured by the
+// camera fit; a motion set is bound to instances of a known model and each of
+// its first clips played by both players through the clip, its end and a loop
+// wrap. The file's bytes
 // must come out unchanged: the model code never writes into a loaded file.
 //
 // Run with `--write-seeds=DIR` (and -runs=0) to write seed files made by the
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "bench/guest_fuzz.h"
+#include "game/model/hier/hier_fit.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"
 #include "game/model/pose/pose_blend.h"
@@ -98,6 +100,9 @@ class ModelFuzzStage : public qvr1::testing::ModelTest {
     known_.emplace(kFileBytes);
     known_model_ = WriteModelData(*known_, KnownNodes());
     known_motion_ = WriteMotionSet(*known_, KnownMotion());
+    fit_ = known_->Take(sizeof(FitView));
+    direction_ = known_->Take(sizeof(Vec4));
+    *rex::GuestPtr<Vec4>(direction_) = {0.0f, 1.0f, -1.0f, 1.0f};
   }
   void TestBody() override {}
 
@@ -153,6 +158,8 @@ class ModelFuzzStage : public qvr1::testing::ModelTest {
       MotionBind(instance, 0, known_motion_);
       for (uint32_t clip : {0u, 1u}) PlayClip(instance, (1u << 16) | clip);
       ModelCopyPoseByName(instance, instance);
+      HierFitC(fit_, direction_, instance, 0);
+      if (selection != 0) HierFitB(fit_, direction_, selection, 1);
       PoolFree(instance);
     }
     if (selection != 0) PoolFree(selection);
@@ -190,6 +197,8 @@ class ModelFuzzStage : public qvr1::testing::ModelTest {
   std::optional<GuestFile> known_;
   uint32_t known_model_ = 0;
   uint32_t known_motion_ = 0;
+  uint32_t fit_ = 0;
+  uint32_t direction_ = 0;
 };
 
 }  // namespace

@@ -42,7 +42,7 @@ void HierDrawB(uint32_t selection) {
   ViewToSaveSlot();
   rex::GuestLocal<rex::be<uint32_t>> cursor;
   *cursor = rex::GuestAddressOf(SwitchSelectionEntries(selection));
-  HierDrawSwitch(file->switch_root, cursor.address());
+  HierDrawSwitch(qvr1::model::SwitchRootOf(*file), cursor.address());
 }
 
 void HierDrawC(uint32_t instance_address) {
@@ -62,7 +62,7 @@ void HierDrawC(uint32_t instance_address) {
   if (file != nullptr) {
     rex::GuestLocal<rex::be<uint32_t>> selection_cursor;
     *selection_cursor = rex::GuestAddressOf(SwitchSelectionEntries(instance.selection));
-    HierDrawSwitchPosed(file->switch_root, selection_cursor.address(), pose_cursor.address());
+    HierDrawSwitchPosed(qvr1::model::SwitchRootOf(*file), selection_cursor.address(), pose_cursor.address());
   } else {
     HierDrawNodesPosed(instance.model->nodes, pose_cursor.address());
   }

@@ -140,7 +140,7 @@ void HierFitB(uint32_t fit, uint32_t direction, uint32_t selection, int32_t accu
   if (file == nullptr || !BeginMeasure(fit, direction, accumulate, "HierFitB")) return;
   rex::GuestLocal<rex::be<uint32_t>> cursor;
   *cursor = rex::GuestAddressOf(SwitchSelectionEntries(selection));
-  HierBoundsSwitch(file->switch_root, cursor.address(), BoxOf(fit));
+  HierBoundsSwitch(qvr1::model::SwitchRootOf(*file), cursor.address(), BoxOf(fit));
   EndMeasure(fit);
 }
 REX_FUNC(HierFitB);
@@ -158,7 +158,7 @@ void HierFitC(uint32_t fit, uint32_t direction, uint32_t instance_address, int32
   if (file != nullptr) {
     rex::GuestLocal<rex::be<uint32_t>> selection_cursor;
     *selection_cursor = rex::GuestAddressOf(SwitchSelectionEntries(instance.selection));
-    HierBoundsSwitchPosed(file->switch_root, selection_cursor.address(), pose_cursor.address(), BoxOf(fit));
+    HierBoundsSwitchPosed(qvr1::model::SwitchRootOf(*file), selection_cursor.address(), pose_cursor.address(), BoxOf(fit));
   } else {
     HierBoundsNodesPosed(instance.model->nodes, pose_cursor.address(), BoxOf(fit));
   }

@@ -36,6 +36,8 @@ inline bool IsBillboard(const HierNode& node) {
 // made) when the selection has an entry for each of its switch nodes, with
 // gSwitchAlternativeCount set from it; null (logged, naming `user`) otherwise.
 const ModelFile* SelectionFileFor(uint32_t selection, const char* user);
+// The root of the file's switch tree; 0 (nothing to walk) when the file counts no switch nodes.
+inline uint32_t SwitchRootOf(const ModelFile& file) { return file.switch_count > 0 ? file.switch_root.address() : 0; }
 
 // What a walk goes over: SwitchNode records with a selection cursor or
 // HierNode records, and whether a pose cursor is read.

@@ -225,6 +225,20 @@ TEST_F(SwitchDrawTest, PosedSwitchTreesTakeOnePoseEntryPerSwitchNode) {
   EXPECT_EQ(positions[3], (Floats3{1 + 1, 7, -10}));
 }
 
+TEST_F(SwitchDrawTest, AFileWithoutSwitchNodesWalksNoSwitchTree) {
+  const uint32_t file = File();
+  const uint32_t selection = SwitchSelectionCreate(file, 0);
+  const uint32_t instance = ModelInstanceFromFile(selection, 0, 0);
+  ASSERT_NE(instance, 0u);
+  // No switch nodes counted: the root word is not followed (it is not checked either).
+  rex::GuestPtr<ModelFile>(file)->switch_count = 0;
+  rex::GuestPtr<SwitchSelection>(selection)->count = 0;
+  rex::GuestPtr<ModelFile>(file)->switch_root = 0xFFFFFF00u;
+  HierDrawB(selection);
+  HierDrawC(instance);
+  EXPECT_TRUE(TakeDrawn().empty());
+}
+
 TEST_F(HierDrawTest, LevelsTheMatrixStackCannotTakeAreNotDrawnAndTheRestIs) {
   const uint32_t root = WriteNodeTree(file(), Tree());
   while (*gMatrixStackDepth < kMatrixStackCapacity - 3) MatrixPush(0);
