@@ -80,6 +80,11 @@ class MessageWindowTest : public BatchTest {
     rex::GuestCall(rex::GuestVirtualFunction(renderer_, kRenderSlotCreateTexture), texture.address(), renderer_, 0u,
                    uint32_t{kTextureWidth}, uint32_t{kTextureHeight}, 0u, 0u);
     Entry().texture = texture->object;
+    texture_control_ = texture->control;
+  }
+  void TearDown() override {
+    StdSharedRelease(texture_control_);
+    BatchTest::TearDown();
   }
 
   MessageRecord& Record() { return *rex::GuestPtr<MessageRecord>(record_); }
@@ -107,6 +112,7 @@ class MessageWindowTest : public BatchTest {
 
   uint32_t record_ = 0;
   uint32_t set_ = 0;
+  uint32_t texture_control_ = 0;
 };
 
 TEST_F(MessageWindowTest, OpensFrameByFrameShowsItsImageAndClosesOnTheConfirmButton) {
