@@ -1,9 +1,9 @@
 #include "game/model/draw/screen_quads.h"
 
 #include "game/core/math/math_types.h"
-#include "game/model/draw/screen_scope.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
+#include "game/render/batch/screen_offset_scope.h"
 #include "game/render/helpers/platform_helpers.h"
 #include "game/render/view/render_settings.h"
 #include "game/render/work/system_work.h"
@@ -45,7 +45,7 @@ REX_FUNC(ScreenFillQuad);
 
 void DrawScreenCopy(uint32_t colour) {
   const uint32_t work = *gSystemWork;
-  const ScreenOffsetOff no_offset;
+  const ScreenOffsetScope no_offset(0.0f, 0.0f);
   RenderCopyPlatformRecord(work, RenderQueryPlatformWordB(work));
   PrimBatchBegin(work, kNoTexture, kRectangleKind, kScreenCopyDrawFlags, colour, kNoTextureIndex, kScreenCopyStateB, 0);
   const ScreenCorners corners(0.0f);

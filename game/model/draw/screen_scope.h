@@ -1,21 +1,11 @@
-// Scopes of the full-screen drawings: while one lives, batch vertices land
-// without the 2D screen offset (and, for the plain screen, without the display
-// flags' layout); both are put back as they were when it ends.
+// The scope of the plain full-screen drawings: while one lives, batch vertices
+// land without the 2D screen offset and without the display flags' layout;
+// both are put back as they were when it ends.
 #pragma once
 
 #include <cstdint>
 
-class ScreenOffsetOff {
- public:
-  ScreenOffsetOff();
-  ~ScreenOffsetOff();
-  ScreenOffsetOff(const ScreenOffsetOff&) = delete;
-  ScreenOffsetOff& operator=(const ScreenOffsetOff&) = delete;
-
- private:
-  float x_ = 0.0f;
-  float y_ = 0.0f;
-};
+#include "game/render/batch/screen_offset_scope.h"
 
 class PlainScreen {
  public:
@@ -25,6 +15,6 @@ class PlainScreen {
   PlainScreen& operator=(const PlainScreen&) = delete;
 
  private:
-  ScreenOffsetOff offset_;
+  ScreenOffsetScope offset_{0.0f, 0.0f};
   uint32_t display_flags_ = 0;
 };

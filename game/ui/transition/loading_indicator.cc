@@ -7,12 +7,12 @@
 #include "game/core/tasks/texture_set.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
+#include "game/render/batch/screen_offset_scope.h"
 #include "game/render/helpers/platform_helpers.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/render_settings.h"
 #include "game/render/work/system_work.h"
 #include "game/services/input/pads.h"
-#include "game/ui/screen_offset_swap.h"
 #include "game/ui/transition/constants.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_stack.h"
@@ -163,7 +163,7 @@ void Bar(Scratch& s) {
 void TransitionDrawA(int32_t frames) {
   UpdateMode(frames);
   const uint32_t work = SystemWorkBlock();
-  const ScreenOffsetSwap offset((*gFrameWidth - kLayoutWidth) * kHalf, 0.0f);
+  const ScreenOffsetScope offset((*gFrameWidth - kLayoutWidth) * kHalf, 0.0f);
   const uint32_t package = RenderGetBoundPack(work);
   const std::array<float, 7> angles = SweepAngles(SweepPosition(frames) * kAngleScale - kAngleOffset);
   Scratch scratch;

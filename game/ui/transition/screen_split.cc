@@ -6,13 +6,13 @@
 #include "game/model/draw/screen_quads.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
+#include "game/render/batch/screen_offset_scope.h"
 #include "game/render/helpers/platform_helpers.h"
 #include "game/render/state/draw_setup.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/render_settings.h"
 #include "game/render/view/screen_fade.h"
 #include "game/scene/flow/transition_state.h"
-#include "game/ui/screen_offset_swap.h"
 #include "game/ui/transition/constants.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_call.h"
@@ -195,7 +195,7 @@ bool Covering() {
 
 void TransitionDrawC(float progress) {
   ScreenFadeSet(0, 0);
-  const ScreenOffsetSwap offset(0.0f, 0.0f);
+  const ScreenOffsetScope offset(0.0f, 0.0f);
   const Screen sc = ScreenNow();
   const int32_t m = std::min(static_cast<int32_t>(kProgressScale * progress), kLast);
   Scratch s;

@@ -6,10 +6,10 @@
 #include "game/core/math/vec4.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
+#include "game/render/batch/screen_offset_scope.h"
 #include "game/render/view/render_settings.h"
 #include "game/render/view/screen_fade.h"
 #include "game/scene/flow/transition_state.h"
-#include "game/ui/screen_offset_swap.h"
 #include "game/ui/transition/constants.h"
 #include "game/ui/transition/star_wipe_layouts.h"
 #include "rex/cpu/guest_stack.h"
@@ -154,7 +154,7 @@ void TransitionDrawB(float progress) {
   if (progress == 0.0f) return;
   const Frame f = FrameOf(progress, t.type);
   ScreenFadeSet(0, 0);
-  ScreenOffsetSwap offset((*gFrameWidth - loading::kLayoutWidth) * loading::kHalf, 0.0f);
+  ScreenOffsetScope offset((*gFrameWidth - loading::kLayoutWidth) * loading::kHalf, 0.0f);
   Scratch s;
   if (progress != 1.0f) {
     const StarWipeLayout layout = StarWipeLayoutOf(f.layout);

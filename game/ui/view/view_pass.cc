@@ -6,13 +6,13 @@
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/vec4.h"
 #include "game/model/hier/hier_draw.h"
+#include "game/render/batch/screen_offset_scope.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/render_settings.h"
 #include "game/render/view/screen_fade.h"
 #include "game/render/view/view_setup.h"
 #include "game/render/work/region_target.h"
 #include "game/render/work/system_work.h"
-#include "game/ui/screen_offset_swap.h"
 #include "game/ui/view/constants.h"
 #include "game/ui/view/view_pass_calls.h"
 #include "rex/cpu/guest_stack.h"
@@ -167,7 +167,7 @@ void ViewSilhouettePass(uint32_t blocks, int32_t count) {
   ScreenFadeSet(0, 0);
   DrawSwapStateFlag(0, 0);
   const uint32_t old_mode = DrawSwapModeWord(0, kSilhouetteModeWord);
-  ScreenOffsetSwap offset(0.0f, 0.0f);
+  ScreenOffsetScope offset(0.0f, 0.0f);
   rex::GuestLocal<Vec4> viewport;
   *viewport = Vec4{1.0f, 1.0f, kViewTargetSide, kViewTargetSide};
   ViewSetViewport(viewport.address(), 1);

@@ -1,5 +1,5 @@
 // The side bars of the screen offset and the screen fade they start with, as
-// the device received them.
+// the device received them, and the scope that sets the offset for a drawing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "game/render/view/screen_fade.h"
 #include "game/platform/renderer/render_texture.h"
 #include "game/render/batch/screen_offset.h"
+#include "game/render/batch/screen_offset_scope.h"
 #include "game/render/work/system_work.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_device.h"
@@ -88,6 +89,26 @@ struct BarCase {
   Extent left;
   Extent right;
 };
+
+TEST_F(ScreenOverlayTest, AnOffsetScopePutsThePairBackOnceAtRestoreOrAtItsEnd) {
+  RenderSetScreenOffset(work_, 12.0f, 34.0f);
+  {
+    const ScreenOffsetScope scope(5.0f, 6.0f);
+    EXPECT_EQ(OffsetX(), 5.0f);
+    EXPECT_EQ(OffsetY(), 6.0f);
+  }
+  EXPECT_EQ(OffsetX(), 12.0f);
+  EXPECT_EQ(OffsetY(), 34.0f);
+  {
+    ScreenOffsetScope scope(0.0f, 0.0f);
+    scope.Restore();
+    EXPECT_EQ(OffsetX(), 12.0f);
+    EXPECT_EQ(OffsetY(), 34.0f);
+    RenderSetScreenOffset(work_, 7.0f, 8.0f);  // set after the restore: the end leaves it
+  }
+  EXPECT_EQ(OffsetX(), 7.0f);
+  EXPECT_EQ(OffsetY(), 8.0f);
+}
 
 TEST_F(ScreenOverlayTest, BlackBarsFillBothMarginsAtTheirWidth) {
   const BarCase cases[] = {
