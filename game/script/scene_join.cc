@@ -19,8 +19,8 @@ void ScriptJoinSceneFlow() {
                                                   Operation<&EventSceneRelease>(kModuleEventSceneRelease),
                                                   Operation<&EventResourcesRequest>(kModuleEventResourcesRequest),
                                                   Operation<&EventResourcesRelease>(kModuleEventResourcesRelease),
-                                                  Operation<&EventResourcesReset>(kModuleEventResourcesReset),
-                                                  Operation<&ScreenAResourcesLoad>(kModuleScreenAResourcesLoad),
+                                                  Operation<&EventResourcesClear>(kModuleEventResourcesReset),
+                                                  Operation<&ScreenAResourcesRequest>(kModuleScreenAResourcesLoad),
                                                   Operation<&ScreenAResourcesRelease>(kModuleScreenAResourcesRelease),
-                                                  Operation<&ScreenM2Prepare>(kModuleScreenM2Prepare)});
+                                                  Operation<&EventResourcesRequestB>(kModuleScreenM2Prepare)});
 }

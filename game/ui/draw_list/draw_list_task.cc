@@ -9,14 +9,15 @@
 #include "rex/cpu/registration.h"
 
 uint32_t SpriteDrawListTaskCreate(uint32_t priority) {
-  return TaskCreateNamed(rex::GuestAddressOfFunction<&SpriteDrawListTaskUpdate>(), 0, priority, kDrawListTaskGroupBits,
+  return TaskCreateNamed(rex::GuestAddressOfFunction<&SpriteDrawListTask>(), 0,
+                         (priority & 0xFFFF) | kDrawListTaskPriorityLow, kDrawListTaskGroupBits,
                          kDrawListTaskClassBits, kDrawListTaskName);
 }
 
-void SpriteDrawListTaskUpdate(uint32_t /*task*/) {
+void SpriteDrawListTask(uint32_t /*task*/) {
   DrawListSortAndDraw();
   QVR1_STEP(ModelQueueFlush);
 }
 
-REX_FUNC(SpriteDrawListTaskCreate);
-REX_FUNC(SpriteDrawListTaskUpdate);
+REX_FUNC_AT(SpriteDrawListTask, 0x82135508);
+REX_FUNC_AT(SpriteDrawListTaskCreate, 0x82135908);
