@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/render/resources/pool.h"
 #include "game/services/loader/loader.h"
@@ -26,21 +27,30 @@ constexpr int32_t kEventFileIdsB[2] = {668, 667};
 constexpr float kScreenABlinkMiddle = 0.5f;
 
 uint32_t Request(int32_t file_id) {
-  const uint32_t request = LoaderRequest(file_id, 0, 0);
+  const uint32_t request = QVR1_STEP(LoaderRequest, file_id, 0u, 0);
   if (request != kLoaderNoRecord) return request;
   rex::log::Get("script").error("the loader refused file 0x{:X} of a screen's resource block; it is left out",
                                 static_cast<uint32_t>(file_id));
   return 0;
 }
 
-template <void (*Release)(uint32_t)>
-void ReleaseWord(rex::be<uint32_t>& word) {
+// Releases a word that is not 0 and clears it, so that a second release finds nothing.
+template <typename Release>
+void ReleaseWord(rex::be<uint32_t>& word, Release release) {
   if (word == 0) return;
-  Release(word);
+  release(static_cast<uint32_t>(word));
   word = 0;
 }
 
-void Close(uint32_t request) { LoaderClose(request, 0); }
+void Close(rex::be<uint32_t>& request) {
+  ReleaseWord(request, [](uint32_t r) { QVR1_STEP(LoaderClose, r, 0); });
+}
+void Free(rex::be<uint32_t>& buffer) {
+  ReleaseWord(buffer, [](uint32_t b) { QVR1_STEP(PoolFree, b); });
+}
+void Kill(rex::be<uint32_t>& task) {
+  ReleaseWord(task, [](uint32_t t) { QVR1_STEP(TaskKill, t); });
+}
 
 }  // namespace
 
@@ -70,12 +80,12 @@ void ScreenAResourcesRequest() {
 void ScreenAResourcesRelease() {
   ScreenAResources& block = *gScreenAResources;
   for (int i = 0; i < kScreenATableFiles; ++i) {
-    ReleaseWord<&Close>(block.table_requests[i]);
-    ReleaseWord<&PoolFree>(block.table_buffers[i]);
+    Close(block.table_requests[i]);
+    Free(block.table_buffers[i]);
   }
-  for (auto& task : block.tasks) ReleaseWord<&TaskKill>(task);
-  for (auto& request : block.fixed_requests) ReleaseWord<&Close>(request);
-  for (auto& buffer : block.fixed_buffers) ReleaseWord<&PoolFree>(buffer);
+  for (auto& task : block.tasks) Kill(task);
+  for (auto& request : block.fixed_requests) Close(request);
+  for (auto& buffer : block.fixed_buffers) Free(buffer);
 }
 
 void ScreenABlinkStep() {
@@ -97,10 +107,10 @@ void EventResourcesRequest() {
 
 void EventResourcesRelease() {
   EventResources& block = *gEventResources;
-  for (auto& request : block.requests) ReleaseWord<&Close>(request);
-  ReleaseWord<&SpriteGroupDestroy>(block.group);
-  for (auto& task : block.tasks) ReleaseWord<&TaskKill>(task);
-  for (auto& buffer : block.buffers) ReleaseWord<&PoolFree>(buffer);
+  for (auto& request : block.requests) Close(request);
+  ReleaseWord(block.group, [](uint32_t group) { QVR1_STEP(SpriteGroupDestroy, group); });
+  for (auto& task : block.tasks) Kill(task);
+  for (auto& buffer : block.buffers) Free(buffer);
 }
 
 void EventResourcesClear() { *gEventResources = EventResources{}; }
