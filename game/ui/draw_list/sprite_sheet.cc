@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "game/render/resources/reloc_file.h"
+#include "game/render/shapes/shape_data.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
@@ -18,8 +19,10 @@ void RelocateSheet(const RelocFile& file) {
   file.RequireRecords(table, file.Count(count_at), sizeof(SpriteImageEntry));
   for (int32_t i = 0; i < file.Count(count_at); ++i) {
     const uint32_t entry = table + static_cast<uint32_t>(i) * sizeof(SpriteImageEntry);
-    file.Relocate(entry + offsetof(SpriteImageEntry, frame_table));
-    file.Relocate(entry + offsetof(SpriteImageEntry, part_table));
+    const uint32_t frames = file.Relocate(entry + offsetof(SpriteImageEntry, frame_table));
+    file.RequireRecords(frames, file.Count(entry + offsetof(ShapeEntry, frame_key_count)), sizeof(ShapeFrameKey));
+    const uint32_t parts = file.Relocate(entry + offsetof(SpriteImageEntry, part_table));
+    file.RequireRecords(parts, file.Count(entry + offsetof(ShapeEntry, part_key_count)), sizeof(ShapePartKey));
   }
 }
 

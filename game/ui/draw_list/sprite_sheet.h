@@ -9,7 +9,7 @@
 // Relocates a stored sheet in place: the marker becomes '!', the image table
 // and each image's frame and part tables become addresses. A sheet already
 // relocated (or of another marker) is left alone. The sheet is outside data:
-// it must lie in a memory pool block, and its image table, and every offset
-// followed, inside that block; a sheet that does not is refused (logged) and
-// left unchanged.
+// it must lie in a memory pool block, and its image table, every offset
+// followed and each image's key tables (their key counts) inside that block; a
+// sheet that does not is refused (logged) and left unchanged.
 void SpriteSheetRelocate(uint32_t sheet);

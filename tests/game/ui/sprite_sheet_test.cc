@@ -1,6 +1,6 @@
 // Sprite-sheet relocation on sheets in memory pool blocks: a sound sheet is
-// rebased once; a sheet whose table or offsets leave its block is refused and
-// left as it was.
+// rebased once; a sheet whose table, offsets or key tables leave its block is
+// refused and left as it was.
 #include "game/ui/draw_list/sprite_sheet.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +63,7 @@ class SpriteSheetTest : public qvr1::testing::GuestTest {
 };
 
 TEST_F(SpriteSheetTest, RebasesTheImageTableAndEachImagesTablesOnce) {
+  rex::Store<int32_t>(rex::GuestAddressOf(&Entry(0)) + 48, 2);  // two first-channel keys end with the sheet
   SpriteSheetRelocate(sheet_);
   EXPECT_EQ(Sheet().marker, kSpriteSheetRelocated);
   EXPECT_EQ(Sheet().image_table, sheet_ + kTableOffset);
@@ -101,6 +102,10 @@ TEST_F(SpriteSheetTest, HostileSheetsAreRefusedAndLeftUnchanged) {
       {"a count that wraps the table's size", [](SpriteSheetTest& t) { t.Sheet().image_count = 0x4000001; }},
       {"a frame table outside the block", [](SpriteSheetTest& t) { t.Entry(1).frame_table = 0xFFFFFFF0; }},
       {"a part table outside the block", [](SpriteSheetTest& t) { t.Entry(0).part_table = kSheetBytes; }},
+      {"more first-channel keys than the block holds",
+       [](SpriteSheetTest& t) { rex::Store<int32_t>(rex::GuestAddressOf(&t.Entry(0)) + 48, 3); }},
+      {"more second-channel keys than the block holds",
+       [](SpriteSheetTest& t) { rex::Store<int32_t>(rex::GuestAddressOf(&t.Entry(1)) + 56, 1); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
