@@ -15,7 +15,6 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
-#include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 
 REX_GLOBAL_AT(SpriteViewRect, gSpriteViewRect, 0x82309CE0);
