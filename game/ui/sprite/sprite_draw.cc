@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "game/core/tasks/task_manager.h"
-#include "game/render/batch/element_quad.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/render/view/view_setup.h"
+#include "game/scene/object_draw/object_draw.h"
 #include "game/ui/draw_list/draw_list.h"
 #include "game/ui/sprite/constants.h"
 #include "game/ui/sprite/sprite_group.h"
@@ -24,9 +24,6 @@ namespace {
 // Draw flags of a line batch, and its two state words.
 constexpr uint32_t kLineDrawFlags = 0x900;
 constexpr uint64_t kLineStateB = 68;
-// The texture-stage word and the last state word of an element's batch.
-constexpr uint32_t kElementBatchTexture = 1;
-constexpr uint64_t kElementBatchStateC = 5;
 
 SpriteTask& TaskAt(uint32_t task) { return *rex::GuestPtr<SpriteTask>(task); }
 SpriteSlot& SlotAt(uint32_t slot) { return *rex::GuestPtr<SpriteSlot>(slot); }
@@ -140,7 +137,7 @@ void AdvancePlayback(uint32_t task, SpriteTask& work, SpriteSlot& slot) {
   }
 }
 
-// Selects the element's texture set and draws its object as a textured quad (kind 1) in a batch of its own.
+// Selects the element's texture set and draws its object by its kind in a batch of its own.
 void DrawElement(uint32_t work_address) {
   const SpriteTask& work = TaskAt(work_address - kSpriteWorkOffset);
   if (work.flags & kSpriteOwnTextureSet) {
@@ -149,12 +146,7 @@ void DrawElement(uint32_t work_address) {
     const SpriteGroup& group = *rex::GuestPtr<SpriteGroup>(work.group);
     TaskSetCurrentData(group.texture_set, group.texture_param);
   }
-  const uint32_t object = work.slot;
-  const ShapeElement& element = SlotAt(object).object;
-  PrimBeginKind6(kElementBatchTexture, element.draw_flags, object + offsetof(ShapeElement, colour),
-                 element.texture_index, element.batch_state, kElementBatchStateC);
-  ElementDrawTextured(object, 1);
-  PrimFlush();
+  ObjectDrawByKind(work.slot, 1);
 }
 
 void DrawLine(uint32_t work_address) {
