@@ -1,5 +1,5 @@
-// The neighbours the battle-scene module calls that are not built yet: its
-// two games, the battle set-up, HUD, scene players, battle events and menu
+// The neighbours the battle-scene module calls that are not built yet: the
+// battle set-up, HUD, scene players, the fighter's attached task, battle events and menu
 // above the scene flow, the streamed sound's pause, play and volume, and the
 // light-set routine. One guest
 // function word each, which the owner fills once it exists; a word of 0 names
@@ -14,11 +14,6 @@
 #include "rex/memory/guest_globals.h"
 
 enum BattleSceneCall : uint32_t {
-  // The games: bind and start of variants 0 and 1.
-  kCallSceneSteerSetup,
-  kCallSceneSteerStart,
-  kCallSpinGaugeBind,
-  kCallSpinGaugeStart,
   // Battle set-up, HUD and scene players.
   kCallBattleSceneLoadCommon,
   kCallBattleSceneBindData,
@@ -35,6 +30,10 @@ enum BattleSceneCall : uint32_t {
   kCallScenePlayerStartTask,      // (player, 1, parameter block, object)
   kCallScenePlayerApply,          // (player, object, vector A, vector B)
   kCallScenePlayersSetFlag,       // (byte) 1 while paused
+  kCallScenePlayerSpawn,          // (player, flag) the charge effects
+  kCallScenePlayerSetFloat,       // (player, value)
+  kCallScenePlayerKillTask,       // (player, how)
+  kCallFighterExtraStop,          // (player, how) 0: the attached task ends
   kCallBattleRaiseEvent,          // (event, argument)
   kCallBattleGetSubMode,          // () -> the in-battle menu's result: -1 open, 0 resume, 1 quit, 2 retry
   // Streamed sound and lights.

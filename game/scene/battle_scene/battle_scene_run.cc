@@ -12,6 +12,8 @@
 #include "game/scene/battle_scene/camera/scene_camera.h"
 #include "game/scene/battle_scene/object_set/scene_object_set.h"
 #include "game/scene/battle_scene/slots/scene_slots.h"
+#include "game/scene/battle_scene/spin_gauge/spin_gauge.h"
+#include "game/scene/battle_scene/steer/scene_steer.h"
 #include "game/scene/battle_scene/stage/scene_lighting.h"
 #include "game/scene/battle_scene/stage/scene_stage.h"
 #include "game/scene/battle_scene/stage/stage_records.h"
@@ -92,13 +94,11 @@ void StartScenePlayers(const BattleSceneWork& work) {
   const uint32_t instance = slot1 != 0u ? static_cast<uint32_t>(slot->instance) : 0u;
   const uint32_t object =
       work.camera_player != 0u ? rex::GuestPtr<SceneCameraPlayer>(work.camera_player)->camera.address() : 0u;
-  const auto node_positions = [&](int32_t entry) {
-    return static_cast<uint32_t>(slot1 + offsetof(SceneModelSlot, node_positions) + sizeof(Vec4) * entry);
-  };
   QVR1_BATTLE_SCENE_CALL(ScenePlayersInit, instance, 0u);
   QVR1_BATTLE_SCENE_CALL(ScenePlayerSetObjectWord, 0, 1);
-  QVR1_BATTLE_SCENE_CALL(ScenePlayerStartTask, 0, 1, node_positions(0), object);
-  QVR1_BATTLE_SCENE_CALL(ScenePlayerApply, 0, object, node_positions(kSlotVectorA), node_positions(kSlotVectorB));
+  QVR1_BATTLE_SCENE_CALL(ScenePlayerStartTask, 0, 1, SlotNodePosition(slot1, 0), object);
+  QVR1_BATTLE_SCENE_CALL(ScenePlayerApply, 0, object, SlotNodePosition(slot1, kSlotVectorA),
+                         SlotNodePosition(slot1, kSlotVectorB));
 }
 
 }  // namespace
@@ -120,9 +120,9 @@ void BattleSceneBegin() {
   QVR1_BATTLE_SCENE_CALL(HudLoadResources);
   QVR1_BATTLE_SCENE_CALL(BattleSceneStep);
   if (work.variant == 0) {
-    QVR1_BATTLE_SCENE_CALL(SceneSteerSetup);
+    QVR1_STEP(SceneSteerSetup);
   } else {
-    QVR1_BATTLE_SCENE_CALL(SpinGaugeBind);
+    QVR1_STEP(SpinGaugeBind);
   }
   LightTheScene(work);
   BattleSceneCreateTask(rex::GuestAddressOfFunction<&BattleSceneWaitReadyTask>(), kBattleSceneLoaderPriority,
@@ -139,9 +139,9 @@ void BattleSceneStart() {
   StartScenePlayers(work);
   QVR1_BATTLE_SCENE_CALL(HudStart);
   if (work.variant == 0) {
-    QVR1_BATTLE_SCENE_CALL(SceneSteerStart);
+    QVR1_STEP(SceneSteerStart);
   } else {
-    QVR1_BATTLE_SCENE_CALL(SpinGaugeStart);
+    QVR1_STEP(SpinGaugeStart);
   }
   BattleScenePhase0Enter();
   BattleSceneCreateTask(rex::GuestAddressOfFunction<&BattleScenePhaseTask>(), kBattleScenePhasePriority,

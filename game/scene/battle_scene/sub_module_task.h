@@ -13,6 +13,8 @@ inline constexpr uint32_t kBattleSceneClassUpdate = 0x80002;
 // Draws: the stage and the model slots.
 inline constexpr uint32_t kBattleSceneClassDraw = 0x80004;
 inline constexpr uint32_t kBattleSceneClassObjectSet = 0x80008;
+// The games' own tasks.
+inline constexpr uint32_t kBattleSceneClassGame = 0x80010;
 // TaskKillGroup's mode that kills the tasks having every bit of the class mask.
 inline constexpr uint32_t kKillAllClassBits = 1;
 

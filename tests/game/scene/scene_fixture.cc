@@ -125,7 +125,7 @@ void TakeOverBattleSceneParts(StepRecorder& recorder) {
         "BattleSceneStageStop", "BattleSceneStageRelease", "BattleSceneCameraReset", "BattleSceneCameraLoad",
         "BattleSceneCameraBind", "BattleSceneCameraStart", "BattleSceneCameraRelease", "SceneObjectSetReset",
         "SceneObjectSetLoad", "SceneObjectSetBind", "SceneObjectSetStart", "SceneObjectSetKillTasks",
-        "SceneObjectSetRelease"}) {
+        "SceneObjectSetRelease", "SceneSteerSetup", "SceneSteerStart", "SpinGaugeBind", "SpinGaugeStart"}) {
     recorder.stand_ins[part] = kSkip;
   }
   recorder.stand_ins["SceneGetSelectedRecord"] = Gives(0u);

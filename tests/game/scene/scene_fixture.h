@@ -23,7 +23,7 @@ struct FakePlatform {
 FakePlatform& Platform();
 
 // Takes over the steps of the battle-scene module's stage, camera player, model
-// slots and object set (tested on their own), so that a test of the module's
+// slots, object set and games (tested on their own), so that a test of the module's
 // life cycle or phases hears them without running them.
 void TakeOverBattleSceneParts(StepRecorder& recorder);
 

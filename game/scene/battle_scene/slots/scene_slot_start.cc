@@ -12,16 +12,6 @@ constexpr uint32_t kFirstTrack = 0x10000;          // motion 1, track 0
 constexpr uint32_t kSecondChannelMotion = 0x10001;  // motion 1, track 1
 constexpr int32_t kSecondChannel = 1;
 
-// Writes the display word of node entry `entry`: the first word of the
-// node's entry in the slot's selection. A node the model lacks, or one past
-// the selection's entries, has none.
-void SetDisplayWord(const SceneModelSlot& slot, int32_t entry, int32_t value) {
-  const int32_t node = slot.nodes[entry];
-  const uint32_t selection = slot.track_state;
-  if (node < 0 || selection == 0 || node >= rex::GuestPtr<SwitchSelection>(selection)->count) return;
-  SwitchSelectionEntries(selection)[node].selected = value;
-}
-
 void Place(SceneModelSlot& slot, float depth, float yaw) {
   slot.position = {0.0f, 0.0f, depth, 1.0f};
   slot.yaw = yaw;
@@ -53,16 +43,25 @@ void SceneSlotStart(uint32_t slot_address) {
   slot.loop = 1;
   slot.second_weight = 0.0f;
   slot.second_target = 0.0f;
-  for (int32_t e = 0; e < kSceneSlotNodes; ++e) SetDisplayWord(slot, e, 0);
+  for (int32_t e = 0; e < kSceneSlotNodes; ++e) SceneSlotSetDisplayWord(slot_address, e, 0);
   if (slot.index == 0) {
-    SetDisplayWord(slot, 19, kSlot0Node19Display);
+    SceneSlotSetDisplayWord(slot_address, kSceneNodeRightToe, kSlot0Node19Display);
   } else if (slot.index == 1) {
-    SetDisplayWord(slot, 10, kSlot1Node10Display);
-    SetDisplayWord(slot, 11, kSlot1Node11Display);
+    SceneSlotSetDisplayWord(slot_address, kSceneNodeLeftHand, kSlot1Node10Display);
+    SceneSlotSetDisplayWord(slot_address, kSceneNodeRightHand, kSlot1Node11Display);
   }
   SceneSlotUpdateMotion(slot_address);
   SceneSlotStopSound(slot_address);
 }
 
+void SceneSlotSetDisplayWord(uint32_t slot_address, int32_t entry, int32_t value) {
+  const SceneModelSlot& slot = SlotAt(slot_address);
+  const int32_t node = slot.nodes[entry];
+  const uint32_t selection = slot.track_state;
+  if (node < 0 || selection == 0 || node >= rex::GuestPtr<SwitchSelection>(selection)->count) return;
+  SwitchSelectionEntries(selection)[node].selected = value;
+}
+
+REX_FUNC(SceneSlotSetDisplayWord);
 REX_FUNC(SceneSlotsStart);
 REX_FUNC(SceneSlotStart);

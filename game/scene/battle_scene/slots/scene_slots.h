@@ -6,6 +6,7 @@
 // models and then the models with the stage lighting.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "game/core/math/math_types.h"
@@ -69,6 +70,11 @@ REX_DECLARE_GLOBAL(uint8_t[kSceneProcMeshBytes], gSceneProcMesh);
 
 inline SceneModelSlot& SlotAt(uint32_t slot) { return *rex::GuestPtr<SceneModelSlot>(slot); }
 inline uint32_t SlotAddress(int32_t n) { return rex::GuestAddressOf(&(*gSceneSlots)[n]); }
+// Guest addresses of a slot's place and of the world position of its node entry.
+inline uint32_t SlotPosition(uint32_t slot) { return slot + static_cast<uint32_t>(offsetof(SceneModelSlot, position)); }
+inline uint32_t SlotNodePosition(uint32_t slot, int32_t entry) {
+  return slot + static_cast<uint32_t>(offsetof(SceneModelSlot, node_positions) + sizeof(Vec4) * entry);
+}
 
 // Records, files and sounds.
 void SceneSlotsReset();
@@ -85,6 +91,10 @@ void SceneSlotsRelease();
 void SceneSlotRelease(uint32_t slot);
 // Ends every task of the battle-scene module.
 void BattleSceneKillTasks();
+// Writes the display word of node entry `entry` (the first word of the
+// node's entry in the slot's selection); a node the model lacks, or one past
+// the selection's entries, has none.
+void SceneSlotSetDisplayWord(uint32_t slot, int32_t entry, int32_t value);
 void SceneSlotStopSound(uint32_t slot);
 // Plays `sound` on the slot's bank with the next of the bank's 16 play tags.
 void SceneSlotPlaySound(uint32_t slot, int32_t sound);

@@ -24,6 +24,12 @@ inline constexpr std::string_view kSceneSlotNodeNames[kSceneSlotNodes] = {
     "NLHAND", "NRHAND", "NLF",    "NRF",    "NLA",    "NRA",   "NLKNEE", "NRKNEE", "NLTOE", "NRTOE",
 };
 inline constexpr uint32_t kSceneSlotNodeNameBytes = 8;
+// Node entries the games and the start name.
+inline constexpr int32_t kSceneNodeHead = 1;
+inline constexpr int32_t kSceneNodeChest = 3;
+inline constexpr int32_t kSceneNodeLeftHand = 10;
+inline constexpr int32_t kSceneNodeRightHand = 11;
+inline constexpr int32_t kSceneNodeRightToe = 19;
 
 // Where start places the slots: slots 0 and 2 at depth z1, slot 1 at z2 turned by y1.
 inline constexpr float kSceneSlotDepthNear = 0.0f;   // z1
