@@ -84,9 +84,14 @@ void BattleGameTest::StartGame(int32_t variant) {
     SpinGaugeBind();
   }
   BattleSceneStart();
-  // The view and the deferred model parts need a renderer, which the games do not.
+  // The view, the deferred model parts and the steering game's strip need a
+  // renderer, which the games' rules do not.
   for (uint32_t priority : {kBattleSceneViewPriority, kBattleSceneModelFlushPriority}) {
     TaskKillPriorityRange(priority, priority, 0);
+  }
+  if (variant == 0) {
+    TaskKill(gSceneSteer->tasks[1]);
+    gSceneSteer->tasks[1] = 0u;
   }
 }
 

@@ -26,7 +26,8 @@ class BattleGameTest : public SubModuleTest {
 
   void SetUp() override;
   // Loads the variant, binds and starts its game through the module's start
-  // (phase 0 and the phase task); the view and model-flush tasks are ended.
+  // (phase 0 and the phase task); the tasks that draw (the view, the model
+  // flush and the steering strip) are ended.
   void StartGame(int32_t variant);
   // Runs frames until the phase is `phase`, at most `limit`; gives the frames run.
   static int32_t RunUntil(int32_t phase, int32_t limit = 2000);
