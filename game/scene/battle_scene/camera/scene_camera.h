@@ -5,6 +5,7 @@
 // advances the curve time by the module's time step.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "game/core/camera/camera_record.h"
@@ -50,6 +51,11 @@ REX_DECLARE_GLOBAL(SceneCameraPlayer, gSceneCameraPlayer);
 REX_DECLARE_GLOBAL(SceneCameraBlock, gSceneCamera);
 REX_DECLARE_GLOBAL(Matrix44, gSceneViewMatrix);
 REX_DECLARE_GLOBAL(ViewParams, gSceneViewDesc);
+
+// The guest address of a field of gSceneCameraPlayer.
+inline uint32_t SceneCameraField(size_t offset) {
+  return gSceneCameraPlayer.address() + static_cast<uint32_t>(offset);
+}
 
 // Forgets the curve file without releasing it.
 void BattleSceneCameraReset();

@@ -60,11 +60,11 @@ void SpinGaugeStart() {
   game.gauge = 0.0f;
   const uint32_t player = gBattleSceneWork->player_slot;
   const uint32_t second = gBattleSceneWork->second_slot;
-  const uint32_t eye = gSceneCameraPlayer.address() + offsetof(SceneCameraPlayer, offset);
+  const uint32_t eye = SceneCameraField(offsetof(SceneCameraPlayer, offset));
   VecSubTo(eye, SlotNodePosition(second, kSceneNodeChest), SlotNodePosition(player, kSceneNodeChest));
   VecSetLengthTo(eye, eye, kSpinGaugeCameraDistance);
   VecAdd(eye, SlotNodePosition(player, kSceneNodeChest));
-  VecCopy(gSceneCameraPlayer.address() + offsetof(SceneCameraPlayer, target), SlotNodePosition(player, kSceneNodeHead));
+  VecCopy(SceneCameraField(offsetof(SceneCameraPlayer, target)), SlotNodePosition(player, kSceneNodeHead));
   BattleSceneCameraApply();
 }
 

@@ -119,7 +119,7 @@ void SpinGaugePlayUpdate(uint32_t) {
   }
   Vibrate(work, fighter);
   game.voice_cooldown = game.voice_cooldown - 1;
-  VecCopy(gSceneCameraPlayer.address() + offsetof(SceneCameraPlayer, target),
+  VecCopy(SceneCameraField(offsetof(SceneCameraPlayer, target)),
           SlotNodePosition(work.player_slot, kSceneNodeHead));
   RunClock(work, game);
   if (game.gauge >= kSpinGaugeMaximum) {

@@ -27,15 +27,9 @@ namespace {
 
 using HookTable = rex::OperationTable<kBattleScenePhaseCount>;
 
-constexpr int32_t kPlayerSlot = 0;
-constexpr int32_t kGoalSlot = 1;
-constexpr int32_t kTwinSlot = 2;
 constexpr uint32_t kFirstTrack = 0x10000;
 constexpr int32_t kCheerSound = 1;
 constexpr int32_t kPlayerZero = 0;
-
-uint32_t SteerField(size_t offset) { return gSceneSteer.address() + static_cast<uint32_t>(offset); }
-uint32_t CameraField(size_t offset) { return gSceneCameraPlayer.address() + static_cast<uint32_t>(offset); }
 
 struct SteerTaskRow {
   uint32_t update;
@@ -62,10 +56,10 @@ void SceneSteerSetup() {
   work.update_hooks =
       rex::FillOperationTable<&SpinGaugeIntroUpdate, &SceneSteerUpdate, &BattleSceneHookNone, &SceneSteerEvents,
                               &BattleSceneHookNone, &BattleSceneHookNone>(gSceneSteerUpdateHooks);
-  work.player_slot = SlotAddress(kPlayerSlot);
-  work.second_slot = SlotAddress(kGoalSlot);
+  work.player_slot = SlotAddress(kSteerPlayerSlot);
+  work.second_slot = SlotAddress(kSteerGoalSlot);
   for (size_t field : {offsetof(SceneSteer, anchor), offsetof(SceneSteer, direction), offsetof(SceneSteer, side)}) {
-    VecSetZero(SteerField(field));
+    VecSetZero(SceneSteerField(field));
   }
 }
 
@@ -76,23 +70,23 @@ void SceneSteerStart() {
   steer.time_left = kSteerTimeLimit;
   steer.inside = 1;
   steer.previous_inside = 1;
-  const uint32_t player = SlotAddress(kPlayerSlot);
-  const uint32_t goal = SlotAddress(kGoalSlot);
+  const uint32_t player = SlotAddress(kSteerPlayerSlot);
+  const uint32_t goal = SlotAddress(kSteerGoalSlot);
   const float distance = VecDistance(SlotPosition(player), SlotPosition(goal));
-  const uint32_t direction = SteerField(offsetof(SceneSteer, direction));
-  const uint32_t side = SteerField(offsetof(SceneSteer, side));
-  VecCopy(SteerField(offsetof(SceneSteer, anchor)), SlotPosition(player));
+  const uint32_t direction = SceneSteerField(offsetof(SceneSteer, direction));
+  const uint32_t side = SceneSteerField(offsetof(SceneSteer, side));
+  VecCopy(SceneSteerField(offsetof(SceneSteer, anchor)), SlotPosition(player));
   VecSubTo(direction, SlotPosition(player), SlotPosition(goal));
   rex::GuestLocal<Vec4> up;
   *up = {0.0f, 1.0f, 0.0f, 1.0f};
   VecCross(side, direction, up.address());
   VecSetLengthTo(direction, direction, kSteerDirectionLength);
   VecSetLengthTo(side, side, kSteerSideLength);
-  const uint32_t eye = CameraField(offsetof(SceneCameraPlayer, offset));
+  const uint32_t eye = SceneCameraField(offsetof(SceneCameraPlayer, offset));
   VecSetLengthTo(eye, direction, kSteerFraction * distance);
   VecAdd(eye, SlotNodePosition(player, kSceneNodeChest));
   gSceneCameraPlayer->offset.y = kSteerEyeHeight * distance;
-  VecLerp(CameraField(offsetof(SceneCameraPlayer, target)), SlotNodePosition(player, kSceneNodeChest),
+  VecLerp(SceneCameraField(offsetof(SceneCameraPlayer, target)), SlotNodePosition(player, kSceneNodeChest),
           SlotNodePosition(goal, kSceneNodeChest), kSteerFraction);
   BattleSceneCameraApply();
   const SteerTaskRow rows[] = {
@@ -117,15 +111,15 @@ void SceneSteerBegin() {
   steer.sound_cooldown = 0;
 }
 
-void SceneSteerCue() { SceneSlotPlaySound(SlotAddress(kPlayerSlot), kCheerSound); }
+void SceneSteerCue() { SceneSlotPlaySound(SlotAddress(kSteerPlayerSlot), kCheerSound); }
 
 void SceneSteerStopSounds() {
-  SceneSlotStopSound(SlotAddress(kPlayerSlot));
-  SceneSlotStopSound(SlotAddress(kTwinSlot));
+  SceneSlotStopSound(SlotAddress(kSteerPlayerSlot));
+  SceneSlotStopSound(SlotAddress(kSteerTwinSlot));
 }
 
 void SceneSteerEventsB(uint32_t) {
-  const SceneModelSlot& twin = (*gSceneSlots)[kTwinSlot];
+  const SceneModelSlot& twin = (*gSceneSlots)[kSteerTwinSlot];
   if (BattleScenePaused() || twin.motion_code != kFirstTrack) return;
   for (const SteerCue& cue : kSteerSlot2Cues) {
     if (twin.previous_time < cue.time && cue.time <= twin.time) BattleSceneCuePlay(cue.sound);

@@ -7,6 +7,7 @@
 // under camera curve 0.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "game/core/math/math_types.h"
@@ -42,6 +43,15 @@ REX_CHECK_OFFSET(SceneSteer, previous_inside, 81);
 REX_CHECK_SIZE(SceneSteer, 96);
 
 REX_DECLARE_GLOBAL(SceneSteer, gSceneSteer);
+
+// The game's model slots: the player's, the goal's, and the second model that
+// stands with the player's.
+inline constexpr int32_t kSteerPlayerSlot = 0;
+inline constexpr int32_t kSteerGoalSlot = 1;
+inline constexpr int32_t kSteerTwinSlot = 2;
+
+// The guest address of a field of gSceneSteer.
+inline uint32_t SceneSteerField(size_t offset) { return gSceneSteer.address() + static_cast<uint32_t>(offset); }
 
 // Bind (from the module's begin): clears the record, stores the variant's two
 // hook tables, player slot = model slot 0, goal slot = model slot 1.

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int32_t kPlayerSlot = 0;
-constexpr int32_t kTwinSlot = 2;
 constexpr uint32_t kClosingMotion = 0x10001;  // motion 1, track 1
 constexpr int32_t kClosingCurve = 0;
 constexpr int32_t kFailSound = 1;
@@ -41,21 +39,21 @@ void SceneSteerFinish() {
     if (task != 0u) TaskKill(task);
     task = 0u;
   }
-  StartClosingMotion((*gSceneSlots)[kPlayerSlot]);
-  StartClosingMotion((*gSceneSlots)[kTwinSlot]);
+  StartClosingMotion((*gSceneSlots)[kSteerPlayerSlot]);
+  StartClosingMotion((*gSceneSlots)[kSteerTwinSlot]);
   SceneCameraPlayer& camera = *gSceneCameraPlayer;
   camera.time = 0.0f;
   camera.curve = kClosingCurve;
-  camera.offset = (*gSceneSlots)[kTwinSlot].position;
-  SceneSlotPlaySound(SlotAddress(kTwinSlot), kFailSound);
+  camera.offset = (*gSceneSlots)[kSteerTwinSlot].position;
+  SceneSlotPlaySound(SlotAddress(kSteerTwinSlot), kFailSound);
 }
 
 void SceneSteerEvents(uint32_t) {
-  const SceneModelSlot& twin = (*gSceneSlots)[kTwinSlot];
+  const SceneModelSlot& twin = (*gSceneSlots)[kSteerTwinSlot];
   if (Reached(twin, kSteerNodeSwitchTime)) {
-    SceneSlotSetDisplayWord(SlotAddress(kTwinSlot), kSceneNodeRightHand, kTwinNodeDisplay);
+    SceneSlotSetDisplayWord(SlotAddress(kSteerTwinSlot), kSceneNodeRightHand, kTwinNodeDisplay);
   }
-  const SceneModelSlot& player = (*gSceneSlots)[kPlayerSlot];
+  const SceneModelSlot& player = (*gSceneSlots)[kSteerPlayerSlot];
   for (const SteerCue& cue : kSteerSlot0Cues) {
     if (!Reached(player, cue.time)) continue;
     BattleSceneCuePlay(cue.sound);

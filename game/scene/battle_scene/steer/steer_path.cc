@@ -19,22 +19,19 @@
 
 namespace {
 
-constexpr int32_t kGoalSlot = 1;
 constexpr int32_t kWaveHalfPeriod = 60;
 constexpr uint32_t kStripTexture = 1;
 constexpr uint32_t kStripDrawFlags = 0x900;
 constexpr uint64_t kStripState = 0x48;
-
-uint32_t SteerField(size_t offset) { return gSceneSteer.address() + static_cast<uint32_t>(offset); }
 
 // One corner: `from` plus or minus the side, at the strip's height.
 void Corner(uint32_t from, bool plus_side, uint32_t extra) {
   rex::GuestLocal<Vec4> corner;
   VecCopy(corner.address(), from);
   if (plus_side) {
-    VecAdd(corner.address(), SteerField(offsetof(SceneSteer, side)));
+    VecAdd(corner.address(), SceneSteerField(offsetof(SceneSteer, side)));
   } else {
-    VecSub(corner.address(), SteerField(offsetof(SceneSteer, side)));
+    VecSub(corner.address(), SceneSteerField(offsetof(SceneSteer, side)));
   }
   if (extra != 0u) VecAdd(corner.address(), extra);
   corner->y = kSteerStripHeight;
@@ -56,9 +53,9 @@ void SceneSteerPathDraw(uint32_t task) {
   if (parity != 0) p = 1.0f - p;
   colour->w = qvr1::gf::Fma(1.0f - p, kSteerFraction, p);
   PrimBeginKind7(kStripTexture, kStripDrawFlags, colour.address(), -1, kStripState, 0);
-  const uint32_t anchor = SteerField(offsetof(SceneSteer, anchor));
-  const uint32_t direction = SteerField(offsetof(SceneSteer, direction));
-  const uint32_t goal = SlotPosition(SlotAddress(kGoalSlot));
+  const uint32_t anchor = SceneSteerField(offsetof(SceneSteer, anchor));
+  const uint32_t direction = SceneSteerField(offsetof(SceneSteer, direction));
+  const uint32_t goal = SlotPosition(SlotAddress(kSteerGoalSlot));
   Corner(anchor, true, direction);
   Corner(anchor, false, direction);
   Corner(goal, true, 0u);

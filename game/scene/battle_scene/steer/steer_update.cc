@@ -21,16 +21,10 @@
 
 namespace {
 
-constexpr int32_t kPlayerSlot = 0;
-constexpr int32_t kGoalSlot = 1;
-constexpr int32_t kTwinSlot = 2;
 constexpr int32_t kStepSound = 0;
 constexpr int32_t kIdleCountdownTop = 60;
 constexpr int32_t kIdleSpreadPerRetry = 5;
 constexpr int32_t kIdleSpreadRetries = 6;
-
-uint32_t SteerField(size_t offset) { return gSceneSteer.address() + static_cast<uint32_t>(offset); }
-uint32_t CameraField(size_t offset) { return gSceneCameraPlayer.address() + static_cast<uint32_t>(offset); }
 
 float RandomUnit() { return static_cast<float>(sdk::crt::rand()) * kSteerRandomScale; }
 
@@ -53,7 +47,7 @@ void IdlePush(SceneSteer& steer, int32_t retry_count) {
     steer.drift = steer.drift + (kSteerFraction - RandomUnit()) * magnitude * kSteerRandomSign;
   }
   steer.idle_countdown = kIdleCountdownTop - sdk::crt::rand() % (kIdleSpreadPerRetry * (kIdleSpreadRetries - retry_count));
-  PlayStepSound(steer, kTwinSlot);
+  PlayStepSound(steer, kSteerTwinSlot);
 }
 
 // A turn pushes the harder the sooner it follows the last one; the first turn
@@ -85,12 +79,12 @@ void TurnPush(SceneSteer& steer, BattleSceneWork& work) {
   work.frames_since_rotation = 0;
   work.clockwise = 0;
   work.anticlockwise = 0;
-  PlayStepSound(steer, kPlayerSlot);
+  PlayStepSound(steer, kSteerPlayerSlot);
 }
 
 void MoveModels(uint32_t move) {
-  VecAdd(SlotPosition(SlotAddress(kPlayerSlot)), move);
-  VecAdd(SlotPosition(SlotAddress(kTwinSlot)), move);
+  VecAdd(SlotPosition(SlotAddress(kSteerPlayerSlot)), move);
+  VecAdd(SlotPosition(SlotAddress(kSteerTwinSlot)), move);
 }
 
 // Moves both models sideways by the drift; a model that left the outer circle
@@ -99,10 +93,10 @@ void Move(const SceneSteer& steer, float step) {
   const float drift = steer.drift;
   if (drift == 0.0f) return;
   rex::GuestLocal<Vec4> move;
-  VecSetLengthTo(move.address(), SteerField(offsetof(SceneSteer, side)), step * drift);
+  VecSetLengthTo(move.address(), SceneSteerField(offsetof(SceneSteer, side)), step * drift);
   MoveModels(move.address());
-  const uint32_t player = SlotPosition(SlotAddress(kPlayerSlot));
-  const uint32_t anchor = SteerField(offsetof(SceneSteer, anchor));
+  const uint32_t player = SlotPosition(SlotAddress(kSteerPlayerSlot));
+  const uint32_t anchor = SceneSteerField(offsetof(SceneSteer, anchor));
   rex::GuestLocal<Vec4> offset;
   VecSubTo(offset.address(), player, anchor);
   if (VecLengthSq(offset.address()) <= kSteerOuterRadiusSq) return;
@@ -114,20 +108,20 @@ void Move(const SceneSteer& steer, float step) {
 
 // The camera eases towards a place behind the player at its own height.
 void FollowCamera() {
-  const uint32_t player = SlotAddress(kPlayerSlot);
-  const uint32_t goal = SlotAddress(kGoalSlot);
+  const uint32_t player = SlotAddress(kSteerPlayerSlot);
+  const uint32_t goal = SlotAddress(kSteerGoalSlot);
   SceneCameraPlayer& camera = *gSceneCameraPlayer;
   const float distance = VecDistance(SlotPosition(player), SlotPosition(goal));
   rex::GuestLocal<Vec4> eye;
-  VecSetLengthTo(eye.address(), SteerField(offsetof(SceneSteer, direction)), distance * kSteerFraction);
+  VecSetLengthTo(eye.address(), SceneSteerField(offsetof(SceneSteer, direction)), distance * kSteerFraction);
   VecAdd(eye.address(), SlotNodePosition(player, kSceneNodeChest));
   eye->y = camera.offset.y;
   rex::GuestLocal<Vec4> target;
   VecLerp(target.address(), SlotPosition(player), SlotPosition(goal), kSteerFraction);
   target->y = camera.target.y;
-  VecLerp(CameraField(offsetof(SceneCameraPlayer, offset)), CameraField(offsetof(SceneCameraPlayer, offset)),
+  VecLerp(SceneCameraField(offsetof(SceneCameraPlayer, offset)), SceneCameraField(offsetof(SceneCameraPlayer, offset)),
           eye.address(), kSteerFollowRate);
-  VecLerp(CameraField(offsetof(SceneCameraPlayer, target)), CameraField(offsetof(SceneCameraPlayer, target)),
+  VecLerp(SceneCameraField(offsetof(SceneCameraPlayer, target)), SceneCameraField(offsetof(SceneCameraPlayer, target)),
           target.address(), kSteerFollowRate);
 }
 
