@@ -62,6 +62,7 @@ void BattleGameTest::SetUp() {
   for (const char* quiet : {"SoundCommandStopCue", "PadVibratePattern", "PadStopVibration", "StreamStop"}) {
     recorder_.stand_ins[quiet] = kSkip;
   }
+  recorder_.stand_ins["LoaderRequest"] = Gives(0u);
   recorder_.stand_ins["BattleGetSubMode"] = [this](StepArguments) -> std::optional<StepValue> { return sub_mode_; };
   gPadBlock->player_map[0] = 0;
   gPadBlock->records[0].status = kPadStatusAnswered;
@@ -69,7 +70,7 @@ void BattleGameTest::SetUp() {
 
 void BattleGameTest::StartGame(int32_t variant) {
   BattleSceneReset();
-  BattleSceneLoad(variant);
+  BattleSceneLoadFromBattle(variant - 2);
   *gSceneObjectSet = SceneObjectSet{};
   gSceneObjectSet->mode = -1;
   gBattleSceneWork->camera_player = gSceneCameraPlayer.address();
@@ -78,12 +79,11 @@ void BattleGameTest::StartGame(int32_t variant) {
   gBattleSceneWork->vibration_setting = 1;
   ReadyCamera();
   ReadySlots();
-  if (variant == 0) {
-    SceneSteerSetup();
-  } else {
-    SpinGaugeBind();
-  }
-  BattleSceneStart();
+  BattleSceneOnBattleStart();
+  RunFrame();  // no files to wait for: the module begins and binds its game
+  ASSERT_EQ(gBattleSceneWork->variant, variant);
+  gBattleSceneWork->ready = 1;  // the sound banks, which the battle set-up's step loads
+  ASSERT_EQ(RunUntil(0, kBattleSceneStartDelay + 2), kBattleSceneStartDelay + 1);
   // The view, the deferred model parts and the steering game's strip need a
   // renderer, which the games' rules do not.
   for (uint32_t priority : {kBattleSceneViewPriority, kBattleSceneModelFlushPriority}) {

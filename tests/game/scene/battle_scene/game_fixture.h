@@ -1,5 +1,5 @@
-// The fixture of the battle-scene games' tests: the module loaded with the
-// sub-modules taken over, the camera player and the three model slots ready
+// The fixture of the battle-scene games' tests: the module loaded, begun and
+// started with the sub-modules taken over, the camera player and the three model slots ready
 // by hand (slot 0 at the origin, slot 1 kGoalDepth away, slot 2 with slot 0),
 // the player's pad answering, and the sounds, vibration and the neighbours'
 // calls recorded.
@@ -25,9 +25,11 @@ class BattleGameTest : public SubModuleTest {
  protected:
 
   void SetUp() override;
-  // Loads the variant, binds and starts its game through the module's start
-  // (phase 0 and the phase task); the tasks that draw (the view, the model
-  // flush and the steering strip) are ended.
+  // Runs the module's own way in: loaded as the battle entry loads it (-2 or
+  // -1), begun once its files are there (none are requested here), started
+  // 30 frames after its sound banks are ready, so that phase 0 has begun; the
+  // tasks that draw (the view, the model flush and the steering strip) are
+  // then ended.
   void StartGame(int32_t variant);
   // Runs frames until the phase is `phase`, at most `limit`; gives the frames run.
   static int32_t RunUntil(int32_t phase, int32_t limit = 2000);

@@ -1,8 +1,8 @@
-// The spin-gauge game over the real phase machine: turning fills the gauge to
-// a win, idling runs the time out to the failure motion and the retry menu;
-// the fill by the pace of the turns, the charge effects, the voice's rate and
-// the vibration.
-#include <gtest/gtest.h>
+// The spin-gauge game from the battle entry's load through begin and start and
+// the real phase machine: turning fills the gauge to a win and the exit,
+// idling runs the time out to the failure motion and the retry menu; the fill
+// by the pace of the turns, the charge effects, the voice's rate and the
+// vibration.
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
-// The steering game over the real phase machine: a time-out near the start
-// point clears it, one away from it fails it into the closing motions and
-// the retry menu; the line and sides from the models' places, the random and
-// the player's pushes, the drift's bounds, the outer circle and the strip.
-#include <gtest/gtest.h>
+// The steering game from the battle entry's load through begin and start and
+// the real phase machine: a time-out near the start point clears it, one away
+// from it fails it into the closing motions and the retry menu; the line and
+// sides from the models' places, the random and the player's pushes, the
+// drift's bounds, the outer circle and the second model's cues.
 
 #include <cmath>
 #include <cstdint>
