@@ -3,6 +3,7 @@
 // idling runs the time out to the failure motion and the retry menu; the fill
 // by the pace of the turns, the charge effects, the voice's rate and the
 // vibration.
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>

@@ -3,6 +3,7 @@
 // from it fails it into the closing motions and the retry menu; the line and
 // sides from the models' places, the random and the player's pushes, the
 // drift's bounds, the outer circle and the second model's cues.
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
