@@ -1,8 +1,7 @@
 // The neighbours the battle-scene module calls that are not built yet: the
-// battle set-up, HUD, scene players, the fighter's attached task, battle events and menu
-// above the scene flow, the streamed sound's pause, play and volume, and the
-// light-set routine. One guest
-// function word each, which the owner fills once it exists; a word of 0 names
+// battle set-up, HUD, scene players, the fighter's attached task, battle events
+// and menu above the scene flow, and the light-set routine. One guest function
+// word each, which the owner fills once it exists; a word of 0 names
 // no function and the call does nothing. Every call is a step named after the
 // entry (game/core/steps/step_watch.h).
 #pragma once
@@ -36,10 +35,7 @@ enum BattleSceneCall : uint32_t {
   kCallFighterExtraStop,          // (player, how) 0: the attached task ends
   kCallBattleRaiseEvent,          // (event, argument)
   kCallBattleGetSubMode,          // () -> the in-battle menu's result: -1 open, 0 resume, 1 quit, 2 retry
-  // Streamed sound and lights.
-  kCallStreamPause,      // (channel, pause)
-  kCallStreamPlay,       // (channel, stream, 0)
-  kCallStreamSetVolume,  // (channel, volume)
+  // Lights.
   kCallLightSetApply,    // (light description, float, float)
   kBattleSceneCallCount
 };

@@ -150,10 +150,10 @@ void BattleSceneStart() {
                         kBattleSceneViewName);
   BattleSceneCreateTask(rex::GuestAddressOfFunction<&BattleSceneModelFlushTask>(),
                         kBattleSceneModelFlushPriority, kBattleSceneModelFlushName);
-  QVR1_BATTLE_SCENE_CALL(StreamPause, kMusicChannel, 1);
-  QVR1_BATTLE_SCENE_CALL(StreamPlay, kMusicChannel, kMusicStream, 0);
-  QVR1_BATTLE_SCENE_CALL(StreamSetVolume, kMusicChannel, static_cast<float>(gGameState->settings.volumes[0]));
-  QVR1_BATTLE_SCENE_CALL(StreamPause, kMusicChannel, 0);
+  QVR1_STEP(StreamPause, kMusicChannel, 1);
+  QVR1_STEP(StreamPlay, kMusicChannel, static_cast<uint32_t>(kMusicStream), 0);
+  QVR1_STEP(StreamSetVolume, kMusicChannel, static_cast<float>(gGameState->settings.volumes[0]));
+  QVR1_STEP(StreamPause, kMusicChannel, 0);
   work.cue.bank = kCueBank;
   work.cue.tag = kFirstCueTag;
   work.cue.word_8 = 0;

@@ -129,6 +129,9 @@ void TakeOverBattleSceneParts(StepRecorder& recorder) {
     recorder.stand_ins[part] = kSkip;
   }
   recorder.stand_ins["SceneGetSelectedRecord"] = Gives(0u);
+  // No stream channel is made here: the music is heard, not played.
+  for (const char* stream : {"StreamPause", "StreamSetVolume", "StreamStop"}) recorder.stand_ins[stream] = kSkip;
+  recorder.stand_ins["StreamPlay"] = Gives(0);
 }
 
 }  // namespace qvr1::testing
