@@ -6,5 +6,6 @@
 inline constexpr float kViewBlockShadeW = 1.0f;
 // The side of the square drawn in the off-screen target (T), in its units.
 inline constexpr float kViewTargetSide = 62.0f;
-// The fit parameter while the pass fits its view.
-inline constexpr float kViewFitParamDuringFit = 8.0f;
+// The camera fit's leaf radius (gFitLeafRadius) while the pass fits its view;
+// the pass sets it to 0.0 afterwards.
+inline constexpr float kViewFitLeafRadius = 8.0f;

@@ -6,6 +6,7 @@
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/vec4.h"
 #include "game/model/hier/hier_draw.h"
+#include "game/model/hier/hier_fit.h"
 #include "game/render/batch/screen_offset_scope.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/render_settings.h"
@@ -38,6 +39,7 @@ constexpr uint32_t kTextureMatrixAt = offsetof(RegionRecord, matrix_a);   // +32
 constexpr uint32_t kLightProductAt = offsetof(RegionRecord, matrix_b);    // +96
 constexpr uint32_t kFitRecordAt = offsetof(RegionRecord, space_matrix);   // +160, 160 bytes
 constexpr uint32_t kFitPointAt = offsetof(RegionRecord, direction);       // +320
+static_assert(kFitPointAt - kFitRecordAt == sizeof(FitView), "the camera fit's record fills +160 to +320");
 
 uint32_t TargetRecord() { return SystemWorkBlock() + static_cast<uint32_t>(offsetof(SystemWork, region)); }
 
@@ -54,16 +56,12 @@ uint32_t CreateBlock(uint32_t object, uint32_t point, size_t slot_offset) {
   return address;
 }
 
-void SetFitParam(float value) {
-  const uint32_t address = gViewPassLinks->slots[kLinkViewFitParam];
-  if (address != 0u) rex::Store<float>(address, value);
-}
-
 uint32_t BlockAt(uint32_t blocks, int32_t index) { return rex::Load<uint32_t>(blocks + 4u * static_cast<uint32_t>(index)); }
 
-// Fits the view around the first object of each block.
+// Fits the view around the first object of each block with the camera fit,
+// the fit point as its direction.
 void Fit(uint32_t record, uint32_t blocks, int32_t count) {
-  uint32_t keep_on = 0;
+  int32_t keep_on = 0;
   for (int32_t i = 0; i < count; ++i) {
     const uint32_t address = BlockAt(blocks, i);
     const ViewBlock& block = *rex::GuestPtr<ViewBlock>(address);
@@ -72,11 +70,11 @@ void Fit(uint32_t record, uint32_t blocks, int32_t count) {
     const uint32_t point = record + kFitPointAt;
     bool fitted = true;
     if (block.object_c != 0u) {
-      QVR1_VIEW_PASS_CALL(ViewFitModelC, fit, point, static_cast<uint32_t>(block.object_c), keep_on);
+      HierFitC(fit, point, block.object_c, keep_on);
     } else if (block.object_b != 0u) {
-      QVR1_VIEW_PASS_CALL(ViewFitModelB, fit, point, static_cast<uint32_t>(block.object_b), keep_on);
+      HierFitB(fit, point, block.object_b, keep_on);
     } else if (block.object_a != 0u) {
-      QVR1_VIEW_PASS_CALL(ViewFitModelA, fit, point, static_cast<uint32_t>(block.object_a), keep_on);
+      HierFitA(fit, point, block.object_a, keep_on);
     } else {
       fitted = false;
     }
@@ -136,7 +134,7 @@ void ViewSetTarget(uint32_t light_set, uint32_t view_matrix) {
   *gViewTargetView = view_matrix;
 }
 
-void ViewTargetReset() { QVR1_VIEW_PASS_CALL(ViewTargetRelease, TargetRecord()); }
+void ViewTargetReset() { ViewSlotsReset(TargetRecord()); }
 
 void ViewRender3D(uint32_t blocks, int32_t count) {
   if (blocks == 0u) return;
@@ -150,7 +148,7 @@ void ViewRender3D(uint32_t blocks, int32_t count) {
 
 void ViewSilhouettePass(uint32_t blocks, int32_t count) {
   if (!BlocksUsable(blocks, count)) return;
-  const int32_t slot = QVR1_VIEW_PASS_CALL_FOR(int32_t, ViewTargetClaim, TargetRecord());
+  const int32_t slot = ViewSlotAlloc(TargetRecord());
   if (slot < 0) return;
   const uint32_t record = TargetRecord() + static_cast<uint32_t>(slot) * kTargetRecordSize;
   rex::GuestLocal<RenderSettings> settings;
@@ -174,9 +172,9 @@ void ViewSilhouettePass(uint32_t blocks, int32_t count) {
   *gModelDrawMode = 0;
   const uint32_t first = BlockAt(blocks, 0);
   VecCopy(record + kFitPointAt, first + static_cast<uint32_t>(offsetof(ViewBlock, fit_point)));
-  SetFitParam(kViewFitParamDuringFit);
+  *gFitLeafRadius = kViewFitLeafRadius;
   Fit(record, blocks, count);
-  SetFitParam(0.0f);
+  *gFitLeafRadius = 0.0f;
   ViewSetMatrix(record + kFitRecordAt);
   if (const uint32_t light = gViewPassLinks->slots[kLinkSecondLightMatrix]; light != 0u) {
     rex::GuestLocal<Matrix44> product;

@@ -1,67 +1,61 @@
-// The view silhouette pass over a real renderer: the claim of the off-screen
-// target once per reset, the blocks it is given, the fit by each block's first
-// object and the render state it leaves. The model and view code it links to
-// are test functions here, heard as steps.
+// The view silhouette pass over a real renderer, the render core's view slot
+// and the model code's camera fit: the claim of the off-screen target once per
+// reset, the blocks it is given, the fit by each block's first object into the
+// target record and the render state it leaves. What it still reaches through
+// the words of gViewPassLinks (all 0 here) is heard as steps.
 #include "game/ui/view/view_pass.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "game/model/hier/hier_draw.h"
+#include "game/model/hier/hier_fit.h"
+#include "game/model/instance/model_instance.h"
+#include "game/render/resources/pool.h"
 #include "game/render/state/draw_setup.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/work/system_work.h"
-#include "game/ui/view/view_pass_calls.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/crt/allocation.h"
+#include "tests/game/core/math_test_fixture.h"
+#include "tests/game/model/support/model_builder.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/step_recorder.h"
 
 using VpTestScratch = uint8_t[kDrawScratchBytes];
 REX_GLOBAL(VpTestScratch, gVpTestScratch);
-REX_GLOBAL(rex::be<float>, gVpTestFitParam);
 
 namespace {
 
-// The claim counter follows the target record (its 337th word).
-constexpr uint32_t kClaimCounter = 336;
-
-}  // namespace
-
-int32_t VpTestClaim(uint32_t target) {
-  const int32_t old = rex::Load<int32_t>(target + kClaimCounter);
-  if (old >= 1) return -1;
-  rex::Store<int32_t>(target + kClaimCounter, old + 1);
-  return old;
-}
-void VpTestRelease(uint32_t target) { rex::Store<int32_t>(target + kClaimCounter, 0); }
-void VpTestFit(uint32_t, uint32_t, uint32_t, uint32_t) {
-  EXPECT_EQ(static_cast<float>(*gVpTestFitParam), 8.0f) << "the fit parameter is set while fitting";
-}
-REX_FUNC(VpTestClaim);
-REX_FUNC(VpTestRelease);
-REX_FUNC(VpTestFit);
-
-namespace {
-
+using qvr1::testing::GuestFile;
+using qvr1::testing::MeshPlan;
+using qvr1::testing::NodePlan;
 using qvr1::testing::StepRecorder;
+using Box = std::array<float, 4>;  // min x, min y, max x, max y
 
 class ViewPassTest : public qvr1::testing::BatchTest {
  protected:
   void SetUp() override {
     BatchTest::SetUp();
+    qvr1::testing::SetUpMathImage();  // the fit's vector operations read the image's constants
     DrawInit(gVpTestScratch.address(), 0);
-    using rex::Operation;
-    rex::WriteOperationSlots(gViewPassLinks->slots,
-                             {Operation<&VpTestClaim>(kLinkViewTargetClaim),
-                              Operation<&VpTestRelease>(kLinkViewTargetRelease),
-                              Operation<&VpTestFit>(kLinkViewFitModelA), Operation<&VpTestFit>(kLinkViewFitModelC),
-                              {kLinkViewFitParam, gVpTestFitParam.address()}});
+    PoolCreate(0x10000);
+    HierDrawDataInit();
+    HierFitDataInit();
+    file_.emplace(0x4000);
     point_ = Block(sizeof(Vec4));
     *rex::GuestPtr<Vec4>(point_) = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
+  }
+  void TearDown() override {
+    file_.reset();
+    sdk::crt::free(gPoolState->buffer);
+    BatchTest::TearDown();
   }
 
   uint32_t Block(uint32_t size) { return DrawScratchAlloc(static_cast<int32_t>(size)); }
@@ -77,9 +71,11 @@ class ViewPassTest : public qvr1::testing::BatchTest {
     ViewRender3D(array, count);
     return recorder.Names();
   }
-  // A block of a bare node tree (an invalid one: its drawing is refused, logged).
+  // A block of a bare node tree (an invalid one: its fit and drawing are refused, logged).
   uint32_t TreeBlock() { return ViewParamBlockCreateA(point_, point_); }
+  RegionRecord& Target() { return SystemWorkAt(work_).region; }
 
+  std::optional<GuestFile> file_;
   uint32_t point_ = 0;
 };
 
@@ -102,12 +98,14 @@ TEST_F(ViewPassTest, TheTargetTakesOnePassBetweenResets) {
   ViewTargetReset();
   const std::vector<std::string> first = Pass(array, 1);
   ASSERT_FALSE(first.empty());
-  EXPECT_EQ(first.front(), "ViewTargetClaim");
-  EXPECT_NE(std::find(first.begin(), first.end(), "ViewFitModelA"), first.end());
-  EXPECT_EQ(Pass(array, 1), std::vector<std::string>{"ViewTargetClaim"}) << "claimed already: nothing else";
+  EXPECT_EQ(first.front(), "LightSetMakeDefault");
+  EXPECT_EQ(Target().slot_count, 1) << "the view slot is claimed";
+  EXPECT_TRUE(Pass(array, 1).empty()) << "claimed already: nothing else";
+  EXPECT_EQ(Target().slot_count, 1);
   ViewTargetReset();
+  EXPECT_EQ(Target().slot_count, 0) << "the reset frees the view slot";
   EXPECT_EQ(Pass(array, 1), first);
-  EXPECT_EQ(static_cast<float>(*gVpTestFitParam), 0.0f) << "cleared after the fit";
+  EXPECT_EQ(static_cast<float>(*gFitLeafRadius), 0.0f) << "cleared after the fit";
   const SystemWork& work = *rex::GuestPtr<SystemWork>(work_);
   EXPECT_EQ(work.switches.view_pass_active, 0);
   EXPECT_EQ(DrawSwapStateFlag(0, 0), 0u);
@@ -123,24 +121,37 @@ TEST_F(ViewPassTest, NothingHappensWithoutBlocks) {
   EXPECT_TRUE(log.ContainsPrefix("the view pass's block 1 of 2 is null"));
   EXPECT_TRUE(Pass(Array({TreeBlock()}), 0).empty());
   EXPECT_TRUE(log.ContainsPrefix("the view pass was given 0 blocks"));
+  EXPECT_EQ(Target().slot_count, 0) << "a refused pass claims no slot";
 }
 
 TEST_F(ViewPassTest, EachBlockIsFittedByItsFirstObjectAndLaterBlocksWidenTheFit) {
+  // Looking along -z, view x is world y and view y is minus world x.
+  *rex::GuestPtr<Vec4>(point_) = Vec4{0.0f, 0.0f, -1.0f, 1.0f};
+  // An instance whose one node has no sphere: a leaf's radius around the origin.
+  const uint32_t instance =
+      ModelInstanceCreate(qvr1::testing::WriteModelData(*file_, {{.name = "leaf", .mesh = MeshPlan{}}}), 0, 0);
+  // A tree of one sphere of radius 1 at world y = 20.
+  MeshPlan sphere;
+  sphere.sphere_centre = qvr1::testing::Floats3{0, 0, 0};
+  sphere.sphere_radius = 1.0f;
+  const uint32_t tree = qvr1::testing::WriteNodeTree(*file_, {{.translation = {0, 20, 0}, .mesh = sphere}});
+  const uint32_t far_tree = qvr1::testing::WriteNodeTree(*file_, {{.translation = {0, -50, 0}, .mesh = sphere}});
   // A block without an object neither fits nor changes the continue flag.
-  const uint32_t empty = ViewParamBlockCreateA(point_, point_);
+  const uint32_t empty = ViewParamBlockCreateA(tree, point_);
   rex::GuestPtr<ViewBlock>(empty)->object_a = 0;
-  std::vector<uint32_t> continues;
-  StepRecorder recorder;
-  recorder.otherwise = [&recorder, &continues](qvr1::testing::StepArguments arguments) -> std::optional<StepValue> {
-    if (recorder.heard.back().name == "ViewFitModelA") continues.push_back(std::get<uint32_t>(arguments[3]));
-    return std::nullopt;
-  };
+  // The block of the instance also carries a far tree, which it is not fitted by.
+  const uint32_t posed = ViewParamBlockCreate(instance, point_);
+  rex::GuestPtr<ViewBlock>(posed)->object_a = far_tree;
+  // A box a first fit resets and a later one keeps.
+  FitView& fit = *rex::GuestPtr<FitView>(rex::GuestAddressOf(&Target().space_matrix));
+  fit.box = {-1000.0f, -1000.0f, 1000.0f, 1000.0f};
   ViewTargetReset();
-  {
-    StepWatchScope watch(recorder);
-    ViewRender3D(Array({empty, TreeBlock(), TreeBlock()}), 3);
-  }
-  EXPECT_EQ(continues, (std::vector<uint32_t>{0u, 1u}));
+  ViewRender3D(Array({empty, posed, ViewParamBlockCreateA(tree, point_)}), 3);
+  EXPECT_EQ((Box{fit.box.min_x, fit.box.min_y, fit.box.max_x, fit.box.max_y}), (Box{-8.0f, -8.0f, 21.0f, 8.0f}))
+      << "the leaf radius while fitting is 8; the tree widens the fit";
+  EXPECT_EQ(fit.view.m[14], -100.0f) << "the view stands the fit distance behind the first block's origin";
+  EXPECT_EQ(fit.virtual_width, 4.0f) << "fitted to the target's virtual size";
+  EXPECT_EQ(static_cast<float>(*gFitLeafRadius), 0.0f);
 }
 
 }  // namespace
