@@ -166,6 +166,12 @@ void ReXApp::LaunchModule() {
 }
 
 void ReXApp::RunDeferredLaunch() {
+  // A launch still queued when the program ends is dropped: the end sequence has
+  // already waited for the module, and nothing it starts would be waited for.
+  if (closing_) {
+    log::Core().warn("Module launch dropped: the program is ending");
+    return;
+  }
   // One module thread per application: a second launch request while the
   // module runs (or after it ran) is refused.
   if (module_thread_.joinable()) {
@@ -293,18 +299,18 @@ void ReXApp::OnLoopTurn() {
 }
 
 void ReXApp::OnDestroy() {
+  closing_ = true;
   ui::ForgetDisplayLoss();
   LogPresentationSummary();
   OnShutdown();
   overlays_.reset();  // the framework's own binds and overlays
   imgui_drawer_.reset();
-  if (runtime_) {
-    runtime_->set_imgui_drawer(nullptr);
-    runtime_->set_display_window(nullptr);
-  }
+  if (runtime_) runtime_->set_imgui_drawer(nullptr);
   presenter_.reset();
   JoinModuleThread();
   app_context().ExecutePendingCalls();
+  // The runtime's input system leaves the window before the window goes.
+  if (runtime_) runtime_->set_display_window(nullptr);
   if (window_) {
     window_->RemoveInputListener(this);
     window_->RemoveListener(this);

@@ -129,6 +129,8 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
   system::object_ref<system::XThread> guest_main_thread_;
   kernel::Handle stop_waiting_ = 0;
   std::thread module_thread_;
+  // The program is ending: the module thread asks the UI loop for nothing more,
+  // and a launch still queued is dropped.
   std::atomic<bool> closing_{false};
 };
 

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
-#include <set>
 
 #include "rex/cpu/registration.h"
 #include "rex/cvar/runtime_flags.h"
@@ -25,6 +24,7 @@
 #include "tests/rex/loader/xex_writer.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/own_folder_run.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace {
@@ -84,47 +84,41 @@ class Qvr1AppTest : public ::testing::Test {
 };
 
 // Runs with the framework's own log folder ("logs" beside the test program) in
-// place of the suite's log file, and leaves that folder as it found it.
+// place of the suite's log file. Each test first runs itself again from a link of
+// the test program in a folder of its own (own_folder_run.h), so that log folder
+// holds only what the test puts there.
 class Qvr1AppLogFolderTest : public Qvr1AppTest {
  protected:
   void SetUp() override {
+    if (!qvr1::testing::InOwnFolder()) return;
     Qvr1AppTest::SetUp();
-    had_folder_ = fs::exists(logs_);
-    if (had_folder_) before_ = Files();
     std::swap(suite_log_file_, FLAGS_log_file_storage_());
   }
   void TearDown() override {
+    if (!qvr1::testing::InOwnFolder()) return;
     rex::ShutdownLogging();
     std::swap(suite_log_file_, FLAGS_log_file_storage_());
-    for (const fs::path& file : Files()) {
-      if (!before_.contains(file)) fs::remove(file);
-    }
-    if (!had_folder_) fs::remove(logs_);
     Qvr1AppTest::TearDown();
   }
-  std::set<fs::path> Files() const {
-    std::set<fs::path> files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(logs_)) files.insert(entry.path());
+  std::vector<fs::path> Files() const {
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(logs_)) files.push_back(entry.path());
     return files;
   }
 
   const fs::path logs_ = rex::filesystem::GetExecutableFolder() / "logs";
-  bool had_folder_ = false;
-  std::set<fs::path> before_;
   std::string suite_log_file_;
 };
 
 TEST_F(Qvr1AppLogFolderTest, ARefusedExecutableIsExplainedInTheLogFileBesideTheExecutable) {
+  if (!qvr1::testing::InOwnFolder()) return qvr1::testing::RunCurrentTestInOwnFolder();
   fs::create_directories(root_);
   std::ofstream(root_ / "default.xex", std::ios::binary) << "not an executable image";
   EXPECT_EQ(RunApp({root_.string()}), 1);
   rex::ShutdownLogging();
   ASSERT_EQ(messages_.size(), 1u);
-  std::vector<fs::path> written;
-  for (const fs::path& file : Files()) {
-    if (!before_.contains(file)) written.push_back(file);
-  }
-  ASSERT_EQ(written.size(), 1u) << "one new log file in " << logs_;
+  const std::vector<fs::path> written = Files();
+  ASSERT_EQ(written.size(), 1u) << "one log file in " << logs_;
   EXPECT_TRUE(written[0].filename().string().starts_with("qvr1_"));
   std::ifstream file(written[0]);
   const std::string text((std::istreambuf_iterator<char>(file)), {});
@@ -134,6 +128,7 @@ TEST_F(Qvr1AppLogFolderTest, ARefusedExecutableIsExplainedInTheLogFileBesideTheE
 }
 
 TEST_F(Qvr1AppLogFolderTest, OldLogsArePrunedWhereTheLogsAreWritten) {
+  if (!qvr1::testing::InOwnFolder()) return qvr1::testing::RunCurrentTestInOwnFolder();
   qvr1::testing::BuildTestGameData(root_, kEntryPoint);
   fs::create_directories(logs_);
   const auto now = fs::file_time_type::clock::now();
@@ -153,7 +148,6 @@ TEST_F(Qvr1AppLogFolderTest, OldLogsArePrunedWhereTheLogsAreWritten) {
   EXPECT_EQ(std::distance(fs::directory_iterator(temp_.path() / "logs"), fs::directory_iterator()), 12);
   // Ten remain: this run's log and the nine newest of the old ones.
   for (size_t i = 0; i < old_logs.size(); ++i) EXPECT_EQ(fs::exists(old_logs[i]), i < 9) << old_logs[i];
-  for (const fs::path& file : old_logs) fs::remove(file);
 }
 
 TEST_F(Qvr1AppTest, StartLaunchRelaunchAndEndRunInOrder) {

@@ -30,8 +30,6 @@ Clock::duration BlockDuration() {
 
 class OutputPump {
  public:
-  ~OutputPump() { Stop(); }
-
   void Add(uint32_t engine, std::shared_ptr<EngineState> state) {
     std::lock_guard lock(mutex_);
     engines_[engine] = std::move(state);
@@ -117,8 +115,14 @@ class OutputPump {
 };
 
 OutputPump& Pump() {
-  static OutputPump pump;
-  return pump;
+  // Never destroyed: guest threads (the media servers among them) may still commit
+  // to their engines while static objects are torn down at exit. Only its mixing
+  // thread is stopped then.
+  static OutputPump* const pump = new OutputPump;
+  static const struct StopAtExit {
+    ~StopAtExit() { pump->Stop(); }
+  } stop_at_exit;
+  return *pump;
 }
 
 }  // namespace

@@ -226,6 +226,19 @@ TEST_F(ReXAppTest, UnknownGpuPluginStopsStartUpWithItsMessage) {
   EXPECT_EQ(std::count(journal_.entries.begin(), journal_.entries.end(), "OnCreateDialogs"), 0);
 }
 
+// The module launch waits for a turn of the loop; ended before that turn, the
+// program drops it instead of starting a guest that nothing would wait for.
+TEST_F(ReXAppTest, ALaunchStillQueuedWhenTheProgramEndsIsDropped) {
+  ui::WindowedAppContext context;
+  ASSERT_TRUE(context.ok()) << context.error();
+  auto app = std::make_unique<TestApp>(context, &journal_, root_);
+  ASSERT_TRUE(app->OnInitialize());
+  app->OnDestroy();
+  app.reset();
+  EXPECT_EQ(std::count(journal_.entries.begin(), journal_.entries.end(), "OnPreLaunchModule"), 0);
+  EXPECT_EQ(std::count(journal_.entries.begin(), journal_.entries.end(), "OnShutdown"), 1);
+}
+
 // Drives the framework frame by frame: key binds through injected key events,
 // a guest frame and a dialog in the read-back framebuffer.
 class ReXAppFrameTest : public ReXAppTest {
