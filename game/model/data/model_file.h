@@ -108,10 +108,12 @@ struct ModelFile {
   rex::be<int32_t> nested_count;     // +24 nested files
   rex::be<uint32_t> model_table;     // +28 nested files; the first is the ModelData
   rex::be<int32_t> alternative_count;  // +32 alternatives of every switch node
+  rex::be<uint32_t> name;              // +36 the model's name string
 };
 REX_CHECK_OFFSET(ModelFile, switch_count, 16);
 REX_CHECK_OFFSET(ModelFile, model_table, 28);
 REX_CHECK_OFFSET(ModelFile, alternative_count, 32);
+REX_CHECK_OFFSET(ModelFile, name, 36);
 
 // The ModelData of a model file.
 inline uint32_t ModelFileData(const ModelFile& file) { return rex::Load<uint32_t>(file.model_table); }

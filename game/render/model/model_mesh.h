@@ -17,10 +17,10 @@ struct ModelSubset {
   rex::be<float> centre[3];  // bounding-sphere centre in model space
   uint8_t unread_12[4];
   rex::be<float> radius;  // 0.0: no region test
-  rex::be<uint16_t> part_index;
+  rex::be<uint16_t> part_index;  // [material type]
   // Non-zero: takes part in the region of the region texture when the
   // per-draw enable is set ["draw even when hidden" flag].
-  rex::be<uint16_t> region_receive;
+  rex::be<uint16_t> region_receive;  // [shown flag]
   uint8_t unread_24[4];
   rex::be<uint32_t> stream0_word;
   rex::be<uint32_t> primitive_kind;  // 4 triangle list, 5 triangle strip
@@ -29,13 +29,14 @@ struct ModelSubset {
   rex::be<uint32_t> range_second;
   rex::be<uint32_t> range_third;
   uint8_t second_stream;  // non-zero: two vertex streams
-  uint8_t unread_57[39];
+  char name[39];  // +57 zero-terminated material name
 };
 REX_CHECK_SIZE(ModelSubset, 96);
 REX_CHECK_OFFSET(ModelSubset, radius, 16);
 REX_CHECK_OFFSET(ModelSubset, stream0_word, 28);
 REX_CHECK_OFFSET(ModelSubset, range_second, 48);
 REX_CHECK_OFFSET(ModelSubset, second_stream, 56);
+REX_CHECK_OFFSET(ModelSubset, name, 57);
 
 inline constexpr uint32_t kModelPrimitiveList = 4;
 inline constexpr uint32_t kModelPrimitiveStrip = 5;

@@ -1,0 +1,152 @@
+// The event resource slot tables: what a script context loads lands in fixed
+// per-context tables of guest memory, one per resource family, indexed by the
+// context's slot and a slot number the script chooses. A record holds one
+// reference on each loaded-data handle in it; a zero word is empty. The
+// release functions drop a record's references and blocks and zero it.
+#pragma once
+
+#include <cstdint>
+
+#include "game/core/camera/camera_record.h"
+#include "game/core/math/math_types.h"
+#include "game/core/motion/motion_binding.h"
+#include "game/script/engine/script_records.h"
+#include "rex/base/byte_order.h"
+#include "rex/memory/guest_globals.h"
+
+inline constexpr int32_t kEventModelSlots = 32;
+inline constexpr int32_t kEventModelMotions = 12;  // 0-7 model motions, 8-11 binding motions
+inline constexpr int32_t kEventPictures = 48;
+inline constexpr int32_t kEventCameraSlots = 4;
+inline constexpr int32_t kEventLightEntries = 16;  // entry 0 the camera light, light n at entry n + 1
+inline constexpr int32_t kEventDataSlots = 4;
+inline constexpr int32_t kEventSoundFileRecords = 16;
+
+struct EventModelSlot {
+  rex::be<uint32_t> tracked_handle;                  // +0 tracked model file (kind 1)
+  rex::be<uint32_t> plain_handle;                    // +4 plain model file (kind 0)
+  rex::be<uint32_t> extra_handle;                    // +8 the model's extra data file (kind 2)
+  rex::be<uint32_t> motion_handles[kEventModelMotions];  // +12
+  rex::be<uint32_t> tracked_data;                    // +60
+  rex::be<uint32_t> plain_data;                      // +64
+  rex::be<uint32_t> extra_data;                      // +68
+  rex::be<uint32_t> motion_data[kEventModelMotions]; // +72
+  rex::be<uint32_t> track_states;                    // +120 pool block
+  rex::be<uint32_t> instance;                        // +124 ModelInstance, pool block
+  MotionBinding binding;                             // +128 of the tracked model
+  rex::be<uint32_t> mesh;                            // +8388 procedural mesh, pool block
+  uint8_t command_8392[4];
+  rex::be<float> model_value;                        // +8396
+  uint8_t command_8400[4];
+  rex::be<float> light_radius;                       // +8404 light query radius
+  uint8_t command_8408[8];
+  uint8_t motion_started;                            // +8416 instance motion stepped once
+  uint8_t command_8417;
+  uint8_t whole_frames;                              // +8418 instance-motion times cut to whole frames
+  uint8_t command_8419[49];
+  rex::be<float> adjust;                             // +8468 per-script adjust value
+  rex::be<uint32_t> has_placement;                   // +8472 the slot carries its own placement
+  uint8_t command_8476[4];
+  Matrix44 placement;                                // +8480
+};
+REX_CHECK_OFFSET(EventModelSlot, motion_handles, 12);
+REX_CHECK_OFFSET(EventModelSlot, tracked_data, 60);
+REX_CHECK_OFFSET(EventModelSlot, plain_data, 64);
+REX_CHECK_OFFSET(EventModelSlot, extra_data, 68);
+REX_CHECK_OFFSET(EventModelSlot, motion_data, 72);
+REX_CHECK_OFFSET(EventModelSlot, track_states, 120);
+REX_CHECK_OFFSET(EventModelSlot, instance, 124);
+REX_CHECK_OFFSET(EventModelSlot, binding, 128);
+REX_CHECK_OFFSET(EventModelSlot, mesh, 8388);
+REX_CHECK_OFFSET(EventModelSlot, model_value, 8396);
+REX_CHECK_OFFSET(EventModelSlot, light_radius, 8404);
+REX_CHECK_OFFSET(EventModelSlot, motion_started, 8416);
+REX_CHECK_OFFSET(EventModelSlot, whole_frames, 8418);
+REX_CHECK_OFFSET(EventModelSlot, adjust, 8468);
+REX_CHECK_OFFSET(EventModelSlot, has_placement, 8472);
+REX_CHECK_OFFSET(EventModelSlot, placement, 8480);
+REX_CHECK_SIZE(EventModelSlot, 8544);
+
+// The picture commands own the fields after +8.
+struct PictureRecord {
+  rex::be<uint32_t> handle;  // +0
+  rex::be<uint32_t> image;   // +4
+  uint8_t picture_8[200];
+};
+REX_CHECK_OFFSET(PictureRecord, image, 4);
+REX_CHECK_SIZE(PictureRecord, 208);
+
+struct EventCameraSlot {
+  rex::be<uint32_t> handle;       // +0
+  rex::be<uint32_t> track;        // +4 EventTrackData
+  rex::be<uint32_t> entry_index;  // +8
+  rex::be<float> time;            // +12
+  rex::be<float> time_step;       // +16
+  rex::be<int32_t> play_count;    // +20
+  uint8_t unused_24[8];
+  CameraRecord camera;            // +32
+  uint8_t unused_92[4];
+};
+REX_CHECK_OFFSET(EventCameraSlot, track, 4);
+REX_CHECK_OFFSET(EventCameraSlot, entry_index, 8);
+REX_CHECK_OFFSET(EventCameraSlot, time, 12);
+REX_CHECK_OFFSET(EventCameraSlot, time_step, 16);
+REX_CHECK_OFFSET(EventCameraSlot, play_count, 20);
+REX_CHECK_OFFSET(EventCameraSlot, camera, 32);
+REX_CHECK_SIZE(EventCameraSlot, 96);
+
+// An entry of the EventLightBlock; the light commands own the fields after +12.
+struct EventLightEntry {
+  rex::be<uint32_t> handle;       // +0
+  rex::be<uint32_t> track;        // +4
+  rex::be<uint32_t> scene_light;  // +8
+  uint8_t light_12[36];
+};
+REX_CHECK_OFFSET(EventLightEntry, scene_light, 8);
+REX_CHECK_SIZE(EventLightEntry, 48);
+
+struct EventDataSlot {
+  rex::be<uint32_t> handle;  // +0
+  rex::be<uint32_t> data;    // +4
+};
+REX_CHECK_SIZE(EventDataSlot, 8);
+
+struct EventFileEntry {
+  rex::be<uint32_t> handle;  // +0
+  rex::be<uint32_t> data;    // +4
+  rex::be<uint32_t> size;    // +8 size word of the finished request
+};
+REX_CHECK_SIZE(EventFileEntry, 12);
+
+struct EventSoundFileRecord {
+  EventFileEntry a;  // +0
+  EventFileEntry b;  // +12
+  EventFileEntry c;  // +24
+};
+REX_CHECK_OFFSET(EventSoundFileRecord, b, 12);
+REX_CHECK_OFFSET(EventSoundFileRecord, c, 24);
+REX_CHECK_SIZE(EventSoundFileRecord, 36);
+
+using EventModelSlotTable = EventModelSlot[kScriptContextCount][kEventModelSlots];
+using PictureRecordTable = PictureRecord[kScriptContextCount][kEventPictures];
+using EventCameraSlotTable = EventCameraSlot[kScriptContextCount][kEventCameraSlots];
+using EventLightBlock = EventLightEntry[kScriptContextCount][kEventLightEntries];
+using EventDataSlotTable = EventDataSlot[kScriptContextCount][kEventDataSlots];
+using EventSoundFileTable = EventSoundFileRecord[kScriptContextCount][kEventSoundFileRecords];
+
+REX_DECLARE_GLOBAL(EventModelSlotTable, gEventModelSlots);
+REX_DECLARE_GLOBAL(PictureRecordTable, gPictureRecords);
+REX_DECLARE_GLOBAL(EventCameraSlotTable, gEventCameraSlots);
+REX_DECLARE_GLOBAL(EventLightBlock, gEventLights);
+REX_DECLARE_GLOBAL(EventDataSlotTable, gEventDataSlots);
+REX_DECLARE_GLOBAL(EventSoundFileTable, gEventSoundFiles);
+
+// The release functions take the record's guest address. Each releases every
+// non-zero handle with LoaderReleaseData, frees its non-zero blocks and zeroes the record.
+// Model slot: handles +0, +4, +8, the motion handles in order, then the blocks +120, +124, +8388.
+void EventModelSlotRelease(uint32_t slot);
+void PictureRecordRelease(uint32_t record);
+void EventCameraSlotRelease(uint32_t slot);
+// Also frees the entry's scene light.
+void EventLightRelease(uint32_t entry);
+void EventDataSlotRelease(uint32_t slot);
