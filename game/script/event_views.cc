@@ -2,4 +2,4 @@
 
 #include "rex/cpu/registration.h"
 
-REX_GLOBAL(ViewParams, gEventViewParams);
+REX_GLOBAL_AT(ViewParams, gEventViewParams, 0x8230A250);

@@ -1,4 +1,4 @@
-// The event objects' projection description.
+// The event objects' projection description, the view description of the event camera [gEventViewDesc].
 #pragma once
 
 #include "game/render/view/view_params.h"

@@ -23,6 +23,14 @@ void Delete(uint32_t object) { rex::GuestVirtualCall(object, kEventObjectDelete,
 
 }  // namespace
 
+uint32_t EventObjectArgument(uint32_t object, uint32_t k) {
+  if (k >= kScriptStackBytes / 4) {
+    rex::log::Get("script").error("an event object's argument word {} lies past its stack copy; 0 is used", k);
+    return 0;
+  }
+  return rex::Load<uint32_t>(rex::GuestAddressOf(rex::GuestPtr<EventObject>(object)->stack) + 4 * k);
+}
+
 uint32_t EventObjectCreate(uint32_t work, uint32_t thread_address, uint32_t methods) {
   const uint32_t address = MemAlloc(sizeof(EventObject));
   if (address != 0) {

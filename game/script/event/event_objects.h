@@ -40,6 +40,9 @@ REX_CHECK_SIZE(EventObjectList, 16392);
 
 REX_DECLARE_GLOBAL(EventObjectList, gEventObjectList);
 
+// Word k of the object's stack copy (the command's argument word k); 0 (logged)
+// past the 64 words of the copy.
+uint32_t EventObjectArgument(uint32_t object, uint32_t k);
 // The creation pattern of every object kind: allocates the object, copies the
 // thread and its stack, sets the kind's method table and queues it. A failed
 // allocation queues a null entry. Returns the object (0 when not allocated).
