@@ -18,6 +18,7 @@
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
+#include "rex/memory/guest_memory.h"
 
 REX_GLOBAL_AT(RenderStateParams, gRenderStateParams, 0x8231F504);
 REX_GLOBAL_AT(rex::be<float>, gDrawParamFloat, 0x822A07D8);
@@ -73,9 +74,13 @@ void EventModelViewCheckName(uint32_t /*views*/, uint32_t entry) {
   if (view.name_checked != 0) return;
   if (view.kind == kEventViewInstance && view.state != kEventViewShown) {
     const uint32_t file = FileOfSelection(InstanceAt(SlotOf(view).instance).selection.address());
-    const char* name = rex::GuestPtr<const char>(rex::GuestPtr<ModelFile>(file)->name);
-    if (name[0] == kShownNameMark &&
-        std::strncmp(name, rex::GuestPtr<const char>(kNamePrefixAddress), kNamePrefixLength) != 0) {
+    const uint32_t name_address = rex::GuestPtr<ModelFile>(file)->name;
+    const char* name = rex::GuestPtr<const char>(name_address);
+    if (!rex::memory::GuestMemory::Instance().IsCommitted(name_address, kNamePrefixLength)) {
+      rex::log::Get("script").error("the model of an event view names its name at 0x{:08X}, outside guest memory; "
+                                    "the view is not shown by its name", name_address);
+    } else if (name[0] == kShownNameMark &&
+               std::strncmp(name, rex::GuestPtr<const char>(kNamePrefixAddress), kNamePrefixLength) != 0) {
       view.state = kEventViewShownByName;
     }
   }

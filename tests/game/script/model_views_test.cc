@@ -157,10 +157,16 @@ TEST_F(ModelViewsTest, PassWithoutDrawableViewsOnlyStoresTheTarget) {
   Bind(0, model, kEventViewTrackStates);  // bound, never shown
   Bind(1, model, 2);                      // kind 2 never becomes ready
   EventModelViewShow(views_, context_, 1, 1);
+  EventModel unnamed("Xname");
+  rex::GuestPtr<ModelFile>(unnamed.file)->name = 0;  // a name word outside guest memory
+  Bind(2, unnamed, kEventViewInstance);
   gRenderStateParams->a = 7.0f;
+  qvr1::testing::LogCapture log;
   EventModelViewsDraw(views_);
   EXPECT_EQ(Heard(), (Steps{"ViewSetTarget", "ViewTargetReset"}));
   EXPECT_EQ(gRenderStateParams->a, 7.0f);
+  EXPECT_EQ(View(2).state, kEventViewBound);
+  EXPECT_TRUE(qvr1::testing::LogHas(log, "outside guest memory"));
 }
 
 TEST_F(ModelViewsTest, ShownViewsRenderInOnePassWithTheirValuesAndTheViewIsRestored) {
