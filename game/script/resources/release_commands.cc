@@ -1,5 +1,6 @@
 #include "game/script/resources/release_commands.h"
 
+#include <iterator>
 #include <string_view>
 
 #include "game/script/engine/constants.h"
@@ -38,33 +39,40 @@ void ForSlots(std::string_view table, int32_t number, int32_t count, Release rel
   }
 }
 
+// Releases record `number` of the calling context's part of the table, or every record with -1;
+// then(context, n) follows each release.
+template <auto& Table, auto Release, typename Then>
+uint32_t ReleaseSlots(uint32_t work, uint32_t thread, std::string_view name, Then then) {
+  const CommandContext command = Read(work, thread);
+  auto& records = (*Table)[command.slot];
+  const int32_t count = static_cast<int32_t>(std::size(records));
+  ForSlots(name, command.number, count, [&](int32_t n) {
+    Release(rex::GuestAddressOf(&records[n]));
+    then(command.context, n);
+  });
+  return kScriptContinue;
+}
+template <auto& Table, auto Release>
+uint32_t ReleaseSlots(uint32_t work, uint32_t thread, std::string_view name) {
+  return ReleaseSlots<Table, Release>(work, thread, name, [](uint32_t, int32_t) {});
+}
+
 }  // namespace
 
 uint32_t EventCmdModelSlotRelease(uint32_t work, uint32_t thread) {
-  const CommandContext command = Read(work, thread);
-  ForSlots("model slot", command.number, kEventModelSlots, [&](int32_t n) {
-    EventModelSlotRelease(rex::GuestAddressOf(&(*gEventModelSlots)[command.slot][n]));
-    EventModelViewClear(gEventModelViews.address(), command.context, n);
-  });
-  return kScriptContinue;
+  return ReleaseSlots<gEventModelSlots, EventModelSlotRelease>(
+      work, thread, "model slot",
+      [](uint32_t context, int32_t n) { EventModelViewClear(gEventModelViews.address(), context, n); });
 }
 REX_FUNC_AT(EventCmdModelSlotRelease, 0x82153240);
 
 uint32_t EventCmdPictureRelease(uint32_t work, uint32_t thread) {
-  const CommandContext command = Read(work, thread);
-  ForSlots("picture", command.number, kEventPictures, [&](int32_t n) {
-    PictureRecordRelease(rex::GuestAddressOf(&(*gPictureRecords)[command.slot][n]));
-  });
-  return kScriptContinue;
+  return ReleaseSlots<gPictureRecords, PictureRecordRelease>(work, thread, "picture");
 }
 REX_FUNC_AT(EventCmdPictureRelease, 0x821532F8);
 
 uint32_t EventCmdCameraSlotRelease(uint32_t work, uint32_t thread) {
-  const CommandContext command = Read(work, thread);
-  ForSlots("camera slot", command.number, kEventCameraSlots, [&](int32_t n) {
-    EventCameraSlotRelease(rex::GuestAddressOf(&(*gEventCameraSlots)[command.slot][n]));
-  });
-  return kScriptContinue;
+  return ReleaseSlots<gEventCameraSlots, EventCameraSlotRelease>(work, thread, "camera slot");
 }
 REX_FUNC_AT(EventCmdCameraSlotRelease, 0x82153380);
 
@@ -83,10 +91,6 @@ uint32_t EventCmdLightRelease(uint32_t work, uint32_t thread) {
 REX_FUNC_AT(EventCmdLightRelease, 0x82153408);
 
 uint32_t EventCmdDataSlotRelease(uint32_t work, uint32_t thread) {
-  const CommandContext command = Read(work, thread);
-  ForSlots("data slot", command.number, kEventDataSlots, [&](int32_t n) {
-    EventDataSlotRelease(rex::GuestAddressOf(&(*gEventDataSlots)[command.slot][n]));
-  });
-  return kScriptContinue;
+  return ReleaseSlots<gEventDataSlots, EventDataSlotRelease>(work, thread, "data slot");
 }
 REX_FUNC_AT(EventCmdDataSlotRelease, 0x82153490);
