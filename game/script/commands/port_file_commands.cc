@@ -1,0 +1,118 @@
+#include "game/script/commands/port_file_commands.h"
+
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "game/core/steps/step_watch.h"
+#include "game/script/engine/constants.h"
+#include "game/script/engine/script_stack.h"
+#include "game/script/resources/slot_tables.h"
+#include "game/services/input/vibration.h"
+#include "game/services/loader/loader.h"
+#include "game/services/loader/loader_paths.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
+#include "rex/filesystem/guest_path.h"
+#include "rex/logging/log.h"
+#include "rex/memory/guest_access.h"
+
+namespace {
+
+// The work area's load request words.
+constexpr uint32_t kSecondRequestWord = 24;
+constexpr uint32_t kPendingRequestWord = 28;
+
+int32_t Word(uint32_t thread, uint32_t k) {
+  return static_cast<int32_t>(ScriptStackArgument(ScriptThreadAt(thread), k));
+}
+
+rex::be<uint32_t>& WorkWord(uint32_t work, uint32_t offset) { return *rex::GuestPtr<rex::be<uint32_t>>(work + offset); }
+
+// Closes the request a work word holds and clears the word.
+void CloseHeldRequest(uint32_t work, uint32_t offset) {
+  rex::be<uint32_t>& word = WorkWord(work, offset);
+  if (word != 0 && word != kLoaderNoRecord) QVR1_STEP(LoaderClose, static_cast<uint32_t>(word), 0);
+  word = 0;
+}
+
+// The path at `offset` into the thread's data, when its terminator lies inside the data.
+std::optional<std::string> ScriptDataPath(const ScriptThread& thread, int32_t offset) {
+  const uint32_t start = thread.v[kRegDataStart];
+  const uint32_t end = thread.data_end;
+  if (offset < 0 || end <= start || static_cast<uint32_t>(offset) >= end - start) return std::nullopt;
+  const char* text = rex::GuestPtr<char>(start + static_cast<uint32_t>(offset));
+  const size_t room = end - start - static_cast<uint32_t>(offset);
+  const void* terminator = std::memchr(text, 0, room);
+  if (terminator == nullptr) return std::nullopt;
+  return std::string(text, static_cast<const char*>(terminator) - text);
+}
+
+}  // namespace
+
+bool ScriptPathStaysInGameData(std::string_view path) {
+  std::string_view below = path;
+  if (rex::filesystem::HasPathPrefix(path, kGamePathPrefix)) {
+    below = path.substr(kGamePathPrefix.size());
+  }
+  if (below.empty() || below.front() == '\\' || below.front() == '/') return false;
+  if (below.find(':') != std::string_view::npos) return false;
+  return rex::filesystem::SplitRelativePath(below).has_value();
+}
+
+uint32_t EventCmdPadVibrate(uint32_t work, uint32_t thread) {
+  const int32_t slot = rex::GuestPtr<ScriptContext>(ScriptWorkAt(work).context)->slot;
+  const int32_t data_slot = Word(thread, 2);
+  if (data_slot < 0 || data_slot >= kEventDataSlots) {
+    rex::log::Get("script").error("EventCmdPadVibrate: data slot {} does not exist (0..{})", data_slot,
+                                  kEventDataSlots - 1);
+    return kScriptContinue;
+  }
+  rex::GuestLocal<VibrationRequest> request;
+  request->bank = static_cast<uint32_t>((*gEventDataSlots)[slot][data_slot].data);
+  request->player = static_cast<uint32_t>(Word(thread, 3));
+  request->program_index = static_cast<uint32_t>(Word(thread, 1));
+  request->key = 0;
+  request->repeat = Word(thread, 0) - 1;
+  request->hold = 0;
+  request->step = 1.0f;
+  QVR1_STEP(VibrationRequestAdd, request.address());
+  return kScriptContinue;
+}
+REX_FUNC_AT(EventCmdPadVibrate, 0x8214EE18);
+
+uint32_t EventCmdPortReset(uint32_t, uint32_t thread) {
+  QVR1_STEP(PortReset, static_cast<uint32_t>(Word(thread, 0)));
+  return kScriptContinue;
+}
+REX_FUNC_AT(EventCmdPortReset, 0x8214EEA8);
+
+uint32_t EventCmdFileRequest(uint32_t work, uint32_t thread) {
+  CloseHeldRequest(work, kSecondRequestWord);
+  CloseHeldRequest(work, kPendingRequestWord);
+  const int32_t offset = Word(thread, 0);
+  const std::optional<std::string> path = ScriptDataPath(ScriptThreadAt(thread), offset);
+  if (!path) {
+    rex::log::Get("script").error("EventCmdFileRequest: no path ends inside the script's data at offset {:#x}", offset);
+    return kScriptContinue;
+  }
+  if (!ScriptPathStaysInGameData(*path)) {
+    rex::log::Get("script").error("EventCmdFileRequest: \"{}\" leaves the game data; the load is refused", *path);
+    return kScriptContinue;
+  }
+  const uint32_t path_address = ScriptThreadAt(thread).v[kRegDataStart] + static_cast<uint32_t>(offset);
+  const uint32_t request = QVR1_STEP(LoaderRequestByName, path_address, 0u, 1);
+  if (request == kLoaderNoRecord) {
+    rex::log::Get("script").error("EventCmdFileRequest: the loader took no request for \"{}\"", *path);
+    return kScriptContinue;
+  }
+  WorkWord(work, kPendingRequestWord) = request;
+  return kScriptContinue;
+}
+REX_FUNC_AT(EventCmdFileRequest, 0x8214EED8);
+
+uint32_t EventCmdDataRelease(uint32_t, uint32_t thread) {
+  QVR1_STEP(LoaderReleaseData, static_cast<uint32_t>(Word(thread, 0)));
+  return kScriptContinue;
+}
+REX_FUNC_AT(EventCmdDataRelease, 0x8214EF30);
