@@ -19,19 +19,12 @@
 
 namespace {
 
-// The work area's load request words.
-constexpr uint32_t kSecondRequestWord = 24;
-constexpr uint32_t kPendingRequestWord = 28;
-
 int32_t Word(uint32_t thread, uint32_t k) {
   return static_cast<int32_t>(ScriptStackArgument(ScriptThreadAt(thread), k));
 }
 
-rex::be<uint32_t>& WorkWord(uint32_t work, uint32_t offset) { return *rex::GuestPtr<rex::be<uint32_t>>(work + offset); }
-
 // Closes the request a work word holds and clears the word.
-void CloseHeldRequest(uint32_t work, uint32_t offset) {
-  rex::be<uint32_t>& word = WorkWord(work, offset);
+void CloseHeldRequest(rex::be<uint32_t>& word) {
   if (word != 0 && word != kLoaderNoRecord) QVR1_STEP(LoaderClose, static_cast<uint32_t>(word), 0);
   word = 0;
 }
@@ -88,8 +81,8 @@ uint32_t EventCmdPortReset(uint32_t, uint32_t thread) {
 REX_FUNC_AT(EventCmdPortReset, 0x8214EEA8);
 
 uint32_t EventCmdFileRequest(uint32_t work, uint32_t thread) {
-  CloseHeldRequest(work, kSecondRequestWord);
-  CloseHeldRequest(work, kPendingRequestWord);
+  CloseHeldRequest(ScriptWorkAt(work).second_request);
+  CloseHeldRequest(ScriptWorkAt(work).pending_request);
   const int32_t offset = Word(thread, 0);
   const std::optional<std::string> path = ScriptDataPath(ScriptThreadAt(thread), offset);
   if (!path) {
@@ -106,7 +99,7 @@ uint32_t EventCmdFileRequest(uint32_t work, uint32_t thread) {
     rex::log::Get("script").error("EventCmdFileRequest: the loader took no request for \"{}\"", *path);
     return kScriptContinue;
   }
-  WorkWord(work, kPendingRequestWord) = request;
+  ScriptWorkAt(work).pending_request = request;
   return kScriptContinue;
 }
 REX_FUNC_AT(EventCmdFileRequest, 0x8214EED8);

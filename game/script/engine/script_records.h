@@ -100,16 +100,39 @@ struct ScriptTaskWork {
   rex::be<uint32_t> pre_hook_a;  // +12
   rex::be<uint32_t> pre_hook_b;  // +16
   rex::be<uint32_t> post_hook;   // +20
-  uint8_t command_words[16];     // +24 words of the script commands
-  int8_t object_slot;            // +40 event-object slot read by ScriptTaskExit
-  uint8_t command_bytes[23];     // +41 the script commands' further fields
+  // The script commands' fields; one held command per thread uses them at a time.
+  rex::be<uint32_t> second_request;   // +24 a LoadRequest to close with the pending one, 0 = none
+  rex::be<uint32_t> pending_request;  // +28 the LoadRequest a loading command waits for, 0 = none
+  rex::be<uint32_t> package;          // +32 loaded-data handle of the package being distributed
+  rex::be<int32_t> counter;           // +36 frames or entries left (debug text, fades, package index, waits)
+  int8_t object_slot;                 // +40 model slot of the model view, picture or radial set of the post hook
+  uint8_t attach;                     // +41 draw the instance's attachments too
+  int8_t motion_slot;                 // +42 model slot of the held motion
+  int8_t play_count;                  // +43 1 once, n times, -1 without end
+  rex::be<float> time;                // +44 motion time, or the clock at the start of a wait
+  rex::be<float> end;                 // +48 motion end
+  rex::be<uint32_t> motion_id;        // +52 (motion slot + 1) << 16 | entry
+  rex::be<float> motion_step;         // +56 frames the motion time advances per frame
+  rex::be<int32_t> scroll_count;      // +60
 };
 REX_CHECK_OFFSET(ScriptTaskWork, wait, 8);
 REX_CHECK_OFFSET(ScriptTaskWork, index, 10);
 REX_CHECK_OFFSET(ScriptTaskWork, pre_hook_a, 12);
 REX_CHECK_OFFSET(ScriptTaskWork, pre_hook_b, 16);
 REX_CHECK_OFFSET(ScriptTaskWork, post_hook, 20);
+REX_CHECK_OFFSET(ScriptTaskWork, second_request, 24);
+REX_CHECK_OFFSET(ScriptTaskWork, pending_request, 28);
+REX_CHECK_OFFSET(ScriptTaskWork, package, 32);
+REX_CHECK_OFFSET(ScriptTaskWork, counter, 36);
 REX_CHECK_OFFSET(ScriptTaskWork, object_slot, 40);
+REX_CHECK_OFFSET(ScriptTaskWork, attach, 41);
+REX_CHECK_OFFSET(ScriptTaskWork, motion_slot, 42);
+REX_CHECK_OFFSET(ScriptTaskWork, play_count, 43);
+REX_CHECK_OFFSET(ScriptTaskWork, time, 44);
+REX_CHECK_OFFSET(ScriptTaskWork, end, 48);
+REX_CHECK_OFFSET(ScriptTaskWork, motion_id, 52);
+REX_CHECK_OFFSET(ScriptTaskWork, motion_step, 56);
+REX_CHECK_OFFSET(ScriptTaskWork, scroll_count, 60);
 REX_CHECK_SIZE(ScriptTaskWork, 64);
 
 // The offset of the work area in a TaskRecord.
