@@ -67,13 +67,43 @@ REX_CHECK_OFFSET(EventModelSlot, has_placement, 8472);
 REX_CHECK_OFFSET(EventModelSlot, placement, 8480);
 REX_CHECK_SIZE(EventModelSlot, 8544);
 
-// The picture commands own the fields after +8.
+// A picture: an image of a loaded texture set drawn as a screen rectangle.
 struct PictureRecord {
-  rex::be<uint32_t> handle;  // +0
-  rex::be<uint32_t> image;   // +4
-  uint8_t picture_8[200];
+  rex::be<uint32_t> handle;        // +0 texture set; 0 = none (drawn untextured)
+  rex::be<uint32_t> image;         // +4 texture set data; 0 = select none
+  rex::be<int32_t> image_index;    // +8 -1 = none (drawn untextured)
+  rex::be<uint32_t> data_param;    // +12 second argument of TaskSetCurrentData
+  rex::be<uint32_t> draw_flags;    // +16
+  rex::be<uint32_t> flags;         // +20 PictureFlags
+  uint8_t held_24[24];             // +24 counters and targets of the held picture commands
+  Vec4 tex_corner0;                // +48 (u, v, 1, 1) in texels
+  Vec4 tex_corner1;                // +64
+  rex::be<float> width;            // +80
+  rex::be<float> height;           // +84
+  uint8_t unused_88[8];
+  Vec4 corner0;                    // +96 (x0, y0, z, 1)
+  Vec4 corner1;                    // +112
+  Vec4 anchor;                     // +128 x, y used by the layout
+  Vec4 colour;                     // +144
+  uint8_t held_160[32];            // +160 target colour and anchor of the held picture commands
+  rex::be<uint64_t> state_b;       // +192 batch state word B
+  rex::be<uint64_t> state_c;       // +200 batch state word C
 };
 REX_CHECK_OFFSET(PictureRecord, image, 4);
+REX_CHECK_OFFSET(PictureRecord, image_index, 8);
+REX_CHECK_OFFSET(PictureRecord, data_param, 12);
+REX_CHECK_OFFSET(PictureRecord, draw_flags, 16);
+REX_CHECK_OFFSET(PictureRecord, flags, 20);
+REX_CHECK_OFFSET(PictureRecord, tex_corner0, 48);
+REX_CHECK_OFFSET(PictureRecord, tex_corner1, 64);
+REX_CHECK_OFFSET(PictureRecord, width, 80);
+REX_CHECK_OFFSET(PictureRecord, height, 84);
+REX_CHECK_OFFSET(PictureRecord, corner0, 96);
+REX_CHECK_OFFSET(PictureRecord, corner1, 112);
+REX_CHECK_OFFSET(PictureRecord, anchor, 128);
+REX_CHECK_OFFSET(PictureRecord, colour, 144);
+REX_CHECK_OFFSET(PictureRecord, state_b, 192);
+REX_CHECK_OFFSET(PictureRecord, state_c, 200);
 REX_CHECK_SIZE(PictureRecord, 208);
 
 struct EventCameraSlot {
