@@ -50,6 +50,8 @@ void EventObjectsLoad(int32_t slot) {
     EventSoundFileRecord& record = *rex::GuestPtr<EventSoundFileRecord>(address);
     for (EventFileEntry* entry : {&record.a, &record.b, &record.c}) ReleaseFileEntry(*entry);
   });
+  ReleaseAll((*gEventSequenceFiles)[slot],
+             [](uint32_t address) { ReleaseFileEntry(*rex::GuestPtr<EventFileEntry>(address)); });
   uint8_t& stage_fx = (*gEventStageFxFlags)[slot];
   if (stage_fx != 0) {
     QVR1_STEP(PrimDestroyAll, SystemWorkBlock() + static_cast<uint32_t>(offsetof(SystemWork, prim_group)));

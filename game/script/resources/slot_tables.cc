@@ -15,6 +15,7 @@ REX_GLOBAL_AT(EventCameraSlotTable, gEventCameraSlots, 0x8240D2D0);
 REX_GLOBAL_AT(PictureRecordTable, gPictureRecords, 0x8240D5D0);
 REX_GLOBAL_AT(EventModelSlotTable, gEventModelSlots, 0x824123D0);
 REX_GLOBAL_AT(EventSoundFileTable, gEventSoundFiles, 0x82400708);
+REX_GLOBAL(EventSequenceFileTable, gEventSequenceFiles);
 
 namespace {
 

@@ -21,6 +21,7 @@ inline constexpr int32_t kEventCameraSlots = 4;
 inline constexpr int32_t kEventLightEntries = 16;  // entry 0 the camera light, light n at entry n + 1
 inline constexpr int32_t kEventDataSlots = 4;
 inline constexpr int32_t kEventSoundFileRecords = 16;
+inline constexpr int32_t kEventSequenceEntries = 1;
 
 struct EventModelSlot {
   rex::be<uint32_t> tracked_handle;                  // +0 tracked model file (kind 1)
@@ -125,14 +126,22 @@ REX_CHECK_OFFSET(EventCameraSlot, play_count, 20);
 REX_CHECK_OFFSET(EventCameraSlot, camera, 32);
 REX_CHECK_SIZE(EventCameraSlot, 96);
 
-// An entry of the EventLightBlock; the light commands own the fields after +12.
+// An entry of the EventLightBlock; the light commands own the fields after +28.
 struct EventLightEntry {
   rex::be<uint32_t> handle;       // +0
-  rex::be<uint32_t> track;        // +4
+  rex::be<uint32_t> track;        // +4 EventTrackData
   rex::be<uint32_t> scene_light;  // +8
-  uint8_t light_12[36];
+  rex::be<uint32_t> entry_index;  // +12 track entry
+  rex::be<float> time;            // +16 frames
+  rex::be<float> time_step;       // +20
+  rex::be<int32_t> play_count;    // +24
+  uint8_t light_28[20];
 };
 REX_CHECK_OFFSET(EventLightEntry, scene_light, 8);
+REX_CHECK_OFFSET(EventLightEntry, entry_index, 12);
+REX_CHECK_OFFSET(EventLightEntry, time, 16);
+REX_CHECK_OFFSET(EventLightEntry, time_step, 20);
+REX_CHECK_OFFSET(EventLightEntry, play_count, 24);
 REX_CHECK_SIZE(EventLightEntry, 48);
 
 struct EventDataSlot {
@@ -163,6 +172,7 @@ using EventCameraSlotTable = EventCameraSlot[kScriptContextCount][kEventCameraSl
 using EventLightBlock = EventLightEntry[kScriptContextCount][kEventLightEntries];
 using EventDataSlotTable = EventDataSlot[kScriptContextCount][kEventDataSlots];
 using EventSoundFileTable = EventSoundFileRecord[kScriptContextCount][kEventSoundFileRecords];
+using EventSequenceFileTable = EventFileEntry[kScriptContextCount][kEventSequenceEntries];
 
 REX_DECLARE_GLOBAL(EventModelSlotTable, gEventModelSlots);
 REX_DECLARE_GLOBAL(PictureRecordTable, gPictureRecords);
@@ -170,6 +180,9 @@ REX_DECLARE_GLOBAL(EventCameraSlotTable, gEventCameraSlots);
 REX_DECLARE_GLOBAL(EventLightBlock, gEventLights);
 REX_DECLARE_GLOBAL(EventDataSlotTable, gEventDataSlots);
 REX_DECLARE_GLOBAL(EventSoundFileTable, gEventSoundFiles);
+// The sequence files, apart from the sound file records so that a sequence
+// and sound file A of record 15 each keep their own handle.
+REX_DECLARE_GLOBAL(EventSequenceFileTable, gEventSequenceFiles);
 
 // The release functions take the record's guest address. Each releases every
 // non-zero handle with LoaderReleaseData, frees its non-zero blocks and zeroes the record.
