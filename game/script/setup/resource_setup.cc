@@ -26,13 +26,16 @@ void DropReference(uint32_t handle) {
   if (handle != 0) QVR1_STEP(LoaderReleaseData, handle);
 }
 
-// Record s of context c, or null when the table has no such record: then the
-// handle's reference, which the record would have taken over, is dropped (logged).
+// Record s of context c (entry s + skip of the context's part of the table),
+// or null when the table has no such record: then the handle's reference,
+// which the record would have taken over, is dropped (logged).
 template <typename Record, size_t Contexts, size_t Count>
-Record* RecordOf(Record (&table)[Contexts][Count], std::string_view what, int32_t c, int32_t s, uint32_t handle) {
-  if (c >= 0 && static_cast<size_t>(c) < Contexts && s >= 0 && static_cast<size_t>(s) < Count) return &table[c][s];
+Record* RecordOf(Record (&table)[Contexts][Count], std::string_view what, int32_t c, int32_t s, uint32_t handle,
+                 int32_t skip = 0) {
+  const int32_t count = static_cast<int32_t>(Count) - skip;
+  if (c >= 0 && static_cast<size_t>(c) < Contexts && s >= 0 && s < count) return &table[c][s + skip];
   rex::log::Get("script").error("{} {} of context {} does not exist (0..{}); its loaded file is released", what, s, c,
-                                Count - 1);
+                                count - 1);
   DropReference(handle);
   return nullptr;
 }
@@ -99,7 +102,7 @@ REX_FUNC_AT(EventCameraSetup, 0x8214F838);
 
 void EventLightSetup(int32_t c, int32_t n, uint32_t handle, uint32_t data) {
   // Light n is entry n + 1: entry 0 is the context's camera light.
-  EventLightEntry* entry = RecordOf(*gEventLights, "light entry", c, n + 1, handle);
+  EventLightEntry* entry = RecordOf(*gEventLights, "light", c, n, handle, 1);
   if (entry == nullptr) return;
   const uint32_t old_light = entry->scene_light;
   Replace(entry->handle, entry->track, handle, data);
