@@ -52,6 +52,15 @@ void ReplaceBlock(rex::be<uint32_t>& handle_word, rex::be<uint32_t>& data_word, 
   QVR1_STEP(RunOnce, data);
 }
 
+// A camera or light track plays from its first entry at time 0, one frame per frame.
+template <typename Track>
+void RestartTrack(Track& track) {
+  track.entry_index = 0;
+  track.play_count = 0;
+  track.time = 0.0f;
+  track.time_step = 1.0f;
+}
+
 void SoundFileSetup(EventFileEntry* entry, uint32_t handle, uint32_t data, uint32_t size) {
   if (entry == nullptr) return;
   Replace(entry->handle, entry->data, handle, data);
@@ -93,10 +102,7 @@ void EventCameraSetup(int32_t c, int32_t s, uint32_t handle, uint32_t data) {
   if (slot == nullptr) return;
   ReplaceBlock(slot->handle, slot->track, handle, data);
   QVR1_STEP(CameraInit, rex::GuestAddressOf(&slot->camera));
-  slot->entry_index = 0;
-  slot->play_count = 0;
-  slot->time = 0.0f;
-  slot->time_step = 1.0f;
+  RestartTrack(*slot);
 }
 REX_FUNC_AT(EventCameraSetup, 0x8214F838);
 
@@ -109,10 +115,7 @@ void EventLightSetup(int32_t c, int32_t n, uint32_t handle, uint32_t data) {
   if (old_light != 0) QVR1_STEP(SceneLightFree, old_light);
   QVR1_STEP(RunOnce, data);
   entry->scene_light = QVR1_STEP(SceneLightAlloc);
-  entry->entry_index = 0;
-  entry->play_count = 0;
-  entry->time = 0.0f;
-  entry->time_step = 1.0f;
+  RestartTrack(*entry);
 }
 REX_FUNC_AT(EventLightSetup, 0x8214F8B8);
 
