@@ -47,8 +47,9 @@ EventModelSlot* SlotFor(const char* routine, int32_t c, int32_t s, int32_t entry
   if (c >= 0 && c < kScriptContextCount && s >= 0 && s < kEventModelSlots && entry >= 0 && entry < entries) {
     return &(*gEventModelSlots)[c][s];
   }
-  rex::log::Get("script").error("{}: model slot {} of context {} with entry {} does not exist; the file is dropped",
-                                routine, s, c, entry);
+  rex::log::Get("script").error(
+      "{}: context {}, model slot {}, entry {} lies outside the event model tables; the loaded file is dropped",
+      routine, c, s, entry);
   ReleaseHandle(handle);
   return nullptr;
 }
