@@ -36,6 +36,12 @@ constexpr AdjustRule kAdjustRules[] = {
 void ReleaseHandle(uint32_t handle) {
   if (handle != 0) QVR1_STEP(LoaderReleaseData, handle);
 }
+// Drops the slot's other kind of model file.
+void DropModelFile(rex::be<uint32_t>& handle, rex::be<uint32_t>& data) {
+  ReleaseHandle(handle);
+  handle = 0;
+  data = 0;
+}
 void FreeBlock(rex::be<uint32_t>& block) {
   if (block != 0) QVR1_STEP(PoolFree, static_cast<uint32_t>(block));
   block = 0;
@@ -97,11 +103,7 @@ void EventModelSetup(int32_t c, int32_t s, uint32_t handle, uint32_t data) {
   EventModelSlot* slot = SlotFor("EventModelSetup", c, s, 0, 1, handle);
   if (slot == nullptr) return;
   ReleaseHandle(slot->plain_handle);
-  if (slot->tracked_handle != 0) {
-    ReleaseHandle(slot->tracked_handle);
-    slot->tracked_handle = 0;
-    slot->tracked_data = 0;
-  }
+  DropModelFile(slot->tracked_handle, slot->tracked_data);
   FreeBlock(slot->track_states);
   FreeBlock(slot->instance);
   // The binding's target was the freed track-state table.
@@ -120,11 +122,7 @@ REX_FUNC_AT(EventModelSetup, 0x8214F460);
 void EventModelSetupTracked(int32_t c, int32_t s, uint32_t handle, uint32_t data, uint32_t work) {
   EventModelSlot* slot = SlotFor("EventModelSetupTracked", c, s, 0, 1, handle);
   if (slot == nullptr) return;
-  if (slot->plain_handle != 0) {
-    ReleaseHandle(slot->plain_handle);
-    slot->plain_handle = 0;
-    slot->plain_data = 0;
-  }
+  DropModelFile(slot->plain_handle, slot->plain_data);
   ReleaseHandle(slot->tracked_handle);
   FreeBlock(slot->track_states);
   FreeBlock(slot->instance);
