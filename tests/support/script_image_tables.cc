@@ -22,6 +22,8 @@ std::vector<ImageWord> ScriptImageWords() {
   const float scale = static_cast<float>(65536.0 / (2.0 * std::numbers::pi));
   words.push_back({kScriptAngleUnitAddress, std::bit_cast<uint32_t>(unit)});
   words.push_back({kScriptAngleScaleAddress, std::bit_cast<uint32_t>(scale)});
+  words.push_back({kEventModelAdjustFirstAddress, std::bit_cast<uint32_t>(kTestModelAdjustFirst)});
+  words.push_back({kEventModelAdjustSecondAddress, std::bit_cast<uint32_t>(kTestModelAdjustSecond)});
   return words;
 }
 

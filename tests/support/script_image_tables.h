@@ -1,5 +1,6 @@
 // The words of the script engine's tables and constants that a player's game
-// image holds: the opcode handler table with its rows and the angle constants.
+// image holds: the opcode handler table with its rows, the angle constants and
+// the event models' adjust values.
 // The test game data and the test images of the suites write the same words.
 #pragma once
 
@@ -12,6 +13,10 @@ struct ImageWord {
   uint32_t address;
   uint32_t value;
 };
+
+// The adjust values the test image gives (the player's image has its own).
+inline constexpr float kTestModelAdjustFirst = 0.75f;
+inline constexpr float kTestModelAdjustSecond = 1.25f;
 
 std::vector<ImageWord> ScriptImageWords();
 

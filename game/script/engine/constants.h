@@ -24,6 +24,9 @@ inline constexpr uint32_t kScriptBattleWordB = 0x82309F14;
 // Single-precision constants of the game image the float opcodes read.
 inline constexpr uint32_t kScriptAngleUnitAddress = 0x82000A08;   // radians per 16-bit angle unit
 inline constexpr uint32_t kScriptAngleScaleAddress = 0x82023F58;  // 16-bit angle units per radian
+// The two adjust values a tracked event model of some script banks takes.
+inline constexpr uint32_t kEventModelAdjustFirstAddress = 0x82024E08;
+inline constexpr uint32_t kEventModelAdjustSecondAddress = 0x82024E0C;
 
 // Interpreter tasks.
 inline constexpr uint32_t kScriptTaskGroup = 1;

@@ -1,0 +1,283 @@
+// Event model set-up over real model and motion files: the tracked model that
+// waits for its first motion to get an instance, motions loaded before the
+// model, a plain model over a tracked one, binding motions kept off a tracked
+// instance, the shared entries 8-11 never leaving a binding on a released
+// file, the per-script adjust value, and slot numbers outside the tables.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/model/data/model_file.h"
+#include "game/model/instance/model_instance.h"
+#include "game/render/resources/pool.h"
+#include "game/render/work/system_work.h"
+#include "game/script/engine/script_context.h"
+#include "game/script/resources/slot_tables.h"
+#include "game/script/setup/model_setup.h"
+#include "rex/memory/guest_access.h"
+#include "sdk/crt/allocation.h"
+#include "tests/game/model/support/model_builder.h"
+#include "tests/game/script/script_fixture.h"
+#include "tests/support/script_image_tables.h"
+#include "tests/support/step_recorder.h"
+
+namespace {
+
+using qvr1::testing::GuestFile;
+using qvr1::testing::NodePlan;
+using qvr1::testing::StepRecorder;
+using qvr1::testing::Steps;
+
+constexpr int32_t kContext = 1;
+constexpr int32_t kModelSlot = 5;
+constexpr uint32_t kPoolBytes = 0x200000;
+constexpr uint32_t kNameBytes = 32;
+
+class ModelSetupTest : public qvr1::testing::ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    PoolCreate(kPoolBytes);
+    // Freeing a pool block asks the work block's registry lists, empty here.
+    *gSystemWork = sdk::crt::malloc(sizeof(SystemWork));
+    sdk::crt::memset(*gSystemWork, 0, sizeof(SystemWork));
+    // The handles are numbers only; the loader is not asked.
+    recorder_.stand_ins["LoaderReleaseData"] = qvr1::testing::kSkip;
+    file_ = std::make_unique<GuestFile>(0x4000);
+    tracked_ = qvr1::testing::WriteModelFile(*file_, Nodes(), {{.alternatives = {Nodes()[0]}}}, 1);
+    // The motion binding drives the switch nodes by the 32-byte names at +36.
+    const uint32_t switch_names = file_->Take(kNameBytes);
+    rex::WriteGuestString(switch_names, "Head", kNameBytes);
+    rex::GuestPtr<ModelFile>(tracked_)->name = switch_names;
+    plain_ = qvr1::testing::WriteModelData(*file_, Nodes());
+    for (uint32_t& motion : motions_) motion = qvr1::testing::WriteMotionSet(*file_, Motion());
+  }
+  void TearDown() override {
+    file_.reset();
+    sdk::crt::free(*gSystemWork);
+    sdk::crt::free(gPoolState->buffer);
+    ScriptTest::TearDown();
+  }
+
+  static std::vector<NodePlan> Nodes() { return {{.name = "Hips"}, {.name = "Head", .parent = 0}}; }
+  static qvr1::testing::MotionPlan Motion() {
+    return {{"Head"}, {{.tracks = {qvr1::testing::TrackPlan{.rotation = {{0, 0, 0, 0}}}}}}};
+  }
+  static EventModelSlot& Slot(int32_t s = kModelSlot) { return (*gEventModelSlots)[kContext][s]; }
+  static const ModelInstance& Instance() { return InstanceAt(Slot().instance); }
+  // The work area of an interpreter task whose context runs a bank with this owner value.
+  uint32_t WorkOfOwner(int32_t owner) {
+    if (work_ == 0) {
+      context_ = ScriptContextAlloc(-1);
+      work_ = ScriptTaskSpawn(ScriptContextAddress(context_), 0, 0) + kScriptTaskWorkOffset;
+    }
+    Context(context_).owner = owner;
+    return work_;
+  }
+  // Handles are told apart by number: 0x100 + the file's index.
+  void Tracked() { EventModelSetupTracked(kContext, kModelSlot, 0x100, tracked_, WorkOfOwner(-1)); }
+  void Plain() { EventModelSetup(kContext, kModelSlot, 0x101, plain_); }
+  void Motion(int32_t n, int32_t file) { EventModelMotionSetup(kContext, kModelSlot, n, 0x110 + file, motions_[file]); }
+  void BindingMotion(int32_t n, int32_t file) {
+    EventModelBindingMotionSetup(kContext, kModelSlot, n, 0x110 + file, motions_[file]);
+  }
+  Steps Heard() {
+    Steps out;
+    for (const qvr1::testing::HeardStep& step : recorder_.heard) {
+      out.push_back(step.name + "(" + std::to_string(std::get<uint32_t>(step.arguments.front())) + ")");
+    }
+    recorder_.heard.clear();
+    return out;
+  }
+
+  StepRecorder recorder_;
+  StepWatchScope watch_{recorder_};
+  std::unique_ptr<GuestFile> file_;
+  int32_t context_ = 0;
+  uint32_t work_ = 0;
+  uint32_t tracked_ = 0;
+  uint32_t plain_ = 0;
+  uint32_t motions_[4] = {};
+};
+
+TEST_F(ModelSetupTest, TrackedModelWaitsForItsFirstMotionToGetAnInstance) {
+  Tracked();
+  EXPECT_EQ(Slot().tracked_handle, 0x100u);
+  EXPECT_EQ(Slot().tracked_data, tracked_);
+  ASSERT_NE(Slot().track_states, 0u);
+  EXPECT_EQ(Slot().binding.target, Slot().track_states) << "the binding targets the track-state table";
+  EXPECT_EQ(Slot().instance, 0u) << "no model motion yet, so no instance";
+
+  Slot().motion_started = 1;
+  Motion(0, 0);
+  ASSERT_NE(Slot().instance, 0u);
+  EXPECT_EQ(Instance().selection.address(), Slot().track_states) << "the instance is made from the table";
+  EXPECT_EQ(Instance().motions[0].address(), motions_[0]);
+  EXPECT_EQ(Slot().motion_started, 0);
+}
+
+// Motions loaded first are bound when the model arrives: a plain model binds
+// all twelve entries, a tracked one the model motions to its instance and the
+// binding motions to its binding only.
+TEST_F(ModelSetupTest, MotionsLoadedFirstAreBoundWhenTheModelArrives) {
+  Motion(0, 0);
+  BindingMotion(2, 1);
+  EXPECT_EQ(Slot().instance, 0u);
+  EXPECT_EQ(Slot().binding.motion[2], 0u) << "a binding without target binds nothing yet";
+  EXPECT_EQ(Slot().motion_data[10], motions_[1]) << "binding motion 2 waits in entry 10";
+
+  Tracked();
+  ASSERT_NE(Slot().instance, 0u);
+  EXPECT_EQ(Instance().motions[0].address(), motions_[0]);
+  EXPECT_EQ(Instance().motions[10].address(), 0u) << "binding motions never reach a tracked instance";
+  EXPECT_EQ(Slot().binding.motion[2], motions_[1]);
+  EXPECT_EQ(Slot().binding.channel[2][0], 0) << "the switch node Head takes the motion's channel Head";
+  BindingMotion(1, 2);
+  EXPECT_EQ(Instance().motions[9].address(), 0u);
+  EXPECT_EQ(Slot().binding.motion[1], motions_[2]);
+
+  EventModelSlotRelease(rex::GuestAddressOf(&Slot()));
+  Motion(0, 0);
+  BindingMotion(2, 1);
+  Plain();
+  ASSERT_NE(Slot().instance, 0u);
+  EXPECT_EQ(Instance().motions[0].address(), motions_[0]);
+  EXPECT_EQ(Instance().motions[10].address(), motions_[1]) << "a plain model binds every entry";
+}
+
+TEST_F(ModelSetupTest, PlainModelOverTrackedDropsTheTrackedModelAndItsTable) {
+  Tracked();
+  Motion(0, 0);
+  const uint32_t table = Slot().track_states;
+  const uint32_t tracked_instance = Slot().instance;
+  Heard();
+  Plain();
+  EXPECT_EQ(Heard(), (Steps{"LoaderReleaseData(256)", "PoolFree(" + std::to_string(table) + ")",
+                            "PoolFree(" + std::to_string(tracked_instance) + ")"}));
+  EXPECT_EQ(Slot().tracked_handle, 0u);
+  EXPECT_EQ(Slot().tracked_data, 0u);
+  EXPECT_EQ(Slot().track_states, 0u);
+  EXPECT_EQ(Slot().binding.target, 0u) << "the binding no longer targets the freed table";
+  ASSERT_NE(Slot().instance, 0u);
+  EXPECT_EQ(Instance().selection.address(), 0u) << "made from the plain model's data";
+  EXPECT_EQ(Instance().motions[0].address(), motions_[0]);
+
+  BindingMotion(0, 1);
+  EXPECT_EQ(Slot().binding.motion[0], 0u);
+  Motion(3, 2);
+  EXPECT_EQ(Instance().motions[3].address(), motions_[2]);
+
+  Slot().instance = 0u;  // as if the instance could not be made
+  Motion(4, 3);
+  ASSERT_NE(Slot().instance, 0u);
+  EXPECT_EQ(Instance().selection.address(), 0u) << "a later motion makes the instance from the plain data";
+}
+
+// Entries 8-11 are shared by model motions and binding motions: replacing one
+// releases the old file, and neither the instance nor the binding keeps it.
+TEST_F(ModelSetupTest, ReplacedSharedEntryLeavesNoBindingOnTheReleasedFile) {
+  Tracked();
+  Motion(0, 0);
+  BindingMotion(0, 1);
+  ASSERT_EQ(Slot().binding.motion[0], motions_[1]);
+  Heard();
+
+  Motion(8, 2);
+  EXPECT_EQ(Heard(), Steps{"LoaderReleaseData(273)"});
+  EXPECT_EQ(Slot().binding.motion[0], motions_[2]) << "the binding follows its entry to the new file";
+  EXPECT_EQ(Instance().motions[8].address(), motions_[2]);
+
+  BindingMotion(0, 3);
+  EXPECT_EQ(Heard(), Steps{"LoaderReleaseData(274)"});
+  EXPECT_EQ(Instance().motions[8].address(), 0u) << "the instance lets go of the released file";
+  EXPECT_EQ(Slot().binding.motion[0], motions_[3]);
+  EXPECT_EQ(Slot().motion_handles[8], 0x113u);
+  EXPECT_EQ(Slot().motion_data[8], motions_[3]);
+
+  Motion(1, 1);
+  EXPECT_EQ(Slot().binding.motion[1], 0u) << "a model motion entry never reaches the binding";
+}
+
+// A model file without switch tree gives no track-state table: the slot keeps
+// the file but gets no instance, and its binding no target to read.
+TEST_F(ModelSetupTest, TrackedModelWithoutTrackStateTableGetsNoInstanceOrBinding) {
+  GuestFile bare(0x1000);
+  const uint32_t model = qvr1::testing::WriteModelFile(bare, Nodes(), {}, 0, "MDN");
+  Motion(0, 0);
+  BindingMotion(0, 1);
+  qvr1::testing::LogCapture log;
+  EventModelSetupTracked(kContext, kModelSlot, 0x100, model, WorkOfOwner(-1));
+  EXPECT_TRUE(qvr1::testing::LogHas(log, "gives no track-state table"));
+  EXPECT_EQ(Slot().tracked_data, model);
+  EXPECT_EQ(Slot().track_states, 0u);
+  EXPECT_EQ(Slot().instance, 0u);
+  EXPECT_EQ(Slot().binding.target, 0u);
+  EXPECT_EQ(Slot().binding.motion[0], 0u);
+  Motion(1, 2);
+  EXPECT_EQ(Slot().instance, 0u) << "nothing to make an instance from";
+  EventModelSlotRelease(rex::GuestAddressOf(&Slot()));
+}
+
+TEST_F(ModelSetupTest, AdjustValueIsTakenOnlyForTheListedBanksAndSlots) {
+  using qvr1::testing::kTestModelAdjustFirst;
+  using qvr1::testing::kTestModelAdjustSecond;
+  constexpr float kKept = -3.0f;
+  struct Case {
+    int32_t owner;
+    int32_t slot;
+    float adjust;
+  };
+  const Case cases[] = {
+      {0x401, 8, kTestModelAdjustSecond}, {0x401, 7, kTestModelAdjustFirst}, {0x413, 8, kTestModelAdjustSecond},
+      {0x413, 7, kTestModelAdjustFirst},  {0x403, 6, kTestModelAdjustSecond}, {0x403, 8, kKept},
+      {0x401, 6, kKept},                  {0x402, 8, kKept},                   {-1, 8, kKept},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("owner " + std::to_string(c.owner) + ", slot " + std::to_string(c.slot));
+    Slot(c.slot).adjust = kKept;
+    EventModelSetupTracked(kContext, c.slot, 0x100, tracked_, WorkOfOwner(c.owner));
+    EXPECT_EQ(Slot(c.slot).adjust, c.adjust);
+    EventModelSlotRelease(rex::GuestAddressOf(&Slot(c.slot)));
+  }
+}
+
+TEST_F(ModelSetupTest, ExtraFileReplacesOnlyItsOwnEntry) {
+  EventModelSetupExtra(kContext, kModelSlot, 0x120, motions_[0]);
+  Tracked();
+  Heard();
+  EventModelSetupExtra(kContext, kModelSlot, 0x121, motions_[1]);
+  EXPECT_EQ(Heard(), Steps{"LoaderReleaseData(288)"});
+  EXPECT_EQ(Slot().extra_handle, 0x121u);
+  EXPECT_EQ(Slot().extra_data, motions_[1]);
+  EXPECT_EQ(Slot().tracked_handle, 0x100u);
+}
+
+// A context, model slot or entry outside the tables writes nothing and drops
+// the handle's reference, which nobody else holds.
+TEST_F(ModelSetupTest, NumbersOutsideTheTablesAreRefused) {
+  const uint32_t data = motions_[0];
+  struct Case {
+    std::string name;
+    void (*call)(uint32_t data);
+  };
+  const Case cases[] = {
+      {"context 2", [](uint32_t d) { EventModelSetup(2, 0, 0x130, d); }},
+      {"slot 32", [](uint32_t d) { EventModelSetupExtra(0, 32, 0x130, d); }},
+      {"slot -1", [](uint32_t d) { EventModelSetupTracked(0, -1, 0x130, d, 0); }},
+      {"motion 12", [](uint32_t d) { EventModelMotionSetup(0, 0, 12, 0x130, d); }},
+      {"binding motion 4", [](uint32_t d) { EventModelBindingMotionSetup(0, 0, 4, 0x130, d); }},
+      {"binding motion -1", [](uint32_t d) { EventModelBindingMotionSetup(0, 0, -1, 0x130, d); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qvr1::testing::LogCapture log;
+    c.call(data);
+    EXPECT_EQ(Heard(), Steps{"LoaderReleaseData(304)"});
+    EXPECT_TRUE(qvr1::testing::LogHas(log, "outside the event model tables"));
+  }
+  for (int32_t s = 0; s < kEventModelSlots; ++s) EXPECT_EQ((*gEventModelSlots)[0][s].motion_handles[0], 0u);
+}
+
+}  // namespace
