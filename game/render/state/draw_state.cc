@@ -6,6 +6,8 @@
 #include "rex/logging/log.h"
 
 REX_GLOBAL(DrawModeWords, gDrawModeWords);
+REX_GLOBAL_AT(rex::be<float>, gTextureScrollU, 0x824A5620);
+REX_GLOBAL_AT(rex::be<float>, gTextureScrollV, 0x824A55E0);
 REX_GLOBAL(DrawModeQwords, gDrawModeQwords);
 REX_GLOBAL(rex::be<uint32_t>, gDrawFlagMask);
 REX_GLOBAL(rex::be<uint32_t>, gDrawFlagValues);

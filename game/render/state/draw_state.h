@@ -38,6 +38,9 @@ REX_DECLARE_GLOBAL(rex::be<uint32_t>, gDrawStateFlag);   // non-zero: no depth w
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gFogEnable);       // kFogOn or 0
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gFogColor);        // red bits 0-7, green 8-15, blue 16-23
 REX_DECLARE_GLOBAL(rex::be<float>, gFogStart);
+// The texture scroll offsets (u, v) of a draw whose flags carry the scroll bits.
+REX_DECLARE_GLOBAL(rex::be<float>, gTextureScrollU);
+REX_DECLARE_GLOBAL(rex::be<float>, gTextureScrollV);
 REX_DECLARE_GLOBAL(rex::be<float>, gFogEnd);
 REX_DECLARE_GLOBAL(rex::be<float>, gFogScale);
 REX_DECLARE_GLOBAL(rex::be<float>, gFogAuxA);
