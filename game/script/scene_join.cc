@@ -3,19 +3,19 @@
 #include "game/scene/flow/scene_modules.h"
 #include "game/script/event_resources.h"
 #include "game/script/engine/script_context.h"
-#include "game/script/event_scenes.h"
+#include "game/script/scenes/event_scenes.h"
 #include "rex/cpu/operation_table.h"
 
 void ScriptJoinSceneFlow() {
   using rex::Operation;
   rex::WriteOperationSlots(gSceneModules->slots, {Operation<&ScriptContextsInit>(kModuleScriptContextsInit),
                                                   Operation<&EventSceneReset>(kModuleEventSceneReset),
-                                                  Operation<&EventSceneBlockReset>(kModuleEventSceneBlockReset),
+                                                  Operation<&EventResourcesClearB>(kModuleEventSceneBlockReset),
                                                   Operation<&EventSceneStart>(kModuleEventSceneStart),
                                                   Operation<&EventSceneStartForMode>(kModuleEventSceneStartForMode),
                                                   Operation<&EventSceneRequestNext>(kModuleEventSceneRequestNext),
                                                   Operation<&EventSceneSwapSlot>(kModuleEventSceneSwapSlot),
-                                                  Operation<&EventSceneSlotRelease>(kModuleEventSceneSlotRelease),
+                                                  Operation<&EventSceneEnd>(kModuleEventSceneSlotRelease),
                                                   Operation<&EventSceneRelease>(kModuleEventSceneRelease),
                                                   Operation<&EventResourcesRequest>(kModuleEventResourcesRequest),
                                                   Operation<&EventResourcesRelease>(kModuleEventResourcesRelease),

@@ -105,7 +105,12 @@ uint32_t EventCmdFileRequest(uint32_t work, uint32_t thread) {
 REX_FUNC_AT(EventCmdFileRequest, 0x8214EED8);
 
 uint32_t EventCmdDataRelease(uint32_t, uint32_t thread) {
-  QVR1_STEP(LoaderReleaseData, static_cast<uint32_t>(Word(thread, 0)));
+  const uint32_t handle = static_cast<uint32_t>(Word(thread, 0));
+  if (handle == 0) {
+    rex::log::Get("script").error("EventCmdDataRelease: the handle word is 0; nothing is released");
+    return kScriptContinue;
+  }
+  QVR1_STEP(LoaderReleaseData, handle);
   return kScriptContinue;
 }
 REX_FUNC_AT(EventCmdDataRelease, 0x8214EF30);

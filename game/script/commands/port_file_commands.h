@@ -15,7 +15,7 @@ uint32_t EventCmdPortReset(uint32_t work, uint32_t thread);
 // requests the work area still holds, then stores the new request at work +28
 // (0 when the path is refused or the loader has no free request).
 uint32_t EventCmdFileRequest(uint32_t work, uint32_t thread);
-// Word 0 a loaded data handle; drops one reference of it.
+// Word 0 a loaded data handle; drops one reference of it (0, no handle: nothing, logged).
 uint32_t EventCmdDataRelease(uint32_t work, uint32_t thread);
 
 // Whether a path from script data stays inside the game data: no ".." part,

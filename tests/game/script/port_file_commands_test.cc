@@ -103,6 +103,8 @@ TEST_F(PortFileCommandsTest, PortResetAndDataReleaseHandTheirWordToTheService) {
   EXPECT_EQ(FirstArgument("PortReset"), kPortAllPlayers);
   Run(EventCmdDataRelease, {0x5000});
   EXPECT_EQ(FirstArgument("LoaderReleaseData"), 0x5000u);
+  Run(EventCmdDataRelease, {0});
+  EXPECT_EQ(recorder_.Names(), Steps{}) << "a 0 word (a script start that found no context) is no handle";
 }
 
 TEST_F(PortFileCommandsTest, FileRequestClosesHeldRequestsAndKeepsTheNewOne) {

@@ -7,36 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "game/core/memory/mem_heap.h"
-#include "game/render/resources/pool.h"
-#include "game/platform/system/system_object.h"
-#include "game/render/work/system_work.h"
 #include "game/services/loader/loader.h"
 #include "game/services/loader/loader_archives.h"
-#include "game/services/loader/loader_services.h"
 #include "game/services/loader/loader_paths.h"
-#include "game/platform/decompress/decompress_worker.h"
-#include "game/render/work/system_work.h"
-#include "media/server/media_server.h"
-#include "rex/cpu/guest_stack.h"
-#include "sdk/crt/allocation.h"
-#include "sdk/sys/memory.h"
-#include "rex/filesystem/virtual_file_system.h"
-#include "sdk/sys/files.h"
+#include "tests/game/services/loader_rig.h"
 #include "tests/sdk/guest_text.h"
 #include "tests/support/drive_until.h"
 #include "tests/support/guest_test.h"
-#include "tests/support/host_folder_mount.h"
 #include "tests/support/lzx_file.h"
-#include "tests/support/scoped_temp_dir.h"
-#include "tests/support/game_data_fixture.h"
 
 namespace {
 
 using qvr1::testing::GuestBuffer;
-
-constexpr uint32_t kHeapBytes = 16 << 20;
-constexpr uint32_t kPoolBytes = 8 << 20;
 
 std::vector<uint8_t> Pattern(size_t size, int seed) {
   std::vector<uint8_t> bytes(size);
@@ -48,71 +30,29 @@ class LoaderTest : public qvr1::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    ASSERT_TRUE(qvr1::testing::AttachHostFolder(vfs_, folder_.path(), false));
-    *gSystemWork = work_;  // the pool looks up the blocks it frees in the system work block's lists
-    heap_ = sdk::sys::SysVirtualAlloc(0, kHeapBytes, 0, 0);
-    MemHeapConstruct(gGlobalHeap.address());
-    MemGlobalHeapCreate(heap_, kHeapBytes, 0);
-    PoolCreate(kPoolBytes);
-    rex::Store<uint32_t>(config_ + 4, root_);
-    rex::Store<int32_t>(limits_, 64);
-    rex::Store<int32_t>(limits_ + 4, 64);
-    rex::Store<int32_t>(limits_ + 8, 0);
-    LoaderInit(0, config_, 1, data_root_, 8, 8, 3, limits_);
-    worker_ = MemAlloc(sizeof(DecompressWorker));
-    DecompressWorkerInit(worker_);
-    DecompressWorkerCreate(worker_);
-    gLoader->decompressWorker = worker_;
-    LoaderSetCompressedMode(1);
+    rig_.Start();
   }
   void TearDown() override {
-    LoaderReset(1);
-    DecompressWorkerDestroy(worker_);
-    LoaderShutdown();
-    sdk::crt::free(gPoolState->buffer);
-    sdk::sys::SysVirtualFree(heap_, 0, 0);
-    sdk::sys::AttachFileSystem(nullptr);
-    *gSystemWork = 0;
+    rig_.Stop();
     GuestTest::TearDown();
   }
 
+  static void Frame() { qvr1::testing::LoaderRig::Frame(); }
+  static int FramesUntilOut(uint32_t request) { return qvr1::testing::LoaderRig::FramesUntilOut(request); }
+  static bool Queued(uint32_t request) { return qvr1::testing::LoaderRig::Queued(request); }
   template <typename Pass, typename Done>
   void DriveUntil(Pass pass, Done done) {
     qvr1::testing::DriveUntil(pass, done, "the loader");
   }
-
-  void Frame() {
-    MediaServerExec();
-    LoaderService();
-  }
-  // Runs frames until the request leaves the queue; the frames it took.
-  int FramesUntilOut(uint32_t request) {
-    int frames = 0;
-    DriveUntil([&] { Frame(); ++frames; }, [&] { return !Queued(request); });
-    return frames;
-  }
-  static bool Queued(uint32_t request) {
-    for (uint32_t at = gLoader->head; at != 0; at = LoadRequestAt(at).next) {
-      if (at == request) return true;
-    }
-    return false;
-  }
   void OpenArchive(int32_t slot, const std::string& name, const std::vector<std::vector<uint8_t>>& entries) {
-    qvr1::testing::WriteAfsArchive(folder_.path() / name, entries);
-    const uint32_t request = LoaderOpenArchive(slot, GuestBuffer("dvd:" + name), 1);
-    ASSERT_NE(request, kLoaderNoRecord);
-    DriveUntil([&] { Frame(); }, [&] { return LoaderArchiveState(slot, 0) == 0; });
+    rig_.OpenArchive(slot, name, entries);
   }
   static std::vector<uint8_t> DataOf(uint32_t request, size_t size) {
     const uint8_t* bytes = rex::GuestPtr<const uint8_t>(LoadedDataAt(LoadRequestAt(request).handle).data);
     return {bytes, bytes + size};
   }
 
-  qvr1::testing::ScopedTempDir folder_;
-  rex::filesystem::VirtualFileSystem vfs_;
-  uint32_t heap_ = 0, worker_ = 0;
-  GuestBuffer work_{sizeof(SystemWork)};
-  GuestBuffer config_{8}, root_{"hdd:\\"}, data_root_{""}, limits_{12};
+  qvr1::testing::LoaderRig rig_;
 };
 
 TEST_F(LoaderTest, AnEntryOfOneByteMoreThanAChunkTakesTwoReads) {

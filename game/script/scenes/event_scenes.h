@@ -1,0 +1,52 @@
+// The event-scene loaders: an event scene is a script bank that the scene flow
+// loads and runs between other scenes. Two slots let the next scene load and
+// start while the previous one winds down; the load slot advances when a scene
+// is ended, the play slot when a scene is released.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/base/byte_order.h"
+#include "rex/memory/guest_globals.h"
+
+inline constexpr int32_t kEventSceneSlots = 2;
+
+using EventSceneBytes = uint8_t[kEventSceneSlots];
+using EventSceneWords = rex::be<uint32_t>[kEventSceneSlots];
+using EventSceneContextWords = rex::be<int32_t>[kEventSceneSlots];
+
+// Per slot: 1 once its scene has been ended by EventSceneSwapSlot, 0 after EventSceneStart.
+REX_DECLARE_GLOBAL(EventSceneBytes, gEventSceneEnded);
+// The loader task, 0 = none.
+REX_DECLARE_GLOBAL(rex::be<uint32_t>, gEventSceneTask);
+// The pending LoadRequest of a bank, 0 = none.
+REX_DECLARE_GLOBAL(rex::be<uint32_t>, gEventSceneRequest);
+// The slot the next EventSceneStart loads into and EventSceneSwapSlot ends.
+REX_DECLARE_GLOBAL(rex::be<int32_t>, gEventSceneLoadSlot);
+// The slot the next EventSceneRelease releases.
+REX_DECLARE_GLOBAL(rex::be<int32_t>, gEventScenePlaySlot);
+// The script context each slot's scene runs in.
+REX_DECLARE_GLOBAL(EventSceneContextWords, gEventSceneContexts);
+// The bank each slot's script runs from, 0 = none.
+REX_DECLARE_GLOBAL(EventSceneWords, gEventSceneBanks);
+// One byte per script context: set to 1 when the context's event scene has ended.
+using EventSceneDoneBytes = uint8_t[2];
+REX_DECLARE_GLOBAL(EventSceneDoneBytes, gEventSceneDoneFlags);
+
+// Releases what the load slot holds and starts loading the bank of event scene `id`.
+void EventSceneStart(int32_t id);
+// Starts the event scene the current scene request calls for, or does nothing.
+void EventSceneStartForMode();
+// Posts the scene that follows the event scene, then ends the load slot.
+void EventSceneRequestNext();
+// Ends the scene of the load slot (its script sees its done byte) and moves the load slot on.
+void EventSceneSwapSlot();
+// Stops the play slot's script, drops its bank, moves the play slot on and ends any pending load.
+void EventSceneRelease();
+// The same as EventSceneRelease.
+void EventSceneEnd();
+// Forgets the task, the request, both banks and the slot indexes without
+// closing or freeing anything, and ends every script task.
+void EventSceneReset();
+// Does nothing.
+void EventSceneNoOp();
