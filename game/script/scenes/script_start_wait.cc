@@ -57,6 +57,7 @@ uint32_t EventWaitScriptStart(uint32_t work_address, uint32_t thread_address) {
     request.handle = 0;  // closing the request keeps the data: the script holds the reference through v0
   }
   LoaderClose(request_address, 0);
+  work.pending_request = 0;  // closed: the thread's exit and the next file request must not close it again
   return kScriptContinue;
 }
 REX_FUNC_AT(EventWaitScriptStart, 0x8214F168);

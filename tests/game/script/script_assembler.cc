@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -64,21 +65,27 @@ ScriptAssembler& ScriptAssembler::Word(uint32_t little_endian) {
   return *this;
 }
 
-ScriptBank MakeScriptBank(const ScriptAssembler& code, std::initializer_list<uint32_t> entries) {
-  const uint32_t length = kCodeOffset + static_cast<uint32_t>(code.code().size());
-  const uint32_t bank = sdk::crt::malloc(length);
-  uint8_t* bytes = rex::GuestPtr<uint8_t>(bank);
-  std::memset(bytes, 0, kCodeOffset);
-  std::vector<uint8_t> offset = LittleEndian(kCodeOffset, 4);
-  std::memcpy(bytes + 20, offset.data(), 4);
-  uint32_t at = 32;
+std::vector<uint8_t> ScriptBankBytes(const ScriptAssembler& code, std::initializer_list<uint32_t> entries) {
+  std::vector<uint8_t> bytes(kCodeOffset, 0);
+  const std::vector<uint8_t> offset = LittleEndian(kCodeOffset, 4);
+  std::copy(offset.begin(), offset.end(), bytes.begin() + 20);
+  size_t at = 32;
   for (uint32_t entry : entries) {
-    std::vector<uint8_t> word = LittleEndian(entry, 4);
-    std::memcpy(bytes + at, word.data(), 4);
+    const std::vector<uint8_t> word = LittleEndian(entry, 4);
+    std::copy(word.begin(), word.end(), bytes.begin() + at);
     at += 4;
   }
-  rex::Store<uint32_t>(bank + 28, length);
-  std::memcpy(bytes + kCodeOffset, code.code().data(), code.code().size());
+  bytes.insert(bytes.end(), code.code().begin(), code.code().end());
+  const uint32_t length = static_cast<uint32_t>(bytes.size());
+  for (int i = 0; i < 4; ++i) bytes[28 + i] = static_cast<uint8_t>(length >> (24 - 8 * i));
+  return bytes;
+}
+
+ScriptBank MakeScriptBank(const ScriptAssembler& code, std::initializer_list<uint32_t> entries) {
+  const std::vector<uint8_t> bytes = ScriptBankBytes(code, entries);
+  const uint32_t length = static_cast<uint32_t>(bytes.size());
+  const uint32_t bank = sdk::crt::malloc(length);
+  std::memcpy(rex::GuestPtr<uint8_t>(bank), bytes.data(), length);
   return {bank, length, bank + kCodeOffset};
 }
 

@@ -49,7 +49,10 @@ struct ScriptBank {
   uint32_t length;
   uint32_t code;  // start of the code area
 };
-// Lays out a bank whose script n starts at entries[n] (offsets in the code).
+// The bytes of a bank whose script n starts at entries[n] (offsets in the code),
+// as a bank file holds them: header (code area at +64, big-endian length at +28), entries, code.
+std::vector<uint8_t> ScriptBankBytes(const ScriptAssembler& code, std::initializer_list<uint32_t> entries = {0});
+// Lays out that bank in guest memory.
 ScriptBank MakeScriptBank(const ScriptAssembler& code, std::initializer_list<uint32_t> entries = {0});
 
 }  // namespace qvr1::testing
