@@ -82,15 +82,18 @@ TEST_F(EventScenesTest, TheScriptStartsInTheFrameItsBankIsLoaded) {
   Frames();  // the request is still queued
   EXPECT_FALSE(Running(0));
   EXPECT_NE(*gEventSceneTask, 0u) << "the loader task waits";
+  // Every frame until the bank is in: the script runs from the frame the request reaches state 3, never before.
   int frames = 0;
-  for (;; ++frames) {
-    ASSERT_LT(frames, 1000) << "the bank never loaded";
-    qvr1::testing::LoaderRig::Frame();
-    const bool loaded = LoadRequestAt(*gEventSceneRequest).state == kLoadDone;
-    Frames();
-    ASSERT_EQ(Running(0), loaded) << "frame " << frames;
-    if (loaded) break;
-  }
+  bool loaded = false;
+  qvr1::testing::DriveUntil(
+      [&] {
+        qvr1::testing::LoaderRig::Frame();
+        loaded = LoadRequestAt(*gEventSceneRequest).state == kLoadDone;
+        Frames();
+        ASSERT_EQ(Running(0), loaded) << "frame " << frames++;
+      },
+      [&] { return loaded || ::testing::Test::HasFatalFailure(); }, "the bank's load");
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
   EXPECT_EQ(*gEventSceneTask, 0u) << "the loader task removes itself";
   EXPECT_EQ(*gEventSceneRequest, 0u);
   EXPECT_EQ(gLoader->requests.taken, 0) << "the request is closed";
