@@ -3,6 +3,7 @@
 #include <bit>
 #include <numbers>
 
+#include "game/script/draw_objects/constants.h"
 #include "game/script/engine/constants.h"
 
 namespace qvr1::testing {
@@ -24,6 +25,10 @@ std::vector<ImageWord> ScriptImageWords() {
   words.push_back({kScriptAngleScaleAddress, std::bit_cast<uint32_t>(scale)});
   words.push_back({kEventModelAdjustFirstAddress, std::bit_cast<uint32_t>(kTestModelAdjustFirst)});
   words.push_back({kEventModelAdjustSecondAddress, std::bit_cast<uint32_t>(kTestModelAdjustSecond)});
+  for (const DrawObjectMethodTable& table : kDrawObjectMethodTables) {
+    words.push_back({table.table, kEventObjectDeleteAddress});
+    words.push_back({table.table + 4, table.run});
+  }
   return words;
 }
 

@@ -1,6 +1,7 @@
 // The words of the script engine's tables and constants that a player's game
-// image holds: the opcode handler table with its rows, the angle constants and
-// the event models' adjust values.
+// image holds: the opcode handler table with its rows, the angle constants,
+// the event models' adjust values and the method tables of the script threads'
+// draw objects.
 // The test game data and the test images of the suites write the same words.
 #pragma once
 

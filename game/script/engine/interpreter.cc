@@ -96,8 +96,15 @@ class Frame {
     }
   }
 
+  // The post hook's result is not used, but for a restart of the context
+  // (5), obeyed while the task still lives and the context is not paused.
   void RunPostHook() {
-    if (const uint32_t hook = work_.post_hook; hook != 0) rex::GuestCall(hook, work_address_, thread_address_);
+    const uint32_t hook = work_.post_hook;
+    if (hook == 0) return;
+    const uint32_t result = rex::GuestCall<uint32_t>(hook, work_address_, thread_address_);
+    if ((result & 0xFF) != kScriptRestartContext || context_.state == kScriptStatePaused) return;
+    if (rex::GuestPtr<TaskRecord>(task_)->update == kTaskDead) return;
+    RestartContext();
   }
 
   uint32_t task_;

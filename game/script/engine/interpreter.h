@@ -2,7 +2,8 @@
 // pause and a wait, then fetches opcodes and dispatches them through the
 // image's handler table until a result other than 1 ends the frame. An opcode
 // without a handler, a command without a handler and a faulty memory access
-// of the script end the thread with a logged error.
+// of the script end the thread with a logged error. The post hook runs last;
+// its result is ignored unless it asks for a restart of the context.
 #pragma once
 
 #include <cstdint>

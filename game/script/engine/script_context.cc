@@ -3,9 +3,11 @@
 #include <cstring>
 
 #include "game/core/tasks/task_manager.h"
+#include "game/script/draw_objects/model_view_create.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/interpreter.h"
 #include "game/script/engine/script_records.h"
+#include "game/script/event/model_views.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
@@ -104,6 +106,7 @@ REX_FUNC_AT(ScriptContextBind, 0x8214AE18);
 void ScriptTaskExit(uint32_t task) {
   ScriptTaskWork& work = ScriptWorkAt(task + kScriptTaskWorkOffset);
   ScriptContext& context = ScriptContextAt(work.context);
+  if (IsModelViewCreate(work.post_hook)) EventModelViewClear(gEventModelViews.address(), work.context, work.object_slot);
   if (const uint32_t hook = context.thread_exit_hook; hook != 0) rex::GuestCall(hook, task);
   const int32_t count = context.thread_count - 1;
   context.thread_count = count;

@@ -12,12 +12,16 @@
 // At most this many views are drawn in one pass; the others are left out (logged).
 inline constexpr int32_t kEventPassBlocks = 32;
 
-// The two render-state floats the 3D view pass and the model drawing read.
+// The render-state values the 3D view pass and the model drawing read: two
+// floats and a word.
 struct RenderStateParams {
-  rex::be<float> a;  // +0
-  rex::be<float> b;  // +4
+  rex::be<float> a;           // +0
+  rex::be<float> b;           // +4
+  uint8_t unused_8[36];
+  rex::be<uint32_t> word;     // +44
 };
-REX_CHECK_SIZE(RenderStateParams, 8);
+REX_CHECK_OFFSET(RenderStateParams, word, 44);
+REX_CHECK_SIZE(RenderStateParams, 48);
 REX_DECLARE_GLOBAL(RenderStateParams, gRenderStateParams);
 // The draw parameter the model drawing reads [DrawSetParamFloat].
 REX_DECLARE_GLOBAL(rex::be<float>, gDrawParamFloat);

@@ -20,9 +20,11 @@ inline constexpr int32_t kEventViewShown = 1;
 inline constexpr int32_t kEventViewShownByName = 2;
 inline constexpr int32_t kEventViewHidden = 3;
 
-// View kinds: the track-state table or the model instance of the slot is drawn.
+// View kinds: the track-state table or the model instance of the slot is drawn;
+// a plain-model view is drawn only by its own draw object, never by the 3D pass.
 inline constexpr int32_t kEventViewTrackStates = 0;
 inline constexpr int32_t kEventViewInstance = 1;
+inline constexpr int32_t kEventViewPlain = 2;
 
 struct EventModelView {
   rex::be<uint32_t> model_slot;  // +0 EventModelSlot, 0 = unbound

@@ -38,14 +38,18 @@ struct EventModelSlot {
   rex::be<uint32_t> mesh;                            // +8388 procedural mesh, pool block
   uint8_t command_8392[4];
   rex::be<float> model_value;                        // +8396
-  uint8_t command_8400[4];
-  rex::be<float> light_radius;                       // +8404 light query radius
-  uint8_t command_8408[8];
+  rex::be<float> blend_frames;                       // +8400 frames of the instance view's pose blend left
+  rex::be<float> light_radius;                       // +8404 light query radius, 0.0 = no light evaluation
+  rex::be<uint32_t> draw_word;                       // +8408 render-state word while a model view draws
+  rex::be<uint32_t> data_param;                      // +8412 second argument of TaskSetCurrentData
   uint8_t motion_started;                            // +8416 instance motion stepped once
-  uint8_t command_8417;
+  uint8_t no_op_hook;                                // +8417 the model views call the empty hook first
   uint8_t whole_frames;                              // +8418 instance-motion times cut to whole frames
-  uint8_t command_8419[49];
-  rex::be<float> adjust;                             // +8468 per-script adjust value
+  int8_t blend_mode;                                 // +8419 draw-flag set of the model views, 0..3
+  uint8_t command_8420[12];
+  Vec4 colour;                                       // +8432 global colour of blend modes 1-3
+  uint8_t command_8448[20];
+  rex::be<float> adjust;                             // +8468 render-state float while the instance view draws, 0.0 = leave it
   rex::be<uint32_t> has_placement;                   // +8472 the slot carries its own placement
   uint8_t command_8476[4];
   Matrix44 placement;                                // +8480
@@ -60,9 +64,15 @@ REX_CHECK_OFFSET(EventModelSlot, instance, 124);
 REX_CHECK_OFFSET(EventModelSlot, binding, 128);
 REX_CHECK_OFFSET(EventModelSlot, mesh, 8388);
 REX_CHECK_OFFSET(EventModelSlot, model_value, 8396);
+REX_CHECK_OFFSET(EventModelSlot, blend_frames, 8400);
 REX_CHECK_OFFSET(EventModelSlot, light_radius, 8404);
+REX_CHECK_OFFSET(EventModelSlot, draw_word, 8408);
+REX_CHECK_OFFSET(EventModelSlot, data_param, 8412);
 REX_CHECK_OFFSET(EventModelSlot, motion_started, 8416);
+REX_CHECK_OFFSET(EventModelSlot, no_op_hook, 8417);
 REX_CHECK_OFFSET(EventModelSlot, whole_frames, 8418);
+REX_CHECK_OFFSET(EventModelSlot, blend_mode, 8419);
+REX_CHECK_OFFSET(EventModelSlot, colour, 8432);
 REX_CHECK_OFFSET(EventModelSlot, adjust, 8468);
 REX_CHECK_OFFSET(EventModelSlot, has_placement, 8472);
 REX_CHECK_OFFSET(EventModelSlot, placement, 8480);

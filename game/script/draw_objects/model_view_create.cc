@@ -1,0 +1,66 @@
+#include "game/script/draw_objects/model_view_create.h"
+
+#include <algorithm>
+
+#include "game/core/steps/step_watch.h"
+#include "game/model/pose/pose_blend.h"
+#include "game/script/draw_objects/constants.h"
+#include "game/script/draw_objects/model_view_kinds.h"
+#include "game/script/engine/script_records.h"
+#include "game/script/event/event_objects.h"
+#include "game/script/event/model_views.h"
+#include "game/script/resources/empty_slot.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/registration.h"
+
+namespace {
+
+constexpr float kFirstPlayerOnly = 0.0f;
+
+// One frame of the instance's pose blend: the step towards the new pose is
+// 1 / (frames left), the whole way once none are left.
+void BlendStep(EventModelSlot& slot) {
+  float k = 1.0f;
+  if (const float left = slot.blend_frames; left != 0.0f) {
+    k = std::min(1.0f / left, 1.0f);
+    slot.blend_frames = std::max(left - 1.0f, 0.0f);
+  }
+  QVR1_STEP(MotionBlendPose, static_cast<uint32_t>(slot.instance), kFirstPlayerOnly, k);
+}
+
+uint32_t ModelViewCreate(ModelViewKind kind, uint32_t methods, uint32_t work_address, uint32_t thread) {
+  const ScriptTaskWork& work = ScriptWorkAt(work_address);
+  EventModelSlot* slot = ModelViewSlotOf(work);
+  if (slot == nullptr) return 0;
+  if (!EventModelSlotLoaded(*slot)) return EventSlotEmptyRestart(thread);
+  if (ModelViewModel(kind, *slot) == 0) return 0;
+  if (kind == ModelViewKind::kInstance && slot->motion_started != 0) BlendStep(*slot);
+  ModelViewEvaluateLights(kind, *slot);
+  EventModelViewSetDirection(gEventModelViews.address(), work.context, work.object_slot, gEventLightSet.address());
+  EventObjectCreate(work_address, thread, methods);
+  if (kind == ModelViewKind::kInstance) slot->motion_started = 0;
+  return 0;
+}
+
+}  // namespace
+
+uint32_t EventObjInstanceViewCreate(uint32_t work, uint32_t thread) {
+  return ModelViewCreate(ModelViewKind::kInstance, kInstanceViewMethods, work, thread);
+}
+REX_FUNC_AT(EventObjInstanceViewCreate, 0x82151B60);
+
+uint32_t EventObjTrackedViewCreate(uint32_t work, uint32_t thread) {
+  return ModelViewCreate(ModelViewKind::kTracked, kTrackedViewMethods, work, thread);
+}
+REX_FUNC_AT(EventObjTrackedViewCreate, 0x82152078);
+
+uint32_t EventObjPlainViewCreate(uint32_t work, uint32_t thread) {
+  return ModelViewCreate(ModelViewKind::kPlain, kPlainViewMethods, work, thread);
+}
+REX_FUNC_AT(EventObjPlainViewCreate, 0x821523E8);
+
+bool IsModelViewCreate(uint32_t hook) {
+  return hook == rex::GuestAddressOfFunction<&EventObjInstanceViewCreate>() ||
+         hook == rex::GuestAddressOfFunction<&EventObjTrackedViewCreate>() ||
+         hook == rex::GuestAddressOfFunction<&EventObjPlainViewCreate>();
+}
