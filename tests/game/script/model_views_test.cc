@@ -18,6 +18,7 @@
 #include "game/script/resources/slot_tables.h"
 #include "game/ui/view/view_pass.h"
 #include "rex/memory/guest_access.h"
+#include "tests/game/script/event_model.h"
 #include "tests/game/script/script_fixture.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/log_capture.h"
@@ -25,6 +26,8 @@
 
 namespace {
 
+using qvr1::testing::EventModel;
+using qvr1::testing::PutString;
 using qvr1::testing::StepArguments;
 using qvr1::testing::StepRecorder;
 using qvr1::testing::Steps;
@@ -34,53 +37,7 @@ constexpr uint32_t kNameAddresses[] = {0x82024EF4, 0x82024EE4, 0x82024ED4, 0x820
                                        0x82024EB4, 0x82024EA4, 0x82024F04};
 constexpr uint32_t kPrefixAddress = 0x82024F14;
 
-void PutString(uint32_t address, const std::string& text) {
-  std::memcpy(rex::GuestPtr<char>(address), text.c_str(), text.size() + 1);
-}
 std::string NameOf(int n) { return "mat" + std::to_string(n); }  // N1..N7 = "mat1".."mat7"
-
-// One model in guest memory: a file whose switch tree is a root with one child,
-// two alternatives, and a mesh of three materials shown by every node and alternative.
-class EventModel {
- public:
-  explicit EventModel(const std::string& name) : region_(0x4000) {
-    const uint32_t base = region_.address();
-    std::memset(rex::GuestPtr(base), 0, 0x4000);
-    file = base;
-    selection = base + 0x40;
-    instance = base + 0x1000;
-    const uint32_t nodes = base + 0x100, alternatives = base + 0x140, hier = base + 0x180;
-    const uint32_t mesh = base + 0x200, table = base + 0x240;
-    ModelFile& f = *rex::GuestPtr<ModelFile>(file);
-    f.switch_root = nodes;
-    f.alternative_count = 2;
-    f.name = base + 0x800;
-    PutString(f.name, name);
-    rex::GuestPtr<SwitchSelection>(selection)->file = file;
-    InstanceAt(instance).selection = selection;
-    for (uint32_t n = 0; n < 2; ++n) {
-      SwitchNode& node = *rex::GuestPtr<SwitchNode>(nodes + 32 * n);
-      node.alternatives = alternatives;
-      if (n == 0) node.child = nodes + 32;
-    }
-    for (uint32_t a = 0; a < 2; ++a) rex::GuestPtr<SwitchAlternative>(alternatives + 16 * a)->node = hier;
-    rex::GuestPtr<HierNode>(hier)->mesh = mesh;
-    rex::GuestPtr<NodeMesh>(mesh)->batches = table;
-    rex::GuestPtr<MeshBatchTable>(table)->count = 3;
-    for (int32_t k = 0; k < 3; ++k) materials.push_back(MeshBatchAt(table, k));
-  }
-  void LoadInto(EventModelSlot& slot) const {
-    slot.tracked_data = file;
-    slot.track_states = selection;
-    slot.instance = instance;
-  }
-
-  uint32_t file = 0, selection = 0, instance = 0;
-  std::vector<ModelSubset*> materials;
-
- private:
-  qvr1::testing::GuestRegion region_;
-};
 
 class ModelViewsTest : public qvr1::testing::ScriptTest {
  protected:

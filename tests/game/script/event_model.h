@@ -1,0 +1,33 @@
+// A small event model in guest memory for the model-view tests: a file whose
+// switch tree is a root with one child, two alternatives, and a mesh of three
+// materials shown by every node and alternative; its selection and an
+// instance of it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/render/model/model_mesh.h"
+#include "game/script/resources/slot_tables.h"
+#include "tests/support/guest_region.h"
+
+namespace qvr1::testing {
+
+// Writes the text and its terminator at the guest address.
+void PutString(uint32_t address, const std::string& text);
+
+class EventModel {
+ public:
+  explicit EventModel(const std::string& name);
+  // Fills the slot's tracked data, track-state table and instance.
+  void LoadInto(EventModelSlot& slot) const;
+
+  uint32_t file = 0, selection = 0, instance = 0;
+  std::vector<ModelSubset*> materials;
+
+ private:
+  GuestRegion region_;
+};
+
+}  // namespace qvr1::testing
