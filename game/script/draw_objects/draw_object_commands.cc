@@ -55,6 +55,12 @@ void SetModelView(const ModelViewCommand& command, uint32_t work_address, bool o
   if (attach) work.attach = *attach;
 }
 
+// The tracked and plain views: words 0 on/off, 1 model slot.
+uint32_t SetModelViewByWords(const ModelViewCommand& command, uint32_t work, uint32_t thread) {
+  SetModelView(command, work, Word(thread, 0) != 0, Word(thread, 1));
+  return kScriptContinue;
+}
+
 }  // namespace
 
 uint32_t EventCmdSnapshotObjectStart(uint32_t work, uint32_t /*thread*/) {
@@ -64,26 +70,24 @@ uint32_t EventCmdSnapshotObjectStart(uint32_t work, uint32_t /*thread*/) {
 REX_FUNC_AT(EventCmdSnapshotObjectStart, 0x821553C0);
 
 uint32_t EventCmdInstanceViewSet(uint32_t work, uint32_t thread) {
-  static const ModelViewCommand kCommand{"EventCmdInstanceViewSet", kEventViewInstance,
-                                         rex::GuestAddressOfFunction<&EventObjInstanceViewCreate>()};
-  SetModelView(kCommand, work, Word(thread, 1) != 0, Word(thread, 2), static_cast<uint8_t>(Word(thread, 0)));
+  const ModelViewCommand command{"EventCmdInstanceViewSet", kEventViewInstance,
+                                 rex::GuestAddressOfFunction<&EventObjInstanceViewCreate>()};
+  SetModelView(command, work, Word(thread, 1) != 0, Word(thread, 2), static_cast<uint8_t>(Word(thread, 0)));
   return kScriptContinue;
 }
 REX_FUNC_AT(EventCmdInstanceViewSet, 0x821553D8);
 
 uint32_t EventCmdTrackedViewSet(uint32_t work, uint32_t thread) {
-  static const ModelViewCommand kCommand{"EventCmdTrackedViewSet", kEventViewTrackStates,
-                                         rex::GuestAddressOfFunction<&EventObjTrackedViewCreate>()};
-  SetModelView(kCommand, work, Word(thread, 0) != 0, Word(thread, 1));
-  return kScriptContinue;
+  return SetModelViewByWords({"EventCmdTrackedViewSet", kEventViewTrackStates,
+                              rex::GuestAddressOfFunction<&EventObjTrackedViewCreate>()},
+                             work, thread);
 }
 REX_FUNC_AT(EventCmdTrackedViewSet, 0x821554A0);
 
 uint32_t EventCmdPlainViewSet(uint32_t work, uint32_t thread) {
-  static const ModelViewCommand kCommand{"EventCmdPlainViewSet", kEventViewPlain,
-                                         rex::GuestAddressOfFunction<&EventObjPlainViewCreate>()};
-  SetModelView(kCommand, work, Word(thread, 0) != 0, Word(thread, 1));
-  return kScriptContinue;
+  return SetModelViewByWords({"EventCmdPlainViewSet", kEventViewPlain,
+                              rex::GuestAddressOfFunction<&EventObjPlainViewCreate>()},
+                             work, thread);
 }
 REX_FUNC_AT(EventCmdPlainViewSet, 0x82155560);
 
