@@ -1,8 +1,8 @@
 // libFuzzer target for the words a script hands the draw-object commands: the
 // input is a list of 13-byte records (a command number, then three big-endian
 // words put on the thread's stack, word 0 on top). After each command the
-// thread's post hook runs once, over model slots that hold a file but no
-// model, and the thread ends at the end of the input. A model-view hook must
+// thread's model-view post hook runs once, over model slots that hold a file
+// but no model, and the thread ends at the end of the input. A model-view hook must
 // never be left naming a model slot outside 0..31. Host memory outside guest
 // memory is never touched (AddressSanitizer).
 #include <cstdint>
@@ -74,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     if (IsModelViewCreate(state.post_hook) && (state.object_slot < 0 || state.object_slot >= kEventModelSlots)) {
       __builtin_trap();
     }
-    if (state.post_hook != 0 && !IsModelViewCreate(state.post_hook)) continue;  // the other kinds queue objects
-    if (state.post_hook != 0) rex::GuestCall<uint32_t>(state.post_hook, work, thread);
+    // The snapshot and picture hooks only queue objects; the model views' hooks read the slot.
+    if (IsModelViewCreate(state.post_hook)) rex::GuestCall<uint32_t>(state.post_hook, work, thread);
   }
   TaskKill(task);
   TaskRunAll();
