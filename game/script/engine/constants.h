@@ -132,3 +132,17 @@ inline constexpr ScriptOpcode kScriptOpcodes[] = {
 // Where the test game data places the rows of the handler table: free image
 // bytes after the battle words, 64 bytes a row, one row per high nibble.
 inline constexpr uint32_t kScriptOpRowsAddress = 0x82309F18;
+
+// Method tables of the event objects in the game image: the base table that a
+// deleted object is left with, and the picture kind's (slot 0 EventObjectDelete,
+// slot 1 EventObjPictureDraw).
+inline constexpr uint32_t kEventObjectBaseMethodsAddress = 0x82024DA4;
+inline constexpr uint32_t kPictureObjectMethodsAddress = 0x82024DF0;
+
+// Single-precision constants of the game image the pictures read: the
+// placement factor (half the size either side of a centred anchor, also the
+// texel inset of an image's right edge), the alpha factor of the two extra
+// copies and the vertical step between them.
+inline constexpr uint32_t kPictureFactorAddress = 0x820007D4;
+inline constexpr uint32_t kPictureCopyAlphaAddress = 0x82000D8C;
+inline constexpr uint32_t kPictureCopyStepAddress = 0x820007D0;
