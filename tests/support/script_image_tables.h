@@ -1,7 +1,8 @@
 // The words of the script engine's tables and constants that a player's game
 // image holds: the opcode handler table with its rows, the angle constants,
-// the event models' adjust values and the method tables of the script threads'
-// draw objects.
+// the event models' adjust values, the method tables of the event objects
+// (the base table, the script threads' draw objects and the pictures) and the
+// pictures' constants.
 // The test game data and the test images of the suites write the same words.
 #pragma once
 
