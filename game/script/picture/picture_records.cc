@@ -13,22 +13,25 @@ PictureRecord* PictureRecordOf(int32_t slot, int32_t number, const char* caller)
   return &(*gPictureRecords)[slot][number];
 }
 
+namespace {
+
+// One axis of the layout: spread half the size either side of the anchor, or
+// keep the low corner and put the high one a size further.
+void LayoutAxis(bool centred, float anchor, float size, rex::be<float>& low, rex::be<float>& high) {
+  if (centred) {
+    const float half = size * rex::Load<float>(kPictureFactorAddress);
+    low = anchor - half;
+    high = anchor + half;
+  } else {
+    high = low + size;
+  }
+}
+
+}  // namespace
+
 void PictureLayout(PictureRecord& picture) {
-  const float factor = rex::Load<float>(kPictureFactorAddress);
-  const float width = picture.width;
-  const float height = picture.height;
-  if ((picture.flags & kPictureCentreX) != 0) {
-    const float half = width * factor;
-    picture.corner0.x = picture.anchor.x - half;
-    picture.corner1.x = picture.anchor.x + half;
-  } else {
-    picture.corner1.x = picture.corner0.x + width;
-  }
-  if ((picture.flags & kPictureCentreY) != 0) {
-    const float half = height * factor;
-    picture.corner0.y = picture.anchor.y - half;
-    picture.corner1.y = picture.anchor.y + half;
-  } else {
-    picture.corner1.y = picture.corner0.y + height;
-  }
+  LayoutAxis((picture.flags & kPictureCentreX) != 0, picture.anchor.x, picture.width, picture.corner0.x,
+             picture.corner1.x);
+  LayoutAxis((picture.flags & kPictureCentreY) != 0, picture.anchor.y, picture.height, picture.corner0.y,
+             picture.corner1.y);
 }
