@@ -2,7 +2,8 @@
 // the flags turned into draw flags and batch state words, the image commands
 // read inside the texture set (and refused outside it), the one corrected set,
 // and the pictures as the device received them through a queued picture
-// object: textured or plain, with the two fainter copies of flag bit 7.
+// object: textured or plain, with the two fainter copies of flag bit 7 and
+// without depth writes for flag bit 6.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/render/batch/prim_vertex.h"
 #include "game/render/resources/pool.h"
+#include "game/render/state/draw_state.h"
 #include "game/render/work/system_work_textures.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_context.h"
@@ -359,7 +361,7 @@ TEST_F(PicturesTest, AnUntexturedPictureIsAPlainRectangleInItsColour) {
   }
 }
 
-TEST_F(PicturesTest, ATexturedPictureDrawsItsImageWithTheTwoCopiesOfFlagBit7) {
+TEST_F(PicturesTest, ATexturedPictureDrawsItsImageWithTheCopiesOfBit7AndNoDepthWritesForBit6) {
   const uint32_t set = MakeSet({{32, 16}, {64, 32}});
   Load(9, set);
   Run(EventCmdPictureSetImage, {0, 1, 9});
@@ -373,8 +375,13 @@ TEST_F(PicturesTest, ATexturedPictureDrawsItsImageWithTheTwoCopiesOfFlagBit7) {
   EXPECT_EQ(ExtentOf(drawn[0].vertices, 0, 6), (Extent{200.0f, 100.0f, 264.0f, 132.0f}));
   EXPECT_EQ(drawn[0].vertices[0].colour, 0xFFFFFFFFu);
 
-  Run(EventCmdPictureSetFlags, {0x80, 9});
+  EXPECT_EQ(device().states[sdk::gpu::kStateZWriteEnable], 1u);
+
+  // Flag bit 6 turns depth writes off while the picture is drawn, and only then.
+  Run(EventCmdPictureSetFlags, {0xC0, 9});
   drawn = Show(9);
+  EXPECT_EQ(device().states[sdk::gpu::kStateZWriteEnable], 0u);
+  EXPECT_EQ(*gDrawStateFlag, 0u);
   ASSERT_EQ(drawn.size(), 1u);
   const std::vector<DrawnVertex>& v = drawn[0].vertices;
   ASSERT_EQ(v.size(), 18u);
