@@ -10,8 +10,8 @@ struct PictureImageSize {
   float height;
 };
 
-// The size of image `index` of the texture set; none (logged with the
-// caller's name) when there is no set or the set does not hold the image.
+// The size of image `index` of the texture set into `size`; false (logged
+// with the caller's name) when there is no set or the set does not hold the image.
 bool PictureImageSizeOf(uint32_t set, int32_t index, const char* caller, PictureImageSize& size);
 // Whether the set holds image `index` (logged with the caller's name when not).
 bool PictureSetHoldsImage(uint32_t set, int32_t index, const char* caller);
