@@ -141,7 +141,8 @@ inline constexpr uint32_t kPictureObjectMethodsAddress = 0x82024DF0;
 
 // Single-precision constants of the game image the pictures read: the
 // placement factor (half the size either side of a centred anchor, also the
-// texel inset of an image's right edge), the alpha factor of the two extra
+// texel inset of an image's right edge and the scale of the set-up's default
+// anchor), the alpha factor of the two extra
 // copies and the vertical step between them.
 inline constexpr uint32_t kPictureFactorAddress = 0x820007D4;
 inline constexpr uint32_t kPictureCopyAlphaAddress = 0x82000D8C;

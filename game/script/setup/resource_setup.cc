@@ -6,6 +6,7 @@
 #include "game/core/data/run_once.h"
 #include "game/core/steps/step_watch.h"
 #include "game/model/light/scene_lights.h"
+#include "game/script/engine/constants.h"
 #include "game/script/resources/slot_tables.h"
 #include "game/services/loader/loader.h"
 #include "rex/cpu/registration.h"
@@ -14,10 +15,10 @@
 
 namespace {
 
-// Floats of the game image: the screen point pictures are anchored at, and its scale.
+// Floats of the game image: the screen point pictures are anchored at, scaled
+// by the pictures' placement factor.
 constexpr uint32_t kPictureAnchorXAddress = 0x8232079C;
 constexpr uint32_t kPictureAnchorYAddress = 0x823207A0;
-constexpr uint32_t kPictureAnchorScaleAddress = 0x820007D4;
 
 constexpr uint32_t kPictureDrawFlags = 0x40000124;
 constexpr uint64_t kPictureStateB = 0x44;
@@ -88,7 +89,7 @@ void PictureSetup(int32_t c, int32_t s, uint32_t handle, uint32_t data) {
   record->tex_corner1.z = 1.0f;
   record->corner0 = {0.0f, 0.0f, 0.0f, 1.0f};
   record->corner1 = {0.0f, 0.0f, 0.0f, 1.0f};
-  const float scale = rex::Load<float>(kPictureAnchorScaleAddress);
+  const float scale = rex::Load<float>(kPictureFactorAddress);
   record->anchor.x = rex::Load<float>(kPictureAnchorXAddress) * scale;
   record->anchor.y = rex::Load<float>(kPictureAnchorYAddress) * scale;
   record->colour = {1.0f, 1.0f, 1.0f, 1.0f};
