@@ -29,10 +29,10 @@ std::vector<ImageWord> ScriptImageWords() {
     words.push_back({table.table, kEventObjectDeleteAddress});
     words.push_back({table.table + 4, table.run});
   }
-  // The event objects' base method table and the picture kind's (EventObjectDelete, EventObjPictureDraw).
-  words.push_back({kEventObjectBaseMethodsAddress, 0x8214DEC0});
-  words.push_back({kPictureObjectMethodsAddress, 0x8214DEC0});
-  words.push_back({kPictureObjectMethodsAddress + 4, 0x8214DC00});
+  // The base method table, and the picture kind's (EventObjectDelete, EventObjPictureDraw).
+  words.push_back({kEventObjectBaseMethodsAddress, kEventObjectDeleteAddress});
+  words.push_back({kPictureObjectMethods, kEventObjectDeleteAddress});
+  words.push_back({kPictureObjectMethods + 4, kPictureDrawAddress});
   // The pictures' constants; the values are the tests' choice.
   words.push_back({kPictureFactorAddress, std::bit_cast<uint32_t>(0.5f)});
   words.push_back({kPictureCopyAlphaAddress, std::bit_cast<uint32_t>(0.25f)});

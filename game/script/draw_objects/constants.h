@@ -13,6 +13,8 @@ inline constexpr uint32_t kPictureObjectMethods = 0x82024DF0;
 
 // Slot 0 of every table above.
 inline constexpr uint32_t kEventObjectDeleteAddress = 0x8214DEC0;
+// Slot 1 of the picture kind's table: EventObjPictureDraw.
+inline constexpr uint32_t kPictureDrawAddress = 0x8214DC00;
 
 // The run methods of the tables the draw objects own: the snapshot kind (a
 // place of our choosing beside its create function) and the three model views.

@@ -133,11 +133,9 @@ inline constexpr ScriptOpcode kScriptOpcodes[] = {
 // bytes after the battle words, 64 bytes a row, one row per high nibble.
 inline constexpr uint32_t kScriptOpRowsAddress = 0x82309F18;
 
-// Method tables of the event objects in the game image: the base table that a
-// deleted object is left with, and the picture kind's (slot 0 EventObjectDelete,
-// slot 1 EventObjPictureDraw).
+// The event objects' base method table in the game image, which a deleted
+// object is left with (the kinds' tables are in draw_objects/constants.h).
 inline constexpr uint32_t kEventObjectBaseMethodsAddress = 0x82024DA4;
-inline constexpr uint32_t kPictureObjectMethodsAddress = 0x82024DF0;
 
 // Single-precision constants of the game image the pictures read: the
 // placement factor (half the size either side of a centred anchor, also the

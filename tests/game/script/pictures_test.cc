@@ -24,6 +24,7 @@
 #include "game/render/resources/pool.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/work/system_work_textures.h"
+#include "game/script/draw_objects/constants.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_context.h"
 #include "game/script/engine/script_stack.h"
@@ -102,9 +103,9 @@ class PicturesTest : public BatchTest {
     work_ = ScriptTaskSpawn(ScriptContextAddress(slot_), 0, 0) + kScriptTaskWorkOffset;
     thread_ = ScriptWorkAt(work_).thread;
     // The image's tables name the registered functions.
-    ASSERT_EQ(rex::Load<uint32_t>(kPictureObjectMethodsAddress + 4 * kEventObjectRun),
+    ASSERT_EQ(rex::Load<uint32_t>(kPictureObjectMethods + 4 * kEventObjectRun),
               rex::GuestAddressOfFunction<&EventObjPictureDraw>());
-    ASSERT_EQ(rex::Load<uint32_t>(kPictureObjectMethodsAddress + 4 * kEventObjectDelete),
+    ASSERT_EQ(rex::Load<uint32_t>(kPictureObjectMethods + 4 * kEventObjectDelete),
               rex::GuestAddressOfFunction<&EventObjectDelete>());
     ASSERT_EQ(rex::Load<uint32_t>(kEventObjectBaseMethodsAddress + 4 * kEventObjectDelete),
               rex::GuestAddressOfFunction<&EventObjectDelete>());
@@ -164,7 +165,7 @@ class PicturesTest : public BatchTest {
   // A frame in which the thread shows picture p: one picture object queued and run.
   std::vector<DrawnBatch> Show(int32_t p) {
     ScriptWorkAt(work_).object_slot = static_cast<int8_t>(p);
-    EventObjectCreate(work_, thread_, kPictureObjectMethodsAddress);
+    EventObjectCreate(work_, thread_, kPictureObjectMethods);
     EventObjectListRun(gEventObjectList.address());
     return TakeDrawnBatches();
   }
@@ -403,7 +404,7 @@ TEST_F(PicturesTest, ATexturedPictureDrawsItsImageWithTheCopiesOfBit7AndNoDepthW
 }
 
 TEST_F(PicturesTest, DeletingAnEventObjectLeavesItTheBaseTableAndFreesItOnlyWhenAsked) {
-  const uint32_t object = EventObjectCreate(work_, thread_, kPictureObjectMethodsAddress);
+  const uint32_t object = EventObjectCreate(work_, thread_, kPictureObjectMethods);
   ASSERT_NE(object, 0u);
   EventObjectListReset(gEventObjectList.address());
   EXPECT_EQ(EventObjectDelete(object, 0), object);
