@@ -1,11 +1,12 @@
 #include "game/script/commands/port_file_commands.h"
 
-#include <cstring>
 #include <optional>
 #include <string>
 
 #include "game/core/steps/step_watch.h"
+#include "game/script/commands/command_arguments.h"
 #include "game/script/engine/constants.h"
+#include "game/script/engine/script_data_text.h"
 #include "game/script/engine/script_stack.h"
 #include "game/script/resources/slot_tables.h"
 #include "game/services/input/vibration.h"
@@ -19,26 +20,10 @@
 
 namespace {
 
-int32_t Word(uint32_t thread, uint32_t k) {
-  return static_cast<int32_t>(ScriptStackArgument(ScriptThreadAt(thread), k));
-}
-
 // Closes the request a work word holds and clears the word.
 void CloseHeldRequest(rex::be<uint32_t>& word) {
   if (word != 0 && word != kLoaderNoRecord) QVR1_STEP(LoaderClose, static_cast<uint32_t>(word), 0);
   word = 0;
-}
-
-// The path at `offset` into the thread's data, when its terminator lies inside the data.
-std::optional<std::string> ScriptDataPath(const ScriptThread& thread, int32_t offset) {
-  const uint32_t start = thread.v[kRegDataStart];
-  const uint32_t end = thread.data_end;
-  if (offset < 0 || end <= start || static_cast<uint32_t>(offset) >= end - start) return std::nullopt;
-  const char* text = rex::GuestPtr<char>(start + static_cast<uint32_t>(offset));
-  const size_t room = end - start - static_cast<uint32_t>(offset);
-  const void* terminator = std::memchr(text, 0, room);
-  if (terminator == nullptr) return std::nullopt;
-  return std::string(text, static_cast<const char*>(terminator) - text);
 }
 
 }  // namespace
@@ -54,8 +39,8 @@ bool ScriptPathStaysInGameData(std::string_view path) {
 }
 
 uint32_t EventCmdPadVibrate(uint32_t work, uint32_t thread) {
-  const int32_t slot = rex::GuestPtr<ScriptContext>(ScriptWorkAt(work).context)->slot;
-  const int32_t data_slot = Word(thread, 2);
+  const int32_t slot = CommandContextSlot(work);
+  const int32_t data_slot = CommandWord(thread, 2);
   if (data_slot < 0 || data_slot >= kEventDataSlots) {
     rex::log::Get("script").error("EventCmdPadVibrate: data slot {} does not exist (0..{})", data_slot,
                                   kEventDataSlots - 1);
@@ -63,10 +48,10 @@ uint32_t EventCmdPadVibrate(uint32_t work, uint32_t thread) {
   }
   rex::GuestLocal<VibrationRequest> request;
   request->bank = static_cast<uint32_t>((*gEventDataSlots)[slot][data_slot].data);
-  request->player = static_cast<uint32_t>(Word(thread, 3));
-  request->program_index = static_cast<uint32_t>(Word(thread, 1));
+  request->player = static_cast<uint32_t>(CommandWord(thread, 3));
+  request->program_index = static_cast<uint32_t>(CommandWord(thread, 1));
   request->key = 0;
-  request->repeat = Word(thread, 0) - 1;
+  request->repeat = CommandWord(thread, 0) - 1;
   request->hold = 0;
   request->step = 1.0f;
   QVR1_STEP(VibrationRequestAdd, request.address());
@@ -75,7 +60,7 @@ uint32_t EventCmdPadVibrate(uint32_t work, uint32_t thread) {
 REX_FUNC_AT(EventCmdPadVibrate, 0x8214EE18);
 
 uint32_t EventCmdPortReset(uint32_t, uint32_t thread) {
-  QVR1_STEP(PortReset, static_cast<uint32_t>(Word(thread, 0)));
+  QVR1_STEP(PortReset, static_cast<uint32_t>(CommandWord(thread, 0)));
   return kScriptContinue;
 }
 REX_FUNC_AT(EventCmdPortReset, 0x8214EEA8);
@@ -83,8 +68,8 @@ REX_FUNC_AT(EventCmdPortReset, 0x8214EEA8);
 uint32_t EventCmdFileRequest(uint32_t work, uint32_t thread) {
   CloseHeldRequest(ScriptWorkAt(work).second_request);
   CloseHeldRequest(ScriptWorkAt(work).pending_request);
-  const int32_t offset = Word(thread, 0);
-  const std::optional<std::string> path = ScriptDataPath(ScriptThreadAt(thread), offset);
+  const int32_t offset = CommandWord(thread, 0);
+  const std::optional<std::string> path = ScriptDataText(ScriptThreadAt(thread), offset);
   if (!path) {
     rex::log::Get("script").error("EventCmdFileRequest: no path ends inside the script's data at offset {:#x}", offset);
     return kScriptContinue;
@@ -105,7 +90,7 @@ uint32_t EventCmdFileRequest(uint32_t work, uint32_t thread) {
 REX_FUNC_AT(EventCmdFileRequest, 0x8214EED8);
 
 uint32_t EventCmdDataRelease(uint32_t, uint32_t thread) {
-  const uint32_t handle = static_cast<uint32_t>(Word(thread, 0));
+  const uint32_t handle = static_cast<uint32_t>(CommandWord(thread, 0));
   if (handle == 0) {
     rex::log::Get("script").error("EventCmdDataRelease: the handle word is 0; nothing is released");
     return kScriptContinue;

@@ -145,3 +145,10 @@ inline constexpr uint32_t kEventObjectBaseMethodsAddress = 0x82024DA4;
 inline constexpr uint32_t kPictureFactorAddress = 0x820007D4;
 inline constexpr uint32_t kPictureCopyAlphaAddress = 0x82000D8C;
 inline constexpr uint32_t kPictureCopyStepAddress = 0x820007D0;
+
+// Words of the game image the model slot commands read: the source tag and
+// line their mesh blocks carry in the memory pool, and the mesh level a newly
+// built mesh starts at (the same image float as the pictures' placement factor).
+inline constexpr uint32_t kModelMeshSourceAddress = 0x82024DCC;
+inline constexpr uint32_t kModelMeshSourceLine = 1871;
+inline constexpr uint32_t kModelMeshLevelStartAddress = kPictureFactorAddress;

@@ -36,7 +36,7 @@ struct EventModelSlot {
   rex::be<uint32_t> instance;                        // +124 ModelInstance, pool block
   MotionBinding binding;                             // +128 of the tracked model
   rex::be<uint32_t> mesh;                            // +8388 procedural mesh, pool block
-  uint8_t command_8392[4];
+  rex::be<float> mesh_level;                         // +8392 0.0 to 1.0
   rex::be<float> model_value;                        // +8396
   rex::be<float> blend_frames;                       // +8400 frames of the instance view's pose blend left
   rex::be<float> light_radius;                       // +8404 light query radius, 0.0 = no light evaluation
@@ -63,6 +63,7 @@ REX_CHECK_OFFSET(EventModelSlot, track_states, 120);
 REX_CHECK_OFFSET(EventModelSlot, instance, 124);
 REX_CHECK_OFFSET(EventModelSlot, binding, 128);
 REX_CHECK_OFFSET(EventModelSlot, mesh, 8388);
+REX_CHECK_OFFSET(EventModelSlot, mesh_level, 8392);
 REX_CHECK_OFFSET(EventModelSlot, model_value, 8396);
 REX_CHECK_OFFSET(EventModelSlot, blend_frames, 8400);
 REX_CHECK_OFFSET(EventModelSlot, light_radius, 8404);
