@@ -37,6 +37,9 @@ std::vector<ImageWord> ScriptImageWords() {
   words.push_back({kPictureFactorAddress, std::bit_cast<uint32_t>(0.5f)});
   words.push_back({kPictureCopyAlphaAddress, std::bit_cast<uint32_t>(0.25f)});
   words.push_back({kPictureCopyStepAddress, std::bit_cast<uint32_t>(2.0f)});
+  // The model slot commands' mesh blocks carry the pool tag "evmesh"; a new mesh's level is the factor above.
+  words.push_back({kModelMeshSourceAddress, 0x65766D65});
+  words.push_back({kModelMeshSourceAddress + 4, 0x73680000});
   return words;
 }
 
