@@ -82,7 +82,9 @@ TEST_F(InstanceMotionTest, PlayCountsShowTheEntryOnceThreeTimesOrWithoutEnd) {
   for (const Case& c : cases) {
     EXPECT_EQ(Shown(Play(c.count), c.frames), c.shown) << "count " << c.count;
     EXPECT_EQ(ended_, c.ends) << "count " << c.count;
-    if (c.ends) EXPECT_EQ(Work().pre_hook_b, 0u) << "the hook removes itself, count " << c.count;
+    if (c.ends) {
+      EXPECT_EQ(Work().pre_hook_b, 0u) << "the hook removes itself, count " << c.count;
+    }
   }
   EXPECT_EQ(Player().motion_id, (uint32_t{kMotionSlot + 1} << 16) + kEntry);
   EXPECT_EQ(Slot(kModelSlot).motion_started, 1);

@@ -55,10 +55,10 @@ TEST_F(ModelSlotCommandsTest, SettersWriteTheCallingContextsSlotOnly) {
   };
   const std::vector<uint8_t> untouched(sizeof(EventModelSlot), 0);
   for (const Case& c : cases) {
-    std::memset(&Slot(7), 0, sizeof(EventModelSlot));
+    std::memset(rex::GuestPtr<uint8_t>(rex::GuestAddressOf(&Slot(7))), 0, sizeof(EventModelSlot));
     EXPECT_EQ(Run(c.command, c.words), 1u) << c.name;
     EXPECT_TRUE(c.set(Slot(7))) << c.name;
-    EXPECT_EQ(std::memcmp(&Slot(7, 0), untouched.data(), untouched.size()), 0) << c.name << ": context 0 touched";
+    EXPECT_EQ(std::memcmp(rex::GuestPtr<uint8_t>(rex::GuestAddressOf(&Slot(7, 0))), untouched.data(), untouched.size()), 0) << c.name << ": context 0 touched";
   }
 
   LogCapture log;
@@ -209,7 +209,9 @@ TEST_F(MeshTest, BlockSizeFollowsTheKindAndTheBuilderFillsIt) {
   for (const Case c : cases) {
     const uint32_t old = Slot(6).mesh;
     EXPECT_EQ(Build(c.kind, c.count), c.bytes) << "kind " << c.kind << " count " << c.count;
-    if (old != 0) EXPECT_TRUE(Freed(old)) << "the old mesh is freed, kind " << c.kind;
+    if (old != 0) {
+      EXPECT_TRUE(Freed(old)) << "the old mesh is freed, kind " << c.kind;
+    }
     const uint32_t mesh = Slot(6).mesh;
     ASSERT_NE(mesh, 0u);
     EXPECT_GE(PoolBlockSize(mesh), c.bytes);
@@ -240,7 +242,9 @@ TEST_F(MeshTest, KindsWithoutMeshAndRefusedCountsLeaveNoMesh) {
     EXPECT_EQ(Slot(6).mesh, 0u) << "kind " << c.kind << " count " << c.count;
     EXPECT_TRUE(Freed(old)) << "the old mesh is freed, kind " << c.kind;
     EXPECT_EQ(PoolBlockSize(old), 0u) << "kind " << c.kind;
-    if (c.logged != nullptr) EXPECT_TRUE(LogHas(log, c.logged)) << c.logged;
+    if (c.logged != nullptr) {
+      EXPECT_TRUE(LogHas(log, c.logged)) << c.logged;
+    }
   }
 }
 
