@@ -47,11 +47,12 @@ uint32_t EventCmdModelBuildMesh(uint32_t work, uint32_t thread) {
   const int32_t count = CommandWord(thread, 0);
   const std::optional<int64_t> faces = SizedFaces(kind, count);
   if (!faces) return kScriptContinue;
-  const int64_t bytes = kHeaderBytes + kFaceBytes * *faces;
-  if (*faces < 0 || *faces < ProcMeshFaceCount(kind, count) || bytes > std::numeric_limits<uint32_t>::max()) {
+  constexpr int64_t kMostFaces = (std::numeric_limits<uint32_t>::max() - kHeaderBytes) / kFaceBytes;
+  if (*faces < 0 || *faces > kMostFaces || *faces < ProcMeshFaceCount(kind, count)) {
     rex::log::Get("script").error("{}: a mesh of kind {} cannot have the count {}; no mesh is built", kName, kind, count);
     return kScriptContinue;
   }
+  const int64_t bytes = kHeaderBytes + kFaceBytes * *faces;
   const uint32_t mesh =
       QVR1_STEP(PoolAlloc, static_cast<uint32_t>(bytes), 0, kModelMeshSourceAddress, kModelMeshSourceLine);
   if (mesh == 0) {

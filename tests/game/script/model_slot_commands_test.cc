@@ -232,6 +232,7 @@ TEST_F(MeshTest, KindsWithoutMeshAndRefusedCountsLeaveNoMesh) {
       {5, 3, nullptr}, {4, 3, nullptr}, {-1, 3, nullptr},
       {2, 1, "kind 2 cannot have the count 1"}, {2, 2, "kind 2 cannot have the count 2"},
       {0, -1, "kind 0 cannot have the count -1"}, {1, 0x40000000, "kind 1 cannot have the count 1073741824"},
+      {2, 0x7FFFFFFF, "kind 2 cannot have the count 2147483647"},
       {0, 1000000, "the memory pool has no block of 320000016 bytes"},
   };
   for (const Case c : cases) {
