@@ -21,7 +21,7 @@ constexpr int32_t kPlayOnce = 1;
 constexpr int32_t kPlayForever = -1;
 
 uint32_t MotionId(int32_t motion_slot, int32_t entry) {
-  return (static_cast<uint32_t>(motion_slot + 1) << 16) + static_cast<uint32_t>(entry);
+  return ((static_cast<uint32_t>(motion_slot) + 1u) << 16) + static_cast<uint32_t>(entry);
 }
 
 // The frame count of the entry of the instance's motion slot; none (logged) when the slot binds no such entry.
