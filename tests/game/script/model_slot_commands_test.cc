@@ -43,7 +43,7 @@ TEST_F(ModelSlotCommandsTest, SettersWriteTheCallingContextsSlotOnly) {
   };
   const std::vector<Case> cases = {
       {"stub flag keeps the low byte", EventCmdModelSetStubFlag, {0x1FF, 7},
-       [](const EventModelSlot& s) { return s.stub_hook_first == 0xFF; }},
+       [](const EventModelSlot& s) { return s.no_op_hook == 0xFF; }},
       {"whole frame keeps the low byte", EventCmdModelSetWholeFrame, {0x102, 7},
        [](const EventModelSlot& s) { return s.whole_frames == 0x02; }},
       {"spare float is a bit copy", EventCmdModelSetSpareFloat, {kNaN, 7},
@@ -51,7 +51,7 @@ TEST_F(ModelSlotCommandsTest, SettersWriteTheCallingContextsSlotOnly) {
       {"light radius", EventCmdModelSetLightRadius, {Bits(12.5f), 7},
        [](const EventModelSlot& s) { return s.light_radius == 12.5f; }},
       {"draw params: word 1 the draw word, word 0 the data parameter", EventCmdModelSetDrawParams, {0x11, 0x22, 7},
-       [](const EventModelSlot& s) { return s.draw_word == 0x22u && s.draw_data_param == 0x11u; }},
+       [](const EventModelSlot& s) { return s.draw_word == 0x22u && s.data_param == 0x11u; }},
   };
   const std::vector<uint8_t> untouched(sizeof(EventModelSlot), 0);
   for (const Case& c : cases) {
@@ -64,7 +64,7 @@ TEST_F(ModelSlotCommandsTest, SettersWriteTheCallingContextsSlotOnly) {
   LogCapture log;
   EXPECT_EQ(Run(EventCmdModelSetStubFlag, {1, 32}), 1u);
   EXPECT_TRUE(LogHas(log, "model slot 32 does not exist")) << "a slot number past the table is refused";
-  EXPECT_EQ(Slot(0, 0).stub_hook_first, 0) << "slot 32 of context 1 is not slot 0 of the next context";
+  EXPECT_EQ(Slot(0, 0).no_op_hook, 0) << "slot 32 of context 1 is not slot 0 of the next context";
 
   Run(EventCmdSetMotionStep, {Bits(-0.75f)});
   EXPECT_EQ(Work().motion_step, -0.75f);
