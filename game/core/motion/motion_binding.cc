@@ -17,8 +17,9 @@ constexpr uint32_t kTargetElements = 8;
 // The target's data block: +16 node count, +36 node name table (32-byte names).
 constexpr uint32_t kDataNodeCount = 16;
 constexpr uint32_t kDataNodeNames = 36;
-// A motion: +20 entry table (16-byte entries, +12 channel track table),
+// A motion: +16 entry count, +20 entry table (16-byte entries, +12 channel track table),
 // +24 channel count, +28 channel name table (32-byte names).
+constexpr uint32_t kMotionEntryCount = 16;
 constexpr uint32_t kMotionEntries = 20;
 constexpr uint32_t kMotionChannelCount = 24;
 constexpr uint32_t kMotionChannelNames = 28;
@@ -79,6 +80,16 @@ void MotionBindEvaluate(uint32_t binding, uint32_t selector, float time) {
   }
   const MotionBinding& record = *rex::GuestPtr<MotionBinding>(binding);
   const uint32_t motion = record.motion[slot];
+  if (motion == 0) {
+    rex::log::Cpu().error("MotionBindEvaluate: slot {} has no motion bound; nothing is sampled", slot);
+    return;
+  }
+  const int32_t entry_count = rex::Load<int32_t>(motion + kMotionEntryCount);
+  if (static_cast<int32_t>(entry) >= entry_count) {
+    rex::log::Cpu().error("MotionBindEvaluate: the motion of slot {} has {} entries, not entry {}; nothing is sampled",
+                          slot, entry_count, entry);
+    return;
+  }
   const uint32_t entries = rex::Load<uint32_t>(motion + kMotionEntries);
   const uint32_t tracks = rex::Load<uint32_t>(entries + entry * kEntrySize + kEntryTracks);
   const uint32_t target = record.target;

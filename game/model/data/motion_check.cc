@@ -10,9 +10,7 @@
 #include "game/model/data/motion_file.h"
 #include "rex/memory/guest_access.h"
 
-namespace {
-
-void CheckTrack(const FileRange& range, uint32_t track, uint32_t key_size) {
+void CheckMotionTrack(const FileRange& range, uint32_t track, uint32_t key_size) {
   if (track == 0) return;
   range.Require(track, sizeof(MotionTrack), "a track header");
   const int32_t keys = rex::GuestPtr<MotionTrack>(track)->key_count;
@@ -20,15 +18,28 @@ void CheckTrack(const FileRange& range, uint32_t track, uint32_t key_size) {
   range.Require(TrackKeyAddress(track, 0, key_size), uint64_t{key_size} * static_cast<uint32_t>(keys), "a track's keys");
 }
 
+void CheckMotionTrackNames(const FileRange& range, const MotionSet& set) {
+  const int32_t tracks = set.track_count;
+  if (tracks < 0 || tracks > std::numeric_limits<int16_t>::max()) {
+    throw FileRefused(fmt::format("its track count {} does not fit a node map", tracks));
+  }
+  for (int32_t k = 0; k < tracks; ++k) {
+    range.RequireName(set.track_names + static_cast<uint32_t>(k) * qvr1::model::kNameBytes, qvr1::model::kNameBytes,
+                      "a track name");
+  }
+}
+
+namespace {
+
 void CheckClip(const FileRange& range, const MotionClip& clip, int32_t tracks) {
   if (tracks == 0) return;
   const uint32_t words = ClipEntryWords(clip.flags);
   range.Require(clip.tracks, uint64_t{words} * 4 * static_cast<uint32_t>(tracks), "a clip's track table");
   for (int32_t k = 0; k < tracks; ++k) {
     const ClipTracks entry = ClipTracksOf(clip, k);
-    CheckTrack(range, entry.rotation, sizeof(RotationKey));
-    CheckTrack(range, entry.translation, sizeof(VectorKey));
-    CheckTrack(range, entry.scale, sizeof(VectorKey));
+    CheckMotionTrack(range, entry.rotation, sizeof(RotationKey));
+    CheckMotionTrack(range, entry.translation, sizeof(VectorKey));
+    CheckMotionTrack(range, entry.scale, sizeof(VectorKey));
   }
 }
 
@@ -38,14 +49,8 @@ void CheckMotionSet(const FileRange& range, uint32_t set_address) {
   const int32_t clips = set.clip_count;
   const int32_t tracks = set.track_count;
   if (clips < 0) throw FileRefused(fmt::format("its clip count is {}", clips));
-  if (tracks < 0 || tracks > std::numeric_limits<int16_t>::max()) {
-    throw FileRefused(fmt::format("its track count {} does not fit a node map", tracks));
-  }
+  CheckMotionTrackNames(range, set);
   if (clips > 0) range.Require(set.clips, uint64_t{sizeof(MotionClip)} * static_cast<uint32_t>(clips), "the clip table");
-  for (int32_t k = 0; k < tracks; ++k) {
-    range.RequireName(set.track_names + static_cast<uint32_t>(k) * qvr1::model::kNameBytes, qvr1::model::kNameBytes,
-                      "a track name");
-  }
   for (int32_t c = 0; c < clips; ++c) CheckClip(range, *MotionSetClip(set, static_cast<uint32_t>(c)), tracks);
 }
 

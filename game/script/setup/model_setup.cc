@@ -3,6 +3,7 @@
 #include "game/core/data/run_once.h"
 #include "game/core/motion/motion_binding.h"
 #include "game/core/steps/step_watch.h"
+#include "game/model/data/binding_check.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"
 #include "game/render/resources/pool.h"
@@ -63,9 +64,15 @@ EventModelSlot* SlotFor(const char* routine, int32_t c, int32_t s, int32_t entry
 uint32_t BindingOf(EventModelSlot& slot) { return rex::GuestAddressOf(&slot.binding); }
 
 // The binding learns its motions once a tracked model gave it a target;
-// until then the motion waits in its entry.
+// until then the motion waits in its entry. A motion the binding cannot
+// read (refused, logged) leaves the binding slot empty.
 void BindBindingMotion(EventModelSlot& slot, int32_t k, uint32_t data) {
-  if (slot.binding.target != 0) MotionBindSet(BindingOf(slot), k, data);
+  if (slot.binding.target == 0) return;
+  if (BindingMotionAccepted(data, "EventModelBindingMotionSetup")) {
+    MotionBindSet(BindingOf(slot), k, data);
+  } else {
+    slot.binding.motion[k] = 0;
+  }
 }
 
 void BindModelMotions(EventModelSlot& slot, int32_t count) {
@@ -129,8 +136,10 @@ void EventModelSetupTracked(int32_t c, int32_t s, uint32_t handle, uint32_t data
   slot->tracked_handle = handle;
   slot->tracked_data = data;
   RunOnce(data);
-  // The table's first word is the file, so it also serves as the instance's model file.
+  // The table's first word is the file, so it also serves as the instance's
+  // model file, and the binding drives its switch nodes by their names.
   slot->track_states = SwitchSelectionCreate(data, 0);
+  if (slot->track_states != 0 && !BindingTargetAccepted(data, "EventModelSetupTracked")) FreeBlock(slot->track_states);
   if (slot->track_states == 0) {
     rex::log::Get("script").error(
         "EventModelSetupTracked: the model file of slot {} (context {}) gives no track-state table; "

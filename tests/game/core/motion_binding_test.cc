@@ -39,10 +39,11 @@ class MotionTest : public MathTest {
     rex::Store(kData + 36, WriteNames(kNames, nodes));
   }
 
-  // A motion with the given channels; entry `entry` gets the given tracks.
+  // A motion with the given channels and entries 0 to `entry`; entry `entry` gets the given tracks.
   static void WriteMotion(const std::vector<std::string>& channels, uint32_t entry = 0,
                           const std::vector<uint32_t>& tracks = {}) {
     const uint32_t entries = kMotion + 0x100, table = kMotion + 0x400;
+    rex::Store(kMotion + 16, static_cast<int32_t>(entry + 1));
     rex::Store(kMotion + 20, entries);
     rex::Store(kMotion + 24, static_cast<int32_t>(channels.size()));
     rex::Store(kMotion + 28, WriteNames(kNames + 0x1000, channels));
@@ -144,6 +145,23 @@ TEST_F(MotionTest, SlotsOutsideTheRecordAreRefused) {
   MotionBindEvaluate(kBinding, 0x110000, 1.0f);
   EXPECT_EQ(rex::Load<uint32_t>(kBinding + sizeof(MotionBinding)), 0x11111111u);
   for (uint32_t i = 4; i < sizeof(MotionBinding); ++i) ASSERT_EQ(rex::Load<uint8_t>(kBinding + i), 0) << i;
+}
+
+// A slot without motion, or an entry the motion does not have, samples
+// nothing: the motion's entry table is not read past its end.
+TEST_F(MotionTest, EvaluateRefusesAnEmptySlotAndAMissingEntry) {
+  WriteTarget({"a"});
+  const uint32_t track = WriteTrack(kMotion + 0x800, {{0, 5}});
+  WriteMotion({"a"}, 1, {track});
+  MotionBindInit(kBinding, kTarget);
+  MotionBindSet(kBinding, 0, kMotion);
+  rex::Store(kTarget + 8, 1234);
+  for (const uint32_t selector : {0x20000u, 0x10002u, 0x1FFFFu}) {
+    MotionBindEvaluate(kBinding, selector, 1.0f);
+    EXPECT_EQ(Element(0), 1234) << std::hex << selector;
+  }
+  MotionBindEvaluate(kBinding, 0x10001, 1.0f);
+  EXPECT_EQ(Element(0), 5) << "the last entry is sampled";
 }
 
 }  // namespace
