@@ -2,14 +2,17 @@
 // waits for its first motion to get an instance, motions loaded before the
 // model, a plain model over a tracked one, binding motions kept off a tracked
 // instance, the shared entries 8-11 never leaving a binding on a released
-// file, the per-script adjust value, and slot numbers outside the tables.
+// file, tracked models and binding motions the binding cannot read, the
+// per-script adjust value, and slot numbers outside the tables.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/core/motion/motion_binding.h"
 #include "game/model/data/model_file.h"
+#include "game/model/data/motion_file.h"
 #include "game/model/instance/model_instance.h"
 #include "game/render/resources/pool.h"
 #include "game/render/work/system_work.h"
@@ -218,6 +221,85 @@ TEST_F(ModelSetupTest, TrackedModelWithoutTrackStateTableGetsNoInstanceOrBinding
   Motion(1, 2);
   EXPECT_EQ(Slot().instance, 0u) << "nothing to make an instance from";
   EventModelSlotRelease(rex::GuestAddressOf(&Slot()));
+}
+
+// One word of a loaded file overwritten, and put back after the case.
+struct Damage {
+  std::string name;
+  uint32_t address;
+  uint32_t value;
+};
+class DamagedWord {
+ public:
+  explicit DamagedWord(const Damage& damage) : address_(damage.address), kept_(rex::Load<uint32_t>(damage.address)) {
+    rex::Store(address_, damage.value);
+  }
+  ~DamagedWord() { rex::Store(address_, kept_); }
+
+ private:
+  uint32_t address_;
+  uint32_t kept_;
+};
+
+// A tracked model whose switch node names the binding cannot read gets no
+// track-state table, so no binding target and no instance; the valid file is
+// bound.
+TEST_F(ModelSetupTest, TrackedModelWithUnreadableSwitchNamesIsRefused) {
+  const PoolExtent block = PoolBlockAround(tracked_);
+  const uint32_t names = rex::GuestPtr<ModelFile>(tracked_)->name;
+  const Damage cases[] = {
+      {"valid", names, names},
+      {"names word 0", tracked_ + 36, 0},
+      {"name past the file's end", tracked_ + 36, block.start + block.size - 16},
+      {"names before the file", tracked_ + 36, block.start - 64},
+  };
+  for (const Damage& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DamagedWord damaged(c);
+    const bool valid = c.value == names;
+    Motion(0, 0);
+    BindingMotion(0, 1);
+    qvr1::testing::LogCapture log;
+    Tracked();
+    EXPECT_EQ(qvr1::testing::LogHas(log, "is refused: a switch node name"), !valid);
+    EXPECT_EQ(Slot().track_states != 0, valid);
+    EXPECT_EQ(Slot().binding.target, Slot().track_states);
+    EXPECT_EQ(Slot().binding.motion[0], valid ? motions_[1] : 0u);
+    EXPECT_EQ(Slot().instance != 0, valid);
+    EventModelSlotRelease(rex::GuestAddressOf(&Slot()));
+  }
+}
+
+// A binding motion the binding cannot read is refused: the binding slot is
+// left empty, also when it held an earlier motion, and evaluating it samples
+// nothing. The valid file is bound.
+TEST_F(ModelSetupTest, BindingMotionThatLeavesItsFileIsRefused) {
+  const uint32_t motion = motions_[2];
+  const uint32_t entry_tracks = rex::GuestPtr<MotionSet>(motion)->clips->tracks;
+  const uint32_t track = rex::Load<uint32_t>(entry_tracks);
+  const Damage cases[] = {
+      {"valid", motion + 24, 1},
+      {"channel count past the file", motion + 24, 0x1000},
+      {"negative entry count", motion + 16, 0xFFFFFFFFu},
+      {"entry table outside the file", motion + 20, 0x10},
+      {"entry track table outside the file", rex::GuestAddressOf(&rex::GuestPtr<MotionSet>(motion)->clips->tracks), 8},
+      {"channel without track", entry_tracks, 0},
+      {"track keys past the file", track + 8, 0x100000},
+  };
+  Tracked();
+  for (const Damage& c : cases) {
+    SCOPED_TRACE(c.name);
+    BindingMotion(0, 1);
+    ASSERT_EQ(Slot().binding.motion[0], motions_[1]);
+    const DamagedWord damaged(c);
+    const bool valid = c.name == "valid";
+    qvr1::testing::LogCapture log;
+    BindingMotion(0, 2);
+    EXPECT_EQ(qvr1::testing::LogHas(log, "binding motion at"), !valid);
+    EXPECT_EQ(Slot().binding.motion[0], valid ? motion : 0u);
+    MotionBindEvaluate(rex::GuestAddressOf(&Slot().binding), 0x10000, 1.0f);
+    EXPECT_EQ(qvr1::testing::LogHas(log, "slot 0 has no motion bound"), !valid);
+  }
 }
 
 TEST_F(ModelSetupTest, AdjustValueIsTakenOnlyForTheListedBanksAndSlots) {
