@@ -32,8 +32,10 @@ void CheckMotion(const FileRange& range, uint32_t set_address) {
   if (entries < 0) throw FileRefused(fmt::format("its entry count is {}", entries));
   CheckMotionTrackNames(range, set);
   const auto channels = static_cast<uint32_t>(static_cast<int32_t>(set.track_count));
-  if (entries == 0 || channels == 0) return;
+  if (entries == 0) return;
+  // Sampling reads an entry's track table word even when no channel is bound.
   range.Require(set.clips, uint64_t{sizeof(MotionClip)} * static_cast<uint32_t>(entries), "the entry table");
+  if (channels == 0) return;
   for (int32_t e = 0; e < entries; ++e) {
     const uint32_t table = MotionSetClip(set, static_cast<uint32_t>(e))->tracks;
     range.Require(table, uint64_t{4} * channels, "an entry's channel track table");

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/motion/motion_binding.h"
@@ -223,22 +224,25 @@ TEST_F(ModelSetupTest, TrackedModelWithoutTrackStateTableGetsNoInstanceOrBinding
   EventModelSlotRelease(rex::GuestAddressOf(&Slot()));
 }
 
-// One word of a loaded file overwritten, and put back after the case.
+// Words of a loaded file overwritten, and put back after the case.
 struct Damage {
   std::string name;
-  uint32_t address;
-  uint32_t value;
+  std::vector<std::pair<uint32_t, uint32_t>> words;  // address, value
 };
-class DamagedWord {
+class DamagedFile {
  public:
-  explicit DamagedWord(const Damage& damage) : address_(damage.address), kept_(rex::Load<uint32_t>(damage.address)) {
-    rex::Store(address_, damage.value);
+  explicit DamagedFile(const Damage& damage) {
+    for (const auto& [address, value] : damage.words) {
+      kept_.emplace_back(address, rex::Load<uint32_t>(address));
+      rex::Store(address, value);
+    }
   }
-  ~DamagedWord() { rex::Store(address_, kept_); }
+  ~DamagedFile() {
+    for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) rex::Store(it->first, it->second);
+  }
 
  private:
-  uint32_t address_;
-  uint32_t kept_;
+  std::vector<std::pair<uint32_t, uint32_t>> kept_;
 };
 
 // A tracked model whose switch node names the binding cannot read gets no
@@ -246,17 +250,16 @@ class DamagedWord {
 // bound.
 TEST_F(ModelSetupTest, TrackedModelWithUnreadableSwitchNamesIsRefused) {
   const PoolExtent block = PoolBlockAround(tracked_);
-  const uint32_t names = rex::GuestPtr<ModelFile>(tracked_)->name;
   const Damage cases[] = {
-      {"valid", names, names},
-      {"names word 0", tracked_ + 36, 0},
-      {"name past the file's end", tracked_ + 36, block.start + block.size - 16},
-      {"names before the file", tracked_ + 36, block.start - 64},
+      {"valid", {}},
+      {"names word 0", {{tracked_ + 36, 0}}},
+      {"name past the file's end", {{tracked_ + 36, block.start + block.size - 16}}},
+      {"names before the file", {{tracked_ + 36, block.start - 64}}},
   };
   for (const Damage& c : cases) {
     SCOPED_TRACE(c.name);
-    const DamagedWord damaged(c);
-    const bool valid = c.value == names;
+    const DamagedFile damaged(c);
+    const bool valid = c.words.empty();
     Motion(0, 0);
     BindingMotion(0, 1);
     qvr1::testing::LogCapture log;
@@ -278,21 +281,23 @@ TEST_F(ModelSetupTest, BindingMotionThatLeavesItsFileIsRefused) {
   const uint32_t entry_tracks = rex::GuestPtr<MotionSet>(motion)->clips->tracks;
   const uint32_t track = rex::Load<uint32_t>(entry_tracks);
   const Damage cases[] = {
-      {"valid", motion + 24, 1},
-      {"channel count past the file", motion + 24, 0x1000},
-      {"negative entry count", motion + 16, 0xFFFFFFFFu},
-      {"entry table outside the file", motion + 20, 0x10},
-      {"entry track table outside the file", rex::GuestAddressOf(&rex::GuestPtr<MotionSet>(motion)->clips->tracks), 8},
-      {"channel without track", entry_tracks, 0},
-      {"track keys past the file", track + 8, 0x100000},
+      {"valid", {}},
+      {"channel count past the file", {{motion + 24, 0x1000}}},
+      {"negative entry count", {{motion + 16, 0xFFFFFFFFu}}},
+      {"entry table outside the file", {{motion + 20, 0x10}}},
+      {"entry table outside the file, no channels", {{motion + 24, 0}, {motion + 20, 0x10}}},
+      {"entry track table outside the file",
+       {{rex::GuestAddressOf(&rex::GuestPtr<MotionSet>(motion)->clips->tracks), 8}}},
+      {"channel without track", {{entry_tracks, 0}}},
+      {"track keys past the file", {{track + 8, 0x100000}}},
   };
   Tracked();
   for (const Damage& c : cases) {
     SCOPED_TRACE(c.name);
     BindingMotion(0, 1);
     ASSERT_EQ(Slot().binding.motion[0], motions_[1]);
-    const DamagedWord damaged(c);
-    const bool valid = c.name == "valid";
+    const DamagedFile damaged(c);
+    const bool valid = c.words.empty();
     qvr1::testing::LogCapture log;
     BindingMotion(0, 2);
     EXPECT_EQ(qvr1::testing::LogHas(log, "binding motion at"), !valid);
