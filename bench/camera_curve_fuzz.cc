@@ -10,7 +10,6 @@
 // model tests' builder: their addresses are those of this program's block.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -93,15 +92,7 @@ class CameraCurveFuzzStage : public qvr1::testing::ModelTest {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  StartGuestFuzzing<CameraCurveFuzzStage>();
-  const std::string option = "--write-seeds=";
-  for (int i = 1; i < *argc; ++i) {
-    const std::string arg = (*argv)[i];
-    if (arg.rfind(option, 0) != 0) continue;
-    GuestFuzzHarness<CameraCurveFuzzStage>()->WriteSeeds(arg.substr(option.size()));
-    std::exit(0);
-  }
-  return 0;
+  return StartGuestFuzzingWithSeeds<CameraCurveFuzzStage>(*argc, *argv);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,6 +3,9 @@
 // guest thread and the blocks it feeds) once; every input then uses it.
 #pragma once
 
+#include <cstdlib>
+#include <string>
+
 #include "rex/guest_runtime.h"
 #include "rex/logging/log.h"
 
@@ -17,5 +20,21 @@ int StartGuestFuzzing() {
   rex::InitializeGuestRuntime();
   rex::log::SetLevel(spdlog::level::off);
   GuestFuzzHarness<Harness>() = new Harness();
+  return 0;
+}
+
+// StartGuestFuzzing for a harness that writes its own seed files: with
+// "--write-seeds=<folder>" among the arguments the harness writes them there
+// and the process ends.
+template <typename Harness>
+int StartGuestFuzzingWithSeeds(int argc, char** argv) {
+  StartGuestFuzzing<Harness>();
+  const std::string option = "--write-seeds=";
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind(option, 0) != 0) continue;
+    GuestFuzzHarness<Harness>()->WriteSeeds(arg.substr(option.size()));
+    std::exit(0);
+  }
   return 0;
 }

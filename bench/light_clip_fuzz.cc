@@ -91,15 +91,7 @@ class LightClipFuzzStage : public qvr1::testing::ModelTest {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  StartGuestFuzzing<LightClipFuzzStage>();
-  const std::string option = "--write-seeds=";
-  for (int i = 1; i < *argc; ++i) {
-    const std::string arg = (*argv)[i];
-    if (arg.rfind(option, 0) != 0) continue;
-    GuestFuzzHarness<LightClipFuzzStage>()->WriteSeeds(arg.substr(option.size()));
-    std::exit(0);
-  }
-  return 0;
+  return StartGuestFuzzingWithSeeds<LightClipFuzzStage>(*argc, *argv);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -204,15 +204,7 @@ class ModelFuzzStage : public qvr1::testing::ModelTest {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  StartGuestFuzzing<ModelFuzzStage>();
-  const std::string option = "--write-seeds=";
-  for (int i = 1; i < *argc; ++i) {
-    const std::string arg = (*argv)[i];
-    if (arg.rfind(option, 0) != 0) continue;
-    GuestFuzzHarness<ModelFuzzStage>()->WriteSeeds(arg.substr(option.size()));
-    std::exit(0);
-  }
-  return 0;
+  return StartGuestFuzzingWithSeeds<ModelFuzzStage>(*argc, *argv);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
