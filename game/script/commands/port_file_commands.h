@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 // Words 0 duration (-1: the pattern's own), 1 pattern, 2 data slot, 3 player port.
 uint32_t EventCmdPadVibrate(uint32_t work, uint32_t thread);
@@ -17,7 +16,3 @@ uint32_t EventCmdPortReset(uint32_t work, uint32_t thread);
 uint32_t EventCmdFileRequest(uint32_t work, uint32_t thread);
 // Word 0 a loaded data handle; drops one reference of it (0, no handle: nothing, logged).
 uint32_t EventCmdDataRelease(uint32_t work, uint32_t thread);
-
-// Whether a path from script data stays inside the game data: no ".." part,
-// no leading separator and no device other than the game data's own.
-bool ScriptPathStaysInGameData(std::string_view path);

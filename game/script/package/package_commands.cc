@@ -1,0 +1,99 @@
+#include "game/script/package/package_commands.h"
+
+#include "game/core/steps/step_watch.h"
+#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_lists.h"
+#include "game/script/commands/script_load_queue.h"
+#include "game/script/engine/constants.h"
+#include "game/script/engine/script_records.h"
+#include "game/script/engine/script_stack.h"
+#include "game/script/loading/load_chain.h"
+#include "game/script/package/package_file.h"
+#include "game/services/loader/loader.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/registration.h"
+
+namespace {
+
+constexpr int32_t kEntriesPerFrame = 5;
+
+uint32_t LoadPackage(uint32_t work, uint32_t thread, bool by_name, const char* command) {
+  const int32_t word = static_cast<int32_t>(ScriptStackArgument(ScriptThreadAt(thread), 0));
+  if (!ScriptLoadQueue(work, thread, {.by_name = by_name, .word = word}, command)) return kScriptContinue;
+  ScriptTaskWork& held = ScriptWorkAt(work);
+  held.counter = 0;
+  held.pre_hook_b = rex::GuestAddressOfFunction<&EventWaitPackage>();
+  return kScriptWaitResume;
+}
+
+uint32_t PackageSize(uint32_t handle) { return static_cast<uint32_t>(LoadedDataAt(handle).bytesDone.Get()); }
+
+}  // namespace
+
+uint32_t EventCmdLoadPackageNamed(uint32_t work, uint32_t thread) {
+  return LoadPackage(work, thread, true, "EventCmdLoadPackageNamed");
+}
+REX_FUNC_AT(EventCmdLoadPackageNamed, 0x82156638);
+
+uint32_t EventCmdLoadPackage(uint32_t work, uint32_t thread) {
+  return LoadPackage(work, thread, false, "EventCmdLoadPackage");
+}
+REX_FUNC_AT(EventCmdLoadPackage, 0x821566A8);
+
+uint32_t EventWaitPackage(uint32_t work, uint32_t thread) {
+  ScriptTaskWork& held = ScriptWorkAt(work);
+  LoadRequest& request = LoadRequestAt(held.pending_request);
+  if (request.state != kLoadDone) return kScriptWaitResume;
+  const uint32_t handle = request.handle.address();
+  LoadedData& loaded = LoadedDataAt(handle);
+  const int32_t count = EventPackageEntryCount(loaded.data, PackageSize(handle));
+  if (count > 0) {
+    loaded.count = loaded.count + (count - 1);  // one reference for each entry's record
+    request.handle = 0;                         // closing the request keeps the data
+    held.package = handle;
+  } else {
+    held.package = 0;  // nothing kept: closing the request drops the data
+  }
+  QVR1_STEP(LoaderClose, static_cast<uint32_t>(held.pending_request), 0);
+  if (held.second_request != 0) QVR1_STEP(LoaderClose, static_cast<uint32_t>(held.second_request), 0);
+  held.second_request = 0;
+  held.pending_request = 0;
+  held.pre_hook_b = rex::GuestAddressOfFunction<&EventPackageStep>();
+  return EventPackageStep(work, thread);
+}
+REX_FUNC_AT(EventWaitPackage, 0x82153C48);
+
+uint32_t EventPackageStep(uint32_t work, uint32_t) {
+  ScriptTaskWork& held = ScriptWorkAt(work);
+  const uint32_t handle = held.package;
+  if (handle == 0) {
+    held.pre_hook_b = 0;
+    return kScriptContinue;
+  }
+  const uint32_t data = LoadedDataAt(handle).data;
+  const uint32_t size = PackageSize(handle);
+  const int32_t count = EventPackageEntryCount(data, size);
+  bool kept = true;  // false once a skipped entry dropped the package's last reference
+  for (int32_t done = 0; held.counter < count && done < kEntriesPerFrame; ++done) {
+    const int32_t index = held.counter;
+    const EventPackageEntry& entry = EventPackageEntryAt(data, index);
+    if (const std::optional<EventLoadKind> kind = EventPackageEntryKind(entry, size, index)) {
+      EventResourceSetupCall(*kind, {.context = EventWorkContextSlot(work),
+                                     .slot = entry.slot,
+                                     .entry = entry.detail,
+                                     .handle = handle,
+                                     .data = data + entry.data,
+                                     .size = 0,
+                                     .work = work});
+    } else {
+      kept = LoadedDataAt(handle).count > 1;
+      QVR1_STEP(LoaderReleaseData, handle);  // the skipped entry's share of the references
+    }
+    held.counter = index + 1;
+  }
+  if (held.counter < count) return kScriptWaitResume;
+  held.pre_hook_b = 0;
+  if (kept) SystemWorkListAddC(SystemWorkBlock(), data);
+  return kScriptContinue;
+}
+REX_FUNC_AT(EventPackageStep, 0x8214FCF0);
