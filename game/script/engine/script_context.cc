@@ -141,6 +141,8 @@ uint32_t ScriptTaskSpawn(uint32_t context_address, uint32_t pc, int32_t priority
   work.pre_hook_a = 0;
   work.pre_hook_b = 0;
   work.post_hook = 0;
+  work.second_request = 0;  // a new thread holds no request (the task record's words are left from its last user)
+  work.pending_request = 0;
   work.thread = thread_address;
   ScriptThread& thread = ScriptThreadAt(thread_address);
   thread = ScriptThread{};

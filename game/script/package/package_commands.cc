@@ -12,6 +12,7 @@
 #include "game/services/loader/loader.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
 
 namespace {
 
@@ -93,7 +94,13 @@ uint32_t EventPackageStep(uint32_t work, uint32_t) {
   }
   if (held.counter < count) return kScriptWaitResume;
   held.pre_hook_b = 0;
-  if (kept) SystemWorkListAddC(SystemWorkBlock(), data);
+  if (!kept) return kScriptContinue;
+  // The registry's release walks every entry of the package when its data is freed.
+  if (EventPackageEntriesInside(data, size, count)) {
+    SystemWorkListAddC(SystemWorkBlock(), data);
+  } else {
+    rex::log::Get("script").error("event package at {:#010x}: an entry's data lies outside it; it is not registered", data);
+  }
   return kScriptContinue;
 }
 REX_FUNC_AT(EventPackageStep, 0x8214FCF0);

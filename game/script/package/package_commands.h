@@ -16,5 +16,6 @@ uint32_t EventCmdLoadPackage(uint32_t work, uint32_t thread);
 // (one reference per entry), closes the requests and gives EventPackageStep's result.
 uint32_t EventWaitPackage(uint32_t work, uint32_t thread);
 // Pre hook B: sets up at most five entries; 3 while entries remain, 1 (hook
-// cleared, the package data registered with work list C) once all are done.
+// cleared, the package data registered with work list C while the package is
+// kept and all its entries lie inside it) once all are done.
 uint32_t EventPackageStep(uint32_t work, uint32_t thread);

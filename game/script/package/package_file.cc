@@ -1,5 +1,6 @@
 #include "game/script/package/package_file.h"
 
+#include "game/core/data/run_once.h"
 #include "rex/logging/log.h"
 
 namespace {
@@ -29,6 +30,17 @@ int32_t EventPackageEntryCount(uint32_t data, uint32_t size) {
 const EventPackageEntry& EventPackageEntryAt(uint32_t data, int32_t index) {
   const uint32_t table = data + rex::GuestPtr<EventPackageHeader>(data)->table;
   return *rex::GuestPtr<EventPackageEntry>(table + sizeof(EventPackageEntry) * static_cast<uint32_t>(index));
+}
+
+bool EventPackageEntriesInside(uint32_t data, uint32_t size, int32_t count) {
+  const uint64_t base = rex::Load<uint8_t>(data) == kFilePrepared ? 0 : data;
+  for (int32_t i = 0; i < count; ++i) {
+    const uint32_t word = EventPackageEntryAt(data, i).data;
+    if (word == 0) continue;
+    const uint64_t file = base + word;
+    if (file < data || file + kChunkTagBytes > uint64_t{data} + size) return false;
+  }
+  return true;
 }
 
 std::optional<EventLoadKind> EventPackageEntryKind(const EventPackageEntry& entry, uint32_t size, int32_t index) {

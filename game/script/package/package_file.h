@@ -52,6 +52,12 @@ int32_t EventPackageEntryCount(uint32_t data, uint32_t size);
 // Entry `index` (the count must have been checked).
 const EventPackageEntry& EventPackageEntryAt(uint32_t data, int32_t index);
 
+// Whether every entry's data lies inside the package as the registry's release
+// of a package finds it (offsets from the package's start, or addresses once
+// the package is marked prepared; a zero word is passed over). The count must
+// have been checked.
+bool EventPackageEntriesInside(uint32_t data, uint32_t size, int32_t count);
+
 // The set-up kind of an entry; nullopt, logged, for a kind above 7 or for an
 // entry whose data (at least its 4-byte tag) does not lie inside the package.
 std::optional<EventLoadKind> EventPackageEntryKind(const EventPackageEntry& entry, uint32_t size, int32_t index);
