@@ -65,7 +65,7 @@ uint32_t EventLoadWait(uint32_t work, uint32_t thread, EventLoadKind kind) {
   const uint32_t handle = request.handle.address();
   EventResourceSetupCall(kind, {.context = EventWorkContextSlot(work),
                                 .slot = static_cast<int32_t>(static_cast<uint32_t>(ScriptThreadAt(thread).v[0])),
-                                .entry = static_cast<int32_t>(Word(thread, 0)),
+                                .entry = EventLoadKindHasEntry(kind) ? static_cast<int32_t>(Word(thread, 0)) : 0,
                                 .handle = handle,
                                 .data = LoadedDataAt(handle).data,
                                 .size = static_cast<uint32_t>(request.totalBytes.Get()),

@@ -20,7 +20,7 @@ enum class EventLoadKind : uint8_t {
   kBankFirst,
   kBankSecond,
 };
-inline constexpr int kEventLoadKinds = 13;
+inline constexpr int kEventLoadKinds = static_cast<int>(EventLoadKind::kBankSecond) + 1;
 
 // Whether the kind's commands name a motion entry in word 0 (the name or id
 // word and the slot word then sit one word further up).
