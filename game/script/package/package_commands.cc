@@ -47,7 +47,7 @@ uint32_t EventWaitPackage(uint32_t work, uint32_t thread) {
   if (request.state != kLoadDone) return kScriptWaitResume;
   const uint32_t handle = request.handle.address();
   LoadedData& loaded = LoadedDataAt(handle);
-  const int32_t count = EventPackageEntryCount(loaded.data, PackageSize(handle));
+  const int32_t count = EventPackageRead(loaded.data, PackageSize(handle)).count;
   if (count > 0) {
     loaded.count = loaded.count + (count - 1);  // one reference for each entry's record
     request.handle = 0;                         // closing the request keeps the data
@@ -71,19 +71,17 @@ uint32_t EventPackageStep(uint32_t work, uint32_t) {
     held.pre_hook_b = 0;
     return kScriptContinue;
   }
-  const uint32_t data = LoadedDataAt(handle).data;
-  const uint32_t size = PackageSize(handle);
-  const int32_t count = EventPackageEntryCount(data, size);
+  const EventPackageView package = EventPackageRead(LoadedDataAt(handle).data, PackageSize(handle));
   bool kept = true;  // false once a skipped entry dropped the package's last reference
-  for (int32_t done = 0; held.counter < count && done < kEntriesPerFrame; ++done) {
+  for (int32_t done = 0; held.counter < package.count && done < kEntriesPerFrame; ++done) {
     const int32_t index = held.counter;
-    const EventPackageEntry& entry = EventPackageEntryAt(data, index);
-    if (const std::optional<EventLoadKind> kind = EventPackageEntryKind(entry, size, index)) {
+    const EventPackageEntry& entry = EventPackageEntryAt(package, index);
+    if (const std::optional<EventLoadKind> kind = EventPackageEntryKind(entry, package.size, index)) {
       EventResourceSetupCall(*kind, {.context = EventWorkContextSlot(work),
                                      .slot = entry.slot,
                                      .entry = entry.detail,
                                      .handle = handle,
-                                     .data = data + entry.data,
+                                     .data = package.data + entry.data,
                                      .size = 0,
                                      .work = work});
     } else {
@@ -92,14 +90,15 @@ uint32_t EventPackageStep(uint32_t work, uint32_t) {
     }
     held.counter = index + 1;
   }
-  if (held.counter < count) return kScriptWaitResume;
+  if (held.counter < package.count) return kScriptWaitResume;
   held.pre_hook_b = 0;
   if (!kept) return kScriptContinue;
-  // The registry's release walks every entry of the package when its data is freed.
-  if (EventPackageEntriesInside(data, size, count)) {
-    SystemWorkListAddC(SystemWorkBlock(), data);
+  // The registry's release walks every entry of the package, as it then reads it, when its data is freed.
+  if (EventPackageEntriesInside(package.data, package.size)) {
+    SystemWorkListAddC(SystemWorkBlock(), package.data);
   } else {
-    rex::log::Get("script").error("event package at {:#010x}: an entry's data lies outside it; it is not registered", data);
+    rex::log::Get("script").error("event package at {:#010x}: an entry's data lies outside it; it is not registered",
+                                  package.data);
   }
   return kScriptContinue;
 }

@@ -10,32 +10,39 @@ constexpr uint32_t kChunkTagBytes = 4;
 
 }  // namespace
 
-int32_t EventPackageEntryCount(uint32_t data, uint32_t size) {
+EventPackageView EventPackageRead(uint32_t data, uint32_t size) {
+  EventPackageView package{.data = data, .size = size};
   if (size < sizeof(EventPackageHeader)) {
     rex::log::Get("script").error("event package at {:#010x}: {} bytes hold no header", data, size);
-    return 0;
+    return package;
   }
   const EventPackageHeader& header = *rex::GuestPtr<EventPackageHeader>(data);
   const int32_t count = header.count;
-  if (count == 0) return 0;
-  const uint64_t table_end = uint64_t{header.table} + uint64_t{sizeof(EventPackageEntry)} * static_cast<uint32_t>(count);
+  const uint32_t table = header.table;
+  if (count == 0) return package;
+  const uint64_t table_end = uint64_t{table} + uint64_t{sizeof(EventPackageEntry)} * static_cast<uint32_t>(count);
   if (count < 0 || table_end > size) {
     rex::log::Get("script").error("event package at {:#010x}: {} entries at offset {:#x} do not fit its {} bytes",
-                                  data, count, static_cast<uint32_t>(header.table), size);
-    return 0;
+                                  data, count, table, size);
+    return package;
   }
-  return count;
+  package.table = data + table;
+  package.count = count;
+  return package;
 }
 
-const EventPackageEntry& EventPackageEntryAt(uint32_t data, int32_t index) {
-  const uint32_t table = data + rex::GuestPtr<EventPackageHeader>(data)->table;
-  return *rex::GuestPtr<EventPackageEntry>(table + sizeof(EventPackageEntry) * static_cast<uint32_t>(index));
+const EventPackageEntry& EventPackageEntryAt(const EventPackageView& package, int32_t index) {
+  return *rex::GuestPtr<EventPackageEntry>(package.table + sizeof(EventPackageEntry) * static_cast<uint32_t>(index));
 }
 
-bool EventPackageEntriesInside(uint32_t data, uint32_t size, int32_t count) {
+bool EventPackageEntriesInside(uint32_t data, uint32_t size) {
+  if (size < sizeof(EventPackageHeader)) return false;
+  if (rex::GuestPtr<EventPackageHeader>(data)->count <= 0) return true;  // the release walks no entry
+  const EventPackageView package = EventPackageRead(data, size);
+  if (package.count == 0) return false;
   const uint64_t base = rex::Load<uint8_t>(data) == kFilePrepared ? 0 : data;
-  for (int32_t i = 0; i < count; ++i) {
-    const uint32_t word = EventPackageEntryAt(data, i).data;
+  for (int32_t i = 0; i < package.count; ++i) {
+    const uint32_t word = EventPackageEntryAt(package, i).data;
     if (word == 0) continue;
     const uint64_t file = base + word;
     if (file < data || file + kChunkTagBytes > uint64_t{data} + size) return false;

@@ -44,19 +44,29 @@ REX_CHECK_OFFSET(EventPackageEntry, slot, 12);
 REX_CHECK_OFFSET(EventPackageEntry, detail, 14);
 REX_CHECK_SIZE(EventPackageEntry, 16);
 
-// The package's entry count when its header and whole entry table lie inside
-// its `size` bytes at `data`; 0 for a package of no entries and, with a logged
-// error, for one whose header or table does not fit.
-int32_t EventPackageEntryCount(uint32_t data, uint32_t size);
+// A package as read at one moment: its entry table and count, checked
+// against its size. The set-ups prepare entries inside the package, which may
+// rewrite its header, so the package is read again each frame.
+struct EventPackageView {
+  uint32_t data = 0;
+  uint32_t size = 0;
+  uint32_t table = 0;  // guest address of the entry table
+  int32_t count = 0;
+};
 
-// Entry `index` (the count must have been checked).
-const EventPackageEntry& EventPackageEntryAt(uint32_t data, int32_t index);
+// The package at `data` of `size` bytes. The count is 0 for a package of no
+// entries and, with a logged error, for one whose header or entry table does
+// not lie inside it.
+EventPackageView EventPackageRead(uint32_t data, uint32_t size);
 
-// Whether every entry's data lies inside the package as the registry's release
-// of a package finds it (offsets from the package's start, or addresses once
-// the package is marked prepared; a zero word is passed over). The count must
-// have been checked.
-bool EventPackageEntriesInside(uint32_t data, uint32_t size, int32_t count);
+// Entry `index` (0 <= index < count).
+const EventPackageEntry& EventPackageEntryAt(const EventPackageView& package, int32_t index);
+
+// Whether the registry's release of the package at `data` stays inside its
+// `size` bytes: it reads the header, the entry table and every entry's data as
+// the release finds them (offsets from the package's start, or addresses once
+// the package is marked prepared; a zero word is passed over).
+bool EventPackageEntriesInside(uint32_t data, uint32_t size);
 
 // The set-up kind of an entry; nullopt, logged, for a kind above 7 or for an
 // entry whose data (at least its 4-byte tag) does not lie inside the package.
