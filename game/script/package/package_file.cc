@@ -37,15 +37,18 @@ const EventPackageEntry& EventPackageEntryAt(const EventPackageView& package, in
 
 bool EventPackageEntriesInside(uint32_t data, uint32_t size) {
   if (size < sizeof(EventPackageHeader)) return false;
-  if (rex::GuestPtr<EventPackageHeader>(data)->count <= 0) return true;  // the release walks no entry
-  const EventPackageView package = EventPackageRead(data, size);
-  if (package.count == 0) return false;
+  const EventPackageHeader& header = *rex::GuestPtr<EventPackageHeader>(data);
+  const int32_t count = header.count;
+  if (count <= 0) return true;  // the release walks no entry
   const uint64_t base = rex::Load<uint8_t>(data) == kFilePrepared ? 0 : data;
-  for (int32_t i = 0; i < package.count; ++i) {
-    const uint32_t word = EventPackageEntryAt(package, i).data;
-    if (word == 0) continue;
-    const uint64_t file = base + word;
-    if (file < data || file + kChunkTagBytes > uint64_t{data} + size) return false;
+  const uint64_t end = uint64_t{data} + size;
+  const auto inside = [&](uint64_t at, uint64_t length) { return at >= data && at + length <= end; };
+  const uint64_t table = base + header.table;
+  if (!inside(table, uint64_t{sizeof(EventPackageEntry)} * static_cast<uint32_t>(count))) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    const uint32_t entry = static_cast<uint32_t>(table) + sizeof(EventPackageEntry) * static_cast<uint32_t>(i);
+    const uint32_t word = rex::GuestPtr<EventPackageEntry>(entry)->data;
+    if (word != 0 && !inside(base + word, kChunkTagBytes)) return false;
   }
   return true;
 }

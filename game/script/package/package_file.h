@@ -64,8 +64,9 @@ const EventPackageEntry& EventPackageEntryAt(const EventPackageView& package, in
 
 // Whether the registry's release of the package at `data` stays inside its
 // `size` bytes: it reads the header, the entry table and every entry's data as
-// the release finds them (offsets from the package's start, or addresses once
-// the package is marked prepared; a zero word is passed over).
+// the release finds them (the table and data words are offsets from the
+// package's start, or addresses once the package is marked prepared; a zero
+// data word is passed over).
 bool EventPackageEntriesInside(uint32_t data, uint32_t size);
 
 // The set-up kind of an entry; nullopt, logged, for a kind above 7 or for an

@@ -4,7 +4,8 @@
 // table or to the model slot's extra data; a later entry replaces an earlier
 // one of the same slot; entries of an unknown kind or whose data lies outside
 // the package are skipped with their reference released; packages whose
-// header or entry table does not fit keep nothing.
+// header or entry table does not fit keep nothing; a package is registered
+// for the registry's release only when that release stays inside it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -164,6 +165,22 @@ TEST_F(PackageTest, ALaterEntryReplacesAnEarlierOneAndSkippedEntriesGiveTheirRef
     Run(release);
   }
   EventModelSlotRelease(rex::GuestAddressOf(&(*gEventModelSlots)[slot_][3]));
+  EXPECT_EQ(HandlesTaken(), 0);
+}
+
+TEST_F(PackageTest, APackageMarkedPreparedIsDistributedButNotRegistered) {
+  // The registry's release reads a prepared package's table and data words as
+  // addresses: here they would lead outside the package.
+  std::vector<uint8_t> package = MakePackage({{7, 1}});
+  package[0] = '!';
+  LogCapture log;
+  LoadPackage(package);
+  EXPECT_EQ(Poll(), kScriptContinue);
+  EXPECT_EQ((*gEventDataSlots)[slot_][1].data, Chunk(1, 0));
+  EXPECT_FALSE(ListCHolds(data_at_));
+  EXPECT_TRUE(LogHas(log, "it is not registered"));
+  SetWords({1});
+  Run(EventCmdDataSlotRelease);
   EXPECT_EQ(HandlesTaken(), 0);
 }
 
