@@ -19,7 +19,6 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/script/loading_fixture.h"
-#include "tests/support/drive_until.h"
 #include "tests/game/script/script_assembler.h"
 #include "tests/support/log_capture.h"
 
@@ -165,7 +164,7 @@ TEST_F(LoadingCommandsTest, SoundFilesKeepTheSizeWordOfTheirRequest) {
     SetWords({kFileId, 0, 3});
     ASSERT_EQ(Run(c.load), kScriptWaitResume);
     const uint32_t request = Work().pending_request;
-    DriveUntil([] { LoaderRig::Frame(); }, [&] { return LoadRequestAt(request).state == kLoadDone; }, "the loader");
+    LoadUntilIn(request);
     const int32_t size = LoadRequestAt(request).totalBytes;
     const uint32_t handle = LoadRequestAt(request).handle;
     ASSERT_EQ(Poll(), kScriptContinue);
@@ -214,7 +213,7 @@ TEST_F(LoadingScriptTest, AFileAlreadyInCompletesInTheFirstPollAndTheScriptGoesO
   EXPECT_EQ((*gEventDataSlots)[slot_][3].handle, 0u);
 
   work.second_request = LoaderRequestByName(Data() + kPathOffset, 0, 1);
-  DriveUntil([] { LoaderRig::Frame(); }, [&] { return LoadRequestAt(request).state == kLoadDone; }, "the loader");
+  LoadUntilIn(request);
   Frames();
   EXPECT_EQ(thread.v[5], 7u) << "the script goes on in the frame whose poll found the file in";
   EXPECT_EQ(work.pre_hook_b, 0u);

@@ -40,17 +40,20 @@ void LoadingTest::SetWords(std::initializer_list<int32_t> words) {
   for (auto word = std::rbegin(words); word != std::rend(words); ++word) ScriptPushWord(thread, static_cast<uint32_t>(*word));
 }
 
+uint32_t LoadingTest::Poll() { return rex::GuestCall<uint32_t>(Work().pre_hook_b, work_, thread_); }
+
 void LoadingTest::WriteFile(const std::string& relative, const std::vector<uint8_t>& bytes) const {
   const std::filesystem::path path = loader_.folder() / relative;
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-uint32_t LoadingTest::Poll() { return rex::GuestCall<uint32_t>(Work().pre_hook_b, work_, thread_); }
+void LoadingTest::LoadUntilIn(uint32_t request) {
+  DriveUntil([] { LoaderRig::Frame(); }, [&] { return LoadRequestAt(request).state == kLoadDone; }, "the loader");
+}
 
 uint32_t LoadingTest::LoadAndPoll() {
-  const uint32_t request = Work().pending_request;
-  DriveUntil([] { LoaderRig::Frame(); }, [&] { return LoadRequestAt(request).state == kLoadDone; }, "the loader");
+  LoadUntilIn(Work().pending_request);
   return Poll();
 }
 

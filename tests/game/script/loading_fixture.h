@@ -36,6 +36,8 @@ class LoadingTest : public ScriptTest {
   uint32_t Run(uint32_t (*command)(uint32_t, uint32_t)) { return command(work_, thread_); }
   // Calls pre hook B once, as the interpreter does at the start of a frame.
   uint32_t Poll();
+  // Runs loader frames until the request's file is in (state 3).
+  static void LoadUntilIn(uint32_t request);
   // Runs loader frames until the pending request is in, then polls once; the poll's result.
   uint32_t LoadAndPoll();
   ScriptTaskWork& Work() { return ScriptWorkAt(work_); }

@@ -21,7 +21,6 @@
 #include "game/services/loader/loader.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/script/loading_fixture.h"
-#include "tests/support/drive_until.h"
 #include "tests/support/log_capture.h"
 
 namespace qvr1::testing {
@@ -101,7 +100,7 @@ class PackageTest : public LoadingTest {
     EXPECT_EQ(Work().counter, 0);
     EXPECT_EQ(RequestsTaken(), 1) << "the earlier request is closed";
     const uint32_t request = Work().pending_request;
-    DriveUntil([] { LoaderRig::Frame(); }, [&] { return LoadRequestAt(request).state == kLoadDone; }, "the loader");
+    LoadUntilIn(request);
     EXPECT_EQ(Work().pre_hook_b, kWaitPackage) << "the loaded package waits for the poll";
     handle_ = LoadRequestAt(request).handle;
     data_at_ = LoadedDataAt(handle_).data;
