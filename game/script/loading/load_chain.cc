@@ -3,10 +3,10 @@
 #include <string>
 
 #include "game/core/steps/step_watch.h"
+#include "game/script/commands/command_arguments.h"
 #include "game/script/commands/script_load_queue.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_records.h"
-#include "game/script/engine/script_stack.h"
 #include "game/script/loading/load_waits.h"
 #include "game/services/loader/loader.h"
 #include "rex/cpu/guest_call.h"
@@ -39,19 +39,15 @@ constexpr const char* kCommandNames[kEventLoadKinds] = {
     "EventCmdLoadBankSecond",
 };
 
-uint32_t Word(uint32_t thread, uint32_t k) { return ScriptStackArgument(ScriptThreadAt(thread), k); }
-
 }  // namespace
-
-int32_t EventWorkContextSlot(uint32_t work) { return ScriptContextAt(ScriptWorkAt(work).context).slot; }
 
 uint32_t EventLoadRequest(uint32_t work, uint32_t thread, EventLoadKind kind, bool by_name) {
   const uint32_t first = EventLoadKindHasEntry(kind) ? 1 : 0;  // the name or id word
   const uint32_t slot_word = first + (by_name ? 1 : 2);
-  ScriptThreadAt(thread).v[0] = Word(thread, slot_word);
+  ScriptThreadAt(thread).v[0] = static_cast<uint32_t>(CommandWord(thread, slot_word));
   const int index = static_cast<int>(kind);
   const std::string command = std::string(kCommandNames[index]) + (by_name ? "Named" : "");
-  const ScriptLoadSource source{.by_name = by_name, .word = static_cast<int32_t>(Word(thread, first))};
+  const ScriptLoadSource source{.by_name = by_name, .word = CommandWord(thread, first)};
   if (!ScriptLoadQueue(work, thread, source, command)) return kScriptContinue;
   ScriptWorkAt(work).pre_hook_b = kWaitAddresses[index]();
   return kScriptWaitResume;
@@ -63,9 +59,9 @@ uint32_t EventLoadWait(uint32_t work, uint32_t thread, EventLoadKind kind) {
   if (request.state != kLoadDone) return kScriptWaitResume;
   held.pre_hook_b = 0;
   const uint32_t handle = request.handle.address();
-  EventResourceSetupCall(kind, {.context = EventWorkContextSlot(work),
+  EventResourceSetupCall(kind, {.context = CommandContextSlot(work),
                                 .slot = static_cast<int32_t>(static_cast<uint32_t>(ScriptThreadAt(thread).v[0])),
-                                .entry = EventLoadKindHasEntry(kind) ? static_cast<int32_t>(Word(thread, 0)) : 0,
+                                .entry = EventLoadKindHasEntry(kind) ? CommandWord(thread, 0) : 0,
                                 .handle = handle,
                                 .data = LoadedDataAt(handle).data,
                                 .size = static_cast<uint32_t>(request.totalBytes.Get()),

@@ -20,6 +20,3 @@ uint32_t EventLoadRequest(uint32_t work, uint32_t thread, EventLoadKind kind, bo
 // The wait function of the kind: 3 while the request at work +28 is not loaded;
 // else the set-up, the request (and the one at work +24) closed, both words 0, hook B 0 and 1.
 uint32_t EventLoadWait(uint32_t work, uint32_t thread, EventLoadKind kind);
-
-// The context's slot of the work area's script context.
-int32_t EventWorkContextSlot(uint32_t work);

@@ -3,10 +3,10 @@
 #include "game/core/steps/step_watch.h"
 #include "game/render/work/system_work.h"
 #include "game/render/work/system_work_lists.h"
+#include "game/script/commands/command_arguments.h"
 #include "game/script/commands/script_load_queue.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_records.h"
-#include "game/script/engine/script_stack.h"
 #include "game/script/loading/load_chain.h"
 #include "game/script/package/package_file.h"
 #include "game/services/loader/loader.h"
@@ -19,8 +19,7 @@ namespace {
 constexpr int32_t kEntriesPerFrame = 5;
 
 uint32_t LoadPackage(uint32_t work, uint32_t thread, bool by_name, const char* command) {
-  const int32_t word = static_cast<int32_t>(ScriptStackArgument(ScriptThreadAt(thread), 0));
-  if (!ScriptLoadQueue(work, thread, {.by_name = by_name, .word = word}, command)) return kScriptContinue;
+  if (!ScriptLoadQueue(work, thread, {.by_name = by_name, .word = CommandWord(thread, 0)}, command)) return kScriptContinue;
   ScriptTaskWork& held = ScriptWorkAt(work);
   held.counter = 0;
   held.pre_hook_b = rex::GuestAddressOfFunction<&EventWaitPackage>();
@@ -77,7 +76,7 @@ uint32_t EventPackageStep(uint32_t work, uint32_t) {
     const int32_t index = held.counter;
     const EventPackageEntry& entry = EventPackageEntryAt(package, index);
     if (const std::optional<EventLoadKind> kind = EventPackageEntryKind(entry, package.size, index)) {
-      EventResourceSetupCall(*kind, {.context = EventWorkContextSlot(work),
+      EventResourceSetupCall(*kind, {.context = CommandContextSlot(work),
                                      .slot = entry.slot,
                                      .entry = entry.detail,
                                      .handle = handle,
