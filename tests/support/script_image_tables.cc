@@ -5,6 +5,7 @@
 
 #include "game/script/draw_objects/constants.h"
 #include "game/script/engine/constants.h"
+#include "game/script/trail/constants.h"
 
 namespace qvr1::testing {
 
@@ -29,6 +30,16 @@ std::vector<ImageWord> ScriptImageWords() {
     words.push_back({table.table, kEventObjectDeleteAddress});
     words.push_back({table.table + 4, table.run});
   }
+  for (const TrailMethodTable& table : kTrailMethodTables) {
+    words.push_back({table.table, kEventObjectDeleteAddress});
+    words.push_back({table.table + 4, table.run});
+  }
+  // The trail's colour and factors; the values are the tests' choice.
+  for (uint32_t i = 0; i < 4; ++i) {
+    words.push_back({kTrailColourAddress + 4 * i, std::bit_cast<uint32_t>(kTestTrailColour[i])});
+  }
+  words.push_back({kTrailWidthFactorAddress, std::bit_cast<uint32_t>(kTestTrailWidthFactor)});
+  words.push_back({kTrailAlphaFactorAddress, std::bit_cast<uint32_t>(kTestTrailAlphaFactor)});
   // The base method table, and the picture kind's (EventObjectDelete, EventObjPictureDraw).
   words.push_back({kEventObjectBaseMethodsAddress, kEventObjectDeleteAddress});
   words.push_back({kPictureObjectMethods, kEventObjectDeleteAddress});

@@ -1,8 +1,9 @@
 // The words of the script engine's tables and constants that a player's game
 // image holds: the opcode handler table with its rows, the angle constants,
 // the event models' adjust values, the method tables of the event objects
-// (the base table, the script threads' draw objects and the pictures) and the
-// pictures' constants.
+// (the base table, the script threads' draw objects, the trail and mirror
+// views and the pictures), the trail's colour and factors and the pictures'
+// constants.
 // The test game data and the test images of the suites write the same words.
 #pragma once
 
@@ -19,6 +20,10 @@ struct ImageWord {
 // The adjust values the test image gives (the player's image has its own).
 inline constexpr float kTestModelAdjustFirst = 0.75f;
 inline constexpr float kTestModelAdjustSecond = 1.25f;
+// The trail's colour, and the factors its half width and alpha shrink by per pair.
+inline constexpr float kTestTrailColour[4] = {1.0f, 0.5f, 0.25f, 1.0f};
+inline constexpr float kTestTrailWidthFactor = 0.75f;
+inline constexpr float kTestTrailAlphaFactor = 0.5f;
 
 std::vector<ImageWord> ScriptImageWords();
 

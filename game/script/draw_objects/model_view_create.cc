@@ -1,9 +1,5 @@
 #include "game/script/draw_objects/model_view_create.h"
 
-#include <algorithm>
-
-#include "game/core/steps/step_watch.h"
-#include "game/model/pose/pose_blend.h"
 #include "game/script/draw_objects/constants.h"
 #include "game/script/draw_objects/model_view_kinds.h"
 #include "game/script/engine/script_records.h"
@@ -15,26 +11,13 @@
 
 namespace {
 
-constexpr float kFirstPlayerOnly = 0.0f;
-
-// One frame of the instance's pose blend: the step towards the new pose is
-// 1 / (frames left), the whole way once none are left.
-void BlendStep(EventModelSlot& slot) {
-  float k = 1.0f;
-  if (const float left = slot.blend_frames; left != 0.0f) {
-    k = std::min(1.0f / left, 1.0f);
-    slot.blend_frames = std::max(left - 1.0f, 0.0f);
-  }
-  QVR1_STEP(MotionBlendPose, static_cast<uint32_t>(slot.instance), kFirstPlayerOnly, k);
-}
-
 uint32_t ModelViewCreate(ModelViewKind kind, uint32_t methods, uint32_t work_address, uint32_t thread) {
   const ScriptTaskWork& work = ScriptWorkAt(work_address);
   EventModelSlot* slot = ModelViewSlotOf(work);
   if (slot == nullptr) return 0;
   if (!EventModelSlotLoaded(*slot)) return EventSlotEmptyRestart(thread);
   if (ModelViewModel(kind, *slot) == 0) return 0;
-  if (kind == ModelViewKind::kInstance && slot->motion_started != 0) BlendStep(*slot);
+  if (kind == ModelViewKind::kInstance && slot->motion_started != 0) ModelViewPoseBlendStep(*slot);
   ModelViewEvaluateLights(kind, *slot);
   EventModelViewSetDirection(gEventModelViews.address(), work.context, work.object_slot, gEventLightSet.address());
   EventObjectCreate(work_address, thread, methods);

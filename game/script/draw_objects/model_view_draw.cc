@@ -2,7 +2,6 @@
 
 #include "game/core/math/matrix_stack.h"
 #include "game/core/steps/step_watch.h"
-#include "game/core/tasks/task_manager.h"
 #include "game/model/data/model_file.h"
 #include "game/model/hier/hier_draw.h"
 #include "game/render/work/system_work.h"
@@ -55,10 +54,7 @@ void ModelViewDraw(ModelViewKind kind, uint32_t object) {
   SetRegionSwitches(kind, work, 1);
   const bool placed = instance && slot.has_placement != 0;
   if (placed) MatrixPush(rex::GuestAddressOf(&slot.placement));
-  gRenderStateParams->word = slot.draw_word;
-  if (slot.extra_data != 0) {
-    QVR1_STEP(TaskSetCurrentData, static_cast<uint32_t>(slot.extra_data), static_cast<uint32_t>(slot.data_param));
-  }
+  ModelViewSetDrawData(slot);
   DrawModel(kind, slot);
   if (adjust != 0.0f) gRenderStateParams->a = 0.0f;
   SetRegionSwitches(kind, work, 0);

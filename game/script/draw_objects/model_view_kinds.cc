@@ -1,10 +1,15 @@
 #include "game/script/draw_objects/model_view_kinds.h"
 
+#include <algorithm>
+
 #include "game/core/math/matrix_stack.h"
 #include "game/core/steps/step_watch.h"
+#include "game/core/tasks/task_manager.h"
 #include "game/model/instance/model_instance.h"
+#include "game/model/pose/pose_blend.h"
 #include "game/render/state/light_modes.h"
 #include "game/scene/battle_scene/stage/scene_lighting.h"
+#include "game/script/event/model_view_pass.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
@@ -16,6 +21,7 @@ namespace {
 
 constexpr uint32_t kCameraLightMode = 1;
 constexpr uint32_t kAllLightGroups = 0;
+constexpr float kFirstPlayerOnly = 0.0f;
 
 // The root node's world translation: the last row of the instance's first world matrix.
 Vec4 RootTranslation(uint32_t instance) {
@@ -56,4 +62,20 @@ void ModelViewEvaluateLights(ModelViewKind kind, const EventModelSlot& slot) {
   QVR1_STEP(SceneLightsEvaluate, gEventLightSet.address(), query.address(), kAllLightGroups);
   QVR1_STEP(LightSelectMode, kCameraLightMode);
   QVR1_STEP(SceneApplyCameraSet, gEventLightSet.address());
+}
+
+void ModelViewPoseBlendStep(EventModelSlot& slot) {
+  float k = 1.0f;
+  if (const float left = slot.blend_frames; left != 0.0f) {
+    k = std::min(1.0f / left, 1.0f);
+    slot.blend_frames = std::max(left - 1.0f, 0.0f);
+  }
+  QVR1_STEP(MotionBlendPose, static_cast<uint32_t>(slot.instance), kFirstPlayerOnly, k);
+}
+
+void ModelViewSetDrawData(const EventModelSlot& slot) {
+  gRenderStateParams->word = slot.draw_word;
+  if (slot.extra_data != 0) {
+    QVR1_STEP(TaskSetCurrentData, static_cast<uint32_t>(slot.extra_data), static_cast<uint32_t>(slot.data_param));
+  }
 }

@@ -1,5 +1,6 @@
-// What the three model-view draw objects share: the model slot a work area
-// names, what each kind draws of it and the light query at the kind's place.
+// What the model-view draw objects share: the model slot a work area names,
+// what each kind draws of it, the light query at the kind's place, the
+// instance's pose blend and the draw data set before a model draws.
 #pragma once
 
 #include <cstdint>
@@ -28,3 +29,9 @@ uint32_t ModelViewModel(ModelViewKind kind, const EventModelSlot& slot);
 // place (the instance's root node, else the origin) into gEventLightSet, selects
 // the camera light mode and applies the set. Nothing at radius 0.0.
 void ModelViewEvaluateLights(ModelViewKind kind, const EventModelSlot& slot);
+// One frame of the instance's pose blend: the step towards the new pose is
+// 1 / (frames left), the whole way once none are left; one frame fewer is left.
+void ModelViewPoseBlendStep(EventModelSlot& slot);
+// The render-state word of the slot, and its texture data as the current data
+// when it has any.
+void ModelViewSetDrawData(const EventModelSlot& slot);
