@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <numbers>
+#include <span>
 
 #include "game/script/draw_objects/constants.h"
 #include "game/script/engine/constants.h"
@@ -26,13 +27,12 @@ std::vector<ImageWord> ScriptImageWords() {
   words.push_back({kScriptAngleScaleAddress, std::bit_cast<uint32_t>(scale)});
   words.push_back({kEventModelAdjustFirstAddress, std::bit_cast<uint32_t>(kTestModelAdjustFirst)});
   words.push_back({kEventModelAdjustSecondAddress, std::bit_cast<uint32_t>(kTestModelAdjustSecond)});
-  for (const DrawObjectMethodTable& table : kDrawObjectMethodTables) {
-    words.push_back({table.table, kEventObjectDeleteAddress});
-    words.push_back({table.table + 4, table.run});
-  }
-  for (const TrailMethodTable& table : kTrailMethodTables) {
-    words.push_back({table.table, kEventObjectDeleteAddress});
-    words.push_back({table.table + 4, table.run});
+  using Tables = std::span<const DrawObjectMethodTable>;
+  for (const Tables tables : {Tables(kDrawObjectMethodTables), Tables(kTrailMethodTables)}) {
+    for (const DrawObjectMethodTable& table : tables) {
+      words.push_back({table.table, kEventObjectDeleteAddress});
+      words.push_back({table.table + 4, table.run});
+    }
   }
   // The trail's colour and factors; the values are the tests' choice.
   for (uint32_t i = 0; i < 4; ++i) {

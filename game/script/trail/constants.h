@@ -5,14 +5,13 @@
 
 #include <cstdint>
 
+#include "game/script/draw_objects/constants.h"
+
 inline constexpr uint32_t kTrailViewMethods = 0x82024E74;
 inline constexpr uint32_t kMirrorViewMethods = 0x82024E7C;
 
-struct TrailMethodTable {
-  uint32_t table;
-  uint32_t run;
-};
-inline constexpr TrailMethodTable kTrailMethodTables[] = {
+// Slot 0 of both is kEventObjectDeleteAddress.
+inline constexpr DrawObjectMethodTable kTrailMethodTables[] = {
     {kTrailViewMethods, 0x82154C28},   // EventObjTrailViewDraw
     {kMirrorViewMethods, 0x82154FC8},  // EventObjMirrorViewDraw
 };

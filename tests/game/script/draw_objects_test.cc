@@ -36,6 +36,7 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
+#include "tests/game/script/command_test_support.h"
 #include "tests/game/script/event_model.h"
 #include "tests/game/script/script_fixture.h"
 #include "tests/support/guest_region.h"
@@ -59,7 +60,8 @@ using qvr1::testing::StepArguments;
 using qvr1::testing::StepRecorder;
 using qvr1::testing::Steps;
 
-using Command = uint32_t (*)(uint32_t, uint32_t);
+using Command = qvr1::testing::ScriptCommand;
+using qvr1::testing::StepText;
 
 constexpr uint32_t kSavedModeWord = 0x1234;
 constexpr int16_t kWaitFrames = 30000;
@@ -67,12 +69,6 @@ constexpr int16_t kWaitFrames = 30000;
 template <auto Function>
 uint32_t AddressOf() {
   return rex::GuestAddressOfFunction<Function>();
-}
-
-std::string Text(const StepValue& value) {
-  if (const float* f = std::get_if<float>(&value)) return fmt::format("{}", *f);
-  if (const int32_t* i = std::get_if<int32_t>(&value)) return fmt::format("{:X}", *i);
-  return fmt::format("{:X}", std::get<uint32_t>(value));
 }
 
 class DrawObjectsTest : public qvr1::testing::ScriptTest {
@@ -115,13 +111,8 @@ class DrawObjectsTest : public qvr1::testing::ScriptTest {
     return work;
   }
   static uint32_t ThreadOf(uint32_t work) { return ScriptWorkAt(work).thread; }
-  // Runs the command with the words on the thread's stack (word 0 the last pushed).
-  static uint32_t Run(Command command, uint32_t work, std::vector<int32_t> words) {
-    ScriptThread& thread = ScriptThreadAt(ThreadOf(work));
-    for (auto word = words.rbegin(); word != words.rend(); ++word) ScriptPushWord(thread, static_cast<uint32_t>(*word));
-    const uint32_t result = command(work, ThreadOf(work));
-    for (size_t i = 0; i < words.size(); ++i) ScriptPopWord(thread);
-    return result;
+  static uint32_t Run(Command command, uint32_t work, const std::vector<int32_t>& words) {
+    return qvr1::testing::RunCommand(command, work, words);
   }
   EventModelSlot& Slot(int32_t m) { return (*gEventModelSlots)[slot_][m]; }
   EventModelView& View(int32_t m) { return gEventModelViews->entries[slot_ * kEventModelViewsPerContext + m]; }
@@ -130,18 +121,7 @@ class DrawObjectsTest : public qvr1::testing::ScriptTest {
     model.LoadInto(Slot(m));
     Slot(m).tracked_handle = 0x100 + static_cast<uint32_t>(m);
   }
-  // The heard steps of these names, with their arguments, then forgets every heard step.
-  Steps Heard(const std::vector<std::string>& names) {
-    Steps picked;
-    for (const HeardStep& step : recorder_.heard) {
-      if (std::find(names.begin(), names.end(), step.name) == names.end()) continue;
-      std::string line = step.name;
-      for (const StepValue& argument : step.arguments) line += " " + Text(argument);
-      picked.push_back(line);
-    }
-    recorder_.heard.clear();
-    return picked;
-  }
+  Steps Heard(const std::vector<std::string>& names) { return qvr1::testing::TakeSteps(recorder_, names); }
 
   static constexpr uint32_t kHeapBytes = 1 << 20;
   qvr1::testing::GuestRegion heap_{kHeapBytes};
@@ -184,8 +164,8 @@ TEST_F(DrawObjectsTest, ModelViewsOfQueuedObjectsDrawInOnePassAndEachObjectRunsO
   EventModelViewShow(views_, context_, 2, 1);
   EventModelViewShow(views_, context_, 3, 1);
   const std::vector<std::string> draws = {"ViewRender3D", "HierDrawA", "HierDrawB", "HierDrawC"};
-  const Steps frame = {"ViewRender3D", "HierDrawC " + Text(instance_model.instance),
-                       "HierDrawB " + Text(tracked_model.selection), "HierDrawA " + Text(root)};
+  const Steps frame = {"ViewRender3D", "HierDrawC " + StepText(instance_model.instance),
+                       "HierDrawB " + StepText(tracked_model.selection), "HierDrawA " + StepText(root)};
   const std::vector<uint32_t> deleted = {kInstanceViewMethods, kTrackedViewMethods, kPlainViewMethods};
 
   for (int n = 1; n <= 2; ++n) {
@@ -216,10 +196,10 @@ TEST_F(DrawObjectsTest, TheInstanceViewBlendsThePoseOnlyInFramesWithAMotionStep)
   };
   const EventModel model("inst");
   Load(1, model);
-  const std::string blend = "MotionBlendPose " + Text(model.instance) + " 0 ";
+  const std::string blend = "MotionBlendPose " + StepText(model.instance) + " 0 ";
   const Case cases[] = {
       {0.0f, {1, 1}, {blend + "1", blend + "1"}},
-      {3.0f, {1, 0, 1, 1, 1}, {blend + Text(1.0f / 3.0f), blend + "0.5", blend + "1", blend + "1"}},
+      {3.0f, {1, 0, 1, 1, 1}, {blend + StepText(1.0f / 3.0f), blend + "0.5", blend + "1", blend + "1"}},
   };
   Run(EventCmdInstanceViewSet, work_, {0, 1, 1});
   for (const Case& c : cases) {
@@ -341,7 +321,7 @@ TEST_F(DrawObjectsTest, ARadiusOfZeroSkipsTheLightQueryButStillTurnsTheView) {
                                             float(c.position.z), float(c.position.w), c.radius,
                                             gEventLightSet.address());
       EXPECT_EQ(queries, std::vector<std::string>(2, query)) << "once in the hook, once in the run method";
-      const Steps pair = {"LightSelectMode 1", "SceneApplyCameraSet " + Text(gEventLightSet.address())};
+      const Steps pair = {"LightSelectMode 1", "SceneApplyCameraSet " + StepText(gEventLightSet.address())};
       EXPECT_EQ(applied, (Steps{pair[0], pair[1], pair[0], pair[1]}));
     }
     EXPECT_EQ(std::memcmp(&View(6).direction, &turned, sizeof(Vec4)), 0) << "the view turns towards the light set";
@@ -361,10 +341,10 @@ TEST_F(DrawObjectsTest, EachBlendModeOverridesItsDrawFlagsAroundTheDraw) {
   qvr1::testing::GuestRegion plain(0x40);
   std::memset(rex::GuestPtr(plain.address()), 0, 0x40);
   Slot(1).plain_data = plain.address();
-  const std::string colour = "DrawSetGlobalColorVec " + Text(rex::GuestAddressOf(&Slot(1).colour));
+  const std::string colour = "DrawSetGlobalColorVec " + StepText(rex::GuestAddressOf(&Slot(1).colour));
   const std::string flags = "DrawModifyFlags ";
   const std::string leave = flags + "0 700 0 0 0", leave_b = flags + "0 800 0 0 0";
-  const std::string draw_b = "HierDrawC " + Text(model.instance), draw_c = "HierDrawB " + Text(model.selection),
+  const std::string draw_b = "HierDrawC " + StepText(model.instance), draw_c = "HierDrawB " + StepText(model.selection),
                     draw_d = "HierDrawA 0";
   const Case cases[] = {
       {EventCmdInstanceViewSet, 0, {draw_b}},
@@ -420,7 +400,7 @@ TEST_F(DrawObjectsTest, TheInstanceViewDrawsUnderItsPlacementAdjustWordAndSwitch
 
   Frames();
   EXPECT_EQ(Heard({"HierDrawD", "TaskSetCurrentData", "HierDrawC"}),
-            (Steps{"HierDrawD " + Text(model.instance), "TaskSetCurrentData 4000 9", "HierDrawC " + Text(model.instance)}));
+            (Steps{"HierDrawD " + StepText(model.instance), "TaskSetCurrentData 4000 9", "HierDrawC " + StepText(model.instance)}));
   EXPECT_EQ(during.depth, depth + 1);
   EXPECT_EQ(during.adjust, 0.75f);
   EXPECT_EQ(during.word, 0xABCDu);

@@ -14,7 +14,6 @@
 #include <initializer_list>
 #include <vector>
 
-#include "game/core/constants.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/core/resources/shared_ref.h"
 #include "game/core/tasks/task_manager.h"
@@ -38,9 +37,8 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/batch_fixture.h"
+#include "tests/game/script/command_test_support.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/script_image_tables.h"
-#include "tests/support/test_image.h"
 
 namespace qvr1::testing {
 namespace {
@@ -92,9 +90,7 @@ class PicturesTest : public BatchTest {
  protected:
   void SetUp() override {
     BatchTest::SetUp();
-    TestImage image;
-    image.Float(core::kImageOneAddress, 1.0f).Float(core::kImageZeroAddress, 0.0f);
-    for (const ImageWord& word : ScriptImageWords()) image.Word(word.address, word.value);
+    WriteScriptTestImage();
     PoolCreate(64 * 1024);
     TaskSystemInit(64, 8);
     ScriptContextsInit();

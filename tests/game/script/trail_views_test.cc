@@ -40,16 +40,14 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/batch_fixture.h"
+#include "tests/game/script/command_test_support.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/script_image_tables.h"
 #include "tests/support/step_recorder.h"
-#include "tests/support/test_image.h"
 
 namespace qvr1::testing {
 namespace {
-
-using Command = uint32_t (*)(uint32_t, uint32_t);
 
 constexpr int16_t kWaitFrames = 30000;
 constexpr size_t kRibbonVertices = 2 * kTrailRingLength;
@@ -62,12 +60,6 @@ struct Point {
 template <auto Function>
 uint32_t AddressOf() {
   return rex::GuestAddressOfFunction<Function>();
-}
-
-std::string Text(const StepValue& value) {
-  if (const float* f = std::get_if<float>(&value)) return fmt::format("{}", *f);
-  if (const int32_t* i = std::get_if<int32_t>(&value)) return fmt::format("{:X}", *i);
-  return fmt::format("{:X}", std::get<uint32_t>(value));
 }
 
 // The ribbon worked out on its own: the positions newest first, the eye, and
@@ -135,9 +127,7 @@ class TrailViewsTest : public BatchTest {
  protected:
   void SetUp() override {
     BatchTest::SetUp();
-    TestImage image;
-    image.Float(core::kImageOneAddress, 1.0f).Float(core::kImageZeroAddress, 0.0f);
-    for (const ImageWord& word : ScriptImageWords()) image.Word(word.address, word.value);
+    WriteScriptTestImage();
     Matrix44& identity = *gMatrixIdentity;
     identity = Matrix44{};
     identity.m[0] = identity.m[5] = identity.m[10] = identity.m[15] = 1.0f;
@@ -147,7 +137,7 @@ class TrailViewsTest : public BatchTest {
     ScriptContextAlloc(-1);
     slot_ = ScriptContextAlloc(-1);  // context 1: the trail reads this context's camera
     thread_work_ = Spawn();
-    for (const TrailMethodTable& table : kTrailMethodTables) {
+    for (const DrawObjectMethodTable& table : kTrailMethodTables) {
       ASSERT_EQ(rex::Load<uint32_t>(table.table + 4 * kEventObjectDelete), AddressOf<&EventObjectDelete>());
       ASSERT_EQ(rex::Load<uint32_t>(table.table + 4 * kEventObjectRun), table.run);
     }
@@ -179,12 +169,8 @@ class TrailViewsTest : public BatchTest {
     return work;
   }
   static uint32_t ThreadOf(uint32_t work) { return ScriptWorkAt(work).thread; }
-  static uint32_t Run(Command command, uint32_t work, std::vector<int32_t> words) {
-    ScriptThread& thread = ScriptThreadAt(ThreadOf(work));
-    for (auto word = words.rbegin(); word != words.rend(); ++word) ScriptPushWord(thread, static_cast<uint32_t>(*word));
-    const uint32_t result = command(work, ThreadOf(work));
-    for (size_t i = 0; i < words.size(); ++i) ScriptPopWord(thread);
-    return result;
+  static uint32_t Run(ScriptCommand command, uint32_t work, const std::vector<int32_t>& words) {
+    return RunCommand(command, work, words);
   }
   EventModelSlot& Slot(int32_t m) { return (*gEventModelSlots)[slot_][m]; }
   void Load(int32_t m, const TestInstance& instance) {
@@ -197,18 +183,7 @@ class TrailViewsTest : public BatchTest {
     TaskRunAll();
     for (Moving& m : moving_) ++m.frame;
   }
-  // The heard steps of these names, with their arguments; forgets every heard step.
-  Steps Heard(const std::vector<std::string>& names) {
-    Steps picked;
-    for (const HeardStep& step : recorder_.heard) {
-      if (std::find(names.begin(), names.end(), step.name) == names.end()) continue;
-      std::string line = step.name;
-      for (const StepValue& argument : step.arguments) line += " " + Text(argument);
-      picked.push_back(line);
-    }
-    recorder_.heard.clear();
-    return picked;
-  }
+  Steps Heard(const std::vector<std::string>& names) { return TakeSteps(recorder_, names); }
   // The ribbons the device received since the last call; the frame's vertex arena starts over.
   std::vector<DrawnBatch> Ribbons() {
     std::vector<DrawnBatch> ribbons;
@@ -312,7 +287,7 @@ TEST_F(TrailViewsTest, CommandsInstallTheirHookAndOffClearsOnlyItsOwn) {
   TrailRing& ring = TrailRingOf(ThreadOf(thread_work_));
   const uint32_t trail = AddressOf<&EventObjTrailViewCreate>(), mirror = AddressOf<&EventObjMirrorViewCreate>();
   struct Case {
-    Command command;
+    ScriptCommand command;
     std::vector<int32_t> words;
     uint32_t hook;
     int8_t slot;
@@ -354,7 +329,7 @@ TEST_F(TrailViewsTest, AModelWithFewerThanFourNodesIsDrawnWithoutATrailAndReport
   for (int round = 0; round < 2; ++round) {
     Run(EventCmdTrailViewSet, thread_work_, {1, 1});
     for (int frame = 0; frame < 3; ++frame) EXPECT_TRUE(FrameRibbons().empty());
-    EXPECT_EQ(Heard({"HierDrawC", "ModelComputeWorld"}), Steps(3, "HierDrawC " + Text(model.address())))
+    EXPECT_EQ(Heard({"HierDrawC", "ModelComputeWorld"}), Steps(3, "HierDrawC " + StepText(model.address())))
         << "the model is drawn; its world matrices are not computed for the trail";
     EXPECT_EQ(log.Count("a trail view follows node 3, but its model has 3 nodes; no trail is drawn"), size_t(round + 1)) << "once a trail command";
   }
@@ -362,7 +337,7 @@ TEST_F(TrailViewsTest, AModelWithFewerThanFourNodesIsDrawnWithoutATrailAndReport
 
 TEST_F(TrailViewsTest, BothViewsDrawTheModelLikeTheInstanceViewAroundTheirOwnPart) {
   struct Case {
-    Command command;
+    ScriptCommand command;
     std::vector<int32_t> on;
     Steps own;
   };
@@ -374,7 +349,7 @@ TEST_F(TrailViewsTest, BothViewsDrawTheModelLikeTheInstanceViewAroundTheirOwnPar
   slot.blend_mode = 3;
   slot.extra_data = 0x4000;
   slot.data_param = 9;
-  const std::string instance = Text(model.address());
+  const std::string instance = StepText(model.address());
   const std::string data = "TaskSetCurrentData 4000 9", draw = "HierDrawC " + instance;
   const Case cases[] = {
       {EventCmdTrailViewSet, {1, 1}, {"ModelComputeWorld " + instance}},
@@ -394,12 +369,12 @@ TEST_F(TrailViewsTest, BothViewsDrawTheModelLikeTheInstanceViewAroundTheirOwnPar
     Steps expected = {"MotionBlendPose " + instance + " 0 0.5",
                       "HierDrawD " + instance,
                       "LightSelectMode 1",
-                      "SceneApplyCameraSet " + Text(gEventLightSet.address()),
+                      "SceneApplyCameraSet " + StepText(gEventLightSet.address()),
                       flags + "700 0 0 300 0",
                       flags + "800 0 0 800 0",
                       flags + "20000000 0 0 20000000 0",
                       "DrawSwapModeWord 0 7000D",
-                      "DrawSetGlobalColorVec " + Text(rex::GuestAddressOf(&slot.colour)),
+                      "DrawSetGlobalColorVec " + StepText(rex::GuestAddressOf(&slot.colour)),
                       data,
                       draw};
     expected.insert(expected.end(), c.own.begin(), c.own.end());
