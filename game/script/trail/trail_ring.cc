@@ -5,6 +5,7 @@
 #include "game/core/steps/step_watch.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/pose/world_walk.h"
+#include "game/script/resources/slot_tables.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"

@@ -8,7 +8,6 @@
 
 #include "game/core/math/math_types.h"
 #include "game/script/engine/script_records.h"
-#include "game/script/resources/slot_tables.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 

@@ -27,7 +27,6 @@
 #include "game/script/draw_objects/model_view_kinds.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_context.h"
-#include "game/script/engine/script_stack.h"
 #include "game/script/event/event_object_delete.h"
 #include "game/script/event/event_objects.h"
 #include "game/script/resources/empty_slot.h"
