@@ -104,7 +104,7 @@ struct ScriptTaskWork {
   rex::be<uint32_t> second_request;   // +24 a LoadRequest to close with the pending one, 0 = none
   rex::be<uint32_t> pending_request;  // +28 the LoadRequest a loading command waits for, 0 = none
   rex::be<uint32_t> package;          // +32 loaded-data handle of the package being distributed
-  rex::be<int32_t> counter;           // +36 frames or entries left (debug text, fades, package index, waits)
+  rex::be<int32_t> counter;           // +36 frames or entries left (debug text, fades, package index, waits); the channel of a stream wait
   int8_t object_slot;                 // +40 model slot of the model view, picture or radial set of the post hook
   uint8_t attach;                     // +41 draw the instance's attachments too
   int8_t motion_slot;                 // +42 model slot of the held motion
