@@ -4,6 +4,7 @@
 #include <numbers>
 #include <span>
 
+#include "game/script/audio/constants.h"
 #include "game/script/draw_objects/constants.h"
 #include "game/script/engine/constants.h"
 #include "game/script/trail/constants.h"
@@ -51,6 +52,10 @@ std::vector<ImageWord> ScriptImageWords() {
   // The model slot commands' mesh blocks carry the pool tag "evmesh"; a new mesh's level is the factor above.
   words.push_back({kModelMeshSourceAddress, 0x65766D65});
   words.push_back({kModelMeshSourceAddress + 4, 0x73680000});
+  // Channel 0's volume scale at a stream release (a double, high word first).
+  const uint64_t music_scale = std::bit_cast<uint64_t>(kTestStreamMusicScale);
+  words.push_back({kStreamMusicScaleAddress, static_cast<uint32_t>(music_scale >> 32)});
+  words.push_back({kStreamMusicScaleAddress + 4, static_cast<uint32_t>(music_scale)});
   return words;
 }
 

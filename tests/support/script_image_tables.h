@@ -1,9 +1,9 @@
 // The words of the script engine's tables and constants that a player's game
 // image holds: the opcode handler table with its rows, the angle constants,
-// the event models' adjust values, the method tables of the event objects
-// (the base table, the script threads' draw objects, the trail and mirror
-// views and the pictures), the trail's colour and factors and the pictures'
-// constants.
+// the event models' adjust values, the stream release's volume scale, the
+// method tables of the event objects (the base table, the script threads'
+// draw objects, the trail and mirror views and the pictures), the trail's
+// colour and factors and the pictures' constants.
 // The test game data and the test images of the suites write the same words.
 #pragma once
 
@@ -24,6 +24,8 @@ inline constexpr float kTestModelAdjustSecond = 1.25f;
 inline constexpr float kTestTrailColour[4] = {1.0f, 0.5f, 0.25f, 1.0f};
 inline constexpr float kTestTrailWidthFactor = 0.75f;
 inline constexpr float kTestTrailAlphaFactor = 0.5f;
+// The scale of channel 0's volume at a stream release that the test image gives.
+inline constexpr double kTestStreamMusicScale = 0.3;
 
 std::vector<ImageWord> ScriptImageWords();
 
