@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -51,10 +52,13 @@ std::string Text(const StepValue& value) {
 }
 
 // "Name(a, b, ...)" of a step.
-std::string Call(std::string_view name, std::initializer_list<StepValue> arguments) {
+std::string Call(std::string_view name, std::span<const StepValue> arguments) {
   std::string text = std::string(name) + "(";
   for (const StepValue& argument : arguments) text += (text.back() == '(' ? "" : ", ") + Text(argument);
   return text + ")";
+}
+std::string Call(std::string_view name, std::initializer_list<StepValue> arguments) {
+  return Call(name, std::span<const StepValue>(arguments.begin(), arguments.size()));
 }
 
 class AudioCommandsTest : public ScriptTest {
@@ -115,11 +119,7 @@ class AudioCommandsTest : public ScriptTest {
   }
   Steps Heard() const {
     Steps out;
-    for (const HeardStep& step : recorder_.heard) {
-      std::string text = step.name + "(";
-      for (const StepValue& argument : step.arguments) text += (text.back() == '(' ? "" : ", ") + Text(argument);
-      out.push_back(text + ")");
-    }
+    for (const HeardStep& step : recorder_.heard) out.push_back(Call(step.name, step.arguments));
     return out;
   }
 
@@ -357,11 +357,8 @@ class AudioWaitScriptTest : public AudioCommandsTest {
     ScriptContextSetParam44(slot, 1);
     const uint32_t task = TaskOf(slot, 0);
     EXPECT_NE(task, 0u);
-    script_slot_ = slot;
     return ScriptWorkAt(task + kScriptTaskWorkOffset);
   }
-
-  int32_t script_slot_ = 0;
 };
 
 TEST_F(AudioWaitScriptTest, WaitsHoldTheScriptUntilTheirConditionAndItGoesOnInThatFrame) {
