@@ -7,12 +7,9 @@
 
 #include <bit>
 #include <cstring>
-#include <fmt/format.h>
 #include <initializer_list>
 #include <optional>
-#include <span>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "game/scene/flow/game_state.h"
@@ -27,14 +24,13 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
+#include "tests/game/script/command_test_support.h"
 #include "tests/game/script/script_fixture.h"
 #include "tests/support/script_image_tables.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
 namespace {
-
-using Command = uint32_t (*)(uint32_t, uint32_t);
 
 constexpr float kMusicVolume = 0.7f;
 constexpr float kSoundVolume = 0.75f;
@@ -45,21 +41,18 @@ constexpr int32_t kFreeChannel = 3;  // the channel the stand-in plays pick for 
 
 int32_t Bits(float value) { return std::bit_cast<int32_t>(value); }
 
-std::string Text(const StepValue& value) {
-  if (const float* f = std::get_if<float>(&value)) return fmt::format("{}", *f);
-  if (const int32_t* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
-  return std::to_string(std::get<uint32_t>(value));
+// A step's line as TakeSteps writes it: "Name argument argument ...".
+std::string Call(std::string_view name, std::initializer_list<StepValue> arguments) {
+  std::string line(name);
+  for (const StepValue& argument : arguments) line += " " + StepText(argument);
+  return line;
 }
 
-// "Name(a, b, ...)" of a step.
-std::string Call(std::string_view name, std::span<const StepValue> arguments) {
-  std::string text = std::string(name) + "(";
-  for (const StepValue& argument : arguments) text += (text.back() == '(' ? "" : ", ") + Text(argument);
-  return text + ")";
-}
-std::string Call(std::string_view name, std::initializer_list<StepValue> arguments) {
-  return Call(name, std::span<const StepValue>(arguments.begin(), arguments.size()));
-}
+// Every stream and sound service the commands call.
+const std::vector<std::string> kAudioSteps = {
+    "StreamPlay", "StreamPlayFileByName", "StreamPause", "StreamSetVolume", "StreamIsStopped", "StreamIsPlaying",
+    "StreamRefreshStatus", "SoundCommandPlay", "SoundCommandReplay", "SoundCommandStopBank", "SoundCommandStopSound",
+    "SoundCommandSetVolume", "SoundCommandSetBankVolume", "SoundCommandStartSequence", "SoundCommandKillBank"};
 
 class AudioCommandsTest : public ScriptTest {
  protected:
@@ -105,7 +98,8 @@ class AudioCommandsTest : public ScriptTest {
   ScriptThread& ThreadRecord() const { return ScriptThreadAt(thread_); }
 
   // Runs the command with the stack words given from word 0 on; its result.
-  uint32_t Run(Command command, const std::vector<int32_t>& words) {
+  // The words stay on the stack, as they do while the hook a command installs waits.
+  uint32_t Run(ScriptCommand command, const std::vector<int32_t>& words) {
     ScriptThread& thread = ThreadRecord();
     thread.v[kRegStack] = thread.v[kRegStackBase] + kScriptStackBytes;
     for (auto word = std::rbegin(words); word != std::rend(words); ++word) ScriptPushWord(thread, static_cast<uint32_t>(*word));
@@ -117,11 +111,8 @@ class AudioCommandsTest : public ScriptTest {
     recorder_.heard.clear();
     return rex::GuestCall<uint32_t>(Work().pre_hook_b, work_, thread_);
   }
-  Steps Heard() const {
-    Steps out;
-    for (const HeardStep& step : recorder_.heard) out.push_back(Call(step.name, step.arguments));
-    return out;
-  }
+  // The steps heard since the last command or hook, as lines.
+  Steps Heard() { return TakeSteps(recorder_, kAudioSteps); }
 
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
@@ -141,7 +132,7 @@ class AudioCommandsTest : public ScriptTest {
 TEST_F(AudioCommandsTest, SoundCommandsHandTheDriverTheirWords) {
   struct Case {
     const char* name;
-    Command command;
+    ScriptCommand command;
     std::vector<int32_t> words;  // from word 0 on
     Steps steps;
   };
@@ -166,7 +157,7 @@ TEST_F(AudioCommandsTest, SoundCommandsHandTheDriverTheirWords) {
 
 TEST_F(AudioCommandsTest, VolumeReadersFillF0FromTheSettings) {
   const struct {
-    Command command;
+    ScriptCommand command;
     float volume;
   } cases[] = {{EventCmdSoundVolumeGet, kSoundVolume}, {EventCmdStreamVolumeGet, kStreamVolume}};
   for (const auto& c : cases) {
@@ -181,7 +172,7 @@ TEST_F(AudioCommandsTest, StreamStartsSetTheConfiguredVolumeAndLeaveTheChannelIn
   const uint32_t name = Data() + kNameOffset;
   struct Case {
     const char* name;
-    Command command;
+    ScriptCommand command;
     std::vector<int32_t> words;  // from word 0 on
     bool archive_closed;
     std::string bad_name;  // put at the name's offset when not empty
@@ -284,7 +275,7 @@ TEST_F(AudioCommandsTest, EachStreamWaitWaitsUntilTheStreamItNamesIsOver) {
   ASSERT_EQ(hook, 0x8214FF70u);
   struct Case {
     const char* name;
-    Command command;
+    ScriptCommand command;
     std::vector<int32_t> words;  // from word 0 on
     int32_t stopped;                       // at the command
     bool archive_closed;
