@@ -18,6 +18,7 @@
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"
 #include "game/render/resources/pool.h"
+#include "game/render/work/system_work.h"
 #include "game/script/commands/model_blend_commands.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_context.h"
@@ -25,6 +26,7 @@
 #include "game/script/resources/slot_tables.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/crt/allocation.h"
 #include "tests/game/model/support/model_builder.h"
 
 namespace {
@@ -43,6 +45,9 @@ constexpr size_t kMostChanged = 6;
 struct Harness {
   Harness() {
     PoolCreate(0x40000);
+    // Freeing a pool block asks the work block's registry lists, empty here.
+    *gSystemWork = sdk::crt::malloc(sizeof(SystemWork));
+    sdk::crt::memset(*gSystemWork, 0, sizeof(SystemWork));
     TaskSystemInit(64, 8);
     ScriptContextsInit();
     ScriptContextAlloc(-1);
