@@ -90,7 +90,7 @@ REX_CHECK_SIZE(SwitchAlternative, 16);
 // A node of a model file's switch tree (32 bytes); the switch nodes lie in one
 // array in depth-first pre-order, the root first.
 struct SwitchNode {
-  uint8_t unread_0[4];
+  rex::be<uint32_t> key;                      // +0 the node's key, which the event scripts search by
   rex::gptr<SwitchAlternative> alternatives;  // +4 the file's alternative count of them
   rex::gptr<SwitchNode> child;                // +8
   rex::gptr<SwitchNode> sibling;              // +12

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "game/script/engine/constants.h"
 #include "game/script/engine/script_records.h"
 #include "game/script/engine/script_stack.h"
 #include "game/script/resources/slot_tables.h"
@@ -22,3 +23,11 @@ inline int32_t CommandContextSlot(uint32_t work) {
 // Model slot m (0..31) of the calling context; null, with a logged error
 // naming the command, for a number outside the table.
 EventModelSlot* CommandModelSlot(uint32_t work, int32_t m, const char* command);
+
+// Runs `change(slot)` on the calling context's model slot that stack word
+// `slot_word` names, when it exists; result 1 (the script continues).
+template <typename Change>
+uint32_t CommandOnModelSlot(uint32_t work, uint32_t thread, uint32_t slot_word, const char* command, Change&& change) {
+  if (EventModelSlot* slot = CommandModelSlot(work, CommandWord(thread, slot_word), command)) change(*slot);
+  return kScriptContinue;
+}

@@ -31,17 +31,10 @@ void SetOffset(EventModelSlot& slot, uint32_t enable, float x, float y, float z)
   slot.placement.m[kTranslationRow + 2] = z;
 }
 
-// Runs `set` on the calling context's model slot named by stack word `slot_word`, when it exists.
-template <typename Set>
-uint32_t SetOnSlot(uint32_t work, uint32_t thread, uint32_t slot_word, const char* command, Set set) {
-  if (EventModelSlot* slot = CommandModelSlot(work, CommandWord(thread, slot_word), command)) set(*slot);
-  return kScriptContinue;
-}
-
 }  // namespace
 
 uint32_t EventCmdModelSetStubFlag(uint32_t work, uint32_t thread) {
-  return SetOnSlot(work, thread, 1, "EventCmdModelSetStubFlag", [thread](EventModelSlot& slot) {
+  return CommandOnModelSlot(work, thread, 1, "EventCmdModelSetStubFlag", [thread](EventModelSlot& slot) {
     slot.no_op_hook = static_cast<uint8_t>(CommandWord(thread, 0));
   });
 }
@@ -54,21 +47,21 @@ uint32_t EventCmdSetMotionStep(uint32_t work, uint32_t thread) {
 REX_FUNC_AT(EventCmdSetMotionStep, 0x8214D7A0);
 
 uint32_t EventCmdModelSetWholeFrame(uint32_t work, uint32_t thread) {
-  return SetOnSlot(work, thread, 1, "EventCmdModelSetWholeFrame", [thread](EventModelSlot& slot) {
+  return CommandOnModelSlot(work, thread, 1, "EventCmdModelSetWholeFrame", [thread](EventModelSlot& slot) {
     slot.whole_frames = static_cast<uint8_t>(CommandWord(thread, 0));
   });
 }
 REX_FUNC_AT(EventCmdModelSetWholeFrame, 0x8214D7B8);
 
 uint32_t EventCmdModelSetSpareFloat(uint32_t work, uint32_t thread) {
-  return SetOnSlot(work, thread, 1, "EventCmdModelSetSpareFloat", [thread](EventModelSlot& slot) {
+  return CommandOnModelSlot(work, thread, 1, "EventCmdModelSetSpareFloat", [thread](EventModelSlot& slot) {
     slot.model_value = CommandFloat(thread, 0);
   });
 }
 REX_FUNC_AT(EventCmdModelSetSpareFloat, 0x8214D7F0);
 
 uint32_t EventCmdModelSetDrawParams(uint32_t work, uint32_t thread) {
-  return SetOnSlot(work, thread, 2, "EventCmdModelSetDrawParams", [thread](EventModelSlot& slot) {
+  return CommandOnModelSlot(work, thread, 2, "EventCmdModelSetDrawParams", [thread](EventModelSlot& slot) {
     slot.draw_word = static_cast<uint32_t>(CommandWord(thread, 1));
     slot.data_param = static_cast<uint32_t>(CommandWord(thread, 0));
   });
@@ -76,7 +69,7 @@ uint32_t EventCmdModelSetDrawParams(uint32_t work, uint32_t thread) {
 REX_FUNC_AT(EventCmdModelSetDrawParams, 0x8214D828);
 
 uint32_t EventCmdModelSetLightRadius(uint32_t work, uint32_t thread) {
-  return SetOnSlot(work, thread, 1, "EventCmdModelSetLightRadius", [thread](EventModelSlot& slot) {
+  return CommandOnModelSlot(work, thread, 1, "EventCmdModelSetLightRadius", [thread](EventModelSlot& slot) {
     slot.light_radius = CommandFloat(thread, 0);
   });
 }
@@ -110,7 +103,7 @@ uint32_t EventCmdModelSetNodeWord(uint32_t work, uint32_t thread) {
 REX_FUNC_AT(EventCmdModelSetNodeWord, 0x8214D8A0);
 
 uint32_t EventCmdModelSetMeshLevel(uint32_t work, uint32_t thread) {
-  return SetOnSlot(work, thread, 1, "EventCmdModelSetMeshLevel", [thread](EventModelSlot& slot) {
+  return CommandOnModelSlot(work, thread, 1, "EventCmdModelSetMeshLevel", [thread](EventModelSlot& slot) {
     float level = CommandFloat(thread, 0);
     if (level < 0.0f) level = 0.0f;
     if (level > 1.0f) level = 1.0f;

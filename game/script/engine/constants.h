@@ -152,3 +152,7 @@ inline constexpr uint32_t kPictureCopyStepAddress = 0x820007D0;
 inline constexpr uint32_t kModelMeshSourceAddress = 0x82024DCC;
 inline constexpr uint32_t kModelMeshSourceLine = 1871;
 inline constexpr uint32_t kModelMeshLevelStartAddress = kPictureFactorAddress;
+
+// The margin below a clip's frame count that a smoothed motion key must keep
+// (the same image float as the pictures' copy step).
+inline constexpr uint32_t kMotionKeyMarginAddress = kPictureCopyStepAddress;

@@ -107,9 +107,7 @@ uint32_t EventCmdPictureSetPosition(uint32_t work, uint32_t thread) {
   return OnPicture(work, thread, 3, "EventCmdPictureSetPosition", [](PictureRecord& picture, const PictureArguments& args) {
     picture.anchor.x = args.Float(2);
     picture.anchor.y = args.Float(1);
-    if ((picture.flags & kPictureCentreX) == 0) picture.corner0.x = picture.anchor.x;
-    if ((picture.flags & kPictureCentreY) == 0) picture.corner0.y = picture.anchor.y;
-    PictureLayout(picture);
+    PicturePlaceAtAnchor(picture);
     picture.corner0.z = args.Float(0);
     picture.corner1.z = args.Float(0);
   });

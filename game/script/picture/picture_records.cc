@@ -35,3 +35,9 @@ void PictureLayout(PictureRecord& picture) {
   LayoutAxis((picture.flags & kPictureCentreY) != 0, picture.anchor.y, picture.height, picture.corner0.y,
              picture.corner1.y);
 }
+
+void PicturePlaceAtAnchor(PictureRecord& picture) {
+  if ((picture.flags & kPictureCentreX) == 0) picture.corner0.x = picture.anchor.x;
+  if ((picture.flags & kPictureCentreY) == 0) picture.corner0.y = picture.anchor.y;
+  PictureLayout(picture);
+}

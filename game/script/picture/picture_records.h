@@ -24,3 +24,6 @@ PictureRecord* PictureRecordOf(int32_t slot, int32_t number, const char* caller)
 // size half either side of the anchor, any other keeps corner 0 and puts
 // corner 1 one size further.
 void PictureLayout(PictureRecord& picture);
+// Places the corners after the anchor moved: an axis that is not centred
+// starts corner 0 at the anchor, then the layout above.
+void PicturePlaceAtAnchor(PictureRecord& picture);

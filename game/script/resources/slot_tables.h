@@ -87,7 +87,12 @@ struct PictureRecord {
   rex::be<uint32_t> data_param;    // +12 second argument of TaskSetCurrentData
   rex::be<uint32_t> draw_flags;    // +16
   rex::be<uint32_t> flags;         // +20 PictureFlags
-  uint8_t held_24[24];             // +24 counters and targets of the held picture commands
+  uint8_t unused_24[4];
+  rex::be<float> colour_frames;    // +28 frames of the colour fade left
+  rex::be<float> move_frames;      // +32 frames of the move left
+  rex::be<float> scale_frames;     // +36 frames of the scale change left
+  rex::be<float> target_scale_x;   // +40 of the image's width
+  rex::be<float> target_scale_y;   // +44 of the image's height
   Vec4 tex_corner0;                // +48 (u, v, 1, 1) in texels
   Vec4 tex_corner1;                // +64
   rex::be<float> width;            // +80
@@ -97,7 +102,8 @@ struct PictureRecord {
   Vec4 corner1;                    // +112
   Vec4 anchor;                     // +128 x, y used by the layout
   Vec4 colour;                     // +144
-  uint8_t held_160[32];            // +160 target colour and anchor of the held picture commands
+  Vec4 target_colour;              // +160 of the colour fade
+  Vec4 target_anchor;              // +176 of the move, w = 1
   rex::be<uint64_t> state_b;       // +192 batch state word B
   rex::be<uint64_t> state_c;       // +200 batch state word C
 };
@@ -106,6 +112,11 @@ REX_CHECK_OFFSET(PictureRecord, image_index, 8);
 REX_CHECK_OFFSET(PictureRecord, data_param, 12);
 REX_CHECK_OFFSET(PictureRecord, draw_flags, 16);
 REX_CHECK_OFFSET(PictureRecord, flags, 20);
+REX_CHECK_OFFSET(PictureRecord, colour_frames, 28);
+REX_CHECK_OFFSET(PictureRecord, move_frames, 32);
+REX_CHECK_OFFSET(PictureRecord, scale_frames, 36);
+REX_CHECK_OFFSET(PictureRecord, target_scale_x, 40);
+REX_CHECK_OFFSET(PictureRecord, target_scale_y, 44);
 REX_CHECK_OFFSET(PictureRecord, tex_corner0, 48);
 REX_CHECK_OFFSET(PictureRecord, tex_corner1, 64);
 REX_CHECK_OFFSET(PictureRecord, width, 80);
@@ -114,6 +125,8 @@ REX_CHECK_OFFSET(PictureRecord, corner0, 96);
 REX_CHECK_OFFSET(PictureRecord, corner1, 112);
 REX_CHECK_OFFSET(PictureRecord, anchor, 128);
 REX_CHECK_OFFSET(PictureRecord, colour, 144);
+REX_CHECK_OFFSET(PictureRecord, target_colour, 160);
+REX_CHECK_OFFSET(PictureRecord, target_anchor, 176);
 REX_CHECK_OFFSET(PictureRecord, state_b, 192);
 REX_CHECK_OFFSET(PictureRecord, state_c, 200);
 REX_CHECK_SIZE(PictureRecord, 208);

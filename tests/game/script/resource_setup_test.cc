@@ -223,7 +223,7 @@ TEST_F(ResourceSetupTest, PictureSetupWritesItsInitialValuesAndKeepsTheOtherByte
   EXPECT_EQ(rex::Load<uint32_t>(rex::GuestAddressOf(&picture.tex_corner0.w)), 0xABABABABu);
   EXPECT_EQ(rex::Load<uint32_t>(rex::GuestAddressOf(&picture.width)), 0xABABABABu);
   EXPECT_EQ(rex::Load<uint32_t>(rex::GuestAddressOf(&picture.anchor.z)), 0xABABABABu);
-  EXPECT_EQ(picture.held_160[31], 0xAB);
+  EXPECT_EQ(rex::Load<uint32_t>(rex::GuestAddressOf(&picture.target_anchor.w)), 0xABABABABu);
 }
 
 TEST_F(ResourceSetupTest, ReloadingACameraRestartsItsTrackAndItsCamera) {
