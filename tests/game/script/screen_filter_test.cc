@@ -5,6 +5,7 @@
 // pass leaves them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "game/platform/renderer/render_texture.h"
