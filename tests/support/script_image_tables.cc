@@ -7,6 +7,8 @@
 #include "game/script/audio/constants.h"
 #include "game/script/draw_objects/constants.h"
 #include "game/script/engine/constants.h"
+#include "game/script/filter/screen_filter.h"
+#include "game/script/radial/radial_lines.h"
 #include "game/script/trail/constants.h"
 
 namespace qvr1::testing {
@@ -56,6 +58,17 @@ std::vector<ImageWord> ScriptImageWords() {
   const uint64_t music_scale = std::bit_cast<uint64_t>(kTestStreamMusicScale);
   words.push_back({kStreamMusicScaleAddress, static_cast<uint32_t>(music_scale >> 32)});
   words.push_back({kStreamMusicScaleAddress + 4, static_cast<uint32_t>(music_scale)});
+  // The screen filter and radial line kinds' tables, and their constants; the values are the tests' choice.
+  words.push_back({kScreenFilterMethods, kEventObjectDeleteAddress});
+  words.push_back({kScreenFilterMethods + 4, kScreenFilterDrawAddress});
+  words.push_back({kScreenFilterTintGreenAddress, std::bit_cast<uint32_t>(kTestFilterTintGreen)});
+  words.push_back({kScreenFilterTintBlueAddress, std::bit_cast<uint32_t>(kTestFilterTintBlue)});
+  words.push_back({kRadialLineMethods, kEventObjectDeleteAddress});
+  words.push_back({kRadialLineMethods + 4, kRadialLinesDrawAddress});
+  words.push_back({kRadialAnglePerRandAddress, std::bit_cast<uint32_t>(kTestRadialAnglePerRand)});
+  words.push_back({kRadialLifePerRandAddress, std::bit_cast<uint32_t>(kTestRadialLifePerRand)});
+  words.push_back({kRadialFadePerRandAddress, std::bit_cast<uint32_t>(kTestRadialFadePerRand)});
+  words.push_back({kRadialFadeBaseAddress, std::bit_cast<uint32_t>(kTestRadialFadeBase)});
   return words;
 }
 

@@ -2,8 +2,9 @@
 // image holds: the opcode handler table with its rows, the angle constants,
 // the event models' adjust values, the stream release's volume scale, the
 // method tables of the event objects (the base table, the script threads'
-// draw objects, the trail and mirror views and the pictures), the trail's
-// colour and factors and the pictures' constants.
+// draw objects, the trail and mirror views, the pictures, the screen filter
+// and the radial lines), the trail's colour and factors, and the constants of
+// the pictures, the screen filter and the radial lines.
 // The test game data and the test images of the suites write the same words.
 #pragma once
 
@@ -26,6 +27,15 @@ inline constexpr float kTestTrailWidthFactor = 0.75f;
 inline constexpr float kTestTrailAlphaFactor = 0.5f;
 // The scale of channel 0's volume at a stream release that the test image gives.
 inline constexpr double kTestStreamMusicScale = 0.3;
+
+// The screen filter's tint (green, blue) and the radial lines' constants the
+// test image gives; the lines' life base is the pictures' factor (0.5).
+inline constexpr float kTestFilterTintGreen = 0.75f;
+inline constexpr float kTestFilterTintBlue = 0.25f;
+inline constexpr float kTestRadialAnglePerRand = 1.0f / 4096.0f;
+inline constexpr float kTestRadialLifePerRand = 1.0f / 32768.0f;
+inline constexpr float kTestRadialFadePerRand = 1.0f / 65536.0f;
+inline constexpr float kTestRadialFadeBase = 0.25f;
 
 std::vector<ImageWord> ScriptImageWords();
 

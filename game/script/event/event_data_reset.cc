@@ -62,6 +62,6 @@ void EventObjectsLoad(int32_t slot) {
   view.inputs_b[0] = centre;
   view.inputs_b[1] = centre;
   view.near_distance = kViewNearStart;
-  std::memset((*gRadialLineSets)[slot], 0, kRadialLineSetBytes);
+  std::memset(static_cast<void*>((*gRadialLineSets)[slot]), 0, sizeof((*gRadialLineSets)[slot]));
 }
 REX_FUNC_AT(EventObjectsLoad, 0x8214D3A8);

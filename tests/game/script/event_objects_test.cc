@@ -139,7 +139,9 @@ TEST_F(EventObjectsTest, ResetOfAContextsEventDataKeepsTheOtherContextsTables) {
   (*gEventModelSlots)[1][2].instance = 0x300;
   (*gEventSoundFiles)[1][15].c.handle = 0x400;
   (*gEventDataSlots)[1][3].data = 0x500;
-  (*gRadialLineSets)[1][100] = 9;
+  (*gRadialLineSets)[0][1].count = 7;
+  (*gRadialLineSets)[1][0].count = 8;
+  (*gRadialLineSets)[1][1].lines[127].fade_step.w = 9.0f;
   (*gEventStageFxFlags)[1] = 1;
   rex::Store<float>(0x82000988, 0.5f);
 
@@ -157,7 +159,9 @@ TEST_F(EventObjectsTest, ResetOfAContextsEventDataKeepsTheOtherContextsTables) {
   EXPECT_EQ(released[3].rfind("PrimDestroyAll", 0), 0u);
   EXPECT_EQ((*gEventModelSlots)[1][2].instance, 0u);
   EXPECT_EQ((*gEventDataSlots)[1][3].data, 0u);
-  EXPECT_EQ((*gRadialLineSets)[1][100], 0);
+  EXPECT_EQ((*gRadialLineSets)[1][0].count, 0) << "both of the context's radial line sets are cleared";
+  EXPECT_EQ((*gRadialLineSets)[1][1].lines[127].fade_step.w, 0.0f);
+  EXPECT_EQ((*gRadialLineSets)[0][1].count, 7);
   EXPECT_EQ((*gEventStageFxFlags)[1], 0);
   EXPECT_EQ((*gEventModelSlots)[0][2].plain_handle, 0x100u);
   EXPECT_EQ(gEventViewParams->inputs_b[1], 0.5f);
