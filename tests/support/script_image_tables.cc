@@ -4,6 +4,7 @@
 #include <numbers>
 #include <span>
 
+#include "game/script/camera/constants.h"
 #include "game/script/draw_objects/constants.h"
 #include "game/script/engine/constants.h"
 #include "game/script/trail/constants.h"
@@ -28,7 +29,8 @@ std::vector<ImageWord> ScriptImageWords() {
   words.push_back({kEventModelAdjustFirstAddress, std::bit_cast<uint32_t>(kTestModelAdjustFirst)});
   words.push_back({kEventModelAdjustSecondAddress, std::bit_cast<uint32_t>(kTestModelAdjustSecond)});
   using Tables = std::span<const DrawObjectMethodTable>;
-  for (const Tables tables : {Tables(kDrawObjectMethodTables), Tables(kTrailMethodTables)}) {
+  for (const Tables tables :
+       {Tables(kDrawObjectMethodTables), Tables(kTrailMethodTables), Tables(kCameraObjectMethodTables)}) {
     for (const DrawObjectMethodTable& table : tables) {
       words.push_back({table.table, kEventObjectDeleteAddress});
       words.push_back({table.table + 4, table.run});
@@ -51,6 +53,9 @@ std::vector<ImageWord> ScriptImageWords() {
   // The model slot commands' mesh blocks carry the pool tag "evmesh"; a new mesh's level is the factor above.
   words.push_back({kModelMeshSourceAddress, 0x65766D65});
   words.push_back({kModelMeshSourceAddress + 4, 0x73680000});
+  // The event camera's size and the fog colour scale; the values are the tests' choice.
+  words.push_back({kEventCameraSizeAddress, std::bit_cast<uint32_t>(kTestEventCameraSize)});
+  words.push_back({kFogColourScaleAddress, std::bit_cast<uint32_t>(kTestFogColourScale)});
   return words;
 }
 

@@ -2,8 +2,8 @@
 // image holds: the opcode handler table with its rows, the angle constants,
 // the event models' adjust values, the method tables of the event objects
 // (the base table, the script threads' draw objects, the trail and mirror
-// views and the pictures), the trail's colour and factors and the pictures'
-// constants.
+// views, the pictures and the camera objects), the trail's colour and
+// factors, the pictures' constants and the event camera's.
 // The test game data and the test images of the suites write the same words.
 #pragma once
 
@@ -24,6 +24,9 @@ inline constexpr float kTestModelAdjustSecond = 1.25f;
 inline constexpr float kTestTrailColour[4] = {1.0f, 0.5f, 0.25f, 1.0f};
 inline constexpr float kTestTrailWidthFactor = 0.75f;
 inline constexpr float kTestTrailAlphaFactor = 0.5f;
+// The event camera's projection size and the fog colour scale the test image gives.
+inline constexpr float kTestEventCameraSize = 480.0f;
+inline constexpr float kTestFogColourScale = 255.0f;
 
 std::vector<ImageWord> ScriptImageWords();
 
