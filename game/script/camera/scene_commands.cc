@@ -18,6 +18,12 @@ EventModelViews& Views() { return *gEventModelViews; }
 uint32_t ContextOf(uint32_t work) { return ScriptWorkAt(work).context; }
 uint32_t Word(uint32_t thread, uint32_t k) { return static_cast<uint32_t>(CommandWord(thread, k)); }
 
+// The scene values: word 0 stored bit for bit.
+uint32_t StoreSceneValue(rex::be<float>& field, uint32_t thread) {
+  StoreFloatWord(field, Word(thread, 0));
+  return kScriptContinue;
+}
+
 uint32_t ScaledComponent(float value, float scale) {
   return static_cast<uint32_t>(qvr1::gf::ToInt32Saturating(value * scale));
 }
@@ -56,14 +62,12 @@ uint32_t EventCmdModelViewSetMaterialMode(uint32_t work, uint32_t thread) {
 REX_FUNC_AT(EventCmdModelViewSetMaterialMode, 0x8214ECC0);
 
 uint32_t EventCmdSceneSetDrawWordA(uint32_t /*work*/, uint32_t thread) {
-  StoreFloatWord(Views().render_a, Word(thread, 0));
-  return kScriptContinue;
+  return StoreSceneValue(Views().render_a, thread);
 }
 REX_FUNC_AT(EventCmdSceneSetDrawWordA, 0x8214EBF0);
 
 uint32_t EventCmdSceneSetDrawWordB(uint32_t /*work*/, uint32_t thread) {
-  StoreFloatWord(Views().render_b, Word(thread, 0));
-  return kScriptContinue;
+  return StoreSceneValue(Views().render_b, thread);
 }
 REX_FUNC_AT(EventCmdSceneSetDrawWordB, 0x8214EC10);
 
@@ -74,8 +78,7 @@ uint32_t EventCmdSceneSetRenderSwitch(uint32_t /*work*/, uint32_t thread) {
 REX_FUNC_AT(EventCmdSceneSetRenderSwitch, 0x8214EC30);
 
 uint32_t EventCmdSceneSetRenderValue(uint32_t /*work*/, uint32_t thread) {
-  StoreFloatWord(Views().draw_param, Word(thread, 0));
-  return kScriptContinue;
+  return StoreSceneValue(Views().draw_param, thread);
 }
 REX_FUNC_AT(EventCmdSceneSetRenderValue, 0x8214ECA0);
 
