@@ -27,6 +27,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/model/light/light_clips.h"
 #include "game/model/light/scene_lights.h"
+#include "game/render/work/system_work.h"
 #include "game/script/camera/camera_apply.h"
 #include "game/script/camera/constants.h"
 #include "game/script/camera/track_playback.h"
@@ -71,6 +72,9 @@ struct Harness : PoolFileHarness {
     for (uint32_t i = 0; i < 16; ++i) rex::Store<float>(gMatrixIdentity.address() + 4 * i, kIdentity[i]);
     MatrixStackInit();
     MatrixIdentity(0);
+    // Freeing a pool block (the seeds' files) asks the work block's registry lists, empty here.
+    *gSystemWork = sdk::crt::malloc(sizeof(SystemWork));
+    sdk::crt::memset(*gSystemWork, 0, sizeof(SystemWork));
     MemHeapConstruct(gGlobalHeap.address());
     MemGlobalHeapCreate(sdk::crt::malloc(kHeapBytes), kHeapBytes, 0);
     TaskSystemInit(64, 8);
