@@ -5,6 +5,7 @@
 #include <span>
 
 #include "game/script/audio/constants.h"
+#include "game/script/camera/constants.h"
 #include "game/script/draw_objects/constants.h"
 #include "game/script/engine/constants.h"
 #include "game/script/filter/screen_filter.h"
@@ -31,7 +32,8 @@ std::vector<ImageWord> ScriptImageWords() {
   words.push_back({kEventModelAdjustFirstAddress, std::bit_cast<uint32_t>(kTestModelAdjustFirst)});
   words.push_back({kEventModelAdjustSecondAddress, std::bit_cast<uint32_t>(kTestModelAdjustSecond)});
   using Tables = std::span<const DrawObjectMethodTable>;
-  for (const Tables tables : {Tables(kDrawObjectMethodTables), Tables(kTrailMethodTables)}) {
+  for (const Tables tables :
+       {Tables(kDrawObjectMethodTables), Tables(kTrailMethodTables), Tables(kCameraObjectMethodTables)}) {
     for (const DrawObjectMethodTable& table : tables) {
       words.push_back({table.table, kEventObjectDeleteAddress});
       words.push_back({table.table + 4, table.run});
@@ -69,6 +71,9 @@ std::vector<ImageWord> ScriptImageWords() {
   words.push_back({kRadialLifePerRandAddress, std::bit_cast<uint32_t>(kTestRadialLifePerRand)});
   words.push_back({kRadialFadePerRandAddress, std::bit_cast<uint32_t>(kTestRadialFadePerRand)});
   words.push_back({kRadialFadeBaseAddress, std::bit_cast<uint32_t>(kTestRadialFadeBase)});
+  // The event camera's size and the fog colour scale; the values are the tests' choice.
+  words.push_back({kEventCameraSizeAddress, std::bit_cast<uint32_t>(kTestEventCameraSize)});
+  words.push_back({kFogColourScaleAddress, std::bit_cast<uint32_t>(kTestFogColourScale)});
   return words;
 }
 

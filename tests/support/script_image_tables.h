@@ -2,9 +2,10 @@
 // image holds: the opcode handler table with its rows, the angle constants,
 // the event models' adjust values, the stream release's volume scale, the
 // method tables of the event objects (the base table, the script threads'
-// draw objects, the trail and mirror views, the pictures, the screen filter
-// and the radial lines), the trail's colour and factors, and the constants of
-// the pictures, the screen filter and the radial lines.
+// draw objects, the trail and mirror views, the pictures, the screen filter,
+// the radial lines and the camera objects), the trail's colour and factors,
+// and the constants of the pictures, the screen filter, the radial lines and
+// the event camera.
 // The test game data and the test images of the suites write the same words.
 #pragma once
 
@@ -36,6 +37,9 @@ inline constexpr float kTestRadialAnglePerRand = 1.0f / 4096.0f;
 inline constexpr float kTestRadialLifePerRand = 1.0f / 32768.0f;
 inline constexpr float kTestRadialFadePerRand = 1.0f / 65536.0f;
 inline constexpr float kTestRadialFadeBase = 0.25f;
+// The event camera's projection size and the fog colour scale the test image gives.
+inline constexpr float kTestEventCameraSize = 480.0f;
+inline constexpr float kTestFogColourScale = 255.0f;
 
 std::vector<ImageWord> ScriptImageWords();
 

@@ -150,7 +150,7 @@ REX_CHECK_OFFSET(EventCameraSlot, play_count, 20);
 REX_CHECK_OFFSET(EventCameraSlot, camera, 32);
 REX_CHECK_SIZE(EventCameraSlot, 96);
 
-// An entry of the EventLightBlock; the light commands own the fields after +28.
+// An entry of the EventLightBlock.
 struct EventLightEntry {
   rex::be<uint32_t> handle;       // +0
   rex::be<uint32_t> track;        // +4 EventTrackData
@@ -159,13 +159,15 @@ struct EventLightEntry {
   rex::be<float> time;            // +16 frames
   rex::be<float> time_step;       // +20
   rex::be<int32_t> play_count;    // +24
-  uint8_t light_28[20];
+  uint8_t unused_28[4];
+  Vec4 camera_light_colour;       // +32 of entry 0: the colour the camera light is given every frame
 };
 REX_CHECK_OFFSET(EventLightEntry, scene_light, 8);
 REX_CHECK_OFFSET(EventLightEntry, entry_index, 12);
 REX_CHECK_OFFSET(EventLightEntry, time, 16);
 REX_CHECK_OFFSET(EventLightEntry, time_step, 20);
 REX_CHECK_OFFSET(EventLightEntry, play_count, 24);
+REX_CHECK_OFFSET(EventLightEntry, camera_light_colour, 32);
 REX_CHECK_SIZE(EventLightEntry, 48);
 
 struct EventDataSlot {
