@@ -2,8 +2,9 @@
 // image holds: the opcode handler table with its rows, the angle constants,
 // the event models' adjust values, the stream release's volume scale, the
 // method tables of the event objects (the base table, the script threads'
-// draw objects, the trail and mirror views and the pictures), the trail's
-// colour and factors and the pictures' constants.
+// draw objects, the trail and mirror views, the pictures and the screen and
+// stage objects), the trail's colour and factors, the pictures' constants and
+// the mask polygon's view scales.
 // The test game data and the test images of the suites write the same words.
 #pragma once
 
@@ -26,6 +27,10 @@ inline constexpr float kTestTrailWidthFactor = 0.75f;
 inline constexpr float kTestTrailAlphaFactor = 0.5f;
 // The scale of channel 0's volume at a stream release that the test image gives.
 inline constexpr double kTestStreamMusicScale = 0.3;
+
+// The mask polygon's view scales of the test image.
+inline constexpr float kTestMaskViewScaleX = 0.75f;
+inline constexpr float kTestMaskViewScaleY = 1.5f;
 
 std::vector<ImageWord> ScriptImageWords();
 
