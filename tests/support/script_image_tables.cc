@@ -10,6 +10,7 @@
 #include "game/script/engine/constants.h"
 #include "game/script/filter/screen_filter.h"
 #include "game/script/radial/radial_lines.h"
+#include "game/script/screen/constants.h"
 #include "game/script/trail/constants.h"
 
 namespace qvr1::testing {
@@ -33,7 +34,8 @@ std::vector<ImageWord> ScriptImageWords() {
   words.push_back({kEventModelAdjustSecondAddress, std::bit_cast<uint32_t>(kTestModelAdjustSecond)});
   using Tables = std::span<const DrawObjectMethodTable>;
   for (const Tables tables :
-       {Tables(kDrawObjectMethodTables), Tables(kTrailMethodTables), Tables(kCameraObjectMethodTables)}) {
+       {Tables(kDrawObjectMethodTables), Tables(kTrailMethodTables), Tables(kCameraObjectMethodTables),
+        Tables(kScreenObjectMethodTables)}) {
     for (const DrawObjectMethodTable& table : tables) {
       words.push_back({table.table, kEventObjectDeleteAddress});
       words.push_back({table.table + 4, table.run});
@@ -45,6 +47,9 @@ std::vector<ImageWord> ScriptImageWords() {
   }
   words.push_back({kTrailWidthFactorAddress, std::bit_cast<uint32_t>(kTestTrailWidthFactor)});
   words.push_back({kTrailAlphaFactorAddress, std::bit_cast<uint32_t>(kTestTrailAlphaFactor)});
+  // The mask polygon's view scales; the values are the tests' choice.
+  words.push_back({kMaskViewScaleXAddress, std::bit_cast<uint32_t>(kTestMaskViewScaleX)});
+  words.push_back({kMaskViewScaleYAddress, std::bit_cast<uint32_t>(kTestMaskViewScaleY)});
   // The base method table, and the picture kind's (EventObjectDelete, EventObjPictureDraw).
   words.push_back({kEventObjectBaseMethodsAddress, kEventObjectDeleteAddress});
   words.push_back({kPictureObjectMethods, kEventObjectDeleteAddress});

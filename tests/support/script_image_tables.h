@@ -3,9 +3,9 @@
 // the event models' adjust values, the stream release's volume scale, the
 // method tables of the event objects (the base table, the script threads'
 // draw objects, the trail and mirror views, the pictures, the screen filter,
-// the radial lines and the camera objects), the trail's colour and factors,
-// and the constants of the pictures, the screen filter, the radial lines and
-// the event camera.
+// the radial lines, the camera objects and the screen and stage objects), the
+// trail's colour and factors, and the constants of the pictures, the screen
+// filter, the radial lines, the event camera and the mask polygon's view scales.
 // The test game data and the test images of the suites write the same words.
 #pragma once
 
@@ -40,6 +40,9 @@ inline constexpr float kTestRadialFadeBase = 0.25f;
 // The event camera's projection size and the fog colour scale the test image gives.
 inline constexpr float kTestEventCameraSize = 480.0f;
 inline constexpr float kTestFogColourScale = 255.0f;
+// The mask polygon's view scales of the test image.
+inline constexpr float kTestMaskViewScaleX = 0.75f;
+inline constexpr float kTestMaskViewScaleY = 1.5f;
 
 std::vector<ImageWord> ScriptImageWords();
 

@@ -27,8 +27,6 @@ REX_GLOBAL(rex::be<uint32_t>, gDrawAlphaA);
 REX_GLOBAL(rex::be<uint32_t>, gDrawStencilValue);
 REX_GLOBAL(rex::be<float>, gDrawParamA);
 REX_GLOBAL(rex::be<float>, gDrawParamB);
-REX_GLOBAL(rex::be<float>, gDrawEffectParamA);
-REX_GLOBAL(rex::be<float>, gDrawEffectParamB);
 REX_GLOBAL(rex::be<int32_t>, gPrimBatchKind);
 REX_GLOBAL(rex::be<uint32_t>, gDrawAuxFlag);
 REX_GLOBAL(rex::be<uint32_t>, gModelDrawMode);

@@ -38,7 +38,9 @@ REX_DECLARE_GLOBAL(rex::be<uint32_t>, gDrawStateFlag);   // non-zero: no depth w
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gFogEnable);       // kFogOn or 0
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gFogColor);        // red bits 0-7, green 8-15, blue 16-23
 REX_DECLARE_GLOBAL(rex::be<float>, gFogStart);
-// The texture scroll offsets (u, v) of a draw whose flags carry the scroll bits.
+// The texture scroll offsets (u, v): the render state of a draw whose flags
+// carry a non-zero effect field (bits 22-25) takes them as its two effect
+// parameters. gDrawEffectParamA/B below are the same two floats.
 REX_DECLARE_GLOBAL(rex::be<float>, gTextureScrollU);
 REX_DECLARE_GLOBAL(rex::be<float>, gTextureScrollV);
 REX_DECLARE_GLOBAL(rex::be<float>, gFogEnd);
@@ -53,8 +55,10 @@ REX_DECLARE_GLOBAL(rex::be<uint32_t>, gDrawAlphaA);  // alpha = 255 minus bits 0
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gDrawStencilValue);
 REX_DECLARE_GLOBAL(rex::be<float>, gDrawParamA);
 REX_DECLARE_GLOBAL(rex::be<float>, gDrawParamB);
-REX_DECLARE_GLOBAL(rex::be<float>, gDrawEffectParamA);  // [gSilhouetteParamA]
-REX_DECLARE_GLOBAL(rex::be<float>, gDrawEffectParamB);  // [gSilhouetteParamB]
+// The effect parameters under the names of the silhouette and depth-cue
+// drawing [gSilhouetteParamA, gSilhouetteParamB]: the texture scroll pair.
+inline ::rex::GuestGlobal<rex::be<float>>& gDrawEffectParamA = gTextureScrollU;
+inline ::rex::GuestGlobal<rex::be<float>>& gDrawEffectParamB = gTextureScrollV;
 REX_DECLARE_GLOBAL(rex::be<int32_t>, gPrimBatchKind);    // kPrimBatchNone while no batch is open
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gDrawAuxFlag);     // [gDrawOverlay]
 // The model-draw mode (0 or 1) that the deferred part queue keeps with each part [gViewMode].

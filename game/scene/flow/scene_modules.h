@@ -45,6 +45,7 @@ enum SceneModule : uint32_t {
   kModuleEffectFrameBegin,
   kModuleEffectTasksDrawMain,
   kModuleEffectTasksDrawLayers,
+  kModuleEffectStageLoadCheck,  // () -> 1 once the stage data is in
   // Event scripting.
   kModuleScriptContextsInit,
   kModuleEventSceneReset,

@@ -19,7 +19,6 @@ REX_GLOBAL_AT(RadialLineSetStorage, gRadialLineSets, 0x82400B90);
 
 namespace {
 
-constexpr uint32_t kViewCentreStartAddress = 0x82000988;  // a float of the game image
 constexpr float kViewNearStart = 1.0f;
 
 // Calls release(address) for every record of the context's part of a table, then zeroes that part.
@@ -58,7 +57,7 @@ void EventObjectsLoad(int32_t slot) {
     stage_fx = 0;
   }
   ViewParams& view = *gEventViewParams;
-  const float centre = rex::Load<float>(kViewCentreStartAddress);
+  const float centre = rex::Load<float>(kEventViewCentreStartAddress);
   view.inputs_b[0] = centre;
   view.inputs_b[1] = centre;
   view.near_distance = kViewNearStart;

@@ -1,0 +1,53 @@
+#include "game/script/screen/stage_effects.h"
+
+#include "game/scene/flow/scene_modules.h"
+#include "game/script/commands/command_arguments.h"
+#include "game/script/engine/constants.h"
+#include "game/script/event/event_data_reset.h"
+#include "game/script/screen/screen_objects.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/registration.h"
+
+namespace {
+
+constexpr uint32_t kEffectSystemFrozen = 1;
+
+}  // namespace
+
+uint32_t EventCmdStageEffectLoad(uint32_t work, uint32_t thread) {
+  QVR1_SCENE_MODULE(EffectStageRequest, CommandWord(thread, 0));
+  ScriptWorkAt(work).pre_hook_b = rex::GuestAddressOfFunction<&EventHookStageEffectWait>();
+  return kScriptWaitResume;
+}
+REX_FUNC_AT(EventCmdStageEffectLoad, 0x82154788);
+
+uint32_t EventHookStageEffectWait(uint32_t work, uint32_t /*thread*/) {
+  if (QVR1_SCENE_MODULE_FOR(uint32_t, EffectStageLoadCheck) == 0) return kScriptWaitResume;
+  ScriptWorkAt(work).pre_hook_b = 0;
+  (*gEventStageFxFlags)[CommandContextSlot(work)] = 1;
+  return kScriptContinue;
+}
+REX_FUNC_AT(EventHookStageEffectWait, 0x82150F08);
+
+uint32_t EventCmdStageEffectStart(uint32_t /*work*/, uint32_t /*thread*/) {
+  QVR1_SCENE_MODULE(EffectStageInstall);
+  QVR1_SCENE_MODULE(EffectSystemStart, kEffectSystemFrozen);
+  return kScriptContinue;
+}
+REX_FUNC_AT(EventCmdStageEffectStart, 0x82150F70);
+
+uint32_t EventCmdStageEffectRelease(uint32_t /*work*/, uint32_t /*thread*/) {
+  QVR1_SCENE_MODULE(EffectSystemRelease);
+  return kScriptContinue;
+}
+REX_FUNC_AT(EventCmdStageEffectRelease, 0x82150FA0);
+
+void EventObjStageEffectDraw(uint32_t object) {
+  if (!ScreenObjectContextPaused(object)) QVR1_SCENE_MODULE(EffectTasksUpdate);
+  QVR1_SCENE_MODULE(EffectFrameBegin);
+  QVR1_SCENE_MODULE(EffectTasksDrawMain);
+}
+REX_FUNC_AT(EventObjStageEffectDraw, 0x82150FC8);
+
+void EventObjStageEffectLayersDraw(uint32_t /*object*/) { QVR1_SCENE_MODULE(EffectTasksDrawLayers); }
+REX_FUNC_AT(EventObjStageEffectLayersDraw, 0x82151008);
