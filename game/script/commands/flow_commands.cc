@@ -26,7 +26,15 @@ void StopBanksAndStreams() {
   QVR1_STEP(StreamStop, kEveryStream);
 }
 
-int32_t Type(uint32_t thread) { return CommandWord(thread, 0); }
+// A transition start with the type word 0 and null callbacks.
+uint32_t StartWithType(uint32_t thread, void (*start)(int32_t type, uint32_t drawing)) {
+  start(CommandWord(thread, 0), kNoCallback);
+  return kScriptContinue;
+}
+uint32_t StartWithType(uint32_t thread, void (*start)(int32_t type, uint32_t done, uint32_t drawing)) {
+  start(CommandWord(thread, 0), kNoCallback, kNoCallback);
+  return kScriptContinue;
+}
 
 }  // namespace
 
@@ -50,27 +58,19 @@ uint32_t EventHookStopAllAudio(uint32_t work, uint32_t) {
 }
 REX_FUNC_AT(EventHookStopAllAudio, 0x82150978);
 
-uint32_t EventCmdTransitionCover(uint32_t, uint32_t thread) {
-  TransitionStartCover(Type(thread), kNoCallback, kNoCallback);
-  return kScriptContinue;
-}
+uint32_t EventCmdTransitionCover(uint32_t, uint32_t thread) { return StartWithType(thread, TransitionStartCover); }
 REX_FUNC_AT(EventCmdTransitionCover, 0x821509D0);
 
 uint32_t EventCmdTransitionCoverSound(uint32_t, uint32_t thread) {
-  TransitionStartCoverSound(Type(thread), kNoCallback);
-  return kScriptContinue;
+  return StartWithType(thread, TransitionStartCoverSound);
 }
 REX_FUNC_AT(EventCmdTransitionCoverSound, 0x82150A08);
 
-uint32_t EventCmdFlowTransitionCover(uint32_t, uint32_t thread) {
-  FlowTransitionCover(Type(thread), kNoCallback);
-  return kScriptContinue;
-}
+uint32_t EventCmdFlowTransitionCover(uint32_t, uint32_t thread) { return StartWithType(thread, FlowTransitionCover); }
 REX_FUNC_AT(EventCmdFlowTransitionCover, 0x82150A38);
 
 uint32_t EventCmdFlowTransitionCoverSound(uint32_t, uint32_t thread) {
-  FlowTransitionCoverSound(Type(thread), kNoCallback);
-  return kScriptContinue;
+  return StartWithType(thread, FlowTransitionCoverSound);
 }
 REX_FUNC_AT(EventCmdFlowTransitionCoverSound, 0x82150A68);
 
@@ -88,15 +88,11 @@ uint32_t EventHookSceneDoneStopAudio(uint32_t work, uint32_t) {
 }
 REX_FUNC_AT(EventHookSceneDoneStopAudio, 0x82150AC0);
 
-uint32_t EventCmdTransitionUncover(uint32_t, uint32_t thread) {
-  TransitionStartUncover(Type(thread), kNoCallback, kNoCallback);
-  return kScriptContinue;
-}
+uint32_t EventCmdTransitionUncover(uint32_t, uint32_t thread) { return StartWithType(thread, TransitionStartUncover); }
 REX_FUNC_AT(EventCmdTransitionUncover, 0x82150B28);
 
 uint32_t EventCmdTransitionUncoverFull(uint32_t, uint32_t thread) {
-  TransitionStartUncoverFull(Type(thread), kNoCallback);
-  return kScriptContinue;
+  return StartWithType(thread, TransitionStartUncoverFull);
 }
 REX_FUNC_AT(EventCmdTransitionUncoverFull, 0x82150B60);
 

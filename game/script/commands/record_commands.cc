@@ -48,18 +48,24 @@ uint32_t Counted(int32_t op, uint32_t c, uint32_t x) {
       if (x != 0) return c / x;
       rex::log::Get("script").error("EventCmdCounterApply: division by 0; the counter stays {}", c);
       return c;
-    case kCounterSubtract: return c - x;
-    case kCounterSet: return x;
-    case kCounterAdd: return c + x;
-    case kCounterMultiply: return c * x;
-    default: return c;
+    case kCounterSubtract:
+      return c - x;
+    case kCounterSet:
+      return x;
+    case kCounterAdd:
+      return c + x;
+    case kCounterMultiply:
+      return c * x;
+    default:
+      return c;
   }
 }
 
 }  // namespace
 
 uint32_t EventCmdFlagSet(uint32_t, uint32_t thread) {
-  if (const auto k = FlagWord(thread, "EventCmdFlagSet")) FlagsA(*k) = FlagsA(*k) | static_cast<int32_t>(FlagBit(thread));
+  if (const auto k = FlagWord(thread, "EventCmdFlagSet"))
+    FlagsA(*k) = FlagsA(*k) | static_cast<int32_t>(FlagBit(thread));
   return kScriptContinue;
 }
 REX_FUNC_AT(EventCmdFlagSet, 0x82150B90);

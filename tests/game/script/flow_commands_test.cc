@@ -57,9 +57,9 @@ TEST_F(FlowCommandsTest, TransitionCommandsStartTheTransitionWithNullCallbacks) 
   struct Case {
     ScriptCommand command;
     int32_t type_word;
-    uint32_t state;  // the transition task's update
-    float progress;        // after the command; the cover and uncover keep the current 0.5
-    const char* volumes;   // the master volume step it makes, or none
+    uint32_t state;       // the transition task's update
+    float progress;       // after the command; the cover and uncover keep the current 0.5
+    const char* volumes;  // the master volume step it makes, or none
   };
   const uint32_t cover = rex::GuestAddressOfFunction<&TransitionCoverState>();
   const uint32_t uncover = rex::GuestAddressOfFunction<&TransitionUncoverState>();

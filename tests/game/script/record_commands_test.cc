@@ -125,7 +125,8 @@ TEST_F(RecordCommandsTest, ProgressOnlyRisesBySignedComparison) {
   struct Case {
     int32_t before, value, after;
   };
-  for (const Case c : {Case{5, 3, 5}, Case{5, 9, 9}, Case{-4, 0, 0}, Case{-4, -7, -4}, Case{0x7FFFFFFF, -1, 0x7FFFFFFF}}) {
+  for (const Case c :
+       {Case{5, 3, 5}, Case{5, 9, 9}, Case{-4, 0, 0}, Case{-4, -7, -4}, Case{0x7FFFFFFF, -1, 0x7FFFFFFF}}) {
     Params().stage_count = c.before;
     EXPECT_EQ(Run(EventCmdProgressRaise, {c.value}), 1u);
     EXPECT_EQ(Params().stage_count, c.after) << c.before << " raised by " << c.value;

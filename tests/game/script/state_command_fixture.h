@@ -28,7 +28,8 @@ class StateCommandTest : public ScriptTest {
   // Runs the command with the words pushed so that the first is word 0; its result.
   uint32_t Run(ScriptCommand command, std::initializer_list<int32_t> words) {
     ScriptThread& thread = ScriptThreadAt(thread_);
-    for (auto word = std::rbegin(words); word != std::rend(words); ++word) ScriptPushWord(thread, static_cast<uint32_t>(*word));
+    for (auto word = std::rbegin(words); word != std::rend(words); ++word)
+      ScriptPushWord(thread, static_cast<uint32_t>(*word));
     recorder_.heard.clear();
     const uint32_t result = command(work_, thread_);
     for (size_t i = 0; i < words.size(); ++i) ScriptPopWord(thread);
