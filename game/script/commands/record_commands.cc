@@ -64,8 +64,9 @@ uint32_t Counted(int32_t op, uint32_t c, uint32_t x) {
 }  // namespace
 
 uint32_t EventCmdFlagSet(uint32_t, uint32_t thread) {
-  if (const auto k = FlagWord(thread, "EventCmdFlagSet"))
+  if (const auto k = FlagWord(thread, "EventCmdFlagSet")) {
     FlagsA(*k) = FlagsA(*k) | static_cast<int32_t>(FlagBit(thread));
+  }
   return kScriptContinue;
 }
 REX_FUNC_AT(EventCmdFlagSet, 0x82150B90);
