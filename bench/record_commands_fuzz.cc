@@ -17,6 +17,7 @@
 #include "game/script/engine/script_context.h"
 #include "game/script/engine/script_records.h"
 #include "game/script/engine/script_stack.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 
 namespace {
