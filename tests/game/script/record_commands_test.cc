@@ -166,11 +166,7 @@ TEST_F(RecordCommandsTest, ReadersAnswerInV0) {
   };
   for (const Case& c : cases) {
     ThreadRecord().v[0] = kUntouched;
-    if (c.words.empty()) {
-      EXPECT_EQ(Run(c.command, {}), 1u);
-    } else {
-      EXPECT_EQ(Run(c.command, {c.words[0]}), 1u);
-    }
+    EXPECT_EQ(Run(c.command, c.words), 1u);
     EXPECT_EQ(V0(), c.v0);
   }
 }

@@ -2,18 +2,15 @@
 // its stack words pushed, and a step recorder that takes every step over.
 #pragma once
 
-#include <initializer_list>
-#include <iterator>
+#include <vector>
 
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_context.h"
-#include "game/script/engine/script_stack.h"
+#include "tests/game/script/command_test_support.h"
 #include "tests/game/script/script_fixture.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
-
-using ScriptCommand = uint32_t (*)(uint32_t, uint32_t);
 
 class StateCommandTest : public ScriptTest {
  protected:
@@ -26,14 +23,9 @@ class StateCommandTest : public ScriptTest {
     thread_ = ScriptWorkAt(work_).thread;
   }
   // Runs the command with the words pushed so that the first is word 0; its result.
-  uint32_t Run(ScriptCommand command, std::initializer_list<int32_t> words) {
-    ScriptThread& thread = ScriptThreadAt(thread_);
-    for (auto word = std::rbegin(words); word != std::rend(words); ++word)
-      ScriptPushWord(thread, static_cast<uint32_t>(*word));
+  uint32_t Run(ScriptCommand command, const std::vector<int32_t>& words) {
     recorder_.heard.clear();
-    const uint32_t result = command(work_, thread_);
-    for (size_t i = 0; i < words.size(); ++i) ScriptPopWord(thread);
-    return result;
+    return RunCommand(command, work_, words);
   }
   ScriptThread& ThreadRecord() { return ScriptThreadAt(thread_); }
   ScriptTaskWork& Work() { return ScriptWorkAt(work_); }
