@@ -31,14 +31,17 @@ REX_CHECK_SIZE(SceneQueueEntry, 8);
 
 // The progress data: a working copy (gSceneParams) and the committed copy
 // inside the game state.
+// The first kSceneFlagWords words are the event scripts' flag words A, the
+// next kSceneFlagWords their flag words B.
+inline constexpr uint32_t kSceneFlagWords = 3;
 struct SceneParams {
   rex::be<int32_t> words[9];        // +0 .. +32; +12 .. +32 are copied by SceneGoFlowScreenB
-  rex::be<int32_t> word36;          // +36
-  rex::be<int32_t> save_index;      // +40 index of FlowSaveOperationByIndex and periodic state 4
-  rex::be<int32_t> stage_count;     // +44 stages in play
-  uint8_t fighters[kFighterCount];  // +48 non-zero = fighter available
+  rex::be<int32_t> word36;          // +36 [counter] of the event scripts
+  rex::be<int32_t> save_index;      // +40 [selection word] index of FlowSaveOperationByIndex and periodic state 4
+  rex::be<int32_t> stage_count;     // +44 [progress word] stages in play
+  uint8_t fighters[kFighterCount];  // +48 [unlock bytes] non-zero = fighter available
   uint8_t reserved_73[3];
-  uint8_t progress[kProgressRawBytes];  // +76 raw progress bytes
+  uint8_t progress[kProgressRawBytes];  // +76 [byte table] raw progress bytes
 };
 REX_CHECK_SIZE(SceneParams, 356);
 REX_CHECK_OFFSET(SceneParams, save_index, 40);
