@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-// Word 0 play count, word 1 entry, word 2 motion slot (binding slot - 1),
-// word 3 model slot: plays the entry, E = its length in frames. Adds the
+// Word 0 play count, word 1 entry, word 2 motion slot of the binding, word 3
+// model slot: plays the entry, E = its length in frames. Adds the
 // length to the time cursor and answers the hook's first call, made at once.
 // A model slot outside the table or an entry the binding does not hold is
 // refused (logged, result 1).
