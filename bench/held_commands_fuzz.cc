@@ -3,7 +3,8 @@
 // byte, then six big-endian words put on the thread's stack, word 0 on top).
 // After each command the installed hook runs up to three more frames with the
 // same words, the context paused when the flag byte's low bit is set. Model
-// slot 0 holds a motion binding over one node; the script's data is 64 bytes.
+// slot 0 holds the one-node motion binding of the script tests; the script's
+// data is 64 bytes.
 // The hook must always be one of the held hooks (or none), and a held motion
 // must name a model slot inside the table. Host memory outside guest memory is
 // never touched (AddressSanitizer).
@@ -26,6 +27,7 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "sdk/crt/allocation.h"
+#include "tests/game/script/one_node_binding.h"
 
 namespace {
 
@@ -41,45 +43,18 @@ constexpr Command kCommands[] = {EventCmdDebugTextShow, EventCmdMotionPlay,     
                                  EventCmdWaitFrames,     EventCmdWaitTimeCursor, EventCmdClockGet,
                                  EventCmdTimeCursorReset, EventCmdSetMotionStep};
 
-// A binding target with one node and a motion of two entries (10 and 4 frames)
-// whose one channel has keys at frames 0..15.
-uint32_t MakeBindingParts() {
-  const uint32_t block = sdk::crt::malloc(0x800);
-  sdk::crt::memset(block, 0, 0x800);
-  rex::Store<uint32_t>(block, block + 0x40);
-  rex::Store<int32_t>(block + 4, 1);
-  rex::Store<int32_t>(block + 0x40 + 16, 1);
-  rex::Store<uint32_t>(block + 0x40 + 36, block + 0x100);
-  rex::WriteGuestString(block + 0x100, "c01_Arm", 32);
-  rex::Store<int32_t>(block + 0x200 + 16, 2);
-  rex::Store<uint32_t>(block + 0x200 + 20, block + 0x400);
-  rex::Store<int32_t>(block + 0x200 + 24, 1);
-  rex::Store<uint32_t>(block + 0x200 + 28, block + 0x300);
-  rex::WriteGuestString(block + 0x300, "Arm", 32);
-  const int32_t frames[] = {10, 4};
-  for (uint32_t e = 0; e < 2; ++e) {
-    rex::Store<int32_t>(block + 0x400 + 16 * e + 8, frames[e]);
-    rex::Store<uint32_t>(block + 0x400 + 16 * e + 12, block + 0x500);
-  }
-  rex::Store<uint32_t>(block + 0x500, block + 0x600);
-  rex::Store<int32_t>(block + 0x600 + 8, 16);
-  for (int16_t k = 0; k < 16; ++k) {
-    rex::Store<int16_t>(block + 0x600 + 12 + 4 * static_cast<uint32_t>(k), k);
-    rex::Store<int16_t>(block + 0x600 + 14 + 4 * static_cast<uint32_t>(k), k);
-  }
-  return block;
-}
-
 struct Harness {
   Harness() {
     TaskSystemInit(64, 64);
     ScriptContextsInit();
     context = ScriptContextAddress(ScriptContextAlloc(-1));
-    const uint32_t parts = MakeBindingParts();
+    const uint32_t block = sdk::crt::malloc(qvr1::testing::kOneNodeBindingBytes);
+    sdk::crt::memset(block, 0, qvr1::testing::kOneNodeBindingBytes);
+    const qvr1::testing::OneNodeBinding parts = qvr1::testing::WriteOneNodeBinding(block);
     EventModelSlot& slot = (*gEventModelSlots)[ScriptContextAt(context).slot][0];
     const uint32_t binding = rex::GuestAddressOf(&slot.binding);
-    MotionBindInit(binding, parts);
-    MotionBindSet(binding, 0, parts + 0x200);
+    MotionBindInit(binding, parts.target);
+    MotionBindSet(binding, 0, parts.motion);
     data = sdk::crt::malloc(kDataBytes);
     sdk::crt::memset(data, 'A', kDataBytes);
     rex::Store<uint8_t>(data + kDataBytes / 2, 0);

@@ -1,14 +1,14 @@
 // The fixture of the held commands: the model slot commands' fixture (an
 // interpreter task of context 1 with script data) whose model slot kModelSlot
-// has a motion binding over one node. Motion slot kMotionSlot holds a motion
-// with entries of 10 and 4 frames; sampling an entry at time t sets the
-// node's element to t cut down to whole frames (the last frame beyond it).
+// has a motion binding over one node, whose motion slot kMotionSlot holds the
+// motion of one_node_binding.h (entries of 10 and 4 frames).
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "tests/game/script/model_slot_fixture.h"
+#include "tests/game/script/one_node_binding.h"
 
 namespace qvr1::testing {
 
@@ -39,6 +39,7 @@ class HeldTest : public ModelSlotTest {
 
  private:
   uint32_t block_ = 0;
+  OneNodeBinding parts_{};
 };
 
 }  // namespace qvr1::testing
