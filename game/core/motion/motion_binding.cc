@@ -17,13 +17,14 @@ constexpr uint32_t kTargetElements = 8;
 // The target's data block: +16 node count, +36 node name table (32-byte names).
 constexpr uint32_t kDataNodeCount = 16;
 constexpr uint32_t kDataNodeNames = 36;
-// A motion: +16 entry count, +20 entry table (16-byte entries, +12 channel track table),
-// +24 channel count, +28 channel name table (32-byte names).
+// A motion: +16 entry count, +20 entry table (16-byte entries: +8 length in frames,
+// +12 channel track table), +24 channel count, +28 channel name table (32-byte names).
 constexpr uint32_t kMotionEntryCount = 16;
 constexpr uint32_t kMotionEntries = 20;
 constexpr uint32_t kMotionChannelCount = 24;
 constexpr uint32_t kMotionChannelNames = 28;
 constexpr uint32_t kEntrySize = 16;
+constexpr uint32_t kEntryFrames = 8;
 constexpr uint32_t kEntryTracks = 12;
 constexpr uint32_t kNameSize = 32;
 
@@ -44,6 +45,31 @@ int16_t FirstMatchingChannel(uint32_t node_name, uint32_t motion) {
     if (NameEndsWith(node_name, names + static_cast<uint32_t>(j) * kNameSize) != 0) return static_cast<int16_t>(j);
   }
   return -1;
+}
+
+// The motion whose entry the selector names: (slot + 1) << 16 | entry. 0 (logged
+// as the routine's) when the slot is outside the binding, binds no motion, or
+// its motion has no such entry.
+uint32_t SelectedMotion(const char* routine, uint32_t binding, uint32_t selector) {
+  const int32_t slot = (static_cast<int32_t>(selector) >> 16) - 1;
+  const uint32_t entry = selector & 0xFFFF;
+  if (slot < 0 || slot >= kMotionBindSlots) {
+    rex::log::Cpu().error("{}: selector 0x{:08X} names no slot 1 to {}; nothing is sampled", routine, selector,
+                          kMotionBindSlots);
+    return 0;
+  }
+  const uint32_t motion = rex::GuestPtr<MotionBinding>(binding)->motion[slot];
+  if (motion == 0) {
+    rex::log::Cpu().error("{}: slot {} has no motion bound; nothing is sampled", routine, slot);
+    return 0;
+  }
+  const int32_t entry_count = rex::Load<int32_t>(motion + kMotionEntryCount);
+  if (static_cast<int32_t>(entry) >= entry_count) {
+    rex::log::Cpu().error("{}: the motion of slot {} has {} entries, not entry {}; nothing is sampled", routine, slot,
+                          entry_count, entry);
+    return 0;
+  }
+  return motion;
 }
 
 }  // namespace
@@ -71,25 +97,11 @@ void MotionBindSet(uint32_t binding, int32_t slot, uint32_t motion) {
 REX_FUNC(MotionBindSet);
 
 void MotionBindEvaluate(uint32_t binding, uint32_t selector, float time) {
+  const uint32_t motion = SelectedMotion("MotionBindEvaluate", binding, selector);
+  if (motion == 0) return;
   const int32_t slot = (static_cast<int32_t>(selector) >> 16) - 1;
   const uint32_t entry = selector & 0xFFFF;
-  if (slot < 0 || slot >= kMotionBindSlots) {
-    rex::log::Cpu().error("MotionBindEvaluate: selector 0x{:08X} names no slot 1 to {}; nothing is sampled",
-                          selector, kMotionBindSlots);
-    return;
-  }
   const MotionBinding& record = *rex::GuestPtr<MotionBinding>(binding);
-  const uint32_t motion = record.motion[slot];
-  if (motion == 0) {
-    rex::log::Cpu().error("MotionBindEvaluate: slot {} has no motion bound; nothing is sampled", slot);
-    return;
-  }
-  const int32_t entry_count = rex::Load<int32_t>(motion + kMotionEntryCount);
-  if (static_cast<int32_t>(entry) >= entry_count) {
-    rex::log::Cpu().error("MotionBindEvaluate: the motion of slot {} has {} entries, not entry {}; nothing is sampled",
-                          slot, entry_count, entry);
-    return;
-  }
   const uint32_t entries = rex::Load<uint32_t>(motion + kMotionEntries);
   const uint32_t tracks = rex::Load<uint32_t>(entries + entry * kEntrySize + kEntryTracks);
   const uint32_t target = record.target;
@@ -105,3 +117,11 @@ void MotionBindEvaluate(uint32_t binding, uint32_t selector, float time) {
   }
 }
 REX_FUNC(MotionBindEvaluate);
+
+int32_t MotionBindEntryFrames(uint32_t binding, uint32_t selector) {
+  const uint32_t motion = SelectedMotion("MotionBindEntryFrames", binding, selector);
+  if (motion == 0) return -1;
+  const uint32_t entries = rex::Load<uint32_t>(motion + kMotionEntries);
+  return rex::Load<int32_t>(entries + (selector & 0xFFFF) * kEntrySize + kEntryFrames);
+}
+REX_FUNC(MotionBindEntryFrames);

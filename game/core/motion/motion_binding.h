@@ -21,4 +21,9 @@ REX_CHECK_OFFSET(MotionBinding, channel, 68);
 
 void MotionBindInit(uint32_t binding, uint32_t target);
 void MotionBindSet(uint32_t binding, int32_t slot, uint32_t motion);
+// Samples entry (selector & 0xFFFF) of the motion in slot (selector >> 16) - 1
+// at the time; a selector naming no bound motion or entry samples nothing (logged).
 void MotionBindEvaluate(uint32_t binding, uint32_t selector, float time);
+// The length in frames of the entry the selector names; -1 (logged) when the
+// binding has no such entry.
+int32_t MotionBindEntryFrames(uint32_t binding, uint32_t selector);

@@ -143,6 +143,7 @@ uint32_t ScriptTaskSpawn(uint32_t context_address, uint32_t pc, int32_t priority
   work.post_hook = 0;
   work.second_request = 0;  // a new thread holds no request (the task record's words are left from its last user)
   work.pending_request = 0;
+  work.motion_step = 1.0f;  // a motion advances one frame per frame until the script sets its step
   work.thread = thread_address;
   ScriptThread& thread = ScriptThreadAt(thread_address);
   thread = ScriptThread{};

@@ -9,6 +9,8 @@
 #include "game/model/motion/motion_playback.h"
 #include "game/script/commands/command_arguments.h"
 #include "game/script/engine/constants.h"
+#include "game/script/held/held_command.h"
+#include "game/script/held/motion_wrap.h"
 #include "game/script/held/time_cursor.h"
 #include "game/script/resources/empty_slot.h"
 #include "rex/cpu/guest_call.h"
@@ -16,9 +18,6 @@
 #include "rex/logging/log.h"
 
 namespace {
-
-constexpr int32_t kPlayOnce = 1;
-constexpr int32_t kPlayForever = -1;
 
 uint32_t MotionId(int32_t motion_slot, int32_t entry) {
   return ((static_cast<uint32_t>(motion_slot) + 1u) << 16) + static_cast<uint32_t>(entry);
@@ -40,57 +39,17 @@ std::optional<int32_t> EntryFrames(const ModelInstance& instance, int32_t motion
   return MotionSetClip(set, static_cast<uint32_t>(entry))->frame_count;
 }
 
-// Holds the thread with the hook and runs its first frame.
-uint32_t StartHeld(uint32_t work, uint32_t thread, int32_t frames) {
-  ScriptTimeCursorAdd(work, thread, frames);
-  ScriptWorkAt(work).pre_hook_b = rex::GuestAddressOfFunction<&EventHookInstanceMotion>();
-  return EventHookInstanceMotion(work, thread);
-}
-
-uint32_t EndHeld(ScriptTaskWork& held) {
-  held.pre_hook_b = 0;
-  return kScriptContinue;
-}
-
-// Moves the time across the play range's ends; true when the playback has run out.
-bool Wrap(ScriptTaskWork& held, float& time) {
-  const float end = held.end;
-  const bool backwards = held.motion_step < 0.0f;
-  if (held.play_count == kPlayOnce) {
-    if (time > end - 1.0f) {
-      time = time - (end - 1.0f);
-    } else if (backwards && time < 0.0f) {
-      time = time + (end - 1.0f);
-    } else {
-      return false;
-    }
-    held.play_count = 0;
-    return true;
-  }
-  if (time >= end) {
-    time = time - end;
-  } else if (backwards && time < 0.0f) {
-    time = time + end;
-  } else {
-    return false;
-  }
-  if (held.play_count == kPlayForever) return false;
-  const int32_t left = held.play_count - 1;
-  held.play_count = static_cast<int8_t>(left);
-  return left <= 0;
-}
-
 }  // namespace
 
 uint32_t EventHookInstanceMotion(uint32_t work, uint32_t /*thread*/) {
   ScriptTaskWork& held = ScriptWorkAt(work);
   EventModelSlot* slot = CommandModelSlot(work, held.motion_slot, "EventHookInstanceMotion");
-  if (slot == nullptr) return EndHeld(held);
+  if (slot == nullptr) return HeldCommandEnd(work);
   if (slot->instance == 0 || ScriptContextAt(held.context).state == kScriptStatePaused) return kScriptWaitResume;
   float time = static_cast<float>(held.time) + static_cast<float>(held.motion_step);
-  const bool done = Wrap(held, time);
+  const bool done = HeldMotionWrap(held, time);
   held.time = time;
-  if (done) return EndHeld(held);
+  if (done) return HeldCommandEnd(work);
   const uint32_t instance = slot->instance;
   ModelSetMotion(instance, kPlayerA, held.motion_id);
   InstanceAt(instance).players[kPlayerA].time = slot->whole_frames != 0 ? std::trunc(time) : time;
@@ -114,7 +73,8 @@ uint32_t EventCmdInstanceMotionPlay(uint32_t work, uint32_t thread) {
   held.motion_id = MotionId(motion_slot, entry);
   held.end = static_cast<float>(*frames);
   held.play_count = static_cast<int8_t>(CommandWord(thread, 0));
-  return StartHeld(work, thread, *frames);
+  ScriptTimeCursorAdd(work, thread, *frames);
+  return HeldCommandStart<&EventHookInstanceMotion>(work, thread);
 }
 REX_FUNC_AT(EventCmdInstanceMotionPlay, 0x82155620);
 
@@ -126,7 +86,9 @@ uint32_t EventCmdInstanceMotionPlayRange(uint32_t work, uint32_t thread) {
   held.motion_id = MotionId(CommandWord(thread, 3), CommandWord(thread, 2));
   held.time = CommandFloat(thread, 1) - static_cast<float>(held.motion_step);
   held.end = CommandFloat(thread, 0) + 1.0f;
-  held.play_count = kPlayOnce;
-  return StartHeld(work, thread, qvr1::gf::ToInt32Saturating(static_cast<float>(held.end) - static_cast<float>(held.time)));
+  held.play_count = kHeldMotionPlayOnce;
+  ScriptTimeCursorAdd(work, thread,
+                      qvr1::gf::ToInt32Saturating(static_cast<float>(held.end) - static_cast<float>(held.time)));
+  return HeldCommandStart<&EventHookInstanceMotion>(work, thread);
 }
 REX_FUNC_AT(EventCmdInstanceMotionPlayRange, 0x82155770);

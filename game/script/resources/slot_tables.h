@@ -48,7 +48,8 @@ struct EventModelSlot {
   int8_t blend_mode;                                 // +8419 draw-flag set of the model views, 0..3
   uint8_t command_8420[12];
   Vec4 colour;                                       // +8432 global colour of blend modes 1-3
-  uint8_t command_8448[20];
+  Vec4 fade_target;                                  // +8448 colour a held fade ends at
+  rex::be<int32_t> fade_frames;                      // +8464 frames left of the fade, 0 after it
   rex::be<float> adjust;                             // +8468 render-state float while the instance view draws, 0.0 = leave it
   rex::be<uint32_t> has_placement;                   // +8472 the slot carries its own placement
   uint8_t command_8476[4];
@@ -74,6 +75,8 @@ REX_CHECK_OFFSET(EventModelSlot, no_op_hook, 8417);
 REX_CHECK_OFFSET(EventModelSlot, whole_frames, 8418);
 REX_CHECK_OFFSET(EventModelSlot, blend_mode, 8419);
 REX_CHECK_OFFSET(EventModelSlot, colour, 8432);
+REX_CHECK_OFFSET(EventModelSlot, fade_target, 8448);
+REX_CHECK_OFFSET(EventModelSlot, fade_frames, 8464);
 REX_CHECK_OFFSET(EventModelSlot, adjust, 8468);
 REX_CHECK_OFFSET(EventModelSlot, has_placement, 8472);
 REX_CHECK_OFFSET(EventModelSlot, placement, 8480);
