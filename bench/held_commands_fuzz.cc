@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "bench/guest_fuzz.h"
+#include "bench/script_command_fuzz.h"
 #include "game/core/motion/motion_binding.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/scene/flow/game_state.h"
@@ -64,9 +65,6 @@ struct Harness {
   uint32_t data = 0;
 };
 
-uint32_t WordAt(const uint8_t* bytes) {
-  return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
-}
 
 bool IsHeldHook(uint32_t hook) {
   const uint32_t hooks[] = {rex::GuestAddressOfFunction<&EventHookDebugText>(),
@@ -88,17 +86,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGuestFuzzing<Ha
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   if (size > kRecordBytes * kMaxRecords) return 0;
   Harness& harness = *GuestFuzzHarness<Harness>();
-  const uint32_t task = ScriptTaskSpawn(harness.context, 0, 0);
-  const uint32_t work = task + kScriptTaskWorkOffset;
-  const uint32_t thread = ScriptWorkAt(work).thread;
+  const auto [task, work, thread] = SpawnFuzzScriptThread(harness.context);
   ScriptThread& record = ScriptThreadAt(thread);
   record.v[kRegDataStart] = harness.data;
   record.data_end = harness.data + kDataBytes;
   ScriptContext& context = ScriptContextAt(harness.context);
   for (size_t at = 0; at + kRecordBytes <= size; at += kRecordBytes) {
     const uint8_t* bytes = input + at;
-    for (int k = kWords - 1; k >= 0; --k) ScriptPushWord(record, WordAt(bytes + 2 + 4 * k));
-    gGameState->screen_param = static_cast<int32_t>(WordAt(bytes + 2 + 4 * (kWords - 1)));
+    for (int k = kWords - 1; k >= 0; --k) ScriptPushWord(record, FuzzWordAt(bytes + 2 + 4 * k));
+    gGameState->screen_param = static_cast<int32_t>(FuzzWordAt(bytes + 2 + 4 * (kWords - 1)));
     context.state = (bytes[1] & 1) != 0 ? kScriptStatePaused : kScriptStateRunning;
     kCommands[bytes[0] % std::size(kCommands)](work, thread);
     for (int frame = 0; frame < kHookFrames && ScriptWorkAt(work).pre_hook_b != 0; ++frame) {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "bench/guest_fuzz.h"
+#include "bench/script_command_fuzz.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/script/engine/script_context.h"
 #include "game/script/engine/script_records.h"
@@ -49,9 +50,6 @@ struct Harness {
   Guard after{};
 };
 
-uint32_t WordAt(const uint8_t* bytes) {
-  return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
-}
 
 }  // namespace
 
@@ -60,13 +58,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGuestFuzzing<Ha
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   if (size > kRecordBytes * kMaxRecords) return 0;
   Harness& harness = *GuestFuzzHarness<Harness>();
-  const uint32_t task = ScriptTaskSpawn(harness.context, 0, 0);
-  const uint32_t work = task + kScriptTaskWorkOffset;
-  const uint32_t thread = ScriptWorkAt(work).thread;
+  const auto [task, work, thread] = SpawnFuzzScriptThread(harness.context);
   ScriptThread& record = ScriptThreadAt(thread);
   const uint32_t create = rex::GuestAddressOfFunction<&EventObjRadialLinesCreate>();
   for (size_t at = 0; at + kRecordBytes <= size; at += kRecordBytes) {
-    for (size_t k = kWords; k-- > 0;) ScriptPushWord(record, WordAt(input + at + 4 * k));
+    for (size_t k = kWords; k-- > 0;) ScriptPushWord(record, FuzzWordAt(input + at + 4 * k));
     EventCmdRadialLinesSet(work, thread);
     for (size_t k = 0; k < kWords; ++k) ScriptPopWord(record);
     const ScriptTaskWork& state = ScriptWorkAt(work);

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "bench/guest_fuzz.h"
+#include "bench/script_command_fuzz.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/scene/flow/game_state.h"
@@ -51,9 +52,6 @@ struct Harness {
   TakeOver take_over;
 };
 
-uint32_t WordAt(const uint8_t* bytes) {
-  return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
-}
 
 // The guest bytes just before and just after the progress data.
 std::array<Guard, 2> Neighbours() {
@@ -73,14 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   Harness& harness = *GuestFuzzHarness<Harness>();
   StepWatchScope watch(harness.take_over);
   *gSceneParams = SceneParams{};
-  const uint32_t task = ScriptTaskSpawn(harness.context, 0, 0);
-  const uint32_t work = task + kScriptTaskWorkOffset;
-  const uint32_t thread = ScriptWorkAt(work).thread;
+  const auto [task, work, thread] = SpawnFuzzScriptThread(harness.context);
   ScriptThread& record = ScriptThreadAt(thread);
   const std::array<Guard, 2> before = Neighbours();
   for (size_t at = 0; at + kRecordBytes <= size; at += kRecordBytes) {
     const uint8_t* bytes = input + at;
-    for (int k = 1; k >= 0; --k) ScriptPushWord(record, WordAt(bytes + 1 + 4 * k));
+    for (int k = 1; k >= 0; --k) ScriptPushWord(record, FuzzWordAt(bytes + 1 + 4 * k));
     kCommands[bytes[0] % std::size(kCommands)](work, thread);
     for (int k = 0; k < 2; ++k) ScriptPopWord(record);
     if (static_cast<uint32_t>(gSceneParams->word36.Get()) > kEventCounterLimit) __builtin_trap();

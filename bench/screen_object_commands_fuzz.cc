@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "bench/guest_fuzz.h"
+#include "bench/script_command_fuzz.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/script/engine/script_context.h"
@@ -57,9 +58,6 @@ struct Harness {
   uint32_t context = 0;
 };
 
-uint32_t WordAt(const uint8_t* bytes) {
-  return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
-}
 
 // Runs the frame's texture scroll objects and deletes every object.
 void EndFrame() {
@@ -80,14 +78,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGuestFuzzing<Ha
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   if (size > kRecordBytes * kMaxRecords) return 0;
   Harness& harness = *GuestFuzzHarness<Harness>();
-  const uint32_t task = ScriptTaskSpawn(harness.context, 0, 0);
-  const uint32_t work = task + kScriptTaskWorkOffset;
-  const uint32_t thread = ScriptWorkAt(work).thread;
+  const auto [task, work, thread] = SpawnFuzzScriptThread(harness.context);
   ScriptThread& record = ScriptThreadAt(thread);
   for (size_t at = 0; at + kRecordBytes <= size; at += kRecordBytes) {
     const uint8_t* bytes = input + at;
     ScriptContextAt(harness.context).state = (bytes[0] & 0x80) != 0 ? kScriptStatePaused : kScriptStateRunning;
-    for (int k = 2; k >= 0; --k) ScriptPushWord(record, WordAt(bytes + 1 + 4 * k));
+    for (int k = 2; k >= 0; --k) ScriptPushWord(record, FuzzWordAt(bytes + 1 + 4 * k));
     kCommands[(bytes[0] & 0x7F) % std::size(kCommands)](work, thread);
     const ScriptTaskWork& state = ScriptWorkAt(work);
     for (const uint32_t hook : {static_cast<uint32_t>(state.pre_hook_a), static_cast<uint32_t>(state.pre_hook_b),
