@@ -4,6 +4,7 @@
 
 #include "game/core/steps/step_watch.h"
 #include "game/platform/system/system_entry.h"
+#include "game/script/commands/command_arguments.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_stack.h"
 #include "game/script/resources/slot_tables.h"
@@ -19,8 +20,8 @@ namespace {
 template <typename Entry, size_t Contexts, size_t Count>
 const Entry* EntryOf(Entry (&table)[Contexts][Count], std::string_view command, uint32_t work, uint32_t thread,
                      int32_t& n) {
-  const int32_t c = rex::GuestPtr<ScriptContext>(ScriptWorkAt(work).context)->slot;
-  n = static_cast<int32_t>(ScriptStackArgument(ScriptThreadAt(thread), 0));
+  const int32_t c = CommandContextSlot(work);
+  n = CommandWord(thread, 0);
   if (n >= 0 && static_cast<size_t>(n) < Count) return &table[c][n];
   rex::log::Get("script").error("{}: entry {} does not exist (0..{}); nothing is loaded", command, n, Count - 1);
   return nullptr;

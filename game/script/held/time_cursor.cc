@@ -1,6 +1,7 @@
 #include "game/script/held/time_cursor.h"
 
 #include "game/core/math/guest_float.h"
+#include "game/script/commands/command_arguments.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
@@ -14,7 +15,7 @@ void ScriptTimeCursorAdd(uint32_t work, uint32_t thread, int32_t frames) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
   };
   if (block.cursor_set == 0) {
-    const int32_t slot = ScriptContextAt(ScriptWorkAt(work).context).slot;
+    const int32_t slot = CommandContextSlot(work);
     block.cursor = add(qvr1::gf::ToInt32Saturating((*gEventClock)[slot]), frames);
   } else {
     block.cursor = add(block.cursor, frames);

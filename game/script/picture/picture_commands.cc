@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "game/core/constants.h"
+#include "game/script/commands/command_arguments.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_stack.h"
 #include "game/script/picture/picture_images.h"
@@ -37,7 +38,7 @@ class PictureArguments {
 template <typename Change>
 uint32_t OnPicture(uint32_t work, uint32_t thread, uint32_t picture_word, const char* caller, Change&& change) {
   const PictureArguments args(thread);
-  const int32_t slot = rex::GuestPtr<ScriptContext>(ScriptWorkAt(work).context)->slot;
+  const int32_t slot = CommandContextSlot(work);
   PictureRecord* picture = PictureRecordOf(slot, args.Int(picture_word), caller);
   if (picture != nullptr) change(*picture, args);
   return kScriptContinue;
