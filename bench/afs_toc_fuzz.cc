@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t offset = 0;; offset += kAfsSectorBytes) {
     std::vector<uint8_t> buffer(kAfsSectorBytes, 0);
     if (offset < file.size()) {
-      std::copy_n(file.begin() + static_cast<ptrdiff_t>(offset), std::min<size_t>(kAfsSectorBytes, file.size() - offset),
-                  buffer.begin());
+      std::copy_n(file.begin() + static_cast<ptrdiff_t>(offset),
+                  std::min<size_t>(kAfsSectorBytes, file.size() - offset), buffer.begin());
     }
     if (AfsParseBuffer(buffer, record, form, limits, parsed, fault) != AfsParseResult::kNeedMore) break;
     if (offset > file.size()) __builtin_trap();  // the reader asked for a buffer past the file

@@ -46,7 +46,6 @@ constexpr uint32_t kBlocksPerSecond = kRate / mix::kBlockFrames;
 constexpr uint32_t kRates[] = {48000, 44100, 32000, 22050};
 constexpr float kRatios[] = {1.0f, 0.97f, 1.06f, 1.0f, 1.12f, 0.89f};
 
-
 uint32_t Guest(uint32_t bytes) { return sdk::crt::calloc(1, bytes); }
 
 // One second of a sine at `rate`, 16-bit big-endian in guest memory.

@@ -74,7 +74,8 @@ class CameraCurveFuzzStage : public qvr1::testing::ModelTest {
     SceneCameraPlayer& player = *gSceneCameraPlayer;
     player.curve_data = file;
     gBattleSceneWork->time_step = 1.0f;
-    const int32_t clips = std::min(static_cast<int32_t>(rex::GuestPtr<CameraCurveFile>(file)->clip_count), kClipsPlayed);
+    const int32_t clips =
+        std::min(static_cast<int32_t>(rex::GuestPtr<CameraCurveFile>(file)->clip_count), kClipsPlayed);
     for (int32_t clip = 0; clip <= clips; ++clip) {
       player.curve = clip;
       for (float time : kTimes) {

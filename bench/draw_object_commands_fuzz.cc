@@ -49,7 +49,6 @@ struct Harness {
   TakeOver take_over;
 };
 
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGuestFuzzing<Harness>(); }

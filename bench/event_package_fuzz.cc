@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     }
   }
   if (work.pre_hook_b != 0 || work.pending_request != 0) __builtin_trap();
-  const bool kept = request.handle == 0;  // the package took the request's reference
+  const bool kept = request.handle == 0;                       // the package took the request's reference
   if (kept && loaded.count != check.setups) __builtin_trap();  // one reference per record, none left over
   if (!kept && check.setups != 0) __builtin_trap();
   file->CheckGuard();

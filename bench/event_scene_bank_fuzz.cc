@@ -18,8 +18,8 @@
 #include "game/script/scenes/event_scenes.h"
 #include "game/script/scenes/scene_hooks.h"
 #include "game/services/loader/loader.h"
-#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 

@@ -114,8 +114,12 @@ struct Harness : PoolFileHarness {
       }
       qvr1::testing::WriteCameraCurve(
           file, {{.frames = 9, .eye = {{0, 0, 0, 0}, {8, 8, 0, 0}}, .target = {{0, 0, 0, -1}}, .roll = {{0, 0.0f}}},
-                 {.kind = kClipHasViewAngle, .frames = 5, .eye = {{0, 0, 0, 0}, {4, 4, 0, 0}},
-                  .target = {{0, 0, 0, -1}}, .roll = {{0, 0.0f}}, .view_angle = {{0, 1.0f}}}});
+                 {.kind = kClipHasViewAngle,
+                  .frames = 5,
+                  .eye = {{0, 0, 0, 0}, {4, 4, 0, 0}},
+                  .target = {{0, 0, 0, -1}},
+                  .roll = {{0, 0.0f}},
+                  .view_angle = {{0, 1.0f}}}});
       Write(folder + "/camera", 0x02, file);
     }
     PoolReset();
@@ -123,7 +127,9 @@ struct Harness : PoolFileHarness {
       qvr1::testing::GuestFile file(0x1000);
       qvr1::testing::WriteLightClipBank(
           file, {{.kind = kLightClipPoint, .frames = 9, .main = {{0, 0, 0, 0}, {8, 8, 0, 0}}, .colour = {{0, 1, 1, 1}}},
-                 {.kind = kLightClipDirectional, .frames = 5, .main = {{0, 0, 0, 1}, {4, 1, 0, 0}},
+                 {.kind = kLightClipDirectional,
+                  .frames = 5,
+                  .main = {{0, 0, 0, 1}, {4, 1, 0, 0}},
                   .colour = {{0, 1, 1, 1}}}});
       Write(folder + "/light", 0x03, file);
     }
@@ -163,7 +169,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   ScriptThread& record = ScriptThreadAt(thread);
   for (size_t k = kWords; k-- > 0;) ScriptPushWord(record, BigEndianWord(input + 1 + 4 * k));
   ScriptTaskWork& work = ScriptWorkAt(harness.work);
-  uint32_t result = light ? EventCmdLightTrackPlay(harness.work, thread) : EventCmdCameraTrackPlay(harness.work, thread);
+  uint32_t result =
+      light ? EventCmdLightTrackPlay(harness.work, thread) : EventCmdCameraTrackPlay(harness.work, thread);
   Harness::RunObjects();
   for (int frame = 0; frame < kFrames && result == kScriptWaitResume && work.pre_hook_b != 0; ++frame) {
     result = rex::GuestCall<uint32_t>(work.pre_hook_b, harness.work, thread);

@@ -39,9 +39,9 @@ constexpr int kHookFrames = 3;
 constexpr uint32_t kDataBytes = 64;
 
 using Command = uint32_t (*)(uint32_t, uint32_t);
-constexpr Command kCommands[] = {EventCmdDebugTextShow, EventCmdMotionPlay,     EventCmdMotionPlayRange,
-                                 EventCmdModelColorFade, EventCmdPadRead,       EventCmdPadWait,
-                                 EventCmdWaitFrames,     EventCmdWaitTimeCursor, EventCmdClockGet,
+constexpr Command kCommands[] = {EventCmdDebugTextShow,   EventCmdMotionPlay,     EventCmdMotionPlayRange,
+                                 EventCmdModelColorFade,  EventCmdPadRead,        EventCmdPadWait,
+                                 EventCmdWaitFrames,      EventCmdWaitTimeCursor, EventCmdClockGet,
                                  EventCmdTimeCursorReset, EventCmdSetMotionStep};
 
 struct Harness {
@@ -65,14 +65,11 @@ struct Harness {
   uint32_t data = 0;
 };
 
-
 bool IsHeldHook(uint32_t hook) {
-  const uint32_t hooks[] = {rex::GuestAddressOfFunction<&EventHookDebugText>(),
-                            rex::GuestAddressOfFunction<&EventHookMotionPlay>(),
-                            rex::GuestAddressOfFunction<&EventHookModelColorFade>(),
-                            rex::GuestAddressOfFunction<&EventHookPadWait>(),
-                            rex::GuestAddressOfFunction<&EventHookWaitFrames>(),
-                            rex::GuestAddressOfFunction<&EventHookWaitTimeCursor>()};
+  const uint32_t hooks[] = {
+      rex::GuestAddressOfFunction<&EventHookDebugText>(),      rex::GuestAddressOfFunction<&EventHookMotionPlay>(),
+      rex::GuestAddressOfFunction<&EventHookModelColorFade>(), rex::GuestAddressOfFunction<&EventHookPadWait>(),
+      rex::GuestAddressOfFunction<&EventHookWaitFrames>(),     rex::GuestAddressOfFunction<&EventHookWaitTimeCursor>()};
   for (uint32_t known : hooks) {
     if (hook == known) return true;
   }

@@ -37,7 +37,8 @@ struct Harness {
     MediaStreamInit();
     const uint32_t area = sdk::crt::calloc(2, kRingBytes + kRingMargin);
     for (uint32_t k = 0; k < 2; ++k) {
-      rex::Store<uint32_t>(rings + 4 * k, MediaSbufCreate(area + k * (kRingBytes + kRingMargin), kRingBytes, kRingMargin));
+      rex::Store<uint32_t>(rings + 4 * k,
+                           MediaSbufCreate(area + k * (kRingBytes + kRingMargin), kRingBytes, kRingMargin));
     }
   }
   rex::GuestThreadScope thread;  // the readers keep their locals on a guest stack

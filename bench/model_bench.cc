@@ -170,8 +170,8 @@ int main(int argc, char** argv) {
   if (reporter.Has(name + "_median")) name += "_median";
   if (reporter.Has(name)) {
     const double share = reporter.Time(name) * 1e3 / kFrameNanoseconds;
-    std::printf("two 256-node models posed and drawn: %.2f %% of a 60 Hz frame (goal: under %.0f %%)\n",
-                share * 100.0, kGoalShare * 100.0);
+    std::printf("two 256-node models posed and drawn: %.2f %% of a 60 Hz frame (goal: under %.0f %%)\n", share * 100.0,
+                kGoalShare * 100.0);
   }
   stage.Stop();
   benchmark::Shutdown();

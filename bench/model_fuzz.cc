@@ -133,7 +133,8 @@ class ModelFuzzStage : public qvr1::testing::ModelTest {
     };
     const NodePlan hand = KnownNodes()[3];
     seed("model_file", 0x2, [&](GuestFile& f) {
-      WriteModelFile(f, KnownNodes(), {{.alternatives = {hand, std::nullopt}}, {.parent = 0, .alternatives = {hand}}}, 2);
+      WriteModelFile(f, KnownNodes(), {{.alternatives = {hand, std::nullopt}}, {.parent = 0, .alternatives = {hand}}},
+                     2);
     });
     seed("model_data", 0xE, [&](GuestFile& f) { WriteModelData(f, KnownNodes()); });
     seed("unnamed_model_data", 0x4, [&](GuestFile& f) { WriteModelData(f, KnownNodes(), false); });

@@ -36,9 +36,9 @@ namespace {
 using Command = uint32_t (*)(uint32_t, uint32_t);
 
 constexpr Command kCommands[] = {
-    EventCmdModelSetStubFlag,   EventCmdModelSetWholeFrame,  EventCmdModelSetSpareFloat, EventCmdModelSetLightRadius,
-    EventCmdModelSetDrawParams, EventCmdModelSetNodeWord,    EventCmdModelSetOffset,     EventCmdModelSetMeshLevel,
-    EventCmdModelBuildMesh,     EventCmdSetMotionStep,       EventCmdInstanceMotionPlay, EventCmdInstanceMotionPlayRange,
+    EventCmdModelSetStubFlag,   EventCmdModelSetWholeFrame, EventCmdModelSetSpareFloat, EventCmdModelSetLightRadius,
+    EventCmdModelSetDrawParams, EventCmdModelSetNodeWord,   EventCmdModelSetOffset,     EventCmdModelSetMeshLevel,
+    EventCmdModelBuildMesh,     EventCmdSetMotionStep,      EventCmdInstanceMotionPlay, EventCmdInstanceMotionPlayRange,
 };
 constexpr size_t kWords = 6;
 constexpr size_t kMaxData = 0x200;
@@ -62,9 +62,9 @@ struct Harness {
     work = ScriptTaskSpawn(ScriptContextAddress(ScriptContextAlloc(-1)), 0, 0) + kScriptTaskWorkOffset;
     data = sdk::crt::malloc(kMaxData);
     files = new qvr1::testing::GuestFile(0x10000);
-    file = qvr1::testing::WriteModelFile(*files, {{.name = "c01_Hips"}, {.name = "c01_Arm", .parent = 0},
-                                                  {.name = "c01_Tail", .parent = 0}},
-                                         {{}, {}}, 1);
+    file = qvr1::testing::WriteModelFile(
+        *files, {{.name = "c01_Hips"}, {.name = "c01_Arm", .parent = 0}, {.name = "c01_Tail", .parent = 0}}, {{}, {}},
+        1);
     qvr1::testing::TrackPlan hips{.translation = {{0, 0, 0, 0}, {9, 0, 9, 0}}};
     motion = qvr1::testing::WriteMotionSet(*files, {{"Hips"}, {{.frames = 10, .tracks = {hips}}}});
   }

@@ -50,7 +50,6 @@ struct Harness {
   Guard after{};
 };
 
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGuestFuzzing<Harness>(); }

@@ -52,7 +52,6 @@ struct Harness {
   TakeOver take_over;
 };
 
-
 // The guest bytes just before and just after the progress data.
 std::array<Guard, 2> Neighbours() {
   const uint32_t start = gSceneParams.address();

@@ -58,7 +58,6 @@ struct Harness {
   uint32_t context = 0;
 };
 
-
 // Runs the frame's texture scroll objects and deletes every object.
 void EndFrame() {
   EventObjectList& list = *gEventObjectList;

@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGuestFuzzing<Ha
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   if (size < 4 || size - 4 > kMaxData) return 0;
   Harness& harness = *GuestFuzzHarness<Harness>();
-  const uint32_t offset = (uint32_t{input[0]} << 24) | (uint32_t{input[1]} << 16) | (uint32_t{input[2]} << 8) | input[3];
+  const uint32_t offset =
+      (uint32_t{input[0]} << 24) | (uint32_t{input[1]} << 16) | (uint32_t{input[2]} << 8) | input[3];
   const uint32_t length = static_cast<uint32_t>(size - 4);
   std::memcpy(rex::GuestPtr<uint8_t>(harness.data), input + 4, length);
   const uint32_t thread = ScriptWorkAt(harness.work).thread;

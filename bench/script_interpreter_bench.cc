@@ -40,8 +40,10 @@ uint8_t Opcode(std::string_view name) {
 // Jump to the loop, then 16 arithmetic opcodes, then a wait of one frame.
 std::vector<uint8_t> LoopCode() {
   std::vector<uint8_t> code = {Opcode("ScriptOpJump"), 0x1F, 0x03};
-  const uint8_t integer[][4] = {{Opcode("ScriptOpAdd"), 0x1F, 3, 0x01}, {Opcode("ScriptOpMul"), 0x1F, 5, 0x02},
-                                {Opcode("ScriptOpXor"), 0x01, 0x02, 0}, {Opcode("ScriptOpShiftRight"), 0x1F, 3, 0x02}};
+  const uint8_t integer[][4] = {{Opcode("ScriptOpAdd"), 0x1F, 3, 0x01},
+                                {Opcode("ScriptOpMul"), 0x1F, 5, 0x02},
+                                {Opcode("ScriptOpXor"), 0x01, 0x02, 0},
+                                {Opcode("ScriptOpShiftRight"), 0x1F, 3, 0x02}};
   for (int i = 0; i < 2; ++i) {
     for (const auto& op : integer) code.insert(code.end(), op, op + (op[0] == Opcode("ScriptOpXor") ? 3 : 4));
     code.insert(code.end(), {Opcode("ScriptOpIntToFloat"), 0x01, 0x01});

@@ -32,7 +32,6 @@ namespace {
 
 constexpr double kFrameMicroseconds = 1e6 / 60.0;
 
-
 struct Library {
   Library() {
     qvr1::testing::SoundSettingsBuilder settings_data;

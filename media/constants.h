@@ -37,9 +37,9 @@ inline constexpr std::array<uint16_t, 1024> kKeyTable = [] {
 inline constexpr std::array<uint16_t, 3> kRefusedKey = {0x7FFF, 0x7FFF, 0x7FFF};
 
 // Output voices: decibels L above the silence threshold A give C^(L x B).
-inline constexpr float kSilenceDecibels = -96.0f;  // A
-inline constexpr float kDecibelScale = 0.05f;      // B
-inline constexpr double kDecibelBase = 10.0;       // C
+inline constexpr float kSilenceDecibels = -96.0f;   // A
+inline constexpr float kDecibelScale = 0.05f;       // B
+inline constexpr double kDecibelBase = 10.0;        // C
 inline constexpr float kFoldWeight = 0.707106769f;  // K, the centre and back channels in a stereo fold
 inline constexpr float kMonoScale = 0.5f;           // M
 // The source voice plays at 48,000 Hz; a stream reaches its own rate through
@@ -57,7 +57,8 @@ inline constexpr float kPitchCoarseFactor = 0.0f;        // K1
 inline constexpr float kPitchValueFactor = 1.0f / 1200;  // K2
 inline constexpr double kPitchBase = 2.0;                // P
 inline constexpr std::array<float, 16> kPanLevels = {
-    0.0f, -0.04771302f, -0.1919121f, -0.4358735f, -0.7853967f, -1.249387f, -1.840847f, -2.578531f, -3.489782f, -4.615626f, -6.0206f, -7.813734f, -10.20035f, -13.64242f, -19.61531f, kSilenceDecibels};
+    0.0f,       -0.04771302f, -0.1919121f, -0.4358735f, -0.7853967f, -1.249387f, -1.840847f, -2.578531f,
+    -3.489782f, -4.615626f,   -6.0206f,    -7.813734f,  -10.20035f,  -13.64242f, -19.61531f, kSilenceDecibels};
 
 // The player: the read-request size is this fraction of the input capacity.
 inline constexpr float kReadRequestFraction = 0.5f;

@@ -4,9 +4,9 @@
 
 #include "game/framework/game_main.h"
 #include "game/framework/global_initialisers.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
-#include "rex/cpu/guest_stack.h"
 
 namespace {
 

@@ -1,41 +1,40 @@
 #include "game/framework/game_main.h"
 
 #include "game/core/memory/mem_heap.h"
-#include "game/platform/system/system_object.h"
-#include "game/render/work/system_work.h"
-#include "game/render/resources/resource_lists.h"
 #include "game/core/resources/shared_ref.h"
+#include "game/core/steps/step_watch.h"
+#include "game/core/tasks/task_manager.h"
 #include "game/framework/frame_control.h"
 #include "game/framework/game_systems.h"
 #include "game/framework/global_initialisers.h"
-#include "game/core/steps/step_watch.h"
-#include "game/services/loader/loader_services.h"
-#include "game/services/input/pads.h"
-#include "game/services/save/save_services.h"
 #include "game/framework/screen_views.h"
 #include "game/framework/system_shared.h"
+#include "game/framework/system_work_block.h"
 #include "game/framework/system_work_lifetime.h"
-#include "game/core/tasks/task_manager.h"
-#include "game/services/input/vibration.h"
 #include "game/frontend/front_fx.h"
-#include "game/render/state/draw_setup.h"
 #include "game/platform/system/notify_listener.h"
 #include "game/platform/system/system_entry.h"
 #include "game/platform/system/system_object.h"
-#include "game/render/helpers/debug_text.h"
 #include "game/render/batch/screen_offset.h"
-#include "game/framework/system_work_block.h"
+#include "game/render/helpers/debug_text.h"
+#include "game/render/resources/resource_lists.h"
+#include "game/render/state/draw_setup.h"
+#include "game/render/work/system_work.h"
 #include "game/scene/flow/periodic.h"
 #include "game/scene/flow/platform_ops.h"
 #include "game/scene/flow/random_bits.h"
+#include "game/services/input/pads.h"
+#include "game/services/input/vibration.h"
+#include "game/services/loader/loader_services.h"
+#include "game/services/save/save_services.h"
 #include "game/sound/sound_commands.h"
 #include "game/sound/sound_driver.h"
 #include "game/sound/stream_channels.h"
 #include "media/server/media_server.h"
 #include "rex/base/fatal.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
-#include "rex/cpu/guest_stack.h"
 #include "sdk/crt/allocation.h"
 
 REX_GLOBAL(BuiltInResourcePackage, gBuiltInResourcePackage);
@@ -58,9 +57,7 @@ void TakeLateFrameSyncRequest() {
   *gStageFieldFlag = StageFieldBit();
 }
 
-uint32_t NotificationListener() {
-  return rex::Load<uint32_t>(SystemComponentRef(gSystem.address(), kSystemListener));
-}
+uint32_t NotificationListener() { return rex::Load<uint32_t>(SystemComponentRef(gSystem.address(), kSystemListener)); }
 
 }  // namespace
 

@@ -1,13 +1,13 @@
 #include "game/framework/global_initialisers.h"
 
-#include "game/render/view/part_queues.h"
 #include "game/core/memory/mem_heap.h"
-#include "game/platform/system/system_object.h"
-#include "game/services/audio/mono_effect_registration.h"
 #include "game/model/hier/hier_draw.h"
 #include "game/model/hier/hier_fit.h"
+#include "game/platform/system/system_object.h"
 #include "game/render/state/draw_state.h"
+#include "game/render/view/part_queues.h"
 #include "game/scene/flow/random_bits.h"
+#include "game/services/audio/mono_effect_registration.h"
 #include "game/sound/library/core/sound_lib.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -19,17 +19,9 @@ using Initialiser = void (*)();
 
 // The order is free: no initialiser here uses another's object.
 constexpr Initialiser kInitialisers[] = {
-    MonoEffectRegistrationInit,
-    MemDebugFillInit,
-    GlobalHeapInit,
-    GpuHeapInit,
-    PartQueuesConstruct,
-    SystemObjectInit,
-    RandomSeedInit,
-    DrawStateDataInit,
-    SoundLibraryInit,
-    HierDrawDataInit,
-    HierFitDataInit,
+    MonoEffectRegistrationInit, MemDebugFillInit, GlobalHeapInit,  GpuHeapInit,
+    PartQueuesConstruct,        SystemObjectInit, RandomSeedInit,  DrawStateDataInit,
+    SoundLibraryInit,           HierDrawDataInit, HierFitDataInit,
 };
 
 // Exit routines are guest functions; atexit's result is not read.
@@ -68,9 +60,7 @@ void SoundLibraryInit() {
 // The platform object needs no construction, only its release at exit.
 void SystemObjectInit() { RegisterExit<SystemObjectExit>(); }
 
-void SystemObjectExit() {
-  SystemObjectRelease(gSystem.address());
-}
+void SystemObjectExit() { SystemObjectRelease(gSystem.address()); }
 
 void StubNoOp() {}
 

@@ -1,8 +1,8 @@
 #include "game/framework/screen_views.h"
 
 #include "game/battle/battle_fx_views.h"
-#include "game/frontend/front_b_views.h"
 #include "game/framework/constants.h"
+#include "game/frontend/front_b_views.h"
 #include "game/render/view/render_settings.h"
 #include "game/scene/flow/flow_init.h"
 #include "game/scene/scene_a_views.h"

@@ -1,8 +1,8 @@
 #include "game/framework/startup_records.h"
 
-#include "game/render/view/display_config.h"
 #include "game/core/math/guest_float.h"
 #include "game/framework/constants.h"
+#include "game/render/view/display_config.h"
 #include "game/render/view/render_settings.h"
 #include "game/render/view/view_params.h"
 #include "rex/memory/guest_access.h"

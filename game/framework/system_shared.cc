@@ -5,8 +5,8 @@
 #include "game/framework/global_initialisers.h"
 #include "game/platform/system/system_object.h"
 #include "rex/cpu/guest_call.h"
-#include "rex/cpu/registration.h"
 #include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
 
 uint32_t SystemObjectMakeShared(uint32_t reference, uint32_t object) {
   StdSharedFromPointer(reference, object, rex::GuestAddressOfFunction<SystemObjectControlDispose>());

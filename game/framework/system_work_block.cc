@@ -60,10 +60,10 @@ void ClearPrimitiveState(SystemWork& w) {
 void ClearModelAndScreenFields(DrawSwitches& s) {
   s.override_colour3 = 1.0f;
   s.side_bar_width = 1.0f;
-  for (uint8_t* byte : {&s.view_pass_active, &s.region_enable_draw, &s.region_enable_global, &s.pixel_override,
-                        &s.override_program, &s.stencil_switch, &s.side_bar_mode, &s.side_bar_request,
-                        &s.side_bar_textured, &s.cull_override, &s.aux_texture_switch, &s.light_colour_switch,
-                        &s.battle_flag, &s.program_override_b}) {
+  for (uint8_t* byte :
+       {&s.view_pass_active, &s.region_enable_draw, &s.region_enable_global, &s.pixel_override, &s.override_program,
+        &s.stencil_switch, &s.side_bar_mode, &s.side_bar_request, &s.side_bar_textured, &s.cull_override,
+        &s.aux_texture_switch, &s.light_colour_switch, &s.battle_flag, &s.program_override_b}) {
     *byte = 0;
   }
   s.cull_mode = 1;

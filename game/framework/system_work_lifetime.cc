@@ -1,9 +1,9 @@
 #include "game/framework/system_work_lifetime.h"
 
 #include "game/core/memory/mem_heap.h"
+#include "game/framework/system_work_block.h"
 #include "game/render/work/render_resources.h"
 #include "game/render/work/system_work.h"
-#include "game/framework/system_work_block.h"
 #include "rex/base/fatal.h"
 #include "rex/cpu/registration.h"
 

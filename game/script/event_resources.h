@@ -15,20 +15,20 @@ inline constexpr int kScreenAFixedFiles = 4;
 inline constexpr int kScreenATasks = 4;
 
 struct ScreenAResources {
-  rex::be<uint32_t> tasks[kScreenATasks];                   // +0
-  rex::be<uint16_t> flag;                                   // +16
-  rex::be<uint16_t> phase;                                  // +18 0..3
-  rex::be<float> level;                                     // +20 follows the phase
-  rex::be<float> second_level;                              // +24
-  rex::be<uint32_t> table_requests[kScreenATableFiles];     // +28
-  rex::be<uint32_t> table_buffers[kScreenATableFiles];      // +84 pool blocks
-  rex::be<uint32_t> word_140;                               // +140
-  rex::be<uint32_t> fixed_requests[kScreenAFixedFiles];     // +144
-  rex::be<uint32_t> fixed_buffers[kScreenAFixedFiles];      // +160 pool blocks
-  rex::be<uint32_t> word_176;                               // +176
-  rex::be<uint32_t> word_180;                               // +180
-  uint8_t screen_184[28];                                   // the screen's own words
-  rex::be<uint32_t> word_212;                               // +212
+  rex::be<uint32_t> tasks[kScreenATasks];                // +0
+  rex::be<uint16_t> flag;                                // +16
+  rex::be<uint16_t> phase;                               // +18 0..3
+  rex::be<float> level;                                  // +20 follows the phase
+  rex::be<float> second_level;                           // +24
+  rex::be<uint32_t> table_requests[kScreenATableFiles];  // +28
+  rex::be<uint32_t> table_buffers[kScreenATableFiles];   // +84 pool blocks
+  rex::be<uint32_t> word_140;                            // +140
+  rex::be<uint32_t> fixed_requests[kScreenAFixedFiles];  // +144
+  rex::be<uint32_t> fixed_buffers[kScreenAFixedFiles];   // +160 pool blocks
+  rex::be<uint32_t> word_176;                            // +176
+  rex::be<uint32_t> word_180;                            // +180
+  uint8_t screen_184[28];                                // the screen's own words
+  rex::be<uint32_t> word_212;                            // +212
 };
 REX_CHECK_OFFSET(ScreenAResources, flag, 16);
 REX_CHECK_OFFSET(ScreenAResources, phase, 18);
@@ -59,7 +59,7 @@ REX_CHECK_SIZE(EventResources, 32);
 
 // The block of a second page of screen file M.
 struct EventResourcesB {
-  rex::be<uint32_t> requests[2];      // +0 file 668, +4 file 667
+  rex::be<uint32_t> requests[2];       // +0 file 668, +4 file 667
   rex::be<uint32_t> screen_words[18];  // +8 the screen's
 };
 REX_CHECK_OFFSET(EventResourcesB, screen_words, 8);

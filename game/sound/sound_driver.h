@@ -22,13 +22,13 @@ inline constexpr uint32_t kSlotReady = 3;  // libStatus of a bank the library ha
 enum SequencePlayState : int32_t { kSequenceStopped = 0, kSequencePlaying = 1, kSequencePaused = 2 };
 
 struct DriverVoice {
-  rex::be<int32_t> slot;           // +0
-  rex::be<int32_t> sound;          // +4
-  rex::be<uint32_t> instanceId;    // +8
-  rex::be<float> volumeFactor;     // +12 stored, not read again
-  uint8_t inUse;                   // +16
+  rex::be<int32_t> slot;         // +0
+  rex::be<int32_t> sound;        // +4
+  rex::be<uint32_t> instanceId;  // +8
+  rex::be<float> volumeFactor;   // +12 stored, not read again
+  uint8_t inUse;                 // +16
   uint8_t pad[3];
-  rex::be<uint32_t> startFrame;    // +20
+  rex::be<uint32_t> startFrame;  // +20
 };
 REX_CHECK_SIZE(DriverVoice, 24);
 
@@ -44,16 +44,16 @@ REX_CHECK_SIZE(SoundParamEntry, 20);
 struct SoundDriver;
 
 struct SequenceRecord {
-  rex::gptr<SoundDriver> driver;     // +0
-  rex::be<int32_t> slotIndex;        // +4
-  rex::be<float> volume;             // +8
-  rex::be<int32_t> libSlot;          // +12
-  rex::be<uint32_t> libStatus;       // +16
-  rex::be<uint32_t> bankData;        // +20
-  rex::be<int32_t> playState;        // +24 SequencePlayState
-  rex::be<uint32_t> sequenceWork;    // +28
-  rex::be<uint32_t> sequenceStarted;  // +32
-  rex::be<int32_t> delayFrames;      // +36 -n: the next update advances n frames at once
+  rex::gptr<SoundDriver> driver;                        // +0
+  rex::be<int32_t> slotIndex;                           // +4
+  rex::be<float> volume;                                // +8
+  rex::be<int32_t> libSlot;                             // +12
+  rex::be<uint32_t> libStatus;                          // +16
+  rex::be<uint32_t> bankData;                           // +20
+  rex::be<int32_t> playState;                           // +24 SequencePlayState
+  rex::be<uint32_t> sequenceWork;                       // +28
+  rex::be<uint32_t> sequenceStarted;                    // +32
+  rex::be<int32_t> delayFrames;                         // +36 -n: the next update advances n frames at once
   rex::be<int32_t> keyCounts[kKeyMapRows];              // +40
   rex::be<int32_t> keyNotes[kKeyMapRows][kKeyMapKeys];  // +104
   SoundParamEntry soundParams[kSoundParamCount];        // +4200
@@ -64,13 +64,13 @@ REX_CHECK_OFFSET(SequenceRecord, keyNotes, 104);
 REX_CHECK_OFFSET(SequenceRecord, soundParams, 4200);
 
 struct SoundDriver {
-  DriverVoice voices[kDriverVoiceCount];     // +0
-  rex::be<uint32_t> reserved;                // +1536
-  uint8_t initialised;                       // +1540
+  DriverVoice voices[kDriverVoiceCount];  // +0
+  rex::be<uint32_t> reserved;             // +1536
+  uint8_t initialised;                    // +1540
   uint8_t pad[3];
-  rex::be<int32_t> loadingSlot;              // +1544 -1 when none
-  SequenceRecord slots[kDriverSlotCount];     // +1548
-  rex::be<uint32_t> frameCounter;            // +150668
+  rex::be<int32_t> loadingSlot;            // +1544 -1 when none
+  SequenceRecord slots[kDriverSlotCount];  // +1548
+  rex::be<uint32_t> frameCounter;          // +150668
 };
 REX_CHECK_SIZE(SoundDriver, kSoundDriverSize);
 REX_CHECK_OFFSET(SoundDriver, loadingSlot, 1544);

@@ -14,12 +14,12 @@
 
 // One channel.
 struct StreamChannel {
-  rex::be<uint32_t> player;           // +0, the media player handle
-  rex::be<int32_t> status;            // +4, the player status last read (0 idle, 1 started, 3 playing, 5 play end)
-  rex::be<float> volume;              // +8, the volume last requested
-  rex::be<int32_t> appliedLevel;      // +12, the output level last passed to the player
-  rex::be<int32_t> audibleFactor;     // +16, 1, or 0 while the console's own music has control
-  rex::be<int32_t> followsMusicOwner; // +20, non-zero: a channel other than 0 follows the notification
+  rex::be<uint32_t> player;            // +0, the media player handle
+  rex::be<int32_t> status;             // +4, the player status last read (0 idle, 1 started, 3 playing, 5 play end)
+  rex::be<float> volume;               // +8, the volume last requested
+  rex::be<int32_t> appliedLevel;       // +12, the output level last passed to the player
+  rex::be<int32_t> audibleFactor;      // +16, 1, or 0 while the console's own music has control
+  rex::be<int32_t> followsMusicOwner;  // +20, non-zero: a channel other than 0 follows the notification
 };
 REX_CHECK_OFFSET(StreamChannel, status, 4);
 REX_CHECK_OFFSET(StreamChannel, volume, 8);
@@ -36,12 +36,12 @@ struct StreamChannelFormat {
 REX_CHECK_SIZE(StreamChannelFormat, 4);
 
 // Channel argument and play policies.
-inline constexpr int32_t kStreamEveryChannel = -1;  // every channel; for the plays: pick a free one
-inline constexpr int32_t kStreamGiveUp = -1;        // policy: no free channel gives -1
-inline constexpr int32_t kStreamReuseOldest = -3;   // policy: take the channel started longest ago
-inline constexpr int32_t kStreamNoChannel = -1;     // a play's result without a channel
-inline constexpr int32_t kStreamArchiveClosed = -2; // StreamPlay's result while archive 1 is not open
-inline constexpr int32_t kStreamSilentLevel = -999; // the quietest player level
+inline constexpr int32_t kStreamEveryChannel = -1;                  // every channel; for the plays: pick a free one
+inline constexpr int32_t kStreamGiveUp = -1;                        // policy: no free channel gives -1
+inline constexpr int32_t kStreamReuseOldest = -3;                   // policy: take the channel started longest ago
+inline constexpr int32_t kStreamNoChannel = -1;                     // a play's result without a channel
+inline constexpr int32_t kStreamArchiveClosed = -2;                 // StreamPlay's result while archive 1 is not open
+inline constexpr int32_t kStreamSilentLevel = -999;                 // the quietest player level
 inline constexpr uint32_t kPlaybackControllerChanged = 0x0A000003;  // notification id
 
 // The channel array, the count (a word, and a byte compared as signed), the

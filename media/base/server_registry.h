@@ -14,7 +14,7 @@ inline constexpr int32_t kMediaServerSlots = 6;
 struct MediaServerSlot {
   rex::be<uint32_t> function;  // guest function (user word) -> 32-bit result; 0 = free
   rex::be<uint32_t> userWord;
-  rex::be<uint32_t> name;      // guest address of the name given at registration
+  rex::be<uint32_t> name;  // guest address of the name given at registration
 };
 
 struct MediaServerRegistry {

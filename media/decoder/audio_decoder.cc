@@ -108,7 +108,9 @@ uint32_t MediaAudioGetBlockSamples(uint32_t decoder) { return DecoderAt(decoder)
 uint32_t MediaAudioGetSampleCount(uint32_t decoder) { return DecoderAt(decoder).sampleCount; }
 int32_t MediaAudioGetLoopFlag(uint32_t decoder) { return static_cast<int16_t>(DecoderAt(decoder).loopFlag.Get()); }
 uint32_t MediaAudioGetLoopStart(uint32_t decoder) { return DecoderAt(decoder).loopStartSample; }
-uint32_t MediaAudioGetLoopStartByte(uint32_t decoder) { return decoder == 0 ? 0u : DecoderAt(decoder).loopStartByte.Get(); }
+uint32_t MediaAudioGetLoopStartByte(uint32_t decoder) {
+  return decoder == 0 ? 0u : DecoderAt(decoder).loopStartByte.Get();
+}
 uint32_t MediaAudioGetLoopEnd(uint32_t decoder) { return DecoderAt(decoder).loopEndSample; }
 uint32_t MediaAudioGetLoopEndByte(uint32_t decoder) { return DecoderAt(decoder).loopEndByte; }
 
@@ -128,8 +130,7 @@ int32_t MediaAudioGetInfoVolume(uint32_t decoder) { return DecoderAt(decoder).in
 int32_t MediaAudioGetInfoPan(uint32_t decoder, int32_t channel) { return DecoderAt(decoder).infoPan[channel]; }
 int32_t MediaAudioGetRelaxed() { return gMediaAudioDecoders->relaxed; }
 
-uint32_t MediaAudioDefaultBufferCallback(uint32_t decoder, uint32_t position, uint32_t free_space,
-                                         uint32_t remaining) {
+uint32_t MediaAudioDefaultBufferCallback(uint32_t decoder, uint32_t position, uint32_t free_space, uint32_t remaining) {
   const MediaAudioDecoder& record = DecoderAt(decoder);
   rex::Store<int32_t>(position, static_cast<int32_t>(record.defaultPosition.Get()));
   rex::Store<int32_t>(free_space, static_cast<int32_t>(record.outputCapacity - record.defaultPosition));

@@ -34,18 +34,18 @@ enum MediaAudioDecodeState : uint32_t {
 };
 
 struct MediaAudioDecoder {
-  rex::be<uint16_t> inUse;             // +0
-  rex::be<uint16_t> parametersSet;     // +2
-  rex::be<uint32_t> decodeState;       // +4, MediaAudioDecodeState
-  rex::be<uint32_t> channelRecord;     // +8, MediaAudioChannel
-  uint8_t encoding;                    // +12
-  uint8_t bitsPerSample;               // +13
-  uint8_t channels;                    // +14
-  uint8_t blockSize;                   // +15, native; bytes per sample frame otherwise
-  rex::be<uint32_t> samplesPerBlock;   // +16
-  rex::be<uint32_t> sampleRate;        // +20
-  rex::be<uint32_t> sampleCount;       // +24, per channel
-  rex::be<uint16_t> cutoff;            // +28
+  rex::be<uint16_t> inUse;            // +0
+  rex::be<uint16_t> parametersSet;    // +2
+  rex::be<uint32_t> decodeState;      // +4, MediaAudioDecodeState
+  rex::be<uint32_t> channelRecord;    // +8, MediaAudioChannel
+  uint8_t encoding;                   // +12
+  uint8_t bitsPerSample;              // +13
+  uint8_t channels;                   // +14
+  uint8_t blockSize;                  // +15, native; bytes per sample frame otherwise
+  rex::be<uint32_t> samplesPerBlock;  // +16
+  rex::be<uint32_t> sampleRate;       // +20
+  rex::be<uint32_t> sampleCount;      // +24, per channel
+  rex::be<uint16_t> cutoff;           // +28
   rex::be<uint16_t> reserved30;
   rex::be<int32_t> loopWord0;          // +32
   rex::be<uint16_t> loopFlag;          // +36
@@ -97,9 +97,9 @@ struct MediaAudioDecoder {
   uint8_t version;                     // +222
   uint8_t flags;                       // +223
   rex::be<uint32_t> reserved224;
-  rex::be<int32_t> notifiedBytes;      // +228
-  rex::be<uint32_t> reserved232;       // +232, cleared by each feed
-  rex::be<uint32_t> notification;      // +236, (argument, bytes used since the last call, bytes produced)
+  rex::be<int32_t> notifiedBytes;          // +228
+  rex::be<uint32_t> reserved232;           // +232, cleared by each feed
+  rex::be<uint32_t> notification;          // +236, (argument, bytes used since the last call, bytes produced)
   rex::be<uint32_t> notificationArgument;  // +240
 };
 REX_CHECK_OFFSET(MediaAudioDecoder, parametersSet, 2);
@@ -170,11 +170,11 @@ REX_CHECK_SIZE(MediaAudioDecoder, 244);
 // The extension decoder slot: five guest function words, all empty unless an
 // extension decoder is plugged in (this library supplies none).
 struct MediaAudioExtension {
-  rex::be<uint32_t> setup;      // (context, four-word key block)
-  rex::be<uint32_t> setInput;   // (context, input buffer)
+  rex::be<uint32_t> setup;        // (context, four-word key block)
+  rex::be<uint32_t> setInput;     // (context, input buffer)
   rex::be<uint32_t> setFeedUnit;  // (context, unit)
-  rex::be<uint32_t> unnamed;    // (arguments passed through)
-  rex::be<uint32_t> decode;     // (decoder record)
+  rex::be<uint32_t> unnamed;      // (arguments passed through)
+  rex::be<uint32_t> decode;       // (decoder record)
 };
 
 struct MediaAudioDecoderLibrary {
@@ -242,8 +242,7 @@ int32_t MediaAudioGetInfoPan(uint32_t decoder, int32_t channel);
 int32_t MediaAudioGetRelaxed();
 
 // The default callbacks.
-uint32_t MediaAudioDefaultBufferCallback(uint32_t decoder, uint32_t position, uint32_t free_space,
-                                         uint32_t remaining);
+uint32_t MediaAudioDefaultBufferCallback(uint32_t decoder, uint32_t position, uint32_t free_space, uint32_t remaining);
 void MediaAudioDefaultAdvanceCallback(uint32_t decoder, int32_t bytes_used, int32_t produced);
 
 namespace media {

@@ -125,7 +125,7 @@ int32_t MediaAudioSetupNative(uint32_t decoder, uint32_t data, int32_t length) {
   record.sampleRate = header->sampleRate;
   record.sampleCount = header->sampleCount;
   const int32_t setup = record.encoding >= kFirstExtensionEncoding ? SetupExtension(decoder, data, length)
-                                                                     : SetupNativeCodec(decoder, data, length);
+                                                                   : SetupNativeCodec(decoder, data, length);
   if (setup <= 0) return setup;
   MediaAudioRefreshWorkCopies(decoder);
   return header->headerSize;

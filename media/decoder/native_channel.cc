@@ -115,8 +115,7 @@ int32_t MediaAudioRequestMono(uint32_t channel, uint32_t input, int32_t count, u
   return Queue(channel, kMediaRequestMono, input, count, output0, output1);
 }
 
-int32_t MediaAudioRequestStereo(uint32_t channel, uint32_t input, int32_t count, uint32_t output0,
-                                uint32_t output1) {
+int32_t MediaAudioRequestStereo(uint32_t channel, uint32_t input, int32_t count, uint32_t output0, uint32_t output1) {
   return Queue(channel, kMediaRequestStereo, input, count, output0, output1);
 }
 
@@ -135,9 +134,9 @@ void MediaAudioRequestRun(uint32_t channel) {
   const uint32_t key = rex::GuestAddressOf(&record.key);
   const uint32_t history0 = rex::GuestAddressOf(&record.history[0]);
   if (record.layout == kMediaRequestStereo) {
-    record.result = MediaAudioDecodeStereoSelect(record.input, record.blockCount, record.output0, history0,
-                                                 record.output1, rex::GuestAddressOf(&record.history[1]),
-                                                 coefficients, key);
+    record.result =
+        MediaAudioDecodeStereoSelect(record.input, record.blockCount, record.output0, history0, record.output1,
+                                     rex::GuestAddressOf(&record.history[1]), coefficients, key);
   } else {
     record.result = MediaAudioDecodeMono(record.input, record.blockCount, record.output0, history0, coefficients, key);
   }

@@ -47,17 +47,17 @@ struct MediaAudioHistory {
 REX_CHECK_SIZE(MediaAudioHistory, 4);
 
 struct MediaAudioChannel {
-  rex::be<uint32_t> inUse;         // +0
-  rex::be<int32_t> index;          // +4, in the pool
-  rex::be<uint32_t> reserved8;     // +8
-  rex::be<uint32_t> requestState;  // +12, MediaAudioRequestState
-  rex::be<int32_t> result;         // +16, blocks the last request decoded
-  rex::be<uint32_t> layout;        // +20, MediaAudioRequestLayout
-  rex::be<uint32_t> input;         // +24, the first block
-  rex::be<int32_t> blockCount;     // +28, stereo: blocks of both channels
-  rex::be<uint32_t> output0;       // +32
-  rex::be<uint32_t> output1;       // +36, 0 for mono
-  MediaAudioHistory history[2];    // +40 channel 0, +44 channel 1
+  rex::be<uint32_t> inUse;              // +0
+  rex::be<int32_t> index;               // +4, in the pool
+  rex::be<uint32_t> reserved8;          // +8
+  rex::be<uint32_t> requestState;       // +12, MediaAudioRequestState
+  rex::be<int32_t> result;              // +16, blocks the last request decoded
+  rex::be<uint32_t> layout;             // +20, MediaAudioRequestLayout
+  rex::be<uint32_t> input;              // +24, the first block
+  rex::be<int32_t> blockCount;          // +28, stereo: blocks of both channels
+  rex::be<uint32_t> output0;            // +32
+  rex::be<uint32_t> output1;            // +36, 0 for mono
+  MediaAudioHistory history[2];         // +40 channel 0, +44 channel 1
   MediaAudioCoefficients coefficients;  // +48
   MediaAudioKey key;                    // +52
   rex::be<uint16_t> reserved58;

@@ -21,7 +21,8 @@ int32_t RemainingBlocks(const MediaAudioDecoder& record) {
 }
 
 uint32_t ChannelAddress(const MediaAudioDecoder& record, int32_t channel, int32_t position) {
-  return record.workBuffer + 2u * static_cast<uint32_t>(channel * static_cast<int32_t>(record.workStride.Get()) + position);
+  return record.workBuffer +
+         2u * static_cast<uint32_t>(channel * static_cast<int32_t>(record.workStride.Get()) + position);
 }
 
 }  // namespace
@@ -57,8 +58,7 @@ void MediaAudioCommitBlocks(uint32_t decoder) {
   if (blocks >= RemainingBlocks(record) * channels) produced = std::min(produced, record.remaining.Get());
   record.produced = produced;
   record.bytesUsed = blocks * record.workBlockSize;
-  const int32_t past_end =
-      record.writePosition + produced - static_cast<int32_t>(record.outputCapacity.Get());
+  const int32_t past_end = record.writePosition + produced - static_cast<int32_t>(record.outputCapacity.Get());
   if (past_end >= 0) MediaAudioWrapStereo(decoder, past_end);
 }
 
@@ -67,8 +67,8 @@ void MediaAudioWrapStereo(uint32_t decoder, int32_t samples) {
   const int32_t capacity = static_cast<int32_t>(record.outputCapacity.Get());
   const int32_t channels = record.workChannels == 2 ? 2 : 1;
   for (int32_t channel = 0; channel < channels; ++channel) {
-    std::memmove(rex::GuestPtr(ChannelAddress(record, channel, 0)), rex::GuestPtr(ChannelAddress(record, channel, capacity)),
-                 static_cast<size_t>(samples) * 2);
+    std::memmove(rex::GuestPtr(ChannelAddress(record, channel, 0)),
+                 rex::GuestPtr(ChannelAddress(record, channel, capacity)), static_cast<size_t>(samples) * 2);
   }
 }
 

@@ -26,7 +26,9 @@ int32_t Find(uint32_t data, int32_t length, const char (&tag)[4], int32_t needed
   return -1;
 }
 
-uint16_t Le16(uint32_t address) { return static_cast<uint16_t>(rex::Load<uint8_t>(address) | rex::Load<uint8_t>(address + 1) << 8); }
+uint16_t Le16(uint32_t address) {
+  return static_cast<uint16_t>(rex::Load<uint8_t>(address) | rex::Load<uint8_t>(address + 1) << 8);
+}
 uint32_t Le32(uint32_t address) { return Le16(address) | static_cast<uint32_t>(Le16(address + 2)) << 16; }
 
 }  // namespace

@@ -14,7 +14,9 @@ REX_GLOBAL(MediaFsDeviceState, gMediaFs);
 
 namespace media {
 
-uint32_t DeviceEntry(uint32_t table, MediaFsEntry entry) { return table == 0 ? 0 : rex::Load<uint32_t>(table + 4 * entry); }
+uint32_t DeviceEntry(uint32_t table, MediaFsEntry entry) {
+  return table == 0 ? 0 : rex::Load<uint32_t>(table + 4 * entry);
+}
 
 void FsLayerError(const char* text) {
   const uint32_t hook = gMediaFs->errorHook;

@@ -60,11 +60,16 @@ void MediaPlatformCopyRunStage(uint32_t request) {
   MediaPlatformCopyRequest* copy = Checked(request, "stage");
   if (copy == nullptr) return;
   switch (copy->stage) {
-    case kMediaCopyTransfer: return MediaPlatformCopyTransfer(request);
-    case kMediaCopyTrim: return Trim(*copy);
-    case kMediaCopyCommit: return MediaPlatformCopyCommit(request);
-    case kMediaCopyRename: return MediaPlatformCopyRename(request);
-    default: return;
+    case kMediaCopyTransfer:
+      return MediaPlatformCopyTransfer(request);
+    case kMediaCopyTrim:
+      return Trim(*copy);
+    case kMediaCopyCommit:
+      return MediaPlatformCopyCommit(request);
+    case kMediaCopyRename:
+      return MediaPlatformCopyRename(request);
+    default:
+      return;
   }
 }
 
@@ -174,7 +179,8 @@ void MediaPlatformCopyListFinish() {
       } else {
         list.head = static_cast<uint32_t>(copy->next);
       }
-      if (copy->next != 0) rex::GuestPtr<MediaPlatformCopyRequest>(copy->next)->previous = static_cast<uint32_t>(copy->previous);
+      if (copy->next != 0)
+        rex::GuestPtr<MediaPlatformCopyRequest>(copy->next)->previous = static_cast<uint32_t>(copy->previous);
       media::ClearRecord(*copy);
     }
   }

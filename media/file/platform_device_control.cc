@@ -116,18 +116,30 @@ uint32_t MediaPlatformDevGetTransferred(uint32_t handle) { return TransferredLow
 
 int32_t MediaPlatformDevControl(uint32_t handle, int32_t command, uint32_t /*argument1*/, uint32_t /*argument2*/) {
   switch (command) {
-    case 200: return static_cast<int32_t>(TransferredHigh(handle));
-    case 201: return static_cast<int32_t>(TransferredLow(handle));
-    case 202: return NameSizeHalf(handle, true);
-    case 203: return NameSizeHalf(handle, false);
+    case 200:
+      return static_cast<int32_t>(TransferredHigh(handle));
+    case 201:
+      return static_cast<int32_t>(TransferredLow(handle));
+    case 202:
+      return NameSizeHalf(handle, true);
+    case 203:
+      return NameSizeHalf(handle, false);
     case 300:
-    case kMediaFsSizeLow: return static_cast<int32_t>(MediaPlatformDevSizeLow(handle));
-    case kMediaFsSizeHigh: return static_cast<int32_t>(MediaPlatformDevSizeHigh(handle));
-    case kMediaFsCanRetry: return 1;
-    case kMediaFsDeviceService: MediaPlatformDevPost(); return 0;
-    case kMediaFsCancel: return Cancel(handle);
-    case kMediaFsIsReady: return MediaPlatformDevIsReady(handle);
-    default: return -1;
+    case kMediaFsSizeLow:
+      return static_cast<int32_t>(MediaPlatformDevSizeLow(handle));
+    case kMediaFsSizeHigh:
+      return static_cast<int32_t>(MediaPlatformDevSizeHigh(handle));
+    case kMediaFsCanRetry:
+      return 1;
+    case kMediaFsDeviceService:
+      MediaPlatformDevPost();
+      return 0;
+    case kMediaFsCancel:
+      return Cancel(handle);
+    case kMediaFsIsReady:
+      return MediaPlatformDevIsReady(handle);
+    default:
+      return -1;
   }
 }
 

@@ -63,27 +63,34 @@ void CollectCommit(MediaPlatformFile& record) {
 
 void Collect(MediaPlatformFile& record) {
   switch (record.state) {
-    case kMediaPlatformReading: return CollectTransfer(record, "read");
-    case kMediaPlatformOpenPending: return CollectOpen(record, "open");
-    case kMediaPlatformWriting: return CollectTransfer(record, "write");
-    case kMediaPlatformCreatePending: return CollectOpen(record, "create");
-    case kMediaPlatformSizeChange: return CollectSize(record);
-    case kMediaPlatformCommitting: return CollectCommit(record);
-    default: return;
+    case kMediaPlatformReading:
+      return CollectTransfer(record, "read");
+    case kMediaPlatformOpenPending:
+      return CollectOpen(record, "open");
+    case kMediaPlatformWriting:
+      return CollectTransfer(record, "write");
+    case kMediaPlatformCreatePending:
+      return CollectOpen(record, "create");
+    case kMediaPlatformSizeChange:
+      return CollectSize(record);
+    case kMediaPlatformCommitting:
+      return CollectCommit(record);
+    default:
+      return;
   }
 }
 
 void CollectRename() {
   MediaPlatformDevice& device = *gMediaPlatformDev;
-  if (device.pendingRename == 0 || device.renameNumber <= 0 || MediaThreadIsDone(device.worker2, device.renameNumber) != 1) {
+  if (device.pendingRename == 0 || device.renameNumber <= 0 ||
+      MediaThreadIsDone(device.worker2, device.renameNumber) != 1) {
     return;
   }
   auto* request = rex::GuestPtr<MediaPlatformRenameRequest>(device.pendingRename);
   if (request->status != 0) {
-    media::PlatformDeviceReport(fmt::format("platform device: rename of \"{}\" to \"{}\" failed with error {}",
-                                            rex::ReadGuestString(request->oldName),
-                                            rex::ReadGuestString(request->newName),
-                                            static_cast<uint32_t>(request->error)));
+    media::PlatformDeviceReport(fmt::format(
+        "platform device: rename of \"{}\" to \"{}\" failed with error {}", rex::ReadGuestString(request->oldName),
+        rex::ReadGuestString(request->newName), static_cast<uint32_t>(request->error)));
   }
   request->done = 1;
   device.pendingRename = 0;
@@ -117,9 +124,9 @@ PostEntry PostFor(MediaPlatformFile& record) {
 void MediaPlatformDevExecServer() {
   media::PlatformDeviceLock hold;
   if (BothWorkersBusy()) return;
-  static constexpr MediaPlatformState kCollectOrder[] = {kMediaPlatformReading,       kMediaPlatformOpenPending,
-                                                         kMediaPlatformWriting,       kMediaPlatformCreatePending,
-                                                         kMediaPlatformSizeChange,    kMediaPlatformCommitting};
+  static constexpr MediaPlatformState kCollectOrder[] = {kMediaPlatformReading,    kMediaPlatformOpenPending,
+                                                         kMediaPlatformWriting,    kMediaPlatformCreatePending,
+                                                         kMediaPlatformSizeChange, kMediaPlatformCommitting};
   for (const MediaPlatformState state : kCollectOrder) {
     for (MediaPlatformFile& record : gMediaPlatformFiles->files) {
       if (record.inUse == 0 || record.state != state) continue;

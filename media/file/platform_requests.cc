@@ -39,7 +39,7 @@ void Transfer(uint32_t address, Direction direction) {
     const uint32_t file = request->file;
     const uint32_t buffer = request->buffer;
     const uint32_t started = direction == Direction::kRead ? SysReadFile(file, buffer, n, 0, overlapped)
-                                                            : SysWriteFile(file, buffer, n, 0, overlapped);
+                                                           : SysWriteFile(file, buffer, n, 0, overlapped);
     if (started == 0) {
       const uint32_t error = SysGetLastError();
       const bool goes_on = error == kErrorIoIncomplete || error == kErrorIoPending ||

@@ -13,7 +13,7 @@
 #include <span>
 #include <string>
 
-inline constexpr uint32_t kAfsRecordFixedBytes = 280;   // fields before the size table
+inline constexpr uint32_t kAfsRecordFixedBytes = 280;  // fields before the size table
 inline constexpr uint32_t kAfsRecordMinimumBytes = 284;
 inline constexpr uint32_t kAfsMaxEntries = 65535;
 inline constexpr uint32_t kAfsSectorBytes = 2048;

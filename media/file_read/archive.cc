@@ -6,8 +6,8 @@
 #include "media/base/media_string.h"
 #include "media/file_read/fs_handle.h"
 #include "media/player/media_player_errors.h"
-#include "media/streams/media_stream.h"
 #include "media/player/player_lock.h"
+#include "media/streams/media_stream.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 
@@ -58,8 +58,9 @@ int32_t ParseBuffer() {
   const uint32_t record_address = gMediaFsArchives->records[static_cast<int32_t>(state.archiveId)];
   MediaFsArchive& record = *Archive(record_address);
   const uint32_t handle = state.readingHandle;
-  const AfsParseLimits limits{static_cast<uint64_t>(MediaStreamGetRequestSize(rex::GuestPtr<MediaFsHandle>(handle)->stream)),
-                              state.recordCapacity};
+  const AfsParseLimits limits{
+      static_cast<uint64_t>(MediaStreamGetRequestSize(rex::GuestPtr<MediaFsHandle>(handle)->stream)),
+      state.recordCapacity};
   std::span<const uint8_t> buffer(rex::GuestPtr<const uint8_t>(state.buffer),
                                   static_cast<size_t>(state.bufferSectors) * kAfsSectorBytes);
   std::span<uint8_t> bytes(rex::GuestPtr<uint8_t>(record_address), state.recordCapacity);
@@ -291,7 +292,8 @@ int32_t MediaFsArchiveLookup(int32_t archive_id, int32_t entry, uint32_t name, u
   StoreWord(mode_out, static_cast<int32_t>(static_cast<uint32_t>(archive.openMode)));
   StoreWord(sectors_out, static_cast<int32_t>(sectors));
   StoreWord(bytes_out, static_cast<int32_t>(bytes));
-  if (name != 0) MediaStrCopyN(name, kMediaFsArchiveNameSize, rex::GuestAddressOf(archive.name), kMediaFsArchiveNameSize - 1);
+  if (name != 0)
+    MediaStrCopyN(name, kMediaFsArchiveNameSize, rex::GuestAddressOf(archive.name), kMediaFsArchiveNameSize - 1);
   return 0;
 }
 
@@ -316,7 +318,9 @@ int64_t PrepareEntry(uint32_t address, int32_t archive_id, int32_t entry) {
   return static_cast<uint32_t>(rex::Load<int32_t>(base + 12));
 }
 
-uint32_t ArchiveName(int32_t archive_id) { return rex::GuestAddressOf(Archive(gMediaFsArchives->records[archive_id])->name); }
+uint32_t ArchiveName(int32_t archive_id) {
+  return rex::GuestAddressOf(Archive(gMediaFsArchives->records[archive_id])->name);
+}
 
 }  // namespace
 

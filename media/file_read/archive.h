@@ -64,13 +64,13 @@ struct MediaFsArchiveOpenArgs {
   int32_t archiveId;
   int32_t parentArchiveId;  // with a null path: the archive that holds this one as an entry
   int32_t parentEntry;
-  uint32_t path;            // the archive file, or 0 for an archive stored as an entry
+  uint32_t path;  // the archive file, or 0 for an archive stored as an entry
   uint32_t mode;
-  int32_t baseSector;       // the archive's first sector within its file (path form)
-  int32_t sectorLimit;      // the archive's sectors (path form); 0x7FFFFFFF for the whole file
+  int32_t baseSector;   // the archive's first sector within its file (path form)
+  int32_t sectorLimit;  // the archive's sectors (path form); 0x7FFFFFFF for the whole file
   uint32_t record;
-  uint32_t recordBytes;     // the record's room, at least 284 bytes
-  uint32_t buffer;          // the table buffer: a multiple of 4, read in whole sectors
+  uint32_t recordBytes;  // the record's room, at least 284 bytes
+  uint32_t buffer;       // the table buffer: a multiple of 4, read in whole sectors
   int32_t bufferBytes;
   AfsSizeForm sizeForm;
 };

@@ -9,11 +9,11 @@
 #include "media/base/guest_record.h"
 #include "media/file_read/archive.h"
 #include "media/player/media_player_errors.h"
-#include "media/streams/media_stream.h"
-#include "media/player/player_lock.h"
 #include "media/player/player_handle.h"
+#include "media/player/player_lock.h"
 #include "media/server/media_server.h"
 #include "media/stream/stream_buffer.h"
+#include "media/streams/media_stream.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
@@ -34,9 +34,7 @@ void ResetTables() {
   MediaFsArchivesReset();
 }
 
-int32_t SectorsDone(const MediaFsHandle& handle) {
-  return MediaStreamGetPosition(handle.stream) - handle.position;
-}
+int32_t SectorsDone(const MediaFsHandle& handle) { return MediaStreamGetPosition(handle.stream) - handle.position; }
 
 }  // namespace
 

@@ -8,19 +8,19 @@
 #include "media/file/platform_device.h"
 #include "media/file_read/fs_handle.h"
 #include "media/memfs/mem_device.h"
-#include "media/player/sound_output.h"
 #include "media/player/decode_slot.h"
 #include "media/player/media_player_errors.h"
 #include "media/player/player_handle.h"
 #include "media/player/player_lock.h"
 #include "media/player/player_tables.h"
-#include "media/streams/media_stream.h"
-#include "media/streams/transfer.h"
-#include "media/system/dir_scan.h"
+#include "media/player/sound_output.h"
 #include "media/server/media_server.h"
 #include "media/stream/chunk_list.h"
 #include "media/stream/memory_buffer.h"
 #include "media/stream/stream_buffer.h"
+#include "media/streams/media_stream.h"
+#include "media/streams/transfer.h"
+#include "media/system/dir_scan.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -170,8 +170,10 @@ void MediaStreamInit() {
     MediaTransferSetReportHook(rex::GuestAddressOfFunction<&MediaTransferReportRelay>(), 0);
     MediaPlayerPoolClear();
     MediaServerRegisterAt(2, 1, rex::GuestAddressOfFunction<&MediaStreamLevel2Server>(), 0, ServerName(0));
-    state.level4Slot = MediaServerRegister(4, rex::GuestAddressOfFunction<&MediaStreamLevel4Server>(), 0, ServerName(1));
-    state.level5Slot = MediaServerRegister(5, rex::GuestAddressOfFunction<&MediaStreamLevel5Server>(), 0, ServerName(2));
+    state.level4Slot =
+        MediaServerRegister(4, rex::GuestAddressOfFunction<&MediaStreamLevel4Server>(), 0, ServerName(1));
+    state.level5Slot =
+        MediaServerRegister(5, rex::GuestAddressOfFunction<&MediaStreamLevel5Server>(), 0, ServerName(2));
     MediaPlayerSettingsClear();
     MediaPlayerSetTickRate(kServerPassesPerSecond);
   }

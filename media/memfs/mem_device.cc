@@ -287,14 +287,20 @@ int32_t MediaMemFsControl(uint32_t handle, int32_t command, uint32_t /*argument1
     case 204:
     case 299:
     case 301:
-    case 400: return 0;
-    case 201: return handle == 0 ? 0 : static_cast<int32_t>(MemFsHandleAt(handle)->transferred);
+    case 400:
+      return 0;
+    case 201:
+      return handle == 0 ? 0 : static_cast<int32_t>(MemFsHandleAt(handle)->transferred);
     case 203:
-    case 205: return static_cast<int32_t>(SizeOfName(handle));
+    case 205:
+      return static_cast<int32_t>(SizeOfName(handle));
     case 300:
-    case 302: return handle == 0 ? 0 : static_cast<int32_t>(MemFsHandleAt(handle)->size);
-    case 600: return 1;
-    default: return -1;
+    case 302:
+      return handle == 0 ? 0 : static_cast<int32_t>(MemFsHandleAt(handle)->size);
+    case 600:
+      return 1;
+    default:
+      return -1;
   }
 }
 

@@ -24,7 +24,9 @@ constexpr int32_t kUnboundedSpace = 0x7FFFFFFF;
 
 uint32_t Voice(uint32_t binding) { return BindingAt(binding).voice; }
 
-float PanLevel(int32_t distance) { return k::kPanLevels[static_cast<size_t>(std::min(std::abs(distance), kPanDistanceLimit))]; }
+float PanLevel(int32_t distance) {
+  return k::kPanLevels[static_cast<size_t>(std::min(std::abs(distance), kPanDistanceLimit))];
+}
 
 }  // namespace
 
@@ -33,8 +35,8 @@ namespace media {
 float PitchFactor(int32_t coarse, int32_t fine) {
   const int32_t value = coarse * 100 + fine;
   const float coarse_part = static_cast<float>(coarse) * k::kPitchCoarseFactor;
-  const float exponent = static_cast<float>(
-      std::fma(static_cast<double>(value), static_cast<double>(k::kPitchValueFactor), static_cast<double>(coarse_part)));
+  const float exponent = static_cast<float>(std::fma(
+      static_cast<double>(value), static_cast<double>(k::kPitchValueFactor), static_cast<double>(coarse_part)));
   return static_cast<float>(std::pow(k::kPitchBase, static_cast<double>(exponent)));
 }
 
@@ -49,7 +51,8 @@ uint32_t MediaBindingCreate(uint32_t inputs, int32_t count) {
       return 0;
     }
     MediaOutputVoiceSetInputs(record.voice, inputs, count, kMediaBindingFetchCap);
-    for (int32_t k = 0; k < count && k < 2; ++k) record.inputs[k] = rex::Load<uint32_t>(inputs + 4u * static_cast<uint32_t>(k));
+    for (int32_t k = 0; k < count && k < 2; ++k)
+      record.inputs[k] = rex::Load<uint32_t>(inputs + 4u * static_cast<uint32_t>(k));
     record.channels = count;
     record.inUse = 1;
     return rex::GuestAddressOf(&record);
@@ -127,7 +130,7 @@ void MediaBindingSetPan(uint32_t binding, int32_t channel, int32_t pan) {
   record.pan[channel] = pan;
   if (record.panLock != 0) return;
   const uint32_t voice = record.voice;
-  const float levels[kMediaVoiceLevelChannels] = {PanLevel(pan + 15), PanLevel(pan - 15), PanLevel(pan),
+  const float levels[kMediaVoiceLevelChannels] = {PanLevel(pan + 15),  PanLevel(pan - 15),  PanLevel(pan),
                                                   k::kSilenceDecibels, k::kSilenceDecibels, k::kSilenceDecibels};
   for (int32_t destination = 0; destination < kMediaVoiceLevelChannels; ++destination) {
     MediaOutputVoiceSetLevel(voice, channel, destination, levels[destination]);

@@ -44,15 +44,15 @@ REX_DECLARE_GLOBAL(MediaOutputBindingTable, gMediaOutputBindingTable);
 
 struct MediaChannelSet {
   uint8_t reserved0;
-  uint8_t state;                  // +1: 0 idle, 2 reset
-  int8_t channels;                // +2
+  uint8_t state;    // +1: 0 idle, 2 reset
+  int8_t channels;  // +2
   uint8_t reserved3;
-  rex::be<uint32_t> groups[2][2]; // +4 first group, +12 second group, one buffer per channel
-  rex::be<int32_t> counters[2];   // +20
+  rex::be<uint32_t> groups[2][2];  // +4 first group, +12 second group, one buffer per channel
+  rex::be<int32_t> counters[2];    // +20
   rex::be<uint32_t> reserved28;
-  rex::be<int32_t> mark;          // +32
+  rex::be<int32_t> mark;  // +32
   rex::be<uint32_t> reserved36[2];
-  rex::be<int32_t> counter;       // +44
+  rex::be<int32_t> counter;  // +44
 };
 REX_CHECK_OFFSET(MediaChannelSet, state, 1);
 REX_CHECK_OFFSET(MediaChannelSet, channels, 2);

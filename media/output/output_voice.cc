@@ -78,8 +78,8 @@ bool CreateSourceVoice(uint32_t voice) {
   sends->sends = send.address();
   const uint32_t result = rex::GuestVirtualCall<uint32_t>(
       gMediaSoundOut->engine, audio::kEngineCreateSourceVoice, rex::GuestAddressOf(&record.sourceVoice),
-      format.address(), static_cast<uint32_t>(gMediaSoundOut->creationFlags), media::constants::kMaxFrequencyRatio,
-      0u, sends.address(), 0u);
+      format.address(), static_cast<uint32_t>(gMediaSoundOut->creationFlags), media::constants::kMaxFrequencyRatio, 0u,
+      sends.address(), 0u);
   if (static_cast<int32_t>(result) < 0) {
     media::ReportEngineFailure("creating the source voice", result);
     return false;

@@ -39,39 +39,39 @@ enum MediaOutputVoiceRoutine : uint32_t {
 };
 
 struct MediaOutputVoice {
-  rex::be<uint32_t> inUse;                              // 0x0
-  rex::be<uint32_t> state;                              // 0x4, MediaOutputVoiceState
+  rex::be<uint32_t> inUse;                                       // 0x0
+  rex::be<uint32_t> state;                                       // 0x4, MediaOutputVoiceState
   uint8_t samples[kMediaVoiceSlotCount * kMediaVoiceSlotBytes];  // 0x8, slot k at 0x8 + 2048 k
-  rex::be<uint32_t> sourceVoice;                        // 0x20008, 0 for a clock-driven voice
-  rex::be<uint32_t> outputVoices[8];                    // 0x2000C
-  rex::be<int32_t> outputCount;                         // 0x2002C
-  rex::be<uint32_t> started;                            // 0x20030
-  rex::be<uint32_t> endOfStreamSubmitted;               // 0x20034
-  rex::be<int32_t> appliedRate;                         // 0x20038
-  rex::be<float> appliedPitch;                          // 0x2003C
-  rex::be<int32_t> bits;                                // 0x20040
-  rex::be<uint32_t> reserved44;                         // 0x20044
-  rex::be<int64_t> submitted;                           // 0x20048, buffers (clock: blocks discarded)
-  rex::be<int64_t> submissionLimit;                     // 0x20050
-  rex::be<uint32_t> inputs[2];                          // 0x20058
-  rex::be<int32_t> inputCount;                          // 0x20060
-  rex::be<int32_t> fetchCap;                            // 0x20064, bytes
-  rex::be<int32_t> framesPerBuffer;                     // 0x20068
-  rex::be<float> volume;                                // 0x2006C, decibels
-  rex::be<int32_t> requestedRate;                       // 0x20070
-  rex::be<float> requestedPitch;                        // 0x20074
-  rex::be<uint64_t> playedBase;                         // 0x20078
-  rex::be<float> levels[2 * kMediaVoiceLevelChannels];  // 0x20080, source x 6 + destination
-  rex::be<float> stereoLevels[4];                       // 0x200B0, source x 2 + destination
-  rex::be<float> monoLevels[2];                         // 0x200C0
-  rex::be<float> matrix[2 * kMediaVoiceLevelChannels];  // 0x200C8, destination x 2 + source
-  rex::be<uint32_t> paused;                             // 0x200F8
-  rex::be<uint32_t> endOfInput;                         // 0x200FC
-  rex::be<uint32_t> reserved100[2];                     // 0x20100
-  rex::be<int64_t> clockFrequency;                      // 0x20108
-  rex::be<int64_t> clockLast;                           // 0x20110
-  rex::be<uint64_t> framesPlayed;                       // 0x20118
-  rex::be<uint32_t> routines[4];                        // 0x20120, MediaOutputVoiceRoutine
+  rex::be<uint32_t> sourceVoice;                                 // 0x20008, 0 for a clock-driven voice
+  rex::be<uint32_t> outputVoices[8];                             // 0x2000C
+  rex::be<int32_t> outputCount;                                  // 0x2002C
+  rex::be<uint32_t> started;                                     // 0x20030
+  rex::be<uint32_t> endOfStreamSubmitted;                        // 0x20034
+  rex::be<int32_t> appliedRate;                                  // 0x20038
+  rex::be<float> appliedPitch;                                   // 0x2003C
+  rex::be<int32_t> bits;                                         // 0x20040
+  rex::be<uint32_t> reserved44;                                  // 0x20044
+  rex::be<int64_t> submitted;                                    // 0x20048, buffers (clock: blocks discarded)
+  rex::be<int64_t> submissionLimit;                              // 0x20050
+  rex::be<uint32_t> inputs[2];                                   // 0x20058
+  rex::be<int32_t> inputCount;                                   // 0x20060
+  rex::be<int32_t> fetchCap;                                     // 0x20064, bytes
+  rex::be<int32_t> framesPerBuffer;                              // 0x20068
+  rex::be<float> volume;                                         // 0x2006C, decibels
+  rex::be<int32_t> requestedRate;                                // 0x20070
+  rex::be<float> requestedPitch;                                 // 0x20074
+  rex::be<uint64_t> playedBase;                                  // 0x20078
+  rex::be<float> levels[2 * kMediaVoiceLevelChannels];           // 0x20080, source x 6 + destination
+  rex::be<float> stereoLevels[4];                                // 0x200B0, source x 2 + destination
+  rex::be<float> monoLevels[2];                                  // 0x200C0
+  rex::be<float> matrix[2 * kMediaVoiceLevelChannels];           // 0x200C8, destination x 2 + source
+  rex::be<uint32_t> paused;                                      // 0x200F8
+  rex::be<uint32_t> endOfInput;                                  // 0x200FC
+  rex::be<uint32_t> reserved100[2];                              // 0x20100
+  rex::be<int64_t> clockFrequency;                               // 0x20108
+  rex::be<int64_t> clockLast;                                    // 0x20110
+  rex::be<uint64_t> framesPlayed;                                // 0x20118
+  rex::be<uint32_t> routines[4];                                 // 0x20120, MediaOutputVoiceRoutine
 };
 REX_CHECK_OFFSET(MediaOutputVoice, state, 0x4);
 REX_CHECK_OFFSET(MediaOutputVoice, samples, 0x8);

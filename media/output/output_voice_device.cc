@@ -124,8 +124,8 @@ void MediaOutputVoiceFeed(uint32_t voice, int32_t bytes) {
   const int32_t per_buffer = record.framesPerBuffer;
   int32_t buffers = frames / per_buffer;
   if (record.endOfInput != 0 && frames % per_buffer != 0) ++buffers;
-  buffers = std::min<int32_t>(buffers, static_cast<int32_t>(kMediaVoiceSlotCount) -
-                                           static_cast<int32_t>(BuffersQueued(record)));
+  buffers = std::min<int32_t>(buffers,
+                              static_cast<int32_t>(kMediaVoiceSlotCount) - static_cast<int32_t>(BuffersQueued(record)));
   int32_t frames_left = frames;
   for (int32_t buffer = 0; buffer < buffers; ++buffer) {
     const int32_t take = std::min(per_buffer, frames_left);

@@ -22,7 +22,8 @@ uint32_t Decoder(uint32_t slot) { return SlotAt(slot).decoder; }
 // The information chunk counts once its header is read.
 bool HeaderRead(uint32_t slot) {
   const uint8_t status = SlotAt(slot).status;
-  return (status == kMediaSlotDecoding || status == kMediaSlotInputFinished) && MediaAudioGetInfoSize(Decoder(slot)) > 0;
+  return (status == kMediaSlotDecoding || status == kMediaSlotInputFinished) &&
+         MediaAudioGetInfoSize(Decoder(slot)) > 0;
 }
 
 void ClearCounters(MediaDecodeSlot& record) {
@@ -51,9 +52,9 @@ uint32_t MediaDecodeCreate(uint32_t input, int32_t channels, uint32_t channel_bu
     const uint32_t first = rex::Load<uint32_t>(channel_buffers);
     const int32_t size = MediaSbufGetSize(first);
     const int32_t margin = MediaSbufGetExtraSize(first);
-    const uint32_t decoder = MediaAudioDecoderCreate(static_cast<uint32_t>(channels), MediaSbufGetBuffer(first),
-                                                     static_cast<uint32_t>(size / 2),
-                                                     static_cast<uint32_t>(size / 2 + margin / 2));
+    const uint32_t decoder =
+        MediaAudioDecoderCreate(static_cast<uint32_t>(channels), MediaSbufGetBuffer(first),
+                                static_cast<uint32_t>(size / 2), static_cast<uint32_t>(size / 2 + margin / 2));
     if (decoder == 0) return 0;
     const uint32_t slot = rex::GuestAddressOf(&record);
     media::ClearRecord(record);
@@ -137,7 +138,9 @@ uint32_t MediaDecodeGetBlockSamples(uint32_t slot) { return MediaAudioGetBlockSa
 uint32_t MediaDecodeGetTotalSamples(uint32_t slot) { return MediaAudioGetSampleCount(Decoder(slot)); }
 int32_t MediaDecodeGetLoopFlag(uint32_t slot) { return MediaAudioGetLoopFlag(Decoder(slot)); }
 uint32_t MediaDecodeGetLoopStart(uint32_t slot) { return MediaAudioGetLoopStart(Decoder(slot)); }
-uint32_t MediaDecodeGetLoopStartByte(uint32_t slot) { return slot == 0 ? 0 : MediaAudioGetLoopStartByte(Decoder(slot)); }
+uint32_t MediaDecodeGetLoopStartByte(uint32_t slot) {
+  return slot == 0 ? 0 : MediaAudioGetLoopStartByte(Decoder(slot));
+}
 uint32_t MediaDecodeGetLoopEnd(uint32_t slot) { return MediaAudioGetLoopEnd(Decoder(slot)); }
 uint32_t MediaDecodeGetLoopEndByte(uint32_t slot) { return MediaAudioGetLoopEndByte(Decoder(slot)); }
 uint32_t MediaDecodeGetSourceBits(uint32_t slot) { return MediaAudioGetSourceBits(Decoder(slot)); }

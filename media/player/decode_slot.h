@@ -26,32 +26,32 @@ enum MediaDecodeSlotStatus : uint8_t {
 };
 
 struct MediaDecodeSlot {
-  uint8_t inUse;                         // +0
-  uint8_t status;                        // +1, MediaDecodeSlotStatus
-  uint8_t channels;                      // +2, given at creation
-  uint8_t emptyInputEnds;                // +3
-  rex::be<uint32_t> decoder;             // +4, MediaAudioDecoder
-  rex::be<uint32_t> input;               // +8
-  rex::be<uint32_t> channelBuffers[2];   // +12
-  MediaChunk inputChunk;                 // +20
-  MediaChunk outputChunks[2];            // +28
-  rex::be<int32_t> samplesOutput;        // +44, since the start
-  rex::be<int32_t> bytesConsumed;        // +48, since the start
-  rex::be<int32_t> decodePosition;       // +52, of the current stream
-  rex::be<int32_t> feedUnit;             // +56
-  rex::be<int32_t> eventPosition;        // +60, -1: none
-  rex::be<int32_t> eventSamples;         // +64, since the last event
-  rex::be<int32_t> eventBytes;           // +68, since the last event
-  rex::be<uint32_t> eventCallback;       // +72, (user)
-  rex::be<uint32_t> eventUser;           // +76
-  rex::be<uint32_t> headerCallback;      // +80, (user, codec, channels, rate, total samples)
-  rex::be<uint32_t> headerUser;          // +84
-  rex::be<uint32_t> reserved88[2];       // +88
+  uint8_t inUse;                              // +0
+  uint8_t status;                             // +1, MediaDecodeSlotStatus
+  uint8_t channels;                           // +2, given at creation
+  uint8_t emptyInputEnds;                     // +3
+  rex::be<uint32_t> decoder;                  // +4, MediaAudioDecoder
+  rex::be<uint32_t> input;                    // +8
+  rex::be<uint32_t> channelBuffers[2];        // +12
+  MediaChunk inputChunk;                      // +20
+  MediaChunk outputChunks[2];                 // +28
+  rex::be<int32_t> samplesOutput;             // +44, since the start
+  rex::be<int32_t> bytesConsumed;             // +48, since the start
+  rex::be<int32_t> decodePosition;            // +52, of the current stream
+  rex::be<int32_t> feedUnit;                  // +56
+  rex::be<int32_t> eventPosition;             // +60, -1: none
+  rex::be<int32_t> eventSamples;              // +64, since the last event
+  rex::be<int32_t> eventBytes;                // +68, since the last event
+  rex::be<uint32_t> eventCallback;            // +72, (user)
+  rex::be<uint32_t> eventUser;                // +76
+  rex::be<uint32_t> headerCallback;           // +80, (user, codec, channels, rate, total samples)
+  rex::be<uint32_t> headerUser;               // +84
+  rex::be<uint32_t> reserved88[2];            // +88
   uint8_t headerCopy[kMediaHeaderCopyBytes];  // +96
-  rex::be<int32_t> headerSize;           // +160
-  rex::be<int32_t> chain;                // +164
-  rex::be<int32_t> reserved168[2];       // +168
-  rex::be<uint32_t> reserved176;         // +176
+  rex::be<int32_t> headerSize;                // +160
+  rex::be<int32_t> chain;                     // +164
+  rex::be<int32_t> reserved168[2];            // +168
+  rex::be<uint32_t> reserved176;              // +176
 };
 REX_CHECK_OFFSET(MediaDecodeSlot, status, 1);
 REX_CHECK_OFFSET(MediaDecodeSlot, channels, 2);

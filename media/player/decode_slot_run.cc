@@ -23,7 +23,9 @@ constexpr int32_t kWholeSide = 0x7FFFFFFF;
 constexpr int32_t kNoEventRemaining = 0x1FFFFFFF;
 
 uint32_t InputChunk(MediaDecodeSlot& record) { return rex::GuestAddressOf(&record.inputChunk); }
-uint32_t OutputChunk(MediaDecodeSlot& record, int32_t channel) { return rex::GuestAddressOf(&record.outputChunks[channel]); }
+uint32_t OutputChunk(MediaDecodeSlot& record, int32_t channel) {
+  return rex::GuestAddressOf(&record.outputChunks[channel]);
+}
 
 // Splits the chunk after `bytes`: the head goes to `head_side`, the rest back to the head of `rest_side`.
 void Consume(uint32_t buffer, uint32_t chunk, int32_t bytes, int32_t head_side, int32_t rest_side) {
@@ -56,13 +58,15 @@ void SkipZeroPadding(uint32_t buffer) {
     const int32_t length = chunk->length;
     if (length <= 0) return;
     const uint8_t* bytes = rex::GuestPtr<const uint8_t>(chunk->data);
-    const int32_t zeros = static_cast<int32_t>(std::find_if(bytes, bytes + length, [](uint8_t b) { return b != 0; }) - bytes);
+    const int32_t zeros =
+        static_cast<int32_t>(std::find_if(bytes, bytes + length, [](uint8_t b) { return b != 0; }) - bytes);
     ConsumeInput(buffer, chunk.address(), zeros);
     if (zeros < length) return;
   }
 }
 
-// An end marker at the head of native input: the input is finished; the marker is consumed when it lies whole in the chunk.
+// An end marker at the head of native input: the input is finished; the marker is consumed when it lies whole in the
+// chunk.
 void FinishAtEndMarker(MediaDecodeSlot& record) {
   record.status = kMediaSlotInputFinished;
   const uint32_t buffer = record.input;
@@ -110,7 +114,8 @@ void MediaDecodeParseHeader(uint32_t slot) {
   const int32_t length = record.inputChunk.length;
   if (length < kMinimumHeaderBytes) return media::BufferReturn(buffer, kMediaLaneData, chunk);
   MediaAudioDecoder& stream = media::DecoderAt(decoder);
-  int32_t header = stream.codec == kMediaCodecRaw ? -1 : MediaAudioDecodeHeader(decoder, record.inputChunk.data, length);
+  int32_t header =
+      stream.codec == kMediaCodecRaw ? -1 : MediaAudioDecodeHeader(decoder, record.inputChunk.data, length);
   if (header == 0 || header > length) return media::BufferReturn(buffer, kMediaLaneData, chunk);
   if (header < 0) {
     if (stream.codec == kMediaCodecRaw) {
@@ -187,7 +192,8 @@ void MediaDecodeStep(uint32_t slot) {
     if (StartsWithEndMarker(record.inputChunk)) return FinishAtEndMarker(record);
   } else {
     const int32_t position = record.decodePosition;
-    const bool finished_early = codec == kMediaCodecExtension && (total <= 0 || (position > 0 && total <= position + 576));
+    const bool finished_early =
+        codec == kMediaCodecExtension && (total <= 0 || (position > 0 && total <= position + 576));
     if (finished_early || position >= total) {
       record.status = kMediaSlotInputFinished;
       return media::BufferReturn(buffer, kMediaLaneData, chunk);
@@ -237,7 +243,8 @@ void MediaDecodeCommit(uint32_t slot) {
 void MediaDecodeOutputRequest(uint32_t slot, uint32_t position, uint32_t count, uint32_t remaining) {
   MediaDecodeSlot& record = SlotAt(slot);
   for (int32_t channel = 0; channel < DecodedChannels(record); ++channel) {
-    media::BufferTake(record.channelBuffers[channel], kMediaLaneFree, kMediaOutputChunkBytes, OutputChunk(record, channel));
+    media::BufferTake(record.channelBuffers[channel], kMediaLaneFree, kMediaOutputChunkBytes,
+                      OutputChunk(record, channel));
   }
   const uint32_t base = MediaAudioGetBuffer(record.decoder);
   rex::Store<int32_t>(position, static_cast<int32_t>(record.outputChunks[0].data - base) / 2);

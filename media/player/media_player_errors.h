@@ -17,7 +17,7 @@ inline constexpr uint32_t kMediaPairTextSize = 16;
 
 struct MediaPlayerErrorState {
   char text[kMediaErrorMessageSize];  // [gMediaErrorText]
-  rex::be<uint32_t> callback;          // [gMediaPlayerErrorHook] guest function (user word, text); 0 = none
+  rex::be<uint32_t> callback;         // [gMediaPlayerErrorHook] guest function (user word, text); 0 = none
   rex::be<uint32_t> callbackUser;
 };
 REX_DECLARE_GLOBAL(MediaPlayerErrorState, gMediaPlayerError);

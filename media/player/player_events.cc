@@ -10,8 +10,8 @@
 #include "media/player/player_handle.h"
 #include "media/stream/buffer_calls.h"
 #include "media/streams/media_stream.h"
-#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 
 namespace {

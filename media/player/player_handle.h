@@ -45,62 +45,62 @@ enum MediaPlayerSource : uint8_t {
 };
 
 struct MediaPlayerHandle {
-  uint8_t inUse;                           // +0
-  uint8_t status;                          // +1, MediaPlayerStatus
-  uint8_t sourceKind;                      // +2, MediaPlayerSource
-  uint8_t channelCapacity;                 // +3, 1 or 2
-  rex::be<uint32_t> slot;                  // +4, MediaDecodeSlot
-  rex::be<uint32_t> stream;                // +8, MediaStream
-  rex::be<uint32_t> binding;               // +12, MediaOutputBinding
-  rex::be<uint32_t> inputBuffer;           // +16, stream buffer over the input area
-  rex::be<uint32_t> sourceBuffer;          // +20, the current source: input, memory or fed buffer
-  rex::be<uint32_t> channelBuffers[2];     // +24
-  rex::be<uint32_t> inputArea;             // +32
-  rex::be<int32_t> inputSize;              // +36, a multiple of 2048
-  rex::be<int32_t> inputMargin;            // +40
-  rex::be<uint32_t> channelArea;           // +44, the work area aligned up to 64
-  rex::be<int32_t> channelCapacitySamples; // +48
-  rex::be<int32_t> channelStride;          // +52
-  rex::be<int32_t> ticksPerSecond;         // +56, server passes per second the feed unit is sized for
-  rex::be<int16_t> inputSectors;           // +60
-  rex::be<int16_t> readRequestSectors;     // +62
-  rex::be<int16_t> volume;                 // +64
-  rex::be<int16_t> pan[2];                 // +66, -15..15 or -128 (automatic)
-  rex::be<int16_t> reserved70;             // +70
-  rex::be<int32_t> feedUnit;               // +72, samples one decode step may produce
-  rex::be<int32_t> loopPasses;             // +76
-  rex::be<int32_t> loopTailBytes;          // +80, of the loop-end sector after the loop end
-  rex::be<uint32_t> reserved84[3];         // +84
-  rex::be<int16_t> errorCode;              // +96
-  rex::be<uint16_t> reserved98;            // +98
-  rex::be<uint32_t> reserved100;           // +100
-  rex::be<int16_t> reserved104[2];         // +104
-  uint8_t loopEnable;                      // +108
-  uint8_t userFlag;                        // +109
-  rex::be<uint16_t> reserved110;           // +110
-  uint8_t reserved112;                     // +112
-  uint8_t prebuffered;                     // +113
-  uint8_t reserved114;                     // +114
-  uint8_t reserved115;                     // +115
-  rex::be<uint32_t> reserved116;           // +116
-  rex::be<uint32_t> reserved120[4];        // +120
-  rex::be<int32_t> positionBase;           // +136
-  rex::be<int32_t> wrapSectors;            // +140, looped file: sectors read before the stream wraps
-  rex::be<int32_t> loopEventSamples;       // +144
-  rex::be<uint32_t> transfer;              // +148, MediaTransfer
-  uint8_t chain;                           // +152
-  uint8_t reserved153[3];                  // +153
-  rex::be<int32_t> timeBase[2];            // +156
-  rex::be<int32_t> chainedSamples;         // +164
-  uint8_t openPending;                     // +168
-  uint8_t ready;                           // +169
-  rex::be<uint16_t> reserved170;           // +170
-  rex::be<uint32_t> nameBuffer;            // +172
-  rex::be<uint32_t> openName;              // +176
-  rex::be<uint32_t> deviceWord;            // +180
-  rex::be<int32_t> firstSector;            // +184
-  rex::be<int32_t> sourceSectors;          // +188
-  rex::be<int32_t> reserved192;            // +192
+  uint8_t inUse;                            // +0
+  uint8_t status;                           // +1, MediaPlayerStatus
+  uint8_t sourceKind;                       // +2, MediaPlayerSource
+  uint8_t channelCapacity;                  // +3, 1 or 2
+  rex::be<uint32_t> slot;                   // +4, MediaDecodeSlot
+  rex::be<uint32_t> stream;                 // +8, MediaStream
+  rex::be<uint32_t> binding;                // +12, MediaOutputBinding
+  rex::be<uint32_t> inputBuffer;            // +16, stream buffer over the input area
+  rex::be<uint32_t> sourceBuffer;           // +20, the current source: input, memory or fed buffer
+  rex::be<uint32_t> channelBuffers[2];      // +24
+  rex::be<uint32_t> inputArea;              // +32
+  rex::be<int32_t> inputSize;               // +36, a multiple of 2048
+  rex::be<int32_t> inputMargin;             // +40
+  rex::be<uint32_t> channelArea;            // +44, the work area aligned up to 64
+  rex::be<int32_t> channelCapacitySamples;  // +48
+  rex::be<int32_t> channelStride;           // +52
+  rex::be<int32_t> ticksPerSecond;          // +56, server passes per second the feed unit is sized for
+  rex::be<int16_t> inputSectors;            // +60
+  rex::be<int16_t> readRequestSectors;      // +62
+  rex::be<int16_t> volume;                  // +64
+  rex::be<int16_t> pan[2];                  // +66, -15..15 or -128 (automatic)
+  rex::be<int16_t> reserved70;              // +70
+  rex::be<int32_t> feedUnit;                // +72, samples one decode step may produce
+  rex::be<int32_t> loopPasses;              // +76
+  rex::be<int32_t> loopTailBytes;           // +80, of the loop-end sector after the loop end
+  rex::be<uint32_t> reserved84[3];          // +84
+  rex::be<int16_t> errorCode;               // +96
+  rex::be<uint16_t> reserved98;             // +98
+  rex::be<uint32_t> reserved100;            // +100
+  rex::be<int16_t> reserved104[2];          // +104
+  uint8_t loopEnable;                       // +108
+  uint8_t userFlag;                         // +109
+  rex::be<uint16_t> reserved110;            // +110
+  uint8_t reserved112;                      // +112
+  uint8_t prebuffered;                      // +113
+  uint8_t reserved114;                      // +114
+  uint8_t reserved115;                      // +115
+  rex::be<uint32_t> reserved116;            // +116
+  rex::be<uint32_t> reserved120[4];         // +120
+  rex::be<int32_t> positionBase;            // +136
+  rex::be<int32_t> wrapSectors;             // +140, looped file: sectors read before the stream wraps
+  rex::be<int32_t> loopEventSamples;        // +144
+  rex::be<uint32_t> transfer;               // +148, MediaTransfer
+  uint8_t chain;                            // +152
+  uint8_t reserved153[3];                   // +153
+  rex::be<int32_t> timeBase[2];             // +156
+  rex::be<int32_t> chainedSamples;          // +164
+  uint8_t openPending;                      // +168
+  uint8_t ready;                            // +169
+  rex::be<uint16_t> reserved170;            // +170
+  rex::be<uint32_t> nameBuffer;             // +172
+  rex::be<uint32_t> openName;               // +176
+  rex::be<uint32_t> deviceWord;             // +180
+  rex::be<int32_t> firstSector;             // +184
+  rex::be<int32_t> sourceSectors;           // +188
+  rex::be<int32_t> reserved192;             // +192
 };
 REX_CHECK_OFFSET(MediaPlayerHandle, status, 1);
 REX_CHECK_OFFSET(MediaPlayerHandle, sourceKind, 2);
@@ -184,8 +184,7 @@ void MediaPlayerStop(uint32_t player);
 void MediaPlayerStopLocked(uint32_t player);
 void MediaPlayerResetPlay(uint32_t player);
 void MediaPlayerStartSource(uint32_t player, uint32_t source);
-void MediaPlayerOpenStream(uint32_t player, uint32_t name, uint32_t device_word, int32_t first_sector,
-                           int32_t sectors);
+void MediaPlayerOpenStream(uint32_t player, uint32_t name, uint32_t device_word, int32_t first_sector, int32_t sectors);
 void MediaPlayerSetChain(uint32_t player, int32_t enable);
 
 // Queries and settings.

@@ -12,8 +12,8 @@
 #include "media/stream/buffer_calls.h"
 #include "media/streams/media_stream.h"
 #include "media/streams/transfer.h"
-#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 
 namespace {

@@ -33,17 +33,20 @@ bool StopRequested(int32_t index) { return Thread(index).stopRequest != 0; }
 
 uint32_t EntryOf(int32_t index) {
   switch (index) {
-    case kLevel2: return rex::GuestAddressOfFunction<&MediaServerLevel2Thread>();
-    case kLevel4: return rex::GuestAddressOfFunction<&MediaServerLevel4Thread>();
-    default: return rex::GuestAddressOfFunction<&MediaServerLevel6Thread>();
+    case kLevel2:
+      return rex::GuestAddressOfFunction<&MediaServerLevel2Thread>();
+    case kLevel4:
+      return rex::GuestAddressOfFunction<&MediaServerLevel4Thread>();
+    default:
+      return rex::GuestAddressOfFunction<&MediaServerLevel6Thread>();
   }
 }
 
 bool CreateThreads() {
   for (int32_t index = 0; index < kMediaServerThreadCount; ++index) {
     Thread(index).stopRequest = 0;
-    Thread(index).handle = sdk::sys::SysCreateThread(0, kStackSizes[index], EntryOf(index), 0,
-                                                     sdk::sys::kCreateSuspended, 0);
+    Thread(index).handle =
+        sdk::sys::SysCreateThread(0, kStackSizes[index], EntryOf(index), 0, sdk::sys::kCreateSuspended, 0);
     if (Thread(index).handle == 0) {
       media::NotifyErrorf("media server: the {} thread cannot be created", kThreadNames[index]);
       return false;

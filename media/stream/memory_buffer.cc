@@ -172,8 +172,7 @@ void MediaMemBufTableInit() {
 }
 
 void MediaMemBufTableFinish() {
-  media::BufferTableFinish(gMediaMemBufTable->useCount, gMediaMemBufTable->handles,
-                           sizeof(gMediaMemBufTable->handles));
+  media::BufferTableFinish(gMediaMemBufTable->useCount, gMediaMemBufTable->handles, sizeof(gMediaMemBufTable->handles));
 }
 
 void MediaMemBufDefaultErrorCallback(uint32_t /*object*/, int32_t /*code*/) {

@@ -217,8 +217,7 @@ void MediaStreamRequestClose(uint32_t stream) {
   MediaStreamServe(stream);
 }
 
-void MediaStreamOpenWait(uint32_t stream, uint32_t name, uint32_t open_argument, int32_t first_sector,
-                         int64_t bytes) {
+void MediaStreamOpenWait(uint32_t stream, uint32_t name, uint32_t open_argument, int32_t first_sector, int64_t bytes) {
   media::PlayerLockScope hold;
   MediaStreamRequestOpen(stream, name, open_argument, first_sector, bytes);
   MediaStreamServe(stream);

@@ -31,40 +31,40 @@ enum MediaStreamStatus : uint8_t {
 };
 
 struct MediaStream {
-  uint8_t inUse;                      // +0
-  uint8_t status;                     // +1, MediaStreamStatus
-  uint8_t reading;                    // +2, a device read is in flight [device busy]
-  uint8_t fromFirstRange;             // +3
-  rex::be<uint32_t> buffer;           // +4, the stream buffer that receives the data
-  rex::be<uint32_t> file;             // +8, the open file (device handle)
-  rex::be<int32_t> firstSector;       // +12
-  rex::be<int64_t> requestBytes;      // +16, kMediaStreamWholeFile for the whole file
-  rex::be<int32_t> sizeSectors;       // +24, of the stretch
-  rex::be<int32_t> largestRegion;     // +28, bytes one read may take from the buffer
-  rex::be<int32_t> fillTarget;        // +32, no read starts while capacity - free >= this
-  rex::be<int32_t> readSectors;       // +36, of the read in flight
-  rex::be<uint32_t> regionAddress;    // +40, of the read in flight
-  rex::be<int32_t> regionLength;      // +44
-  rex::be<int32_t> readLimit;         // +48, the largest read in sectors [chunk]
-  rex::be<int32_t> endMark;           // +52, sectors; the end callback fires there [end sector]
-  rex::be<int32_t> delivered;         // +56, bytes since the last start
-  rex::be<uint32_t> endCallback;      // +60, (user word)
-  rex::be<uint32_t> endUser;          // +64
-  rex::be<int32_t> capacity;          // +68, of the buffer when it was attached
-  uint8_t paused;                     // +72 [hold]
-  uint8_t openPending;                // +73 [open request]
-  uint8_t closePending;               // +74 [close request]
-  uint8_t started;                    // +75, started since the last stop request
-  uint8_t stopPending;                // +76 [stop request]
-  uint8_t fileOpen;                   // +77, open or being opened [opening or open]
-  uint8_t discardRead;                // +78, a restart came while a read was in flight: it is dropped when it settles
-  uint8_t reserved79;                 // +79
-  rex::be<int32_t> retries;           // +80, failed reads retried since the last good one
-  rex::be<uint32_t> name;             // +84, owned by the caller
-  rex::be<uint32_t> openArgument;     // +88, 0 for a plain file [mode]
-  rex::be<int32_t> position;          // +92, sectors delivered from the first sector [read position]
-  rex::be<int32_t> sectorLimit;       // +96, the stream finishes after this many sectors since its start
-  rex::be<uint32_t> reserved100;      // +100
+  uint8_t inUse;                    // +0
+  uint8_t status;                   // +1, MediaStreamStatus
+  uint8_t reading;                  // +2, a device read is in flight [device busy]
+  uint8_t fromFirstRange;           // +3
+  rex::be<uint32_t> buffer;         // +4, the stream buffer that receives the data
+  rex::be<uint32_t> file;           // +8, the open file (device handle)
+  rex::be<int32_t> firstSector;     // +12
+  rex::be<int64_t> requestBytes;    // +16, kMediaStreamWholeFile for the whole file
+  rex::be<int32_t> sizeSectors;     // +24, of the stretch
+  rex::be<int32_t> largestRegion;   // +28, bytes one read may take from the buffer
+  rex::be<int32_t> fillTarget;      // +32, no read starts while capacity - free >= this
+  rex::be<int32_t> readSectors;     // +36, of the read in flight
+  rex::be<uint32_t> regionAddress;  // +40, of the read in flight
+  rex::be<int32_t> regionLength;    // +44
+  rex::be<int32_t> readLimit;       // +48, the largest read in sectors [chunk]
+  rex::be<int32_t> endMark;         // +52, sectors; the end callback fires there [end sector]
+  rex::be<int32_t> delivered;       // +56, bytes since the last start
+  rex::be<uint32_t> endCallback;    // +60, (user word)
+  rex::be<uint32_t> endUser;        // +64
+  rex::be<int32_t> capacity;        // +68, of the buffer when it was attached
+  uint8_t paused;                   // +72 [hold]
+  uint8_t openPending;              // +73 [open request]
+  uint8_t closePending;             // +74 [close request]
+  uint8_t started;                  // +75, started since the last stop request
+  uint8_t stopPending;              // +76 [stop request]
+  uint8_t fileOpen;                 // +77, open or being opened [opening or open]
+  uint8_t discardRead;              // +78, a restart came while a read was in flight: it is dropped when it settles
+  uint8_t reserved79;               // +79
+  rex::be<int32_t> retries;         // +80, failed reads retried since the last good one
+  rex::be<uint32_t> name;           // +84, owned by the caller
+  rex::be<uint32_t> openArgument;   // +88, 0 for a plain file [mode]
+  rex::be<int32_t> position;        // +92, sectors delivered from the first sector [read position]
+  rex::be<int32_t> sectorLimit;     // +96, the stream finishes after this many sectors since its start
+  rex::be<uint32_t> reserved100;    // +100
 };
 REX_CHECK_OFFSET(MediaStream, status, 1);
 REX_CHECK_OFFSET(MediaStream, reading, 2);
@@ -106,10 +106,10 @@ REX_CHECK_SIZE(MediaStream, 104);
 // stream server's busy flag and the set-up count.
 struct MediaStreamTable {
   MediaStream streams[kMediaStreamCount];
-  rex::be<int32_t> ranges[4];     // [gMediaStreamRanges]
-  rex::be<int32_t> retryLimit;    // [gMediaStreamRetryLimit]
+  rex::be<int32_t> ranges[4];   // [gMediaStreamRanges]
+  rex::be<int32_t> retryLimit;  // [gMediaStreamRetryLimit]
   rex::be<uint32_t> waitLimitMs;
-  rex::be<uint32_t> serverFlag;   // [gMediaStreamServerFlag]
+  rex::be<uint32_t> serverFlag;  // [gMediaStreamServerFlag]
   rex::be<int32_t> useCount;
 };
 REX_DECLARE_GLOBAL(MediaStreamTable, gMediaStreamTable);
@@ -139,8 +139,7 @@ int32_t MediaStreamStart(uint32_t stream);
 int32_t MediaStreamStartCounted(uint32_t stream, int32_t sectors);  // [MediaStreamStartTransfer]
 void MediaStreamStop(uint32_t stream);
 void MediaStreamRequestClose(uint32_t stream);
-void MediaStreamOpenWait(uint32_t stream, uint32_t name, uint32_t open_argument, int32_t first_sector,
-                         int64_t bytes);
+void MediaStreamOpenWait(uint32_t stream, uint32_t name, uint32_t open_argument, int32_t first_sector, int64_t bytes);
 void MediaStreamStopWait(uint32_t stream);
 void MediaStreamClose(uint32_t stream);
 
@@ -156,9 +155,9 @@ int32_t MediaStreamTestBusy(uint32_t stream);
 // One service step of a record, and the server levels of the media server run.
 void MediaStreamServe(uint32_t stream);  // [MediaStreamServerStep]
 void MediaStreamTransfer(uint32_t stream);
-void MediaStreamServer();                // [MediaStreamServerPass]
-void MediaFsServeDevicesLocked();        // [MediaDeviceServerPass]
-void MediaFsPollLevel();                 // [MediaFsServicePass]
+void MediaStreamServer();          // [MediaStreamServerPass]
+void MediaFsServeDevicesLocked();  // [MediaDeviceServerPass]
+void MediaFsPollLevel();           // [MediaFsServicePass]
 
 namespace media {
 

@@ -156,8 +156,8 @@ bool Settle(uint32_t stream, int32_t device_status) {
 // mark, the end of the stretch and the largest read.
 int32_t ReadSize(const MediaStream& record, int32_t region_length) {
   int32_t sectors = region_length / kSectorBytes;
-  for (const int32_t bound : {record.endMark - record.position, record.sizeSectors - record.position,
-                              record.readLimit.Get()}) {
+  for (const int32_t bound :
+       {record.endMark - record.position, record.sizeSectors - record.position, record.readLimit.Get()}) {
     if (sectors >= bound) sectors = bound;
   }
   return sectors;

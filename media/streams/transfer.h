@@ -31,14 +31,14 @@ enum MediaTransferEntryState : int32_t {
 };
 
 struct MediaTransferEntry {
-  rex::be<int32_t> sequence;      // +0
-  rex::be<uint32_t> name;         // +4, owned by the caller
-  rex::be<uint32_t> checkSum;     // +8, of the name's bytes when queued
-  rex::be<uint32_t> openArgument; // +12
-  rex::be<int32_t> firstSector;   // +16
-  rex::be<int32_t> sectors;       // +20
-  rex::be<int32_t> state;         // +24, MediaTransferEntryState
-  rex::be<int32_t> progress;      // +28, sectors delivered
+  rex::be<int32_t> sequence;       // +0
+  rex::be<uint32_t> name;          // +4, owned by the caller
+  rex::be<uint32_t> checkSum;      // +8, of the name's bytes when queued
+  rex::be<uint32_t> openArgument;  // +12
+  rex::be<int32_t> firstSector;    // +16
+  rex::be<int32_t> sectors;        // +20
+  rex::be<int32_t> state;          // +24, MediaTransferEntryState
+  rex::be<int32_t> progress;       // +28, sectors delivered
 };
 REX_CHECK_OFFSET(MediaTransferEntry, name, 4);
 REX_CHECK_OFFSET(MediaTransferEntry, checkSum, 8);
@@ -50,22 +50,22 @@ REX_CHECK_OFFSET(MediaTransferEntry, progress, 28);
 REX_CHECK_SIZE(MediaTransferEntry, 32);
 
 struct MediaTransfer {
-  uint8_t inUse;                  // +0
-  uint8_t state;                  // +1, MediaTransferState
-  uint8_t entryStarted;           // +2
-  uint8_t loop;                   // +3
-  uint8_t hold;                   // +4
-  uint8_t reserved5[3];           // +5
-  rex::be<uint32_t> buffer;       // +8
-  uint8_t reserved12[8];          // +12
-  rex::be<int32_t> fillTarget;    // +20, capacity x 8 / 10
-  rex::be<int32_t> capacity;      // +24
-  rex::be<int32_t> writeIndex;    // +28
-  rex::be<int32_t> readIndex;     // +32
-  rex::be<int32_t> count;         // +36
-  rex::be<uint32_t> stream;       // +40, the bound read stream
-  rex::be<int32_t> entrySectors;  // +44
-  uint8_t reserved48[8];          // +48
+  uint8_t inUse;                                      // +0
+  uint8_t state;                                      // +1, MediaTransferState
+  uint8_t entryStarted;                               // +2
+  uint8_t loop;                                       // +3
+  uint8_t hold;                                       // +4
+  uint8_t reserved5[3];                               // +5
+  rex::be<uint32_t> buffer;                           // +8
+  uint8_t reserved12[8];                              // +12
+  rex::be<int32_t> fillTarget;                        // +20, capacity x 8 / 10
+  rex::be<int32_t> capacity;                          // +24
+  rex::be<int32_t> writeIndex;                        // +28
+  rex::be<int32_t> readIndex;                         // +32
+  rex::be<int32_t> count;                             // +36
+  rex::be<uint32_t> stream;                           // +40, the bound read stream
+  rex::be<int32_t> entrySectors;                      // +44
+  uint8_t reserved48[8];                              // +48
   MediaTransferEntry entries[kMediaTransferEntries];  // +56
 };
 REX_CHECK_OFFSET(MediaTransfer, state, 1);
@@ -85,18 +85,18 @@ REX_CHECK_SIZE(MediaTransfer, 568);
 
 struct MediaTransferTable {
   MediaTransfer transfers[kMediaTransferCount];
-  rex::be<int32_t> useCount;                // plain reads and writes
-  rex::be<uint32_t> reportHook;             // [gMediaTransferHook] (user word, message)
+  rex::be<int32_t> useCount;     // plain reads and writes
+  rex::be<uint32_t> reportHook;  // [gMediaTransferHook] (user word, message)
   rex::be<uint32_t> reportUser;
-  rex::be<uint32_t> drainedHook;            // [gMediaTransferDrainedHook] (argument 1, argument 2)
+  rex::be<uint32_t> drainedHook;  // [gMediaTransferDrainedHook] (argument 1, argument 2)
   rex::be<uint32_t> drainedArguments[2];
   char message[kMediaTransferMessageSize];  // [gMediaTransferMessage]
 };
 REX_DECLARE_GLOBAL(MediaTransferTable, gMediaTransferTable);
 
 // The table's set-up (with the player lock) and finish.
-void MediaTransferTableInit();   // [MediaHandleTable2Init]
-void MediaTransferTableFinish(); // [MediaHandleTable2Finish]
+void MediaTransferTableInit();    // [MediaHandleTable2Init]
+void MediaTransferTableFinish();  // [MediaHandleTable2Finish]
 // A null function clears both words.
 void MediaTransferSetReportHook(uint32_t function, uint32_t user);  // [MediaSoundOutSetErrorCallback]
 // Formats into the message buffer (a plain string format with the text as its

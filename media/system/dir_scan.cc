@@ -5,8 +5,8 @@
 #include "media/base/guest_record.h"
 #include "media/base/media_error.h"
 #include "media/file/dir_walk.h"
-#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_atomic.h"
 #include "sdk/crt/allocation.h"
@@ -41,7 +41,8 @@ class RegistryLockScope {
   RegistryLockScope& operator=(const RegistryLockScope&) = delete;
 };
 
-// Walks the directories under `path` to `depth`, calling `callback` with `user` for each; false when no walk area could be prepared.
+// Walks the directories under `path` to `depth`, calling `callback` with `user` for each; false when no walk area could
+// be prepared.
 bool WalkDirectories(uint32_t path, int32_t depth, uint32_t callback, uint32_t user) {
   rex::GuestStackAllocation area(kWalkArea);
   rex::GuestLocal<rex::be<uint32_t>> walk;

@@ -94,9 +94,7 @@ bool SDLAudioSystem::SubmitFrames(std::span<const float> interleaved_stereo) {
   return true;
 }
 
-uint32_t SDLAudioSystem::QueuedFrames() const {
-  return SDL_GetQueuedAudioSize(device_) / (sizeof(float) * kChannels);
-}
+uint32_t SDLAudioSystem::QueuedFrames() const { return SDL_GetQueuedAudioSize(device_) / (sizeof(float) * kChannels); }
 
 std::string SDLAudioSystem::driver_name() const {
   const char* driver = SDL_GetCurrentAudioDriver();

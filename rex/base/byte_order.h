@@ -14,11 +14,11 @@
 namespace rex {
 
 template <typename T>
-concept GuestScalar = (std::is_arithmetic_v<T> || std::is_enum_v<T>) && !std::is_same_v<T, bool> &&
+concept GuestScalar = (std::is_arithmetic_v<T> || std::is_enum_v<T>)&&!std::is_same_v<T, bool> &&
                       (sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8);
 
 template <typename T>
-  requires std::is_integral_v<T>
+requires std::is_integral_v<T>
 constexpr T ByteSwap(T value) {
   using U = std::make_unsigned_t<T>;
   const U bits = static_cast<U>(value);
@@ -105,31 +105,11 @@ class be {
   be& operator-=(T v) { return *this = static_cast<T>(Get() - v); }
   be& operator*=(T v) { return *this = static_cast<T>(Get() * v); }
   be& operator/=(T v) { return *this = static_cast<T>(Get() / v); }
-  be& operator|=(T v)
-    requires std::is_integral_v<T>
-  {
-    return *this = static_cast<T>(Get() | v);
-  }
-  be& operator&=(T v)
-    requires std::is_integral_v<T>
-  {
-    return *this = static_cast<T>(Get() & v);
-  }
-  be& operator^=(T v)
-    requires std::is_integral_v<T>
-  {
-    return *this = static_cast<T>(Get() ^ v);
-  }
-  be& operator++()
-    requires std::is_integral_v<T>
-  {
-    return *this = static_cast<T>(Get() + 1);
-  }
-  be& operator--()
-    requires std::is_integral_v<T>
-  {
-    return *this = static_cast<T>(Get() - 1);
-  }
+  be& operator|=(T v) requires std::is_integral_v<T> { return *this = static_cast<T>(Get() | v); }
+  be& operator&=(T v) requires std::is_integral_v<T> { return *this = static_cast<T>(Get() & v); }
+  be& operator^=(T v) requires std::is_integral_v<T> { return *this = static_cast<T>(Get() ^ v); }
+  be& operator++() requires std::is_integral_v<T> { return *this = static_cast<T>(Get() + 1); }
+  be& operator--() requires std::is_integral_v<T> { return *this = static_cast<T>(Get() - 1); }
 
  private:
   uint8_t bytes_[sizeof(T)] = {};

@@ -26,8 +26,8 @@ FunctionTable::FunctionTable() {
   if (detail::g_code_functions == nullptr) Fatal("cannot allocate the function index of the code range");
   // Each area's functions start at a base of their own, so the index covers the
   // whole range; only the pages that hold registered functions are ever touched.
-  detail::g_generated_functions = static_cast<NativeFunction*>(std::calloc(
-      (memory::kGeneratedFunctionsEnd - memory::kGeneratedFunctionsBase) / 4, sizeof(NativeFunction)));
+  detail::g_generated_functions = static_cast<NativeFunction*>(
+      std::calloc((memory::kGeneratedFunctionsEnd - memory::kGeneratedFunctionsBase) / 4, sizeof(NativeFunction)));
   if (detail::g_generated_functions == nullptr) Fatal("cannot allocate the function index of the generated range");
 }
 

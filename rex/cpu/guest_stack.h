@@ -29,7 +29,7 @@ class GuestStack {
   GuestStack(const GuestStack&) = delete;
   GuestStack& operator=(const GuestStack&) = delete;
 
-  uint32_t base() const { return base_; }  // lowest address
+  uint32_t base() const { return base_; }         // lowest address
   uint32_t top() const { return base_ + size_; }  // the initial stack pointer
   uint32_t size() const { return size_; }
 

@@ -16,7 +16,7 @@
 namespace rex {
 
 template <typename T>
-concept GuestIntegerValue = (std::is_integral_v<T> || std::is_enum_v<T>) && sizeof(T) <= 8;
+concept GuestIntegerValue = (std::is_integral_v<T> || std::is_enum_v<T>)&&sizeof(T) <= 8;
 template <typename T>
 concept GuestFloatValue = std::is_same_v<T, float> || std::is_same_v<T, double>;
 template <typename T>
@@ -34,8 +34,8 @@ consteval std::array<int, sizeof...(Args)> ArgumentSlots() {
   int floats = 0;
   size_t i = 0;
   ((slots[i++] = GuestFloatValue<std::remove_cvref_t<Args>> ? floats++
-                 : std::is_same_v<Args, PPCContext&>         ? -1
-                                                             : integers++),
+                 : std::is_same_v<Args, PPCContext&>        ? -1
+                                                            : integers++),
    ...);
   if (integers > kIntegerArgumentCount) throw "more integer arguments than r3-r10 can carry";
   if (floats > kFloatArgumentCount) throw "more floating-point arguments than f1-f13 can carry";

@@ -42,20 +42,21 @@ struct GlobalRegistration {
 
 // The address comes from the area's generated registry: a registration the
 // generator did not read leaves it undefined, and the program does not link.
-#define REX_FUNC_IMPL_(symbol, function, display)                                        \
-  extern const uint32_t rex_address_##symbol;                                            \
-  [[gnu::used]] static const ::rex::FunctionRegistration rex_registration_##symbol{      \
-      rex_address_##symbol, &::rex::NativeAdapter<&function>::Entry, display}
+#define REX_FUNC_IMPL_(symbol, function, display)                                    \
+  extern const uint32_t rex_address_##symbol;                                        \
+  [[gnu::used]] static const ::rex::FunctionRegistration rex_registration_##symbol { \
+    rex_address_##symbol, &::rex::NativeAdapter<&function>::Entry, display           \
+  }
 
 #define REX_FUNC(name) REX_FUNC_IMPL_(name, name, #name)
 #define REX_FUNC_AT(name, address) REX_FUNC_IMPL_(name, name, #name)
 #define REX_FUNC_IN(space, name) REX_FUNC_IMPL_(space##__##name, space::name, #space "::" #name)
 #define REX_FUNC_IN_AT(space, name, address) REX_FUNC_IMPL_(space##__##name, space::name, #space "::" #name)
 
-#define REX_GLOBAL_IMPL_(Type, name, address)                                                          \
-  constinit ::rex::GuestGlobal<Type> name;                                                             \
+#define REX_GLOBAL_IMPL_(Type, name, address)                                                            \
+  constinit ::rex::GuestGlobal<Type> name;                                                               \
   constinit ::rex::GuestGlobalSlot rex_global_##name{#name, sizeof(Type), address, name.address_slot()}; \
-  [[gnu::used]] static const ::rex::GlobalRegistration rex_global_registration_##name{rex_global_##name}
+  [[gnu::used]] static const ::rex::GlobalRegistration rex_global_registration_##name { rex_global_##name }
 
 #define REX_GLOBAL(Type, name) REX_GLOBAL_IMPL_(Type, name, 0)
 #define REX_GLOBAL_AT(Type, name, address) REX_GLOBAL_IMPL_(Type, name, address)

@@ -108,7 +108,8 @@ bool LoadConfigText(std::string_view text, const std::filesystem::path& path, st
     if (const toml::table* table = node.as_table()) {
       for (const auto& [inner_key, inner_node] : *table) {
         if (inner_node.is_table()) {
-          log::Core().warn("{}:{}: nested table '{}' ignored", path.string(), inner_node.source().begin.line, inner_key.str());
+          log::Core().warn("{}:{}: nested table '{}' ignored", path.string(), inner_node.source().begin.line,
+                           inner_key.str());
           continue;
         }
         ApplyValue(path, inner_key.str(), inner_node);

@@ -21,10 +21,14 @@ namespace rex::cvar {
 
 template <typename T>
 constexpr FlagType FlagTypeOf() {
-  if constexpr (std::is_same_v<T, bool>) return FlagType::kBool;
-  else if constexpr (std::is_same_v<T, int32_t>) return FlagType::kInt32;
-  else if constexpr (std::is_same_v<T, uint32_t>) return FlagType::kUint32;
-  else if constexpr (std::is_same_v<T, double>) return FlagType::kDouble;
+  if constexpr (std::is_same_v<T, bool>)
+    return FlagType::kBool;
+  else if constexpr (std::is_same_v<T, int32_t>)
+    return FlagType::kInt32;
+  else if constexpr (std::is_same_v<T, uint32_t>)
+    return FlagType::kUint32;
+  else if constexpr (std::is_same_v<T, double>)
+    return FlagType::kDouble;
   else {
     static_assert(std::is_same_v<T, std::string>, "flags are bool, int32_t, uint32_t, double or std::string");
     return FlagType::kString;
@@ -33,10 +37,14 @@ constexpr FlagType FlagTypeOf() {
 
 template <typename T>
 std::string FormatValue(const T& value) {
-  if constexpr (std::is_same_v<T, bool>) return FormatBool(value);
-  else if constexpr (std::is_same_v<T, double>) return FormatDouble(value);
-  else if constexpr (std::is_same_v<T, std::string>) return value;
-  else return FormatInt(value);
+  if constexpr (std::is_same_v<T, bool>)
+    return FormatBool(value);
+  else if constexpr (std::is_same_v<T, double>)
+    return FormatDouble(value);
+  else if constexpr (std::is_same_v<T, std::string>)
+    return value;
+  else
+    return FormatInt(value);
 }
 
 // Converts text into `variable` by the rules of T; false (and no change) when refused.
@@ -50,9 +58,12 @@ bool ParseInto(std::string_view text, T& variable) {
     return true;
   } else {
     std::optional<T> value;
-    if constexpr (std::is_same_v<T, int32_t>) value = ParseInt32(text);
-    else if constexpr (std::is_same_v<T, uint32_t>) value = ParseUint32(text);
-    else value = ParseDouble(text);
+    if constexpr (std::is_same_v<T, int32_t>)
+      value = ParseInt32(text);
+    else if constexpr (std::is_same_v<T, uint32_t>)
+      value = ParseUint32(text);
+    else
+      value = ParseDouble(text);
     if (!value) return false;
     variable = *value;
     return true;
@@ -102,12 +113,11 @@ FlagBuilder MakeFlagEntry(std::string name, std::string category, std::string de
 
 #define REX_DECLARE_FLAG(type, name) type& FLAGS_##name##_storage_()
 
-#define REX_DEFINE_FLAG(type, name, default_value, category, description, ...)           \
-  type& FLAGS_##name##_storage_() {                                                       \
-    static type value{default_value};                                                     \
-    return value;                                                                         \
-  }                                                                                       \
-  static ::rex::cvar::FlagRegistrar rex_flag_registrar_##name {                           \
-    ::rex::cvar::MakeFlagEntry<type>(#name, category, description, &FLAGS_##name##_storage_) \
-        __VA_ARGS__                                                                       \
+#define REX_DEFINE_FLAG(type, name, default_value, category, description, ...)                           \
+  type& FLAGS_##name##_storage_() {                                                                      \
+    static type value{default_value};                                                                    \
+    return value;                                                                                        \
+  }                                                                                                      \
+  static ::rex::cvar::FlagRegistrar rex_flag_registrar_##name {                                          \
+    ::rex::cvar::MakeFlagEntry<type>(#name, category, description, &FLAGS_##name##_storage_) __VA_ARGS__ \
   }

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <locale.h>
 #include <charconv>
 #include <cstdlib>
-#include <locale.h>
 
 namespace rex::cvar {
 namespace {

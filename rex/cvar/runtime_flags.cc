@@ -9,25 +9,21 @@ REX_DEFINE_FLAG(bool, fullscreen, false, "Display", "Start in borderless fullscr
 REX_DEFINE_FLAG(bool, vsync, true, "Display", "Wait for vertical blank when presenting");
 REX_DEFINE_FLAG(int32_t, frame_cap, 0, "Display", "Frame cap in FPS (0 = uncapped)", .Range(0, 1000));
 REX_DEFINE_FLAG(std::string, resolution, "1280x720", "Display", "Window size as WIDTHxHEIGHT");
-REX_DEFINE_FLAG(double, video_mode_refresh_rate, 60.0, "Display", "Refresh rate reported to the game",
-                .Range(1, 1000));
+REX_DEFINE_FLAG(double, video_mode_refresh_rate, 60.0, "Display", "Refresh rate reported to the game", .Range(1, 1000));
 REX_DEFINE_FLAG(std::string, present_effect, "bilinear", "Display", "Upscaler used when presenting",
                 .Allowed({"bilinear", "cas", "fsr", "fsr2", "fsr3"}).Restart());
 REX_DEFINE_FLAG(std::string, present_fsr_quality_mode, "auto", "Display", "Quality mode of the FSR upscalers",
                 .Allowed(kFsrQualityModes).Restart());
 REX_DEFINE_FLAG(double, present_cas_additional_sharpness, 0.0, "Display", "Additional CAS sharpness in [0, 1]",
                 .Range(0, 1).Restart());
-REX_DEFINE_FLAG(double, gamma_override, 1.0, "Display", "Gamma correction of the presented frame",
-                .Range(0.5, 2.0));
+REX_DEFINE_FLAG(double, gamma_override, 1.0, "Display", "Gamma correction of the presented frame", .Range(0.5, 2.0));
 REX_DEFINE_FLAG(std::string, swap_post_effect, "none", "Display", "Post effect on the presented frame",
                 .Allowed({"none", "fxaa", "fxaa_extreme"}).Restart());
 
 REX_DEFINE_FLAG(std::string, gpu_backend, "auto", "GPU", "Graphics backend",
                 .Allowed({"auto", "d3d12", "vulkan"}).Restart());
-REX_DEFINE_FLAG(int32_t, draw_resolution_scale_x, 1, "GPU", "Horizontal internal render scale",
-                .Range(1, 4).Restart());
-REX_DEFINE_FLAG(int32_t, draw_resolution_scale_y, 1, "GPU", "Vertical internal render scale",
-                .Range(1, 4).Restart());
+REX_DEFINE_FLAG(int32_t, draw_resolution_scale_x, 1, "GPU", "Horizontal internal render scale", .Range(1, 4).Restart());
+REX_DEFINE_FLAG(int32_t, draw_resolution_scale_y, 1, "GPU", "Vertical internal render scale", .Range(1, 4).Restart());
 REX_DEFINE_FLAG(int32_t, anisotropic_override, -1, "GPU", "Anisotropic filtering: -1=auto, 0=off, 1-5 = 1x-16x",
                 .Range(-1, 5));
 REX_DEFINE_FLAG(bool, native_2x_msaa, false, "GPU", "Native 2x multisampling");
@@ -69,8 +65,8 @@ REX_DEFINE_FLAG(std::string, update_data_root, "", "Storage", "Folder of title u
 REX_DEFINE_FLAG(std::string, cache_root, "", "Storage", "Folder of caches", .Transient());
 REX_DEFINE_FLAG(std::string, metadata_root, "", "Storage", "Folder of title metadata", .Transient());
 
-REX_DEFINE_FLAG(std::string, log_file, "", "Logging", "Log file path (empty = logs/<app>_<time>.log beside the executable)",
-                .Transient());
+REX_DEFINE_FLAG(std::string, log_file, "", "Logging",
+                "Log file path (empty = logs/<app>_<time>.log beside the executable)", .Transient());
 REX_DEFINE_FLAG(std::string, log_level, "info", "Logging", "Least level written to the logs",
                 .Allowed({"trace", "debug", "info", "warning", "error", "critical", "off"}));
 

@@ -16,14 +16,13 @@ using ConsoleUnits = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
 
 uint64_t ToConsoleTime(std::filesystem::file_time_type time) {
   const auto system = std::chrono::file_clock::to_sys(time);
-  return static_cast<uint64_t>(
-      std::chrono::duration_cast<ConsoleUnits>(system.time_since_epoch()).count() + kConsoleEpochOffset);
+  return static_cast<uint64_t>(std::chrono::duration_cast<ConsoleUnits>(system.time_since_epoch()).count() +
+                               kConsoleEpochOffset);
 }
 
 std::filesystem::file_time_type FromConsoleTime(uint64_t console_time) {
   const ConsoleUnits since_1970(static_cast<int64_t>(console_time) - kConsoleEpochOffset);
-  return std::chrono::file_clock::from_sys(
-      std::chrono::sys_time<ConsoleUnits>(since_1970));
+  return std::chrono::file_clock::from_sys(std::chrono::sys_time<ConsoleUnits>(since_1970));
 }
 
 HostFile::HostFile(int descriptor, std::filesystem::path path) : descriptor_(descriptor), path_(std::move(path)) {}
@@ -33,8 +32,8 @@ HostFile::~HostFile() { ::close(descriptor_); }
 std::optional<uint32_t> HostFile::Read(uint64_t offset, void* buffer, uint32_t size) {
   uint32_t done = 0;
   while (done < size) {
-    const ssize_t got = ::pread(descriptor_, static_cast<uint8_t*>(buffer) + done, size - done,
-                                static_cast<off_t>(offset + done));
+    const ssize_t got =
+        ::pread(descriptor_, static_cast<uint8_t*>(buffer) + done, size - done, static_cast<off_t>(offset + done));
     if (got < 0) {
       if (errno == EINTR) continue;
       return std::nullopt;
@@ -48,8 +47,8 @@ std::optional<uint32_t> HostFile::Read(uint64_t offset, void* buffer, uint32_t s
 std::optional<uint32_t> HostFile::Write(uint64_t offset, const void* data, uint32_t size) {
   uint32_t done = 0;
   while (done < size) {
-    const ssize_t put = ::pwrite(descriptor_, static_cast<const uint8_t*>(data) + done, size - done,
-                                 static_cast<off_t>(offset + done));
+    const ssize_t put =
+        ::pwrite(descriptor_, static_cast<const uint8_t*>(data) + done, size - done, static_cast<off_t>(offset + done));
     if (put < 0) {
       if (errno == EINTR) continue;
       return std::nullopt;

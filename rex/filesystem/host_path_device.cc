@@ -26,22 +26,35 @@ std::string MatchName(const fs::path& folder, const std::string& name) {
 int OpenFlags(FileAccess access, Disposition disposition) {
   int flags = O_CLOEXEC | (access == FileAccess::kRead ? O_RDONLY : O_RDWR);
   switch (disposition) {
-    case Disposition::kCreateNew: return flags | O_CREAT | O_EXCL;
-    case Disposition::kCreateAlways: return flags | O_CREAT | O_TRUNC;
-    case Disposition::kOpenExisting: return flags;
-    case Disposition::kOpenAlways: return flags | O_CREAT;
-    case Disposition::kTruncateExisting: return flags | O_TRUNC;
+    case Disposition::kCreateNew:
+      return flags | O_CREAT | O_EXCL;
+    case Disposition::kCreateAlways:
+      return flags | O_CREAT | O_TRUNC;
+    case Disposition::kOpenExisting:
+      return flags;
+    case Disposition::kOpenAlways:
+      return flags | O_CREAT;
+    case Disposition::kTruncateExisting:
+      return flags | O_TRUNC;
   }
   return flags;
 }
 
 FsError FromErrno(int error) {
   switch (error) {
-    case ENOENT: return FsError::kNotFound;
-    case ENOTDIR: return FsError::kPathNotFound;
-    case EEXIST: return FsError::kAlreadyExists;
-    case EACCES: case EPERM: case EISDIR: case EROFS: return FsError::kAccessDenied;
-    default: return FsError::kIoError;
+    case ENOENT:
+      return FsError::kNotFound;
+    case ENOTDIR:
+      return FsError::kPathNotFound;
+    case EEXIST:
+      return FsError::kAlreadyExists;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+      return FsError::kAccessDenied;
+    default:
+      return FsError::kIoError;
   }
 }
 
@@ -89,8 +102,8 @@ OpenResult HostPathDevice::Open(std::string_view path, FileAccess access, Dispos
   const bool existed = fs::exists(status);
   // Only regular files are opened: a FIFO or a device would block its reader or never end.
   if (existed && !fs::is_regular_file(status)) return {nullptr, FsError::kAccessDenied};
-  const bool creates = !existed && disposition != Disposition::kOpenExisting &&
-                       disposition != Disposition::kTruncateExisting;
+  const bool creates =
+      !existed && disposition != Disposition::kOpenExisting && disposition != Disposition::kTruncateExisting;
   const bool changes = access != FileAccess::kRead || creates || disposition == Disposition::kCreateAlways ||
                        disposition == Disposition::kTruncateExisting;
   if (read_only_ && changes) return {nullptr, existed || creates ? FsError::kAccessDenied : FsError::kNotFound};

@@ -60,8 +60,7 @@ std::optional<ResolvedPath> VirtualFileSystem::Resolve(std::string_view guest_pa
     if (depth == kMaxLinkDepth) return std::nullopt;
     path = link->second + path.substr(link->first.size());
   }
-  const auto device =
-      LongestPrefix(devices_, path, [](const auto& d) -> std::string_view { return d->mount_path(); });
+  const auto device = LongestPrefix(devices_, path, [](const auto& d) -> std::string_view { return d->mount_path(); });
   if (device == devices_.end()) return std::nullopt;
   return ResolvedPath{*device, path.substr((*device)->mount_path().size())};
 }

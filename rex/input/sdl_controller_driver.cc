@@ -13,27 +13,45 @@ namespace {
 
 uint16_t ButtonBit(uint8_t sdl_button) {
   switch (sdl_button) {
-    case SDL_CONTROLLER_BUTTON_A: return X_INPUT_GAMEPAD_A;
-    case SDL_CONTROLLER_BUTTON_B: return X_INPUT_GAMEPAD_B;
-    case SDL_CONTROLLER_BUTTON_X: return X_INPUT_GAMEPAD_X;
-    case SDL_CONTROLLER_BUTTON_Y: return X_INPUT_GAMEPAD_Y;
-    case SDL_CONTROLLER_BUTTON_BACK: return X_INPUT_GAMEPAD_BACK;
-    case SDL_CONTROLLER_BUTTON_GUIDE: return X_INPUT_GAMEPAD_GUIDE;
-    case SDL_CONTROLLER_BUTTON_START: return X_INPUT_GAMEPAD_START;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return X_INPUT_GAMEPAD_LEFT_THUMB;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return X_INPUT_GAMEPAD_RIGHT_THUMB;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return X_INPUT_GAMEPAD_LEFT_SHOULDER;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return X_INPUT_GAMEPAD_RIGHT_SHOULDER;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return X_INPUT_GAMEPAD_DPAD_UP;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return X_INPUT_GAMEPAD_DPAD_DOWN;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return X_INPUT_GAMEPAD_DPAD_LEFT;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return X_INPUT_GAMEPAD_DPAD_RIGHT;
-    default: return 0;
+    case SDL_CONTROLLER_BUTTON_A:
+      return X_INPUT_GAMEPAD_A;
+    case SDL_CONTROLLER_BUTTON_B:
+      return X_INPUT_GAMEPAD_B;
+    case SDL_CONTROLLER_BUTTON_X:
+      return X_INPUT_GAMEPAD_X;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return X_INPUT_GAMEPAD_Y;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return X_INPUT_GAMEPAD_BACK;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+      return X_INPUT_GAMEPAD_GUIDE;
+    case SDL_CONTROLLER_BUTTON_START:
+      return X_INPUT_GAMEPAD_START;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return X_INPUT_GAMEPAD_LEFT_THUMB;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return X_INPUT_GAMEPAD_RIGHT_THUMB;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return X_INPUT_GAMEPAD_LEFT_SHOULDER;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return X_INPUT_GAMEPAD_RIGHT_SHOULDER;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return X_INPUT_GAMEPAD_DPAD_UP;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return X_INPUT_GAMEPAD_DPAD_DOWN;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return X_INPUT_GAMEPAD_DPAD_LEFT;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return X_INPUT_GAMEPAD_DPAD_RIGHT;
+    default:
+      return 0;
   }
 }
 
 // SDL's vertical axes grow downwards; the console's grow upwards.
-int16_t FlipVertical(int16_t value) { return static_cast<int16_t>(std::clamp(-static_cast<int>(value), -32768, 32767)); }
+int16_t FlipVertical(int16_t value) {
+  return static_cast<int16_t>(std::clamp(-static_cast<int>(value), -32768, 32767));
+}
 
 // SDL's triggers run 0 to 32767; the console's 0 to 255.
 uint8_t Trigger(int16_t value) { return static_cast<uint8_t>(std::max<int>(value, 0) * 255 / 32767); }

@@ -33,8 +33,7 @@ class Event final : public KernelObject {
 
 class Semaphore final : public KernelObject {
  public:
-  Semaphore(int32_t count, int32_t maximum)
-      : KernelObject(ObjectType::kSemaphore), count_(count), maximum_(maximum) {}
+  Semaphore(int32_t count, int32_t maximum) : KernelObject(ObjectType::kSemaphore), count_(count), maximum_(maximum) {}
 
   bool IsSignalled() const override { return count_ > 0; }
   void Acquire() override { --count_; }

@@ -113,8 +113,9 @@ uint64_t MaxXexFileSize(const ExpectedImage& expected) { return 0x100000 + 2 * u
 
 XexResult CheckXexFileSize(uint64_t size, const ExpectedImage& expected) {
   if (size > MaxXexFileSize(expected)) {
-    return XexResult::Fail(XexStatus::kFileTooLarge, "the file is {} bytes, more than the {} any container of a 0x{:X}-byte image takes",
-                           size, MaxXexFileSize(expected), expected.size);
+    return XexResult::Fail(XexStatus::kFileTooLarge,
+                           "the file is {} bytes, more than the {} any container of a 0x{:X}-byte image takes", size,
+                           MaxXexFileSize(expected), expected.size);
   }
   return {};
 }

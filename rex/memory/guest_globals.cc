@@ -41,8 +41,8 @@ void GuestGlobals::LayOut() {
   for (size_t i = 0; i < fixed.size(); ++i) {
     GuestGlobalSlot& slot = *fixed[i];
     if (i + 1 < fixed.size() && uint64_t{slot.fixed_address} + slot.size > fixed[i + 1]->fixed_address) {
-      Fatal("guest globals {} (0x{:08X}, {} bytes) and {} (0x{:08X}) overlap", slot.name, slot.fixed_address,
-            slot.size, fixed[i + 1]->name, fixed[i + 1]->fixed_address);
+      Fatal("guest globals {} (0x{:08X}, {} bytes) and {} (0x{:08X}) overlap", slot.name, slot.fixed_address, slot.size,
+            fixed[i + 1]->name, fixed[i + 1]->fixed_address);
     }
     CommitRange(slot.fixed_address, slot.fixed_address + slot.size);
     *slot.address = slot.fixed_address;

@@ -114,8 +114,9 @@ class ModCache {
         if (!archive.is_directory(error) || !Lowercase(archive.path().filename().string()).ends_with(".afs")) continue;
         for (const fs::directory_entry& entry : fs::directory_iterator(archive.path(), error)) {
           const std::optional<uint32_t> index = EntryIndex(entry.path().filename().string());
-          if (index) AddEntry(real_mod, region.path().filename().string(), archive.path().filename().string(), *index,
-                              entry.path());
+          if (index)
+            AddEntry(real_mod, region.path().filename().string(), archive.path().filename().string(), *index,
+                     entry.path());
         }
       }
     }
@@ -131,7 +132,8 @@ class ModCache {
       log::Core().warn("mods: refused {}: it leads outside its mod's folder {}", file->string(), real_mod.string());
       return;
     }
-    const auto [it, inserted] = replacements_.emplace(EntryKey{Lowercase(region), Lowercase(archive), index}, real_file);
+    const auto [it, inserted] =
+        replacements_.emplace(EntryKey{Lowercase(region), Lowercase(archive), index}, real_file);
     if (!inserted) {
       log::Core().warn("mods: {} entry {} is replaced by two mods; {} is kept", archive, index, it->second.string());
     }

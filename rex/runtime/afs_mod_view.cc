@@ -101,7 +101,7 @@ class AfsModView final : public File {
 
   std::unique_ptr<File> archive_;
   const uint64_t archive_length_;
-  const std::vector<uint8_t> table_;  // header and table, with the replaced rows rewritten
+  const std::vector<uint8_t> table_;             // header and table, with the replaced rows rewritten
   const std::vector<Replacement> replacements_;  // in offset order
   const uint64_t length_;
   std::mutex mutex_;

@@ -10,6 +10,6 @@ inline constexpr uint32_t kStatusUnsuccessful = 0xC0000001;
 inline constexpr uint32_t kStatusNoSuchFile = 0xC000000F;
 inline constexpr uint32_t kStatusInvalidParameter = 0xC000000D;
 inline constexpr uint32_t kStatusAlreadySetUp = 0xC0000035;  // object name collision: set up twice
-inline constexpr uint32_t kStatusNotSetUp = 0xC00000A3;       // device not ready
+inline constexpr uint32_t kStatusNotSetUp = 0xC00000A3;      // device not ready
 
 }  // namespace rex

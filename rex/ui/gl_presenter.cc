@@ -121,8 +121,8 @@ void GLPresenter::UploadPendingFrame() {
   has_pending_ = false;
   if (pending_.width <= 0 || pending_.height <= 0 ||
       pending_.rgba.size() != static_cast<size_t>(pending_.width) * pending_.height * 4) {
-    log::Core().error("Presenter: dropped a guest frame of {}x{} with {} bytes", pending_.width,
-                      pending_.height, pending_.rgba.size());
+    log::Core().error("Presenter: dropped a guest frame of {}x{} with {} bytes", pending_.width, pending_.height,
+                      pending_.rgba.size());
     return;
   }
   glBindTexture(GL_TEXTURE_2D, texture_);

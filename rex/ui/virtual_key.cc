@@ -19,20 +19,34 @@ constexpr VirtualKey Key(SDL_Keycode code) { return {VirtualKey::Device::kKeyboa
 constexpr VirtualKey Mouse(int button) { return {VirtualKey::Device::kMouse, button}; }
 
 constexpr std::array kNamedKeys{
-    NamedKey{"space", Key(SDLK_SPACE)},         NamedKey{"return", Key(SDLK_RETURN)},
-    NamedKey{"enter", Key(SDLK_RETURN)},        NamedKey{"escape", Key(SDLK_ESCAPE)},
-    NamedKey{"tab", Key(SDLK_TAB)},             NamedKey{"backspace", Key(SDLK_BACKSPACE)},
-    NamedKey{"back", Key(SDLK_BACKSPACE)},      NamedKey{"up", Key(SDLK_UP)},
-    NamedKey{"down", Key(SDLK_DOWN)},           NamedKey{"left", Key(SDLK_LEFT)},
-    NamedKey{"right", Key(SDLK_RIGHT)},         NamedKey{"shift", Key(SDLK_LSHIFT)},
-    NamedKey{"control", Key(SDLK_LCTRL)},       NamedKey{"ctrl", Key(SDLK_LCTRL)},
-    NamedKey{"alt", Key(SDLK_LALT)},            NamedKey{"menu", Key(SDLK_LALT)},
-    NamedKey{"backtick", Key(SDLK_BACKQUOTE)},  NamedKey{"insert", Key(SDLK_INSERT)},
-    NamedKey{"delete", Key(SDLK_DELETE)},       NamedKey{"home", Key(SDLK_HOME)},
-    NamedKey{"end", Key(SDLK_END)},             NamedKey{"pageup", Key(SDLK_PAGEUP)},
-    NamedKey{"pagedown", Key(SDLK_PAGEDOWN)},   NamedKey{"minus", Key(SDLK_MINUS)},
-    NamedKey{"comma", Key(SDLK_COMMA)},         NamedKey{"period", Key(SDLK_PERIOD)},
-    NamedKey{"lmb", Mouse(SDL_BUTTON_LEFT)},    NamedKey{"rmb", Mouse(SDL_BUTTON_RIGHT)},
+    NamedKey{"space", Key(SDLK_SPACE)},
+    NamedKey{"return", Key(SDLK_RETURN)},
+    NamedKey{"enter", Key(SDLK_RETURN)},
+    NamedKey{"escape", Key(SDLK_ESCAPE)},
+    NamedKey{"tab", Key(SDLK_TAB)},
+    NamedKey{"backspace", Key(SDLK_BACKSPACE)},
+    NamedKey{"back", Key(SDLK_BACKSPACE)},
+    NamedKey{"up", Key(SDLK_UP)},
+    NamedKey{"down", Key(SDLK_DOWN)},
+    NamedKey{"left", Key(SDLK_LEFT)},
+    NamedKey{"right", Key(SDLK_RIGHT)},
+    NamedKey{"shift", Key(SDLK_LSHIFT)},
+    NamedKey{"control", Key(SDLK_LCTRL)},
+    NamedKey{"ctrl", Key(SDLK_LCTRL)},
+    NamedKey{"alt", Key(SDLK_LALT)},
+    NamedKey{"menu", Key(SDLK_LALT)},
+    NamedKey{"backtick", Key(SDLK_BACKQUOTE)},
+    NamedKey{"insert", Key(SDLK_INSERT)},
+    NamedKey{"delete", Key(SDLK_DELETE)},
+    NamedKey{"home", Key(SDLK_HOME)},
+    NamedKey{"end", Key(SDLK_END)},
+    NamedKey{"pageup", Key(SDLK_PAGEUP)},
+    NamedKey{"pagedown", Key(SDLK_PAGEDOWN)},
+    NamedKey{"minus", Key(SDLK_MINUS)},
+    NamedKey{"comma", Key(SDLK_COMMA)},
+    NamedKey{"period", Key(SDLK_PERIOD)},
+    NamedKey{"lmb", Mouse(SDL_BUTTON_LEFT)},
+    NamedKey{"rmb", Mouse(SDL_BUTTON_RIGHT)},
     NamedKey{"mmb", Mouse(SDL_BUTTON_MIDDLE)},
 };
 
@@ -70,11 +84,16 @@ std::optional<VirtualKey> ParseVirtualKey(std::string_view name) {
 
 VirtualKey KeyboardKey(SDL_Keycode code) {
   switch (code) {
-    case SDLK_RSHIFT: return Key(SDLK_LSHIFT);
-    case SDLK_RCTRL: return Key(SDLK_LCTRL);
-    case SDLK_RALT: return Key(SDLK_LALT);
-    case SDLK_KP_ENTER: return Key(SDLK_RETURN);
-    default: return Key(code);
+    case SDLK_RSHIFT:
+      return Key(SDLK_LSHIFT);
+    case SDLK_RCTRL:
+      return Key(SDLK_LCTRL);
+    case SDLK_RALT:
+      return Key(SDLK_LALT);
+    case SDLK_KP_ENTER:
+      return Key(SDLK_RETURN);
+    default:
+      return Key(code);
   }
 }
 

@@ -6,16 +6,16 @@
 
 namespace rex::ui {
 
-std::unique_ptr<Window> Window::Create(const std::string& title, int width, int height,
-                                       bool fullscreen, std::string* error) {
+std::unique_ptr<Window> Window::Create(const std::string& title, int width, int height, bool fullscreen,
+                                       std::string* error) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, width, height, flags);
+  SDL_Window* window =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window) {
     *error = fmt::format("Failed to create the window: {}", SDL_GetError());
     return nullptr;
@@ -56,21 +56,17 @@ bool Window::SetVsync(bool vsync) {
   return true;
 }
 
-void Window::GetDrawableSize(int* width, int* height) const {
-  SDL_GL_GetDrawableSize(window_, width, height);
-}
+void Window::GetDrawableSize(int* width, int* height) const { SDL_GL_GetDrawableSize(window_, width, height); }
 
 void Window::AddListener(WindowListener* listener) { listeners_.push_back(listener); }
 void Window::RemoveListener(WindowListener* listener) { std::erase(listeners_, listener); }
 void Window::AddInputListener(WindowInputListener* listener) { input_listeners_.push_back(listener); }
-void Window::RemoveInputListener(WindowInputListener* listener) {
-  std::erase(input_listeners_, listener);
-}
+void Window::RemoveInputListener(WindowInputListener* listener) { std::erase(input_listeners_, listener); }
 
 void Window::HandleEvent(const SDL_Event& event) {
-  bool close_request = event.type == SDL_QUIT ||
-                       (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
-                        event.window.windowID == SDL_GetWindowID(window_));
+  bool close_request =
+      event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
+                                 event.window.windowID == SDL_GetWindowID(window_));
   if (close_request) {
     RequestClose();
     return;

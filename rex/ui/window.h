@@ -35,8 +35,8 @@ class Window {
   static constexpr int kDefaultHeight = 720;
 
   // Null (and the reason in *error) when SDL cannot make the window or its context.
-  static std::unique_ptr<Window> Create(const std::string& title, int width, int height,
-                                        bool fullscreen, std::string* error);
+  static std::unique_ptr<Window> Create(const std::string& title, int width, int height, bool fullscreen,
+                                        std::string* error);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

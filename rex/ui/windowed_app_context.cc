@@ -35,9 +35,7 @@ bool WindowedAppContext::CallInUIThread(std::function<void()> function) {
   return Enqueue(std::move(function));
 }
 
-bool WindowedAppContext::CallInUIThreadDeferred(std::function<void()> function) {
-  return Enqueue(std::move(function));
-}
+bool WindowedAppContext::CallInUIThreadDeferred(std::function<void()> function) { return Enqueue(std::move(function)); }
 
 bool WindowedAppContext::Enqueue(std::function<void()> function) {
   {

@@ -34,8 +34,8 @@ uint32_t Xa2EffectBaseLockForProcess(uint32_t effect, uint32_t input_count, uint
                                      uint32_t output_count, uint32_t output_params) {
   const uint32_t counts = Base(effect).registration + kRegistrationBufferCounts;
   if (!CountWithin(input_count, counts) || !CountWithin(output_count, counts + 8)) {
-    rex::log::Get("audio").error("effect 0x{:08X}: {} input and {} output buffers are outside its registration",
-                                 effect, input_count, output_count);
+    rex::log::Get("audio").error("effect 0x{:08X}: {} input and {} output buffers are outside its registration", effect,
+                                 input_count, output_count);
     return kXa2InvalidArgument;
   }
   if (input_params == 0 || output_params == 0) {

@@ -97,10 +97,18 @@ std::string FormatInteger(const Conversion& c, GuestArgumentReader& arguments) {
   const bool is_signed = c.kind == 'd' || c.kind == 'i';
   int64_t value = 0;
   switch (c.size) {
-    case Size::kChar: value = is_signed ? int64_t{static_cast<int8_t>(bits)} : int64_t{static_cast<uint8_t>(bits)}; break;
-    case Size::kShort: value = is_signed ? int64_t{static_cast<int16_t>(bits)} : int64_t{static_cast<uint16_t>(bits)}; break;
-    case Size::kLongLong: value = static_cast<int64_t>(bits); break;
-    default: value = is_signed ? int64_t{static_cast<int32_t>(bits)} : int64_t{static_cast<uint32_t>(bits)}; break;
+    case Size::kChar:
+      value = is_signed ? int64_t{static_cast<int8_t>(bits)} : int64_t{static_cast<uint8_t>(bits)};
+      break;
+    case Size::kShort:
+      value = is_signed ? int64_t{static_cast<int16_t>(bits)} : int64_t{static_cast<uint16_t>(bits)};
+      break;
+    case Size::kLongLong:
+      value = static_cast<int64_t>(bits);
+      break;
+    default:
+      value = is_signed ? int64_t{static_cast<int32_t>(bits)} : int64_t{static_cast<uint32_t>(bits)};
+      break;
   }
   const std::string host_format = HostFormat(c, "ll", c.kind);
   return is_signed ? Printf(host_format, static_cast<long long>(value))
@@ -130,21 +138,35 @@ std::string Pad(const Conversion& c, std::string text) {
 
 std::string FormatOne(const Conversion& c, GuestArgumentReader& arguments) {
   switch (c.kind) {
-    case 'd': case 'i': case 'u': case 'x': case 'X': case 'o':
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'x':
+    case 'X':
+    case 'o':
       return FormatInteger(c, arguments);
-    case 'c': case 'C': {
+    case 'c':
+    case 'C': {
       const uint32_t word = arguments.NextWord();
       const bool wide = c.kind == 'C' || c.size == Size::kWide;
       return Pad(c, std::string(1, wide ? Narrow(static_cast<uint16_t>(word)) : static_cast<char>(word)));
     }
-    case 's': case 'S': {
+    case 's':
+    case 'S': {
       const uint32_t address = arguments.NextWord();
       if (address == 0) return Pad(c, "(null)");
       return Pad(c, ReadText(address, c.kind == 'S' || c.size == Size::kWide, c.precision));
     }
     case 'p':
       return Pad(c, Printf(std::string("%08X"), arguments.NextWord()));
-    case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
+    case 'f':
+    case 'F':
+    case 'e':
+    case 'E':
+    case 'g':
+    case 'G':
+    case 'a':
+    case 'A':
       return Printf(HostFormat(c, "", c.kind), arguments.NextDouble());
     case 'n':
       arguments.NextWord();  // writing through a format argument is refused

@@ -29,9 +29,7 @@ GpuDevice& Device(uint32_t device) { return DeviceRecord(device); }
 
 void SetState(uint32_t device, GpuState state, uint32_t value) { Device(device).states[state] = value; }
 
-void ApplyScissor(GpuDevice& d) {
-  d.applied_scissor = d.states[kStateScissorEnable] != 0 ? d.scissor : GpuRect{};
-}
+void ApplyScissor(GpuDevice& d) { d.applied_scissor = d.states[kStateScissorEnable] != 0 ? d.scissor : GpuRect{}; }
 
 bool NonZero(const rex::be<uint32_t>& bits) { return std::bit_cast<float>(uint32_t{bits}) != 0.0f; }
 
@@ -56,8 +54,10 @@ std::vector<uint8_t> UserVertices(uint32_t data, uint32_t count, uint32_t stride
   if (size == 0) return {};
   if (data == 0 || size > uint64_t{0xFFFFFFFFu} - data ||
       !rex::memory::GuestMemory::Instance().IsCommitted(data, static_cast<uint32_t>(size))) {
-    rex::log::Get("gpu").error("GpuDrawVerticesUP: {} vertices of {} bytes at 0x{:08X} are not in committed guest "
-                               "memory; the draw is recorded without them", count, stride, data);
+    rex::log::Get("gpu").error(
+        "GpuDrawVerticesUP: {} vertices of {} bytes at 0x{:08X} are not in committed guest "
+        "memory; the draw is recorded without them",
+        count, stride, data);
     return {};
   }
   const uint8_t* bytes = rex::GuestPtr<uint8_t>(data);
@@ -270,18 +270,15 @@ void GpuSetGammaRamp(uint32_t device, uint32_t, uint32_t ramp) {
 }
 
 void GpuPerspectiveOffCenterRH(uint32_t out, float l, float r, float b, float t, float n, float f) {
-  const float m[16] = {2.0f * n / (r - l), 0, 0, 0,
-                       0, 2.0f * n / (t - b), 0, 0,
-                       (l + r) / (r - l), (t + b) / (t - b), f / (n - f), -1.0f,
-                       0, 0, n * f / (n - f), 0};
+  const float m[16] = {2.0f * n / (r - l), 0,           0,     0, 0, 2.0f * n / (t - b), 0, 0, (l + r) / (r - l),
+                       (t + b) / (t - b),  f / (n - f), -1.0f, 0, 0, n * f / (n - f),    0};
   for (uint32_t k = 0; k < 16; ++k) rex::Store<float>(out + 4 * k, m[k]);
 }
 
 void GpuOrthoOffCenterRH(uint32_t out, float l, float r, float b, float t, float n, float f) {
-  const float m[16] = {2.0f / (r - l), 0, 0, 0,
-                       0, 2.0f / (t - b), 0, 0,
-                       0, 0, 1.0f / (n - f), 0,
-                       (l + r) / (l - r), (t + b) / (b - t), n / (n - f), 1.0f};
+  const float m[16] = {
+      2.0f / (r - l),    0,           0,   0, 0, 2.0f / (t - b), 0, 0, 0, 0, 1.0f / (n - f), 0, (l + r) / (l - r),
+      (t + b) / (b - t), n / (n - f), 1.0f};
   for (uint32_t k = 0; k < 16; ++k) rex::Store<float>(out + 4 * k, m[k]);
 }
 

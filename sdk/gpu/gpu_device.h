@@ -129,7 +129,17 @@ struct GpuDevice {
 
 // What the device did this frame, in order.
 struct GpuCommand {
-  enum class Kind { kDraw, kDrawIndexed, kClear, kResolve, kPredication, kBeginTiling, kEndTiling, kIdle, kPresent } kind;
+  enum class Kind {
+    kDraw,
+    kDrawIndexed,
+    kClear,
+    kResolve,
+    kPredication,
+    kBeginTiling,
+    kEndTiling,
+    kIdle,
+    kPresent
+  } kind;
   uint32_t primitive = 0;
   uint32_t count = 0;  // vertices or indices
   uint32_t flags = 0;  // clear and resolve flags, predication mask
@@ -224,8 +234,8 @@ void GpuSetPredication(uint32_t device, uint32_t mask);
 // Copies the bound depth (flags bit 2) or colour target into the texture; with
 // flag 0x100 and a clear colour (four floats r, g, b, a) the colour target is
 // cleared to it afterwards.
-void GpuResolve(uint32_t device, uint32_t flags, uint32_t source_rect, uint32_t texture, uint32_t point,
-                uint32_t level, uint32_t slice, uint32_t colour, float depth, uint32_t stencil, uint32_t parameters);
+void GpuResolve(uint32_t device, uint32_t flags, uint32_t source_rect, uint32_t texture, uint32_t point, uint32_t level,
+                uint32_t slice, uint32_t colour, float depth, uint32_t stencil, uint32_t parameters);
 // Predicated tiling of the colour target: begin stores the tiles (at most four)
 // and, with flags bit 0 and a clear colour, clears the target; end resolves each
 // tile into the texture at its own place, clears when given a colour, and stops.

@@ -39,7 +39,7 @@ uint32_t PackClearColour(uint32_t colour) {
 }
 
 struct Region {
-  int32_t rect[4];  // left, top, right, bottom in the surface
+  int32_t rect[4];   // left, top, right, bottom in the surface
   int32_t point[2];  // where the rectangle's top-left corner lands in the texture
 };
 
@@ -111,8 +111,7 @@ void GpuResolve(uint32_t device, uint32_t flags, uint32_t source_rect, uint32_t 
   if ((flags & kResolveClearFlag) != 0) ClearColourTarget(device, colour);
 }
 
-void GpuBeginTiling(uint32_t device, uint32_t flags, uint32_t count, uint32_t rects, uint32_t colour, float,
-                    uint32_t) {
+void GpuBeginTiling(uint32_t device, uint32_t flags, uint32_t count, uint32_t rects, uint32_t colour, float, uint32_t) {
   GpuDevice& d = DeviceRecord(device);
   if (count > kMaxTiles) {
     rex::log::Get("gpu").error("GpuBeginTiling: {} tiles asked for, {} kept", count, kMaxTiles);

@@ -61,10 +61,14 @@ int32_t LoadDds(std::span<const uint8_t> file, uint32_t texture_out) {
   uint32_t format = 0;
   if (pixel_flags & kDdsFourCc) {
     const uint32_t four_cc = Little(file, 84);
-    if (four_cc == 0x31545844) format = kFormatBc1;       // DXT1
-    else if (four_cc == 0x33545844) format = kFormatBc2;  // DXT3
-    else if (four_cc == 0x35545844) format = kFormatBc3;  // DXT5
-    else return Refuse("DDS block format not supported");
+    if (four_cc == 0x31545844)
+      format = kFormatBc1;  // DXT1
+    else if (four_cc == 0x33545844)
+      format = kFormatBc2;  // DXT3
+    else if (four_cc == 0x35545844)
+      format = kFormatBc3;  // DXT5
+    else
+      return Refuse("DDS block format not supported");
   } else if (pixel_flags & kDdsRgb) {
     format = kFormatArgb8;
   } else {
@@ -103,8 +107,7 @@ int32_t LoadCommonImage(std::span<const uint8_t> file, uint32_t texture_out) {
   int width = 0;
   int height = 0;
   int channels = 0;
-  stbi_uc* pixels =
-      stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height, &channels, 4);
+  stbi_uc* pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height, &channels, 4);
   if (pixels == nullptr) return Refuse(stbi_failure_reason());
   const uint32_t texture = GpuCreateTexture(width, height, 1, 1, 0, kFormatArgb8, 0, 3);
   if (texture == 0) {

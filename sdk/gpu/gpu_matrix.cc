@@ -32,13 +32,13 @@ double Invert(const Matrix& a, Matrix& inverse) {
   const double det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
   if (!Invertible(det)) return det;
   const double r = 1.0 / det;
-  inverse = {(a[5] * c5 - a[6] * c4 + a[7] * c3) * r,  (-a[1] * c5 + a[2] * c4 - a[3] * c3) * r,
-             (a[13] * s5 - a[14] * s4 + a[15] * s3) * r, (-a[9] * s5 + a[10] * s4 - a[11] * s3) * r,
-             (-a[4] * c5 + a[6] * c2 - a[7] * c1) * r, (a[0] * c5 - a[2] * c2 + a[3] * c1) * r,
+  inverse = {(a[5] * c5 - a[6] * c4 + a[7] * c3) * r,     (-a[1] * c5 + a[2] * c4 - a[3] * c3) * r,
+             (a[13] * s5 - a[14] * s4 + a[15] * s3) * r,  (-a[9] * s5 + a[10] * s4 - a[11] * s3) * r,
+             (-a[4] * c5 + a[6] * c2 - a[7] * c1) * r,    (a[0] * c5 - a[2] * c2 + a[3] * c1) * r,
              (-a[12] * s5 + a[14] * s2 - a[15] * s1) * r, (a[8] * s5 - a[10] * s2 + a[11] * s1) * r,
-             (a[4] * c4 - a[5] * c2 + a[7] * c0) * r,  (-a[0] * c4 + a[1] * c2 - a[3] * c0) * r,
-             (a[12] * s4 - a[13] * s2 + a[15] * s0) * r, (-a[8] * s4 + a[9] * s2 - a[11] * s0) * r,
-             (-a[4] * c3 + a[5] * c1 - a[6] * c0) * r, (a[0] * c3 - a[1] * c1 + a[2] * c0) * r,
+             (a[4] * c4 - a[5] * c2 + a[7] * c0) * r,     (-a[0] * c4 + a[1] * c2 - a[3] * c0) * r,
+             (a[12] * s4 - a[13] * s2 + a[15] * s0) * r,  (-a[8] * s4 + a[9] * s2 - a[11] * s0) * r,
+             (-a[4] * c3 + a[5] * c1 - a[6] * c0) * r,    (a[0] * c3 - a[1] * c1 + a[2] * c0) * r,
              (-a[12] * s3 + a[13] * s1 - a[14] * s0) * r, (a[8] * s3 - a[9] * s1 + a[10] * s0) * r};
   return det;
 }

@@ -134,7 +134,7 @@ uint32_t GpuCreateVertexDeclaration(uint32_t elements) {
          kDeclarationEndStream) {
     if (++count == kMaxDeclarationElements) {
       rex::log::Get("gpu").error("vertex declaration at 0x{:08X} has no end marker within {} elements", elements,
-                                  kMaxDeclarationElements);
+                                 kMaxDeclarationElements);
       return 0;
     }
   }

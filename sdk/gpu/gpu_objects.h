@@ -64,7 +64,7 @@ inline constexpr uint32_t kIndexFormat32 = 6;
 struct GpuBuffer {
   GpuObjectHeader header;
   rex::be<uint32_t> length;
-  rex::be<uint32_t> format;  // index format; 0 for plain buffers
+  rex::be<uint32_t> format;   // index format; 0 for plain buffers
   rex::be<uint32_t> flushes;  // times the CPU's writes were handed to the GPU
 };
 

@@ -203,4 +203,3 @@ std::vector<GpuCommand> GpuLastPresentedCommands(uint32_t device) {
 }
 
 }  // namespace sdk::gpu
-

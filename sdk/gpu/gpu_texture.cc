@@ -28,15 +28,14 @@ uint32_t GpuRowBytes(uint32_t format, uint32_t width) {
   return GpuIsBlockFormat(format) ? (width + 3) / 4 * BlockBytes(format) : width * PixelBytes(format);
 }
 
-uint32_t GpuRowCount(uint32_t format, uint32_t height) {
-  return GpuIsBlockFormat(format) ? (height + 3) / 4 : height;
-}
+uint32_t GpuRowCount(uint32_t format, uint32_t height) { return GpuIsBlockFormat(format) ? (height + 3) / 4 : height; }
 
 uint32_t GpuCreateTexture(uint32_t width, uint32_t height, uint32_t, uint32_t levels, uint32_t, uint32_t format,
                           uint32_t, uint32_t) {
   if (width == 0 || height == 0 || width > 8192 || height > 8192) return 0;
   const uint32_t pitch = (GpuRowBytes(format, width) + kPitchAlignment - 1) & ~(kPitchAlignment - 1);
-  const uint32_t texture = GpuAllocateObject(GpuKind::kTexture, sizeof(GpuTexture), pitch * GpuRowCount(format, height));
+  const uint32_t texture =
+      GpuAllocateObject(GpuKind::kTexture, sizeof(GpuTexture), pitch * GpuRowCount(format, height));
   if (texture == 0) return 0;
   auto* record = rex::GuestPtr<GpuTexture>(texture);
   record->width = width;

@@ -41,7 +41,7 @@ struct GpuSurface {
   rex::be<uint32_t> hiz_base;
   rex::be<uint32_t> exponent_bias;
   rex::be<uint32_t> pitch;
-  rex::be<uint32_t> size;  // bytes of pixel memory
+  rex::be<uint32_t> size;          // bytes of pixel memory
   rex::be<uint32_t> edram_offset;  // word 12: base tile x 5120
 };
 REX_CHECK_OFFSET(GpuSurface, edram_offset, 44);

@@ -55,8 +55,7 @@ void SysMemDestroyDecompressionContext(uint32_t context) {
 
 int32_t SysMemDecompress(uint32_t context, uint32_t destination, uint32_t destination_size, uint32_t source,
                          uint32_t source_size) {
-  if (context == 0 || rex::GuestPtr<DecompressionContext>(context)->magic != kContextMagic ||
-      destination_size == 0) {
+  if (context == 0 || rex::GuestPtr<DecompressionContext>(context)->magic != kContextMagic || destination_size == 0) {
     return kDecompressInvalidArgument;
   }
   const uint32_t room = rex::Load<uint32_t>(destination_size);
@@ -66,10 +65,9 @@ int32_t SysMemDecompress(uint32_t context, uint32_t destination, uint32_t destin
                                source, source_size, destination, room);
     return kDecompressInvalidArgument;
   }
-  const int result =
-      rex::loader::DecodeLzx(std::span(rex::GuestPtr<const uint8_t>(source), source_size),
-                             rex::GuestPtr<DecompressionContext>(context)->window_bits,
-                             std::span(rex::GuestPtr<uint8_t>(destination), room));
+  const int result = rex::loader::DecodeLzx(std::span(rex::GuestPtr<const uint8_t>(source), source_size),
+                                            rex::GuestPtr<DecompressionContext>(context)->window_bits,
+                                            std::span(rex::GuestPtr<uint8_t>(destination), room));
   if (result != 0) {
     rex::log::Get("sys").error("decompression: damaged LZX block at 0x{:08X} ({} bytes), decoder error {}", source,
                                source_size, result);

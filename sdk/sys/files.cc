@@ -51,12 +51,18 @@ uint32_t Fail(uint32_t error, uint32_t result = 0) {
 
 uint32_t ErrorOf(fs::FsError error) {
   switch (error) {
-    case fs::FsError::kNone: return kErrorSuccess;
-    case fs::FsError::kNotFound: return kErrorFileNotFound;
-    case fs::FsError::kPathNotFound: return kErrorPathNotFound;
-    case fs::FsError::kAlreadyExists: return kErrorFileExists;
-    case fs::FsError::kAccessDenied: return kErrorAccessDenied;
-    case fs::FsError::kIoError: return kErrorIoDevice;
+    case fs::FsError::kNone:
+      return kErrorSuccess;
+    case fs::FsError::kNotFound:
+      return kErrorFileNotFound;
+    case fs::FsError::kPathNotFound:
+      return kErrorPathNotFound;
+    case fs::FsError::kAlreadyExists:
+      return kErrorFileExists;
+    case fs::FsError::kAccessDenied:
+      return kErrorAccessDenied;
+    case fs::FsError::kIoError:
+      return kErrorIoDevice;
   }
   return kErrorIoDevice;
 }
@@ -145,8 +151,8 @@ void AttachFileSystem(fs::VirtualFileSystem* file_system) { g_file_system.store(
 
 fs::VirtualFileSystem* AttachedFileSystem() { return g_file_system.load(); }
 
-uint32_t SysCreateFile(uint32_t path, uint32_t access, uint32_t /*share*/, uint32_t /*security*/,
-                       uint32_t disposition, uint32_t flags, uint32_t /*template_file*/) {
+uint32_t SysCreateFile(uint32_t path, uint32_t access, uint32_t /*share*/, uint32_t /*security*/, uint32_t disposition,
+                       uint32_t flags, uint32_t /*template_file*/) {
   const auto guest_path = PathArgument(path);
   if (!guest_path) return kInvalidHandleValue;
   if (disposition < 1 || disposition > 5) return Fail(kErrorInvalidParameter, kInvalidHandleValue);
@@ -164,8 +170,8 @@ uint32_t SysCreateFile(uint32_t path, uint32_t access, uint32_t /*share*/, uint3
   return SdkHandles::Instance().Add(std::move(file));
 }
 
-uint32_t SysCreateFileFlagged(uint32_t path, uint32_t access, uint32_t share, uint32_t security,
-                              uint32_t disposition, uint32_t flags, uint32_t template_file) {
+uint32_t SysCreateFileFlagged(uint32_t path, uint32_t access, uint32_t share, uint32_t security, uint32_t disposition,
+                              uint32_t flags, uint32_t template_file) {
   constexpr uint32_t kWriteThrough = 0x80000000;
   return SysCreateFile(path, access, share, security, disposition, flags | kWriteThrough, template_file);
 }
@@ -184,10 +190,14 @@ uint32_t SysGetOverlappedResult(uint32_t file, uint32_t overlapped, uint32_t cou
   const auto* record = rex::GuestPtr<Overlapped>(overlapped);
   if (count_address != 0) rex::Store<uint32_t>(count_address, record->transferred);
   switch (record->status) {
-    case kStatusSuccess: return 1;
-    case kStatusPending: return Fail(kErrorIoIncomplete);  // a request this file never started
-    case kStatusEndOfFile: return Fail(kErrorHandleEof);
-    default: return Fail(kErrorIoDevice);
+    case kStatusSuccess:
+      return 1;
+    case kStatusPending:
+      return Fail(kErrorIoIncomplete);  // a request this file never started
+    case kStatusEndOfFile:
+      return Fail(kErrorHandleEof);
+    default:
+      return Fail(kErrorIoDevice);
   }
 }
 
@@ -196,8 +206,8 @@ uint32_t SysSetFilePointer(uint32_t handle, int32_t distance_low, uint32_t high_
   if (!file) return kInvalidHandleValue;
   int64_t distance = distance_low;
   if (high_address != 0) {
-    distance = static_cast<int64_t>((uint64_t{rex::Load<uint32_t>(high_address)} << 32) |
-                                    static_cast<uint32_t>(distance_low));
+    distance =
+        static_cast<int64_t>((uint64_t{rex::Load<uint32_t>(high_address)} << 32) | static_cast<uint32_t>(distance_low));
   }
   std::lock_guard lock(file->mutex);
   int64_t base = 0;

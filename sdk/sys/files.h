@@ -40,9 +40,9 @@ REX_CHECK_SIZE(FileTime, 8);
 // What a directory search reports of one entry.
 struct FindData {
   rex::be<uint32_t> attributes;
-  FileTime creation_time;     // +4
-  FileTime last_access_time;  // +12
-  FileTime last_write_time;   // +20
+  FileTime creation_time;       // +4
+  FileTime last_access_time;    // +12
+  FileTime last_write_time;     // +20
   rex::be<uint32_t> size_high;  // +28
   rex::be<uint32_t> size_low;   // +32
   rex::be<uint32_t> reserved[2];
@@ -64,8 +64,8 @@ rex::filesystem::VirtualFileSystem* AttachedFileSystem();
 uint32_t SysCreateFile(uint32_t path, uint32_t access, uint32_t share, uint32_t security, uint32_t disposition,
                        uint32_t flags, uint32_t template_file);
 // The same open with write-through added to the flags.
-uint32_t SysCreateFileFlagged(uint32_t path, uint32_t access, uint32_t share, uint32_t security,
-                              uint32_t disposition, uint32_t flags, uint32_t template_file);
+uint32_t SysCreateFileFlagged(uint32_t path, uint32_t access, uint32_t share, uint32_t security, uint32_t disposition,
+                              uint32_t flags, uint32_t template_file);
 uint32_t SysReadFile(uint32_t file, uint32_t buffer, uint32_t size, uint32_t count_address, uint32_t overlapped);
 uint32_t SysWriteFile(uint32_t file, uint32_t data, uint32_t size, uint32_t count_address, uint32_t overlapped);
 uint32_t SysGetOverlappedResult(uint32_t file, uint32_t overlapped, uint32_t count_address, uint32_t wait);

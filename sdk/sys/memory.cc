@@ -75,8 +75,7 @@ uint32_t SysVirtualFree(uint32_t address, uint32_t /*size*/, uint32_t /*type*/) 
 
 uint32_t SysMemSet(uint32_t dest, int32_t value, uint32_t count) { return crt::memset(dest, value, count); }
 
-uint32_t SysAllocPhysicalMemory(uint32_t size, uint32_t /*maximum_address*/, uint32_t alignment,
-                                uint32_t /*protect*/) {
+uint32_t SysAllocPhysicalMemory(uint32_t size, uint32_t /*maximum_address*/, uint32_t alignment, uint32_t /*protect*/) {
   if (size == 0 || (alignment & (alignment - 1)) != 0) {
     SysSetLastError(kErrorInvalidParameter);
     return 0;

@@ -14,7 +14,7 @@ inline constexpr uint32_t kNotifyAreaLive = 1u << 1;
 inline constexpr uint32_t kNotifyAreaMusicPlayer = 1u << 5;
 
 // Notification ids (both in the system area).
-inline constexpr uint32_t kNotifySystemUi = 9;         // parameter non-zero while the system interface is open
+inline constexpr uint32_t kNotifySystemUi = 9;        // parameter non-zero while the system interface is open
 inline constexpr uint32_t kNotifySigninChanged = 10;  // the signed-in users changed
 
 // Notifications a listener keeps before the oldest is dropped.

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "rex/cpu/registration.h"
+#include "rex/cvar/runtime_flags.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
-#include "rex/cvar/runtime_flags.h"
 
 namespace sdk::sys {
 namespace {
@@ -25,8 +25,7 @@ VideoModeInfo VideoModeFromResolution(const std::string& resolution) {
   unsigned height = 0;
   char rest = 0;
   if (std::sscanf(resolution.c_str(), "%ux%u%c", &width, &height, &rest) != 2 || width == 0 || height == 0) {
-    rex::log::Get("sys").warn("the resolution \"{}\" is no WIDTHxHEIGHT size; the video mode is 1280x720",
-                              resolution);
+    rex::log::Get("sys").warn("the resolution \"{}\" is no WIDTHxHEIGHT size; the video mode is 1280x720", resolution);
     width = 1280;
     height = 720;
   }

@@ -21,8 +21,8 @@ uint32_t Succeeded(bool ok) {
 
 }  // namespace
 
-uint32_t SysCreateThread(uint32_t /*security*/, uint32_t stack_size, uint32_t entry, uint32_t argument,
-                         uint32_t flags, uint32_t id_address) {
+uint32_t SysCreateThread(uint32_t /*security*/, uint32_t stack_size, uint32_t entry, uint32_t argument, uint32_t flags,
+                         uint32_t id_address) {
   if (entry == 0) {
     SysSetLastError(kErrorInvalidParameter);
     return 0;

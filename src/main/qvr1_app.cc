@@ -49,8 +49,7 @@ std::unique_ptr<rex::ui::WindowedApp> Qvr1App::Create(rex::ui::WindowedAppContex
   return std::make_unique<Qvr1App>(context);
 }
 
-Qvr1App::Qvr1App(rex::ui::WindowedAppContext& context)
-    : ReXApp(context, "qvr1", GameImageInfo(), "[game_directory]") {
+Qvr1App::Qvr1App(rex::ui::WindowedAppContext& context) : ReXApp(context, "qvr1", GameImageInfo(), "[game_directory]") {
   DebugOutput("Qvr1App constructor START\n");
   positional_option_names().push_back("game_directory");
   DebugOutput("Qvr1App constructor END\n");
@@ -184,7 +183,8 @@ void Qvr1App::OnGuestThreadExit(rex::system::XThread* /*thread*/) {
     return;
   }
   log.critical("=== GUEST THREAD EXITED ===");
-  log.critical("This should not happen during normal gameplay - likely XamLoaderTerminateTitle called for module transition");
+  log.critical(
+      "This should not happen during normal gameplay - likely XamLoaderTerminateTitle called for module transition");
   log.info("Attempting to relaunch module after transition...");
   rex::Runtime* runtime = this->runtime();
   if (runtime == nullptr) {

@@ -5,8 +5,8 @@
 
 #include "rex/logging/log.h"
 #include "src/mods/manifest_lines.h"
-#include "src/mods/utf8_path.h"
 #include "src/mods/mods_folder.h"
+#include "src/mods/utf8_path.h"
 
 namespace qvr1 {
 namespace {

@@ -62,7 +62,8 @@ std::string StripDisabledSuffix(std::string_view text) {
 }
 
 bool IsPlainModName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
 fs::path ModFolderPath(const std::string& name) { return ModFolderPath(FindModsRoot(), name); }

@@ -40,7 +40,6 @@ class MediaArchives : public qvr1::testing::MediaLibraryTest {
     MediaLibraryTest::TearDown();
   }
 
-
   std::string ReadEntry(int32_t entry, int32_t archive_id = 3) {
     const uint32_t handle = MediaFsOpenEntry(archive_id, entry);
     if (handle == 0) return "(no handle)";
@@ -140,10 +139,10 @@ TEST_F(MediaArchives, BadArchivesAreRefused) {
     std::string options;
     uint32_t record_bytes;
   } cases[] = {
-      {"huge.afs", {"zeros:10", "zeros:134215681"}, "", 0x1000},           // 65,535 sectors + 1 byte
+      {"huge.afs", {"zeros:10", "zeros:134215681"}, "", 0x1000},  // 65,535 sectors + 1 byte
       {"truncated.afs", std::vector<std::string>(600, "zeros:4"), "--truncate 3000", 0x1000},
-      {"lying.afs", {"zeros:4"}, "--count 60000", 0x40000},               // the table runs past the file
-      {"roomy.afs", std::vector<std::string>(300, "zeros:4"), "", 400},   // the record cannot hold 300 sizes
+      {"lying.afs", {"zeros:4"}, "--count 60000", 0x40000},              // the table runs past the file
+      {"roomy.afs", std::vector<std::string>(300, "zeros:4"), "", 400},  // the record cannot hold 300 sizes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

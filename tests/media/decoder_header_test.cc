@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "media/decoder/audio_decoder.h"
+#include "media/decoder/native_header.h"
 #include "media/player/player_handle.h"
 #include "rex/memory/guest_access.h"
-#include "media/decoder/native_header.h"
 #include "tests/media/native_stream.h"
 #include "tests/media/player_fixture.h"
 #include "tests/media/tool_audio.h"

@@ -1,5 +1,5 @@
-// Directory scans over a host folder: the measured buffer, and which paths an object covers by depth, without regard to case,
-// and only past a separator after its directory.
+// Directory scans over a host folder: the measured buffer, and which paths an object covers by depth, without regard to
+// case, and only past a separator after its directory.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,8 +16,8 @@ class DirScans : public qvr1::testing::PlayerTest {
  protected:
   void SetUp() override {
     PlayerTest::SetUp();
-    for (const char* file : {"music/top.bin", "music/a/one.bin", "music/b/two.bin", "music/c/three.bin",
-                             "music2/other.bin"}) {
+    for (const char* file :
+         {"music/top.bin", "music/a/one.bin", "music/b/two.bin", "music/c/three.bin", "music2/other.bin"}) {
       folder_.Write(file, "x");
     }
     StartUp(false);

@@ -10,9 +10,9 @@
 #include "media/file/copy_requests.h"
 #include "media/file/dir_walk.h"
 #include "media/file/platform_device.h"
-#include "sdk/sys/threads.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
+#include "sdk/sys/threads.h"
 #include "tests/media/media_fixture.h"
 
 namespace {
@@ -82,7 +82,8 @@ TEST_F(MediaDirWalkTest, ReportsWhatFindListsDirectoriesFirst) {
 TEST_F(MediaDirWalkTest, ModeDepthAndStoppingCallback) {
   MediaDirWalkSetMode(walk_, kMediaDirWalkDirectories);
   EXPECT_EQ(MediaDirWalkRun(walk_, GuestBuffer("hdd:"), 0, count_), 0);
-  EXPECT_EQ(std::set<std::string>(g_walked.begin(), g_walked.end()), (std::set<std::string>{"hdd:\\sub", "hdd:\\other"}));
+  EXPECT_EQ(std::set<std::string>(g_walked.begin(), g_walked.end()),
+            (std::set<std::string>{"hdd:\\sub", "hdd:\\other"}));
 
   g_walked.clear();
   g_stop_at = 3;
@@ -113,8 +114,10 @@ class MediaCopy : public qvr1::testing::MediaFolderTest {
   void Prepare(MediaPlatformCopyRequest& copy, const char* source, const char* temp, const char* final_name) {
     copy.source = MediaPlatformDevOpen(GuestBuffer(source), 0, 0);
     copy.destination = MediaPlatformDevOpen(GuestBuffer(temp), 0, 1);
-    rex::WriteGuestString(rex::GuestAddressOf(copy.tempName), rex::ReadGuestString(rex::GuestAddressOf(
-                              rex::GuestPtr<MediaPlatformFile>(copy.destination)->path)), kMediaPathSize);
+    rex::WriteGuestString(
+        rex::GuestAddressOf(copy.tempName),
+        rex::ReadGuestString(rex::GuestAddressOf(rex::GuestPtr<MediaPlatformFile>(copy.destination)->path)),
+        kMediaPathSize);
     GuestBuffer final_path(kMediaPathSize);
     MediaFsFullPath(GuestBuffer(final_name), final_path);
     rex::WriteGuestString(rex::GuestAddressOf(copy.finalName), final_path.Text(), kMediaPathSize);

@@ -76,8 +76,11 @@ TEST_F(MediaFsDevices, SplitsDevicePartsAndDriveLetters) {
   struct Case {
     std::string full, device, path;
   } cases[] = {
-      {"DATA:foo/bar", "DATA", "foo/bar"}, {"data:foo", "DATA", "foo"}, {"C:\\dir\\file", "", "C:\\dir\\file"},
-      {"plain\\file", "", "plain\\file"},   {std::string(300, 'p'), std::string(297, 'P'), ""},
+      {"DATA:foo/bar", "DATA", "foo/bar"},
+      {"data:foo", "DATA", "foo"},
+      {"C:\\dir\\file", "", "C:\\dir\\file"},
+      {"plain\\file", "", "plain\\file"},
+      {std::string(300, 'p'), std::string(297, 'P'), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.full);

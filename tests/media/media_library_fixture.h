@@ -47,8 +47,7 @@ class MediaLibraryTest : public MediaTest {
     record_.emplace(record_bytes);
     if (MediaFsArchiveOpen(3, GuestBuffer(archive), 0, *record_, record_bytes) != 0) return -1;
     int32_t status = 0;
-    DriveUntil([] { MediaServerExec(); },
-               [&] { return (status = MediaFsArchiveStatus(3)) != kMediaArchiveReading; });
+    DriveUntil([] { MediaServerExec(); }, [&] { return (status = MediaFsArchiveStatus(3)) != kMediaArchiveReading; });
     return status;
   }
 

@@ -103,8 +103,11 @@ TEST_F(MediaStartup, FileReadHandleEdgeCases) {
     int32_t sectors;
     uint32_t destination;
     int32_t result;
-  } refused[] = {{handle, 1, destination + 2, -3}, {0, 1, destination, -3}, {handle, -1, destination, -3},
-                 {handle, 0x100000, destination, -3}, {handle, 1, 0, -3}};
+  } refused[] = {{handle, 1, destination + 2, -3},
+                 {0, 1, destination, -3},
+                 {handle, -1, destination, -3},
+                 {handle, 0x100000, destination, -3},
+                 {handle, 1, 0, -3}};
   for (const Case& c : refused) EXPECT_EQ(MediaFsRead(c.handle, c.sectors, c.destination), c.result);
   EXPECT_EQ(TakeReports().size(), std::size(refused));
   EXPECT_EQ(MediaFsGetStatus(0), -3);

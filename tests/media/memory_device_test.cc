@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "media/memfs/mem_device.h"
 #include "media/base/media_error.h"
+#include "media/memfs/mem_device.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/media/media_fixture.h"
 
@@ -58,7 +58,8 @@ TEST_F(MediaMemDevice, RefusesWritesUnregisteredRegionsAndAFullTable) {
   for (int i = 0; i < kMediaMemFsHandleCount; ++i) ASSERT_NE(MediaMemFsOpen(GuestBuffer(Name(region, 16)), 0, 0), 0u);
   EXPECT_EQ(MediaMemFsOpen(GuestBuffer(Name(region, 16)), 0, 0), 0u) << "the 81st open";
   EXPECT_EQ(TakeReports().size(), 1u);
-  EXPECT_EQ(MediaMemFsGetFileSize(GuestBuffer("00000100?123456789")), 0x23456789) << "an 18-character name still parses";
+  EXPECT_EQ(MediaMemFsGetFileSize(GuestBuffer("00000100?123456789")), 0x23456789)
+      << "an 18-character name still parses";
   EXPECT_EQ(TakeReports().size(), 1u) << "and is reported as too long";
   MediaMemFsRemoveRegion(region);
 }

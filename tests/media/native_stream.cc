@@ -32,8 +32,8 @@ std::string WithLoop(const std::string& stream, uint32_t channels, uint32_t star
   std::string header(kLoopHeaderBytes, '\0');
   header.replace(0, 20, stream, 0, 20);  // signature, format, rate, samples, cutoff, version, flags
   Put(header, 2, kLoopHeaderBytes - 4, 2);
-  Put(header, 18, 3, 1);                // version 3: the loop record follows the fields
-  Put(header, 22, 1, 2);                // the loop flag
+  Put(header, 18, 3, 1);  // version 3: the loop record follows the fields
+  Put(header, 22, 1, 2);  // the loop flag
   Put(header, 24, 1, 4);
   Put(header, 28, start * kBlockSamples, 4);
   Put(header, 32, kLoopHeaderBytes + start * kBlockBytes * channels, 4);

@@ -28,7 +28,8 @@ uint32_t ServerOne(uint32_t) { return 1; }
 uint32_t ServerTwo(uint32_t) { return 2; }
 // A request that counts its runs; with a release event it first waits for it.
 void CountingRequest(uint32_t) {
-  if (const uint32_t event = g_release_event.load(); event != 0) rex::kernel::WaitForSingle(event, rex::kernel::kInfinite);
+  if (const uint32_t event = g_release_event.load(); event != 0)
+    rex::kernel::WaitForSingle(event, rex::kernel::kInfinite);
   ++g_calls;
 }
 constexpr int kRequestsPerPoster = 50;
@@ -226,7 +227,8 @@ TEST_F(MediaThreads, DestroyRunsThePendingRequestFirst) {
 TEST_F(MediaThreads, PostersOnManyThreadsRunEveryRequestOnce) {
   namespace k = rex::kernel;
   std::vector<k::Handle> posters;
-  for (int i = 0; i < 4; ++i) posters.push_back(k::CreateThread(rex::GuestAddressOfFunction<&PostAndWait>(), thread_, {}));
+  for (int i = 0; i < 4; ++i)
+    posters.push_back(k::CreateThread(rex::GuestAddressOfFunction<&PostAndWait>(), thread_, {}));
   for (k::Handle poster : posters) {
     k::WaitForSingle(poster, k::kInfinite);
     k::CloseHandle(poster);

@@ -81,8 +81,8 @@ TEST_F(OutputLevels, EachMasteringLayoutGetsItsMatrix) {
     for (int32_t d = 0; d < 6; ++d) MediaOutputVoiceSetLevel(voice, 0, d, d == 1 ? 0.0f : -200.0f);
     const MediaOutputVoice& record = media::VoiceAt(voice);
     std::vector<float> expected(c.entries, 0.0f);
-    if (c.entries == 12) expected[2] = 1.0f;                           // front right of source 0
-    if (c.entries == 4) expected[2] = record.stereoLevels[1];          // right, source 0
+    if (c.entries == 12) expected[2] = 1.0f;                   // front right of source 0
+    if (c.entries == 4) expected[2] = record.stereoLevels[1];  // right, source 0
     if (c.entries == 2) expected[0] = record.monoLevels[0];
     EXPECT_EQ(Matrix(voice, c.entries), expected);
     MediaOutputVoiceDestroy(voice);

@@ -141,8 +141,8 @@ TEST_F(MediaPlatformDev, OpensOfOneFileShareItsSystemFile) {
 
 TEST_F(MediaPlatformDev, NamesThatWouldLeaveTheRootAreRefused) {
   folder_.Write("inside.bin", "x");
-  for (const char* name : {"..\\outside.bin", "sub/../../outside.bin", "Y:\\a\\b", "game:\\default.xex",
-                           "d:\\title.bin", "hdd:\\..\\x"}) {
+  for (const char* name :
+       {"..\\outside.bin", "sub/../../outside.bin", "Y:\\a\\b", "game:\\default.xex", "d:\\title.bin", "hdd:\\..\\x"}) {
     SCOPED_TRACE(name);
     GuestBuffer full(kMediaPathSize);
     MediaFsFullPath(GuestBuffer(name), full);
@@ -179,7 +179,9 @@ TEST(MediaPaths, RootAndFullPaths) {
   EXPECT_STREQ(gMediaFsRoot->path, "X:\\base\\");
   struct Case {
     std::string name, full;
-  } cases[] = {{"dir/file.bin", "X:\\base\\dir\\file.bin"}, {"/other/a.bin", "X:\\other\\a.bin"}, {"", "X:\\base\\"},
+  } cases[] = {{"dir/file.bin", "X:\\base\\dir\\file.bin"},
+               {"/other/a.bin", "X:\\other\\a.bin"},
+               {"", "X:\\base\\"},
                {":odd", "X:\\base\\:odd"}};
   for (const Case& c : cases) {
     MediaFsFullPath(GuestBuffer(c.name), full);

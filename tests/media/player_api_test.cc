@@ -71,10 +71,9 @@ TEST_F(PlayerApi, InputAreasOfWholeSectorsAndRefusedCreations) {
     int32_t input_size;  // -1: refused
   };
   const Case cases[] = {
-      {1, 2047, 0},  {1, 2048, 2048}, {2, 0, 0},
-      {1, -1, -1},    // too small by one byte: refused, never laid out past the area
-      {2, -2047, -1},
-      {3, 100000, -1},  // two channel slots at most
+      {1, 2047, 0},   {1, 2048, 2048},
+      {2, 0, 0},      {1, -1, -1},      // too small by one byte: refused, never laid out past the area
+      {2, -2047, -1}, {3, 100000, -1},  // two channel slots at most
       {0, 4096, -1},
   };
   for (const Case& c : cases) {
@@ -176,8 +175,12 @@ TEST_F(PlayerApi, ErrorTextsAreBoundedAndPassedOnAsText) {
     std::vector<uint8_t> bytes;
     int32_t result;
     uint32_t offset;
-  } cases[] = {{{0, 0, 0x80, 0}, 0, 2}, {{0, 0x80, 0}, -1, 0}, {{0x80}, -1, 0}, {{0x80, 0}, 0, 0},
-               {std::vector<uint8_t>(70000, 0), -1, 0}, {std::vector<uint8_t>(70000, 0), 0, 66000}};
+  } cases[] = {{{0, 0, 0x80, 0}, 0, 2},
+               {{0, 0x80, 0}, -1, 0},
+               {{0x80}, -1, 0},
+               {{0x80, 0}, 0, 0},
+               {std::vector<uint8_t>(70000, 0), -1, 0},
+               {std::vector<uint8_t>(70000, 0), 0, 66000}};
   cases[5].bytes[66000] = 0x80;  // a next stream 64 KiB or more into the data is found where it is
   for (const Case& c : cases) {
     GuestBuffer region(static_cast<uint32_t>(c.bytes.size()));

@@ -55,11 +55,12 @@ class PlayerDecode : public qvr1::testing::PlayerTest {
   static void ExpectFrames(const std::vector<int16_t>& frames, const std::vector<int16_t>& expected) {
     ASSERT_GE(frames.size(), expected.size());
     const auto [got, wanted] = std::mismatch(expected.begin(), expected.end(), frames.begin());
-    EXPECT_TRUE(got == expected.end()) << "first difference at sample " << (got - expected.begin()) << " (" << (got == expected.end() ? 0 : *got) << " for " << (got == expected.end() ? 0 : *wanted) << ") of "
-                                        << expected.size();
-    EXPECT_TRUE(std::all_of(frames.begin() + static_cast<ptrdiff_t>(expected.size()), frames.end(),
-                            [](int16_t sample) { return sample == 0; }))
-        << "only silence follows";
+    EXPECT_TRUE(got == expected.end()) << "first difference at sample " << (got - expected.begin()) << " ("
+                                       << (got == expected.end() ? 0 : *got) << " for "
+                                       << (got == expected.end() ? 0 : *wanted) << ") of " << expected.size();
+    EXPECT_TRUE(std::all_of(frames.begin() + static_cast<ptrdiff_t>(expected.size()), frames.end(), [](int16_t sample) {
+      return sample == 0;
+    })) << "only silence follows";
   }
 };
 
@@ -99,15 +100,14 @@ TEST_P(PcmStreams, DecodeToSoxsSamples) {
   ExpectFrames(PlayFromMemory(audio), AsStereoFrames(audio.samples, audio.channels));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, PcmStreams,
-    ::testing::Values(PcmCase{"Wave16", "wav", "-e signed -b 16", 2, 44100},
-                      PcmCase{"Wave8", "wav", "-e unsigned -b 8", 1, 22050},
-                      PcmCase{"Aiff16", "aiff", "-e signed -b 16", 2, 48000},
-                      PcmCase{"Aiff8", "aiff", "-e signed -b 8", 1, 22050},
-                      PcmCase{"AuMuLaw", "au", "-e mu-law", 1, 8000},
-                      PcmCase{"Au8", "au", "-e signed -b 8", 1, 22050},
-                      PcmCase{"Au16", "au", "-e signed -b 16", 2, 44100}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats, PcmStreams,
+                         ::testing::Values(PcmCase{"Wave16", "wav", "-e signed -b 16", 2, 44100},
+                                           PcmCase{"Wave8", "wav", "-e unsigned -b 8", 1, 22050},
+                                           PcmCase{"Aiff16", "aiff", "-e signed -b 16", 2, 48000},
+                                           PcmCase{"Aiff8", "aiff", "-e signed -b 8", 1, 22050},
+                                           PcmCase{"AuMuLaw", "au", "-e mu-law", 1, 8000},
+                                           PcmCase{"Au8", "au", "-e signed -b 8", 1, 22050},
+                                           PcmCase{"Au16", "au", "-e signed -b 16", 2, 44100}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -59,8 +59,8 @@ void PlayerTest::StartUp(bool with_engine, uint32_t mastering_channels) {
   if (with_engine) {
     engine_ = sdk::audio::Xa2Create(0, 0);
     ASSERT_NE(engine_, 0u);
-    mastering = rex::GuestVirtualCall<uint32_t>(engine_, sdk::audio::kEngineCreateMasteringVoice, mastering_channels, 0u,
-                                                0u, 0u, 0u);
+    mastering = rex::GuestVirtualCall<uint32_t>(engine_, sdk::audio::kEngineCreateMasteringVoice, mastering_channels,
+                                                0u, 0u, 0u, 0u);
     ASSERT_NE(mastering, 0u);
   }
   rex::Store<uint32_t>(config_ + 4, root_);

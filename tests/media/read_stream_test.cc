@@ -64,8 +64,10 @@ TEST_F(ReadStreams, FilesOf2GiBAndMoreAreMeasuredInFull) {
     uint32_t open_argument;
     int32_t sectors;
   };
-  const Case cases[] = {{100 * 2048 + 1, 0, 101},           {int64_t{1} << 31, 1, 0x100000},
-                        {int64_t{3} << 30, 1, 0x180000},     {int64_t{3} << 30, 0, 0x180000},
+  const Case cases[] = {{100 * 2048 + 1, 0, 101},
+                        {int64_t{1} << 31, 1, 0x100000},
+                        {int64_t{3} << 30, 1, 0x180000},
+                        {int64_t{3} << 30, 0, 0x180000},
                         {(int64_t{1} << 31) - 2048, 1, 0xFFFFF}};
   for (const Case& c : cases) {
     TestDevice().bytes = c.bytes;

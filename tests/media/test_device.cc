@@ -46,13 +46,12 @@ REX_FUNC(TestDeviceStatus);
 REX_FUNC(TestDeviceControl);
 REX_GLOBAL(rex::OperationTable<kMediaFsEntryCount>, gTestDeviceTable);
 uint32_t TestDeviceInterface() {
-  return rex::FillOperationTable(gTestDeviceTable, {rex::Operation<&TestDeviceOpen>(kMediaFsOpen),
-                                                    rex::Operation<&TestDeviceClose>(kMediaFsClose),
-                                                    rex::Operation<&TestDeviceSeek>(kMediaFsSeek),
-                                                    rex::Operation<&TestDeviceTell>(kMediaFsTell),
-                                                    rex::Operation<&TestDeviceRead>(kMediaFsRead),
-                                                    rex::Operation<&TestDeviceStatus>(kMediaFsGetStatus),
-                                                    rex::Operation<&TestDeviceControl>(kMediaFsControl)});
+  return rex::FillOperationTable(
+      gTestDeviceTable,
+      {rex::Operation<&TestDeviceOpen>(kMediaFsOpen), rex::Operation<&TestDeviceClose>(kMediaFsClose),
+       rex::Operation<&TestDeviceSeek>(kMediaFsSeek), rex::Operation<&TestDeviceTell>(kMediaFsTell),
+       rex::Operation<&TestDeviceRead>(kMediaFsRead), rex::Operation<&TestDeviceStatus>(kMediaFsGetStatus),
+       rex::Operation<&TestDeviceControl>(kMediaFsControl)});
 }
 REX_FUNC(TestDeviceInterface);
 

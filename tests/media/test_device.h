@@ -11,8 +11,8 @@ namespace qvr1::testing {
 
 struct TestDeviceState {
   int64_t bytes = 100 * 2048;
-  int32_t status = 1;  // the device status of every read: 1 complete, 2 running, 3 failed
-  std::vector<int32_t> reads;  // the sectors of each read asked for
+  int32_t status = 1;               // the device status of every read: 1 complete, 2 running, 3 failed
+  std::vector<int32_t> reads;       // the sectors of each read asked for
   std::vector<std::string> opened;  // the names opened, in order
 };
 

@@ -86,11 +86,11 @@ TEST(ByteOrder, ValuesAreUsableInConstantExpressions) {
 
 // A record overlay against hand-built bytes: fields at odd offsets need no alignment.
 struct OverlayRecord {
-  be<uint8_t> kind;        // +0
-  be<uint16_t> count;      // +1
-  be<uint32_t> address;    // +3
-  be<float> scale;         // +7
-  be<int64_t> stamp;       // +11
+  be<uint8_t> kind;      // +0
+  be<uint16_t> count;    // +1
+  be<uint32_t> address;  // +3
+  be<float> scale;       // +7
+  be<int64_t> stamp;     // +11
 };
 REX_CHECK_SIZE(OverlayRecord, 19);
 REX_CHECK_OFFSET(OverlayRecord, address, 3);

@@ -110,9 +110,9 @@ TEST_F(GuestCallTest, ContextParameterReceivesTheCallingThreadsContext) {
 TEST_F(GuestCallTest, VoidFunctionsAndNestedCallsByAddress) {
   GuestCall(GuestAddressOfFunction<&CallTestStore>(), 0x82003000u, 0xA5A5A5A5u);
   EXPECT_EQ(rex::Load<uint32_t>(0x82003000), 0xA5A5A5A5u);
-  EXPECT_EQ(GuestCall<uint32_t>(GuestAddressOfFunction<&CallTestApply>(),
-                                GuestAddressOfFunction<&CallTestNegate>(), 7u),
-            static_cast<uint32_t>(-7));
+  EXPECT_EQ(
+      GuestCall<uint32_t>(GuestAddressOfFunction<&CallTestApply>(), GuestAddressOfFunction<&CallTestNegate>(), 7u),
+      static_cast<uint32_t>(-7));
 }
 
 TEST_F(GuestCallTest, VirtualCallsGoThroughTheObjectsTableWithTheObjectFirst) {

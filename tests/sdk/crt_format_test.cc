@@ -72,8 +72,7 @@ TEST_F(CrtFormat, GuestVariadicCallsTakeTheirArgumentsFromRegisters) {
   GuestBuffer format("%s:%u:%d");
   GuestBuffer word("hp");
   const uint32_t sprintf_address = rex::GuestAddressOfFunction<&crt::sprintf>();
-  EXPECT_EQ(rex::GuestCall<int32_t>(sprintf_address, buffer.address(), format.address(), word.address(), 100u, -3),
-            9);
+  EXPECT_EQ(rex::GuestCall<int32_t>(sprintf_address, buffer.address(), format.address(), word.address(), 100u, -3), 9);
   EXPECT_EQ(buffer.Text(), "hp:100:-3");
   const uint32_t snprintf_address = rex::GuestAddressOfFunction<&crt::_snprintf>();
   EXPECT_EQ(rex::GuestCall<int32_t>(snprintf_address, buffer.address(), 4u, format.address(), word.address(), 1u, 2),

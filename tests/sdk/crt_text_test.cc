@@ -26,10 +26,14 @@ struct BoundedCase {
 
 int32_t RunBounded(const BoundedCase& c, uint32_t dest, uint32_t src) {
   switch (c.op) {
-    case BoundedCase::kCopy: return crt::strcpy_s(dest, c.capacity, src);
-    case BoundedCase::kCopyN: return crt::strncpy_s(dest, c.capacity, src, c.count);
-    case BoundedCase::kAppend: return crt::strcat_s(dest, c.capacity, src);
-    case BoundedCase::kAppendN: return crt::strncat_s(dest, c.capacity, src, c.count);
+    case BoundedCase::kCopy:
+      return crt::strcpy_s(dest, c.capacity, src);
+    case BoundedCase::kCopyN:
+      return crt::strncpy_s(dest, c.capacity, src, c.count);
+    case BoundedCase::kAppend:
+      return crt::strcat_s(dest, c.capacity, src);
+    case BoundedCase::kAppendN:
+      return crt::strncat_s(dest, c.capacity, src, c.count);
   }
   return -1;
 }
@@ -64,9 +68,8 @@ TEST(CrtText, BoundedFunctionsEmptyTheDestinationOnOverflowAndNeverWritePastIt) 
     EXPECT_EQ(dest.Text(), c.expected);
     // Nothing past the capacity changed.
     const std::string tail = rex::ReadGuestString(dest + c.capacity, 16 - c.capacity);
-    const std::string before = std::string(c.initial).size() >= c.capacity
-                                   ? std::string(c.initial).substr(c.capacity)
-                                   : std::string(15 - c.capacity, '#');
+    const std::string before = std::string(c.initial).size() >= c.capacity ? std::string(c.initial).substr(c.capacity)
+                                                                           : std::string(15 - c.capacity, '#');
     EXPECT_EQ(tail, before);
   }
 }
@@ -110,12 +113,12 @@ TEST(CrtText, ComparisonsAndCaseFolding) {
     const char* a;
     const char* b;
     uint32_t count;
-    int expect_cmp;     // sign of strncmp
-    int expect_icmp;    // sign of _strnicmp
+    int expect_cmp;   // sign of strncmp
+    int expect_icmp;  // sign of _strnicmp
   } cases[] = {
-      {"abc", "abc", 8, 0, 0},       {"ABC", "abc", 8, -1, 0},     {"abd", "ABC", 8, 1, 1},
-      {"abc", "abcd", 8, -1, -1},    {"abcX", "abcY", 3, 0, 0},    {"data_", "DATA_01", 5, 1, 0},
-      {"\xE9", "a", 8, 1, 1},        {"a", "b", 0, 0, 0},          {"[", "a", 8, -1, -1},
+      {"abc", "abc", 8, 0, 0},    {"ABC", "abc", 8, -1, 0},  {"abd", "ABC", 8, 1, 1},
+      {"abc", "abcd", 8, -1, -1}, {"abcX", "abcY", 3, 0, 0}, {"data_", "DATA_01", 5, 1, 0},
+      {"\xE9", "a", 8, 1, 1},     {"a", "b", 0, 0, 0},       {"[", "a", 8, -1, -1},
   };
   const auto sign = [](int v) { return (v > 0) - (v < 0); };
   for (const Case& c : cases) {

@@ -79,8 +79,7 @@ TEST_F(SysThreads, WaitsSignalledFromAnotherThreadGiveTheFirstIndex) {
   const uint32_t manual_event = SysCreateEvent(0, 1, 0, 0);
   const uint32_t list = Handles({auto_event, manual_event});
   EXPECT_EQ(SysWaitForMultipleObjects(2, list, 0, 10), 258u);
-  const uint32_t signaller =
-      SysCreateThread(0, 0, rex::GuestAddressOfFunction<&SysTestSignal>(), manual_event, 0, 0);
+  const uint32_t signaller = SysCreateThread(0, 0, rex::GuestAddressOfFunction<&SysTestSignal>(), manual_event, 0, 0);
   EXPECT_EQ(SysWaitForMultipleObjects(2, list, 0, 0xFFFFFFFF), 1u);
   EXPECT_EQ(SysSetEvent(auto_event), 1u);
   EXPECT_EQ(SysWaitForMultipleObjects(2, list, 0, 0), 0u) << "both signalled: the first in array order";

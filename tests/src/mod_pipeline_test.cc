@@ -155,8 +155,7 @@ TEST_F(ModPipelineTest, RefusedCommandsStartNothingAndKeepTheOutput) {
 }
 
 TEST_F(ModPipelineTest, ASecondCommandWhileOneRunsIsDropped) {
-  std::ofstream(root_ / "tessmod" / "launcher_mod_pipeline.py")
-      << "import sys\nprint(sys.argv[1])\n";
+  std::ofstream(root_ / "tessmod" / "launcher_mod_pipeline.py") << "import sys\nprint(sys.argv[1])\n";
   pipeline_.RunAsync({"one"});
   pipeline_.RunAsync({"two"});  // the first still runs: its worker is the only one to clear the flag
   pipeline_.WaitForWorker();
@@ -164,12 +163,11 @@ TEST_F(ModPipelineTest, ASecondCommandWhileOneRunsIsDropped) {
 }
 
 TEST_F(ModPipelineTest, CatalogLinesFillTheTwoLists) {
-  std::ofstream(root_ / "tessmod" / "cache" / "characters.cat")
-      << "# header\n\nK1|p1|Hero|alt|1|t|0|12abc|7|||900|\r\n"
-         "K3|c1|Foe||0|||5\n"
-         "k3|c2|Lower|||||abc|-3\n"
-         "K1|short|||||\n"
-         "K1|a||d|x|||2147483648|1|2|3|4|5|6|7\n";
+  std::ofstream(root_ / "tessmod" / "cache" / "characters.cat") << "# header\n\nK1|p1|Hero|alt|1|t|0|12abc|7|||900|\r\n"
+                                                                   "K3|c1|Foe||0|||5\n"
+                                                                   "k3|c2|Lower|||||abc|-3\n"
+                                                                   "K1|short|||||\n"
+                                                                   "K1|a||d|x|||2147483648|1|2|3|4|5|6|7\n";
   ASSERT_TRUE(pipeline_.LoadCatalog());
   ASSERT_EQ(pipeline_.k1_characters.size(), 3u);
   ASSERT_EQ(pipeline_.k3_characters.size(), 1u);

@@ -62,9 +62,9 @@ TEST_F(ModsFolderTest, ListingReadsStateManifestCountAndType) {
     int files;
   };
   const Case cases[] = {
-      {"ported", true, "port_k3", 2},    {"swapped", true, "swap_k1", 1}, {"moves", true, "moveset", 1},
-      {"voices", true, "audio", 2},      {"plain", true, "other", 1},     {"typed", true, "data", 1},
-      {"marked", false, "other", 1},     {"suffixed", false, "other", 1}, {"twin", true, "other", 1},
+      {"ported", true, "port_k3", 2}, {"swapped", true, "swap_k1", 1}, {"moves", true, "moveset", 1},
+      {"voices", true, "audio", 2},   {"plain", true, "other", 1},     {"typed", true, "data", 1},
+      {"marked", false, "other", 1},  {"suffixed", false, "other", 1}, {"twin", true, "other", 1},
       {"nested", true, "other", 1},
   };
   for (const Case& c : cases) {
@@ -128,7 +128,8 @@ TEST_F(ModsFolderTest, ManifestOfAModDisabledByItsSuffixIsEditedInPlace) {
 TEST_F(ModsFolderTest, HostileNamesReachNothingOutsideTheModsFolder) {
   fs::create_directories(root_);
   File("../outside/manifest.txt", "author=victim\n");
-  for (const std::string& name : std::vector<std::string>{"..", ".", "", "../outside", "a/b", "a\\b", std::string("a\0b", 3)}) {
+  for (const std::string& name :
+       std::vector<std::string>{"..", ".", "", "../outside", "a/b", "a\\b", std::string("a\0b", 3)}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(qvr1::SetModManifestValue(root_, name, "author", "x"));
     EXPECT_EQ(qvr1::ReadModManifestValue(root_, name, "author"), "");

@@ -43,7 +43,6 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t kEntryPoint = 0x82080100;
 
-
 class Qvr1AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -271,7 +270,7 @@ TEST_F(Qvr1AppTest, EnterOnTheLauncherSavesAndLaunchesOnce) {
   auto app = std::make_unique<Qvr1App>(context);
   app->SetPositionalArguments({root_.string()});
   ASSERT_TRUE(app->OnInitialize());
-  FLAGS_qvr1_vsync_storage_() = false;  // changed on the launcher, saved by Play
+  FLAGS_qvr1_vsync_storage_() = false;   // changed on the launcher, saved by Play
   FLAGS_qvr1_frame_cap_storage_() = 75;  // the launcher's "Frame cap" set to "75 Hz"
   for (int frame = 0; frame < 3; ++frame) app->StepFrame();
   EXPECT_EQ(g_entry_runs.load(), 0) << "nothing starts before Play";

@@ -59,14 +59,9 @@ TEST_F(RegionMountTest, EachRegionIsServedOrRefused) {
     fs::path serving;
   };
   const Case cases[] = {
-      {"eu", true, eu},
-      {"us", true, us},  // the earlier mount is removed, the default mapping serves
-      {"eu", true, eu},
-      {"", true, us},
-      {"US", false, us},  // another folder name, which does not exist
-      {"../outside", false, us},
-      {"linked", false, us},
-      {"/tmp", false, us},
+      {"eu", true, eu},          {"us", true, us},  // the earlier mount is removed, the default mapping serves
+      {"eu", true, eu},          {"", true, us},        {"US", false, us},  // another folder name, which does not exist
+      {"../outside", false, us}, {"linked", false, us}, {"/tmp", false, us},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.region);

@@ -49,12 +49,17 @@ std::vector<rex::cvar::FlagEntry> UserFlags() {
 
 // A value other than the default that the registry accepts.
 std::string OtherValue(const rex::cvar::FlagEntry& entry) {
-  if (!entry.allowed.empty()) return entry.allowed.back() != entry.default_value ? entry.allowed.back() : entry.allowed.front();
+  if (!entry.allowed.empty())
+    return entry.allowed.back() != entry.default_value ? entry.allowed.back() : entry.allowed.front();
   switch (entry.type) {
-    case rex::cvar::FlagType::kBool: return entry.default_value == "true" ? "false" : "true";
-    case rex::cvar::FlagType::kInt32: return entry.maximum ? std::to_string(static_cast<int>(*entry.maximum)) : "7";
-    case rex::cvar::FlagType::kDouble: return entry.maximum ? "0.625" : "2.5";
-    default: return "text \"" + entry.name + "\" ü";
+    case rex::cvar::FlagType::kBool:
+      return entry.default_value == "true" ? "false" : "true";
+    case rex::cvar::FlagType::kInt32:
+      return entry.maximum ? std::to_string(static_cast<int>(*entry.maximum)) : "7";
+    case rex::cvar::FlagType::kDouble:
+      return entry.maximum ? "0.625" : "2.5";
+    default:
+      return "text \"" + entry.name + "\" ü";
   }
 }
 
@@ -140,8 +145,8 @@ TEST_F(UserSettingsTest, WithoutAFileTheDefaultsStay) {
   FLAGS_qvr1_frame_cap_storage_() = 30;  // as given on the command line
   qvr1::testing::LogCapture log;
   settings::LoadUserSettings();
-  EXPECT_TRUE(log.Contains("qvr1: no user settings file at " + settings::UserSettingsPath().string() +
-                           ", using defaults"));
+  EXPECT_TRUE(
+      log.Contains("qvr1: no user settings file at " + settings::UserSettingsPath().string() + ", using defaults"));
   EXPECT_EQ(FLAGS_qvr1_frame_cap_storage_(), 30);
   EXPECT_FALSE(std::filesystem::exists(settings::UserSettingsPath()));
 }
@@ -365,10 +370,10 @@ TEST_F(UserSettingsTest, ApplyCarriesEveryStepToTheRuntimeFlags) {
   EXPECT_EQ(FLAGS_keybind_a_storage_(), "Space");
   EXPECT_EQ(FLAGS_keybind_b_storage_(), "K");
   EXPECT_EQ(FLAGS_keybind_start_storage_(), "Escape");
-  EXPECT_TRUE(log.Contains(
-      "qvr1: applied user settings -> resolution=1280x720 fullscreen=false vsync=false anisotropic=-1 "
-      "msaa_2x=false frame_cap=144 swap_effect=none backend=vulkan present_effect=not-a-listed-effect "
-      "master_volume=0.75 audio_device='Speakers' deadzone=0.20 rumble=false mnk_mode=true"));
+  EXPECT_TRUE(
+      log.Contains("qvr1: applied user settings -> resolution=1280x720 fullscreen=false vsync=false anisotropic=-1 "
+                   "msaa_2x=false frame_cap=144 swap_effect=none backend=vulkan present_effect=not-a-listed-effect "
+                   "master_volume=0.75 audio_device='Speakers' deadzone=0.20 rumble=false mnk_mode=true"));
 }
 
 TEST_F(UserSettingsTest, ApplyConvertsModesAndEffectsAndKeepsRefusedValuesOut) {
@@ -379,8 +384,8 @@ TEST_F(UserSettingsTest, ApplyConvertsModesAndEffectsAndKeepsRefusedValuesOut) {
     std::string swap_post_effect;
   };
   const Case cases[] = {
-      {"windowed", 0, false, "none"},     {"borderless", 1, true, "fxaa"}, {"exclusive", 2, true, "fxaa_extreme"},
-      {"Windowed", 3, true, "none"},      {"", -1, true, "none"},
+      {"windowed", 0, false, "none"}, {"borderless", 1, true, "fxaa"}, {"exclusive", 2, true, "fxaa_extreme"},
+      {"Windowed", 3, true, "none"},  {"", -1, true, "none"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fullscreen_mode + " / " + std::to_string(c.swap_effect));

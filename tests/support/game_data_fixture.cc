@@ -43,10 +43,12 @@ std::vector<uint8_t> MakeTestImage() {
   std::copy(std::begin(signature), std::end(signature), image.begin() + 0x80);
   for (const ImageConstant& constant : kConstants) {
     const uint32_t bits = std::bit_cast<uint32_t>(constant.value);
-    for (int i = 0; i < 4; ++i) image[constant.address - kTestImageBase + i] = static_cast<uint8_t>(bits >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+      image[constant.address - kTestImageBase + i] = static_cast<uint8_t>(bits >> (24 - 8 * i));
   }
   for (const ImageWord& word : ScriptImageWords()) {
-    for (int i = 0; i < 4; ++i) image[word.address - kTestImageBase + i] = static_cast<uint8_t>(word.value >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+      image[word.address - kTestImageBase + i] = static_cast<uint8_t>(word.value >> (24 - 8 * i));
   }
   return image;
 }

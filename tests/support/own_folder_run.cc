@@ -62,8 +62,8 @@ void RunCurrentTestInOwnFolder() {
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the test in its own folder ended with status "
-                                                             << status;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the test in its own folder ended with status " << status;
   std::ifstream file(report);
   const std::string text((std::istreambuf_iterator<char>(file)), {});
   EXPECT_NE(text.find("<testsuites tests=\"1\" failures=\"0\""), std::string::npos) << "the child's report:\n" << text;

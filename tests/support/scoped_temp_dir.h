@@ -12,7 +12,8 @@ class ScopedTempDir {
  public:
   ScopedTempDir() {
     std::random_device random;
-    path_ = std::filesystem::temp_directory_path() / ("qvr1_test_" + std::to_string(random()) + std::to_string(random()));
+    path_ =
+        std::filesystem::temp_directory_path() / ("qvr1_test_" + std::to_string(random()) + std::to_string(random()));
     std::filesystem::create_directories(path_);
   }
   ~ScopedTempDir() {

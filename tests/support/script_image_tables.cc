@@ -33,9 +33,8 @@ std::vector<ImageWord> ScriptImageWords() {
   words.push_back({kEventModelAdjustFirstAddress, std::bit_cast<uint32_t>(kTestModelAdjustFirst)});
   words.push_back({kEventModelAdjustSecondAddress, std::bit_cast<uint32_t>(kTestModelAdjustSecond)});
   using Tables = std::span<const DrawObjectMethodTable>;
-  for (const Tables tables :
-       {Tables(kDrawObjectMethodTables), Tables(kTrailMethodTables), Tables(kCameraObjectMethodTables),
-        Tables(kScreenObjectMethodTables)}) {
+  for (const Tables tables : {Tables(kDrawObjectMethodTables), Tables(kTrailMethodTables),
+                              Tables(kCameraObjectMethodTables), Tables(kScreenObjectMethodTables)}) {
     for (const DrawObjectMethodTable& table : tables) {
       words.push_back({table.table, kEventObjectDeleteAddress});
       words.push_back({table.table + 4, table.run});

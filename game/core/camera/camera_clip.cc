@@ -70,8 +70,8 @@ void EvaluatePoint(uint32_t track, Sample sample, float time, uint32_t field) {
   KeySpan span;
   if (!FindSpan(track, kPointKeySize, sample, time, span)) return;
   const auto load_point = [](uint32_t key, uint32_t into) {
-    qvr1::core::StoreVec(into, {rex::Load<float>(key + 4), rex::Load<float>(key + 8), rex::Load<float>(key + 12),
-                                ImageOne()});
+    qvr1::core::StoreVec(
+        into, {rex::Load<float>(key + 4), rex::Load<float>(key + 8), rex::Load<float>(key + 12), ImageOne()});
   };
   load_point(span.key, field);
   if (!span.interpolate) return;

@@ -1,7 +1,6 @@
 #include "game/core/camera/camera_record.h"
 
 #include "game/core/constants.h"
-#include "sdk/crt/math_functions.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
@@ -10,6 +9,7 @@
 #include "game/core/math/vec4_access.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
+#include "sdk/crt/math_functions.h"
 
 using qvr1::core::ImageOne;
 using qvr1::core::ImageZero;

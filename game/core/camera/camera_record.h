@@ -37,10 +37,10 @@ REX_CHECK_OFFSET(CameraCurveFile, clips, 20);
 // its kind, the view-angle track. Eye and target keys are a 32-bit frame and
 // x, y, z; roll and view-angle keys a 32-bit frame and a float.
 struct CameraClip {
-  rex::be<uint32_t> kind;         // +0
+  rex::be<uint32_t> kind;  // +0
   rex::be<uint32_t> unread_4;
-  rex::be<int32_t> frame_count;   // +8 the clip's length in frames
-  rex::be<uint32_t> tracks;       // +12 table of track addresses
+  rex::be<int32_t> frame_count;  // +8 the clip's length in frames
+  rex::be<uint32_t> tracks;      // +12 table of track addresses
 };
 REX_CHECK_OFFSET(CameraClip, frame_count, 8);
 REX_CHECK_SIZE(CameraClip, 16);

@@ -20,7 +20,9 @@ inline Float4 LoadVec(uint32_t address) {
   return result;
 }
 
-inline void StoreVec(uint32_t address, const Float4& value) { rex::StoreBigEndianFloat4(rex::GuestPtr(address), &value); }
+inline void StoreVec(uint32_t address, const Float4& value) {
+  rex::StoreBigEndianFloat4(rex::GuestPtr(address), &value);
+}
 
 inline void StoreXYZ(uint32_t address, float x, float y, float z) {
   Vec4& v = *rex::GuestPtr<Vec4>(address);

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "game/core/memory/mem_heap.h"
-#include "sdk/sys/memory.h"
 #include "rex/cpu/registration.h"
 #include "sdk/crt/allocation.h"
+#include "sdk/sys/memory.h"
 #include "sdk/sys/threads.h"
 
 namespace {

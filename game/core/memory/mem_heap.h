@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "rex/base/byte_order.h"
-#include "rex/memory/guest_access.h"
 #include "rex/kernel/critical_section.h"
+#include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"
 
 // A free-list node: list heads and every block begin with this shape.
@@ -19,7 +19,7 @@ struct MemFreeNode {
   rex::gptr<MemFreeNode> previous_physical;  // +0 the free block physically before, else 0
   rex::gptr<MemFreeNode> next;               // +4 circular list; own address when not listed
   rex::gptr<MemFreeNode> previous;           // +8 likewise
-  rex::be<uint32_t> size;               // +12 block size including this header; 0 for heads
+  rex::be<uint32_t> size;                    // +12 block size including this header; 0 for heads
 };
 REX_CHECK_SIZE(MemFreeNode, 16);
 

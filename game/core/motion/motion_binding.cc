@@ -31,8 +31,7 @@ constexpr uint32_t kNameSize = 32;
 // Nodes beyond the 256 entries of a slot's table cannot be bound.
 int32_t BindableNodes(const char* routine, int32_t count) {
   if (count > kMotionBindMaxNodes) {
-    rex::log::Cpu().error("{}: target has {} nodes; only the first {} are bound", routine, count,
-                          kMotionBindMaxNodes);
+    rex::log::Cpu().error("{}: target has {} nodes; only the first {} are bound", routine, count, kMotionBindMaxNodes);
     return kMotionBindMaxNodes;
   }
   return count;

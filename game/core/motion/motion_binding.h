@@ -13,7 +13,7 @@ inline constexpr int32_t kMotionBindMaxNodes = 256;
 
 struct MotionBinding {
   rex::be<uint32_t> target;
-  rex::be<uint32_t> motion[kMotionBindSlots];                     // 0 = none
+  rex::be<uint32_t> motion[kMotionBindSlots];                       // 0 = none
   rex::be<int16_t> channel[kMotionBindSlots][kMotionBindMaxNodes];  // channel per node, -1 = none
 };
 REX_CHECK_SIZE(MotionBinding, 8260);

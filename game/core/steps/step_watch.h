@@ -76,7 +76,7 @@ class Running {
 
 // The kinds of a step's arguments and result.
 template <typename T>
-concept StepKind = std::is_void_v<T> || std::is_same_v<T, float> || (std::is_integral_v<T> && sizeof(T) <= 4);
+concept StepKind = std::is_void_v<T> || std::is_same_v<T, float> ||(std::is_integral_v<T> && sizeof(T) <= 4);
 
 // The StepValue alternative that carries a T.
 template <typename T>
@@ -146,8 +146,6 @@ void RunThrough(std::string_view name, uint32_t function, P... arguments) {
 // Runs Function(arguments...) as a step named after the function.
 #define QVR1_STEP(Function, ...) ::step_watch::StepOf<&Function>::Run(#Function __VA_OPT__(, ) __VA_ARGS__)
 // Runs the guest function at `word` with the arguments as a step named Name.
-#define QVR1_STEP_THROUGH(Name, word, ...) \
-  ::step_watch::RunThrough(#Name, word __VA_OPT__(, ) __VA_ARGS__)
+#define QVR1_STEP_THROUGH(Name, word, ...) ::step_watch::RunThrough(#Name, word __VA_OPT__(, ) __VA_ARGS__)
 // The same for a function with a result of type R.
-#define QVR1_STEP_THROUGH_FOR(R, Name, word, ...) \
-  ::step_watch::RunThroughFor<R>(#Name, word __VA_OPT__(, ) __VA_ARGS__)
+#define QVR1_STEP_THROUGH_FOR(R, Name, word, ...) ::step_watch::RunThroughFor<R>(#Name, word __VA_OPT__(, ) __VA_ARGS__)

@@ -154,11 +154,20 @@ void TaskKillGroup(uint32_t group_mask, uint32_t class_mask, uint32_t mode) {
     const uint32_t shared = record->class_bits & class_mask;
     bool matches = false;
     switch (mode) {
-      case 0: matches = shared != 0; break;
-      case 1: matches = shared == class_mask; break;
-      case 2: matches = shared == 0; break;
-      case 3: matches = shared != class_mask; break;
-      default: return;
+      case 0:
+        matches = shared != 0;
+        break;
+      case 1:
+        matches = shared == class_mask;
+        break;
+      case 2:
+        matches = shared == 0;
+        break;
+      case 3:
+        matches = shared != class_mask;
+        break;
+      default:
+        return;
     }
     if (matches) TaskKill(task);
   }

@@ -21,16 +21,16 @@ inline constexpr uint32_t kTaskUserAlignment = 64;
 
 // The first 64 bytes of every record, and the whole of a sentinel.
 struct TaskRecord {
-  char name[16];                       // +0 always NUL-terminated
-  rex::be<uint32_t> group_bits;        // +16
-  rex::be<uint32_t> class_bits;        // +20
-  rex::be<uint32_t> priority;          // +24 lower runs earlier
-  rex::be<uint32_t> update;            // +28 guest function; kTaskIdle, kTaskDead
-  rex::be<uint32_t> exit;              // +32 guest function; 0 or kTaskDead = none
-  rex::gptr<TaskRecord> prev;         // +36
-  rex::gptr<TaskRecord> next;         // +40
-  rex::be<uint32_t> guard;             // +44
-  rex::be<uint32_t> work[4];           // +48 cleared by TaskCreate
+  char name[16];                 // +0 always NUL-terminated
+  rex::be<uint32_t> group_bits;  // +16
+  rex::be<uint32_t> class_bits;  // +20
+  rex::be<uint32_t> priority;    // +24 lower runs earlier
+  rex::be<uint32_t> update;      // +28 guest function; kTaskIdle, kTaskDead
+  rex::be<uint32_t> exit;        // +32 guest function; 0 or kTaskDead = none
+  rex::gptr<TaskRecord> prev;    // +36
+  rex::gptr<TaskRecord> next;    // +40
+  rex::be<uint32_t> guard;       // +44
+  rex::be<uint32_t> work[4];     // +48 cleared by TaskCreate
 };
 REX_CHECK_OFFSET(TaskRecord, group_bits, 16);
 REX_CHECK_OFFSET(TaskRecord, update, 28);
@@ -40,9 +40,9 @@ REX_CHECK_SIZE(TaskRecord, 64);
 
 // What follows a record's user area.
 struct TaskTrailer {
-  rex::be<uint32_t> guard;        // +0
-  rex::be<uint32_t> unused;       // +4
-  rex::be<int32_t> last_run_ms;   // +8 time taken by the last update call
+  rex::be<uint32_t> guard;          // +0
+  rex::be<uint32_t> unused;         // +4
+  rex::be<int32_t> last_run_ms;     // +8 time taken by the last update call
   rex::be<int32_t> longest_run_ms;  // +12 largest last run time since TaskCreate
 };
 REX_CHECK_SIZE(TaskTrailer, 16);

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "game/render/resources/pool.h"
 #include "game/model/model_log.h"
+#include "game/render/resources/pool.h"
 #include "rex/memory/guest_access.h"
 
 FileRange::FileRange(uint32_t address) {

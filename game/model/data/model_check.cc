@@ -98,7 +98,8 @@ void CheckModelData(const FileRange& range, uint32_t model_address) {
     }
   }
   const auto check = [&range](uint32_t node) { CheckNode(range, node); };
-  const int32_t reached = PreorderTree<HierNode, decltype(check)>(model.nodes, count, "node", check).Walk(model.nodes, 1);
+  const int32_t reached =
+      PreorderTree<HierNode, decltype(check)>(model.nodes, count, "node", check).Walk(model.nodes, 1);
   if (reached != count) throw FileRefused(fmt::format("its node tree reaches {} of its {} nodes", reached, count));
 }
 

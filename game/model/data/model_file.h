@@ -19,7 +19,7 @@ struct HierNode;
 // A mesh's bounding sphere.
 struct MeshSphere {
   uint8_t unread_0[32];
-  Vec4 centre;  // +32 in the node's space; x, y, z are used
+  Vec4 centre;            // +32 in the node's space; x, y, z are used
   rex::be<float> radius;  // +48
 };
 REX_CHECK_OFFSET(MeshSphere, radius, 48);
@@ -33,16 +33,17 @@ struct MeshBatchTable {
 REX_CHECK_SIZE(MeshBatchTable, 16);
 
 inline ModelSubset* MeshBatchAt(uint32_t table, int32_t index) {
-  return rex::GuestPtr<ModelSubset>(table + sizeof(MeshBatchTable) + static_cast<uint32_t>(index) * sizeof(ModelSubset));
+  return rex::GuestPtr<ModelSubset>(table + sizeof(MeshBatchTable) +
+                                    static_cast<uint32_t>(index) * sizeof(ModelSubset));
 }
 
 // The mesh a node draws.
 struct NodeMesh {
-  rex::be<uint32_t> id;                   // +0 member id
-  rex::gptr<MeshBatchTable> batches;      // +4 0: nothing to draw
+  rex::be<uint32_t> id;               // +0 member id
+  rex::gptr<MeshBatchTable> batches;  // +4 0: nothing to draw
   uint8_t unread_8[4];
-  rex::gptr<MeshSphere> sphere;           // +12 0: none
-  rex::gptr<ModelMeshData> extension;     // +16 [MeshExtension]
+  rex::gptr<MeshSphere> sphere;        // +12 0: none
+  rex::gptr<ModelMeshData> extension;  // +16 [MeshExtension]
 };
 REX_CHECK_OFFSET(NodeMesh, extension, 16);
 REX_CHECK_SIZE(NodeMesh, 20);
@@ -54,13 +55,13 @@ inline constexpr uint32_t kNodeBillboardCamera = 0x8000;
 // A node of a model's tree (80 bytes); the nodes of a ModelData lie in one
 // array in depth-first pre-order, the root first.
 struct HierNode {
-  Quat rotation;            // +0 rest rotation
-  Vec4 translation;         // +16 offset from the parent
-  Vec4 scale;               // +32 rest scale
-  rex::be<uint32_t> flags;  // +48
-  rex::gptr<NodeMesh> mesh;       // +52 0: none
-  rex::gptr<HierNode> child;      // +56 first child, 0: none
-  rex::gptr<HierNode> sibling;    // +60 next sibling, 0: none
+  Quat rotation;                // +0 rest rotation
+  Vec4 translation;             // +16 offset from the parent
+  Vec4 scale;                   // +32 rest scale
+  rex::be<uint32_t> flags;      // +48
+  rex::gptr<NodeMesh> mesh;     // +52 0: none
+  rex::gptr<HierNode> child;    // +56 first child, 0: none
+  rex::gptr<HierNode> sibling;  // +60 next sibling, 0: none
   uint8_t unread_64[16];
 };
 REX_CHECK_OFFSET(HierNode, flags, 48);
@@ -74,7 +75,7 @@ struct ModelData {
   rex::be<int32_t> node_count;  // +16 1 to 256
   rex::gptr<HierNode> nodes;    // +20 node array, the root first
   uint8_t unread_24[4];
-  rex::be<uint32_t> names;      // +28 node names, 32 bytes each; 0: none
+  rex::be<uint32_t> names;  // +28 node names, 32 bytes each; 0: none
 };
 REX_CHECK_OFFSET(ModelData, node_count, 16);
 REX_CHECK_OFFSET(ModelData, names, 28);
@@ -101,12 +102,12 @@ REX_CHECK_SIZE(SwitchNode, 32);
 
 struct ModelFile {
   uint8_t marker;
-  char type_tag[3];                  // +1
+  char type_tag[3];  // +1
   uint8_t unread_4[12];
-  rex::be<int32_t> switch_count;     // +16 switch nodes
-  rex::gptr<SwitchNode> switch_root; // +20
-  rex::be<int32_t> nested_count;     // +24 nested files
-  rex::be<uint32_t> model_table;     // +28 nested files; the first is the ModelData
+  rex::be<int32_t> switch_count;       // +16 switch nodes
+  rex::gptr<SwitchNode> switch_root;   // +20
+  rex::be<int32_t> nested_count;       // +24 nested files
+  rex::be<uint32_t> model_table;       // +28 nested files; the first is the ModelData
   rex::be<int32_t> alternative_count;  // +32 alternatives of every switch node
   rex::be<uint32_t> name;              // +36 the model's name string
 };

@@ -15,7 +15,8 @@ void CheckMotionTrack(const FileRange& range, uint32_t track, uint32_t key_size)
   range.Require(track, sizeof(MotionTrack), "a track header");
   const int32_t keys = rex::GuestPtr<MotionTrack>(track)->key_count;
   if (keys < 1) throw FileRefused(fmt::format("the track at 0x{:08X} has {} keys", track, keys));
-  range.Require(TrackKeyAddress(track, 0, key_size), uint64_t{key_size} * static_cast<uint32_t>(keys), "a track's keys");
+  range.Require(TrackKeyAddress(track, 0, key_size), uint64_t{key_size} * static_cast<uint32_t>(keys),
+                "a track's keys");
 }
 
 void CheckMotionTrackNames(const FileRange& range, const MotionSet& set) {
@@ -50,7 +51,8 @@ void CheckMotionSet(const FileRange& range, uint32_t set_address) {
   const int32_t tracks = set.track_count;
   if (clips < 0) throw FileRefused(fmt::format("its clip count is {}", clips));
   CheckMotionTrackNames(range, set);
-  if (clips > 0) range.Require(set.clips, uint64_t{sizeof(MotionClip)} * static_cast<uint32_t>(clips), "the clip table");
+  if (clips > 0)
+    range.Require(set.clips, uint64_t{sizeof(MotionClip)} * static_cast<uint32_t>(clips), "the clip table");
   for (int32_t c = 0; c < clips; ++c) CheckClip(range, *MotionSetClip(set, static_cast<uint32_t>(c)), tracks);
 }
 

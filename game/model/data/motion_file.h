@@ -14,10 +14,10 @@ inline constexpr uint32_t kClipRotation = 0x1;
 inline constexpr uint32_t kClipScale = 0x10;  // only together with kClipRotation
 
 struct MotionClip {
-  rex::be<uint32_t> flags;        // +0
-  rex::be<int32_t> height_id;     // +4 column of the height-factor table; negative: none
-  rex::be<int32_t> frame_count;   // +8 the last frame is frame_count - 1
-  rex::be<uint32_t> tracks;       // +12 the track table: one entry of track addresses per track
+  rex::be<uint32_t> flags;       // +0
+  rex::be<int32_t> height_id;    // +4 column of the height-factor table; negative: none
+  rex::be<int32_t> frame_count;  // +8 the last frame is frame_count - 1
+  rex::be<uint32_t> tracks;      // +12 the track table: one entry of track addresses per track
 };
 REX_CHECK_SIZE(MotionClip, 16);
 

@@ -92,7 +92,8 @@ void DrawOrQueue(uint32_t extension, uint32_t batch_address, uint32_t flags, con
     return;
   }
   // The key stays an integer on its way to the queue, so keys above 2^24 keep their order.
-  const int32_t key = qvr1::gf::ToInt32Saturating(static_cast<float>((centre.z - radius) * qvr1::model::kDepthKeyScale));
+  const int32_t key =
+      qvr1::gf::ToInt32Saturating(static_cast<float>((centre.z - radius) * qvr1::model::kDepthKeyScale));
   const uint32_t queue = *gDeferQueueSelect == 0 ? kModelQueueFirst : kModelQueueSecond;
   ModelQueueAddKeyed(queue, extension, batch_address, rex::GuestAddressOf(&gDrawContext->mesh_aux_matrix), key);
 }

@@ -21,7 +21,7 @@ struct MeshBatchInfo {
   Vec4 part_vector_b;             // +32 the part's vector at +16
   Vec4 part_vector_a;             // +48 and at +0
   uint8_t reserved_64[80];
-  rex::be<uint32_t> batch;        // +144
+  rex::be<uint32_t> batch;  // +144
   uint8_t reserved_148[12];
 };
 REX_CHECK_OFFSET(MeshBatchInfo, part_vector_a, 48);

@@ -99,9 +99,10 @@ struct LiveState {
   uint32_t task_data, task_param;
 
   static LiveState Take() {
-    return {*gDrawFlagMask, *gDrawFlagValues, *gModelDrawMode, *gDrawAuxFlag, *gFogEnable, *gFogStart, *gFogEnd, *gFogScale,
-            *gFogAuxB,      *gFogAuxA,        *gFogColor,    *gDrawColorA, *gDrawAlphaA, *gDrawModeWords,
-            *gDrawModeQwords, *gDrawGlobalColor, *gDrawContext, *gTaskCurData, *gTaskCurParam};
+    return {*gDrawFlagMask,    *gDrawFlagValues, *gModelDrawMode, *gDrawAuxFlag,   *gFogEnable,
+            *gFogStart,        *gFogEnd,         *gFogScale,      *gFogAuxB,       *gFogAuxA,
+            *gFogColor,        *gDrawColorA,     *gDrawAlphaA,    *gDrawModeWords, *gDrawModeQwords,
+            *gDrawGlobalColor, *gDrawContext,    *gTaskCurData,   *gTaskCurParam};
   }
   void Put() const {
     *gDrawFlagMask = mask;

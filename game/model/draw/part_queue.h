@@ -14,27 +14,27 @@
 
 // A queued part with the draw state captured at its add (640 bytes).
 struct ModelQueueItem {
-  rex::be<int32_t> marker;        // +0 always -1
-  rex::be<uint32_t> task_data;    // +4 the current data block
-  rex::be<uint32_t> task_param;   // +8
-  rex::be<uint32_t> part;         // +12 ModelDrawPart's mesh data
-  rex::be<uint32_t> part_arg;     // +16 and subset
-  rex::be<float> param_a;         // +20 gDrawParamA
-  rex::be<float> param_b;         // +24
-  rex::be<uint32_t> flag_a;       // +28 the work block's partFlagA
-  rex::be<uint32_t> flag_b;       // +32 partFlagB
-  rex::be<uint32_t> flag_mask;    // +36 with the fog bit of the fog switch
-  rex::be<uint32_t> flag_values;  // +40 outside the mask only
-  rex::be<uint32_t> view_bits;    // +44 bit 1: gDrawAuxFlag [gDrawOverlay]
-  rex::be<float> fog_enable;      // +48 gFogEnable as a float
-  rex::be<float> fog_start;       // +52
-  rex::be<float> fog_end;         // +56
-  rex::be<float> fog_scale;       // +60
-  rex::be<float> fog_aux_b;       // +64
-  rex::be<float> fog_aux_a;       // +68
-  rex::be<uint32_t> fog_colour;   // +72
-  rex::be<uint32_t> state_word_c;  // +76 gDrawColorA [gDrawStateWordC]
-  rex::be<uint32_t> state_word_d;  // +80 gDrawAlphaA [gDrawStateWordD]
+  rex::be<int32_t> marker;          // +0 always -1
+  rex::be<uint32_t> task_data;      // +4 the current data block
+  rex::be<uint32_t> task_param;     // +8
+  rex::be<uint32_t> part;           // +12 ModelDrawPart's mesh data
+  rex::be<uint32_t> part_arg;       // +16 and subset
+  rex::be<float> param_a;           // +20 gDrawParamA
+  rex::be<float> param_b;           // +24
+  rex::be<uint32_t> flag_a;         // +28 the work block's partFlagA
+  rex::be<uint32_t> flag_b;         // +32 partFlagB
+  rex::be<uint32_t> flag_mask;      // +36 with the fog bit of the fog switch
+  rex::be<uint32_t> flag_values;    // +40 outside the mask only
+  rex::be<uint32_t> view_bits;      // +44 bit 1: gDrawAuxFlag [gDrawOverlay]
+  rex::be<float> fog_enable;        // +48 gFogEnable as a float
+  rex::be<float> fog_start;         // +52
+  rex::be<float> fog_end;           // +56
+  rex::be<float> fog_scale;         // +60
+  rex::be<float> fog_aux_b;         // +64
+  rex::be<float> fog_aux_a;         // +68
+  rex::be<uint32_t> fog_colour;     // +72
+  rex::be<uint32_t> state_word_c;   // +76 gDrawColorA [gDrawStateWordC]
+  rex::be<uint32_t> state_word_d;   // +80 gDrawAlphaA [gDrawStateWordD]
   rex::be<uint32_t> mode_words[2];  // +84
   uint8_t reserved_92[20];
   rex::be<uint64_t> mode_qwords[2];  // +112

@@ -10,10 +10,11 @@
 #include "rex/memory/guest_globals.h"
 
 // The operations of an attached object's table by position; each takes the object first.
-inline constexpr uint32_t kAttachedBegin = 2;         // ()
-inline constexpr uint32_t kAttachedEnd = 3;           // ()
-inline constexpr uint32_t kAttachedUpdateMember = 4;  // (renderer, member index, position, node, rotation, frame rotation)
-inline constexpr uint32_t kAttachedUpdateWhole = 5;   // (renderer, 0)
+inline constexpr uint32_t kAttachedBegin = 2;  // ()
+inline constexpr uint32_t kAttachedEnd = 3;    // ()
+inline constexpr uint32_t kAttachedUpdateMember =
+    4;  // (renderer, member index, position, node, rotation, frame rotation)
+inline constexpr uint32_t kAttachedUpdateWhole = 5;  // (renderer, 0)
 // A member list starting with this id asks for a whole update at each of its meshes.
 inline constexpr uint32_t kAttachedWholeMember = 0xFFFFFFFF;
 

@@ -8,8 +8,8 @@
 #include "game/core/math/vec4.h"
 #include "game/model/constants.h"
 #include "game/model/data/model_check.h"
-#include "game/model/instance/model_instance.h"
 #include "game/model/hier/walk_steps.h"
+#include "game/model/instance/model_instance.h"
 #include "game/model/model_log.h"
 #include "game/render/view/render_settings.h"
 #include "rex/cpu/guest_stack.h"
@@ -96,8 +96,8 @@ void FitViewFromDirection(uint32_t out, uint32_t direction) {
   const float es = VecDot(eye.address(), s.address());
   const float et = VecDot(eye.address(), t.address());
   const float ed = VecDot(eye.address(), d.address());
-  *rex::GuestPtr<Matrix44>(out) = {{s->x, t->x, d->x, 0.0f, s->y, t->y, d->y, 0.0f, s->z, t->z, d->z, 0.0f, -es, -et,
-                                    -ed, 1.0f}};
+  *rex::GuestPtr<Matrix44>(out) = {
+      {s->x, t->x, d->x, 0.0f, s->y, t->y, d->y, 0.0f, s->z, t->z, d->z, 0.0f, -es, -et, -ed, 1.0f}};
 }
 REX_FUNC(FitViewFromDirection);
 
@@ -158,7 +158,8 @@ void HierFitC(uint32_t fit, uint32_t direction, uint32_t instance_address, int32
   if (file != nullptr) {
     rex::GuestLocal<rex::be<uint32_t>> selection_cursor;
     *selection_cursor = rex::GuestAddressOf(SwitchSelectionEntries(instance.selection));
-    HierBoundsSwitchPosed(qvr1::model::SwitchRootOf(*file), selection_cursor.address(), pose_cursor.address(), BoxOf(fit));
+    HierBoundsSwitchPosed(qvr1::model::SwitchRootOf(*file), selection_cursor.address(), pose_cursor.address(),
+                          BoxOf(fit));
   } else {
     HierBoundsNodesPosed(instance.model->nodes, pose_cursor.address(), BoxOf(fit));
   }

@@ -19,9 +19,9 @@ struct FitBox {
 REX_CHECK_SIZE(FitBox, 16);
 
 struct FitView {
-  Matrix44 fitted;  // `view` recentred on the box and scaled to the screen
-  Matrix44 view;    // looking along the set's direction
-  FitBox box;       // +128 extent of the measured meshes in `view` coordinates
+  Matrix44 fitted;             // `view` recentred on the box and scaled to the screen
+  Matrix44 view;               // looking along the set's direction
+  FitBox box;                  // +128 extent of the measured meshes in `view` coordinates
   rex::be<float> fit_scale_x;  // +144 virtual width over the box's width
   rex::be<float> fit_scale_y;
   rex::be<float> virtual_width;  // +152 the screen's at the time of the call

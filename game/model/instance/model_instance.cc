@@ -5,10 +5,10 @@
 #include "game/core/math/quaternion.h"
 #include "game/model/data/model_check.h"
 #include "game/model/instance/hier_work_size.h"
+#include "game/model/model_log.h"
 #include "game/model/pose/pose_blend.h"
 #include "game/model/pose/world_walk.h"
 #include "game/render/resources/pool.h"
-#include "game/model/model_log.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
@@ -94,7 +94,8 @@ uint32_t ModelInstanceCreate(uint32_t model, uint32_t flags, uint32_t buffer) {
   instance.height_mode = 0;
   for (MotionPlayer& player : instance.players) player.evaluated_time = qvr1::model::kNoTime;
   MotionPlayerInit(address, rex::GuestAddressOf(&instance.players[kPlayerA]));
-  if (instance.players[kPlayerB].nodes != 0) MotionPlayerInit(address, rex::GuestAddressOf(&instance.players[kPlayerB]));
+  if (instance.players[kPlayerB].nodes != 0)
+    MotionPlayerInit(address, rex::GuestAddressOf(&instance.players[kPlayerB]));
   instance.height_row = -1;
   for (uint32_t i = 0; i < nodes; ++i) ResetPose(instance.pose.get()[i]);
   if ((flags & kInstanceBindInverse) != 0) BuildBindInverse(instance);

@@ -18,9 +18,9 @@
 #include "rex/memory/guest_globals.h"
 
 // Creation flags.
-inline constexpr uint32_t kInstancePlayerB = 0x1;       // player B gets node states
-inline constexpr uint32_t kInstanceSavedPose = 0x2;     // a saved pose
-inline constexpr uint32_t kInstanceBindInverse = 0x4;   // inverse bind matrices and the spare buffer
+inline constexpr uint32_t kInstancePlayerB = 0x1;      // player B gets node states
+inline constexpr uint32_t kInstanceSavedPose = 0x2;    // a saved pose
+inline constexpr uint32_t kInstanceBindInverse = 0x4;  // inverse bind matrices and the spare buffer
 
 // heightMode flags.
 inline constexpr uint32_t kHeightKeepXZ = 0x1;  // keep x and z of the translation across a loop wrap
@@ -35,8 +35,8 @@ inline constexpr int32_t kNoCursor = -1;
 // The state of one node in one player (64 bytes).
 struct NodeMotionState {
   Quat rotation;
-  Vec4 translation;  // offset from the node's own translation, w = 1
-  Vec4 scale;        // w = 1
+  Vec4 translation;                  // offset from the node's own translation, w = 1
+  Vec4 scale;                        // w = 1
   rex::be<int32_t> rotation_cursor;  // key index of the channel's last search; -1 unknown
   rex::be<int32_t> translation_cursor;
   rex::be<int32_t> scale_cursor;
@@ -46,10 +46,10 @@ REX_CHECK_OFFSET(NodeMotionState, rotation_cursor, 48);
 REX_CHECK_SIZE(NodeMotionState, 64);
 
 struct MotionPlayer {
-  rex::be<uint32_t> motion_id;  // high half: motion number m (slot m - 1); low half: clip index
-  rex::be<int32_t> loop;        // kLoopWrap: the clip wraps towards its first keys
-  rex::be<float> time;          // frames; the owner's to set
-  rex::be<float> evaluated_time;  // of the last evaluation; kNoTime forces one
+  rex::be<uint32_t> motion_id;       // high half: motion number m (slot m - 1); low half: clip index
+  rex::be<int32_t> loop;             // kLoopWrap: the clip wraps towards its first keys
+  rex::be<float> time;               // frames; the owner's to set
+  rex::be<float> evaluated_time;     // of the last evaluation; kNoTime forces one
   rex::gptr<NodeMotionState> nodes;  // 0: the player has no node states
   rex::be<uint32_t> unused[3];
 };
@@ -57,7 +57,7 @@ REX_CHECK_SIZE(MotionPlayer, 32);
 
 // The pose of one node (128 bytes).
 struct PoseEntry {
-  Matrix44 matrix;   // from rotation and translation
+  Matrix44 matrix;  // from rotation and translation
   Quat rotation;
   Vec4 translation;  // added to the node's own translation, w = 1
   Vec4 scale;        // applied after matrix by the drawers
@@ -71,21 +71,21 @@ inline constexpr int32_t kPlayerA = 0;
 inline constexpr int32_t kPlayerB = 1;
 
 struct ModelInstance {
-  rex::gptr<SwitchSelection> selection;  // +0 0: made from the ModelData alone
-  rex::gptr<ModelData> model;            // +4
-  rex::gptr<PoseEntry> pose_ptr[qvr1::model::kMaxNodes];  // +8 pose entry of node i
-  rex::gptr<Matrix44> world;             // +1032 world matrices
-  rex::be<int32_t> base_node;            // +1036 the node named kBaseNodeName, -1: none
-  rex::be<int32_t> height_node;          // +1040 the node the height adjustment scales, -1: off
-  rex::be<uint32_t> height_mode;         // +1044
-  rex::be<int32_t> node_count;           // +1048
-  MotionPlayer players[2];               // +1052 A, B
-  rex::gptr<PoseEntry> pose;             // +1116
-  rex::gptr<PoseEntry> pose_prev;        // +1120 saved pose, 0 without kInstanceSavedPose
-  rex::gptr<Matrix44> bind_inverse;      // +1124 0 without kInstanceBindInverse
-  rex::be<uint32_t> spare;               // +1128 64 bytes a node, never written
+  rex::gptr<SwitchSelection> selection;                     // +0 0: made from the ModelData alone
+  rex::gptr<ModelData> model;                               // +4
+  rex::gptr<PoseEntry> pose_ptr[qvr1::model::kMaxNodes];    // +8 pose entry of node i
+  rex::gptr<Matrix44> world;                                // +1032 world matrices
+  rex::be<int32_t> base_node;                               // +1036 the node named kBaseNodeName, -1: none
+  rex::be<int32_t> height_node;                             // +1040 the node the height adjustment scales, -1: off
+  rex::be<uint32_t> height_mode;                            // +1044
+  rex::be<int32_t> node_count;                              // +1048
+  MotionPlayer players[2];                                  // +1052 A, B
+  rex::gptr<PoseEntry> pose;                                // +1116
+  rex::gptr<PoseEntry> pose_prev;                           // +1120 saved pose, 0 without kInstanceSavedPose
+  rex::gptr<Matrix44> bind_inverse;                         // +1124 0 without kInstanceBindInverse
+  rex::be<uint32_t> spare;                                  // +1128 64 bytes a node, never written
   rex::gptr<MotionSet> motions[qvr1::model::kMotionSlots];  // +1132 bound sets by slot
-  rex::be<int32_t> height_row;           // +1196 row of the height-factor table, -1: off
+  rex::be<int32_t> height_row;                              // +1196 row of the height-factor table, -1: off
   rex::be<int16_t> node_map[qvr1::model::kMotionSlots][qvr1::model::kMaxNodes];  // +1200 track of node i, -1: none
 };
 REX_CHECK_OFFSET(ModelInstance, world, 1032);

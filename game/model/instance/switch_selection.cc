@@ -1,8 +1,8 @@
 #include "game/model/constants.h"
 #include "game/model/data/model_check.h"
 #include "game/model/instance/model_instance.h"
-#include "game/render/resources/pool.h"
 #include "game/model/model_log.h"
+#include "game/render/resources/pool.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 

@@ -37,8 +37,8 @@ KeyBlend BlendAt(uint32_t track, int32_t found, float time) {
   const int32_t index = found < count ? found : count - 1;
   const int32_t key_time = KeyAt<Key>(track, index).time;
   if (index + 1 >= count || !(time > static_cast<float>(key_time))) return {index, false, 0.0f};
-  const int32_t span = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int32_t>(KeyAt<Key>(track, index + 1).time)) -
-                                            static_cast<uint32_t>(key_time));
+  const int32_t span = static_cast<int32_t>(
+      static_cast<uint32_t>(static_cast<int32_t>(KeyAt<Key>(track, index + 1).time)) - static_cast<uint32_t>(key_time));
   if (span <= 0) return {index, false, 0.0f};
   const float weight = (time - static_cast<float>(key_time)) / static_cast<float>(span);
   return {index, true, weight};
@@ -106,7 +106,8 @@ bool LightClipAccepted(uint32_t bank, int32_t index, const char* user) {
   return FileAccepted("light clip bank", bank, user, [bank, index](const FileRange& range) {
     range.Require(bank, sizeof(LightClipBank), "the bank");
     if (index < 0) throw FileRefused(fmt::format("clip {} does not exist", index));
-    const uint64_t entry = uint64_t{rex::GuestPtr<LightClipBank>(bank)->clips} + uint64_t{sizeof(LightClip)} * static_cast<uint32_t>(index);
+    const uint64_t entry = uint64_t{rex::GuestPtr<LightClipBank>(bank)->clips} +
+                           uint64_t{sizeof(LightClip)} * static_cast<uint32_t>(index);
     if (entry > UINT32_MAX) throw FileRefused(fmt::format("clip {} lies past the address space", index));
     range.Require(static_cast<uint32_t>(entry), sizeof(LightClip), "the clip");
     const LightClip& clip = *rex::GuestPtr<LightClip>(static_cast<uint32_t>(entry));

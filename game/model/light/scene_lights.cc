@@ -78,8 +78,7 @@ void WriteEntry(SceneLightSet& out, int32_t k, const SceneLight& light, uint32_t
   }
   direction.w = 0.0f;
   const float weight = light.weight;
-  out.colour[k] = {light.colour.x * weight, light.colour.y * weight, light.colour.z * weight,
-                   light.colour.w * weight};
+  out.colour[k] = {light.colour.x * weight, light.colour.y * weight, light.colour.z * weight, light.colour.w * weight};
 }
 
 }  // namespace

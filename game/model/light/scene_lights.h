@@ -13,10 +13,10 @@
 inline constexpr uint16_t kSceneLightDirectional = 0;
 inline constexpr uint16_t kSceneLightPoint = 1;
 
-inline constexpr uint16_t kSceneLightEnabled = 0x0003;     // either bit enables
+inline constexpr uint16_t kSceneLightEnabled = 0x0003;  // either bit enables
 inline constexpr uint16_t kSceneLightFalloffLinear = 0x0010;
 inline constexpr uint16_t kSceneLightFalloffSquare = 0x0020;  // wins over linear
-inline constexpr uint16_t kSceneLightGroups = 0xFF00;      // group bits for mask filtering
+inline constexpr uint16_t kSceneLightGroups = 0xFF00;         // group bits for mask filtering
 
 // One pool record (80 bytes).
 struct SceneLight {

@@ -123,8 +123,9 @@ uint16_t MessagePadInput(uint32_t player_mask, PadWords words) {
   for (uint32_t player = 0; player < kPadCount; ++player) {
     if ((mask & (1u << player)) == 0) continue;
     const PadRecord& pad = PadRecordOfPlayer(player);
-    input |= words == PadWords::kNewlyPressed ? static_cast<uint16_t>(pad.pressed)
-                                              : static_cast<uint16_t>(static_cast<uint16_t>(pad.repeat) | static_cast<uint16_t>(pad.stick_repeat));
+    input |= words == PadWords::kNewlyPressed
+                 ? static_cast<uint16_t>(pad.pressed)
+                 : static_cast<uint16_t>(static_cast<uint16_t>(pad.repeat) | static_cast<uint16_t>(pad.stick_repeat));
   }
   return input;
 }

@@ -36,10 +36,10 @@ struct MessageRecord {
   rex::be<int32_t> choice_index;
   rex::be<int32_t> style;  // box colour: 0 or 1
   rex::be<uint32_t> flags;
-  rex::be<uint32_t> player_mask;  // bit i: read player i's pad; 0: every player's
-  rex::be<int32_t> state;         // -1 idle, 0 opening, 1 open, 2 closing; 3 and above: kept
-  rex::be<float> openness;        // 0.0 closed to 1.0 open
-  rex::be<int32_t> choice;        // the prompt's item, 0 or 1
+  rex::be<uint32_t> player_mask;    // bit i: read player i's pad; 0: every player's
+  rex::be<int32_t> state;           // -1 idle, 0 opening, 1 open, 2 closing; 3 and above: kept
+  rex::be<float> openness;          // 0.0 closed to 1.0 open
+  rex::be<int32_t> choice;          // the prompt's item, 0 or 1
   rex::be<uint32_t> choice_notify;  // guest routine called with the record when the choice moves, 0 = none
   rex::be<int32_t> choice_width;    // width of the choice-label image
 };

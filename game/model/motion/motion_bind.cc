@@ -1,8 +1,8 @@
 #include "game/core/motion/track_keys.h"
 #include "game/model/data/motion_check.h"
 #include "game/model/instance/model_instance.h"
-#include "game/model/motion/motion_playback.h"
 #include "game/model/model_log.h"
+#include "game/model/motion/motion_playback.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
@@ -31,7 +31,8 @@ void MotionBind(uint32_t instance_address, int32_t slot, uint32_t set_address) {
   ModelInstance& instance = InstanceAt(instance_address);
   const ModelData& model = *instance.model;
   if (model.names == 0) {
-    qvr1::model::Log().error("MotionBind: the model data at 0x{:08X} has no node names to bind tracks to", instance.model.address());
+    qvr1::model::Log().error("MotionBind: the model data at 0x{:08X} has no node names to bind tracks to",
+                             instance.model.address());
     return;
   }
   instance.motions[slot] = set_address;

@@ -10,10 +10,10 @@
 // The record of the UI services' 3D view set-up, as far as this code reads it
 // [owned by the UI services].
 struct View3DRecord {
-  Matrix44 matrix;             // +0
+  Matrix44 matrix;  // +0
   uint8_t unread_64[88];
-  rex::be<float> extent_x;     // +152 (word 38)
-  rex::be<float> extent_y;     // +156 (word 39)
+  rex::be<float> extent_x;  // +152 (word 38)
+  rex::be<float> extent_y;  // +156 (word 39)
 };
 REX_CHECK_OFFSET(View3DRecord, extent_x, 152);
 REX_CHECK_OFFSET(View3DRecord, extent_y, 156);

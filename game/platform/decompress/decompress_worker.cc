@@ -5,10 +5,10 @@
 
 #include "game/platform/decompress/lzx_header.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
-#include "rex/cpu/guest_stack.h"
 #include "sdk/sys/decompression.h"
 #include "sdk/sys/threads.h"
 
@@ -45,9 +45,9 @@ bool ExpandBlocks(uint32_t worker) {
     *produced = capacity;
     const int32_t result = sys::SysMemDecompress(w->context, output, produced.address(), input + 4, length);
     if (result < 0 || *produced == 0 || *produced > capacity) {
-      rex::log::Get("render").error("decompression: the block at +{} produced {} bytes (result 0x{:08X}); {} bytes missing",
-                                    input - source, static_cast<uint32_t>(*produced), static_cast<uint32_t>(result),
-                                    remaining);
+      rex::log::Get("render").error(
+          "decompression: the block at +{} produced {} bytes (result 0x{:08X}); {} bytes missing", input - source,
+          static_cast<uint32_t>(*produced), static_cast<uint32_t>(result), remaining);
       return false;
     }
     remaining -= *produced;

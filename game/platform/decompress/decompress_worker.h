@@ -16,15 +16,15 @@ struct DecompressWorker {
   rex::be<uint32_t> context;  // decompression context of the current job
   uint8_t context_live;       // 1 while the context exists
   uint8_t padding[3];
-  rex::be<uint32_t> source;       // the header of the current job's input
-  rex::be<uint32_t> destination;  // the output buffer of the current job
+  rex::be<uint32_t> source;                 // the header of the current job's input
+  rex::be<uint32_t> destination;            // the output buffer of the current job
   rex::kernel::CriticalSectionRecord lock;  // guards the job fields and the whole run of a job
-  rex::be<uint32_t> thread;       // 0xFFFFFFFF when none
-  rex::be<uint32_t> start_event;  // manual reset; set when a job is handed over
-  rex::be<uint32_t> quit_event;   // manual reset; adjacent to start_event, waited on as a pair
-  rex::be<uint32_t> done_event;   // manual reset; set while no job runs
-  rex::be<uint32_t> source_size;  // bytes of input from the header on
-  rex::be<uint32_t> failed_jobs;  // jobs ended early by a damaged or truncated input
+  rex::be<uint32_t> thread;                 // 0xFFFFFFFF when none
+  rex::be<uint32_t> start_event;            // manual reset; set when a job is handed over
+  rex::be<uint32_t> quit_event;             // manual reset; adjacent to start_event, waited on as a pair
+  rex::be<uint32_t> done_event;             // manual reset; set while no job runs
+  rex::be<uint32_t> source_size;            // bytes of input from the header on
+  rex::be<uint32_t> failed_jobs;            // jobs ended early by a damaged or truncated input
 };
 REX_CHECK_OFFSET(DecompressWorker, lock, 16);
 REX_CHECK_OFFSET(DecompressWorker, start_event, 48);

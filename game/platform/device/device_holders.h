@@ -14,7 +14,7 @@ struct Renderer;
 struct RenderPixelShader {
   rex::be<uint32_t> table;
   rex::gptr<Renderer> owner;  // the renderer whose device binds the shader; 0 until created
-  rex::be<uint32_t> shader;  // 0 = none
+  rex::be<uint32_t> shader;   // 0 = none
 };
 REX_CHECK_SIZE(RenderPixelShader, 12);
 

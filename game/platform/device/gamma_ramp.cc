@@ -31,15 +31,24 @@ float Entry(uint32_t mode, uint32_t i) {
   const float x = static_cast<float>(i) * kIndexScale;
   auto again = [](float v) { return GammaCurveEncode(GammaCurveDecodeB(GammaCurveEncode(v))); };
   switch (mode) {
-    case 0: return GammaCurveEncode(GammaCurvePwl(x));
-    case 1: return GammaCurveEncode(x * x);
-    case 2: return GammaCurveEncode(GammaCurvePower(i));
-    case 3: return GammaCurveEncode(x);
-    case 5: return again(GammaCurvePwl(x));
-    case 6: return again(x * x);
-    case 7: return again(GammaCurvePower(i));
-    case 8: return again(x);
-    default: return again(GammaCurveDecodeA(x));  // mode 9
+    case 0:
+      return GammaCurveEncode(GammaCurvePwl(x));
+    case 1:
+      return GammaCurveEncode(x * x);
+    case 2:
+      return GammaCurveEncode(GammaCurvePower(i));
+    case 3:
+      return GammaCurveEncode(x);
+    case 5:
+      return again(GammaCurvePwl(x));
+    case 6:
+      return again(x * x);
+    case 7:
+      return again(GammaCurvePower(i));
+    case 8:
+      return again(x);
+    default:
+      return again(GammaCurveDecodeA(x));  // mode 9
   }
 }
 

@@ -5,15 +5,15 @@
 
 #include "game/core/memory/mem_heap.h"
 #include "game/core/resources/shared_ref.h"
+#include "game/platform/device/video_mode.h"
 #include "game/platform/renderer/render_texture.h"
 #include "game/platform/renderer/renderer.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/system/res_table.h"
-#include "game/platform/device/video_mode.h"
 #include "rex/base/fatal.h"
 #include "rex/cpu/guest_call.h"
-#include "rex/cpu/registration.h"
 #include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "sdk/gpu/gpu_device.h"
@@ -69,8 +69,7 @@ void CreateScreenQuadDeclaration(uint32_t renderer) {
   (*elements)[2] = Element(gpu::kDeclarationEndStream, 0, 0xFFFFFFFF, 0);
   rex::GuestLocal<rex::be<uint32_t>> stride;
   *stride = kScreenQuadStride;
-  RenderResTableCreateDecl(Field(renderer, offsetof(Renderer, res_table)), 0, elements.address(),
-                           stride.address(), 1);
+  RenderResTableCreateDecl(Field(renderer, offsetof(Renderer, res_table)), 0, elements.address(), stride.address(), 1);
 }
 
 // Makes `ref` the only reference to a new render target of the back buffer's size.
@@ -85,8 +84,7 @@ void CreateTarget(uint32_t ref, uint32_t width, uint32_t height, uint32_t format
   parameters->edram_base = edram_base;
   if (RenderTextureCreateTarget(made->object, width, height, format, format, tiling.multisample, rects.address(),
                                 tiling.count, parameters.address()) == 0) {
-    rex::Fatal("the graphics device could not create a {}x{} render target of format 0x{:08X}", width, height,
-               format);
+    rex::Fatal("the graphics device could not create a {}x{} render target of format 0x{:08X}", width, height, format);
   }
   SharedPtrAssign(ref, made.address());
   StdSharedRelease(made->control);
@@ -99,8 +97,8 @@ void CreateGpuHeapAndArenas(uint32_t renderer) {
   r->gpu_heap_block = block;
   MemGpuHeapCreate(block, kGpuHeapBytes);
   for (RenderFrameArena& arena : r->frame_arena) {
-    const uint32_t base = rex::GuestVirtualCall<uint32_t>(renderer, kRenderSlotGpuAlloc, kFrameArenaAlignment,
-                                                          kFrameArenaBytes);
+    const uint32_t base =
+        rex::GuestVirtualCall<uint32_t>(renderer, kRenderSlotGpuAlloc, kFrameArenaAlignment, kFrameArenaBytes);
     if (base == 0) rex::Fatal("the GPU heap has no room for a frame arena");
     arena.base = base;
     arena.capacity = kFrameArenaBytes;

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <numeric>
 
-#include "game/platform/renderer/renderer.h"
 #include "game/platform/renderer/render_texture.h"
+#include "game/platform/renderer/renderer.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 
@@ -67,7 +67,8 @@ bool RenderTargetTiling(uint32_t aa_mode, uint32_t width, uint32_t height, Targe
   const bool high_definition = width == 1280;
   switch (aa_mode) {
     case 0:
-    case 3: return true;
+    case 3:
+      return true;
     case 1:
       tiling->multisample = 1;
       if (high_definition) {
@@ -91,7 +92,8 @@ bool RenderTargetTiling(uint32_t aa_mode, uint32_t width, uint32_t height, Targe
         tiling->count = 1;
       }
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 

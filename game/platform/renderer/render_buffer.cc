@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "game/core/math/math_types.h"
-#include "game/platform/system/object_tables.h"
 #include "game/platform/renderer/renderer_slots.h"
+#include "game/platform/system/object_tables.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

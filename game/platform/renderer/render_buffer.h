@@ -17,7 +17,7 @@ REX_CHECK_SIZE(RenderBuffer, 8);
 struct RenderMatrixRing {
   rex::be<uint32_t> table;
   SharedRef buffers[4];
-  SharedRef current;  // the buffer being written
+  SharedRef current;         // the buffer being written
   rex::be<uint32_t> index;   // the buffer to use next, 0 to 3
   rex::be<uint32_t> mapped;  // locked data of `current`; 0 = not locked
 };

@@ -38,8 +38,7 @@ void RenderCreateTexture(uint32_t out, uint32_t, uint32_t kind, uint32_t width, 
     parameters->edram_base = edram_base;
     parameters->hiz_base = 0;
     parameters->exponent_bias = 0;
-    RenderTextureCreateTarget(texture, width, height, formats.texture, formats.surface, 0, 0, 0,
-                              parameters.address());
+    RenderTextureCreateTarget(texture, width, height, formats.texture, formats.surface, 0, 0, 0, parameters.address());
   } else {
     RenderTextureCreate(texture, width, height, 1, formats.texture);
   }

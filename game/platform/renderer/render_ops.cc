@@ -8,7 +8,6 @@
 
 #include "game/core/memory/mem_heap.h"
 #include "game/platform/device/device_holders.h"
-#include "game/platform/system/object_tables.h"
 #include "game/platform/renderer/render_buffer.h"
 #include "game/platform/renderer/render_create_texture.h"
 #include "game/platform/renderer/render_frame.h"
@@ -18,6 +17,7 @@
 #include "game/platform/renderer/renderer.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/renderer/screen_passes.h"
+#include "game/platform/system/object_tables.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -59,8 +59,10 @@ void MarkFetchConstantDirty(uint32_t renderer, uint32_t stage) {
 template <typename Build>
 void Factory(uint32_t result, uint32_t size, const char* what, Build build) {
   const uint32_t object = MemAlloc(size);
-  if (object == 0) rex::log::Get("render").error("no memory for a new {}", what);
-  else build(object);
+  if (object == 0)
+    rex::log::Get("render").error("no memory for a new {}", what);
+  else
+    build(object);
   PlatformShare(result, object);
 }
 
@@ -92,8 +94,12 @@ uint32_t RenderEdramTiles(uint32_t width, uint32_t height, uint32_t format, uint
 }
 
 void RenderWaitVblank(uint32_t) { sdk::sys::SysWaitForSingleObject(*gVblankEvent, 0xFFFFFFFF); }
-float RenderGetAspectX(uint32_t renderer) { return static_cast<float>(static_cast<uint32_t>(Render(renderer)->aspect_x)); }
-float RenderGetAspectY(uint32_t renderer) { return static_cast<float>(static_cast<uint32_t>(Render(renderer)->aspect_y)); }
+float RenderGetAspectX(uint32_t renderer) {
+  return static_cast<float>(static_cast<uint32_t>(Render(renderer)->aspect_x));
+}
+float RenderGetAspectY(uint32_t renderer) {
+  return static_cast<float>(static_cast<uint32_t>(Render(renderer)->aspect_y));
+}
 uint32_t RenderGetDisplayWidth(uint32_t renderer) { return Render(renderer)->display_width; }
 uint32_t RenderGetDisplayHeight(uint32_t renderer) { return Render(renderer)->display_height; }
 uint32_t RenderGpuAlloc(uint32_t, uint32_t alignment, uint32_t size) { return MemGpuHeapAlloc(size, alignment); }
@@ -103,17 +109,25 @@ void RenderBuildProjection(uint32_t, uint32_t out, float left, float right, floa
                            float far_plane) {
   gpu::GpuPerspectiveOffCenterRH(out, left, right, bottom, top, near_plane, far_plane);
 }
-void RenderSetProjection(uint32_t renderer, uint32_t matrix) { CopyMatrix(Field(renderer, offsetof(Renderer, projection)), matrix); }
+void RenderSetProjection(uint32_t renderer, uint32_t matrix) {
+  CopyMatrix(Field(renderer, offsetof(Renderer, projection)), matrix);
+}
 uint32_t RenderGetProjection(uint32_t renderer) { return Field(renderer, offsetof(Renderer, projection)); }
-void RenderSetView(uint32_t renderer, uint32_t matrix) { CopyMatrix(Field(renderer, offsetof(Renderer, view)), matrix); }
+void RenderSetView(uint32_t renderer, uint32_t matrix) {
+  CopyMatrix(Field(renderer, offsetof(Renderer, view)), matrix);
+}
 uint32_t RenderGetView(uint32_t renderer) { return Field(renderer, offsetof(Renderer, view)); }
-void RenderSetWorld(uint32_t renderer, uint32_t matrix) { CopyMatrix(Field(renderer, offsetof(Renderer, world)), matrix); }
+void RenderSetWorld(uint32_t renderer, uint32_t matrix) {
+  CopyMatrix(Field(renderer, offsetof(Renderer, world)), matrix);
+}
 uint32_t RenderGetWorld(uint32_t renderer) { return Field(renderer, offsetof(Renderer, world)); }
 
 void RenderClear(uint32_t renderer, uint32_t flags, uint32_t colour, float depth, uint32_t stencil) {
   gpu::GpuClear(Device(renderer), 0, 0, flags, colour, depth, stencil & 0xFF);
 }
-void RenderClearColor(uint32_t renderer, uint32_t colour) { gpu::GpuClear(Device(renderer), 0, 0, 15, colour, 0.0f, 0); }
+void RenderClearColor(uint32_t renderer, uint32_t colour) {
+  gpu::GpuClear(Device(renderer), 0, 0, 15, colour, 0.0f, 0);
+}
 void RenderClearDepthStencil(uint32_t renderer, float depth) { gpu::GpuClear(Device(renderer), 0, 0, 48, 0, depth, 0); }
 void RenderClearStencil(uint32_t renderer) { gpu::GpuClear(Device(renderer), 0, 0, 32, 0, 0.0f, 0); }
 
@@ -144,8 +158,12 @@ void RenderCreateMatrixRing(uint32_t result, uint32_t renderer, uint32_t) {
   });
 }
 
-uint32_t RenderGetCurrentDepthTarget(uint32_t renderer) { return Field(renderer, offsetof(Renderer, current_depth_target)); }
-uint32_t RenderGetCurrentColorTarget(uint32_t renderer) { return Field(renderer, offsetof(Renderer, current_color_target)); }
+uint32_t RenderGetCurrentDepthTarget(uint32_t renderer) {
+  return Field(renderer, offsetof(Renderer, current_depth_target));
+}
+uint32_t RenderGetCurrentColorTarget(uint32_t renderer) {
+  return Field(renderer, offsetof(Renderer, current_color_target));
+}
 uint32_t RenderGetDepthTarget(uint32_t renderer) { return Field(renderer, offsetof(Renderer, depth_target)); }
 uint32_t RenderOtherFrameSlot(uint32_t renderer) {
   const uint32_t other = (Render(renderer)->frame_index % 2 == 0) ? 1 : 0;
@@ -296,8 +314,8 @@ void RenderSetTexture(uint32_t renderer, uint32_t texture, uint32_t sampler) {
   uint32_t device_texture = 0;
   if (texture != 0) {
     if (RenderTexturePoll(renderer, texture, *gTextureLoadWaitMs) == 0) {
-      rex::log::Get("render").error("the texture 0x{:08X} is still loading after {} ms; sampler {} left empty",
-                                    texture, static_cast<uint32_t>(*gTextureLoadWaitMs), sampler);
+      rex::log::Get("render").error("the texture 0x{:08X} is still loading after {} ms; sampler {} left empty", texture,
+                                    static_cast<uint32_t>(*gTextureLoadWaitMs), sampler);
     } else {
       device_texture = rex::GuestPtr<RenderTexture>(texture)->texture;
     }
@@ -319,7 +337,9 @@ void RenderSetScissorRect(uint32_t renderer, int32_t left, int32_t top, int32_t 
   *rect = {left, top, right, bottom};
   gpu::GpuSetScissorRect(Device(renderer), rect.address());
 }
-void RenderSetScissorEnable(uint32_t renderer, uint32_t flag) { gpu::GpuSetScissorEnable(Device(renderer), flag & 0xFF); }
+void RenderSetScissorEnable(uint32_t renderer, uint32_t flag) {
+  gpu::GpuSetScissorEnable(Device(renderer), flag & 0xFF);
+}
 // The render core passes its batch's flag here; no back-end state depends on it.
 void RenderBatchFlag(uint32_t, uint32_t) {}
 void RenderSetDepthBias(uint32_t renderer, float value) { gpu::GpuSetDepthBias(Device(renderer), FloatBits(value)); }

@@ -31,20 +31,8 @@ struct PrimitiveCount {
 };
 // By primitive type: point list 1, line list 2, line strip 3, triangle list 4, fan 5, strip 6,
 // rectangle list 8, line loop 12, quad list 13.
-inline constexpr std::array<PrimitiveCount, 14> kPrimitive = {{{0, 0},
-                                                               {1, 0},
-                                                               {2, 0},
-                                                               {1, 1},
-                                                               {3, 0},
-                                                               {1, 2},
-                                                               {1, 2},
-                                                               {0, 0},
-                                                               {3, 0},
-                                                               {0, 0},
-                                                               {0, 0},
-                                                               {0, 0},
-                                                               {1, 0},
-                                                               {4, 0}}};
+inline constexpr std::array<PrimitiveCount, 14> kPrimitive = {
+    {{0, 0}, {1, 0}, {2, 0}, {1, 1}, {3, 0}, {1, 2}, {1, 2}, {0, 0}, {3, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 0}, {4, 0}}};
 
 inline uint32_t VertexCount(uint32_t type, uint32_t primitives) {
   return kPrimitive[type].multiplier * primitives + kPrimitive[type].addend;

@@ -79,14 +79,14 @@ REX_GLOBAL(rex::OperationTable<kTextureOperationCount>, gRenderTextureTable);
 uint32_t RenderTextureInit(uint32_t texture) {
   using rex::Operation;
   *Texture(texture) = {};
-  Texture(texture)->table = rex::FillOperationTable(gRenderTextureTable,
-                                                    {
-                                                        Operation<&RenderTextureDelete>(0),
-                                                        Operation<&RenderTextureGetDesc>(kTextureGetDesc),
-                                                        Operation<&RenderTextureRelease>(kTextureRelease),
-                                                        Operation<&RenderTextureLock>(kTextureLockTexels),
-                                                        Operation<&RenderTextureUnlock>(kTextureUnlockTexels),
-                                                    });
+  Texture(texture)->table =
+      rex::FillOperationTable(gRenderTextureTable, {
+                                                       Operation<&RenderTextureDelete>(0),
+                                                       Operation<&RenderTextureGetDesc>(kTextureGetDesc),
+                                                       Operation<&RenderTextureRelease>(kTextureRelease),
+                                                       Operation<&RenderTextureLock>(kTextureLockTexels),
+                                                       Operation<&RenderTextureUnlock>(kTextureUnlockTexels),
+                                                   });
   return texture;
 }
 
@@ -117,10 +117,20 @@ void RenderTextureEdramExtent(uint32_t width, uint32_t height, uint32_t rects, u
     h = std::max(h, static_cast<uint32_t>(r->bottom - r->top));
   }
   switch (multisample) {
-    case 0: w = RoundUp(w, 80); h = RoundUp(h, 16); break;
-    case 1: w = RoundUp(w, 80); h = RoundUp(h, 8); break;
-    case 2: w = RoundUp(w, 40); h = RoundUp(h, 8); break;
-    default: break;
+    case 0:
+      w = RoundUp(w, 80);
+      h = RoundUp(h, 16);
+      break;
+    case 1:
+      w = RoundUp(w, 80);
+      h = RoundUp(h, 8);
+      break;
+    case 2:
+      w = RoundUp(w, 40);
+      h = RoundUp(h, 8);
+      break;
+    default:
+      break;
   }
   if (rect_count > 1) {
     w = RoundUp(w, 32);

@@ -20,9 +20,9 @@ enum TextureLoadState : uint32_t {
 
 struct RenderTexture {
   rex::be<uint32_t> table;
-  TextureDescription desc;  // handed out by operation kTextureGetDesc
-  rex::be<uint32_t> texture;      // 0 = not created
-  rex::be<uint32_t> surface;      // colour surface, or the depth surface of a depth format
+  TextureDescription desc;         // handed out by operation kTextureGetDesc
+  rex::be<uint32_t> texture;       // 0 = not created
+  rex::be<uint32_t> surface;       // colour surface, or the depth surface of a depth format
   rex::be<uint32_t> alias_header;  // 13-word colour header over a depth target's texture
   rex::be<uint32_t> colour_surface;
   rex::be<uint32_t> depth_surface;

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "game/core/memory/mem_heap.h"
-#include "game/platform/system/object_tables.h"
 #include "game/platform/device/render_device.h"
+#include "game/platform/system/object_tables.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/sys/threads.h"

@@ -14,8 +14,8 @@
 #include "game/core/resources/shared_ref.h"
 #include "game/platform/decompress/decompress_worker.h"
 #include "game/platform/device/gamma_ramp.h"
-#include "game/platform/system/res_table.h"
 #include "game/platform/renderer/texture_pool.h"
+#include "game/platform/system/res_table.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 #include "sdk/gpu/gpu_presentation.h"
@@ -102,8 +102,7 @@ void RenderClear(uint32_t renderer, uint32_t flags, uint32_t colour, float depth
 void RenderResSetSlot(uint32_t renderer, uint32_t slot, uint32_t code);
 void RenderResCreate(uint32_t renderer, uint32_t slot, uint32_t code);
 void RenderResCreateDecl(uint32_t renderer, uint32_t slot, uint32_t elements, uint32_t stride);
-void RenderResCreateDeclB(uint32_t renderer, uint32_t slot, uint32_t elements, uint32_t strides,
-                          uint32_t stream_count);
+void RenderResCreateDeclB(uint32_t renderer, uint32_t slot, uint32_t elements, uint32_t strides, uint32_t stream_count);
 void RenderSetPixelConstants(uint32_t renderer, uint32_t start, uint32_t count, uint32_t data);
 void RenderTextureCancel(uint32_t renderer, uint32_t texture);
 void RenderTexturePoolHint(uint32_t renderer, uint32_t flag);

@@ -29,9 +29,9 @@ enum RenderSlot : uint32_t {
   kRenderSlotClearDepthStencil = 17,
   kRenderSlotTexturePoll = 18,  // free position
   kRenderSlotSetColorWriteMask = 19,
-  kRenderSlotCreateBuffer = 20,       // (result, renderer, length): a RenderBuffer
-  kRenderSlotCreateIndexBuffer = 21,  // (result, renderer, length, index size): a RenderIndexBuffer
-  kRenderSlotCreateMatrixRing = 22,   // (result, renderer, format word): a RenderMatrixRing
+  kRenderSlotCreateBuffer = 20,           // (result, renderer, length): a RenderBuffer
+  kRenderSlotCreateIndexBuffer = 21,      // (result, renderer, length, index size): a RenderIndexBuffer
+  kRenderSlotCreateMatrixRing = 22,       // (result, renderer, format word): a RenderMatrixRing
   kRenderSlotGetCurrentDepthTarget = 23,  // free position
   kRenderSlotSetStreamSource = 24,
   kRenderSlotDrawUser = 25,
@@ -63,7 +63,7 @@ enum RenderSlot : uint32_t {
   kRenderSlotBatchFlag = 55,
   kRenderSlotSetDepthBias = 56,
   kRenderSlotSetSlopeScaleDepthBias = 57,
-  kRenderSlotCopyDepth = 58,  // (source depth ref, destination depth ref): RenderCopyDepth
+  kRenderSlotCopyDepth = 58,         // (source depth ref, destination depth ref): RenderCopyDepth
   kRenderSlotSetFinalPassArgs = 59,  // [set pair]
   kRenderSlotSetGamma = 60,          // [param op]
   kRenderSlotSetStencilEnable = 62,

@@ -57,7 +57,8 @@ std::vector<Tile> TilesOf(uint32_t texture) {
     return {{0, 0, size.width, size.height}};
   }
   std::vector<Tile> tiles;
-  for (uint32_t k = 0; k < count; ++k) tiles.push_back({t->rects[k].left, t->rects[k].top, t->rects[k].right, t->rects[k].bottom});
+  for (uint32_t k = 0; k < count; ++k)
+    tiles.push_back({t->rects[k].left, t->rects[k].top, t->rects[k].right, t->rects[k].bottom});
   return tiles;
 }
 

@@ -214,6 +214,7 @@ void TextureWorkerPoolStop(uint32_t pool) {
 }
 
 void TextureWorkerPoolDestroy(uint32_t pool) {
-  for (uint32_t i = 0; i < kTextureWorkers; ++i) GuestVectorFree(WorkerAddress(pool, i) + offsetof(TextureWorker, queue));
+  for (uint32_t i = 0; i < kTextureWorkers; ++i)
+    GuestVectorFree(WorkerAddress(pool, i) + offsetof(TextureWorker, queue));
   GuestVectorFree(pool + offsetof(TextureWorkerPool, pending));
 }

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "game/platform/system/object_tables.h"
 #include "game/platform/renderer/renderer.h"
 #include "game/platform/renderer/renderer_slots.h"
+#include "game/platform/system/object_tables.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
@@ -103,12 +103,17 @@ uint32_t VertexBuilderPrimitiveType(uint32_t kind, uint32_t shape) {
 
 int32_t VertexBuilderPrimitiveCount(uint32_t type, uint32_t n) {
   switch (type) {
-    case kLineList: return static_cast<int32_t>(n >> 1);
-    case kLineStrip: return static_cast<int32_t>(n - 1);
-    case kTriangleList: return static_cast<int32_t>(n / 3);
+    case kLineList:
+      return static_cast<int32_t>(n >> 1);
+    case kLineStrip:
+      return static_cast<int32_t>(n - 1);
+    case kTriangleList:
+      return static_cast<int32_t>(n / 3);
     case kTriangleStrip:
-    case kTriangleFan: return static_cast<int32_t>(n - 2);
-    default: return 0;
+    case kTriangleFan:
+      return static_cast<int32_t>(n - 2);
+    default:
+      return 0;
   }
 }
 
@@ -163,8 +168,7 @@ void VertexBuilderVertexPCT(uint32_t builder, uint32_t position, uint32_t colour
   rex::GuestVirtualCall(builder, kBuilderTexCoord, u, v);
 }
 
-void VertexBuilderVertexPNCT(uint32_t builder, uint32_t position, uint32_t normal, uint32_t colour, float u,
-                             float v) {
+void VertexBuilderVertexPNCT(uint32_t builder, uint32_t position, uint32_t normal, uint32_t colour, float u, float v) {
   rex::GuestVirtualCall(builder, kBuilderPosition, position);
   VertexBuilderNormal(builder, normal);
   rex::GuestVirtualCall(builder, kBuilderColour, colour);

@@ -63,8 +63,7 @@ void VertexBuilderVertexP(uint32_t builder, uint32_t position);
 void VertexBuilderVertexPT(uint32_t builder, uint32_t position, float u, float v);
 void VertexBuilderVertexPC(uint32_t builder, uint32_t position, uint32_t colour);
 void VertexBuilderVertexPCT(uint32_t builder, uint32_t position, uint32_t colour, float u, float v);
-void VertexBuilderVertexPNCT(uint32_t builder, uint32_t position, uint32_t normal, uint32_t colour, float u,
-                             float v);
+void VertexBuilderVertexPNCT(uint32_t builder, uint32_t position, uint32_t normal, uint32_t colour, float u, float v);
 
 // The primitive type drawn for a kind and shape (0 for none), and the primitives n vertices make.
 uint32_t VertexBuilderPrimitiveType(uint32_t kind, uint32_t shape);

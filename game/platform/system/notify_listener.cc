@@ -1,6 +1,5 @@
 #include "game/platform/system/notify_listener.h"
 
-
 #include "game/platform/system/object_tables.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

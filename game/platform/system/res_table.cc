@@ -44,8 +44,9 @@ void CreateBoundShader(uint32_t table, uint32_t entry) {
   auto* e = rex::GuestPtr<RenderBoundShaderEntry>(entry);
   const uint32_t wrapper = MemAlloc(sizeof(RenderVertexShader));
   if (wrapper == 0) {
-    rex::log::Get("render").error("no memory for the vertex shader of ({}, {}, {})", static_cast<int32_t>(e->vertex_slot),
-                                  static_cast<int32_t>(e->pixel_slot), static_cast<int32_t>(e->decl_slot));
+    rex::log::Get("render").error("no memory for the vertex shader of ({}, {}, {})",
+                                  static_cast<int32_t>(e->vertex_slot), static_cast<int32_t>(e->pixel_slot),
+                                  static_cast<int32_t>(e->decl_slot));
     return;
   }
   RenderVertexShaderInit(wrapper);
@@ -97,7 +98,8 @@ void RenderResTableCreateDecl(uint32_t table, uint32_t slot, uint32_t elements, 
   if (!SlotInRange(static_cast<int32_t>(slot), "declaration")) return;
   RenderDeclEntry& entry = Table(table)->decls[slot];
   entry.decl = gpu::GpuCreateVertexDeclaration(elements);
-  for (uint32_t k = 0; k < kDeclStreams; ++k) entry.strides[k] = k < stride_count ? rex::Load<uint32_t>(strides + k * 4) : 0;
+  for (uint32_t k = 0; k < kDeclStreams; ++k)
+    entry.strides[k] = k < stride_count ? rex::Load<uint32_t>(strides + k * 4) : 0;
 }
 
 void RenderResTableGetPixelShader(uint32_t out, uint32_t table, uint32_t slot) {

@@ -46,7 +46,7 @@ REX_CHECK_SIZE(RenderResTable, 2580);
 struct RenderVertexShader {
   rex::be<uint32_t> table;
   rex::gptr<Renderer> owner;  // the renderer whose device binds the shader
-  rex::be<uint32_t> shader;  // 0 = none
+  rex::be<uint32_t> shader;   // 0 = none
 };
 REX_CHECK_SIZE(RenderVertexShader, 12);
 

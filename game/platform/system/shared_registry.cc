@@ -97,9 +97,8 @@ void SharedRegistryRetire(uint32_t registry, uint32_t renderer) {
   ForEachElement(records, [&](const SharedRef& element) { SharedRegistryRetireRecord(element.object, renderer); });
   EraseAll(records);
   SharedRefVector& resources = *Vector(registry, kRegistryRetiredResources);
-  ForEachElement(resources, [&](const SharedRef& element) {
-    rex::GuestVirtualCall(element.object, kResourceRelease, renderer);
-  });
+  ForEachElement(resources,
+                 [&](const SharedRef& element) { rex::GuestVirtualCall(element.object, kResourceRelease, renderer); });
   EraseAll(resources);
 }
 

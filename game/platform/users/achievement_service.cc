@@ -4,9 +4,9 @@
 #include <mutex>
 
 #include "game/core/memory/mem_heap.h"
+#include "game/platform/system/object_tables.h"
 #include "game/platform/system/system_object.h"
 #include "game/platform/users/signin_hooks.h"
-#include "game/platform/system/object_tables.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -44,9 +44,9 @@ inline constexpr uint32_t kAchievementStart = 1;
 inline constexpr uint32_t kAchievementSetCount = 3;  // [ServiceNotify]
 inline constexpr uint32_t kAchievementUpdate = 4;
 inline constexpr uint32_t kAchievementShutdown = 5;
-inline constexpr uint32_t kAchievementAward = 6;        // [ServiceRunOperation]
-inline constexpr uint32_t kAchievementGetMode = 7;      // [ServiceGetMode]
-inline constexpr uint32_t kAchievementGetStatus = 8;    // [ServiceGetStatus]
+inline constexpr uint32_t kAchievementAward = 6;      // [ServiceRunOperation]
+inline constexpr uint32_t kAchievementGetMode = 7;    // [ServiceGetMode]
+inline constexpr uint32_t kAchievementGetStatus = 8;  // [ServiceGetStatus]
 inline constexpr uint32_t kAchievementGetLanguage = 9;
 inline constexpr uint32_t kAchievementSetCallback = 10;  // [ServiceStartup]
 

@@ -1,7 +1,6 @@
 #include "game/platform/users/user_context_service.h"
 
 #include "game/core/memory/alloc_hooks.h"
-#include "game/platform/system/system_object.h"
 #include "game/platform/system/notify_listener.h"
 #include "game/platform/system/object_tables.h"
 #include "game/platform/system/system_object.h"

@@ -20,7 +20,7 @@ inline constexpr uint32_t kUserContextBufferAttributes = 32;
 inline constexpr uint32_t kUserContextFriendEntries = 100;
 
 struct UserContextRecord {
-  rex::be<uint64_t> xuid;  // 0 when none
+  rex::be<uint64_t> xuid;        // 0 when none
   rex::be<uint32_t> user_index;  // kUserContextNoUser = none
   rex::be<uint32_t> last_tick;   // last enumeration refresh
   rex::be<uint32_t> countdown;   // frame updates left before the running request is looked at

@@ -5,7 +5,6 @@
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
 #include "game/render/work/system_work.h"
-#include "game/render/work/system_work.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -58,8 +57,8 @@ void PrimBatchBillboard(uint32_t work, uint32_t centre, uint32_t size, uint32_t 
     float u;
     float v;
   };
-  const Corner corners[6] = {{*tl, u_left, v_top},     {*tr, u_right, v_top}, {*bl, u_left, v_bottom},
-                             {*tr, u_right, v_top},    {*bl, u_left, v_bottom}, {*br, u_right, v_bottom}};
+  const Corner corners[6] = {{*tl, u_left, v_top},  {*tr, u_right, v_top},   {*bl, u_left, v_bottom},
+                             {*tr, u_right, v_top}, {*bl, u_left, v_bottom}, {*br, u_right, v_bottom}};
   const uint32_t argument = w.batch.argument;
   for (const Corner& c : corners) {
     const uint32_t packed = PrimComputeVertexColor(rex::GuestAddressOf(&w.render_state), argument, colour);

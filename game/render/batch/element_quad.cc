@@ -3,10 +3,10 @@
 #include <array>
 
 #include "game/core/math/math_types.h"
-#include "game/render/state/draw_state.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
 #include "game/render/shapes/shape_data.h"
+#include "game/render/state/draw_state.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

@@ -7,9 +7,8 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/platform/renderer/texture_desc.h"
 #include "game/render/batch/prim_batch_platform.h"
-#include "game/render/view/view_setup.h"
 #include "game/render/state/render_state_block.h"
-#include "game/render/work/system_work.h"
+#include "game/render/view/view_setup.h"
 #include "game/render/work/system_work.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -37,8 +36,8 @@ bool DrawSwitchOf(int32_t kind, uint32_t flags) {
 
 }  // namespace
 
-void PrimBatchBegin(uint32_t work, uint32_t texture, int32_t kind, uint32_t draw_flags, uint32_t arg,
-                    int32_t tex_index, uint64_t state_b, uint64_t state_c) {
+void PrimBatchBegin(uint32_t work, uint32_t texture, int32_t kind, uint32_t draw_flags, uint32_t arg, int32_t tex_index,
+                    uint64_t state_b, uint64_t state_c) {
   if (*gPrimBatchKind != kPrimBatchNone) {
     PrimFlush();
     *gPrimBatchKind = kPrimBatchNone;

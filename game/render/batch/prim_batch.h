@@ -23,8 +23,8 @@ inline constexpr uint32_t kStateDualTexture = 0x2000;
 inline constexpr uint32_t kStateColourConstant = 0x8000;
 inline constexpr uint32_t kStateNoDrawSwitch = 0x10000000;
 
-void PrimBatchBegin(uint32_t work, uint32_t texture, int32_t kind, uint32_t draw_flags, uint32_t arg,
-                    int32_t tex_index, uint64_t state_b, uint64_t state_c);
+void PrimBatchBegin(uint32_t work, uint32_t texture, int32_t kind, uint32_t draw_flags, uint32_t arg, int32_t tex_index,
+                    uint64_t state_b, uint64_t state_c);
 void PrimBeginKind2(uint32_t texture, uint32_t draw_flags, uint32_t arg, uint64_t state_b);
 void PrimBeginKind3(uint32_t texture, uint32_t draw_flags, uint32_t arg, uint64_t state_b);
 void PrimBeginKind4(uint32_t draw_flags, uint32_t arg, int32_t tex_index, uint64_t state_b, uint64_t state_c);

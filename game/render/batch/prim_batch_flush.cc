@@ -2,14 +2,13 @@
 #include <array>
 
 #include "game/core/math/matrix_transform.h"
-#include "game/render/view/render_settings.h"
-#include "game/render/view/view_setup.h"
 #include "game/platform/renderer/renderer.h"
-#include "game/render/state/draw_state.h"
-#include "game/render/state/light_modes.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_batch_platform.h"
-#include "game/render/work/system_work.h"
+#include "game/render/state/draw_state.h"
+#include "game/render/state/light_modes.h"
+#include "game/render/view/render_settings.h"
+#include "game/render/view/view_setup.h"
 #include "game/render/work/system_work.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -53,9 +52,11 @@ Programs SelectPrograms(int32_t kind, uint32_t flags) {
   const bool dual = textured && Has(flags, kStateDualTexture);
   switch (kind) {
     case 0:
-    case 2: return {6, 27, 1};
+    case 2:
+      return {6, 27, 1};
     case 1:
-    case 3: return Has(flags, kStateVertexNormal) ? Programs{9, 27, 3} : Programs{4, 27, 1};
+    case 3:
+      return Has(flags, kStateVertexNormal) ? Programs{9, 27, 3} : Programs{4, 27, 1};
     case 4:
     case 6:
       if (dual) return {5, 25, 2};
@@ -63,8 +64,10 @@ Programs SelectPrograms(int32_t kind, uint32_t flags) {
     case 5:
       if (dual) return {5, 25, 2};
       return textured ? Programs{3, 5, 2} : Programs{4, 27, 1};
-    case 7: return Kind7Programs(flags);
-    default: return {};
+    case 7:
+      return Kind7Programs(flags);
+    default:
+      return {};
   }
 }
 
@@ -87,9 +90,7 @@ void ApplyPixelOverrides(const SystemWork& w, Programs& programs) {
   if (w.render_state.program_override_b != 0) programs.pixel = kOverridePixelProgramB;
 }
 
-void StoreFloat4(uint32_t out, float a, float b, float c, float d) {
-  *rex::GuestPtr<Float4>(out) = {a, b, c, d};
-}
+void StoreFloat4(uint32_t out, float a, float b, float c, float d) { *rex::GuestPtr<Float4>(out) = {a, b, c, d}; }
 
 // The extra constants of the lit screen-kind pair: the eye, the dual scalar and the first light direction.
 void SetLitScreenConstants(uint32_t renderer) {

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "game/platform/system/system_object.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/renderer/vertex_builder.h"
+#include "game/platform/system/system_object.h"
 #include "rex/cpu/guest_call.h"
 
 namespace qvr1::render {

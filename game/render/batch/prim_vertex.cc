@@ -5,10 +5,9 @@
 #include <cstring>
 
 #include "game/core/math/guest_float.h"
-#include "game/render/state/draw_colour.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_batch_platform.h"
-#include "game/render/work/system_work.h"
+#include "game/render/state/draw_colour.h"
 #include "game/render/work/system_work.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

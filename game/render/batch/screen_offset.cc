@@ -2,15 +2,13 @@
 
 #include <array>
 
-#include "game/platform/system/system_object.h"
-#include "game/render/work/system_work.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/render/view/render_settings.h"
-#include "game/render/view/screen_fade.h"
 #include "game/platform/renderer/renderer.h"
+#include "game/platform/system/system_object.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
-#include "game/render/work/system_work.h"
+#include "game/render/view/render_settings.h"
+#include "game/render/view/screen_fade.h"
 #include "game/render/work/system_work.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -67,8 +67,8 @@ void MakeTarget(uint32_t device, uint32_t destination, bool listed, uint32_t kin
 }
 }  // namespace
 
-void CreateTarget(uint32_t device, uint32_t destination, uint32_t kind, uint32_t width, uint32_t height,
-                  uint32_t flags, uint32_t edram_base) {
+void CreateTarget(uint32_t device, uint32_t destination, uint32_t kind, uint32_t width, uint32_t height, uint32_t flags,
+                  uint32_t edram_base) {
   MakeTarget(device, destination, false, kind, width, height, flags, edram_base);
 }
 

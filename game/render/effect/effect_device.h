@@ -47,8 +47,8 @@ void PrimDrawScreenQuad();
 namespace qvr1::effect {
 
 // Makes a target (device operation 43) and assigns it to the reference at `destination`.
-void CreateTarget(uint32_t device, uint32_t destination, uint32_t kind, uint32_t width, uint32_t height,
-                  uint32_t flags, uint32_t edram_base);
+void CreateTarget(uint32_t device, uint32_t destination, uint32_t kind, uint32_t width, uint32_t height, uint32_t flags,
+                  uint32_t edram_base);
 // The same, the new target first appended to the platform's live resources.
 void CreateListedTarget(uint32_t device, uint32_t destination, uint32_t kind, uint32_t width, uint32_t height,
                         uint32_t flags, uint32_t edram_base);

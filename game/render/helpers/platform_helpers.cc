@@ -1,8 +1,8 @@
 #include "game/render/helpers/platform_helpers.h"
 
-#include "game/platform/system/system_object.h"
 #include "game/platform/renderer/render_texture.h"
 #include "game/platform/renderer/renderer_slots.h"
+#include "game/platform/system/system_object.h"
 #include "game/render/work/system_work.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"

@@ -16,7 +16,7 @@
 struct ModelSubset {
   rex::be<float> centre[3];  // bounding-sphere centre in model space
   uint8_t unread_12[4];
-  rex::be<float> radius;  // 0.0: no region test
+  rex::be<float> radius;         // 0.0: no region test
   rex::be<uint16_t> part_index;  // [material type]
   // Non-zero: takes part in the region of the region texture when the
   // per-draw enable is set ["draw even when hidden" flag].
@@ -29,7 +29,7 @@ struct ModelSubset {
   rex::be<uint32_t> range_second;
   rex::be<uint32_t> range_third;
   uint8_t second_stream;  // non-zero: two vertex streams
-  char name[39];  // +57 zero-terminated material name
+  char name[39];          // +57 zero-terminated material name
 };
 REX_CHECK_SIZE(ModelSubset, 96);
 REX_CHECK_OFFSET(ModelSubset, radius, 16);

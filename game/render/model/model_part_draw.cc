@@ -2,15 +2,15 @@
 
 #include "game/core/math/math_types.h"
 #include "game/core/math/matrix_transform.h"
-#include "game/platform/system/system_object.h"
-#include "game/render/model/model_mesh.h"
 #include "game/platform/renderer/renderer.h"
 #include "game/platform/renderer/renderer_slots.h"
-#include "game/render/state/draw_colour.h"
-#include "game/render/state/light_modes.h"
+#include "game/platform/system/system_object.h"
+#include "game/render/batch/prim_batch.h"
+#include "game/render/model/model_mesh.h"
 #include "game/render/model/model_part_draw_programs.h"
 #include "game/render/model/model_part_draw_region.h"
-#include "game/render/batch/prim_batch.h"
+#include "game/render/state/draw_colour.h"
+#include "game/render/state/light_modes.h"
 #include "game/render/state/render_state_block.h"
 #include "game/render/work/system_work.h"
 #include "rex/cpu/guest_call.h"
@@ -106,16 +106,16 @@ uint32_t DrawSwitchValue(const PartDraw& d) {
 }
 
 bool RegionEnabled(const PartDraw& d, uint32_t subset) {
-  const bool enabled = d.w.switches.region_enable_global != 0 ||
-                       (d.w.switches.region_enable_draw != 0 && d.subset->region_receive != 0);
+  const bool enabled =
+      d.w.switches.region_enable_global != 0 || (d.w.switches.region_enable_draw != 0 && d.subset->region_receive != 0);
   return enabled && ModelSubsetInRegion(d.work, subset);
 }
 
 // Binds the screen-size target to stage 1 when the part asks for it in place
 // of its own stage-1 texture; true when bound.
 bool BindScreenTexture(const PartDraw& d) {
-  const bool wanted = (d.part_flags & kModelPartScreenTexture) != 0 &&
-                      (d.part_flags & kModelPartPlainTexture) == 0 && d.part->stage1_texture == 0;
+  const bool wanted = (d.part_flags & kModelPartScreenTexture) != 0 && (d.part_flags & kModelPartPlainTexture) == 0 &&
+                      d.part->stage1_texture == 0;
   if (wanted) SetTexture(d.renderer, TextureOf(d.w.target_display), 1);
   return wanted;
 }
@@ -332,8 +332,10 @@ void ModelDrawPart(uint32_t work, uint32_t mesh_data, uint32_t subset) {
   // rather than handed on as an out-of-range type.
   const uint32_t type = PrimitiveType(sub->primitive_kind);
   if (type == 0) {
-    rex::log::Get("render").error("model subset 0x{:08X}: primitive kind {} is neither a list (4) nor a strip (5); "
-                                  "not drawn", subset, static_cast<uint32_t>(sub->primitive_kind));
+    rex::log::Get("render").error(
+        "model subset 0x{:08X}: primitive kind {} is neither a list (4) nor a strip (5); "
+        "not drawn",
+        subset, static_cast<uint32_t>(sub->primitive_kind));
   } else {
     rex::GuestVirtualCall(d.renderer, kRenderSlotDrawIndexed, type, static_cast<uint32_t>(d.geometry->index_buffer),
                           static_cast<uint32_t>(sub->range_first), static_cast<uint32_t>(sub->range_second),

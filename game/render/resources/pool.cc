@@ -1,8 +1,8 @@
 #include "game/render/resources/pool.h"
 
 #include "game/platform/system/system_object.h"
-#include "game/render/work/system_work.h"
 #include "game/render/resources/resource_lists.h"
+#include "game/render/work/system_work.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -1,10 +1,10 @@
 // The relocators of files with a table of 16-byte entries, and of resource packages.
 #include <initializer_list>
 
-#include "game/render/resources/reloc_file.h"
-#include "game/render/resources/relocators.h"
 #include "game/platform/system/mesh_buffer.h"
 #include "game/platform/system/system_object.h"
+#include "game/render/resources/reloc_file.h"
+#include "game/render/resources/relocators.h"
 #include "game/render/work/system_work.h"
 #include "game/render/work/system_work_lists.h"
 #include "rex/cpu/guest_stack.h"

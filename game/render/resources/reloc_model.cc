@@ -3,11 +3,11 @@
 // address already and stays as it is.
 #include <initializer_list>
 
-#include "game/render/resources/reloc_file.h"
-#include "game/render/resources/relocators.h"
 #include "game/core/data/run_once.h"
 #include "game/platform/system/mesh_buffer.h"
 #include "game/platform/system/system_object.h"
+#include "game/render/resources/reloc_file.h"
+#include "game/render/resources/relocators.h"
 #include "game/render/work/system_work.h"
 #include "game/render/work/system_work_lists.h"
 #include "rex/cpu/guest_stack.h"

@@ -73,8 +73,8 @@ uint32_t DrawScratchAlloc(int32_t size) {
   const uint32_t room = static_cast<uint32_t>(gDrawScratch->limit) - cursor;
   const int64_t rounded = int64_t{(size + int64_t{15}) >> 4} * 16;
   if (rounded < 0 || static_cast<uint64_t>(rounded) > room) {
-    rex::log::Get("render").error("the draw scratch area cannot take {} bytes ({} of {} left this frame)", size,
-                                  room, gDrawScratch->limit - gDrawScratch->start);
+    rex::log::Get("render").error("the draw scratch area cannot take {} bytes ({} of {} left this frame)", size, room,
+                                  gDrawScratch->limit - gDrawScratch->start);
     return 0;
   }
   gDrawScratch->cursor = cursor + static_cast<uint32_t>(rounded);

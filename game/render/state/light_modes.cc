@@ -51,7 +51,8 @@ void LightSetSlot(int32_t index, int32_t enable, uint32_t dir, uint32_t colour) 
   if (dir != 0) {
     const Vec4& d = *rex::GuestPtr<Vec4>(dir);
     const float values[4] = {d.x, d.y, d.z, d.w};
-    for (uint32_t row = 0; row < 4; ++row) gDrawContext->light_dir_table.m[4 * row + slot] = kLightDirectionScale * values[row];
+    for (uint32_t row = 0; row < 4; ++row)
+      gDrawContext->light_dir_table.m[4 * row + slot] = kLightDirectionScale * values[row];
   }
   if (colour != 0) {
     const Vec4 c = *rex::GuestPtr<Vec4>(colour);

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/platform/system/system_object.h"
-#include "game/render/work/system_work.h"
 #include "game/platform/renderer/renderer_slots.h"
+#include "game/platform/system/system_object.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/state/light_modes.h"
-#include "game/render/work/system_work.h"
 #include "game/render/work/system_work.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -43,16 +41,18 @@ struct BlendCodes {
 };
 BlendCodes BlendFor(uint64_t mode) {
   switch (mode) {
-    case 6: return {1, 2, 0};
-    case 66: return {2, 0, 2};
-    case 72: return {0, 0, 2};
-    default: return {0, 0, 1};
+    case 6:
+      return {1, 2, 0};
+    case 66:
+      return {2, 0, 2};
+    case 72:
+      return {0, 0, 2};
+    default:
+      return {0, 0, 1};
   }
 }
 
-bool FogVisible() {
-  return std::fabs(*gFogAuxB) > kFogVisibleEpsilon && std::fabs(*gFogAuxA) > kFogVisibleEpsilon;
-}
+bool FogVisible() { return std::fabs(*gFogAuxB) > kFogVisibleEpsilon && std::fabs(*gFogAuxA) > kFogVisibleEpsilon; }
 
 void BuildBlend(RenderStateBlock& b, uint32_t flags, uint64_t state_b) {
   if ((flags & kFlagBlend) == 0) return;

@@ -53,8 +53,8 @@ struct RenderStateBlock {
   uint8_t pad_133[3];
   rex::be<float> effect_param_a;  // +136 [depth cue]
   rex::be<float> effect_param_b;  // +140
-  uint8_t lighting_enable;  // +144
-  uint8_t level_enable;     // +145 [second light]
+  uint8_t lighting_enable;        // +144
+  uint8_t level_enable;           // +145 [second light]
   uint8_t pad_146[2];
   rex::be<float> level;  // +148 [second light scale]
 };
@@ -81,8 +81,8 @@ inline constexpr uint32_t kRenderStateBlockSize = sizeof(RenderStateBlock);
 
 // Read-only values of the build and the upload.
 inline constexpr uint32_t kAlphaFuncTable[8] = {0, 1, 2, 3, 4, 5, 6, 7};  // comparison codes
-inline constexpr float kFogVisibleEpsilon = 1.0e-3f;  // fog counts only while both aux values exceed it
-inline constexpr float kRenderLevelScale = 0.125f;    // level value 0..7 to the level float
+inline constexpr float kFogVisibleEpsilon = 1.0e-3f;   // fog counts only while both aux values exceed it
+inline constexpr float kRenderLevelScale = 0.125f;     // level value 0..7 to the level float
 inline constexpr float kByteToColour = 1.0f / 255.0f;  // the fog factors' byte-to-colour scale
 
 // Builds a block from the flags and state words, copies it to the work block's

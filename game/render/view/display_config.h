@@ -14,17 +14,17 @@
 // The record handed to DrawConfigInit; flag_a to height are written back when
 // size_from_screen is 1.
 struct DisplayConfig {
-  int8_t mode;                         // +0 modes 2 and 3 derive the display flags
-  uint8_t size_from_screen;            // +1 1: width and height from the current screen
-  RenderSettingsHead settings;         // +2 the first fields of gDefaultRenderSettings
+  int8_t mode;                           // +0 modes 2 and 3 derive the display flags
+  uint8_t size_from_screen;              // +1 1: width and height from the current screen
+  RenderSettingsHead settings;           // +2 the first fields of gDefaultRenderSettings
   rex::be<int16_t> part_queue_capacity;  // +14
-  uint8_t unread[18];                  // +16
-  uint8_t flag_a;                      // +34
-  uint8_t flag_b;                      // +35
-  uint8_t format;                      // +36 pixel format code
-  uint8_t unread_37;                   // +37
-  rex::be<int16_t> width;              // +38
-  rex::be<int16_t> height;             // +40
+  uint8_t unread[18];                    // +16
+  uint8_t flag_a;                        // +34
+  uint8_t flag_b;                        // +35
+  uint8_t format;                        // +36 pixel format code
+  uint8_t unread_37;                     // +37
+  rex::be<int16_t> width;                // +38
+  rex::be<int16_t> height;               // +40
 };
 REX_CHECK_OFFSET(DisplayConfig, settings, 2);
 REX_CHECK_OFFSET(DisplayConfig, part_queue_capacity, 14);

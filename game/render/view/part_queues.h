@@ -23,7 +23,7 @@ struct PartQueueEntry {
 REX_CHECK_SIZE(PartQueueEntry, kPartQueueEntrySize);
 
 struct PartQueue {
-  rex::be<int32_t> count;     // +0 entries in use [gModelQueueCount]
+  rex::be<int32_t> count;             // +0 entries in use [gModelQueueCount]
   rex::gptr<PartQueueEntry> entries;  // +4 table of capacity entries, 0 when none [table]
 };
 REX_CHECK_SIZE(PartQueue, 8);

@@ -18,24 +18,24 @@
 
 // The fields of a RenderSettings record that the display configuration sets.
 struct RenderSettingsHead {
-  uint8_t reduced_height;    // +0 also the option byte of the display flags
-  uint8_t colour_format;     // +1 also the pixel format taken in size-from-screen mode
-  uint8_t depth_format;      // +2
-  uint8_t use_virtual_size;  // +3
-  rex::be<int16_t> width;    // +4
-  rex::be<int16_t> height;   // +6 also the line count of the display flags
+  uint8_t reduced_height;           // +0 also the option byte of the display flags
+  uint8_t colour_format;            // +1 also the pixel format taken in size-from-screen mode
+  uint8_t depth_format;             // +2
+  uint8_t use_virtual_size;         // +3
+  rex::be<int16_t> width;           // +4
+  rex::be<int16_t> height;          // +6 also the line count of the display flags
   rex::be<int16_t> virtual_width;   // +8
   rex::be<int16_t> virtual_height;  // +10
 };
 REX_CHECK_SIZE(RenderSettingsHead, 12);
 
 struct RenderSettings {
-  uint8_t reduced_height;    // +0 non-zero: render at half height (the default record only)
-  uint8_t colour_format;     // +1 0, 1: 4 bytes a pixel; 2, 10: 2 bytes
-  uint8_t depth_format;      // +2 0: 4 bytes; 1: 4 bytes, 24 bits; 2, 10: 2 bytes
-  uint8_t use_virtual_size;  // +3 non-zero: the layout width is virtual_width
-  rex::be<int16_t> width;    // +4 target pixels
-  rex::be<int16_t> height;   // +6
+  uint8_t reduced_height;           // +0 non-zero: render at half height (the default record only)
+  uint8_t colour_format;            // +1 0, 1: 4 bytes a pixel; 2, 10: 2 bytes
+  uint8_t depth_format;             // +2 0: 4 bytes; 1: 4 bytes, 24 bits; 2, 10: 2 bytes
+  uint8_t use_virtual_size;         // +3 non-zero: the layout width is virtual_width
+  rex::be<int16_t> width;           // +4 target pixels
+  rex::be<int16_t> height;          // +6
   rex::be<int16_t> virtual_width;   // +8
   rex::be<int16_t> virtual_height;  // +10
   rex::be<uint32_t> target_word_a;  // +12 the targets RenderBindResource binds
@@ -104,7 +104,7 @@ inline constexpr float kReducedHeightScale = 0.5f;
 inline constexpr float kReducedHeightRatio = 2.0f;
 inline constexpr float kDepthMax32 = 16777215.0f;  // the largest 24-bit depth
 inline constexpr float kDepthMax16 = 65535.0f;
-inline constexpr float kFixedUnitsX = 16.0f;  // sixteenths of a pixel per pixel
+inline constexpr float kFixedUnitsX = 16.0f;   // sixteenths of a pixel per pixel
 inline constexpr float kLayoutAspect = 0.75f;  // a 4:3 layout squeezed into the width of a 16:9 one
 inline constexpr float kLayoutWidthScale = 4.0f / 3.0f;
 inline constexpr float kLayoutShiftA = 0.5f;  // mode 2 centres the wider layout

@@ -1,8 +1,8 @@
 #include "game/render/view/screen_fade.h"
 
 #include "game/core/math/guest_float.h"
-#include "game/platform/system/system_object.h"
 #include "game/platform/renderer/renderer_slots.h"
+#include "game/platform/system/system_object.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"

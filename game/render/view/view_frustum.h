@@ -11,9 +11,9 @@ inline constexpr float kFrustumHalf = 0.5f;
 // kViewExtentUnits over the frame's pixels per virtual unit (+16, +20), so
 // that the screen map of the projection spans kViewExtentUnits pixels either
 // side of the centre: half the width of a 1280-pixel output.
-inline constexpr float kViewExtentUnits = 640.0f;  // [KA]
-inline constexpr float kViewCentre = 0.0f;         // the principal point of a centred view [KC]
-inline constexpr float kViewDefaultFar = 10000.0f;      // [KD]
+inline constexpr float kViewExtentUnits = 640.0f;           // [KA]
+inline constexpr float kViewCentre = 0.0f;                  // the principal point of a centred view [KC]
+inline constexpr float kViewDefaultFar = 10000.0f;          // [KD]
 inline constexpr float kViewDefaultCullX = 2.0f / 1280.0f;  // [KE]
 inline constexpr float kViewDefaultCullY = 2.0f / 720.0f;   // [KF]
 // The zoom: the focal length in virtual units; 541 gives about 45 degrees of

@@ -9,9 +9,7 @@
 #include "rex/memory/guest_access.h"
 
 namespace {
-const ViewParams& ViewOrCurrent(uint32_t view) {
-  return view != 0 ? *rex::GuestPtr<ViewParams>(view) : *gViewCurrent;
-}
+const ViewParams& ViewOrCurrent(uint32_t view) { return view != 0 ? *rex::GuestPtr<ViewParams>(view) : *gViewCurrent; }
 }  // namespace
 
 int32_t ViewSphereCulled(uint32_t view, uint32_t centre, float radius) {

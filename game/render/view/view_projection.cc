@@ -95,8 +95,8 @@ ViewParams& RecordOrDefault(uint32_t view, rex::GuestLocal<ViewParams>& local) {
 }
 
 void BuildPlanes(const Frustum& frustum, const ViewParams& v) {
-  ViewFrustumPlanesBuild(SystemWorkBlock(), frustum.left, frustum.right, frustum.bottom, frustum.top,
-                         v.near_distance, v.far_distance);
+  ViewFrustumPlanesBuild(SystemWorkBlock(), frustum.left, frustum.right, frustum.bottom, frustum.top, v.near_distance,
+                         v.far_distance);
 }
 
 void SetPlatformProjection(uint32_t renderer) {
@@ -135,8 +135,8 @@ void ViewSetProjectionOrtho(uint32_t view, float span_x, float span_y) {
   const float half_x = (s * *gFrameHeight) * 0.5f;
   const float half_y = (s * *gFrameWidth) * 0.5f;
   const Frustum frustum{x - half_x, x + half_x, y - half_y, y + half_y};
-  sdk::gpu::GpuOrthoOffCenterRH(gPlatformProjMatrix.address(), frustum.left, frustum.right, frustum.bottom,
-                                frustum.top, v.near_distance, v.far_distance);
+  sdk::gpu::GpuOrthoOffCenterRH(gPlatformProjMatrix.address(), frustum.left, frustum.right, frustum.bottom, frustum.top,
+                                v.near_distance, v.far_distance);
   SetPlatformProjection(PlatformRenderer());
   BuildPlanes(frustum, v);
 }

@@ -24,14 +24,14 @@ REX_CHECK_SIZE(RegionFactors, 16);
 struct RegionRecord {
   SharedRef target;  // +0 the 1024 x 1024 region target [target]
   uint8_t unused_8[8];
-  Vec4 vector;                // +16
-  Matrix44 matrix_a;          // +32
-  Matrix44 matrix_b;          // +96
-  Matrix44 space_matrix;      // +160
-  Matrix44 base_matrix;       // +224
-  Vec4 bounds;                // +288
-  RegionFactors factors;      // +304
-  Vec4 direction;             // +320
+  Vec4 vector;                  // +16
+  Matrix44 matrix_a;            // +32
+  Matrix44 matrix_b;            // +96
+  Matrix44 space_matrix;        // +160
+  Matrix44 base_matrix;         // +224
+  Vec4 bounds;                  // +288
+  RegionFactors factors;        // +304
+  Vec4 direction;               // +320
   rex::be<int32_t> slot_count;  // +336 [used]
 };
 REX_CHECK_SIZE(RegionRecord, 340);

@@ -4,12 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "game/platform/renderer/renderer.h"
+#include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/effect/effect_device.h"
 #include "game/render/work/prim_group.h"
 #include "game/render/work/region_target.h"
-#include "game/platform/renderer/renderer.h"
-#include "game/platform/renderer/renderer_slots.h"
 #include "game/render/work/system_work.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -150,12 +150,23 @@ void RenderBindResource(uint32_t work, uint32_t binding, uint32_t /*settings*/) 
   SystemWork& w = SystemWorkAt(work);
   const auto at = [](const SharedRef& ref) { return rex::GuestAddressOf(&ref); };
   switch (rex::Load<uint32_t>(binding + 12)) {
-    case 0: set_targets(at(w.target_display), at(w.target_display_k3f7), value); break;
-    case 1: set_targets(at(w.target_640x360), none.address(), 0); break;
-    case 2: set_targets(at(w.target_bind_kind2), at(w.region.target) + value * 336, 0); break;
-    case 3: set_targets(at(w.target_640x480), none.address(), 0); break;
-    case 4: set_targets(at(w.target_320x720), none.address(), 0); break;
-    default: break;
+    case 0:
+      set_targets(at(w.target_display), at(w.target_display_k3f7), value);
+      break;
+    case 1:
+      set_targets(at(w.target_640x360), none.address(), 0);
+      break;
+    case 2:
+      set_targets(at(w.target_bind_kind2), at(w.region.target) + value * 336, 0);
+      break;
+    case 3:
+      set_targets(at(w.target_640x480), none.address(), 0);
+      break;
+    case 4:
+      set_targets(at(w.target_320x720), none.address(), 0);
+      break;
+    default:
+      break;
   }
 }
 

@@ -13,8 +13,8 @@
 
 #include "game/core/math/math_types.h"
 #include "game/core/memory/mem_heap.h"
-#include "game/core/tasks/texture_set.h"
 #include "game/core/resources/shared_ref.h"
+#include "game/core/tasks/texture_set.h"
 #include "game/platform/renderer/texture_desc.h"
 #include "game/render/state/render_state_block.h"
 #include "game/render/work/prim_group.h"
@@ -96,16 +96,16 @@ struct DrawSwitches {
   uint8_t stencil_switch;           // +20 [screenQuadMode]
   uint8_t side_bar_mode;            // +21 [per-frame copy of the screen-mode byte]
   uint8_t unused_22;
-  uint8_t side_bar_request;  // +23 [screen-mode byte]
+  uint8_t side_bar_request;   // +23 [screen-mode byte]
   uint8_t side_bar_textured;  // +24 [second render-mode byte]
   uint8_t cull_override;      // +25
   uint8_t unused_26[2];
   rex::be<int32_t> cull_mode;  // +28
   uint8_t aux_texture_switch;  // +32
   uint8_t unused_33[3];
-  rex::be<float> side_bar_width;       // +36 [render-mode float]
+  rex::be<float> side_bar_width;                 // +36 [render-mode float]
   rex::gptr<TextureSetHeader> side_bar_package;  // +40 a heap copy of a package, freed with the work block
-  uint8_t light_colour_switch;         // +44 [partFlagB]
+  uint8_t light_colour_switch;                   // +44 [partFlagB]
   uint8_t unused_45[3];
   rex::be<int32_t> side_bar_texture;  // +48 [render-mode word]
   rex::be<int32_t> model_draw_value;  // +52, -1 = default
@@ -146,11 +146,11 @@ REX_CHECK_SIZE(DataRootRecord, 260);
 struct SystemWork {
   uint8_t unused_0[4];
   // Immediate-mode primitive state.
-  RenderStateBlock render_state;  // +4
-  PrimGroup prim_group;           // +156
-  BoundTexture texture;           // +224
-  PrimBatchState batch;           // +256
-  ScreenTransform screen;         // +304
+  RenderStateBlock render_state;          // +4
+  PrimGroup prim_group;                   // +156
+  BoundTexture texture;                   // +224
+  PrimBatchState batch;                   // +256
+  ScreenTransform screen;                 // +304
   rex::be<float> uv_transform[4];         // +320 of batch kind 5
   rex::be<int32_t> stage1_texture_index;  // +336, -1 = none
   uint8_t unused_340[12];
@@ -162,14 +162,14 @@ struct SystemWork {
   uint8_t unused_440[8];
   RegionRecord region;  // +448 [ViewSlotTable]
   uint8_t unused_788[12];
-  SharedRef target_bind_kind2;  // +800
-  FrontEffectState front;       // +808
-  SharedRef target_640x480;     // +848
-  SharedRef target_320x720;     // +856
-  SharedRef shared_stage_effect;         // +864
-  CullPlane cull_planes[kCullPlaneCount];  // +872
-  DrawSwitches switches;                 // +1064
-  RegistryLists lists;                   // +1124
+  SharedRef target_bind_kind2;                 // +800
+  FrontEffectState front;                      // +808
+  SharedRef target_640x480;                    // +848
+  SharedRef target_320x720;                    // +856
+  SharedRef shared_stage_effect;               // +864
+  CullPlane cull_planes[kCullPlaneCount];      // +872
+  DrawSwitches switches;                       // +1064
+  RegistryLists lists;                         // +1124
   uint8_t sound_driver[kSoundDriverSize];      // +1208 SoundDriver, game/sound/sound_driver.h
   uint8_t message_window[kMessageWindowSize];  // +151880 MessageRecord, game/model/message/message_window.h
   DataRootRecord data_root;                    // +151928

@@ -6,9 +6,8 @@
 
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/system/shared_registry.h"
-#include "game/render/resources/pool.h"
 #include "game/platform/system/system_object.h"
-#include "game/render/work/system_work.h"
+#include "game/render/resources/pool.h"
 #include "game/render/work/system_work.h"
 #include "game/render/work/system_work_lists.h"
 #include "rex/cpu/guest_call.h"
@@ -86,8 +85,8 @@ uint32_t TextureEntryCreate(uint32_t buffer, uint32_t tag, uint32_t format, uint
   const uint32_t renderer = PlatformRenderer();
   rex::GuestLocal<SharedRef> texture;
   // The factory reads `format` as its flags word: bit 2 asks for a render target, else a plain texture.
-  rex::GuestCall(rex::GuestVirtualFunction(renderer, kRenderSlotCreateTexture), texture.address(), renderer, 0u,
-                 width, height, format, 0u);
+  rex::GuestCall(rex::GuestVirtualFunction(renderer, kRenderSlotCreateTexture), texture.address(), renderer, 0u, width,
+                 height, format, 0u);
   StdSharedVectorPushBack(PlatformRegistry() + kRegistryLiveResources * sizeof(SharedRefVector), texture.address());
   e.texture = texture->object;
   StdSharedRelease(texture->control);

@@ -25,7 +25,7 @@ struct TextureEntry {
   // The platform texture object; in a loaded package, the image's offset from
   // the package until its texture is made.
   rex::be<uint32_t> texture;
-  rex::be<uint32_t> data_size;   // width x height x 4
+  rex::be<uint32_t> data_size;      // width x height x 4
   rex::be<uint32_t> data_words[4];  // +28 and +36 are kept by TextureSetPut
   rex::be<uint16_t> tail[2];
 };

@@ -23,7 +23,7 @@ enum BattleSceneCall : uint32_t {
   kCallHudLoadResources,
   kCallHudStart,
   kCallHudKillTasks,
-  kCallScenePlayersInit,          // (model instance, 0)
+  kCallScenePlayersInit,  // (model instance, 0)
   kCallScenePlayersReset,
   kCallScenePlayerSetObjectWord,  // (player, value)
   kCallScenePlayerStartTask,      // (player, 1, parameter block, object)
@@ -36,7 +36,7 @@ enum BattleSceneCall : uint32_t {
   kCallBattleRaiseEvent,          // (event, argument)
   kCallBattleGetSubMode,          // () -> the in-battle menu's result: -1 open, 0 resume, 1 quit, 2 retry
   // Lights.
-  kCallLightSetApply,    // (light description, float, float)
+  kCallLightSetApply,  // (light description, float, float)
   kBattleSceneCallCount
 };
 

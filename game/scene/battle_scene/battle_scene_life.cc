@@ -10,11 +10,11 @@
 #include "game/scene/battle_scene/battle_scene_tasks.h"
 #include "game/scene/battle_scene/battle_scene_work.h"
 #include "game/scene/battle_scene/camera/scene_camera.h"
+#include "game/scene/battle_scene/constants.h"
 #include "game/scene/battle_scene/object_set/scene_object_set.h"
 #include "game/scene/battle_scene/slots/scene_slots.h"
 #include "game/scene/battle_scene/stage/scene_lighting.h"
 #include "game/scene/battle_scene/stage/scene_stage.h"
-#include "game/scene/battle_scene/constants.h"
 #include "game/scene/flow/game_state.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
@@ -51,8 +51,8 @@ void FillInterface(BattleInterfaceRecord& record, int32_t variant) {
   for (int32_t k = 0; k < kBattleSceneInterfaceParts; ++k) {
     BattleInterfacePart& part = record.parts[k];
     part.gauge = kFullGauge;
-    part.fighter_id = static_cast<int16_t>(k == 0 ? (variant != 0 ? kFighterOfVariant1 : kFighterOfVariant0)
-                                                  : kSecondFighter);
+    part.fighter_id =
+        static_cast<int16_t>(k == 0 ? (variant != 0 ? kFighterOfVariant1 : kFighterOfVariant0) : kSecondFighter);
     part.word_24 = -1;
     part.word_26 = -1;
   }

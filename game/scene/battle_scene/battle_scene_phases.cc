@@ -29,8 +29,14 @@ constexpr uint32_t kCueTagBase = 0x10840000;
 constexpr uint32_t kCueTagsPerBank = 16;
 constexpr int32_t kTransitionKeepType = -1;
 constexpr int32_t kObjectSetHidden = -1;
-enum BattleEvent : int32_t { kEventMenuClose = 0, kEventIntro = 1, kEventReady = 7, kEventGo = 8, kEventCleared = 17,
-                             kEventMenu = 22 };
+enum BattleEvent : int32_t {
+  kEventMenuClose = 0,
+  kEventIntro = 1,
+  kEventReady = 7,
+  kEventGo = 8,
+  kEventCleared = 17,
+  kEventMenu = 22
+};
 enum MenuMode : int16_t { kPauseMenu = 0, kRetryMenu = 1 };
 enum SubMode : int32_t { kMenuOpen = -1, kMenuResume = 0, kMenuQuit = 1, kMenuRetry = 2 };
 
@@ -110,8 +116,7 @@ void ExitTransition() {
     rex::log::Get("scene").error("the battle scene left with exit code {}, which names no way out; it quits", code);
     work.exit_code = kBattleSceneExitPauseQuit;
   }
-  QVR1_SCENE_MODULE(TransitionStartCover, kTransitionKeepType, rex::GuestAddressOfFunction<&BattleSceneExitDone>(),
-                    0u);
+  QVR1_SCENE_MODULE(TransitionStartCover, kTransitionKeepType, rex::GuestAddressOfFunction<&BattleSceneExitDone>(), 0u);
 }
 
 }  // namespace

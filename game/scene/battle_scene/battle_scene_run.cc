@@ -10,15 +10,15 @@
 #include "game/scene/battle_scene/battle_scene_tasks.h"
 #include "game/scene/battle_scene/battle_scene_work.h"
 #include "game/scene/battle_scene/camera/scene_camera.h"
+#include "game/scene/battle_scene/constants.h"
 #include "game/scene/battle_scene/object_set/scene_object_set.h"
+#include "game/scene/battle_scene/rotation_detector.h"
 #include "game/scene/battle_scene/slots/scene_slots.h"
 #include "game/scene/battle_scene/spin_gauge/spin_gauge.h"
-#include "game/scene/battle_scene/steer/scene_steer.h"
 #include "game/scene/battle_scene/stage/scene_lighting.h"
 #include "game/scene/battle_scene/stage/scene_stage.h"
 #include "game/scene/battle_scene/stage/stage_records.h"
-#include "game/scene/battle_scene/constants.h"
-#include "game/scene/battle_scene/rotation_detector.h"
+#include "game/scene/battle_scene/steer/scene_steer.h"
 #include "game/scene/flow/flow_signals.h"
 #include "game/scene/flow/game_state.h"
 #include "game/scene/flow/scene_modules.h"
@@ -148,8 +148,8 @@ void BattleSceneStart() {
                         kBattleScenePhaseName);
   BattleSceneCreateTask(rex::GuestAddressOfFunction<&BattleSceneViewTask>(), kBattleSceneViewPriority,
                         kBattleSceneViewName);
-  BattleSceneCreateTask(rex::GuestAddressOfFunction<&BattleSceneModelFlushTask>(),
-                        kBattleSceneModelFlushPriority, kBattleSceneModelFlushName);
+  BattleSceneCreateTask(rex::GuestAddressOfFunction<&BattleSceneModelFlushTask>(), kBattleSceneModelFlushPriority,
+                        kBattleSceneModelFlushName);
   QVR1_STEP(StreamPause, kMusicChannel, 1);
   QVR1_STEP(StreamPlay, kMusicChannel, static_cast<uint32_t>(kMusicStream), 0);
   QVR1_STEP(StreamSetVolume, kMusicChannel, static_cast<float>(gGameState->settings.volumes[0]));
@@ -167,7 +167,9 @@ void BattleSceneRetry() {
   BattleSceneStart();
 }
 
-void BattleSceneKillAnimTasks() { QVR1_STEP(TaskKillGroup, kBattleSceneGroupBits, kBattleSceneClassUpdate, kKillAllClassBits); }
+void BattleSceneKillAnimTasks() {
+  QVR1_STEP(TaskKillGroup, kBattleSceneGroupBits, kBattleSceneClassUpdate, kKillAllClassBits);
+}
 
 void BattleSceneStop() {
   QVR1_STEP(BattleSceneKillTasks);

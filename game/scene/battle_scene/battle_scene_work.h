@@ -50,50 +50,50 @@ REX_CHECK_SIZE(BattleInterfaceRecord, 160);
 
 // The sound cue the phase machine plays.
 struct BattleSceneCue {
-  rex::be<int32_t> bank;      // +0
-  rex::be<uint32_t> tag;      // +4
-  rex::be<int32_t> word_8;    // +8
-  rex::be<int32_t> sound;     // +12
+  rex::be<int32_t> bank;    // +0
+  rex::be<uint32_t> tag;    // +4
+  rex::be<int32_t> word_8;  // +8
+  rex::be<int32_t> sound;   // +12
 };
 REX_CHECK_SIZE(BattleSceneCue, 16);
 
 // One file entry: the description of one sound bank, then one handle word per
 // requested file (0 none, the file's LoadRequest, then its LoadedData).
 struct BattleSceneFileEntry {
-  uint8_t bank[48];                                     // +0
+  uint8_t bank[48];                                      // +0
   rex::be<uint32_t> handles[kBattleSceneFilesPerEntry];  // +48
 };
 REX_CHECK_OFFSET(BattleSceneFileEntry, handles, 48);
 REX_CHECK_SIZE(BattleSceneFileEntry, 60);
 
 struct BattleSceneWork {
-  rex::be<int32_t> variant;                // +0 0 or 1; -1 when not loaded
-  rex::be<int32_t> phase;                  // +4 0..5; -1 before the first phase
-  rex::be<int32_t> frame_counter;          // +8 frames in the current phase
+  rex::be<int32_t> variant;                 // +0 0 or 1; -1 when not loaded
+  rex::be<int32_t> phase;                   // +4 0..5; -1 before the first phase
+  rex::be<int32_t> frame_counter;           // +8 frames in the current phase
   rex::be<int32_t> previous_frame_counter;  // +12
-  rex::be<int32_t> exit_code;              // +16 2 after reset; -1, 1, 2 or 3
-  rex::be<uint32_t> camera_player;         // +20 gSceneCameraPlayer
-  rex::be<uint32_t> slots;                 // +24 gSceneSlots, three model slots
-  rex::be<uint32_t> object_set;            // +28 gSceneObjectSet
-  rex::gptr<BattleSceneFileEntry> files;   // +32 gBattleSceneFiles
-  rex::be<uint32_t> light_a;               // +36
-  rex::be<uint32_t> light_b;               // +40 follows the camera
-  rex::be<uint32_t> player_slot;           // +44
-  rex::be<uint32_t> second_slot;           // +48
-  BattleSceneCue cue;                      // +52
-  rex::be<uint32_t> enter_hooks;           // +68 six enter hooks of the variant
-  rex::be<uint32_t> update_hooks;          // +72 six per-frame hooks of the variant
-  rex::be<float> time_step;                // +76 0.0 in phase 0, 1.0 from phase 1 on
-  rex::be<int32_t> paused;                 // +80
-  rex::be<int32_t> retry_count;            // +84 at most 5
-  rex::be<int16_t> player;                 // +88
-  rex::be<int16_t> vibration_setting;      // +90 non-zero: on
-  uint8_t rotation_tables[12];             // +92
-  uint8_t rotation_steps[3];               // +104
-  uint8_t current_directions[3];           // +107
-  uint8_t last_directions[3];              // +110
-  uint8_t clockwise;                       // +113
-  uint8_t anticlockwise;                   // +114
+  rex::be<int32_t> exit_code;               // +16 2 after reset; -1, 1, 2 or 3
+  rex::be<uint32_t> camera_player;          // +20 gSceneCameraPlayer
+  rex::be<uint32_t> slots;                  // +24 gSceneSlots, three model slots
+  rex::be<uint32_t> object_set;             // +28 gSceneObjectSet
+  rex::gptr<BattleSceneFileEntry> files;    // +32 gBattleSceneFiles
+  rex::be<uint32_t> light_a;                // +36
+  rex::be<uint32_t> light_b;                // +40 follows the camera
+  rex::be<uint32_t> player_slot;            // +44
+  rex::be<uint32_t> second_slot;            // +48
+  BattleSceneCue cue;                       // +52
+  rex::be<uint32_t> enter_hooks;            // +68 six enter hooks of the variant
+  rex::be<uint32_t> update_hooks;           // +72 six per-frame hooks of the variant
+  rex::be<float> time_step;                 // +76 0.0 in phase 0, 1.0 from phase 1 on
+  rex::be<int32_t> paused;                  // +80
+  rex::be<int32_t> retry_count;             // +84 at most 5
+  rex::be<int16_t> player;                  // +88
+  rex::be<int16_t> vibration_setting;       // +90 non-zero: on
+  uint8_t rotation_tables[12];              // +92
+  uint8_t rotation_steps[3];                // +104
+  uint8_t current_directions[3];            // +107
+  uint8_t last_directions[3];               // +110
+  uint8_t clockwise;                        // +113
+  uint8_t anticlockwise;                    // +114
   uint8_t reserved_115;
   rex::be<int16_t> frames_since_rotation;  // +116
   uint8_t reserved_118[2];

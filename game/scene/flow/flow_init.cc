@@ -2,8 +2,8 @@
 
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
-#include "game/render/view/render_settings.h"
 #include "game/model/light/scene_lights.h"
+#include "game/render/view/render_settings.h"
 #include "game/render/view/view_setup.h"
 #include "game/scene/flow/constants.h"
 #include "game/scene/flow/flow_states.h"

@@ -27,7 +27,9 @@ constexpr int32_t kMainOther = 1;
 
 int32_t Indexed(const char* what, int32_t value, int32_t count) {
   const int32_t kept = std::clamp(value, 0, count - 1);
-  if (kept != value) rex::log::Get("scene").warn("periodic service: {} {} lies outside 0 to {}; {} is kept", what, value, count - 1, kept);
+  if (kept != value)
+    rex::log::Get("scene").warn("periodic service: {} {} lies outside 0 to {}; {} is kept", what, value, count - 1,
+                                kept);
   return kept;
 }
 
@@ -107,14 +109,22 @@ void RunHandler(int32_t state) {
         UserContextSet(user, kContextMain, user == first_pad ? 3 : kMainOther);
       });
     }
-    case 4: return RunState4();
-    case 5: return RunState5();
-    case 6: return ReportMain(mode == 0 ? 13 : 6, true);
-    case 7: return ReportMain(8, true);
-    case 8: return ReportMain(9, false);
-    case 9: return ReportMain(10, false);
-    case 10: return ReportMain(mode == 0 ? 11 : 12, true);
-    default: return;
+    case 4:
+      return RunState4();
+    case 5:
+      return RunState5();
+    case 6:
+      return ReportMain(mode == 0 ? 13 : 6, true);
+    case 7:
+      return ReportMain(8, true);
+    case 8:
+      return ReportMain(9, false);
+    case 9:
+      return ReportMain(10, false);
+    case 10:
+      return ReportMain(mode == 0 ? 11 : 12, true);
+    default:
+      return;
   }
 }
 

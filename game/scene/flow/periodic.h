@@ -11,12 +11,12 @@
 #include "rex/memory/guest_globals.h"
 
 struct PeriodicBlock {
-  rex::be<int32_t> mode;       // +0 PeriodicInit's argument, reported as context 2
-  rex::be<int32_t> state;      // +4 [gPeriodicState] 1 to 10
-  rex::be<int32_t> value_a;    // +8 state 5: reported as context 3 (0 to 3)
-  rex::be<int32_t> value_b;    // +12 state 4: the save index whose value is reported
-  rex::be<int32_t> value_c;    // +16 user of the first player
-  rex::be<int32_t> value_d;    // +20 user of the second player
+  rex::be<int32_t> mode;        // +0 PeriodicInit's argument, reported as context 2
+  rex::be<int32_t> state;       // +4 [gPeriodicState] 1 to 10
+  rex::be<int32_t> value_a;     // +8 state 5: reported as context 3 (0 to 3)
+  rex::be<int32_t> value_b;     // +12 state 4: the save index whose value is reported
+  rex::be<int32_t> value_c;     // +16 user of the first player
+  rex::be<int32_t> value_d;     // +20 user of the second player
   rex::be<uint32_t> last_tick;  // +24 millisecond tick of the last run
 };
 REX_CHECK_SIZE(PeriodicBlock, 28);

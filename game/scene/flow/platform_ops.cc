@@ -21,8 +21,8 @@ constexpr int32_t kNoKind = -1;
 constexpr std::array<int32_t, kSaveOperationIndexCount> kSaveOperationKinds = [] {
   std::array<int32_t, kSaveOperationIndexCount> kinds{};
   kinds.fill(kNoKind);
-  const std::pair<int, int32_t> listed[] = {{0, 2},   {1, 3},   {2, 4},   {6, 5},   {7, 6},   {9, 7},
-                                            {13, 8},  {16, 9},  {17, 10}, {19, 11}, {25, 12}, {28, 13}};
+  const std::pair<int, int32_t> listed[] = {{0, 2},  {1, 3},  {2, 4},   {6, 5},   {7, 6},   {9, 7},
+                                            {13, 8}, {16, 9}, {17, 10}, {19, 11}, {25, 12}, {28, 13}};
   for (const auto& [index, kind] : listed) kinds[index] = kind;
   return kinds;
 }();
@@ -87,9 +87,7 @@ void UserContextSet(int32_t user, uint32_t id, uint32_t value) {
   rex::GuestVirtualCall(UserContextComponent(), kUserContextQueueContext, user, id, value);
 }
 
-int32_t UserContextCount() {
-  return rex::GuestVirtualCall<int32_t>(UserContextComponent(), kUserContextGetUserCount);
-}
+int32_t UserContextCount() { return rex::GuestVirtualCall<int32_t>(UserContextComponent(), kUserContextGetUserCount); }
 
 int32_t UserContextUserAt(int32_t index) {
   return rex::GuestVirtualCall<int32_t>(UserContextComponent(), kUserContextGetUserIndex, index);

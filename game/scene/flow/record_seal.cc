@@ -59,7 +59,9 @@ int32_t FlowRandomRecordD(uint32_t record) {
     return kSaveCheckSignature;
   }
   for (uint32_t k = 0; k < kScrambledBytes; ++k) bytes[kChecksumA + k % 16] -= bytes[kSaveScrambledFirst + k];
-  const auto zero = [](const uint8_t* first) { return std::all_of(first, first + kSaveChecksumBytes, [](uint8_t b) { return b == 0; }); };
+  const auto zero = [](const uint8_t* first) {
+    return std::all_of(first, first + kSaveChecksumBytes, [](uint8_t b) { return b == 0; });
+  };
   if (!zero(bytes + kChecksumA)) return kSaveCheckSealedSum;
   const uint32_t kept = *gRandomSeed;
   *gRandomSeed = SaveRecordAt(record).seal_seed;

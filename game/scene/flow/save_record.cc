@@ -31,15 +31,17 @@ float VolumeLevel(int8_t saved) {
 
 int32_t Clamped(const char* what, int32_t value, int32_t low, int32_t high) {
   const int32_t kept = std::clamp(value, low, high);
-  if (kept != value) Log().warn("save record: {} {} lies outside {} to {}; {} is applied", what, value, low, high, kept);
+  if (kept != value)
+    Log().warn("save record: {} {} lies outside {} to {}; {} is applied", what, value, low, high, kept);
   return kept;
 }
 
 void ApplyFighters(SceneParams& saved, uint32_t mask) {
   for (uint32_t fighter = 0; fighter < kFighterCount; ++fighter) saved.fighters[fighter] = (mask >> fighter) & 1;
   if (SelectableFighters(saved.fighters) >= kSelectableFightersMin) return;
-  Log().warn("save record: fighter mask 0x{:08X} leaves fewer than {} fighters to choose; the default fighters are applied",
-             mask, kSelectableFightersMin);
+  Log().warn(
+      "save record: fighter mask 0x{:08X} leaves fewer than {} fighters to choose; the default fighters are applied",
+      mask, kSelectableFightersMin);
   std::ranges::fill(saved.fighters, 0);
   for (uint32_t fighter : kDefaultFighters) saved.fighters[fighter] = 1;
 }

@@ -20,50 +20,50 @@ inline constexpr uint32_t kSaveBodyFirst = 48;
 // The identity of a save: two identities of six layout bytes and three draws
 // each, and the save counter.
 struct SaveIdentity {
-  uint8_t first[6];                 // +0 written by the system dialog when it creates a record
-  rex::be<uint16_t> first_half;     // +6
-  rex::be<uint32_t> first_a;        // +8
-  rex::be<uint32_t> first_b;        // +12
-  uint8_t second[6];                // +16
-  rex::be<uint16_t> second_half;    // +22
-  rex::be<uint32_t> second_a;       // +24
-  rex::be<uint32_t> second_b;       // +28
-  rex::be<uint32_t> save_counter;   // +32 0 when the record is made, plus 1 at every renewal
+  uint8_t first[6];                // +0 written by the system dialog when it creates a record
+  rex::be<uint16_t> first_half;    // +6
+  rex::be<uint32_t> first_a;       // +8
+  rex::be<uint32_t> first_b;       // +12
+  uint8_t second[6];               // +16
+  rex::be<uint16_t> second_half;   // +22
+  rex::be<uint32_t> second_a;      // +24
+  rex::be<uint32_t> second_b;      // +28
+  rex::be<uint32_t> save_counter;  // +32 0 when the record is made, plus 1 at every renewal
 };
 REX_CHECK_SIZE(SaveIdentity, kIdentityBytes);
 
 struct SaveRecord {
-  char signature[8];                      // +0
-  rex::be<uint32_t> random_word;          // +8
-  rex::be<uint32_t> seal_seed;            // +12
-  uint8_t checksum_a[kSaveChecksumBytes];  // +16 over the sealed bytes +32 to the end
-  uint8_t checksum_b[kSaveChecksumBytes];  // +32 over the plain bytes +48 to the end
-  SaveIdentity identity;                  // +48
-  rex::be<uint32_t> fresh[3];             // +84 drawn when the record is made
-  int8_t setting_values[3];               // +96
-  uint8_t byte_setting;                   // +99
-  uint8_t pad_maps[2][kPadMapBytes];      // +100
-  rex::be<int32_t> setting_words[8];      // +120
-  int8_t setting_68;                      // +152
-  int8_t volumes[kVolumeCount];           // +153 in steps of 10
-  int8_t archive_mode;                    // +156 not applied
-  int8_t archive_flag;                    // +157 not applied
-  int8_t setting_92;                      // +158
-  int8_t progress_244;                    // +159
-  int8_t progress_248;                    // +160
-  uint8_t zero_161;                       // +161
-  rex::be<uint16_t> params_words[9];      // +162 the low halves of the committed words +0 to +32
-  int8_t stage_count;                     // +180
-  int8_t progress_256;                    // +181
-  uint8_t zero_182[2];                    // +182
-  rex::be<int32_t> params_word36;         // +184
-  rex::be<uint32_t> fighter_mask;         // +188 bit i: fighter i available
-  int8_t variants_enabled;                // +192
-  int8_t save_index;                      // +193
+  char signature[8];                            // +0
+  rex::be<uint32_t> random_word;                // +8
+  rex::be<uint32_t> seal_seed;                  // +12
+  uint8_t checksum_a[kSaveChecksumBytes];       // +16 over the sealed bytes +32 to the end
+  uint8_t checksum_b[kSaveChecksumBytes];       // +32 over the plain bytes +48 to the end
+  SaveIdentity identity;                        // +48
+  rex::be<uint32_t> fresh[3];                   // +84 drawn when the record is made
+  int8_t setting_values[3];                     // +96
+  uint8_t byte_setting;                         // +99
+  uint8_t pad_maps[2][kPadMapBytes];            // +100
+  rex::be<int32_t> setting_words[8];            // +120
+  int8_t setting_68;                            // +152
+  int8_t volumes[kVolumeCount];                 // +153 in steps of 10
+  int8_t archive_mode;                          // +156 not applied
+  int8_t archive_flag;                          // +157 not applied
+  int8_t setting_92;                            // +158
+  int8_t progress_244;                          // +159
+  int8_t progress_248;                          // +160
+  uint8_t zero_161;                             // +161
+  rex::be<uint16_t> params_words[9];            // +162 the low halves of the committed words +0 to +32
+  int8_t stage_count;                           // +180
+  int8_t progress_256;                          // +181
+  uint8_t zero_182[2];                          // +182
+  rex::be<int32_t> params_word36;               // +184
+  rex::be<uint32_t> fighter_mask;               // +188 bit i: fighter i available
+  int8_t variants_enabled;                      // +192
+  int8_t save_index;                            // +193
   uint8_t progress_extra[kProgressExtraBytes];  // +194
-  uint8_t zero_518[12];                   // +518
-  uint8_t params_progress[kProgressRawBytes];  // +530
-  uint8_t zero_810[70];                   // +810
+  uint8_t zero_518[12];                         // +518
+  uint8_t params_progress[kProgressRawBytes];   // +530
+  uint8_t zero_810[70];                         // +810
 };
 REX_CHECK_SIZE(SaveRecord, kSaveRecordSize);
 REX_CHECK_OFFSET(SaveRecord, checksum_b, 32);
@@ -87,9 +87,9 @@ REX_CHECK_OFFSET(SaveRecord, zero_810, 810);
 
 // The ranges an applied record is kept within.
 inline constexpr int32_t kStageCountMin = 1;
-inline constexpr int32_t kStageCountMax = 9;       // the stage order table's entries
-inline constexpr int32_t kTextMenuCountMax = 3;    // entries of the text menu's short list (+244 plus 1)
-inline constexpr int32_t kSaveIndexCount = 29;     // entries of the save-operation table
+inline constexpr int32_t kStageCountMax = 9;     // the stage order table's entries
+inline constexpr int32_t kTextMenuCountMax = 3;  // entries of the text menu's short list (+244 plus 1)
+inline constexpr int32_t kSaveIndexCount = 29;   // entries of the save-operation table
 inline constexpr int32_t kSelectableFightersMin = 2;
 
 inline SaveRecord& SaveRecordAt(uint32_t record) { return *rex::GuestPtr<SaveRecord>(record); }

@@ -31,7 +31,7 @@ enum SceneModule : uint32_t {
   kModuleDrawListDraw,                // also a task update
   kModuleDrawListPositionedDraw,      // a draw-list callback
   // UI services: the view silhouette pass.
-  kModuleViewSetTarget,         // (light set, view matrix)
+  kModuleViewSetTarget,  // (light set, view matrix)
   kModuleViewTargetReset,
   kModuleViewParamBlockCreate,  // (object, point) -> block
   kModuleViewRender3D,          // (blocks, count)

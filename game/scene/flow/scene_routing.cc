@@ -39,14 +39,21 @@ void FlowRequestAfterBattle(int32_t result) {
   const int32_t mode = gGameState->game_mode;
   if (result == kBattleResultWon && mode >= 1 && mode <= 4) return SceneRequest(5, 0);
   switch (mode) {
-    case 1: return AfterBattleMode1(result);
-    case 2: return SceneRequest(13, 1);
+    case 1:
+      return AfterBattleMode1(result);
+    case 2:
+      return SceneRequest(13, 1);
     // Modes 3 and 4 pass the result itself as the argument.
-    case 3: return SceneRequest(kMode3Scene, result);
-    case 4: return SceneRequest(kMode4Scene, result);
-    case 5: return result == kBattleResultWon ? SceneRequest(25, 0) : AfterBattleMode5(result);
-    case 6: return SceneRequest(21, 1);
-    default: return;
+    case 3:
+      return SceneRequest(kMode3Scene, result);
+    case 4:
+      return SceneRequest(kMode4Scene, result);
+    case 5:
+      return result == kBattleResultWon ? SceneRequest(25, 0) : AfterBattleMode5(result);
+    case 6:
+      return SceneRequest(21, 1);
+    default:
+      return;
   }
 }
 

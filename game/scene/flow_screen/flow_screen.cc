@@ -60,8 +60,7 @@ void FlowScreenLoad(int32_t argument) {
 }
 
 void FlowScreenSpawn() {
-  FlowScreenTaskCreate(rex::GuestAddressOfFunction<&FlowScreenWaitFiles>(), kFlowScreenPriority,
-                       kFlowScreenTaskName);
+  FlowScreenTaskCreate(rex::GuestAddressOfFunction<&FlowScreenWaitFiles>(), kFlowScreenPriority, kFlowScreenTaskName);
 }
 
 void FlowScreenRelease() {

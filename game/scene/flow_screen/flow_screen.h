@@ -15,17 +15,17 @@
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"
 
-inline constexpr uint32_t kFlowScreenTaskSlots = 5;  // strip scrollers of slots 0..3, the prompt element
-inline constexpr uint32_t kFlowScreenDataCount = 4;  // files 540, 2371, 1328, 2572
+inline constexpr uint32_t kFlowScreenTaskSlots = 5;   // strip scrollers of slots 0..3, the prompt element
+inline constexpr uint32_t kFlowScreenDataCount = 4;   // files 540, 2371, 1328, 2572
 inline constexpr uint32_t kFlowScreenSheetCount = 2;  // files 539, 2370
 inline constexpr uint32_t kFlowScreenLoadCount = 6;
 
 struct FlowScreenFiles {
-  rex::be<int32_t> argument;                       // [gFlowScreenArg]
-  rex::be<uint32_t> tasks[kFlowScreenTaskSlots];   // [gFlowScreenTasks]
-  rex::be<uint32_t> data[kFlowScreenDataCount];    // [gFlowScreenData]
+  rex::be<int32_t> argument;                        // [gFlowScreenArg]
+  rex::be<uint32_t> tasks[kFlowScreenTaskSlots];    // [gFlowScreenTasks]
+  rex::be<uint32_t> data[kFlowScreenDataCount];     // [gFlowScreenData]
   rex::be<uint32_t> sheets[kFlowScreenSheetCount];  // [gFlowScreenSheets]
-  rex::be<uint32_t> loads[kFlowScreenLoadCount];   // [gFlowScreenLoads] files 1328, 540, 539, 2371, 2370, 2572
+  rex::be<uint32_t> loads[kFlowScreenLoadCount];    // [gFlowScreenLoads] files 1328, 540, 539, 2371, 2370, 2572
 };
 REX_DECLARE_GLOBAL(FlowScreenFiles, gFlowScreen);
 
@@ -43,52 +43,52 @@ REX_CHECK_SIZE(FlowScreenTask, 64);
 
 // The descriptor of a textured element (the work area from +48 of its task).
 struct FlowScreenElement {
-  rex::be<int32_t> zero0;          // +0
-  rex::be<int32_t> zero4;          // +4
-  rex::be<uint32_t> data;          // +8 the data block drawn from
-  rex::be<uint32_t> parameter;     // +12
-  rex::be<uint32_t> image;         // +16 image entry of the sprite sheet
-  rex::be<uint32_t> frames;        // +20 the image's frame table
-  rex::be<float> x;                // +24 set each frame by the strip scroller
-  rex::be<float> width;            // +28
-  rex::be<uint32_t> parts;         // +32 the image's part table
-  rex::be<float> y;                // +36
-  rex::be<float> height;           // +40
-  rex::be<int32_t> zero44;         // +44
-  Vec4 tint;                       // +48
+  rex::be<int32_t> zero0;       // +0
+  rex::be<int32_t> zero4;       // +4
+  rex::be<uint32_t> data;       // +8 the data block drawn from
+  rex::be<uint32_t> parameter;  // +12
+  rex::be<uint32_t> image;      // +16 image entry of the sprite sheet
+  rex::be<uint32_t> frames;     // +20 the image's frame table
+  rex::be<float> x;             // +24 set each frame by the strip scroller
+  rex::be<float> width;         // +28
+  rex::be<uint32_t> parts;      // +32 the image's part table
+  rex::be<float> y;             // +36
+  rex::be<float> height;        // +40
+  rex::be<int32_t> zero44;      // +44
+  Vec4 tint;                    // +48
 };
 REX_CHECK_OFFSET(FlowScreenElement, x, 24);
 REX_CHECK_OFFSET(FlowScreenElement, tint, 48);
 
 // The strip scroller's descriptor (the work area from +48 of its task).
 struct FlowScreenStrip {
-  rex::be<int32_t> mode;           // +0 0 reveal once, -1 reveal then second image, 1 endless scroll
-  rex::be<int32_t> second_image;   // +4 (sheet << 16) | image, 0 = none
-  rex::be<int32_t> zero8;          // +8
+  rex::be<int32_t> mode;          // +0 0 reveal once, -1 reveal then second image, 1 endless scroll
+  rex::be<int32_t> second_image;  // +4 (sheet << 16) | image, 0 = none
+  rex::be<int32_t> zero8;         // +8
   uint8_t unused_12[4];
-  rex::be<uint32_t> image;         // +16 image entry
-  rex::be<uint32_t> image_again;   // +20 image entry
-  rex::be<float> width;            // +24
-  rex::be<float> x;                // +28
-  rex::be<float> x_step;           // +32
-  rex::be<float> height;           // +36
-  rex::be<float> y;                // +40
-  rex::be<float> y_step;           // +44
-  rex::be<uint32_t> element;       // +48 the element task
+  rex::be<uint32_t> image;        // +16 image entry
+  rex::be<uint32_t> image_again;  // +20 image entry
+  rex::be<float> width;           // +24
+  rex::be<float> x;               // +28
+  rex::be<float> x_step;          // +32
+  rex::be<float> height;          // +36
+  rex::be<float> y;               // +40
+  rex::be<float> y_step;          // +44
+  rex::be<uint32_t> element;      // +48 the element task
 };
 REX_CHECK_OFFSET(FlowScreenStrip, width, 24);
 REX_CHECK_OFFSET(FlowScreenStrip, element, 48);
 
 // The prompt element's words (the work area from +48 of its task).
 struct FlowScreenPromptWords {
-  rex::be<int16_t> visible;        // +0
-  rex::be<int16_t> minus_one;      // +2
+  rex::be<int16_t> visible;    // +0
+  rex::be<int16_t> minus_one;  // +2
   uint8_t unused_4[4];
-  rex::be<uint32_t> data;          // +8 the data block drawn from
-  rex::be<uint32_t> parameter;     // +12
-  rex::be<uint32_t> texture_index; // +16
+  rex::be<uint32_t> data;           // +8 the data block drawn from
+  rex::be<uint32_t> parameter;      // +12
+  rex::be<uint32_t> texture_index;  // +16
   uint8_t unused_20[12];
-  Vec4 placement;                  // +32 x, y, z of the prompt
+  Vec4 placement;  // +32 x, y, z of the prompt
 };
 REX_CHECK_OFFSET(FlowScreenPromptWords, data, 8);
 REX_CHECK_OFFSET(FlowScreenPromptWords, placement, 32);

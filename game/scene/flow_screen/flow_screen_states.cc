@@ -36,7 +36,6 @@ constexpr uint32_t kIdentityOffset = 208;
 // The argument of the rewritten scene 8 for each value of the progress data's save index.
 constexpr std::array<int16_t, 8> kRewrittenArguments = {0, 1, 2, 3, 4, 5, 6, 7};
 
-
 void Bind() {
   FlowScreenTakeFiles();
   for (const rex::be<uint32_t>& block : gFlowScreen->data) {

@@ -16,9 +16,8 @@ constexpr uint64_t kObjectStateC = 5;
 constexpr int32_t kStrip = 1;
 
 uint32_t KindRoutine(int32_t kind) {
-  const ObjectDrawTable& table =
-      *rex::GuestPtr<ObjectDrawTable>(rex::FillOperationTable<&ElementDrawPlain, &ElementDrawTextured,
-                                                              &ElementDrawTexturedKeep>(gObjectDrawTable));
+  const ObjectDrawTable& table = *rex::GuestPtr<ObjectDrawTable>(
+      rex::FillOperationTable<&ElementDrawPlain, &ElementDrawTextured, &ElementDrawTexturedKeep>(gObjectDrawTable));
   return table.slots[kind];
 }
 
@@ -28,8 +27,8 @@ void ObjectDrawByKind(uint32_t object, int32_t open) {
   const ShapeElement& element = *rex::GuestPtr<ShapeElement>(object);
   const int32_t kind = element.kind;
   if (kind < 0 || kind >= static_cast<int32_t>(kObjectDrawKinds)) {
-    rex::log::Get("scene").error("ObjectDrawByKind: the object at 0x{:08X} has kind {}, which no routine draws",
-                                 object, kind);
+    rex::log::Get("scene").error("ObjectDrawByKind: the object at 0x{:08X} has kind {}, which no routine draws", object,
+                                 kind);
     return;
   }
   if (open != 0) {

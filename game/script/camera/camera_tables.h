@@ -31,4 +31,6 @@ std::optional<int32_t> CameraTrackFrames(const EventCameraSlot& camera, uint32_t
 std::optional<int32_t> LightTrackFrames(const EventLightEntry& light, uint32_t e, const char* user);
 
 // A float word of the script stored into a float field bit for bit.
-inline void StoreFloatWord(rex::be<float>& field, uint32_t word) { rex::Store<uint32_t>(rex::GuestAddressOf(&field), word); }
+inline void StoreFloatWord(rex::be<float>& field, uint32_t word) {
+  rex::Store<uint32_t>(rex::GuestAddressOf(&field), word);
+}

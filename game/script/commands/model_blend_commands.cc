@@ -27,8 +27,8 @@ uint32_t RotationTrackOf(const ModelInstance& instance, int32_t motion_slot, int
   }
   const MotionSet& set = *instance.motions[motion_slot];
   if (clip_index < 0 || clip_index >= set.clip_count || track < 0 || track >= set.track_count) {
-    log.error("{}: the motion of slot {} has no clip {} track {} ({} clips, {} tracks); nothing is changed",
-              kKeySmooth, motion_slot, clip_index, track, static_cast<int32_t>(set.clip_count),
+    log.error("{}: the motion of slot {} has no clip {} track {} ({} clips, {} tracks); nothing is changed", kKeySmooth,
+              motion_slot, clip_index, track, static_cast<int32_t>(set.clip_count),
               static_cast<int32_t>(set.track_count));
     return 0;
   }
@@ -53,7 +53,8 @@ REX_FUNC_AT(EventCmdModelBlendSet, 0x82151010);
 
 uint32_t EventCmdModelColorSet(uint32_t work, uint32_t thread) {
   return CommandOnModelSlot(work, thread, 4, "EventCmdModelColorSet", [thread](EventModelSlot& slot) {
-    slot.colour = Vec4{CommandFloat(thread, 3), CommandFloat(thread, 2), CommandFloat(thread, 1), CommandFloat(thread, 0)};
+    slot.colour =
+        Vec4{CommandFloat(thread, 3), CommandFloat(thread, 2), CommandFloat(thread, 1), CommandFloat(thread, 0)};
   });
 }
 REX_FUNC_AT(EventCmdModelColorSet, 0x82151048);
@@ -71,8 +72,8 @@ uint32_t EventCmdModelKeySmooth(uint32_t work, uint32_t thread) {
     if (k == 0 || !(static_cast<float>(k) < frames - rex::Load<float>(kMotionKeyMarginAddress))) return;
     const int32_t keys = rex::GuestPtr<MotionTrack>(track)->key_count;
     if (k < 1 || k >= keys - 1) {
-      rex::log::Get("script").error("{}: key {} of a track of {} keys has no neighbour on each side; nothing is changed",
-                                    kKeySmooth, k, keys);
+      rex::log::Get("script").error(
+          "{}: key {} of a track of {} keys has no neighbour on each side; nothing is changed", kKeySmooth, k, keys);
       return;
     }
     for (uint32_t axis = 0; axis < 3; ++axis) {

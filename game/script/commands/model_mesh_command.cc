@@ -49,7 +49,8 @@ uint32_t EventCmdModelBuildMesh(uint32_t work, uint32_t thread) {
   if (!faces) return kScriptContinue;
   constexpr int64_t kMostFaces = (std::numeric_limits<uint32_t>::max() - kHeaderBytes) / kFaceBytes;
   if (*faces < 0 || *faces > kMostFaces || *faces < ProcMeshFaceCount(kind, count)) {
-    rex::log::Get("script").error("{}: a mesh of kind {} cannot have the count {}; no mesh is built", kName, kind, count);
+    rex::log::Get("script").error("{}: a mesh of kind {} cannot have the count {}; no mesh is built", kName, kind,
+                                  count);
     return kScriptContinue;
   }
   const int64_t bytes = kHeaderBytes + kFaceBytes * *faces;

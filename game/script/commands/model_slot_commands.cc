@@ -54,9 +54,8 @@ uint32_t EventCmdModelSetWholeFrame(uint32_t work, uint32_t thread) {
 REX_FUNC_AT(EventCmdModelSetWholeFrame, 0x8214D7B8);
 
 uint32_t EventCmdModelSetSpareFloat(uint32_t work, uint32_t thread) {
-  return CommandOnModelSlot(work, thread, 1, "EventCmdModelSetSpareFloat", [thread](EventModelSlot& slot) {
-    slot.model_value = CommandFloat(thread, 0);
-  });
+  return CommandOnModelSlot(work, thread, 1, "EventCmdModelSetSpareFloat",
+                            [thread](EventModelSlot& slot) { slot.model_value = CommandFloat(thread, 0); });
 }
 REX_FUNC_AT(EventCmdModelSetSpareFloat, 0x8214D7F0);
 
@@ -69,9 +68,8 @@ uint32_t EventCmdModelSetDrawParams(uint32_t work, uint32_t thread) {
 REX_FUNC_AT(EventCmdModelSetDrawParams, 0x8214D828);
 
 uint32_t EventCmdModelSetLightRadius(uint32_t work, uint32_t thread) {
-  return CommandOnModelSlot(work, thread, 1, "EventCmdModelSetLightRadius", [thread](EventModelSlot& slot) {
-    slot.light_radius = CommandFloat(thread, 0);
-  });
+  return CommandOnModelSlot(work, thread, 1, "EventCmdModelSetLightRadius",
+                            [thread](EventModelSlot& slot) { slot.light_radius = CommandFloat(thread, 0); });
 }
 REX_FUNC_AT(EventCmdModelSetLightRadius, 0x8214D868);
 
@@ -93,8 +91,9 @@ uint32_t EventCmdModelSetNodeWord(uint32_t work, uint32_t thread) {
     return kScriptContinue;
   }
   if (slot->track_states == 0 || node >= rex::GuestPtr<SwitchSelection>(slot->track_states)->count) {
-    rex::log::Get("script").error("{}: node {} (\"{}\") has no entry in the slot's track-state table; no entry is changed",
-                                  kName, node, rex::GuestPtr<const char>(name));
+    rex::log::Get("script").error(
+        "{}: node {} (\"{}\") has no entry in the slot's track-state table; no entry is changed", kName, node,
+        rex::GuestPtr<const char>(name));
     return kScriptContinue;
   }
   SwitchSelectionEntries(slot->track_states)[node].selected = CommandWord(thread, 0);

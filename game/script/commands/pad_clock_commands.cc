@@ -25,8 +25,8 @@ uint16_t InputWord(uint32_t player, int32_t k) {
 
 uint16_t SelectedInputWord(int32_t selector, int32_t k) {
   if (k < 0 || k >= kInputWords) {
-    rex::log::Get("script").error("EventCmdPadRead: input word {} lies outside the pad record (0 to {}); it reads 0",
-                                  k, kInputWords - 1);
+    rex::log::Get("script").error("EventCmdPadRead: input word {} lies outside the pad record (0 to {}); it reads 0", k,
+                                  kInputWords - 1);
     return 0;
   }
   if (selector == 0 || selector == 1) return InputWord(static_cast<uint32_t>(selector), k);

@@ -78,16 +78,15 @@ uint32_t EventCmdInstanceViewSet(uint32_t work, uint32_t thread) {
 REX_FUNC_AT(EventCmdInstanceViewSet, 0x821553D8);
 
 uint32_t EventCmdTrackedViewSet(uint32_t work, uint32_t thread) {
-  return SetModelViewByWords({"EventCmdTrackedViewSet", kEventViewTrackStates,
-                              rex::GuestAddressOfFunction<&EventObjTrackedViewCreate>()},
-                             work, thread);
+  return SetModelViewByWords(
+      {"EventCmdTrackedViewSet", kEventViewTrackStates, rex::GuestAddressOfFunction<&EventObjTrackedViewCreate>()},
+      work, thread);
 }
 REX_FUNC_AT(EventCmdTrackedViewSet, 0x821554A0);
 
 uint32_t EventCmdPlainViewSet(uint32_t work, uint32_t thread) {
-  return SetModelViewByWords({"EventCmdPlainViewSet", kEventViewPlain,
-                              rex::GuestAddressOfFunction<&EventObjPlainViewCreate>()},
-                             work, thread);
+  return SetModelViewByWords(
+      {"EventCmdPlainViewSet", kEventViewPlain, rex::GuestAddressOfFunction<&EventObjPlainViewCreate>()}, work, thread);
 }
 REX_FUNC_AT(EventCmdPlainViewSet, 0x82155560);
 

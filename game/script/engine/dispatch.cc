@@ -31,7 +31,8 @@ uint32_t Fail(uint32_t work, const std::string& what) {
 
 // The result, or the end of the thread when the script faulted.
 uint32_t Checked(uint32_t work, uint32_t result) {
-  if (const auto fault = ScriptTakeFault()) return Fail(work, fmt::format("{} at 0x{:08X}", fault->what, fault->address));
+  if (const auto fault = ScriptTakeFault())
+    return Fail(work, fmt::format("{} at 0x{:08X}", fault->what, fault->address));
   return result;
 }
 

@@ -110,7 +110,9 @@ uint32_t ScriptOpPop(uint32_t, uint32_t thread, uint32_t pc_address) {
 }
 REX_FUNC_AT(ScriptOpPop, 0x8214B380);
 
-uint32_t ScriptOpIncrement(uint32_t, uint32_t thread, uint32_t pc_address) { return Carry(thread, pc_address, 1, 0x00); }
+uint32_t ScriptOpIncrement(uint32_t, uint32_t thread, uint32_t pc_address) {
+  return Carry(thread, pc_address, 1, 0x00);
+}
 REX_FUNC_AT(ScriptOpIncrement, 0x8214B450);
 uint32_t ScriptOpDecrement(uint32_t, uint32_t thread, uint32_t pc_address) {
   return Carry(thread, pc_address, 0xFF, 0xFF);

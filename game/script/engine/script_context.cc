@@ -83,7 +83,9 @@ REX_FUNC_AT(ScriptContextStop, 0x8214A800);
 void ScriptHookNone() {}
 REX_FUNC_AT(ScriptHookNone, 0x8214A830);
 
-void ScriptContextSetParam44(int32_t slot, uint32_t value) { Context(slot).extension_set = static_cast<int32_t>(value); }
+void ScriptContextSetParam44(int32_t slot, uint32_t value) {
+  Context(slot).extension_set = static_cast<int32_t>(value);
+}
 REX_FUNC_AT(ScriptContextSetParam44, 0x8214A838);
 void ScriptContextSetStartHook(int32_t slot, uint32_t value) { Context(slot).start_hook = value; }
 REX_FUNC_AT(ScriptContextSetStartHook, 0x8214A850);
@@ -106,13 +108,15 @@ REX_FUNC_AT(ScriptContextBind, 0x8214AE18);
 void ScriptTaskExit(uint32_t task) {
   ScriptTaskWork& work = ScriptWorkAt(task + kScriptTaskWorkOffset);
   ScriptContext& context = ScriptContextAt(work.context);
-  if (IsModelViewCreate(work.post_hook)) EventModelViewClear(gEventModelViews.address(), work.context, work.object_slot);
+  if (IsModelViewCreate(work.post_hook))
+    EventModelViewClear(gEventModelViews.address(), work.context, work.object_slot);
   if (const uint32_t hook = context.thread_exit_hook; hook != 0) rex::GuestCall(hook, task);
   const int32_t count = context.thread_count - 1;
   context.thread_count = count;
   context.free_indexes[count] = static_cast<uint8_t>(work.index);
   if (context.state != kScriptStateRestarting && count == 0) {
-    if (const uint32_t hook = context.context_end_hook; hook != 0) rex::GuestCall(hook, static_cast<uint32_t>(work.context), 0u);
+    if (const uint32_t hook = context.context_end_hook; hook != 0)
+      rex::GuestCall(hook, static_cast<uint32_t>(work.context), 0u);
     context.state = kScriptStateFree;
   }
 }
@@ -126,10 +130,10 @@ uint32_t ScriptTaskSpawn(uint32_t context_address, uint32_t pc, int32_t priority
                                   static_cast<int32_t>(context.slot), count, pc);
     return 0;
   }
-  const uint32_t task = TaskCreate(rex::GuestAddressOfFunction<&ScriptInterpret>(),
-                                   rex::GuestAddressOfFunction<&ScriptTaskExit>(),
-                                   static_cast<uint32_t>(context.base_priority + priority_offset), kScriptTaskGroup,
-                                   ClassBits(context.slot), kScriptTaskNameAddress);
+  const uint32_t task =
+      TaskCreate(rex::GuestAddressOfFunction<&ScriptInterpret>(), rex::GuestAddressOfFunction<&ScriptTaskExit>(),
+                 static_cast<uint32_t>(context.base_priority + priority_offset), kScriptTaskGroup,
+                 ClassBits(context.slot), kScriptTaskNameAddress);
   if (task == 0) return 0;
   ScriptTaskWork& work = ScriptWorkAt(task + kScriptTaskWorkOffset);
   work.context = context_address;

@@ -76,7 +76,9 @@ uint32_t ReadAddress(uint32_t thread, uint32_t pc_address, uint32_t register_bas
   }
 }
 
-void UndefinedMode(const Operand& operand) { ScriptRecordFault(operand.pc - 1, "an operand descriptor of mode 8 to 15"); }
+void UndefinedMode(const Operand& operand) {
+  ScriptRecordFault(operand.pc - 1, "an operand descriptor of mode 8 to 15");
+}
 
 }  // namespace
 

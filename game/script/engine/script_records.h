@@ -24,12 +24,12 @@ inline constexpr int32_t kScriptStateRestarting = 4;
 // The bank header words the engine reads.
 struct ScriptBankHeader {
   uint8_t reserved0[12];
-  rex::be<uint32_t> owner;          // +12 written by the bank's loader
+  rex::be<uint32_t> owner;  // +12 written by the bank's loader
   uint8_t reserved1[4];
-  uint8_t code_offset[4];           // +20 little-endian offset of the code area
+  uint8_t code_offset[4];  // +20 little-endian offset of the code area
   uint8_t reserved2[4];
-  rex::be<uint32_t> length;         // +28 written by the bank's loader
-  uint8_t entries[4];               // +32 little-endian entry offsets, 4 bytes each, from here on
+  rex::be<uint32_t> length;  // +28 written by the bank's loader
+  uint8_t entries[4];        // +32 little-endian entry offsets, 4 bytes each, from here on
 };
 REX_CHECK_OFFSET(ScriptBankHeader, owner, 12);
 REX_CHECK_OFFSET(ScriptBankHeader, code_offset, 20);
@@ -37,25 +37,25 @@ REX_CHECK_OFFSET(ScriptBankHeader, length, 28);
 REX_CHECK_OFFSET(ScriptBankHeader, entries, 32);
 
 struct ScriptContext {
-  rex::be<int32_t> slot;              // +0
-  rex::be<uint32_t> bank;             // +4
-  rex::be<uint32_t> code_base;        // +8
-  rex::be<int32_t> state;             // +12
-  rex::be<int32_t> base_priority;     // +16
-  rex::be<int32_t> thread_count;      // +20 also the top of the free-index stack
-  rex::be<uint32_t> shared_block;     // +24
-  rex::be<uint32_t> context_block;    // +28 512 bytes
-  rex::be<uint32_t> thread_blocks;    // +32 128 bytes per thread
-  rex::be<uint32_t> stacks;           // +36 256 bytes per thread
-  rex::be<uint32_t> threads;          // +40 ScriptThread records
-  rex::be<int32_t> extension_set;     // +44 [Param44]
-  rex::be<uint32_t> start_hook;       // +48
-  rex::be<uint32_t> context_end_hook; // +52 [Param52]
-  rex::be<uint32_t> end_hook;         // +56
-  rex::be<uint32_t> thread_exit_hook; // +60 [Param60]
-  uint8_t free_indexes[128];          // +64
-  rex::be<uint32_t> data_end;         // +192
-  rex::be<int32_t> owner;             // +196
+  rex::be<int32_t> slot;               // +0
+  rex::be<uint32_t> bank;              // +4
+  rex::be<uint32_t> code_base;         // +8
+  rex::be<int32_t> state;              // +12
+  rex::be<int32_t> base_priority;      // +16
+  rex::be<int32_t> thread_count;       // +20 also the top of the free-index stack
+  rex::be<uint32_t> shared_block;      // +24
+  rex::be<uint32_t> context_block;     // +28 512 bytes
+  rex::be<uint32_t> thread_blocks;     // +32 128 bytes per thread
+  rex::be<uint32_t> stacks;            // +36 256 bytes per thread
+  rex::be<uint32_t> threads;           // +40 ScriptThread records
+  rex::be<int32_t> extension_set;      // +44 [Param44]
+  rex::be<uint32_t> start_hook;        // +48
+  rex::be<uint32_t> context_end_hook;  // +52 [Param52]
+  rex::be<uint32_t> end_hook;          // +56
+  rex::be<uint32_t> thread_exit_hook;  // +60 [Param60]
+  uint8_t free_indexes[128];           // +64
+  rex::be<uint32_t> data_end;          // +192
+  rex::be<int32_t> owner;              // +196
 };
 REX_CHECK_OFFSET(ScriptContext, state, 12);
 REX_CHECK_OFFSET(ScriptContext, base_priority, 16);
@@ -83,8 +83,8 @@ inline constexpr int kRegThreadBlock = 14;
 inline constexpr int kRegStackBase = 15;
 
 struct ScriptThread {
-  rex::be<uint32_t> v[16];   // +0 v0..v15
-  rex::be<float> f[16];      // +64 f0..f15
+  rex::be<uint32_t> v[16];     // +0 v0..v15
+  rex::be<float> f[16];        // +64 f0..f15
   rex::be<uint32_t> data_end;  // +128 end of the script's own data range
 };
 REX_CHECK_OFFSET(ScriptThread, f, 64);
@@ -104,16 +104,17 @@ struct ScriptTaskWork {
   rex::be<uint32_t> second_request;   // +24 a LoadRequest to close with the pending one, 0 = none
   rex::be<uint32_t> pending_request;  // +28 the LoadRequest a loading command waits for, 0 = none
   rex::be<uint32_t> package;          // +32 loaded-data handle of the package being distributed
-  rex::be<int32_t> counter;           // +36 frames or entries left (debug text, fades, package index, waits); the channel of a stream wait
-  int8_t object_slot;                 // +40 model slot of the model view, picture or radial set of the post hook
-  uint8_t attach;                     // +41 draw the instance's attachments too
-  int8_t motion_slot;                 // +42 model slot of the held motion
-  int8_t play_count;                  // +43 1 once, n times, -1 without end
-  rex::be<float> time;                // +44 motion time, or the clock at the start of a wait
-  rex::be<float> end;                 // +48 motion end
-  rex::be<uint32_t> motion_id;        // +52 (motion slot + 1) << 16 | entry
-  rex::be<float> motion_step;         // +56 frames the motion time advances per frame
-  rex::be<int32_t> scroll_count;      // +60
+  rex::be<int32_t>
+      counter;  // +36 frames or entries left (debug text, fades, package index, waits); the channel of a stream wait
+  int8_t object_slot;             // +40 model slot of the model view, picture or radial set of the post hook
+  uint8_t attach;                 // +41 draw the instance's attachments too
+  int8_t motion_slot;             // +42 model slot of the held motion
+  int8_t play_count;              // +43 1 once, n times, -1 without end
+  rex::be<float> time;            // +44 motion time, or the clock at the start of a wait
+  rex::be<float> end;             // +48 motion end
+  rex::be<uint32_t> motion_id;    // +52 (motion slot + 1) << 16 | entry
+  rex::be<float> motion_step;     // +56 frames the motion time advances per frame
+  rex::be<int32_t> scroll_count;  // +60
 };
 REX_CHECK_OFFSET(ScriptTaskWork, wait, 8);
 REX_CHECK_OFFSET(ScriptTaskWork, index, 10);

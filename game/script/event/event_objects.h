@@ -19,10 +19,10 @@ inline constexpr uint32_t kEventObjectDelete = 0;  // (object, 1)
 inline constexpr uint32_t kEventObjectRun = 1;     // (object)
 
 struct EventObject {
-  rex::be<uint32_t> methods;   // +0 method table of the kind
-  rex::be<uint32_t> work;      // +4 ScriptTaskWork of the creating interpreter task
-  rex::be<uint32_t> snapshot;  // +8 = object + 12
-  ScriptThread thread;         // +12 the creating thread; its v11 addresses `stack`
+  rex::be<uint32_t> methods;         // +0 method table of the kind
+  rex::be<uint32_t> work;            // +4 ScriptTaskWork of the creating interpreter task
+  rex::be<uint32_t> snapshot;        // +8 = object + 12
+  ScriptThread thread;               // +12 the creating thread; its v11 addresses `stack`
   uint8_t stack[kScriptStackBytes];  // +144 the 256 bytes from the creating thread's v11
 };
 REX_CHECK_OFFSET(EventObject, thread, 12);
@@ -31,9 +31,9 @@ REX_CHECK_OFFSET(EventObject, stack, 144);
 REX_CHECK_SIZE(EventObject, 400);
 
 struct EventObjectList {
-  rex::be<int32_t> count;                            // +0
-  rex::be<uint32_t> entries[kEventObjectCapacity];   // +4 0 = empty
-  rex::be<uint32_t> task;                            // +16388 0 = none
+  rex::be<int32_t> count;                           // +0
+  rex::be<uint32_t> entries[kEventObjectCapacity];  // +4 0 = empty
+  rex::be<uint32_t> task;                           // +16388 0 = none
 };
 REX_CHECK_OFFSET(EventObjectList, task, 16388);
 REX_CHECK_SIZE(EventObjectList, 16392);

@@ -32,7 +32,8 @@ void WalkMaterials(uint32_t address, int32_t j, Visit visit) {
     const uint32_t mesh = shown != 0 ? rex::GuestPtr<HierNode>(shown)->mesh.address() : 0;
     const uint32_t materials = mesh != 0 ? rex::GuestPtr<NodeMesh>(mesh)->batches.address() : 0;
     if (materials != 0) {
-      for (int32_t k = rex::GuestPtr<MeshBatchTable>(materials)->count - 1; k >= 0; --k) visit(*MeshBatchAt(materials, k));
+      for (int32_t k = rex::GuestPtr<MeshBatchTable>(materials)->count - 1; k >= 0; --k)
+        visit(*MeshBatchAt(materials, k));
     }
     if (node.child.address() != 0) WalkMaterials(node.child.address(), j, visit);
   }
@@ -58,7 +59,8 @@ void EventModelToggleMaterials(uint32_t node, int32_t j) {
 REX_FUNC_AT(EventModelToggleMaterials, 0x82156C98);
 
 void EventModelSetMaterialsShown(uint32_t node, int32_t j, uint32_t value) {
-  WalkMaterials(node, j, [value](ModelSubset& material) { material.region_receive = static_cast<uint16_t>(value & 0xFF); });
+  WalkMaterials(node, j,
+                [value](ModelSubset& material) { material.region_receive = static_cast<uint16_t>(value & 0xFF); });
 }
 REX_FUNC_AT(EventModelSetMaterialsShown, 0x82156D50);
 

@@ -77,8 +77,10 @@ void EventModelViewCheckName(uint32_t /*views*/, uint32_t entry) {
     const uint32_t name_address = rex::GuestPtr<ModelFile>(file)->name;
     const char* name = rex::GuestPtr<const char>(name_address);
     if (!rex::memory::GuestMemory::Instance().IsCommitted(name_address, kNamePrefixLength)) {
-      rex::log::Get("script").error("the model of an event view names its name at 0x{:08X}, outside guest memory; "
-                                    "the view is not shown by its name", name_address);
+      rex::log::Get("script").error(
+          "the model of an event view names its name at 0x{:08X}, outside guest memory; "
+          "the view is not shown by its name",
+          name_address);
     } else if (name[0] == kShownNameMark &&
                std::strncmp(name, rex::GuestPtr<const char>(kNamePrefixAddress), kNamePrefixLength) != 0) {
       view.state = kEventViewShownByName;

@@ -15,10 +15,10 @@ inline constexpr int32_t kEventPassBlocks = 32;
 // The render-state values the 3D view pass and the model drawing read: two
 // floats and a word.
 struct RenderStateParams {
-  rex::be<float> a;           // +0
-  rex::be<float> b;           // +4
+  rex::be<float> a;  // +0
+  rex::be<float> b;  // +4
   uint8_t unused_8[36];
-  rex::be<uint32_t> word;     // +44
+  rex::be<uint32_t> word;  // +44
 };
 REX_CHECK_OFFSET(RenderStateParams, word, 44);
 REX_CHECK_SIZE(RenderStateParams, 48);

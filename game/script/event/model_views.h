@@ -31,10 +31,10 @@ struct EventModelView {
   rex::be<int32_t> state;        // +4
   rex::be<int32_t> kind;         // +8
   uint8_t unused_12[4];
-  Vec4 direction;                // +16 normalised
-  uint8_t name_checked;          // +32
-  uint8_t prepared;              // +33 materials prepared
-  uint8_t hidden;                // +34
+  Vec4 direction;        // +16 normalised
+  uint8_t name_checked;  // +32
+  uint8_t prepared;      // +33 materials prepared
+  uint8_t hidden;        // +34
   uint8_t unused_35[13];
 };
 REX_CHECK_OFFSET(EventModelView, state, 4);
@@ -47,14 +47,14 @@ REX_CHECK_SIZE(EventModelView, 48);
 
 struct EventModelViews {
   EventModelView entries[kScriptContextCount * kEventModelViewsPerContext];  // +0
-  Vec4 scene_vector;               // +3072 kept for the commands
-  rex::be<uint32_t> light_set;     // +3088 0 = default lights
+  Vec4 scene_vector;                                                         // +3072 kept for the commands
+  rex::be<uint32_t> light_set;                                               // +3088 0 = default lights
   uint8_t unused_3092[12];
-  Matrix44 view_matrix;            // +3104
-  rex::be<float> render_a;         // +3168 render-state float A during the pass
-  rex::be<float> render_b;         // +3172 render-state float B during the pass
-  rex::be<float> draw_param;       // +3176
-  uint8_t system_flag;             // +3180
+  Matrix44 view_matrix;       // +3104
+  rex::be<float> render_a;    // +3168 render-state float A during the pass
+  rex::be<float> render_b;    // +3172 render-state float B during the pass
+  rex::be<float> draw_param;  // +3176
+  uint8_t system_flag;        // +3180
   uint8_t unused_3181[3];
 };
 REX_CHECK_OFFSET(EventModelViews, scene_vector, 3072);

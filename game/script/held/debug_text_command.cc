@@ -28,7 +28,8 @@ uint32_t EventHookDebugText(uint32_t work, uint32_t thread) {
     held.counter = held.counter - 1;
   }
   if (TextInData(thread)) {
-    const uint32_t text = ScriptThreadAt(thread).v[kRegDataStart] + static_cast<uint32_t>(CommandWord(thread, kWordText));
+    const uint32_t text =
+        ScriptThreadAt(thread).v[kRegDataStart] + static_cast<uint32_t>(CommandWord(thread, kWordText));
     DebugTextPut(CommandWord(thread, kWordColumn), CommandWord(thread, kWordRow), text);
   }
   return kScriptWaitResume;
@@ -38,9 +39,10 @@ REX_FUNC_AT(EventHookDebugText, 0x8214D6A8);
 uint32_t EventCmdDebugTextShow(uint32_t work, uint32_t thread) {
   const int32_t frames = CommandWord(thread, kWordFrames);
   if (frames > 0 && !TextInData(thread)) {
-    rex::log::Get("script").error("EventCmdDebugTextShow: no text ends inside the script's data at offset {:#x}; "
-                                  "the thread is held {} frames with nothing shown",
-                                  CommandWord(thread, kWordText), frames);
+    rex::log::Get("script").error(
+        "EventCmdDebugTextShow: no text ends inside the script's data at offset {:#x}; "
+        "the thread is held {} frames with nothing shown",
+        CommandWord(thread, kWordText), frames);
   }
   ScriptTimeCursorAdd(work, thread, frames);
   ScriptWorkAt(work).counter = frames;

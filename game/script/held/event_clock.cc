@@ -29,10 +29,10 @@ REX_FUNC_AT(EventClockTask, 0x82155248);
 uint32_t EventClockStart(uint32_t work, uint32_t /*thread*/) {
   const uint32_t context_address = ScriptWorkAt(work).context;
   const ScriptContext& context = ScriptContextAt(context_address);
-  const uint32_t task = TaskCreate(rex::GuestAddressOfFunction<&EventClockTask>(), 0,
-                                   static_cast<uint32_t>(context.base_priority + kEventClockPriorityOffset),
-                                   kScriptTaskGroup, kScriptTaskClassContext0 >> context.slot,
-                                   kEventClockTaskNameAddress);
+  const uint32_t task =
+      TaskCreate(rex::GuestAddressOfFunction<&EventClockTask>(), 0,
+                 static_cast<uint32_t>(context.base_priority + kEventClockPriorityOffset), kScriptTaskGroup,
+                 kScriptTaskClassContext0 >> context.slot, kEventClockTaskNameAddress);
   if (task == 0) {
     rex::log::Get("script").error("EventClockStart: no task for the clock of context {}; its clock stands still",
                                   static_cast<int32_t>(context.slot));

@@ -40,8 +40,8 @@ uint32_t EventCmdModelColorFade(uint32_t work, uint32_t thread) {
   EventModelSlot* slot = CommandModelSlot(work, CommandWord(thread, kWordModelSlot), "EventCmdModelColorFade");
   if (slot == nullptr) return kScriptContinue;
   const int32_t frames = qvr1::gf::ToInt32Saturating(CommandFloat(thread, kWordFrames));
-  slot->fade_target = Vec4{CommandFloat(thread, 3), CommandFloat(thread, 2), CommandFloat(thread, 1),
-                           CommandFloat(thread, 0)};
+  slot->fade_target =
+      Vec4{CommandFloat(thread, 3), CommandFloat(thread, 2), CommandFloat(thread, 1), CommandFloat(thread, 0)};
   slot->fade_frames = frames;
   ScriptTimeCursorAdd(work, thread, frames);
   return HeldCommandStart<&EventHookModelColorFade>(work, thread);

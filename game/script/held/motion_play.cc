@@ -51,8 +51,8 @@ uint32_t EventHookMotionPlay(uint32_t work, uint32_t /*thread*/) {
 REX_FUNC_AT(EventHookMotionPlay, 0x8214D980);
 
 uint32_t EventCmdMotionPlay(uint32_t work, uint32_t thread) {
-  const int32_t frames = BeginPlay(work, CommandWord(thread, 3), CommandWord(thread, 2), CommandWord(thread, 1),
-                                   "EventCmdMotionPlay");
+  const int32_t frames =
+      BeginPlay(work, CommandWord(thread, 3), CommandWord(thread, 2), CommandWord(thread, 1), "EventCmdMotionPlay");
   if (frames < 0) return kScriptContinue;
   ScriptTaskWork& held = ScriptWorkAt(work);
   held.time = -static_cast<float>(held.motion_step);

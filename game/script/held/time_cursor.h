@@ -13,8 +13,8 @@
 // block is zeroed when the thread is spawned.
 struct ScriptThreadTimeBlock {
   uint8_t unused_0[104];
-  rex::be<int32_t> cursor;      // +104 event-clock frames
-  rex::be<uint32_t> cursor_set; // +108 0 = no timed command yet
+  rex::be<int32_t> cursor;       // +104 event-clock frames
+  rex::be<uint32_t> cursor_set;  // +108 0 = no timed command yet
   uint8_t unused_112[16];
 };
 REX_CHECK_OFFSET(ScriptThreadTimeBlock, cursor, 104);

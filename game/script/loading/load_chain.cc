@@ -16,26 +16,20 @@ namespace {
 // The guest address of each kind's wait function, in EventLoadKind order.
 using WaitAddress = uint32_t (*)();
 constexpr WaitAddress kWaitAddresses[kEventLoadKinds] = {
-    &rex::GuestAddressOfFunction<&EventWaitModelTracked>,
-    &rex::GuestAddressOfFunction<&EventWaitModel>,
-    &rex::GuestAddressOfFunction<&EventWaitModelExtra>,
-    &rex::GuestAddressOfFunction<&EventWaitModelMotion>,
-    &rex::GuestAddressOfFunction<&EventWaitBindingMotion>,
-    &rex::GuestAddressOfFunction<&EventWaitPicture>,
-    &rex::GuestAddressOfFunction<&EventWaitCamera>,
-    &rex::GuestAddressOfFunction<&EventWaitLight>,
-    &rex::GuestAddressOfFunction<&EventWaitData>,
-    &rex::GuestAddressOfFunction<&EventWaitExtraFile>,
-    &rex::GuestAddressOfFunction<&EventWaitSequenceFile>,
-    &rex::GuestAddressOfFunction<&EventWaitBankFirst>,
+    &rex::GuestAddressOfFunction<&EventWaitModelTracked>,  &rex::GuestAddressOfFunction<&EventWaitModel>,
+    &rex::GuestAddressOfFunction<&EventWaitModelExtra>,    &rex::GuestAddressOfFunction<&EventWaitModelMotion>,
+    &rex::GuestAddressOfFunction<&EventWaitBindingMotion>, &rex::GuestAddressOfFunction<&EventWaitPicture>,
+    &rex::GuestAddressOfFunction<&EventWaitCamera>,        &rex::GuestAddressOfFunction<&EventWaitLight>,
+    &rex::GuestAddressOfFunction<&EventWaitData>,          &rex::GuestAddressOfFunction<&EventWaitExtraFile>,
+    &rex::GuestAddressOfFunction<&EventWaitSequenceFile>,  &rex::GuestAddressOfFunction<&EventWaitBankFirst>,
     &rex::GuestAddressOfFunction<&EventWaitBankSecond>,
 };
 
 // The command names of each kind for the log (the by-id command; the by-name one adds "Named").
 constexpr const char* kCommandNames[kEventLoadKinds] = {
-    "EventCmdLoadModelTracked", "EventCmdLoadModel",    "EventCmdLoadModelExtra",  "EventCmdLoadModelMotion",
-    "EventCmdLoadBindingMotion", "EventCmdLoadPicture", "EventCmdLoadCamera",      "EventCmdLoadLight",
-    "EventCmdLoadData",          "EventCmdLoadExtraFile", "EventCmdLoadSequence",  "EventCmdLoadBankFirst",
+    "EventCmdLoadModelTracked",  "EventCmdLoadModel",     "EventCmdLoadModelExtra", "EventCmdLoadModelMotion",
+    "EventCmdLoadBindingMotion", "EventCmdLoadPicture",   "EventCmdLoadCamera",     "EventCmdLoadLight",
+    "EventCmdLoadData",          "EventCmdLoadExtraFile", "EventCmdLoadSequence",   "EventCmdLoadBankFirst",
     "EventCmdLoadBankSecond",
 };
 

@@ -35,8 +35,8 @@ struct EventSetupArguments {
   int32_t entry;    // motion entry (motion kinds)
   uint32_t handle;  // loaded-data handle whose reference the record takes over
   uint32_t data;
-  uint32_t size;    // size word of the finished request (sound file kinds)
-  uint32_t work;    // the loading interpreter task's work area (tracked model)
+  uint32_t size;  // size word of the finished request (sound file kinds)
+  uint32_t work;  // the loading interpreter task's work area (tracked model)
 };
 
 // Calls the set-up function of the kind.

@@ -19,7 +19,8 @@ namespace {
 constexpr int32_t kEntriesPerFrame = 5;
 
 uint32_t LoadPackage(uint32_t work, uint32_t thread, bool by_name, const char* command) {
-  if (!ScriptLoadQueue(work, thread, {.by_name = by_name, .word = CommandWord(thread, 0)}, command)) return kScriptContinue;
+  if (!ScriptLoadQueue(work, thread, {.by_name = by_name, .word = CommandWord(thread, 0)}, command))
+    return kScriptContinue;
   ScriptTaskWork& held = ScriptWorkAt(work);
   held.counter = 0;
   held.pre_hook_b = rex::GuestAddressOfFunction<&EventWaitPackage>();

@@ -22,8 +22,8 @@ EventPackageView EventPackageRead(uint32_t data, uint32_t size) {
   if (count == 0) return package;
   const uint64_t table_end = uint64_t{table} + uint64_t{sizeof(EventPackageEntry)} * static_cast<uint32_t>(count);
   if (count < 0 || table_end > size) {
-    rex::log::Get("script").error("event package at {:#010x}: {} entries at offset {:#x} do not fit its {} bytes",
-                                  data, count, table, size);
+    rex::log::Get("script").error("event package at {:#010x}: {} entries at offset {:#x} do not fit its {} bytes", data,
+                                  count, table, size);
     return package;
   }
   package.table = data + table;
@@ -56,8 +56,8 @@ bool EventPackageEntriesInside(uint32_t data, uint32_t size) {
 std::optional<EventLoadKind> EventPackageEntryKind(const EventPackageEntry& entry, uint32_t size, int32_t index) {
   const uint32_t offset = entry.data;
   if (size < kChunkTagBytes || offset > size - kChunkTagBytes) {
-    rex::log::Get("script").error("event package entry {}: its data at offset {:#x} lies outside the package's {} bytes",
-                                  index, offset, size);
+    rex::log::Get("script").error(
+        "event package entry {}: its data at offset {:#x} lies outside the package's {} bytes", index, offset, size);
     return std::nullopt;
   }
   switch (static_cast<uint32_t>(entry.kind)) {

@@ -77,21 +77,23 @@ uint32_t EventCmdPictureSetImage(uint32_t work, uint32_t thread) {
 REX_FUNC_AT(EventCmdPictureSetImage, 0x8214DF08);
 
 uint32_t EventCmdPictureSetTexRect(uint32_t work, uint32_t thread) {
-  return OnPicture(work, thread, 6, "EventCmdPictureSetTexRect", [](PictureRecord& picture, const PictureArguments& args) {
-    picture.image_index = args.Int(5);
-    picture.data_param = args.Word(4);
-    picture.tex_corner0.x = static_cast<float>(args.Int(3));
-    picture.tex_corner0.y = static_cast<float>(args.Int(2));
-    picture.tex_corner1.x = static_cast<float>(args.Int(1)) - PictureFactor();
-    picture.tex_corner1.y = static_cast<float>(args.Int(0));
-  });
+  return OnPicture(work, thread, 6, "EventCmdPictureSetTexRect",
+                   [](PictureRecord& picture, const PictureArguments& args) {
+                     picture.image_index = args.Int(5);
+                     picture.data_param = args.Word(4);
+                     picture.tex_corner0.x = static_cast<float>(args.Int(3));
+                     picture.tex_corner0.y = static_cast<float>(args.Int(2));
+                     picture.tex_corner1.x = static_cast<float>(args.Int(1)) - PictureFactor();
+                     picture.tex_corner1.y = static_cast<float>(args.Int(0));
+                   });
 }
 REX_FUNC_AT(EventCmdPictureSetTexRect, 0x8214E060);
 
 uint32_t EventCmdPictureSetColor(uint32_t work, uint32_t thread) {
-  return OnPicture(work, thread, 4, "EventCmdPictureSetColor", [](PictureRecord& picture, const PictureArguments& args) {
-    picture.colour = Vec4{args.Float(3), args.Float(2), args.Float(1), args.Float(0)};
-  });
+  return OnPicture(work, thread, 4, "EventCmdPictureSetColor",
+                   [](PictureRecord& picture, const PictureArguments& args) {
+                     picture.colour = Vec4{args.Float(3), args.Float(2), args.Float(1), args.Float(0)};
+                   });
 }
 REX_FUNC_AT(EventCmdPictureSetColor, 0x8214E110);
 
@@ -105,28 +107,30 @@ uint32_t EventCmdPictureSetSize(uint32_t work, uint32_t thread) {
 REX_FUNC_AT(EventCmdPictureSetSize, 0x8214E160);
 
 uint32_t EventCmdPictureSetPosition(uint32_t work, uint32_t thread) {
-  return OnPicture(work, thread, 3, "EventCmdPictureSetPosition", [](PictureRecord& picture, const PictureArguments& args) {
-    picture.anchor.x = args.Float(2);
-    picture.anchor.y = args.Float(1);
-    PicturePlaceAtAnchor(picture);
-    picture.corner0.z = args.Float(0);
-    picture.corner1.z = args.Float(0);
-  });
+  return OnPicture(work, thread, 3, "EventCmdPictureSetPosition",
+                   [](PictureRecord& picture, const PictureArguments& args) {
+                     picture.anchor.x = args.Float(2);
+                     picture.anchor.y = args.Float(1);
+                     PicturePlaceAtAnchor(picture);
+                     picture.corner0.z = args.Float(0);
+                     picture.corner1.z = args.Float(0);
+                   });
 }
 REX_FUNC_AT(EventCmdPictureSetPosition, 0x8214E210);
 
 uint32_t EventCmdPictureSetFlags(uint32_t work, uint32_t thread) {
-  return OnPicture(work, thread, 1, "EventCmdPictureSetFlags", [](PictureRecord& picture, const PictureArguments& args) {
-    const uint32_t flags = args.Word(0);
-    picture.flags = flags;
-    PictureLayout(picture);
-    uint32_t draw_flags = picture.draw_flags & ~(kDrawFlag800 | kDrawFlag1000);
-    if ((flags & kPictureDrawFlag800) != 0) draw_flags |= kDrawFlag800;
-    if ((flags & kPictureDrawFlag1000) != 0) draw_flags |= kDrawFlag1000;
-    picture.draw_flags = draw_flags;
-    picture.state_b = (flags & kPictureStateB48) != 0 ? kStateBWide : kStateBPlain;
-    picture.state_c = (flags & kPictureStateC5) != 0 ? kStateCSet : 0;
-  });
+  return OnPicture(work, thread, 1, "EventCmdPictureSetFlags",
+                   [](PictureRecord& picture, const PictureArguments& args) {
+                     const uint32_t flags = args.Word(0);
+                     picture.flags = flags;
+                     PictureLayout(picture);
+                     uint32_t draw_flags = picture.draw_flags & ~(kDrawFlag800 | kDrawFlag1000);
+                     if ((flags & kPictureDrawFlag800) != 0) draw_flags |= kDrawFlag800;
+                     if ((flags & kPictureDrawFlag1000) != 0) draw_flags |= kDrawFlag1000;
+                     picture.draw_flags = draw_flags;
+                     picture.state_b = (flags & kPictureStateB48) != 0 ? kStateBWide : kStateBPlain;
+                     picture.state_c = (flags & kPictureStateC5) != 0 ? kStateCSet : 0;
+                   });
 }
 REX_FUNC_AT(EventCmdPictureSetFlags, 0x8214E2E0);
 

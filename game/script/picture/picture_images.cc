@@ -17,8 +17,7 @@ constexpr int32_t kShiftedImage = 11;
 
 bool PictureSetHoldsImage(uint32_t set, int32_t index, const char* caller) {
   if (SpriteSheetImageRecordOf(set, index) != 0) return true;
-  rex::log::Get("script").error("{}: texture set 0x{:08X} holds no image {}; refused", caller,
-                                set, index);
+  rex::log::Get("script").error("{}: texture set 0x{:08X} holds no image {}; refused", caller, set, index);
   return false;
 }
 

@@ -99,9 +99,7 @@ uint32_t EventHookPictureScale(uint32_t work, uint32_t thread) {
   return StepTransition(work, thread, kScale, [](PictureRecord& picture, float k) {
     PictureImageSize image{};
     if (!PictureImageSizeOf(picture.image, picture.image_index, kScale.name, image)) return false;
-    const auto approach = [k](rex::be<float>& size, float target_size) {
-      size = qvr1::gf::Fma(target_size, k, size);
-    };
+    const auto approach = [k](rex::be<float>& size, float target_size) { size = qvr1::gf::Fma(target_size, k, size); };
     approach(picture.width, qvr1::gf::Fms(image.width, picture.target_scale_x, picture.width));
     approach(picture.height, qvr1::gf::Fms(image.height, picture.target_scale_y, picture.height));
     PictureLayout(picture);
@@ -111,17 +109,19 @@ uint32_t EventHookPictureScale(uint32_t work, uint32_t thread) {
 REX_FUNC_AT(EventHookPictureScale, 0x8214E7F0);
 
 uint32_t EventCmdPictureFade(uint32_t work, uint32_t thread) {
-  return StartTransition<&EventHookPictureFade>(work, thread, kFade, "EventCmdPictureFade", [thread](PictureRecord& picture) {
-    picture.target_colour =
-        Vec4{CommandFloat(thread, 3), CommandFloat(thread, 2), CommandFloat(thread, 1), CommandFloat(thread, 0)};
-  });
+  return StartTransition<&EventHookPictureFade>(
+      work, thread, kFade, "EventCmdPictureFade", [thread](PictureRecord& picture) {
+        picture.target_colour =
+            Vec4{CommandFloat(thread, 3), CommandFloat(thread, 2), CommandFloat(thread, 1), CommandFloat(thread, 0)};
+      });
 }
 REX_FUNC_AT(EventCmdPictureFade, 0x82152A90);
 
 uint32_t EventCmdPictureMove(uint32_t work, uint32_t thread) {
-  return StartTransition<&EventHookPictureMove>(work, thread, kMove, "EventCmdPictureMove", [thread](PictureRecord& picture) {
-    picture.target_anchor = Vec4{CommandFloat(thread, 2), CommandFloat(thread, 1), CommandFloat(thread, 0), 1.0f};
-  });
+  return StartTransition<&EventHookPictureMove>(
+      work, thread, kMove, "EventCmdPictureMove", [thread](PictureRecord& picture) {
+        picture.target_anchor = Vec4{CommandFloat(thread, 2), CommandFloat(thread, 1), CommandFloat(thread, 0), 1.0f};
+      });
 }
 REX_FUNC_AT(EventCmdPictureMove, 0x82152B38);
 

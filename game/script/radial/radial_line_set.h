@@ -15,12 +15,12 @@ inline constexpr int32_t kRadialLineCapacity = 128;
 inline constexpr int32_t kRadialLineSetsPerContext = 2;
 
 struct RadialLine {
-  Vec4 inner;               // +0 (x, y, 0, 1)
-  Vec4 outer;               // +16 (x, y, 0, 1)
+  Vec4 inner;  // +0 (x, y, 0, 1)
+  Vec4 outer;  // +16 (x, y, 0, 1)
   uint8_t unused_32[16];
-  Vec4 inner_colour;        // +48 (r, g, b, 0)
-  Vec4 outer_colour;        // +64 (r, g, b, life)
-  Vec4 fade_step;           // +80 (0, 0, 0, d), added to the outer colour every frame
+  Vec4 inner_colour;  // +48 (r, g, b, 0)
+  Vec4 outer_colour;  // +64 (r, g, b, life)
+  Vec4 fade_step;     // +80 (0, 0, 0, d), added to the outer colour every frame
 };
 REX_CHECK_OFFSET(RadialLine, inner_colour, 48);
 REX_CHECK_OFFSET(RadialLine, outer_colour, 64);
@@ -29,14 +29,14 @@ REX_CHECK_OFFSET(RadialLine, fade_step, 80);
 REX_CHECK_SIZE(RadialLine, 96);
 
 struct RadialLineSet {
-  rex::be<uint32_t> frozen;      // +0 non-zero: the lines are neither drawn nor respawned
-  rex::be<float> centre_x;       // +4
-  rex::be<float> centre_y;       // +8
-  rex::be<float> inner_radius;   // +12
-  rex::be<float> outer_radius;   // +16
+  rex::be<uint32_t> frozen;     // +0 non-zero: the lines are neither drawn nor respawned
+  rex::be<float> centre_x;      // +4
+  rex::be<float> centre_y;      // +8
+  rex::be<float> inner_radius;  // +12
+  rex::be<float> outer_radius;  // +16
   uint8_t unused_20[12];
-  Vec4 colour;                   // +32 (r, g, b, 1)
-  rex::be<int32_t> count;        // +48 lines in use, 0..128
+  Vec4 colour;             // +32 (r, g, b, 1)
+  rex::be<int32_t> count;  // +48 lines in use, 0..128
   uint8_t unused_52[12];
   RadialLine lines[kRadialLineCapacity];  // +64
 };

@@ -114,6 +114,7 @@ void RadialLineRespawn(uint32_t set_address, uint32_t line_address) {
   line.outer_colour.w =
       Fma(NextRand(), rex::Load<float>(kRadialLifePerRandAddress), rex::Load<float>(kRadialLifeBaseAddress));
   VecSetZero(rex::GuestAddressOf(&line.fade_step));
-  line.fade_step.w = Fma(NextRand(), rex::Load<float>(kRadialFadePerRandAddress), -rex::Load<float>(kRadialFadeBaseAddress));
+  line.fade_step.w =
+      Fma(NextRand(), rex::Load<float>(kRadialFadePerRandAddress), -rex::Load<float>(kRadialFadeBaseAddress));
 }
 REX_FUNC_AT(RadialLineRespawn, 0x82150598);

@@ -11,7 +11,9 @@
 inline constexpr uint32_t kEmptySlotRestartAddress = 0x8230A1EC;
 
 // Whether a tracked or a plain model is loaded in the slot.
-inline bool EventModelSlotLoaded(const EventModelSlot& slot) { return slot.tracked_handle != 0 || slot.plain_handle != 0; }
+inline bool EventModelSlotLoaded(const EventModelSlot& slot) {
+  return slot.tracked_handle != 0 || slot.plain_handle != 0;
+}
 
 // v0 = the recovery script, v1 = priority offset 0, covers the screen with the
 // current transition type (sound silenced) and returns result 5, which

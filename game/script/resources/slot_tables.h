@@ -24,36 +24,36 @@ inline constexpr int32_t kEventSoundFileRecords = 16;
 inline constexpr int32_t kEventSequenceEntries = 1;
 
 struct EventModelSlot {
-  rex::be<uint32_t> tracked_handle;                  // +0 tracked model file (kind 1)
-  rex::be<uint32_t> plain_handle;                    // +4 plain model file (kind 0)
-  rex::be<uint32_t> extra_handle;                    // +8 the model's extra data file (kind 2)
+  rex::be<uint32_t> tracked_handle;                      // +0 tracked model file (kind 1)
+  rex::be<uint32_t> plain_handle;                        // +4 plain model file (kind 0)
+  rex::be<uint32_t> extra_handle;                        // +8 the model's extra data file (kind 2)
   rex::be<uint32_t> motion_handles[kEventModelMotions];  // +12
-  rex::be<uint32_t> tracked_data;                    // +60
-  rex::be<uint32_t> plain_data;                      // +64
-  rex::be<uint32_t> extra_data;                      // +68
-  rex::be<uint32_t> motion_data[kEventModelMotions]; // +72
-  rex::be<uint32_t> track_states;                    // +120 pool block
-  rex::be<uint32_t> instance;                        // +124 ModelInstance, pool block
-  MotionBinding binding;                             // +128 of the tracked model
-  rex::be<uint32_t> mesh;                            // +8388 procedural mesh, pool block
-  rex::be<float> mesh_level;                         // +8392 0.0 to 1.0
-  rex::be<float> model_value;                        // +8396
-  rex::be<float> blend_frames;                       // +8400 frames of the instance view's pose blend left
-  rex::be<float> light_radius;                       // +8404 light query radius, 0.0 = no light evaluation
-  rex::be<uint32_t> draw_word;                       // +8408 render-state word while a model view draws
-  rex::be<uint32_t> data_param;                      // +8412 second argument of TaskSetCurrentData
-  uint8_t motion_started;                            // +8416 instance motion stepped once
-  uint8_t no_op_hook;                                // +8417 the model views call the empty hook first
-  uint8_t whole_frames;                              // +8418 instance-motion times cut to whole frames
-  int8_t blend_mode;                                 // +8419 draw-flag set of the model views, 0..3
+  rex::be<uint32_t> tracked_data;                        // +60
+  rex::be<uint32_t> plain_data;                          // +64
+  rex::be<uint32_t> extra_data;                          // +68
+  rex::be<uint32_t> motion_data[kEventModelMotions];     // +72
+  rex::be<uint32_t> track_states;                        // +120 pool block
+  rex::be<uint32_t> instance;                            // +124 ModelInstance, pool block
+  MotionBinding binding;                                 // +128 of the tracked model
+  rex::be<uint32_t> mesh;                                // +8388 procedural mesh, pool block
+  rex::be<float> mesh_level;                             // +8392 0.0 to 1.0
+  rex::be<float> model_value;                            // +8396
+  rex::be<float> blend_frames;                           // +8400 frames of the instance view's pose blend left
+  rex::be<float> light_radius;                           // +8404 light query radius, 0.0 = no light evaluation
+  rex::be<uint32_t> draw_word;                           // +8408 render-state word while a model view draws
+  rex::be<uint32_t> data_param;                          // +8412 second argument of TaskSetCurrentData
+  uint8_t motion_started;                                // +8416 instance motion stepped once
+  uint8_t no_op_hook;                                    // +8417 the model views call the empty hook first
+  uint8_t whole_frames;                                  // +8418 instance-motion times cut to whole frames
+  int8_t blend_mode;                                     // +8419 draw-flag set of the model views, 0..3
   uint8_t command_8420[12];
-  Vec4 colour;                                       // +8432 global colour of blend modes 1-3
-  Vec4 fade_target;                                  // +8448 colour a held fade ends at
-  rex::be<int32_t> fade_frames;                      // +8464 frames left of the fade, 0 after it
-  rex::be<float> adjust;                             // +8468 render-state float while the instance view draws, 0.0 = leave it
-  rex::be<uint32_t> has_placement;                   // +8472 the slot carries its own placement
+  Vec4 colour;                      // +8432 global colour of blend modes 1-3
+  Vec4 fade_target;                 // +8448 colour a held fade ends at
+  rex::be<int32_t> fade_frames;     // +8464 frames left of the fade, 0 after it
+  rex::be<float> adjust;            // +8468 render-state float while the instance view draws, 0.0 = leave it
+  rex::be<uint32_t> has_placement;  // +8472 the slot carries its own placement
   uint8_t command_8476[4];
-  Matrix44 placement;                                // +8480
+  Matrix44 placement;  // +8480
 };
 REX_CHECK_OFFSET(EventModelSlot, motion_handles, 12);
 REX_CHECK_OFFSET(EventModelSlot, tracked_data, 60);
@@ -84,31 +84,31 @@ REX_CHECK_SIZE(EventModelSlot, 8544);
 
 // A picture: an image of a loaded texture set drawn as a screen rectangle.
 struct PictureRecord {
-  rex::be<uint32_t> handle;        // +0 texture set; 0 = none (drawn untextured)
-  rex::be<uint32_t> image;         // +4 texture set data; 0 = select none
-  rex::be<int32_t> image_index;    // +8 -1 = none (drawn untextured)
-  rex::be<uint32_t> data_param;    // +12 second argument of TaskSetCurrentData
-  rex::be<uint32_t> draw_flags;    // +16
-  rex::be<uint32_t> flags;         // +20 PictureFlags
+  rex::be<uint32_t> handle;      // +0 texture set; 0 = none (drawn untextured)
+  rex::be<uint32_t> image;       // +4 texture set data; 0 = select none
+  rex::be<int32_t> image_index;  // +8 -1 = none (drawn untextured)
+  rex::be<uint32_t> data_param;  // +12 second argument of TaskSetCurrentData
+  rex::be<uint32_t> draw_flags;  // +16
+  rex::be<uint32_t> flags;       // +20 PictureFlags
   uint8_t unused_24[4];
-  rex::be<float> colour_frames;    // +28 frames of the colour fade left
-  rex::be<float> move_frames;      // +32 frames of the move left
-  rex::be<float> scale_frames;     // +36 frames of the scale change left
-  rex::be<float> target_scale_x;   // +40 of the image's width
-  rex::be<float> target_scale_y;   // +44 of the image's height
-  Vec4 tex_corner0;                // +48 (u, v, 1, 1) in texels
-  Vec4 tex_corner1;                // +64
-  rex::be<float> width;            // +80
-  rex::be<float> height;           // +84
+  rex::be<float> colour_frames;   // +28 frames of the colour fade left
+  rex::be<float> move_frames;     // +32 frames of the move left
+  rex::be<float> scale_frames;    // +36 frames of the scale change left
+  rex::be<float> target_scale_x;  // +40 of the image's width
+  rex::be<float> target_scale_y;  // +44 of the image's height
+  Vec4 tex_corner0;               // +48 (u, v, 1, 1) in texels
+  Vec4 tex_corner1;               // +64
+  rex::be<float> width;           // +80
+  rex::be<float> height;          // +84
   uint8_t unused_88[8];
-  Vec4 corner0;                    // +96 (x0, y0, z, 1)
-  Vec4 corner1;                    // +112
-  Vec4 anchor;                     // +128 x, y used by the layout
-  Vec4 colour;                     // +144
-  Vec4 target_colour;              // +160 of the colour fade
-  Vec4 target_anchor;              // +176 of the move, w = 1
-  rex::be<uint64_t> state_b;       // +192 batch state word B
-  rex::be<uint64_t> state_c;       // +200 batch state word C
+  Vec4 corner0;               // +96 (x0, y0, z, 1)
+  Vec4 corner1;               // +112
+  Vec4 anchor;                // +128 x, y used by the layout
+  Vec4 colour;                // +144
+  Vec4 target_colour;         // +160 of the colour fade
+  Vec4 target_anchor;         // +176 of the move, w = 1
+  rex::be<uint64_t> state_b;  // +192 batch state word B
+  rex::be<uint64_t> state_c;  // +200 batch state word C
 };
 REX_CHECK_OFFSET(PictureRecord, image, 4);
 REX_CHECK_OFFSET(PictureRecord, image_index, 8);
@@ -142,7 +142,7 @@ struct EventCameraSlot {
   rex::be<float> time_step;       // +16
   rex::be<int32_t> play_count;    // +20
   uint8_t unused_24[8];
-  CameraRecord camera;            // +32
+  CameraRecord camera;  // +32
   uint8_t unused_92[4];
 };
 REX_CHECK_OFFSET(EventCameraSlot, track, 4);
@@ -163,7 +163,7 @@ struct EventLightEntry {
   rex::be<float> time_step;       // +20
   rex::be<int32_t> play_count;    // +24
   uint8_t unused_28[4];
-  Vec4 camera_light_colour;       // +32 of entry 0: the colour the camera light is given every frame
+  Vec4 camera_light_colour;  // +32 of entry 0: the colour the camera light is given every frame
 };
 REX_CHECK_OFFSET(EventLightEntry, scene_light, 8);
 REX_CHECK_OFFSET(EventLightEntry, entry_index, 12);

@@ -50,7 +50,9 @@ void KillLoaderTask() {
 std::optional<int32_t> BankFile(int32_t id) {
   switch (gGameState->game_mode) {
     case 0:
-      return id < kEventSceneMode0Files ? rex::Load<int32_t>(kEventSceneMode0FilesAddress + 4u * static_cast<uint32_t>(id)) : id;
+      return id < kEventSceneMode0Files
+                 ? rex::Load<int32_t>(kEventSceneMode0FilesAddress + 4u * static_cast<uint32_t>(id))
+                 : id;
     case 1:
       return id;
     case 5:
@@ -94,9 +96,12 @@ void EventSceneStartForMode() {
     id = rex::Load<uint8_t>(kEventSceneDemoIdsAddress + static_cast<uint32_t>(gGameState->demo_event_index.Get()));
   } else if (*gSceneRequest == kSelectedEventRequest) {
     const int32_t selector = gGameState->save_index;
-    if (selector == 0 || selector == 7) id = 521;
-    else if (selector == 17) id = 522;
-    else return;
+    if (selector == 0 || selector == 7)
+      id = 521;
+    else if (selector == 17)
+      id = 522;
+    else
+      return;
   } else {
     return;
   }

@@ -12,8 +12,9 @@ REX_GLOBAL(EventSceneWords, gEventSceneBankHandles);
 bool EventSceneBankKeep(int32_t slot, uint32_t request_address) {
   LoadRequest& request = LoadRequestAt(request_address);
   if (const char* refusal = ScriptBankRefusal(request)) {
-    rex::log::Get("script").error("EventSceneLoadTask: the bank of archive id {:#x} ({} bytes) {}; the scene is not started",
-                                  static_cast<int32_t>(request.fileId), static_cast<int32_t>(request.bytesDone), refusal);
+    rex::log::Get("script").error(
+        "EventSceneLoadTask: the bank of archive id {:#x} ({} bytes) {}; the scene is not started",
+        static_cast<int32_t>(request.fileId), static_cast<int32_t>(request.bytesDone), refusal);
     QVR1_STEP(LoaderClose, request_address, 0);
     return false;
   }

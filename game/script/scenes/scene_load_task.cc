@@ -16,9 +16,10 @@ namespace {
 bool StartScene(int32_t slot) {
   const int32_t context = ScriptContextAlloc(-1);
   if (context < 0) {
-    rex::log::Get("script").error("EventSceneLoadTask: no script context is free for the event scene of slot {}; "
-                                  "its bank is released",
-                                  slot);
+    rex::log::Get("script").error(
+        "EventSceneLoadTask: no script context is free for the event scene of slot {}; "
+        "its bank is released",
+        slot);
     return false;
   }
   (*gEventSceneContexts)[slot] = context;
@@ -27,10 +28,9 @@ bool StartScene(int32_t slot) {
   rex::Store<uint32_t>(record.context_block + 4, 0);
   const uint32_t bank = (*gEventSceneBanks)[slot];
   const ScriptBankHeader& header = *rex::GuestPtr<ScriptBankHeader>(bank);
-  const ScriptContextHooks hooks{0, rex::GuestAddressOfFunction<&EventSceneHookStart>(),
-                                 rex::GuestAddressOfFunction<&EventSceneHookContextEnd>(),
-                                 rex::GuestAddressOfFunction<&EventSceneHookEnd>(),
-                                 rex::GuestAddressOfFunction<&EventSceneHookThreadExit>()};
+  const ScriptContextHooks hooks{
+      0, rex::GuestAddressOfFunction<&EventSceneHookStart>(), rex::GuestAddressOfFunction<&EventSceneHookContextEnd>(),
+      rex::GuestAddressOfFunction<&EventSceneHookEnd>(), rex::GuestAddressOfFunction<&EventSceneHookThreadExit>()};
   ScriptBankStart(context, bank, header.length, static_cast<int32_t>(header.owner.Get()), hooks, 0);
   return true;
 }

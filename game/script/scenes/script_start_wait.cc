@@ -17,9 +17,10 @@ namespace {
 bool StartSecondScript(const ScriptContext& caller, const LoadRequest& request, int32_t script) {
   const int32_t slot = ScriptContextAlloc(-1);
   if (slot < 0) {
-    rex::log::Get("script").error("EventWaitScriptStart: no script context is free for the bank of archive id {:#x}; "
-                                  "its data is released",
-                                  static_cast<int32_t>(request.fileId));
+    rex::log::Get("script").error(
+        "EventWaitScriptStart: no script context is free for the bank of archive id {:#x}; "
+        "its data is released",
+        static_cast<int32_t>(request.fileId));
     return false;
   }
   const uint32_t handle = request.handle.address();
@@ -53,7 +54,8 @@ uint32_t EventWaitScriptStart(uint32_t work_address, uint32_t thread_address) {
   if (const char* refusal = ScriptBankRefusal(request)) {
     rex::log::Get("script").error("EventWaitScriptStart: the bank of archive id {:#x} {}; no script is started",
                                   static_cast<int32_t>(request.fileId), refusal);
-  } else if (StartSecondScript(ScriptContextAt(work.context), request, static_cast<int32_t>(ScriptStackArgument(thread, 0)))) {
+  } else if (StartSecondScript(ScriptContextAt(work.context), request,
+                               static_cast<int32_t>(ScriptStackArgument(thread, 0)))) {
     thread.v[0] = handle;
     request.handle = 0;  // closing the request keeps the data: the script holds the reference through v0
   }

@@ -143,7 +143,8 @@ void EventModelSetupTracked(int32_t c, int32_t s, uint32_t handle, uint32_t data
   if (slot->track_states == 0) {
     rex::log::Get("script").error(
         "EventModelSetupTracked: the model file of slot {} (context {}) gives no track-state table; "
-        "the slot gets no instance and no motion binding", s, c);
+        "the slot gets no instance and no motion binding",
+        s, c);
   }
   bool has_model_motion = false;
   for (int32_t i = 0; i < kModelMotions; ++i) has_model_motion = has_model_motion || slot->motion_handles[i] != 0;

@@ -1,8 +1,8 @@
 #include "game/services/audio/audio_engine.h"
 
 #include "game/core/memory/mem_heap.h"
-#include "game/services/loader/loader_records.h"
 #include "game/services/audio/mono_effect.h"
+#include "game/services/loader/loader_records.h"
 #include "media/init/media_init.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -74,8 +74,8 @@ void AudioEngineStart() {
   if (engine == 0) {
     rex::log::Get("audio").error("no audio engine; the game plays without sound");
   } else {
-    gLoader->masteringVoice = rex::GuestVirtualCall<uint32_t>(engine, audio::kEngineCreateMasteringVoice, 0u, 0u, 0u,
-                                                              0u, 0u);
+    gLoader->masteringVoice =
+        rex::GuestVirtualCall<uint32_t>(engine, audio::kEngineCreateMasteringVoice, 0u, 0u, 0u, 0u, 0u);
     if (gLoader->masteringVoice == 0) rex::log::Get("audio").error("no mastering voice; the game plays without sound");
   }
   SoundMasterEffectEnable(0);
@@ -94,7 +94,8 @@ void AudioEngineStop() {
   }
   MediaAudioOutTeardown();
   if (const uint32_t voice = gLoader->masteringVoice; voice != 0) rex::GuestVirtualCall(voice, audio::kVoiceDestroy);
-  if (const uint32_t engine = gLoader->engine; engine != 0) rex::GuestVirtualCall<uint32_t>(engine, audio::kEngineRelease);
+  if (const uint32_t engine = gLoader->engine; engine != 0)
+    rex::GuestVirtualCall<uint32_t>(engine, audio::kEngineRelease);
   gLoader->masteringVoice = 0;
   gLoader->engine = 0;
 }

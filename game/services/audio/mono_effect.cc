@@ -81,9 +81,10 @@ uint32_t MonoEffectLockForProcess(uint32_t effect, uint32_t input_count, uint32_
                                   uint32_t output) {
   const auto& format = *rex::GuestPtr<audio::Xa2WaveFormat>(rex::GuestPtr<audio::Xa2LockParams>(input)->format);
   if (format.formatTag != audio::kWaveFormatFloat || format.bitsPerSample != kFloatBits || format.channels < 2) {
-    rex::log::Get("audio").error("the mono effect needs 32-bit float frames of 2 channels or more, not format {} of {} "
-                                 "bits and {} channels",
-                                 format.formatTag.Get(), format.bitsPerSample.Get(), format.channels.Get());
+    rex::log::Get("audio").error(
+        "the mono effect needs 32-bit float frames of 2 channels or more, not format {} of {} "
+        "bits and {} channels",
+        format.formatTag.Get(), format.bitsPerSample.Get(), format.channels.Get());
     return audio::kXa2InvalidArgument;
   }
   Effect(effect).channels = format.channels;

@@ -10,8 +10,8 @@ REX_GLOBAL(sdk::audio::Xa2EffectRegistration, gMonoEffectRegistration);
 
 namespace {
 
-constexpr uint32_t kImageHeadBytes = 34;       // class id and the start of the name
-constexpr uint32_t kInformationBytes = 52;     // the default information text
+constexpr uint32_t kImageHeadBytes = 34;    // class id and the start of the name
+constexpr uint32_t kInformationBytes = 52;  // the default information text
 constexpr uint32_t kEffectFlags = 63;
 static_assert(kMonoEffectName.size() * 2 < kImageHeadBytes - sizeof(sdk::audio::Xa2EffectRegistration::classId));
 static_assert(kMonoEffectInformation.size() * 2 < kInformationBytes);

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "sdk/audio/xa2_effect_base.h"
 #include "rex/memory/guest_globals.h"
+#include "sdk/audio/xa2_effect_base.h"
 
 REX_DECLARE_GLOBAL(sdk::audio::Xa2EffectRegistration, gMonoEffectRegistration);
 

@@ -16,9 +16,9 @@
 // The stage and effect system's work record, as far as the effect list reads
 // it; the stage and effect system fills it.
 struct EffectWork {
-  rex::be<int32_t> stage;           // +0 current stage number
+  rex::be<int32_t> stage;  // +0 current stage number
   uint8_t unread_4[52];
-  rex::be<uint32_t> entries;        // +56 table of kEffectWorkEntrySize-byte entries
+  rex::be<uint32_t> entries;  // +56 table of kEffectWorkEntrySize-byte entries
   uint8_t unread_60[8];
   rex::be<uint32_t> current_index;  // +68 [current stage variant]
   uint8_t unread_72[216];
@@ -33,20 +33,20 @@ inline constexpr uint32_t kEffectRecordResource = 4;    // record word: the reso
 REX_DECLARE_GLOBAL(EffectWork, gEffectWork);
 
 inline constexpr uint32_t kEffectTaskCapacity = 256;
-inline constexpr uint32_t kEffectPassMask = 0xF;      // flags bits that select the draw passes
+inline constexpr uint32_t kEffectPassMask = 0xF;  // flags bits that select the draw passes
 inline constexpr uint32_t kEffectCappedPriority = 0x94000000;
 inline constexpr uint32_t kEffectCappedDrawLimit = 19;  // draws of that priority in one flag-2 pass
 
 struct EffectTask {
-  char name[16];                 // +0 the creator's name, not terminated
-  rex::be<uint32_t> parameter;   // +16
-  rex::be<uint32_t> draw;        // +20 guest function, 0 = none
-  rex::be<uint32_t> update;      // +24 guest function, 0 = none
-  rex::be<uint32_t> priority;    // +28
-  rex::be<uint32_t> flags;       // +32 bits 0-3 select the draw passes
-  rex::gptr<EffectTask> prev;    // +36 towards the head
-  rex::gptr<EffectTask> next;    // +40 towards the tail
-  uint8_t work[132];             // +44 the effect object's own state
+  char name[16];                // +0 the creator's name, not terminated
+  rex::be<uint32_t> parameter;  // +16
+  rex::be<uint32_t> draw;       // +20 guest function, 0 = none
+  rex::be<uint32_t> update;     // +24 guest function, 0 = none
+  rex::be<uint32_t> priority;   // +28
+  rex::be<uint32_t> flags;      // +32 bits 0-3 select the draw passes
+  rex::gptr<EffectTask> prev;   // +36 towards the head
+  rex::gptr<EffectTask> next;   // +40 towards the tail
+  uint8_t work[132];            // +44 the effect object's own state
 };
 REX_CHECK_OFFSET(EffectTask, draw, 20);
 REX_CHECK_OFFSET(EffectTask, flags, 32);

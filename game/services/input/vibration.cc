@@ -26,8 +26,12 @@ constexpr uint32_t kDefaultMixerMode = 0;
 
 VibrationRequest& VibrationRequestAt(uint32_t address) { return *rex::GuestPtr<VibrationRequest>(address); }
 PortRecord& Port(uint32_t player) { return (*gPorts)[player]; }
-uint32_t HeadAddress(uint32_t player) { return gPorts.address() + player * sizeof(PortRecord) + offsetof(PortRecord, head); }
-uint32_t TailAddress(uint32_t player) { return gPorts.address() + player * sizeof(PortRecord) + offsetof(PortRecord, tail); }
+uint32_t HeadAddress(uint32_t player) {
+  return gPorts.address() + player * sizeof(PortRecord) + offsetof(PortRecord, head);
+}
+uint32_t TailAddress(uint32_t player) {
+  return gPorts.address() + player * sizeof(PortRecord) + offsetof(PortRecord, tail);
+}
 const VibrationKey& Key(const VibrationProgram& program, uint32_t index) {
   return rex::GuestPtr<VibrationKey>(program.keys)[index];
 }

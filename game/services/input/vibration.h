@@ -41,14 +41,14 @@ struct VibrationRequest {
   rex::be<uint32_t> unused28;       // +28
   // Kept by this layer.
   rex::gptr<VibrationProgram> program;  // +32
-  rex::be<uint32_t> state;          // +36 VibrationState
-  rex::be<int32_t> key_index;       // +40 -1 before the first frame
-  rex::be<float> time;              // +44
-  uint8_t fast;                     // +48 fast motor on-byte of the current key
-  uint8_t slow;                     // +49 slow motor level
-  uint8_t unused50[6];              // +50
-  rex::gptr<VibrationRequest> prev;  // +56
-  rex::gptr<VibrationRequest> next;  // +60
+  rex::be<uint32_t> state;              // +36 VibrationState
+  rex::be<int32_t> key_index;           // +40 -1 before the first frame
+  rex::be<float> time;                  // +44
+  uint8_t fast;                         // +48 fast motor on-byte of the current key
+  uint8_t slow;                         // +49 slow motor level
+  uint8_t unused50[6];                  // +50
+  rex::gptr<VibrationRequest> prev;     // +56
+  rex::gptr<VibrationRequest> next;     // +60
 };
 REX_CHECK_OFFSET(VibrationRequest, program, 32);
 REX_CHECK_OFFSET(VibrationRequest, fast, 48);
@@ -83,8 +83,8 @@ struct VibrationProgram {
   rex::be<uint16_t> key_add;        // +0 added to a request's key
   rex::be<int16_t> default_repeat;  // +2
   uint8_t unused[4];
-  rex::be<uint32_t> key_count;      // +8
-  rex::gptr<VibrationKey> keys;     // +12 key_count keys
+  rex::be<uint32_t> key_count;   // +8
+  rex::gptr<VibrationKey> keys;  // +12 key_count keys
 };
 REX_CHECK_SIZE(VibrationProgram, 16);
 

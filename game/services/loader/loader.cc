@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "game/render/resources/pool.h"
-#include "game/services/loader/loader_archives.h"
-#include "game/services/loader/loader_services.h"
-#include "game/services/loader/loader_paths.h"
 #include "game/platform/decompress/decompress_worker.h"
 #include "game/platform/decompress/lzx_header.h"
+#include "game/render/resources/pool.h"
+#include "game/services/loader/loader_archives.h"
+#include "game/services/loader/loader_paths.h"
+#include "game/services/loader/loader_services.h"
 #include "media/file_read/archive.h"
 #include "media/file_read/fs_handle.h"
 #include "media/server/media_server.h"
@@ -140,9 +140,7 @@ void Fail(uint32_t address, const char* why) {
   LoaderUnlink(address);
 }
 
-bool Decompresses(const LoadRequest& request) {
-  return *gLoaderCompressedMode != 0 && request.fileId != kLoaderByPath;
-}
+bool Decompresses(const LoadRequest& request) { return *gLoaderCompressedMode != 0 && request.fileId != kLoaderByPath; }
 
 // Hands a complete compressed file to the worker; false (request failed) when that cannot be done.
 bool StartDecompression(uint32_t address) {
@@ -211,8 +209,8 @@ void Finish(uint32_t address) {
 
 void ReadNextChunk(LoadRequest& request) {
   const int32_t remaining = request.totalBytes - request.bytesDone;
-  const int32_t sectors = remaining > kLoaderChunkBytes ? kLoaderChunkSectors
-                                                        : (remaining + kLoaderSectorBytes - 1) / kLoaderSectorBytes;
+  const int32_t sectors =
+      remaining > kLoaderChunkBytes ? kLoaderChunkSectors : (remaining + kLoaderSectorBytes - 1) / kLoaderSectorBytes;
   MediaFsRead(gLoader->currentFile, sectors, request.data + static_cast<uint32_t>(request.bytesDone.Get()));
   SetState(request, kLoadIssued);
 }
@@ -280,15 +278,19 @@ void LoaderQueue(uint32_t address, bool at_head) {
   if (at_head) {
     request.prev = 0;
     request.next = gLoader->head;
-    if (gLoader->head != 0) LoadRequestAt(gLoader->head).prev = address;
-    else gLoader->tail = address;
+    if (gLoader->head != 0)
+      LoadRequestAt(gLoader->head).prev = address;
+    else
+      gLoader->tail = address;
     gLoader->head = address;
     return;
   }
   request.next = 0;
   request.prev = gLoader->tail;
-  if (gLoader->tail != 0) LoadRequestAt(gLoader->tail).next = address;
-  else gLoader->head = address;
+  if (gLoader->tail != 0)
+    LoadRequestAt(gLoader->tail).next = address;
+  else
+    gLoader->head = address;
   gLoader->tail = address;
 }
 
@@ -324,10 +326,14 @@ void LoaderUnlink(uint32_t address) {
   LoadRequest& request = LoadRequestAt(address);
   const bool linked = gLoader->head == address || request.prev != 0;
   if (linked) {
-    if (request.prev != 0) LoadRequestAt(request.prev).next = request.next;
-    else gLoader->head = request.next;
-    if (request.next != 0) LoadRequestAt(request.next).prev = request.prev;
-    else gLoader->tail = request.prev;
+    if (request.prev != 0)
+      LoadRequestAt(request.prev).next = request.next;
+    else
+      gLoader->head = request.next;
+    if (request.next != 0)
+      LoadRequestAt(request.next).prev = request.prev;
+    else
+      gLoader->tail = request.prev;
   }
   request.next = 0;
   request.prev = 0;
@@ -356,7 +362,8 @@ void LoaderAdvance() {
     }
     if (request.handle != 0 && AttachHandle(address)) continue;
     const int32_t id = request.fileId;
-    gLoader->currentFile = id == kLoaderByPath ? MediaFsOpen(PathOf(address), 0) : MediaFsOpenEntry(id >> 16, id & 0xFFFF);
+    gLoader->currentFile =
+        id == kLoaderByPath ? MediaFsOpen(PathOf(address), 0) : MediaFsOpenEntry(id >> 16, id & 0xFFFF);
     if (gLoader->currentFile == 0) {
       Fail(address, "the file does not open");
       continue;
@@ -438,8 +445,10 @@ void LoaderClose(uint32_t address, int32_t at_once) {
   } else if (state == kLoadBusy || state == kLoadIssued) {
     if (request.type == kLoadFile) {
       MediaFsStop(gLoader->currentFile);
-      if (at_once != 0 || MediaFsIsBusy(gLoader->currentFile) == 0) MediaFsClose(gLoader->currentFile);
-      else StopAndPark(request);
+      if (at_once != 0 || MediaFsIsBusy(gLoader->currentFile) == 0)
+        MediaFsClose(gLoader->currentFile);
+      else
+        StopAndPark(request);
       gLoader->currentFile = 0;
     }
     LoaderUnlink(address);

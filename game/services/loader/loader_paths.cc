@@ -4,8 +4,8 @@
 
 #include "game/core/data/path_map.h"
 #include "game/services/loader/loader_records.h"
-#include "rex/cpu/registration.h"
 #include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 
@@ -48,7 +48,8 @@ void PathNormalize(uint32_t destination, uint32_t source, uint32_t prefix) {
     ReplaceRegionMarker(*result);
   }
   if (result->size() > static_cast<size_t>(kLoaderPathChars)) {
-    rex::log::Get("loader").error("PathNormalize: the path \"{}\" is longer than {} characters", *result, kLoaderPathChars);
+    rex::log::Get("loader").error("PathNormalize: the path \"{}\" is longer than {} characters", *result,
+                                  kLoaderPathChars);
     result->clear();
   }
   rex::WriteGuestString(destination, *result, kLoaderPathField);
@@ -61,7 +62,8 @@ void PathToBackslashes(uint32_t destination, uint32_t source) {
 }
 
 std::optional<std::string> LoaderBuildPathText(std::string_view source) {
-  std::string path = SlashForm(NormalizeGamePath(source, kGamePathPrefix, LoaderDataRoot()).value_or(std::string(source)));
+  std::string path =
+      SlashForm(NormalizeGamePath(source, kGamePathPrefix, LoaderDataRoot()).value_or(std::string(source)));
   if (path.size() > static_cast<size_t>(kLoaderPathChars)) return std::nullopt;
   rex::GuestLocal<char[kLoaderPathField]> buffer;
   rex::WriteGuestString(buffer.address(), path, kLoaderPathField);
@@ -71,12 +73,15 @@ std::optional<std::string> LoaderBuildPathText(std::string_view source) {
 
 uint32_t LoaderBuildPath(uint32_t destination, uint32_t source) {
   const std::optional<std::string> path = LoaderBuildPathText(rex::ReadGuestString(source));
-  if (!path) rex::log::Get("loader").error("LoaderBuildPath: \"{}\" does not fit a load request", rex::ReadGuestString(source));
+  if (!path)
+    rex::log::Get("loader").error("LoaderBuildPath: \"{}\" does not fit a load request", rex::ReadGuestString(source));
   rex::WriteGuestString(destination, path.value_or(""), kLoaderPathField);
   return destination;
 }
 
-std::string LoaderDataRoot() { return gLoader->dataRoot == 0 ? std::string() : rex::ReadGuestString(gLoader->dataRoot); }
+std::string LoaderDataRoot() {
+  return gLoader->dataRoot == 0 ? std::string() : rex::ReadGuestString(gLoader->dataRoot);
+}
 
 REX_FUNC(PathNormalize);
 REX_FUNC(PathToBackslashes);

@@ -40,10 +40,10 @@ struct LoadRequest {
   rex::be<uint16_t> state;
   char path[kLoaderPathField];
   rex::gptr<LoadedData> handle;  // 0 none wanted, kLoaderHandleWanted, or the file's loaded data
-  rex::be<int32_t> fileId;      // kLoaderByPath, (slot << 16) | entry, or the slot of an archive open
+  rex::be<int32_t> fileId;       // kLoaderByPath, (slot << 16) | entry, or the slot of an archive open
   rex::be<int32_t> totalBytes;
   rex::be<int32_t> sectors;
-  rex::be<int32_t> bytesDone;   // the auto-close flag of an archive open
+  rex::be<int32_t> bytesDone;  // the auto-close flag of an archive open
   rex::be<uint32_t> data;
   rex::gptr<LoadRequest> next;
   rex::gptr<LoadRequest> prev;
@@ -106,7 +106,7 @@ struct LoaderState {
   rex::be<int32_t> archiveCount;
   rex::gptr<ArchiveEntry> archives;
   rex::be<uint32_t> archiveDirectoryBytes;  // one u32 per slot: the room of its directory buffer
-  rex::be<uint32_t> decompressWorker;  // the renderer's worker; 0 when there is none
+  rex::be<uint32_t> decompressWorker;       // the renderer's worker; 0 when there is none
   rex::be<uint32_t> parkedFiles[kLoaderParkedSlots];
   rex::be<uint32_t> parkedBuffers[kLoaderParkedSlots];
   rex::be<int32_t> parkedCount;

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "game/core/memory/mem_heap.h"
+#include "game/platform/renderer/renderer.h"
+#include "game/platform/system/system_object.h"
 #include "game/services/audio/audio_engine.h"
 #include "game/services/loader/loader.h"
 #include "game/services/loader/loader_archives.h"
-#include "game/platform/renderer/renderer.h"
-#include "game/platform/system/system_object.h"
 #include "media/init/media_init.h"
 #include "media/server/media_server.h"
 #include "rex/base/fatal.h"

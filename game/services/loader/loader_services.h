@@ -13,8 +13,8 @@ void LoaderSetCompressedMode(uint32_t on);
 // request and data pools and the archive slots (entry limits: archive_count s32
 // words at archive_limits, raised to 1 at least and written back) over the data
 // root string `root`.
-void LoaderInit(int32_t argc, uint32_t argv, uint32_t mode, uint32_t root, uint32_t request_count,
-                uint32_t data_count, uint32_t archive_count, uint32_t archive_limits);
+void LoaderInit(int32_t argc, uint32_t argv, uint32_t mode, uint32_t root, uint32_t request_count, uint32_t data_count,
+                uint32_t archive_count, uint32_t archive_limits);
 // Advances the queued requests; called once per frame.
 void LoaderService();
 // Undoes LoaderInit: the media streams, the audio engine, the pools and the media library.

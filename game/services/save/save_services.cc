@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/render/resources/pool.h"
 #include "game/platform/users/signin_hooks.h"
+#include "game/render/resources/pool.h"
 #include "game/services/save/signin.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "game/services/save/save_services.h"
 #include "game/platform/system/notify_listener.h"
 #include "game/platform/system/system_object.h"
+#include "game/services/save/save_services.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -20,11 +20,11 @@ inline constexpr uint8_t kMetaTempo = 0x51;
 inline constexpr uint8_t kMetaTimeSignature = 0x58;
 
 struct SequenceEvent {
-  rex::be<uint32_t> type;  // +0 status with the channel bits cleared; 0xF0 system-exclusive, 0xFF meta
-  uint8_t channel;         // +4 channel; meta: its type; system-exclusive: the length's low byte
-  uint8_t data1;           // +5
-  uint8_t data2;           // +6
-  uint8_t pad;             // +7
+  rex::be<uint32_t> type;   // +0 status with the channel bits cleared; 0xF0 system-exclusive, 0xFF meta
+  uint8_t channel;          // +4 channel; meta: its type; system-exclusive: the length's low byte
+  uint8_t data1;            // +5
+  uint8_t data2;            // +6
+  uint8_t pad;              // +7
   rex::be<uint32_t> value;  // +8 pitch bend (signed, upward negative), tempo, message or text address;
                             //    time signature: numerator and 2^denominator in its first two bytes;
                             //    other meta: the length in its first byte

@@ -9,23 +9,23 @@
 #include "rex/base/byte_order.h"
 
 inline constexpr uint32_t kSmfOk = 0;
-inline constexpr uint32_t kSmfNotParsed = 0x80000001;   // the record carries no "nsmf" tag
+inline constexpr uint32_t kSmfNotParsed = 0x80000001;    // the record carries no "nsmf" tag
 inline constexpr uint32_t kSmfNullPointer = 0x80000002;  // a required pointer is null
 inline constexpr uint32_t kSmfBadChunk = 0x80000003;     // no "MThd" at the start, or a track chunk that is not "MTrk"
 inline constexpr uint32_t kSmfTruncated = 0x80000005;    // the header or a track chunk reaches past the buffer
 inline constexpr uint32_t kSmfBadFormat = 0x80000006;    // format 2 or higher
 inline constexpr uint32_t kSmfEnded = 0x80000007;        // every track has ended
 
-inline constexpr uint32_t kSmfTag = 0x6E736D66;             // "nsmf"
-inline constexpr uint32_t kSmfHeaderId = 0x4D546864;        // "MThd"
-inline constexpr uint32_t kSmfTrackId = 0x4D54726B;         // "MTrk"
-inline constexpr uint32_t kSmfStartTempo = 500000;          // microseconds per quarter note: 120 beats per minute
-inline constexpr uint32_t kSmfTrackEnded = 0xFFFFFFFF;      // ticksToNext of a track that has ended
+inline constexpr uint32_t kSmfTag = 0x6E736D66;         // "nsmf"
+inline constexpr uint32_t kSmfHeaderId = 0x4D546864;    // "MThd"
+inline constexpr uint32_t kSmfTrackId = 0x4D54726B;     // "MTrk"
+inline constexpr uint32_t kSmfStartTempo = 500000;      // microseconds per quarter note: 120 beats per minute
+inline constexpr uint32_t kSmfTrackEnded = 0xFFFFFFFF;  // ticksToNext of a track that has ended
 
 struct SequenceTrack {
-  rex::be<uint32_t> next;         // +0 address of the next event, just past its delta time; 0 once ended
-  rex::be<uint32_t> end;          // +4 address just past the track's data
-  rex::be<uint32_t> ticksToNext;  // +8 kSmfTrackEnded once ended
+  rex::be<uint32_t> next;           // +0 address of the next event, just past its delta time; 0 once ended
+  rex::be<uint32_t> end;            // +4 address just past the track's data
+  rex::be<uint32_t> ticksToNext;    // +8 kSmfTrackEnded once ended
   rex::be<uint32_t> runningStatus;  // +12 status byte of the track's last channel message, 0 when none
 };
 REX_CHECK_SIZE(SequenceTrack, 16);

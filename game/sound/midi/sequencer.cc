@@ -31,7 +31,8 @@ uint32_t EarliestTrack(const SequenceWork& work, SequenceTrack* tracks) {
 // Microseconds of `ticks` at the record's tempo and division, in single precision.
 uint32_t TicksToMicros(const SequenceWork& work, uint32_t ticks) {
   const float beats = static_cast<float>(ticks) / static_cast<float>(static_cast<uint32_t>(work.division));
-  return static_cast<uint32_t>(qvr1::gf::ToInt32Saturating(beats * static_cast<float>(static_cast<uint32_t>(work.tempo))));
+  return static_cast<uint32_t>(
+      qvr1::gf::ToInt32Saturating(beats * static_cast<float>(static_cast<uint32_t>(work.tempo))));
 }
 
 void EndTrack(SequenceTrack& track) {

@@ -44,7 +44,8 @@ uint32_t WalkFile(uint32_t data, uint32_t size, const std::function<void(uint32_
 
 uint32_t SmfValidate(uint32_t data, uint32_t size, uint32_t workSize) {
   if (data == 0 || workSize == 0) return kSmfNullPointer;
-  const uint32_t code = WalkFile(data, size, [](uint32_t) {}, [](uint32_t, TrackChunk) { return kSmfOk; });
+  const uint32_t code = WalkFile(
+      data, size, [](uint32_t) {}, [](uint32_t, TrackChunk) { return kSmfOk; });
   if (code == kSmfOk) rex::Store<uint32_t>(workSize, SequenceWorkSize(rex::Load<uint16_t>(data + 10)));
   return code;
 }

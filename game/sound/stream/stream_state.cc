@@ -8,17 +8,14 @@ namespace stream {
 
 int32_t ChannelCount() { return *gStreamChannelCountByte; }
 
-StreamChannel& ChannelAt(int32_t channel) {
-  return rex::GuestPtr<StreamChannel>(*gStreamChannels)[channel];
-}
+StreamChannel& ChannelAt(int32_t channel) { return rex::GuestPtr<StreamChannel>(*gStreamChannels)[channel]; }
 
 uint8_t* UseOrder() { return rex::GuestPtr<uint8_t>(*gStreamUseOrder); }
 uint8_t* PoolFlags() { return rex::GuestPtr<uint8_t>(*gStreamPoolFlags); }
 
 bool ChannelExists(int32_t channel, std::string_view operation) {
   if (channel >= 0 && channel < ChannelCount()) return true;
-  rex::log::Get("sound").error("{}: there is no stream channel {} ({} channels)", operation, channel,
-                               ChannelCount());
+  rex::log::Get("sound").error("{}: there is no stream channel {} ({} channels)", operation, channel, ChannelCount());
   return false;
 }
 

@@ -27,19 +27,19 @@ inline constexpr float kC2 = 0.5f;
 inline constexpr float kC3 = 0.75f;
 
 // Layout in the 2D units of a 960 x 720 layout.
-inline constexpr float kCentring = 0.5f;  // c
-inline constexpr float kCentreX = 480.0f, kCentreY = 300.0f;  // cx, cy
-inline constexpr float kHalfX = 240.0f, kHalfY = 90.0f;       // hx, hy (= ly)
+inline constexpr float kCentring = 0.5f;                        // c
+inline constexpr float kCentreX = 480.0f, kCentreY = 300.0f;    // cx, cy
+inline constexpr float kHalfX = 240.0f, kHalfY = 90.0f;         // hx, hy (= ly)
 inline constexpr float kOutlineW = 480.0f, kOutlineH = 180.0f;  // ow, oh
 inline constexpr float kBright = 2.0f;                          // bright (= haloOffset)
 inline constexpr float kZBackdrop = 0.9f, kZBody = 0.8f, kZOutline = 0.7f;
 inline constexpr float kZMessage = 0.6f, kZChoice = 0.5f, kZBar = 0.4f;
 inline constexpr float kPanelAx = 380.0f, kPanelAy = 380.0f, kPanelBx = 580.0f, kPanelBy = 440.0f;
-inline constexpr float kChoiceY = 410.0f;  // ciy
-inline constexpr float kRowHeight = 30.0f;  // rowH
+inline constexpr float kChoiceY = 410.0f;                             // ciy
+inline constexpr float kRowHeight = 30.0f;                            // rowH
 inline constexpr float kLinesPanelW = 420.0f, kLinesPanelH = 140.0f;  // pW, pH; pX = zPanel
-inline constexpr float kZPanel = 210.0f;   // pX and zPanel: one value of the game's data
-inline constexpr float kK9 = 1.5f, kK10 = 0.5f, kZ10 = 0.5f;  // z9 = zChoice
+inline constexpr float kZPanel = 210.0f;                              // pX and zPanel: one value of the game's data
+inline constexpr float kK9 = 1.5f, kK10 = 0.5f, kZ10 = 0.5f;          // z9 = zChoice
 
 // Image sizes the dialog draws its images at (the sheets' own fields are not changed).
 inline constexpr int32_t kSheetBWidth = 424, kSheetBHeight = 70;

@@ -75,13 +75,15 @@ void DialogStateAskCreate(uint32_t /*task*/) {
 
 void DialogStateAskOverwriteNew(uint32_t /*task*/) {
   switch (DialogPromptFrame(true)) {
-    case PromptAnswer::kFirst: return OverwriteWith(StateAddress<&DialogStateWriteNew>());
+    case PromptAnswer::kFirst:
+      return OverwriteWith(StateAddress<&DialogStateWriteNew>());
     case PromptAnswer::kSecond:
       DialogPlaySound(kSoundCancel);
       DialogShowMessage(kPlayUnsavedQuestion, StateAddress<&DialogStateAskPlayUnsaved>());
       gDialog->cursor = 1;
       return;
-    case PromptAnswer::kNone: return;
+    case PromptAnswer::kNone:
+      return;
   }
 }
 

@@ -112,12 +112,16 @@ void RouteExistingRead(uint32_t prompt, uint32_t write_state, OnRead on_read) {
       gDialog->read_miss = 0;
       on_read();
       break;
-    case kReadFailed: DialogShowMessage(4, StateAddress<&DialogStateAckError>()); break;
+    case kReadFailed:
+      DialogShowMessage(4, StateAddress<&DialogStateAckError>());
+      break;
     case kReadDamaged:
       gDialog->read_miss = 0;
       AskOverwrite(21, prompt);
       break;
-    default: DialogShowMessage(111, write_state); break;
+    default:
+      DialogShowMessage(111, write_state);
+      break;
   }
   DialogFreeReadBuffer();
 }

@@ -164,8 +164,8 @@ void DialogDrawChoiceLines(int32_t cursor) {
   const float factors[2] = {kK9, kK10};
   const float depths[2] = {kZChoice, kZ10};
   const Size size{kLineWidth, kLineHeight};
-  const uint64_t state_c = (static_cast<uint64_t>(kLineHeight - 1) << 34) |
-                           (static_cast<uint64_t>(kLineWidth - 1) << 14) | 10u;
+  const uint64_t state_c =
+      (static_cast<uint64_t>(kLineHeight - 1) << 34) | (static_cast<uint64_t>(kLineWidth - 1) << 14) | 10u;
   for (int line = 0; line < 2; ++line) {
     if (!ImageSize(gDialog->sheet_b, kLineImages[line])) continue;
     const Vec4 a{w * kCentring - size.w * kCentring - kCentring, centre_y - size.h * factors[line] - kCentring,

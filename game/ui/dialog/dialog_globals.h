@@ -16,9 +16,9 @@ inline constexpr int32_t kDialogNone = -1;
 inline constexpr int32_t kDialogKindCount = 12;
 
 // Answers and outcomes.
-inline constexpr int32_t kDialogFirst = 1;        // done, first choice
-inline constexpr int32_t kDialogSecond = 2;       // second choice, cancelled, failed
-inline constexpr int32_t kDialogNewFailed = 3;    // the write of a new record failed
+inline constexpr int32_t kDialogFirst = 1;      // done, first choice
+inline constexpr int32_t kDialogSecond = 2;     // second choice, cancelled, failed
+inline constexpr int32_t kDialogNewFailed = 3;  // the write of a new record failed
 
 // Watch modes.
 inline constexpr uint16_t kWatchOff = 0;
@@ -26,38 +26,38 @@ inline constexpr uint16_t kWatchUser = 1;
 inline constexpr uint16_t kWatchSignIn = 2;
 
 struct DialogGlobals {
-  rex::be<int32_t> kind;             // [gDialogKind] 0 to 11, kDialogNone
-  rex::be<int32_t> phase;            // [gDialogPhase] 0 start, 1 polling (2: the device check)
-  rex::be<int32_t> watch_user;       // [gDialogWatchUser]
-  rex::be<uint16_t> watch_mode;      // [gDialogWatchMode]
-  uint8_t signin_changed;            // [gDialogSigninChanged]
-  uint8_t save_busy;                 // [gDialogSaveBusy]
-  uint8_t device_asked;              // [gDialogDeviceAsked]
-  uint8_t read_miss;                 // [gDialogReadMiss]
+  rex::be<int32_t> kind;         // [gDialogKind] 0 to 11, kDialogNone
+  rex::be<int32_t> phase;        // [gDialogPhase] 0 start, 1 polling (2: the device check)
+  rex::be<int32_t> watch_user;   // [gDialogWatchUser]
+  rex::be<uint16_t> watch_mode;  // [gDialogWatchMode]
+  uint8_t signin_changed;        // [gDialogSigninChanged]
+  uint8_t save_busy;             // [gDialogSaveBusy]
+  uint8_t device_asked;          // [gDialogDeviceAsked]
+  uint8_t read_miss;             // [gDialogReadMiss]
   uint8_t reserved_18[2];
-  Vec4 colour;                       // [gDialogColour]
-  rex::be<uint32_t> next_state;      // [gDialogNextState] guest function
-  rex::be<int32_t> message;          // [gDialogMessage] -1 = none
-  rex::be<uint32_t> target;          // [gDialogTarget] 36-byte identity, or 0
-  rex::be<uint32_t> save_record;     // [gDialogSaveRecord]
-  rex::be<int32_t> question;         // [gDialogQuestion]
-  rex::be<int32_t> answer;           // [gDialogAnswer]
-  rex::be<int32_t> cursor;           // [gDialogCursor]
-  rex::be<int32_t> timer;            // [gDialogTimer]
+  Vec4 colour;                                        // [gDialogColour]
+  rex::be<uint32_t> next_state;                       // [gDialogNextState] guest function
+  rex::be<int32_t> message;                           // [gDialogMessage] -1 = none
+  rex::be<uint32_t> target;                           // [gDialogTarget] 36-byte identity, or 0
+  rex::be<uint32_t> save_record;                      // [gDialogSaveRecord]
+  rex::be<int32_t> question;                          // [gDialogQuestion]
+  rex::be<int32_t> answer;                            // [gDialogAnswer]
+  rex::be<int32_t> cursor;                            // [gDialogCursor]
+  rex::be<int32_t> timer;                             // [gDialogTimer]
   rex::be<uint32_t> random_layout[kSaveLayoutWords];  // [gDialogRandomLayout]
   uint8_t record_area[kSaveRecordSize];               // [gDialogRecordArea]
-  rex::be<uint32_t> flags_a;         // [gDialogFlagsA]
-  rex::be<uint32_t> flags_b;         // [gDialogFlagsB]
-  rex::be<uint32_t> watch_task;      // [gDialogWatchTask]
-  rex::be<int32_t> outcome;          // [gDialogOutcome]
-  rex::be<uint32_t> sheet_a;         // [gDialogSheetA]
-  rex::be<uint32_t> sheet_b;         // [gDialogSheetB]
-  rex::be<int32_t> user;             // [gDialogUser]
-  rex::be<float> window_scale;       // [gDialogWindowScale] 0.0 closed to 1.0 open
-  rex::be<uint32_t> task;            // [gDialogTask]
-  rex::be<uint32_t> window_task;     // [gDialogWindowTask]
-  rex::be<uint32_t> buffer_a;        // [gDialogBufferA] pool block: a default game-state copy
-  rex::be<uint32_t> buffer_b;        // [gDialogBufferB] pool block: a save record
+  rex::be<uint32_t> flags_a;                          // [gDialogFlagsA]
+  rex::be<uint32_t> flags_b;                          // [gDialogFlagsB]
+  rex::be<uint32_t> watch_task;                       // [gDialogWatchTask]
+  rex::be<int32_t> outcome;                           // [gDialogOutcome]
+  rex::be<uint32_t> sheet_a;                          // [gDialogSheetA]
+  rex::be<uint32_t> sheet_b;                          // [gDialogSheetB]
+  rex::be<int32_t> user;                              // [gDialogUser]
+  rex::be<float> window_scale;                        // [gDialogWindowScale] 0.0 closed to 1.0 open
+  rex::be<uint32_t> task;                             // [gDialogTask]
+  rex::be<uint32_t> window_task;                      // [gDialogWindowTask]
+  rex::be<uint32_t> buffer_a;                         // [gDialogBufferA] pool block: a default game-state copy
+  rex::be<uint32_t> buffer_b;                         // [gDialogBufferB] pool block: a save record
 };
 REX_CHECK_OFFSET(DialogGlobals, colour, 20);
 REX_CHECK_OFFSET(DialogGlobals, random_layout, 68);

@@ -29,8 +29,8 @@ constexpr uint32_t kEmptyFlagsB = 0x8000;
 struct Opening {
   uint32_t first_state = kTaskIdle;  // of the dialog task
   uint32_t dialog_class = 0;
-  bool window_first = false;         // the window task is made before the dialog task
-  std::optional<int32_t> message;    // shown through the window (opening), then next
+  bool window_first = false;       // the window task is made before the dialog task
+  std::optional<int32_t> message;  // shown through the window (opening), then next
   uint32_t next = 0;
   std::optional<int32_t> cursor;
   uint16_t watch_mode = kWatchUser;
@@ -113,9 +113,8 @@ int32_t FillRecordArea(int32_t index) {
 
 }  // namespace
 
-int32_t DialogOpen(int32_t kind, uint32_t sheet_a, uint32_t sheet_b, int32_t user, uint32_t record,
-                   uint32_t /*spare1*/, uint32_t /*spare2*/, uint32_t /*spare3*/, uint32_t target,
-                   int32_t question) {
+int32_t DialogOpen(int32_t kind, uint32_t sheet_a, uint32_t sheet_b, int32_t user, uint32_t record, uint32_t /*spare1*/,
+                   uint32_t /*spare2*/, uint32_t /*spare3*/, uint32_t target, int32_t question) {
   DialogGlobals& d = *gDialog;
   if (d.kind != kDialogNone) return 0;
   d.phase = 0;
@@ -205,7 +204,6 @@ int32_t DialogOpen(int32_t kind, uint32_t sheet_a, uint32_t sheet_b, int32_t use
   d.question = question;
   return 1;
 }
-
 
 int32_t DialogOpenForScreen(int32_t kind, uint32_t sheet_a, uint32_t sheet_b, uint32_t target, int32_t question) {
   return DialogOpen(kind, sheet_a, sheet_b, 0, 0, 0, 0, 0, target, question);

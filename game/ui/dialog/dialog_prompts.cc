@@ -29,9 +29,12 @@ void SelectDeviceAgain() {
 
 void DialogStateYesNo(uint32_t /*task*/) {
   switch (DialogPromptFrame(true)) {
-    case PromptAnswer::kFirst: return FinishWith(kSoundConfirm, kDialogFirst);
-    case PromptAnswer::kSecond: return FinishWith(kSoundCancel, kDialogSecond);
-    case PromptAnswer::kNone: return;
+    case PromptAnswer::kFirst:
+      return FinishWith(kSoundConfirm, kDialogFirst);
+    case PromptAnswer::kSecond:
+      return FinishWith(kSoundCancel, kDialogSecond);
+    case PromptAnswer::kNone:
+      return;
   }
 }
 
@@ -40,8 +43,10 @@ void DialogStateAskPlayUnsaved(uint32_t /*task*/) {
     case PromptAnswer::kFirst:
       DialogPlaySound(kSoundConfirm);
       return DialogPlayOnUnsaved();
-    case PromptAnswer::kSecond: return FinishWith(kSoundCancel, kDialogSecond);
-    case PromptAnswer::kNone: return;
+    case PromptAnswer::kSecond:
+      return FinishWith(kSoundCancel, kDialogSecond);
+    case PromptAnswer::kNone:
+      return;
   }
 }
 
@@ -85,15 +90,19 @@ void DialogStateAskGiveUp(uint32_t /*task*/) {
       DialogPlaySound(kSoundCancel);
       gDialog->phase = 0;
       return DialogHideWindow(StateAddress<&DialogStateSelectDevice>());
-    case PromptAnswer::kNone: return;
+    case PromptAnswer::kNone:
+      return;
   }
 }
 
 void DialogStateAskRetryOrCancel(uint32_t /*task*/) {
   switch (DialogPromptFrame(true)) {
-    case PromptAnswer::kFirst: return SelectDeviceAgain();
-    case PromptAnswer::kSecond: return FinishWith(kSoundCancel, kDialogSecond);
-    case PromptAnswer::kNone: return;
+    case PromptAnswer::kFirst:
+      return SelectDeviceAgain();
+    case PromptAnswer::kSecond:
+      return FinishWith(kSoundCancel, kDialogSecond);
+    case PromptAnswer::kNone:
+      return;
   }
 }
 

@@ -47,8 +47,7 @@ int32_t WriteFailureMessage(int32_t result, int32_t other) {
 
 void BeginWrite() {
   gDialog->save_busy = 1;
-  SaveBeginWrite(DialogContentName(), DialogDisplayName(), gDialog->save_record, kSaveDataSize, 1,
-                 gDialog->read_miss);
+  SaveBeginWrite(DialogContentName(), DialogDisplayName(), gDialog->save_record, kSaveDataSize, 1, gDialog->read_miss);
   gDialog->phase = 1;
 }
 
@@ -141,7 +140,8 @@ void DialogStateWrite(uint32_t /*task*/) {
   if (!Finished()) return;
   d.save_busy = 0;
   const int32_t result = Result();
-  if (result != kDone) return DialogSetMessageThen(WriteFailureMessage(result, 28), StateAddress<&DialogStateAckError>());
+  if (result != kDone)
+    return DialogSetMessageThen(WriteFailureMessage(result, 28), StateAddress<&DialogStateAckError>());
   if (TargetIsGameState()) DialogApplyRecord(d.save_record);
   Saved();
   switch (d.kind) {

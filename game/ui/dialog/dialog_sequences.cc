@@ -1,5 +1,5 @@
-#include "game/core/tasks/task_manager.h"
 #include "game/ui/dialog/dialog_sequences.h"
+#include "game/core/tasks/task_manager.h"
 
 #include <algorithm>
 
@@ -114,7 +114,8 @@ uint32_t DialogContentName() {
 uint32_t DialogDisplayName() {
   ContentNames& names = *gDialogContentNames;
   for (auto& c : names.display) c = 0;
-  for (size_t i = 0; i < dialog::kDisplayName.size(); ++i) names.display[i] = static_cast<uint16_t>(dialog::kDisplayName[i]);
+  for (size_t i = 0; i < dialog::kDisplayName.size(); ++i)
+    names.display[i] = static_cast<uint16_t>(dialog::kDisplayName[i]);
   return rex::GuestAddressOf(names.display);
 }
 

@@ -10,8 +10,8 @@
 
 uint32_t SpriteDrawListTaskCreate(uint32_t priority) {
   return TaskCreateNamed(rex::GuestAddressOfFunction<&SpriteDrawListTask>(), 0,
-                         (priority & 0xFFFF) | kDrawListTaskPriorityLow, kDrawListTaskGroupBits,
-                         kDrawListTaskClassBits, kDrawListTaskName);
+                         (priority & 0xFFFF) | kDrawListTaskPriorityLow, kDrawListTaskGroupBits, kDrawListTaskClassBits,
+                         kDrawListTaskName);
 }
 
 void SpriteDrawListTask(uint32_t /*task*/) {

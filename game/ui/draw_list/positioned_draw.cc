@@ -48,9 +48,8 @@ int32_t FrameAt(uint32_t track, uint32_t key_size, int32_t index) {
 std::optional<TrackPoint> EvaluateTrack(uint32_t track, uint32_t key_size, float time, float length) {
   const float limit = qvr1::gf::Single(static_cast<double>(length) - 1.0);
   const float t = time > limit ? limit : time;
-  const float key_bound = std::isfinite(length) ? std::clamp(std::ceil(length) + 1.0f, 1.0f,
-                                                             static_cast<float>(kTrackKeyLimit))
-                                                : 1.0f;
+  const float key_bound =
+      std::isfinite(length) ? std::clamp(std::ceil(length) + 1.0f, 1.0f, static_cast<float>(kTrackKeyLimit)) : 1.0f;
   const int32_t keys = static_cast<int32_t>(key_bound);
   int32_t i = 0;
   while (i < keys && static_cast<float>(FrameAt(track, key_size, i)) < t) ++i;
@@ -68,8 +67,8 @@ std::optional<TrackPoint> EvaluateTrack(uint32_t track, uint32_t key_size, float
   const uint32_t k = base + static_cast<uint32_t>(i) * key_size;
   const float d = qvr1::gf::Single(static_cast<double>(t) - static_cast<double>(frame));
   if (d == 0.0f) return TrackPoint{k, k, 0.0f, true};
-  const int32_t span = static_cast<int32_t>(static_cast<uint32_t>(FrameAt(track, key_size, i + 1)) -
-                                            static_cast<uint32_t>(frame));
+  const int32_t span =
+      static_cast<int32_t>(static_cast<uint32_t>(FrameAt(track, key_size, i + 1)) - static_cast<uint32_t>(frame));
   return TrackPoint{k, k + key_size, qvr1::gf::Single(static_cast<double>(d) / static_cast<float>(span)), false};
 }
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "game/core/math/vec4.h"
-#include "game/core/tasks/task_manager.h"
 #include "game/core/tasks/task_create_named.h"
+#include "game/core/tasks/task_manager.h"
 #include "game/ui/sprite/constants.h"
 #include "game/ui/sprite/sprite_draw.h"
 #include "game/ui/sprite/sprite_group.h"
@@ -28,8 +28,8 @@ SpriteSlot& SlotAt(uint32_t slot) { return *rex::GuestPtr<SpriteSlot>(slot); }
 uint32_t ReplaceTask(uint32_t group, int32_t slot_number, SpriteSlot& slot, uint32_t update, std::string_view name) {
   if (slot.task != 0) TaskKill(slot.task);
   slot.task = 0;
-  const uint32_t priority = (rex::GuestPtr<SpriteGroup>(group)->base_priority + static_cast<uint32_t>(slot_number)) &
-                            0xFFFF;
+  const uint32_t priority =
+      (rex::GuestPtr<SpriteGroup>(group)->base_priority + static_cast<uint32_t>(slot_number)) & 0xFFFF;
   return TaskCreateNamed(update, 0, priority, kSpriteTaskGroupBits, kSpriteTaskClassBits, name);
 }
 

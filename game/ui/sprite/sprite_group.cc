@@ -2,8 +2,8 @@
 
 #include "game/core/tasks/task_manager.h"
 #include "game/render/resources/pool.h"
-#include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/render/shapes/shape_data.h"
+#include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/ui/sprite/constants.h"
 #include "game/ui/sprite/sprite_records.h"
 #include "rex/cpu/registration.h"

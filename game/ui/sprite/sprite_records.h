@@ -33,7 +33,7 @@ inline constexpr int32_t kSpriteSwitched = 4;  // a mode 2-4 element on its next
 inline constexpr int32_t kSpriteNone = 8;      // ended itself; also what an empty slot reports
 
 struct SpriteSlot {
-  ShapeElement object;        // +0 the render object [ShapeObject]
+  ShapeElement object;         // +0 the render object [ShapeObject]
   ShapeFrameKey frame_values;  // +128 output block of the first keyed channel
   ShapePartKey part_values;    // +160 output block of the second keyed channel
   rex::be<uint32_t> task;      // +208 element task, 0 when the slot is empty
@@ -65,17 +65,17 @@ inline constexpr int32_t kSpriteNextThenLoop = 3;
 inline constexpr int32_t kSpriteNextThenRemove = 4;
 
 // Flag word bits (SpriteTask::flags): the overrides an element applies every frame.
-inline constexpr uint32_t kSpritePosition = 0x1;         // position x, y from the slot's pair
-inline constexpr uint32_t kSpriteColour = 0x2;           // colour from the slot's quad
-inline constexpr uint32_t kSpriteDepth = 0x4;            // position z from the slot's depth
-inline constexpr uint32_t kSpriteScale = 0x8;            // corners scaled
-inline constexpr uint32_t kSpriteTint = 0x10;            // colour multiplied by the slot's quad
-inline constexpr uint32_t kSpriteOwnTextureSet = 0x20;   // drawn with the task's texture set
-inline constexpr uint32_t kSpriteTexture = 0x40;         // texture index from the task
-inline constexpr uint32_t kSpriteSized = 0x80;           // corners and texture corners from width, height
-inline constexpr uint32_t kSpriteOffset = 0x100;         // slot's pair added to the position
-inline constexpr uint32_t kSpriteTexRect = 0x200;        // texture corners from the slot's rectangle
-inline constexpr uint32_t kSpriteClipped = 0x10000;      // drawn inside the view rectangle
+inline constexpr uint32_t kSpritePosition = 0x1;           // position x, y from the slot's pair
+inline constexpr uint32_t kSpriteColour = 0x2;             // colour from the slot's quad
+inline constexpr uint32_t kSpriteDepth = 0x4;              // position z from the slot's depth
+inline constexpr uint32_t kSpriteScale = 0x8;              // corners scaled
+inline constexpr uint32_t kSpriteTint = 0x10;              // colour multiplied by the slot's quad
+inline constexpr uint32_t kSpriteOwnTextureSet = 0x20;     // drawn with the task's texture set
+inline constexpr uint32_t kSpriteTexture = 0x40;           // texture index from the task
+inline constexpr uint32_t kSpriteSized = 0x80;             // corners and texture corners from width, height
+inline constexpr uint32_t kSpriteOffset = 0x100;           // slot's pair added to the position
+inline constexpr uint32_t kSpriteTexRect = 0x200;          // texture corners from the slot's rectangle
+inline constexpr uint32_t kSpriteClipped = 0x10000;        // drawn inside the view rectangle
 inline constexpr uint32_t kSpriteScalePosition = 0x20000;  // scale applied to position x, y as well
 
 // The task record of an element; its work starts at +48.

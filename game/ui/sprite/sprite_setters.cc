@@ -68,10 +68,11 @@ void SpriteSetVec3B(int32_t slot, float u0, float v0, float u1, float v1) {
 }
 
 void SpriteSetScaleIn(uint32_t group, int32_t slot, float x, float y) {
-  SetOnImage(group, slot, kSpriteScale, "SpriteSetScale", SpriteEmptySlot::kIgnored, [&](SpriteTask& work, SpriteSlot&) {
-    work.scale_x = x;
-    work.scale_y = y;
-  });
+  SetOnImage(group, slot, kSpriteScale, "SpriteSetScale", SpriteEmptySlot::kIgnored,
+             [&](SpriteTask& work, SpriteSlot&) {
+               work.scale_x = x;
+               work.scale_y = y;
+             });
 }
 void SpriteSetScale(int32_t slot, float x, float y) { SpriteSetScaleIn(Current(), slot, x, y); }
 
@@ -83,9 +84,7 @@ void SpriteSetRgba(int32_t slot, float r, float g, float b, float a) { SpriteSet
 void SpriteSetVec3AIn(uint32_t group, int32_t slot, float r, float g, float b, float a) {
   SetColourQuad(group, slot, kSpriteTint, "SpriteSetVec3A", r, g, b, a);
 }
-void SpriteSetVec3A(int32_t slot, float r, float g, float b, float a) {
-  SpriteSetVec3AIn(Current(), slot, r, g, b, a);
-}
+void SpriteSetVec3A(int32_t slot, float r, float g, float b, float a) { SpriteSetVec3AIn(Current(), slot, r, g, b, a); }
 
 void SpriteSetSizeB(int32_t slot, float width, float height) {
   SetOnImage(Current(), slot, kSpriteSized, "SpriteSetSizeB", SpriteEmptySlot::kIgnored,

@@ -43,9 +43,9 @@ constexpr Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Vec4 kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 
 struct Screen {
-  float w, h;      // the 2D size
-  float tw, th;    // the picture in texels
-  float n, r;      // the split rows in texels
+  float w, h;    // the 2D size
+  float tw, th;  // the picture in texels
+  float n, r;    // the split rows in texels
 };
 
 Screen ScreenNow() {
@@ -55,8 +55,8 @@ Screen ScreenNow() {
   const uint8_t mode = static_cast<uint8_t>(static_cast<uint32_t>(state.display_flags) & 0xFF);
   const float factor = mode == kScreenSplitModeTwo ? kSplitFactorModeTwo : kSplitFactor;
   const auto n = static_cast<int32_t>(factor * static_cast<float>(th));
-  return {*gFrameWidth, *gFrameHeight, static_cast<float>(tw), static_cast<float>(th), static_cast<float>(n),
-          static_cast<float>(th - n)};
+  return {*gFrameWidth,           *gFrameHeight,         static_cast<float>(tw),
+          static_cast<float>(th), static_cast<float>(n), static_cast<float>(th - n)};
 }
 
 struct Scratch {
@@ -187,8 +187,8 @@ void Pieces(Scratch& s, const Screen& sc, int32_t m) {
 
 bool Covering() {
   const uint32_t task = gTransition->task.address();
-  return task != 0 && static_cast<uint32_t>(gTransition->task->update) ==
-                          rex::GuestAddressOfFunction<&TransitionCoverState>();
+  return task != 0 &&
+         static_cast<uint32_t>(gTransition->task->update) == rex::GuestAddressOfFunction<&TransitionCoverState>();
 }
 
 }  // namespace

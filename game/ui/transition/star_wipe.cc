@@ -38,11 +38,11 @@ float Cos(float a) { return static_cast<float>(sdk::crt::cos(a)); }
 
 // Where and how large this frame's shapes are.
 struct Frame {
-  float p, q;     // progress and what is left of it
-  float x, y;     // the centre
-  float scale;    // s
+  float p, q;      // progress and what is left of it
+  float x, y;      // the centre
+  float scale;     // s
   int32_t layout;  // n
-  float alpha;    // min(p x Ka, 1.0)
+  float alpha;     // min(p x Ka, 1.0)
 };
 
 Frame FrameOf(float progress, int32_t type) {

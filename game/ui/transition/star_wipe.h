@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-
 // The layout that shows one 16-cornered shape instead of stars.
 inline constexpr int32_t kStarWipeShapeLayout = 8;
 // The first type of the white variant; type t from it shows layout t - 11.

@@ -14,10 +14,10 @@ constexpr StarWipePoint kSix[] = {{-0.5f, -0.25f}, {0.0f, -0.3f}, {0.5f, -0.25f}
 constexpr StarWipePoint kSeven[] = {{0.0f, 0.0f},   {-0.5f, -0.25f}, {0.0f, -0.4f}, {0.5f, -0.25f},
                                     {-0.5f, 0.25f}, {0.0f, 0.4f},    {0.5f, 0.25f}};
 // Sixteen corners alternating between two radii: an eight-pointed shape.
-constexpr StarWipePoint kShape[] = {
-    {0.0f, -1.0f},  {0.19f, -0.46f},  {0.71f, -0.71f}, {0.46f, -0.19f}, {1.0f, 0.0f},   {0.46f, 0.19f},
-    {0.71f, 0.71f}, {0.19f, 0.46f},   {0.0f, 1.0f},    {-0.19f, 0.46f}, {-0.71f, 0.71f}, {-0.46f, 0.19f},
-    {-1.0f, 0.0f},  {-0.46f, -0.19f}, {-0.71f, -0.71f}, {-0.19f, -0.46f}};
+constexpr StarWipePoint kShape[] = {{0.0f, -1.0f}, {0.19f, -0.46f},  {0.71f, -0.71f},  {0.46f, -0.19f},
+                                    {1.0f, 0.0f},  {0.46f, 0.19f},   {0.71f, 0.71f},   {0.19f, 0.46f},
+                                    {0.0f, 1.0f},  {-0.19f, 0.46f},  {-0.71f, 0.71f},  {-0.46f, 0.19f},
+                                    {-1.0f, 0.0f}, {-0.46f, -0.19f}, {-0.71f, -0.71f}, {-0.19f, -0.46f}};
 
 constexpr std::array<StarWipeLayout, 9> kLayouts = {{
     {1.0f, {}},

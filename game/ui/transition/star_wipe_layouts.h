@@ -10,7 +10,7 @@ struct StarWipePoint {
 };
 
 struct StarWipeLayout {
-  float size;                         // the stars' size factor (unused by the shape)
+  float size;  // the stars' size factor (unused by the shape)
   std::span<const StarWipePoint> points;
 };
 

@@ -33,10 +33,9 @@ uint32_t TransitionDrawTable() {
   const uint32_t white = rex::GuestAddressOfFunction<&TransitionDrawFadeWhite>();
   const uint32_t stars = rex::GuestAddressOfFunction<&TransitionDrawB>();
   const uint32_t split = rex::GuestAddressOfFunction<&TransitionDrawC>();
-  const rex::OperationSlots slots = {{1, stars},  {2, stars},  {3, stars},  {4, stars},  {5, split},
-                                     {6, black},  {7, black},  {8, stars},  {9, white},  {10, black},
-                                     {12, stars}, {13, stars}, {14, stars}, {15, stars}, {16, stars},
-                                     {17, stars}, {18, stars}, {19, stars}};
+  const rex::OperationSlots slots = {{1, stars},  {2, stars},  {3, stars},  {4, stars},  {5, split},  {6, black},
+                                     {7, black},  {8, stars},  {9, white},  {10, black}, {12, stars}, {13, stars},
+                                     {14, stars}, {15, stars}, {16, stars}, {17, stars}, {18, stars}, {19, stars}};
   return rex::FillOperationTable(gTransitionDrawTable, slots);
 }
 

@@ -34,11 +34,11 @@ constexpr uint32_t kSilhouetteFlagValues = 0x10800200;
 // The description the light-set routines fill: room for any light set.
 constexpr uint32_t kLightDescriptionSize = 256;
 // Where the pass writes in the target record.
-constexpr uint32_t kShadeAt = offsetof(RegionRecord, vector);             // +16
-constexpr uint32_t kTextureMatrixAt = offsetof(RegionRecord, matrix_a);   // +32
-constexpr uint32_t kLightProductAt = offsetof(RegionRecord, matrix_b);    // +96
-constexpr uint32_t kFitRecordAt = offsetof(RegionRecord, space_matrix);   // +160, 160 bytes
-constexpr uint32_t kFitPointAt = offsetof(RegionRecord, direction);       // +320
+constexpr uint32_t kShadeAt = offsetof(RegionRecord, vector);            // +16
+constexpr uint32_t kTextureMatrixAt = offsetof(RegionRecord, matrix_a);  // +32
+constexpr uint32_t kLightProductAt = offsetof(RegionRecord, matrix_b);   // +96
+constexpr uint32_t kFitRecordAt = offsetof(RegionRecord, space_matrix);  // +160, 160 bytes
+constexpr uint32_t kFitPointAt = offsetof(RegionRecord, direction);      // +320
 static_assert(kFitPointAt - kFitRecordAt == sizeof(FitView), "the camera fit's record fills +160 to +320");
 
 uint32_t TargetRecord() { return SystemWorkBlock() + static_cast<uint32_t>(offsetof(SystemWork, region)); }
@@ -56,7 +56,9 @@ uint32_t CreateBlock(uint32_t object, uint32_t point, size_t slot_offset) {
   return address;
 }
 
-uint32_t BlockAt(uint32_t blocks, int32_t index) { return rex::Load<uint32_t>(blocks + 4u * static_cast<uint32_t>(index)); }
+uint32_t BlockAt(uint32_t blocks, int32_t index) {
+  return rex::Load<uint32_t>(blocks + 4u * static_cast<uint32_t>(index));
+}
 
 // Fits the view around the first object of each block with the camera fit,
 // the fit point as its direction.

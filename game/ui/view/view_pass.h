@@ -14,14 +14,14 @@
 
 // One object of the pass, in the frame's draw scratch.
 struct ViewBlock {
-  Matrix44 placement;           // +0 the current matrix when the block was made
-  Vec4 shade;                   // +64 (0, 0, 0, C)
-  rex::be<uint32_t> object_c;   // +80 drawn with HierDrawC
-  rex::be<uint32_t> object_b;   // +84 drawn with HierDrawB
-  rex::be<uint32_t> object_a;   // +88 drawn with HierDrawA
+  Matrix44 placement;          // +0 the current matrix when the block was made
+  Vec4 shade;                  // +64 (0, 0, 0, C)
+  rex::be<uint32_t> object_c;  // +80 drawn with HierDrawC
+  rex::be<uint32_t> object_b;  // +84 drawn with HierDrawB
+  rex::be<uint32_t> object_a;  // +88 drawn with HierDrawA
   uint8_t zero_92[4];
-  Vec4 fit_point;               // +96 the point the view is fitted from (the first block's)
-  uint8_t attached;             // +112 non-zero: the object at +80 also draws its attached objects
+  Vec4 fit_point;    // +96 the point the view is fitted from (the first block's)
+  uint8_t attached;  // +112 non-zero: the object at +80 also draws its attached objects
   uint8_t zero_113[15];
 };
 REX_CHECK_OFFSET(ViewBlock, shade, 64);

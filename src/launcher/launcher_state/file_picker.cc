@@ -17,7 +17,8 @@ constexpr const char* kFilterNames[] = {"AFS archives (*.afs)", "All files (*.*)
 
 bool IsAfs(const fs::path& path) {
   std::string extension = path.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   return extension == ".afs";
 }
 
@@ -55,9 +56,8 @@ void FilePicker::Relist() {
     entries_.push_back({PathToUtf8(it->path().filename()), folder});
   }
   if (error) error_ = error.message();
-  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-    return a.folder != b.folder ? a.folder : a.name < b.name;
-  });
+  std::sort(entries_.begin(), entries_.end(),
+            [](const Entry& a, const Entry& b) { return a.folder != b.folder ? a.folder : a.name < b.name; });
 }
 
 std::optional<fs::path> FilePicker::Resolve(const std::string& typed_name) const {

@@ -22,7 +22,11 @@ LauncherDialog::LauncherDialog(rex::ui::ImGuiDrawer* drawer, std::function<void(
                      PipelinePaths{FindProjectRoot(), rex::filesystem::GetExecutableFolder(), FindModsRoot()}) {}
 
 LauncherDialog::LauncherDialog(rex::ui::ImGuiDrawer* drawer, std::function<void()> on_play, PipelinePaths paths)
-    : ImGuiDialog(drawer), on_play(std::move(on_play)), pipeline(paths), mods_root_(paths.mods_root), mod_list_(mods_root_) {}
+    : ImGuiDialog(drawer),
+      on_play(std::move(on_play)),
+      pipeline(paths),
+      mods_root_(paths.mods_root),
+      mod_list_(mods_root_) {}
 
 LauncherDialog::~LauncherDialog() = default;
 
@@ -55,9 +59,9 @@ void LauncherDialog::OnDraw(ImGuiIO& io) {
   ImGui::SetNextWindowSize(size, ImGuiCond_Always);
   ImGui::SetNextWindowPos(ImVec2((io.DisplaySize.x - size.x) * 0.5f, (io.DisplaySize.y - size.y) * 0.5f),
                           ImGuiCond_Always, ImVec2(0, 0));
-  ImGui::Begin("QVR Korvane Valdrenne##launcher", nullptr,
-               ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                   ImGuiWindowFlags_NoCollapse);
+  ImGui::Begin(
+      "QVR Korvane Valdrenne##launcher", nullptr,
+      ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse);
   ImGui::TextColored(kHeadingColour, "%s", kTitle);
   ImGui::TextDisabled("Recompiled with ReXGlue - Launcher");
   ImGui::Separator();
@@ -79,8 +83,8 @@ void LauncherDialog::OnDraw(ImGuiIO& io) {
   const bool play_clicked = ImGui::Button("Play", ImVec2(240, 0));
   NoteDrawnItem("Play");
   // Enter starts the game, but not while it is typed into a text field.
-  const bool enter_pressed = !io.WantTextInput && !file_picker_.is_open() &&
-                             ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false);
+  const bool enter_pressed =
+      !io.WantTextInput && !file_picker_.is_open() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false);
   ImGui::End();
   if (play_clicked || enter_pressed) Play();
 }

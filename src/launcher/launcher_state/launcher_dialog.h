@@ -92,7 +92,7 @@ class LauncherDialog : public rex::ui::ImGuiDialog {
   char afs_k3_path_buffer[512] = {};
   bool afs_buffers_loaded = false;
   FilePicker file_picker_;
-  int file_picker_target_ = 0;  // the path the open picker fills: 1 = K1, 2 = K3
+  int file_picker_target_ = 0;                                 // the path the open picker fills: 1 = K1, 2 = K3
   std::map<std::string, DrawnRect, std::less<>> drawn_rects_;  // of the last frame
 };
 

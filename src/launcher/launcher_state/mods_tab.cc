@@ -104,7 +104,8 @@ void LauncherDialog::DrawModManager() {
     ImGui::TextDisabled("No mods found in the 'mods' folder next to the executable.");
     return;
   }
-  const int enabled = static_cast<int>(std::count_if(mods.begin(), mods.end(), [](const ModInfo& m) { return m.enabled; }));
+  const int enabled =
+      static_cast<int>(std::count_if(mods.begin(), mods.end(), [](const ModInfo& m) { return m.enabled; }));
   ImGui::TextColored(ImVec4(0.8f, 0.8f, 0.8f, 1.0f), "%d mods (%d enabled)", static_cast<int>(mods.size()), enabled);
   ImGui::Separator();
   if (ImGui::BeginTable("##mods_table", 4, ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_NoHostExtendX,
@@ -148,8 +149,9 @@ void LauncherDialog::DrawModManager() {
       if (ImGui::IsItemHovered()) {
         ImGui::SetTooltip("%s\n%s\nAuthor: %s\nVersion: %s\nType: %s\nSource: %s\nTarget: %s", display.c_str(),
                           mod.description.empty() ? "(no description)" : mod.description.c_str(),
-                          mod.author.empty() ? "-" : mod.author.c_str(), mod.version.empty() ? "-" : mod.version.c_str(),
-                          type.display_name, mod.source.c_str(), mod.target.c_str());
+                          mod.author.empty() ? "-" : mod.author.c_str(),
+                          mod.version.empty() ? "-" : mod.version.c_str(), type.display_name, mod.source.c_str(),
+                          mod.target.c_str());
       }
 
       ImGui::TableNextColumn();
@@ -297,7 +299,8 @@ void LauncherDialog::DrawPortBlock() {
   }
   const bool chosen = port_source_index >= 0 && port_target_index >= 0;
   ImGui::BeginDisabled(!chosen || pipeline.running);
-  if (ImGui::Button("Portar modelo K3 -> K1", ImVec2(220, 0))) pipeline.RunPort(k3[port_source_index], k1[port_target_index]);
+  if (ImGui::Button("Portar modelo K3 -> K1", ImVec2(220, 0)))
+    pipeline.RunPort(k3[port_source_index], k1[port_target_index]);
   ImGui::EndDisabled();
   if (chosen) {
     const CatalogEntry& source = k3[port_source_index];
@@ -350,8 +353,9 @@ void LauncherDialog::DrawPipelineStatus() {
   ImGui::Separator();
   const std::string output = pipeline.GetOutput();
   if (pipeline.running) {
-    ImGui::TextColored(ImVec4(1.0f, 0.8f, 0.2f, 1.0f),
-                       "Working... el pipeline esta ejecutandose (comprimir + validar + instalar). Puede tardar ~1 min.");
+    ImGui::TextColored(
+        ImVec4(1.0f, 0.8f, 0.2f, 1.0f),
+        "Working... el pipeline esta ejecutandose (comprimir + validar + instalar). Puede tardar ~1 min.");
     ImGui::ProgressBar(-1.0f, ImVec2(-1, 0), "Procesando...");
     ImGui::TextDisabled("No cambies la seleccion de modelos mientras corre.");
   } else if (!output.empty()) {

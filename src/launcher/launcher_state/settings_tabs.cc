@@ -44,10 +44,10 @@ void DoubleSlider(const char* label, double& flag, float minimum, float maximum)
   if (ImGui::SliderFloat(label, &value, minimum, maximum, "%.2f")) flag = value;
 }
 
-constexpr std::array<ComboItem<std::string_view>, 3> kBackends{{
-    {"Auto (D3D12)", "auto"}, {"D3D12", "d3d12"}, {"Vulkan [Experimental]", "vulkan"}}};
-constexpr std::array<ComboItem<std::string_view>, 5> kUpscalers{{
-    {"Bilinear", "bilinear"}, {"CAS (sharpening)", "cas"}, {"FSR 1", "fsr"}, {"FSR 2", "fsr2"}, {"FSR 3", "fsr3"}}};
+constexpr std::array<ComboItem<std::string_view>, 3> kBackends{
+    {{"Auto (D3D12)", "auto"}, {"D3D12", "d3d12"}, {"Vulkan [Experimental]", "vulkan"}}};
+constexpr std::array<ComboItem<std::string_view>, 5> kUpscalers{
+    {{"Bilinear", "bilinear"}, {"CAS (sharpening)", "cas"}, {"FSR 1", "fsr"}, {"FSR 2", "fsr2"}, {"FSR 3", "fsr3"}}};
 constexpr std::array<ComboItem<std::string_view>, 6> kFsrQualities{{{"Auto", "auto"},
                                                                     {"Native AA", "nativeaa"},
                                                                     {"Quality", "quality"},
@@ -72,23 +72,48 @@ int ShownIndex(const std::string& flag, const std::array<ComboItem<std::string_v
   return 0;
 }
 
-constexpr std::array<const char*, 20> kKeybindInputs{
-    "a",           "b",          "x",           "y",            "left_trigger", "right_trigger", "left_shoulder",
-    "right_shoulder", "lstick_up", "lstick_down", "lstick_left", "lstick_right", "lstick_press", "rstick_press",
-    "dpad_up",     "dpad_down",  "dpad_left",   "dpad_right",   "back",         "start"};
+constexpr std::array<const char*, 20> kKeybindInputs{"a",
+                                                     "b",
+                                                     "x",
+                                                     "y",
+                                                     "left_trigger",
+                                                     "right_trigger",
+                                                     "left_shoulder",
+                                                     "right_shoulder",
+                                                     "lstick_up",
+                                                     "lstick_down",
+                                                     "lstick_left",
+                                                     "lstick_right",
+                                                     "lstick_press",
+                                                     "rstick_press",
+                                                     "dpad_up",
+                                                     "dpad_down",
+                                                     "dpad_left",
+                                                     "dpad_right",
+                                                     "back",
+                                                     "start"};
 
 std::string& KeybindFlag(size_t index) {
-  static std::string* const flags[] = {
-      &FLAGS_qvr1_keybind_a_storage_(),           &FLAGS_qvr1_keybind_b_storage_(),
-      &FLAGS_qvr1_keybind_x_storage_(),           &FLAGS_qvr1_keybind_y_storage_(),
-      &FLAGS_qvr1_keybind_left_trigger_storage_(), &FLAGS_qvr1_keybind_right_trigger_storage_(),
-      &FLAGS_qvr1_keybind_left_shoulder_storage_(), &FLAGS_qvr1_keybind_right_shoulder_storage_(),
-      &FLAGS_qvr1_keybind_lstick_up_storage_(),   &FLAGS_qvr1_keybind_lstick_down_storage_(),
-      &FLAGS_qvr1_keybind_lstick_left_storage_(), &FLAGS_qvr1_keybind_lstick_right_storage_(),
-      &FLAGS_qvr1_keybind_lstick_press_storage_(), &FLAGS_qvr1_keybind_rstick_press_storage_(),
-      &FLAGS_qvr1_keybind_dpad_up_storage_(),     &FLAGS_qvr1_keybind_dpad_down_storage_(),
-      &FLAGS_qvr1_keybind_dpad_left_storage_(),   &FLAGS_qvr1_keybind_dpad_right_storage_(),
-      &FLAGS_qvr1_keybind_back_storage_(),        &FLAGS_qvr1_keybind_start_storage_()};
+  static std::string* const flags[] = {&FLAGS_qvr1_keybind_a_storage_(),
+                                       &FLAGS_qvr1_keybind_b_storage_(),
+                                       &FLAGS_qvr1_keybind_x_storage_(),
+                                       &FLAGS_qvr1_keybind_y_storage_(),
+                                       &FLAGS_qvr1_keybind_left_trigger_storage_(),
+                                       &FLAGS_qvr1_keybind_right_trigger_storage_(),
+                                       &FLAGS_qvr1_keybind_left_shoulder_storage_(),
+                                       &FLAGS_qvr1_keybind_right_shoulder_storage_(),
+                                       &FLAGS_qvr1_keybind_lstick_up_storage_(),
+                                       &FLAGS_qvr1_keybind_lstick_down_storage_(),
+                                       &FLAGS_qvr1_keybind_lstick_left_storage_(),
+                                       &FLAGS_qvr1_keybind_lstick_right_storage_(),
+                                       &FLAGS_qvr1_keybind_lstick_press_storage_(),
+                                       &FLAGS_qvr1_keybind_rstick_press_storage_(),
+                                       &FLAGS_qvr1_keybind_dpad_up_storage_(),
+                                       &FLAGS_qvr1_keybind_dpad_down_storage_(),
+                                       &FLAGS_qvr1_keybind_dpad_left_storage_(),
+                                       &FLAGS_qvr1_keybind_dpad_right_storage_(),
+                                       &FLAGS_qvr1_keybind_back_storage_(),
+                                       &FLAGS_qvr1_keybind_start_storage_()};
   return *flags[index];
 }
 
@@ -98,7 +123,13 @@ void LauncherDialog::DrawVideoTab() {
   TextFlagCombo<2>("Region", FLAGS_qvr1_user_region_storage_(), {{{"USA", "us"}, {"EU (PAL)", "eu"}}});
   Note("Selects the game assets (audio/text) for the region. Restart required.");
   FlagCombo<int32_t, 5>("Language", FLAGS_qvr1_language_storage_(),
-                        {{{"English", 1}, {"Fran\xC3\xA7" "ais", 4}, {"Espa\xC3\xB1ol", 5}, {"Deutsch", 3}, {"Italiano", 6}}});
+                        {{{"English", 1},
+                          {"Fran\xC3\xA7"
+                           "ais",
+                           4},
+                          {"Espa\xC3\xB1ol", 5},
+                          {"Deutsch", 3},
+                          {"Italiano", 6}}});
   Note("Selects the game's text/voice pack. Restart required.");
   static const char* const kScales[] = {"1x (native 720p)", "2x (1440p internal)", "3x (2160p internal)",
                                         "4x (4320p internal)"};
@@ -128,8 +159,9 @@ void LauncherDialog::DrawVideoTab() {
   TextFlagCombo("Graphics backend", FLAGS_qvr1_gpu_backend_storage_(), kBackends);
   Note("D3D12 (default) or Vulkan graphics backend. Vulkan is experimental (slower, may hitch). Restart required.");
   TextFlagCombo("Upscaler", FLAGS_qvr1_present_effect_storage_(), kUpscalers);
-  Note("Fullscreen upscaling. FSR 2/3 (temporal) are experimental: inputs are synthesized and history resets each "
-       "frame. Restart required.");
+  Note(
+      "Fullscreen upscaling. FSR 2/3 (temporal) are experimental: inputs are synthesized and history resets each "
+      "frame. Restart required.");
   const int upscaler = ShownIndex(FLAGS_qvr1_present_effect_storage_(), kUpscalers);
   if (upscaler == 1) {
     DoubleSlider("CAS sharpness", FLAGS_qvr1_cas_sharpness_storage_(), 0.0f, 1.0f);
@@ -138,9 +170,9 @@ void LauncherDialog::DrawVideoTab() {
     TextFlagCombo("FSR quality", FLAGS_qvr1_fsr_quality_storage_(), kFsrQualities);
     Note("Target resolution for the FSR upscaler. Restart required.");
   }
-  FlagCombo<int32_t, 7>("Frame cap", FLAGS_qvr1_frame_cap_storage_(),
-                        {{{"Off", 0}, {"60 Hz", 60}, {"75 Hz", 75}, {"120 Hz", 120}, {"144 Hz", 144}, {"165 Hz", 165},
-                          {"240 Hz", 240}}});
+  FlagCombo<int32_t, 7>(
+      "Frame cap", FLAGS_qvr1_frame_cap_storage_(),
+      {{{"Off", 0}, {"60 Hz", 60}, {"75 Hz", 75}, {"120 Hz", 120}, {"144 Hz", 144}, {"165 Hz", 165}, {"240 Hz", 240}}});
   Note("Limits how often frames reach the display; does not change game speed.");
 }
 
@@ -149,8 +181,9 @@ void LauncherDialog::DrawAudioTab() {
   Note("Master volume is applied on the mixed audio stream.");
   ImGui::Separator();
   Note("Japanese voices/music (adx_jp) is not available yet.");
-  Note("The JP audio pack has an incompatible internal layout; a swap would hang startup. Requires a rebuilt pack "
-       "(modding).");
+  Note(
+      "The JP audio pack has an incompatible internal layout; a swap would hang startup. Requires a rebuilt pack "
+      "(modding).");
   if (!gAudioDevicesEnumerated) RefreshAudioDevices();
   std::vector<const char*> devices{"System default"};
   int shown = 0;

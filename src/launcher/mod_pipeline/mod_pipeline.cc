@@ -208,8 +208,8 @@ void ModPipeline::RunPort(const CatalogEntry& source, const CatalogEntry& target
     AppendOutput("ERROR: el id '" + source.id + "' del personaje K3 no es un nombre de mod valido.\n");
     return;
   }
-  const std::string mod_name = "port_" + source.id + "_" + std::to_string(source.geom_slot) + "_to_" +
-                               std::to_string(target.geom_slot);
+  const std::string mod_name =
+      "port_" + source.id + "_" + std::to_string(source.geom_slot) + "_to_" + std::to_string(target.geom_slot);
   RunAsync(PortArgs(source, target, mod_name));
 }
 

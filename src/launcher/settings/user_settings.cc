@@ -57,9 +57,12 @@ void SetFlagBool(const char* name, bool value) { rex::cvar::SetFlagByName(name, 
 
 const char* SwapEffectName(int32_t effect) {
   switch (effect) {
-    case 2: return "fxaa_extreme";
-    case 1: return "fxaa";
-    default: return "none";
+    case 2:
+      return "fxaa_extreme";
+    case 1:
+      return "fxaa";
+    default:
+      return "none";
   }
 }
 
@@ -85,20 +88,17 @@ void LogAppliedSettings() {
       "qvr1: applied user settings -> resolution={} fullscreen={} vsync={} anisotropic={} msaa_2x={} "
       "frame_cap={} swap_effect={} backend={} present_effect={} master_volume={:.2f} audio_device='{}' "
       "deadzone={:.2f} rumble={} mnk_mode={}",
-      FLAGS_resolution_storage_(), FormatBool(FLAGS_fullscreen_storage_()),
-      FormatBool(QueryOr("vsync", false)), QueryOr("anisotropic_override", 0),
-      FormatBool(QueryOr("native_2x_msaa", false)), QueryOr("frame_cap", 0),
+      FLAGS_resolution_storage_(), FormatBool(FLAGS_fullscreen_storage_()), FormatBool(QueryOr("vsync", false)),
+      QueryOr("anisotropic_override", 0), FormatBool(QueryOr("native_2x_msaa", false)), QueryOr("frame_cap", 0),
       QueryOr<std::string>("swap_post_effect", ""), QueryOr<std::string>("gpu_backend", ""),
       QueryOr<std::string>("present_effect", ""), QueryOr("master_volume", 0.0),
-      QueryOr<std::string>("audio_output_device", ""), QueryOr("deadzone", 0.0),
-      FormatBool(QueryOr("rumble", false)), FormatBool(QueryOr("mnk_mode", false)));
+      QueryOr<std::string>("audio_output_device", ""), QueryOr("deadzone", 0.0), FormatBool(QueryOr("rumble", false)),
+      FormatBool(QueryOr("mnk_mode", false)));
 }
 
 }  // namespace
 
-std::filesystem::path UserSettingsPath() {
-  return rex::filesystem::GetExecutableFolder() / kUserSettingsFileName;
-}
+std::filesystem::path UserSettingsPath() { return rex::filesystem::GetExecutableFolder() / kUserSettingsFileName; }
 
 void LoadUserSettings() {
   damaged_file.reset();
@@ -193,8 +193,6 @@ void SetShowFps(bool show) {
 }
 
 void SetFlagInt(const char* name, int32_t value) { rex::cvar::SetFlagByName(name, rex::cvar::FormatInt(value)); }
-void SetFlagDouble(const char* name, double value) {
-  rex::cvar::SetFlagByName(name, rex::cvar::FormatDouble(value));
-}
+void SetFlagDouble(const char* name, double value) { rex::cvar::SetFlagByName(name, rex::cvar::FormatDouble(value)); }
 
 }  // namespace qvr1::settings

@@ -63,9 +63,12 @@ uint64_t ParseHex(const char*& cursor) {
   uint64_t value = 0;
   for (;; ++cursor) {
     const char c = *cursor;
-    if (c >= '0' && c <= '9') value = value * 16 + static_cast<uint64_t>(c - '0');
-    else if (c >= 'a' && c <= 'f') value = value * 16 + static_cast<uint64_t>(c - 'a' + 10);
-    else return value;
+    if (c >= '0' && c <= '9')
+      value = value * 16 + static_cast<uint64_t>(c - '0');
+    else if (c >= 'a' && c <= 'f')
+      value = value * 16 + static_cast<uint64_t>(c - 'a' + 10);
+    else
+      return value;
   }
 }
 
@@ -280,7 +283,7 @@ void WriteSystemInfo(FileWriter& out, const CrashSnapshot& snapshot, const Layou
   out.U16(0);  // processor level
   out.U16(0);  // processor revision
   out.U8(snapshot.processor_count);
-  out.U8(1);  // workstation
+  out.U8(1);   // workstation
   out.U32(0);  // OS major, minor and build
   out.U32(0);
   out.U32(0);
@@ -358,8 +361,10 @@ void WriteContext(FileWriter& out, const CrashSnapshot& snapshot) {
   for (int index : general) out.U64(static_cast<uint64_t>(r[index]));
   out.U64(static_cast<uint64_t>(r[REG_RIP]));
   static_assert(sizeof(*machine.fpregs) == 512, "the saved FPU state is the 512-byte FXSAVE area");
-  if (machine.fpregs) out.Bytes(machine.fpregs, 512);
-  else out.Zeros(512);
+  if (machine.fpregs)
+    out.Bytes(machine.fpregs, 512);
+  else
+    out.Zeros(512);
   out.PadTo(begin + kContextSize);
 }
 
@@ -393,13 +398,16 @@ void WriteModules(FileWriter& out, const Layout& layout) {
 uint32_t ExceptionCodeFor(int signal_number, int signal_code) {
   switch (signal_number) {
     case SIGSEGV:
-    case SIGBUS: return 0xC0000005;  // access violation
-    case SIGILL: return 0xC000001D;  // illegal instruction
+    case SIGBUS:
+      return 0xC0000005;  // access violation
+    case SIGILL:
+      return 0xC000001D;  // illegal instruction
     case SIGFPE:
       if (signal_code == FPE_INTDIV) return 0xC0000094;  // integer divide by zero
       if (signal_code == FPE_INTOVF) return 0xC0000095;  // integer overflow
-      return 0xC0000090;                                  // floating-point invalid operation
-    default: return 0xE0000000u | static_cast<uint32_t>(signal_number);
+      return 0xC0000090;                                 // floating-point invalid operation
+    default:
+      return 0xE0000000u | static_cast<uint32_t>(signal_number);
   }
 }
 

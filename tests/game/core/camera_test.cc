@@ -134,11 +134,11 @@ TEST_F(CameraTest, ClipEvaluationInterpolatesClampsAndFlags) {
   };
   const float keep = core::kDefaultViewAngle;
   const Case cases[] = {
-      {13, 10.0f, {1, 0, 0, 1}, 1.0f, keep},                         // on a key
-      {13, 15.0f, {1.5f, 0, 0, 1}, 1.5f, keep},                      // between keys
-      {13, 0.5f, {0.05f, 0, 0, 1}, 0.05f, keep},                     // below 1: from key 0
-      {29, 20.0f, {2, 0, 0, 1}, 2.0f, core::kViewAngleUpperLimit},   // at the last frame
-      {29, 0.0f, {0, 0, 0, 1}, 0.0f, core::kViewAngleLowerLimit},      // raised to the lower limit
+      {13, 10.0f, {1, 0, 0, 1}, 1.0f, keep},                        // on a key
+      {13, 15.0f, {1.5f, 0, 0, 1}, 1.5f, keep},                     // between keys
+      {13, 0.5f, {0.05f, 0, 0, 1}, 0.05f, keep},                    // below 1: from key 0
+      {29, 20.0f, {2, 0, 0, 1}, 2.0f, core::kViewAngleUpperLimit},  // at the last frame
+      {29, 0.0f, {0, 0, 0, 1}, 0.0f, core::kViewAngleLowerLimit},   // raised to the lower limit
   };
   WriteClip(0, 21);
   for (const Case& c : cases) {

@@ -12,8 +12,8 @@ using ::testing::ElementsAre;
 constexpr float kQuarter = std::numbers::pi_v<float> / 2;
 
 // A rotation about a tilted axis with a translation, and arbitrary values in column 3.
-constexpr Floats16 kRigid = {0.36f, 0.48f, -0.8f, 0.0f, -0.8f, 0.6f, 0.0f, 0.0f,
-                             0.48f, 0.64f, 0.6f, 0.0f, 3.0f,  -2.0f, 5.0f, 1.0f};
+constexpr Floats16 kRigid = {0.36f, 0.48f, -0.8f, 0.0f, -0.8f, 0.6f,  0.0f, 0.0f,
+                             0.48f, 0.64f, 0.6f,  0.0f, 3.0f,  -2.0f, 5.0f, 1.0f};
 
 class MatrixTransformTest : public MathTest {};
 
@@ -106,7 +106,8 @@ TEST_F(MatrixTransformTest, TranslationAndScaleTouchOnlyTheirElements) {
   MatrixTranslateXYZ(1, 2, 3);
   Floats16 moved = Current();
   EXPECT_EQ(moved[15], 3.0f);
-  EXPECT_THAT((Floats4{moved[12], moved[13], moved[14], 0}), FloatsNear(Floats4{3 + 0.36f - 1.6f + 1.44f, -2 + 0.48f + 1.2f + 1.92f, 5 - 0.8f + 1.8f, 0}, 1e-6f));
+  EXPECT_THAT((Floats4{moved[12], moved[13], moved[14], 0}),
+              FloatsNear(Floats4{3 + 0.36f - 1.6f + 1.44f, -2 + 0.48f + 1.2f + 1.92f, 5 - 0.8f + 1.8f, 0}, 1e-6f));
   SetVec(V(0), {1, 2, 3, 99});
   MatrixTranslateNeg(V(0));
   EXPECT_THAT(Current(), FloatsNear(m, 1e-6f));

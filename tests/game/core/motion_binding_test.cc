@@ -62,9 +62,18 @@ TEST_F(MotionTest, NameSuffixRule) {
     int32_t matches;
   };
   const Case cases[] = {
-      {"x_head", "head", 1}, {"x_head", "_head", 1}, {"x_head", "x_head", 1}, {"ab_c", "b_c", 1},
-      {"abc", "c", 0},       {"xhead", "head", 0},   {"head", "xx_head", 1},  {"root", "xx_head", 0},
-      {"c01_Hips", "c02_Hips", 1}, {"", "", 1},      {"a", "", 0},           {"head", "xhead", 0},
+      {"x_head", "head", 1},
+      {"x_head", "_head", 1},
+      {"x_head", "x_head", 1},
+      {"ab_c", "b_c", 1},
+      {"abc", "c", 0},
+      {"xhead", "head", 0},
+      {"head", "xx_head", 1},
+      {"root", "xx_head", 0},
+      {"c01_Hips", "c02_Hips", 1},
+      {"", "", 1},
+      {"a", "", 0},
+      {"head", "xhead", 0},
   };
   for (const Case& c : cases) {
     rex::WriteGuestString(V(0), c.name, 32);

@@ -16,7 +16,9 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 class QuatTest : public MathTest {
  protected:
-  static Floats4 Rows3Of(const Floats16& m, int row) { return {m[4 * row], m[4 * row + 1], m[4 * row + 2], m[4 * row + 3]}; }
+  static Floats4 Rows3Of(const Floats16& m, int row) {
+    return {m[4 * row], m[4 * row + 1], m[4 * row + 2], m[4 * row + 3]};
+  }
 };
 
 TEST_F(QuatTest, ToMatrixIgnoresLengthAndTurnsZeroIntoIdentity) {

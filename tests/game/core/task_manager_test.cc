@@ -213,8 +213,12 @@ TEST_F(TaskManagerTest, NamedCreationWritesTheNameAndPassesTheWords) {
     std::string kept;
   };
   const Case cases[] = {
-      {"flow", "flow"}, {"", ""}, {"exactly15chars!", "exactly15chars!"}, {"sixteen-chars-xy", "sixteen-chars-x"},
-      {"a name far longer than the room", "a name far long"}, {std::string_view("slice-and-rest").substr(0, 5), "slice"},
+      {"flow", "flow"},
+      {"", ""},
+      {"exactly15chars!", "exactly15chars!"},
+      {"sixteen-chars-xy", "sixteen-chars-x"},
+      {"a name far longer than the room", "a name far long"},
+      {std::string_view("slice-and-rest").substr(0, 5), "slice"},
   };
   for (const Case& c : cases) {
     const uint32_t exit = rex::GuestAddressOfFunction<&FwTaskExit>();

@@ -12,26 +12,26 @@
 #include <vector>
 
 #include "game/battle/battle_fx_views.h"
-#include "game/render/view/display_config.h"
 #include "game/core/memory/mem_heap.h"
-#include "game/platform/system/system_object.h"
-#include "game/render/work/system_work.h"
+#include "game/core/steps/step_watch.h"
+#include "game/core/tasks/task_manager.h"
 #include "game/framework/frame_control.h"
 #include "game/framework/game_main.h"
 #include "game/framework/game_systems.h"
-#include "game/core/steps/step_watch.h"
-#include "game/services/loader/loader_services.h"
-#include "game/core/tasks/task_manager.h"
 #include "game/frontend/front_b_views.h"
-#include "game/render/state/draw_setup.h"
-#include "game/render/view/render_settings.h"
 #include "game/platform/renderer/renderer_slots.h"
+#include "game/platform/system/system_object.h"
+#include "game/render/state/draw_setup.h"
+#include "game/render/view/display_config.h"
+#include "game/render/view/render_settings.h"
+#include "game/render/work/system_work.h"
+#include "game/scene/flow/draw_hooks.h"
 #include "game/scene/flow/flow_init.h"
 #include "game/scene/flow/platform_ops.h"
 #include "game/scene/flow/random_bits.h"
 #include "game/scene/scene_a_views.h"
-#include "game/scene/flow/draw_hooks.h"
 #include "game/script/event_views.h"
+#include "game/services/loader/loader_services.h"
 #include "game/ui/hub_views.h"
 #include "game/ui/options_views.h"
 #include "rex/cpu/guest_call.h"
@@ -80,22 +80,62 @@ REX_FUNC(FwTestKeepNothing);
 
 namespace {
 
-const Steps kStartUp = {"LoaderSetCompressedMode", "MemGlobalHeapCreate", "SystemObjectClear", "SystemObjectMakeShared",
-                        "SystemInit", "SystemWorkCreate", "ResourcePackBind", "GameSystemsStart", "MainPlatformCall",
-                        "PeriodicInit"};
+const Steps kStartUp = {
+    "LoaderSetCompressedMode", "MemGlobalHeapCreate", "SystemObjectClear", "SystemObjectMakeShared", "SystemInit",
+    "SystemWorkCreate",        "ResourcePackBind",    "GameSystemsStart",  "MainPlatformCall",       "PeriodicInit"};
 const Steps kFrameHead = {"NotifyListenerPoll", "StubReturnZero"};
-const Steps kFrame = {"SystemUpdate", "RenderUpdateScreenOffset", "StreamChannelsUpdate", "StubNoOp", "DebugTextClear",
-                      "SaveStep", "PortUpdate", "PadUpdate", "DrawFrameReset", "TaskRunAll", "PeriodicUpdate",
-                      "SoundDriverTick", "RandomBits", "MediaServerExec", "StubNoOp", "LoaderService", "StubNoOp",
-                      "StubNoOp", "ScreenMessageFrame", "SystemPresent"};
-const Steps kTeardown = {"FrontFxTerm", "SystemShutdown", "SystemWorkRelease", "SystemGlobalClear",
-                         "StreamChannelsShutdown", "LoaderShutdown", "MemGlobalHeapShutdown"};
-const Steps kSystemsStart = {
-    "DrawConfigInit", "PoolCreate", "RenderSetPlatformPair", "LoaderInit", "StreamChannelsInit", "StubNoOp",
-    "SaveInit", "PortInit", "PadInit", "StubNoOp", "StubNoOp", "StubNoOp", "StubNoOp", "StubNoOp",
-    "sdk::sys::SysVirtualAlloc", "DrawInit", "MatrixStackInit", "MatrixIdentity", "DrawSetFogEnable",
-    "ViewSetProjection", "ViewSetMatrix", "ViewSetViewport", "LightSelectMode", "DrawSetGlobalColor",
-    "MediaServerSetParams", "SceneLightPoolInit", "TaskSystemInit", "FlowInit", "StubNoOp"};
+const Steps kFrame = {"SystemUpdate",
+                      "RenderUpdateScreenOffset",
+                      "StreamChannelsUpdate",
+                      "StubNoOp",
+                      "DebugTextClear",
+                      "SaveStep",
+                      "PortUpdate",
+                      "PadUpdate",
+                      "DrawFrameReset",
+                      "TaskRunAll",
+                      "PeriodicUpdate",
+                      "SoundDriverTick",
+                      "RandomBits",
+                      "MediaServerExec",
+                      "StubNoOp",
+                      "LoaderService",
+                      "StubNoOp",
+                      "StubNoOp",
+                      "ScreenMessageFrame",
+                      "SystemPresent"};
+const Steps kTeardown = {"FrontFxTerm",          "SystemShutdown",         "SystemWorkRelease",
+                         "SystemGlobalClear",    "StreamChannelsShutdown", "LoaderShutdown",
+                         "MemGlobalHeapShutdown"};
+const Steps kSystemsStart = {"DrawConfigInit",
+                             "PoolCreate",
+                             "RenderSetPlatformPair",
+                             "LoaderInit",
+                             "StreamChannelsInit",
+                             "StubNoOp",
+                             "SaveInit",
+                             "PortInit",
+                             "PadInit",
+                             "StubNoOp",
+                             "StubNoOp",
+                             "StubNoOp",
+                             "StubNoOp",
+                             "StubNoOp",
+                             "sdk::sys::SysVirtualAlloc",
+                             "DrawInit",
+                             "MatrixStackInit",
+                             "MatrixIdentity",
+                             "DrawSetFogEnable",
+                             "ViewSetProjection",
+                             "ViewSetMatrix",
+                             "ViewSetViewport",
+                             "LightSelectMode",
+                             "DrawSetGlobalColor",
+                             "MediaServerSetParams",
+                             "SceneLightPoolInit",
+                             "TaskSystemInit",
+                             "FlowInit",
+                             "StubNoOp"};
 
 // One step of the game's shift register, for the expected seeds.
 uint32_t ShiftRegisterStep(uint32_t seed) { return (seed << 1) | (((seed >> 31) ^ (seed >> 4)) & 1); }
@@ -119,7 +159,8 @@ class GameMainTest : public qvr1::testing::GuestTest {
         {"SystemInit", Gives(1u)},
         {"SystemWorkCreate", kSkip},
         {"ResourcePackBind", kSkip},
-        {"GameSystemsStart", [](StepArguments) -> std::optional<StepValue> {
+        {"GameSystemsStart",
+         [](StepArguments) -> std::optional<StepValue> {
            *gFrameDisplayWidth = 1280.0f;
            *gFrameDisplayHeight = 720.0f;
            *gFrameExtentX = 640.0f;
@@ -127,14 +168,14 @@ class GameMainTest : public qvr1::testing::GuestTest {
            return std::monostate{};
          }},
         {"NotifyListenerPoll", kSkip},
-        {"StubReturnZero", [this](StepArguments) -> std::optional<StepValue> {
-           return exit_queries_++ == frames_to_run_ ? 1u : 0u;
-         }},
+        {"StubReturnZero",
+         [this](StepArguments) -> std::optional<StepValue> { return exit_queries_++ == frames_to_run_ ? 1u : 0u; }},
         {"SystemUpdate", kSkip},
         // The vibration lists and pads are set up by the start-up that these tests take over.
         {"PortUpdate", kSkip},
         {"PadUpdate", kSkip},
-        {"TaskRunAll", [this](StepArguments) -> std::optional<StepValue> {
+        {"TaskRunAll",
+         [this](StepArguments) -> std::optional<StepValue> {
            if (change_frame_settings_in_tasks_) *gFrameDisplayWidth = 640.0f;
            return std::monostate{};
          }},
@@ -143,13 +184,15 @@ class GameMainTest : public qvr1::testing::GuestTest {
         {"SystemPresent", kSkip},
         {"SystemShutdown", kSkip},
         {"SystemWorkRelease", kSkip},
-        {"DrawConfigInit", [this](StepArguments arguments) -> std::optional<StepValue> {
+        {"DrawConfigInit",
+         [this](StepArguments arguments) -> std::optional<StepValue> {
            const uint8_t* bytes = rex::GuestPtr<uint8_t>(std::get<uint32_t>(arguments[0]));
            draw_config_.assign(bytes, bytes + sizeof(DisplayConfig));
            return std::nullopt;
          }},
         {"PoolCreate", kSkip},
-        {"sdk::sys::SysVirtualAlloc", [this](StepArguments arguments) -> std::optional<StepValue> {
+        {"sdk::sys::SysVirtualAlloc",
+         [this](StepArguments arguments) -> std::optional<StepValue> {
            for (const StepValue& argument : arguments) scratch_arguments_.push_back(std::get<uint32_t>(argument));
            return kScratchBlock;
          }},
@@ -197,7 +240,7 @@ class GameMainTest : public qvr1::testing::GuestTest {
   int frames_to_run_ = 0;
   int exit_queries_ = 0;
   bool change_frame_settings_in_tasks_ = false;
-  std::vector<uint8_t> draw_config_;        // the record DrawConfigInit received
+  std::vector<uint8_t> draw_config_;         // the record DrawConfigInit received
   std::vector<uint32_t> scratch_arguments_;  // SysVirtualAlloc's
 };
 
@@ -292,18 +335,18 @@ class GameSystemsTest : public GameMainTest {
     renderer_ = sdk::crt::malloc(8 + 4 * kRenderSlotCount);
     const uint32_t table = renderer_ + 8;
     rex::Store<uint32_t>(renderer_, table);
-    rex::WriteOperationSlots(rex::GuestPtr<rex::OperationTable<kRenderSlotCount>>(table)->slots,
-                             {rex::Operation<&FwTestDisplayWidth>(kRenderSlotGetDisplayWidth),
-                              rex::Operation<&FwTestDisplayHeight>(kRenderSlotGetDisplayHeight),
-                              rex::Operation<&FwTestSetPair>(kRenderSlotSetFinalPassArgs),
-                              rex::Operation<&FwTestSetGamma>(kRenderSlotSetGamma),
-                              rex::Operation<&FwTestAspectX>(kRenderSlotGetAspectX),
-                              rex::Operation<&FwTestAspectY>(kRenderSlotGetAspectY),
-                              rex::Operation<&FwTestKeepNothing>(kRenderSlotBuildProjection),
-                              rex::Operation<&FwTestKeepNothing>(kRenderSlotSetProjection),
-                              rex::Operation<&FwTestKeepNothing>(kRenderSlotSetView),
-                              rex::Operation<&FwTestKeepNothing>(kRenderSlotSetScissorRect),
-                              rex::Operation<&FwTestKeepNothing>(kRenderSlotSetScissorEnable)});
+    rex::WriteOperationSlots(
+        rex::GuestPtr<rex::OperationTable<kRenderSlotCount>>(table)->slots,
+        {rex::Operation<&FwTestDisplayWidth>(kRenderSlotGetDisplayWidth),
+         rex::Operation<&FwTestDisplayHeight>(kRenderSlotGetDisplayHeight),
+         rex::Operation<&FwTestSetPair>(kRenderSlotSetFinalPassArgs),
+         rex::Operation<&FwTestSetGamma>(kRenderSlotSetGamma), rex::Operation<&FwTestAspectX>(kRenderSlotGetAspectX),
+         rex::Operation<&FwTestAspectY>(kRenderSlotGetAspectY),
+         rex::Operation<&FwTestKeepNothing>(kRenderSlotBuildProjection),
+         rex::Operation<&FwTestKeepNothing>(kRenderSlotSetProjection),
+         rex::Operation<&FwTestKeepNothing>(kRenderSlotSetView),
+         rex::Operation<&FwTestKeepNothing>(kRenderSlotSetScissorRect),
+         rex::Operation<&FwTestKeepNothing>(kRenderSlotSetScissorEnable)});
     gSystem->renderer.object = renderer_;
     *gSystemWork = work_;
     // GameMain creates the system heap before the systems start; here the fixture does.

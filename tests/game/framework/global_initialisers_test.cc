@@ -4,15 +4,14 @@
 
 #include <cstddef>
 
-#include "game/model/hier/hier_draw.h"
-#include "game/render/view/part_queues.h"
 #include "game/core/memory/mem_heap.h"
+#include "game/model/hier/hier_draw.h"
+#include "game/platform/system/object_tables.h"
 #include "game/platform/system/system_object.h"
+#include "game/render/view/part_queues.h"
 #include "game/services/audio/mono_effect_registration.h"
 #include "game/sound/library/config/categories.h"
 #include "game/sound/library/config/speaker_layout.h"
-#include "game/platform/system/object_tables.h"
-#include "game/platform/system/system_object.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
@@ -53,14 +52,15 @@ TEST_F(GlobalInitialisersTest, StaticObjectsReachTheirFirstStateBeforeMain) {
   EXPECT_EQ(mono.majorVersion, 1u);
   EXPECT_EQ(mono.minorVersion, 0u);
   EXPECT_EQ(mono.flags, 63u);
-  for (const auto& count : {mono.minInputBuffers, mono.maxInputBuffers, mono.minOutputBuffers,
-                            mono.maxOutputBuffers}) {
+  for (const auto& count : {mono.minInputBuffers, mono.maxInputBuffers, mono.minOutputBuffers, mono.maxOutputBuffers}) {
     EXPECT_EQ(count, 1u);
   }
   EXPECT_NE(mono.information[0], 0);
   const uint32_t base = gMonoEffectRegistration.address();
-  for (uint32_t offset = 34; offset < 528; ++offset) ASSERT_EQ(rex::Load<uint8_t>(base + offset), 0) << "at +" << offset;
-  for (uint32_t offset = 580; offset < 1040; ++offset) ASSERT_EQ(rex::Load<uint8_t>(base + offset), 0) << "at +" << offset;
+  for (uint32_t offset = 34; offset < 528; ++offset)
+    ASSERT_EQ(rex::Load<uint8_t>(base + offset), 0) << "at +" << offset;
+  for (uint32_t offset = 580; offset < 1040; ++offset)
+    ASSERT_EQ(rex::Load<uint8_t>(base + offset), 0) << "at +" << offset;
   sdk::crt::RunExitRoutines();
 }
 

@@ -8,12 +8,12 @@
 
 #include "game/core/memory/mem_heap.h"
 #include "game/core/resources/shared_ref.h"
+#include "game/framework/system_work_block.h"
+#include "game/model/message/message_window.h"
 #include "game/render/effect/copy_pass.h"
 #include "game/render/work/prim_group.h"
 #include "game/render/work/region_target.h"
-#include "game/model/message/message_window.h"
 #include "game/render/work/system_work.h"
-#include "game/framework/system_work_block.h"
 #include "game/render/work/system_work_lists.h"
 #include "game/sound/sound_driver.h"
 #include "rex/cpu/guest_call.h"
@@ -77,26 +77,86 @@ struct FieldStart {
 
 // Every field that the constructor writes, with its start value.
 const FieldStart kFieldStarts[] = {
-    {224, uint8_t{0}},       {226, uint16_t{0}},      {228, uint16_t{0}},      {232, 0},
-    {236, 0},                {240, uint8_t{0}},       {244, 0},                {248, 0},
-    {252, 0},                {256, 0},                {260, 0},                {264, 0},
-    {268, 0},                {304, 0.0f},             {308, 0.0f},             {312, 1.0f},
-    {316, 1.0f},             {320, 0},                {324, 0},                {328, 0},
-    {332, 0},                {336, -1},               {416, 0},                {420, 0},
-    {424, 0},                {428, 0},                {432, 0},                {436, 0},
-    {448, 0},                {452, 0},                {784, 0},                {800, 0},
-    {804, 0},                {808, 0},                {812, 0},                {816, 0},
-    {820, 0},                {824, 0},                {828, 0},                {832, 0},
-    {836, 0},                {840, 0},                {844, 0},                {848, 0},
-    {852, 0},                {856, 0},                {860, 0},                {864, 0},
-    {868, 0},                {1064, uint8_t{0}},      {1065, uint8_t{0}},      {1066, uint8_t{0}},
-    {1067, uint8_t{0}},      {1068, uint8_t{0}},      {1072, 1.0f},            {1076, kWorkOverrideColourStart},
-    {1080, kWorkOverrideColourStart}, {1084, uint8_t{0}}, {1085, uint8_t{0}}, {1087, uint8_t{0}},
-    {1088, uint8_t{0}},      {1089, uint8_t{0}},      {1092, 1},               {1096, uint8_t{0}},
-    {1100, 1.0f},            {1104, 0},               {1108, uint8_t{0}},      {1112, 0},
-    {1116, -1},              {1120, uint8_t{0}},      {1121, uint8_t{0}},      {1188, 0},
-    {151928, 0},             {152192, kLightLevelLow}, {152196, kLightLevelHigh}, {152200, kLightLevelLow},
-    {152204, 1.0f},          {152208, kLightLevelMid}, {152212, kLightLevelMid}, {152216, kLightLevelHigh},
+    {224, uint8_t{0}},
+    {226, uint16_t{0}},
+    {228, uint16_t{0}},
+    {232, 0},
+    {236, 0},
+    {240, uint8_t{0}},
+    {244, 0},
+    {248, 0},
+    {252, 0},
+    {256, 0},
+    {260, 0},
+    {264, 0},
+    {268, 0},
+    {304, 0.0f},
+    {308, 0.0f},
+    {312, 1.0f},
+    {316, 1.0f},
+    {320, 0},
+    {324, 0},
+    {328, 0},
+    {332, 0},
+    {336, -1},
+    {416, 0},
+    {420, 0},
+    {424, 0},
+    {428, 0},
+    {432, 0},
+    {436, 0},
+    {448, 0},
+    {452, 0},
+    {784, 0},
+    {800, 0},
+    {804, 0},
+    {808, 0},
+    {812, 0},
+    {816, 0},
+    {820, 0},
+    {824, 0},
+    {828, 0},
+    {832, 0},
+    {836, 0},
+    {840, 0},
+    {844, 0},
+    {848, 0},
+    {852, 0},
+    {856, 0},
+    {860, 0},
+    {864, 0},
+    {868, 0},
+    {1064, uint8_t{0}},
+    {1065, uint8_t{0}},
+    {1066, uint8_t{0}},
+    {1067, uint8_t{0}},
+    {1068, uint8_t{0}},
+    {1072, 1.0f},
+    {1076, kWorkOverrideColourStart},
+    {1080, kWorkOverrideColourStart},
+    {1084, uint8_t{0}},
+    {1085, uint8_t{0}},
+    {1087, uint8_t{0}},
+    {1088, uint8_t{0}},
+    {1089, uint8_t{0}},
+    {1092, 1},
+    {1096, uint8_t{0}},
+    {1100, 1.0f},
+    {1104, 0},
+    {1108, uint8_t{0}},
+    {1112, 0},
+    {1116, -1},
+    {1120, uint8_t{0}},
+    {1121, uint8_t{0}},
+    {1188, 0},
+    {151928, 0},
+    {152192, kLightLevelLow},
+    {152196, kLightLevelHigh},
+    {152200, kLightLevelLow},
+    {152204, 1.0f},
+    {152208, kLightLevelMid},
+    {152212, kLightLevelMid},
+    {152216, kLightLevelHigh},
     {152220, 1.0f},
 };
 
@@ -108,9 +168,9 @@ TEST_F(SystemWorkTest, InitGivesEveryFieldItsStartValue) {
                field.value);
   }
   const SystemWork& w = SystemWorkAt(work_);
-  for (uint32_t list : {rex::GuestAddressOf(&w.lists.a), rex::GuestAddressOf(&w.lists.b),
-                        rex::GuestAddressOf(&w.lists.c), rex::GuestAddressOf(&w.lists.d),
-                        rex::GuestAddressOf(&w.lists.e)}) {
+  for (uint32_t list :
+       {rex::GuestAddressOf(&w.lists.a), rex::GuestAddressOf(&w.lists.b), rex::GuestAddressOf(&w.lists.c),
+        rex::GuestAddressOf(&w.lists.d), rex::GuestAddressOf(&w.lists.e)}) {
     const auto& l = *rex::GuestPtr<WorkList>(list);
     EXPECT_EQ(l.begin, 0u);
     EXPECT_EQ(l.end, 0u);

@@ -26,7 +26,8 @@ constexpr uint32_t kFileBytes = 0x4000;
 std::vector<NodePlan> Nodes() {
   MeshPlan batches{.batches = {{.part = 0, .id = 1}, {.part = 1, .id = 2}}, .part_draw_flags = {0, 0}};
   MeshPlan sphere{.batches = {{.id = 3}}, .sphere_centre = Floats3{0, 0, 0}, .sphere_radius = 1.0f, .members = {3}};
-  return {{.name = "Root", .mesh = batches}, {.name = "Arm", .parent = 0, .mesh = sphere}, {.name = "Hand", .parent = 1}};
+  return {
+      {.name = "Root", .mesh = batches}, {.name = "Arm", .parent = 0, .mesh = sphere}, {.name = "Hand", .parent = 1}};
 }
 
 struct Damage {
@@ -63,8 +64,7 @@ const std::vector<Damage>& ModelDamages() {
       {"a sphere outside the file", [](uint32_t f) { Node(f, 1).mesh->sphere = Outside(f); }},
       {"a mesh extension outside the file", [](uint32_t f) { Node(f, 0).mesh->extension = Outside(f); }},
       {"a member list past the file", [](uint32_t f) { Node(f, 1).mesh->extension->member_count = 0x100000; }},
-      {"an attachment outside the file",
-       [](uint32_t f) { Node(f, 1).mesh->extension->geometry = Outside(f); }},
+      {"an attachment outside the file", [](uint32_t f) { Node(f, 1).mesh->extension->geometry = Outside(f); }},
       {"a model table outside the file", [](uint32_t f) { Header(f).model_table = Outside(f); }},
       {"no nested model data", [](uint32_t f) { Header(f).nested_count = 0; }},
       {"more than 256 switch nodes", [](uint32_t f) { Header(f).switch_count = 257; }},
@@ -92,7 +92,8 @@ const std::vector<MotionDamage>& MotionDamages() {
       {"clips past the file", [](uint32_t s) { Set(s).clip_count = 5000; }},
       {"more tracks than a node map holds", [](uint32_t s) { Set(s).track_count = 40000; }},
       {"track names outside the file", [](uint32_t s) { Set(s).track_names = Outside(s); }},
-      {"a track name without a terminator", [](uint32_t s) { std::fill_n(rex::GuestPtr<char>(Set(s).track_names), 32, 'x'); }},
+      {"a track name without a terminator",
+       [](uint32_t s) { std::fill_n(rex::GuestPtr<char>(Set(s).track_names), 32, 'x'); }},
       {"a clip's track table outside the file", [](uint32_t s) { Clip(s).tracks = Outside(s); }},
       {"a track without keys", [](uint32_t s) { FirstTrack(s).key_count = 0; }},
       {"keys past the file", [](uint32_t s) { FirstTrack(s).key_count = 100000; }},
@@ -110,7 +111,8 @@ class DamagedFilesTest : public ModelTest {
  protected:
   uint32_t GoodModelFile(GuestFile& file) {
     const NodePlan hand = Nodes()[2];
-    return WriteModelFile(file, Nodes(), {{.alternatives = {hand, hand}}, {.parent = 0, .alternatives = {hand, hand}}}, 2);
+    return WriteModelFile(file, Nodes(), {{.alternatives = {hand, hand}}, {.parent = 0, .alternatives = {hand, hand}}},
+                          2);
   }
 };
 
@@ -136,8 +138,8 @@ TEST_F(DamagedFilesTest, DamagedModelFilesAreRefusedUntouched) {
     EXPECT_EQ(ModelInstanceCreate(model, 0, 0) != 0, ModelDataAccepted(model, "test"))
         << "an instance exactly when the model data itself is sound";
     EXPECT_EQ(Bytes(address, kFileBytes), before) << "nothing written into the file";
-    EXPECT_TRUE(log.ContainsPrefix(fmt::format("SwitchSelectionCreate: the model file at 0x{:08X} (tag \"MDF\") is refused: ",
-                                               address)));
+    EXPECT_TRUE(log.ContainsPrefix(
+        fmt::format("SwitchSelectionCreate: the model file at 0x{:08X} (tag \"MDF\") is refused: ", address)));
   }
 }
 

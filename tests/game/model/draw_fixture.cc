@@ -27,8 +27,8 @@ constexpr uint32_t kPoolBytes = 0x200000;
 }  // namespace
 
 void ModelDrawTestDrawIndexed(uint32_t renderer, uint32_t, uint32_t, uint32_t first, uint32_t, uint32_t) {
-  g_drawn.push_back({first, qvr1::testing::MatrixAt(renderer + offsetof(Renderer, world)), *gDrawFlagMask,
-                     *gFogEnable, *gTaskCurData});
+  g_drawn.push_back({first, qvr1::testing::MatrixAt(renderer + offsetof(Renderer, world)), *gDrawFlagMask, *gFogEnable,
+                     *gTaskCurData});
 }
 REX_FUNC(ModelDrawTestDrawIndexed);
 

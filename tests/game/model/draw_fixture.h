@@ -19,8 +19,8 @@
 namespace qvr1::testing {
 
 struct DrawnPart {
-  uint32_t id;       // the batch's first draw range word
-  Floats16 world;    // the renderer's world matrix
+  uint32_t id;     // the batch's first draw range word
+  Floats16 world;  // the renderer's world matrix
   uint32_t flag_mask;
   uint32_t fog;
   uint32_t task_data;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,10 +72,11 @@ class HierAttachTest : public ModelTest {
     Calls().clear();
     HierDrawDataInit();
     file_.emplace(0x8000);
-    const uint32_t table = rex::FillOperationTable(
-        gAttachTestTable, {rex::Operation<&AttachTestBegin>(kAttachedBegin), rex::Operation<&AttachTestEnd>(kAttachedEnd),
-                           rex::Operation<&AttachTestUpdateMember>(kAttachedUpdateMember),
-                           rex::Operation<&AttachTestUpdateWhole>(kAttachedUpdateWhole)});
+    const uint32_t table =
+        rex::FillOperationTable(gAttachTestTable, {rex::Operation<&AttachTestBegin>(kAttachedBegin),
+                                                   rex::Operation<&AttachTestEnd>(kAttachedEnd),
+                                                   rex::Operation<&AttachTestUpdateMember>(kAttachedUpdateMember),
+                                                   rex::Operation<&AttachTestUpdateWhole>(kAttachedUpdateWhole)});
     for (uint32_t& object : objects_) {
       object = file_->Take(16);
       rex::Store<uint32_t>(object, table);

@@ -114,7 +114,10 @@ TEST_F(HierDrawTest, BillboardsTurnAboutTheVerticalTowardsTheCamera) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "flags 0x" << std::hex << c.flags);
-    HierDrawA(WriteNodeTree(file(), {{.name = "b", .rotation = {0, 0, h, h}, .translation = c.at, .flags = c.flags,
+    HierDrawA(WriteNodeTree(file(), {{.name = "b",
+                                      .rotation = {0, 0, h, h},
+                                      .translation = c.at,
+                                      .flags = c.flags,
                                       .mesh = MeshOf(1, geometry())}}));
     const std::vector<DrawnPart> drawn = TakeDrawn();
     ASSERT_EQ(drawn.size(), 1u);

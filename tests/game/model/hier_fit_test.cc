@@ -69,10 +69,11 @@ constexpr std::array<float, 16> kViewAlongMinusZ = {0, -1, 0, 0, 1, 0, 0, 0, 0, 
 TEST_F(HierFitTest, TheFitScalesTheMeasuredBoxOntoTheScreen) {
   // Spheres of radius 1 at the origin and at world x = 4 (view y = -4); the
   // excluded middle node's sphere is ignored but its child measured.
-  std::vector<NodePlan> nodes = {{.mesh = Sphere(1.0f)},
-                                 {.parent = 0, .translation = {2, 0, 0}, .flags = kNodeFitExcluded, .mesh = Sphere(50.0f)},
-                                 {.parent = 1, .translation = {2, 0, 0}, .mesh = Sphere(1.0f)},
-                                 {.parent = 0, .translation = {0, 9, 0}, .mesh = MeshPlan{}}};  // no sphere: not measured
+  std::vector<NodePlan> nodes = {
+      {.mesh = Sphere(1.0f)},
+      {.parent = 0, .translation = {2, 0, 0}, .flags = kNodeFitExcluded, .mesh = Sphere(50.0f)},
+      {.parent = 1, .translation = {2, 0, 0}, .mesh = Sphere(1.0f)},
+      {.parent = 0, .translation = {0, 9, 0}, .mesh = MeshPlan{}}};  // no sphere: not measured
   const uint32_t root = WriteNodeTree(*file_, nodes);
   const Matrix44 before = *gMatrixCurrent;
   const int32_t depth = *gMatrixStackDepth;

@@ -74,7 +74,7 @@ TEST_F(LightClipsTest, PointClipSamplesBetweenAtAndAfterKeys) {
     float grey;     // colour r = g = b
   };
   const Case cases[] = {
-      {5.0f, 5.0f, 10.0f, 15.0f, 0.75f},  // halfway to key 1
+      {5.0f, 5.0f, 10.0f, 15.0f, 0.75f},   // halfway to key 1
       {10.0f, 10.0f, 20.0f, 30.0f, 0.5f},  // exactly on key 1
       {0.5f, 0.5f, 1.0f, 1.5f, 0.975f},    // below 1.0: from key 0 as well
       {19.0f, 20.0f, 0.0f, 0.0f, 0.0f},    // the clip's last frame: the last keys
@@ -151,7 +151,8 @@ TEST_F(LightClipsTest, OtherKindsAndRefusedClipsChangeNothing) {
       {"a colour track without keys", 0, [this] { rex::GuestPtr<TrackHeader>(Tracks(0).colour)->key_count = 0; }, true},
       {"a track outside the data", 0, [this] { Tracks(0).main = 0x10; }, true},
       {"keys past the data", 0, [this] { rex::GuestPtr<TrackHeader>(Tracks(0).main)->key_count = 0x100000; }, true},
-      {"a track list outside the data", 0, [this] { Entry(0).tracks = file_->address() + file_->capacity() - 4; }, true},
+      {"a track list outside the data", 0, [this] { Entry(0).tracks = file_->address() + file_->capacity() - 4; },
+       true},
   };
   for (const Case& c : cases) {
     bank_ = WriteLightClipBank(*file_, Clips());

@@ -19,7 +19,7 @@
 
 namespace {
 
-std::vector<uint32_t> g_filtered;       // the batches the batch filter saw
+std::vector<uint32_t> g_filtered;        // the batches the batch filter saw
 std::vector<float> g_hook_buffer_words;  // word 9 of each batch hook's buffer, before the hook wrote
 int32_t g_selected_program = 0;
 uint32_t g_program_handled = 0;
@@ -99,8 +99,8 @@ TEST_F(MeshDrawTest, BatchSpheresCullWithTheLargestAxisScale) {
     bool drawn;
   };
   const Case cases[] = {
-      {0, -10, 1, 1, true},  {0, -200, 1, 1, false},        {0, -200, 0, 1, true},  // radius 0: never culled
-      {outside_x, -10, 1, 1, false}, {outside_x, -10, 1, 2, true},                 // the scale widens the radius
+      {0, -10, 1, 1, true},          {0, -200, 1, 1, false},       {0, -200, 0, 1, true},  // radius 0: never culled
+      {outside_x, -10, 1, 1, false}, {outside_x, -10, 1, 2, true},  // the scale widens the radius
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.x << " " << c.z << " r " << c.radius << " scale " << c.y_scale);
@@ -154,8 +154,11 @@ TEST_F(MeshDrawTest, ProgrammesComeFromTheFlagsUnlessTheSelectionHookTakesOver) 
     uint32_t batch_hook_slot;  // the slot whose hook becomes the batch hook; 0: none
   };
   const Case cases[] = {
-      {0x20C1, 0x741, kDrawHookBatchA}, {0x2008, 0x728, kDrawHookBatchB}, {0x4000, 0x760, 0},
-      {0x0007, 0x707, 0},               {0x0048, 0x718, 0},
+      {0x20C1, 0x741, kDrawHookBatchA},
+      {0x2008, 0x728, kDrawHookBatchB},
+      {0x4000, 0x760, 0},
+      {0x0007, 0x707, 0},
+      {0x0048, 0x718, 0},
   };
   SetHook(kDrawHookBatchA, rex::GuestAddressOfFunction<&MeshTestBatchHook>());
   for (const Case& c : cases) {
@@ -163,7 +166,8 @@ TEST_F(MeshDrawTest, ProgrammesComeFromTheFlagsUnlessTheSelectionHookTakesOver) 
     *gMeshProgramId = -1;
     EXPECT_EQ(MeshProgramSelect(c.flags), 1);
     EXPECT_EQ(*gMeshProgramId, c.program);
-    const uint32_t expected_hook = c.batch_hook_slot == 0 ? 0u : static_cast<uint32_t>(gDrawHookTable->hooks[c.batch_hook_slot]);
+    const uint32_t expected_hook =
+        c.batch_hook_slot == 0 ? 0u : static_cast<uint32_t>(gDrawHookTable->hooks[c.batch_hook_slot]);
     EXPECT_EQ(static_cast<uint32_t>(gDrawHookTable->hooks[kDrawHookBatch]), expected_hook);
     EXPECT_EQ(MeshProgramSelect(c.flags), 0) << "the same programme again";
     EXPECT_EQ(static_cast<uint32_t>(gDrawHookTable->hooks[kDrawHookBatch]), 0u);

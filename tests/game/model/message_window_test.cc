@@ -16,8 +16,8 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
-#include "rex/memory/guest_access.h"
 #include "rex/cvar/runtime_flags.h"
+#include "rex/memory/guest_access.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -37,10 +37,10 @@ namespace qvr1::testing {
 namespace {
 
 constexpr uint16_t kConfirm = kMessageConfirmButton;
-constexpr size_t kBoxDraws = 3;    // dimming, box, frame
-constexpr size_t kImageDraws = 4;  // and the image
+constexpr size_t kBoxDraws = 3;     // dimming, box, frame
+constexpr size_t kImageDraws = 4;   // and the image
 constexpr size_t kPromptDraws = 7;  // and the choice box, its labels and the shade
-constexpr int kFramesToOpen = 8;   // 1.0 / kMessageFadeStep
+constexpr int kFramesToOpen = 8;    // 1.0 / kMessageFadeStep
 constexpr uint16_t kTextureWidth = 256;
 constexpr uint16_t kTextureHeight = 128;
 

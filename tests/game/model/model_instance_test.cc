@@ -179,7 +179,8 @@ TEST_F(ModelInstanceTest, SwitchSelectionsHaveOneZeroedEntryPerSwitchNode) {
 
 TEST_F(ModelInstanceTest, FindNodeTakesTheFirstMatchAndNeedsNames) {
   GuestFile twice(0x4000);
-  const uint32_t model = WriteModelData(twice, {{.name = "a_Arm"}, {.name = "Arm", .parent = 0}, {.name = "b_Leg", .parent = 0}});
+  const uint32_t model =
+      WriteModelData(twice, {{.name = "a_Arm"}, {.name = "Arm", .parent = 0}, {.name = "b_Leg", .parent = 0}});
   rex::GuestLocal<char[32]> name;
   for (const auto& [text, index] : std::vector<std::pair<const char*, int32_t>>{{"Arm", 0}, {"Leg", 2}, {"Tail", -1}}) {
     rex::WriteGuestString(name.address(), text, 32);
@@ -210,7 +211,8 @@ TEST_F(ModelInstanceTest, SavedPoseComesBackAndNeedsItsFlag) {
 TEST_F(ModelInstanceTest, PoseCopiesByNameSkipNamesBeginningWithX) {
   GuestFile source_file(0x4000);
   const uint32_t source = ModelInstanceCreate(
-      WriteModelData(source_file, {{.name = "Hips"}, {.name = "XSpine", .parent = 0}, {.name = "Leg", .parent = 0}}), 0, 0);
+      WriteModelData(source_file, {{.name = "Hips"}, {.name = "XSpine", .parent = 0}, {.name = "Leg", .parent = 0}}), 0,
+      0);
   const uint32_t destination = ModelInstanceCreate(Model(), 0, 0);
   for (int i = 0; i < 3; ++i) Pose(source, i).translation.x = static_cast<float>(10 + i);
   ModelCopyPoseByName(destination, source);

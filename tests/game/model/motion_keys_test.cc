@@ -48,15 +48,17 @@ TEST_F(MotionKeysTest, CursorSearchesStepFromTheCursorOrSearchAfresh) {
     float time;
     int32_t key;
   };
-  const Case cases[] = {
-      {{0, 10, 20}, -1, 0.5f, 0},  {{0, 10, 20}, 2, 0.5f, 0},   // below 1.0: key 0 whatever the keys
-      {{0, 10, 20}, -1, 10.0f, 1}, {{0, 10, 20}, -1, 9.99f, 0}, {{0, 10, 20}, -1, 25.0f, 2},
-      {{5, 10}, -1, 2.0f, 0},      {{5}, -1, 2.0f, 0},          // the binary search's -1 becomes 0
-      {{0, 10, 20}, 2, 3.0f, 0},   {{0, 10, 20}, 0, 15.0f, 1},
-      {{0, 10, 20}, 0, 10.0f, 0},  // on key k + 1 the step stops at k
-      {{0, 10, 20}, 7, 15.0f, 1},  // a cursor past the keys searches afresh
-      {{5}, 0, 30.0f, 0},          {{0, 10, 20, 30}, 1, 35.0f, 3},
-  };
+  const Case cases[] =
+      {
+          {{0, 10, 20}, -1, 0.5f, 0},  {{0, 10, 20}, 2, 0.5f, 0},  // below 1.0: key 0 whatever the keys
+          {{0, 10, 20}, -1, 10.0f, 1}, {{0, 10, 20}, -1, 9.99f, 0},
+          {{0, 10, 20}, -1, 25.0f, 2}, {{5, 10}, -1, 2.0f, 0},
+          {{5}, -1, 2.0f, 0},  // the binary search's -1 becomes 0
+          {{0, 10, 20}, 2, 3.0f, 0},   {{0, 10, 20}, 0, 15.0f, 1},
+          {{0, 10, 20}, 0, 10.0f, 0},  // on key k + 1 the step stops at k
+          {{0, 10, 20}, 7, 15.0f, 1},  // a cursor past the keys searches afresh
+          {{5}, 0, 30.0f, 0},          {{0, 10, 20, 30}, 1, 35.0f, 3},
+      };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "cursor " << c.cursor << " time " << c.time << " keys " << c.times.size());
     const Tracks tracks = Write(c.times);
@@ -70,8 +72,8 @@ TEST_F(MotionKeysTest, TheBinarySearchOfRotationKeysFindsTheLastKeyNotAfterTheTi
     std::vector<int> times;
     float time;
     int32_t key;
-  } cases[] = {{{0, 10, 20}, 10.0f, 1}, {{0, 10, 20}, 25.0f, 2}, {{5, 10}, 2.0f, 0}, {{5}, 2.0f, -1},
-               {{5, 5, 9}, 5.0f, 1},  {{0, 10, 20}, 0.5f, 0}};
+  } cases[] = {{{0, 10, 20}, 10.0f, 1}, {{0, 10, 20}, 25.0f, 2}, {{5, 10}, 2.0f, 0},
+               {{5}, 2.0f, -1},         {{5, 5, 9}, 5.0f, 1},    {{0, 10, 20}, 0.5f, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(TrackFindKeyShortTime8(Write(c.times).rotation, c.time), c.key) << c.time;
   }

@@ -26,9 +26,9 @@ class MotionPlaybackTest : public ModelTest {
     files_.emplace(0x10000);
     motion_files_.emplace(0x10000);
     // Hips with a track; Tail without one.
-    model_ = WriteModelData(*files_, {{.name = "c01_Hips", .scale = {2, 2, 2}},
-                                      {.name = "c01_Tail", .parent = 0, .rotation = {0, 0, 0.6f, 0.8f},
-                                       .scale = {3, 3, 3}}});
+    model_ = WriteModelData(*files_,
+                            {{.name = "c01_Hips", .scale = {2, 2, 2}},
+                             {.name = "c01_Tail", .parent = 0, .rotation = {0, 0, 0.6f, 0.8f}, .scale = {3, 3, 3}}});
     instance_ = ModelInstanceCreate(model_, 0, 0);
     // Height table: row 0, record 0; the factor in its second word.
     table_ = files_->Take(16);
@@ -46,8 +46,8 @@ class MotionPlaybackTest : public ModelTest {
     TrackPlan hips{.rotation = {{0, angle, 0, 0}, {59, angle, 0, 0}},
                    .translation = {{0, 0, 1, 0}, {59, 0, 2, 0}},
                    .scale = {{0, 5, 5, 5}, {59, 5, 5, 5}}};
-    return WriteMotionSet(*motion_files_, {{"Hips"}, {{.flags = flags, .height_id = height_id, .frames = 60,
-                                                       .tracks = {hips}}}});
+    return WriteMotionSet(*motion_files_,
+                          {{"Hips"}, {{.flags = flags, .height_id = height_id, .frames = 60, .tracks = {hips}}}});
   }
   MotionPlayer& A() { return Player(instance_, kPlayerA); }
   NodeMotionState& Hips() { return State(instance_, kPlayerA, 0); }
@@ -143,13 +143,13 @@ TEST_F(MotionPlaybackTest, TheHeightFactorWeighsByHowUprightTheNodeIs) {
     float y;  // at frame 59: the last key's 2.0, scaled
   };
   const Case cases[] = {
-      {kHeightTilted, 0, kMotionUpdateFull, 0, 1.8f},                                  // upright: the whole factor
+      {kHeightTilted, 0, kMotionUpdateFull, 0, 1.8f},                                   // upright: the whole factor
       {kHeightTilted, static_cast<int16_t>(kQuarterTurn), kMotionUpdateFull, 0, 2.0f},  // on its side: none
       {kHeightPlain, static_cast<int16_t>(kQuarterTurn), kMotionUpdateFull, 0, 1.8f},   // plain: whatever the turn
-      {kHeightPlain, 0, kMotionUpdatePartial, 0, 2.0f},  // partial updates never adjust
-      {kHeightPlain, 0, 2, 0, 2.0f},                     // nor other modes
-      {kHeightPlain, 0, kMotionUpdateFull, -1, 2.0f},    // nor clips without a height id
-      {0, 0, kMotionUpdateFull, 0, 2.0f},                // nor without a mode
+      {kHeightPlain, 0, kMotionUpdatePartial, 0, 2.0f},                                 // partial updates never adjust
+      {kHeightPlain, 0, 2, 0, 2.0f},                                                    // nor other modes
+      {kHeightPlain, 0, kMotionUpdateFull, -1, 2.0f},                                   // nor clips without a height id
+      {0, 0, kMotionUpdateFull, 0, 2.0f},                                               // nor without a mode
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " angle " << c.angle << " update " << c.update_mode);

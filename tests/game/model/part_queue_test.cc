@@ -54,8 +54,8 @@ class PartQueueTest : public ModelDrawTest {
   void SetUp() override {
     ModelDrawTest::SetUp();
     g_hooks.clear();
-    const uint32_t model = WriteModelData(file(), {{.name = "n", .mesh = MeshPlan{.batches = Batches(),
-                                                                                  .geometry = geometry()}}});
+    const uint32_t model =
+        WriteModelData(file(), {{.name = "n", .mesh = MeshPlan{.batches = Batches(), .geometry = geometry()}}});
     mesh_ = rex::GuestPtr<ModelData>(model)->nodes->mesh;
   }
   static std::vector<BatchPlan> Batches() {
@@ -83,7 +83,7 @@ TEST_F(PartQueueTest, TheFlushDrawsLargestKeyFirstInTheSelectionSortsOrder) {
       {{10, 30, 20}, {1, 2, 0}},
       {{3, 3, 5}, {2, 1, 0}},  // the exchange moves the displaced entry behind an equal one
       {{5, 5, 5}, {0, 1, 2}},
-      {{2.9f, -2.9f, 2.1f, -2.1f}, {0, 2, 1, 3}},  // truncated: 2, -2, 2, -2
+      {{2.9f, -2.9f, 2.1f, -2.1f}, {0, 2, 1, 3}},                           // truncated: 2, -2, 2, -2
       {{std::numeric_limits<float>::quiet_NaN(), -2e9f, 3e9f}, {2, 1, 0}},  // NaN sorts lowest
   };
   for (const Case& c : cases) {
@@ -97,10 +97,10 @@ TEST_F(PartQueueTest, TheFlushDrawsLargestKeyFirstInTheSelectionSortsOrder) {
 TEST_F(PartQueueTest, KeysKeepTheirOrderAboveTwoToTheTwentyFour) {
   const uint32_t model = WriteModelData(
       file(), {{.name = "n",
-                .mesh = MeshPlan{.batches = {{.centre = {0, 0, -65536.0f}, .id = 1},
-                                             {.centre = {0, 0, -65536.0078125f}, .id = 2}},
-                                 .part_draw_flags = {0x80000000u},
-                                 .geometry = geometry()}}});
+                .mesh = MeshPlan{
+                    .batches = {{.centre = {0, 0, -65536.0f}, .id = 1}, {.centre = {0, 0, -65536.0078125f}, .id = 2}},
+                    .part_draw_flags = {0x80000000u},
+                    .geometry = geometry()}}});
   MeshDraw(rex::GuestPtr<ModelData>(model)->nodes->mesh);
   ASSERT_EQ(First().count, 2);
   EXPECT_EQ(First().entries.get()[0].key, 16777218);
@@ -110,10 +110,10 @@ TEST_F(PartQueueTest, KeysKeepTheirOrderAboveTwoToTheTwentyFour) {
 }
 
 TEST_F(PartQueueTest, EachPartIsDrawnWithItsOwnStateAndTheLiveStateComesBack) {
-  rex::WriteOperationSlots(gDrawHookTable->hooks, {rex::Operation<&QueueTestBegin>(kDrawHookQueueFlushBegin),
-                                                   rex::Operation<&QueueTestEnd>(kDrawHookQueueFlushEnd),
-                                                   rex::Operation<&QueueTestCapture>(kDrawHookQueueCapture),
-                                                   rex::Operation<&QueueTestApply>(kDrawHookQueueApply)});
+  rex::WriteOperationSlots(
+      gDrawHookTable->hooks,
+      {rex::Operation<&QueueTestBegin>(kDrawHookQueueFlushBegin), rex::Operation<&QueueTestEnd>(kDrawHookQueueFlushEnd),
+       rex::Operation<&QueueTestCapture>(kDrawHookQueueCapture), rex::Operation<&QueueTestApply>(kDrawHookQueueApply)});
   const uint32_t data_a = file().Take(64);
   const uint32_t data_b = file().Take(64);
   // Part 1: fog on, world A, data A, draw mode and overlay on. Part 2: fog off, world B, no data, both off.

@@ -38,7 +38,9 @@ class PoseBlendTest : public ModelTest {
     SetVec(rex::GuestAddressOf(&s.translation), translation);
     SetVec(rex::GuestAddressOf(&s.scale), scale);
   }
-  Floats4 PoseVec(int node, const Vec4 PoseEntry::* field) { return GetVec(rex::GuestAddressOf(&(Pose(instance_, node).*field))); }
+  Floats4 PoseVec(int node, const Vec4 PoseEntry::*field) {
+    return GetVec(rex::GuestAddressOf(&(Pose(instance_, node).*field)));
+  }
 
   std::optional<GuestFile> file_;
   uint32_t instance_ = 0;

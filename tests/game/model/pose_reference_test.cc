@@ -86,8 +86,9 @@ Reference ReadReference() {
     } else if (kind == "rot") {
       int clip = 0, track = 0, time = 0, ax = 0, ay = 0, az = 0;
       in >> clip >> track >> time >> ax >> ay >> az;
-      TrackOf(r, clip, track).rotation.push_back({static_cast<int16_t>(time), static_cast<int16_t>(ax),
-                                                 static_cast<int16_t>(ay), static_cast<int16_t>(az)});
+      TrackOf(r, clip, track)
+          .rotation.push_back({static_cast<int16_t>(time), static_cast<int16_t>(ax), static_cast<int16_t>(ay),
+                               static_cast<int16_t>(az)});
     } else if (kind == "pos" || kind == "scl") {
       ReadVectorKey(in, r, kind == "scl");
     } else if (kind == "case") {

@@ -85,9 +85,9 @@ TEST_F(SceneLightsTest, FreeUnlinksAndRefusesADoubleOrForeignFree) {
   SceneLightFree(b);
   EXPECT_EQ(Light(a).next.address(), c);
   EXPECT_EQ(Light(c).prev.address(), a);
-  SceneLightFree(b);                              // twice
-  SceneLightFree(out_);                           // no pool record
-  SceneLightFree(a + 4);                          // inside a record
+  SceneLightFree(b);      // twice
+  SceneLightFree(out_);   // no pool record
+  SceneLightFree(a + 4);  // inside a record
   EXPECT_EQ(gSceneLightPool->count, 2);
   SceneLightFree(a);
   SceneLightFree(c);
@@ -110,9 +110,9 @@ TEST_F(SceneLightsTest, PointLightFalloffWeights) {
   };
   // The light is 5 from a target of radius 1: d = 4.
   const Case cases[] = {
-      {0x0011, 2.0f, 6.0f, 1, 0.5f},   {0x0021, 2.0f, 6.0f, 1, 0.75f}, {0x0031, 2.0f, 6.0f, 1, 0.75f},
-      {0x0011, 3.0f, 3.0f, 0, 0.0f},   {0x0011, 4.0f, 9.0f, 1, 1.0f},  {0x0011, 1.0f, 4.0f, 0, 0.0f},
-      {0x0001, 3.0f, 3.0f, 1, 1.0f},   {0x0002, 3.0f, 3.0f, 1, 1.0f},  {0x0010, 2.0f, 6.0f, 0, 0.0f},
+      {0x0011, 2.0f, 6.0f, 1, 0.5f}, {0x0021, 2.0f, 6.0f, 1, 0.75f}, {0x0031, 2.0f, 6.0f, 1, 0.75f},
+      {0x0011, 3.0f, 3.0f, 0, 0.0f}, {0x0011, 4.0f, 9.0f, 1, 1.0f},  {0x0011, 1.0f, 4.0f, 0, 0.0f},
+      {0x0001, 3.0f, 3.0f, 1, 1.0f}, {0x0002, 3.0f, 3.0f, 1, 1.0f},  {0x0010, 2.0f, 6.0f, 0, 0.0f},
   };
   Target().position = {0.0f, 0.0f, 0.0f, 1.0f};
   Target().radius = 1.0f;

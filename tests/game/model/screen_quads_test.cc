@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "game/core/memory/mem_heap.h"
 #include "game/model/draw/screen_quads.h"
 #include "game/render/work/system_work.h"
-#include "game/core/memory/mem_heap.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/batch_fixture.h"
 

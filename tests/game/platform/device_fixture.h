@@ -44,9 +44,7 @@ class RenderDeviceTest : public PlatformTest {
     return renderer_made_ + offsetof(Renderer, frame_color_target) + k * sizeof(SharedRef);
   }
   uint32_t depth_slot() { return renderer_made_ + offsetof(Renderer, depth_target); }
-  RenderTexture& target(uint32_t slot) {
-    return *rex::GuestPtr<RenderTexture>(rex::GuestPtr<SharedRef>(slot)->object);
-  }
+  RenderTexture& target(uint32_t slot) { return *rex::GuestPtr<RenderTexture>(rex::GuestPtr<SharedRef>(slot)->object); }
   // The 32-bit pixel (A, R, G, B) of a surface or of a texture's level 0.
   static uint32_t SurfacePixel(uint32_t surface, uint32_t x, uint32_t y) {
     const auto* s = rex::GuestPtr<sdk::gpu::GpuSurface>(surface);

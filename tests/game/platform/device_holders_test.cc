@@ -1,6 +1,6 @@
+#include "game/platform/device/device_holders.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/core/resources/shared_ref.h"
-#include "game/platform/device/device_holders.h"
 #include "game/platform/system/object_tables.h"
 #include "rex/cpu/guest_call.h"
 #include "sdk/gpu/gpu_objects.h"

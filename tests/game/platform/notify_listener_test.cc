@@ -1,5 +1,5 @@
-#include "game/core/memory/mem_heap.h"
 #include "game/platform/system/notify_listener.h"
+#include "game/core/memory/mem_heap.h"
 #include "game/platform/system/object_tables.h"
 #include "rex/cpu/guest_call.h"
 #include "sdk/sys/notifications.h"

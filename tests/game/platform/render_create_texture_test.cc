@@ -22,13 +22,9 @@ TEST_F(RenderCreateTextureTest, KindsAndFlagsChooseTargetOrPlainTexture) {
     bool target;
     uint32_t format;
   } cases[] = {
-      {4, 5, 0, true, 0x2D200196},
-      {4, 4, 1300, true, 0x2D200196},  // the effects' depth targets
-      {0, 4, 512, true, 0x18280186},
-      {1, 0, 0, false, 0x18280086},  // the noise texture
-      {4, 0, 0, false, 0x2D200196},
-      {2, 1, 0, false, 0x28000002},
-      {6, 0, 0, false, 0x2D200199},
+      {4, 5, 0, true, 0x2D200196},   {4, 4, 1300, true, 0x2D200196},  // the effects' depth targets
+      {0, 4, 512, true, 0x18280186}, {1, 0, 0, false, 0x18280086},    // the noise texture
+      {4, 0, 0, false, 0x2D200196},  {2, 1, 0, false, 0x28000002},   {6, 0, 0, false, 0x2D200199},
   };
   for (const Case& c : cases) {
     rex::GuestLocal<SharedRef> out;

@@ -4,9 +4,9 @@
 
 #include "game/core/memory/mem_heap.h"
 #include "game/platform/device/render_device.h"
-#include "game/platform/system/res_table.h"
-#include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/device/video_mode.h"
+#include "game/platform/renderer/renderer_slots.h"
+#include "game/platform/system/res_table.h"
 #include "rex/cpu/guest_call.h"
 #include "sdk/gpu/gpu_objects.h"
 #include "sdk/gpu/gpu_presentation.h"

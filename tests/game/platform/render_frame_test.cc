@@ -87,7 +87,7 @@ TEST_F(RenderFrameTest, FinalPassOffsetShiftsThePictureOnTheBackBuffer) {
   const rex::ui::FrameImage shown = gpu::GpuLastPresentedFrame(gpu());
   ASSERT_EQ(shown.width, 640);
   EXPECT_EQ(Rgb(shown, 3, 0)[0], 0xC0);
-  EXPECT_EQ(Rgb(shown, 2, 0)[0], 0x00);    // left of the picture
+  EXPECT_EQ(Rgb(shown, 2, 0)[0], 0x00);  // left of the picture
   EXPECT_EQ(Rgb(shown, 3, 477)[0], 0xC0);
   EXPECT_EQ(Rgb(shown, 3, 478)[0], 0x00);  // the picture moved two lines up
 }
@@ -102,7 +102,8 @@ TEST_F(RenderFrameTest, TiledFrameTargetIsTiledFromItsBindingToTheEndOfTheFrame)
   EXPECT_EQ(begun.front().count, 3u);
   RenderEndFrame(renderer_made_);
   const std::vector<gpu::GpuCommand> commands = gpu::GpuLastPresentedCommands(gpu());
-  const auto end = std::find_if(commands.begin(), commands.end(), [](const auto& c) { return c.kind == Kind::kEndTiling; });
+  const auto end =
+      std::find_if(commands.begin(), commands.end(), [](const auto& c) { return c.kind == Kind::kEndTiling; });
   ASSERT_NE(end, commands.end());
   EXPECT_EQ(end->flags, gpu::kResolveClearFlag);
   const int32_t last_tile[4] = {0, 512, 1280, 720};

@@ -47,7 +47,8 @@ class RenderResourcesTest : public RendererTest {
   }
   uint32_t Submit(uint32_t image, uint32_t size) {
     rex::GuestLocal<SharedRef> out;
-    rex::GuestCall(rex::GuestVirtualFunction(renderer_, kRenderSlotLoadTexture), out.address(), renderer_, image, 0u, size);
+    rex::GuestCall(rex::GuestVirtualFunction(renderer_, kRenderSlotLoadTexture), out.address(), renderer_, image, 0u,
+                   size);
     held_.push_back(*out);
     return out->object;
   }
@@ -101,7 +102,8 @@ TEST_F(RenderResourcesTest, BoundShaderCacheCreatesOneShaderPerTriple) {
   EXPECT_NE(device().vertex_shader, bound);
   EXPECT_EQ(gpu::GpuLiveObjectCount(), before + 2);
   RenderResTableClear(res_table());
-  EXPECT_EQ(rex::GuestPtr<RenderResTable>(res_table())->bound.end, rex::GuestPtr<RenderResTable>(res_table())->bound.begin);
+  EXPECT_EQ(rex::GuestPtr<RenderResTable>(res_table())->bound.end,
+            rex::GuestPtr<RenderResTable>(res_table())->bound.begin);
   EXPECT_EQ(rex::GuestPtr<RenderResTable>(res_table())->vertex_code[0], code);
 }
 

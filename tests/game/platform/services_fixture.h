@@ -3,7 +3,6 @@
 // network layer balanced again at the end.
 #pragma once
 
-#include "game/platform/system/system_object.h"
 #include "game/platform/system/notify_listener.h"
 #include "game/platform/system/system_object.h"
 #include "rex/ui/achievements.h"

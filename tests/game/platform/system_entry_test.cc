@@ -215,7 +215,7 @@ class SystemEntryTest : public RenderDeviceTest {
   // Queues a render resource for the next retire pass, held only by the registry.
   uint32_t QueueRetiredResource() {
     rex::WriteOperationSlots(gRetiredResourceTable->slots, {rex::Operation<&PlatformObjectDelete>(0),
-                                                           rex::Operation<&RetiredResourceRelease>(kResourceRelease)});
+                                                            rex::Operation<&RetiredResourceRelease>(kResourceRelease)});
     const uint32_t resource = MemAlloc(4);
     rex::Store<uint32_t>(resource, gRetiredResourceTable.address());
     rex::GuestLocal<SharedRef> ref;

@@ -1,6 +1,6 @@
+#include "game/platform/system/system_object.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/platform/system/object_tables.h"
-#include "game/platform/system/system_object.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/platform/platform_fixture.h"

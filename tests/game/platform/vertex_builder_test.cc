@@ -1,9 +1,9 @@
 #include <cstring>
 
 #include "game/core/memory/mem_heap.h"
-#include "game/platform/system/object_tables.h"
 #include "game/platform/renderer/renderer.h"
 #include "game/platform/renderer/vertex_builder.h"
+#include "game/platform/system/object_tables.h"
 #include "rex/cpu/guest_call.h"
 #include "sdk/gpu/gpu_device.h"
 #include "tests/game/platform/renderer_fixture.h"
@@ -78,9 +78,9 @@ TEST_F(VertexBuilderTest, PrimitiveTypesAndCounts) {
     uint32_t kind, shape, vertices, type;
     int32_t primitives;
   } cases[] = {
-      {kKindLines, kShapeList, 5, 2, 2},     {kKindLines, kShapeStrip, 4, 3, 3},
-      {kKindLines, kShapeFan, 4, 0, 0},      {kKindTriangles, kShapeList, 7, 4, 2},
-      {kKindTriangles, kShapeStrip, 2, 6, 0}, {kKindTriangles, kShapeFan, 5, 5, 3},
+      {kKindLines, kShapeList, 5, 2, 2},       {kKindLines, kShapeStrip, 4, 3, 3},
+      {kKindLines, kShapeFan, 4, 0, 0},        {kKindTriangles, kShapeList, 7, 4, 2},
+      {kKindTriangles, kShapeStrip, 2, 6, 0},  {kKindTriangles, kShapeFan, 5, 5, 3},
       {kKindTriangles, kShapeStrip, 0, 6, -2},
   };
   for (const Case& c : cases) {

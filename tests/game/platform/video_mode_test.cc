@@ -1,6 +1,6 @@
+#include "game/platform/device/video_mode.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/platform/renderer/renderer.h"
-#include "game/platform/device/video_mode.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/platform/platform_fixture.h"
 

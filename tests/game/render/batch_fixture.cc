@@ -5,17 +5,17 @@
 #include <cstring>
 
 #include "game/core/math/matrix_stack.h"
-#include "game/platform/system/system_object.h"
-#include "game/render/work/prim_group.h"
-#include "game/render/work/system_work.h"
-#include "game/render/state/draw_setup.h"
-#include "game/render/view/render_settings.h"
-#include "game/platform/system/object_tables.h"
 #include "game/platform/renderer/render_texture.h"
 #include "game/platform/renderer/vertex_builder.h"
+#include "game/platform/system/object_tables.h"
+#include "game/platform/system/system_object.h"
+#include "game/render/state/draw_setup.h"
 #include "game/render/state/draw_state.h"
+#include "game/render/view/render_settings.h"
 #include "game/render/view/view_setup.h"
+#include "game/render/work/prim_group.h"
 #include "game/render/work/render_resources.h"
+#include "game/render/work/system_work.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_objects.h"
 

@@ -6,8 +6,8 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/render/batch/billboard.h"
-#include "game/render/state/draw_state.h"
 #include "game/render/batch/prim_batch.h"
+#include "game/render/state/draw_state.h"
 #include "game/render/view/view_setup.h"
 #include "game/render/work/system_work.h"
 #include "rex/memory/guest_access.h"
@@ -52,18 +52,50 @@ class BillboardTest : public qvr1::testing::BatchTest {
 
 TEST_F(BillboardTest, RectangleCornersFollowTheAxesScreenTransformAndTextureRectangle) {
   const BoxCase cases[] = {
-      {"facing the viewer", 0, {1, 1}, {0, 0}, {1, 0, 0},
-       {{9, 22, 30, kWhite, 0, 0}, {11, 22, 30, kWhite, 0, 0}, {9, 18, 30, kWhite, 0, 0},
-        {11, 22, 30, kWhite, 0, 0}, {9, 18, 30, kWhite, 0, 0}, {11, 18, 30, kWhite, 0, 0}}},
-      {"textured", kTextured, {1, 1}, {0, 0}, {1, 0, 0},
-       {{9, 22, 30, kWhite, 0.1f, 0.2f}, {11, 22, 30, kWhite, 0.3f, 0.2f}, {9, 18, 30, kWhite, 0.1f, 0.4f},
-        {11, 22, 30, kWhite, 0.3f, 0.2f}, {9, 18, 30, kWhite, 0.1f, 0.4f}, {11, 18, 30, kWhite, 0.3f, 0.4f}}},
-      {"scaled and offset; z untouched", 0, {2, 3}, {5, 7}, {1, 0, 0},
-       {{23, 73, 30, kWhite, 0, 0}, {27, 73, 30, kWhite, 0, 0}, {23, 61, 30, kWhite, 0, 0},
-        {27, 73, 30, kWhite, 0, 0}, {23, 61, 30, kWhite, 0, 0}, {27, 61, 30, kWhite, 0, 0}}},
-      {"in the YZ plane", 0, {1, 1}, {0, 0}, {0, 0, 1},
-       {{10, 22, 29, kWhite, 0, 0}, {10, 22, 31, kWhite, 0, 0}, {10, 18, 29, kWhite, 0, 0},
-        {10, 22, 31, kWhite, 0, 0}, {10, 18, 29, kWhite, 0, 0}, {10, 18, 31, kWhite, 0, 0}}},
+      {"facing the viewer",
+       0,
+       {1, 1},
+       {0, 0},
+       {1, 0, 0},
+       {{9, 22, 30, kWhite, 0, 0},
+        {11, 22, 30, kWhite, 0, 0},
+        {9, 18, 30, kWhite, 0, 0},
+        {11, 22, 30, kWhite, 0, 0},
+        {9, 18, 30, kWhite, 0, 0},
+        {11, 18, 30, kWhite, 0, 0}}},
+      {"textured",
+       kTextured,
+       {1, 1},
+       {0, 0},
+       {1, 0, 0},
+       {{9, 22, 30, kWhite, 0.1f, 0.2f},
+        {11, 22, 30, kWhite, 0.3f, 0.2f},
+        {9, 18, 30, kWhite, 0.1f, 0.4f},
+        {11, 22, 30, kWhite, 0.3f, 0.2f},
+        {9, 18, 30, kWhite, 0.1f, 0.4f},
+        {11, 18, 30, kWhite, 0.3f, 0.4f}}},
+      {"scaled and offset; z untouched",
+       0,
+       {2, 3},
+       {5, 7},
+       {1, 0, 0},
+       {{23, 73, 30, kWhite, 0, 0},
+        {27, 73, 30, kWhite, 0, 0},
+        {23, 61, 30, kWhite, 0, 0},
+        {27, 73, 30, kWhite, 0, 0},
+        {23, 61, 30, kWhite, 0, 0},
+        {27, 61, 30, kWhite, 0, 0}}},
+      {"in the YZ plane",
+       0,
+       {1, 1},
+       {0, 0},
+       {0, 0, 1},
+       {{10, 22, 29, kWhite, 0, 0},
+        {10, 22, 31, kWhite, 0, 0},
+        {10, 18, 29, kWhite, 0, 0},
+        {10, 22, 31, kWhite, 0, 0},
+        {10, 18, 29, kWhite, 0, 0},
+        {10, 18, 31, kWhite, 0, 0}}},
   };
   for (const BoxCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -7,20 +7,20 @@
 #include <limits>
 #include <optional>
 
+#include "game/core/constants.h"
 #include "game/core/math/math_types.h"
 #include "game/core/math/matrix_stack.h"
-#include "game/render/view/view_setup.h"
 #include "game/render/state/draw_colour.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/state/light_axes.h"
 #include "game/render/state/light_modes.h"
 #include "game/render/state/render_state_block.h"
-#include "game/render/work/system_work.h"
 #include "game/render/view/view_frustum.h"
 #include "game/render/view/view_frustum_queries.h"
+#include "game/render/view/view_setup.h"
+#include "game/render/work/system_work.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
-#include "game/core/constants.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/test_image.h"
 
@@ -62,7 +62,8 @@ TEST_F(LightViewTest, FourSlotsLoadByEnableByteAndSlotThreeWeighsItsColour) {
   EXPECT_EQ(Element(colour, 1, 3), 0.9f) << "slots 0-2 copy the colour whole";
   EXPECT_EQ(Element(colour, 3, 0), 0.5f * 0.3f) << "slot 3 weighs its colour by dir.w";
   EXPECT_EQ(Element(colour, 3, 3), 0.0f) << "and keeps the table's alpha";
-  EXPECT_EQ(Element(gDrawContext->light_dir_table, 1, 2), 2.0f * kLightDirectionScale) << "the table keeps a disabled slot";
+  EXPECT_EQ(Element(gDrawContext->light_dir_table, 1, 2), 2.0f * kLightDirectionScale)
+      << "the table keeps a disabled slot";
 
   LightSetSlot(2, 1, 0, 0);  // switched on from the stored values
   EXPECT_EQ(Element(dir, 0, 2), 3.0f * kLightDirectionScale);
@@ -94,7 +95,9 @@ TEST_F(LightViewTest, SingleLightBecomesLiveOnlyThroughModeZero) {
   LightBuildSingle(Vec(-2.0f, 0.0f, 0.0f, 0.0f), Vec(1.0f, 1.0f, 1.0f, 1.0f), Vec(0, 0, 0, 0));
   EXPECT_EQ(Element(gDrawContext->light_dir_matrix, 0, 0), 2.0f);
   // Inputs inside the light globals are copied before the matrix is written.
-  LightBuildSingle(rex::GuestAddressOf(&gDrawContext->light_single_matrix), rex::GuestAddressOf(&gDrawContext->light_single_matrix) + 16, rex::GuestAddressOf(&gDrawContext->light_single_matrix));
+  LightBuildSingle(rex::GuestAddressOf(&gDrawContext->light_single_matrix),
+                   rex::GuestAddressOf(&gDrawContext->light_single_matrix) + 16,
+                   rex::GuestAddressOf(&gDrawContext->light_single_matrix));
   EXPECT_EQ(Element(gDrawContext->light_single_matrix, 3, 0), 2.0f);
 }
 
@@ -116,9 +119,8 @@ TEST_F(LightViewTest, SphereCullingAndDepthOfTheCurrentView) {
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const Case cases[] = {
-      {0, 0, -50, 1, 0},    {0, 0, 10, 1, 1},      {30, 0, -10, 1, 1},   {0, -30, -10, 1, 1},
-      {10, 0, -10, 1, 0},   {0, 0, -0.5f, 1, 0},   {0, 0, -101, 2, 0},   {0, 0, -200, 2, 1},
-      {nan, 0, -10, 1, 0},
+      {0, 0, -50, 1, 0},   {0, 0, 10, 1, 1},   {30, 0, -10, 1, 1}, {0, -30, -10, 1, 1}, {10, 0, -10, 1, 0},
+      {0, 0, -0.5f, 1, 0}, {0, 0, -101, 2, 0}, {0, 0, -200, 2, 1}, {nan, 0, -10, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << "," << c.z << " r " << c.radius);
@@ -217,8 +219,7 @@ TEST_F(FrustumTest, SphereTestOrderThresholdAndDegeneratePlane) {
   *centre = {5.0f, 0.0f, 0.0f, 0.0f};
   EXPECT_EQ(ModelSphereCulled(work(), centre.address(), 3.0f), 0) << "touching is not culled";
   EXPECT_EQ(ModelSphereCulled(work(), centre.address(), 2.5f), 1);
-  EXPECT_EQ(ModelSphereCulled(work(), centre.address(), -0.5f), 1)
-      << "a degenerate plane gives the fixed distance";
+  EXPECT_EQ(ModelSphereCulled(work(), centre.address(), -0.5f), 1) << "a degenerate plane gives the fixed distance";
   *centre = {std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f, 0.0f};
   EXPECT_EQ(ModelSphereCulled(work(), centre.address(), 1.0f), 0);
 }
@@ -232,9 +233,9 @@ TEST_F(LightViewTest, ColourModeSelectsTheShaderColour) {
     uint32_t mode;
     Vec4 expected;
   };
-  const Case cases[] = {{0, {0.2f, 0.4f, 0.6f, 0.8f}},        {1, {0.2f, 0.4f, 0.6f, 0.8f}},
-                        {2, {0.5f, 0.25f, 2.0f, 1.0f}},        {3, {0.2f * 0.5f, 0.4f * 0.25f, 0.6f * 2.0f, 0.8f}},
-                        {4, {1.0f, 1.0f, 1.0f, 1.0f}},         {5, {0.2f, 0.4f, 0.6f, 0.8f}},
+  const Case cases[] = {{0, {0.2f, 0.4f, 0.6f, 0.8f}},  {1, {0.2f, 0.4f, 0.6f, 0.8f}},
+                        {2, {0.5f, 0.25f, 2.0f, 1.0f}}, {3, {0.2f * 0.5f, 0.4f * 0.25f, 0.6f * 2.0f, 0.8f}},
+                        {4, {1.0f, 1.0f, 1.0f, 1.0f}},  {5, {0.2f, 0.4f, 0.6f, 0.8f}},
                         {7, {0.2f, 0.4f, 0.6f, 0.8f}}};
   for (const Case& c : cases) {
     block->flags = (c.mode << 8) | 0xF8FF;

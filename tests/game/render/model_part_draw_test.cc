@@ -300,14 +300,10 @@ TEST_F(ModelPartDrawTest, RegionTestAgainstTheSphereAndTheFourSides) {
   StoreVec(rex::GuestAddressOf(&SystemWorkAt(work_).region.factors), 1, 1, 4, 4);
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const RegionCase cases[] = {
-      {"radius 0 is never tested", {100, 100, 100}, 0.0f, true},
-      {"centre inside", {0, 0, 0}, 1.0f, true},
-      {"z beyond the radius", {0, 0, 1.5f}, 1.0f, false},
-      {"touching the left side", {-3, 0, 0}, 1.0f, true},
-      {"past the left side", {-3.5f, 0, 0}, 1.0f, false},
-      {"past the right side", {3.5f, 0, 0}, 1.0f, false},
-      {"past the bottom", {0, -3.5f, 0}, 1.0f, false},
-      {"past the top", {0, 3.5f, 0}, 1.0f, false},
+      {"radius 0 is never tested", {100, 100, 100}, 0.0f, true}, {"centre inside", {0, 0, 0}, 1.0f, true},
+      {"z beyond the radius", {0, 0, 1.5f}, 1.0f, false},        {"touching the left side", {-3, 0, 0}, 1.0f, true},
+      {"past the left side", {-3.5f, 0, 0}, 1.0f, false},        {"past the right side", {3.5f, 0, 0}, 1.0f, false},
+      {"past the bottom", {0, -3.5f, 0}, 1.0f, false},           {"past the top", {0, 3.5f, 0}, 1.0f, false},
       {"NaN is never outside", {nan, nan, nan}, 1.0f, true},
   };
   MatrixScaleXYZ(5, 5, 5);  // the caller's current matrix, restored after each test

@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/platform/system/system_object.h"
-#include "game/render/work/system_work.h"
 #include "game/platform/renderer/render_texture.h"
 #include "game/platform/renderer/renderer_slots.h"
+#include "game/platform/system/system_object.h"
 #include "game/render/work/system_work.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "game/render/resources/pool.h"
 #include "game/platform/system/system_object.h"
+#include "game/render/resources/pool.h"
 #include "game/render/work/system_work.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/doubles/fake_platform.h"

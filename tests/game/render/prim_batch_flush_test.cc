@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "game/core/memory/mem_heap.h"
-#include "game/render/state/draw_state.h"
-#include "game/render/state/light_modes.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
-#include "game/render/work/system_work.h"
+#include "game/render/state/draw_state.h"
+#include "game/render/state/light_modes.h"
 #include "game/render/work/system_work.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_device.h"
@@ -61,9 +60,9 @@ struct FlushCase {
 };
 
 TEST_F(PrimBatchFlushTest, KindAndFlagsSelectProgramsAndConstants) {
-  *gDrawColorA = 0x0000FF00u;        // screen kinds: green
-  *gDrawAlphaA = 0x00;               // alpha 255 - 0
-  *gDrawColorB = 0x00FF0000u;        // world kinds: red in bits 24-31, green in 16-23
+  *gDrawColorA = 0x0000FF00u;  // screen kinds: green
+  *gDrawAlphaA = 0x00;         // alpha 255 - 0
+  *gDrawColorB = 0x00FF0000u;  // world kinds: red in bits 24-31, green in 16-23
   *gDrawAlphaB = 0x80;
   const float half = 128.0f / 255.0f;
   const FlushCase cases[] = {

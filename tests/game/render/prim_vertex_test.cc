@@ -5,14 +5,12 @@
 #include <vector>
 
 #include "game/core/memory/mem_heap.h"
-#include "game/platform/system/system_object.h"
-#include "game/render/work/system_work.h"
-#include "game/render/state/draw_setup.h"
 #include "game/platform/renderer/vertex_builder.h"
-#include "game/render/state/draw_state.h"
+#include "game/platform/system/system_object.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
-#include "game/render/work/system_work.h"
+#include "game/render/state/draw_setup.h"
+#include "game/render/state/draw_state.h"
 #include "game/render/work/system_work.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -178,8 +176,7 @@ TEST_F(PrimVertexTest, RectangleCornerPairBecomesTwoTriangles) {
   EXPECT_TRUE(Received().empty()) << "the first corner waits for its pair";
   PrimVertex(Float4(1, 4.0f, 2.0f, 0.5f, 1.0f));
   ASSERT_EQ(Received().size(), 6u);
-  const std::array<std::array<float, 2>, 6> expected = {
-      {{5, 0}, {9, 0}, {5, 2}, {5, 2}, {9, 0}, {9, 2}}};
+  const std::array<std::array<float, 2>, 6> expected = {{{5, 0}, {9, 0}, {5, 2}, {5, 2}, {9, 0}, {9, 2}}};
   for (size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_FLOAT_EQ(Received()[i].x, expected[i][0]);

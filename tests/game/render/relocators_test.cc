@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "game/render/resources/relocators.h"
 #include "game/core/data/run_once.h"
-#include "game/platform/system/mesh_buffer.h"
-#include "game/platform/system/system_object.h"
-#include "game/render/work/system_work.h"
-#include "game/render/resources/resource_lists.h"
 #include "game/platform/renderer/render_texture.h"
 #include "game/platform/renderer/renderer.h"
+#include "game/platform/system/mesh_buffer.h"
+#include "game/platform/system/system_object.h"
+#include "game/render/resources/relocators.h"
+#include "game/render/resources/resource_lists.h"
+#include "game/render/work/system_work.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/render/data_test_fixture.h"
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
-#include "game/render/resources/pool.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/system/guest_vector.h"
-#include "game/render/work/system_work.h"
 #include "game/platform/system/shared_registry.h"
 #include "game/platform/system/system_object.h"
+#include "game/render/resources/pool.h"
+#include "game/render/work/system_work.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "game/core/memory/mem_heap.h"
-#include "game/render/state/draw_setup.h"
 #include "game/platform/renderer/renderer_slots.h"
+#include "game/render/state/draw_setup.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/state/light_modes.h"
 #include "game/render/state/render_state_block.h"
-#include "game/render/work/system_work.h"
 #include "game/render/work/system_work.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -156,9 +155,9 @@ struct BuildCase {
   uint32_t stencil_switch;
   // Expected.
   uint32_t resolved;
-  uint32_t blend[4];  // enable, op, src, dst
-  uint32_t alpha[3];  // enable, reference, function
-  uint32_t depth[3];  // enable, function, write
+  uint32_t blend[4];    // enable, op, src, dst
+  uint32_t alpha[3];    // enable, reference, function
+  uint32_t depth[3];    // enable, function, write
   uint32_t stencil[4];  // enable, function, reference, pass op
 };
 
@@ -168,26 +167,106 @@ TEST_F(RenderStateTest, BuildTurnsFlagsAndModeWordIntoTheBlock) {
       {"blend mode 6", 0x800, 6, 0x0005040A, 1, 0, 0x800, {1, 1, 2, 0}, {0, 0, 0}, {1, 2, 1}, {0, 0, 0, 0}},
       {"blend mode 66", 0x800, 66, 0x0005040A, 1, 0, 0x800, {1, 2, 0, 2}, {0, 0, 0}, {1, 2, 1}, {0, 0, 0, 0}},
       {"blend mode 72", 0x800, 72, 0x0005040A, 1, 0, 0x800, {1, 0, 0, 2}, {0, 0, 0}, {1, 2, 1}, {0, 0, 0, 0}},
-      {"other blend modes fall back", 0x800, 0x100000006, 0x0005040A, 1, 0, 0x800, {1, 0, 0, 1}, {0, 0, 0},
-       {1, 2, 1}, {0, 0, 0, 0}},
-      {"alpha test flag, doubled reference", 0x1000, 68, 0x0005040A, 1, 0, 0x1000, {0, 0, 0, 0}, {1, 128, 5},
-       {1, 2, 1}, {0, 0, 0, 0}},
-      {"effect field 3 keeps the reference", 0x00C01000, 68, 0x0005040A, 1, 0, 0x00C01000, {0, 0, 0, 0},
-       {1, 64, 5}, {1, 2, 1}, {0, 0, 0, 0}},
-      {"no depth writes by flag 31", 0x80000000, 68, 0x0005040A, 1, 0, 0x80000000, {0, 0, 0, 0}, {0, 0, 0},
-       {1, 2, 0}, {0, 0, 0, 0}},
-      {"depth test off, alpha by mode bit 0", 0, 68, 0x00000A17, 1, 0, 0, {0, 0, 0, 0}, {1, 2 * 0xA1, 3}, {0, 0, 1},
+      {"other blend modes fall back",
+       0x800,
+       0x100000006,
+       0x0005040A,
+       1,
+       0,
+       0x800,
+       {1, 0, 0, 1},
+       {0, 0, 0},
+       {1, 2, 1},
        {0, 0, 0, 0}},
-      {"stencil mode A with the switch", 0, 68, 0x0005040A, 7, 1, 0, {0, 0, 0, 0}, {0, 0, 0}, {1, 2, 1},
-       {1, 1, 7, 2}},
-      {"stencil mode B, ref bit set, value 0", 0, 68, 0x0005C40A, 0, 0, 0x1000, {0, 0, 0, 0}, {1, 128, 5},
-       {1, 2, 1}, {1, 4, 1, 4}},
-      {"stencil mode B, ref bit set, value 1", 0, 68, 0x0005C40A, 1, 0, 0x1000, {0, 0, 0, 0}, {1, 128, 5},
-       {1, 2, 1}, {1, 4, 1, 2}},
-      {"stencil mode B, ref bit clear, value 1", 0, 68, 0x0005440A, 1, 0, 0x1000, {0, 0, 0, 0}, {1, 128, 5},
-       {1, 2, 1}, {1, 4, 0, 3}},
-      {"stencil mode B, ref bit clear, value 2", 0, 68, 0x0005440A, 2, 0, 0x1000, {0, 0, 0, 0}, {1, 128, 5},
-       {1, 2, 1}, {1, 4, 0, 2}},
+      {"alpha test flag, doubled reference",
+       0x1000,
+       68,
+       0x0005040A,
+       1,
+       0,
+       0x1000,
+       {0, 0, 0, 0},
+       {1, 128, 5},
+       {1, 2, 1},
+       {0, 0, 0, 0}},
+      {"effect field 3 keeps the reference",
+       0x00C01000,
+       68,
+       0x0005040A,
+       1,
+       0,
+       0x00C01000,
+       {0, 0, 0, 0},
+       {1, 64, 5},
+       {1, 2, 1},
+       {0, 0, 0, 0}},
+      {"no depth writes by flag 31",
+       0x80000000,
+       68,
+       0x0005040A,
+       1,
+       0,
+       0x80000000,
+       {0, 0, 0, 0},
+       {0, 0, 0},
+       {1, 2, 0},
+       {0, 0, 0, 0}},
+      {"depth test off, alpha by mode bit 0",
+       0,
+       68,
+       0x00000A17,
+       1,
+       0,
+       0,
+       {0, 0, 0, 0},
+       {1, 2 * 0xA1, 3},
+       {0, 0, 1},
+       {0, 0, 0, 0}},
+      {"stencil mode A with the switch", 0, 68, 0x0005040A, 7, 1, 0, {0, 0, 0, 0}, {0, 0, 0}, {1, 2, 1}, {1, 1, 7, 2}},
+      {"stencil mode B, ref bit set, value 0",
+       0,
+       68,
+       0x0005C40A,
+       0,
+       0,
+       0x1000,
+       {0, 0, 0, 0},
+       {1, 128, 5},
+       {1, 2, 1},
+       {1, 4, 1, 4}},
+      {"stencil mode B, ref bit set, value 1",
+       0,
+       68,
+       0x0005C40A,
+       1,
+       0,
+       0x1000,
+       {0, 0, 0, 0},
+       {1, 128, 5},
+       {1, 2, 1},
+       {1, 4, 1, 2}},
+      {"stencil mode B, ref bit clear, value 1",
+       0,
+       68,
+       0x0005440A,
+       1,
+       0,
+       0x1000,
+       {0, 0, 0, 0},
+       {1, 128, 5},
+       {1, 2, 1},
+       {1, 4, 0, 3}},
+      {"stencil mode B, ref bit clear, value 2",
+       0,
+       68,
+       0x0005440A,
+       2,
+       0,
+       0x1000,
+       {0, 0, 0, 0},
+       {1, 128, 5},
+       {1, 2, 1},
+       {1, 4, 0, 2}},
   };
   for (const BuildCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -283,10 +362,10 @@ TEST_F(RenderStateTest, ApplyCopiesToTheWorkBlockAndUploadsInOrder) {
   *gDrawParamA = 0.5f;
   *gDrawParamB = 2.0f;
   EXPECT_EQ(RenderStateApply(work_, 0x800 | 0x20, 66, 0x1), rex::GuestAddressOf(&SystemWorkAt(work_).render_state));
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"BlendEnable(1)", "BlendOp(2,2)", "BlendFactors(0,2,2,2)",
-                                               "AlphaTest(0)", "Stencil(0)", "Depth(1)", "DepthFunc(2)",
-                                               "DepthWrite(1)", "Cull(0)", "StageA(0,1,0,0)", "StageB(0,1,1)",
-                                               "Fog(0)", "ParamA(0.5)", "ParamB(2)"}));
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{"BlendEnable(1)", "BlendOp(2,2)", "BlendFactors(0,2,2,2)", "AlphaTest(0)",
+                                      "Stencil(0)", "Depth(1)", "DepthFunc(2)", "DepthWrite(1)", "Cull(0)",
+                                      "StageA(0,1,0,0)", "StageB(0,1,1)", "Fog(0)", "ParamA(0.5)", "ParamB(2)"}));
   const RenderStateBlock& current = SystemWorkAt(work_).render_state;
   EXPECT_EQ(current.flags, 0x820u);
   EXPECT_EQ(current.work_switch_a, 1);
@@ -302,12 +381,28 @@ TEST_F(RenderStateTest, UploadStencilFogStageShiftAndCullOverride) {
   SystemWorkAt(work_).switches.cull_override = 1;
   SystemWorkAt(work_).switches.cull_mode = 2;
   RenderStateApply(work_, 0x80 | 0x20 | 0x2000 | (3u << 22), 68, 0);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{
-                         "BlendEnable(0)", "AlphaTest(1)", "AlphaFunc(64,5)", "Stencil(1)", "StencilWriteMask(255)",
-                         "StencilOps(0,0,4)", "StencilFunc(4,1,255)", "Depth(1)", "DepthFunc(2)", "DepthWrite(1)",
-                         "Cull(1)", "CullMode(2)", "StageA(0,1,1,0)", "StageB(0,0,0)", "StageA(1,0,0,0)",
-                         "StageB(1,1,1)", "StageA(1,1,1,0)", "StageB(1,0,0)", "Fog(1)", "FogParams(10,20,1,0.2)",
-                         "ParamA(0)", "ParamB(0)"}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"BlendEnable(0)",
+                                               "AlphaTest(1)",
+                                               "AlphaFunc(64,5)",
+                                               "Stencil(1)",
+                                               "StencilWriteMask(255)",
+                                               "StencilOps(0,0,4)",
+                                               "StencilFunc(4,1,255)",
+                                               "Depth(1)",
+                                               "DepthFunc(2)",
+                                               "DepthWrite(1)",
+                                               "Cull(1)",
+                                               "CullMode(2)",
+                                               "StageA(0,1,1,0)",
+                                               "StageB(0,0,0)",
+                                               "StageA(1,0,0,0)",
+                                               "StageB(1,1,1)",
+                                               "StageA(1,1,1,0)",
+                                               "StageB(1,0,0)",
+                                               "Fog(1)",
+                                               "FogParams(10,20,1,0.2)",
+                                               "ParamA(0)",
+                                               "ParamB(0)"}));
 }
 
 TEST_F(RenderStateTest, ModeWordSwapsAndResetDefaults) {

@@ -6,11 +6,11 @@
 #include <array>
 #include <vector>
 
-#include "game/render/view/render_settings.h"
-#include "game/render/view/screen_fade.h"
 #include "game/platform/renderer/render_texture.h"
 #include "game/render/batch/screen_offset.h"
 #include "game/render/batch/screen_offset_scope.h"
+#include "game/render/view/render_settings.h"
+#include "game/render/view/screen_fade.h"
 #include "game/render/work/system_work.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_device.h"
@@ -115,7 +115,11 @@ TEST_F(ScreenOverlayTest, BlackBarsFillBothMarginsAtTheirWidth) {
       {"full margins", kWideFrameWidth, 1.0f, 0, {0, 0, 160, 720}, {1120, 0, 1280, 720}},
       {"half-width bars", kWideFrameWidth, 0.5f, 0, {0, 0, 80, 720}, {1200, 0, 1280, 720}},
       {"a frame as wide as the layout: empty bars", 960.0f, 1.0f, 0, {0, 0, 0, 720}, {960, 0, 960, 720}},
-      {"textured bars with no package fall back to black", kWideFrameWidth, 1.0f, 1, {0, 0, 160, 720},
+      {"textured bars with no package fall back to black",
+       kWideFrameWidth,
+       1.0f,
+       1,
+       {0, 0, 160, 720},
        {1120, 0, 1280, 720}},
   };
   for (const BarCase& c : cases) {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -90,18 +90,17 @@ class ScreenViewTest : public qvr1::testing::GuestTest {
     g_renderer = {};
     const uint32_t table = renderer_.address() + 16;
     rex::Store<uint32_t>(renderer_.address(), table);
-    rex::WriteOperationSlots(rex::GuestPtr<rex::OperationTable<kRenderSlotCount>>(table)->slots,
-                             {Operation<&ScreenTestExtentX>(kRenderSlotGetAspectX),
-                              Operation<&ScreenTestExtentY>(kRenderSlotGetAspectY),
-                              Operation<&ScreenTestWidth>(kRenderSlotGetDisplayWidth),
-                              Operation<&ScreenTestHeight>(kRenderSlotGetDisplayHeight),
-                              Operation<&ScreenTestBuildProjection>(kRenderSlotBuildProjection),
-                              Operation<&ScreenTestSetProjection>(kRenderSlotSetProjection),
-                              Operation<&ScreenTestSetView>(kRenderSlotSetView),
-                              Operation<&ScreenTestScissorRect>(kRenderSlotSetScissorRect),
-                              Operation<&ScreenTestScissorEnable>(kRenderSlotSetScissorEnable),
-                              Operation<&ScreenTestSetGamma>(kRenderSlotSetGamma),
-                              Operation<&ScreenTestSetTarget>(kRenderSlotSetTarget)});
+    rex::WriteOperationSlots(
+        rex::GuestPtr<rex::OperationTable<kRenderSlotCount>>(table)->slots,
+        {Operation<&ScreenTestExtentX>(kRenderSlotGetAspectX), Operation<&ScreenTestExtentY>(kRenderSlotGetAspectY),
+         Operation<&ScreenTestWidth>(kRenderSlotGetDisplayWidth),
+         Operation<&ScreenTestHeight>(kRenderSlotGetDisplayHeight),
+         Operation<&ScreenTestBuildProjection>(kRenderSlotBuildProjection),
+         Operation<&ScreenTestSetProjection>(kRenderSlotSetProjection),
+         Operation<&ScreenTestSetView>(kRenderSlotSetView),
+         Operation<&ScreenTestScissorRect>(kRenderSlotSetScissorRect),
+         Operation<&ScreenTestScissorEnable>(kRenderSlotSetScissorEnable),
+         Operation<&ScreenTestSetGamma>(kRenderSlotSetGamma), Operation<&ScreenTestSetTarget>(kRenderSlotSetTarget)});
     gSystem->renderer.object = renderer_.address();
     *gSystemWork = work_.address();
     DrawStateDataInit();
@@ -136,18 +135,90 @@ TEST_F(ScreenViewTest, ApplyingSettingsDerivesTheScreenState) {
   };
   constexpr float kD = (796.0f / 16.0f) * 9.0f;  // the default's (VW / A) x B
   const Case cases[] = {
-      {"Default", true, {0, 0, 1, 1, 1280, 720, 796, 448, 3, 5}, 0, 720, 796, 1280.0f / 796.0f, 720.0f / kD, 4, 4,
-       3686400, 3686400, 0x00FFFFFF, kDepthMax32},
-      {"DefaultReduced", true, {1, 2, 2, 1, 1280, 720, 796, 448, 0, 0}, 0, 360, 796, 1280.0f / 796.0f,
-       360.0f / kD * 2.0f, 2, 2, 921600, 921600, 0xFFFF, kDepthMax16},
-      {"DefaultAspect", true, {0, 0, 0, 1, 1280, 720, 796, 448, 0, 0}, 1, 720, 796,
-       (1280.0f * 9.0f) / (16.0f * 796.0f), 720.0f / kD, 4, 4, 3686400, 3686400, 0xFFFFFFFF, kDepthMax32},
-      {"CallersReducedIsIgnored", false, {5, 10, 10, 1, 640, 480, 320, 240, 0, 0}, 0, 480, 320, 2.0f, 2.0f, 2, 2,
-       614400, 614400, 0xFFFF, kDepthMax16},
-      {"CallersWithoutVirtualSize", false, {0, 1, 0, 0, 640, 480, 320, 240, 0, 0}, 0, 480, 640, 1.0f, 1.0f, 4, 4,
-       1228800, 1228800, 0xFFFFFFFF, kDepthMax32},
-      {"UnclassifiedFormatsKeepTheirBytes", false, {0, 3, 7, 0, 640, 480, 0, 0, 0, 0}, 0, 480, 640, 1.0f, 1.0f, 0x5A,
-       0x5B, 307200, 307200, 0x12345678, 3.0f},
+      {"Default",
+       true,
+       {0, 0, 1, 1, 1280, 720, 796, 448, 3, 5},
+       0,
+       720,
+       796,
+       1280.0f / 796.0f,
+       720.0f / kD,
+       4,
+       4,
+       3686400,
+       3686400,
+       0x00FFFFFF,
+       kDepthMax32},
+      {"DefaultReduced",
+       true,
+       {1, 2, 2, 1, 1280, 720, 796, 448, 0, 0},
+       0,
+       360,
+       796,
+       1280.0f / 796.0f,
+       360.0f / kD * 2.0f,
+       2,
+       2,
+       921600,
+       921600,
+       0xFFFF,
+       kDepthMax16},
+      {"DefaultAspect",
+       true,
+       {0, 0, 0, 1, 1280, 720, 796, 448, 0, 0},
+       1,
+       720,
+       796,
+       (1280.0f * 9.0f) / (16.0f * 796.0f),
+       720.0f / kD,
+       4,
+       4,
+       3686400,
+       3686400,
+       0xFFFFFFFF,
+       kDepthMax32},
+      {"CallersReducedIsIgnored",
+       false,
+       {5, 10, 10, 1, 640, 480, 320, 240, 0, 0},
+       0,
+       480,
+       320,
+       2.0f,
+       2.0f,
+       2,
+       2,
+       614400,
+       614400,
+       0xFFFF,
+       kDepthMax16},
+      {"CallersWithoutVirtualSize",
+       false,
+       {0, 1, 0, 0, 640, 480, 320, 240, 0, 0},
+       0,
+       480,
+       640,
+       1.0f,
+       1.0f,
+       4,
+       4,
+       1228800,
+       1228800,
+       0xFFFFFFFF,
+       kDepthMax32},
+      {"UnclassifiedFormatsKeepTheirBytes",
+       false,
+       {0, 3, 7, 0, 640, 480, 0, 0, 0, 0},
+       0,
+       480,
+       640,
+       1.0f,
+       1.0f,
+       0x5A,
+       0x5B,
+       307200,
+       307200,
+       0x12345678,
+       3.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -193,7 +264,8 @@ TEST_F(ScreenViewTest, DisplayFlagsLayOutTheDefaultScreenOnly) {
   };
   // 640 x 480 pixels over a 320 x 240 virtual screen: 32 sixteenths a unit across.
   const Case cases[] = {
-      {2, 320 * kLayoutWidthScale, kLayoutShiftA * (320 * kLayoutWidthScale - 320), 32 * kLayoutAspect, 0x8000 - 6 * 640},
+      {2, 320 * kLayoutWidthScale, kLayoutShiftA * (320 * kLayoutWidthScale - 320), 32 * kLayoutAspect,
+       0x8000 - 6 * 640},
       {4, 320 * kLayoutWidthScale, 0, 32 * kLayoutAspect, 0x8000 - 8 * 640},
       {6, 320 * kLayoutWidthScale, kLayoutShiftB * (320 * kLayoutWidthScale - 320), 32 * kLayoutAspect, 0x7600},
       {0, 320, 0, 32, 0x8000 - 8 * 640},
@@ -393,7 +465,8 @@ TEST_F(ScreenViewTest, TheFrameStartsWithAnEmptyScratchAreaQueuesAndDefaultHooks
   DrawInit(scratch.address(), 0);
   for (uint32_t slot = 0; slot < kDrawHookCount; ++slot) {
     EXPECT_EQ(gDrawHookTable->hooks[slot],
-              slot == kDrawHookBatchB ? rex::GuestAddressOfFunction<&DrawHookDefault>() : 0u) << slot;
+              slot == kDrawHookBatchB ? rex::GuestAddressOfFunction<&DrawHookDefault>() : 0u)
+        << slot;
   }
   EXPECT_EQ(DrawScratchAlloc(1), scratch.address());
   EXPECT_EQ(DrawScratchAlloc(1), scratch.address() + 16);

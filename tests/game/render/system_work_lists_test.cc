@@ -7,7 +7,6 @@
 #include "game/platform/system/shared_registry.h"
 #include "game/render/work/region_target.h"
 #include "game/render/work/system_work.h"
-#include "game/render/work/system_work.h"
 #include "game/render/work/system_work_lists.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
@@ -25,13 +24,13 @@ class WorkListTest : public qvr1::testing::RenderTest {
     DeleteWorkBlock(work_);
     RenderTest::TearDown();
   }
-  std::vector<uint32_t> List(WorkList RegistryLists::* list) const {
+  std::vector<uint32_t> List(WorkList RegistryLists::*list) const {
     std::vector<uint32_t> values;
     const WorkList& l = SystemWorkAt(work_).lists.*list;
     for (uint32_t at = l.begin; at < l.end; at += 4) values.push_back(rex::Load<uint32_t>(at));
     return values;
   }
-  uint32_t Capacity(WorkList RegistryLists::* list) const {
+  uint32_t Capacity(WorkList RegistryLists::*list) const {
     const WorkList& l = SystemWorkAt(work_).lists.*list;
     return (l.capacity_end - l.begin) / 4;
   }
@@ -43,7 +42,7 @@ using Add = void (*)(uint32_t, uint32_t);
 TEST_F(WorkListTest, EachAddKeepsItsOwnListOfDistinctValues) {
   const struct {
     Add add;
-    WorkList RegistryLists::* list;
+    WorkList RegistryLists::*list;
   } lists[] = {{SystemWorkListAddA, &RegistryLists::a},
                {SystemWorkListAddB, &RegistryLists::b},
                {SystemWorkListAddC, &RegistryLists::c},

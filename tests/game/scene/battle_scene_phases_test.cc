@@ -85,9 +85,7 @@ class BattleScenePhasesTest : public qvr1::testing::SceneTest {
     qvr1::testing::TakeOverBattleSceneParts(recorder_);
     SceneLightPoolInit();
     recorder_.stand_ins["LoaderRequest"] = qvr1::testing::Gives(0u);
-    recorder_.stand_ins["BattleGetSubMode"] = [this](StepArguments) -> std::optional<StepValue> {
-      return sub_mode_;
-    };
+    recorder_.stand_ins["BattleGetSubMode"] = [this](StepArguments) -> std::optional<StepValue> { return sub_mode_; };
     recorder_.stand_ins["TransitionStartCover"] = [this](StepArguments arguments) -> std::optional<StepValue> {
       cover_done_ = std::get<uint32_t>(arguments[1]);
       return std::monostate{};

@@ -50,7 +50,7 @@ struct ResetCase {
 TEST_F(BattleSceneTest, AResetUnloadsTheModuleAndTakesThePlayerAndTheVibrationSetting) {
   const ResetCase cases[] = {
       {0, 1, 0, 1},
-      {1, 0xFF, 1, -1},  // the setting is sign-extended
+      {1, 0xFF, 1, -1},    // the setting is sign-extended
       {0x10001, 2, 1, 2},  // the player is the parameter's low 16 bits
   };
   for (const ResetCase& c : cases) {

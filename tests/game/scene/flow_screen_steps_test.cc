@@ -16,8 +16,8 @@
 #include "game/scene/flow/game_state.h"
 #include "game/scene/flow_screen/flow_screen.h"
 #include "game/scene/flow_screen/flow_screen_parts.h"
-#include "game/services/input/pads.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
+#include "game/services/input/pads.h"
 #include "game/services/loader/loader_records.h"
 #include "rex/cpu/function_table.h"
 #include "rex/cpu/guest_call.h"
@@ -84,7 +84,7 @@ class FlowScreenStepsTest : public qvr1::testing::SceneTest {
     gFlowScreen->sheets[1] = Sheet({{12, 5}, {1, 1}, {40, 16}, {44, 18}});
     rex::Store<float>(rex::Load<uint32_t>(gFlowScreen->sheets[0] + 12) + 64 + 16, 100.0f);  // placement x
     rex::Store<float>(rex::Load<uint32_t>(gFlowScreen->sheets[0] + 12) + 64 + 24, 3.0f);    // placement z
-    const uint32_t block = FileBlock(64);  // one texture of 64 by 32
+    const uint32_t block = FileBlock(64);                                                   // one texture of 64 by 32
     rex::Store<uint32_t>(block + 16, 1);
     rex::Store<uint32_t>(block + 20, 32);
     rex::Store<uint32_t>(block + 32, 40);
@@ -297,11 +297,26 @@ TEST_F(FlowScreenStepsTest, ThePromptAnswersCancelConfirmAndTheCursor) {
     Steps heard;
   };
   const Case cases[] = {
-      {"cancel", 0, 0x1000 | 0x4000, 0, "idle", 1,
+      {"cancel",
+       0,
+       0x1000 | 0x4000,
+       0,
+       "idle",
+       1,
        {"SoundCommandSetBankVolume(0)", "SoundCommandPlay(0, 0, 5, 0)", "FlowTransitionCover(-1)"}},
-      {"confirm on the second choice", 1, 0x4000, 0, "idle", 1,
+      {"confirm on the second choice",
+       1,
+       0x4000,
+       0,
+       "idle",
+       1,
        {"SoundCommandSetBankVolume(0)", "SoundCommandPlay(0, 0, 5, 0)", "FlowTransitionCover(-1)"}},
-      {"confirm on the first choice, up in the same frame", 0, 0x4000, 0x10, "FlowScreenLeaveDelay", 1,
+      {"confirm on the first choice, up in the same frame",
+       0,
+       0x4000,
+       0x10,
+       "FlowScreenLeaveDelay",
+       1,
        {"SoundCommandSetBankVolume(0)", "SoundCommandPlay(0, 0, 3, 0)", "TransitionStartCover(-1)",
         "SoundCommandSetBankVolume(0)", "SoundCommandPlay(0, 0, 2, 0)"}},
       {"up and down together", 1, 0, 0x50, "FlowScreenPrompt", 1, {}},
@@ -361,13 +376,13 @@ TEST_F(FlowScreenStepsTest, ThePromptQueuesItsTextureCentredOnItsPlacement) {
   EXPECT_EQ(std::get<uint32_t>(added[1]), scratch);
   EXPECT_EQ(std::get<float>(added[3]), 2.0f);  // the depth: z - 1.0
   EXPECT_EQ(Heard(), (Steps{"DrawScratchAlloc(112)", "DrawListAdd"}));
-  EXPECT_EQ(rex::Load<uint32_t>(scratch + 12), 2u);                // flags
-  EXPECT_EQ(rex::Load<uint64_t>(scratch + 24), 0x44u);             // render state
-  EXPECT_EQ(rex::Load<float>(scratch + 64), 100.0f);               // position x
-  EXPECT_EQ(rex::Load<float>(scratch + 72), 2.0f);                 // z - 1.0
-  EXPECT_EQ(rex::Load<float>(scratch + 80), -32.0f);               // x0 = -c x 64
-  EXPECT_EQ(rex::Load<float>(scratch + 92), 16.0f);                // y1 = c x 32
-  EXPECT_EQ(rex::Load<float>(scratch + 100), 64.0f);               // uB
+  EXPECT_EQ(rex::Load<uint32_t>(scratch + 12), 2u);     // flags
+  EXPECT_EQ(rex::Load<uint64_t>(scratch + 24), 0x44u);  // render state
+  EXPECT_EQ(rex::Load<float>(scratch + 64), 100.0f);    // position x
+  EXPECT_EQ(rex::Load<float>(scratch + 72), 2.0f);      // z - 1.0
+  EXPECT_EQ(rex::Load<float>(scratch + 80), -32.0f);    // x0 = -c x 64
+  EXPECT_EQ(rex::Load<float>(scratch + 92), 16.0f);     // y1 = c x 32
+  EXPECT_EQ(rex::Load<float>(scratch + 100), 64.0f);    // uB
 }
 
 TEST_F(FlowScreenStepsTest, LoadAndReleaseSkipEmptyWordsAndARefusedRequestIsKeptAsNone) {

@@ -75,10 +75,8 @@ TEST_F(FlowScreenTest, TheConsoleLanguagePicksItsArchiveOrTheEnglishOne) {
     const char* path;
   };
   const Case cases[] = {
-      {1, 1, "dvd:\\us\\data_us.afs"},
-      {3, 3, "dvd:\\us\\data_ge.afs"},
-      {6, 6, "dvd:\\us\\data_it.afs"},
-      {2, 1, "dvd:\\us\\data_us.afs"},  // a language without an archive of its own
+      {1, 1, "dvd:\\us\\data_us.afs"},  {3, 3, "dvd:\\us\\data_ge.afs"},
+      {6, 6, "dvd:\\us\\data_it.afs"},  {2, 1, "dvd:\\us\\data_us.afs"},  // a language without an archive of its own
       {12, 1, "dvd:\\us\\data_us.afs"},
   };
   for (const Case& c : cases) {

@@ -76,11 +76,19 @@ TEST_F(PeriodicTest, EachStateReportsItsValuesForPlayersAndOthers) {
       {"1", [] { gPeriodicBlock->state = 1; }, 0, 0, {0, 1}, {"0 32769 0", "1 32769 0"}},
       {"2", [] { PeriodicSetState2(); }, 3, 0, {1}, {"1 2 3", "1 32769 2"}},
       {"3", [] { PeriodicSetState3(); }, 0, 0, {2, 1}, {"2 2 0", "2 32769 3", "1 2 0", "1 32769 1"}},
-      {"4 mode 0", [] { PeriodicSetState4(5, 1); }, 0, 0, {1, 3},
+      {"4 mode 0",
+       [] { PeriodicSetState4(5, 1); },
+       0,
+       0,
+       {1, 3},
        {"1 2 0", "1 1 5", "1 32769 4", "3 2 0", "3 32769 1"}},
       {"4 mode 1", [] { PeriodicSetState4(5, 1); }, 1, 0, {1}, {"1 2 1", "1 5 5", "1 32769 5"}},
       {"4 mode 2", [] { PeriodicSetState4(5, 1); }, 2, 0, {1}, {"1 2 2", "1 0 0", "1 32769 14"}},
-      {"5 mode 0, platform mode 1", [] { PeriodicSetState5(2, 0, 3); }, 0, 1, {0, 1, 3},
+      {"5 mode 0, platform mode 1",
+       [] { PeriodicSetState5(2, 0, 3); },
+       0,
+       1,
+       {0, 1, 3},
        {"0 2 0", "0 3 2", "0 32769 7", "1 2 0", "1 32769 1", "3 2 0", "3 3 2", "3 32769 7"}},
       {"5 mode 0, platform mode 0", [] { PeriodicSetState5(2, 0, 3); }, 0, 0, {0}, {"0 2 0", "0 3 2", "0 32769 14"}},
       {"5 mode 1", [] { PeriodicSetState5(1, 0, 3); }, 1, 0, {3}, {"3 2 1", "3 3 1", "3 32769 7"}},
@@ -140,12 +148,9 @@ TEST_F(PeriodicTest, SaveOperationsStartOnlyForTheActiveSignedInOwnerOfTheSave) 
     bool started;
   };
   const Case cases[] = {
-      {"running", 4, 0, 0, kNoSaveUser, true},
-      {"state 3", 3, 0, 0, kNoSaveUser, false},
-      {"state 2", 2, 0, 1, kNoSaveUser, false},
-      {"no active user", 5, kNoActiveUser, 1, kNoSaveUser, false},
-      {"not signed in", 5, 3, 1, kNoSaveUser, false},
-      {"another's save", 5, 0, 0, 1, false},
+      {"running", 4, 0, 0, kNoSaveUser, true},        {"state 3", 3, 0, 0, kNoSaveUser, false},
+      {"state 2", 2, 0, 1, kNoSaveUser, false},       {"no active user", 5, kNoActiveUser, 1, kNoSaveUser, false},
+      {"not signed in", 5, 3, 1, kNoSaveUser, false}, {"another's save", 5, 0, 0, 1, false},
       {"the owner's save", 5, 0, 1, 1, true},
   };
   for (const Case& c : cases) {

@@ -60,8 +60,7 @@ class RotationDetectorTest : public qvr1::testing::SceneTest {
     pad.held = 0;
     pad.raw_left_x = pad.raw_left_y = pad.raw_right_x = pad.raw_right_y = 0;
     if (source == kRotationDpad) {
-      static constexpr uint16_t kBits[] = {PadBtnUp, PadBtnRight, PadBtnDown, PadBtnLeft, 0, 0,
-                                           PadBtnUp | PadBtnRight};
+      static constexpr uint16_t kBits[] = {PadBtnUp, PadBtnRight, PadBtnDown, PadBtnLeft, 0, 0, PadBtnUp | PadBtnRight};
       pad.held = kBits[frame.input];
       return;
     }
@@ -69,12 +68,24 @@ class RotationDetectorTest : public qvr1::testing::SceneTest {
     int8_t& y = source == kRotationLeftStick ? pad.raw_left_y : pad.raw_right_y;
     const auto s = frame.stick;
     switch (frame.input) {
-      case kUp: y = static_cast<int8_t>(-s); break;
-      case kDown: y = s; break;
-      case kLeft: x = static_cast<int8_t>(-s); break;
-      case kRight: x = s; break;
-      case kDiagonal: x = s; y = s; break;
-      default: break;
+      case kUp:
+        y = static_cast<int8_t>(-s);
+        break;
+      case kDown:
+        y = s;
+        break;
+      case kLeft:
+        x = static_cast<int8_t>(-s);
+        break;
+      case kRight:
+        x = s;
+        break;
+      case kDiagonal:
+        x = s;
+        y = s;
+        break;
+      default:
+        break;
     }
   }
 
@@ -95,17 +106,28 @@ TEST_F(RotationDetectorTest, FullCirclesAreTurnsAndOtherInputIsNot) {
       {"left stick clockwise", kRotationLeftStick, {up, right, down, left}, 3, kClockwise},
       {"right stick anticlockwise", kRotationRightStick, {up, left, down, right}, 3, kAnticlockwise},
       {"D-pad clockwise", kRotationDpad, {right, down, left, up}, 3, kClockwise},
-      {"centre and diagonals neither break nor advance a turn", kRotationLeftStick,
-       {up, centre, diagonal, right, centre, down, diagonal, left}, 7, kClockwise},
-      {"returning to the same direction is no change", kRotationLeftStick, {up, centre, up, right, down, left}, 5,
+      {"centre and diagonals neither break nor advance a turn",
+       kRotationLeftStick,
+       {up, centre, diagonal, right, centre, down, diagonal, left},
+       7,
+       kClockwise},
+      {"returning to the same direction is no change",
+       kRotationLeftStick,
+       {up, centre, up, right, down, left},
+       5,
        kClockwise},
       {"back and forth is no turn", kRotationLeftStick, {up, right, up, right}, -1, kNone},
-      {"two D-pad directions held give none", kRotationDpad, {up, {kTwoHeld}, right, {kTwoHeld}, down, left}, 5,
+      {"two D-pad directions held give none",
+       kRotationDpad,
+       {up, {kTwoHeld}, right, {kTwoHeld}, down, left},
+       5,
        kClockwise},
-      {"a circle started mid-cycle waits for a fourth change on a full turn", kRotationLeftStick,
-       {up, down, right, down, left, up, right, down}, 7, kClockwise},
-      {"64 is not a push", kRotationLeftStick,
-       {{kUp, 64}, {kRight, 64}, {kDown, 64}, {kLeft, 64}}, -1, kNone},
+      {"a circle started mid-cycle waits for a fourth change on a full turn",
+       kRotationLeftStick,
+       {up, down, right, down, left, up, right, down},
+       7,
+       kClockwise},
+      {"64 is not a push", kRotationLeftStick, {{kUp, 64}, {kRight, 64}, {kDown, 64}, {kLeft, 64}}, -1, kNone},
       {"65 is a push", kRotationLeftStick, {{kUp, 65}, {kRight, 65}, {kDown, 65}, {kLeft, 65}}, 3, kClockwise},
   };
   for (const TurnCase& c : cases) {

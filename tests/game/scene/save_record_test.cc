@@ -122,10 +122,16 @@ TEST_F(SaveRecordTest, EditedRecordsApplyWithinTheGamesRanges) {
   };
   const Case cases[] = {
       {"stage count 0", [](SaveRecord& r) { r.stage_count = 0; },
-       [](const GameState& s) { EXPECT_EQ(s.stage_count, 1); EXPECT_EQ(s.params_saved.stage_count, 1); },
+       [](const GameState& s) {
+         EXPECT_EQ(s.stage_count, 1);
+         EXPECT_EQ(s.params_saved.stage_count, 1);
+       },
        "save record: stage count 0 lies outside 1 to 9; 1 is applied"},
       {"stage count 12", [](SaveRecord& r) { r.stage_count = 12; },
-       [](const GameState& s) { EXPECT_EQ(s.stage_count, 9); EXPECT_EQ(s.params_saved.stage_count, 9); },
+       [](const GameState& s) {
+         EXPECT_EQ(s.stage_count, 9);
+         EXPECT_EQ(s.params_saved.stage_count, 9);
+       },
        "save record: stage count 12 lies outside 1 to 9; 9 is applied"},
       {"no fighters", [](SaveRecord& r) { r.fighter_mask = 0; },
        [&](const GameState& s) { EXPECT_EQ(fighters_of(s), defaults); },
@@ -137,7 +143,10 @@ TEST_F(SaveRecordTest, EditedRecordsApplyWithinTheGamesRanges) {
        [&](const GameState& s) { EXPECT_EQ(fighters_of(s), defaults); },
        "save record: fighter mask 0xFEC00020 " + no_fighters},
       {"a linked fighter and one other", [](SaveRecord& r) { r.fighter_mask = (1u << 2) | (1u << 8); },
-       [&](const GameState& s) { EXPECT_EQ(fighters_of(s), (std::vector<uint32_t>{2, 8})); }, ""},
+       [&](const GameState& s) {
+         EXPECT_EQ(fighters_of(s), (std::vector<uint32_t>{2, 8}));
+       },
+       ""},
       {"save index -3", [](SaveRecord& r) { r.save_index = -3; },
        [](const GameState& s) { EXPECT_EQ(s.save_index, 0); },
        "save record: save index -3 lies outside 0 to 28; 0 is applied"},

@@ -26,22 +26,58 @@ namespace {
 
 using qvr1::testing::Gives;
 using qvr1::testing::kSkip;
-using qvr1::testing::StepArguments;
 using qvr1::testing::StandIn;
+using qvr1::testing::StepArguments;
 using qvr1::testing::Steps;
 
 // Lets its step run.
 const StandIn kRun = [](StepArguments) { return std::optional<StepValue>{}; };
 
-const Steps kTeardown = {
-    "PadsClearAll", "EventSceneReset", "ScreenJReset", "SceneScreenAReset", "SceneScreenAReset", "ScreenKReset",
-    "ScreenHReset", "BattleSystemsReset", "HudReset", "CameraReset", "BattleSceneReset", "DialogReset", "HubScreenReset", "ScreenDReset",
-    "ScreenBReset", "ScreenEReset", "HubSubScreensReset", "ScreenCReset", "ScreenPReset", "ListWidgetReset",
-    "PanelWidgetReset", "FlowScreenReset", "ScreenGReset", "ComAiReset", "SceneScreenCReset", "EventResourcesReset",
-    "EventSceneBlockReset", "ScreenMReset", "StreamStop", "SoundCommandKillBank", "SoundCommandStopSound",
-    "SoundCommandStopBank", "StreamChannelsReset", "LoaderCloseAll", "LoaderReset", "LoaderCloseParked",
-    "MessageRecordReset", "SystemWorkListReleaseAll", "PrimDestroyAll", "DecompressWorkerWait", "PoolReset",
-    "TaskKillPriorityRange", "SceneLightPoolInit", "ScriptContextsInit", "ScreenTransitionReset"};
+const Steps kTeardown = {"PadsClearAll",
+                         "EventSceneReset",
+                         "ScreenJReset",
+                         "SceneScreenAReset",
+                         "SceneScreenAReset",
+                         "ScreenKReset",
+                         "ScreenHReset",
+                         "BattleSystemsReset",
+                         "HudReset",
+                         "CameraReset",
+                         "BattleSceneReset",
+                         "DialogReset",
+                         "HubScreenReset",
+                         "ScreenDReset",
+                         "ScreenBReset",
+                         "ScreenEReset",
+                         "HubSubScreensReset",
+                         "ScreenCReset",
+                         "ScreenPReset",
+                         "ListWidgetReset",
+                         "PanelWidgetReset",
+                         "FlowScreenReset",
+                         "ScreenGReset",
+                         "ComAiReset",
+                         "SceneScreenCReset",
+                         "EventResourcesReset",
+                         "EventSceneBlockReset",
+                         "ScreenMReset",
+                         "StreamStop",
+                         "SoundCommandKillBank",
+                         "SoundCommandStopSound",
+                         "SoundCommandStopBank",
+                         "StreamChannelsReset",
+                         "LoaderCloseAll",
+                         "LoaderReset",
+                         "LoaderCloseParked",
+                         "MessageRecordReset",
+                         "SystemWorkListReleaseAll",
+                         "PrimDestroyAll",
+                         "DecompressWorkerWait",
+                         "PoolReset",
+                         "TaskKillPriorityRange",
+                         "SceneLightPoolInit",
+                         "ScriptContextsInit",
+                         "ScreenTransitionReset"};
 
 // The four render-mode fields of the work block.
 using RenderMode = std::tuple<int, int, float, int>;
@@ -58,9 +94,12 @@ class SceneDispatchTest : public qvr1::testing::SceneTest {
     *gFlowTask = TaskCreateNamed(rex::GuestAddressOfFunction<&FlowStateIdle>(), 0, 0, 0, 1, "flow");
     // Every step of the teardown stands in for nothing; the go-to-scene functions run.
     recorder_.otherwise = kSkip;
-    recorder_.stand_ins = {{"DecompressWorkerWait", Gives(1u)}, {"LoaderCloseParked", Gives(int32_t{0})},
-                           {"SceneGoScreenK", kRun},          {"SceneGoScreenH", kRun},
-                           {"SceneGoScreenG", kRun},          {"SceneGoScreenM1", kRun}};
+    recorder_.stand_ins = {{"DecompressWorkerWait", Gives(1u)},
+                           {"LoaderCloseParked", Gives(int32_t{0})},
+                           {"SceneGoScreenK", kRun},
+                           {"SceneGoScreenH", kRun},
+                           {"SceneGoScreenG", kRun},
+                           {"SceneGoScreenM1", kRun}};
   }
   // The flow words and fields a dispatch may change, set to values it does not write.
   void SetBefore() {
@@ -130,13 +169,31 @@ TEST_F(SceneDispatchTest, EachEntrySceneStartsItsModuleAndStoresItsEntryState) {
       {0, {"ScreenJLoad", "ScreenJStart"}, 0, 0, "FlowScreenJWait", 0, kNoScene, j},
       {3, {"SceneFilesLoadA", "SceneScreenAStart"}, 3, 0, "FlowSceneScreenAWait", 0, kNoScene, screen},
       {5, {"ScreenKLoad", "SceneGoScreenK", "TransitionStartCoverSound"}, 5, 0, "FlowScreenKWait", 0, kNoScene, screen},
-      {6, {"ScreenHRelease", "SceneGoScreenH", "TransitionStartCoverSound"}, 6, 1, "FlowM1ScreenHWait", 1, kNoScene,
+      {6,
+       {"ScreenHRelease", "SceneGoScreenH", "TransitionStartCoverSound"},
+       6,
+       1,
+       "FlowM1ScreenHWait",
+       1,
+       kNoScene,
        unchanged},
-      {7, {"TransitionStartCoverSound", "EventSceneStartForMode", "EventSceneRequestNext"}, 42, 1,
-       "FlowM1FlowScreenDone", 1, 7, event},
+      {7,
+       {"TransitionStartCoverSound", "EventSceneStartForMode", "EventSceneRequestNext"},
+       42,
+       1,
+       "FlowM1FlowScreenDone",
+       1,
+       7,
+       event},
       {12, {"ScreenGLoad", "SceneGoScreenG"}, 12, 1, "FlowM1ScreenGWait", 1, kNoScene, unchanged},
-      {25, {"TransitionStartCoverSound", "EventResourcesRequest", "SceneGoScreenM1"}, 25, 5, "FlowM5ScreenM1Wait", 1,
-       kNoScene, screen},
+      {25,
+       {"TransitionStartCoverSound", "EventResourcesRequest", "SceneGoScreenM1"},
+       25,
+       5,
+       "FlowM5ScreenM1Wait",
+       1,
+       kNoScene,
+       screen},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
@@ -206,8 +263,10 @@ TEST_F(SceneDispatchTest, TheFlowTaskDispatchesAnInterruptOnceAtItsNextRun) {
     const char* state;
     int32_t current, mode;
   };
-  const Case cases[] = {{5, "FlowScreenKWait", 5, 0}, {12, "FlowM1ScreenGWait", 12, 1},
-                        {25, "FlowM5ScreenM1Wait", 25, 5}, {3, "FlowSceneScreenAWait", 3, 0}};
+  const Case cases[] = {{5, "FlowScreenKWait", 5, 0},
+                        {12, "FlowM1ScreenGWait", 12, 1},
+                        {25, "FlowM5ScreenM1Wait", 25, 5},
+                        {3, "FlowSceneScreenAWait", 3, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     SceneRequest(8, 1);

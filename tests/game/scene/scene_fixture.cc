@@ -84,10 +84,9 @@ void SceneTest::SetUp() {
       component({Operation<&ScTestNotify>(kAchievementSetCount), Operation<&ScTestRun>(kAchievementAward),
                  Operation<&ScTestMode>(kAchievementGetMode), Operation<&ScTestStatus>(kAchievementGetStatus),
                  Operation<&ScTestStartup>(kAchievementSetCallback)});
-  gSystem->components[3].object =
-      component({Operation<&ScTestContext>(kUserContextQueueContext),
-                 Operation<&ScTestUserCount>(kUserContextGetUserCount),
-                 Operation<&ScTestUserAt>(kUserContextGetUserIndex)});
+  gSystem->components[3].object = component({Operation<&ScTestContext>(kUserContextQueueContext),
+                                             Operation<&ScTestUserCount>(kUserContextGetUserCount),
+                                             Operation<&ScTestUserAt>(kUserContextGetUserIndex)});
 }
 
 void SceneTest::TearDown() {
@@ -120,12 +119,13 @@ std::vector<uint32_t> SceneTest::LivePriorities() {
 
 void TakeOverBattleSceneParts(StepRecorder& recorder) {
   for (const char* part :
-       {"SceneSlotsReset", "SceneSlotsLoad", "SceneSlotsBind", "SceneSlotsStart", "SceneSlotsRelease",
-        "BattleSceneKillTasks", "BattleSceneStageLoad", "BattleSceneStageBind", "BattleSceneStageStart",
-        "BattleSceneStageStop", "BattleSceneStageRelease", "BattleSceneCameraReset", "BattleSceneCameraLoad",
-        "BattleSceneCameraBind", "BattleSceneCameraStart", "BattleSceneCameraRelease", "SceneObjectSetReset",
-        "SceneObjectSetLoad", "SceneObjectSetBind", "SceneObjectSetStart", "SceneObjectSetKillTasks",
-        "SceneObjectSetRelease", "SceneSteerSetup", "SceneSteerStart", "SpinGaugeBind", "SpinGaugeStart"}) {
+       {"SceneSlotsReset",         "SceneSlotsLoad",        "SceneSlotsBind",          "SceneSlotsStart",
+        "SceneSlotsRelease",       "BattleSceneKillTasks",  "BattleSceneStageLoad",    "BattleSceneStageBind",
+        "BattleSceneStageStart",   "BattleSceneStageStop",  "BattleSceneStageRelease", "BattleSceneCameraReset",
+        "BattleSceneCameraLoad",   "BattleSceneCameraBind", "BattleSceneCameraStart",  "BattleSceneCameraRelease",
+        "SceneObjectSetReset",     "SceneObjectSetLoad",    "SceneObjectSetBind",      "SceneObjectSetStart",
+        "SceneObjectSetKillTasks", "SceneObjectSetRelease", "SceneSteerSetup",         "SceneSteerStart",
+        "SpinGaugeBind",           "SpinGaugeStart"}) {
     recorder.stand_ins[part] = kSkip;
   }
   recorder.stand_ins["SceneGetSelectedRecord"] = Gives(0u);

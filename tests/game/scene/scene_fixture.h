@@ -14,7 +14,7 @@ namespace qvr1::testing {
 
 // What the platform components saw and what they answer.
 struct FakePlatform {
-  std::vector<std::string> calls;   // service operations: "notify 44", "run 13", "startup 0"
+  std::vector<std::string> calls;     // service operations: "notify 44", "run 13", "startup 0"
   std::vector<std::string> contexts;  // "user id value" of every context set
   int32_t mode = 0;
   int32_t status = 0;

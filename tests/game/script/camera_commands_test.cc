@@ -50,7 +50,8 @@ TEST_F(CameraCommandsTest, TheImageTablesNameTheRunMethodsOfTheCameraObjects) {
   for (size_t i = 0; i < std::size(runs); ++i) {
     EXPECT_EQ(kCameraObjectMethodTables[i].run, runs[i]) << std::hex << kCameraObjectMethodTables[i].table;
     EXPECT_EQ(rex::Load<uint32_t>(kCameraObjectMethodTables[i].table + 4), runs[i]);
-    EXPECT_EQ(rex::Load<uint32_t>(kCameraObjectMethodTables[i].table), rex::GuestAddressOfFunction<&EventObjectDelete>());
+    EXPECT_EQ(rex::Load<uint32_t>(kCameraObjectMethodTables[i].table),
+              rex::GuestAddressOfFunction<&EventObjectDelete>());
   }
 }
 
@@ -63,22 +64,30 @@ TEST_F(CameraCommandsTest, FloatCommandsStoreTheirWordBitForBitWhereTheyShould) 
     uint32_t expected;
   };
   const StoreCase cases[] = {
-      {"camera step", &EventCmdCameraSetStep, {kPayloadNaN, 3},
-       [this] { return WordAt(&Camera(3).time_step); }, kPayloadNaN},
-      {"light step (light 14 is entry 15)", &EventCmdLightSetStep, {kPayloadNaN, 14},
-       [this] { return WordAt(&LightEntry(15).time_step); }, kPayloadNaN},
-      {"view near", &EventCmdViewSetNear, {kPayloadNaN}, [] { return WordAt(&gEventViewParams->near_distance); },
+      {"camera step",
+       &EventCmdCameraSetStep,
+       {kPayloadNaN, 3},
+       [this] { return WordAt(&Camera(3).time_step); },
        kPayloadNaN},
-      {"draw word A", &EventCmdSceneSetDrawWordA, {kPayloadNaN}, [] { return WordAt(&Views().render_a); },
+      {"light step (light 14 is entry 15)",
+       &EventCmdLightSetStep,
+       {kPayloadNaN, 14},
+       [this] { return WordAt(&LightEntry(15).time_step); },
        kPayloadNaN},
-      {"draw word B", &EventCmdSceneSetDrawWordB, {kPayloadNaN}, [] { return WordAt(&Views().render_b); },
+      {"view near",
+       &EventCmdViewSetNear,
+       {kPayloadNaN},
+       [] { return WordAt(&gEventViewParams->near_distance); },
        kPayloadNaN},
-      {"render value", &EventCmdSceneSetRenderValue, {kPayloadNaN},
-       [] { return WordAt(&Views().draw_param); }, kPayloadNaN},
-      {"render switch on", &EventCmdSceneSetRenderSwitch, {0x100}, [] { return uint32_t{Views().system_flag}; },
-       1},
-      {"render switch off", &EventCmdSceneSetRenderSwitch, {0}, [] { return uint32_t{Views().system_flag}; },
-       0},
+      {"draw word A", &EventCmdSceneSetDrawWordA, {kPayloadNaN}, [] { return WordAt(&Views().render_a); }, kPayloadNaN},
+      {"draw word B", &EventCmdSceneSetDrawWordB, {kPayloadNaN}, [] { return WordAt(&Views().render_b); }, kPayloadNaN},
+      {"render value",
+       &EventCmdSceneSetRenderValue,
+       {kPayloadNaN},
+       [] { return WordAt(&Views().draw_param); },
+       kPayloadNaN},
+      {"render switch on", &EventCmdSceneSetRenderSwitch, {0x100}, [] { return uint32_t{Views().system_flag}; }, 1},
+      {"render switch off", &EventCmdSceneSetRenderSwitch, {0}, [] { return uint32_t{Views().system_flag}; }, 0},
   };
   for (const StoreCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,8 +116,10 @@ TEST_F(CameraCommandsTest, CameraAndLightNumbersOutsideTheirTablesAreRefused) {
   const struct {
     Command command;
     uint32_t number;
-  } cases[] = {{&EventCmdCameraSetStep, 4},      {&EventCmdCameraSetStep, 0xFFFFFFFF},
-               {&EventCmdLightSetStep, 15},      {&EventCmdLightSetStep, 0xFFFFFFFF}};
+  } cases[] = {{&EventCmdCameraSetStep, 4},
+               {&EventCmdCameraSetStep, 0xFFFFFFFF},
+               {&EventCmdLightSetStep, 15},
+               {&EventCmdLightSetStep, 0xFFFFFFFF}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);
     const LogCapture log;
@@ -156,12 +167,12 @@ TEST_F(CameraCommandsTest, FogColourComponentsAreCutAndPackedWithoutMasking) {
     uint32_t colour;
   } cases[] = {
       {1.0f, 0.5f, 0.0f, 0x00FF7F00},
-      {0.999f, 0.001f, 0.5f, (254u << 16) | 127u},          // 254.745 and 0.255 cut toward zero
-      {2.0f, 0.0f, 0.0f, 510u << 16},                       // past 255 red runs into bit 24
-      {0.0f, 0.0f, 1.5f, 382u},                              // and blue into green
+      {0.999f, 0.001f, 0.5f, (254u << 16) | 127u},             // 254.745 and 0.255 cut toward zero
+      {2.0f, 0.0f, 0.0f, 510u << 16},                          // past 255 red runs into bit 24
+      {0.0f, 0.0f, 1.5f, 382u},                                // and blue into green
       {-1.0f, 0.0f, 0.0f, static_cast<uint32_t>(-255) << 16},  // a negative component sets the high bits
-      {0.0f, 0.0f, nan, 0x80000000u},                        // NaN converts to the lowest integer
-      {0.0f, 0.0f, 1e10f, 0x7FFFFFFFu},                      // saturates
+      {0.0f, 0.0f, nan, 0x80000000u},                          // NaN converts to the lowest integer
+      {0.0f, 0.0f, 1e10f, 0x7FFFFFFFu},                        // saturates
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.r << " " << c.g << " " << c.b);
@@ -175,8 +186,8 @@ class CameraApplyTest : public CameraTest {
  protected:
   void SetUp() override {
     CameraTest::SetUp();
-    const CameraClipPlan other{.kind = 0, .frames = 3, .eye = {{0, 50, 50, 50}}, .target = {{0, 0, 0, 0}},
-                               .roll = {{0, 0.0f}}};
+    const CameraClipPlan other{
+        .kind = 0, .frames = 3, .eye = {{0, 50, 50, 50}}, .target = {{0, 0, 0, 0}}, .roll = {{0, 0.0f}}};
     const CameraClipPlan moving{.kind = kClipHasViewAngle,
                                 .frames = 9,
                                 .eye = {{0, 0, 0, 10}, {8, 8, 0, 10}},
@@ -227,7 +238,11 @@ TEST_F(CameraApplyTest, AnUnplayableCameraIsRefusedAndTheViewKept) {
     std::function<void()> spoil;
     const char* logged;
   } cases[] = {
-      {"camera 4", [this] { Hold({0, 1, 4}); }, "camera 4 of context 1 does not exist"},
+      {"camera 4",
+       [this] {
+         Hold({0, 1, 4});
+       },
+       "camera 4 of context 1 does not exist"},
       {"entry 2 of two", [this] { camera_->entry_index = 2; }, "has no entry 2"},
       {"no track", [this] { camera_->track = 0; }, "has no track loaded"},
       {"a track outside the pool", [this] { camera_->track = heap_.address(); }, "is refused"},

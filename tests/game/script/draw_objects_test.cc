@@ -317,9 +317,9 @@ TEST_F(DrawObjectsTest, ARadiusOfZeroSkipsTheLightQueryButStillTurnsTheView) {
       EXPECT_TRUE(queries.empty());
       EXPECT_TRUE(applied.empty());
     } else {
-      const std::string query = fmt::format("{} {} {} {} r{} set {:X} mask 0", float(c.position.x), float(c.position.y),
-                                            float(c.position.z), float(c.position.w), c.radius,
-                                            gEventLightSet.address());
+      const std::string query =
+          fmt::format("{} {} {} {} r{} set {:X} mask 0", float(c.position.x), float(c.position.y), float(c.position.z),
+                      float(c.position.w), c.radius, gEventLightSet.address());
       EXPECT_EQ(queries, std::vector<std::string>(2, query)) << "once in the hook, once in the run method";
       const Steps pair = {"LightSelectMode 1", "SceneApplyCameraSet " + StepText(gEventLightSet.address())};
       EXPECT_EQ(applied, (Steps{pair[0], pair[1], pair[0], pair[1]}));
@@ -360,13 +360,15 @@ TEST_F(DrawObjectsTest, EachBlendModeOverridesItsDrawFlagsAroundTheDraw) {
       {EventCmdPlainViewSet, 2, {flags + "700 0 0 300 0", colour, draw_d, leave}},
       {EventCmdPlainViewSet, -1, {draw_d, leave}},
   };
-  const std::vector<std::string> names = {"DrawModifyFlags", "DrawSetGlobalColorVec", "DrawSwapModeWord", "HierDrawA",
-                                          "HierDrawB", "HierDrawC"};
+  const std::vector<std::string> names = {
+      "DrawModifyFlags", "DrawSetGlobalColorVec", "DrawSwapModeWord", "HierDrawA", "HierDrawB", "HierDrawC"};
   for (const Case& c : cases) {
-    SCOPED_TRACE(fmt::format("mode {} of {}", c.mode, c.command == EventCmdInstanceViewSet  ? "B"
-                                                      : c.command == EventCmdTrackedViewSet ? "C"
-                                                                                            : "D"));
-    Run(c.command, work_, c.command == EventCmdInstanceViewSet ? std::vector<int32_t>{0, 1, 1} : std::vector<int32_t>{1, 1});
+    SCOPED_TRACE(fmt::format("mode {} of {}", c.mode,
+                             c.command == EventCmdInstanceViewSet  ? "B"
+                             : c.command == EventCmdTrackedViewSet ? "C"
+                                                                   : "D"));
+    Run(c.command, work_,
+        c.command == EventCmdInstanceViewSet ? std::vector<int32_t>{0, 1, 1} : std::vector<int32_t>{1, 1});
     Slot(1).blend_mode = c.mode;
     recorder_.heard.clear();
     Frames();
@@ -392,15 +394,16 @@ TEST_F(DrawObjectsTest, TheInstanceViewDrawsUnderItsPlacementAdjustWordAndSwitch
     uint8_t draw_switch, global_switch;
   } during{};
   recorder_.stand_ins["HierDrawC"] = [&](StepArguments) -> std::optional<StepValue> {
-    during = {*gMatrixStackDepth, gRenderStateParams->a, gRenderStateParams->word,
-              system.switches.region_enable_draw, system.switches.region_enable_global};
+    during = {*gMatrixStackDepth, gRenderStateParams->a, gRenderStateParams->word, system.switches.region_enable_draw,
+              system.switches.region_enable_global};
     return std::monostate{};
   };
   const int32_t depth = *gMatrixStackDepth;
 
   Frames();
   EXPECT_EQ(Heard({"HierDrawD", "TaskSetCurrentData", "HierDrawC"}),
-            (Steps{"HierDrawD " + StepText(model.instance), "TaskSetCurrentData 4000 9", "HierDrawC " + StepText(model.instance)}));
+            (Steps{"HierDrawD " + StepText(model.instance), "TaskSetCurrentData 4000 9",
+                   "HierDrawC " + StepText(model.instance)}));
   EXPECT_EQ(during.depth, depth + 1);
   EXPECT_EQ(during.adjust, 0.75f);
   EXPECT_EQ(during.word, 0xABCDu);

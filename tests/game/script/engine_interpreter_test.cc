@@ -182,11 +182,11 @@ TEST_F(ScriptInterpreterTest, ACommandIsCalledThroughItsExtensionSetAndContinues
 
 TEST_F(ScriptInterpreterTest, CallsReturnsJumpsAndForks) {
   ScriptAssembler code;
-  code.Op("ScriptOpCall", {I8(0x20)});                      // 0: v2 += 5 in the routine
-  code.Op("ScriptOpMove", {R(11), R(4)});                   // 3: the stack pointer after the return
-  code.Op("ScriptOpCompare", {R(2), I8(4)});                // 6: v0 = -1
-  code.Op("ScriptOpJumpIf", {R(0), I8(0x30)});              // 12
-  code.Op("ScriptOpMove", {I8(99), R(3)});                  // 17: skipped
+  code.Op("ScriptOpCall", {I8(0x20)});          // 0: v2 += 5 in the routine
+  code.Op("ScriptOpMove", {R(11), R(4)});       // 3: the stack pointer after the return
+  code.Op("ScriptOpCompare", {R(2), I8(4)});    // 6: v0 = -1
+  code.Op("ScriptOpJumpIf", {R(0), I8(0x30)});  // 12
+  code.Op("ScriptOpMove", {I8(99), R(3)});      // 17: skipped
   while (code.Here() < 0x20) code.Byte(0);
   code.Op("ScriptOpAdd", {I8(5), R(2)}).Op("ScriptOpReturnIf", {I8(1)});
   while (code.Here() < 0x30) code.Byte(0);
@@ -204,8 +204,8 @@ TEST_F(ScriptInterpreterTest, CallsReturnsJumpsAndForks) {
   EXPECT_EQ(Context(slot_).thread_count, 2);
   EXPECT_EQ(Thread(slot_, 1).v[5], 7u);
   EXPECT_EQ(rex::GuestPtr<TaskRecord>(TaskOf(slot_, 1))->priority, 0x8002u);
-  EXPECT_EQ(Rec().hooks, (std::vector<uint32_t>{TaskOf(slot_, 1) + kScriptTaskWorkOffset,
-                                                rex::GuestAddressOf(&thread)}));
+  EXPECT_EQ(Rec().hooks,
+            (std::vector<uint32_t>{TaskOf(slot_, 1) + kScriptTaskWorkOffset, rex::GuestAddressOf(&thread)}));
   EXPECT_NE(task, 0u);
 }
 

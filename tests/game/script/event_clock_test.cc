@@ -87,8 +87,18 @@ TEST_F(EventClockTest, HeldCommandsHoldTheirThreadForExactFramesAndAPauseAddsIts
   };
   const auto push = [](ScriptAssembler& code, uint32_t word) { code.Op("ScriptOpPush", {I32(word)}); };
   const Case cases[] = {
-      {"a wait of 3 frames", [&](ScriptAssembler& c) { push(c, 3); c.Op("ScriptOpCommand", {I16(kWaitFrames)}); }, 3},
-      {"a cursor wait of 3 frames", [&](ScriptAssembler& c) { push(c, 3); c.Op("ScriptOpCommand", {I16(kWaitCursor)}); }, 3},
+      {"a wait of 3 frames",
+       [&](ScriptAssembler& c) {
+         push(c, 3);
+         c.Op("ScriptOpCommand", {I16(kWaitFrames)});
+       },
+       3},
+      {"a cursor wait of 3 frames",
+       [&](ScriptAssembler& c) {
+         push(c, 3);
+         c.Op("ScriptOpCommand", {I16(kWaitCursor)});
+       },
+       3},
       {"a debug text of 3 frames",
        [&](ScriptAssembler& c) {
          for (uint32_t word : {4u, 2u, 0u, 3u}) push(c, word);
@@ -97,7 +107,8 @@ TEST_F(EventClockTest, HeldCommandsHoldTheirThreadForExactFramesAndAPauseAddsIts
        3},
       {"a colour fade of 3 frames",
        [&](ScriptAssembler& c) {
-         for (uint32_t word : {static_cast<uint32_t>(kModelSlot), Bits(3.0f), Bits(1), Bits(1), Bits(1), Bits(1)}) push(c, word);
+         for (uint32_t word : {static_cast<uint32_t>(kModelSlot), Bits(3.0f), Bits(1), Bits(1), Bits(1), Bits(1)})
+           push(c, word);
          c.Op("ScriptOpCommand", {I16(kColourFade)});
        },
        3},
@@ -138,9 +149,7 @@ TEST_F(EventClockTest, CursorWaitsKeepTheirTotalLengthHoweverLateTheSecondIsIssu
 }
 
 TEST_F(EventClockTest, ClockStartsAtZeroAdvancesPerTaskAndEndsWithTheContextsThreads) {
-  StartScript([](ScriptAssembler& c) {
-    c.Op("ScriptOpWait", {I16(3)}).Op("ScriptOpCommand", {I16(kClockStart)});
-  });
+  StartScript([](ScriptAssembler& c) { c.Op("ScriptOpWait", {I16(3)}).Op("ScriptOpCommand", {I16(kClockStart)}); });
   ASSERT_LE(FramesUntil(kBefore, 1), kEnoughFrames);
   const float before = Clock();
   Frames();

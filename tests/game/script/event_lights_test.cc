@@ -114,9 +114,9 @@ TEST_F(EventLightsTest, GroupBitsReplaceTheirFieldAndAddTheOthers) {
     uint32_t bits;
     uint16_t result;
   } cases[] = {
-      {true, 0x0010, 0x0013},   {true, 0x0004, 0x0027},   {true, 0x0020, 0x0023},
-      {true, 0x10100, 0x0123},  // only the low 16 bits count
-      {false, 0x0021, 0x0002},  {false, 0xFFFF0001, 0x0022},
+      {true, 0x0010, 0x0013},  {true, 0x0004, 0x0027},
+      {true, 0x0020, 0x0023},  {true, 0x10100, 0x0123},  // only the low 16 bits count
+      {false, 0x0021, 0x0002}, {false, 0xFFFF0001, 0x0022},
   };
   LightEntry(4).scene_light = SceneLightAlloc();  // light 3
   SceneLight& light = *rex::GuestPtr<SceneLight>(LightEntry(4).scene_light);

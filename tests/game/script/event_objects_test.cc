@@ -40,7 +40,9 @@ REX_FUNC(EventObjectTestDelete);
 
 using TestMethods = rex::OperationTable<2>;
 REX_GLOBAL(TestMethods, gEventObjectTestMethods);
-uint32_t Methods() { return rex::FillOperationTable<&EventObjectTestDelete, &EventObjectTestRun>(gEventObjectTestMethods); }
+uint32_t Methods() {
+  return rex::FillOperationTable<&EventObjectTestDelete, &EventObjectTestRun>(gEventObjectTestMethods);
+}
 
 void EventObjectTestRun(uint32_t object) {
   const uint32_t word = StackWord0(object);

@@ -12,12 +12,12 @@
 #include "game/scene/flow/flow_words.h"
 #include "game/scene/flow/game_state.h"
 #include "game/script/engine/script_context.h"
+#include "game/script/engine/script_stack.h"
 #include "game/script/scenes/event_scenes.h"
 #include "game/script/scenes/scene_bank.h"
 #include "game/script/scenes/scene_hooks.h"
 #include "game/script/scenes/scene_tables.h"
 #include "game/script/scenes/script_start_wait.h"
-#include "game/script/engine/script_stack.h"
 #include "game/services/loader/loader.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/script/scene_bank_files.h"
@@ -66,7 +66,9 @@ class EventScenesTest : public qvr1::testing::ScriptTest {
   }
   static uint32_t Handle(int32_t slot) { return (*gEventSceneBankHandles)[slot]; }
   static int32_t RequestedFile() { return LoadRequestAt(*gEventSceneRequest).fileId; }
-  static bool Running(int32_t context) { return Context(context).state == kScriptStateRunning && TaskOf(context, 0) != 0; }
+  static bool Running(int32_t context) {
+    return Context(context).state == kScriptStateRunning && TaskOf(context, 0) != 0;
+  }
 
   qvr1::testing::LoaderRig rig_;
 };
@@ -150,10 +152,10 @@ TEST_F(EventScenesTest, TheSceneRequestChoosesTheScene) {
     int32_t request;
     int32_t selector;  // gGameState +0x40
     int32_t demo_index;
-    int32_t file;      // 0: nothing is started
+    int32_t file;  // 0: nothing is started
   };
-  for (const Case c : {Case{1, 0, 2, 6}, Case{7, 0, 0, 521}, Case{7, 7, 0, 521}, Case{7, 17, 0, 522},
-                       Case{7, 3, 0, 0}, Case{4, 0, 0, 0}}) {
+  for (const Case c : {Case{1, 0, 2, 6}, Case{7, 0, 0, 521}, Case{7, 7, 0, 521}, Case{7, 17, 0, 522}, Case{7, 3, 0, 0},
+                       Case{4, 0, 0, 0}}) {
     EventSceneReset();
     *gSceneRequest = c.request;
     gGameState->save_index = c.selector;
@@ -286,8 +288,8 @@ TEST_F(EventScenesTest, ALoadedBankThatCannotStartIsReleased) {
 }
 
 TEST_F(EventScenesTest, TheSceneHooksKeepTheThreadsRequestsAndTheVolumes) {
-  const int32_t slot = Start(qvr1::testing::MakeScriptBank(
-      qvr1::testing::ScriptAssembler().Op("ScriptOpWait", {qvr1::testing::I16(30000)})));
+  const int32_t slot = Start(
+      qvr1::testing::MakeScriptBank(qvr1::testing::ScriptAssembler().Op("ScriptOpWait", {qvr1::testing::I16(30000)})));
   const uint32_t task = TaskOf(slot, 0);
   ScriptTaskWork& work = ScriptWorkAt(task + kScriptTaskWorkOffset);
   const uint32_t restarted = ScriptTaskSpawn(ScriptContextAddress(slot), 0, 0) + kScriptTaskWorkOffset;

@@ -129,10 +129,8 @@ TEST_F(MotionPlayTest, PlayCountsSampleTheEntryOnceSeveralTimesOrWithoutEnd) {
     bool ends;
   };
   const Case cases[] = {
-      {1, kEnoughFrames, {0, 1, 2, 3}, true},
-      {3, kEnoughFrames, {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3}, true},
-      {0, kEnoughFrames, {0, 1, 2, 3}, true},
-      {-3, kEnoughFrames, {0, 1, 2, 3}, true},
+      {1, kEnoughFrames, {0, 1, 2, 3}, true},          {3, kEnoughFrames, {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3}, true},
+      {0, kEnoughFrames, {0, 1, 2, 3}, true},          {-3, kEnoughFrames, {0, 1, 2, 3}, true},
       {-1, 10, {0, 1, 2, 3, 0, 1, 2, 3, 0, 1}, false},
   };
   for (const Case& c : cases) {
@@ -227,7 +225,8 @@ TEST_F(ColourFadeTest, ThreeFramesMoveAThirdAHalfAndTheRestAndFreeTheThreadInThe
   EXPECT_EQ(Red(), after_first * 0.5f + 0.9f * 0.5f);
   EXPECT_EQ(Later(), kScriptWaitResume);
   const Vec4& colour = Slot(kModelSlot).colour;
-  EXPECT_EQ((std::vector<float>{colour.x, colour.y, colour.z, colour.w}), (std::vector<float>{0.9f, 0.0f, 0.5f, 0.25f}));
+  EXPECT_EQ((std::vector<float>{colour.x, colour.y, colour.z, colour.w}),
+            (std::vector<float>{0.9f, 0.0f, 0.5f, 0.25f}));
   EXPECT_EQ(Later(), kScriptContinue);
   EXPECT_EQ(Work().pre_hook_b, 0u);
   EXPECT_EQ(Slot(kModelSlot).fade_frames, 0);

@@ -71,7 +71,12 @@ class InstanceMotionTest : public qvr1::testing::ModelSlotTest {
 };
 
 TEST_F(InstanceMotionTest, PlayCountsShowTheEntryOnceThreeTimesOrWithoutEnd) {
-  struct Case { int32_t count; int frames; Times shown; bool ends; };
+  struct Case {
+    int32_t count;
+    int frames;
+    Times shown;
+    bool ends;
+  };
   const Case cases[] = {
       {1, kEnoughFrames, {0, 1, 2, 3}, true},
       {3, kEnoughFrames, {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3}, true},
@@ -134,7 +139,12 @@ TEST_F(InstanceMotionTest, PausedContextAndMissingInstanceHoldThePlayback) {
 }
 
 TEST_F(InstanceMotionTest, NegativeStepPlaysBackwardsAndEnds) {
-  struct Case { int32_t count; int frames; Times shown; bool ends; };
+  struct Case {
+    int32_t count;
+    int frames;
+    Times shown;
+    bool ends;
+  };
   const Case cases[] = {
       {1, kEnoughFrames, {0}, true},
       {2, kEnoughFrames, {0, 3, 2, 1, 0}, true},
@@ -174,7 +184,11 @@ TEST_F(InstanceMotionTest, StartsWithoutModelRestartOrWithoutMotionAreRefused) {
   EXPECT_EQ(Play(1), kScriptRestartContext) << "an instance without a loaded model";
   Slot(kModelSlot).tracked_handle = 0x100;
 
-  struct Case { int32_t motion_slot; int32_t entry; const char* logged; };
+  struct Case {
+    int32_t motion_slot;
+    int32_t entry;
+    const char* logged;
+  };
   const Case cases[] = {
       {0, 0, "motion slot 0 of the instance binds no motion"},
       {16, 0, "motion slot 16 of the instance binds no motion"},

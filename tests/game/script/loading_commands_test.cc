@@ -232,7 +232,8 @@ TEST_F(LoadingCommandsTest, RefusedLoadsParkNothingAndTheScriptGoesOn) {
     const char* logged;
   };
   const Case cases[] = {
-      {"an archive slot that does not exist", EventCmdLoadData, 3 << 16, "", "the loader took no request for file id 0x30000"},
+      {"an archive slot that does not exist", EventCmdLoadData, 3 << 16, "",
+       "the loader took no request for file id 0x30000"},
       {"a path leaving the game data", EventCmdLoadDataNamed, kPathOffset, "..\\outside.bin", "leaves the game data"},
       {"a path with a device", EventCmdLoadModelNamed, kPathOffset, "hdd:\\outside.bin", "leaves the game data"},
       {"a path not ending inside the data", EventCmdLoadPictureNamed, static_cast<int32_t>(kDataBytes), "",

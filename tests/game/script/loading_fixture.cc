@@ -37,7 +37,8 @@ void LoadingTest::PutPath(uint32_t offset, const std::string& path) {
 void LoadingTest::SetWords(std::initializer_list<int32_t> words) {
   ScriptThread& thread = ThreadRecord();
   thread.v[kRegStack] = thread.v[kRegStackBase] + kScriptStackBytes;
-  for (auto word = std::rbegin(words); word != std::rend(words); ++word) ScriptPushWord(thread, static_cast<uint32_t>(*word));
+  for (auto word = std::rbegin(words); word != std::rend(words); ++word)
+    ScriptPushWord(thread, static_cast<uint32_t>(*word));
 }
 
 uint32_t LoadingTest::Poll() { return rex::GuestCall<uint32_t>(Work().pre_hook_b, work_, thread_); }
@@ -45,7 +46,8 @@ uint32_t LoadingTest::Poll() { return rex::GuestCall<uint32_t>(Work().pre_hook_b
 void LoadingTest::WriteFile(const std::string& relative, const std::vector<uint8_t>& bytes) const {
   const std::filesystem::path path = loader_.folder() / relative;
   std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 void LoadingTest::LoadUntilIn(uint32_t request) {

@@ -83,7 +83,8 @@ TEST_F(ModelBlendCommandsTest, BlendModeAndColourLandInTheCallingContextsSlot) {
   EXPECT_EQ(Run(EventCmdModelColorSet, {Bits(0.25f), Bits(0.5f), Bits(0.75f), Bits(1.5f), Word(kModelSlot)}),
             kScriptContinue);
   const Vec4& colour = Slot(kModelSlot).colour;
-  EXPECT_EQ((std::array<float, 4>{colour.x, colour.y, colour.z, colour.w}), (std::array<float, 4>{1.5f, 0.75f, 0.5f, 0.25f}));
+  EXPECT_EQ((std::array<float, 4>{colour.x, colour.y, colour.z, colour.w}),
+            (std::array<float, 4>{1.5f, 0.75f, 0.5f, 0.25f}));
   EXPECT_EQ(Slot(kModelSlot, 0).blend_mode, 0) << "context 0's slot is untouched";
   EXPECT_EQ(Slot(kModelSlot, 0).colour.x, 0.0f);
 
@@ -103,9 +104,9 @@ TEST_F(ModelBlendCommandsTest, AKeyBecomesTheMeanOfItsNeighboursThroughEitherRec
     Angles smoothed;
   };
   const Case cases[] = {
-      {0, 0, {20, 30, 40}},        // (30 + 51) / 2 truncates
-      {0, 1, {32768, 32817, 7}},   // 65535 + 1 and 100 + 65535 do not wrap
-      {1, 0, {20, 30, 40}},        // 12-byte records (rotation, translation, scale)
+      {0, 0, {20, 30, 40}},       // (30 + 51) / 2 truncates
+      {0, 1, {32768, 32817, 7}},  // 65535 + 1 and 100 + 65535 do not wrap
+      {1, 0, {20, 30, 40}},       // 12-byte records (rotation, translation, scale)
       {1, 1, {32768, 32817, 7}},
   };
   for (const Case& c : cases) {

@@ -317,9 +317,15 @@ TEST_F(ModelSetupTest, AdjustValueIsTakenOnlyForTheListedBanksAndSlots) {
     float adjust;
   };
   const Case cases[] = {
-      {0x401, 8, kTestModelAdjustSecond}, {0x401, 7, kTestModelAdjustFirst}, {0x413, 8, kTestModelAdjustSecond},
-      {0x413, 7, kTestModelAdjustFirst},  {0x403, 6, kTestModelAdjustSecond}, {0x403, 8, kKept},
-      {0x401, 6, kKept},                  {0x402, 8, kKept},                   {-1, 8, kKept},
+      {0x401, 8, kTestModelAdjustSecond},
+      {0x401, 7, kTestModelAdjustFirst},
+      {0x413, 8, kTestModelAdjustSecond},
+      {0x413, 7, kTestModelAdjustFirst},
+      {0x403, 6, kTestModelAdjustSecond},
+      {0x403, 8, kKept},
+      {0x401, 6, kKept},
+      {0x402, 8, kKept},
+      {-1, 8, kKept},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("owner " + std::to_string(c.owner) + ", slot " + std::to_string(c.slot));

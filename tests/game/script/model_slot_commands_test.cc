@@ -42,15 +42,25 @@ TEST_F(ModelSlotCommandsTest, SettersWriteTheCallingContextsSlotOnly) {
     std::function<bool(const EventModelSlot&)> set;
   };
   const std::vector<Case> cases = {
-      {"stub flag keeps the low byte", EventCmdModelSetStubFlag, {0x1FF, 7},
+      {"stub flag keeps the low byte",
+       EventCmdModelSetStubFlag,
+       {0x1FF, 7},
        [](const EventModelSlot& s) { return s.no_op_hook == 0xFF; }},
-      {"whole frame keeps the low byte", EventCmdModelSetWholeFrame, {0x102, 7},
+      {"whole frame keeps the low byte",
+       EventCmdModelSetWholeFrame,
+       {0x102, 7},
        [](const EventModelSlot& s) { return s.whole_frames == 0x02; }},
-      {"spare float is a bit copy", EventCmdModelSetSpareFloat, {kNaN, 7},
+      {"spare float is a bit copy",
+       EventCmdModelSetSpareFloat,
+       {kNaN, 7},
        [](const EventModelSlot& s) { return Bits(s.model_value) == kNaN; }},
-      {"light radius", EventCmdModelSetLightRadius, {Bits(12.5f), 7},
+      {"light radius",
+       EventCmdModelSetLightRadius,
+       {Bits(12.5f), 7},
        [](const EventModelSlot& s) { return s.light_radius == 12.5f; }},
-      {"draw params: word 1 the draw word, word 0 the data parameter", EventCmdModelSetDrawParams, {0x11, 0x22, 7},
+      {"draw params: word 1 the draw word, word 0 the data parameter",
+       EventCmdModelSetDrawParams,
+       {0x11, 0x22, 7},
        [](const EventModelSlot& s) { return s.draw_word == 0x22u && s.data_param == 0x11u; }},
   };
   const std::vector<uint8_t> untouched(sizeof(EventModelSlot), 0);
@@ -58,7 +68,9 @@ TEST_F(ModelSlotCommandsTest, SettersWriteTheCallingContextsSlotOnly) {
     std::memset(rex::GuestPtr<uint8_t>(rex::GuestAddressOf(&Slot(7))), 0, sizeof(EventModelSlot));
     EXPECT_EQ(Run(c.command, c.words), 1u) << c.name;
     EXPECT_TRUE(c.set(Slot(7))) << c.name;
-    EXPECT_EQ(std::memcmp(rex::GuestPtr<uint8_t>(rex::GuestAddressOf(&Slot(7, 0))), untouched.data(), untouched.size()), 0) << c.name << ": context 0 touched";
+    EXPECT_EQ(std::memcmp(rex::GuestPtr<uint8_t>(rex::GuestAddressOf(&Slot(7, 0))), untouched.data(), untouched.size()),
+              0)
+        << c.name << ": context 0 touched";
   }
 
   LogCapture log;
@@ -71,13 +83,19 @@ TEST_F(ModelSlotCommandsTest, SettersWriteTheCallingContextsSlotOnly) {
 }
 
 TEST_F(ModelSlotCommandsTest, MeshLevelIsClampedToZeroToOneAndNaNStaysAsItIs) {
-  struct Case { uint32_t given; uint32_t stored; };
+  struct Case {
+    uint32_t given;
+    uint32_t stored;
+  };
   const Case cases[] = {
-      {Bits(-0.5f), Bits(0.0f)},  {Bits(2.0f), Bits(1.0f)},
-      {Bits(0.25f), Bits(0.25f)}, {Bits(1.0f), Bits(1.0f)},
+      {Bits(-0.5f), Bits(0.0f)},
+      {Bits(2.0f), Bits(1.0f)},
+      {Bits(0.25f), Bits(0.25f)},
+      {Bits(1.0f), Bits(1.0f)},
       {Bits(-std::numeric_limits<float>::infinity()), Bits(0.0f)},
       {Bits(std::numeric_limits<float>::infinity()), Bits(1.0f)},
-      {Bits(-0.0f), Bits(-0.0f)}, {kNaN, kNaN},
+      {Bits(-0.0f), Bits(-0.0f)},
+      {kNaN, kNaN},
   };
   for (const Case c : cases) {
     Run(EventCmdModelSetMeshLevel, {c.given, 3});
@@ -112,9 +130,9 @@ class NodeWordTest : public ModelSlotCommandsTest {
  protected:
   void SetUp() override {
     ModelSlotCommandsTest::SetUp();
-    file_ = qvr1::testing::WriteModelFile(*files_, {{.name = "c01_Hips"}, {.name = "c01_Arm", .parent = 0},
-                                                    {.name = "c01_Tail", .parent = 0}},
-                                          {{}, {}}, 1);
+    file_ = qvr1::testing::WriteModelFile(
+        *files_, {{.name = "c01_Hips"}, {.name = "c01_Arm", .parent = 0}, {.name = "c01_Tail", .parent = 0}}, {{}, {}},
+        1);
     table_ = SwitchSelectionCreate(file_, 0);
     ASSERT_NE(table_, 0u);
     PutText(0x10, "Arm");
@@ -151,7 +169,10 @@ TEST_F(NodeWordTest, SetsTheEntryOfTheNamedNodeOfTheTrackedOrThePlainModel) {
 TEST_F(NodeWordTest, RefusesNamesThatFindNoEntryAndKeepsTheTable) {
   LoadTracked(Slot(2));
   const std::vector<uint8_t> before(rex::GuestPtr<uint8_t>(table_), rex::GuestPtr<uint8_t>(table_) + 24);
-  struct Case { uint32_t offset; const char* logged; };
+  struct Case {
+    uint32_t offset;
+    const char* logged;
+  };
   const Case cases[] = {
       {0x30, "no node of the model is named \"Nose\""},
       {0x20, "node 2 (\"Tail\") has no entry"},
@@ -183,8 +204,8 @@ class MeshTest : public ModelSlotCommandsTest {
   // Builds with the kind and count; the size PoolAlloc was asked for, 0 when it was not asked.
   uint32_t Build(int32_t kind, int32_t count) {
     recorder_.heard.clear();
-    EXPECT_EQ(Run(EventCmdModelBuildMesh, {static_cast<uint32_t>(count), Bits(2.0f), Bits(1.0f),
-                                           static_cast<uint32_t>(kind), 6}),
+    EXPECT_EQ(Run(EventCmdModelBuildMesh,
+                  {static_cast<uint32_t>(count), Bits(2.0f), Bits(1.0f), static_cast<uint32_t>(kind), 6}),
               1u);
     for (const qvr1::testing::HeardStep& step : recorder_.heard) {
       if (step.name == "PoolAlloc") return std::get<uint32_t>(step.arguments[0]);
@@ -204,7 +225,11 @@ class MeshTest : public ModelSlotCommandsTest {
 };
 
 TEST_F(MeshTest, BlockSizeFollowsTheKindAndTheBuilderFillsIt) {
-  struct Case { int32_t kind; int32_t count; uint32_t bytes; };
+  struct Case {
+    int32_t kind;
+    int32_t count;
+    uint32_t bytes;
+  };
   const Case cases[] = {{2, 5, 2416}, {0, 3, 976}, {1, 4, 656}, {3, 4, 656}, {2, 8, 7696}, {2, 0, 16}, {0, 0, 16}};
   for (const Case c : cases) {
     const uint32_t old = Slot(6).mesh;
@@ -227,11 +252,19 @@ TEST_F(MeshTest, BlockSizeFollowsTheKindAndTheBuilderFillsIt) {
 }
 
 TEST_F(MeshTest, KindsWithoutMeshAndRefusedCountsLeaveNoMesh) {
-  struct Case { int32_t kind; int32_t count; const char* logged; };
+  struct Case {
+    int32_t kind;
+    int32_t count;
+    const char* logged;
+  };
   const Case cases[] = {
-      {5, 3, nullptr}, {4, 3, nullptr}, {-1, 3, nullptr},
-      {2, 1, "kind 2 cannot have the count 1"}, {2, 2, "kind 2 cannot have the count 2"},
-      {0, -1, "kind 0 cannot have the count -1"}, {1, 0x40000000, "kind 1 cannot have the count 1073741824"},
+      {5, 3, nullptr},
+      {4, 3, nullptr},
+      {-1, 3, nullptr},
+      {2, 1, "kind 2 cannot have the count 1"},
+      {2, 2, "kind 2 cannot have the count 2"},
+      {0, -1, "kind 0 cannot have the count -1"},
+      {1, 0x40000000, "kind 1 cannot have the count 1073741824"},
       {2, 0x7FFFFFFF, "kind 2 cannot have the count 2147483647"},
       {0, 1000000, "the memory pool has no block of 320000016 bytes"},
   };

@@ -138,9 +138,9 @@ TEST_F(ModelViewsTest, ShownViewsRenderInOnePassWithTheirValuesAndTheViewIsResto
   gEventModelViews->render_a = 3.0f;
 
   EventModelViewsDraw(views_);
-  EXPECT_EQ(Heard(), (Steps{"ViewSetTarget", "ViewTargetReset", "ViewParamBlockCreateB", "ViewParamBlockCreate",
-                            "ViewRender3D", "RenderSettingsApplyAndBind", "LightSetApply", "ViewSetMatrix",
-                            "ViewSetViewport"}));
+  EXPECT_EQ(Heard(),
+            (Steps{"ViewSetTarget", "ViewTargetReset", "ViewParamBlockCreateB", "ViewParamBlockCreate", "ViewRender3D",
+                   "RenderSettingsApplyAndBind", "LightSetApply", "ViewSetMatrix", "ViewSetViewport"}));
   EXPECT_EQ(rendered_, std::vector<int32_t>{2});
   EXPECT_EQ(View(1).state, kEventViewShownByName);
   EXPECT_EQ(View(2).state, kEventViewBound);

@@ -47,7 +47,8 @@ class NodeOffsetTest : public qvr1::testing::ModelSlotTest {
     std::vector<SwitchPlan> switches;
     const int parents[kSwitchNodes] = {-1, 0, 1, 0, 3};
     for (int s = 0; s < kSwitchNodes; ++s) {
-      switches.push_back({.parent = parents[s], .alternatives = {nodes[0], s == 2 ? std::nullopt : std::optional(nodes[0])}});
+      switches.push_back(
+          {.parent = parents[s], .alternatives = {nodes[0], s == 2 ? std::nullopt : std::optional(nodes[0])}});
     }
     file_ = qvr1::testing::WriteModelFile(*files_, nodes, switches, kAlternatives);
     for (int s = 0; s < kSwitchNodes; ++s) Switch(s).key = kKeys[s];
@@ -59,7 +60,9 @@ class NodeOffsetTest : public qvr1::testing::ModelSlotTest {
     Slot(kModelSlot).instance = instance;
     Reset();
   }
-  SwitchNode& Switch(int32_t s) { return rex::GuestPtr<SwitchNode>(rex::GuestPtr<ModelFile>(file_)->switch_root.address())[s]; }
+  SwitchNode& Switch(int32_t s) {
+    return rex::GuestPtr<SwitchNode>(rex::GuestPtr<ModelFile>(file_)->switch_root.address())[s];
+  }
   HierNode* Alternative(int32_t s, int32_t a) {
     const uint32_t node = Switch(s).alternatives.get()[a].node.address();
     return node != 0 ? rex::GuestPtr<HierNode>(node) : nullptr;

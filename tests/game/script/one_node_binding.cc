@@ -12,11 +12,11 @@ namespace {
 constexpr uint32_t kTarget = 0x0;       // +0 data, +4 node count, +8 the node's element
 constexpr uint32_t kTargetData = 0x40;  // +16 node count, +36 node names
 constexpr uint32_t kNodeNames = 0x100;
-constexpr uint32_t kMotion = 0x200;     // +16 entries, +20 entry table, +24 channels, +28 channel names
+constexpr uint32_t kMotion = 0x200;  // +16 entries, +20 entry table, +24 channels, +28 channel names
 constexpr uint32_t kChannelNames = 0x300;
-constexpr uint32_t kEntries = 0x400;    // 16 bytes each: +8 frames, +12 track table
+constexpr uint32_t kEntries = 0x400;  // 16 bytes each: +8 frames, +12 track table
 constexpr uint32_t kTrackTable = 0x500;
-constexpr uint32_t kTrack = 0x600;      // +8 key count, +12 keys (time, value)
+constexpr uint32_t kTrack = 0x600;  // +8 key count, +12 keys (time, value)
 constexpr int16_t kKeys = 16;
 
 }  // namespace

@@ -100,11 +100,11 @@ TEST_F(OpcodeReferenceTest, EveryCaseMatchesTheIndependentModel) {
     const ScriptThread& thread = Thread(slot);
     const uint32_t got = FloatResult(shape) ? std::bit_cast<uint32_t>(static_cast<float>(thread.f[1]))
                                             : static_cast<uint32_t>(thread.v[1]);
-    const bool both_nan = FloatResult(shape) && std::isnan(std::bit_cast<float>(got)) &&
-                          std::isnan(std::bit_cast<float>(c.result));
+    const bool both_nan =
+        FloatResult(shape) && std::isnan(std::bit_cast<float>(got)) && std::isnan(std::bit_cast<float>(c.result));
     if (got != c.result && !both_nan && ++failures <= 20) {
-      ADD_FAILURE() << c.op << std::hex << " destination 0x" << c.destination << " source 0x" << c.source
-                    << ": got 0x" << got << ", expected 0x" << c.result;
+      ADD_FAILURE() << c.op << std::hex << " destination 0x" << c.destination << " source 0x" << c.source << ": got 0x"
+                    << got << ", expected 0x" << c.result;
     }
     ScriptContextStop(slot);
     Frames();

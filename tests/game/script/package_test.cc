@@ -55,8 +55,9 @@ std::vector<uint8_t> MakePackage(const std::vector<Entry>& entries, std::optiona
     const uint32_t chunk = chunks + kChunkBytes * static_cast<uint32_t>(i);
     PutWord(bytes, at, entries[i].data_offset.value_or(chunk));
     PutWord(bytes, at + 8, entries[i].kind);
-    PutWord(bytes, at + 12, (static_cast<uint32_t>(static_cast<uint16_t>(entries[i].slot)) << 16) |
-                                static_cast<uint16_t>(entries[i].detail));
+    PutWord(bytes, at + 12,
+            (static_cast<uint32_t>(static_cast<uint16_t>(entries[i].slot)) << 16) |
+                static_cast<uint16_t>(entries[i].detail));
     std::memcpy(bytes.data() + chunk, "!PKG", 4);
   }
   return bytes;
@@ -117,7 +118,10 @@ TEST_F(PackageTest, TwelveEntriesAreSetUpFiveAPollAndEachRecordHoldsOneReference
   std::vector<Entry> entries;
   for (int16_t s = 0; s < 12; ++s) entries.push_back({2, s, 1});
   LoadPackage(MakePackage(entries), true);
-  const struct { uint32_t result; int32_t done; } polls[] = {{kScriptWaitResume, 5}, {kScriptWaitResume, 10}, {kScriptContinue, 12}};
+  const struct {
+    uint32_t result;
+    int32_t done;
+  } polls[] = {{kScriptWaitResume, 5}, {kScriptWaitResume, 10}, {kScriptContinue, 12}};
   for (const auto& poll : polls) {
     EXPECT_EQ(Poll(), poll.result) << poll.done;
     EXPECT_EQ(Work().counter, poll.done);
@@ -140,12 +144,12 @@ TEST_F(PackageTest, TwelveEntriesAreSetUpFiveAPollAndEachRecordHoldsOneReference
 TEST_F(PackageTest, ALaterEntryReplacesAnEarlierOneAndSkippedEntriesGiveTheirReferenceBack) {
   LogCapture log;
   LoadPackage(MakePackage({
-      {7, 0},                          // data slot 0, replaced by entry 1
-      {7, 0},                          // data slot 0
-      {5, 1},                          // camera 1
-      {2, 3, 0},                       // model slot 3's extra data
-      {9, 2},                          // unknown kind
-      {7, 2, 0, 0x7FFFFFF0},           // data outside the package
+      {7, 0},                 // data slot 0, replaced by entry 1
+      {7, 0},                 // data slot 0
+      {5, 1},                 // camera 1
+      {2, 3, 0},              // model slot 3's extra data
+      {9, 2},                 // unknown kind
+      {7, 2, 0, 0x7FFFFFF0},  // data outside the package
   }));
   EXPECT_EQ(Poll(), kScriptWaitResume);
   EXPECT_EQ(Poll(), kScriptContinue);

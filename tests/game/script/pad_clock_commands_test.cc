@@ -45,9 +45,8 @@ TEST_F(PadClockTest, SelectorsReadThePadsThePlayerMapAndTheFlowName) {
     uint32_t value;
   };
   const Case cases[] = {
-      {0, kHeld, 1u << 2},      {1, kHeld, 1u << 3},       {1, kPressed, 0x10u << 3},
-      {256, kHeld, 1u << 3},    {2, kHeld, 0xF},           {-1, kPressed, 0xF0},
-      {257, kHeld, 0xF},        {1, 3, 0},
+      {0, kHeld, 1u << 2}, {1, kHeld, 1u << 3},  {1, kPressed, 0x10u << 3}, {256, kHeld, 1u << 3},
+      {2, kHeld, 0xF},     {-1, kPressed, 0xF0}, {257, kHeld, 0xF},         {1, 3, 0},
   };
   for (const Case& c : cases) {
     CallingThread().v[0] = 0xDEAD;

@@ -67,23 +67,27 @@ class PictureTransitionTest : public qvr1::testing::ModelSlotTest {
                                      static_cast<uint32_t>(frames), static_cast<uint32_t>(p)});
   }
   uint32_t Move(int32_t frames, float x, float y, int32_t p = kPicture) {
-    return Run(EventCmdPictureMove, {Bits(0.0f), Bits(y), Bits(x), static_cast<uint32_t>(frames), static_cast<uint32_t>(p)});
+    return Run(EventCmdPictureMove,
+               {Bits(0.0f), Bits(y), Bits(x), static_cast<uint32_t>(frames), static_cast<uint32_t>(p)});
   }
   uint32_t Scale(int32_t frames, float sx, float sy) {
-    return Run(EventCmdPictureScale, {Bits(sy), Bits(sx), static_cast<uint32_t>(frames), static_cast<uint32_t>(kPicture)});
+    return Run(EventCmdPictureScale,
+               {Bits(sy), Bits(sx), static_cast<uint32_t>(frames), static_cast<uint32_t>(kPicture)});
   }
 
   // Runs `start` (the command's frame), then the hook once a frame with the
   // command's words on the stack, until the thread is let go; `seen` is
   // called after every held frame. The number of held frames.
-  int HeldFrames(const std::function<uint32_t()>& start, const std::function<void()>& seen = [] {}) {
+  int HeldFrames(
+      const std::function<uint32_t()>& start, const std::function<void()>& seen = [] {}) {
     uint32_t result = start();
     int held = 0;
     for (; result == kScriptWaitResume && held < 100; ++held) {
       seen();
-      result = Run([](uint32_t work, uint32_t thread) {
-        return rex::GuestCall<uint32_t>(ScriptWorkAt(work).pre_hook_b, work, thread);
-      }, hook_words_);
+      result =
+          Run([](uint32_t work,
+                 uint32_t thread) { return rex::GuestCall<uint32_t>(ScriptWorkAt(work).pre_hook_b, work, thread); },
+              hook_words_);
     }
     EXPECT_EQ(result, kScriptContinue);
     EXPECT_EQ(Work().pre_hook_b, 0u) << "the hook removes itself";
@@ -156,10 +160,13 @@ TEST_F(PictureTransitionTest, ATargetChangedHalfWayIsStillMetInFrameN) {
   const Floats second{0.25f, 0.5f, 0.75f, 1.0f};
   HookSees({Bits(0.0f), Bits(0.0f), Bits(0.0f), Bits(0.0f), 6, kPicture});
   int frame = 0;
-  EXPECT_EQ(HeldFrames([&] { return Fade(6, {0, 0, 0, 0}); },
-                       [&] {
-                         if (++frame == 3) Picture().target_colour = Vec4{second[0], second[1], second[2], second[3]};
-                       }),
+  EXPECT_EQ(HeldFrames(
+                [&] {
+                  return Fade(6, {0, 0, 0, 0});
+                },
+                [&] {
+                  if (++frame == 3) Picture().target_colour = Vec4{second[0], second[1], second[2], second[3]};
+                }),
             6);
   EXPECT_EQ(Of(Picture().colour), second);
 }
@@ -172,7 +179,8 @@ TEST_F(PictureTransitionTest, APausedContextFreezesTheValueAndTheCount) {
   const int held = HeldFrames([&] { return Move(4, 8.0f, 0.0f); },
                               [&] {
                                 ++frame;
-                                Context(kCallingContext).state = frame >= 2 && frame < 5 ? kScriptStatePaused : kScriptStateRunning;
+                                Context(kCallingContext).state =
+                                    frame >= 2 && frame < 5 ? kScriptStatePaused : kScriptStateRunning;
                                 xs.push_back(Picture().anchor.x);
                               });
   EXPECT_EQ(held, 7) << "four moving frames and three paused ones";

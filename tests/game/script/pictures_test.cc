@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <initializer_list>
 #include <vector>
 
 #include "game/core/memory/mem_heap.h"
@@ -45,7 +45,7 @@ namespace {
 
 using Command = uint32_t (*)(uint32_t, uint32_t);
 
-constexpr float kFactor = 0.5f;     // the test image's placement factor
+constexpr float kFactor = 0.5f;      // the test image's placement factor
 constexpr float kCopyAlpha = 0.25f;  // and the copies' alpha factor
 constexpr uint32_t kLoaderDefaultFlags = 0x40000124;
 constexpr uint32_t kTextureSize = 128;
@@ -179,11 +179,21 @@ TEST_F(PicturesTest, LayoutCentresOnTheAnchorOrGrowsFromCornerZero) {
     Corners expected;
   };
   const Case cases[] = {
-      {0x03, 320.0f, 240.0f, 64.0f, 32.0f, {320.0f - 64 * kFactor, 240.0f - 32 * kFactor, 320.0f + 64 * kFactor, 240.0f + 32 * kFactor}},
+      {0x03,
+       320.0f,
+       240.0f,
+       64.0f,
+       32.0f,
+       {320.0f - 64 * kFactor, 240.0f - 32 * kFactor, 320.0f + 64 * kFactor, 240.0f + 32 * kFactor}},
       {0x00, 10.0f, 20.0f, 64.0f, 32.0f, {10.0f, 20.0f, 74.0f, 52.0f}},
       {0x01, 100.0f, 50.0f, 40.0f, 10.0f, {80.0f, 50.0f, 120.0f, 60.0f}},
       {0x02, 100.0f, 50.0f, 40.0f, 10.0f, {100.0f, 45.0f, 140.0f, 55.0f}},
-      {0x03, 0.1f, 0.2f, 0.3f, 0.7f, {0.1f - 0.3f * kFactor, 0.2f - 0.7f * kFactor, 0.1f + 0.3f * kFactor, 0.2f + 0.7f * kFactor}},
+      {0x03,
+       0.1f,
+       0.2f,
+       0.3f,
+       0.7f,
+       {0.1f - 0.3f * kFactor, 0.2f - 0.7f * kFactor, 0.1f + 0.3f * kFactor, 0.2f + 0.7f * kFactor}},
   };
   for (const Case& c : cases) {
     Run(EventCmdPictureSetFlags, {c.flags, 5});
@@ -211,10 +221,8 @@ TEST_F(PicturesTest, FlagsSetTheDrawFlagsAndBatchStateWords) {
     uint64_t state_b, state_c;
   };
   const Case cases[] = {
-      {0x30, kLoaderDefaultFlags, 0x48, 5},
-      {0x00, kLoaderDefaultFlags, 0x44, 0},
-      {0x04, kLoaderDefaultFlags | 0x800, 0x44, 0},
-      {0x08, kLoaderDefaultFlags | 0x1000, 0x44, 0},
+      {0x30, kLoaderDefaultFlags, 0x48, 5},          {0x00, kLoaderDefaultFlags, 0x44, 0},
+      {0x04, kLoaderDefaultFlags | 0x800, 0x44, 0},  {0x08, kLoaderDefaultFlags | 0x1000, 0x44, 0},
       {0xFF, kLoaderDefaultFlags | 0x1800, 0x48, 5},
   };
   for (const Case& c : cases) {
@@ -266,7 +274,8 @@ TEST_F(PicturesTest, ImageCommandsReadTheImageSizeFromTheSet) {
   EXPECT_EQ(p.tex_corner0.y, 4.0f);
   EXPECT_EQ(p.tex_corner1.x, 64.0f - kFactor);
   EXPECT_EQ(p.tex_corner1.y, -8.0f);
-  EXPECT_EQ(CornersOf(p), (Corners{60.0f, 194.0f, 140.0f, 206.0f})) << "the texture rectangle does not move the picture";
+  EXPECT_EQ(CornersOf(p), (Corners{60.0f, 194.0f, 140.0f, 206.0f}))
+      << "the texture rectangle does not move the picture";
 
   Run(EventCmdPictureSetColor, {Bits(0.25f), Bits(0.5f), Bits(0.75f), Bits(-1.0f), 7});
   EXPECT_EQ(p.colour.x, -1.0f);

@@ -53,7 +53,8 @@ class PortFileCommandsTest : public qvr1::testing::ScriptTest {
   // Runs the command with the words pushed so that the first is word 0.
   void Run(uint32_t (*command)(uint32_t, uint32_t), std::initializer_list<int32_t> words) {
     ScriptThread& thread = ScriptThreadAt(thread_);
-    for (auto word = std::rbegin(words); word != std::rend(words); ++word) ScriptPushWord(thread, static_cast<uint32_t>(*word));
+    for (auto word = std::rbegin(words); word != std::rend(words); ++word)
+      ScriptPushWord(thread, static_cast<uint32_t>(*word));
     recorder_.heard.clear();
     EXPECT_EQ(command(work_, thread_), 1u);
     for (size_t i = 0; i < words.size(); ++i) ScriptPopWord(thread);
@@ -80,7 +81,10 @@ TEST_F(PortFileCommandsTest, PadVibrateBuildsTheRequestFromTheWordsAndTheContext
     seen = *rex::GuestPtr<VibrationRequest>(std::get<uint32_t>(arguments[0]));
     return std::optional<StepValue>(0u);
   };
-  struct Case { int32_t duration; int32_t repeat; };
+  struct Case {
+    int32_t duration;
+    int32_t repeat;
+  };
   for (const Case c : {Case{-1, kVibrationRepeatDefault}, Case{30, 29}}) {
     Run(EventCmdPadVibrate, {c.duration, 5, 2, 3});
     EXPECT_EQ(recorder_.Names(), Steps{"VibrationRequestAdd"});
@@ -130,8 +134,8 @@ TEST_F(PortFileCommandsTest, FileRequestClosesHeldRequestsAndKeepsTheNewOne) {
 
 TEST_F(PortFileCommandsTest, FileRequestRefusesPathsThatLeaveTheGameDataOrTheScriptData) {
   recorder_.stand_ins["LoaderRequestByName"] = Gives(kNewRequest);
-  for (const char* path : {"..\\outside.bin", "event\\..\\..\\outside.bin", "dvd:\\..\\outside.bin",
-                           "\\outside.bin", "/etc/passwd", "c:\\outside.bin", "hdd:\\outside.bin", ""}) {
+  for (const char* path : {"..\\outside.bin", "event\\..\\..\\outside.bin", "dvd:\\..\\outside.bin", "\\outside.bin",
+                           "/etc/passwd", "c:\\outside.bin", "hdd:\\outside.bin", ""}) {
     PutPath(0, path);
     Run(EventCmdFileRequest, {0});
     EXPECT_EQ(recorder_.Names(), Steps{}) << path;

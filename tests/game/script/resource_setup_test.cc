@@ -61,7 +61,8 @@ class ResourceSetupTest : public qvr1::testing::ScriptTest {
       records.handles[i].count = -1;
       records.free_stack[i] = rex::GuestAddressOf(&records.handles[i]);
     }
-    gLoader->handles = {kHandles, rex::GuestAddressOf(&records.handles[0]), rex::GuestAddressOf(&records.free_stack[0]), 0};
+    gLoader->handles = {kHandles, rex::GuestAddressOf(&records.handles[0]), rex::GuestAddressOf(&records.free_stack[0]),
+                        0};
     SceneLightPoolInit();
     rex::Store<float>(0x8232079C, kAnchorX);
     rex::Store<float>(0x823207A0, kAnchorY);
@@ -120,7 +121,9 @@ class ResourceSetupTest : public qvr1::testing::ScriptTest {
   uint32_t thread_ = 0;
 };
 
-std::string Step(const char* name, uint32_t argument) { return std::string(name) + "(" + std::to_string(argument) + ")"; }
+std::string Step(const char* name, uint32_t argument) {
+  return std::string(name) + "(" + std::to_string(argument) + ")";
+}
 
 // Every set-up: handle at +0 and data at +4 of its record; the sound files also the size word at +8.
 struct SetupCase {
@@ -151,9 +154,12 @@ const SetupCase kSetupCases[] = {
     {"camera", Unsized<EventCameraSetup>, RecordOf<gEventCameraSlots>, kEventCameraSlots, 96, true, false},
     {"light", Unsized<EventLightSetup>, RecordOf<gEventLights, 1>, kEventLightEntries - 1, 48, true, false},
     {"data", Unsized<EventDataSetup>, RecordOf<gEventDataSlots>, kEventDataSlots, 8, true, false},
-    {"sound file A", EventExtraFileSetup, SoundEntryOf<&EventSoundFileRecord::a>, kEventSoundFileRecords, 36, false, true},
-    {"sound file B", EventBankFileSetupFirst, SoundEntryOf<&EventSoundFileRecord::b>, kEventSoundFileRecords, 36, false, true},
-    {"sound file C", EventBankFileSetupSecond, SoundEntryOf<&EventSoundFileRecord::c>, kEventSoundFileRecords, 36, false, true},
+    {"sound file A", EventExtraFileSetup, SoundEntryOf<&EventSoundFileRecord::a>, kEventSoundFileRecords, 36, false,
+     true},
+    {"sound file B", EventBankFileSetupFirst, SoundEntryOf<&EventSoundFileRecord::b>, kEventSoundFileRecords, 36, false,
+     true},
+    {"sound file C", EventBankFileSetupSecond, SoundEntryOf<&EventSoundFileRecord::c>, kEventSoundFileRecords, 36,
+     false, true},
     {"sequence", EventSequenceFileSetup, RecordOf<gEventSequenceFiles>, kEventSequenceEntries, 12, false, true},
 };
 

@@ -78,7 +78,8 @@ TEST_F(ScreenFilterTest, PassDrawsAWhiteAndATintedQuadOverTheWholeScreen) {
       EXPECT_EQ(v.colour, expected[q].colour) << q;
       EXPECT_EQ(v.u, v.x == 0.0f ? 0.0f : 1.0f) << q;
       EXPECT_EQ(v.v, v.y == 0.0f ? 0.0f : 1.0f) << q;
-      left = std::min(left, v.x), right = std::max(right, v.x), top = std::min(top, v.y), bottom = std::max(bottom, v.y);
+      left = std::min(left, v.x), right = std::max(right, v.x), top = std::min(top, v.y),
+      bottom = std::max(bottom, v.y);
     }
     EXPECT_EQ(left, 0.0f) << "drawn without the screen offset";
     EXPECT_EQ(top, 0.0f);

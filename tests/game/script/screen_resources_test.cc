@@ -37,7 +37,7 @@ class ScreenResourcesTest : public qvr1::testing::GuestTest {
     for (const qvr1::testing::HeardStep& step : recorder_.heard) {
       const StepValue& first = step.arguments.front();
       const uint32_t value = std::holds_alternative<int32_t>(first) ? static_cast<uint32_t>(std::get<int32_t>(first))
-                                                                     : std::get<uint32_t>(first);
+                                                                    : std::get<uint32_t>(first);
       out.push_back(step.name + "(" + std::to_string(value) + ")");
     }
     recorder_.heard.clear();

@@ -34,7 +34,9 @@ ScriptOperand I16(int16_t value) { return With(0x2F, LittleEndian(static_cast<ui
 ScriptOperand I32(uint32_t value) { return With(0x3F, LittleEndian(value, 4)); }
 ScriptOperand F32(float value) { return I32(std::bit_cast<uint32_t>(value)); }
 ScriptOperand At(int n) { return With(static_cast<uint8_t>(0x40 | n), {}); }
-ScriptOperand At8(int n, int8_t offset) { return With(static_cast<uint8_t>(0x50 | n), LittleEndian(static_cast<uint8_t>(offset), 1)); }
+ScriptOperand At8(int n, int8_t offset) {
+  return With(static_cast<uint8_t>(0x50 | n), LittleEndian(static_cast<uint8_t>(offset), 1));
+}
 ScriptOperand At16(int n, int16_t offset) {
   return With(static_cast<uint8_t>(0x60 | n), LittleEndian(static_cast<uint16_t>(offset), 2));
 }

@@ -45,7 +45,8 @@ ScriptThread& ScriptTest::Thread(int32_t slot, uint32_t index) {
 
 uint32_t ScriptTest::TaskOf(int32_t slot, uint32_t index) {
   const uint32_t interpret = rex::GuestAddressOfFunction<&ScriptInterpret>();
-  for (uint32_t task = gTaskList->head.next.address(); task != 0; task = rex::GuestPtr<TaskRecord>(task)->next.address()) {
+  for (uint32_t task = gTaskList->head.next.address(); task != 0;
+       task = rex::GuestPtr<TaskRecord>(task)->next.address()) {
     const TaskRecord& record = *rex::GuestPtr<TaskRecord>(task);
     if (record.update != interpret) continue;
     const ScriptTaskWork& work = ScriptWorkAt(task + kScriptTaskWorkOffset);

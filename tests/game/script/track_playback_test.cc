@@ -57,16 +57,16 @@ class TrackPlaybackTest : public CameraTest {
   void SetUp() override {
     CameraTest::SetUp();
     // Entry 0 is longer and shows 100 more, so that playing the wrong entry shows.
-    const CameraClipPlan camera_other{.frames = 9, .eye = {{0, 100, 0, 0}, {8, 108, 0, 0}},
-                                      .target = {{0, 0, 0, -1}}, .roll = {{0, 0.0f}}};
-    const CameraClipPlan camera_entry{.frames = kFrames, .eye = {{0, 0, 0, 0}, {4, 4, 0, 0}},
-                                      .target = {{0, 0, 0, -1}}, .roll = {{0, 0.0f}}};
+    const CameraClipPlan camera_other{
+        .frames = 9, .eye = {{0, 100, 0, 0}, {8, 108, 0, 0}}, .target = {{0, 0, 0, -1}}, .roll = {{0, 0.0f}}};
+    const CameraClipPlan camera_entry{
+        .frames = kFrames, .eye = {{0, 0, 0, 0}, {4, 4, 0, 0}}, .target = {{0, 0, 0, -1}}, .roll = {{0, 0.0f}}};
     Camera(kCamera).track = WriteCameraCurve(*files_, {camera_other, camera_entry});
     Camera(kCamera).time_step = 1.0f;
-    const LightClipPlan light_other{.kind = kLightClipPoint, .frames = 9, .main = {{0, 100, 0, 0}, {8, 108, 0, 0}},
-                                    .colour = {{0, 1, 1, 1}}};
-    const LightClipPlan light_entry{.kind = kLightClipPoint, .frames = kFrames, .main = {{0, 0, 0, 0}, {4, 4, 0, 0}},
-                                    .colour = {{0, 1, 1, 1}}};
+    const LightClipPlan light_other{
+        .kind = kLightClipPoint, .frames = 9, .main = {{0, 100, 0, 0}, {8, 108, 0, 0}}, .colour = {{0, 1, 1, 1}}};
+    const LightClipPlan light_entry{
+        .kind = kLightClipPoint, .frames = kFrames, .main = {{0, 0, 0, 0}, {4, 4, 0, 0}}, .colour = {{0, 1, 1, 1}}};
     LightEntry(kLight + 1).track = WriteLightClipBank(*files_, {light_other, light_entry});
     LightEntry(kLight + 1).scene_light = SceneLightAlloc();
     LightEntry(kLight + 1).time_step = 1.0f;
@@ -96,7 +96,9 @@ class TrackPlaybackTest : public CameraTest {
                                      rex::GuestAddressOfFunction<&EventHookLightTrack>() * (kind.number != kCamera));
     return kind.hook(work_, thread_);
   }
-  ScriptThreadTimeBlock& TimeBlock() { return *rex::GuestPtr<ScriptThreadTimeBlock>(CallingThread().v[kRegThreadBlock]); }
+  ScriptThreadTimeBlock& TimeBlock() {
+    return *rex::GuestPtr<ScriptThreadTimeBlock>(CallingThread().v[kRegThreadBlock]);
+  }
 };
 
 bool SameTime(float a, float b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
@@ -119,8 +121,14 @@ const PlayCase kPlayCases[] = {
     {"count 0 stops at the first wrap, by N", 1.0f, 0, 0.0f, {1, 2, 3, 4}, true, 0.0f, -1},
     {"backwards once from N - 1", -1.0f, 1, 4.0f, {3, 2, 1, 0}, true, 3.0f, 0},
     {"backwards twice", -1.0f, 2, 4.0f, {3, 2, 1, 0, 4, 3, 2, 1, 0}, true, 3.0f, 0},
-    {"without end; past the end wraps by N, raised to 0", 1.5f, -1, 0.0f, {1.5f, 3.0f, 0.0f, 1.5f, 3.0f, 0.0f},
-     false, 0, 0},
+    {"without end; past the end wraps by N, raised to 0",
+     1.5f,
+     -1,
+     0.0f,
+     {1.5f, 3.0f, 0.0f, 1.5f, 3.0f, 0.0f},
+     false,
+     0,
+     0},
     {"without end; below 0 wraps by N, lowered to N - 1", -1.5f, -1, 4.0f, {2.5f, 1.0f, 4.0f, 2.5f}, false, 0, 0},
     // One wrap a frame: a step longer than the entry leaves the time past its end.
     {"without end, steps longer than the entry", 7.0f, -1, 0.0f, {2.0f, 4.0f, 6.0f, 8.0f}, false, 0, 0},
@@ -198,12 +206,16 @@ TEST_F(TrackPlaybackTest, UnplayableTracksLeaveTheThreadFree) {
     const char* name;
     uint32_t number_offset;  // added to the kind's number
     uint32_t entry;
-    bool unload;             // the kind's track is taken away
-    const char* logged[2];   // camera, light
+    bool unload;            // the kind's track is taken away
+    const char* logged[2];  // camera, light
   };
   // A light track's entries are refused where they lie outside its file.
   const Refusal refusals[] = {
-      {"number past the table", 1, kEntry, false, {"camera 4 of context 1 does not exist", "light 15 of context 1 does not exist"}},
+      {"number past the table",
+       1,
+       kEntry,
+       false,
+       {"camera 4 of context 1 does not exist", "light 15 of context 1 does not exist"}},
       {"entry past the track", 0, 0x10000, false, {"has no entry 65536", "the clip (0x"}},
       {"negative entry", 0, 0xFFFFFFFF, false, {"has no entry -1", "clip -1 does not exist"}},
       {"no track", 0, kEntry, true, {"no track loaded", "no track loaded"}},

@@ -94,7 +94,8 @@ uint32_t Packed(float alpha) {
 // first position fills the rest.
 std::vector<Point> RingOf(const std::vector<Point>& path, size_t frames) {
   std::vector<Point> ring;
-  for (size_t i = 0; i < static_cast<size_t>(kTrailRingLength); ++i) ring.push_back(path[frames - 1 - std::min(i, frames - 1)]);
+  for (size_t i = 0; i < static_cast<size_t>(kTrailRingLength); ++i)
+    ring.push_back(path[frames - 1 - std::min(i, frames - 1)]);
   return ring;
 }
 
@@ -330,7 +331,8 @@ TEST_F(TrailViewsTest, AModelWithFewerThanFourNodesIsDrawnWithoutATrailAndReport
     for (int frame = 0; frame < 3; ++frame) EXPECT_TRUE(FrameRibbons().empty());
     EXPECT_EQ(Heard({"HierDrawC", "ModelComputeWorld"}), Steps(3, "HierDrawC " + StepText(model.address())))
         << "the model is drawn; its world matrices are not computed for the trail";
-    EXPECT_EQ(log.Count("a trail view follows node 3, but its model has 3 nodes; no trail is drawn"), size_t(round + 1)) << "once a trail command";
+    EXPECT_EQ(log.Count("a trail view follows node 3, but its model has 3 nodes; no trail is drawn"), size_t(round + 1))
+        << "once a trail command";
   }
 }
 
@@ -379,10 +381,10 @@ TEST_F(TrailViewsTest, BothViewsDrawTheModelLikeTheInstanceViewAroundTheirOwnPar
     expected.insert(expected.end(), c.own.begin(), c.own.end());
     for (const char* leave : {"0 700 0 0 0", "0 800 0 0 0", "0 20000000 0 0 0"}) expected.push_back(flags + leave);
     expected.push_back(fmt::format("DrawSwapModeWord 0 {:X}", kDrawModeWordDefault));
-    EXPECT_EQ(Heard({"MotionBlendPose", "HierDrawD", "LightSelectMode", "SceneApplyCameraSet", "DrawModifyFlags",
-                     "DrawSwapModeWord", "DrawSetGlobalColorVec", "TaskSetCurrentData", "HierDrawC",
-                     "ModelComputeWorld"}),
-              expected);
+    EXPECT_EQ(
+        Heard({"MotionBlendPose", "HierDrawD", "LightSelectMode", "SceneApplyCameraSet", "DrawModifyFlags",
+               "DrawSwapModeWord", "DrawSetGlobalColorVec", "TaskSetCurrentData", "HierDrawC", "ModelComputeWorld"}),
+        expected);
     EXPECT_EQ(slot.motion_started, 0);
     EXPECT_EQ(slot.blend_frames, 1.0f);
     EXPECT_EQ(gDrawModeWords->word[0], kDrawModeWordDefault) << "the mode word is restored";

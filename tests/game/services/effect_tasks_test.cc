@@ -52,9 +52,9 @@ class EffectTasksTest : public qvr1::testing::GuestTest {
   static uint32_t Create(const std::string& name, uint32_t priority, uint32_t flags = 0) {
     rex::GuestStackAllocation text(64);
     rex::WriteGuestString(text.address(), name, 64);
-    const uint32_t task = EffectTaskCreate(priority, text.address(), 0x1234,
-                                           rex::GuestAddressOfFunction<&FwEffectDraw>(),
-                                           rex::GuestAddressOfFunction<Update>());
+    const uint32_t task =
+        EffectTaskCreate(priority, text.address(), 0x1234, rex::GuestAddressOfFunction<&FwEffectDraw>(),
+                         rex::GuestAddressOfFunction<Update>());
     if (task != 0) rex::GuestPtr<EffectTask>(task)->flags = flags;
     return task;
   }

@@ -73,7 +73,12 @@ bool LoaderRig::Queued(uint32_t request) {
 
 int LoaderRig::FramesUntilOut(uint32_t request) {
   int frames = 0;
-  DriveUntil([&] { Frame(); ++frames; }, [&] { return !Queued(request); }, "the loader");
+  DriveUntil(
+      [&] {
+        Frame();
+        ++frames;
+      },
+      [&] { return !Queued(request); }, "the loader");
   return frames;
 }
 

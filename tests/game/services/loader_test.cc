@@ -157,10 +157,8 @@ TEST_F(LoaderTest, PathMapping) {
     std::string expected;
   } cases[] = {
       // The data root is empty here: paths stay relative to the media library's own root.
-      {"dvd:\\data\\a.bin", "data/a.bin"},
-      {"dvd:/data/a.bin", "data/a.bin"},
-      {"dvd:\\_xx_\\b.bin", "_us_/b.bin"},
-      {"dvd:\\x\\_xx_/c.bin", "x/_us_/c.bin"},
+      {"dvd:\\data\\a.bin", "data/a.bin"},   {"dvd:/data/a.bin", "data/a.bin"},
+      {"dvd:\\_xx_\\b.bin", "_us_/b.bin"},   {"dvd:\\x\\_xx_/c.bin", "x/_us_/c.bin"},
       {"hdd:\\other.bin", "hdd:/other.bin"},  // no game prefix: the source itself, never a stale path
   };
   for (const Case& c : cases) {

@@ -184,8 +184,8 @@ TEST_F(MonoEffectTest, MixesLikeSoxRemixForTwoAndSixChannels) {
     const std::vector<float> samples = TestFrames(c.channels, 64);
     const auto in = folder.path() / "in.wav", out = folder.path() / "out.wav";
     WriteFloatWav(in, static_cast<uint16_t>(c.channels), samples);
-    const std::string command = "sox -D -V1 '" + in.string() + "' -e floating-point -b 32 '" + out.string() +
-                                "' remix " + c.remix;
+    const std::string command =
+        "sox -D -V1 '" + in.string() + "' -e floating-point -b 32 '" + out.string() + "' remix " + c.remix;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const std::vector<float> expected = ReadFloatWav(out);
     const std::vector<float> mixed = Process(c.channels, samples);

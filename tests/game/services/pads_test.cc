@@ -222,8 +222,7 @@ TEST_F(PadTest, EveryPadSendsItsMotorsEachFrame) {
   input_.Set(1, Gamepad{});
   PadSetVibrationSlow(1, 0x40);
   PadUpdate();
-  const std::vector<qvr1::testing::ScriptedInput::Sent> expected = {
-      {0, 0, 0}, {1, 0x4040, 0}, {2, 0, 0}, {3, 0, 0}};
+  const std::vector<qvr1::testing::ScriptedInput::Sent> expected = {{0, 0, 0}, {1, 0x4040, 0}, {2, 0, 0}, {3, 0, 0}};
   EXPECT_EQ(input_.sent(), expected);
 }
 

@@ -123,8 +123,8 @@ class DriverTest : public qvr1::testing::SoundLibTest {
 TEST_F(DriverTest, KeyMapsGiveRowsOfNotes) {
   struct Case {
     const char* tokens;
-    std::vector<int32_t> counts;           // rows 0.. (the rest 0)
-    std::vector<int32_t> row_notes;        // notes of the first row with keys
+    std::vector<int32_t> counts;     // rows 0.. (the rest 0)
+    std::vector<int32_t> row_notes;  // notes of the first row with keys
   };
   const Case cases[] = {
       {"[60]0[60]", {3}, {60, 62, 61}},
@@ -288,10 +288,9 @@ TEST_F(DriverTest, ChannelEventsChangeTheSoundsOfTheChannelsProgramRow) {
 
 TEST_F(DriverTest, AStopReleasesTheSoundAndAKillCutsTheSlot) {
   LoadBank(1, 2, "00", 5.0);
-  LoadMidi(1, qvr1::testing::WriteWithMido(
-                  "mid = MidiFile(type=0)\n"
-                  "t = MidiTrack(); mid.tracks.append(t)\n"
-                  "t.append(Message('note_on', note=64, velocity=100, time=48000))\n")
+  LoadMidi(1, qvr1::testing::WriteWithMido("mid = MidiFile(type=0)\n"
+                                           "t = MidiTrack(); mid.tracks.append(t)\n"
+                                           "t.append(Message('note_on', note=64, velocity=100, time=48000))\n")
                   .bytes);
   SoundCommandStartSequence(1);
   SoundCommandPlay(1, 0, 0, 0);
@@ -345,8 +344,8 @@ TEST_F(DriverTest, TheMasterVolumeReachesTheLibraryOnlyOnceInitialised) {
 
 TEST_F(DriverTest, AMidiFileTheReaderCannotParseLeavesTheSlotWithoutASequence) {
   // The chunks pass the check, but the track's first delta time runs past its end.
-  const std::vector<uint8_t> cut_delta = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
-                                          'M', 'T', 'r', 'k', 0, 0, 0, 1, 0x81};
+  const std::vector<uint8_t> cut_delta = {'M', 'T', 'h', 'd', 0,   0,   0, 6, 0, 0, 0,   1,
+                                          0,   96,  'M', 'T', 'r', 'k', 0, 0, 0, 1, 0x81};
   qvr1::testing::LogCapture log;
   LoadMidi(2, cut_delta);
   EXPECT_EQ(Driver().slots[2].sequenceWork, 0u);

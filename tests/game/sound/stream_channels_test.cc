@@ -104,9 +104,9 @@ TEST_F(StreamChannelsTest, VolumesBecomePlayerLevels) {
     float master, volume;
     int32_t level;
   };
-  const Case cases[] = {{1.0f, 1.0f, 0},      {1.0f, 0.5f, -60},      {1.0f, 0.1f, -200},
-                        {1.0f, 2.0f, 60},     {0.5f, 0.5f, -120},     {1.0f, 0.00001f, -999},
-                        {1.0f, 0.0f, -999},   {0.0f, 1.0f, -999},     {1.0f, 0.0000101f, -999}};
+  const Case cases[] = {{1.0f, 1.0f, 0},    {1.0f, 0.5f, -60},  {1.0f, 0.1f, -200},
+                        {1.0f, 2.0f, 60},   {0.5f, 0.5f, -120}, {1.0f, 0.00001f, -999},
+                        {1.0f, 0.0f, -999}, {0.0f, 1.0f, -999}, {1.0f, 0.0000101f, -999}};
   for (const Case& c : cases) {
     StreamSetMasterVolume(c.master);
     StreamSetVolume(1, c.volume);

@@ -168,8 +168,8 @@ TEST_F(PositionedDrawTest, RequestsThatCannotBeBuiltAreRefused) {
   EXPECT_EQ(gDrawScratch->cursor, scratch_) << "no scratch taken for a refused request";
 
   for (int i = 0; i < 5; ++i) {
-    DrawListAddByPosition(corners_, PositionTrack({0, 10}), 1.0f, 11.0f, AppearanceTrack({0, 10}), 1.0f, 11.0f, 0, 0,
-                          0, 0, 0);
+    DrawListAddByPosition(corners_, PositionTrack({0, 10}), 1.0f, 11.0f, AppearanceTrack({0, 10}), 1.0f, 11.0f, 0, 0, 0,
+                          0, 0);
   }
   EXPECT_EQ(gDrawList->count, 4) << "the fifth request finds the scratch area full";
   EXPECT_EQ(gDrawScratch->cursor, gDrawScratch->limit);

@@ -7,11 +7,11 @@
 #include <array>
 #include <vector>
 
+#include "game/render/view/render_settings.h"
 #include "game/ui/draw_list/draw_list_task.h"
 #include "game/ui/sprite/sprite_draw.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_setters.h"
-#include "game/render/view/render_settings.h"
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/ui/sprite_fixture.h"

@@ -95,7 +95,8 @@ class SpriteFixture : public Base {
   static constexpr uint32_t kFrameKeys = 2;
 
   ShapeEntry& Entry(int32_t image) const {
-    return *rex::GuestPtr<ShapeEntry>(sheet_.address() + kTableOffset + static_cast<uint32_t>(image) * sizeof(ShapeEntry));
+    return *rex::GuestPtr<ShapeEntry>(sheet_.address() + kTableOffset +
+                                      static_cast<uint32_t>(image) * sizeof(ShapeEntry));
   }
 
   GuestRegion sheet_{0x1000};

@@ -61,7 +61,7 @@ class TransitionDrawingsTest : public qvr1::testing::BatchTest {
   }
   void Covering(bool covering) {
     gTdTestTask->update = covering ? rex::GuestAddressOfFunction<&TransitionCoverState>()
-                             : rex::GuestAddressOfFunction<&TransitionUncoverState>();
+                                   : rex::GuestAddressOfFunction<&TransitionUncoverState>();
   }
 };
 

@@ -176,22 +176,32 @@ TEST_F(TransitionTest, StartsFromACoveredOrClearScreenCompleteOnTheNextRun) {
        {"done 1", "draw 1", "sound volume 0 0", "stream volume 0"},
        "TransitionHold",
        1.0f},
-      {"an uncover when already clear", [] { TransitionStartUncover(1, Done(), 0); }, {"done 0", "draw 0"},
-       "TransitionIdle", 0.0f},
-      {"covered at once, then held without a done callback", [] { TransitionStartCoverSound(1, 0); },
-       {"draw 1", "sound volume 0 0", "stream volume 0"}, "TransitionHold", 1.0f},
+      {"an uncover when already clear",
+       [] { TransitionStartUncover(1, Done(), 0); },
+       {"done 0", "draw 0"},
+       "TransitionIdle",
+       0.0f},
+      {"covered at once, then held without a done callback",
+       [] { TransitionStartCoverSound(1, 0); },
+       {"draw 1", "sound volume 0 0", "stream volume 0"},
+       "TransitionHold",
+       1.0f},
       {"uncovered at once: drawn once at 0, then idle",
        [] {
          TransitionStartCoverSound(1, 0);
          TransitionStartUncoverFull(1, 0);
        },
-       {"draw 0"}, "TransitionIdle", 0.0f},
+       {"draw 0"},
+       "TransitionIdle",
+       0.0f},
       {"a reset returns to idle and clears the screen",
        [] {
          TransitionStartCover(1, Done(), 0);
          ScreenTransitionReset();
        },
-       {}, "TransitionIdle", 0.0f},
+       {},
+       "TransitionIdle",
+       0.0f},
   };
   for (const Case& c : cases) {
     ScreenTransitionReset();

@@ -20,8 +20,8 @@ class CommandLineTest : public ::testing::Test {
 };
 
 TEST_F(CommandLineTest, FlagsAreConsumedAndOtherArgumentsReturnedInOrder) {
-  const std::vector<std::string> arguments = {"game",        "--test_int=12", "--test_string", "two words",
-                                              "--test_bool", "second",        "--",            "--test_int=99"};
+  const std::vector<std::string> arguments = {
+      "game", "--test_int=12", "--test_string", "two words", "--test_bool", "second", "--", "--test_int=99"};
   EXPECT_EQ(rex::cvar::Init(arguments), (std::vector<std::string>{"game", "second", "--test_int=99"}));
   EXPECT_EQ(FLAGS_test_int_storage_(), 12);
   EXPECT_EQ(FLAGS_test_string_storage_(), "two words");

@@ -180,7 +180,8 @@ TEST_F(ConfigFileTest, HostileFilesAreRefusedBeforeParsingAndChangeNothing) {
        [&](const auto& file) { std::ofstream(file) << "test_int = 1\n[" << repeat("a.", 40000) << "a]\nb = 1\n"; },
        "nest deeper than 32 levels"},
       {"a dotted key nested 40,000 deep",
-       [&](const auto& file) { std::ofstream(file) << "test_int = 1\n" << repeat("a.", 40000) << "a = 1\n"; },
+       [&](const auto& file) { std::ofstream(file) << "test_int = 1\n"
+                                                   << repeat("a.", 40000) << "a = 1\n"; },
        "nest deeper"},
       {"inline tables in dotted keys",
        [&](const auto& file) { std::ofstream(file) << "test_int = 1\nx = " << repeat("{ a.b = ", 40) << "1"; },

@@ -124,7 +124,8 @@ TEST_F(FlagRegistryTest, QueryConvertsTheFlagsText) {
 TEST_F(FlagRegistryTest, RegistrarRegistersOnceAndRemovesItsFlagAtTheEnd) {
   static int32_t value = 5;
   auto make_entry = [] {
-    return rex::cvar::MakeFlagEntry<int32_t>("test_scoped", "Test", "scoped", +[]() -> int32_t& { return value; });
+    return rex::cvar::MakeFlagEntry<int32_t>(
+        "test_scoped", "Test", "scoped", +[]() -> int32_t& { return value; });
   };
   {
     rex::cvar::FlagRegistrar registrar(make_entry());

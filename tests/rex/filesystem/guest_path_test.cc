@@ -36,9 +36,15 @@ TEST(GuestPath, FindPatterns) {
     const char* pattern;
     bool expected;
   } cases[] = {
-      {"data_01.afs", "*.afs", true}, {"DATA_01.AFS", "data_??.afs", true}, {"data_1.afs", "data_??.afs", false},
-      {"readme", "*.*", true},        {"readme", "*", true},                {"a.afsx", "*.afs", false},
-      {"adx_bgm.afs", "adx_*", true}, {"", "*", true},                      {"x", "", false},
+      {"data_01.afs", "*.afs", true},
+      {"DATA_01.AFS", "data_??.afs", true},
+      {"data_1.afs", "data_??.afs", false},
+      {"readme", "*.*", true},
+      {"readme", "*", true},
+      {"a.afsx", "*.afs", false},
+      {"adx_bgm.afs", "adx_*", true},
+      {"", "*", true},
+      {"x", "", false},
   };
   for (const Case& c : cases) EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.expected) << c.name << " / " << c.pattern;
 }

@@ -77,9 +77,14 @@ TEST_F(VirtualFileSystemTest, EveryEscapeFromTheDeviceFolderIsNotFound) {
   ASSERT_TRUE(Mount("w:", "game", false));
   const std::string absolute = (folder_.path() / "outside" / "secret.txt").string();
   const char* escapes[] = {
-      "game:\\..\\outside\\secret.txt", "game:\\Data\\..\\..\\outside\\secret.txt", "game:/../outside/secret.txt",
-      "game:\\leak\\secret.txt",        "game:\\file_leak",                         "w:\\leak\\secret.txt",
-      "w:\\..\\outside\\new.txt",       absolute.c_str(),
+      "game:\\..\\outside\\secret.txt",
+      "game:\\Data\\..\\..\\outside\\secret.txt",
+      "game:/../outside/secret.txt",
+      "game:\\leak\\secret.txt",
+      "game:\\file_leak",
+      "w:\\leak\\secret.txt",
+      "w:\\..\\outside\\new.txt",
+      absolute.c_str(),
   };
   for (const char* path : escapes) {
     SCOPED_TRACE(path);

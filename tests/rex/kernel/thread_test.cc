@@ -16,9 +16,7 @@ uint32_t ThreadTestMark(uint32_t word) {
 REX_FUNC(ThreadTestMark);
 
 // Leaves through the kernel's exit instead of returning.
-uint32_t ThreadTestExitEarly(uint32_t code) {
-  k::ExitCurrentThread(code);
-}
+uint32_t ThreadTestExitEarly(uint32_t code) { k::ExitCurrentThread(code); }
 REX_FUNC(ThreadTestExitEarly);
 
 namespace {

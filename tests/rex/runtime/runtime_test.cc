@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "rex/cpu/registration.h"
-#include "rex/kernel/wait.h"
 #include "rex/filesystem/host_path_device.h"
+#include "rex/kernel/wait.h"
 #include "rex/memory/guest_access.h"
 #include "rex/runtime/runtime.h"
 #include "tests/rex/loader/xex_writer.h"
@@ -43,8 +43,8 @@ rex::PPCImageInfo TestImageInfo() {
 }
 
 void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string ReadText(fs::VirtualFileSystem& file_system, std::string_view guest_path) {
@@ -153,7 +153,6 @@ TEST_F(RuntimeTest, GameDataIsServedAtGameAndItsDevicePathWithARegionFolderMount
   ASSERT_TRUE(device->Initialize());
   ASSERT_TRUE(vfs.RegisterDevice(std::move(device)));
   EXPECT_EQ(ReadText(vfs, "game:\\us\\region.txt"), "eu");
-
 }
 
 TEST_F(RuntimeTest, TheLayersAboveJoinAtSetUpAndLeaveWithTheRuntime) {

@@ -108,12 +108,11 @@ TEST(StickDeadZoneTest, InsideIsZeroAndOutsideStretchesToFullRange) {
     int16_t expected_x, expected_y;
   };
   const Case cases[] = {
-      {3000, 0, 0.1, 0, 0},            // inside the zone
-      {32767, 0, 0.1, 32767, 0},       // full deflection stays full
-      {0, -32767, 0.5, 0, -32767},
-      {16384, 0, 0.0, 16384, 0},       // no zone: unchanged
-      {16384, 0, 0.5, 1, 0},           // just at the edge
-      {24575, 0, 0.5, 16382, 0},       // three quarters becomes half
+      {3000, 0, 0.1, 0, 0},                                    // inside the zone
+      {32767, 0, 0.1, 32767, 0},                               // full deflection stays full
+      {0, -32767, 0.5, 0, -32767}, {16384, 0, 0.0, 16384, 0},  // no zone: unchanged
+      {16384, 0, 0.5, 1, 0},                                   // just at the edge
+      {24575, 0, 0.5, 16382, 0},                               // three quarters becomes half
   };
   for (const Case& c : cases) {
     int16_t x, y;

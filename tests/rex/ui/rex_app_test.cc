@@ -44,11 +44,11 @@ std::atomic<bool> g_guest_runs{false};
 // file system, then returns, or runs until the title is terminated.
 // file calls, then returns, or runs until the title is terminated.
 uint32_t RexAppTestEntry(uint32_t) {
-  const bool sees_game = rex::Runtime::instance()
-                             ->file_system()
-                             ->Open("game:\\default.xex", rex::filesystem::FileAccess::kRead,
-                                    rex::filesystem::Disposition::kOpenExisting)
-                             .file != nullptr;
+  const bool sees_game =
+      rex::Runtime::instance()
+          ->file_system()
+          ->Open("game:\\default.xex", rex::filesystem::FileAccess::kRead, rex::filesystem::Disposition::kOpenExisting)
+          .file != nullptr;
   g_journal->Add(sees_game ? "guest entry sees game:" : "guest entry is blind");
   while (g_guest_runs && !rex::Runtime::instance()->kernel_state()->is_terminating_title()) rex::kernel::Sleep(1);
   return 0;
@@ -82,8 +82,7 @@ class SwatchDialog : public ui::ImGuiDialog {
     ImGui::SetNextWindowSize(ImVec2(300, 200));
     ImGui::Begin("Swatch", nullptr, ImGuiWindowFlags_NoDecoration);
     ImVec2 origin = ImGui::GetCursorScreenPos();
-    ImGui::GetWindowDrawList()->AddRectFilled(origin, ImVec2(origin.x + 200, origin.y + 120),
-                                              IM_COL32(0, 255, 0, 255));
+    ImGui::GetWindowDrawList()->AddRectFilled(origin, ImVec2(origin.x + 200, origin.y + 120), IM_COL32(0, 255, 0, 255));
     ImGui::End();
   }
 };
@@ -166,17 +165,9 @@ class ReXAppTest : public ::testing::Test {
 TEST_F(ReXAppTest, FullStartAndEndCallTheHooksInOrder) {
   EXPECT_EQ(RunApp(root_), 0);
   const std::vector<std::string> expected{
-      "OnConfigurePaths",
-      "OnPreSetup",
-      "OnCreateDialogs",
-      "OnPostSetup",
-      "runtime ready",
-      "OnPreLaunchModule",
-      "OnPostLaunchModule",
-      "guest entry sees game:",
-      "OnGuestThreadExit",
-      "OnShutdown",
-      "~TestApp",
+      "OnConfigurePaths",  "OnPreSetup",        "OnCreateDialogs",    "OnPostSetup",
+      "runtime ready",     "OnPreLaunchModule", "OnPostLaunchModule", "guest entry sees game:",
+      "OnGuestThreadExit", "OnShutdown",        "~TestApp",
   };
   EXPECT_EQ(journal_.entries, expected);
   EXPECT_TRUE(messages_.empty());
@@ -313,7 +304,7 @@ TEST_F(ReXAppFrameTest, ScreenshotShowsTheGuestFrameWithTheDialogOnTop) {
     const uint8_t* p = shot.Pixel(x, y);
     return std::array<int, 3>{p[0], p[1], p[2]};
   };
-  EXPECT_EQ(rgb(200, 180), (std::array<int, 3>{0, 255, 0}));  // inside the swatch
+  EXPECT_EQ(rgb(200, 180), (std::array<int, 3>{0, 255, 0}));   // inside the swatch
   EXPECT_EQ(rgb(1000, 600), (std::array<int, 3>{255, 0, 0}));  // guest frame, scaled to the window
 }
 

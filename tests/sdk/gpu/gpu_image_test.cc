@@ -53,8 +53,8 @@ std::vector<uint8_t> Dds(uint32_t width, uint32_t height, uint32_t flags, uint32
 
 TEST_F(GpuImageTest, UncompressedDdsBecomesArgbWithItsMasks) {
   // 24-bit BGR pixels: blue, green, red, white.
-  const uint32_t texture = Load(Dds(2, 2, 0x40, 0, 24, {0xFF0000, 0xFF00, 0xFF, 0},
-                                    {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}));
+  const uint32_t texture =
+      Load(Dds(2, 2, 0x40, 0, 24, {0xFF0000, 0xFF00, 0xFF, 0}, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}));
   ASSERT_NE(texture, 0u);
   EXPECT_EQ(Texel(texture, 0, 0), 0xFF0000FFu);  // the masks put blue in the first byte of a pixel
   EXPECT_EQ(Texel(texture, 1, 0), 0xFF00FF00u);

@@ -49,13 +49,14 @@ TEST_F(GpuMatrixTest, InverseOfRowVectorMatrices) {
   const InverseCase cases[] = {
       {"identity", kIdentity, 1.0f, kIdentity},
       {"translation: the inverse moves back",
-       {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 20, 30, 1}, 1.0f,
+       {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 20, 30, 1},
+       1.0f,
        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -10, -20, -30, 1}},
       {"rotation and scale with a translation",
-       {0, 2, 0, 0, -2, 0, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1}, 8.0f,
+       {0, 2, 0, 0, -2, 0, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1},
+       8.0f,
        {0, -0.5f, 0, 0, 0.5f, 0, 0, 0, 0, 0, 0.5f, 0, -1, 0.5f, -1.5f, 1}},
-      {"singular: the identity and no inverse",
-       {1, 2, 3, 0, 2, 4, 6, 0, 0, 0, 1, 0, 0, 0, 0, 1}, 0.0f, kIdentity},
+      {"singular: the identity and no inverse", {1, 2, 3, 0, 2, 4, 6, 0, 0, 0, 1, 0, 0, 0, 0, 1}, 0.0f, kIdentity},
   };
   const uint32_t m = memory_;
   const uint32_t out = memory_ + 64;

@@ -16,18 +16,18 @@
 #include "rex/memory/guest_globals.h"
 
 struct SceneCameraPlayer {
-  rex::gptr<ViewParams> view_desc;      // +0 gSceneViewDesc, the light-and-view description
-  rex::gptr<CameraRecord> camera;       // +4 gSceneCamera
-  rex::gptr<Matrix44> view_matrix;      // +8 gSceneViewMatrix
-  rex::be<float> word_12;               // +12 0.0 at start
-  Vec4 offset;                          // +16 curve mode: added to eye and target; direct mode: the eye
-  Vec4 target;                          // +32 direct mode: the target
-  rex::be<int32_t> curve;               // +48 clip played; negative: direct mode
-  rex::be<float> time;                  // +52 frames
-  rex::be<int16_t> finished;            // +56 1 once the clip reached its end
+  rex::gptr<ViewParams> view_desc;  // +0 gSceneViewDesc, the light-and-view description
+  rex::gptr<CameraRecord> camera;   // +4 gSceneCamera
+  rex::gptr<Matrix44> view_matrix;  // +8 gSceneViewMatrix
+  rex::be<float> word_12;           // +12 0.0 at start
+  Vec4 offset;                      // +16 curve mode: added to eye and target; direct mode: the eye
+  Vec4 target;                      // +32 direct mode: the target
+  rex::be<int32_t> curve;           // +48 clip played; negative: direct mode
+  rex::be<float> time;              // +52 frames
+  rex::be<int16_t> finished;        // +56 1 once the clip reached its end
   uint8_t unused_58[2];
-  rex::be<uint32_t> curve_data;         // +60 the curve file, 0 none
-  rex::be<uint32_t> handle;             // +64 its LoadRequest, after bind its LoadedData
+  rex::be<uint32_t> curve_data;  // +60 the curve file, 0 none
+  rex::be<uint32_t> handle;      // +64 its LoadRequest, after bind its LoadedData
   uint8_t unused_68[12];
 };
 REX_CHECK_OFFSET(SceneCameraPlayer, word_12, 12);
@@ -53,9 +53,7 @@ REX_DECLARE_GLOBAL(Matrix44, gSceneViewMatrix);
 REX_DECLARE_GLOBAL(ViewParams, gSceneViewDesc);
 
 // The guest address of a field of gSceneCameraPlayer.
-inline uint32_t SceneCameraField(size_t offset) {
-  return gSceneCameraPlayer.address() + static_cast<uint32_t>(offset);
-}
+inline uint32_t SceneCameraField(size_t offset) { return gSceneCameraPlayer.address() + static_cast<uint32_t>(offset); }
 
 // Forgets the curve file without releasing it.
 void BattleSceneCameraReset();

@@ -10,9 +10,7 @@ inline constexpr int32_t kSceneObjectSetFileIds[2] = {0x10059, 0x1005A};
 // The shape entries of each mode, four a mode.
 inline constexpr int32_t kSceneObjectShapesPerMode = 4;
 inline constexpr uint16_t kSceneObjectShapes[][kSceneObjectShapesPerMode] = {
-    {0, 1, 2, 3},
-    {4, 5, 6, 7},
-    {8, 9, 10, 11},  // the spin-gauge game's
+    {0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 10, 11},  // the spin-gauge game's
 };
 // The placement: inside within sqrt(k_in) of the anchor; x = half x screen
 // width plus the projected offset; y fixed.

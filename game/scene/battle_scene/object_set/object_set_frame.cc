@@ -109,7 +109,8 @@ void SceneObjectSetPlace() {
   steer.previous_inside = steer.inside;
   steer.inside = VecLengthSq(offset.address()) <= kSceneObjectInsideRadiusSq ? 1 : 0;
   int32_t mode = -1;
-  if (steer.previous_inside == 0) mode = VecDot(gSceneSteer.address() + offsetof(SceneSteer, side), offset.address()) >= 0.0f ? 1 : 0;
+  if (steer.previous_inside == 0)
+    mode = VecDot(gSceneSteer.address() + offsetof(SceneSteer, side), offset.address()) >= 0.0f ? 1 : 0;
   if (mode != set.mode) {
     set.mode = mode;
     set.frame = 0;
@@ -121,8 +122,8 @@ void SceneObjectSetPlace() {
   const float depth = seen->z;
   // A model on the camera plane has no screen position: the set stays where it was.
   if (depth == 0.0f) return;
-  const float x = qvr1::gf::Fma(seen->x * (view->extent_x / depth), view->projection_scale,
-                                kSceneObjectHalf * *gFrameWidth);
+  const float x =
+      qvr1::gf::Fma(seen->x * (view->extent_x / depth), view->projection_scale, kSceneObjectHalf * *gFrameWidth);
   set.position = {x, kSceneObjectY, 0.0f, 1.0f};
 }
 

@@ -22,7 +22,8 @@ void SceneObjectSetLoad() {
   *gSceneObjectSet = SceneObjectSet{};
   gBattleSceneWork->object_set = gSceneObjectSet.address();
   for (int32_t k = 0; k < 2; ++k) {
-    if (kSceneObjectSetFileIds[k] != kSceneNoFile) SceneFileRequest(kSceneObjectSetFileIds[k], gSceneObjectSet->handles[k]);
+    if (kSceneObjectSetFileIds[k] != kSceneNoFile)
+      SceneFileRequest(kSceneObjectSetFileIds[k], gSceneObjectSet->handles[k]);
   }
 }
 
@@ -48,9 +49,7 @@ void SceneObjectSetStart() {
                            kBattleSceneClassObjectSet, kSceneObjectSetTaskName);
 }
 
-void SceneObjectSetKillTasks() {
-  TaskKillGroup(kBattleSceneGroupBits, kBattleSceneClassObjectSet, kKillAllClassBits);
-}
+void SceneObjectSetKillTasks() { TaskKillGroup(kBattleSceneGroupBits, kBattleSceneClassObjectSet, kKillAllClassBits); }
 
 void SceneObjectSetRelease() {
   SceneObjectSet& set = *gSceneObjectSet;

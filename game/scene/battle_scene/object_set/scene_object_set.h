@@ -14,9 +14,9 @@ inline constexpr int32_t kObjectSetTextureFile = 0;
 inline constexpr int32_t kObjectSetShapeFile = 1;
 
 struct SceneObjectSet {
-  Vec4 position;                // +0 screen position added to every shape object
-  rex::be<int32_t> mode;        // +16 0 or 1; negative: nothing drawn
-  rex::be<int32_t> frame;       // +20 back to 0 whenever the mode changes
+  Vec4 position;                 // +0 screen position added to every shape object
+  rex::be<int32_t> mode;         // +16 0 or 1; negative: nothing drawn
+  rex::be<int32_t> frame;        // +20 back to 0 whenever the mode changes
   rex::be<uint32_t> handles[2];  // +24 LoadRequest until bind, then LoadedData: texture, shape file
   rex::be<uint32_t> data[2];     // +32 texture data, relocated shape data
   uint8_t unused_40[8];

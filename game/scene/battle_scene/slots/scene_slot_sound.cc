@@ -28,7 +28,8 @@ void SceneSlotPlaySound(uint32_t slot_address, int32_t sound) {
   const int32_t bank_base =
       static_cast<int32_t>(kScenePlayTagsPerBank) * slot.cue.slot + static_cast<int32_t>(kScenePlayTagBase);
   const int32_t tag = static_cast<int32_t>(static_cast<uint32_t>(slot.cue.keyMapSize)) + 1;
-  slot.cue.keyMapSize = static_cast<uint32_t>(tag < bank_base + static_cast<int32_t>(kScenePlayTagsPerBank) ? tag : bank_base);
+  slot.cue.keyMapSize =
+      static_cast<uint32_t>(tag < bank_base + static_cast<int32_t>(kScenePlayTagsPerBank) ? tag : bank_base);
   QVR1_STEP(SoundCommandReplayCue, CueOf(slot_address), static_cast<float>(gGameState->settings.volumes[kEffectVolume]),
             0.0f);
 }

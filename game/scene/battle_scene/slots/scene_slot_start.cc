@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint32_t kFirstTrack = 0x10000;          // motion 1, track 0
+constexpr uint32_t kFirstTrack = 0x10000;           // motion 1, track 0
 constexpr uint32_t kSecondChannelMotion = 0x10001;  // motion 1, track 1
 constexpr int32_t kSecondChannel = 1;
 

@@ -18,9 +18,9 @@
 
 struct SceneModelSlot {
   uint8_t unused_0[2];
-  rex::be<int16_t> index;                   // +2 0, 1 or 2
-  rex::be<uint32_t> track_state;            // +4 the model's switch selection [TrackStateCreate]; pool block
-  rex::be<float> yaw;                       // +8 times kSceneSlotAngleUnit before use
+  rex::be<int16_t> index;         // +2 0, 1 or 2
+  rex::be<uint32_t> track_state;  // +4 the model's switch selection [TrackStateCreate]; pool block
+  rex::be<float> yaw;             // +8 times kSceneSlotAngleUnit before use
   uint8_t unused_12[4];
   Vec4 position;                            // +16 the whole model's place in the scene
   rex::be<int32_t> nodes[kSceneSlotNodes];  // +32 node indices; -1 a name the model lacks
@@ -38,7 +38,7 @@ struct SceneModelSlot {
   uint8_t unused_466[2];
   rex::be<uint32_t> data[kSceneSlotFiles];     // +468 model, motion and texture data
   rex::be<uint32_t> handles[kSceneSlotFiles];  // +480 LoadRequest until bind, then LoadedData
-  SoundCue cue;  // +492 bank (index + 2), play tag at +4, 0 at +8, sound at +12 (-1 none)
+  SoundCue cue;                                // +492 bank (index + 2), play tag at +4, 0 at +8, sound at +12 (-1 none)
 };
 REX_CHECK_OFFSET(SceneModelSlot, index, 2);
 REX_CHECK_OFFSET(SceneModelSlot, track_state, 4);

@@ -20,8 +20,8 @@ inline constexpr int32_t kSceneSlotFileIds[kSceneSlotCount][kSceneSlotFiles] = {
 
 // The names of node entries 1 to 19 (entry 0, the root, is the instance's base node).
 inline constexpr std::string_view kSceneSlotNodeNames[kSceneSlotNodes] = {
-    "",       "NHEAD",  "NNECK",  "NCHEST", "NWAIST", "NHIPS", "NLSHO", "NRSHO", "NLELB",  "NRELB",
-    "NLHAND", "NRHAND", "NLF",    "NRF",    "NLA",    "NRA",   "NLKNEE", "NRKNEE", "NLTOE", "NRTOE",
+    "",       "NHEAD",  "NNECK", "NCHEST", "NWAIST", "NHIPS", "NLSHO",  "NRSHO",  "NLELB", "NRELB",
+    "NLHAND", "NRHAND", "NLF",   "NRF",    "NLA",    "NRA",   "NLKNEE", "NRKNEE", "NLTOE", "NRTOE",
 };
 inline constexpr uint32_t kSceneSlotNodeNameBytes = 8;
 // Node entries the games and the start name.

@@ -29,7 +29,8 @@ constexpr int32_t kVoiceSound = 0;
 
 void StopVibrationWhenOn() {
   const BattleSceneWork& work = *gBattleSceneWork;
-  if (work.vibration_setting != 0) QVR1_STEP(PadStopVibration, static_cast<uint32_t>(static_cast<int32_t>(work.player)));
+  if (work.vibration_setting != 0)
+    QVR1_STEP(PadStopVibration, static_cast<uint32_t>(static_cast<int32_t>(work.player)));
 }
 
 }  // namespace
@@ -46,10 +47,9 @@ void SpinGaugeBind() {
   work.enter_hooks =
       rex::FillOperationTable<&SpinGaugeReset, &BattleSceneHookNone, &SpinGaugeVoiceStart, &SpinGaugeFailEnter,
                               &SpinGaugeSilence, &SpinGaugeSilence>(gSpinGaugeEnterHooks);
-  work.update_hooks =
-      rex::FillOperationTable<&SpinGaugeIntroUpdate, &SpinGaugePlayUpdate, &SpinGaugeHoldVibrationOff,
-                              &SpinGaugeFailUpdate, &SpinGaugeHoldVibrationOff, &BattleSceneHookNone>(
-          gSpinGaugeUpdateHooks);
+  work.update_hooks = rex::FillOperationTable<&SpinGaugeIntroUpdate, &SpinGaugePlayUpdate, &SpinGaugeHoldVibrationOff,
+                                              &SpinGaugeFailUpdate, &SpinGaugeHoldVibrationOff, &BattleSceneHookNone>(
+      gSpinGaugeUpdateHooks);
   work.player_slot = SlotAddress(kPlayerSlot);
   work.second_slot = SlotAddress(kSecondSlot);
 }

@@ -57,8 +57,7 @@ void SpinGaugeFailEnter() {
 void SpinGaugeFailUpdate(uint32_t) {
   const uint32_t fighter_address = gBattleSceneWork->player_slot;
   const SceneModelSlot& fighter = SlotAt(fighter_address);
-  VecCopy(SceneCameraField(offsetof(SceneCameraPlayer, target)),
-          SlotNodePosition(fighter_address, kSceneNodeHead));
+  VecCopy(SceneCameraField(offsetof(SceneCameraPlayer, target)), SlotNodePosition(fighter_address, kSceneNodeHead));
   for (const SpinGaugeCue& cue : kSpinGaugeFailCues) {
     if (fighter.previous_time < cue.time && cue.time <= fighter.time) BattleSceneCuePlay(cue.sound);
   }

@@ -46,8 +46,7 @@ void StartChargeEffects(SpinGauge& game) {
   QVR1_BATTLE_SCENE_CALL(ScenePlayerSpawn, kPlayerZero, 1);
   if (game.charge_task == 0u) {
     game.charge_task = BattleSceneSubTaskCreate(rex::GuestAddressOfFunction<&SpinGaugeChargeSoundTask>(),
-                                                kSpinGaugeChargePriority, kBattleSceneClassGame,
-                                                kSpinGaugeChargeName);
+                                                kSpinGaugeChargePriority, kBattleSceneClassGame, kSpinGaugeChargeName);
     if (game.charge_task != 0u) ChargeTimer(game.charge_task) = 0.0f;
   }
   game.spawned = 1;
@@ -100,8 +99,8 @@ void RunClock(BattleSceneWork& work, SpinGauge& game) {
   game.time_left = left < 0.0f ? 0.0f : left;
   BattleInterfaceRecord& hud = work.interface_record;
   hud.time_display = static_cast<int16_t>(qvr1::gf::ToInt32Saturating(game.time_left));
-  hud.parts[0].gauge = static_cast<int16_t>(
-      1 - qvr1::gf::ToInt32Saturating(kSpinGaugeTimeBar2 * (kSpinGaugeTimeBar1 * game.time_left)));
+  hud.parts[0].gauge =
+      static_cast<int16_t>(1 - qvr1::gf::ToInt32Saturating(kSpinGaugeTimeBar2 * (kSpinGaugeTimeBar1 * game.time_left)));
   hud.parts[0].second_value = static_cast<int16_t>(qvr1::gf::ToInt32Saturating(game.gauge));
 }
 
@@ -119,8 +118,7 @@ void SpinGaugePlayUpdate(uint32_t) {
   }
   Vibrate(work, fighter);
   game.voice_cooldown = game.voice_cooldown - 1;
-  VecCopy(SceneCameraField(offsetof(SceneCameraPlayer, target)),
-          SlotNodePosition(work.player_slot, kSceneNodeHead));
+  VecCopy(SceneCameraField(offsetof(SceneCameraPlayer, target)), SlotNodePosition(work.player_slot, kSceneNodeHead));
   RunClock(work, game);
   if (game.gauge >= kSpinGaugeMaximum) {
     work.exit_code = kBattleSceneExitWon;

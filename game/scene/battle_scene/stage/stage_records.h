@@ -16,9 +16,9 @@ inline constexpr int32_t kStageLightRecordCount = kStageCount * kStageVariants;
 
 // The lighting of one stage and stage variant.
 struct StageLightRecord {
-  Vec4 scene_light;  // +0 the module's render light vector
-  Vec4 direction;    // +16 light direction (silhouettes, light A)
-  Vec4 colour;       // +32 colour of the module's lights
+  Vec4 scene_light;       // +0 the module's render light vector
+  Vec4 direction;         // +16 light direction (silhouettes, light A)
+  Vec4 colour;            // +32 colour of the module's lights
   uint8_t unread_48[32];  // read by the battle and the fighters
 };
 REX_CHECK_OFFSET(StageLightRecord, direction, 16);

@@ -16,8 +16,8 @@
 #include "game/scene/battle_scene/spin_gauge/spin_gauge.h"
 #include "game/scene/battle_scene/steer/steer_constants.h"
 #include "game/scene/battle_scene/sub_module_task.h"
-#include "rex/cpu/operation_table.h"
 #include "rex/cpu/guest_stack.h"
+#include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
@@ -50,9 +50,8 @@ void SceneSteerSetup() {
   // in phase 1, the player's model cheers when cleared, the closing motions
   // run in the failed phase, and both models fall silent in the retry menu
   // and at the exit.
-  work.enter_hooks =
-      rex::FillOperationTable<&BattleSceneHookNone, &SceneSteerBegin, &SceneSteerCue, &SceneSteerFinish,
-                              &SceneSteerStopSounds, &SceneSteerStopSounds>(gSceneSteerEnterHooks);
+  work.enter_hooks = rex::FillOperationTable<&BattleSceneHookNone, &SceneSteerBegin, &SceneSteerCue, &SceneSteerFinish,
+                                             &SceneSteerStopSounds, &SceneSteerStopSounds>(gSceneSteerEnterHooks);
   work.update_hooks =
       rex::FillOperationTable<&SpinGaugeIntroUpdate, &SceneSteerUpdate, &BattleSceneHookNone, &SceneSteerEvents,
                               &BattleSceneHookNone, &BattleSceneHookNone>(gSceneSteerUpdateHooks);
@@ -94,8 +93,8 @@ void SceneSteerStart() {
       {rex::GuestAddressOfFunction<&SceneSteerPathDraw>(), kSteerPathPriority, kSteerPathName},
   };
   for (size_t row = 0; row < std::size(rows); ++row) {
-    steer.tasks[row] = BattleSceneSubTaskCreate(rows[row].update, rows[row].priority, kBattleSceneClassGame,
-                                                rows[row].name);
+    steer.tasks[row] =
+        BattleSceneSubTaskCreate(rows[row].update, rows[row].priority, kBattleSceneClassGame, rows[row].name);
   }
 }
 

@@ -15,18 +15,18 @@
 #include "rex/memory/guest_globals.h"
 
 struct SceneSteer {
-  Vec4 anchor;     // +0 start position of the player's model
-  Vec4 direction;  // +16 from the goal towards the player, length kSteerDirectionLength
-  Vec4 side;       // +32 direction x (0, 1, 0), length kSteerSideLength
-  rex::be<float> drift;                 // +48 sideways speed, in [kSteerDriftLow, 1.0]
-  rex::be<int32_t> idle_countdown;      // +52 frames until the next random push
-  rex::be<int32_t> clockwise_count;     // +56 clockwise turns in a row
+  Vec4 anchor;                           // +0 start position of the player's model
+  Vec4 direction;                        // +16 from the goal towards the player, length kSteerDirectionLength
+  Vec4 side;                             // +32 direction x (0, 1, 0), length kSteerSideLength
+  rex::be<float> drift;                  // +48 sideways speed, in [kSteerDriftLow, 1.0]
+  rex::be<int32_t> idle_countdown;       // +52 frames until the next random push
+  rex::be<int32_t> clockwise_count;      // +56 clockwise turns in a row
   rex::be<int32_t> anticlockwise_count;  // +60 anticlockwise turns in a row
-  rex::be<int32_t> sound_cooldown;      // +64 frames until the step sound may play; negative: may play
-  rex::be<float> time_left;             // +68
-  rex::be<uint32_t> tasks[2];           // +72 the two steering tasks
-  uint8_t inside;                       // +80 1 while the player's model is near the anchor
-  uint8_t previous_inside;              // +81
+  rex::be<int32_t> sound_cooldown;       // +64 frames until the step sound may play; negative: may play
+  rex::be<float> time_left;              // +68
+  rex::be<uint32_t> tasks[2];            // +72 the two steering tasks
+  uint8_t inside;                        // +80 1 while the player's model is near the anchor
+  uint8_t previous_inside;               // +81
   uint8_t unused_82[14];
 };
 REX_CHECK_OFFSET(SceneSteer, direction, 16);

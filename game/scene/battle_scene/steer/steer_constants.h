@@ -14,10 +14,10 @@ inline constexpr float kSteerRotationLimit = 30.0f;
 inline constexpr float kSteerDirectionLength = kSteerRotationLimit;
 // A turn this slow or slower counts as this many frames after the last.
 inline constexpr float kSteerSlowTurnFrames = 30.0f;
-inline constexpr float kSteerSideLength = 10.0f;  // L_side: half the strip's width
-inline constexpr float kSteerFraction = 0.5f;     // h
-inline constexpr float kSteerEyeHeight = 0.5f;    // k_y: eye height per unit of distance to the goal
-inline constexpr float kSteerGoalWeight = 1.0f;   // w_goal
+inline constexpr float kSteerSideLength = 10.0f;             // L_side: half the strip's width
+inline constexpr float kSteerFraction = 0.5f;                // h
+inline constexpr float kSteerEyeHeight = 0.5f;               // k_y: eye height per unit of distance to the goal
+inline constexpr float kSteerGoalWeight = 1.0f;              // w_goal
 inline constexpr float kSteerRandomScale = 1.0f / 32767.0f;  // a1
 inline constexpr float kSteerDriftScale = 0.3f;              // a2
 inline constexpr float kSteerRandomSign = 2.0f;              // c_r

@@ -62,8 +62,7 @@ void SceneSteerPathDraw(uint32_t task) {
   Corner(goal, false, 0u);
   PrimFlush();
   if (BattleScenePaused()) return;
-  record.work[0] = static_cast<uint32_t>(
-      qvr1::gf::ToInt32Saturating(static_cast<float>(n) + BattleSceneTimeStep()));
+  record.work[0] = static_cast<uint32_t>(qvr1::gf::ToInt32Saturating(static_cast<float>(n) + BattleSceneTimeStep()));
 }
 
 REX_FUNC(SceneSteerPathDraw);

@@ -46,7 +46,8 @@ void IdlePush(SceneSteer& steer, int32_t retry_count) {
   } else {
     steer.drift = steer.drift + (kSteerFraction - RandomUnit()) * magnitude * kSteerRandomSign;
   }
-  steer.idle_countdown = kIdleCountdownTop - sdk::crt::rand() % (kIdleSpreadPerRetry * (kIdleSpreadRetries - retry_count));
+  steer.idle_countdown =
+      kIdleCountdownTop - sdk::crt::rand() % (kIdleSpreadPerRetry * (kIdleSpreadRetries - retry_count));
   PlayStepSound(steer, kSteerTwinSlot);
 }
 

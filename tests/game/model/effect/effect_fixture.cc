@@ -163,11 +163,11 @@ void EffectTest::SetUp() {
 
   g.target_table = MemAlloc(kTextureOperationCount * 4);
   std::fill_n(rex::GuestPtr(g.target_table), kTextureOperationCount * 4, uint8_t{0});
-  rex::WriteOperationSlots(
-      {rex::GuestPtr<rex::be<uint32_t>>(g.target_table), kTextureOperationCount},
-      {rex::Operation<&EffectTestTargetDesc>(kTextureGetDesc),
-       rex::Operation<&EffectTestTargetRelease>(kTextureRelease), rex::Operation<&EffectTestTargetLock>(kTextureLockTexels),
-       rex::Operation<&EffectTestTargetUnlock>(kTextureUnlockTexels)});
+  rex::WriteOperationSlots({rex::GuestPtr<rex::be<uint32_t>>(g.target_table), kTextureOperationCount},
+                           {rex::Operation<&EffectTestTargetDesc>(kTextureGetDesc),
+                            rex::Operation<&EffectTestTargetRelease>(kTextureRelease),
+                            rex::Operation<&EffectTestTargetLock>(kTextureLockTexels),
+                            rex::Operation<&EffectTestTargetUnlock>(kTextureUnlockTexels)});
 
   const uint32_t table = MemAlloc(kRenderSlotCount * 4);
   std::copy_n(rex::GuestPtr(render().table), kRenderSlotCount * 4, rex::GuestPtr(table));

@@ -84,10 +84,12 @@ TEST_F(EffectsOnDeviceTest, BothGlowsRunOverTheFrameWithoutErrorsAndEndOnTheScre
     ++quads;
     EXPECT_NE(c.target, 0u) << "quad " << quads << " has a colour target";
     EXPECT_NE(c.pixel_shader, 0u) << "quad " << quads << " has a pixel shader";
-    EXPECT_TRUE(gpu::GpuIsLiveObject(c.textures[0], gpu::GpuKind::kTexture)) << "quad " << quads << " samples a texture";
+    EXPECT_TRUE(gpu::GpuIsLiveObject(c.textures[0], gpu::GpuKind::kTexture))
+        << "quad " << quads << " samples a texture";
   }
-  EXPECT_EQ(quads, 1u + 6u + 1u + 1u + 1u) << "the glow's pre-pass, six blurs and composite, the selective glow's copy, "
-                                              "the copy back";
+  EXPECT_EQ(quads, 1u + 6u + 1u + 1u + 1u)
+      << "the glow's pre-pass, six blurs and composite, the selective glow's copy, "
+         "the copy back";
   EXPECT_EQ(render().current_color_target.object, screen) << "the chain ends on the screen target";
 }
 

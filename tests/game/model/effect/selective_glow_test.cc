@@ -54,7 +54,8 @@ TEST_F(SelectiveGlowTest, AttachMakesQuarterSizeTargetsAndHalvingLevelsAllListed
                                                          {0, 160, 90, 0},  {0, 80, 45, 0},      {0, 80, 45, 0}};
   std::vector<uint32_t> objects;
   for (int i = 0; i < kMadeCount; ++i) {
-    EXPECT_EQ((std::array<uint32_t, 4>{made_[i].kind, made_[i].width, made_[i].height, made_[i].edram_base}), expected[i])
+    EXPECT_EQ((std::array<uint32_t, 4>{made_[i].kind, made_[i].width, made_[i].height, made_[i].edram_base}),
+              expected[i])
         << "target " << i;
     EXPECT_EQ(made_[i].flags, 4u);
     objects.push_back(made_[i].object);

@@ -109,7 +109,8 @@ uint32_t WriteTrack(GuestFile& file, const std::vector<RotationKeyPlan>& keys) {
   const uint32_t track = file.Take(static_cast<uint32_t>(sizeof(MotionTrack) + keys.size() * sizeof(RotationKey)));
   rex::GuestPtr<MotionTrack>(track)->key_count = static_cast<int32_t>(keys.size());
   for (size_t k = 0; k < keys.size(); ++k) {
-    RotationKey& key = *rex::GuestPtr<RotationKey>(TrackKeyAddress(track, static_cast<int32_t>(k), sizeof(RotationKey)));
+    RotationKey& key =
+        *rex::GuestPtr<RotationKey>(TrackKeyAddress(track, static_cast<int32_t>(k), sizeof(RotationKey)));
     key = {keys[k].time, {keys[k].ax, keys[k].ay, keys[k].az}};
   }
   return track;
@@ -258,7 +259,8 @@ uint32_t WriteCameraCurve(GuestFile& file, const std::vector<CameraClipPlan>& cl
     rex::Store<uint32_t>(clip.tracks, WriteTrack(file, plan.eye, 0));
     rex::Store<uint32_t>(clip.tracks + 4, WriteTrack(file, plan.target, 0));
     rex::Store<uint32_t>(clip.tracks + 8, WriteValueTrack(file, plan.roll));
-    if (CameraClipTrackCount(plan.kind) == 4) rex::Store<uint32_t>(clip.tracks + 12, WriteValueTrack(file, plan.view_angle));
+    if (CameraClipTrackCount(plan.kind) == 4)
+      rex::Store<uint32_t>(clip.tracks + 12, WriteValueTrack(file, plan.view_angle));
   }
   return address;
 }

@@ -17,16 +17,16 @@ using Floats3 = std::array<float, 3>;
 
 struct BatchPlan {
   Floats3 centre{0, 0, 0};
-  float radius = 0.0f;    // 0: never culled
-  uint16_t part = 0;      // index into the mesh's parts
+  float radius = 0.0f;  // 0: never culled
+  uint16_t part = 0;    // index into the mesh's parts
   uint16_t draw_hidden = 0;
-  uint32_t id = 0;        // written to the batch's first draw range word, to tell draws apart
+  uint32_t id = 0;  // written to the batch's first draw range word, to tell draws apart
 };
 
 struct MeshPlan {
   std::vector<BatchPlan> batches{};
   std::vector<uint32_t> part_draw_flags{0};  // one part per entry
-  std::optional<Floats3> sphere_centre{};      // with sphere_radius: the mesh's bounding sphere
+  std::optional<Floats3> sphere_centre{};    // with sphere_radius: the mesh's bounding sphere
   float sphere_radius = 0.0f;
   uint32_t geometry = 0;  // the extension's geometry record (a drawing test's)
   uint32_t id = 0;        // the mesh's member id

@@ -4,11 +4,11 @@
 
 #include "game/core/memory/mem_heap.h"
 #include "game/platform/renderer/render_buffer.h"
+#include "game/platform/renderer/renderer.h"
 #include "game/platform/renderer/renderer_slots.h"
+#include "game/platform/system/guest_vector.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/work/system_work.h"
-#include "game/platform/system/guest_vector.h"
-#include "game/platform/renderer/renderer.h"
 #include "game/render/work/system_work_lists.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/operation_table.h"
@@ -115,10 +115,11 @@ FakePlatform::FakePlatform() {
   const uint32_t table = g_objects + kRendererTable;
   auto& renderer_table = *rex::GuestPtr<RendererOperations>(table);
   renderer_table = *rex::GuestPtr<RendererOperations>(RendererTable());
-  rex::WriteOperationSlots(renderer_table.slots, {rex::Operation<&FakeCreateVertexBuffer>(kRenderSlotCreateBuffer),
-                                                  rex::Operation<&FakeCreateIndexBuffer>(kRenderSlotCreateIndexBuffer),
-                                                  rex::Operation<&FakeCreateFormatResource>(kRenderSlotCreateMatrixRing),
-                                                  rex::Operation<&FakeCreateResource>(kRenderSlotLoadTexture)});
+  rex::WriteOperationSlots(renderer_table.slots,
+                           {rex::Operation<&FakeCreateVertexBuffer>(kRenderSlotCreateBuffer),
+                            rex::Operation<&FakeCreateIndexBuffer>(kRenderSlotCreateIndexBuffer),
+                            rex::Operation<&FakeCreateFormatResource>(kRenderSlotCreateMatrixRing),
+                            rex::Operation<&FakeCreateResource>(kRenderSlotLoadTexture)});
   auto& buffer_table = *rex::GuestPtr<rex::OperationTable<kBufferUnlock + 1>>(g_objects + kBufferTable);
   rex::WriteOperationSlots(buffer_table.slots, {rex::Operation<&FakeBufferLock>(kBufferLock),
                                                 rex::Operation<&FakeBufferUnlock>(kBufferUnlock)});
@@ -136,13 +137,13 @@ uint32_t FakePlatform::renderer() const { return g_renderer; }
 uint32_t FakePlatform::holder() const { return objects_.address() + kHolder; }
 uint32_t FakePlatform::work() const { return objects_.address() + kWork; }
 std::vector<uint32_t> FakePlatform::HolderObjects(uint32_t vector) const { return Objects(holder() + vector * 16); }
-std::vector<uint32_t> FakePlatform::List(WorkList RegistryLists::* list) const {
+std::vector<uint32_t> FakePlatform::List(WorkList RegistryLists::*list) const {
   std::vector<uint32_t> values;
   const WorkList& l = SystemWorkAt(work()).lists.*list;
   for (uint32_t at = l.begin; at < l.end; at += 4) values.push_back(rex::Load<uint32_t>(at));
   return values;
 }
-void FakePlatform::AddToList(WorkList RegistryLists::* list, uint32_t value) const {
+void FakePlatform::AddToList(WorkList RegistryLists::*list, uint32_t value) const {
   qvr1::render::WorkListAppend(rex::GuestAddressOf(&(SystemWorkAt(work()).lists.*list)), value);
 }
 std::vector<PlatformCall>& FakePlatform::Calls() {

@@ -2,8 +2,8 @@
 // the core services see them: a real renderer whose factories (buffers, index
 // buffers, format resources, render resources) are recording doubles, the platform object in gSystem with its resource
 // holder, and a small work block (the fields up to its lists) in the real
-// gSystemWork, whose lists the render core's own list services keep. Objects come from a guest region of their own; a record of calls
-// lets tests check what reached the platform.
+// gSystemWork, whose lists the render core's own list services keep. Objects come from a guest region of their own; a
+// record of calls lets tests check what reached the platform.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +32,8 @@ class FakePlatform {
   uint32_t work() const;
   // The object addresses in a vector of the holder, or of the work block's list.
   std::vector<uint32_t> HolderObjects(uint32_t vector) const;
-  std::vector<uint32_t> List(WorkList RegistryLists::* list) const;
-  void AddToList(WorkList RegistryLists::* list, uint32_t value) const;
+  std::vector<uint32_t> List(WorkList RegistryLists::*list) const;
+  void AddToList(WorkList RegistryLists::*list, uint32_t value) const;
 
   static std::vector<PlatformCall>& Calls();
   // Objects disposed of (their last reference released).

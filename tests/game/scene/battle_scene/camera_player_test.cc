@@ -24,7 +24,8 @@ class CameraPlayerTest : public qvr1::testing::SubModuleTest {
   // `keys` 0 its roll track has no keys.
   uint32_t CurveFile(int32_t frames, int32_t keys = 1) {
     file_.emplace(0x400);
-    qvr1::testing::CameraClipPlan clip{.frames = frames, .eye = {{0, 0.0f, 5.0f, 50.0f}}, .target = {{0, 0.0f, 5.0f, 0.0f}}};
+    qvr1::testing::CameraClipPlan clip{
+        .frames = frames, .eye = {{0, 0.0f, 5.0f, 50.0f}}, .target = {{0, 0.0f, 5.0f, 0.0f}}};
     if (keys != 0) clip.roll = {{0, 0.0f}};
     return qvr1::testing::WriteCameraCurve(*file_, {clip});
   }

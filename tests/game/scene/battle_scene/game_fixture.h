@@ -23,7 +23,6 @@ class BattleGameTest : public SubModuleTest {
   static constexpr float kGoalDepth = -60.0f;
 
  protected:
-
   void SetUp() override;
   // Runs the module's own way in: loaded as the battle entry loads it (-2 or
   // -1), begun once its files are there (none are requested here), started

@@ -29,9 +29,7 @@ using qvr1::testing::Steps;
 
 class ModelSlotsTest : public qvr1::testing::SubModuleTest {
  protected:
-  void SetUp() override {
-    SubModuleTest::SetUp();
-  }
+  void SetUp() override { SubModuleTest::SetUp(); }
   void TearDown() override {
     files_.clear();
     SubModuleTest::TearDown();
@@ -121,11 +119,8 @@ struct TimeCase {
 
 TEST_F(ModelSlotsTest, MotionTimesHoldTheLastFrameOrWrapAndStandStillWhilePaused) {
   const TimeCase cases[] = {
-      {1.0f, 0, 0, {1, 2, 3, 3, 3}, 1},
-      {1.0f, 1, 0, {1, 2, 3, 0, 1}, 1},
-      {2.5f, 1, 0, {2.5f, 1.0f, 3.5f}, 1},
-      {0.0f, 1, 0, {0, 0}, 0},
-      {1.0f, 0, 1, {0, 0}, 0},
+      {1.0f, 0, 0, {1, 2, 3, 3, 3}, 1}, {1.0f, 1, 0, {1, 2, 3, 0, 1}, 1}, {2.5f, 1, 0, {2.5f, 1.0f, 3.5f}, 1},
+      {0.0f, 1, 0, {0, 0}, 0},          {1.0f, 0, 1, {0, 0}, 0},
   };
   StartSlots({0});
   for (const TimeCase& c : cases) {
@@ -213,8 +208,8 @@ TEST_F(ModelSlotsTest, TheDrawTaskRendersTheSilhouettesOfTheModelsItHasAndThenTh
   for (const std::string& name : recorder_.Names()) {
     if (name.rfind("View", 0) == 0) views.push_back(name);
   }
-  EXPECT_EQ(views, (Steps{"ViewSetTarget", "ViewTargetReset", "ViewParamBlockCreate",
-                                      "ViewParamBlockCreate", "ViewRender3D"}));
+  EXPECT_EQ(views, (Steps{"ViewSetTarget", "ViewTargetReset", "ViewParamBlockCreate", "ViewParamBlockCreate",
+                          "ViewRender3D"}));
   EXPECT_EQ(recorder_.ArgumentsOf("ViewSetTarget"),
             (std::vector<StepValue>{gSceneViewDesc.address(), gSceneViewMatrix.address()}));
   ASSERT_EQ(render_arguments.size(), 2u);

@@ -94,16 +94,16 @@ struct TurnCase {
   int32_t retries;
   int16_t since;  // frames since the last turn
   float gain;
-  float target;   // the fighter's turning weight
+  float target;  // the fighter's turning weight
 };
 
 TEST_F(SpinGaugeTest, ATurnFillsByHowSoonItFollowedTheLastWithinAWindowThatGrowsWithRetries) {
   const TurnCase cases[] = {
       {0, 0, 3.0f, 1.0f},
-      {0, 2, 2.8f, 1.0f},                // closer than 3 frames: full weight
+      {0, 2, 2.8f, 1.0f},  // closer than 3 frames: full weight
       {0, 3, 2.7f, 0.9f},
-      {0, 30, 0.0f, 0.0f},               // the full window adds nothing but still counts
-      {0, 200, 0.0f, 0.0f},              // later than the window is the window
+      {0, 30, 0.0f, 0.0f},                  // the full window adds nothing but still counts
+      {0, 200, 0.0f, 0.0f},                 // later than the window is the window
       {5, 30, 1.5f, 1.0f - 30.0f / 45.0f},  // five retries: a 45-frame window
       {5, 45, 0.0f, 0.0f},
   };

@@ -22,10 +22,12 @@ TEST_F(StageTest, ACameraSetGoesToTheSingleLightAndTheFourSlotsInOrder) {
   rex::GuestLocal<SceneLightSet> set;
   const uint32_t s = set.address();
   SceneApplyCameraSet(s);
-  ASSERT_EQ(recorder_.Names(), (Steps{"LightBuildSingle", "LightSetSlot", "LightSetSlot", "LightSetSlot", "LightSetSlot"}));
+  ASSERT_EQ(recorder_.Names(),
+            (Steps{"LightBuildSingle", "LightSetSlot", "LightSetSlot", "LightSetSlot", "LightSetSlot"}));
   EXPECT_EQ(recorder_.heard[0].arguments, (std::vector<StepValue>{s, s + 64, s + 112}));
   for (uint32_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(recorder_.heard[1 + i].arguments, (std::vector<StepValue>{int32_t(i), int32_t{1}, s + 16 * i, s + 64 + 16 * i}))
+    EXPECT_EQ(recorder_.heard[1 + i].arguments,
+              (std::vector<StepValue>{int32_t(i), int32_t{1}, s + 16 * i, s + 64 + 16 * i}))
         << "slot " << i;
   }
 }
@@ -33,15 +35,15 @@ TEST_F(StageTest, ACameraSetGoesToTheSingleLightAndTheFourSlotsInOrder) {
 struct SelectionCase {
   int32_t stage;
   int32_t variant;
-  int32_t cell;     // the light record index the stage table holds
-  int32_t record;   // the record returned, -1 none
+  int32_t cell;    // the light record index the stage table holds
+  int32_t record;  // the record returned, -1 none
   bool logged;
 };
 
 TEST_F(StageTest, TheSelectedRecordFollowsTheStageTableWithinItsBounds) {
   const SelectionCase cases[] = {
-      {0, 0, 0, 0, false},   {0, 1, 5, 5, false},  {18, 1, 37, 37, false}, {3, 0, -1, -1, false},
-      {0, 0, 38, -1, true},  {19, 0, 0, -1, true}, {0, 2, 0, -1, true},     {-1, 0, 0, -1, true},
+      {0, 0, 0, 0, false},  {0, 1, 5, 5, false},  {18, 1, 37, 37, false}, {3, 0, -1, -1, false},
+      {0, 0, 38, -1, true}, {19, 0, 0, -1, true}, {0, 2, 0, -1, true},    {-1, 0, 0, -1, true},
   };
   for (const SelectionCase& c : cases) {
     qvr1::testing::LogCapture log;
@@ -77,7 +79,8 @@ TEST_F(StageTest, WhilePausedTheStageObjectsStandStillButAreDrawnEveryFrame) {
     RunFrame();
     Steps expected = {"LightBuildSingle", "LightSetSlot", "LightSetSlot", "LightSetSlot", "LightSetSlot"};
     if (paused == 0) expected.push_back("EffectTasksUpdate");
-    for (const char* step : {"EffectFrameBegin", "EffectTasksDrawMain", "EffectTasksDrawLayers"}) expected.push_back(step);
+    for (const char* step : {"EffectFrameBegin", "EffectTasksDrawMain", "EffectTasksDrawLayers"})
+      expected.push_back(step);
     EXPECT_EQ(recorder_.Names(), expected) << "paused " << paused;
   }
 }

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/core/tasks/task_manager.h"
 #include "game/core/math/math_types.h"
+#include "game/core/tasks/task_manager.h"
 #include "game/scene/battle_scene/battle_scene_work.h"
 #include "game/scene/battle_scene/slots/scene_slots.h"
 #include "game/scene/battle_scene/steer/scene_steer.h"
@@ -73,8 +73,8 @@ TEST_F(SteerPathTest, TheColourShowsTheInsideFlagWithAnAlphaOnA120FrameTriangleW
     int32_t n;
     uint8_t inside;
     float alpha;  // p + (1 - p) x h, p rising over frames 0-59 and falling over 60-119
-  } cases[] = {{0, 0, 0.5f}, {30, 1, 0.75f}, {59, 1, 59.0f / 60.0f * 0.5f + 0.5f}, {60, 0, 1.0f}, {90, 1, 0.75f},
-               {120, 0, 0.5f}};
+  } cases[] = {{0, 0, 0.5f},  {30, 1, 0.75f}, {59, 1, 59.0f / 60.0f * 0.5f + 0.5f},
+               {60, 0, 1.0f}, {90, 1, 0.75f}, {120, 0, 0.5f}};
   for (const auto& c : cases) {
     gSceneSteer->inside = c.inside;
     const std::vector<qvr1::testing::DrawnBatch> batches = Draw(c.n);

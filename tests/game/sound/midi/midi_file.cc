@@ -12,7 +12,8 @@
 namespace qvr1::testing {
 
 GuestBytes::GuestBytes(const std::vector<uint8_t>& bytes)
-    : address_(sdk::crt::calloc(1, static_cast<uint32_t>(bytes.size()) + 1)), size_(static_cast<uint32_t>(bytes.size())) {
+    : address_(sdk::crt::calloc(1, static_cast<uint32_t>(bytes.size()) + 1)),
+      size_(static_cast<uint32_t>(bytes.size())) {
   for (uint32_t i = 0; i < size_; ++i) rex::Store<uint8_t>(address_ + i, bytes[i]);
 }
 

@@ -33,7 +33,8 @@ uint32_t gFrame = 0;
 
 // The handler of the tests' records: keeps a copy of every event it hears.
 void SequencerTestHear(uint32_t /*user*/, uint32_t elapsed, uint32_t track, uint32_t event) {
-  gHeard.push_back({static_cast<uint32_t>(gHeard.size()), gFrame, elapsed, track, *rex::GuestPtr<SequenceEvent>(event)});
+  gHeard.push_back(
+      {static_cast<uint32_t>(gHeard.size()), gFrame, elapsed, track, *rex::GuestPtr<SequenceEvent>(event)});
 }
 REX_FUNC(SequencerTestHear);
 
@@ -150,8 +151,28 @@ TEST_F(SequencerTest, MetaEventsReadBack) {
 }
 
 Bytes OneTrack(uint16_t division, const Bytes& events) {
-  Bytes b = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, static_cast<uint8_t>(division >> 8),
-             static_cast<uint8_t>(division), 'M', 'T', 'r', 'k', 0, 0, 0, static_cast<uint8_t>(events.size())};
+  Bytes b = {'M',
+             'T',
+             'h',
+             'd',
+             0,
+             0,
+             0,
+             6,
+             0,
+             0,
+             0,
+             1,
+             static_cast<uint8_t>(division >> 8),
+             static_cast<uint8_t>(division),
+             'M',
+             'T',
+             'r',
+             'k',
+             0,
+             0,
+             0,
+             static_cast<uint8_t>(events.size())};
   b.insert(b.end(), events.begin(), events.end());
   return b;
 }

@@ -24,8 +24,13 @@ using qvr1::testing::GuestBytes;
 using Bytes = std::vector<uint8_t>;
 
 Bytes Header(uint16_t format, uint16_t tracks, uint32_t length = 6) {
-  Bytes b = {'M', 'T', 'h', 'd', 0, 0, 0, static_cast<uint8_t>(length), 0, static_cast<uint8_t>(format),
-             0, static_cast<uint8_t>(tracks), 0x01, 0xE0};
+  Bytes b = {'M',  'T',
+             'h',  'd',
+             0,    0,
+             0,    static_cast<uint8_t>(length),
+             0,    static_cast<uint8_t>(format),
+             0,    static_cast<uint8_t>(tracks),
+             0x01, 0xE0};
   b.resize(8 + length);
   return b;
 }
@@ -53,7 +58,8 @@ class SmfReaderTest : public qvr1::testing::GuestTest {
  protected:
   uint32_t Validate(const GuestBytes& file) { return SmfValidate(file.address(), file.size(), work_size_); }
   uint32_t Parse(const GuestBytes& file) {
-    return SmfParse(work_, file.address(), file.size(), rex::GuestAddressOfFunction<SmfReaderTestIgnoreEvent>(), 0x1234);
+    return SmfParse(work_, file.address(), file.size(), rex::GuestAddressOfFunction<SmfReaderTestIgnoreEvent>(),
+                    0x1234);
   }
   const SequenceWork& Work() { return *rex::GuestPtr<SequenceWork>(work_); }
   const SequenceTrack& TrackEntry(uint32_t t) { return rex::GuestPtr<SequenceTrack>(Work().tracks)[t]; }
@@ -82,8 +88,8 @@ TEST_F(SmfReaderTest, ChecksAndParsesEveryLayoutItMeets) {
       {"a track head missing", Header(1, 2) + Track(kEndOfTrack), kSmfTruncated, 0},
       {"a track head cut in half", Header(1, 2) + Track(kEndOfTrack) + Bytes{'M', 'T'}, kSmfTruncated, 0},
       {"shorter than the header", Bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0}, kSmfTruncated, 0},
-      {"a length that wraps the address space", Header(0, 1) + Chunk("MTrk", kEndOfTrack, 0xFFFFFFFC),
-       kSmfTruncated, 0},
+      {"a length that wraps the address space", Header(0, 1) + Chunk("MTrk", kEndOfTrack, 0xFFFFFFFC), kSmfTruncated,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
