@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build python3 pkg-config
+  build-essential cmake ninja-build python3 pkg-config clang-format git
   libgtest-dev libgmock-dev libbenchmark-dev
   libspdlog-dev libfmt-dev
   libsdl2-dev libimgui-dev libtomlplusplus-dev libmspack-dev libssl-dev
