@@ -1,6 +1,7 @@
 // The model slots' per-frame update: pose from the selected motion, blend
 // weights, node positions and motion times.
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "game/core/math/guest_float.h"
