@@ -15,7 +15,7 @@
 #include "bench/script_command_fuzz.h"
 #include "game/core/motion/motion_binding.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/records/game_state.h"
 #include "game/script/commands/model_slot_commands.h"
 #include "game/script/commands/pad_clock_commands.h"
 #include "game/script/engine/script_context.h"

@@ -13,7 +13,7 @@
 #include "bench/script_command_fuzz.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/records/game_state.h"
 #include "game/script/commands/record_commands.h"
 #include "game/script/engine/script_context.h"
 #include "game/script/engine/script_records.h"

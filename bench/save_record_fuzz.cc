@@ -9,11 +9,11 @@
 #include <cstring>
 
 #include "bench/guest_fuzz.h"
-#include "game/scene/flow/battle_pick.h"
-#include "game/scene/flow/game_state.h"
-#include "game/scene/flow/random_bits.h"
-#include "game/scene/flow/record_seal.h"
-#include "game/scene/flow/save_record.h"
+#include "game/scene/flow/dispatch/battle_pick.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/records/record_seal.h"
+#include "game/scene/flow/records/save_record.h"
+#include "game/scene/flow/services/random_bits.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/sys/memory.h"

@@ -6,7 +6,7 @@
 #include "game/platform/system/system_object.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/part_queues.h"
-#include "game/scene/flow/random_bits.h"
+#include "game/scene/flow/services/random_bits.h"
 #include "game/services/audio/mono_effect_registration.h"
 #include "game/sound/library/core/sound_lib.h"
 #include "rex/cpu/guest_call.h"

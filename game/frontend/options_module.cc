@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/scene/flow/game_state.h"
-#include "game/scene/flow/game_state_defaults.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/records/game_state_defaults.h"
 #include "game/services/input/pads.h"
 #include "rex/cpu/registration.h"
 

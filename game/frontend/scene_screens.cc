@@ -1,6 +1,6 @@
 #include "game/frontend/scene_screens.h"
 
-#include "game/scene/flow/flow_signals.h"
+#include "game/scene/flow/state/flow_signals.h"
 #include "rex/cpu/registration.h"
 
 // No screen file is there yet: each of these finds nothing to load, start,

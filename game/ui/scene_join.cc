@@ -1,6 +1,6 @@
 #include "game/ui/scene_join.h"
 
-#include "game/scene/flow/scene_modules.h"
+#include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/draw_list/draw_list.h"
 #include "game/ui/draw_list/positioned_draw.h"

@@ -12,7 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "game/scene/flow/random_bits.h"
+#include "game/scene/flow/services/random_bits.h"
 #include "rex/logging/log.h"
 #include "rex/ui/windowed_app_context.h"
 #include "src/launcher/settings/user_flags.h"

@@ -15,7 +15,7 @@
 #include "game/scene/battle_scene/slots/scene_slots.h"
 #include "game/scene/battle_scene/stage/scene_lighting.h"
 #include "game/scene/battle_scene/stage/scene_stage.h"
-#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/records/game_state.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "game/core/steps/step_watch.h"
-#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/records/game_state.h"
 #include "game/services/loader/loader_archives.h"
 #include "rex/cpu/registration.h"
 #include "sdk/sys/system_info.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "game/core/math/vec4.h"
-#include "game/scene/flow/scene_modules.h"
+#include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/scene/flow_screen/flow_screen.h"
 #include "game/scene/flow_screen/flow_screen_parts.h"
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"

@@ -1,7 +1,7 @@
 #include "game/script/audio/event_sound_commands.h"
 
 #include "game/core/steps/step_watch.h"
-#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/records/game_state.h"
 #include "game/script/audio/constants.h"
 #include "game/script/commands/command_arguments.h"
 #include "game/script/commands/sound_file_commands.h"

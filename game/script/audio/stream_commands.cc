@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "game/core/steps/step_watch.h"
-#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/records/game_state.h"
 #include "game/script/audio/constants.h"
 #include "game/script/commands/command_arguments.h"
 #include "game/script/commands/script_load_queue.h"

@@ -3,7 +3,7 @@
 #include <bit>
 
 #include "game/core/steps/step_watch.h"
-#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/records/game_state.h"
 #include "game/script/audio/constants.h"
 #include "game/script/audio/stream_commands.h"
 #include "game/script/commands/command_arguments.h"

@@ -1,7 +1,7 @@
 #include "game/script/commands/pad_clock_commands.h"
 
 #include "game/core/math/guest_float.h"
-#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/records/game_state.h"
 #include "game/script/commands/command_arguments.h"
 #include "game/script/held/constants.h"
 #include "game/script/held/held_command.h"

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "game/core/steps/step_watch.h"
-#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow_screen/unlock_check.h"
 #include "game/script/commands/command_arguments.h"
 #include "game/script/engine/constants.h"

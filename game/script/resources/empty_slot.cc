@@ -1,6 +1,6 @@
 #include "game/script/resources/empty_slot.h"
 
-#include "game/scene/flow/flow_signals.h"
+#include "game/scene/flow/state/flow_signals.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_records.h"
 

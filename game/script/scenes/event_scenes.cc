@@ -4,9 +4,9 @@
 
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/scene/flow/flow_words.h"
-#include "game/scene/flow/game_state.h"
-#include "game/scene/flow/scene_requests.h"
+#include "game/scene/flow/dispatch/scene_requests.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/state/flow_words.h"
 #include "game/script/engine/script_context.h"
 #include "game/script/event/model_views.h"
 #include "game/script/scenes/scene_bank.h"

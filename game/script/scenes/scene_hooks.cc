@@ -3,7 +3,7 @@
 #include "game/core/constants.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/records/game_state.h"
 #include "game/script/engine/script_records.h"
 #include "game/script/event/event_data_reset.h"
 #include "game/services/loader/loader.h"

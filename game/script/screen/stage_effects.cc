@@ -1,6 +1,6 @@
 #include "game/script/screen/stage_effects.h"
 
-#include "game/scene/flow/scene_modules.h"
+#include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/script/commands/command_arguments.h"
 #include "game/script/engine/constants.h"
 #include "game/script/event/event_data_reset.h"

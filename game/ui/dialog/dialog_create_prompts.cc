@@ -3,7 +3,7 @@
 // choose the device again after an error.
 #include <algorithm>
 
-#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/records/game_state.h"
 #include "game/services/save/save_services.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"

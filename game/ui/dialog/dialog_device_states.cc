@@ -1,6 +1,6 @@
 // The states that make sure a storage device is chosen and present, and that
 // look at the data already on it before a write.
-#include "game/scene/flow/record_seal.h"
+#include "game/scene/flow/records/record_seal.h"
 #include "game/services/save/save_services.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "game/core/math/math_types.h"
-#include "game/scene/flow/record_seal.h"
-#include "game/scene/flow/save_record.h"
+#include "game/scene/flow/records/record_seal.h"
+#include "game/scene/flow/records/save_record.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 

@@ -1,7 +1,7 @@
 #include "game/ui/dialog/dialog_prompt_frame.h"
 
-#include "game/scene/flow/game_state.h"
-#include "game/scene/flow/save_record.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/records/save_record.h"
 #include "game/services/save/save_services.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_drawing.h"

@@ -5,9 +5,9 @@
 
 #include "game/core/steps/step_watch.h"
 #include "game/render/resources/pool.h"
-#include "game/scene/flow/game_state.h"
-#include "game/scene/flow/record_seal.h"
-#include "game/scene/flow/save_record.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/records/record_seal.h"
+#include "game/scene/flow/records/save_record.h"
 #include "game/services/save/save_services.h"
 #include "game/sound/sound_commands.h"
 #include "game/ui/dialog/constants.h"

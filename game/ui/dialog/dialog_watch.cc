@@ -3,8 +3,8 @@
 // operation runs; in kind 0's sign-in wait a sign-in on player 0's controller
 // lets the dialog go on instead.
 #include "game/core/tasks/task_manager.h"
-#include "game/scene/flow/flow_signals.h"
-#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/state/flow_signals.h"
 #include "game/services/input/pads.h"
 #include "game/services/save/save_services.h"
 #include "game/services/save/signin.h"

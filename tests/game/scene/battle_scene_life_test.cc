@@ -13,7 +13,7 @@
 #include "game/scene/battle_scene/battle_scene_life.h"
 #include "game/scene/battle_scene/battle_scene_tasks.h"
 #include "game/scene/battle_scene/battle_scene_work.h"
-#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/records/game_state.h"
 #include "game/services/loader/loader_records.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/scene/scene_fixture.h"

@@ -12,7 +12,7 @@
 #include "game/scene/battle_scene/battle_scene_life.h"
 #include "game/scene/battle_scene/battle_scene_work.h"
 #include "game/scene/battle_scene/constants.h"
-#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/records/game_state.h"
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/support/log_capture.h"
 

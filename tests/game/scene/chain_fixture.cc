@@ -4,9 +4,9 @@
 #include <variant>
 
 #include "game/core/tasks/task_create_named.h"
-#include "game/scene/flow/flow_states.h"
-#include "game/scene/flow/flow_words.h"
-#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/state/flow_states.h"
+#include "game/scene/flow/state/flow_words.h"
 #include "rex/cpu/function_table.h"
 #include "rex/cpu/guest_call.h"
 

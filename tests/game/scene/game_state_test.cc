@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "game/scene/flow/game_state.h"
-#include "game/scene/flow/game_state_defaults.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/records/game_state_defaults.h"
 #include "tests/game/scene/scene_fixture.h"
 
 namespace {

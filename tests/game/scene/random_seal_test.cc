@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "game/scene/flow/random_bits.h"
-#include "game/scene/flow/record_seal.h"
-#include "game/scene/flow/save_record.h"
+#include "game/scene/flow/records/record_seal.h"
+#include "game/scene/flow/records/save_record.h"
+#include "game/scene/flow/services/random_bits.h"
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/support/log_capture.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "game/scene/flow/game_state.h"
-#include "game/scene/flow/game_state_defaults.h"
-#include "game/scene/flow/save_record.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/records/game_state_defaults.h"
+#include "game/scene/flow/records/save_record.h"
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/support/log_capture.h"
 

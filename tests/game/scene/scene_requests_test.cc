@@ -3,9 +3,9 @@
 // return scene and the interrupt.
 #include <gtest/gtest.h>
 
-#include "game/scene/flow/flow_words.h"
-#include "game/scene/flow/game_state.h"
-#include "game/scene/flow/scene_requests.h"
+#include "game/scene/flow/dispatch/scene_requests.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/state/flow_words.h"
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/support/log_capture.h"
 

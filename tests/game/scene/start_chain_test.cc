@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "game/scene/flow/constants.h"
-#include "game/scene/flow/flow_words.h"
-#include "game/scene/flow/game_state.h"
-#include "game/scene/flow/transition_state.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/state/flow_words.h"
+#include "game/scene/flow/state/transition_state.h"
 #include "game/services/input/pads.h"
 #include "tests/game/scene/chain_fixture.h"
 

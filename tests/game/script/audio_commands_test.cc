@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/records/game_state.h"
 #include "game/script/audio/constants.h"
 #include "game/script/audio/event_sound_commands.h"
 #include "game/script/audio/stream_commands.h"

@@ -5,7 +5,7 @@
 
 #include <bit>
 
-#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/records/game_state.h"
 #include "game/script/commands/pad_clock_commands.h"
 #include "game/script/engine/constants.h"
 #include "game/script/held/time_cursor.h"

@@ -12,7 +12,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/records/game_state.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/script/state_command_fixture.h"
 #include "tests/support/log_capture.h"

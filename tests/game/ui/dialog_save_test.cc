@@ -17,7 +17,7 @@
 
 #include "game/core/tasks/task_manager.h"
 #include "game/render/resources/pool.h"
-#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/records/game_state.h"
 #include "game/services/input/pads.h"
 #include "game/services/save/save_services.h"
 #include "game/services/save/signin.h"

@@ -9,9 +9,9 @@
 
 #include "game/core/tasks/task_manager.h"
 #include "game/render/resources/pool.h"
-#include "game/scene/flow/flow_words.h"
-#include "game/scene/flow/game_state.h"
-#include "game/scene/flow/save_record.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/records/save_record.h"
+#include "game/scene/flow/state/flow_words.h"
 #include "game/services/input/pads.h"
 #include "game/ui/dialog/constants.h"
 #include "game/ui/dialog/dialog.h"

@@ -2,7 +2,7 @@
 // the next of its bank's sixteen play tags.
 #include "game/core/steps/step_watch.h"
 #include "game/scene/battle_scene/slots/scene_slots.h"
-#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/records/game_state.h"
 #include "rex/cpu/registration.h"
 
 namespace {

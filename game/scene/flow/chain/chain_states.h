@@ -3,7 +3,8 @@
 // three-state steps: the wait state of a scene prepares the next scene once
 // the running one posts its choice, the switch state starts it once the cover
 // has completed, and the done state releases the finished scene once the new
-// one has signalled (flow_steps.h). The boot and idle states are in flow_states.h.
+// one has signalled (flow_steps.h). The boot and idle states are in
+// game/scene/flow/state/flow_states.h.
 #pragma once
 
 #include <cstdint>

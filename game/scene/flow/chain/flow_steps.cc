@@ -7,9 +7,9 @@
 #include "game/model/draw/screen_quads.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/state/draw_state.h"
-#include "game/scene/flow/flow_states.h"
-#include "game/scene/flow/flow_words.h"
-#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/state/flow_states.h"
+#include "game/scene/flow/state/flow_words.h"
 #include "rex/cpu/guest_stack.h"
 
 namespace {

@@ -8,10 +8,10 @@
 //           current scene and the pending one moves up), store the next state
 //           listed for it (none: the state stays), then release the finished scene.
 //
-// Each state first makes its checks (flow_states.h) and returns when one of
-// them switched the scene; some states also do something every frame before
-// their step. A request without a row runs no operation; a wait or switch
-// state still moves on.
+// Each state first makes its checks (game/scene/flow/state/flow_states.h) and
+// returns when one of them switched the scene; some states also do something
+// every frame before their step. A request without a row runs no operation; a
+// wait or switch state still moves on.
 #pragma once
 
 #include <climits>

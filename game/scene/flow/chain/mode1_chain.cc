@@ -5,7 +5,7 @@
 #include "game/scene/flow/chain/chain_operations.h"
 #include "game/scene/flow/chain/chain_states.h"
 #include "game/scene/flow/chain/flow_steps.h"
-#include "game/scene/flow/platform_ops.h"
+#include "game/scene/flow/services/platform_ops.h"
 #include "game/scene/flow_screen/flow_screen.h"
 #include "rex/cpu/registration.h"
 

@@ -6,8 +6,8 @@
 #include "game/scene/flow/chain/chain_operations.h"
 #include "game/scene/flow/chain/chain_states.h"
 #include "game/scene/flow/chain/flow_steps.h"
-#include "game/scene/flow/flow_signals.h"
-#include "game/scene/flow/flow_states.h"
+#include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/state/flow_states.h"
 #include "game/scene/flow/text_menu/text_menu.h"
 #include "rex/cpu/registration.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/scene/flow/game_state.h"
-#include "game/scene/flow/save_record.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/records/save_record.h"
 #include "game/scene/flow/text_menu/text_menu_texts.h"
 #include "rex/logging/log.h"
 

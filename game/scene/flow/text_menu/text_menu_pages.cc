@@ -1,10 +1,10 @@
 // The pages of the text menu and the text prompt: each draws, then reads the
 // newly pressed buttons of its player's pad (B picks, A goes back) or moves
 // the cursor with the pad's repeating up and down.
-#include "game/scene/flow/flow_signals.h"
-#include "game/scene/flow/game_state.h"
-#include "game/scene/flow/scene_requests.h"
-#include "game/scene/flow/scene_routing.h"
+#include "game/scene/flow/dispatch/scene_requests.h"
+#include "game/scene/flow/dispatch/scene_routing.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/state/flow_signals.h"
 #include "game/scene/flow/text_menu/text_menu.h"
 #include "game/scene/flow/text_menu/text_menu_choices.h"
 #include "game/services/input/pads.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/records/game_state.h"
 
 // Fighters available after a reset.
 inline constexpr std::array<uint32_t, 5> kDefaultFighters = {0, 1, 4, 6, 7};

@@ -1,10 +1,10 @@
-#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/records/game_state.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "game/scene/flow/game_state_defaults.h"
-#include "game/scene/flow/scene_modules.h"
+#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/game_state_defaults.h"
 #include "rex/cpu/registration.h"
 
 REX_GLOBAL(GameState, gGameState);

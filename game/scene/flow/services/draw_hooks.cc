@@ -1,4 +1,4 @@
-#include "game/scene/flow/draw_hooks.h"
+#include "game/scene/flow/services/draw_hooks.h"
 
 #include "game/render/state/draw_state.h"
 #include "rex/cpu/registration.h"

@@ -1,4 +1,4 @@
-#include "game/scene/flow/random_bits.h"
+#include "game/scene/flow/services/random_bits.h"
 
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"

@@ -1,4 +1,4 @@
-#include "game/scene/flow/render_modes.h"
+#include "game/scene/flow/dispatch/render_modes.h"
 
 #include "game/render/work/system_work.h"
 

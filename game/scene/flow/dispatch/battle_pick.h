@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/records/game_state.h"
 
 // Fighters that share one place: once one of them is chosen, none of the others can be.
 inline constexpr std::array<uint32_t, 3> kLinkedFighters = {1, 2, 24};

@@ -1,4 +1,4 @@
-#include "game/scene/flow/game_state_defaults.h"
+#include "game/scene/flow/records/game_state_defaults.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "game/scene/flow/game_state.h"
+#include "game/scene/flow/records/game_state.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_access.h"
 

@@ -1,13 +1,13 @@
-#include "game/scene/flow/save_record.h"
+#include "game/scene/flow/records/save_record.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "game/core/math/guest_float.h"
-#include "game/scene/flow/battle_pick.h"
 #include "game/scene/flow/constants.h"
-#include "game/scene/flow/game_state_defaults.h"
-#include "game/scene/flow/random_bits.h"
+#include "game/scene/flow/dispatch/battle_pick.h"
+#include "game/scene/flow/records/game_state_defaults.h"
+#include "game/scene/flow/services/random_bits.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 

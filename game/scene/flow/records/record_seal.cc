@@ -1,11 +1,11 @@
-#include "game/scene/flow/record_seal.h"
+#include "game/scene/flow/records/record_seal.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "game/scene/flow/constants.h"
-#include "game/scene/flow/random_bits.h"
-#include "game/scene/flow/save_record.h"
+#include "game/scene/flow/records/save_record.h"
+#include "game/scene/flow/services/random_bits.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
