@@ -19,7 +19,7 @@
 #include "game/render/helpers/debug_text.h"
 #include "game/render/resources/resource_lists.h"
 #include "game/render/state/draw_setup.h"
-#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_address.h"
 #include "game/scene/flow/services/periodic.h"
 #include "game/scene/flow/services/platform_ops.h"
 #include "game/scene/flow/services/random_bits.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "game/render/work/system_work.h"
+#include "game/render/work/data_root.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 

@@ -7,8 +7,6 @@
 
 #include <cstdint>
 
-#include "game/render/work/system_work.h"
-
 // Start values of the fields that come from the game's read-only data.
 inline constexpr float kWorkOverrideColourStart = 1.0f;
 inline constexpr float kLightLevelHigh = 0.5f;

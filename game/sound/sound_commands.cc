@@ -1,6 +1,6 @@
 #include "game/sound/sound_commands.h"
 
-#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_address.h"
 #include "game/sound/driver/driver_voices.h"
 #include "game/sound/midi/sequence_work.h"
 #include "game/sound/sound_driver.h"

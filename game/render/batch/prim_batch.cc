@@ -10,6 +10,7 @@
 #include "game/render/state/render_state_block.h"
 #include "game/render/view/view_setup.h"
 #include "game/render/work/system_work.h"
+#include "game/render/work/system_work_textures.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "game/render/batch/screen_offset.h"
-#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_address.h"
 #include "rex/base/byte_order.h"
 #include "rex/cpu/guest_stack.h"
 

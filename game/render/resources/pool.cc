@@ -2,7 +2,7 @@
 
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/resource_lists.h"
-#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_address.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -8,7 +8,7 @@
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/reloc_file.h"
 #include "game/render/resources/relocators.h"
-#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_address.h"
 #include "game/render/work/system_work_lists.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

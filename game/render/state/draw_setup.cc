@@ -4,7 +4,7 @@
 
 #include "game/render/helpers/platform_helpers.h"
 #include "game/render/state/draw_state.h"
-#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_address.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

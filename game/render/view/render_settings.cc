@@ -6,7 +6,7 @@
 #include "game/platform/system/system_object.h"
 #include "game/render/helpers/platform_helpers.h"
 #include "game/render/work/render_resources.h"
-#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_address.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -8,7 +8,7 @@
 #include "game/render/view/render_settings.h"
 #include "game/render/view/view_frustum.h"
 #include "game/render/view/view_setup.h"
-#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_address.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

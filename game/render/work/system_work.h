@@ -1,147 +1,39 @@
 // The system work block: the one 152,224-byte work record of the game layer,
 // allocated once from the system heap at start-up and reached through
-// gSystemWork. SystemWork is the one layout of its fields, made of the
-// records of the areas that own them: the render core's parts are declared
-// here and beside it, the sound driver's record and the message window
-// (owned by areas above the render core) are storage of their exact size
-// whose typed view their owners give. Where the model and sound code call a
-// field by another name, that name follows in brackets.
+// gSystemWork (system_work_address.h). SystemWork is the one layout of its
+// fields, made of the records of the areas that own them: the render core's
+// parts come from the headers of the code that owns them, the sound driver's
+// record and the message window (owned by areas above the render core) are
+// storage of their exact size whose typed view their owners give. Where the
+// model and sound code call a field by another name, that name follows in
+// brackets.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "game/core/math/math_types.h"
-#include "game/core/memory/mem_heap.h"
 #include "game/core/resources/shared_ref.h"
-#include "game/core/tasks/texture_set.h"
-#include "game/platform/renderer/texture_desc.h"
-#include "game/render/state/render_state_block.h"
+#include "game/render/batch/bound_texture.h"
+#include "game/render/batch/front_effect_state.h"
+#include "game/render/batch/prim_batch_state.h"
+#include "game/render/batch/screen_transform.h"
+#include "game/render/state/draw_switches.h"
+#include "game/render/state/render_state_record.h"
+#include "game/render/view/cull_plane.h"
+#include "game/render/work/data_root.h"
 #include "game/render/work/prim_group.h"
 #include "game/render/work/region_target.h"
-#include "game/render/work/system_work_textures.h"
+#include "game/render/work/registry_lists.h"
+#include "game/render/work/system_work_address.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_access.h"
-#include "rex/memory/guest_globals.h"
-
-// The address of the system work block, 0 before start-up and after teardown.
-REX_DECLARE_GLOBAL(rex::be<uint32_t>, gSystemWork);
-inline uint32_t SystemWorkBlock() { return *gSystemWork; }
 
 // The reference at shared_stage_effect becomes a copy of `reference`, whose own hold is then released.
 void SystemWorkSetShared(uint32_t work, uint32_t reference);
 
 inline constexpr uint32_t kSoundDriverSize = 150672;
 inline constexpr uint32_t kMessageWindowSize = 48;
-inline constexpr uint32_t kDataRootCapacity = 256;
-inline constexpr uint32_t kCullPlaneCount = 6;
-
-// The bound texture: the description of the platform texture bound to stage 0
-// and the texture-set entry it came from [PlatformTextureRecord].
-struct BoundTexture {
-  TextureDescription description;
-  rex::gptr<TextureEntry> entry;  // +28, 0 when the texture came without a set entry
-};
-REX_CHECK_SIZE(BoundTexture, 32);
-
-// The open primitive batch.
-struct PrimBatchState {
-  rex::be<uint32_t> texture_mode;
-  rex::be<uint32_t> argument;  // the colour term's input, 0 = white
-  rex::be<uint32_t> vertex_format;
-  rex::be<uint32_t> vertex_count;
-  Vec4 rect_corner;     // the pending rectangle corner
-  Vec4 rect_corner_uv;  // and its texture coordinates
-};
-REX_CHECK_SIZE(PrimBatchState, 48);
-
-// Where batch vertices land on the screen: x * scale_x + offset_x, y * scale_y + offset_y.
-struct ScreenTransform {
-  rex::be<float> offset_x;  // [screen offset pair]
-  rex::be<float> offset_y;
-  rex::be<float> scale_x;
-  rex::be<float> scale_y;
-};
-REX_CHECK_SIZE(ScreenTransform, 16);
-
-// State of the front-end effect module.
-struct FrontEffectState {
-  rex::be<uint32_t> texture_stage2;  // texture object
-  rex::be<uint32_t> texture_stage1;  // texture object
-  Vec4 dual_constant;
-  Vec4 aux_constant;
-};
-REX_CHECK_SIZE(FrontEffectState, 40);
-
-// A cull plane a x + b y + c z + d [view planes].
-struct CullPlane {
-  rex::be<double> a;
-  rex::be<double> b;
-  rex::be<double> c;
-  rex::be<double> d;
-};
-REX_CHECK_SIZE(CullPlane, 32);
-
-// Model drawing and screen switches.
-struct DrawSwitches {
-  uint8_t view_pass_active;      // +0 [force-immediate flag]
-  uint8_t region_enable_draw;    // +1 [partFlagA]
-  uint8_t region_enable_global;  // +2
-  uint8_t pixel_override;        // +3
-  uint8_t override_program;      // +4
-  uint8_t unused_5[3];
-  rex::be<float> override_colour3;  // +8
-  rex::be<float> override_colour1;  // +12
-  rex::be<float> override_colour2;  // +16
-  uint8_t stencil_switch;           // +20 [screenQuadMode]
-  uint8_t side_bar_mode;            // +21 [per-frame copy of the screen-mode byte]
-  uint8_t unused_22;
-  uint8_t side_bar_request;   // +23 [screen-mode byte]
-  uint8_t side_bar_textured;  // +24 [second render-mode byte]
-  uint8_t cull_override;      // +25
-  uint8_t unused_26[2];
-  rex::be<int32_t> cull_mode;  // +28
-  uint8_t aux_texture_switch;  // +32
-  uint8_t unused_33[3];
-  rex::be<float> side_bar_width;                 // +36 [render-mode float]
-  rex::gptr<TextureSetHeader> side_bar_package;  // +40 a heap copy of a package, freed with the work block
-  uint8_t light_colour_switch;                   // +44 [partFlagB]
-  uint8_t unused_45[3];
-  rex::be<int32_t> side_bar_texture;  // +48 [render-mode word]
-  rex::be<int32_t> model_draw_value;  // +52, -1 = default
-  uint8_t battle_flag;                // +56
-  uint8_t program_override_b;         // +57
-  uint8_t unused_58[2];
-};
-REX_CHECK_SIZE(DrawSwitches, 60);
-
-// A registry list: a vector of 32-bit values on the system heap.
-struct WorkList {
-  rex::be<uint32_t> begin;
-  rex::be<uint32_t> end;
-  rex::be<uint32_t> capacity_end;
-  rex::gptr<MemHeap> allocator;  // the system heap
-};
-REX_CHECK_SIZE(WorkList, 16);
-
-// The registries of data blocks that own render resources, then the bound
-// resource package and list E of the resources made from packages.
-struct RegistryLists {
-  WorkList a;  // relocated data files
-  WorkList b;  // pool blocks and run-time texture sets
-  WorkList c;  // battle effect and event blocks
-  WorkList d;  // stage and effect data
-  rex::gptr<TextureSetHeader> bound_package;
-  SharedRefVector e;
-};
-REX_CHECK_SIZE(RegistryLists, 84);
-
-// The data root: its word and the NUL-terminated path prefix of the game data.
-struct DataRootRecord {
-  rex::be<uint32_t> present;     // 1
-  char root[kDataRootCapacity];  // NUL-terminated
-};
-REX_CHECK_SIZE(DataRootRecord, 260);
 
 struct SystemWork {
   uint8_t unused_0[4];

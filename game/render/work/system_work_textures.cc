@@ -8,7 +8,7 @@
 #include "game/platform/system/shared_registry.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
-#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_address.h"
 #include "game/render/work/system_work_lists.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"

@@ -13,7 +13,7 @@
 #include "game/render/state/draw_setup.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/render_settings.h"
-#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_address.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_records.h"
 #include "game/script/event/event_objects.h"

@@ -1,7 +1,7 @@
 #include "game/script/package/package_commands.h"
 
 #include "game/core/steps/step_watch.h"
-#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_address.h"
 #include "game/render/work/system_work_lists.h"
 #include "game/script/commands/command_arguments.h"
 #include "game/script/commands/script_load_queue.h"

@@ -9,7 +9,7 @@
 #include "game/render/batch/screen_offset.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/render_settings.h"
-#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_address.h"
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/ui/dialog/constants.h"

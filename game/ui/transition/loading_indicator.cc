@@ -11,7 +11,7 @@
 #include "game/render/helpers/platform_helpers.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/render_settings.h"
-#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_address.h"
 #include "game/services/input/pads.h"
 #include "game/ui/transition/constants.h"
 #include "game/ui/transition/transition.h"

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/render/work/system_work.h"
 #include "sdk/gpu/gpu_device.h"
 #include "tests/game/platform/renderer_fixture.h"
 

@@ -14,7 +14,7 @@
 #include "game/render/state/draw_state.h"
 #include "game/render/state/light_axes.h"
 #include "game/render/state/light_modes.h"
-#include "game/render/state/render_state_block.h"
+#include "game/render/state/render_state_record.h"
 #include "game/render/view/view_frustum.h"
 #include "game/render/view/view_frustum_queries.h"
 #include "game/render/view/view_setup.h"

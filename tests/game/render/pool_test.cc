@@ -4,7 +4,7 @@
 
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
-#include "game/render/work/system_work.h"
+#include "game/render/work/registry_lists.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/doubles/fake_platform.h"
 #include "tests/support/guest_test.h"

@@ -9,7 +9,7 @@
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/relocators.h"
 #include "game/render/resources/resource_lists.h"
-#include "game/render/work/system_work.h"
+#include "game/render/work/registry_lists.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/render/data_test_fixture.h"
 

@@ -24,6 +24,7 @@
 #include "game/render/batch/prim_vertex.h"
 #include "game/render/resources/pool.h"
 #include "game/render/state/draw_state.h"
+#include "game/render/work/system_work.h"
 #include "game/script/draw_objects/model_view_kinds.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_context.h"

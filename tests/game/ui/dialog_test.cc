@@ -18,7 +18,6 @@
 
 #include "game/core/tasks/task_manager.h"
 #include "game/render/resources/pool.h"
-#include "game/render/work/system_work.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/input/pads.h"
 #include "game/services/save/save_services.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/render/work/system_work.h"
+#include "game/render/work/registry_lists.h"
 #include "tests/support/guest_region.h"
 
 namespace qvr1::testing {
