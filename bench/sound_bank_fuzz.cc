@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sum += Touch(wave.data, wave.dataLength);
     if (wave.format != 0) {
       const auto& format = *rex::GuestPtr<sdk::audio::Xa2WaveFormat>(wave.format);
-      sum += Touch(wave.format, sizeof(sdk::audio::Xa2WaveFormat) + format.extraSize);
+      sum += Touch(wave.format, sizeof(sdk::audio::Xa2WaveFormat) + format.extra_size);
       if (rex::GuestPtr<SoundLibSoundEntry>(wave.entry)->waveKind == kSoundWaveXma2) sum += Touch(wave.format, 48);
     }
   }

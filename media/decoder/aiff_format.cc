@@ -85,7 +85,7 @@ int32_t MediaAiffSetup(uint32_t decoder, uint32_t data, int32_t length) {
   if (channels == 0 || (header->bits != 8 && header->bits != 16)) return -1;
   media::StorePcmParameters(decoder, {.codec = kMediaCodecAiff,
                                       .layout = static_cast<int16_t>(header->layout.Get()),
-                                      .bitsPerSample = bits,
+                                      .bits_per_sample = bits,
                                       .channels = channels,
                                       .bytesPerFrame = header->bits * header->channels / 8,
                                       .sampleRate = header->rate,

@@ -60,7 +60,7 @@ int32_t MediaAuSetup(uint32_t decoder, uint32_t data, int32_t length) {
   if (header_size > 0x7FFF) return 0;
   media::StorePcmParameters(decoder, {.codec = kMediaCodecAu,
                                       .layout = static_cast<int16_t>(header->layout.Get()),
-                                      .bitsPerSample = header->bits,
+                                      .bits_per_sample = header->bits,
                                       .channels = header->channels,
                                       .bytesPerFrame = header->bits * header->channels / 8,
                                       .sampleRate = header->rate,

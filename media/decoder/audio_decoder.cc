@@ -103,7 +103,7 @@ uint32_t MediaAudioGetChannels(uint32_t decoder) {
   return DecoderAt(decoder).channels;
 }
 
-uint32_t MediaAudioGetBits(uint32_t decoder) { return DecoderAt(decoder).bitsPerSample; }
+uint32_t MediaAudioGetBits(uint32_t decoder) { return DecoderAt(decoder).bits_per_sample; }
 uint32_t MediaAudioGetBlockSamples(uint32_t decoder) { return DecoderAt(decoder).samplesPerBlock; }
 uint32_t MediaAudioGetSampleCount(uint32_t decoder) { return DecoderAt(decoder).sampleCount; }
 int32_t MediaAudioGetLoopFlag(uint32_t decoder) { return static_cast<int16_t>(DecoderAt(decoder).loopFlag.Get()); }

@@ -39,7 +39,7 @@ struct MediaAudioDecoder {
   rex::be<uint32_t> decodeState;      // +4, MediaAudioDecodeState
   rex::be<uint32_t> channelRecord;    // +8, MediaAudioChannel
   uint8_t encoding;                   // +12
-  uint8_t bitsPerSample;              // +13
+  uint8_t bits_per_sample;            // +13
   uint8_t channels;                   // +14
   uint8_t blockSize;                  // +15, native; bytes per sample frame otherwise
   rex::be<uint32_t> samplesPerBlock;  // +16
@@ -106,7 +106,7 @@ REX_CHECK_OFFSET(MediaAudioDecoder, parametersSet, 2);
 REX_CHECK_OFFSET(MediaAudioDecoder, decodeState, 4);
 REX_CHECK_OFFSET(MediaAudioDecoder, channelRecord, 8);
 REX_CHECK_OFFSET(MediaAudioDecoder, encoding, 12);
-REX_CHECK_OFFSET(MediaAudioDecoder, bitsPerSample, 13);
+REX_CHECK_OFFSET(MediaAudioDecoder, bits_per_sample, 13);
 REX_CHECK_OFFSET(MediaAudioDecoder, channels, 14);
 REX_CHECK_OFFSET(MediaAudioDecoder, blockSize, 15);
 REX_CHECK_OFFSET(MediaAudioDecoder, samplesPerBlock, 16);

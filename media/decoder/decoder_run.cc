@@ -34,7 +34,7 @@ void MediaAudioFeed(uint32_t decoder, uint32_t input, int32_t bytes) {
   record.input = input;
   const int32_t unit = record.codec == kMediaCodecNative
                            ? static_cast<int8_t>(record.blockSize)
-                           : (record.bitsPerSample / 8) * static_cast<int32_t>(record.channels);
+                           : (record.bits_per_sample / 8) * static_cast<int32_t>(record.channels);
   record.inputUnits = unit == 0 ? 0 : bytes / unit;
   record.reserved116 = 0;
   record.produced = 0;

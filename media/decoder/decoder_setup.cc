@@ -33,7 +33,7 @@ int32_t SetupExtension(uint32_t decoder, uint32_t data, int32_t length) {
     media::PlayerError("media audio decoder: the stream needs an extension decoder, and none is plugged in");
     return -1;
   }
-  record.bitsPerSample = 8;
+  record.bits_per_sample = 8;
   record.samplesPerBlock = kExtensionBlockSamples;
   record.blockSize = static_cast<uint8_t>(-64 * static_cast<int32_t>(record.channels));
   media::ClearLoopRecord(record);
@@ -118,7 +118,7 @@ int32_t MediaAudioSetupNative(uint32_t decoder, uint32_t data, int32_t length) {
   rex::GuestLocal<MediaNativeHeaderInfo> header;
   if (MediaAudioHeaderParse(data, length, header.address()) < 0) return 0;
   record.encoding = header->encoding;
-  record.bitsPerSample = header->bitsPerSample;
+  record.bits_per_sample = header->bits_per_sample;
   record.channels = header->channels;
   record.blockSize = header->blockSize;
   record.samplesPerBlock = header->samplesPerBlock;
@@ -144,7 +144,7 @@ int32_t MediaAudioDecodeHeader(uint32_t decoder, uint32_t data, int32_t length) 
 void MediaAudioSetRaw(uint32_t decoder) {
   MediaAudioDecoder& record = DecoderAt(decoder);
   record.channels = 2;
-  record.bitsPerSample = 16;
+  record.bits_per_sample = 16;
   record.sampleRate = 48000;
   record.sampleCount = 0x7FFFFFFF;
   record.samplesPerBlock = 1024;

@@ -23,7 +23,7 @@ int32_t Queue(uint32_t channel, MediaAudioRequestLayout layout, uint32_t input, 
   MediaAudioChannel& record = Record(channel);
   if (record.requestState != kMediaRequestIdle) return 0;
   record.input = input;
-  record.blockCount = count;
+  record.block_count = count;
   record.layout = layout;
   record.output0 = output0;
   record.output1 = output1;
@@ -135,10 +135,10 @@ void MediaAudioRequestRun(uint32_t channel) {
   const uint32_t history0 = rex::GuestAddressOf(&record.history[0]);
   if (record.layout == kMediaRequestStereo) {
     record.result =
-        MediaAudioDecodeStereoSelect(record.input, record.blockCount, record.output0, history0, record.output1,
+        MediaAudioDecodeStereoSelect(record.input, record.block_count, record.output0, history0, record.output1,
                                      rex::GuestAddressOf(&record.history[1]), coefficients, key);
   } else {
-    record.result = MediaAudioDecodeMono(record.input, record.blockCount, record.output0, history0, coefficients, key);
+    record.result = MediaAudioDecodeMono(record.input, record.block_count, record.output0, history0, coefficients, key);
   }
   record.requestState = kMediaRequestDone;
 }

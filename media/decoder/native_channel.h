@@ -54,7 +54,7 @@ struct MediaAudioChannel {
   rex::be<int32_t> result;              // +16, blocks the last request decoded
   rex::be<uint32_t> layout;             // +20, MediaAudioRequestLayout
   rex::be<uint32_t> input;              // +24, the first block
-  rex::be<int32_t> blockCount;          // +28, stereo: blocks of both channels
+  rex::be<int32_t> block_count;         // +28, stereo: blocks of both channels
   rex::be<uint32_t> output0;            // +32
   rex::be<uint32_t> output1;            // +36, 0 for mono
   MediaAudioHistory history[2];         // +40 channel 0, +44 channel 1
@@ -66,7 +66,7 @@ REX_CHECK_OFFSET(MediaAudioChannel, requestState, 12);
 REX_CHECK_OFFSET(MediaAudioChannel, result, 16);
 REX_CHECK_OFFSET(MediaAudioChannel, layout, 20);
 REX_CHECK_OFFSET(MediaAudioChannel, input, 24);
-REX_CHECK_OFFSET(MediaAudioChannel, blockCount, 28);
+REX_CHECK_OFFSET(MediaAudioChannel, block_count, 28);
 REX_CHECK_OFFSET(MediaAudioChannel, output0, 32);
 REX_CHECK_OFFSET(MediaAudioChannel, output1, 36);
 REX_CHECK_OFFSET(MediaAudioChannel, history, 40);

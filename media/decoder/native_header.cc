@@ -42,7 +42,7 @@ int32_t MediaAudioHeaderParse(uint32_t data, int32_t length, uint32_t info) {
   out->headerSize = static_cast<uint16_t>(U16(data, 2) + 4);
   out->encoding = Byte(data, 4);
   out->blockSize = Byte(data, 5);
-  out->bitsPerSample = Byte(data, 6);
+  out->bits_per_sample = Byte(data, 6);
   out->channels = Byte(data, 7);
   out->sampleRate = U32(data, 8);
   out->sampleCount = U32(data, 12);

@@ -24,7 +24,7 @@ inline constexpr uint16_t kNativeEndMarker = 0x8001;
 struct MediaNativeHeaderInfo {
   rex::be<uint16_t> headerSize;  // N + 4
   uint8_t encoding;
-  uint8_t bitsPerSample;
+  uint8_t bits_per_sample;
   uint8_t blockSize;
   uint8_t channels;
   rex::be<uint16_t> reserved;

@@ -105,7 +105,7 @@ void StorePcmParameters(uint32_t decoder, const PcmParameters& parameters) {
   record.parametersSet = 1;
   record.encoding = kMediaEncodingSampleFormat;
   record.samplesPerBlock = parameters.samplesPerBlock;
-  record.bitsPerSample = static_cast<uint8_t>(parameters.bitsPerSample);
+  record.bits_per_sample = static_cast<uint8_t>(parameters.bits_per_sample);
   record.channels = static_cast<uint8_t>(parameters.channels);
   record.blockSize = static_cast<uint8_t>(parameters.bytesPerFrame);
   record.sampleRate = parameters.sampleRate;

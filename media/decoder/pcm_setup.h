@@ -8,7 +8,7 @@ namespace media {
 struct PcmParameters {
   int16_t codec;
   int16_t layout;
-  uint32_t bitsPerSample;
+  uint32_t bits_per_sample;
   uint32_t channels;
   uint32_t bytesPerFrame;
   uint32_t sampleRate;

@@ -48,7 +48,7 @@ int32_t MediaWaveSetup(uint32_t decoder, uint32_t data, int32_t length) {
   const uint32_t data_size = Le32(data + static_cast<uint32_t>(chunk) + 4);
   media::PcmParameters parameters{.codec = kMediaCodecWave,
                                   .layout = media::DecoderAt(decoder).layout,
-                                  .bitsPerSample = bits,
+                                  .bits_per_sample = bits,
                                   .channels = channels,
                                   .bytesPerFrame = block_align,
                                   .sampleRate = rate,
@@ -57,7 +57,7 @@ int32_t MediaWaveSetup(uint32_t decoder, uint32_t data, int32_t length) {
   if (bits == 8) parameters.layout = kMediaLayout8;
   if (bits == 4) {
     parameters.layout = kMediaLayoutSpecial;
-    parameters.bitsPerSample = 16;
+    parameters.bits_per_sample = 16;
     parameters.bytesPerFrame = channels * 2;
     parameters.samplesPerBlock = 4;
     parameters.sampleCount = channels == 0 ? 0 : (data_size / 2) / channels;

@@ -28,7 +28,7 @@ float Level(const MediaOutputVoice& record, int32_t source, int32_t destination)
 int32_t MatrixChannels(uint32_t output) {
   rex::GuestLocal<sdk::audio::Xa2VoiceDetails> details;
   rex::GuestVirtualCall(output, sdk::audio::kVoiceGetDetails, details.address());
-  const auto channels = static_cast<int32_t>(details->inputChannels.Get());
+  const auto channels = static_cast<int32_t>(details->input_channels.Get());
   const int32_t limit = gMediaSoundOut->channelLimit;
   return std::min(channels, limit == 1 || limit == 2 ? 2 : kMediaVoiceLevelChannels);
 }

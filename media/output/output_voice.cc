@@ -72,13 +72,13 @@ bool CreateSourceVoice(uint32_t voice) {
   *format = {audio::kWaveFormatPcm, 2, static_cast<uint32_t>(kMediaVoiceRate), kMediaVoiceRate * 4u, 4, 16, 0};
   rex::GuestLocal<audio::Xa2SendDescriptor> send;
   send->flags = 0;
-  send->outputVoice = record.outputVoices[0];
+  send->output_voice = record.outputVoices[0];
   rex::GuestLocal<audio::Xa2SendList> sends;
   sends->count = 1;
   sends->sends = send.address();
   const uint32_t result = rex::GuestVirtualCall<uint32_t>(
       gMediaSoundOut->engine, audio::kEngineCreateSourceVoice, rex::GuestAddressOf(&record.sourceVoice),
-      format.address(), static_cast<uint32_t>(gMediaSoundOut->creationFlags), media::constants::kMaxFrequencyRatio, 0u,
+      format.address(), static_cast<uint32_t>(gMediaSoundOut->creation_flags), media::constants::kMaxFrequencyRatio, 0u,
       sends.address(), 0u);
   if (static_cast<int32_t>(result) < 0) {
     media::ReportEngineFailure("creating the source voice", result);
@@ -122,8 +122,8 @@ int32_t MediaOutputVoiceBuild(uint32_t out) {
   std::memset(rex::GuestPtr(voice), 0, sizeof(MediaOutputVoice));
   MediaOutputVoice& record = VoiceAt(voice);
   if (gMediaSoundOut->engine != 0) {
-    record.outputVoices[0] = gMediaSoundOut->outputVoice;
-    record.outputCount = gMediaSoundOut->outputVoice != 0 ? 1 : 0;
+    record.outputVoices[0] = gMediaSoundOut->output_voice;
+    record.outputCount = gMediaSoundOut->output_voice != 0 ? 1 : 0;
     if (record.outputCount > 0 && !CreateSourceVoice(voice)) {
       ReleaseRecord(voice);
       return kFailed;
@@ -273,7 +273,7 @@ int32_t MediaOutputVoiceGetPlayed(uint32_t voice, uint32_t out) {
     }
     rex::GuestLocal<audio::Xa2VoiceState> state;
     rex::GuestVirtualCall(record->sourceVoice, audio::kSourceGetState, state.address(), 0u);
-    const uint64_t played = state->samplesPlayed;
+    const uint64_t played = state->samples_played;
     if (played < record->playedBase) record->playedBase = 0;
     rex::Store<uint64_t>(out, played - record->playedBase);
     return 0;

@@ -29,14 +29,14 @@ audio::Xa2VoiceState SourceState(const MediaOutputVoice& record, uint32_t flags)
 }
 
 uint32_t BuffersQueued(const MediaOutputVoice& record) {
-  return SourceState(record, audio::kVoiceNoSamplesPlayed).buffersQueued;
+  return SourceState(record, audio::kVoiceNoSamplesPlayed).buffers_queued;
 }
 
 uint32_t Submit(const MediaOutputVoice& record, uint32_t flags, uint32_t bytes, uint32_t data) {
   rex::GuestLocal<audio::Xa2Buffer> buffer;
   buffer->flags = flags;
-  buffer->audioBytes = bytes;
-  buffer->audioData = data;
+  buffer->audio_bytes = bytes;
+  buffer->audio_data = data;
   return rex::GuestVirtualCall<uint32_t>(record.sourceVoice, audio::kSourceSubmitBuffer, buffer.address(), 0u);
 }
 
@@ -145,7 +145,7 @@ int32_t MediaOutputVoiceHalt(uint32_t voice) {
     record.started = 0;
   }
   rex::GuestVirtualCall<uint32_t>(record.sourceVoice, audio::kSourceFlushBuffers);
-  record.playedBase = SourceState(record, 0).samplesPlayed;
+  record.playedBase = SourceState(record, 0).samples_played;
   return 0;
 }
 

@@ -206,7 +206,7 @@ void MediaDecodeStep(uint32_t slot) {
   if (codec == kMediaCodecWave) {
     // The input is cut at the stream's last frame, so bytes after the samples are never decoded.
     const MediaAudioDecoder& stream = media::DecoderAt(decoder);
-    const int64_t frame_bytes = int64_t{stream.bitsPerSample / 8} * stream.channels;
+    const int64_t frame_bytes = int64_t{stream.bits_per_sample / 8} * stream.channels;
     const int64_t rest = frame_bytes * (total - record.decodePosition);
     if (record.inputChunk.length > rest) {
       rex::GuestLocal<MediaChunk> tail;

@@ -13,11 +13,11 @@ inline constexpr int32_t kMediaSoundOutMaxChannels = 6;
 inline constexpr uint32_t kMediaSoundOutMessageSize = 256;
 
 struct MediaSoundOut {
-  rex::be<uint32_t> engine;       // the audio engine (0 = none)
-  rex::be<uint32_t> outputVoice;  // the mastering voice every voice sends to
-  rex::be<int32_t> useCount;      // changed atomically
+  rex::be<uint32_t> engine;        // the audio engine (0 = none)
+  rex::be<uint32_t> output_voice;  // the mastering voice every voice sends to
+  rex::be<int32_t> useCount;       // changed atomically
   MediaLockSlot lock;
-  rex::be<uint32_t> creationFlags;
+  rex::be<uint32_t> creation_flags;
   rex::be<int32_t> channelLimit;  // 1 or 2: destinations of at most 2 channels
   rex::be<uint32_t> allocHook;    // (user word, size) -> record; 0 = the C runtime heap
   rex::be<uint32_t> allocUser;

@@ -44,7 +44,7 @@ int32_t Modulo(int64_t value, int32_t size) { return static_cast<int32_t>(((valu
 int32_t Contiguous(const MediaSbuf& record, int32_t lane) {
   const int32_t count = lane == kMediaLaneFree ? record.freeCount : record.dataCount;
   const int32_t position = lane == kMediaLaneFree ? record.writePos : record.readPos;
-  return std::min<int32_t>(count, record.size + record.extraSize - position);
+  return std::min<int32_t>(count, record.size + record.extra_size - position);
 }
 
 void ResetCore(MediaSbuf& record) {
@@ -61,7 +61,7 @@ uint8_t* Bytes(uint32_t address) { return rex::GuestPtr<uint8_t>(address); }
 void MirrorPut(const MediaSbuf& record, uint32_t data, int32_t length) {
   const int64_t offset = int64_t{data} - record.buffer;
   const int32_t size = record.size;
-  const int32_t extra = record.extraSize;
+  const int32_t extra = record.extra_size;
   if (offset < extra) {
     const int64_t count = std::min<int64_t>(length, extra - offset);
     std::memmove(Bytes(record.buffer + size + static_cast<uint32_t>(offset)), Bytes(data), static_cast<size_t>(count));
@@ -83,7 +83,7 @@ uint32_t MediaSbufCreate(uint32_t buffer, int32_t size, int32_t extra_size) {
     record.errorObject = rex::GuestAddressOf(&record);
     record.buffer = buffer;
     record.size = size;
-    record.extraSize = extra_size;
+    record.extra_size = extra_size;
     record.inUse = 1;
     record.identifier = rex::GuestAddressOf(gMediaSbufTable->identifier);
     record.errorFunction = rex::GuestAddressOfFunction<&MediaSbufDefaultErrorCallback>();
@@ -227,7 +227,7 @@ int32_t MediaSbufGetSize(uint32_t handle) {
 int32_t MediaSbufGetExtraSize(uint32_t handle) {
   media::GlobalLockScope hold;
   const MediaSbuf* record = Checked(handle, "sbuf extra size: ");
-  return record == nullptr ? 0 : static_cast<int32_t>(record->extraSize);
+  return record == nullptr ? 0 : static_cast<int32_t>(record->extra_size);
 }
 
 int32_t MediaSbufGetChunkWord(uint32_t handle, int32_t lane, int32_t kind) {

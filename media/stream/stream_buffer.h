@@ -1,7 +1,7 @@
 // The stream buffer: the ring-buffer member of the buffer family. Chunks of
 // free space (lane 0) and data (lane 1) are handed out contiguously; a chunk
 // near the ring's end may run into the overflow area after the ring, which
-// mirrors the ring's first `extraSize` bytes. 384 handles in a fixed table.
+// mirrors the ring's first `extra_size` bytes. 384 handles in a fixed table.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +20,7 @@ struct MediaSbuf {
   rex::be<int32_t> readPos;
   rex::be<uint32_t> buffer;
   rex::be<int32_t> size;
-  rex::be<int32_t> extraSize;
+  rex::be<int32_t> extra_size;
   rex::be<int32_t> counters[2][2];  // [lane][0 taken, 1 returned]
   rex::be<uint32_t> errorFunction;
   rex::be<uint32_t> errorObject;

@@ -88,7 +88,7 @@ TEST_F(MediaBuffers, RingChunksRunIntoTheOverflowAreaAndAreMirrored) {
   EXPECT_EQ(data.length, 150);
   EXPECT_EQ(record->readPos, 100);
 
-  // A put that starts within the first extraSize bytes is mirrored into the overflow area.
+  // A put that starts within the first extra_size bytes is mirrored into the overflow area.
   for (uint32_t i = 60; i < 110; ++i) rex::Store<uint8_t>(base + i, 0xEE);
   Call(ring, kMediaBufPutChunk, kMediaLaneData, MediaChunk{base + 60, 50});
   for (uint32_t i = 60; i < 100; ++i) ASSERT_EQ(rex::Load<uint8_t>(base + 1000 + i), 0xEE) << i;

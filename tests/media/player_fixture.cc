@@ -22,8 +22,8 @@ uint32_t RecordedSubmit(uint32_t /*voice*/, uint32_t buffer, uint32_t /*wma*/) {
     ++Recorded().endOfStreamBuffers;
     return sdk::audio::kXa2Ok;
   }
-  for (uint32_t at = 0; at + 2 <= submitted.audioBytes; at += 2) {
-    Recorded().frames.push_back(rex::Load<int16_t>(submitted.audioData + at));
+  for (uint32_t at = 0; at + 2 <= submitted.audio_bytes; at += 2) {
+    Recorded().frames.push_back(rex::Load<int16_t>(submitted.audio_data + at));
   }
   return sdk::audio::kXa2Ok;
 }

@@ -26,7 +26,7 @@ uint32_t SystemHeapRecord(uint32_t size) { return MemHeapAlloc(gGlobalHeap.addre
 uint32_t VoiceChannels(uint32_t voice) {
   rex::GuestLocal<audio::Xa2VoiceDetails> details;
   rex::GuestVirtualCall(voice, audio::kVoiceGetDetails, details.address());
-  return details->inputChannels;
+  return details->input_channels;
 }
 
 // Builds the effect, its descriptor and its chain and sets the chain on the
@@ -55,7 +55,7 @@ bool InstallMonoEffect(uint32_t voice) {
 }  // namespace
 
 void SoundMasterEffectEnable(uint8_t on) {
-  const uint32_t voice = gLoader->masteringVoice;
+  const uint32_t voice = gLoader->mastering_voice;
   if (voice == 0) {
     if (on != 0) rex::log::Get("audio").error("the mono effect cannot be switched on: there is no mastering voice");
     return;
@@ -74,12 +74,12 @@ void AudioEngineStart() {
   if (engine == 0) {
     rex::log::Get("audio").error("no audio engine; the game plays without sound");
   } else {
-    gLoader->masteringVoice =
+    gLoader->mastering_voice =
         rex::GuestVirtualCall<uint32_t>(engine, audio::kEngineCreateMasteringVoice, 0u, 0u, 0u, 0u, 0u);
-    if (gLoader->masteringVoice == 0) rex::log::Get("audio").error("no mastering voice; the game plays without sound");
+    if (gLoader->mastering_voice == 0) rex::log::Get("audio").error("no mastering voice; the game plays without sound");
   }
   SoundMasterEffectEnable(0);
-  MediaAudioOutSetup(gLoader->engine, gLoader->masteringVoice);
+  MediaAudioOutSetup(gLoader->engine, gLoader->mastering_voice);
 }
 
 void AudioEngineStop() {
@@ -93,10 +93,10 @@ void AudioEngineStop() {
     gLoader->effectChain = 0;
   }
   MediaAudioOutTeardown();
-  if (const uint32_t voice = gLoader->masteringVoice; voice != 0) rex::GuestVirtualCall(voice, audio::kVoiceDestroy);
+  if (const uint32_t voice = gLoader->mastering_voice; voice != 0) rex::GuestVirtualCall(voice, audio::kVoiceDestroy);
   if (const uint32_t engine = gLoader->engine; engine != 0)
     rex::GuestVirtualCall<uint32_t>(engine, audio::kEngineRelease);
-  gLoader->masteringVoice = 0;
+  gLoader->mastering_voice = 0;
   gLoader->engine = 0;
 }
 

@@ -112,7 +112,7 @@ struct LoaderState {
   rex::be<int32_t> parkedCount;
   // The audio engine words.
   rex::be<uint32_t> engine;
-  rex::be<uint32_t> masteringVoice;
+  rex::be<uint32_t> mastering_voice;
   rex::be<uint32_t> dirScan;
   rex::be<uint32_t> monoEffect;
   rex::be<uint32_t> effectDescriptor;

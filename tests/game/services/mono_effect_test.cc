@@ -113,7 +113,7 @@ class MonoEffectTest : public qvr1::testing::SystemHeapTest {
     *rex::GuestPtr<Xa2ProcessParams>(output) = {buffer.address(), 0, 0};
     rex::GuestVirtualCall(effect_, kEffectProcess, 1u, input.address(), 1u, output.address(), 1u);
     EXPECT_EQ(rex::GuestPtr<Xa2ProcessParams>(output)->flags, kBufferValid);
-    EXPECT_EQ(rex::GuestPtr<Xa2ProcessParams>(output)->validFrames, samples.size() / channels);
+    EXPECT_EQ(rex::GuestPtr<Xa2ProcessParams>(output)->valid_frames, samples.size() / channels);
     return {guest, guest + samples.size()};
   }
 
@@ -167,7 +167,7 @@ TEST_F(MonoEffectTest, DisabledProcessLeavesTheOutputUntouched) {
   const Xa2ProcessParams& out = *rex::GuestPtr<Xa2ProcessParams>(output);
   EXPECT_EQ(out.buffer, 0xA5A5A5A5u);
   EXPECT_EQ(out.flags, 0xA5A5A5A5u);
-  EXPECT_EQ(out.validFrames, 0xA5A5A5A5u);
+  EXPECT_EQ(out.valid_frames, 0xA5A5A5A5u);
   EXPECT_EQ(rex::Load<float>(buffer), 0.5f);
 }
 

@@ -59,7 +59,7 @@ class PlayTest : public qvr1::testing::SoundLibTest {
   std::vector<double> Last(const std::string& op, uint32_t voice = 1) {
     std::vector<double> values;
     for (const auto& call : engine_->Calls(op)) {
-      if (call.voice == voice && (op != "matrix" || call.target == state().masteringVoice)) values = call.values;
+      if (call.voice == voice && (op != "matrix" || call.target == state().mastering_voice)) values = call.values;
     }
     return values;
   }

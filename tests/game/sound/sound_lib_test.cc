@@ -102,13 +102,13 @@ TEST_F(SoundLibraryTest, StartsOverItsOwnEngineAndShutsDownReleasingEverything) 
   const SoundSettingsBuilder settings;
   ASSERT_EQ(Start(settings), kSoundLibOk);
   EXPECT_NE(state().engine, 0u);
-  EXPECT_NE(state().masteringVoice, 0u);
+  EXPECT_NE(state().mastering_voice, 0u);
   EXPECT_EQ(state().effectBusCount, 4u);
   for (uint32_t bus = 0; bus < 4; ++bus) {
     EXPECT_NE(state().submixVoices[bus], 0u) << bus;
     EXPECT_NE(state().effects[bus], 0u) << bus;
   }
-  EXPECT_EQ(state().device.outputFormat.format.samplesPerSecond, 48000u);
+  EXPECT_EQ(state().device.output_format.format.samples_per_second, 48000u);
   EXPECT_EQ(state().resources.owner, gSoundLibState->address());
   EXPECT_EQ(state().resources.voices.voices[7].owner, rex::GuestAddressOf(&state().resources));
   EXPECT_EQ(state().resources.voices.voices[7].index, 7);
@@ -228,7 +228,7 @@ TEST_F(SoundLibraryTest, AStartUpThatFailsAtAnyStepLeavesNothingBehind) {
     EXPECT_EQ(gSoundLibFileTable->ready, 0u) << c.name;
     EXPECT_EQ(handed.record().references, c.fail_allocation == 1 || c.no_engine ? 2u : 1u)
         << c.name << ": the library released the engine it was given";
-    EXPECT_EQ(handed.record().masteringVoice, 0u) << c.name;
+    EXPECT_EQ(handed.record().mastering_voice, 0u) << c.name;
     EXPECT_FALSE(log.messages().empty()) << c.name << ": the failure is logged";
   }
   ASSERT_EQ(Start(), kSoundLibOk) << "a failed start-up does not stand in the way of the next";
@@ -293,11 +293,11 @@ TEST_F(SoundLibraryTest, EachEffectBusRunsTheReverbPresetItsSettingsName) {
       if (!made) continue;
       const auto [delay, decay] = c.reverbs[bus];
       if (delay < 0) {
-        EXPECT_EQ(Reverb(bus).decayTime, 1.0f) << c.name << " bus " << bus << " keeps the defaults";
+        EXPECT_EQ(Reverb(bus).decay_time, 1.0f) << c.name << " bus " << bus << " keeps the defaults";
         continue;
       }
-      EXPECT_EQ(Reverb(bus).reflectionsDelay, static_cast<uint32_t>(delay)) << c.name << " bus " << bus;
-      EXPECT_NEAR(Reverb(bus).decayTime, decay, 1e-5) << c.name << " bus " << bus;
+      EXPECT_EQ(Reverb(bus).reflections_delay, static_cast<uint32_t>(delay)) << c.name << " bus " << bus;
+      EXPECT_NEAR(Reverb(bus).decay_time, decay, 1e-5) << c.name << " bus " << bus;
     }
     ASSERT_EQ(SoundLibShutdown(), kSoundLibOk);
   }

@@ -148,7 +148,7 @@ TEST_F(VoiceTest, WavesThatCannotPlayAreRefusedAndLeaveNoVoice) {
        kSoundWavePcm,
        [](VoiceTest& t) {
          auto format = qvr1::testing::PcmFormat(1, 48000);
-         format.format.blockAlign = 0;
+         format.format.block_align = 0;
          t.Format(t.wma_, format);
          return t.engine_->AddWave(t.data_, 64, t.wma_);
        },

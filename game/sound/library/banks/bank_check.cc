@@ -24,7 +24,7 @@ std::optional<std::string> EntryFault(uint32_t bank, uint64_t size, int32_t soun
     if (format + sizeof(sdk::audio::Xa2WaveFormat) > size) {
       return fmt::format("sound {}'s format record runs past the end", sound);
     }
-    const uint32_t extra = rex::GuestPtr<sdk::audio::Xa2WaveFormat>(bank + static_cast<uint32_t>(format))->extraSize;
+    const uint32_t extra = rex::GuestPtr<sdk::audio::Xa2WaveFormat>(bank + static_cast<uint32_t>(format))->extra_size;
     uint64_t read = sizeof(sdk::audio::Xa2WaveFormat) + extra;
     if (entry.waveKind == kSoundWaveXma2 && read < kXma2FormatRead) read = kXma2FormatRead;
     if (format + read > size) return fmt::format("sound {}'s format record runs past the end", sound);

@@ -44,7 +44,7 @@ void ClearState(SoundLibState& state) {
   state.effectBusCount = kSoundEffectBusLimit;
   SoundLibResourcesInit(rex::GuestAddressOf(&state.resources));
   state.engine = 0;
-  state.masteringVoice = 0;
+  state.mastering_voice = 0;
   for (auto& voice : state.submixVoices) voice = 0;
   for (auto& effect : state.effects) effect = 0;
 }
@@ -54,9 +54,9 @@ void ClearState(SoundLibState& state) {
 uint32_t SetUpEngine(SoundLibState& state) {
   state.engine = QVR1_STEP(sdk::audio::Xa2Create, 0u, kEngineProcessor);
   if (state.engine == 0) return Fail("no audio engine");
-  state.masteringVoice =
+  state.mastering_voice =
       rex::GuestVirtualCall<uint32_t>(state.engine, audio::kEngineCreateMasteringVoice, 0u, 0u, 0u, 0u, 0u);
-  if (state.masteringVoice == 0) return Fail("no mastering voice");
+  if (state.mastering_voice == 0) return Fail("no mastering voice");
   if (Failed(rex::GuestVirtualCall<uint32_t>(state.engine, audio::kEngineGetDeviceDetails, 0u,
                                              rex::GuestAddressOf(&state.device)))) {
     return Fail("the output device has no details");
@@ -198,7 +198,7 @@ uint32_t ApplySettings(SoundLibState& state, uint32_t data, uint32_t size) {
 void MakeEffectBuses(SoundLibState& state) {
   const uint32_t count = std::min<uint32_t>(*gSoundLibBusCount, kSoundEffectBusLimit);
   state.effectBusCount = count;
-  const uint32_t rate = state.device.outputFormat.format.samplesPerSecond;
+  const uint32_t rate = state.device.output_format.format.samples_per_second;
   for (uint32_t bus = 0; bus < count; ++bus) {
     if (Failed(QVR1_STEP(sdk::audio::Xa2CreateReverb, rex::GuestAddressOf(&state.effects[bus]), 0u))) {
       rex::log::Get("sound").error("effect bus {} has no reverb; it and the buses after it stay silent", bus);

@@ -54,8 +54,8 @@ void ReleaseEngine() {
     }
     state->effects[bus] = 0;
   }
-  if (const uint32_t voice = state->masteringVoice; voice != 0) rex::GuestVirtualCall(voice, audio::kVoiceDestroy);
-  state->masteringVoice = 0;
+  if (const uint32_t voice = state->mastering_voice; voice != 0) rex::GuestVirtualCall(voice, audio::kVoiceDestroy);
+  state->mastering_voice = 0;
   if (const uint32_t engine = state->engine; engine != 0) {
     rex::GuestVirtualCall(engine, audio::kEngineStopEngine);
     rex::GuestVirtualCall<uint32_t>(engine, audio::kEngineRelease);

@@ -26,14 +26,14 @@ struct SoundLibState {
   rex::be<uint32_t> effectBusCount;  // in use: 4 when cleared, the bus count once the buses are made
   SoundLibResources resources;       // the wave registry and the voice pool
   rex::be<uint32_t> engine;          // the library's own audio engine
-  rex::be<uint32_t> masteringVoice;
+  rex::be<uint32_t> mastering_voice;
   rex::be<uint32_t> submixVoices[kSoundEffectBusLimit];
   rex::be<uint32_t> effects[kSoundEffectBusLimit];  // the reverb of each effect bus
   sdk::audio::Xa2DeviceDetails device;              // of device 0: the output sample rate
 };
 REX_CHECK_OFFSET(SoundLibState, resources, 4);
 REX_CHECK_OFFSET(SoundLibState, engine, 146452);
-REX_CHECK_OFFSET(SoundLibState, masteringVoice, 146456);
+REX_CHECK_OFFSET(SoundLibState, mastering_voice, 146456);
 REX_CHECK_OFFSET(SoundLibState, submixVoices, 146460);
 REX_CHECK_OFFSET(SoundLibState, effects, 146476);
 REX_CHECK_OFFSET(SoundLibState, device, 146492);

@@ -111,7 +111,7 @@ int32_t SoundLibVoiceSetOutput(uint32_t record, uint32_t levels, int32_t outputs
   }
   const uint32_t count = static_cast<uint32_t>(channels);
   const uint32_t source_voice = voice.sourceVoice;
-  const uint32_t mastering = VoiceState(voice).masteringVoice;
+  const uint32_t mastering = VoiceState(voice).mastering_voice;
   const uint32_t send = voice.sendVoice;
   const uint32_t matrix = out.address() + static_cast<uint32_t>(offsetof(OutputLevels, matrix));
   const uint32_t send_matrix = out.address() + static_cast<uint32_t>(offsetof(OutputLevels, sends));

@@ -55,7 +55,7 @@ void SoundLibVoiceDestroy(uint32_t record) {
     voice.sourceVoice = 0;
   }
   voice.sendVoice = 0;
-  voice.state.buffersQueued = 0;
+  voice.state.buffers_queued = 0;
   voice.created = 0;
   voice.waveType = -1;
 }
@@ -68,13 +68,13 @@ int32_t SoundLibVoiceCheck(uint32_t record) {
 
 uint32_t SoundLibVoiceIsCreated(uint32_t record) { return VoiceRecord(record).created == 1 ? 1 : 0; }
 
-uint32_t SoundLibVoiceHasQueued(uint32_t record) { return VoiceRecord(record).state.buffersQueued != 0 ? 1 : 0; }
+uint32_t SoundLibVoiceHasQueued(uint32_t record) { return VoiceRecord(record).state.buffers_queued != 0 ? 1 : 0; }
 
 void SoundLibVoicePoll(uint32_t record) {
   SoundLibVoice& voice = VoiceRecord(record);
   if (voice.created != 1 || voice.sourceVoice == 0) return;
   rex::GuestVirtualCall(voice.sourceVoice, audio::kSourceGetState, record + offsetof(SoundLibVoice, state), 0u);
-  if (voice.state.buffersQueued == 0) SoundLibVoiceDestroy(record);
+  if (voice.state.buffers_queued == 0) SoundLibVoiceDestroy(record);
 }
 
 REX_FUNC(SoundLibVoiceStart);

@@ -31,7 +31,7 @@ bool ValidWave(int32_t wave_index) { return wave_index >= 0 && wave_index < kSou
 
 bool Failed(uint32_t result) { return static_cast<int32_t>(result) < 0; }
 
-uint32_t BlockAlignment(uint32_t format) { return rex::GuestPtr<audio::Xa2WaveFormat>(format)->blockAlign; }
+uint32_t BlockAlignment(uint32_t format) { return rex::GuestPtr<audio::Xa2WaveFormat>(format)->block_align; }
 
 // What a wave kind needs of its wave before a voice is made for it.
 enum class WaveNeed { kBlockAlignment, kXma2Alignment };
@@ -120,7 +120,7 @@ int32_t SoundLibVoicePlayXma(uint32_t record, int32_t wave_index, uint32_t music
   const SoundLibWave* wave = CreateForWave(record, wave_index, music, WaveNeed::kXma2Alignment);
   if (wave == nullptr) return kSoundStepFailed;
   const auto& extension = *rex::GuestPtr<audio::Xa2Xma2Extension>(wave->format + sizeof(audio::Xa2WaveFormat));
-  return SubmitOrRelease(record, wave->data, wave->dataLength, extension.loopBegin, extension.loopLength, 0);
+  return SubmitOrRelease(record, wave->data, wave->dataLength, extension.loop_begin, extension.loop_length, 0);
 }
 
 int32_t SoundLibVoicePlayWma(uint32_t record, int32_t wave_index, uint32_t music, uint32_t packet_table) {
@@ -135,7 +135,7 @@ int32_t SoundLibVoiceCreate(uint32_t record, uint32_t voice_word, uint32_t forma
   const SoundLibVoice& voice = VoiceRecord(record);
   const SoundLibState& state = VoiceState(voice);
   rex::GuestLocal<SendList> sends;
-  sends->sends[0] = {audio::kSendUseFilter, state.masteringVoice};
+  sends->sends[0] = {audio::kSendUseFilter, state.mastering_voice};
   sends->sends[1] = {audio::kSendUseFilter, voice.sendVoice};
   sends->list = {2, sends.address() + offsetof(SendList, sends)};
   const uint32_t flags = music == 1 ? audio::kVoiceMusic : 0;

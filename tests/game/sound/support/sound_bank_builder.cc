@@ -33,12 +33,12 @@ BankFormat PcmFormat(uint16_t channels, uint32_t rate) {
 BankFormat Xma2Format(uint16_t channels, uint32_t rate, uint32_t loop_begin, uint32_t loop_length) {
   sdk::audio::Xa2Xma2Extension extension{};
   extension.streams = 1;
-  extension.channelMask = channels == 1 ? 0x4u : 0x3u;
-  extension.bytesPerBlock = kWaveAlignment;
-  extension.loopBegin = loop_begin;
-  extension.loopLength = loop_length;
-  extension.encoderVersion = 4;
-  extension.blockCount = 1;
+  extension.channel_mask = channels == 1 ? 0x4u : 0x3u;
+  extension.bytes_per_block = kWaveAlignment;
+  extension.loop_begin = loop_begin;
+  extension.loop_length = loop_length;
+  extension.encoder_version = 4;
+  extension.block_count = 1;
   BankFormat format{{sdk::audio::kWaveFormatXma2, channels, rate, rate * 2u * channels, kWaveAlignment, 16,
                      static_cast<uint16_t>(sizeof(extension))},
                     std::vector<uint8_t>(sizeof(extension))};
@@ -141,7 +141,7 @@ std::vector<uint8_t> SoundBankBuilder::Build() const {
     if (sound.format) {
       const uint32_t format_at = entry_offsets[i] + sizeof(SoundLibSoundEntry);
       sdk::audio::Xa2WaveFormat format = sound.format->format;
-      format.extraSize = static_cast<uint16_t>(sound.format->extra.size());
+      format.extra_size = static_cast<uint16_t>(sound.format->extra.size());
       Put(bytes, format_at, format);
       std::copy(sound.format->extra.begin(), sound.format->extra.end(),
                 bytes.begin() + format_at + sizeof(sdk::audio::Xa2WaveFormat));
