@@ -139,7 +139,7 @@ void SequenceRecordInit(uint32_t address) {
 
 void SoundDriverReset(uint32_t address) {
   SoundDriver& driver = DriverAt(address);
-  for (auto& voice : driver.voices) voice.inUse = 0;
+  for (auto& voice : driver.voices) voice.in_use = 0;
   driver.reserved = 0;
   driver.initialised = 0;
   driver.loadingSlot = -1;

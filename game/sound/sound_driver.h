@@ -26,7 +26,7 @@ struct DriverVoice {
   rex::be<int32_t> sound;        // +4
   rex::be<uint32_t> instanceId;  // +8
   rex::be<float> volumeFactor;   // +12 stored, not read again
-  uint8_t inUse;                 // +16
+  uint8_t in_use;                // +16
   uint8_t pad[3];
   rex::be<uint32_t> startFrame;  // +20
 };

@@ -12,7 +12,7 @@ REX_GLOBAL(MediaSoundOut, gMediaSoundOut);
 
 namespace {
 
-uint32_t UseCountAddress() { return rex::GuestAddressOf(&gMediaSoundOut->useCount); }
+uint32_t UseCountAddress() { return rex::GuestAddressOf(&gMediaSoundOut->use_count); }
 
 }  // namespace
 
@@ -61,7 +61,7 @@ int32_t MediaSoundOutCommit() {
   media::SoundOutLockScope hold;
   if (const uint32_t engine = gMediaSoundOut->engine; engine != 0) {
     rex::GuestVirtualCall<uint32_t>(engine, sdk::audio::kEngineCommitChanges,
-                                    static_cast<uint32_t>(gMediaSoundOut->operationSet));
+                                    static_cast<uint32_t>(gMediaSoundOut->operation_set));
   }
   return 0;
 }

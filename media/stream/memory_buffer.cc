@@ -18,17 +18,17 @@ constexpr char kIdentifier[] = "MEDIA-MEMBUF";
 
 MediaMemBuf* Checked(uint32_t handle, const char* operation) {
   auto* record = rex::GuestPtr<MediaMemBuf>(handle);
-  const bool in_use = handle != 0 && record->inUse != 0;
+  const bool in_use = handle != 0 && record->in_use != 0;
   return media::CheckBufferHandle(handle, in_use, operation) ? record : nullptr;
 }
 
-void LaneError(const MediaMemBuf* record) { media::SignalLaneError(record->errorFunction, record->errorObject); }
+void LaneError(const MediaMemBuf* record) { media::SignalLaneError(record->error_function, record->error_object); }
 
 bool ValidLane(int32_t lane) { return lane == kMediaLaneFree || lane == kMediaLaneData; }
 
 // The bytes a get of `wanted` from lane 1 hands out.
 int32_t Available(const MediaMemBuf& record, int32_t wanted) {
-  return record.dataCount >= wanted ? wanted : static_cast<int32_t>(record.dataCount);
+  return record.data_count >= wanted ? wanted : static_cast<int32_t>(record.data_count);
 }
 
 }  // namespace
@@ -36,16 +36,16 @@ int32_t Available(const MediaMemBuf& record, int32_t wanted) {
 uint32_t MediaMemBufCreate(uint32_t data, int32_t size) {
   media::GlobalLockScope hold;
   for (MediaMemBuf& record : gMediaMemBufTable->handles) {
-    if (record.inUse != 0) continue;
-    record.errorObject = rex::GuestAddressOf(&record);
-    record.functionTable = rex::GuestAddressOf(&gMediaMemBufTable->ops);
+    if (record.in_use != 0) continue;
+    record.error_object = rex::GuestAddressOf(&record);
+    record.function_table = rex::GuestAddressOf(&gMediaMemBufTable->ops);
     record.buffer = data;
     record.size = size;
     record.identifier = rex::GuestAddressOf(gMediaMemBufTable->identifier);
-    record.inUse = 1;
-    record.errorFunction = rex::GuestAddressOfFunction<&MediaMemBufDefaultErrorCallback>();
-    record.dataCount = size;
-    record.readPos = 0;
+    record.in_use = 1;
+    record.error_function = rex::GuestAddressOfFunction<&MediaMemBufDefaultErrorCallback>();
+    record.data_count = size;
+    record.read_pos = 0;
     return rex::GuestAddressOf(&record);
   }
   return 0;
@@ -67,8 +67,8 @@ uint32_t MediaMemBufGetIdentifier(uint32_t handle) {
 void MediaMemBufReset(uint32_t handle) {
   media::GlobalLockScope hold;
   if (MediaMemBuf* record = Checked(handle, "membuf reset: "); record != nullptr) {
-    record->readPos = 0;
-    record->dataCount = static_cast<int32_t>(record->size);
+    record->read_pos = 0;
+    record->data_count = static_cast<int32_t>(record->size);
   }
 }
 
@@ -82,9 +82,9 @@ void MediaMemBufGetChunk(uint32_t handle, int32_t lane, int32_t maximum, uint32_
     return;
   }
   const int32_t length = Available(*record, maximum);
-  media::SetChunk(chunk, record->buffer + static_cast<uint32_t>(static_cast<int32_t>(record->readPos)), length);
-  record->readPos = record->readPos + length;
-  record->dataCount = record->dataCount - length;
+  media::SetChunk(chunk, record->buffer + static_cast<uint32_t>(static_cast<int32_t>(record->read_pos)), length);
+  record->read_pos = record->read_pos + length;
+  record->data_count = record->data_count - length;
 }
 
 void MediaMemBufUngetChunk(uint32_t handle, int32_t lane, uint32_t chunk) {
@@ -96,9 +96,9 @@ void MediaMemBufUngetChunk(uint32_t handle, int32_t lane, uint32_t chunk) {
   const uint32_t data = given->data;
   if (length < 1 || data == 0) return;
   if (lane == kMediaLaneData) {
-    record->readPos = std::max<int32_t>(record->readPos - length, 0);
-    record->dataCount = std::min<int32_t>(record->dataCount + length, record->size);
-    if (int64_t{data} - record->buffer != record->readPos) LaneError(record);
+    record->read_pos = std::max<int32_t>(record->read_pos - length, 0);
+    record->data_count = std::min<int32_t>(record->data_count + length, record->size);
+    if (int64_t{data} - record->buffer != record->read_pos) LaneError(record);
     return;
   }
   if (lane != kMediaLaneFree) media::SetChunk(chunk, 0, 0);
@@ -119,7 +119,7 @@ int32_t MediaMemBufGetAmount(uint32_t handle, int32_t lane) {
   media::GlobalLockScope hold;
   MediaMemBuf* record = Checked(handle, "membuf get amount: ");
   if (record == nullptr) return 0;
-  if (lane == kMediaLaneData) return record->dataCount;
+  if (lane == kMediaLaneData) return record->data_count;
   if (lane != kMediaLaneFree) LaneError(record);
   return 0;
 }
@@ -141,8 +141,8 @@ int32_t MediaMemBufCheckChunk(uint32_t handle, int32_t lane, int32_t wanted, uin
 void MediaMemBufSetErrorCallback(uint32_t handle, uint32_t function, uint32_t object) {
   media::GlobalLockScope hold;
   if (MediaMemBuf* record = Checked(handle, "membuf error callback: "); record != nullptr) {
-    record->errorFunction = function;
-    record->errorObject = object;
+    record->error_function = function;
+    record->error_object = object;
   }
 }
 
@@ -154,7 +154,7 @@ int32_t MediaMemBufGetSize(uint32_t handle) {
 
 void MediaMemBufTableInit() {
   MediaMemBufTable& table = *gMediaMemBufTable;
-  media::BufferTableInit(table.useCount, table.handles, sizeof(table.handles));
+  media::BufferTableInit(table.use_count, table.handles, sizeof(table.handles));
   std::memcpy(table.identifier, kIdentifier, sizeof(kIdentifier));
   using rex::Operation;
   const rex::OperationSlots operations = {
@@ -172,7 +172,8 @@ void MediaMemBufTableInit() {
 }
 
 void MediaMemBufTableFinish() {
-  media::BufferTableFinish(gMediaMemBufTable->useCount, gMediaMemBufTable->handles, sizeof(gMediaMemBufTable->handles));
+  media::BufferTableFinish(gMediaMemBufTable->use_count, gMediaMemBufTable->handles,
+                           sizeof(gMediaMemBufTable->handles));
 }
 
 void MediaMemBufDefaultErrorCallback(uint32_t /*object*/, int32_t /*code*/) {

@@ -22,7 +22,7 @@ MediaSbuf* Record(uint32_t handle) { return rex::GuestPtr<MediaSbuf>(handle); }
 
 // The record of a usable handle, or nullptr after a report.
 MediaSbuf* Checked(uint32_t handle, const char* operation) {
-  const bool in_use = handle != 0 && Record(handle)->inUse != 0;
+  const bool in_use = handle != 0 && Record(handle)->in_use != 0;
   return media::CheckBufferHandle(handle, in_use, operation) ? Record(handle) : nullptr;
 }
 
@@ -36,22 +36,22 @@ MediaSbuf* CheckedRing(uint32_t handle, const char* operation) {
   return record;
 }
 
-void LaneError(MediaSbuf* record) { media::SignalLaneError(record->errorFunction, record->errorObject); }
+void LaneError(MediaSbuf* record) { media::SignalLaneError(record->error_function, record->error_object); }
 
 int32_t Modulo(int64_t value, int32_t size) { return static_cast<int32_t>(((value % size) + size) % size); }
 
 // The contiguous bytes a get from the lane could hand out.
 int32_t Contiguous(const MediaSbuf& record, int32_t lane) {
-  const int32_t count = lane == kMediaLaneFree ? record.freeCount : record.dataCount;
-  const int32_t position = lane == kMediaLaneFree ? record.writePos : record.readPos;
+  const int32_t count = lane == kMediaLaneFree ? record.free_count : record.data_count;
+  const int32_t position = lane == kMediaLaneFree ? record.write_pos : record.read_pos;
   return std::min<int32_t>(count, record.size + record.extra_size - position);
 }
 
 void ResetCore(MediaSbuf& record) {
-  record.dataCount = 0;
-  record.writePos = 0;
-  record.readPos = 0;
-  record.freeCount = static_cast<int32_t>(record.size);
+  record.data_count = 0;
+  record.write_pos = 0;
+  record.read_pos = 0;
+  record.free_count = static_cast<int32_t>(record.size);
   for (auto& lane : record.counters) lane[0] = lane[1] = 0;
 }
 
@@ -79,17 +79,17 @@ void MirrorPut(const MediaSbuf& record, uint32_t data, int32_t length) {
 uint32_t MediaSbufCreate(uint32_t buffer, int32_t size, int32_t extra_size) {
   media::GlobalLockScope hold;
   for (MediaSbuf& record : gMediaSbufTable->handles) {
-    if (record.inUse != 0) continue;
-    record.errorObject = rex::GuestAddressOf(&record);
+    if (record.in_use != 0) continue;
+    record.error_object = rex::GuestAddressOf(&record);
     record.buffer = buffer;
     record.size = size;
     record.extra_size = extra_size;
-    record.inUse = 1;
+    record.in_use = 1;
     record.identifier = rex::GuestAddressOf(gMediaSbufTable->identifier);
-    record.errorFunction = rex::GuestAddressOfFunction<&MediaSbufDefaultErrorCallback>();
-    record.dataFunction = 0;
-    record.dataObject = 0;
-    record.functionTable = rex::GuestAddressOf(&gMediaSbufTable->ops);
+    record.error_function = rex::GuestAddressOfFunction<&MediaSbufDefaultErrorCallback>();
+    record.data_function = 0;
+    record.data_object = 0;
+    record.function_table = rex::GuestAddressOf(&gMediaSbufTable->ops);
     ResetCore(record);
     return rex::GuestAddressOf(&record);
   }
@@ -123,8 +123,8 @@ void MediaSbufGetChunk(uint32_t handle, int32_t lane, int32_t maximum, uint32_t 
     return LaneError(record);
   }
   const int32_t length = std::min(Contiguous(*record, lane), maximum);
-  auto& position = lane == kMediaLaneFree ? record->writePos : record->readPos;
-  auto& count = lane == kMediaLaneFree ? record->freeCount : record->dataCount;
+  auto& position = lane == kMediaLaneFree ? record->write_pos : record->read_pos;
+  auto& count = lane == kMediaLaneFree ? record->free_count : record->data_count;
   media::SetChunk(chunk, record->buffer + static_cast<uint32_t>(static_cast<int32_t>(position)), length);
   position = Modulo(int64_t{position} + length, record->size);
   count = count - length;
@@ -143,8 +143,8 @@ void MediaSbufUngetChunk(uint32_t handle, int32_t lane, uint32_t chunk) {
     media::SetChunk(chunk, 0, 0);
     return LaneError(record);
   }
-  auto& position = lane == kMediaLaneFree ? record->writePos : record->readPos;
-  auto& count = lane == kMediaLaneFree ? record->freeCount : record->dataCount;
+  auto& position = lane == kMediaLaneFree ? record->write_pos : record->read_pos;
+  auto& count = lane == kMediaLaneFree ? record->free_count : record->data_count;
   const int32_t back = Modulo(int64_t{position} - length, record->size);
   const int32_t offset = Modulo(int64_t{data} - record->buffer, record->size);
   if (back == offset) {
@@ -165,14 +165,14 @@ void MediaSbufPutChunk(uint32_t handle, int32_t lane, uint32_t chunk) {
   const uint32_t data = given->data;
   if (length <= 0 || data == 0) return;
   if (lane == kMediaLaneData) {
-    if (const uint32_t function = record->dataFunction; function != 0) {
-      rex::GuestCall(function, static_cast<uint32_t>(record->dataObject), chunk);
+    if (const uint32_t function = record->data_function; function != 0) {
+      rex::GuestCall(function, static_cast<uint32_t>(record->data_object), chunk);
     }
     MirrorPut(*record, data, length);
-    record->dataCount = record->dataCount + length;
+    record->data_count = record->data_count + length;
     record->counters[1][1] = record->counters[1][1] + length;
   } else if (lane == kMediaLaneFree) {
-    record->freeCount = record->freeCount + length;
+    record->free_count = record->free_count + length;
     record->counters[0][1] = record->counters[0][1] + length;
   } else {
     media::SetChunk(chunk, 0, 0);
@@ -184,8 +184,8 @@ int32_t MediaSbufGetAmount(uint32_t handle, int32_t lane) {
   media::GlobalLockScope hold;
   MediaSbuf* record = Checked(handle, "sbuf get amount: ");
   if (record == nullptr) return 0;
-  if (lane == kMediaLaneFree) return record->freeCount;
-  if (lane == kMediaLaneData) return record->dataCount;
+  if (lane == kMediaLaneFree) return record->free_count;
+  if (lane == kMediaLaneData) return record->data_count;
   LaneError(record);
   return 0;
 }
@@ -207,8 +207,8 @@ int32_t MediaSbufCheckChunk(uint32_t handle, int32_t lane, int32_t wanted, uint3
 void MediaSbufSetErrorCallback(uint32_t handle, uint32_t function, uint32_t object) {
   media::GlobalLockScope hold;
   if (MediaSbuf* record = Checked(handle, "sbuf error callback: "); record != nullptr) {
-    record->errorFunction = function;
-    record->errorObject = object;
+    record->error_function = function;
+    record->error_object = object;
   }
 }
 
@@ -238,11 +238,11 @@ int32_t MediaSbufGetChunkWord(uint32_t handle, int32_t lane, int32_t kind) {
 void MediaSbufTableInit() {
   MediaSbufTable& table = *gMediaSbufTable;
   std::memcpy(table.version, kVersion, sizeof(kVersion));
-  std::memcpy(table.versionB, kVersionB, sizeof(kVersionB));
-  table.versionText = rex::GuestAddressOf(table.version);
-  media::BufferTableInit(table.useCount, table.handles, sizeof(table.handles));
+  std::memcpy(table.version_b, kVersionB, sizeof(kVersionB));
+  table.version_text = rex::GuestAddressOf(table.version);
+  media::BufferTableInit(table.use_count, table.handles, sizeof(table.handles));
   std::memcpy(table.identifier, kIdentifier, sizeof(kIdentifier));
-  table.versionTextB = rex::GuestAddressOf(table.versionB);
+  table.version_text_b = rex::GuestAddressOf(table.version_b);
   using rex::Operation;
   const rex::OperationSlots operations = {
       Operation<&MediaSbufDestroy>(kMediaBufDestroy),
@@ -259,12 +259,12 @@ void MediaSbufTableInit() {
 }
 
 void MediaSbufTableFinish() {
-  media::BufferTableFinish(gMediaSbufTable->useCount, gMediaSbufTable->handles, sizeof(gMediaSbufTable->handles));
+  media::BufferTableFinish(gMediaSbufTable->use_count, gMediaSbufTable->handles, sizeof(gMediaSbufTable->handles));
 }
 
 uint32_t MediaSbufGetVersion() {
-  gMediaSbufTable->versionText = rex::GuestAddressOf(gMediaSbufTable->version);
-  return gMediaSbufTable->versionText;
+  gMediaSbufTable->version_text = rex::GuestAddressOf(gMediaSbufTable->version);
+  return gMediaSbufTable->version_text;
 }
 
 void MediaSbufDefaultErrorCallback(uint32_t /*object*/, int32_t code) {

@@ -72,12 +72,12 @@ TEST_F(MediaBuffers, RingChunksRunIntoTheOverflowAreaAndAreMirrored) {
   Call(ring, kMediaBufPutChunk, kMediaLaneData, first);
   EXPECT_EQ(Get(ring, kMediaLaneData, 950).length, 950);
   Call(ring, kMediaBufPutChunk, kMediaLaneFree, first);
-  ASSERT_EQ(record->writePos, 950);
+  ASSERT_EQ(record->write_pos, 950);
 
   MediaChunk wrap = Get(ring, kMediaLaneFree, 1000);
   EXPECT_EQ(wrap.data, base + 950);
   EXPECT_EQ(wrap.length, 150) << "50 bytes in the ring and 100 in the overflow area";
-  EXPECT_EQ(record->writePos, 100);
+  EXPECT_EQ(record->write_pos, 100);
   for (int i = 0; i < 150; ++i) rex::Store<uint8_t>(base + 950 + i, static_cast<uint8_t>(i + 1));
   Call(ring, kMediaBufPutChunk, kMediaLaneData, wrap);
   EXPECT_EQ(std::memcmp(rex::GuestPtr<uint8_t>(base), rex::GuestPtr<uint8_t>(base + 1000), 100), 0)
@@ -86,7 +86,7 @@ TEST_F(MediaBuffers, RingChunksRunIntoTheOverflowAreaAndAreMirrored) {
   MediaChunk data = Get(ring, kMediaLaneData, 0x7FFFFFFF);
   EXPECT_EQ(data.data, base + 950);
   EXPECT_EQ(data.length, 150);
-  EXPECT_EQ(record->readPos, 100);
+  EXPECT_EQ(record->read_pos, 100);
 
   // A put that starts within the first extra_size bytes is mirrored into the overflow area.
   for (uint32_t i = 60; i < 110; ++i) rex::Store<uint8_t>(base + i, 0xEE);
@@ -102,12 +102,12 @@ TEST_F(MediaBuffers, RingUngetAndLaneErrors) {
   auto* record = rex::GuestPtr<MediaSbuf>(ring);
   MediaChunk got = Get(ring, kMediaLaneFree, 300);
   Call(ring, kMediaBufUngetChunk, kMediaLaneFree, MediaChunk{got.data + 200, 100});
-  EXPECT_EQ(record->writePos, 200) << "the tail of the last get goes back";
-  EXPECT_EQ(record->freeCount, 800);
+  EXPECT_EQ(record->write_pos, 200) << "the tail of the last get goes back";
+  EXPECT_EQ(record->free_count, 800);
   Call(ring, kMediaBufUngetChunk, kMediaLaneFree, MediaChunk{got.data, 50});
   EXPECT_EQ(g_lane_errors, std::vector<int32_t>{-3}) << "a chunk that is not the tail";
-  EXPECT_EQ(record->writePos, 200);
-  EXPECT_EQ(record->freeCount, 800);
+  EXPECT_EQ(record->write_pos, 200);
+  EXPECT_EQ(record->free_count, 800);
   EXPECT_EQ(record->counters[0][0], 150) << "the count still shrinks by the length";
 
   g_lane_errors.clear();
@@ -142,7 +142,7 @@ TEST_F(MediaBuffers, TablesAreFixedAndIdentifiersTellFamiliesApart) {
             rex::GuestVirtualCall<uint32_t>(memory, kMediaBufGetIdentifier));
   MediaSbufTableInit();
   MediaSbufTableFinish();
-  EXPECT_EQ(rex::GuestPtr<MediaSbuf>(rings[0])->inUse, 1u) << "only the last finish clears the table";
+  EXPECT_EQ(rex::GuestPtr<MediaSbuf>(rings[0])->in_use, 1u) << "only the last finish clears the table";
 }
 
 TEST_F(MediaBuffers, MemoryBufferIsReadOnce) {
@@ -157,13 +157,13 @@ TEST_F(MediaBuffers, MemoryBufferIsReadOnce) {
   EXPECT_EQ(rex::GuestVirtualCall<int32_t>(buffer, kMediaBufGetAmount, kMediaLaneFree), 0);
   EXPECT_EQ(Get(buffer, kMediaLaneFree, 10).length, 0);
   Call(buffer, kMediaBufUngetChunk, kMediaLaneData, got);
-  EXPECT_EQ(rex::GuestPtr<MediaMemBuf>(buffer)->readPos, 0);
-  EXPECT_EQ(rex::GuestPtr<MediaMemBuf>(buffer)->dataCount, 100);
+  EXPECT_EQ(rex::GuestPtr<MediaMemBuf>(buffer)->read_pos, 0);
+  EXPECT_EQ(rex::GuestPtr<MediaMemBuf>(buffer)->data_count, 100);
   EXPECT_TRUE(g_lane_errors.empty());
 
   Get(buffer, kMediaLaneData, 40);
   Call(buffer, kMediaBufUngetChunk, kMediaLaneData, MediaChunk{base + 10, 40});
-  EXPECT_EQ(rex::GuestPtr<MediaMemBuf>(buffer)->readPos, 0) << "moved before the mismatch is signalled";
+  EXPECT_EQ(rex::GuestPtr<MediaMemBuf>(buffer)->read_pos, 0) << "moved before the mismatch is signalled";
   EXPECT_EQ(g_lane_errors, std::vector<int32_t>{-3});
 }
 

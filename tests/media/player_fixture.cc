@@ -99,7 +99,7 @@ uint32_t PlayerTest::GuestCopy(const std::string& bytes) {
 void PlayerTest::RecordOutput(uint32_t player) {
   const uint32_t binding = media::PlayerAt(player).binding;
   const uint32_t voice = rex::GuestPtr<MediaOutputBinding>(binding)->voice;
-  const uint32_t source = rex::GuestPtr<MediaOutputVoice>(voice)->sourceVoice;
+  const uint32_t source = rex::GuestPtr<MediaOutputVoice>(voice)->source_voice;
   ASSERT_NE(source, 0u) << "the voice plays through the engine";
   const auto* real = rex::GuestPtr<rex::OperationTable<sdk::audio::kSourceVoiceSlotCount>>(rex::Load<uint32_t>(source));
   for (size_t slot = 0; slot < sdk::audio::kSourceVoiceSlotCount; ++slot) {

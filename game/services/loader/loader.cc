@@ -539,7 +539,7 @@ void LoaderReset(int32_t reset_archives) {
   for (int32_t slot = 0; slot < gLoader->archiveCount; ++slot) {
     ArchiveEntry& entry = *LoaderArchiveSlot(slot);
     entry.flags = 0;
-    entry.openName[0] = '\0';
+    entry.open_name[0] = '\0';
     entry.path[0] = '\0';
   }
 }

@@ -79,7 +79,7 @@ int32_t LoaderArchiveState(int32_t slot, uint32_t path) {
   if (entry == nullptr) return -2;
   const std::optional<std::string> built =
       LoaderArchivePathText(path == 0 ? FieldText(entry->path) : rex::ReadGuestString(path));
-  if (!built || *built != FieldText(entry->openName)) return -2;
+  if (!built || *built != FieldText(entry->open_name)) return -2;
   if (entry->flags & kArchiveOpening) return -1;
   return 0;
 }
@@ -87,13 +87,13 @@ int32_t LoaderArchiveState(int32_t slot, uint32_t path) {
 bool LoaderArchiveStartOpen(uint32_t address) {
   LoadRequest& request = LoadRequestAt(address);
   ArchiveEntry& entry = *LoaderArchiveSlot(request.fileId);
-  if ((entry.flags & kArchiveOpen) && std::strncmp(entry.openName, request.path, kLoaderPathChars) == 0) {
+  if ((entry.flags & kArchiveOpen) && std::strncmp(entry.open_name, request.path, kLoaderPathChars) == 0) {
     request.state = kLoadDone;
     LoaderUnlink(address);
     if (request.bytesDone != 0) LoaderClose(address, 0);
     return true;
   }
-  std::memcpy(entry.openName, request.path, kLoaderPathField);
+  std::memcpy(entry.open_name, request.path, kLoaderPathField);
   entry.flags = (entry.flags & ~(kArchiveOpen | kArchiveOpening)) | kArchiveOpening;
   if (MediaFsArchiveOpen(request.fileId, address + offsetof(LoadRequest, path), 0, entry.directory,
                          DirectoryBytes(request.fileId)) != 0) {

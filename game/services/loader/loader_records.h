@@ -77,10 +77,10 @@ inline constexpr uint32_t kArchiveOpening = 0x02;
 struct ArchiveEntry {
   rex::be<uint32_t> flags;
   rex::be<uint32_t> directory;
-  char openName[kLoaderPathField];
+  char open_name[kLoaderPathField];
   char path[kLoaderPathField];
 };
-REX_CHECK_OFFSET(ArchiveEntry, openName, 8);
+REX_CHECK_OFFSET(ArchiveEntry, open_name, 8);
 REX_CHECK_OFFSET(ArchiveEntry, path, 194);
 REX_CHECK_SIZE(ArchiveEntry, 380);
 

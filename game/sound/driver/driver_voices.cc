@@ -20,13 +20,13 @@ bool Ready(const SequenceRecord& record) { return record.libStatus == kSlotReady
 template <typename Action>
 void ForSlotVoices(SoundDriver& driver, int32_t slot, int32_t sound, Action action) {
   for (auto& voice : driver.voices) {
-    if (voice.inUse && voice.slot == slot && (sound == -1 || voice.sound == sound)) action(voice);
+    if (voice.in_use && voice.slot == slot && (sound == -1 || voice.sound == sound)) action(voice);
   }
 }
 
 bool RepeatsWithinFilter(const SoundDriver& driver, int32_t slot, int32_t sound) {
   for (const auto& voice : driver.voices) {
-    if (voice.inUse && voice.slot == slot && voice.sound == sound &&
+    if (voice.in_use && voice.slot == slot && voice.sound == sound &&
         driver.frameCounter <= voice.startFrame + kRepeatFrames && Alive(voice)) {
       return true;
     }
@@ -36,7 +36,7 @@ bool RepeatsWithinFilter(const SoundDriver& driver, int32_t slot, int32_t sound)
 
 DriverVoice* FreeEntry(SoundDriver& driver) {
   for (auto& voice : driver.voices) {
-    if (!voice.inUse || !Alive(voice)) return &voice;
+    if (!voice.in_use || !Alive(voice)) return &voice;
   }
   return nullptr;
 }
@@ -61,7 +61,7 @@ void SoundSequencePlay(SoundDriver& driver, int32_t slot, int32_t sound, float v
   entry->sound = sound;
   entry->instanceId = *id;
   entry->volumeFactor = volumeFactor;
-  entry->inUse = 1;
+  entry->in_use = 1;
   entry->startFrame = driver.frameCounter;
 }
 
@@ -71,7 +71,7 @@ void SoundVoiceStopHandler(SoundDriver& driver, SequenceRecord& record, int32_t 
     if (SoundLibInstanceExists(voice.instanceId) != 0) {
       SoundLibStopRelease(voice.instanceId);
     } else if (SoundLibInstanceIsEnded(voice.instanceId) == 0) {
-      voice.inUse = 0;
+      voice.in_use = 0;
     }
   });
 }
@@ -80,7 +80,7 @@ void SoundVoiceKillHandler(SoundDriver& driver, SequenceRecord& record, int32_t 
   if (!Ready(record)) return;
   ForSlotVoices(driver, slot, sound, [](DriverVoice& voice) {
     if (Alive(voice)) SoundLibStopCut(voice.instanceId);
-    voice.inUse = 0;
+    voice.in_use = 0;
   });
 }
 
@@ -88,7 +88,7 @@ void SoundVoicePanHandler(SoundDriver& driver, SequenceRecord& record, int32_t s
   if (!Ready(record)) return;
   ForSlotVoices(driver, slot, -1, [pan](DriverVoice& voice) {
     if (!Alive(voice)) {
-      voice.inUse = 0;
+      voice.in_use = 0;
     } else {
       SoundLibSetInstancePan(voice.instanceId, pan * kDriverPanScale);
     }
@@ -99,7 +99,7 @@ void SoundVoicePitchHandler(SoundDriver& driver, SequenceRecord& record, int32_t
   if (!Ready(record)) return;
   ForSlotVoices(driver, slot, -1, [pitch](DriverVoice& voice) {
     if (!Alive(voice)) {
-      voice.inUse = 0;
+      voice.in_use = 0;
     } else {
       SoundLibSetInstancePitch(voice.instanceId, pitch);
     }

@@ -95,7 +95,7 @@ class DriverTest : public qvr1::testing::SoundLibTest {
   }
   const DriverVoice* VoiceOf(int32_t slot, int32_t sound) {
     for (const DriverVoice& voice : Driver().voices) {
-      if (voice.inUse && voice.slot == slot && voice.sound == sound) return &voice;
+      if (voice.in_use && voice.slot == slot && voice.sound == sound) return &voice;
     }
     return nullptr;
   }
@@ -110,7 +110,7 @@ class DriverTest : public qvr1::testing::SoundLibTest {
   }
   int InUse() {
     int n = 0;
-    for (const auto& v : Driver().voices) n += v.inUse;
+    for (const auto& v : Driver().voices) n += v.in_use;
     return n;
   }
 
@@ -197,7 +197,7 @@ TEST_F(DriverTest, ASoundStartsAtMostOnceInFourFrames) {
   }
   EXPECT_EQ(InUse(), 2);
   // An alive voice behind a free entry still blocks a repeat.
-  Driver().voices[0].inUse = 0;
+  Driver().voices[0].in_use = 0;
   SoundCommandPlay(1, 0, 0, 0);
   EXPECT_EQ(InUse(), 1);
   // Slots outside 0..15 are refused.
@@ -239,7 +239,7 @@ TEST_F(DriverTest, MidiNotesReachTheBankInTheirFrames) {
   for (int update = 1; update < 200 && Driver().slots[0].playState == kSequencePlaying; ++update) {
     SoundDriverTick();
     for (const auto& voice : Driver().voices) {
-      if (voice.inUse && voice.slot == 0 && started[voice.sound] == 0) started[voice.sound] = voice.startFrame - start;
+      if (voice.in_use && voice.slot == 0 && started[voice.sound] == 0) started[voice.sound] = voice.startFrame - start;
     }
   }
   ASSERT_EQ(song.notes.size(), 24u);  // each note-on and its release (velocity 0)
@@ -278,7 +278,7 @@ TEST_F(DriverTest, ChannelEventsChangeTheSoundsOfTheChannelsProgramRow) {
   Event(0, kMidiNoteOn, 0, 62, 127);
   int replays = 0;
   for (const DriverVoice& voice : Driver().voices) {
-    if (!voice.inUse || voice.instanceId == first->instanceId) continue;
+    if (!voice.in_use || voice.instanceId == first->instanceId) continue;
     ++replays;
     EXPECT_EQ(Instance(voice).offset, -kDriverPanScale) << voice.sound;
     EXPECT_EQ(Instance(voice).mode, -100) << voice.sound;

@@ -62,7 +62,7 @@ class SlotTableTest : public qvr1::testing::GuestTest {
   SoundLibWaveTable& registry() { return *rex::GuestPtr<SoundLibWaveTable>(waves_); }
   int InUseWaves() {
     int count = 0;
-    for (const SoundLibWave& wave : registry().waves) count += wave.inUse != 0 ? 1 : 0;
+    for (const SoundLibWave& wave : registry().waves) count += wave.in_use != 0 ? 1 : 0;
     return count;
   }
 
@@ -109,7 +109,7 @@ TEST_F(SlotTableTest, ASetUpSlotKnowsTheWaveOfEachSound) {
     const SoundLibWave& wave = registry().waves[wave_index];
     const uint32_t entry = bank + SoundBankBuilder::EntryOffset(bytes, sound);
     const auto& record = *rex::GuestPtr<SoundLibSoundEntry>(entry);
-    EXPECT_EQ(wave.inUse, 1u);
+    EXPECT_EQ(wave.in_use, 1u);
     EXPECT_EQ(wave.voiceWord, 0u);
     EXPECT_EQ(wave.dataLength, record.dataLength);
     EXPECT_EQ(wave.data, bank + header.sampleOffset + record.dataOffset);

@@ -106,7 +106,7 @@ TEST_F(VoiceTest, ASetUpVoiceSendsToTheMasteringVoiceAndItsBusAndHoldsTheWholeWa
     EXPECT_EQ(voice.waveType, static_cast<int32_t>(kSoundWavePcm));
     EXPECT_EQ(voice.waveIndex, pcm_wave_);
     EXPECT_EQ(voice.paused, 0u);
-    EXPECT_NE(voice.sourceVoice, 0u);
+    EXPECT_NE(voice.source_voice, 0u);
   }
 }
 
@@ -199,7 +199,7 @@ TEST_F(VoiceTest, WavesThatCannotPlayAreRefusedAndLeaveNoVoice) {
     for (std::string& op : expected) op = op.substr(0, op.find(' '));
     EXPECT_EQ(ops, expected) << c.name;
     EXPECT_EQ(Voice(voice_).created, 0u) << c.name;
-    EXPECT_EQ(Voice(voice_).sourceVoice, 0u) << c.name;
+    EXPECT_EQ(Voice(voice_).source_voice, 0u) << c.name;
   }
   // A set-up voice is released by a set-up that is refused later.
   engine_->create_result = 0;

@@ -15,7 +15,7 @@ inline constexpr int32_t kSoundSampleBudgetLimit = 0x20000000;
 inline constexpr int32_t kSoundWaveTableFull = -3;
 
 struct SoundLibWave {
-  rex::be<uint32_t> inUse;      // 1 while a sound holds it
+  rex::be<uint32_t> in_use;     // 1 while a sound holds it
   rex::be<uint32_t> owner;      // the SoundLibResources record
   rex::be<uint32_t> voiceWord;  // 0: the voice layer creates a voice for it
   rex::be<uint32_t> dataLength;

@@ -49,8 +49,8 @@ float ClampLevel(float value) {
 int32_t SoundLibVoiceSetVolume(uint32_t record, float volume) {
   const SoundLibVoice& voice = VoiceRecord(record);
   if (voice.created != 1) return kSoundStepNotSetUp;
-  if (voice.sourceVoice != 0) {
-    rex::GuestVirtualCall<uint32_t>(voice.sourceVoice, audio::kVoiceSetVolume, ClampLevel(volume), kNow);
+  if (voice.source_voice != 0) {
+    rex::GuestVirtualCall<uint32_t>(voice.source_voice, audio::kVoiceSetVolume, ClampLevel(volume), kNow);
   }
   return kSoundStepOk;
 }
@@ -61,8 +61,8 @@ int32_t SoundLibVoiceSetPitch(uint32_t record, float pitch) {
   float ratio = SoundLibPitchToRatio(pitch);
   if (ratio > voice.maxFrequencyRatio) ratio = voice.maxFrequencyRatio;
   if (ratio < kSoundLibMinFrequencyRatio) ratio = kSoundLibMinFrequencyRatio;
-  if (voice.sourceVoice != 0) {
-    rex::GuestVirtualCall<uint32_t>(voice.sourceVoice, audio::kSourceSetFrequencyRatio, ratio, kNow);
+  if (voice.source_voice != 0) {
+    rex::GuestVirtualCall<uint32_t>(voice.source_voice, audio::kSourceSetFrequencyRatio, ratio, kNow);
   }
   return kSoundStepOk;
 }
@@ -100,7 +100,7 @@ int32_t SoundLibVoiceSetOutput(uint32_t record, uint32_t levels, int32_t outputs
   channels = std::min(channels, kMaxChannels);
   // The matrix holds six destinations: more outputs per channel would pass it.
   outputs = std::min(outputs, kMaxChannels);
-  if (voice.sourceVoice == 0) return kSoundStepOk;
+  if (voice.source_voice == 0) return kSoundStepOk;
   rex::GuestLocal<OutputLevels> out;
   for (int32_t source = 0; source < channels; ++source) {
     for (int32_t output = 0; output < outputs; ++output) {
@@ -110,7 +110,7 @@ int32_t SoundLibVoiceSetOutput(uint32_t record, uint32_t levels, int32_t outputs
     out->sends[source] = voice.sendLevel;
   }
   const uint32_t count = static_cast<uint32_t>(channels);
-  const uint32_t source_voice = voice.sourceVoice;
+  const uint32_t source_voice = voice.source_voice;
   const uint32_t mastering = VoiceState(voice).mastering_voice;
   const uint32_t send = voice.sendVoice;
   const uint32_t matrix = out.address() + static_cast<uint32_t>(offsetof(OutputLevels, matrix));

@@ -12,7 +12,7 @@ inline constexpr uint32_t kSoundVoiceCount = 192;
 // [SoundVoice] One voice record.
 struct SoundLibVoice {
   rex::be<uint32_t> owner;          // the SoundLibResources record, whose first word is the SoundLibState
-  rex::be<uint32_t> sourceVoice;    // 0 when none
+  rex::be<uint32_t> source_voice;   // 0 when none
   rex::be<uint32_t> sendVoice;      // the submix voice of the send bus, 0 when none
   sdk::audio::Xa2VoiceState state;  // what the last poll read: buffer context, buffers queued, samples played
   rex::be<int32_t> index;           // 0..191 once attached, -1 before
@@ -29,7 +29,7 @@ struct SoundLibVoice {
   rex::be<float> highPass;     // [filter control B] 1.0 open
   rex::be<float> maxFrequencyRatio;
 };
-REX_CHECK_OFFSET(SoundLibVoice, sourceVoice, 4);
+REX_CHECK_OFFSET(SoundLibVoice, source_voice, 4);
 REX_CHECK_OFFSET(SoundLibVoice, sendVoice, 8);
 REX_CHECK_OFFSET(SoundLibVoice, state, 12);
 REX_CHECK_OFFSET(SoundLibVoice, index, 28);

@@ -15,7 +15,7 @@ void ClearSetUp(SoundLibVoice& voice) {
   voice.paused = 0;
   voice.reserved = 0;
   voice.waveType = -1;
-  voice.sourceVoice = 0;
+  voice.source_voice = 0;
   voice.sendVoice = 0;
   voice.state = {};
 }

@@ -55,7 +55,7 @@ const SoundLibWave* CreateForWave(uint32_t record, int32_t wave_index, uint32_t 
                                  refusal);
     return nullptr;
   }
-  if (SoundLibVoiceCreate(record, record + offsetof(SoundLibVoice, sourceVoice), wave.format, music) < 0) {
+  if (SoundLibVoiceCreate(record, record + offsetof(SoundLibVoice, source_voice), wave.format, music) < 0) {
     return nullptr;
   }
   return &wave;
@@ -68,8 +68,8 @@ int32_t SubmitOrRelease(uint32_t record, uint32_t data, uint32_t length, uint32_
     return kSoundStepOk;
   }
   SoundLibVoice& voice = VoiceRecord(record);
-  rex::GuestVirtualCall(voice.sourceVoice, audio::kVoiceDestroy);
-  voice.sourceVoice = 0;
+  rex::GuestVirtualCall(voice.source_voice, audio::kVoiceDestroy);
+  voice.source_voice = 0;
   return kSoundStepFailed;
 }
 
@@ -157,7 +157,7 @@ int32_t SoundLibVoiceSubmit(uint32_t record, uint32_t data, uint32_t length, uin
              loop_length,
              loop_length != 0 ? audio::kLoopInfinite : 0u,
              0};
-  const uint32_t result = rex::GuestVirtualCall<uint32_t>(VoiceRecord(record).sourceVoice, audio::kSourceSubmitBuffer,
+  const uint32_t result = rex::GuestVirtualCall<uint32_t>(VoiceRecord(record).source_voice, audio::kSourceSubmitBuffer,
                                                           buffer.address(), wma_packets);
   return Failed(result) ? kSoundStepFailed : kSoundStepOk;
 }
