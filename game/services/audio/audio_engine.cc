@@ -45,9 +45,9 @@ bool InstallMonoEffect(uint32_t voice) {
   // The effect keeps the voice's channel layout, whatever the output has.
   *rex::GuestPtr<audio::Xa2EffectDescriptor>(descriptor) = {effect, 1, VoiceChannels(voice)};
   *rex::GuestPtr<audio::Xa2EffectChain>(chain) = {1, descriptor};
-  gLoader->monoEffect = effect;
-  gLoader->effectDescriptor = descriptor;
-  gLoader->effectChain = chain;
+  gLoader->mono_effect = effect;
+  gLoader->effect_descriptor = descriptor;
+  gLoader->effect_chain = chain;
   rex::GuestVirtualCall<uint32_t>(voice, audio::kVoiceSetEffectChain, chain);
   return true;
 }
@@ -61,9 +61,9 @@ void SoundMasterEffectEnable(uint8_t on) {
     return;
   }
   if (on != 0) {
-    if (gLoader->monoEffect == 0 && !InstallMonoEffect(voice)) return;
+    if (gLoader->mono_effect == 0 && !InstallMonoEffect(voice)) return;
     rex::GuestVirtualCall<uint32_t>(voice, audio::kVoiceEnableEffect, kMonoEffectIndex, kCommitNow);
-  } else if (gLoader->monoEffect != 0) {
+  } else if (gLoader->mono_effect != 0) {
     rex::GuestVirtualCall<uint32_t>(voice, audio::kVoiceDisableEffect, kMonoEffectIndex, kCommitNow);
   }
 }
@@ -83,14 +83,14 @@ void AudioEngineStart() {
 }
 
 void AudioEngineStop() {
-  if (const uint32_t effect = gLoader->monoEffect; effect != 0) {
+  if (const uint32_t effect = gLoader->mono_effect; effect != 0) {
     SoundMasterEffectEnable(0);
     rex::GuestVirtualCall<uint32_t>(effect, audio::kEffectRelease);
-    MemHeapFree(gLoader->effectChain);
-    MemHeapFree(gLoader->effectDescriptor);
-    gLoader->monoEffect = 0;
-    gLoader->effectDescriptor = 0;
-    gLoader->effectChain = 0;
+    MemHeapFree(gLoader->effect_chain);
+    MemHeapFree(gLoader->effect_descriptor);
+    gLoader->mono_effect = 0;
+    gLoader->effect_descriptor = 0;
+    gLoader->effect_chain = 0;
   }
   MediaAudioOutTeardown();
   if (const uint32_t voice = gLoader->mastering_voice; voice != 0) rex::GuestVirtualCall(voice, audio::kVoiceDestroy);

@@ -55,7 +55,7 @@ uint32_t MonoEffectCreate() {
   audio::Xa2EffectBaseConstruct(effect, gMonoEffectRegistration.address());
   Effect(effect).base.table = MonoEffectTable();
   Effect(effect).channels = 0;
-  Effect(effect).bytesPerSample = 0;
+  Effect(effect).bytes_per_sample = 0;
   return effect;
 }
 
@@ -88,7 +88,7 @@ uint32_t MonoEffectLockForProcess(uint32_t effect, uint32_t input_count, uint32_
     return audio::kXa2InvalidArgument;
   }
   Effect(effect).channels = format.channels;
-  Effect(effect).bytesPerSample = static_cast<uint16_t>(format.bits_per_sample / 8);
+  Effect(effect).bytes_per_sample = static_cast<uint16_t>(format.bits_per_sample / 8);
   return audio::Xa2EffectBaseLockForProcess(effect, input_count, input, output_count, output);
 }
 
@@ -101,7 +101,7 @@ void MonoEffectProcess(uint32_t effect, uint32_t /*input_count*/, uint32_t input
     // Frames of any channel count: the first two channels of each are mixed, the others kept.
     const uint32_t channels = Effect(effect).channels;
     const uint32_t samples = in.valid_frames * channels;
-    sdk::crt::memmove(out.buffer, in.buffer, samples * Effect(effect).bytesPerSample);
+    sdk::crt::memmove(out.buffer, in.buffer, samples * Effect(effect).bytes_per_sample);
     rex::be<float>* sample = rex::GuestPtr<rex::be<float>>(out.buffer);
     for (uint32_t k = 0; k < samples; k += channels) {
       const float mixed = (sample[k] + sample[k + 1]) * kMonoMix;

@@ -81,12 +81,12 @@ class ResourceSetupTest : public qvr1::testing::ScriptTest {
   // A loaded, prepared file whose handle holds `references` references, taken from the loader's pool.
   File Load(int32_t references = 1) {
     LoaderPool& pool = gLoader->handles;
-    const uint32_t handle = rex::Load<uint32_t>(pool.freeStack + 4u * static_cast<uint32_t>(pool.taken.Get()));
+    const uint32_t handle = rex::Load<uint32_t>(pool.free_stack + 4u * static_cast<uint32_t>(pool.taken.Get()));
     const int32_t index = static_cast<int32_t>((handle - pool.records) / sizeof(LoadedData));
     pool.taken = pool.taken + 1;
     LoadedData& data = LoadedDataAt(handle);
     data.count = references;
-    data.ownsBuffer = 0;
+    data.owns_buffer = 0;
     data.data = rex::GuestAddressOf(&(*records_)->blocks[index][0]);
     rex::Store<uint8_t>(data.data, '!');
     return {handle, data.data};

@@ -154,7 +154,7 @@ TEST_F(MonoEffectTest, LockRefusesFramesItCannotMix) {
   }
   EXPECT_EQ(Lock(kWaveFormatFloat, 6, 32), kXa2Ok);
   EXPECT_EQ(rex::GuestPtr<MonoEffect>(effect_)->channels, 6);
-  EXPECT_EQ(rex::GuestPtr<MonoEffect>(effect_)->bytesPerSample, 4);
+  EXPECT_EQ(rex::GuestPtr<MonoEffect>(effect_)->bytes_per_sample, 4);
 }
 
 TEST_F(MonoEffectTest, DisabledProcessLeavesTheOutputUntouched) {

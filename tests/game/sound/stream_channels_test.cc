@@ -35,7 +35,7 @@ class StreamChannelsTest : public qvr1::testing::PlayerTest {
     MemHeapConstruct(gGlobalHeap.address());
     MemGlobalHeapCreate(heap_, kHeapBytes, 0);
     StartUp(false);
-    gLoader->dataRoot = root_;  // game names "dvd:\..." open below the test folder
+    gLoader->data_root = root_;  // game names "dvd:\..." open below the test folder
     baseline_blocks_ = gGlobalHeap->allocation_count;
     rex::GuestLocal<std::array<StreamChannelFormat, kChannels>> formats;
     formats->fill({2, 48000});
