@@ -330,10 +330,10 @@ TEST_F(SoundFileCommandsTest, BankLoadWaitsForBothFilesThenHandsTheDriverItsCue)
   EXPECT_EQ(Run(EventCmdBankLoad, 3), 1u);
   const SoundCue cue = Handed<SoundCue>();
   EXPECT_EQ(cue.slot, 3);
-  EXPECT_EQ(cue.keyMapSize, 0x300u);
-  EXPECT_EQ(cue.bankSize, 0x5000u);
-  EXPECT_EQ(cue.keyMapOrSound, 0x40001000u);
-  EXPECT_EQ(cue.bankAddress, 0x40002000u);
+  EXPECT_EQ(cue.key_map_size, 0x300u);
+  EXPECT_EQ(cue.bank_size, 0x5000u);
+  EXPECT_EQ(cue.key_map_or_sound, 0x40001000u);
+  EXPECT_EQ(cue.bank_address, 0x40002000u);
   EXPECT_EQ(ScriptWorkAt(work_).pre_hook_b, 0u);
 
   for (const int32_t outside : {-1, kEventSoundFileRecords}) {

@@ -31,7 +31,7 @@ int32_t SoundLibWaveAlloc(uint32_t table, uint32_t descriptor) {
 int32_t SoundLibWaveFill(uint32_t record, uint32_t source) {
   auto& wave = *rex::GuestPtr<SoundLibWave>(record);
   if (wave.in_use != 0 || source == 0) return -1;
-  std::memcpy(&wave.voiceWord, rex::GuestPtr<uint8_t>(source), sizeof(SoundLibWave) - kSoundWaveFilledFrom);
+  std::memcpy(&wave.voice_word, rex::GuestPtr<uint8_t>(source), sizeof(SoundLibWave) - kSoundWaveFilledFrom);
   wave.in_use = 1;
   return 0;
 }

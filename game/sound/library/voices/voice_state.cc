@@ -54,10 +54,10 @@ void SoundLibVoiceDestroy(uint32_t record) {
     rex::GuestVirtualCall(voice.source_voice, audio::kVoiceDestroy);
     voice.source_voice = 0;
   }
-  voice.sendVoice = 0;
+  voice.send_voice = 0;
   voice.state.buffers_queued = 0;
   voice.created = 0;
-  voice.waveType = -1;
+  voice.wave_type = -1;
 }
 
 void SoundLibVoiceRelease(uint32_t record) { SoundLibVoiceDestroy(record); }

@@ -81,8 +81,8 @@ int32_t SoundLibVoiceSetup(uint32_t record, int32_t wave_type, int32_t wave_inde
   SoundLibVoiceStop(record);
   SoundLibVoiceDestroy(record);
   SoundLibVoice& voice = VoiceRecord(record);
-  SoundLibVoiceSetSendTarget(record, voice.sendIndex);
-  const uint32_t voice_word = VoiceWave(voice, wave_index).voiceWord;
+  SoundLibVoiceSetSendTarget(record, voice.send_index);
+  const uint32_t voice_word = VoiceWave(voice, wave_index).voice_word;
   if (voice_word == 0) {
     int32_t result;
     switch (wave_type) {
@@ -100,10 +100,10 @@ int32_t SoundLibVoiceSetup(uint32_t record, int32_t wave_type, int32_t wave_inde
     }
     if (result < 0) return kSoundStepFailed;
   }
-  voice.waveType = wave_type;
-  voice.waveIndex = wave_index;
+  voice.wave_type = wave_type;
+  voice.wave_index = wave_index;
   voice.created = 1;
-  voice.waveVoiceWord = voice_word;
+  voice.wave_voice_word = voice_word;
   voice.paused = 0;
   return kSoundStepOk;
 }
@@ -113,22 +113,22 @@ int32_t SoundLibVoicePlayPcm(uint32_t record, int32_t wave_index, uint32_t music
   const SoundLibWave* wave = CreateForWave(record, wave_index, music, WaveNeed::kBlockAlignment);
   if (wave == nullptr) return kSoundStepFailed;
   const uint32_t block = BlockAlignment(wave->format);
-  return SubmitOrRelease(record, wave->data, wave->dataLength, loop_begin / block, loop_length / block, 0);
+  return SubmitOrRelease(record, wave->data, wave->data_length, loop_begin / block, loop_length / block, 0);
 }
 
 int32_t SoundLibVoicePlayXma(uint32_t record, int32_t wave_index, uint32_t music) {
   const SoundLibWave* wave = CreateForWave(record, wave_index, music, WaveNeed::kXma2Alignment);
   if (wave == nullptr) return kSoundStepFailed;
   const auto& extension = *rex::GuestPtr<audio::Xa2Xma2Extension>(wave->format + sizeof(audio::Xa2WaveFormat));
-  return SubmitOrRelease(record, wave->data, wave->dataLength, extension.loop_begin, extension.loop_length, 0);
+  return SubmitOrRelease(record, wave->data, wave->data_length, extension.loop_begin, extension.loop_length, 0);
 }
 
 int32_t SoundLibVoicePlayWma(uint32_t record, int32_t wave_index, uint32_t music, uint32_t packet_table) {
   const SoundLibWave* wave = CreateForWave(record, wave_index, music, WaveNeed::kBlockAlignment);
   if (wave == nullptr) return kSoundStepFailed;
   rex::GuestLocal<audio::Xa2BufferWma> packets;
-  *packets = {wave->format + kWmaPacketTableBase + packet_table, wave->dataLength / BlockAlignment(wave->format)};
-  return SubmitOrRelease(record, wave->data, wave->dataLength, 0, 0, packets.address());
+  *packets = {wave->format + kWmaPacketTableBase + packet_table, wave->data_length / BlockAlignment(wave->format)};
+  return SubmitOrRelease(record, wave->data, wave->data_length, 0, 0, packets.address());
 }
 
 int32_t SoundLibVoiceCreate(uint32_t record, uint32_t voice_word, uint32_t format, uint32_t music) {
@@ -136,12 +136,12 @@ int32_t SoundLibVoiceCreate(uint32_t record, uint32_t voice_word, uint32_t forma
   const SoundLibState& state = VoiceState(voice);
   rex::GuestLocal<SendList> sends;
   sends->sends[0] = {audio::kSendUseFilter, state.mastering_voice};
-  sends->sends[1] = {audio::kSendUseFilter, voice.sendVoice};
+  sends->sends[1] = {audio::kSendUseFilter, voice.send_voice};
   sends->list = {2, sends.address() + offsetof(SendList, sends)};
   const uint32_t flags = music == 1 ? audio::kVoiceMusic : 0;
   const uint32_t result =
       rex::GuestVirtualCall<uint32_t>(state.engine, audio::kEngineCreateSourceVoice, voice_word, format, flags,
-                                      static_cast<float>(voice.maxFrequencyRatio), 0u, sends.address(), 0u);
+                                      static_cast<float>(voice.max_frequency_ratio), 0u, sends.address(), 0u);
   return Failed(result) ? kSoundStepFailed : kSoundStepOk;
 }
 

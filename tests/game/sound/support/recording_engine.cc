@@ -155,7 +155,7 @@ RecordingEngine::RecordingEngine() {
   SoundLibState& s = state();
   s.engine = engine_record_.address();
   s.mastering_voice = others_.address();
-  for (uint32_t bus = 0; bus < kSoundEffectBusLimit; ++bus) s.submixVoices[bus] = others_.address() + 4 + 4 * bus;
+  for (uint32_t bus = 0; bus < kSoundEffectBusLimit; ++bus) s.submix_voices[bus] = others_.address() + 4 + 4 * bus;
   const uint32_t resources = state_ + offsetof(SoundLibState, resources);
   SoundLibResourcesInit(resources);
   rex::GuestLocal<rex::be<uint32_t>> owner;
@@ -180,7 +180,7 @@ SoundLibState& RecordingEngine::state() const { return *rex::GuestPtr<SoundLibSt
 
 uint32_t RecordingEngine::mastering() const { return state().mastering_voice; }
 
-uint32_t RecordingEngine::submix(uint32_t bus) const { return state().submixVoices[bus]; }
+uint32_t RecordingEngine::submix(uint32_t bus) const { return state().submix_voices[bus]; }
 
 uint32_t RecordingEngine::voice(uint32_t index) const {
   return rex::GuestAddressOf(&state().resources.voices.voices[index]);
