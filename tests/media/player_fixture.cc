@@ -19,7 +19,7 @@ using qvr1::testing::Recorded;
 uint32_t RecordedSubmit(uint32_t /*voice*/, uint32_t buffer, uint32_t /*wma*/) {
   const sdk::audio::Xa2Buffer& submitted = *rex::GuestPtr<sdk::audio::Xa2Buffer>(buffer);
   if ((submitted.flags & sdk::audio::kEndOfStream) != 0) {
-    ++Recorded().endOfStreamBuffers;
+    ++Recorded().end_of_stream_buffers;
     return sdk::audio::kXa2Ok;
   }
   for (uint32_t at = 0; at + 2 <= submitted.audio_bytes; at += 2) {
