@@ -1,39 +1,32 @@
 #include "media/stream/chunk_list.h"
 
-#include <cstring>
-
 #include "media/base/media_error.h"
 #include "media/stream/buffer_family.h"
+#include "media/stream/handle_pool.h"
 #include "rex/cpu/guest_call.h"
-#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
 
 REX_GLOBAL(MediaChunkListTable, gMediaChunkListTable);
 
 namespace {
 
-constexpr char kIdentifier[] = "MEDIA-CHUNKLIST";
+constexpr media::HandlePool<MediaChunkListTable> kPool(
+    gMediaChunkListTable, "MEDIA-CHUNKLIST", &rex::GuestAddressOfFunction<&MediaChunkListDefaultErrorCallback>);
 
 MediaChunkNode* Node(uint32_t address) { return rex::GuestPtr<MediaChunkNode>(address); }
-
-// The record of a usable handle, or nullptr after a report.
-MediaChunkList* CheckedHandle(uint32_t handle, const char* operation) {
-  auto* record = rex::GuestPtr<MediaChunkList>(handle);
-  const bool in_use = handle != 0 && record->in_use != 0;
-  return media::CheckBufferHandle(handle, in_use, operation) ? record : nullptr;
-}
 
 // False after a lane error for a lane outside 0 to 3.
 bool CheckLane(const MediaChunkList& record, int32_t lane) {
   if (lane >= 0 && lane < kMediaChunkListLanes) return true;
-  media::SignalLaneError(record.error_function, record.error_object);
+  kPool.SignalLaneError(record);
   return false;
 }
 
 // The record of a usable handle and lane, or nullptr after a report or a lane error.
 MediaChunkList* Checked(uint32_t handle, int32_t lane, const char* operation) {
-  MediaChunkList* record = CheckedHandle(handle, operation);
+  MediaChunkList* record = kPool.Checked(handle, operation);
   return record != nullptr && CheckLane(*record, lane) ? record : nullptr;
 }
 
@@ -55,7 +48,7 @@ void ResetCore(MediaChunkList& record) {
 uint32_t TakeFreeNode(MediaChunkList& record) {
   const uint32_t node = record.free_nodes;
   if (node == 0) {
-    media::SignalLaneError(record.error_function, record.error_object);
+    kPool.SignalLaneError(record);
     return 0;
   }
   record.free_nodes = Node(node)->next;
@@ -71,53 +64,39 @@ uint32_t LastNode(const MediaChunkList& record, int32_t lane) {
 }  // namespace
 
 void MediaChunkListDefaultErrorCallback(uint32_t /*object*/, int32_t /*code*/) {
-  constexpr char kMessage[] = "media chunk list: error";
-  rex::GuestStackAllocation message(sizeof(kMessage));
-  rex::WriteGuestString(message.address(), kMessage, sizeof(kMessage));
-  MediaErrorPost(message.address());
+  media::ReportError("media chunk list: error");
 }
 
 uint32_t MediaChunkListCreate(uint32_t nodes, int32_t count, int32_t split_mode) {
   media::GlobalLockScope hold;
   if (nodes == 0 || count < 1) return 0;
-  for (MediaChunkList& record : gMediaChunkListTable->handles) {
-    if (record.in_use != 0) continue;
-    std::memset(static_cast<void*>(&record), 0, sizeof(record));
-    record.function_table = rex::GuestAddressOf(&gMediaChunkListTable->ops);
-    record.in_use = 1;
-    record.split_mode = static_cast<uint8_t>(split_mode);
-    record.identifier = rex::GuestAddressOf(gMediaChunkListTable->identifier);
-    record.nodes = nodes;
-    record.node_count = count;
-    record.error_function = rex::GuestAddressOfFunction<&MediaChunkListDefaultErrorCallback>();
-    record.error_object = rex::GuestAddressOf(&record);
-    ResetCore(record);
-    return rex::GuestAddressOf(&record);
-  }
-  return 0;
+  MediaChunkList* record = kPool.Take();
+  if (record == nullptr) return 0;
+  record->split_mode = static_cast<uint8_t>(split_mode);
+  record->nodes = nodes;
+  record->node_count = count;
+  ResetCore(*record);
+  return rex::GuestAddressOf(record);
 }
 
 void MediaChunkListDestroy(uint32_t handle) {
   media::GlobalLockScope hold;
-  if (MediaChunkList* record = Checked(handle, 0, "chunk list destroy: "); record != nullptr) {
-    std::memset(static_cast<void*>(record), 0, sizeof(MediaChunkList));
-  }
+  kPool.Destroy(handle, "chunk list destroy: ");
 }
 
 uint32_t MediaChunkListGetIdentifier(uint32_t handle) {
   media::GlobalLockScope hold;
-  const MediaChunkList* record = Checked(handle, 0, "chunk list identifier: ");
-  return record == nullptr ? 0 : static_cast<uint32_t>(record->identifier);
+  return kPool.Identifier(handle, "chunk list identifier: ");
 }
 
 void MediaChunkListReset(uint32_t handle) {
   media::GlobalLockScope hold;
-  if (MediaChunkList* record = Checked(handle, 0, "chunk list reset: "); record != nullptr) ResetCore(*record);
+  if (MediaChunkList* record = kPool.Checked(handle, "chunk list reset: "); record != nullptr) ResetCore(*record);
 }
 
 void MediaChunkListGetChunk(uint32_t handle, int32_t lane, int32_t maximum, uint32_t chunk) {
   media::GlobalLockScope hold;
-  MediaChunkList* record = CheckedHandle(handle, "chunk list get chunk: ");
+  MediaChunkList* record = kPool.Checked(handle, "chunk list get chunk: ");
   if (record == nullptr) return;
   if (!CheckLane(*record, lane)) return media::SetChunk(chunk, 0, 0);
   const uint32_t first = record->lane_heads[lane];
@@ -195,7 +174,7 @@ int32_t MediaChunkListGetAmount(uint32_t handle, int32_t lane) {
 
 int32_t MediaChunkListCheckChunk(uint32_t handle, int32_t lane, int32_t wanted, uint32_t result) {
   media::GlobalLockScope hold;
-  const MediaChunkList* record = CheckedHandle(handle, "chunk list check chunk: ");
+  const MediaChunkList* record = kPool.Checked(handle, "chunk list check chunk: ");
   if (record == nullptr) return 0;
   rex::Store<int32_t>(result, 0);
   if (!CheckLane(*record, lane)) return 0;
@@ -209,16 +188,10 @@ int32_t MediaChunkListCheckChunk(uint32_t handle, int32_t lane, int32_t wanted, 
 
 void MediaChunkListSetErrorCallback(uint32_t handle, uint32_t function, uint32_t object) {
   media::GlobalLockScope hold;
-  if (MediaChunkList* record = Checked(handle, 0, "chunk list error callback: "); record != nullptr) {
-    record->error_function = function;
-    record->error_object = object;
-  }
+  kPool.SetErrorCallback(handle, function, object, "chunk list error callback: ");
 }
 
 void MediaChunkListTableInit() {
-  MediaChunkListTable& table = *gMediaChunkListTable;
-  media::BufferTableInit(table.use_count, table.handles, sizeof(table.handles));
-  std::memcpy(table.identifier, kIdentifier, sizeof(kIdentifier));
   using rex::Operation;
   const rex::OperationSlots operations = {
       Operation<&MediaChunkListDestroy>(kMediaBufDestroy),
@@ -231,13 +204,10 @@ void MediaChunkListTableInit() {
       Operation<&MediaChunkListCheckChunk>(kMediaBufCheckChunk),
       Operation<&MediaChunkListSetErrorCallback>(kMediaBufSetErrorCallback),
   };
-  media::FillBufferOps(table.ops, operations);
+  kPool.Init(operations);
 }
 
-void MediaChunkListTableFinish() {
-  media::BufferTableFinish(gMediaChunkListTable->use_count, gMediaChunkListTable->handles,
-                           sizeof(gMediaChunkListTable->handles));
-}
+void MediaChunkListTableFinish() { kPool.Finish(); }
 
 REX_FUNC(MediaChunkListDefaultErrorCallback);
 REX_FUNC(MediaChunkListCreate);
