@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   LoadedData& loaded = LoadedDataAt(harness.handle);
   loaded.count = 1;
   loaded.data = file->address();
-  loaded.bytesDone = static_cast<int32_t>(size);
+  loaded.bytes_done = static_cast<int32_t>(size);
   LoadRequest& request = LoadRequestAt(harness.request);
   request.state = kLoadDone;
   request.handle = harness.handle;

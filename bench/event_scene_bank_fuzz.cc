@@ -64,12 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   LoadedData& data = LoadedDataAt(harness.handle);
   data.count = 1;
   data.data = harness.bank;
-  data.bytesDone = static_cast<int32_t>(size);
+  data.bytes_done = static_cast<int32_t>(size);
   LoadRequest& request = LoadRequestAt(harness.request);
   request.state = kLoadDone;
   request.handle = harness.handle;
-  request.fileId = 7;
-  request.bytesDone = static_cast<int32_t>(size);
+  request.file_id = 7;
+  request.bytes_done = static_cast<int32_t>(size);
   *gEventSceneRequest = harness.request;
   const uint32_t task = TaskCreate(rex::GuestAddressOfFunction<&EventSceneLoadTask>(), 0, 0x3000, 2, 2, harness.name);
   if (task == 0) __builtin_trap();

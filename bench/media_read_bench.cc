@@ -115,18 +115,18 @@ bool OpenArchive() {
   GuestBuffer name(kArchiveName);
   const int32_t started = [&] {
     media::PlayerLockScope hold;
-    return MediaFsArchiveOpenCore({.archiveId = kArchiveId,
-                                   .parentArchiveId = 0,
-                                   .parentEntry = 0,
+    return MediaFsArchiveOpenCore({.archive_id = kArchiveId,
+                                   .parent_archive_id = 0,
+                                   .parent_entry = 0,
                                    .path = name.address(),
                                    .mode = 0,
-                                   .baseSector = 0,
-                                   .sectorLimit = kMediaFsUnknownSize,
+                                   .base_sector = 0,
+                                   .sector_limit = kMediaFsUnknownSize,
                                    .record = g_fixture->record,
-                                   .recordBytes = kRecordBytes,
+                                   .record_bytes = kRecordBytes,
                                    .buffer = table,
-                                   .bufferBytes = static_cast<int32_t>(kSectorBytes),
-                                   .sizeForm = AfsSizeForm::kBytes32});
+                                   .buffer_bytes = static_cast<int32_t>(kSectorBytes),
+                                   .size_form = AfsSizeForm::kBytes32});
   }();
   if (started != 0) return false;
   int32_t status = kMediaArchiveReading;

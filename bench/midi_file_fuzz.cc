@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (work.tag != 0) __builtin_trap();
     return 0;
   }
-  if (checked != kSmfOk || *work_size != SequenceWorkSize(work.trackCount)) __builtin_trap();
+  if (checked != kSmfOk || *work_size != SequenceWorkSize(work.track_count)) __builtin_trap();
   for (int frame = 0; frame < kFrames && SequencerRun(h.work, kFrameMicros) == kSmfOk; ++frame) {
   }
   SequencerRun(h.work, 0x7FFFFFFF);

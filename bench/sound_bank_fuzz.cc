@@ -61,11 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int32_t sound = 0; sound < SoundLibBankSoundCount(bank); ++sound) {
     const SoundLibWave& wave = registry.waves[SoundLibSlotGetWave(h.slots, *slot, sound)];
     sum += Touch(wave.entry, sizeof(SoundLibSoundEntry));
-    sum += Touch(wave.data, wave.dataLength);
+    sum += Touch(wave.data, wave.data_length);
     if (wave.format != 0) {
       const auto& format = *rex::GuestPtr<sdk::audio::Xa2WaveFormat>(wave.format);
-      sum += Touch(wave.format, sizeof(sdk::audio::Xa2WaveFormat) + format.extraSize);
-      if (rex::GuestPtr<SoundLibSoundEntry>(wave.entry)->waveKind == kSoundWaveXma2) sum += Touch(wave.format, 48);
+      sum += Touch(wave.format, sizeof(sdk::audio::Xa2WaveFormat) + format.extra_size);
+      if (rex::GuestPtr<SoundLibSoundEntry>(wave.entry)->wave_kind == kSoundWaveXma2) sum += Touch(wave.format, 48);
     }
   }
   if (SoundLibSlotFree(h.slots, *slot) != kSoundLibOk || registry.budget != 0) __builtin_trap();

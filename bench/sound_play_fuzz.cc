@@ -69,10 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SoundLibUpdate(16);
   if (SoundLibSlotRelease(*slot) != kSoundLibOk) __builtin_trap();
   const SoundManager& manager = *SoundLibManager();
-  for (const SoundLibInstance& instance : manager.instanceTable->instances) {
+  for (const SoundLibInstance& instance : manager.instance_table->instances) {
     if (instance.slot == *slot) __builtin_trap();
   }
-  for (const SoundLibPlayRecord& record : manager.playTable->records) {
+  for (const SoundLibPlayRecord& record : manager.play_table->records) {
     if (record.slot == *slot) __builtin_trap();
   }
   SoundLibUpdate(16);

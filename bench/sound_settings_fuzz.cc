@@ -27,7 +27,7 @@ struct Harness {
     SoundLibStaticInit();
     SoundElement element = qvr1::testing::PlainElement();
     element.category = 1;
-    element.effectBus = 0;
+    element.effect_bus = 0;
     bank = std::make_unique<qvr1::testing::GuestBlob>(
         qvr1::testing::SoundBankBuilder().Add({.data = std::vector<uint8_t>(4096), .element = element}).Build());
   }

@@ -42,7 +42,7 @@ struct Library {
     if (SoundLibInit(settings->address(), settings->size()) != kSoundLibOk) std::abort();
     SoundElement element = qvr1::testing::PlainElement();
     element.category = 1;
-    element.effectBus = 0;
+    element.effect_bus = 0;
     bank = std::make_unique<qvr1::testing::GuestBlob>(
         qvr1::testing::SoundBankBuilder()
             .Add({.data = qvr1::testing::SineWave(440, 0.5, 48000), .element = element})
@@ -62,7 +62,7 @@ void BM_SoundLibUpdate192Voices(benchmark::State& state) {
   Library library;
   SoundLibUpdate(16);
   int32_t playing = 0;
-  for (const SoundLibInstance& instance : SoundLibManager()->instanceTable->instances) {
+  for (const SoundLibInstance& instance : SoundLibManager()->instance_table->instances) {
     playing += instance.state == kSoundInstancePlaying ? 1 : 0;
   }
   state.counters["playing"] = playing;

@@ -31,14 +31,14 @@ void SoundCommandLoadBank(uint32_t cue_address) {
   const auto& cue = *rex::GuestPtr<SoundCue>(cue_address);
   SoundLoadRequest request{};
   request.slot = cue.slot;
-  request.bankData = cue.bankAddress;
-  request.keyMapText = cue.keyMapOrSound;
-  request.bankSize = cue.bankSize;
-  request.keyMapSize = cue.keyMapSize;
+  request.bank_data = cue.bank_address;
+  request.key_map_text = cue.key_map_or_sound;
+  request.bank_size = cue.bank_size;
+  request.key_map_size = cue.key_map_size;
   Load(request);
   // Loading waits only while a bank is registered and not yet ready: a cue without a bank, or a refused
   // bank, leaves the state as it is.
-  if (Driver().loadingSlot >= 0) *gSoundLoadState = kBankLoading;
+  if (Driver().loading_slot >= 0) *gSoundLoadState = kBankLoading;
 }
 
 void SoundCommandLoadSequence(uint32_t descriptor_address) {
@@ -46,8 +46,8 @@ void SoundCommandLoadSequence(uint32_t descriptor_address) {
   if (descriptor.data == 0 || descriptor.size < 4 || rex::Load<uint32_t>(descriptor.data) != kSmfHeaderId) return;
   SoundLoadRequest request{};
   request.slot = descriptor.slot;
-  request.midiData = descriptor.data;
-  request.midiSize = descriptor.size;
+  request.midi_data = descriptor.data;
+  request.midi_size = descriptor.size;
   Load(request);
 }
 
@@ -76,7 +76,7 @@ void SoundCommandReplay(int32_t bank, int32_t /*unused_a*/, int32_t /*unused_b*/
 
 void SoundCommandReplayCue(uint32_t cue_address, float volume, float pan) {
   const auto& cue = *rex::GuestPtr<SoundCue>(cue_address);
-  SoundCommandReplay(cue.slot, 0, 0, static_cast<int32_t>(static_cast<uint32_t>(cue.keyMapOrSound)), volume, pan);
+  SoundCommandReplay(cue.slot, 0, 0, static_cast<int32_t>(static_cast<uint32_t>(cue.key_map_or_sound)), volume, pan);
 }
 
 void SoundCommandStopReplay(int32_t bank, int32_t /*unused_a*/, int32_t /*unused_b*/, int32_t sound) {
@@ -85,7 +85,7 @@ void SoundCommandStopReplay(int32_t bank, int32_t /*unused_a*/, int32_t /*unused
 
 void SoundCommandStopCue(uint32_t cue_address) {
   const auto& cue = *rex::GuestPtr<SoundCue>(cue_address);
-  SoundSequenceStopVoices(Driver(), cue.slot, static_cast<int32_t>(static_cast<uint32_t>(cue.keyMapOrSound)));
+  SoundSequenceStopVoices(Driver(), cue.slot, static_cast<int32_t>(static_cast<uint32_t>(cue.key_map_or_sound)));
 }
 
 void SoundCommandStartSequence(int32_t slot) { SoundSequenceStart(Driver(), slot); }

@@ -13,11 +13,11 @@
 
 // A load cue (bank, key map) or a play cue (slot and sound in words 1 and 4).
 struct SoundCue {
-  rex::be<int32_t> slot;            // +0
-  rex::be<uint32_t> keyMapSize;     // +4 load only
-  rex::be<uint32_t> bankSize;       // +8 load only
-  rex::be<uint32_t> keyMapOrSound;  // +12 load: key-map text address (0 = none); cue commands: the sound
-  rex::be<uint32_t> bankAddress;    // +16 load only (0 = none)
+  rex::be<int32_t> slot;               // +0
+  rex::be<uint32_t> key_map_size;      // +4 load only
+  rex::be<uint32_t> bank_size;         // +8 load only
+  rex::be<uint32_t> key_map_or_sound;  // +12 load: key-map text address (0 = none); cue commands: the sound
+  rex::be<uint32_t> bank_address;      // +16 load only (0 = none)
 };
 REX_CHECK_SIZE(SoundCue, 20);
 

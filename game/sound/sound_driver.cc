@@ -38,49 +38,49 @@ uint32_t CopyToPhysical(uint32_t data, uint32_t size) {
 }
 
 void ReleaseBank(SequenceRecord& record) {
-  if (record.bankData == 0) return;
-  SoundLibSlotRelease(record.libSlot);
-  SysFreePhysicalMemory(record.bankData);
-  record.bankData = 0;
-  record.libStatus = 0;
+  if (record.bank_data == 0) return;
+  SoundLibSlotRelease(record.lib_slot);
+  SysFreePhysicalMemory(record.bank_data);
+  record.bank_data = 0;
+  record.lib_status = 0;
 }
 
 void ReleaseSequence(SequenceRecord& record) {
-  if (record.sequenceWork == 0) return;
-  SmfClose(record.sequenceWork);
-  SysFreePhysicalMemory(record.sequenceWork);
-  record.sequenceWork = 0;
+  if (record.sequence_work == 0) return;
+  SmfClose(record.sequence_work);
+  SysFreePhysicalMemory(record.sequence_work);
+  record.sequence_work = 0;
 }
 
 void LoadBank(SoundDriver& driver, SequenceRecord& record, const SoundLoadRequest& request) {
-  KeyMapLoad(record, request.keyMapText, request.keyMapSize);
+  KeyMapLoad(record, request.key_map_text, request.key_map_size);
   ReleaseBank(record);
-  const uint32_t copy = CopyToPhysical(request.bankData, request.bankSize);
+  const uint32_t copy = CopyToPhysical(request.bank_data, request.bank_size);
   if (copy == 0) {
     rex::log::Get("sound").error("slot {} gets no bank: no physical memory for its {} bytes",
-                                 static_cast<int32_t>(request.slot), static_cast<uint32_t>(request.bankSize));
+                                 static_cast<int32_t>(request.slot), static_cast<uint32_t>(request.bank_size));
     return;
   }
-  record.bankData = copy;
-  const uint32_t code = SoundLibSlotAlloc(copy, rex::GuestAddressOf(&record.libSlot), request.bankSize);
+  record.bank_data = copy;
+  const uint32_t code = SoundLibSlotAlloc(copy, rex::GuestAddressOf(&record.lib_slot), request.bank_size);
   if (code != 0) {
     // The library refused the bank: the slot stays empty and loading does not wait for it.
     rex::log::Get("sound").error("slot {} gets no bank: the sound library refuses it (0x{:08X})",
                                  static_cast<int32_t>(request.slot), code);
     SysFreePhysicalMemory(copy);
-    record.bankData = 0;
-    record.libStatus = 0;
-    if (driver.loadingSlot == request.slot) driver.loadingSlot = -1;
+    record.bank_data = 0;
+    record.lib_status = 0;
+    if (driver.loading_slot == request.slot) driver.loading_slot = -1;
     return;
   }
-  SoundLibSlotStatus(record.libSlot, rex::GuestAddressOf(&record.libStatus));
-  driver.loadingSlot = request.slot;
+  SoundLibSlotStatus(record.lib_slot, rex::GuestAddressOf(&record.lib_status));
+  driver.loading_slot = request.slot;
 }
 
 void LoadMidi(SequenceRecord& record, const SoundLoadRequest& request) {
   ReleaseSequence(record);
   rex::GuestLocal<rex::be<uint32_t>> work_size;
-  const uint32_t checked = SmfValidate(request.midiData, request.midiSize, work_size.address());
+  const uint32_t checked = SmfValidate(request.midi_data, request.midi_size, work_size.address());
   if (checked != kSmfOk) {
     rex::log::Get("sound").error("slot {} gets no sequence: its MIDI file is refused (0x{:08X})",
                                  static_cast<int32_t>(request.slot), checked);
@@ -91,7 +91,7 @@ void LoadMidi(SequenceRecord& record, const SoundLoadRequest& request) {
     rex::log::Get("sound").error("slot {} gets no sequence: no physical memory", static_cast<int32_t>(request.slot));
     return;
   }
-  const uint32_t parsed = SmfParse(work, request.midiData, request.midiSize,
+  const uint32_t parsed = SmfParse(work, request.midi_data, request.midi_size,
                                    rex::GuestAddressOfFunction<SoundChannelEvent>(), rex::GuestAddressOf(&record));
   if (parsed != kSmfOk) {
     rex::log::Get("sound").error("slot {} gets no sequence: its MIDI file cannot be read (0x{:08X})",
@@ -99,21 +99,21 @@ void LoadMidi(SequenceRecord& record, const SoundLoadRequest& request) {
     SysFreePhysicalMemory(work);
     return;
   }
-  record.sequenceWork = work;
-  record.playState = kSequenceStopped;
+  record.sequence_work = work;
+  record.play_state = kSequenceStopped;
 }
 
 void AdvanceSequence(SequenceRecord& record) {
-  if (record.playState != kSequencePlaying || record.sequenceWork == 0) return;
-  const int32_t delay = record.delayFrames;
+  if (record.play_state != kSequencePlaying || record.sequence_work == 0) return;
+  const int32_t delay = record.delay_frames;
   if (delay > 0) {
-    record.delayFrames = delay - 1;
+    record.delay_frames = delay - 1;
     return;
   }
   const uint32_t frames = delay == 0 ? 1 : static_cast<uint32_t>(-delay);
-  record.delayFrames = 0;
-  const uint32_t code = SequencerRun(record.sequenceWork, frames * kFrameMicros);
-  record.playState = code == kSmfOk ? kSequencePlaying : kSequenceStopped;
+  record.delay_frames = 0;
+  const uint32_t code = SequencerRun(record.sequence_work, frames * kFrameMicros);
+  record.play_state = code == kSmfOk ? kSequencePlaying : kSequenceStopped;
 }
 
 }  // namespace
@@ -121,14 +121,14 @@ void AdvanceSequence(SequenceRecord& record) {
 void SequenceRecordInit(uint32_t address) {
   auto& record = *rex::GuestPtr<SequenceRecord>(address);
   record.driver = 0;
-  record.libSlot = 0;
+  record.lib_slot = 0;
   record.volume = 1.0f;
-  record.libStatus = 0;
-  record.bankData = 0;
-  record.playState = kSequenceStopped;
-  record.sequenceWork = 0;
+  record.lib_status = 0;
+  record.bank_data = 0;
+  record.play_state = kSequenceStopped;
+  record.sequence_work = 0;
   for (int32_t k = 0; k < kSoundParamCount; ++k) {
-    auto& param = record.soundParams[k];
+    auto& param = record.sound_params[k];
     param.index = k;
     param.volume = 1.0f;
     param.pan = 0.0f;
@@ -139,15 +139,15 @@ void SequenceRecordInit(uint32_t address) {
 
 void SoundDriverReset(uint32_t address) {
   SoundDriver& driver = DriverAt(address);
-  for (auto& voice : driver.voices) voice.inUse = 0;
+  for (auto& voice : driver.voices) voice.in_use = 0;
   driver.reserved = 0;
   driver.initialised = 0;
-  driver.loadingSlot = -1;
+  driver.loading_slot = -1;
   for (auto& record : driver.slots) {
     SequenceRecordInit(rex::GuestAddressOf(&record));
     record.driver = address;
   }
-  driver.frameCounter = 0;
+  driver.frame_counter = 0;
 }
 
 int32_t SoundDriverInit(uint32_t address, uint32_t settings, uint32_t size) {
@@ -173,23 +173,23 @@ void SoundLoadSequence(uint32_t address, uint32_t request_address) {
   const auto& request = *rex::GuestPtr<SoundLoadRequest>(request_address);
   SequenceRecord* record = SoundDriverSlot(driver, request.slot, "SoundLoadSequence");
   if (record == nullptr) return;
-  record->slotIndex = request.slot;
-  if (request.bankData != 0) LoadBank(driver, *record, request);
-  if (request.midiData != 0) LoadMidi(*record, request);
+  record->slot_index = request.slot;
+  if (request.bank_data != 0) LoadBank(driver, *record, request);
+  if (request.midi_data != 0) LoadMidi(*record, request);
 }
 
-void SoundDriverUpdate(uint32_t address, uint32_t loadStateWord) {
+void SoundDriverUpdate(uint32_t address, uint32_t load_state_word) {
   SoundDriver& driver = DriverAt(address);
-  if (driver.loadingSlot >= 0) {
-    SequenceRecord& loading = driver.slots[driver.loadingSlot];
-    SoundLibSlotStatus(loading.libSlot, rex::GuestAddressOf(&loading.libStatus));
-    if (loading.libStatus == kSlotReady) {
-      driver.loadingSlot = -1;
-      rex::Store<uint32_t>(loadStateWord, 0);
+  if (driver.loading_slot >= 0) {
+    SequenceRecord& loading = driver.slots[driver.loading_slot];
+    SoundLibSlotStatus(loading.lib_slot, rex::GuestAddressOf(&loading.lib_status));
+    if (loading.lib_status == kSlotReady) {
+      driver.loading_slot = -1;
+      rex::Store<uint32_t>(load_state_word, 0);
     }
   }
   const int32_t elapsed = *gSoundTickCount % 3 == 0 ? 16 : 17;
-  driver.frameCounter = driver.frameCounter + 1;
+  driver.frame_counter = driver.frame_counter + 1;
   *gSoundTickCount = *gSoundTickCount + 1;
   SoundLibUpdate(elapsed);
   for (auto& record : driver.slots) AdvanceSequence(record);

@@ -17,18 +17,18 @@ inline constexpr int32_t kDriverVoiceCount = 64;
 inline constexpr int32_t kKeyMapRows = 16;
 inline constexpr int32_t kKeyMapKeys = 64;
 inline constexpr int32_t kSoundParamCount = 256;
-inline constexpr uint32_t kSlotReady = 3;  // libStatus of a bank the library has ready
+inline constexpr uint32_t kSlotReady = 3;  // lib_status of a bank the library has ready
 
 enum SequencePlayState : int32_t { kSequenceStopped = 0, kSequencePlaying = 1, kSequencePaused = 2 };
 
 struct DriverVoice {
-  rex::be<int32_t> slot;         // +0
-  rex::be<int32_t> sound;        // +4
-  rex::be<uint32_t> instanceId;  // +8
-  rex::be<float> volumeFactor;   // +12 stored, not read again
-  uint8_t inUse;                 // +16
+  rex::be<int32_t> slot;          // +0
+  rex::be<int32_t> sound;         // +4
+  rex::be<uint32_t> instance_id;  // +8
+  rex::be<float> volume_factor;   // +12 stored, not read again
+  uint8_t in_use;                 // +16
   uint8_t pad[3];
-  rex::be<uint32_t> startFrame;  // +20
+  rex::be<uint32_t> start_frame;  // +20
 };
 REX_CHECK_SIZE(DriverVoice, 24);
 
@@ -44,48 +44,48 @@ REX_CHECK_SIZE(SoundParamEntry, 20);
 struct SoundDriver;
 
 struct SequenceRecord {
-  rex::gptr<SoundDriver> driver;                        // +0
-  rex::be<int32_t> slotIndex;                           // +4
-  rex::be<float> volume;                                // +8
-  rex::be<int32_t> libSlot;                             // +12
-  rex::be<uint32_t> libStatus;                          // +16
-  rex::be<uint32_t> bankData;                           // +20
-  rex::be<int32_t> playState;                           // +24 SequencePlayState
-  rex::be<uint32_t> sequenceWork;                       // +28
-  rex::be<uint32_t> sequenceStarted;                    // +32
-  rex::be<int32_t> delayFrames;                         // +36 -n: the next update advances n frames at once
-  rex::be<int32_t> keyCounts[kKeyMapRows];              // +40
-  rex::be<int32_t> keyNotes[kKeyMapRows][kKeyMapKeys];  // +104
-  SoundParamEntry soundParams[kSoundParamCount];        // +4200
+  rex::gptr<SoundDriver> driver;                         // +0
+  rex::be<int32_t> slot_index;                           // +4
+  rex::be<float> volume;                                 // +8
+  rex::be<int32_t> lib_slot;                             // +12
+  rex::be<uint32_t> lib_status;                          // +16
+  rex::be<uint32_t> bank_data;                           // +20
+  rex::be<int32_t> play_state;                           // +24 SequencePlayState
+  rex::be<uint32_t> sequence_work;                       // +28
+  rex::be<uint32_t> sequence_started;                    // +32
+  rex::be<int32_t> delay_frames;                         // +36 -n: the next update advances n frames at once
+  rex::be<int32_t> key_counts[kKeyMapRows];              // +40
+  rex::be<int32_t> key_notes[kKeyMapRows][kKeyMapKeys];  // +104
+  SoundParamEntry sound_params[kSoundParamCount];        // +4200
 };
 REX_CHECK_SIZE(SequenceRecord, 9320);
-REX_CHECK_OFFSET(SequenceRecord, keyCounts, 40);
-REX_CHECK_OFFSET(SequenceRecord, keyNotes, 104);
-REX_CHECK_OFFSET(SequenceRecord, soundParams, 4200);
+REX_CHECK_OFFSET(SequenceRecord, key_counts, 40);
+REX_CHECK_OFFSET(SequenceRecord, key_notes, 104);
+REX_CHECK_OFFSET(SequenceRecord, sound_params, 4200);
 
 struct SoundDriver {
   DriverVoice voices[kDriverVoiceCount];  // +0
   rex::be<uint32_t> reserved;             // +1536
   uint8_t initialised;                    // +1540
   uint8_t pad[3];
-  rex::be<int32_t> loadingSlot;            // +1544 -1 when none
+  rex::be<int32_t> loading_slot;           // +1544 -1 when none
   SequenceRecord slots[kDriverSlotCount];  // +1548
-  rex::be<uint32_t> frameCounter;          // +150668
+  rex::be<uint32_t> frame_counter;         // +150668
 };
 REX_CHECK_SIZE(SoundDriver, kSoundDriverSize);
-REX_CHECK_OFFSET(SoundDriver, loadingSlot, 1544);
+REX_CHECK_OFFSET(SoundDriver, loading_slot, 1544);
 REX_CHECK_OFFSET(SoundDriver, slots, 1548);
-REX_CHECK_OFFSET(SoundDriver, frameCounter, 150668);
+REX_CHECK_OFFSET(SoundDriver, frame_counter, 150668);
 
 // What a load command asks the driver to load into a slot (0 addresses: that part is absent).
 struct SoundLoadRequest {
   rex::be<int32_t> slot;
-  rex::be<uint32_t> bankData;
-  rex::be<uint32_t> keyMapText;
-  rex::be<uint32_t> midiData;
-  rex::be<uint32_t> bankSize;
-  rex::be<uint32_t> keyMapSize;
-  rex::be<uint32_t> midiSize;
+  rex::be<uint32_t> bank_data;
+  rex::be<uint32_t> key_map_text;
+  rex::be<uint32_t> midi_data;
+  rex::be<uint32_t> bank_size;
+  rex::be<uint32_t> key_map_size;
+  rex::be<uint32_t> midi_size;
 };
 REX_CHECK_SIZE(SoundLoadRequest, 28);
 
@@ -107,8 +107,8 @@ int32_t SoundDriverInit(uint32_t driver, uint32_t settings, uint32_t size);
 void SoundDriverShutdown(uint32_t driver);
 // Loads the bank (with its key map) and the MIDI file the request names into its slot.
 void SoundLoadSequence(uint32_t driver, uint32_t request);
-// Per-frame: the loading bank's status (0 into `loadStateWord` once ready), the library tick, the sequences.
-void SoundDriverUpdate(uint32_t driver, uint32_t loadStateWord);
+// Per-frame: the loading bank's status (0 into `load_state_word` once ready), the library tick, the sequences.
+void SoundDriverUpdate(uint32_t driver, uint32_t load_state_word);
 // A per-slot operation: (driver, the slot's record, slot, argument, value).
 using SoundSlotHandler = void (*)(SoundDriver&, SequenceRecord&, int32_t, int32_t, float);
 // Calls the handler for the slot, or for every slot in order for -1; other slots are refused with a logged error.

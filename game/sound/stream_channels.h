@@ -14,18 +14,18 @@
 
 // One channel.
 struct StreamChannel {
-  rex::be<uint32_t> player;            // +0, the media player handle
-  rex::be<int32_t> status;             // +4, the player status last read (0 idle, 1 started, 3 playing, 5 play end)
-  rex::be<float> volume;               // +8, the volume last requested
-  rex::be<int32_t> appliedLevel;       // +12, the output level last passed to the player
-  rex::be<int32_t> audibleFactor;      // +16, 1, or 0 while the console's own music has control
-  rex::be<int32_t> followsMusicOwner;  // +20, non-zero: a channel other than 0 follows the notification
+  rex::be<uint32_t> player;              // +0, the media player handle
+  rex::be<int32_t> status;               // +4, the player status last read (0 idle, 1 started, 3 playing, 5 play end)
+  rex::be<float> volume;                 // +8, the volume last requested
+  rex::be<int32_t> applied_level;        // +12, the output level last passed to the player
+  rex::be<int32_t> audible_factor;       // +16, 1, or 0 while the console's own music has control
+  rex::be<int32_t> follows_music_owner;  // +20, non-zero: a channel other than 0 follows the notification
 };
 REX_CHECK_OFFSET(StreamChannel, status, 4);
 REX_CHECK_OFFSET(StreamChannel, volume, 8);
-REX_CHECK_OFFSET(StreamChannel, appliedLevel, 12);
-REX_CHECK_OFFSET(StreamChannel, audibleFactor, 16);
-REX_CHECK_OFFSET(StreamChannel, followsMusicOwner, 20);
+REX_CHECK_OFFSET(StreamChannel, applied_level, 12);
+REX_CHECK_OFFSET(StreamChannel, audible_factor, 16);
+REX_CHECK_OFFSET(StreamChannel, follows_music_owner, 20);
 REX_CHECK_SIZE(StreamChannel, 24);
 
 // One entry of the format table StreamChannelsInit takes.

@@ -20,16 +20,16 @@ bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kMediaServerSlots; }
 
 void ClearRegistry() {
   MediaServerRegistry& registry = *gMediaServerRegistry;
-  const int32_t use_count = registry.useCount;
+  const int32_t use_count = registry.use_count;
   media::ClearRecord(registry);
-  registry.useCount = use_count;
-  std::memcpy(registry.defaultName, kDefaultServerName, sizeof(kDefaultServerName));
+  registry.use_count = use_count;
+  std::memcpy(registry.default_name, kDefaultServerName, sizeof(kDefaultServerName));
 }
 
 void StoreServer(MediaServerSlot& slot, uint32_t function, uint32_t user_word, uint32_t name) {
   slot.function = function;
-  slot.userWord = user_word;
-  slot.name = name != 0 ? name : rex::GuestAddressOf(gMediaServerRegistry->defaultName);
+  slot.user_word = user_word;
+  slot.name = name != 0 ? name : rex::GuestAddressOf(gMediaServerRegistry->default_name);
 }
 
 // Brackets a registration operation with the hooks (tag 1) and the level's lock.
@@ -52,10 +52,10 @@ class LevelScope {
 
 void MediaRegistryInit() {
   MediaServerRegistry& registry = *gMediaServerRegistry;
-  if (registry.useCount == 0) {
+  if (registry.use_count == 0) {
     ClearRegistry();
     for (int32_t level = 0; level < kMediaServerLevels; ++level) {
-      MediaLockSlot& lock = registry.levelLocks[level];
+      MediaLockSlot& lock = registry.level_locks[level];
       lock.lock = MediaLockCreate(media::LockStorage(lock), kMediaLockBufferSize);
       if (lock.lock == 0) {
         media::ReportError(fmt::format("media registry: lock of level {} cannot be created", level));
@@ -63,13 +63,13 @@ void MediaRegistryInit() {
       }
     }
   }
-  registry.useCount = registry.useCount + 1;
+  registry.use_count = registry.use_count + 1;
 }
 
 void MediaRegistryFinish() {
   MediaServerRegistry& registry = *gMediaServerRegistry;
-  if (registry.useCount <= 0 || --registry.useCount != 0) return;
-  for (MediaLockSlot& lock : registry.levelLocks) {
+  if (registry.use_count <= 0 || --registry.use_count != 0) return;
+  for (MediaLockSlot& lock : registry.level_locks) {
     if (lock.lock != 0) MediaLockDestroy(lock.lock);
   }
   ClearRegistry();
@@ -81,7 +81,7 @@ void MediaLevelLock(int32_t level) {
     media::ReportError(fmt::format("media registry: lock of level {} outside 0..7", level));
     return;
   }
-  if (MediaLockEnter(gMediaServerRegistry->levelLocks[level].lock) < 0) {
+  if (MediaLockEnter(gMediaServerRegistry->level_locks[level].lock) < 0) {
     media::NotifyErrorf("media registry: lock of level {} cannot be entered", level);
   }
 }
@@ -91,7 +91,7 @@ void MediaLevelUnlock(int32_t level) {
     media::ReportError(fmt::format("media registry: unlock of level {} outside 0..7", level));
     return;
   }
-  if (MediaLockLeave(gMediaServerRegistry->levelLocks[level].lock) < 0) {
+  if (MediaLockLeave(gMediaServerRegistry->level_locks[level].lock) < 0) {
     media::NotifyErrorf("media registry: lock of level {} cannot be left", level);
   }
 }
@@ -105,7 +105,7 @@ uint32_t MediaServerLevel(int32_t level) {
   uint32_t result = 0;
   for (const MediaServerSlot& slot : gMediaServerRegistry->slots[level]) {
     if (const uint32_t function = slot.function; function != 0) {
-      result |= rex::GuestCall<uint32_t>(function, static_cast<uint32_t>(slot.userWord));
+      result |= rex::GuestCall<uint32_t>(function, static_cast<uint32_t>(slot.user_word));
     }
   }
   return result;
@@ -154,13 +154,13 @@ void MediaServerUnregister(int32_t level, int32_t slot) {
 }
 
 int32_t MediaSetTestAndSet(uint32_t function) {
-  if (gMediaServerRegistry->testAndSetFunction != 0) return 0;
-  gMediaServerRegistry->testAndSetFunction = function;
+  if (gMediaServerRegistry->test_and_set_function != 0) return 0;
+  gMediaServerRegistry->test_and_set_function = function;
   return 1;
 }
 
 int32_t MediaTestAndSet(uint32_t word) {
-  if (const uint32_t function = gMediaServerRegistry->testAndSetFunction; function != 0) {
+  if (const uint32_t function = gMediaServerRegistry->test_and_set_function; function != 0) {
     return rex::GuestCall<int32_t>(function, word);
   }
   RegistrationScope bracket;
@@ -172,39 +172,39 @@ int32_t MediaTestAndSet(uint32_t word) {
 int32_t MediaAtomicTestAndSet(uint32_t word) { return rex::GuestAtomicExchange(word, 1) == 0 ? 1 : 0; }
 
 void MediaSetEnterHook(uint32_t function, uint32_t user_word) {
-  gMediaServerRegistry->enterHook = function;
-  gMediaServerRegistry->enterUser = function != 0 ? user_word : 0;
+  gMediaServerRegistry->enter_hook = function;
+  gMediaServerRegistry->enter_user = function != 0 ? user_word : 0;
 }
 
 void MediaSetLeaveHook(uint32_t function, uint32_t user_word) {
-  gMediaServerRegistry->leaveHook = function;
-  gMediaServerRegistry->leaveUser = function != 0 ? user_word : 0;
+  gMediaServerRegistry->leave_hook = function;
+  gMediaServerRegistry->leave_user = function != 0 ? user_word : 0;
 }
 
 void MediaHookEnter(int32_t tag) {
   MediaServerRegistry& registry = *gMediaServerRegistry;
-  const uint32_t hook = registry.enterHook;
+  const uint32_t hook = registry.enter_hook;
   if (hook == 0) return;
-  rex::GuestCall(hook, static_cast<uint32_t>(registry.enterUser));
-  if (registry.enterDepth == 0) registry.enterTag = tag;
-  registry.enterDepth = registry.enterDepth + 1;
+  rex::GuestCall(hook, static_cast<uint32_t>(registry.enter_user));
+  if (registry.enter_depth == 0) registry.enter_tag = tag;
+  registry.enter_depth = registry.enter_depth + 1;
 }
 
 void MediaHookLeave(int32_t tag) {
   MediaServerRegistry& registry = *gMediaServerRegistry;
-  const uint32_t hook = registry.leaveHook;
+  const uint32_t hook = registry.leave_hook;
   if (hook == 0) return;
-  registry.enterDepth = registry.enterDepth - 1;
-  if (registry.enterDepth == 0) {
-    if (registry.enterTag != tag) {
+  registry.enter_depth = registry.enter_depth - 1;
+  if (registry.enter_depth == 0) {
+    if (registry.enter_tag != tag) {
       static constexpr char kFormat[] = "media hooks: leave does not match the enter with tag %d";
       rex::GuestStackAllocation format(sizeof(kFormat));
       rex::WriteGuestString(format.address(), kFormat, sizeof(kFormat));
-      MediaErrorf(format.address(), static_cast<uint32_t>(registry.enterTag), 0, 0, 0, 0, 0, 0);
+      MediaErrorf(format.address(), static_cast<uint32_t>(registry.enter_tag), 0, 0, 0, 0, 0, 0);
     }
-    registry.enterTag = 0;
+    registry.enter_tag = 0;
   }
-  rex::GuestCall(hook, static_cast<uint32_t>(registry.leaveUser));
+  rex::GuestCall(hook, static_cast<uint32_t>(registry.leave_user));
 }
 
 void MediaApiEnter() { MediaHookEnter(1); }

@@ -13,22 +13,22 @@ inline constexpr int32_t kMediaServerSlots = 6;
 
 struct MediaServerSlot {
   rex::be<uint32_t> function;  // guest function (user word) -> 32-bit result; 0 = free
-  rex::be<uint32_t> userWord;
+  rex::be<uint32_t> user_word;
   rex::be<uint32_t> name;  // guest address of the name given at registration
 };
 
 struct MediaServerRegistry {
-  rex::be<int32_t> useCount;
+  rex::be<int32_t> use_count;
   MediaServerSlot slots[kMediaServerLevels][kMediaServerSlots];
-  MediaLockSlot levelLocks[kMediaServerLevels];
-  rex::be<uint32_t> testAndSetFunction;
-  rex::be<uint32_t> enterHook;
-  rex::be<uint32_t> enterUser;
-  rex::be<uint32_t> leaveHook;
-  rex::be<uint32_t> leaveUser;
-  rex::be<int32_t> enterDepth;
-  rex::be<int32_t> enterTag;
-  char defaultName[16];
+  MediaLockSlot level_locks[kMediaServerLevels];
+  rex::be<uint32_t> test_and_set_function;
+  rex::be<uint32_t> enter_hook;
+  rex::be<uint32_t> enter_user;
+  rex::be<uint32_t> leave_hook;
+  rex::be<uint32_t> leave_user;
+  rex::be<int32_t> enter_depth;
+  rex::be<int32_t> enter_tag;
+  char default_name[16];
 };
 REX_DECLARE_GLOBAL(MediaServerRegistry, gMediaServerRegistry);
 

@@ -42,7 +42,7 @@ int32_t MediaAiffTest(uint32_t data) { return TagAt(data, kFormTag) && TagAt(dat
 
 uint32_t MediaAiffParse(uint32_t data, int32_t length, uint32_t header) {
   auto* out = rex::GuestPtr<MediaPcmHeader>(header);
-  out->firstSample = 0;
+  out->first_sample = 0;
   if (length < 12 || !TagAt(data, kFormTag) || !TagAt(data + 8, kAiffTag)) return 0;
   const uint64_t end = std::min<uint64_t>(8ull + rex::Load<uint32_t>(data + 4), static_cast<uint64_t>(length));
   bool common_seen = false;
@@ -54,7 +54,7 @@ uint32_t MediaAiffParse(uint32_t data, int32_t length, uint32_t header) {
     if (!common_seen && TagAt(chunk, kCommonTag)) {
       if (size < kCommonBytes || at + 8 + kCommonBytes > end) return 0;
       out->channels = rex::Load<uint16_t>(body);
-      out->sampleCount = rex::Load<uint32_t>(body + 2);
+      out->sample_count = rex::Load<uint32_t>(body + 2);
       out->bits = rex::Load<uint16_t>(body + 6);
       out->rate = ExtendedRate(body + 8);
       common_seen = true;
@@ -68,7 +68,7 @@ uint32_t MediaAiffParse(uint32_t data, int32_t length, uint32_t header) {
   }
   if (first_sample == 0) return 0;
   out->layout = out->bits == 8 ? kMediaLayout8 : kMediaLayoutLe16;
-  out->firstSample = first_sample;
+  out->first_sample = first_sample;
   return first_sample;
 }
 
@@ -77,7 +77,7 @@ int32_t MediaAiffSetup(uint32_t decoder, uint32_t data, int32_t length) {
   if (length < kMinimumBytes && static_cast<uint64_t>(length) < form_bytes) return 0;
   rex::GuestLocal<MediaPcmHeader> header;
   if (MediaAiffParse(data, length, header.address()) == 0) return 0;
-  const uint32_t header_size = header->firstSample - data;
+  const uint32_t header_size = header->first_sample - data;
   if (header_size < 1 || header_size > 0x7FFF) return 0;
   const uint32_t channels = header->channels & 0xFF;
   const uint32_t bits = header->bits & 0xFF;
@@ -85,11 +85,11 @@ int32_t MediaAiffSetup(uint32_t decoder, uint32_t data, int32_t length) {
   if (channels == 0 || (header->bits != 8 && header->bits != 16)) return -1;
   media::StorePcmParameters(decoder, {.codec = kMediaCodecAiff,
                                       .layout = static_cast<int16_t>(header->layout.Get()),
-                                      .bitsPerSample = bits,
+                                      .bits_per_sample = bits,
                                       .channels = channels,
-                                      .bytesPerFrame = header->bits * header->channels / 8,
-                                      .sampleRate = header->rate,
-                                      .sampleCount = header->sampleCount});
+                                      .bytes_per_frame = header->bits * header->channels / 8,
+                                      .sample_rate = header->rate,
+                                      .sample_count = header->sample_count});
   return static_cast<int32_t>(header_size);
 }
 

@@ -23,7 +23,7 @@ int32_t MediaAuTest(uint32_t data) { return Tagged(data, kTag) || Tagged(data, k
 
 uint32_t MediaAuParse(uint32_t data, int32_t length, uint32_t header) {
   auto* out = rex::GuestPtr<MediaPcmHeader>(header);
-  out->firstSample = 0;
+  out->first_sample = 0;
   if (length < kHeaderBytesRead || !Tagged(data, kTag)) return 0;
   const uint32_t header_size = rex::Load<uint32_t>(data + 4);
   if (header_size < 1 || header_size > static_cast<uint32_t>(length)) return 0;
@@ -47,24 +47,24 @@ uint32_t MediaAuParse(uint32_t data, int32_t length, uint32_t header) {
   }
   out->rate = rex::Load<uint32_t>(data + 16);
   out->channels = channels;
-  out->sampleCount = channels == 0 ? 0 : (out->bits == 8 ? data_size : data_size / 2) / channels;
-  out->firstSample = data + header_size;
-  return out->firstSample;
+  out->sample_count = channels == 0 ? 0 : (out->bits == 8 ? data_size : data_size / 2) / channels;
+  out->first_sample = data + header_size;
+  return out->first_sample;
 }
 
 int32_t MediaAuSetup(uint32_t decoder, uint32_t data, int32_t length) {
   rex::GuestLocal<MediaPcmHeader> header;
   if (MediaAuParse(data, length, header.address()) == 0) return 0;
   if (header->channels == 0) return -1;
-  const uint32_t header_size = header->firstSample - data;
+  const uint32_t header_size = header->first_sample - data;
   if (header_size > 0x7FFF) return 0;
   media::StorePcmParameters(decoder, {.codec = kMediaCodecAu,
                                       .layout = static_cast<int16_t>(header->layout.Get()),
-                                      .bitsPerSample = header->bits,
+                                      .bits_per_sample = header->bits,
                                       .channels = header->channels,
-                                      .bytesPerFrame = header->bits * header->channels / 8,
-                                      .sampleRate = header->rate,
-                                      .sampleCount = header->sampleCount});
+                                      .bytes_per_frame = header->bits * header->channels / 8,
+                                      .sample_rate = header->rate,
+                                      .sample_count = header->sample_count});
   return static_cast<int32_t>(header_size);
 }
 

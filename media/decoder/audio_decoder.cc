@@ -22,19 +22,19 @@ constexpr int16_t kNoPan = -128;
 namespace media {
 
 void ClearInfoChunk(MediaAudioDecoder& record) {
-  record.infoSize = 0;
-  for (uint8_t& byte : record.infoIdentifier) byte = 0;
-  record.infoVolume = 0;
-  record.infoPan[0] = kNoPan;
-  record.infoPan[1] = kNoPan;
+  record.info_size = 0;
+  for (uint8_t& byte : record.info_identifier) byte = 0;
+  record.info_volume = 0;
+  record.info_pan[0] = kNoPan;
+  record.info_pan[1] = kNoPan;
 }
 
 void ClearLoopRecord(MediaAudioDecoder& record) {
   record.cutoff = 0;
-  record.loopWord0 = 0;
-  record.loopFlag = 0;
-  record.loopWord3 = 0;
-  record.loopStartSample = record.loopStartByte = record.loopEndSample = record.loopEndByte = 0;
+  record.loop_word0 = 0;
+  record.loop_flag = 0;
+  record.loop_word3 = 0;
+  record.loop_start_sample = record.loop_start_byte = record.loop_end_sample = record.loop_end_byte = 0;
   record.delivered = 0;
 }
 
@@ -48,23 +48,23 @@ void MediaAudioDecoderLibInit() {
 
 uint32_t MediaAudioDecoderCreate(uint32_t capacity_channels, uint32_t buffer, uint32_t capacity, uint32_t stride) {
   for (MediaAudioDecoder& record : gMediaAudioDecoders->decoders) {
-    if (record.inUse != 0) continue;
+    if (record.in_use != 0) continue;
     media::ClearRecord(record);
-    record.inUse = 1;
+    record.in_use = 1;
     const uint32_t address = rex::GuestAddressOf(&record);
-    record.channelRecord = MediaAudioChannelAlloc();
-    if (record.channelRecord == 0) {
+    record.channel_record = MediaAudioChannelAlloc();
+    if (record.channel_record == 0) {
       MediaAudioDecoderDestroy(address);
       return 0;
     }
-    record.capacityChannels = capacity_channels;
-    record.outputBuffer = buffer;
-    record.outputCapacity = capacity;
-    record.outputStride = stride;
-    record.bufferCallback = rex::GuestAddressOfFunction<&MediaAudioDefaultBufferCallback>();
-    record.bufferArgument = address;
-    record.advanceCallback = rex::GuestAddressOfFunction<&MediaAudioDefaultAdvanceCallback>();
-    record.advanceArgument = address;
+    record.capacity_channels = capacity_channels;
+    record.output_buffer = buffer;
+    record.output_capacity = capacity;
+    record.output_stride = stride;
+    record.buffer_callback = rex::GuestAddressOfFunction<&MediaAudioDefaultBufferCallback>();
+    record.buffer_argument = address;
+    record.advance_callback = rex::GuestAddressOfFunction<&MediaAudioDefaultAdvanceCallback>();
+    record.advance_argument = address;
     media::ClearInfoChunk(record);
     return address;
   }
@@ -74,26 +74,26 @@ uint32_t MediaAudioDecoderCreate(uint32_t capacity_channels, uint32_t buffer, ui
 void MediaAudioDecoderDestroy(uint32_t decoder) {
   if (decoder == 0) return;
   MediaAudioDecoder& record = DecoderAt(decoder);
-  MediaAudioChannelFree(record.channelRecord);
+  MediaAudioChannelFree(record.channel_record);
   media::ClearRecord(record);
 }
 
 void MediaAudioDecoderReset(uint32_t decoder) {
   MediaAudioDecoder& record = DecoderAt(decoder);
-  MediaAudioChannelReset(record.channelRecord);
-  record.decodeState = kMediaDecodeIdle;
+  MediaAudioChannelReset(record.channel_record);
+  record.decode_state = kMediaDecodeIdle;
 }
 
 void MediaAudioDecoderSetBufferCallback(uint32_t decoder, uint32_t function, uint32_t argument) {
   MediaAudioDecoder& record = DecoderAt(decoder);
-  record.bufferCallback = function;
-  record.bufferArgument = argument;
+  record.buffer_callback = function;
+  record.buffer_argument = argument;
 }
 
-uint32_t MediaAudioGetBuffer(uint32_t decoder) { return DecoderAt(decoder).outputBuffer; }
+uint32_t MediaAudioGetBuffer(uint32_t decoder) { return DecoderAt(decoder).output_buffer; }
 int32_t MediaAudioGetCodec(uint32_t decoder) { return DecoderAt(decoder).codec; }
 void MediaAudioSetCodecNative(uint32_t decoder) { DecoderAt(decoder).codec = kMediaCodecNative; }
-uint32_t MediaAudioGetRate(uint32_t decoder) { return DecoderAt(decoder).sampleRate; }
+uint32_t MediaAudioGetRate(uint32_t decoder) { return DecoderAt(decoder).sample_rate; }
 
 uint32_t MediaAudioGetChannels(uint32_t decoder) {
   if (decoder == 0) {
@@ -103,16 +103,16 @@ uint32_t MediaAudioGetChannels(uint32_t decoder) {
   return DecoderAt(decoder).channels;
 }
 
-uint32_t MediaAudioGetBits(uint32_t decoder) { return DecoderAt(decoder).bitsPerSample; }
-uint32_t MediaAudioGetBlockSamples(uint32_t decoder) { return DecoderAt(decoder).samplesPerBlock; }
-uint32_t MediaAudioGetSampleCount(uint32_t decoder) { return DecoderAt(decoder).sampleCount; }
-int32_t MediaAudioGetLoopFlag(uint32_t decoder) { return static_cast<int16_t>(DecoderAt(decoder).loopFlag.Get()); }
-uint32_t MediaAudioGetLoopStart(uint32_t decoder) { return DecoderAt(decoder).loopStartSample; }
+uint32_t MediaAudioGetBits(uint32_t decoder) { return DecoderAt(decoder).bits_per_sample; }
+uint32_t MediaAudioGetBlockSamples(uint32_t decoder) { return DecoderAt(decoder).samples_per_block; }
+uint32_t MediaAudioGetSampleCount(uint32_t decoder) { return DecoderAt(decoder).sample_count; }
+int32_t MediaAudioGetLoopFlag(uint32_t decoder) { return static_cast<int16_t>(DecoderAt(decoder).loop_flag.Get()); }
+uint32_t MediaAudioGetLoopStart(uint32_t decoder) { return DecoderAt(decoder).loop_start_sample; }
 uint32_t MediaAudioGetLoopStartByte(uint32_t decoder) {
-  return decoder == 0 ? 0u : DecoderAt(decoder).loopStartByte.Get();
+  return decoder == 0 ? 0u : DecoderAt(decoder).loop_start_byte.Get();
 }
-uint32_t MediaAudioGetLoopEnd(uint32_t decoder) { return DecoderAt(decoder).loopEndSample; }
-uint32_t MediaAudioGetLoopEndByte(uint32_t decoder) { return DecoderAt(decoder).loopEndByte; }
+uint32_t MediaAudioGetLoopEnd(uint32_t decoder) { return DecoderAt(decoder).loop_end_sample; }
+uint32_t MediaAudioGetLoopEndByte(uint32_t decoder) { return DecoderAt(decoder).loop_end_byte; }
 
 uint32_t MediaAudioGetSourceBits(uint32_t decoder) {
   const MediaAudioDecoder& record = DecoderAt(decoder);
@@ -123,24 +123,24 @@ uint32_t MediaAudioGetSourceBits(uint32_t decoder) {
   return 16;
 }
 
-void MediaAudioSetPlayerFlag(uint32_t decoder, uint32_t value) { DecoderAt(decoder).playerFlag = value != 0 ? 1 : 0; }
-uint32_t MediaAudioGetExtContext(uint32_t decoder) { return DecoderAt(decoder).extensionContext; }
-uint32_t MediaAudioGetInfoSize(uint32_t decoder) { return DecoderAt(decoder).infoSize; }
-int32_t MediaAudioGetInfoVolume(uint32_t decoder) { return DecoderAt(decoder).infoVolume; }
-int32_t MediaAudioGetInfoPan(uint32_t decoder, int32_t channel) { return DecoderAt(decoder).infoPan[channel]; }
+void MediaAudioSetPlayerFlag(uint32_t decoder, uint32_t value) { DecoderAt(decoder).player_flag = value != 0 ? 1 : 0; }
+uint32_t MediaAudioGetExtContext(uint32_t decoder) { return DecoderAt(decoder).extension_context; }
+uint32_t MediaAudioGetInfoSize(uint32_t decoder) { return DecoderAt(decoder).info_size; }
+int32_t MediaAudioGetInfoVolume(uint32_t decoder) { return DecoderAt(decoder).info_volume; }
+int32_t MediaAudioGetInfoPan(uint32_t decoder, int32_t channel) { return DecoderAt(decoder).info_pan[channel]; }
 int32_t MediaAudioGetRelaxed() { return gMediaAudioDecoders->relaxed; }
 
 uint32_t MediaAudioDefaultBufferCallback(uint32_t decoder, uint32_t position, uint32_t free_space, uint32_t remaining) {
   const MediaAudioDecoder& record = DecoderAt(decoder);
-  rex::Store<int32_t>(position, static_cast<int32_t>(record.defaultPosition.Get()));
-  rex::Store<int32_t>(free_space, static_cast<int32_t>(record.outputCapacity - record.defaultPosition));
-  rex::Store<int32_t>(remaining, static_cast<int32_t>(record.sampleCount - record.delivered));
-  return record.outputBuffer;
+  rex::Store<int32_t>(position, static_cast<int32_t>(record.default_position.Get()));
+  rex::Store<int32_t>(free_space, static_cast<int32_t>(record.output_capacity - record.default_position));
+  rex::Store<int32_t>(remaining, static_cast<int32_t>(record.sample_count - record.delivered));
+  return record.output_buffer;
 }
 
 void MediaAudioDefaultAdvanceCallback(uint32_t decoder, int32_t /*bytes_used*/, int32_t produced) {
   MediaAudioDecoder& record = DecoderAt(decoder);
-  record.defaultPosition = record.defaultPosition + static_cast<uint32_t>(produced);
+  record.default_position = record.default_position + static_cast<uint32_t>(produced);
   record.delivered = record.delivered + static_cast<uint32_t>(produced);
 }
 

@@ -34,147 +34,147 @@ enum MediaAudioDecodeState : uint32_t {
 };
 
 struct MediaAudioDecoder {
-  rex::be<uint16_t> inUse;            // +0
-  rex::be<uint16_t> parametersSet;    // +2
-  rex::be<uint32_t> decodeState;      // +4, MediaAudioDecodeState
-  rex::be<uint32_t> channelRecord;    // +8, MediaAudioChannel
-  uint8_t encoding;                   // +12
-  uint8_t bitsPerSample;              // +13
-  uint8_t channels;                   // +14
-  uint8_t blockSize;                  // +15, native; bytes per sample frame otherwise
-  rex::be<uint32_t> samplesPerBlock;  // +16
-  rex::be<uint32_t> sampleRate;       // +20
-  rex::be<uint32_t> sampleCount;      // +24, per channel
-  rex::be<uint16_t> cutoff;           // +28
+  rex::be<uint16_t> in_use;             // +0
+  rex::be<uint16_t> parameters_set;     // +2
+  rex::be<uint32_t> decode_state;       // +4, MediaAudioDecodeState
+  rex::be<uint32_t> channel_record;     // +8, MediaAudioChannel
+  uint8_t encoding;                     // +12
+  uint8_t bits_per_sample;              // +13
+  uint8_t channels;                     // +14
+  uint8_t block_size;                   // +15, native; bytes per sample frame otherwise
+  rex::be<uint32_t> samples_per_block;  // +16
+  rex::be<uint32_t> sample_rate;        // +20
+  rex::be<uint32_t> sample_count;       // +24, per channel
+  rex::be<uint16_t> cutoff;             // +28
   rex::be<uint16_t> reserved30;
-  rex::be<int32_t> loopWord0;          // +32
-  rex::be<uint16_t> loopFlag;          // +36
-  rex::be<uint16_t> loopWord3;         // +38
-  rex::be<uint32_t> loopStartSample;   // +40
-  rex::be<uint32_t> loopStartByte;     // +44
-  rex::be<uint32_t> loopEndSample;     // +48
-  rex::be<uint32_t> loopEndByte;       // +52
-  rex::be<uint32_t> capacityChannels;  // +56, the player's channel capacity
-  rex::be<uint32_t> outputBuffer;      // +60
-  rex::be<uint32_t> outputCapacity;    // +64, samples per channel
-  rex::be<uint32_t> outputStride;      // +68, samples from one channel's start to the next
-  rex::be<uint32_t> input;             // +72
-  rex::be<int32_t> inputUnits;         // +76, blocks (native) or sample frames
-  rex::be<int32_t> workChannels;       // +80
-  rex::be<int32_t> workBlockSize;      // +84
-  rex::be<int32_t> workBlockSamples;   // +88
-  rex::be<uint32_t> workBuffer;        // +92
-  rex::be<uint32_t> workCapacity;      // +96
-  rex::be<uint32_t> workStride;        // +100
-  rex::be<int32_t> writePosition;      // +104, P
-  rex::be<int32_t> freeSpace;          // +108, F
-  rex::be<int32_t> remaining;          // +112, R
-  rex::be<uint32_t> reserved116;       // +116, cleared by each feed
-  rex::be<uint32_t> bufferCallback;    // +120, (argument, &P, &F, &R)
-  rex::be<uint32_t> bufferArgument;    // +124
-  rex::be<uint32_t> advanceCallback;   // +128, (argument, bytes used, samples produced)
-  rex::be<uint32_t> advanceArgument;   // +132
-  rex::be<uint32_t> delivered;         // +136, kept by the default advance callback
-  rex::be<uint32_t> defaultPosition;   // +140, kept by the default callbacks
-  rex::be<int32_t> produced;           // +144, samples per channel of the last step
-  rex::be<int32_t> bytesUsed;          // +148, input bytes of the last step
-  rex::be<int16_t> codec;              // +152, MediaAudioCodec
-  rex::be<int16_t> forcedCodec;        // +154
-  rex::be<int16_t> layout;             // +156
+  rex::be<int32_t> loop_word0;          // +32
+  rex::be<uint16_t> loop_flag;          // +36
+  rex::be<uint16_t> loop_word3;         // +38
+  rex::be<uint32_t> loop_start_sample;  // +40
+  rex::be<uint32_t> loop_start_byte;    // +44
+  rex::be<uint32_t> loop_end_sample;    // +48
+  rex::be<uint32_t> loop_end_byte;      // +52
+  rex::be<uint32_t> capacity_channels;  // +56, the player's channel capacity
+  rex::be<uint32_t> output_buffer;      // +60
+  rex::be<uint32_t> output_capacity;    // +64, samples per channel
+  rex::be<uint32_t> output_stride;      // +68, samples from one channel's start to the next
+  rex::be<uint32_t> input;              // +72
+  rex::be<int32_t> input_units;         // +76, blocks (native) or sample frames
+  rex::be<int32_t> work_channels;       // +80
+  rex::be<int32_t> work_block_size;     // +84
+  rex::be<int32_t> work_block_samples;  // +88
+  rex::be<uint32_t> work_buffer;        // +92
+  rex::be<uint32_t> work_capacity;      // +96
+  rex::be<uint32_t> work_stride;        // +100
+  rex::be<int32_t> write_position;      // +104, P
+  rex::be<int32_t> free_space;          // +108, F
+  rex::be<int32_t> remaining;           // +112, R
+  rex::be<uint32_t> reserved116;        // +116, cleared by each feed
+  rex::be<uint32_t> buffer_callback;    // +120, (argument, &P, &F, &R)
+  rex::be<uint32_t> buffer_argument;    // +124
+  rex::be<uint32_t> advance_callback;   // +128, (argument, bytes used, samples produced)
+  rex::be<uint32_t> advance_argument;   // +132
+  rex::be<uint32_t> delivered;          // +136, kept by the default advance callback
+  rex::be<uint32_t> default_position;   // +140, kept by the default callbacks
+  rex::be<int32_t> produced;            // +144, samples per channel of the last step
+  rex::be<int32_t> bytes_used;          // +148, input bytes of the last step
+  rex::be<int16_t> codec;               // +152, MediaAudioCodec
+  rex::be<int16_t> forced_codec;        // +154
+  rex::be<int16_t> layout;              // +156
   rex::be<uint16_t> reserved158;
-  rex::be<uint16_t> key[3];            // +160, supplied key: state, multiplier, increment
-  rex::be<uint16_t> savedKey[3];       // +166
-  rex::be<uint32_t> playerFlag;        // +172
-  rex::be<int16_t> savedHistory1[2];   // +176
-  rex::be<int16_t> savedHistory2[2];   // +180
-  rex::be<uint32_t> extensionContext;  // +184
-  rex::be<int32_t> extensionFeedUnit;  // +188
-  rex::be<int32_t> extensionFrames;    // +192
-  rex::be<uint32_t> infoSize;          // +196
-  uint8_t infoIdentifier[16];          // +200
-  rex::be<int16_t> infoVolume;         // +216
-  rex::be<int16_t> infoPan[2];         // +218
-  uint8_t version;                     // +222
-  uint8_t flags;                       // +223
+  rex::be<uint16_t> key[3];              // +160, supplied key: state, multiplier, increment
+  rex::be<uint16_t> saved_key[3];        // +166
+  rex::be<uint32_t> player_flag;         // +172
+  rex::be<int16_t> saved_history1[2];    // +176
+  rex::be<int16_t> saved_history2[2];    // +180
+  rex::be<uint32_t> extension_context;   // +184
+  rex::be<int32_t> extension_feed_unit;  // +188
+  rex::be<int32_t> extension_frames;     // +192
+  rex::be<uint32_t> info_size;           // +196
+  uint8_t info_identifier[16];           // +200
+  rex::be<int16_t> info_volume;          // +216
+  rex::be<int16_t> info_pan[2];          // +218
+  uint8_t version;                       // +222
+  uint8_t flags;                         // +223
   rex::be<uint32_t> reserved224;
-  rex::be<int32_t> notifiedBytes;          // +228
-  rex::be<uint32_t> reserved232;           // +232, cleared by each feed
-  rex::be<uint32_t> notification;          // +236, (argument, bytes used since the last call, bytes produced)
-  rex::be<uint32_t> notificationArgument;  // +240
+  rex::be<int32_t> notified_bytes;          // +228
+  rex::be<uint32_t> reserved232;            // +232, cleared by each feed
+  rex::be<uint32_t> notification;           // +236, (argument, bytes used since the last call, bytes produced)
+  rex::be<uint32_t> notification_argument;  // +240
 };
-REX_CHECK_OFFSET(MediaAudioDecoder, parametersSet, 2);
-REX_CHECK_OFFSET(MediaAudioDecoder, decodeState, 4);
-REX_CHECK_OFFSET(MediaAudioDecoder, channelRecord, 8);
+REX_CHECK_OFFSET(MediaAudioDecoder, parameters_set, 2);
+REX_CHECK_OFFSET(MediaAudioDecoder, decode_state, 4);
+REX_CHECK_OFFSET(MediaAudioDecoder, channel_record, 8);
 REX_CHECK_OFFSET(MediaAudioDecoder, encoding, 12);
-REX_CHECK_OFFSET(MediaAudioDecoder, bitsPerSample, 13);
+REX_CHECK_OFFSET(MediaAudioDecoder, bits_per_sample, 13);
 REX_CHECK_OFFSET(MediaAudioDecoder, channels, 14);
-REX_CHECK_OFFSET(MediaAudioDecoder, blockSize, 15);
-REX_CHECK_OFFSET(MediaAudioDecoder, samplesPerBlock, 16);
-REX_CHECK_OFFSET(MediaAudioDecoder, sampleRate, 20);
-REX_CHECK_OFFSET(MediaAudioDecoder, sampleCount, 24);
+REX_CHECK_OFFSET(MediaAudioDecoder, block_size, 15);
+REX_CHECK_OFFSET(MediaAudioDecoder, samples_per_block, 16);
+REX_CHECK_OFFSET(MediaAudioDecoder, sample_rate, 20);
+REX_CHECK_OFFSET(MediaAudioDecoder, sample_count, 24);
 REX_CHECK_OFFSET(MediaAudioDecoder, cutoff, 28);
-REX_CHECK_OFFSET(MediaAudioDecoder, loopWord0, 32);
-REX_CHECK_OFFSET(MediaAudioDecoder, loopFlag, 36);
-REX_CHECK_OFFSET(MediaAudioDecoder, loopWord3, 38);
-REX_CHECK_OFFSET(MediaAudioDecoder, loopStartSample, 40);
-REX_CHECK_OFFSET(MediaAudioDecoder, loopStartByte, 44);
-REX_CHECK_OFFSET(MediaAudioDecoder, loopEndSample, 48);
-REX_CHECK_OFFSET(MediaAudioDecoder, loopEndByte, 52);
-REX_CHECK_OFFSET(MediaAudioDecoder, capacityChannels, 56);
-REX_CHECK_OFFSET(MediaAudioDecoder, outputBuffer, 60);
-REX_CHECK_OFFSET(MediaAudioDecoder, outputCapacity, 64);
-REX_CHECK_OFFSET(MediaAudioDecoder, outputStride, 68);
+REX_CHECK_OFFSET(MediaAudioDecoder, loop_word0, 32);
+REX_CHECK_OFFSET(MediaAudioDecoder, loop_flag, 36);
+REX_CHECK_OFFSET(MediaAudioDecoder, loop_word3, 38);
+REX_CHECK_OFFSET(MediaAudioDecoder, loop_start_sample, 40);
+REX_CHECK_OFFSET(MediaAudioDecoder, loop_start_byte, 44);
+REX_CHECK_OFFSET(MediaAudioDecoder, loop_end_sample, 48);
+REX_CHECK_OFFSET(MediaAudioDecoder, loop_end_byte, 52);
+REX_CHECK_OFFSET(MediaAudioDecoder, capacity_channels, 56);
+REX_CHECK_OFFSET(MediaAudioDecoder, output_buffer, 60);
+REX_CHECK_OFFSET(MediaAudioDecoder, output_capacity, 64);
+REX_CHECK_OFFSET(MediaAudioDecoder, output_stride, 68);
 REX_CHECK_OFFSET(MediaAudioDecoder, input, 72);
-REX_CHECK_OFFSET(MediaAudioDecoder, inputUnits, 76);
-REX_CHECK_OFFSET(MediaAudioDecoder, workChannels, 80);
-REX_CHECK_OFFSET(MediaAudioDecoder, workBlockSize, 84);
-REX_CHECK_OFFSET(MediaAudioDecoder, workBlockSamples, 88);
-REX_CHECK_OFFSET(MediaAudioDecoder, workBuffer, 92);
-REX_CHECK_OFFSET(MediaAudioDecoder, workCapacity, 96);
-REX_CHECK_OFFSET(MediaAudioDecoder, workStride, 100);
-REX_CHECK_OFFSET(MediaAudioDecoder, writePosition, 104);
-REX_CHECK_OFFSET(MediaAudioDecoder, freeSpace, 108);
+REX_CHECK_OFFSET(MediaAudioDecoder, input_units, 76);
+REX_CHECK_OFFSET(MediaAudioDecoder, work_channels, 80);
+REX_CHECK_OFFSET(MediaAudioDecoder, work_block_size, 84);
+REX_CHECK_OFFSET(MediaAudioDecoder, work_block_samples, 88);
+REX_CHECK_OFFSET(MediaAudioDecoder, work_buffer, 92);
+REX_CHECK_OFFSET(MediaAudioDecoder, work_capacity, 96);
+REX_CHECK_OFFSET(MediaAudioDecoder, work_stride, 100);
+REX_CHECK_OFFSET(MediaAudioDecoder, write_position, 104);
+REX_CHECK_OFFSET(MediaAudioDecoder, free_space, 108);
 REX_CHECK_OFFSET(MediaAudioDecoder, remaining, 112);
 REX_CHECK_OFFSET(MediaAudioDecoder, reserved116, 116);
-REX_CHECK_OFFSET(MediaAudioDecoder, bufferCallback, 120);
-REX_CHECK_OFFSET(MediaAudioDecoder, bufferArgument, 124);
-REX_CHECK_OFFSET(MediaAudioDecoder, advanceCallback, 128);
-REX_CHECK_OFFSET(MediaAudioDecoder, advanceArgument, 132);
+REX_CHECK_OFFSET(MediaAudioDecoder, buffer_callback, 120);
+REX_CHECK_OFFSET(MediaAudioDecoder, buffer_argument, 124);
+REX_CHECK_OFFSET(MediaAudioDecoder, advance_callback, 128);
+REX_CHECK_OFFSET(MediaAudioDecoder, advance_argument, 132);
 REX_CHECK_OFFSET(MediaAudioDecoder, delivered, 136);
-REX_CHECK_OFFSET(MediaAudioDecoder, defaultPosition, 140);
+REX_CHECK_OFFSET(MediaAudioDecoder, default_position, 140);
 REX_CHECK_OFFSET(MediaAudioDecoder, produced, 144);
-REX_CHECK_OFFSET(MediaAudioDecoder, bytesUsed, 148);
+REX_CHECK_OFFSET(MediaAudioDecoder, bytes_used, 148);
 REX_CHECK_OFFSET(MediaAudioDecoder, codec, 152);
-REX_CHECK_OFFSET(MediaAudioDecoder, forcedCodec, 154);
+REX_CHECK_OFFSET(MediaAudioDecoder, forced_codec, 154);
 REX_CHECK_OFFSET(MediaAudioDecoder, layout, 156);
 REX_CHECK_OFFSET(MediaAudioDecoder, key, 160);
-REX_CHECK_OFFSET(MediaAudioDecoder, savedKey, 166);
-REX_CHECK_OFFSET(MediaAudioDecoder, playerFlag, 172);
-REX_CHECK_OFFSET(MediaAudioDecoder, savedHistory1, 176);
-REX_CHECK_OFFSET(MediaAudioDecoder, savedHistory2, 180);
-REX_CHECK_OFFSET(MediaAudioDecoder, extensionContext, 184);
-REX_CHECK_OFFSET(MediaAudioDecoder, extensionFeedUnit, 188);
-REX_CHECK_OFFSET(MediaAudioDecoder, extensionFrames, 192);
-REX_CHECK_OFFSET(MediaAudioDecoder, infoSize, 196);
-REX_CHECK_OFFSET(MediaAudioDecoder, infoIdentifier, 200);
-REX_CHECK_OFFSET(MediaAudioDecoder, infoVolume, 216);
-REX_CHECK_OFFSET(MediaAudioDecoder, infoPan, 218);
+REX_CHECK_OFFSET(MediaAudioDecoder, saved_key, 166);
+REX_CHECK_OFFSET(MediaAudioDecoder, player_flag, 172);
+REX_CHECK_OFFSET(MediaAudioDecoder, saved_history1, 176);
+REX_CHECK_OFFSET(MediaAudioDecoder, saved_history2, 180);
+REX_CHECK_OFFSET(MediaAudioDecoder, extension_context, 184);
+REX_CHECK_OFFSET(MediaAudioDecoder, extension_feed_unit, 188);
+REX_CHECK_OFFSET(MediaAudioDecoder, extension_frames, 192);
+REX_CHECK_OFFSET(MediaAudioDecoder, info_size, 196);
+REX_CHECK_OFFSET(MediaAudioDecoder, info_identifier, 200);
+REX_CHECK_OFFSET(MediaAudioDecoder, info_volume, 216);
+REX_CHECK_OFFSET(MediaAudioDecoder, info_pan, 218);
 REX_CHECK_OFFSET(MediaAudioDecoder, version, 222);
 REX_CHECK_OFFSET(MediaAudioDecoder, flags, 223);
-REX_CHECK_OFFSET(MediaAudioDecoder, notifiedBytes, 228);
+REX_CHECK_OFFSET(MediaAudioDecoder, notified_bytes, 228);
 REX_CHECK_OFFSET(MediaAudioDecoder, reserved232, 232);
 REX_CHECK_OFFSET(MediaAudioDecoder, notification, 236);
-REX_CHECK_OFFSET(MediaAudioDecoder, notificationArgument, 240);
+REX_CHECK_OFFSET(MediaAudioDecoder, notification_argument, 240);
 REX_CHECK_SIZE(MediaAudioDecoder, 244);
 
 // The extension decoder slot: five guest function words, all empty unless an
 // extension decoder is plugged in (this library supplies none).
 struct MediaAudioExtension {
-  rex::be<uint32_t> setup;        // (context, four-word key block)
-  rex::be<uint32_t> setInput;     // (context, input buffer)
-  rex::be<uint32_t> setFeedUnit;  // (context, unit)
-  rex::be<uint32_t> unnamed;      // (arguments passed through)
-  rex::be<uint32_t> decode;       // (decoder record)
+  rex::be<uint32_t> setup;          // (context, four-word key block)
+  rex::be<uint32_t> set_input;      // (context, input buffer)
+  rex::be<uint32_t> set_feed_unit;  // (context, unit)
+  rex::be<uint32_t> unnamed;        // (arguments passed through)
+  rex::be<uint32_t> decode;         // (decoder record)
 };
 
 struct MediaAudioDecoderLibrary {

@@ -20,11 +20,11 @@ constexpr int32_t kExtensionFrameSamples = 96;
 void Notify(MediaAudioDecoder& record) {
   const uint32_t notification = record.notification;
   if (notification == 0) return;
-  uint32_t used = static_cast<uint32_t>(record.bytesUsed - record.notifiedBytes);
+  uint32_t used = static_cast<uint32_t>(record.bytes_used - record.notified_bytes);
   if (static_cast<int32_t>(used) < 0) used += 0x7FFFFFFFu;
   const uint32_t produced = static_cast<uint32_t>(record.channels) * static_cast<uint32_t>(record.produced.Get()) * 2u;
-  rex::GuestCall(notification, static_cast<uint32_t>(record.notificationArgument), used, produced);
-  record.notifiedBytes = record.bytesUsed;
+  rex::GuestCall(notification, static_cast<uint32_t>(record.notification_argument), used, produced);
+  record.notified_bytes = record.bytes_used;
 }
 
 }  // namespace
@@ -33,19 +33,19 @@ void MediaAudioFeed(uint32_t decoder, uint32_t input, int32_t bytes) {
   MediaAudioDecoder& record = DecoderAt(decoder);
   record.input = input;
   const int32_t unit = record.codec == kMediaCodecNative
-                           ? static_cast<int8_t>(record.blockSize)
-                           : (record.bitsPerSample / 8) * static_cast<int32_t>(record.channels);
-  record.inputUnits = unit == 0 ? 0 : bytes / unit;
+                           ? static_cast<int8_t>(record.block_size)
+                           : (record.bits_per_sample / 8) * static_cast<int32_t>(record.channels);
+  record.input_units = unit == 0 ? 0 : bytes / unit;
   record.reserved116 = 0;
   record.produced = 0;
-  record.bytesUsed = 0;
-  record.notifiedBytes = 0;
+  record.bytes_used = 0;
+  record.notified_bytes = 0;
   record.reserved232 = 0;
 }
 
 void MediaAudioStart(uint32_t decoder) {
   MediaAudioDecoder& record = DecoderAt(decoder);
-  if (record.decodeState == kMediaDecodeIdle) record.decodeState = kMediaDecodeStartRequested;
+  if (record.decode_state == kMediaDecodeIdle) record.decode_state = kMediaDecodeStartRequested;
 }
 
 void MediaAudioDecode(uint32_t decoder) {
@@ -75,47 +75,47 @@ void MediaAudioDecode(uint32_t decoder) {
   Notify(record);
 }
 
-uint32_t MediaAudioGetState(uint32_t decoder) { return DecoderAt(decoder).decodeState; }
+uint32_t MediaAudioGetState(uint32_t decoder) { return DecoderAt(decoder).decode_state; }
 int32_t MediaAudioGetProduced(uint32_t decoder) { return DecoderAt(decoder).produced; }
-int32_t MediaAudioGetBytesUsed(uint32_t decoder) { return DecoderAt(decoder).bytesUsed; }
+int32_t MediaAudioGetBytesUsed(uint32_t decoder) { return DecoderAt(decoder).bytes_used; }
 
 void MediaAudioOutputDone(uint32_t decoder) {
   MediaAudioDecoder& record = DecoderAt(decoder);
-  if (record.decodeState != kMediaDecodeOutputReady) return;
-  MediaAudioRequestAck(record.channelRecord);
-  record.defaultPosition = 0;
-  record.decodeState = kMediaDecodeIdle;
+  if (record.decode_state != kMediaDecodeOutputReady) return;
+  MediaAudioRequestAck(record.channel_record);
+  record.default_position = 0;
+  record.decode_state = kMediaDecodeIdle;
 }
 
 void MediaAudioSaveState(uint32_t decoder) {
   MediaAudioDecoder& record = DecoderAt(decoder);
-  MediaAudioChannelGetHistory(record.channelRecord, rex::GuestAddressOf(&record.savedHistory1[0]),
-                              rex::GuestAddressOf(&record.savedHistory2[0]));
-  MediaAudioChannelGetKey(record.channelRecord, rex::GuestAddressOf(&record.savedKey[0]),
-                          rex::GuestAddressOf(&record.savedKey[1]), rex::GuestAddressOf(&record.savedKey[2]));
+  MediaAudioChannelGetHistory(record.channel_record, rex::GuestAddressOf(&record.saved_history1[0]),
+                              rex::GuestAddressOf(&record.saved_history2[0]));
+  MediaAudioChannelGetKey(record.channel_record, rex::GuestAddressOf(&record.saved_key[0]),
+                          rex::GuestAddressOf(&record.saved_key[1]), rex::GuestAddressOf(&record.saved_key[2]));
 }
 
 void MediaAudioRestoreState(uint32_t decoder) {
   MediaAudioDecoder& record = DecoderAt(decoder);
-  MediaAudioChannelSetHistory(record.channelRecord, rex::GuestAddressOf(&record.savedHistory1[0]),
-                              rex::GuestAddressOf(&record.savedHistory2[0]));
-  MediaAudioChannelSetKey(record.channelRecord, record.savedKey[0], record.savedKey[1], record.savedKey[2]);
+  MediaAudioChannelSetHistory(record.channel_record, rex::GuestAddressOf(&record.saved_history1[0]),
+                              rex::GuestAddressOf(&record.saved_history2[0]));
+  MediaAudioChannelSetKey(record.channel_record, record.saved_key[0], record.saved_key[1], record.saved_key[2]);
 }
 
 void MediaAudioExtSetInput(uint32_t decoder, uint32_t input) {
-  const uint32_t context = DecoderAt(decoder).extensionContext;
-  const uint32_t function = gMediaAudioDecoders->extension.setInput;
+  const uint32_t context = DecoderAt(decoder).extension_context;
+  const uint32_t function = gMediaAudioDecoders->extension.set_input;
   if (context != 0 && function != 0) rex::GuestCall(function, context, input);
 }
 
 void MediaAudioExtSetFeedUnit(uint32_t decoder, int32_t unit) {
   MediaAudioDecoder& record = DecoderAt(decoder);
-  if (const uint32_t function = gMediaAudioDecoders->extension.setFeedUnit;
-      record.extensionContext != 0 && function != 0) {
-    rex::GuestCall(function, static_cast<uint32_t>(record.extensionContext), unit);
+  if (const uint32_t function = gMediaAudioDecoders->extension.set_feed_unit;
+      record.extension_context != 0 && function != 0) {
+    rex::GuestCall(function, static_cast<uint32_t>(record.extension_context), unit);
   }
-  record.extensionFeedUnit = unit;
-  record.extensionFrames = unit / kExtensionFrameSamples < 1 ? 1 : unit / kExtensionFrameSamples;
+  record.extension_feed_unit = unit;
+  record.extension_frames = unit / kExtensionFrameSamples < 1 ? 1 : unit / kExtensionFrameSamples;
 }
 
 void MediaAudioExtDecode(uint32_t decoder) {

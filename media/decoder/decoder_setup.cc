@@ -29,13 +29,13 @@ bool ReadVersion(uint32_t decoder, uint32_t data, int32_t length) {
 // The extension decoder's set-up: its parameters, the key in a four-word block, its own set-up function.
 int32_t SetupExtension(uint32_t decoder, uint32_t data, int32_t length) {
   MediaAudioDecoder& record = DecoderAt(decoder);
-  if (record.extensionContext == 0) {
+  if (record.extension_context == 0) {
     media::PlayerError("media audio decoder: the stream needs an extension decoder, and none is plugged in");
     return -1;
   }
-  record.bitsPerSample = 8;
-  record.samplesPerBlock = kExtensionBlockSamples;
-  record.blockSize = static_cast<uint8_t>(-64 * static_cast<int32_t>(record.channels));
+  record.bits_per_sample = 8;
+  record.samples_per_block = kExtensionBlockSamples;
+  record.block_size = static_cast<uint8_t>(-64 * static_cast<int32_t>(record.channels));
   media::ClearLoopRecord(record);
   record.codec = kMediaCodecExtension;
   if (!ReadVersion(decoder, data, length)) return 0;
@@ -43,14 +43,14 @@ int32_t SetupExtension(uint32_t decoder, uint32_t data, int32_t length) {
   const uint32_t words = block.address();
   for (uint32_t word = 0; word < 4; ++word) rex::Store<uint32_t>(words + 4 * word, 0);
   rex::GuestStackAllocation key(6);
-  if (MediaAudioSelectKey(decoder, record.sampleCount, key.address(), key.address() + 2, key.address() + 4) < 0) {
+  if (MediaAudioSelectKey(decoder, record.sample_count, key.address(), key.address() + 2, key.address() + 4) < 0) {
     return -1;
   }
   for (uint32_t value = 0; value < 3; ++value) {
     rex::Store<uint32_t>(words + 4 * (value + 1), rex::Load<uint16_t>(key.address() + 2 * value));
   }
   if (const uint32_t setup = gMediaAudioDecoders->extension.setup; setup != 0) {
-    rex::GuestCall(setup, static_cast<uint32_t>(record.extensionContext), words);
+    rex::GuestCall(setup, static_cast<uint32_t>(record.extension_context), words);
   }
   return 1;
 }
@@ -58,39 +58,39 @@ int32_t SetupExtension(uint32_t decoder, uint32_t data, int32_t length) {
 // The native decoder's set-up: version, key, coefficients, histories, loop record, information chunk.
 int32_t SetupNativeCodec(uint32_t decoder, uint32_t data, int32_t length) {
   MediaAudioDecoder& record = DecoderAt(decoder);
-  const uint32_t channel = record.channelRecord;
+  const uint32_t channel = record.channel_record;
   // The kernels read 18-byte blocks whatever the header says; input is
   // measured in the header's blocks, so any other size would be read past.
-  if (record.blockSize != kNativeBlockBytes) {
+  if (record.block_size != kNativeBlockBytes) {
     media::PlayerError("media audio decoder: a native stream's blocks must be 18 bytes");
     return -1;
   }
   if (!ReadVersion(decoder, data, length)) return 0;
   rex::GuestStackAllocation scratch(24);
   const uint32_t key = scratch.address();
-  if (MediaAudioSelectKey(decoder, record.sampleCount, key, key + 2, key + 4) < 0) return -1;
+  if (MediaAudioSelectKey(decoder, record.sample_count, key, key + 2, key + 4) < 0) return -1;
   MediaAudioChannelSetKey(channel, rex::Load<uint16_t>(key), rex::Load<uint16_t>(key + 2),
                           rex::Load<uint16_t>(key + 4));
   if (MediaAudioGetCutoff(data, length, rex::GuestAddressOf(&record.cutoff)) < 0) return 0;
   const uint32_t h1 = scratch.address() + 8;
   const uint32_t h2 = scratch.address() + 12;
   if (MediaAudioGetHistories(data, length, h1, h2) < 0) return 0;
-  MediaAudioChannelSetCutoff(channel, record.sampleRate, record.cutoff);
+  MediaAudioChannelSetCutoff(channel, record.sample_rate, record.cutoff);
   MediaAudioChannelSetHistory(channel, h1, h2);
   rex::GuestLocal<MediaNativeLoop> loop;
   MediaAudioGetLoop(data, length, loop.address());
-  record.loopWord0 = loop->word0;
-  record.loopFlag = loop->flag;
+  record.loop_word0 = loop->word0;
+  record.loop_flag = loop->flag;
   if (loop->flag == 1) {
-    record.loopWord3 = loop->word3;
-    record.loopStartSample = loop->startSample;
-    record.loopStartByte = loop->startByte;
-    record.loopEndSample = loop->endSample;
-    record.loopEndByte = loop->endByte;
+    record.loop_word3 = loop->word3;
+    record.loop_start_sample = loop->start_sample;
+    record.loop_start_byte = loop->start_byte;
+    record.loop_end_sample = loop->end_sample;
+    record.loop_end_byte = loop->end_byte;
   }
-  MediaAudioFindInfoChunk(data, length, rex::GuestAddressOf(&record.infoSize),
-                          rex::GuestAddressOf(&record.infoIdentifier[0]), rex::GuestAddressOf(&record.infoVolume),
-                          rex::GuestAddressOf(&record.infoPan[0]));
+  MediaAudioFindInfoChunk(data, length, rex::GuestAddressOf(&record.info_size),
+                          rex::GuestAddressOf(&record.info_identifier[0]), rex::GuestAddressOf(&record.info_volume),
+                          rex::GuestAddressOf(&record.info_pan[0]));
   record.codec = kMediaCodecNative;
   return 1;
 }
@@ -99,13 +99,13 @@ int32_t SetupNativeCodec(uint32_t decoder, uint32_t data, int32_t length) {
 
 void MediaAudioRefreshWorkCopies(uint32_t decoder) {
   MediaAudioDecoder& record = DecoderAt(decoder);
-  record.workChannels = static_cast<int8_t>(record.channels);
-  record.workBlockSize = static_cast<int8_t>(record.blockSize);
-  record.workBlockSamples = static_cast<int32_t>(record.samplesPerBlock.Get());
-  record.workBuffer = record.outputBuffer;
-  record.workCapacity = record.outputCapacity;
-  record.workStride = record.outputStride;
-  record.defaultPosition = 0;
+  record.work_channels = static_cast<int8_t>(record.channels);
+  record.work_block_size = static_cast<int8_t>(record.block_size);
+  record.work_block_samples = static_cast<int32_t>(record.samples_per_block.Get());
+  record.work_buffer = record.output_buffer;
+  record.work_capacity = record.output_capacity;
+  record.work_stride = record.output_stride;
+  record.default_position = 0;
 }
 
 int32_t MediaAudioSetupNative(uint32_t decoder, uint32_t data, int32_t length) {
@@ -114,21 +114,21 @@ int32_t MediaAudioSetupNative(uint32_t decoder, uint32_t data, int32_t length) {
     return -1;
   }
   MediaAudioDecoder& record = DecoderAt(decoder);
-  record.parametersSet = 1;
+  record.parameters_set = 1;
   rex::GuestLocal<MediaNativeHeaderInfo> header;
   if (MediaAudioHeaderParse(data, length, header.address()) < 0) return 0;
   record.encoding = header->encoding;
-  record.bitsPerSample = header->bitsPerSample;
+  record.bits_per_sample = header->bits_per_sample;
   record.channels = header->channels;
-  record.blockSize = header->blockSize;
-  record.samplesPerBlock = header->samplesPerBlock;
-  record.sampleRate = header->sampleRate;
-  record.sampleCount = header->sampleCount;
+  record.block_size = header->block_size;
+  record.samples_per_block = header->samples_per_block;
+  record.sample_rate = header->sample_rate;
+  record.sample_count = header->sample_count;
   const int32_t setup = record.encoding >= kFirstExtensionEncoding ? SetupExtension(decoder, data, length)
                                                                    : SetupNativeCodec(decoder, data, length);
   if (setup <= 0) return setup;
   MediaAudioRefreshWorkCopies(decoder);
-  return header->headerSize;
+  return header->header_size;
 }
 
 int32_t MediaAudioDecodeHeader(uint32_t decoder, uint32_t data, int32_t length) {
@@ -144,15 +144,15 @@ int32_t MediaAudioDecodeHeader(uint32_t decoder, uint32_t data, int32_t length) 
 void MediaAudioSetRaw(uint32_t decoder) {
   MediaAudioDecoder& record = DecoderAt(decoder);
   record.channels = 2;
-  record.bitsPerSample = 16;
-  record.sampleRate = 48000;
-  record.sampleCount = 0x7FFFFFFF;
-  record.samplesPerBlock = 1024;
-  record.blockSize = 127;
-  record.loopWord0 = 0;
-  record.loopFlag = 0;
-  record.loopWord3 = 0;
-  record.loopStartSample = record.loopStartByte = record.loopEndSample = record.loopEndByte = 0;
+  record.bits_per_sample = 16;
+  record.sample_rate = 48000;
+  record.sample_count = 0x7FFFFFFF;
+  record.samples_per_block = 1024;
+  record.block_size = 127;
+  record.loop_word0 = 0;
+  record.loop_flag = 0;
+  record.loop_word3 = 0;
+  record.loop_start_sample = record.loop_start_byte = record.loop_end_sample = record.loop_end_byte = 0;
   record.cutoff = 0;
   record.version = 0;
   record.flags = 0;
@@ -161,7 +161,7 @@ void MediaAudioSetRaw(uint32_t decoder) {
 }
 
 void MediaAudioUseForcedCodec(uint32_t decoder) {
-  DecoderAt(decoder).codec = DecoderAt(decoder).forcedCodec;
+  DecoderAt(decoder).codec = DecoderAt(decoder).forced_codec;
   MediaAudioSetRaw(decoder);
 }
 

@@ -21,13 +21,13 @@ MediaAudioChannel& Record(uint32_t channel) { return *rex::GuestPtr<MediaAudioCh
 int32_t Queue(uint32_t channel, MediaAudioRequestLayout layout, uint32_t input, int32_t count, uint32_t output0,
               uint32_t output1) {
   MediaAudioChannel& record = Record(channel);
-  if (record.requestState != kMediaRequestIdle) return 0;
+  if (record.request_state != kMediaRequestIdle) return 0;
   record.input = input;
-  record.blockCount = count;
+  record.block_count = count;
   record.layout = layout;
   record.output0 = output0;
   record.output1 = output1;
-  record.requestState = kMediaRequestQueued;
+  record.request_state = kMediaRequestQueued;
   return 1;
 }
 
@@ -40,10 +40,10 @@ void MediaAudioChannelPoolInit() {
 uint32_t MediaAudioChannelAlloc() {
   for (int32_t index = 0; index < kMediaAudioChannelCount; ++index) {
     MediaAudioChannel& record = gMediaAudioChannelPool->channels[index];
-    if (record.inUse != 0) continue;
+    if (record.in_use != 0) continue;
     media::ClearRecord(record);
     record.index = index;
-    record.inUse = 1;
+    record.in_use = 1;
     const uint32_t address = rex::GuestAddressOf(&record);
     MediaAudioChannelSetCutoff(address, kDefaultRate, kDefaultCutoff);
     return address;
@@ -93,7 +93,7 @@ void MediaAudioChannelGetKey(uint32_t channel, uint32_t state, uint32_t multipli
 
 void MediaAudioChannelReset(uint32_t channel) {
   MediaAudioChannel& record = Record(channel);
-  record.requestState = kMediaRequestIdle;
+  record.request_state = kMediaRequestIdle;
   for (MediaAudioHistory& history : record.history) history = {};
 }
 
@@ -121,33 +121,33 @@ int32_t MediaAudioRequestStereo(uint32_t channel, uint32_t input, int32_t count,
 
 void MediaAudioRequestStart(uint32_t channel) {
   MediaAudioChannel& record = Record(channel);
-  if (record.requestState != kMediaRequestIdle) return;
+  if (record.request_state != kMediaRequestIdle) return;
   record.result = 0;
-  record.requestState = kMediaRequestQueued;
+  record.request_state = kMediaRequestQueued;
 }
 
 void MediaAudioRequestRun(uint32_t channel) {
   MediaAudioChannel& record = Record(channel);
-  if (record.requestState == kMediaRequestQueued) record.requestState = kMediaRequestRunning;
-  if (record.requestState != kMediaRequestRunning) return;
+  if (record.request_state == kMediaRequestQueued) record.request_state = kMediaRequestRunning;
+  if (record.request_state != kMediaRequestRunning) return;
   const uint32_t coefficients = rex::GuestAddressOf(&record.coefficients);
   const uint32_t key = rex::GuestAddressOf(&record.key);
   const uint32_t history0 = rex::GuestAddressOf(&record.history[0]);
   if (record.layout == kMediaRequestStereo) {
     record.result =
-        MediaAudioDecodeStereoSelect(record.input, record.blockCount, record.output0, history0, record.output1,
+        MediaAudioDecodeStereoSelect(record.input, record.block_count, record.output0, history0, record.output1,
                                      rex::GuestAddressOf(&record.history[1]), coefficients, key);
   } else {
-    record.result = MediaAudioDecodeMono(record.input, record.blockCount, record.output0, history0, coefficients, key);
+    record.result = MediaAudioDecodeMono(record.input, record.block_count, record.output0, history0, coefficients, key);
   }
-  record.requestState = kMediaRequestDone;
+  record.request_state = kMediaRequestDone;
 }
 
-uint32_t MediaAudioRequestState(uint32_t channel) { return Record(channel).requestState; }
+uint32_t MediaAudioRequestState(uint32_t channel) { return Record(channel).request_state; }
 
 void MediaAudioRequestAck(uint32_t channel) {
   MediaAudioChannel& record = Record(channel);
-  if (record.requestState == kMediaRequestDone) record.requestState = kMediaRequestIdle;
+  if (record.request_state == kMediaRequestDone) record.request_state = kMediaRequestIdle;
 }
 
 REX_FUNC(MediaAudioChannelPoolInit);

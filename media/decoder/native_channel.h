@@ -47,14 +47,14 @@ struct MediaAudioHistory {
 REX_CHECK_SIZE(MediaAudioHistory, 4);
 
 struct MediaAudioChannel {
-  rex::be<uint32_t> inUse;              // +0
+  rex::be<uint32_t> in_use;             // +0
   rex::be<int32_t> index;               // +4, in the pool
   rex::be<uint32_t> reserved8;          // +8
-  rex::be<uint32_t> requestState;       // +12, MediaAudioRequestState
+  rex::be<uint32_t> request_state;      // +12, MediaAudioRequestState
   rex::be<int32_t> result;              // +16, blocks the last request decoded
   rex::be<uint32_t> layout;             // +20, MediaAudioRequestLayout
   rex::be<uint32_t> input;              // +24, the first block
-  rex::be<int32_t> blockCount;          // +28, stereo: blocks of both channels
+  rex::be<int32_t> block_count;         // +28, stereo: blocks of both channels
   rex::be<uint32_t> output0;            // +32
   rex::be<uint32_t> output1;            // +36, 0 for mono
   MediaAudioHistory history[2];         // +40 channel 0, +44 channel 1
@@ -62,11 +62,11 @@ struct MediaAudioChannel {
   MediaAudioKey key;                    // +52
   rex::be<uint16_t> reserved58;
 };
-REX_CHECK_OFFSET(MediaAudioChannel, requestState, 12);
+REX_CHECK_OFFSET(MediaAudioChannel, request_state, 12);
 REX_CHECK_OFFSET(MediaAudioChannel, result, 16);
 REX_CHECK_OFFSET(MediaAudioChannel, layout, 20);
 REX_CHECK_OFFSET(MediaAudioChannel, input, 24);
-REX_CHECK_OFFSET(MediaAudioChannel, blockCount, 28);
+REX_CHECK_OFFSET(MediaAudioChannel, block_count, 28);
 REX_CHECK_OFFSET(MediaAudioChannel, output0, 32);
 REX_CHECK_OFFSET(MediaAudioChannel, output1, 36);
 REX_CHECK_OFFSET(MediaAudioChannel, history, 40);

@@ -39,14 +39,14 @@ int32_t MediaAudioHeaderParse(uint32_t data, int32_t length, uint32_t info) {
   auto* out = rex::GuestPtr<MediaNativeHeaderInfo>(info);
   const auto block = static_cast<int8_t>(Byte(data, 5));
   const auto bits = static_cast<int8_t>(Byte(data, 6));
-  out->headerSize = static_cast<uint16_t>(U16(data, 2) + 4);
+  out->header_size = static_cast<uint16_t>(U16(data, 2) + 4);
   out->encoding = Byte(data, 4);
-  out->blockSize = Byte(data, 5);
-  out->bitsPerSample = Byte(data, 6);
+  out->block_size = Byte(data, 5);
+  out->bits_per_sample = Byte(data, 6);
   out->channels = Byte(data, 7);
-  out->sampleRate = U32(data, 8);
-  out->sampleCount = U32(data, 12);
-  out->samplesPerBlock = bits == 0 ? 0u : static_cast<uint32_t>((block * 8 - 16) / bits);
+  out->sample_rate = U32(data, 8);
+  out->sample_count = U32(data, 12);
+  out->samples_per_block = bits == 0 ? 0u : static_cast<uint32_t>((block * 8 - 16) / bits);
   return 0;
 }
 
@@ -92,10 +92,10 @@ int32_t MediaAudioGetLoop(uint32_t data, int32_t length, uint32_t loop) {
   out->flag = U16(data, at + 2);
   if (out->flag != 1) return kMismatch;
   out->word3 = U16(data, at + 6);
-  out->startSample = U32(data, at + 8);
-  out->startByte = U32(data, at + 12);
-  out->endSample = U32(data, at + 16);
-  out->endByte = U32(data, at + 20);
+  out->start_sample = U32(data, at + 8);
+  out->start_byte = U32(data, at + 12);
+  out->end_sample = U32(data, at + 16);
+  out->end_byte = U32(data, at + 20);
   return 0;
 }
 

@@ -22,15 +22,15 @@ inline constexpr uint16_t kNativeEndMarker = 0x8001;
 
 // What MediaAudioHeaderParse reads.
 struct MediaNativeHeaderInfo {
-  rex::be<uint16_t> headerSize;  // N + 4
+  rex::be<uint16_t> header_size;  // N + 4
   uint8_t encoding;
-  uint8_t bitsPerSample;
-  uint8_t blockSize;
+  uint8_t bits_per_sample;
+  uint8_t block_size;
   uint8_t channels;
   rex::be<uint16_t> reserved;
-  rex::be<uint32_t> sampleRate;
-  rex::be<uint32_t> sampleCount;
-  rex::be<uint32_t> samplesPerBlock;
+  rex::be<uint32_t> sample_rate;
+  rex::be<uint32_t> sample_count;
+  rex::be<uint32_t> samples_per_block;
 };
 REX_CHECK_SIZE(MediaNativeHeaderInfo, 20);
 
@@ -39,10 +39,10 @@ struct MediaNativeLoop {
   rex::be<int32_t> word0;  // sign-extended, not interpreted
   rex::be<uint16_t> flag;  // 1: the stream loops
   rex::be<uint16_t> word3;
-  rex::be<uint32_t> startSample;
-  rex::be<uint32_t> startByte;
-  rex::be<uint32_t> endSample;
-  rex::be<uint32_t> endByte;
+  rex::be<uint32_t> start_sample;
+  rex::be<uint32_t> start_byte;
+  rex::be<uint32_t> end_sample;
+  rex::be<uint32_t> end_byte;
 };
 REX_CHECK_SIZE(MediaNativeLoop, 24);
 

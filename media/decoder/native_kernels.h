@@ -20,12 +20,12 @@
 // value at the start of its own word).
 struct MediaAudioLibrarySettings {
   rex::be<int32_t> downmix;
-  rex::be<int32_t> keyMode;
-  rex::be<uint16_t> keyState;
+  rex::be<int32_t> key_mode;
+  rex::be<uint16_t> key_state;
   rex::be<uint16_t> reserved0;
-  rex::be<uint16_t> keyMultiplier;
+  rex::be<uint16_t> key_multiplier;
   rex::be<uint16_t> reserved1;
-  rex::be<uint16_t> keyIncrement;
+  rex::be<uint16_t> key_increment;
   rex::be<uint16_t> reserved2;
 };
 REX_CHECK_SIZE(MediaAudioLibrarySettings, 20);

@@ -28,7 +28,7 @@ bool IsZero(const Triple& key) { return key[0] == 0 && key[1] == 0 && key[2] == 
 
 Triple LibraryKey() {
   const MediaAudioLibrarySettings& settings = *gMediaAudioSettings;
-  return {settings.keyState, settings.keyMultiplier, settings.keyIncrement};
+  return {settings.key_state, settings.key_multiplier, settings.key_increment};
 }
 
 Triple DecoderKey(const MediaAudioDecoder& record) { return {record.key[0], record.key[1], record.key[2]}; }
@@ -73,7 +73,7 @@ int32_t MediaAudioSelectKey(uint32_t decoder, uint32_t sample_count, uint32_t st
   MediaAudioDecoder& record = media::DecoderAt(decoder);
   const uint8_t version = record.version;
   const uint8_t flags = record.flags;
-  if (gMediaAudioSettings->keyMode == 0) {
+  if (gMediaAudioSettings->key_mode == 0) {
     if (version >= 4 && flags >= 16) {
       DeriveFromCount(sample_count, state, multiplier, increment);
     } else if (version >= 4 && flags >= 8) {

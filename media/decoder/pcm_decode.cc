@@ -57,13 +57,13 @@ void Store(uint8_t* out, int32_t sample) {
 template <typename Sample, bool kSplit>
 void Convert(const MediaAudioDecoder& record, int32_t frames) {
   const uint8_t* in = rex::GuestPtr<const uint8_t>(record.input);
-  const uint32_t position = static_cast<uint32_t>(record.writePosition.Get());
-  uint8_t* out0 = rex::GuestPtr<uint8_t>(record.workBuffer + 2 * position);
+  const uint32_t position = static_cast<uint32_t>(record.write_position.Get());
+  uint8_t* out0 = rex::GuestPtr<uint8_t>(record.work_buffer + 2 * position);
   if (record.channels != 2) {
     for (int32_t frame = 0; frame < frames; ++frame, in += Sample::kBytes) Store(out0 + 2 * frame, Sample::Read(in));
     return;
   }
-  uint8_t* out1 = rex::GuestPtr<uint8_t>(record.workBuffer + 2 * (record.workStride + position));
+  uint8_t* out1 = rex::GuestPtr<uint8_t>(record.work_buffer + 2 * (record.work_stride + position));
   for (int32_t frame = 0; frame < frames; ++frame, in += 2 * Sample::kBytes) {
     if constexpr (kSplit) {
       Store(out0 + 2 * frame, static_cast<int16_t>(in[2] << 8 | in[0]));
@@ -79,21 +79,21 @@ void Convert(const MediaAudioDecoder& record, int32_t frames) {
 template <typename Sample, bool kSplit = false>
 void DecodeStep(uint32_t decoder) {
   MediaAudioDecoder& record = DecoderAt(decoder);
-  if (record.decodeState == kMediaDecodeStartRequested) {
-    rex::GuestCall(record.bufferCallback, static_cast<uint32_t>(record.bufferArgument),
-                   rex::GuestAddressOf(&record.writePosition), rex::GuestAddressOf(&record.freeSpace),
+  if (record.decode_state == kMediaDecodeStartRequested) {
+    rex::GuestCall(record.buffer_callback, static_cast<uint32_t>(record.buffer_argument),
+                   rex::GuestAddressOf(&record.write_position), rex::GuestAddressOf(&record.free_space),
                    rex::GuestAddressOf(&record.remaining));
-    const int32_t room = static_cast<int32_t>(record.workCapacity.Get()) - record.writePosition;
-    const int32_t frames = std::max(0, std::min({room, record.freeSpace.Get(), record.inputUnits.Get()}));
+    const int32_t room = static_cast<int32_t>(record.work_capacity.Get()) - record.write_position;
+    const int32_t frames = std::max(0, std::min({room, record.free_space.Get(), record.input_units.Get()}));
     Convert<Sample, kSplit>(record, frames);
     record.produced = frames;
-    record.bytesUsed = frames * static_cast<int32_t>(record.channels) * Sample::kBytes;
-    record.decodeState = kMediaDecodeRunning;
+    record.bytes_used = frames * static_cast<int32_t>(record.channels) * Sample::kBytes;
+    record.decode_state = kMediaDecodeRunning;
   }
-  if (record.decodeState != kMediaDecodeRunning) return;
-  rex::GuestCall(record.advanceCallback, static_cast<uint32_t>(record.advanceArgument), record.bytesUsed.Get(),
+  if (record.decode_state != kMediaDecodeRunning) return;
+  rex::GuestCall(record.advance_callback, static_cast<uint32_t>(record.advance_argument), record.bytes_used.Get(),
                  record.produced.Get());
-  record.decodeState = kMediaDecodeOutputReady;
+  record.decode_state = kMediaDecodeOutputReady;
 }
 
 }  // namespace
@@ -102,14 +102,14 @@ namespace media {
 
 void StorePcmParameters(uint32_t decoder, const PcmParameters& parameters) {
   MediaAudioDecoder& record = DecoderAt(decoder);
-  record.parametersSet = 1;
+  record.parameters_set = 1;
   record.encoding = kMediaEncodingSampleFormat;
-  record.samplesPerBlock = parameters.samplesPerBlock;
-  record.bitsPerSample = static_cast<uint8_t>(parameters.bitsPerSample);
+  record.samples_per_block = parameters.samples_per_block;
+  record.bits_per_sample = static_cast<uint8_t>(parameters.bits_per_sample);
   record.channels = static_cast<uint8_t>(parameters.channels);
-  record.blockSize = static_cast<uint8_t>(parameters.bytesPerFrame);
-  record.sampleRate = parameters.sampleRate;
-  record.sampleCount = parameters.sampleCount;
+  record.block_size = static_cast<uint8_t>(parameters.bytes_per_frame);
+  record.sample_rate = parameters.sample_rate;
+  record.sample_count = parameters.sample_count;
   record.codec = parameters.codec;
   record.layout = parameters.layout;
   media::ClearLoopRecord(record);

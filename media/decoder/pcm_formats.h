@@ -30,11 +30,11 @@ int32_t MediaAuSetup(uint32_t decoder, uint32_t data, int32_t length);
 
 // What the AIFF and AU readers find.
 struct MediaPcmHeader {
-  rex::be<uint32_t> firstSample;  // address of the first sample byte, 0 when the header was not read
+  rex::be<uint32_t> first_sample;  // address of the first sample byte, 0 when the header was not read
   rex::be<uint32_t> rate;
   rex::be<uint32_t> channels;
   rex::be<uint32_t> bits;
-  rex::be<uint32_t> sampleCount;  // frames (AIFF) or samples per channel (AU)
+  rex::be<uint32_t> sample_count;  // frames (AIFF) or samples per channel (AU)
   rex::be<int32_t> layout;
 };
 REX_CHECK_SIZE(MediaPcmHeader, 24);

@@ -8,12 +8,12 @@ namespace media {
 struct PcmParameters {
   int16_t codec;
   int16_t layout;
-  uint32_t bitsPerSample;
+  uint32_t bits_per_sample;
   uint32_t channels;
-  uint32_t bytesPerFrame;
-  uint32_t sampleRate;
-  uint32_t sampleCount;
-  uint32_t samplesPerBlock = 1;
+  uint32_t bytes_per_frame;
+  uint32_t sample_rate;
+  uint32_t sample_count;
+  uint32_t samples_per_block = 1;
 };
 
 // Fills the record (encoding byte 0xFF, no loop) and its working copies.

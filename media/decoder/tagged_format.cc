@@ -29,11 +29,11 @@ int32_t MediaTaggedSetup(uint32_t decoder, uint32_t data, int32_t length) {
   const auto data_size = static_cast<int32_t>(rex::Load<uint32_t>(data + 12));
   media::StorePcmParameters(decoder, {.codec = kMediaCodecTagged,
                                       .layout = layout,
-                                      .bitsPerSample = 16,
+                                      .bits_per_sample = 16,
                                       .channels = (rex::Load<uint8_t>(data + 9) & 3u) + 1u,
-                                      .bytesPerFrame = 2,
-                                      .sampleRate = rex::Load<uint16_t>(data + 42),
-                                      .sampleCount = static_cast<uint32_t>(data_size / 2)});
+                                      .bytes_per_frame = 2,
+                                      .sample_rate = rex::Load<uint16_t>(data + 42),
+                                      .sample_count = static_cast<uint32_t>(data_size / 2)});
   return static_cast<int16_t>(header_size);
 }
 

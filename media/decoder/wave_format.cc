@@ -48,19 +48,19 @@ int32_t MediaWaveSetup(uint32_t decoder, uint32_t data, int32_t length) {
   const uint32_t data_size = Le32(data + static_cast<uint32_t>(chunk) + 4);
   media::PcmParameters parameters{.codec = kMediaCodecWave,
                                   .layout = media::DecoderAt(decoder).layout,
-                                  .bitsPerSample = bits,
+                                  .bits_per_sample = bits,
                                   .channels = channels,
-                                  .bytesPerFrame = block_align,
-                                  .sampleRate = rate,
-                                  .sampleCount = block_align == 0 ? 0 : data_size / block_align};
+                                  .bytes_per_frame = block_align,
+                                  .sample_rate = rate,
+                                  .sample_count = block_align == 0 ? 0 : data_size / block_align};
   if (bits == 16) parameters.layout = kMediaLayoutLe16;
   if (bits == 8) parameters.layout = kMediaLayout8;
   if (bits == 4) {
     parameters.layout = kMediaLayoutSpecial;
-    parameters.bitsPerSample = 16;
-    parameters.bytesPerFrame = channels * 2;
-    parameters.samplesPerBlock = 4;
-    parameters.sampleCount = channels == 0 ? 0 : (data_size / 2) / channels;
+    parameters.bits_per_sample = 16;
+    parameters.bytes_per_frame = channels * 2;
+    parameters.samples_per_block = 4;
+    parameters.sample_count = channels == 0 ? 0 : (data_size / 2) / channels;
   }
   // Only 4-, 8- and 16-bit samples are read; others would be read past their frames.
   const bool readable_bits = bits == 4 || bits == 8 || bits == 16;

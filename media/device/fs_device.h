@@ -65,11 +65,11 @@ struct MediaFsDevHandle {
 struct MediaFsDeviceState {
   MediaFsDeviceEntry devices[kMediaFsDeviceCount];
   MediaFsDevHandle handles[kMediaFsHandleCount];
-  char defaultDevice[12];  // at most 8 characters
-  rex::be<uint32_t> errorHook;
-  rex::be<uint32_t> errorUser;
-  rex::be<uint32_t> initCount;
-  rex::be<uint32_t> startCount;
+  char default_device[12];  // at most 8 characters
+  rex::be<uint32_t> error_hook;
+  rex::be<uint32_t> error_user;
+  rex::be<uint32_t> init_count;
+  rex::be<uint32_t> start_count;
   char scratch[kMediaFsPathBufferSize];
 };
 REX_DECLARE_GLOBAL(MediaFsDeviceState, gMediaFs);

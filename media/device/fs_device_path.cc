@@ -9,7 +9,7 @@
 namespace {
 
 void CopyDefaultDevice(uint32_t device_buffer) {
-  rex::WriteGuestString(device_buffer, gMediaFs->defaultDevice, kMediaFsDefaultNameSize);
+  rex::WriteGuestString(device_buffer, gMediaFs->default_device, kMediaFsDefaultNameSize);
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ void MediaFsDevSplitPath(uint32_t device_buffer, uint32_t path_buffer, uint32_t 
 
 void MediaFsDevPrefixPath(uint32_t device_name, uint32_t path_buffer) {
   const uint32_t name =
-      device_name != 0 ? device_name : gMediaFs.address() + offsetof(MediaFsDeviceState, defaultDevice);
+      device_name != 0 ? device_name : gMediaFs.address() + offsetof(MediaFsDeviceState, default_device);
   const uint32_t control = media::DeviceEntry(MediaFsDevFind(name), kMediaFsControl);
   if (control == 0 || rex::GuestCall<int32_t>(control, 0u, kMediaFsWantsQualifiedPaths, 0u, 0u) != 1) return;
   const std::string saved = rex::ReadGuestString(path_buffer, kMediaFsPathChars);

@@ -19,12 +19,12 @@ uint32_t DeviceEntry(uint32_t table, MediaFsEntry entry) {
 }
 
 void FsLayerError(const char* text) {
-  const uint32_t hook = gMediaFs->errorHook;
+  const uint32_t hook = gMediaFs->error_hook;
   if (hook == 0) return;
   const uint32_t size = static_cast<uint32_t>(std::strlen(text) + 1);
   rex::GuestStackAllocation message(size);
   rex::WriteGuestString(message.address(), text, size);
-  rex::GuestCall(hook, static_cast<uint32_t>(gMediaFs->errorUser), message.address(), 0u);
+  rex::GuestCall(hook, static_cast<uint32_t>(gMediaFs->error_user), message.address(), 0u);
 }
 
 }  // namespace media
@@ -40,20 +40,20 @@ void UpperCaseInPlace(char* text) {
 void ClearTables() {
   for (MediaFsDeviceEntry& device : gMediaFs->devices) media::ClearRecord(device);
   for (MediaFsDevHandle& handle : gMediaFs->handles) media::ClearRecord(handle);
-  std::memset(gMediaFs->defaultDevice, 0, sizeof(gMediaFs->defaultDevice));
+  std::memset(gMediaFs->default_device, 0, sizeof(gMediaFs->default_device));
 }
 
 }  // namespace
 
 void MediaFsDevInit() {
-  gMediaFs->initCount = gMediaFs->initCount + 1;
-  if (gMediaFs->initCount == 1) ClearTables();
+  gMediaFs->init_count = gMediaFs->init_count + 1;
+  if (gMediaFs->init_count == 1) ClearTables();
 }
 
 void MediaFsDevFinish() {
-  if (gMediaFs->initCount == 0) return;
-  gMediaFs->initCount = gMediaFs->initCount - 1;
-  if (gMediaFs->initCount != 0) return;
+  if (gMediaFs->init_count == 0) return;
+  gMediaFs->init_count = gMediaFs->init_count - 1;
+  if (gMediaFs->init_count != 0) return;
   for (MediaFsDevHandle& handle : gMediaFs->handles) {
     if (const uint32_t close = media::DeviceEntry(handle.table, kMediaFsClose); close != 0) {
       rex::GuestCall(close, static_cast<uint32_t>(handle.handle));
@@ -63,8 +63,8 @@ void MediaFsDevFinish() {
 }
 
 uint32_t MediaFsSetErrorHook(uint32_t function, uint32_t user_word) {
-  gMediaFs->errorHook = function;
-  gMediaFs->errorUser = function != 0 ? user_word : 0;
+  gMediaFs->error_hook = function;
+  gMediaFs->error_user = function != 0 ? user_word : 0;
   return function;
 }
 
@@ -107,30 +107,30 @@ void MediaFsAddDevice(uint32_t name, uint32_t interface_function) {
 void MediaFsDevSetDefault(uint32_t name) {
   if (name == 0) return media::FsLayerError("media fs: default device with a null name");
   if (rex::Load<uint8_t>(name) == 0) {
-    std::memset(gMediaFs->defaultDevice, 0, sizeof(gMediaFs->defaultDevice));
+    std::memset(gMediaFs->default_device, 0, sizeof(gMediaFs->default_device));
     return;
   }
   UpperCaseInPlace(rex::GuestPtr<char>(name));
   if (MediaFsDevFind(name) == 0) return media::FsLayerError("media fs: default device not found");
-  rex::WriteGuestString(rex::GuestAddressOf(gMediaFs->defaultDevice),
+  rex::WriteGuestString(rex::GuestAddressOf(gMediaFs->default_device),
                         rex::ReadGuestString(name, kMediaFsDefaultNameSize - 1), kMediaFsDefaultNameSize);
 }
 
 void MediaFsLayerStart() {
-  if (rex::GuestAtomicAdd(gMediaFs.address() + offsetof(MediaFsDeviceState, startCount), 1) != 1) return;
+  if (rex::GuestAtomicAdd(gMediaFs.address() + offsetof(MediaFsDeviceState, start_count), 1) != 1) return;
   MediaPlayerLockInit();
   MediaPlatformCopyListStart();
 }
 
 void MediaFsLayerFinish() {
-  if (rex::GuestAtomicAdd(gMediaFs.address() + offsetof(MediaFsDeviceState, startCount), -1) != 0) return;
+  if (rex::GuestAtomicAdd(gMediaFs.address() + offsetof(MediaFsDeviceState, start_count), -1) != 0) return;
   MediaPlatformCopyListFinish();
   MediaPlayerLockFinish();
 }
 
 void MediaFsDevErrorForward(uint32_t /*user_word*/, uint32_t message, uint32_t detail) {
-  if (const uint32_t hook = gMediaFs->errorHook; hook != 0) {
-    rex::GuestCall(hook, static_cast<uint32_t>(gMediaFs->errorUser), message, detail);
+  if (const uint32_t hook = gMediaFs->error_hook; hook != 0) {
+    rex::GuestCall(hook, static_cast<uint32_t>(gMediaFs->error_user), message, detail);
   }
 }
 

@@ -29,14 +29,14 @@ uint64_t SizeOf(uint32_t handle) {
 void Trim(MediaPlatformCopyRequest& copy) {
   if (EitherFailed(copy)) {
     copy.status = kMediaCopyFailed;
-  } else if (SizeOf(copy.destination) == copy.sourceSize) {
+  } else if (SizeOf(copy.destination) == copy.source_size) {
     copy.stage = kMediaCopyCommit;
   } else {
-    MediaPlatformDevSetSize(copy.destination, static_cast<int64_t>(static_cast<uint64_t>(copy.sourceSize)));
+    MediaPlatformDevSetSize(copy.destination, static_cast<int64_t>(static_cast<uint64_t>(copy.source_size)));
   }
 }
 
-uint32_t CountAddress() { return gMediaPlatformCopyList.address() + offsetof(MediaPlatformCopyList, useCount); }
+uint32_t CountAddress() { return gMediaPlatformCopyList.address() + offsetof(MediaPlatformCopyList, use_count); }
 
 }  // namespace
 
@@ -46,11 +46,11 @@ void MediaPlatformCopyStep(uint32_t request) {
   if (copy->status == kMediaCopyRequested) {
     if (MediaPlatformDevIsReady(copy->source) != 1 || MediaPlatformDevIsReady(copy->destination) != 1) return;
     // The whole 64-bit size, so that files of 4 GiB and more are copied whole.
-    copy->sourceSize = SizeOf(copy->source);
+    copy->source_size = SizeOf(copy->source);
     copy->status = kMediaCopyRunning;
     copy->stage = kMediaCopyTransfer;
-    copy->totalSectors = static_cast<uint32_t>(copy->sourceSize / kMediaSectorSize);
-    copy->lastRead = MediaPlatformDevRead(copy->source, kMediaCopyReadSectors, copy->buffers[0]);
+    copy->total_sectors = static_cast<uint32_t>(copy->source_size / kMediaSectorSize);
+    copy->last_read = MediaPlatformDevRead(copy->source, kMediaCopyReadSectors, copy->buffers[0]);
   } else if (copy->status == kMediaCopyRunning) {
     MediaPlatformCopyRunStage(request);
   }
@@ -83,15 +83,15 @@ void MediaPlatformCopyTransfer(uint32_t request) {
     return;
   }
   if (source_status != kMediaFsRunning && destination_status != kMediaFsRunning) {
-    const uint32_t count = copy->readCount;
-    MediaPlatformDevWrite(copy->destination, copy->lastRead, copy->buffers[count % 2]);
-    copy->lastRead = MediaPlatformDevRead(copy->source, kMediaCopyReadSectors, copy->buffers[(count + 1) % 2]);
-    copy->readCount = count + 1;
+    const uint32_t count = copy->read_count;
+    MediaPlatformDevWrite(copy->destination, copy->last_read, copy->buffers[count % 2]);
+    copy->last_read = MediaPlatformDevRead(copy->source, kMediaCopyReadSectors, copy->buffers[(count + 1) % 2]);
+    copy->read_count = count + 1;
   }
   const uint32_t destination_position = static_cast<uint32_t>(MediaPlatformDevTell(copy->destination));
   copy->written = uint64_t{destination_position} * kMediaSectorSize;
-  if (static_cast<uint32_t>(MediaPlatformDevTell(copy->source)) >= copy->totalSectors &&
-      destination_position >= copy->totalSectors && copy->lastRead <= 0 &&
+  if (static_cast<uint32_t>(MediaPlatformDevTell(copy->source)) >= copy->total_sectors &&
+      destination_position >= copy->total_sectors && copy->last_read <= 0 &&
       MediaPlatformDevGetStatus(copy->destination) == kMediaFsComplete) {
     copy->stage = kMediaCopyTrim;
   }
@@ -117,20 +117,20 @@ void MediaPlatformCopyCommit(uint32_t request) {
 void MediaPlatformCopyRename(uint32_t request) {
   MediaPlatformCopyRequest* copy = Checked(request, "rename");
   if (copy == nullptr) return;
-  const uint32_t temp_name = rex::GuestAddressOf(copy->tempName);
-  const uint32_t final_name = rex::GuestAddressOf(copy->finalName);
+  const uint32_t temp_name = rex::GuestAddressOf(copy->temp_name);
+  const uint32_t final_name = rex::GuestAddressOf(copy->final_name);
   if (sdk::crt::_stricmp(temp_name, final_name) == 0) {
     copy->status = kMediaCopyDone;
     return;
   }
-  if (copy->rename.oldName == 0 || copy->rename.newName == 0) {
+  if (copy->rename.old_name == 0 || copy->rename.new_name == 0) {
     media::ClearRecord(copy->rename);
-    copy->rename.oldName = temp_name;
-    copy->rename.newName = final_name;
+    copy->rename.old_name = temp_name;
+    copy->rename.new_name = final_name;
   }
-  if (copy->renamePosted == 0) {
+  if (copy->rename_posted == 0) {
     if (MediaPlatformDevRename(rex::GuestAddressOf(&copy->rename)) < 0) return;
-    copy->renamePosted = 1;
+    copy->rename_posted = 1;
   }
   if (copy->rename.done == 0) return;
   // A refused rename leaves no file under the final name: the copy failed.

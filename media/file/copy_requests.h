@@ -34,18 +34,18 @@ struct MediaPlatformCopyRequest {
   rex::be<uint32_t> status;
   rex::be<uint32_t> stage;
   rex::be<uint32_t> hold;
-  char finalName[kMediaPathSize];
-  char tempName[kMediaPathSize];
+  char final_name[kMediaPathSize];
+  char temp_name[kMediaPathSize];
   rex::be<uint32_t> source;
   rex::be<uint32_t> destination;
-  rex::be<uint64_t> sourceSize;
+  rex::be<uint64_t> source_size;
   rex::be<uint64_t> written;
-  rex::be<uint32_t> totalSectors;
-  rex::be<int32_t> lastRead;
-  rex::be<uint32_t> readCount;
+  rex::be<uint32_t> total_sectors;
+  rex::be<int32_t> last_read;
+  rex::be<uint32_t> read_count;
   rex::be<uint32_t> buffers[2];
   MediaPlatformRenameRequest rename;
-  rex::be<uint32_t> renamePosted;
+  rex::be<uint32_t> rename_posted;
   rex::gptr<MediaPlatformCopyRequest> previous;
   rex::gptr<MediaPlatformCopyRequest> next;
 };
@@ -53,7 +53,7 @@ REX_CHECK_OFFSET(MediaPlatformCopyRequest, source, 532);
 REX_CHECK_SIZE(MediaPlatformCopyRequest, 608);
 
 struct MediaPlatformCopyList {
-  rex::be<uint32_t> useCount;
+  rex::be<uint32_t> use_count;
   MediaLockSlot lock;
   rex::gptr<MediaPlatformCopyRequest> head;
 };

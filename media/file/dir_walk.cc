@@ -32,7 +32,7 @@ void Count(uint32_t count_address) {
 
 // The callback's answer for the path now in the record; 0 when there is no callback.
 int32_t Report(MediaDirWalk* walk, uint32_t record) {
-  return rex::GuestCall<int32_t>(walk->callback, static_cast<uint32_t>(walk->userWord),
+  return rex::GuestCall<int32_t>(walk->callback, static_cast<uint32_t>(walk->user_word),
                                  record + static_cast<uint32_t>(offsetof(MediaDirWalk, path)));
 }
 
@@ -75,7 +75,7 @@ int32_t MediaDirWalkSetCallback(uint32_t record, uint32_t function, uint32_t use
     return -1;
   }
   Walk(record)->callback = function;
-  Walk(record)->userWord = user_word;
+  Walk(record)->user_word = user_word;
   return 0;
 }
 

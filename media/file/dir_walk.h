@@ -15,7 +15,7 @@ inline constexpr uint32_t kMediaDirWalkDirectories = 2;
 struct MediaDirWalk {
   rex::be<uint32_t> mode;
   rex::be<uint32_t> callback;
-  rex::be<uint32_t> userWord;
+  rex::be<uint32_t> user_word;
   char path[kMediaPathSize];
   rex::be<int32_t> length;
 };

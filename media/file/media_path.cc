@@ -74,7 +74,7 @@ bool StaysInsideRoot(std::string_view name, std::string_view full, std::string_v
 void MediaFsFullPath(uint32_t name, uint32_t output) {
   const std::string text = name == 0 ? std::string() : rex::ReadGuestString(name);
   const std::string_view root = gMediaFsRoot->path;
-  const std::string full = Compose(text, root, gMediaFsRoot->colonIndex);
+  const std::string full = Compose(text, root, gMediaFsRoot->colon_index);
   if (!StaysInsideRoot(text, full, root)) {
     rex::Store<uint8_t>(output, 0);
     media::NotifyErrorf("media path: \"{}\" leaves the media root \"{}\" and is refused", text, root);
@@ -93,7 +93,7 @@ void MediaFsSetRootDir(uint32_t path) {
   std::memset(root, 0, kMediaPathSize);
   if (path == 0) {
     std::memcpy(root, kMediaDefaultRoot, sizeof(kMediaDefaultRoot));
-    gMediaFsRoot->colonIndex = 3;
+    gMediaFsRoot->colon_index = 3;
     return;
   }
   char* given = rex::GuestPtr<char>(path);
@@ -108,10 +108,10 @@ void MediaFsSetRootDir(uint32_t path) {
   const uint32_t root_address = gMediaFsRoot.address();
   if (MediaFsPathKind(path) == 1) {
     MediaStrCopy(root_address, kMediaPathSize, path);
-    gMediaFsRoot->colonIndex = static_cast<int32_t>(colon);
+    gMediaFsRoot->colon_index = static_cast<int32_t>(colon);
   } else {
     rex::WriteGuestString(root_address, "D" + std::string(text.substr(colon)), kMediaPathSize);
-    gMediaFsRoot->colonIndex = 1;
+    gMediaFsRoot->colon_index = 1;
   }
   const size_t stored = std::strlen(root);
   if (stored != 0 && root[stored - 1] != '\\' && stored + 1 < kMediaPathSize) {
@@ -121,13 +121,13 @@ void MediaFsSetRootDir(uint32_t path) {
 }
 
 void MediaFsRootInit() {
-  if (rex::GuestAtomicAdd(gMediaFsRoot.address() + offsetof(MediaFsRoot, useCount), 1) == 1) {
+  if (rex::GuestAtomicAdd(gMediaFsRoot.address() + offsetof(MediaFsRoot, use_count), 1) == 1) {
     std::memset(gMediaFsRoot->path, 0, kMediaPathSize);
   }
 }
 
 void MediaFsRootFinish() {
-  if (rex::GuestAtomicAdd(gMediaFsRoot.address() + offsetof(MediaFsRoot, useCount), -1) == 0) {
+  if (rex::GuestAtomicAdd(gMediaFsRoot.address() + offsetof(MediaFsRoot, use_count), -1) == 0) {
     std::memset(gMediaFsRoot->path, 0, kMediaPathSize);
   }
 }

@@ -17,8 +17,8 @@ inline constexpr char kMediaDefaultRoot[] = "dvd:\\";
 
 struct MediaFsRoot {
   char path[kMediaPathSize];  // ends with a backslash once set
-  rex::be<int32_t> colonIndex;
-  rex::be<uint32_t> useCount;
+  rex::be<int32_t> colon_index;
+  rex::be<uint32_t> use_count;
 };
 REX_DECLARE_GLOBAL(MediaFsRoot, gMediaFsRoot);
 

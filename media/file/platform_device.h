@@ -34,22 +34,22 @@ enum MediaPlatformState : uint32_t {
 };
 
 struct MediaPlatformFile {
-  rex::be<uint32_t> inUse;
+  rex::be<uint32_t> in_use;
   rex::be<uint32_t> status;  // 0 idle, 1 complete, 2 running, 3 error
   rex::be<uint32_t> state;   // MediaPlatformState
-  rex::be<uint32_t> writeHandle;
+  rex::be<uint32_t> write_handle;
   char path[kMediaPathSize];
   rex::be<uint32_t> file;
   rex::be<uint64_t> size;
   rex::be<uint32_t> sectors;
   rex::be<uint32_t> position;
-  rex::be<uint32_t> transferSectors;
+  rex::be<uint32_t> transfer_sectors;
   rex::be<uint64_t> transferred;
-  rex::be<int32_t> requestNumber;  // 0 nothing posted, -1 the worker was busy
-  MediaPlatformOpenRequest openRequest;
-  MediaPlatformTransferRequest transferRequest;
-  MediaPlatformSizeRequest sizeRequest;
-  MediaPlatformCommitRequest commitRequest;
+  rex::be<int32_t> request_number;  // 0 nothing posted, -1 the worker was busy
+  MediaPlatformOpenRequest open_request;
+  MediaPlatformTransferRequest transfer_request;
+  MediaPlatformSizeRequest size_request;
+  MediaPlatformCommitRequest commit_request;
   rex::be<uint32_t> worker;
 };
 REX_CHECK_OFFSET(MediaPlatformFile, file, 276);
@@ -61,17 +61,17 @@ struct MediaPlatformFiles {
 REX_DECLARE_GLOBAL(MediaPlatformFiles, gMediaPlatformFiles);
 
 struct MediaPlatformDevice {
-  rex::be<uint32_t> startCount;
+  rex::be<uint32_t> start_count;
   MediaLockSlot lock;
-  uint8_t worker1Buffer[kMediaThreadBufferSize];
-  uint8_t worker2Buffer[kMediaThreadBufferSize];
+  uint8_t worker1_buffer[kMediaThreadBufferSize];
+  uint8_t worker2_buffer[kMediaThreadBufferSize];
   rex::be<uint32_t> worker1;
   rex::be<uint32_t> worker2;
-  rex::be<int32_t> workerPriority;
-  rex::be<int32_t> workerProcessor;
-  rex::be<uint32_t> workerSettingsGiven;  // 0 until the first SetPriority / SetProcessor
-  rex::be<uint32_t> pendingRename;
-  rex::be<int32_t> renameNumber;
+  rex::be<int32_t> worker_priority;
+  rex::be<int32_t> worker_processor;
+  rex::be<uint32_t> worker_settings_given;  // 0 until the first SetPriority / SetProcessor
+  rex::be<uint32_t> pending_rename;
+  rex::be<int32_t> rename_number;
   char message[kMediaPlatformMessageSize];
 };
 REX_DECLARE_GLOBAL(MediaPlatformDevice, gMediaPlatformDev);

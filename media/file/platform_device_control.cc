@@ -72,7 +72,7 @@ uint32_t TransferredLow(uint32_t handle) {
 
 int32_t Cancel(uint32_t handle) {
   media::PlatformDeviceLock hold;
-  if (handle != 0) rex::GuestPtr<MediaPlatformFile>(handle)->transferRequest.cancel = 1;
+  if (handle != 0) rex::GuestPtr<MediaPlatformFile>(handle)->transfer_request.cancel = 1;
   return 0;
 }
 
@@ -82,21 +82,21 @@ void StartWorkers() {
   MediaSysModuleInit();
   for (MediaPlatformFile& record : gMediaPlatformFiles->files) media::ClearRecord(record);
   MediaThreadSysInit();
-  if (!device.workerSettingsGiven) {
-    device.workerPriority = kMediaPlatformWorkerPriority;
-    device.workerProcessor = kMediaPlatformWorkerProcessor;
+  if (!device.worker_settings_given) {
+    device.worker_priority = kMediaPlatformWorkerPriority;
+    device.worker_processor = kMediaPlatformWorkerProcessor;
   }
-  device.worker1 = MediaThreadCreate(rex::GuestAddressOf(device.worker1Buffer), kMediaThreadBufferSize);
+  device.worker1 = MediaThreadCreate(rex::GuestAddressOf(device.worker1_buffer), kMediaThreadBufferSize);
   if (device.worker1 == 0) return media::NotifyError("platform device: worker 1 cannot be created");
-  device.worker2 = MediaThreadCreate(rex::GuestAddressOf(device.worker2Buffer), kMediaThreadBufferSize);
+  device.worker2 = MediaThreadCreate(rex::GuestAddressOf(device.worker2_buffer), kMediaThreadBufferSize);
   if (device.worker2 == 0) return media::NotifyError("platform device: worker 2 cannot be created");
-  MediaThreadSetPriority(device.worker1, device.workerPriority);
-  MediaThreadSetPriority(device.worker2, device.workerPriority);
-  MediaThreadSetProcessor(device.worker1, device.workerProcessor);
-  MediaThreadSetProcessor(device.worker2, device.workerProcessor);
+  MediaThreadSetPriority(device.worker1, device.worker_priority);
+  MediaThreadSetPriority(device.worker2, device.worker_priority);
+  MediaThreadSetProcessor(device.worker1, device.worker_processor);
+  MediaThreadSetProcessor(device.worker2, device.worker_processor);
 }
 
-uint32_t StartCountAddress() { return gMediaPlatformDev.address() + offsetof(MediaPlatformDevice, startCount); }
+uint32_t StartCountAddress() { return gMediaPlatformDev.address() + offsetof(MediaPlatformDevice, start_count); }
 
 }  // namespace
 
@@ -211,7 +211,7 @@ void MediaPlatformDevFinish() {
   {
     media::PlatformDeviceLock hold;
     for (MediaPlatformFile& record : gMediaPlatformFiles->files) {
-      if (record.inUse != 0) media::PlatformCloseCore(rex::GuestAddressOf(&record));
+      if (record.in_use != 0) media::PlatformCloseCore(rex::GuestAddressOf(&record));
     }
     for (rex::be<uint32_t>* worker : {&device.worker1, &device.worker2}) {
       if (*worker != 0) MediaThreadDestroy(*worker);
@@ -232,16 +232,16 @@ void MediaPlatformDevSetRoot(uint32_t path) {
 
 void MediaPlatformDevSetPriority(int32_t priority) {
   MediaPlatformDevice& device = *gMediaPlatformDev;
-  device.workerPriority = priority;
-  device.workerSettingsGiven = 1;
+  device.worker_priority = priority;
+  device.worker_settings_given = 1;
   if (device.worker1 != 0) MediaThreadSetPriority(device.worker1, priority);
   if (device.worker2 != 0) MediaThreadSetPriority(device.worker2, priority);
 }
 
 void MediaPlatformDevSetProcessor(int32_t processor) {
   MediaPlatformDevice& device = *gMediaPlatformDev;
-  device.workerProcessor = processor;
-  device.workerSettingsGiven = 1;
+  device.worker_processor = processor;
+  device.worker_settings_given = 1;
   if (device.worker1 != 0) MediaThreadSetProcessor(device.worker1, processor);
   if (device.worker2 != 0) MediaThreadSetProcessor(device.worker2, processor);
 }

@@ -23,7 +23,7 @@ MediaPlatformFile* PlatformFile(uint32_t handle, const char* operation) {
     return nullptr;
   }
   auto* record = rex::GuestPtr<MediaPlatformFile>(handle);
-  if (record->inUse == 0) {
+  if (record->in_use == 0) {
     NotifyErrorf("platform device: {} with a handle that is not open", operation);
     return nullptr;
   }
@@ -33,21 +33,21 @@ MediaPlatformFile* PlatformFile(uint32_t handle, const char* operation) {
 void PlatformCloseCore(uint32_t handle) {
   MediaPlatformFile* record = PlatformFile(handle, "close");
   if (record == nullptr) return;
-  record->transferRequest.cancel = 1;
-  if (record->requestNumber > 0) {
-    MediaThreadWaitRequest(record->worker, record->requestNumber);
+  record->transfer_request.cancel = 1;
+  if (record->request_number > 0) {
+    MediaThreadWaitRequest(record->worker, record->request_number);
     record->state = kMediaPlatformNone;
-    record->requestNumber = 0;
+    record->request_number = 0;
   }
-  if (record->openRequest.file != 0) record->file = static_cast<uint32_t>(record->openRequest.file);
-  if (const uint32_t event = record->transferRequest.overlapped.event; event != 0) {
+  if (record->open_request.file != 0) record->file = static_cast<uint32_t>(record->open_request.file);
+  if (const uint32_t event = record->transfer_request.overlapped.event; event != 0) {
     sdk::sys::SysCloseHandle(event);
-    record->transferRequest.overlapped.event = 0;
+    record->transfer_request.overlapped.event = 0;
   }
   const uint32_t file = record->file;
   bool shared = false;
   for (const MediaPlatformFile& other : gMediaPlatformFiles->files) {
-    if (&other != record && other.inUse != 0 && other.file == file) shared = true;
+    if (&other != record && other.in_use != 0 && other.file == file) shared = true;
   }
   if (!shared && file != 0) sdk::sys::SysCloseHandle(file);
   ClearRecord(*record);
@@ -59,7 +59,7 @@ namespace {
 
 MediaPlatformFile* TakeFreeRecord() {
   for (MediaPlatformFile& record : gMediaPlatformFiles->files) {
-    if (record.inUse == 0) {
+    if (record.in_use == 0) {
       media::ClearRecord(record);
       return &record;
     }
@@ -77,8 +77,8 @@ bool ComposePath(MediaPlatformFile* record, uint32_t name) {
 }
 
 bool CreateEvent(MediaPlatformFile* record) {
-  record->transferRequest.overlapped.event = sdk::sys::SysCreateEvent(0, 1, 0, 0);
-  if (record->transferRequest.overlapped.event != 0) return true;
+  record->transfer_request.overlapped.event = sdk::sys::SysCreateEvent(0, 1, 0, 0);
+  if (record->transfer_request.overlapped.event != 0) return true;
   media::NotifyErrorf("platform device: event creation failed for \"{}\"", record->path);
   return false;
 }
@@ -92,7 +92,7 @@ void TakeOpenResult(MediaPlatformFile* record, const MediaPlatformOpenRequest& r
 // Another open read handle of the same file lends its system file.
 bool ShareOpenFile(MediaPlatformFile* record) {
   for (const MediaPlatformFile& other : gMediaPlatformFiles->files) {
-    if (&other == record || other.inUse == 0 || other.file == 0 || other.writeHandle != 0) continue;
+    if (&other == record || other.in_use == 0 || other.file == 0 || other.write_handle != 0) continue;
     if (sdk::crt::_stricmp(PathAddress(record), rex::GuestAddressOf(other.path)) == 0) {
       record->file = static_cast<uint32_t>(other.file);
       record->size = static_cast<uint64_t>(other.size);
@@ -108,24 +108,24 @@ uint32_t OpenRead(uint32_t name) {
   if (record == nullptr || !ComposePath(record, name)) return 0;
   record->worker = MediaFsPathKind(PathAddress(record)) == 0 ? gMediaPlatformDev->worker1 : gMediaPlatformDev->worker2;
   if (!CreateEvent(record)) return 0;
-  record->openRequest.path = PathAddress(record);
+  record->open_request.path = PathAddress(record);
   if (!ShareOpenFile(record)) {
     rex::GuestStackAllocation found(4);
     MediaDirScanContains(PathAddress(record), found.address());
     if (rex::Load<uint32_t>(found.address()) != 0) {
-      MediaPlatformReqOpen(rex::GuestAddressOf(&record->openRequest));
-      if (record->openRequest.status != 0) {
+      MediaPlatformReqOpen(rex::GuestAddressOf(&record->open_request));
+      if (record->open_request.status != 0) {
         media::PlatformDeviceReport(fmt::format("platform device: open of \"{}\" failed with error {}", record->path,
-                                                static_cast<uint32_t>(record->openRequest.error)));
-        sdk::sys::SysCloseHandle(record->transferRequest.overlapped.event);
+                                                static_cast<uint32_t>(record->open_request.error)));
+        sdk::sys::SysCloseHandle(record->transfer_request.overlapped.event);
         media::ClearRecord(*record);
         return 0;
       }
-      TakeOpenResult(record, record->openRequest);
+      TakeOpenResult(record, record->open_request);
     }
   }
   record->status = kMediaFsIdle;
-  record->inUse = 1;
+  record->in_use = 1;
   if (record->file == 0) record->state = kMediaPlatformOpenPending;
   return rex::GuestAddressOf(record);
 }
@@ -140,21 +140,21 @@ uint32_t OpenWrite(uint32_t name) {
   }
   record->worker = gMediaPlatformDev->worker2;
   if (!CreateEvent(record)) return 0;
-  record->openRequest.path = PathAddress(record);
+  record->open_request.path = PathAddress(record);
   record->status = kMediaFsIdle;
-  record->writeHandle = 1;
-  record->inUse = 1;
+  record->write_handle = 1;
+  record->in_use = 1;
   record->state = kMediaPlatformCreatePending;
   return rex::GuestAddressOf(record);
 }
 
 void FillTransfer(MediaPlatformFile* record, uint32_t buffer, int32_t sectors) {
-  MediaPlatformTransferRequest& request = record->transferRequest;
+  MediaPlatformTransferRequest& request = record->transfer_request;
   const uint64_t offset = uint64_t{record->position} * kMediaSectorSize;
   request.file = static_cast<uint32_t>(record->file);
   request.offset = offset;
-  request.overlapped.offsetLow = static_cast<uint32_t>(offset);
-  request.overlapped.offsetHigh = static_cast<uint32_t>(offset >> 32);
+  request.overlapped.offset_low = static_cast<uint32_t>(offset);
+  request.overlapped.offset_high = static_cast<uint32_t>(offset >> 32);
   request.buffer = buffer;
   request.bytes = sectors * static_cast<int32_t>(kMediaSectorSize);
   request.status = 0;
@@ -170,23 +170,23 @@ int32_t ReadCore(uint32_t handle, int32_t count, uint32_t destination) {
     return 0;
   }
   if (record->file == 0) return 0;
-  if (record->writeHandle != 0) {
+  if (record->write_handle != 0) {
     media::NotifyErrorf("platform device: read on write handle \"{}\"", record->path);
     return 0;
   }
   if (record->state != kMediaPlatformNone) return 0;
   const int32_t n = std::min<int32_t>(count, static_cast<int32_t>(record->sectors - record->position));
   if (n <= 0) {
-    record->transferSectors = 0;
+    record->transfer_sectors = 0;
     record->transferred = 0;
     record->status = kMediaFsComplete;
     return 0;
   }
   FillTransfer(record, destination, n);
-  record->requestNumber = MediaThreadRequest(record->worker, rex::GuestAddressOfFunction<&MediaPlatformReqRead>(),
-                                             rex::GuestAddressOf(&record->transferRequest));
-  if (record->requestNumber == -1) return 0;
-  record->transferSectors = n;
+  record->request_number = MediaThreadRequest(record->worker, rex::GuestAddressOfFunction<&MediaPlatformReqRead>(),
+                                              rex::GuestAddressOf(&record->transfer_request));
+  if (record->request_number == -1) return 0;
+  record->transfer_sectors = n;
   record->position = record->position + n;
   record->transferred = 0;
   record->status = kMediaFsRunning;
@@ -202,19 +202,19 @@ int32_t WriteCore(uint32_t handle, int32_t count, uint32_t source) {
     return 0;
   }
   if (record->file == 0) return 0;
-  if (record->writeHandle == 0) {
+  if (record->write_handle == 0) {
     media::NotifyErrorf("platform device: write on read handle \"{}\"", record->path);
     return 0;
   }
   if (record->state != kMediaPlatformNone) return 0;
   record->transferred = 0;
   if (count == 0) {
-    record->transferSectors = 0;
+    record->transfer_sectors = 0;
     record->status = kMediaFsComplete;
     return 0;
   }
   FillTransfer(record, source, count);
-  record->transferSectors = count;
+  record->transfer_sectors = count;
   record->status = kMediaFsRunning;
   record->position = record->position + count;
   record->state = kMediaPlatformWriting;
@@ -288,14 +288,14 @@ int32_t MediaPlatformDevSetSize(uint32_t handle, int64_t size) {
     return -1;
   }
   if (record->file == 0) return -1;
-  if (record->writeHandle == 0) {
+  if (record->write_handle == 0) {
     media::NotifyErrorf("platform device: size change on read handle \"{}\"", record->path);
     return 0;
   }
   if (record->state != kMediaPlatformNone || static_cast<uint64_t>(size) == record->size) return 0;
-  record->sizeRequest.file = static_cast<uint32_t>(record->file);
-  record->sizeRequest.size = size;
-  record->sizeRequest.status = 0;
+  record->size_request.file = static_cast<uint32_t>(record->file);
+  record->size_request.size = size;
+  record->size_request.status = 0;
   record->state = kMediaPlatformSizeChange;
   return 0;
 }
@@ -305,10 +305,10 @@ int32_t MediaPlatformDevCommit(uint32_t handle, uint32_t time) {
   MediaPlatformFile* record = media::PlatformFile(handle, "commit");
   if (record == nullptr || record->file == 0) return -1;
   if (record->state != kMediaPlatformNone) return 0;
-  record->commitRequest.file = static_cast<uint32_t>(record->file);
-  record->commitRequest.time = time;
-  record->commitRequest.done = 0;
-  record->commitRequest.error = 0;
+  record->commit_request.file = static_cast<uint32_t>(record->file);
+  record->commit_request.time = time;
+  record->commit_request.done = 0;
+  record->commit_request.error = 0;
   record->state = kMediaPlatformCommitting;
   return 0;
 }
@@ -319,9 +319,9 @@ int32_t MediaPlatformDevRename(uint32_t address) {
     media::NotifyError("platform device: rename with a null request");
     return -1;
   }
-  if (gMediaPlatformDev->pendingRename != 0) return -1;
+  if (gMediaPlatformDev->pending_rename != 0) return -1;
   auto* request = rex::GuestPtr<MediaPlatformRenameRequest>(address);
-  gMediaPlatformDev->pendingRename = address;
+  gMediaPlatformDev->pending_rename = address;
   request->done = 0;
   request->status = 0;
   request->error = 0;
@@ -333,9 +333,9 @@ void MediaPlatformDevStop(uint32_t handle) {
   MediaPlatformFile* record = media::PlatformFile(handle, "stop");
   if (record == nullptr) return;
   if (record->status == kMediaFsRunning) {
-    MediaThreadWaitRequest(record->worker, record->requestNumber);
+    MediaThreadWaitRequest(record->worker, record->request_number);
     record->state = kMediaPlatformNone;
-    record->requestNumber = 0;
+    record->request_number = 0;
   }
   record->status = kMediaFsIdle;
 }

@@ -17,18 +17,18 @@ void ReportFailure(const char* operation, const MediaPlatformFile& record, uint3
 }
 
 void CollectTransfer(MediaPlatformFile& record, const char* operation) {
-  if (record.transferRequest.status == 0) {
+  if (record.transfer_request.status == 0) {
     record.status = kMediaFsComplete;
-    record.transferred = uint64_t{record.transferSectors} * kMediaSectorSize;
+    record.transferred = uint64_t{record.transfer_sectors} * kMediaSectorSize;
   } else {
-    ReportFailure(operation, record, record.transferRequest.error);
+    ReportFailure(operation, record, record.transfer_request.error);
     record.status = kMediaFsError;
     record.transferred = 0;
   }
 }
 
 void CollectOpen(MediaPlatformFile& record, const char* operation) {
-  const MediaPlatformOpenRequest& request = record.openRequest;
+  const MediaPlatformOpenRequest& request = record.open_request;
   if (request.status == 0) {
     record.file = static_cast<uint32_t>(request.file);
     record.size = static_cast<uint64_t>(request.size);
@@ -40,7 +40,7 @@ void CollectOpen(MediaPlatformFile& record, const char* operation) {
 }
 
 void CollectSize(MediaPlatformFile& record) {
-  const MediaPlatformSizeRequest& request = record.sizeRequest;
+  const MediaPlatformSizeRequest& request = record.size_request;
   if (request.status == 0) {
     record.size = static_cast<uint64_t>(static_cast<int64_t>(request.size));
     record.sectors = static_cast<uint32_t>(request.sectors);
@@ -54,9 +54,9 @@ void CollectSize(MediaPlatformFile& record) {
 void CollectCommit(MediaPlatformFile& record) {
   // The commit closes the system file whether or not it succeeded.
   record.file = 0;
-  record.openRequest.file = 0;
-  if (record.commitRequest.done != 0) {
-    ReportFailure("commit", record, record.commitRequest.error);
+  record.open_request.file = 0;
+  if (record.commit_request.done != 0) {
+    ReportFailure("commit", record, record.commit_request.error);
     record.status = kMediaFsError;
   }
 }
@@ -82,19 +82,19 @@ void Collect(MediaPlatformFile& record) {
 
 void CollectRename() {
   MediaPlatformDevice& device = *gMediaPlatformDev;
-  if (device.pendingRename == 0 || device.renameNumber <= 0 ||
-      MediaThreadIsDone(device.worker2, device.renameNumber) != 1) {
+  if (device.pending_rename == 0 || device.rename_number <= 0 ||
+      MediaThreadIsDone(device.worker2, device.rename_number) != 1) {
     return;
   }
-  auto* request = rex::GuestPtr<MediaPlatformRenameRequest>(device.pendingRename);
+  auto* request = rex::GuestPtr<MediaPlatformRenameRequest>(device.pending_rename);
   if (request->status != 0) {
     media::PlatformDeviceReport(fmt::format(
-        "platform device: rename of \"{}\" to \"{}\" failed with error {}", rex::ReadGuestString(request->oldName),
-        rex::ReadGuestString(request->newName), static_cast<uint32_t>(request->error)));
+        "platform device: rename of \"{}\" to \"{}\" failed with error {}", rex::ReadGuestString(request->old_name),
+        rex::ReadGuestString(request->new_name), static_cast<uint32_t>(request->error)));
   }
   request->done = 1;
-  device.pendingRename = 0;
-  device.renameNumber = 0;
+  device.pending_rename = 0;
+  device.rename_number = 0;
 }
 
 struct PostEntry {
@@ -105,15 +105,15 @@ struct PostEntry {
 PostEntry PostFor(MediaPlatformFile& record) {
   switch (record.state) {
     case kMediaPlatformOpenPending:
-      return {rex::GuestAddressOfFunction<&MediaPlatformReqOpen>(), rex::GuestAddressOf(&record.openRequest)};
+      return {rex::GuestAddressOfFunction<&MediaPlatformReqOpen>(), rex::GuestAddressOf(&record.open_request)};
     case kMediaPlatformWriting:
-      return {rex::GuestAddressOfFunction<&MediaPlatformReqWrite>(), rex::GuestAddressOf(&record.transferRequest)};
+      return {rex::GuestAddressOfFunction<&MediaPlatformReqWrite>(), rex::GuestAddressOf(&record.transfer_request)};
     case kMediaPlatformCreatePending:
-      return {rex::GuestAddressOfFunction<&MediaPlatformReqCreate>(), rex::GuestAddressOf(&record.openRequest)};
+      return {rex::GuestAddressOfFunction<&MediaPlatformReqCreate>(), rex::GuestAddressOf(&record.open_request)};
     case kMediaPlatformSizeChange:
-      return {rex::GuestAddressOfFunction<&MediaPlatformReqSetSize>(), rex::GuestAddressOf(&record.sizeRequest)};
+      return {rex::GuestAddressOfFunction<&MediaPlatformReqSetSize>(), rex::GuestAddressOf(&record.size_request)};
     case kMediaPlatformCommitting:
-      return {rex::GuestAddressOfFunction<&MediaPlatformReqCommit>(), rex::GuestAddressOf(&record.commitRequest)};
+      return {rex::GuestAddressOfFunction<&MediaPlatformReqCommit>(), rex::GuestAddressOf(&record.commit_request)};
     default:
       return {0, 0};
   }
@@ -129,12 +129,12 @@ void MediaPlatformDevExecServer() {
                                                          kMediaPlatformSizeChange, kMediaPlatformCommitting};
   for (const MediaPlatformState state : kCollectOrder) {
     for (MediaPlatformFile& record : gMediaPlatformFiles->files) {
-      if (record.inUse == 0 || record.state != state) continue;
-      if (state != kMediaPlatformReading && record.requestNumber <= 0) continue;
-      if (MediaThreadIsDone(record.worker, record.requestNumber) != 1) continue;
+      if (record.in_use == 0 || record.state != state) continue;
+      if (state != kMediaPlatformReading && record.request_number <= 0) continue;
+      if (MediaThreadIsDone(record.worker, record.request_number) != 1) continue;
       Collect(record);
       record.state = kMediaPlatformNone;
-      record.requestNumber = 0;
+      record.request_number = 0;
     }
   }
   CollectRename();
@@ -149,15 +149,15 @@ void PostPass() {
                                                       kMediaPlatformCommitting};
   for (const MediaPlatformState state : kPostOrder) {
     for (MediaPlatformFile& record : gMediaPlatformFiles->files) {
-      if (record.inUse == 0 || record.state != state || record.requestNumber > 0) continue;
+      if (record.in_use == 0 || record.state != state || record.request_number > 0) continue;
       const PostEntry post = PostFor(record);
-      record.requestNumber = MediaThreadRequest(record.worker, post.body, post.request);
+      record.request_number = MediaThreadRequest(record.worker, post.body, post.request);
     }
   }
   MediaPlatformDevice& device = *gMediaPlatformDev;
-  if (device.pendingRename != 0 && device.renameNumber <= 0) {
-    device.renameNumber = MediaThreadRequest(device.worker2, rex::GuestAddressOfFunction<&MediaPlatformReqRename>(),
-                                             device.pendingRename);
+  if (device.pending_rename != 0 && device.rename_number <= 0) {
+    device.rename_number = MediaThreadRequest(device.worker2, rex::GuestAddressOfFunction<&MediaPlatformReqRename>(),
+                                              device.pending_rename);
   }
 }
 

@@ -25,9 +25,9 @@ REX_CHECK_SIZE(MediaPlatformOpenRequest, 28);
 // The platform's overlapped-request record.
 struct MediaOverlapped {
   rex::be<uint32_t> internal;
-  rex::be<uint32_t> internalHigh;
-  rex::be<uint32_t> offsetLow;
-  rex::be<uint32_t> offsetHigh;
+  rex::be<uint32_t> internal_high;
+  rex::be<uint32_t> offset_low;
+  rex::be<uint32_t> offset_high;
   rex::be<uint32_t> event;
 };
 
@@ -61,8 +61,8 @@ struct MediaPlatformCommitRequest {
 REX_CHECK_SIZE(MediaPlatformCommitRequest, 16);
 
 struct MediaPlatformRenameRequest {
-  rex::be<uint32_t> oldName;
-  rex::be<uint32_t> newName;
+  rex::be<uint32_t> old_name;
+  rex::be<uint32_t> new_name;
   rex::be<uint32_t> done;  // 1 once the device has collected the rename
   rex::be<int32_t> status;
   rex::be<uint32_t> error;

@@ -53,11 +53,11 @@ bool ParseHeader(std::span<const uint8_t> buffer, std::span<uint8_t> record, Afs
     fault = "more than 65,535 entries";
     return false;
   }
-  if (AfsRecordBytes(count, form) > limits.recordCapacity) {
+  if (AfsRecordBytes(count, form) > limits.record_capacity) {
     fault = "the size table does not fit in the archive record";
     return false;
   }
-  if (8 + 8 * uint64_t{count} > limits.fileBytes || first_offset > limits.fileBytes) {
+  if (8 + 8 * uint64_t{count} > limits.file_bytes || first_offset > limits.file_bytes) {
     fault = "the table of contents points past the end of the file";
     return false;
   }
@@ -78,7 +78,7 @@ uint32_t AfsRecordBytes(uint32_t entries, AfsSizeForm form) {
 
 AfsParseResult AfsParseBuffer(std::span<const uint8_t> buffer, std::span<uint8_t> record, AfsSizeForm form,
                               const AfsParseLimits& limits, int32_t& entries_parsed, std::string& fault) {
-  if (record.size() < kAfsRecordMinimumBytes || record.size() < limits.recordCapacity) {
+  if (record.size() < kAfsRecordMinimumBytes || record.size() < limits.record_capacity) {
     fault = "the archive record is smaller than its stated room";
     return AfsParseResult::kFailed;
   }
@@ -89,7 +89,7 @@ AfsParseResult AfsParseBuffer(std::span<const uint8_t> buffer, std::span<uint8_t
   }
   const int32_t count = static_cast<int32_t>(LoadBig(record, kCountOffset, 4));
   if (count == 0) return AfsParseResult::kComplete;
-  const uint64_t file_sectors = SectorsUp(limits.fileBytes);
+  const uint64_t file_sectors = SectorsUp(limits.file_bytes);
   const size_t width = EntryWidth(form);
   uint64_t end_sector = DataEndSector(record, form, entries_parsed);
   for (; (word + 1) * 4 <= buffer.size(); word += 2) {

@@ -23,8 +23,8 @@ enum class AfsSizeForm : uint8_t { kSectors16 = 0, kBytes32 = 1 };
 enum class AfsParseResult { kNeedMore, kComplete, kFailed };
 
 struct AfsParseLimits {
-  uint64_t fileBytes;       // bytes of the archive file (or of the entry holding it)
-  uint32_t recordCapacity;  // bytes the caller supplied for the record
+  uint64_t file_bytes;       // bytes of the archive file (or of the entry holding it)
+  uint32_t record_capacity;  // bytes the caller supplied for the record
 };
 
 // The bytes a record needs for N entries in the given form.

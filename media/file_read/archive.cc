@@ -17,20 +17,20 @@ namespace {
 
 MediaFsArchiveOpenState& OpenState() { return gMediaFsArchives->open; }
 
-uint32_t TocBuffer() { return (rex::GuestAddressOf(gMediaFsArchives->tocStorage) + 31) & ~31u; }
+uint32_t TocBuffer() { return (rex::GuestAddressOf(gMediaFsArchives->toc_storage) + 31) & ~31u; }
 
 MediaFsArchive* Archive(uint32_t record) { return rex::GuestPtr<MediaFsArchive>(record); }
 
 AfsSizeForm FormOf(const MediaFsArchive& record) {
-  return record.sizeForm == 1 ? AfsSizeForm::kBytes32 : AfsSizeForm::kSectors16;
+  return record.size_form == 1 ? AfsSizeForm::kBytes32 : AfsSizeForm::kSectors16;
 }
 
 void EndRead() {
   MediaFsArchiveOpenState& state = OpenState();
-  if (const uint32_t handle = state.readingHandle; handle != 0) MediaFsCloseCore(handle);
-  state.readingHandle = 0;
-  state.entriesParsed = 0;
-  state.bufferSectors = 0;
+  if (const uint32_t handle = state.reading_handle; handle != 0) MediaFsCloseCore(handle);
+  state.reading_handle = 0;
+  state.entries_parsed = 0;
+  state.buffer_sectors = 0;
 }
 
 int32_t Fail(const std::string& fault) {
@@ -44,30 +44,30 @@ int32_t Fail(const std::string& fault) {
 int32_t ReadNextBuffer() {
   MediaFsArchiveOpenState& state = OpenState();
   if (state.buffer % 4 != 0) return Fail("the table buffer is not a multiple of 4");
-  const int32_t started = MediaFsReadCore(state.readingHandle, state.bufferSectors, state.buffer);
+  const int32_t started = MediaFsReadCore(state.reading_handle, state.buffer_sectors, state.buffer);
   if (started < 0) return Fail("a table read failed");
   // Nothing started means the file ended before the table: the buffer still
   // holds older bytes, which must not be taken for this table.
   if (started == 0) return Fail("the file ends before its table of contents");
-  state.status = rex::GuestPtr<MediaFsHandle>(state.readingHandle)->status;
+  state.status = rex::GuestPtr<MediaFsHandle>(state.reading_handle)->status;
   return state.status;
 }
 
 int32_t ParseBuffer() {
   MediaFsArchiveOpenState& state = OpenState();
-  const uint32_t record_address = gMediaFsArchives->records[static_cast<int32_t>(state.archiveId)];
+  const uint32_t record_address = gMediaFsArchives->records[static_cast<int32_t>(state.archive_id)];
   MediaFsArchive& record = *Archive(record_address);
-  const uint32_t handle = state.readingHandle;
+  const uint32_t handle = state.reading_handle;
   const AfsParseLimits limits{
       static_cast<uint64_t>(MediaStreamGetRequestSize(rex::GuestPtr<MediaFsHandle>(handle)->stream)),
-      state.recordCapacity};
+      state.record_capacity};
   std::span<const uint8_t> buffer(rex::GuestPtr<const uint8_t>(state.buffer),
-                                  static_cast<size_t>(state.bufferSectors) * kAfsSectorBytes);
-  std::span<uint8_t> bytes(rex::GuestPtr<uint8_t>(record_address), state.recordCapacity);
-  int32_t parsed = state.entriesParsed;
+                                  static_cast<size_t>(state.buffer_sectors) * kAfsSectorBytes);
+  std::span<uint8_t> bytes(rex::GuestPtr<uint8_t>(record_address), state.record_capacity);
+  int32_t parsed = state.entries_parsed;
   std::string fault;
   const AfsParseResult result = AfsParseBuffer(buffer, bytes, FormOf(record), limits, parsed, fault);
-  state.entriesParsed = parsed;
+  state.entries_parsed = parsed;
   if (result == AfsParseResult::kFailed) return Fail(fault);
   if (result == AfsParseResult::kComplete) {
     state.status = kMediaArchiveOpen;
@@ -79,7 +79,7 @@ int32_t ParseBuffer() {
 
 int32_t Step() {
   MediaFsArchiveOpenState& state = OpenState();
-  const uint32_t handle = state.readingHandle;
+  const uint32_t handle = state.reading_handle;
   if (handle == 0) return state.status;
   const int32_t handle_status = rex::GuestPtr<MediaFsHandle>(handle)->status;
   if (handle_status == kMediaFsStatusError) {
@@ -104,7 +104,7 @@ void MediaFsArchivesReset() {
   for (auto& record : gMediaFsArchives->records) record = 0;
   MediaFsArchiveOpenState& state = OpenState();
   std::memset(static_cast<void*>(&state), 0, sizeof(state));
-  state.archiveId = -1;
+  state.archive_id = -1;
   state.status = kMediaArchiveIdle;
 }
 
@@ -136,14 +136,14 @@ uint32_t StartFileOpen(const MediaFsArchiveOpenArgs& args, MediaFsArchive& archi
   const uint32_t address = MediaFsHandleAlloc();
   if (address == 0) return 0;
   MediaFsHandle& handle = *rex::GuestPtr<MediaFsHandle>(address);
-  handle.baseSector = args.baseSector;
-  handle.size = args.sectorLimit;
-  handle.openMode = args.mode;
+  handle.base_sector = args.base_sector;
+  handle.size = args.sector_limit;
+  handle.open_mode = args.mode;
   handle.position = 0;
-  MediaStreamRequestOpen(handle.stream, name, args.mode, args.baseSector,
-                         static_cast<uint64_t>(args.sectorLimit) * kAfsSectorBytes);
-  archive.baseSector = args.baseSector;
-  archive.openMode = args.mode;
+  MediaStreamRequestOpen(handle.stream, name, args.mode, args.base_sector,
+                         static_cast<uint64_t>(args.sector_limit) * kAfsSectorBytes);
+  archive.base_sector = args.base_sector;
+  archive.open_mode = args.mode;
   return address;
 }
 
@@ -151,20 +151,20 @@ uint32_t StartFileOpen(const MediaFsArchiveOpenArgs& args, MediaFsArchive& archi
 // takes a handle and starts opening the entry on it. -3 when the entry is not
 // there; otherwise the handle, 0 when none is free.
 int64_t StartEntryOpen(const MediaFsArchiveOpenArgs& args, uint32_t record) {
-  MediaFsTrace(kMediaFsTraceOpenEntry, 0, static_cast<uint32_t>(args.parentArchiveId),
-               static_cast<uint32_t>(args.parentEntry), 0xFFFFFFFF);
+  MediaFsTrace(kMediaFsTraceOpenEntry, 0, static_cast<uint32_t>(args.parent_archive_id),
+               static_cast<uint32_t>(args.parent_entry), 0xFFFFFFFF);
   MediaFsArchive& archive = *Archive(record);
   rex::GuestStackAllocation outputs(8);
   const uint32_t mode_out = outputs.address();
   const uint32_t start_out = mode_out + 4;
-  if (MediaFsArchiveLookup(args.parentArchiveId, args.parentEntry, rex::GuestAddressOf(archive.name), mode_out,
+  if (MediaFsArchiveLookup(args.parent_archive_id, args.parent_entry, rex::GuestAddressOf(archive.name), mode_out,
                            start_out, 0, 0) != 0) {
     return -3;
   }
-  archive.openMode = rex::Load<uint32_t>(mode_out);
-  archive.baseSector = rex::Load<int32_t>(start_out);
+  archive.open_mode = rex::Load<uint32_t>(mode_out);
+  archive.base_sector = rex::Load<int32_t>(start_out);
   const uint32_t handle = MediaFsHandleAlloc();
-  if (handle != 0) MediaFsHandleOpenEntry(handle, args.parentArchiveId, args.parentEntry);
+  if (handle != 0) MediaFsHandleOpenEntry(handle, args.parent_archive_id, args.parent_entry);
   return handle;
 }
 
@@ -177,36 +177,36 @@ int32_t MediaFsArchiveOpenCore(const MediaFsArchiveOpenArgs& args) {
     return -1;
   }
   EndRead();
-  state.archiveId = -1;
+  state.archive_id = -1;
   state.status = kMediaArchiveIdle;
   if (args.buffer == 0) return RefuseStart(-3, "null table buffer");
-  if (args.bufferBytes < static_cast<int32_t>(kAfsSectorBytes)) {
+  if (args.buffer_bytes < static_cast<int32_t>(kAfsSectorBytes)) {
     return RefuseStart(-3, "the table buffer holds less than one sector");
   }
-  if (args.path != 0 && (args.baseSector < 0 || args.sectorLimit <= 0)) {
+  if (args.path != 0 && (args.base_sector < 0 || args.sector_limit <= 0)) {
     return RefuseStart(-3, "a negative base sector or a sector limit below 1");
   }
-  if (MediaFsCheckArchiveArgs(args.archiveId, args.record) != 0) {  // reported there
+  if (MediaFsCheckArchiveArgs(args.archive_id, args.record) != 0) {  // reported there
     state.status = kMediaArchiveFailed;
     return -3;
   }
-  if (args.recordBytes < kAfsRecordMinimumBytes) return RefuseStart(-3, "a record smaller than 284 bytes");
-  state.archiveId = args.archiveId;
+  if (args.record_bytes < kAfsRecordMinimumBytes) return RefuseStart(-3, "a record smaller than 284 bytes");
+  state.archive_id = args.archive_id;
   state.status = kMediaArchiveReading;
   std::memset(rex::GuestPtr<uint8_t>(args.record), 0, kAfsRecordMinimumBytes);
-  state.entriesParsed = 0;
-  gMediaFsArchives->records[args.archiveId] = args.record;
+  state.entries_parsed = 0;
+  gMediaFsArchives->records[args.archive_id] = args.record;
   MediaFsArchive& archive = *Archive(args.record);
   const int64_t handle = args.path != 0 ? StartFileOpen(args, archive) : StartEntryOpen(args, args.record);
   if (handle < 0) return RefuseStart(-3, "the archive's entry in its parent archive cannot be looked up");
   if (handle == 0) return RefuseStart(-1, "no file-read handle is free");
-  state.readingHandle = static_cast<uint32_t>(handle);
-  archive.reservedByte = 0;
-  archive.sizeForm = static_cast<uint8_t>(args.sizeForm);
+  state.reading_handle = static_cast<uint32_t>(handle);
+  archive.reserved_byte = 0;
+  archive.size_form = static_cast<uint8_t>(args.size_form);
   state.buffer = args.buffer;
-  state.bufferSectors = args.bufferBytes / static_cast<int32_t>(kAfsSectorBytes);
-  state.recordCapacity = args.recordBytes;
-  archive.entryCount = 0;
+  state.buffer_sectors = args.buffer_bytes / static_cast<int32_t>(kAfsSectorBytes);
+  state.record_capacity = args.record_bytes;
+  archive.entry_count = 0;
   return 0;
 }
 
@@ -218,23 +218,23 @@ int32_t MediaFsArchiveOpen(int32_t archive_id, uint32_t path, uint32_t mode, uin
     media::PlayerError("media archive: null path");
     return -3;
   }
-  return MediaFsArchiveOpenCore({.archiveId = archive_id,
-                                 .parentArchiveId = 0,
-                                 .parentEntry = 0,
+  return MediaFsArchiveOpenCore({.archive_id = archive_id,
+                                 .parent_archive_id = 0,
+                                 .parent_entry = 0,
                                  .path = path,
                                  .mode = mode,
-                                 .baseSector = 0,
-                                 .sectorLimit = kMediaFsUnknownSize,
+                                 .base_sector = 0,
+                                 .sector_limit = kMediaFsUnknownSize,
                                  .record = record,
-                                 .recordBytes = record_bytes,
+                                 .record_bytes = record_bytes,
                                  .buffer = TocBuffer(),
-                                 .bufferBytes = static_cast<int32_t>(kMediaFsTocBufferSize),
-                                 .sizeForm = AfsSizeForm::kSectors16});
+                                 .buffer_bytes = static_cast<int32_t>(kMediaFsTocBufferSize),
+                                 .size_form = AfsSizeForm::kSectors16});
 }
 
 int32_t MediaFsArchiveStatus(int32_t archive_id) {
   media::PlayerLockScope hold;
-  if (archive_id != OpenState().archiveId) {
+  if (archive_id != OpenState().archive_id) {
     media::PlayerError("media archive: poll for an archive that is not being opened");
     return -3;
   }
@@ -246,7 +246,7 @@ int32_t MediaFsCheckEntry(int32_t archive_id, int32_t entry) {
     media::PlayerError("media archive: lookup in an archive that is not registered");
     return -3;
   }
-  const int32_t count = Archive(gMediaFsArchives->records[archive_id])->entryCount;
+  const int32_t count = Archive(gMediaFsArchives->records[archive_id])->entry_count;
   if (count <= 0) {
     media::PlayerError("media archive: lookup in an archive without entries");
     return -3;
@@ -274,7 +274,7 @@ int32_t MediaFsArchiveLookup(int32_t archive_id, int32_t entry, uint32_t name, u
   int64_t start = 0;
   int64_t sectors = 0;
   int64_t bytes = 0;
-  if (archive.sizeForm == 1) {
+  if (archive.size_form == 1) {
     const auto* sizes = rex::GuestPtr<rex::be<uint32_t>>(table);
     auto up = [](int64_t value) { return (value + kAfsSectorBytes - 1) / kAfsSectorBytes; };
     start = up(sizes[0]);
@@ -288,8 +288,8 @@ int32_t MediaFsArchiveLookup(int32_t archive_id, int32_t entry, uint32_t name, u
     sectors = sizes[1 + entry];
     bytes = sectors * kAfsSectorBytes;
   }
-  StoreWord(start_out, static_cast<int32_t>(archive.baseSector + start));
-  StoreWord(mode_out, static_cast<int32_t>(static_cast<uint32_t>(archive.openMode)));
+  StoreWord(start_out, static_cast<int32_t>(archive.base_sector + start));
+  StoreWord(mode_out, static_cast<int32_t>(static_cast<uint32_t>(archive.open_mode)));
   StoreWord(sectors_out, static_cast<int32_t>(sectors));
   StoreWord(bytes_out, static_cast<int32_t>(bytes));
   if (name != 0)
@@ -311,8 +311,8 @@ int64_t PrepareEntry(uint32_t address, int32_t archive_id, int32_t entry) {
   const uint32_t base = outputs.address();
   if (MediaFsArchiveLookup(archive_id, entry, 0, base, base + 4, base + 8, base + 12) != 0) return -3;
   MediaFsHandle& handle = *rex::GuestPtr<MediaFsHandle>(address);
-  handle.baseSector = rex::Load<int32_t>(base + 4);
-  handle.openMode = rex::Load<uint32_t>(base);
+  handle.base_sector = rex::Load<int32_t>(base + 4);
+  handle.open_mode = rex::Load<uint32_t>(base);
   handle.position = 0;
   handle.size = rex::Load<int32_t>(base + 8);
   return static_cast<uint32_t>(rex::Load<int32_t>(base + 12));
@@ -328,7 +328,7 @@ int32_t MediaFsHandleOpenEntryWait(uint32_t address, int32_t archive_id, int32_t
   const int64_t bytes = PrepareEntry(address, archive_id, entry);
   if (bytes < 0) return -3;
   MediaFsHandle& handle = *rex::GuestPtr<MediaFsHandle>(address);
-  MediaStreamOpenWait(handle.stream, ArchiveName(archive_id), handle.openMode, handle.baseSector,
+  MediaStreamOpenWait(handle.stream, ArchiveName(archive_id), handle.open_mode, handle.base_sector,
                       static_cast<uint64_t>(bytes));
   if (MediaStreamGetStatus(handle.stream) == kMediaStreamError) {
     MediaStreamClose(handle.stream);
@@ -341,7 +341,7 @@ int32_t MediaFsHandleOpenEntry(uint32_t address, int32_t archive_id, int32_t ent
   const int64_t bytes = PrepareEntry(address, archive_id, entry);
   if (bytes < 0) return -3;
   MediaFsHandle& handle = *rex::GuestPtr<MediaFsHandle>(address);
-  MediaStreamRequestOpen(handle.stream, ArchiveName(archive_id), handle.openMode, handle.baseSector,
+  MediaStreamRequestOpen(handle.stream, ArchiveName(archive_id), handle.open_mode, handle.base_sector,
                          static_cast<uint64_t>(bytes));
   return 0;
 }

@@ -30,49 +30,49 @@ enum MediaFsArchiveStatusCode : int32_t {
 
 struct MediaFsArchive {
   rex::be<uint32_t> reserved;
-  rex::be<uint32_t> recordSize;
-  rex::be<int32_t> entryCount;
-  rex::be<uint16_t> entryCount16;
-  uint8_t reservedByte;
-  uint8_t sizeForm;  // 1 = 32-bit byte sizes, else 16-bit sector counts
+  rex::be<uint32_t> record_size;
+  rex::be<int32_t> entry_count;
+  rex::be<uint16_t> entry_count16;
+  uint8_t reserved_byte;
+  uint8_t size_form;  // 1 = 32-bit byte sizes, else 16-bit sector counts
   char name[kMediaFsArchiveNameSize];
-  rex::be<uint32_t> openMode;
-  rex::be<int32_t> baseSector;
+  rex::be<uint32_t> open_mode;
+  rex::be<int32_t> base_sector;
   // The size table follows.
 };
 REX_CHECK_SIZE(MediaFsArchive, kAfsRecordFixedBytes);
 
 struct MediaFsArchiveOpenState {
-  rex::be<int32_t> archiveId;
+  rex::be<int32_t> archive_id;
   rex::be<int32_t> status;
-  rex::be<uint32_t> readingHandle;
-  rex::be<int32_t> entriesParsed;
+  rex::be<uint32_t> reading_handle;
+  rex::be<int32_t> entries_parsed;
   rex::be<uint32_t> buffer;
-  rex::be<int32_t> bufferSectors;
-  rex::be<uint32_t> recordCapacity;
+  rex::be<int32_t> buffer_sectors;
+  rex::be<uint32_t> record_capacity;
 };
 
 struct MediaFsArchives {
   rex::be<uint32_t> records[kMediaFsArchiveCount];
   MediaFsArchiveOpenState open;
-  uint8_t tocStorage[kMediaFsTocBufferSize + 32];  // the 32-byte aligned buffer lies inside
+  uint8_t toc_storage[kMediaFsTocBufferSize + 32];  // the 32-byte aligned buffer lies inside
 };
 REX_DECLARE_GLOBAL(MediaFsArchives, gMediaFsArchives);
 
 // What an archive open reads and where it keeps the table.
 struct MediaFsArchiveOpenArgs {
-  int32_t archiveId;
-  int32_t parentArchiveId;  // with a null path: the archive that holds this one as an entry
-  int32_t parentEntry;
+  int32_t archive_id;
+  int32_t parent_archive_id;  // with a null path: the archive that holds this one as an entry
+  int32_t parent_entry;
   uint32_t path;  // the archive file, or 0 for an archive stored as an entry
   uint32_t mode;
-  int32_t baseSector;   // the archive's first sector within its file (path form)
-  int32_t sectorLimit;  // the archive's sectors (path form); 0x7FFFFFFF for the whole file
+  int32_t base_sector;   // the archive's first sector within its file (path form)
+  int32_t sector_limit;  // the archive's sectors (path form); 0x7FFFFFFF for the whole file
   uint32_t record;
-  uint32_t recordBytes;  // the record's room, at least 284 bytes
-  uint32_t buffer;       // the table buffer: a multiple of 4, read in whole sectors
-  int32_t bufferBytes;
-  AfsSizeForm sizeForm;
+  uint32_t record_bytes;  // the record's room, at least 284 bytes
+  uint32_t buffer;        // the table buffer: a multiple of 4, read in whole sectors
+  int32_t buffer_bytes;
+  AfsSizeForm size_form;
 };
 
 // Starts opening an archive, from its own file or from an entry of an archive

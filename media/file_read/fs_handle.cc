@@ -30,7 +30,7 @@ void ResetTables() {
   for (MediaFsHandle& handle : table.handles) media::ClearRecord(handle);
   std::memset(static_cast<void*>(table.trace.records), 0xFF, sizeof(table.trace.records));
   for (auto& counter : table.trace.counters) counter = 0;
-  table.trace.writeIndex = 0;
+  table.trace.write_index = 0;
   MediaFsArchivesReset();
 }
 
@@ -42,25 +42,25 @@ void MediaFsTrace(int32_t code, int32_t phase, uint32_t word1, uint32_t word2, u
   MediaFsTraceRing& trace = gMediaFsHandles->trace;
   const int32_t slot = code & (kMediaFsTraceSize - 1);
   if (phase == 0) trace.counters[slot] = static_cast<uint16_t>(trace.counters[slot] + 1);
-  MediaFsTraceRecord& record = trace.records[trace.writeIndex];
+  MediaFsTraceRecord& record = trace.records[trace.write_index];
   record.code = static_cast<uint8_t>(code);
   record.phase = static_cast<uint8_t>(phase);
-  record.beginCount = trace.counters[slot];
+  record.begin_count = trace.counters[slot];
   record.words[0] = word1;
   record.words[1] = word2;
   record.words[2] = word3;
-  trace.writeIndex = (trace.writeIndex + 1) % kMediaFsTraceSize;
+  trace.write_index = (trace.write_index + 1) % kMediaFsTraceSize;
 }
 
 void MediaFsTablesInit() {
   MediaFsHandleTable& table = *gMediaFsHandles;
-  table.useCount = table.useCount + 1;
-  if (table.useCount == 1) ResetTables();
+  table.use_count = table.use_count + 1;
+  if (table.use_count == 1) ResetTables();
 }
 
 void MediaFsTablesFinish() {
   MediaFsHandleTable& table = *gMediaFsHandles;
-  if (table.useCount <= 0 || --table.useCount != 0) return;
+  if (table.use_count <= 0 || --table.use_count != 0) return;
   MediaFsCloseAll();
   ResetTables();
 }
@@ -69,7 +69,7 @@ void MediaFsSetHandleChunk(int32_t sectors) { g_handle_chunk = sectors; }
 
 uint32_t MediaFsHandleFindFree() {
   for (MediaFsHandle& handle : gMediaFsHandles->handles) {
-    if (handle.inUse == 0) return rex::GuestAddressOf(&handle);
+    if (handle.in_use == 0) return rex::GuestAddressOf(&handle);
   }
   return 0;
 }
@@ -87,20 +87,20 @@ uint32_t MediaFsHandleAlloc() {
   }
   MediaFsHandle& handle = *FsHandleAt(address);
   handle.stream = stream;
-  handle.sectorsDone = 0;
+  handle.sectors_done = 0;
   handle.status = kMediaFsStatusIdle;
-  handle.transferStart = 0;
-  handle.transferSectors = 0;
+  handle.transfer_start = 0;
+  handle.transfer_sectors = 0;
   handle.chunk = g_handle_chunk;
-  handle.streamBuffer = 0;
-  handle.stopRequested = 0;
-  handle.inUse = 1;
+  handle.stream_buffer = 0;
+  handle.stop_requested = 0;
+  handle.in_use = 1;
   return address;
 }
 
 void MediaFsHandleStartOpen(uint32_t address, uint32_t path, uint32_t mode) {
   MediaFsHandle& handle = *FsHandleAt(address);
-  handle.openMode = mode;
+  handle.open_mode = mode;
   handle.position = 0;
   handle.size = kMediaFsUnknownSize;
   MediaStreamRequestOpen(handle.stream, path, mode, 0, kMediaStreamWholeFile);
@@ -136,9 +136,9 @@ uint32_t MediaFsOpen(uint32_t path, uint32_t mode) {
 
 void MediaFsHandleReleaseBuffer(uint32_t address) {
   MediaFsHandle& handle = *FsHandleAt(address);
-  const uint32_t buffer = handle.streamBuffer;
+  const uint32_t buffer = handle.stream_buffer;
   if (buffer == 0) return;
-  handle.streamBuffer = 0;
+  handle.stream_buffer = 0;
   rex::GuestVirtualCall(buffer, kMediaBufDestroy);
 }
 
@@ -146,17 +146,17 @@ int32_t MediaFsHandleStartTransfer(uint32_t address, int32_t sectors) {
   MediaFsHandle& handle = *FsHandleAt(address);
   const uint32_t stream = handle.stream;
   if (MediaStreamGetStatus(stream) != kMediaStreamIdle) MediaStreamStopWait(stream);
-  handle.transferStart = handle.position + handle.baseSector;
+  handle.transfer_start = handle.position + handle.base_sector;
   int32_t count = sectors;
   if (handle.size != kMediaFsUnknownSize) count = std::min<int32_t>(count, handle.size - handle.position);
-  handle.transferSectors = count;
-  handle.sectorsDone = 0;
+  handle.transfer_sectors = count;
+  handle.sectors_done = 0;
   int32_t result = 0;
   if (count > 0) {
     MediaStreamSetEnd(stream, -1);
-    MediaStreamSetBuffer(stream, handle.streamBuffer);
+    MediaStreamSetBuffer(stream, handle.stream_buffer);
     MediaStreamSetReadLimit(stream, handle.chunk);
-    handle.stopRequested = 0;
+    handle.stop_requested = 0;
     handle.status = kMediaFsStatusRunning;
     MediaStreamSetPause(stream, 0);
     MediaStreamSetPosition(stream, handle.position);
@@ -181,15 +181,15 @@ int32_t MediaFsReadCore(uint32_t address, int32_t sectors, uint32_t destination)
     handle.status = kMediaFsStatusError;
     return -1;
   }
-  if (handle.streamBuffer != 0) {
+  if (handle.stream_buffer != 0) {
     media::PlayerError("media fs read: a stream buffer of an earlier transfer is still attached");
     return -1;
   }
   const uint32_t buffer = MediaSbufCreate(destination, sectors * static_cast<int32_t>(kMediaSectorBytes), 0);
   if (buffer == 0) return -2;
-  handle.streamBuffer = buffer;
+  handle.stream_buffer = buffer;
   handle.destination = destination;
-  handle.byteCount = sectors * static_cast<int32_t>(kMediaSectorBytes);
+  handle.byte_count = sectors * static_cast<int32_t>(kMediaSectorBytes);
   const int32_t started = MediaFsHandleStartTransfer(address, sectors);
   if (started <= 0) MediaFsHandleReleaseBuffer(address);
   MediaFsTrace(kMediaFsTraceRead, 1, address, static_cast<uint32_t>(sectors), destination);
@@ -214,29 +214,29 @@ void MediaFsHandleService(uint32_t address) {
     handle.status = kMediaFsStatusError;
   } else if (handle.status == kMediaFsStatusRunning) {
     if (handle.size == kMediaFsUnknownSize && MediaStreamTestReady(stream) == 1 &&
-        handle.transferStart >= MediaStreamGetSize(stream)) {
+        handle.transfer_start >= MediaStreamGetSize(stream)) {
       handle.status = kMediaFsStatusComplete;
       MediaFsHandleReleaseBuffer(address);
       return;
     }
     handle.status = static_cast<uint8_t>(stream_status);
-    handle.sectorsDone = SectorsDone(handle);
+    handle.sectors_done = SectorsDone(handle);
     if (stream_status == kMediaStreamComplete || stream_status == kMediaStreamError) {
       handle.position = MediaStreamGetPosition(stream);
       MediaFsHandleReleaseBuffer(address);
     }
   }
-  if (handle.stopRequested == 1 && MediaStreamGetStatus(stream) == kMediaStreamIdle) {
-    handle.sectorsDone = SectorsDone(handle);
+  if (handle.stop_requested == 1 && MediaStreamGetStatus(stream) == kMediaStreamIdle) {
+    handle.sectors_done = SectorsDone(handle);
     MediaFsHandleReleaseBuffer(address);
-    handle.stopRequested = 0;
+    handle.stop_requested = 0;
     handle.status = kMediaFsStatusIdle;
   }
 }
 
 void MediaFsServer() {
   for (MediaFsHandle& handle : gMediaFsHandles->handles) {
-    if (handle.inUse != 0) MediaFsHandleService(rex::GuestAddressOf(&handle));
+    if (handle.in_use != 0) MediaFsHandleService(rex::GuestAddressOf(&handle));
   }
 }
 
@@ -293,7 +293,7 @@ int32_t MediaFsStop(uint32_t address) {
   if (const auto result = StopEarlyResult(address, "stop")) return *result;
   MediaFsHandle& handle = *FsHandleAt(address);
   MediaStreamStop(handle.stream);
-  handle.stopRequested = 1;
+  handle.stop_requested = 1;
   MediaFsTrace(kMediaFsTraceStop, 1, address, 0xFFFFFFFF, 0xFFFFFFFF);
   return handle.position;
 }
@@ -303,7 +303,7 @@ int32_t MediaFsSettle(uint32_t address) {
   if (const auto result = StopEarlyResult(address, "settle")) return *result;
   MediaFsHandle& handle = *FsHandleAt(address);
   MediaStreamStopWait(handle.stream);
-  handle.sectorsDone = SectorsDone(handle);
+  handle.sectors_done = SectorsDone(handle);
   MediaFsHandleReleaseBuffer(address);
   handle.status = kMediaFsStatusIdle;
   MediaFsTrace(kMediaFsTraceSettle, 1, address, 0xFFFFFFFF, 0xFFFFFFFF);
@@ -326,7 +326,7 @@ void MediaFsCloseCore(uint32_t address) {
     if (handle.status == kMediaFsStatusRunning) MediaFsSettle(address);
     MediaFsHandleReleaseBuffer(address);
     if (const uint32_t stream = handle.stream; stream != 0) {
-      handle.inUse = 0;
+      handle.in_use = 0;
       handle.stream = 0;
       MediaStreamClose(stream);
       MediaStreamDestroy(stream);
@@ -344,7 +344,7 @@ void MediaFsClose(uint32_t handle) {
 void MediaFsCloseAll() {
   media::PlayerLockScope hold;
   for (MediaFsHandle& handle : gMediaFsHandles->handles) {
-    if (handle.inUse != 0) MediaFsCloseCore(rex::GuestAddressOf(&handle));
+    if (handle.in_use != 0) MediaFsCloseCore(rex::GuestAddressOf(&handle));
   }
 }
 

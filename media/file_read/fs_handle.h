@@ -24,29 +24,29 @@ enum MediaFsStatus : uint8_t {
 };
 
 struct MediaFsHandle {
-  uint8_t inUse;
+  uint8_t in_use;
   uint8_t status;
-  uint8_t stopRequested;
+  uint8_t stop_requested;
   uint8_t pad;
   rex::be<uint32_t> stream;
-  rex::be<uint32_t> streamBuffer;
+  rex::be<uint32_t> stream_buffer;
   rex::be<int32_t> size;
   rex::be<int32_t> position;
-  rex::be<int32_t> transferStart;
-  rex::be<int32_t> transferSectors;
-  rex::be<int32_t> sectorsDone;
+  rex::be<int32_t> transfer_start;
+  rex::be<int32_t> transfer_sectors;
+  rex::be<int32_t> sectors_done;
   rex::be<uint32_t> destination;
-  rex::be<int32_t> byteCount;
+  rex::be<int32_t> byte_count;
   rex::be<int32_t> chunk;
-  rex::be<int32_t> baseSector;
-  rex::be<uint32_t> openMode;
+  rex::be<int32_t> base_sector;
+  rex::be<uint32_t> open_mode;
 };
 REX_CHECK_SIZE(MediaFsHandle, 52);
 
 struct MediaFsTraceRecord {
   uint8_t code;
   uint8_t phase;  // 0 begin, 1 end
-  rex::be<uint16_t> beginCount;
+  rex::be<uint16_t> begin_count;
   rex::be<uint32_t> words[3];
 };
 REX_CHECK_SIZE(MediaFsTraceRecord, 16);
@@ -54,13 +54,13 @@ REX_CHECK_SIZE(MediaFsTraceRecord, 16);
 struct MediaFsTraceRing {
   MediaFsTraceRecord records[kMediaFsTraceSize];
   rex::be<uint16_t> counters[kMediaFsTraceSize];
-  rex::be<int32_t> writeIndex;
+  rex::be<int32_t> write_index;
 };
 
 struct MediaFsHandleTable {
   MediaFsHandle handles[kMediaFsHandleTableSize];
   MediaFsTraceRing trace;
-  rex::be<int32_t> useCount;
+  rex::be<int32_t> use_count;
 };
 REX_DECLARE_GLOBAL(MediaFsHandleTable, gMediaFsHandles);
 

@@ -50,27 +50,27 @@ uint32_t ServerName(int32_t index) {
 }  // namespace
 
 void MediaSysModuleAcquire() {
-  if (rex::GuestAtomicAdd(WordAddress(offsetof(MediaStartupState, sysModuleUseCount)), 1) == 1) MediaSysModuleInit();
+  if (rex::GuestAtomicAdd(WordAddress(offsetof(MediaStartupState, sys_module_use_count)), 1) == 1) MediaSysModuleInit();
 }
 
 void MediaSysModuleRelease() {
-  if (rex::GuestAtomicAdd(WordAddress(offsetof(MediaStartupState, sysModuleUseCount)), -1) == 0) {
+  if (rex::GuestAtomicAdd(WordAddress(offsetof(MediaStartupState, sys_module_use_count)), -1) == 0) {
     MediaSysModuleFinish();
   }
 }
 
 void MediaDecoderTableInit() {
-  if (gMediaStartup->decoderTableUseCount == 0) MediaDecoderSetup();
-  gMediaStartup->decoderTableUseCount = gMediaStartup->decoderTableUseCount + 1;
+  if (gMediaStartup->decoder_table_use_count == 0) MediaDecoderSetup();
+  gMediaStartup->decoder_table_use_count = gMediaStartup->decoder_table_use_count + 1;
 }
 
 void MediaDecoderTableFinish() {
-  gMediaStartup->decoderTableUseCount = gMediaStartup->decoderTableUseCount - 1;
-  if (gMediaStartup->decoderTableUseCount == 0) MediaDecodeSlotTableClear();
+  gMediaStartup->decoder_table_use_count = gMediaStartup->decoder_table_use_count - 1;
+  if (gMediaStartup->decoder_table_use_count == 0) MediaDecodeSlotTableClear();
 }
 
 void MediaInit(uint32_t configuration) {
-  if (rex::GuestAtomicExchange(WordAddress(offsetof(MediaStartupState, libraryInitialised)), 1) != 0) {
+  if (rex::GuestAtomicExchange(WordAddress(offsetof(MediaStartupState, library_initialised)), 1) != 0) {
     return media::NotifyError("media library: already initialised");
   }
   MediaFsDevInit();
@@ -93,7 +93,7 @@ void MediaInit(uint32_t configuration) {
 
 void MediaFinish() {
   if (MediaStreamLayerActive() != 0) return media::NotifyError("media library: finish while the stream layer runs");
-  if (rex::GuestAtomicExchange(WordAddress(offsetof(MediaStartupState, libraryInitialised)), 0) == 0) {
+  if (rex::GuestAtomicExchange(WordAddress(offsetof(MediaStartupState, library_initialised)), 0) == 0) {
     return media::NotifyError("media library: finish without init");
   }
   MediaFsLayerFinish();
@@ -104,7 +104,7 @@ void MediaFinish() {
 }
 
 uint32_t MediaDirScanInit(uint32_t path, uint32_t depth, uint32_t buffer, uint32_t size) {
-  if (gMediaStartup->sysModuleUseCount <= 0) {
+  if (gMediaStartup->sys_module_use_count <= 0) {
     media::NotifyError("media library: directory scan before init");
     return 0;
   }
@@ -116,7 +116,7 @@ uint32_t MediaDirScanInit(uint32_t path, uint32_t depth, uint32_t buffer, uint32
 void MediaDirScanFinish(uint32_t scan) { MediaDirScanDestroy(scan); }
 
 int32_t MediaAudioOutSetup(uint32_t engine, uint32_t voice) {
-  if (rex::GuestAtomicExchange(WordAddress(offsetof(MediaStartupState, audioOutSetUp)), 1) != 0) {
+  if (rex::GuestAtomicExchange(WordAddress(offsetof(MediaStartupState, audio_out_set_up)), 1) != 0) {
     media::NotifyError("media library: audio output already set up");
     return -1;
   }
@@ -130,7 +130,7 @@ int32_t MediaAudioOutTeardown() {
     media::NotifyError("media library: audio output teardown while the stream layer runs");
     return -1;
   }
-  if (rex::GuestAtomicExchange(WordAddress(offsetof(MediaStartupState, audioOutSetUp)), 0) == 0) {
+  if (rex::GuestAtomicExchange(WordAddress(offsetof(MediaStartupState, audio_out_set_up)), 0) == 0) {
     media::NotifyError("media library: audio output teardown without set-up");
     return -1;
   }
@@ -155,7 +155,7 @@ uint32_t MediaStreamLevel5Server(uint32_t /*user_word*/) { return 0; }
 
 void MediaStreamInit() {
   MediaStartupState& state = *gMediaStartup;
-  if (state.streamLayerUseCount == 0) {
+  if (state.stream_layer_use_count == 0) {
     MediaPlayerLockInit();
     MediaChunkListTableInit();
     MediaSbufTableInit();
@@ -170,25 +170,25 @@ void MediaStreamInit() {
     MediaTransferSetReportHook(rex::GuestAddressOfFunction<&MediaTransferReportRelay>(), 0);
     MediaPlayerPoolClear();
     MediaServerRegisterAt(2, 1, rex::GuestAddressOfFunction<&MediaStreamLevel2Server>(), 0, ServerName(0));
-    state.level4Slot =
+    state.level4_slot =
         MediaServerRegister(4, rex::GuestAddressOfFunction<&MediaStreamLevel4Server>(), 0, ServerName(1));
-    state.level5Slot =
+    state.level5_slot =
         MediaServerRegister(5, rex::GuestAddressOfFunction<&MediaStreamLevel5Server>(), 0, ServerName(2));
     MediaPlayerSettingsClear();
     MediaPlayerSetTickRate(kServerPassesPerSecond);
   }
-  state.streamLayerUseCount = state.streamLayerUseCount + 1;
+  state.stream_layer_use_count = state.stream_layer_use_count + 1;
 }
 
 void MediaStreamFinish() {
   MediaStartupState& state = *gMediaStartup;
-  if (state.streamLayerUseCount <= 0) return media::ReportError("media library: stream finish without init");
-  state.streamLayerUseCount = state.streamLayerUseCount - 1;
-  if (state.streamLayerUseCount != 0) return;
+  if (state.stream_layer_use_count <= 0) return media::ReportError("media library: stream finish without init");
+  state.stream_layer_use_count = state.stream_layer_use_count - 1;
+  if (state.stream_layer_use_count != 0) return;
   // Players the game left are reported and destroyed first, while their
   // tables, streams and the player lock still exist.
   for (MediaPlayerHandle& player : gMediaPlayerTable->players) {
-    if (player.inUse == 0) continue;
+    if (player.in_use == 0) continue;
     media::ReportError("media library: a player was not destroyed");
     MediaPlayerDestroy(rex::GuestAddressOf(&player));
   }
@@ -197,8 +197,8 @@ void MediaStreamFinish() {
   MediaStreamTableFinish();
   MediaTransferTableFinish();
   MediaServerUnregister(2, 1);
-  MediaServerUnregister(4, state.level4Slot);
-  MediaServerUnregister(5, state.level5Slot);
+  MediaServerUnregister(4, state.level4_slot);
+  MediaServerUnregister(5, state.level5_slot);
   MediaRegistryFinish();
   MediaDecoderTableFinish();
   MediaErrorReset();
@@ -212,7 +212,7 @@ void MediaStreamFinish() {
   MediaPlayerLockFinish();
 }
 
-int32_t MediaStreamLayerActive() { return gMediaStartup->streamLayerUseCount != 0 ? 1 : 0; }
+int32_t MediaStreamLayerActive() { return gMediaStartup->stream_layer_use_count != 0 ? 1 : 0; }
 
 REX_FUNC(MediaInit);
 REX_FUNC(MediaFinish);

@@ -11,13 +11,13 @@
 #include "rex/memory/guest_globals.h"
 
 struct MediaStartupState {
-  rex::be<uint32_t> libraryInitialised;
-  rex::be<int32_t> sysModuleUseCount;
-  rex::be<uint32_t> audioOutSetUp;
-  rex::be<int32_t> streamLayerUseCount;
-  rex::be<int32_t> level4Slot;
-  rex::be<int32_t> level5Slot;
-  rex::be<int32_t> decoderTableUseCount;
+  rex::be<uint32_t> library_initialised;
+  rex::be<int32_t> sys_module_use_count;
+  rex::be<uint32_t> audio_out_set_up;
+  rex::be<int32_t> stream_layer_use_count;
+  rex::be<int32_t> level4_slot;
+  rex::be<int32_t> level5_slot;
+  rex::be<int32_t> decoder_table_use_count;
   char names[3][16];
 };
 REX_DECLARE_GLOBAL(MediaStartupState, gMediaStartup);

@@ -21,11 +21,11 @@ constexpr uint32_t kMaxNameChars = kMediaMemFsNameSize - 1;
 MediaMemFsHandle* MemFsHandleAt(uint32_t handle) { return rex::GuestPtr<MediaMemFsHandle>(handle); }
 
 void Report(const std::string& text, uint32_t detail = 0) {
-  const uint32_t callback = gMediaMemFs->errorCallback;
+  const uint32_t callback = gMediaMemFs->error_callback;
   if (callback == 0) return;
   const uint32_t message = gMediaMemFs.address() + offsetof(MediaMemFsDevice, message);
   rex::WriteGuestString(message, text, sizeof(gMediaMemFs->message));
-  rex::GuestCall(callback, static_cast<uint32_t>(gMediaMemFs->errorUser), message, detail);
+  rex::GuestCall(callback, static_cast<uint32_t>(gMediaMemFs->error_user), message, detail);
 }
 
 class ApiScope {
@@ -58,20 +58,20 @@ bool Readable(uint32_t address, uint32_t size) {
 }
 
 void InitHandle(MediaMemFsHandle& handle) {
-  handle.sectorSize = 2048;
+  handle.sector_size = 2048;
   handle.size = static_cast<int32_t>(SizeOfName(rex::GuestAddressOf(handle.name)));
   handle.position = 0;
   handle.transferred = 0;
-  handle.lastRead = 0;
+  handle.last_read = 0;
   handle.status = 0;
-  handle.inUse = 1;
-  const int32_t sector = handle.sectorSize;
-  handle.sectorCount = sector == 0 ? 0 : (handle.size + sector - 1) / sector;
+  handle.in_use = 1;
+  const int32_t sector = handle.sector_size;
+  handle.sector_count = sector == 0 ? 0 : (handle.size + sector - 1) / sector;
 }
 
 MediaMemFsHandle* FindFree() {
   for (MediaMemFsHandle& handle : gMediaMemFs->handles) {
-    if (handle.inUse == 0) return &handle;
+    if (handle.in_use == 0) return &handle;
   }
   return nullptr;
 }
@@ -123,8 +123,8 @@ void MediaMemFsRemoveRegion(uint32_t address) {
 }
 
 void MediaMemFsSetErrorCallback(uint32_t function, uint32_t user_word) {
-  gMediaMemFs->errorCallback = function;
-  gMediaMemFs->errorUser = user_word;
+  gMediaMemFs->error_callback = function;
+  gMediaMemFs->error_user = user_word;
 }
 
 int32_t MediaMemFsGetFileSize(uint32_t name) { return static_cast<int32_t>(SizeOfName(name)); }
@@ -166,7 +166,7 @@ void MediaMemFsStop(uint32_t handle) {
 void MediaMemFsClose(uint32_t handle) {
   if (handle == 0) return;
   MediaMemFsStop(handle);
-  if (MemFsHandleAt(handle)->inUse != 0) media::ClearRecord(*MemFsHandleAt(handle));
+  if (MemFsHandleAt(handle)->in_use != 0) media::ClearRecord(*MemFsHandleAt(handle));
 }
 
 int32_t MediaMemFsSeek(uint32_t address, int32_t offset, int32_t whence) {
@@ -179,8 +179,8 @@ int32_t MediaMemFsSeek(uint32_t address, int32_t offset, int32_t whence) {
   int64_t position = handle.position;
   if (whence == 0) position = offset;
   if (whence == 1) position += offset;
-  if (whence == 2) position = int64_t{handle.sectorCount} + offset;
-  handle.position = static_cast<int32_t>(std::clamp<int64_t>(position, 0, handle.sectorCount));
+  if (whence == 2) position = int64_t{handle.sector_count} + offset;
+  handle.position = static_cast<int32_t>(std::clamp<int64_t>(position, 0, handle.sector_count));
   return handle.position;
 }
 
@@ -216,29 +216,29 @@ int32_t MediaMemFsRead(uint32_t address, int32_t sectors, uint32_t destination) 
   {
     ApiScope api;
     handle.transferred = 0;
-    const int32_t count = std::min<int32_t>(sectors, handle.sectorCount - handle.position);
-    handle.lastRead = count;
-    handle.transferBytes = count * handle.sectorSize;
-    handle.transferOffset = handle.position * handle.sectorSize;
-    if (handle.transferBytes <= 0) {
+    const int32_t count = std::min<int32_t>(sectors, handle.sector_count - handle.position);
+    handle.last_read = count;
+    handle.transfer_bytes = count * handle.sector_size;
+    handle.transfer_offset = handle.position * handle.sector_size;
+    if (handle.transfer_bytes <= 0) {
       handle.status = 1;
       return 0;
     }
     handle.status = 2;
     rex::GuestStackAllocation size(4);
     source = MediaMemFsParseName(rex::GuestAddressOf(handle.name), size.address());
-    copy = std::clamp<int64_t>(int64_t{rex::Load<uint32_t>(size.address())} - handle.transferOffset, 0,
-                               handle.transferBytes);
+    copy = std::clamp<int64_t>(int64_t{rex::Load<uint32_t>(size.address())} - handle.transfer_offset, 0,
+                               handle.transfer_bytes);
   }
-  std::memcpy(rex::GuestPtr<uint8_t>(destination), rex::GuestPtr<uint8_t>(source + handle.transferOffset),
+  std::memcpy(rex::GuestPtr<uint8_t>(destination), rex::GuestPtr<uint8_t>(source + handle.transfer_offset),
               static_cast<size_t>(copy));
   std::memset(rex::GuestPtr<uint8_t>(destination + static_cast<uint32_t>(copy)), 0,
-              static_cast<size_t>(handle.transferBytes - copy));
+              static_cast<size_t>(handle.transfer_bytes - copy));
   ApiScope api;
-  handle.position = handle.position + handle.lastRead;
+  handle.position = handle.position + handle.last_read;
   handle.status = 1;
-  handle.transferred = handle.lastRead * handle.sectorSize;
-  return handle.lastRead;
+  handle.transferred = handle.last_read * handle.sector_size;
+  return handle.last_read;
 }
 
 int32_t MediaMemFsGetStatus(uint32_t handle) {
@@ -254,22 +254,22 @@ int32_t MediaMemFsGetSectorSize(uint32_t handle) {
     Report("memory device: sector size of a null handle");
     return 0;
   }
-  return MemFsHandleAt(handle)->sectorSize;
+  return MemFsHandleAt(handle)->sector_size;
 }
 
 void MediaMemFsSetSectorSize(uint32_t address, int32_t sector_size) {
   if (address == 0) return Report("memory device: sector size change of a null handle");
   MediaMemFsHandle& handle = *MemFsHandleAt(address);
-  const int32_t old_size = handle.sectorSize;
-  handle.sectorSize = sector_size;
+  const int32_t old_size = handle.sector_size;
+  handle.sector_size = sector_size;
   if (sector_size == 0) {
     handle.position = 0;
-    handle.sectorCount = 0;
+    handle.sector_count = 0;
   } else {
     handle.position = static_cast<int32_t>(int64_t{old_size} * handle.position / sector_size);
-    handle.sectorCount = (handle.size + sector_size - 1) / sector_size;
+    handle.sector_count = (handle.size + sector_size - 1) / sector_size;
   }
-  handle.transferred = handle.lastRead * sector_size;
+  handle.transferred = handle.last_read * sector_size;
 }
 
 int32_t MediaMemFsGetTransferred(uint32_t handle) {

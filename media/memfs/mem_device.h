@@ -19,19 +19,19 @@ inline constexpr uint32_t kMediaMemFsNameSize = 18;  // 17 characters and the te
 inline constexpr int32_t kMediaMemFsRegionCount = 16;
 
 struct MediaMemFsHandle {
-  uint8_t inUse;
+  uint8_t in_use;
   uint8_t status;  // 0 idle, 1 complete, 2 running
   uint8_t pad[2];
-  rex::be<int32_t> sectorSize;
+  rex::be<int32_t> sector_size;
   rex::be<int32_t> size;
-  rex::be<int32_t> sectorCount;
+  rex::be<int32_t> sector_count;
   rex::be<int32_t> position;
   rex::be<int32_t> transferred;
-  rex::be<int32_t> lastRead;
+  rex::be<int32_t> last_read;
   char name[kMediaMemFsNameSize];
   uint8_t pad2[2];
-  rex::be<int32_t> transferOffset;
-  rex::be<int32_t> transferBytes;
+  rex::be<int32_t> transfer_offset;
+  rex::be<int32_t> transfer_bytes;
 };
 
 struct MediaMemFsRegion {
@@ -42,8 +42,8 @@ struct MediaMemFsRegion {
 struct MediaMemFsDevice {
   MediaMemFsHandle handles[kMediaMemFsHandleCount];
   MediaMemFsRegion regions[kMediaMemFsRegionCount];
-  rex::be<uint32_t> errorCallback;
-  rex::be<uint32_t> errorUser;
+  rex::be<uint32_t> error_callback;
+  rex::be<uint32_t> error_user;
   rex::be<uint32_t> table[25];
   char message[300];
 };

@@ -35,12 +35,12 @@ bool CheckRecord(uint32_t thread, const char* operation) {
 
 // Runs the posted request on the calling thread unless the worker has taken it.
 void CompleteRequest(MediaThread* record, int32_t number) {
-  if (record->requestNumber != number || record->busy == 0) return;
-  sdk::sys::SysSetEvent(record->wakeEvent);
+  if (record->request_number != number || record->busy == 0) return;
+  sdk::sys::SysSetEvent(record->wake_event);
   media::ScopedMediaLock hold(record->lock);
   if (record->busy == 1) {
-    if (const uint32_t function = record->requestFunction; function != 0) {
-      rex::GuestCall(function, static_cast<uint32_t>(record->requestArgument));
+    if (const uint32_t function = record->request_function; function != 0) {
+      rex::GuestCall(function, static_cast<uint32_t>(record->request_argument));
     }
     record->busy = 0;
   }
@@ -69,18 +69,18 @@ uint32_t MediaThreadWorkerMain(uint32_t thread) {
   MediaThread* record = Record(thread);
   record->started = 1;
   for (;;) {
-    sdk::sys::SysWaitForSingleObject(record->wakeEvent, 0xFFFFFFFF);
-    sdk::sys::SysResetEvent(record->wakeEvent);
-    if (record->stopRequest != 0) return 0;
-    if (record->processor != record->requestedProcessor) {
-      if (sdk::sys::SysSetThreadProcessor(record->thread, record->requestedProcessor) != -1) {
-        record->processor = static_cast<int32_t>(record->requestedProcessor);
+    sdk::sys::SysWaitForSingleObject(record->wake_event, 0xFFFFFFFF);
+    sdk::sys::SysResetEvent(record->wake_event);
+    if (record->stop_request != 0) return 0;
+    if (record->processor != record->requested_processor) {
+      if (sdk::sys::SysSetThreadProcessor(record->thread, record->requested_processor) != -1) {
+        record->processor = static_cast<int32_t>(record->requested_processor);
       }
     }
     media::ScopedMediaLock hold(record->lock);
     if (record->busy == 1) {
-      if (const uint32_t function = record->requestFunction; function != 0) {
-        rex::GuestCall(function, static_cast<uint32_t>(record->requestArgument));
+      if (const uint32_t function = record->request_function; function != 0) {
+        rex::GuestCall(function, static_cast<uint32_t>(record->request_argument));
       }
       record->busy = 0;
     }
@@ -100,16 +100,16 @@ uint32_t MediaThreadCreate(uint32_t buffer, uint32_t size) {
   const uint32_t thread = (buffer + 3) & ~3u;
   MediaThread* record = Record(thread);
   media::ClearRecord(*record);
-  record->wakeEvent = sdk::sys::SysCreateEvent(0, 1, 0, 0);
-  if (record->wakeEvent == 0) {
+  record->wake_event = sdk::sys::SysCreateEvent(0, 1, 0, 0);
+  if (record->wake_event == 0) {
     media::NotifyError("media thread: wake event creation failed");
     return 0;
   }
-  record->lock = MediaLockCreate(rex::GuestAddressOf(record->lockStorage), kMediaLockBufferSize);
+  record->lock = MediaLockCreate(rex::GuestAddressOf(record->lock_storage), kMediaLockBufferSize);
   if (record->lock == 0) {
     media::NotifyError("media thread: record lock creation failed");
-    sdk::sys::SysCloseHandle(record->wakeEvent);
-    record->wakeEvent = 0;
+    sdk::sys::SysCloseHandle(record->wake_event);
+    record->wake_event = 0;
     return 0;
   }
   rex::GuestStackAllocation thread_id(4);
@@ -117,7 +117,7 @@ uint32_t MediaThreadCreate(uint32_t buffer, uint32_t size) {
                                              thread, 0, thread_id.address());
   if (record->thread == 0) {
     media::NotifyError("media thread: worker thread creation failed");
-    sdk::sys::SysCloseHandle(record->wakeEvent);
+    sdk::sys::SysCloseHandle(record->wake_event);
     MediaLockDestroy(record->lock);
     media::ClearRecord(*record);
     return 0;
@@ -125,7 +125,7 @@ uint32_t MediaThreadCreate(uint32_t buffer, uint32_t size) {
   while (record->started == 0) sdk::sys::SysSleep(kPollMilliseconds);
   record->priority = sdk::sys::SysGetThreadPriority(record->thread);
   record->processor = -1;
-  record->requestedProcessor = -1;
+  record->requested_processor = -1;
   record->valid = 1;
   return thread;
 }
@@ -138,13 +138,13 @@ int32_t MediaThreadRequest(uint32_t thread, uint32_t function, uint32_t argument
   int32_t number;
   {
     media::ScopedMediaLock hold(record->lock);
-    record->requestFunction = function;
-    record->requestArgument = argument;
+    record->request_function = function;
+    record->request_argument = argument;
     record->busy = 1;
-    number = record->requestNumber >= kLastRequestNumber ? 1 : record->requestNumber + 1;
-    record->requestNumber = number;
+    number = record->request_number >= kLastRequestNumber ? 1 : record->request_number + 1;
+    record->request_number = number;
   }
-  sdk::sys::SysSetEvent(record->wakeEvent);
+  sdk::sys::SysSetEvent(record->wake_event);
   return number;
 }
 
@@ -153,7 +153,7 @@ int32_t MediaThreadIsBusy(uint32_t thread) {
   if (!CheckRecord(thread, "busy query")) return -1;
   MediaThread* record = Record(thread);
   if (record->busy != 1) return 0;
-  sdk::sys::SysSetEvent(record->wakeEvent);
+  sdk::sys::SysSetEvent(record->wake_event);
   return 1;
 }
 
@@ -161,8 +161,8 @@ int32_t MediaThreadIsDone(uint32_t thread, int32_t number) {
   ThreadListLock list;
   if (!CheckRecord(thread, "done query")) return 0;
   MediaThread* record = Record(thread);
-  if (record->requestNumber != number || record->busy == 0) return 1;
-  sdk::sys::SysSetEvent(record->wakeEvent);
+  if (record->request_number != number || record->busy == 0) return 1;
+  sdk::sys::SysSetEvent(record->wake_event);
   return 0;
 }
 
@@ -192,8 +192,8 @@ void MediaThreadSetProcessor(uint32_t thread, int32_t processor) {
   if (!CheckRecord(thread, "set processor")) return;
   MediaThread* record = Record(thread);
   if (record->processor == processor) return;
-  record->requestedProcessor = processor;
-  sdk::sys::SysSetEvent(record->wakeEvent);
+  record->requested_processor = processor;
+  sdk::sys::SysSetEvent(record->wake_event);
   // The move happens on the worker itself, at its next wake-up.
   sdk::sys::SysSleep(kPollMilliseconds);
 }
@@ -202,18 +202,18 @@ void MediaThreadDestroy(uint32_t thread) {
   ThreadListLock list;
   if (!CheckRecord(thread, "destroy")) return;
   MediaThread* record = Record(thread);
-  if (record->busy != 0) CompleteRequest(record, record->requestNumber);
+  if (record->busy != 0) CompleteRequest(record, record->request_number);
   rex::GuestStackAllocation exit_code(4);
   for (;;) {
-    record->stopRequest = 1;
-    sdk::sys::SysSetEvent(record->wakeEvent);
+    record->stop_request = 1;
+    sdk::sys::SysSetEvent(record->wake_event);
     if (sdk::sys::SysGetExitCodeThread(record->thread, exit_code.address()) == 0) break;
     if (rex::Load<uint32_t>(exit_code.address()) != kStillActive) break;
     sdk::sys::SysSleep(kPollMilliseconds);
   }
   sdk::sys::SysWaitForSingleObject(record->thread, 0xFFFFFFFF);
-  sdk::sys::SysResetEvent(record->wakeEvent);
-  if (record->wakeEvent != 0) sdk::sys::SysCloseHandle(record->wakeEvent);
+  sdk::sys::SysResetEvent(record->wake_event);
+  if (record->wake_event != 0) sdk::sys::SysCloseHandle(record->wake_event);
   if (record->lock != 0) MediaLockDestroy(record->lock);
   if (record->thread != 0) sdk::sys::SysCloseHandle(record->thread);
   media::ClearRecord(*record);

@@ -15,20 +15,20 @@ struct MediaThread {
   rex::be<uint32_t> valid;
   rex::be<uint32_t> busy;
   rex::be<uint32_t> thread;
-  rex::be<uint32_t> wakeEvent;
+  rex::be<uint32_t> wake_event;
   rex::be<uint32_t> lock;
-  uint8_t lockStorage[kMediaLockBufferSize];
-  rex::be<uint32_t> requestFunction;
-  rex::be<uint32_t> requestArgument;
-  rex::be<int32_t> requestNumber;
+  uint8_t lock_storage[kMediaLockBufferSize];
+  rex::be<uint32_t> request_function;
+  rex::be<uint32_t> request_argument;
+  rex::be<int32_t> request_number;
   rex::be<uint32_t> started;
-  rex::be<uint32_t> stopRequest;
+  rex::be<uint32_t> stop_request;
   rex::be<int32_t> priority;
   rex::be<int32_t> processor;
-  rex::be<int32_t> requestedProcessor;
+  rex::be<int32_t> requested_processor;
 };
 REX_CHECK_SIZE(MediaThread, 84);
-REX_CHECK_OFFSET(MediaThread, requestFunction, 52);
+REX_CHECK_OFFSET(MediaThread, request_function, 52);
 
 struct MediaThreadListState {
   MediaLockSlot slot;

@@ -44,7 +44,7 @@ float PitchFactor(int32_t coarse, int32_t fine) {
 
 uint32_t MediaBindingCreate(uint32_t inputs, int32_t count) {
   for (MediaOutputBinding& record : gMediaOutputBindingTable->bindings) {
-    if (record.inUse != 0) continue;
+    if (record.in_use != 0) continue;
     media::ClearRecord(record);
     if (MediaOutputVoiceCreate(rex::GuestAddressOf(&record.voice)) != 0 || record.voice == 0) {
       media::ClearRecord(record);
@@ -54,7 +54,7 @@ uint32_t MediaBindingCreate(uint32_t inputs, int32_t count) {
     for (int32_t k = 0; k < count && k < 2; ++k)
       record.inputs[k] = rex::Load<uint32_t>(inputs + 4u * static_cast<uint32_t>(k));
     record.channels = count;
-    record.inUse = 1;
+    record.in_use = 1;
     return rex::GuestAddressOf(&record);
   }
   return 0;
@@ -128,7 +128,7 @@ void MediaBindingGetPitch(uint32_t binding, uint32_t coarse, uint32_t fine) {
 void MediaBindingSetPan(uint32_t binding, int32_t channel, int32_t pan) {
   MediaOutputBinding& record = BindingAt(binding);
   record.pan[channel] = pan;
-  if (record.panLock != 0) return;
+  if (record.pan_lock != 0) return;
   const uint32_t voice = record.voice;
   const float levels[kMediaVoiceLevelChannels] = {PanLevel(pan + 15),  PanLevel(pan - 15),  PanLevel(pan),
                                                   k::kSilenceDecibels, k::kSilenceDecibels, k::kSilenceDecibels};
@@ -163,7 +163,7 @@ int32_t MediaBindingIsPlaying(uint32_t binding) {
 void MediaBindingServerPass() {
   int32_t in_use = 0;
   for (MediaOutputBinding& record : gMediaOutputBindingTable->bindings) {
-    if (record.inUse == 0) continue;
+    if (record.in_use == 0) continue;
     ++in_use;
     if (const uint32_t voice = record.voice; voice != 0) MediaOutputVoiceServe(voice);
   }

@@ -16,7 +16,7 @@ inline constexpr int32_t kMediaBindingCount = 32;
 inline constexpr int32_t kMediaBindingFetchCap = 8224;
 
 struct MediaOutputBinding {
-  rex::be<uint32_t> inUse;      // +0
+  rex::be<uint32_t> in_use;     // +0
   rex::be<uint32_t> reserved4;  // +4
   rex::be<int32_t> channels;    // +8
   rex::be<int32_t> volume;      // +12, player units
@@ -24,7 +24,7 @@ struct MediaOutputBinding {
   rex::be<int32_t> pan[2];      // +20
   rex::be<uint32_t> inputs[2];  // +28
   rex::be<uint32_t> voice;      // +36, MediaOutputVoice; 0 = none
-  rex::be<int32_t> panLock;     // +40, nonzero: pans are stored, not applied
+  rex::be<int32_t> pan_lock;    // +40, nonzero: pans are stored, not applied
 };
 REX_CHECK_OFFSET(MediaOutputBinding, reserved4, 4);
 REX_CHECK_OFFSET(MediaOutputBinding, channels, 8);
@@ -33,12 +33,12 @@ REX_CHECK_OFFSET(MediaOutputBinding, pitch, 16);
 REX_CHECK_OFFSET(MediaOutputBinding, pan, 20);
 REX_CHECK_OFFSET(MediaOutputBinding, inputs, 28);
 REX_CHECK_OFFSET(MediaOutputBinding, voice, 36);
-REX_CHECK_OFFSET(MediaOutputBinding, panLock, 40);
+REX_CHECK_OFFSET(MediaOutputBinding, pan_lock, 40);
 REX_CHECK_SIZE(MediaOutputBinding, 44);
 
 struct MediaOutputBindingTable {
   MediaOutputBinding bindings[kMediaBindingCount];
-  rex::be<int32_t> useCount;  // changed atomically
+  rex::be<int32_t> use_count;  // changed atomically
 };
 REX_DECLARE_GLOBAL(MediaOutputBindingTable, gMediaOutputBindingTable);
 

@@ -28,8 +28,8 @@ float Level(const MediaOutputVoice& record, int32_t source, int32_t destination)
 int32_t MatrixChannels(uint32_t output) {
   rex::GuestLocal<sdk::audio::Xa2VoiceDetails> details;
   rex::GuestVirtualCall(output, sdk::audio::kVoiceGetDetails, details.address());
-  const auto channels = static_cast<int32_t>(details->inputChannels.Get());
-  const int32_t limit = gMediaSoundOut->channelLimit;
+  const auto channels = static_cast<int32_t>(details->input_channels.Get());
+  const int32_t limit = gMediaSoundOut->channel_limit;
   return std::min(channels, limit == 1 || limit == 2 ? 2 : kMediaVoiceLevelChannels);
 }
 
@@ -41,11 +41,11 @@ void BuildMatrix(MediaOutputVoice& record, int32_t channels) {
       if (channels == 6) {
         level = Level(record, source, destination);
       } else if (channels == 2) {
-        level = destination < 2 ? record.stereoLevels[source * 2 + destination].Get() : 0.0f;
+        level = destination < 2 ? record.stereo_levels[source * 2 + destination].Get() : 0.0f;
       } else if (channels <= 1) {
-        level = destination == 0 ? record.monoLevels[source].Get() : 0.0f;
+        level = destination == 0 ? record.mono_levels[source].Get() : 0.0f;
       } else {
-        level = destination < 2 ? record.monoLevels[source].Get() : 0.0f;
+        level = destination < 2 ? record.mono_levels[source].Get() : 0.0f;
       }
       record.matrix[destination * 2 + source] = level;
     }
@@ -65,7 +65,7 @@ float DecibelsToAmplitude(float level) {
 
 int32_t MediaOutputVoiceSetLevel(uint32_t voice, int32_t source, int32_t destination, float level) {
   media::SoundOutLockScope hold;
-  if (voice == 0 || VoiceAt(voice).inUse == 0 || source < 0 || source > 1 || destination < 0 ||
+  if (voice == 0 || VoiceAt(voice).in_use == 0 || source < 0 || source > 1 || destination < 0 ||
       destination >= kMediaVoiceLevelChannels) {
     media::NotifyErrorf("output voice: level of source {} to destination {} refused for the voice at 0x{:08X}", source,
                         destination, voice);
@@ -82,7 +82,7 @@ int32_t MediaOutputVoiceSetVolume(uint32_t voice, float level) {
   media::SoundOutLockScope hold;
   MediaOutputVoice& record = VoiceAt(voice);
   const float amplitude = media::DecibelsToAmplitude(level);
-  if (const uint32_t source = record.sourceVoice; source != 0) {
+  if (const uint32_t source = record.source_voice; source != 0) {
     rex::GuestVirtualCall<uint32_t>(source, sdk::audio::kVoiceSetVolume, amplitude, sdk::audio::kXa2CommitNow);
   }
   record.volume = level;
@@ -91,10 +91,10 @@ int32_t MediaOutputVoiceSetVolume(uint32_t voice, float level) {
 
 int32_t MediaOutputVoiceApplyMatrix(uint32_t voice) {
   MediaOutputVoice& record = VoiceAt(voice);
-  const uint32_t source = record.sourceVoice;
+  const uint32_t source = record.source_voice;
   if (source == 0) return 0;
-  for (int32_t output = 0; output < record.outputCount; ++output) {
-    const uint32_t destination = record.outputVoices[output];
+  for (int32_t output = 0; output < record.output_count; ++output) {
+    const uint32_t destination = record.output_voices[output];
     const int32_t channels = MatrixChannels(destination);
     BuildMatrix(record, channels);
     rex::GuestVirtualCall<uint32_t>(source, sdk::audio::kVoiceSetOutputMatrix, destination, 2u,
@@ -111,8 +111,8 @@ int32_t MediaOutputVoiceFoldStereo(uint32_t voice) {
     const float left = Level(record, source, kFrontLeft) + (centre + k::kFoldWeight * Level(record, source, kBackLeft));
     const float right =
         Level(record, source, kFrontRight) + (centre + k::kFoldWeight * Level(record, source, kBackRight));
-    record.stereoLevels[source * 2] = std::min(left, 1.0f);
-    record.stereoLevels[source * 2 + 1] = std::min(right, 1.0f);
+    record.stereo_levels[source * 2] = std::min(left, 1.0f);
+    record.stereo_levels[source * 2 + 1] = std::min(right, 1.0f);
   }
   return 0;
 }
@@ -124,7 +124,7 @@ int32_t MediaOutputVoiceFoldMono(uint32_t voice) {
     const float left = Level(record, source, kFrontLeft) + k::kFoldWeight * Level(record, source, kBackLeft) + centre;
     const float right =
         Level(record, source, kFrontRight) + k::kFoldWeight * Level(record, source, kBackRight) + centre;
-    record.monoLevels[source] = std::min(k::kMonoScale * (left + right), 1.0f);
+    record.mono_levels[source] = std::min(k::kMonoScale * (left + right), 1.0f);
   }
   return 0;
 }

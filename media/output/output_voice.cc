@@ -31,7 +31,7 @@ MediaOutputVoice* Checked(uint32_t voice, const char* operation) {
     media::NotifyErrorf("output voice: {} of a null voice", operation);
     return nullptr;
   }
-  if (VoiceAt(voice).inUse == 0) {
+  if (VoiceAt(voice).in_use == 0) {
     media::NotifyErrorf("output voice: {} of a voice that is not in use", operation);
     return nullptr;
   }
@@ -49,8 +49,8 @@ int32_t WithVoice(uint32_t voice, const char* what, Operation operation) {
 
 uint32_t AllocateRecord() {
   const MediaSoundOut& module = *gMediaSoundOut;
-  if (const uint32_t hook = module.allocHook; hook != 0) {
-    return rex::GuestCall<uint32_t>(hook, static_cast<uint32_t>(module.allocUser),
+  if (const uint32_t hook = module.alloc_hook; hook != 0) {
+    return rex::GuestCall<uint32_t>(hook, static_cast<uint32_t>(module.alloc_user),
                                     static_cast<uint32_t>(sizeof(MediaOutputVoice)));
   }
   return sdk::crt::calloc(1, sizeof(MediaOutputVoice));
@@ -58,8 +58,8 @@ uint32_t AllocateRecord() {
 
 void ReleaseRecord(uint32_t voice) {
   const MediaSoundOut& module = *gMediaSoundOut;
-  if (const uint32_t hook = module.releaseHook; hook != 0) {
-    rex::GuestCall(hook, static_cast<uint32_t>(module.releaseUser), voice);
+  if (const uint32_t hook = module.release_hook; hook != 0) {
+    rex::GuestCall(hook, static_cast<uint32_t>(module.release_user), voice);
     return;
   }
   sdk::crt::free(voice);
@@ -72,13 +72,13 @@ bool CreateSourceVoice(uint32_t voice) {
   *format = {audio::kWaveFormatPcm, 2, static_cast<uint32_t>(kMediaVoiceRate), kMediaVoiceRate * 4u, 4, 16, 0};
   rex::GuestLocal<audio::Xa2SendDescriptor> send;
   send->flags = 0;
-  send->outputVoice = record.outputVoices[0];
+  send->output_voice = record.output_voices[0];
   rex::GuestLocal<audio::Xa2SendList> sends;
   sends->count = 1;
   sends->sends = send.address();
   const uint32_t result = rex::GuestVirtualCall<uint32_t>(
-      gMediaSoundOut->engine, audio::kEngineCreateSourceVoice, rex::GuestAddressOf(&record.sourceVoice),
-      format.address(), static_cast<uint32_t>(gMediaSoundOut->creationFlags), media::constants::kMaxFrequencyRatio, 0u,
+      gMediaSoundOut->engine, audio::kEngineCreateSourceVoice, rex::GuestAddressOf(&record.source_voice),
+      format.address(), static_cast<uint32_t>(gMediaSoundOut->creation_flags), media::constants::kMaxFrequencyRatio, 0u,
       sends.address(), 0u);
   if (static_cast<int32_t>(result) < 0) {
     media::ReportEngineFailure("creating the source voice", result);
@@ -90,7 +90,7 @@ bool CreateSourceVoice(uint32_t voice) {
 
 void FillRoutines(MediaOutputVoice& record) {
   const uint32_t zero = rex::GuestAddressOfFunction<&ZeroStub>();
-  const bool device = record.sourceVoice != 0;
+  const bool device = record.source_voice != 0;
   record.routines[kMediaVoiceHalt] = device ? rex::GuestAddressOfFunction<&MediaOutputVoiceHalt>() : zero;
   record.routines[kMediaVoiceBegin] = device ? rex::GuestAddressOfFunction<&MediaOutputVoiceBegin>()
                                              : rex::GuestAddressOfFunction<&MediaOutputVoiceBeginNull>();
@@ -122,21 +122,21 @@ int32_t MediaOutputVoiceBuild(uint32_t out) {
   std::memset(rex::GuestPtr(voice), 0, sizeof(MediaOutputVoice));
   MediaOutputVoice& record = VoiceAt(voice);
   if (gMediaSoundOut->engine != 0) {
-    record.outputVoices[0] = gMediaSoundOut->outputVoice;
-    record.outputCount = gMediaSoundOut->outputVoice != 0 ? 1 : 0;
-    if (record.outputCount > 0 && !CreateSourceVoice(voice)) {
+    record.output_voices[0] = gMediaSoundOut->output_voice;
+    record.output_count = gMediaSoundOut->output_voice != 0 ? 1 : 0;
+    if (record.output_count > 0 && !CreateSourceVoice(voice)) {
       ReleaseRecord(voice);
       return kFailed;
     }
   }
   FillRoutines(record);
-  record.inUse = 1;
-  record.appliedRate = record.requestedRate = kMediaVoiceRate;
-  record.appliedPitch = record.requestedPitch = 1.0f;
+  record.in_use = 1;
+  record.applied_rate = record.requested_rate = kMediaVoiceRate;
+  record.applied_pitch = record.requested_pitch = 1.0f;
   record.bits = 16;
-  record.inputCount = 2;
-  record.framesPerBuffer = static_cast<int32_t>(kMediaVoiceSlotFrames);
-  record.submissionLimit = std::numeric_limits<int64_t>::max();
+  record.input_count = 2;
+  record.frames_per_buffer = static_cast<int32_t>(kMediaVoiceSlotFrames);
+  record.submission_limit = std::numeric_limits<int64_t>::max();
   rex::Store<uint32_t>(out, voice);
   return 0;
 }
@@ -149,11 +149,11 @@ int32_t MediaOutputVoiceDestroy(uint32_t voice) {
 int32_t MediaOutputVoiceFree(uint32_t voice) {
   MediaOutputVoice* record = Checked(voice, "destruction");
   if (record == nullptr) return kFailed;
-  if (const uint32_t source = record->sourceVoice; source != 0) {
+  if (const uint32_t source = record->source_voice; source != 0) {
     MediaOutputVoiceHalt(voice);
     sdk::sys::SysSleep(kDestroyWaitMs);
     rex::GuestVirtualCall(source, audio::kVoiceDestroy);
-    record->sourceVoice = 0;
+    record->source_voice = 0;
   }
   std::memset(rex::GuestPtr(voice), 0, sizeof(MediaOutputVoice));
   ReleaseRecord(voice);
@@ -168,8 +168,8 @@ int32_t MediaOutputVoiceSetInputs(uint32_t voice, uint32_t inputs, int32_t count
     }
     record->inputs[0] = rex::Load<uint32_t>(inputs);
     record->inputs[1] = count == 2 ? rex::Load<uint32_t>(inputs + 4) : 0u;
-    record->inputCount = count;
-    record->fetchCap = fetch_cap;
+    record->input_count = count;
+    record->fetch_cap = fetch_cap;
     return 0;
   });
 }
@@ -180,7 +180,7 @@ int32_t MediaOutputVoiceSetChannels(uint32_t voice, int32_t count) {
       media::NotifyErrorf("output voice: {} channels refused; 1 or 2 are needed", count);
       return kFailed;
     }
-    record->inputCount = count;
+    record->input_count = count;
     return 0;
   });
 }
@@ -188,9 +188,9 @@ int32_t MediaOutputVoiceSetChannels(uint32_t voice, int32_t count) {
 int32_t MediaOutputVoiceStart(uint32_t voice) {
   return WithVoice(voice, "start", [&](MediaOutputVoice* record) {
     record->submitted = 0;
-    record->framesPlayed = 0;
-    record->endOfInput = 0;
-    record->endOfStreamSubmitted = 0;
+    record->frames_played = 0;
+    record->end_of_input = 0;
+    record->end_of_stream_submitted = 0;
     record->state = kMediaVoiceStarting;
     return 0;
   });
@@ -221,7 +221,7 @@ int32_t MediaOutputVoiceResume(uint32_t voice) {
 
 int32_t MediaOutputVoiceSetEnd(uint32_t voice) {
   return WithVoice(voice, "marking the end of input", [&](MediaOutputVoice* record) {
-    record->endOfInput = 1;
+    record->end_of_input = 1;
     return 0;
   });
 }
@@ -245,21 +245,21 @@ int32_t MediaOutputVoiceGetState(uint32_t voice, uint32_t out) {
 
 int32_t MediaOutputVoiceSetRate(uint32_t voice, int32_t rate) {
   return WithVoice(voice, "setting the rate", [&](MediaOutputVoice* record) {
-    if (record->requestedRate != rate) record->requestedRate = rate;
+    if (record->requested_rate != rate) record->requested_rate = rate;
     return 0;
   });
 }
 
 int32_t MediaOutputVoiceGetRate(uint32_t voice, uint32_t out) {
   return WithVoice(voice, "the rate query", [&](MediaOutputVoice* record) {
-    if (out != 0) rex::Store<int32_t>(out, record->requestedRate);
+    if (out != 0) rex::Store<int32_t>(out, record->requested_rate);
     return 0;
   });
 }
 
 int32_t MediaOutputVoiceSetPitch(uint32_t voice, float factor) {
   return WithVoice(voice, "setting the pitch", [&](MediaOutputVoice* record) {
-    if (record->requestedPitch.Get() != factor) record->requestedPitch = factor;
+    if (record->requested_pitch.Get() != factor) record->requested_pitch = factor;
     return 0;
   });
 }
@@ -267,15 +267,15 @@ int32_t MediaOutputVoiceSetPitch(uint32_t voice, float factor) {
 int32_t MediaOutputVoiceGetPlayed(uint32_t voice, uint32_t out) {
   return WithVoice(voice, "the played query", [&](MediaOutputVoice* record) {
     if (out == 0) return 0;
-    if (record->sourceVoice == 0) {
-      rex::Store<uint64_t>(out, record->framesPlayed);
+    if (record->source_voice == 0) {
+      rex::Store<uint64_t>(out, record->frames_played);
       return 0;
     }
     rex::GuestLocal<audio::Xa2VoiceState> state;
-    rex::GuestVirtualCall(record->sourceVoice, audio::kSourceGetState, state.address(), 0u);
-    const uint64_t played = state->samplesPlayed;
-    if (played < record->playedBase) record->playedBase = 0;
-    rex::Store<uint64_t>(out, played - record->playedBase);
+    rex::GuestVirtualCall(record->source_voice, audio::kSourceGetState, state.address(), 0u);
+    const uint64_t played = state->samples_played;
+    if (played < record->played_base) record->played_base = 0;
+    rex::Store<uint64_t>(out, played - record->played_base);
     return 0;
   });
 }

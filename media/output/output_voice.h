@@ -39,71 +39,71 @@ enum MediaOutputVoiceRoutine : uint32_t {
 };
 
 struct MediaOutputVoice {
-  rex::be<uint32_t> inUse;                                       // 0x0
+  rex::be<uint32_t> in_use;                                      // 0x0
   rex::be<uint32_t> state;                                       // 0x4, MediaOutputVoiceState
   uint8_t samples[kMediaVoiceSlotCount * kMediaVoiceSlotBytes];  // 0x8, slot k at 0x8 + 2048 k
-  rex::be<uint32_t> sourceVoice;                                 // 0x20008, 0 for a clock-driven voice
-  rex::be<uint32_t> outputVoices[8];                             // 0x2000C
-  rex::be<int32_t> outputCount;                                  // 0x2002C
+  rex::be<uint32_t> source_voice;                                // 0x20008, 0 for a clock-driven voice
+  rex::be<uint32_t> output_voices[8];                            // 0x2000C
+  rex::be<int32_t> output_count;                                 // 0x2002C
   rex::be<uint32_t> started;                                     // 0x20030
-  rex::be<uint32_t> endOfStreamSubmitted;                        // 0x20034
-  rex::be<int32_t> appliedRate;                                  // 0x20038
-  rex::be<float> appliedPitch;                                   // 0x2003C
+  rex::be<uint32_t> end_of_stream_submitted;                     // 0x20034
+  rex::be<int32_t> applied_rate;                                 // 0x20038
+  rex::be<float> applied_pitch;                                  // 0x2003C
   rex::be<int32_t> bits;                                         // 0x20040
   rex::be<uint32_t> reserved44;                                  // 0x20044
   rex::be<int64_t> submitted;                                    // 0x20048, buffers (clock: blocks discarded)
-  rex::be<int64_t> submissionLimit;                              // 0x20050
+  rex::be<int64_t> submission_limit;                             // 0x20050
   rex::be<uint32_t> inputs[2];                                   // 0x20058
-  rex::be<int32_t> inputCount;                                   // 0x20060
-  rex::be<int32_t> fetchCap;                                     // 0x20064, bytes
-  rex::be<int32_t> framesPerBuffer;                              // 0x20068
+  rex::be<int32_t> input_count;                                  // 0x20060
+  rex::be<int32_t> fetch_cap;                                    // 0x20064, bytes
+  rex::be<int32_t> frames_per_buffer;                            // 0x20068
   rex::be<float> volume;                                         // 0x2006C, decibels
-  rex::be<int32_t> requestedRate;                                // 0x20070
-  rex::be<float> requestedPitch;                                 // 0x20074
-  rex::be<uint64_t> playedBase;                                  // 0x20078
+  rex::be<int32_t> requested_rate;                               // 0x20070
+  rex::be<float> requested_pitch;                                // 0x20074
+  rex::be<uint64_t> played_base;                                 // 0x20078
   rex::be<float> levels[2 * kMediaVoiceLevelChannels];           // 0x20080, source x 6 + destination
-  rex::be<float> stereoLevels[4];                                // 0x200B0, source x 2 + destination
-  rex::be<float> monoLevels[2];                                  // 0x200C0
+  rex::be<float> stereo_levels[4];                               // 0x200B0, source x 2 + destination
+  rex::be<float> mono_levels[2];                                 // 0x200C0
   rex::be<float> matrix[2 * kMediaVoiceLevelChannels];           // 0x200C8, destination x 2 + source
   rex::be<uint32_t> paused;                                      // 0x200F8
-  rex::be<uint32_t> endOfInput;                                  // 0x200FC
+  rex::be<uint32_t> end_of_input;                                // 0x200FC
   rex::be<uint32_t> reserved100[2];                              // 0x20100
-  rex::be<int64_t> clockFrequency;                               // 0x20108
-  rex::be<int64_t> clockLast;                                    // 0x20110
-  rex::be<uint64_t> framesPlayed;                                // 0x20118
+  rex::be<int64_t> clock_frequency;                              // 0x20108
+  rex::be<int64_t> clock_last;                                   // 0x20110
+  rex::be<uint64_t> frames_played;                               // 0x20118
   rex::be<uint32_t> routines[4];                                 // 0x20120, MediaOutputVoiceRoutine
 };
 REX_CHECK_OFFSET(MediaOutputVoice, state, 0x4);
 REX_CHECK_OFFSET(MediaOutputVoice, samples, 0x8);
-REX_CHECK_OFFSET(MediaOutputVoice, sourceVoice, 0x20008);
-REX_CHECK_OFFSET(MediaOutputVoice, outputVoices, 0x2000C);
-REX_CHECK_OFFSET(MediaOutputVoice, outputCount, 0x2002C);
+REX_CHECK_OFFSET(MediaOutputVoice, source_voice, 0x20008);
+REX_CHECK_OFFSET(MediaOutputVoice, output_voices, 0x2000C);
+REX_CHECK_OFFSET(MediaOutputVoice, output_count, 0x2002C);
 REX_CHECK_OFFSET(MediaOutputVoice, started, 0x20030);
-REX_CHECK_OFFSET(MediaOutputVoice, endOfStreamSubmitted, 0x20034);
-REX_CHECK_OFFSET(MediaOutputVoice, appliedRate, 0x20038);
-REX_CHECK_OFFSET(MediaOutputVoice, appliedPitch, 0x2003C);
+REX_CHECK_OFFSET(MediaOutputVoice, end_of_stream_submitted, 0x20034);
+REX_CHECK_OFFSET(MediaOutputVoice, applied_rate, 0x20038);
+REX_CHECK_OFFSET(MediaOutputVoice, applied_pitch, 0x2003C);
 REX_CHECK_OFFSET(MediaOutputVoice, bits, 0x20040);
 REX_CHECK_OFFSET(MediaOutputVoice, reserved44, 0x20044);
 REX_CHECK_OFFSET(MediaOutputVoice, submitted, 0x20048);
-REX_CHECK_OFFSET(MediaOutputVoice, submissionLimit, 0x20050);
+REX_CHECK_OFFSET(MediaOutputVoice, submission_limit, 0x20050);
 REX_CHECK_OFFSET(MediaOutputVoice, inputs, 0x20058);
-REX_CHECK_OFFSET(MediaOutputVoice, inputCount, 0x20060);
-REX_CHECK_OFFSET(MediaOutputVoice, fetchCap, 0x20064);
-REX_CHECK_OFFSET(MediaOutputVoice, framesPerBuffer, 0x20068);
+REX_CHECK_OFFSET(MediaOutputVoice, input_count, 0x20060);
+REX_CHECK_OFFSET(MediaOutputVoice, fetch_cap, 0x20064);
+REX_CHECK_OFFSET(MediaOutputVoice, frames_per_buffer, 0x20068);
 REX_CHECK_OFFSET(MediaOutputVoice, volume, 0x2006C);
-REX_CHECK_OFFSET(MediaOutputVoice, requestedRate, 0x20070);
-REX_CHECK_OFFSET(MediaOutputVoice, requestedPitch, 0x20074);
-REX_CHECK_OFFSET(MediaOutputVoice, playedBase, 0x20078);
+REX_CHECK_OFFSET(MediaOutputVoice, requested_rate, 0x20070);
+REX_CHECK_OFFSET(MediaOutputVoice, requested_pitch, 0x20074);
+REX_CHECK_OFFSET(MediaOutputVoice, played_base, 0x20078);
 REX_CHECK_OFFSET(MediaOutputVoice, levels, 0x20080);
-REX_CHECK_OFFSET(MediaOutputVoice, stereoLevels, 0x200B0);
-REX_CHECK_OFFSET(MediaOutputVoice, monoLevels, 0x200C0);
+REX_CHECK_OFFSET(MediaOutputVoice, stereo_levels, 0x200B0);
+REX_CHECK_OFFSET(MediaOutputVoice, mono_levels, 0x200C0);
 REX_CHECK_OFFSET(MediaOutputVoice, matrix, 0x200C8);
 REX_CHECK_OFFSET(MediaOutputVoice, paused, 0x200F8);
-REX_CHECK_OFFSET(MediaOutputVoice, endOfInput, 0x200FC);
+REX_CHECK_OFFSET(MediaOutputVoice, end_of_input, 0x200FC);
 REX_CHECK_OFFSET(MediaOutputVoice, reserved100, 0x20100);
-REX_CHECK_OFFSET(MediaOutputVoice, clockFrequency, 0x20108);
-REX_CHECK_OFFSET(MediaOutputVoice, clockLast, 0x20110);
-REX_CHECK_OFFSET(MediaOutputVoice, framesPlayed, 0x20118);
+REX_CHECK_OFFSET(MediaOutputVoice, clock_frequency, 0x20108);
+REX_CHECK_OFFSET(MediaOutputVoice, clock_last, 0x20110);
+REX_CHECK_OFFSET(MediaOutputVoice, frames_played, 0x20118);
 REX_CHECK_OFFSET(MediaOutputVoice, routines, 0x20120);
 REX_CHECK_SIZE(MediaOutputVoice, 131376);
 

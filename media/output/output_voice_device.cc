@@ -20,28 +20,28 @@ namespace {
 using media::VoiceAt;
 namespace audio = sdk::audio;
 
-uint32_t OperationSet() { return gMediaSoundOut->operationSet; }
+uint32_t OperationSet() { return gMediaSoundOut->operation_set; }
 
 audio::Xa2VoiceState SourceState(const MediaOutputVoice& record, uint32_t flags) {
   rex::GuestLocal<audio::Xa2VoiceState> state;
-  rex::GuestVirtualCall(record.sourceVoice, audio::kSourceGetState, state.address(), flags);
+  rex::GuestVirtualCall(record.source_voice, audio::kSourceGetState, state.address(), flags);
   return *state;
 }
 
 uint32_t BuffersQueued(const MediaOutputVoice& record) {
-  return SourceState(record, audio::kVoiceNoSamplesPlayed).buffersQueued;
+  return SourceState(record, audio::kVoiceNoSamplesPlayed).buffers_queued;
 }
 
 uint32_t Submit(const MediaOutputVoice& record, uint32_t flags, uint32_t bytes, uint32_t data) {
   rex::GuestLocal<audio::Xa2Buffer> buffer;
   buffer->flags = flags;
-  buffer->audioBytes = bytes;
-  buffer->audioData = data;
-  return rex::GuestVirtualCall<uint32_t>(record.sourceVoice, audio::kSourceSubmitBuffer, buffer.address(), 0u);
+  buffer->audio_bytes = bytes;
+  buffer->audio_data = data;
+  return rex::GuestVirtualCall<uint32_t>(record.source_voice, audio::kSourceSubmitBuffer, buffer.address(), 0u);
 }
 
 void StartSource(MediaOutputVoice& record) {
-  rex::GuestVirtualCall<uint32_t>(record.sourceVoice, audio::kSourceStart, 0u, OperationSet());
+  rex::GuestVirtualCall<uint32_t>(record.source_voice, audio::kSourceStart, 0u, OperationSet());
   record.started = 1;
 }
 
@@ -53,7 +53,7 @@ void StartWhenQueued(MediaOutputVoice& record) {
 // Copies frames of the inputs' data into the destination: (input 0, input 1),
 // or (input, 0) for one input; the frames copied (at most `frames`).
 int32_t CopyFrames(const MediaOutputVoice& record, uint8_t* destination, int32_t frames) {
-  const int32_t inputs = record.inputCount;
+  const int32_t inputs = record.input_count;
   rex::GuestLocal<MediaChunk> chunks[2];
   int32_t frames_there = frames;
   for (int32_t k = 0; k < inputs; ++k) {
@@ -86,15 +86,15 @@ int32_t CopyFrames(const MediaOutputVoice& record, uint8_t* destination, int32_t
 namespace media {
 
 int32_t VoicePreRoll(const MediaOutputVoice& record) {
-  return std::min(2 * (record.appliedRate / 15), record.fetchCap / 2);
+  return std::min(2 * (record.applied_rate / 15), record.fetch_cap / 2);
 }
 
 }  // namespace media
 
 int32_t MediaOutputVoiceAvailable(uint32_t voice) {
   const MediaOutputVoice& record = VoiceAt(voice);
-  int32_t available = record.fetchCap;
-  for (int32_t k = 0; k < record.inputCount; ++k) {
+  int32_t available = record.fetch_cap;
+  for (int32_t k = 0; k < record.input_count; ++k) {
     available = std::min(available, media::BufferBytes(record.inputs[k], kMediaLaneData));
   }
   return std::max(available, 0);
@@ -105,7 +105,7 @@ int32_t MediaOutputVoiceFillBuffer(uint32_t voice, uint32_t slot, int32_t frames
   uint8_t* start = &record.samples[slot * kMediaVoiceSlotBytes];
   uint8_t* destination = start;
   int32_t left = frames;
-  for (int32_t pass = 0; pass < 2 * record.inputCount && left > 0; ++pass) {
+  for (int32_t pass = 0; pass < 2 * record.input_count && left > 0; ++pass) {
     const int32_t copied = CopyFrames(record, destination, left);
     destination += 4 * copied;
     left -= copied;
@@ -121,15 +121,15 @@ int32_t MediaOutputVoiceFillBuffer(uint32_t voice, uint32_t slot, int32_t frames
 void MediaOutputVoiceFeed(uint32_t voice, int32_t bytes) {
   MediaOutputVoice& record = VoiceAt(voice);
   const int32_t frames = bytes / 2;
-  const int32_t per_buffer = record.framesPerBuffer;
+  const int32_t per_buffer = record.frames_per_buffer;
   int32_t buffers = frames / per_buffer;
-  if (record.endOfInput != 0 && frames % per_buffer != 0) ++buffers;
+  if (record.end_of_input != 0 && frames % per_buffer != 0) ++buffers;
   buffers = std::min<int32_t>(buffers,
                               static_cast<int32_t>(kMediaVoiceSlotCount) - static_cast<int32_t>(BuffersQueued(record)));
   int32_t frames_left = frames;
   for (int32_t buffer = 0; buffer < buffers; ++buffer) {
     const int32_t take = std::min(per_buffer, frames_left);
-    if (record.endOfInput == 0 && record.submitted >= record.submissionLimit) return;
+    if (record.end_of_input == 0 && record.submitted >= record.submission_limit) return;
     if (BuffersQueued(record) >= kMediaVoiceSlotCount) return;
     const auto slot = static_cast<uint32_t>(record.submitted % kMediaVoiceSlotCount);
     if (MediaOutputVoiceFillBuffer(voice, slot, take) != 0) return;
@@ -141,23 +141,23 @@ void MediaOutputVoiceFeed(uint32_t voice, int32_t bytes) {
 int32_t MediaOutputVoiceHalt(uint32_t voice) {
   MediaOutputVoice& record = VoiceAt(voice);
   if (record.started != 0) {
-    rex::GuestVirtualCall<uint32_t>(record.sourceVoice, audio::kSourceStop, 0u, audio::kXa2CommitNow);
+    rex::GuestVirtualCall<uint32_t>(record.source_voice, audio::kSourceStop, 0u, audio::kXa2CommitNow);
     record.started = 0;
   }
-  rex::GuestVirtualCall<uint32_t>(record.sourceVoice, audio::kSourceFlushBuffers);
-  record.playedBase = SourceState(record, 0).samplesPlayed;
+  rex::GuestVirtualCall<uint32_t>(record.source_voice, audio::kSourceFlushBuffers);
+  record.played_base = SourceState(record, 0).samples_played;
   return 0;
 }
 
 void MediaOutputVoiceApplyRate(uint32_t voice) {
   MediaOutputVoice& record = VoiceAt(voice);
-  const float pitch = record.requestedPitch;
-  const float applied_pitch = record.appliedPitch;
-  if (record.requestedRate == record.appliedRate && pitch == applied_pitch) return;
-  const float ratio = static_cast<float>(record.requestedRate.Get()) * pitch * media::constants::kRatioScale;
-  rex::GuestVirtualCall<uint32_t>(record.sourceVoice, audio::kSourceSetFrequencyRatio, ratio, OperationSet());
-  record.appliedRate = record.requestedRate;
-  record.appliedPitch = pitch;
+  const float pitch = record.requested_pitch;
+  const float applied_pitch = record.applied_pitch;
+  if (record.requested_rate == record.applied_rate && pitch == applied_pitch) return;
+  const float ratio = static_cast<float>(record.requested_rate.Get()) * pitch * media::constants::kRatioScale;
+  rex::GuestVirtualCall<uint32_t>(record.source_voice, audio::kSourceSetFrequencyRatio, ratio, OperationSet());
+  record.applied_rate = record.requested_rate;
+  record.applied_pitch = pitch;
 }
 
 int32_t MediaOutputVoiceBegin(uint32_t voice) {
@@ -166,7 +166,7 @@ int32_t MediaOutputVoiceBegin(uint32_t voice) {
   if (record.paused != 0) return 0;
   MediaOutputVoiceApplyRate(voice);
   const int32_t available = MediaOutputVoiceAvailable(voice);
-  if (record.endOfInput == 0 && available < media::VoicePreRoll(record)) return 0;
+  if (record.end_of_input == 0 && available < media::VoicePreRoll(record)) return 0;
   MediaOutputVoiceFeed(voice, available);
   StartWhenQueued(record);
   record.state = kMediaVoicePlaying;
@@ -178,16 +178,16 @@ int32_t MediaOutputVoiceRun(uint32_t voice) {
   const int32_t available = MediaOutputVoiceAvailable(voice);
   if (available > 0) MediaOutputVoiceFeed(voice, available);
   if (record.started != 0 && record.paused != 0) {
-    rex::GuestVirtualCall<uint32_t>(record.sourceVoice, audio::kSourceStop, audio::kPlayTails, OperationSet());
+    rex::GuestVirtualCall<uint32_t>(record.source_voice, audio::kSourceStop, audio::kPlayTails, OperationSet());
     record.started = 0;
   } else if (record.started == 0) {
     StartWhenQueued(record);
   }
   MediaOutputVoiceApplyRate(voice);
-  if (record.endOfInput != 0 && available <= 0) {
-    if (record.endOfStreamSubmitted == 0) MediaOutputVoiceSubmitEnd(voice);
+  if (record.end_of_input != 0 && available <= 0) {
+    if (record.end_of_stream_submitted == 0) MediaOutputVoiceSubmitEnd(voice);
     if (BuffersQueued(record) == 0) {
-      record.endOfInput = 0;
+      record.end_of_input = 0;
       record.state = kMediaVoiceFinished;
     }
   }
@@ -197,13 +197,13 @@ int32_t MediaOutputVoiceRun(uint32_t voice) {
 int32_t MediaOutputVoiceSubmitEnd(uint32_t voice) {
   MediaOutputVoice& record = VoiceAt(voice);
   if (BuffersQueued(record) > kMediaVoiceSlotCount - 1) return 0;
-  const uint32_t result = Submit(record, audio::kEndOfStream, sizeof(gMediaSoundOut->endBlock),
-                                 rex::GuestAddressOf(&gMediaSoundOut->endBlock[0]));
+  const uint32_t result = Submit(record, audio::kEndOfStream, sizeof(gMediaSoundOut->end_block),
+                                 rex::GuestAddressOf(&gMediaSoundOut->end_block[0]));
   if (static_cast<int32_t>(result) < 0) {
     media::ReportEngineFailure("submitting the end of the stream", result);
     return -1;
   }
-  record.endOfStreamSubmitted = 1;
+  record.end_of_stream_submitted = 1;
   return 0;
 }
 

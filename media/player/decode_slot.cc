@@ -27,15 +27,15 @@ bool HeaderRead(uint32_t slot) {
 }
 
 void ClearCounters(MediaDecodeSlot& record) {
-  record.headerSize = 0;
-  record.samplesOutput = 0;
-  record.bytesConsumed = 0;
-  record.decodePosition = 0;
-  record.feedUnit = kUnboundedFeed;
-  record.eventPosition = -1;
-  record.eventSamples = 0;
-  record.eventBytes = 0;
-  record.emptyInputEnds = 0;
+  record.header_size = 0;
+  record.samples_output = 0;
+  record.bytes_consumed = 0;
+  record.decode_position = 0;
+  record.feed_unit = kUnboundedFeed;
+  record.event_position = -1;
+  record.event_samples = 0;
+  record.event_bytes = 0;
+  record.empty_input_ends = 0;
   record.reserved168[0] = 0;
   record.reserved168[1] = 0;
 }
@@ -48,7 +48,7 @@ void MediaDecodeSlotTableClear() {
 
 uint32_t MediaDecodeCreate(uint32_t input, int32_t channels, uint32_t channel_buffers) {
   for (MediaDecodeSlot& record : gMediaDecodeSlotTable->slots) {
-    if (record.inUse != 0) continue;
+    if (record.in_use != 0) continue;
     const uint32_t first = rex::Load<uint32_t>(channel_buffers);
     const int32_t size = MediaSbufGetSize(first);
     const int32_t margin = MediaSbufGetExtraSize(first);
@@ -63,11 +63,11 @@ uint32_t MediaDecodeCreate(uint32_t input, int32_t channels, uint32_t channel_bu
     record.input = input;
     record.channels = static_cast<uint8_t>(channels);
     for (int32_t k = 0; k < channels && k < 2; ++k) {
-      record.channelBuffers[k] = rex::Load<uint32_t>(channel_buffers + 4u * static_cast<uint32_t>(k));
+      record.channel_buffers[k] = rex::Load<uint32_t>(channel_buffers + 4u * static_cast<uint32_t>(k));
     }
     record.status = kMediaSlotStopped;
     ClearCounters(record);
-    record.inUse = 1;
+    record.in_use = 1;
     return slot;
   }
   return 0;
@@ -102,7 +102,7 @@ void MediaDecodeSetInput(uint32_t slot, uint32_t buffer) {
 }
 
 void MediaDecodeSetFeedUnit(uint32_t slot, int32_t samples) {
-  SlotAt(slot).feedUnit = samples;
+  SlotAt(slot).feed_unit = samples;
   MediaAudioExtSetFeedUnit(Decoder(slot), samples);
 }
 
@@ -114,21 +114,21 @@ void MediaDecodeSetChain(uint32_t slot, int32_t value) {
 void MediaDecodeSetCodecNative(uint32_t slot) { MediaAudioSetCodecNative(Decoder(slot)); }
 
 void MediaDecodeSetHeaderCallback(uint32_t slot, uint32_t function, uint32_t user) {
-  SlotAt(slot).headerCallback = function;
-  SlotAt(slot).headerUser = user;
+  SlotAt(slot).header_callback = function;
+  SlotAt(slot).header_user = user;
 }
 
 void MediaDecodeSetEventCallback(uint32_t slot, uint32_t function, uint32_t user) {
-  SlotAt(slot).eventCallback = function;
-  SlotAt(slot).eventUser = user;
+  SlotAt(slot).event_callback = function;
+  SlotAt(slot).event_user = user;
 }
 
-void MediaDecodeSetEventPosition(uint32_t slot, int32_t samples) { SlotAt(slot).eventPosition = samples; }
-void MediaDecodeSetEventCounter(uint32_t slot, int32_t samples) { SlotAt(slot).eventSamples = samples; }
-void MediaDecodeSetBytePosition(uint32_t slot, int32_t bytes) { SlotAt(slot).eventBytes = bytes; }
-void MediaDecodeSetSamplePosition(uint32_t slot, int32_t samples) { SlotAt(slot).decodePosition = samples; }
-int32_t MediaDecodeGetOutputCount(uint32_t slot) { return SlotAt(slot).samplesOutput; }
-uint32_t MediaDecodeGetHeaderCopy(uint32_t slot) { return rex::GuestAddressOf(&SlotAt(slot).headerCopy[0]); }
+void MediaDecodeSetEventPosition(uint32_t slot, int32_t samples) { SlotAt(slot).event_position = samples; }
+void MediaDecodeSetEventCounter(uint32_t slot, int32_t samples) { SlotAt(slot).event_samples = samples; }
+void MediaDecodeSetBytePosition(uint32_t slot, int32_t bytes) { SlotAt(slot).event_bytes = bytes; }
+void MediaDecodeSetSamplePosition(uint32_t slot, int32_t samples) { SlotAt(slot).decode_position = samples; }
+int32_t MediaDecodeGetOutputCount(uint32_t slot) { return SlotAt(slot).samples_output; }
+uint32_t MediaDecodeGetHeaderCopy(uint32_t slot) { return rex::GuestAddressOf(&SlotAt(slot).header_copy[0]); }
 uint32_t MediaDecodeGetExtContext(uint32_t slot) { return MediaAudioGetExtContext(Decoder(slot)); }
 
 int32_t MediaDecodeGetFormat(uint32_t slot) { return MediaAudioGetCodec(Decoder(slot)); }

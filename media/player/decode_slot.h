@@ -26,55 +26,55 @@ enum MediaDecodeSlotStatus : uint8_t {
 };
 
 struct MediaDecodeSlot {
-  uint8_t inUse;                              // +0
-  uint8_t status;                             // +1, MediaDecodeSlotStatus
-  uint8_t channels;                           // +2, given at creation
-  uint8_t emptyInputEnds;                     // +3
-  rex::be<uint32_t> decoder;                  // +4, MediaAudioDecoder
-  rex::be<uint32_t> input;                    // +8
-  rex::be<uint32_t> channelBuffers[2];        // +12
-  MediaChunk inputChunk;                      // +20
-  MediaChunk outputChunks[2];                 // +28
-  rex::be<int32_t> samplesOutput;             // +44, since the start
-  rex::be<int32_t> bytesConsumed;             // +48, since the start
-  rex::be<int32_t> decodePosition;            // +52, of the current stream
-  rex::be<int32_t> feedUnit;                  // +56
-  rex::be<int32_t> eventPosition;             // +60, -1: none
-  rex::be<int32_t> eventSamples;              // +64, since the last event
-  rex::be<int32_t> eventBytes;                // +68, since the last event
-  rex::be<uint32_t> eventCallback;            // +72, (user)
-  rex::be<uint32_t> eventUser;                // +76
-  rex::be<uint32_t> headerCallback;           // +80, (user, codec, channels, rate, total samples)
-  rex::be<uint32_t> headerUser;               // +84
-  rex::be<uint32_t> reserved88[2];            // +88
-  uint8_t headerCopy[kMediaHeaderCopyBytes];  // +96
-  rex::be<int32_t> headerSize;                // +160
-  rex::be<int32_t> chain;                     // +164
-  rex::be<int32_t> reserved168[2];            // +168
-  rex::be<uint32_t> reserved176;              // +176
+  uint8_t in_use;                              // +0
+  uint8_t status;                              // +1, MediaDecodeSlotStatus
+  uint8_t channels;                            // +2, given at creation
+  uint8_t empty_input_ends;                    // +3
+  rex::be<uint32_t> decoder;                   // +4, MediaAudioDecoder
+  rex::be<uint32_t> input;                     // +8
+  rex::be<uint32_t> channel_buffers[2];        // +12
+  MediaChunk input_chunk;                      // +20
+  MediaChunk output_chunks[2];                 // +28
+  rex::be<int32_t> samples_output;             // +44, since the start
+  rex::be<int32_t> bytes_consumed;             // +48, since the start
+  rex::be<int32_t> decode_position;            // +52, of the current stream
+  rex::be<int32_t> feed_unit;                  // +56
+  rex::be<int32_t> event_position;             // +60, -1: none
+  rex::be<int32_t> event_samples;              // +64, since the last event
+  rex::be<int32_t> event_bytes;                // +68, since the last event
+  rex::be<uint32_t> event_callback;            // +72, (user)
+  rex::be<uint32_t> event_user;                // +76
+  rex::be<uint32_t> header_callback;           // +80, (user, codec, channels, rate, total samples)
+  rex::be<uint32_t> header_user;               // +84
+  rex::be<uint32_t> reserved88[2];             // +88
+  uint8_t header_copy[kMediaHeaderCopyBytes];  // +96
+  rex::be<int32_t> header_size;                // +160
+  rex::be<int32_t> chain;                      // +164
+  rex::be<int32_t> reserved168[2];             // +168
+  rex::be<uint32_t> reserved176;               // +176
 };
 REX_CHECK_OFFSET(MediaDecodeSlot, status, 1);
 REX_CHECK_OFFSET(MediaDecodeSlot, channels, 2);
-REX_CHECK_OFFSET(MediaDecodeSlot, emptyInputEnds, 3);
+REX_CHECK_OFFSET(MediaDecodeSlot, empty_input_ends, 3);
 REX_CHECK_OFFSET(MediaDecodeSlot, decoder, 4);
 REX_CHECK_OFFSET(MediaDecodeSlot, input, 8);
-REX_CHECK_OFFSET(MediaDecodeSlot, channelBuffers, 12);
-REX_CHECK_OFFSET(MediaDecodeSlot, inputChunk, 20);
-REX_CHECK_OFFSET(MediaDecodeSlot, outputChunks, 28);
-REX_CHECK_OFFSET(MediaDecodeSlot, samplesOutput, 44);
-REX_CHECK_OFFSET(MediaDecodeSlot, bytesConsumed, 48);
-REX_CHECK_OFFSET(MediaDecodeSlot, decodePosition, 52);
-REX_CHECK_OFFSET(MediaDecodeSlot, feedUnit, 56);
-REX_CHECK_OFFSET(MediaDecodeSlot, eventPosition, 60);
-REX_CHECK_OFFSET(MediaDecodeSlot, eventSamples, 64);
-REX_CHECK_OFFSET(MediaDecodeSlot, eventBytes, 68);
-REX_CHECK_OFFSET(MediaDecodeSlot, eventCallback, 72);
-REX_CHECK_OFFSET(MediaDecodeSlot, eventUser, 76);
-REX_CHECK_OFFSET(MediaDecodeSlot, headerCallback, 80);
-REX_CHECK_OFFSET(MediaDecodeSlot, headerUser, 84);
+REX_CHECK_OFFSET(MediaDecodeSlot, channel_buffers, 12);
+REX_CHECK_OFFSET(MediaDecodeSlot, input_chunk, 20);
+REX_CHECK_OFFSET(MediaDecodeSlot, output_chunks, 28);
+REX_CHECK_OFFSET(MediaDecodeSlot, samples_output, 44);
+REX_CHECK_OFFSET(MediaDecodeSlot, bytes_consumed, 48);
+REX_CHECK_OFFSET(MediaDecodeSlot, decode_position, 52);
+REX_CHECK_OFFSET(MediaDecodeSlot, feed_unit, 56);
+REX_CHECK_OFFSET(MediaDecodeSlot, event_position, 60);
+REX_CHECK_OFFSET(MediaDecodeSlot, event_samples, 64);
+REX_CHECK_OFFSET(MediaDecodeSlot, event_bytes, 68);
+REX_CHECK_OFFSET(MediaDecodeSlot, event_callback, 72);
+REX_CHECK_OFFSET(MediaDecodeSlot, event_user, 76);
+REX_CHECK_OFFSET(MediaDecodeSlot, header_callback, 80);
+REX_CHECK_OFFSET(MediaDecodeSlot, header_user, 84);
 REX_CHECK_OFFSET(MediaDecodeSlot, reserved88, 88);
-REX_CHECK_OFFSET(MediaDecodeSlot, headerCopy, 96);
-REX_CHECK_OFFSET(MediaDecodeSlot, headerSize, 160);
+REX_CHECK_OFFSET(MediaDecodeSlot, header_copy, 96);
+REX_CHECK_OFFSET(MediaDecodeSlot, header_size, 160);
 REX_CHECK_OFFSET(MediaDecodeSlot, chain, 164);
 REX_CHECK_OFFSET(MediaDecodeSlot, reserved168, 168);
 REX_CHECK_OFFSET(MediaDecodeSlot, reserved176, 176);

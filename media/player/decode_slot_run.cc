@@ -22,9 +22,9 @@ constexpr int32_t kMinimumHeaderBytes = 16;
 constexpr int32_t kWholeSide = 0x7FFFFFFF;
 constexpr int32_t kNoEventRemaining = 0x1FFFFFFF;
 
-uint32_t InputChunk(MediaDecodeSlot& record) { return rex::GuestAddressOf(&record.inputChunk); }
+uint32_t InputChunk(MediaDecodeSlot& record) { return rex::GuestAddressOf(&record.input_chunk); }
 uint32_t OutputChunk(MediaDecodeSlot& record, int32_t channel) {
-  return rex::GuestAddressOf(&record.outputChunks[channel]);
+  return rex::GuestAddressOf(&record.output_chunks[channel]);
 }
 
 // Splits the chunk after `bytes`: the head goes to `head_side`, the rest back to the head of `rest_side`.
@@ -71,8 +71,8 @@ void FinishAtEndMarker(MediaDecodeSlot& record) {
   record.status = kMediaSlotInputFinished;
   const uint32_t buffer = record.input;
   rex::GuestLocal<rex::be<uint16_t>> size;
-  const int32_t length = record.inputChunk.length;
-  const bool parsed = MediaAudioEndMarkerParse(record.inputChunk.data, length, size.address()) == 0;
+  const int32_t length = record.input_chunk.length;
+  const bool parsed = MediaAudioEndMarkerParse(record.input_chunk.data, length, size.address()) == 0;
   if (parsed && *size <= length) {
     ConsumeInput(buffer, InputChunk(record), *size);
   } else {
@@ -88,14 +88,14 @@ bool StartsWithEndMarker(const MediaChunk& chunk) {
 
 // The stream's samples are all decoded: its end, whether or not an end marker follows.
 bool TotalReached(const MediaDecodeSlot& record) {
-  return static_cast<uint32_t>(record.decodePosition.Get()) >= MediaAudioGetSampleCount(record.decoder);
+  return static_cast<uint32_t>(record.decode_position.Get()) >= MediaAudioGetSampleCount(record.decoder);
 }
 
 }  // namespace
 
 void MediaDecodeServerPass() {
   for (MediaDecodeSlot& slot : gMediaDecodeSlotTable->slots) {
-    if (slot.inUse != 0) MediaDecodeService(rex::GuestAddressOf(&slot));
+    if (slot.in_use != 0) MediaDecodeService(rex::GuestAddressOf(&slot));
   }
 }
 
@@ -111,16 +111,16 @@ void MediaDecodeParseHeader(uint32_t slot) {
   const uint32_t buffer = record.input;
   const uint32_t chunk = InputChunk(record);
   media::BufferTake(buffer, kMediaLaneData, kMediaHeaderChunkBytes, chunk);
-  const int32_t length = record.inputChunk.length;
+  const int32_t length = record.input_chunk.length;
   if (length < kMinimumHeaderBytes) return media::BufferReturn(buffer, kMediaLaneData, chunk);
   MediaAudioDecoder& stream = media::DecoderAt(decoder);
   int32_t header =
-      stream.codec == kMediaCodecRaw ? -1 : MediaAudioDecodeHeader(decoder, record.inputChunk.data, length);
+      stream.codec == kMediaCodecRaw ? -1 : MediaAudioDecodeHeader(decoder, record.input_chunk.data, length);
   if (header == 0 || header > length) return media::BufferReturn(buffer, kMediaLaneData, chunk);
   if (header < 0) {
     if (stream.codec == kMediaCodecRaw) {
       MediaAudioSetRaw(decoder);
-    } else if (stream.forcedCodec != 0) {
+    } else if (stream.forced_codec != 0) {
       MediaAudioUseForcedCodec(decoder);
     } else {
       media::BufferReturn(buffer, kMediaLaneData, chunk);
@@ -130,15 +130,15 @@ void MediaDecodeParseHeader(uint32_t slot) {
     }
     header = 0;
   }
-  record.headerSize = header;
-  if (const uint32_t callback = record.headerCallback; callback != 0) {
-    rex::GuestCall(callback, static_cast<uint32_t>(record.headerUser), static_cast<int32_t>(stream.codec),
-                   static_cast<uint32_t>(stream.channels), static_cast<uint32_t>(stream.sampleRate),
-                   static_cast<uint32_t>(stream.sampleCount));
+  record.header_size = header;
+  if (const uint32_t callback = record.header_callback; callback != 0) {
+    rex::GuestCall(callback, static_cast<uint32_t>(record.header_user), static_cast<int32_t>(stream.codec),
+                   static_cast<uint32_t>(stream.channels), static_cast<uint32_t>(stream.sample_rate),
+                   static_cast<uint32_t>(stream.sample_count));
   }
-  if (stream.codec == kMediaCodecAu) record.emptyInputEnds = 1;
+  if (stream.codec == kMediaCodecAu) record.empty_input_ends = 1;
   if (stream.codec == kMediaCodecTagged) {
-    std::memmove(record.headerCopy, rex::GuestPtr(record.inputChunk.data),
+    std::memmove(record.header_copy, rex::GuestPtr(record.input_chunk.data),
                  static_cast<size_t>(std::min(length, kMediaHeaderCopyBytes)));
   }
   if (LeavesHeaderInBuffer(stream.codec)) {
@@ -157,24 +157,24 @@ void MediaDecodeRun(uint32_t slot) {
   const int16_t codec = static_cast<int16_t>(MediaAudioGetCodec(decoder));
   if (codec == 10 || codec == 11 || codec == 12 || codec == 15 || codec == 20) {
     MediaDecodeSlot& record = SlotAt(slot);
-    record.samplesOutput = record.samplesOutput + MediaAudioGetProduced(decoder);
-    record.decodePosition = record.decodePosition + MediaAudioGetProduced(decoder);
-    record.bytesConsumed = record.bytesConsumed + MediaAudioGetBytesUsed(decoder);
+    record.samples_output = record.samples_output + MediaAudioGetProduced(decoder);
+    record.decode_position = record.decode_position + MediaAudioGetProduced(decoder);
+    record.bytes_consumed = record.bytes_consumed + MediaAudioGetBytesUsed(decoder);
   }
 }
 
 void MediaDecodeStep(uint32_t slot) {
   {
     MediaDecodeSlot& record = SlotAt(slot);
-    const int32_t event = record.eventPosition;
-    if (event >= 0 && record.eventSamples >= event && record.eventCallback != 0) {
-      rex::GuestCall(record.eventCallback, static_cast<uint32_t>(record.eventUser));
+    const int32_t event = record.event_position;
+    if (event >= 0 && record.event_samples >= event && record.event_callback != 0) {
+      rex::GuestCall(record.event_callback, static_cast<uint32_t>(record.event_user));
     }
   }
   MediaDecodeSlot& record = SlotAt(slot);
   const uint32_t decoder = record.decoder;
   const uint32_t buffer = record.input;
-  if (record.emptyInputEnds == 1 && media::BufferBytes(buffer, kMediaLaneData) == 0) {
+  if (record.empty_input_ends == 1 && media::BufferBytes(buffer, kMediaLaneData) == 0) {
     record.status = kMediaSlotInputFinished;
     return;
   }
@@ -189,9 +189,9 @@ void MediaDecodeStep(uint32_t slot) {
   }
   media::BufferTake(buffer, kMediaLaneData, kWholeSide, chunk);
   if (codec == kMediaCodecNative) {
-    if (StartsWithEndMarker(record.inputChunk)) return FinishAtEndMarker(record);
+    if (StartsWithEndMarker(record.input_chunk)) return FinishAtEndMarker(record);
   } else {
-    const int32_t position = record.decodePosition;
+    const int32_t position = record.decode_position;
     const bool finished_early =
         codec == kMediaCodecExtension && (total <= 0 || (position > 0 && total <= position + 576));
     if (finished_early || position >= total) {
@@ -199,23 +199,23 @@ void MediaDecodeStep(uint32_t slot) {
       return media::BufferReturn(buffer, kMediaLaneData, chunk);
     }
   }
-  const int32_t free_samples = media::BufferBytes(record.channelBuffers[0], kMediaLaneFree) / 2;
+  const int32_t free_samples = media::BufferBytes(record.channel_buffers[0], kMediaLaneFree) / 2;
   if (free_samples < static_cast<int32_t>(MediaAudioGetBlockSamples(decoder))) {
     return media::BufferReturn(buffer, kMediaLaneData, chunk);
   }
   if (codec == kMediaCodecWave) {
     // The input is cut at the stream's last frame, so bytes after the samples are never decoded.
     const MediaAudioDecoder& stream = media::DecoderAt(decoder);
-    const int64_t frame_bytes = int64_t{stream.bitsPerSample / 8} * stream.channels;
-    const int64_t rest = frame_bytes * (total - record.decodePosition);
-    if (record.inputChunk.length > rest) {
+    const int64_t frame_bytes = int64_t{stream.bits_per_sample / 8} * stream.channels;
+    const int64_t rest = frame_bytes * (total - record.decode_position);
+    if (record.input_chunk.length > rest) {
       rex::GuestLocal<MediaChunk> tail;
       MediaChunkSplit(chunk, static_cast<int32_t>(rest), chunk, tail.address());
       media::BufferReturn(buffer, kMediaLaneData, tail.address());
     }
   }
   if (codec == kMediaCodecExtension) media::BufferReturn(buffer, kMediaLaneData, chunk);
-  MediaAudioFeed(decoder, record.inputChunk.data, record.inputChunk.length);
+  MediaAudioFeed(decoder, record.input_chunk.data, record.input_chunk.length);
   MediaAudioStart(decoder);
 }
 
@@ -224,33 +224,34 @@ void MediaDecodeCommit(uint32_t slot) {
   const uint32_t decoder = record.decoder;
   // Never more than the samples the stream has left; the total is unsigned, so
   // a header's count of 2^31 or more is a large count, not a negative one.
-  const int64_t left = int64_t{MediaAudioGetSampleCount(decoder)} - record.decodePosition;
+  const int64_t left = int64_t{MediaAudioGetSampleCount(decoder)} - record.decode_position;
   const auto produced =
       static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(MediaAudioGetProduced(decoder), left)));
   const int32_t used = MediaAudioGetBytesUsed(decoder);
   ConsumeInput(record.input, InputChunk(record), used);
   for (int32_t channel = 0; channel < DecodedChannels(record); ++channel) {
-    Consume(record.channelBuffers[channel], OutputChunk(record, channel), 2 * produced, kMediaLaneData, kMediaLaneFree);
+    Consume(record.channel_buffers[channel], OutputChunk(record, channel), 2 * produced, kMediaLaneData,
+            kMediaLaneFree);
   }
-  record.samplesOutput = record.samplesOutput + produced;
-  record.bytesConsumed = record.bytesConsumed + used;
-  record.decodePosition = record.decodePosition + produced;
-  record.eventSamples = record.eventSamples + produced;
-  record.eventBytes = record.eventBytes + used;
+  record.samples_output = record.samples_output + produced;
+  record.bytes_consumed = record.bytes_consumed + used;
+  record.decode_position = record.decode_position + produced;
+  record.event_samples = record.event_samples + produced;
+  record.event_bytes = record.event_bytes + used;
   MediaAudioOutputDone(decoder);
 }
 
 void MediaDecodeOutputRequest(uint32_t slot, uint32_t position, uint32_t count, uint32_t remaining) {
   MediaDecodeSlot& record = SlotAt(slot);
   for (int32_t channel = 0; channel < DecodedChannels(record); ++channel) {
-    media::BufferTake(record.channelBuffers[channel], kMediaLaneFree, kMediaOutputChunkBytes,
+    media::BufferTake(record.channel_buffers[channel], kMediaLaneFree, kMediaOutputChunkBytes,
                       OutputChunk(record, channel));
   }
   const uint32_t base = MediaAudioGetBuffer(record.decoder);
-  rex::Store<int32_t>(position, static_cast<int32_t>(record.outputChunks[0].data - base) / 2);
-  rex::Store<int32_t>(count, std::min<int32_t>(record.feedUnit, record.outputChunks[0].length / 2));
-  const int32_t event = record.eventPosition;
-  rex::Store<int32_t>(remaining, event >= 0 ? event - record.eventSamples : kNoEventRemaining);
+  rex::Store<int32_t>(position, static_cast<int32_t>(record.output_chunks[0].data - base) / 2);
+  rex::Store<int32_t>(count, std::min<int32_t>(record.feed_unit, record.output_chunks[0].length / 2));
+  const int32_t event = record.event_position;
+  rex::Store<int32_t>(remaining, event >= 0 ? event - record.event_samples : kNoEventRemaining);
 }
 
 REX_FUNC(MediaDecodeServerPass);

@@ -36,7 +36,7 @@ void ReportDefault() {
 // The callback, then the library's report with the buffer as the argument of a plain string format.
 void Deliver() {
   if (const uint32_t callback = gMediaPlayerError->callback; callback != 0) {
-    rex::GuestCall(callback, static_cast<uint32_t>(gMediaPlayerError->callbackUser), TextAddress());
+    rex::GuestCall(callback, static_cast<uint32_t>(gMediaPlayerError->callback_user), TextAddress());
   }
   GuestText format("%s");
   MediaErrorf(format.address(), TextAddress(), 0, 0, 0, 0, 0, 0);
@@ -47,7 +47,7 @@ void Deliver() {
 void MediaErrorReset() {
   std::memset(gMediaPlayerError->text, 0, kMediaErrorMessageSize);
   gMediaPlayerError->callback = 0;
-  gMediaPlayerError->callbackUser = 0;
+  gMediaPlayerError->callback_user = 0;
 }
 
 void MediaPlayerError(uint32_t message) {

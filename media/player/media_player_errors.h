@@ -18,7 +18,7 @@ inline constexpr uint32_t kMediaPairTextSize = 16;
 struct MediaPlayerErrorState {
   char text[kMediaErrorMessageSize];  // [gMediaErrorText]
   rex::be<uint32_t> callback;         // [gMediaPlayerErrorHook] guest function (user word, text); 0 = none
-  rex::be<uint32_t> callbackUser;
+  rex::be<uint32_t> callback_user;
 };
 REX_DECLARE_GLOBAL(MediaPlayerErrorState, gMediaPlayerError);
 

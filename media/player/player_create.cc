@@ -27,21 +27,22 @@ constexpr int64_t kInputOverhead = kMediaInputMarginBytes + kMediaNameBufferByte
 
 // Creates the handle's sub-objects; false when one of them could not be made.
 bool CreateParts(MediaPlayerHandle& record) {
-  record.inputBuffer = MediaSbufCreate(record.inputArea, record.inputSize, kMediaInputMarginBytes);
-  if (record.inputBuffer == 0) return false;
-  record.stream = MediaStreamAlloc(record.inputBuffer, 0);
+  record.input_buffer = MediaSbufCreate(record.input_area, record.input_size, kMediaInputMarginBytes);
+  if (record.input_buffer == 0) return false;
+  record.stream = MediaStreamAlloc(record.input_buffer, 0);
   if (record.stream == 0) return false;
-  for (int32_t k = 0; k < record.channelCapacity; ++k) {
-    record.channelBuffers[k] = MediaSbufCreate(record.channelArea + static_cast<uint32_t>(k) * kMediaChannelBlockBytes,
-                                               kMediaChannelBufferBytes, kMediaChannelMarginBytes);
-    if (record.channelBuffers[k] == 0) return false;
+  for (int32_t k = 0; k < record.channel_capacity; ++k) {
+    record.channel_buffers[k] =
+        MediaSbufCreate(record.channel_area + static_cast<uint32_t>(k) * kMediaChannelBlockBytes,
+                        kMediaChannelBufferBytes, kMediaChannelMarginBytes);
+    if (record.channel_buffers[k] == 0) return false;
   }
-  const uint32_t channel_list = rex::GuestAddressOf(&record.channelBuffers[0]);
-  record.slot = MediaDecodeCreate(record.inputBuffer, record.channelCapacity, channel_list);
+  const uint32_t channel_list = rex::GuestAddressOf(&record.channel_buffers[0]);
+  record.slot = MediaDecodeCreate(record.input_buffer, record.channel_capacity, channel_list);
   if (record.slot == 0) return false;
-  record.binding = MediaBindingCreate(channel_list, record.channelCapacity);
+  record.binding = MediaBindingCreate(channel_list, record.channel_capacity);
   if (record.binding == 0) return false;
-  record.transfer = MediaTransferCreate(record.inputBuffer);
+  record.transfer = MediaTransferCreate(record.input_buffer);
   if (record.transfer == 0) return false;
   MediaTransferSetStream(record.transfer, record.stream);
   return true;
@@ -61,7 +62,7 @@ uint32_t MediaPlayerCreateLocked(int32_t channels, uint32_t work_area, int32_t s
   }
   MediaPlayerHandle* free_record = nullptr;
   for (MediaPlayerHandle& record : gMediaPlayerTable->players) {
-    if (record.inUse == 0) {
+    if (record.in_use == 0) {
       free_record = &record;
       break;
     }
@@ -72,45 +73,45 @@ uint32_t MediaPlayerCreateLocked(int32_t channels, uint32_t work_area, int32_t s
   }
   MediaPlayerHandle& record = *free_record;
   media::ClearRecord(record);
-  record.channelCapacity = static_cast<uint8_t>(channels);
+  record.channel_capacity = static_cast<uint8_t>(channels);
   // The work area holds the channel blocks, the input area of whole sectors
   // with its margin, and the name buffer; one too small for them is refused.
   const uint32_t channel_area = (work_area + kChannelAlignment - 1) & ~(kChannelAlignment - 1);
   const int64_t room = int64_t{work_area} + size - channel_area;
   const int64_t input_room = room - int64_t{channels} * kMediaChannelBlockBytes - kInputOverhead;
   const int64_t input_size = input_room / kMediaSectorBytes * kMediaSectorBytes;
-  record.inputArea = channel_area + static_cast<uint32_t>(channels) * kMediaChannelBlockBytes;
-  record.inputSize = static_cast<int32_t>(input_size);
+  record.input_area = channel_area + static_cast<uint32_t>(channels) * kMediaChannelBlockBytes;
+  record.input_size = static_cast<int32_t>(input_size);
   if (input_room < 0 || input_size > INT32_MAX) {
     media::ClearRecord(record);
     media::PlayerError("media player create: the work area is too small for the channel blocks and the name buffer");
     return 0;
   }
-  record.channelArea = channel_area;
-  record.sourceBuffer = 0;
-  record.inputMargin = kMediaInputMarginBytes;
-  record.channelCapacitySamples = kMediaChannelCapacity;
-  record.nameBuffer = record.inputArea + static_cast<uint32_t>(input_size) + kMediaInputMarginBytes;
-  record.channelStride = kMediaChannelStride;
+  record.channel_area = channel_area;
+  record.source_buffer = 0;
+  record.input_margin = kMediaInputMarginBytes;
+  record.channel_capacity_samples = kMediaChannelCapacity;
+  record.name_buffer = record.input_area + static_cast<uint32_t>(input_size) + kMediaInputMarginBytes;
+  record.channel_stride = kMediaChannelStride;
   const uint32_t player = rex::GuestAddressOf(&record);
   if (!CreateParts(record)) {
     MediaPlayerDestroyLocked(player);
     return 0;
   }
   record.volume = 0;
-  record.ticksPerSecond = gMediaPlayerTable->defaultTicks;
+  record.ticks_per_second = gMediaPlayerTable->default_ticks;
   const auto sectors = static_cast<int16_t>(input_size / kMediaSectorBytes);
-  record.inputSectors = sectors;
-  record.readRequestSectors = static_cast<int16_t>(
+  record.input_sectors = sectors;
+  record.read_request_sectors = static_cast<int16_t>(
       media::TruncateSaturating(static_cast<double>(sectors * media::constants::kReadRequestFraction)));
   for (int32_t k = 0; k < channels; ++k) record.pan[k] = kMediaPanAutomatic;
-  record.loopEnable = 1;
-  record.userFlag = 1;
-  record.positionBase = 0;
+  record.loop_enable = 1;
+  record.user_flag = 1;
+  record.position_base = 0;
   record.chain = 0;
   MediaDecodeSetChain(record.slot, 0);
   record.ready = 1;
-  record.inUse = 1;
+  record.in_use = 1;
   return player;
 }
 
@@ -122,7 +123,7 @@ void MediaPlayerDestroy(uint32_t player) {
 void MediaPlayerDestroyLocked(uint32_t player) {
   if (player == 0) return media::PlayerError("media player destroy: null handle");
   MediaPlayerHandle& record = PlayerAt(player);
-  if (record.inUse == 1) MediaPlayerStopLocked(player);
+  if (record.in_use == 1) MediaPlayerStopLocked(player);
   if (const uint32_t binding = record.binding; binding != 0) {
     record.binding = 0;
     MediaBindingRelease(binding);
@@ -140,13 +141,13 @@ void MediaPlayerDestroyLocked(uint32_t player) {
     record.transfer = 0;
     MediaTransferDestroy(transfer);
   }
-  if (const uint32_t buffer = record.inputBuffer; buffer != 0) {
-    record.inputBuffer = 0;
+  if (const uint32_t buffer = record.input_buffer; buffer != 0) {
+    record.input_buffer = 0;
     MediaSbufDestroy(buffer);
   }
-  for (int32_t k = 0; k < record.channelCapacity && k < kMediaPlayerMaxChannels; ++k) {
-    if (const uint32_t buffer = record.channelBuffers[k]; buffer != 0) {
-      record.channelBuffers[k] = 0;
+  for (int32_t k = 0; k < record.channel_capacity && k < kMediaPlayerMaxChannels; ++k) {
+    if (const uint32_t buffer = record.channel_buffers[k]; buffer != 0) {
+      record.channel_buffers[k] = 0;
       MediaSbufDestroy(buffer);
     }
   }
@@ -156,7 +157,7 @@ void MediaPlayerDestroyLocked(uint32_t player) {
 void MediaPlayerDestroyAll() {
   media::PlayerLockScope hold;
   for (MediaPlayerHandle& record : gMediaPlayerTable->players) {
-    if (record.inUse != 0) MediaPlayerDestroyLocked(rex::GuestAddressOf(&record));
+    if (record.in_use != 0) MediaPlayerDestroyLocked(rex::GuestAddressOf(&record));
   }
 }
 

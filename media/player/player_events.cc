@@ -45,7 +45,7 @@ void RestartLoop(MediaPlayerHandle& record) {
   const auto start = static_cast<int32_t>(MediaDecodeGetLoopStart(slot));
   const int32_t length = static_cast<int32_t>(MediaDecodeGetLoopEnd(slot)) - start;
   MediaDecodeSetEventCounter(slot, 0);
-  record.loopEventSamples = length;
+  record.loop_event_samples = length;
   MediaDecodeSetEventPosition(slot, length);
   MediaDecodeSetBytePosition(slot, static_cast<int32_t>(MediaDecodeGetLoopStartByte(slot)));
   MediaDecodeSetSamplePosition(slot, start);
@@ -70,7 +70,7 @@ void ConsumeHead(uint32_t buffer, uint32_t chunk, int32_t bytes) {
 // Skips the data to the next stream of chained data; false when there is none.
 bool SkipToNextStream(uint32_t player) {
   const MediaPlayerHandle& record = PlayerAt(player);
-  const uint32_t buffer = record.sourceBuffer;
+  const uint32_t buffer = record.source_buffer;
   const auto codec = static_cast<int16_t>(MediaDecodeGetFormat(record.slot));
   rex::GuestLocal<MediaChunk> first;
   rex::GuestLocal<MediaChunk> second;
@@ -111,12 +111,12 @@ void MediaPlayerOnDataEnd(uint32_t player) {
   if (record.chain == 0) return;
   if (!SkipToNextStream(player)) return MediaPlayerSetChain(player, 0);
   const uint32_t slot = record.slot;
-  record.chainedSamples = record.chainedSamples + MediaDecodeGetOutputCount(slot);
+  record.chained_samples = record.chained_samples + MediaDecodeGetOutputCount(slot);
   MediaDecodeStop(slot);
   MediaDecodeRestart(slot);
   MediaDecodeService(slot);
   if (MediaDecodeGetStatus(slot) != kMediaSlotDecoding) return MediaPlayerSetChain(player, 0);
-  MediaDecodeSetFeedUnit(slot, record.feedUnit);
+  MediaDecodeSetFeedUnit(slot, record.feed_unit);
   MediaDecodeSetEventPosition(slot, static_cast<int32_t>(MediaDecodeGetTotalSamples(slot)));
   MediaDecodeSetBytePosition(slot, 0);
   MediaDecodeSetEventCounter(slot, 0);
@@ -131,22 +131,22 @@ void MediaPlayerOnLoopStart(uint32_t player) {
 
 void MediaPlayerOnLoopEnd(uint32_t player) {
   MediaPlayerHandle& record = PlayerAt(player);
-  const uint32_t source = record.sourceBuffer;
+  const uint32_t source = record.source_buffer;
   const auto start_byte = static_cast<int32_t>(MediaDecodeGetLoopStartByte(record.slot));
-  int32_t skip = record.loopTailBytes;
+  int32_t skip = record.loop_tail_bytes;
   // A file's read stream starts again at the loop start's sector: its bytes
   // before the loop start are skipped with the loop end's tail.
-  if (record.sourceKind == kMediaSourceFile || record.sourceKind == kMediaSourceArchiveEntry) {
+  if (record.source_kind == kMediaSourceFile || record.source_kind == kMediaSourceArchiveEntry) {
     skip += start_byte % static_cast<int32_t>(kMediaSectorBytes);
   }
   DiscardOrReport(source, skip);
   RestartLoop(record);
-  if (record.sourceKind == kMediaSourceMemory) {
+  if (record.source_kind == kMediaSourceMemory) {
     media::BufferReset(source);
     DiscardOrReport(source, start_byte);
   }
   MediaDecodeRestoreLoopState(record.slot);
-  record.loopPasses = record.loopPasses + 1;
+  record.loop_passes = record.loop_passes + 1;
 }
 
 void MediaPlayerOnStreamEnd(uint32_t player) {

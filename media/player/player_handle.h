@@ -45,94 +45,94 @@ enum MediaPlayerSource : uint8_t {
 };
 
 struct MediaPlayerHandle {
-  uint8_t inUse;                            // +0
-  uint8_t status;                           // +1, MediaPlayerStatus
-  uint8_t sourceKind;                       // +2, MediaPlayerSource
-  uint8_t channelCapacity;                  // +3, 1 or 2
-  rex::be<uint32_t> slot;                   // +4, MediaDecodeSlot
-  rex::be<uint32_t> stream;                 // +8, MediaStream
-  rex::be<uint32_t> binding;                // +12, MediaOutputBinding
-  rex::be<uint32_t> inputBuffer;            // +16, stream buffer over the input area
-  rex::be<uint32_t> sourceBuffer;           // +20, the current source: input, memory or fed buffer
-  rex::be<uint32_t> channelBuffers[2];      // +24
-  rex::be<uint32_t> inputArea;              // +32
-  rex::be<int32_t> inputSize;               // +36, a multiple of 2048
-  rex::be<int32_t> inputMargin;             // +40
-  rex::be<uint32_t> channelArea;            // +44, the work area aligned up to 64
-  rex::be<int32_t> channelCapacitySamples;  // +48
-  rex::be<int32_t> channelStride;           // +52
-  rex::be<int32_t> ticksPerSecond;          // +56, server passes per second the feed unit is sized for
-  rex::be<int16_t> inputSectors;            // +60
-  rex::be<int16_t> readRequestSectors;      // +62
-  rex::be<int16_t> volume;                  // +64
-  rex::be<int16_t> pan[2];                  // +66, -15..15 or -128 (automatic)
-  rex::be<int16_t> reserved70;              // +70
-  rex::be<int32_t> feedUnit;                // +72, samples one decode step may produce
-  rex::be<int32_t> loopPasses;              // +76
-  rex::be<int32_t> loopTailBytes;           // +80, of the loop-end sector after the loop end
-  rex::be<uint32_t> reserved84[3];          // +84
-  rex::be<int16_t> errorCode;               // +96
-  rex::be<uint16_t> reserved98;             // +98
-  rex::be<uint32_t> reserved100;            // +100
-  rex::be<int16_t> reserved104[2];          // +104
-  uint8_t loopEnable;                       // +108
-  uint8_t userFlag;                         // +109
-  rex::be<uint16_t> reserved110;            // +110
-  uint8_t reserved112;                      // +112
-  uint8_t prebuffered;                      // +113
-  uint8_t reserved114;                      // +114
-  uint8_t reserved115;                      // +115
-  rex::be<uint32_t> reserved116;            // +116
-  rex::be<uint32_t> reserved120[4];         // +120
-  rex::be<int32_t> positionBase;            // +136
-  rex::be<int32_t> wrapSectors;             // +140, looped file: sectors read before the stream wraps
-  rex::be<int32_t> loopEventSamples;        // +144
-  rex::be<uint32_t> transfer;               // +148, MediaTransfer
-  uint8_t chain;                            // +152
-  uint8_t reserved153[3];                   // +153
-  rex::be<int32_t> timeBase[2];             // +156
-  rex::be<int32_t> chainedSamples;          // +164
-  uint8_t openPending;                      // +168
-  uint8_t ready;                            // +169
-  rex::be<uint16_t> reserved170;            // +170
-  rex::be<uint32_t> nameBuffer;             // +172
-  rex::be<uint32_t> openName;               // +176
-  rex::be<uint32_t> deviceWord;             // +180
-  rex::be<int32_t> firstSector;             // +184
-  rex::be<int32_t> sourceSectors;           // +188
-  rex::be<int32_t> reserved192;             // +192
+  uint8_t in_use;                             // +0
+  uint8_t status;                             // +1, MediaPlayerStatus
+  uint8_t source_kind;                        // +2, MediaPlayerSource
+  uint8_t channel_capacity;                   // +3, 1 or 2
+  rex::be<uint32_t> slot;                     // +4, MediaDecodeSlot
+  rex::be<uint32_t> stream;                   // +8, MediaStream
+  rex::be<uint32_t> binding;                  // +12, MediaOutputBinding
+  rex::be<uint32_t> input_buffer;             // +16, stream buffer over the input area
+  rex::be<uint32_t> source_buffer;            // +20, the current source: input, memory or fed buffer
+  rex::be<uint32_t> channel_buffers[2];       // +24
+  rex::be<uint32_t> input_area;               // +32
+  rex::be<int32_t> input_size;                // +36, a multiple of 2048
+  rex::be<int32_t> input_margin;              // +40
+  rex::be<uint32_t> channel_area;             // +44, the work area aligned up to 64
+  rex::be<int32_t> channel_capacity_samples;  // +48
+  rex::be<int32_t> channel_stride;            // +52
+  rex::be<int32_t> ticks_per_second;          // +56, server passes per second the feed unit is sized for
+  rex::be<int16_t> input_sectors;             // +60
+  rex::be<int16_t> read_request_sectors;      // +62
+  rex::be<int16_t> volume;                    // +64
+  rex::be<int16_t> pan[2];                    // +66, -15..15 or -128 (automatic)
+  rex::be<int16_t> reserved70;                // +70
+  rex::be<int32_t> feed_unit;                 // +72, samples one decode step may produce
+  rex::be<int32_t> loop_passes;               // +76
+  rex::be<int32_t> loop_tail_bytes;           // +80, of the loop-end sector after the loop end
+  rex::be<uint32_t> reserved84[3];            // +84
+  rex::be<int16_t> error_code;                // +96
+  rex::be<uint16_t> reserved98;               // +98
+  rex::be<uint32_t> reserved100;              // +100
+  rex::be<int16_t> reserved104[2];            // +104
+  uint8_t loop_enable;                        // +108
+  uint8_t user_flag;                          // +109
+  rex::be<uint16_t> reserved110;              // +110
+  uint8_t reserved112;                        // +112
+  uint8_t prebuffered;                        // +113
+  uint8_t reserved114;                        // +114
+  uint8_t reserved115;                        // +115
+  rex::be<uint32_t> reserved116;              // +116
+  rex::be<uint32_t> reserved120[4];           // +120
+  rex::be<int32_t> position_base;             // +136
+  rex::be<int32_t> wrap_sectors;              // +140, looped file: sectors read before the stream wraps
+  rex::be<int32_t> loop_event_samples;        // +144
+  rex::be<uint32_t> transfer;                 // +148, MediaTransfer
+  uint8_t chain;                              // +152
+  uint8_t reserved153[3];                     // +153
+  rex::be<int32_t> time_base[2];              // +156
+  rex::be<int32_t> chained_samples;           // +164
+  uint8_t open_pending;                       // +168
+  uint8_t ready;                              // +169
+  rex::be<uint16_t> reserved170;              // +170
+  rex::be<uint32_t> name_buffer;              // +172
+  rex::be<uint32_t> open_name;                // +176
+  rex::be<uint32_t> device_word;              // +180
+  rex::be<int32_t> first_sector;              // +184
+  rex::be<int32_t> source_sectors;            // +188
+  rex::be<int32_t> reserved192;               // +192
 };
 REX_CHECK_OFFSET(MediaPlayerHandle, status, 1);
-REX_CHECK_OFFSET(MediaPlayerHandle, sourceKind, 2);
-REX_CHECK_OFFSET(MediaPlayerHandle, channelCapacity, 3);
+REX_CHECK_OFFSET(MediaPlayerHandle, source_kind, 2);
+REX_CHECK_OFFSET(MediaPlayerHandle, channel_capacity, 3);
 REX_CHECK_OFFSET(MediaPlayerHandle, slot, 4);
 REX_CHECK_OFFSET(MediaPlayerHandle, stream, 8);
 REX_CHECK_OFFSET(MediaPlayerHandle, binding, 12);
-REX_CHECK_OFFSET(MediaPlayerHandle, inputBuffer, 16);
-REX_CHECK_OFFSET(MediaPlayerHandle, sourceBuffer, 20);
-REX_CHECK_OFFSET(MediaPlayerHandle, channelBuffers, 24);
-REX_CHECK_OFFSET(MediaPlayerHandle, inputArea, 32);
-REX_CHECK_OFFSET(MediaPlayerHandle, inputSize, 36);
-REX_CHECK_OFFSET(MediaPlayerHandle, inputMargin, 40);
-REX_CHECK_OFFSET(MediaPlayerHandle, channelArea, 44);
-REX_CHECK_OFFSET(MediaPlayerHandle, channelCapacitySamples, 48);
-REX_CHECK_OFFSET(MediaPlayerHandle, channelStride, 52);
-REX_CHECK_OFFSET(MediaPlayerHandle, ticksPerSecond, 56);
-REX_CHECK_OFFSET(MediaPlayerHandle, inputSectors, 60);
-REX_CHECK_OFFSET(MediaPlayerHandle, readRequestSectors, 62);
+REX_CHECK_OFFSET(MediaPlayerHandle, input_buffer, 16);
+REX_CHECK_OFFSET(MediaPlayerHandle, source_buffer, 20);
+REX_CHECK_OFFSET(MediaPlayerHandle, channel_buffers, 24);
+REX_CHECK_OFFSET(MediaPlayerHandle, input_area, 32);
+REX_CHECK_OFFSET(MediaPlayerHandle, input_size, 36);
+REX_CHECK_OFFSET(MediaPlayerHandle, input_margin, 40);
+REX_CHECK_OFFSET(MediaPlayerHandle, channel_area, 44);
+REX_CHECK_OFFSET(MediaPlayerHandle, channel_capacity_samples, 48);
+REX_CHECK_OFFSET(MediaPlayerHandle, channel_stride, 52);
+REX_CHECK_OFFSET(MediaPlayerHandle, ticks_per_second, 56);
+REX_CHECK_OFFSET(MediaPlayerHandle, input_sectors, 60);
+REX_CHECK_OFFSET(MediaPlayerHandle, read_request_sectors, 62);
 REX_CHECK_OFFSET(MediaPlayerHandle, volume, 64);
 REX_CHECK_OFFSET(MediaPlayerHandle, pan, 66);
 REX_CHECK_OFFSET(MediaPlayerHandle, reserved70, 70);
-REX_CHECK_OFFSET(MediaPlayerHandle, feedUnit, 72);
-REX_CHECK_OFFSET(MediaPlayerHandle, loopPasses, 76);
-REX_CHECK_OFFSET(MediaPlayerHandle, loopTailBytes, 80);
+REX_CHECK_OFFSET(MediaPlayerHandle, feed_unit, 72);
+REX_CHECK_OFFSET(MediaPlayerHandle, loop_passes, 76);
+REX_CHECK_OFFSET(MediaPlayerHandle, loop_tail_bytes, 80);
 REX_CHECK_OFFSET(MediaPlayerHandle, reserved84, 84);
-REX_CHECK_OFFSET(MediaPlayerHandle, errorCode, 96);
+REX_CHECK_OFFSET(MediaPlayerHandle, error_code, 96);
 REX_CHECK_OFFSET(MediaPlayerHandle, reserved98, 98);
 REX_CHECK_OFFSET(MediaPlayerHandle, reserved100, 100);
 REX_CHECK_OFFSET(MediaPlayerHandle, reserved104, 104);
-REX_CHECK_OFFSET(MediaPlayerHandle, loopEnable, 108);
-REX_CHECK_OFFSET(MediaPlayerHandle, userFlag, 109);
+REX_CHECK_OFFSET(MediaPlayerHandle, loop_enable, 108);
+REX_CHECK_OFFSET(MediaPlayerHandle, user_flag, 109);
 REX_CHECK_OFFSET(MediaPlayerHandle, reserved110, 110);
 REX_CHECK_OFFSET(MediaPlayerHandle, reserved112, 112);
 REX_CHECK_OFFSET(MediaPlayerHandle, prebuffered, 113);
@@ -140,22 +140,22 @@ REX_CHECK_OFFSET(MediaPlayerHandle, reserved114, 114);
 REX_CHECK_OFFSET(MediaPlayerHandle, reserved115, 115);
 REX_CHECK_OFFSET(MediaPlayerHandle, reserved116, 116);
 REX_CHECK_OFFSET(MediaPlayerHandle, reserved120, 120);
-REX_CHECK_OFFSET(MediaPlayerHandle, positionBase, 136);
-REX_CHECK_OFFSET(MediaPlayerHandle, wrapSectors, 140);
-REX_CHECK_OFFSET(MediaPlayerHandle, loopEventSamples, 144);
+REX_CHECK_OFFSET(MediaPlayerHandle, position_base, 136);
+REX_CHECK_OFFSET(MediaPlayerHandle, wrap_sectors, 140);
+REX_CHECK_OFFSET(MediaPlayerHandle, loop_event_samples, 144);
 REX_CHECK_OFFSET(MediaPlayerHandle, transfer, 148);
 REX_CHECK_OFFSET(MediaPlayerHandle, chain, 152);
 REX_CHECK_OFFSET(MediaPlayerHandle, reserved153, 153);
-REX_CHECK_OFFSET(MediaPlayerHandle, timeBase, 156);
-REX_CHECK_OFFSET(MediaPlayerHandle, chainedSamples, 164);
-REX_CHECK_OFFSET(MediaPlayerHandle, openPending, 168);
+REX_CHECK_OFFSET(MediaPlayerHandle, time_base, 156);
+REX_CHECK_OFFSET(MediaPlayerHandle, chained_samples, 164);
+REX_CHECK_OFFSET(MediaPlayerHandle, open_pending, 168);
 REX_CHECK_OFFSET(MediaPlayerHandle, ready, 169);
 REX_CHECK_OFFSET(MediaPlayerHandle, reserved170, 170);
-REX_CHECK_OFFSET(MediaPlayerHandle, nameBuffer, 172);
-REX_CHECK_OFFSET(MediaPlayerHandle, openName, 176);
-REX_CHECK_OFFSET(MediaPlayerHandle, deviceWord, 180);
-REX_CHECK_OFFSET(MediaPlayerHandle, firstSector, 184);
-REX_CHECK_OFFSET(MediaPlayerHandle, sourceSectors, 188);
+REX_CHECK_OFFSET(MediaPlayerHandle, name_buffer, 172);
+REX_CHECK_OFFSET(MediaPlayerHandle, open_name, 176);
+REX_CHECK_OFFSET(MediaPlayerHandle, device_word, 180);
+REX_CHECK_OFFSET(MediaPlayerHandle, first_sector, 184);
+REX_CHECK_OFFSET(MediaPlayerHandle, source_sectors, 188);
 REX_CHECK_OFFSET(MediaPlayerHandle, reserved192, 192);
 REX_CHECK_SIZE(MediaPlayerHandle, 196);
 
@@ -163,8 +163,8 @@ REX_CHECK_SIZE(MediaPlayerHandle, 196);
 // the server's busy word (0 idle; 1 decode pass, 2 player services, 3 output pass).
 struct MediaPlayerTable {
   MediaPlayerHandle players[kMediaPlayerCount];
-  rex::be<int32_t> defaultTicks;
-  rex::be<int32_t> serverPhase;
+  rex::be<int32_t> default_ticks;
+  rex::be<int32_t> server_phase;
 };
 REX_DECLARE_GLOBAL(MediaPlayerTable, gMediaPlayerTable);
 

@@ -27,7 +27,7 @@ constexpr int16_t kExtensionCodec = 10;
 enum ServerPhase : int32_t { kPhaseIdle = 0, kPhaseDecode = 1, kPhasePlayers = 2, kPhaseOutput = 3 };
 
 bool ReadsFile(const MediaPlayerHandle& record) {
-  return record.sourceKind == kMediaSourceFile || record.sourceKind == kMediaSourceArchiveEntry;
+  return record.source_kind == kMediaSourceFile || record.source_kind == kMediaSourceArchiveEntry;
 }
 
 // The samples one decode step may produce: three ticks' worth (one and a half
@@ -35,7 +35,7 @@ bool ReadsFile(const MediaPlayerHandle& record) {
 int32_t FeedUnit(const MediaPlayerHandle& record) {
   const uint32_t slot = record.slot;
   const auto rate = static_cast<int32_t>(MediaDecodeGetSampleRate(slot));
-  const int32_t ticks = record.ticksPerSecond;
+  const int32_t ticks = record.ticks_per_second;
   int32_t unit = ticks == 0 ? 0 : rate / ticks;
   int32_t granule = static_cast<int32_t>(MediaDecodeGetBlockSamples(slot));
   if (MediaDecodeGetFormat(slot) != kExtensionCodec) {
@@ -59,18 +59,18 @@ void SetUpEvents(uint32_t player) {
     position = static_cast<int32_t>(MediaDecodeGetTotalSamples(slot));
     callback = rex::GuestAddressOfFunction<&MediaPlayerOnDataEnd>();
   } else {
-    if (record.sourceKind == kMediaSourceMemory) {
-      record.loopTailBytes = 0;
+    if (record.source_kind == kMediaSourceMemory) {
+      record.loop_tail_bytes = 0;
     } else {
       const uint32_t end = MediaDecodeGetLoopEndByte(slot);
       const auto sectors = static_cast<int32_t>((end + kMediaSectorBytes - 1) / kMediaSectorBytes);
-      record.wrapSectors = sectors;
-      record.loopTailBytes = static_cast<int32_t>((kMediaSectorBytes - end % kMediaSectorBytes) % kMediaSectorBytes);
+      record.wrap_sectors = sectors;
+      record.loop_tail_bytes = static_cast<int32_t>((kMediaSectorBytes - end % kMediaSectorBytes) % kMediaSectorBytes);
       MediaStreamSetEnd(stream, sectors);
       MediaStreamSetEndCallback(stream, rex::GuestAddressOfFunction<&MediaPlayerOnStreamEnd>(), player);
     }
     position = static_cast<int32_t>(MediaDecodeGetLoopStart(slot));
-    record.loopEventSamples = position;
+    record.loop_event_samples = position;
     callback = rex::GuestAddressOfFunction<&MediaPlayerOnLoopStart>();
   }
   MediaDecodeSetEventPosition(slot, position);
@@ -114,16 +114,16 @@ void MediaPlayerExecServer() {
 
 void MediaPlayerServerPass() {
   MediaPlayerTable& table = *gMediaPlayerTable;
-  if (table.serverPhase != kPhaseIdle) return;
-  table.serverPhase = kPhaseDecode;
+  if (table.server_phase != kPhaseIdle) return;
+  table.server_phase = kPhaseDecode;
   MediaDecodeServerPass();
-  table.serverPhase = kPhasePlayers;
+  table.server_phase = kPhasePlayers;
   for (MediaPlayerHandle& player : table.players) {
-    if (player.inUse != 0) MediaPlayerService(rex::GuestAddressOf(&player));
+    if (player.in_use != 0) MediaPlayerService(rex::GuestAddressOf(&player));
   }
-  table.serverPhase = kPhaseOutput;
+  table.server_phase = kPhaseOutput;
   MediaBindingServerPass();
-  table.serverPhase = kPhaseIdle;
+  table.server_phase = kPhaseIdle;
 }
 
 void MediaPlayerService(uint32_t player) {
@@ -151,36 +151,36 @@ void MediaPlayerService(uint32_t player) {
 void MediaPlayerBeginPlay(uint32_t player) {
   MediaPlayerHandle& record = PlayerAt(player);
   const uint32_t slot = record.slot;
-  if (ReadsFile(record) && record.openPending == 1) {
+  if (ReadsFile(record) && record.open_pending == 1) {
     if (MediaStreamGetStatus(record.stream) == kMediaStreamRunning) return;
-    media::BufferReset(record.inputBuffer);
-    MediaPlayerOpenStream(player, record.openName, record.deviceWord, record.firstSector, record.sourceSectors);
-    record.openPending = 0;
+    media::BufferReset(record.input_buffer);
+    MediaPlayerOpenStream(player, record.open_name, record.device_word, record.first_sector, record.source_sectors);
+    record.open_pending = 0;
   }
   if (HeaderNeverCompletes(record)) {
-    MediaPlayerErrorDetailText("media player: the stream ends before its header is complete: ", record.nameBuffer);
-    record.errorCode = -1;
+    MediaPlayerErrorDetailText("media player: the stream ends before its header is complete: ", record.name_buffer);
+    record.error_code = -1;
     record.status = kMediaPlayerError;
     return;
   }
   const uint32_t slot_status = MediaDecodeGetStatus(slot);
   if (slot_status == kMediaSlotHeaderError) {
-    record.errorCode = -1;
+    record.error_code = -1;
     record.status = kMediaPlayerError;
     return;
   }
   if (slot_status != kMediaSlotDecoding) return;
   const auto channels = static_cast<int32_t>(MediaDecodeGetChannels(slot));
-  if (channels > record.channelCapacity) {
+  if (channels > record.channel_capacity) {
     rex::GuestStackAllocation detail(kMediaPairTextSize);
-    MediaPlayerFormatPair(channels, record.channelCapacity, detail.address(), kMediaPairTextSize);
+    MediaPlayerFormatPair(channels, record.channel_capacity, detail.address(), kMediaPairTextSize);
     MediaPlayerErrorDetailText("media player: the stream has more channels than the player (channels / capacity): ",
                                detail.address());
     MediaPlayerStop(player);
     return;
   }
-  record.feedUnit = FeedUnit(record);
-  MediaDecodeSetFeedUnit(slot, record.feedUnit);
+  record.feed_unit = FeedUnit(record);
+  MediaDecodeSetFeedUnit(slot, record.feed_unit);
   SetUpEvents(player);
   MediaBindingSetRate(record.binding, static_cast<int32_t>(MediaDecodeGetSampleRate(slot)));
   MediaBindingSetChannels(record.binding, channels);
@@ -192,18 +192,18 @@ void MediaPlayerBeginPlay(uint32_t player) {
 void MediaPlayerPrebuffer(uint32_t player) {
   MediaPlayerHandle& record = PlayerAt(player);
   const auto buffered = static_cast<int32_t>(MediaBindingGetBuffered(record.binding));
-  const int32_t threshold = std::min<int32_t>(record.feedUnit, kPrebufferLimit);
+  const int32_t threshold = std::min<int32_t>(record.feed_unit, kPrebufferLimit);
   const bool input_finished = MediaDecodeGetStatus(record.slot) == kMediaSlotInputFinished;
   if (buffered >= threshold || input_finished) {
     MediaBindingStartStop(record.binding, 1);
-    record.timeBase[0] = 0;
-    record.timeBase[1] = 0;
+    record.time_base[0] = 0;
+    record.time_base[1] = 0;
     record.status = kMediaPlayerPlaying;
     record.prebuffered = 1;
   }
   if (!input_finished) return;
-  const int32_t pad = 2 * record.channelCapacity * record.feedUnit;
-  for (int32_t k = 0; k < record.channelCapacity; ++k) PadWithSilence(record.channelBuffers[k], pad);
+  const int32_t pad = 2 * record.channel_capacity * record.feed_unit;
+  for (int32_t k = 0; k < record.channel_capacity; ++k) PadWithSilence(record.channel_buffers[k], pad);
 }
 
 void MediaPlayerPlayStep(uint32_t player) {
@@ -212,7 +212,7 @@ void MediaPlayerPlayStep(uint32_t player) {
   MediaBindingSetEnd(record.binding);
   const int32_t channels = std::min<int32_t>(static_cast<int32_t>(MediaDecodeGetChannels(record.slot)), 2);
   for (int32_t k = 0; k < channels; ++k) {
-    if (media::BufferBytes(record.channelBuffers[k], kMediaLaneData) > kDrainedBytes) return;
+    if (media::BufferBytes(record.channel_buffers[k], kMediaLaneData) > kDrainedBytes) return;
   }
   record.status = kMediaPlayerDraining;
 }
@@ -227,7 +227,7 @@ void MediaPlayerCheckErrors(uint32_t player) {
   const bool stream_failed = record.stream != 0 && MediaStreamGetStatus(record.stream) == kMediaStreamError;
   const bool transfer_failed = record.transfer != 0 && MediaTransferGetState(record.transfer) == kMediaTransferFailed;
   if (stream_failed || transfer_failed) {
-    record.errorCode = -1;
+    record.error_code = -1;
     record.status = kMediaPlayerError;
   }
 }

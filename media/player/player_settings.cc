@@ -38,7 +38,7 @@ uint32_t MediaPlayerGetStatus(uint32_t player) {
 int32_t MediaPlayerGetErrorCode(uint32_t player) {
   media::PlayerLockScope hold;
   const MediaPlayerHandle* record = Checked(player, "error code");
-  return record == nullptr ? -1 : record->errorCode.Get();
+  return record == nullptr ? -1 : record->error_code.Get();
 }
 
 int32_t MediaPlayerGetChannelCount(uint32_t player) {
@@ -84,7 +84,7 @@ void MediaPlayerQueryPosition(uint32_t player, uint32_t samples, uint32_t rate) 
       rex::Store<int32_t>(rate, 1);
       break;
   }
-  rex::Store<int32_t>(samples, rex::Load<int32_t>(samples) + record.positionBase);
+  rex::Store<int32_t>(samples, rex::Load<int32_t>(samples) + record.position_base);
 }
 
 void MediaPlayerSetVolume(uint32_t player, int32_t level) {
@@ -126,7 +126,7 @@ void MediaPlayerSetPanLocked(uint32_t player, int32_t channel, int32_t pan) {
   }
   effective += offset;
   record->pan[channel] = static_cast<int16_t>(clamped);
-  if (channel < record->channelCapacity) {
+  if (channel < record->channel_capacity) {
     MediaBindingSetPan(record->binding, channel, effective);
   } else {
     media::PlayerError("media player set pan: the player has no such channel");
@@ -172,7 +172,7 @@ void MediaPlayerSetTicks(uint32_t player, int32_t ticks) {
   media::PlayerLockScope hold;
   MediaPlayerHandle* record = Checked(player, "set ticks");
   if (record == nullptr) return;
-  record->ticksPerSecond = ticks;
+  record->ticks_per_second = ticks;
   const uint32_t slot = record->slot;
   if (MediaDecodeGetStatus(slot) != kMediaSlotDecoding) return;
   const auto rate = static_cast<int32_t>(MediaDecodeGetSampleRate(slot));
@@ -180,19 +180,19 @@ void MediaPlayerSetTicks(uint32_t player, int32_t ticks) {
   unit = 3 * unit;
   if (MediaDecodeGetLoopFlag(slot) <= 0) unit /= 2;
   const int32_t granule = 2 * static_cast<int32_t>(MediaDecodeGetBlockSamples(slot));
-  record->feedUnit = granule == 0 ? 0 : (unit + granule) / granule * granule;
-  MediaDecodeSetFeedUnit(slot, record->feedUnit);
+  record->feed_unit = granule == 0 ? 0 : (unit + granule) / granule * granule;
+  MediaDecodeSetFeedUnit(slot, record->feed_unit);
 }
 
 void MediaPlayerSetTickRate(int32_t ticks) {
   media::PlayerLockScope hold;
-  gMediaPlayerTable->defaultTicks = ticks;
+  gMediaPlayerTable->default_ticks = ticks;
 }
 
 void MediaPlayerSetUserFlag(uint32_t player, int32_t value) {
   media::PlayerLockScope hold;
   MediaPlayerHandle* record = Checked(player, "set user flag");
-  if (record != nullptr) record->userFlag = static_cast<uint8_t>(value);
+  if (record != nullptr) record->user_flag = static_cast<uint8_t>(value);
 }
 
 void MediaPlayerSetHeaderCallback(uint32_t player, uint32_t function, uint32_t user) {

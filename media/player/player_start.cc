@@ -25,13 +25,13 @@ constexpr int32_t kMemorySourceBytes = 0x40000000;
 // The source of a file or an archive entry, opened by the next server pass.
 void PrepareOpen(MediaPlayerHandle& record, MediaPlayerSource kind, uint32_t device_word, int32_t first_sector,
                  int32_t sectors) {
-  record.deviceWord = device_word;
-  record.firstSector = first_sector;
-  record.sourceSectors = sectors;
-  record.sourceKind = kind;
+  record.device_word = device_word;
+  record.first_sector = first_sector;
+  record.source_sectors = sectors;
+  record.source_kind = kind;
   record.status = kMediaPlayerStarting;
-  record.openPending = 1;
-  record.openName = record.nameBuffer;
+  record.open_pending = 1;
+  record.open_name = record.name_buffer;
 }
 
 }  // namespace
@@ -51,15 +51,15 @@ void MediaPlayerResetPlay(uint32_t player) {
   MediaPlayerHandle& record = PlayerAt(player);
   if (const uint32_t binding = record.binding; binding != 0) MediaBindingStop(binding);
   if (const uint32_t slot = record.slot; slot != 0) MediaDecodeStop(slot);
-  if (record.sourceKind == kMediaSourceMemory) {
-    if (const uint32_t memory = record.sourceBuffer; memory != 0) {
-      record.sourceBuffer = 0;
+  if (record.source_kind == kMediaSourceMemory) {
+    if (const uint32_t memory = record.source_buffer; memory != 0) {
+      record.source_buffer = 0;
       media::BufferRelease(memory);
     }
   }
-  record.sourceBuffer = 0;
+  record.source_buffer = 0;
   record.status = kMediaPlayerIdle;
-  record.openPending = 0;
+  record.open_pending = 0;
 }
 
 void MediaPlayerStartFile(uint32_t player, uint32_t name) {
@@ -67,7 +67,7 @@ void MediaPlayerStartFile(uint32_t player, uint32_t name) {
   if (player == 0 || name == 0) return media::PlayerError("media player start file: null handle or null name");
   MediaPlayerStop(player);
   MediaPlayerHandle& record = PlayerAt(player);
-  MediaStrCopy(record.nameBuffer, kMediaNameBufferBytes, name);
+  MediaStrCopy(record.name_buffer, kMediaNameBufferBytes, name);
   PrepareOpen(record, kMediaSourceFile, 0, 0, kMediaWholeFileSectors);
   MediaPlayerSetChain(player, 0);
 }
@@ -79,7 +79,7 @@ void MediaPlayerStartArchiveEntry(uint32_t player, int32_t archive, int32_t entr
   MediaPlayerHandle& record = PlayerAt(player);
   rex::GuestStackAllocation words(12);
   const uint32_t device_word = words.address();
-  if (MediaFsArchiveGetEntry(archive, entry, record.nameBuffer, device_word, device_word + 4, device_word + 8) != 0) {
+  if (MediaFsArchiveGetEntry(archive, entry, record.name_buffer, device_word, device_word + 4, device_word + 8) != 0) {
     return;
   }
   if (record.stream == 0) {
@@ -87,7 +87,7 @@ void MediaPlayerStartArchiveEntry(uint32_t player, int32_t archive, int32_t entr
     MediaPlayerFormatPair(archive, entry, detail.address(), kMediaPairTextSize);
     MediaPlayerErrorDetailText("media player start archive entry: the player has no read stream for ",
                                detail.address());
-    record.errorCode = -1;
+    record.error_code = -1;
     record.status = kMediaPlayerError;
     return;
   }
@@ -102,7 +102,7 @@ void MediaPlayerStartMemory(uint32_t player, uint32_t data) {
   MediaPlayerStop(player);
   const uint32_t memory = MediaMemBufCreate(data, kMemorySourceBytes);
   if (memory == 0) return media::PlayerError("media player start memory: all memory buffers are in use");
-  PlayerAt(player).sourceKind = kMediaSourceMemory;
+  PlayerAt(player).source_kind = kMediaSourceMemory;
   MediaPlayerStartSource(player, memory);
   MediaPlayerSetChain(player, 0);
 }
@@ -111,33 +111,33 @@ void MediaPlayerStartFeed(uint32_t player, uint32_t buffer) {
   media::PlayerLockScope hold;
   if (player == 0 || buffer == 0) return media::PlayerError("media player start feed: null handle or null buffer");
   MediaPlayerStopLocked(player);
-  PlayerAt(player).sourceKind = kMediaSourceFeed;
+  PlayerAt(player).source_kind = kMediaSourceFeed;
   MediaPlayerStartSource(player, buffer);
   MediaPlayerSetChain(player, 1);
 }
 
 void MediaPlayerStartSource(uint32_t player, uint32_t source) {
   MediaPlayerHandle& record = PlayerAt(player);
-  for (int32_t k = 0; k < record.channelCapacity; ++k) media::BufferReset(record.channelBuffers[k]);
+  for (int32_t k = 0; k < record.channel_capacity; ++k) media::BufferReset(record.channel_buffers[k]);
   MediaDecodeSetInput(record.slot, source);
-  record.sourceBuffer = source;
+  record.source_buffer = source;
   MediaDecodeRestart(record.slot);
-  record.loopPasses = 0;
+  record.loop_passes = 0;
   record.prebuffered = 0;
-  record.timeBase[0] = 0;
-  record.timeBase[1] = 0;
-  record.wrapSectors = kMediaWholeFileSectors;
+  record.time_base[0] = 0;
+  record.time_base[1] = 0;
+  record.wrap_sectors = kMediaWholeFileSectors;
   record.status = kMediaPlayerStarting;
-  record.loopEventSamples = -1;
-  record.chainedSamples = 0;
+  record.loop_event_samples = -1;
+  record.chained_samples = 0;
 }
 
 void MediaPlayerOpenStream(uint32_t player, uint32_t name, uint32_t device_word, int32_t first_sector,
                            int32_t sectors) {
   MediaPlayerHandle& record = PlayerAt(player);
   const uint32_t stream = record.stream;
-  MediaStreamSetFill(stream, record.inputSectors * static_cast<int32_t>(kMediaSectorBytes),
-                     record.readRequestSectors * static_cast<int32_t>(kMediaSectorBytes));
+  MediaStreamSetFill(stream, record.input_sectors * static_cast<int32_t>(kMediaSectorBytes),
+                     record.read_request_sectors * static_cast<int32_t>(kMediaSectorBytes));
   MediaStreamSetEnd(stream, kMediaStreamNoLimit);
   MediaStreamSetEndCallback(stream, 0, 0);
   MediaStreamSetPosition(stream, 0);
@@ -145,7 +145,7 @@ void MediaPlayerOpenStream(uint32_t player, uint32_t name, uint32_t device_word,
   MediaStreamRequestClose(stream);
   MediaStreamRequestOpen(stream, name, device_word, first_sector, int64_t{sectors} * kMediaSectorBytes);
   MediaStreamStart(stream);
-  MediaPlayerStartSource(player, record.inputBuffer);
+  MediaPlayerStartSource(player, record.input_buffer);
 }
 
 void MediaPlayerSetChain(uint32_t player, int32_t enable) {

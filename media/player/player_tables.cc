@@ -11,7 +11,7 @@
 
 namespace {
 
-uint32_t UseCountAddress() { return rex::GuestAddressOf(&gMediaOutputBindingTable->useCount); }
+uint32_t UseCountAddress() { return rex::GuestAddressOf(&gMediaOutputBindingTable->use_count); }
 
 void ClearBindings() {
   for (MediaOutputBinding& binding : gMediaOutputBindingTable->bindings) media::ClearRecord(binding);
@@ -28,7 +28,7 @@ void MediaPlayerTableInit() {
 void MediaPlayerTableFinish() {
   if (rex::GuestAtomicAdd(UseCountAddress(), -1) != 0) return;
   for (MediaOutputBinding& binding : gMediaOutputBindingTable->bindings) {
-    if (binding.inUse != 0) MediaBindingRelease(rex::GuestAddressOf(&binding));
+    if (binding.in_use != 0) MediaBindingRelease(rex::GuestAddressOf(&binding));
   }
   MediaSoundOutFinish();
   ClearBindings();
@@ -44,8 +44,8 @@ void MediaPlayerPoolClear() {
 }
 
 void MediaPlayerSettingsClear() {
-  gMediaPlayerTable->defaultTicks = 0;
-  gMediaPlayerTable->serverPhase = 0;
+  gMediaPlayerTable->default_ticks = 0;
+  gMediaPlayerTable->server_phase = 0;
 }
 
 REX_FUNC(MediaPlayerTableInit);

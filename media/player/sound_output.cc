@@ -12,7 +12,7 @@ REX_GLOBAL(MediaSoundOut, gMediaSoundOut);
 
 namespace {
 
-uint32_t UseCountAddress() { return rex::GuestAddressOf(&gMediaSoundOut->useCount); }
+uint32_t UseCountAddress() { return rex::GuestAddressOf(&gMediaSoundOut->use_count); }
 
 }  // namespace
 
@@ -23,18 +23,18 @@ int32_t MediaSoundOutSetOption(uint32_t engine) {
 
 int32_t MediaSoundOutAttachMasterVoice(uint32_t voice) {
   if (voice == 0) {
-    gMediaSoundOut->outputVoice = 0;
+    gMediaSoundOut->output_voice = 0;
     return 0;
   }
   rex::GuestLocal<sdk::audio::Xa2VoiceDetails> details;
   rex::GuestVirtualCall(voice, sdk::audio::kVoiceGetDetails, details.address());
-  const uint32_t channels = details->inputChannels;
+  const uint32_t channels = details->input_channels;
   if (channels > static_cast<uint32_t>(kMediaSoundOutMaxChannels)) {
     media::NotifyErrorf("sound output: the mastering voice has {} channels, at most {} are supported", channels,
                         kMediaSoundOutMaxChannels);
     return -1;
   }
-  gMediaSoundOut->outputVoice = voice;
+  gMediaSoundOut->output_voice = voice;
   return 0;
 }
 
@@ -61,7 +61,7 @@ int32_t MediaSoundOutCommit() {
   media::SoundOutLockScope hold;
   if (const uint32_t engine = gMediaSoundOut->engine; engine != 0) {
     rex::GuestVirtualCall<uint32_t>(engine, sdk::audio::kEngineCommitChanges,
-                                    static_cast<uint32_t>(gMediaSoundOut->operationSet));
+                                    static_cast<uint32_t>(gMediaSoundOut->operation_set));
   }
   return 0;
 }

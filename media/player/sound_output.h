@@ -13,19 +13,19 @@ inline constexpr int32_t kMediaSoundOutMaxChannels = 6;
 inline constexpr uint32_t kMediaSoundOutMessageSize = 256;
 
 struct MediaSoundOut {
-  rex::be<uint32_t> engine;       // the audio engine (0 = none)
-  rex::be<uint32_t> outputVoice;  // the mastering voice every voice sends to
-  rex::be<int32_t> useCount;      // changed atomically
+  rex::be<uint32_t> engine;        // the audio engine (0 = none)
+  rex::be<uint32_t> output_voice;  // the mastering voice every voice sends to
+  rex::be<int32_t> use_count;      // changed atomically
   MediaLockSlot lock;
-  rex::be<uint32_t> creationFlags;
-  rex::be<int32_t> channelLimit;  // 1 or 2: destinations of at most 2 channels
-  rex::be<uint32_t> allocHook;    // (user word, size) -> record; 0 = the C runtime heap
-  rex::be<uint32_t> allocUser;
-  rex::be<uint32_t> releaseHook;  // (user word, record); 0 = the C runtime heap
-  rex::be<uint32_t> releaseUser;
-  rex::be<uint32_t> operationSet;           // [gMediaSoundOutOpSet]
+  rex::be<uint32_t> creation_flags;
+  rex::be<int32_t> channel_limit;  // 1 or 2: destinations of at most 2 channels
+  rex::be<uint32_t> alloc_hook;    // (user word, size) -> record; 0 = the C runtime heap
+  rex::be<uint32_t> alloc_user;
+  rex::be<uint32_t> release_hook;  // (user word, record); 0 = the C runtime heap
+  rex::be<uint32_t> release_user;
+  rex::be<uint32_t> operation_set;          // [gMediaSoundOutOpSet]
   char message[kMediaSoundOutMessageSize];  // [gMediaSoundOutMessage]
-  uint8_t endBlock[4];                      // the data of the end-of-stream buffer: one silent frame
+  uint8_t end_block[4];                     // the data of the end-of-stream buffer: one silent frame
 };
 REX_DECLARE_GLOBAL(MediaSoundOut, gMediaSoundOut);
 

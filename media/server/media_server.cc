@@ -37,8 +37,8 @@ int32_t MediaServerInit(int32_t mode, uint32_t parameters) {
     return 0;
   }
   MediaPlayerLockInit();
-  gMediaServer->execMode = mode == 1 ? kExecAllLevels : kExecLevel5;
-  gMediaServer->threadMode = mode;
+  gMediaServer->exec_mode = mode == 1 ? kExecAllLevels : kExecLevel5;
+  gMediaServer->thread_mode = mode;
   if (ThreadMode(mode)) MediaServerThreadsStart(parameters);
   return 1;
 }
@@ -49,22 +49,22 @@ int32_t MediaServerFinish() {
     return 0;
   }
   int32_t result = 1;
-  const int32_t mode = gMediaServer->threadMode;
+  const int32_t mode = gMediaServer->thread_mode;
   if (ThreadMode(mode)) {
     MediaServerThreadsReleaseAll();
   } else if (mode != 1) {
     media::NotifyErrorf("media server: finish with invalid mode {}", mode);
     result = 0;
   }
-  gMediaServer->execMode = kExecUnset;
+  gMediaServer->exec_mode = kExecUnset;
   MediaPlayerLockFinish();
   return result;
 }
 
-void MediaServerSetExecMode(int32_t mode) { gMediaServer->execMode = mode; }
+void MediaServerSetExecMode(int32_t mode) { gMediaServer->exec_mode = mode; }
 
 int32_t MediaServerExec() {
-  const int32_t mode = gMediaServer->execMode;
+  const int32_t mode = gMediaServer->exec_mode;
   if (mode == kExecAllLevels) {
     MediaServerRunAllLevels();
   } else if (mode == kExecLevel5 || MediaServerThreadsActive() != 0) {
@@ -91,30 +91,30 @@ void MediaServerRunAllLevels() {
 void MediaServerRun() {
   media::PlayerLockScope hold;
   MediaServerState& server = *gMediaServer;
-  if (server.runStep == 0) {
-    server.runStep = 1;
-    server.runStep = 3;
+  if (server.run_step == 0) {
+    server.run_step = 1;
+    server.run_step = 3;
     MediaFsServeDevicesLocked();
-    server.runStep = 4;
+    server.run_step = 4;
     MediaStreamServer();
-    server.runStep = 5;
+    server.run_step = 5;
     MediaFsServer();
-    server.runStep = 6;
+    server.run_step = 6;
     MediaStreamServer();
-    server.runStep = 7;
+    server.run_step = 7;
     MediaFsServeDevicesLocked();
-    server.runStep = 9;
+    server.run_step = 9;
     MediaFsPollLevel();
-    server.runStep = 0;
+    server.run_step = 0;
   }
 }
 
 int64_t MediaServerClock() {
   media::PlayerLockScope hold;
   const uint32_t tick = sdk::sys::SysGetTickCount();
-  if (tick < gMediaServer->lastTick) gMediaServer->tickWraps = gMediaServer->tickWraps + 1;
-  gMediaServer->lastTick = tick;
-  return (int64_t{gMediaServer->tickWraps} << 32) + tick;
+  if (tick < gMediaServer->last_tick) gMediaServer->tick_wraps = gMediaServer->tick_wraps + 1;
+  gMediaServer->last_tick = tick;
+  return (int64_t{gMediaServer->tick_wraps} << 32) + tick;
 }
 
 uint32_t MediaServerTickSleep(int64_t now) {

@@ -27,20 +27,20 @@ struct MediaServerParams {
 REX_CHECK_SIZE(MediaServerParams, 24);
 
 struct MediaServerThreadState {
-  rex::be<uint32_t> stopRequest;
+  rex::be<uint32_t> stop_request;
   rex::be<uint32_t> handle;
 };
 
 struct MediaServerState {
   rex::be<uint32_t> initialised;
-  rex::be<int32_t> threadMode;
-  rex::be<int32_t> execMode;  // -1 unset, 1 all levels, 2 level 5 only
-  rex::be<int32_t> threadUseCount;
+  rex::be<int32_t> thread_mode;
+  rex::be<int32_t> exec_mode;  // -1 unset, 1 all levels, 2 level 5 only
+  rex::be<int32_t> thread_use_count;
   MediaServerParams parameters;
   MediaServerThreadState threads[kMediaServerThreadCount];
-  rex::be<uint32_t> lastTick;
-  rex::be<uint32_t> tickWraps;
-  rex::be<int32_t> runStep;
+  rex::be<uint32_t> last_tick;
+  rex::be<uint32_t> tick_wraps;
+  rex::be<int32_t> run_step;
 };
 REX_DECLARE_GLOBAL(MediaServerState, gMediaServer);
 

@@ -25,11 +25,11 @@ constexpr uint32_t kWaitForever = 0xFFFFFFFF;
 
 constexpr MediaServerParams kDefaultParams{{2, 1, -15}, {5, 5, 3}};
 
-uint32_t UseCountAddress() { return gMediaServer.address() + offsetof(MediaServerState, threadUseCount); }
+uint32_t UseCountAddress() { return gMediaServer.address() + offsetof(MediaServerState, thread_use_count); }
 
 MediaServerThreadState& Thread(int32_t index) { return gMediaServer->threads[index]; }
 
-bool StopRequested(int32_t index) { return Thread(index).stopRequest != 0; }
+bool StopRequested(int32_t index) { return Thread(index).stop_request != 0; }
 
 uint32_t EntryOf(int32_t index) {
   switch (index) {
@@ -44,7 +44,7 @@ uint32_t EntryOf(int32_t index) {
 
 bool CreateThreads() {
   for (int32_t index = 0; index < kMediaServerThreadCount; ++index) {
-    Thread(index).stopRequest = 0;
+    Thread(index).stop_request = 0;
     Thread(index).handle =
         sdk::sys::SysCreateThread(0, kStackSizes[index], EntryOf(index), 0, sdk::sys::kCreateSuspended, 0);
     if (Thread(index).handle == 0) {
@@ -83,7 +83,7 @@ void SetProcessors() {
 bool StopThread(int32_t index) {
   MediaServerThreadState& thread = Thread(index);
   const uint32_t handle = thread.handle;
-  thread.stopRequest = 1;
+  thread.stop_request = 1;
   bool ended = false;
   for (int32_t attempt = 0; attempt < kStopWaits && !ended; ++attempt) {
     sdk::sys::SysSetThreadPriority(handle, kStopPriority);
@@ -96,7 +96,7 @@ bool StopThread(int32_t index) {
     sdk::sys::SysResumeThread(handle);
     sdk::sys::SysWaitForSingleObject(handle, kWaitForever);
   }
-  thread.stopRequest = 0;
+  thread.stop_request = 0;
   sdk::sys::SysCloseHandle(handle);
   thread.handle = 0;
   return ended;
@@ -134,7 +134,7 @@ void MediaServerThreadsReleaseAll() {
   MediaRegistryFinish();
 }
 
-int32_t MediaServerThreadsActive() { return gMediaServer->threadUseCount != 0 ? 1 : 0; }
+int32_t MediaServerThreadsActive() { return gMediaServer->thread_use_count != 0 ? 1 : 0; }
 
 int32_t MediaServerThreadsStop() {
   int32_t failures = 0;

@@ -1,20 +1,12 @@
 #include "media/stream/buffer_family.h"
 
-#include <cstring>
 #include <string>
 
 #include "media/os/media_lock.h"
 #include "media/player/media_player_errors.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
-
-namespace {
-
-// The two detail texts every buffer family shares.
-constexpr char kNullHandleDetail[] = "null handle";
-constexpr char kInvalidHandleDetail[] = "handle not in use";
-
-}  // namespace
+#include "rex/memory/guest_access.h"
 
 // Stands in the operation-table entries that nothing calls.
 void MediaBufferUnusedOp() { media::ReportMediaError("media buffer", "an unused operation was called"); }
@@ -25,38 +17,10 @@ namespace media {
 GlobalLockScope::GlobalLockScope() { MediaGlobalLock(); }
 GlobalLockScope::~GlobalLockScope() { MediaGlobalUnlock(); }
 
-bool CheckBufferHandle(uint32_t handle, bool in_use, const char* operation) {
-  if (handle == 0) {
-    ReportMediaError(operation, kNullHandleDetail);
-    return false;
-  }
-  if (!in_use) {
-    ReportMediaError(operation, kInvalidHandleDetail);
-    return false;
-  }
-  return true;
-}
-
 void ReportEmptyRing(const char* operation) { ReportMediaError(operation, "size 0"); }
 
 void SignalLaneError(uint32_t function, uint32_t object) {
   if (function != 0) rex::GuestCall(function, object, kMediaLaneErrorCode);
-}
-
-void BufferTableInit(rex::be<int32_t>& use_count, void* records, uint32_t bytes) {
-  MediaGlobalLockInit();
-  GlobalLockScope hold;
-  if (use_count == 0) std::memset(records, 0, bytes);
-  use_count = use_count + 1;
-}
-
-void BufferTableFinish(rex::be<int32_t>& use_count, void* records, uint32_t bytes) {
-  {
-    GlobalLockScope hold;
-    use_count = use_count - 1;
-    if (use_count == 0) std::memset(records, 0, bytes);
-  }
-  MediaGlobalLockFinish();
 }
 
 void FillBufferOps(MediaBufferOps& ops, rex::OperationSlots operations) {

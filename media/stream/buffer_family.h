@@ -1,6 +1,6 @@
-// Helpers shared by the buffer families: handle checks reported through
-// MediaReportError, lane errors through the handle's error callback, the
-// global-lock scope and the reference-counted tables.
+// Helpers shared by the buffer families: the global-lock scope, lane errors
+// through the handle's error callback, chunk records and operation tables.
+// Their handle tables are handle pools (handle_pool.h).
 #pragma once
 
 #include <cstdint>
@@ -20,10 +20,6 @@ class GlobalLockScope {
   GlobalLockScope& operator=(const GlobalLockScope&) = delete;
 };
 
-// Reports a null handle or a handle not in use; true when the handle may be used.
-// `operation` names the family and the operation ("stream buffer get chunk").
-bool CheckBufferHandle(uint32_t handle, bool in_use, const char* operation);
-
 // Reports a ring of size 0 for `operation`.
 void ReportEmptyRing(const char* operation);
 
@@ -36,11 +32,6 @@ inline void SetChunk(uint32_t chunk, uint32_t data, int32_t length) {
   record->data = data;
   record->length = length;
 }
-
-// Set-up and shutdown of a family's fixed table, under the global lock: the
-// first set-up and the last shutdown clear every record.
-void BufferTableInit(rex::be<int32_t>& use_count, void* records, uint32_t bytes);
-void BufferTableFinish(rex::be<int32_t>& use_count, void* records, uint32_t bytes);
 
 // Fills a family's operation table: the entries before kMediaBufDestroy get the
 // function that reports an unused operation, the listed slots their functions.

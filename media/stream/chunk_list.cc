@@ -1,69 +1,62 @@
 #include "media/stream/chunk_list.h"
 
-#include <cstring>
-
 #include "media/base/media_error.h"
 #include "media/stream/buffer_family.h"
+#include "media/stream/handle_pool.h"
 #include "rex/cpu/guest_call.h"
-#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
 
 REX_GLOBAL(MediaChunkListTable, gMediaChunkListTable);
 
 namespace {
 
-constexpr char kIdentifier[] = "MEDIA-CHUNKLIST";
+constexpr media::HandlePool<MediaChunkListTable> kPool(
+    gMediaChunkListTable, "MEDIA-CHUNKLIST", &rex::GuestAddressOfFunction<&MediaChunkListDefaultErrorCallback>);
 
 MediaChunkNode* Node(uint32_t address) { return rex::GuestPtr<MediaChunkNode>(address); }
-
-// The record of a usable handle, or nullptr after a report.
-MediaChunkList* CheckedHandle(uint32_t handle, const char* operation) {
-  auto* record = rex::GuestPtr<MediaChunkList>(handle);
-  const bool in_use = handle != 0 && record->inUse != 0;
-  return media::CheckBufferHandle(handle, in_use, operation) ? record : nullptr;
-}
 
 // False after a lane error for a lane outside 0 to 3.
 bool CheckLane(const MediaChunkList& record, int32_t lane) {
   if (lane >= 0 && lane < kMediaChunkListLanes) return true;
-  media::SignalLaneError(record.errorFunction, record.errorObject);
+  kPool.SignalLaneError(record);
   return false;
 }
 
 // The record of a usable handle and lane, or nullptr after a report or a lane error.
 MediaChunkList* Checked(uint32_t handle, int32_t lane, const char* operation) {
-  MediaChunkList* record = CheckedHandle(handle, operation);
+  MediaChunkList* record = kPool.Checked(handle, operation);
   return record != nullptr && CheckLane(*record, lane) ? record : nullptr;
 }
 
-bool Splits(const MediaChunkList& record) { return record.splitMode == 1; }
+bool Splits(const MediaChunkList& record) { return record.split_mode == 1; }
 
 void ResetCore(MediaChunkList& record) {
-  record.freeNodes = record.nodes;
-  const int32_t count = record.nodeCount;
+  record.free_nodes = record.nodes;
+  const int32_t count = record.node_count;
   for (int32_t index = 0; index < count; ++index) {
     MediaChunkNode* node = Node(record.nodes + 16u * static_cast<uint32_t>(index));
     node->next = index + 1 < count ? record.nodes + 16u * static_cast<uint32_t>(index + 1) : 0u;
     node->chunk.data = 0;
     node->chunk.length = 0;
   }
-  for (auto& head : record.laneHeads) head = 0;
+  for (auto& head : record.lane_heads) head = 0;
 }
 
 // Takes the first free node, or 0 after a lane error.
 uint32_t TakeFreeNode(MediaChunkList& record) {
-  const uint32_t node = record.freeNodes;
+  const uint32_t node = record.free_nodes;
   if (node == 0) {
-    media::SignalLaneError(record.errorFunction, record.errorObject);
+    kPool.SignalLaneError(record);
     return 0;
   }
-  record.freeNodes = Node(node)->next;
+  record.free_nodes = Node(node)->next;
   return node;
 }
 
 uint32_t LastNode(const MediaChunkList& record, int32_t lane) {
-  uint32_t node = record.laneHeads[lane];
+  uint32_t node = record.lane_heads[lane];
   while (node != 0 && Node(node)->next != 0) node = Node(node)->next;
   return node;
 }
@@ -71,63 +64,49 @@ uint32_t LastNode(const MediaChunkList& record, int32_t lane) {
 }  // namespace
 
 void MediaChunkListDefaultErrorCallback(uint32_t /*object*/, int32_t /*code*/) {
-  constexpr char kMessage[] = "media chunk list: error";
-  rex::GuestStackAllocation message(sizeof(kMessage));
-  rex::WriteGuestString(message.address(), kMessage, sizeof(kMessage));
-  MediaErrorPost(message.address());
+  media::ReportError("media chunk list: error");
 }
 
 uint32_t MediaChunkListCreate(uint32_t nodes, int32_t count, int32_t split_mode) {
   media::GlobalLockScope hold;
   if (nodes == 0 || count < 1) return 0;
-  for (MediaChunkList& record : gMediaChunkListTable->handles) {
-    if (record.inUse != 0) continue;
-    std::memset(static_cast<void*>(&record), 0, sizeof(record));
-    record.functionTable = rex::GuestAddressOf(&gMediaChunkListTable->ops);
-    record.inUse = 1;
-    record.splitMode = static_cast<uint8_t>(split_mode);
-    record.identifier = rex::GuestAddressOf(gMediaChunkListTable->identifier);
-    record.nodes = nodes;
-    record.nodeCount = count;
-    record.errorFunction = rex::GuestAddressOfFunction<&MediaChunkListDefaultErrorCallback>();
-    record.errorObject = rex::GuestAddressOf(&record);
-    ResetCore(record);
-    return rex::GuestAddressOf(&record);
-  }
-  return 0;
+  MediaChunkList* record = kPool.Take();
+  if (record == nullptr) return 0;
+  record->split_mode = static_cast<uint8_t>(split_mode);
+  record->nodes = nodes;
+  record->node_count = count;
+  ResetCore(*record);
+  return rex::GuestAddressOf(record);
 }
 
 void MediaChunkListDestroy(uint32_t handle) {
   media::GlobalLockScope hold;
-  if (MediaChunkList* record = Checked(handle, 0, "chunk list destroy: "); record != nullptr) {
-    std::memset(static_cast<void*>(record), 0, sizeof(MediaChunkList));
-  }
+  kPool.Destroy(handle, "chunk list destroy: ");
 }
 
 uint32_t MediaChunkListGetIdentifier(uint32_t handle) {
   media::GlobalLockScope hold;
-  const MediaChunkList* record = Checked(handle, 0, "chunk list identifier: ");
-  return record == nullptr ? 0 : static_cast<uint32_t>(record->identifier);
+  return kPool.Identifier(handle, "chunk list identifier: ");
 }
 
 void MediaChunkListReset(uint32_t handle) {
   media::GlobalLockScope hold;
-  if (MediaChunkList* record = Checked(handle, 0, "chunk list reset: "); record != nullptr) ResetCore(*record);
+  if (MediaChunkList* record = kPool.Checked(handle, "chunk list reset: "); record != nullptr) ResetCore(*record);
 }
 
 void MediaChunkListGetChunk(uint32_t handle, int32_t lane, int32_t maximum, uint32_t chunk) {
   media::GlobalLockScope hold;
-  MediaChunkList* record = CheckedHandle(handle, "chunk list get chunk: ");
+  MediaChunkList* record = kPool.Checked(handle, "chunk list get chunk: ");
   if (record == nullptr) return;
   if (!CheckLane(*record, lane)) return media::SetChunk(chunk, 0, 0);
-  const uint32_t first = record->laneHeads[lane];
+  const uint32_t first = record->lane_heads[lane];
   if (first == 0) return media::SetChunk(chunk, 0, 0);
   MediaChunkNode* node = Node(first);
   if (maximum >= node->chunk.length) {
     media::SetChunk(chunk, node->chunk.data, node->chunk.length);
-    record->laneHeads[lane] = node->next;
-    node->next = record->freeNodes;
-    record->freeNodes = first;
+    record->lane_heads[lane] = node->next;
+    node->next = record->free_nodes;
+    record->free_nodes = first;
   } else if (Splits(*record)) {
     const uint32_t whole = rex::GuestAddressOf(&node->chunk);
     MediaChunkSplit(whole, maximum, chunk, whole);
@@ -144,7 +123,7 @@ void MediaChunkListUngetChunk(uint32_t handle, int32_t lane, uint32_t chunk) {
   const uint32_t data = given->data;
   const int32_t length = given->length;
   if (length < 1 || data == 0) return;
-  const uint32_t first = record->laneHeads[lane];
+  const uint32_t first = record->lane_heads[lane];
   if (Splits(*record) && first != 0 && Node(first)->chunk.data == data + static_cast<uint32_t>(length)) {
     Node(first)->chunk.data = data;
     Node(first)->chunk.length = Node(first)->chunk.length + length;
@@ -155,7 +134,7 @@ void MediaChunkListUngetChunk(uint32_t handle, int32_t lane, uint32_t chunk) {
   Node(node)->chunk.data = data;
   Node(node)->chunk.length = length;
   Node(node)->next = first;
-  record->laneHeads[lane] = node;
+  record->lane_heads[lane] = node;
 }
 
 void MediaChunkListPutChunk(uint32_t handle, int32_t lane, uint32_t chunk) {
@@ -178,7 +157,7 @@ void MediaChunkListPutChunk(uint32_t handle, int32_t lane, uint32_t chunk) {
   Node(node)->chunk.data = data;
   Node(node)->chunk.length = length;
   if (last == 0) {
-    record->laneHeads[lane] = node;
+    record->lane_heads[lane] = node;
   } else {
     Node(last)->next = node;
   }
@@ -189,17 +168,17 @@ int32_t MediaChunkListGetAmount(uint32_t handle, int32_t lane) {
   const MediaChunkList* record = Checked(handle, lane, "chunk list get amount: ");
   if (record == nullptr) return 0;
   int32_t amount = 0;
-  for (uint32_t node = record->laneHeads[lane]; node != 0; node = Node(node)->next) amount += Node(node)->chunk.length;
+  for (uint32_t node = record->lane_heads[lane]; node != 0; node = Node(node)->next) amount += Node(node)->chunk.length;
   return amount;
 }
 
 int32_t MediaChunkListCheckChunk(uint32_t handle, int32_t lane, int32_t wanted, uint32_t result) {
   media::GlobalLockScope hold;
-  const MediaChunkList* record = CheckedHandle(handle, "chunk list check chunk: ");
+  const MediaChunkList* record = kPool.Checked(handle, "chunk list check chunk: ");
   if (record == nullptr) return 0;
   rex::Store<int32_t>(result, 0);
   if (!CheckLane(*record, lane)) return 0;
-  const uint32_t first = record->laneHeads[lane];
+  const uint32_t first = record->lane_heads[lane];
   if (first == 0) return 0;
   const int32_t length = Node(first)->chunk.length;
   rex::Store<int32_t>(result, length);
@@ -209,16 +188,10 @@ int32_t MediaChunkListCheckChunk(uint32_t handle, int32_t lane, int32_t wanted, 
 
 void MediaChunkListSetErrorCallback(uint32_t handle, uint32_t function, uint32_t object) {
   media::GlobalLockScope hold;
-  if (MediaChunkList* record = Checked(handle, 0, "chunk list error callback: "); record != nullptr) {
-    record->errorFunction = function;
-    record->errorObject = object;
-  }
+  kPool.SetErrorCallback(handle, function, object, "chunk list error callback: ");
 }
 
 void MediaChunkListTableInit() {
-  MediaChunkListTable& table = *gMediaChunkListTable;
-  media::BufferTableInit(table.useCount, table.handles, sizeof(table.handles));
-  std::memcpy(table.identifier, kIdentifier, sizeof(kIdentifier));
   using rex::Operation;
   const rex::OperationSlots operations = {
       Operation<&MediaChunkListDestroy>(kMediaBufDestroy),
@@ -231,13 +204,10 @@ void MediaChunkListTableInit() {
       Operation<&MediaChunkListCheckChunk>(kMediaBufCheckChunk),
       Operation<&MediaChunkListSetErrorCallback>(kMediaBufSetErrorCallback),
   };
-  media::FillBufferOps(table.ops, operations);
+  kPool.Init(operations);
 }
 
-void MediaChunkListTableFinish() {
-  media::BufferTableFinish(gMediaChunkListTable->useCount, gMediaChunkListTable->handles,
-                           sizeof(gMediaChunkListTable->handles));
-}
+void MediaChunkListTableFinish() { kPool.Finish(); }
 
 REX_FUNC(MediaChunkListDefaultErrorCallback);
 REX_FUNC(MediaChunkListCreate);

@@ -20,23 +20,23 @@ struct MediaChunkNode {
 REX_CHECK_SIZE(MediaChunkNode, 16);
 
 struct MediaChunkList {
-  rex::be<uint32_t> functionTable;
-  uint8_t inUse;
-  uint8_t splitMode;
+  rex::be<uint32_t> function_table;
+  uint8_t in_use;
+  uint8_t split_mode;
   uint8_t pad[2];
   rex::be<uint32_t> identifier;
   rex::gptr<MediaChunkNode> nodes;
-  rex::be<int32_t> nodeCount;
-  rex::gptr<MediaChunkNode> freeNodes;
-  rex::gptr<MediaChunkNode> laneHeads[kMediaChunkListLanes];
-  rex::be<uint32_t> errorFunction;
-  rex::be<uint32_t> errorObject;
+  rex::be<int32_t> node_count;
+  rex::gptr<MediaChunkNode> free_nodes;
+  rex::gptr<MediaChunkNode> lane_heads[kMediaChunkListLanes];
+  rex::be<uint32_t> error_function;
+  rex::be<uint32_t> error_object;
 };
 REX_CHECK_SIZE(MediaChunkList, 48);
 
 struct MediaChunkListTable {
   MediaChunkList handles[kMediaChunkListCount];
-  rex::be<int32_t> useCount;
+  rex::be<int32_t> use_count;
   MediaBufferOps ops;
   char identifier[16];
 };

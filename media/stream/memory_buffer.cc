@@ -1,138 +1,120 @@
 #include "media/stream/memory_buffer.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "media/base/media_error.h"
 #include "media/stream/buffer_family.h"
+#include "media/stream/handle_pool.h"
 #include "rex/cpu/guest_call.h"
-#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
 
 REX_GLOBAL(MediaMemBufTable, gMediaMemBufTable);
 
 namespace {
 
-constexpr char kIdentifier[] = "MEDIA-MEMBUF";
-
-MediaMemBuf* Checked(uint32_t handle, const char* operation) {
-  auto* record = rex::GuestPtr<MediaMemBuf>(handle);
-  const bool in_use = handle != 0 && record->inUse != 0;
-  return media::CheckBufferHandle(handle, in_use, operation) ? record : nullptr;
-}
-
-void LaneError(const MediaMemBuf* record) { media::SignalLaneError(record->errorFunction, record->errorObject); }
+constexpr media::HandlePool<MediaMemBufTable> kPool(gMediaMemBufTable, "MEDIA-MEMBUF",
+                                                    &rex::GuestAddressOfFunction<&MediaMemBufDefaultErrorCallback>);
 
 bool ValidLane(int32_t lane) { return lane == kMediaLaneFree || lane == kMediaLaneData; }
 
 // The bytes a get of `wanted` from lane 1 hands out.
 int32_t Available(const MediaMemBuf& record, int32_t wanted) {
-  return record.dataCount >= wanted ? wanted : static_cast<int32_t>(record.dataCount);
+  return record.data_count >= wanted ? wanted : static_cast<int32_t>(record.data_count);
 }
 
 }  // namespace
 
 uint32_t MediaMemBufCreate(uint32_t data, int32_t size) {
   media::GlobalLockScope hold;
-  for (MediaMemBuf& record : gMediaMemBufTable->handles) {
-    if (record.inUse != 0) continue;
-    record.errorObject = rex::GuestAddressOf(&record);
-    record.functionTable = rex::GuestAddressOf(&gMediaMemBufTable->ops);
-    record.buffer = data;
-    record.size = size;
-    record.identifier = rex::GuestAddressOf(gMediaMemBufTable->identifier);
-    record.inUse = 1;
-    record.errorFunction = rex::GuestAddressOfFunction<&MediaMemBufDefaultErrorCallback>();
-    record.dataCount = size;
-    record.readPos = 0;
-    return rex::GuestAddressOf(&record);
-  }
-  return 0;
+  MediaMemBuf* record = kPool.Take();
+  if (record == nullptr) return 0;
+  record->buffer = data;
+  record->size = size;
+  record->data_count = size;
+  return rex::GuestAddressOf(record);
 }
 
 void MediaMemBufDestroy(uint32_t handle) {
   media::GlobalLockScope hold;
-  if (MediaMemBuf* record = Checked(handle, "membuf destroy: "); record != nullptr) {
-    std::memset(static_cast<void*>(record), 0, sizeof(MediaMemBuf));
-  }
+  kPool.Destroy(handle, "membuf destroy: ");
 }
 
 uint32_t MediaMemBufGetIdentifier(uint32_t handle) {
   media::GlobalLockScope hold;
-  const MediaMemBuf* record = Checked(handle, "membuf identifier: ");
-  return record == nullptr ? 0 : static_cast<uint32_t>(record->identifier);
+  return kPool.Identifier(handle, "membuf identifier: ");
 }
 
 void MediaMemBufReset(uint32_t handle) {
   media::GlobalLockScope hold;
-  if (MediaMemBuf* record = Checked(handle, "membuf reset: "); record != nullptr) {
-    record->readPos = 0;
-    record->dataCount = static_cast<int32_t>(record->size);
+  if (MediaMemBuf* record = kPool.Checked(handle, "membuf reset: "); record != nullptr) {
+    record->read_pos = 0;
+    record->data_count = static_cast<int32_t>(record->size);
   }
 }
 
 void MediaMemBufGetChunk(uint32_t handle, int32_t lane, int32_t maximum, uint32_t chunk) {
   media::GlobalLockScope hold;
-  MediaMemBuf* record = Checked(handle, "membuf get chunk: ");
+  MediaMemBuf* record = kPool.Checked(handle, "membuf get chunk: ");
   if (record == nullptr) return;
   if (lane != kMediaLaneData) {
     media::SetChunk(chunk, 0, 0);
-    if (lane != kMediaLaneFree) LaneError(record);
+    if (lane != kMediaLaneFree) kPool.SignalLaneError(*record);
     return;
   }
   const int32_t length = Available(*record, maximum);
-  media::SetChunk(chunk, record->buffer + static_cast<uint32_t>(static_cast<int32_t>(record->readPos)), length);
-  record->readPos = record->readPos + length;
-  record->dataCount = record->dataCount - length;
+  media::SetChunk(chunk, record->buffer + static_cast<uint32_t>(static_cast<int32_t>(record->read_pos)), length);
+  record->read_pos = record->read_pos + length;
+  record->data_count = record->data_count - length;
 }
 
 void MediaMemBufUngetChunk(uint32_t handle, int32_t lane, uint32_t chunk) {
   media::GlobalLockScope hold;
-  MediaMemBuf* record = Checked(handle, "membuf unget chunk: ");
+  MediaMemBuf* record = kPool.Checked(handle, "membuf unget chunk: ");
   if (record == nullptr) return;
   const auto* given = rex::GuestPtr<MediaChunk>(chunk);
   const int32_t length = given->length;
   const uint32_t data = given->data;
   if (length < 1 || data == 0) return;
   if (lane == kMediaLaneData) {
-    record->readPos = std::max<int32_t>(record->readPos - length, 0);
-    record->dataCount = std::min<int32_t>(record->dataCount + length, record->size);
-    if (int64_t{data} - record->buffer != record->readPos) LaneError(record);
+    record->read_pos = std::max<int32_t>(record->read_pos - length, 0);
+    record->data_count = std::min<int32_t>(record->data_count + length, record->size);
+    if (int64_t{data} - record->buffer != record->read_pos) kPool.SignalLaneError(*record);
     return;
   }
   if (lane != kMediaLaneFree) media::SetChunk(chunk, 0, 0);
-  LaneError(record);
+  kPool.SignalLaneError(*record);
 }
 
 void MediaMemBufPutChunk(uint32_t handle, int32_t lane, uint32_t chunk) {
   media::GlobalLockScope hold;
-  MediaMemBuf* record = Checked(handle, "membuf put chunk: ");
+  MediaMemBuf* record = kPool.Checked(handle, "membuf put chunk: ");
   if (record == nullptr) return;
   const auto* given = rex::GuestPtr<MediaChunk>(chunk);
   if (given->length <= 0 || given->data == 0 || ValidLane(lane)) return;
   media::SetChunk(chunk, 0, 0);
-  LaneError(record);
+  kPool.SignalLaneError(*record);
 }
 
 int32_t MediaMemBufGetAmount(uint32_t handle, int32_t lane) {
   media::GlobalLockScope hold;
-  MediaMemBuf* record = Checked(handle, "membuf get amount: ");
+  MediaMemBuf* record = kPool.Checked(handle, "membuf get amount: ");
   if (record == nullptr) return 0;
-  if (lane == kMediaLaneData) return record->dataCount;
-  if (lane != kMediaLaneFree) LaneError(record);
+  if (lane == kMediaLaneData) return record->data_count;
+  if (lane != kMediaLaneFree) kPool.SignalLaneError(*record);
   return 0;
 }
 
 int32_t MediaMemBufCheckChunk(uint32_t handle, int32_t lane, int32_t wanted, uint32_t result) {
   media::GlobalLockScope hold;
-  MediaMemBuf* record = Checked(handle, "membuf check chunk: ");
+  MediaMemBuf* record = kPool.Checked(handle, "membuf check chunk: ");
   if (record == nullptr) return 0;
   int32_t available = 0;
   if (lane == kMediaLaneData) {
     available = Available(*record, wanted);
   } else if (lane != kMediaLaneFree) {
-    LaneError(record);
+    kPool.SignalLaneError(*record);
   }
   rex::Store<int32_t>(result, available);
   return available == wanted ? 1 : 0;
@@ -140,22 +122,16 @@ int32_t MediaMemBufCheckChunk(uint32_t handle, int32_t lane, int32_t wanted, uin
 
 void MediaMemBufSetErrorCallback(uint32_t handle, uint32_t function, uint32_t object) {
   media::GlobalLockScope hold;
-  if (MediaMemBuf* record = Checked(handle, "membuf error callback: "); record != nullptr) {
-    record->errorFunction = function;
-    record->errorObject = object;
-  }
+  kPool.SetErrorCallback(handle, function, object, "membuf error callback: ");
 }
 
 int32_t MediaMemBufGetSize(uint32_t handle) {
   media::GlobalLockScope hold;
-  const MediaMemBuf* record = Checked(handle, "membuf size: ");
+  const MediaMemBuf* record = kPool.Checked(handle, "membuf size: ");
   return record == nullptr ? 0 : static_cast<int32_t>(record->size);
 }
 
 void MediaMemBufTableInit() {
-  MediaMemBufTable& table = *gMediaMemBufTable;
-  media::BufferTableInit(table.useCount, table.handles, sizeof(table.handles));
-  std::memcpy(table.identifier, kIdentifier, sizeof(kIdentifier));
   using rex::Operation;
   const rex::OperationSlots operations = {
       Operation<&MediaMemBufDestroy>(kMediaBufDestroy),
@@ -168,18 +144,13 @@ void MediaMemBufTableInit() {
       Operation<&MediaMemBufCheckChunk>(kMediaBufCheckChunk),
       Operation<&MediaMemBufSetErrorCallback>(kMediaBufSetErrorCallback),
   };
-  media::FillBufferOps(table.ops, operations);
+  kPool.Init(operations);
 }
 
-void MediaMemBufTableFinish() {
-  media::BufferTableFinish(gMediaMemBufTable->useCount, gMediaMemBufTable->handles, sizeof(gMediaMemBufTable->handles));
-}
+void MediaMemBufTableFinish() { kPool.Finish(); }
 
 void MediaMemBufDefaultErrorCallback(uint32_t /*object*/, int32_t /*code*/) {
-  constexpr char kMessage[] = "media memory buffer: error";
-  rex::GuestStackAllocation message(sizeof(kMessage));
-  rex::WriteGuestString(message.address(), kMessage, sizeof(kMessage));
-  MediaErrorPost(message.address());
+  media::ReportError("media memory buffer: error");
 }
 
 REX_FUNC(MediaMemBufCreate);

@@ -10,21 +10,21 @@
 inline constexpr int32_t kMediaMemBufCount = 48;
 
 struct MediaMemBuf {
-  rex::be<uint32_t> functionTable;
-  rex::be<uint32_t> inUse;
+  rex::be<uint32_t> function_table;
+  rex::be<uint32_t> in_use;
   rex::be<uint32_t> identifier;
-  rex::be<int32_t> dataCount;
-  rex::be<int32_t> readPos;
+  rex::be<int32_t> data_count;
+  rex::be<int32_t> read_pos;
   rex::be<uint32_t> buffer;
   rex::be<int32_t> size;
-  rex::be<uint32_t> errorFunction;
-  rex::be<uint32_t> errorObject;
+  rex::be<uint32_t> error_function;
+  rex::be<uint32_t> error_object;
 };
 REX_CHECK_SIZE(MediaMemBuf, 36);
 
 struct MediaMemBufTable {
   MediaMemBuf handles[kMediaMemBufCount];
-  rex::be<int32_t> useCount;
+  rex::be<int32_t> use_count;
   MediaBufferOps ops;
   char identifier[16];
 };

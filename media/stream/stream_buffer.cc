@@ -5,30 +5,26 @@
 
 #include "media/base/media_error.h"
 #include "media/stream/buffer_family.h"
+#include "media/stream/handle_pool.h"
 #include "rex/cpu/guest_call.h"
-#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
 
 REX_GLOBAL(MediaSbufTable, gMediaSbufTable);
 
 namespace {
 
-constexpr char kIdentifier[] = "MEDIA-SBUF";
+constexpr media::HandlePool<MediaSbufTable> kPool(gMediaSbufTable, "MEDIA-SBUF",
+                                                  &rex::GuestAddressOfFunction<&MediaSbufDefaultErrorCallback>);
 constexpr char kVersion[] = "media stream buffer 1.0";
 constexpr char kVersionB[] = "media stream buffer lanes 2";
 
 MediaSbuf* Record(uint32_t handle) { return rex::GuestPtr<MediaSbuf>(handle); }
 
-// The record of a usable handle, or nullptr after a report.
-MediaSbuf* Checked(uint32_t handle, const char* operation) {
-  const bool in_use = handle != 0 && Record(handle)->inUse != 0;
-  return media::CheckBufferHandle(handle, in_use, operation) ? Record(handle) : nullptr;
-}
-
 // A ring of size 0 is reported for get and unget.
 MediaSbuf* CheckedRing(uint32_t handle, const char* operation) {
-  MediaSbuf* record = Checked(handle, operation);
+  MediaSbuf* record = kPool.Checked(handle, operation);
   if (record != nullptr && record->size == 0) {
     media::ReportEmptyRing(operation);
     return nullptr;
@@ -36,22 +32,20 @@ MediaSbuf* CheckedRing(uint32_t handle, const char* operation) {
   return record;
 }
 
-void LaneError(MediaSbuf* record) { media::SignalLaneError(record->errorFunction, record->errorObject); }
-
 int32_t Modulo(int64_t value, int32_t size) { return static_cast<int32_t>(((value % size) + size) % size); }
 
 // The contiguous bytes a get from the lane could hand out.
 int32_t Contiguous(const MediaSbuf& record, int32_t lane) {
-  const int32_t count = lane == kMediaLaneFree ? record.freeCount : record.dataCount;
-  const int32_t position = lane == kMediaLaneFree ? record.writePos : record.readPos;
-  return std::min<int32_t>(count, record.size + record.extraSize - position);
+  const int32_t count = lane == kMediaLaneFree ? record.free_count : record.data_count;
+  const int32_t position = lane == kMediaLaneFree ? record.write_pos : record.read_pos;
+  return std::min<int32_t>(count, record.size + record.extra_size - position);
 }
 
 void ResetCore(MediaSbuf& record) {
-  record.dataCount = 0;
-  record.writePos = 0;
-  record.readPos = 0;
-  record.freeCount = static_cast<int32_t>(record.size);
+  record.data_count = 0;
+  record.write_pos = 0;
+  record.read_pos = 0;
+  record.free_count = static_cast<int32_t>(record.size);
   for (auto& lane : record.counters) lane[0] = lane[1] = 0;
 }
 
@@ -61,7 +55,7 @@ uint8_t* Bytes(uint32_t address) { return rex::GuestPtr<uint8_t>(address); }
 void MirrorPut(const MediaSbuf& record, uint32_t data, int32_t length) {
   const int64_t offset = int64_t{data} - record.buffer;
   const int32_t size = record.size;
-  const int32_t extra = record.extraSize;
+  const int32_t extra = record.extra_size;
   if (offset < extra) {
     const int64_t count = std::min<int64_t>(length, extra - offset);
     std::memmove(Bytes(record.buffer + size + static_cast<uint32_t>(offset)), Bytes(data), static_cast<size_t>(count));
@@ -78,40 +72,28 @@ void MirrorPut(const MediaSbuf& record, uint32_t data, int32_t length) {
 
 uint32_t MediaSbufCreate(uint32_t buffer, int32_t size, int32_t extra_size) {
   media::GlobalLockScope hold;
-  for (MediaSbuf& record : gMediaSbufTable->handles) {
-    if (record.inUse != 0) continue;
-    record.errorObject = rex::GuestAddressOf(&record);
-    record.buffer = buffer;
-    record.size = size;
-    record.extraSize = extra_size;
-    record.inUse = 1;
-    record.identifier = rex::GuestAddressOf(gMediaSbufTable->identifier);
-    record.errorFunction = rex::GuestAddressOfFunction<&MediaSbufDefaultErrorCallback>();
-    record.dataFunction = 0;
-    record.dataObject = 0;
-    record.functionTable = rex::GuestAddressOf(&gMediaSbufTable->ops);
-    ResetCore(record);
-    return rex::GuestAddressOf(&record);
-  }
-  return 0;
+  MediaSbuf* record = kPool.Take();
+  if (record == nullptr) return 0;
+  record->buffer = buffer;
+  record->size = size;
+  record->extra_size = extra_size;
+  ResetCore(*record);
+  return rex::GuestAddressOf(record);
 }
 
 void MediaSbufDestroy(uint32_t handle) {
   media::GlobalLockScope hold;
-  if (MediaSbuf* record = Checked(handle, "sbuf destroy: "); record != nullptr) {
-    std::memset(static_cast<void*>(record), 0, sizeof(MediaSbuf));
-  }
+  kPool.Destroy(handle, "sbuf destroy: ");
 }
 
 uint32_t MediaSbufGetIdentifier(uint32_t handle) {
   media::GlobalLockScope hold;
-  const MediaSbuf* record = Checked(handle, "sbuf identifier: ");
-  return record == nullptr ? 0 : static_cast<uint32_t>(record->identifier);
+  return kPool.Identifier(handle, "sbuf identifier: ");
 }
 
 void MediaSbufReset(uint32_t handle) {
   media::GlobalLockScope hold;
-  if (MediaSbuf* record = Checked(handle, "sbuf reset: "); record != nullptr) ResetCore(*record);
+  if (MediaSbuf* record = kPool.Checked(handle, "sbuf reset: "); record != nullptr) ResetCore(*record);
 }
 
 void MediaSbufGetChunk(uint32_t handle, int32_t lane, int32_t maximum, uint32_t chunk) {
@@ -120,11 +102,11 @@ void MediaSbufGetChunk(uint32_t handle, int32_t lane, int32_t maximum, uint32_t 
   if (record == nullptr) return;
   if (lane != kMediaLaneFree && lane != kMediaLaneData) {
     media::SetChunk(chunk, 0, 0);
-    return LaneError(record);
+    return kPool.SignalLaneError(*record);
   }
   const int32_t length = std::min(Contiguous(*record, lane), maximum);
-  auto& position = lane == kMediaLaneFree ? record->writePos : record->readPos;
-  auto& count = lane == kMediaLaneFree ? record->freeCount : record->dataCount;
+  auto& position = lane == kMediaLaneFree ? record->write_pos : record->read_pos;
+  auto& count = lane == kMediaLaneFree ? record->free_count : record->data_count;
   media::SetChunk(chunk, record->buffer + static_cast<uint32_t>(static_cast<int32_t>(position)), length);
   position = Modulo(int64_t{position} + length, record->size);
   count = count - length;
@@ -141,64 +123,64 @@ void MediaSbufUngetChunk(uint32_t handle, int32_t lane, uint32_t chunk) {
   if (length <= 0 || data == 0) return;
   if (lane != kMediaLaneFree && lane != kMediaLaneData) {
     media::SetChunk(chunk, 0, 0);
-    return LaneError(record);
+    return kPool.SignalLaneError(*record);
   }
-  auto& position = lane == kMediaLaneFree ? record->writePos : record->readPos;
-  auto& count = lane == kMediaLaneFree ? record->freeCount : record->dataCount;
+  auto& position = lane == kMediaLaneFree ? record->write_pos : record->read_pos;
+  auto& count = lane == kMediaLaneFree ? record->free_count : record->data_count;
   const int32_t back = Modulo(int64_t{position} - length, record->size);
   const int32_t offset = Modulo(int64_t{data} - record->buffer, record->size);
   if (back == offset) {
     position = back;
     count = count + length;
   } else {
-    LaneError(record);
+    kPool.SignalLaneError(*record);
   }
   record->counters[lane][0] = record->counters[lane][0] - length;
 }
 
 void MediaSbufPutChunk(uint32_t handle, int32_t lane, uint32_t chunk) {
   media::GlobalLockScope hold;
-  MediaSbuf* record = Checked(handle, "sbuf put chunk: ");
+  MediaSbuf* record = kPool.Checked(handle, "sbuf put chunk: ");
   if (record == nullptr) return;
   const auto* given = rex::GuestPtr<MediaChunk>(chunk);
   const int32_t length = given->length;
   const uint32_t data = given->data;
   if (length <= 0 || data == 0) return;
   if (lane == kMediaLaneData) {
-    if (const uint32_t function = record->dataFunction; function != 0) {
-      rex::GuestCall(function, static_cast<uint32_t>(record->dataObject), chunk);
+    if (const uint32_t function = record->data_function; function != 0) {
+      rex::GuestCall(function, static_cast<uint32_t>(record->data_object), chunk);
     }
     MirrorPut(*record, data, length);
-    record->dataCount = record->dataCount + length;
+    record->data_count = record->data_count + length;
     record->counters[1][1] = record->counters[1][1] + length;
   } else if (lane == kMediaLaneFree) {
-    record->freeCount = record->freeCount + length;
+    record->free_count = record->free_count + length;
     record->counters[0][1] = record->counters[0][1] + length;
   } else {
     media::SetChunk(chunk, 0, 0);
-    LaneError(record);
+    kPool.SignalLaneError(*record);
   }
 }
 
 int32_t MediaSbufGetAmount(uint32_t handle, int32_t lane) {
   media::GlobalLockScope hold;
-  MediaSbuf* record = Checked(handle, "sbuf get amount: ");
+  MediaSbuf* record = kPool.Checked(handle, "sbuf get amount: ");
   if (record == nullptr) return 0;
-  if (lane == kMediaLaneFree) return record->freeCount;
-  if (lane == kMediaLaneData) return record->dataCount;
-  LaneError(record);
+  if (lane == kMediaLaneFree) return record->free_count;
+  if (lane == kMediaLaneData) return record->data_count;
+  kPool.SignalLaneError(*record);
   return 0;
 }
 
 int32_t MediaSbufCheckChunk(uint32_t handle, int32_t lane, int32_t wanted, uint32_t result) {
   media::GlobalLockScope hold;
-  MediaSbuf* record = Checked(handle, "sbuf check chunk: ");
+  MediaSbuf* record = kPool.Checked(handle, "sbuf check chunk: ");
   if (record == nullptr) return 0;
   int32_t available = 0;
   if (lane == kMediaLaneFree || lane == kMediaLaneData) {
     available = std::min(Contiguous(*record, lane), wanted);
   } else {
-    LaneError(record);
+    kPool.SignalLaneError(*record);
   }
   rex::Store<int32_t>(result, available);
   return available == wanted ? 1 : 0;
@@ -206,28 +188,25 @@ int32_t MediaSbufCheckChunk(uint32_t handle, int32_t lane, int32_t wanted, uint3
 
 void MediaSbufSetErrorCallback(uint32_t handle, uint32_t function, uint32_t object) {
   media::GlobalLockScope hold;
-  if (MediaSbuf* record = Checked(handle, "sbuf error callback: "); record != nullptr) {
-    record->errorFunction = function;
-    record->errorObject = object;
-  }
+  kPool.SetErrorCallback(handle, function, object, "sbuf error callback: ");
 }
 
 uint32_t MediaSbufGetBuffer(uint32_t handle) {
   media::GlobalLockScope hold;
-  const MediaSbuf* record = Checked(handle, "sbuf buffer: ");
+  const MediaSbuf* record = kPool.Checked(handle, "sbuf buffer: ");
   return record == nullptr ? 0 : static_cast<uint32_t>(record->buffer);
 }
 
 int32_t MediaSbufGetSize(uint32_t handle) {
   media::GlobalLockScope hold;
-  const MediaSbuf* record = Checked(handle, "sbuf size: ");
+  const MediaSbuf* record = kPool.Checked(handle, "sbuf size: ");
   return record == nullptr ? 0 : static_cast<int32_t>(record->size);
 }
 
 int32_t MediaSbufGetExtraSize(uint32_t handle) {
   media::GlobalLockScope hold;
-  const MediaSbuf* record = Checked(handle, "sbuf extra size: ");
-  return record == nullptr ? 0 : static_cast<int32_t>(record->extraSize);
+  const MediaSbuf* record = kPool.Checked(handle, "sbuf extra size: ");
+  return record == nullptr ? 0 : static_cast<int32_t>(record->extra_size);
 }
 
 int32_t MediaSbufGetChunkWord(uint32_t handle, int32_t lane, int32_t kind) {
@@ -238,11 +217,9 @@ int32_t MediaSbufGetChunkWord(uint32_t handle, int32_t lane, int32_t kind) {
 void MediaSbufTableInit() {
   MediaSbufTable& table = *gMediaSbufTable;
   std::memcpy(table.version, kVersion, sizeof(kVersion));
-  std::memcpy(table.versionB, kVersionB, sizeof(kVersionB));
-  table.versionText = rex::GuestAddressOf(table.version);
-  media::BufferTableInit(table.useCount, table.handles, sizeof(table.handles));
-  std::memcpy(table.identifier, kIdentifier, sizeof(kIdentifier));
-  table.versionTextB = rex::GuestAddressOf(table.versionB);
+  std::memcpy(table.version_b, kVersionB, sizeof(kVersionB));
+  table.version_text = rex::GuestAddressOf(table.version);
+  table.version_text_b = rex::GuestAddressOf(table.version_b);
   using rex::Operation;
   const rex::OperationSlots operations = {
       Operation<&MediaSbufDestroy>(kMediaBufDestroy),
@@ -255,16 +232,14 @@ void MediaSbufTableInit() {
       Operation<&MediaSbufCheckChunk>(kMediaBufCheckChunk),
       Operation<&MediaSbufSetErrorCallback>(kMediaBufSetErrorCallback),
   };
-  media::FillBufferOps(table.ops, operations);
+  kPool.Init(operations);
 }
 
-void MediaSbufTableFinish() {
-  media::BufferTableFinish(gMediaSbufTable->useCount, gMediaSbufTable->handles, sizeof(gMediaSbufTable->handles));
-}
+void MediaSbufTableFinish() { kPool.Finish(); }
 
 uint32_t MediaSbufGetVersion() {
-  gMediaSbufTable->versionText = rex::GuestAddressOf(gMediaSbufTable->version);
-  return gMediaSbufTable->versionText;
+  gMediaSbufTable->version_text = rex::GuestAddressOf(gMediaSbufTable->version);
+  return gMediaSbufTable->version_text;
 }
 
 void MediaSbufDefaultErrorCallback(uint32_t /*object*/, int32_t code) {
@@ -272,9 +247,7 @@ void MediaSbufDefaultErrorCallback(uint32_t /*object*/, int32_t code) {
   if (code == -3) text = "media stream buffer: lane error";
   if (code == -2) text = "media stream buffer: buffer error";
   if (code == -1) text = "media stream buffer: operation failed";
-  rex::GuestStackAllocation message(64);
-  rex::WriteGuestString(message.address(), text, 64);
-  MediaErrorPost(message.address());
+  media::ReportError(text);
 }
 
 REX_FUNC(MediaSbufCreate);

@@ -1,7 +1,7 @@
 // The stream buffer: the ring-buffer member of the buffer family. Chunks of
 // free space (lane 0) and data (lane 1) are handed out contiguously; a chunk
 // near the ring's end may run into the overflow area after the ring, which
-// mirrors the ring's first `extraSize` bytes. 384 handles in a fixed table.
+// mirrors the ring's first `extra_size` bytes. 384 handles in a fixed table.
 #pragma once
 
 #include <cstdint>
@@ -11,33 +11,33 @@
 inline constexpr int32_t kMediaSbufCount = 384;
 
 struct MediaSbuf {
-  rex::be<uint32_t> functionTable;
-  rex::be<uint32_t> inUse;
+  rex::be<uint32_t> function_table;
+  rex::be<uint32_t> in_use;
   rex::be<uint32_t> identifier;
-  rex::be<int32_t> dataCount;
-  rex::be<int32_t> freeCount;
-  rex::be<int32_t> writePos;
-  rex::be<int32_t> readPos;
+  rex::be<int32_t> data_count;
+  rex::be<int32_t> free_count;
+  rex::be<int32_t> write_pos;
+  rex::be<int32_t> read_pos;
   rex::be<uint32_t> buffer;
   rex::be<int32_t> size;
-  rex::be<int32_t> extraSize;
+  rex::be<int32_t> extra_size;
   rex::be<int32_t> counters[2][2];  // [lane][0 taken, 1 returned]
-  rex::be<uint32_t> errorFunction;
-  rex::be<uint32_t> errorObject;
-  rex::be<uint32_t> dataFunction;
-  rex::be<uint32_t> dataObject;
+  rex::be<uint32_t> error_function;
+  rex::be<uint32_t> error_object;
+  rex::be<uint32_t> data_function;
+  rex::be<uint32_t> data_object;
 };
 REX_CHECK_SIZE(MediaSbuf, 72);
 
 struct MediaSbufTable {
   MediaSbuf handles[kMediaSbufCount];
-  rex::be<int32_t> useCount;
-  rex::be<uint32_t> versionText;
-  rex::be<uint32_t> versionTextB;
+  rex::be<int32_t> use_count;
+  rex::be<uint32_t> version_text;
+  rex::be<uint32_t> version_text_b;
   MediaBufferOps ops;
   char identifier[16];
   char version[32];
-  char versionB[32];
+  char version_b[32];
 };
 REX_DECLARE_GLOBAL(MediaSbufTable, gMediaSbufTable);
 

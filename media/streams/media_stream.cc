@@ -39,9 +39,9 @@ void ServeUntil(uint32_t stream, const char* what, bool run_first, Done done) {
   for (;;) {
     if (run_first) MediaServerRun();
     if (done()) return;
-    if (rex::kernel::TickCount() - start >= gMediaStreamTable->waitLimitMs) {
+    if (rex::kernel::TickCount() - start >= gMediaStreamTable->wait_limit_ms) {
       media::NotifyErrorf("media stream: {} of the stream at 0x{:08X} did not complete within {} ms; given up", what,
-                          stream, static_cast<uint32_t>(gMediaStreamTable->waitLimitMs));
+                          stream, static_cast<uint32_t>(gMediaStreamTable->wait_limit_ms));
       return;
     }
     if (!run_first) MediaServerRun();
@@ -58,20 +58,20 @@ void ClearTable() {
 
 int32_t MediaStreamTableInit() {
   MediaStreamTable& table = *gMediaStreamTable;
-  if (table.useCount == 0) {
+  if (table.use_count == 0) {
     ClearTable();
     for (int32_t k = 0; k < 4; ++k) table.ranges[k] = kDefaultRanges[k];
-    table.retryLimit = kDefaultRetryLimit;
-    table.waitLimitMs = kDefaultWaitLimitMs;
-    table.serverFlag = 0;
+    table.retry_limit = kDefaultRetryLimit;
+    table.wait_limit_ms = kDefaultWaitLimitMs;
+    table.server_flag = 0;
   }
-  table.useCount = table.useCount + 1;
+  table.use_count = table.use_count + 1;
   return 1;
 }
 
 void MediaStreamTableFinish() {
   MediaStreamTable& table = *gMediaStreamTable;
-  if (table.useCount <= 0 || --table.useCount != 0) return;
+  if (table.use_count <= 0 || --table.use_count != 0) return;
   ClearTable();
 }
 
@@ -82,7 +82,7 @@ uint32_t MediaStreamAlloc(uint32_t buffer, int32_t kind) {
   const int32_t count = gMediaStreamTable->ranges[2 * range + 1];
   for (int32_t index = first; index < first + count && index < kMediaStreamCount; ++index) {
     MediaStream& record = gMediaStreamTable->streams[index];
-    if (record.inUse != 0) continue;
+    if (record.in_use != 0) continue;
     const uint32_t stream = rex::GuestAddressOf(&record);
     MediaStreamSetup(stream, buffer, range);
     return stream;
@@ -92,21 +92,21 @@ uint32_t MediaStreamAlloc(uint32_t buffer, int32_t kind) {
 
 void MediaStreamSetup(uint32_t stream, uint32_t buffer, int32_t range) {
   MediaStream& record = StreamAt(stream);
-  record.inUse = 1;
+  record.in_use = 1;
   record.status = kMediaStreamIdle;
   record.reading = 0;
   record.buffer = buffer;
   record.file = 0;
-  record.firstSector = 0;
-  record.requestBytes = 0;
-  record.sizeSectors = 0;
-  record.readLimit = kMediaStreamDefaultReadLimit;
-  record.endMark = record.sizeSectors;
+  record.first_sector = 0;
+  record.request_bytes = 0;
+  record.size_sectors = 0;
+  record.read_limit = kMediaStreamDefaultReadLimit;
+  record.end_mark = record.size_sectors;
   record.paused = 0;
   record.position = 0;
-  record.sectorLimit = kMediaStreamNoLimit;
-  if (buffer != 0) record.capacity = record.largestRegion = record.fillTarget = BufferCapacity(buffer);
-  record.fromFirstRange = range == 0 ? 1 : 0;
+  record.sector_limit = kMediaStreamNoLimit;
+  if (buffer != 0) record.capacity = record.largest_region = record.fill_target = BufferCapacity(buffer);
+  record.from_first_range = range == 0 ? 1 : 0;
 }
 
 void MediaStreamDestroy(uint32_t stream) {
@@ -121,38 +121,38 @@ void MediaStreamSetBuffer(uint32_t stream, uint32_t buffer) {
   media::PlayerLockScope hold;
   MediaStream& record = StreamAt(stream);
   record.buffer = buffer;
-  record.capacity = record.largestRegion = record.fillTarget = BufferCapacity(buffer);
+  record.capacity = record.largest_region = record.fill_target = BufferCapacity(buffer);
 }
 
 int32_t MediaStreamSetFill(uint32_t stream, int32_t fill_target, int32_t largest_region) {
   media::PlayerLockScope hold;
-  StreamAt(stream).fillTarget = fill_target;
-  StreamAt(stream).largestRegion = largest_region;
+  StreamAt(stream).fill_target = fill_target;
+  StreamAt(stream).largest_region = largest_region;
   return 1;
 }
 
 int32_t MediaStreamSetReadLimit(uint32_t stream, int32_t sectors) {
   media::PlayerLockScope hold;
-  StreamAt(stream).readLimit = sectors;
+  StreamAt(stream).read_limit = sectors;
   return 1;
 }
 
 void MediaStreamSetEnd(uint32_t stream, int32_t sector) {
   media::PlayerLockScope hold;
   MediaStream& record = StreamAt(stream);
-  record.endMark = sector < 0 ? record.sizeSectors.Get() : sector;
+  record.end_mark = sector < 0 ? record.size_sectors.Get() : sector;
 }
 
 void MediaStreamSetEndCallback(uint32_t stream, uint32_t function, uint32_t user_word) {
   media::PlayerLockScope hold;
-  StreamAt(stream).endCallback = function;
-  StreamAt(stream).endUser = user_word;
+  StreamAt(stream).end_callback = function;
+  StreamAt(stream).end_user = user_word;
 }
 
 int32_t MediaStreamSetPosition(uint32_t stream, int32_t sector) {
   media::PlayerLockScope hold;
   MediaStream& record = StreamAt(stream);
-  record.position = sector > record.sizeSectors ? record.sizeSectors.Get() : sector;
+  record.position = sector > record.size_sectors ? record.size_sectors.Get() : sector;
   return record.position;
 }
 
@@ -166,11 +166,11 @@ void MediaStreamRequestOpen(uint32_t stream, uint32_t name, uint32_t open_argume
   media::PlayerLockScope hold;
   MediaStream& record = StreamAt(stream);
   record.name = name;
-  record.openArgument = open_argument;
-  record.firstSector = first_sector;
-  record.requestBytes = bytes;
-  record.sizeSectors = static_cast<int32_t>((bytes + kMediaSectorBytes - 1) / kMediaSectorBytes);
-  record.openPending = 1;
+  record.open_argument = open_argument;
+  record.first_sector = first_sector;
+  record.request_bytes = bytes;
+  record.size_sectors = static_cast<int32_t>((bytes + kMediaSectorBytes - 1) / kMediaSectorBytes);
+  record.open_pending = 1;
 }
 
 int32_t MediaStreamStart(uint32_t stream) { return MediaStreamStartCounted(stream, kMediaStreamNoLimit); }
@@ -180,17 +180,17 @@ int32_t MediaStreamStartCounted(uint32_t stream, int32_t sectors) {
   MediaStream& record = StreamAt(stream);
   record.delivered = 0;
   record.retries = 0;
-  record.status = record.sizeSectors == 0 ? kMediaStreamComplete : kMediaStreamRunning;
+  record.status = record.size_sectors == 0 ? kMediaStreamComplete : kMediaStreamRunning;
   if (record.reading != 0) {
     // The read in flight belongs to the run before this start: it is given
     // back to the free side when it settles, so the ring loses nothing.
-    record.discardRead = 1;
+    record.discard_read = 1;
   } else {
-    record.regionAddress = 0;
-    record.regionLength = 0;
+    record.region_address = 0;
+    record.region_length = 0;
   }
   record.started = 1;
-  record.sectorLimit = sectors;
+  record.sector_limit = sectors;
   return 1;
 }
 
@@ -200,7 +200,7 @@ void MediaStreamStop(uint32_t stream) {
   if (record.status == kMediaStreamRunning) {
     MediaFsDevCancel(record.file);
     if (record.reading != 0) {
-      record.stopPending = 1;
+      record.stop_pending = 1;
       record.started = 0;
       return;
     }
@@ -212,8 +212,8 @@ void MediaStreamRequestClose(uint32_t stream) {
   media::PlayerLockScope hold;
   MediaStreamStop(stream);
   MediaStream& record = StreamAt(stream);
-  if (record.fileOpen == 1) record.closePending = 1;
-  record.openPending = 0;
+  if (record.file_open == 1) record.close_pending = 1;
+  record.open_pending = 0;
   MediaStreamServe(stream);
 }
 
@@ -221,7 +221,7 @@ void MediaStreamOpenWait(uint32_t stream, uint32_t name, uint32_t open_argument,
   media::PlayerLockScope hold;
   MediaStreamRequestOpen(stream, name, open_argument, first_sector, bytes);
   MediaStreamServe(stream);
-  ServeUntil(stream, "the open", true, [&] { return StreamAt(stream).openPending == 0; });
+  ServeUntil(stream, "the open", true, [&] { return StreamAt(stream).open_pending == 0; });
 }
 
 void MediaStreamStopWait(uint32_t stream) {
@@ -229,7 +229,7 @@ void MediaStreamStopWait(uint32_t stream) {
   MediaStreamStop(stream);
   ServeUntil(stream, "the stop", false, [&] {
     const MediaStream& record = StreamAt(stream);
-    return record.status == kMediaStreamIdle && record.regionAddress == 0;
+    return record.status == kMediaStreamIdle && record.region_address == 0;
   });
 }
 
@@ -240,7 +240,7 @@ void MediaStreamClose(uint32_t stream) {
   MediaStreamServe(stream);
   ServeUntil(stream, "the close", false, [&] {
     const MediaStream& record = StreamAt(stream);
-    return record.fileOpen == 0 && record.closePending == 0;
+    return record.file_open == 0 && record.close_pending == 0;
   });
 }
 
@@ -256,12 +256,12 @@ int32_t MediaStreamGetPosition(uint32_t stream) {
 
 int32_t MediaStreamGetSize(uint32_t stream) {
   media::PlayerLockScope hold;
-  return StreamAt(stream).sizeSectors;
+  return StreamAt(stream).size_sectors;
 }
 
 int64_t MediaStreamGetRequestSize(uint32_t stream) {
   media::PlayerLockScope hold;
-  return StreamAt(stream).requestBytes;
+  return StreamAt(stream).request_bytes;
 }
 
 int32_t MediaStreamIsReading(uint32_t stream) {
@@ -271,12 +271,12 @@ int32_t MediaStreamIsReading(uint32_t stream) {
 
 int32_t MediaStreamTestReady(uint32_t stream) {
   const MediaStream& record = StreamAt(stream);
-  return record.closePending != 0 || (record.openPending == 0 && record.fileOpen != 0) ? 1 : 0;
+  return record.close_pending != 0 || (record.open_pending == 0 && record.file_open != 0) ? 1 : 0;
 }
 
 int32_t MediaStreamTestBusy(uint32_t stream) {
   const MediaStream& record = StreamAt(stream);
-  return record.openPending != 0 || record.fileOpen != 0 ? 1 : 0;
+  return record.open_pending != 0 || record.file_open != 0 ? 1 : 0;
 }
 
 REX_FUNC(MediaStreamTableInit);

@@ -31,72 +31,72 @@ enum MediaStreamStatus : uint8_t {
 };
 
 struct MediaStream {
-  uint8_t inUse;                    // +0
-  uint8_t status;                   // +1, MediaStreamStatus
-  uint8_t reading;                  // +2, a device read is in flight [device busy]
-  uint8_t fromFirstRange;           // +3
-  rex::be<uint32_t> buffer;         // +4, the stream buffer that receives the data
-  rex::be<uint32_t> file;           // +8, the open file (device handle)
-  rex::be<int32_t> firstSector;     // +12
-  rex::be<int64_t> requestBytes;    // +16, kMediaStreamWholeFile for the whole file
-  rex::be<int32_t> sizeSectors;     // +24, of the stretch
-  rex::be<int32_t> largestRegion;   // +28, bytes one read may take from the buffer
-  rex::be<int32_t> fillTarget;      // +32, no read starts while capacity - free >= this
-  rex::be<int32_t> readSectors;     // +36, of the read in flight
-  rex::be<uint32_t> regionAddress;  // +40, of the read in flight
-  rex::be<int32_t> regionLength;    // +44
-  rex::be<int32_t> readLimit;       // +48, the largest read in sectors [chunk]
-  rex::be<int32_t> endMark;         // +52, sectors; the end callback fires there [end sector]
-  rex::be<int32_t> delivered;       // +56, bytes since the last start
-  rex::be<uint32_t> endCallback;    // +60, (user word)
-  rex::be<uint32_t> endUser;        // +64
-  rex::be<int32_t> capacity;        // +68, of the buffer when it was attached
-  uint8_t paused;                   // +72 [hold]
-  uint8_t openPending;              // +73 [open request]
-  uint8_t closePending;             // +74 [close request]
-  uint8_t started;                  // +75, started since the last stop request
-  uint8_t stopPending;              // +76 [stop request]
-  uint8_t fileOpen;                 // +77, open or being opened [opening or open]
-  uint8_t discardRead;              // +78, a restart came while a read was in flight: it is dropped when it settles
-  uint8_t reserved79;               // +79
-  rex::be<int32_t> retries;         // +80, failed reads retried since the last good one
-  rex::be<uint32_t> name;           // +84, owned by the caller
-  rex::be<uint32_t> openArgument;   // +88, 0 for a plain file [mode]
-  rex::be<int32_t> position;        // +92, sectors delivered from the first sector [read position]
-  rex::be<int32_t> sectorLimit;     // +96, the stream finishes after this many sectors since its start
-  rex::be<uint32_t> reserved100;    // +100
+  uint8_t in_use;                    // +0
+  uint8_t status;                    // +1, MediaStreamStatus
+  uint8_t reading;                   // +2, a device read is in flight [device busy]
+  uint8_t from_first_range;          // +3
+  rex::be<uint32_t> buffer;          // +4, the stream buffer that receives the data
+  rex::be<uint32_t> file;            // +8, the open file (device handle)
+  rex::be<int32_t> first_sector;     // +12
+  rex::be<int64_t> request_bytes;    // +16, kMediaStreamWholeFile for the whole file
+  rex::be<int32_t> size_sectors;     // +24, of the stretch
+  rex::be<int32_t> largest_region;   // +28, bytes one read may take from the buffer
+  rex::be<int32_t> fill_target;      // +32, no read starts while capacity - free >= this
+  rex::be<int32_t> read_sectors;     // +36, of the read in flight
+  rex::be<uint32_t> region_address;  // +40, of the read in flight
+  rex::be<int32_t> region_length;    // +44
+  rex::be<int32_t> read_limit;       // +48, the largest read in sectors [chunk]
+  rex::be<int32_t> end_mark;         // +52, sectors; the end callback fires there [end sector]
+  rex::be<int32_t> delivered;        // +56, bytes since the last start
+  rex::be<uint32_t> end_callback;    // +60, (user word)
+  rex::be<uint32_t> end_user;        // +64
+  rex::be<int32_t> capacity;         // +68, of the buffer when it was attached
+  uint8_t paused;                    // +72 [hold]
+  uint8_t open_pending;              // +73 [open request]
+  uint8_t close_pending;             // +74 [close request]
+  uint8_t started;                   // +75, started since the last stop request
+  uint8_t stop_pending;              // +76 [stop request]
+  uint8_t file_open;                 // +77, open or being opened [opening or open]
+  uint8_t discard_read;              // +78, a restart came while a read was in flight: it is dropped when it settles
+  uint8_t reserved79;                // +79
+  rex::be<int32_t> retries;          // +80, failed reads retried since the last good one
+  rex::be<uint32_t> name;            // +84, owned by the caller
+  rex::be<uint32_t> open_argument;   // +88, 0 for a plain file [mode]
+  rex::be<int32_t> position;         // +92, sectors delivered from the first sector [read position]
+  rex::be<int32_t> sector_limit;     // +96, the stream finishes after this many sectors since its start
+  rex::be<uint32_t> reserved100;     // +100
 };
 REX_CHECK_OFFSET(MediaStream, status, 1);
 REX_CHECK_OFFSET(MediaStream, reading, 2);
-REX_CHECK_OFFSET(MediaStream, fromFirstRange, 3);
+REX_CHECK_OFFSET(MediaStream, from_first_range, 3);
 REX_CHECK_OFFSET(MediaStream, buffer, 4);
 REX_CHECK_OFFSET(MediaStream, file, 8);
-REX_CHECK_OFFSET(MediaStream, firstSector, 12);
-REX_CHECK_OFFSET(MediaStream, requestBytes, 16);
-REX_CHECK_OFFSET(MediaStream, sizeSectors, 24);
-REX_CHECK_OFFSET(MediaStream, largestRegion, 28);
-REX_CHECK_OFFSET(MediaStream, fillTarget, 32);
-REX_CHECK_OFFSET(MediaStream, readSectors, 36);
-REX_CHECK_OFFSET(MediaStream, regionAddress, 40);
-REX_CHECK_OFFSET(MediaStream, regionLength, 44);
-REX_CHECK_OFFSET(MediaStream, readLimit, 48);
-REX_CHECK_OFFSET(MediaStream, endMark, 52);
+REX_CHECK_OFFSET(MediaStream, first_sector, 12);
+REX_CHECK_OFFSET(MediaStream, request_bytes, 16);
+REX_CHECK_OFFSET(MediaStream, size_sectors, 24);
+REX_CHECK_OFFSET(MediaStream, largest_region, 28);
+REX_CHECK_OFFSET(MediaStream, fill_target, 32);
+REX_CHECK_OFFSET(MediaStream, read_sectors, 36);
+REX_CHECK_OFFSET(MediaStream, region_address, 40);
+REX_CHECK_OFFSET(MediaStream, region_length, 44);
+REX_CHECK_OFFSET(MediaStream, read_limit, 48);
+REX_CHECK_OFFSET(MediaStream, end_mark, 52);
 REX_CHECK_OFFSET(MediaStream, delivered, 56);
-REX_CHECK_OFFSET(MediaStream, endCallback, 60);
-REX_CHECK_OFFSET(MediaStream, endUser, 64);
+REX_CHECK_OFFSET(MediaStream, end_callback, 60);
+REX_CHECK_OFFSET(MediaStream, end_user, 64);
 REX_CHECK_OFFSET(MediaStream, capacity, 68);
 REX_CHECK_OFFSET(MediaStream, paused, 72);
-REX_CHECK_OFFSET(MediaStream, openPending, 73);
-REX_CHECK_OFFSET(MediaStream, closePending, 74);
+REX_CHECK_OFFSET(MediaStream, open_pending, 73);
+REX_CHECK_OFFSET(MediaStream, close_pending, 74);
 REX_CHECK_OFFSET(MediaStream, started, 75);
-REX_CHECK_OFFSET(MediaStream, stopPending, 76);
-REX_CHECK_OFFSET(MediaStream, fileOpen, 77);
-REX_CHECK_OFFSET(MediaStream, discardRead, 78);
+REX_CHECK_OFFSET(MediaStream, stop_pending, 76);
+REX_CHECK_OFFSET(MediaStream, file_open, 77);
+REX_CHECK_OFFSET(MediaStream, discard_read, 78);
 REX_CHECK_OFFSET(MediaStream, retries, 80);
 REX_CHECK_OFFSET(MediaStream, name, 84);
-REX_CHECK_OFFSET(MediaStream, openArgument, 88);
+REX_CHECK_OFFSET(MediaStream, open_argument, 88);
 REX_CHECK_OFFSET(MediaStream, position, 92);
-REX_CHECK_OFFSET(MediaStream, sectorLimit, 96);
+REX_CHECK_OFFSET(MediaStream, sector_limit, 96);
 REX_CHECK_OFFSET(MediaStream, reserved100, 100);
 REX_CHECK_SIZE(MediaStream, 104);
 
@@ -106,11 +106,11 @@ REX_CHECK_SIZE(MediaStream, 104);
 // stream server's busy flag and the set-up count.
 struct MediaStreamTable {
   MediaStream streams[kMediaStreamCount];
-  rex::be<int32_t> ranges[4];   // [gMediaStreamRanges]
-  rex::be<int32_t> retryLimit;  // [gMediaStreamRetryLimit]
-  rex::be<uint32_t> waitLimitMs;
-  rex::be<uint32_t> serverFlag;  // [gMediaStreamServerFlag]
-  rex::be<int32_t> useCount;
+  rex::be<int32_t> ranges[4];    // [gMediaStreamRanges]
+  rex::be<int32_t> retry_limit;  // [gMediaStreamRetryLimit]
+  rex::be<uint32_t> wait_limit_ms;
+  rex::be<uint32_t> server_flag;  // [gMediaStreamServerFlag]
+  rex::be<int32_t> use_count;
 };
 REX_DECLARE_GLOBAL(MediaStreamTable, gMediaStreamTable);
 

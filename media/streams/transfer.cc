@@ -22,7 +22,7 @@ uint32_t CheckSum(uint32_t name) {
   return sum;
 }
 
-MediaTransferEntry& Current(MediaTransfer& record) { return record.entries[record.readIndex]; }
+MediaTransferEntry& Current(MediaTransfer& record) { return record.entries[record.read_index]; }
 
 // The record of a transfer object, or null after a report naming the operation.
 MediaTransfer* Checked(uint32_t transfer, const char* operation) {
@@ -44,14 +44,14 @@ uint32_t MediaTransferBuild(uint32_t buffer) {
     return 0;
   }
   for (MediaTransfer& record : gMediaTransferTable->transfers) {
-    if (record.inUse != 0) continue;
+    if (record.in_use != 0) continue;
     media::ClearRecord(record);
     record.buffer = buffer;
     record.state = kMediaTransferInactive;
     record.capacity = media::BufferBytes(buffer, kMediaLaneData) + media::BufferBytes(buffer, kMediaLaneFree);
-    record.fillTarget = record.capacity * 8 / 10;
+    record.fill_target = record.capacity * 8 / 10;
     for (MediaTransferEntry& entry : record.entries) entry.state = kMediaEntryQueued;
-    record.inUse = 1;
+    record.in_use = 1;
     return rex::GuestAddressOf(&record);
   }
   media::TransferReport("media transfer: all 64 transfer objects are in use");
@@ -74,19 +74,19 @@ int32_t MediaTransferQueueEntry(uint32_t transfer, uint32_t name, uint32_t open_
   }
   MediaTransfer& record = TransferAt(transfer);
   if (record.count >= kMediaTransferEntries) return -1;
-  const int32_t index = record.writeIndex;
+  const int32_t index = record.write_index;
   const int32_t previous = record.entries[(index + kMediaTransferEntries - 1) % kMediaTransferEntries].sequence;
   MediaTransferEntry& entry = record.entries[index];
   entry.sequence = previous == kSequenceLimit ? 0 : previous + 1;
   entry.name = name;
-  entry.checkSum = CheckSum(name);
-  entry.openArgument = open_argument;
-  entry.firstSector = first_sector;
+  entry.check_sum = CheckSum(name);
+  entry.open_argument = open_argument;
+  entry.first_sector = first_sector;
   entry.sectors = sectors;
   entry.state = kMediaEntryQueued;
   entry.progress = 0;
   record.count = record.count + 1;
-  record.writeIndex = (index + 1) % kMediaTransferEntries;
+  record.write_index = (index + 1) % kMediaTransferEntries;
   if (record.state == kMediaTransferIdle) record.state = kMediaTransferRunning;
   return entry.sequence;
 }
@@ -95,8 +95,8 @@ void MediaTransferClearQueue(uint32_t transfer) {
   media::PlayerLockScope hold;
   MediaTransfer* record = Checked(transfer, "media transfer: clearing the queue of a null object");
   if (record == nullptr || record->state != kMediaTransferInactive) return;
-  record->writeIndex = 0;
-  record->readIndex = 0;
+  record->write_index = 0;
+  record->read_index = 0;
   record->count = 0;
 }
 
@@ -112,11 +112,11 @@ void MediaTransferStop(uint32_t transfer) {
   if (record == nullptr) return;
   if (const uint32_t stream = record->stream; stream != 0) {
     MediaStreamStopWait(stream);
-    record->entryStarted = 0;
+    record->entry_started = 0;
   }
   if (record->state == kMediaTransferInactive) return;
   record->state = kMediaTransferInactive;
-  record->entrySectors = 0;
+  record->entry_sectors = 0;
   MediaTransferClearQueue(transfer);
 }
 
@@ -130,7 +130,7 @@ void MediaTransferDestroy(uint32_t transfer) {
 void MediaTransferServer() {
   media::PlayerLockScope hold;
   for (MediaTransfer& transfer : gMediaTransferTable->transfers) {
-    if (transfer.inUse != 0) MediaTransferServe(rex::GuestAddressOf(&transfer));
+    if (transfer.in_use != 0) MediaTransferServe(rex::GuestAddressOf(&transfer));
   }
 }
 
@@ -149,21 +149,21 @@ void MediaTransferStartEntry(uint32_t transfer) {
   MediaStreamStop(stream);
   MediaStreamRequestClose(stream);
   MediaTransferEntry& entry = Current(record);
-  if (CheckSum(entry.name) != entry.checkSum) {
+  if (CheckSum(entry.name) != entry.check_sum) {
     media::TransferReport("media transfer: the name of a queued entry changed before it started");
     return;
   }
   const int32_t sectors = entry.sectors;
-  MediaStreamRequestOpen(stream, entry.name, entry.openArgument, entry.firstSector,
+  MediaStreamRequestOpen(stream, entry.name, entry.open_argument, entry.first_sector,
                          int64_t{sectors} * kMediaSectorBytes);
   MediaStreamSetEnd(stream, sectors);
-  record.entrySectors = sectors;
+  record.entry_sectors = sectors;
   entry.progress = 0;
-  record.entryStarted = 0;
-  MediaStreamSetFill(stream, record.fillTarget, record.capacity);
+  record.entry_started = 0;
+  MediaStreamSetFill(stream, record.fill_target, record.capacity);
   MediaStreamSetPosition(stream, 0);
   MediaStreamStart(stream);
-  record.entryStarted = 1;
+  record.entry_started = 1;
   entry.state = kMediaEntryStreaming;
 }
 
@@ -178,7 +178,7 @@ void MediaTransferPollEntry(uint32_t transfer) {
       break;
     case kMediaStreamComplete:
       entry.state = kMediaEntryDone;
-      entry.progress = record.entrySectors;
+      entry.progress = record.entry_sectors;
       break;
     case kMediaStreamError:
       record.state = kMediaTransferFailed;
@@ -192,21 +192,21 @@ void MediaTransferNextEntry(uint32_t transfer) {
   MediaTransfer& record = TransferAt(transfer);
   if (record.stream == 0) return;
   const MediaTransferEntry finished = Current(record);
-  record.readIndex = (record.readIndex + 1) % kMediaTransferEntries;
+  record.read_index = (record.read_index + 1) % kMediaTransferEntries;
   record.count = record.count - 1;
   if (record.count <= 0) {
     MediaTransferNotifyDrained();
     record.state = kMediaTransferIdle;
   }
   if (record.loop == 1) {
-    MediaTransferEnqueue(transfer, finished.name, finished.openArgument, finished.firstSector, finished.sectors);
+    MediaTransferEnqueue(transfer, finished.name, finished.open_argument, finished.first_sector, finished.sectors);
   }
 }
 
 void MediaTransferNotifyDrained() {
-  if (const uint32_t hook = gMediaTransferTable->drainedHook; hook != 0) {
-    rex::GuestCall(hook, static_cast<uint32_t>(gMediaTransferTable->drainedArguments[0]),
-                   static_cast<uint32_t>(gMediaTransferTable->drainedArguments[1]));
+  if (const uint32_t hook = gMediaTransferTable->drained_hook; hook != 0) {
+    rex::GuestCall(hook, static_cast<uint32_t>(gMediaTransferTable->drained_arguments[0]),
+                   static_cast<uint32_t>(gMediaTransferTable->drained_arguments[1]));
   }
 }
 

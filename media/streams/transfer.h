@@ -31,65 +31,65 @@ enum MediaTransferEntryState : int32_t {
 };
 
 struct MediaTransferEntry {
-  rex::be<int32_t> sequence;       // +0
-  rex::be<uint32_t> name;          // +4, owned by the caller
-  rex::be<uint32_t> checkSum;      // +8, of the name's bytes when queued
-  rex::be<uint32_t> openArgument;  // +12
-  rex::be<int32_t> firstSector;    // +16
-  rex::be<int32_t> sectors;        // +20
-  rex::be<int32_t> state;          // +24, MediaTransferEntryState
-  rex::be<int32_t> progress;       // +28, sectors delivered
+  rex::be<int32_t> sequence;        // +0
+  rex::be<uint32_t> name;           // +4, owned by the caller
+  rex::be<uint32_t> check_sum;      // +8, of the name's bytes when queued
+  rex::be<uint32_t> open_argument;  // +12
+  rex::be<int32_t> first_sector;    // +16
+  rex::be<int32_t> sectors;         // +20
+  rex::be<int32_t> state;           // +24, MediaTransferEntryState
+  rex::be<int32_t> progress;        // +28, sectors delivered
 };
 REX_CHECK_OFFSET(MediaTransferEntry, name, 4);
-REX_CHECK_OFFSET(MediaTransferEntry, checkSum, 8);
-REX_CHECK_OFFSET(MediaTransferEntry, openArgument, 12);
-REX_CHECK_OFFSET(MediaTransferEntry, firstSector, 16);
+REX_CHECK_OFFSET(MediaTransferEntry, check_sum, 8);
+REX_CHECK_OFFSET(MediaTransferEntry, open_argument, 12);
+REX_CHECK_OFFSET(MediaTransferEntry, first_sector, 16);
 REX_CHECK_OFFSET(MediaTransferEntry, sectors, 20);
 REX_CHECK_OFFSET(MediaTransferEntry, state, 24);
 REX_CHECK_OFFSET(MediaTransferEntry, progress, 28);
 REX_CHECK_SIZE(MediaTransferEntry, 32);
 
 struct MediaTransfer {
-  uint8_t inUse;                                      // +0
+  uint8_t in_use;                                     // +0
   uint8_t state;                                      // +1, MediaTransferState
-  uint8_t entryStarted;                               // +2
+  uint8_t entry_started;                              // +2
   uint8_t loop;                                       // +3
   uint8_t hold;                                       // +4
   uint8_t reserved5[3];                               // +5
   rex::be<uint32_t> buffer;                           // +8
   uint8_t reserved12[8];                              // +12
-  rex::be<int32_t> fillTarget;                        // +20, capacity x 8 / 10
+  rex::be<int32_t> fill_target;                       // +20, capacity x 8 / 10
   rex::be<int32_t> capacity;                          // +24
-  rex::be<int32_t> writeIndex;                        // +28
-  rex::be<int32_t> readIndex;                         // +32
+  rex::be<int32_t> write_index;                       // +28
+  rex::be<int32_t> read_index;                        // +32
   rex::be<int32_t> count;                             // +36
   rex::be<uint32_t> stream;                           // +40, the bound read stream
-  rex::be<int32_t> entrySectors;                      // +44
+  rex::be<int32_t> entry_sectors;                     // +44
   uint8_t reserved48[8];                              // +48
   MediaTransferEntry entries[kMediaTransferEntries];  // +56
 };
 REX_CHECK_OFFSET(MediaTransfer, state, 1);
-REX_CHECK_OFFSET(MediaTransfer, entryStarted, 2);
+REX_CHECK_OFFSET(MediaTransfer, entry_started, 2);
 REX_CHECK_OFFSET(MediaTransfer, loop, 3);
 REX_CHECK_OFFSET(MediaTransfer, hold, 4);
 REX_CHECK_OFFSET(MediaTransfer, buffer, 8);
-REX_CHECK_OFFSET(MediaTransfer, fillTarget, 20);
+REX_CHECK_OFFSET(MediaTransfer, fill_target, 20);
 REX_CHECK_OFFSET(MediaTransfer, capacity, 24);
-REX_CHECK_OFFSET(MediaTransfer, writeIndex, 28);
-REX_CHECK_OFFSET(MediaTransfer, readIndex, 32);
+REX_CHECK_OFFSET(MediaTransfer, write_index, 28);
+REX_CHECK_OFFSET(MediaTransfer, read_index, 32);
 REX_CHECK_OFFSET(MediaTransfer, count, 36);
 REX_CHECK_OFFSET(MediaTransfer, stream, 40);
-REX_CHECK_OFFSET(MediaTransfer, entrySectors, 44);
+REX_CHECK_OFFSET(MediaTransfer, entry_sectors, 44);
 REX_CHECK_OFFSET(MediaTransfer, entries, 56);
 REX_CHECK_SIZE(MediaTransfer, 568);
 
 struct MediaTransferTable {
   MediaTransfer transfers[kMediaTransferCount];
-  rex::be<int32_t> useCount;     // plain reads and writes
-  rex::be<uint32_t> reportHook;  // [gMediaTransferHook] (user word, message)
-  rex::be<uint32_t> reportUser;
-  rex::be<uint32_t> drainedHook;  // [gMediaTransferDrainedHook] (argument 1, argument 2)
-  rex::be<uint32_t> drainedArguments[2];
+  rex::be<int32_t> use_count;     // plain reads and writes
+  rex::be<uint32_t> report_hook;  // [gMediaTransferHook] (user word, message)
+  rex::be<uint32_t> report_user;
+  rex::be<uint32_t> drained_hook;  // [gMediaTransferDrainedHook] (argument 1, argument 2)
+  rex::be<uint32_t> drained_arguments[2];
   char message[kMediaTransferMessageSize];  // [gMediaTransferMessage]
 };
 REX_DECLARE_GLOBAL(MediaTransferTable, gMediaTransferTable);

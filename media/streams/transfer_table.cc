@@ -22,21 +22,21 @@ void ClearTransfers() {
 
 void MediaTransferTableInit() {
   MediaTransferTable& table = *gMediaTransferTable;
-  if (table.useCount == 0) {
+  if (table.use_count == 0) {
     MediaPlayerLockInit();
     ClearTransfers();
     MediaTransferSetReportHook(0, 0);
   }
-  table.useCount = table.useCount + 1;
+  table.use_count = table.use_count + 1;
 }
 
 void MediaTransferTableFinish() {
   MediaTransferTable& table = *gMediaTransferTable;
-  if (table.useCount <= 0) return;
-  table.useCount = table.useCount - 1;
-  if (table.useCount != 0) return;
+  if (table.use_count <= 0) return;
+  table.use_count = table.use_count - 1;
+  if (table.use_count != 0) return;
   for (MediaTransfer& transfer : table.transfers) {
-    if (transfer.inUse == 1) MediaTransferDestroy(rex::GuestAddressOf(&transfer));
+    if (transfer.in_use == 1) MediaTransferDestroy(rex::GuestAddressOf(&transfer));
   }
   ClearTransfers();
   MediaTransferSetReportHook(0, 0);
@@ -44,16 +44,16 @@ void MediaTransferTableFinish() {
 }
 
 void MediaTransferSetReportHook(uint32_t function, uint32_t user) {
-  gMediaTransferTable->reportHook = function;
-  gMediaTransferTable->reportUser = function != 0 ? user : 0;
+  gMediaTransferTable->report_hook = function;
+  gMediaTransferTable->report_user = function != 0 ? user : 0;
 }
 
 void MediaTransferReport(uint32_t format, uint32_t argument) {
   const uint32_t message = rex::GuestAddressOf(&gMediaTransferTable->message[0]);
   sdk::crt::GuestArgumentList list(argument);
   MediaVsnprintf(message, kMediaTransferMessageSize, format, list.address());
-  if (const uint32_t hook = gMediaTransferTable->reportHook; hook != 0) {
-    rex::GuestCall(hook, static_cast<uint32_t>(gMediaTransferTable->reportUser), message);
+  if (const uint32_t hook = gMediaTransferTable->report_hook; hook != 0) {
+    rex::GuestCall(hook, static_cast<uint32_t>(gMediaTransferTable->report_user), message);
   }
 }
 

@@ -60,7 +60,7 @@ bool WalkDirectories(uint32_t path, int32_t depth, uint32_t callback, uint32_t u
 }  // namespace
 
 int32_t MediaSysModuleInit() {
-  if (rex::GuestAtomicAdd(rex::GuestAddressOf(&gMediaDirScanRegistry->useCount), 1) != 1) return 0;
+  if (rex::GuestAtomicAdd(rex::GuestAddressOf(&gMediaDirScanRegistry->use_count), 1) != 1) return 0;
   MediaLockSlot& slot = gMediaDirScanRegistry->lock;
   slot.lock = MediaLockCreate(media::LockStorage(slot), kMediaLockBufferSize);
   if (slot.lock == 0) {
@@ -71,7 +71,7 @@ int32_t MediaSysModuleInit() {
 }
 
 int32_t MediaSysModuleFinish() {
-  if (rex::GuestAtomicAdd(rex::GuestAddressOf(&gMediaDirScanRegistry->useCount), -1) != 0) return 0;
+  if (rex::GuestAtomicAdd(rex::GuestAddressOf(&gMediaDirScanRegistry->use_count), -1) != 0) return 0;
   {
     RegistryLockScope hold;
     while (const uint32_t head = gMediaDirScanRegistry->head) MediaDirScanFree(head);
@@ -130,7 +130,7 @@ int32_t MediaDirScanCreate(uint32_t path, int32_t depth, uint32_t buffer, uint32
   MediaFsFullPath(path, rex::GuestAddressOf(&record.path[0]));
   size_t length = std::strlen(record.path);
   if (length != 0 && record.path[length - 1] == '\\') record.path[--length] = 0;
-  record.pathLength = static_cast<int32_t>(length);
+  record.path_length = static_cast<int32_t>(length);
   record.depth = depth;
   record.used = static_cast<int32_t>(kMediaDirScanHeaderBytes);
   record.state = 1;
@@ -167,7 +167,7 @@ int32_t MediaDirScanFree(uint32_t object) {
     gMediaDirScanRegistry->head = next;
   }
   if (next != 0) Object(next).previous = previous;
-  for (int32_t k = 0; k < record.handleCount; ++k) {
+  for (int32_t k = 0; k < record.handle_count; ++k) {
     const uint32_t slot = object + kMediaDirScanHeaderBytes + 4u * static_cast<uint32_t>(k);
     if (const uint32_t handle = rex::Load<uint32_t>(slot); handle != 0) {
       sdk::sys::SysCloseHandle(handle);
@@ -202,7 +202,7 @@ int32_t MediaDirScanMatch(uint32_t object, uint32_t full_path, uint32_t out) {
     return 0;
   }
   const MediaDirScan& record = Object(object);
-  const auto length = static_cast<uint32_t>(record.pathLength.Get());
+  const auto length = static_cast<uint32_t>(record.path_length.Get());
   rex::Store<uint32_t>(out, 0);
   if (sdk::crt::_strnicmp(rex::GuestAddressOf(&record.path[0]), full_path, length) != 0) return 0;
   // The directory's name ends there: a longer name that begins alike ("dir2" for "dir") is another directory.
@@ -242,7 +242,7 @@ int32_t MediaDirScanOpenEntry(uint32_t object, uint32_t path) {
     return 0;
   }
   rex::Store<uint32_t>(object + static_cast<uint32_t>(record.used.Get()), handle);
-  record.handleCount = record.handleCount + 1;
+  record.handle_count = record.handle_count + 1;
   record.used = record.used + 4;
   return 0;
 }

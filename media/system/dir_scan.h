@@ -18,18 +18,18 @@ inline constexpr uint32_t kMediaDirScanSmallestBuffer = 308;
 // Placed at the start of its buffer moved up to a multiple of 4; the handle
 // slots follow the 304-byte header.
 struct MediaDirScan {
-  rex::be<uint32_t> previous;    // +0, toward the list head
-  rex::be<uint32_t> next;        // +4
-  rex::be<uint32_t> buffer;      // +8, what is freed
-  rex::be<uint32_t> allocated;   // +12, 1: the buffer came from the heap
-  rex::be<int32_t> capacity;     // +16, bytes from the object to the buffer's end
-  rex::be<int32_t> used;         // +20, the next free handle slot's offset
-  rex::be<uint32_t> state;       // +24, 1 while walking, 2 ready
-  rex::be<uint32_t> reserved28;  // +28
-  char path[kMediaPathSize];     // +32, no trailing backslash
-  rex::be<int32_t> pathLength;   // +292
-  rex::be<int32_t> depth;        // +296, separators a covered path may have after the directory; -1: any
-  rex::be<int32_t> handleCount;  // +300
+  rex::be<uint32_t> previous;     // +0, toward the list head
+  rex::be<uint32_t> next;         // +4
+  rex::be<uint32_t> buffer;       // +8, what is freed
+  rex::be<uint32_t> allocated;    // +12, 1: the buffer came from the heap
+  rex::be<int32_t> capacity;      // +16, bytes from the object to the buffer's end
+  rex::be<int32_t> used;          // +20, the next free handle slot's offset
+  rex::be<uint32_t> state;        // +24, 1 while walking, 2 ready
+  rex::be<uint32_t> reserved28;   // +28
+  char path[kMediaPathSize];      // +32, no trailing backslash
+  rex::be<int32_t> path_length;   // +292
+  rex::be<int32_t> depth;         // +296, separators a covered path may have after the directory; -1: any
+  rex::be<int32_t> handle_count;  // +300
 };
 REX_CHECK_OFFSET(MediaDirScan, next, 4);
 REX_CHECK_OFFSET(MediaDirScan, buffer, 8);
@@ -39,15 +39,15 @@ REX_CHECK_OFFSET(MediaDirScan, used, 20);
 REX_CHECK_OFFSET(MediaDirScan, state, 24);
 REX_CHECK_OFFSET(MediaDirScan, reserved28, 28);
 REX_CHECK_OFFSET(MediaDirScan, path, 32);
-REX_CHECK_OFFSET(MediaDirScan, pathLength, 292);
+REX_CHECK_OFFSET(MediaDirScan, path_length, 292);
 REX_CHECK_OFFSET(MediaDirScan, depth, 296);
-REX_CHECK_OFFSET(MediaDirScan, handleCount, 300);
+REX_CHECK_OFFSET(MediaDirScan, handle_count, 300);
 REX_CHECK_SIZE(MediaDirScan, kMediaDirScanHeaderBytes);
 
 struct MediaDirScanRegistry {
   MediaLockSlot lock;
-  rex::be<int32_t> useCount;  // changed atomically
-  rex::be<uint32_t> head;     // the most recently registered object
+  rex::be<int32_t> use_count;  // changed atomically
+  rex::be<uint32_t> head;      // the most recently registered object
 };
 REX_DECLARE_GLOBAL(MediaDirScanRegistry, gMediaDirScanRegistry);  // [gMediaSysModule]
 

@@ -43,7 +43,7 @@ uint32_t Xa2EffectBaseLockForProcess(uint32_t effect, uint32_t input_count, uint
     return kXa2InvalidArgument;
   }
   Base(effect).locked = 1;
-  Base(effect).maxFrames = rex::GuestPtr<Xa2LockParams>(input_params)->maxFrames;
+  Base(effect).max_frames = rex::GuestPtr<Xa2LockParams>(input_params)->max_frames;
   return kXa2Ok;
 }
 

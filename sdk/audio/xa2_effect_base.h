@@ -16,7 +16,7 @@ struct Xa2EffectBase {
   rex::be<uint32_t> table;
   rex::be<uint32_t> registration;  // the effect's 1,068-byte registration record
   rex::be<uint32_t> locked;        // 1 between lock and unlock for process
-  rex::be<uint32_t> maxFrames;     // of the lock
+  rex::be<uint32_t> max_frames;    // of the lock
   rex::be<uint32_t> reserved[3];
   rex::be<uint32_t> references;
 };
@@ -30,18 +30,18 @@ inline constexpr uint32_t kRegistrationSize = 1068;
 // An effect's registration record: class id, names, version, flags and the
 // buffer counts it takes.
 struct Xa2EffectRegistration {
-  uint8_t classId[16];
-  rex::be<uint16_t> friendlyName[256];  // wide characters
-  rex::be<uint16_t> information[256];   // wide characters
-  rex::be<uint32_t> majorVersion;
-  rex::be<uint32_t> minorVersion;
+  uint8_t class_id[16];
+  rex::be<uint16_t> friendly_name[256];  // wide characters
+  rex::be<uint16_t> information[256];    // wide characters
+  rex::be<uint32_t> major_version;
+  rex::be<uint32_t> minor_version;
   rex::be<uint32_t> flags;
-  rex::be<uint32_t> minInputBuffers;
-  rex::be<uint32_t> maxInputBuffers;
-  rex::be<uint32_t> minOutputBuffers;
-  rex::be<uint32_t> maxOutputBuffers;
+  rex::be<uint32_t> min_input_buffers;
+  rex::be<uint32_t> max_input_buffers;
+  rex::be<uint32_t> min_output_buffers;
+  rex::be<uint32_t> max_output_buffers;
 };
-REX_CHECK_OFFSET(Xa2EffectRegistration, minInputBuffers, kRegistrationBufferCounts);
+REX_CHECK_OFFSET(Xa2EffectRegistration, min_input_buffers, kRegistrationBufferCounts);
 REX_CHECK_SIZE(Xa2EffectRegistration, kRegistrationSize);
 
 // Clears the base part, keeps the registration record and sets the count to 1;

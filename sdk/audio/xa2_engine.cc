@@ -41,7 +41,7 @@ uint32_t EngineTable() {
 
 // Why a mastering voice cannot be made, or null.
 const char* MasteringRefusal(uint32_t engine, uint32_t channels, uint32_t rate, uint32_t device) {
-  if (Engine(engine).masteringVoice != 0) return "the engine has a mastering voice already";
+  if (Engine(engine).mastering_voice != 0) return "the engine has a mastering voice already";
   if (channels > kMaxVoiceChannels) return "too many channels";
   if (rate != mix::kMixRate) return "the output plays at another rate";
   if (device != 0) return "there is one output device, number 0";
@@ -162,7 +162,7 @@ uint32_t Xa2EngineCreateMasteringVoice(uint32_t engine, uint32_t channels, uint3
   uint32_t address = 0;
   AddVoice(engine, *state, NewVoice(mix::VoiceKind::kMastering, flags, channels, rate), VoiceTable(), 0, chain,
            address);
-  Engine(engine).masteringVoice = address;
+  Engine(engine).mastering_voice = address;
   return address;
 }
 
@@ -219,23 +219,23 @@ uint32_t Xa2EngineGetDeviceDetails(uint32_t /*engine*/, uint32_t index, uint32_t
   const AudioSystem* output = use.output();
   const std::string name =
       output != nullptr && !output->device_name().empty() ? output->device_name() : "Default output";
-  PutWide(d.deviceId, "qvr1-output-0");
-  PutWide(d.displayName, name);
+  PutWide(d.device_id, "qvr1-output-0");
+  PutWide(d.display_name, name);
   d.role = kGlobalDefaultDevice;
-  Xa2WaveFormat& format = d.outputFormat.format;
+  Xa2WaveFormat& format = d.output_format.format;
   constexpr uint32_t kFloatBytes = 4;
-  format.formatTag = kWaveFormatExtensible;
+  format.format_tag = kWaveFormatExtensible;
   format.channels = AudioSystem::kChannels;
-  format.samplesPerSecond = mix::kMixRate;
-  format.bitsPerSample = kFloatBytes * 8;
-  format.blockAlign = AudioSystem::kChannels * kFloatBytes;
-  format.bytesPerSecond = mix::kMixRate * AudioSystem::kChannels * kFloatBytes;
-  format.extraSize = sizeof(Xa2WaveFormatExtensible) - sizeof(Xa2WaveFormat);
-  d.outputFormat.validBits = kFloatBytes * 8;
-  d.outputFormat.channelMask = 0x3;  // front left and right
+  format.samples_per_second = mix::kMixRate;
+  format.bits_per_sample = kFloatBytes * 8;
+  format.block_align = AudioSystem::kChannels * kFloatBytes;
+  format.bytes_per_second = mix::kMixRate * AudioSystem::kChannels * kFloatBytes;
+  format.extra_size = sizeof(Xa2WaveFormatExtensible) - sizeof(Xa2WaveFormat);
+  d.output_format.valid_bits = kFloatBytes * 8;
+  d.output_format.channel_mask = 0x3;  // front left and right
   // The float sample kind: 00000003-0000-0010-8000-00AA00389B71, its first three fields big-endian.
   constexpr uint8_t kFloatKind[16] = {0, 0, 0, 3, 0, 0, 0, 0x10, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
-  std::copy(std::begin(kFloatKind), std::end(kFloatKind), d.outputFormat.subFormat);
+  std::copy(std::begin(kFloatKind), std::end(kFloatKind), d.output_format.sub_format);
   return kXa2Ok;
 }
 

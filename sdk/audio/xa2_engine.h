@@ -15,7 +15,7 @@ namespace sdk::audio {
 struct Xa2EngineRecord {
   rex::be<uint32_t> table;
   rex::be<uint32_t> references;
-  rex::be<uint32_t> masteringVoice;  // 0 while there is none
+  rex::be<uint32_t> mastering_voice;  // 0 while there is none
 };
 
 struct Xa2VoiceRecord {

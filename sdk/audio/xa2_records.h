@@ -29,22 +29,22 @@ inline constexpr uint32_t kBufferValid = 1;           // process buffer flags: 0
 inline constexpr uint32_t kMaxVoiceChannels = 6;
 
 struct Xa2WaveFormat {
-  rex::be<uint16_t> formatTag;
+  rex::be<uint16_t> format_tag;
   rex::be<uint16_t> channels;
-  rex::be<uint32_t> samplesPerSecond;
-  rex::be<uint32_t> bytesPerSecond;
-  rex::be<uint16_t> blockAlign;
-  rex::be<uint16_t> bitsPerSample;
-  rex::be<uint16_t> extraSize;
+  rex::be<uint32_t> samples_per_second;
+  rex::be<uint32_t> bytes_per_second;
+  rex::be<uint16_t> block_align;
+  rex::be<uint16_t> bits_per_sample;
+  rex::be<uint16_t> extra_size;
 };
 REX_CHECK_OFFSET(Xa2WaveFormat, channels, 2);
-REX_CHECK_OFFSET(Xa2WaveFormat, bitsPerSample, 14);
+REX_CHECK_OFFSET(Xa2WaveFormat, bits_per_sample, 14);
 REX_CHECK_SIZE(Xa2WaveFormat, 18);
 
 // One buffer of the parameters of lock for process.
 struct Xa2LockParams {
   rex::gptr<Xa2WaveFormat> format;
-  rex::be<uint32_t> maxFrames;  // the most frames one process call will carry
+  rex::be<uint32_t> max_frames;  // the most frames one process call will carry
 };
 REX_CHECK_SIZE(Xa2LockParams, 8);
 
@@ -52,14 +52,14 @@ REX_CHECK_SIZE(Xa2LockParams, 8);
 struct Xa2ProcessParams {
   rex::be<uint32_t> buffer;
   rex::be<uint32_t> flags;  // kBufferValid or 0 (silent)
-  rex::be<uint32_t> validFrames;
+  rex::be<uint32_t> valid_frames;
 };
 REX_CHECK_SIZE(Xa2ProcessParams, 12);
 
 struct Xa2EffectDescriptor {
   rex::be<uint32_t> effect;
-  rex::be<uint32_t> initialState;  // 1: enabled
-  rex::be<uint32_t> outputChannels;
+  rex::be<uint32_t> initial_state;  // 1: enabled
+  rex::be<uint32_t> output_channels;
 };
 REX_CHECK_SIZE(Xa2EffectDescriptor, 12);
 
@@ -69,27 +69,27 @@ struct Xa2EffectChain {
 };
 REX_CHECK_SIZE(Xa2EffectChain, 8);
 
-// The extension of an XMA2 format record (tag kWaveFormatXma2, extraSize 34)
+// The extension of an XMA2 format record (tag kWaveFormatXma2, extra_size 34)
 // after the 18 bytes of Xa2WaveFormat.
 struct Xa2Xma2Extension {
   rex::be<uint16_t> streams;
-  rex::be<uint32_t> channelMask;
-  rex::be<uint32_t> samplesEncoded;
-  rex::be<uint32_t> bytesPerBlock;
-  rex::be<uint32_t> playBegin;
-  rex::be<uint32_t> playLength;
-  rex::be<uint32_t> loopBegin;   // format +40
-  rex::be<uint32_t> loopLength;  // format +44
-  uint8_t loopCount;
-  uint8_t encoderVersion;
-  rex::be<uint16_t> blockCount;
+  rex::be<uint32_t> channel_mask;
+  rex::be<uint32_t> samples_encoded;
+  rex::be<uint32_t> bytes_per_block;
+  rex::be<uint32_t> play_begin;
+  rex::be<uint32_t> play_length;
+  rex::be<uint32_t> loop_begin;   // format +40
+  rex::be<uint32_t> loop_length;  // format +44
+  uint8_t loop_count;
+  uint8_t encoder_version;
+  rex::be<uint16_t> block_count;
 };
 REX_CHECK_SIZE(Xa2Xma2Extension, 34);
 
 struct Xa2VoiceDetails {
-  rex::be<uint32_t> creationFlags;
-  rex::be<uint32_t> inputChannels;
-  rex::be<uint32_t> inputSampleRate;
+  rex::be<uint32_t> creation_flags;
+  rex::be<uint32_t> input_channels;
+  rex::be<uint32_t> input_sample_rate;
 };
 REX_CHECK_SIZE(Xa2VoiceDetails, 12);
 

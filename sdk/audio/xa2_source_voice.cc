@@ -17,23 +17,23 @@ namespace {
 
 // Why a buffer's stretches do not fit its frames, or null.
 const char* StretchRefusal(const Xa2Buffer& b, uint32_t frames) {
-  const uint64_t play_end = b.playLength != 0 ? uint64_t{b.playBegin} + b.playLength : frames;
-  if (b.playBegin >= play_end || play_end > frames) return "the played stretch is outside the buffer";
-  if (b.loopCount > kLoopInfinite) return "the loop count is above 255";
-  if (b.loopCount == 0) return nullptr;
-  const uint64_t loop_end = b.loopLength != 0 ? uint64_t{b.loopBegin} + b.loopLength : play_end;
-  if (b.loopBegin >= loop_end || loop_end > play_end) return "the loop is outside the played stretch";
+  const uint64_t play_end = b.play_length != 0 ? uint64_t{b.play_begin} + b.play_length : frames;
+  if (b.play_begin >= play_end || play_end > frames) return "the played stretch is outside the buffer";
+  if (b.loop_count > kLoopInfinite) return "the loop count is above 255";
+  if (b.loop_count == 0) return nullptr;
+  const uint64_t loop_end = b.loop_length != 0 ? uint64_t{b.loop_begin} + b.loop_length : play_end;
+  if (b.loop_begin >= loop_end || loop_end > play_end) return "the loop is outside the played stretch";
   return nullptr;
 }
 
 mix::QueuedBuffer Queued(const Xa2Buffer& b, uint32_t frames) {
   mix::QueuedBuffer q;
-  q.data = b.audioData;
-  q.position = b.playBegin;
-  q.play_end = b.playLength != 0 ? b.playBegin + b.playLength : frames;
-  q.loops_left = b.loopCount;
-  q.loop_begin = b.loopBegin;
-  q.loop_end = b.loopLength != 0 ? b.loopBegin + b.loopLength : q.play_end;
+  q.data = b.audio_data;
+  q.position = b.play_begin;
+  q.play_end = b.play_length != 0 ? b.play_begin + b.play_length : frames;
+  q.loops_left = b.loop_count;
+  q.loop_begin = b.loop_begin;
+  q.loop_end = b.loop_length != 0 ? b.loop_begin + b.loop_length : q.play_end;
   q.context = b.context;
   q.end_of_stream = (b.flags & kEndOfStream) != 0;
   return q;
@@ -43,8 +43,8 @@ mix::QueuedBuffer Queued(const Xa2Buffer& b, uint32_t frames) {
 // the ones decoded before the failure (logged).
 std::shared_ptr<const codec::DecodedWave> Decode(const mix::SourceFormat& format, const Xa2Buffer& b, uint32_t wma) {
   uint32_t packets = UINT32_MAX;
-  if (wma != 0) packets = rex::GuestPtr<Xa2BufferWma>(wma)->packetCount;
-  const std::span<const uint8_t> data(rex::GuestPtr<const uint8_t>(b.audioData), b.audioBytes);
+  if (wma != 0) packets = rex::GuestPtr<Xa2BufferWma>(wma)->packet_count;
+  const std::span<const uint8_t> data(rex::GuestPtr<const uint8_t>(b.audio_data), b.audio_bytes);
   return std::make_shared<const codec::DecodedWave>(codec::DecodeWave(format.codec, data, packets));
 }
 
@@ -98,19 +98,19 @@ uint32_t Xa2SourceSubmitBuffer(uint32_t voice, uint32_t buffer, uint32_t wma) {
   const char* refusal = nullptr;
   if (source.queue().size() >= kMaxQueuedBuffers) {
     refusal = "64 buffers are queued";
-  } else if (b.audioData == 0 || b.audioBytes == 0 ||
-             !rex::memory::GuestMemory::Instance().IsCommitted(b.audioData, b.audioBytes)) {
+  } else if (b.audio_data == 0 || b.audio_bytes == 0 ||
+             !rex::memory::GuestMemory::Instance().IsCommitted(b.audio_data, b.audio_bytes)) {
     refusal = "its bytes are not in guest memory";
-  } else if (!compressed && b.audioBytes % format.block_align != 0) {
+  } else if (!compressed && b.audio_bytes % format.block_align != 0) {
     refusal = "its bytes are not whole frames";
   } else if (compressed && (format.codec.tag == kWaveFormatWma || format.codec.tag == kWaveFormatWmaPro) && wma == 0) {
     refusal = "a WMA buffer needs its packet record";
   }
-  const uint32_t frames = compressed ? UINT32_MAX : b.audioBytes / format.block_align;
+  const uint32_t frames = compressed ? UINT32_MAX : b.audio_bytes / format.block_align;
   if (refusal == nullptr) refusal = StretchRefusal(b, frames);
   if (refusal != nullptr) {
-    rex::log::Get("audio").error("buffer of {} bytes at 0x{:08X} for voice 0x{:08X} is refused: {}", b.audioBytes.Get(),
-                                 b.audioData.Get(), voice, refusal);
+    rex::log::Get("audio").error("buffer of {} bytes at 0x{:08X} for voice 0x{:08X} is refused: {}",
+                                 b.audio_bytes.Get(), b.audio_data.Get(), voice, refusal);
     return source.queue().size() >= kMaxQueuedBuffers ? kXa2InvalidCall : kXa2InvalidArgument;
   }
   mix::QueuedBuffer queued = Queued(b, frames);
@@ -138,9 +138,9 @@ void Xa2SourceGetState(uint32_t voice, uint32_t state, uint32_t flags) {
   if (!locked || state == 0) return;
   const mix::SourceQueue& queue = locked.voice->source->queue();
   Xa2VoiceState& s = *rex::GuestPtr<Xa2VoiceState>(state);
-  s.currentBufferContext = queue.CurrentContext();
-  s.buffersQueued = queue.size();
-  if ((flags & kVoiceNoSamplesPlayed) == 0) s.samplesPlayed = queue.samples_played();
+  s.current_buffer_context = queue.CurrentContext();
+  s.buffers_queued = queue.size();
+  if ((flags & kVoiceNoSamplesPlayed) == 0) s.samples_played = queue.samples_played();
 }
 
 uint32_t Xa2SourceSetFrequencyRatio(uint32_t voice, float ratio, uint32_t operation_set) {

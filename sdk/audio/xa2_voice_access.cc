@@ -116,7 +116,7 @@ uint32_t ReadSends(mix::EngineState& engine, mix::Voice& voice, uint32_t send_li
   }
   for (uint32_t i = 0; i < count; ++i) {
     const Xa2SendDescriptor& descriptor = rex::GuestPtr<Xa2SendDescriptor>(list.sends)[i];
-    const uint32_t target = descriptor.outputVoice;
+    const uint32_t target = descriptor.output_voice;
     mix::Voice* destination = target != 0 ? engine.Find(target) : nullptr;
     if (target != 0) {
       if (const char* refusal = SendRefusal(voice, destination)) {

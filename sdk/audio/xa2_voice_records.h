@@ -23,7 +23,7 @@ inline constexpr uint32_t kEndOfStream = 0x40;  // no buffer follows: the played
 // Send flags.
 inline constexpr uint32_t kSendUseFilter = 0x80;  // the send has an output filter
 // Get state flags.
-inline constexpr uint32_t kVoiceNoSamplesPlayed = 0x100;  // leave samplesPlayed as it is
+inline constexpr uint32_t kVoiceNoSamplesPlayed = 0x100;  // leave samples_played as it is
 
 inline constexpr uint32_t kMaxQueuedBuffers = 64;
 inline constexpr uint32_t kLoopInfinite = 255;
@@ -38,36 +38,36 @@ inline constexpr uint32_t kMaxSampleRate = 200000;
 // loop length of 0 loops to the end of the played stretch.
 struct Xa2Buffer {
   rex::be<uint32_t> flags;  // kEndOfStream
-  rex::be<uint32_t> audioBytes;
-  rex::be<uint32_t> audioData;
-  rex::be<uint32_t> playBegin;
-  rex::be<uint32_t> playLength;
-  rex::be<uint32_t> loopBegin;
-  rex::be<uint32_t> loopLength;
-  rex::be<uint32_t> loopCount;  // 0 no loop, 1..254, kLoopInfinite
-  rex::be<uint32_t> context;    // reported as the current buffer's context
+  rex::be<uint32_t> audio_bytes;
+  rex::be<uint32_t> audio_data;
+  rex::be<uint32_t> play_begin;
+  rex::be<uint32_t> play_length;
+  rex::be<uint32_t> loop_begin;
+  rex::be<uint32_t> loop_length;
+  rex::be<uint32_t> loop_count;  // 0 no loop, 1..254, kLoopInfinite
+  rex::be<uint32_t> context;     // reported as the current buffer's context
 };
-REX_CHECK_OFFSET(Xa2Buffer, loopCount, 28);
+REX_CHECK_OFFSET(Xa2Buffer, loop_count, 28);
 REX_CHECK_SIZE(Xa2Buffer, 36);
 
 // The packet record of a WMA buffer: the table of decoded bytes after each
 // packet and the number of packets.
 struct Xa2BufferWma {
-  rex::be<uint32_t> cumulativeBytes;
-  rex::be<uint32_t> packetCount;
+  rex::be<uint32_t> cumulative_bytes;
+  rex::be<uint32_t> packet_count;
 };
 REX_CHECK_SIZE(Xa2BufferWma, 8);
 
 struct Xa2VoiceState {
-  rex::be<uint32_t> currentBufferContext;  // 0 when no buffer is queued
-  rex::be<uint32_t> buffersQueued;         // the buffer playing included
-  rex::be<uint64_t> samplesPlayed;         // frames since creation or the last end of stream
+  rex::be<uint32_t> current_buffer_context;  // 0 when no buffer is queued
+  rex::be<uint32_t> buffers_queued;          // the buffer playing included
+  rex::be<uint64_t> samples_played;          // frames since creation or the last end of stream
 };
 REX_CHECK_SIZE(Xa2VoiceState, 16);
 
 struct Xa2SendDescriptor {
   rex::be<uint32_t> flags;  // kSendUseFilter
-  rex::be<uint32_t> outputVoice;
+  rex::be<uint32_t> output_voice;
 };
 REX_CHECK_SIZE(Xa2SendDescriptor, 8);
 
@@ -85,33 +85,33 @@ enum Xa2FilterType : uint32_t {
 };
 
 // frequency = 2 sin(pi f / rate) for the cut-off f, 0 to 1; a low-pass filter
-// at 1 passes everything. oneOverQ is above 0 and at most 1.5.
+// at 1 passes everything. one_over_q is above 0 and at most 1.5.
 struct Xa2FilterParameters {
   rex::be<uint32_t> type;  // Xa2FilterType
   rex::be<float> frequency;
-  rex::be<float> oneOverQ;
+  rex::be<float> one_over_q;
 };
 REX_CHECK_SIZE(Xa2FilterParameters, 12);
 inline constexpr float kMaxFilterFrequency = 1.0f;
 inline constexpr float kMaxFilterOneOverQ = 1.5f;
 
 struct Xa2WaveFormatExtensible {
-  Xa2WaveFormat format;  // tag 0xFFFE, extraSize 22
-  rex::be<uint16_t> validBits;
-  rex::be<uint32_t> channelMask;
-  uint8_t subFormat[16];
+  Xa2WaveFormat format;  // tag 0xFFFE, extra_size 22
+  rex::be<uint16_t> valid_bits;
+  rex::be<uint32_t> channel_mask;
+  uint8_t sub_format[16];
 };
 REX_CHECK_SIZE(Xa2WaveFormatExtensible, 40);
 
 // What the engine reports of an output device.
 struct Xa2DeviceDetails {
-  rex::be<uint16_t> deviceId[256];     // wide characters, terminated
-  rex::be<uint16_t> displayName[256];  // wide characters, terminated
-  rex::be<uint32_t> role;              // kGlobalDefaultDevice
-  Xa2WaveFormatExtensible outputFormat;
+  rex::be<uint16_t> device_id[256];     // wide characters, terminated
+  rex::be<uint16_t> display_name[256];  // wide characters, terminated
+  rex::be<uint32_t> role;               // kGlobalDefaultDevice
+  Xa2WaveFormatExtensible output_format;
 };
 REX_CHECK_OFFSET(Xa2DeviceDetails, role, 1024);
-REX_CHECK_OFFSET(Xa2DeviceDetails, outputFormat, 1028);
+REX_CHECK_OFFSET(Xa2DeviceDetails, output_format, 1028);
 REX_CHECK_SIZE(Xa2DeviceDetails, 1068);
 inline constexpr uint32_t kGlobalDefaultDevice = 0xF;
 inline constexpr uint16_t kWaveFormatExtensible = 0xFFFE;

@@ -66,7 +66,7 @@ void Xa2VoiceDestroy(uint32_t voice) {
   LockedVoice locked = LockVoice(voice, "destroy voice");
   if (!locked) return;
   const uint32_t engine = rex::GuestPtr<Xa2VoiceRecord>(voice)->engine;
-  if (locked.voice->kind == mix::VoiceKind::kMastering) rex::GuestPtr<Xa2EngineRecord>(engine)->masteringVoice = 0;
+  if (locked.voice->kind == mix::VoiceKind::kMastering) rex::GuestPtr<Xa2EngineRecord>(engine)->mastering_voice = 0;
   locked.engine->Remove(voice);
   FreeVoiceRecord(voice);
 }
@@ -126,7 +126,7 @@ uint32_t Xa2VoiceSetOutputFilterParameters(uint32_t voice, uint32_t destination,
     return kXa2InvalidArgument;
   }
   const Xa2FilterParameters& p = *rex::GuestPtr<Xa2FilterParameters>(parameters);
-  const mix::FilterSetting setting{p.type, p.frequency, p.oneOverQ};
+  const mix::FilterSetting setting{p.type, p.frequency, p.one_over_q};
   if (setting.type > kNotchFilter || !(setting.frequency >= 0.0f && setting.frequency <= kMaxFilterFrequency) ||
       !(setting.one_over_q > 0.0f && setting.one_over_q <= kMaxFilterOneOverQ)) {
     rex::log::Get("audio").error("filter type {} at {} with 1/Q {} is refused", setting.type, setting.frequency,

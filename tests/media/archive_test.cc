@@ -57,18 +57,18 @@ class MediaArchives : public qvr1::testing::MediaLibraryTest {
     GuestBuffer buffer(4096);
     const int32_t started = [&] {
       media::PlayerLockScope hold;
-      return MediaFsArchiveOpenCore({.archiveId = 7,
-                                     .parentArchiveId = 3,
-                                     .parentEntry = parent_entry,
+      return MediaFsArchiveOpenCore({.archive_id = 7,
+                                     .parent_archive_id = 3,
+                                     .parent_entry = parent_entry,
                                      .path = 0,
                                      .mode = 0,
-                                     .baseSector = 0,
-                                     .sectorLimit = kMediaFsUnknownSize,
+                                     .base_sector = 0,
+                                     .sector_limit = kMediaFsUnknownSize,
                                      .record = record,
-                                     .recordBytes = 0x1000,
+                                     .record_bytes = 0x1000,
                                      .buffer = buffer,
-                                     .bufferBytes = buffer_bytes,
-                                     .sizeForm = AfsSizeForm::kSectors16});
+                                     .buffer_bytes = buffer_bytes,
+                                     .size_form = AfsSizeForm::kSectors16});
     }();
     if (started != 0) return started;
     int32_t status = 0;
@@ -78,7 +78,7 @@ class MediaArchives : public qvr1::testing::MediaLibraryTest {
 
   static int32_t HandlesInUse() {
     int32_t count = 0;
-    for (const MediaFsHandle& handle : gMediaFsHandles->handles) count += handle.inUse;
+    for (const MediaFsHandle& handle : gMediaFsHandles->handles) count += handle.in_use;
     return count;
   }
 
@@ -96,7 +96,7 @@ TEST_F(MediaArchives, EntriesReadBackAsPacked) {
   }
   Pack("data.afs", names);
   ASSERT_EQ(OpenArchive("data.afs"), kMediaArchiveOpen);
-  ASSERT_EQ(Record().entryCount, 4);
+  ASSERT_EQ(Record().entry_count, 4);
   for (int32_t entry = 0; entry < 4; ++entry) {
     const std::string read = ReadEntry(entry);
     ASSERT_GE(read.size(), contents[entry].size());
@@ -122,7 +122,7 @@ TEST_F(MediaArchives, TablesAcrossSectorsAndTheFirstOffset) {
     std::vector<std::string> entries(static_cast<size_t>(c.entries), "zeros:10");
     Pack("many.afs", entries, c.options);
     ASSERT_EQ(OpenArchive("many.afs"), kMediaArchiveOpen);
-    EXPECT_EQ(Record().entryCount, c.entries);
+    EXPECT_EQ(Record().entry_count, c.entries);
     GuestBuffer words(12);
     EXPECT_EQ(MediaFsArchiveGetEntry(3, c.entries - 1, 0, words, words + 4, words + 8), 0);
     EXPECT_EQ(rex::Load<int32_t>(words + 8), 1) << "the last size came from the right word";
@@ -176,9 +176,9 @@ TEST_F(MediaArchives, AnArchiveStoredAsAnEntryOpensFromItsParent) {
   GuestBuffer record(0x1000), words(12), name(256);
   ASSERT_EQ(OpenNested(1, record), kMediaArchiveOpen);
   const MediaFsArchive& nested = *rex::GuestPtr<MediaFsArchive>(record);
-  ASSERT_EQ(nested.entryCount, 3);
+  ASSERT_EQ(nested.entry_count, 3);
   EXPECT_STREQ(nested.name, "outer.afs") << "entries are read from the parent's file";
-  EXPECT_EQ(nested.baseSector, 1 + 3) << "after the outer table sector and the 3-sector lead entry";
+  EXPECT_EQ(nested.base_sector, 1 + 3) << "after the outer table sector and the 3-sector lead entry";
   ASSERT_EQ(MediaFsArchiveGetEntry(7, 2, name, words, words + 4, words + 8), 0);
   EXPECT_EQ(rex::Load<int32_t>(words + 4), 4 + 1 + 2 + 1) << "parent base, inner table, entries 0 and 1";
   EXPECT_EQ(name.Text(), "outer.afs");

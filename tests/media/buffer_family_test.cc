@@ -1,9 +1,13 @@
-// The buffer family: ring-buffer edge cases of the stream buffer, the memory
-// buffer read once, chunk lists with and without split mode, and chunk splits.
+// The buffer family: the handle table every family keeps alike, ring-buffer
+// edge cases of the stream buffer, the memory buffer read once, chunk lists
+// with and without split mode, and chunk splits.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "media/os/media_lock.h"
@@ -13,6 +17,7 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
 
 namespace {
@@ -72,12 +77,12 @@ TEST_F(MediaBuffers, RingChunksRunIntoTheOverflowAreaAndAreMirrored) {
   Call(ring, kMediaBufPutChunk, kMediaLaneData, first);
   EXPECT_EQ(Get(ring, kMediaLaneData, 950).length, 950);
   Call(ring, kMediaBufPutChunk, kMediaLaneFree, first);
-  ASSERT_EQ(record->writePos, 950);
+  ASSERT_EQ(record->write_pos, 950);
 
   MediaChunk wrap = Get(ring, kMediaLaneFree, 1000);
   EXPECT_EQ(wrap.data, base + 950);
   EXPECT_EQ(wrap.length, 150) << "50 bytes in the ring and 100 in the overflow area";
-  EXPECT_EQ(record->writePos, 100);
+  EXPECT_EQ(record->write_pos, 100);
   for (int i = 0; i < 150; ++i) rex::Store<uint8_t>(base + 950 + i, static_cast<uint8_t>(i + 1));
   Call(ring, kMediaBufPutChunk, kMediaLaneData, wrap);
   EXPECT_EQ(std::memcmp(rex::GuestPtr<uint8_t>(base), rex::GuestPtr<uint8_t>(base + 1000), 100), 0)
@@ -86,9 +91,9 @@ TEST_F(MediaBuffers, RingChunksRunIntoTheOverflowAreaAndAreMirrored) {
   MediaChunk data = Get(ring, kMediaLaneData, 0x7FFFFFFF);
   EXPECT_EQ(data.data, base + 950);
   EXPECT_EQ(data.length, 150);
-  EXPECT_EQ(record->readPos, 100);
+  EXPECT_EQ(record->read_pos, 100);
 
-  // A put that starts within the first extraSize bytes is mirrored into the overflow area.
+  // A put that starts within the first extra_size bytes is mirrored into the overflow area.
   for (uint32_t i = 60; i < 110; ++i) rex::Store<uint8_t>(base + i, 0xEE);
   Call(ring, kMediaBufPutChunk, kMediaLaneData, MediaChunk{base + 60, 50});
   for (uint32_t i = 60; i < 100; ++i) ASSERT_EQ(rex::Load<uint8_t>(base + 1000 + i), 0xEE) << i;
@@ -102,12 +107,12 @@ TEST_F(MediaBuffers, RingUngetAndLaneErrors) {
   auto* record = rex::GuestPtr<MediaSbuf>(ring);
   MediaChunk got = Get(ring, kMediaLaneFree, 300);
   Call(ring, kMediaBufUngetChunk, kMediaLaneFree, MediaChunk{got.data + 200, 100});
-  EXPECT_EQ(record->writePos, 200) << "the tail of the last get goes back";
-  EXPECT_EQ(record->freeCount, 800);
+  EXPECT_EQ(record->write_pos, 200) << "the tail of the last get goes back";
+  EXPECT_EQ(record->free_count, 800);
   Call(ring, kMediaBufUngetChunk, kMediaLaneFree, MediaChunk{got.data, 50});
   EXPECT_EQ(g_lane_errors, std::vector<int32_t>{-3}) << "a chunk that is not the tail";
-  EXPECT_EQ(record->writePos, 200);
-  EXPECT_EQ(record->freeCount, 800);
+  EXPECT_EQ(record->write_pos, 200);
+  EXPECT_EQ(record->free_count, 800);
   EXPECT_EQ(record->counters[0][0], 150) << "the count still shrinks by the length";
 
   g_lane_errors.clear();
@@ -133,16 +138,48 @@ TEST_F(MediaBuffers, RingUngetAndLaneErrors) {
   EXPECT_EQ(TakeReports().size(), 2u) << "a handle not in use and a null handle are reported";
 }
 
-TEST_F(MediaBuffers, TablesAreFixedAndIdentifiersTellFamiliesApart) {
-  std::vector<uint32_t> rings;
-  for (int i = 0; i < kMediaSbufCount; ++i) rings.push_back(MediaSbufCreate(0x1000, 16, 0));
-  EXPECT_EQ(MediaSbufCreate(0x1000, 16, 0), 0u) << "the 385th create";
-  const uint32_t memory = MediaMemBufCreate(0x1000, 100);
-  EXPECT_NE(rex::GuestVirtualCall<uint32_t>(rings[0], kMediaBufGetIdentifier),
-            rex::GuestVirtualCall<uint32_t>(memory, kMediaBufGetIdentifier));
-  MediaSbufTableInit();
-  MediaSbufTableFinish();
-  EXPECT_EQ(rex::GuestPtr<MediaSbuf>(rings[0])->inUse, 1u) << "only the last finish clears the table";
+// What every family's handle table does alike.
+TEST_F(MediaBuffers, EveryFamilyKeepsAFixedTableOfHandles) {
+  GuestBuffer node(sizeof(MediaChunkNode));
+  struct Family {
+    const char* identifier;
+    int32_t count;
+    uint32_t (*create)(uint32_t node);
+    void (*destroy)(uint32_t handle);
+    void (*table_init)();
+    void (*table_finish)();
+    const char* default_error;  // what the default error callback reports for a lane error
+  } families[] = {
+      {"MEDIA-SBUF", kMediaSbufCount, [](uint32_t) { return MediaSbufCreate(0x1000, 16, 0); }, &MediaSbufDestroy,
+       &MediaSbufTableInit, &MediaSbufTableFinish, "media stream buffer: lane error"},
+      {"MEDIA-MEMBUF", kMediaMemBufCount, [](uint32_t) { return MediaMemBufCreate(0x1000, 16); }, &MediaMemBufDestroy,
+       &MediaMemBufTableInit, &MediaMemBufTableFinish, "media memory buffer: error"},
+      {"MEDIA-CHUNKLIST", kMediaChunkListCount, [](uint32_t node) { return MediaChunkListCreate(node, 1, 0); },
+       &MediaChunkListDestroy, &MediaChunkListTableInit, &MediaChunkListTableFinish, "media chunk list: error"},
+  };
+  for (const Family& family : families) {
+    SCOPED_TRACE(family.identifier);
+    std::set<uint32_t> handles;
+    for (int32_t i = 0; i < family.count; ++i) handles.insert(family.create(node));
+    EXPECT_EQ(handles.size(), static_cast<size_t>(family.count));
+    EXPECT_FALSE(handles.contains(0u));
+    EXPECT_EQ(family.create(node), 0u) << "every handle is taken";
+
+    const uint32_t handle = *std::next(handles.begin(), family.count / 2);
+    EXPECT_EQ(rex::ReadGuestString(rex::GuestVirtualCall<uint32_t>(handle, kMediaBufGetIdentifier)), family.identifier);
+    EXPECT_EQ(Get(handle, 7, 10).length, 0);
+    EXPECT_EQ(TakeReports(), std::vector<std::string>{family.default_error}) << "a new handle's error callback";
+
+    family.table_init();
+    family.table_finish();
+    EXPECT_NE(rex::Load<uint32_t>(handle), 0u) << "only the last finish clears the table";
+
+    family.destroy(handle);
+    family.destroy(handle);
+    family.destroy(0);
+    EXPECT_EQ(TakeReports().size(), 2u) << "a handle not in use and a null handle are reported";
+    EXPECT_EQ(family.create(node), handle) << "a freed handle is taken again";
+  }
 }
 
 TEST_F(MediaBuffers, MemoryBufferIsReadOnce) {
@@ -157,13 +194,13 @@ TEST_F(MediaBuffers, MemoryBufferIsReadOnce) {
   EXPECT_EQ(rex::GuestVirtualCall<int32_t>(buffer, kMediaBufGetAmount, kMediaLaneFree), 0);
   EXPECT_EQ(Get(buffer, kMediaLaneFree, 10).length, 0);
   Call(buffer, kMediaBufUngetChunk, kMediaLaneData, got);
-  EXPECT_EQ(rex::GuestPtr<MediaMemBuf>(buffer)->readPos, 0);
-  EXPECT_EQ(rex::GuestPtr<MediaMemBuf>(buffer)->dataCount, 100);
+  EXPECT_EQ(rex::GuestPtr<MediaMemBuf>(buffer)->read_pos, 0);
+  EXPECT_EQ(rex::GuestPtr<MediaMemBuf>(buffer)->data_count, 100);
   EXPECT_TRUE(g_lane_errors.empty());
 
   Get(buffer, kMediaLaneData, 40);
   Call(buffer, kMediaBufUngetChunk, kMediaLaneData, MediaChunk{base + 10, 40});
-  EXPECT_EQ(rex::GuestPtr<MediaMemBuf>(buffer)->readPos, 0) << "moved before the mismatch is signalled";
+  EXPECT_EQ(rex::GuestPtr<MediaMemBuf>(buffer)->read_pos, 0) << "moved before the mismatch is signalled";
   EXPECT_EQ(g_lane_errors, std::vector<int32_t>{-3});
 }
 

@@ -115,12 +115,12 @@ class MediaCopy : public qvr1::testing::MediaFolderTest {
     copy.source = MediaPlatformDevOpen(GuestBuffer(source), 0, 0);
     copy.destination = MediaPlatformDevOpen(GuestBuffer(temp), 0, 1);
     rex::WriteGuestString(
-        rex::GuestAddressOf(copy.tempName),
+        rex::GuestAddressOf(copy.temp_name),
         rex::ReadGuestString(rex::GuestAddressOf(rex::GuestPtr<MediaPlatformFile>(copy.destination)->path)),
         kMediaPathSize);
     GuestBuffer final_path(kMediaPathSize);
     MediaFsFullPath(GuestBuffer(final_name), final_path);
-    rex::WriteGuestString(rex::GuestAddressOf(copy.finalName), final_path.Text(), kMediaPathSize);
+    rex::WriteGuestString(rex::GuestAddressOf(copy.final_name), final_path.Text(), kMediaPathSize);
     copy.buffers[0] = buffers_[0].address();
     copy.buffers[1] = buffers_[1].address();
     copy.status = kMediaCopyRequested;
@@ -146,7 +146,7 @@ TEST_F(MediaCopy, CopiesThroughATemporaryNameAndRenames) {
   Prepare(copy_, "source.bin", "final.tmp", "final.bin");
   RunCopy(copy_);
   EXPECT_EQ(copy_.status, kMediaCopyDone);
-  EXPECT_EQ(copy_.totalSectors, 64u);
+  EXPECT_EQ(copy_.total_sectors, 64u);
   EXPECT_EQ(folder_.Read("final.bin"), data);
   EXPECT_FALSE(std::filesystem::exists(folder_.path() / "final.tmp"));
   EXPECT_TRUE(TakeReports().empty());

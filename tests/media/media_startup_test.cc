@@ -70,7 +70,7 @@ TEST_F(MediaStartup, LoaderOrderStartsThreadsReadsAFileAndStopsEveryThread) {
   threads.push_back(rex::GuestPtr<MediaThread>(gMediaPlatformDev->worker1)->thread);
   threads.push_back(rex::GuestPtr<MediaThread>(gMediaPlatformDev->worker2)->thread);
   for (uint32_t thread : threads) EXPECT_TRUE(ThreadRuns(thread));
-  EXPECT_EQ(gMediaServer->threadUseCount, 2);
+  EXPECT_EQ(gMediaServer->thread_use_count, 2);
 
   const uint32_t handle = MediaFsOpen(GuestBuffer("data/file.bin"), 0);
   ASSERT_NE(handle, 0u);
@@ -142,7 +142,7 @@ TEST_F(MediaStartup, OnceOnlyCallsReportMisuseAndFailuresCanBeRetried) {
   MediaFinish();
   EXPECT_EQ(MediaAudioOutTeardown(), -1);
   EXPECT_EQ(TakeReports().size(), 4u);
-  EXPECT_NE(gMediaStartup->libraryInitialised, 0u) << "MediaFinish refused while the stream layer runs";
+  EXPECT_NE(gMediaStartup->library_initialised, 0u) << "MediaFinish refused while the stream layer runs";
 
   MediaStreamInit();
   MediaStreamFinish();

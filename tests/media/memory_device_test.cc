@@ -27,7 +27,7 @@ TEST_F(MediaMemDevice, ReadsRegisteredRegionsWithAZeroFilledTail) {
   ASSERT_EQ(MediaMemFsAddRegion(region, 5000), 0);
   const uint32_t handle = MediaMemFsOpen(GuestBuffer(Name(region, 5000)), 0, 0);
   ASSERT_NE(handle, 0u);
-  EXPECT_EQ(rex::GuestPtr<MediaMemFsHandle>(handle)->sectorCount, 3);
+  EXPECT_EQ(rex::GuestPtr<MediaMemFsHandle>(handle)->sector_count, 3);
   GuestBuffer destination(3 * 2048);
   std::memset(rex::GuestPtr<uint8_t>(destination), 0xFF, 3 * 2048);
   EXPECT_EQ(MediaMemFsRead(handle, 3, destination), 3);
@@ -43,7 +43,7 @@ TEST_F(MediaMemDevice, ReadsRegisteredRegionsWithAZeroFilledTail) {
   MediaMemFsSeek(handle, 2, 0);
   MediaMemFsSetSectorSize(handle, 512);
   EXPECT_EQ(MediaMemFsTell(handle), 8);
-  EXPECT_EQ(rex::GuestPtr<MediaMemFsHandle>(handle)->sectorCount, (5000 + 511) / 512);
+  EXPECT_EQ(rex::GuestPtr<MediaMemFsHandle>(handle)->sector_count, (5000 + 511) / 512);
   MediaMemFsClose(handle);
   EXPECT_TRUE(TakeReports().empty());
 }

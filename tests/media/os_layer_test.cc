@@ -184,7 +184,7 @@ TEST_F(MediaThreads, CreateChecksTheBufferAndStartsUnmoved) {
   EXPECT_EQ(thread_, buffer_ + 4);
   auto* record = rex::GuestPtr<MediaThread>(thread_);
   EXPECT_EQ(record->processor, -1);
-  EXPECT_EQ(record->requestedProcessor, -1);
+  EXPECT_EQ(record->requested_processor, -1);
   EXPECT_EQ(MediaThreadGetPriority(thread_), sdk::sys::SysGetThreadPriority(record->thread));
   EXPECT_EQ(MediaThreadRequest(0, Request(), 0), -1);
   EXPECT_EQ(TakeReports().size(), 2u);
@@ -210,7 +210,7 @@ TEST_F(MediaThreads, BusyWorkerRefusesASecondRequestUntilTheFirstIsDone) {
 }
 
 TEST_F(MediaThreads, RequestNumbersWrapToOne) {
-  rex::GuestPtr<MediaThread>(thread_)->requestNumber = 0x7FFFFFFE;
+  rex::GuestPtr<MediaThread>(thread_)->request_number = 0x7FFFFFFE;
   const int32_t number = MediaThreadRequest(thread_, Request(), 0);
   EXPECT_EQ(number, 1);
   MediaThreadWaitRequest(thread_, number);

@@ -46,15 +46,15 @@ TEST_F(OutputLevels, LevelsFoldToStereoAndMono) {
   EXPECT_EQ(Matrix(voice, 4), std::vector<float>(4, 0.0f)) << "a new voice is silent";
   EXPECT_EQ(MediaOutputVoiceSetLevel(voice, 0, 0, 0.0f), 0);
   EXPECT_EQ(record.levels[0], 1.0f);
-  EXPECT_EQ(record.stereoLevels[0], 1.0f);
-  EXPECT_EQ(record.stereoLevels[1], 0.0f);
-  EXPECT_EQ(record.monoLevels[0], media::constants::kMonoScale);
+  EXPECT_EQ(record.stereo_levels[0], 1.0f);
+  EXPECT_EQ(record.stereo_levels[1], 0.0f);
+  EXPECT_EQ(record.mono_levels[0], media::constants::kMonoScale);
   EXPECT_EQ(Matrix(voice, 4), (std::vector<float>{1.0f, 0.0f, 0.0f, 0.0f})) << "destination x 2 + source";
 
   MediaOutputVoiceSetLevel(voice, 0, 2, 0.0f);
   MediaOutputVoiceSetLevel(voice, 0, 4, 0.0f);
-  EXPECT_EQ(record.stereoLevels[0], 1.0f) << "front left, centre and back left are limited to 1";
-  EXPECT_FLOAT_EQ(record.stereoLevels[1], media::constants::kFoldWeight);
+  EXPECT_EQ(record.stereo_levels[0], 1.0f) << "front left, centre and back left are limited to 1";
+  EXPECT_FLOAT_EQ(record.stereo_levels[1], media::constants::kFoldWeight);
   MediaOutputVoiceSetLevel(voice, 1, 1, media::constants::kSilenceDecibels);
   EXPECT_EQ(record.levels[7], 0.0f) << "the silence threshold stores exactly 0";
   MediaOutputVoiceSetLevel(voice, 1, 1, -6.0f);
@@ -76,14 +76,14 @@ TEST_F(OutputLevels, EachMasteringLayoutGetsItsMatrix) {
   for (const Case& c : {Case{6, 0, 12}, Case{6, 2, 4}, Case{1, 0, 2}, Case{2, 0, 4}}) {
     SCOPED_TRACE(testing::Message() << c.mastering_channels << " channels, limit " << c.channel_limit);
     StartUp(true, c.mastering_channels);
-    gMediaSoundOut->channelLimit = c.channel_limit;
+    gMediaSoundOut->channel_limit = c.channel_limit;
     const uint32_t voice = NewVoice();
     for (int32_t d = 0; d < 6; ++d) MediaOutputVoiceSetLevel(voice, 0, d, d == 1 ? 0.0f : -200.0f);
     const MediaOutputVoice& record = media::VoiceAt(voice);
     std::vector<float> expected(c.entries, 0.0f);
-    if (c.entries == 12) expected[2] = 1.0f;                   // front right of source 0
-    if (c.entries == 4) expected[2] = record.stereoLevels[1];  // right, source 0
-    if (c.entries == 2) expected[0] = record.monoLevels[0];
+    if (c.entries == 12) expected[2] = 1.0f;                    // front right of source 0
+    if (c.entries == 4) expected[2] = record.stereo_levels[1];  // right, source 0
+    if (c.entries == 2) expected[0] = record.mono_levels[0];
     EXPECT_EQ(Matrix(voice, c.entries), expected);
     MediaOutputVoiceDestroy(voice);
     voices_.clear();
@@ -109,14 +109,14 @@ TEST_F(OutputLevels, TheBindingKeepsThePlayersUnits) {
   EXPECT_EQ(rex::Load<int32_t>(fine), -35);
   const MediaOutputVoice& voice = media::VoiceAt(rex::GuestPtr<MediaOutputBinding>(binding)->voice);
   MediaBindingSetPitch(binding, 12, 0);
-  EXPECT_FLOAT_EQ(voice.requestedPitch, 2.0f) << "twelve semitones, an octave";
+  EXPECT_FLOAT_EQ(voice.requested_pitch, 2.0f) << "twelve semitones, an octave";
 
   MediaBindingSetVolume(binding, -60);
   EXPECT_FLOAT_EQ(voice.volume, -6.0f);
   MediaBindingSetPan(binding, 0, -15);
   EXPECT_EQ(voice.levels[0], 1.0f) << "full left";
   EXPECT_EQ(voice.levels[1], 0.0f);
-  rex::GuestPtr<MediaOutputBinding>(binding)->panLock = 1;
+  rex::GuestPtr<MediaOutputBinding>(binding)->pan_lock = 1;
   MediaBindingSetPan(binding, 0, 15);
   EXPECT_EQ(rex::GuestPtr<MediaOutputBinding>(binding)->pan[0], 15) << "stored";
   EXPECT_EQ(voice.levels[0], 1.0f) << "not applied while the pan lock is set";

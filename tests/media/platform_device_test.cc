@@ -64,7 +64,7 @@ TEST_F(MediaPlatformDev, ReadRequestMovesChunksOfAtMost128KiB) {
   ServeUntilIdle(handle);
   GuestBuffer destination(310000);
   rex::Store<uint32_t>(destination + 301056, 0xA5A5A5A5);
-  MediaPlatformTransferRequest& request = Record(handle).transferRequest;
+  MediaPlatformTransferRequest& request = Record(handle).transfer_request;
   request.file = static_cast<uint32_t>(Record(handle).file);
   request.buffer = destination;
   request.bytes = 300000;
@@ -190,13 +190,13 @@ TEST(MediaPaths, RootAndFullPaths) {
   GuestBuffer title("GAME:\\media");
   MediaFsSetRootDir(title);
   EXPECT_STREQ(gMediaFsRoot->path, "D:\\media\\");
-  EXPECT_EQ(gMediaFsRoot->colonIndex, 1);
+  EXPECT_EQ(gMediaFsRoot->colon_index, 1);
   MediaFsFullPath(GuestBuffer("Game:\\media\\a.bin"), full);
   EXPECT_EQ(full.Text(), "D:\\media\\a.bin");
   EXPECT_EQ(MediaFsPathKind(full), 0);
   MediaFsSetRootDir(0);
   EXPECT_STREQ(gMediaFsRoot->path, "dvd:\\");
-  EXPECT_EQ(gMediaFsRoot->colonIndex, 3);
+  EXPECT_EQ(gMediaFsRoot->colon_index, 3);
   MediaFsSetRootDir(GuestBuffer("x"));
   EXPECT_STREQ(gMediaFsRoot->path, "");
 }

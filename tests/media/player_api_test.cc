@@ -43,22 +43,22 @@ TEST_F(PlayerApi, AFreshHandleAndItsWorkArea) {
   EXPECT_EQ(MediaPlayerGetPan(player, 0), kMediaPanAutomatic);
   EXPECT_EQ(MediaPlayerGetPan(player, 1), kMediaPanAutomatic);
   EXPECT_EQ(MediaPlayerGetErrorCode(player), 0);
-  EXPECT_EQ(record.loopEnable, 1);
-  EXPECT_EQ(record.userFlag, 1);
-  EXPECT_EQ(record.inputSize, 4096) << "whole sectors";
-  EXPECT_EQ(record.inputSectors, 2);
-  EXPECT_EQ(record.channelArea % 64, 0u);
-  EXPECT_EQ(record.inputArea, record.channelArea + 2 * 16576);
-  EXPECT_EQ(record.nameBuffer, record.inputArea + 4096 + 36);
-  EXPECT_EQ(record.ticksPerSecond, 60);
+  EXPECT_EQ(record.loop_enable, 1);
+  EXPECT_EQ(record.user_flag, 1);
+  EXPECT_EQ(record.input_size, 4096) << "whole sectors";
+  EXPECT_EQ(record.input_sectors, 2);
+  EXPECT_EQ(record.channel_area % 64, 0u);
+  EXPECT_EQ(record.input_area, record.channel_area + 2 * 16576);
+  EXPECT_EQ(record.name_buffer, record.input_area + 4096 + 36);
+  EXPECT_EQ(record.ticks_per_second, 60);
   EXPECT_EQ(MediaPlayerGetChannelCount(player), 0) << "no header yet";
 
   qvr1::testing::GuestBuffer name("music.native");
   MediaPlayerStartFile(player, name);
   EXPECT_EQ(MediaPlayerGetStatus(player), kMediaPlayerStarting);
-  EXPECT_EQ(record.sourceKind, kMediaSourceFile);
-  EXPECT_EQ(record.openPending, 1);
-  EXPECT_EQ(rex::ReadGuestString(record.openName), "music.native");
+  EXPECT_EQ(record.source_kind, kMediaSourceFile);
+  EXPECT_EQ(record.open_pending, 1);
+  EXPECT_EQ(rex::ReadGuestString(record.open_name), "music.native");
   MediaPlayerStop(player);
   EXPECT_EQ(MediaPlayerGetStatus(player), kMediaPlayerIdle);
   EXPECT_TRUE(TakeReports().empty());
@@ -85,7 +85,7 @@ TEST_F(PlayerApi, InputAreasOfWholeSectorsAndRefusedCreations) {
       continue;
     }
     ASSERT_NE(player, 0u);
-    EXPECT_EQ(media::PlayerAt(player).inputSize, c.input_size);
+    EXPECT_EQ(media::PlayerAt(player).input_size, c.input_size);
     MediaPlayerDestroy(player);
   }
   EXPECT_EQ(MediaPlayerCreate(1, 0, 100000), 0u);

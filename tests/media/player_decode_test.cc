@@ -44,7 +44,7 @@ class PlayerDecode : public qvr1::testing::PlayerTest {
     EXPECT_EQ(statuses.back(), kMediaPlayerPlayEnd);
     EXPECT_EQ(MediaPlayerGetSampleRate(player), static_cast<int32_t>(audio.rate));
     const uint32_t voice = rex::GuestPtr<MediaOutputBinding>(media::PlayerAt(player).binding)->voice;
-    EXPECT_EQ(rex::GuestPtr<MediaOutputVoice>(voice)->appliedRate, static_cast<int32_t>(audio.rate));
+    EXPECT_EQ(rex::GuestPtr<MediaOutputVoice>(voice)->applied_rate, static_cast<int32_t>(audio.rate));
     // The voice plays 48,000 Hz frames; another rate is reached through the ratio.
     EXPECT_EQ(Recorded().ratios.empty(), audio.rate == 48000);
     if (!Recorded().ratios.empty()) EXPECT_FLOAT_EQ(Recorded().ratios.back(), audio.rate / 48000.0f);

@@ -19,11 +19,11 @@ using qvr1::testing::Recorded;
 uint32_t RecordedSubmit(uint32_t /*voice*/, uint32_t buffer, uint32_t /*wma*/) {
   const sdk::audio::Xa2Buffer& submitted = *rex::GuestPtr<sdk::audio::Xa2Buffer>(buffer);
   if ((submitted.flags & sdk::audio::kEndOfStream) != 0) {
-    ++Recorded().endOfStreamBuffers;
+    ++Recorded().end_of_stream_buffers;
     return sdk::audio::kXa2Ok;
   }
-  for (uint32_t at = 0; at + 2 <= submitted.audioBytes; at += 2) {
-    Recorded().frames.push_back(rex::Load<int16_t>(submitted.audioData + at));
+  for (uint32_t at = 0; at + 2 <= submitted.audio_bytes; at += 2) {
+    Recorded().frames.push_back(rex::Load<int16_t>(submitted.audio_data + at));
   }
   return sdk::audio::kXa2Ok;
 }
@@ -99,7 +99,7 @@ uint32_t PlayerTest::GuestCopy(const std::string& bytes) {
 void PlayerTest::RecordOutput(uint32_t player) {
   const uint32_t binding = media::PlayerAt(player).binding;
   const uint32_t voice = rex::GuestPtr<MediaOutputBinding>(binding)->voice;
-  const uint32_t source = rex::GuestPtr<MediaOutputVoice>(voice)->sourceVoice;
+  const uint32_t source = rex::GuestPtr<MediaOutputVoice>(voice)->source_voice;
   ASSERT_NE(source, 0u) << "the voice plays through the engine";
   const auto* real = rex::GuestPtr<rex::OperationTable<sdk::audio::kSourceVoiceSlotCount>>(rex::Load<uint32_t>(source));
   for (size_t slot = 0; slot < sdk::audio::kSourceVoiceSlotCount; ++slot) {

@@ -19,7 +19,7 @@ namespace qvr1::testing {
 struct RecordedOutput {
   std::vector<int16_t> frames;  // stereo frames, left then right
   std::vector<float> ratios;    // frequency ratios, in order
-  uint32_t endOfStreamBuffers = 0;
+  uint32_t end_of_stream_buffers = 0;
 };
 RecordedOutput& Recorded();
 

@@ -171,7 +171,7 @@ TEST_F(PlayerSources, LoopedStreamsRestartAtTheLoopStart) {
     from_file ? MediaPlayerStartFile(player, name) : MediaPlayerStartMemory(player, GuestCopy(looped));
     DriveUntil([] { MediaServerExec(); }, [&] { return Recorded().frames.size() >= expected.size(); });
     EXPECT_EQ(MediaPlayerGetStatus(player), kMediaPlayerPlaying);
-    EXPECT_GE(media::PlayerAt(player).loopPasses, 2);
+    EXPECT_GE(media::PlayerAt(player).loop_passes, 2);
     const std::vector<int16_t> played(Recorded().frames.begin(),
                                       Recorded().frames.begin() + static_cast<ptrdiff_t>(expected.size()));
     const auto [wrong, wanted] = std::mismatch(played.begin(), played.end(), expected.begin());

@@ -100,7 +100,7 @@ TEST_F(ReadStreams, AWaitOnADeviceThatNeverCompletesGivesUpWithAReport) {
   TestDevice().status = kMediaFsRunning;
   MediaServerRun();
   ASSERT_EQ(MediaStreamIsReading(stream_), 1);
-  gMediaStreamTable->waitLimitMs = 50;
+  gMediaStreamTable->wait_limit_ms = 50;
   MediaStreamStopWait(stream_);
   EXPECT_EQ(TakeReports().size(), 1u) << "the wait gave up";
   EXPECT_EQ(MediaStreamIsReading(stream_), 1) << "the read is still the device's";
@@ -117,12 +117,12 @@ TEST_F(ReadStreams, ARestartWhileAReadIsInFlightLosesNoRingCapacity) {
   ASSERT_EQ(MediaStreamIsReading(stream_), 1);
   MediaStreamStop(stream_);
   MediaStreamStart(stream_);
-  EXPECT_EQ(Free() + Data(), kRingBytes - static_cast<int32_t>(media::StreamAt(stream_).regionLength))
+  EXPECT_EQ(Free() + Data(), kRingBytes - static_cast<int32_t>(media::StreamAt(stream_).region_length))
       << "the region of the read is taken";
   TestDevice().status = kMediaFsComplete;
   for (int i = 0; i < 4; ++i) MediaServerRun();
   EXPECT_EQ(MediaStreamGetStatus(stream_), kMediaStreamRunning);
-  EXPECT_EQ(Free() + Data(), kRingBytes - static_cast<int32_t>(media::StreamAt(stream_).regionLength))
+  EXPECT_EQ(Free() + Data(), kRingBytes - static_cast<int32_t>(media::StreamAt(stream_).region_length))
       << "every region is the ring's again once its read settles";
   EXPECT_EQ(Data() % 2048, 0);
 }

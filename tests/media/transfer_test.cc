@@ -41,7 +41,7 @@ class Transfers : public qvr1::testing::PlayerTest {
     transfer_ = MediaTransferCreate(buffer_);
     ASSERT_NE(transfer_, 0u);
     MediaTransferSetStream(transfer_, stream_);
-    gMediaTransferTable->drainedHook = rex::GuestAddressOfFunction<&TestQueueDrained>();
+    gMediaTransferTable->drained_hook = rex::GuestAddressOfFunction<&TestQueueDrained>();
     g_drained = 0;
   }
   void TearDown() override {

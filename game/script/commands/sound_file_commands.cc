@@ -41,10 +41,10 @@ uint32_t EventCmdBankLoad(uint32_t work, uint32_t thread) {
   if (record == nullptr || record->b.data == 0 || record->c.data == 0) return kScriptContinue;
   rex::GuestLocal<SoundCue> cue;
   cue->slot = s;
-  cue->keyMapSize = record->b.size;
-  cue->bankSize = record->c.size;
-  cue->keyMapOrSound = record->b.data;
-  cue->bankAddress = record->c.data;
+  cue->key_map_size = record->b.size;
+  cue->bank_size = record->c.size;
+  cue->key_map_or_sound = record->b.data;
+  cue->bank_address = record->c.data;
   QVR1_STEP(SoundCommandLoadBank, cue.address());
   return Done(work);
 }

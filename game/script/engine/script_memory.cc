@@ -9,7 +9,7 @@
 
 namespace {
 
-thread_local std::optional<ScriptFault> tFault;
+thread_local std::optional<ScriptFault> t_fault;
 
 bool InDataRange(uint32_t address, uint32_t thread) {
   const ScriptThread& record = ScriptThreadAt(thread);
@@ -26,12 +26,12 @@ bool ScriptCheckAccess(uint32_t address, uint32_t size, const char* what) {
 }
 
 void ScriptRecordFault(uint32_t address, const char* what) {
-  if (!tFault) tFault = ScriptFault{address, what};
+  if (!t_fault) t_fault = ScriptFault{address, what};
 }
 
-bool ScriptFaultPending() { return tFault.has_value(); }
+bool ScriptFaultPending() { return t_fault.has_value(); }
 
-std::optional<ScriptFault> ScriptTakeFault() { return std::exchange(tFault, std::nullopt); }
+std::optional<ScriptFault> ScriptTakeFault() { return std::exchange(t_fault, std::nullopt); }
 
 uint32_t ScriptLoadWord(uint32_t address, uint32_t thread) {
   if (!ScriptCheckAccess(address, 4, "a script load")) return 0;
@@ -54,7 +54,7 @@ float ScriptLoadFloat(uint32_t address, uint32_t thread) {
 REX_FUNC_AT(ScriptLoadFloat, 0x8214ADB8);
 
 void ScriptStoreWord(uint32_t address, uint32_t value) {
-  if (tFault) return;  // an instruction that faulted stores nothing
+  if (t_fault) return;  // an instruction that faulted stores nothing
   if (!ScriptCheckAccess(address, 4, "a script store")) return;
   uint8_t* bytes = rex::GuestPtr<uint8_t>(address);
   for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(value >> (24 - 8 * i));

@@ -58,7 +58,7 @@ uint32_t EventLoadWait(uint32_t work, uint32_t thread, EventLoadKind kind) {
                                 .entry = EventLoadKindHasEntry(kind) ? CommandWord(thread, 0) : 0,
                                 .handle = handle,
                                 .data = LoadedDataAt(handle).data,
-                                .size = static_cast<uint32_t>(request.totalBytes.Get()),
+                                .size = static_cast<uint32_t>(request.total_bytes.Get()),
                                 .work = work});
   request.handle = 0;  // the record now holds the handle's reference
   QVR1_STEP(LoaderClose, static_cast<uint32_t>(held.pending_request), 0);

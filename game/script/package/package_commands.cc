@@ -27,7 +27,7 @@ uint32_t LoadPackage(uint32_t work, uint32_t thread, bool by_name, const char* c
   return kScriptWaitResume;
 }
 
-uint32_t PackageSize(uint32_t handle) { return static_cast<uint32_t>(LoadedDataAt(handle).bytesDone.Get()); }
+uint32_t PackageSize(uint32_t handle) { return static_cast<uint32_t>(LoadedDataAt(handle).bytes_done.Get()); }
 
 }  // namespace
 

@@ -14,15 +14,15 @@ bool EventSceneBankKeep(int32_t slot, uint32_t request_address) {
   if (const char* refusal = ScriptBankRefusal(request)) {
     rex::log::Get("script").error(
         "EventSceneLoadTask: the bank of archive id {:#x} ({} bytes) {}; the scene is not started",
-        static_cast<int32_t>(request.fileId), static_cast<int32_t>(request.bytesDone), refusal);
+        static_cast<int32_t>(request.file_id), static_cast<int32_t>(request.bytes_done), refusal);
     QVR1_STEP(LoaderClose, request_address, 0);
     return false;
   }
   const uint32_t handle = request.handle.address();
   const uint32_t bank = LoadedDataAt(handle).data;
   ScriptBankHeader& header = *rex::GuestPtr<ScriptBankHeader>(bank);
-  header.length = static_cast<uint32_t>(request.bytesDone.Get());
-  header.owner = static_cast<uint32_t>(request.fileId.Get());
+  header.length = static_cast<uint32_t>(request.bytes_done.Get());
+  header.owner = static_cast<uint32_t>(request.file_id.Get());
   (*gEventSceneBanks)[slot] = bank;
   (*gEventSceneBankHandles)[slot] = handle;
   request.handle = 0;  // closing the request keeps the data: the slot holds the reference now

@@ -20,7 +20,7 @@ bool StartSecondScript(const ScriptContext& caller, const LoadRequest& request, 
     rex::log::Get("script").error(
         "EventWaitScriptStart: no script context is free for the bank of archive id {:#x}; "
         "its data is released",
-        static_cast<int32_t>(request.fileId));
+        static_cast<int32_t>(request.file_id));
     return false;
   }
   const uint32_t handle = request.handle.address();
@@ -28,7 +28,7 @@ bool StartSecondScript(const ScriptContext& caller, const LoadRequest& request, 
   const LoadedData& data = LoadedDataAt(handle);
   const ScriptContextHooks hooks{static_cast<uint32_t>(caller.extension_set.Get()), caller.start_hook,
                                  caller.context_end_hook, caller.end_hook, caller.thread_exit_hook};
-  ScriptBankStart(slot, data.data, static_cast<uint32_t>(data.bytesDone.Get()), request.fileId, hooks, script);
+  ScriptBankStart(slot, data.data, static_cast<uint32_t>(data.bytes_done.Get()), request.file_id, hooks, script);
   return true;
 }
 
@@ -53,7 +53,7 @@ uint32_t EventWaitScriptStart(uint32_t work_address, uint32_t thread_address) {
   thread.v[0] = 0;
   if (const char* refusal = ScriptBankRefusal(request)) {
     rex::log::Get("script").error("EventWaitScriptStart: the bank of archive id {:#x} {}; no script is started",
-                                  static_cast<int32_t>(request.fileId), refusal);
+                                  static_cast<int32_t>(request.file_id), refusal);
   } else if (StartSecondScript(ScriptContextAt(work.context), request,
                                static_cast<int32_t>(ScriptStackArgument(thread, 0)))) {
     thread.v[0] = handle;

@@ -26,7 +26,7 @@ uint32_t SystemHeapRecord(uint32_t size) { return MemHeapAlloc(gGlobalHeap.addre
 uint32_t VoiceChannels(uint32_t voice) {
   rex::GuestLocal<audio::Xa2VoiceDetails> details;
   rex::GuestVirtualCall(voice, audio::kVoiceGetDetails, details.address());
-  return details->inputChannels;
+  return details->input_channels;
 }
 
 // Builds the effect, its descriptor and its chain and sets the chain on the
@@ -45,9 +45,9 @@ bool InstallMonoEffect(uint32_t voice) {
   // The effect keeps the voice's channel layout, whatever the output has.
   *rex::GuestPtr<audio::Xa2EffectDescriptor>(descriptor) = {effect, 1, VoiceChannels(voice)};
   *rex::GuestPtr<audio::Xa2EffectChain>(chain) = {1, descriptor};
-  gLoader->monoEffect = effect;
-  gLoader->effectDescriptor = descriptor;
-  gLoader->effectChain = chain;
+  gLoader->mono_effect = effect;
+  gLoader->effect_descriptor = descriptor;
+  gLoader->effect_chain = chain;
   rex::GuestVirtualCall<uint32_t>(voice, audio::kVoiceSetEffectChain, chain);
   return true;
 }
@@ -55,15 +55,15 @@ bool InstallMonoEffect(uint32_t voice) {
 }  // namespace
 
 void SoundMasterEffectEnable(uint8_t on) {
-  const uint32_t voice = gLoader->masteringVoice;
+  const uint32_t voice = gLoader->mastering_voice;
   if (voice == 0) {
     if (on != 0) rex::log::Get("audio").error("the mono effect cannot be switched on: there is no mastering voice");
     return;
   }
   if (on != 0) {
-    if (gLoader->monoEffect == 0 && !InstallMonoEffect(voice)) return;
+    if (gLoader->mono_effect == 0 && !InstallMonoEffect(voice)) return;
     rex::GuestVirtualCall<uint32_t>(voice, audio::kVoiceEnableEffect, kMonoEffectIndex, kCommitNow);
-  } else if (gLoader->monoEffect != 0) {
+  } else if (gLoader->mono_effect != 0) {
     rex::GuestVirtualCall<uint32_t>(voice, audio::kVoiceDisableEffect, kMonoEffectIndex, kCommitNow);
   }
 }
@@ -74,29 +74,29 @@ void AudioEngineStart() {
   if (engine == 0) {
     rex::log::Get("audio").error("no audio engine; the game plays without sound");
   } else {
-    gLoader->masteringVoice =
+    gLoader->mastering_voice =
         rex::GuestVirtualCall<uint32_t>(engine, audio::kEngineCreateMasteringVoice, 0u, 0u, 0u, 0u, 0u);
-    if (gLoader->masteringVoice == 0) rex::log::Get("audio").error("no mastering voice; the game plays without sound");
+    if (gLoader->mastering_voice == 0) rex::log::Get("audio").error("no mastering voice; the game plays without sound");
   }
   SoundMasterEffectEnable(0);
-  MediaAudioOutSetup(gLoader->engine, gLoader->masteringVoice);
+  MediaAudioOutSetup(gLoader->engine, gLoader->mastering_voice);
 }
 
 void AudioEngineStop() {
-  if (const uint32_t effect = gLoader->monoEffect; effect != 0) {
+  if (const uint32_t effect = gLoader->mono_effect; effect != 0) {
     SoundMasterEffectEnable(0);
     rex::GuestVirtualCall<uint32_t>(effect, audio::kEffectRelease);
-    MemHeapFree(gLoader->effectChain);
-    MemHeapFree(gLoader->effectDescriptor);
-    gLoader->monoEffect = 0;
-    gLoader->effectDescriptor = 0;
-    gLoader->effectChain = 0;
+    MemHeapFree(gLoader->effect_chain);
+    MemHeapFree(gLoader->effect_descriptor);
+    gLoader->mono_effect = 0;
+    gLoader->effect_descriptor = 0;
+    gLoader->effect_chain = 0;
   }
   MediaAudioOutTeardown();
-  if (const uint32_t voice = gLoader->masteringVoice; voice != 0) rex::GuestVirtualCall(voice, audio::kVoiceDestroy);
+  if (const uint32_t voice = gLoader->mastering_voice; voice != 0) rex::GuestVirtualCall(voice, audio::kVoiceDestroy);
   if (const uint32_t engine = gLoader->engine; engine != 0)
     rex::GuestVirtualCall<uint32_t>(engine, audio::kEngineRelease);
-  gLoader->masteringVoice = 0;
+  gLoader->mastering_voice = 0;
   gLoader->engine = 0;
 }
 

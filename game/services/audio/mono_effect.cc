@@ -55,7 +55,7 @@ uint32_t MonoEffectCreate() {
   audio::Xa2EffectBaseConstruct(effect, gMonoEffectRegistration.address());
   Effect(effect).base.table = MonoEffectTable();
   Effect(effect).channels = 0;
-  Effect(effect).bytesPerSample = 0;
+  Effect(effect).bytes_per_sample = 0;
   return effect;
 }
 
@@ -80,15 +80,15 @@ uint32_t MonoEffectFrameCount(uint32_t /*effect*/, uint32_t frames) { return fra
 uint32_t MonoEffectLockForProcess(uint32_t effect, uint32_t input_count, uint32_t input, uint32_t output_count,
                                   uint32_t output) {
   const auto& format = *rex::GuestPtr<audio::Xa2WaveFormat>(rex::GuestPtr<audio::Xa2LockParams>(input)->format);
-  if (format.formatTag != audio::kWaveFormatFloat || format.bitsPerSample != kFloatBits || format.channels < 2) {
+  if (format.format_tag != audio::kWaveFormatFloat || format.bits_per_sample != kFloatBits || format.channels < 2) {
     rex::log::Get("audio").error(
         "the mono effect needs 32-bit float frames of 2 channels or more, not format {} of {} "
         "bits and {} channels",
-        format.formatTag.Get(), format.bitsPerSample.Get(), format.channels.Get());
+        format.format_tag.Get(), format.bits_per_sample.Get(), format.channels.Get());
     return audio::kXa2InvalidArgument;
   }
   Effect(effect).channels = format.channels;
-  Effect(effect).bytesPerSample = static_cast<uint16_t>(format.bitsPerSample / 8);
+  Effect(effect).bytes_per_sample = static_cast<uint16_t>(format.bits_per_sample / 8);
   return audio::Xa2EffectBaseLockForProcess(effect, input_count, input, output_count, output);
 }
 
@@ -100,8 +100,8 @@ void MonoEffectProcess(uint32_t effect, uint32_t /*input_count*/, uint32_t input
   if (in.flags == audio::kBufferValid) {
     // Frames of any channel count: the first two channels of each are mixed, the others kept.
     const uint32_t channels = Effect(effect).channels;
-    const uint32_t samples = in.validFrames * channels;
-    sdk::crt::memmove(out.buffer, in.buffer, samples * Effect(effect).bytesPerSample);
+    const uint32_t samples = in.valid_frames * channels;
+    sdk::crt::memmove(out.buffer, in.buffer, samples * Effect(effect).bytes_per_sample);
     rex::be<float>* sample = rex::GuestPtr<rex::be<float>>(out.buffer);
     for (uint32_t k = 0; k < samples; k += channels) {
       const float mixed = (sample[k] + sample[k + 1]) * kMonoMix;
@@ -109,7 +109,7 @@ void MonoEffectProcess(uint32_t effect, uint32_t /*input_count*/, uint32_t input
       sample[k + 1] = mixed;
     }
   }
-  out.validFrames = in.validFrames;
+  out.valid_frames = in.valid_frames;
   out.flags = in.flags;
 }
 

@@ -13,8 +13,8 @@
 
 struct MonoEffect {
   sdk::audio::Xa2EffectBase base;
-  rex::be<uint16_t> channels;        // of the locked format
-  rex::be<uint16_t> bytesPerSample;  // of the locked format
+  rex::be<uint16_t> channels;          // of the locked format
+  rex::be<uint16_t> bytes_per_sample;  // of the locked format
 };
 REX_CHECK_OFFSET(MonoEffect, channels, 32);
 REX_CHECK_SIZE(MonoEffect, 36);

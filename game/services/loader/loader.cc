@@ -66,7 +66,7 @@ void CopyGuest(uint32_t destination, uint32_t source, uint32_t size) {
 
 uint32_t TakeFrom(LoaderPool& pool) {
   if (pool.taken >= pool.count) return 0;
-  const uint32_t record = rex::Load<uint32_t>(pool.freeStack + 4u * static_cast<uint32_t>(pool.taken));
+  const uint32_t record = rex::Load<uint32_t>(pool.free_stack + 4u * static_cast<uint32_t>(pool.taken));
   if (record != 0) pool.taken = pool.taken + 1;
   return record;
 }
@@ -77,25 +77,25 @@ void GiveBack(LoaderPool& pool, uint32_t record) {
     return;
   }
   pool.taken = pool.taken - 1;
-  rex::Store<uint32_t>(pool.freeStack + 4u * static_cast<uint32_t>(pool.taken), record);
+  rex::Store<uint32_t>(pool.free_stack + 4u * static_cast<uint32_t>(pool.taken), record);
 }
 
-DecompressWorker& Worker() { return *rex::GuestPtr<DecompressWorker>(gLoader->decompressWorker); }
+DecompressWorker& Worker() { return *rex::GuestPtr<DecompressWorker>(gLoader->decompress_worker); }
 
 // Waits for the decompression job (without limit when `wait` is set) and frees its source; true when it is over.
 bool FinishDecompression(bool wait) {
-  if (DecompressWorkerWait(gLoader->decompressWorker, wait ? 0xFFFFFFFF : 0) == 0) return false;
+  if (DecompressWorkerWait(gLoader->decompress_worker, wait ? 0xFFFFFFFF : 0) == 0) return false;
   if (Worker().source != 0) PoolFree(Worker().source);
   Worker().source = 0;
   return true;
 }
 
 void CloseParkedSlot(int32_t slot) {
-  MediaFsClose(gLoader->parkedFiles[slot]);
-  if (gLoader->parkedBuffers[slot] != 0) PoolFree(gLoader->parkedBuffers[slot]);
-  gLoader->parkedFiles[slot] = 0;
-  gLoader->parkedBuffers[slot] = 0;
-  gLoader->parkedCount = gLoader->parkedCount - 1;
+  MediaFsClose(gLoader->parked_files[slot]);
+  if (gLoader->parked_buffers[slot] != 0) PoolFree(gLoader->parked_buffers[slot]);
+  gLoader->parked_files[slot] = 0;
+  gLoader->parked_buffers[slot] = 0;
+  gLoader->parked_count = gLoader->parked_count - 1;
 }
 
 void WaitIdle(uint32_t file) {
@@ -104,34 +104,34 @@ void WaitIdle(uint32_t file) {
 
 // Keeps a stopped file that may still be busy (and the loader's buffer it reads into) until it is idle.
 void Park(uint32_t file, uint32_t buffer) {
-  auto empty = std::find(std::begin(gLoader->parkedFiles), std::end(gLoader->parkedFiles), 0u);
-  if (empty == std::end(gLoader->parkedFiles)) {
+  auto empty = std::find(std::begin(gLoader->parked_files), std::end(gLoader->parked_files), 0u);
+  if (empty == std::end(gLoader->parked_files)) {
     Log().warn("all {} parked-file slots are taken; waiting for the stopped file to settle", kLoaderParkedSlots);
     WaitIdle(file);
     MediaFsClose(file);
     if (buffer != 0) PoolFree(buffer);
     return;
   }
-  const auto slot = empty - std::begin(gLoader->parkedFiles);
-  gLoader->parkedFiles[slot] = file;
-  gLoader->parkedBuffers[slot] = buffer;
-  gLoader->parkedCount = gLoader->parkedCount + 1;
+  const auto slot = empty - std::begin(gLoader->parked_files);
+  gLoader->parked_files[slot] = file;
+  gLoader->parked_buffers[slot] = buffer;
+  gLoader->parked_count = gLoader->parked_count + 1;
 }
 
 // Stops the current file and parks it; the loader's buffer goes with it.
 void StopAndPark(LoadRequest& request) {
-  MediaFsStop(gLoader->currentFile);
-  Park(gLoader->currentFile, request.allocate ? request.data.Get() : 0);
+  MediaFsStop(gLoader->current_file);
+  Park(gLoader->current_file, request.allocate ? request.data.Get() : 0);
   if (request.allocate) SetData(request, 0);
 }
 
 // Ends a request whose transfer failed: it leaves the queue in the failed state; the rest goes on loading.
 void Fail(uint32_t address, const char* why) {
   LoadRequest& request = LoadRequestAt(address);
-  Log().error("loading \"{}\" (file id {:#x}) failed: {}", PathText(request.path), request.fileId.Get(), why);
-  if (request.type == kLoadFile && gLoader->currentFile != 0) {
+  Log().error("loading \"{}\" (file id {:#x}) failed: {}", PathText(request.path), request.file_id.Get(), why);
+  if (request.type == kLoadFile && gLoader->current_file != 0) {
     StopAndPark(request);
-    gLoader->currentFile = 0;
+    gLoader->current_file = 0;
   }
   DropHandle(request, kLoaderHandleWanted);
   if (request.allocate && request.data != 0) PoolFree(request.data);
@@ -140,14 +140,16 @@ void Fail(uint32_t address, const char* why) {
   LoaderUnlink(address);
 }
 
-bool Decompresses(const LoadRequest& request) { return *gLoaderCompressedMode != 0 && request.fileId != kLoaderByPath; }
+bool Decompresses(const LoadRequest& request) {
+  return *gLoaderCompressedMode != 0 && request.file_id != kLoaderByPath;
+}
 
 // Hands a complete compressed file to the worker; false (request failed) when that cannot be done.
 bool StartDecompression(uint32_t address) {
   LoadRequest& request = LoadRequestAt(address);
   const uint32_t size = LzxHeaderGetSize(request.data);
-  const uint32_t stored = static_cast<uint32_t>(request.totalBytes.Get());
-  if (gLoader->decompressWorker == 0) return Fail(address, "there is no decompression worker"), false;
+  const uint32_t stored = static_cast<uint32_t>(request.total_bytes.Get());
+  if (gLoader->decompress_worker == 0) return Fail(address, "there is no decompression worker"), false;
   if (!request.allocate && size > stored) {
     // The caller's buffer is known to hold the stored bytes only.
     return Fail(address, "the decompressed size does not fit the caller's buffer"), false;
@@ -164,22 +166,22 @@ bool StartDecompression(uint32_t address) {
     if (source == 0) return Fail(address, "no room for the compressed copy"), false;
     CopyGuest(source, request.data, stored);
   }
-  request.failedJobsAtStart = Worker().failed_jobs;
-  if (DecompressWorkerStart(gLoader->decompressWorker, source, output, stored) == 0) {
+  request.failed_jobs_at_start = Worker().failed_jobs;
+  if (DecompressWorkerStart(gLoader->decompress_worker, source, output, stored) == 0) {
     PoolFree(source);
     return Fail(address, "the decompression did not start"), false;
   }
-  request.totalBytes = static_cast<int32_t>(size);
-  request.bytesDone = static_cast<int32_t>(size);
+  request.total_bytes = static_cast<int32_t>(size);
+  request.bytes_done = static_cast<int32_t>(size);
   SetState(request, kLoadDone | kLoadDecompressing);
   return true;
 }
 
 // Moves data read into a temporary block into a normal one (kept where it is when the pool has no room).
 void MoveToNormalBlock(LoadRequest& request) {
-  const uint32_t block = PoolBlock(static_cast<uint32_t>(request.totalBytes.Get()), 0, kMoveLine);
+  const uint32_t block = PoolBlock(static_cast<uint32_t>(request.total_bytes.Get()), 0, kMoveLine);
   if (block == 0) return;
-  CopyGuest(block, request.data, static_cast<uint32_t>(request.totalBytes.Get()));
+  CopyGuest(block, request.data, static_cast<uint32_t>(request.total_bytes.Get()));
   PoolFree(request.data);
   SetData(request, block);
 }
@@ -188,30 +190,30 @@ void MoveToNormalBlock(LoadRequest& request) {
 bool WholeFileRead(uint32_t address) {
   LoadRequest& request = LoadRequestAt(address);
   if (!Decompresses(request)) return true;
-  if (request.totalBytes > 0 && LzxHeaderCheck(request.data) != 0) return StartDecompression(address);
+  if (request.total_bytes > 0 && LzxHeaderCheck(request.data) != 0) return StartDecompression(address);
   if (request.allocate) MoveToNormalBlock(request);
   return true;
 }
 
 void Finish(uint32_t address) {
   LoadRequest& request = LoadRequestAt(address);
-  MediaFsClose(gLoader->currentFile);
-  gLoader->currentFile = 0;
+  MediaFsClose(gLoader->current_file);
+  gLoader->current_file = 0;
   LoaderUnlink(address);
   if (!HasHandle(request)) return;
   LoadedData& handle = LoadedDataAt(request.handle);
-  handle.ownsBuffer = request.allocate;
+  handle.owns_buffer = request.allocate;
   request.allocate = 0;
-  handle.totalBytes = request.totalBytes;
+  handle.total_bytes = request.total_bytes;
   handle.sectors = request.sectors;
-  handle.bytesDone = request.bytesDone;
+  handle.bytes_done = request.bytes_done;
 }
 
 void ReadNextChunk(LoadRequest& request) {
-  const int32_t remaining = request.totalBytes - request.bytesDone;
+  const int32_t remaining = request.total_bytes - request.bytes_done;
   const int32_t sectors =
       remaining > kLoaderChunkBytes ? kLoaderChunkSectors : (remaining + kLoaderSectorBytes - 1) / kLoaderSectorBytes;
-  MediaFsRead(gLoader->currentFile, sectors, request.data + static_cast<uint32_t>(request.bytesDone.Get()));
+  MediaFsRead(gLoader->current_file, sectors, request.data + static_cast<uint32_t>(request.bytes_done.Get()));
   SetState(request, kLoadIssued);
 }
 
@@ -223,9 +225,9 @@ bool AttachHandle(uint32_t address) {
     handle.count = handle.count + 1;
     request.handle = found;
     request.allocate = 0;
-    request.totalBytes = handle.totalBytes;
+    request.total_bytes = handle.total_bytes;
     request.sectors = handle.sectors;
-    request.bytesDone = handle.bytesDone;
+    request.bytes_done = handle.bytes_done;
     request.data = handle.data;
     request.state = static_cast<uint16_t>(handle.state.Get());
     LoaderUnlink(address);
@@ -236,10 +238,10 @@ bool AttachHandle(uint32_t address) {
   if (fresh == 0) return false;
   LoadedData& handle = LoadedDataAt(fresh);
   handle.type = request.type;
-  handle.ownsBuffer = 0;
+  handle.owns_buffer = 0;
   std::memcpy(handle.path, request.path, kLoaderPathField);
   handle.count = 1;
-  handle.entryKey = request.fileId;
+  handle.entry_key = request.file_id;
   handle.data = request.data;
   handle.state = static_cast<int16_t>(request.state.Get());
   return false;
@@ -251,7 +253,7 @@ uint32_t NewRequest(uint32_t destination, int32_t want_handle) {
   LoadRequest& request = LoadRequestAt(address);
   request.allocate = destination == 0 ? 1 : 0;
   request.data = destination;
-  request.bytesDone = 0;
+  request.bytes_done = 0;
   request.handle = want_handle != 0 ? kLoaderHandleWanted : 0;
   request.sectors = 0;
   request.next = 0;
@@ -268,7 +270,7 @@ uint32_t LoaderTakeRequest() {
   }
   LoadRequest& request = LoadRequestAt(address);
   request.type = kLoadFile;
-  request.mode = static_cast<uint8_t>(gLoader->modeWord.Get());
+  request.mode = static_cast<uint8_t>(gLoader->mode_word.Get());
   request.state = kLoadQueued;
   return address;
 }
@@ -303,7 +305,7 @@ uint32_t LoaderRequestByName(uint32_t path, uint32_t destination, int32_t want_h
   const uint32_t address = NewRequest(destination, want_handle);
   if (address == 0) return kLoaderNoRecord;
   rex::WriteGuestString(PathOf(address), *built, kLoaderPathField);
-  LoadRequestAt(address).fileId = kLoaderByPath;
+  LoadRequestAt(address).file_id = kLoaderByPath;
   LoaderQueue(address, false);
   return address;
 }
@@ -317,7 +319,7 @@ uint32_t LoaderRequest(int32_t file_id, uint32_t destination, int32_t want_handl
   const uint32_t address = NewRequest(destination, want_handle);
   if (address == 0) return kLoaderNoRecord;
   rex::WriteGuestString(PathOf(address), PathText(slot->path), kLoaderPathField);
-  LoadRequestAt(address).fileId = file_id;
+  LoadRequestAt(address).file_id = file_id;
   LoaderQueue(address, false);
   return address;
 }
@@ -344,7 +346,7 @@ uint32_t LoaderFindData(uint32_t address) {
   for (int32_t i = 0; i < gLoader->handles.count; ++i) {
     const uint32_t candidate = gLoader->handles.records + static_cast<uint32_t>(i) * sizeof(LoadedData);
     const LoadedData& handle = LoadedDataAt(candidate);
-    if (handle.count > 0 && handle.entryKey == request.fileId &&
+    if (handle.count > 0 && handle.entry_key == request.file_id &&
         std::strncmp(handle.path, request.path, kLoaderPathChars) == 0) {
       return candidate;
     }
@@ -361,22 +363,22 @@ void LoaderAdvance() {
       return;
     }
     if (request.handle != 0 && AttachHandle(address)) continue;
-    const int32_t id = request.fileId;
-    gLoader->currentFile =
+    const int32_t id = request.file_id;
+    gLoader->current_file =
         id == kLoaderByPath ? MediaFsOpen(PathOf(address), 0) : MediaFsOpenEntry(id >> 16, id & 0xFFFF);
-    if (gLoader->currentFile == 0) {
+    if (gLoader->current_file == 0) {
       Fail(address, "the file does not open");
       continue;
     }
-    request.sectors = MediaFsGetSectorCount(gLoader->currentFile);
-    request.totalBytes = request.sectors * kLoaderSectorBytes;
+    request.sectors = MediaFsGetSectorCount(gLoader->current_file);
+    request.total_bytes = request.sectors * kLoaderSectorBytes;
     if (request.data == 0) {
       const bool temporary = Decompresses(request);
-      const uint32_t block = PoolBlock(static_cast<uint32_t>(request.totalBytes.Get()), temporary ? 1 : 0,
+      const uint32_t block = PoolBlock(static_cast<uint32_t>(request.total_bytes.Get()), temporary ? 1 : 0,
                                        temporary ? kTempBlockLine : kNormalBlockLine);
       if (block == 0) {  // tried again next frame
-        MediaFsClose(gLoader->currentFile);
-        gLoader->currentFile = 0;
+        MediaFsClose(gLoader->current_file);
+        gLoader->current_file = 0;
         DropHandle(request, kLoaderHandleWanted);
         return;
       }
@@ -389,11 +391,11 @@ void LoaderAdvance() {
 }
 
 void LoaderService() {
-  const int32_t parked = gLoader->parkedCount;
+  const int32_t parked = gLoader->parked_count;
   for (int32_t slot = 0, visited = 0; slot < kLoaderParkedSlots && visited < parked; ++slot) {
-    if (gLoader->parkedFiles[slot] == 0) continue;
+    if (gLoader->parked_files[slot] == 0) continue;
     ++visited;
-    if (MediaFsIsBusy(gLoader->parkedFiles[slot]) == 0) CloseParkedSlot(slot);
+    if (MediaFsIsBusy(gLoader->parked_files[slot]) == 0) CloseParkedSlot(slot);
   }
   const uint32_t address = gLoader->head;
   if (address == 0) return;
@@ -401,20 +403,20 @@ void LoaderService() {
   if (request.state == kLoadQueued) return LoaderAdvance();
   if ((request.state & 0xFFF) > kLoadDone) return;
   if (request.type == kLoadFile) {
-    const uint32_t status = static_cast<uint32_t>(MediaFsGetStatus(gLoader->currentFile));
+    const uint32_t status = static_cast<uint32_t>(MediaFsGetStatus(gLoader->current_file));
     SetState(request, (request.state & kLoadDecompressing) | status);
   } else {
-    request.state = static_cast<uint16_t>(MediaFsArchiveStatus(request.fileId));
+    request.state = static_cast<uint16_t>(MediaFsArchiveStatus(request.file_id));
   }
   if (request.type == kLoadFile && request.state == kLoadDone) {
-    request.bytesDone = request.bytesDone + kLoaderChunkBytes;
-    if (request.bytesDone >= request.totalBytes) {
-      request.bytesDone = request.totalBytes;
+    request.bytes_done = request.bytes_done + kLoaderChunkBytes;
+    if (request.bytes_done >= request.total_bytes) {
+      request.bytes_done = request.total_bytes;
       if (!WholeFileRead(address)) return;
     }
   }
   if (request.state == (kLoadDone | kLoadDecompressing) && FinishDecompression(false)) {
-    if (Worker().failed_jobs != request.failedJobsAtStart) return Fail(address, "the compressed data is damaged");
+    if (Worker().failed_jobs != request.failed_jobs_at_start) return Fail(address, "the compressed data is damaged");
     SetState(request, kLoadDone);
   }
   switch (request.state) {
@@ -424,7 +426,7 @@ void LoaderService() {
       return;
     case kLoadDone:
       if (request.type == kLoadArchiveOpen) return LoaderArchiveFinishOpen(address);
-      if (request.bytesDone < request.totalBytes) return ReadNextChunk(request);
+      if (request.bytes_done < request.total_bytes) return ReadNextChunk(request);
       return Finish(address);
     default:
       return Fail(address, request.type == kLoadFile ? "the read failed" : "the archive does not open");
@@ -435,8 +437,8 @@ void LoaderClose(uint32_t address, int32_t at_once) {
   LoadRequest& request = LoadRequestAt(address);
   if (request.state & kLoadDecompressing) {
     FinishDecompression(true);
-    MediaFsClose(gLoader->currentFile);
-    gLoader->currentFile = 0;
+    MediaFsClose(gLoader->current_file);
+    gLoader->current_file = 0;
     LoaderUnlink(address);
   }
   const uint16_t state = request.state;
@@ -444,12 +446,12 @@ void LoaderClose(uint32_t address, int32_t at_once) {
     LoaderUnlink(address);
   } else if (state == kLoadBusy || state == kLoadIssued) {
     if (request.type == kLoadFile) {
-      MediaFsStop(gLoader->currentFile);
-      if (at_once != 0 || MediaFsIsBusy(gLoader->currentFile) == 0)
-        MediaFsClose(gLoader->currentFile);
+      MediaFsStop(gLoader->current_file);
+      if (at_once != 0 || MediaFsIsBusy(gLoader->current_file) == 0)
+        MediaFsClose(gLoader->current_file);
       else
         StopAndPark(request);
-      gLoader->currentFile = 0;
+      gLoader->current_file = 0;
     }
     LoaderUnlink(address);
   }
@@ -476,12 +478,12 @@ void LoaderReleaseData(uint32_t address) {
 
 void LoaderFreeHandle(uint32_t address) {
   LoadedData& handle = LoadedDataAt(address);
-  if (handle.ownsBuffer && handle.data != 0) PoolFree(handle.data);
+  if (handle.owns_buffer && handle.data != 0) PoolFree(handle.data);
   handle.path[0] = '\0';
   handle.data = 0;
   handle.state = 0;
   handle.count = -1;
-  handle.ownsBuffer = 1;
+  handle.owns_buffer = 1;
   GiveBack(gLoader->handles, address);
 }
 
@@ -502,44 +504,44 @@ void LoaderFreeRequest(uint32_t address) {
 int32_t LoaderCloseParked(int32_t close_all) {
   if (close_all != 0) {
     for (int32_t slot = 0; slot < kLoaderParkedSlots; ++slot) {
-      if (gLoader->parkedFiles[slot] != 0) CloseParkedSlot(slot);
+      if (gLoader->parked_files[slot] != 0) CloseParkedSlot(slot);
     }
   }
-  return gLoader->parkedCount;
+  return gLoader->parked_count;
 }
 
 void LoaderReset(int32_t reset_archives) {
   LoaderCloseAll(0);
   for (int32_t slot = 0; slot < kLoaderParkedSlots; ++slot) {
-    if (gLoader->parkedFiles[slot] == 0) continue;
-    WaitIdle(gLoader->parkedFiles[slot]);
+    if (gLoader->parked_files[slot] == 0) continue;
+    WaitIdle(gLoader->parked_files[slot]);
     CloseParkedSlot(slot);
   }
   for (int32_t i = 0; i < gLoader->requests.count; ++i) {
     const uint32_t address = gLoader->requests.records + static_cast<uint32_t>(i) * sizeof(LoadRequest);
     LoadRequestAt(address) = LoadRequest{};
     LoadRequestAt(address).allocate = 1;
-    rex::Store<uint32_t>(gLoader->requests.freeStack + 4u * static_cast<uint32_t>(i), address);
+    rex::Store<uint32_t>(gLoader->requests.free_stack + 4u * static_cast<uint32_t>(i), address);
   }
   for (int32_t i = 0; i < gLoader->handles.count; ++i) {
     const uint32_t address = gLoader->handles.records + static_cast<uint32_t>(i) * sizeof(LoadedData);
     LoadedDataAt(address) = LoadedData{};
-    LoadedDataAt(address).ownsBuffer = 1;
+    LoadedDataAt(address).owns_buffer = 1;
     LoadedDataAt(address).count = -1;
-    rex::Store<uint32_t>(gLoader->handles.freeStack + 4u * static_cast<uint32_t>(i), address);
+    rex::Store<uint32_t>(gLoader->handles.free_stack + 4u * static_cast<uint32_t>(i), address);
   }
   gLoader->requests.taken = 0;
   gLoader->handles.taken = 0;
   gLoader->head = 0;
   gLoader->tail = 0;
-  gLoader->modeWord = 0;
-  gLoader->priorityInsert = 0;
-  gLoader->parkedCount = 0;
+  gLoader->mode_word = 0;
+  gLoader->priority_insert = 0;
+  gLoader->parked_count = 0;
   if (reset_archives == 0) return;
-  for (int32_t slot = 0; slot < gLoader->archiveCount; ++slot) {
+  for (int32_t slot = 0; slot < gLoader->archive_count; ++slot) {
     ArchiveEntry& entry = *LoaderArchiveSlot(slot);
     entry.flags = 0;
-    entry.openName[0] = '\0';
+    entry.open_name[0] = '\0';
     entry.path[0] = '\0';
   }
 }

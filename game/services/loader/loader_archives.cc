@@ -20,13 +20,13 @@ spdlog::logger& Log() { return rex::log::Get("loader"); }
 std::string FieldText(const char* field) { return std::string(field, strnlen(field, kLoaderPathChars)); }
 
 uint32_t DirectoryBytes(int32_t slot) {
-  return rex::Load<uint32_t>(gLoader->archiveDirectoryBytes + 4u * static_cast<uint32_t>(slot));
+  return rex::Load<uint32_t>(gLoader->archive_directory_bytes + 4u * static_cast<uint32_t>(slot));
 }
 
 }  // namespace
 
 ArchiveEntry* LoaderArchiveSlot(int32_t slot) {
-  if (slot < 0 || slot >= gLoader->archiveCount) return nullptr;
+  if (slot < 0 || slot >= gLoader->archive_count) return nullptr;
   return rex::GuestPtr<ArchiveEntry>(gLoader->archives + static_cast<uint32_t>(slot) * sizeof(ArchiveEntry));
 }
 
@@ -63,12 +63,12 @@ uint32_t LoaderOpenArchive(int32_t slot, uint32_t path, int32_t auto_close) {
   rex::WriteGuestString(address + offsetof(LoadRequest, path), *built, kLoaderPathField);
   std::memset(entry->path, 0, kLoaderPathField);
   std::memcpy(entry->path, text.data(), text.size());
-  request.fileId = slot;
-  request.bytesDone = auto_close;
+  request.file_id = slot;
+  request.bytes_done = auto_close;
   request.handle = 0;
   request.sectors = 0;
   request.data = 0;
-  LoaderQueue(address, gLoader->priorityInsert != 0);
+  LoaderQueue(address, gLoader->priority_insert != 0);
   return address;
 }
 
@@ -79,24 +79,24 @@ int32_t LoaderArchiveState(int32_t slot, uint32_t path) {
   if (entry == nullptr) return -2;
   const std::optional<std::string> built =
       LoaderArchivePathText(path == 0 ? FieldText(entry->path) : rex::ReadGuestString(path));
-  if (!built || *built != FieldText(entry->openName)) return -2;
+  if (!built || *built != FieldText(entry->open_name)) return -2;
   if (entry->flags & kArchiveOpening) return -1;
   return 0;
 }
 
 bool LoaderArchiveStartOpen(uint32_t address) {
   LoadRequest& request = LoadRequestAt(address);
-  ArchiveEntry& entry = *LoaderArchiveSlot(request.fileId);
-  if ((entry.flags & kArchiveOpen) && std::strncmp(entry.openName, request.path, kLoaderPathChars) == 0) {
+  ArchiveEntry& entry = *LoaderArchiveSlot(request.file_id);
+  if ((entry.flags & kArchiveOpen) && std::strncmp(entry.open_name, request.path, kLoaderPathChars) == 0) {
     request.state = kLoadDone;
     LoaderUnlink(address);
-    if (request.bytesDone != 0) LoaderClose(address, 0);
+    if (request.bytes_done != 0) LoaderClose(address, 0);
     return true;
   }
-  std::memcpy(entry.openName, request.path, kLoaderPathField);
+  std::memcpy(entry.open_name, request.path, kLoaderPathField);
   entry.flags = (entry.flags & ~(kArchiveOpen | kArchiveOpening)) | kArchiveOpening;
-  if (MediaFsArchiveOpen(request.fileId, address + offsetof(LoadRequest, path), 0, entry.directory,
-                         DirectoryBytes(request.fileId)) != 0) {
+  if (MediaFsArchiveOpen(request.file_id, address + offsetof(LoadRequest, path), 0, entry.directory,
+                         DirectoryBytes(request.file_id)) != 0) {
     Log().error("the archive \"{}\" does not open", FieldText(request.path));
     request.state = kLoadFailed;
     LoaderUnlink(address);
@@ -108,10 +108,10 @@ bool LoaderArchiveStartOpen(uint32_t address) {
 
 void LoaderArchiveFinishOpen(uint32_t address) {
   LoadRequest& request = LoadRequestAt(address);
-  ArchiveEntry& entry = *LoaderArchiveSlot(request.fileId);
+  ArchiveEntry& entry = *LoaderArchiveSlot(request.file_id);
   entry.flags = (entry.flags & ~kArchiveOpening) | kArchiveOpen;
   LoaderUnlink(address);
-  if (request.bytesDone != 0) LoaderClose(address, 0);
+  if (request.bytes_done != 0) LoaderClose(address, 0);
 }
 
 REX_FUNC(LoaderOpenArchive);

@@ -80,7 +80,7 @@ uint32_t LoaderBuildPath(uint32_t destination, uint32_t source) {
 }
 
 std::string LoaderDataRoot() {
-  return gLoader->dataRoot == 0 ? std::string() : rex::ReadGuestString(gLoader->dataRoot);
+  return gLoader->data_root == 0 ? std::string() : rex::ReadGuestString(gLoader->data_root);
 }
 
 REX_FUNC(PathNormalize);

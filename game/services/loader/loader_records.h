@@ -40,14 +40,14 @@ struct LoadRequest {
   rex::be<uint16_t> state;
   char path[kLoaderPathField];
   rex::gptr<LoadedData> handle;  // 0 none wanted, kLoaderHandleWanted, or the file's loaded data
-  rex::be<int32_t> fileId;       // kLoaderByPath, (slot << 16) | entry, or the slot of an archive open
-  rex::be<int32_t> totalBytes;
+  rex::be<int32_t> file_id;      // kLoaderByPath, (slot << 16) | entry, or the slot of an archive open
+  rex::be<int32_t> total_bytes;
   rex::be<int32_t> sectors;
-  rex::be<int32_t> bytesDone;  // the auto-close flag of an archive open
+  rex::be<int32_t> bytes_done;  // the auto-close flag of an archive open
   rex::be<uint32_t> data;
   rex::gptr<LoadRequest> next;
   rex::gptr<LoadRequest> prev;
-  rex::be<uint32_t> failedJobsAtStart;  // the decompression worker's failed-job count when the decompression started
+  rex::be<uint32_t> failed_jobs_at_start;  // the decompression worker's failed-job count when the decompression started
 };
 REX_CHECK_OFFSET(LoadRequest, path, 6);
 REX_CHECK_OFFSET(LoadRequest, handle, 192);
@@ -56,13 +56,13 @@ REX_CHECK_SIZE(LoadRequest, 228);
 
 struct LoadedData {
   uint8_t type;
-  uint8_t ownsBuffer;
+  uint8_t owns_buffer;
   char path[kLoaderPathField];
-  rex::be<int32_t> count;     // -1 while free
-  rex::be<int32_t> entryKey;  // the file id of the request that created it
-  rex::be<int32_t> totalBytes;
+  rex::be<int32_t> count;      // -1 while free
+  rex::be<int32_t> entry_key;  // the file id of the request that created it
+  rex::be<int32_t> total_bytes;
   rex::be<int32_t> sectors;
-  rex::be<int32_t> bytesDone;
+  rex::be<int32_t> bytes_done;
   rex::be<uint32_t> data;
   rex::be<int32_t> state;
   rex::be<uint32_t> unused;
@@ -77,10 +77,10 @@ inline constexpr uint32_t kArchiveOpening = 0x02;
 struct ArchiveEntry {
   rex::be<uint32_t> flags;
   rex::be<uint32_t> directory;
-  char openName[kLoaderPathField];
+  char open_name[kLoaderPathField];
   char path[kLoaderPathField];
 };
-REX_CHECK_OFFSET(ArchiveEntry, openName, 8);
+REX_CHECK_OFFSET(ArchiveEntry, open_name, 8);
 REX_CHECK_OFFSET(ArchiveEntry, path, 194);
 REX_CHECK_SIZE(ArchiveEntry, 380);
 
@@ -89,34 +89,34 @@ REX_CHECK_SIZE(ArchiveEntry, 380);
 struct LoaderPool {
   rex::be<int32_t> count;
   rex::be<uint32_t> records;
-  rex::be<uint32_t> freeStack;
+  rex::be<uint32_t> free_stack;
   rex::be<int32_t> taken;
 };
 
 struct LoaderState {
-  rex::be<uint32_t> dataRoot;  // the NUL-terminated root put in front of game paths
-  rex::be<int32_t> modeWord;
-  rex::be<uint32_t> priorityInsert;
-  rex::be<uint32_t> storedWord;
+  rex::be<uint32_t> data_root;  // the NUL-terminated root put in front of game paths
+  rex::be<int32_t> mode_word;
+  rex::be<uint32_t> priority_insert;
+  rex::be<uint32_t> stored_word;
   LoaderPool requests;
   rex::gptr<LoadRequest> head;  // the pending list, 0 while no load is queued [gLoaderPendingHead]
   rex::gptr<LoadRequest> tail;
   LoaderPool handles;
-  rex::be<uint32_t> currentFile;
-  rex::be<int32_t> archiveCount;
+  rex::be<uint32_t> current_file;
+  rex::be<int32_t> archive_count;
   rex::gptr<ArchiveEntry> archives;
-  rex::be<uint32_t> archiveDirectoryBytes;  // one u32 per slot: the room of its directory buffer
-  rex::be<uint32_t> decompressWorker;       // the renderer's worker; 0 when there is none
-  rex::be<uint32_t> parkedFiles[kLoaderParkedSlots];
-  rex::be<uint32_t> parkedBuffers[kLoaderParkedSlots];
-  rex::be<int32_t> parkedCount;
+  rex::be<uint32_t> archive_directory_bytes;  // one u32 per slot: the room of its directory buffer
+  rex::be<uint32_t> decompress_worker;        // the renderer's worker; 0 when there is none
+  rex::be<uint32_t> parked_files[kLoaderParkedSlots];
+  rex::be<uint32_t> parked_buffers[kLoaderParkedSlots];
+  rex::be<int32_t> parked_count;
   // The audio engine words.
   rex::be<uint32_t> engine;
-  rex::be<uint32_t> masteringVoice;
-  rex::be<uint32_t> dirScan;
-  rex::be<uint32_t> monoEffect;
-  rex::be<uint32_t> effectDescriptor;
-  rex::be<uint32_t> effectChain;
+  rex::be<uint32_t> mastering_voice;
+  rex::be<uint32_t> dir_scan;
+  rex::be<uint32_t> mono_effect;
+  rex::be<uint32_t> effect_descriptor;
+  rex::be<uint32_t> effect_chain;
 };
 
 REX_DECLARE_GLOBAL(LoaderState, gLoader);

@@ -32,28 +32,28 @@ uint32_t HeapBlock(uint32_t size) {
 void MakePool(LoaderPool& pool, uint32_t count, uint32_t record_size) {
   pool.count = static_cast<int32_t>(std::max<uint32_t>(count, 1));
   pool.records = HeapBlock(static_cast<uint32_t>(pool.count.Get()) * record_size);
-  pool.freeStack = HeapBlock(static_cast<uint32_t>(pool.count.Get()) * 4u);
+  pool.free_stack = HeapBlock(static_cast<uint32_t>(pool.count.Get()) * 4u);
   pool.taken = 0;
 }
 
 void FreePool(LoaderPool& pool) {
-  MemHeapFree(pool.freeStack);
+  MemHeapFree(pool.free_stack);
   MemHeapFree(pool.records);
   pool = LoaderPool{};
 }
 
 void MakeArchiveTable(uint32_t count, uint32_t limits) {
-  gLoader->archiveCount = static_cast<int32_t>(std::max<uint32_t>(count, 1));
-  const uint32_t slots = static_cast<uint32_t>(gLoader->archiveCount.Get());
+  gLoader->archive_count = static_cast<int32_t>(std::max<uint32_t>(count, 1));
+  const uint32_t slots = static_cast<uint32_t>(gLoader->archive_count.Get());
   gLoader->archives = HeapBlock(slots * sizeof(ArchiveEntry));
-  gLoader->archiveDirectoryBytes = HeapBlock(slots * 4u);
+  gLoader->archive_directory_bytes = HeapBlock(slots * 4u);
   for (uint32_t slot = 0; slot < slots; ++slot) {
     int32_t entries = slot < count ? rex::Load<int32_t>(limits + slot * 4u) : 1;
     if (entries < 1) entries = 1;
     if (slot < count) rex::Store<int32_t>(limits + slot * 4u, entries);
     const uint32_t bytes = static_cast<uint32_t>((entries + kDirectoryFixedEntries) * 2) & ~3u;
     LoaderArchiveSlot(static_cast<int32_t>(slot))->directory = HeapBlock(bytes);
-    rex::Store<uint32_t>(gLoader->archiveDirectoryBytes + slot * 4u, bytes);
+    rex::Store<uint32_t>(gLoader->archive_directory_bytes + slot * 4u, bytes);
   }
 }
 
@@ -69,34 +69,34 @@ void LoaderSetCompressedMode(uint32_t on) { *gLoaderCompressedMode = on != 0 ? 1
 void LoaderInit(int32_t /*argc*/, uint32_t argv, uint32_t mode, uint32_t root, uint32_t request_count,
                 uint32_t data_count, uint32_t archive_count, uint32_t archive_limits) {
   MediaInit(argv);
-  gLoader->dataRoot = root;
-  gLoader->storedWord = mode;
-  gLoader->dirScan = MediaDirScanInit(root, 0, 0, 0);
+  gLoader->data_root = root;
+  gLoader->stored_word = mode;
+  gLoader->dir_scan = MediaDirScanInit(root, 0, 0, 0);
   MediaServerInit(0, 0);
   AudioEngineStart();
   MakePool(gLoader->requests, request_count, sizeof(LoadRequest));
   MakePool(gLoader->handles, data_count, sizeof(LoadedData));
   MakeArchiveTable(archive_count, archive_limits);
   MediaStreamInit();
-  gLoader->decompressWorker = RendererWorker();
+  gLoader->decompress_worker = RendererWorker();
   LoaderReset(0);
-  gLoader->parkedCount = 0;
-  std::fill(std::begin(gLoader->parkedFiles), std::end(gLoader->parkedFiles), 0u);
-  std::fill(std::begin(gLoader->parkedBuffers), std::end(gLoader->parkedBuffers), 0u);
+  gLoader->parked_count = 0;
+  std::fill(std::begin(gLoader->parked_files), std::end(gLoader->parked_files), 0u);
+  std::fill(std::begin(gLoader->parked_buffers), std::end(gLoader->parked_buffers), 0u);
 }
 
 void LoaderShutdown() {
   MediaStreamFinish();
   AudioEngineStop();
-  for (int32_t slot = 0; slot < gLoader->archiveCount; ++slot) MemHeapFree(LoaderArchiveSlot(slot)->directory);
-  MemHeapFree(gLoader->archiveDirectoryBytes);
+  for (int32_t slot = 0; slot < gLoader->archive_count; ++slot) MemHeapFree(LoaderArchiveSlot(slot)->directory);
+  MemHeapFree(gLoader->archive_directory_bytes);
   MemHeapFree(gLoader->archives);
   gLoader->archives = 0;
-  gLoader->archiveCount = 0;
+  gLoader->archive_count = 0;
   FreePool(gLoader->handles);
   FreePool(gLoader->requests);
-  MediaDirScanFinish(gLoader->dirScan);
-  gLoader->dirScan = 0;
+  MediaDirScanFinish(gLoader->dir_scan);
+  gLoader->dir_scan = 0;
   MediaServerFinish();
   MediaFinish();
 }

@@ -11,23 +11,23 @@ namespace {
 constexpr uint32_t kRepeatFrames = 3;  // a repeat within this many frames after the start is dropped
 
 bool Alive(const DriverVoice& voice) {
-  return SoundLibInstanceExists(voice.instanceId) != 0 || SoundLibInstanceIsEnded(voice.instanceId) != 0;
+  return SoundLibInstanceExists(voice.instance_id) != 0 || SoundLibInstanceIsEnded(voice.instance_id) != 0;
 }
 
-bool Ready(const SequenceRecord& record) { return record.libStatus == kSlotReady; }
+bool Ready(const SequenceRecord& record) { return record.lib_status == kSlotReady; }
 
 // Runs `action` on every in-use voice of the slot, with `sound` (-1: any).
 template <typename Action>
 void ForSlotVoices(SoundDriver& driver, int32_t slot, int32_t sound, Action action) {
   for (auto& voice : driver.voices) {
-    if (voice.inUse && voice.slot == slot && (sound == -1 || voice.sound == sound)) action(voice);
+    if (voice.in_use && voice.slot == slot && (sound == -1 || voice.sound == sound)) action(voice);
   }
 }
 
 bool RepeatsWithinFilter(const SoundDriver& driver, int32_t slot, int32_t sound) {
   for (const auto& voice : driver.voices) {
-    if (voice.inUse && voice.slot == slot && voice.sound == sound &&
-        driver.frameCounter <= voice.startFrame + kRepeatFrames && Alive(voice)) {
+    if (voice.in_use && voice.slot == slot && voice.sound == sound &&
+        driver.frame_counter <= voice.start_frame + kRepeatFrames && Alive(voice)) {
       return true;
     }
   }
@@ -36,14 +36,15 @@ bool RepeatsWithinFilter(const SoundDriver& driver, int32_t slot, int32_t sound)
 
 DriverVoice* FreeEntry(SoundDriver& driver) {
   for (auto& voice : driver.voices) {
-    if (!voice.inUse || !Alive(voice)) return &voice;
+    if (!voice.in_use || !Alive(voice)) return &voice;
   }
   return nullptr;
 }
 
 }  // namespace
 
-void SoundSequencePlay(SoundDriver& driver, int32_t slot, int32_t sound, float volumeFactor, float pan, int32_t pitch) {
+void SoundSequencePlay(SoundDriver& driver, int32_t slot, int32_t sound, float volume_factor, float pan,
+                       int32_t pitch) {
   SequenceRecord* record = SoundDriverSlot(driver, slot, "SoundSequencePlay");
   if (record == nullptr || !Ready(*record)) return;
   if (RepeatsWithinFilter(driver, slot, sound)) return;
@@ -53,25 +54,25 @@ void SoundSequencePlay(SoundDriver& driver, int32_t slot, int32_t sound, float v
                                 kDriverVoiceCount);
     return;
   }
-  const float volume = SoundDriverLibVolume(record->volume * volumeFactor);
+  const float volume = SoundDriverLibVolume(record->volume * volume_factor);
   rex::GuestLocal<rex::be<uint32_t>> id;
   *id = 0;
-  if (SoundLibPlay(record->libSlot, sound, pitch, id.address(), volume, pan * kDriverPanScale) != 0) return;
+  if (SoundLibPlay(record->lib_slot, sound, pitch, id.address(), volume, pan * kDriverPanScale) != 0) return;
   entry->slot = slot;
   entry->sound = sound;
-  entry->instanceId = *id;
-  entry->volumeFactor = volumeFactor;
-  entry->inUse = 1;
-  entry->startFrame = driver.frameCounter;
+  entry->instance_id = *id;
+  entry->volume_factor = volume_factor;
+  entry->in_use = 1;
+  entry->start_frame = driver.frame_counter;
 }
 
 void SoundVoiceStopHandler(SoundDriver& driver, SequenceRecord& record, int32_t slot, int32_t sound, float) {
   if (!Ready(record)) return;
   ForSlotVoices(driver, slot, sound, [](DriverVoice& voice) {
-    if (SoundLibInstanceExists(voice.instanceId) != 0) {
-      SoundLibStopRelease(voice.instanceId);
-    } else if (SoundLibInstanceIsEnded(voice.instanceId) == 0) {
-      voice.inUse = 0;
+    if (SoundLibInstanceExists(voice.instance_id) != 0) {
+      SoundLibStopRelease(voice.instance_id);
+    } else if (SoundLibInstanceIsEnded(voice.instance_id) == 0) {
+      voice.in_use = 0;
     }
   });
 }
@@ -79,8 +80,8 @@ void SoundVoiceStopHandler(SoundDriver& driver, SequenceRecord& record, int32_t 
 void SoundVoiceKillHandler(SoundDriver& driver, SequenceRecord& record, int32_t slot, int32_t sound, float) {
   if (!Ready(record)) return;
   ForSlotVoices(driver, slot, sound, [](DriverVoice& voice) {
-    if (Alive(voice)) SoundLibStopCut(voice.instanceId);
-    voice.inUse = 0;
+    if (Alive(voice)) SoundLibStopCut(voice.instance_id);
+    voice.in_use = 0;
   });
 }
 
@@ -88,9 +89,9 @@ void SoundVoicePanHandler(SoundDriver& driver, SequenceRecord& record, int32_t s
   if (!Ready(record)) return;
   ForSlotVoices(driver, slot, -1, [pan](DriverVoice& voice) {
     if (!Alive(voice)) {
-      voice.inUse = 0;
+      voice.in_use = 0;
     } else {
-      SoundLibSetInstancePan(voice.instanceId, pan * kDriverPanScale);
+      SoundLibSetInstancePan(voice.instance_id, pan * kDriverPanScale);
     }
   });
 }
@@ -99,21 +100,21 @@ void SoundVoicePitchHandler(SoundDriver& driver, SequenceRecord& record, int32_t
   if (!Ready(record)) return;
   ForSlotVoices(driver, slot, -1, [pitch](DriverVoice& voice) {
     if (!Alive(voice)) {
-      voice.inUse = 0;
+      voice.in_use = 0;
     } else {
-      SoundLibSetInstancePitch(voice.instanceId, pitch);
+      SoundLibSetInstancePitch(voice.instance_id, pitch);
     }
   });
 }
 
 void SoundSequenceStartHandler(SoundDriver&, SequenceRecord& record, int32_t, int32_t, float) {
-  if (record.sequenceWork == 0 || record.playState == kSequencePlaying) return;
-  if (record.playState == kSequenceStopped) {
-    record.sequenceStarted = record.sequenceWork;
-    record.delayFrames = -7;
+  if (record.sequence_work == 0 || record.play_state == kSequencePlaying) return;
+  if (record.play_state == kSequenceStopped) {
+    record.sequence_started = record.sequence_work;
+    record.delay_frames = -7;
   }
-  record.playState = kSequencePlaying;
-  for (auto& param : record.soundParams) {
+  record.play_state = kSequencePlaying;
+  for (auto& param : record.sound_params) {
     param.volume = 1.0f;
     param.pan = 0.0f;
     param.pitch = 0;
@@ -121,8 +122,8 @@ void SoundSequenceStartHandler(SoundDriver&, SequenceRecord& record, int32_t, in
 }
 
 void SoundSequenceStopHandler(SoundDriver&, SequenceRecord& record, int32_t, int32_t, float) {
-  if (record.sequenceWork != 0 && (record.playState == kSequencePlaying || record.playState == kSequencePaused)) {
-    record.playState = kSequenceStopped;
+  if (record.sequence_work != 0 && (record.play_state == kSequencePlaying || record.play_state == kSequencePaused)) {
+    record.play_state = kSequenceStopped;
   }
 }
 

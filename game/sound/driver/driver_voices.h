@@ -10,7 +10,7 @@
 #include "game/sound/sound_driver.h"
 
 // Starts sound `sound` of the slot with the factor and pan (by address) and the pitch offset.
-void SoundSequencePlay(SoundDriver& driver, int32_t slot, int32_t sound, float volumeFactor, float pan, int32_t pitch);
+void SoundSequencePlay(SoundDriver& driver, int32_t slot, int32_t sound, float volume_factor, float pan, int32_t pitch);
 // Releases the alive voices of the slot (-1: every slot) that play `sound` (-1: any).
 void SoundSequenceStopVoices(SoundDriver& driver, int32_t slot, int32_t sound);
 // Cuts every voice of the slot (-1: every slot) and stops its sequence.

@@ -15,7 +15,7 @@ constexpr int kMaxDigits = 3;
 // The note N, raised while an earlier key of the row has it (comparing again from the first key).
 int32_t FreeNote(const SequenceRecord& record, int32_t row, int32_t count, int32_t note) {
   for (int32_t k = 0; k < count; ++k) {
-    if (record.keyNotes[row][k] == note) {
+    if (record.key_notes[row][k] == note) {
       ++note;
       k = -1;
     }
@@ -29,12 +29,12 @@ int32_t KeyMapDefaultNote(int32_t key) { return kMiddleC + 12 * (key / 7) + kWhi
 
 void KeyMapLoad(SequenceRecord& record, uint32_t text, uint32_t size) {
   if (text == 0 || size < kKeyMapLeast) {
-    for (auto& count : record.keyCounts) count = 1;
+    for (auto& count : record.key_counts) count = 1;
     return;
   }
   for (int32_t row = 0; row < kKeyMapRows; ++row) {
-    record.keyCounts[row] = 0;
-    for (int32_t key = 0; key < kKeyMapKeys; ++key) record.keyNotes[row][key] = KeyMapDefaultNote(key);
+    record.key_counts[row] = 0;
+    for (int32_t key = 0; key < kKeyMapKeys; ++key) record.key_notes[row][key] = KeyMapDefaultNote(key);
   }
   int32_t row = 0;
   for (uint32_t at = kKeyMapStart; at < size;) {
@@ -60,17 +60,17 @@ void KeyMapLoad(SequenceRecord& record, uint32_t text, uint32_t size) {
     } else {
       break;
     }
-    const int32_t count = record.keyCounts[row];
+    const int32_t count = record.key_counts[row];
     if (count == kKeyMapKeys) {
       rex::log::Get("sound").error("the key map of slot {} has more than {} keys in row {}; the rest is ignored",
-                                   static_cast<int32_t>(record.slotIndex), kKeyMapKeys, row);
+                                   static_cast<int32_t>(record.slot_index), kKeyMapKeys, row);
       return;
     }
-    record.keyCounts[row] = count + 1;
-    if (note >= 0) record.keyNotes[row][count] = FreeNote(record, row, count, note);
+    record.key_counts[row] = count + 1;
+    if (note >= 0) record.key_notes[row][count] = FreeNote(record, row, count, note);
   }
   if (row == kKeyMapRows) {
     rex::log::Get("sound").error("the key map of slot {} has more than {} rows; the rest is ignored",
-                                 static_cast<int32_t>(record.slotIndex), kKeyMapRows);
+                                 static_cast<int32_t>(record.slot_index), kKeyMapRows);
   }
 }

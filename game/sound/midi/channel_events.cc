@@ -26,7 +26,7 @@ struct ProgramSounds {
 ProgramSounds ChannelSounds(const SequenceRecord& record, int32_t channel) {
   const int32_t first = SoundNoteToSound(record, channel, kRangeNote);
   if (first < 0) return {-1, 0};
-  return {first, record.keyCounts[record.soundParams[channel].program]};
+  return {first, record.key_counts[record.sound_params[channel].program]};
 }
 
 template <typename Change>
@@ -37,26 +37,26 @@ void ForProgramSounds(const SequenceRecord& record, int32_t channel, Change chan
 
 void NoteOff(SequenceRecord& record, int32_t channel, int32_t note) {
   const int32_t sound = SoundNoteToSound(record, channel, note);
-  if (sound != -1) SoundCommandStopSound(record.slotIndex, sound, 0);
+  if (sound != -1) SoundCommandStopSound(record.slot_index, sound, 0);
 }
 
 void NoteOn(SequenceRecord& record, int32_t channel, int32_t note, int32_t velocity) {
   const int32_t sound = SoundNoteToSound(record, channel, note);
   if (sound == -1) return;
-  const SoundParamEntry& param = record.soundParams[sound];
+  const SoundParamEntry& param = record.sound_params[sound];
   const float volume = (static_cast<float>(velocity) * kVelocityScale) * param.volume;
-  SoundSequencePlay(*record.driver, record.slotIndex, sound, volume, param.pan, param.pitch);
+  SoundSequencePlay(*record.driver, record.slot_index, sound, volume, param.pan, param.pitch);
 }
 
 void ControlChange(SequenceRecord& record, int32_t channel, uint8_t controller, uint8_t value) {
   if (controller == kControlVolume) {
     const float volume = static_cast<float>(value) * kVelocityScale;
-    ForProgramSounds(record, channel, [&](int32_t s) { record.soundParams[s].volume = volume; });
+    ForProgramSounds(record, channel, [&](int32_t s) { record.sound_params[s].volume = volume; });
   } else if (controller == kControlPan) {
     const float pan = qvr1::gf::Fma(static_cast<float>(value), kPanStep, -1.0f);
     ForProgramSounds(record, channel, [&](int32_t s) {
-      record.soundParams[s].pan = pan;
-      SoundVoicePanHandler(*record.driver, record, record.slotIndex, s, pan);
+      record.sound_params[s].pan = pan;
+      SoundVoicePanHandler(*record.driver, record, record.slot_index, s, pan);
     });
   }
 }
@@ -64,8 +64,8 @@ void ControlChange(SequenceRecord& record, int32_t channel, uint8_t controller, 
 void PitchBend(SequenceRecord& record, int32_t channel, int32_t bend) {
   const int32_t pitch = qvr1::gf::ToInt32Saturating(static_cast<float>(bend) * kBendScale);
   ForProgramSounds(record, channel, [&](int32_t s) {
-    record.soundParams[s].pitch = pitch;
-    SoundVoicePitchHandler(*record.driver, record, record.slotIndex, pitch);
+    record.sound_params[s].pitch = pitch;
+    SoundVoicePitchHandler(*record.driver, record, record.slot_index, pitch);
   });
 }
 
@@ -73,16 +73,16 @@ void PitchBend(SequenceRecord& record, int32_t channel, int32_t bend) {
 
 int32_t SoundNoteToSound(const SequenceRecord& record, int32_t channel, int32_t note) {
   if (channel < 0 || channel >= kKeyMapRows) return -1;
-  const int32_t program = record.soundParams[channel].program;
+  const int32_t program = record.sound_params[channel].program;
   if (program < 0 || program >= kKeyMapRows) return -1;
   int32_t base = 0;
-  for (int32_t row = 0; row < program; ++row) base += record.keyCounts[row];
-  const int32_t keys = record.keyCounts[program];
+  for (int32_t row = 0; row < program; ++row) base += record.key_counts[row];
+  const int32_t keys = record.key_counts[program];
   if (keys <= 0) return -1;
   for (int32_t distance = 0; distance <= kNearestKeys; ++distance) {
     for (const int32_t candidate : {note - distance, note + distance}) {
       for (int32_t k = 0; k < keys && k < kKeyMapKeys; ++k) {
-        if (record.keyNotes[program][k] == candidate) return base + k < kSoundParamCount ? base + k : -1;
+        if (record.key_notes[program][k] == candidate) return base + k < kSoundParamCount ? base + k : -1;
       }
       if (distance == 0) break;
     }
@@ -90,7 +90,7 @@ int32_t SoundNoteToSound(const SequenceRecord& record, int32_t channel, int32_t 
   return -1;
 }
 
-void SoundChannelEvent(uint32_t user, uint32_t /*elapsedMicros*/, uint32_t /*track*/, uint32_t event_address) {
+void SoundChannelEvent(uint32_t user, uint32_t /*elapsed_micros*/, uint32_t /*track*/, uint32_t event_address) {
   auto& record = *rex::GuestPtr<SequenceRecord>(user);
   const auto& event = *rex::GuestPtr<SequenceEvent>(event_address);
   const int32_t channel = event.channel;
@@ -110,7 +110,7 @@ void SoundChannelEvent(uint32_t user, uint32_t /*elapsedMicros*/, uint32_t /*tra
       ControlChange(record, channel, event.data1, event.data2);
       break;
     case kMidiProgram:
-      if (channel < kKeyMapRows) record.soundParams[channel].program = event.data1;
+      if (channel < kKeyMapRows) record.sound_params[channel].program = event.data1;
       break;
     case kMidiPitchBend:
       PitchBend(record, channel, static_cast<int32_t>(static_cast<uint32_t>(event.value)));

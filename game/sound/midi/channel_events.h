@@ -12,4 +12,4 @@ struct SequenceRecord;
 // channel's program within 5 semitones), or -1.
 int32_t SoundNoteToSound(const SequenceRecord& record, int32_t channel, int32_t note);
 // The handler the driver gives the sequencer; `user` is the slot's SequenceRecord.
-void SoundChannelEvent(uint32_t user, uint32_t elapsedMicros, uint32_t track, uint32_t event);
+void SoundChannelEvent(uint32_t user, uint32_t elapsed_micros, uint32_t track, uint32_t event);

@@ -64,16 +64,16 @@ std::optional<uint32_t> ReadMeta(uint32_t at, uint32_t end, uint32_t& tempo, Seq
   return body + length->value;
 }
 
-std::optional<uint32_t> ReadMessage(uint32_t at, uint32_t end, uint32_t& runningStatus, SequenceEvent& event) {
+std::optional<uint32_t> ReadMessage(uint32_t at, uint32_t end, uint32_t& running_status, SequenceEvent& event) {
   uint32_t status = rex::Load<uint8_t>(at);
   uint32_t data = at + 1;
-  if (status < 0x80 && runningStatus != 0) {
-    status = runningStatus;
+  if (status < 0x80 && running_status != 0) {
+    status = running_status;
     data = at;
   } else if (IsChannelStatus(status)) {
-    runningStatus = status;
+    running_status = status;
   } else if (status >= 0xF0 && status < 0xF8) {
-    runningStatus = 0;  // system common messages cancel running status; real-time ones leave it
+    running_status = 0;  // system common messages cancel running status; real-time ones leave it
   }
   const uint32_t count = DataBytes(status);
   if (count > end - data) return std::nullopt;
@@ -105,17 +105,17 @@ std::optional<uint32_t> ReadMessage(uint32_t at, uint32_t end, uint32_t& running
 
 }  // namespace
 
-std::optional<uint32_t> MidiReadEvent(uint32_t at, uint32_t end, uint32_t& runningStatus, uint32_t& tempo,
+std::optional<uint32_t> MidiReadEvent(uint32_t at, uint32_t end, uint32_t& running_status, uint32_t& tempo,
                                       SequenceEvent& event) {
   if (at >= end) return std::nullopt;
   const uint8_t status = rex::Load<uint8_t>(at);
   if (status == 0xF0 || status == 0xF7) {
-    runningStatus = 0;
+    running_status = 0;
     return ReadSystemExclusive(at, end, event);
   }
   if (status == 0xFF) {
-    runningStatus = 0;
+    running_status = 0;
     return ReadMeta(at, end, tempo, event);
   }
-  return ReadMessage(at, end, runningStatus, event);
+  return ReadMessage(at, end, running_status, event);
 }

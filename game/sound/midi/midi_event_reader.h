@@ -12,5 +12,5 @@ struct SequenceEvent;
 // status and, for a tempo event, `tempo`. Returns the address past the event,
 // or nothing when the event does not fit before `end` (the record may then
 // hold part of it).
-std::optional<uint32_t> MidiReadEvent(uint32_t at, uint32_t end, uint32_t& runningStatus, uint32_t& tempo,
+std::optional<uint32_t> MidiReadEvent(uint32_t at, uint32_t end, uint32_t& running_status, uint32_t& tempo,
                                       SequenceEvent& event);

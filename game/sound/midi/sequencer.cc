@@ -19,10 +19,10 @@ constexpr uint32_t kNoTrack = 0xFFFFFFFF;
 uint32_t EarliestTrack(const SequenceWork& work, SequenceTrack* tracks) {
   uint32_t best = kNoTrack;
   uint32_t best_ticks = kSmfTrackEnded;
-  for (uint32_t t = 0; t < work.trackCount; ++t) {
-    if (tracks[t].ticksToNext < best_ticks) {
+  for (uint32_t t = 0; t < work.track_count; ++t) {
+    if (tracks[t].ticks_to_next < best_ticks) {
       best = t;
-      best_ticks = tracks[t].ticksToNext;
+      best_ticks = tracks[t].ticks_to_next;
     }
   }
   return best;
@@ -37,12 +37,12 @@ uint32_t TicksToMicros(const SequenceWork& work, uint32_t ticks) {
 
 void EndTrack(SequenceTrack& track) {
   track.next = 0;
-  track.ticksToNext = kSmfTrackEnded;
+  track.ticks_to_next = kSmfTrackEnded;
 }
 
 // Hands the track's due event to the handler and moves the track to its next event.
 void FireEvent(SequenceWork& work, SequenceTrack& track, uint32_t index, SequenceEvent& event, uint32_t event_address) {
-  uint32_t running = track.runningStatus;
+  uint32_t running = track.running_status;
   uint32_t tempo = work.tempo;
   const auto after = MidiReadEvent(track.next, track.end, running, tempo, event);
   if (!after) {
@@ -51,9 +51,9 @@ void FireEvent(SequenceWork& work, SequenceTrack& track, uint32_t index, Sequenc
     EndTrack(track);
     return;
   }
-  track.runningStatus = running;
+  track.running_status = running;
   work.tempo = tempo;
-  rex::GuestCall(work.handler, static_cast<uint32_t>(work.user), static_cast<uint32_t>(work.elapsedMicros), index,
+  rex::GuestCall(work.handler, static_cast<uint32_t>(work.user), static_cast<uint32_t>(work.elapsed_micros), index,
                  event_address);
   if (*after >= track.end) {
     EndTrack(track);
@@ -65,7 +65,7 @@ void FireEvent(SequenceWork& work, SequenceTrack& track, uint32_t index, Sequenc
     return;
   }
   track.next = delta->next;
-  track.ticksToNext = delta->value;
+  track.ticks_to_next = delta->value;
 }
 
 }  // namespace
@@ -73,8 +73,8 @@ void FireEvent(SequenceWork& work, SequenceTrack& track, uint32_t index, Sequenc
 uint32_t SequencerRun(uint32_t work_address, uint32_t micros) {
   auto& work = *rex::GuestPtr<SequenceWork>(work_address);
   if (work.tag != kSmfTag) return kSmfNotParsed;
-  const uint32_t start_micros = work.elapsedMicros;
-  const uint32_t carried = work.timeBudget;
+  const uint32_t start_micros = work.elapsed_micros;
+  const uint32_t carried = work.time_budget;
   uint32_t budget = micros + carried;
   if (budget == 0) return kSmfOk;
   auto* tracks = rex::GuestPtr<SequenceTrack>(work.tracks);
@@ -82,18 +82,18 @@ uint32_t SequencerRun(uint32_t work_address, uint32_t micros) {
   for (;;) {
     const uint32_t index = EarliestTrack(work, tracks);
     if (index == kNoTrack) return kSmfEnded;
-    const uint32_t ticks = tracks[index].ticksToNext;
+    const uint32_t ticks = tracks[index].ticks_to_next;
     const uint32_t due = TicksToMicros(work, ticks);
     if (due >= budget) {
-      work.elapsedMicros = start_micros + micros + carried - budget;
-      work.timeBudget = budget;
+      work.elapsed_micros = start_micros + micros + carried - budget;
+      work.time_budget = budget;
       return kSmfOk;
     }
-    for (uint32_t t = 0; t < work.trackCount; ++t) {
-      if (tracks[t].ticksToNext != kSmfTrackEnded) tracks[t].ticksToNext = tracks[t].ticksToNext - ticks;
+    for (uint32_t t = 0; t < work.track_count; ++t) {
+      if (tracks[t].ticks_to_next != kSmfTrackEnded) tracks[t].ticks_to_next = tracks[t].ticks_to_next - ticks;
     }
-    work.elapsedTicks = work.elapsedTicks + ticks;
-    work.elapsedMicros = work.elapsedMicros + due;
+    work.elapsed_ticks = work.elapsed_ticks + ticks;
+    work.elapsed_micros = work.elapsed_micros + due;
     budget -= due;
     FireEvent(work, tracks[index], index, *event, event.address());
   }

@@ -42,11 +42,11 @@ uint32_t WalkFile(uint32_t data, uint32_t size, const std::function<void(uint32_
 
 }  // namespace
 
-uint32_t SmfValidate(uint32_t data, uint32_t size, uint32_t workSize) {
-  if (data == 0 || workSize == 0) return kSmfNullPointer;
+uint32_t SmfValidate(uint32_t data, uint32_t size, uint32_t work_size) {
+  if (data == 0 || work_size == 0) return kSmfNullPointer;
   const uint32_t code = WalkFile(
       data, size, [](uint32_t) {}, [](uint32_t, TrackChunk) { return kSmfOk; });
-  if (code == kSmfOk) rex::Store<uint32_t>(workSize, SequenceWorkSize(rex::Load<uint16_t>(data + 10)));
+  if (code == kSmfOk) rex::Store<uint32_t>(work_size, SequenceWorkSize(rex::Load<uint16_t>(data + 10)));
   return code;
 }
 
@@ -57,31 +57,31 @@ uint32_t SmfParse(uint32_t work, uint32_t data, uint32_t size, uint32_t handler,
   const uint32_t table = work + sizeof(SequenceWork);
   const auto header = [&](uint32_t format) {
     record.format = format;
-    record.trackCount = rex::Load<uint16_t>(data + 10);
+    record.track_count = rex::Load<uint16_t>(data + 10);
     record.division = rex::Load<uint16_t>(data + 12);
     record.handler = handler;
     record.user = user;
     record.data = data;
     record.size = size;
-    record.elapsedMicros = 0;
-    record.elapsedTicks = 0;
-    record.timeBudget = 0;
+    record.elapsed_micros = 0;
+    record.elapsed_ticks = 0;
+    record.time_budget = 0;
     record.tempo = kSmfStartTempo;
     record.tracks = table;
   };
   const auto track = [&](uint32_t t, TrackChunk chunk) {
     auto& entry = rex::GuestPtr<SequenceTrack>(table)[t];
     entry.end = chunk.end;
-    entry.runningStatus = 0;
+    entry.running_status = 0;
     if (chunk.data == chunk.end) {  // a track without data has ended from the start
       entry.next = 0;
-      entry.ticksToNext = kSmfTrackEnded;
+      entry.ticks_to_next = kSmfTrackEnded;
       return kSmfOk;
     }
     const auto delta = MidiReadQuantity(chunk.data, chunk.end);
     if (!delta) return kSmfTruncated;
     entry.next = delta->next;
-    entry.ticksToNext = delta->value;
+    entry.ticks_to_next = delta->value;
     return kSmfOk;
   };
   const uint32_t code = WalkFile(data, size, header, track);

@@ -72,8 +72,8 @@ void StreamChannelsInit(uint32_t count, uint32_t buffers, uint32_t formats) {
     channel = {};
     channel.player = MediaPlayerCreate(static_cast<int32_t>(channels), area, static_cast<int32_t>(size));
     channel.volume = 1.0f;
-    channel.appliedLevel = stream::kFullLevel;
-    channel.audibleFactor = 1;
+    channel.applied_level = stream::kFullLevel;
+    channel.audible_factor = 1;
     stream::UseOrder()[i] = static_cast<uint8_t>(i);
     stream::PoolFlags()[i] = 1;
     SetCount(i + 1);
@@ -89,10 +89,10 @@ void StreamChannelsReset() {
     channel.status = kMediaPlayerIdle;
     stream::UseOrder()[i] = static_cast<uint8_t>(i);
     stream::PoolFlags()[i] = 1;
-    channel.followsMusicOwner = 0;
-    if (i != 0) channel.audibleFactor = 1;  // the music channel stays muted while the console's music plays
-    channel.appliedLevel = StreamVolumeToLevel(static_cast<float>(channel.audibleFactor));
-    MediaPlayerSetVolume(channel.player, channel.appliedLevel);
+    channel.follows_music_owner = 0;
+    if (i != 0) channel.audible_factor = 1;  // the music channel stays muted while the console's music plays
+    channel.applied_level = StreamVolumeToLevel(static_cast<float>(channel.audible_factor));
+    MediaPlayerSetVolume(channel.player, channel.applied_level);
   }
 }
 

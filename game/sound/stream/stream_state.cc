@@ -21,9 +21,9 @@ bool ChannelExists(int32_t channel, std::string_view operation) {
 
 void ApplyLevel(StreamChannel& channel, float volume) {
   const int32_t level = StreamVolumeToLevel(volume);
-  if (level == channel.appliedLevel) return;
+  if (level == channel.applied_level) return;
   MediaPlayerSetVolume(channel.player, level);
-  channel.appliedLevel = level;
+  channel.applied_level = level;
 }
 
 }  // namespace stream

@@ -21,7 +21,7 @@ constexpr float kLevelScale = -200.0f;  // tenths of a decibel per decade of amp
 
 void ApplyVolume(int32_t channel, float volume) {
   StreamChannel& record = stream::ChannelAt(channel);
-  stream::ApplyLevel(record, static_cast<float>(record.audibleFactor) * (*gStreamMasterVolume * volume));
+  stream::ApplyLevel(record, static_cast<float>(record.audible_factor) * (*gStreamMasterVolume * volume));
   record.volume = volume;
 }
 
@@ -51,7 +51,7 @@ void StreamSetMasterVolume(float volume) {
   if (volume == *gStreamMasterVolume) return;  // a NaN always differs
   for (int32_t c = 0; c < stream::ChannelCount(); ++c) {
     StreamChannel& record = stream::ChannelAt(c);
-    stream::ApplyLevel(record, static_cast<float>(record.audibleFactor) * (record.volume * volume));
+    stream::ApplyLevel(record, static_cast<float>(record.audible_factor) * (record.volume * volume));
   }
   *gStreamMasterVolume = volume;
 }
@@ -59,8 +59,8 @@ void StreamSetMasterVolume(float volume) {
 void StreamMusicOwnerChanged(int32_t flag) {
   for (int32_t c = 0; c < stream::ChannelCount(); ++c) {
     StreamChannel& record = stream::ChannelAt(c);
-    if (c != 0 && record.followsMusicOwner == 0) continue;
-    record.audibleFactor = flag;
+    if (c != 0 && record.follows_music_owner == 0) continue;
+    record.audible_factor = flag;
     StreamSetVolume(c, record.volume);
   }
   MovieSetMute(static_cast<uint32_t>(flag));

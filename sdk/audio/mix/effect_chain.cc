@@ -47,7 +47,7 @@ uint32_t EffectChain::Set(uint32_t chain) {
         Retire(installed);
         return refused;
       }
-      installed.push_back({effect, descriptor.initialState != 0});
+      installed.push_back({effect, descriptor.initial_state != 0});
     }
   }
   Retire(effects_);
@@ -84,10 +84,10 @@ uint32_t EffectChain::CheckDescriptors(uint32_t count, uint32_t descriptors) con
   for (uint32_t i = 0; i < count; ++i) {
     const Xa2EffectDescriptor& descriptor = rex::GuestPtr<Xa2EffectDescriptor>(descriptors)[i];
     // Effects keep the voice's channel count: the voice's sends are laid out for it.
-    if (descriptor.effect == 0 || descriptor.outputChannels != channels_) {
+    if (descriptor.effect == 0 || descriptor.output_channels != channels_) {
       rex::log::Get("audio").error(
           "effect {} of the chain (0x{:08X}, {} output channels) does not fit a voice of {} channels", i,
-          descriptor.effect.Get(), descriptor.outputChannels.Get(), channels_);
+          descriptor.effect.Get(), descriptor.output_channels.Get(), channels_);
       return kXa2InvalidArgument;
     }
   }
@@ -105,15 +105,15 @@ uint32_t EffectChain::Prepare(uint32_t effect) {
     return kXa2InvalidArgument;
   }
   rex::GuestLocal<Xa2WaveFormat> format;
-  format->formatTag = kWaveFormatFloat;
+  format->format_tag = kWaveFormatFloat;
   format->channels = static_cast<uint16_t>(channels_);
-  format->samplesPerSecond = rate_;
-  format->bitsPerSample = kBytesPerSample * 8;
-  format->blockAlign = static_cast<uint16_t>(channels_ * kBytesPerSample);
-  format->bytesPerSecond = rate_ * channels_ * kBytesPerSample;
+  format->samples_per_second = rate_;
+  format->bits_per_sample = kBytesPerSample * 8;
+  format->block_align = static_cast<uint16_t>(channels_ * kBytesPerSample);
+  format->bytes_per_second = rate_ * channels_ * kBytesPerSample;
   rex::GuestLocal<Xa2LockParams> input, output;
   input->format = output->format = format.address();
-  input->maxFrames = output->maxFrames = kBlockFrames;
+  input->max_frames = output->max_frames = kBlockFrames;
   const uint32_t result =
       rex::GuestVirtualCall<uint32_t>(effect, kEffectLockForProcess, 1u, input.address(), 1u, output.address());
   if (result != kXa2Ok) {
@@ -138,7 +138,7 @@ bool EffectChain::Run(std::span<float> block, bool audible) {
   rex::GuestLocal<Xa2ProcessParams> input, output;
   input->buffer = block_;
   input->flags = audible ? kBufferValid : 0;
-  input->validFrames = kBlockFrames;
+  input->valid_frames = kBlockFrames;
   for (const Effect& entry : effects_) {
     *output = *input;  // in place: an effect that does nothing passes the block on
     rex::GuestVirtualCall(entry.effect, kEffectProcess, 1u, input.address(), 1u, output.address(),
@@ -146,7 +146,7 @@ bool EffectChain::Run(std::span<float> block, bool audible) {
     *input = *output;
   }
   if (input->flags != kBufferValid) return false;
-  const size_t valid = size_t{std::min<uint32_t>(input->validFrames, kBlockFrames)} * channels_;
+  const size_t valid = size_t{std::min<uint32_t>(input->valid_frames, kBlockFrames)} * channels_;
   for (size_t i = 0; i < count; ++i) block[i] = i < valid ? samples[i].Get() : 0.0f;
   return true;
 }

@@ -71,29 +71,29 @@ uint32_t ReverbTable() {
 
 uint32_t Registration() {
   Xa2EffectRegistration& r = *gXa2ReverbRegistration;
-  r.majorVersion = 1;
-  r.minInputBuffers = r.maxInputBuffers = r.minOutputBuffers = r.maxOutputBuffers = 1;
+  r.major_version = 1;
+  r.min_input_buffers = r.max_input_buffers = r.min_output_buffers = r.max_output_buffers = 1;
   return gXa2ReverbRegistration.address();
 }
 
 // The native record's defaults.
 Xa2ReverbParameters DefaultParameters() {
   Xa2ReverbParameters p{};
-  p.wetDryMix = 100.0f;
-  p.reflectionsDelay = 5;
-  p.reverbDelay = 5;
-  p.rearDelay = 5;
-  p.positionLeft = p.positionRight = 6;
-  p.positionMatrixLeft = p.positionMatrixRight = 27;
-  p.earlyDiffusion = p.lateDiffusion = 8;
-  p.lowEqGain = 8;
-  p.lowEqCutoff = 4;
-  p.highEqGain = 8;
-  p.highEqCutoff = 4;
-  p.roomFilterFreq = 5000.0f;
-  p.decayTime = 1.0f;
+  p.wet_dry_mix = 100.0f;
+  p.reflections_delay = 5;
+  p.reverb_delay = 5;
+  p.rear_delay = 5;
+  p.position_left = p.position_right = 6;
+  p.position_matrix_left = p.position_matrix_right = 27;
+  p.early_diffusion = p.late_diffusion = 8;
+  p.low_eq_gain = 8;
+  p.low_eq_cutoff = 4;
+  p.high_eq_gain = 8;
+  p.high_eq_cutoff = 4;
+  p.room_filter_freq = 5000.0f;
+  p.decay_time = 1.0f;
   p.density = 100.0f;
-  p.roomSize = 100.0f;
+  p.room_size = 100.0f;
   return p;
 }
 
@@ -131,18 +131,18 @@ uint32_t Xa2ReverbLockForProcess(uint32_t effect, uint32_t input_count, uint32_t
                                  uint32_t output) {
   if (input == 0) return Xa2EffectBaseLockForProcess(effect, input_count, input, output_count, output);
   const Xa2WaveFormat& format = *rex::GuestPtr<Xa2WaveFormat>(rex::GuestPtr<Xa2LockParams>(input)->format);
-  if (format.formatTag != kWaveFormatFloat || format.bitsPerSample != kFloatBits || format.channels == 0 ||
+  if (format.format_tag != kWaveFormatFloat || format.bits_per_sample != kFloatBits || format.channels == 0 ||
       format.channels > 2) {
     rex::log::Get("audio").error(
-        "the reverb takes 32-bit float frames of 1 or 2 channels, not format {} of {} channels", format.formatTag.Get(),
-        format.channels.Get());
+        "the reverb takes 32-bit float frames of 1 or 2 channels, not format {} of {} channels",
+        format.format_tag.Get(), format.channels.Get());
     return kXa2InvalidArgument;
   }
   const uint32_t result = Xa2EffectBaseLockForProcess(effect, input_count, input, output_count, output);
   if (result != kXa2Ok) return result;
   Reverb(effect).channels = format.channels;
   Reverb(effect).changed = 1;
-  Paths().Create(effect, format.channels, format.samplesPerSecond);
+  Paths().Create(effect, format.channels, format.samples_per_second);
   return kXa2Ok;
 }
 
@@ -166,7 +166,7 @@ void Xa2ReverbProcess(uint32_t effect, uint32_t /*input_count*/, uint32_t input,
     path->Configure(settings);
     Reverb(effect).changed = 0;
   }
-  const uint32_t frames = std::min<uint32_t>(in.validFrames, rex::GuestPtr<Xa2EffectBase>(effect)->maxFrames);
+  const uint32_t frames = std::min<uint32_t>(in.valid_frames, rex::GuestPtr<Xa2EffectBase>(effect)->max_frames);
   const size_t count = size_t{frames} * Reverb(effect).channels;
   auto* samples = rex::GuestPtr<rex::be<float>>(in.buffer);
   thread_local std::vector<float> block;
@@ -175,7 +175,7 @@ void Xa2ReverbProcess(uint32_t effect, uint32_t /*input_count*/, uint32_t input,
   const bool audible = path->Process(block.data(), frames, in.flags == kBufferValid);
   for (size_t i = 0; i < count; ++i) samples[i] = block[i];
   out.buffer = in.buffer;
-  out.validFrames = frames;
+  out.valid_frames = frames;
   out.flags = audible ? kBufferValid : 0;
 }
 

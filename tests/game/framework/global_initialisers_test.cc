@@ -49,10 +49,11 @@ TEST_F(GlobalInitialisersTest, StaticObjectsReachTheirFirstStateBeforeMain) {
   EXPECT_EQ(*gSwitchCullEnable, 1) << "switch trees are culled";
 
   const sdk::audio::Xa2EffectRegistration& mono = *gMonoEffectRegistration;
-  EXPECT_EQ(mono.majorVersion, 1u);
-  EXPECT_EQ(mono.minorVersion, 0u);
+  EXPECT_EQ(mono.major_version, 1u);
+  EXPECT_EQ(mono.minor_version, 0u);
   EXPECT_EQ(mono.flags, 63u);
-  for (const auto& count : {mono.minInputBuffers, mono.maxInputBuffers, mono.minOutputBuffers, mono.maxOutputBuffers}) {
+  for (const auto& count :
+       {mono.min_input_buffers, mono.max_input_buffers, mono.min_output_buffers, mono.max_output_buffers}) {
     EXPECT_EQ(count, 1u);
   }
   EXPECT_NE(mono.information[0], 0);

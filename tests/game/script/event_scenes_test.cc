@@ -65,7 +65,7 @@ class EventScenesTest : public qvr1::testing::ScriptTest {
     qvr1::testing::DriveUntil([] { Frame(); }, [] { return *gEventSceneTask == 0; }, "the event scene's load");
   }
   static uint32_t Handle(int32_t slot) { return (*gEventSceneBankHandles)[slot]; }
-  static int32_t RequestedFile() { return LoadRequestAt(*gEventSceneRequest).fileId; }
+  static int32_t RequestedFile() { return LoadRequestAt(*gEventSceneRequest).file_id; }
   static bool Running(int32_t context) {
     return Context(context).state == kScriptStateRunning && TaskOf(context, 0) != 0;
   }
@@ -104,7 +104,7 @@ TEST_F(EventScenesTest, TheScriptStartsInTheFrameItsBankIsLoaded) {
   const ScriptContext& context = Context(0);
   EXPECT_EQ(context.bank, bank);
   EXPECT_EQ(context.owner, 2) << "the bank's archive id";
-  const uint32_t loaded_bytes = static_cast<uint32_t>(LoadedDataAt(Handle(0)).bytesDone.Get());
+  const uint32_t loaded_bytes = static_cast<uint32_t>(LoadedDataAt(Handle(0)).bytes_done.Get());
   EXPECT_GE(loaded_bytes, qvr1::testing::WaitingBankFile().size());
   EXPECT_EQ(context.data_end, bank + loaded_bytes);
   EXPECT_EQ(rex::Load<uint32_t>(bank + 12), 2u);
@@ -365,7 +365,7 @@ TEST_F(ScriptStartWaitTest, TheLoadedBankStartsInASecondContextWithTheCallersHoo
   const ScriptContext& caller = Context(caller_);
   ASSERT_TRUE(Running(1));
   EXPECT_EQ(started.bank, LoadedDataAt(handle).data);
-  EXPECT_EQ(started.data_end, started.bank + LoadedDataAt(handle).bytesDone);
+  EXPECT_EQ(started.data_end, started.bank + LoadedDataAt(handle).bytes_done);
   EXPECT_EQ(started.owner, 5);
   EXPECT_EQ(Thread(1, 0).v[kRegStartPc], started.code_base + qvr1::testing::kWaitingBankScript1) << "script 1";
   EXPECT_EQ(started.extension_set, 7);

@@ -101,7 +101,7 @@ TEST_F(LoadingCommandsTest, EachCommandQueuesItsFileReadsItsSlotWordAndParksOnIt
     EXPECT_EQ(Work().second_request, 0u) << c.name;
     const uint32_t request = Work().pending_request;
     ASSERT_NE(request, 0u) << c.name;
-    EXPECT_EQ(LoadRequestAt(request).fileId, c.by_name ? kLoaderByPath : kFileId) << c.name;
+    EXPECT_EQ(LoadRequestAt(request).file_id, c.by_name ? kLoaderByPath : kFileId) << c.name;
     EXPECT_EQ(RequestsTaken(), 1) << c.name << ": the request it replaced was closed";
   }
 }
@@ -165,7 +165,7 @@ TEST_F(LoadingCommandsTest, SoundFilesKeepTheSizeWordOfTheirRequest) {
     ASSERT_EQ(Run(c.load), kScriptWaitResume);
     const uint32_t request = Work().pending_request;
     LoadUntilIn(request);
-    const int32_t size = LoadRequestAt(request).totalBytes;
+    const int32_t size = LoadRequestAt(request).total_bytes;
     const uint32_t handle = LoadRequestAt(request).handle;
     ASSERT_EQ(Poll(), kScriptContinue);
     const EventFileEntry& entry = c.entry(slot_);

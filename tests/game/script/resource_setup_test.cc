@@ -81,12 +81,12 @@ class ResourceSetupTest : public qvr1::testing::ScriptTest {
   // A loaded, prepared file whose handle holds `references` references, taken from the loader's pool.
   File Load(int32_t references = 1) {
     LoaderPool& pool = gLoader->handles;
-    const uint32_t handle = rex::Load<uint32_t>(pool.freeStack + 4u * static_cast<uint32_t>(pool.taken.Get()));
+    const uint32_t handle = rex::Load<uint32_t>(pool.free_stack + 4u * static_cast<uint32_t>(pool.taken.Get()));
     const int32_t index = static_cast<int32_t>((handle - pool.records) / sizeof(LoadedData));
     pool.taken = pool.taken + 1;
     LoadedData& data = LoadedDataAt(handle);
     data.count = references;
-    data.ownsBuffer = 0;
+    data.owns_buffer = 0;
     data.data = rex::GuestAddressOf(&(*records_)->blocks[index][0]);
     rex::Store<uint8_t>(data.data, '!');
     return {handle, data.data};
@@ -330,10 +330,10 @@ TEST_F(SoundFileCommandsTest, BankLoadWaitsForBothFilesThenHandsTheDriverItsCue)
   EXPECT_EQ(Run(EventCmdBankLoad, 3), 1u);
   const SoundCue cue = Handed<SoundCue>();
   EXPECT_EQ(cue.slot, 3);
-  EXPECT_EQ(cue.keyMapSize, 0x300u);
-  EXPECT_EQ(cue.bankSize, 0x5000u);
-  EXPECT_EQ(cue.keyMapOrSound, 0x40001000u);
-  EXPECT_EQ(cue.bankAddress, 0x40002000u);
+  EXPECT_EQ(cue.key_map_size, 0x300u);
+  EXPECT_EQ(cue.bank_size, 0x5000u);
+  EXPECT_EQ(cue.key_map_or_sound, 0x40001000u);
+  EXPECT_EQ(cue.bank_address, 0x40002000u);
   EXPECT_EQ(ScriptWorkAt(work_).pre_hook_b, 0u);
 
   for (const int32_t outside : {-1, kEventSoundFileRecords}) {

@@ -71,7 +71,7 @@ class SoundMasterEffectTest : public qvr1::testing::SystemHeapTest {
     };
     rex::WriteOperationSlots(rex::GuestPtr<rex::OperationTable<kVoiceSlotCount>>(table_)->slots, operations);
     rex::Store<uint32_t>(voice_, table_.address());
-    gLoader->masteringVoice = voice_.address();
+    gLoader->mastering_voice = voice_.address();
   }
 
   GuestBuffer table_{sizeof(rex::OperationTable<kVoiceSlotCount>)}, voice_{16};
@@ -81,36 +81,36 @@ TEST_F(SoundMasterEffectTest, OffBeforeAnyOnCreatesAndCallsNothing) {
   const uint32_t blocks = SystemHeapBlocks();
   SoundMasterEffectEnable(0);
   EXPECT_TRUE(g_voice_calls.empty());
-  EXPECT_EQ(gLoader->monoEffect, 0u);
-  EXPECT_EQ(gLoader->effectDescriptor, 0u);
-  EXPECT_EQ(gLoader->effectChain, 0u);
+  EXPECT_EQ(gLoader->mono_effect, 0u);
+  EXPECT_EQ(gLoader->effect_descriptor, 0u);
+  EXPECT_EQ(gLoader->effect_chain, 0u);
   EXPECT_EQ(SystemHeapBlocks(), blocks);
 }
 
 TEST_F(SoundMasterEffectTest, OnTwiceInstallsOneEffectAndEnablesItTwice) {
   const uint32_t blocks = SystemHeapBlocks();
   SoundMasterEffectEnable(1);
-  const uint32_t effect = gLoader->monoEffect;
+  const uint32_t effect = gLoader->mono_effect;
   SoundMasterEffectEnable(1);
   SoundMasterEffectEnable(0);
-  const std::string chain = "chain " + std::to_string(gLoader->effectChain);
+  const std::string chain = "chain " + std::to_string(gLoader->effect_chain);
   EXPECT_EQ(g_voice_calls, (std::vector<std::string>{"details", chain, "enable 0 0", "enable 0 0", "disable 0 0"}));
-  EXPECT_EQ(gLoader->monoEffect, effect);
+  EXPECT_EQ(gLoader->mono_effect, effect);
   EXPECT_EQ(SystemHeapBlocks(), blocks + 3);  // effect, descriptor, chain
-  const auto& record = *rex::GuestPtr<Xa2EffectChain>(gLoader->effectChain);
+  const auto& record = *rex::GuestPtr<Xa2EffectChain>(gLoader->effect_chain);
   EXPECT_EQ(record.count, 1u);
-  EXPECT_EQ(record.descriptors, gLoader->effectDescriptor);
-  const auto& descriptor = *rex::GuestPtr<Xa2EffectDescriptor>(gLoader->effectDescriptor);
+  EXPECT_EQ(record.descriptors, gLoader->effect_descriptor);
+  const auto& descriptor = *rex::GuestPtr<Xa2EffectDescriptor>(gLoader->effect_descriptor);
   EXPECT_EQ(descriptor.effect, effect);
-  EXPECT_EQ(descriptor.initialState, 1u);
-  EXPECT_EQ(descriptor.outputChannels, 2u);
+  EXPECT_EQ(descriptor.initial_state, 1u);
+  EXPECT_EQ(descriptor.output_channels, 2u);
   EXPECT_EQ(rex::GuestPtr<MonoEffect>(effect)->base.references, 1u);
 }
 
 TEST_F(SoundMasterEffectTest, TheEffectKeepsTheVoicesChannelCount) {
   g_voice_channels = 6;
   SoundMasterEffectEnable(1);
-  EXPECT_EQ(rex::GuestPtr<Xa2EffectDescriptor>(gLoader->effectDescriptor)->outputChannels, 6u);
+  EXPECT_EQ(rex::GuestPtr<Xa2EffectDescriptor>(gLoader->effect_descriptor)->output_channels, 6u);
 }
 
 class LoaderAudioTest : public qvr1::testing::SystemHeapTest {
@@ -125,21 +125,21 @@ TEST_F(LoaderAudioTest, LoaderStartsTheEngineAndItsShutdownReleasesEverything) {
   const uint32_t blocks = SystemHeapBlocks();
 
   LoaderInit(0, config_, 1, root_, 4, 4, 1, limits_);
-  const uint32_t engine = gLoader->engine, voice = gLoader->masteringVoice;
+  const uint32_t engine = gLoader->engine, voice = gLoader->mastering_voice;
   ASSERT_NE(engine, 0u);
   ASSERT_NE(voice, 0u);
-  EXPECT_EQ(rex::GuestPtr<Xa2EngineRecord>(engine)->masteringVoice, voice);
+  EXPECT_EQ(rex::GuestPtr<Xa2EngineRecord>(engine)->mastering_voice, voice);
   EXPECT_EQ(gMediaSoundOut->engine, engine);
-  EXPECT_EQ(gMediaSoundOut->outputVoice, voice);
-  EXPECT_EQ(gLoader->monoEffect, 0u);
+  EXPECT_EQ(gMediaSoundOut->output_voice, voice);
+  EXPECT_EQ(gLoader->mono_effect, 0u);
   SoundMasterEffectEnable(1);
-  ASSERT_NE(gLoader->monoEffect, 0u);
-  EXPECT_EQ(rex::GuestPtr<MonoEffect>(gLoader->monoEffect)->base.locked, 1u);
+  ASSERT_NE(gLoader->mono_effect, 0u);
+  EXPECT_EQ(rex::GuestPtr<MonoEffect>(gLoader->mono_effect)->base.locked, 1u);
 
   LoaderShutdown();
-  for (uint32_t word : {gLoader->engine.Get(), gLoader->masteringVoice.Get(), gLoader->monoEffect.Get(),
-                        gLoader->effectDescriptor.Get(), gLoader->effectChain.Get(), gMediaSoundOut->engine.Get(),
-                        gMediaSoundOut->outputVoice.Get()}) {
+  for (uint32_t word : {gLoader->engine.Get(), gLoader->mastering_voice.Get(), gLoader->mono_effect.Get(),
+                        gLoader->effect_descriptor.Get(), gLoader->effect_chain.Get(), gMediaSoundOut->engine.Get(),
+                        gMediaSoundOut->output_voice.Get()}) {
     EXPECT_EQ(word, 0u);
   }
   EXPECT_EQ(SystemHeapBlocks(), blocks);

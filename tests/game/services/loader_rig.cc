@@ -38,7 +38,7 @@ void LoaderRig::Start() {
   worker_ = MemAlloc(sizeof(DecompressWorker));
   DecompressWorkerInit(worker_);
   DecompressWorkerCreate(worker_);
-  gLoader->decompressWorker = worker_;
+  gLoader->decompress_worker = worker_;
   LoaderSetCompressedMode(1);
 }
 

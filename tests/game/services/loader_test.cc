@@ -64,15 +64,15 @@ TEST_F(LoaderTest, AnEntryOfOneByteMoreThanAChunkTakesTwoReads) {
       [&] {
         Frame();
         if (LoadRequestAt(request).state == kLoadIssued &&
-            (read_offsets.empty() || read_offsets.back() != LoadRequestAt(request).bytesDone)) {
-          read_offsets.push_back(LoadRequestAt(request).bytesDone);
+            (read_offsets.empty() || read_offsets.back() != LoadRequestAt(request).bytes_done)) {
+          read_offsets.push_back(LoadRequestAt(request).bytes_done);
         }
       },
       [&] { return !Queued(request); });
   EXPECT_EQ(read_offsets, (std::vector<int32_t>{0, 0x80000}));
   EXPECT_EQ(LoadRequestAt(request).state, kLoadDone);
   EXPECT_EQ(LoadRequestAt(request).sectors, 257);
-  EXPECT_EQ(LoadRequestAt(request).totalBytes, 0x80800);
+  EXPECT_EQ(LoadRequestAt(request).total_bytes, 0x80800);
   EXPECT_EQ(DataOf(request, big.size()), big);
   LoaderClose(request, 0);
 }
@@ -84,7 +84,7 @@ TEST_F(LoaderTest, ACompressedEntryIsDecompressedOnlyWhenLoadedFromAnArchive) {
   const uint32_t request = LoaderRequest(0, 0, 1);
   FramesUntilOut(request);
   ASSERT_EQ(LoadRequestAt(request).state, kLoadDone);
-  EXPECT_EQ(LoadRequestAt(request).totalBytes, 5000);
+  EXPECT_EQ(LoadRequestAt(request).total_bytes, 5000);
   EXPECT_EQ(DataOf(request, payload.size()), payload);
   LoaderClose(request, 0);
 

@@ -113,7 +113,7 @@ class MonoEffectTest : public qvr1::testing::SystemHeapTest {
     *rex::GuestPtr<Xa2ProcessParams>(output) = {buffer.address(), 0, 0};
     rex::GuestVirtualCall(effect_, kEffectProcess, 1u, input.address(), 1u, output.address(), 1u);
     EXPECT_EQ(rex::GuestPtr<Xa2ProcessParams>(output)->flags, kBufferValid);
-    EXPECT_EQ(rex::GuestPtr<Xa2ProcessParams>(output)->validFrames, samples.size() / channels);
+    EXPECT_EQ(rex::GuestPtr<Xa2ProcessParams>(output)->valid_frames, samples.size() / channels);
     return {guest, guest + samples.size()};
   }
 
@@ -154,7 +154,7 @@ TEST_F(MonoEffectTest, LockRefusesFramesItCannotMix) {
   }
   EXPECT_EQ(Lock(kWaveFormatFloat, 6, 32), kXa2Ok);
   EXPECT_EQ(rex::GuestPtr<MonoEffect>(effect_)->channels, 6);
-  EXPECT_EQ(rex::GuestPtr<MonoEffect>(effect_)->bytesPerSample, 4);
+  EXPECT_EQ(rex::GuestPtr<MonoEffect>(effect_)->bytes_per_sample, 4);
 }
 
 TEST_F(MonoEffectTest, DisabledProcessLeavesTheOutputUntouched) {
@@ -167,7 +167,7 @@ TEST_F(MonoEffectTest, DisabledProcessLeavesTheOutputUntouched) {
   const Xa2ProcessParams& out = *rex::GuestPtr<Xa2ProcessParams>(output);
   EXPECT_EQ(out.buffer, 0xA5A5A5A5u);
   EXPECT_EQ(out.flags, 0xA5A5A5A5u);
-  EXPECT_EQ(out.validFrames, 0xA5A5A5A5u);
+  EXPECT_EQ(out.valid_frames, 0xA5A5A5A5u);
   EXPECT_EQ(rex::Load<float>(buffer), 0.5f);
 }
 

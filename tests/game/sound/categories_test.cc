@@ -36,20 +36,20 @@ TEST_F(CategoryTest, ARampMovesTheVolumeByTheElapsedTimeAndEndsAtItsTarget) {
   ASSERT_EQ(Start(), kSoundLibOk);
   SoundLibCategory& c = Record(1);
   c.volume = -10.0f;
-  c.rampTime = 10;
-  c.rampTarget = -2.0f;
-  c.rampStep = 0.5f;
+  c.ramp_time = 10;
+  c.ramp_target = -2.0f;
+  c.ramp_step = 0.5f;
   c.state = kSoundCategoryRamping;
   SoundLibCategoryTick(4);
   EXPECT_EQ(c.volume, -8.0f);
-  EXPECT_EQ(c.rampTime, 6);
+  EXPECT_EQ(c.ramp_time, 6);
   EXPECT_EQ(c.state, kSoundCategoryRamping);
   SoundLibCategoryTick(6);
   EXPECT_EQ(c.volume, -2.0f) << "the ramp ends exactly at its target";
   EXPECT_EQ(c.state, kSoundCategoryActive);
 
-  c.rampTime = 3;
-  c.rampTarget = -7.0f;
+  c.ramp_time = 3;
+  c.ramp_target = -7.0f;
   c.state = kSoundCategoryRamping;
   SoundLibCategoryTick(16);
   EXPECT_EQ(c.volume, -7.0f) << "a ramp shorter than the tick ends in it";
@@ -58,32 +58,32 @@ TEST_F(CategoryTest, ARampMovesTheVolumeByTheElapsedTimeAndEndsAtItsTarget) {
 TEST_F(CategoryTest, FadesInToZeroAndOutToSilenceWhichMutesEveryChainThroughIt) {
   ASSERT_EQ(Start(ChainSettings()), kSoundLibOk);
   SoundLibCategory& c = Record(1);
-  c.fadeValue = -20.0f;
-  c.fadeTime = 20;
-  c.fadeStep = 0.5f;
-  c.fadeIn = 1;
+  c.fade_value = -20.0f;
+  c.fade_time = 20;
+  c.fade_step = 0.5f;
+  c.fade_in = 1;
   SoundLibCategoryTick(16);
-  EXPECT_EQ(c.fadeValue, -12.0f);
+  EXPECT_EQ(c.fade_value, -12.0f);
   SoundLibCategoryTick(16);
-  EXPECT_EQ(c.fadeValue, 0.0f);
-  EXPECT_EQ(c.fadeIn, 0u);
+  EXPECT_EQ(c.fade_value, 0.0f);
+  EXPECT_EQ(c.fade_in, 0u);
   EXPECT_EQ(SoundLibCategoryChainFaded(2), 0u);
 
-  c.fadeTime = 10;
-  c.fadeStep = -1.0f;
+  c.fade_time = 10;
+  c.fade_step = -1.0f;
   SoundLibCategoryTick(16);
-  EXPECT_EQ(c.fadeValue, kSoundLibMinLevel);
-  EXPECT_EQ(c.fadedOut, 1u);
+  EXPECT_EQ(c.fade_value, kSoundLibMinLevel);
+  EXPECT_EQ(c.faded_out, 1u);
   EXPECT_EQ(SoundLibCategoryChainFaded(2), 1u) << "category 2's chain runs through category 1";
   EXPECT_EQ(SoundLibCategoryChainFaded(0), 0u);
   SoundLibCategoryTick(16);
-  EXPECT_EQ(c.fadeValue, kSoundLibMinLevel) << "a finished fade stays where it ended";
+  EXPECT_EQ(c.fade_value, kSoundLibMinLevel) << "a finished fade stays where it ended";
 }
 
 TEST_F(CategoryTest, AChainSumsEveryRecordUpToItsRootAndListsTheBusLinks) {
   ASSERT_EQ(Start(ChainSettings()), kSoundLibOk);
   Record(1).extra = -1.5f;
-  Record(1).fadeValue = -0.5f;
+  Record(1).fade_value = -0.5f;
   ASSERT_EQ(Walk(2), kSoundLibOk);
   EXPECT_EQ(Sum()->volume, -4.0f + -4.0f + 1.0f + -6.0f);
   EXPECT_EQ(Sum()->second, 1.0f + 0.5f + 0.25f);
@@ -113,7 +113,7 @@ TEST_F(CategoryTest, AWalkFailsWithoutWritingTheSumsAtABadRecordOrALoop) {
   for (const int32_t record : {3, 4, 5, 6}) {
     EXPECT_TRUE(log.ContainsPrefix("category record " + std::to_string(record) + " has a chain of parents")) << record;
   }
-  Record(4).fadedOut = 1;
+  Record(4).faded_out = 1;
   EXPECT_EQ(SoundLibCategoryChainFaded(5), 1u) << "the faded test of a loop still finds a faded record";
 }
 
@@ -128,7 +128,7 @@ TEST_F(CategoryTest, BusQueriesAnswerOnlyForActiveBuses) {
   Record(65).changed = 1;
   EXPECT_EQ(SoundLibBusTakeChanged(1), 1u);
   EXPECT_EQ(SoundLibBusTakeChanged(1), 0u) << "taking the changed word clears it";
-  Record(65).fadedOut = 1;
+  Record(65).faded_out = 1;
   EXPECT_EQ(SoundLibBusFaded(1), 1u);
   EXPECT_EQ(SoundLibBusFaded(2), 0u);
   EXPECT_EQ(SoundLibCategorySetExtra(66, -3.0f), kSoundLibBadCategory);

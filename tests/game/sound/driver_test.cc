@@ -65,15 +65,15 @@ class DriverTest : public qvr1::testing::SoundLibTest {
     GuestBytes cue(std::vector<uint8_t>(sizeof(SoundCue)));
     auto& c = *rex::GuestPtr<SoundCue>(cue.address());
     c.slot = slot;
-    c.keyMapSize = key_map_->size();
-    c.bankSize = bank_->size();
-    c.keyMapOrSound = key_map_->address();
-    c.bankAddress = bank_->address();
+    c.key_map_size = key_map_->size();
+    c.bank_size = bank_->size();
+    c.key_map_or_sound = key_map_->address();
+    c.bank_address = bank_->address();
     SoundCommandLoadBank(cue.address());
     ASSERT_EQ(*gSoundLoadState, 3u);
     SoundDriverTick();
     ASSERT_EQ(*gSoundLoadState, 0u);
-    ASSERT_EQ(Driver().slots[slot].libStatus, kSlotReady);
+    ASSERT_EQ(Driver().slots[slot].lib_status, kSlotReady);
   }
   // Hands the slot's event handler one channel event.
   void Event(int32_t slot, uint32_t type, uint8_t channel, uint8_t data1, uint8_t data2 = 0, uint32_t value = 0) {
@@ -87,15 +87,15 @@ class DriverTest : public qvr1::testing::SoundLibTest {
   }
   // The library instance of a voice entry.
   SoundLibInstance& Instance(const DriverVoice& voice) {
-    for (SoundLibInstance& instance : manager().instanceTable->instances) {
-      if (instance.id == voice.instanceId) return instance;
+    for (SoundLibInstance& instance : manager().instance_table->instances) {
+      if (instance.id == voice.instance_id) return instance;
     }
-    ADD_FAILURE() << "no instance " << voice.instanceId;
-    return manager().instanceTable->instances[0];
+    ADD_FAILURE() << "no instance " << voice.instance_id;
+    return manager().instance_table->instances[0];
   }
   const DriverVoice* VoiceOf(int32_t slot, int32_t sound) {
     for (const DriverVoice& voice : Driver().voices) {
-      if (voice.inUse && voice.slot == slot && voice.sound == sound) return &voice;
+      if (voice.in_use && voice.slot == slot && voice.sound == sound) return &voice;
     }
     return nullptr;
   }
@@ -110,7 +110,7 @@ class DriverTest : public qvr1::testing::SoundLibTest {
   }
   int InUse() {
     int n = 0;
-    for (const auto& v : Driver().voices) n += v.inUse;
+    for (const auto& v : Driver().voices) n += v.in_use;
     return n;
   }
 
@@ -138,53 +138,53 @@ TEST_F(DriverTest, KeyMapsGiveRowsOfNotes) {
     GuestBytes text(Text(c.tokens));
     KeyMapLoad(record, text.address(), text.size());
     for (int32_t row = 0; row < kKeyMapRows; ++row) {
-      EXPECT_EQ(record.keyCounts[row], row < static_cast<int32_t>(c.counts.size()) ? c.counts[row] : 0);
+      EXPECT_EQ(record.key_counts[row], row < static_cast<int32_t>(c.counts.size()) ? c.counts[row] : 0);
     }
     const int32_t row = c.counts[0] == 0 ? 1 : 0;
-    for (size_t k = 0; k < c.row_notes.size(); ++k) EXPECT_EQ(record.keyNotes[row][k], c.row_notes[k]);
+    for (size_t k = 0; k < c.row_notes.size(); ++k) EXPECT_EQ(record.key_notes[row][k], c.row_notes[k]);
   }
   // A short text: one key a row, notes kept.
   GuestBytes short_text(Text("0"));
   KeyMapLoad(record, short_text.address(), short_text.size());
-  EXPECT_EQ(record.keyCounts[5], 1);
-  EXPECT_EQ(record.keyNotes[0][0], 61);  // the last map's
+  EXPECT_EQ(record.key_counts[5], 1);
+  EXPECT_EQ(record.key_notes[0][0], 61);  // the last map's
   // Past 16 rows or 64 keys the map ends; nothing beyond it changes.
-  const uint32_t frame = Driver().frameCounter;
+  const uint32_t frame = Driver().frame_counter;
   GuestBytes rows(Text(std::string(20, ',') + "0"));
   KeyMapLoad(record, rows.address(), rows.size());
   GuestBytes keys(Text(std::string(70, '0')));
   KeyMapLoad(record, keys.address(), keys.size());
-  EXPECT_EQ(record.keyCounts[0], kKeyMapKeys);
-  EXPECT_EQ(record.soundParams[0].index, 0);
-  EXPECT_EQ(Driver().frameCounter, frame);
+  EXPECT_EQ(record.key_counts[0], kKeyMapKeys);
+  EXPECT_EQ(record.sound_params[0].index, 0);
+  EXPECT_EQ(Driver().frame_counter, frame);
 }
 
 TEST_F(DriverTest, TicksAndLoadingState) {
   const uint32_t ticks = *gSoundTickCount;
   for (int i = 0; i < 3; ++i) SoundDriverTick();
   EXPECT_EQ(*gSoundTickCount, ticks + 3);
-  EXPECT_EQ(Driver().frameCounter, 3u);
+  EXPECT_EQ(Driver().frame_counter, 3u);
   // A cue without a bank, or with a bank the library refuses, leaves loading free.
   GuestBytes cue(std::vector<uint8_t>(sizeof(SoundCue)));
   rex::GuestPtr<SoundCue>(cue.address())->slot = 2;
   SoundCommandLoadBank(cue.address());
   EXPECT_EQ(*gSoundLoadState, 0u);
   GuestBytes junk(std::vector<uint8_t>(64, 0xAB));
-  rex::GuestPtr<SoundCue>(cue.address())->bankAddress = junk.address();
-  rex::GuestPtr<SoundCue>(cue.address())->bankSize = junk.size();
+  rex::GuestPtr<SoundCue>(cue.address())->bank_address = junk.address();
+  rex::GuestPtr<SoundCue>(cue.address())->bank_size = junk.size();
   SoundCommandLoadBank(cue.address());
   EXPECT_EQ(*gSoundLoadState, 0u);
-  EXPECT_EQ(Driver().slots[2].bankData, 0u);
-  EXPECT_EQ(Driver().loadingSlot, -1);
+  EXPECT_EQ(Driver().slots[2].bank_data, 0u);
+  EXPECT_EQ(Driver().loading_slot, -1);
 }
 
 TEST_F(DriverTest, ABankLoadedIntoAFullSlotReleasesTheOldOneFirst) {
   LoadBank(1, 2, "00", 5.0);
-  const int32_t library_slot = Driver().slots[1].libSlot;
+  const int32_t library_slot = Driver().slots[1].lib_slot;
   SoundCommandPlay(1, 0, 0, 0);
-  const uint32_t id = Driver().voices[0].instanceId;
+  const uint32_t id = Driver().voices[0].instance_id;
   LoadBank(1, 2, "00");
-  EXPECT_EQ(Driver().slots[1].libSlot, library_slot) << "the released library slot is the lowest empty one";
+  EXPECT_EQ(Driver().slots[1].lib_slot, library_slot) << "the released library slot is the lowest empty one";
   EXPECT_EQ(SoundLibInstanceExists(id), 0u) << "the old bank's sounds are cut";
 }
 
@@ -197,7 +197,7 @@ TEST_F(DriverTest, ASoundStartsAtMostOnceInFourFrames) {
   }
   EXPECT_EQ(InUse(), 2);
   // An alive voice behind a free entry still blocks a repeat.
-  Driver().voices[0].inUse = 0;
+  Driver().voices[0].in_use = 0;
   SoundCommandPlay(1, 0, 0, 0);
   EXPECT_EQ(InUse(), 1);
   // Slots outside 0..15 are refused.
@@ -210,14 +210,14 @@ TEST_F(DriverTest, AFullVoiceTableRefusesANewSound) {
   LoadBank(3, 2, "00", 5.0);
   SoundCommandPlay(3, 0, 0, 0);
   ASSERT_EQ(InUse(), 1);
-  const uint32_t id = Driver().voices[0].instanceId;
+  const uint32_t id = Driver().voices[0].instance_id;
   for (auto& voice : Driver().voices) {
     voice = Driver().voices[0];
     voice.slot = 4;
   }
   qvr1::testing::LogCapture log;
   SoundCommandPlay(3, 0, 1, 0);
-  for (const auto& voice : Driver().voices) EXPECT_EQ(voice.instanceId, id);
+  for (const auto& voice : Driver().voices) EXPECT_EQ(voice.instance_id, id);
   EXPECT_FALSE(log.messages().empty());
 }
 
@@ -234,12 +234,13 @@ TEST_F(DriverTest, MidiNotesReachTheBankInTheirFrames) {
       "    t.append(Message('note_on', note=n, velocity=0, time=20))\n");
   LoadMidi(0, song.bytes);
   SoundCommandStartSequence(0);
-  const uint32_t start = Driver().frameCounter;
+  const uint32_t start = Driver().frame_counter;
   std::vector<uint32_t> started(12, 0);
-  for (int update = 1; update < 200 && Driver().slots[0].playState == kSequencePlaying; ++update) {
+  for (int update = 1; update < 200 && Driver().slots[0].play_state == kSequencePlaying; ++update) {
     SoundDriverTick();
     for (const auto& voice : Driver().voices) {
-      if (voice.inUse && voice.slot == 0 && started[voice.sound] == 0) started[voice.sound] = voice.startFrame - start;
+      if (voice.in_use && voice.slot == 0 && started[voice.sound] == 0)
+        started[voice.sound] = voice.start_frame - start;
     }
   }
   ASSERT_EQ(song.notes.size(), 24u);  // each note-on and its release (velocity 0)
@@ -265,9 +266,9 @@ TEST_F(DriverTest, ChannelEventsChangeTheSoundsOfTheChannelsProgramRow) {
   for (int32_t sound = 0; sound < 6; ++sound) {
     SCOPED_TRACE(sound);
     const bool row_1 = sound == 3 || sound == 4;
-    EXPECT_EQ(record.soundParams[sound].volume, row_1 ? 64.0f / 127.0f : 1.0f);
-    EXPECT_EQ(record.soundParams[sound].pan, row_1 ? -1.0f : 0.0f);
-    EXPECT_EQ(record.soundParams[sound].pitch, row_1 ? -100 : 0);
+    EXPECT_EQ(record.sound_params[sound].volume, row_1 ? 64.0f / 127.0f : 1.0f);
+    EXPECT_EQ(record.sound_params[sound].pan, row_1 ? -1.0f : 0.0f);
+    EXPECT_EQ(record.sound_params[sound].pitch, row_1 ? -100 : 0);
   }
   EXPECT_EQ(Instance(*first).offset, -kDriverPanScale) << "the playing voice is panned";
   EXPECT_EQ(Instance(*first).mode, -100);
@@ -278,7 +279,7 @@ TEST_F(DriverTest, ChannelEventsChangeTheSoundsOfTheChannelsProgramRow) {
   Event(0, kMidiNoteOn, 0, 62, 127);
   int replays = 0;
   for (const DriverVoice& voice : Driver().voices) {
-    if (!voice.inUse || voice.instanceId == first->instanceId) continue;
+    if (!voice.in_use || voice.instance_id == first->instance_id) continue;
     ++replays;
     EXPECT_EQ(Instance(voice).offset, -kDriverPanScale) << voice.sound;
     EXPECT_EQ(Instance(voice).mode, -100) << voice.sound;
@@ -295,24 +296,24 @@ TEST_F(DriverTest, AStopReleasesTheSoundAndAKillCutsTheSlot) {
   SoundCommandStartSequence(1);
   SoundCommandPlay(1, 0, 0, 0);
   SoundCommandPlay(1, 0, 1, 0);
-  const uint32_t ids[] = {VoiceOf(1, 0)->instanceId, VoiceOf(1, 1)->instanceId};
+  const uint32_t ids[] = {VoiceOf(1, 0)->instance_id, VoiceOf(1, 1)->instance_id};
 
   SoundCommandStopSound(1, 0, 0);
   EXPECT_NE(VoiceOf(1, 0), nullptr) << "a released voice keeps its entry until it is gone";
   EXPECT_EQ(SoundLibInstanceIsEnded(ids[0]), 1u);
   EXPECT_EQ(SoundLibInstanceIsEnded(ids[1]), 0u);
-  EXPECT_EQ(Driver().slots[1].playState, kSequencePlaying);
+  EXPECT_EQ(Driver().slots[1].play_state, kSequencePlaying);
 
   SoundCommandKillBank(1);
   EXPECT_EQ(InUse(), 0);
   for (const uint32_t id : ids) EXPECT_EQ(SoundLibInstanceExists(id), 0u) << id;
-  EXPECT_EQ(Driver().slots[1].playState, kSequenceStopped);
+  EXPECT_EQ(Driver().slots[1].play_state, kSequenceStopped);
 
   // A stop pass frees the entry of a voice the library no longer knows.
   for (int frame = 0; frame < 4; ++frame) SoundDriverTick();
   SoundCommandPlay(1, 0, 0, 0);
   ASSERT_EQ(InUse(), 1);
-  SoundLibStopCut(VoiceOf(1, 0)->instanceId);
+  SoundLibStopCut(VoiceOf(1, 0)->instance_id);
   SoundCommandStopSound(1, -1, 0);
   EXPECT_EQ(InUse(), 0);
 }
@@ -348,10 +349,10 @@ TEST_F(DriverTest, AMidiFileTheReaderCannotParseLeavesTheSlotWithoutASequence) {
                                           0,   96,  'M', 'T', 'r', 'k', 0, 0, 0, 1, 0x81};
   qvr1::testing::LogCapture log;
   LoadMidi(2, cut_delta);
-  EXPECT_EQ(Driver().slots[2].sequenceWork, 0u);
+  EXPECT_EQ(Driver().slots[2].sequence_work, 0u);
   EXPECT_TRUE(log.Contains("slot 2 gets no sequence: its MIDI file cannot be read (0x80000005)"));
   SoundCommandStartSequence(2);
-  EXPECT_EQ(Driver().slots[2].playState, kSequenceStopped);
+  EXPECT_EQ(Driver().slots[2].play_state, kSequenceStopped);
 }
 
 }  // namespace

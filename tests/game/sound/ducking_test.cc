@@ -120,8 +120,8 @@ TEST_F(DuckingTest, ClearResetsTheStateAndTheCategories) {
   SoundLibDuckClear(state_, rules_, count_);
   EXPECT_EQ(Extra(), 0.0f);
   EXPECT_EQ(Duck(0).level, 0.0f);
-  EXPECT_EQ(Duck(0).takenOverBy, -1);
-  EXPECT_EQ(Duck(0).triggerLevel, -96.0f) << "the settings' level floor";
+  EXPECT_EQ(Duck(0).taken_over_by, -1);
+  EXPECT_EQ(Duck(0).trigger_level, -96.0f) << "the settings' level floor";
 }
 
 }  // namespace

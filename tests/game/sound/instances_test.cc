@@ -55,7 +55,7 @@ class InstanceTest : public qvr1::testing::GuestTest {
     SoundElement element = qvr1::testing::PlainElement();
     element.priority = priority;
     element.probability = probability;
-    element.defaultGroup = group;
+    element.default_group = group;
     element.flags = flags;
     *rex::GuestPtr<SoundElement>(*elements_.back()) = element;
     return *elements_.back();
@@ -84,9 +84,9 @@ class InstanceTest : public qvr1::testing::GuestTest {
 TEST_F(InstanceTest, ATableJustInitialisedStartsNothingUntilItsGroupsHaveLimits) {
   SoundLibInstanceTableInit(table_);
   EXPECT_EQ(SoundLibInstanceBeginPlain(table_, 1, Sound(10), 0, kGroup), static_cast<int32_t>(kSoundLibGroupClosed));
-  EXPECT_EQ(Table().groupCount, 64);
+  EXPECT_EQ(Table().group_count, 64);
   EXPECT_EQ(At(17).volume, 1.0f);
-  EXPECT_EQ(At(17).boundA, 1.0f);
+  EXPECT_EQ(At(17).bound_a, 1.0f);
   EXPECT_EQ(At(17).slot, -1);
   EXPECT_EQ(SoundLibInstanceAllIdle(table_), 1u);
 }
@@ -162,8 +162,8 @@ TEST_F(InstanceTest, StartsChooseAnInstanceByGroupLimitsPrioritiesAndAge) {
        [](InstanceTest& t) {
          t.SetGroupLimit(kGroup, 2, 0);
          t.Occupy(3, kSoundInstancePlaying, 500, 5);
-         t.At(3).priorityScaled = 1;
-         t.At(3).priorityScale = 0.1f;
+         t.At(3).priority_scaled = 1;
+         t.At(3).priority_scale = 0.1f;
          t.Occupy(7, kSoundInstancePlaying, 100, 9);
        },
        60, 1.0f, kGroup, 3},
@@ -171,8 +171,8 @@ TEST_F(InstanceTest, StartsChooseAnInstanceByGroupLimitsPrioritiesAndAge) {
        [](InstanceTest& t) {
          t.SetGroupLimit(kGroup, 2, 0);
          t.Occupy(3, kSoundInstancePlaying, 1200, 5);
-         t.At(3).priorityScaled = 1;
-         t.At(3).priorityScale = 0.0f;
+         t.At(3).priority_scaled = 1;
+         t.At(3).priority_scale = 0.0f;
          t.Occupy(7, kSoundInstancePlaying, 1100, 9);
        },
        1150, 1.0f, kGroup, 7},
@@ -203,9 +203,9 @@ TEST_F(InstanceTest, StartsChooseAnInstanceByGroupLimitsPrioritiesAndAge) {
       EXPECT_EQ(chosen.state, kSoundInstanceStarting) << c.name;
       EXPECT_EQ(chosen.id, 0x4242u) << c.name;
       EXPECT_EQ(chosen.sound, sound) << c.name;
-      EXPECT_EQ(chosen.startParameter, 0x1234u) << c.name;
+      EXPECT_EQ(chosen.start_parameter, 0x1234u) << c.name;
       EXPECT_EQ(chosen.group, static_cast<uint32_t>(kGroup)) << c.name;
-      EXPECT_EQ(chosen.priorityScaled, 0u) << c.name << ": a stolen instance starts afresh";
+      EXPECT_EQ(chosen.priority_scaled, 0u) << c.name << ": a stolen instance starts afresh";
     }
   }
 }
@@ -249,19 +249,19 @@ TEST_F(InstanceTest, APauseOnRequestHappensOnceAndARefusedOneLeavesNoMark) {
   Occupy(3, kSoundInstancePlaying, 10, 77);
   EXPECT_EQ(SoundLibInstancePause(table_, 3), kSoundLibOk);
   EXPECT_EQ(At(3).state, kSoundInstancePaused);
-  EXPECT_EQ(At(3).savedState, kSoundInstancePlaying);
-  EXPECT_EQ(At(3).pauseWord, 1u);
+  EXPECT_EQ(At(3).saved_state, kSoundInstancePlaying);
+  EXPECT_EQ(At(3).pause_word, 1u);
   EXPECT_EQ(SoundLibInstanceIsPaused(table_, 3), 1u);
   EXPECT_EQ(SoundLibInstancePause(table_, 3), kSoundLibFailed) << "a second pause";
 
   for (const uint32_t state : {kSoundInstanceHeld, kSoundInstancePaused}) {
     Occupy(5, state, 10, 78);
-    At(5).pauseWord = 0;
+    At(5).pause_word = 0;
     EXPECT_EQ(SoundLibInstancePause(table_, 5), kSoundLibFailed) << state;
-    EXPECT_EQ(At(5).pauseWord, 0u) << state << ": a refused pause is not marked as done";
+    EXPECT_EQ(At(5).pause_word, 0u) << state << ": a refused pause is not marked as done";
   }
   EXPECT_EQ(SoundLibInstancePause(table_, 6), kSoundLibFailed) << "no sound";
-  EXPECT_EQ(At(6).pauseWord, 0u);
+  EXPECT_EQ(At(6).pause_word, 0u);
   EXPECT_EQ(SoundLibInstancePause(table_, 192), kSoundLibBadInstance);
 }
 
@@ -280,7 +280,7 @@ TEST_F(InstanceTest, ThePauseAllModePausesWhatItsFilterAllows) {
       {1, kSoundElementPausable, kSoundInstanceHeld, 0},
   };
   for (const Case& c : cases) {
-    Table().pauseFilter = c.filter;
+    Table().pause_filter = c.filter;
     Occupy(8, c.state, 10, 1);
     At(8).sound = Sound(10, 100, kGroup, c.flags);
     EXPECT_EQ(SoundLibInstanceCanPause(table_, 8, 1), c.can_pause) << c.filter << " " << c.flags << " " << c.state;
@@ -310,8 +310,8 @@ TEST_F(InstanceTest, AResetKeepsTheHeldStateAndTheWordsOfTheUpdate) {
   EXPECT_EQ(instance.volume, 1.0f);
   EXPECT_EQ(instance.matrix[35], 1.0f);
   EXPECT_EQ(instance.word308, -1);
-  EXPECT_EQ(instance.panC, 1.0f);
-  EXPECT_EQ(instance.priorityScale, 1.0f);
+  EXPECT_EQ(instance.pan_c, 1.0f);
+  EXPECT_EQ(instance.priority_scale, 1.0f);
   for (const uint8_t byte : instance.kept252) ASSERT_EQ(byte, 0xAB);
   for (const uint8_t byte : instance.kept312) ASSERT_EQ(byte, 0xCD);
   EXPECT_EQ(SoundLibInstanceAllIdle(table_), 1u);
@@ -348,11 +348,11 @@ TEST_F(InstanceTest, ClocksRunWhilePlayingAndWhileStopping) {
   Occupy(3, kSoundInstancePaused, 10, 3);
   SoundLibInstanceTick(table_, 16);
   SoundLibInstanceTick(table_, 17);
-  EXPECT_EQ(At(1).playClock, 33u);
-  EXPECT_EQ(At(1).stopClock, 0u);
-  EXPECT_EQ(At(2).stopClock, 33u);
-  EXPECT_EQ(At(2).playClock, 0u);
-  EXPECT_EQ(At(3).playClock + At(3).stopClock, 0u);
+  EXPECT_EQ(At(1).play_clock, 33u);
+  EXPECT_EQ(At(1).stop_clock, 0u);
+  EXPECT_EQ(At(2).stop_clock, 33u);
+  EXPECT_EQ(At(2).play_clock, 0u);
+  EXPECT_EQ(At(3).play_clock + At(3).stop_clock, 0u);
   EXPECT_EQ(SoundLibInstanceAllIdle(table_), 0u);
 }
 
@@ -407,9 +407,9 @@ TEST_F(InstanceTest, GroupsTakeTheirLimitsAndModesInListOrder) {
   EXPECT_EQ(SoundLibInstanceSetGroups(table_, lists, 0, 2), kSoundLibFailed);
   EXPECT_EQ(SoundLibInstanceSetGroups(table_, lists, lists + 256, 2), kSoundLibOk);
   EXPECT_EQ(SoundLibInstanceGroupLimit(table_, 0), 3);
-  EXPECT_EQ(Table().groupModes[0], 1u);
+  EXPECT_EQ(Table().group_modes[0], 1u);
   EXPECT_EQ(SoundLibInstanceGroupLimit(table_, 1), static_cast<int32_t>(kSoundLibGroupClosed));
-  EXPECT_EQ(Table().groupLimits[kGroup], 8) << "entries past the count keep their values";
+  EXPECT_EQ(Table().group_limits[kGroup], 8) << "entries past the count keep their values";
   EXPECT_EQ(SoundLibInstanceGroupLimit(table_, kGroup), static_cast<int32_t>(kSoundLibBadGroup));
 }
 

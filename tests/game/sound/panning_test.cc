@@ -88,7 +88,7 @@ TEST_F(PanningTest, SegmentsOfTheDefaultRing) {
 
 TEST_F(PanningTest, ASurroundSpeakerAtAFrontSpeakersPlaceFoldsIntoIt) {
   ASSERT_EQ(Start(), kSoundLibOk);
-  manager().levels.levelOffset = 0.0f;  // a fold level of 0 dB
+  manager().levels.level_offset = 0.0f;  // a fold level of 0 dB
   UseLayout({-30, 30, 0, 0, -30, 30});
   ExpectRow(Gains(180, 1, 1), {k45, k45, 0, 0, 0, 0}, "the rear energy moves to the front, no centre");
 }

@@ -117,7 +117,7 @@ TEST_F(FadeTest, AFadeMovesAnIdsVolumeNeverBelowZeroAndEndsAtItsVolumeOrStops) {
   ASSERT_EQ(Start(), kSoundLibOk);
   int32_t slot = -1;
   SoundElement delayed = qvr1::testing::PlainElement();
-  delayed.startDelay = 1000;  // a queued start carries the id without a voice
+  delayed.start_delay = 1000;  // a queued start carries the id without a voice
   ASSERT_EQ(
       LoadBank(qvr1::testing::SoundBankBuilder().Add({.data = std::vector<uint8_t>(64), .element = delayed}), &slot),
       kSoundLibOk);
@@ -125,7 +125,7 @@ TEST_F(FadeTest, AFadeMovesAnIdsVolumeNeverBelowZeroAndEndsAtItsVolumeOrStops) {
   ASSERT_EQ(SoundLibPlay(slot, 0, 0, id.address(), 0.1f, 0.0f), kSoundLibOk);
   SoundLibFade& fade = (*gSoundLibFadeTable)[3];
   fade = {-0.01f, 30, 0, *id, 0.5f};
-  auto* instances = manager().instanceTable.get();
+  auto* instances = manager().instance_table.get();
   instances->instances[7].id = *id;  // an instance of the id to fade
   instances->instances[7].volume = 0.1f;
   instances->instances[7].state = kSoundInstancePlaying;

@@ -54,12 +54,12 @@ class PlayTest : public qvr1::testing::SoundLibTest {
     last_code_ = SoundLibPlay(slot, entry, pitch, id.address(), volume, pan);
     return *id;
   }
-  uint32_t InstanceState(int32_t index) { return manager().instanceTable->instances[index].state; }
+  uint32_t InstanceState(int32_t index) { return manager().instance_table->instances[index].state; }
   // The last value of an operation on voice `voice` (from 1).
   std::vector<double> Last(const std::string& op, uint32_t voice = 1) {
     std::vector<double> values;
     for (const auto& call : engine_->Calls(op)) {
-      if (call.voice == voice && (op != "matrix" || call.target == state().masteringVoice)) values = call.values;
+      if (call.voice == voice && (op != "matrix" || call.target == state().mastering_voice)) values = call.values;
     }
     return values;
   }
@@ -106,16 +106,16 @@ TEST_F(PlayTest, CategoriesRampAndFadeTheVolumeFrameByFrame) {
   const int32_t slot = Load(SoundBankBuilder().Add(Sound()));
   Play(slot);
   SoundLibCategory& master = (*gSoundLibCategories)[0];
-  master.rampTime = 32;
-  master.rampTarget = -8.0f;
-  master.rampStep = -0.25f;
+  master.ramp_time = 32;
+  master.ramp_target = -8.0f;
+  master.ramp_step = -0.25f;
   master.state = kSoundCategoryRamping;
   for (const double level : {-4.0, -8.0, -8.0}) {
     ASSERT_EQ(SoundLibUpdate(16), kSoundLibOk);
     EXPECT_NEAR(Last("volume")[0], Db(level), 1e-6);
   }
-  master.fadeTime = 32;
-  master.fadeStep = -0.5f;
+  master.fade_time = 32;
+  master.fade_step = -0.5f;
   ASSERT_EQ(SoundLibUpdate(16), kSoundLibOk);
   EXPECT_NEAR(Last("volume")[0], Db(-16.0), 1e-6);
   const size_t volumes = Count("volume");
@@ -126,7 +126,7 @@ TEST_F(PlayTest, CategoriesRampAndFadeTheVolumeFrameByFrame) {
 
 TEST_F(PlayTest, AReleasedSoundFadesOutAndStopsWhereItsFadeOutEnds) {
   SoundElement element = qvr1::testing::PlainElement();
-  element.fadeOut = 40;
+  element.fade_out = 40;
   const int32_t slot = Load(SoundBankBuilder().Add(Sound(element)));
   const uint32_t id = Play(slot);
   ASSERT_EQ(SoundLibUpdate(16), kSoundLibOk);
@@ -155,7 +155,7 @@ TEST_F(PlayTest, AVoiceThatRunsOutFreesItsInstance) {
 
 TEST_F(PlayTest, ADelayedStartWaitsForItsDelay) {
   SoundElement element = qvr1::testing::PlainElement();
-  element.startDelay = 50;
+  element.start_delay = 50;
   const int32_t slot = Load(SoundBankBuilder().Add(Sound(element)));
   const uint32_t id = Play(slot);
   ASSERT_EQ(last_code_, kSoundLibOk);
@@ -187,9 +187,9 @@ TEST_F(PlayTest, ChainsStartByTheirSequencingMode) {
     engine_->ClearCalls();
     std::vector<SoundElement> elements(3, qvr1::testing::PlainElement());
     for (auto& e : elements) e.sequencing = c.mode;
-    elements[0].startDelay = c.second_delay > 0 ? 20 : 0;
+    elements[0].start_delay = c.second_delay > 0 ? 20 : 0;
     elements[1].probability = c.second_probability;
-    elements[1].startDelay = c.second_delay;
+    elements[1].start_delay = c.second_delay;
     const int32_t slot =
         Load(SoundBankBuilder().Add(Sound(elements[0], 3)).Add(Sound(elements[1])).Add(Sound(elements[2])));
     Play(slot);
@@ -203,13 +203,13 @@ TEST_F(PlayTest, InstanceIdsAndRefusals) {
   const int32_t slot = Load(SoundBankBuilder().Add(Sound()));
   const uint32_t first = Play(slot);
   EXPECT_EQ(Play(slot), first + 1) << "consecutive ids";
-  manager().idCounter = 0xFFFFFFFFu;
+  manager().id_counter = 0xFFFFFFFFu;
   EXPECT_EQ(Play(slot), 1u) << "id 0 is skipped";
   EXPECT_EQ(SoundLibPlay(slot, 0, 0, 0, 1.0f, 0.0f), kSoundLibNullId);
-  EXPECT_EQ(manager().idCounter, 2u) << "a play without an id word still takes one";
+  EXPECT_EQ(manager().id_counter, 2u) << "a play without an id word still takes one";
   rex::GuestLocal<rex::be<uint32_t>> id;
   EXPECT_EQ(SoundLibPlay(slot, 0, 0, id.address(), -1.0f, 0.0f), kSoundLibNegativeVolume);
-  EXPECT_EQ(manager().idCounter, 2u) << "a negative volume takes none";
+  EXPECT_EQ(manager().id_counter, 2u) << "a negative volume takes none";
   EXPECT_EQ(SoundLibPlay(slot, 1, 0, id.address(), 1.0f, 0.0f), kSoundLibBadSound);
   EXPECT_EQ(SoundLibPlay(63, 0, 0, id.address(), 1.0f, 0.0f), kSoundLibSlotEmpty);
   EXPECT_EQ(SoundLibStopCut(0), kSoundLibNoInstance);
@@ -226,7 +226,7 @@ TEST_F(PlayTest, InstanceIdsAndRefusals) {
 
 TEST_F(PlayTest, AStartThatCannotBeQueuedIsAFailure) {
   SoundElement element = qvr1::testing::PlainElement();
-  element.startDelay = 1000;
+  element.start_delay = 1000;
   const int32_t slot = Load(SoundBankBuilder().Add(Sound(element)));
   for (int i = 0; i < 64; ++i) {
     Play(slot);
@@ -241,7 +241,7 @@ TEST_F(PlayTest, AStartThatCannotBeQueuedIsAFailure) {
 
 TEST_F(PlayTest, AWalkThatKeepsFailingEnds) {
   SoundElement element = qvr1::testing::PlainElement();
-  element.nextEntry = 0;    // the chain comes back to itself
+  element.next_entry = 0;   // the chain comes back to itself
   element.probability = 0;  // and never starts
   const int32_t slot = Load(SoundBankBuilder().Add(Sound(element, 0x7FFFFFFF)));
   Play(slot);
@@ -253,7 +253,7 @@ TEST_F(PlayTest, WithTheStartPausedFlagAStartedSoundWaitsPaused) {
   SoundElement element = qvr1::testing::PlainElement();
   element.flags = kSoundElementPausable;
   const int32_t slot = Load(SoundBankBuilder().Add(Sound(element)));
-  manager().instanceTable->pauseAll = 1;
+  manager().instance_table->pause_all = 1;
   Play(slot);
   EXPECT_EQ(InstanceState(0), kSoundInstancePaused);
   EXPECT_EQ(Count("start"), 0u);
@@ -269,11 +269,11 @@ TEST_F(PlayTest, ASoundSendsOnlyToAnActiveEffectBus) {
   const uint32_t voices = rex::GuestAddressOf(&state().resources.voices);
   for (const Case& c : {Case{1, 0.70794576f}, Case{-1, 0.0f}, Case{7, 0.0f}, Case{3, 0.0f}}) {
     SoundElement element = qvr1::testing::PlainElement();
-    element.effectBus = c.bus;
+    element.effect_bus = c.bus;
     const int32_t slot = Load(SoundBankBuilder().Add(Sound(element)));
     Play(slot);
     ASSERT_EQ(last_code_, kSoundLibOk);
-    EXPECT_NEAR(rex::GuestPtr<SoundLibVoice>(SoundLibVoiceGet(voices, 0))->sendLevel, c.send, 1e-6f) << c.bus;
+    EXPECT_NEAR(rex::GuestPtr<SoundLibVoice>(SoundLibVoiceGet(voices, 0))->send_level, c.send, 1e-6f) << c.bus;
     SoundLibSlotRelease(slot);
   }
 }

@@ -32,12 +32,12 @@ class PositioningTest : public qvr1::testing::GuestTest {
     GuestTest::SetUp();
     SoundLibSpeakerLayoutConstruct(gSoundLibSpeakerLayout.address());
     SoundLib3DState& s = State();
-    s.dopplerScale = 1.0f;
-    s.dopplerLimit = 2.0f;
-    s.soundSpeed = 340.0f;
-    s.distanceScale = 1.0f;
-    s.levelSlope = 1.0f;
-    s.elapsedTime = 16.0f;
+    s.doppler_scale = 1.0f;
+    s.doppler_limit = 2.0f;
+    s.sound_speed = 340.0f;
+    s.distance_scale = 1.0f;
+    s.level_slope = 1.0f;
+    s.elapsed_time = 16.0f;
     for (SoundLib3DCurve& curve : s.curves) {
       // Full volume to 10, falling to silence at 100; lfe and curve values follow the distance.
       for (int i = 0; i < kSound3DCurvePoints; ++i) {
@@ -45,9 +45,9 @@ class PositioningTest : public qvr1::testing::GuestTest {
         curve.points[i] = {
             d, i == kSound3DCurvePoints - 1 ? 0.0f : (i == 0 ? 1.0f : 1.0f - d / 100.0f), d, 0.5f, 2 * d, 3 * d, 4 * d};
       }
-      curve.coneInner = 360.0f;
-      curve.coneOuter = 360.0f;
-      curve.levelKnee = 100.0f;
+      curve.cone_inner = 360.0f;
+      curve.cone_outer = 360.0f;
+      curve.level_knee = 100.0f;
     }
     *gSoundLib3DState = state_.address();
     SetListener({0, 0, 0}, {0, 0, -1}, {0, 1, 0});
@@ -156,9 +156,9 @@ TEST_F(PositioningTest, SegmentsVolumesAndConesOfTheDistanceCurves) {
   EXPECT_EQ(rex::Load<int32_t>(segment), 10);
 
   SoundLib3DCurve& curve = State().curves[1];
-  curve.coneInner = 30.0f;
-  curve.coneOuter = 90.0f;
-  curve.coneOuterLevel = -12.0f;
+  curve.cone_inner = 30.0f;
+  curve.cone_outer = 90.0f;
+  curve.cone_outer_level = -12.0f;
   struct Cone {
     float angle, level;
   };
@@ -166,8 +166,8 @@ TEST_F(PositioningTest, SegmentsVolumesAndConesOfTheDistanceCurves) {
     ASSERT_EQ(SoundLib3DConeLevel(state_, 1, c.angle, level), kSoundLibOk);
     EXPECT_EQ(rex::Load<float>(level), c.level) << c.angle;
   }
-  curve.levelKnee = -10.0f;
-  State().levelSlope = 0.5f;
+  curve.level_knee = -10.0f;
+  State().level_slope = 0.5f;
   curve.points[0].volume = std::pow(10.0f, -4.0f / 20.0f);
   SetEmitter({0, 0, -5});
   ASSERT_EQ(evaluate(1), kSoundLibOk);
@@ -179,7 +179,7 @@ TEST_F(PositioningTest, ASilentEmitterGivesASilentResult) {
   ASSERT_EQ(Calculate(1), kSoundLibOk);
   for (const auto& gain : Result().matrix) EXPECT_EQ(gain, 0.0f);
   EXPECT_EQ(Result().doppler, 1.0f);
-  EXPECT_EQ(Result().curveA, kSoundLibMinLevel);
+  EXPECT_EQ(Result().curve_a, kSoundLibMinLevel);
   EXPECT_EQ(Result().gain, 0.0f);
 }
 
@@ -190,8 +190,8 @@ TEST_F(PositioningTest, TheMatrixOfEachLayoutWithTheCurvesLfeAndValues) {
     EXPECT_EQ(Result().matrix[row * 6 + 0], Result().matrix[0]) << "a mono source's rows are alike";
     EXPECT_EQ(Result().matrix[row * 6 + 3], 0.5f) << "the lfe column holds the curve's lfe";
   }
-  EXPECT_EQ(Result().curveA, 45.0f);
-  EXPECT_EQ(Result().curveD, 180.0f);
+  EXPECT_EQ(Result().curve_a, 45.0f);
+  EXPECT_EQ(Result().curve_d, 180.0f);
   for (const int32_t channels : {4, 8}) EXPECT_EQ(Calculate(channels), kSoundLibOk) << channels;
   for (const int32_t channels : {0, 3, 5, 7}) {
     Result().gain = 7.0f;
@@ -207,7 +207,7 @@ TEST_F(PositioningTest, TheSpreadComesFromTheCurvesSpreadDistance) {
     bool even;
   };
   for (const Case& c : {Case{-10, -4, false}, Case{-10, -10, true}, Case{10, -25, false}}) {
-    State().curves[0].spreadDistance = c.reach;
+    State().curves[0].spread_distance = c.reach;
     SetEmitter({0, 0, c.z});
     ASSERT_EQ(Calculate(1, 0, 1.0f), kSoundLibOk);
     EXPECT_EQ(std::abs(Result().matrix[0] - Result().matrix[4]) < 1e-6f, c.even) << c.reach << " " << c.z;
@@ -226,28 +226,28 @@ TEST_F(PositioningTest, DopplerFactorsStayFiniteAndWithinTheirLimits) {
   Emitter().velocity = {0, 0, 1000};
   ASSERT_EQ(Calculate(), kSoundLibOk);
   EXPECT_EQ(Result().doppler, 2.0f) << "the upper limit";
-  State().dopplerLimit = 0.5f;
+  State().doppler_limit = 0.5f;
   Emitter().velocity = {0, 0, 0};
   ASSERT_EQ(Calculate(), kSoundLibOk);
   EXPECT_EQ(Result().doppler, 2.0f) << "a limit below 1 ends at its inverse: the upper limit applies first";
 
-  State().dopplerLimit = 2.0f;
+  State().doppler_limit = 2.0f;
   Emitter().velocity = {0, 0, 1};
-  for (const auto zero : {&SoundLib3DState::elapsedTime, &SoundLib3DState::soundSpeed}) {
+  for (const auto zero : {&SoundLib3DState::elapsed_time, &SoundLib3DState::sound_speed}) {
     const float kept = State().*zero;
     State().*zero = 0.0f;
     ASSERT_EQ(Calculate(), kSoundLibOk);
     EXPECT_EQ(Result().doppler, 1.0f) << "a zero factor gives no Doppler shift";
     State().*zero = kept;
   }
-  State().dopplerScale = kNan;
+  State().doppler_scale = kNan;
   ASSERT_EQ(Calculate(), kSoundLibOk);
   EXPECT_EQ(Result().doppler, 1.0f) << "never NaN";
 
   EXPECT_EQ(SoundLib3DSetElapsedTime(0.0f), kSoundLibFailed);
-  EXPECT_EQ(State().elapsedTime, 16.0f);
+  EXPECT_EQ(State().elapsed_time, 16.0f);
   EXPECT_EQ(SoundLib3DSetElapsedTime(17.0f), kSoundLibOk);
-  EXPECT_EQ(State().elapsedTime, 17.0f);
+  EXPECT_EQ(State().elapsed_time, 17.0f);
 }
 
 TEST_F(PositioningTest, BadInputsAreRefused) {

@@ -56,8 +56,8 @@ TEST_F(SettingsTest, EveryTableIsCopiedWithItsCount) {
   EXPECT_EQ(std::memcmp(s.buses, builder.buses.data(), 4 * sizeof(SoundBusEntry)), 0);
   EXPECT_EQ(std::memcmp(s.presets, builder.presets.data(), 4 * sizeof(SoundPresetEntry)), 0);
   EXPECT_EQ(std::memcmp(s.groups, builder.groups.data(), 64 * sizeof(SoundGroupEntry)), 0);
-  EXPECT_EQ(std::memcmp(s.outputModes, builder.output_modes.data(), 2 * sizeof(SoundOutputModeEntry)), 0);
-  EXPECT_EQ(std::memcmp(s.duckRules, builder.duck_rules.data(), sizeof(SoundLibDuckRule)), 0);
+  EXPECT_EQ(std::memcmp(s.output_modes, builder.output_modes.data(), 2 * sizeof(SoundOutputModeEntry)), 0);
+  EXPECT_EQ(std::memcmp(s.duck_rules, builder.duck_rules.data(), sizeof(SoundLibDuckRule)), 0);
   EXPECT_EQ(std::memcmp(s.curves, builder.curves.data(), 2 * sizeof(SoundAngleCurve)), 0);
   EXPECT_EQ(s.categories[2].volume, 0.0f) << "past the count the copy stays clear";
 }
@@ -93,7 +93,7 @@ TEST_F(SettingsTest, SettingsThatDoNotHoldTogetherAreRefusedWhole) {
   }
   std::vector<uint8_t> bytes = SoundSettingsBuilder().Build();
   const rex::be<uint32_t> far = static_cast<uint32_t>(bytes.size() - 16);
-  std::memcpy(bytes.data() + offsetof(SoundLibConfigData, generalOffset), &far, 4);
+  std::memcpy(bytes.data() + offsetof(SoundLibConfigData, general_offset), &far, 4);
   EXPECT_EQ(Load(bytes), kSoundLibSettingsRefused) << "a general block past the end";
   EXPECT_EQ(Load(std::vector<uint8_t>(71)), kSoundLibSettingsRefused) << "shorter than the head";
   EXPECT_EQ(SoundLibCategoryConfigLoad(config_, 0, 100), kSoundLibNullSettings);
@@ -111,8 +111,8 @@ TEST_F(SpeakerLayoutTest, TheLayoutStartsAtTheFivePointOnePlacement) {
   for (int s = 0; s < 6; ++s) {
     EXPECT_EQ(layout.angles[s], angles[s]) << s;
     for (int p = 0; p < 10; ++p) {
-      EXPECT_EQ(layout.panPresets[p][s], angles[s]);
-      EXPECT_EQ(layout.positionPresets[p][s], positions[s]);
+      EXPECT_EQ(layout.pan_presets[p][s], angles[s]);
+      EXPECT_EQ(layout.position_presets[p][s], positions[s]);
     }
   }
   const float spans[4] = {60, 80, 140, 80}, mids[4] = {0, 70, 180, 290};
@@ -120,10 +120,10 @@ TEST_F(SpeakerLayoutTest, TheLayoutStartsAtTheFivePointOnePlacement) {
     EXPECT_EQ(layout.segments[s].span, spans[s]) << s;
     EXPECT_EQ(layout.segments[s].mid, mids[s]) << s;
   }
-  EXPECT_EQ(layout.frontHalves[0].span, 30.0f);
-  EXPECT_EQ(layout.frontHalves[0].mid, 345.0f);
-  EXPECT_EQ(layout.frontHalves[1].span, 30.0f);
-  EXPECT_EQ(layout.frontHalves[1].mid, 15.0f);
+  EXPECT_EQ(layout.front_halves[0].span, 30.0f);
+  EXPECT_EQ(layout.front_halves[0].mid, 345.0f);
+  EXPECT_EQ(layout.front_halves[1].span, 30.0f);
+  EXPECT_EQ(layout.front_halves[1].mid, 15.0f);
   EXPECT_EQ(layout.current, 0);
 }
 
@@ -139,8 +139,8 @@ TEST_F(SpeakerLayoutTest, PresetsAreStoredAndTakeEffectWhenSelected) {
   EXPECT_EQ(layout.current, 0);
 
   EXPECT_EQ(SoundLibSpeakerLayoutStorePanAngles(buffer, 3, -45, 45, 10, -100, 100), kSoundLibOk);
-  EXPECT_EQ(layout.panPresets[3][0], 315.0f);
-  EXPECT_EQ(layout.panPresets[3][4], 260.0f);
+  EXPECT_EQ(layout.pan_presets[3][0], 315.0f);
+  EXPECT_EQ(layout.pan_presets[3][4], 260.0f);
   EXPECT_EQ(layout.angles[0], 330.0f) << "a stored preset waits for its selection";
   EXPECT_EQ(SoundLibSpeakerLayoutSelect(buffer, 3), kSoundLibOk);
   EXPECT_EQ(layout.current, 3);
@@ -153,8 +153,8 @@ TEST_F(SpeakerLayoutTest, PresetsAreStoredAndTakeEffectWhenSelected) {
   EXPECT_EQ(SoundLibSpeakerLayoutStorePositions(buffer, 2, -30, 30, 0, -30, 30), kSoundLibOk);
   EXPECT_EQ(SoundLibSpeakerLayoutStorePanAngles(buffer, 2, -45, 45, 0, -100, 100), kSoundLibOk);
   const float expected[6] = {315, 45, 0, 0, 315, 45};
-  for (int s = 0; s < 6; ++s) EXPECT_EQ(layout.panPresets[2][s], expected[s]) << s;
-  EXPECT_EQ(layout.positionPresets[2][4], -30) << "positions are kept as given";
+  for (int s = 0; s < 6; ++s) EXPECT_EQ(layout.pan_presets[2][s], expected[s]) << s;
+  EXPECT_EQ(layout.position_presets[2][4], -30) << "positions are kept as given";
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ class SlotTableTest : public qvr1::testing::GuestTest {
   SoundLibWaveTable& registry() { return *rex::GuestPtr<SoundLibWaveTable>(waves_); }
   int InUseWaves() {
     int count = 0;
-    for (const SoundLibWave& wave : registry().waves) count += wave.inUse != 0 ? 1 : 0;
+    for (const SoundLibWave& wave : registry().waves) count += wave.in_use != 0 ? 1 : 0;
     return count;
   }
 
@@ -100,8 +100,8 @@ TEST_F(SlotTableTest, ASetUpSlotKnowsTheWaveOfEachSound) {
   const auto& header = *rex::GuestPtr<SoundLibBankHeader>(bank);
   EXPECT_EQ(table().status[slot], kSoundSlotSetUp);
   EXPECT_EQ(table().slots[slot].bank, bank);
-  EXPECT_EQ(table().slots[slot].sampleArea, bank + header.sampleOffset);
-  EXPECT_EQ(registry().budget, static_cast<int32_t>(header.sampleTotal));
+  EXPECT_EQ(table().slots[slot].sample_area, bank + header.sample_offset);
+  EXPECT_EQ(registry().budget, static_cast<int32_t>(header.sample_total));
 
   for (int32_t sound = 0; sound < 3; ++sound) {
     const int32_t wave_index = SoundLibSlotGetWave(slots_, slot, sound);
@@ -109,10 +109,10 @@ TEST_F(SlotTableTest, ASetUpSlotKnowsTheWaveOfEachSound) {
     const SoundLibWave& wave = registry().waves[wave_index];
     const uint32_t entry = bank + SoundBankBuilder::EntryOffset(bytes, sound);
     const auto& record = *rex::GuestPtr<SoundLibSoundEntry>(entry);
-    EXPECT_EQ(wave.inUse, 1u);
-    EXPECT_EQ(wave.voiceWord, 0u);
-    EXPECT_EQ(wave.dataLength, record.dataLength);
-    EXPECT_EQ(wave.data, bank + header.sampleOffset + record.dataOffset);
+    EXPECT_EQ(wave.in_use, 1u);
+    EXPECT_EQ(wave.voice_word, 0u);
+    EXPECT_EQ(wave.data_length, record.data_length);
+    EXPECT_EQ(wave.data, bank + header.sample_offset + record.data_offset);
     EXPECT_EQ(wave.format, sound == 2 ? 0u : entry + sizeof(SoundLibSoundEntry)) << "sound " << sound;
     EXPECT_EQ(wave.entry, entry);
     EXPECT_EQ(wave.element, entry + 48);
@@ -230,7 +230,7 @@ TEST_F(SlotTableTest, FreeingEmptiesTheSlotAndReturnsItsBudget) {
   ASSERT_EQ(Load(SoundBankBuilder().Add(Sound(10)).SampleTotal(200).Build()), kSoundLibOk);
   SoundLibSlotTableFinish(slots_);
   EXPECT_EQ(table().count, 0);
-  EXPECT_EQ(table().waveTable, 0u);
+  EXPECT_EQ(table().wave_table, 0u);
   EXPECT_EQ(registry().budget, 0);
   EXPECT_EQ(InUseWaves(), 0);
   EXPECT_EQ(SoundLibSlotTableReset(slots_, 0), kSoundLibFailed);

@@ -46,7 +46,7 @@ TEST_F(SoundFilesTest, SixteenFilesOpenAndTheSeventeenthFindsNoRecord) {
   EXPECT_EQ(SoundLibFileClose(770), kSoundLibOk);
   EXPECT_EQ(SoundLibFileOpen(existing_), 770u) << "a closed record is taken again";
   SoundLibFileCloseAll();
-  for (uint32_t id = 765; id <= 780; ++id) EXPECT_EQ(Record(id).inUse, 0u) << id;
+  for (uint32_t id = 765; id <= 780; ++id) EXPECT_EQ(Record(id).in_use, 0u) << id;
   EXPECT_EQ(gSoundLibFileTable->ready, 0u);
 }
 
@@ -98,7 +98,7 @@ TEST_F(SoundFilesTest, TheDefaultsAreInstalledOnceAndTheTableIsReadyAfterEverySt
   EXPECT_EQ(gSoundLibFileTable->ready, 1u) << "but the table is ready again, so the next shutdown closes its files";
   EXPECT_EQ(SoundLibFileOpen(existing_), 765u);
   SoundLibFileCloseAll();
-  EXPECT_EQ(Record(765).inUse, 0u);
+  EXPECT_EQ(Record(765).in_use, 0u);
 }
 
 }  // namespace

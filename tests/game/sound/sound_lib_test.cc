@@ -102,13 +102,13 @@ TEST_F(SoundLibraryTest, StartsOverItsOwnEngineAndShutsDownReleasingEverything) 
   const SoundSettingsBuilder settings;
   ASSERT_EQ(Start(settings), kSoundLibOk);
   EXPECT_NE(state().engine, 0u);
-  EXPECT_NE(state().masteringVoice, 0u);
-  EXPECT_EQ(state().effectBusCount, 4u);
+  EXPECT_NE(state().mastering_voice, 0u);
+  EXPECT_EQ(state().effect_bus_count, 4u);
   for (uint32_t bus = 0; bus < 4; ++bus) {
-    EXPECT_NE(state().submixVoices[bus], 0u) << bus;
+    EXPECT_NE(state().submix_voices[bus], 0u) << bus;
     EXPECT_NE(state().effects[bus], 0u) << bus;
   }
-  EXPECT_EQ(state().device.outputFormat.format.samplesPerSecond, 48000u);
+  EXPECT_EQ(state().device.output_format.format.samples_per_second, 48000u);
   EXPECT_EQ(state().resources.owner, gSoundLibState->address());
   EXPECT_EQ(state().resources.voices.voices[7].owner, rex::GuestAddressOf(&state().resources));
   EXPECT_EQ(state().resources.voices.voices[7].index, 7);
@@ -117,16 +117,16 @@ TEST_F(SoundLibraryTest, StartsOverItsOwnEngineAndShutsDownReleasingEverything) 
   EXPECT_EQ(gSoundLibFileTable->ready, 1u);
 
   const SoundManager& m = manager();
-  EXPECT_EQ(m.frameTime, 16);
-  EXPECT_EQ(m.idCounter, 0u);
-  EXPECT_EQ(m.outputMode, 1);
+  EXPECT_EQ(m.frame_time, 16);
+  EXPECT_EQ(m.id_counter, 0u);
+  EXPECT_EQ(m.output_mode, 1);
   EXPECT_EQ(m.metering, 1u);
-  EXPECT_EQ(m.categoryLevels[63], -100.0f);
-  EXPECT_EQ(m.startRequests[31].volume, 1.0f);
-  EXPECT_EQ(m.startRequests[31].formatCode, 0xFFFFFFFFu);
-  EXPECT_EQ(m.startRequests[31].instanceIndex, -1);
-  EXPECT_EQ(m.startRequests[31].matrix[35], 1.0f);
-  EXPECT_EQ(rex::Load<uint32_t>(m.repeatGuard), 0u);
+  EXPECT_EQ(m.category_levels[63], -100.0f);
+  EXPECT_EQ(m.start_requests[31].volume, 1.0f);
+  EXPECT_EQ(m.start_requests[31].format_code, 0xFFFFFFFFu);
+  EXPECT_EQ(m.start_requests[31].instance_index, -1);
+  EXPECT_EQ(m.start_requests[31].matrix[35], 1.0f);
+  EXPECT_EQ(rex::Load<uint32_t>(m.repeat_guard), 0u);
   EXPECT_EQ(SoundLibGetManager(), gSoundLibWork->address());
   EXPECT_EQ(allocations.live(), 11u) << "the engine block, the manager and its nine blocks";
 
@@ -228,7 +228,7 @@ TEST_F(SoundLibraryTest, AStartUpThatFailsAtAnyStepLeavesNothingBehind) {
     EXPECT_EQ(gSoundLibFileTable->ready, 0u) << c.name;
     EXPECT_EQ(handed.record().references, c.fail_allocation == 1 || c.no_engine ? 2u : 1u)
         << c.name << ": the library released the engine it was given";
-    EXPECT_EQ(handed.record().masteringVoice, 0u) << c.name;
+    EXPECT_EQ(handed.record().mastering_voice, 0u) << c.name;
     EXPECT_FALSE(log.messages().empty()) << c.name << ": the failure is logged";
   }
   ASSERT_EQ(Start(), kSoundLibOk) << "a failed start-up does not stand in the way of the next";
@@ -267,8 +267,8 @@ TEST_F(SoundLibraryTest, EachEffectBusRunsTheReverbPresetItsSettingsName) {
       {"a bus naming a preset the settings lack takes preset 0",
        [](SoundSettingsBuilder& s) {
          s.presets = {{9, {}}};
-         s.buses[0].effectEntry = 40;
-         s.buses[1].effectEntry = 3;
+         s.buses[0].effect_entry = 40;
+         s.buses[1].effect_entry = 3;
        },
        4,
        {preset0, preset0, preset0, preset0}},
@@ -285,19 +285,19 @@ TEST_F(SoundLibraryTest, EachEffectBusRunsTheReverbPresetItsSettingsName) {
     c.arrange(settings);
     *gSoundLibBusCount = c.bus_count;
     ASSERT_EQ(Start(settings), kSoundLibOk) << c.name;
-    EXPECT_EQ(state().effectBusCount, c.bus_count) << c.name;
+    EXPECT_EQ(state().effect_bus_count, c.bus_count) << c.name;
     for (uint32_t bus = 0; bus < 4; ++bus) {
       const bool made = bus < c.bus_count;
-      EXPECT_EQ(state().submixVoices[bus] != 0, made) << c.name << " bus " << bus;
+      EXPECT_EQ(state().submix_voices[bus] != 0, made) << c.name << " bus " << bus;
       EXPECT_EQ(state().effects[bus] != 0, made) << c.name << " bus " << bus;
       if (!made) continue;
       const auto [delay, decay] = c.reverbs[bus];
       if (delay < 0) {
-        EXPECT_EQ(Reverb(bus).decayTime, 1.0f) << c.name << " bus " << bus << " keeps the defaults";
+        EXPECT_EQ(Reverb(bus).decay_time, 1.0f) << c.name << " bus " << bus << " keeps the defaults";
         continue;
       }
-      EXPECT_EQ(Reverb(bus).reflectionsDelay, static_cast<uint32_t>(delay)) << c.name << " bus " << bus;
-      EXPECT_NEAR(Reverb(bus).decayTime, decay, 1e-5) << c.name << " bus " << bus;
+      EXPECT_EQ(Reverb(bus).reflections_delay, static_cast<uint32_t>(delay)) << c.name << " bus " << bus;
+      EXPECT_NEAR(Reverb(bus).decay_time, decay, 1e-5) << c.name << " bus " << bus;
     }
     ASSERT_EQ(SoundLibShutdown(), kSoundLibOk);
   }
@@ -322,15 +322,15 @@ TEST_F(SoundLibraryTest, AReverbThatCannotBeMadeLeavesItsBusAndTheRestWithout) {
   };
   const StepWatchScope watch(stand_ins);
   ASSERT_EQ(Start(), kSoundLibOk);
-  for (uint32_t bus = 0; bus < 4; ++bus) EXPECT_EQ(state().submixVoices[bus] != 0, bus < 2) << bus;
+  for (uint32_t bus = 0; bus < 4; ++bus) EXPECT_EQ(state().submix_voices[bus] != 0, bus < 2) << bus;
   EXPECT_EQ(made, 3);
 }
 
 TEST_F(SoundLibraryTest, TheSettingsSetUpLevelsCategoriesGroupsAndOutputModes) {
   const SoundSettingsBuilder settings;
   ASSERT_EQ(Start(settings), kSoundLibOk);
-  EXPECT_EQ(manager().levels.levelFloor, -96.0f);
-  EXPECT_EQ(manager().levels.levelOffset, -4.5f);
+  EXPECT_EQ(manager().levels.level_floor, -96.0f);
+  EXPECT_EQ(manager().levels.level_offset, -4.5f);
   EXPECT_EQ(SoundLibGetLevelFloor(), -96.0f);
   EXPECT_EQ(SoundLibGetLevelOffset(), -4.5f);
 
@@ -350,16 +350,16 @@ TEST_F(SoundLibraryTest, TheSettingsSetUpLevelsCategoriesGroupsAndOutputModes) {
   EXPECT_EQ((*gSoundLibEffectEntries)[3].preset, rex::GuestAddressOf(&manager().settings->presets[3]));
   EXPECT_EQ((*gSoundLibEffectEntries)[4].preset, 0u);
 
-  EXPECT_EQ(SoundLibInstanceGroupLimit(manager().instanceTable, 63), 8);
-  EXPECT_EQ(manager().slotTable->waveTable, rex::GuestAddressOf(&state().resources.waves));
-  EXPECT_EQ(manager().playTable->records[63].slot, -1);
+  EXPECT_EQ(SoundLibInstanceGroupLimit(manager().instance_table, 63), 8);
+  EXPECT_EQ(manager().slot_table->wave_table, rex::GuestAddressOf(&state().resources.waves));
+  EXPECT_EQ(manager().play_table->records[63].slot, -1);
 
   const SoundLibSpeakerLayout& layout = *gSoundLibSpeakerLayout;
   EXPECT_EQ(layout.current, 1) << "with two output modes the second is selected";
   EXPECT_EQ(layout.angles[0], 315.0f);
   EXPECT_EQ(layout.angles[4], 240.0f);
-  EXPECT_EQ(layout.positionPresets[1][5], 120);
-  EXPECT_EQ(manager().outputMode, 1);
+  EXPECT_EQ(layout.position_presets[1][5], 120);
+  EXPECT_EQ(manager().output_mode, 1);
 }
 
 TEST_F(SoundLibraryTest, MasterVolumeAndOutputMode) {
@@ -385,7 +385,7 @@ TEST_F(SoundLibraryTest, MasterVolumeAndOutputMode) {
   EXPECT_EQ(SoundLibSetIndexParam(2), kSoundLibBadOutputMode) << "the settings hold two output modes";
   EXPECT_EQ(SoundLibSetIndexParam(-1), kSoundLibBadOutputMode);
   EXPECT_EQ(SoundLibSetIndexParam(0), kSoundLibOk);
-  EXPECT_EQ(manager().outputMode, 0);
+  EXPECT_EQ(manager().output_mode, 0);
   EXPECT_EQ(gSoundLibSpeakerLayout->current, 0);
   EXPECT_EQ(gSoundLibSpeakerLayout->angles[0], 330.0f);
 }
@@ -413,9 +413,9 @@ TEST_F(SoundLibraryTest, SlotsLoadReportAndRelease) {
   EXPECT_EQ(SoundLibSlotStatus(0, 0), kSoundLibNullStatus);
 
   // Instance 5 plays slot 0's sound on voice 5; instance 6 plays slot 1's.
-  const uint32_t instances = manager().instanceTable;
+  const uint32_t instances = manager().instance_table;
   const uint32_t voices = rex::GuestAddressOf(&state().resources.voices);
-  const int32_t wave = SoundLibSlotGetWave(manager().slotTable, 0, 0);
+  const int32_t wave = SoundLibSlotGetWave(manager().slot_table, 0, 0);
   for (const int32_t index : {5, 6}) {
     SoundLibInstance& instance = rex::GuestPtr<SoundLibInstanceTable>(instances)->instances[index];
     instance.state = kSoundInstancePlaying;
@@ -423,18 +423,18 @@ TEST_F(SoundLibraryTest, SlotsLoadReportAndRelease) {
     instance.id = 40 + index;
     ASSERT_EQ(SoundLibVoiceSetup(SoundLibVoiceGet(voices, index), kSoundWavePcm, wave, 0, 0, 0), 0);
   }
-  manager().playTable->records[2].slot = 0;
-  manager().playTable->records[2].id = 45;
-  manager().playTable->records[3].slot = 1;
-  manager().playTable->records[3].id = 46;
+  manager().play_table->records[2].slot = 0;
+  manager().play_table->records[2].id = 45;
+  manager().play_table->records[3].slot = 1;
+  manager().play_table->records[3].id = 46;
 
   EXPECT_EQ(SoundLibSlotRelease(0), kSoundLibOk);
   EXPECT_EQ(SoundLibInstanceGetSlot(instances, 5), -1);
   EXPECT_EQ(SoundLibVoiceIsCreated(SoundLibVoiceGet(voices, 5)), 0u);
   EXPECT_EQ(SoundLibInstanceGetSlot(instances, 6), 1);
   EXPECT_EQ(SoundLibVoiceIsCreated(SoundLibVoiceGet(voices, 6)), 1u);
-  EXPECT_EQ(manager().playTable->records[2].id, 0u);
-  EXPECT_EQ(manager().playTable->records[3].id, 46u);
+  EXPECT_EQ(manager().play_table->records[2].id, 0u);
+  EXPECT_EQ(manager().play_table->records[3].id, 46u);
   EXPECT_EQ(SoundLibSlotStatus(0, out.address()), kSoundLibOk);
   EXPECT_EQ(*out, 0);
   EXPECT_EQ(SoundLibSlotRelease(0), kSoundLibSlotEmpty);
@@ -448,7 +448,7 @@ TEST_F(SoundLibraryTest, ABanksWavePlaysThroughAVoiceOfTheLibrarysEngine) {
   int32_t slot = -1;
   ASSERT_EQ(LoadBank(SoundBankBuilder().Add({.data = qvr1::testing::SineWave(1000, 0.5, 9600)}), &slot), kSoundLibOk);
   const uint32_t voice = SoundLibVoiceGet(rex::GuestAddressOf(&state().resources.voices), 0);
-  ASSERT_EQ(SoundLibVoiceSetup(voice, kSoundWavePcm, SoundLibSlotGetWave(manager().slotTable, slot, 0), 0, 0, 0), 0);
+  ASSERT_EQ(SoundLibVoiceSetup(voice, kSoundWavePcm, SoundLibSlotGetWave(manager().slot_table, slot, 0), 0, 0, 0), 0);
   GuestBuffer centre(36 * 4);
   rex::Store<float>(centre, 1.0f);
   rex::Store<float>(centre + 4, 1.0f);

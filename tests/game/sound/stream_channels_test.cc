@@ -35,7 +35,7 @@ class StreamChannelsTest : public qvr1::testing::PlayerTest {
     MemHeapConstruct(gGlobalHeap.address());
     MemGlobalHeapCreate(heap_, kHeapBytes, 0);
     StartUp(false);
-    gLoader->dataRoot = root_;  // game names "dvd:\..." open below the test folder
+    gLoader->data_root = root_;  // game names "dvd:\..." open below the test folder
     baseline_blocks_ = gGlobalHeap->allocation_count;
     rex::GuestLocal<std::array<StreamChannelFormat, kChannels>> formats;
     formats->fill({2, 48000});
@@ -82,7 +82,7 @@ class StreamChannelsTest : public qvr1::testing::PlayerTest {
 TEST_F(StreamChannelsTest, StartUpMakesOnePlayerPerChannelOnItsWorkArea) {
   for (int32_t c = 0; c < static_cast<int32_t>(kChannels); ++c) {
     EXPECT_NE(Channel(c).player, 0u) << c;
-    EXPECT_EQ(rex::GuestPtr<MediaPlayerHandle>(Channel(c).player)->channelCapacity, 2) << c;
+    EXPECT_EQ(rex::GuestPtr<MediaPlayerHandle>(Channel(c).player)->channel_capacity, 2) << c;
     EXPECT_EQ(MemBlockRequestedSize(rex::Load<uint32_t>(*gStreamWorkAreas + 4 * c)), kWorkAreaBytes) << c;
     EXPECT_EQ(PlayerLevel(c), 0) << c;
   }

@@ -64,22 +64,22 @@ TEST_F(VariationTest, WholeNumbersVaryWithinTheirRangeAndSign) {
 TEST_F(VariationTest, ParametersVaryAroundTheirBase) {
   SoundElement& element = Entry().element;
   element = qvr1::testing::PlainElement();
-  element.basePanC = 0.9f;
-  element.panCRange = 0.5f;
-  Entry().variationFlags = kSoundVaryPanCSign;
+  element.base_pan_c = 0.9f;
+  element.pan_c_range = 0.5f;
+  Entry().variation_flags = kSoundVaryPanCSign;
   for (int i = 0; i < 300; ++i) {
     const float c = SoundLibVaryParamC(guard_, entry_);
     EXPECT_LE(c, 1.0f);
     EXPECT_GE(c, 0.4f);
   }
-  element.basePanC = -0.9f;
-  element.panCRange = -0.5f;
-  Entry().variationFlags = 0;
+  element.base_pan_c = -0.9f;
+  element.pan_c_range = -0.5f;
+  Entry().variation_flags = 0;
   for (int i = 0; i < 50; ++i) EXPECT_EQ(SoundLibVaryParamC(guard_, entry_) >= -1.0f, true);
 
-  element.baseVolume = -6.0f;
-  element.volumeRange = -3.0f;
-  element.basePan = 0.25f;
+  element.base_volume = -6.0f;
+  element.volume_range = -3.0f;
+  element.base_pan = 0.25f;
   for (int i = 0; i < 100; ++i) {
     const float volume = SoundLibVaryParamA(guard_, entry_);
     EXPECT_TRUE(volume <= -6.0f && volume >= -9.0f) << volume;
@@ -90,14 +90,14 @@ TEST_F(VariationTest, ParametersVaryAroundTheirBase) {
 TEST_F(VariationTest, ARepeatedPitchVariationIsHalved) {
   SoundElement& element = Entry().element;
   element = qvr1::testing::PlainElement();
-  element.basePitch = 100;
-  element.pitchRange = 1;  // every draw gives 1
+  element.base_pitch = 100;
+  element.pitch_range = 1;  // every draw gives 1
   rex::Store<int32_t>(guard_, 0);
   EXPECT_EQ(SoundLibVaryParamInt(guard_, entry_), 101.0f);
   EXPECT_EQ(rex::Load<int32_t>(guard_), 1);
   EXPECT_EQ(SoundLibVaryParamInt(guard_, entry_), 100.0f) << "1 again: half of it, towards zero";
   EXPECT_EQ(rex::Load<int32_t>(guard_), 0);
-  element.pitchRange = 0;
+  element.pitch_range = 0;
   rex::Store<int32_t>(guard_, 7);
   EXPECT_EQ(SoundLibVaryParamInt(guard_, entry_), 100.0f);
   EXPECT_EQ(rex::Load<int32_t>(guard_), 7) << "no range leaves the guard";

@@ -68,11 +68,11 @@ TEST_F(VoiceTest, TheTableHoldsOneRecordPerIndexAttachedToItsOwner) {
   const SoundLibVoice& voice = Voice(engine_->voice(191));
   EXPECT_EQ(voice.index, 191);
   EXPECT_EQ(voice.owner, rex::GuestAddressOf(&engine_->state().resources));
-  EXPECT_EQ(voice.waveType, -1);
-  EXPECT_EQ(voice.sendIndex, -1);
-  EXPECT_EQ(voice.lowPass, 1.0f);
-  EXPECT_EQ(voice.highPass, 1.0f);
-  EXPECT_EQ(voice.maxFrequencyRatio, kSoundLibDefaultMaxFrequencyRatio);
+  EXPECT_EQ(voice.wave_type, -1);
+  EXPECT_EQ(voice.send_index, -1);
+  EXPECT_EQ(voice.low_pass, 1.0f);
+  EXPECT_EQ(voice.high_pass, 1.0f);
+  EXPECT_EQ(voice.max_frequency_ratio, kSoundLibDefaultMaxFrequencyRatio);
   EXPECT_EQ(SoundLibVoiceIsCreated(engine_->voice(191)), 0u);
 }
 
@@ -103,10 +103,10 @@ TEST_F(VoiceTest, ASetUpVoiceSendsToTheMasteringVoiceAndItsBusAndHoldsTheWholeWa
     EXPECT_EQ(submitted[0].values, buffer) << c.loop_a << " " << c.loop_b;
     const SoundLibVoice& voice = Voice(voice_);
     EXPECT_EQ(voice.created, 1u);
-    EXPECT_EQ(voice.waveType, static_cast<int32_t>(kSoundWavePcm));
-    EXPECT_EQ(voice.waveIndex, pcm_wave_);
+    EXPECT_EQ(voice.wave_type, static_cast<int32_t>(kSoundWavePcm));
+    EXPECT_EQ(voice.wave_index, pcm_wave_);
     EXPECT_EQ(voice.paused, 0u);
-    EXPECT_NE(voice.sourceVoice, 0u);
+    EXPECT_NE(voice.source_voice, 0u);
   }
 }
 
@@ -148,7 +148,7 @@ TEST_F(VoiceTest, WavesThatCannotPlayAreRefusedAndLeaveNoVoice) {
        kSoundWavePcm,
        [](VoiceTest& t) {
          auto format = qvr1::testing::PcmFormat(1, 48000);
-         format.format.blockAlign = 0;
+         format.format.block_align = 0;
          t.Format(t.wma_, format);
          return t.engine_->AddWave(t.data_, 64, t.wma_);
        },
@@ -199,7 +199,7 @@ TEST_F(VoiceTest, WavesThatCannotPlayAreRefusedAndLeaveNoVoice) {
     for (std::string& op : expected) op = op.substr(0, op.find(' '));
     EXPECT_EQ(ops, expected) << c.name;
     EXPECT_EQ(Voice(voice_).created, 0u) << c.name;
-    EXPECT_EQ(Voice(voice_).sourceVoice, 0u) << c.name;
+    EXPECT_EQ(Voice(voice_).source_voice, 0u) << c.name;
   }
   // A set-up voice is released by a set-up that is refused later.
   engine_->create_result = 0;
@@ -235,7 +235,7 @@ TEST_F(VoiceTest, PauseStartAndStop) {
   EXPECT_EQ(Ops(), (std::vector<std::string>{"stop 1", "start 1", "stop 1", "start 1", "stop 1", "destroy 1"}));
   EXPECT_EQ(Voice(voice_).created, 0u);
   EXPECT_EQ(Voice(voice_).paused, 0u);
-  EXPECT_EQ(Voice(voice_).waveType, -1);
+  EXPECT_EQ(Voice(voice_).wave_type, -1);
   for (const EngineCall& call : engine_->Calls("stop")) EXPECT_EQ(call.values, (std::vector<double>{0, 0}));
 }
 
@@ -254,9 +254,9 @@ TEST_F(VoiceTest, ThePollRetiresAVoiceWhoseBuffersArePlayed) {
 
 TEST_F(VoiceTest, AWaveWithAVoiceWordPlaysWithoutAnEngineVoice) {
   rex::GuestPtr<SoundLibWave>(SoundLibWaveGet(rex::GuestAddressOf(&engine_->state().resources.waves), pcm_wave_))
-      ->voiceWord = 5;
+      ->voice_word = 5;
   ASSERT_EQ(SoundLibVoiceSetup(voice_, kSoundWavePcm, pcm_wave_, 0, 0, 0), 0);
-  EXPECT_EQ(Voice(voice_).waveVoiceWord, 5u);
+  EXPECT_EQ(Voice(voice_).wave_voice_word, 5u);
   EXPECT_EQ(SoundLibVoiceStart(voice_), 0);
   EXPECT_EQ(SoundLibVoicePause(voice_), 0);
   EXPECT_EQ(SoundLibVoiceSetVolume(voice_, 0.5f), 0);
@@ -282,7 +282,7 @@ TEST_F(VoiceTest, VolumeAndPitchReachTheEngineWithinTheirBounds) {
     EXPECT_EQ(SoundLibVoiceSetPitch(voice_, c.given), 0);
     EXPECT_NEAR(engine_->Calls("ratio").at(0).values[0], c.sent, 1e-6) << c.given;
   }
-  Voice(voice_).maxFrequencyRatio = 1.0f / 2048;
+  Voice(voice_).max_frequency_ratio = 1.0f / 2048;
   engine_->ClearCalls();
   SoundLibVoiceSetPitch(voice_, 0.0f);
   EXPECT_EQ(engine_->Calls("ratio").at(0).values[0], 1.0 / 1024) << "the minimum wins when the bounds cross";
@@ -292,7 +292,7 @@ TEST_F(VoiceTest, TheOutputTakesTheMatrixTheSendLevelAndTheFilter) {
   ASSERT_EQ(SoundLibVoiceSetSendTarget(voice_, 1), 0);
   ASSERT_EQ(SoundLibVoiceSetup(voice_, kSoundWavePcm, pcm_wave_, 0, 0, 0), 0);
   SoundLibVoiceSetSendLevels(voice_, 0.75f, 2.0f);
-  EXPECT_EQ(Voice(voice_).secondSendLevel, 1.0f);
+  EXPECT_EQ(Voice(voice_).second_send_level, 1.0f);
   GuestBuffer levels(36 * 4);
   for (uint32_t i = 0; i < 36; ++i) rex::Store<float>(levels + 4 * i, 0.01f * static_cast<float>(i));
   rex::Store<float>(levels + 4 * 1, -1.0f);
@@ -340,22 +340,22 @@ TEST_F(VoiceTest, TheOutputTakesTheMatrixTheSendLevelAndTheFilter) {
 
 TEST_F(VoiceTest, TheSendTargetFollowsTheBusAndADestroyForgetsTheVoice) {
   EXPECT_EQ(SoundLibVoiceSetSendTarget(voice_, 2), 0);
-  EXPECT_EQ(Voice(voice_).sendVoice, engine_->submix(2));
+  EXPECT_EQ(Voice(voice_).send_voice, engine_->submix(2));
   EXPECT_EQ(SoundLibVoiceSetSendTarget(voice_, -1), -1);
-  EXPECT_EQ(Voice(voice_).sendVoice, 0u);
-  EXPECT_EQ(Voice(voice_).sendIndex, 2) << "a negative bus leaves the index";
+  EXPECT_EQ(Voice(voice_).send_voice, 0u);
+  EXPECT_EQ(Voice(voice_).send_index, 2) << "a negative bus leaves the index";
   EXPECT_EQ(SoundLibVoiceSetSendTarget(voice_, 4), 0);
-  EXPECT_EQ(Voice(voice_).sendVoice, 0u) << "no bus 4";
+  EXPECT_EQ(Voice(voice_).send_voice, 0u) << "no bus 4";
   EXPECT_EQ(SoundLibVoiceSetSendTarget(voice_, 3), 0);
   ASSERT_EQ(SoundLibVoiceSetup(voice_, kSoundWavePcm, pcm_wave_, 0, 0, 0), 0);
   SoundLibVoiceDestroy(voice_);
-  EXPECT_EQ(Voice(voice_).sendVoice, 0u);
-  EXPECT_EQ(Voice(voice_).sendIndex, 3);
+  EXPECT_EQ(Voice(voice_).send_voice, 0u);
+  EXPECT_EQ(Voice(voice_).send_index, 3);
 
   SoundLibVoiceSetSendLevels(voice_, -1.0f, 0.5f);
-  EXPECT_EQ(Voice(voice_).sendLevel, 0.0f);
+  EXPECT_EQ(Voice(voice_).send_level, 0.0f);
   EXPECT_EQ(SoundLibVoiceSetLowPass(voice_, 1.5f), 0);
-  EXPECT_EQ(Voice(voice_).lowPass, 1.0f);
+  EXPECT_EQ(Voice(voice_).low_pass, 1.0f);
 }
 
 TEST_F(VoiceTest, TheTableIsDestroyedFromTheLastVoiceDown) {

@@ -56,7 +56,7 @@ void AudioTest::ReleaseEngine(uint32_t engine) {
   rex::GuestVirtualCall<uint32_t>(engine, kEngineRelease);
 }
 
-uint32_t AudioTest::Mastering(uint32_t engine) const { return rex::GuestPtr<Xa2EngineRecord>(engine)->masteringVoice; }
+uint32_t AudioTest::Mastering(uint32_t engine) const { return rex::GuestPtr<Xa2EngineRecord>(engine)->mastering_voice; }
 
 uint32_t AudioTest::GuestBlock(uint32_t bytes) {
   std::lock_guard lock(blocks_mutex_);

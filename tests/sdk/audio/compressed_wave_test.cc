@@ -97,7 +97,7 @@ class CompressedWave : public qvr1::testing::AudioTest {
     EXPECT_TRUE(output().TakeUntil([&](const std::vector<float>& block) {
       for (size_t i = 0; i < block.size(); i += 2) left.push_back(block[i]);
       Call(voice, kSourceGetState, state, kVoiceNoSamplesPlayed);
-      return rex::GuestPtr<Xa2VoiceState>(state)->buffersQueued == 0;
+      return rex::GuestPtr<Xa2VoiceState>(state)->buffers_queued == 0;
     }));
     for (float sample : Take(4096)) left.push_back(sample);  // both channels: only silence is left
     return left;

@@ -40,9 +40,9 @@ uint32_t TestEffectLock(uint32_t effect, uint32_t input_count, uint32_t input, u
   if (g_refuse_lock) return kXa2InvalidArgument;
   const Xa2WaveFormat& format = *rex::GuestPtr<Xa2WaveFormat>(rex::GuestPtr<Xa2LockParams>(input)->format);
   g_locked_channels = format.channels;
-  g_locked_bits = format.bitsPerSample;
-  g_locked_rate = format.samplesPerSecond;
-  g_locked_frames = rex::GuestPtr<Xa2LockParams>(input)->maxFrames;
+  g_locked_bits = format.bits_per_sample;
+  g_locked_rate = format.samples_per_second;
+  g_locked_frames = rex::GuestPtr<Xa2LockParams>(input)->max_frames;
   ++g_locks;
   return Xa2EffectBaseLockForProcess(effect, input_count, input, output_count, output);
 }
@@ -53,7 +53,7 @@ void TestEffectProcess(uint32_t /*effect*/, uint32_t /*input_count*/, uint32_t i
   if (enabled == 0) return;
   const Xa2ProcessParams& params = *rex::GuestPtr<Xa2ProcessParams>(input);
   auto* samples = rex::GuestPtr<rex::be<float>>(params.buffer);
-  std::fill_n(samples, params.validFrames * g_locked_channels, kMarker);
+  std::fill_n(samples, params.valid_frames * g_locked_channels, kMarker);
 }
 
 REX_FUNC(TestEffectRelease);
@@ -124,7 +124,7 @@ TEST_F(AudioEngine, VoicesTheOutputCannotPlayAreRefused) {
     EXPECT_EQ(MasteringVoice(engine, c.channels, c.rate, c.device), 0u)
         << c.channels << " " << c.rate << " " << c.device;
   }
-  EXPECT_EQ(rex::GuestPtr<Xa2EngineRecord>(engine)->masteringVoice, 0u);
+  EXPECT_EQ(rex::GuestPtr<Xa2EngineRecord>(engine)->mastering_voice, 0u);
   rex::GuestVirtualCall<uint32_t>(engine, kEngineRelease);
 }
 

@@ -169,7 +169,7 @@ TEST_F(MixRender, AReverbSendLeavesATailAfterTheSourceEnds) {
     const uint32_t state = GuestBlock(sizeof(Xa2VoiceState));
     ASSERT_TRUE(output().TakeUntil([&](const std::vector<float>&) {
       Call(voice, kSourceGetState, state, kVoiceNoSamplesPlayed);
-      return rex::GuestPtr<Xa2VoiceState>(state)->buffersQueued == 0;
+      return rex::GuestPtr<Xa2VoiceState>(state)->buffers_queued == 0;
     }));
     Flush();
     const auto tail = Levels(Take(kSecond / 4));

@@ -63,23 +63,23 @@ TEST_F(ReverbEffect, I3dl2DescriptionsBecomeNativeParameters) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Xa2ReverbParameters p = Convert(c.in);
-    EXPECT_FLOAT_EQ(p.wetDryMix, c.in.wetDryMix);
-    EXPECT_FLOAT_EQ(p.decayTime, c.decay);
-    EXPECT_EQ(p.lowEqGain, c.low_eq);
-    EXPECT_EQ(p.highEqGain, c.high_eq);
-    EXPECT_EQ(p.highEqCutoff, c.high_cutoff);
-    EXPECT_EQ(p.earlyDiffusion, c.diffusion);
-    EXPECT_EQ(p.lateDiffusion, c.diffusion);
-    EXPECT_EQ(p.reflectionsDelay, c.reflections_delay);
-    EXPECT_EQ(p.reverbDelay, c.reverb_delay);
-    EXPECT_FLOAT_EQ(p.roomFilterMain, c.in.room / 100.0f);
-    EXPECT_FLOAT_EQ(p.roomFilterHf, c.in.roomHf / 100.0f);
-    EXPECT_FLOAT_EQ(p.reflectionsGain, c.in.reflections / 100.0f);
-    EXPECT_FLOAT_EQ(p.reverbGain, c.in.reverb / 100.0f);
-    EXPECT_FLOAT_EQ(p.roomFilterFreq, c.in.hfReference);
+    EXPECT_FLOAT_EQ(p.wet_dry_mix, c.in.wet_dry_mix);
+    EXPECT_FLOAT_EQ(p.decay_time, c.decay);
+    EXPECT_EQ(p.low_eq_gain, c.low_eq);
+    EXPECT_EQ(p.high_eq_gain, c.high_eq);
+    EXPECT_EQ(p.high_eq_cutoff, c.high_cutoff);
+    EXPECT_EQ(p.early_diffusion, c.diffusion);
+    EXPECT_EQ(p.late_diffusion, c.diffusion);
+    EXPECT_EQ(p.reflections_delay, c.reflections_delay);
+    EXPECT_EQ(p.reverb_delay, c.reverb_delay);
+    EXPECT_FLOAT_EQ(p.room_filter_main, c.in.room / 100.0f);
+    EXPECT_FLOAT_EQ(p.room_filter_hf, c.in.room_hf / 100.0f);
+    EXPECT_FLOAT_EQ(p.reflections_gain, c.in.reflections / 100.0f);
+    EXPECT_FLOAT_EQ(p.reverb_gain, c.in.reverb / 100.0f);
+    EXPECT_FLOAT_EQ(p.room_filter_freq, c.in.hf_reference);
     EXPECT_FLOAT_EQ(p.density, c.in.density);
     reverb::ReverbSettings settings;
-    EXPECT_EQ(ReadReverbSettings(p, settings), c.in.hfReference <= 20000) << "a native record in range";
+    EXPECT_EQ(ReadReverbSettings(p, settings), c.in.hf_reference <= 20000) << "a native record in range";
   }
 }
 
@@ -101,19 +101,19 @@ TEST_F(ReverbEffect, ParametersAreTakenWholeAndInRangeAtTheirCommit) {
 
   const uint32_t native = GuestBlock(sizeof(Xa2ReverbParameters));
   *rex::GuestPtr<Xa2ReverbParameters>(native) = rex::GuestPtr<Xa2ReverbEffect>(effect)->parameters;
-  rex::GuestPtr<Xa2ReverbParameters>(native)->decayTime = 3.0f;
-  const auto decay = [&] { return rex::GuestPtr<Xa2ReverbEffect>(effect)->parameters.decayTime.Get(); };
+  rex::GuestPtr<Xa2ReverbParameters>(native)->decay_time = 3.0f;
+  const auto decay = [&] { return rex::GuestPtr<Xa2ReverbEffect>(effect)->parameters.decay_time.Get(); };
   EXPECT_EQ(Call(submix, kVoiceSetEffectParameters, 0u, native, 52u, 0u), kXa2InvalidArgument);  // not the whole record
   EXPECT_EQ(Call(submix, kVoiceSetEffectParameters, 1u, native, 56u, 0u), kXa2InvalidArgument);  // no effect 1
   EXPECT_EQ(Call(submix, kVoiceSetEffectParameters, 0u, native, 56u, 9u), kXa2Ok);
   EXPECT_FLOAT_EQ(decay(), 1.0f);
-  rex::GuestPtr<Xa2ReverbParameters>(native)->decayTime = 5.0f;  // the call's bytes were kept
+  rex::GuestPtr<Xa2ReverbParameters>(native)->decay_time = 5.0f;  // the call's bytes were kept
   EXPECT_EQ(rex::GuestVirtualCall<uint32_t>(engine, kEngineCommitChanges, 9u), kXa2Ok);
   EXPECT_FLOAT_EQ(decay(), 3.0f);
-  rex::GuestPtr<Xa2ReverbParameters>(native)->decayTime = 0.05f;
+  rex::GuestPtr<Xa2ReverbParameters>(native)->decay_time = 0.05f;
   EXPECT_EQ(Call(submix, kVoiceSetEffectParameters, 0u, native, 56u, 0u), kXa2InvalidArgument);
-  rex::GuestPtr<Xa2ReverbParameters>(native)->decayTime = 2.0f;
-  rex::GuestPtr<Xa2ReverbParameters>(native)->highEqCutoff = 15;
+  rex::GuestPtr<Xa2ReverbParameters>(native)->decay_time = 2.0f;
+  rex::GuestPtr<Xa2ReverbParameters>(native)->high_eq_cutoff = 15;
   EXPECT_EQ(Call(submix, kVoiceSetEffectParameters, 0u, native, 56u, 0u), kXa2InvalidArgument);
   EXPECT_FLOAT_EQ(decay(), 3.0f);
 

@@ -24,7 +24,7 @@ class SourceVoiceTest : public qvr1::testing::AudioTest {
  public:
   Xa2VoiceState State(uint32_t voice, uint32_t flags = 0) {
     const uint32_t state = GuestBlock(sizeof(Xa2VoiceState));
-    rex::GuestPtr<Xa2VoiceState>(state)->samplesPlayed = 0xABCD;
+    rex::GuestPtr<Xa2VoiceState>(state)->samples_played = 0xABCD;
     Call(voice, kSourceGetState, state, flags);
     return *rex::GuestPtr<Xa2VoiceState>(state);
   }
@@ -134,28 +134,28 @@ TEST_F(SourceVoiceTest, GetStateCountsBuffersAsTheyPlayOut) {
   ASSERT_EQ(Submit(voice, wave, 1920, 22), kXa2Ok);
   ASSERT_EQ(Submit(voice, wave, 1920, 33), kXa2Ok);
   Xa2VoiceState state = State(voice);
-  EXPECT_EQ(state.buffersQueued, 3u);
-  EXPECT_EQ(state.currentBufferContext, 11u);
-  EXPECT_EQ(state.samplesPlayed, 0u);
-  EXPECT_EQ(State(voice, kVoiceNoSamplesPlayed).samplesPlayed, 0xABCDu);  // left as it was
+  EXPECT_EQ(state.buffers_queued, 3u);
+  EXPECT_EQ(state.current_buffer_context, 11u);
+  EXPECT_EQ(state.samples_played, 0u);
+  EXPECT_EQ(State(voice, kVoiceNoSamplesPlayed).samples_played, 0xABCDu);  // left as it was
 
   ASSERT_EQ(Call(voice, kSourceStart, 0u, 0u), kXa2Ok);
   std::vector<std::pair<uint32_t, uint32_t>> seen;  // (queued, context) as they change
   ASSERT_TRUE(output().TakeUntil([&](const std::vector<float>&) {
     const Xa2VoiceState now = State(voice);
-    if (seen.empty() || seen.back() != std::pair{now.buffersQueued.Get(), now.currentBufferContext.Get()}) {
-      seen.push_back({now.buffersQueued, now.currentBufferContext});
+    if (seen.empty() || seen.back() != std::pair{now.buffers_queued.Get(), now.current_buffer_context.Get()}) {
+      seen.push_back({now.buffers_queued, now.current_buffer_context});
     }
-    return now.buffersQueued == 0;
+    return now.buffers_queued == 0;
   }));
   for (size_t i = 1; i < seen.size(); ++i) EXPECT_LT(seen[i].first, seen[i - 1].first);
   EXPECT_EQ(seen.back(), (std::pair<uint32_t, uint32_t>{0, 0}));
-  EXPECT_EQ(State(voice).samplesPlayed, 2880u);
+  EXPECT_EQ(State(voice).samples_played, 2880u);
 
   // An end of stream starts the count again once its buffer has played.
   ASSERT_EQ(Submit(voice, wave, 1920, 44, kEndOfStream), kXa2Ok);
-  ASSERT_TRUE(output().TakeUntil([&](const std::vector<float>&) { return State(voice).buffersQueued == 0; }));
-  EXPECT_EQ(State(voice).samplesPlayed, 0u);
+  ASSERT_TRUE(output().TakeUntil([&](const std::vector<float>&) { return State(voice).buffers_queued == 0; }));
+  EXPECT_EQ(State(voice).samples_played, 0u);
 }
 
 TEST_F(SourceVoiceTest, AtMost64BuffersQueueAndAStoppedVoiceFlushesThemAll) {
@@ -164,9 +164,9 @@ TEST_F(SourceVoiceTest, AtMost64BuffersQueueAndAStoppedVoiceFlushesThemAll) {
   const uint32_t wave = GuestBlock(2048);
   for (uint32_t i = 0; i < kMaxQueuedBuffers; ++i) ASSERT_EQ(Submit(voice, wave, 2048, i), kXa2Ok) << i;
   EXPECT_EQ(Submit(voice, wave, 2048), kXa2InvalidCall);
-  EXPECT_EQ(State(voice).buffersQueued, kMaxQueuedBuffers);
+  EXPECT_EQ(State(voice).buffers_queued, kMaxQueuedBuffers);
   EXPECT_EQ(Call(voice, kSourceFlushBuffers), kXa2Ok);
-  EXPECT_EQ(State(voice).buffersQueued, 0u);
+  EXPECT_EQ(State(voice).buffers_queued, 0u);
 }
 
 TEST_F(SourceVoiceTest, BuffersThatDoNotFitAreRefused) {
@@ -203,15 +203,15 @@ TEST_F(SourceVoiceTest, ChangesOfAnOperationSetWaitForItsCommit) {
   ASSERT_EQ(Submit(voice, GuestWave(Sine(440, 0.5, 48000)), 96000, 0, 0, kLoopInfinite), kXa2Ok);
   ASSERT_EQ(Call(voice, kSourceStart, 0u, 7u), kXa2Ok);
   Flush();
-  EXPECT_EQ(State(voice).samplesPlayed, 0u);
+  EXPECT_EQ(State(voice).samples_played, 0u);
   EXPECT_LT(Levels(Take(4800)).left, -120.0);
 
   EXPECT_EQ(rex::GuestVirtualCall<uint32_t>(engine, kEngineCommitChanges, 3u), kXa2Ok);  // another set
   Flush();
-  EXPECT_EQ(State(voice).samplesPlayed, 0u);
+  EXPECT_EQ(State(voice).samples_played, 0u);
   EXPECT_EQ(rex::GuestVirtualCall<uint32_t>(engine, kEngineCommitChanges, 7u), kXa2Ok);
   Flush();
-  EXPECT_GT(State(voice).samplesPlayed, 0u);
+  EXPECT_GT(State(voice).samples_played, 0u);
   EXPECT_NEAR(Levels(Take(4800)).left, -9.03, 0.3);
 
   // Volume and ratio in set 5 change nothing until a commit of every set.

@@ -16,19 +16,19 @@ uint32_t CueOf(uint32_t slot) { return slot + offsetof(SceneModelSlot, cue); }
 
 void SceneSlotStopSound(uint32_t slot_address) {
   SceneModelSlot& slot = SlotAt(slot_address);
-  if (slot.cue.keyMapOrSound == kNoSound) return;
+  if (slot.cue.key_map_or_sound == kNoSound) return;
   QVR1_STEP(SoundCommandStopCue, CueOf(slot_address));
-  slot.cue.keyMapOrSound = kNoSound;
+  slot.cue.key_map_or_sound = kNoSound;
 }
 
 void SceneSlotPlaySound(uint32_t slot_address, int32_t sound) {
   SceneSlotStopSound(slot_address);
   SceneModelSlot& slot = SlotAt(slot_address);
-  slot.cue.keyMapOrSound = static_cast<uint32_t>(sound);
+  slot.cue.key_map_or_sound = static_cast<uint32_t>(sound);
   const int32_t bank_base =
       static_cast<int32_t>(kScenePlayTagsPerBank) * slot.cue.slot + static_cast<int32_t>(kScenePlayTagBase);
-  const int32_t tag = static_cast<int32_t>(static_cast<uint32_t>(slot.cue.keyMapSize)) + 1;
-  slot.cue.keyMapSize =
+  const int32_t tag = static_cast<int32_t>(static_cast<uint32_t>(slot.cue.key_map_size)) + 1;
+  slot.cue.key_map_size =
       static_cast<uint32_t>(tag < bank_base + static_cast<int32_t>(kScenePlayTagsPerBank) ? tag : bank_base);
   QVR1_STEP(SoundCommandReplayCue, CueOf(slot_address), static_cast<float>(gGameState->settings.volumes[kEffectVolume]),
             0.0f);

@@ -103,9 +103,9 @@ void SceneSlotBind(uint32_t slot_address) {
   if (slot.data[kSlotModelFile] != 0u) BuildInstance(slot);
   const int32_t bank = slot.index + kSceneSlotFirstBank;
   slot.cue.slot = bank;
-  slot.cue.keyMapSize = kScenePlayTagsPerBank * static_cast<uint32_t>(bank) + kScenePlayTagBase;
-  slot.cue.bankSize = 0u;
-  slot.cue.keyMapOrSound = static_cast<uint32_t>(-1);
+  slot.cue.key_map_size = kScenePlayTagsPerBank * static_cast<uint32_t>(bank) + kScenePlayTagBase;
+  slot.cue.bank_size = 0u;
+  slot.cue.key_map_or_sound = static_cast<uint32_t>(-1);
 }
 
 void SceneSlotsRelease() {

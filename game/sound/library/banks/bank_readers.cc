@@ -30,27 +30,29 @@ uint32_t WriteEntryWord(uint32_t bank, int32_t sound, uint32_t out, rex::be<T> S
 
 int32_t SoundLibBankMarker(uint32_t bank) { return bank == 0 ? -1 : Header(bank).marker; }
 
-int32_t SoundLibBankVersionMajor(uint32_t bank) { return bank == 0 ? -1 : Header(bank).versionMajor; }
+int32_t SoundLibBankVersionMajor(uint32_t bank) { return bank == 0 ? -1 : Header(bank).version_major; }
 
-int32_t SoundLibBankVersionMinor(uint32_t bank) { return bank == 0 ? -1 : Header(bank).versionMinor; }
+int32_t SoundLibBankVersionMinor(uint32_t bank) { return bank == 0 ? -1 : Header(bank).version_minor; }
 
 uint32_t SoundLibBankParam(uint32_t bank) {
   return bank == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(Header(bank).param);
 }
 
-int32_t SoundLibBankSoundCount(uint32_t bank) { return bank == 0 ? -1 : static_cast<int32_t>(Header(bank).soundCount); }
+int32_t SoundLibBankSoundCount(uint32_t bank) {
+  return bank == 0 ? -1 : static_cast<int32_t>(Header(bank).sound_count);
+}
 
 uint32_t SoundLibBankSampleOffset(uint32_t bank) {
-  return bank == 0 ? 0 : static_cast<uint32_t>(Header(bank).sampleOffset);
+  return bank == 0 ? 0 : static_cast<uint32_t>(Header(bank).sample_offset);
 }
 
 uint32_t SoundLibBankSampleTotal(uint32_t bank) {
-  return bank == 0 ? 0 : static_cast<uint32_t>(Header(bank).sampleTotal);
+  return bank == 0 ? 0 : static_cast<uint32_t>(Header(bank).sample_total);
 }
 
 uint32_t SoundLibBankEntry(uint32_t bank, int32_t sound) {
-  if (bank == 0 || sound < 0 || sound >= Header(bank).soundCount) return 0;
-  const uint32_t table = bank + Header(bank).entryTableOffset;
+  if (bank == 0 || sound < 0 || sound >= Header(bank).sound_count) return 0;
+  const uint32_t table = bank + Header(bank).entry_table_offset;
   return bank + rex::Load<uint32_t>(table + 4u * static_cast<uint32_t>(sound));
 }
 
@@ -63,20 +65,20 @@ uint32_t SoundLibBankEntryParams(uint32_t bank, int32_t sound) {
 
 uint32_t SoundLibBankEntryFormat(uint32_t bank, int32_t sound) {
   const uint32_t entry = SoundLibBankEntry(bank, sound);
-  if (entry == 0 || EntryAt(entry).formatMarker <= 0) return 0;
+  if (entry == 0 || EntryAt(entry).format_marker <= 0) return 0;
   return entry + sizeof(SoundLibSoundEntry);
 }
 
 uint32_t SoundLibBankEntryLength(uint32_t bank, int32_t sound, uint32_t out) {
-  return WriteEntryWord<uint32_t>(bank, sound, out, &SoundLibSoundEntry::dataLength, 0);
+  return WriteEntryWord<uint32_t>(bank, sound, out, &SoundLibSoundEntry::data_length, 0);
 }
 
 uint32_t SoundLibBankEntryOffset(uint32_t bank, int32_t sound, uint32_t out) {
-  return WriteEntryWord<uint32_t>(bank, sound, out, &SoundLibSoundEntry::dataOffset, 0);
+  return WriteEntryWord<uint32_t>(bank, sound, out, &SoundLibSoundEntry::data_offset, 0);
 }
 
 uint32_t SoundLibBankEntryMarker(uint32_t bank, int32_t sound, uint32_t out) {
-  return WriteEntryWord<int32_t>(bank, sound, out, &SoundLibSoundEntry::formatMarker, -1);
+  return WriteEntryWord<int32_t>(bank, sound, out, &SoundLibSoundEntry::format_marker, -1);
 }
 
 REX_FUNC(SoundLibBankMarker);

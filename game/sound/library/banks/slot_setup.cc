@@ -41,11 +41,11 @@ uint32_t TakeWaves(SoundLibSlotTable& table, SoundLibSlot& slot, uint32_t bank) 
                    SoundLibBankEntryFormat(bank, sound),
                    entry,
                    SoundLibBankEntryParams(bank, sound)};
-    const int32_t wave = SoundLibWaveAlloc(table.waveTable, descriptor.address());
+    const int32_t wave = SoundLibWaveAlloc(table.wave_table, descriptor.address());
     slot.waves[sound] = wave;
     if (wave < 0) return kSoundLibWaveTableFull;
   }
-  if (SoundLibWaveBudgetAdd(table.waveTable, static_cast<int32_t>(SoundLibBankSampleTotal(bank))) < 0) {
+  if (SoundLibWaveBudgetAdd(table.wave_table, static_cast<int32_t>(SoundLibBankSampleTotal(bank))) < 0) {
     return kSoundLibBudgetExceeded;
   }
   return kSoundLibOk;
@@ -70,20 +70,20 @@ uint32_t SoundLibSlotSetup(uint32_t table, int32_t slot, uint32_t bank, uint32_t
     return Refuse(slot, bank, size, kSoundLibBankRefused, "its format marker is not 0");
   }
   if (const auto fault = SoundBankFault(bank, size)) return Refuse(slot, bank, size, kSoundLibBankRefused, *fault);
-  if (slots.waveTable == 0) return Refuse(slot, bank, size, kSoundLibFailed, "the slots have no wave table");
+  if (slots.wave_table == 0) return Refuse(slot, bank, size, kSoundLibFailed, "the slots have no wave table");
 
   if (const uint32_t code = TakeWaves(slots, record, bank); code != kSoundLibOk) {
     for (int32_t sound = 0; sound < SoundLibBankSoundCount(bank); ++sound) {
-      if (record.waves[sound] >= 0) SoundLibWaveFree(slots.waveTable, record.waves[sound]);
+      if (record.waves[sound] >= 0) SoundLibWaveFree(slots.wave_table, record.waves[sound]);
       record.waves[sound] = -1;
     }
     record.bank = 0;
-    record.sampleArea = 0;
+    record.sample_area = 0;
     return Refuse(slot, bank, size, code,
                   code == kSoundLibWaveTableFull ? "the wave table is full" : "the sample budget would be exceeded");
   }
   record.bank = bank;
-  record.sampleArea = bank + SoundLibBankSampleOffset(bank);
+  record.sample_area = bank + SoundLibBankSampleOffset(bank);
   slots.status[slot] = kSoundSlotSetUp;
   slots.count = slots.count + 1;
   return kSoundLibOk;

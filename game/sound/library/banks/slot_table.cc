@@ -14,14 +14,14 @@ bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kSoundSlotCount; }
 void FreeWaves(SoundLibSlotTable& table, SoundLibSlot& slot, int32_t count) {
   for (int32_t sound = 0; sound < count; ++sound) {
     if (slot.waves[sound] < 0) continue;
-    SoundLibWaveFree(table.waveTable, slot.waves[sound]);
+    SoundLibWaveFree(table.wave_table, slot.waves[sound]);
     slot.waves[sound] = -1;
   }
 }
 
 void ResetSlot(SoundLibSlot& slot) {
   slot.bank = 0;
-  slot.sampleArea = 0;
+  slot.sample_area = 0;
   for (auto& wave : slot.waves) wave = -1;
 }
 
@@ -34,7 +34,7 @@ uint32_t SoundLibSlotClear(uint32_t table, int32_t slot) {
   if (record.bank != 0) {
     FreeWaves(slots, record, SoundLibBankSoundCount(record.bank));
     record.bank = 0;
-    record.sampleArea = 0;
+    record.sample_area = 0;
   }
   return kSoundLibOk;
 }
@@ -47,7 +47,7 @@ uint32_t SoundLibSlotFree(uint32_t table, int32_t slot) {
   if (!ValidSlot(slot)) return kSoundLibBadSlot;
   SoundLibSlotTable& slots = Table(table);
   if (slots.slots[slot].bank == 0) return kSoundLibSlotEmpty;
-  SoundLibWaveBudgetSub(slots.waveTable, static_cast<int32_t>(SoundLibBankSampleTotal(slots.slots[slot].bank)));
+  SoundLibWaveBudgetSub(slots.wave_table, static_cast<int32_t>(SoundLibBankSampleTotal(slots.slots[slot].bank)));
   SoundLibSlotClear(table, slot);
   slots.status[slot] = kSoundSlotEmpty;
   slots.count = slots.count - 1;
@@ -60,7 +60,7 @@ uint32_t SoundLibSlotFreeAll(uint32_t table) {
   slots.word4 = 0;
   for (const SoundLibSlot& slot : slots.slots) {
     if (slot.bank != 0)
-      SoundLibWaveBudgetSub(slots.waveTable, static_cast<int32_t>(SoundLibBankSampleTotal(slot.bank)));
+      SoundLibWaveBudgetSub(slots.wave_table, static_cast<int32_t>(SoundLibBankSampleTotal(slot.bank)));
   }
   SoundLibSlotClearAll(table);
   for (auto& status : slots.status) status = kSoundSlotEmpty;
@@ -108,7 +108,7 @@ uint32_t SoundLibSlotTableInit(uint32_t table) {
   slots.word4 = 0;
   SoundLibSlotClearAll(table);
   for (auto& status : slots.status) status = kSoundSlotEmpty;
-  slots.waveTable = 0;
+  slots.wave_table = 0;
   return table;
 }
 
@@ -119,13 +119,13 @@ uint32_t SoundLibSlotTableReset(uint32_t table, uint32_t wave_table) {
   slots.word4 = 0;
   SoundLibSlotClearAll(table);
   for (auto& status : slots.status) status = kSoundSlotEmpty;
-  slots.waveTable = wave_table;
+  slots.wave_table = wave_table;
   return kSoundLibOk;
 }
 
 void SoundLibSlotTableFinish(uint32_t table) {
   SoundLibSlotFreeAll(table);
-  Table(table).waveTable = 0;
+  Table(table).wave_table = 0;
 }
 
 REX_FUNC(SoundLibSlotClear);

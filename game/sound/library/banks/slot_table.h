@@ -18,7 +18,7 @@ inline constexpr uint32_t kSoundSlotReported = 3;  // set up, and reported ready
 
 struct SoundLibSlot {
   rex::gptr<SoundLibBankHeader> bank;  // 0: the slot is empty
-  rex::be<uint32_t> sampleArea;
+  rex::be<uint32_t> sample_area;
   rex::be<int32_t> waves[kSoundBankMaxSounds];  // [wave handles] the wave of sound i, -1 none
 };
 REX_CHECK_OFFSET(SoundLibSlot, waves, 8);
@@ -30,12 +30,12 @@ struct SoundLibSlotTable {
   rex::be<uint32_t> word4;
   rex::be<uint32_t> status[kSoundSlotCount];
   SoundLibSlot slots[kSoundSlotCount];
-  rex::gptr<SoundLibWaveTable> waveTable;
+  rex::gptr<SoundLibWaveTable> wave_table;
   rex::be<uint32_t> reserved;  // [bank reader context]
 };
 REX_CHECK_OFFSET(SoundLibSlotTable, status, 8);
 REX_CHECK_OFFSET(SoundLibSlotTable, slots, 264);
-REX_CHECK_OFFSET(SoundLibSlotTable, waveTable, 525064);
+REX_CHECK_OFFSET(SoundLibSlotTable, wave_table, 525064);
 REX_CHECK_SIZE(SoundLibSlotTable, 525072);
 
 // [SoundSlotAllocInternal] Sets up the lowest empty slot from the bank of

@@ -21,7 +21,7 @@ void WaveAttach(SoundLibWave& wave, uint32_t owner) {
 int32_t SoundLibWaveAlloc(uint32_t table, uint32_t descriptor) {
   for (int32_t index = 0; index < kSoundWaveCount; ++index) {
     const uint32_t record = SoundLibWaveGet(table, index);
-    if (TestWordNonZero(record + offsetof(SoundLibWave, inUse)) != 0) continue;
+    if (TestWordNonZero(record + offsetof(SoundLibWave, in_use)) != 0) continue;
     if (SoundLibWaveFill(record, descriptor == 0 ? 0 : descriptor + kSoundWaveFilledFrom) != 0) return -1;
     return index;
   }
@@ -30,14 +30,14 @@ int32_t SoundLibWaveAlloc(uint32_t table, uint32_t descriptor) {
 
 int32_t SoundLibWaveFill(uint32_t record, uint32_t source) {
   auto& wave = *rex::GuestPtr<SoundLibWave>(record);
-  if (wave.inUse != 0 || source == 0) return -1;
-  std::memcpy(&wave.voiceWord, rex::GuestPtr<uint8_t>(source), sizeof(SoundLibWave) - kSoundWaveFilledFrom);
-  wave.inUse = 1;
+  if (wave.in_use != 0 || source == 0) return -1;
+  std::memcpy(&wave.voice_word, rex::GuestPtr<uint8_t>(source), sizeof(SoundLibWave) - kSoundWaveFilledFrom);
+  wave.in_use = 1;
   return 0;
 }
 
 int32_t SoundLibWaveFree(uint32_t table, int32_t index) {
-  rex::GuestPtr<SoundLibWave>(SoundLibWaveGet(table, index))->inUse = 0;
+  rex::GuestPtr<SoundLibWave>(SoundLibWaveGet(table, index))->in_use = 0;
   return 0;
 }
 

@@ -15,17 +15,17 @@ inline constexpr int32_t kSoundSampleBudgetLimit = 0x20000000;
 inline constexpr int32_t kSoundWaveTableFull = -3;
 
 struct SoundLibWave {
-  rex::be<uint32_t> inUse;      // 1 while a sound holds it
-  rex::be<uint32_t> owner;      // the SoundLibResources record
-  rex::be<uint32_t> voiceWord;  // 0: the voice layer creates a voice for it
-  rex::be<uint32_t> dataLength;
+  rex::be<uint32_t> in_use;      // 1 while a sound holds it
+  rex::be<uint32_t> owner;       // the SoundLibResources record
+  rex::be<uint32_t> voice_word;  // 0: the voice layer creates a voice for it
+  rex::be<uint32_t> data_length;
   rex::be<uint32_t> data;
   rex::be<uint32_t> format;   // the wave format record, 0 when none
   rex::be<uint32_t> entry;    // SoundLibSoundEntry
   rex::be<uint32_t> element;  // SoundElement (entry + 48)
 };
-REX_CHECK_OFFSET(SoundLibWave, voiceWord, 8);
-REX_CHECK_OFFSET(SoundLibWave, dataLength, 12);
+REX_CHECK_OFFSET(SoundLibWave, voice_word, 8);
+REX_CHECK_OFFSET(SoundLibWave, data_length, 12);
 REX_CHECK_OFFSET(SoundLibWave, data, 16);
 REX_CHECK_OFFSET(SoundLibWave, format, 20);
 REX_CHECK_OFFSET(SoundLibWave, entry, 24);
@@ -47,8 +47,8 @@ REX_CHECK_SIZE(SoundLibWaveTable, 131080);
 struct SoundWaveDescriptor {
   rex::be<uint32_t> length;
   rex::be<uint32_t> zero;
-  rex::be<uint32_t> voiceWord;  // 0
-  rex::be<uint32_t> dataLength;
+  rex::be<uint32_t> voice_word;  // 0
+  rex::be<uint32_t> data_length;
   rex::be<uint32_t> data;
   rex::be<uint32_t> format;
   rex::be<uint32_t> entry;
@@ -56,8 +56,8 @@ struct SoundWaveDescriptor {
 };
 REX_CHECK_SIZE(SoundWaveDescriptor, 32);
 inline constexpr uint32_t kSoundWaveFilledFrom = 8;
-static_assert(offsetof(SoundLibWave, voiceWord) == kSoundWaveFilledFrom);
-static_assert(offsetof(SoundWaveDescriptor, voiceWord) == kSoundWaveFilledFrom);
+static_assert(offsetof(SoundLibWave, voice_word) == kSoundWaveFilledFrom);
+static_assert(offsetof(SoundWaveDescriptor, voice_word) == kSoundWaveFilledFrom);
 
 // [SoundWaveRegister] The first free record filled from the descriptor: its
 // index, kSoundWaveTableFull, or -1 when the fill refuses.

@@ -27,15 +27,15 @@ void ConfigureBus(SoundLibCategory& record, int32_t bus, const SoundBusEntry& en
   record.volume = entry.volume;
   record.second = 0.0f;
   record.integer = 0;
-  record.fadeTime = 0;
+  record.fade_time = 0;
   record.extra = 0.0f;
-  record.fadeIn = 0;
-  record.fadeValue = 0.0f;
-  record.fadedOut = 0;
-  record.fadeStep = 0.0f;
-  if (entry.effectEntry != record.link) {
+  record.fade_in = 0;
+  record.fade_value = 0.0f;
+  record.faded_out = 0;
+  record.fade_step = 0.0f;
+  if (entry.effect_entry != record.link) {
     record.changed = 1;
-    record.link = entry.effectEntry;
+    record.link = entry.effect_entry;
   }
 }
 
@@ -92,11 +92,11 @@ uint32_t SoundLibCategoryInitFromConfig(int32_t index) {
   record.integer = entry.integer;
   record.extra = 0.0f;
   record.state = kSoundCategoryActive;
-  record.fadeValue = 0.0f;
-  record.fadeTime = 0;
-  record.fadeStep = 0.0f;
-  record.fadeIn = 0;
-  record.fadedOut = 0;
+  record.fade_value = 0.0f;
+  record.fade_time = 0;
+  record.fade_step = 0.0f;
+  record.fade_in = 0;
+  record.faded_out = 0;
   record.changed = 0;
   record.link = -1;
   return kSoundLibOk;
@@ -135,7 +135,7 @@ float SoundLibCategoryGetVolume(int32_t index) {
 float SoundLibCategoryOwnVolume(int32_t index) {
   if (!ValidRecord(index)) return 0.0f;
   const SoundLibCategory& record = Record(index);
-  return (record.fadeValue + record.extra) + record.volume;
+  return (record.fade_value + record.extra) + record.volume;
 }
 
 int32_t SoundLibCategoryGetParent(int32_t index) {

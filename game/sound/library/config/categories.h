@@ -29,24 +29,24 @@ struct SoundLibCategory {
   rex::be<int32_t> link;     // categories -1; buses an index of the published effect presets [id]
   uint8_t state;             // SoundCategoryState [active byte]
   uint8_t unused21[3];
-  rex::be<int32_t> rampTime;
-  rex::be<float> rampTarget;
-  rex::be<float> rampStep;
+  rex::be<int32_t> ramp_time;
+  rex::be<float> ramp_target;
+  rex::be<float> ramp_step;
   rex::be<uint32_t> changed;  // [changed flag]
   rex::be<float> extra;       // [level offset]
-  rex::be<int32_t> fadeTime;
-  rex::be<float> fadeValue;  // [level offset]
-  rex::be<float> fadeStep;
-  rex::be<uint32_t> fadeIn;
-  rex::be<uint32_t> fadedOut;  // [mute word]
+  rex::be<int32_t> fade_time;
+  rex::be<float> fade_value;  // [level offset]
+  rex::be<float> fade_step;
+  rex::be<uint32_t> fade_in;
+  rex::be<uint32_t> faded_out;  // [mute word]
 };
 REX_CHECK_OFFSET(SoundLibCategory, link, 16);
 REX_CHECK_OFFSET(SoundLibCategory, state, 20);
-REX_CHECK_OFFSET(SoundLibCategory, rampTime, 24);
+REX_CHECK_OFFSET(SoundLibCategory, ramp_time, 24);
 REX_CHECK_OFFSET(SoundLibCategory, changed, 36);
 REX_CHECK_OFFSET(SoundLibCategory, extra, 40);
-REX_CHECK_OFFSET(SoundLibCategory, fadeTime, 44);
-REX_CHECK_OFFSET(SoundLibCategory, fadedOut, 60);
+REX_CHECK_OFFSET(SoundLibCategory, fade_time, 44);
+REX_CHECK_OFFSET(SoundLibCategory, faded_out, 60);
 REX_CHECK_SIZE(SoundLibCategory, 64);
 
 struct SoundLibEffectEntry {

@@ -53,7 +53,7 @@ uint32_t SoundLibCategoryChainFaded(int32_t record) {
   for (int32_t steps = 0; record >= 0 && steps < kSoundCategoryRecords; ++steps) {
     const SoundLibCategory* category = Active(record);
     if (category == nullptr) return 0;
-    if (category->fadedOut == 1) return 1;
+    if (category->faded_out == 1) return 1;
     record = Parent(*category);
   }
   return 0;

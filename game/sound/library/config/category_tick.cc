@@ -10,27 +10,27 @@ namespace gf = qvr1::gf;
 namespace {
 
 void Ramp(SoundLibCategory& record, int32_t elapsed) {
-  const int32_t left = record.rampTime - elapsed;
-  record.rampTime = left;
+  const int32_t left = record.ramp_time - elapsed;
+  record.ramp_time = left;
   if (left < 1) {
-    record.volume = record.rampTarget;
+    record.volume = record.ramp_target;
     record.state = kSoundCategoryActive;
   } else {
-    record.volume = gf::Fma(static_cast<float>(elapsed), record.rampStep, record.volume);
+    record.volume = gf::Fma(static_cast<float>(elapsed), record.ramp_step, record.volume);
   }
 }
 
 void Fade(SoundLibCategory& record, int32_t elapsed) {
-  const int32_t left = record.fadeTime - elapsed;
-  record.fadeTime = left;
+  const int32_t left = record.fade_time - elapsed;
+  record.fade_time = left;
   if (left >= 1) {
-    record.fadeValue = record.fadeValue + static_cast<float>(elapsed) * record.fadeStep;
-  } else if (record.fadeIn == 1) {
-    record.fadeValue = 0.0f;
-    record.fadeIn = 0;
+    record.fade_value = record.fade_value + static_cast<float>(elapsed) * record.fade_step;
+  } else if (record.fade_in == 1) {
+    record.fade_value = 0.0f;
+    record.fade_in = 0;
   } else {
-    record.fadeValue = kSoundLibMinLevel;
-    record.fadedOut = 1;
+    record.fade_value = kSoundLibMinLevel;
+    record.faded_out = 1;
   }
 }
 
@@ -39,7 +39,7 @@ void Fade(SoundLibCategory& record, int32_t elapsed) {
 uint32_t SoundLibCategoryTick(int32_t elapsed) {
   for (SoundLibCategory& record : *gSoundLibCategories) {
     if (record.state == kSoundCategoryRamping) Ramp(record, elapsed);
-    if (record.fadeTime > 0) Fade(record, elapsed);
+    if (record.fade_time > 0) Fade(record, elapsed);
   }
   return kSoundLibOk;
 }

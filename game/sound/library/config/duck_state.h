@@ -9,13 +9,13 @@
 #include "rex/base/byte_order.h"
 
 struct SoundLibDuck {
-  rex::be<float> level;         // the rule's current output level
-  rex::be<float> triggerLevel;  // the trigger group's level seen this update
+  rex::be<float> level;          // the rule's current output level
+  rex::be<float> trigger_level;  // the trigger group's level seen this update
   rex::be<uint32_t> active;
-  rex::be<uint32_t> wasActive;
+  rex::be<uint32_t> was_active;
   rex::be<uint32_t> releasing;
   rex::be<uint32_t> written;
-  rex::be<int32_t> takenOverBy;  // -1 none
+  rex::be<int32_t> taken_over_by;  // -1 none
 };
 REX_CHECK_SIZE(SoundLibDuck, 28);
 

@@ -34,7 +34,7 @@ Rules Bind(uint32_t state, uint32_t rules, uint32_t count) {
 bool SameCategory(const Rules& r, uint32_t j, uint32_t k) { return r.rules[j].category == r.rules[k].category; }
 
 float TriggerLevel(const SoundLibDuckRule& rule, uint32_t levels) {
-  const uint32_t group = rule.triggerGroup & kGroupMask;
+  const uint32_t group = rule.trigger_group & kGroupMask;
   if (group >= kGroupLevels) return SoundLibGetLevelFloor();
   return rex::Load<float>(levels + 4 * group);
 }
@@ -43,8 +43,8 @@ void Activate(const Rules& r, uint32_t k, uint32_t levels) {
   SoundLibDuck& duck = r.state[k];
   const SoundLibDuckRule& rule = r.rules[k];
   const float level = TriggerLevel(rule, levels);
-  duck.wasActive = duck.active;
-  duck.triggerLevel = level;
+  duck.was_active = duck.active;
+  duck.trigger_level = level;
   bool active = rule.amount != 0.0f && !(level < rule.threshold);
   for (uint32_t j = 0; active && j < k; ++j) {
     const bool stronger = SoundLibAbs(r.rules[j].amount) > SoundLibAbs(rule.amount);
@@ -52,7 +52,7 @@ void Activate(const Rules& r, uint32_t k, uint32_t levels) {
   }
   duck.active = active ? 1 : 0;
   duck.written = 0;
-  duck.takenOverBy = -1;
+  duck.taken_over_by = -1;
 }
 
 float Attack(SoundLibDuck& duck, const SoundLibDuckRule& rule, float e) {
@@ -60,7 +60,7 @@ float Attack(SoundLibDuck& duck, const SoundLibDuckRule& rule, float e) {
   duck.releasing = 0;
   const float level = duck.level, target = rule.amount;
   if (target == level) return level;
-  float rate = rule.attackTime > 0.0f ? target / (rule.attackTime * kSoundDuckTimeScale) : target;
+  float rate = rule.attack_time > 0.0f ? target / (rule.attack_time * kSoundDuckTimeScale) : target;
   if ((target >= 0.0f && level > target) || (target < 0.0f && level < target)) rate = -rate;
   float next = gf::Fma(e, rate, level);
   const bool same_side = (next > 0.0f && target > 0.0f) || (next < 0.0f && target < 0.0f);
@@ -73,19 +73,19 @@ float Release(const Rules& r, uint32_t k, float e) {
   const SoundLibDuckRule& rule = r.rules[k];
   for (uint32_t j = 0; j < r.count; ++j) {
     if (j != k && SameCategory(r, j, k) && r.state[j].active == 1) {
-      duck.takenOverBy = static_cast<int32_t>(j);
+      duck.taken_over_by = static_cast<int32_t>(j);
       duck.releasing = 0;
       break;
     }
   }
-  if (duck.wasActive != 1 && duck.releasing != 1) return duck.level;
+  if (duck.was_active != 1 && duck.releasing != 1) return duck.level;
   duck.written = 1;
   const float level = duck.level;
-  if (!(rule.releaseTime > 0.0f)) {
+  if (!(rule.release_time > 0.0f)) {
     duck.releasing = 0;
     return 0.0f;
   }
-  float rate = -(rule.amount / (rule.releaseTime * kSoundDuckTimeScale));
+  float rate = -(rule.amount / (rule.release_time * kSoundDuckTimeScale));
   if (rate * level > 0.0f) rate = -rate;
   const float next = level + e * rate;
   if (level * next > 0.0f) {
@@ -129,7 +129,7 @@ void SoundLibDuckUpdate(uint32_t state, int32_t elapsed, uint32_t levels, uint32
 uint32_t SoundLibDuckHasRule(uint32_t rules, uint32_t count, uint32_t group) {
   const SoundLibDuckRule* rule = rex::GuestPtr<SoundLibDuckRule>(rules);
   for (uint32_t k = 0; k < std::min(count, kSoundDuckRules); ++k) {
-    if (rule[k].triggerGroup == group && rule[k].amount != 0.0f) return 1;
+    if (rule[k].trigger_group == group && rule[k].amount != 0.0f) return 1;
   }
   return 0;
 }

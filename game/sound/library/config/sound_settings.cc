@@ -27,17 +27,17 @@ constexpr std::array<TableShape, kSoundSettingsTables> kTables = {{
     {"C (effect presets)", kSoundPresetEntries, sizeof(SoundPresetEntry), offsetof(SoundLibCategoryConfig, presets)},
     {"D (instance groups)", kSoundGroupEntries, sizeof(SoundGroupEntry), offsetof(SoundLibCategoryConfig, groups)},
     {"E (output modes)", kSoundOutputModes, sizeof(SoundOutputModeEntry),
-     offsetof(SoundLibCategoryConfig, outputModes)},
-    {"F (ducking rules)", kSoundDuckRules, sizeof(SoundLibDuckRule), offsetof(SoundLibCategoryConfig, duckRules)},
+     offsetof(SoundLibCategoryConfig, output_modes)},
+    {"F (ducking rules)", kSoundDuckRules, sizeof(SoundLibDuckRule), offsetof(SoundLibCategoryConfig, duck_rules)},
     {"G (angle curves)", kSoundAngleCurves, sizeof(SoundAngleCurve), offsetof(SoundLibCategoryConfig, curves)},
 }};
 
 // Why the data cannot be copied safely; empty when every count fits its
 // table and every table lies inside the data.
 std::optional<std::string> SettingsFault(const SoundLibConfigData& head, uint32_t size) {
-  if (uint64_t{head.generalOffset} + sizeof(SoundLevelSettings) > size) {
+  if (uint64_t{head.general_offset} + sizeof(SoundLevelSettings) > size) {
     return fmt::format("its general block at offset 0x{:X} runs past the end",
-                       static_cast<uint32_t>(head.generalOffset));
+                       static_cast<uint32_t>(head.general_offset));
   }
   for (uint32_t table = 0; table < kSoundSettingsTables; ++table) {
     const uint32_t count = head.tables[table].count;
@@ -72,9 +72,9 @@ uint32_t SoundLibCategoryConfigLoad(uint32_t config, uint32_t data, uint32_t siz
   if (size < sizeof(SoundLibConfigData))
     return Refuse(data, size, kSoundLibSettingsRefused, "they are shorter than their head");
   const auto& head = *rex::GuestPtr<SoundLibConfigData>(data);
-  if (head.versionMajor != kSoundSettingsVersionMajor || head.versionMinor != kSoundSettingsVersionMinor) {
+  if (head.version_major != kSoundSettingsVersionMajor || head.version_minor != kSoundSettingsVersionMinor) {
     return Refuse(data, size, kSoundLibSettingsVersion,
-                  fmt::format("their version is {}.{}, not 2.3", head.versionMajor, head.versionMinor));
+                  fmt::format("their version is {}.{}, not 2.3", head.version_major, head.version_minor));
   }
   if (head.marker != kSoundSettingsMarker)
     return Refuse(data, size, kSoundLibSettingsRefused, "their format marker is not 0");
@@ -82,7 +82,7 @@ uint32_t SoundLibCategoryConfigLoad(uint32_t config, uint32_t data, uint32_t siz
 
   SoundLibCategoryConfig& settings = *rex::GuestPtr<SoundLibCategoryConfig>(config);
   for (uint32_t table = 0; table < kSoundSettingsTables; ++table) settings.counts[table] = head.tables[table].count;
-  std::memcpy(&settings.general, rex::GuestPtr<uint8_t>(data + head.generalOffset), sizeof(SoundLevelSettings));
+  std::memcpy(&settings.general, rex::GuestPtr<uint8_t>(data + head.general_offset), sizeof(SoundLevelSettings));
   for (uint32_t table = 0; table < kSoundSettingsTables; ++table) {
     std::memcpy(rex::GuestPtr<uint8_t>(config + kTables[table].copy_offset),
                 rex::GuestPtr<uint8_t>(data + head.tables[table].offset),

@@ -25,33 +25,33 @@ inline constexpr uint32_t kSoundSettingsTables = 7;
 // The configuration data's head [global settings data].
 struct SoundLibConfigData {
   uint8_t unread[4];
-  uint8_t marker;        // must be 0
-  uint8_t versionMajor;  // must be 2
-  uint8_t versionMinor;  // must be 3
+  uint8_t marker;         // must be 0
+  uint8_t version_major;  // must be 2
+  uint8_t version_minor;  // must be 3
   uint8_t unread7[5];
-  rex::be<uint32_t> generalOffset;  // the 32-byte general block
+  rex::be<uint32_t> general_offset;  // the 32-byte general block
   struct Table {
     rex::be<uint32_t> count;
     rex::be<uint32_t> offset;
   } tables[kSoundSettingsTables];
 };
 REX_CHECK_OFFSET(SoundLibConfigData, marker, 4);
-REX_CHECK_OFFSET(SoundLibConfigData, generalOffset, 12);
+REX_CHECK_OFFSET(SoundLibConfigData, general_offset, 12);
 REX_CHECK_OFFSET(SoundLibConfigData, tables, 16);
 REX_CHECK_SIZE(SoundLibConfigData, 72);
 
 // The general block: the library's level settings (copied into the manager).
 struct SoundLevelSettings {
-  rex::be<float> headroom;     // dB subtracted from every final level
-  rex::be<float> levelFloor;   // [minimum level] dB of volume 0 and of silence
-  rex::be<float> levelOffset;  // [fold level] dB added to a surround speaker folded into a front one
-  rex::be<float> kneeLevel;    // dB
-  rex::be<float> kneeVolume;   // 0..1
+  rex::be<float> headroom;      // dB subtracted from every final level
+  rex::be<float> level_floor;   // [minimum level] dB of volume 0 and of silence
+  rex::be<float> level_offset;  // [fold level] dB added to a surround speaker folded into a front one
+  rex::be<float> knee_level;    // dB
+  rex::be<float> knee_volume;   // 0..1
   rex::be<float> value20;
   rex::be<uint32_t> words24[2];
 };
-REX_CHECK_OFFSET(SoundLevelSettings, levelFloor, 4);
-REX_CHECK_OFFSET(SoundLevelSettings, levelOffset, 8);
+REX_CHECK_OFFSET(SoundLevelSettings, level_floor, 4);
+REX_CHECK_OFFSET(SoundLevelSettings, level_offset, 8);
 REX_CHECK_SIZE(SoundLevelSettings, 32);
 
 // Table A: a category's definition.
@@ -67,7 +67,7 @@ REX_CHECK_SIZE(SoundCategoryEntry, 16);
 struct SoundBusEntry {
   rex::be<int32_t> parent;
   rex::be<float> volume;
-  rex::be<int32_t> effectEntry;  // index into the published effect presets
+  rex::be<int32_t> effect_entry;  // index into the published effect presets
   rex::be<uint32_t> unread;
 };
 REX_CHECK_SIZE(SoundBusEntry, 16);
@@ -96,11 +96,11 @@ REX_CHECK_SIZE(SoundOutputModeEntry, 32);
 
 // Table F: a ducking rule.
 struct SoundLibDuckRule {
-  rex::be<uint32_t> triggerGroup;  // its low 30 bits index the 64 group levels
-  rex::be<uint32_t> category;      // the category whose extra volume the rule drives
+  rex::be<uint32_t> trigger_group;  // its low 30 bits index the 64 group levels
+  rex::be<uint32_t> category;       // the category whose extra volume the rule drives
   rex::be<float> threshold;
-  rex::be<float> attackTime;
-  rex::be<float> releaseTime;
+  rex::be<float> attack_time;
+  rex::be<float> release_time;
   rex::be<float> amount;  // 0.0 disables the rule
   rex::be<uint32_t> unread[2];
 };
@@ -121,8 +121,8 @@ struct SoundLibCategoryConfig {
   SoundBusEntry buses[kSoundBusEntries];                 // table B
   SoundPresetEntry presets[kSoundPresetEntries];         // table C
   SoundGroupEntry groups[kSoundGroupEntries];            // table D
-  SoundOutputModeEntry outputModes[kSoundOutputModes];   // table E
-  SoundLibDuckRule duckRules[kSoundDuckRules];           // table F
+  SoundOutputModeEntry output_modes[kSoundOutputModes];  // table E
+  SoundLibDuckRule duck_rules[kSoundDuckRules];          // table F
   SoundAngleCurve curves[kSoundAngleCurves];             // table G
 };
 REX_CHECK_OFFSET(SoundLibCategoryConfig, general, 28);
@@ -130,8 +130,8 @@ REX_CHECK_OFFSET(SoundLibCategoryConfig, categories, 60);
 REX_CHECK_OFFSET(SoundLibCategoryConfig, buses, 1084);
 REX_CHECK_OFFSET(SoundLibCategoryConfig, presets, 1148);
 REX_CHECK_OFFSET(SoundLibCategoryConfig, groups, 1660);
-REX_CHECK_OFFSET(SoundLibCategoryConfig, outputModes, 2684);
-REX_CHECK_OFFSET(SoundLibCategoryConfig, duckRules, 3004);
+REX_CHECK_OFFSET(SoundLibCategoryConfig, output_modes, 2684);
+REX_CHECK_OFFSET(SoundLibCategoryConfig, duck_rules, 3004);
 REX_CHECK_OFFSET(SoundLibCategoryConfig, curves, 3516);
 REX_CHECK_SIZE(SoundLibCategoryConfig, 3772);
 

@@ -42,8 +42,8 @@ void SoundLibSpeakerLayoutReset(uint32_t layout) {
   SoundLibSpeakerLayoutDerive(layout);
   for (int32_t preset = 0; preset < kSoundSpeakerPresets; ++preset) {
     for (int32_t speaker = 0; speaker < kSoundSpeakers; ++speaker) {
-      l.panPresets[preset][speaker] = l.angles[speaker];
-      l.positionPresets[preset][speaker] = kDefaultPositions[speaker];
+      l.pan_presets[preset][speaker] = l.angles[speaker];
+      l.position_presets[preset][speaker] = kDefaultPositions[speaker];
     }
   }
   l.current = 0;
@@ -56,9 +56,9 @@ void SoundLibSpeakerLayoutDerive(uint32_t layout) {
   SetSpan(l.segments[1], fr, sr - fr);
   SetSpan(l.segments[2], sr, sl - sr);
   SetSpan(l.segments[3], sl, fl - sl);
-  SetSpan(l.frontHalves[0], fl, kSoundFullCircle - fl);
-  l.frontHalves[1].span = fr;
-  l.frontHalves[1].mid = fr * kHalf;
+  SetSpan(l.front_halves[0], fl, kSoundFullCircle - fl);
+  l.front_halves[1].span = fr;
+  l.front_halves[1].mid = fr * kHalf;
 }
 
 uint32_t SoundLibSpeakerLayoutSetAngles(uint32_t layout, float fl, float fr, float c, float sl, float sr) {
@@ -77,7 +77,7 @@ uint32_t SoundLibSpeakerLayoutSelect(uint32_t layout, int32_t index) {
   if (!ValidPreset(index)) return kSoundLibBadOutputMode;
   SoundLibSpeakerLayout& l = Layout(layout);
   l.current = index;
-  const auto& row = l.panPresets[index];
+  const auto& row = l.pan_presets[index];
   return SoundLibSpeakerLayoutSetAngles(layout, row[kFl], row[kFr], row[kC], row[kSl], row[kSr]);
 }
 
@@ -85,14 +85,14 @@ uint32_t SoundLibSpeakerLayoutStorePanAngles(uint32_t layout, int32_t index, flo
                                              float sr) {
   if (!ValidPreset(index)) return kSoundLibBadOutputMode;
   SoundLibSpeakerLayout& l = Layout(layout);
-  auto& row = l.panPresets[index];
+  auto& row = l.pan_presets[index];
   row[kFl] = SoundLibWrapDegrees(fl);
   row[kFr] = SoundLibWrapDegrees(fr);
   row[kC] = SoundLibWrapDegrees(c);
   row[kLfe] = SoundLibWrapDegrees(0.0f);
   row[kSl] = SoundLibWrapDegrees(sl);
   row[kSr] = SoundLibWrapDegrees(sr);
-  const auto& positions = l.positionPresets[index];
+  const auto& positions = l.position_presets[index];
   if (positions[kSl] == positions[kFl]) row[kSl] = row[kFl];
   if (positions[kSr] == positions[kFr]) row[kSr] = row[kFr];
   return kSoundLibOk;
@@ -101,7 +101,7 @@ uint32_t SoundLibSpeakerLayoutStorePanAngles(uint32_t layout, int32_t index, flo
 uint32_t SoundLibSpeakerLayoutStorePositions(uint32_t layout, int32_t index, int32_t fl, int32_t fr, int32_t c,
                                              int32_t sl, int32_t sr) {
   if (!ValidPreset(index)) return kSoundLibBadOutputMode;
-  auto& row = Layout(layout).positionPresets[index];
+  auto& row = Layout(layout).position_presets[index];
   row[kFl] = fl;
   row[kFr] = fr;
   row[kC] = c;

@@ -20,17 +20,17 @@ struct SoundLibSpan {
 REX_CHECK_SIZE(SoundLibSpan, 8);
 
 struct SoundLibSpeakerLayout {
-  rex::be<float> angles[kSoundSpeakers];                                   // the LFE angle is always 0
-  SoundLibSpan segments[4];                                                // FL-FR (through 0), FR-SR, SR-SL, SL-FL
-  SoundLibSpan frontHalves[2];                                             // FL to 0, 0 to FR
-  rex::be<float> panPresets[kSoundSpeakerPresets][kSoundSpeakers];         // wrapped, LFE 0
-  rex::be<int32_t> positionPresets[kSoundSpeakerPresets][kSoundSpeakers];  // whole degrees, LFE 0
-  rex::be<int32_t> current;                                                // 0..9
+  rex::be<float> angles[kSoundSpeakers];                                    // the LFE angle is always 0
+  SoundLibSpan segments[4];                                                 // FL-FR (through 0), FR-SR, SR-SL, SL-FL
+  SoundLibSpan front_halves[2];                                             // FL to 0, 0 to FR
+  rex::be<float> pan_presets[kSoundSpeakerPresets][kSoundSpeakers];         // wrapped, LFE 0
+  rex::be<int32_t> position_presets[kSoundSpeakerPresets][kSoundSpeakers];  // whole degrees, LFE 0
+  rex::be<int32_t> current;                                                 // 0..9
 };
 REX_CHECK_OFFSET(SoundLibSpeakerLayout, segments, 24);
-REX_CHECK_OFFSET(SoundLibSpeakerLayout, frontHalves, 56);
-REX_CHECK_OFFSET(SoundLibSpeakerLayout, panPresets, 72);
-REX_CHECK_OFFSET(SoundLibSpeakerLayout, positionPresets, 312);
+REX_CHECK_OFFSET(SoundLibSpeakerLayout, front_halves, 56);
+REX_CHECK_OFFSET(SoundLibSpeakerLayout, pan_presets, 72);
+REX_CHECK_OFFSET(SoundLibSpeakerLayout, position_presets, 312);
 REX_CHECK_OFFSET(SoundLibSpeakerLayout, current, 552);
 REX_CHECK_SIZE(SoundLibSpeakerLayout, 556);
 

@@ -41,11 +41,11 @@ uint32_t Fail(std::string_view what) {
 }
 
 void ClearState(SoundLibState& state) {
-  state.effectBusCount = kSoundEffectBusLimit;
+  state.effect_bus_count = kSoundEffectBusLimit;
   SoundLibResourcesInit(rex::GuestAddressOf(&state.resources));
   state.engine = 0;
-  state.masteringVoice = 0;
-  for (auto& voice : state.submixVoices) voice = 0;
+  state.mastering_voice = 0;
+  for (auto& voice : state.submix_voices) voice = 0;
   for (auto& effect : state.effects) effect = 0;
 }
 
@@ -54,9 +54,9 @@ void ClearState(SoundLibState& state) {
 uint32_t SetUpEngine(SoundLibState& state) {
   state.engine = QVR1_STEP(sdk::audio::Xa2Create, 0u, kEngineProcessor);
   if (state.engine == 0) return Fail("no audio engine");
-  state.masteringVoice =
+  state.mastering_voice =
       rex::GuestVirtualCall<uint32_t>(state.engine, audio::kEngineCreateMasteringVoice, 0u, 0u, 0u, 0u, 0u);
-  if (state.masteringVoice == 0) return Fail("no mastering voice");
+  if (state.mastering_voice == 0) return Fail("no mastering voice");
   if (Failed(rex::GuestVirtualCall<uint32_t>(state.engine, audio::kEngineGetDeviceDetails, 0u,
                                              rex::GuestAddressOf(&state.device)))) {
     return Fail("the output device has no details");
@@ -71,27 +71,27 @@ uint32_t SetUpEngine(SoundLibState& state) {
 void StartRequestDefaults(SoundStartRequest& request) {
   request = {};
   request.volume = 1.0f;
-  request.secondSend = 1.0f;
-  request.filterA = 1.0f;
-  request.filterB = 1.0f;
+  request.second_send = 1.0f;
+  request.filter_a = 1.0f;
+  request.filter_b = 1.0f;
   for (auto& level : request.matrix) level = 1.0f;
-  request.formatCode = 0xFFFFFFFFu;
+  request.format_code = 0xFFFFFFFFu;
   request.slot = -1;
-  request.entryIndex = -1;
-  request.instanceIndex = -1;
+  request.entry_index = -1;
+  request.instance_index = -1;
 }
 
 void ManagerDefaults(SoundManager& manager) {
-  manager.frameTime = kFrameTimeAtStart;
-  manager.idCounter = 0;
-  manager.outputMode = kOutputModeAtStart;
+  manager.frame_time = kFrameTimeAtStart;
+  manager.id_counter = 0;
+  manager.output_mode = kOutputModeAtStart;
   manager.metering = 1;
   manager.reserved16 = 0;
-  manager.modeWordA = 0;
-  manager.modeWordB = 0;
-  for (auto& level : manager.categoryLevels) level = kSoundLibMinLevel;
-  for (auto& word : manager.categoryWords) word = 0;
-  for (auto& request : manager.startRequests) StartRequestDefaults(request);
+  manager.mode_word_a = 0;
+  manager.mode_word_b = 0;
+  for (auto& level : manager.category_levels) level = kSoundLibMinLevel;
+  for (auto& word : manager.category_words) word = 0;
+  for (auto& request : manager.start_requests) StartRequestDefaults(request);
   manager.levels = {kSoundLibDefaultHeadroom,
                     kSoundLibMinLevel,
                     kSoundLibDefaultFoldLevel,
@@ -99,13 +99,13 @@ void ManagerDefaults(SoundManager& manager) {
                     kSoundLibDefaultKneeVolume,
                     0.0f,
                     {0, 0}};
-  manager.slotTable = 0;
-  manager.instanceTable = 0;
-  manager.repeatGuard = 0;
-  manager.duckState = 0;
+  manager.slot_table = 0;
+  manager.instance_table = 0;
+  manager.repeat_guard = 0;
+  manager.duck_state = 0;
   manager.block7244 = 0;
   manager.settings = 0;
-  manager.playTable = 0;
+  manager.play_table = 0;
   manager.block7256 = 0;
   manager.block7260 = 0;
 }
@@ -132,14 +132,14 @@ uint32_t SetUpManager() {
   *gSoundLibWork = block;
   SoundManager& manager = *SoundLibManager();
   ManagerDefaults(manager);
-  const bool made = TakeBlock(manager.slotTable, sizeof(SoundLibSlotTable), SoundLibSlotTableInit) &&
-                    TakeBlock(manager.instanceTable, sizeof(SoundLibInstanceTable), SoundLibInstanceTableInit) &&
-                    TakeBlock(manager.repeatGuard, kRepeatGuardBytes, ClearWord) &&
-                    TakeBlock(manager.duckState, sizeof(SoundLibDuckState), SoundLibDuckInit) &&
+  const bool made = TakeBlock(manager.slot_table, sizeof(SoundLibSlotTable), SoundLibSlotTableInit) &&
+                    TakeBlock(manager.instance_table, sizeof(SoundLibInstanceTable), SoundLibInstanceTableInit) &&
+                    TakeBlock(manager.repeat_guard, kRepeatGuardBytes, ClearWord) &&
+                    TakeBlock(manager.duck_state, sizeof(SoundLibDuckState), SoundLibDuckInit) &&
                     TakeBlock(manager.block7244, kSmallBlockBytes) &&
                     TakeBlock(manager.settings, sizeof(SoundLibCategoryConfig), SoundLibCategoryConfigInit) &&
                     TakeBlock(manager.block7256, kSmallBlockBytes) && TakeBlock(manager.block7260, kSmallBlockBytes) &&
-                    TakeBlock(manager.playTable, sizeof(SoundLibPlayTable), SoundLibPlayTableInit);
+                    TakeBlock(manager.play_table, sizeof(SoundLibPlayTable), SoundLibPlayTableInit);
   return made ? kSoundLibOk : Fail("no memory for the manager's tables");
 }
 
@@ -147,7 +147,7 @@ uint32_t SetUpManager() {
 uint32_t ConfigureOutputModes(SoundManager& manager, const SoundLibCategoryConfig& settings) {
   const uint32_t count = settings.counts[kSoundTableOutputModes];
   for (uint32_t mode = 0; mode < count; ++mode) {
-    const auto& a = settings.outputModes[mode].angles;
+    const auto& a = settings.output_modes[mode].angles;
     const int32_t index = static_cast<int32_t>(mode);
     const uint32_t code = SoundLibSetSpeakerPanAngles(
         index, static_cast<float>(static_cast<int32_t>(a[0])), static_cast<float>(static_cast<int32_t>(a[1])),
@@ -157,7 +157,7 @@ uint32_t ConfigureOutputModes(SoundManager& manager, const SoundLibCategoryConfi
     SoundLibSetSpeakerPositions(index, a[0], a[1], a[2], a[4], a[5]);
   }
   if (count >= 2) {
-    manager.outputMode = kOutputModeAtStart;
+    manager.output_mode = kOutputModeAtStart;
     SoundLibSelectSpeakerLayout(kOutputModeAtStart);
   }
   return kSoundLibOk;
@@ -174,22 +174,22 @@ uint32_t ConfigureGroups(const SoundManager& manager, const SoundLibCategoryConf
     lists->limits[group] = settings.groups[group].limit;
     lists->modes[group] = settings.groups[group].mode;
   }
-  return SoundLibInstanceSetGroups(manager.instanceTable, lists.address() + offsetof(Lists, limits),
+  return SoundLibInstanceSetGroups(manager.instance_table, lists.address() + offsetof(Lists, limits),
                                    lists.address() + offsetof(Lists, modes), kSoundGroupEntries);
 }
 
 uint32_t ApplySettings(SoundLibState& state, uint32_t data, uint32_t size) {
   SoundManager& manager = *SoundLibManager();
-  manager.outputMode = kOutputModeAtStart;
-  manager.idCounter = 0;
+  manager.output_mode = kOutputModeAtStart;
+  manager.id_counter = 0;
   if (const uint32_t code = SoundLibCategoryConfigLoad(manager.settings, data, size); code != kSoundLibOk) return code;
   const SoundLibCategoryConfig& settings = *manager.settings;
   SoundLibCategoryConfigure();
   manager.levels = settings.general;
   if (const uint32_t code = ConfigureOutputModes(manager, settings); code != kSoundLibOk) return code;
   if (const uint32_t code = ConfigureGroups(manager, settings); code != kSoundLibOk) return code;
-  SoundLibSlotTableReset(manager.slotTable, rex::GuestAddressOf(&state.resources.waves));
-  SoundLibPlayResetAll(manager.playTable);
+  SoundLibSlotTableReset(manager.slot_table, rex::GuestAddressOf(&state.resources.waves));
+  SoundLibPlayResetAll(manager.play_table);
   return kSoundLibOk;
 }
 
@@ -197,8 +197,8 @@ uint32_t ApplySettings(SoundLibState& state, uint32_t data, uint32_t size) {
 // first failure leaves the remaining buses without them.
 void MakeEffectBuses(SoundLibState& state) {
   const uint32_t count = std::min<uint32_t>(*gSoundLibBusCount, kSoundEffectBusLimit);
-  state.effectBusCount = count;
-  const uint32_t rate = state.device.outputFormat.format.samplesPerSecond;
+  state.effect_bus_count = count;
+  const uint32_t rate = state.device.output_format.format.samples_per_second;
   for (uint32_t bus = 0; bus < count; ++bus) {
     if (Failed(QVR1_STEP(sdk::audio::Xa2CreateReverb, rex::GuestAddressOf(&state.effects[bus]), 0u))) {
       rex::log::Get("sound").error("effect bus {} has no reverb; it and the buses after it stay silent", bus);
@@ -212,8 +212,8 @@ void MakeEffectBuses(SoundLibState& state) {
     chain->descriptor = {state.effects[bus], 1, 1};
     chain->chain = {1, chain.address() + offsetof(Chain, descriptor)};
     const uint32_t result = rex::GuestVirtualCall<uint32_t>(state.engine, audio::kEngineCreateSubmixVoice,
-                                                            rex::GuestAddressOf(&state.submixVoices[bus]), 1u, rate, 0u,
-                                                            0u, 0u, chain.address());
+                                                            rex::GuestAddressOf(&state.submix_voices[bus]), 1u, rate,
+                                                            0u, 0u, 0u, chain.address());
     if (Failed(result)) {
       rex::log::Get("sound").error("effect bus {} has no submix voice; it and the buses after it stay silent", bus);
       return;
@@ -222,7 +222,7 @@ void MakeEffectBuses(SoundLibState& state) {
 }
 
 void ApplyBusPresets(const SoundLibState& state) {
-  for (uint32_t bus = 0; bus < state.effectBusCount; ++bus) SoundLibApplyBusPreset(static_cast<int32_t>(bus));
+  for (uint32_t bus = 0; bus < state.effect_bus_count; ++bus) SoundLibApplyBusPreset(static_cast<int32_t>(bus));
 }
 
 }  // namespace

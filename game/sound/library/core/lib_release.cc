@@ -25,17 +25,17 @@ void GiveBack(Field& field) {
 void ReleaseManager() {
   SoundManager* manager = SoundLibManager();
   if (manager == nullptr) return;
-  if (manager->instanceTable != 0) SoundLibInstanceClearHeld(manager->instanceTable);
-  if (manager->slotTable != 0) SoundLibSlotTableFinish(manager->slotTable);
-  GiveBack(manager->playTable);
+  if (manager->instance_table != 0) SoundLibInstanceClearHeld(manager->instance_table);
+  if (manager->slot_table != 0) SoundLibSlotTableFinish(manager->slot_table);
+  GiveBack(manager->play_table);
   GiveBack(manager->block7260);
   GiveBack(manager->block7256);
   GiveBack(manager->settings);
   GiveBack(manager->block7244);
-  GiveBack(manager->duckState);
-  GiveBack(manager->repeatGuard);
-  GiveBack(manager->instanceTable);
-  GiveBack(manager->slotTable);
+  GiveBack(manager->duck_state);
+  GiveBack(manager->repeat_guard);
+  GiveBack(manager->instance_table);
+  GiveBack(manager->slot_table);
   SoundLibFree(*gSoundLibWork);
   *gSoundLibWork = 0;
 }
@@ -46,16 +46,17 @@ void ReleaseEngine() {
   SoundLibFileCloseAll();
   const uint32_t resources = rex::GuestAddressOf(&state->resources);
   SoundLibResourcesIdle(resources);
-  for (uint32_t bus = 0; bus < state->effectBusCount && bus < kSoundEffectBusLimit; ++bus) {
-    if (const uint32_t voice = state->submixVoices[bus]; voice != 0) rex::GuestVirtualCall(voice, audio::kVoiceDestroy);
-    state->submixVoices[bus] = 0;
+  for (uint32_t bus = 0; bus < state->effect_bus_count && bus < kSoundEffectBusLimit; ++bus) {
+    if (const uint32_t voice = state->submix_voices[bus]; voice != 0)
+      rex::GuestVirtualCall(voice, audio::kVoiceDestroy);
+    state->submix_voices[bus] = 0;
     if (const uint32_t effect = state->effects[bus]; effect != 0) {
       rex::GuestVirtualCall<uint32_t>(effect, audio::kEffectRelease);
     }
     state->effects[bus] = 0;
   }
-  if (const uint32_t voice = state->masteringVoice; voice != 0) rex::GuestVirtualCall(voice, audio::kVoiceDestroy);
-  state->masteringVoice = 0;
+  if (const uint32_t voice = state->mastering_voice; voice != 0) rex::GuestVirtualCall(voice, audio::kVoiceDestroy);
+  state->mastering_voice = 0;
   if (const uint32_t engine = state->engine; engine != 0) {
     rex::GuestVirtualCall(engine, audio::kEngineStopEngine);
     rex::GuestVirtualCall<uint32_t>(engine, audio::kEngineRelease);
@@ -78,9 +79,9 @@ uint32_t SoundLibShutdown() {
   SoundLibCheckThread("SoundLibShutdown");
   if (SoundLibStateBlock() == nullptr) return kSoundLibNotStarted;
   SoundManager* manager = SoundLibManager();
-  if (manager != nullptr) SoundLibInstanceResetAll(manager->instanceTable);
+  if (manager != nullptr) SoundLibInstanceResetAll(manager->instance_table);
   for (int32_t voice = 0; voice < static_cast<int32_t>(kSoundVoiceCount); ++voice) SoundVoiceStop(voice);
-  if (manager != nullptr) SoundLibPlayResetAll(manager->playTable);
+  if (manager != nullptr) SoundLibPlayResetAll(manager->play_table);
   SoundLibReleaseAll();
   return kSoundLibOk;
 }

@@ -17,7 +17,7 @@ uint32_t SoundLibSlotAlloc(uint32_t bank, uint32_t out_slot, uint32_t size) {
     if (out_slot != 0) rex::Store<int32_t>(out_slot, -1);
     return kSoundLibNotStarted;
   }
-  return SoundLibSlotAllocCore(manager->slotTable, bank, out_slot, size);
+  return SoundLibSlotAllocCore(manager->slot_table, bank, out_slot, size);
 }
 
 uint32_t SoundLibSlotStatus(int32_t slot, uint32_t out_status) {
@@ -28,7 +28,7 @@ uint32_t SoundLibSlotStatus(int32_t slot, uint32_t out_status) {
     rex::Store<int32_t>(out_status, -1);
     return manager == nullptr ? kSoundLibNotStarted : kSoundLibBadSlot;
   }
-  auto& status = manager->slotTable->status[slot];
+  auto& status = manager->slot_table->status[slot];
   if (status == kSoundSlotSetUp) status = kSoundSlotReported;
   rex::Store<uint32_t>(out_status, status);
   return kSoundLibOk;
@@ -39,11 +39,11 @@ uint32_t SoundLibSlotRelease(int32_t slot) {
   const SoundManager* manager = SoundLibManager();
   if (manager == nullptr) return kSoundLibNotStarted;
   for (int32_t index = 0; index < kSoundInstanceCount; ++index) {
-    if (SoundLibInstanceGetSlot(manager->instanceTable, index) != slot) continue;
-    if (SoundLibInstanceRelease(manager->instanceTable, index) == kSoundLibOk) SoundVoiceStop(index);
+    if (SoundLibInstanceGetSlot(manager->instance_table, index) != slot) continue;
+    if (SoundLibInstanceRelease(manager->instance_table, index) == kSoundLibOk) SoundVoiceStop(index);
   }
-  SoundLibPlayReleaseSlot(manager->playTable, slot);
-  return SoundLibSlotFree(manager->slotTable, slot);
+  SoundLibPlayReleaseSlot(manager->play_table, slot);
+  return SoundLibSlotFree(manager->slot_table, slot);
 }
 
 uint32_t SoundVoiceStop(int32_t index) {

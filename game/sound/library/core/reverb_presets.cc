@@ -80,7 +80,7 @@ int32_t SoundLibApplyReverbPreset(int32_t bus, int32_t preset) {
                     p.diffusion,      p.density,     p.hf_reference};
   const uint32_t native = records.address() + offsetof(PresetRecords, native);
   audio::Xa2ReverbConvertI3dl2ToNative(records.address() + offsetof(PresetRecords, i3dl2), native);
-  if (const uint32_t submix = SoundLibStateBlock()->submixVoices[bus]; submix != 0) {
+  if (const uint32_t submix = SoundLibStateBlock()->submix_voices[bus]; submix != 0) {
     rex::GuestVirtualCall<uint32_t>(submix, audio::kVoiceSetEffectParameters, 0u, native,
                                     static_cast<uint32_t>(sizeof(audio::Xa2ReverbParameters)), audio::kXa2CommitNow);
   }

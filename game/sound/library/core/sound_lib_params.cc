@@ -10,26 +10,26 @@
 
 float SoundLibGetLevelFloor() {
   const SoundManager* manager = SoundLibManager();
-  return manager != nullptr ? static_cast<float>(manager->levels.levelFloor) : kSoundLibMinLevel;
+  return manager != nullptr ? static_cast<float>(manager->levels.level_floor) : kSoundLibMinLevel;
 }
 
 float SoundLibGetLevelOffset() {
   const SoundManager* manager = SoundLibManager();
-  return manager != nullptr ? static_cast<float>(manager->levels.levelOffset) : kSoundLibDefaultFoldLevel;
+  return manager != nullptr ? static_cast<float>(manager->levels.level_offset) : kSoundLibDefaultFoldLevel;
 }
 
 uint32_t SoundLibGetManager() { return *gSoundLibWork; }
 
 uint32_t SoundLibBusVoice(uint32_t state, int32_t bus) {
   if (bus < 0 || bus >= static_cast<int32_t>(kSoundEffectBusLimit)) return 0;
-  return rex::GuestPtr<SoundLibState>(state)->submixVoices[bus];
+  return rex::GuestPtr<SoundLibState>(state)->submix_voices[bus];
 }
 
 float SoundVolumeToLevel(float volume) {
   const SoundLevelSettings& levels = SoundLibManager()->levels;
-  const float floor = levels.levelFloor;
-  const float knee_level = levels.kneeLevel;
-  const float knee_volume = levels.kneeVolume;
+  const float floor = levels.level_floor;
+  const float knee_level = levels.knee_level;
+  const float knee_volume = levels.knee_volume;
   if (volume <= 0.0f) return floor;
   if (volume <= knee_volume) return floor + (volume * (knee_level - floor)) / knee_volume;
   return ((volume - 1.0f) * knee_level) / (knee_volume - 1.0f);
@@ -37,9 +37,9 @@ float SoundVolumeToLevel(float volume) {
 
 float SoundLevelToVolume(float level) {
   const SoundLevelSettings& levels = SoundLibManager()->levels;
-  const float floor = levels.levelFloor;
-  const float knee_level = levels.kneeLevel;
-  const float knee_volume = levels.kneeVolume;
+  const float floor = levels.level_floor;
+  const float knee_level = levels.knee_level;
+  const float knee_volume = levels.knee_volume;
   if (level <= floor) return 0.0f;
   if (level <= knee_level) return ((level - floor) * knee_volume) / (knee_level - floor);
   return 1.0f + (level * (knee_volume - 1.0f)) / knee_level;
@@ -60,7 +60,7 @@ uint32_t SoundLibSetIndexParam(int32_t mode) {
   if (mode < 0 || static_cast<uint32_t>(mode) >= manager->settings->counts[kSoundTableOutputModes]) {
     return kSoundLibBadOutputMode;
   }
-  manager->outputMode = mode;
+  manager->output_mode = mode;
   SoundLibSelectSpeakerLayout(mode);
   return kSoundLibOk;
 }

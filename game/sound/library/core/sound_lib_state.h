@@ -23,18 +23,18 @@ inline constexpr uint32_t kSoundStartRequests = 32;
 inline constexpr uint32_t kSoundCategoryLevels = 64;
 
 struct SoundLibState {
-  rex::be<uint32_t> effectBusCount;  // in use: 4 when cleared, the bus count once the buses are made
-  SoundLibResources resources;       // the wave registry and the voice pool
-  rex::be<uint32_t> engine;          // the library's own audio engine
-  rex::be<uint32_t> masteringVoice;
-  rex::be<uint32_t> submixVoices[kSoundEffectBusLimit];
+  rex::be<uint32_t> effect_bus_count;  // in use: 4 when cleared, the bus count once the buses are made
+  SoundLibResources resources;         // the wave registry and the voice pool
+  rex::be<uint32_t> engine;            // the library's own audio engine
+  rex::be<uint32_t> mastering_voice;
+  rex::be<uint32_t> submix_voices[kSoundEffectBusLimit];
   rex::be<uint32_t> effects[kSoundEffectBusLimit];  // the reverb of each effect bus
   sdk::audio::Xa2DeviceDetails device;              // of device 0: the output sample rate
 };
 REX_CHECK_OFFSET(SoundLibState, resources, 4);
 REX_CHECK_OFFSET(SoundLibState, engine, 146452);
-REX_CHECK_OFFSET(SoundLibState, masteringVoice, 146456);
-REX_CHECK_OFFSET(SoundLibState, submixVoices, 146460);
+REX_CHECK_OFFSET(SoundLibState, mastering_voice, 146456);
+REX_CHECK_OFFSET(SoundLibState, submix_voices, 146460);
 REX_CHECK_OFFSET(SoundLibState, effects, 146476);
 REX_CHECK_OFFSET(SoundLibState, device, 146492);
 REX_CHECK_SIZE(SoundLibState, 147560);
@@ -43,66 +43,66 @@ REX_CHECK_SIZE(SoundLibState, 147560);
 // per-frame voice parameters.
 struct SoundStartRequest {
   rex::be<float> volume;  // linear
-  rex::be<float> volumeDb;
+  rex::be<float> volume_db;
   rex::be<float> pitch;  // pitch units
-  rex::be<float> sendGain;
-  rex::be<float> secondSend;
-  rex::be<float> filterA;
-  rex::be<float> filterB;
+  rex::be<float> send_gain;
+  rex::be<float> second_send;
+  rex::be<float> filter_a;
+  rex::be<float> filter_b;
   rex::be<float> matrix[36];  // 6 destination channels by up to 6 source channels
   rex::be<uint32_t> stop;     // 1: stop this voice now
-  rex::be<uint32_t> formatCode;
-  rex::be<uint32_t> creationFlag;
-  rex::be<uint32_t> regionA;
-  rex::be<uint32_t> regionB;
-  rex::be<int32_t> effectBus;
+  rex::be<uint32_t> format_code;
+  rex::be<uint32_t> creation_flag;
+  rex::be<uint32_t> region_a;
+  rex::be<uint32_t> region_b;
+  rex::be<int32_t> effect_bus;
   rex::be<int32_t> slot;
-  rex::be<int32_t> entryIndex;
-  rex::be<int32_t> instanceIndex;
+  rex::be<int32_t> entry_index;
+  rex::be<int32_t> instance_index;
 };
 REX_CHECK_OFFSET(SoundStartRequest, matrix, 28);
 REX_CHECK_OFFSET(SoundStartRequest, stop, 172);
-REX_CHECK_OFFSET(SoundStartRequest, instanceIndex, 204);
+REX_CHECK_OFFSET(SoundStartRequest, instance_index, 204);
 REX_CHECK_SIZE(SoundStartRequest, 208);
 
 // [SoundLibWorkBlock]
 struct SoundManager {
-  rex::be<int32_t> frameTime;   // ms of the last update, 16 at start
-  rex::be<uint32_t> idCounter;  // the last instance id given
-  rex::be<int32_t> outputMode;  // 1 at start
-  rex::be<uint32_t> metering;   // [category metering flag] 1 at start
+  rex::be<int32_t> frame_time;   // ms of the last update, 16 at start
+  rex::be<uint32_t> id_counter;  // the last instance id given
+  rex::be<int32_t> output_mode;  // 1 at start
+  rex::be<uint32_t> metering;    // [category metering flag] 1 at start
   rex::be<uint32_t> reserved16;
-  rex::be<uint32_t> modeWordA;  // both passed to the play table's clock
-  rex::be<uint32_t> modeWordB;
-  rex::be<float> categoryLevels[kSoundCategoryLevels];  // [group levels]
-  rex::be<uint32_t> categoryWords[kSoundCategoryLevels];
-  SoundStartRequest startRequests[kSoundStartRequests];
+  rex::be<uint32_t> mode_word_a;  // both passed to the play table's clock
+  rex::be<uint32_t> mode_word_b;
+  rex::be<float> category_levels[kSoundCategoryLevels];  // [group levels]
+  rex::be<uint32_t> category_words[kSoundCategoryLevels];
+  SoundStartRequest start_requests[kSoundStartRequests];
   SoundLevelSettings levels;  // copied from the settings' general block
-  rex::gptr<SoundLibSlotTable> slotTable;
-  rex::gptr<SoundLibInstanceTable> instanceTable;
-  rex::be<uint32_t> repeatGuard;  // a 4-byte block: the last pitch variation
-  rex::gptr<SoundLibDuckState> duckState;
+  rex::gptr<SoundLibSlotTable> slot_table;
+  rex::gptr<SoundLibInstanceTable> instance_table;
+  rex::be<uint32_t> repeat_guard;  // a 4-byte block: the last pitch variation
+  rex::gptr<SoundLibDuckState> duck_state;
   rex::be<uint32_t> block7244;  // a 1-byte block
   rex::gptr<SoundLibCategoryConfig> settings;
-  rex::gptr<SoundLibPlayTable> playTable;  // [pending-start list]
-  rex::be<uint32_t> block7256;             // a 1-byte block
-  rex::be<uint32_t> block7260;             // a 1-byte block
+  rex::gptr<SoundLibPlayTable> play_table;  // [pending-start list]
+  rex::be<uint32_t> block7256;              // a 1-byte block
+  rex::be<uint32_t> block7260;              // a 1-byte block
 };
-REX_CHECK_OFFSET(SoundManager, idCounter, 4);
-REX_CHECK_OFFSET(SoundManager, outputMode, 8);
-REX_CHECK_OFFSET(SoundManager, modeWordA, 20);
-REX_CHECK_OFFSET(SoundManager, modeWordB, 24);
-REX_CHECK_OFFSET(SoundManager, categoryLevels, 28);
-REX_CHECK_OFFSET(SoundManager, categoryWords, 284);
-REX_CHECK_OFFSET(SoundManager, startRequests, 540);
+REX_CHECK_OFFSET(SoundManager, id_counter, 4);
+REX_CHECK_OFFSET(SoundManager, output_mode, 8);
+REX_CHECK_OFFSET(SoundManager, mode_word_a, 20);
+REX_CHECK_OFFSET(SoundManager, mode_word_b, 24);
+REX_CHECK_OFFSET(SoundManager, category_levels, 28);
+REX_CHECK_OFFSET(SoundManager, category_words, 284);
+REX_CHECK_OFFSET(SoundManager, start_requests, 540);
 REX_CHECK_OFFSET(SoundManager, levels, 7196);
-REX_CHECK_OFFSET(SoundManager, slotTable, 7228);
-REX_CHECK_OFFSET(SoundManager, instanceTable, 7232);
-REX_CHECK_OFFSET(SoundManager, repeatGuard, 7236);
-REX_CHECK_OFFSET(SoundManager, duckState, 7240);
+REX_CHECK_OFFSET(SoundManager, slot_table, 7228);
+REX_CHECK_OFFSET(SoundManager, instance_table, 7232);
+REX_CHECK_OFFSET(SoundManager, repeat_guard, 7236);
+REX_CHECK_OFFSET(SoundManager, duck_state, 7240);
 REX_CHECK_OFFSET(SoundManager, block7244, 7244);
 REX_CHECK_OFFSET(SoundManager, settings, 7248);
-REX_CHECK_OFFSET(SoundManager, playTable, 7252);
+REX_CHECK_OFFSET(SoundManager, play_table, 7252);
 REX_CHECK_OFFSET(SoundManager, block7260, 7260);
 REX_CHECK_SIZE(SoundManager, 7264);
 

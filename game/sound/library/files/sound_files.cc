@@ -26,7 +26,7 @@ SoundLibFileRecord* OpenRecord(uint32_t id) {
   const uint32_t index = id - kSoundFirstFileId;
   if (index >= kSoundFileRecords) return nullptr;
   SoundLibFileRecord& record = gSoundLibFileTable->records[index];
-  return record.inUse != 0 ? &record : nullptr;
+  return record.in_use != 0 ? &record : nullptr;
 }
 
 }  // namespace
@@ -54,13 +54,13 @@ void SoundLibFileInstallDefaults() {
 uint32_t SoundLibFileOpen(uint32_t path) {
   for (uint32_t index = 0; index < kSoundFileRecords; ++index) {
     SoundLibFileRecord& record = gSoundLibFileTable->records[index];
-    if (record.inUse != 0) continue;
+    if (record.in_use != 0) continue;
     record.position = 0;
-    record.inUse = 1;
+    record.in_use = 1;
     const uint32_t handle = sdk::sys::SysCreateFile(path, sdk::sys::kGenericRead, kShareRead, 0, kOpenExisting, 0, 0);
     record.handle = static_cast<int32_t>(handle);
     if (handle == sdk::sys::kInvalidHandleValue) {
-      record.inUse = 0;
+      record.in_use = 0;
       return kSoundFileOpenFailed;
     }
     return kSoundFirstFileId + index;
@@ -72,7 +72,7 @@ uint32_t SoundLibFileClose(uint32_t id) {
   SoundLibFileRecord* record = OpenRecord(id);
   if (record == nullptr) return kSoundFileBadId;
   sdk::sys::SysCloseHandle(static_cast<uint32_t>(static_cast<int32_t>(record->handle)));
-  record->inUse = 0;
+  record->in_use = 0;
   return kSoundLibOk;
 }
 

@@ -23,7 +23,7 @@ enum SoundFileHook : uint32_t {
 struct SoundLibFileRecord {
   rex::be<uint64_t> position;  // 0 after open, moved by every successful read and seek
   rex::be<int32_t> handle;     // the platform's handle, -1 when none
-  rex::be<uint32_t> inUse;
+  rex::be<uint32_t> in_use;
 };
 REX_CHECK_SIZE(SoundLibFileRecord, 16);
 

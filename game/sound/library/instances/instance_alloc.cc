@@ -35,7 +35,7 @@ int32_t ScaledPriority(int32_t priority, float factor) {
 
 int32_t EffectivePriority(const SoundLibInstance& instance) {
   const int32_t priority = instance.sound->priority;
-  return instance.priorityScaled == 1 ? ScaledPriority(priority, instance.priorityScale) : priority;
+  return instance.priority_scaled == 1 ? ScaledPriority(priority, instance.priority_scale) : priority;
 }
 
 int32_t Code(uint32_t code) { return static_cast<int32_t>(code); }
@@ -55,7 +55,7 @@ int32_t SoundLibInstanceBeginScaled(uint32_t table, uint32_t id, uint32_t sound,
 int32_t SoundLibInstanceBegin(uint32_t table, uint32_t id, uint32_t sound, uint32_t start_parameter, int32_t group,
                               float factor) {
   const SoundElement& element = *rex::GuestPtr<SoundElement>(sound);
-  if (group == -1) group = element.defaultGroup;
+  if (group == -1) group = element.default_group;
   const int32_t priority = ScaledPriority(element.priority, factor);
   const int32_t probability = element.probability;
   if (probability != kAlwaysPlays && static_cast<int32_t>(SoundLibRand() % 100) >= probability) {
@@ -68,7 +68,7 @@ int32_t SoundLibInstanceBegin(uint32_t table, uint32_t id, uint32_t sound, uint3
   instance.state = kSoundInstanceStarting;
   instance.id = id;
   instance.sound = sound;
-  instance.startParameter = start_parameter;
+  instance.start_parameter = start_parameter;
   instance.group = static_cast<uint32_t>(group);
   return index;
 }
@@ -77,7 +77,7 @@ int32_t SoundLibInstanceAlloc(uint32_t table, int32_t lo, int32_t hi, int32_t pr
   const int32_t limit = SoundLibInstanceGroupLimit(table, group);
   if (limit < 0) return limit;
   SoundLibInstanceTable& instances = Table(table);
-  const uint32_t mode = instances.groupModes[group];
+  const uint32_t mode = instances.group_modes[group];
   // Only indexes of the table can be chosen.
   lo = std::max(lo, 0);
   hi = std::min(hi, kSoundInstanceCount - 1);

@@ -27,59 +27,59 @@ enum SoundInstanceState : uint32_t {
 // update of the library core; the instance routines only reset them. The
 // comments give the names the core's description uses.
 struct SoundLibInstance {
-  rex::be<uint32_t> id;          // 0: none
-  rex::be<int32_t> slot;         // -1 when free
-  rex::be<uint32_t> state;       // SoundInstanceState
-  rex::be<uint32_t> savedState;  // the state before a pause
-  rex::be<uint32_t> updateWord;
-  rex::be<uint32_t> pauseWord;       // 1 once paused on request [paused-once marker]
-  rex::gptr<SoundElement> sound;     // the sound's parameter record [element pointer]
-  rex::be<uint32_t> startParameter;  // [entry pointer]
-  rex::be<float> volumeVariation;
-  rex::be<float> panVariation;
-  rex::be<float> pitchVariation;
-  rex::be<float> panC;  // 1.0 when reset
-  rex::be<float> panB;
-  rex::be<uint32_t> group;           // 0..63 [priority]
-  rex::be<uint32_t> priorityScaled;  // 1: a priority below 1000 is weighed times priorityScale [positional flag]
-  rex::be<int32_t> channels;         // source channels of the sound
-  rex::be<float> currentVolume;
-  rex::be<float> currentLevel;
-  rex::be<float> currentPitch;
-  rex::be<uint32_t> playClock;  // time summed while playing
-  rex::be<uint32_t> stopClock;  // time summed while stopping
-  rex::be<float> matrix[36];    // 6 x 6, 1.0 when reset
+  rex::be<uint32_t> id;           // 0: none
+  rex::be<int32_t> slot;          // -1 when free
+  rex::be<uint32_t> state;        // SoundInstanceState
+  rex::be<uint32_t> saved_state;  // the state before a pause
+  rex::be<uint32_t> update_word;
+  rex::be<uint32_t> pause_word;       // 1 once paused on request [paused-once marker]
+  rex::gptr<SoundElement> sound;      // the sound's parameter record [element pointer]
+  rex::be<uint32_t> start_parameter;  // [entry pointer]
+  rex::be<float> volume_variation;
+  rex::be<float> pan_variation;
+  rex::be<float> pitch_variation;
+  rex::be<float> pan_c;  // 1.0 when reset
+  rex::be<float> pan_b;
+  rex::be<uint32_t> group;            // 0..63 [priority]
+  rex::be<uint32_t> priority_scaled;  // 1: a priority below 1000 is weighed times priority_scale [positional flag]
+  rex::be<int32_t> channels;          // source channels of the sound
+  rex::be<float> current_volume;
+  rex::be<float> current_level;
+  rex::be<float> current_pitch;
+  rex::be<uint32_t> play_clock;  // time summed while playing
+  rex::be<uint32_t> stop_clock;  // time summed while stopping
+  rex::be<float> matrix[36];     // 6 x 6, 1.0 when reset
   rex::be<float> value228;
   rex::be<float> values232[2];
-  rex::be<float> priorityScale;  // 1.0 when reset
+  rex::be<float> priority_scale;  // 1.0 when reset
   rex::be<float> values244[2];
   uint8_t kept252[56];       // left by the reset
   rex::be<int32_t> word308;  // -1 when reset
   uint8_t kept312[24];       // left by the reset
   rex::be<float> value336;
-  rex::be<float> volume;      // [caller volume] never negative
-  rex::be<float> offset;      // [caller pan]
-  rex::be<int32_t> mode;      // [caller pitch offset]
-  rex::be<float> sendOffset;  // [caller send offset]
-  rex::be<float> boundB;      // [caller filter-B bound]
-  rex::be<float> boundA;      // [caller filter-A bound]
+  rex::be<float> volume;       // [caller volume] never negative
+  rex::be<float> offset;       // [caller pan]
+  rex::be<int32_t> mode;       // [caller pitch offset]
+  rex::be<float> send_offset;  // [caller send offset]
+  rex::be<float> bound_b;      // [caller filter-B bound]
+  rex::be<float> bound_a;      // [caller filter-A bound]
 };
 REX_CHECK_OFFSET(SoundLibInstance, state, 8);
-REX_CHECK_OFFSET(SoundLibInstance, pauseWord, 20);
+REX_CHECK_OFFSET(SoundLibInstance, pause_word, 20);
 REX_CHECK_OFFSET(SoundLibInstance, sound, 24);
-REX_CHECK_OFFSET(SoundLibInstance, startParameter, 28);
-REX_CHECK_OFFSET(SoundLibInstance, volumeVariation, 32);
-REX_CHECK_OFFSET(SoundLibInstance, panC, 44);
-REX_CHECK_OFFSET(SoundLibInstance, panB, 48);
+REX_CHECK_OFFSET(SoundLibInstance, start_parameter, 28);
+REX_CHECK_OFFSET(SoundLibInstance, volume_variation, 32);
+REX_CHECK_OFFSET(SoundLibInstance, pan_c, 44);
+REX_CHECK_OFFSET(SoundLibInstance, pan_b, 48);
 REX_CHECK_OFFSET(SoundLibInstance, group, 52);
-REX_CHECK_OFFSET(SoundLibInstance, priorityScaled, 56);
+REX_CHECK_OFFSET(SoundLibInstance, priority_scaled, 56);
 REX_CHECK_OFFSET(SoundLibInstance, channels, 60);
-REX_CHECK_OFFSET(SoundLibInstance, currentVolume, 64);
-REX_CHECK_OFFSET(SoundLibInstance, playClock, 76);
-REX_CHECK_OFFSET(SoundLibInstance, stopClock, 80);
+REX_CHECK_OFFSET(SoundLibInstance, current_volume, 64);
+REX_CHECK_OFFSET(SoundLibInstance, play_clock, 76);
+REX_CHECK_OFFSET(SoundLibInstance, stop_clock, 80);
 REX_CHECK_OFFSET(SoundLibInstance, matrix, 84);
 REX_CHECK_OFFSET(SoundLibInstance, value228, 228);
-REX_CHECK_OFFSET(SoundLibInstance, priorityScale, 240);
+REX_CHECK_OFFSET(SoundLibInstance, priority_scale, 240);
 REX_CHECK_OFFSET(SoundLibInstance, kept252, 252);
 REX_CHECK_OFFSET(SoundLibInstance, word308, 308);
 REX_CHECK_OFFSET(SoundLibInstance, kept312, 312);
@@ -87,23 +87,23 @@ REX_CHECK_OFFSET(SoundLibInstance, value336, 336);
 REX_CHECK_OFFSET(SoundLibInstance, volume, 340);
 REX_CHECK_OFFSET(SoundLibInstance, offset, 344);
 REX_CHECK_OFFSET(SoundLibInstance, mode, 348);
-REX_CHECK_OFFSET(SoundLibInstance, sendOffset, 352);
-REX_CHECK_OFFSET(SoundLibInstance, boundB, 356);
-REX_CHECK_OFFSET(SoundLibInstance, boundA, 360);
+REX_CHECK_OFFSET(SoundLibInstance, send_offset, 352);
+REX_CHECK_OFFSET(SoundLibInstance, bound_b, 356);
+REX_CHECK_OFFSET(SoundLibInstance, bound_a, 360);
 REX_CHECK_SIZE(SoundLibInstance, 364);
 
 // [SoundInstanceTable]
 struct SoundLibInstanceTable {
   SoundLibInstance instances[kSoundInstanceCount];
-  rex::be<uint32_t> pauseAll;                      // [start-paused flag] 1: the start path pauses what it starts
-  rex::be<uint32_t> pauseFilter;                   // 0: the pause-all mode pauses only pausable sounds
-  rex::be<int32_t> groupLimits[kSoundGroupCount];  // [class limits]
-  rex::be<uint32_t> groupModes[kSoundGroupCount];  // [class words] 0: a full group gives up one of its own
-  rex::be<int32_t> groupCount;                     // [class count]
+  rex::be<uint32_t> pause_all;                      // [start-paused flag] 1: the start path pauses what it starts
+  rex::be<uint32_t> pause_filter;                   // 0: the pause-all mode pauses only pausable sounds
+  rex::be<int32_t> group_limits[kSoundGroupCount];  // [class limits]
+  rex::be<uint32_t> group_modes[kSoundGroupCount];  // [class words] 0: a full group gives up one of its own
+  rex::be<int32_t> group_count;                     // [class count]
 };
-REX_CHECK_OFFSET(SoundLibInstanceTable, pauseAll, 69888);
-REX_CHECK_OFFSET(SoundLibInstanceTable, pauseFilter, 69892);
-REX_CHECK_OFFSET(SoundLibInstanceTable, groupLimits, 69896);
-REX_CHECK_OFFSET(SoundLibInstanceTable, groupModes, 70152);
-REX_CHECK_OFFSET(SoundLibInstanceTable, groupCount, 70408);
+REX_CHECK_OFFSET(SoundLibInstanceTable, pause_all, 69888);
+REX_CHECK_OFFSET(SoundLibInstanceTable, pause_filter, 69892);
+REX_CHECK_OFFSET(SoundLibInstanceTable, group_limits, 69896);
+REX_CHECK_OFFSET(SoundLibInstanceTable, group_modes, 70152);
+REX_CHECK_OFFSET(SoundLibInstanceTable, group_count, 70408);
 REX_CHECK_SIZE(SoundLibInstanceTable, 70412);

@@ -21,7 +21,7 @@ bool Pausable(const SoundLibInstance& instance) {
 }
 
 void PauseNow(SoundLibInstance& instance) {
-  instance.savedState = instance.state;
+  instance.saved_state = instance.state;
   instance.state = kSoundInstancePaused;
 }
 
@@ -33,16 +33,16 @@ uint32_t SoundLibInstanceTableInit(uint32_t table) {
     instance.volume = 1.0f;
     instance.offset = 0.0f;
     instance.mode = 0;
-    instance.sendOffset = 0.0f;
-    instance.boundB = 1.0f;
-    instance.boundA = 1.0f;
+    instance.send_offset = 0.0f;
+    instance.bound_b = 1.0f;
+    instance.bound_a = 1.0f;
   }
-  instances.pauseAll = 0;
-  instances.pauseFilter = 0;
-  instances.groupCount = kSoundGroupCount;
+  instances.pause_all = 0;
+  instances.pause_filter = 0;
+  instances.group_count = kSoundGroupCount;
   for (int32_t group = 0; group < kSoundGroupCount; ++group) {
-    instances.groupLimits[group] = 0;
-    instances.groupModes[group] = 0;
+    instances.group_limits[group] = 0;
+    instances.group_modes[group] = 0;
   }
   SoundLibInstanceResetAll(table);
   SoundLibInstanceClearHeld(table);
@@ -54,17 +54,17 @@ uint32_t SoundLibInstanceSetGroups(uint32_t table, uint32_t limits, uint32_t mod
   if (limits == 0 || modes == 0) return kSoundLibFailed;
   SoundLibInstanceTable& instances = Table(table);
   for (int32_t group = 0; group < count; ++group) {
-    instances.groupLimits[group] = rex::Load<int32_t>(limits + 4u * static_cast<uint32_t>(group));
-    instances.groupModes[group] = rex::Load<uint32_t>(modes + 4u * static_cast<uint32_t>(group));
+    instances.group_limits[group] = rex::Load<int32_t>(limits + 4u * static_cast<uint32_t>(group));
+    instances.group_modes[group] = rex::Load<uint32_t>(modes + 4u * static_cast<uint32_t>(group));
   }
-  instances.groupCount = count;
+  instances.group_count = count;
   return kSoundLibOk;
 }
 
 int32_t SoundLibInstanceGroupLimit(uint32_t table, int32_t group) {
   const SoundLibInstanceTable& instances = Table(table);
-  if (group < 0 || group >= instances.groupCount) return static_cast<int32_t>(kSoundLibBadGroup);
-  const int32_t limit = instances.groupLimits[group];
+  if (group < 0 || group >= instances.group_count) return static_cast<int32_t>(kSoundLibBadGroup);
+  const int32_t limit = instances.group_limits[group];
   return limit > 0 ? limit : static_cast<int32_t>(kSoundLibGroupClosed);
 }
 
@@ -73,37 +73,37 @@ uint32_t SoundLibInstanceReset(uint32_t table, int32_t index) {
   instance.id = 0;
   instance.slot = -1;
   if (instance.state != kSoundInstanceHeld) instance.state = kSoundInstanceFree;
-  instance.savedState = 0;
-  instance.updateWord = 0;
-  instance.pauseWord = 0;
+  instance.saved_state = 0;
+  instance.update_word = 0;
+  instance.pause_word = 0;
   instance.sound = 0;
-  instance.startParameter = 0;
-  instance.volumeVariation = 0.0f;
-  instance.panVariation = 0.0f;
-  instance.pitchVariation = 0.0f;
-  instance.panC = 1.0f;
-  instance.panB = 0.0f;
+  instance.start_parameter = 0;
+  instance.volume_variation = 0.0f;
+  instance.pan_variation = 0.0f;
+  instance.pitch_variation = 0.0f;
+  instance.pan_c = 1.0f;
+  instance.pan_b = 0.0f;
   instance.group = 0;
-  instance.priorityScaled = 0;
+  instance.priority_scaled = 0;
   instance.channels = 0;
-  instance.currentVolume = 0.0f;
-  instance.currentLevel = 0.0f;
-  instance.currentPitch = 0.0f;
-  instance.playClock = 0;
-  instance.stopClock = 0;
+  instance.current_volume = 0.0f;
+  instance.current_level = 0.0f;
+  instance.current_pitch = 0.0f;
+  instance.play_clock = 0;
+  instance.stop_clock = 0;
   for (auto& level : instance.matrix) level = 1.0f;
   instance.value228 = 0.0f;
   for (auto& value : instance.values232) value = 1.0f;
-  instance.priorityScale = 1.0f;
+  instance.priority_scale = 1.0f;
   for (auto& value : instance.values244) value = 1.0f;
   instance.word308 = -1;
   instance.value336 = 0.0f;
   instance.volume = 1.0f;
   instance.offset = 0.0f;
   instance.mode = 0;
-  instance.sendOffset = 0.0f;
-  instance.boundB = 1.0f;
-  instance.boundA = 1.0f;
+  instance.send_offset = 0.0f;
+  instance.bound_b = 1.0f;
+  instance.bound_a = 1.0f;
   return kSoundLibOk;
 }
 
@@ -135,9 +135,9 @@ uint32_t SoundLibInstanceStop(uint32_t table, int32_t index) {
 uint32_t SoundLibInstancePause(uint32_t table, int32_t index) {
   if (!ValidIndex(index)) return kSoundLibBadInstance;
   SoundLibInstance& instance = Instance(table, index);
-  if (instance.pauseWord == 1 || !Pausable(instance)) return kSoundLibFailed;
+  if (instance.pause_word == 1 || !Pausable(instance)) return kSoundLibFailed;
   // The pause word marks a pause that took place, so a refused pause leaves it clear.
-  instance.pauseWord = 1;
+  instance.pause_word = 1;
   PauseNow(instance);
   return kSoundLibOk;
 }
@@ -153,7 +153,7 @@ uint32_t SoundLibInstanceCanPause(uint32_t table, int32_t index, uint32_t mode) 
   const SoundLibInstance& instance = Instance(table, index);
   if (!Pausable(instance)) return 0;
   if (mode != 1) return 1;
-  if (Table(table).pauseFilter != 0) return 1;
+  if (Table(table).pause_filter != 0) return 1;
   return (instance.sound->flags & kSoundElementPausable) != 0 ? 1 : 0;
 }
 
@@ -178,8 +178,8 @@ uint32_t SoundLibInstanceSyncVoice(uint32_t table, int32_t index, uint32_t queue
 
 uint32_t SoundLibInstanceTick(uint32_t table, uint32_t elapsed) {
   for (SoundLibInstance& instance : Table(table).instances) {
-    if (instance.state == kSoundInstancePlaying) instance.playClock = instance.playClock + elapsed;
-    if (instance.state == kSoundInstanceStopping) instance.stopClock = instance.stopClock + elapsed;
+    if (instance.state == kSoundInstancePlaying) instance.play_clock = instance.play_clock + elapsed;
+    if (instance.state == kSoundInstanceStopping) instance.stop_clock = instance.stop_clock + elapsed;
   }
   return kSoundLibOk;
 }

@@ -17,7 +17,7 @@ constexpr uint32_t kTwoSided = 1;
 
 const SoundLibSoundEntry& Entry(uint32_t entry) { return *rex::GuestPtr<SoundLibSoundEntry>(entry); }
 
-uint32_t FlagMode(uint32_t entry, uint32_t flag) { return (Entry(entry).variationFlags & flag) != 0 ? 1 : 0; }
+uint32_t FlagMode(uint32_t entry, uint32_t flag) { return (Entry(entry).variation_flags & flag) != 0 ? 1 : 0; }
 
 }  // namespace
 
@@ -61,17 +61,17 @@ int32_t SoundLibRandomInt(int32_t range, uint32_t mode) {
 
 float SoundLibVaryParamA(uint32_t /*guard*/, uint32_t entry) {
   const SoundElement& element = Entry(entry).element;
-  return element.baseVolume + SoundLibRandomFloat(element.volumeRange, FlagMode(entry, kSoundVaryVolumeSign));
+  return element.base_volume + SoundLibRandomFloat(element.volume_range, FlagMode(entry, kSoundVaryVolumeSign));
 }
 
 float SoundLibVaryParamB(uint32_t /*guard*/, uint32_t entry) {
   const SoundElement& element = Entry(entry).element;
-  return element.basePan + SoundLibRandomFloat(element.panRange, FlagMode(entry, kSoundVaryPanSign));
+  return element.base_pan + SoundLibRandomFloat(element.pan_range, FlagMode(entry, kSoundVaryPanSign));
 }
 
 float SoundLibVaryParamC(uint32_t /*guard*/, uint32_t entry) {
   const SoundElement& element = Entry(entry).element;
-  float value = element.basePanC + SoundLibRandomFloat(element.panCRange, FlagMode(entry, kSoundVaryPanCSign));
+  float value = element.base_pan_c + SoundLibRandomFloat(element.pan_c_range, FlagMode(entry, kSoundVaryPanCSign));
   if (value < kSoundLibSign) {
     value = kSoundLibSign;
   } else if (value > 1.0f) {
@@ -83,13 +83,13 @@ float SoundLibVaryParamC(uint32_t /*guard*/, uint32_t entry) {
 float SoundLibVaryParamInt(uint32_t guard, uint32_t entry) {
   const SoundElement& element = Entry(entry).element;
   int32_t variation = 0;
-  if (element.pitchRange != 0) {
-    variation = SoundLibRandomInt(element.pitchRange, FlagMode(entry, kSoundVaryPitchSign));
+  if (element.pitch_range != 0) {
+    variation = SoundLibRandomInt(element.pitch_range, FlagMode(entry, kSoundVaryPitchSign));
     const int32_t last = rex::Load<int32_t>(guard);
     if (variation == last) variation = last / 2;
     rex::Store<int32_t>(guard, variation);
   }
-  return static_cast<float>(static_cast<int32_t>(element.basePitch)) + static_cast<float>(variation);
+  return static_cast<float>(static_cast<int32_t>(element.base_pitch)) + static_cast<float>(variation);
 }
 
 REX_FUNC(SoundLibRand);

@@ -17,11 +17,11 @@ void Step(SoundLibFade& fade, int32_t elapsed) {
   fade.remaining = fade.remaining - elapsed;
   if (fade.remaining <= 0) {
     fade.remaining = 0;
-    if (fade.stopAtEnd != 0) {
+    if (fade.stop_at_end != 0) {
       SoundLibStopInstances(fade.id, kSoundStopRelease);
       fade.id = 0;
     } else {
-      SoundLibSetInstanceVolume(fade.id, fade.endVolume);
+      SoundLibSetInstanceVolume(fade.id, fade.end_volume);
     }
     return;
   }

@@ -11,11 +11,11 @@
 inline constexpr int32_t kSoundFadeRecords = 192;
 
 struct SoundLibFade {
-  rex::be<float> rate;         // volume change per ms
-  rex::be<int32_t> remaining;  // ms
-  rex::be<int32_t> stopAtEnd;  // not 0: the instances stop (released) at the end
-  rex::be<uint32_t> id;        // 0: a free record
-  rex::be<float> endVolume;
+  rex::be<float> rate;           // volume change per ms
+  rex::be<int32_t> remaining;    // ms
+  rex::be<int32_t> stop_at_end;  // not 0: the instances stop (released) at the end
+  rex::be<uint32_t> id;          // 0: a free record
+  rex::be<float> end_volume;
 };
 REX_CHECK_SIZE(SoundLibFade, 20);
 

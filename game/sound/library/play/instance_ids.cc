@@ -13,7 +13,7 @@
 namespace {
 
 SoundLibInstance& Instance(const SoundManager& manager, int32_t index) {
-  return manager.instanceTable->instances[index];
+  return manager.instance_table->instances[index];
 }
 
 // Applies `change` to every instance with the id; the instances met.
@@ -44,14 +44,14 @@ uint32_t SetById(const char* entry, uint32_t id, SetInstance set_instance, SetQu
   const SoundManager* manager = Started(entry, code);
   if (manager == nullptr) return code;
   if (id == 0) return kSoundLibNoInstance;
-  const uint32_t table = manager->instanceTable.address();
+  const uint32_t table = manager->instance_table.address();
   const int32_t met = ForInstances(*manager, id, [&](int32_t index) { set_instance(table, index); });
-  const bool queued = set_queued(manager->playTable.address()) == 0;
+  const bool queued = set_queued(manager->play_table.address()) == 0;
   return met > 0 || queued ? kSoundLibOk : kSoundLibNoInstance;
 }
 
 // Ids above the counter were never given.
-bool Given(const SoundManager& manager, uint32_t id) { return id != 0 && id <= manager.idCounter; }
+bool Given(const SoundManager& manager, uint32_t id) { return id != 0 && id <= manager.id_counter; }
 
 }  // namespace
 
@@ -60,7 +60,7 @@ uint32_t SoundLibStopInstances(uint32_t id, uint32_t mode) {
   const SoundManager* manager = Started("SoundLibStopInstances", code);
   if (manager == nullptr) return code;
   if (id == 0) return kSoundLibNoInstance;
-  const uint32_t table = manager->instanceTable.address();
+  const uint32_t table = manager->instance_table.address();
   const int32_t met = ForInstances(*manager, id, [&](int32_t index) {
     if (mode == kSoundStopRelease) {
       if (SoundLibInstanceIsPaused(table, index) == 1) SoundVoiceStop(index);
@@ -70,8 +70,8 @@ uint32_t SoundLibStopInstances(uint32_t id, uint32_t mode) {
       SoundVoiceStop(index);
     }
   });
-  const int32_t queued = SoundLibPlayCount(manager->playTable, id);
-  SoundLibPlayStop(manager->playTable, id);
+  const int32_t queued = SoundLibPlayCount(manager->play_table, id);
+  SoundLibPlayStop(manager->play_table, id);
   return met > 0 || queued > 0 ? kSoundLibOk : kSoundLibNoInstance;
 }
 
@@ -84,7 +84,7 @@ uint32_t SoundLibInstanceExists(uint32_t id) {
   const SoundManager* manager = Started("SoundLibInstanceExists", code);
   if (manager == nullptr || !Given(*manager, id)) return 0;
   const bool playing = ForInstances(*manager, id, [](int32_t) {}) > 0;
-  return playing || SoundLibPlayCount(manager->playTable, id) > 0 ? 1 : 0;
+  return playing || SoundLibPlayCount(manager->play_table, id) > 0 ? 1 : 0;
 }
 
 uint32_t SoundLibInstanceIsEnded(uint32_t id) {
@@ -128,7 +128,7 @@ uint32_t SoundLibGetInstanceVolume(uint32_t id, uint32_t out) {
   const SoundManager* manager = Started("SoundLibGetInstanceVolume", code);
   if (manager == nullptr) return code;
   for (int32_t index = 0; id != 0 && index < kSoundInstanceCount; ++index) {
-    if (Instance(*manager, index).id == id) return SoundLibInstanceGetVolume(manager->instanceTable, index, out);
+    if (Instance(*manager, index).id == id) return SoundLibInstanceGetVolume(manager->instance_table, index, out);
   }
   return kSoundLibNoInstance;
 }

@@ -18,7 +18,7 @@
 void SoundMeterAdd(int32_t category, float level) {
   SoundManager& manager = *SoundLibManager();
   const SoundLibCategoryConfig& settings = *manager.settings;
-  const uint32_t rules = rex::GuestAddressOf(&settings.duckRules);
+  const uint32_t rules = rex::GuestAddressOf(&settings.duck_rules);
   const uint32_t rule_count = settings.counts[kSoundTableDuckRules];
   const float floor = SoundLibGetLevelFloor();
   float offset = 0.0f;
@@ -27,8 +27,8 @@ void SoundMeterAdd(int32_t category, float level) {
     const float value = std::max(floor, offset + level);
     const bool measured = category < static_cast<int32_t>(kSoundCategoryLevels);
     if (measured && SoundLibDuckHasRule(rules, rule_count, static_cast<uint32_t>(category)) == 1) {
-      auto& sum = manager.categoryLevels[category];
-      auto& count = manager.categoryWords[category];
+      auto& sum = manager.category_levels[category];
+      auto& count = manager.category_words[category];
       sum = count == 0 ? value : SoundLibLevelSum(sum, value);
       count = count + 1;
     }
@@ -41,8 +41,8 @@ uint32_t SoundCategoryMeter(int32_t elapsed) {
   SoundManager& manager = *SoundLibManager();
   const float floor = SoundLibGetLevelFloor();
   for (uint32_t category = 0; category < kSoundCategoryLevels; ++category) {
-    manager.categoryLevels[category] = floor;
-    manager.categoryWords[category] = 0;
+    manager.category_levels[category] = floor;
+    manager.category_words[category] = 0;
   }
   int32_t contributions = 0;
   rex::GuestLocal<rex::be<float>> source_level;
@@ -52,21 +52,21 @@ uint32_t SoundCategoryMeter(int32_t elapsed) {
     ++contributions;
   }
   const SoundLibCategoryConfig& settings = *manager.settings;
-  const uint32_t rules = rex::GuestAddressOf(&settings.duckRules);
+  const uint32_t rules = rex::GuestAddressOf(&settings.duck_rules);
   const uint32_t rule_count = settings.counts[kSoundTableDuckRules];
-  const uint32_t table = manager.instanceTable.address();
+  const uint32_t table = manager.instance_table.address();
   if (SoundLibInstanceAllIdle(table) == 1 && contributions == 0) {
-    SoundLibDuckClear(manager.duckState, rules, rule_count);
+    SoundLibDuckClear(manager.duck_state, rules, rule_count);
     return kSoundLibOk;
   }
   rex::GuestLocal<rex::be<uint32_t>> bank;
-  for (const SoundLibInstance& instance : manager.instanceTable->instances) {
-    if (instance.sound == 0 || SoundLibSlotGetBank(manager.slotTable, instance.slot, bank.address()) != kSoundLibOk) {
+  for (const SoundLibInstance& instance : manager.instance_table->instances) {
+    if (instance.sound == 0 || SoundLibSlotGetBank(manager.slot_table, instance.slot, bank.address()) != kSoundLibOk) {
       continue;
     }
-    SoundMeterAdd(instance.sound->category, instance.currentLevel);
+    SoundMeterAdd(instance.sound->category, instance.current_level);
   }
-  SoundLibDuckUpdate(manager.duckState, elapsed, rex::GuestAddressOf(&manager.categoryLevels), rules, rule_count);
+  SoundLibDuckUpdate(manager.duck_state, elapsed, rex::GuestAddressOf(&manager.category_levels), rules, rule_count);
   return kSoundLibOk;
 }
 

@@ -17,8 +17,8 @@ struct SoundChainValues {
 SoundChainValues SoundCategoryChain(int32_t category);
 
 struct SoundMixLevel {
-  float withoutChain;  // dB: the level before the chain is added
-  float output;        // dB: the final level, the headroom taken off
+  float without_chain;  // dB: the level before the chain is added
+  float output;         // dB: the final level, the headroom taken off
 };
 // The level of a sound of the element in its category chain with volume
 // variation `variation` and the caller's volume; the level floor for both

@@ -13,7 +13,7 @@ void MakeIdle(SoundLibPlayRecord& record, SoundLibPlayLink& link) {
   record.id = 0;
   record.slot = -1;
   record.param = 0xFFFFFFFFu;
-  record.entryIndex = -1;
+  record.entry_index = -1;
   record.bank = 0;
   record.sound = 0;
   record.entry = 0;
@@ -23,9 +23,9 @@ void MakeIdle(SoundLibPlayRecord& record, SoundLibPlayLink& link) {
   record.volume = 1.0f;
   record.offset = 0.0f;
   record.mode = 0;
-  record.sendOffset = 0.0f;
-  record.boundB = 1.0f;
-  record.boundA = 1.0f;
+  record.send_offset = 0.0f;
+  record.bound_b = 1.0f;
+  record.bound_a = 1.0f;
   link = {-1, 0, 0};
 }
 

@@ -13,28 +13,28 @@ inline constexpr int32_t kSoundPlayRecords = 64;
 
 // [SoundPendingStart]
 struct SoundLibPlayRecord {
-  rex::be<uint32_t> id;         // 0: free
-  rex::be<int32_t> slot;        // -1 when free
-  rex::be<uint32_t> param;      // the bank's parameter word, -1 when free
-  rex::be<int32_t> entryIndex;  // -1 when free
+  rex::be<uint32_t> id;          // 0: free
+  rex::be<int32_t> slot;         // -1 when free
+  rex::be<uint32_t> param;       // the bank's parameter word, -1 when free
+  rex::be<int32_t> entry_index;  // -1 when free
   rex::be<uint32_t> bank;
   rex::be<uint32_t> sound;    // the sound's parameter record
   rex::be<uint32_t> entry;    // the sound's bank entry
   rex::be<int32_t> priority;  // -1 when free
   rex::be<uint32_t> positional;
-  rex::be<uint32_t> excluded;    // 1: out of the delay countdown
-  uint8_t positionalBlocks[80];  // kept by the reset
-  rex::be<float> volume;         // 1.0 when free
-  rex::be<float> offset;         // [pan] 0.0 when free
-  rex::be<int32_t> mode;         // [pitch offset] 0 when free
-  rex::be<float> sendOffset;     // 0.0 when free
-  rex::be<float> boundB;         // 1.0 when free
-  rex::be<float> boundA;         // 1.0 when free
+  rex::be<uint32_t> excluded;     // 1: out of the delay countdown
+  uint8_t positional_blocks[80];  // kept by the reset
+  rex::be<float> volume;          // 1.0 when free
+  rex::be<float> offset;          // [pan] 0.0 when free
+  rex::be<int32_t> mode;          // [pitch offset] 0 when free
+  rex::be<float> send_offset;     // 0.0 when free
+  rex::be<float> bound_b;         // 1.0 when free
+  rex::be<float> bound_a;         // 1.0 when free
 };
 REX_CHECK_OFFSET(SoundLibPlayRecord, excluded, 36);
-REX_CHECK_OFFSET(SoundLibPlayRecord, positionalBlocks, 40);
+REX_CHECK_OFFSET(SoundLibPlayRecord, positional_blocks, 40);
 REX_CHECK_OFFSET(SoundLibPlayRecord, volume, 120);
-REX_CHECK_OFFSET(SoundLibPlayRecord, boundA, 140);
+REX_CHECK_OFFSET(SoundLibPlayRecord, bound_a, 140);
 REX_CHECK_SIZE(SoundLibPlayRecord, 144);
 
 struct SoundLibPlayLink {

@@ -35,9 +35,9 @@ struct PlayValues {
 };
 
 uint32_t NextId(SoundManager& manager) {
-  uint32_t id = manager.idCounter + 1;
+  uint32_t id = manager.id_counter + 1;
   if (id == 0) id = 1;
-  manager.idCounter = id;
+  manager.id_counter = id;
   return id;
 }
 
@@ -49,7 +49,7 @@ bool Queue(const SoundManager& manager, const PlayValues& play, uint32_t bank, i
   r.id = play.id;
   r.slot = play.slot;
   r.param = SoundLibBankParam(bank);
-  r.entryIndex = entry;
+  r.entry_index = entry;
   r.bank = bank;
   r.sound = SoundLibBankEntryParams(bank, entry);
   r.entry = SoundLibBankEntry(bank, entry);
@@ -59,11 +59,11 @@ bool Queue(const SoundManager& manager, const PlayValues& play, uint32_t bank, i
   r.volume = play.volume;
   r.offset = play.pan;
   r.mode = play.pitch_offset;
-  r.sendOffset = play.send_offset;
-  r.boundB = play.bound_b;
-  r.boundA = play.bound_a;
-  const int32_t delay = rex::GuestPtr<SoundElement>(r.sound)->startDelay;
-  return SoundLibPlayAdd(manager.playTable, start.address(), delay, predecessor) == 0;
+  r.send_offset = play.send_offset;
+  r.bound_b = play.bound_b;
+  r.bound_a = play.bound_a;
+  const int32_t delay = rex::GuestPtr<SoundElement>(r.sound)->start_delay;
+  return SoundLibPlayAdd(manager.play_table, start.address(), delay, predecessor) == 0;
 }
 
 }  // namespace
@@ -76,34 +76,34 @@ uint32_t SoundPlayEntry(int32_t slot, int32_t entry, int32_t group, int32_t pitc
   if (out_id == 0) return kSoundLibNullId;
   rex::Store<uint32_t>(out_id, play.id);
   rex::GuestLocal<rex::be<uint32_t>> bank_word;
-  if (const uint32_t code = SoundLibSlotGetBank(manager.slotTable, slot, bank_word.address()); code != kSoundLibOk) {
+  if (const uint32_t code = SoundLibSlotGetBank(manager.slot_table, slot, bank_word.address()); code != kSoundLibOk) {
     return code;
   }
   const uint32_t bank = *bank_word;
-  if (SoundLibSlotCheckSound(manager.slotTable, slot, entry) != kSoundLibOk) return kSoundLibBadSound;
-  const int32_t chain_length = rex::GuestPtr<SoundLibSoundEntry>(SoundLibBankEntry(bank, entry))->chainLength;
+  if (SoundLibSlotCheckSound(manager.slot_table, slot, entry) != kSoundLibOk) return kSoundLibBadSound;
+  const int32_t chain_length = rex::GuestPtr<SoundLibSoundEntry>(SoundLibBankEntry(bank, entry))->chain_length;
 
   uint32_t started = 0;
   if (chain_length >= 0) {
     int32_t current = entry, predecessor = -1, required = 0;
     for (int32_t step = 0; step < std::clamp(chain_length, 1, kMaxWalk); ++step) {
-      if (SoundLibSlotCheckSound(manager.slotTable, slot, current) != kSoundLibOk) return kSoundLibBadSound;
+      if (SoundLibSlotCheckSound(manager.slot_table, slot, current) != kSoundLibOk) return kSoundLibBadSound;
       const SoundElement& element = *rex::GuestPtr<SoundElement>(SoundLibBankEntryParams(bank, current));
       const int32_t sequencing = element.sequencing;
-      if (required >= 1 && element.startDelay < required) return kSoundLibChainTooShort;
-      if (element.startDelay > 0 || predecessor >= 0) {
+      if (required >= 1 && element.start_delay < required) return kSoundLibChainTooShort;
+      if (element.start_delay > 0 || predecessor >= 0) {
         if (!Queue(manager, play, bank, current, predecessor)) {
           rex::log::Get("sound").warn("sound {} of slot {} cannot start: all {} queued starts are taken", current, slot,
                                       kSoundPlayRecords);
           return kSoundLibFailed;
         }
         if (sequencing == kSequenceStopAtFirstStart || sequencing == kSequenceStopAtFirstFailure) {
-          required = element.startDelay;
+          required = element.start_delay;
         }
       } else {
         if (started == kSoundStartRequests) return kSoundLibFailed;
         const uint32_t code =
-            SoundPrepareStart(rex::GuestAddressOf(&manager.startRequests[started]), slot, current, group, pitch_offset,
+            SoundPrepareStart(rex::GuestAddressOf(&manager.start_requests[started]), slot, current, group, pitch_offset,
                               play.id, volume, pan, send_offset, bound_a, bound_b);
         const bool made = code == kSoundLibOk;
         if (made) ++started;
@@ -112,7 +112,7 @@ uint32_t SoundPlayEntry(int32_t slot, int32_t entry, int32_t group, int32_t pitc
         }
       }
       predecessor = sequencing == kSequenceNextWaits ? current : -1;
-      current = element.nextEntry >= 0 ? static_cast<int32_t>(element.nextEntry) : current + 1;
+      current = element.next_entry >= 0 ? static_cast<int32_t>(element.next_entry) : current + 1;
     }
   }
   if (out_count != 0) rex::Store<uint32_t>(out_count, started);
@@ -128,7 +128,7 @@ uint32_t SoundLibPlay(int32_t slot, int32_t entry, int32_t pitch_offset, uint32_
       SoundPlayEntry(slot, entry, kDefaultGroup, pitch_offset, out_id, count.address(), volume, pan, 0.0f, 1.0f, 1.0f);
   if (code != kSoundLibOk) return code;
   for (uint32_t request = 0; request < *count; ++request) {
-    const uint32_t started = SoundVoiceStart(rex::GuestAddressOf(&manager->startRequests[request]));
+    const uint32_t started = SoundVoiceStart(rex::GuestAddressOf(&manager->start_requests[request]));
     if (started != kSoundLibOk) return started;
   }
   return kSoundLibOk;

@@ -18,8 +18,8 @@ uint32_t SoundPrepareStart(uint32_t request_address, int32_t slot, int32_t entry
                            float bound_b) {
   SoundManager& manager = *SoundLibManager();
   rex::GuestLocal<rex::be<uint32_t>> bank;
-  if (SoundLibSlotCheckSound(manager.slotTable, slot, entry_index) != kSoundLibOk ||
-      SoundLibSlotGetBank(manager.slotTable, slot, bank.address()) != kSoundLibOk) {
+  if (SoundLibSlotCheckSound(manager.slot_table, slot, entry_index) != kSoundLibOk ||
+      SoundLibSlotGetBank(manager.slot_table, slot, bank.address()) != kSoundLibOk) {
     return kSoundLibBadSound;
   }
   const uint32_t entry_address = SoundLibBankEntry(*bank, entry_index);
@@ -27,10 +27,10 @@ uint32_t SoundPrepareStart(uint32_t request_address, int32_t slot, int32_t entry
   if (entry_address == 0 || element_address == 0) return kSoundLibBadSound;
   const auto& entry = *rex::GuestPtr<SoundLibSoundEntry>(entry_address);
   const SoundElement& element = entry.element;
-  const uint32_t guard = manager.repeatGuard;
-  const uint32_t table = manager.instanceTable.address();
+  const uint32_t guard = manager.repeat_guard;
+  const uint32_t table = manager.instance_table.address();
 
-  const int32_t channels = SoundLibFormatChannels(entry.waveKind, SoundLibBankEntryFormat(*bank, entry_index));
+  const int32_t channels = SoundLibFormatChannels(entry.wave_kind, SoundLibBankEntryFormat(*bank, entry_index));
   const float pan_c = SoundLibVaryParamC(guard, entry_address);
   const int32_t index = SoundLibInstanceBeginPlain(table, id, element_address, entry_address, group);
   if (index < 0) return static_cast<uint32_t>(index);
@@ -41,52 +41,52 @@ uint32_t SoundPrepareStart(uint32_t request_address, int32_t slot, int32_t entry
   const SoundChainValues chain = SoundCategoryChain(element.category);
   const float volume_variation = chain.ok ? SoundLibVaryParamA(guard, entry_address) : 0.0f;
   const SoundMixLevel level = SoundMixLevelOf(element, chain, volume_variation, volume);
-  const float linear = SoundLibLevelToAmplitude(level.output) * SoundLibProgress(element.fadeIn, 0);
+  const float linear = SoundLibLevelToAmplitude(level.output) * SoundLibProgress(element.fade_in, 0);
   const float pitch_variation = SoundLibVaryParamInt(guard, entry_address);
   const float pitch = SoundMixPitchOf(element, pitch_variation, pitch_offset, chain);
   const float pan_variation = SoundLibVaryParamB(guard, entry_address);
   const float total_pan = SoundLibSum3(pan_variation, pan, chain.second);
-  SoundMixMatrix(element, channels, total_pan, pan_c, element.panB, level.output,
+  SoundMixMatrix(element, channels, total_pan, pan_c, element.pan_b, level.output,
                  rex::GuestAddressOf(&instance.matrix));
   const SoundMixSend send = SoundMixSendOf(element, level.output, send_offset);
 
   instance.volume = volume;
   instance.offset = pan;
   instance.mode = pitch_offset;
-  instance.sendOffset = send_offset;
-  instance.boundA = bound_a;
-  instance.boundB = bound_b;
+  instance.send_offset = send_offset;
+  instance.bound_a = bound_a;
+  instance.bound_b = bound_b;
   instance.slot = slot;
-  instance.volumeVariation = volume_variation;
-  instance.panVariation = pan_variation;
-  instance.pitchVariation = pitch_variation;
-  instance.panC = pan_c;
-  instance.panB = element.panB;
-  instance.priorityScaled = 0;
+  instance.volume_variation = volume_variation;
+  instance.pan_variation = pan_variation;
+  instance.pitch_variation = pitch_variation;
+  instance.pan_c = pan_c;
+  instance.pan_b = element.pan_b;
+  instance.priority_scaled = 0;
   instance.channels = channels;
-  instance.currentVolume = linear;
-  instance.currentLevel = level.withoutChain;
-  instance.currentPitch = pitch;
+  instance.current_volume = linear;
+  instance.current_level = level.without_chain;
+  instance.current_pitch = pitch;
   SoundLibInstanceStore(table, index, copy.address());
 
   SoundStartRequest& request = *rex::GuestPtr<SoundStartRequest>(request_address);
   request.volume = linear;
-  request.volumeDb = SoundLibAmplitudeToLevel(linear);
+  request.volume_db = SoundLibAmplitudeToLevel(linear);
   request.pitch = pitch;
-  request.sendGain = send.gain;
-  request.secondSend = send.second;
-  request.filterA = SoundMixFilter(element.filterA, bound_a);
-  request.filterB = SoundMixFilter(element.filterB, bound_b);
+  request.send_gain = send.gain;
+  request.second_send = send.second;
+  request.filter_a = SoundMixFilter(element.filter_a, bound_a);
+  request.filter_b = SoundMixFilter(element.filter_b, bound_b);
   for (int32_t i = 0; i < 36; ++i) request.matrix[i] = instance.matrix[i];
   request.stop = 0;
-  request.formatCode = entry.waveKind;
-  request.creationFlag = (element.flags & kSoundElementMusic) != 0 ? 1 : 0;
-  request.regionA = entry.regionA;
-  request.regionB = entry.regionB;
-  request.effectBus = element.effectBus;
+  request.format_code = entry.wave_kind;
+  request.creation_flag = (element.flags & kSoundElementMusic) != 0 ? 1 : 0;
+  request.region_a = entry.region_a;
+  request.region_b = entry.region_b;
+  request.effect_bus = element.effect_bus;
   request.slot = slot;
-  request.entryIndex = entry_index;
-  request.instanceIndex = index;
+  request.entry_index = entry_index;
+  request.instance_index = index;
   return kSoundLibOk;
 }
 

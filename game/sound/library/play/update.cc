@@ -31,16 +31,16 @@ constexpr int32_t kSequenceStopAtFirstFailure = 2;
 
 // 1 for each queued start whose awaited entry is played, under its id, by a releasing instance.
 void MarkReleasedPredecessors(const SoundManager& manager, uint32_t flags) {
-  const SoundLibPlayTable& table = *manager.playTable;
-  const SoundLibInstanceTable& instances = *manager.instanceTable;
+  const SoundLibPlayTable& table = *manager.play_table;
+  const SoundLibInstanceTable& instances = *manager.instance_table;
   rex::GuestLocal<rex::be<uint32_t>> bank;
   for (int32_t record = 0; record < kSoundPlayRecords; ++record) {
     uint32_t released = 0;
     const int32_t predecessor = table.links[record].instance;
     const int32_t slot = table.records[record].slot;
     if (table.records[record].id != 0 && predecessor >= 0 &&
-        SoundLibSlotGetBank(manager.slotTable, slot, bank.address()) == kSoundLibOk &&
-        SoundLibSlotCheckSound(manager.slotTable, slot, predecessor) == kSoundLibOk) {
+        SoundLibSlotGetBank(manager.slot_table, slot, bank.address()) == kSoundLibOk &&
+        SoundLibSlotCheckSound(manager.slot_table, slot, predecessor) == kSoundLibOk) {
       const uint32_t element = SoundLibBankEntryParams(*bank, predecessor);
       for (const SoundLibInstance& instance : instances.instances) {
         if (instance.id == table.records[record].id && instance.sound == element &&
@@ -55,14 +55,14 @@ void MarkReleasedPredecessors(const SoundManager& manager, uint32_t flags) {
 
 // The queued starts that are due, prepared (32 at most) and started.
 void StartDueStarts(SoundManager& manager) {
-  const uint32_t table = manager.playTable.address();
+  const uint32_t table = manager.play_table.address();
   rex::GuestLocal<SoundLibPlayRecord> due;
   uint32_t prepared = 0;
   while (prepared < kSoundStartRequests && SoundLibPlayTakeFinished(table, due.address()) == kSoundLibOk) {
     const SoundLibPlayRecord& start = *due;
-    const uint32_t code = SoundPrepareStart(rex::GuestAddressOf(&manager.startRequests[prepared]), start.slot,
-                                            start.entryIndex, start.priority, start.mode, start.id, start.volume,
-                                            start.offset, start.sendOffset, start.boundA, start.boundB);
+    const uint32_t code = SoundPrepareStart(rex::GuestAddressOf(&manager.start_requests[prepared]), start.slot,
+                                            start.entry_index, start.priority, start.mode, start.id, start.volume,
+                                            start.offset, start.send_offset, start.bound_a, start.bound_b);
     const bool made = code == kSoundLibOk;
     if (made) ++prepared;
     const int32_t sequencing =
@@ -72,25 +72,25 @@ void StartDueStarts(SoundManager& manager) {
     SoundLibPlayReleaseIdIf(table, start.id, chain_done ? 1 : 0);
   }
   for (uint32_t request = 0; request < prepared; ++request) {
-    SoundVoiceStart(rex::GuestAddressOf(&manager.startRequests[request]));
+    SoundVoiceStart(rex::GuestAddressOf(&manager.start_requests[request]));
   }
 }
 
 void FrameDefaults(SoundStartRequest& r) {
   r.volume = 1.0f;
-  r.volumeDb = 0.0f;
+  r.volume_db = 0.0f;
   r.pitch = 0.0f;
-  r.sendGain = 0.0f;
-  r.secondSend = 1.0f;
-  r.filterA = 1.0f;
-  r.filterB = 1.0f;
+  r.send_gain = 0.0f;
+  r.second_send = 1.0f;
+  r.filter_a = 1.0f;
+  r.filter_b = 1.0f;
   for (auto& level : r.matrix) level = 1.0f;
   r.stop = 0;
 }
 
 // Every voice follows its instance: synchronised, then given this frame's parameters or stopped.
 void DriveVoices(SoundManager& manager, SoundLibState& state) {
-  const uint32_t table = manager.instanceTable.address();
+  const uint32_t table = manager.instance_table.address();
   const uint32_t voices = rex::GuestAddressOf(&state.resources.voices);
   rex::GuestLocal<SoundStartRequest> frame;
   SoundStartRequest& r = *frame;
@@ -105,9 +105,9 @@ void DriveVoices(SoundManager& manager, SoundLibState& state) {
     }
     SoundLibVoiceSetVolume(voice, r.volume);
     SoundLibVoiceSetPitch(voice, r.pitch);
-    SoundLibVoiceSetSendLevels(voice, r.sendGain, r.secondSend);
-    SoundLibVoiceSetLowPass(voice, r.filterA);
-    SoundLibVoiceSetHighPass(voice, r.filterB);
+    SoundLibVoiceSetSendLevels(voice, r.send_gain, r.second_send);
+    SoundLibVoiceSetLowPass(voice, r.filter_a);
+    SoundLibVoiceSetHighPass(voice, r.filter_b);
     SoundLibVoiceSetOutput(voice, rex::GuestAddressOf(&r.matrix), kDestinations,
                            SoundLibInstanceGetChannels(table, index));
   }
@@ -125,11 +125,11 @@ uint32_t SoundLibUpdate(int32_t elapsed) {
   SoundLibFadeTick(elapsed);
   SoundLibCategoryTick(elapsed);
   if (manager->metering == 1) SoundCategoryMeter(elapsed);
-  SoundLibInstanceTick(manager->instanceTable, static_cast<uint32_t>(elapsed));
+  SoundLibInstanceTick(manager->instance_table, static_cast<uint32_t>(elapsed));
   rex::GuestLocal<std::array<rex::be<uint32_t>, kSoundPlayRecords>> released;
   MarkReleasedPredecessors(*manager, released.address());
-  SoundLibPlayTick(manager->playTable, elapsed, manager->modeWordA, manager->modeWordB, released.address());
-  manager->frameTime = elapsed;
+  SoundLibPlayTick(manager->play_table, elapsed, manager->mode_word_a, manager->mode_word_b, released.address());
+  manager->frame_time = elapsed;
 
   StartDueStarts(*manager);
   SoundLibResourcesUpdate(rex::GuestAddressOf(&state->resources));

@@ -48,15 +48,15 @@ uint32_t SoundLib3DConeLevel(uint32_t state, int32_t curve_index, float angle, u
   if (!ValidCurve(curve_index)) return kSoundLib3DBadCurve;
   const SoundLib3DCurve& curve = Curve(state, curve_index);
   const float a = SoundLibAbs(SoundLibWrapDegreesSigned(angle));
-  const float b = SoundLibAbs(SoundLibWrapDegreesSigned(curve.coneOffset));
+  const float b = SoundLibAbs(SoundLibWrapDegreesSigned(curve.cone_offset));
   const float t = b + a;
   float level;
-  if (!(t > curve.coneInner)) {
+  if (!(t > curve.cone_inner)) {
     level = 0.0f;
-  } else if (!(t < curve.coneOuter)) {
-    level = curve.coneOuterLevel;
+  } else if (!(t < curve.cone_outer)) {
+    level = curve.cone_outer_level;
   } else {
-    level = (curve.coneOuterLevel * (t - curve.coneInner)) / (curve.coneOuter - curve.coneInner);
+    level = (curve.cone_outer_level * (t - curve.cone_inner)) / (curve.cone_outer - curve.cone_inner);
   }
   rex::Store<float>(out, level);
   return kSoundLibOk;
@@ -94,24 +94,24 @@ uint32_t SoundLib3DEvaluateLevel(uint32_t state_address, uint32_t listener, uint
   const auto& e = *rex::GuestPtr<SoundLib3DEmitter>(emitter);
 
   rex::GuestLocal<rex::be<float>> cone, volume;
-  SoundLib3DConeLevel(state_address, curve_index, e.coneAngle, cone.address());
+  SoundLib3DConeLevel(state_address, curve_index, e.cone_angle, cone.address());
   if (!(*cone > SoundLibGetLevelFloor())) return kSoundLibOk;
 
   const float dx = e.position.x - from.x, dy = e.position.y - from.y, dz = e.position.z - from.z;
   const float q = gf::Fma(dx, dx, gf::Fma(dz, dz, dy * dy));
-  const int32_t segment = FindSegment(curve, state.distanceScale, q);
+  const int32_t segment = FindSegment(curve, state.distance_scale, q);
   rex::Store<int32_t>(segment_out, segment);
   float volume_a, volume_b;
   SegmentVolumes(curve, segment, volume_a, volume_b);
   if (!(volume_a > 0.0f) && !(volume_b > 0.0f)) return kSoundLibOk;
 
-  const float distance = SoundLibSqrt(q) / state.distanceScale;
+  const float distance = SoundLibSqrt(q) / state.distance_scale;
   rex::Store<float>(distance_out, distance);
   SoundLib3DCurveVolumeAt(state_address, curve_index, distance, segment, volume.address());
   float level = SoundLibAmplitudeToLevel(*volume) + *cone;
   rex::Store<float>(level_out, level);
-  if (level > curve.levelKnee) {
-    level = gf::Fma(level - curve.levelKnee, state.levelSlope, curve.levelKnee);
+  if (level > curve.level_knee) {
+    level = gf::Fma(level - curve.level_knee, state.level_slope, curve.level_knee);
     rex::Store<float>(level_out, level);
   }
   float gain = SoundLibLevelToAmplitude(level);

@@ -115,7 +115,7 @@ float SoundLibPanSegmentFraction(uint32_t layout, int32_t segment, int32_t speak
 void SoundLibPanGains(uint32_t layout, float azimuth, float spread, float center_weight, uint32_t row_address) {
   const SoundLibSpeakerLayout& l = Layout(layout);
   auto* row = rex::GuestPtr<rex::be<float>>(row_address);
-  const auto& q = l.positionPresets[l.current];
+  const auto& q = l.position_presets[l.current];
   row[kLfe] = 0.0f;
   if (q[kFl] == 0 && q[kFr] == 0) {
     row[kSl] = row[kSr] = row[kC] = 0.0f;

@@ -55,7 +55,7 @@ float Azimuth(float x, float z) {
 }
 
 float SpreadFactor(const SoundLib3DCurve& curve, float distance, float spread) {
-  const float reach = curve.spreadDistance;
+  const float reach = curve.spread_distance;
   float s;
   if (reach > 0.0f) {
     s = distance / reach;
@@ -95,22 +95,22 @@ float Doppler(const SoundLib3DState& state, const SoundLib3DListener& listener, 
     float c = SoundLib3DVecDot(Address(&s.velocity_direction), Address(&s.position_direction));
     if (-1.0f > c) c = -1.0f;
     if (c > 1.0f) c = 1.0f;
-    const float approach = (speed * c) * state.dopplerScale;
-    const float scale = ((state.elapsedTime * state.distanceScale) * state.soundSpeed) * kDopplerTimeUnit;
+    const float approach = (speed * c) * state.doppler_scale;
+    const float scale = ((state.elapsed_time * state.distance_scale) * state.sound_speed) * kDopplerTimeUnit;
     factor = scale != 0.0f ? 1.0f - approach / scale : 1.0f;
   }
   if (std::isnan(factor)) factor = 1.0f;
-  if (factor > state.dopplerLimit) factor = state.dopplerLimit;
-  if (1.0f / state.dopplerLimit > factor) factor = 1.0f / state.dopplerLimit;
+  if (factor > state.doppler_limit) factor = state.doppler_limit;
+  if (1.0f / state.doppler_limit > factor) factor = 1.0f / state.doppler_limit;
   return std::isnan(factor) ? 1.0f : factor;
 }
 
 void Silence(SoundLib3DResult& result) {
   for (auto& gain : result.matrix) gain = 0.0f;
-  result.curveA = kSoundLibMinLevel;
-  result.curveB = 0.0f;
-  result.curveC = 0.0f;
-  result.curveD = 0.0f;
+  result.curve_a = kSoundLibMinLevel;
+  result.curve_b = 0.0f;
+  result.curve_c = 0.0f;
+  result.curve_d = 0.0f;
   result.azimuth = 0.0f;
   result.doppler = 1.0f;
 }
@@ -176,10 +176,10 @@ uint32_t SoundLib3DCalculateCore(uint32_t state_address, uint32_t listener_addre
   const int32_t segment = s.segment;
   const float lfe = Interpolate(curve, segment, distance, &SoundLib3DCurvePoint::lfe);
   for (int32_t row = 0; row < 6; ++row) result.matrix[row * 6 + 3] = lfe;
-  result.curveA = Interpolate(curve, segment, distance, &SoundLib3DCurvePoint::curveA);
-  result.curveB = Interpolate(curve, segment, distance, &SoundLib3DCurvePoint::curveB);
-  result.curveC = Interpolate(curve, segment, distance, &SoundLib3DCurvePoint::curveC);
-  result.curveD = Interpolate(curve, segment, distance, &SoundLib3DCurvePoint::curveD);
+  result.curve_a = Interpolate(curve, segment, distance, &SoundLib3DCurvePoint::curve_a);
+  result.curve_b = Interpolate(curve, segment, distance, &SoundLib3DCurvePoint::curve_b);
+  result.curve_c = Interpolate(curve, segment, distance, &SoundLib3DCurvePoint::curve_c);
+  result.curve_d = Interpolate(curve, segment, distance, &SoundLib3DCurvePoint::curve_d);
   result.doppler = Doppler(state, listener, emitter, s);
   return kSoundLibOk;
 }
@@ -219,7 +219,7 @@ uint32_t SoundLib3DCalculate(int32_t channels, uint32_t listener, uint32_t emitt
 
 uint32_t SoundLib3DStoreElapsedTime(uint32_t state, float time) {
   if (!(0.0f < time)) return kSoundLibFailed;
-  rex::GuestPtr<SoundLib3DState>(state)->elapsedTime = time;
+  rex::GuestPtr<SoundLib3DState>(state)->elapsed_time = time;
   return kSoundLibOk;
 }
 

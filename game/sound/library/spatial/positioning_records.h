@@ -22,37 +22,37 @@ REX_CHECK_SIZE(SoundLib3DVector, 12);
 struct SoundLib3DCurvePoint {
   rex::be<float> distance;  // curve distance units
   rex::be<float> volume;    // amplitude factor
-  rex::be<float> curveA;
+  rex::be<float> curve_a;
   rex::be<float> lfe;  // low-frequency send, an amplitude factor
-  rex::be<float> curveB;
-  rex::be<float> curveC;
-  rex::be<float> curveD;
+  rex::be<float> curve_b;
+  rex::be<float> curve_c;
+  rex::be<float> curve_d;
 };
 REX_CHECK_SIZE(SoundLib3DCurvePoint, 28);
 
 struct SoundLib3DCurve {
   SoundLib3DCurvePoint points[kSound3DCurvePoints];  // ascending distance
-  rex::be<float> spreadDistance;
-  rex::be<float> coneInner;       // degrees off axis without attenuation
-  rex::be<float> coneOuter;       // degrees off axis from which coneOuterLevel applies
-  rex::be<float> coneOuterLevel;  // dB
-  rex::be<float> coneOffset;      // degrees added (as a magnitude) to the emitter's cone angle
-  rex::be<float> levelKnee;       // dB above which the state's level slope applies
+  rex::be<float> spread_distance;
+  rex::be<float> cone_inner;        // degrees off axis without attenuation
+  rex::be<float> cone_outer;        // degrees off axis from which cone_outer_level applies
+  rex::be<float> cone_outer_level;  // dB
+  rex::be<float> cone_offset;       // degrees added (as a magnitude) to the emitter's cone angle
+  rex::be<float> level_knee;        // dB above which the state's level slope applies
 };
-REX_CHECK_OFFSET(SoundLib3DCurve, spreadDistance, 280);
-REX_CHECK_OFFSET(SoundLib3DCurve, levelKnee, 300);
+REX_CHECK_OFFSET(SoundLib3DCurve, spread_distance, 280);
+REX_CHECK_OFFSET(SoundLib3DCurve, level_knee, 300);
 REX_CHECK_SIZE(SoundLib3DCurve, 304);
 
 struct SoundLib3DState {
-  rex::be<float> dopplerScale;
-  rex::be<float> dopplerLimit;  // the factor stays within [1 / limit, limit]
-  rex::be<float> soundSpeed;
-  rex::be<float> distanceScale;  // world units per curve distance unit
-  rex::be<float> levelSlope;
-  rex::be<float> elapsedTime;  // ms of the last library update
+  rex::be<float> doppler_scale;
+  rex::be<float> doppler_limit;  // the factor stays within [1 / limit, limit]
+  rex::be<float> sound_speed;
+  rex::be<float> distance_scale;  // world units per curve distance unit
+  rex::be<float> level_slope;
+  rex::be<float> elapsed_time;  // ms of the last library update
   SoundLib3DCurve curves[kSound3DCurves];
 };
-REX_CHECK_OFFSET(SoundLib3DState, elapsedTime, 20);
+REX_CHECK_OFFSET(SoundLib3DState, elapsed_time, 20);
 REX_CHECK_OFFSET(SoundLib3DState, curves, 24);
 REX_CHECK_SIZE(SoundLib3DState, 9752);
 
@@ -64,20 +64,20 @@ REX_CHECK_SIZE(SoundLib3DListener, 48);
 // The 28 bytes of an emitter the calculation reads; the caller's record may be longer.
 struct SoundLib3DEmitter {
   SoundLib3DVector position, velocity;
-  rex::be<float> coneAngle;  // degrees
+  rex::be<float> cone_angle;  // degrees
 };
-REX_CHECK_OFFSET(SoundLib3DEmitter, coneAngle, 24);
+REX_CHECK_OFFSET(SoundLib3DEmitter, cone_angle, 24);
 REX_CHECK_SIZE(SoundLib3DEmitter, 28);
 
 struct SoundLib3DResult {
   rex::be<float> matrix[36];  // row = source channel, column = speaker FL FR C LFE SL SR
-  rex::be<float> curveA, curveB, curveC, curveD;
+  rex::be<float> curve_a, curve_b, curve_c, curve_d;
   rex::be<float> doppler;  // frequency factor
   rex::be<float> gain;     // linear, from distance and cone
   rex::be<float> level;    // dB
   rex::be<float> azimuth;  // degrees, 0 ahead, positive to the right
 };
-REX_CHECK_OFFSET(SoundLib3DResult, curveA, 144);
+REX_CHECK_OFFSET(SoundLib3DResult, curve_a, 144);
 REX_CHECK_OFFSET(SoundLib3DResult, doppler, 160);
 REX_CHECK_OFFSET(SoundLib3DResult, azimuth, 172);
 REX_CHECK_SIZE(SoundLib3DResult, 176);

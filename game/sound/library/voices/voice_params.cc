@@ -49,8 +49,8 @@ float ClampLevel(float value) {
 int32_t SoundLibVoiceSetVolume(uint32_t record, float volume) {
   const SoundLibVoice& voice = VoiceRecord(record);
   if (voice.created != 1) return kSoundStepNotSetUp;
-  if (voice.sourceVoice != 0) {
-    rex::GuestVirtualCall<uint32_t>(voice.sourceVoice, audio::kVoiceSetVolume, ClampLevel(volume), kNow);
+  if (voice.source_voice != 0) {
+    rex::GuestVirtualCall<uint32_t>(voice.source_voice, audio::kVoiceSetVolume, ClampLevel(volume), kNow);
   }
   return kSoundStepOk;
 }
@@ -59,38 +59,38 @@ int32_t SoundLibVoiceSetPitch(uint32_t record, float pitch) {
   const SoundLibVoice& voice = VoiceRecord(record);
   if (voice.created != 1) return kSoundStepNotSetUp;
   float ratio = SoundLibPitchToRatio(pitch);
-  if (ratio > voice.maxFrequencyRatio) ratio = voice.maxFrequencyRatio;
+  if (ratio > voice.max_frequency_ratio) ratio = voice.max_frequency_ratio;
   if (ratio < kSoundLibMinFrequencyRatio) ratio = kSoundLibMinFrequencyRatio;
-  if (voice.sourceVoice != 0) {
-    rex::GuestVirtualCall<uint32_t>(voice.sourceVoice, audio::kSourceSetFrequencyRatio, ratio, kNow);
+  if (voice.source_voice != 0) {
+    rex::GuestVirtualCall<uint32_t>(voice.source_voice, audio::kSourceSetFrequencyRatio, ratio, kNow);
   }
   return kSoundStepOk;
 }
 
 void SoundLibVoiceSetSendLevels(uint32_t record, float send, float second) {
   SoundLibVoice& voice = VoiceRecord(record);
-  voice.sendLevel = ClampStored(send);
-  voice.secondSendLevel = ClampStored(second);
+  voice.send_level = ClampStored(send);
+  voice.second_send_level = ClampStored(second);
 }
 
 int32_t SoundLibVoiceSetSendTarget(uint32_t record, int32_t bus) {
   SoundLibVoice& voice = VoiceRecord(record);
   if (bus < 0) {
-    voice.sendVoice = 0;
+    voice.send_voice = 0;
     return kSoundStepFailed;
   }
-  voice.sendIndex = bus;
-  voice.sendVoice = SoundLibBusVoice(rex::GuestAddressOf(&VoiceState(voice)), bus);
+  voice.send_index = bus;
+  voice.send_voice = SoundLibBusVoice(rex::GuestAddressOf(&VoiceState(voice)), bus);
   return kSoundStepOk;
 }
 
 int32_t SoundLibVoiceSetLowPass(uint32_t record, float value) {
-  VoiceRecord(record).lowPass = ClampStored(value);
+  VoiceRecord(record).low_pass = ClampStored(value);
   return kSoundStepOk;
 }
 
 int32_t SoundLibVoiceSetHighPass(uint32_t record, float value) {
-  VoiceRecord(record).highPass = ClampStored(value);
+  VoiceRecord(record).high_pass = ClampStored(value);
   return kSoundStepOk;
 }
 
@@ -100,29 +100,29 @@ int32_t SoundLibVoiceSetOutput(uint32_t record, uint32_t levels, int32_t outputs
   channels = std::min(channels, kMaxChannels);
   // The matrix holds six destinations: more outputs per channel would pass it.
   outputs = std::min(outputs, kMaxChannels);
-  if (voice.sourceVoice == 0) return kSoundStepOk;
+  if (voice.source_voice == 0) return kSoundStepOk;
   rex::GuestLocal<OutputLevels> out;
   for (int32_t source = 0; source < channels; ++source) {
     for (int32_t output = 0; output < outputs; ++output) {
       const float level = rex::Load<float>(levels + 4u * static_cast<uint32_t>(source * outputs + output));
       out->matrix[output * channels + source] = ClampLevel(level);
     }
-    out->sends[source] = voice.sendLevel;
+    out->sends[source] = voice.send_level;
   }
   const uint32_t count = static_cast<uint32_t>(channels);
-  const uint32_t source_voice = voice.sourceVoice;
-  const uint32_t mastering = VoiceState(voice).masteringVoice;
-  const uint32_t send = voice.sendVoice;
+  const uint32_t source_voice = voice.source_voice;
+  const uint32_t mastering = VoiceState(voice).mastering_voice;
+  const uint32_t send = voice.send_voice;
   const uint32_t matrix = out.address() + static_cast<uint32_t>(offsetof(OutputLevels, matrix));
   const uint32_t send_matrix = out.address() + static_cast<uint32_t>(offsetof(OutputLevels, sends));
   rex::GuestVirtualCall<uint32_t>(source_voice, audio::kVoiceSetOutputMatrix, mastering, count, kDestinationChannels,
                                   matrix, kNow);
   rex::GuestVirtualCall<uint32_t>(source_voice, audio::kVoiceSetOutputMatrix, send, count, kSendChannels, send_matrix,
                                   kNow);
-  if (voice.lowPass > voice.highPass) {
-    out->filter = {audio::kHighPassFilter, 1.0f - voice.highPass, kOneOverQ};
+  if (voice.low_pass > voice.high_pass) {
+    out->filter = {audio::kHighPassFilter, 1.0f - voice.high_pass, kOneOverQ};
   } else {
-    out->filter = {audio::kLowPassFilter, voice.lowPass, kOneOverQ};
+    out->filter = {audio::kLowPassFilter, voice.low_pass, kOneOverQ};
   }
   const uint32_t filter = out.address() + static_cast<uint32_t>(offsetof(OutputLevels, filter));
   rex::GuestVirtualCall<uint32_t>(source_voice, audio::kVoiceSetOutputFilterParameters, mastering, filter, kNow);

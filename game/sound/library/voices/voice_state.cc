@@ -20,8 +20,8 @@ bool Failed(uint32_t result) { return static_cast<int32_t>(result) < 0; }
 int32_t SoundLibVoiceStart(uint32_t record) {
   SoundLibVoice& voice = VoiceRecord(record);
   if (voice.created != 1) return kSoundStepNotSetUp;
-  if (voice.sourceVoice != 0 &&
-      Failed(rex::GuestVirtualCall<uint32_t>(voice.sourceVoice, audio::kSourceStart, 0u, kNow))) {
+  if (voice.source_voice != 0 &&
+      Failed(rex::GuestVirtualCall<uint32_t>(voice.source_voice, audio::kSourceStart, 0u, kNow))) {
     return kSoundStepFailed;
   }
   // A started voice is no longer paused, so it can be paused again.
@@ -33,7 +33,7 @@ int32_t SoundLibVoicePause(uint32_t record) {
   SoundLibVoice& voice = VoiceRecord(record);
   if (voice.created != 1) return kSoundStepNotSetUp;
   if (voice.paused == 1) return kSoundStepFailed;
-  if (voice.sourceVoice != 0) rex::GuestVirtualCall<uint32_t>(voice.sourceVoice, audio::kSourceStop, 0u, kNow);
+  if (voice.source_voice != 0) rex::GuestVirtualCall<uint32_t>(voice.source_voice, audio::kSourceStop, 0u, kNow);
   voice.paused = 1;
   return kSoundStepOk;
 }
@@ -41,7 +41,7 @@ int32_t SoundLibVoicePause(uint32_t record) {
 int32_t SoundLibVoiceStop(uint32_t record) {
   SoundLibVoice& voice = VoiceRecord(record);
   if (voice.created != 1) return kSoundStepNotSetUp;
-  if (voice.sourceVoice != 0) rex::GuestVirtualCall<uint32_t>(voice.sourceVoice, audio::kSourceStop, 0u, kNow);
+  if (voice.source_voice != 0) rex::GuestVirtualCall<uint32_t>(voice.source_voice, audio::kSourceStop, 0u, kNow);
   SoundLibVoiceDestroy(record);
   voice.paused = 0;
   return kSoundStepOk;
@@ -50,14 +50,14 @@ int32_t SoundLibVoiceStop(uint32_t record) {
 void SoundLibVoiceDestroy(uint32_t record) {
   SoundLibVoice& voice = VoiceRecord(record);
   if (voice.created != 1) return;
-  if (voice.sourceVoice != 0) {
-    rex::GuestVirtualCall(voice.sourceVoice, audio::kVoiceDestroy);
-    voice.sourceVoice = 0;
+  if (voice.source_voice != 0) {
+    rex::GuestVirtualCall(voice.source_voice, audio::kVoiceDestroy);
+    voice.source_voice = 0;
   }
-  voice.sendVoice = 0;
-  voice.state.buffersQueued = 0;
+  voice.send_voice = 0;
+  voice.state.buffers_queued = 0;
   voice.created = 0;
-  voice.waveType = -1;
+  voice.wave_type = -1;
 }
 
 void SoundLibVoiceRelease(uint32_t record) { SoundLibVoiceDestroy(record); }
@@ -68,13 +68,13 @@ int32_t SoundLibVoiceCheck(uint32_t record) {
 
 uint32_t SoundLibVoiceIsCreated(uint32_t record) { return VoiceRecord(record).created == 1 ? 1 : 0; }
 
-uint32_t SoundLibVoiceHasQueued(uint32_t record) { return VoiceRecord(record).state.buffersQueued != 0 ? 1 : 0; }
+uint32_t SoundLibVoiceHasQueued(uint32_t record) { return VoiceRecord(record).state.buffers_queued != 0 ? 1 : 0; }
 
 void SoundLibVoicePoll(uint32_t record) {
   SoundLibVoice& voice = VoiceRecord(record);
-  if (voice.created != 1 || voice.sourceVoice == 0) return;
-  rex::GuestVirtualCall(voice.sourceVoice, audio::kSourceGetState, record + offsetof(SoundLibVoice, state), 0u);
-  if (voice.state.buffersQueued == 0) SoundLibVoiceDestroy(record);
+  if (voice.created != 1 || voice.source_voice == 0) return;
+  rex::GuestVirtualCall(voice.source_voice, audio::kSourceGetState, record + offsetof(SoundLibVoice, state), 0u);
+  if (voice.state.buffers_queued == 0) SoundLibVoiceDestroy(record);
 }
 
 REX_FUNC(SoundLibVoiceStart);

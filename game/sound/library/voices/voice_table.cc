@@ -10,13 +10,13 @@ SoundLibVoiceTable& Table(uint32_t table) { return *rex::GuestPtr<SoundLibVoiceT
 // The fields a voice starts afresh with at attach (and at initialisation).
 void ClearSetUp(SoundLibVoice& voice) {
   voice.created = 0;
-  voice.waveIndex = 0;
-  voice.waveVoiceWord = 0;
+  voice.wave_index = 0;
+  voice.wave_voice_word = 0;
   voice.paused = 0;
   voice.reserved = 0;
-  voice.waveType = -1;
-  voice.sourceVoice = 0;
-  voice.sendVoice = 0;
+  voice.wave_type = -1;
+  voice.source_voice = 0;
+  voice.send_voice = 0;
   voice.state = {};
 }
 
@@ -54,12 +54,12 @@ void SoundLibVoiceInit(uint32_t record) {
   ClearSetUp(voice);
   voice.owner = 0;
   voice.index = -1;
-  voice.sendLevel = 0.0f;
-  voice.secondSendLevel = 0.0f;
-  voice.sendIndex = -1;
-  voice.lowPass = 1.0f;
-  voice.highPass = 1.0f;
-  voice.maxFrequencyRatio = kSoundLibDefaultMaxFrequencyRatio;
+  voice.send_level = 0.0f;
+  voice.second_send_level = 0.0f;
+  voice.send_index = -1;
+  voice.low_pass = 1.0f;
+  voice.high_pass = 1.0f;
+  voice.max_frequency_ratio = kSoundLibDefaultMaxFrequencyRatio;
 }
 
 uint32_t SoundLibVoiceAttach(uint32_t record, uint32_t owner_word, int32_t index) {

@@ -31,7 +31,7 @@ bool ValidWave(int32_t wave_index) { return wave_index >= 0 && wave_index < kSou
 
 bool Failed(uint32_t result) { return static_cast<int32_t>(result) < 0; }
 
-uint32_t BlockAlignment(uint32_t format) { return rex::GuestPtr<audio::Xa2WaveFormat>(format)->blockAlign; }
+uint32_t BlockAlignment(uint32_t format) { return rex::GuestPtr<audio::Xa2WaveFormat>(format)->block_align; }
 
 // What a wave kind needs of its wave before a voice is made for it.
 enum class WaveNeed { kBlockAlignment, kXma2Alignment };
@@ -55,7 +55,7 @@ const SoundLibWave* CreateForWave(uint32_t record, int32_t wave_index, uint32_t 
                                  refusal);
     return nullptr;
   }
-  if (SoundLibVoiceCreate(record, record + offsetof(SoundLibVoice, sourceVoice), wave.format, music) < 0) {
+  if (SoundLibVoiceCreate(record, record + offsetof(SoundLibVoice, source_voice), wave.format, music) < 0) {
     return nullptr;
   }
   return &wave;
@@ -68,8 +68,8 @@ int32_t SubmitOrRelease(uint32_t record, uint32_t data, uint32_t length, uint32_
     return kSoundStepOk;
   }
   SoundLibVoice& voice = VoiceRecord(record);
-  rex::GuestVirtualCall(voice.sourceVoice, audio::kVoiceDestroy);
-  voice.sourceVoice = 0;
+  rex::GuestVirtualCall(voice.source_voice, audio::kVoiceDestroy);
+  voice.source_voice = 0;
   return kSoundStepFailed;
 }
 
@@ -81,8 +81,8 @@ int32_t SoundLibVoiceSetup(uint32_t record, int32_t wave_type, int32_t wave_inde
   SoundLibVoiceStop(record);
   SoundLibVoiceDestroy(record);
   SoundLibVoice& voice = VoiceRecord(record);
-  SoundLibVoiceSetSendTarget(record, voice.sendIndex);
-  const uint32_t voice_word = VoiceWave(voice, wave_index).voiceWord;
+  SoundLibVoiceSetSendTarget(record, voice.send_index);
+  const uint32_t voice_word = VoiceWave(voice, wave_index).voice_word;
   if (voice_word == 0) {
     int32_t result;
     switch (wave_type) {
@@ -100,10 +100,10 @@ int32_t SoundLibVoiceSetup(uint32_t record, int32_t wave_type, int32_t wave_inde
     }
     if (result < 0) return kSoundStepFailed;
   }
-  voice.waveType = wave_type;
-  voice.waveIndex = wave_index;
+  voice.wave_type = wave_type;
+  voice.wave_index = wave_index;
   voice.created = 1;
-  voice.waveVoiceWord = voice_word;
+  voice.wave_voice_word = voice_word;
   voice.paused = 0;
   return kSoundStepOk;
 }
@@ -113,35 +113,35 @@ int32_t SoundLibVoicePlayPcm(uint32_t record, int32_t wave_index, uint32_t music
   const SoundLibWave* wave = CreateForWave(record, wave_index, music, WaveNeed::kBlockAlignment);
   if (wave == nullptr) return kSoundStepFailed;
   const uint32_t block = BlockAlignment(wave->format);
-  return SubmitOrRelease(record, wave->data, wave->dataLength, loop_begin / block, loop_length / block, 0);
+  return SubmitOrRelease(record, wave->data, wave->data_length, loop_begin / block, loop_length / block, 0);
 }
 
 int32_t SoundLibVoicePlayXma(uint32_t record, int32_t wave_index, uint32_t music) {
   const SoundLibWave* wave = CreateForWave(record, wave_index, music, WaveNeed::kXma2Alignment);
   if (wave == nullptr) return kSoundStepFailed;
   const auto& extension = *rex::GuestPtr<audio::Xa2Xma2Extension>(wave->format + sizeof(audio::Xa2WaveFormat));
-  return SubmitOrRelease(record, wave->data, wave->dataLength, extension.loopBegin, extension.loopLength, 0);
+  return SubmitOrRelease(record, wave->data, wave->data_length, extension.loop_begin, extension.loop_length, 0);
 }
 
 int32_t SoundLibVoicePlayWma(uint32_t record, int32_t wave_index, uint32_t music, uint32_t packet_table) {
   const SoundLibWave* wave = CreateForWave(record, wave_index, music, WaveNeed::kBlockAlignment);
   if (wave == nullptr) return kSoundStepFailed;
   rex::GuestLocal<audio::Xa2BufferWma> packets;
-  *packets = {wave->format + kWmaPacketTableBase + packet_table, wave->dataLength / BlockAlignment(wave->format)};
-  return SubmitOrRelease(record, wave->data, wave->dataLength, 0, 0, packets.address());
+  *packets = {wave->format + kWmaPacketTableBase + packet_table, wave->data_length / BlockAlignment(wave->format)};
+  return SubmitOrRelease(record, wave->data, wave->data_length, 0, 0, packets.address());
 }
 
 int32_t SoundLibVoiceCreate(uint32_t record, uint32_t voice_word, uint32_t format, uint32_t music) {
   const SoundLibVoice& voice = VoiceRecord(record);
   const SoundLibState& state = VoiceState(voice);
   rex::GuestLocal<SendList> sends;
-  sends->sends[0] = {audio::kSendUseFilter, state.masteringVoice};
-  sends->sends[1] = {audio::kSendUseFilter, voice.sendVoice};
+  sends->sends[0] = {audio::kSendUseFilter, state.mastering_voice};
+  sends->sends[1] = {audio::kSendUseFilter, voice.send_voice};
   sends->list = {2, sends.address() + offsetof(SendList, sends)};
   const uint32_t flags = music == 1 ? audio::kVoiceMusic : 0;
   const uint32_t result =
       rex::GuestVirtualCall<uint32_t>(state.engine, audio::kEngineCreateSourceVoice, voice_word, format, flags,
-                                      static_cast<float>(voice.maxFrequencyRatio), 0u, sends.address(), 0u);
+                                      static_cast<float>(voice.max_frequency_ratio), 0u, sends.address(), 0u);
   return Failed(result) ? kSoundStepFailed : kSoundStepOk;
 }
 
@@ -157,7 +157,7 @@ int32_t SoundLibVoiceSubmit(uint32_t record, uint32_t data, uint32_t length, uin
              loop_length,
              loop_length != 0 ? audio::kLoopInfinite : 0u,
              0};
-  const uint32_t result = rex::GuestVirtualCall<uint32_t>(VoiceRecord(record).sourceVoice, audio::kSourceSubmitBuffer,
+  const uint32_t result = rex::GuestVirtualCall<uint32_t>(VoiceRecord(record).source_voice, audio::kSourceSubmitBuffer,
                                                           buffer.address(), wma_packets);
   return Failed(result) ? kSoundStepFailed : kSoundStepOk;
 }

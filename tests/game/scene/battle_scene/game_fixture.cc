@@ -28,7 +28,7 @@ void ReadySlots() {
     slot = SceneModelSlot{};
     slot.index = static_cast<int16_t>(n);
     slot.cue.slot = n + 2;
-    slot.cue.keyMapOrSound = static_cast<uint32_t>(kNoSound);
+    slot.cue.key_map_or_sound = static_cast<uint32_t>(kNoSound);
     slot.motion_code = 0x10000;
     const float depth = n == 1 ? BattleGameTest::kGoalDepth : 0.0f;
     slot.position = {0.0f, 0.0f, depth, 1.0f};

@@ -84,8 +84,8 @@ TEST_F(ModelSlotsTest, BindBuildsTheInstanceFindsTheNamedNodesAndSetsUpTheCue) {
   expected[12] = 2;  // NLF
   EXPECT_EQ(nodes, expected);
   EXPECT_EQ(slot.cue.slot, 3);
-  EXPECT_EQ(slot.cue.keyMapSize, 0x10840030u);
-  EXPECT_EQ(slot.cue.keyMapOrSound, 0xFFFFFFFFu);
+  EXPECT_EQ(slot.cue.key_map_size, 0x10840030u);
+  EXPECT_EQ(slot.cue.key_map_or_sound, 0xFFFFFFFFu);
   EXPECT_EQ(closed_.size(), 2u);
 }
 
@@ -98,7 +98,7 @@ TEST_F(ModelSlotsTest, PlayTagsCycleThroughSixteenPerBankAndStoppingNothingSends
   std::vector<uint32_t> tags;
   for (int i = 0; i < 16; ++i) {
     SceneSlotPlaySound(slot, 7);
-    tags.push_back(Slot(0).cue.keyMapSize);
+    tags.push_back(Slot(0).cue.key_map_size);
   }
   EXPECT_EQ(tags.front(), 0x10840000u + 33);
   EXPECT_EQ(tags[14], 0x10840000u + 47);
@@ -106,7 +106,7 @@ TEST_F(ModelSlotsTest, PlayTagsCycleThroughSixteenPerBankAndStoppingNothingSends
   EXPECT_EQ(recorder_.ArgumentsOf("SoundCommandReplayCue"), (std::vector<StepValue>{slot + 492, 0.75f, 0.0f}));
   Steps names = recorder_.Names();
   EXPECT_EQ(std::count(names.begin(), names.end(), "SoundCommandStopCue"), 15) << "each play stops the sound before";
-  EXPECT_EQ(Slot(0).cue.keyMapOrSound, 7u);
+  EXPECT_EQ(Slot(0).cue.key_map_or_sound, 7u);
 }
 
 struct TimeCase {

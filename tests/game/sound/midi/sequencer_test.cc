@@ -185,9 +185,9 @@ TEST_F(SequencerTest, TimesBudgetAndEndFollowTheFrames) {
   EXPECT_TRUE(gHeard.empty());
   EXPECT_EQ(RunFrames(30), kSmfOk);
   ASSERT_EQ(gHeard.size(), 1u);
-  EXPECT_EQ(Work().timeBudget, 10u);
-  EXPECT_EQ(Work().elapsedMicros, 500000u);
-  EXPECT_EQ(Work().elapsedTicks, 480u);
+  EXPECT_EQ(Work().time_budget, 10u);
+  EXPECT_EQ(Work().elapsed_micros, 500000u);
+  EXPECT_EQ(Work().elapsed_ticks, 480u);
   EXPECT_EQ(RunFrames(100), kSmfEnded);
   EXPECT_EQ(gFrame, 36u);
   EXPECT_EQ(SequencerRun(work_, 0), kSmfEnded);

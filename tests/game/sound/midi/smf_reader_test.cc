@@ -109,13 +109,13 @@ TEST_F(SmfReaderTest, ParseLaysOutTheWorkRecordAtTheFirstEvents) {
   EXPECT_EQ(rex::Load<uint32_t>(work_size_), 76u);
   ASSERT_EQ(Parse(file), kSmfOk);
   EXPECT_EQ(Work().format, 0u);
-  EXPECT_EQ(Work().trackCount, 1u);
+  EXPECT_EQ(Work().track_count, 1u);
   EXPECT_EQ(Work().division, 480u);
   EXPECT_EQ(Work().user, 0x1234u);
   EXPECT_EQ(Work().data, file.address());
   EXPECT_EQ(Work().tempo, kSmfStartTempo);
   EXPECT_EQ(Work().tracks, work_.address() + 60);
-  EXPECT_EQ(TrackEntry(0).ticksToNext, 0u);
+  EXPECT_EQ(TrackEntry(0).ticks_to_next, 0u);
   EXPECT_EQ(TrackEntry(0).next, file.address() + 23);
   EXPECT_EQ(TrackEntry(0).end, file.address() + 26);
   EXPECT_EQ(SmfClose(work_), kSmfOk);
@@ -125,7 +125,7 @@ TEST_F(SmfReaderTest, ParseLaysOutTheWorkRecordAtTheFirstEvents) {
 TEST_F(SmfReaderTest, TracksWithoutAWholeFirstDeltaAreEndedOrRefused) {
   GuestBytes empty(Header(0, 1) + Track({}));
   ASSERT_EQ(Parse(empty), kSmfOk);
-  EXPECT_EQ(TrackEntry(0).ticksToNext, kSmfTrackEnded);
+  EXPECT_EQ(TrackEntry(0).ticks_to_next, kSmfTrackEnded);
   EXPECT_EQ(TrackEntry(0).next, 0u);
 
   for (const Bytes& delta : {Bytes{0x81}, Bytes{0x81, 0x80, 0x80, 0x80, 0x00}}) {
@@ -151,11 +151,11 @@ TEST_F(SmfReaderTest, ReadsFilesMidoWrites) {
   ASSERT_EQ(Validate(file), kSmfOk);
   ASSERT_EQ(Parse(file), kSmfOk);
   EXPECT_EQ(Work().format, 1u);
-  EXPECT_EQ(Work().trackCount, 3u);
+  EXPECT_EQ(Work().track_count, 3u);
   EXPECT_EQ(Work().division, 96u);
-  EXPECT_EQ(TrackEntry(0).ticksToNext, 0u);
-  EXPECT_EQ(TrackEntry(1).ticksToNext, 200u);
-  EXPECT_EQ(TrackEntry(2).ticksToNext, 20000u);
+  EXPECT_EQ(TrackEntry(0).ticks_to_next, 0u);
+  EXPECT_EQ(TrackEntry(1).ticks_to_next, 200u);
+  EXPECT_EQ(TrackEntry(2).ticks_to_next, 20000u);
   EXPECT_EQ(TrackEntry(2).end, file.address() + file.size());
 }
 

@@ -37,7 +37,7 @@ uint32_t RecordingCreateSourceVoice(uint32_t /*engine*/, uint32_t out, uint32_t 
   for (uint32_t i = 0; i < list.count; ++i) {
     const auto& send = *rex::GuestPtr<audio::Xa2SendDescriptor>(list.sends + i * sizeof(audio::Xa2SendDescriptor));
     values.push_back(send.flags);
-    values.push_back(send.outputVoice);
+    values.push_back(send.output_voice);
   }
   engine.Record({"create", 0, 0, values});
   if (static_cast<int32_t>(engine.create_result) < 0) return engine.create_result;
@@ -47,14 +47,14 @@ uint32_t RecordingCreateSourceVoice(uint32_t /*engine*/, uint32_t out, uint32_t 
 
 uint32_t RecordingSubmit(uint32_t voice, uint32_t buffer, uint32_t wma) {
   const auto& b = *rex::GuestPtr<audio::Xa2Buffer>(buffer);
-  std::vector<double> values = {static_cast<double>(b.flags),      static_cast<double>(b.audioBytes),
-                                static_cast<double>(b.audioData),  static_cast<double>(b.playBegin),
-                                static_cast<double>(b.playLength), static_cast<double>(b.loopBegin),
-                                static_cast<double>(b.loopLength), static_cast<double>(b.loopCount)};
+  std::vector<double> values = {static_cast<double>(b.flags),       static_cast<double>(b.audio_bytes),
+                                static_cast<double>(b.audio_data),  static_cast<double>(b.play_begin),
+                                static_cast<double>(b.play_length), static_cast<double>(b.loop_begin),
+                                static_cast<double>(b.loop_length), static_cast<double>(b.loop_count)};
   if (wma != 0) {
     const auto& packets = *rex::GuestPtr<audio::Xa2BufferWma>(wma);
-    values.push_back(packets.cumulativeBytes);
-    values.push_back(packets.packetCount);
+    values.push_back(packets.cumulative_bytes);
+    values.push_back(packets.packet_count);
   }
   Record("submit", voice, 0, values);
   return RecordingEngine::Current().submit_result;
@@ -92,8 +92,9 @@ uint32_t RecordingSetMatrix(uint32_t voice, uint32_t destination, uint32_t sourc
 
 uint32_t RecordingSetFilter(uint32_t voice, uint32_t destination, uint32_t parameters, uint32_t /*operation_set*/) {
   const auto& filter = *rex::GuestPtr<audio::Xa2FilterParameters>(parameters);
-  Record("filter", voice, destination,
-         {static_cast<double>(filter.type), static_cast<float>(filter.frequency), static_cast<float>(filter.oneOverQ)});
+  Record(
+      "filter", voice, destination,
+      {static_cast<double>(filter.type), static_cast<float>(filter.frequency), static_cast<float>(filter.one_over_q)});
   return audio::kXa2Ok;
 }
 
@@ -153,8 +154,8 @@ RecordingEngine::RecordingEngine() {
   state_ = sdk::crt::calloc(1, sizeof(SoundLibState));
   SoundLibState& s = state();
   s.engine = engine_record_.address();
-  s.masteringVoice = others_.address();
-  for (uint32_t bus = 0; bus < kSoundEffectBusLimit; ++bus) s.submixVoices[bus] = others_.address() + 4 + 4 * bus;
+  s.mastering_voice = others_.address();
+  for (uint32_t bus = 0; bus < kSoundEffectBusLimit; ++bus) s.submix_voices[bus] = others_.address() + 4 + 4 * bus;
   const uint32_t resources = state_ + offsetof(SoundLibState, resources);
   SoundLibResourcesInit(resources);
   rex::GuestLocal<rex::be<uint32_t>> owner;
@@ -177,9 +178,9 @@ RecordingEngine::~RecordingEngine() {
 
 SoundLibState& RecordingEngine::state() const { return *rex::GuestPtr<SoundLibState>(state_); }
 
-uint32_t RecordingEngine::mastering() const { return state().masteringVoice; }
+uint32_t RecordingEngine::mastering() const { return state().mastering_voice; }
 
-uint32_t RecordingEngine::submix(uint32_t bus) const { return state().submixVoices[bus]; }
+uint32_t RecordingEngine::submix(uint32_t bus) const { return state().submix_voices[bus]; }
 
 uint32_t RecordingEngine::voice(uint32_t index) const {
   return rex::GuestAddressOf(&state().resources.voices.voices[index]);

@@ -33,12 +33,12 @@ BankFormat PcmFormat(uint16_t channels, uint32_t rate) {
 BankFormat Xma2Format(uint16_t channels, uint32_t rate, uint32_t loop_begin, uint32_t loop_length) {
   sdk::audio::Xa2Xma2Extension extension{};
   extension.streams = 1;
-  extension.channelMask = channels == 1 ? 0x4u : 0x3u;
-  extension.bytesPerBlock = kWaveAlignment;
-  extension.loopBegin = loop_begin;
-  extension.loopLength = loop_length;
-  extension.encoderVersion = 4;
-  extension.blockCount = 1;
+  extension.channel_mask = channels == 1 ? 0x4u : 0x3u;
+  extension.bytes_per_block = kWaveAlignment;
+  extension.loop_begin = loop_begin;
+  extension.loop_length = loop_length;
+  extension.encoder_version = 4;
+  extension.block_count = 1;
   BankFormat format{{sdk::audio::kWaveFormatXma2, channels, rate, rate * 2u * channels, kWaveAlignment, 16,
                      static_cast<uint16_t>(sizeof(extension))},
                     std::vector<uint8_t>(sizeof(extension))};
@@ -52,14 +52,14 @@ BankFormat WmaFormat(uint16_t channels, uint32_t rate, uint16_t block) {
 
 SoundElement PlainElement() {
   SoundElement element{};
-  element.nextEntry = -1;
-  element.basePanC = 1.0f;
-  element.filterA = 1.0f;
-  element.filterB = 1.0f;
-  element.effectBus = -1;
+  element.next_entry = -1;
+  element.base_pan_c = 1.0f;
+  element.filter_a = 1.0f;
+  element.filter_b = 1.0f;
+  element.effect_bus = -1;
   element.priority = 10;
   element.probability = 100;
-  element.pitchScale = -1.0f;
+  element.pitch_scale = -1.0f;
   return element;
 }
 
@@ -116,32 +116,32 @@ std::vector<uint8_t> SoundBankBuilder::Build() const {
 
   SoundLibBankHeader header{};
   header.marker = marker_;
-  header.versionMajor = major_;
-  header.versionMinor = minor_;
+  header.version_major = major_;
+  header.version_minor = minor_;
   header.param = param_;
-  header.soundCount = static_cast<int32_t>(count);
-  header.sampleOffset = sample_offset;
-  header.sampleTotal = sample_total_.value_or(sample_end);
-  header.entryTableOffset = kEntryTableOffset;
+  header.sound_count = static_cast<int32_t>(count);
+  header.sample_offset = sample_offset;
+  header.sample_total = sample_total_.value_or(sample_end);
+  header.entry_table_offset = kEntryTableOffset;
   Put(bytes, 0, header);
   for (uint32_t i = 0; i < count; ++i) {
     const BankSound& sound = sounds_[i];
     Put(bytes, kEntryTableOffset + 4 * i, rex::be<uint32_t>(entry_offsets[i]));
     SoundLibSoundEntry entry{};
-    entry.waveKind = sound.wave_kind;
-    entry.variationFlags = sound.variation_flags;
-    entry.dataLength = static_cast<uint32_t>(sound.data.size());
-    entry.dataOffset = data_offsets[i];
-    entry.formatMarker = sound.format ? 1 : 0;
-    entry.regionA = sound.region_a;
-    entry.regionB = sound.region_b;
-    entry.chainLength = sound.chain_length;
+    entry.wave_kind = sound.wave_kind;
+    entry.variation_flags = sound.variation_flags;
+    entry.data_length = static_cast<uint32_t>(sound.data.size());
+    entry.data_offset = data_offsets[i];
+    entry.format_marker = sound.format ? 1 : 0;
+    entry.region_a = sound.region_a;
+    entry.region_b = sound.region_b;
+    entry.chain_length = sound.chain_length;
     entry.element = sound.element;
     Put(bytes, entry_offsets[i], entry);
     if (sound.format) {
       const uint32_t format_at = entry_offsets[i] + sizeof(SoundLibSoundEntry);
       sdk::audio::Xa2WaveFormat format = sound.format->format;
-      format.extraSize = static_cast<uint16_t>(sound.format->extra.size());
+      format.extra_size = static_cast<uint16_t>(sound.format->extra.size());
       Put(bytes, format_at, format);
       std::copy(sound.format->extra.begin(), sound.format->extra.end(),
                 bytes.begin() + format_at + sizeof(sdk::audio::Xa2WaveFormat));

@@ -29,9 +29,9 @@ std::vector<uint8_t> SoundSettingsBuilder::Build() const {
   };
   SoundLibConfigData head{};
   head.marker = marker;
-  head.versionMajor = version_major;
-  head.versionMinor = version_minor;
-  head.generalOffset = static_cast<uint32_t>(bytes.size());
+  head.version_major = version_major;
+  head.version_minor = version_minor;
+  head.general_offset = static_cast<uint32_t>(bytes.size());
   Append(bytes, &general, 1);
   head.tables[kSoundTableCategories] = place(static_cast<uint32_t>(categories.size()));
   Append(bytes, categories.data(), categories.size());
