@@ -13,7 +13,6 @@
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/script/draw_objects/draw_object_commands.h"
-#include "game/script/draw_objects/model_view_create.h"
 #include "game/script/engine/script_context.h"
 #include "game/script/engine/script_records.h"
 #include "game/script/engine/script_stack.h"

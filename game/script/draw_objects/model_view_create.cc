@@ -6,7 +6,6 @@
 #include "game/script/event/event_objects.h"
 #include "game/script/event/model_views.h"
 #include "game/script/resources/empty_slot.h"
-#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
 namespace {
@@ -41,9 +40,3 @@ uint32_t EventObjPlainViewCreate(uint32_t work, uint32_t thread) {
   return ModelViewCreate(ModelViewKind::kPlain, kPlainViewMethods, work, thread);
 }
 REX_FUNC_AT(EventObjPlainViewCreate, 0x821523E8);
-
-bool IsModelViewCreate(uint32_t hook) {
-  return hook == rex::GuestAddressOfFunction<&EventObjInstanceViewCreate>() ||
-         hook == rex::GuestAddressOfFunction<&EventObjTrackedViewCreate>() ||
-         hook == rex::GuestAddressOfFunction<&EventObjPlainViewCreate>();
-}

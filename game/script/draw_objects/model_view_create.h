@@ -13,7 +13,3 @@
 uint32_t EventObjInstanceViewCreate(uint32_t work, uint32_t thread);
 uint32_t EventObjTrackedViewCreate(uint32_t work, uint32_t thread);
 uint32_t EventObjPlainViewCreate(uint32_t work, uint32_t thread);
-
-// Whether a post hook is one of the three create functions (whose model view
-// the interpreter task's end unbinds).
-bool IsModelViewCreate(uint32_t hook);

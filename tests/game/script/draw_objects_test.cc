@@ -255,7 +255,23 @@ TEST_F(DrawObjectsTest, CommandsReplaceTheHookAndOffClearsOnlyItsOwnButAlwaysIts
 }
 
 TEST_F(DrawObjectsTest, AnEndingThreadUnbindsTheViewOfItsModelViewHookOnly) {
+  struct Case {
+    Command command;
+    std::vector<int32_t> on;
+    int32_t m;
+  };
   const EventModel model("m");
+  const Case views[] = {
+      {EventCmdInstanceViewSet, {0, 1, 3}, 3}, {EventCmdTrackedViewSet, {1, 4}, 4}, {EventCmdPlainViewSet, {1, 5}, 5}};
+  for (const Case& c : views) {
+    Load(c.m, model);
+    const uint32_t work = Spawn();
+    Run(c.command, work, c.on);
+    ASSERT_NE(View(c.m).model_slot, 0u) << c.m;
+    TaskKill(work - kScriptTaskWorkOffset);
+    EXPECT_EQ(View(c.m).model_slot, 0u) << "the view of model slot " << c.m;
+  }
+
   Load(4, model);
   Load(5, model);
   const uint32_t other = Spawn();
