@@ -8,14 +8,13 @@
 #include "game/render/work/system_work.h"
 #include "game/script/event/event_objects.h"
 #include "game/script/event_views.h"
+#include "game/script/radial/radial_line_set.h"
 #include "game/script/resources/slot_tables.h"
+#include "game/script/screen/stage_effects.h"
 #include "game/services/loader/loader.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
-
-REX_GLOBAL_AT(EventStageFxFlags, gEventStageFxFlags, 0x82400374);
-REX_GLOBAL_AT(RadialLineSetStorage, gRadialLineSets, 0x82400B90);
 
 namespace {
 

@@ -7,12 +7,4 @@
 
 #include <cstdint>
 
-#include "game/script/radial/radial_line_set.h"
-#include "rex/memory/guest_globals.h"
-
-// One byte per context: set while the context's stage effects own the
-// primitives of the system work block's primitive group.
-using EventStageFxFlags = uint8_t[2];
-REX_DECLARE_GLOBAL(EventStageFxFlags, gEventStageFxFlags);
-
 void EventObjectsLoad(int32_t slot);

@@ -17,6 +17,8 @@
 #include "sdk/crt/math_functions.h"
 #include "sdk/crt/runtime.h"
 
+REX_GLOBAL_AT(RadialLineSetStorage, gRadialLineSets, 0x82400B90);
+
 namespace {
 
 using qvr1::gf::Fma;

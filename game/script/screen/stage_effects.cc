@@ -3,10 +3,11 @@
 #include "game/scene/flow/scene_modules.h"
 #include "game/script/commands/command_arguments.h"
 #include "game/script/engine/constants.h"
-#include "game/script/event/event_data_reset.h"
 #include "game/script/screen/screen_objects.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
+
+REX_GLOBAL_AT(EventStageFxFlags, gEventStageFxFlags, 0x82400374);
 
 namespace {
 

@@ -24,7 +24,6 @@
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_context.h"
 #include "game/script/engine/script_stack.h"
-#include "game/script/event/event_data_reset.h"
 #include "game/script/event/event_object_delete.h"
 #include "game/script/event/event_objects.h"
 #include "game/script/event_views.h"
