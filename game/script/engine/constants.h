@@ -142,7 +142,7 @@ inline constexpr ScriptOpcode kScriptOpcodes[] = {
 inline constexpr uint32_t kScriptOpRowsAddress = 0x82309F18;
 
 // The event objects' base method table in the game image, which a deleted
-// object is left with (the kinds' tables are in draw_objects/constants.h).
+// object is left with (the kinds' tables are in model_views/constants.h).
 inline constexpr uint32_t kEventObjectBaseMethodsAddress = 0x82024DA4;
 
 // Single-precision constants of the game image the pictures read: the

@@ -1,7 +1,7 @@
 #include "game/script/screen/stage_effects.h"
 
 #include "game/scene/flow/scene_modules.h"
-#include "game/script/commands/command_arguments.h"
+#include "game/script/command_helpers/command_arguments.h"
 #include "game/script/engine/constants.h"
 #include "game/script/screen/screen_objects.h"
 #include "rex/cpu/guest_call.h"
