@@ -6,8 +6,15 @@ may link only such areas.
 A test file belongs to the area whose folder its own folder mirrors
 (tests/game/render/... to game/render); a test header's includes count for
 every test that includes it. tests/app runs the whole program and may use
-every area. Prints one line per fault, naming the file, and fails when there
-is any.
+every area.
+
+An area whose sub-folders are ordered in tiers (tools/area_tiers.txt) also
+keeps that inner order: a file of one of its sub-folders may include headers
+of its own tier and of the tiers before it only, and every sub-folder of the
+area needs a tier. Files at the area's root, tests and benchmarks may use
+every tier.
+
+Prints one line per fault, naming the file, and fails when there is any.
 
 Usage: check_layers.py --root <source tree> --links <build>/generated/links.txt
 """
@@ -20,6 +27,7 @@ SOURCE_FOLDERS = ("rex", "sdk", "media", "game", "src")
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]+"([^"]+)"', re.M)
 SUFFIXES = (".h", ".cc", ".inc")
 WHOLE_PROGRAM_TESTS = "tests/app"
+TIERS_TABLE = "tools/area_tiers.txt"
 
 
 class Layers:
@@ -50,6 +58,49 @@ class Layers:
         return self.top if area == "<whole program>" else self.rank[area]
 
 
+class Tiers:
+    """The inner order of the areas that declare one: each line of the table
+    names an area's folder and the sub-folders of one tier, lowest first."""
+
+    def __init__(self, root, layers, faults):
+        self.tier = {}  # area folder -> {sub-folder: tier number from 1}
+        table = root / TIERS_TABLE
+        if not table.is_file():
+            return
+        folders = set(layers.folder.values())
+        for number, raw in enumerate(table.read_text(encoding="utf-8").splitlines(), 1):
+            words = raw.split("#", 1)[0].split()
+            if not words:
+                continue
+            where = f"{TIERS_TABLE}:{number}"
+            area, subs = words[0], words[1:]
+            if area not in folders:
+                faults.append(f"{where}: {area} is no area folder of tools/areas.txt")
+                continue
+            if not subs:
+                faults.append(f"{where}: a tier of {area} names no sub-folder")
+            tiers = self.tier.setdefault(area, {})
+            rank = max(tiers.values(), default=0) + 1
+            for sub in subs:
+                if sub in tiers:
+                    faults.append(f"{where}: {area}/{sub} already has tier {tiers[sub]}")
+                elif not (root / area / sub).is_dir():
+                    faults.append(f"{where}: {area}/{sub} is no folder")
+                else:
+                    tiers[sub] = rank
+
+    def place(self, layers, area, path):
+        """(area folder, sub-folder) of a file below a sub-folder of an area with
+        tiers, else None."""
+        if area is None or area == "<whole program>":
+            return None
+        folder = layers.folder[area]
+        if folder not in self.tier or not path.startswith(folder + "/"):
+            return None
+        parts = path[len(folder) + 1:].split("/")
+        return (folder, parts[0]) if len(parts) > 1 else None
+
+
 def includes_of(root, path, cache):
     if path not in cache:
         file = root / path
@@ -58,7 +109,7 @@ def includes_of(root, path, cache):
     return cache[path]
 
 
-def check_includes(root, layers, faults):
+def check_includes(root, layers, tiers, faults):
     cache = {}
     files = [p for folder in SOURCE_FOLDERS + ("tests", "bench")
              for p in sorted((root / folder).rglob("*")) if p.suffix in SUFFIXES]
@@ -69,6 +120,10 @@ def check_includes(root, layers, faults):
             if path.split("/")[0] in SOURCE_FOLDERS:
                 faults.append(f"{path}: no area of tools/areas.txt holds its folder")
             continue
+        place = tiers.place(layers, own, path)
+        if place is not None and place[1] not in tiers.tier[place[0]]:
+            faults.append(f"{path}: no tier of {place[0]} in {TIERS_TABLE} holds its folder {place[1]}")
+            place = None
         # A file's own includes, and those of the test headers it reaches.
         seen = set()
         pending = [(path, line, target) for line, target in includes_of(root, path, cache)]
@@ -88,6 +143,18 @@ def check_includes(root, layers, faults):
                 where = f"{path}:{line}" if via == path else path
                 faults.append(f"{where}: includes {target} of area {area}, which comes after {own} "
                               f"in tools/areas.txt{through}")
+            elif place is not None and area == own and via == path:
+                check_tier(tiers, place, tiers.place(layers, area, target), f"{path}:{line}", target, faults)
+
+
+def check_tier(tiers, place, target_place, where, target, faults):
+    """A fault when the target's sub-folder has a later tier of the same area."""
+    folder, sub = place
+    order = tiers.tier[folder]
+    if target_place is None or target_place[1] not in order or order[target_place[1]] <= order[sub]:
+        return
+    faults.append(f"{where}: includes {target} of {folder}/{target_place[1]} (tier {order[target_place[1]]}), "
+                  f"which comes after {folder}/{sub} (tier {order[sub]}) in {TIERS_TABLE}")
 
 
 def check_links(layers, links_path, faults):
@@ -125,7 +192,8 @@ def main():
     args = parser.parse_args()
     layers = Layers(args.root / "tools" / "areas.txt")
     faults = []
-    check_includes(args.root, layers, faults)
+    tiers = Tiers(args.root, layers, faults)
+    check_includes(args.root, layers, tiers, faults)
     check_links(layers, args.links, faults)
     for fault in sorted(set(faults)):
         print(fault)

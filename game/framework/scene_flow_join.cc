@@ -2,7 +2,7 @@
 
 #include "game/battle/scene_join.h"
 #include "game/frontend/scene_join.h"
-#include "game/script/scene_join.h"
+#include "game/script/flow/scene_join.h"
 #include "game/ui/scene_join.h"
 
 void SceneFlowJoin() {

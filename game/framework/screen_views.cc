@@ -6,7 +6,7 @@
 #include "game/render/view/render_settings.h"
 #include "game/scene/flow/state/flow_init.h"
 #include "game/scene/scene_a_views.h"
-#include "game/script/event_views.h"
+#include "game/script/event_objects/event_views.h"
 #include "game/ui/hub_views.h"
 #include "game/ui/options_views.h"
 

@@ -6,12 +6,11 @@
 
 #include "game/script/audio/constants.h"
 #include "game/script/camera/constants.h"
-#include "game/script/draw_objects/constants.h"
 #include "game/script/engine/constants.h"
 #include "game/script/filter/screen_filter.h"
+#include "game/script/model_views/constants.h"
 #include "game/script/radial/radial_lines.h"
 #include "game/script/screen/constants.h"
-#include "game/script/trail/constants.h"
 
 namespace qvr1::testing {
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The layer check: includes and links that go up the order of tools/areas.txt fail, naming the file."""
+"""The layer check: includes and links that go up the order of tools/areas.txt, or the tiers of an
+area in tools/area_tiers.txt, fail, naming the file."""
 import pathlib
 import subprocess
 import sys
@@ -11,14 +12,19 @@ AREAS = """core    game/core    0x90300000
 render  game/render  0x90500000
 doubles tests/game/render/doubles 0x9E000000
 """
+TIERS = """game/render  engine
+game/render  draw shapes
+"""
 
 
 class LayerCheck(unittest.TestCase):
-    def check(self, files, links=""):
+    def check(self, files, links="", tiers=None):
         with tempfile.TemporaryDirectory() as folder:
             root = pathlib.Path(folder)
             (root / "tools").mkdir()
             (root / "tools" / "areas.txt").write_text(AREAS)
+            if tiers is not None:
+                (root / "tools" / "area_tiers.txt").write_text(tiers)
             for path, text in files.items():
                 (root / path).parent.mkdir(parents=True, exist_ok=True)
                 (root / path).write_text(text)
@@ -52,6 +58,39 @@ class LayerCheck(unittest.TestCase):
         for name, files, links, message in cases:
             with self.subTest(name):
                 result = self.check(files, links)
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn(message, result.stdout)
+
+
+    # An area with tiers: engine below draw and shapes, which may include each other.
+    TIERED = {
+        "game/render/engine/core.h": "#pragma once\n",
+        "game/render/draw/draw.cc": '#include "game/render/engine/core.h"\n#include "game/render/shapes/quad.h"\n',
+        "game/render/shapes/quad.h": '#include "game/render/draw/draw.h"\n#include "game/core/math.h"\n',
+        "game/render/render_join.cc": '#include "game/render/draw/draw.h"\n',
+        "tests/game/render/engine/core_test.cc": '#include "game/render/draw/draw.h"\n',
+    }
+
+    def test_includes_down_or_across_the_tiers_of_an_area_pass(self):
+        result = self.check(self.TIERED, tiers=TIERS)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+    def test_an_include_up_the_tiers_of_an_area_fails_naming_the_file(self):
+        cases = [
+            ("engine includes a later tier", {"game/render/engine/core.cc": 'int a;\n#include "game/render/draw/draw.h"\n'},
+             TIERS, "game/render/engine/core.cc:2: includes game/render/draw/draw.h of game/render/draw (tier 2), "
+                    "which comes after game/render/engine (tier 1)"),
+            ("sub-folder without a tier", {"game/render/stage/smoke.cc": ""}, TIERS,
+             "game/render/stage/smoke.cc: no tier of game/render"),
+            ("tier of no area", {}, TIERS + "game/stage  engine\n", "tools/area_tiers.txt:3: game/stage is no area"),
+            ("sub-folder in two tiers", {}, TIERS + "game/render  engine\n",
+             "tools/area_tiers.txt:3: game/render/engine already has tier 1"),
+            ("tier of a missing folder", {}, TIERS + "game/render  view\n",
+             "tools/area_tiers.txt:3: game/render/view is no folder"),
+        ]
+        for name, files, tiers, message in cases:
+            with self.subTest(name):
+                result = self.check({**self.TIERED, **files}, tiers=tiers)
                 self.assertNotEqual(result.returncode, 0)
                 self.assertIn(message, result.stdout)
 

@@ -6,7 +6,7 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/script/audio/constants.h"
 #include "game/script/audio/stream_commands.h"
-#include "game/script/commands/command_arguments.h"
+#include "game/script/command_helpers/command_arguments.h"
 #include "game/script/engine/constants.h"
 #include "game/sound/stream_channels.h"
 #include "media/player/player_handle.h"

@@ -1,9 +1,9 @@
 #include "game/script/camera/camera_commands.h"
 
 #include "game/script/camera/camera_tables.h"
-#include "game/script/commands/command_arguments.h"
+#include "game/script/command_helpers/command_arguments.h"
 #include "game/script/engine/constants.h"
-#include "game/script/event_views.h"
+#include "game/script/event_objects/event_views.h"
 #include "rex/cpu/registration.h"
 
 namespace {

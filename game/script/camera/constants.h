@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/script/draw_objects/constants.h"
+#include "game/script/model_views/constants.h"
 
 inline constexpr uint32_t kCameraTrackObjectMethods = 0x82024DF8;
 inline constexpr uint32_t kCameraLightObjectMethods = 0x82024E00;

@@ -6,9 +6,9 @@
 #include "game/render/state/draw_state.h"
 #include "game/script/camera/camera_tables.h"
 #include "game/script/camera/constants.h"
-#include "game/script/commands/command_arguments.h"
+#include "game/script/command_helpers/command_arguments.h"
 #include "game/script/engine/constants.h"
-#include "game/script/event/model_views.h"
+#include "game/script/model_views/model_views.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 

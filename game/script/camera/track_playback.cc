@@ -5,10 +5,10 @@
 #include "game/model/light/light_clips.h"
 #include "game/script/camera/camera_tables.h"
 #include "game/script/camera/constants.h"
-#include "game/script/commands/command_arguments.h"
+#include "game/script/clock/time_cursor.h"
+#include "game/script/command_helpers/command_arguments.h"
 #include "game/script/engine/constants.h"
-#include "game/script/event/event_objects.h"
-#include "game/script/held/time_cursor.h"
+#include "game/script/event_objects/event_objects.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 

@@ -34,6 +34,14 @@ inline constexpr uint32_t kScriptTaskClassContext0 = 0x800000;  // shifted right
 inline constexpr int32_t kScriptDefaultPriority = 0x8000;       // plus 256 per slot
 inline constexpr uint32_t kScriptTaskNameAddress = 0x82024D98;
 
+// The create functions of the three model views (instance, tracked, plain):
+// an interpreter task whose post hook is one of them unbinds its model view
+// when it ends, through EventModelViewClear(views, context, index) on the
+// event model views.
+inline constexpr uint32_t kModelViewCreateAddresses[] = {0x82151B60, 0x82152078, 0x821523E8};
+inline constexpr uint32_t kEventModelViewClearAddress = 0x82156F00;
+inline constexpr uint32_t kEventModelViewsAddress = 0x8230A2B0;
+
 // Result codes of handlers, commands and hooks (low byte of the result word).
 inline constexpr uint32_t kScriptContinue = 1;
 inline constexpr uint32_t kScriptWaitRestart = 2;
@@ -134,7 +142,7 @@ inline constexpr ScriptOpcode kScriptOpcodes[] = {
 inline constexpr uint32_t kScriptOpRowsAddress = 0x82309F18;
 
 // The event objects' base method table in the game image, which a deleted
-// object is left with (the kinds' tables are in draw_objects/constants.h).
+// object is left with (the kinds' tables are in model_views/constants.h).
 inline constexpr uint32_t kEventObjectBaseMethodsAddress = 0x82024DA4;
 
 // Single-precision constants of the game image the pictures read: the

@@ -1,13 +1,13 @@
 #include "game/script/engine/script_context.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "game/core/tasks/task_manager.h"
-#include "game/script/draw_objects/model_view_create.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/interpreter.h"
 #include "game/script/engine/script_records.h"
-#include "game/script/event/model_views.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
@@ -108,8 +108,10 @@ REX_FUNC_AT(ScriptContextBind, 0x8214AE18);
 void ScriptTaskExit(uint32_t task) {
   ScriptTaskWork& work = ScriptWorkAt(task + kScriptTaskWorkOffset);
   ScriptContext& context = ScriptContextAt(work.context);
-  if (IsModelViewCreate(work.post_hook))
-    EventModelViewClear(gEventModelViews.address(), work.context, work.object_slot);
+  if (IsModelViewCreate(work.post_hook)) {
+    rex::GuestCall(kEventModelViewClearAddress, kEventModelViewsAddress, static_cast<uint32_t>(work.context),
+                   static_cast<int32_t>(work.object_slot));
+  }
   if (const uint32_t hook = context.thread_exit_hook; hook != 0) rex::GuestCall(hook, task);
   const int32_t count = context.thread_count - 1;
   context.thread_count = count;
@@ -121,6 +123,10 @@ void ScriptTaskExit(uint32_t task) {
   }
 }
 REX_FUNC_AT(ScriptTaskExit, 0x8214B0A0);
+
+bool IsModelViewCreate(uint32_t hook) {
+  return std::ranges::find(kModelViewCreateAddresses, hook) != std::end(kModelViewCreateAddresses);
+}
 
 uint32_t ScriptTaskSpawn(uint32_t context_address, uint32_t pc, int32_t priority_offset) {
   ScriptContext& context = ScriptContextAt(context_address);

@@ -25,8 +25,11 @@ void ScriptContextSetEndHook(int32_t slot, uint32_t value);    // (new task's wo
 void ScriptContextSetParam60(int32_t slot, uint32_t value);    // thread-exit hook (task)
 // Binds the bank: the code base, the end of the script's data range and the owner.
 void ScriptContextBind(int32_t slot, uint32_t bank, uint32_t length, int32_t owner);
-// Exit function of every interpreter task: gives its thread index back.
+// Exit function of every interpreter task: unbinds the model view of a
+// model-view post hook and gives its thread index back.
 void ScriptTaskExit(uint32_t task);
+// Whether a post hook is one of the model views' create functions.
+bool IsModelViewCreate(uint32_t hook);
 // A new interpreter thread of the context at pc; 0 (logged) when the context
 // already holds 128 threads or no task record is free.
 uint32_t ScriptTaskSpawn(uint32_t context, uint32_t pc, int32_t priority_offset);

@@ -16,7 +16,7 @@
 #include "game/render/work/system_work_address.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_records.h"
-#include "game/script/event/event_objects.h"
+#include "game/script/event_objects/event_objects.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "game/core/steps/step_watch.h"
-#include "game/script/commands/command_arguments.h"
-#include "game/script/commands/script_load_queue.h"
+#include "game/script/command_helpers/command_arguments.h"
+#include "game/script/command_helpers/script_load_queue.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_records.h"
 #include "game/script/loading/load_waits.h"

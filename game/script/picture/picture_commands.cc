@@ -3,7 +3,7 @@
 #include <bit>
 
 #include "game/core/constants.h"
-#include "game/script/commands/command_arguments.h"
+#include "game/script/command_helpers/command_arguments.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_stack.h"
 #include "game/script/picture/picture_images.h"

@@ -6,7 +6,7 @@
 #include "game/render/batch/prim_vertex.h"
 #include "game/render/state/draw_state.h"
 #include "game/script/engine/constants.h"
-#include "game/script/event/event_objects.h"
+#include "game/script/event_objects/event_objects.h"
 #include "game/script/picture/picture_images.h"
 #include "game/script/picture/picture_records.h"
 #include "rex/cpu/guest_stack.h"

@@ -2,9 +2,9 @@
 
 #include "game/core/math/guest_float.h"
 #include "game/core/math/vec4.h"
-#include "game/script/commands/command_arguments.h"
+#include "game/script/clock/time_cursor.h"
+#include "game/script/command_helpers/command_arguments.h"
 #include "game/script/engine/constants.h"
-#include "game/script/held/time_cursor.h"
 #include "game/script/picture/picture_images.h"
 #include "game/script/picture/picture_records.h"
 #include "rex/cpu/guest_call.h"

@@ -6,9 +6,9 @@
 #include "game/core/math/vec4.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
-#include "game/script/commands/command_arguments.h"
+#include "game/script/command_helpers/command_arguments.h"
 #include "game/script/engine/constants.h"
-#include "game/script/event/event_objects.h"
+#include "game/script/event_objects/event_objects.h"
 #include "game/script/radial/radial_line_set.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -16,6 +16,8 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/math_functions.h"
 #include "sdk/crt/runtime.h"
+
+REX_GLOBAL_AT(RadialLineSetStorage, gRadialLineSets, 0x82400B90);
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/state/flow_words.h"
 #include "game/script/engine/script_context.h"
-#include "game/script/event/model_views.h"
+#include "game/script/model_views/model_views.h"
 #include "game/script/scenes/scene_bank.h"
 #include "game/script/scenes/scene_hooks.h"
 #include "game/script/scenes/scene_tables.h"

@@ -5,7 +5,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/script/engine/script_records.h"
-#include "game/script/event/event_data_reset.h"
+#include "game/script/scenes/event_data_reset.h"
 #include "game/services/loader/loader.h"
 #include "game/sound/sound_commands.h"
 #include "game/sound/stream_channels.h"

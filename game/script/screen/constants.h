@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/script/draw_objects/constants.h"  // DrawObjectMethodTable
+#include "game/script/model_views/constants.h"  // DrawObjectMethodTable
 
 inline constexpr uint32_t kScreenCopyMethods = 0x82024E18;
 inline constexpr uint32_t kScreenCopyFadeMethods = 0x82024E20;

@@ -2,7 +2,7 @@
 
 #include "game/core/math/guest_float.h"
 #include "game/render/view/view_frustum_queries.h"
-#include "game/script/commands/command_arguments.h"
+#include "game/script/command_helpers/command_arguments.h"
 #include "game/script/engine/constants.h"
 #include "game/script/screen/screen_objects.h"
 #include "rex/cpu/guest_call.h"

@@ -1,6 +1,6 @@
 #include "game/script/screen/screen_objects.h"
 
-#include "game/script/event/event_objects.h"
+#include "game/script/event_objects/event_objects.h"
 
 ScriptTaskWork& ScreenObjectWork(uint32_t object) { return ScriptWorkAt(rex::GuestPtr<EventObject>(object)->work); }
 

@@ -1,12 +1,13 @@
 #include "game/script/screen/stage_effects.h"
 
 #include "game/scene/flow/dispatch/scene_modules.h"
-#include "game/script/commands/command_arguments.h"
+#include "game/script/command_helpers/command_arguments.h"
 #include "game/script/engine/constants.h"
-#include "game/script/event/event_data_reset.h"
 #include "game/script/screen/screen_objects.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
+
+REX_GLOBAL_AT(EventStageFxFlags, gEventStageFxFlags, 0x82400374);
 
 namespace {
 

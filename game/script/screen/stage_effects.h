@@ -8,6 +8,13 @@
 
 #include <cstdint>
 
+#include "rex/memory/guest_globals.h"
+
+// One byte per context: set while the context's stage effects own the
+// primitives of the system work block's primitive group.
+using EventStageFxFlags = uint8_t[2];
+REX_DECLARE_GLOBAL(EventStageFxFlags, gEventStageFxFlags);
+
 // Word 0 stage number: requests its effect data and installs
 // EventHookStageEffectWait as pre hook B. Result 3: always one frame at least.
 uint32_t EventCmdStageEffectLoad(uint32_t work, uint32_t thread);

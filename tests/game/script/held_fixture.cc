@@ -1,8 +1,8 @@
 #include "tests/game/script/held_fixture.h"
 
 #include "game/core/motion/motion_binding.h"
+#include "game/script/clock/time_cursor.h"
 #include "game/script/engine/script_stack.h"
-#include "game/script/held/time_cursor.h"
 #include "rex/cpu/guest_call.h"
 #include "sdk/crt/allocation.h"
 

@@ -1,5 +1,0 @@
-#include "game/script/event_views.h"
-
-#include "rex/cpu/registration.h"
-
-REX_GLOBAL_AT(ViewParams, gEventViewParams, 0x8230A250);

@@ -1,0 +1,157 @@
+// The pad vibration, port and file commands: the vibration request built from
+// the stack words and the calling context's data slot, the port and release
+// services handed their word, and the file request: held requests closed
+// before they are replaced, a loader refusal not kept as a request, and paths
+// that are not terminated inside the script's data or would leave the game data refused.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include "game/script/engine/script_context.h"
+#include "game/script/engine/script_stack.h"
+#include "game/script/loading/port_file_commands.h"
+#include "game/script/resources/slot_tables.h"
+#include "game/services/input/vibration.h"
+#include "game/services/loader/loader_records.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/memory/guest_access.h"
+#include "tests/game/script/script_fixture.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/step_recorder.h"
+
+namespace {
+
+using qvr1::testing::Gives;
+using qvr1::testing::StepRecorder;
+using qvr1::testing::Steps;
+
+constexpr uint32_t kDataBytes = 128;
+constexpr uint32_t kNewRequest = 0x1234;
+
+class PortFileCommandsTest : public qvr1::testing::ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    data_.emplace();
+    recorder_.otherwise = qvr1::testing::kSkip;
+    ScriptContextAlloc(-1);
+    slot_ = ScriptContextAlloc(-1);  // context 1, so that context 0's tables show what must not be read
+    work_ = ScriptTaskSpawn(ScriptContextAddress(slot_), 0, 0) + kScriptTaskWorkOffset;
+    thread_ = ScriptWorkAt(work_).thread;
+    ScriptThread& thread = ScriptThreadAt(thread_);
+    thread.v[kRegDataStart] = Data();
+    thread.data_end = Data() + kDataBytes;
+  }
+  void TearDown() override {
+    data_.reset();
+    ScriptTest::TearDown();
+  }
+  uint32_t Data() const { return data_->address(); }
+  // Runs the command with the words pushed so that the first is word 0.
+  void Run(uint32_t (*command)(uint32_t, uint32_t), std::initializer_list<int32_t> words) {
+    ScriptThread& thread = ScriptThreadAt(thread_);
+    for (auto word = std::rbegin(words); word != std::rend(words); ++word)
+      ScriptPushWord(thread, static_cast<uint32_t>(*word));
+    recorder_.heard.clear();
+    EXPECT_EQ(command(work_, thread_), 1u);
+    for (size_t i = 0; i < words.size(); ++i) ScriptPopWord(thread);
+  }
+  void PutPath(uint32_t offset, const std::string& path) {
+    std::memcpy(rex::GuestPtr<char>(Data() + offset), path.c_str(), path.size() + 1);
+  }
+  rex::be<uint32_t>& WorkWord(uint32_t offset) { return *rex::GuestPtr<rex::be<uint32_t>>(work_ + offset); }
+  uint32_t FirstArgument(const char* step) { return std::get<uint32_t>(recorder_.ArgumentsOf(step).front()); }
+
+  StepRecorder recorder_;
+  StepWatchScope watch_{recorder_};
+  std::optional<rex::GuestLocal<char[kDataBytes]>> data_;  // the script's own data
+  int32_t slot_ = 0;
+  uint32_t work_ = 0;
+  uint32_t thread_ = 0;
+};
+
+TEST_F(PortFileCommandsTest, PadVibrateBuildsTheRequestFromTheWordsAndTheContextsDataSlot) {
+  (*gEventDataSlots)[slot_][2].data = 0x40001000;
+  (*gEventDataSlots)[0][2].data = 0x99;
+  VibrationRequest seen{};
+  recorder_.stand_ins["VibrationRequestAdd"] = [&](qvr1::testing::StepArguments arguments) {
+    seen = *rex::GuestPtr<VibrationRequest>(std::get<uint32_t>(arguments[0]));
+    return std::optional<StepValue>(0u);
+  };
+  struct Case {
+    int32_t duration;
+    int32_t repeat;
+  };
+  for (const Case c : {Case{-1, kVibrationRepeatDefault}, Case{30, 29}}) {
+    Run(EventCmdPadVibrate, {c.duration, 5, 2, 3});
+    EXPECT_EQ(recorder_.Names(), Steps{"VibrationRequestAdd"});
+    EXPECT_EQ(seen.repeat, c.repeat) << "duration word " << c.duration;
+    EXPECT_EQ(seen.bank.address(), 0x40001000u);
+    EXPECT_EQ(seen.player, 3u);
+    EXPECT_EQ(seen.program_index, 5u);
+    EXPECT_EQ(seen.key, 0);
+    EXPECT_EQ(seen.hold, 0u);
+    EXPECT_EQ(seen.step, 1.0f);
+  }
+  qvr1::testing::LogCapture log;
+  Run(EventCmdPadVibrate, {-1, 0, 4, 0});
+  EXPECT_EQ(recorder_.Names(), Steps{}) << "a data slot outside the table is refused";
+  EXPECT_TRUE(qvr1::testing::LogHas(log, "data slot 4 does not exist"));
+}
+
+TEST_F(PortFileCommandsTest, PortResetAndDataReleaseHandTheirWordToTheService) {
+  Run(EventCmdPortReset, {static_cast<int32_t>(kPortAllPlayers)});
+  EXPECT_EQ(FirstArgument("PortReset"), kPortAllPlayers);
+  Run(EventCmdDataRelease, {0x5000});
+  EXPECT_EQ(FirstArgument("LoaderReleaseData"), 0x5000u);
+  Run(EventCmdDataRelease, {0});
+  EXPECT_EQ(recorder_.Names(), Steps{}) << "a 0 word (a script start that found no context) is no handle";
+}
+
+TEST_F(PortFileCommandsTest, FileRequestClosesHeldRequestsAndKeepsTheNewOne) {
+  PutPath(0x40, "event\\next.bin");
+  recorder_.stand_ins["LoaderRequestByName"] = Gives(kNewRequest);
+  WorkWord(24) = 0x700;
+  WorkWord(28) = 0x800;
+  Run(EventCmdFileRequest, {0x40});
+  EXPECT_EQ(recorder_.Names(), (Steps{"LoaderClose", "LoaderClose", "LoaderRequestByName"}));
+  EXPECT_EQ(std::get<uint32_t>(recorder_.heard[0].arguments[0]), 0x700u);
+  EXPECT_EQ(std::get<uint32_t>(recorder_.heard[1].arguments[0]), 0x800u);
+  const auto request = recorder_.ArgumentsOf("LoaderRequestByName");
+  EXPECT_EQ(std::get<uint32_t>(request[0]), Data() + 0x40);
+  EXPECT_EQ(std::get<int32_t>(request[2]), 1);
+  EXPECT_EQ(WorkWord(24), 0u);
+  EXPECT_EQ(WorkWord(28), kNewRequest);
+
+  recorder_.stand_ins["LoaderRequestByName"] = Gives(kLoaderNoRecord);
+  Run(EventCmdFileRequest, {0x40});
+  EXPECT_EQ(FirstArgument("LoaderClose"), kNewRequest);
+  EXPECT_EQ(WorkWord(28), 0u) << "a refusal of the loader is not kept as a request";
+}
+
+TEST_F(PortFileCommandsTest, FileRequestRefusesPathsThatLeaveTheGameDataOrTheScriptData) {
+  recorder_.stand_ins["LoaderRequestByName"] = Gives(kNewRequest);
+  for (const char* path : {"..\\outside.bin", "event\\..\\..\\outside.bin", "dvd:\\..\\outside.bin", "\\outside.bin",
+                           "/etc/passwd", "c:\\outside.bin", "hdd:\\outside.bin", ""}) {
+    PutPath(0, path);
+    Run(EventCmdFileRequest, {0});
+    EXPECT_EQ(recorder_.Names(), Steps{}) << path;
+    EXPECT_EQ(WorkWord(28), 0u) << path;
+  }
+  for (const char* path : {"event\\inside.bin", "dvd:\\event\\inside.bin", "event/./inside.bin"}) {
+    PutPath(0, path);
+    Run(EventCmdFileRequest, {0});
+    EXPECT_EQ(recorder_.Names(), Steps{"LoaderRequestByName"}) << path;
+    WorkWord(28) = 0;
+  }
+  std::memset(rex::GuestPtr<char>(Data()), 'a', kDataBytes);
+  for (const int32_t offset : {0, static_cast<int32_t>(kDataBytes), -4}) {
+    Run(EventCmdFileRequest, {offset});
+    EXPECT_EQ(recorder_.Names(), Steps{}) << "a path not terminated inside the script's data, offset " << offset;
+  }
+}
+
+}  // namespace

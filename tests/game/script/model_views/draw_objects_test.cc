@@ -1,0 +1,483 @@
+// The script threads' per-frame draw objects: model views queued by the post
+// hooks of live threads are drawn in one 3D pass and each object runs once and
+// is deleted; the instance view's pose blend; which command installs or clears
+// which hook and which view; the light query at radius 0.0 and above; the
+// draw-flag override of each blend mode; and the single restart of a context
+// whose model view meets an empty slot.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "game/core/math/matrix_stack.h"
+#include "game/core/memory/mem_heap.h"
+#include "game/core/tasks/task_manager.h"
+#include "game/model/data/model_file.h"
+#include "game/model/instance/model_instance.h"
+#include "game/model/light/scene_lights.h"
+#include "game/render/work/system_work.h"
+#include "game/script/command_helpers/empty_slot.h"
+#include "game/script/engine/script_context.h"
+#include "game/script/engine/script_stack.h"
+#include "game/script/event_objects/event_objects.h"
+#include "game/script/model_views/constants.h"
+#include "game/script/model_views/draw_object_commands.h"
+#include "game/script/model_views/model_view_create.h"
+#include "game/script/model_views/model_view_draw.h"
+#include "game/script/model_views/model_view_kinds.h"
+#include "game/script/model_views/model_view_pass.h"
+#include "game/script/model_views/model_views.h"
+#include "game/script/model_views/snapshot_picture_objects.h"
+#include "game/script/resources/slot_tables.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+#include "tests/game/script/command_test_support.h"
+#include "tests/game/script/model_views/event_model.h"
+#include "tests/game/script/script_fixture.h"
+#include "tests/support/guest_region.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/step_recorder.h"
+
+// The method tables of the objects deleted, in order.
+std::vector<uint32_t> gDeleted;
+
+void DrawObjectTestDelete(uint32_t object, uint32_t /*flags*/) {
+  gDeleted.push_back(rex::GuestPtr<EventObject>(object)->methods);
+  MemHeapFree(object);
+}
+REX_FUNC(DrawObjectTestDelete);
+
+namespace {
+
+using qvr1::testing::EventModel;
+using qvr1::testing::HeardStep;
+using qvr1::testing::StepArguments;
+using qvr1::testing::StepRecorder;
+using qvr1::testing::Steps;
+
+using Command = qvr1::testing::ScriptCommand;
+using qvr1::testing::StepText;
+
+constexpr uint32_t kSavedModeWord = 0x1234;
+constexpr int16_t kWaitFrames = 30000;
+
+template <auto Function>
+uint32_t AddressOf() {
+  return rex::GuestAddressOfFunction<Function>();
+}
+
+class DrawObjectsTest : public qvr1::testing::ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    gDeleted.clear();
+    MemHeapConstruct(gGlobalHeap.address());
+    MemGlobalHeapCreate(heap_.address(), kHeapBytes, 0);
+    std::memset(rex::GuestPtr(system_work_.address()), 0, sizeof(SystemWork));
+    *gSystemWork = system_work_.address();
+    // The kinds' deleting destructor belongs to the event objects; this one records the kind.
+    for (const DrawObjectMethodTable& table : kDrawObjectMethodTables) {
+      rex::Store<uint32_t>(table.table, AddressOf<&DrawObjectTestDelete>());
+    }
+    rex::Store<uint32_t>(kPictureObjectMethods, AddressOf<&DrawObjectTestDelete>());
+    MatrixStackInit();
+    EventModelViewsReset(views_);
+    recorder_.otherwise = qvr1::testing::kSkip;
+    recorder_.stand_ins["DrawSwapModeWord"] = qvr1::testing::Gives(kSavedModeWord);
+    recorder_.stand_ins["ViewRender3D"] = [this](StepArguments arguments) -> std::optional<StepValue> {
+      rendered_.push_back(std::get<int32_t>(arguments[1]));
+      return std::monostate{};
+    };
+    const auto next_block = [this](StepArguments) -> std::optional<StepValue> {
+      return StepValue{blocks_.address() + 128 * static_cast<uint32_t>(made_++)};
+    };
+    recorder_.stand_ins["ViewParamBlockCreate"] = next_block;
+    recorder_.stand_ins["ViewParamBlockCreateB"] = next_block;
+
+    slot_ = ScriptContextAlloc(-1);
+    context_ = ScriptContextAddress(slot_);
+    work_ = Spawn();
+  }
+
+  // The work area of one more thread of the context, which only waits (its post hook runs every frame).
+  uint32_t Spawn() {
+    const uint32_t work = ScriptTaskSpawn(context_, 0, 0) + kScriptTaskWorkOffset;
+    ScriptWorkAt(work).wait = kWaitFrames;
+    return work;
+  }
+  static uint32_t ThreadOf(uint32_t work) { return ScriptWorkAt(work).thread; }
+  static uint32_t Run(Command command, uint32_t work, const std::vector<int32_t>& words) {
+    return qvr1::testing::RunCommand(command, work, words);
+  }
+  EventModelSlot& Slot(int32_t m) { return (*gEventModelSlots)[slot_][m]; }
+  EventModelView& View(int32_t m) { return gEventModelViews->entries[slot_ * kEventModelViewsPerContext + m]; }
+  // Slot m holds the model (tracked file, track states and instance).
+  void Load(int32_t m, const EventModel& model) {
+    model.LoadInto(Slot(m));
+    Slot(m).tracked_handle = 0x100 + static_cast<uint32_t>(m);
+  }
+  Steps Heard(const std::vector<std::string>& names) { return qvr1::testing::TakeSteps(recorder_, names); }
+
+  static constexpr uint32_t kHeapBytes = 1 << 20;
+  qvr1::testing::GuestRegion heap_{kHeapBytes};
+  qvr1::testing::GuestRegion system_work_{sizeof(SystemWork)};
+  qvr1::testing::GuestRegion blocks_{0x2000};
+  const uint32_t views_ = gEventModelViews.address();
+  int made_ = 0;
+  std::vector<int32_t> rendered_;
+  StepRecorder recorder_;
+  StepWatchScope watch_{recorder_};
+  int32_t slot_ = 0;
+  uint32_t context_ = 0;
+  uint32_t work_ = 0;
+};
+
+TEST_F(DrawObjectsTest, TheImageTablesNameTheRunMethodsOfTheKinds) {
+  const uint32_t runs[] = {AddressOf<&EventObjSnapshotRun>(), AddressOf<&EventObjInstanceViewDraw>(),
+                           AddressOf<&EventObjTrackedViewDraw>(), AddressOf<&EventObjPlainViewDraw>()};
+  ASSERT_EQ(std::size(kDrawObjectMethodTables), std::size(runs));
+  for (size_t i = 0; i < std::size(runs); ++i) {
+    EXPECT_EQ(kDrawObjectMethodTables[i].run, runs[i]) << std::hex << kDrawObjectMethodTables[i].table;
+    EXPECT_EQ(rex::Load<uint32_t>(kDrawObjectMethodTables[i].table + 4), runs[i]);
+  }
+}
+
+TEST_F(DrawObjectsTest, ModelViewsOfQueuedObjectsDrawInOnePassAndEachObjectRunsOnce) {
+  const EventModel instance_model("inst"), tracked_model("track");
+  Load(1, instance_model);
+  Load(2, tracked_model);
+  qvr1::testing::GuestRegion plain(0x100);
+  const uint32_t root = plain.address() + 0x40;
+  rex::GuestPtr<ModelData>(plain.address())->nodes = root;
+  Slot(3).plain_handle = 0x300;
+  Slot(3).plain_data = plain.address();
+  const uint32_t tracked_work = Spawn(), plain_work = Spawn();
+  Run(EventCmdInstanceViewSet, work_, {0, 1, 1});
+  Run(EventCmdTrackedViewSet, tracked_work, {1, 2});
+  Run(EventCmdPlainViewSet, plain_work, {1, 3});
+  EventModelViewShow(views_, context_, 1, 1);
+  EventModelViewShow(views_, context_, 2, 1);
+  EventModelViewShow(views_, context_, 3, 1);
+  const std::vector<std::string> draws = {"ViewRender3D", "HierDrawA", "HierDrawB", "HierDrawC"};
+  const Steps frame = {"ViewRender3D", "HierDrawC " + StepText(instance_model.instance),
+                       "HierDrawB " + StepText(tracked_model.selection), "HierDrawA " + StepText(root)};
+  const std::vector<uint32_t> deleted = {kInstanceViewMethods, kTrackedViewMethods, kPlainViewMethods};
+
+  for (int n = 1; n <= 2; ++n) {
+    Frames();
+    Steps heard = Heard(draws);
+    ASSERT_EQ(heard.size(), 4u) << "frame " << n;
+    heard[0] = heard[0].substr(0, heard[0].find(' '));
+    EXPECT_EQ(heard, frame) << "one pass, then the objects in the order their threads queued them";
+    EXPECT_EQ(rendered_, std::vector<int32_t>(n, 2)) << "the instance and tracked views share the pass";
+    ASSERT_EQ(gDeleted.size(), 3u * n);
+    EXPECT_EQ(std::vector<uint32_t>(gDeleted.end() - 3, gDeleted.end()), deleted);
+    EXPECT_EQ(gEventObjectList->task, 0u);
+  }
+
+  Run(EventCmdInstanceViewSet, work_, {0, 0, 1});
+  Run(EventCmdTrackedViewSet, tracked_work, {0, 2});
+  Run(EventCmdPlainViewSet, plain_work, {0, 3});
+  Frames();
+  EXPECT_TRUE(Heard(draws).empty()) << "without queued objects there is no pass";
+  EXPECT_EQ(gDeleted.size(), 6u);
+}
+
+TEST_F(DrawObjectsTest, TheInstanceViewBlendsThePoseOnlyInFramesWithAMotionStep) {
+  struct Case {
+    float frames_left;
+    std::vector<uint8_t> stepped;  // the stepped flag of each frame
+    Steps blends;
+  };
+  const EventModel model("inst");
+  Load(1, model);
+  const std::string blend = "MotionBlendPose " + StepText(model.instance) + " 0 ";
+  const Case cases[] = {
+      {0.0f, {1, 1}, {blend + "1", blend + "1"}},
+      {3.0f, {1, 0, 1, 1, 1}, {blend + StepText(1.0f / 3.0f), blend + "0.5", blend + "1", blend + "1"}},
+  };
+  Run(EventCmdInstanceViewSet, work_, {0, 1, 1});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frames_left);
+    Slot(1).blend_frames = c.frames_left;
+    Steps blends;
+    for (const uint8_t stepped : c.stepped) {
+      Slot(1).motion_started = stepped;
+      Frames();
+      EXPECT_EQ(Slot(1).motion_started, 0) << "cleared every frame";
+      for (const std::string& step : Heard({"MotionBlendPose"})) blends.push_back(step);
+    }
+    EXPECT_EQ(blends, c.blends);
+    EXPECT_EQ(Slot(1).blend_frames, 0.0f);
+  }
+}
+
+TEST_F(DrawObjectsTest, CommandsReplaceTheHookAndOffClearsOnlyItsOwnButAlwaysItsView) {
+  const EventModel model("m");
+  Load(2, model);
+  Load(4, model);
+  ScriptTaskWork& work = ScriptWorkAt(work_);
+  EXPECT_EQ(Run(EventCmdInstanceViewSet, work_, {1, 1, 2}), 1u);
+  EXPECT_EQ(work.post_hook, AddressOf<&EventObjInstanceViewCreate>());
+  EXPECT_EQ(work.object_slot, 2);
+  EXPECT_EQ(work.attach, 1);
+  EXPECT_EQ(View(2).model_slot, rex::GuestAddressOf(&Slot(2)));
+  EXPECT_EQ(View(2).kind, kEventViewInstance);
+
+  Run(EventCmdTrackedViewSet, work_, {1, 4});
+  EXPECT_EQ(work.post_hook, AddressOf<&EventObjTrackedViewCreate>()) << "one post hook per thread";
+  EXPECT_EQ(View(4).kind, kEventViewTrackStates);
+  Run(EventCmdInstanceViewSet, work_, {0, 0, 2});
+  EXPECT_EQ(work.post_hook, AddressOf<&EventObjTrackedViewCreate>()) << "another kind's hook stays";
+  EXPECT_EQ(View(2).model_slot, 0u) << "the named view is unbound all the same";
+  EXPECT_NE(View(4).model_slot, 0u);
+
+  Run(EventCmdSlotObjectSet, work_, {1, 40});
+  EXPECT_EQ(work.post_hook, AddressOf<&EventObjSlotCreate>());
+  EXPECT_EQ(work.object_slot, 40);
+  Run(EventCmdTrackedViewSet, work_, {0, 4});
+  EXPECT_EQ(work.post_hook, AddressOf<&EventObjSlotCreate>());
+  EXPECT_EQ(View(4).model_slot, 0u);
+  Run(EventCmdSlotObjectSet, work_, {0, 40});
+  EXPECT_EQ(work.post_hook, 0u);
+  Run(EventCmdSnapshotObjectStart, work_, {});
+  EXPECT_EQ(work.post_hook, AddressOf<&EventObjSnapshotCreate>());
+
+  qvr1::testing::LogCapture log;
+  Run(EventCmdPlainViewSet, work_, {1, 32});
+  EXPECT_TRUE(qvr1::testing::LogHas(log, "model slot 32 does not exist"));
+  EXPECT_EQ(work.post_hook, AddressOf<&EventObjSnapshotCreate>()) << "a slot outside 0..31 starts nothing";
+}
+
+TEST_F(DrawObjectsTest, AnEndingThreadUnbindsTheViewOfItsModelViewHookOnly) {
+  struct Case {
+    Command command;
+    std::vector<int32_t> on;
+    int32_t m;
+  };
+  const EventModel model("m");
+  const Case views[] = {
+      {EventCmdInstanceViewSet, {0, 1, 3}, 3}, {EventCmdTrackedViewSet, {1, 4}, 4}, {EventCmdPlainViewSet, {1, 5}, 5}};
+  for (const Case& c : views) {
+    Load(c.m, model);
+    const uint32_t work = Spawn();
+    Run(c.command, work, c.on);
+    ASSERT_NE(View(c.m).model_slot, 0u) << c.m;
+    TaskKill(work - kScriptTaskWorkOffset);
+    EXPECT_EQ(View(c.m).model_slot, 0u) << "the view of model slot " << c.m;
+  }
+
+  Load(4, model);
+  Load(5, model);
+  const uint32_t other = Spawn();
+  Run(EventCmdTrackedViewSet, work_, {1, 4});
+  Run(EventCmdPlainViewSet, other, {1, 5});
+  Run(EventCmdSlotObjectSet, other, {1, 7});
+  TaskKill(other - kScriptTaskWorkOffset);
+  EXPECT_NE(View(5).model_slot, 0u) << "the picture hook keeps no view";
+  TaskKill(work_ - kScriptTaskWorkOffset);
+  EXPECT_EQ(View(4).model_slot, 0u);
+}
+
+TEST_F(DrawObjectsTest, ARadiusOfZeroSkipsTheLightQueryButStillTurnsTheView) {
+  struct Case {
+    Command command;
+    std::vector<int32_t> on;
+    float radius;
+    Vec4 position;  // of the light query
+  };
+  const EventModel model("m");
+  Load(6, model);
+  qvr1::testing::GuestRegion world(sizeof(Matrix44));
+  Matrix44& root = *rex::GuestPtr<Matrix44>(world.address());
+  root = Matrix44{};
+  root.m[12] = 5.0f, root.m[13] = 6.0f, root.m[14] = 7.0f, root.m[15] = 1.0f;
+  InstanceAt(model.instance).world = world.address();
+  *gVecOrigin = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+  gEventLightSet->direction[0] = Vec4{3.0f, -2.0f, 4.0f, 0.0f};
+  const uint32_t spare_context = ScriptContextAddress(1 - slot_);
+  EventModelViewSetDirection(views_, spare_context, 0, gEventLightSet.address());
+  const Vec4 turned = gEventModelViews->entries[(1 - slot_) * kEventModelViewsPerContext].direction;
+
+  std::vector<std::string> queries;
+  recorder_.stand_ins["SceneLightsEvaluate"] = [&queries](StepArguments arguments) -> std::optional<StepValue> {
+    const LightTarget& query = *rex::GuestPtr<LightTarget>(std::get<uint32_t>(arguments[1]));
+    queries.push_back(fmt::format("{} {} {} {} r{} set {:X} mask {}", float(query.position.x), float(query.position.y),
+                                  float(query.position.z), float(query.position.w), float(query.radius),
+                                  std::get<uint32_t>(arguments[0]), std::get<uint32_t>(arguments[2])));
+    return std::monostate{};
+  };
+  const Case cases[] = {
+      {EventCmdTrackedViewSet, {1, 6}, 0.0f, {}},
+      {EventCmdTrackedViewSet, {1, 6}, 2.5f, {0.0f, 0.0f, 0.0f, 1.0f}},
+      {EventCmdPlainViewSet, {1, 6}, 0.0f, {}},
+      {EventCmdInstanceViewSet, {0, 1, 6}, 0.0f, {}},
+      {EventCmdInstanceViewSet, {0, 1, 6}, 4.0f, {5.0f, 6.0f, 7.0f, 1.0f}},
+  };
+  Slot(6).plain_handle = 0x600;
+  Slot(6).plain_data = world.address();  // any block: its word +20 is the root the draw is given
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.radius);
+    Run(c.command, work_, c.on);
+    Slot(6).light_radius = c.radius;
+    queries.clear();
+    recorder_.heard.clear();
+    Frames();
+    const Steps applied = Heard({"LightSelectMode", "SceneApplyCameraSet"});
+    if (c.radius == 0.0f) {
+      EXPECT_TRUE(queries.empty());
+      EXPECT_TRUE(applied.empty());
+    } else {
+      const std::string query =
+          fmt::format("{} {} {} {} r{} set {:X} mask 0", float(c.position.x), float(c.position.y), float(c.position.z),
+                      float(c.position.w), c.radius, gEventLightSet.address());
+      EXPECT_EQ(queries, std::vector<std::string>(2, query)) << "once in the hook, once in the run method";
+      const Steps pair = {"LightSelectMode 1", "SceneApplyCameraSet " + StepText(gEventLightSet.address())};
+      EXPECT_EQ(applied, (Steps{pair[0], pair[1], pair[0], pair[1]}));
+    }
+    EXPECT_EQ(std::memcmp(&View(6).direction, &turned, sizeof(Vec4)), 0) << "the view turns towards the light set";
+    View(6).direction = Vec4{};
+  }
+}
+
+TEST_F(DrawObjectsTest, EachBlendModeOverridesItsDrawFlagsAroundTheDraw) {
+  struct Case {
+    Command command;
+    int8_t mode;
+    Steps steps;
+  };
+  const EventModel model("m");
+  Load(1, model);
+  Slot(1).plain_handle = 0x100;
+  qvr1::testing::GuestRegion plain(0x40);
+  std::memset(rex::GuestPtr(plain.address()), 0, 0x40);
+  Slot(1).plain_data = plain.address();
+  const std::string colour = "DrawSetGlobalColorVec " + StepText(rex::GuestAddressOf(&Slot(1).colour));
+  const std::string flags = "DrawModifyFlags ";
+  const std::string leave = flags + "0 700 0 0 0", leave_b = flags + "0 800 0 0 0";
+  const std::string draw_b = "HierDrawC " + StepText(model.instance), draw_c = "HierDrawB " + StepText(model.selection),
+                    draw_d = "HierDrawA 0";
+  const Case cases[] = {
+      {EventCmdInstanceViewSet, 0, {draw_b}},
+      {EventCmdInstanceViewSet, 1, {flags + "700 0 0 200 0", flags + "800 0 0 800 0", colour, draw_b, leave, leave_b}},
+      {EventCmdInstanceViewSet, 2, {flags + "700 0 0 300 0", flags + "800 0 0 800 0", colour, draw_b, leave, leave_b}},
+      {EventCmdInstanceViewSet,
+       3,
+       {flags + "700 0 0 300 0", flags + "800 0 0 800 0", flags + "20000000 0 0 20000000 0", "DrawSwapModeWord 0 7000D",
+        colour, draw_b, leave, leave_b, flags + "0 20000000 0 0 0", "DrawSwapModeWord 0 1234"}},
+      {EventCmdInstanceViewSet, 5, {draw_b, leave, leave_b}},
+      {EventCmdTrackedViewSet, 1, {flags + "700 0 0 200 0", colour, draw_c, leave}},
+      {EventCmdTrackedViewSet, 3, {draw_c, leave}},
+      {EventCmdPlainViewSet, 2, {flags + "700 0 0 300 0", colour, draw_d, leave}},
+      {EventCmdPlainViewSet, -1, {draw_d, leave}},
+  };
+  const std::vector<std::string> names = {
+      "DrawModifyFlags", "DrawSetGlobalColorVec", "DrawSwapModeWord", "HierDrawA", "HierDrawB", "HierDrawC"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("mode {} of {}", c.mode,
+                             c.command == EventCmdInstanceViewSet  ? "B"
+                             : c.command == EventCmdTrackedViewSet ? "C"
+                                                                   : "D"));
+    Run(c.command, work_,
+        c.command == EventCmdInstanceViewSet ? std::vector<int32_t>{0, 1, 1} : std::vector<int32_t>{1, 1});
+    Slot(1).blend_mode = c.mode;
+    recorder_.heard.clear();
+    Frames();
+    EXPECT_EQ(Heard(names), c.steps);
+  }
+}
+
+TEST_F(DrawObjectsTest, TheInstanceViewDrawsUnderItsPlacementAdjustWordAndSwitches) {
+  const EventModel model("m");
+  Load(1, model);
+  EventModelSlot& slot = Slot(1);
+  slot.has_placement = 1;
+  slot.adjust = 0.75f;
+  slot.draw_word = 0xABCD;
+  slot.extra_data = 0x4000;
+  slot.data_param = 9;
+  Run(EventCmdInstanceViewSet, work_, {1, 1, 1});
+  const SystemWork& system = SystemWorkAt(system_work_.address());
+  struct During {
+    int32_t depth;
+    float adjust;
+    uint32_t word;
+    uint8_t draw_switch, global_switch;
+  } during{};
+  recorder_.stand_ins["HierDrawC"] = [&](StepArguments) -> std::optional<StepValue> {
+    during = {*gMatrixStackDepth, gRenderStateParams->a, gRenderStateParams->word, system.switches.region_enable_draw,
+              system.switches.region_enable_global};
+    return std::monostate{};
+  };
+  const int32_t depth = *gMatrixStackDepth;
+
+  Frames();
+  EXPECT_EQ(Heard({"HierDrawD", "TaskSetCurrentData", "HierDrawC"}),
+            (Steps{"HierDrawD " + StepText(model.instance), "TaskSetCurrentData 4000 9",
+                   "HierDrawC " + StepText(model.instance)}));
+  EXPECT_EQ(during.depth, depth + 1);
+  EXPECT_EQ(during.adjust, 0.75f);
+  EXPECT_EQ(during.word, 0xABCDu);
+  EXPECT_EQ(during.draw_switch, 1) << "the view is still loading";
+  EXPECT_EQ(during.global_switch, 0);
+  EXPECT_EQ(*gMatrixStackDepth, depth);
+  EXPECT_EQ(gRenderStateParams->a, 0.0f);
+  EXPECT_EQ(system.switches.region_enable_draw, 0);
+
+  EventModelViewShow(views_, context_, 1, 1);
+  Frames();
+  EXPECT_EQ(during.draw_switch, 0);
+  EXPECT_EQ(during.global_switch, 1) << "the view is shown";
+  EXPECT_EQ(system.switches.region_enable_global, 0);
+}
+
+TEST_F(DrawObjectsTest, AModelViewOnAnEmptySlotRestartsTheContextOnce) {
+  Run(EventCmdTrackedViewSet, work_, {1, 8});
+  const uint32_t old_task = work_ - kScriptTaskWorkOffset;
+  Frames();
+  EXPECT_EQ(Heard({"TransitionStartCoverSound"}).size(), 1u);
+  EXPECT_EQ(rex::GuestPtr<TaskRecord>(old_task)->update, kTaskDead);
+  EXPECT_EQ(View(8).model_slot, 0u) << "the ended thread unbinds its view";
+  const uint32_t restarted = TaskOf(slot_, 0);
+  ASSERT_NE(restarted, 0u);
+  EXPECT_EQ(ScriptThreadAt(ScriptWorkAt(restarted + kScriptTaskWorkOffset).thread).v[kRegStartPc],
+            kEmptySlotRestartAddress);
+  EXPECT_EQ(ScriptWorkAt(restarted + kScriptTaskWorkOffset).post_hook, 0u);
+  EXPECT_EQ(gEventObjectList->count, 0);
+
+  Frames(3);
+  EXPECT_TRUE(Heard({"TransitionStartCoverSound"}).empty()) << "the screen is covered once";
+}
+
+TEST_F(DrawObjectsTest, AnEmptySlotMetAsACommandRestartsThroughItsResult) {
+  const uint32_t thread = ThreadOf(work_);
+  EXPECT_EQ(EventObjPlainViewCreate(work_, thread), 5u);
+  EXPECT_EQ(ScriptThreadAt(thread).v[0], kEmptySlotRestartAddress);
+  EXPECT_EQ(ScriptThreadAt(thread).v[1], 0u);
+  EXPECT_EQ(Heard({"TransitionStartCoverSound"}).size(), 1u);
+  EXPECT_EQ(gEventObjectList->count, 0) << "nothing is queued";
+}
+
+TEST_F(DrawObjectsTest, SnapshotAndPictureObjectsQueueEveryFrameWithTheirTables) {
+  const EventModel model("m");
+  Load(0, model);
+  EXPECT_EQ(EventObjSnapshotCreate(work_, ThreadOf(work_)), 0u);
+  EXPECT_EQ(EventObjSlotCreate(work_, ThreadOf(work_)), 1u);
+  ASSERT_EQ(gEventObjectList->count, 2);
+  EXPECT_EQ(rex::GuestPtr<EventObject>(gEventObjectList->entries[0])->methods, kSnapshotObjectMethods);
+  EXPECT_EQ(rex::GuestPtr<EventObject>(gEventObjectList->entries[1])->methods, kPictureObjectMethods);
+  EventObjectListDestroyAll(gEventObjectList.address());
+
+  Run(EventCmdSnapshotObjectStart, work_, {});
+  for (int n = 1; n <= 2; ++n) {
+    Frames();
+    EXPECT_EQ(Heard({"ViewSetTarget"}).size(), 1u) << "the snapshot object gives every frame its pass";
+  }
+}
+
+}  // namespace

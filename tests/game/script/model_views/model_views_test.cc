@@ -1,0 +1,216 @@
+// The event model views and the event scene's 3D pass: the view operations,
+// which views become blocks (loaded, shown, not hidden, at most 32), the name
+// check and the one-time material toggling of a newly bound model, the pass's
+// render values set only around the render, and the material switches by name.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/model/data/model_file.h"
+#include "game/model/instance/model_instance.h"
+#include "game/render/model/model_mesh.h"
+#include "game/script/engine/script_context.h"
+#include "game/script/model_views/model_materials.h"
+#include "game/script/model_views/model_view_pass.h"
+#include "game/script/model_views/model_views.h"
+#include "game/script/resources/slot_tables.h"
+#include "game/ui/view/view_pass.h"
+#include "rex/memory/guest_access.h"
+#include "tests/game/script/model_views/event_model.h"
+#include "tests/game/script/script_fixture.h"
+#include "tests/support/guest_region.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/step_recorder.h"
+
+namespace {
+
+using qvr1::testing::EventModel;
+using qvr1::testing::PutString;
+using qvr1::testing::StepArguments;
+using qvr1::testing::StepRecorder;
+using qvr1::testing::Steps;
+
+// Material names of the image, in the order the toggle tests them.
+constexpr uint32_t kNameAddresses[] = {0x82024EF4, 0x82024EE4, 0x82024ED4, 0x82024EC4,
+                                       0x82024EB4, 0x82024EA4, 0x82024F04};
+constexpr uint32_t kPrefixAddress = 0x82024F14;
+
+std::string NameOf(int n) { return "mat" + std::to_string(n); }  // N1..N7 = "mat1".."mat7"
+
+class ModelViewsTest : public qvr1::testing::ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    for (int n = 0; n < 7; ++n) PutString(kNameAddresses[n], NameOf(n + 1));
+    PutString(kPrefixAddress, "XBAS");
+    rex::Store<float>(0x8201B208, 0.25f);  // the draw parameter's default
+    context_ = ScriptContextAddress(ScriptContextAlloc(-1));
+    EventModelViewsReset(views_);
+    recorder_.otherwise = qvr1::testing::kSkip;
+    recorder_.stand_ins["ViewParamBlockCreate"] = [this](StepArguments) { return NextBlock(); };
+    recorder_.stand_ins["ViewParamBlockCreateB"] = [this](StepArguments) { return NextBlock(); };
+    recorder_.stand_ins["ViewRender3D"] = [this](StepArguments arguments) -> std::optional<StepValue> {
+      rendered_.push_back(std::get<int32_t>(arguments[1]));
+      render_a_during_ = gRenderStateParams->a;
+      return std::monostate{};
+    };
+  }
+  StepValue NextBlock() { return StepValue{blocks_.address() + 128 * static_cast<uint32_t>(made_++)}; }
+  // Binds model slot m of context 0 to view m with the kind.
+  void Bind(int32_t m, const EventModel& model, int32_t kind) {
+    EventModelSlot& slot = (*gEventModelSlots)[0][m];
+    model.LoadInto(slot);
+    EventModelViewSet(views_, context_, m, rex::GuestAddressOf(&slot));
+    EventModelViewSetKind(views_, context_, m, kind);
+  }
+  EventModelView& View(int32_t m) { return gEventModelViews->entries[m]; }
+  Steps Heard() {
+    Steps names = recorder_.Names();
+    recorder_.heard.clear();
+    return names;
+  }
+
+  const uint32_t views_ = gEventModelViews.address();
+  uint32_t context_ = 0;
+  qvr1::testing::GuestRegion blocks_{0x2000};
+  int made_ = 0;
+  std::vector<int32_t> rendered_;
+  float render_a_during_ = -1.0f;
+  StepRecorder recorder_;
+  StepWatchScope watch_{recorder_};
+};
+
+TEST_F(ModelViewsTest, ViewOperationsFollowBindShowHideAndClear) {
+  EventModel model("plain");
+  Bind(4, model, kEventViewTrackStates);
+  EXPECT_EQ(EventModelViewIsLoading(views_, context_, 4), 1);
+  EventModelViewShow(views_, context_, 4, 1);
+  EXPECT_EQ(EventModelViewIsShown(views_, context_, 4), 1);
+  EventModelViewSetHidden(views_, context_, 4, 1);
+  EXPECT_EQ(EventModelViewIsShown(views_, context_, 4), 1) << "the hidden byte does not change the state";
+  EventModelViewShow(views_, context_, 4, 0);
+  EXPECT_EQ(View(4).state, kEventViewHidden);
+  EventModelViewClear(views_, context_, 4);
+  EXPECT_EQ(EventModelViewIsShown(views_, context_, 4), 0);
+  EXPECT_EQ(EventModelViewIsLoading(views_, context_, 4), 0);
+
+  qvr1::testing::LogCapture log;
+  EventModelViewShow(views_, context_, 32, 1);
+  EXPECT_TRUE(qvr1::testing::LogHas(log, "model view 32 does not exist"));
+  EXPECT_EQ(gEventModelViews->entries[32].state, 0) << "the other context's first view is not touched";
+
+  rex::Store<float>(0x820009E8, 0.0f);
+  rex::GuestLocal<Vec4> vector;
+  *vector = Vec4{3.0f, 5.0f, 4.0f, 0.0f};
+  EventModelViewSetDirection(views_, context_, 4, vector.address());
+  EXPECT_FLOAT_EQ(View(4).direction.x, 0.6f);
+  EXPECT_FLOAT_EQ(View(4).direction.z, 0.8f);
+}
+
+TEST_F(ModelViewsTest, PassWithoutDrawableViewsOnlyStoresTheTarget) {
+  EventModel model("plain");
+  Bind(0, model, kEventViewTrackStates);  // bound, never shown
+  Bind(1, model, 2);                      // kind 2 never becomes ready
+  EventModelViewShow(views_, context_, 1, 1);
+  EventModel unnamed("Xname");
+  rex::GuestPtr<ModelFile>(unnamed.file)->name = 0;  // a name word outside guest memory
+  Bind(2, unnamed, kEventViewInstance);
+  gRenderStateParams->a = 7.0f;
+  qvr1::testing::LogCapture log;
+  EventModelViewsDraw(views_);
+  EXPECT_EQ(Heard(), (Steps{"ViewSetTarget", "ViewTargetReset"}));
+  EXPECT_EQ(gRenderStateParams->a, 7.0f);
+  EXPECT_EQ(View(2).state, kEventViewBound);
+  EXPECT_TRUE(qvr1::testing::LogHas(log, "outside guest memory"));
+}
+
+TEST_F(ModelViewsTest, ShownViewsRenderInOnePassWithTheirValuesAndTheViewIsRestored) {
+  EventModel plain("plain"), marked("Xhero"), base("XBASE");
+  Bind(0, plain, kEventViewTrackStates);
+  EventModelViewShow(views_, context_, 0, 1);
+  Bind(1, marked, kEventViewInstance);  // shown by its name, without a show
+  Bind(2, base, kEventViewInstance);    // the image's prefix: stays bound
+  Bind(3, plain, kEventViewTrackStates);
+  EventModelViewShow(views_, context_, 3, 1);
+  EventModelViewSetHidden(views_, context_, 3, 1);
+  gEventModelViews->render_a = 3.0f;
+
+  EventModelViewsDraw(views_);
+  EXPECT_EQ(Heard(),
+            (Steps{"ViewSetTarget", "ViewTargetReset", "ViewParamBlockCreateB", "ViewParamBlockCreate", "ViewRender3D",
+                   "RenderSettingsApplyAndBind", "LightSetApply", "ViewSetMatrix", "ViewSetViewport"}));
+  EXPECT_EQ(rendered_, std::vector<int32_t>{2});
+  EXPECT_EQ(View(1).state, kEventViewShownByName);
+  EXPECT_EQ(View(2).state, kEventViewBound);
+  EXPECT_EQ(rex::GuestPtr<ViewBlock>(blocks_.address() + 128)->attached, 1) << "the instance view's block";
+  EXPECT_EQ(render_a_during_, 3.0f);
+  EXPECT_EQ(gRenderStateParams->a, 0.0f);
+  EXPECT_EQ(*gDrawParamFloat, 0.25f);
+}
+
+TEST_F(ModelViewsTest, AtMostThirtyTwoViewsOfBothContextsEnterThePass) {
+  EventModel model("plain");
+  model.LoadInto((*gEventModelSlots)[0][0]);
+  for (EventModelView& view : gEventModelViews->entries) {
+    view.model_slot = rex::GuestAddressOf(&(*gEventModelSlots)[0][0]);
+    view.state = kEventViewShown;
+    view.name_checked = view.prepared = 1;
+  }
+  qvr1::testing::LogCapture log;
+  EventModelViewsDraw(views_);
+  EXPECT_EQ(rendered_, std::vector<int32_t>{kEventPassBlocks});
+  EXPECT_TRUE(qvr1::testing::LogHas(log, "the 32 past the first 32 are left out"));
+}
+
+TEST_F(ModelViewsTest, MaterialsAreToggledOnceWhenANewlyBoundModelIsFirstReady) {
+  EventModel model("plain");
+  model.materials[0]->region_receive = 1;
+  std::strcpy(model.materials[0]->name, "mat2");  // hidden by name
+  model.materials[1]->part_index = 3;
+  std::strcpy(model.materials[1]->name, "mat7");  // shown by name with type 3
+  Bind(0, model, kEventViewTrackStates);
+  EventModelViewsDraw(views_);
+  EXPECT_EQ(model.materials[0]->region_receive, 0);
+  EXPECT_EQ(model.materials[1]->region_receive, 1);
+  EXPECT_EQ(View(0).prepared, 1);
+
+  model.materials[0]->region_receive = 1;
+  EventModelViewsDraw(views_);
+  EXPECT_EQ(model.materials[0]->region_receive, 1) << "once per binding";
+
+  EventModelViewSet(views_, context_, 0, View(0).model_slot);
+  EventModelViewShow(views_, context_, 0, 1);  // shown before the pass: drawn untoggled
+  EventModelViewsDraw(views_);
+  EXPECT_EQ(model.materials[0]->region_receive, 1);
+
+  EventModelViewSetMaterialsShown(views_, context_, 0, 0x100);
+  for (const ModelSubset* material : model.materials) EXPECT_EQ(material->region_receive, 0);
+}
+
+struct ToggleCase {
+  uint16_t shown;
+  const char* name;
+  uint16_t type;
+  uint16_t expected;
+};
+const ToggleCase kToggleCases[] = {
+    {1, "mat1", 6, 0}, {1, "mat1", 3, 1}, {1, "mat3", 0, 0}, {1, "mat6", 9, 0}, {1, "mat7", 3, 1},
+    {1, "mat", 6, 1},  {0, "mat7", 3, 1}, {0, "mat7", 6, 0}, {0, "mat2", 0, 0},
+};
+
+TEST_F(ModelViewsTest, MaterialToggleFollowsNameAndType) {
+  EventModel model("plain");
+  ModelSubset& material = *model.materials[0];
+  for (const ToggleCase& c : kToggleCases) {
+    SCOPED_TRACE(std::string(c.name) + " shown " + std::to_string(c.shown) + " type " + std::to_string(c.type));
+    material.region_receive = c.shown;
+    material.part_index = c.type;
+    std::strcpy(material.name, c.name);
+    EventMaterialToggle(rex::GuestAddressOf(&material));
+    EXPECT_EQ(material.region_receive, c.expected);
+  }
+}
+
+}  // namespace
