@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "game/core/steps/step_watch.h"
 #include "game/script/commands/command_arguments.h"
 #include "game/script/commands/script_load_queue.h"
 #include "game/script/engine/constants.h"
@@ -61,8 +60,8 @@ uint32_t EventLoadWait(uint32_t work, uint32_t thread, EventLoadKind kind) {
                                 .size = static_cast<uint32_t>(request.totalBytes.Get()),
                                 .work = work});
   request.handle = 0;  // the record now holds the handle's reference
-  QVR1_STEP(LoaderClose, static_cast<uint32_t>(held.pending_request), 0);
-  if (held.second_request != 0) QVR1_STEP(LoaderClose, static_cast<uint32_t>(held.second_request), 0);
+  LoaderClose(held.pending_request, 0);
+  if (held.second_request != 0) LoaderClose(held.second_request, 0);
   held.second_request = 0;
   held.pending_request = 0;
   return kScriptContinue;
