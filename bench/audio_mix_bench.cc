@@ -32,9 +32,9 @@
 #include "sdk/audio/mix/output_pump.h"
 #include "sdk/audio/reverb/reverb_effect.h"
 #include "sdk/audio/xa2_engine.h"
-#include "sdk/audio/xa2_output.h"
 #include "sdk/audio/xa2_voice_records.h"
 #include "sdk/crt/allocation.h"
+#include "sdk/test_seams.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 // libFuzzer target for the event resource package: the input is a loaded
-// package, and the package wait and step distribute it with the loader's and
-// the set-up functions' steps taken over. Every set-up must receive data inside
-// the package, every entry must hold or give back exactly one reference, and a
-// package registered with work list C must leave the registry's release inside
-// guest memory. Host memory outside guest memory is never touched (AddressSanitizer).
+// package in a finished request of the loader's records, and the package wait
+// and step distribute it with the set-up functions' steps taken over. Every
+// set-up must receive data inside the package, the request must be closed,
+// every entry must hold or give back exactly one reference of the package's
+// handle, and a package registered with work list C must leave the registry's
+// release inside guest memory. Host memory outside guest memory is never touched (AddressSanitizer).
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -22,22 +23,16 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "sdk/sys/memory.h"
+#include "tests/game/services/loader_pools.h"
 
 namespace {
 
 constexpr uint32_t kHeapBytes = 4 << 20;
 
-// Takes over the loader and the set-ups, and checks what they are handed.
+// Takes over the set-ups, and checks what they are handed.
 class PackageCheck : public StepWatcher {
  public:
   std::optional<StepValue> Hear(const StepCall& step) override {
-    if (step.name == "LoaderClose") return std::monostate{};
-    if (step.name == "LoaderReleaseData") {
-      LoadedData& loaded = LoadedDataAt(std::get<uint32_t>(step.arguments[0]));
-      if (loaded.count <= 0) __builtin_trap();  // a reference released twice
-      loaded.count = loaded.count - 1;
-      return std::monostate{};
-    }
     const bool motion = step.name == "EventModelMotionSetup" || step.name == "EventModelBindingMotionSetup";
     const uint32_t data = std::get<uint32_t>(step.arguments[motion ? 4 : 3]);
     if (!file->Holds(data, 4)) __builtin_trap();
@@ -57,13 +52,10 @@ struct Harness {
     TaskSystemInit(64, 8);
     ScriptContextsInit();
     work = ScriptTaskSpawn(ScriptContextAddress(ScriptContextAlloc(-1)), 0, 0) + kScriptTaskWorkOffset;
-    request = sdk::crt::calloc(1, sizeof(LoadRequest));
-    handle = sdk::crt::calloc(1, sizeof(LoadedData));
   }
   rex::GuestThreadScope thread;
+  qvr1::testing::LoaderPools loader;
   uint32_t work = 0;
-  uint32_t request = 0;
-  uint32_t handle = 0;
 };
 
 bool ListCHolds(uint32_t value) {
@@ -82,15 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   const std::optional<GuardedPoolFile> file = GuardedPoolFile::FromInput(input, size);
   if (!file) return 0;
   Harness& harness = *GuestFuzzHarness<Harness>();
-  LoadedData& loaded = LoadedDataAt(harness.handle);
-  loaded.count = 1;
-  loaded.data = file->address();
-  loaded.bytes_done = static_cast<int32_t>(size);
-  LoadRequest& request = LoadRequestAt(harness.request);
-  request.state = kLoadDone;
-  request.handle = harness.handle;
+  const uint32_t request = qvr1::testing::LoaderPools::Finished(file->address());
+  const uint32_t handle = LoadRequestAt(request).handle;
+  LoadedDataAt(handle).bytes_done = static_cast<int32_t>(size);
   ScriptTaskWork& work = ScriptWorkAt(harness.work);
-  work.pending_request = harness.request;
+  work.pending_request = request;
   work.second_request = 0;
   work.counter = 0;
   PackageCheck check;
@@ -104,13 +92,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     }
   }
   if (work.pre_hook_b != 0 || work.pending_request != 0) __builtin_trap();
-  const bool kept = request.handle == 0;                       // the package took the request's reference
-  if (kept && loaded.count != check.setups) __builtin_trap();  // one reference per record, none left over
-  if (!kept && check.setups != 0) __builtin_trap();
+  if (qvr1::testing::RequestsTaken() != 0) __builtin_trap();
+  // One reference per record, none left over: a package no record took is freed.
+  const int32_t references = qvr1::testing::HandleReferences(handle);
+  if (references != (check.setups > 0 ? check.setups : -1)) __builtin_trap();
   file->CheckGuard();
   if (ListCHolds(file->address())) {
-    if (loaded.count == 0) __builtin_trap();  // freed data registered
+    if (references <= 0) __builtin_trap();  // freed data registered
     SystemWorkListRelease(SystemWorkBlock(), file->address());
   }
+  LoaderReset(0);  // the records' references go with them
   return 0;
 }

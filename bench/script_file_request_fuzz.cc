@@ -1,7 +1,8 @@
 // libFuzzer target for the path a script's file command reads from its own
 // data: the input is a 4-byte big-endian offset followed by the script's
-// data, and EventCmdFileRequest runs on it. The loader's steps are taken over:
-// a request must name a path that ends inside the data and has no ".." part,
+// data, and EventCmdFileRequest runs on it. The loader's request step is taken
+// over with a finished request of the loader's records (closed by the next
+// input's command): a request must name a path that ends inside the data and has no ".." part,
 // no leading separator and no device other than the game data's. Host memory
 // outside guest memory is never touched (AddressSanitizer).
 #include <cstdint>
@@ -21,11 +22,11 @@
 #include "rex/filesystem/guest_path.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
+#include "tests/game/services/loader_pools.h"
 
 namespace {
 
 constexpr size_t kMaxData = 0x400;
-constexpr uint32_t kFakeRequest = 0x1234;
 
 // Takes over the loader and checks every path it is handed.
 class LoaderCheck : public StepWatcher {
@@ -42,7 +43,7 @@ class LoaderCheck : public StepWatcher {
         !rex::filesystem::SplitRelativePath(text)) {
       __builtin_trap();
     }
-    return StepValue{kFakeRequest};
+    return StepValue{qvr1::testing::LoaderPools::Finished()};
   }
   uint32_t data_start = 0;
   uint32_t data_end = 0;
@@ -56,6 +57,7 @@ struct Harness {
     work = ScriptTaskSpawn(ScriptContextAddress(ScriptContextAlloc(-1)), 0, 0) + kScriptTaskWorkOffset;
   }
   rex::GuestThreadScope thread;
+  qvr1::testing::LoaderPools loader;
   uint32_t data = 0;
   uint32_t work = 0;
   LoaderCheck check;

@@ -24,7 +24,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/guest_runtime.h"
 #include "sdk/audio/xa2_engine.h"
-#include "sdk/audio/xa2_output.h"
+#include "sdk/test_seams.h"
 #include "tests/game/sound/support/sound_bank_builder.h"
 #include "tests/game/sound/support/sound_settings_builder.h"
 

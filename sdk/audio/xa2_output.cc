@@ -1,6 +1,7 @@
 #include "sdk/audio/xa2_output.h"
 
 #include "rex/runtime/runtime.h"
+#include "sdk/test_seams.h"
 
 namespace sdk::audio {
 namespace {

@@ -1,5 +1,5 @@
 // Where the audio engine's mixed frames go: the runtime's audio output, or a
-// replacement that a test sets. Null when there is neither (no runtime, or a
+// replacement that a test sets (sdk/test_seams.h). Null when there is neither (no runtime, or a
 // runtime without sound output); the engine then paces itself by the clock.
 #pragma once
 
@@ -20,8 +20,5 @@ class Xa2OutputUse {
   std::unique_lock<std::mutex> lock_;
   rex::audio::AudioSystem* output_;
 };
-
-// Replaces the runtime's output (null restores it) once no one uses the old one.
-void SetAudioOutputOverride(rex::audio::AudioSystem* output);
 
 }  // namespace sdk::audio

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "sdk/sys/overlapped.h"
 #include "sdk/sys/profile_achievements.h"
 #include "sdk/sys/users.h"
+#include "sdk/test_seams.h"
 
 namespace sdk::sys {
 namespace {

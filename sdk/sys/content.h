@@ -14,7 +14,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 
 #include "rex/base/byte_order.h"
 #include "rex/cpu/ppc_context.h"
@@ -96,7 +95,5 @@ uint32_t SysGetOverlappedExtendedError(uint32_t overlapped);
 
 // Host side: the content folder of a profile; empty when no user data folder is known.
 std::filesystem::path ContentFolder(uint64_t xuid);
-// Host side: the free space the device reports; nullopt: the host's.
-void SetContentFreeSpaceForTesting(std::optional<uint64_t> free_bytes);
 
 }  // namespace sdk::sys

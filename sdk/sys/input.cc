@@ -8,6 +8,7 @@
 #include "rex/input/input_types.h"
 #include "rex/memory/guest_access.h"
 #include "rex/runtime/runtime.h"
+#include "sdk/test_seams.h"
 
 namespace sdk::sys {
 namespace {

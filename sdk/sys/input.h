@@ -5,10 +5,6 @@
 
 #include <cstdint>
 
-namespace rex::input {
-class InputSystem;
-}
-
 namespace sdk::sys {
 
 inline constexpr uint32_t kInputSlots = 4;
@@ -22,9 +18,5 @@ uint32_t SysInputGetState(uint32_t slot, uint32_t state);
 // to the slot's controller; the motors stay still while the "qvr1_rumble"
 // setting is off. Results as for SysInputGetState.
 uint32_t SysInputSetState(uint32_t slot, uint32_t vibration);
-
-// Host side. The input system the calls reach instead of the runtime's; null
-// returns them to the runtime's.
-void SetInputSystemOverride(rex::input::InputSystem* system);
 
 }  // namespace sdk::sys

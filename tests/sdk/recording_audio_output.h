@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "rex/audio/audio_system.h"
-#include "sdk/audio/xa2_output.h"
+#include "sdk/test_seams.h"
 
 namespace qvr1::testing {
 

@@ -10,7 +10,7 @@
 
 #include "rex/input/input_driver.h"
 #include "rex/input/input_system.h"
-#include "sdk/sys/input.h"
+#include "sdk/test_seams.h"
 
 namespace qvr1::testing {
 

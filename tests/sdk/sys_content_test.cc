@@ -16,6 +16,7 @@
 #include "sdk/sys/profile_achievements.h"
 #include "sdk/sys/threads.h"
 #include "sdk/sys/users.h"
+#include "sdk/test_seams.h"
 #include "tests/rex/filesystem/temp_folder.h"
 #include "tests/sdk/guest_text.h"
 #include "tests/support/guest_test.h"

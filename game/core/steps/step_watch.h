@@ -10,9 +10,11 @@
 //   QVR1_STEP_THROUGH(EventSceneReset, word);
 //
 // calls the function at `word` (none while the word is 0). A step starts, runs or stops a system or a
-// platform service; building records, the framework's own globals, heap
-// blocks and reference counts are plain calls. Calls made while a step runs
-// are not steps.
+// platform service. Building records, the framework's own globals, and what a
+// release gives back (heap and pool blocks, loader references and requests,
+// scene lights, the tasks and draw-flag overrides it owns) are plain calls: a
+// test reads their effect from the counts. Calls made while a step runs are
+// not steps.
 //
 // A watcher (none unless a test installs one) hears each step's name and
 // arguments before the step runs and may take the step over, giving its result

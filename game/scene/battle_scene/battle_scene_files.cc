@@ -29,7 +29,7 @@ void BattleSceneReleaseFileData() {
   for (BattleSceneFileEntry& entry : *gBattleSceneFiles) {
     for (auto& handle : entry.handles) {
       if (handle == 0u) continue;
-      QVR1_STEP(LoaderReleaseData, static_cast<uint32_t>(handle));
+      LoaderReleaseData(handle);
       handle = 0u;
     }
   }

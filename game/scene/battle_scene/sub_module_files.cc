@@ -24,17 +24,17 @@ uint32_t SceneFileTake(rex::be<uint32_t>& word) {
   if (handle == 0 || handle == kLoaderHandleWanted) {
     rex::log::Get("scene").error("the battle scene's request 0x{:08X} holds no loaded file; it stays empty", request);
     word = 0u;
-    QVR1_STEP(LoaderClose, request, 0);
+    LoaderClose(request, 0);
     return 0;
   }
   word = handle;
   record.handle = 0u;
-  QVR1_STEP(LoaderClose, request, 0);
+  LoaderClose(request, 0);
   return LoadedDataAt(handle).data;
 }
 
 void SceneFileRelease(rex::be<uint32_t>& word) {
   if (word == 0u) return;
-  QVR1_STEP(LoaderReleaseData, static_cast<uint32_t>(word));
+  LoaderReleaseData(word);
   word = 0u;
 }

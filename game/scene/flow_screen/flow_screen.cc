@@ -2,6 +2,7 @@
 
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
+#include "game/core/tasks/task_manager.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow_screen/flow_screen_parts.h"
 #include "game/services/loader/loader.h"
@@ -20,7 +21,7 @@ void CloseLoads(bool keep_data) {
   for (rex::be<uint32_t>& load : gFlowScreen->loads) {
     if (load == 0) continue;
     if (keep_data) rex::GuestPtr<LoadRequest>(load)->data = 0;
-    QVR1_STEP(LoaderClose, static_cast<uint32_t>(load), 0);
+    LoaderClose(load, 0);
     load = 0;
   }
 }
@@ -29,12 +30,12 @@ void FreeFiles() {
   FlowScreenFiles& files = *gFlowScreen;
   for (rex::be<uint32_t>& block : files.data) {
     if (block == 0) continue;
-    QVR1_STEP(PoolFree, static_cast<uint32_t>(block));
+    PoolFree(block);
     block = 0;
   }
   for (rex::be<uint32_t>& sheet : files.sheets) {
     if (sheet == 0) continue;
-    QVR1_STEP(PoolFree, static_cast<uint32_t>(sheet));
+    PoolFree(sheet);
     sheet = 0;
   }
 }
@@ -64,7 +65,7 @@ void FlowScreenSpawn() {
 }
 
 void FlowScreenRelease() {
-  QVR1_STEP(TaskKillGroup, kFlowScreenGroupBits, kFlowScreenClassBits, 0u);
+  TaskKillGroup(kFlowScreenGroupBits, kFlowScreenClassBits, 0u);
   for (rex::be<uint32_t>& task : gFlowScreen->tasks) task = 0;
   CloseLoads(false);
   FreeFiles();

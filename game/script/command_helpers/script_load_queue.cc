@@ -16,7 +16,7 @@ namespace {
 
 // Closes the request a work word holds and clears the word.
 void CloseHeldRequest(rex::be<uint32_t>& word) {
-  if (word != 0 && word != kLoaderNoRecord) QVR1_STEP(LoaderClose, static_cast<uint32_t>(word), 0);
+  if (word != 0 && word != kLoaderNoRecord) LoaderClose(word, 0);
   word = 0;
 }
 

@@ -43,14 +43,10 @@ void ReleaseWord(rex::be<uint32_t>& word, Release release) {
 }
 
 void Close(rex::be<uint32_t>& request) {
-  ReleaseWord(request, [](uint32_t r) { QVR1_STEP(LoaderClose, r, 0); });
+  ReleaseWord(request, [](uint32_t r) { LoaderClose(r, 0); });
 }
-void Free(rex::be<uint32_t>& buffer) {
-  ReleaseWord(buffer, [](uint32_t b) { QVR1_STEP(PoolFree, b); });
-}
-void Kill(rex::be<uint32_t>& task) {
-  ReleaseWord(task, [](uint32_t t) { QVR1_STEP(TaskKill, t); });
-}
+void Free(rex::be<uint32_t>& buffer) { ReleaseWord(buffer, PoolFree); }
+void Kill(rex::be<uint32_t>& task) { ReleaseWord(task, TaskKill); }
 
 }  // namespace
 
@@ -108,7 +104,7 @@ void EventResourcesRequest() {
 void EventResourcesRelease() {
   EventResources& block = *gEventResources;
   for (auto& request : block.requests) Close(request);
-  ReleaseWord(block.group, [](uint32_t group) { QVR1_STEP(SpriteGroupDestroy, group); });
+  ReleaseWord(block.group, SpriteGroupDestroy);
   for (auto& task : block.tasks) Kill(task);
   for (auto& buffer : block.buffers) Free(buffer);
 }

@@ -61,8 +61,8 @@ uint32_t EventLoadWait(uint32_t work, uint32_t thread, EventLoadKind kind) {
                                 .size = static_cast<uint32_t>(request.total_bytes.Get()),
                                 .work = work});
   request.handle = 0;  // the record now holds the handle's reference
-  QVR1_STEP(LoaderClose, static_cast<uint32_t>(held.pending_request), 0);
-  if (held.second_request != 0) QVR1_STEP(LoaderClose, static_cast<uint32_t>(held.second_request), 0);
+  LoaderClose(held.pending_request, 0);
+  if (held.second_request != 0) LoaderClose(held.second_request, 0);
   held.second_request = 0;
   held.pending_request = 0;
   return kScriptContinue;

@@ -52,7 +52,7 @@ uint32_t EventCmdDataRelease(uint32_t, uint32_t thread) {
     rex::log::Get("script").error("EventCmdDataRelease: the handle word is 0; nothing is released");
     return kScriptContinue;
   }
-  QVR1_STEP(LoaderReleaseData, handle);
+  LoaderReleaseData(handle);
   return kScriptContinue;
 }
 REX_FUNC_AT(EventCmdDataRelease, 0x8214EF30);

@@ -1,6 +1,5 @@
 #include "game/script/model_views/model_view_blend.h"
 
-#include "game/core/steps/step_watch.h"
 #include "game/render/state/draw_state.h"
 #include "rex/memory/guest_access.h"
 
@@ -14,8 +13,8 @@ constexpr uint32_t kMode3Bit = 0x20000000;
 constexpr uint64_t kMode3Qword = 0x44;
 constexpr uint32_t kMode3Word = 0x0007000D;
 
-void Override(uint32_t bits, uint32_t value) { QVR1_STEP(DrawModifyFlags, bits, 0u, 0u, value, 0u); }
-void Release(uint32_t bits) { QVR1_STEP(DrawModifyFlags, 0u, bits, 0u, 0u, 0u); }
+void Override(uint32_t bits, uint32_t value) { DrawModifyFlags(bits, 0u, 0u, value, 0u); }
+void Release(uint32_t bits) { DrawModifyFlags(0u, bits, 0u, 0u, 0u); }
 
 }  // namespace
 
@@ -29,9 +28,9 @@ uint32_t ModelViewBlendEnter(ModelViewKind kind, const EventModelSlot& slot) {
   if (mode == 3) {
     Override(kMode3Bit, kMode3Bit);
     DrawSwapModeQword(0, kMode3Qword);
-    saved = QVR1_STEP(DrawSwapModeWord, 0, kMode3Word);
+    saved = DrawSwapModeWord(0, kMode3Word);
   }
-  QVR1_STEP(DrawSetGlobalColorVec, rex::GuestAddressOf(&slot.colour));
+  DrawSetGlobalColorVec(rex::GuestAddressOf(&slot.colour));
   return saved;
 }
 
@@ -42,5 +41,5 @@ void ModelViewBlendLeave(ModelViewKind kind, int32_t mode, uint32_t saved_mode_w
   Release(kInstanceBit);
   if (mode != 3) return;
   Release(kMode3Bit);
-  QVR1_STEP(DrawSwapModeWord, 0, saved_mode_word);
+  DrawSwapModeWord(0, saved_mode_word);
 }

@@ -5,7 +5,6 @@
 #include <limits>
 #include <optional>
 
-#include "game/core/steps/step_watch.h"
 #include "game/render/resources/pool.h"
 #include "game/render/shapes/proc_mesh.h"
 #include "game/script/command_helpers/command_arguments.h"
@@ -41,7 +40,7 @@ std::optional<int64_t> SizedFaces(int32_t kind, int64_t q) {
 uint32_t EventCmdModelBuildMesh(uint32_t work, uint32_t thread) {
   EventModelSlot* slot = CommandModelSlot(work, CommandWord(thread, 4), kName);
   if (slot == nullptr) return kScriptContinue;
-  if (slot->mesh != 0) QVR1_STEP(PoolFree, static_cast<uint32_t>(slot->mesh));
+  if (slot->mesh != 0) PoolFree(slot->mesh);
   slot->mesh = 0;
   const int32_t kind = CommandWord(thread, 3);
   const int32_t count = CommandWord(thread, 0);
@@ -54,8 +53,7 @@ uint32_t EventCmdModelBuildMesh(uint32_t work, uint32_t thread) {
     return kScriptContinue;
   }
   const int64_t bytes = kHeaderBytes + kFaceBytes * *faces;
-  const uint32_t mesh =
-      QVR1_STEP(PoolAlloc, static_cast<uint32_t>(bytes), 0, kModelMeshSourceAddress, kModelMeshSourceLine);
+  const uint32_t mesh = PoolAlloc(static_cast<uint32_t>(bytes), 0, kModelMeshSourceAddress, kModelMeshSourceLine);
   if (mesh == 0) {
     rex::log::Get("script").error("{}: the memory pool has no block of {} bytes; no mesh is built", kName, bytes);
     return kScriptContinue;

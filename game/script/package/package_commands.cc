@@ -1,6 +1,7 @@
 #include "game/script/package/package_commands.h"
 
 #include "game/core/steps/step_watch.h"
+#include "game/render/work/system_work.h"
 #include "game/render/work/system_work_address.h"
 #include "game/render/work/system_work_lists.h"
 #include "game/script/command_helpers/command_arguments.h"
@@ -55,8 +56,8 @@ uint32_t EventWaitPackage(uint32_t work, uint32_t thread) {
   } else {
     held.package = 0;  // nothing kept: closing the request drops the data
   }
-  QVR1_STEP(LoaderClose, static_cast<uint32_t>(held.pending_request), 0);
-  if (held.second_request != 0) QVR1_STEP(LoaderClose, static_cast<uint32_t>(held.second_request), 0);
+  LoaderClose(held.pending_request, 0);
+  if (held.second_request != 0) LoaderClose(held.second_request, 0);
   held.second_request = 0;
   held.pending_request = 0;
   held.pre_hook_b = rex::GuestAddressOfFunction<&EventPackageStep>();
@@ -86,7 +87,7 @@ uint32_t EventPackageStep(uint32_t work, uint32_t) {
                                      .work = work});
     } else {
       kept = LoadedDataAt(handle).count > 1;
-      QVR1_STEP(LoaderReleaseData, handle);  // the skipped entry's share of the references
+      LoaderReleaseData(handle);  // the skipped entry's share of the references
     }
     held.counter = index + 1;
   }

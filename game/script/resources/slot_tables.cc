@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "game/core/steps/step_watch.h"
 #include "game/model/light/scene_lights.h"
 #include "game/render/resources/pool.h"
 #include "game/services/loader/loader.h"
@@ -20,10 +19,10 @@ REX_GLOBAL(EventSequenceFileTable, gEventSequenceFiles);
 namespace {
 
 void ReleaseHandle(uint32_t handle) {
-  if (handle != 0) QVR1_STEP(LoaderReleaseData, handle);
+  if (handle != 0) LoaderReleaseData(handle);
 }
 void FreeBlock(uint32_t block) {
-  if (block != 0) QVR1_STEP(PoolFree, block);
+  if (block != 0) PoolFree(block);
 }
 template <typename Record>
 Record& Zeroed(Record& record) {
@@ -67,7 +66,7 @@ REX_FUNC_AT(EventCameraSlotRelease, 0x8214F078);
 void EventLightRelease(uint32_t address) {
   EventLightEntry& entry = RecordAt<EventLightEntry>(address);
   ReleaseHandle(entry.handle);
-  if (entry.scene_light != 0) QVR1_STEP(SceneLightFree, static_cast<uint32_t>(entry.scene_light));
+  if (entry.scene_light != 0) SceneLightFree(entry.scene_light);
   Zeroed(entry);
 }
 REX_FUNC_AT(EventLightRelease, 0x8214F0C0);

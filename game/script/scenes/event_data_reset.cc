@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "game/core/steps/step_watch.h"
 #include "game/render/work/prim_group.h"
 #include "game/render/work/system_work.h"
 #include "game/script/event_objects/event_objects.h"
@@ -28,7 +27,7 @@ void ReleaseAll(Record (&records)[N], Release release) {
 }
 
 void ReleaseFileEntry(EventFileEntry& entry) {
-  if (entry.handle != 0) QVR1_STEP(LoaderReleaseData, static_cast<uint32_t>(entry.handle));
+  if (entry.handle != 0) LoaderReleaseData(entry.handle);
 }
 
 }  // namespace
@@ -52,7 +51,7 @@ void EventObjectsLoad(int32_t slot) {
              [](uint32_t address) { ReleaseFileEntry(*rex::GuestPtr<EventFileEntry>(address)); });
   uint8_t& stage_fx = (*gEventStageFxFlags)[slot];
   if (stage_fx != 0) {
-    QVR1_STEP(PrimDestroyAll, SystemWorkBlock() + static_cast<uint32_t>(offsetof(SystemWork, prim_group)));
+    PrimDestroyAll(SystemWorkBlock() + static_cast<uint32_t>(offsetof(SystemWork, prim_group)));
     stage_fx = 0;
   }
   ViewParams& view = *gEventViewParams;

@@ -37,7 +37,7 @@ constexpr int32_t kSceneAfterDemoEvent = 3;
 constexpr int32_t kSceneAfterSelectedEvent = 8;
 
 void ClosePendingRequest() {
-  if (*gEventSceneRequest != 0) QVR1_STEP(LoaderClose, static_cast<uint32_t>(*gEventSceneRequest), 0);
+  if (*gEventSceneRequest != 0) LoaderClose(*gEventSceneRequest, 0);
   *gEventSceneRequest = 0;
 }
 

@@ -1,6 +1,5 @@
 #include "game/script/scenes/scene_bank.h"
 
-#include "game/core/steps/step_watch.h"
 #include "game/script/engine/script_records.h"
 #include "game/script/scenes/bank_start.h"
 #include "game/services/loader/loader.h"
@@ -15,7 +14,7 @@ bool EventSceneBankKeep(int32_t slot, uint32_t request_address) {
     rex::log::Get("script").error(
         "EventSceneLoadTask: the bank of archive id {:#x} ({} bytes) {}; the scene is not started",
         static_cast<int32_t>(request.file_id), static_cast<int32_t>(request.bytes_done), refusal);
-    QVR1_STEP(LoaderClose, request_address, 0);
+    LoaderClose(request_address, 0);
     return false;
   }
   const uint32_t handle = request.handle.address();
@@ -26,12 +25,12 @@ bool EventSceneBankKeep(int32_t slot, uint32_t request_address) {
   (*gEventSceneBanks)[slot] = bank;
   (*gEventSceneBankHandles)[slot] = handle;
   request.handle = 0;  // closing the request keeps the data: the slot holds the reference now
-  QVR1_STEP(LoaderClose, request_address, 0);
+  LoaderClose(request_address, 0);
   return true;
 }
 
 void EventSceneBankRelease(int32_t slot) {
-  if (const uint32_t handle = (*gEventSceneBankHandles)[slot]; handle != 0) QVR1_STEP(LoaderReleaseData, handle);
+  if (const uint32_t handle = (*gEventSceneBankHandles)[slot]; handle != 0) LoaderReleaseData(handle);
   (*gEventSceneBankHandles)[slot] = 0;
   (*gEventSceneBanks)[slot] = 0;
 }

@@ -20,7 +20,7 @@ constexpr uint32_t kBankVolume = 1;
 constexpr uint32_t kStreamVolume = 2;
 
 void CloseOwnedRequest(rex::be<uint32_t>& word) {
-  if (word != 0) QVR1_STEP(LoaderClose, static_cast<uint32_t>(word), 0);
+  if (word != 0) LoaderClose(word, 0);
   word = 0;
 }
 

@@ -1,6 +1,5 @@
 #include "game/script/scenes/script_start_wait.h"
 
-#include "game/core/steps/step_watch.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_context.h"
 #include "game/script/engine/script_records.h"
@@ -59,7 +58,7 @@ uint32_t EventWaitScriptStart(uint32_t work_address, uint32_t thread_address) {
     thread.v[0] = handle;
     request.handle = 0;  // closing the request keeps the data: the script holds the reference through v0
   }
-  QVR1_STEP(LoaderClose, request_address, 0);
+  LoaderClose(request_address, 0);
   work.pending_request = 0;  // closed: the thread's exit and the next file request must not close it again
   return kScriptContinue;
 }

@@ -2,7 +2,6 @@
 
 #include "game/core/data/run_once.h"
 #include "game/core/motion/motion_binding.h"
-#include "game/core/steps/step_watch.h"
 #include "game/model/data/binding_check.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"
@@ -35,7 +34,7 @@ constexpr AdjustRule kAdjustRules[] = {
 };
 
 void ReleaseHandle(uint32_t handle) {
-  if (handle != 0) QVR1_STEP(LoaderReleaseData, handle);
+  if (handle != 0) LoaderReleaseData(handle);
 }
 // Drops the slot's other kind of model file.
 void DropModelFile(rex::be<uint32_t>& handle, rex::be<uint32_t>& data) {
@@ -44,7 +43,7 @@ void DropModelFile(rex::be<uint32_t>& handle, rex::be<uint32_t>& data) {
   data = 0;
 }
 void FreeBlock(rex::be<uint32_t>& block) {
-  if (block != 0) QVR1_STEP(PoolFree, static_cast<uint32_t>(block));
+  if (block != 0) PoolFree(block);
   block = 0;
 }
 

@@ -24,7 +24,7 @@ constexpr uint32_t kPictureDrawFlags = 0x40000124;
 constexpr uint64_t kPictureStateB = 0x44;
 
 void DropReference(uint32_t handle) {
-  if (handle != 0) QVR1_STEP(LoaderReleaseData, handle);
+  if (handle != 0) LoaderReleaseData(handle);
 }
 
 // Record s of context c (entry s + skip of the context's part of the table),
@@ -113,9 +113,9 @@ void EventLightSetup(int32_t c, int32_t n, uint32_t handle, uint32_t data) {
   if (entry == nullptr) return;
   const uint32_t old_light = entry->scene_light;
   Replace(entry->handle, entry->track, handle, data);
-  if (old_light != 0) QVR1_STEP(SceneLightFree, old_light);
+  if (old_light != 0) SceneLightFree(old_light);
   QVR1_STEP(RunOnce, data);
-  entry->scene_light = QVR1_STEP(SceneLightAlloc);
+  entry->scene_light = SceneLightAlloc();
   RestartTrack(*entry);
 }
 REX_FUNC_AT(EventLightSetup, 0x8214F8B8);

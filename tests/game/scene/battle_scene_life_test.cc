@@ -29,9 +29,6 @@ class BattleSceneLifeTest : public qvr1::testing::SceneTest {
     SceneTest::SetUp();
     request_ = Block(sizeof(LoadRequest));
     recorder_.stand_ins["LoaderRequest"] = [this](StepArguments) -> std::optional<StepValue> { return request_; };
-    recorder_.stand_ins["LoaderReleaseData"] = [](StepArguments) -> std::optional<StepValue> {
-      return std::monostate{};
-    };
     // The battle set-up's step makes the sound-bank task.
     recorder_.stand_ins["BattleSceneStep"] = [](StepArguments) -> std::optional<StepValue> {
       BattleSceneCreateTask(rex::GuestAddressOfFunction<&BattleSceneSoundBankTask>(), kBattleSceneLoaderPriority,

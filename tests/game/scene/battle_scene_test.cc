@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -14,28 +15,28 @@
 #include "game/scene/battle_scene/constants.h"
 #include "game/scene/flow/records/game_state.h"
 #include "tests/game/scene/scene_fixture.h"
+#include "tests/game/services/loader_pools.h"
 #include "tests/support/log_capture.h"
 
 namespace {
 
+using qvr1::testing::HandleReferences;
+using qvr1::testing::LoaderPools;
 using qvr1::testing::StepArguments;
 
 class BattleSceneTest : public qvr1::testing::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
+    loader_.emplace();
     recorder_.stand_ins["LoaderRequest"] = [this](StepArguments arguments) -> std::optional<StepValue> {
       requested_.push_back(std::get<int32_t>(arguments[0]));
       return uint32_t{0x1000} + static_cast<uint32_t>(requested_.size());
     };
-    recorder_.stand_ins["LoaderReleaseData"] = [this](StepArguments arguments) -> std::optional<StepValue> {
-      released_.push_back(std::get<uint32_t>(arguments[0]));
-      return std::monostate{};
-    };
   }
 
   std::vector<int32_t> requested_;
-  std::vector<uint32_t> released_;
+  std::optional<LoaderPools> loader_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
 };
@@ -53,10 +54,11 @@ TEST_F(BattleSceneTest, AResetUnloadsTheModuleAndTakesThePlayerAndTheVibrationSe
       {1, 0xFF, 1, -1},    // the setting is sign-extended
       {0x10001, 2, 1, 2},  // the player is the parameter's low 16 bits
   };
+  const uint32_t handle = LoaderPools::Handle(1);
   for (const ResetCase& c : cases) {
     std::memset(static_cast<void*>(gBattleSceneWork.get()), 0x5A, sizeof(BattleSceneWork));
     *gBattleSceneActive = gBattleSceneWork.address();
-    (*gBattleSceneFiles)[2].handles[1] = 0x1234u;
+    (*gBattleSceneFiles)[2].handles[1] = handle;
     gGameState->screen_param = c.screen_param;
     gGameState->settings.pad_maps[c.player][1] = c.vibration_byte;
     BattleSceneReset();
@@ -71,7 +73,7 @@ TEST_F(BattleSceneTest, AResetUnloadsTheModuleAndTakesThePlayerAndTheVibrationSe
     EXPECT_EQ(work.interface_record.time_display, 0);
     EXPECT_EQ((*gBattleSceneFiles)[2].handles[1], 0u) << "the handles are cleared, not released";
   }
-  EXPECT_TRUE(released_.empty());
+  EXPECT_EQ(HandleReferences(handle), 1);
 }
 
 TEST_F(BattleSceneTest, APlayerWithoutAPadMapReadsAsVibrationOffAndIsLogged) {
@@ -103,11 +105,13 @@ TEST_F(BattleSceneTest, TheFilesAreRequestedInTableOrderAndTheLastThirdColumnReq
 
 TEST_F(BattleSceneTest, ReleasingFreesEachHeldHandleOnceAndClearsIt) {
   BattleSceneReset();
-  (*gBattleSceneFiles)[0].handles[2] = 0x2000u;
-  (*gBattleSceneFiles)[3].handles[0] = 0x3000u;
+  const uint32_t first = LoaderPools::Handle(2), second = LoaderPools::Handle(1);
+  (*gBattleSceneFiles)[0].handles[2] = first;
+  (*gBattleSceneFiles)[3].handles[0] = second;
   BattleSceneReleaseFileData();
   BattleSceneReleaseFileData();
-  EXPECT_EQ(released_, (std::vector<uint32_t>{0x2000u, 0x3000u}));
+  EXPECT_EQ(HandleReferences(first), 1) << "released once";
+  EXPECT_EQ(HandleReferences(second), -1);
   for (const BattleSceneFileEntry& entry : *gBattleSceneFiles) {
     for (const auto& handle : entry.handles) EXPECT_EQ(handle, 0u);
   }

@@ -23,6 +23,7 @@
 #include "rex/cpu/guest_call.h"
 #include "sdk/crt/allocation.h"
 #include "tests/game/scene/scene_fixture.h"
+#include "tests/game/services/loader_pools.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -30,6 +31,8 @@ namespace {
 using qvr1::testing::Gives;
 using qvr1::testing::HeardStep;
 using qvr1::testing::kSkip;
+using qvr1::testing::LoaderPools;
+using qvr1::testing::RequestsTaken;
 using qvr1::testing::StepArguments;
 using qvr1::testing::StepRecorder;
 using qvr1::testing::Steps;
@@ -386,22 +389,39 @@ TEST_F(FlowScreenStepsTest, ThePromptQueuesItsTextureCentredOnItsPlacement) {
 }
 
 TEST_F(FlowScreenStepsTest, LoadAndReleaseSkipEmptyWordsAndARefusedRequestIsKeptAsNone) {
-  int32_t next = 0x1000;
+  LoaderPools loader;
+  const int32_t blocks = gPoolState->live_blocks;
   recorder_.stand_ins["LoaderRequest"] = [&](StepArguments arguments) {
     // The fourth file cannot be requested.
     if (std::get<int32_t>(arguments[0]) == 2371) return StepValue{kLoaderNoRecord};
-    return StepValue{static_cast<uint32_t>(next++)};
+    return StepValue{LoaderPools::FinishedOwning(FileBlock(64))};
   };
   FlowScreenLoad(9);
   EXPECT_EQ(gFlowScreen->argument, 9);
   EXPECT_EQ(Heard(), (Steps{"LoaderRequest(1328, 0)", "LoaderRequest(540, 0)", "LoaderRequest(539, 0)",
                             "LoaderRequest(2371, 0)", "LoaderRequest(2370, 0)", "LoaderRequest(2572, 0)"}));
   EXPECT_EQ(gFlowScreen->loads[3], 0u);
+  EXPECT_EQ(RequestsTaken(), 5);
+  const uint32_t screen = Screen("FlowScreenPrompt"), other = CreateTask(kFlowScreenPriority);
   FlowScreenRelease();
-  EXPECT_EQ(Heard(), (Steps{"TaskKillGroup", "LoaderClose(0)", "LoaderClose(0)", "LoaderClose(0)", "LoaderClose(0)",
-                            "LoaderClose(0)"}));
+  EXPECT_EQ(RequestsTaken(), 0);
+  EXPECT_EQ(gPoolState->live_blocks, blocks) << "each request's buffer goes with it";
+  EXPECT_EQ(rex::GuestPtr<TaskRecord>(screen)->update, kTaskDead) << "the screen's tasks end";
+  EXPECT_NE(rex::GuestPtr<TaskRecord>(other)->update, kTaskDead) << "the others run on";
   FlowScreenRelease();
-  EXPECT_EQ(Heard(), Steps{"TaskKillGroup"});
+  EXPECT_EQ(RequestsTaken(), 0);
+  EXPECT_EQ(gPoolState->live_blocks, blocks);
+
+  // The files the screen takes are kept when its loads close, and freed by its release.
+  FlowScreenLoad(9);
+  FlowScreenTakeFiles();
+  FlowScreenKeepFiles();
+  EXPECT_EQ(RequestsTaken(), 0);
+  EXPECT_EQ(gPoolState->live_blocks, blocks + 5);
+  EXPECT_EQ(gFlowScreen->loads[0], 0u);
+  FlowScreenRelease();
+  EXPECT_EQ(gPoolState->live_blocks, blocks);
+  EXPECT_EQ(gFlowScreen->sheets[0], 0u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/platform/renderer/renderer.h"
 #include "game/platform/system/system_object.h"
+#include "game/render/resources/pool.h"
 #include "game/render/work/system_work.h"
 #include "game/scene/flow/dispatch/scene_dispatch.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
@@ -19,6 +20,7 @@
 #include "game/scene/flow/state/flow_words.h"
 #include "rex/cpu/function_table.h"
 #include "rex/cpu/guest_call.h"
+#include "tests/game/render/game_pool.h"
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -229,27 +231,31 @@ TEST_F(SceneDispatchTest, EndsTheTasksOfTheSwitchedRangeOnly) {
 }
 
 TEST_F(SceneDispatchTest, TheWorkersBufferIsFreedOnlyOnceItsJobIsOver) {
+  const qvr1::testing::GamePool pool;
   DecompressWorker& worker = rex::GuestPtr<Renderer>(PlatformRenderer())->decompress_worker;
-  worker.source = 0x1234;
+  const uint32_t buffer = qvr1::testing::GamePool::Block(64);
+  worker.source = buffer;
+  std::vector<bool> in_use_at_reset;
+  recorder_.stand_ins["PoolReset"] = [&](StepArguments) -> std::optional<StepValue> {
+    in_use_at_reset.push_back(PoolBlockSize(buffer) != 0);
+    return std::monostate{};
+  };
   {
     qvr1::testing::LogCapture log;
     recorder_.stand_ins["DecompressWorkerWait"] = Gives(0u);
     SceneDispatch(4);
     EXPECT_TRUE(log.Contains("the decompression worker did not finish within 10000 ms; its buffer is left to it"));
   }
-  EXPECT_EQ(worker.source, 0x1234u);
-  const Steps names = recorder_.Names();
-  EXPECT_EQ(std::count(names.begin(), names.end(), "PoolFree"), 0);
+  EXPECT_EQ(worker.source, buffer);
+  EXPECT_NE(PoolBlockSize(buffer), 0u);
   EXPECT_EQ(recorder_.ArgumentsOf("DecompressWorkerWait").at(1), StepValue{kDecompressWaitMs});
 
   recorder_.heard.clear();
   recorder_.stand_ins["DecompressWorkerWait"] = Gives(1u);
   SceneDispatch(4);
-  EXPECT_EQ(recorder_.ArgumentsOf("PoolFree"), (std::vector<StepValue>{0x1234u}));
+  EXPECT_EQ(in_use_at_reset, (std::vector<bool>{true, false})) << "freed before the pool is reset";
   EXPECT_EQ(worker.source, 0u);
-  Steps expected = kTeardown;
-  expected.insert(std::find(expected.begin(), expected.end(), "PoolReset"), "PoolFree");
-  EXPECT_EQ(recorder_.Names(), expected);
+  EXPECT_EQ(recorder_.Names(), kTeardown);
 }
 
 // The flow task in its idle state carries out each interrupt once, at its next run.

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "game/services/save/save_services.h"
+#include "sdk/sys/content.h"
+#include "sdk/test_seams.h"
 #include "tests/game/services/save_fixture.h"
 #include "tests/sdk/guest_text.h"
 

@@ -15,10 +15,10 @@
 #include "rex/filesystem/virtual_file_system.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
-#include "sdk/sys/content.h"
 #include "sdk/sys/files.h"
 #include "sdk/sys/profile_achievements.h"
 #include "sdk/sys/users.h"
+#include "sdk/test_seams.h"
 #include "tests/rex/filesystem/temp_folder.h"
 #include "tests/support/guest_test.h"
 

@@ -52,7 +52,7 @@ void ReleaseDecompressBuffer() {
   }
   DecompressWorker& record = *rex::GuestPtr<DecompressWorker>(worker);
   if (record.source == 0) return;
-  QVR1_STEP(PoolFree, static_cast<uint32_t>(record.source));
+  PoolFree(record.source);
   record.source = 0;
 }
 

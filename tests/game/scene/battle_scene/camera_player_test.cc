@@ -17,6 +17,9 @@ namespace {
 
 using qvr1::testing::Floats16;
 using qvr1::testing::GuestFile;
+using qvr1::testing::HandleReferences;
+using qvr1::testing::LoaderPools;
+using qvr1::testing::RequestsTaken;
 
 class CameraPlayerTest : public qvr1::testing::SubModuleTest {
  protected:
@@ -110,19 +113,20 @@ TEST_F(CameraPlayerTest, TheCurveFileIsRequestedTakenOverAndReleased) {
   EXPECT_EQ(requested_, (std::vector<int32_t>{kSceneCameraFileIds[1]}));
   EXPECT_EQ(recorder_.ArgumentsOf("LoaderRequest"), (std::vector<StepValue>{kSceneCameraFileIds[1], 0u, int32_t{1}}));
   EXPECT_EQ(gBattleSceneWork->camera_player, gSceneCameraPlayer.address());
-  EXPECT_EQ(gBattleSceneWork->last_file_request, kFirstRequest);
+  EXPECT_EQ(gBattleSceneWork->last_file_request, handed_.front());
   const uint32_t file = CurveFile(4);
   const uint32_t request = LoadedRequest(file);
   const uint32_t handle = rex::GuestPtr<LoadRequest>(request)->handle.address();
+  const int32_t requests = RequestsTaken();
   gSceneCameraPlayer->handle = request;
   BattleSceneCameraBind();
   EXPECT_EQ(gSceneCameraPlayer->handle, handle);
   EXPECT_EQ(gSceneCameraPlayer->curve_data, file);
   EXPECT_EQ(gSceneCameraPlayer->view_matrix.address(), gSceneViewMatrix.address());
-  EXPECT_EQ(rex::GuestPtr<LoadRequest>(request)->handle.address(), 0u) << "the data now belongs to the player";
-  EXPECT_EQ(closed_, (std::vector<uint32_t>{request}));
+  EXPECT_EQ(RequestsTaken(), requests - 1) << "the request is closed";
+  EXPECT_EQ(HandleReferences(handle), 1) << "the data now belongs to the player";
   BattleSceneCameraRelease();
-  EXPECT_EQ(released_, (std::vector<uint32_t>{handle}));
+  EXPECT_EQ(HandleReferences(handle), -1) << "released";
   EXPECT_EQ(gSceneCameraPlayer->handle, 0u);
   EXPECT_EQ(gSceneCameraPlayer->curve_data, 0u);
   EXPECT_EQ(gBattleSceneWork->camera_player, 0u);
@@ -132,11 +136,13 @@ TEST_F(CameraPlayerTest, TheCurveFileIsRequestedTakenOverAndReleased) {
 TEST_F(CameraPlayerTest, ARefusedCurveFileIsReleasedAndACurveWithoutDataLeavesTheCameraStill) {
   qvr1::testing::LogCapture log;
   const uint32_t request = LoadedRequest(CurveFile(4, 0));
+  const uint32_t handle = rex::GuestPtr<LoadRequest>(request)->handle.address();
   gSceneCameraPlayer->handle = request;
   BattleSceneCameraBind();
   EXPECT_EQ(gSceneCameraPlayer->curve_data, 0u);
   EXPECT_EQ(gSceneCameraPlayer->handle, 0u);
-  EXPECT_EQ(released_.size(), 1u);
+  EXPECT_EQ(RequestsTaken(), 0);
+  EXPECT_EQ(HandleReferences(handle), -1) << "the refused file is released";
   EXPECT_TRUE(log.ContainsPrefix("BattleSceneCameraBind: the camera curve file at"));
   BattleSceneCameraStart();
   const Floats16 before = GetMat(gSceneViewMatrix.address());

@@ -23,7 +23,11 @@
 namespace {
 
 using qvr1::testing::GuestFile;
+using qvr1::testing::HandleReferences;
+using qvr1::testing::HandlesTaken;
+using qvr1::testing::LoaderPools;
 using qvr1::testing::NodePlan;
+using qvr1::testing::RequestsTaken;
 using qvr1::testing::StepArguments;
 using qvr1::testing::Steps;
 
@@ -86,7 +90,8 @@ TEST_F(ModelSlotsTest, BindBuildsTheInstanceFindsTheNamedNodesAndSetsUpTheCue) {
   EXPECT_EQ(slot.cue.slot, 3);
   EXPECT_EQ(slot.cue.key_map_size, 0x10840030u);
   EXPECT_EQ(slot.cue.key_map_or_sound, 0xFFFFFFFFu);
-  EXPECT_EQ(closed_.size(), 2u);
+  EXPECT_EQ(RequestsTaken(), 0) << "both requests are closed";
+  EXPECT_EQ(HandlesTaken(), 2) << "the slot holds both files";
 }
 
 TEST_F(ModelSlotsTest, PlayTagsCycleThroughSixteenPerBankAndStoppingNothingSendsNothing) {
@@ -229,7 +234,9 @@ TEST_F(ModelSlotsTest, ReleaseFreesTheInstanceOnlyWithTheModelFileAndReleasesEve
   const uint32_t motion_handle = Slot(0).handles[kSlotMotionFile];
   Slot(1).instance = 0x1234u;  // no model file: not the slot's to free
   SceneSlotsRelease();
-  EXPECT_EQ(released_, (std::vector<uint32_t>{model_handle, motion_handle}));
+  EXPECT_EQ(HandleReferences(model_handle), -1);
+  EXPECT_EQ(HandleReferences(motion_handle), -1);
+  EXPECT_EQ(HandlesTaken(), 0) << "every handle is released";
   EXPECT_EQ(Slot(0).instance, 0u);
   EXPECT_EQ(Slot(0).track_state, 0u);
   EXPECT_EQ(Slot(0).data[kSlotMotionFile], 0u);

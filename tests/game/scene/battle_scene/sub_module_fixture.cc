@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "game/core/tasks/task_manager.h"
-#include "game/services/loader/loader_records.h"
 #include "sdk/crt/allocation.h"
 
 namespace qvr1::testing {
@@ -18,37 +17,21 @@ constexpr int32_t kTaskUserSize = 64;
 void SubModuleTest::SetUp() {
   ModelTest::SetUp();
   TaskSystemInit(kTaskCount, kTaskUserSize);
+  loader_.emplace();
   recorder_.stand_ins["LoaderRequest"] = [this](StepArguments arguments) -> std::optional<StepValue> {
     requested_.push_back(std::get<int32_t>(arguments[0]));
-    return kFirstRequest + static_cast<uint32_t>(requested_.size()) - 1;
-  };
-  recorder_.stand_ins["LoaderClose"] = [this](StepArguments arguments) -> std::optional<StepValue> {
-    closed_.push_back(std::get<uint32_t>(arguments[0]));
-    return std::monostate{};
-  };
-  recorder_.stand_ins["LoaderReleaseData"] = [this](StepArguments arguments) -> std::optional<StepValue> {
-    released_.push_back(std::get<uint32_t>(arguments[0]));
-    return std::monostate{};
+    handed_.push_back(LoaderPools::Finished());
+    return handed_.back();
   };
   watch_.emplace(recorder_);
 }
 
 void SubModuleTest::TearDown() {
   watch_.reset();
+  loader_.reset();
   sdk::crt::free(gTaskList->records);
   sdk::crt::free(gTaskList->free_ring);
-  for (uint32_t block : blocks_) sdk::crt::free(block);
   ModelTest::TearDown();
-}
-
-uint32_t SubModuleTest::LoadedRequest(uint32_t data) {
-  const uint32_t request = sdk::crt::calloc(1, sizeof(LoadRequest));
-  const uint32_t handle = sdk::crt::calloc(1, sizeof(LoadedData));
-  blocks_.push_back(request);
-  blocks_.push_back(handle);
-  rex::GuestPtr<LoadRequest>(request)->handle = handle;
-  rex::GuestPtr<LoadedData>(handle)->data = data;
-  return request;
 }
 
 std::vector<SubModuleTest::LiveTask> SubModuleTest::LiveTasks() {

@@ -1,7 +1,7 @@
 // The fixture of the battle-scene sub-modules' tests: the model tests' pool,
-// matrix stack and system work block, a task list, a step recorder whose
-// stand-ins play the loader (requests numbered from kFirstRequest, closes and
-// releases recorded), and loaded files made from pool blocks.
+// matrix stack and system work block, a task list, the loader's records, and a
+// step recorder whose stand-in for the loader's requests hands out finished
+// requests and records the file ids asked for.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/game/model/support/model_fixture.h"
+#include "tests/game/services/loader_pools.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -24,13 +25,11 @@ class SubModuleTest : public ModelTest {
   };
 
  protected:
-  static constexpr uint32_t kFirstRequest = 0x1000;
-
   void SetUp() override;
   void TearDown() override;
 
   // A LoadRequest whose LoadedData holds `data`, as a finished load leaves them.
-  uint32_t LoadedRequest(uint32_t data);
+  static uint32_t LoadedRequest(uint32_t data) { return LoaderPools::Finished(data); }
   // The live tasks in list order.
   static std::vector<LiveTask> LiveTasks();
   // Runs every task once.
@@ -38,13 +37,12 @@ class SubModuleTest : public ModelTest {
   // Names of the steps heard so far, the loader's left out.
   Steps StepsWithoutLoader() const;
 
-  std::vector<int32_t> requested_;
-  std::vector<uint32_t> closed_;
-  std::vector<uint32_t> released_;
+  std::vector<int32_t> requested_;  // the file ids asked for
+  std::vector<uint32_t> handed_;    // the requests handed out for them
   StepRecorder recorder_;
 
  private:
-  std::vector<uint32_t> blocks_;
+  std::optional<LoaderPools> loader_;
   std::optional<StepWatchScope> watch_;
 };
 

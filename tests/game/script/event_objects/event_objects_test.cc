@@ -1,7 +1,8 @@
 // The event object list: objects queued in a frame run once and are deleted
 // after one 3D pass, objects queued during the run join the same pass, a frame
 // without objects has no list task, a full list deletes the new object unrun,
-// and the reset of a context's event data releases that context's tables only.
+// and the reset of a context's event data releases that context's tables only
+// (the loader's references, the pool's blocks and the stage effects).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,9 @@
 
 #include "game/core/memory/mem_heap.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/render/effect/prim_object.h"
+#include "game/render/work/prim_group.h"
+#include "game/render/work/system_work.h"
 #include "game/script/engine/script_context.h"
 #include "game/script/engine/script_stack.h"
 #include "game/script/event_objects/event_objects.h"
@@ -21,7 +25,9 @@
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
+#include "tests/game/render/game_pool.h"
 #include "tests/game/script/script_fixture.h"
+#include "tests/game/services/loader_pools.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/step_recorder.h"
@@ -56,10 +62,31 @@ void EventObjectTestRun(uint32_t object) {
 }
 REX_FUNC(EventObjectTestRun);
 
+// A stage effect of the primitive group, which records its release and delete.
+void EventObjectTestEffectDelete(uint32_t /*effect*/, uint32_t flags) {
+  gTrace.push_back("effect delete " + std::to_string(flags));
+}
+void EventObjectTestEffectRelease(uint32_t /*effect*/) { gTrace.push_back("effect release"); }
+REX_FUNC(EventObjectTestEffectDelete);
+REX_FUNC(EventObjectTestEffectRelease);
+
+using TestEffectMethods = rex::OperationTable<3>;
+REX_GLOBAL(TestEffectMethods, gEventObjectTestEffectMethods);
+REX_GLOBAL(rex::be<uint32_t>, gEventObjectTestEffect);
+uint32_t StageEffect() {
+  *gEventObjectTestEffect = rex::FillOperationTable(
+      gEventObjectTestEffectMethods, {rex::Operation<&EventObjectTestEffectDelete>(kPrimObjectDelete),
+                                      rex::Operation<&EventObjectTestEffectRelease>(kPrimObjectRelease)});
+  return gEventObjectTestEffect.address();
+}
+
 namespace {
 
+using qvr1::testing::GamePool;
+using qvr1::testing::HandleReferences;
+using qvr1::testing::HandlesTaken;
+using qvr1::testing::LoaderPools;
 using qvr1::testing::StepRecorder;
-using qvr1::testing::Steps;
 
 class EventObjectsTest : public qvr1::testing::ScriptTest {
  protected:
@@ -137,39 +164,48 @@ TEST_F(EventObjectsTest, AFullListDeletesTheNewObjectUnrun) {
 }
 
 TEST_F(EventObjectsTest, ResetOfAContextsEventDataKeepsTheOtherContextsTables) {
+  GamePool pool;
+  LoaderPools loader;
   Queue(5);
-  (*gEventModelSlots)[0][2].plain_handle = 0x100;
-  (*gEventModelSlots)[1][2].plain_handle = 0x200;
-  (*gEventModelSlots)[1][2].instance = 0x300;
-  (*gEventSoundFiles)[1][15].c.handle = 0x400;
+  const uint32_t kept = LoaderPools::Handle(1), model = LoaderPools::Handle(1), sound = LoaderPools::Handle(2);
+  (*gEventModelSlots)[0][2].plain_handle = kept;
+  (*gEventModelSlots)[1][2].plain_handle = model;
+  const int32_t blocks = GamePool::BlocksInUse();
+  (*gEventModelSlots)[1][2].instance = GamePool::Block(64);
+  (*gEventSoundFiles)[1][15].c.handle = sound;
   (*gEventDataSlots)[1][3].data = 0x500;
   (*gRadialLineSets)[0][1].count = 7;
   (*gRadialLineSets)[1][0].count = 8;
   (*gRadialLineSets)[1][1].lines[127].fade_step.w = 9.0f;
   (*gEventStageFxFlags)[1] = 1;
+  PrimGroup& effects = SystemWorkAt(SystemWorkBlock()).prim_group;
+  effects.slots[3] = StageEffect();
   rex::Store<float>(0x82000988, 0.5f);
 
   EventObjectsLoad(1);
-  EXPECT_EQ(gTrace, std::vector<std::string>{"delete 5"}) << "queued objects are deleted unrun";
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"delete 5", "effect release", "effect delete 1"}))
+      << "queued objects are deleted unrun, then the stage effects go";
   EXPECT_EQ(gEventObjectList->task, 0u);
-  Steps released;
-  for (const qvr1::testing::HeardStep& step : recorder_.heard) {
-    released.push_back(step.name + " " + std::to_string(std::get<uint32_t>(step.arguments[0])));
-  }
-  EXPECT_EQ(released.size(), 4u);
-  EXPECT_EQ(released[0], "LoaderReleaseData 512");
-  EXPECT_EQ(released[1], "PoolFree 768");
-  EXPECT_EQ(released[2], "LoaderReleaseData 1024");
-  EXPECT_EQ(released[3].rfind("PrimDestroyAll", 0), 0u);
+  EXPECT_EQ(HandleReferences(model), -1);
+  EXPECT_EQ(HandleReferences(sound), 1) << "the sound file's entry held one of its references";
+  EXPECT_EQ(HandleReferences(kept), 1);
+  EXPECT_EQ(GamePool::BlocksInUse(), blocks) << "the instance is freed";
+  EXPECT_EQ(effects.slots[3], 0u);
   EXPECT_EQ((*gEventModelSlots)[1][2].instance, 0u);
   EXPECT_EQ((*gEventDataSlots)[1][3].data, 0u);
   EXPECT_EQ((*gRadialLineSets)[1][0].count, 0) << "both of the context's radial line sets are cleared";
   EXPECT_EQ((*gRadialLineSets)[1][1].lines[127].fade_step.w, 0.0f);
   EXPECT_EQ((*gRadialLineSets)[0][1].count, 7);
   EXPECT_EQ((*gEventStageFxFlags)[1], 0);
-  EXPECT_EQ((*gEventModelSlots)[0][2].plain_handle, 0x100u);
+  EXPECT_EQ((*gEventModelSlots)[0][2].plain_handle, kept);
   EXPECT_EQ(gEventViewParams->inputs_b[1], 0.5f);
   EXPECT_EQ(gEventViewParams->near_distance, 1.0f);
+
+  gTrace.clear();
+  effects.slots[3] = StageEffect();
+  EventObjectsLoad(1);
+  EXPECT_TRUE(gTrace.empty()) << "without the stage effect flag the effects stay";
+  EXPECT_EQ(HandlesTaken(), 2);
 }
 
 }  // namespace

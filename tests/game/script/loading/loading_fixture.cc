@@ -66,7 +66,4 @@ std::vector<uint8_t> PreparedFile(const char tag[4], size_t size) {
   return bytes;
 }
 
-int32_t RequestsTaken() { return gLoader->requests.taken; }
-int32_t HandlesTaken() { return gLoader->handles.taken; }
-
 }  // namespace qvr1::testing

@@ -13,6 +13,7 @@
 #include "game/script/engine/script_records.h"
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/script/script_fixture.h"
+#include "tests/game/services/loader_counts.h"
 #include "tests/game/services/loader_rig.h"
 
 namespace qvr1::testing {
@@ -53,8 +54,5 @@ class LoadingTest : public ScriptTest {
 
 // A file that needs no preparation: the prepared mark, a tag and `size` bytes in all.
 std::vector<uint8_t> PreparedFile(const char tag[4], size_t size = 64);
-// The number of requests and of handles the loader has handed out.
-int32_t RequestsTaken();
-int32_t HandlesTaken();
 
 }  // namespace qvr1::testing

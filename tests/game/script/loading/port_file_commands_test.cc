@@ -1,7 +1,7 @@
 // The pad vibration, port and file commands: the vibration request built from
-// the stack words and the calling context's data slot, the port and release
-// services handed their word, and the file request: held requests closed
-// before they are replaced, a loader refusal not kept as a request, and paths
+// the stack words and the calling context's data slot, the port service
+// handed its word, the data release's reference dropped, and the file request:
+// held requests closed before they are replaced, a loader refusal not kept as a request, and paths
 // that are not terminated inside the script's data or would leave the game data refused.
 #include <gtest/gtest.h>
 
@@ -19,12 +19,17 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/script/script_fixture.h"
+#include "tests/game/services/loader_pools.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
 
 using qvr1::testing::Gives;
+using qvr1::testing::HandleReferences;
+using qvr1::testing::HandlesTaken;
+using qvr1::testing::LoaderPools;
+using qvr1::testing::RequestsTaken;
 using qvr1::testing::StepRecorder;
 using qvr1::testing::Steps;
 
@@ -102,33 +107,38 @@ TEST_F(PortFileCommandsTest, PadVibrateBuildsTheRequestFromTheWordsAndTheContext
   EXPECT_TRUE(qvr1::testing::LogHas(log, "data slot 4 does not exist"));
 }
 
-TEST_F(PortFileCommandsTest, PortResetAndDataReleaseHandTheirWordToTheService) {
+TEST_F(PortFileCommandsTest, PortResetHandsItsWordToTheServiceAndDataReleaseDropsAReference) {
   Run(EventCmdPortReset, {static_cast<int32_t>(kPortAllPlayers)});
   EXPECT_EQ(FirstArgument("PortReset"), kPortAllPlayers);
-  Run(EventCmdDataRelease, {0x5000});
-  EXPECT_EQ(FirstArgument("LoaderReleaseData"), 0x5000u);
+  LoaderPools loader;
+  const uint32_t handle = LoaderPools::Handle(2);
+  Run(EventCmdDataRelease, {static_cast<int32_t>(handle)});
+  EXPECT_EQ(HandleReferences(handle), 1);
+  qvr1::testing::LogCapture log;
   Run(EventCmdDataRelease, {0});
-  EXPECT_EQ(recorder_.Names(), Steps{}) << "a 0 word (a script start that found no context) is no handle";
+  EXPECT_EQ(HandleReferences(handle), 1) << "a 0 word (a script start that found no context) is no handle";
+  EXPECT_TRUE(qvr1::testing::LogHas(log, "the handle word is 0"));
 }
 
 TEST_F(PortFileCommandsTest, FileRequestClosesHeldRequestsAndKeepsTheNewOne) {
+  LoaderPools loader;
   PutPath(0x40, "event\\next.bin");
-  recorder_.stand_ins["LoaderRequestByName"] = Gives(kNewRequest);
-  WorkWord(24) = 0x700;
-  WorkWord(28) = 0x800;
+  const uint32_t second = LoaderPools::Finished(), pending = LoaderPools::Finished(), next = LoaderPools::Finished();
+  recorder_.stand_ins["LoaderRequestByName"] = Gives(next);
+  WorkWord(24) = second;
+  WorkWord(28) = pending;
   Run(EventCmdFileRequest, {0x40});
-  EXPECT_EQ(recorder_.Names(), (Steps{"LoaderClose", "LoaderClose", "LoaderRequestByName"}));
-  EXPECT_EQ(std::get<uint32_t>(recorder_.heard[0].arguments[0]), 0x700u);
-  EXPECT_EQ(std::get<uint32_t>(recorder_.heard[1].arguments[0]), 0x800u);
+  EXPECT_EQ(RequestsTaken(), 1) << "both held requests are closed";
+  EXPECT_EQ(HandlesTaken(), 1) << "with their files";
   const auto request = recorder_.ArgumentsOf("LoaderRequestByName");
   EXPECT_EQ(std::get<uint32_t>(request[0]), Data() + 0x40);
   EXPECT_EQ(std::get<int32_t>(request[2]), 1);
   EXPECT_EQ(WorkWord(24), 0u);
-  EXPECT_EQ(WorkWord(28), kNewRequest);
+  EXPECT_EQ(WorkWord(28), next);
 
   recorder_.stand_ins["LoaderRequestByName"] = Gives(kLoaderNoRecord);
   Run(EventCmdFileRequest, {0x40});
-  EXPECT_EQ(FirstArgument("LoaderClose"), kNewRequest);
+  EXPECT_EQ(RequestsTaken(), 0) << "the request it held is closed";
   EXPECT_EQ(WorkWord(28), 0u) << "a refusal of the loader is not kept as a request";
 }
 

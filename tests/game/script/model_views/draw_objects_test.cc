@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "game/model/data/model_file.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/light/scene_lights.h"
+#include "game/render/state/draw_state.h"
 #include "game/render/work/system_work.h"
 #include "game/script/command_helpers/empty_slot.h"
 #include "game/script/engine/script_context.h"
@@ -88,7 +90,6 @@ class DrawObjectsTest : public qvr1::testing::ScriptTest {
     MatrixStackInit();
     EventModelViewsReset(views_);
     recorder_.otherwise = qvr1::testing::kSkip;
-    recorder_.stand_ins["DrawSwapModeWord"] = qvr1::testing::Gives(kSavedModeWord);
     recorder_.stand_ins["ViewRender3D"] = [this](StepArguments arguments) -> std::optional<StepValue> {
       rendered_.push_back(std::get<int32_t>(arguments[1]));
       return std::monostate{};
@@ -345,11 +346,23 @@ TEST_F(DrawObjectsTest, ARadiusOfZeroSkipsTheLightQueryButStillTurnsTheView) {
   }
 }
 
+// The draw state a blend mode's override touches: the flag mask and values, mode word 0 and the global colour.
+struct BlendState {
+  uint32_t mask, values, mode_word;
+  bool slot_colour;  // the global colour is the slot's
+  bool operator==(const BlendState&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const BlendState& state) {
+  return out << fmt::format("{{mask {:X}, values {:X}, mode word {:X}, slot colour {}}}", state.mask, state.values,
+                            state.mode_word, state.slot_colour);
+}
+
 TEST_F(DrawObjectsTest, EachBlendModeOverridesItsDrawFlagsAroundTheDraw) {
   struct Case {
     Command command;
     int8_t mode;
-    Steps steps;
+    std::string draw;
+    BlendState during, after;
   };
   const EventModel model("m");
   Load(1, model);
@@ -357,27 +370,52 @@ TEST_F(DrawObjectsTest, EachBlendModeOverridesItsDrawFlagsAroundTheDraw) {
   qvr1::testing::GuestRegion plain(0x40);
   std::memset(rex::GuestPtr(plain.address()), 0, 0x40);
   Slot(1).plain_data = plain.address();
-  const std::string colour = "DrawSetGlobalColorVec " + StepText(rex::GuestAddressOf(&Slot(1).colour));
-  const std::string flags = "DrawModifyFlags ";
-  const std::string leave = flags + "0 700 0 0 0", leave_b = flags + "0 800 0 0 0";
+  Slot(1).colour = Vec4{0.25f, 0.5f, 0.75f, 1.0f};
+  const Vec4 kOtherColour{1.0f, 1.0f, 1.0f, 1.0f};
+  const auto now = [this] {
+    const Vec4& colour = *gDrawGlobalColor;
+    return BlendState{*gDrawFlagMask, *gDrawFlagValues, gDrawModeWords->word[0],
+                      std::memcmp(&colour, &Slot(1).colour, sizeof(Vec4)) == 0};
+  };
+  BlendState during{};
+  for (const char* draw : {"HierDrawA", "HierDrawB", "HierDrawC"}) {
+    recorder_.stand_ins[draw] = [&](StepArguments) -> std::optional<StepValue> {
+      during = now();
+      return std::monostate{};
+    };
+  }
+  // Every flag comes from the object until a blend mode overrides some.
+  constexpr uint32_t kAll = 0xFFFFFFFF;
+  const BlendState untouched{kAll, 0, kSavedModeWord, false};
   const std::string draw_b = "HierDrawC " + StepText(model.instance), draw_c = "HierDrawB " + StepText(model.selection),
                     draw_d = "HierDrawA 0";
   const Case cases[] = {
-      {EventCmdInstanceViewSet, 0, {draw_b}},
-      {EventCmdInstanceViewSet, 1, {flags + "700 0 0 200 0", flags + "800 0 0 800 0", colour, draw_b, leave, leave_b}},
-      {EventCmdInstanceViewSet, 2, {flags + "700 0 0 300 0", flags + "800 0 0 800 0", colour, draw_b, leave, leave_b}},
+      {EventCmdInstanceViewSet, 0, draw_b, untouched, untouched},
+      {EventCmdInstanceViewSet,
+       1,
+       draw_b,
+       {0xFFFFF0FF, 0xA00, kSavedModeWord, true},
+       {kAll, 0xA00, kSavedModeWord, true}},
+      {EventCmdInstanceViewSet,
+       2,
+       draw_b,
+       {0xFFFFF0FF, 0xB00, kSavedModeWord, true},
+       {kAll, 0xB00, kSavedModeWord, true}},
       {EventCmdInstanceViewSet,
        3,
-       {flags + "700 0 0 300 0", flags + "800 0 0 800 0", flags + "20000000 0 0 20000000 0", "DrawSwapModeWord 0 7000D",
-        colour, draw_b, leave, leave_b, flags + "0 20000000 0 0 0", "DrawSwapModeWord 0 1234"}},
-      {EventCmdInstanceViewSet, 5, {draw_b, leave, leave_b}},
-      {EventCmdTrackedViewSet, 1, {flags + "700 0 0 200 0", colour, draw_c, leave}},
-      {EventCmdTrackedViewSet, 3, {draw_c, leave}},
-      {EventCmdPlainViewSet, 2, {flags + "700 0 0 300 0", colour, draw_d, leave}},
-      {EventCmdPlainViewSet, -1, {draw_d, leave}},
+       draw_b,
+       {0xDFFFF0FF, 0x20000B00, 0x0007000D, true},
+       {kAll, 0x20000B00, kSavedModeWord, true}},
+      {EventCmdInstanceViewSet, 5, draw_b, untouched, untouched},
+      {EventCmdTrackedViewSet,
+       1,
+       draw_c,
+       {0xFFFFF8FF, 0x200, kSavedModeWord, true},
+       {kAll, 0x200, kSavedModeWord, true}},
+      {EventCmdTrackedViewSet, 3, draw_c, untouched, untouched},
+      {EventCmdPlainViewSet, 2, draw_d, {0xFFFFF8FF, 0x300, kSavedModeWord, true}, {kAll, 0x300, kSavedModeWord, true}},
+      {EventCmdPlainViewSet, -1, draw_d, untouched, untouched},
   };
-  const std::vector<std::string> names = {
-      "DrawModifyFlags", "DrawSetGlobalColorVec", "DrawSwapModeWord", "HierDrawA", "HierDrawB", "HierDrawC"};
   for (const Case& c : cases) {
     SCOPED_TRACE(fmt::format("mode {} of {}", c.mode,
                              c.command == EventCmdInstanceViewSet  ? "B"
@@ -386,9 +424,15 @@ TEST_F(DrawObjectsTest, EachBlendModeOverridesItsDrawFlagsAroundTheDraw) {
     Run(c.command, work_,
         c.command == EventCmdInstanceViewSet ? std::vector<int32_t>{0, 1, 1} : std::vector<int32_t>{1, 1});
     Slot(1).blend_mode = c.mode;
+    *gDrawFlagMask = kAll;
+    *gDrawFlagValues = 0;
+    gDrawModeWords->word[0] = kSavedModeWord;
+    *gDrawGlobalColor = kOtherColour;
     recorder_.heard.clear();
     Frames();
-    EXPECT_EQ(Heard(names), c.steps);
+    EXPECT_EQ(Heard({"HierDrawA", "HierDrawB", "HierDrawC"}), Steps{c.draw});
+    EXPECT_EQ(during, c.during);
+    EXPECT_EQ(now(), c.after) << "the override's flags and the mode word are given back";
   }
 }
 

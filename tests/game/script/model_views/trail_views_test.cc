@@ -146,9 +146,6 @@ class TrailViewsTest : public BatchTest {
     ASSERT_EQ(kTrailMethodTables[1].run, AddressOf<&EventObjMirrorViewDraw>());
 
     recorder_.otherwise = kSkip;
-    for (const char* drawn : {"DrawModifyFlags", "DrawSwapModeWord", "DrawSetGlobalColorVec"}) {
-      recorder_.stand_ins[drawn] = [](StepArguments) -> std::optional<StepValue> { return std::nullopt; };
-    }
     recorder_.stand_ins["ModelComputeWorld"] = [this](StepArguments arguments) -> std::optional<StepValue> {
       const uint32_t instance = std::get<uint32_t>(arguments[0]);
       for (Moving& m : moving_) {
@@ -351,43 +348,58 @@ TEST_F(TrailViewsTest, BothViewsDrawTheModelLikeTheInstanceViewAroundTheirOwnPar
   slot.blend_mode = 3;
   slot.extra_data = 0x4000;
   slot.data_param = 9;
+  slot.colour = Vec4{0.25f, 0.5f, 0.75f, 1.0f};
   const std::string instance = StepText(model.address());
   const std::string data = "TaskSetCurrentData 4000 9", draw = "HierDrawC " + instance;
   const Case cases[] = {
       {EventCmdTrailViewSet, {1, 1}, {"ModelComputeWorld " + instance}},
       {EventCmdMirrorViewSet, {1, 1, 1}, {data, draw}},
   };
-  const std::string flags = "DrawModifyFlags ";
+  // The blend mode's draw state (flag mask and values, mode word 0, global colour) at each draw and world step.
+  std::vector<std::string> under;
+  const auto state = [&slot] {
+    const bool slot_colour = std::memcmp(gDrawGlobalColor.get(), &slot.colour, sizeof(Vec4)) == 0;
+    return fmt::format("mask {:X} values {:X} mode word {:X}{}", static_cast<uint32_t>(*gDrawFlagMask),
+                       static_cast<uint32_t>(*gDrawFlagValues), static_cast<uint32_t>(gDrawModeWords->word[0]),
+                       slot_colour ? " slot colour" : "");
+  };
+  const qvr1::testing::StandIn compute = recorder_.stand_ins["ModelComputeWorld"];
+  recorder_.stand_ins["ModelComputeWorld"] = [&, compute](StepArguments arguments) {
+    under.push_back(state());
+    return compute(arguments);
+  };
+  recorder_.stand_ins["HierDrawC"] = [&](StepArguments) -> std::optional<StepValue> {
+    under.push_back(state());
+    return std::monostate{};
+  };
+  const std::string blended = "mask DFFFF0FF values 20000B00 mode word 7000D slot colour";
   ScriptWorkAt(thread_work_).attach = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command == EventCmdTrailViewSet ? "trail" : "mirror");
     Run(c.command, thread_work_, c.on);
     slot.motion_started = 1;
     slot.blend_frames = 2.0f;
+    *gDrawFlagMask = 0xFFFFFFFF;
+    *gDrawFlagValues = 0;
     gDrawModeWords->word[0] = kDrawModeWordDefault;
     gDrawModeQwords->word[0] = 0x11;
     recorder_.heard.clear();
+    under.clear();
     Frame();
     Steps expected = {"MotionBlendPose " + instance + " 0 0.5",
                       "HierDrawD " + instance,
                       "LightSelectMode 1",
                       "SceneApplyCameraSet " + StepText(gEventLightSet.address()),
-                      flags + "700 0 0 300 0",
-                      flags + "800 0 0 800 0",
-                      flags + "20000000 0 0 20000000 0",
-                      "DrawSwapModeWord 0 7000D",
-                      "DrawSetGlobalColorVec " + StepText(rex::GuestAddressOf(&slot.colour)),
                       data,
                       draw};
     expected.insert(expected.end(), c.own.begin(), c.own.end());
-    for (const char* leave : {"0 700 0 0 0", "0 800 0 0 0", "0 20000000 0 0 0"}) expected.push_back(flags + leave);
-    expected.push_back(fmt::format("DrawSwapModeWord 0 {:X}", kDrawModeWordDefault));
-    EXPECT_EQ(
-        Heard({"MotionBlendPose", "HierDrawD", "LightSelectMode", "SceneApplyCameraSet", "DrawModifyFlags",
-               "DrawSwapModeWord", "DrawSetGlobalColorVec", "TaskSetCurrentData", "HierDrawC", "ModelComputeWorld"}),
-        expected);
+    EXPECT_EQ(Heard({"MotionBlendPose", "HierDrawD", "LightSelectMode", "SceneApplyCameraSet", "TaskSetCurrentData",
+                     "HierDrawC", "ModelComputeWorld"}),
+              expected);
+    EXPECT_EQ(under, std::vector<std::string>(2, blended)) << "the view's own part is drawn under the blend mode too";
     EXPECT_EQ(slot.motion_started, 0);
     EXPECT_EQ(slot.blend_frames, 1.0f);
+    EXPECT_EQ(*gDrawFlagMask, 0xFFFFFFFFu) << "the overridden flags are given back";
     EXPECT_EQ(gDrawModeWords->word[0], kDrawModeWordDefault) << "the mode word is restored";
     EXPECT_EQ(gDrawModeQwords->word[0], 0x44u) << "the mode quad word is not";
     Ribbons();

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "game/model/instance/model_instance.h"
@@ -201,27 +202,14 @@ TEST_F(NodeWordTest, EmptySlotRestartsTheContextBehindACover) {
 
 class MeshTest : public ModelSlotCommandsTest {
  protected:
-  // Builds with the kind and count; the size PoolAlloc was asked for, 0 when it was not asked.
-  uint32_t Build(int32_t kind, int32_t count) {
-    recorder_.heard.clear();
+  // Builds slot 6's mesh with the kind and count.
+  void Build(int32_t kind, int32_t count) {
     EXPECT_EQ(Run(EventCmdModelBuildMesh,
                   {static_cast<uint32_t>(count), Bits(2.0f), Bits(1.0f), static_cast<uint32_t>(kind), 6}),
               1u);
-    for (const qvr1::testing::HeardStep& step : recorder_.heard) {
-      if (step.name == "PoolAlloc") return std::get<uint32_t>(step.arguments[0]);
-    }
-    return 0;
   }
-  // Whether the last build freed the block once.
-  bool Freed(uint32_t block) const {
-    int frees = 0;
-    for (const qvr1::testing::HeardStep& step : recorder_.heard) {
-      if (step.name == "PoolFree" && std::get<uint32_t>(step.arguments[0]) == block) ++frees;
-    }
-    return frees == 1;
-  }
-  StepRecorder recorder_;
-  StepWatchScope watch_{recorder_};
+  static int32_t BlocksInUse() { return gPoolState->live_blocks; }
+  static const PoolHeader& FrameOf(uint32_t block) { return *rex::GuestPtr<PoolHeader>(block - sizeof(PoolHeader)); }
 };
 
 TEST_F(MeshTest, BlockSizeFollowsTheKindAndTheBuilderFillsIt) {
@@ -232,22 +220,21 @@ TEST_F(MeshTest, BlockSizeFollowsTheKindAndTheBuilderFillsIt) {
   };
   const Case cases[] = {{2, 5, 2416}, {0, 3, 976}, {1, 4, 656}, {3, 4, 656}, {2, 8, 7696}, {2, 0, 16}, {0, 0, 16}};
   for (const Case c : cases) {
-    const uint32_t old = Slot(6).mesh;
-    EXPECT_EQ(Build(c.kind, c.count), c.bytes) << "kind " << c.kind << " count " << c.count;
-    if (old != 0) {
-      EXPECT_TRUE(Freed(old)) << "the old mesh is freed, kind " << c.kind;
-    }
+    SCOPED_TRACE("kind " + std::to_string(c.kind) + " count " + std::to_string(c.count));
+    const int32_t blocks = BlocksInUse();
+    const bool replaces = Slot(6).mesh != 0;
+    Build(c.kind, c.count);
+    EXPECT_EQ(BlocksInUse(), replaces ? blocks : blocks + 1) << "the old mesh is freed";
     const uint32_t mesh = Slot(6).mesh;
     ASSERT_NE(mesh, 0u);
-    EXPECT_GE(PoolBlockSize(mesh), c.bytes);
+    EXPECT_EQ(PoolBlockSize(mesh), (c.bytes + 63) & ~63u) << "the pool hands out steps of 64 bytes";
+    EXPECT_EQ(std::string(FrameOf(mesh).source_file), "evmesh") << "the image's source tag";
+    EXPECT_EQ(rex::GuestPtr<PoolTrailer>(FrameOf(mesh).own_trailer)->source_line, kModelMeshSourceLine);
     const ProcMesh& header = *rex::GuestPtr<ProcMesh>(mesh);
     EXPECT_EQ(header.type, c.kind);
     EXPECT_EQ(header.face_count, ProcMeshFaceCount(c.kind, c.count));
     EXPECT_EQ(header.a, 1.0f);
     EXPECT_EQ(Slot(6).mesh_level, 0.5f) << "a new mesh starts at the image's level";
-    const auto tag = recorder_.ArgumentsOf("PoolAlloc");
-    EXPECT_EQ(std::get<uint32_t>(tag[2]), kModelMeshSourceAddress);
-    EXPECT_EQ(std::get<uint32_t>(tag[3]), kModelMeshSourceLine);
   }
 }
 
@@ -271,10 +258,11 @@ TEST_F(MeshTest, KindsWithoutMeshAndRefusedCountsLeaveNoMesh) {
   for (const Case c : cases) {
     Build(0, 3);
     const uint32_t old = Slot(6).mesh;
+    const int32_t blocks = BlocksInUse();
     LogCapture log;
     Build(c.kind, c.count);
     EXPECT_EQ(Slot(6).mesh, 0u) << "kind " << c.kind << " count " << c.count;
-    EXPECT_TRUE(Freed(old)) << "the old mesh is freed, kind " << c.kind;
+    EXPECT_EQ(BlocksInUse(), blocks - 1) << "the old mesh is freed, kind " << c.kind;
     EXPECT_EQ(PoolBlockSize(old), 0u) << "kind " << c.kind;
     if (c.logged != nullptr) {
       EXPECT_TRUE(LogHas(log, c.logged)) << c.logged;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,15 +25,15 @@
 #include "sdk/crt/allocation.h"
 #include "tests/game/model/support/model_builder.h"
 #include "tests/game/script/script_fixture.h"
+#include "tests/game/services/loader_pools.h"
 #include "tests/support/script_image_tables.h"
-#include "tests/support/step_recorder.h"
 
 namespace {
 
 using qvr1::testing::GuestFile;
+using qvr1::testing::HandleReferences;
+using qvr1::testing::LoaderPools;
 using qvr1::testing::NodePlan;
-using qvr1::testing::StepRecorder;
-using qvr1::testing::Steps;
 
 constexpr int32_t kContext = 1;
 constexpr int32_t kModelSlot = 5;
@@ -47,8 +48,7 @@ class ModelSetupTest : public qvr1::testing::ScriptTest {
     // Freeing a pool block asks the work block's registry lists, empty here.
     *gSystemWork = sdk::crt::malloc(sizeof(SystemWork));
     sdk::crt::memset(*gSystemWork, 0, sizeof(SystemWork));
-    // The handles are numbers only; the loader is not asked.
-    recorder_.stand_ins["LoaderReleaseData"] = qvr1::testing::kSkip;
+    loader_.emplace(16, 64);
     file_ = std::make_unique<GuestFile>(0x4000);
     tracked_ = qvr1::testing::WriteModelFile(*file_, Nodes(), {{.alternatives = {Nodes()[0]}}}, 1);
     // The motion binding drives the switch nodes by the 32-byte names at +36.
@@ -60,6 +60,7 @@ class ModelSetupTest : public qvr1::testing::ScriptTest {
   }
   void TearDown() override {
     file_.reset();
+    loader_.reset();
     sdk::crt::free(*gSystemWork);
     sdk::crt::free(gPoolState->buffer);
     ScriptTest::TearDown();
@@ -80,24 +81,30 @@ class ModelSetupTest : public qvr1::testing::ScriptTest {
     Context(context_).owner = owner;
     return work_;
   }
-  // Handles are told apart by number: 0x100 + the file's index.
-  void Tracked() { EventModelSetupTracked(kContext, kModelSlot, 0x100, tracked_, WorkOfOwner(-1)); }
-  void Plain() { EventModelSetup(kContext, kModelSlot, 0x101, plain_); }
-  void Motion(int32_t n, int32_t file) { EventModelMotionSetup(kContext, kModelSlot, n, 0x110 + file, motions_[file]); }
-  void BindingMotion(int32_t n, int32_t file) {
-    EventModelBindingMotionSetup(kContext, kModelSlot, n, 0x110 + file, motions_[file]);
+  // Each set-up hands the slot a new handle of one reference, as a finished load does; the handle given.
+  uint32_t Tracked() {
+    const uint32_t handle = LoaderPools::Handle(1, tracked_);
+    EventModelSetupTracked(kContext, kModelSlot, handle, tracked_, WorkOfOwner(-1));
+    return handle;
   }
-  Steps Heard() {
-    Steps out;
-    for (const qvr1::testing::HeardStep& step : recorder_.heard) {
-      out.push_back(step.name + "(" + std::to_string(std::get<uint32_t>(step.arguments.front())) + ")");
-    }
-    recorder_.heard.clear();
-    return out;
+  uint32_t Plain() {
+    const uint32_t handle = LoaderPools::Handle(1, plain_);
+    EventModelSetup(kContext, kModelSlot, handle, plain_);
+    return handle;
   }
+  uint32_t Motion(int32_t n, int32_t file) {
+    const uint32_t handle = LoaderPools::Handle(1, motions_[file]);
+    EventModelMotionSetup(kContext, kModelSlot, n, handle, motions_[file]);
+    return handle;
+  }
+  uint32_t BindingMotion(int32_t n, int32_t file) {
+    const uint32_t handle = LoaderPools::Handle(1, motions_[file]);
+    EventModelBindingMotionSetup(kContext, kModelSlot, n, handle, motions_[file]);
+    return handle;
+  }
+  static bool Released(uint32_t handle) { return HandleReferences(handle) == -1; }
 
-  StepRecorder recorder_;
-  StepWatchScope watch_{recorder_};
+  std::optional<LoaderPools> loader_;
   std::unique_ptr<GuestFile> file_;
   int32_t context_ = 0;
   uint32_t work_ = 0;
@@ -107,8 +114,8 @@ class ModelSetupTest : public qvr1::testing::ScriptTest {
 };
 
 TEST_F(ModelSetupTest, TrackedModelWaitsForItsFirstMotionToGetAnInstance) {
-  Tracked();
-  EXPECT_EQ(Slot().tracked_handle, 0x100u);
+  const uint32_t handle = Tracked();
+  EXPECT_EQ(Slot().tracked_handle, handle);
   EXPECT_EQ(Slot().tracked_data, tracked_);
   ASSERT_NE(Slot().track_states, 0u);
   EXPECT_EQ(Slot().binding.target, Slot().track_states) << "the binding targets the track-state table";
@@ -152,14 +159,14 @@ TEST_F(ModelSetupTest, MotionsLoadedFirstAreBoundWhenTheModelArrives) {
 }
 
 TEST_F(ModelSetupTest, PlainModelOverTrackedDropsTheTrackedModelAndItsTable) {
-  Tracked();
+  const uint32_t tracked = Tracked();
   Motion(0, 0);
-  const uint32_t table = Slot().track_states;
-  const uint32_t tracked_instance = Slot().instance;
-  Heard();
+  ASSERT_NE(Slot().track_states, 0u);
+  ASSERT_NE(Slot().instance, 0u);
+  const int32_t blocks = gPoolState->live_blocks;
   Plain();
-  EXPECT_EQ(Heard(), (Steps{"LoaderReleaseData(256)", "PoolFree(" + std::to_string(table) + ")",
-                            "PoolFree(" + std::to_string(tracked_instance) + ")"}));
+  EXPECT_TRUE(Released(tracked));
+  EXPECT_EQ(gPoolState->live_blocks, blocks - 1) << "the table and the tracked instance are freed, one instance made";
   EXPECT_EQ(Slot().tracked_handle, 0u);
   EXPECT_EQ(Slot().tracked_data, 0u);
   EXPECT_EQ(Slot().track_states, 0u);
@@ -184,20 +191,20 @@ TEST_F(ModelSetupTest, PlainModelOverTrackedDropsTheTrackedModelAndItsTable) {
 TEST_F(ModelSetupTest, ReplacedSharedEntryLeavesNoBindingOnTheReleasedFile) {
   Tracked();
   Motion(0, 0);
-  BindingMotion(0, 1);
+  const uint32_t first = BindingMotion(0, 1);
   ASSERT_EQ(Slot().binding.motion[0], motions_[1]);
-  Heard();
 
-  Motion(8, 2);
-  EXPECT_EQ(Heard(), Steps{"LoaderReleaseData(273)"});
+  const uint32_t second = Motion(8, 2);
+  EXPECT_TRUE(Released(first));
   EXPECT_EQ(Slot().binding.motion[0], motions_[2]) << "the binding follows its entry to the new file";
   EXPECT_EQ(Instance().motions[8].address(), motions_[2]);
 
-  BindingMotion(0, 3);
-  EXPECT_EQ(Heard(), Steps{"LoaderReleaseData(274)"});
+  const uint32_t third = BindingMotion(0, 3);
+  EXPECT_TRUE(Released(second));
+  EXPECT_EQ(HandleReferences(third), 1);
   EXPECT_EQ(Instance().motions[8].address(), 0u) << "the instance lets go of the released file";
   EXPECT_EQ(Slot().binding.motion[0], motions_[3]);
-  EXPECT_EQ(Slot().motion_handles[8], 0x113u);
+  EXPECT_EQ(Slot().motion_handles[8], third);
   EXPECT_EQ(Slot().motion_data[8], motions_[3]);
 
   Motion(1, 1);
@@ -212,7 +219,7 @@ TEST_F(ModelSetupTest, TrackedModelWithoutTrackStateTableGetsNoInstanceOrBinding
   Motion(0, 0);
   BindingMotion(0, 1);
   qvr1::testing::LogCapture log;
-  EventModelSetupTracked(kContext, kModelSlot, 0x100, model, WorkOfOwner(-1));
+  EventModelSetupTracked(kContext, kModelSlot, LoaderPools::Handle(1, model), model, WorkOfOwner(-1));
   EXPECT_TRUE(qvr1::testing::LogHas(log, "gives no track-state table"));
   EXPECT_EQ(Slot().tracked_data, model);
   EXPECT_EQ(Slot().track_states, 0u);
@@ -330,21 +337,22 @@ TEST_F(ModelSetupTest, AdjustValueIsTakenOnlyForTheListedBanksAndSlots) {
   for (const Case& c : cases) {
     SCOPED_TRACE("owner " + std::to_string(c.owner) + ", slot " + std::to_string(c.slot));
     Slot(c.slot).adjust = kKept;
-    EventModelSetupTracked(kContext, c.slot, 0x100, tracked_, WorkOfOwner(c.owner));
+    EventModelSetupTracked(kContext, c.slot, LoaderPools::Handle(1, tracked_), tracked_, WorkOfOwner(c.owner));
     EXPECT_EQ(Slot(c.slot).adjust, c.adjust);
     EventModelSlotRelease(rex::GuestAddressOf(&Slot(c.slot)));
   }
 }
 
 TEST_F(ModelSetupTest, ExtraFileReplacesOnlyItsOwnEntry) {
-  EventModelSetupExtra(kContext, kModelSlot, 0x120, motions_[0]);
-  Tracked();
-  Heard();
-  EventModelSetupExtra(kContext, kModelSlot, 0x121, motions_[1]);
-  EXPECT_EQ(Heard(), Steps{"LoaderReleaseData(288)"});
-  EXPECT_EQ(Slot().extra_handle, 0x121u);
+  const uint32_t first = LoaderPools::Handle(1, motions_[0]), second = LoaderPools::Handle(1, motions_[1]);
+  EventModelSetupExtra(kContext, kModelSlot, first, motions_[0]);
+  const uint32_t tracked = Tracked();
+  EventModelSetupExtra(kContext, kModelSlot, second, motions_[1]);
+  EXPECT_TRUE(Released(first));
+  EXPECT_EQ(Slot().extra_handle, second);
   EXPECT_EQ(Slot().extra_data, motions_[1]);
-  EXPECT_EQ(Slot().tracked_handle, 0x100u);
+  EXPECT_EQ(Slot().tracked_handle, tracked);
+  EXPECT_EQ(HandleReferences(tracked), 1);
 }
 
 // A context, model slot or entry outside the tables writes nothing and drops
@@ -353,21 +361,22 @@ TEST_F(ModelSetupTest, NumbersOutsideTheTablesAreRefused) {
   const uint32_t data = motions_[0];
   struct Case {
     std::string name;
-    void (*call)(uint32_t data);
+    void (*call)(uint32_t handle, uint32_t data);
   };
   const Case cases[] = {
-      {"context 2", [](uint32_t d) { EventModelSetup(2, 0, 0x130, d); }},
-      {"slot 32", [](uint32_t d) { EventModelSetupExtra(0, 32, 0x130, d); }},
-      {"slot -1", [](uint32_t d) { EventModelSetupTracked(0, -1, 0x130, d, 0); }},
-      {"motion 12", [](uint32_t d) { EventModelMotionSetup(0, 0, 12, 0x130, d); }},
-      {"binding motion 4", [](uint32_t d) { EventModelBindingMotionSetup(0, 0, 4, 0x130, d); }},
-      {"binding motion -1", [](uint32_t d) { EventModelBindingMotionSetup(0, 0, -1, 0x130, d); }},
+      {"context 2", [](uint32_t h, uint32_t d) { EventModelSetup(2, 0, h, d); }},
+      {"slot 32", [](uint32_t h, uint32_t d) { EventModelSetupExtra(0, 32, h, d); }},
+      {"slot -1", [](uint32_t h, uint32_t d) { EventModelSetupTracked(0, -1, h, d, 0); }},
+      {"motion 12", [](uint32_t h, uint32_t d) { EventModelMotionSetup(0, 0, 12, h, d); }},
+      {"binding motion 4", [](uint32_t h, uint32_t d) { EventModelBindingMotionSetup(0, 0, 4, h, d); }},
+      {"binding motion -1", [](uint32_t h, uint32_t d) { EventModelBindingMotionSetup(0, 0, -1, h, d); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     qvr1::testing::LogCapture log;
-    c.call(data);
-    EXPECT_EQ(Heard(), Steps{"LoaderReleaseData(304)"});
+    const uint32_t handle = LoaderPools::Handle(1, data);
+    c.call(handle, data);
+    EXPECT_TRUE(Released(handle));
     EXPECT_TRUE(qvr1::testing::LogHas(log, "outside the event model tables"));
   }
   for (int32_t s = 0; s < kEventModelSlots; ++s) EXPECT_EQ((*gEventModelSlots)[0][s].motion_handles[0], 0u);

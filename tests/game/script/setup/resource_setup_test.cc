@@ -27,6 +27,8 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/script/script_fixture.h"
+#include "tests/game/services/loader_pools.h"
+#include "tests/support/guest_region.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -34,16 +36,9 @@ namespace {
 using qvr1::testing::StepRecorder;
 using qvr1::testing::Steps;
 
-constexpr int32_t kHandles = 8;
+constexpr int32_t kHandles = 32;
 constexpr uint32_t kBlockBytes = 16;
 constexpr float kAnchorX = 640.0f, kAnchorY = 360.0f, kAnchorScale = 0.5f;
-
-// The loader's handle pool and the files' bytes.
-struct LoaderRecords {
-  LoadedData handles[kHandles];
-  rex::be<uint32_t> free_stack[kHandles];
-  uint8_t blocks[kHandles][kBlockBytes];
-};
 
 struct File {
   uint32_t handle;
@@ -54,15 +49,7 @@ class ResourceSetupTest : public qvr1::testing::ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    records_.emplace();
-    LoaderRecords& records = **records_;
-    std::memset(static_cast<void*>(&records), 0, sizeof(records));
-    for (int32_t i = 0; i < kHandles; ++i) {
-      records.handles[i].count = -1;
-      records.free_stack[i] = rex::GuestAddressOf(&records.handles[i]);
-    }
-    gLoader->handles = {kHandles, rex::GuestAddressOf(&records.handles[0]), rex::GuestAddressOf(&records.free_stack[0]),
-                        0};
+    loader_.emplace(1, kHandles);
     SceneLightPoolInit();
     rex::Store<float>(0x8232079C, kAnchorX);
     rex::Store<float>(0x823207A0, kAnchorY);
@@ -73,25 +60,17 @@ class ResourceSetupTest : public qvr1::testing::ScriptTest {
     thread_ = ScriptWorkAt(work_).thread;
   }
   void TearDown() override {
-    gLoader->handles = {};
-    records_.reset();
+    loader_.reset();
     ScriptTest::TearDown();
   }
 
   // A loaded, prepared file whose handle holds `references` references, taken from the loader's pool.
   File Load(int32_t references = 1) {
-    LoaderPool& pool = gLoader->handles;
-    const uint32_t handle = rex::Load<uint32_t>(pool.free_stack + 4u * static_cast<uint32_t>(pool.taken.Get()));
-    const int32_t index = static_cast<int32_t>((handle - pool.records) / sizeof(LoadedData));
-    pool.taken = pool.taken + 1;
-    LoadedData& data = LoadedDataAt(handle);
-    data.count = references;
-    data.owns_buffer = 0;
-    data.data = rex::GuestAddressOf(&(*records_)->blocks[index][0]);
-    rex::Store<uint8_t>(data.data, '!');
-    return {handle, data.data};
+    const uint32_t data = blocks_.address() + kBlockBytes * (loads_++ % kHandles);
+    rex::Store<uint8_t>(data, '!');
+    return {qvr1::testing::LoaderPools::Handle(references, data), data};
   }
-  static int32_t References(const File& file) { return LoadedDataAt(file.handle).count; }
+  static int32_t References(const File& file) { return qvr1::testing::HandleReferences(file.handle); }
 
   // Runs the command with stack word 0 = number; its result.
   uint32_t Run(uint32_t (*command)(uint32_t, uint32_t), int32_t number) {
@@ -115,7 +94,9 @@ class ResourceSetupTest : public qvr1::testing::ScriptTest {
 
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
-  std::optional<rex::GuestLocal<LoaderRecords>> records_;
+  std::optional<qvr1::testing::LoaderPools> loader_;
+  qvr1::testing::GuestRegion blocks_{kHandles * kBlockBytes};
+  uint32_t loads_ = 0;
   int32_t slot_ = 0;
   uint32_t work_ = 0;
   uint32_t thread_ = 0;
@@ -196,7 +177,6 @@ TEST_F(ResourceSetupTest, EverySetupTakesOverTheNewFileAndDropsTheReplacedOneOnc
     EventObjectsLoad(slot_);
     EXPECT_EQ(References(second), 1) << "clearing the context's event data drops the record's reference";
     EXPECT_EQ(References(first), 1);
-    gLoader->handles.taken = 0;
   }
 }
 
@@ -267,10 +247,11 @@ TEST_F(ResourceSetupTest, LightSetupReplacesItsSceneLightAndNeverTouchesTheCamer
   recorder_.heard.clear();
   EventLightSetup(slot_, 0, second.handle, second.data);
 
-  EXPECT_EQ(Heard(), (Steps{Step("LoaderReleaseData", first.handle), Step("SceneLightFree", old_light),
-                            Step("RunOnce", second.data), "SceneLightAlloc"}));
-  EXPECT_EQ(gSceneLightPool->count, 1) << "one scene light per loaded light";
+  EXPECT_EQ(Heard(), (Steps{Step("RunOnce", second.data)}));
+  EXPECT_EQ(References(first), -1) << "the replaced file is released";
+  EXPECT_EQ(gSceneLightPool->count, 1) << "one scene light per loaded light: the old one freed, a new one taken";
   EXPECT_NE(lights[1].scene_light, 0u);
+  EXPECT_EQ(gSceneLightPool->head, lights[1].scene_light) << "the light in use is the entry's";
   EXPECT_EQ(lights[1].entry_index, 0u);
   EXPECT_EQ(lights[1].time, 0.0f);
   EXPECT_EQ(lights[1].time_step, 1.0f);
@@ -297,14 +278,17 @@ class SoundFileCommandsTest : public ResourceSetupTest {
  protected:
   void SetUp() override {
     ResourceSetupTest::SetUp();
-    for (const char* driver : {"SoundCommandLoadBank", "SoundCommandLoadSequence"}) {
-      recorder_.stand_ins[driver] = [this](qvr1::testing::StepArguments arguments) -> std::optional<StepValue> {
-        const uint32_t block = std::get<uint32_t>(arguments[0]);
-        handed_.assign(rex::GuestPtr<uint8_t>(block), rex::GuestPtr<uint8_t>(block) + sizeof(SoundCue));
-        return std::monostate{};
-      };
-    }
+    recorder_.stand_ins["SoundCommandLoadBank"] = Keep(sizeof(SoundCue));
+    recorder_.stand_ins["SoundCommandLoadSequence"] = Keep(sizeof(SoundMidiDesc));
     ScriptWorkAt(work_).pre_hook_b = 0x82000000;
+  }
+  // Keeps the `size` bytes of the block the driver is handed (which lives on the caller's stack).
+  qvr1::testing::StandIn Keep(size_t size) {
+    return [this, size](qvr1::testing::StepArguments arguments) -> std::optional<StepValue> {
+      const uint32_t block = std::get<uint32_t>(arguments[0]);
+      handed_.assign(rex::GuestPtr<uint8_t>(block), rex::GuestPtr<uint8_t>(block) + size);
+      return std::monostate{};
+    };
   }
   template <typename Block>
   Block Handed() const {
