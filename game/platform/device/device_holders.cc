@@ -1,5 +1,6 @@
 #include "game/platform/device/device_holders.h"
 
+#include "game/platform/device/shader_holder.h"
 #include "game/platform/renderer/renderer.h"
 #include "game/platform/system/object_tables.h"
 #include "rex/cpu/registration.h"
@@ -20,39 +21,24 @@ REX_FUNC(RenderPixelShaderBind);
 
 REX_GLOBAL(rex::OperationTable<2>, gRenderPixelShaderTable);
 
+namespace {
+
+constexpr ShaderKind kPixelShader = {"pixel-shader holder", gpu::GpuCreatePixelShader, gpu::GpuSetPixelShader};
+
+}  // namespace
+
 uint32_t RenderPixelShaderInit(uint32_t holder) {
-  auto* h = rex::GuestPtr<RenderPixelShader>(holder);
-  h->table = rex::FillOperationTable<&RenderPixelShaderDelete, &RenderPixelShaderBind>(gRenderPixelShaderTable);
-  h->owner = 0;
-  h->shader = 0;
-  return holder;
+  return ShaderHolderInit<RenderPixelShader>(
+      holder, rex::FillOperationTable<&RenderPixelShaderDelete, &RenderPixelShaderBind>(gRenderPixelShaderTable));
 }
 
 uint32_t RenderPixelShaderCreate(uint32_t holder, uint32_t owner, uint32_t microcode) {
-  auto* h = rex::GuestPtr<RenderPixelShader>(holder);
-  h->shader = gpu::GpuCreatePixelShader(microcode);
-  if (h->shader == 0) return 0;
-  h->owner = owner;
-  return 1;
+  return ShaderHolderCreate<RenderPixelShader>(kPixelShader, holder, owner, microcode);
 }
 
-void RenderPixelShaderBind(uint32_t holder) {
-  const auto* h = rex::GuestPtr<RenderPixelShader>(holder);
-  if (h->shader == 0) {
-    rex::log::Get("render").error("bind of the empty pixel-shader holder 0x{:08X} refused", holder);
-    return;
-  }
-  gpu::GpuSetPixelShader(RendererDevice(h->owner), h->shader);
-}
+void RenderPixelShaderBind(uint32_t holder) { ShaderHolderBind<RenderPixelShader>(kPixelShader, holder); }
 
-void RenderPixelShaderDestroy(uint32_t holder) {
-  auto* h = rex::GuestPtr<RenderPixelShader>(holder);
-  if (h->shader != 0) {
-    gpu::GpuRelease(h->shader);
-    h->shader = 0;
-  }
-  h->table = GpuObjectTable();
-}
+void RenderPixelShaderDestroy(uint32_t holder) { ShaderHolderDestroy<RenderPixelShader>(holder); }
 
 uint32_t RenderIndexBufferDelete(uint32_t holder, uint32_t flags) {
   return DeletingDestructor(holder, flags, RenderIndexBufferDestroy);

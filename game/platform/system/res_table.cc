@@ -5,6 +5,7 @@
 
 #include "game/core/memory/mem_heap.h"
 #include "game/platform/device/device_holders.h"
+#include "game/platform/device/shader_holder.h"
 #include "game/platform/system/object_tables.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -160,41 +161,30 @@ REX_FUNC(RenderVertexShaderDelete);
 REX_FUNC(RenderVertexShaderBind);
 REX_GLOBAL(rex::OperationTable<2>, gRenderVertexShaderTable);
 
+namespace {
+
+// The device's shader word is cleared before each vertex shader is bound.
+void BindVertexShader(uint32_t device, uint32_t shader) {
+  gpu::GpuSetDeviceWord(device, 0);
+  gpu::GpuSetVertexShader(device, shader);
+}
+
+constexpr ShaderKind kVertexShader = {"vertex shader", gpu::GpuCreateVertexShader, BindVertexShader};
+
+}  // namespace
+
 uint32_t RenderVertexShaderInit(uint32_t wrapper) {
-  auto* w = rex::GuestPtr<RenderVertexShader>(wrapper);
-  w->table = rex::FillOperationTable<&RenderVertexShaderDelete, &RenderVertexShaderBind>(gRenderVertexShaderTable);
-  w->owner = 0;
-  w->shader = 0;
-  return wrapper;
+  return ShaderHolderInit<RenderVertexShader>(
+      wrapper, rex::FillOperationTable<&RenderVertexShaderDelete, &RenderVertexShaderBind>(gRenderVertexShaderTable));
 }
 
 uint32_t RenderVertexShaderCreate(uint32_t wrapper, uint32_t owner, uint32_t microcode) {
-  auto* w = rex::GuestPtr<RenderVertexShader>(wrapper);
-  w->shader = gpu::GpuCreateVertexShader(microcode);
-  if (w->shader == 0) return 0;
-  w->owner = owner;
-  return 1;
+  return ShaderHolderCreate<RenderVertexShader>(kVertexShader, wrapper, owner, microcode);
 }
 
-void RenderVertexShaderBind(uint32_t wrapper) {
-  const auto* w = rex::GuestPtr<RenderVertexShader>(wrapper);
-  if (w->shader == 0) {
-    rex::log::Get("render").error("bind of the empty vertex shader 0x{:08X} refused", wrapper);
-    return;
-  }
-  const uint32_t device = RendererDevice(w->owner);
-  gpu::GpuSetDeviceWord(device, 0);
-  gpu::GpuSetVertexShader(device, w->shader);
-}
+void RenderVertexShaderBind(uint32_t wrapper) { ShaderHolderBind<RenderVertexShader>(kVertexShader, wrapper); }
 
-void RenderVertexShaderDestroy(uint32_t wrapper) {
-  auto* w = rex::GuestPtr<RenderVertexShader>(wrapper);
-  if (w->shader != 0) {
-    gpu::GpuRelease(w->shader);
-    w->shader = 0;
-  }
-  w->table = GpuObjectTable();
-}
+void RenderVertexShaderDestroy(uint32_t wrapper) { ShaderHolderDestroy<RenderVertexShader>(wrapper); }
 
 uint32_t RenderVertexShaderDelete(uint32_t wrapper, uint32_t flags) {
   return DeletingDestructor(wrapper, flags, RenderVertexShaderDestroy);

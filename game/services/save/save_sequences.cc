@@ -151,15 +151,56 @@ int32_t PackageCreateFailure() {
   return extended == sys::ContentHresult(sys::kErrorDiskFull) ? 4 : -1;
 }
 
-// The transfer's outcome once the file request has finished (or is pending).
-enum class Transfer { kPending, kCompleted, kFailed };
-Transfer PollTransfer(uint32_t& bytes, uint32_t& error) {
+// A write's error that means the device is gone: removed, or not ready.
+bool WriteDeviceGone(uint32_t error) { return error == sys::kErrorDeviceRemoved || error == kErrorNotReady; }
+
+// What sets the read and the write of the save file apart.
+struct TransferDirection {
+  int32_t first_step;  // the step that starts the file request; the next one waits for it
+  uint32_t (*start)(uint32_t file, uint32_t buffer, uint32_t size, uint32_t count_address, uint32_t overlapped);
+  int32_t not_started;                 // the result when the request does not start
+  int32_t short_transfer;              // the result when fewer bytes than the save moved
+  int32_t (*failure)(uint32_t error);  // the result of a request that failed with `error`
+};
+
+constexpr TransferDirection kRead = {
+    .first_step = 4,
+    .start = sys::SysReadFile,
+    .not_started = 0,
+    .short_transfer = 3,  // a file shorter than the save is damaged, whatever it holds
+    .failure = [](uint32_t error) -> int32_t {
+      if (error == sys::kErrorHandleEof) return 3;  // an empty file
+      return error == sys::kErrorDeviceRemoved ? 2 : -1;
+    },
+};
+
+constexpr TransferDirection kWrite = {
+    .first_step = 3,
+    .start = sys::SysWriteFile,
+    .not_started = -1,
+    .short_transfer = -1,  // a write that stored fewer bytes than the save is a failed write
+    .failure = [](uint32_t error) -> int32_t { return WriteDeviceGone(error) ? 2 : -1; },
+};
+
+// The two steps that move the save between `buffer` and the open file: start
+// the file request, then wait for it; either ends by closing the file with
+// the transfer's result.
+uint8_t TransferFile(const TransferDirection& direction, uint32_t buffer) {
+  if (Op().step == direction.first_step) {
+    std::memset(Op().file_overlapped, 0, sizeof(Op().file_overlapped));
+    if (direction.start(Op().file, buffer, TransferSize(), 0, FileOverlapped()) != 0 ||
+        sys::SysGetLastError() != sys::kErrorIoPending) {
+      return CloseFileThenPackage(direction.not_started);
+    }
+    return GoTo(direction.first_step + 1);
+  }
   rex::GuestLocal<rex::be<uint32_t>> moved;
-  const uint32_t ok = sys::SysGetOverlappedResult(Op().file, FileOverlapped(), moved.address(), 0);
-  bytes = *moved;
-  if (ok != 0) return Transfer::kCompleted;
-  error = sys::SysGetLastError();
-  return error == sys::kErrorIoIncomplete ? Transfer::kPending : Transfer::kFailed;
+  if (sys::SysGetOverlappedResult(Op().file, FileOverlapped(), moved.address(), 0) != 0) {
+    return CloseFileThenPackage(*moved == TransferSize() ? 1 : direction.short_transfer);
+  }
+  const uint32_t error = sys::SysGetLastError();
+  if (error == sys::kErrorIoIncomplete) return Wait();
+  return CloseFileThenPackage(direction.failure(error));
 }
 
 }  // namespace
@@ -194,27 +235,8 @@ uint8_t SaveReadSequence(uint32_t result_address) {
       }
       return GoTo(4);
     case 4:
-      std::memset(Op().file_overlapped, 0, sizeof(Op().file_overlapped));
-      if (sys::SysReadFile(Op().file, gSaveState->read_buffer, TransferSize(), 0, FileOverlapped()) != 0 ||
-          sys::SysGetLastError() != sys::kErrorIoPending) {
-        return CloseFileThenPackage(0);
-      }
-      return GoTo(5);
-    case 5: {
-      uint32_t bytes = 0;
-      uint32_t error = 0;
-      switch (PollTransfer(bytes, error)) {
-        case Transfer::kPending:
-          return Wait();
-        // A file shorter than the save is damaged, whatever it holds.
-        case Transfer::kCompleted:
-          return CloseFileThenPackage(bytes == TransferSize() ? 1 : 3);
-        case Transfer::kFailed:
-          break;
-      }
-      if (error == sys::kErrorHandleEof) return CloseFileThenPackage(3);  // an empty file
-      return CloseFileThenPackage(error == sys::kErrorDeviceRemoved ? 2 : -1);
-    }
+    case 5:
+      return TransferFile(kRead, gSaveState->read_buffer);
     case kStepClose:
     case kStepClose + 1:
       return ClosePackage(result_address, [] { return GoTo(Op().result == 1 && Op().check_creator != 0 ? 102 : 104); });
@@ -252,32 +274,12 @@ uint8_t SaveWriteSequence(uint32_t result_address) {
       Op().file = sys::SysCreateFile(SavePath(), sys::kGenericWrite, 0, 0, kCreateAlways, kOverlappedNormal, 0);
       if (Op().file != sys::kInvalidHandleValue) return GoTo(3);
       const uint32_t error = sys::SysGetLastError();
-      Op().result = error == sys::kErrorDeviceRemoved || error == kErrorNotReady ? 2
-                    : error == sys::kErrorDiskFull                               ? 4
-                                                                                 : -1;
+      Op().result = WriteDeviceGone(error) ? 2 : error == sys::kErrorDiskFull ? 4 : -1;
       return GoTo(kStepClose);
     }
     case 3:
-      std::memset(Op().file_overlapped, 0, sizeof(Op().file_overlapped));
-      if (sys::SysWriteFile(Op().file, Op().data, TransferSize(), 0, FileOverlapped()) != 0 ||
-          sys::SysGetLastError() != sys::kErrorIoPending) {
-        return CloseFileThenPackage(-1);
-      }
-      return GoTo(4);
-    case 4: {
-      uint32_t bytes = 0;
-      uint32_t error = 0;
-      switch (PollTransfer(bytes, error)) {
-        case Transfer::kPending:
-          return Wait();
-        // A write that stored fewer bytes than the save is a failed write.
-        case Transfer::kCompleted:
-          return CloseFileThenPackage(bytes == TransferSize() ? 1 : -1);
-        case Transfer::kFailed:
-          break;
-      }
-      return CloseFileThenPackage(error == sys::kErrorDeviceRemoved || error == kErrorNotReady ? 2 : -1);
-    }
+    case 4:
+      return TransferFile(kWrite, Op().data);
     case kStepClose:
     case kStepClose + 1:
       return ClosePackage(result_address, [result_address] {
