@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/scene/flow/random_bits.h"
-#include "rex/logging/log.h"
+#include "rex/logging/log_sinks.h"
 #include "rex/ui/windowed_app_context.h"
 #include "src/launcher/settings/user_flags.h"
 #include "src/launcher/settings/user_settings.h"
