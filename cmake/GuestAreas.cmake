@@ -117,6 +117,14 @@ function(qvr1_libraries_below out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# qvr1_optimize_test_code(<target>): a test program's own files, and the
+# precompiled headers they share, build at -O1 in the Release build: over half of their
+# time goes to optimising GoogleTest's assertions, and the code under test stays
+# at -O2 in the area libraries (arithmetic rounds the same at every level).
+function(qvr1_optimize_test_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+endfunction()
+
 # qvr1_add_test_suite(<name> SOURCES <files...> LIBS <libs...> [PROPERTIES <test properties...>]):
 # one GoogleTest program, run through CTest; PROPERTIES go to every test of it
 # (for example RESOURCE_LOCK for tests that share a file).
@@ -128,6 +136,7 @@ function(qvr1_add_test_suite name)
   qvr1_libraries_below(below ${SUITE_LIBS} qvr1_test_support qvr1_test_main)
   qvr1_add_area_executable(${name} SOURCES ${SUITE_SOURCES}
     LIBS ${SUITE_LIBS} qvr1_test_main qvr1_test_support ${below} GTest::gtest GTest::gmock)
+  qvr1_optimize_test_code(${name})
   if(QVR1_PRECOMPILED_HEADERS)
     target_precompile_headers(${name} REUSE_FROM qvr1_test_pch)
   endif()
