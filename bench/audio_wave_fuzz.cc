@@ -7,7 +7,7 @@
 #include <span>
 
 #include "rex/guest_runtime.h"
-#include "rex/logging/log.h"
+#include "rex/logging/log_sinks.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/audio/codec/wave_decoder.h"
 #include "sdk/audio/xa2_source_format.h"

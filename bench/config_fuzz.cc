@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "rex/cvar/cvar.h"
-#include "rex/logging/log.h"
+#include "rex/logging/log_sinks.h"
 
 REX_DEFINE_FLAG(bool, fuzz_bool, false, "Fuzz", "a bool");
 REX_DEFINE_FLAG(int32_t, fuzz_int, 0, "Fuzz", "an int32", .Range(-5, 5));

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "rex/guest_runtime.h"
-#include "rex/logging/log.h"
+#include "rex/logging/log_sinks.h"
 
 template <typename Harness>
 Harness*& GuestFuzzHarness() {

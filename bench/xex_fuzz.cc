@@ -6,7 +6,7 @@
 
 #include "rex/guest_runtime.h"
 #include "rex/loader/xex_loader.h"
-#include "rex/logging/log.h"
+#include "rex/logging/log_sinks.h"
 #include "tests/rex/loader/xex_writer.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -9,10 +9,13 @@ set(QVR1_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
 
 # The headers almost every file of the tree includes, precompiled once per area
 # library and once for all test programs (QVR1_PRECOMPILED_HEADERS=OFF turns it off).
+# Every file that uses one pays to load the whole image, so it holds only what
+# most files need: the logging library stays out (rex/logging/log.h does not
+# bring it), and so do <filesystem> and the mocking library.
 option(QVR1_PRECOMPILED_HEADERS "Precompile the headers most files include" ON)
 set(QVR1_COMMON_HEADERS
-  <algorithm> <array> <atomic> <cstdint> <cstring> <filesystem> <functional> <memory> <mutex>
-  <optional> <string> <string_view> <vector> <fmt/format.h> <spdlog/spdlog.h>
+  <algorithm> <array> <atomic> <cstdint> <cstring> <functional> <memory> <mutex>
+  <optional> <string> <string_view> <vector> <fmt/format.h>
   "${PROJECT_SOURCE_DIR}/rex/logging/format_instantiation.h")
 
 function(qvr1_precompile target)
@@ -114,6 +117,14 @@ function(qvr1_libraries_below out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# qvr1_optimize_test_code(<target>): a test program's own files, and the
+# precompiled headers they share, build at -O1 in the Release build: over half of their
+# time goes to optimising GoogleTest's assertions, and the code under test stays
+# at -O2 in the area libraries (arithmetic rounds the same at every level).
+function(qvr1_optimize_test_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+endfunction()
+
 # qvr1_add_test_suite(<name> SOURCES <files...> LIBS <libs...> [PROPERTIES <test properties...>]):
 # one GoogleTest program, run through CTest; PROPERTIES go to every test of it
 # (for example RESOURCE_LOCK for tests that share a file).
@@ -125,6 +136,7 @@ function(qvr1_add_test_suite name)
   qvr1_libraries_below(below ${SUITE_LIBS} qvr1_test_support qvr1_test_main)
   qvr1_add_area_executable(${name} SOURCES ${SUITE_SOURCES}
     LIBS ${SUITE_LIBS} qvr1_test_main qvr1_test_support ${below} GTest::gtest GTest::gmock)
+  qvr1_optimize_test_code(${name})
   if(QVR1_PRECOMPILED_HEADERS)
     target_precompile_headers(${name} REUSE_FROM qvr1_test_pch)
   endif()

@@ -5,6 +5,6 @@
 
 namespace qvr1::model {
 
-inline spdlog::logger& Log() { return rex::log::Get("model"); }
+inline rex::log::Logger& Log() { return rex::log::Get("model"); }
 
 }  // namespace qvr1::model

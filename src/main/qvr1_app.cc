@@ -176,7 +176,7 @@ void Qvr1App::OnPostLaunchModule(rex::system::XThread* /*thread*/) {
 }
 
 void Qvr1App::OnGuestThreadExit(rex::system::XThread* /*thread*/) {
-  spdlog::logger& log = rex::log::Core();
+  rex::log::Logger& log = rex::log::Core();
   // The program is closing: the title ended because it was asked to, and nothing is relaunched.
   if (quitting) {
     log.info("the title ended as the program closes");

@@ -14,6 +14,7 @@
 
 #include "game/scene/flow/services/random_bits.h"
 #include "rex/logging/log.h"
+#include "rex/logging/log_sinks.h"
 #include "rex/ui/windowed_app_context.h"
 #include "src/launcher/settings/user_flags.h"
 #include "src/launcher/settings/user_settings.h"

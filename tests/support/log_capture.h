@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "rex/logging/log.h"
+#include "rex/logging/log_sinks.h"
 
 namespace qvr1::testing {
 

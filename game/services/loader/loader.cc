@@ -29,7 +29,7 @@ constexpr uint32_t kOutputLine = 2345;
 constexpr uint32_t kMoveLine = 2360;
 constexpr uint32_t kPoolTagSize = 16;
 
-spdlog::logger& Log() { return rex::log::Get("loader"); }
+rex::log::Logger& Log() { return rex::log::Get("loader"); }
 
 uint32_t PathOf(uint32_t request) { return request + offsetof(LoadRequest, path); }
 std::string PathText(const char* field) { return std::string(field, strnlen(field, kLoaderPathChars)); }

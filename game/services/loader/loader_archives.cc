@@ -15,7 +15,7 @@ namespace {
 
 constexpr size_t kArchivePrefixChars = 4;
 
-spdlog::logger& Log() { return rex::log::Get("loader"); }
+rex::log::Logger& Log() { return rex::log::Get("loader"); }
 
 std::string FieldText(const char* field) { return std::string(field, strnlen(field, kLoaderPathChars)); }
 

@@ -81,8 +81,8 @@ T QueryOr(std::string_view name, T fallback) {
 }
 
 void LogAppliedSettings() {
-  spdlog::logger& log = rex::log::Core();
-  if (!log.should_log(spdlog::level::info)) return;
+  rex::log::Logger& log = rex::log::Core();
+  if (!log.should_log(rex::log::Level::kInfo)) return;
   using rex::cvar::FormatBool;
   log.info(
       "qvr1: applied user settings -> resolution={} fullscreen={} vsync={} anisotropic={} msaa_2x={} "

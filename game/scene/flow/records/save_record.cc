@@ -13,7 +13,7 @@
 
 namespace {
 
-spdlog::logger& Log() { return rex::log::Get("scene"); }
+rex::log::Logger& Log() { return rex::log::Get("scene"); }
 
 int8_t LowByte(int32_t value) { return static_cast<int8_t>(value); }
 
