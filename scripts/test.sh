@@ -6,10 +6,10 @@ build_dir=${QVR1_BUILD_DIR:-"$root/build"}
 
 "$root/scripts/setup.sh"
 
-start=$SECONDS
-"$root/scripts/build.sh"
+# The build's wall time and the CPU time of everything it ran.
+TIMEFORMAT='build time: %0R s wall, %0U s user + %0S s system CPU'
+time "$root/scripts/build.sh"
 built=$SECONDS
-echo "build time: $((built - start)) s"
 
 status=0
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" || status=$?
