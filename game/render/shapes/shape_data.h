@@ -10,6 +10,8 @@
 #include "game/core/math/math_types.h"
 #include "rex/base/byte_order.h"
 
+class RelocFile;
+
 // Relocation tags of the first byte.
 inline constexpr uint8_t kShapeTagStored = '#';
 inline constexpr uint8_t kShapeTagRelocated = '!';
@@ -22,21 +24,26 @@ struct ShapeDataHeader {
 };
 REX_CHECK_SIZE(ShapeDataHeader, 16);
 
+// One entry of a shape file's entry table; a sprite sheet's image table holds
+// the same entries, its images. [SpriteImageEntry]
 struct ShapeEntry {
   Vec4 corner0;
   Vec4 corner1;
-  rex::be<int32_t> frame_period;
-  rex::be<int32_t> part_period;
+  rex::be<int32_t> frame_period;    // [width] of a sheet's image
+  rex::be<int32_t> part_period;     // [height] of a sheet's image
   rex::be<uint32_t> element_flags;  // ORed into the element's flags
   rex::be<uint32_t> unread;
   rex::be<int32_t> frame_key_count;
-  rex::be<uint32_t> frame_keys;
+  rex::be<uint32_t> frame_keys;  // [frame_table]
   rex::be<int32_t> part_key_count;
-  rex::be<uint32_t> part_keys;
+  rex::be<uint32_t> part_keys;  // [part_table]
 };
 REX_CHECK_SIZE(ShapeEntry, 64);
 REX_CHECK_OFFSET(ShapeEntry, frame_period, 32);
+REX_CHECK_OFFSET(ShapeEntry, part_period, 36);
 REX_CHECK_OFFSET(ShapeEntry, frame_key_count, 48);
+REX_CHECK_OFFSET(ShapeEntry, frame_keys, 52);
+REX_CHECK_OFFSET(ShapeEntry, part_key_count, 56);
 REX_CHECK_OFFSET(ShapeEntry, part_keys, 60);
 
 // A frame key, and the frame value buffer that has its layout.
@@ -119,6 +126,11 @@ REX_CHECK_OFFSET(ShapeElement, angle, 120);
 // becomes '!'). The file's extent is its memory pool block; a file with an
 // offset or a table outside it is refused with a logged error and left as it was.
 void ShapeDataRelocate(uint32_t file);
+// The part of a relocation that shape files and sprite sheets share: the
+// offset at `table_at` of a table of ShapeEntry records (as many as the count
+// at `count_at`), then each entry's frame and part key tables. The table and
+// every key table must lie inside the file.
+void RelocateShapeEntryTable(const RelocFile& file, uint32_t table_at, uint32_t count_at);
 
 // Evaluates the binding's entry at `time` into its value buffers.
 void ShapeDataEvaluate(uint32_t binding, float time);

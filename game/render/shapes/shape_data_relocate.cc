@@ -7,24 +7,25 @@
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 
-namespace {
-
-constexpr uint32_t kHeaderEntryCount = offsetof(ShapeDataHeader, entry_count);
-constexpr uint32_t kHeaderEntries = offsetof(ShapeDataHeader, entries);
-
-void RelocateShapeFile(const RelocFile& file) {
-  const uint32_t at = file.address();
-  file.Require(at, sizeof(ShapeDataHeader));
-  if (!file.dry_run()) rex::Store<uint8_t>(at, kShapeTagRelocated);
-  const uint32_t table = file.Relocate(at + kHeaderEntries);
-  file.RequireRecords(table, file.Count(at + kHeaderEntryCount), sizeof(ShapeEntry));
-  for (int32_t i = 0; i < file.Count(at + kHeaderEntryCount); ++i) {
+void RelocateShapeEntryTable(const RelocFile& file, uint32_t table_at, uint32_t count_at) {
+  const uint32_t table = file.Relocate(table_at);
+  file.RequireRecords(table, file.Count(count_at), sizeof(ShapeEntry));
+  for (int32_t i = 0; i < file.Count(count_at); ++i) {
     const uint32_t entry = table + static_cast<uint32_t>(i) * sizeof(ShapeEntry);
     const uint32_t frame_keys = file.Relocate(entry + offsetof(ShapeEntry, frame_keys));
     file.RequireRecords(frame_keys, file.Count(entry + offsetof(ShapeEntry, frame_key_count)), sizeof(ShapeFrameKey));
     const uint32_t part_keys = file.Relocate(entry + offsetof(ShapeEntry, part_keys));
     file.RequireRecords(part_keys, file.Count(entry + offsetof(ShapeEntry, part_key_count)), sizeof(ShapePartKey));
   }
+}
+
+namespace {
+
+void RelocateShapeFile(const RelocFile& file) {
+  const uint32_t at = file.address();
+  file.Require(at, sizeof(ShapeDataHeader));
+  if (!file.dry_run()) rex::Store<uint8_t>(at, kShapeTagRelocated);
+  RelocateShapeEntryTable(file, at + offsetof(ShapeDataHeader, entries), at + offsetof(ShapeDataHeader, entry_count));
 }
 
 }  // namespace
