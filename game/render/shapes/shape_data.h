@@ -46,26 +46,29 @@ REX_CHECK_OFFSET(ShapeEntry, frame_keys, 52);
 REX_CHECK_OFFSET(ShapeEntry, part_key_count, 56);
 REX_CHECK_OFFSET(ShapeEntry, part_keys, 60);
 
-// A frame key, and the frame value buffer that has its layout.
+// A frame key, and the frame value buffer that has its layout; the placement
+// track of a positioned draw request holds them too. [PositionKey]
 struct ShapeFrameKey {
   rex::be<int32_t> frame;
   rex::be<float> scale_x;
   rex::be<float> scale_y;
-  rex::be<float> angle;
+  rex::be<float> angle;  // in the game's angle unit
   Vec4 position;
 };
 REX_CHECK_SIZE(ShapeFrameKey, 32);
 REX_CHECK_OFFSET(ShapeFrameKey, position, 16);
 
-// A part key, and the part value buffer that has its layout.
+// A part key, and the part value buffer that has its layout; the look track
+// of a positioned draw request holds them too. [AppearanceKey]
 struct ShapePartKey {
   rex::be<int32_t> frame;
-  rex::be<uint32_t> texture_index;
-  rex::be<uint64_t> batch_state;  // 0 = none
+  rex::be<uint32_t> texture_index;  // entry of the current texture set
+  rex::be<uint64_t> batch_state;    // 0 = none [render_state]
   Vec4 colour;
-  rex::be<float> tex_rect[4];  // u0, v0, u1, v1
+  rex::be<float> tex_rect[4];  // u0, v0, u1, v1 [u_a, v_a, u_b, v_b]
 };
 REX_CHECK_SIZE(ShapePartKey, 48);
+REX_CHECK_OFFSET(ShapePartKey, batch_state, 8);
 REX_CHECK_OFFSET(ShapePartKey, colour, 16);
 REX_CHECK_OFFSET(ShapePartKey, tex_rect, 32);
 
