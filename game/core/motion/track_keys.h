@@ -7,11 +7,13 @@
 
 #include "rex/base/byte_order.h"
 
-// The header of a keyed track; its keys follow it in ascending time.
+// The header of a keyed track; its keys follow it in ascending time. [MotionTrack]
 struct TrackHeader {
-  uint8_t unread_0[8];
-  rex::be<int32_t> key_count;  // +8
+  rex::be<uint32_t> unread_0;
+  rex::be<uint32_t> interpolation;  // +4 of a motion's translation and scale tracks: 0 or 1 linear, above: hold
+  rex::be<int32_t> key_count;       // +8
 };
+REX_CHECK_OFFSET(TrackHeader, interpolation, 4);
 REX_CHECK_OFFSET(TrackHeader, key_count, 8);
 REX_CHECK_SIZE(TrackHeader, 12);
 
