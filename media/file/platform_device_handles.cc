@@ -153,8 +153,8 @@ void FillTransfer(MediaPlatformFile* record, uint32_t buffer, int32_t sectors) {
   const uint64_t offset = uint64_t{record->position} * kMediaSectorSize;
   request.file = static_cast<uint32_t>(record->file);
   request.offset = offset;
-  request.overlapped.offsetLow = static_cast<uint32_t>(offset);
-  request.overlapped.offsetHigh = static_cast<uint32_t>(offset >> 32);
+  request.overlapped.offset_low = static_cast<uint32_t>(offset);
+  request.overlapped.offset_high = static_cast<uint32_t>(offset >> 32);
   request.buffer = buffer;
   request.bytes = sectors * static_cast<int32_t>(kMediaSectorSize);
   request.status = 0;

@@ -66,8 +66,8 @@ void Transfer(uint32_t address, Direction direction) {
     request->offset = request->offset + n;
     request->buffer = buffer + n;
     request->bytes = request->bytes - static_cast<int32_t>(n);
-    request->overlapped.offsetLow = static_cast<uint32_t>(request->offset);
-    request->overlapped.offsetHigh = static_cast<uint32_t>(request->offset >> 32);
+    request->overlapped.offset_low = static_cast<uint32_t>(request->offset);
+    request->overlapped.offset_high = static_cast<uint32_t>(request->offset >> 32);
   }
   request->status = 0;
 }
