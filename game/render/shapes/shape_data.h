@@ -129,11 +129,13 @@ REX_CHECK_OFFSET(ShapeElement, angle, 120);
 // becomes '!'). The file's extent is its memory pool block; a file with an
 // offset or a table outside it is refused with a logged error and left as it was.
 void ShapeDataRelocate(uint32_t file);
-// The part of a relocation that shape files and sprite sheets share: the
-// offset at `table_at` of a table of ShapeEntry records (as many as the count
-// at `count_at`), then each entry's frame and part key tables. The table and
-// every key table must lie inside the file.
-void RelocateShapeEntryTable(const RelocFile& file, uint32_t table_at, uint32_t count_at);
+// The relocation of a file whose header holds a table of ShapeEntry records
+// (a shape file, a sprite sheet): the header of `header_size` bytes must lie
+// inside the file and its first byte becomes kShapeTagRelocated; then the
+// table's offset at `table_offset` of the header and, for as many entries as
+// the count at `count_offset`, each entry's frame and part key tables. The
+// table and every key table must lie inside the file.
+void RelocateShapeEntryFile(const RelocFile& file, uint32_t header_size, uint32_t table_offset, uint32_t count_offset);
 
 // Evaluates the binding's entry at `time` into its value buffers.
 void ShapeDataEvaluate(uint32_t binding, float time);

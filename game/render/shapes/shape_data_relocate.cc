@@ -1,4 +1,5 @@
-// Relocation of shape files: the header's entry table and each entry's two key tables.
+// Relocation of files of shape entries (shape files, sprite sheets): the header's entry table and each entry's two key
+// tables.
 #include <cstddef>
 
 #include "game/render/resources/reloc_file.h"
@@ -7,8 +8,12 @@
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 
-void RelocateShapeEntryTable(const RelocFile& file, uint32_t table_at, uint32_t count_at) {
-  const uint32_t table = file.Relocate(table_at);
+void RelocateShapeEntryFile(const RelocFile& file, uint32_t header_size, uint32_t table_offset, uint32_t count_offset) {
+  const uint32_t at = file.address();
+  file.Require(at, header_size);
+  if (!file.dry_run()) rex::Store<uint8_t>(at, kShapeTagRelocated);
+  const uint32_t table = file.Relocate(at + table_offset);
+  const uint32_t count_at = at + count_offset;
   file.RequireRecords(table, file.Count(count_at), sizeof(ShapeEntry));
   for (int32_t i = 0; i < file.Count(count_at); ++i) {
     const uint32_t entry = table + static_cast<uint32_t>(i) * sizeof(ShapeEntry);
@@ -22,10 +27,8 @@ void RelocateShapeEntryTable(const RelocFile& file, uint32_t table_at, uint32_t 
 namespace {
 
 void RelocateShapeFile(const RelocFile& file) {
-  const uint32_t at = file.address();
-  file.Require(at, sizeof(ShapeDataHeader));
-  if (!file.dry_run()) rex::Store<uint8_t>(at, kShapeTagRelocated);
-  RelocateShapeEntryTable(file, at + offsetof(ShapeDataHeader, entries), at + offsetof(ShapeDataHeader, entry_count));
+  RelocateShapeEntryFile(file, sizeof(ShapeDataHeader), offsetof(ShapeDataHeader, entries),
+                         offsetof(ShapeDataHeader, entry_count));
 }
 
 }  // namespace

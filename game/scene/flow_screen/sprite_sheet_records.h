@@ -9,16 +9,18 @@
 
 #include <cstdint>
 
+#include "game/render/shapes/shape_data.h"
 #include "rex/base/byte_order.h"
 
-inline constexpr uint8_t kSpriteSheetStored = '#';
-inline constexpr uint8_t kSpriteSheetRelocated = '!';
+// A sheet is relocated as a shape file is, and has its tags.
+inline constexpr uint8_t kSpriteSheetStored = kShapeTagStored;
+inline constexpr uint8_t kSpriteSheetRelocated = kShapeTagRelocated;
 
 struct SpriteSheet {
   uint8_t marker;  // +0
   uint8_t reserved_1[7];
   rex::be<int32_t> image_count;         // +8 entries of the image table
-  rex::be<uint32_t> image_table;        // +12 ShapeEntry records (shape_data.h)
+  rex::be<uint32_t> image_table;        // +12 ShapeEntry records
   rex::be<int32_t> image_offset_count;  // +16 entries of the image offset table
   rex::be<uint32_t> image_offsets;      // +20 offset of the table, never relocated
   rex::be<int32_t> first_image;         // +24 image i is entry i minus this of the offset table

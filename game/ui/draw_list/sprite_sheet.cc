@@ -11,10 +11,8 @@
 namespace {
 
 void RelocateSheet(const RelocFile& file) {
-  const uint32_t sheet = file.address();
-  file.Require(sheet, sizeof(SpriteSheet));
-  if (!file.dry_run()) rex::Store<uint8_t>(sheet, kSpriteSheetRelocated);
-  RelocateShapeEntryTable(file, sheet + offsetof(SpriteSheet, image_table), sheet + offsetof(SpriteSheet, image_count));
+  RelocateShapeEntryFile(file, sizeof(SpriteSheet), offsetof(SpriteSheet, image_table),
+                         offsetof(SpriteSheet, image_count));
 }
 
 }  // namespace
