@@ -1,5 +1,5 @@
-// Relocation of files of shape entries (shape files, sprite sheets): the header's entry table and each entry's two key
-// tables.
+// Relocation of the files that hold shape entries (shape files, sprite
+// sheets): the header's entry table and each entry's two key tables.
 #include <cstddef>
 
 #include "game/render/resources/reloc_file.h"
