@@ -71,8 +71,8 @@ void EvaluatePoint(uint32_t track, Sample sample, float time, uint32_t field) {
   KeySpan span;
   if (!FindSpan(track, kPointKeySize, sample, time, span)) return;
   const auto load_point = [](uint32_t key, uint32_t into) {
-    qvr1::core::StoreVec(
-        into, {rex::Load<float>(key + 4), rex::Load<float>(key + 8), rex::Load<float>(key + 12), ImageOne()});
+    const VectorKey& point = *rex::GuestPtr<VectorKey>(key);
+    qvr1::core::StoreVec(into, {point.value[0], point.value[1], point.value[2], ImageOne()});
   };
   load_point(span.key, field);
   if (!span.interpolate) return;

@@ -7,6 +7,7 @@
 
 #include "game/core/math/math_types.h"
 #include "game/core/motion/motion_clip.h"
+#include "game/core/motion/track_keys.h"
 
 struct CameraRecord {
   Vec4 eye;
@@ -37,10 +38,10 @@ REX_CHECK_OFFSET(CameraCurveFile, clips, 20);
 REX_CHECK_SIZE(CameraCurveFile, 24);
 
 // A camera clip's tracks: eye, target and roll and, with kClipHasViewAngle in
-// its kind bits, the view angle. Eye and target keys are a 32-bit frame and
-// x, y, z; roll and view-angle keys a 32-bit frame and a float.
+// its kind bits, the view angle. Eye and target keys are VectorKey records;
+// roll and view-angle keys a 32-bit frame and a float.
 inline constexpr uint32_t kClipHasViewAngle = 0x10;
-inline constexpr uint32_t kCameraPointKeySize = 16;
+inline constexpr uint32_t kCameraPointKeySize = sizeof(VectorKey);
 inline constexpr uint32_t kCameraValueKeySize = 8;
 // The tracks of a clip of `kind`.
 inline uint32_t CameraClipTrackCount(uint32_t kind) { return (kind & kClipHasViewAngle) != 0 ? 4 : 3; }

@@ -37,14 +37,6 @@ struct RotationKey {
 };
 REX_CHECK_SIZE(RotationKey, 8);
 
-// A vector key: 32-bit time and x, y, z; a light clip's position, direction
-// and colour keys too. [LightVectorKey]
-struct VectorKey {
-  rex::be<int32_t> time;
-  rex::be<float> value[3];
-};
-REX_CHECK_SIZE(VectorKey, 16);
-
 // The words of a clip's track-table entry (rotation and scale only with their flags).
 inline uint32_t ClipEntryWords(uint32_t flags) {
   if ((flags & kClipRotation) == 0) return 1;

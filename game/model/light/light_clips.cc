@@ -8,7 +8,6 @@
 #include "game/core/motion/motion_clip.h"
 #include "game/core/motion/track_keys.h"
 #include "game/model/data/file_range.h"
-#include "game/model/data/motion_file.h"
 #include "game/model/light/scene_lights.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

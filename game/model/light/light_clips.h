@@ -25,9 +25,9 @@ struct LightClipTracks {
 };
 REX_CHECK_SIZE(LightClipTracks, 12);
 
-// The keys after a track's header (game/core/motion/track_keys.h), in
-// ascending time: the main and colour tracks hold VectorKey records
-// (game/model/data/motion_file.h), the falloff track these.
+// The keys after a track's header, in ascending time: the main and colour
+// tracks hold VectorKey records (both in game/core/motion/track_keys.h), the
+// falloff track these.
 struct LightFalloffKey {
   rex::be<int32_t> time;
   rex::be<float> start, end;

@@ -13,7 +13,6 @@
 #include "game/core/motion/motion_clip.h"
 #include "game/core/motion/track_keys.h"
 #include "game/model/constants.h"
-#include "game/model/data/motion_file.h"
 #include "game/model/light/light_clips.h"
 #include "game/model/light/scene_lights.h"
 #include "tests/game/model/support/light_clip_builder.h"

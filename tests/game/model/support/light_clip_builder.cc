@@ -3,7 +3,6 @@
 #include "game/core/camera/camera_record.h"
 #include "game/core/motion/motion_clip.h"
 #include "game/core/motion/track_keys.h"
-#include "game/model/data/motion_file.h"
 #include "game/model/light/light_clips.h"
 #include "rex/memory/guest_access.h"
 
