@@ -59,7 +59,7 @@ struct Harness {
 };
 
 bool ListCHolds(uint32_t value) {
-  const WorkList& list = SystemWorkAt(SystemWorkBlock()).lists.c;
+  const GuestVector& list = SystemWorkAt(SystemWorkBlock()).lists.c;
   for (uint32_t at = list.begin; at < list.end; at += 4) {
     if (rex::Load<uint32_t>(at) == value) return true;
   }

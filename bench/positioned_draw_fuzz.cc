@@ -10,6 +10,7 @@
 
 #include "bench/guest_fuzz.h"
 #include "game/render/resources/pool.h"
+#include "game/render/shapes/shape_data.h"
 #include "game/render/state/draw_setup.h"
 #include "game/render/state/draw_state.h"
 #include "game/ui/draw_list/constants.h"
@@ -82,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DrawInit(scratch, kScratchBytes);
   DrawStateReset();
   DrawListClear();
-  const uint32_t position = Track(data, size, position_keys, sizeof(PositionKey));
-  const uint32_t appearance = Track(data, size, appearance_keys, sizeof(AppearanceKey));
+  const uint32_t position = Track(data, size, position_keys, sizeof(ShapeFrameKey));
+  const uint32_t appearance = Track(data, size, appearance_keys, sizeof(ShapePartKey));
 
   DrawListAddByPosition(corners, position, position_time, position_length, appearance, appearance_time,
                         appearance_length, 0, 0, 0, 0, 0);

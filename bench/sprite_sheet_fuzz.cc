@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/guarded_pool_file.h"
+#include "game/render/shapes/shape_data.h"
 #include "game/ui/draw_list/sprite_sheet.h"
 #include "rex/memory/guest_access.h"
 
@@ -34,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!file.Holds(relocated.image_table, 1)) __builtin_trap();
   const int32_t count = relocated.image_count;
   for (int32_t i = 0; i < count; ++i) {
-    const uint32_t entry = relocated.image_table + static_cast<uint32_t>(i) * sizeof(SpriteImageEntry);
-    if (!file.Holds(entry, sizeof(SpriteImageEntry))) __builtin_trap();
-    const SpriteImageEntry& image = *rex::GuestPtr<SpriteImageEntry>(entry);
-    if (!file.Holds(image.frame_table, 1) || !file.Holds(image.part_table, 1)) __builtin_trap();
+    const uint32_t entry = relocated.image_table + static_cast<uint32_t>(i) * sizeof(ShapeEntry);
+    if (!file.Holds(entry, sizeof(ShapeEntry))) __builtin_trap();
+    const ShapeEntry& image = *rex::GuestPtr<ShapeEntry>(entry);
+    if (!file.Holds(image.frame_keys, 1) || !file.Holds(image.part_keys, 1)) __builtin_trap();
   }
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "bench/guarded_pool_file.h"
+#include "game/render/shapes/shape_data.h"
 #include "game/scene/flow_screen/flow_screen.h"
 #include "game/scene/flow_screen/flow_screen_parts.h"
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t record = SpriteSheetImageRecordOf(sheet, index);
     if (record != 0 && !file.Holds(record, sizeof(SpriteImageRecord))) __builtin_trap();
     const uint32_t entry = SpriteSheetImageEntryOf(sheet, index);
-    if (entry != 0 && !file.Holds(entry, sizeof(SpriteImageEntry))) __builtin_trap();
+    if (entry != 0 && !file.Holds(entry, sizeof(ShapeEntry))) __builtin_trap();
     if (FlowScreenImageOf(0, index).entry != entry) __builtin_trap();
   }
   gFlowScreen->sheets[0] = 0;

@@ -85,7 +85,7 @@ uint32_t SystemWorkInit(uint32_t work) {
   w.target_320x720 = SharedRef{};
   w.shared_stage_effect = SharedRef{};
   ClearModelAndScreenFields(w.switches);
-  for (WorkList* list : {&w.lists.a, &w.lists.b, &w.lists.c, &w.lists.d}) GuestVectorInit(AddressOf(list));
+  for (GuestVector* list : {&w.lists.a, &w.lists.b, &w.lists.c, &w.lists.d}) GuestVectorInit(AddressOf(list));
   GuestVectorInit(AddressOf(&w.lists.e));
   w.lists.bound_package = 0;
   SoundDriverReset(AddressOf(&SystemWorkSoundDriver(work)));
@@ -109,10 +109,10 @@ void SystemWorkDestroy(uint32_t work) {
   }
   PrimOwnerRelease(AddressOf(&w.prim_group));
   StubNoOp();  // the message window's destructor
-  const SharedRefVector& list_e = w.lists.e;
+  const GuestVector& list_e = w.lists.e;
   for (uint32_t at = list_e.begin; at < list_e.end; at += sizeof(SharedRef)) ReleaseRef(*rex::GuestPtr<SharedRef>(at));
   GuestVectorFree(AddressOf(&w.lists.e));
-  for (WorkList* list : {&w.lists.d, &w.lists.c, &w.lists.b, &w.lists.a}) GuestVectorFree(AddressOf(list));
+  for (GuestVector* list : {&w.lists.d, &w.lists.c, &w.lists.b, &w.lists.a}) GuestVectorFree(AddressOf(list));
   for (SharedRef* ref : {&w.shared_stage_effect, &w.target_320x720, &w.target_640x480, &w.target_bind_kind2,
                          &w.region.target, &w.target_display_k3f7, &w.target_640x360, &w.target_display}) {
     ReleaseRef(*ref);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "rex/base/byte_order.h"
+#include "sdk/sys/files.h"
 
 inline constexpr uint32_t kMediaSectorSize = 2048;
 inline constexpr int32_t kMediaChunkSize = 0x20000;
@@ -22,18 +23,9 @@ struct MediaPlatformOpenRequest {
 };
 REX_CHECK_SIZE(MediaPlatformOpenRequest, 28);
 
-// The platform's overlapped-request record.
-struct MediaOverlapped {
-  rex::be<uint32_t> internal;
-  rex::be<uint32_t> internal_high;
-  rex::be<uint32_t> offset_low;
-  rex::be<uint32_t> offset_high;
-  rex::be<uint32_t> event;
-};
-
 struct MediaPlatformTransferRequest {
   rex::be<uint32_t> file;
-  MediaOverlapped overlapped;
+  sdk::sys::Overlapped overlapped;
   rex::be<uint64_t> offset;
   rex::be<uint32_t> buffer;
   rex::be<int32_t> bytes;  // still to move

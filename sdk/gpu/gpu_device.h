@@ -67,6 +67,13 @@ inline constexpr uint32_t kPrimitiveRectList = 8;
 inline constexpr uint32_t kResolveDepthFlag = 4;
 inline constexpr uint32_t kResolveClearFlag = 0x100;
 
+// A corner of a screen pass's rectangle: a position in pixels of the target
+// and the texture coordinate there.
+struct ScreenVertex {
+  rex::be<float> x, y, u, v;
+};
+REX_CHECK_SIZE(ScreenVertex, 16);
+
 struct GpuStream {
   rex::be<uint32_t> buffer;
   rex::be<uint32_t> offset;

@@ -16,15 +16,6 @@
 namespace sdk::gpu {
 namespace {
 
-struct ScreenVertex {
-  float x, y, u, v;
-};
-
-ScreenVertex LoadVertex(uint32_t address) {
-  return {rex::Load<float>(address), rex::Load<float>(address + 4), rex::Load<float>(address + 8),
-          rex::Load<float>(address + 12)};
-}
-
 bool HasFourBytePixels(uint32_t format, uint32_t width, uint32_t pitch) {
   return !GpuIsBlockFormat(format) && GpuRowBytes(format, width) == width * 4 && pitch >= width * 4;
 }
@@ -46,9 +37,9 @@ void DrawScreenRectangle(const GpuDevice& device, uint32_t vertices, uint32_t st
   if (!GpuIsLiveObject(target, GpuKind::kSurface) || !GpuTexturePixelsOf(texture, t)) return;
   const auto* s = rex::GuestPtr<GpuSurface>(target);
   if (!HasFourBytePixels(s->format, s->width, s->pitch) || !HasFourBytePixels(t.format, t.width, t.pitch)) return;
-  const ScreenVertex top_left = LoadVertex(vertices);
-  const ScreenVertex top_right = LoadVertex(vertices + stride);
-  const ScreenVertex bottom_left = LoadVertex(vertices + 2 * stride);
+  const ScreenVertex top_left = *rex::GuestPtr<ScreenVertex>(vertices);
+  const ScreenVertex top_right = *rex::GuestPtr<ScreenVertex>(vertices + stride);
+  const ScreenVertex bottom_left = *rex::GuestPtr<ScreenVertex>(vertices + 2 * stride);
   if (top_right.x == top_left.x || bottom_left.y == top_left.y) return;
   const auto first_x = std::max<int32_t>(0, static_cast<int32_t>(std::ceil(top_left.x - 0.5f)));
   const auto end_x = std::min<int32_t>(s->width, static_cast<int32_t>(std::ceil(top_right.x - 0.5f)));

@@ -23,15 +23,6 @@ constexpr uint32_t kStatusPending = 0x103;
 
 std::atomic<fs::VirtualFileSystem*> g_file_system{nullptr};
 
-struct Overlapped {
-  rex::be<uint32_t> status;
-  rex::be<uint32_t> transferred;
-  rex::be<uint32_t> offset_low;
-  rex::be<uint32_t> offset_high;
-  rex::be<uint32_t> event;
-};
-REX_CHECK_SIZE(Overlapped, 20);
-
 struct OpenFile final : SdkObject {
   std::unique_ptr<fs::File> file;
   bool overlapped = false;

@@ -3,8 +3,8 @@
 // last error (2 not found, 3 path not found, 5 denied, 6 invalid handle,
 // 18 no more files, 38 end of file, 997 pending, 206 path too long).
 //
-// Overlapped requests use the 20-byte record {status, transferred, offset
-// low, offset high, event}. They are carried out before the call returns;
+// Overlapped requests use the 20-byte record Overlapped. They are carried out
+// before the call returns;
 // the call still answers "pending" (FALSE, 997), as the console does for a
 // request it queues, and the result is then taken with SysGetOverlappedResult.
 #pragma once
@@ -36,6 +36,18 @@ struct FileTime {
   rex::be<uint32_t> high;
 };
 REX_CHECK_SIZE(FileTime, 8);
+
+// The record of an overlapped read or write. [MediaOverlapped]
+struct Overlapped {
+  rex::be<uint32_t> status;       // +0 [internal]
+  rex::be<uint32_t> transferred;  // +4 [internal_high] bytes moved
+  rex::be<uint32_t> offset_low;   // +8 [offset_low] the file offset of the request
+  rex::be<uint32_t> offset_high;  // +12 [offset_high]
+  rex::be<uint32_t> event;        // +16 0 = none
+};
+REX_CHECK_OFFSET(Overlapped, offset_low, 8);
+REX_CHECK_OFFSET(Overlapped, event, 16);
+REX_CHECK_SIZE(Overlapped, 20);
 
 // What a directory search reports of one entry.
 struct FindData {

@@ -15,25 +15,6 @@ namespace {
 
 constexpr char kRumbleSetting[] = "qvr1_rumble";
 
-// The console's controller state record.
-struct GuestInputState {
-  rex::be<uint32_t> packet_number;
-  rex::be<uint16_t> buttons;
-  uint8_t left_trigger;
-  uint8_t right_trigger;
-  rex::be<int16_t> thumb_lx;
-  rex::be<int16_t> thumb_ly;
-  rex::be<int16_t> thumb_rx;
-  rex::be<int16_t> thumb_ry;
-};
-REX_CHECK_SIZE(GuestInputState, 16);
-
-struct GuestVibration {
-  rex::be<uint16_t> slow_motor;
-  rex::be<uint16_t> fast_motor;
-};
-REX_CHECK_SIZE(GuestVibration, 4);
-
 std::atomic<rex::input::InputSystem*> g_override{nullptr};
 
 rex::input::InputSystem* CurrentInputSystem() {

@@ -6,6 +6,7 @@
 #include "game/core/math/guest_float.h"
 #include "game/core/math/vec4.h"
 #include "game/core/math/vec4_access.h"
+#include "game/core/motion/motion_clip.h"
 #include "game/core/motion/track_keys.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -70,8 +71,8 @@ void EvaluatePoint(uint32_t track, Sample sample, float time, uint32_t field) {
   KeySpan span;
   if (!FindSpan(track, kPointKeySize, sample, time, span)) return;
   const auto load_point = [](uint32_t key, uint32_t into) {
-    qvr1::core::StoreVec(
-        into, {rex::Load<float>(key + 4), rex::Load<float>(key + 8), rex::Load<float>(key + 12), ImageOne()});
+    const VectorKey& point = *rex::GuestPtr<VectorKey>(key);
+    qvr1::core::StoreVec(into, {point.value[0], point.value[1], point.value[2], ImageOne()});
   };
   load_point(span.key, field);
   if (!span.interpolate) return;
@@ -99,8 +100,8 @@ void EvaluateViewAngle(uint32_t track, Sample sample, float time, CameraRecord& 
 }  // namespace
 
 void CameraTrackEvaluate(uint32_t cam, uint32_t data, uint32_t clip_index, float time) {
-  const CameraClip& clip = rex::GuestPtr<CameraClip>(rex::GuestPtr<CameraCurveFile>(data)->clips)[clip_index];
-  const uint32_t kind = clip.kind;
+  const MotionClip& clip = rex::GuestPtr<MotionClip>(rex::GuestPtr<CameraCurveFile>(data)->clips)[clip_index];
+  const uint32_t kind = clip.flags;
   const int32_t frame_count = clip.frame_count;
   const uint32_t tracks = clip.tracks;
   const Sample sample =

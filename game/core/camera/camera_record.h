@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "game/core/math/math_types.h"
+#include "game/core/motion/motion_clip.h"
+#include "game/core/motion/track_keys.h"
 
 struct CameraRecord {
   Vec4 eye;
@@ -22,30 +24,24 @@ REX_CHECK_OFFSET(CameraRecord, flags, 56);
 // Flag bit: the orientation is rebuilt from eye and target before its next use.
 inline constexpr uint32_t kCameraOrientationStale = 1;
 
-// A camera curve file: keyed camera clips, laid out like a motion file.
+// A camera curve file: keyed camera clips, laid out like a motion file; a
+// light clip bank of the event scripts has this header too. [LightClipBank]
 struct CameraCurveFile {
   uint8_t marker;
   char type_tag[3];
   uint8_t unread_4[12];
   rex::be<int32_t> clip_count;  // +16
-  rex::be<uint32_t> clips;      // +20 CameraClip records
+  rex::be<uint32_t> clips;      // +20 MotionClip records
 };
 REX_CHECK_OFFSET(CameraCurveFile, clip_count, 16);
 REX_CHECK_OFFSET(CameraCurveFile, clips, 20);
+REX_CHECK_SIZE(CameraCurveFile, 24);
 
-// One clip: the eye, target and roll tracks and, with kClipHasViewAngle in
-// its kind, the view-angle track. Eye and target keys are a 32-bit frame and
-// x, y, z; roll and view-angle keys a 32-bit frame and a float.
-struct CameraClip {
-  rex::be<uint32_t> kind;  // +0
-  rex::be<uint32_t> unread_4;
-  rex::be<int32_t> frame_count;  // +8 the clip's length in frames
-  rex::be<uint32_t> tracks;      // +12 table of track addresses
-};
-REX_CHECK_OFFSET(CameraClip, frame_count, 8);
-REX_CHECK_SIZE(CameraClip, 16);
+// A camera clip's tracks: eye, target and roll and, with kClipHasViewAngle in
+// its kind bits, the view angle. Eye and target keys are VectorKey records;
+// roll and view-angle keys a 32-bit frame and a float.
 inline constexpr uint32_t kClipHasViewAngle = 0x10;
-inline constexpr uint32_t kCameraPointKeySize = 16;
+inline constexpr uint32_t kCameraPointKeySize = sizeof(VectorKey);
 inline constexpr uint32_t kCameraValueKeySize = 8;
 // The tracks of a clip of `kind`.
 inline uint32_t CameraClipTrackCount(uint32_t kind) { return (kind & kClipHasViewAngle) != 0 ? 4 : 3; }

@@ -7,13 +7,24 @@
 
 #include "rex/base/byte_order.h"
 
-// The header of a keyed track; its keys follow it in ascending time.
+// The header of a keyed track; its keys follow it in ascending time. [MotionTrack]
 struct TrackHeader {
-  uint8_t unread_0[8];
-  rex::be<int32_t> key_count;  // +8
+  rex::be<uint32_t> unread_0;
+  rex::be<uint32_t> interpolation;  // +4 of a motion's translation and scale tracks: 0 or 1 linear, above: hold
+  rex::be<int32_t> key_count;       // +8
 };
+REX_CHECK_OFFSET(TrackHeader, interpolation, 4);
 REX_CHECK_OFFSET(TrackHeader, key_count, 8);
 REX_CHECK_SIZE(TrackHeader, 12);
+
+// A vector key: 32-bit time and x, y, z; the translation and scale keys of a
+// motion, a camera clip's eye and target keys and a light clip's position,
+// direction and colour keys. [LightVectorKey]
+struct VectorKey {
+  rex::be<int32_t> time;
+  rex::be<float> value[3];
+};
+REX_CHECK_SIZE(VectorKey, 16);
 
 // The address of key `index` of the track at `track`, keys of `key_size` bytes.
 inline uint32_t TrackKeyAddress(uint32_t track, int32_t index, uint32_t key_size) {
@@ -22,7 +33,7 @@ inline uint32_t TrackKeyAddress(uint32_t track, int32_t index, uint32_t key_size
 
 // Tracks with 4-byte keys (16-bit time, 16-bit value), 8-byte keys (32-bit
 // frame, float), 12-byte keys (32-bit frame, two floats) and 16-byte keys
-// (32-bit frame, x, y, z). Each returns 0 for a
+// (VectorKey). Each returns 0 for a
 // time below 1.0, else the index of the last key whose time is not later than
 // the given time (-1 when the time lies before the first key).
 int32_t TrackFindKey4(uint32_t track, float time);

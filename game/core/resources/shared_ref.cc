@@ -64,7 +64,7 @@ void StdSharedRelease(uint32_t control) {
 }
 
 void StdSharedVectorPushBack(uint32_t vector_address, uint32_t ref) {
-  SharedRefVector* vector = rex::GuestPtr<SharedRefVector>(vector_address);
+  GuestVector* vector = rex::GuestPtr<GuestVector>(vector_address);
   if (vector->end == vector->capacity) {
     const uint32_t count = (vector->end - vector->begin) / sizeof(SharedRef);
     const uint32_t grown = count == 0 ? 4 : count * 2;

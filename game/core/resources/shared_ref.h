@@ -2,12 +2,13 @@
 // control block counts uses and weak uses atomically; when the last use goes,
 // its dispose function (a guest function taking the object) destroys the
 // object, and when the last weak use goes the block itself returns to the
-// system heap. A guest vector of references is {begin, end, capacity, owner}.
+// system heap. A vector of references is a GuestVector (vector_record.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "game/core/resources/vector_record.h"
 #include "rex/base/byte_order.h"
 
 struct SharedRef {
@@ -23,14 +24,6 @@ struct SharedControl {
   rex::be<uint32_t> object;
 };
 REX_CHECK_SIZE(SharedControl, 16);
-
-struct SharedRefVector {
-  rex::be<uint32_t> begin;
-  rex::be<uint32_t> end;
-  rex::be<uint32_t> capacity;
-  rex::be<uint32_t> owner;  // set by its constructor; not used here
-};
-REX_CHECK_SIZE(SharedRefVector, 16);
 
 // Makes ref the first reference to object, with a new control block (from the
 // system heap) that disposes of it through `dispose`. When no control block

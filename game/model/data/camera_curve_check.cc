@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "game/core/camera/camera_record.h"
+#include "game/core/motion/motion_clip.h"
 #include "game/core/motion/track_keys.h"
 #include "game/model/data/file_range.h"
 #include "rex/memory/guest_access.h"
@@ -17,8 +18,8 @@ void CheckTrack(const FileRange& range, uint32_t track, uint32_t key_size) {
                 "a camera track's keys");
 }
 
-void CheckClip(const FileRange& range, const CameraClip& clip) {
-  const uint32_t count = CameraClipTrackCount(clip.kind);
+void CheckClip(const FileRange& range, const MotionClip& clip) {
+  const uint32_t count = CameraClipTrackCount(clip.flags);
   range.Require(clip.tracks, uint64_t{4} * count, "a camera clip's track table");
   for (uint32_t k = 0; k < count; ++k) {
     const uint32_t key_size = k < 2 ? kCameraPointKeySize : kCameraValueKeySize;
@@ -32,8 +33,8 @@ void CheckFile(const FileRange& range, uint32_t file) {
   const int32_t clips = header.clip_count;
   if (clips < 0) throw FileRefused(fmt::format("its clip count is {}", clips));
   if (clips == 0) return;
-  range.Require(header.clips, uint64_t{sizeof(CameraClip)} * static_cast<uint32_t>(clips), "the camera clip table");
-  const CameraClip* table = rex::GuestPtr<CameraClip>(header.clips);
+  range.Require(header.clips, uint64_t{sizeof(MotionClip)} * static_cast<uint32_t>(clips), "the camera clip table");
+  const MotionClip* table = rex::GuestPtr<MotionClip>(header.clips);
   for (int32_t c = 0; c < clips; ++c) CheckClip(range, table[c]);
 }
 

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "game/core/motion/track_keys.h"
 #include "game/model/constants.h"
 #include "game/model/data/file_range.h"
 #include "game/model/data/motion_file.h"
@@ -12,8 +13,8 @@
 
 void CheckMotionTrack(const FileRange& range, uint32_t track, uint32_t key_size) {
   if (track == 0) return;
-  range.Require(track, sizeof(MotionTrack), "a track header");
-  const int32_t keys = rex::GuestPtr<MotionTrack>(track)->key_count;
+  range.Require(track, sizeof(TrackHeader), "a track header");
+  const int32_t keys = rex::GuestPtr<TrackHeader>(track)->key_count;
   if (keys < 1) throw FileRefused(fmt::format("the track at 0x{:08X} has {} keys", track, keys));
   range.Require(TrackKeyAddress(track, 0, key_size), uint64_t{key_size} * static_cast<uint32_t>(keys),
                 "a track's keys");

@@ -5,21 +5,14 @@
 
 #include <cstdint>
 
+#include "game/core/motion/motion_clip.h"
 #include "game/core/motion/track_keys.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_access.h"
 
-// Clip flags.
+// Clip flags of a motion set's clips (MotionClip, game/core/motion/motion_clip.h).
 inline constexpr uint32_t kClipRotation = 0x1;
 inline constexpr uint32_t kClipScale = 0x10;  // only together with kClipRotation
-
-struct MotionClip {
-  rex::be<uint32_t> flags;       // +0
-  rex::be<int32_t> height_id;    // +4 column of the height-factor table; negative: none
-  rex::be<int32_t> frame_count;  // +8 the last frame is frame_count - 1
-  rex::be<uint32_t> tracks;      // +12 the track table: one entry of track addresses per track
-};
-REX_CHECK_SIZE(MotionClip, 16);
 
 struct MotionSet {
   uint8_t marker;
@@ -33,15 +26,8 @@ struct MotionSet {
 REX_CHECK_OFFSET(MotionSet, clip_count, 16);
 REX_CHECK_OFFSET(MotionSet, track_names, 28);
 
-// A keyed track: TrackHeader (game/core/motion/track_keys.h) with the
-// interpolation of translation and scale tracks at +4 (0 or 1 linear, above: hold).
-struct MotionTrack {
-  rex::be<uint32_t> unread_0;
-  rex::be<uint32_t> interpolation;
-  rex::be<int32_t> key_count;
-};
-REX_CHECK_SIZE(MotionTrack, sizeof(TrackHeader));
-
+// A keyed track is a TrackHeader (game/core/motion/track_keys.h) and its
+// keys; its interpolation up to this value blends linearly.
 inline constexpr uint32_t kInterpolationLinearLast = 1;
 
 // A rotation key: 16-bit time and three 16-bit angles.
@@ -50,13 +36,6 @@ struct RotationKey {
   rex::be<int16_t> angle[3];
 };
 REX_CHECK_SIZE(RotationKey, 8);
-
-// A vector key: 32-bit time and x, y, z.
-struct VectorKey {
-  rex::be<int32_t> time;
-  rex::be<float> value[3];
-};
-REX_CHECK_SIZE(VectorKey, 16);
 
 // The words of a clip's track-table entry (rotation and scale only with their flags).
 inline uint32_t ClipEntryWords(uint32_t flags) {

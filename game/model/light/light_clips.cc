@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "game/core/camera/camera_record.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/vec4.h"
+#include "game/core/motion/motion_clip.h"
 #include "game/core/motion/track_keys.h"
 #include "game/model/data/file_range.h"
 #include "game/model/light/scene_lights.h"
@@ -44,22 +46,22 @@ KeyBlend BlendAt(uint32_t track, int32_t found, float time) {
   return {index, true, weight};
 }
 
-bool AtClipEnd(const LightClip& clip, float time) {
+bool AtClipEnd(const MotionClip& clip, float time) {
   return static_cast<float>(static_cast<int64_t>(clip.frame_count) - 1) <= time;
 }
 
 Vec4 KeyVector(uint32_t track, int32_t index) {
-  const LightVectorKey& key = KeyAt<LightVectorKey>(track, index);
-  return {key.x, key.y, key.z, 1.0f};
+  const VectorKey& key = KeyAt<VectorKey>(track, index);
+  return {key.value[0], key.value[1], key.value[2], 1.0f};
 }
 
 // Writes the track's value at the time into `field` (w = 1.0), interpolating in place.
-void SampleVector(Vec4& field, const LightClip& clip, uint32_t track, float time) {
+void SampleVector(Vec4& field, const MotionClip& clip, uint32_t track, float time) {
   if (AtClipEnd(clip, time)) {
     field = KeyVector(track, KeyCount(track) - 1);
     return;
   }
-  const KeyBlend blend = BlendAt<LightVectorKey>(track, TrackFindKey16(track, time), time);
+  const KeyBlend blend = BlendAt<VectorKey>(track, TrackFindKey16(track, time), time);
   field = KeyVector(track, blend.index);
   if (!blend.towards_next) return;
   rex::GuestLocal<Vec4> next;
@@ -68,7 +70,7 @@ void SampleVector(Vec4& field, const LightClip& clip, uint32_t track, float time
   VecLerp(at, at, next.address(), blend.weight);
 }
 
-void SampleFalloff(SceneLight& light, const LightClip& clip, uint32_t track, float time) {
+void SampleFalloff(SceneLight& light, const MotionClip& clip, uint32_t track, float time) {
   const bool at_end = AtClipEnd(clip, time);
   const KeyBlend blend =
       at_end ? KeyBlend{KeyCount(track) - 1} : BlendAt<LightFalloffKey>(track, TrackFindKey12(track, time), time);
@@ -83,14 +85,14 @@ void SampleFalloff(SceneLight& light, const LightClip& clip, uint32_t track, flo
   light.falloff_end = qvr1::gf::Fma(key.end, keep, next.end * t);
 }
 
-void SampleColour(SceneLight& light, const LightClip& clip, uint32_t track, float time) {
+void SampleColour(SceneLight& light, const MotionClip& clip, uint32_t track, float time) {
   SampleVector(light.colour, clip, track, time);
   light.colour.w = SceneLightLuminance(light.colour.x, light.colour.y, light.colour.z);
 }
 
 uint32_t ClipEntry(uint32_t bank, int32_t index) {
-  const uint32_t clips = rex::GuestPtr<LightClipBank>(bank)->clips;
-  return clips + static_cast<uint32_t>(index) * static_cast<uint32_t>(sizeof(LightClip));
+  const uint32_t clips = rex::GuestPtr<CameraCurveFile>(bank)->clips;
+  return clips + static_cast<uint32_t>(index) * static_cast<uint32_t>(sizeof(MotionClip));
 }
 
 void RequireTrack(const FileRange& range, uint32_t track, uint32_t key_size, const char* what) {
@@ -104,20 +106,20 @@ void RequireTrack(const FileRange& range, uint32_t track, uint32_t key_size, con
 
 bool LightClipAccepted(uint32_t bank, int32_t index, const char* user) {
   return FileAccepted("light clip bank", bank, user, [bank, index](const FileRange& range) {
-    range.Require(bank, sizeof(LightClipBank), "the bank");
+    range.Require(bank, sizeof(CameraCurveFile), "the bank");
     if (index < 0) throw FileRefused(fmt::format("clip {} does not exist", index));
-    const uint64_t entry = uint64_t{rex::GuestPtr<LightClipBank>(bank)->clips} +
-                           uint64_t{sizeof(LightClip)} * static_cast<uint32_t>(index);
+    const uint64_t entry = uint64_t{rex::GuestPtr<CameraCurveFile>(bank)->clips} +
+                           uint64_t{sizeof(MotionClip)} * static_cast<uint32_t>(index);
     if (entry > UINT32_MAX) throw FileRefused(fmt::format("clip {} lies past the address space", index));
-    range.Require(static_cast<uint32_t>(entry), sizeof(LightClip), "the clip");
-    const LightClip& clip = *rex::GuestPtr<LightClip>(static_cast<uint32_t>(entry));
-    const uint32_t kind = clip.kind;
+    range.Require(static_cast<uint32_t>(entry), sizeof(MotionClip), "the clip");
+    const MotionClip& clip = *rex::GuestPtr<MotionClip>(static_cast<uint32_t>(entry));
+    const uint32_t kind = clip.flags;
     if (kind != kLightClipPoint && kind != kLightClipPointFalloff && kind != kLightClipDirectional) return;
     const bool falloff = kind == kLightClipPointFalloff;
     range.Require(clip.tracks, falloff ? sizeof(LightClipTracks) : 2 * sizeof(uint32_t), "the clip's track list");
     const LightClipTracks& tracks = *rex::GuestPtr<LightClipTracks>(clip.tracks);
-    RequireTrack(range, tracks.main, sizeof(LightVectorKey), "the clip's first track");
-    RequireTrack(range, tracks.colour, sizeof(LightVectorKey), "the clip's colour track");
+    RequireTrack(range, tracks.main, sizeof(VectorKey), "the clip's first track");
+    RequireTrack(range, tracks.colour, sizeof(VectorKey), "the clip's colour track");
     if (falloff) RequireTrack(range, tracks.falloff, sizeof(LightFalloffKey), "the clip's falloff track");
   });
 }
@@ -125,8 +127,8 @@ bool LightClipAccepted(uint32_t bank, int32_t index, const char* user) {
 void SceneLightClipApply(uint32_t light, uint32_t bank, int32_t index, float time) {
   if (!LightClipAccepted(bank, index, "SceneLightClipApply")) return;
   const uint32_t entry = ClipEntry(bank, index);
-  const LightClip& clip = *rex::GuestPtr<LightClip>(entry);
-  const uint32_t kind = clip.kind;
+  const MotionClip& clip = *rex::GuestPtr<MotionClip>(entry);
+  const uint32_t kind = clip.flags;
   if (kind == kLightClipDirectional) {
     SceneLightClipDirectional(light, entry, clip.tracks, time);
   } else if (kind == kLightClipPoint || kind == kLightClipPointFalloff) {
@@ -137,7 +139,7 @@ REX_FUNC(SceneLightClipApply);
 
 void SceneLightClipDirectional(uint32_t light_address, uint32_t entry, uint32_t tracks_address, float time) {
   SceneLight& light = *rex::GuestPtr<SceneLight>(light_address);
-  const LightClip& clip = *rex::GuestPtr<LightClip>(entry);
+  const MotionClip& clip = *rex::GuestPtr<MotionClip>(entry);
   const LightClipTracks& tracks = *rex::GuestPtr<LightClipTracks>(tracks_address);
   SampleVector(light.direction, clip, tracks.main, time);
   SampleColour(light, clip, tracks.colour, time);
@@ -148,12 +150,12 @@ REX_FUNC(SceneLightClipDirectional);
 
 void SceneLightClipPoint(uint32_t light_address, uint32_t entry, uint32_t tracks_address, float time) {
   SceneLight& light = *rex::GuestPtr<SceneLight>(light_address);
-  const LightClip& clip = *rex::GuestPtr<LightClip>(entry);
+  const MotionClip& clip = *rex::GuestPtr<MotionClip>(entry);
   const LightClipTracks& tracks = *rex::GuestPtr<LightClipTracks>(tracks_address);
   light.flags = light.flags & static_cast<uint16_t>(~(kSceneLightFalloffLinear | kSceneLightFalloffSquare));
   SampleVector(light.position, clip, tracks.main, time);
   SampleColour(light, clip, tracks.colour, time);
-  if ((clip.kind & kLightClipFalloffTrack) != 0) {
+  if ((clip.flags & kLightClipFalloffTrack) != 0) {
     light.flags = light.flags | kSceneLightFalloffLinear;
     SampleFalloff(light, clip, tracks.falloff, time);
   }

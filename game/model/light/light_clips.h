@@ -14,23 +14,10 @@ inline constexpr uint32_t kLightClipDirectional = 10;
 inline constexpr uint32_t kLightClipFalloffTrack = 0x20;  // kind 41: a point clip with a falloff track
 inline constexpr uint32_t kLightClipPointFalloff = kLightClipPoint | kLightClipFalloffTrack;
 
-// The bank of clips (only the field read here).
-struct LightClipBank {
-  uint8_t unread_0[20];
-  rex::be<uint32_t> clips;  // +20 the array of LightClip entries
-};
-REX_CHECK_OFFSET(LightClipBank, clips, 20);
-REX_CHECK_SIZE(LightClipBank, 24);
-
-struct LightClip {
-  rex::be<uint32_t> kind;  // kLightClip...; other kinds do nothing
-  uint8_t unread_4[4];
-  rex::be<int32_t> frame_count;
-  rex::be<uint32_t> tracks;  // a LightClipTracks
-};
-REX_CHECK_OFFSET(LightClip, frame_count, 8);
-REX_CHECK_SIZE(LightClip, 16);
-
+// A bank of clips has the header of a camera curve file (CameraCurveFile,
+// game/core/camera/camera_record.h) and its clips are MotionClip records
+// (game/core/motion/motion_clip.h) whose kind bits are kLightClip... (other
+// kinds do nothing) and whose track table is a LightClipTracks.
 struct LightClipTracks {
   rex::be<uint32_t> main;     // position keys (point clips) or direction keys (directional clips)
   rex::be<uint32_t> colour;   // r, g, b keys
@@ -38,13 +25,9 @@ struct LightClipTracks {
 };
 REX_CHECK_SIZE(LightClipTracks, 12);
 
-// The keys after a track's header (game/core/motion/track_keys.h), in ascending time.
-struct LightVectorKey {
-  rex::be<int32_t> time;
-  rex::be<float> x, y, z;
-};
-REX_CHECK_SIZE(LightVectorKey, 16);
-
+// The keys after a track's header, in ascending time: the main and colour
+// tracks hold VectorKey records (both in game/core/motion/track_keys.h), the
+// falloff track these.
 struct LightFalloffKey {
   rex::be<int32_t> time;
   rex::be<float> start, end;

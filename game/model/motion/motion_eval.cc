@@ -5,6 +5,7 @@
 
 #include "game/core/math/quaternion.h"
 #include "game/core/math/vec4.h"
+#include "game/core/motion/track_keys.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_keys.h"
 #include "game/model/motion/motion_playback.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr Vec4 kRestTranslation = {0.0f, 0.0f, 0.0f, 1.0f};
 
-int32_t LastKey(uint32_t track) { return rex::GuestPtr<MotionTrack>(track)->key_count - 1; }
+int32_t LastKey(uint32_t track) { return rex::GuestPtr<TrackHeader>(track)->key_count - 1; }
 const RotationKey& RotationKeyAt(uint32_t track, int32_t k) {
   return *rex::GuestPtr<RotationKey>(TrackKeyAddress(track, k, sizeof(RotationKey)));
 }
@@ -107,7 +108,7 @@ void KeysVector(Vec4& value, rex::be<int32_t>& cursor, uint32_t track, float t) 
     VectorOf(value, key);
     return;
   }
-  if (rex::GuestPtr<MotionTrack>(track)->interpolation > kInterpolationLinearLast) return;
+  if (rex::GuestPtr<TrackHeader>(track)->interpolation > kInterpolationLinearLast) return;
   const VectorKey& next = VectorKeyAt(track, k + 1);
   rex::GuestLocal<Vec4> from;
   rex::GuestLocal<Vec4> to;

@@ -15,7 +15,7 @@ float KeyTime(uint32_t track, int32_t index) {
 template <typename Key, int32_t (*BinarySearch)(uint32_t, float)>
 int32_t Seek(uint32_t track, int32_t cursor, float time) {
   if (time < 1.0f) return 0;
-  const int32_t last = rex::GuestPtr<MotionTrack>(track)->key_count - 1;
+  const int32_t last = rex::GuestPtr<TrackHeader>(track)->key_count - 1;
   if (cursor < 0 || cursor > last) {
     const int32_t found = BinarySearch(track, time);
     return found < 0 ? 0 : found;

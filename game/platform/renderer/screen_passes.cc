@@ -19,7 +19,6 @@ namespace gpu = sdk::gpu;
 
 namespace {
 
-constexpr uint32_t kScreenVertexStride = 16;
 constexpr uint32_t kCullCounterClockwise = 6;
 constexpr uint32_t kZFuncNever = 0;
 constexpr uint32_t kSampler0Bit = 0x80000000;
@@ -27,10 +26,7 @@ constexpr uint32_t kResolveMultisampled = 16;
 constexpr uint32_t kFourSamples = 2;
 constexpr uint32_t kDepthBoundState = 2;
 
-struct ScreenVertex {
-  rex::be<float> x, y, u, v;
-};
-using ScreenRectangle = ScreenVertex[3];  // top-left, top-right, bottom-left
+using ScreenRectangle = gpu::ScreenVertex[3];  // top-left, top-right, bottom-left
 
 struct Tile {
   int32_t left, top, right, bottom;
@@ -82,7 +78,7 @@ void SetPassState(uint32_t device) {
 }
 
 void Draw(uint32_t device, const rex::GuestLocal<ScreenRectangle>& rectangle) {
-  gpu::GpuDrawVerticesUP(device, gpu::kPrimitiveRectList, 3, rectangle.address(), kScreenVertexStride);
+  gpu::GpuDrawVerticesUP(device, gpu::kPrimitiveRectList, 3, rectangle.address(), sizeof(gpu::ScreenVertex));
 }
 
 void ShortRestore(uint32_t renderer) {

@@ -1,19 +1,12 @@
-// Vectors of fixed-size records in guest memory: {begin, end, capacity, heap},
-// storage from the system heap, grown by doubling. Records are copied as
+// Vectors of fixed-size records in guest memory (GuestVector,
+// game/core/resources/vector_record.h), storage from the system heap, grown by
+// doubling. Records are copied as
 // bytes; callers add or drop the shared uses a record holds.
 #pragma once
 
 #include <cstdint>
 
-#include "rex/base/byte_order.h"
-
-struct GuestVector {
-  rex::be<uint32_t> begin;
-  rex::be<uint32_t> end;
-  rex::be<uint32_t> capacity;
-  rex::be<uint32_t> heap;  // the heap the storage comes from
-};
-REX_CHECK_SIZE(GuestVector, 16);
+#include "game/core/resources/vector_record.h"
 
 // An empty vector over the global heap.
 void GuestVectorInit(uint32_t vector);

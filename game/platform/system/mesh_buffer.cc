@@ -91,14 +91,14 @@ uint32_t MeshBufferCreate(uint32_t out, uint32_t holder, uint32_t renderer, uint
   StdSharedFromPointer(out, mesh, rex::GuestAddressOfFunction<&MeshBufferDispose>());
   if (rex::GuestPtr<SharedRef>(out)->object == 0) return out;
   MeshBufferInit(mesh, renderer, desc);
-  StdSharedVectorPushBack(holder + kRegistryLiveRecords * sizeof(SharedRefVector), out);
+  StdSharedVectorPushBack(holder + kRegistryLiveRecords * sizeof(GuestVector), out);
   return out;
 }
 
 uint32_t RenderResourceCreate(uint32_t out, uint32_t holder, uint32_t renderer, uint32_t data, uint32_t size,
                               uint32_t extra) {
   RendererCreate(kRenderSlotLoadTexture, out, renderer, data, extra, size);
-  StdSharedVectorPushBack(holder + kRegistryLiveResources * sizeof(SharedRefVector), out);
+  StdSharedVectorPushBack(holder + kRegistryLiveResources * sizeof(GuestVector), out);
   return out;
 }
 

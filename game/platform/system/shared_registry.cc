@@ -11,17 +11,17 @@
 
 namespace {
 
-SharedRefVector* Vector(uint32_t registry, uint32_t which) {
-  return rex::GuestPtr<SharedRefVector>(SharedRegistryVector(registry, which));
+GuestVector* Vector(uint32_t registry, uint32_t which) {
+  return rex::GuestPtr<GuestVector>(SharedRegistryVector(registry, which));
 }
 
 template <typename Visit>
-void ForEachElement(const SharedRefVector& vector, Visit visit) {
+void ForEachElement(const GuestVector& vector, Visit visit) {
   for (uint32_t at = vector.begin; at != vector.end; at += sizeof(SharedRef)) visit(*rex::GuestPtr<SharedRef>(at));
 }
 
 // Drops every element's use in order; the storage stays for the next frame.
-void EraseAll(SharedRefVector& vector) {
+void EraseAll(GuestVector& vector) {
   for (uint32_t at = vector.begin; at != vector.end; at += sizeof(SharedRef)) {
     SharedRef* element = rex::GuestPtr<SharedRef>(at);
     const uint32_t control = element->control;
@@ -32,7 +32,7 @@ void EraseAll(SharedRefVector& vector) {
   vector.end = vector.begin;
 }
 
-void FreeStorage(SharedRefVector& vector) {
+void FreeStorage(GuestVector& vector) {
   EraseAll(vector);
   if (vector.begin != 0) MemHeapFree(vector.begin);
   vector.begin = 0;
@@ -43,7 +43,7 @@ void FreeStorage(SharedRefVector& vector) {
 // Moves the first reference to `object` from vector `live` to vector `retired`.
 void RetireFirst(uint32_t registry, uint32_t live_vector, uint32_t retired_vector, uint32_t object) {
   const uint32_t live_address = SharedRegistryVector(registry, live_vector);
-  auto& live = *rex::GuestPtr<SharedRefVector>(live_address);
+  auto& live = *rex::GuestPtr<GuestVector>(live_address);
   for (uint32_t at = live.begin; at < live.end; at += sizeof(SharedRef)) {
     if (rex::GuestPtr<SharedRef>(at)->object != object) continue;
     StdSharedVectorPushBack(SharedRegistryVector(registry, retired_vector), at);
@@ -67,16 +67,16 @@ void ResourceMapFind(uint32_t registry, uint32_t, uint32_t object) {
 }
 
 uint32_t SharedRegistryVector(uint32_t registry, uint32_t which) {
-  return registry + offsetof(SharedRegistry, vectors) + which * sizeof(SharedRefVector);
+  return registry + offsetof(SharedRegistry, vectors) + which * sizeof(GuestVector);
 }
 
 uint32_t SharedRegistryInit(uint32_t registry) {
   for (uint32_t which = 0; which < 4; ++which) {
-    SharedRefVector* vector = Vector(registry, which);
+    GuestVector* vector = Vector(registry, which);
     vector->begin = 0;
     vector->end = 0;
     vector->capacity = 0;
-    vector->owner = MemGlobalHeap();
+    vector->heap = MemGlobalHeap();
   }
   return registry;
 }
@@ -93,10 +93,10 @@ void SharedRegistryRetireRecord(uint32_t record, uint32_t) {
 }
 
 void SharedRegistryRetire(uint32_t registry, uint32_t renderer) {
-  SharedRefVector& records = *Vector(registry, kRegistryRetiredRecords);
+  GuestVector& records = *Vector(registry, kRegistryRetiredRecords);
   ForEachElement(records, [&](const SharedRef& element) { SharedRegistryRetireRecord(element.object, renderer); });
   EraseAll(records);
-  SharedRefVector& resources = *Vector(registry, kRegistryRetiredResources);
+  GuestVector& resources = *Vector(registry, kRegistryRetiredResources);
   ForEachElement(resources,
                  [&](const SharedRef& element) { rex::GuestVirtualCall(element.object, kResourceRelease, renderer); });
   EraseAll(resources);

@@ -12,7 +12,7 @@
 // The registry [ResourceHolder] keeps mesh buffers (vector 0) and render
 // resources (vector 1) alive; released ones move to vectors 2 and 3.
 struct SharedRegistry {
-  SharedRefVector vectors[4];
+  GuestVector vectors[4];
 };
 REX_CHECK_SIZE(SharedRegistry, 64);
 

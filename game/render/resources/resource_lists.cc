@@ -26,14 +26,14 @@ using rex::Load;
 RegistryLists& ListsOf(uint32_t work) { return SystemWorkAt(work).lists; }
 
 // The position of data in a list, or 0.
-uint32_t FindInList(const WorkList& list, uint32_t data) {
+uint32_t FindInList(const GuestVector& list, uint32_t data) {
   for (uint32_t at = list.begin; at < list.end; at += 4) {
     if (Load<uint32_t>(at) == data) return at;
   }
   return 0;
 }
 
-void EraseFromList(WorkList& list, uint32_t data) {
+void EraseFromList(GuestVector& list, uint32_t data) {
   const uint32_t at = FindInList(list, data);  // searched again: the release may have moved it
   if (at == 0) return;
   sdk::crt::memmove(at, at + 4, list.end - at - 4);
@@ -49,7 +49,7 @@ std::vector<uint32_t>& ReleasesUnderWay() {
 
 // Runs the release of a registered block and then erases it from its list.
 template <typename Release>
-void ReleaseRegistered(WorkList& list, uint32_t data, Release release) {
+void ReleaseRegistered(GuestVector& list, uint32_t data, Release release) {
   if (FindInList(list, data) == 0) return;
   auto& under_way = ReleasesUnderWay();
   if (std::find(under_way.begin(), under_way.end(), data) != under_way.end()) {
@@ -143,7 +143,7 @@ void SystemWorkListRelease(uint32_t work, uint32_t data) {
 }
 
 void SystemWorkListReleaseAll(uint32_t work) {
-  const auto release_all = [work](const WorkList& list, void (*release)(uint32_t, uint32_t)) {
+  const auto release_all = [work](const GuestVector& list, void (*release)(uint32_t, uint32_t)) {
     while (list.end != list.begin) release(work, Load<uint32_t>(list.begin));
   };
   RegistryLists& lists = ListsOf(work);

@@ -10,6 +10,8 @@
 #include "game/core/math/math_types.h"
 #include "rex/base/byte_order.h"
 
+class RelocFile;
+
 // Relocation tags of the first byte.
 inline constexpr uint8_t kShapeTagStored = '#';
 inline constexpr uint8_t kShapeTagRelocated = '!';
@@ -22,43 +24,51 @@ struct ShapeDataHeader {
 };
 REX_CHECK_SIZE(ShapeDataHeader, 16);
 
+// One entry of a shape file's entry table; a sprite sheet's image table holds
+// the same entries, its images. [SpriteImageEntry]
 struct ShapeEntry {
   Vec4 corner0;
   Vec4 corner1;
-  rex::be<int32_t> frame_period;
-  rex::be<int32_t> part_period;
+  rex::be<int32_t> frame_period;    // [width] of a sheet's image
+  rex::be<int32_t> part_period;     // [height] of a sheet's image
   rex::be<uint32_t> element_flags;  // ORed into the element's flags
   rex::be<uint32_t> unread;
   rex::be<int32_t> frame_key_count;
-  rex::be<uint32_t> frame_keys;
+  rex::be<uint32_t> frame_keys;  // [frame_table]
   rex::be<int32_t> part_key_count;
-  rex::be<uint32_t> part_keys;
+  rex::be<uint32_t> part_keys;  // [part_table]
 };
 REX_CHECK_SIZE(ShapeEntry, 64);
 REX_CHECK_OFFSET(ShapeEntry, frame_period, 32);
+REX_CHECK_OFFSET(ShapeEntry, part_period, 36);
 REX_CHECK_OFFSET(ShapeEntry, frame_key_count, 48);
+REX_CHECK_OFFSET(ShapeEntry, frame_keys, 52);
+REX_CHECK_OFFSET(ShapeEntry, part_key_count, 56);
 REX_CHECK_OFFSET(ShapeEntry, part_keys, 60);
 
-// A frame key, and the frame value buffer that has its layout.
+// A frame key, and the frame value buffer that has its layout; the placement
+// track of a positioned draw request holds them too. [PositionKey]
 struct ShapeFrameKey {
   rex::be<int32_t> frame;
   rex::be<float> scale_x;
   rex::be<float> scale_y;
-  rex::be<float> angle;
+  rex::be<float> angle;  // in the game's angle unit
   Vec4 position;
 };
 REX_CHECK_SIZE(ShapeFrameKey, 32);
 REX_CHECK_OFFSET(ShapeFrameKey, position, 16);
 
-// A part key, and the part value buffer that has its layout.
+// A part key, and the part value buffer that has its layout; the look track
+// of a positioned draw request holds them too. [AppearanceKey]
 struct ShapePartKey {
   rex::be<int32_t> frame;
-  rex::be<uint32_t> texture_index;
-  rex::be<uint64_t> batch_state;  // 0 = none
+  rex::be<uint32_t> texture_index;  // entry of the current texture set
+  rex::be<uint64_t> batch_state;    // 0 = none [render_state]
   Vec4 colour;
-  rex::be<float> tex_rect[4];  // u0, v0, u1, v1
+  rex::be<float> tex_rect[4];  // u0, v0, u1, v1 [u_a, v_a, u_b, v_b]
 };
 REX_CHECK_SIZE(ShapePartKey, 48);
+REX_CHECK_OFFSET(ShapePartKey, batch_state, 8);
 REX_CHECK_OFFSET(ShapePartKey, colour, 16);
 REX_CHECK_OFFSET(ShapePartKey, tex_rect, 32);
 
@@ -119,6 +129,13 @@ REX_CHECK_OFFSET(ShapeElement, angle, 120);
 // becomes '!'). The file's extent is its memory pool block; a file with an
 // offset or a table outside it is refused with a logged error and left as it was.
 void ShapeDataRelocate(uint32_t file);
+// The relocation of a file whose header holds a table of ShapeEntry records
+// (a shape file, a sprite sheet): the header of `header_size` bytes must lie
+// inside the file and its first byte becomes kShapeTagRelocated; then the
+// table's offset at `table_offset` of the header and, for as many entries as
+// the count at `count_offset`, each entry's frame and part key tables. The
+// table and every key table must lie inside the file.
+void RelocateShapeEntryFile(const RelocFile& file, uint32_t header_size, uint32_t table_offset, uint32_t count_offset);
 
 // Evaluates the binding's entry at `time` into its value buffers.
 void ShapeDataEvaluate(uint32_t binding, float time);

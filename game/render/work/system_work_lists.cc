@@ -13,15 +13,15 @@
 namespace qvr1::render {
 namespace {
 
-WorkList& ListAt(uint32_t list) { return *rex::GuestPtr<WorkList>(list); }
+GuestVector& ListAt(uint32_t list) { return *rex::GuestPtr<GuestVector>(list); }
 
 // Moves the elements to a block of the list's heap with room for `needed` bytes.
 bool Grow(uint32_t list, uint32_t needed) {
-  WorkList& l = ListAt(list);
-  const uint32_t capacity = l.capacity_end - l.begin;
+  GuestVector& l = ListAt(list);
+  const uint32_t capacity = l.capacity - l.begin;
   const uint32_t used = l.end - l.begin;
   const uint32_t grown = std::max(capacity + (capacity / 4) / 2 * 4, needed);
-  const uint32_t heap = l.allocator != 0 ? uint32_t{l.allocator} : MemGlobalHeap();
+  const uint32_t heap = l.heap != 0 ? uint32_t{l.heap} : MemGlobalHeap();
   const uint32_t storage = MemHeapAlloc(heap, grown, 16);
   if (storage == 0) {
     rex::log::Get("render").error("the registry list at 0x{:08X} cannot grow past {} entries", list, used / 4);
@@ -31,22 +31,22 @@ bool Grow(uint32_t list, uint32_t needed) {
   if (l.begin != 0) MemHeapFree(l.begin);
   l.begin = storage;
   l.end = storage + used;
-  l.capacity_end = storage + grown;
+  l.capacity = storage + grown;
   return true;
 }
 
 }  // namespace
 
 bool WorkListAppend(uint32_t list, uint32_t value) {
-  WorkList& l = ListAt(list);
-  if (l.end == l.capacity_end && !Grow(list, l.end - l.begin + 4)) return false;
+  GuestVector& l = ListAt(list);
+  if (l.end == l.capacity && !Grow(list, l.end - l.begin + 4)) return false;
   rex::Store<uint32_t>(l.end, value);
   l.end = l.end + 4;
   return true;
 }
 
 void WorkListAddUnique(uint32_t list, uint32_t value) {
-  const WorkList& l = ListAt(list);
+  const GuestVector& l = ListAt(list);
   for (uint32_t at = l.begin; at < l.end; at += 4) {
     if (rex::Load<uint32_t>(at) == value) return;
   }
@@ -56,7 +56,7 @@ void WorkListAddUnique(uint32_t list, uint32_t value) {
 }  // namespace qvr1::render
 
 namespace {
-uint32_t AddressOf(const WorkList& list) { return rex::GuestAddressOf(&list); }
+uint32_t AddressOf(const GuestVector& list) { return rex::GuestAddressOf(&list); }
 }  // namespace
 
 void SystemWorkListAddA(uint32_t work, uint32_t value) {
@@ -73,7 +73,7 @@ void SystemWorkListAddD(uint32_t work, uint32_t value) {
 }
 
 void SystemWorkListRemoveB(uint32_t work, uint32_t value) {
-  WorkList& l = SystemWorkAt(work).lists.b;
+  GuestVector& l = SystemWorkAt(work).lists.b;
   for (uint32_t at = l.begin; at < l.end; at += 4) {
     if (rex::Load<uint32_t>(at) != value) continue;
     std::memmove(rex::GuestPtr(at), rex::GuestPtr(at + 4), l.end - at - 4);

@@ -87,7 +87,7 @@ uint32_t TextureEntryCreate(uint32_t buffer, uint32_t tag, uint32_t format, uint
   // The factory reads `format` as its flags word: bit 2 asks for a render target, else a plain texture.
   rex::GuestCall(rex::GuestVirtualFunction(renderer, kRenderSlotCreateTexture), texture.address(), renderer, 0u, width,
                  height, format, 0u);
-  StdSharedVectorPushBack(PlatformRegistry() + kRegistryLiveResources * sizeof(SharedRefVector), texture.address());
+  StdSharedVectorPushBack(PlatformRegistry() + kRegistryLiveResources * sizeof(GuestVector), texture.address());
   e.texture = texture->object;
   StdSharedRelease(texture->control);
   return buffer;

@@ -1,11 +1,11 @@
 #include <algorithm>
 
 #include "game/core/math/vec4.h"
+#include "game/render/shapes/shape_data.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/scene/flow_screen/flow_screen.h"
 #include "game/scene/flow_screen/flow_screen_parts.h"
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
-#include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
@@ -26,8 +26,9 @@ FlowScreenImage FlowScreenImageOf(int32_t sheet, int32_t image) {
     rex::log::Get("scene").error("the flow screen's sheet {} holds no image {}", sheet, image);
     return {};
   }
-  const SpriteImageEntry& e = *rex::GuestPtr<SpriteImageEntry>(entry);
-  return {entry, e.width, e.height};
+  // A sheet's image keeps its width and height where a shape entry keeps its two periods.
+  const ShapeEntry& e = *rex::GuestPtr<ShapeEntry>(entry);
+  return {entry, e.frame_period, e.part_period};
 }
 
 void FlowScreenFillImage(uint32_t descriptor, int32_t sheet, int32_t image) {
@@ -35,10 +36,10 @@ void FlowScreenFillImage(uint32_t descriptor, int32_t sheet, int32_t image) {
   const FlowScreenImage found = FlowScreenImageOf(sheet, image);
   d.zero4 = 0;
   d.image = found.entry;
-  d.frames = found.entry == 0 ? 0u : rex::GuestPtr<SpriteImageEntry>(found.entry)->frame_table.Get();
+  d.frames = found.entry == 0 ? 0u : rex::GuestPtr<ShapeEntry>(found.entry)->frame_keys.Get();
   d.x = 0.0f;
   d.width = static_cast<float>(found.width);
-  d.parts = found.entry == 0 ? 0u : rex::GuestPtr<SpriteImageEntry>(found.entry)->part_table.Get();
+  d.parts = found.entry == 0 ? 0u : rex::GuestPtr<ShapeEntry>(found.entry)->part_keys.Get();
   d.y = 0.0f;
   d.height = static_cast<float>(found.height);
   d.zero44 = 0;

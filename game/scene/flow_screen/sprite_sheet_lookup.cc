@@ -1,6 +1,7 @@
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 
 #include "game/render/resources/pool.h"
+#include "game/render/shapes/shape_data.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "rex/memory/guest_access.h"
 
@@ -44,7 +45,7 @@ uint32_t SpriteSheetImageEntryOf(uint32_t sheet, int32_t index) {
   if (header == nullptr || header->marker != kSpriteSheetRelocated || index < 0 || index >= header->image_count) {
     return 0;
   }
-  const uint64_t entry = uint64_t{header->image_table} + sizeof(SpriteImageEntry) * static_cast<uint64_t>(index);
-  if (!block.Holds(entry, sizeof(SpriteImageEntry))) return 0;
+  const uint64_t entry = uint64_t{header->image_table} + sizeof(ShapeEntry) * static_cast<uint64_t>(index);
+  if (!block.Holds(entry, sizeof(ShapeEntry))) return 0;
   return static_cast<uint32_t>(entry);
 }

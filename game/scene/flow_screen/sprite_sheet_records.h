@@ -9,16 +9,18 @@
 
 #include <cstdint>
 
+#include "game/render/shapes/shape_data.h"
 #include "rex/base/byte_order.h"
 
-inline constexpr uint8_t kSpriteSheetStored = '#';
-inline constexpr uint8_t kSpriteSheetRelocated = '!';
+// A sheet is relocated as a shape file is, and has its tags.
+inline constexpr uint8_t kSpriteSheetStored = kShapeTagStored;
+inline constexpr uint8_t kSpriteSheetRelocated = kShapeTagRelocated;
 
 struct SpriteSheet {
   uint8_t marker;  // +0
   uint8_t reserved_1[7];
   rex::be<int32_t> image_count;         // +8 entries of the image table
-  rex::be<uint32_t> image_table;        // +12 SpriteImageEntry records
+  rex::be<uint32_t> image_table;        // +12 ShapeEntry records
   rex::be<int32_t> image_offset_count;  // +16 entries of the image offset table
   rex::be<uint32_t> image_offsets;      // +20 offset of the table, never relocated
   rex::be<int32_t> first_image;         // +24 image i is entry i minus this of the offset table
@@ -28,21 +30,6 @@ REX_CHECK_OFFSET(SpriteSheet, image_table, 12);
 REX_CHECK_OFFSET(SpriteSheet, image_offsets, 20);
 REX_CHECK_OFFSET(SpriteSheet, first_image, 24);
 REX_CHECK_SIZE(SpriteSheet, 28);
-
-// One image of the image table.
-struct SpriteImageEntry {
-  uint8_t reserved_0[32];
-  rex::be<int32_t> width;   // +32
-  rex::be<int32_t> height;  // +36
-  uint8_t reserved_40[12];
-  rex::be<uint32_t> frame_table;  // +52 32-byte frame records
-  uint8_t reserved_56[4];
-  rex::be<uint32_t> part_table;  // +60 48-byte part records
-};
-REX_CHECK_OFFSET(SpriteImageEntry, width, 32);
-REX_CHECK_OFFSET(SpriteImageEntry, frame_table, 52);
-REX_CHECK_OFFSET(SpriteImageEntry, part_table, 60);
-REX_CHECK_SIZE(SpriteImageEntry, 64);
 
 // An image record that the image offset table points to.
 struct SpriteImageRecord {

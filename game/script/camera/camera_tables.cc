@@ -1,6 +1,7 @@
 #include "game/script/camera/camera_tables.h"
 
 #include "game/core/camera/camera_record.h"
+#include "game/core/motion/motion_clip.h"
 #include "game/model/data/camera_curve_check.h"
 #include "game/model/light/light_clips.h"
 #include "game/model/light/scene_lights.h"
@@ -52,7 +53,7 @@ std::optional<int32_t> CameraTrackFrames(const EventCameraSlot& camera, uint32_t
                                   track, static_cast<int32_t>(e), count - 1);
     return std::nullopt;
   }
-  return static_cast<int32_t>(rex::GuestPtr<CameraClip>(file.clips)[e].frame_count);
+  return static_cast<int32_t>(rex::GuestPtr<MotionClip>(file.clips)[e].frame_count);
 }
 
 std::optional<int32_t> LightTrackFrames(const EventLightEntry& light, uint32_t e, const char* user) {
@@ -64,6 +65,6 @@ std::optional<int32_t> LightTrackFrames(const EventLightEntry& light, uint32_t e
   }
   if (EntrySceneLight(light, user) == nullptr) return std::nullopt;
   if (!LightClipAccepted(track, static_cast<int32_t>(e), user)) return std::nullopt;
-  const uint32_t clips = rex::GuestPtr<LightClipBank>(track)->clips;
-  return static_cast<int32_t>(rex::GuestPtr<LightClip>(clips)[e].frame_count);
+  const uint32_t clips = rex::GuestPtr<CameraCurveFile>(track)->clips;
+  return static_cast<int32_t>(rex::GuestPtr<MotionClip>(clips)[e].frame_count);
 }

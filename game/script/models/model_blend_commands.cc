@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "game/core/motion/track_keys.h"
 #include "game/model/constants.h"
 #include "game/model/data/motion_file.h"
 #include "game/model/instance/model_instance.h"
@@ -70,7 +71,7 @@ uint32_t EventCmdModelKeySmooth(uint32_t work, uint32_t thread) {
     if (track == 0) return;
     const int32_t k = CommandWord(thread, 0);
     if (k == 0 || !(static_cast<float>(k) < frames - rex::Load<float>(kMotionKeyMarginAddress))) return;
-    const int32_t keys = rex::GuestPtr<MotionTrack>(track)->key_count;
+    const int32_t keys = rex::GuestPtr<TrackHeader>(track)->key_count;
     if (k < 1 || k >= keys - 1) {
       rex::log::Get("script").error(
           "{}: key {} of a track of {} keys has no neighbour on each side; nothing is changed", kKeySmooth, k, keys);

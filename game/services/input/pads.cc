@@ -61,11 +61,11 @@ std::optional<uint32_t> PadToVibrate(uint32_t player, const char* operation) {
 // The motor words from the pad's actuator bytes: the fast motor is on or off,
 // the slow one's level is stretched to 16 bits.
 void SetMotorWords(PadBlock& block, uint32_t pad) {
-  block.motors[pad].fast = static_cast<uint16_t>(-block.actuators[pad].bytes[0]);
-  block.motors[pad].slow = static_cast<uint16_t>(block.actuators[pad].bytes[1] * 257);
+  block.motors[pad].fast_motor = static_cast<uint16_t>(-block.actuators[pad].bytes[0]);
+  block.motors[pad].slow_motor = static_cast<uint16_t>(block.actuators[pad].bytes[1] * 257);
 }
 
-uint16_t ButtonWord(const PadControllerState& state) {
+uint16_t ButtonWord(const sdk::sys::GuestInputState& state) {
   const uint16_t controller = state.buttons;
   uint16_t word = 0;
   for (uint32_t bit = 0; bit < kControllerBitOfButton.size(); ++bit) {
@@ -140,10 +140,10 @@ void UpdateHoldCounters(rex::be<int32_t> (&counters)[16], uint16_t held, uint16_
 }
 
 uint32_t StateAddress(uint32_t pad) {
-  return gPadBlock.address() + offsetof(PadBlock, state) + pad * sizeof(PadControllerState);
+  return gPadBlock.address() + offsetof(PadBlock, state) + pad * sizeof(sdk::sys::GuestInputState);
 }
 uint32_t MotorsAddress(uint32_t pad) {
-  return gPadBlock.address() + offsetof(PadBlock, motors) + pad * sizeof(PadMotors);
+  return gPadBlock.address() + offsetof(PadBlock, motors) + pad * sizeof(sdk::sys::GuestVibration);
 }
 uint32_t BufferAddress(uint32_t pad) { return gPadBlock.address() + offsetof(PadBlock, buffers) + pad * 1024; }
 
@@ -157,7 +157,7 @@ void PadInit() {
     block.actuators[pad] = PadActuator{};
     block.actuators[pad].pad = pad;
     block.actuators[pad].buffer = BufferAddress(pad);
-    block.motors[pad] = PadMotors{};
+    block.motors[pad] = sdk::sys::GuestVibration{};
     block.player_map[pad] = static_cast<int32_t>(pad);
   }
 }
@@ -193,15 +193,15 @@ void PadReadState(uint32_t pad) {
   if (!CheckPad(pad, "PadReadState")) return;
   PadBlock& block = Block();
   PadRecord& record = block.records[pad];
-  const PadControllerState& state = block.state[pad];
+  const sdk::sys::GuestInputState& state = block.state[pad];
 
   uint16_t buttons = 0;
   if (sdk::sys::SysInputGetState(pad, StateAddress(pad)) == 0) {
     buttons = ButtonWord(state);
-    record.raw_right_x = StickByte(state.right_x);
-    record.raw_right_y = InvertedStickByte(state.right_y);
-    record.raw_left_x = StickByte(state.left_x);
-    record.raw_left_y = InvertedStickByte(state.left_y);
+    record.raw_right_x = StickByte(state.thumb_rx);
+    record.raw_right_y = InvertedStickByte(state.thumb_ry);
+    record.raw_left_x = StickByte(state.thumb_lx);
+    record.raw_left_y = InvertedStickByte(state.thumb_ly);
   } else {
     record.raw_right_x = record.raw_right_y = record.raw_left_x = record.raw_left_y = 0;
   }
@@ -288,7 +288,7 @@ void PadStopVibration(uint32_t player) {
   const uint32_t pad = PadOfPlayer(player);
   PadBlock& block = Block();
   std::memset(block.actuators[pad].bytes, 0, sizeof(block.actuators[pad].bytes));
-  block.motors[pad] = PadMotors{};
+  block.motors[pad] = sdk::sys::GuestVibration{};
 }
 
 void PadSetFlags(uint32_t player, uint32_t bits, uint32_t mode) {

@@ -10,6 +10,7 @@
 
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
+#include "sdk/sys/input.h"
 
 inline constexpr uint32_t kPadCount = 4;
 
@@ -40,26 +41,6 @@ inline constexpr uint32_t kPadFlagVibrationOff = 0x1;
 inline constexpr int8_t kPadStickDeadZone = 64;
 inline constexpr int16_t kPadRepeatDelay = 30;
 inline constexpr int16_t kPadRepeatInterval = 5;
-
-// The controller state as the platform fills it.
-struct PadControllerState {
-  rex::be<uint32_t> packet_number;  // +0 not used
-  rex::be<uint16_t> buttons;        // +4 the controller's button bits
-  uint8_t left_trigger;             // +6
-  uint8_t right_trigger;            // +7
-  rex::be<int16_t> left_x;          // +8
-  rex::be<int16_t> left_y;          // +10 up is positive
-  rex::be<int16_t> right_x;         // +12
-  rex::be<int16_t> right_y;         // +14
-};
-REX_CHECK_SIZE(PadControllerState, 16);
-
-// The vibration record as the platform takes it.
-struct PadMotors {
-  rex::be<uint16_t> slow;  // +0 low-frequency motor: byte level x 257
-  rex::be<uint16_t> fast;  // +2 high-frequency motor: 0, or the negated on-byte
-};
-REX_CHECK_SIZE(PadMotors, 4);
 
 struct PadActuator {
   rex::be<uint32_t> pad;      // +0
@@ -112,13 +93,13 @@ REX_CHECK_OFFSET(PadRecord, flags, 180);
 REX_CHECK_SIZE(PadRecord, 184);
 
 struct PadBlock {
-  rex::be<int32_t> player_map[kPadCount];  // +0 entry p = pad of player p
-  PadControllerState state[kPadCount];     // +16
-  PadMotors motors[kPadCount];             // +80
-  PadActuator actuators[kPadCount];        // +96
-  PadRecord records[kPadCount];            // +272
-  uint8_t scratch[kPadCount][32];          // +1008
-  uint8_t buffers[kPadCount][1024];        // +1136
+  rex::be<int32_t> player_map[kPadCount];      // +0 entry p = pad of player p
+  sdk::sys::GuestInputState state[kPadCount];  // +16 as the platform fills them; the packet number is not used
+  sdk::sys::GuestVibration motors[kPadCount];  // +80 slow: byte level x 257; fast: 0, or the negated on-byte
+  PadActuator actuators[kPadCount];            // +96
+  PadRecord records[kPadCount];                // +272
+  uint8_t scratch[kPadCount][32];              // +1008
+  uint8_t buffers[kPadCount][1024];            // +1136
 };
 REX_CHECK_OFFSET(PadBlock, state, 16);
 REX_CHECK_OFFSET(PadBlock, motors, 80);

@@ -46,7 +46,7 @@ uint32_t RootName() { return gSaveNames.address() + offsetof(SaveNames, root); }
 uint32_t SavePath() { return gSaveNames.address() + offsetof(SaveNames, path); }
 uint32_t TransferSize() { return static_cast<uint32_t>(static_cast<int32_t>(Op().size)); }
 uint32_t ContentOverlapped() { return rex::GuestAddressOf(&Op().content_overlapped); }
-uint32_t FileOverlapped() { return rex::GuestAddressOf(Op().file_overlapped); }
+uint32_t FileOverlapped() { return rex::GuestAddressOf(&Op().file_overlapped); }
 void ClearContentOverlapped() { Op().content_overlapped = sys::XOverlapped{}; }
 bool NoDeviceOrUser() { return gSaveState->device == 0 || gSaveState->active_user == kNoActiveUser; }
 uint32_t ActiveUser() { return static_cast<uint32_t>(static_cast<int32_t>(gSaveState->active_user)); }
@@ -187,7 +187,7 @@ constexpr TransferDirection kWrite = {
 // the transfer's result.
 uint8_t TransferFile(const TransferDirection& direction, uint32_t buffer) {
   if (Op().step == direction.first_step) {
-    std::memset(Op().file_overlapped, 0, sizeof(Op().file_overlapped));
+    Op().file_overlapped = sys::Overlapped{};
     if (direction.start(Op().file, buffer, TransferSize(), 0, FileOverlapped()) != 0 ||
         sys::SysGetLastError() != sys::kErrorIoPending) {
       return CloseFileThenPackage(direction.not_started);

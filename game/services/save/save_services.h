@@ -8,6 +8,7 @@
 
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
+#include "sdk/sys/files.h"
 #include "sdk/sys/overlapped.h"
 
 struct SigninTable {
@@ -22,7 +23,7 @@ REX_CHECK_SIZE(SigninTable, 56);
 
 struct SaveOpBlock {
   sdk::sys::XOverlapped content_overlapped;
-  uint8_t file_overlapped[20];
+  sdk::sys::Overlapped file_overlapped;
   rex::be<int32_t> step;
   rex::be<uint32_t> file;
   rex::be<uint32_t> step_function;  // guest function, 0 = none

@@ -10,6 +10,7 @@
 #include "game/render/batch/element_quad.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
+#include "game/render/shapes/shape_data.h"
 #include "game/render/state/draw_state.h"
 #include "game/ui/draw_list/constants.h"
 #include "game/ui/draw_list/draw_list.h"
@@ -76,8 +77,8 @@ float Blend(float from, float to, float u) { return qvr1::gf::Fma(qvr1::gf::Sing
 
 void FillPosition(PositionedDrawRecord& r, const TrackPoint& p, uint32_t offset, uint32_t scale_pair, float& sx,
                   float& sy) {
-  const auto& k = *rex::GuestPtr<PositionKey>(p.k);
-  const auto& f = *rex::GuestPtr<PositionKey>(p.f);
+  const auto& k = *rex::GuestPtr<ShapeFrameKey>(p.k);
+  const auto& f = *rex::GuestPtr<ShapeFrameKey>(p.f);
   const uint32_t position = rex::GuestAddressOf(&r.position);
   if (p.exact) {
     sx = k.scale_x;
@@ -98,19 +99,19 @@ void FillPosition(PositionedDrawRecord& r, const TrackPoint& p, uint32_t offset,
 }
 
 void FillAppearance(PositionedDrawRecord& r, const TrackPoint& p, uint32_t override_key, uint32_t colour_scale) {
-  const auto& k = *rex::GuestPtr<AppearanceKey>(p.k);
-  const auto& look = *rex::GuestPtr<AppearanceKey>(override_key != 0 ? override_key : p.k);
+  const auto& k = *rex::GuestPtr<ShapePartKey>(p.k);
+  const auto& look = *rex::GuestPtr<ShapePartKey>(override_key != 0 ? override_key : p.k);
   r.texture_index = static_cast<uint32_t>(look.texture_index);
-  r.render_state = static_cast<uint64_t>(look.render_state);
-  r.u_a = static_cast<float>(look.u_a);
-  r.u_b = static_cast<float>(look.u_b);
-  r.v_a = static_cast<float>(look.v_a);
-  r.v_b = static_cast<float>(look.v_b);
+  r.render_state = static_cast<uint64_t>(look.batch_state);
+  r.u_a = static_cast<float>(look.tex_rect[0]);
+  r.u_b = static_cast<float>(look.tex_rect[2]);
+  r.v_a = static_cast<float>(look.tex_rect[1]);
+  r.v_b = static_cast<float>(look.tex_rect[3]);
   const uint32_t colour = rex::GuestAddressOf(&r.colour);
   if (p.exact) {
     r.colour = k.colour;
   } else {
-    const auto& f = *rex::GuestPtr<AppearanceKey>(p.f);
+    const auto& f = *rex::GuestPtr<ShapePartKey>(p.f);
     Vec4Lerp(colour, rex::GuestAddressOf(&k.colour), rex::GuestAddressOf(&f.colour), p.u);
   }
   if (colour_scale != 0) Vec4MulTo(colour, colour, colour_scale);
@@ -204,9 +205,9 @@ void DrawListAddByPosition(uint32_t corners, uint32_t position_track, float posi
                            uint32_t appearance_override, uint32_t position_offset, uint32_t flags,
                            uint32_t colour_scale, uint32_t scale_pair) {
   const std::optional<TrackPoint> place =
-      EvaluateTrack(position_track, sizeof(PositionKey), position_time, position_length);
+      EvaluateTrack(position_track, sizeof(ShapeFrameKey), position_time, position_length);
   const std::optional<TrackPoint> look =
-      EvaluateTrack(appearance_track, sizeof(AppearanceKey), appearance_time, appearance_length);
+      EvaluateTrack(appearance_track, sizeof(ShapePartKey), appearance_time, appearance_length);
   if (!place || !look) return;
   const uint32_t record = DrawScratchAlloc(sizeof(PositionedDrawRecord));
   if (record == 0) return;  // the scratch area is full; DrawScratchAlloc logged it

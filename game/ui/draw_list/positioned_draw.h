@@ -1,6 +1,7 @@
 // Positioned draw requests: one textured quad whose placement (position,
 // scale, angle) and look (texture entry, render state, colour, texture
-// rectangle) follow two key tracks. A request evaluates both tracks at their
+// rectangle) follow two key tracks, a frame track of ShapeFrameKey records and
+// a part track of ShapePartKey records. A request evaluates both tracks at their
 // times into a record of the frame's draw scratch area and queues it on the
 // draw list at the position's depth; the list draws it in one of three styles.
 #pragma once
@@ -8,6 +9,7 @@
 #include <cstdint>
 
 #include "game/core/math/math_types.h"
+#include "game/render/shapes/shape_data.h"
 #include "game/scene/flow_screen/positioned_draw_record.h"
 #include "rex/base/byte_order.h"
 
@@ -22,31 +24,6 @@ struct QuadCorners {
 };
 REX_CHECK_OFFSET(QuadCorners, x1, 16);
 REX_CHECK_SIZE(QuadCorners, 32);
-
-struct PositionKey {
-  rex::be<int32_t> frame;  // +0
-  rex::be<float> scale_x;  // +4
-  rex::be<float> scale_y;  // +8
-  rex::be<float> angle;    // +12 in the game's angle unit
-  Vec4 position;           // +16
-};
-REX_CHECK_OFFSET(PositionKey, position, 16);
-REX_CHECK_SIZE(PositionKey, 32);
-
-struct AppearanceKey {
-  rex::be<int32_t> frame;           // +0
-  rex::be<uint32_t> texture_index;  // +4 entry of the current texture set
-  rex::be<uint64_t> render_state;   // +8
-  Vec4 colour;                      // +16
-  rex::be<float> u_a;               // +32
-  rex::be<float> v_a;               // +36
-  rex::be<float> u_b;               // +40
-  rex::be<float> v_b;               // +44
-};
-REX_CHECK_OFFSET(AppearanceKey, render_state, 8);
-REX_CHECK_OFFSET(AppearanceKey, colour, 16);
-REX_CHECK_OFFSET(AppearanceKey, u_a, 32);
-REX_CHECK_SIZE(AppearanceKey, 48);
 
 inline constexpr uint32_t kPositionedGradient = 0x4;  // gradient strip
 inline constexpr uint32_t kPositionedHalo = 0x2;      // halo copies (axis-aligned style only)

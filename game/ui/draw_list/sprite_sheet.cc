@@ -11,19 +11,8 @@
 namespace {
 
 void RelocateSheet(const RelocFile& file) {
-  const uint32_t sheet = file.address();
-  file.Require(sheet, sizeof(SpriteSheet));
-  if (!file.dry_run()) rex::Store<uint8_t>(sheet, kSpriteSheetRelocated);
-  const uint32_t table = file.Relocate(sheet + offsetof(SpriteSheet, image_table));
-  const uint32_t count_at = sheet + offsetof(SpriteSheet, image_count);
-  file.RequireRecords(table, file.Count(count_at), sizeof(SpriteImageEntry));
-  for (int32_t i = 0; i < file.Count(count_at); ++i) {
-    const uint32_t entry = table + static_cast<uint32_t>(i) * sizeof(SpriteImageEntry);
-    const uint32_t frames = file.Relocate(entry + offsetof(SpriteImageEntry, frame_table));
-    file.RequireRecords(frames, file.Count(entry + offsetof(ShapeEntry, frame_key_count)), sizeof(ShapeFrameKey));
-    const uint32_t parts = file.Relocate(entry + offsetof(SpriteImageEntry, part_table));
-    file.RequireRecords(parts, file.Count(entry + offsetof(ShapeEntry, part_key_count)), sizeof(ShapePartKey));
-  }
+  RelocateShapeEntryFile(file, sizeof(SpriteSheet), offsetof(SpriteSheet, image_table),
+                         offsetof(SpriteSheet, image_count));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Relocation of sprite sheets, the loaded 2D image files laid out in
-// game/scene/flow_screen/sprite_sheet_records.h.
+// game/scene/flow_screen/sprite_sheet_records.h, whose images are shape
+// entries (game/render/shapes/shape_data.h).
 #pragma once
 
 #include <cstdint>

@@ -171,11 +171,11 @@ TEST_F(SystemWorkTest, InitGivesEveryFieldItsStartValue) {
   for (uint32_t list :
        {rex::GuestAddressOf(&w.lists.a), rex::GuestAddressOf(&w.lists.b), rex::GuestAddressOf(&w.lists.c),
         rex::GuestAddressOf(&w.lists.d), rex::GuestAddressOf(&w.lists.e)}) {
-    const auto& l = *rex::GuestPtr<WorkList>(list);
+    const auto& l = *rex::GuestPtr<GuestVector>(list);
     EXPECT_EQ(l.begin, 0u);
     EXPECT_EQ(l.end, 0u);
-    EXPECT_EQ(l.capacity_end, 0u);
-    EXPECT_EQ(l.allocator, MemGlobalHeap()) << "list at 0x" << std::hex << list;
+    EXPECT_EQ(l.capacity, 0u);
+    EXPECT_EQ(l.heap, MemGlobalHeap()) << "list at 0x" << std::hex << list;
   }
   // The embedded records: render state, primitive group, sound driver, message window, data root.
   EXPECT_EQ(w.render_state.depth_write, 1) << "depth writes on";

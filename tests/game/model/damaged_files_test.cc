@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "game/core/motion/track_keys.h"
 #include "game/model/data/model_check.h"
 #include "game/model/data/model_file.h"
 #include "game/model/data/motion_file.h"
@@ -84,7 +85,7 @@ struct MotionDamage {
 
 MotionSet& Set(uint32_t set) { return *rex::GuestPtr<MotionSet>(set); }
 MotionClip& Clip(uint32_t set) { return *MotionSetClip(Set(set), 0); }
-MotionTrack& FirstTrack(uint32_t set) { return *rex::GuestPtr<MotionTrack>(ClipTracksOf(Clip(set), 0).translation); }
+TrackHeader& FirstTrack(uint32_t set) { return *rex::GuestPtr<TrackHeader>(ClipTracksOf(Clip(set), 0).translation); }
 
 const std::vector<MotionDamage>& MotionDamages() {
   static const std::vector<MotionDamage> damages = {

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+#include "game/core/camera/camera_record.h"
+#include "game/core/motion/motion_clip.h"
 #include "game/core/motion/track_keys.h"
 #include "game/model/constants.h"
 #include "game/model/light/light_clips.h"
@@ -59,7 +61,7 @@ class LightClipsTest : public ModelTest {
     ModelTest::TearDown();
   }
   SceneLight& Light() { return *rex::GuestPtr<SceneLight>(light_); }
-  LightClip& Entry(int clip) { return rex::GuestPtr<LightClip>(rex::GuestPtr<LightClipBank>(bank_)->clips)[clip]; }
+  MotionClip& Entry(int clip) { return rex::GuestPtr<MotionClip>(rex::GuestPtr<CameraCurveFile>(bank_)->clips)[clip]; }
   LightClipTracks& Tracks(int clip) { return *rex::GuestPtr<LightClipTracks>(Entry(clip).tracks); }
 
   std::optional<GuestFile> file_;
@@ -119,8 +121,8 @@ TEST_F(LightClipsTest, DirectionalClipNormalisesItsDirection) {
 
   // All-zero direction keys: the direction stays zero, the light is still directional.
   for (int key = 0; key < 2; ++key) {
-    LightVectorKey& k = *rex::GuestPtr<LightVectorKey>(TrackKeyAddress(Tracks(2).main, key, sizeof(LightVectorKey)));
-    k.x = k.y = k.z = 0.0f;
+    VectorKey& k = *rex::GuestPtr<VectorKey>(TrackKeyAddress(Tracks(2).main, key, sizeof(VectorKey)));
+    k.value[0] = k.value[1] = k.value[2] = 0.0f;
   }
   Light().type = kSceneLightPoint;
   SceneLightClipApply(light_, bank_, 2, 5.0f);
@@ -130,9 +132,9 @@ TEST_F(LightClipsTest, DirectionalClipNormalisesItsDirection) {
 
 TEST_F(LightClipsTest, ATimeBeforeTheFirstKeyTakesTheFirstKey) {
   // Key 0 at frame 4: the key search finds no key at frame 2.
-  LightVectorKey& first = *rex::GuestPtr<LightVectorKey>(TrackKeyAddress(Tracks(0).main, 0, sizeof(LightVectorKey)));
+  VectorKey& first = *rex::GuestPtr<VectorKey>(TrackKeyAddress(Tracks(0).main, 0, sizeof(VectorKey)));
   first.time = 4;
-  first.x = 7.0f;
+  first.value[0] = 7.0f;
   SceneLightClipApply(light_, bank_, 0, 2.0f);
   ExpectVec(Light().position, {7.0f, 0.0f, 0.0f, 1.0f});
 }

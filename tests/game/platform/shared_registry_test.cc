@@ -40,7 +40,7 @@ class SharedRegistryTest : public PlatformTest {
   }
   uint32_t Vector(uint32_t which) { return SharedRegistryVector(registry_, which); }
   uint32_t Count(uint32_t which) {
-    const auto* v = rex::GuestPtr<SharedRefVector>(Vector(which));
+    const auto* v = rex::GuestPtr<GuestVector>(Vector(which));
     return (v->end - v->begin) / sizeof(SharedRef);
   }
   // A mesh buffer with a vertex buffer holding a device buffer, referenced by `ref`.

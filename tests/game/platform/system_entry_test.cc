@@ -272,7 +272,7 @@ TEST_F(SystemEntryTest, InitBuildsTheSevenComponentsInOrderAndSharesThemWithTheG
             rex::GuestAddressOfFunction<&VertexBuilderBegin>());
   EXPECT_EQ(builder->renderer.object, renderer());
   const auto* registry = rex::GuestPtr<SharedRegistry>(Component(system_, kSystemRegistry));
-  EXPECT_EQ(registry->vectors[kRegistryLiveRecords].owner, MemGlobalHeap());
+  EXPECT_EQ(registry->vectors[kRegistryLiveRecords].heap, MemGlobalHeap());
   EXPECT_EQ(rex::GuestVirtualFunction(Component(system_, kSystemAchievements), kAchievementStart),
             rex::GuestAddressOfFunction<&AchievementServiceStart>());
   EXPECT_EQ(rex::GuestVirtualFunction(Component(system_, kSystemAuxComponent), 0),

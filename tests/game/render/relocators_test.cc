@@ -95,7 +95,7 @@ TEST_F(RelocatorsTest, ModelDataMeshGetsItsMeshBufferFromTheRenderer) {
   const uint32_t mesh = Word(f + 40);
   EXPECT_EQ(platform_->HolderObjects(0), std::vector<uint32_t>{mesh});
   const auto* buffer = rex::GuestPtr<MeshBuffer>(mesh);
-  EXPECT_EQ(SharedUseCount(rex::Load<uint32_t>(rex::GuestPtr<SharedRefVector>(platform_->holder())->begin + 4)), 1u);
+  EXPECT_EQ(SharedUseCount(rex::Load<uint32_t>(rex::GuestPtr<GuestVector>(platform_->holder())->begin + 4)), 1u);
   EXPECT_EQ(buffer->desc.vertex_data, f + 0x160);
   EXPECT_EQ(buffer->desc.vertex_stride, 44u);
   EXPECT_EQ(buffer->desc.index_width, 2u);

@@ -96,7 +96,7 @@ uint32_t RenderTest::NewWorkBlock() {
 }
 
 void RenderTest::DeleteWorkBlock(uint32_t work) {
-  const SharedRefVector& list_e = SystemWorkAt(work).lists.e;
+  const GuestVector& list_e = SystemWorkAt(work).lists.e;
   for (uint32_t at = list_e.begin; at < list_e.end; at += sizeof(SharedRef)) {
     StdSharedRelease(rex::GuestPtr<SharedRef>(at)->control);
   }
@@ -106,7 +106,7 @@ void RenderTest::DeleteWorkBlock(uint32_t work) {
 
 std::vector<uint32_t> RenderTest::Objects(uint32_t vector) {
   std::vector<uint32_t> objects;
-  const auto& v = *rex::GuestPtr<SharedRefVector>(vector);
+  const auto& v = *rex::GuestPtr<GuestVector>(vector);
   for (uint32_t at = v.begin; at < v.end; at += 8) objects.push_back(rex::Load<uint32_t>(at));
   return objects;
 }

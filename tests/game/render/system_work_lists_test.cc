@@ -24,15 +24,15 @@ class WorkListTest : public qvr1::testing::RenderTest {
     DeleteWorkBlock(work_);
     RenderTest::TearDown();
   }
-  std::vector<uint32_t> List(WorkList RegistryLists::*list) const {
+  std::vector<uint32_t> List(GuestVector RegistryLists::*list) const {
     std::vector<uint32_t> values;
-    const WorkList& l = SystemWorkAt(work_).lists.*list;
+    const GuestVector& l = SystemWorkAt(work_).lists.*list;
     for (uint32_t at = l.begin; at < l.end; at += 4) values.push_back(rex::Load<uint32_t>(at));
     return values;
   }
-  uint32_t Capacity(WorkList RegistryLists::*list) const {
-    const WorkList& l = SystemWorkAt(work_).lists.*list;
-    return (l.capacity_end - l.begin) / 4;
+  uint32_t Capacity(GuestVector RegistryLists::*list) const {
+    const GuestVector& l = SystemWorkAt(work_).lists.*list;
+    return (l.capacity - l.begin) / 4;
   }
   uint32_t work_ = 0;
 };
@@ -42,7 +42,7 @@ using Add = void (*)(uint32_t, uint32_t);
 TEST_F(WorkListTest, EachAddKeepsItsOwnListOfDistinctValues) {
   const struct {
     Add add;
-    WorkList RegistryLists::*list;
+    GuestVector RegistryLists::*list;
   } lists[] = {{SystemWorkListAddA, &RegistryLists::a},
                {SystemWorkListAddB, &RegistryLists::b},
                {SystemWorkListAddC, &RegistryLists::c},
@@ -128,7 +128,7 @@ TEST_F(WorkListTest, RetiringAResourceMovesOnlyItsFirstLiveReference) {
   EXPECT_EQ(SharedUseCount(twice->control), 3u) << "the moved reference keeps its use";
   for (const auto* ref : {&twice, &other}) StdSharedRelease((*ref)->control);
   for (uint32_t vector : {live, retired}) {
-    for (uint32_t at = rex::GuestPtr<SharedRefVector>(vector)->begin; at < rex::GuestPtr<SharedRefVector>(vector)->end;
+    for (uint32_t at = rex::GuestPtr<GuestVector>(vector)->begin; at < rex::GuestPtr<GuestVector>(vector)->end;
          at += sizeof(SharedRef)) {
       StdSharedRelease(rex::GuestPtr<SharedRef>(at)->control);
     }

@@ -26,7 +26,7 @@ class TextureSetTest : public qvr1::testing::RenderTest {
   }
   std::vector<uint32_t> ListB() const {
     std::vector<uint32_t> values;
-    const WorkList& l = SystemWorkAt(work_).lists.b;
+    const GuestVector& l = SystemWorkAt(work_).lists.b;
     for (uint32_t at = l.begin; at < l.end; at += 4) values.push_back(Load<uint32_t>(at));
     return values;
   }
@@ -75,7 +75,7 @@ TEST_F(TextureSetTest, EntryHoldsItsSizeAndAPlatformTexture) {
     EXPECT_EQ(Textures(), (std::vector<qvr1::testing::TextureRequest>{{0, c.width, c.height, 3, 0}}));
     EXPECT_EQ(Objects(holder() + 16).back(), entry->texture) << "the platform keeps the texture";
   }
-  const auto& resources = *rex::GuestPtr<SharedRefVector>(holder() + 16);
+  const auto& resources = *rex::GuestPtr<GuestVector>(holder() + 16);
   EXPECT_EQ(SharedUseCount(rex::Load<uint32_t>(resources.begin + 4)), 1u) << "only the platform holds it";
 }
 

@@ -27,7 +27,7 @@ class PadTest : public qvr1::testing::GuestTest {
     PadInit();
   }
   PadRecord& Pad(uint32_t pad) { return gPadBlock->records[pad]; }
-  PadMotors& Motors(uint32_t pad) { return gPadBlock->motors[pad]; }
+  sdk::sys::GuestVibration& Motors(uint32_t pad) { return gPadBlock->motors[pad]; }
   // The frames on which PadBtnRight is reported in repeat or stick repeat,
   // with controller 0 following a script of (first frame, state) changes.
   std::vector<int> RightRepeatFrames(int count, const std::vector<std::pair<int, Gamepad>>& script) {
@@ -233,22 +233,22 @@ TEST_F(PadTest, VibratePatternMakesLevelsOddAndSetsBothMotors) {
   PadVibratePattern(0, bytes);
   const std::array<uint8_t, 6> odd = {0x81, 0x41, 0, 0x11, 0, 0};
   EXPECT_TRUE(std::equal(odd.begin(), odd.end(), rex::GuestPtr<uint8_t>(bytes)));
-  EXPECT_EQ(Motors(0).fast, 0xFF7F);
-  EXPECT_EQ(Motors(0).slow, 0x4141);
+  EXPECT_EQ(Motors(0).fast_motor, 0xFF7F);
+  EXPECT_EQ(Motors(0).slow_motor, 0x4141);
   sdk::crt::free(bytes);
 }
 
 TEST_F(PadTest, FastAndSlowMotorsKeepEachOther) {
   PadSetVibrationSlow(0, 0x20);
   PadSetVibrationFast(0, 7);
-  EXPECT_EQ(Motors(0).fast, 0xFFFF);
-  EXPECT_EQ(Motors(0).slow, 0x2020);
+  EXPECT_EQ(Motors(0).fast_motor, 0xFFFF);
+  EXPECT_EQ(Motors(0).slow_motor, 0x2020);
   PadSetVibrationSlow(0, 0xFF);
-  EXPECT_EQ(Motors(0).fast, 0xFFFF);
-  EXPECT_EQ(Motors(0).slow, 0xFFFF);
+  EXPECT_EQ(Motors(0).fast_motor, 0xFFFF);
+  EXPECT_EQ(Motors(0).slow_motor, 0xFFFF);
   PadSetVibrationFast(0, 0);
-  EXPECT_EQ(Motors(0).fast, 0);
-  EXPECT_EQ(Motors(0).slow, 0xFFFF);
+  EXPECT_EQ(Motors(0).fast_motor, 0);
+  EXPECT_EQ(Motors(0).slow_motor, 0xFFFF);
 }
 
 TEST_F(PadTest, VibrationOffFlagBlocksEverythingButStop) {
@@ -260,15 +260,15 @@ TEST_F(PadTest, VibrationOffFlagBlocksEverythingButStop) {
   PadSetVibrationFast(1, 1);
   PadSetVibrationSlow(1, 0x90);
   EXPECT_EQ(rex::GuestPtr<uint8_t>(bytes)[0], 0x80);
-  EXPECT_EQ(Motors(1).slow, 0x1010);
-  EXPECT_EQ(Motors(1).fast, 0);
+  EXPECT_EQ(Motors(1).slow_motor, 0x1010);
+  EXPECT_EQ(Motors(1).fast_motor, 0);
   PadStopVibration(1);
-  EXPECT_EQ(Motors(1).slow, 0);
+  EXPECT_EQ(Motors(1).slow_motor, 0);
   PadSetFlags(1, kPadFlagVibrationOff, 2);  // other modes change nothing
   EXPECT_EQ(Pad(1).flags, kPadFlagVibrationOff);
   PadSetFlags(1, kPadFlagVibrationOff, 0);
   PadSetVibrationSlow(1, 0x90);
-  EXPECT_EQ(Motors(1).slow, 0x9090);
+  EXPECT_EQ(Motors(1).slow_motor, 0x9090);
   sdk::crt::free(bytes);
 }
 
@@ -290,8 +290,8 @@ TEST_F(PadTest, PlayersReachTheirPadThroughTheMap) {
   }
   PadAssignPort(1, 0);
   PadSetVibrationSlow(1, 0x30);  // player 1 now uses pad 0
-  EXPECT_EQ(Motors(0).slow, 0x3030);
-  EXPECT_EQ(Motors(1).slow, 0);
+  EXPECT_EQ(Motors(0).slow_motor, 0x3030);
+  EXPECT_EQ(Motors(1).slow_motor, 0);
 }
 
 TEST_F(PadTest, PlayerOutOfRangeTouchesNothing) {

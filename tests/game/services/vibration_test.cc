@@ -75,7 +75,7 @@ class VibrationTest : public qvr1::testing::GuestTest {
   }
 
   PortRecord& Port(uint32_t player) { return (*gPorts)[player]; }
-  PadMotors& Motors(uint32_t pad) { return gPadBlock->motors[pad]; }
+  sdk::sys::GuestVibration& Motors(uint32_t pad) { return gPadBlock->motors[pad]; }
   // The requests of a player's list in order.
   std::vector<uint32_t> List(uint32_t player) {
     std::vector<uint32_t> list;
@@ -103,8 +103,8 @@ TEST_F(VibrationTest, ProgramDrivesTheMotorsFrameByFrameAndStops) {
   const Row rows[] = {{1, 0xFFFF, 200 * 257, 1}, {10, 0xFFFF, 200 * 257, 1}, {1, 0, 0, 0}};
   for (const Row& row : rows) {
     for (int i = 0; i < row.frames; ++i) PortUpdate();
-    EXPECT_EQ(Motors(0).fast, row.fast);
-    EXPECT_EQ(Motors(0).slow, row.slow);
+    EXPECT_EQ(Motors(0).fast_motor, row.fast);
+    EXPECT_EQ(Motors(0).slow_motor, row.slow);
     EXPECT_EQ(Port(0).count, row.count);
   }
   EXPECT_EQ(Port(0).last_fast, 0);
@@ -144,7 +144,7 @@ TEST_F(VibrationTest, RepeatsPlayTheProgramAgainAndEndlessLoopsUntilReset) {
   EXPECT_EQ(Port(1).count, 1u);
   PortReset(1);
   EXPECT_EQ(Port(1).count, 0u);
-  EXPECT_EQ(Motors(1).fast, 0);
+  EXPECT_EQ(Motors(1).fast_motor, 0);
 }
 
 TEST_F(VibrationTest, DefaultRepeatAndKeyAddComeFromTheProgram) {
@@ -177,7 +177,7 @@ TEST_F(VibrationTest, HeldRequestsWaitInKeyOrderAndAFullHeldListRefuses) {
   EXPECT_EQ(Add(bank, 0, 0), 0u);
   EXPECT_EQ(List(0), (std::vector<uint32_t>{held_a, held_b, held_c, held_d}));
   PortUpdate();  // waiting requests give no output
-  EXPECT_EQ(Motors(0).fast, 0);
+  EXPECT_EQ(Motors(0).fast_motor, 0);
 }
 
 TEST_F(VibrationTest, MixersCombineRunningRequests) {
@@ -211,10 +211,10 @@ TEST_F(VibrationTest, DisabledPlayerFollowsTheRequestsWithoutDrivingMotors) {
   PortUpdate();
   EXPECT_EQ(Port(0).last_fast, 1);
   EXPECT_EQ(Port(0).last_slow, 200);
-  EXPECT_EQ(Motors(0).slow, 0x3333);
-  EXPECT_EQ(Motors(0).fast, 0);
+  EXPECT_EQ(Motors(0).slow_motor, 0x3333);
+  EXPECT_EQ(Motors(0).fast_motor, 0);
   for (int frame = 0; frame < 11; ++frame) PortUpdate();
-  EXPECT_EQ(Motors(0).slow, 0);  // stopped when the requests end
+  EXPECT_EQ(Motors(0).slow_motor, 0);  // stopped when the requests end
 }
 
 TEST_F(VibrationTest, ResetOfAllPlayersEmptiesEveryList) {
@@ -229,7 +229,7 @@ TEST_F(VibrationTest, ResetOfAllPlayersEmptiesEveryList) {
     EXPECT_TRUE(List(player).empty());
     EXPECT_EQ(Port(player).count, 0u);
     EXPECT_EQ(Port(player).last_slow, 0);
-    EXPECT_EQ(Motors(player).slow, 0);
+    EXPECT_EQ(Motors(player).slow_motor, 0);
   }
   EXPECT_EQ(gVibrationPool->used, 0u);
   // Every pool record can be taken again.

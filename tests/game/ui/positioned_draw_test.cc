@@ -12,6 +12,7 @@
 
 #include "game/core/constants.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/render/shapes/shape_data.h"
 #include "game/render/state/draw_setup.h"
 #include "game/ui/draw_list/constants.h"
 #include "game/ui/draw_list/draw_list.h"
@@ -53,8 +54,8 @@ class PositionedDrawTest : public qvr1::testing::GuestTest {
   // `capacity` keys are allocated (zeroed past the given frames), so that a search
   // reading as far as a track's length finds known keys, not a neighbour's memory.
   uint32_t PositionTrack(const std::vector<int32_t>& frames, size_t capacity = 0) {
-    const uint32_t track = Block(static_cast<uint32_t>(std::max(frames.size(), capacity) * sizeof(PositionKey)));
-    auto* keys = rex::GuestPtr<PositionKey>(track);
+    const uint32_t track = Block(static_cast<uint32_t>(std::max(frames.size(), capacity) * sizeof(ShapeFrameKey)));
+    auto* keys = rex::GuestPtr<ShapeFrameKey>(track);
     for (size_t i = 0; i < frames.size(); ++i) {
       const float f = static_cast<float>(frames[i]);
       keys[i].frame = frames[i];
@@ -66,14 +67,14 @@ class PositionedDrawTest : public qvr1::testing::GuestTest {
     return track;
   }
   uint32_t AppearanceTrack(const std::vector<int32_t>& frames) {
-    const uint32_t track = Block(static_cast<uint32_t>(frames.size() * sizeof(AppearanceKey)));
-    auto* keys = rex::GuestPtr<AppearanceKey>(track);
+    const uint32_t track = Block(static_cast<uint32_t>(frames.size() * sizeof(ShapePartKey)));
+    auto* keys = rex::GuestPtr<ShapePartKey>(track);
     for (size_t i = 0; i < frames.size(); ++i) {
       keys[i].frame = frames[i];
       keys[i].texture_index = static_cast<uint32_t>(frames[i]);
-      keys[i].render_state = 0x44;
+      keys[i].batch_state = 0x44;
       keys[i].colour = Vec4{static_cast<float>(frames[i]) / 100.0f, 1.0f, 1.0f, 1.0f};
-      keys[i].u_b = 16.0f;
+      keys[i].tex_rect[2] = 16.0f;
     }
     return track;
   }
@@ -117,15 +118,15 @@ TEST_F(PositionedDrawTest, TracksGiveExactKeysBlendsAndClampedTimes) {
 }
 
 TEST_F(PositionedDrawTest, OverrideOffsetScalesAndDepthApplyToTheRecord) {
-  const uint32_t over = Block(sizeof(AppearanceKey));
-  auto& o = *rex::GuestPtr<AppearanceKey>(over);
+  const uint32_t over = Block(sizeof(ShapePartKey));
+  auto& o = *rex::GuestPtr<ShapePartKey>(over);
   o.texture_index = 9;
-  o.render_state = 0;
+  o.batch_state = 0;
   o.colour = Vec4{0.9f, 0.9f, 0.9f, 0.9f};
-  o.u_a = 1.0f;
-  o.v_a = 2.0f;
-  o.u_b = 3.0f;
-  o.v_b = 4.0f;
+  o.tex_rect[0] = 1.0f;
+  o.tex_rect[1] = 2.0f;
+  o.tex_rect[2] = 3.0f;
+  o.tex_rect[3] = 4.0f;
   const uint32_t offset = Block(sizeof(Vec4));
   *rex::GuestPtr<Vec4>(offset) = Vec4{1.0f, 2.0f, -50.0f, 99.0f};
   const uint32_t colour_scale = Block(sizeof(Vec4));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/render/resources/pool.h"
+#include "game/render/shapes/shape_data.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/support/guest_test.h"
@@ -38,8 +39,8 @@ class SpriteSheetTest : public qvr1::testing::GuestTest {
     s.image_offset_count = 1;
     s.image_offsets = 200;
     for (uint32_t i = 0; i < 2; ++i) {
-      Entry(i).frame_table = 192 + 16 * i;
-      Entry(i).part_table = 224 + 8 * i;
+      Entry(i).frame_keys = 192 + 16 * i;
+      Entry(i).part_keys = 224 + 8 * i;
     }
   }
   void TearDown() override {
@@ -50,8 +51,8 @@ class SpriteSheetTest : public qvr1::testing::GuestTest {
  public:
   // The sheet's fields, which the cases below spoil.
   SpriteSheet& Sheet() const { return *rex::GuestPtr<SpriteSheet>(sheet_); }
-  SpriteImageEntry& Entry(uint32_t i) const {
-    return *rex::GuestPtr<SpriteImageEntry>(sheet_ + kTableOffset + i * sizeof(SpriteImageEntry));
+  ShapeEntry& Entry(uint32_t i) const {
+    return *rex::GuestPtr<ShapeEntry>(sheet_ + kTableOffset + i * sizeof(ShapeEntry));
   }
 
  protected:
@@ -63,13 +64,13 @@ class SpriteSheetTest : public qvr1::testing::GuestTest {
 };
 
 TEST_F(SpriteSheetTest, RebasesTheImageTableAndEachImagesTablesOnce) {
-  rex::Store<int32_t>(rex::GuestAddressOf(&Entry(0)) + 48, 2);  // two first-channel keys end with the sheet
+  Entry(0).frame_key_count = 2;  // two frame keys end with the sheet
   SpriteSheetRelocate(sheet_);
   EXPECT_EQ(Sheet().marker, kSpriteSheetRelocated);
   EXPECT_EQ(Sheet().image_table, sheet_ + kTableOffset);
-  EXPECT_EQ(Entry(0).frame_table, sheet_ + 192);
-  EXPECT_EQ(Entry(1).frame_table, sheet_ + 208);
-  EXPECT_EQ(Entry(1).part_table, sheet_ + 232);
+  EXPECT_EQ(Entry(0).frame_keys, sheet_ + 192);
+  EXPECT_EQ(Entry(1).frame_keys, sheet_ + 208);
+  EXPECT_EQ(Entry(1).part_keys, sheet_ + 232);
   EXPECT_EQ(Sheet().image_offsets, 200u) << "the image offset table stays relative";
   const std::vector<uint8_t> once = Bytes();
   SpriteSheetRelocate(sheet_);
@@ -87,7 +88,7 @@ TEST_F(SpriteSheetTest, CountsOfNoneOrBelowRebaseOnlyTheTable) {
     SpriteSheetRelocate(sheet_);
     EXPECT_EQ(Sheet().marker, kSpriteSheetRelocated);
     EXPECT_EQ(Sheet().image_table, sheet_ + kTableOffset);
-    EXPECT_EQ(Entry(0).frame_table, 192u);
+    EXPECT_EQ(Entry(0).frame_keys, 192u);
   }
 }
 
@@ -100,12 +101,10 @@ TEST_F(SpriteSheetTest, HostileSheetsAreRefusedAndLeftUnchanged) {
       {"an image table outside the block", [](SpriteSheetTest& t) { t.Sheet().image_table = 0x10000; }},
       {"more images than the block holds", [](SpriteSheetTest& t) { t.Sheet().image_count = 1000; }},
       {"a count that wraps the table's size", [](SpriteSheetTest& t) { t.Sheet().image_count = 0x4000001; }},
-      {"a frame table outside the block", [](SpriteSheetTest& t) { t.Entry(1).frame_table = 0xFFFFFFF0; }},
-      {"a part table outside the block", [](SpriteSheetTest& t) { t.Entry(0).part_table = kSheetBytes; }},
-      {"more first-channel keys than the block holds",
-       [](SpriteSheetTest& t) { rex::Store<int32_t>(rex::GuestAddressOf(&t.Entry(0)) + 48, 3); }},
-      {"more second-channel keys than the block holds",
-       [](SpriteSheetTest& t) { rex::Store<int32_t>(rex::GuestAddressOf(&t.Entry(1)) + 56, 1); }},
+      {"a frame table outside the block", [](SpriteSheetTest& t) { t.Entry(1).frame_keys = 0xFFFFFFF0; }},
+      {"a part table outside the block", [](SpriteSheetTest& t) { t.Entry(0).part_keys = kSheetBytes; }},
+      {"more frame keys than the block holds", [](SpriteSheetTest& t) { t.Entry(0).frame_key_count = 3; }},
+      {"more part keys than the block holds", [](SpriteSheetTest& t) { t.Entry(1).part_key_count = 1; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -5,6 +5,7 @@
 
 #include "game/core/camera/camera_record.h"
 #include "game/core/math/matrix_stack.h"
+#include "game/core/motion/motion_clip.h"
 #include "game/scene/battle_scene/camera/camera_constants.h"
 #include "game/scene/battle_scene/camera/scene_camera.h"
 #include "game/scene/battle_scene/module_clock.h"
@@ -17,12 +18,12 @@ namespace {
 
 // The clip the player's curve index names; null (logged once per file and
 // index) when the player has no curve file or the file has no such clip.
-const CameraClip* PlayedClip(const SceneCameraPlayer& player) {
+const MotionClip* PlayedClip(const SceneCameraPlayer& player) {
   static std::pair<uint32_t, int32_t> last_refused{0, -1};
   const uint32_t data = player.curve_data;
   const int32_t index = player.curve;
   const int32_t count = data != 0 ? static_cast<int32_t>(rex::GuestPtr<CameraCurveFile>(data)->clip_count) : 0;
-  if (index < count) return &rex::GuestPtr<CameraClip>(rex::GuestPtr<CameraCurveFile>(data)->clips)[index];
+  if (index < count) return &rex::GuestPtr<MotionClip>(rex::GuestPtr<CameraCurveFile>(data)->clips)[index];
   if (last_refused != std::pair{data, index}) {
     last_refused = {data, index};
     rex::log::Get("scene").error("the battle scene's camera plays curve {} of a file with {} curves; it stands still",
@@ -74,7 +75,7 @@ void BattleSceneCameraApply() {
 void BattleSceneCameraAdvance() {
   SceneCameraPlayer& player = *gSceneCameraPlayer;
   if (player.curve < 0) return;
-  const CameraClip* clip = PlayedClip(player);
+  const MotionClip* clip = PlayedClip(player);
   if (clip == nullptr || BattleScenePaused()) return;
   const float step = BattleSceneTimeStep();
   const float time = player.time + step;

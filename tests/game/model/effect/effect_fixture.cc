@@ -219,7 +219,7 @@ uint32_t EffectTest::ObjectOf(uint32_t ref) { return ObjectAt(ref); }
 
 std::vector<uint32_t> EffectTest::Registry(uint32_t which) const {
   std::vector<uint32_t> objects;
-  const auto& v = *rex::GuestPtr<SharedRefVector>(SharedRegistryVector(registry_, which));
+  const auto& v = *rex::GuestPtr<GuestVector>(SharedRegistryVector(registry_, which));
   for (uint32_t at = v.begin; at < v.end; at += sizeof(SharedRef)) objects.push_back(rex::Load<uint32_t>(at));
   return objects;
 }

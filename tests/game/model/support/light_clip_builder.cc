@@ -1,5 +1,7 @@
 #include "tests/game/model/support/light_clip_builder.h"
 
+#include "game/core/camera/camera_record.h"
+#include "game/core/motion/motion_clip.h"
 #include "game/core/motion/track_keys.h"
 #include "game/model/light/light_clips.h"
 #include "rex/memory/guest_access.h"
@@ -18,8 +20,8 @@ uint32_t WriteTrack(GuestFile& file, const std::vector<LightKeyPlan>& keys, Fill
 }
 
 uint32_t VectorTrack(GuestFile& file, const std::vector<LightKeyPlan>& keys) {
-  return WriteTrack<LightVectorKey>(file, keys, [](LightVectorKey& key, const LightKeyPlan& plan) {
-    key = {plan.time, plan.a, plan.b, plan.c};
+  return WriteTrack<VectorKey>(file, keys, [](VectorKey& key, const LightKeyPlan& plan) {
+    key = {plan.time, {plan.a, plan.b, plan.c}};
   });
 }
 
@@ -32,13 +34,13 @@ uint32_t FalloffTrack(GuestFile& file, const std::vector<LightKeyPlan>& keys) {
 }  // namespace
 
 uint32_t WriteLightClipBank(GuestFile& file, const std::vector<LightClipPlan>& clips) {
-  const uint32_t bank = file.Take(sizeof(LightClipBank));
-  const uint32_t entries = file.Take(static_cast<uint32_t>(sizeof(LightClip) * clips.size()));
-  rex::GuestPtr<LightClipBank>(bank)->clips = entries;
+  const uint32_t bank = file.Take(sizeof(CameraCurveFile));
+  const uint32_t entries = file.Take(static_cast<uint32_t>(sizeof(MotionClip) * clips.size()));
+  rex::GuestPtr<CameraCurveFile>(bank)->clips = entries;
   for (size_t i = 0; i < clips.size(); ++i) {
     const LightClipPlan& plan = clips[i];
-    LightClip& clip = rex::GuestPtr<LightClip>(entries)[i];
-    clip.kind = plan.kind;
+    MotionClip& clip = rex::GuestPtr<MotionClip>(entries)[i];
+    clip.flags = plan.kind;
     clip.frame_count = plan.frames;
     const uint32_t tracks = file.Take(sizeof(LightClipTracks));
     clip.tracks = tracks;

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "game/core/camera/camera_record.h"
+#include "game/core/motion/motion_clip.h"
+#include "game/core/motion/track_keys.h"
 #include "game/model/constants.h"
 #include "game/model/data/model_file.h"
 #include "game/model/data/motion_file.h"
@@ -106,8 +108,8 @@ uint32_t WriteNodeArray(GuestFile& file, const std::vector<NodePlan>& nodes) {
 
 uint32_t WriteTrack(GuestFile& file, const std::vector<RotationKeyPlan>& keys) {
   if (keys.empty()) return 0;
-  const uint32_t track = file.Take(static_cast<uint32_t>(sizeof(MotionTrack) + keys.size() * sizeof(RotationKey)));
-  rex::GuestPtr<MotionTrack>(track)->key_count = static_cast<int32_t>(keys.size());
+  const uint32_t track = file.Take(static_cast<uint32_t>(sizeof(TrackHeader) + keys.size() * sizeof(RotationKey)));
+  rex::GuestPtr<TrackHeader>(track)->key_count = static_cast<int32_t>(keys.size());
   for (size_t k = 0; k < keys.size(); ++k) {
     RotationKey& key =
         *rex::GuestPtr<RotationKey>(TrackKeyAddress(track, static_cast<int32_t>(k), sizeof(RotationKey)));
@@ -118,9 +120,9 @@ uint32_t WriteTrack(GuestFile& file, const std::vector<RotationKeyPlan>& keys) {
 
 uint32_t WriteTrack(GuestFile& file, const std::vector<VectorKeyPlan>& keys, uint32_t interpolation) {
   if (keys.empty()) return 0;
-  const uint32_t track = file.Take(static_cast<uint32_t>(sizeof(MotionTrack) + keys.size() * sizeof(VectorKey)));
-  rex::GuestPtr<MotionTrack>(track)->key_count = static_cast<int32_t>(keys.size());
-  rex::GuestPtr<MotionTrack>(track)->interpolation = interpolation;
+  const uint32_t track = file.Take(static_cast<uint32_t>(sizeof(TrackHeader) + keys.size() * sizeof(VectorKey)));
+  rex::GuestPtr<TrackHeader>(track)->key_count = static_cast<int32_t>(keys.size());
+  rex::GuestPtr<TrackHeader>(track)->interpolation = interpolation;
   for (size_t k = 0; k < keys.size(); ++k) {
     VectorKey& key = *rex::GuestPtr<VectorKey>(TrackKeyAddress(track, static_cast<int32_t>(k), sizeof(VectorKey)));
     key = {keys[k].time, {keys[k].x, keys[k].y, keys[k].z}};
@@ -249,11 +251,11 @@ uint32_t WriteCameraCurve(GuestFile& file, const std::vector<CameraClipPlan>& cl
   CameraCurveFile& curve = *rex::GuestPtr<CameraCurveFile>(address);
   curve.marker = '!';
   curve.clip_count = static_cast<int32_t>(clips.size());
-  curve.clips = file.Take(static_cast<uint32_t>(clips.size() * sizeof(CameraClip)));
+  curve.clips = file.Take(static_cast<uint32_t>(clips.size() * sizeof(MotionClip)));
   for (size_t c = 0; c < clips.size(); ++c) {
     const CameraClipPlan& plan = clips[c];
-    CameraClip& clip = rex::GuestPtr<CameraClip>(curve.clips)[c];
-    clip.kind = plan.kind;
+    MotionClip& clip = rex::GuestPtr<MotionClip>(curve.clips)[c];
+    clip.flags = plan.kind;
     clip.frame_count = plan.frames;
     clip.tracks = file.Take(4 * CameraClipTrackCount(plan.kind));
     rex::Store<uint32_t>(clip.tracks, WriteTrack(file, plan.eye, 0));

@@ -44,7 +44,7 @@ uint32_t NewObject(uint32_t table, uint32_t size) {
 
 std::vector<uint32_t> Objects(uint32_t vector) {
   std::vector<uint32_t> objects;
-  const auto* v = rex::GuestPtr<SharedRefVector>(vector);
+  const auto* v = rex::GuestPtr<GuestVector>(vector);
   for (uint32_t at = v->begin; at < v->end; at += 8) objects.push_back(rex::Load<uint32_t>(at));
   return objects;
 }
@@ -128,7 +128,7 @@ FakePlatform::FakePlatform() {
   gSystem->resource_holder.object = holder();
   *gSystemWork = work();
   RegistryLists& lists = SystemWorkAt(work()).lists;
-  for (WorkList* list : {&lists.a, &lists.b, &lists.c, &lists.d}) GuestVectorInit(rex::GuestAddressOf(list));
+  for (GuestVector* list : {&lists.a, &lists.b, &lists.c, &lists.d}) GuestVectorInit(rex::GuestAddressOf(list));
 }
 
 FakePlatform::~FakePlatform() { RendererDelete(g_renderer, 1); }
@@ -137,13 +137,13 @@ uint32_t FakePlatform::renderer() const { return g_renderer; }
 uint32_t FakePlatform::holder() const { return objects_.address() + kHolder; }
 uint32_t FakePlatform::work() const { return objects_.address() + kWork; }
 std::vector<uint32_t> FakePlatform::HolderObjects(uint32_t vector) const { return Objects(holder() + vector * 16); }
-std::vector<uint32_t> FakePlatform::List(WorkList RegistryLists::*list) const {
+std::vector<uint32_t> FakePlatform::List(GuestVector RegistryLists::*list) const {
   std::vector<uint32_t> values;
-  const WorkList& l = SystemWorkAt(work()).lists.*list;
+  const GuestVector& l = SystemWorkAt(work()).lists.*list;
   for (uint32_t at = l.begin; at < l.end; at += 4) values.push_back(rex::Load<uint32_t>(at));
   return values;
 }
-void FakePlatform::AddToList(WorkList RegistryLists::*list, uint32_t value) const {
+void FakePlatform::AddToList(GuestVector RegistryLists::*list, uint32_t value) const {
   qvr1::render::WorkListAppend(rex::GuestAddressOf(&(SystemWorkAt(work()).lists.*list)), value);
 }
 std::vector<PlatformCall>& FakePlatform::Calls() {

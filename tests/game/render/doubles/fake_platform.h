@@ -32,8 +32,8 @@ class FakePlatform {
   uint32_t work() const;
   // The object addresses in a vector of the holder, or of the work block's list.
   std::vector<uint32_t> HolderObjects(uint32_t vector) const;
-  std::vector<uint32_t> List(WorkList RegistryLists::*list) const;
-  void AddToList(WorkList RegistryLists::*list, uint32_t value) const;
+  std::vector<uint32_t> List(GuestVector RegistryLists::*list) const;
+  void AddToList(GuestVector RegistryLists::*list, uint32_t value) const;
 
   static std::vector<PlatformCall>& Calls();
   // Objects disposed of (their last reference released).

@@ -64,7 +64,7 @@ std::vector<uint8_t> MakePackage(const std::vector<Entry>& entries, std::optiona
 }
 
 bool ListCHolds(uint32_t value) {
-  const WorkList& list = SystemWorkAt(*gSystemWork).lists.c;
+  const GuestVector& list = SystemWorkAt(*gSystemWork).lists.c;
   for (uint32_t at = list.begin; at < list.end; at += 4) {
     if (rex::Load<uint32_t>(at) == value) return true;
   }
