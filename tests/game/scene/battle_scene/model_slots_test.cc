@@ -114,7 +114,7 @@ TEST_F(ModelSlotsTest, PlayTagsCycleThroughSixteenPerBankAndStoppingNothingSends
   EXPECT_EQ(Slot(0).cue.key_map_or_sound, 7u);
 }
 
-struct TimeCase {
+struct SlotTimeCase {
   float step;
   int16_t loop;
   int32_t paused;
@@ -123,12 +123,12 @@ struct TimeCase {
 };
 
 TEST_F(ModelSlotsTest, MotionTimesHoldTheLastFrameOrWrapAndStandStillWhilePaused) {
-  const TimeCase cases[] = {
+  const SlotTimeCase cases[] = {
       {1.0f, 0, 0, {1, 2, 3, 3, 3}, 1}, {1.0f, 1, 0, {1, 2, 3, 0, 1}, 1}, {2.5f, 1, 0, {2.5f, 1.0f, 3.5f}, 1},
       {0.0f, 1, 0, {0, 0}, 0},          {1.0f, 0, 1, {0, 0}, 0},
   };
   StartSlots({0});
-  for (const TimeCase& c : cases) {
+  for (const SlotTimeCase& c : cases) {
     SceneSlotStart(SlotAddress(0));
     Slot(0).loop = c.loop;
     gBattleSceneWork->time_step = c.step;

@@ -20,15 +20,17 @@
 #include "game/script/picture/picture_transitions.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/script/model_slot_fixture.h"
+#include "tests/game/script/operand_words.h"
 #include "tests/support/log_capture.h"
 
 namespace {
+
+using qvr1::testing::Bits;
 
 using qvr1::testing::LogCapture;
 using qvr1::testing::LogHas;
 using Floats = std::array<float, 4>;
 
-uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
 Floats Of(const Vec4& v) { return {v.x, v.y, v.z, v.w}; }
 
 constexpr int32_t kPicture = 5;
