@@ -28,8 +28,8 @@ constexpr uint64_t kSweepStateB = 0x6A;
 constexpr uint32_t kLabelDrawFlags = 0x40001C24;
 constexpr uint64_t kLabelStateB = 0x54;
 constexpr uint64_t kLabelStateC = 5;
-constexpr uint32_t kLineDrawFlags = 0x900;
-constexpr uint64_t kLineStateB = 0x54;
+constexpr uint32_t kIndicatorLineDrawFlags = 0x900;
+constexpr uint64_t kIndicatorLineStateB = 0x54;
 constexpr uint32_t kLabelDataParameter = 0xFFEE0000;  // -0x120000
 constexpr int32_t kLabelEntry = 0;
 constexpr uint32_t kPositionMask = 127;
@@ -137,7 +137,7 @@ void Segment(IndicatorScratch& s, float x0, float y0, float x1, float y1, float 
 
 void Grid(IndicatorScratch& s) {
   SetVec(s.colour, loading::kAlphaP, loading::kAlphaS, loading::kAlphaP, 1.0f);
-  PrimBeginKind2(0, kLineDrawFlags, s.colour.address(), kLineStateB);
+  PrimBeginKind2(0, kIndicatorLineDrawFlags, s.colour.address(), kIndicatorLineStateB);
   for (int i = -2; i <= 2; ++i) {
     const float y = loading::kGridRowBase + static_cast<float>(i) * loading::kGridSpacing;
     Segment(s, loading::kGridLeft, y, loading::kGridRight, y, loading::kGridDepth);
@@ -151,7 +151,7 @@ void Grid(IndicatorScratch& s) {
 
 void Bar(IndicatorScratch& s) {
   SetVec(s.colour, 0.0f, loading::kAlphaQ, 0.0f, 1.0f);
-  PrimBeginKind4(kLineDrawFlags, s.colour.address(), kNoTextureIndex, kLineStateB, 0);
+  PrimBeginKind4(kIndicatorLineDrawFlags, s.colour.address(), kNoTextureIndex, kIndicatorLineStateB, 0);
   Segment(s, loading::kBarLeft, loading::kGridTop, loading::kBarRight, loading::kGridBottom, loading::kBarDepth);
   PrimFlush();
 }

@@ -9,14 +9,14 @@ namespace qvr1::testing {
 
 namespace {
 
-constexpr int32_t kTaskCount = 64;
-constexpr int32_t kTaskUserSize = 64;
+constexpr int32_t kModuleTaskCount = 64;
+constexpr int32_t kModuleTaskUserSize = 64;
 
 }  // namespace
 
 void SubModuleTest::SetUp() {
   ModelTest::SetUp();
-  TaskSystemInit(kTaskCount, kTaskUserSize);
+  TaskSystemInit(kModuleTaskCount, kModuleTaskUserSize);
   loader_.emplace();
   recorder_.stand_ins["LoaderRequest"] = [this](StepArguments arguments) -> std::optional<StepValue> {
     requested_.push_back(std::get<int32_t>(arguments[0]));
