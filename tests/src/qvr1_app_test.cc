@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -17,6 +18,8 @@
 #include "rex/filesystem/executable_folder.h"
 #include "rex/logging/log.h"
 #include "rex/runtime/afs_mod_cache.h"
+#include "rex/ui/imgui_dialog.h"
+#include "rex/ui/imgui_drawer.h"
 #include "rex/ui/message_box.h"
 #include "src/launcher/settings/user_flags.h"
 #include "src/launcher/settings/user_settings.h"
@@ -296,6 +299,26 @@ TEST_F(Qvr1AppTest, EnterOnTheLauncherSavesAndLaunchesOnce) {
   FLAGS_qvr1_frame_cap_storage_() = 0;
   FLAGS_frame_cap_storage_() = 0;
   FLAGS_vsync_storage_() = true;
+}
+
+// A direct start needs no Play: the launcher is off the screen once the game
+// runs, and the FPS overlay stays.
+TEST_F(Qvr1AppTest, ADirectStartTakesTheLauncherOffTheScreen) {
+  qvr1::testing::BuildTestGameData(root_, kEntryPoint);
+  rex::ui::WindowedAppContext context;
+  ASSERT_TRUE(context.ok()) << context.error();
+  auto app = std::make_unique<Qvr1App>(context);
+  app->SetPositionalArguments({root_.string()});
+  ASSERT_TRUE(app->OnInitialize());
+  const rex::ui::ImGuiDrawer* drawer = static_cast<rex::ReXApp&>(*app).imgui_drawer();
+  const auto drawn = [drawer] {
+    return std::count_if(drawer->dialogs().begin(), drawer->dialogs().end(),
+                         [](const rex::ui::ImGuiDialog* dialog) { return !dialog->close_pending(); });
+  };
+  EXPECT_EQ(drawn(), 2) << "the FPS overlay and the launcher before the launch";
+  app->StepFrame();  // runs the launch queued at start-up, then draws
+  EXPECT_EQ(drawn(), 1) << "the FPS overlay alone";
+  app->OnDestroy();
 }
 
 }  // namespace

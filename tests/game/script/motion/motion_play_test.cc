@@ -46,7 +46,9 @@ class MotionPlayTest : public HeldTest {
       result = NextFrame();
     }
     ended_ = result == kScriptContinue;
-    if (ended_) EXPECT_EQ(HeldTest::Sampled(), kNotSampled) << "the frame that ends the play samples nothing";
+    if (ended_) {
+      EXPECT_EQ(HeldTest::Sampled(), kNotSampled) << "the frame that ends the play samples nothing";
+    }
     return sampled;
   }
   bool ended_ = false;

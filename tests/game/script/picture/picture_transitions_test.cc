@@ -115,7 +115,9 @@ TEST_F(PictureTransitionTest, FadesMovesAndScalesLandOnTheTargetInFrameN) {
     EXPECT_EQ(HeldFrames([&] { return Fade(n, colour); }, [&] { colours.push_back(Of(Picture().colour)); }), n);
     ASSERT_EQ(colours.size(), static_cast<size_t>(n));
     EXPECT_EQ(colours.back(), colour) << "n " << n;
-    if (n > 1) EXPECT_NE(colours[n - 2], colour) << "not before frame n, n " << n;
+    if (n > 1) {
+      EXPECT_NE(colours[n - 2], colour) << "not before frame n, n " << n;
+    }
     EXPECT_NE(colours.front(), start_colour) << "the command's frame is the first step, n " << n;
 
     HookSees({Bits(0.0f), Bits(-7.3f), Bits(33.1f), static_cast<uint32_t>(n), kPicture});
