@@ -304,7 +304,7 @@ TEST_F(Qvr1AppTest, EnterOnTheLauncherSavesAndLaunchesOnce) {
 // A direct start needs no Play: the launcher is off the screen once the game
 // runs, and the FPS overlay stays.
 TEST_F(Qvr1AppTest, ADirectStartTakesTheLauncherOffTheScreen) {
-  qvr1::testing::BuildTestGameData(root_, kEntryPoint);
+  qvr1::testing::BuildTestGameData(root_, kAppEntryPoint);
   rex::ui::WindowedAppContext context;
   ASSERT_TRUE(context.ok()) << context.error();
   auto app = std::make_unique<Qvr1App>(context);
