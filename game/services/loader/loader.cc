@@ -355,6 +355,16 @@ uint32_t LoaderFindData(uint32_t address) {
   return 0;
 }
 
+LoadedExtent LoaderDataAround(uint32_t address) {
+  for (int32_t i = 0; i < gLoader->handles.count; ++i) {
+    const LoadedData& handle = LoadedDataAt(gLoader->handles.records + static_cast<uint32_t>(i) * sizeof(LoadedData));
+    if (handle.count <= 0 || handle.state != kLoadDone || handle.total_bytes <= 0) continue;
+    const uint32_t size = static_cast<uint32_t>(handle.total_bytes.Get());
+    if (address >= handle.data && address - handle.data < size) return {handle.data, size};
+  }
+  return {};
+}
+
 void LoaderAdvance() {
   while (gLoader->head != 0 && LoadRequestAt(gLoader->head).state == kLoadQueued) {
     const uint32_t address = gLoader->head;
