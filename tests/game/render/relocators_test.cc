@@ -12,6 +12,7 @@
 #include "game/render/work/registry_lists.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/render/data_test_fixture.h"
+#include "tests/game/render/relocatable_files.h"
 
 namespace {
 
@@ -175,6 +176,24 @@ TEST_F(ModelFileTest, ANestedEntryNamingTheFileItselfIsRefused) {
   EXPECT_TRUE(FakePlatform::Calls().empty());
 }
 
+TEST_F(ModelFileTest, ModelFilesNestUpToEightLevelsAndADeeperFileIsRefusedWhole) {
+  struct Case {
+    uint32_t levels;
+    uint32_t names;  // how often each file lists the next
+    bool prepared;
+  };
+  for (const Case& c : {Case{8, 1, true}, Case{9, 1, false}, Case{8, 200, true}, Case{40, 1, false}}) {
+    SCOPED_TRACE(testing::Message() << c.levels << " levels, " << c.names << " names");
+    PoolReset();
+    const std::vector<uint8_t> bytes = qvr1::testing::NestedModelFiles(c.levels, c.names).bytes();
+    const uint32_t f = Place(bytes);
+    EXPECT_EQ(RunOnce(f), c.prepared ? 1u : 0u);
+    EXPECT_EQ(platform_->List(&RegistryLists::a).size(), c.prepared ? c.levels + 1 : 0u);
+    if (!c.prepared) EXPECT_EQ(Bytes(f, static_cast<uint32_t>(bytes.size())), bytes);
+    SystemWorkListReleaseAll(platform_->work());
+  }
+}
+
 TEST_F(RelocatorsTest, FilesOutsideThePoolAreRefused) {
   qvr1::testing::GuestRegion elsewhere(0x1000);
   Words(elsewhere.address() + 16, {1, 0x40});
@@ -220,6 +239,14 @@ TEST_F(ResourcePackTest, CreatesOneResourcePerEntryAndReleasesThemWithThePackage
   }
   const auto& pending = rex::GuestPtr<Renderer>(r)->texture_pool.pending;
   EXPECT_EQ(pending.begin, pending.end);
+}
+
+TEST_F(ResourcePackTest, ASlotNamingNoEntryIsStoredAsZero) {
+  const uint32_t f = Package(8);
+  Words(f + 0x44, {0xFFFFFFC0});
+  RelocResourcePack(f);
+  EXPECT_EQ(Word(f + 0x44), 0u);
+  EXPECT_EQ(platform_->HolderObjects(1).size(), 2u);
 }
 
 TEST_F(ResourcePackTest, ResourceDataOutsideThePackageIsRefused) {
