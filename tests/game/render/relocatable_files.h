@@ -5,8 +5,10 @@
 // holds together; a test damages it word by word.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +29,16 @@ class FileBytes {
   FileBytes& Float(uint32_t at, float value) { return Word(at, std::bit_cast<uint32_t>(value)); }
   FileBytes& Byte(uint32_t at, uint8_t value) {
     bytes_[at] = value;
+    return *this;
+  }
+  // Another file's bytes at `at`: a file nested in this one.
+  FileBytes& Nest(uint32_t at, const FileBytes& file) {
+    std::copy(file.bytes_.begin(), file.bytes_.end(), bytes_.begin() + at);
+    return *this;
+  }
+  // The type tag, bytes 1 to 3.
+  FileBytes& Tag(std::string_view tag) {
+    for (size_t i = 0; i < 3; ++i) bytes_[1 + i] = i < tag.size() ? static_cast<uint8_t>(tag[i]) : 0;
     return *this;
   }
   const std::vector<uint8_t>& bytes() const { return bytes_; }
@@ -50,6 +62,42 @@ inline FileBytes NestedModelFiles(uint32_t levels, uint32_t names = 1) {
     for (uint32_t n = 0; n < names; ++n) file.Word(at + kList + 4 * n, stride);  // the next file, from this one
   }
   return file;
+}
+
+// Model data with a mesh ("MDM"): two nodes at 0x80, the first with a mesh
+// record at 0x1D0; 88 bytes of vertices at 0x160 and 12 of indices at 0x1C0.
+inline FileBytes ModelMeshFile() {
+  FileBytes file(0x200, "MDM");
+  const uint32_t header[] = {2, 0x80, 0, 0x120, 0, 0, 0x160, 88, 0x1C0, 12};
+  for (uint32_t i = 0; i < std::size(header); ++i) file.Word(16 + 4 * i, header[i]);
+  file.Word(0x80 + 52, 0x1D0).Word(0x80 + 56, 0xD0);
+  file.Word(0x1D0 + 4, 0x1E0);
+  return file;
+}
+
+// Model data without a mesh ("MDD"): one node at 0x40 whose mesh record at
+// 0x100 has a group table at 0x140 of one group with one 32-byte record.
+inline FileBytes ModelDataFile() {
+  FileBytes file(0x1C0, "MDD");
+  file.Word(16, 1).Word(20, 0x40);
+  file.Word(0x40 + 52, 0x100);
+  file.Word(0x100 + 8, 0x140);
+  file.Word(0x140 + 12, 1);
+  file.Word(0x150 + 4, 1).Word(0x150 + 8, 0x180);
+  return file;
+}
+
+// A model file ("MDF") of one entry whose record's first slot starts a chain
+// of two nodes, with the mesh model data of ModelMeshFile nested at 0x100.
+inline FileBytes ModelFileWithChain() {
+  FileBytes file(0x300, "MDF");
+  file.Word(16, 1).Word(20, 0x40).Word(24, 1).Word(28, 0x30).Word(32, 1);
+  file.Word(0x30, 0x100);
+  file.Word(0x40 + 4, 0x60);            // the entry's records
+  file.Word(0x60 + 12, 0x70);           // the record's five slots
+  file.Word(0x70, 4).Word(0x78, 0xC0);  // slot 0: a chain
+  file.Word(0xC0, 0xD0).Word(0xC4, 0xE0);
+  return file.Nest(0x100, ModelMeshFile());
 }
 
 // A texture package ("RPK") of two images: its table at 32 names the entries

@@ -76,8 +76,7 @@ class HostileFileTest : public qvr1::testing::BatchTest, public ::testing::WithP
  protected:
   void SetUp() override {
     BatchTest::SetUp();
-    holder_ = MemAlloc(kHolderBytes);
-    std::fill_n(rex::GuestPtr<uint8_t>(holder_), kHolderBytes, uint8_t{0});
+    holder_ = SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)));
     gSystem->resource_holder.object = holder_;
     PoolCreate(kPoolBytes);
     loader_.emplace();
@@ -116,11 +115,10 @@ class HostileFileTest : public qvr1::testing::BatchTest, public ::testing::WithP
   }
   // The render resources made from packages.
   uint32_t LiveResources() const {
-    const GuestVector& live = *rex::GuestPtr<GuestVector>(holder_ + kRegistryLiveResources * sizeof(GuestVector));
+    const GuestVector& live = *rex::GuestPtr<GuestVector>(SharedRegistryVector(holder_, kRegistryLiveResources));
     return (live.end - live.begin) / sizeof(SharedRef);
   }
 
-  static constexpr uint32_t kHolderBytes = 0x100;
   static constexpr uint32_t kPoolBytes = 0x10000;
   uint32_t holder_ = 0;
   std::optional<qvr1::testing::LoaderPools> loader_;
