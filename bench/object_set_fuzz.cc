@@ -53,7 +53,8 @@ class ObjectSetFuzzStage : public RelocatableFuzzStage {
     const std::optional<GuardedPoolFile> input = Load(data + kControl, size - kControl, kLongestFile);
     if (!input) return;
     const uint32_t shapes = input->address();
-    const std::vector<uint8_t>& package_bytes = qvr1::testing::TexturePackage(WordAt(data + 8)).bytes();
+    const qvr1::testing::FileBytes package_file = qvr1::testing::TexturePackage(WordAt(data + 8));
+    const std::vector<uint8_t>& package_bytes = package_file.bytes();
     const uint32_t package = PoolAlloc(static_cast<uint32_t>(package_bytes.size()), 0, 0, 0);
     if (package == 0) __builtin_trap();
     std::copy(package_bytes.begin(), package_bytes.end(), rex::GuestPtr<uint8_t>(package));
@@ -85,8 +86,8 @@ class ObjectSetFuzzStage : public RelocatableFuzzStage {
       for (const uint32_t word : {mode, frame, first_index}) {
         for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(word >> shift));
       }
-      const std::vector<uint8_t>& shapes = qvr1::testing::ShapeFile(texture_index).bytes();
-      bytes.insert(bytes.end(), shapes.begin(), shapes.end());
+      const qvr1::testing::FileBytes shapes = qvr1::testing::ShapeFile(texture_index);
+      bytes.insert(bytes.end(), shapes.bytes().begin(), shapes.bytes().end());
       WriteSeed(folder, name, bytes);
     };
     seed("textured", 0, 0, 0, 1);

@@ -20,6 +20,7 @@
 #include "game/core/tasks/texture_set.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/work/system_work.h"
+#include "game/render/work/system_work_textures.h"
 #include "rex/memory/guest_access.h"
 
 namespace {
@@ -52,7 +53,7 @@ class TextureSetBindFuzzStage : public RelocatableFuzzStage {
       const uint32_t entry = SystemWorkAt(work()).texture.entry.address();
       if (entry == 0) continue;
       const int64_t slot = int64_t{index} - static_cast<int32_t>(uint32_t{header.first_index});
-      if (!PreparedBlockKnown(package) || slot < 0 || slot >= int64_t{header.count} ||
+      if (!PreparedBlockKnown(package) || slot < 0 || slot >= static_cast<int32_t>(uint32_t{header.count}) ||
           !input->Holds(entry, offsetof(TextureEntry, data_words))) {
         __builtin_trap();
       }
@@ -66,8 +67,8 @@ class TextureSetBindFuzzStage : public RelocatableFuzzStage {
       for (const int32_t index : indexes) {
         for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(index >> shift));
       }
-      const std::vector<uint8_t>& package = qvr1::testing::TexturePackage(first_index).bytes();
-      bytes.insert(bytes.end(), package.begin(), package.end());
+      const qvr1::testing::FileBytes package = qvr1::testing::TexturePackage(first_index);
+      bytes.insert(bytes.end(), package.bytes().begin(), package.bytes().end());
       WriteSeed(folder, name, bytes);
     };
     seed("inside_and_past", 0, {0, 1, 2, -1, -2, 100000, 0x7FFFFFFF, 1});

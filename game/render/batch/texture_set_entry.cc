@@ -48,7 +48,7 @@ void LogRefusedOnce(uint32_t set, int32_t index, const char* why) {
 bool TextureSetHoldsIndex(uint32_t set, int32_t index) {
   const TextureSetHeader& header = *rex::GuestPtr<TextureSetHeader>(set);
   const int64_t slot = int64_t{index} - static_cast<int32_t>(uint32_t{header.first_index});
-  return slot >= 0 && slot < int64_t{header.count};
+  return slot >= 0 && slot < static_cast<int32_t>(uint32_t{header.count});
 }
 
 uint32_t TextureSetEntryFor(uint32_t work, uint32_t set, uint32_t table, int32_t index) {

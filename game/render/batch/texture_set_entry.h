@@ -8,7 +8,9 @@
 #include <cstdint>
 
 // Whether `index` lies in [first_index, first_index + count) of the set's
-// header, in 64-bit arithmetic: any first index and count, and any index.
+// header, in 64-bit arithmetic: any first index and any index. The count is
+// signed, as the package's preparation reads it: a count of 0 or below holds
+// no entry.
 bool TextureSetHoldsIndex(uint32_t set, int32_t index);
 // The entry that `index` names in `set`, whose table of entry offsets is at
 // `table`; 0 when there is none to bind: a set whose textures this run did not

@@ -32,13 +32,14 @@ class TextureSetBindTest : public qvr1::testing::BatchTest {
     t.desc.height = 16;
     t.texture = 0x55;
   }
-  // A set of two entries holding the texture, starting at `first_index`; made current.
-  uint32_t Set(uint32_t first_index) {
+  // A set of two entries holding the texture, starting at `first_index`, whose
+  // header gives `count` entries; made current.
+  uint32_t Set(uint32_t first_index, uint32_t count = 2) {
     constexpr uint32_t kEntries = kTextureSetHeaderSize + 8;
     const uint32_t set = MemAlloc(kEntries + 2 * sizeof(TextureEntry));
     std::fill_n(rex::GuestPtr<uint8_t>(set), kEntries + 2 * sizeof(TextureEntry), uint8_t{0});
     TextureSetHeader& header = *rex::GuestPtr<TextureSetHeader>(set);
-    header.count = 2;
+    header.count = count;
     header.table_offset = kTextureSetHeaderSize;
     header.first_index = first_index;
     for (uint32_t i = 0; i < 2; ++i) {
@@ -55,7 +56,9 @@ class TextureSetBindTest : public qvr1::testing::BatchTest {
     TextureSetBind(work_, 0, index);
     return SystemWorkAt(work_).texture.entry.address();
   }
-  static uint32_t Entry(uint32_t set, uint32_t slot) { return set + rex::Load<uint32_t>(set + 32 + 4 * slot); }
+  static uint32_t Entry(uint32_t set, uint32_t slot) {
+    return set + rex::Load<uint32_t>(set + kTextureSetHeaderSize + 4 * slot);
+  }
 
   uint32_t texture_ = 0;
 };
@@ -65,6 +68,7 @@ TEST_F(TextureSetBindTest, OnlyIndexesInsideTheSetAreBound) {
     uint32_t first_index;
     int32_t index;
     int32_t slot;  // -1: nothing bound
+    uint32_t count = 2;
   };
   const Case cases[] = {
       {0, 0, 0},
@@ -78,12 +82,13 @@ TEST_F(TextureSetBindTest, OnlyIndexesInsideTheSetAreBound) {
       {0x80000000u, INT_MIN + 1, 1},
       {0x7FFFFFFFu, INT_MAX, 0},
       {0x7FFFFFFFu, INT_MIN, -1},
-      {0xFFFFFFFBu, -4, 1},  // a first index of -5
+      {0xFFFFFFFBu, -4, 1},     // a first index of -5
+      {0, 1, -1, 0xFFFFFD02u},  // a negative count, which the package's preparation reads as none
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "first index 0x" << std::hex << c.first_index << ", index " << std::dec
-                                    << c.index);
-    const uint32_t set = Set(c.first_index);
+                                    << c.index << ", count " << c.count);
+    const uint32_t set = Set(c.first_index, c.count);
     SystemWorkListAddB(work_, set);
     EXPECT_EQ(Bind(c.index), c.slot < 0 ? 0u : Entry(set, static_cast<uint32_t>(c.slot)));
   }
