@@ -123,6 +123,21 @@ void RelocateChain(const RelocFile& file, uint32_t node) {
   }
 }
 
+// A model file nests model data and model files only. A file of another kind
+// (a package, an entry or shape file) would be prepared inside the model
+// file, and the model file's own relocation could then write over what its
+// users read unchecked, such as a package's texture entries.
+void RequireModelKind(uint32_t nested) {
+  const uint32_t preparer = RunOncePreparer(nested);
+  if (preparer == 0) return;  // RunOnce prepares nothing there
+  for (const uint32_t model_kind :
+       {rex::GuestAddressOfFunction<&RelocModelFile>(), rex::GuestAddressOfFunction<&RelocModelData>(),
+        rex::GuestAddressOfFunction<&RelocModelDataMesh>()}) {
+    if (preparer == model_kind) return;
+  }
+  throw RelocRefused(fmt::format("the nested file at 0x{:08X} is not model data", nested));
+}
+
 // The levels of model files nested inside the model file (0 when it names
 // none that RunOnce would prepare as a model file), each nested file's extent
 // running to the end of the file around it as when it is prepared; refused
@@ -165,7 +180,10 @@ void ModelFileBody(const RelocFile& file) {
       const uint32_t nested = file.RelocateGuarded(list + i * 4);
       if (nested == at) throw RelocRefused("a nested file names the model file itself");
       file.Require(nested, 4);
-      if (file.dry_run()) continue;
+      if (file.dry_run()) {
+        RequireModelKind(nested);
+        continue;
+      }
       RelocNestedScope inside(at, file.size());
       RunOnce(nested);
     }

@@ -138,6 +138,8 @@ class ModelFileTest : public RelocatorsTest {
     std::strncpy(table.entries[0].tag, "MDF", 4);
     table.entries[1].function = rex::GuestAddressOfFunction<&RelocModelDataMesh>();
     std::strncpy(table.entries[1].tag, "MDM", 4);
+    table.entries[2].function = rex::GuestAddressOfFunction<&RelocResourcePack>();
+    std::strncpy(table.entries[2].tag, "RPK", 4);
   }
   // A model file with one nested model data file at 0x100 (a mesh of 44 bytes).
   static uint32_t ModelFile(uint32_t nested_offset) {
@@ -167,13 +169,32 @@ TEST_F(ModelFileTest, NestedFilesArePreparedAndReleasedWithTheirModelFile) {
   EXPECT_EQ(platform_->HolderObjects(2), std::vector<uint32_t>{mesh});
 }
 
-TEST_F(ModelFileTest, ANestedEntryNamingTheFileItselfIsRefused) {
-  const uint32_t f = ModelFile(0);
-  const auto before = Bytes(f + 1, 1023);
+TEST_F(ModelFileTest, AModelFileWrittenOverAfterItsPreparationIsReleasedFromInsideItsBlock) {
+  const uint32_t f = ModelFile(0x100);
   RunOnce(f);
-  EXPECT_EQ(Bytes(f + 1, 1023), before);
+  const uint32_t mesh = Word(f + 0x100 + 40);
+  Words(f + 24, {0x7FFFFFFF});  // as a nested file's preparation may leave the count
+  PoolFree(f);
   EXPECT_TRUE(platform_->List(&RegistryLists::a).empty());
-  EXPECT_TRUE(FakePlatform::Calls().empty());
+  EXPECT_EQ(platform_->HolderObjects(2), std::vector<uint32_t>{mesh});
+}
+
+TEST_F(ModelFileTest, AModelFileNestingItselfOrAFileOfAnotherKindIsRefusedWhole) {
+  struct Case {
+    const char* what;
+    uint32_t nested_offset;
+    uint32_t nested_tag;
+  };
+  for (const Case& c : {Case{"itself", 0, 0x234D444D}, Case{"a package", 0x100, 0x2352504B}}) {
+    SCOPED_TRACE(c.what);
+    const uint32_t f = ModelFile(c.nested_offset);
+    Words(f + 0x100, {c.nested_tag});
+    const auto before = Bytes(f, 1024);
+    RunOnce(f);
+    EXPECT_EQ(Bytes(f, 1024), before);
+    EXPECT_TRUE(platform_->List(&RegistryLists::a).empty());
+    EXPECT_TRUE(FakePlatform::Calls().empty());
+  }
 }
 
 TEST_F(ModelFileTest, ModelFilesNestUpToEightLevelsAndADeeperFileIsRefusedWhole) {
