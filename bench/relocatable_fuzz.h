@@ -3,9 +3,10 @@
 // registry for what the files make, the game pool, and RunOnce's table of
 // every relocator under a tag of its own. Each input becomes a loaded file in
 // a guarded pool block (bench/guarded_pool_file.h) after what the previous
-// input registered was released and retired, and the frame's draws and
-// vertex arena were emptied. Texture loads never finish here. A target's LLVMFuzzerInitialize returns
-// StartGuestFuzzingWithSeeds<RelocatableFuzzStage>, and the seeds are the test
+// input registered was released and retired, what it left in the registry
+// dropped, and the frame's draws and vertex arena emptied. Texture loads
+// never finish here. A target's LLVMFuzzerInitialize returns
+// StartGuestFuzzingWithSeeds of its stage, and the seeds are the test
 // support's relocatable files.
 #pragma once
 
@@ -67,6 +68,9 @@ class RelocatableFuzzStage : public qvr1::testing::BatchTest {
     if (size > longest) return std::nullopt;
     SystemWorkListReleaseAll(work_);
     SharedRegistryRetire(registry_, renderer_);
+    // What no list releases (model data prepared on its own) goes too, so the heap never fills.
+    SharedRegistryDestroy(registry_, 0);
+    SharedRegistryInit(registry_);
     sdk::gpu::GpuClearFrameCommands(device_);
     for (RenderFrameArena& arena : render().frame_arena) arena.top = arena.base;
     return GuardedPoolFile::FromInput(data, size);
