@@ -2,7 +2,8 @@
 // the input is a selector byte (bit 0: light instead of camera; bits 1-3: the
 // time step), three big-endian stack words (play count, track entry, camera
 // or light number) and the track file, a guarded block of the game memory
-// pool. Every camera and light of context 1 is given the file; the selected
+// pool that a handle of the loader holds as a loaded file of the input's
+// size. Every camera and light of context 1 is given the file; the selected
 // kind is started and its hook run for up to 24 frames, the camera objects
 // run every frame. The file and the block behind it must come out unchanged.
 //
@@ -37,11 +38,13 @@
 #include "game/script/event_objects/event_object_delete.h"
 #include "game/script/event_objects/event_objects.h"
 #include "game/script/resources/slot_tables.h"
+#include "game/services/loader/loader.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/game/model/support/light_clip_builder.h"
 #include "tests/game/model/support/model_builder.h"
+#include "tests/game/services/loader_pools.h"
 
 namespace {
 
@@ -143,6 +146,7 @@ struct Harness : PoolFileHarness {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
 
+  qvr1::testing::LoaderPools loader;  // holds the input's file and the seeds'
   uint32_t work = 0;
   NoRenderer no_renderer;
   StepWatchScope watch{no_renderer};
@@ -163,6 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   const std::optional<GuardedPoolFile> file = GuardedPoolFile::FromInput(input + kHeader, size - kHeader);
   if (!file) return 0;
   Harness& harness = *GuestFuzzHarness<Harness>();
+  const uint32_t handle = qvr1::testing::LoaderPools::Handle(1, file->address(), static_cast<uint32_t>(size - kHeader));
   const bool light = (input[0] & 1) != 0;
   harness.Give(file->address(), kSteps[(input[0] >> 1) & 7]);
   const uint32_t thread = ScriptWorkAt(harness.work).thread;
@@ -178,6 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   }
   work.pre_hook_b = 0;
   for (size_t k = 0; k < kWords; ++k) ScriptPopWord(record);
+  LoaderReleaseData(handle);
   file->CheckGuard();
   if (std::memcmp(rex::GuestPtr<uint8_t>(file->address()), input + kHeader, size - kHeader) != 0) __builtin_trap();
   return 0;

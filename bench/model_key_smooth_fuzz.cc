@@ -28,6 +28,7 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/game/model/support/model_builder.h"
+#include "tests/game/services/loader_pools.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ struct Harness {
     work = ScriptTaskSpawn(ScriptContextAddress(ScriptContextAlloc(-1)), 0, 0) + kScriptTaskWorkOffset;
   }
   rex::GuestThreadScope thread;
+  qvr1::testing::LoaderPools loader;  // holds the input's files
   uint32_t work = 0;
 };
 

@@ -30,6 +30,7 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/game/model/support/model_builder.h"
+#include "tests/game/services/loader_pools.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ struct Harness {
   }
 
   rex::GuestThreadScope thread;
+  qvr1::testing::LoaderPools loader;  // holds the known file
   uint32_t work = 0;
   uint32_t data = 0;
   qvr1::testing::GuestFile* files = nullptr;

@@ -8,11 +8,13 @@
 set(QVR1_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
 
 # The headers almost every file of the tree includes, precompiled once per area
-# library and once for all test programs (QVR1_PRECOMPILED_HEADERS=OFF turns it off).
-# Every file that uses one pays to load the whole image, so it holds only what
-# most files need: the logging library stays out (rex/logging/log.h does not
-# bring it), and so do <filesystem> and the mocking library.
-option(QVR1_PRECOMPILED_HEADERS "Precompile the headers most files include" ON)
+# library and once for all test programs (QVR1_PRECOMPILED_HEADERS=ON). They pay
+# only in a build file by file (QVR1_UNITY_BUILD=OFF): a batch of sixteen files reads
+# its headers once, about as fast as loading the precompiled image, and the
+# images cost their own build. Every file that uses one pays to load the whole
+# image, so it holds only what most files need: the logging library stays out
+# (rex/logging/log.h does not bring it), and so do <filesystem> and the mocking library.
+option(QVR1_PRECOMPILED_HEADERS "Precompile the headers most files include" OFF)
 set(QVR1_COMMON_HEADERS
   <algorithm> <array> <atomic> <cstdint> <cstring> <functional> <memory> <mutex>
   <optional> <string> <string_view> <vector> <fmt/format.h>

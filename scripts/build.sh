@@ -2,6 +2,8 @@
 # Configures and builds the tree in build/ (Ninja, parallel), showing the build's
 # progress: scripts/build.sh [--target <name>]... [configure arguments...]
 # Without a target everything is built; other arguments go to CMake's configure step.
+# CMake configures only when the build folder is not configured yet or arguments
+# were given: afterwards Ninja runs CMake again itself when a CMake file changed.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${QVR1_BUILD_DIR:-"$root/build"}
@@ -17,6 +19,8 @@ while (($# > 0)); do
     shift
   fi
 done
-echo "build: configuring $build_dir"
-cmake -S "$root" -B "$build_dir" -G Ninja "${configure[@]}" >/dev/null
+if [[ ! -f $build_dir/build.ninja ]] || ((${#configure[@]} > 0)); then
+  echo "build: configuring $build_dir"
+  cmake -S "$root" -B "$build_dir" -G Ninja "${configure[@]}" >/dev/null
+fi
 cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"

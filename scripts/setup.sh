@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests and the program need.
-# Idempotent: when everything is there it only checks, and apt's package lists
-# are refreshed only when something is missing.
+# Idempotent: when everything is there it only checks (one query of the package
+# database), and apt's package lists are refreshed only when something is missing.
 set -euo pipefail
 
 packages=(
@@ -9,17 +9,22 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libspdlog-dev libfmt-dev
   libsdl2-dev libimgui-dev libtomlplusplus-dev libmspack-dev libssl-dev
-  libgl-dev libegl-dev libgl1-mesa-dri xvfb xauth xfonts-base
+  libgl-dev libegl-dev libgl1-mesa-dri xvfb xauth xfonts-base xdotool
   llvm-14
   python3-numpy python3-mido libglm-dev libstb-dev
   sox ffmpeg libavcodec-dev libavutil-dev
 )
 
+# The installed ones among them; dpkg-query names a package it does not know on
+# standard error and leaves it out, so it counts as missing.
+declare -A installed=()
+while read -r package status; do
+  [[ $status == "install ok installed" ]] && installed[$package]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
+
 missing=()
 for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$package")
-  fi
+  [[ -n ${installed[$package]:-} ]] || missing+=("$package")
 done
 
 if ((${#missing[@]} > 0)); then

@@ -43,7 +43,9 @@ void SoundCommandLoadSequence(uint32_t descriptor);
 void SoundCommandPlay(int32_t bank, int32_t unused_a, int32_t sound, int32_t unused_b);
 // Releases the bank's voices that play the sound (-1: any sound); the third word is not used.
 void SoundCommandStopSound(int32_t bank, int32_t sound, int32_t unused);
-// Releases every voice of the bank (-1: of every bank); its sequence plays on.
+// The bank word that names every bank.
+inline constexpr int32_t kEveryBank = -1;
+// Releases every voice of the bank (kEveryBank: of every bank); its sequence plays on.
 void SoundCommandStopBank(int32_t bank);
 // Cuts every voice of the bank (-1: of every bank) at once and stops its sequence.
 void SoundCommandKillBank(int32_t bank);

@@ -73,7 +73,9 @@ int32_t StreamPlay(int32_t channel, uint32_t entry_id, int32_t policy);
 int32_t StreamPlayFileByName(int32_t channel, uint32_t name, int32_t policy);
 int32_t StreamPlayMemory(int32_t channel, uint32_t data, int32_t policy);
 
-// Stops the channel when it plays (-1: every channel); its status becomes 0.
+// The channel word that names every channel.
+inline constexpr int32_t kEveryChannel = -1;
+// Stops the channel when it plays (kEveryChannel: every channel); its status becomes 0.
 void StreamStop(int32_t channel);
 // Reads the player's status into the channel and returns it (255 for a channel that does not exist).
 int32_t StreamRefreshStatus(int32_t channel);

@@ -25,8 +25,6 @@ constexpr int32_t kMinimumBytes = 4096;
 constexpr uint32_t kCommonBytes = 18;
 constexpr int32_t kRateExponentBias = 16398;
 
-bool TagAt(uint32_t address, const char (&tag)[4]) { return std::memcmp(rex::GuestPtr(address), tag, 4) == 0; }
-
 // The rate from an 80-bit extended value: the top 16 bits of the mantissa
 // shifted by the exponent, 0 for a shift of 32 or more.
 uint32_t ExtendedRate(uint32_t address) {
@@ -38,12 +36,12 @@ uint32_t ExtendedRate(uint32_t address) {
 
 }  // namespace
 
-int32_t MediaAiffTest(uint32_t data) { return TagAt(data, kFormTag) && TagAt(data + 8, kAiffTag) ? 1 : 0; }
+int32_t MediaAiffTest(uint32_t data) { return MediaTagAt(data, kFormTag) && MediaTagAt(data + 8, kAiffTag) ? 1 : 0; }
 
 uint32_t MediaAiffParse(uint32_t data, int32_t length, uint32_t header) {
   auto* out = rex::GuestPtr<MediaPcmHeader>(header);
   out->first_sample = 0;
-  if (length < 12 || !TagAt(data, kFormTag) || !TagAt(data + 8, kAiffTag)) return 0;
+  if (length < 12 || !MediaTagAt(data, kFormTag) || !MediaTagAt(data + 8, kAiffTag)) return 0;
   const uint64_t end = std::min<uint64_t>(8ull + rex::Load<uint32_t>(data + 4), static_cast<uint64_t>(length));
   bool common_seen = false;
   uint32_t first_sample = 0;
@@ -51,7 +49,7 @@ uint32_t MediaAiffParse(uint32_t data, int32_t length, uint32_t header) {
     const uint32_t chunk = data + static_cast<uint32_t>(at);
     const uint32_t size = rex::Load<uint32_t>(chunk + 4);
     const uint32_t body = chunk + 8;
-    if (!common_seen && TagAt(chunk, kCommonTag)) {
+    if (!common_seen && MediaTagAt(chunk, kCommonTag)) {
       if (size < kCommonBytes || at + 8 + kCommonBytes > end) return 0;
       out->channels = rex::Load<uint16_t>(body);
       out->sample_count = rex::Load<uint32_t>(body + 2);
@@ -59,7 +57,7 @@ uint32_t MediaAiffParse(uint32_t data, int32_t length, uint32_t header) {
       out->rate = ExtendedRate(body + 8);
       common_seen = true;
       if (size != kCommonBytes) break;
-    } else if (first_sample == 0 && TagAt(chunk, kSoundTag)) {
+    } else if (first_sample == 0 && MediaTagAt(chunk, kSoundTag)) {
       if (at + 16 > end) break;
       first_sample = body + 8 + rex::Load<uint32_t>(body);
       if (common_seen) break;

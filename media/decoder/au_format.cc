@@ -13,7 +13,7 @@ namespace {
 
 constexpr char kTag[4] = {'.', 's', 'n', 'd'};
 constexpr char kSwappedTag[4] = {'d', 'n', 's', '.'};
-constexpr int32_t kHeaderBytesRead = 24;  // through the channels at +20
+constexpr int32_t kAuHeaderBytesRead = 24;  // through the channels at +20
 
 bool Tagged(uint32_t data, const char (&tag)[4]) { return std::memcmp(rex::GuestPtr(data), tag, 4) == 0; }
 
@@ -24,7 +24,7 @@ int32_t MediaAuTest(uint32_t data) { return Tagged(data, kTag) || Tagged(data, k
 uint32_t MediaAuParse(uint32_t data, int32_t length, uint32_t header) {
   auto* out = rex::GuestPtr<MediaPcmHeader>(header);
   out->first_sample = 0;
-  if (length < kHeaderBytesRead || !Tagged(data, kTag)) return 0;
+  if (length < kAuHeaderBytesRead || !Tagged(data, kTag)) return 0;
   const uint32_t header_size = rex::Load<uint32_t>(data + 4);
   if (header_size < 1 || header_size > static_cast<uint32_t>(length)) return 0;
   const uint32_t data_size = rex::Load<uint32_t>(data + 8);

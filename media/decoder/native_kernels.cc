@@ -59,7 +59,7 @@ bool EndsStream(uint16_t scale) { return (scale & 0x8000) != 0; }
 int32_t HighCode(uint8_t byte) { return static_cast<int8_t>(byte) >> 4; }
 int32_t LowCode(uint8_t byte) { return media::constants::kLowNibble[byte & 0x0F]; }
 
-void Store(uint8_t* out, int32_t sample) {
+void StoreAdpcmSample(uint8_t* out, int32_t sample) {
   out[0] = static_cast<uint8_t>(sample >> 8);
   out[1] = static_cast<uint8_t>(sample);
 }
@@ -80,11 +80,11 @@ template <bool kFolded>
 void StorePair(uint8_t* out0, uint8_t* out1, int32_t left, int32_t right) {
   if constexpr (kFolded) {
     const int32_t mix = std::clamp((left + right) * 7 / 10, -32768, 32767);
-    Store(out0, mix);
-    Store(out1, mix);
+    StoreAdpcmSample(out0, mix);
+    StoreAdpcmSample(out1, mix);
   } else {
-    Store(out0, left);
-    Store(out1, right);
+    StoreAdpcmSample(out0, left);
+    StoreAdpcmSample(out1, right);
   }
 }
 
@@ -139,8 +139,8 @@ int32_t MediaAudioDecodeMono(uint32_t input, int32_t count, uint32_t output, uin
     const int32_t step = context.Step(scale);
     for (int32_t position = 0; position < kCodeBytes; ++position, out += 4) {
       const uint8_t byte = in[2 + position];
-      Store(out, predictor.Next(HighCode(byte), step, c1, c2));
-      Store(out + 2, predictor.Next(LowCode(byte), step, c1, c2));
+      StoreAdpcmSample(out, predictor.Next(HighCode(byte), step, c1, c2));
+      StoreAdpcmSample(out + 2, predictor.Next(LowCode(byte), step, c1, c2));
     }
   }
   StoreHistory(history, predictor);

@@ -48,7 +48,7 @@ struct Expansion {
   static int32_t Read(const uint8_t* in) { return kExpansion[in[0]]; }
 };
 
-void Store(uint8_t* out, int32_t sample) {
+void StorePcmSample(uint8_t* out, int32_t sample) {
   out[0] = static_cast<uint8_t>(sample >> 8);
   out[1] = static_cast<uint8_t>(sample);
 }
@@ -60,17 +60,18 @@ void Convert(const MediaAudioDecoder& record, int32_t frames) {
   const uint32_t position = static_cast<uint32_t>(record.write_position.Get());
   uint8_t* out0 = rex::GuestPtr<uint8_t>(record.work_buffer + 2 * position);
   if (record.channels != 2) {
-    for (int32_t frame = 0; frame < frames; ++frame, in += Sample::kBytes) Store(out0 + 2 * frame, Sample::Read(in));
+    for (int32_t frame = 0; frame < frames; ++frame, in += Sample::kBytes)
+      StorePcmSample(out0 + 2 * frame, Sample::Read(in));
     return;
   }
   uint8_t* out1 = rex::GuestPtr<uint8_t>(record.work_buffer + 2 * (record.work_stride + position));
   for (int32_t frame = 0; frame < frames; ++frame, in += 2 * Sample::kBytes) {
     if constexpr (kSplit) {
-      Store(out0 + 2 * frame, static_cast<int16_t>(in[2] << 8 | in[0]));
-      Store(out1 + 2 * frame, static_cast<int16_t>(in[3] << 8 | in[1]));
+      StorePcmSample(out0 + 2 * frame, static_cast<int16_t>(in[2] << 8 | in[0]));
+      StorePcmSample(out1 + 2 * frame, static_cast<int16_t>(in[3] << 8 | in[1]));
     } else {
-      Store(out0 + 2 * frame, Sample::Read(in));
-      Store(out1 + 2 * frame, Sample::Read(in + Sample::kBytes));
+      StorePcmSample(out0 + 2 * frame, Sample::Read(in));
+      StorePcmSample(out1 + 2 * frame, Sample::Read(in + Sample::kBytes));
     }
   }
 }

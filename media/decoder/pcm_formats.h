@@ -9,8 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "rex/base/byte_order.h"
+#include "rex/memory/guest_access.h"
 
 // Sample layouts (decoder record +156).
 enum MediaPcmLayout : int16_t {
@@ -18,6 +20,11 @@ enum MediaPcmLayout : int16_t {
   kMediaLayout8 = 1,        // WAVE: 8-bit unsigned; AIFF and AU: 8-bit signed
   kMediaLayoutSpecial = 2,  // WAVE: 16-bit split frames; AU: the 8-bit expansion table
 };
+
+// True when the four bytes at `address` are `tag`.
+inline bool MediaTagAt(uint32_t address, const char (&tag)[4]) {
+  return std::memcmp(rex::GuestPtr(address), tag, 4) == 0;
+}
 
 int32_t MediaTaggedTest(uint32_t data);
 int32_t MediaTaggedSetup(uint32_t decoder, uint32_t data, int32_t length);

@@ -11,16 +11,18 @@
 
 namespace {
 
-constexpr char kTag[4] = {'M', 'S', 'N', 'D'};
-constexpr int32_t kHeaderBytesRead = 44;  // through the rate at +42
+constexpr char kTaggedTag[4] = {'M', 'S', 'N', 'D'};
+constexpr int32_t kTaggedHeaderBytesRead = 44;  // through the rate at +42
 constexpr uint32_t kHeaderUnit = 16;
 
 }  // namespace
 
-int32_t MediaTaggedTest(uint32_t data) { return std::memcmp(rex::GuestPtr(data), kTag, sizeof(kTag)) == 0 ? 1 : 0; }
+int32_t MediaTaggedTest(uint32_t data) {
+  return std::memcmp(rex::GuestPtr(data), kTaggedTag, sizeof(kTaggedTag)) == 0 ? 1 : 0;
+}
 
 int32_t MediaTaggedSetup(uint32_t decoder, uint32_t data, int32_t length) {
-  if (length < kHeaderBytesRead) return 0;
+  if (length < kTaggedHeaderBytesRead) return 0;
   const uint32_t header_size = rex::Load<uint8_t>(data + 7) * kHeaderUnit;
   const uint8_t layout_byte = rex::Load<uint8_t>(data + 8);
   int16_t layout = media::DecoderAt(decoder).layout;

@@ -16,12 +16,10 @@ constexpr char kFormatTag[4] = {'f', 'm', 't', ' '};
 constexpr char kDataTag[4] = {'d', 'a', 't', 'a'};
 constexpr int32_t kFormatBody = 20;  // the bytes of the format chunk read, from tag + 8
 
-bool TagAt(uint32_t address, const char (&tag)[4]) { return std::memcmp(rex::GuestPtr(address), tag, 4) == 0; }
-
 // The offset of the first `tag` whose `needed` bytes from the tag lie in the given bytes, or -1.
 int32_t Find(uint32_t data, int32_t length, const char (&tag)[4], int32_t needed) {
   for (int32_t at = 0; at + needed <= length; ++at) {
-    if (TagAt(data + static_cast<uint32_t>(at), tag)) return at;
+    if (MediaTagAt(data + static_cast<uint32_t>(at), tag)) return at;
   }
   return -1;
 }
@@ -33,7 +31,7 @@ uint32_t Le32(uint32_t address) { return Le16(address) | static_cast<uint32_t>(L
 
 }  // namespace
 
-int32_t MediaWaveTest(uint32_t data) { return TagAt(data, kRiffTag) && TagAt(data + 8, kWaveTag) ? 1 : 0; }
+int32_t MediaWaveTest(uint32_t data) { return MediaTagAt(data, kRiffTag) && MediaTagAt(data + 8, kWaveTag) ? 1 : 0; }
 
 int32_t MediaWaveSetup(uint32_t decoder, uint32_t data, int32_t length) {
   const int32_t format = Find(data, length, kFormatTag, 8 + kFormatBody);

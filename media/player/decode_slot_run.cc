@@ -19,7 +19,6 @@ namespace {
 using media::SlotAt;
 
 constexpr int32_t kMinimumHeaderBytes = 16;
-constexpr int32_t kWholeSide = 0x7FFFFFFF;
 constexpr int32_t kNoEventRemaining = 0x1FFFFFFF;
 
 uint32_t InputChunk(MediaDecodeSlot& record) { return rex::GuestAddressOf(&record.input_chunk); }
@@ -54,7 +53,7 @@ bool LeavesHeaderInBuffer(int16_t codec) {
 void SkipZeroPadding(uint32_t buffer) {
   rex::GuestLocal<MediaChunk> chunk;
   for (;;) {
-    media::BufferTake(buffer, kMediaLaneData, kWholeSide, chunk.address());
+    media::BufferTake(buffer, kMediaLaneData, media::kWholeSide, chunk.address());
     const int32_t length = chunk->length;
     if (length <= 0) return;
     const uint8_t* bytes = rex::GuestPtr<const uint8_t>(chunk->data);
@@ -187,7 +186,7 @@ void MediaDecodeStep(uint32_t slot) {
     record.status = kMediaSlotInputFinished;
     return;
   }
-  media::BufferTake(buffer, kMediaLaneData, kWholeSide, chunk);
+  media::BufferTake(buffer, kMediaLaneData, media::kWholeSide, chunk);
   if (codec == kMediaCodecNative) {
     if (StartsWithEndMarker(record.input_chunk)) return FinishAtEndMarker(record);
   } else {

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "media/base/media_string.h"
+#include "media/decoder/native_header.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr char kDefaultMessage[] = "media player: error";
 constexpr char kPairSeparator[] = " / ";
-constexpr uint16_t kNativeSignature = 0x8000;
 
 uint32_t TextAddress() { return rex::GuestAddressOf(&gMediaPlayerError->text[0]); }
 

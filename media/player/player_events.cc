@@ -18,8 +18,6 @@ namespace {
 
 using media::PlayerAt;
 
-constexpr int32_t kWholeSide = 0x7FFFFFFF;
-
 // Moves up to `bytes` of the buffer's data to its free side, across the ring's
 // end; the bytes moved.
 int32_t Discard(uint32_t buffer, int32_t bytes) {
@@ -74,8 +72,8 @@ bool SkipToNextStream(uint32_t player) {
   const auto codec = static_cast<int16_t>(MediaDecodeGetFormat(record.slot));
   rex::GuestLocal<MediaChunk> first;
   rex::GuestLocal<MediaChunk> second;
-  media::BufferTake(buffer, kMediaLaneData, kWholeSide, first.address());
-  media::BufferTake(buffer, kMediaLaneData, kWholeSide, second.address());
+  media::BufferTake(buffer, kMediaLaneData, media::kWholeSide, first.address());
+  media::BufferTake(buffer, kMediaLaneData, media::kWholeSide, second.address());
   auto give_back = [&] {
     media::BufferReturn(buffer, kMediaLaneData, second.address());
     media::BufferReturn(buffer, kMediaLaneData, first.address());

@@ -16,7 +16,7 @@ namespace {
 using media::PlayerAt;
 
 // The record of a handle, or null after a report naming the operation.
-MediaPlayerHandle* Checked(uint32_t player, const char* operation) {
+MediaPlayerHandle* CheckedPlayer(uint32_t player, const char* operation) {
   if (player != 0) return &PlayerAt(player);
   media::PlayerError(std::string("media player ") + operation + ": null handle");
   return nullptr;
@@ -31,26 +31,26 @@ bool HeaderKnown(const MediaPlayerHandle& record) {
 
 uint32_t MediaPlayerGetStatus(uint32_t player) {
   media::PlayerLockScope hold;
-  const MediaPlayerHandle* record = Checked(player, "status");
+  const MediaPlayerHandle* record = CheckedPlayer(player, "status");
   return record == nullptr ? static_cast<uint32_t>(kMediaPlayerNoHandle) : record->status;
 }
 
 int32_t MediaPlayerGetErrorCode(uint32_t player) {
   media::PlayerLockScope hold;
-  const MediaPlayerHandle* record = Checked(player, "error code");
+  const MediaPlayerHandle* record = CheckedPlayer(player, "error code");
   return record == nullptr ? -1 : record->error_code.Get();
 }
 
 int32_t MediaPlayerGetChannelCount(uint32_t player) {
   media::PlayerLockScope hold;
-  const MediaPlayerHandle* record = Checked(player, "channel count");
+  const MediaPlayerHandle* record = CheckedPlayer(player, "channel count");
   if (record == nullptr) return -1;
   return HeaderKnown(*record) ? static_cast<int32_t>(MediaDecodeGetChannels(record->slot)) : 0;
 }
 
 int32_t MediaPlayerGetSampleRate(uint32_t player) {
   media::PlayerLockScope hold;
-  const MediaPlayerHandle* record = Checked(player, "sample rate");
+  const MediaPlayerHandle* record = CheckedPlayer(player, "sample rate");
   if (record == nullptr) return -1;
   return HeaderKnown(*record) ? static_cast<int32_t>(MediaDecodeGetSampleRate(record->slot)) : 0;
 }
@@ -89,7 +89,7 @@ void MediaPlayerQueryPosition(uint32_t player, uint32_t samples, uint32_t rate) 
 
 void MediaPlayerSetVolume(uint32_t player, int32_t level) {
   media::PlayerLockScope hold;
-  MediaPlayerHandle* record = Checked(player, "set volume");
+  MediaPlayerHandle* record = CheckedPlayer(player, "set volume");
   if (record == nullptr) return;
   record->volume = static_cast<int16_t>(level);
   int32_t applied = record->volume;
@@ -99,7 +99,7 @@ void MediaPlayerSetVolume(uint32_t player, int32_t level) {
 
 int32_t MediaPlayerGetVolume(uint32_t player) {
   media::PlayerLockScope hold;
-  const MediaPlayerHandle* record = Checked(player, "volume");
+  const MediaPlayerHandle* record = CheckedPlayer(player, "volume");
   return record == nullptr ? 0 : record->volume.Get();
 }
 
@@ -109,7 +109,7 @@ void MediaPlayerSetPan(uint32_t player, int32_t channel, int32_t pan) {
 }
 
 void MediaPlayerSetPanLocked(uint32_t player, int32_t channel, int32_t pan) {
-  MediaPlayerHandle* record = Checked(player, "set pan");
+  MediaPlayerHandle* record = CheckedPlayer(player, "set pan");
   if (record == nullptr) return;
   if (channel != 0 && channel != 1) return media::PlayerError("media player set pan: the channel is not 0 or 1");
   const bool automatic = pan == kMediaPanAutomatic;
@@ -135,7 +135,7 @@ void MediaPlayerSetPanLocked(uint32_t player, int32_t channel, int32_t pan) {
 
 int32_t MediaPlayerGetPan(uint32_t player, int32_t channel) {
   media::PlayerLockScope hold;
-  const MediaPlayerHandle* record = Checked(player, "pan");
+  const MediaPlayerHandle* record = CheckedPlayer(player, "pan");
   if (record == nullptr) return 0;
   if (channel != 0 && channel != 1) {
     media::PlayerError("media player pan: the channel is not 0 or 1");
@@ -152,25 +152,25 @@ void MediaPlayerApplyPan(uint32_t player) {
 
 void MediaPlayerSetPitch(uint32_t player, int32_t coarse, int32_t fine) {
   media::PlayerLockScope hold;
-  const MediaPlayerHandle* record = Checked(player, "set pitch");
+  const MediaPlayerHandle* record = CheckedPlayer(player, "set pitch");
   if (record != nullptr) MediaBindingSetPitch(record->binding, coarse, fine);
 }
 
 void MediaPlayerGetPitch(uint32_t player, uint32_t coarse, uint32_t fine) {
   media::PlayerLockScope hold;
-  const MediaPlayerHandle* record = Checked(player, "pitch");
+  const MediaPlayerHandle* record = CheckedPlayer(player, "pitch");
   if (record != nullptr) MediaBindingGetPitch(record->binding, coarse, fine);
 }
 
 void MediaPlayerPause(uint32_t player, int32_t pause) {
   media::PlayerLockScope hold;
-  const MediaPlayerHandle* record = Checked(player, "pause");
+  const MediaPlayerHandle* record = CheckedPlayer(player, "pause");
   if (record != nullptr) MediaBindingPause(record->binding, pause);
 }
 
 void MediaPlayerSetTicks(uint32_t player, int32_t ticks) {
   media::PlayerLockScope hold;
-  MediaPlayerHandle* record = Checked(player, "set ticks");
+  MediaPlayerHandle* record = CheckedPlayer(player, "set ticks");
   if (record == nullptr) return;
   record->ticks_per_second = ticks;
   const uint32_t slot = record->slot;
@@ -191,31 +191,31 @@ void MediaPlayerSetTickRate(int32_t ticks) {
 
 void MediaPlayerSetUserFlag(uint32_t player, int32_t value) {
   media::PlayerLockScope hold;
-  MediaPlayerHandle* record = Checked(player, "set user flag");
+  MediaPlayerHandle* record = CheckedPlayer(player, "set user flag");
   if (record != nullptr) record->user_flag = static_cast<uint8_t>(value);
 }
 
 void MediaPlayerSetHeaderCallback(uint32_t player, uint32_t function, uint32_t user) {
   media::PlayerLockScope hold;
-  const MediaPlayerHandle* record = Checked(player, "set header callback");
+  const MediaPlayerHandle* record = CheckedPlayer(player, "set header callback");
   if (record != nullptr) MediaDecodeSetHeaderCallback(record->slot, function, user);
 }
 
 void MediaPlayerSetCodecNative(uint32_t player) {
   media::PlayerLockScope hold;
-  const MediaPlayerHandle* record = Checked(player, "set native codec");
+  const MediaPlayerHandle* record = CheckedPlayer(player, "set native codec");
   if (record != nullptr) MediaDecodeSetCodecNative(record->slot);
 }
 
 uint32_t MediaPlayerGetExtContext(uint32_t player) {
   media::PlayerLockScope hold;
-  const MediaPlayerHandle* record = Checked(player, "extension context");
+  const MediaPlayerHandle* record = CheckedPlayer(player, "extension context");
   return record == nullptr ? 0 : MediaDecodeGetExtContext(record->slot);
 }
 
 int32_t MediaPlayerResyncTime(uint32_t player) {
   media::PlayerLockScope hold;
-  Checked(player, "resynchronise time");
+  CheckedPlayer(player, "resynchronise time");
   return 0;
 }
 

@@ -12,7 +12,7 @@ REX_GLOBAL(MediaSoundOut, gMediaSoundOut);
 
 namespace {
 
-uint32_t UseCountAddress() { return rex::GuestAddressOf(&gMediaSoundOut->use_count); }
+uint32_t SoundOutUseCountAddress() { return rex::GuestAddressOf(&gMediaSoundOut->use_count); }
 
 }  // namespace
 
@@ -39,7 +39,7 @@ int32_t MediaSoundOutAttachMasterVoice(uint32_t voice) {
 }
 
 int32_t MediaSoundOutInit() {
-  if (rex::GuestAtomicAdd(UseCountAddress(), 1) != 1) return 0;
+  if (rex::GuestAtomicAdd(SoundOutUseCountAddress(), 1) != 1) return 0;
   MediaLockSlot& slot = gMediaSoundOut->lock;
   slot.lock = MediaLockCreate(media::LockStorage(slot), kMediaLockBufferSize);
   if (slot.lock == 0) {
@@ -50,7 +50,7 @@ int32_t MediaSoundOutInit() {
 }
 
 int32_t MediaSoundOutFinish() {
-  if (rex::GuestAtomicAdd(UseCountAddress(), -1) != 0) return 0;
+  if (rex::GuestAtomicAdd(SoundOutUseCountAddress(), -1) != 0) return 0;
   MediaLockSlot& slot = gMediaSoundOut->lock;
   if (slot.lock != 0) MediaLockDestroy(slot.lock);
   slot.lock = 0;

@@ -25,7 +25,7 @@ constexpr uint32_t kWaitForever = 0xFFFFFFFF;
 
 constexpr MediaServerParams kDefaultParams{{2, 1, -15}, {5, 5, 3}};
 
-uint32_t UseCountAddress() { return gMediaServer.address() + offsetof(MediaServerState, thread_use_count); }
+uint32_t ThreadUseCountAddress() { return gMediaServer.address() + offsetof(MediaServerState, thread_use_count); }
 
 MediaServerThreadState& Thread(int32_t index) { return gMediaServer->threads[index]; }
 
@@ -105,7 +105,7 @@ bool StopThread(int32_t index) {
 }  // namespace
 
 void MediaServerThreadsStart(uint32_t parameters) {
-  if (rex::GuestAtomicAdd(UseCountAddress(), 1) != 1) return;
+  if (rex::GuestAtomicAdd(ThreadUseCountAddress(), 1) != 1) return;
   MediaRegistryInit();
   MediaSetEnterHook(0, 0);
   MediaSetLeaveHook(0, 0);
@@ -119,17 +119,17 @@ void MediaServerThreadsStart(uint32_t parameters) {
   MediaServerThreadsStop();
   MediaRegistryFinish();
   // The use goes back, so that a later start-up tries again.
-  rex::GuestAtomicAdd(UseCountAddress(), -1);
+  rex::GuestAtomicAdd(ThreadUseCountAddress(), -1);
 }
 
 void MediaServerThreadsRelease() {
-  if (rex::GuestAtomicAdd(UseCountAddress(), -1) != 0) return;
+  if (rex::GuestAtomicAdd(ThreadUseCountAddress(), -1) != 0) return;
   MediaServerThreadsStop();
   MediaRegistryFinish();
 }
 
 void MediaServerThreadsReleaseAll() {
-  if (static_cast<int32_t>(rex::GuestAtomicExchange(UseCountAddress(), 0)) <= 0) return;
+  if (static_cast<int32_t>(rex::GuestAtomicExchange(ThreadUseCountAddress(), 0)) <= 0) return;
   MediaServerThreadsStop();
   MediaRegistryFinish();
 }

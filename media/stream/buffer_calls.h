@@ -12,6 +12,8 @@ namespace media {
 
 inline void BufferRelease(uint32_t buffer) { rex::GuestVirtualCall(buffer, kMediaBufDestroy); }
 inline void BufferReset(uint32_t buffer) { rex::GuestVirtualCall(buffer, kMediaBufReset); }
+// The `most` that takes the whole contiguous stretch.
+inline constexpr int32_t kWholeSide = 0x7FFFFFFF;
 // The first contiguous stretch at the head of the side, at most `most` bytes.
 inline void BufferTake(uint32_t buffer, int32_t side, int32_t most, uint32_t chunk) {
   rex::GuestVirtualCall(buffer, kMediaBufGetChunk, side, most, chunk);

@@ -12,7 +12,7 @@ REX_GLOBAL(MediaChunkListTable, gMediaChunkListTable);
 
 namespace {
 
-constexpr media::HandlePool<MediaChunkListTable> kPool(
+constexpr media::HandlePool<MediaChunkListTable> kChunkListPool(
     gMediaChunkListTable, "MEDIA-CHUNKLIST", &rex::GuestAddressOfFunction<&MediaChunkListDefaultErrorCallback>);
 
 MediaChunkNode* Node(uint32_t address) { return rex::GuestPtr<MediaChunkNode>(address); }
@@ -20,13 +20,13 @@ MediaChunkNode* Node(uint32_t address) { return rex::GuestPtr<MediaChunkNode>(ad
 // False after a lane error for a lane outside 0 to 3.
 bool CheckLane(const MediaChunkList& record, int32_t lane) {
   if (lane >= 0 && lane < kMediaChunkListLanes) return true;
-  kPool.SignalLaneError(record);
+  kChunkListPool.SignalLaneError(record);
   return false;
 }
 
 // The record of a usable handle and lane, or nullptr after a report or a lane error.
 MediaChunkList* Checked(uint32_t handle, int32_t lane, const char* operation) {
-  MediaChunkList* record = kPool.Checked(handle, operation);
+  MediaChunkList* record = kChunkListPool.Checked(handle, operation);
   return record != nullptr && CheckLane(*record, lane) ? record : nullptr;
 }
 
@@ -48,7 +48,7 @@ void ResetCore(MediaChunkList& record) {
 uint32_t TakeFreeNode(MediaChunkList& record) {
   const uint32_t node = record.free_nodes;
   if (node == 0) {
-    kPool.SignalLaneError(record);
+    kChunkListPool.SignalLaneError(record);
     return 0;
   }
   record.free_nodes = Node(node)->next;
@@ -70,7 +70,7 @@ void MediaChunkListDefaultErrorCallback(uint32_t /*object*/, int32_t /*code*/) {
 uint32_t MediaChunkListCreate(uint32_t nodes, int32_t count, int32_t split_mode) {
   media::GlobalLockScope hold;
   if (nodes == 0 || count < 1) return 0;
-  MediaChunkList* record = kPool.Take();
+  MediaChunkList* record = kChunkListPool.Take();
   if (record == nullptr) return 0;
   record->split_mode = static_cast<uint8_t>(split_mode);
   record->nodes = nodes;
@@ -81,22 +81,23 @@ uint32_t MediaChunkListCreate(uint32_t nodes, int32_t count, int32_t split_mode)
 
 void MediaChunkListDestroy(uint32_t handle) {
   media::GlobalLockScope hold;
-  kPool.Destroy(handle, "chunk list destroy: ");
+  kChunkListPool.Destroy(handle, "chunk list destroy: ");
 }
 
 uint32_t MediaChunkListGetIdentifier(uint32_t handle) {
   media::GlobalLockScope hold;
-  return kPool.Identifier(handle, "chunk list identifier: ");
+  return kChunkListPool.Identifier(handle, "chunk list identifier: ");
 }
 
 void MediaChunkListReset(uint32_t handle) {
   media::GlobalLockScope hold;
-  if (MediaChunkList* record = kPool.Checked(handle, "chunk list reset: "); record != nullptr) ResetCore(*record);
+  if (MediaChunkList* record = kChunkListPool.Checked(handle, "chunk list reset: "); record != nullptr)
+    ResetCore(*record);
 }
 
 void MediaChunkListGetChunk(uint32_t handle, int32_t lane, int32_t maximum, uint32_t chunk) {
   media::GlobalLockScope hold;
-  MediaChunkList* record = kPool.Checked(handle, "chunk list get chunk: ");
+  MediaChunkList* record = kChunkListPool.Checked(handle, "chunk list get chunk: ");
   if (record == nullptr) return;
   if (!CheckLane(*record, lane)) return media::SetChunk(chunk, 0, 0);
   const uint32_t first = record->lane_heads[lane];
@@ -174,7 +175,7 @@ int32_t MediaChunkListGetAmount(uint32_t handle, int32_t lane) {
 
 int32_t MediaChunkListCheckChunk(uint32_t handle, int32_t lane, int32_t wanted, uint32_t result) {
   media::GlobalLockScope hold;
-  const MediaChunkList* record = kPool.Checked(handle, "chunk list check chunk: ");
+  const MediaChunkList* record = kChunkListPool.Checked(handle, "chunk list check chunk: ");
   if (record == nullptr) return 0;
   rex::Store<int32_t>(result, 0);
   if (!CheckLane(*record, lane)) return 0;
@@ -188,7 +189,7 @@ int32_t MediaChunkListCheckChunk(uint32_t handle, int32_t lane, int32_t wanted, 
 
 void MediaChunkListSetErrorCallback(uint32_t handle, uint32_t function, uint32_t object) {
   media::GlobalLockScope hold;
-  kPool.SetErrorCallback(handle, function, object, "chunk list error callback: ");
+  kChunkListPool.SetErrorCallback(handle, function, object, "chunk list error callback: ");
 }
 
 void MediaChunkListTableInit() {
@@ -204,10 +205,10 @@ void MediaChunkListTableInit() {
       Operation<&MediaChunkListCheckChunk>(kMediaBufCheckChunk),
       Operation<&MediaChunkListSetErrorCallback>(kMediaBufSetErrorCallback),
   };
-  kPool.Init(operations);
+  kChunkListPool.Init(operations);
 }
 
-void MediaChunkListTableFinish() { kPool.Finish(); }
+void MediaChunkListTableFinish() { kChunkListPool.Finish(); }
 
 REX_FUNC(MediaChunkListDefaultErrorCallback);
 REX_FUNC(MediaChunkListCreate);

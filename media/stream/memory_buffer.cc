@@ -14,8 +14,8 @@ REX_GLOBAL(MediaMemBufTable, gMediaMemBufTable);
 
 namespace {
 
-constexpr media::HandlePool<MediaMemBufTable> kPool(gMediaMemBufTable, "MEDIA-MEMBUF",
-                                                    &rex::GuestAddressOfFunction<&MediaMemBufDefaultErrorCallback>);
+constexpr media::HandlePool<MediaMemBufTable> kMemoryBufferPool(
+    gMediaMemBufTable, "MEDIA-MEMBUF", &rex::GuestAddressOfFunction<&MediaMemBufDefaultErrorCallback>);
 
 bool ValidLane(int32_t lane) { return lane == kMediaLaneFree || lane == kMediaLaneData; }
 
@@ -28,7 +28,7 @@ int32_t Available(const MediaMemBuf& record, int32_t wanted) {
 
 uint32_t MediaMemBufCreate(uint32_t data, int32_t size) {
   media::GlobalLockScope hold;
-  MediaMemBuf* record = kPool.Take();
+  MediaMemBuf* record = kMemoryBufferPool.Take();
   if (record == nullptr) return 0;
   record->buffer = data;
   record->size = size;
@@ -38,17 +38,17 @@ uint32_t MediaMemBufCreate(uint32_t data, int32_t size) {
 
 void MediaMemBufDestroy(uint32_t handle) {
   media::GlobalLockScope hold;
-  kPool.Destroy(handle, "membuf destroy: ");
+  kMemoryBufferPool.Destroy(handle, "membuf destroy: ");
 }
 
 uint32_t MediaMemBufGetIdentifier(uint32_t handle) {
   media::GlobalLockScope hold;
-  return kPool.Identifier(handle, "membuf identifier: ");
+  return kMemoryBufferPool.Identifier(handle, "membuf identifier: ");
 }
 
 void MediaMemBufReset(uint32_t handle) {
   media::GlobalLockScope hold;
-  if (MediaMemBuf* record = kPool.Checked(handle, "membuf reset: "); record != nullptr) {
+  if (MediaMemBuf* record = kMemoryBufferPool.Checked(handle, "membuf reset: "); record != nullptr) {
     record->read_pos = 0;
     record->data_count = static_cast<int32_t>(record->size);
   }
@@ -56,11 +56,11 @@ void MediaMemBufReset(uint32_t handle) {
 
 void MediaMemBufGetChunk(uint32_t handle, int32_t lane, int32_t maximum, uint32_t chunk) {
   media::GlobalLockScope hold;
-  MediaMemBuf* record = kPool.Checked(handle, "membuf get chunk: ");
+  MediaMemBuf* record = kMemoryBufferPool.Checked(handle, "membuf get chunk: ");
   if (record == nullptr) return;
   if (lane != kMediaLaneData) {
     media::SetChunk(chunk, 0, 0);
-    if (lane != kMediaLaneFree) kPool.SignalLaneError(*record);
+    if (lane != kMediaLaneFree) kMemoryBufferPool.SignalLaneError(*record);
     return;
   }
   const int32_t length = Available(*record, maximum);
@@ -71,7 +71,7 @@ void MediaMemBufGetChunk(uint32_t handle, int32_t lane, int32_t maximum, uint32_
 
 void MediaMemBufUngetChunk(uint32_t handle, int32_t lane, uint32_t chunk) {
   media::GlobalLockScope hold;
-  MediaMemBuf* record = kPool.Checked(handle, "membuf unget chunk: ");
+  MediaMemBuf* record = kMemoryBufferPool.Checked(handle, "membuf unget chunk: ");
   if (record == nullptr) return;
   const auto* given = rex::GuestPtr<MediaChunk>(chunk);
   const int32_t length = given->length;
@@ -80,41 +80,41 @@ void MediaMemBufUngetChunk(uint32_t handle, int32_t lane, uint32_t chunk) {
   if (lane == kMediaLaneData) {
     record->read_pos = std::max<int32_t>(record->read_pos - length, 0);
     record->data_count = std::min<int32_t>(record->data_count + length, record->size);
-    if (int64_t{data} - record->buffer != record->read_pos) kPool.SignalLaneError(*record);
+    if (int64_t{data} - record->buffer != record->read_pos) kMemoryBufferPool.SignalLaneError(*record);
     return;
   }
   if (lane != kMediaLaneFree) media::SetChunk(chunk, 0, 0);
-  kPool.SignalLaneError(*record);
+  kMemoryBufferPool.SignalLaneError(*record);
 }
 
 void MediaMemBufPutChunk(uint32_t handle, int32_t lane, uint32_t chunk) {
   media::GlobalLockScope hold;
-  MediaMemBuf* record = kPool.Checked(handle, "membuf put chunk: ");
+  MediaMemBuf* record = kMemoryBufferPool.Checked(handle, "membuf put chunk: ");
   if (record == nullptr) return;
   const auto* given = rex::GuestPtr<MediaChunk>(chunk);
   if (given->length <= 0 || given->data == 0 || ValidLane(lane)) return;
   media::SetChunk(chunk, 0, 0);
-  kPool.SignalLaneError(*record);
+  kMemoryBufferPool.SignalLaneError(*record);
 }
 
 int32_t MediaMemBufGetAmount(uint32_t handle, int32_t lane) {
   media::GlobalLockScope hold;
-  MediaMemBuf* record = kPool.Checked(handle, "membuf get amount: ");
+  MediaMemBuf* record = kMemoryBufferPool.Checked(handle, "membuf get amount: ");
   if (record == nullptr) return 0;
   if (lane == kMediaLaneData) return record->data_count;
-  if (lane != kMediaLaneFree) kPool.SignalLaneError(*record);
+  if (lane != kMediaLaneFree) kMemoryBufferPool.SignalLaneError(*record);
   return 0;
 }
 
 int32_t MediaMemBufCheckChunk(uint32_t handle, int32_t lane, int32_t wanted, uint32_t result) {
   media::GlobalLockScope hold;
-  MediaMemBuf* record = kPool.Checked(handle, "membuf check chunk: ");
+  MediaMemBuf* record = kMemoryBufferPool.Checked(handle, "membuf check chunk: ");
   if (record == nullptr) return 0;
   int32_t available = 0;
   if (lane == kMediaLaneData) {
     available = Available(*record, wanted);
   } else if (lane != kMediaLaneFree) {
-    kPool.SignalLaneError(*record);
+    kMemoryBufferPool.SignalLaneError(*record);
   }
   rex::Store<int32_t>(result, available);
   return available == wanted ? 1 : 0;
@@ -122,12 +122,12 @@ int32_t MediaMemBufCheckChunk(uint32_t handle, int32_t lane, int32_t wanted, uin
 
 void MediaMemBufSetErrorCallback(uint32_t handle, uint32_t function, uint32_t object) {
   media::GlobalLockScope hold;
-  kPool.SetErrorCallback(handle, function, object, "membuf error callback: ");
+  kMemoryBufferPool.SetErrorCallback(handle, function, object, "membuf error callback: ");
 }
 
 int32_t MediaMemBufGetSize(uint32_t handle) {
   media::GlobalLockScope hold;
-  const MediaMemBuf* record = kPool.Checked(handle, "membuf size: ");
+  const MediaMemBuf* record = kMemoryBufferPool.Checked(handle, "membuf size: ");
   return record == nullptr ? 0 : static_cast<int32_t>(record->size);
 }
 
@@ -144,10 +144,10 @@ void MediaMemBufTableInit() {
       Operation<&MediaMemBufCheckChunk>(kMediaBufCheckChunk),
       Operation<&MediaMemBufSetErrorCallback>(kMediaBufSetErrorCallback),
   };
-  kPool.Init(operations);
+  kMemoryBufferPool.Init(operations);
 }
 
-void MediaMemBufTableFinish() { kPool.Finish(); }
+void MediaMemBufTableFinish() { kMemoryBufferPool.Finish(); }
 
 void MediaMemBufDefaultErrorCallback(uint32_t /*object*/, int32_t /*code*/) {
   media::ReportError("media memory buffer: error");

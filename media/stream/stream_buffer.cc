@@ -15,8 +15,8 @@ REX_GLOBAL(MediaSbufTable, gMediaSbufTable);
 
 namespace {
 
-constexpr media::HandlePool<MediaSbufTable> kPool(gMediaSbufTable, "MEDIA-SBUF",
-                                                  &rex::GuestAddressOfFunction<&MediaSbufDefaultErrorCallback>);
+constexpr media::HandlePool<MediaSbufTable> kStreamBufferPool(
+    gMediaSbufTable, "MEDIA-SBUF", &rex::GuestAddressOfFunction<&MediaSbufDefaultErrorCallback>);
 constexpr char kVersion[] = "media stream buffer 1.0";
 constexpr char kVersionB[] = "media stream buffer lanes 2";
 
@@ -24,7 +24,7 @@ MediaSbuf* Record(uint32_t handle) { return rex::GuestPtr<MediaSbuf>(handle); }
 
 // A ring of size 0 is reported for get and unget.
 MediaSbuf* CheckedRing(uint32_t handle, const char* operation) {
-  MediaSbuf* record = kPool.Checked(handle, operation);
+  MediaSbuf* record = kStreamBufferPool.Checked(handle, operation);
   if (record != nullptr && record->size == 0) {
     media::ReportEmptyRing(operation);
     return nullptr;
@@ -72,7 +72,7 @@ void MirrorPut(const MediaSbuf& record, uint32_t data, int32_t length) {
 
 uint32_t MediaSbufCreate(uint32_t buffer, int32_t size, int32_t extra_size) {
   media::GlobalLockScope hold;
-  MediaSbuf* record = kPool.Take();
+  MediaSbuf* record = kStreamBufferPool.Take();
   if (record == nullptr) return 0;
   record->buffer = buffer;
   record->size = size;
@@ -83,17 +83,17 @@ uint32_t MediaSbufCreate(uint32_t buffer, int32_t size, int32_t extra_size) {
 
 void MediaSbufDestroy(uint32_t handle) {
   media::GlobalLockScope hold;
-  kPool.Destroy(handle, "sbuf destroy: ");
+  kStreamBufferPool.Destroy(handle, "sbuf destroy: ");
 }
 
 uint32_t MediaSbufGetIdentifier(uint32_t handle) {
   media::GlobalLockScope hold;
-  return kPool.Identifier(handle, "sbuf identifier: ");
+  return kStreamBufferPool.Identifier(handle, "sbuf identifier: ");
 }
 
 void MediaSbufReset(uint32_t handle) {
   media::GlobalLockScope hold;
-  if (MediaSbuf* record = kPool.Checked(handle, "sbuf reset: "); record != nullptr) ResetCore(*record);
+  if (MediaSbuf* record = kStreamBufferPool.Checked(handle, "sbuf reset: "); record != nullptr) ResetCore(*record);
 }
 
 void MediaSbufGetChunk(uint32_t handle, int32_t lane, int32_t maximum, uint32_t chunk) {
@@ -102,7 +102,7 @@ void MediaSbufGetChunk(uint32_t handle, int32_t lane, int32_t maximum, uint32_t 
   if (record == nullptr) return;
   if (lane != kMediaLaneFree && lane != kMediaLaneData) {
     media::SetChunk(chunk, 0, 0);
-    return kPool.SignalLaneError(*record);
+    return kStreamBufferPool.SignalLaneError(*record);
   }
   const int32_t length = std::min(Contiguous(*record, lane), maximum);
   auto& position = lane == kMediaLaneFree ? record->write_pos : record->read_pos;
@@ -123,7 +123,7 @@ void MediaSbufUngetChunk(uint32_t handle, int32_t lane, uint32_t chunk) {
   if (length <= 0 || data == 0) return;
   if (lane != kMediaLaneFree && lane != kMediaLaneData) {
     media::SetChunk(chunk, 0, 0);
-    return kPool.SignalLaneError(*record);
+    return kStreamBufferPool.SignalLaneError(*record);
   }
   auto& position = lane == kMediaLaneFree ? record->write_pos : record->read_pos;
   auto& count = lane == kMediaLaneFree ? record->free_count : record->data_count;
@@ -133,14 +133,14 @@ void MediaSbufUngetChunk(uint32_t handle, int32_t lane, uint32_t chunk) {
     position = back;
     count = count + length;
   } else {
-    kPool.SignalLaneError(*record);
+    kStreamBufferPool.SignalLaneError(*record);
   }
   record->counters[lane][0] = record->counters[lane][0] - length;
 }
 
 void MediaSbufPutChunk(uint32_t handle, int32_t lane, uint32_t chunk) {
   media::GlobalLockScope hold;
-  MediaSbuf* record = kPool.Checked(handle, "sbuf put chunk: ");
+  MediaSbuf* record = kStreamBufferPool.Checked(handle, "sbuf put chunk: ");
   if (record == nullptr) return;
   const auto* given = rex::GuestPtr<MediaChunk>(chunk);
   const int32_t length = given->length;
@@ -158,29 +158,29 @@ void MediaSbufPutChunk(uint32_t handle, int32_t lane, uint32_t chunk) {
     record->counters[0][1] = record->counters[0][1] + length;
   } else {
     media::SetChunk(chunk, 0, 0);
-    kPool.SignalLaneError(*record);
+    kStreamBufferPool.SignalLaneError(*record);
   }
 }
 
 int32_t MediaSbufGetAmount(uint32_t handle, int32_t lane) {
   media::GlobalLockScope hold;
-  MediaSbuf* record = kPool.Checked(handle, "sbuf get amount: ");
+  MediaSbuf* record = kStreamBufferPool.Checked(handle, "sbuf get amount: ");
   if (record == nullptr) return 0;
   if (lane == kMediaLaneFree) return record->free_count;
   if (lane == kMediaLaneData) return record->data_count;
-  kPool.SignalLaneError(*record);
+  kStreamBufferPool.SignalLaneError(*record);
   return 0;
 }
 
 int32_t MediaSbufCheckChunk(uint32_t handle, int32_t lane, int32_t wanted, uint32_t result) {
   media::GlobalLockScope hold;
-  MediaSbuf* record = kPool.Checked(handle, "sbuf check chunk: ");
+  MediaSbuf* record = kStreamBufferPool.Checked(handle, "sbuf check chunk: ");
   if (record == nullptr) return 0;
   int32_t available = 0;
   if (lane == kMediaLaneFree || lane == kMediaLaneData) {
     available = std::min(Contiguous(*record, lane), wanted);
   } else {
-    kPool.SignalLaneError(*record);
+    kStreamBufferPool.SignalLaneError(*record);
   }
   rex::Store<int32_t>(result, available);
   return available == wanted ? 1 : 0;
@@ -188,24 +188,24 @@ int32_t MediaSbufCheckChunk(uint32_t handle, int32_t lane, int32_t wanted, uint3
 
 void MediaSbufSetErrorCallback(uint32_t handle, uint32_t function, uint32_t object) {
   media::GlobalLockScope hold;
-  kPool.SetErrorCallback(handle, function, object, "sbuf error callback: ");
+  kStreamBufferPool.SetErrorCallback(handle, function, object, "sbuf error callback: ");
 }
 
 uint32_t MediaSbufGetBuffer(uint32_t handle) {
   media::GlobalLockScope hold;
-  const MediaSbuf* record = kPool.Checked(handle, "sbuf buffer: ");
+  const MediaSbuf* record = kStreamBufferPool.Checked(handle, "sbuf buffer: ");
   return record == nullptr ? 0 : static_cast<uint32_t>(record->buffer);
 }
 
 int32_t MediaSbufGetSize(uint32_t handle) {
   media::GlobalLockScope hold;
-  const MediaSbuf* record = kPool.Checked(handle, "sbuf size: ");
+  const MediaSbuf* record = kStreamBufferPool.Checked(handle, "sbuf size: ");
   return record == nullptr ? 0 : static_cast<int32_t>(record->size);
 }
 
 int32_t MediaSbufGetExtraSize(uint32_t handle) {
   media::GlobalLockScope hold;
-  const MediaSbuf* record = kPool.Checked(handle, "sbuf extra size: ");
+  const MediaSbuf* record = kStreamBufferPool.Checked(handle, "sbuf extra size: ");
   return record == nullptr ? 0 : static_cast<int32_t>(record->extra_size);
 }
 
@@ -232,10 +232,10 @@ void MediaSbufTableInit() {
       Operation<&MediaSbufCheckChunk>(kMediaBufCheckChunk),
       Operation<&MediaSbufSetErrorCallback>(kMediaBufSetErrorCallback),
   };
-  kPool.Init(operations);
+  kStreamBufferPool.Init(operations);
 }
 
-void MediaSbufTableFinish() { kPool.Finish(); }
+void MediaSbufTableFinish() { kStreamBufferPool.Finish(); }
 
 uint32_t MediaSbufGetVersion() {
   gMediaSbufTable->version_text = rex::GuestAddressOf(gMediaSbufTable->version);

@@ -243,7 +243,7 @@ void ReXApp::OnClosing() {
 }
 
 void ReXApp::EndAfterDisplayLoss() {
-  log::Core().error("Ending the title after the loss of the display");
+  log::Core().error("Ending the title: the display or the window is gone");
   closing_ = true;  // the module thread asks the UI loop for nothing any more
   OnWindowCloseRequested();
   JoinModuleThread();

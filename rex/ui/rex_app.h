@@ -6,8 +6,8 @@
 // The module thread waits on the guest main thread through the kernel. The end
 // sequence asks a guest that still runs to end (the title is terminated) and gives
 // it a few seconds; one that does not end is left running, so that the end never
-// waits for it forever. Losing the display ends the title the same way and exits
-// with code 1.
+// waits for it forever. Losing the display, or the window destroyed from
+// outside, ends the title the same way and exits with code 1.
 #pragma once
 
 #include <atomic>
@@ -103,7 +103,7 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
   void ModuleThreadMain();
   void JoinModuleThread();
   void TerminateTitle();
-  // The display is gone: the title ends as for a closed window, and its threads and
+  // The display or the window is gone: the title ends as for a closed window, and its threads and
   // the runtime's end in order (nothing that draws is touched); the process then
   // exits with code 1 (display_loss.h).
   void EndAfterDisplayLoss();

@@ -1,13 +1,34 @@
 #include "rex/ui/window.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "rex/logging/log.h"
 
 namespace rex::ui {
+namespace {
+
+// SDL's video drivers that show nothing on a screen: SDL falls back to them when
+// neither an X server nor a Wayland compositor can be reached.
+bool ShowsNothing(const char* driver) {
+  for (const char* name : {"offscreen", "dummy", "evdev"}) {
+    if (std::strcmp(driver, name) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Create(const std::string& title, int width, int height, bool fullscreen,
                                        std::string* error) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || ShowsNothing(driver)) {
+    *error = fmt::format(
+        "No display to open the window on: neither an X server nor a Wayland compositor could be reached "
+        "(is DISPLAY set?); SDL's video driver is '{}'",
+        driver ? driver : "none");
+    return nullptr;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -34,7 +34,8 @@ class Window {
   static constexpr int kDefaultWidth = 1280;
   static constexpr int kDefaultHeight = 720;
 
-  // Null (and the reason in *error) when SDL cannot make the window or its context.
+  // Null (and the reason in *error) when SDL cannot make the window or its context,
+  // or has no display to show it on (its video driver draws off screen).
   static std::unique_ptr<Window> Create(const std::string& title, int width, int height, bool fullscreen,
                                         std::string* error);
   ~Window();

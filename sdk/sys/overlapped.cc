@@ -7,7 +7,6 @@
 
 namespace sdk::sys {
 namespace {
-constexpr uint32_t kWaitForever = 0xFFFFFFFF;
 XOverlapped* Record(uint32_t overlapped) { return rex::GuestPtr<XOverlapped>(overlapped); }
 }  // namespace
 

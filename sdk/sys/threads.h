@@ -31,7 +31,9 @@ uint32_t SysSetEvent(uint32_t event);
 uint32_t SysResetEvent(uint32_t event);
 uint32_t SysPulseEvent(uint32_t event);
 
-// 0 when signalled, 258 on time-out, 0xFFFFFFFF on failure; 0xFFFFFFFF ms waits forever.
+// The wait time-out that never ends.
+inline constexpr uint32_t kWaitForever = 0xFFFFFFFF;
+// 0 when signalled, 258 on time-out, 0xFFFFFFFF on failure; kWaitForever waits forever.
 uint32_t SysWaitForSingleObject(uint32_t handle, uint32_t milliseconds);
 // `handles` is a guest array of handle words; the result is 0 + the index of the first signalled one.
 uint32_t SysWaitForMultipleObjects(uint32_t count, uint32_t handles, uint32_t wait_all, uint32_t milliseconds);

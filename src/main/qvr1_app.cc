@@ -115,12 +115,17 @@ void Qvr1App::LaunchModule() {
   ReXApp::LaunchModule();
 }
 
+void Qvr1App::CloseLauncher() {
+  if (!launcher) return;
+  launcher->WaitForPipeline();
+  launcher->Close();  // the drawer deletes it after the frame
+  launcher = nullptr;
+}
+
 void Qvr1App::HandlePlay() {
-  if (launcher) {
-    launcher->WaitForPipeline();
-    launcher = nullptr;
-  }
-  // After a direct start the launcher is still shown; its Play must not launch a second time.
+  CloseLauncher();
+  // A direct start is queued before the launcher's first frame; a Play pressed
+  // before it runs must not launch a second time.
   if (launch_requested_.exchange(true)) {
     rex::log::Core().warn("qvr1: Play ignored, the game was already started");
     return;
@@ -155,6 +160,9 @@ void Qvr1App::OnPostLaunchModule(rex::system::XThread* /*thread*/) {
   DebugOutput("OnPostLaunchModule START\n");
   rex::log::Core().info("OnPostLaunchModule - guest thread created and resumed");
   guest_launched = true;
+  // After a direct start the launcher has nothing more to offer: it goes once the
+  // game runs (the in-game menu and the overlays stay).
+  CloseLauncher();
   if (rex::Runtime* runtime = this->runtime()) {
     DebugOutput("OnPostLaunchModule - runtime available\n");
     if (window()) {

@@ -48,6 +48,8 @@ class Qvr1App final : public rex::ReXApp {
  private:
   static void WaitRelaunchedModule(Qvr1App* app, rex::system::object_ref<rex::system::XThread> thread,
                                    rex::kernel::Handle stop_waiting);
+  // Closes the launcher when it is open, once its pipeline command ended.
+  void CloseLauncher();
   // Asks the UI loop to end, from any thread.
   void RequestQuit();
   // Ends a running relaunch waiter: the title is asked to end, and a guest that
@@ -55,8 +57,8 @@ class Qvr1App final : public rex::ReXApp {
   void StopRelaunchWaiter();
 
   std::unique_ptr<DebugOverlayDialog> debug_overlay;
-  // Owned by the drawer once Play closed it (the drawer deletes closed dialogs);
-  // one still open at the end is deleted by OnShutdown.
+  // Owned by the drawer once closed by Play or the module launch (the drawer
+  // deletes closed dialogs); one still open at the end is deleted by OnShutdown.
   qvr1::launcher::LauncherDialog* launcher = nullptr;
   std::unique_ptr<qvr1::ingame::InGameMenu> ingame_menu;
   rex::ui::ImGuiDrawer* imgui_drawer = nullptr;

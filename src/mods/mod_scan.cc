@@ -13,10 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kDisabledSuffix = ".disabled";
-
 bool EndsWithDisabled(std::string_view name) {
-  return name.size() >= kDisabledSuffix.size() && name.ends_with(kDisabledSuffix);
+  return name.size() >= kModDisabledSuffix.size() && name.ends_with(kModDisabledSuffix);
 }
 
 void WarnFileSystemError(const fs::path& path, const std::error_code& error, WarnedFolders* warned) {

@@ -15,7 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kDisabledSuffix = ".disabled";
 constexpr const char* kManifestFile = "manifest.txt";
 
 bool Exists(const fs::path& path) {
@@ -55,8 +54,8 @@ fs::path FindModsRoot() {
 }
 
 std::string StripDisabledSuffix(std::string_view text) {
-  if (text.size() >= kDisabledSuffix.size() && text.ends_with(kDisabledSuffix)) {
-    text.remove_suffix(kDisabledSuffix.size());
+  if (text.size() >= kModDisabledSuffix.size() && text.ends_with(kModDisabledSuffix)) {
+    text.remove_suffix(kModDisabledSuffix.size());
   }
   return std::string(text);
 }
@@ -72,7 +71,7 @@ fs::path ModFolderPath(const fs::path& root, const std::string& name) {
   const std::string plain = StripDisabledSuffix(name);
   const fs::path folder = root / PathFromUtf8(plain);
   if (Exists(folder)) return folder;
-  const fs::path disabled = root / PathFromUtf8(plain + std::string(kDisabledSuffix));
+  const fs::path disabled = root / PathFromUtf8(plain + std::string(kModDisabledSuffix));
   return Exists(disabled) ? disabled : folder;
 }
 
@@ -87,7 +86,7 @@ void SetModEnabled(const fs::path& root, const std::string& name, bool enabled) 
   std::error_code ignored;
   if (enabled) {
     fs::remove(marker, ignored);
-    const fs::path suffixed = root / PathFromUtf8(name + std::string(kDisabledSuffix));
+    const fs::path suffixed = root / PathFromUtf8(name + std::string(kModDisabledSuffix));
     if (!Exists(folder) && Exists(suffixed)) fs::rename(suffixed, folder, ignored);
   } else {
     fs::create_directories(folder, ignored);

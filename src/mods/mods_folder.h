@@ -19,6 +19,10 @@
 
 namespace qvr1 {
 
+// The suffix of a disabled mod's folder name, and the name of the marker file
+// that disables a mod.
+inline constexpr std::string_view kModDisabledSuffix = ".disabled";
+
 struct ModInfo {
   std::string folder;  // without any ".disabled" suffix
   bool enabled = true;

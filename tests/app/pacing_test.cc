@@ -41,16 +41,9 @@ bool MachineOversubscribed() {
   return load > std::thread::hardware_concurrency();
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 // The CPU time the process has used so far (all its threads), in seconds.
 double CpuSeconds(pid_t pid) {
-  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat = qvr1::testing::ReadTextFile("/proc/" + std::to_string(pid) + "/stat");
   std::istringstream fields(stat.substr(stat.rfind(')') + 2));
   std::string field;
   unsigned long long user = 0, system = 0;
@@ -88,7 +81,7 @@ Watched RunProgram(const fs::path& game, const fs::path& folder, std::vector<std
   }
   run.Signal(SIGTERM);
   const int status = run.WaitForExit(kEndLimit).value_or(-1);
-  watched.log = ReadFile(log_file);
+  watched.log = qvr1::testing::ReadTextFile(log_file);
   EXPECT_TRUE(ready) << "the program never logged \"" << ready_line << "\"\n" << watched.log;
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << (status == -1 ? "still running" : "status " + std::to_string(status)) << "\n"

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string_view>
 
 namespace qvr1::testing {
@@ -24,9 +26,11 @@ ProgramRun::ProgramRun(const std::filesystem::path& program, const std::vector<s
   argv.push_back(nullptr);
   // The environment with the display replaced, made before the fork: the child
   // of a process with threads may only call async-signal-safe functions.
-  std::vector<std::string> environment{"DISPLAY=" + display};
+  std::vector<std::string> environment;
+  if (!display.empty()) environment.push_back("DISPLAY=" + display);
   for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (!std::string_view(*entry).starts_with("DISPLAY=")) environment.emplace_back(*entry);
+    const std::string_view text(*entry);
+    if (!text.starts_with("DISPLAY=") && !text.starts_with("WAYLAND_DISPLAY=")) environment.emplace_back(text);
   }
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
@@ -104,6 +108,18 @@ bool ProgramRun::WaitForOutputEnd(std::chrono::seconds limit) {
 std::string ProgramRun::output() {
   std::lock_guard lock(mutex_);
   return output_;
+}
+
+std::string ReadTextFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+bool AnyCrashDump(const std::filesystem::path& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with("crash_")) return true;
+  }
+  return false;
 }
 
 }  // namespace qvr1::testing

@@ -20,6 +20,7 @@ namespace qvr1::testing {
 
 class ProgramRun {
  public:
+  // The program gets the X display named, and no other display; none with an empty name.
   ProgramRun(const std::filesystem::path& program, const std::vector<std::string>& arguments,
              const std::string& display, const std::filesystem::path& folder);
   ~ProgramRun();  // a process still running is killed
@@ -50,5 +51,10 @@ class ProgramRun {
   bool output_ended_ = false;
   std::thread reader_;
 };
+
+// The whole file as text; empty when it cannot be read.
+std::string ReadTextFile(const std::filesystem::path& path);
+// The folder holds a crash dump (crash_*).
+bool AnyCrashDump(const std::filesystem::path& folder);
 
 }  // namespace qvr1::testing

@@ -1,7 +1,8 @@
-// The program ended from outside, as a session manager or a lost X server ends
-// it: SIGTERM in each state (an error message box on screen, the launcher, the
-// running game) and the display going away. Each run ends promptly, with the
-// exit code of its state, its end in the log, and no crash dump.
+// The program ended from outside, as a session manager, a window manager or a
+// lost X server ends it: SIGTERM in each state (an error message box on screen,
+// the launcher, the running game), the window destroyed (a window manager's
+// force close) and the display going away. Each run ends promptly, with the exit
+// code of its state, its end in its log file, and no crash dump.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -32,21 +33,22 @@ struct EndCase {
   bool game_data;  // a test game folder, else one without default.xex
   std::vector<std::string> flags;
   const char* reached;  // the output that shows the state
-  std::function<void(ProgramRun&, XvfbDisplay&)> end;
+  std::function<void(ProgramRun&, XvfbDisplay&, const fs::path&)> end;
   int exit_code;
-  const char* logged;  // the output that shows how it ended
+  const char* logged;  // the log line that shows how it ended
 };
 
-bool AnyCrashDump(const fs::path& folder) {
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().filename().string().starts_with("crash_")) return true;
-  }
-  return false;
+// Destroys the program's window as a window manager's force close does; the
+// display is a server of the test's own, so the window is the only one named so.
+void DestroyWindow(ProgramRun&, XvfbDisplay& display, const fs::path& folder) {
+  ProgramRun close(QVR1_XDOTOOL, {"search", "--sync", "--name", "^qvr1$", "windowclose"}, display.display(), folder);
+  const std::optional<int> status = close.WaitForExit(kEndLimit);
+  ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "xdotool failed\n" << close.output();
 }
 
-TEST(TerminationTest, SigtermAndALostDisplayEndTheProgramInEveryState) {
-  const auto sigterm = [](ProgramRun& run, XvfbDisplay&) { run.Signal(SIGTERM); };
-  const auto display_lost = [](ProgramRun&, XvfbDisplay& display) { display.Stop(); };
+TEST(TerminationTest, SigtermAndALostDisplayOrWindowEndTheProgramInEveryState) {
+  const auto sigterm = [](ProgramRun& run, XvfbDisplay&, const fs::path&) { run.Signal(SIGTERM); };
+  const auto display_lost = [](ProgramRun&, XvfbDisplay& display, const fs::path&) { display.Stop(); };
   const std::vector<std::string> skip_launcher{"--qvr1_skip_launcher=true"};
   const EndCase cases[] = {
       {"SIGTERM while an error message box is shown",
@@ -74,6 +76,15 @@ TEST(TerminationTest, SigtermAndALostDisplayEndTheProgramInEveryState) {
        "Exiting after the loss of the display"},
       {"the display lost while the game runs", true, skip_launcher, "game start-up complete; entering the frame loop",
        display_lost, 1, "Exiting after the loss of the display"},
+      {"the window destroyed at the launcher",
+       true,
+       {},
+       "qvr1: launcher shown, waiting for Play",
+       DestroyWindow,
+       1,
+       "Exiting after the loss of the window"},
+      {"the window destroyed while the game runs", true, skip_launcher,
+       "game start-up complete; entering the frame loop", DestroyWindow, 1, "Exiting after the loss of the window"},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -86,18 +97,20 @@ TEST(TerminationTest, SigtermAndALostDisplayEndTheProgramInEveryState) {
     }
     XvfbDisplay display(XvfbDisplay::Use::kPrivateServer);
     ASSERT_TRUE(display.ok()) << display.error();
+    const fs::path log_file = folder.path() / "run.log";
     std::vector<std::string> arguments = c.flags;
+    arguments.push_back("--log_file=" + log_file.string());
     arguments.push_back(game.string());
     ProgramRun run(QVR1_PROGRAM, arguments, display.display(), folder.path());
     ASSERT_TRUE(run.WaitForOutput(c.reached, kStartLimit)) << run.output();
-    c.end(run, display);
+    c.end(run, display, folder.path());
     const std::optional<int> status = run.WaitForExit(kEndLimit);
     ASSERT_TRUE(status.has_value()) << "still running\n" << run.output();
     EXPECT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << "\n" << run.output();
     EXPECT_EQ(WEXITSTATUS(*status), c.exit_code) << run.output();
-    EXPECT_NE(run.output().find(c.logged), std::string::npos) << run.output();
+    EXPECT_NE(qvr1::testing::ReadTextFile(log_file).find(c.logged), std::string::npos) << run.output();
     EXPECT_TRUE(run.WaitForOutputEnd(kEndLimit)) << "a process the program started outlived it";
-    EXPECT_FALSE(AnyCrashDump(folder.path()));
+    EXPECT_FALSE(qvr1::testing::AnyCrashDump(folder.path()));
   }
 }
 

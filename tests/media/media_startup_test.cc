@@ -18,7 +18,7 @@ using qvr1::testing::GuestBuffer;
 
 constexpr uint32_t kStillActive = 259;
 
-std::string Pattern(size_t size) {
+std::string StartupPattern(size_t size) {
   std::string data(size, 0);
   for (size_t i = 0; i < size; ++i) data[i] = static_cast<char>(i * 13 + i / 509);
   return data;
@@ -61,7 +61,7 @@ class MediaStartup : public qvr1::testing::MediaLibraryTest {
 };
 
 TEST_F(MediaStartup, LoaderOrderStartsThreadsReadsAFileAndStopsEveryThread) {
-  const std::string data = Pattern(300000);
+  const std::string data = StartupPattern(300000);
   folder_.Write("data/file.bin", data);
   StartUp(0);
   EXPECT_NE(scan_, 0u);
@@ -91,7 +91,7 @@ TEST_F(MediaStartup, LoaderOrderStartsThreadsReadsAFileAndStopsEveryThread) {
 }
 
 TEST_F(MediaStartup, FileReadHandleEdgeCases) {
-  folder_.Write("five.bin", Pattern(5 * 2048));
+  folder_.Write("five.bin", StartupPattern(5 * 2048));
   StartUp(1);
   GuestBuffer destination(8 * 2048);
   EXPECT_EQ(MediaFsOpen(GuestBuffer("missing.bin"), 0), 0u);

@@ -13,7 +13,7 @@ namespace {
 
 using qvr1::testing::GuestBuffer;
 
-std::string Pattern(size_t size) {
+std::string DevicePattern(size_t size) {
   std::string data(size, 0);
   for (size_t i = 0; i < size; ++i) data[i] = static_cast<char>(i * 7 + i / 251);
   return data;
@@ -26,7 +26,7 @@ class MediaPlatformDev : public qvr1::testing::MediaFolderTest {
 };
 
 TEST_F(MediaPlatformDev, ReadsAFileInChunksAsTheHostHasIt) {
-  const std::string data = Pattern(300000);
+  const std::string data = DevicePattern(300000);
   folder_.Write("sub/data.bin", data);
   const uint32_t handle = Open("sub/data.bin", 0);
   ASSERT_NE(handle, 0u);
@@ -59,7 +59,7 @@ TEST_F(MediaPlatformDev, ReadsAFileInChunksAsTheHostHasIt) {
 }
 
 TEST_F(MediaPlatformDev, ReadRequestMovesChunksOfAtMost128KiB) {
-  folder_.Write("big.bin", Pattern(310000));
+  folder_.Write("big.bin", DevicePattern(310000));
   const uint32_t handle = Open("big.bin", 0);
   ServeUntilIdle(handle);
   GuestBuffer destination(310000);
@@ -71,7 +71,7 @@ TEST_F(MediaPlatformDev, ReadRequestMovesChunksOfAtMost128KiB) {
   MediaPlatformReqRead(rex::GuestAddressOf(&request));
   EXPECT_EQ(request.status, 0);
   EXPECT_EQ(request.offset, 131072u + 131072u + 38912u) << "the last chunk is raised to whole sectors";
-  EXPECT_EQ(std::string(rex::GuestPtr<const char>(destination), 301056), Pattern(301056));
+  EXPECT_EQ(std::string(rex::GuestPtr<const char>(destination), 301056), DevicePattern(301056));
   EXPECT_EQ(rex::Load<uint32_t>(destination + 301056), 0xA5A5A5A5u) << "nothing is read past the last chunk";
 
   request.cancel = 1;
@@ -88,7 +88,7 @@ TEST_F(MediaPlatformDev, WritesSizesAndCommitsANewFile) {
   ASSERT_NE(handle, 0u);
   ServeUntilIdle(handle);
   ASSERT_EQ(MediaPlatformDevIsReady(handle), 1);
-  const std::string data = Pattern(10 * kMediaSectorSize);
+  const std::string data = DevicePattern(10 * kMediaSectorSize);
   GuestBuffer source(data.size());
   std::memcpy(rex::GuestPtr(source), data.data(), data.size());
   EXPECT_EQ(MediaPlatformDevWrite(handle, 10, source), 10);
@@ -125,7 +125,7 @@ TEST_F(MediaPlatformDev, FailuresAreReportedAndAnswered) {
 }
 
 TEST_F(MediaPlatformDev, OpensOfOneFileShareItsSystemFile) {
-  folder_.Write("shared.bin", Pattern(5000));
+  folder_.Write("shared.bin", DevicePattern(5000));
   const uint32_t first = Open("shared.bin", 0);
   ServeUntilIdle(first);
   const uint32_t second = Open("SHARED.BIN", 0);

@@ -47,7 +47,9 @@ class PlayerDecode : public qvr1::testing::PlayerTest {
     EXPECT_EQ(rex::GuestPtr<MediaOutputVoice>(voice)->applied_rate, static_cast<int32_t>(audio.rate));
     // The voice plays 48,000 Hz frames; another rate is reached through the ratio.
     EXPECT_EQ(Recorded().ratios.empty(), audio.rate == 48000);
-    if (!Recorded().ratios.empty()) EXPECT_FLOAT_EQ(Recorded().ratios.back(), audio.rate / 48000.0f);
+    if (!Recorded().ratios.empty()) {
+      EXPECT_FLOAT_EQ(Recorded().ratios.back(), audio.rate / 48000.0f);
+    }
     return Recorded().frames;
   }
 

@@ -28,7 +28,7 @@ namespace {
 using qvr1::testing::GuestBuffer;
 using qvr1::testing::TestDevice;
 
-constexpr int32_t kRingBytes = 64 * 2048;
+constexpr int32_t kTransferRingBytes = 64 * 2048;
 
 class Transfers : public qvr1::testing::PlayerTest {
  protected:
@@ -36,7 +36,7 @@ class Transfers : public qvr1::testing::PlayerTest {
     PlayerTest::SetUp();
     StartUp(false);
     qvr1::testing::AddTestDevice();
-    buffer_ = MediaSbufCreate(GuestCopy(std::string(kRingBytes + 64, '\0')), kRingBytes, 64);
+    buffer_ = MediaSbufCreate(GuestCopy(std::string(kTransferRingBytes + 64, '\0')), kTransferRingBytes, 64);
     stream_ = MediaStreamAlloc(buffer_, 0);
     transfer_ = MediaTransferCreate(buffer_);
     ASSERT_NE(transfer_, 0u);

@@ -27,14 +27,14 @@ namespace {
 namespace fs = std::filesystem;
 using qvr1::launcher::LauncherDialog;
 
-constexpr uint32_t kEntryPoint = 0x82080100;  // the test game's entry, registered by the application suite
+constexpr uint32_t kLauncherEntryPoint = 0x82080100;  // the test game's entry, registered by the application suite
 
 class LauncherInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::remove(qvr1::settings::UserSettingsPath());
     FLAGS_qvr1_vsync_storage_() = true;
-    qvr1::testing::BuildTestGameData(temp_.path() / "game", kEntryPoint);
+    qvr1::testing::BuildTestGameData(temp_.path() / "game", kLauncherEntryPoint);
     ASSERT_TRUE(context_.ok()) << context_.error();
     app_ = std::make_unique<Qvr1App>(context_);
     app_->SetPositionalArguments({(temp_.path() / "game").string()});

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -17,6 +18,8 @@
 #include "rex/filesystem/executable_folder.h"
 #include "rex/logging/log.h"
 #include "rex/runtime/afs_mod_cache.h"
+#include "rex/ui/imgui_dialog.h"
+#include "rex/ui/imgui_drawer.h"
 #include "rex/ui/message_box.h"
 #include "src/launcher/settings/user_flags.h"
 #include "src/launcher/settings/user_settings.h"
@@ -41,7 +44,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kEntryPoint = 0x82080100;
+constexpr uint32_t kAppEntryPoint = 0x82080100;
 
 class Qvr1AppTest : public ::testing::Test {
  protected:
@@ -128,7 +131,7 @@ TEST_F(Qvr1AppLogFolderTest, ARefusedExecutableIsExplainedInTheLogFileBesideTheE
 
 TEST_F(Qvr1AppLogFolderTest, OldLogsArePrunedWhereTheLogsAreWritten) {
   if (!qvr1::testing::InOwnFolder()) return qvr1::testing::RunCurrentTestInOwnFolder();
-  qvr1::testing::BuildTestGameData(root_, kEntryPoint);
+  qvr1::testing::BuildTestGameData(root_, kAppEntryPoint);
   fs::create_directories(logs_);
   const auto now = fs::file_time_type::clock::now();
   std::vector<fs::path> old_logs;
@@ -150,7 +153,7 @@ TEST_F(Qvr1AppLogFolderTest, OldLogsArePrunedWhereTheLogsAreWritten) {
 }
 
 TEST_F(Qvr1AppTest, StartLaunchRelaunchAndEndRunInOrder) {
-  qvr1::testing::BuildTestGameData(root_, kEntryPoint);
+  qvr1::testing::BuildTestGameData(root_, kAppEntryPoint);
   qvr1::testing::LogCapture log;
   // The second positional argument is dropped.
   EXPECT_EQ(RunApp({root_.string(), "ignored"}), 0);
@@ -197,7 +200,7 @@ TEST_F(Qvr1AppTest, AnExecutableThatCannotBeUsedIsRefusedBeforeItIsReadWithAMess
   };
   const auto stack_size = [](uint32_t size) {
     return [size](const fs::path& file) {
-      std::vector<uint8_t> bytes = qvr1::testing::MakeTestXex(kEntryPoint);
+      std::vector<uint8_t> bytes = qvr1::testing::MakeTestXex(kAppEntryPoint);
       qvr1::testing::PutBigEndian32(bytes, qvr1::testing::XexLayout::kDirectory + 28, size);
       std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     };
@@ -214,7 +217,7 @@ TEST_F(Qvr1AppTest, AnExecutableThatCannotBeUsedIsRefusedBeforeItIsReadWithAMess
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(root_);  // writing over the last case's FIFO would wait for a reader
-    qvr1::testing::BuildTestGameData(root_, kEntryPoint);
+    qvr1::testing::BuildTestGameData(root_, kAppEntryPoint);
     c.damage(root_ / "default.xex");
     messages_.clear();
     EXPECT_EQ(RunApp({root_.string()}), 1);
@@ -224,7 +227,7 @@ TEST_F(Qvr1AppTest, AnExecutableThatCannotBeUsedIsRefusedBeforeItIsReadWithAMess
 }
 
 TEST_F(Qvr1AppTest, TheChosenRegionIsMountedAtLaunch) {
-  qvr1::testing::BuildTestGameData(root_, kEntryPoint);
+  qvr1::testing::BuildTestGameData(root_, kAppEntryPoint);
   FLAGS_qvr1_user_region_storage_() = "eu";  // carried into qvr1_region at start
   qvr1::testing::LogCapture log;
   EXPECT_EQ(RunApp({root_.string()}), 0);
@@ -243,7 +246,7 @@ TEST_F(Qvr1AppTest, TheLauncherAndTheArchiveModsShareTheModsFolderOfTheGameData)
     SCOPED_TRACE(c.game_folder);
     const fs::path game = temp_.path() / c.game_folder;
     const fs::path mod_file = temp_.path() / c.mods_folder / "hero" / "us" / "data_us.afs" / "1" / "model.bin";
-    qvr1::testing::BuildTestGameData(game, kEntryPoint);
+    qvr1::testing::BuildTestGameData(game, kAppEntryPoint);
     fs::create_directories(mod_file.parent_path());
     std::ofstream(mod_file) << "from the mod";
     rex::ui::WindowedAppContext context;
@@ -263,7 +266,7 @@ TEST_F(Qvr1AppTest, TheLauncherAndTheArchiveModsShareTheModsFolderOfTheGameData)
 // saves the settings, applies them (the frame cap reaches the presenter), closes
 // the launcher and launches the game once.
 TEST_F(Qvr1AppTest, EnterOnTheLauncherSavesAndLaunchesOnce) {
-  qvr1::testing::BuildTestGameData(root_, kEntryPoint);
+  qvr1::testing::BuildTestGameData(root_, kAppEntryPoint);
   FLAGS_qvr1_skip_launcher_storage_() = false;
   rex::ui::WindowedAppContext context;
   ASSERT_TRUE(context.ok()) << context.error();
@@ -296,6 +299,26 @@ TEST_F(Qvr1AppTest, EnterOnTheLauncherSavesAndLaunchesOnce) {
   FLAGS_qvr1_frame_cap_storage_() = 0;
   FLAGS_frame_cap_storage_() = 0;
   FLAGS_vsync_storage_() = true;
+}
+
+// A direct start needs no Play: the launcher is off the screen once the game
+// runs, and the FPS overlay stays.
+TEST_F(Qvr1AppTest, ADirectStartTakesTheLauncherOffTheScreen) {
+  qvr1::testing::BuildTestGameData(root_, kAppEntryPoint);
+  rex::ui::WindowedAppContext context;
+  ASSERT_TRUE(context.ok()) << context.error();
+  auto app = std::make_unique<Qvr1App>(context);
+  app->SetPositionalArguments({root_.string()});
+  ASSERT_TRUE(app->OnInitialize());
+  const rex::ui::ImGuiDrawer* drawer = static_cast<rex::ReXApp&>(*app).imgui_drawer();
+  const auto drawn = [drawer] {
+    return std::count_if(drawer->dialogs().begin(), drawer->dialogs().end(),
+                         [](const rex::ui::ImGuiDialog* dialog) { return !dialog->close_pending(); });
+  };
+  EXPECT_EQ(drawn(), 2) << "the FPS overlay and the launcher before the launch";
+  app->StepFrame();  // runs the launch queued at start-up, then draws
+  EXPECT_EQ(drawn(), 1) << "the FPS overlay alone";
+  app->OnDestroy();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // odd count).
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 
 #include "game/model/model_log.h"
-#include "game/render/resources/pool.h"
+#include "game/services/loader/loader.h"
 #include "rex/memory/guest_access.h"
 
 FileRange::FileRange(uint32_t address) {
-  const PoolExtent extent = PoolBlockAround(address);
-  if (extent.size == 0) throw FileRefused("it lies in no memory pool block in use");
+  const LoadedExtent extent = LoaderDataAround(address);
+  if (extent.size == 0) throw FileRefused("it lies in no loaded file");
   start_ = extent.start;
   size_ = extent.size;
 }
@@ -28,7 +28,8 @@ void FileRange::RequireName(uint32_t at, uint32_t capacity, const char* what) co
 }
 
 void LogRefusedFile(const char* kind, uint32_t file, const char* user, const std::string& reason) {
-  const PoolExtent extent = PoolBlockAround(file);
-  const std::string tag = extent.size >= 4 ? rex::ReadGuestString(file + 1, 3) : std::string("?");
+  const LoadedExtent extent = LoaderDataAround(file);
+  const bool tagged = extent.size != 0 && file - extent.start + 4 <= extent.size;
+  const std::string tag = tagged ? rex::ReadGuestString(file + 1, 3) : std::string("?");
   qvr1::model::Log().error("{}: the {} at 0x{:08X} (tag \"{}\") is refused: {}", user, kind, file, tag, reason);
 }

@@ -1,7 +1,7 @@
 // Checks of loaded model and motion files before the model code uses them.
-// Every address a file's records hold must lie inside the file: the memory
-// pool block that holds it. A file that fails is refused whole, with a logged
-// error naming it, and nothing of it is used.
+// Every address a file's records hold must lie inside the file: the bytes the
+// loader loaded, as its handle records them. A file that fails is refused
+// whole, with a logged error naming it, and nothing of it is used.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,7 @@ class FileRefused : public std::runtime_error {
 // The extent of the file that holds an address.
 class FileRange {
  public:
-  // The memory pool block in use that holds `address`; refused when there is none.
+  // The loaded file that holds `address` (LoaderDataAround); refused when there is none.
   explicit FileRange(uint32_t address);
 
   // Refuses unless `length` bytes from `at` lie inside the file.

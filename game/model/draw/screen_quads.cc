@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int32_t kRectangleKind = 4;
-constexpr int32_t kNoTextureIndex = -1;
 constexpr uint32_t kNoTexture = 0;
 
 // The screen's two corners at depth z.

@@ -10,12 +10,12 @@ REX_GLOBAL(PrimObjectTable, gPrimKind4Table);
 
 namespace {
 using namespace qvr1::effect;
-PrimObjectKind4& EffectAt(uint32_t effect) { return *rex::GuestPtr<PrimObjectKind4>(effect); }
+PrimObjectKind4& Kind4At(uint32_t effect) { return *rex::GuestPtr<PrimObjectKind4>(effect); }
 }  // namespace
 
 uint32_t PrimKind4Construct(uint32_t effect) {
   PrimObjectConstructWithDraw<&PrimKind4Draw>(effect, gPrimKind4Table);
-  PrimObjectKind4& e = EffectAt(effect);
+  PrimObjectKind4& e = Kind4At(effect);
   for (auto& param : e.params) param = 0.0f;
   e.params[1] = kGlowScale;
   e.params[2] = kGlowScale;
@@ -24,7 +24,7 @@ uint32_t PrimKind4Construct(uint32_t effect) {
 }
 
 void PrimKind4Draw(uint32_t effect, uint32_t source, uint32_t destination) {
-  const PrimObjectKind4& e = EffectAt(effect);
+  const PrimObjectKind4& e = Kind4At(effect);
   const uint32_t device = PrimObjectDevice(effect);
   BindColourOnly(device, destination);
   BindTexture(device, source, 0);

@@ -13,19 +13,19 @@ REX_GLOBAL(PrimObjectTable, gPrimKind1Table);
 
 namespace {
 using namespace qvr1::effect;
-PrimObjectKind1& EffectAt(uint32_t effect) { return *rex::GuestPtr<PrimObjectKind1>(effect); }
+PrimObjectKind1& Kind1At(uint32_t effect) { return *rex::GuestPtr<PrimObjectKind1>(effect); }
 }  // namespace
 
 uint32_t PrimKind1Construct(uint32_t effect) {
   PrimObjectConstructWithDraw<&PrimKind1Draw>(effect, gPrimKind1Table);
-  PrimObjectKind1& e = EffectAt(effect);
+  PrimObjectKind1& e = Kind1At(effect);
   e.depth_param_a = kDepthParamADefault;
   e.depth_param_b = kDepthParamBDefault;
   return effect;
 }
 
 void PrimKind1Draw(uint32_t effect, uint32_t source, uint32_t destination) {
-  PrimObjectKind1& e = EffectAt(effect);
+  PrimObjectKind1& e = Kind1At(effect);
   const uint32_t device = PrimObjectDevice(effect);
   BindColourOnly(device, destination);
   BindTexture(device, source, 0);

@@ -18,11 +18,10 @@ namespace {
 using namespace qvr1::effect;
 namespace gf = qvr1::gf;
 
-PrimObjectKind2& EffectAt(uint32_t effect) { return *rex::GuestPtr<PrimObjectKind2>(effect); }
-uint32_t At(const void* field) { return rex::GuestAddressOf(field); }
+PrimObjectKind2& Kind2At(uint32_t effect) { return *rex::GuestPtr<PrimObjectKind2>(effect); }
 
-void Destroy(uint32_t effect) {
-  PrimObjectKind2& e = EffectAt(effect);
+void Kind2Destroy(uint32_t effect) {
+  PrimObjectKind2& e = Kind2At(effect);
   for (int level = 2; level >= 0; --level) StdSharedRelease(e.level_targets[level].control);
   StdSharedRelease(e.mid_target.control);
   PrimTargetEffectDestroy(effect);
@@ -43,7 +42,7 @@ void BlurPass(uint32_t device, uint32_t target, uint32_t image, uint32_t offsets
 
 uint32_t PrimKind2Construct(uint32_t effect) {
   PrimTargetEffectConstruct(effect);
-  PrimObjectKind2& e = EffectAt(effect);
+  PrimObjectKind2& e = Kind2At(effect);
   e.base.base.table =
       FillPrimObjectTable<&PrimKind2Delete, &PrimKind2Attach, &PrimKind2Release, &PrimKind2Draw>(gPrimKind2Table);
   for (int32_t tap = 0; tap < kGlowTaps; ++tap) {
@@ -63,35 +62,35 @@ uint32_t PrimKind2Construct(uint32_t effect) {
   return effect;
 }
 
-uint32_t PrimKind2Delete(uint32_t effect, uint32_t flags) { return DeletingDestructor(effect, flags, Destroy); }
+uint32_t PrimKind2Delete(uint32_t effect, uint32_t flags) { return DeletingDestructor(effect, flags, Kind2Destroy); }
 
 void PrimKind2Attach(uint32_t effect, uint32_t owner) {
   PrimObjectAttach(effect, owner);
   PrimTargetCreate(effect, kGlowScale);
-  PrimObjectKind2& e = EffectAt(effect);
+  PrimObjectKind2& e = Kind2At(effect);
   for (auto& offset : e.offsets_h) offset = offset * kGlowScale;
   const uint32_t device = PrimObjectDevice(effect);
   const float mid_width = static_cast<float>(ScreenWidth(device)) * kGlowScale;
   const float mid_height = static_cast<float>(ScreenHeight(device)) * kGlowScale;
   e.mid_width = mid_width;
   e.mid_height = mid_height;
-  CreateTarget(device, At(&e.mid_target), kTargetColour, gf::ToInt32Saturating(mid_width),
+  CreateTarget(device, rex::GuestAddressOf(&e.mid_target), kTargetColour, gf::ToInt32Saturating(mid_width),
                gf::ToInt32Saturating(mid_height), kTargetFlagsRender, 0);
   for (SharedRef& level : e.level_targets) {
-    CreateTarget(device, At(&level), kTargetColour, gf::ToInt32Saturating(mid_width * kGlowScale),
+    CreateTarget(device, rex::GuestAddressOf(&level), kTargetColour, gf::ToInt32Saturating(mid_width * kGlowScale),
                  gf::ToInt32Saturating(mid_height * kGlowScale), kTargetFlagsRender, 0);
   }
 }
 
 void PrimKind2Release(uint32_t effect) {
-  PrimObjectKind2& e = EffectAt(effect);
-  for (SharedRef& level : e.level_targets) EmptyRef(At(&level));
-  EmptyRef(At(&e.mid_target));
+  PrimObjectKind2& e = Kind2At(effect);
+  for (SharedRef& level : e.level_targets) EmptyRef(rex::GuestAddressOf(&level));
+  EmptyRef(rex::GuestAddressOf(&e.mid_target));
   PrimTargetRelease(effect);
 }
 
 void PrimKind2Draw(uint32_t effect, uint32_t source, uint32_t destination) {
-  PrimObjectKind2& e = EffectAt(effect);
+  PrimObjectKind2& e = Kind2At(effect);
   const uint32_t device = PrimObjectDevice(effect);
   const uint32_t pre = PrimTargetPrepass(effect, source);
   SwitchOffForPass(device);
@@ -102,23 +101,26 @@ void PrimKind2Draw(uint32_t effect, uint32_t source, uint32_t destination) {
   rex::GuestLocal<rex::be<float>[16]> scratch;
   for (uint32_t level = 0; level < kGlowLevels.size(); ++level) {
     const GlowLevel& plan = kGlowLevels[level];
-    PrimBlurWeights(scratch.address(), At(&e.weights), plan.width);
+    PrimBlurWeights(scratch.address(), rex::GuestAddressOf(&e.weights), plan.width);
     for (int32_t tap = 0; tap < kGlowTaps; ++tap) {
       e.offsets_h[2 * tap] = (*scratch)[tap] * texel_x;
       e.offsets_v[2 * tap + 1] = (*scratch)[tap] * texel_y;
     }
-    BlurPass(device, At(&e.mid_target), pre, At(&e.offsets_h), At(&e.weights), plan.shader);
-    BlurPass(device, At(&e.level_targets[level]), At(&e.mid_target), At(&e.offsets_v), 0, plan.shader);
+    BlurPass(device, rex::GuestAddressOf(&e.mid_target), pre, rex::GuestAddressOf(&e.offsets_h),
+             rex::GuestAddressOf(&e.weights), plan.shader);
+    BlurPass(device, rex::GuestAddressOf(&e.level_targets[level]), rex::GuestAddressOf(&e.mid_target),
+             rex::GuestAddressOf(&e.offsets_v), 0, plan.shader);
   }
   BindColourOnly(device, destination);
   BindTexture(device, source, 0);
-  for (uint32_t stage = 1; stage <= 3; ++stage) BindTexture(device, At(&e.level_targets[stage - 1]), stage);
+  for (uint32_t stage = 1; stage <= 3; ++stage)
+    BindTexture(device, rex::GuestAddressOf(&e.level_targets[stage - 1]), stage);
   for (uint32_t stage = 0; stage <= 3; ++stage) {
     rex::GuestVirtualCall(device, kRenderSlotSetTextureAddress, stage, 0u, 0u, 0u);
   }
   for (uint32_t stage = 0; stage <= 3; ++stage)
     rex::GuestVirtualCall(device, kRenderSlotSetTextureFilter, stage, 1u, 1u);
-  PrimSetConstants(device, 0, 4, At(&e.composite));
+  PrimSetConstants(device, 0, 4, rex::GuestAddressOf(&e.composite));
   PrimBindShader(device, kEffectShaderComposite);
   PrimDrawScreenQuad();
 }

@@ -25,7 +25,7 @@ constexpr uint8_t kOpaque = 0xFF;
 
 NoiseTexture& NoiseAt(uint32_t object) { return *rex::GuestPtr<NoiseTexture>(object); }
 
-void Destroy(uint32_t object) {
+void NoiseTextureDestroy(uint32_t object) {
   StdSharedRelease(NoiseAt(object).texture.control);
   TextureSourceInit(object);
 }
@@ -55,7 +55,9 @@ uint32_t NoiseTextureInit(uint32_t object) {
   return object;
 }
 
-uint32_t NoiseTextureDelete(uint32_t object, uint32_t flags) { return DeletingDestructor(object, flags, Destroy); }
+uint32_t NoiseTextureDelete(uint32_t object, uint32_t flags) {
+  return DeletingDestructor(object, flags, NoiseTextureDestroy);
+}
 
 uint32_t NoiseTextureDesc(uint32_t object) {
   const NoiseTexture& n = NoiseAt(object);

@@ -20,14 +20,13 @@ using namespace qvr1::effect;
 // The value the device's clear takes after the layer targets are bound.
 constexpr uint32_t kLayerClearColour = 0xFF808000;
 
-PrimObjectKind0& EffectAt(uint32_t effect) { return *rex::GuestPtr<PrimObjectKind0>(effect); }
-uint32_t At(const void* field) { return rex::GuestAddressOf(field); }
+PrimObjectKind0& Kind0At(uint32_t effect) { return *rex::GuestPtr<PrimObjectKind0>(effect); }
 
-void Destroy(uint32_t effect) {
-  PrimObjectKind0& e = EffectAt(effect);
+void Kind0Destroy(uint32_t effect) {
+  PrimObjectKind0& e = Kind0At(effect);
   StdSharedRelease(e.layer_depth.control);
   StdSharedRelease(e.layer_colour.control);
-  GuestVectorFree(At(&e.callbacks));
+  GuestVectorFree(rex::GuestAddressOf(&e.callbacks));
   PrimObjectDestroy(effect);
 }
 
@@ -35,10 +34,10 @@ void Destroy(uint32_t effect) {
 
 uint32_t PrimKind0Construct(uint32_t effect) {
   PrimObjectConstruct(effect);
-  PrimObjectKind0& e = EffectAt(effect);
+  PrimObjectKind0& e = Kind0At(effect);
   e.base.table =
       FillPrimObjectTable<&PrimKind0Delete, &PrimKind0Attach, &PrimKind0Release, &PrimKind0Draw>(gPrimKind0Table);
-  GuestVectorInit(At(&e.callbacks));
+  GuestVectorInit(rex::GuestAddressOf(&e.callbacks));
   e.layer_colour = SharedRef{};
   e.layer_depth = SharedRef{};
   e.layer_param_a = kLayerParamADefault;
@@ -46,36 +45,39 @@ uint32_t PrimKind0Construct(uint32_t effect) {
   return effect;
 }
 
-uint32_t PrimKind0Delete(uint32_t effect, uint32_t flags) { return DeletingDestructor(effect, flags, Destroy); }
+uint32_t PrimKind0Delete(uint32_t effect, uint32_t flags) { return DeletingDestructor(effect, flags, Kind0Destroy); }
 
 void PrimKind0Attach(uint32_t effect, uint32_t owner) {
   PrimObjectAttach(effect, owner);
-  PrimObjectKind0& e = EffectAt(effect);
+  PrimObjectKind0& e = Kind0At(effect);
   const uint32_t device = PrimObjectDevice(effect);
   const uint32_t width = ScreenWidth(device) >> 1;
   const uint32_t height = ScreenHeight(device) >> 1;
-  CreateTarget(device, At(&e.layer_colour), kTargetColour, width, height, kTargetFlagsRender, 0);
-  CreateTarget(device, At(&e.layer_depth), kTargetDepth, width, height, kTargetFlagsRender, kTargetDepthEdramBase);
+  CreateTarget(device, rex::GuestAddressOf(&e.layer_colour), kTargetColour, width, height, kTargetFlagsRender, 0);
+  CreateTarget(device, rex::GuestAddressOf(&e.layer_depth), kTargetDepth, width, height, kTargetFlagsRender,
+               kTargetDepthEdramBase);
 }
 
 void PrimKind0Release(uint32_t effect) {
-  PrimObjectKind0& e = EffectAt(effect);
+  PrimObjectKind0& e = Kind0At(effect);
   e.callbacks.end = static_cast<uint32_t>(e.callbacks.begin);
-  EmptyRef(At(&e.layer_colour));
-  EmptyRef(At(&e.layer_depth));
+  EmptyRef(rex::GuestAddressOf(&e.layer_colour));
+  EmptyRef(rex::GuestAddressOf(&e.layer_depth));
 }
 
 void PrimKind0Draw(uint32_t effect, uint32_t source, uint32_t destination) {
-  PrimObjectKind0& e = EffectAt(effect);
+  PrimObjectKind0& e = Kind0At(effect);
   const uint32_t device = PrimObjectDevice(effect);
-  rex::GuestVirtualCall(device, kRenderSlotCopyDepth, At(&e.base.owner->depth), At(&e.layer_depth));
-  rex::GuestVirtualCall(device, kRenderSlotSetTarget, At(&e.layer_colour), At(&e.layer_depth), kBindWithDepth);
+  rex::GuestVirtualCall(device, kRenderSlotCopyDepth, rex::GuestAddressOf(&e.base.owner->depth),
+                        rex::GuestAddressOf(&e.layer_depth));
+  rex::GuestVirtualCall(device, kRenderSlotSetTarget, rex::GuestAddressOf(&e.layer_colour),
+                        rex::GuestAddressOf(&e.layer_depth), kBindWithDepth);
   rex::GuestVirtualCall(device, kRenderSlotClearColor, kLayerClearColour);
   for (uint32_t at = e.callbacks.begin; at < e.callbacks.end; at += 4) rex::GuestCall(rex::Load<uint32_t>(at));
   BindColourOnly(device, destination);
   rex::GuestVirtualCall(device, kRenderSlotBatchFlag, 0u);
   BindTexture(device, source, 0);
-  BindTexture(device, At(&e.layer_colour), 1);
+  BindTexture(device, rex::GuestAddressOf(&e.layer_colour), 1);
   SwitchOff(device, {kRenderSlotSetZEnable, kRenderSlotSetZWriteEnable, kRenderSlotSetBlendEnable,
                      kRenderSlotSetAlphaTestEnable});
   rex::GuestVirtualCall(device, kRenderSlotSetTextureFilter, 1u, 1u, 1u);
@@ -89,7 +91,7 @@ void PrimKind0Draw(uint32_t effect, uint32_t source, uint32_t destination) {
 void IdListPush(uint32_t effect, uint32_t callback) {
   rex::GuestLocal<rex::be<uint32_t>> entry;
   *entry = callback;
-  GuestVectorAppend(At(&EffectAt(effect).callbacks), entry.address(), sizeof(uint32_t));
+  GuestVectorAppend(rex::GuestAddressOf(&Kind0At(effect).callbacks), entry.address(), sizeof(uint32_t));
 }
 
 REX_FUNC(PrimKind0Construct);

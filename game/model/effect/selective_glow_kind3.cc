@@ -25,12 +25,11 @@ constexpr uint32_t kGlowClearColour = 0xFF000000;
 constexpr uint32_t kTaps = 13;
 constexpr uint32_t kBlendGlowOver = 2;
 
-PrimObjectKind3& EffectAt(uint32_t effect) { return *rex::GuestPtr<PrimObjectKind3>(effect); }
-uint32_t At(const void* field) { return rex::GuestAddressOf(field); }
+PrimObjectKind3& Kind3At(uint32_t effect) { return *rex::GuestPtr<PrimObjectKind3>(effect); }
 uint32_t DeviceOf(const PrimObjectKind3& e) { return e.attached_group->device.address(); }
 
-void Destroy(uint32_t effect) {
-  PrimObjectKind3& e = EffectAt(effect);
+void Kind3Destroy(uint32_t effect) {
+  PrimObjectKind3& e = Kind3At(effect);
   for (int level = 2; level >= 0; --level) {
     StdSharedRelease(e.glow_levels[level][1].control);
     StdSharedRelease(e.glow_levels[level][0].control);
@@ -58,7 +57,7 @@ void SwitchOffForGlow(uint32_t device) {
 
 uint32_t PrimKind3Construct(uint32_t effect) {
   PrimTargetEffectConstruct(effect);
-  PrimObjectKind3& e = EffectAt(effect);
+  PrimObjectKind3& e = Kind3At(effect);
   e.base.base.table =
       FillPrimObjectTable<&PrimKind3Delete, &PrimKind3Attach, &PrimKind3Release, &PrimKind3Draw>(gPrimKind3Table);
   e.attached_group = 0;
@@ -72,21 +71,22 @@ uint32_t PrimKind3Construct(uint32_t effect) {
   return effect;
 }
 
-uint32_t PrimKind3Delete(uint32_t effect, uint32_t flags) { return DeletingDestructor(effect, flags, Destroy); }
+uint32_t PrimKind3Delete(uint32_t effect, uint32_t flags) { return DeletingDestructor(effect, flags, Kind3Destroy); }
 
 void PrimKind3Attach(uint32_t effect, uint32_t owner) {
-  PrimObjectKind3& e = EffectAt(effect);
+  PrimObjectKind3& e = Kind3At(effect);
   e.attached_group = owner;
   const uint32_t device = DeviceOf(e);
   uint32_t width = ScreenWidth(device) >> 2;
   uint32_t height = ScreenHeight(device) >> 2;
-  CreateListedTarget(device, At(&e.glow_colour), kTargetColour, width, height, kTargetFlagsRender, 0);
-  CreateListedTarget(device, At(&e.glow_depth), kTargetDepth, width, height, kTargetFlagsRender, kTargetDepthEdramBase);
+  CreateListedTarget(device, rex::GuestAddressOf(&e.glow_colour), kTargetColour, width, height, kTargetFlagsRender, 0);
+  CreateListedTarget(device, rex::GuestAddressOf(&e.glow_depth), kTargetDepth, width, height, kTargetFlagsRender,
+                     kTargetDepthEdramBase);
   PrimObjectAttach(effect, owner);
   PrimTargetCreate(effect, kKind3PreScale);
   for (auto& level : e.glow_levels) {
     for (SharedRef& pass : level) {
-      CreateListedTarget(device, At(&pass), kTargetColour, width, height, kTargetFlagsRender, 0);
+      CreateListedTarget(device, rex::GuestAddressOf(&pass), kTargetColour, width, height, kTargetFlagsRender, 0);
     }
     width >>= 1;
     height >>= 1;
@@ -94,19 +94,19 @@ void PrimKind3Attach(uint32_t effect, uint32_t owner) {
 }
 
 void PrimKind3Release(uint32_t effect) {
-  PrimObjectKind3& e = EffectAt(effect);
+  PrimObjectKind3& e = Kind3At(effect);
   e.draw_callback = 0;
   const uint32_t device = DeviceOf(e);
-  RetireTarget(device, At(&e.glow_colour));
-  RetireTarget(device, At(&e.glow_depth));
+  RetireTarget(device, rex::GuestAddressOf(&e.glow_colour));
+  RetireTarget(device, rex::GuestAddressOf(&e.glow_depth));
   for (auto& level : e.glow_levels) {
-    for (SharedRef& pass : level) RetireTarget(device, At(&pass));
+    for (SharedRef& pass : level) RetireTarget(device, rex::GuestAddressOf(&pass));
   }
   PrimTargetRelease(effect);
 }
 
 void PrimKind3Blur(uint32_t effect, uint32_t source, uint32_t destination, float angle) {
-  const PrimObjectKind3& e = EffectAt(effect);
+  const PrimObjectKind3& e = Kind3At(effect);
   const uint32_t device = DeviceOf(e);
   const auto& image = *rex::GuestPtr<TextureDescription>(TextureGetDesc(rex::GuestPtr<SharedRef>(source)->object));
   const float aspect =
@@ -128,10 +128,12 @@ void PrimKind3Blur(uint32_t effect, uint32_t source, uint32_t destination, float
 }
 
 void PrimKind3Draw(uint32_t effect, uint32_t source, uint32_t destination) {
-  PrimObjectKind3& e = EffectAt(effect);
+  PrimObjectKind3& e = Kind3At(effect);
   const uint32_t device = DeviceOf(e);
-  rex::GuestVirtualCall(device, kRenderSlotCopyDepth, At(&e.attached_group->depth), At(&e.glow_depth));
-  rex::GuestVirtualCall(device, kRenderSlotSetTarget, At(&e.glow_colour), At(&e.glow_depth), kBindWithDepth);
+  rex::GuestVirtualCall(device, kRenderSlotCopyDepth, rex::GuestAddressOf(&e.attached_group->depth),
+                        rex::GuestAddressOf(&e.glow_depth));
+  rex::GuestVirtualCall(device, kRenderSlotSetTarget, rex::GuestAddressOf(&e.glow_colour),
+                        rex::GuestAddressOf(&e.glow_depth), kBindWithDepth);
   rex::GuestVirtualCall(device, kRenderSlotClearColor, kGlowClearColour);
   const uint32_t callback = e.draw_callback;
   const uint32_t drawn = callback != 0 ? rex::GuestCall<uint32_t>(callback) : 0;
@@ -140,7 +142,7 @@ void PrimKind3Draw(uint32_t effect, uint32_t source, uint32_t destination) {
     CopySource(device, source, destination);
     return;
   }
-  uint32_t image = At(&e.glow_colour);
+  uint32_t image = rex::GuestAddressOf(&e.glow_colour);
   if (static_cast<float>(e.base.pre_params[0]) > 0.0f) image = PrimTargetPrepass(effect, image);
   rex::GuestVirtualCall(device, kRenderSlotSetTextureAddress, 0u, 1u, 1u, 0u);
   rex::GuestVirtualCall(device, kRenderSlotSetTextureFilter, 0u, 1u, 1u);
@@ -148,14 +150,15 @@ void PrimKind3Draw(uint32_t effect, uint32_t source, uint32_t destination) {
   rex::GuestLocal<SharedRef> in;
   SharedPtrAssign(in.address(), image);
   for (auto& level : e.glow_levels) {
-    PrimKind3Blur(effect, in.address(), At(&level[0]), e.blur_angle);
-    PrimKind3Blur(effect, At(&level[0]), At(&level[1]), e.blur_angle + kKind3CrossAngle);
-    SharedPtrAssign(in.address(), At(&level[1]));
+    PrimKind3Blur(effect, in.address(), rex::GuestAddressOf(&level[0]), e.blur_angle);
+    PrimKind3Blur(effect, rex::GuestAddressOf(&level[0]), rex::GuestAddressOf(&level[1]),
+                  e.blur_angle + kKind3CrossAngle);
+    SharedPtrAssign(in.address(), rex::GuestAddressOf(&level[1]));
   }
   CopySource(device, source, destination);
   rex::GuestVirtualCall(device, kRenderSlotSetBlendEnable, 1u);
   rex::GuestVirtualCall(device, kRenderSlotSetBlendFactors, 0u, kBlendGlowOver, kBlendGlowOver, kBlendGlowOver);
-  BindTexture(device, At(&e.glow_levels[2][1]), 0);
+  BindTexture(device, rex::GuestAddressOf(&e.glow_levels[2][1]), 0);
   rex::GuestVirtualCall(device, kRenderSlotSetTextureFilter, 0u, 1u, 1u);
   PrimBindShader(device, kEffectShaderCopy);
   PrimDrawScreenQuad();

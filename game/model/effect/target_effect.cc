@@ -12,8 +12,8 @@
 REX_GLOBAL(PrimObjectTable, gPrimTargetEffectTable);
 
 namespace {
-PrimTargetEffect& EffectAt(uint32_t effect) { return *rex::GuestPtr<PrimTargetEffect>(effect); }
-uint32_t At(const SharedRef& ref) { return rex::GuestAddressOf(&ref); }
+PrimTargetEffect& TargetEffectAt(uint32_t effect) { return *rex::GuestPtr<PrimTargetEffect>(effect); }
+uint32_t RefAddress(const SharedRef& ref) { return rex::GuestAddressOf(&ref); }
 }  // namespace
 
 namespace qvr1::effect {
@@ -25,7 +25,7 @@ void SwitchOffForPass(uint32_t device) {
 
 uint32_t PrimTargetEffectConstruct(uint32_t effect) {
   PrimObjectConstruct(effect);
-  PrimTargetEffect& e = EffectAt(effect);
+  PrimTargetEffect& e = TargetEffectAt(effect);
   e.base.table =
       FillPrimObjectTable<&PrimTargetEffectDelete, &PrimObjectAttach, &PrimObjectRelease, &PrimTargetEffectDraw>(
           gPrimTargetEffectTable);
@@ -37,7 +37,7 @@ uint32_t PrimTargetEffectConstruct(uint32_t effect) {
 }
 
 void PrimTargetEffectDestroy(uint32_t effect) {
-  PrimTargetEffect& e = EffectAt(effect);
+  PrimTargetEffect& e = TargetEffectAt(effect);
   StdSharedRelease(e.pre_target.control);
   StdSharedRelease(e.aux_target.control);
   PrimObjectDestroy(effect);
@@ -51,7 +51,7 @@ void PrimTargetEffectDraw(uint32_t effect, uint32_t, uint32_t destination) {
   const uint32_t device = PrimObjectDevice(effect);
   qvr1::effect::BindColourOnly(device, destination);
   qvr1::effect::SwitchOffForPass(device);
-  qvr1::effect::BindTexture(device, At(EffectAt(effect).pre_target), 0);
+  qvr1::effect::BindTexture(device, RefAddress(TargetEffectAt(effect).pre_target), 0);
   rex::GuestVirtualCall(device, kRenderSlotSetTextureFilter, 0u, 1u, 1u);
   PrimBindShader(device, kEffectShaderCopy);
   PrimDrawScreenQuad();
@@ -61,28 +61,28 @@ void PrimTargetCreate(uint32_t effect, float scale) {
   const uint32_t device = PrimObjectDevice(effect);
   const float width = static_cast<float>(qvr1::effect::ScreenWidth(device));
   const float height = static_cast<float>(qvr1::effect::ScreenHeight(device));
-  qvr1::effect::CreateListedTarget(device, At(EffectAt(effect).pre_target), kTargetColour,
+  qvr1::effect::CreateListedTarget(device, RefAddress(TargetEffectAt(effect).pre_target), kTargetColour,
                                    qvr1::gf::ToInt32Saturating(width * scale),
                                    qvr1::gf::ToInt32Saturating(height * scale), kTargetFlagsRender, 0);
 }
 
 uint32_t PrimTargetPrepass(uint32_t effect, uint32_t source) {
-  PrimTargetEffect& e = EffectAt(effect);
+  PrimTargetEffect& e = TargetEffectAt(effect);
   const uint32_t device = PrimObjectDevice(effect);
-  qvr1::effect::BindColourOnly(device, At(e.pre_target));
+  qvr1::effect::BindColourOnly(device, RefAddress(e.pre_target));
   qvr1::effect::SwitchOffForPass(device);
   qvr1::effect::BindTexture(device, source, 0);
   PrimSetConstants(device, 0, 1, rex::GuestAddressOf(&e.pre_params));
   PrimBindShader(device, kEffectShaderPrepass);
   PrimDrawScreenQuad();
-  return At(e.pre_target);
+  return RefAddress(e.pre_target);
 }
 
 void PrimTargetRelease(uint32_t effect) {
-  PrimTargetEffect& e = EffectAt(effect);
+  PrimTargetEffect& e = TargetEffectAt(effect);
   const uint32_t device = PrimObjectDevice(effect);
-  qvr1::effect::RetireTarget(device, At(e.aux_target));
-  qvr1::effect::RetireTarget(device, At(e.pre_target));
+  qvr1::effect::RetireTarget(device, RefAddress(e.aux_target));
+  qvr1::effect::RetireTarget(device, RefAddress(e.pre_target));
 }
 
 REX_FUNC(PrimTargetEffectConstruct);

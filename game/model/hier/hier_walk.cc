@@ -30,13 +30,11 @@ namespace {
 
 using namespace qvr1::model;
 
-uint32_t Address(const Vec4& v) { return rex::GuestAddressOf(&v); }
-
 // 1 when the mesh's bounding sphere lies wholly outside the view volume.
 bool Culled(const NodeMesh& mesh) {
   if (mesh.sphere == 0 || mesh.sphere->radius == 0.0f) return false;
   rex::GuestLocal<Vec4> centre;
-  MatrixTransformPoint(centre.address(), Address(mesh.sphere->centre));
+  MatrixTransformPoint(centre.address(), rex::GuestAddressOf(&mesh.sphere->centre));
   MatrixSwapSaved();
   MatrixTransformPoint(centre.address(), centre.address());
   MatrixSwapSaved();

@@ -13,11 +13,7 @@
 #include "rex/memory/guest_access.h"
 
 namespace qvr1::model {
-namespace {
-
-uint32_t Address(const Vec4& v) { return rex::GuestAddressOf(&v); }
-
-}  // namespace
+namespace {}  // namespace
 
 uint32_t TakeAt(uint32_t cursor, uint32_t step) {
   const uint32_t at = rex::Load<uint32_t>(cursor);
@@ -58,11 +54,11 @@ void SkipNodes(const char* walk, uint32_t first, int32_t nodes, uint32_t selecti
 
 void ApplyLocal(const HierNode& node, uint32_t pose) {
   if (pose != 0) {
-    MatrixTranslate(Address(node.translation));
+    MatrixTranslate(rex::GuestAddressOf(&node.translation));
     MatrixPreMultiply(pose + offsetof(PoseEntry, matrix));
     MatrixScale(pose + offsetof(PoseEntry, scale));
   } else {
-    MatrixRotateQuat(Address(node.rotation), Address(node.translation));
+    MatrixRotateQuat(rex::GuestAddressOf(&node.rotation), rex::GuestAddressOf(&node.translation));
   }
 }
 

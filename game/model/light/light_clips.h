@@ -1,8 +1,8 @@
 // Keyframed clips that animate one scene light: a directional clip drives its
 // direction and colour, a point clip its position and colour and, with a
 // falloff track, its linear falloff distances. The clips live in the loaded
-// data of event scripts; every call checks the clip it uses against the pool
-// block that holds it and refuses (logged) a clip that does not lie inside.
+// data of event scripts; every call checks the clip it uses against the loaded
+// file that holds it and refuses (logged) a clip that does not lie inside.
 #pragma once
 
 #include <cstdint>

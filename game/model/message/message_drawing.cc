@@ -13,7 +13,6 @@
 namespace qvr1::model {
 namespace {
 
-constexpr int32_t kNoTextureIndex = -1;
 constexpr uint32_t kNoColour = 0;
 constexpr uint32_t kFrameTexture = 1;
 constexpr uint32_t kFrameDrawFlags = 0x900;

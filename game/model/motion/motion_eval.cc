@@ -25,10 +25,8 @@ const VectorKey& VectorKeyAt(uint32_t track, int32_t k) {
   return *rex::GuestPtr<VectorKey>(TrackKeyAddress(track, k, sizeof(VectorKey)));
 }
 
-uint32_t Address(const Vec4& v) { return rex::GuestAddressOf(&v); }
-
 void RotationOf(Quat& out, const RotationKey& key) {
-  QuatFromEulerV(Address(out), key.angle[0], key.angle[1], key.angle[2]);
+  QuatFromEulerV(rex::GuestAddressOf(&out), key.angle[0], key.angle[1], key.angle[2]);
 }
 void VectorOf(Vec4& out, const VectorKey& key) { out = {key.value[0], key.value[1], key.value[2], 1.0f}; }
 
@@ -94,7 +92,7 @@ void KeysRotation(const NodeChannels& c, float t) {
     const RotationKey& next = RotationKeyAt(track, k + 1);
     rex::GuestLocal<Quat> following;
     RotationOf(*following, next);
-    const uint32_t rotation = Address(c.state.rotation);
+    const uint32_t rotation = rex::GuestAddressOf(&c.state.rotation);
     QuatNlerp(rotation, rotation, following.address(), Weight(t, key.time, next.time));
   }
 }
@@ -114,7 +112,7 @@ void KeysVector(Vec4& value, rex::be<int32_t>& cursor, uint32_t track, float t) 
   rex::GuestLocal<Vec4> to;
   VectorOf(*from, key);
   VectorOf(*to, next);
-  VecLerp(Address(value), from.address(), to.address(), Weight(t, key.time, next.time));
+  VecLerp(rex::GuestAddressOf(&value), from.address(), to.address(), Weight(t, key.time, next.time));
 }
 
 void EndRotation(const NodeChannels& c, float frac, bool wraps) {
@@ -127,7 +125,7 @@ void EndRotation(const NodeChannels& c, float frac, bool wraps) {
   if (frac > 0.0f && wraps) {
     rex::GuestLocal<Quat> first;
     RotationOf(*first, RotationKeyAt(track, 0));
-    const uint32_t rotation = Address(c.state.rotation);
+    const uint32_t rotation = rex::GuestAddressOf(&c.state.rotation);
     QuatNlerp(rotation, rotation, first.address(), frac);
   }
 }
@@ -148,7 +146,7 @@ void EndTranslation(const NodeChannels& c, float frac, bool wraps, uint32_t heig
     target->z = value.z;
   }
   if ((height_mode & kHeightKeepY) != 0) target->y = value.y;
-  VecLerp(Address(value), Address(value), target.address(), frac);
+  VecLerp(rex::GuestAddressOf(&value), rex::GuestAddressOf(&value), target.address(), frac);
 }
 
 void EndScale(const NodeChannels& c) {

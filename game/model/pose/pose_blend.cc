@@ -10,18 +10,19 @@
 
 namespace {
 
-uint32_t Address(const Vec4& v) { return rex::GuestAddressOf(&v); }
-
 void BuildMatrix(PoseEntry& entry) {
-  MatrixFromQuat(rex::GuestAddressOf(&entry.matrix), Address(entry.rotation), Address(entry.translation));
+  MatrixFromQuat(rex::GuestAddressOf(&entry.matrix), rex::GuestAddressOf(&entry.rotation),
+                 rex::GuestAddressOf(&entry.translation));
 }
 
 // The A/B mix of one node in `mix`.
 void MixPlayers(NodeMotionState& mix, const NodeMotionState& a, const NodeMotionState& b, float weight) {
-  QuatNlerp(Address(mix.rotation), Address(a.rotation), Address(b.rotation), weight);
-  VecLerp(Address(mix.translation), Address(a.translation), Address(b.translation), weight);
+  QuatNlerp(rex::GuestAddressOf(&mix.rotation), rex::GuestAddressOf(&a.rotation), rex::GuestAddressOf(&b.rotation),
+            weight);
+  VecLerp(rex::GuestAddressOf(&mix.translation), rex::GuestAddressOf(&a.translation),
+          rex::GuestAddressOf(&b.translation), weight);
   mix.translation.w = 1.0f;
-  VecLerp(Address(mix.scale), Address(a.scale), Address(b.scale), weight);
+  VecLerp(rex::GuestAddressOf(&mix.scale), rex::GuestAddressOf(&a.scale), rex::GuestAddressOf(&b.scale), weight);
   mix.scale.w = 1.0f;
 }
 
@@ -32,9 +33,12 @@ void BlendInto(PoseEntry& entry, const NodeMotionState& source, float weight) {
     entry.scale = source.scale;
     return;
   }
-  QuatNlerp(Address(entry.rotation), Address(entry.rotation), Address(source.rotation), weight);
-  VecLerp(Address(entry.translation), Address(entry.translation), Address(source.translation), weight);
-  VecLerp(Address(entry.scale), Address(entry.scale), Address(source.scale), weight);
+  QuatNlerp(rex::GuestAddressOf(&entry.rotation), rex::GuestAddressOf(&entry.rotation),
+            rex::GuestAddressOf(&source.rotation), weight);
+  VecLerp(rex::GuestAddressOf(&entry.translation), rex::GuestAddressOf(&entry.translation),
+          rex::GuestAddressOf(&source.translation), weight);
+  VecLerp(rex::GuestAddressOf(&entry.scale), rex::GuestAddressOf(&entry.scale), rex::GuestAddressOf(&source.scale),
+          weight);
 }
 
 }  // namespace
@@ -60,7 +64,7 @@ void MotionBlendPose(uint32_t instance_address, float a, float b) {
       source = mix.get();
     }
     BlendInto(pose[i], *source, b);
-    QuatNormalize(Address(pose[i].rotation), Address(pose[i].rotation));
+    QuatNormalize(rex::GuestAddressOf(&pose[i].rotation), rex::GuestAddressOf(&pose[i].rotation));
     BuildMatrix(pose[i]);
   }
 }

@@ -16,7 +16,6 @@ namespace sys = sdk::sys;
 
 namespace {
 
-constexpr uint32_t kForever = 0xFFFFFFFF;
 constexpr uint32_t kQuitIndex = 1;
 
 DecompressWorker* Worker(uint32_t worker) { return rex::GuestPtr<DecompressWorker>(worker); }
@@ -120,7 +119,7 @@ REX_FUNC(DecompressWorkerWait);
 void DecompressWorkerLoop(uint32_t worker) {
   DecompressWorker* w = Worker(worker);
   const uint32_t lock = worker + offsetof(DecompressWorker, lock);
-  while (sys::SysWaitForMultipleObjects(2, worker + offsetof(DecompressWorker, start_event), 0, kForever) !=
+  while (sys::SysWaitForMultipleObjects(2, worker + offsetof(DecompressWorker, start_event), 0, sys::kWaitForever) !=
          kQuitIndex) {
     RtlEnterCriticalSection(lock);
     if (!ExpandBlocks(worker)) w->failed_jobs = w->failed_jobs + 1;
@@ -145,7 +144,7 @@ void DecompressWorkerDestroy(uint32_t worker) {
   DecompressWorker* w = Worker(worker);
   if (w->thread == kNoHandle) return;
   sys::SysSetEvent(w->quit_event);
-  sys::SysWaitForSingleObject(w->thread, kForever);
+  sys::SysWaitForSingleObject(w->thread, sys::kWaitForever);
   sys::SysCloseHandle(w->start_event);
   sys::SysCloseHandle(w->quit_event);
   sys::SysCloseHandle(w->done_event);

@@ -36,11 +36,8 @@ constexpr uint32_t kFloat2 = 0x002C23A5;
 constexpr uint8_t kUsagePosition = 0;
 constexpr uint8_t kUsageTexCoord = 5;
 
-Renderer* Render(uint32_t renderer) { return rex::GuestPtr<Renderer>(renderer); }
-uint32_t Field(uint32_t renderer, size_t offset) { return renderer + static_cast<uint32_t>(offset); }
-
 void RegisterBuiltinShaders(uint32_t renderer) {
-  const uint32_t table = Field(renderer, offsetof(Renderer, res_table));
+  const uint32_t table = RendererField(renderer, offsetof(Renderer, res_table));
   const uint32_t blob = gBuiltinShaderBlob.address();
   RenderResTableSetOwner(table, renderer);
   RenderResTableSetVertexCode(table, 0, blob + kBuiltinVertexCode0);
@@ -69,7 +66,8 @@ void CreateScreenQuadDeclaration(uint32_t renderer) {
   (*elements)[2] = Element(gpu::kDeclarationEndStream, 0, 0xFFFFFFFF, 0);
   rex::GuestLocal<rex::be<uint32_t>> stride;
   *stride = kScreenQuadStride;
-  RenderResTableCreateDecl(Field(renderer, offsetof(Renderer, res_table)), 0, elements.address(), stride.address(), 1);
+  RenderResTableCreateDecl(RendererField(renderer, offsetof(Renderer, res_table)), 0, elements.address(),
+                           stride.address(), 1);
 }
 
 // Makes `ref` the only reference to a new render target of the back buffer's size.
@@ -91,7 +89,7 @@ void CreateTarget(uint32_t ref, uint32_t width, uint32_t height, uint32_t format
 }
 
 void CreateGpuHeapAndArenas(uint32_t renderer) {
-  Renderer* r = Render(renderer);
+  Renderer* r = RendererAt(renderer);
   const uint32_t block = sdk::crt::malloc(kGpuHeapBytes);
   if (block == 0) rex::Fatal("no memory for the 8 MB GPU heap");
   r->gpu_heap_block = block;
@@ -107,16 +105,16 @@ void CreateGpuHeapAndArenas(uint32_t renderer) {
 }
 
 void CreateTargets(uint32_t renderer) {
-  Renderer* r = Render(renderer);
+  Renderer* r = RendererAt(renderer);
   const uint32_t width = r->present_params.back_buffer_width;
   const uint32_t height = r->present_params.back_buffer_height;
   TargetTiling tiling;
   RenderTargetTiling(r->aa_mode, width, height, &tiling);
   for (uint32_t k = 0; k < 2; ++k) {
-    CreateTarget(Field(renderer, offsetof(Renderer, frame_color_target) + k * sizeof(SharedRef)), width, height,
+    CreateTarget(RendererField(renderer, offsetof(Renderer, frame_color_target) + k * sizeof(SharedRef)), width, height,
                  kColorTargetFormat, tiling, 0);
   }
-  CreateTarget(Field(renderer, offsetof(Renderer, depth_target)), width, height, kDepthTargetFormat, tiling,
+  CreateTarget(RendererField(renderer, offsetof(Renderer, depth_target)), width, height, kDepthTargetFormat, tiling,
                RenderDepthEdramBase(width, height, tiling));
 }
 
@@ -125,7 +123,7 @@ void CreateTargets(uint32_t renderer) {
 uint32_t RenderDeviceInit(uint32_t renderer, uint32_t aa_mode) {
   if (aa_mode > 3) rex::Fatal("the graphics device knows anti-aliasing modes 0 to 3, not {}", aa_mode);
   RenderDeviceFillReadOnlyData();
-  Renderer* r = Render(renderer);
+  Renderer* r = RendererAt(renderer);
   r->aa_mode = aa_mode;
   rex::GuestLocal<sdk::sys::VideoModeRecord> mode;
   sdk::sys::SysMemSet(mode.address(), 0, sizeof(sdk::sys::VideoModeRecord));
@@ -133,8 +131,8 @@ uint32_t RenderDeviceInit(uint32_t renderer, uint32_t aa_mode) {
   RenderApplyVideoMode(renderer, mode.address());
   r->device_ready = 1;
   const int32_t created = gpu::GpuDeviceInitHelper(0, kDeviceTypeHardware, 0, kBehaviourFlags,
-                                                   Field(renderer, offsetof(Renderer, present_params)),
-                                                   Field(renderer, offsetof(Renderer, device)));
+                                                   RendererField(renderer, offsetof(Renderer, present_params)),
+                                                   RendererField(renderer, offsetof(Renderer, device)));
   if (created < 0) {
     rex::Fatal("the graphics device could not be created (result 0x{:08X}); the game cannot run without it",
                static_cast<uint32_t>(created));
@@ -149,8 +147,8 @@ uint32_t RenderDeviceInit(uint32_t renderer, uint32_t aa_mode) {
   r->back_buffer = gpu::GpuDeviceSetupHelper(device);
   *gVblankEvent = sdk::sys::SysCreateEvent(0, 0, 0, 0);
   gpu::GpuSetDeviceWordB(device, rex::GuestAddressOfFunction<&RenderVblankCallback>());
-  TextureWorkerPoolStart(Field(renderer, offsetof(Renderer, texture_pool)), renderer);
-  DecompressWorkerCreate(Field(renderer, offsetof(Renderer, decompress_worker)));
+  TextureWorkerPoolStart(RendererField(renderer, offsetof(Renderer, texture_pool)), renderer);
+  DecompressWorkerCreate(RendererField(renderer, offsetof(Renderer, decompress_worker)));
   rex::GuestVirtualCall(renderer, kRenderSlotSetGamma, 1.0f);
   return 1;
 }

@@ -16,9 +16,7 @@
 
 namespace gpu = sdk::gpu;
 
-namespace {
-uint32_t Field(uint32_t renderer, size_t offset) { return renderer + static_cast<uint32_t>(offset); }
-}  // namespace
+namespace {}  // namespace
 
 void RenderDeviceShutdown(uint32_t renderer) {
   Renderer* r = rex::GuestPtr<Renderer>(renderer);
@@ -29,14 +27,14 @@ void RenderDeviceShutdown(uint32_t renderer) {
   gpu::GpuSetPixelShader(device, 0);
   gpu::GpuSetDeviceWord(device, 0);
   gpu::GpuBlockUntilIdle(device);
-  RenderResTableClear(Field(renderer, offsetof(Renderer, res_table)));
+  RenderResTableClear(RendererField(renderer, offsetof(Renderer, res_table)));
   RenderEmptyRef(r->frame_color_target[0]);
   RenderEmptyRef(r->frame_color_target[1]);
   RenderEmptyRef(r->depth_target);
   RenderEmptyRef(r->current_color_target);
   RenderEmptyRef(r->current_depth_target);
-  TextureWorkerPoolStop(Field(renderer, offsetof(Renderer, texture_pool)));
-  DecompressWorkerDestroy(Field(renderer, offsetof(Renderer, decompress_worker)));
+  TextureWorkerPoolStop(RendererField(renderer, offsetof(Renderer, texture_pool)));
+  DecompressWorkerDestroy(RendererField(renderer, offsetof(Renderer, decompress_worker)));
   if (r->back_buffer != 0) {
     gpu::GpuRelease(r->back_buffer);
     r->back_buffer = 0;

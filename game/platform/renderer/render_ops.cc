@@ -32,11 +32,8 @@ namespace tables = render_tables;
 
 namespace {
 
-Renderer* Render(uint32_t renderer) { return rex::GuestPtr<Renderer>(renderer); }
-uint32_t Device(uint32_t renderer) { return Render(renderer)->device; }
+uint32_t Device(uint32_t renderer) { return RendererAt(renderer)->device; }
 gpu::GpuDevice* DeviceState(uint32_t renderer) { return rex::GuestPtr<gpu::GpuDevice>(Device(renderer)); }
-
-uint32_t Field(uint32_t renderer, size_t offset) { return renderer + static_cast<uint32_t>(offset); }
 
 void CopyMatrix(uint32_t destination, uint32_t source) {
   std::memcpy(rex::GuestPtr(destination), rex::GuestPtr(source), sizeof(Matrix44));
@@ -95,13 +92,13 @@ uint32_t RenderEdramTiles(uint32_t width, uint32_t height, uint32_t format, uint
 
 void RenderWaitVblank(uint32_t) { sdk::sys::SysWaitForSingleObject(*gVblankEvent, 0xFFFFFFFF); }
 float RenderGetAspectX(uint32_t renderer) {
-  return static_cast<float>(static_cast<uint32_t>(Render(renderer)->aspect_x));
+  return static_cast<float>(static_cast<uint32_t>(RendererAt(renderer)->aspect_x));
 }
 float RenderGetAspectY(uint32_t renderer) {
-  return static_cast<float>(static_cast<uint32_t>(Render(renderer)->aspect_y));
+  return static_cast<float>(static_cast<uint32_t>(RendererAt(renderer)->aspect_y));
 }
-uint32_t RenderGetDisplayWidth(uint32_t renderer) { return Render(renderer)->display_width; }
-uint32_t RenderGetDisplayHeight(uint32_t renderer) { return Render(renderer)->display_height; }
+uint32_t RenderGetDisplayWidth(uint32_t renderer) { return RendererAt(renderer)->display_width; }
+uint32_t RenderGetDisplayHeight(uint32_t renderer) { return RendererAt(renderer)->display_height; }
 uint32_t RenderGpuAlloc(uint32_t, uint32_t alignment, uint32_t size) { return MemGpuHeapAlloc(size, alignment); }
 void RenderGpuFree(uint32_t, uint32_t block) { MemHeapFree(block); }
 
@@ -110,17 +107,17 @@ void RenderBuildProjection(uint32_t, uint32_t out, float left, float right, floa
   gpu::GpuPerspectiveOffCenterRH(out, left, right, bottom, top, near_plane, far_plane);
 }
 void RenderSetProjection(uint32_t renderer, uint32_t matrix) {
-  CopyMatrix(Field(renderer, offsetof(Renderer, projection)), matrix);
+  CopyMatrix(RendererField(renderer, offsetof(Renderer, projection)), matrix);
 }
-uint32_t RenderGetProjection(uint32_t renderer) { return Field(renderer, offsetof(Renderer, projection)); }
+uint32_t RenderGetProjection(uint32_t renderer) { return RendererField(renderer, offsetof(Renderer, projection)); }
 void RenderSetView(uint32_t renderer, uint32_t matrix) {
-  CopyMatrix(Field(renderer, offsetof(Renderer, view)), matrix);
+  CopyMatrix(RendererField(renderer, offsetof(Renderer, view)), matrix);
 }
-uint32_t RenderGetView(uint32_t renderer) { return Field(renderer, offsetof(Renderer, view)); }
+uint32_t RenderGetView(uint32_t renderer) { return RendererField(renderer, offsetof(Renderer, view)); }
 void RenderSetWorld(uint32_t renderer, uint32_t matrix) {
-  CopyMatrix(Field(renderer, offsetof(Renderer, world)), matrix);
+  CopyMatrix(RendererField(renderer, offsetof(Renderer, world)), matrix);
 }
-uint32_t RenderGetWorld(uint32_t renderer) { return Field(renderer, offsetof(Renderer, world)); }
+uint32_t RenderGetWorld(uint32_t renderer) { return RendererField(renderer, offsetof(Renderer, world)); }
 
 void RenderClear(uint32_t renderer, uint32_t flags, uint32_t colour, float depth, uint32_t stencil) {
   gpu::GpuClear(Device(renderer), 0, 0, flags, colour, depth, stencil & 0xFF);
@@ -132,7 +129,7 @@ void RenderClearDepthStencil(uint32_t renderer, float depth) { gpu::GpuClear(Dev
 void RenderClearStencil(uint32_t renderer) { gpu::GpuClear(Device(renderer), 0, 0, 32, 0, 0.0f, 0); }
 
 uint32_t RenderTexturePoll(uint32_t renderer, uint32_t texture, uint32_t timeout) {
-  return TextureWorkerPoolPoll(Field(renderer, offsetof(Renderer, texture_pool)), texture, timeout);
+  return TextureWorkerPoolPoll(RendererField(renderer, offsetof(Renderer, texture_pool)), texture, timeout);
 }
 
 void RenderSetColorWriteMask(uint32_t renderer, uint32_t mask) {
@@ -159,17 +156,17 @@ void RenderCreateMatrixRing(uint32_t result, uint32_t renderer, uint32_t) {
 }
 
 uint32_t RenderGetCurrentDepthTarget(uint32_t renderer) {
-  return Field(renderer, offsetof(Renderer, current_depth_target));
+  return RendererField(renderer, offsetof(Renderer, current_depth_target));
 }
 uint32_t RenderGetCurrentColorTarget(uint32_t renderer) {
-  return Field(renderer, offsetof(Renderer, current_color_target));
+  return RendererField(renderer, offsetof(Renderer, current_color_target));
 }
-uint32_t RenderGetDepthTarget(uint32_t renderer) { return Field(renderer, offsetof(Renderer, depth_target)); }
+uint32_t RenderGetDepthTarget(uint32_t renderer) { return RendererField(renderer, offsetof(Renderer, depth_target)); }
 uint32_t RenderOtherFrameSlot(uint32_t renderer) {
-  const uint32_t other = (Render(renderer)->frame_index % 2 == 0) ? 1 : 0;
-  return Field(renderer, offsetof(Renderer, frame_color_target)) + other * sizeof(SharedRef);
+  const uint32_t other = (RendererAt(renderer)->frame_index % 2 == 0) ? 1 : 0;
+  return RendererField(renderer, offsetof(Renderer, frame_color_target)) + other * sizeof(SharedRef);
 }
-uint32_t RenderGetFogParams(uint32_t renderer) { return Field(renderer, offsetof(Renderer, fog_params)); }
+uint32_t RenderGetFogParams(uint32_t renderer) { return RendererField(renderer, offsetof(Renderer, fog_params)); }
 
 void RenderSetStreamSource(uint32_t renderer, uint32_t holder, uint32_t stride, uint32_t stream) {
   const uint32_t buffer = holder == 0 ? 0 : uint32_t{rex::GuestPtr<RenderBuffer>(holder)->buffer};
@@ -187,35 +184,38 @@ void RenderDrawIndexed(uint32_t renderer, uint32_t type, uint32_t holder, uint32
   gpu::GpuDrawIndexedVertices(Device(renderer), type, a, b, tables::VertexCount(type, count));
 }
 
-float RenderGetGamma(uint32_t renderer) { return GammaGetExponent(Field(renderer, offsetof(Renderer, gamma_ramp))); }
+float RenderGetGamma(uint32_t renderer) {
+  return GammaGetExponent(RendererField(renderer, offsetof(Renderer, gamma_ramp)));
+}
 void RenderSetGamma(uint32_t renderer, float value) {
-  const uint32_t ramp = Field(renderer, offsetof(Renderer, gamma_ramp));
+  const uint32_t ramp = RendererField(renderer, offsetof(Renderer, gamma_ramp));
   GammaSetExponent(ramp, value * kGammaBrightnessScale);
   GammaRampFill(ramp, 3);
   GammaRampApply(ramp, Device(renderer));
 }
 
 void RenderSetCullEnable(uint32_t renderer, uint32_t flag) {
-  Render(renderer)->cull_enable = static_cast<uint8_t>(flag);
-  gpu::GpuSetCullMode(Device(renderer), (flag & 0xFF) != 0 ? static_cast<uint32_t>(Render(renderer)->cull_mode) : 0);
+  RendererAt(renderer)->cull_enable = static_cast<uint8_t>(flag);
+  gpu::GpuSetCullMode(Device(renderer),
+                      (flag & 0xFF) != 0 ? static_cast<uint32_t>(RendererAt(renderer)->cull_mode) : 0);
 }
 void RenderSetCullMode(uint32_t renderer, uint32_t mode) {
   const uint32_t value = tables::kCull[mode];
-  gpu::GpuSetCullMode(Device(renderer), Render(renderer)->cull_enable != 0 ? value : 0);
-  Render(renderer)->cull_mode = value;
+  gpu::GpuSetCullMode(Device(renderer), RendererAt(renderer)->cull_enable != 0 ? value : 0);
+  RendererAt(renderer)->cull_mode = value;
 }
 void RenderSetZEnable(uint32_t renderer, uint32_t flag) {
-  Render(renderer)->z_enable = static_cast<uint8_t>(flag);
+  RendererAt(renderer)->z_enable = static_cast<uint8_t>(flag);
   gpu::GpuSetZEnable(Device(renderer), flag & 0xFF);
 }
 void RenderSetZFunc(uint32_t renderer, uint32_t index) {
   const uint32_t value = tables::kComparison[index];
   gpu::GpuSetZFunc(Device(renderer), value);
-  Render(renderer)->z_func = value;
+  RendererAt(renderer)->z_func = value;
 }
 void RenderSetZWriteEnable(uint32_t renderer, uint32_t flag) {
   gpu::GpuSetZWriteEnable(Device(renderer), flag & 0xFF);
-  Render(renderer)->z_write_enable = static_cast<uint8_t>(flag);
+  RendererAt(renderer)->z_write_enable = static_cast<uint8_t>(flag);
 }
 
 void RenderSetTextureAddress(uint32_t renderer, uint32_t stage, uint32_t u, uint32_t v, uint32_t) {
@@ -252,7 +252,7 @@ void RenderWriteSamplerFilter(uint32_t renderer, uint32_t stage, uint32_t a, uin
 void RenderSetBlendEnable(uint32_t renderer, uint32_t flag) {
   gpu::GpuSetAlphaBlendEnable(Device(renderer), flag & 0xFF);
   gpu::GpuSetSeparateAlphaBlendEnable(Device(renderer), flag & 0xFF);
-  Render(renderer)->alpha_blend_enable = static_cast<uint8_t>(flag);
+  RendererAt(renderer)->alpha_blend_enable = static_cast<uint8_t>(flag);
 }
 void RenderSetBlendOp(uint32_t renderer, uint32_t index, uint32_t) {
   gpu::GpuSetBlendOp(Device(renderer), tables::kBlendOp[index]);
@@ -267,15 +267,15 @@ void RenderSetBlendFactors(uint32_t renderer, uint32_t source, uint32_t destinat
 }
 void RenderSetAlphaTestEnable(uint32_t renderer, uint32_t flag) {
   gpu::GpuSetAlphaTestEnable(Device(renderer), flag & 0xFF);
-  Render(renderer)->alpha_test_enable = static_cast<uint8_t>(flag);
+  RendererAt(renderer)->alpha_test_enable = static_cast<uint8_t>(flag);
 }
 void RenderSetAlphaFunc(uint32_t renderer, uint32_t reference, uint32_t index) {
   gpu::GpuSetAlphaRef(Device(renderer), reference);
   gpu::GpuSetAlphaFunc(Device(renderer), tables::kComparison[index]);
 }
 
-void RenderSetDrawValue(uint32_t renderer, int32_t value) { Render(renderer)->draw_value = value; }
-uint32_t RenderGetShaderVector(uint32_t renderer) { return Field(renderer, offsetof(Renderer, shader_vector)); }
+void RenderSetDrawValue(uint32_t renderer, int32_t value) { RendererAt(renderer)->draw_value = value; }
+uint32_t RenderGetShaderVector(uint32_t renderer) { return RendererField(renderer, offsetof(Renderer, shader_vector)); }
 void RenderSetViewport(uint32_t renderer, uint32_t rectangle) { gpu::GpuSetViewport(Device(renderer), rectangle); }
 
 void RenderBindShaderPair(uint32_t, uint32_t first, uint32_t second) {
@@ -291,14 +291,15 @@ void RenderSetPixelConstants(uint32_t renderer, uint32_t start, uint32_t count, 
 }
 
 void RenderResSetSlot(uint32_t renderer, uint32_t slot, uint32_t code) {
-  RenderResTableSetVertexCode(Field(renderer, offsetof(Renderer, res_table)), slot, code);
+  RenderResTableSetVertexCode(RendererField(renderer, offsetof(Renderer, res_table)), slot, code);
 }
 void RenderResCreate(uint32_t renderer, uint32_t slot, uint32_t code) {
-  RenderResTableCreatePixelShader(Field(renderer, offsetof(Renderer, res_table)), slot, code);
+  RenderResTableCreatePixelShader(RendererField(renderer, offsetof(Renderer, res_table)), slot, code);
 }
 void RenderResCreateDeclB(uint32_t renderer, uint32_t slot, uint32_t elements, uint32_t strides,
                           uint32_t stream_count) {
-  RenderResTableCreateDecl(Field(renderer, offsetof(Renderer, res_table)), slot, elements, strides, stream_count);
+  RenderResTableCreateDecl(RendererField(renderer, offsetof(Renderer, res_table)), slot, elements, strides,
+                           stream_count);
 }
 void RenderResCreateDecl(uint32_t renderer, uint32_t slot, uint32_t elements, uint32_t stride) {
   rex::GuestLocal<rex::be<uint32_t>> strides;
@@ -307,7 +308,7 @@ void RenderResCreateDecl(uint32_t renderer, uint32_t slot, uint32_t elements, ui
 }
 
 void RenderLoadTexture(uint32_t result, uint32_t renderer, uint32_t image, uint32_t, uint32_t size) {
-  TextureWorkerPoolSubmit(result, Field(renderer, offsetof(Renderer, texture_pool)), image, size);
+  TextureWorkerPoolSubmit(result, RendererField(renderer, offsetof(Renderer, texture_pool)), image, size);
 }
 
 void RenderSetTexture(uint32_t renderer, uint32_t texture, uint32_t sampler) {
@@ -324,7 +325,7 @@ void RenderSetTexture(uint32_t renderer, uint32_t texture, uint32_t sampler) {
 }
 
 void RenderTextureCancel(uint32_t renderer, uint32_t texture) {
-  TextureWorkerPoolCancel(Field(renderer, offsetof(Renderer, texture_pool)), texture);
+  TextureWorkerPoolCancel(RendererField(renderer, offsetof(Renderer, texture_pool)), texture);
 }
 uint32_t RenderWorkerSubmit(uint32_t renderer, uint32_t resource) {
   RenderTextureCancel(renderer, resource);
@@ -347,13 +348,13 @@ void RenderSetSlopeScaleDepthBias(uint32_t renderer, float value) {
   gpu::GpuSetSlopeScaleDepthBias(Device(renderer), FloatBits(value));
 }
 void RenderSetFinalPassArgs(uint32_t renderer, int32_t x, int32_t y) {
-  Render(renderer)->final_pass_args[0] = x;
-  Render(renderer)->final_pass_args[1] = y;
+  RendererAt(renderer)->final_pass_args[0] = x;
+  RendererAt(renderer)->final_pass_args[1] = y;
 }
 
 void RenderSetStencilEnable(uint32_t renderer, uint32_t flag) {
   gpu::GpuSetStencilEnable(Device(renderer), flag & 0xFF);
-  Render(renderer)->stencil_enable = static_cast<uint8_t>(flag);
+  RendererAt(renderer)->stencil_enable = static_cast<uint8_t>(flag);
 }
 void RenderSetStencilFunc(uint32_t renderer, uint32_t index, uint32_t reference, uint32_t mask) {
   gpu::GpuSetStencilFunc(Device(renderer), tables::kStencilComparison[index]);
@@ -379,11 +380,11 @@ void SetFogOff(Renderer* r) {
 }  // namespace
 
 void RenderSetFogEnable(uint32_t renderer, uint32_t flag) {
-  Render(renderer)->fog_enable = static_cast<uint8_t>(flag);
-  if ((flag & 0xFF) == 0) SetFogOff(Render(renderer));
+  RendererAt(renderer)->fog_enable = static_cast<uint8_t>(flag);
+  if ((flag & 0xFF) == 0) SetFogOff(RendererAt(renderer));
 }
 void RenderSetFogRange(uint32_t renderer, float start, float end, float low, float high) {
-  Renderer* r = Render(renderer);
+  Renderer* r = RendererAt(renderer);
   if (r->fog_enable == 0) {
     SetFogOff(r);
     return;

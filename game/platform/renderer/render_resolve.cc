@@ -13,7 +13,6 @@ namespace gpu = sdk::gpu;
 
 namespace {
 constexpr uint32_t kResolveDepth = 4;
-constexpr uint32_t kResolveMultisampled = 16;
 }  // namespace
 
 void RenderResolveDepthTarget(uint32_t renderer) {

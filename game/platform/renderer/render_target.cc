@@ -15,19 +15,15 @@ namespace gpu = sdk::gpu;
 
 namespace {
 
-constexpr uint32_t kResolveMultisampled = 16;
 constexpr uint32_t kSamplerBits[3] = {0x80000000, 0x40000000, 0x20000000};
 constexpr uint32_t kDepthBoundState = 2;
 
-Renderer* Render(uint32_t renderer) { return rex::GuestPtr<Renderer>(renderer); }
-RenderTexture* Texture(uint32_t texture) { return rex::GuestPtr<RenderTexture>(texture); }
-uint32_t Field(uint32_t renderer, size_t offset) { return renderer + static_cast<uint32_t>(offset); }
 uint32_t ObjectOf(uint32_t ref) { return rex::GuestPtr<SharedRef>(ref)->object; }
 uint32_t RectsOf(uint32_t texture) { return texture + offsetof(RenderTexture, rects); }
 
 // Copies a colour target left by the target switch into its texture.
 void ResolveOutgoingColour(uint32_t device, uint32_t target) {
-  const RenderTexture* t = Texture(target);
+  const RenderTexture* t = RenderTextureAt(target);
   if (t->rect_count == 0) {
     gpu::GpuResolve(device, t->multisample != 0 ? kResolveMultisampled : 0, 0, t->texture, 0, 0, 0, 0, 0.0f, 0, 0);
   } else {
@@ -52,24 +48,24 @@ void RenderUnbindInputs(uint32_t device) {
 }
 
 void RenderSetTarget(uint32_t renderer, uint32_t colour, uint32_t depth, uint32_t flags) {
-  Renderer* r = Render(renderer);
+  Renderer* r = RendererAt(renderer);
   const uint32_t device = r->device;
   RenderResolveDepthTarget(renderer);
   const uint32_t outgoing = r->current_color_target.object;
   if (outgoing != 0) ResolveOutgoingColour(device, outgoing);
 
   const uint32_t depth_object = ObjectOf(depth);
-  gpu::GpuSetDepthStencil(device, depth_object != 0 ? uint32_t{Texture(depth_object)->surface} : 0);
-  SharedPtrAssign(Field(renderer, offsetof(Renderer, current_depth_target)), depth);
+  gpu::GpuSetDepthStencil(device, depth_object != 0 ? uint32_t{RenderTextureAt(depth_object)->surface} : 0);
+  SharedPtrAssign(RendererField(renderer, offsetof(Renderer, current_depth_target)), depth);
   const uint32_t depth_state = depth_object != 0 ? kDepthBoundState : 0;
   gpu::GpuSetSoftStateFieldB(device, depth_state);
   gpu::GpuSetSoftStateField(device, depth_state);
 
   const uint32_t incoming = ObjectOf(colour);
-  SharedPtrAssign(Field(renderer, offsetof(Renderer, current_color_target)), colour);
-  gpu::GpuSetRenderTarget(device, 0, incoming != 0 ? uint32_t{Texture(incoming)->surface} : 0);
+  SharedPtrAssign(RendererField(renderer, offsetof(Renderer, current_color_target)), colour);
+  gpu::GpuSetRenderTarget(device, 0, incoming != 0 ? uint32_t{RenderTextureAt(incoming)->surface} : 0);
   if (incoming != 0 && incoming != outgoing) {
-    const RenderTexture* n = Texture(incoming);
+    const RenderTexture* n = RenderTextureAt(incoming);
     if (n->rect_count != 0) {
       gpu::GpuBeginTiling(device, 1, n->rect_count, RectsOf(incoming), gClearColor.address(), 1.0f, 0);
     }

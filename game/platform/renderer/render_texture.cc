@@ -19,8 +19,6 @@ namespace {
 
 constexpr uint32_t kResourceTypeTexture = 3;
 
-RenderTexture* Texture(uint32_t texture) { return rex::GuestPtr<RenderTexture>(texture); }
-
 uint32_t RoundUp(uint32_t value, uint32_t multiple) { return (value + multiple - 1) / multiple * multiple; }
 
 // Releases one device object field and clears it.
@@ -31,7 +29,7 @@ void ReleaseField(rex::be<uint32_t>& field) {
 }
 
 void ReleaseObjects(uint32_t texture) {
-  RenderTexture* t = Texture(texture);
+  RenderTexture* t = RenderTextureAt(texture);
   ReleaseField(t->surface);
   ReleaseField(t->texture);
   ReleaseField(t->colour_surface);
@@ -45,14 +43,14 @@ void ReleaseObjects(uint32_t texture) {
 // Locks level 0: {pitch, bits}.
 gpu::GpuLockedRect LockLevel0(uint32_t texture) {
   rex::GuestLocal<gpu::GpuLockedRect> locked;
-  gpu::GpuLockRect(Texture(texture)->texture, 0, locked.address(), 0, 0);
+  gpu::GpuLockRect(RenderTextureAt(texture)->texture, 0, locked.address(), 0, 0);
   return *locked;
 }
 
 // The depth target's extra surfaces and its colour alias header.
 bool CreateDepthSurfaces(uint32_t texture, uint32_t width, uint32_t height, uint32_t format, uint32_t multisample,
                          uint32_t parameters) {
-  RenderTexture* t = Texture(texture);
+  RenderTexture* t = RenderTextureAt(texture);
   t->surface = gpu::GpuCreatePhysicalResource(width, height, format, multisample, parameters);
   if (t->surface == 0) return false;
   t->colour_surface = gpu::GpuCreatePhysicalResource(width, height, gpu::kAliasColourFormat, multisample, parameters);
@@ -78,8 +76,8 @@ REX_GLOBAL(rex::OperationTable<kTextureOperationCount>, gRenderTextureTable);
 
 uint32_t RenderTextureInit(uint32_t texture) {
   using rex::Operation;
-  *Texture(texture) = {};
-  Texture(texture)->table =
+  *RenderTextureAt(texture) = {};
+  RenderTextureAt(texture)->table =
       rex::FillOperationTable(gRenderTextureTable, {
                                                        Operation<&RenderTextureDelete>(0),
                                                        Operation<&RenderTextureGetDesc>(kTextureGetDesc),
@@ -97,7 +95,7 @@ void RenderTextureNew(uint32_t out) {
 }
 
 uint32_t RenderTextureCreate(uint32_t texture, uint32_t width, uint32_t height, uint32_t levels, uint32_t format) {
-  RenderTexture* t = Texture(texture);
+  RenderTexture* t = RenderTextureAt(texture);
   if (t->texture != 0) return 0;
   t->texture = gpu::GpuCreateTexture(width, height, 1, levels, 0, format, 0, kResourceTypeTexture);
   if (t->texture == 0) return 0;
@@ -143,7 +141,7 @@ void RenderTextureEdramExtent(uint32_t width, uint32_t height, uint32_t rects, u
 uint32_t RenderTextureCreateTarget(uint32_t texture, uint32_t width, uint32_t height, uint32_t texture_format,
                                    uint32_t surface_format, uint32_t multisample, uint32_t rects, uint32_t rect_count,
                                    uint32_t parameters) {
-  RenderTexture* t = Texture(texture);
+  RenderTexture* t = RenderTextureAt(texture);
   if (t->texture != 0) return 0;
   const bool depth = texture_format == kDepthTargetFormat || texture_format == kDepthTargetFloatFormat;
   t->texture = gpu::GpuCreateTexture(width, height, 1, 1, 0, texture_format, 0, kResourceTypeTexture);
@@ -169,7 +167,7 @@ uint32_t RenderTextureCreateTarget(uint32_t texture, uint32_t width, uint32_t he
 }
 
 uint32_t RenderTextureDecode(uint32_t texture, uint32_t owner, uint32_t image, uint32_t size) {
-  RenderTexture* t = Texture(texture);
+  RenderTexture* t = RenderTextureAt(texture);
   rex::GuestLocal<rex::be<uint32_t>> created;
   if (gpu::GpuCreateTextureFromFileInMemory(RendererDevice(owner), image, size, created.address()) < 0) return 0;
   t->texture = *created;
@@ -180,11 +178,11 @@ uint32_t RenderTextureDecode(uint32_t texture, uint32_t owner, uint32_t image, u
   return 1;
 }
 
-uint32_t RenderTextureGetDesc(uint32_t texture) { return rex::GuestAddressOf(&Texture(texture)->desc); }
+uint32_t RenderTextureGetDesc(uint32_t texture) { return rex::GuestAddressOf(&RenderTextureAt(texture)->desc); }
 
 uint32_t RenderTextureLock(uint32_t texture) { return LockLevel0(texture).bits; }
 
-void RenderTextureUnlock(uint32_t texture) { gpu::GpuTextureFlush(Texture(texture)->texture, 0); }
+void RenderTextureUnlock(uint32_t texture) { gpu::GpuTextureFlush(RenderTextureAt(texture)->texture, 0); }
 
 void RenderTextureCopyRows(uint32_t texture, uint32_t row_bytes, uint32_t row_count, uint32_t source) {
   const gpu::GpuLockedRect locked = LockLevel0(texture);
@@ -200,7 +198,7 @@ void RenderTextureCopyRows(uint32_t texture, uint32_t row_bytes, uint32_t row_co
 void RenderTextureFill(uint32_t texture, uint32_t value) {
   const gpu::GpuLockedRect locked = LockLevel0(texture);
   std::memset(rex::GuestPtr(locked.bits), static_cast<int>(value & 0xFF),
-              static_cast<size_t>(locked.pitch) * Texture(texture)->desc.height);
+              static_cast<size_t>(locked.pitch) * RenderTextureAt(texture)->desc.height);
   RenderTextureUnlock(texture);
 }
 
@@ -208,7 +206,7 @@ void RenderTextureRelease(uint32_t texture) { ReleaseObjects(texture); }
 
 void RenderTextureDestroy(uint32_t texture) {
   ReleaseObjects(texture);
-  Texture(texture)->table = GpuObjectTable();
+  RenderTextureAt(texture)->table = GpuObjectTable();
 }
 
 uint32_t RenderTextureDelete(uint32_t texture, uint32_t flags) {

@@ -9,6 +9,7 @@
 
 #include "game/platform/renderer/texture_desc.h"
 #include "rex/base/byte_order.h"
+#include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_device.h"
 
 enum TextureLoadState : uint32_t {
@@ -32,6 +33,9 @@ struct RenderTexture {
   sdk::gpu::GpuRect rects[4];
   rex::be<TextureLoadState> load_state;
 };
+
+// The texture record at `texture`.
+inline RenderTexture* RenderTextureAt(uint32_t texture) { return rex::GuestPtr<RenderTexture>(texture); }
 REX_CHECK_OFFSET(RenderTexture, desc, 4);
 REX_CHECK_OFFSET(RenderTexture, texture, 32);
 REX_CHECK_OFFSET(RenderTexture, rects, 64);

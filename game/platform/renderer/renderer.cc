@@ -14,8 +14,6 @@ REX_GLOBAL(rex::be<uint32_t>, gTextureLoadWaitMs);
 
 namespace {
 
-Renderer* Render(uint32_t renderer) { return rex::GuestPtr<Renderer>(renderer); }
-
 void SetIdentity(Matrix44& matrix) {
   for (int i = 0; i < 16; ++i) matrix.m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
 }
@@ -29,7 +27,7 @@ void DropRef(SharedRef& ref) {
 }  // namespace
 
 uint32_t RendererConstruct(uint32_t renderer) {
-  Renderer* r = Render(renderer);
+  Renderer* r = RendererAt(renderer);
   r->table = RendererTable();
   *gTextureLoadWaitMs = kTextureLoadWaitMs;
   r->device_ready = 0;
@@ -81,7 +79,7 @@ uint32_t RendererConstruct(uint32_t renderer) {
 
 uint32_t RendererDelete(uint32_t renderer, uint32_t flags) {
   return DeletingDestructor(renderer, flags, [](uint32_t renderer) {
-    Renderer* r = Render(renderer);
+    Renderer* r = RendererAt(renderer);
     RenderDeviceShutdown(renderer);
     TextureWorkerPoolStop(renderer + offsetof(Renderer, texture_pool));
     DecompressWorkerDestroy(renderer + offsetof(Renderer, decompress_worker));
@@ -99,19 +97,20 @@ uint32_t RendererDelete(uint32_t renderer, uint32_t flags) {
 REX_FUNC(RendererDelete);
 
 uint32_t RenderFrameSlot(uint32_t renderer) {
-  return renderer + offsetof(Renderer, frame_color_target) + (Render(renderer)->frame_index & 1) * sizeof(SharedRef);
+  return renderer + offsetof(Renderer, frame_color_target) +
+         (RendererAt(renderer)->frame_index & 1) * sizeof(SharedRef);
 }
 REX_FUNC(RenderFrameSlot);
 
 uint32_t RenderFrameAlign(uint32_t renderer, uint32_t alignment) {
-  RenderFrameArena& arena = Render(renderer)->frame_arena[Render(renderer)->frame_index & 1];
+  RenderFrameArena& arena = RendererAt(renderer)->frame_arena[RendererAt(renderer)->frame_index & 1];
   arena.top = (arena.top + alignment - 1) & ~(alignment - 1);
   return arena.top;
 }
 REX_FUNC(RenderFrameAlign);
 
 uint32_t RenderFrameAlloc(uint32_t renderer, uint32_t, uint32_t size) {
-  RenderFrameArena& arena = Render(renderer)->frame_arena[Render(renderer)->frame_index & 1];
+  RenderFrameArena& arena = RendererAt(renderer)->frame_arena[RendererAt(renderer)->frame_index & 1];
   const uint64_t end = static_cast<uint64_t>(arena.base) + arena.capacity;
   if (static_cast<uint64_t>(arena.top) + size > end) return 0;
   const uint32_t block = arena.top;

@@ -17,6 +17,7 @@
 #include "game/platform/renderer/texture_pool.h"
 #include "game/platform/system/res_table.h"
 #include "rex/base/byte_order.h"
+#include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"
 #include "sdk/gpu/gpu_presentation.h"
 
@@ -71,6 +72,14 @@ struct Renderer {
   rex::be<int32_t> draw_value;      // RenderSetDrawValue: one integer render setting of the draws
   rex::be<float> shader_vector[4];  // loaded into vertex constant 12 of every draw of the render core
 };
+
+// The resolve flag that resolves a multisampled target.
+inline constexpr uint32_t kResolveMultisampled = 16;
+
+// The renderer record at `renderer`, and the guest address of its field at
+// `offset` (offsetof(Renderer, ...)).
+inline Renderer* RendererAt(uint32_t renderer) { return rex::GuestPtr<Renderer>(renderer); }
+inline uint32_t RendererField(uint32_t renderer, size_t offset) { return renderer + static_cast<uint32_t>(offset); }
 REX_CHECK_OFFSET(Renderer, device, 8);
 REX_CHECK_OFFSET(Renderer, present_params, 12);
 REX_CHECK_OFFSET(Renderer, frame_arena, 136);

@@ -22,7 +22,6 @@ namespace {
 constexpr uint32_t kCullCounterClockwise = 6;
 constexpr uint32_t kZFuncNever = 0;
 constexpr uint32_t kSampler0Bit = 0x80000000;
-constexpr uint32_t kResolveMultisampled = 16;
 constexpr uint32_t kFourSamples = 2;
 constexpr uint32_t kDepthBoundState = 2;
 
@@ -31,9 +30,6 @@ using ScreenRectangle = gpu::ScreenVertex[3];  // top-left, top-right, bottom-le
 struct Tile {
   int32_t left, top, right, bottom;
 };
-
-Renderer* Render(uint32_t renderer) { return rex::GuestPtr<Renderer>(renderer); }
-RenderTexture* Texture(uint32_t texture) { return rex::GuestPtr<RenderTexture>(texture); }
 
 struct Size {
   int32_t width, height;
@@ -46,7 +42,7 @@ Size TextureSize(uint32_t texture) {
 
 // A texture's tiles, or one tile over its whole size when it has none.
 std::vector<Tile> TilesOf(uint32_t texture) {
-  const RenderTexture* t = Texture(texture);
+  const RenderTexture* t = RenderTextureAt(texture);
   const uint32_t count = std::min<uint32_t>(t->rect_count, 4);
   if (count == 0) {
     const Size size = TextureSize(texture);
@@ -82,7 +78,7 @@ void Draw(uint32_t device, const rex::GuestLocal<ScreenRectangle>& rectangle) {
 }
 
 void ShortRestore(uint32_t renderer) {
-  const Renderer* r = Render(renderer);
+  const Renderer* r = RendererAt(renderer);
   const uint32_t device = r->device;
   gpu::GpuSetViewportEnable(device, 1);
   gpu::GpuSetControlFlag(device, 0);
@@ -116,7 +112,7 @@ void ForEachTile(uint32_t device, uint32_t texture, float uv_end, Pass pass) {
 
 // Binds the colour view of a target and the source's picture, point-sampled, for a colour draw with no depth target.
 void BindColourCopy(uint32_t renderer, uint32_t colour_surface, uint32_t source_header) {
-  const uint32_t device = Render(renderer)->device;
+  const uint32_t device = RendererAt(renderer)->device;
   gpu::GpuSetDepthStencil(device, 0);
   gpu::GpuSetRenderTarget(device, 0, colour_surface);
   gpu::GpuSetTexture(device, 0, source_header, kSampler0Bit);
@@ -140,7 +136,7 @@ void RestoreAfterTiles(const Renderer* r) {
 }
 
 void Blit(uint32_t renderer, uint32_t texture, uint32_t filter, int32_t x, int32_t y, Size size) {
-  const uint32_t device = Render(renderer)->device;
+  const uint32_t device = RendererAt(renderer)->device;
   rex::GuestVirtualCall(renderer, kRenderSlotSetTexture, texture, 0u);
   rex::GuestLocal<ScreenRectangle> rectangle;
   FillRectangle(*rectangle, x, y, size.width, size.height, 1.0f, 1.0f);
@@ -173,9 +169,9 @@ void RenderBlitTextureFiltered(uint32_t renderer, uint32_t texture, int32_t x, i
 REX_FUNC(RenderBlitTextureFiltered);
 
 void RenderRestoreDepth(uint32_t renderer, uint32_t depth_texture) {
-  const Renderer* r = Render(renderer);
+  const Renderer* r = RendererAt(renderer);
   const uint32_t device = r->device;
-  const RenderTexture* t = Texture(depth_texture);
+  const RenderTexture* t = RenderTextureAt(depth_texture);
   ForEachTile(device, depth_texture, 0.0f, [&](const Tile& tile, const rex::GuestLocal<ScreenRectangle>& rectangle) {
     // The depth picture, read as colour, is drawn into the colour view of the depth EDRAM.
     RenderBindShader(renderer, 1, t->multisample == kFourSamples ? 2 : 1, 0);
@@ -205,15 +201,15 @@ void RenderRestoreDepth(uint32_t renderer, uint32_t depth_texture) {
   gpu::GpuSetSoftStateField(device, kDepthBoundState);
   gpu::GpuSetRegisterFlagB(device, 0);
   const uint32_t depth = r->current_depth_target.object;
-  gpu::GpuSetDepthStencil(device, depth != 0 ? uint32_t{Texture(depth)->surface} : 0);
+  gpu::GpuSetDepthStencil(device, depth != 0 ? uint32_t{RenderTextureAt(depth)->surface} : 0);
   const uint32_t colour = r->current_color_target.object;
-  if (colour != 0) gpu::GpuSetRenderTarget(device, 0, Texture(colour)->surface);
+  if (colour != 0) gpu::GpuSetRenderTarget(device, 0, RenderTextureAt(colour)->surface);
   gpu::GpuWritePacket(device, 0);
 }
 REX_FUNC(RenderRestoreDepth);
 
 void RenderCopyDepth(uint32_t renderer, uint32_t source, uint32_t destination) {
-  const Renderer* r = Render(renderer);
+  const Renderer* r = RendererAt(renderer);
   const uint32_t device = r->device;
   {
     rex::GuestLocal<SharedRef> no_colour;
@@ -222,9 +218,9 @@ void RenderCopyDepth(uint32_t renderer, uint32_t source, uint32_t destination) {
     StdSharedRelease(no_colour->control);
     StdSharedRelease(no_depth->control);
   }
-  const RenderTexture* s = Texture(rex::GuestPtr<SharedRef>(source)->object);
+  const RenderTexture* s = RenderTextureAt(rex::GuestPtr<SharedRef>(source)->object);
   const uint32_t destination_object = rex::GuestPtr<SharedRef>(destination)->object;
-  const RenderTexture* d = Texture(destination_object);
+  const RenderTexture* d = RenderTextureAt(destination_object);
   ForEachTile(device, destination_object, 1.0f, [&](const Tile&, const rex::GuestLocal<ScreenRectangle>& rectangle) {
     RenderBindShader(renderer, 0, 0, 0);
     BindColourCopy(renderer, d->colour_surface, s->alias_header);

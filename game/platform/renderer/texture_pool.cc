@@ -14,7 +14,6 @@ namespace sys = sdk::sys;
 
 namespace {
 
-constexpr uint32_t kForever = 0xFFFFFFFF;
 constexpr uint32_t kQuitIndex = 1;
 
 TextureWorkerPool* Pool(uint32_t pool) { return rex::GuestPtr<TextureWorkerPool>(pool); }
@@ -153,7 +152,7 @@ void TextureWorkerPoolCancel(uint32_t pool, uint32_t texture) {
   }
   const uint32_t job = FindPending(pool, texture);
   if (job == 0) return;
-  if (!removed) sys::SysWaitForSingleObject(Job(job)->done_event, kForever);
+  if (!removed) sys::SysWaitForSingleObject(Job(job)->done_event, sys::kWaitForever);
   CloseEvents(job);
   auto* t = rex::GuestPtr<RenderTexture>(texture);
   if (t->load_state == kTextureLoadQueued) t->load_state = kTextureLoadAbandoned;
@@ -163,7 +162,8 @@ void TextureWorkerPoolCancel(uint32_t pool, uint32_t texture) {
 void TextureWorkerLoop(uint32_t worker) {
   TextureWorker* w = Worker(worker);
   rex::GuestLocal<TextureJob> job;
-  while (sys::SysWaitForMultipleObjects(2, worker + offsetof(TextureWorker, wake_event), 0, kForever) != kQuitIndex) {
+  while (sys::SysWaitForMultipleObjects(2, worker + offsetof(TextureWorker, wake_event), 0, sys::kWaitForever) !=
+         kQuitIndex) {
     RtlEnterCriticalSection(Lock(worker));
     const bool taken = w->queue.begin != w->queue.end;
     if (taken) {
@@ -194,7 +194,7 @@ void TextureWorkerStop(uint32_t worker) {
   TextureWorker* w = Worker(worker);
   if (w->thread != kNoHandle) {
     sys::SysSetEvent(w->quit_event);
-    sys::SysWaitForSingleObject(w->thread, kForever);
+    sys::SysWaitForSingleObject(w->thread, sys::kWaitForever);
     sys::SysCloseHandle(w->wake_event);
     sys::SysCloseHandle(w->quit_event);
     sys::SysCloseHandle(w->thread);

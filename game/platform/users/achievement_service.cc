@@ -44,7 +44,7 @@ std::mutex& AwardJobs() {
   return jobs;
 }
 
-AchievementService* Service(uint32_t service) { return rex::GuestPtr<AchievementService>(service); }
+AchievementService* AchievementServiceAt(uint32_t service) { return rex::GuestPtr<AchievementService>(service); }
 AchievementThreadRecord* Record(uint32_t record) { return rex::GuestPtr<AchievementThreadRecord>(record); }
 
 // The worker clears the job word as its last action while the frame loop reads
@@ -73,9 +73,9 @@ bool AchievementThreadStart(uint32_t record, uint32_t function, uint32_t argumen
 // those still running): waits for the thread, closes its handle and frees its
 // record. The others keep their order.
 void Reap(uint32_t service, bool all) {
-  const uint32_t threads = rex::GuestAddressOf(&Service(service)->threads);
-  uint32_t at = Service(service)->threads.begin;
-  while (at != Service(service)->threads.end) {
+  const uint32_t threads = rex::GuestAddressOf(&AchievementServiceAt(service)->threads);
+  uint32_t at = AchievementServiceAt(service)->threads.begin;
+  while (at != AchievementServiceAt(service)->threads.end) {
     const uint32_t record = rex::Load<uint32_t>(at);
     if (!all && JobWord(record).load(std::memory_order_acquire) != 0) {
       at += sizeof(uint32_t);
@@ -113,7 +113,7 @@ REX_FUNC(AchievementServiceSetCallback);
 REX_GLOBAL(rex::OperationTable<11>, gAchievementServiceTable);
 
 uint32_t AchievementServiceConstruct(uint32_t service) {
-  AchievementService* s = Service(service);
+  AchievementService* s = AchievementServiceAt(service);
   s->table =
       rex::FillOperationTable<&AchievementServiceDelete, &AchievementServiceStart, &AchievementServiceNoOperation,
                               &AchievementServiceSetCount, &AchievementServiceUpdate, &AchievementServiceShutdown,
@@ -172,7 +172,8 @@ uint32_t AchievementServiceAward(uint32_t service, uint32_t id) {
   }
   rex::GuestLocal<rex::be<uint32_t>> element;
   *element = record;
-  if (!GuestVectorAppend(rex::GuestAddressOf(&Service(service)->threads), element.address(), sizeof(uint32_t))) {
+  if (!GuestVectorAppend(rex::GuestAddressOf(&AchievementServiceAt(service)->threads), element.address(),
+                         sizeof(uint32_t))) {
     // Nothing would reap this worker, so it is waited for here.
     sys::SysWaitForSingleObject(Record(record)->handle, kWaitForever);
     sys::SysCloseHandle(Record(record)->handle);
@@ -193,8 +194,8 @@ uint32_t AchievementServiceNoOperation(uint32_t /*service*/) { return 0; }
 uint32_t AchievementServiceGetStatus(uint32_t /*service*/) { return kAchievementReady; }
 
 void AchievementServiceDestroy(uint32_t service) {
-  GuestVectorFree(rex::GuestAddressOf(&Service(service)->threads));
-  Service(service)->table = PlatformObjectTable();
+  GuestVectorFree(rex::GuestAddressOf(&AchievementServiceAt(service)->threads));
+  AchievementServiceAt(service)->table = PlatformObjectTable();
 }
 
 void AchievementAwardJob(uint32_t id) {

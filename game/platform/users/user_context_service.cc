@@ -20,7 +20,7 @@ namespace sys = sdk::sys;
 
 namespace {
 
-UserContextService* Service(uint32_t service) { return rex::GuestPtr<UserContextService>(service); }
+UserContextService* ContextServiceAt(uint32_t service) { return rex::GuestPtr<UserContextService>(service); }
 
 void EmptyQueue(GuestVector& queue) { queue.end = queue.begin; }
 
@@ -106,7 +106,7 @@ REX_FUNC(UserContextServiceGetUserIndex);
 REX_GLOBAL(rex::OperationTable<9>, gUserContextServiceTable);
 
 uint32_t UserContextServiceInit(uint32_t service) {
-  UserContextService* s = Service(service);
+  UserContextService* s = ContextServiceAt(service);
   s->table =
       rex::FillOperationTable<&UserContextServiceDelete, &UserContextServiceStart, &UserContextServiceUpdate,
                               &UserContextServiceRefresh, &UserContextServiceStop, &UserContextServiceQueueContext,
@@ -130,7 +130,7 @@ uint32_t UserContextServiceInit(uint32_t service) {
 uint32_t UserContextServiceStart(uint32_t service) {
   if (sys::SysNetStartup() < 0) return 0;
   if (sys::SysXamMessageCallB(sys::kXamMessageStart) != 0) return 0;
-  UserContextService* s = Service(service);
+  UserContextService* s = ContextServiceAt(service);
   s->buffer_attributes = kUserContextBufferAttributes;
   s->user_count = 0;
   s->last_flush = sys::SysGetTickCount();
@@ -147,7 +147,7 @@ uint32_t UserContextServiceStart(uint32_t service) {
 }
 
 uint32_t UserContextServiceStop(uint32_t service) {
-  UserContextService* s = Service(service);
+  UserContextService* s = ContextServiceAt(service);
   EmptyQueue(s->properties);
   EmptyQueue(s->contexts);
   for (uint32_t k = 0; k < kUserContextUsers; ++k) {
@@ -161,25 +161,25 @@ uint32_t UserContextServiceStop(uint32_t service) {
 
 void UserContextServiceQueueContext(uint32_t service, int32_t user, uint32_t id, uint32_t value) {
   if (user < 0) return;
-  UserContextService* s = Service(service);
+  UserContextService* s = ContextServiceAt(service);
   Enqueue(s->contexts, s->contexts_stale, UserContextEntry{.user = user, .id = id, .value = value});
 }
 
 void UserContextServiceQueueProperty(uint32_t service, int32_t user, uint32_t id, uint32_t a, uint32_t b) {
   if (user < 0) return;
-  UserContextService* s = Service(service);
+  UserContextService* s = ContextServiceAt(service);
   Enqueue(s->properties, s->properties_stale, UserPropertyEntry{.user = user, .id = id, .a = a, .b = b});
 }
 
-uint32_t UserContextServiceGetUserCount(uint32_t service) { return Service(service)->user_count; }
+uint32_t UserContextServiceGetUserCount(uint32_t service) { return ContextServiceAt(service)->user_count; }
 
 int32_t UserContextServiceGetUserIndex(uint32_t service, uint32_t i) {
   if (i >= kUserContextUsers) return -1;  // past the records: no user
-  return static_cast<int32_t>(uint32_t{Service(service)->users[i].user_index});
+  return static_cast<int32_t>(uint32_t{ContextServiceAt(service)->users[i].user_index});
 }
 
 uint32_t UserContextServiceUpdate(uint32_t service) {
-  UserContextService* s = Service(service);
+  UserContextService* s = ContextServiceAt(service);
   const uint32_t listener = Listener();
   const uint32_t id = rex::GuestVirtualCall<uint32_t>(listener, kNotifyListenerLastId);
   bool hold = false;
@@ -199,7 +199,7 @@ uint32_t UserContextServiceUpdate(uint32_t service) {
 }
 
 uint32_t UserContextServiceRefresh(uint32_t service) {
-  UserContextService* s = Service(service);
+  UserContextService* s = ContextServiceAt(service);
   for (uint32_t i = 0; i < s->user_count; ++i) {
     UserContextRecord& record = s->users[i];
     if (sys::SysGetTickCount() - record.last_tick <= kUserContextPeriodMs) continue;
@@ -229,7 +229,7 @@ uint32_t UserContextServiceRefresh(uint32_t service) {
 }
 
 void UserContextServiceDestroy(uint32_t service) {
-  UserContextService* s = Service(service);
+  UserContextService* s = ContextServiceAt(service);
   GuestVectorFree(rex::GuestAddressOf(&s->properties));
   GuestVectorFree(rex::GuestAddressOf(&s->contexts));
   s->table = PlatformObjectTable();

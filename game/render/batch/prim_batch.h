@@ -38,6 +38,8 @@ void PrimBeginKind7(uint32_t texture, uint32_t draw_flags, uint32_t arg, int32_t
 void PrimBatchBeginTexTransform(uint32_t work, int32_t kind, uint32_t ignored, uint32_t draw_flags, uint32_t arg,
                                 uint32_t uv_transform, int32_t tex_index, uint64_t state_b, uint64_t state_c);
 
+// The texture index that names no texture: the batch draws untextured.
+inline constexpr int32_t kNoTextureIndex = -1;
 // Switches the texture of an open batch of kind 2 to 7 (-1: the batch's own).
 void PrimSetTexture(uint32_t texture);
 void PrimBatchSwitchTexture(uint32_t work, uint32_t texture);

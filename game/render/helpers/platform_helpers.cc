@@ -3,6 +3,7 @@
 #include "game/platform/renderer/render_texture.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/system/system_object.h"
+#include "game/render/batch/prim_batch_platform.h"
 #include "game/render/work/system_work.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -11,12 +12,9 @@
 
 namespace {
 
-constexpr uint32_t kVectorBytes = 16;
+using qvr1::render::RenderOp;
 
-template <typename Result = void, typename... Args>
-Result RenderOp(RenderSlot slot, Args... args) {
-  return rex::GuestVirtualCall<Result>(PlatformRenderer(), slot, args...);
-}
+constexpr uint32_t kVectorBytes = 16;
 
 }  // namespace
 

@@ -27,8 +27,6 @@ constexpr int32_t kBattleModeScene = 6;
 constexpr int32_t kFighterOfVariant0 = 0;
 constexpr int32_t kFighterOfVariant1 = 6;
 constexpr int32_t kSecondFighter = 9;
-constexpr int16_t kFullGauge = 100;
-constexpr int16_t kTimeDisplay = 900;
 
 // The player from the flow's screen parameter, and that player's vibration
 // setting: byte 1 of the player's pad map, sign-extended. A player without a
@@ -46,11 +44,11 @@ void TakePlayer(BattleSceneWork& work) {
 
 void FillInterface(BattleInterfaceRecord& record, int32_t variant) {
   record = BattleInterfaceRecord{};
-  record.time_display = kTimeDisplay;
+  record.time_display = kBattleSceneTimeDisplay;
   record.word_144 = -1;
   for (int32_t k = 0; k < kBattleSceneInterfaceParts; ++k) {
     BattleInterfacePart& part = record.parts[k];
-    part.gauge = kFullGauge;
+    part.gauge = kBattleSceneFullGauge;
     part.fighter_id =
         static_cast<int16_t>(k == 0 ? (variant != 0 ? kFighterOfVariant1 : kFighterOfVariant0) : kSecondFighter);
     part.word_24 = -1;

@@ -11,6 +11,7 @@
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/state/transition_state.h"
 #include "game/services/input/pads.h"
 #include "game/sound/sound_commands.h"
 #include "rex/cpu/guest_call.h"
@@ -27,7 +28,6 @@ using PhaseTable = rex::OperationTable<kBattleScenePhaseCount>;
 constexpr int32_t kClearedFrames = 180;
 constexpr uint32_t kCueTagBase = 0x10840000;
 constexpr uint32_t kCueTagsPerBank = 16;
-constexpr int32_t kTransitionKeepType = -1;
 constexpr int32_t kObjectSetHidden = -1;
 enum BattleEvent : int32_t {
   kEventMenuClose = 0,

@@ -23,20 +23,18 @@
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/state/transition_state.h"
 #include "game/sound/stream_channels.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
 namespace {
 
-constexpr int32_t kTransitionKeepType = -1;
 constexpr int32_t kMaxRetries = 5;
 constexpr int32_t kMusicChannel = 0;
 constexpr int32_t kMusicStream = 62;
 constexpr int32_t kCueBank = 1;
 constexpr uint32_t kFirstCueTag = 0x10840010;
-constexpr int16_t kFullGauge = 100;
-constexpr int16_t kTimeDisplay = 900;
 constexpr uint16_t kLightAGroups = 0x0103;
 constexpr uint16_t kLightBGroupsCleared = 0x0132;
 constexpr uint16_t kLightBGroups = 0x0122;
@@ -81,10 +79,10 @@ void StartDefaults(BattleSceneWork& work) {
   BattleSceneRotationReset();
   work.frames_since_rotation = 0;
   for (BattleInterfacePart& part : work.interface_record.parts) {
-    part.gauge = kFullGauge;
+    part.gauge = kBattleSceneFullGauge;
     part.second_value = 0;
   }
-  work.interface_record.time_display = kTimeDisplay;
+  work.interface_record.time_display = kBattleSceneTimeDisplay;
   std::memset(work.vibration_program, 0, sizeof(work.vibration_program));
 }
 

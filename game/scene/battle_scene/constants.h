@@ -20,6 +20,14 @@ inline constexpr int32_t kBattleSceneFileIds[kBattleSceneFileEntries][kBattleSce
     {0x10049, 0x1004A, 0x1004B},
 };
 
+// The interface record's values at the start of a battle: each player's gauge
+// full, and the time display.
+inline constexpr int16_t kBattleSceneFullGauge = 100;
+inline constexpr int16_t kBattleSceneTimeDisplay = 900;
+
+// The player number of the first player.
+inline constexpr int32_t kBattleScenePlayerZero = 0;
+
 // The names of the module's tasks.
 inline constexpr std::string_view kBattleSceneWaitFilesName = "BsWaitFiles";
 inline constexpr std::string_view kBattleSceneWaitReadyName = "BsWaitReady";

@@ -5,6 +5,7 @@
 #include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/state/transition_state.h"
 #include "game/scene/flow_screen/flow_screen.h"
 #include "game/scene/flow_screen/flow_screen_parts.h"
 #include "game/scene/flow_screen/positioned_draw_record.h"
@@ -22,7 +23,6 @@ constexpr uint16_t kCancel = 0x1000;
 constexpr uint16_t kConfirm = 0x4000;
 constexpr uint16_t kUp = 0x0010;
 constexpr uint16_t kDown = 0x0040;
-constexpr int32_t kKeepType = -1;
 constexpr int32_t kLeaveDelay = 100;
 constexpr int32_t kLeaveScene = 5;
 constexpr int32_t kSoundBack = 5;
@@ -43,7 +43,7 @@ void PlaySound(int32_t sound) {
 void Decline(uint32_t task) {
   PlaySound(kSoundBack);
   FlowScreenTaskAt(task).choice = 1;
-  QVR1_STEP(FlowTransitionCover, kKeepType, 0u);
+  QVR1_STEP(FlowTransitionCover, kTransitionKeepType, 0u);
   FlowScreenSetState(task, kTaskIdle);
 }
 
@@ -102,7 +102,7 @@ void FlowScreenPrompt(uint32_t task) {
   if ((newly & kConfirm) != 0) {
     if (screen.choice == 1) return Decline(task);
     PlaySound(kSoundConfirm);
-    QVR1_SCENE_MODULE(TransitionStartCover, kKeepType, 0u, 0u);
+    QVR1_SCENE_MODULE(TransitionStartCover, kTransitionKeepType, 0u, 0u);
     screen.countdown = kLeaveDelay;
     FlowScreenSetState(task, rex::GuestAddressOfFunction<&FlowScreenLeaveDelay>());
   }

@@ -2,11 +2,13 @@
 
 #include "game/core/data/run_once.h"
 #include "game/core/steps/step_watch.h"
+#include "game/scene/flow/constants.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/state/flow_signals.h"
 #include "game/scene/flow/state/flow_words.h"
+#include "game/scene/flow/state/transition_state.h"
 #include "game/scene/flow_screen/flow_screen.h"
 #include "game/scene/flow_screen/flow_screen_parts.h"
 #include "game/services/loader/loader_records.h"
@@ -27,11 +29,7 @@ constexpr int32_t kRewrittenScene = 8;
 constexpr int32_t kSaveDialogKind = 4;
 constexpr int32_t kSaveQuestion = 34;
 constexpr int32_t kLanguageFlagPops = 1;
-constexpr int32_t kKeepType = -1;
 constexpr int32_t kDialogTransition = 10;
-constexpr int32_t kEveryChannel = -1;
-constexpr int32_t kKilledBank = 15;
-constexpr int32_t kEveryBank = -1;
 constexpr uint32_t kIdentityOffset = 208;
 // The argument of the rewritten scene 8 for each value of the progress data's save index.
 constexpr std::array<int16_t, 8> kRewrittenArguments = {0, 1, 2, 3, 4, 5, 6, 7};
@@ -47,7 +45,7 @@ void Bind() {
   FlowScreenKeepFiles();
   QVR1_STEP(FlowSignal);
   QVR1_STEP(StreamStop, kEveryChannel);
-  QVR1_STEP(SoundCommandKillBank, kKilledBank);
+  QVR1_STEP(SoundCommandKillBank, kSceneEndKilledBank);
   QVR1_STEP(SoundCommandStopSound, 0, -1, 1);
   QVR1_STEP(SoundCommandStopBank, kEveryBank);
   if (gGameState->variants_enabled == 0) gSceneParams->save_index = gFlowScreen->argument;
@@ -93,7 +91,7 @@ void Ending(uint32_t task, int32_t transition, bool after_dialog) {
     FlowScreenSetState(task, kTaskIdle);
     return;
   }
-  if (!after_dialog) QVR1_SCENE_MODULE(TransitionStartUncoverFull, kKeepType, 0u);
+  if (!after_dialog) QVR1_SCENE_MODULE(TransitionStartUncoverFull, kTransitionKeepType, 0u);
   FlowScreenBuildStrips(task);
   FlowScreenSetState(task, rex::GuestAddressOfFunction<&FlowScreenPromptDelay>());
 }
@@ -110,7 +108,7 @@ void DialogStep(uint32_t task) {
     return;
   }
   QVR1_STEP(FlowFlagSet);
-  Ending(task, kKeepType, false);
+  Ending(task, kTransitionKeepType, false);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ using qvr1::gf::ToInt32Saturating;
 
 // dst = compute(current dst, src): the source first, then the destination.
 template <float (*Compute)(float current, float source)>
-uint32_t Binary(uint32_t thread, uint32_t pc_address) {
+uint32_t FloatBinary(uint32_t thread, uint32_t pc_address) {
   const float source = ScriptReadFloat(thread, pc_address);
   const uint32_t destination = ScriptReadFloatAddress(thread, pc_address);
   ScriptStoreFloat(destination, Compute(ScriptLoadFloat(destination, thread), source));
@@ -31,7 +31,7 @@ uint32_t Binary(uint32_t thread, uint32_t pc_address) {
 }
 
 template <float (*Compute)(float current)>
-uint32_t Unary(uint32_t thread, uint32_t pc_address) {
+uint32_t FloatUnary(uint32_t thread, uint32_t pc_address) {
   const uint32_t destination = ScriptReadFloatAddress(thread, pc_address);
   ScriptStoreFloat(destination, Compute(ScriptLoadFloat(destination, thread)));
   return kScriptContinue;
@@ -89,8 +89,6 @@ double Asin(double x) { return std::asin(x); }
 double Acos(double x) { return std::acos(x); }
 double Atan(double x) { return std::atan(x); }
 
-void SetCondition(uint32_t thread, bool condition) { ScriptThreadAt(thread).v[0] = condition ? 0xFFFFFFFFu : 0u; }
-
 }  // namespace
 
 uint32_t ScriptOpFloatClear(uint32_t, uint32_t thread, uint32_t pc_address) {
@@ -120,16 +118,20 @@ uint32_t ScriptOpFloatPop(uint32_t, uint32_t thread, uint32_t pc_address) {
 REX_FUNC_AT(ScriptOpFloatPop, 0x8214B3E8);
 
 uint32_t ScriptOpFloatIncrement(uint32_t, uint32_t thread, uint32_t pc_address) {
-  return Unary<Increment>(thread, pc_address);
+  return FloatUnary<Increment>(thread, pc_address);
 }
 REX_FUNC_AT(ScriptOpFloatIncrement, 0x8214B890);
 uint32_t ScriptOpFloatDecrement(uint32_t, uint32_t thread, uint32_t pc_address) {
-  return Unary<Decrement>(thread, pc_address);
+  return FloatUnary<Decrement>(thread, pc_address);
 }
 REX_FUNC_AT(ScriptOpFloatDecrement, 0x8214B908);
-uint32_t ScriptOpFloatNeg(uint32_t, uint32_t thread, uint32_t pc_address) { return Unary<Neg>(thread, pc_address); }
+uint32_t ScriptOpFloatNeg(uint32_t, uint32_t thread, uint32_t pc_address) {
+  return FloatUnary<Neg>(thread, pc_address);
+}
 REX_FUNC_AT(ScriptOpFloatNeg, 0x8214B980);
-uint32_t ScriptOpFloatSqrt(uint32_t, uint32_t thread, uint32_t pc_address) { return Unary<Sqrt>(thread, pc_address); }
+uint32_t ScriptOpFloatSqrt(uint32_t, uint32_t thread, uint32_t pc_address) {
+  return FloatUnary<Sqrt>(thread, pc_address);
+}
 REX_FUNC_AT(ScriptOpFloatSqrt, 0x8214B9F0);
 
 uint32_t ScriptOpSin(uint32_t, uint32_t thread, uint32_t pc_address) { return Angle<Sin>(thread, pc_address); }
@@ -160,17 +162,29 @@ uint32_t ScriptOpFloatPush(uint32_t, uint32_t thread, uint32_t pc_address) {
 }
 REX_FUNC_AT(ScriptOpFloatPush, 0x8214CAA8);
 
-uint32_t ScriptOpFloatAdd(uint32_t, uint32_t thread, uint32_t pc_address) { return Binary<Add>(thread, pc_address); }
+uint32_t ScriptOpFloatAdd(uint32_t, uint32_t thread, uint32_t pc_address) {
+  return FloatBinary<Add>(thread, pc_address);
+}
 REX_FUNC_AT(ScriptOpFloatAdd, 0x8214CAE8);
-uint32_t ScriptOpFloatSub(uint32_t, uint32_t thread, uint32_t pc_address) { return Binary<Sub>(thread, pc_address); }
+uint32_t ScriptOpFloatSub(uint32_t, uint32_t thread, uint32_t pc_address) {
+  return FloatBinary<Sub>(thread, pc_address);
+}
 REX_FUNC_AT(ScriptOpFloatSub, 0x8214CB60);
-uint32_t ScriptOpFloatMul(uint32_t, uint32_t thread, uint32_t pc_address) { return Binary<Mul>(thread, pc_address); }
+uint32_t ScriptOpFloatMul(uint32_t, uint32_t thread, uint32_t pc_address) {
+  return FloatBinary<Mul>(thread, pc_address);
+}
 REX_FUNC_AT(ScriptOpFloatMul, 0x8214CBD8);
-uint32_t ScriptOpFloatDiv(uint32_t, uint32_t thread, uint32_t pc_address) { return Binary<Div>(thread, pc_address); }
+uint32_t ScriptOpFloatDiv(uint32_t, uint32_t thread, uint32_t pc_address) {
+  return FloatBinary<Div>(thread, pc_address);
+}
 REX_FUNC_AT(ScriptOpFloatDiv, 0x8214CC50);
-uint32_t ScriptOpFloatMod(uint32_t, uint32_t thread, uint32_t pc_address) { return Binary<Mod>(thread, pc_address); }
+uint32_t ScriptOpFloatMod(uint32_t, uint32_t thread, uint32_t pc_address) {
+  return FloatBinary<Mod>(thread, pc_address);
+}
 REX_FUNC_AT(ScriptOpFloatMod, 0x8214CCE0);
-uint32_t ScriptOpFloatPow(uint32_t, uint32_t thread, uint32_t pc_address) { return Binary<Pow>(thread, pc_address); }
+uint32_t ScriptOpFloatPow(uint32_t, uint32_t thread, uint32_t pc_address) {
+  return FloatBinary<Pow>(thread, pc_address);
+}
 REX_FUNC_AT(ScriptOpFloatPow, 0x8214CDB8);
 
 uint32_t ScriptOpAsin(uint32_t, uint32_t thread, uint32_t pc_address) { return InverseAngle<Asin>(thread, pc_address); }
@@ -191,13 +205,13 @@ REX_FUNC_AT(ScriptOpAtan2, 0x8214CFF0);
 uint32_t ScriptOpFloatCompare(uint32_t, uint32_t thread, uint32_t pc_address) {
   const float a = ScriptReadFloat(thread, pc_address);
   const float b = ScriptReadFloat(thread, pc_address);
-  SetCondition(thread, a > b);
+  ScriptSetCondition(thread, a > b);
   return kScriptContinue;
 }
 REX_FUNC_AT(ScriptOpFloatCompare, 0x8214D068);
 
 uint32_t ScriptOpFloatTest(uint32_t, uint32_t thread, uint32_t pc_address) {
-  SetCondition(thread, !(ScriptReadFloat(thread, pc_address) == 0.0f));
+  ScriptSetCondition(thread, !(ScriptReadFloat(thread, pc_address) == 0.0f));
   return kScriptContinue;
 }
 REX_FUNC_AT(ScriptOpFloatTest, 0x8214D0C0);

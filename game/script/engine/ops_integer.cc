@@ -19,7 +19,7 @@ constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 
 // dst = compute(current dst, src): source first, then the destination.
 template <uint32_t (*Compute)(uint32_t current, uint32_t source)>
-uint32_t Binary(uint32_t thread, uint32_t pc_address) {
+uint32_t IntegerBinary(uint32_t thread, uint32_t pc_address) {
   const uint32_t source = static_cast<uint32_t>(ScriptReadValue(thread, pc_address));
   const uint32_t destination = ScriptReadAddress(thread, pc_address);
   ScriptStoreWord(destination, Compute(ScriptLoadWord(destination, thread), source));
@@ -27,7 +27,7 @@ uint32_t Binary(uint32_t thread, uint32_t pc_address) {
 }
 
 template <uint32_t (*Compute)(uint32_t current)>
-uint32_t Unary(uint32_t thread, uint32_t pc_address) {
+uint32_t IntegerUnary(uint32_t thread, uint32_t pc_address) {
   const uint32_t destination = ScriptReadAddress(thread, pc_address);
   ScriptStoreWord(destination, Compute(ScriptLoadWord(destination, thread)));
   return kScriptContinue;
@@ -79,8 +79,6 @@ uint32_t Carry(uint32_t thread, uint32_t pc_address, uint8_t step, uint8_t wrapp
   return kScriptContinue;
 }
 
-void SetCondition(uint32_t thread, bool condition) { ScriptThreadAt(thread).v[0] = condition ? 0xFFFFFFFFu : 0u; }
-
 }  // namespace
 
 uint32_t ScriptOpMove(uint32_t, uint32_t thread, uint32_t pc_address) {
@@ -119,60 +117,60 @@ uint32_t ScriptOpDecrement(uint32_t, uint32_t thread, uint32_t pc_address) {
 }
 REX_FUNC_AT(ScriptOpDecrement, 0x8214B4A8);
 
-uint32_t ScriptOpAdd(uint32_t, uint32_t thread, uint32_t pc_address) { return Binary<Add>(thread, pc_address); }
+uint32_t ScriptOpAdd(uint32_t, uint32_t thread, uint32_t pc_address) { return IntegerBinary<Add>(thread, pc_address); }
 REX_FUNC_AT(ScriptOpAdd, 0x8214B500);
-uint32_t ScriptOpSub(uint32_t, uint32_t thread, uint32_t pc_address) { return Binary<Sub>(thread, pc_address); }
+uint32_t ScriptOpSub(uint32_t, uint32_t thread, uint32_t pc_address) { return IntegerBinary<Sub>(thread, pc_address); }
 REX_FUNC_AT(ScriptOpSub, 0x8214B570);
-uint32_t ScriptOpMul(uint32_t, uint32_t thread, uint32_t pc_address) { return Binary<Mul>(thread, pc_address); }
+uint32_t ScriptOpMul(uint32_t, uint32_t thread, uint32_t pc_address) { return IntegerBinary<Mul>(thread, pc_address); }
 REX_FUNC_AT(ScriptOpMul, 0x8214B5E0);
-uint32_t ScriptOpDiv(uint32_t, uint32_t thread, uint32_t pc_address) { return Binary<Div>(thread, pc_address); }
+uint32_t ScriptOpDiv(uint32_t, uint32_t thread, uint32_t pc_address) { return IntegerBinary<Div>(thread, pc_address); }
 REX_FUNC_AT(ScriptOpDiv, 0x8214B650);
-uint32_t ScriptOpMod(uint32_t, uint32_t thread, uint32_t pc_address) { return Binary<Mod>(thread, pc_address); }
+uint32_t ScriptOpMod(uint32_t, uint32_t thread, uint32_t pc_address) { return IntegerBinary<Mod>(thread, pc_address); }
 REX_FUNC_AT(ScriptOpMod, 0x8214B6E0);
-uint32_t ScriptOpNeg(uint32_t, uint32_t thread, uint32_t pc_address) { return Unary<Neg>(thread, pc_address); }
+uint32_t ScriptOpNeg(uint32_t, uint32_t thread, uint32_t pc_address) { return IntegerUnary<Neg>(thread, pc_address); }
 REX_FUNC_AT(ScriptOpNeg, 0x8214B778);
-uint32_t ScriptOpPow(uint32_t, uint32_t thread, uint32_t pc_address) { return Binary<Pow>(thread, pc_address); }
+uint32_t ScriptOpPow(uint32_t, uint32_t thread, uint32_t pc_address) { return IntegerBinary<Pow>(thread, pc_address); }
 REX_FUNC_AT(ScriptOpPow, 0x8214B7E0);
-uint32_t ScriptOpAnd(uint32_t, uint32_t thread, uint32_t pc_address) { return Binary<And>(thread, pc_address); }
+uint32_t ScriptOpAnd(uint32_t, uint32_t thread, uint32_t pc_address) { return IntegerBinary<And>(thread, pc_address); }
 REX_FUNC_AT(ScriptOpAnd, 0x8214BA60);
-uint32_t ScriptOpOr(uint32_t, uint32_t thread, uint32_t pc_address) { return Binary<Or>(thread, pc_address); }
+uint32_t ScriptOpOr(uint32_t, uint32_t thread, uint32_t pc_address) { return IntegerBinary<Or>(thread, pc_address); }
 REX_FUNC_AT(ScriptOpOr, 0x8214BAD0);
-uint32_t ScriptOpXor(uint32_t, uint32_t thread, uint32_t pc_address) { return Binary<Xor>(thread, pc_address); }
+uint32_t ScriptOpXor(uint32_t, uint32_t thread, uint32_t pc_address) { return IntegerBinary<Xor>(thread, pc_address); }
 REX_FUNC_AT(ScriptOpXor, 0x8214BB40);
-uint32_t ScriptOpNot(uint32_t, uint32_t thread, uint32_t pc_address) { return Unary<Not>(thread, pc_address); }
+uint32_t ScriptOpNot(uint32_t, uint32_t thread, uint32_t pc_address) { return IntegerUnary<Not>(thread, pc_address); }
 REX_FUNC_AT(ScriptOpNot, 0x8214BBB0);
 
 uint32_t ScriptOpCompare(uint32_t, uint32_t thread, uint32_t pc_address) {
   const int32_t a = ScriptReadValue(thread, pc_address);
   const int32_t b = ScriptReadValue(thread, pc_address);
-  SetCondition(thread, a > b);
+  ScriptSetCondition(thread, a > b);
   return kScriptContinue;
 }
 REX_FUNC_AT(ScriptOpCompare, 0x8214BDE0);
 
 uint32_t ScriptOpTest(uint32_t, uint32_t thread, uint32_t pc_address) {
-  SetCondition(thread, ScriptReadValue(thread, pc_address) != 0);
+  ScriptSetCondition(thread, ScriptReadValue(thread, pc_address) != 0);
   return kScriptContinue;
 }
 REX_FUNC_AT(ScriptOpTest, 0x8214BE30);
 
 uint32_t ScriptOpShiftLeft(uint32_t, uint32_t thread, uint32_t pc_address) {
-  return Binary<ShiftLeft>(thread, pc_address);
+  return IntegerBinary<ShiftLeft>(thread, pc_address);
 }
 REX_FUNC_AT(ScriptOpShiftLeft, 0x8214BE70);
 uint32_t ScriptOpShiftRight(uint32_t, uint32_t thread, uint32_t pc_address) {
-  return Binary<ShiftRight>(thread, pc_address);
+  return IntegerBinary<ShiftRight>(thread, pc_address);
 }
 REX_FUNC_AT(ScriptOpShiftRight, 0x8214BEE0);
 uint32_t ScriptOpShiftRightArith(uint32_t, uint32_t thread, uint32_t pc_address) {
-  return Binary<ShiftRightArith>(thread, pc_address);
+  return IntegerBinary<ShiftRightArith>(thread, pc_address);
 }
 REX_FUNC_AT(ScriptOpShiftRightArith, 0x8214BF50);
 uint32_t ScriptOpRotateLeft(uint32_t, uint32_t thread, uint32_t pc_address) {
-  return Binary<RotateLeft>(thread, pc_address);
+  return IntegerBinary<RotateLeft>(thread, pc_address);
 }
 REX_FUNC_AT(ScriptOpRotateLeft, 0x8214BFC0);
 uint32_t ScriptOpRotateRight(uint32_t, uint32_t thread, uint32_t pc_address) {
-  return Binary<RotateRight>(thread, pc_address);
+  return IntegerBinary<RotateRight>(thread, pc_address);
 }
 REX_FUNC_AT(ScriptOpRotateRight, 0x8214C088);

@@ -156,4 +156,8 @@ inline constexpr uint32_t kScriptSharedBlockAddress = 0x82400170;
 
 inline ScriptContext& ScriptContextAt(uint32_t address) { return *rex::GuestPtr<ScriptContext>(address); }
 inline ScriptThread& ScriptThreadAt(uint32_t address) { return *rex::GuestPtr<ScriptThread>(address); }
+// A comparison's result in the thread's condition register v0: all ones when true.
+inline void ScriptSetCondition(uint32_t thread, bool condition) {
+  ScriptThreadAt(thread).v[0] = condition ? 0xFFFFFFFFu : 0u;
+}
 inline ScriptTaskWork& ScriptWorkAt(uint32_t address) { return *rex::GuestPtr<ScriptTaskWork>(address); }

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int32_t kEveryBank = -1;
 constexpr int32_t kEveryStream = -1;
 // The bank whose voices are cut at once rather than released.
 constexpr int32_t kEventCutBank = 15;

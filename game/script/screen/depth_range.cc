@@ -8,11 +8,7 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
-namespace {
-
-constexpr uint32_t kCurrentView = 0;
-
-}  // namespace
+namespace {}  // namespace
 
 uint32_t EventCmdDepthRangeSet(uint32_t work_address, uint32_t thread) {
   ScriptTaskWork& work = ScriptWorkAt(work_address);

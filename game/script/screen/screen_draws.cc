@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kCurrentView = 0;
 constexpr int32_t kBothModeWords = 2;
 constexpr uint32_t kMaskModeWord = 0x30000;  // depth test on, function 1
 constexpr int32_t kFadeLevelNear = 0xFFFFFF;

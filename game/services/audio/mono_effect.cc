@@ -21,7 +21,7 @@ namespace {
 
 constexpr uint32_t kFloatBits = 32;
 
-MonoEffect& Effect(uint32_t effect) { return *rex::GuestPtr<MonoEffect>(effect); }
+MonoEffect& MonoEffectAt(uint32_t effect) { return *rex::GuestPtr<MonoEffect>(effect); }
 
 uint32_t MonoEffectTable() {
   using rex::Operation;
@@ -53,9 +53,9 @@ uint32_t MonoEffectCreate() {
     return 0;
   }
   audio::Xa2EffectBaseConstruct(effect, gMonoEffectRegistration.address());
-  Effect(effect).base.table = MonoEffectTable();
-  Effect(effect).channels = 0;
-  Effect(effect).bytes_per_sample = 0;
+  MonoEffectAt(effect).base.table = MonoEffectTable();
+  MonoEffectAt(effect).channels = 0;
+  MonoEffectAt(effect).bytes_per_sample = 0;
   return effect;
 }
 
@@ -87,8 +87,8 @@ uint32_t MonoEffectLockForProcess(uint32_t effect, uint32_t input_count, uint32_
         format.format_tag.Get(), format.bits_per_sample.Get(), format.channels.Get());
     return audio::kXa2InvalidArgument;
   }
-  Effect(effect).channels = format.channels;
-  Effect(effect).bytes_per_sample = static_cast<uint16_t>(format.bits_per_sample / 8);
+  MonoEffectAt(effect).channels = format.channels;
+  MonoEffectAt(effect).bytes_per_sample = static_cast<uint16_t>(format.bits_per_sample / 8);
   return audio::Xa2EffectBaseLockForProcess(effect, input_count, input, output_count, output);
 }
 
@@ -99,9 +99,9 @@ void MonoEffectProcess(uint32_t effect, uint32_t /*input_count*/, uint32_t input
   audio::Xa2ProcessParams& out = *rex::GuestPtr<audio::Xa2ProcessParams>(output);
   if (in.flags == audio::kBufferValid) {
     // Frames of any channel count: the first two channels of each are mixed, the others kept.
-    const uint32_t channels = Effect(effect).channels;
+    const uint32_t channels = MonoEffectAt(effect).channels;
     const uint32_t samples = in.valid_frames * channels;
-    sdk::crt::memmove(out.buffer, in.buffer, samples * Effect(effect).bytes_per_sample);
+    sdk::crt::memmove(out.buffer, in.buffer, samples * MonoEffectAt(effect).bytes_per_sample);
     rex::be<float>* sample = rex::GuestPtr<rex::be<float>>(out.buffer);
     for (uint32_t k = 0; k < samples; k += channels) {
       const float mixed = (sample[k] + sample[k + 1]) * kMonoMix;

@@ -22,7 +22,7 @@ constexpr uint32_t kPassFlag2 = 0x2;
 constexpr uint32_t kPassFlag4 = 0x4;
 constexpr uint32_t kPassFlag8 = 0x8;
 
-EffectTask* Effect(uint32_t address) { return rex::GuestPtr<EffectTask>(address); }
+EffectTask* EffectTaskAt(uint32_t address) { return rex::GuestPtr<EffectTask>(address); }
 uint32_t HeadAddress() { return gEffectTaskList.address() + offsetof(EffectTaskList, head); }
 uint32_t TailAddress() { return gEffectTaskList.address() + offsetof(EffectTaskList, tail); }
 uint32_t RecordAddress(uint32_t index) {
@@ -30,10 +30,10 @@ uint32_t RecordAddress(uint32_t index) {
 }
 
 void Unlink(uint32_t task) {
-  const uint32_t prev = Effect(task)->prev;
-  const uint32_t next = Effect(task)->next;
-  Effect(next)->prev = prev;
-  Effect(prev)->next = next;
+  const uint32_t prev = EffectTaskAt(task)->prev;
+  const uint32_t next = EffectTaskAt(task)->next;
+  EffectTaskAt(next)->prev = prev;
+  EffectTaskAt(prev)->next = next;
 }
 
 void Free(uint32_t slot) {
@@ -46,9 +46,9 @@ void Free(uint32_t slot) {
 // of every record that `selected` accepts; the prev word is read after each call.
 template <typename Selected>
 void Pass(uint32_t function_offset, Selected selected) {
-  for (uint32_t task = Effect(TailAddress())->prev; task != HeadAddress(); task = Effect(task)->prev) {
+  for (uint32_t task = EffectTaskAt(TailAddress())->prev; task != HeadAddress(); task = EffectTaskAt(task)->prev) {
     const uint32_t function = rex::Load<uint32_t>(task + function_offset);
-    if (function != 0 && selected(*Effect(task))) rex::GuestCall(function, task);
+    if (function != 0 && selected(*EffectTaskAt(task))) rex::GuestCall(function, task);
   }
 }
 
@@ -83,15 +83,15 @@ uint32_t EffectTaskCreate(uint32_t priority, uint32_t name, uint32_t parameter, 
   list.slots[index] = task;
 
   uint32_t after = list.tail.prev;
-  while (after != HeadAddress() && Effect(after)->priority <= priority) after = Effect(after)->prev;
-  const uint32_t before = Effect(after)->next;
-  Effect(task)->prev = after;
-  Effect(task)->next = before;
-  Effect(after)->next = task;
-  Effect(before)->prev = task;
+  while (after != HeadAddress() && EffectTaskAt(after)->priority <= priority) after = EffectTaskAt(after)->prev;
+  const uint32_t before = EffectTaskAt(after)->next;
+  EffectTaskAt(task)->prev = after;
+  EffectTaskAt(task)->next = before;
+  EffectTaskAt(after)->next = task;
+  EffectTaskAt(before)->prev = task;
   list.live_count = list.live_count + 1;
 
-  EffectTask* record = Effect(task);
+  EffectTask* record = EffectTaskAt(task);
   sdk::crt::memcpy(task, name, sdk::crt::strnlen(name, sizeof(record->name)));
   record->parameter = parameter;
   record->draw = draw;
@@ -113,7 +113,7 @@ void EffectTaskDelete(uint32_t task) {
 void EffectTaskDeleteByPriority(uint32_t priority) {
   for (uint32_t slot = 0; slot < kEffectTaskCapacity; ++slot) {
     const uint32_t task = gEffectTaskList->slots[slot];
-    if (task != 0 && Effect(task)->priority == priority) Free(slot);
+    if (task != 0 && EffectTaskAt(task)->priority == priority) Free(slot);
   }
 }
 
@@ -133,8 +133,8 @@ void EffectTaskDrawFlag1() {
 
 void EffectTaskDrawFlag2() {
   uint32_t capped = 0;
-  for (uint32_t task = gEffectTaskList->tail.prev; task != HeadAddress(); task = Effect(task)->prev) {
-    if (IsCappedDraw(*Effect(task))) ++capped;
+  for (uint32_t task = gEffectTaskList->tail.prev; task != HeadAddress(); task = EffectTaskAt(task)->prev) {
+    if (IsCappedDraw(*EffectTaskAt(task))) ++capped;
   }
   SwitchDrawState(1);
   if (capped <= kEffectCappedDrawLimit) {

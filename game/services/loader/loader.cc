@@ -8,6 +8,7 @@
 #include "game/platform/decompress/lzx_header.h"
 #include "game/render/resources/pool.h"
 #include "game/services/loader/loader_archives.h"
+#include "game/services/loader/loader_log.h"
 #include "game/services/loader/loader_paths.h"
 #include "game/services/loader/loader_services.h"
 #include "media/file_read/archive.h"
@@ -28,8 +29,6 @@ constexpr uint32_t kSourceCopyLine = 2338;
 constexpr uint32_t kOutputLine = 2345;
 constexpr uint32_t kMoveLine = 2360;
 constexpr uint32_t kPoolTagSize = 16;
-
-rex::log::Logger& Log() { return rex::log::Get("loader"); }
 
 uint32_t PathOf(uint32_t request) { return request + offsetof(LoadRequest, path); }
 std::string PathText(const char* field) { return std::string(field, strnlen(field, kLoaderPathChars)); }
@@ -56,7 +55,7 @@ uint32_t PoolBlock(uint32_t size, int32_t mode, uint32_t line) {
   rex::GuestLocal<char[kPoolTagSize]> tag;
   rex::WriteGuestString(tag.address(), "loader.cc", kPoolTagSize);
   const uint32_t block = PoolAlloc(size, mode, tag.address(), line);
-  if (block == 0) Log().warn("no room in the game pool for {} bytes of loaded data", size);
+  if (block == 0) qvr1::loader::Log().warn("no room in the game pool for {} bytes of loaded data", size);
   return block;
 }
 
@@ -73,7 +72,7 @@ uint32_t TakeFrom(LoaderPool& pool) {
 
 void GiveBack(LoaderPool& pool, uint32_t record) {
   if (pool.taken <= 0) {
-    Log().error("a loader record went back to a pool that has none out");
+    qvr1::loader::Log().error("a loader record went back to a pool that has none out");
     return;
   }
   pool.taken = pool.taken - 1;
@@ -106,7 +105,8 @@ void WaitIdle(uint32_t file) {
 void Park(uint32_t file, uint32_t buffer) {
   auto empty = std::find(std::begin(gLoader->parked_files), std::end(gLoader->parked_files), 0u);
   if (empty == std::end(gLoader->parked_files)) {
-    Log().warn("all {} parked-file slots are taken; waiting for the stopped file to settle", kLoaderParkedSlots);
+    qvr1::loader::Log().warn("all {} parked-file slots are taken; waiting for the stopped file to settle",
+                             kLoaderParkedSlots);
     WaitIdle(file);
     MediaFsClose(file);
     if (buffer != 0) PoolFree(buffer);
@@ -128,7 +128,8 @@ void StopAndPark(LoadRequest& request) {
 // Ends a request whose transfer failed: it leaves the queue in the failed state; the rest goes on loading.
 void Fail(uint32_t address, const char* why) {
   LoadRequest& request = LoadRequestAt(address);
-  Log().error("loading \"{}\" (file id {:#x}) failed: {}", PathText(request.path), request.file_id.Get(), why);
+  qvr1::loader::Log().error("loading \"{}\" (file id {:#x}) failed: {}", PathText(request.path), request.file_id.Get(),
+                            why);
   if (request.type == kLoadFile && gLoader->current_file != 0) {
     StopAndPark(request);
     gLoader->current_file = 0;
@@ -265,7 +266,7 @@ uint32_t NewRequest(uint32_t destination, int32_t want_handle) {
 uint32_t LoaderTakeRequest() {
   const uint32_t address = TakeFrom(gLoader->requests);
   if (address == 0) {
-    Log().warn("all {} load requests are in use", gLoader->requests.count.Get());
+    qvr1::loader::Log().warn("all {} load requests are in use", gLoader->requests.count.Get());
     return 0;
   }
   LoadRequest& request = LoadRequestAt(address);
@@ -299,7 +300,7 @@ void LoaderQueue(uint32_t address, bool at_head) {
 uint32_t LoaderRequestByName(uint32_t path, uint32_t destination, int32_t want_handle) {
   const std::optional<std::string> built = LoaderBuildPathText(rex::ReadGuestString(path));
   if (!built) {
-    Log().error("LoaderRequestByName: \"{}\" does not fit a load request", rex::ReadGuestString(path));
+    qvr1::loader::Log().error("LoaderRequestByName: \"{}\" does not fit a load request", rex::ReadGuestString(path));
     return kLoaderNoRecord;
   }
   const uint32_t address = NewRequest(destination, want_handle);
@@ -313,7 +314,7 @@ uint32_t LoaderRequestByName(uint32_t path, uint32_t destination, int32_t want_h
 uint32_t LoaderRequest(int32_t file_id, uint32_t destination, int32_t want_handle) {
   const ArchiveEntry* slot = LoaderArchiveSlot(file_id >> 16);
   if (slot == nullptr) {
-    Log().error("LoaderRequest: file id {:#x} names no archive slot", file_id);
+    qvr1::loader::Log().error("LoaderRequest: file id {:#x} names no archive slot", file_id);
     return kLoaderNoRecord;
   }
   const uint32_t address = NewRequest(destination, want_handle);
@@ -352,6 +353,16 @@ uint32_t LoaderFindData(uint32_t address) {
     }
   }
   return 0;
+}
+
+LoadedExtent LoaderDataAround(uint32_t address) {
+  for (int32_t i = 0; i < gLoader->handles.count; ++i) {
+    const LoadedData& handle = LoadedDataAt(gLoader->handles.records + static_cast<uint32_t>(i) * sizeof(LoadedData));
+    if (handle.count <= 0 || handle.state != kLoadDone || handle.total_bytes <= 0) continue;
+    const uint32_t size = static_cast<uint32_t>(handle.total_bytes.Get());
+    if (address >= handle.data && address - handle.data < size) return {handle.data, size};
+  }
+  return {};
 }
 
 void LoaderAdvance() {
@@ -469,7 +480,7 @@ void LoaderCloseAll(int32_t at_once) {
 void LoaderReleaseData(uint32_t address) {
   LoadedData& handle = LoadedDataAt(address);
   if (handle.count < 0) {
-    Log().error("LoaderReleaseData: the handle of \"{}\" is already free", PathText(handle.path));
+    qvr1::loader::Log().error("LoaderReleaseData: the handle of \"{}\" is already free", PathText(handle.path));
     return;
   }
   handle.count = handle.count - 1;

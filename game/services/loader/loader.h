@@ -22,6 +22,15 @@ void LoaderFreeHandle(uint32_t handle);
 void LoaderFreeRequest(uint32_t request);
 void LoaderUnlink(uint32_t request);
 uint32_t LoaderFindData(uint32_t request);
+
+// A file the loader holds whole: its first byte and the byte count it loaded.
+struct LoadedExtent {
+  uint32_t start = 0;
+  uint32_t size = 0;
+};
+// The loaded file that holds `address`: the data of a handle in use whose load
+// is done; empty when no loaded file holds it. Loaded files do not overlap.
+LoadedExtent LoaderDataAround(uint32_t address);
 // Stops the transfer in progress, waits for a running decompression, closes the
 // parked files, frees the buffers the loader owns and empties the pools and the
 // queue; a nonzero argument also empties the archive slots.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/services/loader/loader.h"
+#include "game/services/loader/loader_log.h"
 #include "game/services/loader/loader_paths.h"
 #include "media/file_read/archive.h"
 #include "rex/cpu/registration.h"
@@ -14,8 +15,6 @@
 namespace {
 
 constexpr size_t kArchivePrefixChars = 4;
-
-rex::log::Logger& Log() { return rex::log::Get("loader"); }
 
 std::string FieldText(const char* field) { return std::string(field, strnlen(field, kLoaderPathChars)); }
 
@@ -42,7 +41,8 @@ std::optional<std::string> LoaderArchivePathText(std::string_view path) {
 
 uint32_t LoaderArchivePath(uint32_t output, uint32_t path) {
   const std::optional<std::string> built = LoaderArchivePathText(rex::ReadGuestString(path));
-  if (!built) Log().error("LoaderArchivePath: \"{}\" is no archive path that fits", rex::ReadGuestString(path));
+  if (!built)
+    qvr1::loader::Log().error("LoaderArchivePath: \"{}\" is no archive path that fits", rex::ReadGuestString(path));
   rex::WriteGuestString(output, built.value_or(""), kLoaderPathField);
   return output;
 }
@@ -52,7 +52,7 @@ uint32_t LoaderOpenArchive(int32_t slot, uint32_t path, int32_t auto_close) {
   const std::string text = rex::ReadGuestString(path);
   const std::optional<std::string> built = LoaderArchivePathText(text);
   if (entry == nullptr || !built || text.size() > static_cast<size_t>(kLoaderPathChars)) {
-    Log().error("LoaderOpenArchive: slot {} or path \"{}\" refused", slot, text);
+    qvr1::loader::Log().error("LoaderOpenArchive: slot {} or path \"{}\" refused", slot, text);
     return kLoaderNoRecord;
   }
   const uint32_t address = LoaderTakeRequest();
@@ -97,7 +97,7 @@ bool LoaderArchiveStartOpen(uint32_t address) {
   entry.flags = (entry.flags & ~(kArchiveOpen | kArchiveOpening)) | kArchiveOpening;
   if (MediaFsArchiveOpen(request.file_id, address + offsetof(LoadRequest, path), 0, entry.directory,
                          DirectoryBytes(request.file_id)) != 0) {
-    Log().error("the archive \"{}\" does not open", FieldText(request.path));
+    qvr1::loader::Log().error("the archive \"{}\" does not open", FieldText(request.path));
     request.state = kLoadFailed;
     LoaderUnlink(address);
     return true;

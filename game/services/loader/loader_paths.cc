@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/core/data/path_map.h"
+#include "game/services/loader/loader_log.h"
 #include "game/services/loader/loader_records.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -48,8 +49,7 @@ void PathNormalize(uint32_t destination, uint32_t source, uint32_t prefix) {
     ReplaceRegionMarker(*result);
   }
   if (result->size() > static_cast<size_t>(kLoaderPathChars)) {
-    rex::log::Get("loader").error("PathNormalize: the path \"{}\" is longer than {} characters", *result,
-                                  kLoaderPathChars);
+    qvr1::loader::Log().error("PathNormalize: the path \"{}\" is longer than {} characters", *result, kLoaderPathChars);
     result->clear();
   }
   rex::WriteGuestString(destination, *result, kLoaderPathField);
@@ -74,7 +74,7 @@ std::optional<std::string> LoaderBuildPathText(std::string_view source) {
 uint32_t LoaderBuildPath(uint32_t destination, uint32_t source) {
   const std::optional<std::string> path = LoaderBuildPathText(rex::ReadGuestString(source));
   if (!path)
-    rex::log::Get("loader").error("LoaderBuildPath: \"{}\" does not fit a load request", rex::ReadGuestString(source));
+    qvr1::loader::Log().error("LoaderBuildPath: \"{}\" does not fit a load request", rex::ReadGuestString(source));
   rex::WriteGuestString(destination, path.value_or(""), kLoaderPathField);
   return destination;
 }

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// An audio engine call failed when its result is negative.
+inline bool AudioCallFailed(uint32_t result) { return static_cast<int32_t>(result) < 0; }
+
 inline constexpr uint32_t kSoundLibOk = 0;
 inline constexpr uint32_t kSoundLibFailed = 0x80000000;       // no memory, engine set-up, internal record missing
 inline constexpr uint32_t kSoundLibBadCategory = 0x80000001;  // category or bus index outside 0..67, or inactive

@@ -5,6 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
+// The dialog's sounds, and the question that asks whether to give up.
+inline constexpr int32_t kDialogSoundConfirm = 3;
+inline constexpr int32_t kDialogSoundCancel = 5;
+inline constexpr int32_t kDialogGiveUpQuestion = 102;
+
 namespace dialog {
 
 inline constexpr std::string_view kWindowTaskName = "DialogWindow";

@@ -5,6 +5,7 @@
 
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/save/save_services.h"
+#include "game/ui/dialog/constants.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/dialog/dialog_prompt_frame.h"
@@ -16,10 +17,7 @@
 
 namespace {
 
-constexpr int32_t kSoundConfirm = 3;
-constexpr int32_t kSoundCancel = 5;
 constexpr int32_t kPlayUnsavedQuestion = 2;
-constexpr int32_t kGiveUpQuestion = 102;
 constexpr int32_t kCheckingMessage = 106;
 constexpr int32_t kSignInQuestion = 108;
 constexpr int32_t kWritingMessage = 111;
@@ -28,7 +26,7 @@ constexpr uint32_t kStateCopyLine = 1041;
 constexpr uint32_t kRecordLine = 1046;
 
 void Cancel() {
-  DialogPlaySound(kSoundCancel);
+  DialogPlaySound(kDialogSoundCancel);
   gDialog->answer = kDialogSecond;
   DialogHideWindow(StateAddress<&DialogFinish>());
 }
@@ -49,7 +47,7 @@ bool BuildNewRecord() {
 }
 
 void OverwriteWith(uint32_t write_state) {
-  DialogPlaySound(kSoundConfirm);
+  DialogPlaySound(kDialogSoundConfirm);
   gDialog->phase = 0;
   DialogShowMessage(kWritingMessage, write_state);
 }
@@ -60,7 +58,7 @@ void DialogStateAskCreate(uint32_t /*task*/) {
   const PromptAnswer answer = DialogPromptFrame(true);
   if (answer == PromptAnswer::kNone) return;
   if (answer == PromptAnswer::kSecond) return Cancel();
-  DialogPlaySound(kSoundConfirm);
+  DialogPlaySound(kDialogSoundConfirm);
   if (!BuildNewRecord()) {
     gDialog->answer = kDialogSecond;  // no room for the record: the dialog ends as refused
     return DialogHideWindow(StateAddress<&DialogFinish>());
@@ -78,7 +76,7 @@ void DialogStateAskOverwriteNew(uint32_t /*task*/) {
     case PromptAnswer::kFirst:
       return OverwriteWith(StateAddress<&DialogStateWriteNew>());
     case PromptAnswer::kSecond:
-      DialogPlaySound(kSoundCancel);
+      DialogPlaySound(kDialogSoundCancel);
       DialogShowMessage(kPlayUnsavedQuestion, StateAddress<&DialogStateAskPlayUnsaved>());
       gDialog->cursor = 1;
       return;
@@ -93,13 +91,13 @@ void DialogStateAskOverwrite(uint32_t /*task*/) {
   if (answer == PromptAnswer::kFirst) return OverwriteWith(StateAddress<&DialogStateWrite>());
   const int32_t kind = gDialog->kind;
   if (kind == 2) {
-    DialogPlaySound(kSoundCancel);
+    DialogPlaySound(kDialogSoundCancel);
     gDialog->phase = 0;
-    DialogShowMessage(kGiveUpQuestion, StateAddress<&DialogStateAskGiveUp>());
+    DialogShowMessage(kDialogGiveUpQuestion, StateAddress<&DialogStateAskGiveUp>());
     return;
   }
   if (kind == 4 || kind == 5) {
-    DialogPlaySound(kSoundCancel);
+    DialogPlaySound(kDialogSoundCancel);
     gDialog->phase = 0;
     gDialog->cursor = 0;
     DialogHideWindow(StateAddress<&DialogStateSelectDevice>());
@@ -112,7 +110,7 @@ void DialogStateAskStart(uint32_t /*task*/) {
   const PromptAnswer answer = DialogPromptFrame(true);
   if (answer == PromptAnswer::kNone) return;
   if (answer == PromptAnswer::kSecond) return Cancel();
-  DialogPlaySound(kSoundConfirm);
+  DialogPlaySound(kDialogSoundConfirm);
   gDialog->phase = 0;
   if (gDialog->kind == 1) return DialogHideWindow(StateAddress<&DialogStateSignIn>());
   DialogShowMessage(kCheckingMessage, StateAddress<&DialogStateCheckDevice>());
@@ -121,7 +119,7 @@ void DialogStateAskStart(uint32_t /*task*/) {
 void DialogStateAskReselect(uint32_t /*task*/) {
   const PromptAnswer answer = DialogPromptFrame(false);
   if (answer == PromptAnswer::kNone) return;
-  DialogPlaySound(kSoundConfirm);
+  DialogPlaySound(kDialogSoundConfirm);
   if (answer == PromptAnswer::kFirst) {
     gDialog->phase = 0;
     return DialogHideWindow(StateAddress<&DialogStateSelectDevice>());
@@ -130,7 +128,7 @@ void DialogStateAskReselect(uint32_t /*task*/) {
     DialogShowMessage(kPlayUnsavedQuestion, StateAddress<&DialogStateAskPlayUnsaved>());
     gDialog->timer = 0;
   } else {
-    DialogShowMessage(kGiveUpQuestion, StateAddress<&DialogStateAskGiveUp>());
+    DialogShowMessage(kDialogGiveUpQuestion, StateAddress<&DialogStateAskGiveUp>());
   }
   gDialog->cursor = 1;
 }

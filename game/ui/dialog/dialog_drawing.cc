@@ -20,8 +20,6 @@
 
 namespace {
 
-using namespace dialog;
-
 constexpr uint32_t kPlainFlags = 0x900;
 constexpr uint32_t kPanelFlags = 0x100;
 constexpr uint32_t kImageFlags = 0x40000C26;
@@ -38,7 +36,7 @@ struct Size {
   float w, h;
 };
 
-struct Scratch {
+struct DialogScratch {
   rex::GuestLocal<Vec4> a;
   rex::GuestLocal<Vec4> b;
   rex::GuestLocal<Vec4> colour;
@@ -46,7 +44,7 @@ struct Scratch {
 };
 
 void Rectangle(uint32_t flags, const Vec4& colour, uint64_t state, Vec4 a, Vec4 b) {
-  Scratch s;
+  DialogScratch s;
   *s.colour = colour;
   PrimBeginKind4(flags, s.colour.address(), kNoTexture, state, 0);
   *s.a = a;
@@ -67,7 +65,7 @@ std::optional<Size> ImageSize(uint32_t sheet, int32_t index) {
 void HaloImage(uint32_t sheet, int32_t index, Vec4 a, Vec4 b, Size size, uint32_t flags, uint64_t state_c) {
   TaskSetCurrentData(sheet, kSheetParameter);
   PrimBeginKind4(flags, 0, index, kPlainState, state_c);
-  Scratch s;
+  DialogScratch s;
   *s.colour = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
   const auto pair = [&] {
     *s.a = a;
@@ -91,7 +89,7 @@ void HaloImage(uint32_t sheet, int32_t index, Vec4 a, Vec4 b, Size size, uint32_
 }
 
 void CentredImage(uint32_t sheet, int32_t index, Size size, float centre_y, float z) {
-  const Vec4 a{kCentreX - size.w * kCentring, centre_y - size.h * kCentring, z, 1.0f};
+  const Vec4 a{dialog::kCentreX - size.w * dialog::kCentring, centre_y - size.h * dialog::kCentring, z, 1.0f};
   const Vec4 b{a.x + size.w, a.y + size.h, z, 1.0f};
   HaloImage(sheet, index, a, b, size, kImageFlags, 5);
 }
@@ -102,29 +100,29 @@ void DialogDrawWindow() {
   const float s = gDialog->window_scale;
   const float w = *gFrameWidth, h = *gFrameHeight;
   const uint32_t old = DrawSwapModeWord(0, kBackdropMode);
-  Rectangle(kPlainFlags, Vec4{0.0f, 0.0f, 0.0f, s * kCentring}, kPlainState, Vec4{0.0f, 0.0f, kZBackdrop, 1.0f},
-            Vec4{w, h, kZBackdrop, 1.0f});
+  Rectangle(kPlainFlags, Vec4{0.0f, 0.0f, 0.0f, s * dialog::kCentring}, kPlainState,
+            Vec4{0.0f, 0.0f, dialog::kZBackdrop, 1.0f}, Vec4{w, h, dialog::kZBackdrop, 1.0f});
   DrawSwapModeWord(0, old);
 
   Vec4 body = gDialog->colour;
   body.w = body.w * s;
-  const float x0 = kCentreX - s * kHalfX, y0 = kCentreY - s * kHalfY;
-  Rectangle(kPlainFlags, body, kPlainState, Vec4{x0, y0, kZBody, 1.0f},
-            Vec4{kCentreX + s * kHalfX, kCentreY + s * kHalfY, kZBody, 1.0f});
+  const float x0 = dialog::kCentreX - s * dialog::kHalfX, y0 = dialog::kCentreY - s * dialog::kHalfY;
+  Rectangle(kPlainFlags, body, kPlainState, Vec4{x0, y0, dialog::kZBody, 1.0f},
+            Vec4{dialog::kCentreX + s * dialog::kHalfX, dialog::kCentreY + s * dialog::kHalfY, dialog::kZBody, 1.0f});
 
-  const Vec4 outline{std::min(body.x * kBright, 1.0f), std::min(body.y * kBright, 1.0f),
-                     std::min(body.z * kBright, 1.0f), body.w};
-  const float x1 = x0 + s * kOutlineW, y1 = y0 + s * kOutlineH;
-  Scratch v;
+  const Vec4 outline{std::min(body.x * dialog::kBright, 1.0f), std::min(body.y * dialog::kBright, 1.0f),
+                     std::min(body.z * dialog::kBright, 1.0f), body.w};
+  const float x1 = x0 + s * dialog::kOutlineW, y1 = y0 + s * dialog::kOutlineH;
+  DialogScratch v;
   *v.colour = outline;
   PrimBeginKind2(1, kPlainFlags, v.colour.address(), kPlainState);
-  *v.a = Vec4{x0, y0, kZOutline, 1.0f};
-  *v.b = Vec4{x0, y1, kZOutline, 1.0f};
+  *v.a = Vec4{x0, y0, dialog::kZOutline, 1.0f};
+  *v.b = Vec4{x0, y1, dialog::kZOutline, 1.0f};
   PrimVertex2(v.a.address(), v.b.address());
-  *v.a = Vec4{x1, y1, kZOutline, 1.0f};
-  *v.b = Vec4{x1, y0, kZOutline, 1.0f};
+  *v.a = Vec4{x1, y1, dialog::kZOutline, 1.0f};
+  *v.b = Vec4{x1, y0, dialog::kZOutline, 1.0f};
   PrimVertex2(v.a.address(), v.b.address());
-  *v.a = Vec4{x0, y0, kZOutline, 1.0f};
+  *v.a = Vec4{x0, y0, dialog::kZOutline, 1.0f};
   PrimVertex(v.a.address());
   PrimFlush();
 }
@@ -136,19 +134,21 @@ void DialogDrawMessage() {
   const int32_t index = in_b ? message - kSheetBFirst : message;
   std::optional<Size> size = ImageSize(sheet, index);
   if (!size) return;
-  if (in_b) size = Size{kSheetBWidth, kSheetBHeight};
-  CentredImage(sheet, index, *size, kCentreY, kZMessage);
+  if (in_b) size = Size{dialog::kSheetBWidth, dialog::kSheetBHeight};
+  CentredImage(sheet, index, *size, dialog::kCentreY, dialog::kZMessage);
 }
 
 void DialogDrawChoice(int32_t cursor) {
-  Rectangle(kPanelFlags, Vec4{0.0f, 0.0f, 1.0f, 1.0f}, 0, Vec4{kPanelAx, kPanelAy, kZPanel, 1.0f},
-            Vec4{kPanelBx, kPanelBy, kZPanel, 1.0f});
+  Rectangle(kPanelFlags, Vec4{0.0f, 0.0f, 1.0f, 1.0f}, 0,
+            Vec4{dialog::kPanelAx, dialog::kPanelAy, dialog::kZPanel, 1.0f},
+            Vec4{dialog::kPanelBx, dialog::kPanelBy, dialog::kZPanel, 1.0f});
   if (const std::optional<Size> size = ImageSize(gDialog->sheet_a, kChoiceImage)) {
-    CentredImage(gDialog->sheet_a, kChoiceImage, *size, kChoiceY, kZChoice);
+    CentredImage(gDialog->sheet_a, kChoiceImage, *size, dialog::kChoiceY, dialog::kZChoice);
   }
-  const float y0 = kChoiceY - static_cast<float>(cursor) * kRowHeight;
-  Rectangle(kPlainFlags, Vec4{0.0f, 0.0f, 0.0f, kCentring}, kPlainState, Vec4{kPanelAx, y0, kZBar, 1.0f},
-            Vec4{kPanelBx, y0 + kRowHeight, kZBar, 1.0f});
+  const float y0 = dialog::kChoiceY - static_cast<float>(cursor) * dialog::kRowHeight;
+  Rectangle(kPlainFlags, Vec4{0.0f, 0.0f, 0.0f, dialog::kCentring}, kPlainState,
+            Vec4{dialog::kPanelAx, y0, dialog::kZBar, 1.0f},
+            Vec4{dialog::kPanelBx, y0 + dialog::kRowHeight, dialog::kZBar, 1.0f});
 }
 
 void DialogDrawChoiceLines(int32_t cursor) {
@@ -157,24 +157,25 @@ void DialogDrawChoiceLines(int32_t cursor) {
   RenderGetScreenOffset(work, saved_x.address(), saved_y.address());
   RenderSetScreenOffset(work, 0.0f, 0.0f);
   const float w = *gFrameWidth, h = *gFrameHeight;
-  const float x0 = w * kCentring - kZPanel;
-  const float centre_y = h * kCentring + kHalfY;
-  Rectangle(kPanelFlags, Vec4{0.0f, 0.0f, 1.0f, 1.0f}, 0, Vec4{x0, centre_y - kRowHeight, kZPanel, 1.0f},
-            Vec4{x0 + kLinesPanelW, centre_y - kRowHeight + kLinesPanelH, kZPanel, 1.0f});
-  const float factors[2] = {kK9, kK10};
-  const float depths[2] = {kZChoice, kZ10};
-  const Size size{kLineWidth, kLineHeight};
-  const uint64_t state_c =
-      (static_cast<uint64_t>(kLineHeight - 1) << 34) | (static_cast<uint64_t>(kLineWidth - 1) << 14) | 10u;
+  const float x0 = w * dialog::kCentring - dialog::kZPanel;
+  const float centre_y = h * dialog::kCentring + dialog::kHalfY;
+  Rectangle(
+      kPanelFlags, Vec4{0.0f, 0.0f, 1.0f, 1.0f}, 0, Vec4{x0, centre_y - dialog::kRowHeight, dialog::kZPanel, 1.0f},
+      Vec4{x0 + dialog::kLinesPanelW, centre_y - dialog::kRowHeight + dialog::kLinesPanelH, dialog::kZPanel, 1.0f});
+  const float factors[2] = {dialog::kK9, dialog::kK10};
+  const float depths[2] = {dialog::kZChoice, dialog::kZ10};
+  const Size size{dialog::kLineWidth, dialog::kLineHeight};
+  const uint64_t state_c = (static_cast<uint64_t>(dialog::kLineHeight - 1) << 34) |
+                           (static_cast<uint64_t>(dialog::kLineWidth - 1) << 14) | 10u;
   for (int line = 0; line < 2; ++line) {
     if (!ImageSize(gDialog->sheet_b, kLineImages[line])) continue;
-    const Vec4 a{w * kCentring - size.w * kCentring - kCentring, centre_y - size.h * factors[line] - kCentring,
-                 depths[line], 1.0f};
-    const Vec4 b{a.x + size.w + kCentring, a.y + size.h + kCentring, depths[line], 1.0f};
+    const Vec4 a{w * dialog::kCentring - size.w * dialog::kCentring - dialog::kCentring,
+                 centre_y - size.h * factors[line] - dialog::kCentring, depths[line], 1.0f};
+    const Vec4 b{a.x + size.w + dialog::kCentring, a.y + size.h + dialog::kCentring, depths[line], 1.0f};
     HaloImage(gDialog->sheet_b, kLineImages[line], a, b, size, kLineImageFlags, state_c);
   }
-  const float bar_y = centre_y - static_cast<float>(cursor) * kRowHeight;
-  Rectangle(kPlainFlags, Vec4{0.0f, 0.0f, 0.0f, kCentring}, kPlainState, Vec4{x0, bar_y, kZBar, 1.0f},
-            Vec4{x0 + kLinesPanelW, bar_y + kRowHeight, kZBar, 1.0f});
+  const float bar_y = centre_y - static_cast<float>(cursor) * dialog::kRowHeight;
+  Rectangle(kPlainFlags, Vec4{0.0f, 0.0f, 0.0f, dialog::kCentring}, kPlainState, Vec4{x0, bar_y, dialog::kZBar, 1.0f},
+            Vec4{x0 + dialog::kLinesPanelW, bar_y + dialog::kRowHeight, dialog::kZBar, 1.0f});
   RenderSetScreenOffset(work, *saved_x, *saved_y);
 }

@@ -1,5 +1,6 @@
 // The notices: a message without a choice that waits for A (some also for Y),
 // the timed ones also for their countdown.
+#include "game/ui/dialog/constants.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/dialog/dialog_input.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr int32_t kSoundConfirm = 3;
 constexpr int32_t kReselectQuestion = 117;
 
 // Counts the notice's timer down; true when it has run out. A timer entered at
@@ -26,34 +26,34 @@ bool Acknowledged(uint16_t buttons) { return (DialogPressed() & buttons) != 0; }
 
 void DialogStateNoticeReselect(uint32_t /*task*/) {
   if (!TimerRanOut() && !Acknowledged(kDialogConfirm)) return;
-  DialogPlaySound(kSoundConfirm);
+  DialogPlaySound(kDialogSoundConfirm);
   gDialog->phase = 0;
   DialogHideWindow(StateAddress<&DialogStateSelectDevice>());
 }
 
 void DialogStateNoticeDone(uint32_t /*task*/) {
   if (!TimerRanOut() && !Acknowledged(kDialogConfirm | kDialogCancel)) return;
-  DialogPlaySound(kSoundConfirm);
+  DialogPlaySound(kDialogSoundConfirm);
   gDialog->answer = kDialogFirst;
   DialogHideWindow(StateAddress<&DialogFinish>());
 }
 
 void DialogStateAckDone(uint32_t /*task*/) {
   if (!Acknowledged(kDialogConfirm | kDialogCancel)) return;
-  DialogPlaySound(kSoundConfirm);
+  DialogPlaySound(kDialogSoundConfirm);
   DialogHideWindow(StateAddress<&DialogFinish>());
 }
 
 void DialogStateAckFailed(uint32_t /*task*/) {
   if (!Acknowledged(kDialogConfirm | kDialogCancel)) return;
-  DialogPlaySound(kSoundConfirm);
+  DialogPlaySound(kDialogSoundConfirm);
   gDialog->answer = kDialogSecond;
   DialogHideWindow(StateAddress<&DialogFinish>());
 }
 
 void DialogStateAckError(uint32_t /*task*/) {
   if (!Acknowledged(kDialogConfirm)) return;
-  DialogPlaySound(kSoundConfirm);
+  DialogPlaySound(kDialogSoundConfirm);
   const int32_t kind = gDialog->kind;
   if (kind == 0 || kind == 2) {
     DialogSetMessageThen(kReselectQuestion, StateAddress<&DialogStateAskReselect>());

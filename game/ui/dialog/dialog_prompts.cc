@@ -1,5 +1,6 @@
 // The two-choice prompts of the yes/no question, playing on without saving,
 // signing in, a device problem, giving up saving and the caller's follow-up question.
+#include "game/ui/dialog/constants.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/dialog/dialog_prompt_frame.h"
@@ -9,10 +10,6 @@
 
 namespace {
 
-constexpr int32_t kSoundConfirm = 3;
-constexpr int32_t kSoundCancel = 5;
-constexpr int32_t kGiveUpQuestion = 102;
-
 void FinishWith(int32_t sound, int32_t answer) {
   DialogPlaySound(sound);
   gDialog->answer = answer;
@@ -20,7 +17,7 @@ void FinishWith(int32_t sound, int32_t answer) {
 }
 
 void SelectDeviceAgain() {
-  DialogPlaySound(kSoundConfirm);
+  DialogPlaySound(kDialogSoundConfirm);
   gDialog->phase = 0;
   DialogHideWindow(StateAddress<&DialogStateSelectDevice>());
 }
@@ -30,9 +27,9 @@ void SelectDeviceAgain() {
 void DialogStateYesNo(uint32_t /*task*/) {
   switch (DialogPromptFrame(true)) {
     case PromptAnswer::kFirst:
-      return FinishWith(kSoundConfirm, kDialogFirst);
+      return FinishWith(kDialogSoundConfirm, kDialogFirst);
     case PromptAnswer::kSecond:
-      return FinishWith(kSoundCancel, kDialogSecond);
+      return FinishWith(kDialogSoundCancel, kDialogSecond);
     case PromptAnswer::kNone:
       return;
   }
@@ -41,10 +38,10 @@ void DialogStateYesNo(uint32_t /*task*/) {
 void DialogStateAskPlayUnsaved(uint32_t /*task*/) {
   switch (DialogPromptFrame(true)) {
     case PromptAnswer::kFirst:
-      DialogPlaySound(kSoundConfirm);
+      DialogPlaySound(kDialogSoundConfirm);
       return DialogPlayOnUnsaved();
     case PromptAnswer::kSecond:
-      return FinishWith(kSoundCancel, kDialogSecond);
+      return FinishWith(kDialogSoundCancel, kDialogSecond);
     case PromptAnswer::kNone:
       return;
   }
@@ -53,7 +50,7 @@ void DialogStateAskPlayUnsaved(uint32_t /*task*/) {
 void DialogStateAskSignIn(uint32_t /*task*/) {
   const PromptAnswer answer = DialogPromptFrame(false, true);
   if (answer == PromptAnswer::kNone) return;
-  DialogPlaySound(kSoundConfirm);
+  DialogPlaySound(kDialogSoundConfirm);
   gDialog->watch_mode = kWatchUser;
   if (answer == PromptAnswer::kSecond) return DialogPlayOnUnsaved();
   gDialog->phase = 0;
@@ -64,30 +61,30 @@ void DialogStateAskRetryDevice(uint32_t /*task*/) {
   const PromptAnswer answer = DialogPromptFrame(false);
   if (answer == PromptAnswer::kNone) return;
   if (answer == PromptAnswer::kFirst) {
-    DialogPlaySound(kSoundConfirm);
+    DialogPlaySound(kDialogSoundConfirm);
     return DialogHideWindow(StateAddress<&DialogStateSelectDevice>());
   }
   const int32_t kind = gDialog->kind;
   if (kind == 0) {
-    DialogPlaySound(kSoundConfirm);
+    DialogPlaySound(kDialogSoundConfirm);
     return DialogPlayOnUnsaved();
   }
   if (kind == 2 || kind == 3) {
-    DialogPlaySound(kSoundCancel);
-    DialogShowMessage(kGiveUpQuestion, StateAddress<&DialogStateAskGiveUp>());
+    DialogPlaySound(kDialogSoundCancel);
+    DialogShowMessage(kDialogGiveUpQuestion, StateAddress<&DialogStateAskGiveUp>());
     gDialog->cursor = 1;
     return;
   }
-  FinishWith(kSoundCancel, kDialogSecond);
+  FinishWith(kDialogSoundCancel, kDialogSecond);
 }
 
 void DialogStateAskGiveUp(uint32_t /*task*/) {
   switch (DialogPromptFrame(false)) {
     case PromptAnswer::kFirst:
-      DialogPlaySound(kSoundConfirm);
+      DialogPlaySound(kDialogSoundConfirm);
       return DialogGiveUpSaving();
     case PromptAnswer::kSecond:
-      DialogPlaySound(kSoundCancel);
+      DialogPlaySound(kDialogSoundCancel);
       gDialog->phase = 0;
       return DialogHideWindow(StateAddress<&DialogStateSelectDevice>());
     case PromptAnswer::kNone:
@@ -100,7 +97,7 @@ void DialogStateAskRetryOrCancel(uint32_t /*task*/) {
     case PromptAnswer::kFirst:
       return SelectDeviceAgain();
     case PromptAnswer::kSecond:
-      return FinishWith(kSoundCancel, kDialogSecond);
+      return FinishWith(kDialogSoundCancel, kDialogSecond);
     case PromptAnswer::kNone:
       return;
   }

@@ -19,12 +19,12 @@
 
 namespace {
 
-constexpr int32_t kDone = 1;
-constexpr int32_t kNoticeFrames = 120;
+constexpr int32_t kSaveDone = 1;
+constexpr int32_t kSaveNoticeFrames = 120;
 constexpr uint32_t kSaveRecordLine = 4831;
 
 // True once the running operation has finished.
-bool Finished() { return gSaveState->state == kSaveStateDone; }
+bool SaveFinished() { return gSaveState->state == kSaveStateDone; }
 int32_t Result() { return gSaveState->result; }
 
 void Saved() {
@@ -62,7 +62,7 @@ void LoadRead() {
   QVR1_SCENE_MODULE(SettingsApply, gGameState.address());
   Saved();
   DialogShowMessage(9, StateAddress<&DialogStateNoticeDone>());
-  d.timer = kNoticeFrames;
+  d.timer = kSaveNoticeFrames;
 }
 
 }  // namespace
@@ -75,10 +75,10 @@ void DialogStateSignIn(uint32_t /*task*/) {
     d.phase = 1;
     return;
   }
-  if (!Finished()) return;
+  if (!SaveFinished()) return;
   d.phase = 0;
   d.watch_mode = kWatchUser;
-  if (Result() == kDone) return DialogJump(StateAddress<&DialogStateSelectDevice>());
+  if (Result() == kSaveDone) return DialogJump(StateAddress<&DialogStateSelectDevice>());
   if (d.kind == 0) {
     DialogShowMessage(2, StateAddress<&DialogStateAskPlayUnsaved>());
     d.cursor = 1;
@@ -96,10 +96,10 @@ void DialogStateLoad(uint32_t /*task*/) {
     d.phase = 1;
     return;
   }
-  if (!Finished()) return;
+  if (!SaveFinished()) return;
   d.save_busy = 0;
   const int32_t result = Result();
-  if (result == kDone) return LoadRead();
+  if (result == kSaveDone) return LoadRead();
   DialogFreeReadBuffer();
   const int32_t message = result == 2 ? 4 : result == 3 ? 112 : 6;
   DialogShowMessage(message, StateAddress<&DialogStateAckFailed>());
@@ -108,14 +108,14 @@ void DialogStateLoad(uint32_t /*task*/) {
 void DialogStateWriteNew(uint32_t /*task*/) {
   DialogGlobals& d = *gDialog;
   if (d.phase == 0) return BeginWrite();
-  if (!Finished()) return;
+  if (!SaveFinished()) return;
   d.save_busy = 0;
   const int32_t result = Result();
-  if (result == kDone) {
+  if (result == kSaveDone) {
     DialogApplyRecord(d.save_record);
     Saved();
     DialogSetMessageThen(17, StateAddress<&DialogStateNoticeDone>());
-    d.timer = kNoticeFrames;
+    d.timer = kSaveNoticeFrames;
     return;
   }
   DialogSetMessageThen(WriteFailureMessage(result, 18), StateAddress<&DialogStateAckError>());
@@ -137,10 +137,10 @@ void DialogStateWrite(uint32_t /*task*/) {
     }
     return BeginWrite();
   }
-  if (!Finished()) return;
+  if (!SaveFinished()) return;
   d.save_busy = 0;
   const int32_t result = Result();
-  if (result != kDone)
+  if (result != kSaveDone)
     return DialogSetMessageThen(WriteFailureMessage(result, 28), StateAddress<&DialogStateAckError>());
   if (TargetIsGameState()) DialogApplyRecord(d.save_record);
   Saved();

@@ -26,7 +26,6 @@ constexpr uint32_t kLineDrawFlags = 0x900;
 constexpr uint64_t kLineStateB = 68;
 
 SpriteTask& TaskAt(uint32_t task) { return *rex::GuestPtr<SpriteTask>(task); }
-SpriteSlot& SlotAt(uint32_t slot) { return *rex::GuestPtr<SpriteSlot>(slot); }
 
 // Width, height and texture corners of a sized element.
 void ApplySize(ShapeElement& object, float width, float height) {
@@ -179,7 +178,7 @@ void SpriteEvaluateImage(uint32_t entry, uint32_t slot, float time) {
 
 void SpriteDrawElement(uint32_t task) {
   SpriteTask& work = TaskAt(task);
-  SpriteSlot& slot = SlotAt(work.slot);
+  SpriteSlot& slot = SpriteSlotAt(work.slot);
   SpriteEvaluateImage(work.entry, work.slot, work.time);
   ApplyOverrides(work, slot);
   const uint32_t callback = (work.flags & kSpriteClipped) ? rex::GuestAddressOfFunction<&SpriteDrawCallbackClipped>()

@@ -21,8 +21,6 @@ namespace {
 constexpr uint32_t kElementDrawFlags = 0x40001120;
 constexpr int32_t kElementKindTexturedQuad = 1;
 
-SpriteSlot& SlotAt(uint32_t slot) { return *rex::GuestPtr<SpriteSlot>(slot); }
-
 // Kills the slot's element, if any, and makes a task for a new one at the
 // slot's priority; 0 (logged by the task manager) leaves the slot empty.
 uint32_t ReplaceTask(uint32_t group, int32_t slot_number, SpriteSlot& slot, uint32_t update, std::string_view name) {
@@ -77,7 +75,7 @@ uint32_t SpriteElementTask(uint32_t group, int32_t slot, SpriteElementKind kind,
                            std::string_view operation) {
   const uint32_t address = SpriteSlotOf(group, slot, operation);
   if (address == 0) return 0;
-  const uint32_t task = SlotAt(address).task;
+  const uint32_t task = SpriteSlotAt(address).task;
   if (task == 0) {
     if (empty == SpriteEmptySlot::kRefused) rex::log::Get("ui").error("{}: slot {} holds no element", operation, slot);
     return 0;
@@ -96,7 +94,7 @@ void SpriteCreateIn(uint32_t group, int32_t slot_number, int32_t image, int32_t 
   if (slot == 0) return;
   const uint32_t entry = SpriteImageEntryOf(group, image, "SpriteCreate");
   if (entry == 0) return;
-  SpriteSlot& record = SlotAt(slot);
+  SpriteSlot& record = SpriteSlotAt(slot);
   const uint32_t task =
       ReplaceTask(group, slot_number, record, rex::GuestAddressOfFunction<&SpriteDrawElement>(), kSpriteTaskName);
   if (task == 0) return;
@@ -114,7 +112,7 @@ void SpriteCreate(int32_t slot, int32_t image, int32_t mode, uint32_t flags) {
 void SpriteRemoveIn(uint32_t group, int32_t slot) {
   const uint32_t address = SpriteSlotOf(group, slot, "SpriteRemove");
   if (address == 0) return;
-  SpriteSlot& record = SlotAt(address);
+  SpriteSlot& record = SpriteSlotAt(address);
   if (record.task == 0) return;
   TaskKill(record.task);
   record.task = 0;
@@ -125,7 +123,7 @@ void SpriteRemove(int32_t slot) { SpriteRemoveIn(*gSpriteGroupCurrent, slot); }
 void SpriteRemoveNow(int32_t slot) {
   const uint32_t address = SpriteSlotOf(*gSpriteGroupCurrent, slot, "SpriteRemoveNow");
   if (address == 0) return;
-  if (SlotAt(address).task == 0) {
+  if (SpriteSlotAt(address).task == 0) {
     rex::log::Get("ui").error("SpriteRemoveNow: slot {} holds no element", slot);
     return;
   }
@@ -134,8 +132,8 @@ void SpriteRemoveNow(int32_t slot) {
 
 int32_t SpriteGetStateIn(uint32_t group, int32_t slot) {
   const uint32_t address = SpriteSlotOf(group, slot, "SpriteGetState");
-  if (address == 0 || SlotAt(address).task == 0) return kSpriteNone;
-  return SlotAt(address).state;
+  if (address == 0 || SpriteSlotAt(address).task == 0) return kSpriteNone;
+  return SpriteSlotAt(address).state;
 }
 
 int32_t SpriteGetState(int32_t slot) { return SpriteGetStateIn(*gSpriteGroupCurrent, slot); }
@@ -169,7 +167,7 @@ void SpriteCreateLineIn(uint32_t group, int32_t slot_number, uint32_t first, uin
                         uint32_t line_word) {
   const uint32_t slot = SpriteSlotOf(group, slot_number, "SpriteCreateLine");
   if (slot == 0) return;
-  SpriteSlot& record = SlotAt(slot);
+  SpriteSlot& record = SpriteSlotAt(slot);
   const uint32_t task =
       ReplaceTask(group, slot_number, record, rex::GuestAddressOfFunction<&SpriteLineState>(), kSpriteLineTaskName);
   if (task == 0) return;

@@ -10,6 +10,7 @@
 #include "game/core/math/math_types.h"
 #include "game/render/shapes/shape_data.h"
 #include "rex/base/byte_order.h"
+#include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"
 
 // The group header; the slots follow it.
@@ -45,6 +46,8 @@ struct SpriteSlot {
   rex::be<float> tex_rect[4];  // +244 u0, v0, u1, v1
   uint8_t reserved_260[12];
 };
+// The sprite slot at `slot`.
+inline SpriteSlot& SpriteSlotAt(uint32_t slot) { return *rex::GuestPtr<SpriteSlot>(slot); }
 REX_CHECK_OFFSET(SpriteSlot, frame_values, 128);
 REX_CHECK_OFFSET(SpriteSlot, part_values, 160);
 REX_CHECK_OFFSET(SpriteSlot, task, 208);

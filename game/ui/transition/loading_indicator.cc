@@ -21,8 +21,6 @@
 
 namespace {
 
-using namespace loading;
-
 constexpr uint32_t kSweepModeWord = 0x30000;
 constexpr uint32_t kSweepPrimitive = 2;
 constexpr uint32_t kSweepDrawFlags = 0xC12;
@@ -30,15 +28,14 @@ constexpr uint64_t kSweepStateB = 0x6A;
 constexpr uint32_t kLabelDrawFlags = 0x40001C24;
 constexpr uint64_t kLabelStateB = 0x54;
 constexpr uint64_t kLabelStateC = 5;
-constexpr uint32_t kLineDrawFlags = 0x900;
-constexpr uint64_t kLineStateB = 0x54;
+constexpr uint32_t kIndicatorLineDrawFlags = 0x900;
+constexpr uint64_t kIndicatorLineStateB = 0x54;
 constexpr uint32_t kLabelDataParameter = 0xFFEE0000;  // -0x120000
-constexpr int32_t kNoTextureIndex = -1;
 constexpr int32_t kLabelEntry = 0;
 constexpr uint32_t kPositionMask = 127;
 
 // A scratch of guest vectors for the vertices of one call.
-struct Scratch {
+struct IndicatorScratch {
   rex::GuestLocal<Vec4> a;
   rex::GuestLocal<Vec4> b;
   rex::GuestLocal<Vec4> colour;
@@ -59,33 +56,33 @@ void UpdateMode(int32_t frames) {
 float SweepPosition(int32_t frames) {
   if (gTransition->loading_manual == 0) return static_cast<float>(frames & kPositionMask);
   int32_t sum = PadRecordOfPlayer(0).raw_left_x + PadRecordOfPlayer(1).raw_left_x;
-  if (sum < kStickLow) {
-    sum = kStickLow;
-  } else if (sum > kStickHigh) {
-    sum = kStickHigh;
+  if (sum < loading::kStickLow) {
+    sum = loading::kStickLow;
+  } else if (sum > loading::kStickHigh) {
+    sum = loading::kStickHigh;
   }
-  return static_cast<float>(sum + kStickHigh) * kHalf;
+  return static_cast<float>(sum + loading::kStickHigh) * loading::kHalf;
 }
 
 // The seven angles of a sweep, head first.
 std::array<float, 7> SweepAngles(float head) {
   return {head,
-          head + kHeadStep,
-          head + 2 * kHeadStep,
-          head + 3 * kHeadStep,
-          head + 4 * kHeadStep,
-          head + 4 * kHeadStep + kTailStep,
-          head + 4 * kHeadStep + 2 * kTailStep};
+          head + loading::kHeadStep,
+          head + 2 * loading::kHeadStep,
+          head + 3 * loading::kHeadStep,
+          head + 4 * loading::kHeadStep,
+          head + 4 * loading::kHeadStep + loading::kTailStep,
+          head + 4 * loading::kHeadStep + 2 * loading::kTailStep};
 }
 
-void CircleVertex(Scratch& s, float angle, float depth, float grey, float alpha) {
-  SetVec(s.a, kCentreX + kRadius * static_cast<float>(sdk::crt::sin(angle)),
-         kCentreY - kRadius * static_cast<float>(sdk::crt::cos(angle)), depth, 1.0f);
+void CircleVertex(IndicatorScratch& s, float angle, float depth, float grey, float alpha) {
+  SetVec(s.a, loading::kCentreX + loading::kRadius * static_cast<float>(sdk::crt::sin(angle)),
+         loading::kCentreY - loading::kRadius * static_cast<float>(sdk::crt::cos(angle)), depth, 1.0f);
   SetVec(s.colour, grey, grey, grey, alpha);
   PrimVertexColor(s.a.address(), s.colour.address());
 }
 
-void ColourVertex(Scratch& s, float x, float y, float z, float grey, float alpha) {
+void ColourVertex(IndicatorScratch& s, float x, float y, float z, float grey, float alpha) {
   SetVec(s.a, x, y, z, 1.0f);
   SetVec(s.colour, grey, grey, grey, alpha);
   PrimVertexColor(s.a.address(), s.colour.address());
@@ -93,7 +90,7 @@ void ColourVertex(Scratch& s, float x, float y, float z, float grey, float alpha
 
 // One sweep: a fan from the centre over the seven angles in one grey; the first
 // sweep starts with the four screen corners, transparent, as a run of its own.
-void Sweep(Scratch& s, const std::array<float, 7>& angles, float grey, float depth, float centre_alpha,
+void Sweep(IndicatorScratch& s, const std::array<float, 7>& angles, float grey, float depth, float centre_alpha,
            const std::array<float, 7>& alphas, bool corners) {
   const uint32_t old = DrawSwapModeWord(0, kSweepModeWord);
   PrimBeginKind6(kSweepPrimitive, kSweepDrawFlags, 0, kNoTextureIndex, kSweepStateB, 0);
@@ -104,7 +101,7 @@ void Sweep(Scratch& s, const std::array<float, 7>& angles, float grey, float dep
       ColourVertex(s, x, y, 0.0f, grey, 0.0f);
     PrimSetTexture(0xFFFFFFFF);
   }
-  ColourVertex(s, kCentreX, kCentreY, depth, grey, centre_alpha);
+  ColourVertex(s, loading::kCentreX, loading::kCentreY, depth, grey, centre_alpha);
   for (size_t i = 0; i < angles.size(); ++i) CircleVertex(s, angles[i], depth, grey, alphas[i]);
   PrimFlush();
   DrawSwapModeWord(0, old);
@@ -112,44 +109,45 @@ void Sweep(Scratch& s, const std::array<float, 7>& angles, float grey, float dep
 
 bool HasEntry(uint32_t package, int32_t index) { return package != 0 && TextureSetHoldsIndex(package, index); }
 
-void Label(Scratch& s, uint32_t package) {
+void Label(IndicatorScratch& s, uint32_t package) {
   *gModelDrawMode = 0;
   if (!HasEntry(package, kLabelEntry)) return;
   TaskSetCurrentData(package, kLabelDataParameter);
   PrimBeginKind4(kLabelDrawFlags, 0, kLabelEntry, kLabelStateB, kLabelStateC);
-  SetVec(s.a, kLabelX, kLabelY, kLabelZ, 1.0f);
+  SetVec(s.a, loading::kLabelX, loading::kLabelY, loading::kLabelZ, 1.0f);
   SetVec(s.b, 0.0f, 0.0f, 0.0f, 0.0f);
   PrimVertexUV(s.a.address(), s.b.address());
-  SetVec(s.a, kLabelX + kLabelWidth, kLabelY + kLabelHeight, kLabelZ, 1.0f);
-  SetVec(s.b, kLabelU, kLabelV, 0.0f, 0.0f);
+  SetVec(s.a, loading::kLabelX + loading::kLabelWidth, loading::kLabelY + loading::kLabelHeight, loading::kLabelZ,
+         1.0f);
+  SetVec(s.b, loading::kLabelU, loading::kLabelV, 0.0f, 0.0f);
   PrimVertexUV(s.a.address(), s.b.address());
   PrimFlush();
 }
 
-void Segment(Scratch& s, float x0, float y0, float x1, float y1, float z) {
+void Segment(IndicatorScratch& s, float x0, float y0, float x1, float y1, float z) {
   SetVec(s.a, x0, y0, z, 1.0f);
   SetVec(s.b, x1, y1, z, 1.0f);
   PrimVertex2(s.a.address(), s.b.address());
 }
 
-void Grid(Scratch& s) {
-  SetVec(s.colour, kAlphaP, kAlphaS, kAlphaP, 1.0f);
-  PrimBeginKind2(0, kLineDrawFlags, s.colour.address(), kLineStateB);
+void Grid(IndicatorScratch& s) {
+  SetVec(s.colour, loading::kAlphaP, loading::kAlphaS, loading::kAlphaP, 1.0f);
+  PrimBeginKind2(0, kIndicatorLineDrawFlags, s.colour.address(), kIndicatorLineStateB);
   for (int i = -2; i <= 2; ++i) {
-    const float y = kGridRowBase + static_cast<float>(i) * kGridSpacing;
-    Segment(s, kGridLeft, y, kGridRight, y, kGridDepth);
+    const float y = loading::kGridRowBase + static_cast<float>(i) * loading::kGridSpacing;
+    Segment(s, loading::kGridLeft, y, loading::kGridRight, y, loading::kGridDepth);
   }
   for (int j = -10; j <= 10; ++j) {
-    const float x = kCentreX + static_cast<float>(j) * kGridSpacing;
-    Segment(s, x, kGridTop, x, kGridBottom, kGridDepth);
+    const float x = loading::kCentreX + static_cast<float>(j) * loading::kGridSpacing;
+    Segment(s, x, loading::kGridTop, x, loading::kGridBottom, loading::kGridDepth);
   }
   PrimFlush();
 }
 
-void Bar(Scratch& s) {
-  SetVec(s.colour, 0.0f, kAlphaQ, 0.0f, 1.0f);
-  PrimBeginKind4(kLineDrawFlags, s.colour.address(), kNoTextureIndex, kLineStateB, 0);
-  Segment(s, kBarLeft, kGridTop, kBarRight, kGridBottom, kBarDepth);
+void Bar(IndicatorScratch& s) {
+  SetVec(s.colour, 0.0f, loading::kAlphaQ, 0.0f, 1.0f);
+  PrimBeginKind4(kIndicatorLineDrawFlags, s.colour.address(), kNoTextureIndex, kIndicatorLineStateB, 0);
+  Segment(s, loading::kBarLeft, loading::kGridTop, loading::kBarRight, loading::kGridBottom, loading::kBarDepth);
   PrimFlush();
 }
 
@@ -158,15 +156,17 @@ void Bar(Scratch& s) {
 void TransitionDrawA(int32_t frames) {
   UpdateMode(frames);
   const uint32_t work = SystemWorkBlock();
-  const ScreenOffsetScope offset((*gFrameWidth - kLayoutWidth) * kHalf, 0.0f);
+  const ScreenOffsetScope offset((*gFrameWidth - loading::kLayoutWidth) * loading::kHalf, 0.0f);
   const uint32_t package = RenderGetBoundPack(work);
-  const std::array<float, 7> angles = SweepAngles(SweepPosition(frames) * kAngleScale - kAngleOffset);
-  Scratch scratch;
-  Sweep(scratch, angles, 1.0f, kCentreDepth, 0.0f, {0.0f, kAlphaP, kAlphaQ, kHalf, 1.0f, kAlphaQ, 0.0f}, true);
+  const std::array<float, 7> angles = SweepAngles(SweepPosition(frames) * loading::kAngleScale - loading::kAngleOffset);
+  IndicatorScratch scratch;
+  Sweep(scratch, angles, 1.0f, loading::kCentreDepth, 0.0f,
+        {0.0f, loading::kAlphaP, loading::kAlphaQ, loading::kHalf, 1.0f, loading::kAlphaQ, 0.0f}, true);
   Label(scratch, package);
   Grid(scratch);
   Bar(scratch);
-  Sweep(scratch, angles, 0.0f, 0.0f, 1.0f, {1.0f, kAlphaR, kAlphaS, kHalf, 0.0f, kAlphaS, 1.0f}, false);
+  Sweep(scratch, angles, 0.0f, 0.0f, 1.0f,
+        {1.0f, loading::kAlphaR, loading::kAlphaS, loading::kHalf, 0.0f, loading::kAlphaS, 1.0f}, false);
 }
 
 REX_FUNC(TransitionDrawA);

@@ -21,14 +21,12 @@
 
 namespace {
 
-using namespace screen_split;
-
 constexpr int32_t kFirstDrawn = 20;
 constexpr int32_t kSecondPhase = 65;
 constexpr int32_t kDiagonalFrom = 40;
 constexpr int32_t kLast = 100;
 constexpr uint32_t kLineTexture = 1;
-constexpr uint32_t kLineDrawFlags = 0x412;
+constexpr uint32_t kSplitLineDrawFlags = 0x412;
 constexpr uint32_t kCopyModeWord = 0x30000;
 constexpr int32_t kBothModeWords = 2;
 constexpr uint32_t kFillStateB = 0x48;
@@ -37,8 +35,7 @@ constexpr uint32_t kBlackDrawFlags = 0x100;
 constexpr uint32_t kPieceTexture = 1;
 constexpr uint32_t kPieceDrawFlags = 0x40000424;
 constexpr uint64_t kPieceStateC = 5;
-constexpr int32_t kNoTextureIndex = -1;
-constexpr uint32_t kNewRun = 0xFFFFFFFF;
+constexpr uint32_t kSplitNewRun = 0xFFFFFFFF;
 constexpr Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Vec4 kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 
@@ -53,13 +50,13 @@ Screen ScreenNow() {
   const int32_t tw = state.width_int;
   const int32_t th = state.height_int;
   const uint8_t mode = static_cast<uint8_t>(static_cast<uint32_t>(state.display_flags) & 0xFF);
-  const float factor = mode == kScreenSplitModeTwo ? kSplitFactorModeTwo : kSplitFactor;
+  const float factor = mode == kScreenSplitModeTwo ? screen_split::kSplitFactorModeTwo : screen_split::kSplitFactor;
   const auto n = static_cast<int32_t>(factor * static_cast<float>(th));
   return {*gFrameWidth,           *gFrameHeight,         static_cast<float>(tw),
           static_cast<float>(th), static_cast<float>(n), static_cast<float>(th - n)};
 }
 
-struct Scratch {
+struct SplitScratch {
   rex::GuestLocal<Vec4> a, b, ca, cb, uv;
 
   void Line(float head_x, float head_y, float tail_x, float tail_y, float end_x, float end_y) {
@@ -79,26 +76,27 @@ struct Scratch {
 };
 
 // The cutting lines of the first phase, m from 20 to 64.
-void Lines(Scratch& s, const Screen& sc, int32_t m) {
+void Lines(SplitScratch& s, const Screen& sc, int32_t m) {
   const float right = sc.w - 1.0f;
-  const float a = static_cast<float>(m - kFirstDrawn) * kRowRate;
-  const float b = a - kHalf;
-  PrimBeginKind2(kLineTexture, kLineDrawFlags, 0, 0);
+  const float a = static_cast<float>(m - kFirstDrawn) * screen_split::kRowRate;
+  const float b = a - screen_split::kHalf;
+  PrimBeginKind2(kLineTexture, kSplitLineDrawFlags, 0, 0);
   float head = a * right, tail = b * right;
   if (tail >= right) head = tail = right;
-  s.Line(head, kUpperRow, tail, kUpperRow, 0.0f, kUpperRow);
-  PrimSetTexture(kNewRun);
+  s.Line(head, screen_split::kUpperRow, tail, screen_split::kUpperRow, 0.0f, screen_split::kUpperRow);
+  PrimSetTexture(kSplitNewRun);
   head = (1.0f - a) * right;
   tail = (1.0f - b) * right;
   if (tail <= 0.0f) head = tail = 0.0f;
-  s.Line(head, kLowerRow, tail, kLowerRow, right, kLowerRow);
+  s.Line(head, screen_split::kLowerRow, tail, screen_split::kLowerRow, right, screen_split::kLowerRow);
   if (m > kDiagonalFrom) {
-    PrimSetTexture(kNewRun);
-    const float c = static_cast<float>(m - kDiagonalFrom) * kDiagonalRate;
+    PrimSetTexture(kSplitNewRun);
+    const float c = static_cast<float>(m - kDiagonalFrom) * screen_split::kDiagonalRate;
     const float u = std::min(c, 1.0f);
-    const float w = std::min(c - kHalf, 1.0f);
-    const float span = sc.w * kHalf - 1.0f;
-    s.Line(right - span * u, (1.0f + u) * kUpperRow, right - span * w, (1.0f + w) * kUpperRow, right, kUpperRow);
+    const float w = std::min(c - screen_split::kHalf, 1.0f);
+    const float span = sc.w * screen_split::kHalf - 1.0f;
+    s.Line(right - span * u, (1.0f + u) * screen_split::kUpperRow, right - span * w,
+           (1.0f + w) * screen_split::kUpperRow, right, screen_split::kUpperRow);
   }
   PrimFlush();
 }
@@ -116,14 +114,14 @@ void PictureSettings(RenderSettings& record) {
   record.virtual_height = static_cast<int16_t>(static_cast<int32_t>(*gFrameHeight));
 }
 
-void Rectangle(Scratch& s, float x0, float y0, float x1, float y1, float z) {
+void Rectangle(SplitScratch& s, float x0, float y0, float x1, float y1, float z) {
   *s.a = Vec4{x0, y0, z, 1.0f};
   *s.b = Vec4{x1, y1, z, 1.0f};
   PrimVertex2(s.a.address(), s.b.address());
 }
 
 // Copies the picture into a texture and clears the screen to black.
-void CopyAndClear(Scratch& s, const Screen& sc) {
+void CopyAndClear(SplitScratch& s, const Screen& sc) {
   uint32_t saved_a = DrawSwapModeWord(kBothModeWords, kCopyModeWord);
   *s.ca = kBlack;
   ScreenFillQuad(0, s.ca.address(), 0, kFillStateB, 0, 0.0f);
@@ -151,37 +149,37 @@ void CopyAndClear(Scratch& s, const Screen& sc) {
   const uint32_t saved_first = DrawSwapModeWord(0, kCopyModeWord);
   *s.ca = kBlack;
   PrimBeginKind4(kBlackDrawFlags, s.ca.address(), kNoTextureIndex, 0, 0);
-  Rectangle(s, 0.0f, 0.0f, sc.w, sc.h, kBlackDepth);
+  Rectangle(s, 0.0f, 0.0f, sc.w, sc.h, screen_split::kBlackDepth);
   PrimFlush();
   DrawSwapModeWord(0, saved_first);
 }
 
 // The copied picture as texture 1, drawn in four pieces moved apart by v.
-void Pieces(Scratch& s, const Screen& sc, int32_t m) {
+void Pieces(SplitScratch& s, const Screen& sc, int32_t m) {
   const uint32_t picture = RenderQueryPlatformWord();
   RenderSettingsApplyAndBind(0, 0);
   DrawCopyPlatformRecord(picture);
-  const float v = static_cast<float>(m - kSecondPhase) * kSlideRate * sc.w;
-  const float u_right = sc.tw - kHalf;
-  const float v_bottom = sc.th - kHalf;
+  const float v = static_cast<float>(m - kSecondPhase) * screen_split::kSlideRate * sc.w;
+  const float u_right = sc.tw - screen_split::kHalf;
+  const float v_bottom = sc.th - screen_split::kHalf;
   PrimBeginKind6(kPieceTexture, kPieceDrawFlags, 0, kNoTextureIndex, 0, kPieceStateC);
   s.Textured(0.0f, -v, 0.0f, 0.0f, 0.0f);
-  s.Textured(0.0f, kUpperRow - v, 0.0f, 0.0f, sc.n);
+  s.Textured(0.0f, screen_split::kUpperRow - v, 0.0f, 0.0f, sc.n);
   s.Textured(sc.w, -v, 0.0f, u_right, 0.0f);
-  s.Textured(sc.w, kUpperRow - v, 0.0f, u_right, sc.n);
-  PrimSetTexture(kNewRun);
-  s.Textured(0.0f, kLowerRow + v, 0.0f, 0.0f, sc.r);
+  s.Textured(sc.w, screen_split::kUpperRow - v, 0.0f, u_right, sc.n);
+  PrimSetTexture(kSplitNewRun);
+  s.Textured(0.0f, screen_split::kLowerRow + v, 0.0f, 0.0f, sc.r);
   s.Textured(0.0f, sc.h + v, 0.0f, 0.0f, v_bottom);
-  s.Textured(sc.w, kLowerRow + v, 0.0f, u_right, sc.r);
+  s.Textured(sc.w, screen_split::kLowerRow + v, 0.0f, u_right, sc.r);
   s.Textured(sc.w, sc.h + v, 0.0f, u_right, v_bottom);
-  PrimSetTexture(kNewRun);
-  s.Textured(-v, kUpperRow, 0.0f, 0.0f, sc.n);
-  s.Textured(sc.w - v, kUpperRow, 0.0f, u_right, sc.n);
-  s.Textured(-v, kLowerRow, 0.0f, 0.0f, sc.r);
-  PrimSetTexture(kNewRun);
-  s.Textured(sc.w + v, kLowerRow, 0.0f, u_right, sc.r);
-  s.Textured(v, kLowerRow, 0.0f, 0.0f, sc.r);
-  s.Textured(sc.w + v, kUpperRow, 0.0f, u_right, sc.n);
+  PrimSetTexture(kSplitNewRun);
+  s.Textured(-v, screen_split::kUpperRow, 0.0f, 0.0f, sc.n);
+  s.Textured(sc.w - v, screen_split::kUpperRow, 0.0f, u_right, sc.n);
+  s.Textured(-v, screen_split::kLowerRow, 0.0f, 0.0f, sc.r);
+  PrimSetTexture(kSplitNewRun);
+  s.Textured(sc.w + v, screen_split::kLowerRow, 0.0f, u_right, sc.r);
+  s.Textured(v, screen_split::kLowerRow, 0.0f, 0.0f, sc.r);
+  s.Textured(sc.w + v, screen_split::kUpperRow, 0.0f, u_right, sc.n);
   PrimFlush();
 }
 
@@ -197,8 +195,8 @@ void TransitionDrawC(float progress) {
   ScreenFadeSet(0, 0);
   const ScreenOffsetScope offset(0.0f, 0.0f);
   const Screen sc = ScreenNow();
-  const int32_t m = std::min(static_cast<int32_t>(kProgressScale * progress), kLast);
-  Scratch s;
+  const int32_t m = std::min(static_cast<int32_t>(screen_split::kProgressScale * progress), kLast);
+  SplitScratch s;
   if (m >= kSecondPhase) {
     CopyAndClear(s, sc);
     Pieces(s, sc, m);

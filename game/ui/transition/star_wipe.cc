@@ -18,16 +18,13 @@
 
 namespace {
 
-using namespace star_wipe;
-
 constexpr uint32_t kShapeTexture = 1;
 constexpr uint32_t kGlowTexture = 2;
 constexpr uint32_t kShapeDrawFlags = 0x900;
 constexpr uint32_t kGlowDrawFlags = 0xC12;
 constexpr uint64_t kShapeStateB = 0x44;
 constexpr uint64_t kDiscStateB = 0x48;
-constexpr int32_t kNoTextureIndex = -1;
-constexpr uint32_t kNewRun = 0xFFFFFFFF;
+constexpr uint32_t kStarNewRun = 0xFFFFFFFF;
 constexpr int32_t kStarRimPoints = 11;
 constexpr int32_t kRingPoints = 65;
 constexpr int32_t kDiscPoints = 33;
@@ -46,19 +43,25 @@ struct Frame {
 };
 
 Frame FrameOf(float progress, int32_t type) {
-  Frame f{progress, 1.0f - progress, kCentreX, kCentreY, 1.0f, type, std::min(progress * kAlphaRate, 1.0f)};
+  Frame f{progress,
+          1.0f - progress,
+          star_wipe::kCentreX,
+          star_wipe::kCentreY,
+          1.0f,
+          type,
+          std::min(progress * star_wipe::kAlphaRate, 1.0f)};
   if (type >= kStarWipeFirstWhiteType) {
-    const float a = progress * kOrbit;
+    const float a = progress * star_wipe::kOrbit;
     f.layout = type - (kStarWipeFirstWhiteType - 1);
-    f.scale = kWhiteScale;
-    f.x = kCentreX + f.q * kCentreY * Sin(a);
-    f.y = kCentreY + f.q * kCentreY * kVertical * Cos(a);
+    f.scale = star_wipe::kWhiteScale;
+    f.x = star_wipe::kCentreX + f.q * star_wipe::kCentreY * Sin(a);
+    f.y = star_wipe::kCentreY + f.q * star_wipe::kCentreY * star_wipe::kVertical * Cos(a);
   }
   return f;
 }
 
 // Guest vectors for the vertices of one call.
-struct Scratch {
+struct StarWipeScratch {
   rex::GuestLocal<Vec4> position;
   rex::GuestLocal<Vec4> colour;
   rex::GuestLocal<Vec4> corner;
@@ -74,18 +77,18 @@ struct Scratch {
   }
 };
 
-void Shape(Scratch& s, const Frame& f, const StarWipeLayout& layout) {
+void Shape(StarWipeScratch& s, const Frame& f, const StarWipeLayout& layout) {
   PrimBeginKind6(kShapeTexture, kShapeDrawFlags, s.colour.address(), kNoTextureIndex, kShapeStateB, 0);
-  const float reach = f.q * kShapeScale * f.scale;
+  const float reach = f.q * star_wipe::kShapeScale * f.scale;
   for (const StarWipePoint& corner : layout.points) {
-    s.Vertex(f.x + reach * corner.x, f.y + reach * kVertical * corner.y, kShapeDepth);
+    s.Vertex(f.x + reach * corner.x, f.y + reach * star_wipe::kVertical * corner.y, kShapeDepth);
   }
 }
 
-void Stars(Scratch& s, const Frame& f, const StarWipeLayout& layout) {
-  const float outer = f.q * layout.size * f.scale * kShapeScale;
-  const float inner = outer * kStarInner;
-  const float reach = f.q * kShapeScale * f.scale;
+void Stars(StarWipeScratch& s, const Frame& f, const StarWipeLayout& layout) {
+  const float outer = f.q * layout.size * f.scale * star_wipe::kShapeScale;
+  const float inner = outer * star_wipe::kStarInner;
+  const float reach = f.q * star_wipe::kShapeScale * f.scale;
   const float w = gTransition->spin_angle;
   bool first = true;
   for (const StarWipePoint& star : layout.points) {
@@ -96,52 +99,53 @@ void Stars(Scratch& s, const Frame& f, const StarWipeLayout& layout) {
       PrimSetTexture(kGlowTexture);
     }
     const float cx = f.x + reach * (star.x * Cos(w) - star.y * Sin(w));
-    const float cy = f.y + reach * kVertical * (star.x * Sin(w) + star.y * Cos(w));
+    const float cy = f.y + reach * star_wipe::kVertical * (star.x * Sin(w) + star.y * Cos(w));
     s.Vertex(cx, cy, kShapeDepth);
     for (int32_t k = 0; k < kStarRimPoints; ++k) {
-      const float angle = kStarAngle + static_cast<float>(k) * kStarStep;
+      const float angle = star_wipe::kStarAngle + static_cast<float>(k) * star_wipe::kStarStep;
       const float r = (k % 2 == 0) ? outer : inner;
-      s.Vertex(cx + r * Cos(angle), cy + r * kVertical * Sin(angle), kShapeDepth);
+      s.Vertex(cx + r * Cos(angle), cy + r * star_wipe::kVertical * Sin(angle), kShapeDepth);
     }
   }
 }
 
-void Ring(Scratch& s, const Frame& f) {
-  const float radius = kRingRadius * f.q;
+void Ring(StarWipeScratch& s, const Frame& f) {
+  const float radius = star_wipe::kRingRadius * f.q;
   PrimBeginKind6(kGlowTexture, kGlowDrawFlags, 0, kNoTextureIndex, kShapeStateB, 0);
-  s.ColourVertex(f.x, f.y, kAlphaRate, Vec4{1.0f, loading::kHalf, 0.0f, f.p});
+  s.ColourVertex(f.x, f.y, star_wipe::kAlphaRate, Vec4{1.0f, loading::kHalf, 0.0f, f.p});
   for (int32_t i = 0; i < kRingPoints; ++i) {
-    const float step = static_cast<float>(i) * kRingStep;
-    const float angle = kRingAngle + step;
-    const float c = (Cos(step) + 1.0f) * loading::kHalf * kShapeScale + kRingBase;
-    *s.corner = Vec4{c, c * loading::kHalf, c * kRingBlue, f.alpha};
+    const float step = static_cast<float>(i) * star_wipe::kRingStep;
+    const float angle = star_wipe::kRingAngle + step;
+    const float c = (Cos(step) + 1.0f) * loading::kHalf * star_wipe::kShapeScale + star_wipe::kRingBase;
+    *s.corner = Vec4{c, c * loading::kHalf, c * star_wipe::kRingBlue, f.alpha};
     Vec4ClampMaxTo(s.corner.address(), s.corner.address(), 1.0f);
-    s.ColourVertex(f.x + radius * Cos(angle), f.y + radius * kVertical * Sin(angle), kAlphaRate, *s.corner);
+    s.ColourVertex(f.x + radius * Cos(angle), f.y + radius * star_wipe::kVertical * Sin(angle), star_wipe::kAlphaRate,
+                   *s.corner);
   }
   PrimFlush();
 }
 
-void Disc(Scratch& s, const Frame& f) {
+void Disc(StarWipeScratch& s, const Frame& f) {
   const float m = (1.0f + f.q) * f.q * f.scale;
-  const float radius = kDiscRadius * f.q * f.scale;
-  const float x = f.x - m * kDiscOffsetX;
-  const float y = f.y - m * kDiscOffsetY;
+  const float radius = star_wipe::kDiscRadius * f.q * f.scale;
+  const float x = f.x - m * star_wipe::kDiscOffsetX;
+  const float y = f.y - m * star_wipe::kDiscOffsetY;
   PrimBeginKind6(kGlowTexture, kGlowDrawFlags, 0, kNoTextureIndex, kDiscStateB, 0);
   s.ColourVertex(x, y, kShapeDepth, Vec4{1.0f, 1.0f, 1.0f, f.alpha});
   for (int32_t i = 0; i < kDiscPoints; ++i) {
-    const float angle = kRingAngle + static_cast<float>(i) * kDiscStep;
-    s.ColourVertex(x + radius * Cos(angle), y + radius * kVertical * Sin(angle), kShapeDepth,
+    const float angle = star_wipe::kRingAngle + static_cast<float>(i) * star_wipe::kDiscStep;
+    s.ColourVertex(x + radius * Cos(angle), y + radius * star_wipe::kVertical * Sin(angle), kShapeDepth,
                    Vec4{1.0f, 1.0f, 1.0f, f.p * loading::kHalf});
   }
   PrimFlush();
 }
 
-void FullScreen(Scratch& s, bool white) {
+void FullScreen(StarWipeScratch& s, bool white) {
   const float level = white ? 1.0f : 0.0f;
   *s.colour = Vec4{level, level, level, 1.0f};
   PrimBeginKind4(kShapeDrawFlags, s.colour.address(), kNoTextureIndex, kShapeStateB, 0);
-  *s.position = Vec4{0.0f, 0.0f, kRectangleDepth, 1.0f};
-  *s.corner = Vec4{*gFrameWidth, *gFrameHeight, kRectangleDepth, 1.0f};
+  *s.position = Vec4{0.0f, 0.0f, star_wipe::kRectangleDepth, 1.0f};
+  *s.corner = Vec4{*gFrameWidth, *gFrameHeight, star_wipe::kRectangleDepth, 1.0f};
   PrimVertex2(s.position.address(), s.corner.address());
   PrimFlush();
 }
@@ -150,12 +154,12 @@ void FullScreen(Scratch& s, bool white) {
 
 void TransitionDrawB(float progress) {
   TransitionState& t = *gTransition;
-  t.spin_angle = t.spin_angle - kSpinStep;
+  t.spin_angle = t.spin_angle - star_wipe::kSpinStep;
   if (progress == 0.0f) return;
   const Frame f = FrameOf(progress, t.type);
   ScreenFadeSet(0, 0);
   ScreenOffsetScope offset((*gFrameWidth - loading::kLayoutWidth) * loading::kHalf, 0.0f);
-  Scratch s;
+  StarWipeScratch s;
   if (progress != 1.0f) {
     const StarWipeLayout layout = StarWipeLayoutOf(f.layout);
     *s.colour = Vec4{1.0f, loading::kHalf, 0.0f, f.alpha};

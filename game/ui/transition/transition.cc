@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int32_t kEveryChannel = -1;
 constexpr int32_t kMasterVolume = 0;
 constexpr int32_t kRandomTypes = 8;
 

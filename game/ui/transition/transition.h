@@ -15,7 +15,6 @@
 
 inline constexpr uint32_t kTransitionPriority = 0xFF00;
 inline constexpr uint32_t kTransitionClassBits = 1;
-inline constexpr int32_t kTransitionKeepType = -1;
 inline constexpr int32_t kTransitionCustom = 0;
 inline constexpr int32_t kTransitionStartType = 10;
 inline constexpr int32_t kTransitionRandom = 11;

@@ -9,11 +9,14 @@
 #include <fmt/format.h>
 
 #include "game/core/motion/track_keys.h"
+#include "game/model/constants.h"
 #include "game/model/data/model_check.h"
 #include "game/model/data/model_file.h"
+#include "game/model/data/motion_check.h"
 #include "game/model/data/motion_file.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"
+#include "game/render/resources/pool.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/model/support/model_fixture.h"
 #include "tests/support/log_capture.h"
@@ -152,6 +155,23 @@ TEST_F(DamagedFilesTest, DamagedNodeTreesAreNotDrawnAndFilesOutsideThePoolAreRef
   rex::GuestLocal<ModelData> loose;
   loose->node_count = 1;
   EXPECT_FALSE(ModelDataAccepted(loose.address(), "test"));
+}
+
+TEST_F(DamagedFilesTest, RecordsPastTheLoadedBytesLieOutsideTheFileThoughInsideItsPoolBlock) {
+  constexpr uint32_t kLoadedBytes = kFileBytes - 48;  // the pool's 64-byte grid keeps 48 bytes more
+  TrackPlan track{.rotation = {{0, 0, 0, 0}}, .translation = {{0, 0, 0, 0}, {9, 1, 1, 1}}};
+  const MotionPlan motion{{"Root", "Arm"}, {{.frames = 10, .tracks = {track, track}}}};
+  struct Case {
+    uint32_t names_end;  // where the two track names end, from the file's start
+    bool accepted;
+  };
+  for (const Case c : {Case{kLoadedBytes, true}, Case{kFileBytes, false}}) {
+    GuestFile file(kLoadedBytes);
+    ASSERT_EQ(PoolBlockSize(file.address()), kFileBytes);
+    const uint32_t set = WriteMotionSet(file, motion);
+    Set(set).track_names = file.address() + c.names_end - 2 * qvr1::model::kNameBytes;
+    EXPECT_EQ(MotionSetAccepted(set, "test"), c.accepted) << "names ending at +" << c.names_end;
+  }
 }
 
 TEST_F(DamagedFilesTest, TreesDeeperThanTheMatrixStackAllowsAreRefused) {

@@ -39,6 +39,7 @@ void ModelDrawTest::SetUp() {
   g_drawn.clear();
   SetUpMathImage();
   PoolCreate(kPoolBytes);
+  loader_.emplace();
   file_.emplace(0x40000);
 
   UseAsSystemRenderer();
@@ -76,6 +77,7 @@ void ModelDrawTest::SetUp() {
 
 void ModelDrawTest::TearDown() {
   file_.reset();
+  loader_.reset();
   sdk::crt::free(gPoolState->buffer);
   RendererTest::TearDown();
 }

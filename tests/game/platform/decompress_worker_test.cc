@@ -5,6 +5,7 @@
 #include "game/platform/decompress/decompress_worker.h"
 #include "game/platform/decompress/lzx_header.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/sys/threads.h"
 #include "tests/game/platform/platform_fixture.h"
 #include "tests/support/lzx_file.h"
 
@@ -14,7 +15,6 @@ using qvr1::testing::CompressedFile;
 using qvr1::testing::LzxFileShape;
 using qvr1::testing::PlatformTest;
 
-constexpr uint32_t kForever = 0xFFFFFFFF;
 constexpr uint8_t kUntouched = 0xCD;
 
 std::vector<uint8_t> Payload(size_t size) {
@@ -45,7 +45,7 @@ class DecompressWorkerTest : public PlatformTest {
     const uint32_t output = MemAlloc(output_size + 16);
     std::memset(rex::GuestPtr(output), kUntouched, output_size + 16);
     EXPECT_EQ(DecompressWorkerStart(worker_, source, output, source_size), 1u);
-    EXPECT_EQ(DecompressWorkerWait(worker_, kForever), 1u);
+    EXPECT_EQ(DecompressWorkerWait(worker_, sdk::sys::kWaitForever), 1u);
     const auto* bytes = rex::GuestPtr<const uint8_t>(output);
     return {bytes, bytes + output_size + 16};
   }

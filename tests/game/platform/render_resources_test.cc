@@ -16,7 +16,6 @@ namespace {
 
 using qvr1::testing::RendererTest;
 namespace gpu = sdk::gpu;
-constexpr uint32_t kForever = 0xFFFFFFFF;
 
 class RenderResourcesTest : public RendererTest {
  protected:
@@ -129,7 +128,7 @@ TEST_F(RenderResourcesTest, AWorkerCompletesEvenAnUndecodableImageAndPollCollect
   TextureWorkerPoolStart(pool(), renderer_);
   const uint32_t image = MemAlloc(16);
   const uint32_t texture = Submit(image, 16);
-  EXPECT_EQ(TextureWorkerPoolPoll(pool(), texture, kForever), 1u);
+  EXPECT_EQ(TextureWorkerPoolPoll(pool(), texture, sdk::sys::kWaitForever), 1u);
   EXPECT_EQ(rex::GuestPtr<RenderTexture>(texture)->load_state, kTextureLoadReady);
   EXPECT_EQ(rex::GuestPtr<RenderTexture>(texture)->texture, 0u);
   RenderTextureCancel(renderer_, texture);

@@ -73,7 +73,7 @@ namespace {
 
 constexpr uint32_t kTableBytes = kRenderSlotCount * 4;
 constexpr uint32_t kWorkBytes = 2048;  // the fields up to the bound package
-constexpr uint32_t kScratchBytes = 256;
+constexpr uint32_t kHelperScratchBytes = 256;
 
 // A renderer double whose table holds the texture binding, a work block handle
 // that is not gSystemWork, and records the doubles answer with.
@@ -84,7 +84,7 @@ class PlatformHelpersTest : public qvr1::testing::GuestTest {
     Calls().clear();
     renderer_.emplace(4 + kTableBytes);
     work_.emplace(kWorkBytes);
-    scratch_.emplace(kScratchBytes);
+    scratch_.emplace(kHelperScratchBytes);
     const uint32_t table = renderer() + 4;
     std::fill_n(rex::GuestPtr(renderer()), 4 + kTableBytes, uint8_t{0});
     rex::Store(renderer(), table);
@@ -96,7 +96,7 @@ class PlatformHelpersTest : public qvr1::testing::GuestTest {
     gSystem->renderer.object = renderer();
     *gSystemWork = 0x7000DEAD;  // only ever a handle
     std::fill_n(rex::GuestPtr(work()), kWorkBytes, uint8_t{0xEE});
-    std::fill_n(rex::GuestPtr(scratch()), kScratchBytes, uint8_t{0});
+    std::fill_n(rex::GuestPtr(scratch()), kHelperScratchBytes, uint8_t{0});
     g_record_a = scratch();
     g_record_b = scratch() + 8;
     g_description = scratch() + 16;  // 32 bytes

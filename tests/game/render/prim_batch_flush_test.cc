@@ -20,7 +20,7 @@ using Float4 = std::array<float, 4>;
 
 constexpr uint32_t kColourConstant = 0x8000;
 constexpr uint32_t kBlend = 0x800;
-constexpr uint32_t kTextured = 0x20;
+constexpr uint32_t kTexturedFlag = 0x20;
 constexpr uint32_t kDualTexture = 0x2000;
 constexpr uint32_t kLit = 0x4;
 
@@ -72,14 +72,14 @@ TEST_F(PrimBatchFlushTest, KindAndFlagsSelectProgramsAndConstants) {
       {"screen lines, colour constant, blended", 3, kColourConstant | kBlend, 4, 27, 6, true, {0, 1, 0, 1}, 1, 1},
       {"screen lines with normals", 3, 0x1, 9, 27, 6, true, {0, 0, 0, 0}, 1, 0},
       {"world rectangles: three pairs, eighteen vertices", 4, 0, 6, 27, 18, false, {0, 0, 0, 0}, 1, 0},
-      {"textured world rectangles", 4, kTextured, 5, 5, 18, false, {0, 0, 0, 0}, 1, 0},
+      {"textured world rectangles", 4, kTexturedFlag, 5, 5, 18, false, {0, 0, 0, 0}, 1, 0},
       {"screen boxes", 5, 0, 4, 27, 6, true, {0, 0, 0, 0}, 1, 0},
-      {"textured screen boxes, colour constant", 5, kTextured | kColourConstant, 3, 5, 6, true, {0, 1, 0, 1}, 1, 0},
+      {"textured screen boxes, colour constant", 5, kTexturedFlag | kColourConstant, 3, 5, 6, true, {0, 1, 0, 1}, 1, 0},
       {"world triangles without depth writes", 6, kDrawFlagNoDepthWrite, 6, 27, 6, false, {0, 0, 0, 0}, 0, 0},
-      {"textured world triangles", 6, kTextured, 5, 5, 6, false, {0, 0, 0, 0}, 1, 0},
+      {"textured world triangles", 6, kTexturedFlag, 5, 5, 6, false, {0, 0, 0, 0}, 1, 0},
       {"lit screen triangles", 7, kLit, 8, 27, 6, true, {0, 0, 0, 0}, 1, 0},
-      {"lit textured screen triangles", 7, kLit | kTextured, 8, 5, 6, true, {0, 0, 0, 0}, 1, 0},
-      {"unlit textured screen triangles", 7, kTextured, 8, 27, 6, true, {0, 0, 0, 0}, 1, 0},
+      {"lit textured screen triangles", 7, kLit | kTexturedFlag, 8, 5, 6, true, {0, 0, 0, 0}, 1, 0},
+      {"unlit textured screen triangles", 7, kTexturedFlag, 8, 27, 6, true, {0, 0, 0, 0}, 1, 0},
       {"dual-textured screen triangles without the texture", 7, kDualTexture, 8, 27, 6, true, {0, 0, 0, 0}, 1, 0},
   };
   for (const FlushCase& c : cases) {
@@ -108,7 +108,7 @@ TEST_F(PrimBatchFlushTest, DualTextureBindsTheFrontEffectTexturesAndItsConstant)
   SystemWorkAt(work_).front.dual_constant = {1.0f, 2.0f, 3.0f, 4.0f};
   for (int32_t kind : {4, 5, 6}) {
     SCOPED_TRACE(kind);
-    const gpu::GpuCommand draw = DrawSix(kind, kTextured | kDualTexture);
+    const gpu::GpuCommand draw = DrawSix(kind, kTexturedFlag | kDualTexture);
     EXPECT_EQ(ProgramOf(draw.vertex_shader), 5u);
     EXPECT_EQ(ProgramOf(draw.pixel_shader), 25u);
     EXPECT_EQ(draw.textures[1], 0x11u);
@@ -123,7 +123,7 @@ TEST_F(PrimBatchFlushTest, LitDualTexturedScreenKindLoadsTheEyeTheDualScalarAndT
   view.m[12] = -1.0f, view.m[13] = -2.0f, view.m[14] = -3.0f;  // the eye at (1, 2, 3)
   *gDrawDualScalar = 0.75f;
   for (int i = 0; i < 16; ++i) gDrawContext->light_dir_matrix.m[i] = static_cast<float>(i);
-  const gpu::GpuCommand draw = DrawSix(7, kDualTexture | kTextured | kLit);
+  const gpu::GpuCommand draw = DrawSix(7, kDualTexture | kTexturedFlag | kLit);
   EXPECT_EQ(ProgramOf(draw.vertex_shader), 7u);
   EXPECT_EQ(ProgramOf(draw.pixel_shader), 23u);
   EXPECT_EQ(VertexConstant(39)[0], 1.0f);

@@ -51,7 +51,7 @@ REX_FUNC(BatchRecVertexPCT);
 namespace {
 
 constexpr uint32_t kTableWords = 12;
-constexpr uint32_t kScratchBytes = 0x100;
+constexpr uint32_t kVertexScratchBytes = 0x100;
 constexpr uint32_t kVertexColourBase = 0x2;
 constexpr uint32_t kTexelCoordinates = 0x40000000;
 
@@ -70,8 +70,8 @@ class PrimVertexTest : public qvr1::testing::RenderTest {
     work_ = MemAlloc(sizeof(SystemWork));
     std::fill_n(rex::GuestPtr(work_), sizeof(SystemWork), uint8_t{0});
     *gSystemWork = work_;
-    scratch_ = MemAlloc(kScratchBytes);
-    *gDrawScratch = {scratch_, scratch_ + kScratchBytes, 0, 0};
+    scratch_ = MemAlloc(kVertexScratchBytes);
+    *gDrawScratch = {scratch_, scratch_ + kVertexScratchBytes, 0, 0};
     DrawStateDataInit();
     DrawStateReset();
     SetScreen(1.0f, 1.0f, 0.0f, 0.0f);

@@ -90,7 +90,7 @@ namespace {
 
 using rex::GuestAddressOfFunction;
 
-constexpr uint32_t kScratchBytes = 0x100;
+constexpr uint32_t kStateScratchBytes = 0x100;
 
 class RenderStateTest : public qvr1::testing::RenderTest {
  protected:
@@ -122,8 +122,8 @@ class RenderStateTest : public qvr1::testing::RenderTest {
     work_ = MemAlloc(sizeof(SystemWork));
     std::fill_n(rex::GuestPtr(work_), sizeof(SystemWork), uint8_t{0});
     *gSystemWork = work_;
-    scratch_ = MemAlloc(kScratchBytes);
-    *gDrawScratch = {scratch_, scratch_ + kScratchBytes, 0, 0};
+    scratch_ = MemAlloc(kStateScratchBytes);
+    *gDrawScratch = {scratch_, scratch_ + kStateScratchBytes, 0, 0};
     DrawStateDataInit();
     DrawStateReset();
     block_ = MemAlloc(kRenderStateBlockSize);
@@ -439,13 +439,13 @@ TEST_F(RenderStateTest, ScratchRoundsUpToSixteenAndRefusesPastTheEnd) {
   EXPECT_EQ(DrawScratchAlloc(0), scratch_);
   EXPECT_EQ(DrawScratchAlloc(1), scratch_);
   EXPECT_EQ(DrawScratchAlloc(16), scratch_ + 16);
-  EXPECT_EQ(DrawScratchAlloc(kScratchBytes - 48), scratch_ + 32);
+  EXPECT_EQ(DrawScratchAlloc(kStateScratchBytes - 48), scratch_ + 32);
   EXPECT_EQ(DrawScratchAlloc(17), 0u) << "only 16 bytes are left";
   EXPECT_EQ(DrawScratchAlloc(-32), 0u) << "a negative size is refused";
-  EXPECT_EQ(DrawScratchAlloc(16), scratch_ + kScratchBytes - 16) << "a refusal takes nothing";
+  EXPECT_EQ(DrawScratchAlloc(16), scratch_ + kStateScratchBytes - 16) << "a refusal takes nothing";
   EXPECT_EQ(DrawScratchAlloc(1), 0u);
   DrawStateReset();
-  EXPECT_EQ(DrawScratchAlloc(kScratchBytes), scratch_) << "the reset empties the area";
+  EXPECT_EQ(DrawScratchAlloc(kStateScratchBytes), scratch_) << "the reset empties the area";
 }
 
 }  // namespace

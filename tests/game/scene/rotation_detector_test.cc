@@ -40,7 +40,7 @@ struct TurnCase {
   Turn turn;
 };
 
-constexpr int32_t kPlayer = 1;
+constexpr int32_t kDetectorPlayer = 1;
 constexpr int32_t kPad = 2;
 
 class RotationDetectorTest : public qvr1::testing::SceneTest {
@@ -48,8 +48,8 @@ class RotationDetectorTest : public qvr1::testing::SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     BattleSceneReset();
-    gBattleSceneWork->player = kPlayer;
-    gPadBlock->player_map[kPlayer] = kPad;
+    gBattleSceneWork->player = kDetectorPlayer;
+    gPadBlock->player_map[kDetectorPlayer] = kPad;
     BattleSceneRotationReset();
   }
 

@@ -23,8 +23,8 @@
 
 namespace {
 
-using Posted = std::pair<int32_t, int32_t>;
-constexpr Posted kNothing{kNoScene, -99};
+using RoutedScene = std::pair<int32_t, int32_t>;
+constexpr RoutedScene kNoRoute{kNoScene, -99};
 
 class SceneRoutingTest : public qvr1::testing::SceneTest {
  protected:
@@ -37,19 +37,19 @@ class SceneRoutingTest : public qvr1::testing::SceneTest {
     *gScenePending = kNoScene;
     *gSceneArg = -99;
   }
-  static Posted Request() { return {*gSceneRequest, *gSceneArg}; }
+  static RoutedScene Request() { return {*gSceneRequest, *gSceneArg}; }
 };
 
 TEST_F(SceneRoutingTest, AfterABattleTheGameModeAndTheResultChooseTheScene) {
   struct Case {
     int32_t mode, result;
-    Posted posted;
+    RoutedScene posted;
   };
   const Case cases[] = {
       {1, 2, {5, 0}},    {1, 0, {12, 0}},  {1, 7, {12, 0}},   {2, 2, {5, 0}},   {2, -1, {13, 1}},  {2, 3, {13, 1}},
       {2, 9, {13, 1}},   {3, 2, {5, 0}},   {3, -1, {16, -1}}, {3, 3, {16, 3}},  {3, 6, {16, 6}},   {4, 2, {5, 0}},
       {4, -1, {19, -1}}, {4, 3, {19, 3}},  {4, 0, {19, 0}},   {5, 2, {25, 0}},  {5, 3, {31, 0}},   {5, 4, {31, 0}},
-      {6, 2, {21, 1}},   {6, -1, {21, 1}}, {6, 0, {21, 1}},   {0, 2, kNothing}, {0, -1, kNothing}, {7, 3, kNothing},
+      {6, 2, {21, 1}},   {6, -1, {21, 1}}, {6, 0, {21, 1}},   {0, 2, kNoRoute}, {0, -1, kNoRoute}, {7, 3, kNoRoute},
   };
   for (const Case& c : cases) {
     Clear();
@@ -62,17 +62,17 @@ TEST_F(SceneRoutingTest, AfterABattleTheGameModeAndTheResultChooseTheScene) {
 TEST_F(SceneRoutingTest, GameModeOneTakesTheQueueOrTheReturnScene) {
   gGameState->game_mode = 1;
   FlowRequestAfterBattle(-1);
-  EXPECT_EQ(Request(), kNothing) << "an empty queue posts nothing";
+  EXPECT_EQ(Request(), kNoRoute) << "an empty queue posts nothing";
   SceneQueuePush(30, 1);
   SceneQueuePush(31, 2);
   Clear();
   FlowRequestAfterBattle(-1);
-  EXPECT_EQ(Request(), (Posted{31, 2}));
+  EXPECT_EQ(Request(), (RoutedScene{31, 2}));
   SceneQueuePush(32, 3);
   FlowSetReturnScene(40, 4);
   Clear();
   FlowRequestAfterBattle(3);
-  EXPECT_EQ(Request(), (Posted{40, 4}));
+  EXPECT_EQ(Request(), (RoutedScene{40, 4}));
   EXPECT_EQ(gGameState->queue_count, 0);
   EXPECT_EQ(gGameState->queue_tail, 0);
   EXPECT_EQ(gGameState->queue_head, 0);
@@ -83,14 +83,14 @@ TEST_F(SceneRoutingTest, GameModeFiveCountsWinsUpToItsEnd) {
   for (int win = 1; win <= 12; ++win) {
     Clear();
     FlowRequestAfterBattle(-1);
-    EXPECT_EQ(Request(), (win < 11 ? Posted{29, 0} : Posted{27, 1})) << "win " << win;
+    EXPECT_EQ(Request(), (win < 11 ? RoutedScene{29, 0} : RoutedScene{27, 1})) << "win " << win;
   }
   EXPECT_EQ(gGameState->win_counter, 12);
 }
 
 TEST_F(SceneRoutingTest, AfterAScreen) {
-  const std::tuple<int32_t, int32_t, Posted> cases[] = {
-      {1, 0, {0, 0}}, {1, 1, {6, 0}}, {6, 0, {21, 1}}, {0, 0, kNothing}, {2, 1, kNothing}};
+  const std::tuple<int32_t, int32_t, RoutedScene> cases[] = {
+      {1, 0, {0, 0}}, {1, 1, {6, 0}}, {6, 0, {21, 1}}, {0, 0, kNoRoute}, {2, 1, kNoRoute}};
   for (const auto& [mode, variants, posted] : cases) {
     Clear();
     gGameState->game_mode = mode;

@@ -26,6 +26,7 @@ void ModelSlotTest::SetUp() {
   // Freeing a pool block asks the work block's registry lists, empty here.
   *gSystemWork = sdk::crt::malloc(sizeof(SystemWork));
   sdk::crt::memset(*gSystemWork, 0, sizeof(SystemWork));
+  loader_.emplace();
   files_.emplace(0x10000);
   data_.emplace();
   ScriptContextAlloc(-1);
@@ -39,6 +40,7 @@ void ModelSlotTest::SetUp() {
 void ModelSlotTest::TearDown() {
   data_.reset();
   files_.reset();
+  loader_.reset();
   sdk::crt::free(*gSystemWork);
   sdk::crt::free(gPoolState->buffer);
   ScriptTest::TearDown();

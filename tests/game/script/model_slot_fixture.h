@@ -2,7 +2,7 @@
 // engine with a game memory pool, the mathematics constants and a matrix
 // stack, an interpreter task of context 1 (so that context 0's slots show
 // what must not be touched) whose thread has 128 bytes of script data, and
-// a file in the pool for models and motions.
+// a file in the pool for models and motions, held by the loader's pools.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/model/support/model_builder.h"
 #include "tests/game/script/script_fixture.h"
+#include "tests/game/services/loader_pools.h"
 
 namespace qvr1::testing {
 
@@ -38,6 +39,7 @@ class ModelSlotTest : public ScriptTest {
 
   uint32_t work_ = 0;
   uint32_t thread_ = 0;
+  std::optional<LoaderPools> loader_;
   std::optional<GuestFile> files_;
   std::optional<rex::GuestLocal<char[kDataBytes]>> data_;
 };

@@ -1,7 +1,10 @@
 // The resource loader's request and handle pools without its file system: a
 // suite hands the code under test the requests and handles of finished loads
 // made here, then reads what the loader counts once the code has closed and
-// released them (loader_counts.h).
+// released them (loader_counts.h). Data a test put in memory itself is held
+// here as a loaded file, as the file checks require of what they are given.
+// One LoaderPools at a time: it is placed before the test's files are made
+// and removed after they are gone.
 #pragma once
 
 #include <cstdint>
@@ -14,16 +17,25 @@ namespace qvr1::testing {
 
 class LoaderPools {
  public:
-  // Points the loader's pools at records of its own, all free.
+  // Points the loader's pools at records of its own, all free; fatal while
+  // another LoaderPools is placed.
   explicit LoaderPools(int32_t requests = 16, int32_t handles = 16);
   ~LoaderPools();
   LoaderPools(const LoaderPools&) = delete;
   LoaderPools& operator=(const LoaderPools&) = delete;
 
-  // A handle of `references` references over `data` (which it does not own),
-  // as a finished load into the caller's buffer leaves it.
-  static uint32_t Handle(int32_t references, uint32_t data = 0);
-  // A request in the done state holding a new handle of one reference over `data`.
+  // Whether a LoaderPools is placed.
+  static bool Placed();
+
+  // A handle holding the `size` bytes at `data` as a finished load leaves
+  // them, given `references` references. Like the loader, which shares one
+  // handle per file, it shares the handle in use whose data is `data` (a
+  // nonzero address), adding the references; otherwise it takes a new handle,
+  // which frees `data`, a block of the game pool, with its last reference when
+  // it `owns_data`. A handle of `size` 0 holds no loaded bytes.
+  static uint32_t Handle(int32_t references, uint32_t data = 0, uint32_t size = 0, bool owns_data = false);
+  // A request in the done state holding a reference to the handle over `data`
+  // (shared as by Handle).
   static uint32_t Finished(uint32_t data = 0);
   // A request in the done state without a handle that owns `block`, a block of
   // the game pool, as a load into a buffer of the loader's leaves it: closing

@@ -150,7 +150,7 @@ TEST_F(DriverTest, KeyMapsGiveRowsOfNotes) {
   EXPECT_EQ(record.key_notes[0][0], 61);  // the last map's
   // Past 16 rows or 64 keys the map ends; nothing beyond it changes.
   const uint32_t frame = Driver().frame_counter;
-  GuestBytes rows(Text(std::string(20, ',') + "0"));
+  GuestBytes rows(Text(std::string(20, ',').append("0")));
   KeyMapLoad(record, rows.address(), rows.size());
   GuestBytes keys(Text(std::string(70, '0')));
   KeyMapLoad(record, keys.address(), keys.size());

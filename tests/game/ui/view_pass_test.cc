@@ -25,6 +25,7 @@
 #include "tests/game/core/math_test_fixture.h"
 #include "tests/game/model/support/model_builder.h"
 #include "tests/game/render/batch_fixture.h"
+#include "tests/game/services/loader_pools.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/step_recorder.h"
 
@@ -48,12 +49,14 @@ class ViewPassTest : public qvr1::testing::BatchTest {
     PoolCreate(0x10000);
     HierDrawDataInit();
     HierFitDataInit();
+    loader_.emplace();
     file_.emplace(0x4000);
     point_ = Block(sizeof(Vec4));
     *rex::GuestPtr<Vec4>(point_) = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
   }
   void TearDown() override {
     file_.reset();
+    loader_.reset();
     sdk::crt::free(gPoolState->buffer);
     BatchTest::TearDown();
   }
@@ -75,6 +78,7 @@ class ViewPassTest : public qvr1::testing::BatchTest {
   uint32_t TreeBlock() { return ViewParamBlockCreateA(point_, point_); }
   RegionRecord& Target() { return SystemWorkAt(work_).region; }
 
+  std::optional<qvr1::testing::LoaderPools> loader_;
   std::optional<GuestFile> file_;
   uint32_t point_ = 0;
 };

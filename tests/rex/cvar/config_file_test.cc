@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
+std::string ReadConfigFile(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   std::stringstream text;
   text << file.rdbuf();
@@ -61,7 +61,7 @@ with open(sys.argv[1], 'w') as f:
         f.write(f'{key} = {text}\n')
 )";
   qvr1::testing::RunPythonScript(script, {file.string()});
-  ASSERT_TRUE(rex::cvar::LoadConfig(file)) << ReadFile(file);
+  ASSERT_TRUE(rex::cvar::LoadConfig(file)) << ReadConfigFile(file);
   EXPECT_TRUE(FLAGS_test_bool_storage_());
   EXPECT_EQ(FLAGS_test_int_storage_(), -5);
   EXPECT_EQ(FLAGS_test_uint_storage_(), 9u) << "a key outside any table is found too";
@@ -77,7 +77,7 @@ TEST_F(ConfigFileTest, EachFlagIsWrittenOnceAsAPersonWouldWriteIt) {
   const std::vector<std::string> names = {"test_double", "test_bool",   "test_root",   "test_scale",
                                           "test_int",    "test_string", "no_such_flag"};
   ASSERT_TRUE(rex::cvar::SaveConfig(file, names));
-  EXPECT_EQ(ReadFile(file),
+  EXPECT_EQ(ReadConfigFile(file),
             "[\"Test/Types\"]\n"
             "test_double = 0.1\n"
             "test_bool = false\n"
@@ -94,7 +94,7 @@ TEST_F(ConfigFileTest, EachFlagIsWrittenOnceAsAPersonWouldWriteIt) {
   for (const auto& c : doubles) {
     FLAGS_test_double_storage_() = c.value;
     ASSERT_TRUE(rex::cvar::SaveConfig(file, std::vector<std::string>{"test_double"}));
-    EXPECT_EQ(ReadFile(file), std::string("[\"Test/Types\"]\ntest_double = ") + c.text + "\n");
+    EXPECT_EQ(ReadConfigFile(file), std::string("[\"Test/Types\"]\ntest_double = ") + c.text + "\n");
   }
 }
 
@@ -138,11 +138,11 @@ TEST_F(ConfigFileTest, SavingKeepsTheOldFileAsBackupAndAFailedSaveLeavesItIntact
   const auto file = folder_.path() / "settings.toml";
   FLAGS_test_int_storage_() = 1;
   ASSERT_TRUE(rex::cvar::SaveConfig(file));
-  const std::string first = ReadFile(file);
+  const std::string first = ReadConfigFile(file);
   FLAGS_test_int_storage_() = 2;
   ASSERT_TRUE(rex::cvar::SaveConfig(file));
-  EXPECT_EQ(ReadFile(folder_.path() / "settings.toml.bak"), first);
-  const std::string second = ReadFile(file);
+  EXPECT_EQ(ReadConfigFile(folder_.path() / "settings.toml.bak"), first);
+  const std::string second = ReadConfigFile(file);
   EXPECT_NE(second, first);
 
   // A save that cannot complete its temporary file never touches the settings file.
@@ -151,8 +151,8 @@ TEST_F(ConfigFileTest, SavingKeepsTheOldFileAsBackupAndAFailedSaveLeavesItIntact
   std::string error;
   EXPECT_FALSE(rex::cvar::SaveConfig(file, &error));
   EXPECT_NE(error.find("settings.toml.tmp"), std::string::npos) << error;
-  EXPECT_EQ(ReadFile(file), second);
-  EXPECT_EQ(ReadFile(folder_.path() / "settings.toml.bak"), first);
+  EXPECT_EQ(ReadConfigFile(file), second);
+  EXPECT_EQ(ReadConfigFile(folder_.path() / "settings.toml.bak"), first);
 
   // A temporary file left by an interrupted earlier save is simply replaced.
   std::filesystem::remove(folder_.path() / "settings.toml.tmp");

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
+std::string ReadLogFile(const std::filesystem::path& path) {
   std::ifstream file(path);
   std::stringstream text;
   text << file.rdbuf();
@@ -34,14 +34,14 @@ TEST_F(LoggingTest, LogFileIsNamedAfterTheAppInTheLogFolderUnlessTheFlagNamesOne
   EXPECT_EQ(file.filename().string().size(), std::string("qvr1_20240131_235959.log").size());
   rex::log::Core().info("first line");
   rex::ShutdownLogging();
-  EXPECT_NE(ReadFile(file).find("first line"), std::string::npos);
+  EXPECT_NE(ReadLogFile(file).find("first line"), std::string::npos);
 
   FLAGS_log_file_storage_() = (folder_.path() / "chosen" / "run.log").string();
   EXPECT_EQ(rex::InitLogging("qvr1", logs), folder_.path() / "chosen" / "run.log");
   rex::log::Get("cpu").warn("second line");
   rex::ShutdownLogging();
-  EXPECT_NE(ReadFile(folder_.path() / "chosen" / "run.log").find("[cpu] [warning] second line"), std::string::npos);
-  EXPECT_EQ(ReadFile(file).find("second line"), std::string::npos);
+  EXPECT_NE(ReadLogFile(folder_.path() / "chosen" / "run.log").find("[cpu] [warning] second line"), std::string::npos);
+  EXPECT_EQ(ReadLogFile(file).find("second line"), std::string::npos);
 }
 
 TEST_F(LoggingTest, LinesFromBeforeTheFileOpensAreKeptForTheConsoleAndCopiedIntoTheFile) {
@@ -53,7 +53,7 @@ TEST_F(LoggingTest, LinesFromBeforeTheFileOpensAreKeptForTheConsoleAndCopiedInto
   const auto file = rex::InitLogging("qvr1", folder_.path() / "logs");
   rex::log::Core().info("said after it 4711");
   rex::ShutdownLogging();
-  const std::string text = ReadFile(file);
+  const std::string text = ReadLogFile(file);
   const size_t before = text.find("[cpu] [warning] said before the file 4711\n");
   ASSERT_NE(before, std::string::npos) << text;
   EXPECT_LT(before, text.find("[core] [info] said after it 4711\n")) << text;

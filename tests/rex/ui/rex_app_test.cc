@@ -299,7 +299,7 @@ TEST_F(ReXAppFrameTest, ScreenshotShowsTheGuestFrameWithTheDialogOnTop) {
   app_->StepFrame(&shot);
   ASSERT_EQ(shot.width, 1280);
   ASSERT_EQ(shot.height, 720);
-  WritePng(shot, std::string(QVR1_TEST_OUTPUT_DIR) + "/rex_app_screenshot.png");
+  WritePng(shot, QVR1_TEST_OUTPUT_DIR "/rex_app_screenshot.png");
   auto rgb = [&](int x, int y) {
     const uint8_t* p = shot.Pixel(x, y);
     return std::array<int, 3>{p[0], p[1], p[2]};

@@ -25,7 +25,7 @@ using HookTable = rex::OperationTable<kBattleScenePhaseCount>;
 
 constexpr int32_t kPlayerSlot = 1;
 constexpr int32_t kSecondSlot = 2;
-constexpr int32_t kVoiceSound = 0;
+constexpr int32_t kStartVoiceSound = 0;
 
 void StopVibrationWhenOn() {
   const BattleSceneWork& work = *gBattleSceneWork;
@@ -88,7 +88,7 @@ void SpinGaugeSilence() { SceneSlotStopSound(gBattleSceneWork->player_slot); }
 
 void SpinGaugeVoiceStart() {
   StopVibrationWhenOn();
-  SceneSlotPlaySound(gBattleSceneWork->player_slot, kVoiceSound);
+  SceneSlotPlaySound(gBattleSceneWork->player_slot, kStartVoiceSound);
 }
 
 void SpinGaugeHoldVibrationOff(uint32_t) { StopVibrationWhenOn(); }

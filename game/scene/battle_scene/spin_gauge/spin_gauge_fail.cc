@@ -10,6 +10,7 @@
 #include "game/scene/battle_scene/battle_scene_phases.h"
 #include "game/scene/battle_scene/battle_scene_work.h"
 #include "game/scene/battle_scene/camera/scene_camera.h"
+#include "game/scene/battle_scene/constants.h"
 #include "game/scene/battle_scene/object_set/scene_object_set.h"
 #include "game/scene/battle_scene/slots/scene_slots.h"
 #include "game/scene/battle_scene/spin_gauge/spin_gauge.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr uint32_t kFailureMotion = 0x10002;  // motion 1, track 2
 constexpr int32_t kFailureNode19Display = 18;
 constexpr int32_t kFailureSound = 2;
-constexpr int32_t kPlayerZero = 0;
 constexpr int32_t kObjectSetHidden = -1;
 
 }  // namespace
@@ -45,8 +45,8 @@ void SpinGaugeFailEnter() {
   work.interface_record.parts[0].gauge = 0;
   gSceneObjectSet->mode = kObjectSetHidden;
   SceneSlotPlaySound(fighter_address, kFailureSound);
-  QVR1_BATTLE_SCENE_CALL(ScenePlayerKillTask, kPlayerZero, 0);
-  QVR1_BATTLE_SCENE_CALL(FighterExtraStop, kPlayerZero, 0);
+  QVR1_BATTLE_SCENE_CALL(ScenePlayerKillTask, kBattleScenePlayerZero, 0);
+  QVR1_BATTLE_SCENE_CALL(FighterExtraStop, kBattleScenePlayerZero, 0);
   SpinGauge& game = *gSpinGauge;
   if (game.charge_task != 0u) {
     TaskKill(game.charge_task);

@@ -11,6 +11,7 @@
 #include "game/scene/battle_scene/battle_scene_phases.h"
 #include "game/scene/battle_scene/battle_scene_work.h"
 #include "game/scene/battle_scene/camera/scene_camera.h"
+#include "game/scene/battle_scene/constants.h"
 #include "game/scene/battle_scene/module_clock.h"
 #include "game/scene/battle_scene/rotation_detector.h"
 #include "game/scene/battle_scene/slots/scene_slots.h"
@@ -23,8 +24,7 @@
 
 namespace {
 
-constexpr int32_t kPlayerZero = 0;
-constexpr int32_t kVoiceSound = 1;
+constexpr int32_t kTurnVoiceSound = 1;
 constexpr int32_t kChargeSound = 1;
 
 // The charge-sound task's timer: the float in its first work word.
@@ -34,7 +34,7 @@ rex::be<float>& ChargeTimer(uint32_t task) {
 
 // The charge effects and their sound end after a stretch without turns.
 void StopChargeEffects(SpinGauge& game) {
-  QVR1_BATTLE_SCENE_CALL(FighterExtraStop, kPlayerZero, 0);
+  QVR1_BATTLE_SCENE_CALL(FighterExtraStop, kBattleScenePlayerZero, 0);
   if (game.charge_task != 0u) {
     TaskKill(game.charge_task);
     game.charge_task = 0u;
@@ -43,7 +43,7 @@ void StopChargeEffects(SpinGauge& game) {
 }
 
 void StartChargeEffects(SpinGauge& game) {
-  QVR1_BATTLE_SCENE_CALL(ScenePlayerSpawn, kPlayerZero, 1);
+  QVR1_BATTLE_SCENE_CALL(ScenePlayerSpawn, kBattleScenePlayerZero, 1);
   if (game.charge_task == 0u) {
     game.charge_task = BattleSceneSubTaskCreate(rex::GuestAddressOfFunction<&SpinGaugeChargeSoundTask>(),
                                                 kSpinGaugeChargePriority, kBattleSceneClassGame, kSpinGaugeChargeName);
@@ -66,10 +66,10 @@ void Turn(BattleSceneWork& work, SpinGauge& game, SceneModelSlot& fighter) {
   work.clockwise = 0;
   work.anticlockwise = 0;
   if (game.voice_cooldown <= 0) {
-    SceneSlotPlaySound(work.player_slot, kVoiceSound);
+    SceneSlotPlaySound(work.player_slot, kTurnVoiceSound);
     game.voice_cooldown = kSpinGaugeVoiceCooldown;
   }
-  QVR1_BATTLE_SCENE_CALL(ScenePlayerSetFloat, kPlayerZero,
+  QVR1_BATTLE_SCENE_CALL(ScenePlayerSetFloat, kBattleScenePlayerZero,
                          kSpinGaugePlayerFactor2 * (kSpinGaugePlayerFactor1 * game.gauge));
   if (game.spawned == 0) StartChargeEffects(game);
 }

@@ -11,6 +11,7 @@
 #include "game/scene/battle_scene/battle_scene_phases.h"
 #include "game/scene/battle_scene/battle_scene_work.h"
 #include "game/scene/battle_scene/camera/scene_camera.h"
+#include "game/scene/battle_scene/constants.h"
 #include "game/scene/battle_scene/module_clock.h"
 #include "game/scene/battle_scene/slots/scene_slots.h"
 #include "game/scene/battle_scene/spin_gauge/spin_gauge.h"
@@ -29,7 +30,6 @@ using HookTable = rex::OperationTable<kBattleScenePhaseCount>;
 
 constexpr uint32_t kFirstTrack = 0x10000;
 constexpr int32_t kCheerSound = 1;
-constexpr int32_t kPlayerZero = 0;
 
 struct SteerTaskRow {
   uint32_t update;
@@ -100,7 +100,7 @@ void SceneSteerStart() {
 
 void SceneSteerBegin() {
   SlotAt(gBattleSceneWork->second_slot).second_target = kSteerGoalWeight;
-  QVR1_BATTLE_SCENE_CALL(ScenePlayerSpawn, kPlayerZero, 1);
+  QVR1_BATTLE_SCENE_CALL(ScenePlayerSpawn, kBattleScenePlayerZero, 1);
   SceneSteer& steer = *gSceneSteer;
   steer.drift = 0.0f;
   steer.idle_countdown = kSteerFirstIdleCountdown;

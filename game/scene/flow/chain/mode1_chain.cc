@@ -52,18 +52,18 @@ constexpr FlowNextRow kEventNext[] = {
     {33, kState<&FlowM1FlowScreenWait>},
 };
 
-constexpr FlowRow kBattlePrepare[] = {
+constexpr FlowRow kMode1BattlePrepare[] = {
     {8, chain::EventByArg}, {10, chain::ScreenPLoad}, {12, chain::ScreenGLoad}, {33, chain::GoFlowScreenB}};
-constexpr FlowRow kBattleStart[] = {{5, chain::Dispatch<5>},
-                                    {8, chain::GoEventScene},
-                                    {10, chain::StartScreenP},
-                                    {12, chain::GoScreenG},
-                                    {33, chain::GoFlowScreenA}};
-constexpr FlowNextRow kBattleNext[] = {{5, kState<&FlowScreenKWait>, 0},
-                                       {8, kState<&FlowM1EventWait>},
-                                       {10, kState<&FlowM1ScreenPWait>},
-                                       {12, kState<&FlowM1ScreenGWait>},
-                                       {33, kState<&FlowM1FlowScreenWait>}};
+constexpr FlowRow kMode1BattleStart[] = {{5, chain::Dispatch<5>},
+                                         {8, chain::GoEventScene},
+                                         {10, chain::StartScreenP},
+                                         {12, chain::GoScreenG},
+                                         {33, chain::GoFlowScreenA}};
+constexpr FlowNextRow kMode1BattleNext[] = {{5, kState<&FlowScreenKWait>, 0},
+                                            {8, kState<&FlowM1EventWait>},
+                                            {10, kState<&FlowM1ScreenPWait>},
+                                            {12, kState<&FlowM1ScreenGWait>},
+                                            {33, kState<&FlowM1FlowScreenWait>}};
 
 constexpr FlowRow kScreenPPrepare[] = {
     {6, chain::ScreenHRelease}, {8, chain::EventByArg}, {9, chain::GoBattleDirect}, {33, chain::GoFlowScreenB}};
@@ -108,9 +108,9 @@ void FlowM1EventSwitch(uint32_t /*task*/) {
 }
 void FlowM1EventDone(uint32_t /*task*/) { FlowDone(kChecks, kEventNext, chain::ReleaseEvent); }
 
-void FlowM1BattleWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowM1BattleSwitch>, kBattlePrepare); }
-void FlowM1BattleSwitch(uint32_t /*task*/) { FlowSwitch(kChecks, kState<&FlowM1BattleDone>, kBattleStart); }
-void FlowM1BattleDone(uint32_t /*task*/) { FlowDone(kChecks, kBattleNext, chain::ReleaseBattle); }
+void FlowM1BattleWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowM1BattleSwitch>, kMode1BattlePrepare); }
+void FlowM1BattleSwitch(uint32_t /*task*/) { FlowSwitch(kChecks, kState<&FlowM1BattleDone>, kMode1BattleStart); }
+void FlowM1BattleDone(uint32_t /*task*/) { FlowDone(kChecks, kMode1BattleNext, chain::ReleaseBattle); }
 
 void FlowM1ScreenPWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowM1ScreenPSwitch>, kScreenPPrepare); }
 void FlowM1ScreenPSwitch(uint32_t /*task*/) { FlowSwitch(kChecks, kState<&FlowM1ScreenPDone>, kScreenPStart); }

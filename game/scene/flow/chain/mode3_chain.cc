@@ -23,9 +23,9 @@ constexpr FlowRow kVoiceStart[] = {{5, chain::GoScreenK}, {17, chain::StartBattl
 constexpr FlowNextRow kVoiceNext[] = {
     {5, kState<&FlowScreenKWait>, 0}, {17, kState<&FlowM3BattleWait>}, {18, kState<&FlowM3ScreenPWait>}};
 
-constexpr FlowRow kBattlePrepare[] = {{16, chain::SceneFilesB}};
-constexpr FlowRow kBattleStart[] = {{5, chain::Dispatch<5>}, {16, chain::StartVoiceScreen}};
-constexpr FlowNextRow kBattleNext[] = {{5, kState<&FlowScreenKWait>, 0}, {16, kState<&FlowM3VoiceWait>}};
+constexpr FlowRow kMode3BattlePrepare[] = {{16, chain::SceneFilesB}};
+constexpr FlowRow kMode3BattleStart[] = {{5, chain::Dispatch<5>}, {16, chain::StartVoiceScreen}};
+constexpr FlowNextRow kMode3BattleNext[] = {{5, kState<&FlowScreenKWait>, 0}, {16, kState<&FlowM3VoiceWait>}};
 
 }  // namespace
 
@@ -37,9 +37,9 @@ void FlowM3VoiceSwitch(uint32_t /*task*/) { FlowSwitch(kChecks, kState<&FlowM3Vo
 void FlowM3VoiceDone(uint32_t /*task*/) {
   FlowDone(kChecks, kVoiceNext, [] { QVR1_SCENE_MODULE(SceneScreenBRelease); });
 }
-void FlowM3BattleWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowM3BattleSwitch>, kBattlePrepare); }
-void FlowM3BattleSwitch(uint32_t /*task*/) { FlowSwitch(kChecks, kState<&FlowM3BattleDone>, kBattleStart); }
-void FlowM3BattleDone(uint32_t /*task*/) { FlowDone(kChecks, kBattleNext, chain::ReleaseBattle); }
+void FlowM3BattleWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowM3BattleSwitch>, kMode3BattlePrepare); }
+void FlowM3BattleSwitch(uint32_t /*task*/) { FlowSwitch(kChecks, kState<&FlowM3BattleDone>, kMode3BattleStart); }
+void FlowM3BattleDone(uint32_t /*task*/) { FlowDone(kChecks, kMode3BattleNext, chain::ReleaseBattle); }
 void FlowM3ScreenPWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowM3ScreenPSwitch>, chain::kTopMenuPrepare); }
 void FlowM3ScreenPSwitch(uint32_t /*task*/) { FlowSwitch(kChecks, kState<&FlowM3ScreenPDone>, chain::kTopMenuStart); }
 void FlowM3ScreenPDone(uint32_t /*task*/) { FlowDone(kChecks, chain::kTopMenuNext, chain::ReleaseScreenP); }

@@ -7,12 +7,10 @@
 #include "game/scene/flow/chain/chain_states.h"
 #include "game/scene/flow/chain/flow_steps.h"
 #include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/state/transition_state.h"
 #include "rex/cpu/registration.h"
 
 namespace {
-
-constexpr int32_t kTransitionKeepType = -1;
-constexpr uint32_t kNoDrawing = 0;
 
 void StartPageB() {
   chain::SetFlowFlag(1);
@@ -41,13 +39,13 @@ constexpr FlowRow kEventPrepare[] = {{28, chain::BattleLoad}, {30, [] { QVR1_SCE
 constexpr FlowRow kEventStart[] = {{28, chain::StartBattle}, {30, StartPageB}};
 constexpr FlowNextRow kEventNext[] = {{28, kState<&FlowM5BattleWait>}, {30, kState<&FlowM5PageBWait>}};
 
-constexpr FlowRow kBattlePrepare[] = {{25, [] { FlowTransitionCover(kTransitionKeepType, kNoDrawing); }},
-                                      {27, chain::EventByArg},
-                                      {29, [] { QVR1_SCENE_MODULE(ScreenMLoad); }},
-                                      {31, chain::ScreenGLoad}};
-constexpr FlowRow kBattleStart[] = {
+constexpr FlowRow kMode5BattlePrepare[] = {{25, [] { FlowTransitionCover(kTransitionKeepType, kNoDrawing); }},
+                                           {27, chain::EventByArg},
+                                           {29, [] { QVR1_SCENE_MODULE(ScreenMLoad); }},
+                                           {31, chain::ScreenGLoad}};
+constexpr FlowRow kMode5BattleStart[] = {
     {25, chain::Dispatch<25>}, {27, chain::GoEventNext}, {29, StartPageC}, {31, StartScreenG}};
-constexpr FlowNextRow kBattleNext[] = {
+constexpr FlowNextRow kMode5BattleNext[] = {
     {27, kState<&FlowM5EventWait>}, {29, kState<&FlowM5PageCWait>}, {31, kState<&FlowM5ScreenGWait>}};
 
 // Page B and screen G go back to the first page of screen file M.
@@ -79,9 +77,9 @@ void FlowM5EventSwitch(uint32_t /*task*/) {
 }
 void FlowM5EventDone(uint32_t /*task*/) { FlowDone(kChecksMode5, kEventNext, chain::ReleaseEvent); }
 
-void FlowM5BattleWait(uint32_t /*task*/) { FlowWait(kChecksMode5, kState<&FlowM5BattleSwitch>, kBattlePrepare); }
-void FlowM5BattleSwitch(uint32_t /*task*/) { FlowSwitch(kChecksMode5, kState<&FlowM5BattleDone>, kBattleStart); }
-void FlowM5BattleDone(uint32_t /*task*/) { FlowDone(kChecksMode5, kBattleNext, chain::ReleaseBattle); }
+void FlowM5BattleWait(uint32_t /*task*/) { FlowWait(kChecksMode5, kState<&FlowM5BattleSwitch>, kMode5BattlePrepare); }
+void FlowM5BattleSwitch(uint32_t /*task*/) { FlowSwitch(kChecksMode5, kState<&FlowM5BattleDone>, kMode5BattleStart); }
+void FlowM5BattleDone(uint32_t /*task*/) { FlowDone(kChecksMode5, kMode5BattleNext, chain::ReleaseBattle); }
 
 void FlowM5PageBWait(uint32_t /*task*/) { FlowWait(kChecksMode5, kState<&FlowM5PageBSwitch>, kToScreenM1Prepare); }
 void FlowM5PageBSwitch(uint32_t /*task*/) { FlowSwitch(kChecksMode5, kState<&FlowM5PageBDone>, kToScreenM1Start); }

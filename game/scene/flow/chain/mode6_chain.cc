@@ -8,6 +8,7 @@
 #include "game/scene/flow/chain/flow_steps.h"
 #include "game/scene/flow/state/flow_signals.h"
 #include "game/scene/flow/state/flow_states.h"
+#include "game/scene/flow/state/transition_state.h"
 #include "game/scene/flow/text_menu/text_menu.h"
 #include "rex/cpu/registration.h"
 
@@ -17,8 +18,6 @@ constexpr int32_t kTextMenuRequest = 22;
 constexpr int32_t kPromptRequest = 24;
 constexpr int32_t kHubRequest = 21;
 constexpr int32_t kFirstScreenRequest = 0;
-constexpr int32_t kTransitionKeepType = -1;
-constexpr uint32_t kNoDrawing = 0;
 
 // The menu built for the hub is the single fighter pick.
 void PrepareTextMenu() {

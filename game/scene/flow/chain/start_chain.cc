@@ -18,8 +18,6 @@ namespace {
 constexpr int32_t kDemoEventRequest = 1;
 constexpr int32_t kDemoBattleRequest = 2;
 constexpr int32_t kDemoEventCount = 4;
-constexpr int32_t kTransitionKeepType = -1;
-constexpr uint32_t kNoDrawing = 0;
 constexpr int32_t kStartSoundSlot = 0;
 constexpr int32_t kStartSoundBank = 0;
 

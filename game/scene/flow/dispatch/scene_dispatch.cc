@@ -15,12 +15,14 @@
 #include "game/render/work/system_work.h"
 #include "game/scene/battle_scene/battle_scene_life.h"
 #include "game/scene/flow/chain/chain_states.h"
+#include "game/scene/flow/constants.h"
 #include "game/scene/flow/dispatch/render_modes.h"
 #include "game/scene/flow/dispatch/scene_go.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/state/flow_states.h"
 #include "game/scene/flow/state/flow_words.h"
+#include "game/scene/flow/state/transition_state.h"
 #include "game/scene/flow_screen/flow_screen.h"
 #include "game/services/loader/loader.h"
 #include "game/sound/sound_commands.h"
@@ -32,14 +34,10 @@ REX_GLOBAL(rex::be<int32_t>, gSceneDispatchMark);
 
 namespace {
 
-constexpr int32_t kEveryChannel = -1;
-constexpr int32_t kEveryBank = -1;
 constexpr int32_t kEverySound = -1;
-constexpr int32_t kKilledBank = 15;
 constexpr int32_t kStopSoundMode = 1;
 constexpr int32_t kCoverType = 10;
 constexpr int32_t kCoverTypeScreenH = 1;
-constexpr uint32_t kNoDrawing = 0;
 
 // Waits for the renderer's decompression worker, then frees the buffer it
 // held, so that the pool can be reset under no running job.
@@ -87,7 +85,7 @@ void Teardown() {
   QVR1_SCENE_MODULE(EventSceneBlockReset);
   QVR1_SCENE_MODULE(ScreenMReset);
   QVR1_STEP(StreamStop, kEveryChannel);
-  QVR1_STEP(SoundCommandKillBank, kKilledBank);
+  QVR1_STEP(SoundCommandKillBank, kSceneEndKilledBank);
   QVR1_STEP(SoundCommandStopSound, 0, kEverySound, kStopSoundMode);
   QVR1_STEP(SoundCommandStopBank, kEveryBank);
   QVR1_STEP(StreamChannelsReset);

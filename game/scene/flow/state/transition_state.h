@@ -11,6 +11,11 @@
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"
 
+// The transition type word that keeps the type in use, and the drawing word
+// that names no drawing, of every cover and uncover.
+inline constexpr int32_t kTransitionKeepType = -1;
+inline constexpr uint32_t kNoDrawing = 0;
+
 // The transition's globals, then two words of its drawings.
 struct TransitionState {
   rex::be<uint32_t> draw_callback;  // [gTransitionDrawCallback] the drawing of type 0, 0 = none

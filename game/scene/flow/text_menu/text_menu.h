@@ -13,6 +13,8 @@
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"
 
+// The rows of the mode page.
+inline constexpr int32_t kTextMenuModeRows = 4;
 // The kinds of menu TextMenuCreate builds.
 inline constexpr int32_t kTextMenuKindModes = 2;
 inline constexpr int32_t kTextMenuKindShortList = 3;

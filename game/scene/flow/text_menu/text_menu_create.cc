@@ -4,10 +4,12 @@
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/scene/flow/constants.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/state/flow_signals.h"
 #include "game/scene/flow/state/flow_words.h"
+#include "game/scene/flow/state/transition_state.h"
 #include "game/scene/flow/text_menu/text_menu.h"
 #include "game/scene/flow/text_menu/text_menu_choices.h"
 #include "game/scene/flow/text_menu/text_menu_texts.h"
@@ -26,11 +28,6 @@ namespace {
 constexpr uint32_t kTextTaskPriority = 0x1000;
 constexpr uint32_t kTextTaskGroupBits = 2;
 constexpr uint32_t kTextTaskClassBits = 2;
-constexpr int32_t kTransitionKeepType = -1;
-constexpr int32_t kEveryBank = -1;
-constexpr int32_t kKilledBank = 15;
-constexpr int32_t kEveryChannel = -1;
-constexpr int32_t kModeRows = 4;
 
 uint32_t CreateTextTask(uint32_t update, std::string_view name) {
   return TaskCreateNamed(update, 0, kTextTaskPriority, kTextTaskGroupBits, kTextTaskClassBits, name);
@@ -41,7 +38,7 @@ void ComeUp() {
   FlowSignal();
   QVR1_SCENE_MODULE(TransitionStartUncover, kTransitionKeepType, 0u, 0u);
   QVR1_STEP(SoundCommandStopBank, kEveryBank);
-  QVR1_STEP(SoundCommandKillBank, kKilledBank);
+  QVR1_STEP(SoundCommandKillBank, kSceneEndKilledBank);
   QVR1_STEP(StreamStop, kEveryChannel);
 }
 
@@ -61,7 +58,7 @@ uint32_t SetUpModes(TextMenuTask& menu) {
   *gTextMenuStep = 0;
   if (*gTextMenuArg == 0) {
     ClearChoices(menu);
-    menu.count = kModeRows;
+    menu.count = kTextMenuModeRows;
     return rex::GuestAddressOfFunction<&TextMenuModePage>();
   }
   menu.count = static_cast<int32_t>(kFighterCount);

@@ -5,6 +5,7 @@
 #include "game/scene/flow/dispatch/scene_routing.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/state/transition_state.h"
 #include "game/scene/flow/text_menu/text_menu.h"
 #include "game/scene/flow/text_menu/text_menu_choices.h"
 #include "game/services/input/pads.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr uint16_t kPick = PadBtnRightFace;
 constexpr uint16_t kBack = PadBtnBottom;
 constexpr uint16_t kDirections = PadBtnUp | PadBtnDown;
-constexpr int32_t kTransitionKeepType = -1;
-constexpr int32_t kModeRows = 4;
 constexpr int32_t kTopMenuScene = 5;
 constexpr int32_t kVoiceScreenScene = 16;
 constexpr int32_t kHubBattleScene = 23;
@@ -57,7 +56,7 @@ void OpenStagePage(uint32_t task, TextMenuTask& menu) {
 }
 
 void OpenModePage(uint32_t task, TextMenuTask& menu) {
-  menu.count = kModeRows;
+  menu.count = kTextMenuModeRows;
   menu.cursor = gGameState->battle_word24;
   SetPage<&TextMenuModePage>(task);
 }

@@ -13,8 +13,6 @@
 
 namespace {
 
-SoundLibSlotTable& Table(uint32_t table) { return *rex::GuestPtr<SoundLibSlotTable>(table); }
-
 uint32_t Refuse(int32_t slot, uint32_t bank, uint32_t size, uint32_t code, std::string_view why) {
   rex::log::Get("sound").error("the sound bank at 0x{:08X} ({} bytes) is refused for slot {}: {}", bank, size, slot,
                                why);
@@ -55,7 +53,7 @@ uint32_t TakeWaves(SoundLibSlotTable& table, SoundLibSlot& slot, uint32_t bank) 
 
 uint32_t SoundLibSlotSetup(uint32_t table, int32_t slot, uint32_t bank, uint32_t size) {
   if (slot < 0 || slot >= kSoundSlotCount) return kSoundLibBadSlot;
-  SoundLibSlotTable& slots = Table(table);
+  SoundLibSlotTable& slots = SoundLibSlotTableAt(table);
   SoundLibSlot& record = slots.slots[slot];
   if (record.bank != 0) return kSoundLibSlotInUse;
   if (bank == 0) return kSoundLibNullBank;
@@ -91,7 +89,7 @@ uint32_t SoundLibSlotSetup(uint32_t table, int32_t slot, uint32_t bank, uint32_t
 
 uint32_t SoundLibSlotAllocCore(uint32_t table, uint32_t bank, uint32_t out_slot, uint32_t size) {
   int32_t slot = 0;
-  while (slot < kSoundSlotCount && Table(table).slots[slot].bank != 0) ++slot;
+  while (slot < kSoundSlotCount && SoundLibSlotTableAt(table).slots[slot].bank != 0) ++slot;
   uint32_t code = kSoundLibNoFreeSlot;
   if (slot < kSoundSlotCount) {
     code = SoundLibSlotSetup(table, slot, bank, size);

@@ -6,8 +6,6 @@
 
 namespace {
 
-SoundLibSlotTable& Table(uint32_t table) { return *rex::GuestPtr<SoundLibSlotTable>(table); }
-
 bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kSoundSlotCount; }
 
 // Frees the waves of the slot's first `count` sounds (those it holds).
@@ -29,7 +27,7 @@ void ResetSlot(SoundLibSlot& slot) {
 
 uint32_t SoundLibSlotClear(uint32_t table, int32_t slot) {
   if (!ValidSlot(slot)) return kSoundLibBadSlot;
-  SoundLibSlotTable& slots = Table(table);
+  SoundLibSlotTable& slots = SoundLibSlotTableAt(table);
   SoundLibSlot& record = slots.slots[slot];
   if (record.bank != 0) {
     FreeWaves(slots, record, SoundLibBankSoundCount(record.bank));
@@ -45,7 +43,7 @@ void SoundLibSlotClearAll(uint32_t table) {
 
 uint32_t SoundLibSlotFree(uint32_t table, int32_t slot) {
   if (!ValidSlot(slot)) return kSoundLibBadSlot;
-  SoundLibSlotTable& slots = Table(table);
+  SoundLibSlotTable& slots = SoundLibSlotTableAt(table);
   if (slots.slots[slot].bank == 0) return kSoundLibSlotEmpty;
   SoundLibWaveBudgetSub(slots.wave_table, static_cast<int32_t>(SoundLibBankSampleTotal(slots.slots[slot].bank)));
   SoundLibSlotClear(table, slot);
@@ -55,7 +53,7 @@ uint32_t SoundLibSlotFree(uint32_t table, int32_t slot) {
 }
 
 uint32_t SoundLibSlotFreeAll(uint32_t table) {
-  SoundLibSlotTable& slots = Table(table);
+  SoundLibSlotTable& slots = SoundLibSlotTableAt(table);
   slots.count = 0;
   slots.word4 = 0;
   for (const SoundLibSlot& slot : slots.slots) {
@@ -70,7 +68,7 @@ uint32_t SoundLibSlotFreeAll(uint32_t table) {
 uint32_t SoundLibSlotGetBank(uint32_t table, int32_t slot, uint32_t out) {
   if (out == 0) return kSoundLibNullBank;
   if (!ValidSlot(slot)) return kSoundLibBadSlot;
-  const uint32_t bank = Table(table).slots[slot].bank;
+  const uint32_t bank = SoundLibSlotTableAt(table).slots[slot].bank;
   if (bank == 0) return kSoundLibSlotEmpty;
   rex::Store<uint32_t>(out, bank);
   return kSoundLibOk;
@@ -78,7 +76,7 @@ uint32_t SoundLibSlotGetBank(uint32_t table, int32_t slot, uint32_t out) {
 
 uint32_t SoundLibSlotCheckSound(uint32_t table, int32_t slot, int32_t sound) {
   if (!ValidSlot(slot)) return kSoundLibBadSlot;
-  const uint32_t bank = Table(table).slots[slot].bank;
+  const uint32_t bank = SoundLibSlotTableAt(table).slots[slot].bank;
   if (bank == 0) return kSoundLibSlotEmpty;
   if (sound < 0 || sound >= SoundLibBankSoundCount(bank)) return kSoundLibBadSound;
   return kSoundLibOk;
@@ -88,21 +86,21 @@ int32_t SoundLibSlotGetWave(uint32_t table, int32_t slot, int32_t sound) {
   if (const uint32_t code = SoundLibSlotCheckSound(table, slot, sound); code != kSoundLibOk) {
     return static_cast<int32_t>(code);
   }
-  return Table(table).slots[slot].waves[sound];
+  return SoundLibSlotTableAt(table).slots[slot].waves[sound];
 }
 
 uint32_t SoundLibSlotGetParam(uint32_t table, int32_t slot, uint32_t out) {
   if (out == 0) return kSoundLibNullParam;
-  if (!ValidSlot(slot) || Table(table).slots[slot].bank == 0) {
+  if (!ValidSlot(slot) || SoundLibSlotTableAt(table).slots[slot].bank == 0) {
     rex::Store<uint32_t>(out, 0xFFFFFFFFu);
     return ValidSlot(slot) ? kSoundLibSlotEmpty : kSoundLibBadSlot;
   }
-  rex::Store<uint32_t>(out, SoundLibBankParam(Table(table).slots[slot].bank));
+  rex::Store<uint32_t>(out, SoundLibBankParam(SoundLibSlotTableAt(table).slots[slot].bank));
   return kSoundLibOk;
 }
 
 uint32_t SoundLibSlotTableInit(uint32_t table) {
-  SoundLibSlotTable& slots = Table(table);
+  SoundLibSlotTable& slots = SoundLibSlotTableAt(table);
   for (SoundLibSlot& slot : slots.slots) ResetSlot(slot);
   slots.count = 0;
   slots.word4 = 0;
@@ -114,7 +112,7 @@ uint32_t SoundLibSlotTableInit(uint32_t table) {
 
 uint32_t SoundLibSlotTableReset(uint32_t table, uint32_t wave_table) {
   if (wave_table == 0) return kSoundLibFailed;
-  SoundLibSlotTable& slots = Table(table);
+  SoundLibSlotTable& slots = SoundLibSlotTableAt(table);
   slots.count = 0;
   slots.word4 = 0;
   SoundLibSlotClearAll(table);
@@ -125,7 +123,7 @@ uint32_t SoundLibSlotTableReset(uint32_t table, uint32_t wave_table) {
 
 void SoundLibSlotTableFinish(uint32_t table) {
   SoundLibSlotFreeAll(table);
-  Table(table).wave_table = 0;
+  SoundLibSlotTableAt(table).wave_table = 0;
 }
 
 REX_FUNC(SoundLibSlotClear);

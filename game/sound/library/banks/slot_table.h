@@ -33,6 +33,8 @@ struct SoundLibSlotTable {
   rex::gptr<SoundLibWaveTable> wave_table;
   rex::be<uint32_t> reserved;  // [bank reader context]
 };
+// The table record at `table`.
+inline SoundLibSlotTable& SoundLibSlotTableAt(uint32_t table) { return *rex::GuestPtr<SoundLibSlotTable>(table); }
 REX_CHECK_OFFSET(SoundLibSlotTable, status, 8);
 REX_CHECK_OFFSET(SoundLibSlotTable, slots, 264);
 REX_CHECK_OFFSET(SoundLibSlotTable, wave_table, 525064);

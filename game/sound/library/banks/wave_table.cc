@@ -7,8 +7,6 @@
 
 namespace {
 
-SoundLibWaveTable& Table(uint32_t table) { return *rex::GuestPtr<SoundLibWaveTable>(table); }
-
 void WaveZero(SoundLibWave& wave) { wave = {}; }
 
 void WaveAttach(SoundLibWave& wave, uint32_t owner) {
@@ -46,14 +44,14 @@ uint32_t SoundLibWaveGet(uint32_t table, int32_t index) {
 }
 
 int32_t SoundLibWaveBudgetAdd(uint32_t table, int32_t bytes) {
-  auto& registry = Table(table);
+  auto& registry = SoundLibWaveTableAt(table);
   if (bytes < 0 || int64_t{registry.budget} + bytes > kSoundSampleBudgetLimit) return -1;
   registry.budget = registry.budget + bytes;
   return registry.budget;
 }
 
 int32_t SoundLibWaveBudgetSub(uint32_t table, int32_t bytes) {
-  auto& registry = Table(table);
+  auto& registry = SoundLibWaveTableAt(table);
   if (bytes < 0) return -1;
   const int32_t rest = registry.budget - bytes;
   if (rest < 0) {
@@ -65,14 +63,14 @@ int32_t SoundLibWaveBudgetSub(uint32_t table, int32_t bytes) {
 }
 
 void SoundLibWaveTableInit(uint32_t table) {
-  auto& registry = Table(table);
+  auto& registry = SoundLibWaveTableAt(table);
   registry.owner = 0;
   registry.budget = 0;
   for (SoundLibWave& wave : registry.waves) WaveZero(wave);
 }
 
 void SoundLibWaveTableAttach(uint32_t table, uint32_t owner_word) {
-  auto& registry = Table(table);
+  auto& registry = SoundLibWaveTableAt(table);
   const uint32_t owner = rex::Load<uint32_t>(owner_word);
   registry.owner = owner;
   for (SoundLibWave& wave : registry.waves) WaveAttach(wave, owner);

@@ -38,6 +38,8 @@ struct SoundLibWaveTable {
   rex::be<int32_t> budget;  // sample totals of the banks set up, at most kSoundSampleBudgetLimit
   SoundLibWave waves[kSoundWaveCount];
 };
+// The table record at `table`.
+inline SoundLibWaveTable& SoundLibWaveTableAt(uint32_t table) { return *rex::GuestPtr<SoundLibWaveTable>(table); }
 REX_CHECK_OFFSET(SoundLibWaveTable, budget, 4);
 REX_CHECK_OFFSET(SoundLibWaveTable, waves, 8);
 REX_CHECK_SIZE(SoundLibWaveTable, 131080);

@@ -33,8 +33,6 @@ constexpr int32_t kOutputModeAtStart = 1;
 constexpr uint32_t kRepeatGuardBytes = 4;
 constexpr uint32_t kSmallBlockBytes = 1;
 
-bool Failed(uint32_t result) { return static_cast<int32_t>(result) < 0; }
-
 uint32_t Fail(std::string_view what) {
   rex::log::Get("sound").error("the sound library cannot start: {}", what);
   return kSoundLibFailed;
@@ -57,8 +55,8 @@ uint32_t SetUpEngine(SoundLibState& state) {
   state.mastering_voice =
       rex::GuestVirtualCall<uint32_t>(state.engine, audio::kEngineCreateMasteringVoice, 0u, 0u, 0u, 0u, 0u);
   if (state.mastering_voice == 0) return Fail("no mastering voice");
-  if (Failed(rex::GuestVirtualCall<uint32_t>(state.engine, audio::kEngineGetDeviceDetails, 0u,
-                                             rex::GuestAddressOf(&state.device)))) {
+  if (AudioCallFailed(rex::GuestVirtualCall<uint32_t>(state.engine, audio::kEngineGetDeviceDetails, 0u,
+                                                      rex::GuestAddressOf(&state.device)))) {
     return Fail("the output device has no details");
   }
   SoundLibFileInstallDefaults();
@@ -200,7 +198,7 @@ void MakeEffectBuses(SoundLibState& state) {
   state.effect_bus_count = count;
   const uint32_t rate = state.device.output_format.format.samples_per_second;
   for (uint32_t bus = 0; bus < count; ++bus) {
-    if (Failed(QVR1_STEP(sdk::audio::Xa2CreateReverb, rex::GuestAddressOf(&state.effects[bus]), 0u))) {
+    if (AudioCallFailed(QVR1_STEP(sdk::audio::Xa2CreateReverb, rex::GuestAddressOf(&state.effects[bus]), 0u))) {
       rex::log::Get("sound").error("effect bus {} has no reverb; it and the buses after it stay silent", bus);
       return;
     }
@@ -214,7 +212,7 @@ void MakeEffectBuses(SoundLibState& state) {
     const uint32_t result = rex::GuestVirtualCall<uint32_t>(state.engine, audio::kEngineCreateSubmixVoice,
                                                             rex::GuestAddressOf(&state.submix_voices[bus]), 1u, rate,
                                                             0u, 0u, 0u, chain.address());
-    if (Failed(result)) {
+    if (AudioCallFailed(result)) {
       rex::log::Get("sound").error("effect bus {} has no submix voice; it and the buses after it stay silent", bus);
       return;
     }

@@ -18,8 +18,6 @@ namespace {
 
 constexpr int32_t kAlwaysPlays = 100;
 
-SoundLibInstanceTable& Table(uint32_t table) { return *rex::GuestPtr<SoundLibInstanceTable>(table); }
-
 bool Active(uint32_t state) {
   return state == kSoundInstancePlaying || state == kSoundInstanceStarting || state == kSoundInstanceStopping ||
          state == kSoundInstancePaused;
@@ -64,7 +62,7 @@ int32_t SoundLibInstanceBegin(uint32_t table, uint32_t id, uint32_t sound, uint3
   const int32_t index = SoundLibInstanceAlloc(table, 0, kSoundInstanceCount - 1, priority, group);
   if (index < 0) return index;
   SoundLibInstanceReset(table, index);
-  SoundLibInstance& instance = Table(table).instances[index];
+  SoundLibInstance& instance = SoundLibInstanceTableAt(table).instances[index];
   instance.state = kSoundInstanceStarting;
   instance.id = id;
   instance.sound = sound;
@@ -76,7 +74,7 @@ int32_t SoundLibInstanceBegin(uint32_t table, uint32_t id, uint32_t sound, uint3
 int32_t SoundLibInstanceAlloc(uint32_t table, int32_t lo, int32_t hi, int32_t priority, int32_t group) {
   const int32_t limit = SoundLibInstanceGroupLimit(table, group);
   if (limit < 0) return limit;
-  SoundLibInstanceTable& instances = Table(table);
+  SoundLibInstanceTable& instances = SoundLibInstanceTableAt(table);
   const uint32_t mode = instances.group_modes[group];
   // Only indexes of the table can be chosen.
   lo = std::max(lo, 0);

@@ -101,6 +101,10 @@ struct SoundLibInstanceTable {
   rex::be<uint32_t> group_modes[kSoundGroupCount];  // [class words] 0: a full group gives up one of its own
   rex::be<int32_t> group_count;                     // [class count]
 };
+// The table record at `table`.
+inline SoundLibInstanceTable& SoundLibInstanceTableAt(uint32_t table) {
+  return *rex::GuestPtr<SoundLibInstanceTable>(table);
+}
 REX_CHECK_OFFSET(SoundLibInstanceTable, pause_all, 69888);
 REX_CHECK_OFFSET(SoundLibInstanceTable, pause_filter, 69892);
 REX_CHECK_OFFSET(SoundLibInstanceTable, group_limits, 69896);

@@ -10,11 +10,9 @@
 
 namespace {
 
-SoundLibInstanceTable& Table(uint32_t table) { return *rex::GuestPtr<SoundLibInstanceTable>(table); }
-
 bool ValidIndex(int32_t index) { return index >= 0 && index < kSoundInstanceCount; }
 
-SoundLibInstance& Instance(uint32_t table, int32_t index) { return Table(table).instances[index]; }
+SoundLibInstance& Instance(uint32_t table, int32_t index) { return SoundLibInstanceTableAt(table).instances[index]; }
 
 bool Pausable(const SoundLibInstance& instance) {
   return instance.sound != 0 && instance.state != kSoundInstancePaused && instance.state != kSoundInstanceHeld;
@@ -28,7 +26,7 @@ void PauseNow(SoundLibInstance& instance) {
 }  // namespace
 
 uint32_t SoundLibInstanceTableInit(uint32_t table) {
-  SoundLibInstanceTable& instances = Table(table);
+  SoundLibInstanceTable& instances = SoundLibInstanceTableAt(table);
   for (SoundLibInstance& instance : instances.instances) {
     instance.volume = 1.0f;
     instance.offset = 0.0f;
@@ -52,7 +50,7 @@ uint32_t SoundLibInstanceTableInit(uint32_t table) {
 uint32_t SoundLibInstanceSetGroups(uint32_t table, uint32_t limits, uint32_t modes, int32_t count) {
   if (count < 0 || count > kSoundGroupCount) return kSoundLibBadGroup;
   if (limits == 0 || modes == 0) return kSoundLibFailed;
-  SoundLibInstanceTable& instances = Table(table);
+  SoundLibInstanceTable& instances = SoundLibInstanceTableAt(table);
   for (int32_t group = 0; group < count; ++group) {
     instances.group_limits[group] = rex::Load<int32_t>(limits + 4u * static_cast<uint32_t>(group));
     instances.group_modes[group] = rex::Load<uint32_t>(modes + 4u * static_cast<uint32_t>(group));
@@ -62,7 +60,7 @@ uint32_t SoundLibInstanceSetGroups(uint32_t table, uint32_t limits, uint32_t mod
 }
 
 int32_t SoundLibInstanceGroupLimit(uint32_t table, int32_t group) {
-  const SoundLibInstanceTable& instances = Table(table);
+  const SoundLibInstanceTable& instances = SoundLibInstanceTableAt(table);
   if (group < 0 || group >= instances.group_count) return static_cast<int32_t>(kSoundLibBadGroup);
   const int32_t limit = instances.group_limits[group];
   return limit > 0 ? limit : static_cast<int32_t>(kSoundLibGroupClosed);
@@ -153,7 +151,7 @@ uint32_t SoundLibInstanceCanPause(uint32_t table, int32_t index, uint32_t mode) 
   const SoundLibInstance& instance = Instance(table, index);
   if (!Pausable(instance)) return 0;
   if (mode != 1) return 1;
-  if (Table(table).pause_filter != 0) return 1;
+  if (SoundLibInstanceTableAt(table).pause_filter != 0) return 1;
   return (instance.sound->flags & kSoundElementPausable) != 0 ? 1 : 0;
 }
 
@@ -177,7 +175,7 @@ uint32_t SoundLibInstanceSyncVoice(uint32_t table, int32_t index, uint32_t queue
 }
 
 uint32_t SoundLibInstanceTick(uint32_t table, uint32_t elapsed) {
-  for (SoundLibInstance& instance : Table(table).instances) {
+  for (SoundLibInstance& instance : SoundLibInstanceTableAt(table).instances) {
     if (instance.state == kSoundInstancePlaying) instance.play_clock = instance.play_clock + elapsed;
     if (instance.state == kSoundInstanceStopping) instance.stop_clock = instance.stop_clock + elapsed;
   }
@@ -185,14 +183,14 @@ uint32_t SoundLibInstanceTick(uint32_t table, uint32_t elapsed) {
 }
 
 uint32_t SoundLibInstanceClearHeld(uint32_t table) {
-  for (SoundLibInstance& instance : Table(table).instances) {
+  for (SoundLibInstance& instance : SoundLibInstanceTableAt(table).instances) {
     if (instance.state == kSoundInstanceHeld) instance.state = kSoundInstanceFree;
   }
   return kSoundLibOk;
 }
 
 uint32_t SoundLibInstanceAllIdle(uint32_t table) {
-  for (const SoundLibInstance& instance : Table(table).instances) {
+  for (const SoundLibInstance& instance : SoundLibInstanceTableAt(table).instances) {
     const uint32_t state = instance.state;
     if (state != kSoundInstanceFree && state != kSoundInstanceFinished && state != kSoundInstanceHeld) return 0;
   }

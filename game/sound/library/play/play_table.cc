@@ -7,8 +7,6 @@
 
 namespace {
 
-SoundLibPlayTable& Table(uint32_t table) { return *rex::GuestPtr<SoundLibPlayTable>(table); }
-
 void MakeIdle(SoundLibPlayRecord& record, SoundLibPlayLink& link) {
   record.id = 0;
   record.slot = -1;
@@ -36,7 +34,7 @@ template <typename Change>
 int32_t ForId(uint32_t table, uint32_t id, Change change) {
   bool matched = false;
   for (int32_t index = 0; index < kSoundPlayRecords; ++index) {
-    if (Table(table).records[index].id != id) continue;
+    if (SoundLibPlayTableAt(table).records[index].id != id) continue;
     change(index);
     matched = true;
   }
@@ -52,7 +50,7 @@ uint32_t SoundLibPlayTableInit(uint32_t table) {
 
 int32_t SoundLibPlayReset(uint32_t table, int32_t index) {
   if (index < 0 || index >= kSoundPlayRecords) return -1;
-  MakeIdle(Table(table).records[index], Table(table).links[index]);
+  MakeIdle(SoundLibPlayTableAt(table).records[index], SoundLibPlayTableAt(table).links[index]);
   return 0;
 }
 
@@ -63,16 +61,16 @@ int32_t SoundLibPlayResetAll(uint32_t table) {
 
 int32_t SoundLibPlayReleaseSlot(uint32_t table, int32_t slot) {
   for (int32_t index = 0; index < kSoundPlayRecords; ++index) {
-    if (Table(table).records[index].slot == slot) SoundLibPlayReset(table, index);
+    if (SoundLibPlayTableAt(table).records[index].slot == slot) SoundLibPlayReset(table, index);
   }
   return 0;
 }
 
 int32_t SoundLibPlayAdd(uint32_t table, uint32_t record, int32_t delay, int32_t instance) {
   for (int32_t index = 0; index < kSoundPlayRecords; ++index) {
-    if (Table(table).records[index].id != 0) continue;
-    Table(table).records[index] = *rex::GuestPtr<SoundLibPlayRecord>(record);
-    Table(table).links[index] = {instance, delay, 0};
+    if (SoundLibPlayTableAt(table).records[index].id != 0) continue;
+    SoundLibPlayTableAt(table).records[index] = *rex::GuestPtr<SoundLibPlayRecord>(record);
+    SoundLibPlayTableAt(table).links[index] = {instance, delay, 0};
     return 0;
   }
   return -1;
@@ -80,24 +78,24 @@ int32_t SoundLibPlayAdd(uint32_t table, uint32_t record, int32_t delay, int32_t 
 
 uint32_t SoundLibPlayGetInfo(uint32_t table, int32_t index, uint32_t out) {
   if (index < 0 || index >= kSoundPlayRecords) return kSoundLibFailed;
-  const SoundLibPlayRecord& record = Table(table).records[index];
+  const SoundLibPlayRecord& record = SoundLibPlayTableAt(table).records[index];
   auto* words = rex::GuestPtr<rex::be<int32_t>>(out);
   words[0] = static_cast<int32_t>(static_cast<uint32_t>(record.id));
   words[1] = record.slot;
-  words[2] = Table(table).links[index].instance;
+  words[2] = SoundLibPlayTableAt(table).links[index].instance;
   return kSoundLibOk;
 }
 
 int32_t SoundLibPlaySetVolume(uint32_t table, uint32_t id, float volume) {
-  return ForId(table, id, [&](int32_t index) { Table(table).records[index].volume = volume; });
+  return ForId(table, id, [&](int32_t index) { SoundLibPlayTableAt(table).records[index].volume = volume; });
 }
 
 int32_t SoundLibPlaySetOffset(uint32_t table, uint32_t id, float offset) {
-  return ForId(table, id, [&](int32_t index) { Table(table).records[index].offset = offset; });
+  return ForId(table, id, [&](int32_t index) { SoundLibPlayTableAt(table).records[index].offset = offset; });
 }
 
 int32_t SoundLibPlaySetMode(uint32_t table, uint32_t id, int32_t mode) {
-  return ForId(table, id, [&](int32_t index) { Table(table).records[index].mode = mode; });
+  return ForId(table, id, [&](int32_t index) { SoundLibPlayTableAt(table).records[index].mode = mode; });
 }
 
 int32_t SoundLibPlayCount(uint32_t table, uint32_t id) {
@@ -108,10 +106,10 @@ int32_t SoundLibPlayCount(uint32_t table, uint32_t id) {
 
 int32_t SoundLibPlayStop(uint32_t table, uint32_t id) {
   ForId(table, id, [&](int32_t index) {
-    if (Table(table).links[index].instance < 0) {
+    if (SoundLibPlayTableAt(table).links[index].instance < 0) {
       SoundLibPlayReset(table, index);
     } else {
-      Table(table).links[index].finished = 1;
+      SoundLibPlayTableAt(table).links[index].finished = 1;
     }
   });
   return 0;
@@ -129,8 +127,8 @@ int32_t SoundLibPlayReleaseIdIf(uint32_t table, uint32_t id, uint32_t flag) {
 
 uint32_t SoundLibPlayTakeFinished(uint32_t table, uint32_t out) {
   for (int32_t index = 0; index < kSoundPlayRecords; ++index) {
-    if (Table(table).records[index].id == 0 || !Due(Table(table).links[index])) continue;
-    *rex::GuestPtr<SoundLibPlayRecord>(out) = Table(table).records[index];
+    if (SoundLibPlayTableAt(table).records[index].id == 0 || !Due(SoundLibPlayTableAt(table).links[index])) continue;
+    *rex::GuestPtr<SoundLibPlayRecord>(out) = SoundLibPlayTableAt(table).records[index];
     SoundLibPlayReset(table, index);
     return kSoundLibOk;
   }
@@ -139,8 +137,8 @@ uint32_t SoundLibPlayTakeFinished(uint32_t table, uint32_t out) {
 
 void SoundLibPlayTick(uint32_t table, int32_t elapsed, uint32_t mode_a, uint32_t mode_b, uint32_t finished) {
   for (int32_t index = 0; index < kSoundPlayRecords; ++index) {
-    const SoundLibPlayRecord& record = Table(table).records[index];
-    SoundLibPlayLink& link = Table(table).links[index];
+    const SoundLibPlayRecord& record = SoundLibPlayTableAt(table).records[index];
+    SoundLibPlayLink& link = SoundLibPlayTableAt(table).links[index];
     if (record.id == 0 || record.sound == 0) continue;
     if (mode_a == 1) {
       const bool pausable = (rex::GuestPtr<SoundElement>(record.sound)->flags & kSoundElementPausable) != 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "rex/base/byte_order.h"
+#include "rex/memory/guest_access.h"
 
 inline constexpr int32_t kSoundPlayRecords = 64;
 
@@ -49,6 +50,8 @@ struct SoundLibPlayTable {
   SoundLibPlayRecord records[kSoundPlayRecords];
   SoundLibPlayLink links[kSoundPlayRecords];
 };
+// The table record at `table`.
+inline SoundLibPlayTable& SoundLibPlayTableAt(uint32_t table) { return *rex::GuestPtr<SoundLibPlayTable>(table); }
 REX_CHECK_OFFSET(SoundLibPlayTable, links, 9216);
 REX_CHECK_SIZE(SoundLibPlayTable, 9984);
 

@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int32_t kSequenceStopAtFirstStart = 1;
-constexpr int32_t kSequenceStopAtFirstFailure = 2;
-constexpr int32_t kSequenceNextWaits = 3;
 constexpr int32_t kDefaultGroup = -1;
 // A walk visits at most as many entries as a bank holds: a longer chain
 // could only keep failing starts, which would hold the caller for minutes.

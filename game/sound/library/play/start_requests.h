@@ -4,6 +4,14 @@
 
 #include <cstdint>
 
+// How an entry's chain is walked: stop at the first start, at the first
+// failure, or wait for the entry before.
+inline constexpr int32_t kSequenceStopAtFirstStart = 1;
+inline constexpr int32_t kSequenceStopAtFirstFailure = 2;
+inline constexpr int32_t kSequenceNextWaits = 3;
+// The destinations of a voice's output matrix.
+inline constexpr int32_t kVoiceOutputDestinations = 6;
+
 // Fills the start request at `request` for entry `entry` of `slot` and starts
 // an instance for it (state 2) in `group` (-1: the element's default) with the
 // caller's values; 0, kSoundLibBadSound, or the instance start's code.

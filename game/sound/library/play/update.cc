@@ -25,10 +25,6 @@
 
 namespace {
 
-constexpr int32_t kDestinations = 6;
-constexpr int32_t kSequenceStopAtFirstStart = 1;
-constexpr int32_t kSequenceStopAtFirstFailure = 2;
-
 // 1 for each queued start whose awaited entry is played, under its id, by a releasing instance.
 void MarkReleasedPredecessors(const SoundManager& manager, uint32_t flags) {
   const SoundLibPlayTable& table = *manager.play_table;
@@ -108,7 +104,7 @@ void DriveVoices(SoundManager& manager, SoundLibState& state) {
     SoundLibVoiceSetSendLevels(voice, r.send_gain, r.second_send);
     SoundLibVoiceSetLowPass(voice, r.filter_a);
     SoundLibVoiceSetHighPass(voice, r.filter_b);
-    SoundLibVoiceSetOutput(voice, rex::GuestAddressOf(&r.matrix), kDestinations,
+    SoundLibVoiceSetOutput(voice, rex::GuestAddressOf(&r.matrix), kVoiceOutputDestinations,
                            SoundLibInstanceGetChannels(table, index));
   }
 }

@@ -3,6 +3,7 @@
 #include "game/sound/library/core/sound_lib_state.h"
 #include "game/sound/library/instances/instances.h"
 #include "game/sound/library/play/sound_play.h"
+#include "game/sound/library/play/start_requests.h"
 #include "game/sound/library/sound_lib_codes.h"
 #include "game/sound/library/voices/voices.h"
 #include "rex/cpu/registration.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int32_t kDestinations = 6;
 constexpr int32_t kCreationRefused = -4;
 
 uint32_t SetupCode(int32_t result) {
@@ -40,7 +40,7 @@ uint32_t SoundVoiceStart(uint32_t request_address) {
   SoundLibVoiceSetLowPass(voice, request.filter_a);
   SoundLibVoiceSetHighPass(voice, request.filter_b);
   const uint32_t table = manager.instance_table.address();
-  SoundLibVoiceSetOutput(voice, rex::GuestAddressOf(&request.matrix), kDestinations,
+  SoundLibVoiceSetOutput(voice, rex::GuestAddressOf(&request.matrix), kVoiceOutputDestinations,
                          SoundLibInstanceGetChannels(table, index));
   if (manager.instance_table->pause_all == 1) SoundLibInstancePauseAuto(table, index);
   if (SoundLibInstanceIsPaused(table, index) == 1) {

@@ -20,12 +20,12 @@ REX_GLOBAL(rex::gptr<SoundLib3DState>, gSoundLib3DState);
 namespace {
 
 constexpr float kRadiansToDegrees = static_cast<float>(180.0 / 3.14159265358979323846);
-constexpr float kHalfPi = static_cast<float>(3.14159265358979323846 / 2.0);
+constexpr float kQuarterTurn = static_cast<float>(3.14159265358979323846 / 2.0);
 // Converts the elapsed time's unit (ms) into the sound speed's (per second).
 constexpr float kDopplerTimeUnit = 0.001f;
 
 // The locals of one calculation, in guest memory for the vector operations.
-struct Scratch {
+struct PositionScratch {
   std::array<rex::be<float>, 16> view;
   std::array<rex::be<float>, 4> point;
   SoundLib3DVector target, relative_velocity, relative_position, velocity_direction, position_direction;
@@ -49,7 +49,7 @@ float Azimuth(float x, float z) {
   } else if (z < 0.0f) {
     a = x != 0.0f ? -SoundLib3DAtan(x / z) : 0.0f;
   } else {
-    a = x > 0.0f ? kHalfPi : (x == 0.0f ? 0.0f : -kHalfPi);
+    a = x > 0.0f ? kQuarterTurn : (x == 0.0f ? 0.0f : -kQuarterTurn);
   }
   return a * kRadiansToDegrees;
 }
@@ -83,7 +83,7 @@ float Interpolate(const SoundLib3DCurve& curve, int32_t segment, float distance,
 // The frequency factor of the emitter's motion relative to the listener,
 // limited to [1 / limit, limit]; 1.0 when it cannot be formed.
 float Doppler(const SoundLib3DState& state, const SoundLib3DListener& listener, const SoundLib3DEmitter& emitter,
-              Scratch& s) {
+              PositionScratch& s) {
   SoundLib3DVecSub(Address(&s.relative_velocity), Address(&emitter.velocity), Address(&listener.velocity));
   SoundLib3DVecSub(Address(&s.relative_position), Address(&emitter.position), Address(&listener.position));
   const float speed = SoundLib3DVecLength(Address(&s.relative_velocity));
@@ -116,7 +116,7 @@ void Silence(SoundLib3DResult& result) {
 }
 
 void Pan(int32_t layout, float azimuth, float stereo_angle, float spread, float center_weight, SoundLib3DResult& result,
-         Scratch& s) {
+         PositionScratch& s) {
   const uint32_t matrix = Address(&result.matrix);
   if (layout == 1) {
     SoundLibPanMono(azimuth, spread, center_weight, Address(&s.row));
@@ -153,8 +153,8 @@ uint32_t SoundLib3DCalculateCore(uint32_t state_address, uint32_t listener_addre
   if (curve_index < 0 || curve_index >= kSound3DCurves) return kSoundLib3DBadCurve;
   const SoundLib3DCurve& curve = state.curves[curve_index];
 
-  rex::GuestLocal<Scratch> scratch;
-  Scratch& s = *scratch;
+  rex::GuestLocal<PositionScratch> scratch;
+  PositionScratch& s = *scratch;
   s.target = {listener.position.x + listener.front.x, listener.position.y + listener.front.y,
               listener.position.z + listener.front.z};
   SoundLib3DBuildViewMatrix(Address(&s.view), Address(&listener.position), Address(&s.target), Address(&listener.top));

@@ -19,7 +19,6 @@ namespace audio = sdk::audio;
 
 namespace {
 
-constexpr uint32_t kNow = audio::kXa2CommitNow;
 constexpr int32_t kMaxChannels = 6;
 constexpr uint32_t kDestinationChannels = 6;
 constexpr uint32_t kSendChannels = 1;
@@ -50,7 +49,8 @@ int32_t SoundLibVoiceSetVolume(uint32_t record, float volume) {
   const SoundLibVoice& voice = VoiceRecord(record);
   if (voice.created != 1) return kSoundStepNotSetUp;
   if (voice.source_voice != 0) {
-    rex::GuestVirtualCall<uint32_t>(voice.source_voice, audio::kVoiceSetVolume, ClampLevel(volume), kNow);
+    rex::GuestVirtualCall<uint32_t>(voice.source_voice, audio::kVoiceSetVolume, ClampLevel(volume),
+                                    audio::kXa2CommitNow);
   }
   return kSoundStepOk;
 }
@@ -62,7 +62,7 @@ int32_t SoundLibVoiceSetPitch(uint32_t record, float pitch) {
   if (ratio > voice.max_frequency_ratio) ratio = voice.max_frequency_ratio;
   if (ratio < kSoundLibMinFrequencyRatio) ratio = kSoundLibMinFrequencyRatio;
   if (voice.source_voice != 0) {
-    rex::GuestVirtualCall<uint32_t>(voice.source_voice, audio::kSourceSetFrequencyRatio, ratio, kNow);
+    rex::GuestVirtualCall<uint32_t>(voice.source_voice, audio::kSourceSetFrequencyRatio, ratio, audio::kXa2CommitNow);
   }
   return kSoundStepOk;
 }
@@ -116,17 +116,19 @@ int32_t SoundLibVoiceSetOutput(uint32_t record, uint32_t levels, int32_t outputs
   const uint32_t matrix = out.address() + static_cast<uint32_t>(offsetof(OutputLevels, matrix));
   const uint32_t send_matrix = out.address() + static_cast<uint32_t>(offsetof(OutputLevels, sends));
   rex::GuestVirtualCall<uint32_t>(source_voice, audio::kVoiceSetOutputMatrix, mastering, count, kDestinationChannels,
-                                  matrix, kNow);
+                                  matrix, audio::kXa2CommitNow);
   rex::GuestVirtualCall<uint32_t>(source_voice, audio::kVoiceSetOutputMatrix, send, count, kSendChannels, send_matrix,
-                                  kNow);
+                                  audio::kXa2CommitNow);
   if (voice.low_pass > voice.high_pass) {
     out->filter = {audio::kHighPassFilter, 1.0f - voice.high_pass, kOneOverQ};
   } else {
     out->filter = {audio::kLowPassFilter, voice.low_pass, kOneOverQ};
   }
   const uint32_t filter = out.address() + static_cast<uint32_t>(offsetof(OutputLevels, filter));
-  rex::GuestVirtualCall<uint32_t>(source_voice, audio::kVoiceSetOutputFilterParameters, mastering, filter, kNow);
-  rex::GuestVirtualCall<uint32_t>(source_voice, audio::kVoiceSetOutputFilterParameters, send, filter, kNow);
+  rex::GuestVirtualCall<uint32_t>(source_voice, audio::kVoiceSetOutputFilterParameters, mastering, filter,
+                                  audio::kXa2CommitNow);
+  rex::GuestVirtualCall<uint32_t>(source_voice, audio::kVoiceSetOutputFilterParameters, send, filter,
+                                  audio::kXa2CommitNow);
   return kSoundStepOk;
 }
 

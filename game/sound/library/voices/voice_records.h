@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "rex/base/byte_order.h"
+#include "rex/memory/guest_access.h"
 #include "sdk/audio/xa2_voice_records.h"
 
 inline constexpr uint32_t kSoundVoiceCount = 192;
@@ -51,5 +52,7 @@ struct SoundLibVoiceTable {
   rex::be<uint32_t> owner;  // the SoundLibResources record once attached
   SoundLibVoice voices[kSoundVoiceCount];
 };
+// The table record at `table`.
+inline SoundLibVoiceTable& SoundLibVoiceTableAt(uint32_t table) { return *rex::GuestPtr<SoundLibVoiceTable>(table); }
 REX_CHECK_OFFSET(SoundLibVoiceTable, voices, 4);
 REX_CHECK_SIZE(SoundLibVoiceTable, 15364);

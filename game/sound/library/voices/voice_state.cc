@@ -9,19 +9,13 @@
 
 namespace audio = sdk::audio;
 
-namespace {
-
-constexpr uint32_t kNow = audio::kXa2CommitNow;
-
-bool Failed(uint32_t result) { return static_cast<int32_t>(result) < 0; }
-
-}  // namespace
+namespace {}  // namespace
 
 int32_t SoundLibVoiceStart(uint32_t record) {
   SoundLibVoice& voice = VoiceRecord(record);
   if (voice.created != 1) return kSoundStepNotSetUp;
-  if (voice.source_voice != 0 &&
-      Failed(rex::GuestVirtualCall<uint32_t>(voice.source_voice, audio::kSourceStart, 0u, kNow))) {
+  if (voice.source_voice != 0 && AudioCallFailed(rex::GuestVirtualCall<uint32_t>(
+                                     voice.source_voice, audio::kSourceStart, 0u, audio::kXa2CommitNow))) {
     return kSoundStepFailed;
   }
   // A started voice is no longer paused, so it can be paused again.
@@ -33,7 +27,8 @@ int32_t SoundLibVoicePause(uint32_t record) {
   SoundLibVoice& voice = VoiceRecord(record);
   if (voice.created != 1) return kSoundStepNotSetUp;
   if (voice.paused == 1) return kSoundStepFailed;
-  if (voice.source_voice != 0) rex::GuestVirtualCall<uint32_t>(voice.source_voice, audio::kSourceStop, 0u, kNow);
+  if (voice.source_voice != 0)
+    rex::GuestVirtualCall<uint32_t>(voice.source_voice, audio::kSourceStop, 0u, audio::kXa2CommitNow);
   voice.paused = 1;
   return kSoundStepOk;
 }
@@ -41,7 +36,8 @@ int32_t SoundLibVoicePause(uint32_t record) {
 int32_t SoundLibVoiceStop(uint32_t record) {
   SoundLibVoice& voice = VoiceRecord(record);
   if (voice.created != 1) return kSoundStepNotSetUp;
-  if (voice.source_voice != 0) rex::GuestVirtualCall<uint32_t>(voice.source_voice, audio::kSourceStop, 0u, kNow);
+  if (voice.source_voice != 0)
+    rex::GuestVirtualCall<uint32_t>(voice.source_voice, audio::kSourceStop, 0u, audio::kXa2CommitNow);
   SoundLibVoiceDestroy(record);
   voice.paused = 0;
   return kSoundStepOk;

@@ -1,11 +1,10 @@
 #include "game/sound/library/sound_lib_constants.h"
 #include "game/sound/library/voices/voice_owner.h"
+#include "game/sound/library/voices/voice_records.h"
 #include "game/sound/library/voices/voices.h"
 #include "rex/cpu/registration.h"
 
 namespace {
-
-SoundLibVoiceTable& Table(uint32_t table) { return *rex::GuestPtr<SoundLibVoiceTable>(table); }
 
 // The fields a voice starts afresh with at attach (and at initialisation).
 void ClearSetUp(SoundLibVoice& voice) {
@@ -23,12 +22,12 @@ void ClearSetUp(SoundLibVoice& voice) {
 }  // namespace
 
 void SoundLibVoiceTableInit(uint32_t table) {
-  Table(table).owner = 0;
+  SoundLibVoiceTableAt(table).owner = 0;
   for (uint32_t index = 0; index < kSoundVoiceCount; ++index) SoundLibVoiceInit(SoundLibVoiceGet(table, index));
 }
 
 uint32_t SoundLibVoiceTableAttach(uint32_t table, uint32_t owner_word) {
-  Table(table).owner = rex::Load<uint32_t>(owner_word);
+  SoundLibVoiceTableAt(table).owner = rex::Load<uint32_t>(owner_word);
   for (uint32_t index = 0; index < kSoundVoiceCount; ++index) {
     SoundLibVoiceAttach(SoundLibVoiceGet(table, index), owner_word, static_cast<int32_t>(index));
   }

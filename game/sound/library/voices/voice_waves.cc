@@ -29,8 +29,6 @@ struct SendList {
 
 bool ValidWave(int32_t wave_index) { return wave_index >= 0 && wave_index < kSoundWaveCount; }
 
-bool Failed(uint32_t result) { return static_cast<int32_t>(result) < 0; }
-
 uint32_t BlockAlignment(uint32_t format) { return rex::GuestPtr<audio::Xa2WaveFormat>(format)->block_align; }
 
 // What a wave kind needs of its wave before a voice is made for it.
@@ -142,7 +140,7 @@ int32_t SoundLibVoiceCreate(uint32_t record, uint32_t voice_word, uint32_t forma
   const uint32_t result =
       rex::GuestVirtualCall<uint32_t>(state.engine, audio::kEngineCreateSourceVoice, voice_word, format, flags,
                                       static_cast<float>(voice.max_frequency_ratio), 0u, sends.address(), 0u);
-  return Failed(result) ? kSoundStepFailed : kSoundStepOk;
+  return AudioCallFailed(result) ? kSoundStepFailed : kSoundStepOk;
 }
 
 int32_t SoundLibVoiceSubmit(uint32_t record, uint32_t data, uint32_t length, uint32_t loop_begin, uint32_t loop_length,
@@ -159,7 +157,7 @@ int32_t SoundLibVoiceSubmit(uint32_t record, uint32_t data, uint32_t length, uin
              0};
   const uint32_t result = rex::GuestVirtualCall<uint32_t>(VoiceRecord(record).source_voice, audio::kSourceSubmitBuffer,
                                                           buffer.address(), wma_packets);
-  return Failed(result) ? kSoundStepFailed : kSoundStepOk;
+  return AudioCallFailed(result) ? kSoundStepFailed : kSoundStepOk;
 }
 
 REX_FUNC(SoundLibVoiceSetup);

@@ -8,17 +8,17 @@
 
 namespace {
 
-constexpr uint32_t kRegionSize = 0x10000;
+constexpr uint32_t kDestructorRegionSize = 0x10000;
 
 class DeletingDestructorTest : public qvr1::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
     MemHeapConstruct(gGlobalHeap.address());
-    MemGlobalHeapCreate(region_.address(), kRegionSize, 0);
+    MemGlobalHeapCreate(region_.address(), kDestructorRegionSize, 0);
   }
 
-  qvr1::testing::GuestRegion region_{kRegionSize};
+  qvr1::testing::GuestRegion region_{kDestructorRegionSize};
 };
 
 TEST_F(DeletingDestructorTest, TearsDownFirstAndFreesOnlyWhenBitZeroIsSet) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr uint32_t kRegionSize = 0x20000;
+constexpr uint32_t kTraceRegionSize = 0x20000;
 
 class HeapModel {
  public:
@@ -141,11 +141,11 @@ class HeapModel {
 class MemHeapTraceTest : public qvr1::testing::GuestTest {};
 
 TEST_F(MemHeapTraceTest, RandomTraceMatchesTheModelAfterEveryStep) {
-  qvr1::testing::GuestRegion region(kRegionSize);
+  qvr1::testing::GuestRegion region(kTraceRegionSize);
   const uint32_t heap = gGlobalHeap.address();
   MemHeapConstruct(heap);
-  MemGlobalHeapCreate(region.address(), kRegionSize, 0);
-  HeapModel model(region.address(), kRegionSize);
+  MemGlobalHeapCreate(region.address(), kTraceRegionSize, 0);
+  HeapModel model(region.address(), kTraceRegionSize);
 
   std::mt19937 random(20261216);
   std::vector<uint32_t> live;

@@ -108,7 +108,9 @@ TEST_F(NoiseTextureTest, TexelsAreOpaqueGreyLevelsOfTheOctaveSumClampedToABytesR
         clamped += expected == 0 || expected == 255;
       }
     }
-    if (t.name == "loud") EXPECT_GT(clamped, 0) << "the case reaches past the byte range";
+    if (t.name == "loud") {
+      EXPECT_GT(clamped, 0) << "the case reaches past the byte range";
+    }
   }
 }
 

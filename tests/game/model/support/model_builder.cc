@@ -12,7 +12,9 @@
 #include "game/model/data/model_file.h"
 #include "game/model/data/motion_file.h"
 #include "game/render/resources/pool.h"
+#include "game/services/loader/loader.h"
 #include "rex/memory/guest_access.h"
+#include "tests/game/services/loader_pools.h"
 
 namespace qvr1::testing {
 
@@ -153,13 +155,21 @@ uint32_t WriteNames(GuestFile& file, const std::vector<std::string>& names) {
 }  // namespace
 
 GuestFile::GuestFile(uint32_t capacity) : capacity_(capacity) {
+  if (!LoaderPools::Placed()) {
+    ADD_FAILURE() << "a test file needs the loader's pools: place a LoaderPools before making it";
+    return;
+  }
   block_ = PoolAlloc(capacity, 0, 0, 0);
-  EXPECT_NE(block_, 0u) << "no pool block of " << capacity << " bytes for a test file";
+  if (block_ == 0) {
+    ADD_FAILURE() << "no pool block of " << capacity << " bytes for a test file";
+    return;
+  }
   std::memset(rex::GuestPtr(block_), 0, capacity);
+  handle_ = LoaderPools::Handle(1, block_, capacity, true);
 }
 
 GuestFile::~GuestFile() {
-  if (block_ != 0) PoolFree(block_);
+  if (handle_ != 0) LoaderReleaseData(handle_);  // the last reference frees the block
 }
 
 uint32_t GuestFile::Take(uint32_t bytes) {

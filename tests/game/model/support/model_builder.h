@@ -91,7 +91,10 @@ struct CameraClipPlan {
   std::vector<ValueKeyPlan> view_angle{};
 };
 
-// A file in a block of the game memory pool (the pool must exist), filled front to back.
+// A file in a block of the game memory pool, filled front to back, that a
+// handle of the loader holds as a loaded file of `capacity` bytes. The pool
+// and a LoaderPools must be in place first and outlive the file; the file's
+// handle frees the block with its last reference.
 class GuestFile {
  public:
   explicit GuestFile(uint32_t capacity);
@@ -108,6 +111,7 @@ class GuestFile {
 
  private:
   uint32_t block_ = 0;
+  uint32_t handle_ = 0;
   uint32_t capacity_ = 0;
   uint32_t used_ = 0;
 };

@@ -12,9 +12,11 @@ void ModelTest::SetUp() {
   // Freeing a pool block asks the work block's registry lists, empty here.
   *gSystemWork = sdk::crt::malloc(sizeof(SystemWork));
   sdk::crt::memset(*gSystemWork, 0, sizeof(SystemWork));
+  loader_.emplace();
 }
 
 void ModelTest::TearDown() {
+  loader_.reset();
   sdk::crt::free(*gSystemWork);
   sdk::crt::free(gPoolState->buffer);
   MathTest::TearDown();

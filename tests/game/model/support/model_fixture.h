@@ -1,12 +1,16 @@
 // The fixture of the model tests: the core mathematics' test image constants
-// and matrix stack, and a game memory pool for the test files and instances.
+// and matrix stack, a game memory pool for the test files and instances, and
+// the loader's pools that hold the test files. A fixture deriving from it
+// drops its files before this TearDown.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "game/model/instance/model_instance.h"
 #include "tests/game/core/math_test_fixture.h"
 #include "tests/game/model/support/model_builder.h"
+#include "tests/game/services/loader_pools.h"
 
 namespace qvr1::testing {
 
@@ -22,6 +26,9 @@ class ModelTest : public MathTest {
   static MotionPlayer& Player(uint32_t instance, int player);
 
   static constexpr uint32_t kPoolBytes = 0x400000;
+
+ private:
+  std::optional<LoaderPools> loader_;
 };
 
 }  // namespace qvr1::testing

@@ -23,6 +23,11 @@ using qvr1::testing::RequestsTaken;
 
 class CameraPlayerTest : public qvr1::testing::SubModuleTest {
  protected:
+  void TearDown() override {
+    file_.reset();
+    SubModuleTest::TearDown();
+  }
+
   // A prepared curve file with one clip of `frames` frames holding still; with
   // `keys` 0 its roll track has no keys.
   uint32_t CurveFile(int32_t frames, int32_t keys = 1) {
@@ -124,9 +129,9 @@ TEST_F(CameraPlayerTest, TheCurveFileIsRequestedTakenOverAndReleased) {
   EXPECT_EQ(gSceneCameraPlayer->curve_data, file);
   EXPECT_EQ(gSceneCameraPlayer->view_matrix.address(), gSceneViewMatrix.address());
   EXPECT_EQ(RequestsTaken(), requests - 1) << "the request is closed";
-  EXPECT_EQ(HandleReferences(handle), 1) << "the data now belongs to the player";
+  EXPECT_EQ(HandleReferences(handle), 2) << "the request's reference now belongs to the player, beside the file's own";
   BattleSceneCameraRelease();
-  EXPECT_EQ(HandleReferences(handle), -1) << "released";
+  EXPECT_EQ(HandleReferences(handle), 1) << "the player's reference is released";
   EXPECT_EQ(gSceneCameraPlayer->handle, 0u);
   EXPECT_EQ(gSceneCameraPlayer->curve_data, 0u);
   EXPECT_EQ(gBattleSceneWork->camera_player, 0u);
@@ -142,7 +147,7 @@ TEST_F(CameraPlayerTest, ARefusedCurveFileIsReleasedAndACurveWithoutDataLeavesTh
   EXPECT_EQ(gSceneCameraPlayer->curve_data, 0u);
   EXPECT_EQ(gSceneCameraPlayer->handle, 0u);
   EXPECT_EQ(RequestsTaken(), 0);
-  EXPECT_EQ(HandleReferences(handle), -1) << "the refused file is released";
+  EXPECT_EQ(HandleReferences(handle), 1) << "the refused file's reference is released";
   EXPECT_TRUE(log.ContainsPrefix("BattleSceneCameraBind: the camera curve file at"));
   BattleSceneCameraStart();
   const Floats16 before = GetMat(gSceneViewMatrix.address());

@@ -24,8 +24,6 @@ namespace {
 
 using qvr1::testing::GuestFile;
 using qvr1::testing::HandleReferences;
-using qvr1::testing::HandlesTaken;
-using qvr1::testing::LoaderPools;
 using qvr1::testing::NodePlan;
 using qvr1::testing::RequestsTaken;
 using qvr1::testing::StepArguments;
@@ -91,7 +89,9 @@ TEST_F(ModelSlotsTest, BindBuildsTheInstanceFindsTheNamedNodesAndSetsUpTheCue) {
   EXPECT_EQ(slot.cue.key_map_size, 0x10840030u);
   EXPECT_EQ(slot.cue.key_map_or_sound, 0xFFFFFFFFu);
   EXPECT_EQ(RequestsTaken(), 0) << "both requests are closed";
-  EXPECT_EQ(HandlesTaken(), 2) << "the slot holds both files";
+  EXPECT_EQ(HandleReferences(slot.handles[kSlotModelFile]), 2)
+      << "the slot holds the model file beside the file itself";
+  EXPECT_EQ(HandleReferences(slot.handles[kSlotMotionFile]), 1) << "and the motion";
 }
 
 TEST_F(ModelSlotsTest, PlayTagsCycleThroughSixteenPerBankAndStoppingNothingSendsNothing) {
@@ -114,7 +114,7 @@ TEST_F(ModelSlotsTest, PlayTagsCycleThroughSixteenPerBankAndStoppingNothingSends
   EXPECT_EQ(Slot(0).cue.key_map_or_sound, 7u);
 }
 
-struct TimeCase {
+struct SlotTimeCase {
   float step;
   int16_t loop;
   int32_t paused;
@@ -123,12 +123,12 @@ struct TimeCase {
 };
 
 TEST_F(ModelSlotsTest, MotionTimesHoldTheLastFrameOrWrapAndStandStillWhilePaused) {
-  const TimeCase cases[] = {
+  const SlotTimeCase cases[] = {
       {1.0f, 0, 0, {1, 2, 3, 3, 3}, 1}, {1.0f, 1, 0, {1, 2, 3, 0, 1}, 1}, {2.5f, 1, 0, {2.5f, 1.0f, 3.5f}, 1},
       {0.0f, 1, 0, {0, 0}, 0},          {1.0f, 0, 1, {0, 0}, 0},
   };
   StartSlots({0});
-  for (const TimeCase& c : cases) {
+  for (const SlotTimeCase& c : cases) {
     SceneSlotStart(SlotAddress(0));
     Slot(0).loop = c.loop;
     gBattleSceneWork->time_step = c.step;
@@ -234,9 +234,8 @@ TEST_F(ModelSlotsTest, ReleaseFreesTheInstanceOnlyWithTheModelFileAndReleasesEve
   const uint32_t motion_handle = Slot(0).handles[kSlotMotionFile];
   Slot(1).instance = 0x1234u;  // no model file: not the slot's to free
   SceneSlotsRelease();
-  EXPECT_EQ(HandleReferences(model_handle), -1);
+  EXPECT_EQ(HandleReferences(model_handle), 1) << "the model file keeps only its own reference";
   EXPECT_EQ(HandleReferences(motion_handle), -1);
-  EXPECT_EQ(HandlesTaken(), 0) << "every handle is released";
   EXPECT_EQ(Slot(0).instance, 0u);
   EXPECT_EQ(Slot(0).track_state, 0u);
   EXPECT_EQ(Slot(0).data[kSlotMotionFile], 0u);

@@ -9,15 +9,14 @@ namespace qvr1::testing {
 
 namespace {
 
-constexpr int32_t kTaskCount = 64;
-constexpr int32_t kTaskUserSize = 64;
+constexpr int32_t kModuleTaskCount = 64;
+constexpr int32_t kModuleTaskUserSize = 64;
 
 }  // namespace
 
 void SubModuleTest::SetUp() {
   ModelTest::SetUp();
-  TaskSystemInit(kTaskCount, kTaskUserSize);
-  loader_.emplace();
+  TaskSystemInit(kModuleTaskCount, kModuleTaskUserSize);
   recorder_.stand_ins["LoaderRequest"] = [this](StepArguments arguments) -> std::optional<StepValue> {
     requested_.push_back(std::get<int32_t>(arguments[0]));
     handed_.push_back(LoaderPools::Finished());
@@ -28,7 +27,6 @@ void SubModuleTest::SetUp() {
 
 void SubModuleTest::TearDown() {
   watch_.reset();
-  loader_.reset();
   sdk::crt::free(gTaskList->records);
   sdk::crt::free(gTaskList->free_ring);
   ModelTest::TearDown();

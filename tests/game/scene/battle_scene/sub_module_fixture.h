@@ -1,5 +1,5 @@
 // The fixture of the battle-scene sub-modules' tests: the model tests' pool,
-// matrix stack and system work block, a task list, the loader's records, and a
+// matrix stack, system work block and loader's records, a task list, and a
 // step recorder whose stand-in for the loader's requests hands out finished
 // requests and records the file ids asked for.
 #pragma once
@@ -42,7 +42,6 @@ class SubModuleTest : public ModelTest {
   StepRecorder recorder_;
 
  private:
-  std::optional<LoaderPools> loader_;
   std::optional<StepWatchScope> watch_;
 };
 

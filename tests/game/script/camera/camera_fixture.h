@@ -10,6 +10,7 @@
 
 #include "game/script/resources/slot_tables.h"
 #include "tests/game/script/model_slot_fixture.h"
+#include "tests/game/script/operand_words.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/step_recorder.h"
 
@@ -31,7 +32,6 @@ class CameraTest : public ModelSlotTest {
   EventLightEntry& LightEntry(int32_t entry, int32_t context = kCallingContext) {
     return (*gEventLights)[context][entry];
   }
-  static uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
 
   static constexpr uint32_t kHeapBytes = 1 << 20;
   GuestRegion heap_{kHeapBytes};

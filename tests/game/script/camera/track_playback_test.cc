@@ -152,7 +152,9 @@ TEST_F(TrackPlaybackTest, TracksPlayWithTheirStepsCountsAndWraps) {
         EXPECT_TRUE(SameTime(*fields.time, c.times[f])) << *fields.time;
         const float shown = Shown(kind, objects);
         // Past the entry's end both kinds show its last frame.
-        if (!std::isnan(c.times[f])) EXPECT_EQ(shown, std::min(c.times[f], static_cast<float>(kFrames - 1)));
+        if (!std::isnan(c.times[f])) {
+          EXPECT_EQ(shown, std::min(c.times[f], static_cast<float>(kFrames - 1)));
+        }
         EXPECT_EQ(objects, kind.number == kCamera ? 1 : 0);
       }
       if (c.ends) {

@@ -18,12 +18,11 @@
 #include "game/script/motion/motion_play.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/script/held_fixture.h"
+#include "tests/game/script/operand_words.h"
 #include "tests/game/script/script_assembler.h"
 
 namespace qvr1::testing {
 namespace {
-
-uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
 
 // Commands of extension set 1, group 0, in this order.
 constexpr uint32_t kSetTable = 0x82309DC8;
@@ -32,7 +31,7 @@ enum : int16_t { kClockStart, kWaitFrames, kDebugText, kColourFade, kMotionRange
 
 // Markers the scripts set: v6 = 1 just before the held command, v5 = 7 just after it.
 constexpr int kBefore = 6, kAfter = 5;
-constexpr int kEnoughFrames = 100;
+constexpr int kClockFrames = 100;
 
 class EventClockTest : public HeldTest {
  protected:
@@ -66,13 +65,13 @@ class EventClockTest : public HeldTest {
     ASSERT_NE(TaskOf(kCallingContext, 0), 0u);
   }
   ScriptThread& Script() { return Thread(kCallingContext, 0); }
-  // Runs frames until the marker is set; the frames run (kEnoughFrames + 1 when never).
+  // Runs frames until the marker is set; the frames run (kClockFrames + 1 when never).
   int FramesUntil(int reg, uint32_t value) {
-    for (int frame = 1; frame <= kEnoughFrames; ++frame) {
+    for (int frame = 1; frame <= kClockFrames; ++frame) {
       Frames();
       if (Script().v[reg] == value) return frame;
     }
-    return kEnoughFrames + 1;
+    return kClockFrames + 1;
   }
   void SetPaused(bool paused) { Context(kCallingContext).state = paused ? kScriptStatePaused : kScriptStateRunning; }
   float Clock() { return (*gEventClock)[kCallingContext]; }
@@ -126,7 +125,7 @@ TEST_F(EventClockTest, HeldCommandsHoldTheirThreadForExactFramesAndAPauseAddsIts
     for (int pause : {0, 2}) {
       SCOPED_TRACE(::testing::Message() << c.what << ", paused " << pause << " frames");
       StartScript(c.body);
-      ASSERT_LE(FramesUntil(kBefore, 1), kEnoughFrames);
+      ASSERT_LE(FramesUntil(kBefore, 1), kClockFrames);
       ASSERT_EQ(Script().v[kAfter], 0u) << "the command holds the thread in its own frame";
       SetPaused(true);
       Frames(pause);
@@ -142,7 +141,7 @@ TEST_F(EventClockTest, CursorWaitsKeepTheirTotalLengthHoweverLateTheSecondIsIssu
     c.Op("ScriptOpMove", {I8(2), R(kBefore)}).Op("ScriptOpWait", {I16(5)});
     c.Op("ScriptOpCommand", {I16(kWaitCursor)});
   });
-  ASSERT_LE(FramesUntil(kBefore, 1), kEnoughFrames);
+  ASSERT_LE(FramesUntil(kBefore, 1), kClockFrames);
   const int first = FramesUntil(kBefore, 2);
   EXPECT_EQ(first, 10);
   EXPECT_EQ(first + FramesUntil(kAfter, 7), 20) << "the second wait ends 20 frames after the first began";
@@ -150,7 +149,7 @@ TEST_F(EventClockTest, CursorWaitsKeepTheirTotalLengthHoweverLateTheSecondIsIssu
 
 TEST_F(EventClockTest, ClockStartsAtZeroAdvancesPerTaskAndEndsWithTheContextsThreads) {
   StartScript([](ScriptAssembler& c) { c.Op("ScriptOpWait", {I16(3)}).Op("ScriptOpCommand", {I16(kClockStart)}); });
-  ASSERT_LE(FramesUntil(kBefore, 1), kEnoughFrames);
+  ASSERT_LE(FramesUntil(kBefore, 1), kClockFrames);
   const float before = Clock();
   Frames();
   EXPECT_EQ(Clock(), before + 1.0f);

@@ -12,12 +12,11 @@
 #include "game/services/input/pads.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/script/held_fixture.h"
+#include "tests/game/script/operand_words.h"
 #include "tests/support/log_capture.h"
 
 namespace qvr1::testing {
 namespace {
-
-uint32_t Word(int32_t value) { return static_cast<uint32_t>(value); }
 
 // Players 0..3 use pads 2, 3, 0, 1; pad p holds 1 << p and has pressed 0x10 << p.
 class PadClockTest : public HeldTest {

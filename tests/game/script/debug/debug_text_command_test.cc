@@ -11,13 +11,13 @@
 #include "game/script/engine/constants.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/script/held_fixture.h"
+#include "tests/game/script/operand_words.h"
 #include "tests/support/log_capture.h"
 
 namespace qvr1::testing {
 namespace {
 
-uint32_t Word(int32_t value) { return static_cast<uint32_t>(value); }
-constexpr int kEnoughFrames = 30;
+constexpr int kTextFrames = 30;
 
 class DebugTextTest : public HeldTest {
  protected:
@@ -46,7 +46,7 @@ TEST_F(DebugTextTest, TextShowsInNFramesFromTheCommandsOwnAndTheThreadGoesOnInTh
   for (int32_t n : {3, 1, 0, -2}) {
     std::vector<bool> drawn;
     uint32_t result = Show(n);
-    while (result == kScriptWaitResume && drawn.size() < kEnoughFrames) {
+    while (result == kScriptWaitResume && drawn.size() < kTextFrames) {
       drawn.push_back(Drawn());
       result = Later();
     }

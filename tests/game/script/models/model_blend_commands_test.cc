@@ -18,19 +18,20 @@
 #include "game/script/engine/constants.h"
 #include "game/script/models/model_blend_commands.h"
 #include "tests/game/script/model_slot_fixture.h"
+#include "tests/game/script/operand_words.h"
 #include "tests/support/log_capture.h"
 
 namespace {
+
+using qvr1::testing::Bits;
+using qvr1::testing::Word;
 
 using qvr1::testing::LogCapture;
 using qvr1::testing::LogHas;
 using qvr1::testing::TrackPlan;
 using Angles = std::array<uint16_t, 3>;
 
-uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
-uint32_t Word(int32_t value) { return static_cast<uint32_t>(value); }
-
-constexpr int32_t kModelSlot = 6;
+constexpr int32_t kBlendModelSlot = 6;
 constexpr int32_t kMotionSlot = 3;
 constexpr int32_t kFrames = 10;  // with the test image's margin 2.0, keys below 8 may be smoothed
 
@@ -55,11 +56,11 @@ class ModelBlendCommandsTest : public qvr1::testing::ModelSlotTest {
                                                     {.flags = 0x0, .frames = kFrames, .tracks = {moved, moved}}}});
     MotionBind(instance_, kMotionSlot, set_);
     ASSERT_EQ(InstanceAt(instance_).motions[kMotionSlot], set_);
-    Slot(kModelSlot).instance = instance_;
+    Slot(kBlendModelSlot).instance = instance_;
   }
 
   uint32_t Smooth(int32_t clip, int32_t track, int32_t key, int32_t motion_slot = kMotionSlot,
-                  int32_t model_slot = kModelSlot) {
+                  int32_t model_slot = kBlendModelSlot) {
     return Run(EventCmdModelKeySmooth, {Word(key), Word(track), Word(clip), Word(motion_slot), Word(model_slot)});
   }
   Angles KeyAngles(int32_t clip, int32_t track, int32_t key) {
@@ -78,15 +79,15 @@ class ModelBlendCommandsTest : public qvr1::testing::ModelSlotTest {
 };
 
 TEST_F(ModelBlendCommandsTest, BlendModeAndColourLandInTheCallingContextsSlot) {
-  EXPECT_EQ(Run(EventCmdModelBlendSet, {0x1203, Word(kModelSlot)}), kScriptContinue);
-  EXPECT_EQ(Slot(kModelSlot).blend_mode, 3) << "the low byte of the mode";
-  EXPECT_EQ(Run(EventCmdModelColorSet, {Bits(0.25f), Bits(0.5f), Bits(0.75f), Bits(1.5f), Word(kModelSlot)}),
+  EXPECT_EQ(Run(EventCmdModelBlendSet, {0x1203, Word(kBlendModelSlot)}), kScriptContinue);
+  EXPECT_EQ(Slot(kBlendModelSlot).blend_mode, 3) << "the low byte of the mode";
+  EXPECT_EQ(Run(EventCmdModelColorSet, {Bits(0.25f), Bits(0.5f), Bits(0.75f), Bits(1.5f), Word(kBlendModelSlot)}),
             kScriptContinue);
-  const Vec4& colour = Slot(kModelSlot).colour;
+  const Vec4& colour = Slot(kBlendModelSlot).colour;
   EXPECT_EQ((std::array<float, 4>{colour.x, colour.y, colour.z, colour.w}),
             (std::array<float, 4>{1.5f, 0.75f, 0.5f, 0.25f}));
-  EXPECT_EQ(Slot(kModelSlot, 0).blend_mode, 0) << "context 0's slot is untouched";
-  EXPECT_EQ(Slot(kModelSlot, 0).colour.x, 0.0f);
+  EXPECT_EQ(Slot(kBlendModelSlot, 0).blend_mode, 0) << "context 0's slot is untouched";
+  EXPECT_EQ(Slot(kBlendModelSlot, 0).colour.x, 0.0f);
 
   for (const int32_t m : {-1, 32}) {
     LogCapture log;
@@ -95,7 +96,7 @@ TEST_F(ModelBlendCommandsTest, BlendModeAndColourLandInTheCallingContextsSlot) {
     EXPECT_TRUE(LogHas(log, "EventCmdModelBlendSet: model slot " + std::to_string(m))) << m;
     EXPECT_TRUE(LogHas(log, "EventCmdModelColorSet: model slot " + std::to_string(m))) << m;
   }
-  EXPECT_EQ(Slot(kModelSlot - 1).blend_mode, 0);
+  EXPECT_EQ(Slot(kBlendModelSlot - 1).blend_mode, 0);
 }
 
 TEST_F(ModelBlendCommandsTest, AKeyBecomesTheMeanOfItsNeighboursThroughEitherRecordSize) {
@@ -126,16 +127,16 @@ TEST_F(ModelBlendCommandsTest, ChangesNothingInTheSpecifiedCasesAndRefusesNumber
     const char* logged;  // null: silently nothing
   };
   const Case cases[] = {
-      {"key 0", 0, 0, 0, kMotionSlot, kModelSlot, nullptr},
-      {"key at the margin", 0, 0, kFrames - 2, kMotionSlot, kModelSlot, nullptr},
-      {"clip without rotation tracks", 2, 0, 1, kMotionSlot, kModelSlot, nullptr},
-      {"model slot without instance", 0, 0, 1, kMotionSlot, kModelSlot + 1, nullptr},
-      {"last key of the track", 0, 0, 2, kMotionSlot, kModelSlot, "no neighbour on each side"},
-      {"negative key", 0, 0, -1, kMotionSlot, kModelSlot, "no neighbour on each side"},
-      {"motion slot without motion", 0, 0, 1, kMotionSlot + 1, kModelSlot, "binds no motion"},
-      {"motion slot past the instance's", 0, 0, 1, 16, kModelSlot, "binds no motion"},
-      {"clip past the motion's", 3, 0, 1, kMotionSlot, kModelSlot, "has no clip 3"},
-      {"track past the motion's", 0, 2, 1, kMotionSlot, kModelSlot, "track 2"},
+      {"key 0", 0, 0, 0, kMotionSlot, kBlendModelSlot, nullptr},
+      {"key at the margin", 0, 0, kFrames - 2, kMotionSlot, kBlendModelSlot, nullptr},
+      {"clip without rotation tracks", 2, 0, 1, kMotionSlot, kBlendModelSlot, nullptr},
+      {"model slot without instance", 0, 0, 1, kMotionSlot, kBlendModelSlot + 1, nullptr},
+      {"last key of the track", 0, 0, 2, kMotionSlot, kBlendModelSlot, "no neighbour on each side"},
+      {"negative key", 0, 0, -1, kMotionSlot, kBlendModelSlot, "no neighbour on each side"},
+      {"motion slot without motion", 0, 0, 1, kMotionSlot + 1, kBlendModelSlot, "binds no motion"},
+      {"motion slot past the instance's", 0, 0, 1, 16, kBlendModelSlot, "binds no motion"},
+      {"clip past the motion's", 3, 0, 1, kMotionSlot, kBlendModelSlot, "has no clip 3"},
+      {"track past the motion's", 0, 2, 1, kMotionSlot, kBlendModelSlot, "track 2"},
       {"model slot past the table", 0, 0, 1, kMotionSlot, 32, "model slot 32"},
   };
   for (const Case& c : cases) {

@@ -11,13 +11,11 @@
 #include "game/script/engine/constants.h"
 #include "game/script/models/model_colour_fade.h"
 #include "tests/game/script/held_fixture.h"
+#include "tests/game/script/operand_words.h"
 #include "tests/support/log_capture.h"
 
 namespace qvr1::testing {
 namespace {
-
-uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
-uint32_t Word(int32_t value) { return static_cast<uint32_t>(value); }
 
 class ColourFadeTest : public HeldTest {
  protected:

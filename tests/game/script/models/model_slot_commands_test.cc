@@ -20,17 +20,19 @@
 #include "game/script/engine/constants.h"
 #include "game/script/models/model_slot_commands.h"
 #include "tests/game/script/model_slot_fixture.h"
+#include "tests/game/script/operand_words.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
+
+using qvr1::testing::Bits;
 
 using qvr1::testing::LogCapture;
 using qvr1::testing::LogHas;
 using qvr1::testing::StepRecorder;
 using qvr1::testing::Steps;
 
-uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
 constexpr uint32_t kNaN = 0x7FC00001;
 
 class ModelSlotCommandsTest : public qvr1::testing::ModelSlotTest {};

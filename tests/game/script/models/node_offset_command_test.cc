@@ -14,18 +14,19 @@
 #include "game/script/engine/constants.h"
 #include "game/script/models/node_offset_command.h"
 #include "tests/game/script/model_slot_fixture.h"
+#include "tests/game/script/operand_words.h"
 #include "tests/support/log_capture.h"
 
 namespace {
+
+using qvr1::testing::Bits;
 
 using qvr1::testing::LogCapture;
 using qvr1::testing::LogHas;
 using qvr1::testing::NodePlan;
 using qvr1::testing::SwitchPlan;
 
-uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
-
-constexpr int32_t kModelSlot = 11;
+constexpr int32_t kOffsetModelSlot = 11;
 constexpr int32_t kSwitchNodes = 5;
 constexpr int32_t kAlternatives = 2;
 // Pre-order: 0 the root; 1 its child with 2 below; 3 the child's sibling with
@@ -57,7 +58,7 @@ class NodeOffsetTest : public qvr1::testing::ModelSlotTest {
     for (int s = 0; s < kSwitchNodes; ++s) SwitchSelectionEntries(selection_)[s].selected = kSelections[s];
     const uint32_t instance = ModelInstanceFromFile(selection_, 0, 0);
     ASSERT_NE(instance, 0u);
-    Slot(kModelSlot).instance = instance;
+    Slot(kOffsetModelSlot).instance = instance;
     Reset();
   }
   SwitchNode& Switch(int32_t s) {
@@ -67,7 +68,7 @@ class NodeOffsetTest : public qvr1::testing::ModelSlotTest {
     const uint32_t node = Switch(s).alternatives.get()[a].node.address();
     return node != 0 ? rex::GuestPtr<HierNode>(node) : nullptr;
   }
-  uint32_t Offset(uint32_t key, float x, float y, float z, int32_t model_slot = kModelSlot) {
+  uint32_t Offset(uint32_t key, float x, float y, float z, int32_t model_slot = kOffsetModelSlot) {
     return Run(EventCmdModelNodeOffset, {Bits(z), Bits(y), Bits(x), key, static_cast<uint32_t>(model_slot)});
   }
   // The alternatives whose translation moved from (0, 0, 0, 1).
@@ -148,8 +149,8 @@ TEST_F(NodeOffsetTest, ChangesNothingWithoutAModelAndRefusesWhatTheTablesDoNotHo
     EXPECT_EQ(Offset(0x10, 1.0f, 0.0f, 0.0f, 32), kScriptContinue);
     EXPECT_TRUE(LogHas(log, "model slot 32"));
   }
-  EXPECT_EQ(Offset(0x10, 1.0f, 0.0f, 0.0f, kModelSlot + 1), kScriptContinue) << "an empty slot";
-  InstanceAt(Slot(kModelSlot).instance).selection = 0;
+  EXPECT_EQ(Offset(0x10, 1.0f, 0.0f, 0.0f, kOffsetModelSlot + 1), kScriptContinue) << "an empty slot";
+  InstanceAt(Slot(kOffsetModelSlot).instance).selection = 0;
   EXPECT_EQ(Offset(0x10, 1.0f, 0.0f, 0.0f), kScriptContinue) << "an instance without a selection";
   EXPECT_TRUE(Moved().empty());
 }

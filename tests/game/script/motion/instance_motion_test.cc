@@ -17,19 +17,21 @@
 #include "game/script/motion/instance_motion.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/script/model_slot_fixture.h"
+#include "tests/game/script/operand_words.h"
 #include "tests/support/log_capture.h"
 
 namespace {
+
+using qvr1::testing::Bits;
 
 using qvr1::testing::LogCapture;
 using qvr1::testing::LogHas;
 using Times = std::vector<float>;
 
-uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
-constexpr int32_t kModelSlot = 9;
+constexpr int32_t kMotionModelSlot = 9;
 constexpr int32_t kMotionSlot = 2;
 constexpr int32_t kEntry = 1;
-constexpr int kEnoughFrames = 40;
+constexpr int kInstanceMotionFrames = 40;
 
 class InstanceMotionTest : public qvr1::testing::ModelSlotTest {
  protected:
@@ -42,7 +44,7 @@ class InstanceMotionTest : public qvr1::testing::ModelSlotTest {
     const uint32_t set = qvr1::testing::WriteMotionSet(
         *files_, {{"Hips"}, {{.frames = 10, .tracks = {hips}}, {.frames = 4, .tracks = {hips}}}});
     MotionBind(instance_, kMotionSlot, set);
-    EventModelSlot& slot = Slot(kModelSlot);
+    EventModelSlot& slot = Slot(kMotionModelSlot);
     slot.tracked_handle = 0x100;
     slot.instance = instance_;
   }
@@ -50,11 +52,11 @@ class InstanceMotionTest : public qvr1::testing::ModelSlotTest {
   void Step(float step) { Run(EventCmdSetMotionStep, {Bits(step)}); }
   uint32_t Play(int32_t count) {
     return Run(EventCmdInstanceMotionPlay,
-               {static_cast<uint32_t>(count), kEntry, kMotionSlot, static_cast<uint32_t>(kModelSlot)});
+               {static_cast<uint32_t>(count), kEntry, kMotionSlot, static_cast<uint32_t>(kMotionModelSlot)});
   }
   // The player times shown from the start command's frame on, until the
-  // playback ends (or kEnoughFrames frames); the frame it ends in shows nothing.
-  Times Shown(uint32_t first_result, int frames = kEnoughFrames) {
+  // playback ends (or kInstanceMotionFrames frames); the frame it ends in shows nothing.
+  Times Shown(uint32_t first_result, int frames = kInstanceMotionFrames) {
     Times shown;
     uint32_t result = first_result;
     for (int frame = 0; result == kScriptWaitResume && frame < frames; ++frame) {
@@ -78,9 +80,9 @@ TEST_F(InstanceMotionTest, PlayCountsShowTheEntryOnceThreeTimesOrWithoutEnd) {
     bool ends;
   };
   const Case cases[] = {
-      {1, kEnoughFrames, {0, 1, 2, 3}, true},
-      {3, kEnoughFrames, {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3}, true},
-      {0, kEnoughFrames, {0, 1, 2, 3}, true},
+      {1, kInstanceMotionFrames, {0, 1, 2, 3}, true},
+      {3, kInstanceMotionFrames, {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3}, true},
+      {0, kInstanceMotionFrames, {0, 1, 2, 3}, true},
       {-1, 10, {0, 1, 2, 3, 0, 1, 2, 3, 0, 1}, false},
   };
   Step(1.0f);
@@ -92,7 +94,7 @@ TEST_F(InstanceMotionTest, PlayCountsShowTheEntryOnceThreeTimesOrWithoutEnd) {
     }
   }
   EXPECT_EQ(Player().motion_id, (uint32_t{kMotionSlot + 1} << 16) + kEntry);
-  EXPECT_EQ(Slot(kModelSlot).motion_started, 1);
+  EXPECT_EQ(Slot(kMotionModelSlot).motion_started, 1);
 }
 
 TEST_F(InstanceMotionTest, PlayOnceEndsOnTheStepPastTheLastFrameKeepingTheRest) {
@@ -106,14 +108,14 @@ TEST_F(InstanceMotionTest, PlayOnceEndsOnTheStepPastTheLastFrameKeepingTheRest) 
 TEST_F(InstanceMotionTest, RangePlaysFirstToLastFrameOnce) {
   Step(1.0f);
   EXPECT_EQ(Shown(Run(EventCmdInstanceMotionPlayRange,
-                      {Bits(8.0f), Bits(5.0f), 0, kMotionSlot, static_cast<uint32_t>(kModelSlot)})),
+                      {Bits(8.0f), Bits(5.0f), 0, kMotionSlot, static_cast<uint32_t>(kMotionModelSlot)})),
             (Times{5, 6, 7, 8}));
   EXPECT_TRUE(ended_);
   EXPECT_EQ(Player().motion_id, uint32_t{kMotionSlot + 1} << 16);
 }
 
 TEST_F(InstanceMotionTest, WholeFrameFlagCutsTheShownTimeButTheTimeKeepsItsFraction) {
-  Slot(kModelSlot).whole_frames = 1;
+  Slot(kMotionModelSlot).whole_frames = 1;
   Step(0.5f);
   EXPECT_EQ(Shown(Play(1)), (Times{0, 0, 1, 1, 2, 2, 3})) << "3.5 passes the last frame";
   Step(0.75f);
@@ -130,10 +132,10 @@ TEST_F(InstanceMotionTest, PausedContextAndMissingInstanceHoldThePlayback) {
   for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(rex::GuestCall<uint32_t>(hook, work_, thread_), kScriptWaitResume);
   EXPECT_EQ(Work().time, 0.0f);
   Context(kCallingContext).state = kScriptStateRunning;
-  Slot(kModelSlot).instance = 0;
+  Slot(kMotionModelSlot).instance = 0;
   EXPECT_EQ(rex::GuestCall<uint32_t>(hook, work_, thread_), kScriptWaitResume);
   EXPECT_EQ(Work().time, 0.0f);
-  Slot(kModelSlot).instance = instance_;
+  Slot(kMotionModelSlot).instance = instance_;
   EXPECT_EQ(Shown(rex::GuestCall<uint32_t>(hook, work_, thread_)), (Times{1, 2, 3}));
   EXPECT_TRUE(ended_);
 }
@@ -146,8 +148,8 @@ TEST_F(InstanceMotionTest, NegativeStepPlaysBackwardsAndEnds) {
     bool ends;
   };
   const Case cases[] = {
-      {1, kEnoughFrames, {0}, true},
-      {2, kEnoughFrames, {0, 3, 2, 1, 0}, true},
+      {1, kInstanceMotionFrames, {0}, true},
+      {2, kInstanceMotionFrames, {0, 3, 2, 1, 0}, true},
       {-1, 6, {0, 3, 2, 1, 0, 3}, false},
   };
   Step(-1.0f);
@@ -157,7 +159,7 @@ TEST_F(InstanceMotionTest, NegativeStepPlaysBackwardsAndEnds) {
   }
   // A range counts backwards from its first frame and ends below frame 0.
   EXPECT_EQ(Shown(Run(EventCmdInstanceMotionPlayRange,
-                      {Bits(3.0f), Bits(2.0f), 0, kMotionSlot, static_cast<uint32_t>(kModelSlot)})),
+                      {Bits(3.0f), Bits(2.0f), 0, kMotionSlot, static_cast<uint32_t>(kMotionModelSlot)})),
             (Times{2, 1, 0}));
   EXPECT_TRUE(ended_);
 }
@@ -169,20 +171,21 @@ TEST_F(InstanceMotionTest, TimedCommandsAdvanceTheThreadsTimeCursor) {
   Play(1);
   EXPECT_EQ(Cursor(), 104) << "the clock cut to 100, plus the entry's 4 frames";
   (*gEventClock)[kCallingContext] = 300.0f;
-  Run(EventCmdInstanceMotionPlayRange, {Bits(8.0f), Bits(5.0f), 0, kMotionSlot, static_cast<uint32_t>(kModelSlot)});
+  Run(EventCmdInstanceMotionPlayRange,
+      {Bits(8.0f), Bits(5.0f), 0, kMotionSlot, static_cast<uint32_t>(kMotionModelSlot)});
   EXPECT_EQ(Cursor(), 109) << "plus 9.0 - 4.0 cut to 5, whatever the clock";
 }
 
 TEST_F(InstanceMotionTest, StartsWithoutModelRestartOrWithoutMotionAreRefused) {
   Step(1.0f);
-  Slot(kModelSlot).instance = 0;
+  Slot(kMotionModelSlot).instance = 0;
   EXPECT_EQ(Play(1), kScriptRestartContext);
   EXPECT_EQ(CallingThread().v[0], kEmptySlotRestartAddress);
   EXPECT_EQ(Work().pre_hook_b, 0u);
-  Slot(kModelSlot).instance = instance_;
-  Slot(kModelSlot).tracked_handle = 0;
+  Slot(kMotionModelSlot).instance = instance_;
+  Slot(kMotionModelSlot).tracked_handle = 0;
   EXPECT_EQ(Play(1), kScriptRestartContext) << "an instance without a loaded model";
-  Slot(kModelSlot).tracked_handle = 0x100;
+  Slot(kMotionModelSlot).tracked_handle = 0x100;
 
   struct Case {
     int32_t motion_slot;
@@ -197,7 +200,7 @@ TEST_F(InstanceMotionTest, StartsWithoutModelRestartOrWithoutMotionAreRefused) {
   for (const Case c : cases) {
     LogCapture log;
     EXPECT_EQ(Run(EventCmdInstanceMotionPlay, {1, static_cast<uint32_t>(c.entry), static_cast<uint32_t>(c.motion_slot),
-                                               static_cast<uint32_t>(kModelSlot)}),
+                                               static_cast<uint32_t>(kMotionModelSlot)}),
               kScriptContinue);
     EXPECT_TRUE(LogHas(log, c.logged)) << c.logged;
     EXPECT_EQ(Work().pre_hook_b, 0u) << c.logged;

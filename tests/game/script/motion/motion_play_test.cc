@@ -13,15 +13,14 @@
 #include "game/script/motion/motion_play.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/script/held_fixture.h"
+#include "tests/game/script/operand_words.h"
 #include "tests/support/log_capture.h"
 
 namespace qvr1::testing {
 namespace {
 
 using Samples = std::vector<int32_t>;
-uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
-uint32_t Word(int32_t value) { return static_cast<uint32_t>(value); }
-constexpr int kEnoughFrames = 30;
+constexpr int kMotionFrames = 30;
 
 // --- Motion play over the slot's binding ----------------------------------
 
@@ -38,7 +37,7 @@ class MotionPlayTest : public HeldTest {
   void Step(float step) { Run(EventCmdSetMotionStep, {Bits(step)}); }
   // The frames sampled from the command's frame on, until the play ends; the
   // frame in which it ends must sample nothing.
-  Samples Sampled(uint32_t first_result, int frames = kEnoughFrames) {
+  Samples Sampled(uint32_t first_result, int frames = kMotionFrames) {
     Samples sampled;
     uint32_t result = first_result;
     for (int frame = 0; result == kScriptWaitResume && frame < frames; ++frame) {
@@ -47,7 +46,9 @@ class MotionPlayTest : public HeldTest {
       result = NextFrame();
     }
     ended_ = result == kScriptContinue;
-    if (ended_) EXPECT_EQ(HeldTest::Sampled(), kNotSampled) << "the frame that ends the play samples nothing";
+    if (ended_) {
+      EXPECT_EQ(HeldTest::Sampled(), kNotSampled) << "the frame that ends the play samples nothing";
+    }
     return sampled;
   }
   bool ended_ = false;
@@ -61,8 +62,8 @@ TEST_F(MotionPlayTest, PlayCountsSampleTheEntryOnceSeveralTimesOrWithoutEnd) {
     bool ends;
   };
   const Case cases[] = {
-      {1, kEnoughFrames, {0, 1, 2, 3}, true},          {3, kEnoughFrames, {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3}, true},
-      {0, kEnoughFrames, {0, 1, 2, 3}, true},          {-3, kEnoughFrames, {0, 1, 2, 3}, true},
+      {1, kMotionFrames, {0, 1, 2, 3}, true},          {3, kMotionFrames, {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3}, true},
+      {0, kMotionFrames, {0, 1, 2, 3}, true},          {-3, kMotionFrames, {0, 1, 2, 3}, true},
       {-1, 10, {0, 1, 2, 3, 0, 1, 2, 3, 0, 1}, false},
   };
   for (const Case& c : cases) {

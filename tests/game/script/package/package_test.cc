@@ -209,8 +209,12 @@ TEST_F(PackageTest, APackageThatKeepsNoEntryIsDroppedAndNothingIsRegistered) {
     EXPECT_EQ(HandlesTaken(), 0) << c.what << ": the package's data is dropped";
     EXPECT_FALSE(ListCHolds(data_at_)) << c.what;
     EXPECT_EQ((*gEventDataSlots)[slot_][0].handle, 0u) << c.what;
-    if (c.logged[0] != '\0') EXPECT_TRUE(LogHas(log, c.logged)) << c.what;
-    if (c.logged[0] == '\0') EXPECT_FALSE(LogHas(log, "event package")) << c.what << ": an empty package is no fault";
+    if (c.logged[0] != '\0') {
+      EXPECT_TRUE(LogHas(log, c.logged)) << c.what;
+    }
+    if (c.logged[0] == '\0') {
+      EXPECT_FALSE(LogHas(log, "event package")) << c.what << ": an empty package is no fault";
+    }
   }
 }
 

@@ -20,15 +20,17 @@
 #include "game/script/picture/picture_transitions.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/script/model_slot_fixture.h"
+#include "tests/game/script/operand_words.h"
 #include "tests/support/log_capture.h"
 
 namespace {
+
+using qvr1::testing::Bits;
 
 using qvr1::testing::LogCapture;
 using qvr1::testing::LogHas;
 using Floats = std::array<float, 4>;
 
-uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
 Floats Of(const Vec4& v) { return {v.x, v.y, v.z, v.w}; }
 
 constexpr int32_t kPicture = 5;
@@ -113,7 +115,9 @@ TEST_F(PictureTransitionTest, FadesMovesAndScalesLandOnTheTargetInFrameN) {
     EXPECT_EQ(HeldFrames([&] { return Fade(n, colour); }, [&] { colours.push_back(Of(Picture().colour)); }), n);
     ASSERT_EQ(colours.size(), static_cast<size_t>(n));
     EXPECT_EQ(colours.back(), colour) << "n " << n;
-    if (n > 1) EXPECT_NE(colours[n - 2], colour) << "not before frame n, n " << n;
+    if (n > 1) {
+      EXPECT_NE(colours[n - 2], colour) << "not before frame n, n " << n;
+    }
     EXPECT_NE(colours.front(), start_colour) << "the command's frame is the first step, n " << n;
 
     HookSees({Bits(0.0f), Bits(-7.3f), Bits(33.1f), static_cast<uint32_t>(n), kPicture});

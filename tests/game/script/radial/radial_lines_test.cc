@@ -17,13 +17,12 @@
 #include "game/script/resources/slot_tables.h"
 #include "rex/cpu/guest_call.h"
 #include "sdk/crt/runtime.h"
+#include "tests/game/script/operand_words.h"
 #include "tests/game/script/screen_effects_fixture.h"
 #include "tests/support/log_capture.h"
 
 namespace qvr1::testing {
 namespace {
-
-uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
 
 constexpr float kCentreX = 320.0f, kCentreY = 240.0f, kInner = 16.0f, kOuter = 100.0f;
 constexpr float kRed = 1.0f, kGreen = 0.5f, kBlue = 0.25f;

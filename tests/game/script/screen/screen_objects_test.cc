@@ -39,14 +39,13 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/script/command_test_support.h"
+#include "tests/game/script/operand_words.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/script_image_tables.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
 namespace {
-
-uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
 
 // The alpha byte the render core packs for an alpha.
 uint32_t PackedAlpha(float alpha) {

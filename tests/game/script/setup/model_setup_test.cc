@@ -48,18 +48,18 @@ class ModelSetupTest : public qvr1::testing::ScriptTest {
     // Freeing a pool block asks the work block's registry lists, empty here.
     *gSystemWork = sdk::crt::malloc(sizeof(SystemWork));
     sdk::crt::memset(*gSystemWork, 0, sizeof(SystemWork));
-    loader_.emplace(16, 64);
-    file_ = std::make_unique<GuestFile>(0x4000);
-    tracked_ = qvr1::testing::WriteModelFile(*file_, Nodes(), {{.alternatives = {Nodes()[0]}}}, 1);
+    loader_.emplace();
+    GuestFile& tracked_file = NewFile();
+    tracked_ = qvr1::testing::WriteModelFile(tracked_file, Nodes(), {{.alternatives = {Nodes()[0]}}}, 1);
     // The motion binding drives the switch nodes by the 32-byte names at +36.
-    const uint32_t switch_names = file_->Take(kNameBytes);
+    const uint32_t switch_names = tracked_file.Take(kNameBytes);
     rex::WriteGuestString(switch_names, "Head", kNameBytes);
     rex::GuestPtr<ModelFile>(tracked_)->name = switch_names;
-    plain_ = qvr1::testing::WriteModelData(*file_, Nodes());
-    for (uint32_t& motion : motions_) motion = qvr1::testing::WriteMotionSet(*file_, Motion());
+    plain_ = qvr1::testing::WriteModelData(NewFile(), Nodes());
+    for (uint32_t& motion : motions_) motion = qvr1::testing::WriteMotionSet(NewFile(), Motion());
   }
   void TearDown() override {
-    file_.reset();
+    files_.clear();
     loader_.reset();
     sdk::crt::free(*gSystemWork);
     sdk::crt::free(gPoolState->buffer);
@@ -81,7 +81,8 @@ class ModelSetupTest : public qvr1::testing::ScriptTest {
     Context(context_).owner = owner;
     return work_;
   }
-  // Each set-up hands the slot a new handle of one reference, as a finished load does; the handle given.
+  // Each set-up hands the slot one more reference to the handle of its file, as
+  // a finished load of a file the loader holds does; the handle given.
   uint32_t Tracked() {
     const uint32_t handle = LoaderPools::Handle(1, tracked_);
     EventModelSetupTracked(kContext, kModelSlot, handle, tracked_, WorkOfOwner(-1));
@@ -102,10 +103,12 @@ class ModelSetupTest : public qvr1::testing::ScriptTest {
     EventModelBindingMotionSetup(kContext, kModelSlot, n, handle, motions_[file]);
     return handle;
   }
-  static bool Released(uint32_t handle) { return HandleReferences(handle) == -1; }
+  // Whether the slot dropped every reference it took: the file's own is left.
+  static bool Released(uint32_t handle) { return HandleReferences(handle) == 1; }
+  GuestFile& NewFile() { return *files_.emplace_back(std::make_unique<GuestFile>(0x1000)); }
 
   std::optional<LoaderPools> loader_;
-  std::unique_ptr<GuestFile> file_;
+  std::vector<std::unique_ptr<GuestFile>> files_;  // one loaded file per model and motion
   int32_t context_ = 0;
   uint32_t work_ = 0;
   uint32_t tracked_ = 0;
@@ -201,7 +204,7 @@ TEST_F(ModelSetupTest, ReplacedSharedEntryLeavesNoBindingOnTheReleasedFile) {
 
   const uint32_t third = BindingMotion(0, 3);
   EXPECT_TRUE(Released(second));
-  EXPECT_EQ(HandleReferences(third), 1);
+  EXPECT_EQ(HandleReferences(third), 2) << "the file's reference and the slot's";
   EXPECT_EQ(Instance().motions[8].address(), 0u) << "the instance lets go of the released file";
   EXPECT_EQ(Slot().binding.motion[0], motions_[3]);
   EXPECT_EQ(Slot().motion_handles[8], third);
@@ -256,12 +259,12 @@ class DamagedFile {
 // track-state table, so no binding target and no instance; the valid file is
 // bound.
 TEST_F(ModelSetupTest, TrackedModelWithUnreadableSwitchNamesIsRefused) {
-  const PoolExtent block = PoolBlockAround(tracked_);
+  const LoadedExtent file = LoaderDataAround(tracked_);
   const Damage cases[] = {
       {"valid", {}},
       {"names word 0", {{tracked_ + 36, 0}}},
-      {"name past the file's end", {{tracked_ + 36, block.start + block.size - 16}}},
-      {"names before the file", {{tracked_ + 36, block.start - 64}}},
+      {"name past the file's end", {{tracked_ + 36, file.start + file.size - 16}}},
+      {"names before the file", {{tracked_ + 36, file.start - 64}}},
   };
   for (const Damage& c : cases) {
     SCOPED_TRACE(c.name);
@@ -352,11 +355,11 @@ TEST_F(ModelSetupTest, ExtraFileReplacesOnlyItsOwnEntry) {
   EXPECT_EQ(Slot().extra_handle, second);
   EXPECT_EQ(Slot().extra_data, motions_[1]);
   EXPECT_EQ(Slot().tracked_handle, tracked);
-  EXPECT_EQ(HandleReferences(tracked), 1);
+  EXPECT_EQ(HandleReferences(tracked), 2) << "the file's reference and the slot's";
 }
 
 // A context, model slot or entry outside the tables writes nothing and drops
-// the handle's reference, which nobody else holds.
+// the reference it was given.
 TEST_F(ModelSetupTest, NumbersOutsideTheTablesAreRefused) {
   const uint32_t data = motions_[0];
   struct Case {
