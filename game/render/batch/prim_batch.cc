@@ -137,7 +137,7 @@ uint32_t RenderCallWithContext(uint32_t stage, int32_t index) {
 void TextureSetBind(uint32_t work, uint32_t stage, int32_t index) {
   const uint32_t set = *gTaskCurData;
   BoundTexture& bound = SystemWorkAt(work).texture;
-  if (set == 0 || index == -1) {
+  if (set == 0 || index == kNoTextureIndex) {
     bound = BoundTexture{};
     return;
   }
