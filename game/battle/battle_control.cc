@@ -3,18 +3,6 @@
 #include "game/scene/battle_scene/battle_scene_life.h"
 #include "rex/cpu/registration.h"
 
-namespace {
-
-// The arguments that load the battle-scene module's variant 0 and 1 instead of a battle.
-constexpr int32_t kSceneVariant0 = -2;
-constexpr int32_t kSceneVariant1 = -1;
-
-}  // namespace
-
-// Loads the battle-scene module for -2 and -1; otherwise nothing: there is no battle yet.
-void BattleLoad(int32_t argument) {
-  if (argument == kSceneVariant0 || argument == kSceneVariant1) BattleSceneLoadFromBattle(argument);
-}
 // Starts the battle-scene module's wait for its files when it is loaded.
 void BattleStart() { BattleSceneOnBattleStart(); }
 // Stops and releases the battle-scene module when it is loaded.
@@ -30,7 +18,6 @@ void HudReset() {}
 // Resets nothing, like BattleLoad.
 void ComAiReset() {}
 
-REX_FUNC(BattleLoad);
 REX_FUNC(BattleStart);
 REX_FUNC(BattleTeardown);
 REX_FUNC(BattlePlatformSetup);

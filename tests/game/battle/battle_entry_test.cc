@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/battle/battle_control.h"
+#include "game/battle/control/battle_load.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/light/scene_lights.h"
 #include "game/scene/battle_scene/battle_scene_life.h"

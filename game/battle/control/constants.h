@@ -1,0 +1,28 @@
+// Values of the battle control that the image supplies and nothing fixes.
+#pragma once
+
+#include <cstdint>
+
+// The type tags of the two chunk forms of the battle data.
+inline constexpr char kBattleDataTagA[] = "BDA";
+inline constexpr char kBattleDataTagB[] = "BDB";
+
+// The character table's contents: the file numbering and the defaults of every row.
+inline constexpr int32_t kCharacterFileBase = 1000;
+inline constexpr int32_t kCharacterFileStride = 64;
+inline constexpr int32_t kCharacterVariants = 4;
+inline constexpr int16_t kCharacterDefaultModelSlots = 2;
+inline constexpr int16_t kCharacterDefaultSkillCount = 3;
+
+// The start positions' x of side 0 and side 1.
+inline constexpr float kStartSideX[2] = {-150.0f, 150.0f};
+
+// The battle kinds and stage count of the preset tables.
+inline constexpr uint8_t kPresetKindA = 1;
+inline constexpr uint8_t kPresetKindB = 2;
+inline constexpr uint8_t kPresetKindC = 5;
+inline constexpr int32_t kPresetStages = 15;
+inline constexpr int32_t kPresetTimeLimit = 90 * 60;
+
+// A time limit of no limit.
+inline constexpr int32_t kNoTimeLimit = -1;
