@@ -1,21 +1,32 @@
 #include "game/battle/battle_control.h"
 
+#include "game/battle/control/battle_work.h"
+#include "game/battle/control/motion_scale.h"
 #include "game/scene/battle_scene/battle_scene_life.h"
 #include "rex/cpu/registration.h"
 
-// Starts the battle-scene module's wait for its files when it is loaded.
-void BattleStart() { BattleSceneOnBattleStart(); }
+// Without a fighting battle, starts the battle-scene module's wait for its
+// files when it is loaded; with one, fills the motion scale table (the start
+// task that waits for the battle's files is not there yet).
+void BattleStart() {
+  BattleWork* work = BattleWorkGet();
+  if (work == nullptr) {
+    BattleSceneOnBattleStart();
+    return;
+  }
+  BattleMotionScaleFill(*work);
+}
 // Stops and releases the battle-scene module when it is loaded.
 void BattleTeardown() { SceneDispatchIfActive(); }
-// Sets up nothing, like BattleLoad.
+// Sets up nothing yet.
 void BattlePlatformSetup() {}
-// Resets nothing, like BattleLoad.
+// Resets nothing yet.
 void BattleSystemsReset() {}
-// Resets nothing, like BattleLoad.
+// Resets nothing yet.
 void CameraReset() {}
-// Resets nothing, like BattleLoad.
+// Resets nothing yet.
 void HudReset() {}
-// Resets nothing, like BattleLoad.
+// Resets nothing yet.
 void ComAiReset() {}
 
 REX_FUNC(BattleStart);

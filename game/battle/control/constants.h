@@ -26,3 +26,8 @@ inline constexpr int32_t kPresetTimeLimit = 90 * 60;
 
 // A time limit of no limit.
 inline constexpr int32_t kNoTimeLimit = -1;
+
+// Each character's size against the motions made for it (the motion scale table's scale[]).
+inline constexpr float kCharacterMotionScales[25] = {1.0f,  0.96f, 1.04f, 0.92f, 1.08f, 1.0f,  0.88f, 1.12f, 0.98f,
+                                                     1.02f, 0.9f,  1.1f,  0.95f, 1.05f, 1.0f,  0.85f, 1.15f, 0.97f,
+                                                     1.03f, 0.93f, 1.07f, 0.99f, 1.01f, 0.94f, 1.06f};
