@@ -1,5 +1,6 @@
 #include "game/battle/control/battle_data_prepare.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -101,15 +102,24 @@ bool WalkFormB(const ChunkSpan& span, OffsetWords& offset_words) {
 
 using FormWalk = bool (*)(const ChunkSpan&, OffsetWords&);
 
+// The walk stays inside the file and names no offset word twice: a word
+// relocated twice would leave the file.
+bool Sound(uint32_t chunk, FormWalk walk, OffsetWords& offset_words) {
+  if (!walk(ChunkSpan(chunk), offset_words)) return false;
+  OffsetWords sorted = offset_words;
+  std::sort(sorted.begin(), sorted.end());
+  return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+}
+
 bool Checks(uint32_t chunk, FormWalk walk) {
   OffsetWords offset_words;
-  return walk(ChunkSpan(chunk), offset_words);
+  return Sound(chunk, walk, offset_words);
 }
 
 // Checks the whole chunk first, then relocates it, so a damaged chunk is left as it was.
 void Relocate(uint32_t chunk, FormWalk walk, const char* form) {
   OffsetWords offset_words;
-  if (!walk(ChunkSpan(chunk), offset_words)) {
+  if (!Sound(chunk, walk, offset_words)) {
     BattleLog().error("battle data: the form {} chunk at 0x{:08X} has counts or offsets outside its file", form, chunk);
     return;
   }

@@ -138,6 +138,7 @@ TEST_F(BattleDataPrepareTest, RefusesDamagedChunksUntouched) {
       {"form B pairs past the block", FormB().Word(48 + 40, 11)},
       {"form B pair offset past the block", FormB().Word(148, 224)},
       {"form B further block past the block", FormB().Word(28, 0x10000)},
+      {"form B list naming its own offset word", FormB().Word(16, 2).Word(20, 16)},
   };
   for (const Case& c : cases) {
     const uint32_t b = Place(c.chunk);
