@@ -214,8 +214,8 @@ void BattleWorkSetup(uint32_t params, uint8_t battle_id) {
     set.cue2_slot = kFirstFighterBankSlot + p;
     const FighterWork& fighter = work.fighters[p];
     const bool borrows = fighter.character == kBorrowingCharacter && fighter.variant == kBorrowingVariant;
-    const CharacterRow* row =
-        borrows ? CharacterRowOf(kLenderCharacter) : rex::GuestPtr<CharacterRow>(fighter.character_row);
+    const CharacterRow* row = CharacterRowOf(borrows ? kLenderCharacter : int32_t{fighter.character});
+    if (row == nullptr) continue;
     for (int32_t f = 0; f < kCharacterSoundFiles; ++f) RequestInto(row->sound_files[f], set.files[f]);
   }
   work.last_request = work.sound_bank_sets[kFirstFighterBankSet + 1].files[2];
@@ -229,9 +229,10 @@ void FighterWorkInit(int32_t player) {
   f.params = rex::GuestAddressOf(&params);
   f.player_index = player;
   f.character = static_cast<int8_t>(params.character);
-  f.character_row = rex::GuestAddressOf(row);
+  f.character_row = row == nullptr ? 0u : rex::GuestAddressOf(row);
   f.opponent = rex::GuestAddressOf(&work.fighters[1 - player]);
   f.variant = static_cast<int8_t>(params.variant);
+  if (row == nullptr) return;  // logged: the fighter has no files
   const int32_t slots = row->model_slots;
   if (slots < 0 || slots > kCharacterMaxModelSlots) {
     BattleLog().error("battle: character {} has {} model slots; none is loaded", params.character, slots);

@@ -15,7 +15,6 @@
 #include "rex/memory/guest_globals.h"
 
 inline constexpr uint32_t kBattleWorkSize = 91616;
-inline constexpr uint32_t kBattleWorkAddress = 0x82348A80;
 inline constexpr int32_t kBattlePlayers = 2;
 inline constexpr int32_t kSkillSlots = 7;
 inline constexpr int32_t kSoundBankSets = 4;

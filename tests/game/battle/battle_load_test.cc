@@ -13,6 +13,7 @@
 #include "game/battle/control/character_table.h"
 #include "game/battle/control/constants.h"
 #include "game/scene/flow/records/game_state.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/support/step_recorder.h"
@@ -199,6 +200,19 @@ TEST_F(BattleLoadTest, LoadBuildsTheWorkAndQueuesTheFiles) {
   EXPECT_EQ(work.sound_bank_sets[3].cue2_slot, 4);
   EXPECT_EQ(FileOf(work.sound_bank_sets[3].files[1]), row5.sound_files[1]);
   EXPECT_EQ(work.last_request, work.sound_bank_sets[3].files[2]);
+}
+
+TEST_F(BattleLoadTest, AFighterOutsideTheCharacterTableQueuesNoFiles) {
+  rex::GuestLocal<BattleParams> params;
+  *params = BattleParamsDefaults();
+  params->fighter_params[0].character = 40;
+  BattleWorkSetup(params.address(), 3);
+  const BattleWork& work = *gBattleWorkBlock;
+  EXPECT_EQ(work.fighters[0].character, 40);
+  EXPECT_EQ(work.fighters[0].character_row, 0u);
+  EXPECT_EQ(work.fighters[0].file_a, 0u);
+  EXPECT_EQ(work.sound_bank_sets[2].files[0], 0u);
+  EXPECT_NE(work.sound_bank_sets[3].files[0], 0u) << "the other fighter's files are queued";
 }
 
 TEST_F(BattleLoadTest, MinusOneAndMinusTwoBuildNoWork) {
