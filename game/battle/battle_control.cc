@@ -20,8 +20,8 @@ void BattleStart() {
 void BattleTeardown() { SceneDispatchIfActive(); }
 // Sets up nothing yet.
 void BattlePlatformSetup() {}
-// Resets nothing yet.
-void BattleSystemsReset() {}
+// Forgets the battle work; the stage and effect system have no battle state to drop yet.
+void BattleSystemsReset() { *gBattleWork = 0; }
 // Resets nothing yet.
 void CameraReset() {}
 // Resets nothing yet.

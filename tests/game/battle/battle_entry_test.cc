@@ -55,4 +55,11 @@ TEST_F(BattleEntryTest, StartAndTeardownReachOnlyALoadedModule) {
   EXPECT_EQ(gBattleSceneWork->variant, -1) << "released";
 }
 
+TEST_F(BattleEntryTest, TheSystemsResetForgetsTheBattleWork) {
+  BattleLoad(0);
+  ASSERT_NE(*gBattleWork, 0u);
+  BattleSystemsReset();
+  EXPECT_EQ(*gBattleWork, 0u);
+}
+
 }  // namespace
