@@ -1,36 +1,34 @@
 #include "game/battle/battle_control.h"
 
+#include "game/battle/control/battle_work.h"
+#include "game/battle/control/motion_scale.h"
 #include "game/scene/battle_scene/battle_scene_life.h"
 #include "rex/cpu/registration.h"
 
-namespace {
-
-// The arguments that load the battle-scene module's variant 0 and 1 instead of a battle.
-constexpr int32_t kSceneVariant0 = -2;
-constexpr int32_t kSceneVariant1 = -1;
-
-}  // namespace
-
-// Loads the battle-scene module for -2 and -1; otherwise nothing: there is no battle yet.
-void BattleLoad(int32_t argument) {
-  if (argument == kSceneVariant0 || argument == kSceneVariant1) BattleSceneLoadFromBattle(argument);
+// Without a fighting battle, starts the battle-scene module's wait for its
+// files when it is loaded; with one, fills the motion scale table (the start
+// task that waits for the battle's files is not there yet).
+void BattleStart() {
+  BattleWork* work = BattleWorkGet();
+  if (work == nullptr) {
+    BattleSceneOnBattleStart();
+    return;
+  }
+  BattleMotionScaleFill(*work);
 }
-// Starts the battle-scene module's wait for its files when it is loaded.
-void BattleStart() { BattleSceneOnBattleStart(); }
 // Stops and releases the battle-scene module when it is loaded.
 void BattleTeardown() { SceneDispatchIfActive(); }
-// Sets up nothing, like BattleLoad.
+// Sets up nothing yet.
 void BattlePlatformSetup() {}
-// Resets nothing, like BattleLoad.
-void BattleSystemsReset() {}
-// Resets nothing, like BattleLoad.
+// Forgets the battle work; the stage and effect system have no battle state to drop yet.
+void BattleSystemsReset() { *gBattleWork = 0; }
+// Resets nothing yet.
 void CameraReset() {}
-// Resets nothing, like BattleLoad.
+// Resets nothing yet.
 void HudReset() {}
-// Resets nothing, like BattleLoad.
+// Resets nothing yet.
 void ComAiReset() {}
 
-REX_FUNC(BattleLoad);
 REX_FUNC(BattleStart);
 REX_FUNC(BattleTeardown);
 REX_FUNC(BattlePlatformSetup);

@@ -1,13 +1,11 @@
-// Battle control as far as the scene flow uses it: loading a battle with the
-// game state's fighters and stage, the platform set-up, and the resets of a
-// hard scene switch. No battle is there yet: these load, start, end, set up and
-// reset nothing.
+// Battle control as far as the scene flow uses it beside the battle entry
+// (control/battle_load.h): the start, the end, the platform set-up and the
+// resets of a hard scene switch. These reach the battle-scene module only;
+// the fighting battle's start and end are not there yet.
 #pragma once
 
 #include <cstdint>
 
-// Enters the battle of the game state (0), or the battle-scene module (-2, -1).
-void BattleLoad(int32_t argument);
 // Starts the battle that BattleLoad built.
 void BattleStart();
 // Ends the battle and releases what it held.

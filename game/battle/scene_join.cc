@@ -1,6 +1,7 @@
 #include "game/battle/scene_join.h"
 
 #include "game/battle/battle_control.h"
+#include "game/battle/control/battle_load.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
 #include "rex/cpu/operation_table.h"
 

@@ -3,6 +3,7 @@
 #include "game/core/memory/mem_heap.h"
 #include "game/core/resources/shared_ref.h"
 #include "game/core/steps/step_watch.h"
+#include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/framework/frame_control.h"
 #include "game/framework/game_systems.h"

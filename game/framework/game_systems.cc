@@ -5,6 +5,7 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/resources/shared_ref.h"
 #include "game/core/steps/step_watch.h"
+#include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/framework/constants.h"
 #include "game/framework/frame_control.h"

@@ -1,6 +1,7 @@
 #include "game/framework/global_initialisers.h"
 
 #include "game/core/memory/mem_heap.h"
+#include "game/core/tasks/stub_no_op.h"
 #include "game/model/hier/hier_draw.h"
 #include "game/model/hier/hier_fit.h"
 #include "game/platform/system/system_object.h"
@@ -62,8 +63,6 @@ void SystemObjectInit() { RegisterExit<SystemObjectExit>(); }
 
 void SystemObjectExit() { SystemObjectRelease(gSystem.address()); }
 
-void StubNoOp() {}
-
 REX_FUNC(GlobalInitialisersRun);
 REX_FUNC(MemDebugFillInit);
 REX_FUNC(GlobalHeapInit);
@@ -71,4 +70,3 @@ REX_FUNC(GpuHeapInit);
 REX_FUNC(SystemObjectInit);
 REX_FUNC(SoundLibraryInit);
 REX_FUNC(SystemObjectExit);
-REX_FUNC(StubNoOp);

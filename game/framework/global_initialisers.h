@@ -22,6 +22,3 @@ void SoundLibraryInit();
 
 // Releases the platform object in gSystem; the exit routine SystemObjectInit registers.
 void SystemObjectExit();
-
-// An empty routine that code of every layer calls as a no-op hook.
-void StubNoOp();

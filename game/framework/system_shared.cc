@@ -2,6 +2,7 @@
 
 #include "game/core/memory/mem_heap.h"
 #include "game/core/resources/shared_ref.h"
+#include "game/core/tasks/stub_no_op.h"
 #include "game/framework/global_initialisers.h"
 #include "game/platform/system/system_object.h"
 #include "rex/cpu/guest_call.h"

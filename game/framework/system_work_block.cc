@@ -6,6 +6,7 @@
 #include "game/core/math/math_types.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/core/resources/shared_ref.h"
+#include "game/core/tasks/stub_no_op.h"
 #include "game/framework/global_initialisers.h"
 #include "game/model/message/message_window.h"
 #include "game/platform/system/guest_vector.h"

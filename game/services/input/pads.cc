@@ -291,6 +291,21 @@ void PadStopVibration(uint32_t player) {
   block.motors[pad] = sdk::sys::GuestVibration{};
 }
 
+void PadClearInput(uint32_t player) {
+  if (!CheckPlayer(player, "PadClearInput")) return;
+  const uint32_t pad = PadOfPlayer(player);
+  if (!CheckPad(pad, "PadClearInput")) return;
+  PadRecord& record = Block().records[pad];
+  const uint32_t status = record.status;
+  const int16_t seen = record.seen;
+  const uint32_t flags = record.flags;
+  record = PadRecord{};
+  record.status = status;
+  record.seen = seen;
+  record.flags = flags;
+  PadStopVibration(player);
+}
+
 void PadSetFlags(uint32_t player, uint32_t bits, uint32_t mode) {
   if (!CheckPlayer(player, "PadSetFlags")) return;
   rex::be<uint32_t>& flags = Block().records[PadOfPlayer(player)].flags;
@@ -311,4 +326,5 @@ REX_FUNC(PadVibratePattern);
 REX_FUNC(PadSetVibrationFast);
 REX_FUNC(PadSetVibrationSlow);
 REX_FUNC(PadStopVibration);
+REX_FUNC(PadClearInput);
 REX_FUNC(PadSetFlags);

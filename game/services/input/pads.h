@@ -135,5 +135,8 @@ void PadSetVibrationFast(uint32_t player, uint8_t on);
 void PadSetVibrationSlow(uint32_t player, uint8_t level);
 // Stops both motors, whatever the vibration-off flag says.
 void PadStopVibration(uint32_t player);
+// Clears the input words of the player's pad (its connection words and flags
+// stay) and stops both motors: what is held counts as pressed again.
+void PadClearInput(uint32_t player);
 // Mode 0 clears `bits` of the flags word, mode 1 sets them, other modes change nothing.
 void PadSetFlags(uint32_t player, uint32_t bits, uint32_t mode);

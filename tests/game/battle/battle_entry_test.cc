@@ -1,9 +1,11 @@
 // The battle entry hands the arguments -2 and -1 to the battle-scene module
-// and leaves it alone otherwise; its start and teardown reach the module only
-// while it is loaded.
+// and leaves it alone otherwise; without a fighting battle its start and
+// teardown reach the module only while it is loaded.
 #include <gtest/gtest.h>
 
 #include "game/battle/battle_control.h"
+#include "game/battle/control/battle_load.h"
+#include "game/battle/control/battle_work.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/light/scene_lights.h"
 #include "game/scene/battle_scene/battle_scene_life.h"
@@ -20,6 +22,7 @@ class BattleEntryTest : public qvr1::testing::SceneTest {
     recorder_.stand_ins["LoaderRequest"] = qvr1::testing::Gives(0u);
     SceneLightPoolInit();
     BattleSceneReset();
+    *gBattleWork = 0;  // a fixed-address word: an earlier case's battle may still be in it
   }
 
   qvr1::testing::StepRecorder recorder_;
@@ -50,6 +53,13 @@ TEST_F(BattleEntryTest, StartAndTeardownReachOnlyALoadedModule) {
   TaskRunAll();
   EXPECT_TRUE(LivePriorities().empty());
   EXPECT_EQ(gBattleSceneWork->variant, -1) << "released";
+}
+
+TEST_F(BattleEntryTest, TheSystemsResetForgetsTheBattleWork) {
+  BattleLoad(0);
+  ASSERT_NE(*gBattleWork, 0u);
+  BattleSystemsReset();
+  EXPECT_EQ(*gBattleWork, 0u);
 }
 
 }  // namespace

@@ -207,6 +207,24 @@ TEST_F(PadTest, UnpluggedFrameClearsTheRecordButKeepsSeenAndFlags) {
   EXPECT_EQ(record.status, kPadStatusAnswered);
 }
 
+TEST_F(PadTest, ClearInputForgetsTheInputAndStopsTheMotorsOnly) {
+  PadSetFlags(0, 0x100, 1);
+  Frame(Gamepad{kA});
+  PadSetVibrationSlow(0, 0x40);
+  PadClearInput(0);
+  const PadRecord& record = Pad(0);
+  EXPECT_EQ(record.held, 0);
+  EXPECT_EQ(record.hold[14], 0);
+  EXPECT_EQ(Motors(0).slow_motor, 0);
+  EXPECT_EQ(record.status, kPadStatusAnswered);
+  EXPECT_EQ(record.seen, 1);
+  EXPECT_EQ(record.flags, 0x100u);
+  EXPECT_EQ(Frame(Gamepad{kA}).pressed, PadBtnBottom) << "a held button is pressed again";
+  const PadBlock before = *gPadBlock;
+  PadClearInput(4);
+  EXPECT_EQ(std::memcmp(&before, gPadBlock.get(), sizeof(PadBlock)), 0);
+}
+
 TEST_F(PadTest, FailedSecondQueryGivesAnAllReleasedFrame) {
   Frame(Gamepad{kA, 0, 0, 32767});
   input_.FailReadAfter(0, 1);  // the poll answers, the conversion's read fails

@@ -1,0 +1,60 @@
+// libFuzzer target for the battle data chunks: the input, with its marker and
+// tag set to form A or B by its first byte's low bit, is prepared inside a
+// guarded pool block that a loader handle holds as a loaded file. A chunk is either refused byte for byte untouched or
+// prepared with every relocated word inside its block; nothing behind the
+// block is written, and a second preparation changes nothing.
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "bench/guarded_pool_file.h"
+#include "game/battle/control/battle_data_prepare.h"
+#include "game/battle/control/constants.h"
+#include "game/services/loader/loader.h"
+#include "rex/memory/guest_access.h"
+#include "tests/game/services/loader_pools.h"
+
+namespace {
+
+constexpr uint32_t kHeaderBytes = 4;
+
+struct Harness : PoolFileHarness {
+  qvr1::testing::LoaderPools loader;
+};
+
+std::vector<uint8_t> BytesOf(const GuardedPoolFile& file, size_t size) {
+  const uint8_t* bytes = rex::GuestPtr<uint8_t>(file.address());
+  return {bytes, bytes + size};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGuestFuzzing<Harness>(); }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < kHeaderBytes) return 0;
+  const std::optional<GuardedPoolFile> input = GuardedPoolFile::FromInput(data, size);
+  if (!input) return 0;
+  const GuardedPoolFile& file = *input;
+  uint8_t* chunk = rex::GuestPtr<uint8_t>(file.address());
+  qvr1::testing::LoaderPools::Handle(1, file.address(), static_cast<uint32_t>(size));
+  const bool form_b = (data[0] & 1) != 0;
+  chunk[0] = '#';
+  std::memcpy(chunk + 1, form_b ? kBattleDataTagB : kBattleDataTagA, kHeaderBytes - 1);
+  const std::vector<uint8_t> before = BytesOf(file, size);
+  const int32_t result = BattleDataPrepare(file.address());
+  file.CheckGuard();
+  LoaderReset(0);
+  if (result == 0) {
+    if (BytesOf(file, size) != before) __builtin_trap();
+    return 0;
+  }
+  if (result != 1 || chunk[0] != '!') __builtin_trap();
+  // Form A's table word and form B's list word are relocated in every prepared chunk.
+  const uint32_t table = rex::Load<uint32_t>(file.address() + (form_b ? 20 : 8));
+  if (table < file.address() || table - file.address() > size) __builtin_trap();
+  const std::vector<uint8_t> prepared = BytesOf(file, size);
+  if (BattleDataPrepare(file.address()) != 0 || BytesOf(file, size) != prepared) __builtin_trap();
+  return 0;
+}

@@ -1,0 +1,35 @@
+// The battle's own run-once registry for the chunks of its data files: the
+// type tag after a chunk's marker byte picks a handler that turns the chunk's
+// offsets into guest addresses, and the marker becomes '!' so the chunk is
+// never prepared twice. Form A is a list of entries, each a 64-byte head and
+// the offsets it counts; form B an offset list of entries that each hold a list
+// of (word, offset) pairs. A chunk is prepared only when every count and
+// offset it carries stays inside the loaded file that holds it; otherwise, or
+// when its tag is not registered, it is refused untouched and logged.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/base/byte_order.h"
+#include "rex/memory/guest_globals.h"
+
+inline constexpr uint32_t kBattleDataTagEntries = 3;
+inline constexpr uint32_t kBattleDataTagLength = 12;
+
+struct BattleDataTag {
+  rex::be<uint32_t> handler;       // 0 ends the table
+  char tag[kBattleDataTagLength];  // NUL-terminated
+};
+REX_CHECK_SIZE(BattleDataTag, 16);
+
+struct BattleDataTags {
+  BattleDataTag entries[kBattleDataTagEntries];
+};
+
+REX_DECLARE_GLOBAL(BattleDataTags, gBattleDataTags);
+
+// 1 after the chunk's handler ran, 0 when it was prepared already or is refused.
+int32_t BattleDataPrepare(uint32_t chunk);
+// The handlers of the two forms; they relocate only a chunk that passes its check.
+void BattleDataRelocateA(uint32_t chunk);
+void BattleDataRelocateB(uint32_t chunk);
