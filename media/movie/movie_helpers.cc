@@ -27,6 +27,17 @@ int32_t MediaMulDiv(int32_t a, int32_t b, int32_t c) {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(product / c)));
 }
 
+int64_t MediaMulDivRound64(int64_t a, int64_t b, int64_t c) {
+  if (c == 0) return (a ^ b) < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+  const auto magnitude = [](int64_t value) {
+    return value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  };
+  const uint64_t divisor = magnitude(c);
+  const uint64_t quotient = (magnitude(a) * magnitude(b) + divisor / 2) / divisor;
+  const bool negative = ((a < 0) != (b < 0)) != (c < 0);
+  return static_cast<int64_t>(negative ? 0 - quotient : quotient);
+}
+
 uint32_t MediaLoadBE32(uint32_t bytes) {
   const auto* data = rex::GuestPtr<uint8_t>(bytes);
   return (uint32_t{data[0]} << 24) | (uint32_t{data[1]} << 16) | (uint32_t{data[2]} << 8) | data[3];
@@ -35,4 +46,5 @@ uint32_t MediaLoadBE32(uint32_t bytes) {
 REX_FUNC(MediaFillWords);
 REX_FUNC(MediaMemCopy);
 REX_FUNC(MediaMulDiv);
+REX_FUNC(MediaMulDivRound64);
 REX_FUNC(MediaLoadBE32);
