@@ -13,6 +13,7 @@
 
 #include "bench/guest_fuzz.h"
 #include "media/demux/demux.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
