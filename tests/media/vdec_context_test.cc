@@ -1,17 +1,43 @@
-// The video decoder's context: the clip table and the handle check.
+// The video decoder's context: the clip table, the handle check and the error reports.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
+#include "media/vdec/vdec_errors.h"
 #include "media/vdec/video_decoder.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
 
 namespace {
 
+std::vector<std::pair<uint32_t, uint32_t>> g_vdec_reports;  // user word, code
+
+void RecordVdecReport(uint32_t user, uint32_t code) { g_vdec_reports.emplace_back(user, code); }
+
+}  // namespace
+
+REX_FUNC(RecordVdecReport);
+
+namespace {
+
 using qvr1::testing::GuestBuffer;
 
-class VdecContextTest : public qvr1::testing::MediaTest {};
+class VdecContextTest : public qvr1::testing::MediaTest {
+ protected:
+  void SetUp() override {
+    MediaTest::SetUp();
+    g_vdec_reports.clear();
+  }
+  void TearDown() override {
+    MediaVdecSetCallback(0, 0, 0);
+    MediaTest::TearDown();
+  }
+};
 
 TEST_F(VdecContextTest, ClipTableClampsFromItsCentre) {
   MediaVdecBuildClipTable(gMediaVdecClipTable.address());
@@ -33,6 +59,29 @@ TEST_F(VdecContextTest, HandleCheckWantsASlotInUse) {
     EXPECT_EQ(MediaVdecCheckHandle(context), expected) << state;
   }
   EXPECT_EQ(MediaVdecWorkAreaBytes(48), 401'535u);  // the movie layer's 401,536-byte area is one more
+}
+
+TEST_F(VdecContextTest, ReportsReachTheDecoderOrTheDefaultRecord) {
+  GuestBuffer context(kMediaVdecContextBytes);
+  auto& decoder = *rex::GuestPtr<VideoDecoder>(context);
+  const uint32_t record = rex::GuestAddressOfFunction<&RecordVdecReport>();
+  EXPECT_EQ(MediaVdecSetCallback(0, record, 7), 0u);
+  EXPECT_EQ(MediaVdecSetCallback(context, record, 8), kMediaVdecBadHandleSetCallback);  // slot not in use
+  decoder.slot_state = kMediaVdecSlotInUse;
+  EXPECT_EQ(MediaVdecSetCallback(context, record, 8), 0u);
+  EXPECT_EQ(MediaVdecError(context, 0xFF030301), 0xFF030301u);
+  EXPECT_EQ(MediaVdecError(context, 0), 0u);  // clears the last code, calls nothing
+  EXPECT_EQ(decoder.error_record.last_code, 0u);
+  EXPECT_EQ(gMediaVdecDefaultError->last_code, kMediaVdecBadHandleSetCallback);
+  EXPECT_EQ(g_vdec_reports,
+            (std::vector<std::pair<uint32_t, uint32_t>>{{7, kMediaVdecBadHandleSetCallback}, {8, 0xFF030301}}));
+
+  decoder.status_count_b = 9;
+  decoder.frame_copy.forward.planes[0] = 5;  // the word after the five
+  MediaClearFiveWords(context + uint32_t{offsetof(VideoDecoder, error_record)});
+  EXPECT_EQ(decoder.error_record.callback, 0u);
+  EXPECT_EQ(decoder.status_count_b, 0u);
+  EXPECT_EQ(decoder.frame_copy.forward.planes[0], 5u);
 }
 
 }  // namespace
