@@ -107,6 +107,7 @@ DemuxUnit DemuxParseUnit(MediaDemux& demux, uint32_t data, uint32_t size) {
 }  // namespace
 
 uint32_t MediaDemuxInit(int32_t count, uint32_t area) {
+  if (count < 0) count = 0;  // no records rather than a size that wraps
   *gMediaDemuxPool = area;
   MediaFillWords(area, 0, MediaDemuxPoolBytes(count) / 4);
   DemuxPool()->count = count;

@@ -154,8 +154,10 @@ TEST_F(DemuxTest, PoolHandsOutEightHandlesAndReportsWithoutOne) {
   EXPECT_EQ(g_demux_errors.size(), std::size(cases));
   EXPECT_NE(MediaDemuxCreate(), 0u);
 
-  MediaDemuxInit(0, *area_);
-  EXPECT_EQ(MediaDemuxCreate(), 0u);
+  for (const int32_t count : {0, -1}) {
+    MediaDemuxInit(count, *area_);
+    EXPECT_EQ(MediaDemuxCreate(), 0u) << count;
+  }
 }
 
 TEST_F(DemuxTest, CodeClasses) {
