@@ -1,5 +1,6 @@
 #include "media/demux/system_headers.h"
 
+#include "media/base/bounded_bits.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -21,42 +22,8 @@ REX_FUNC(MediaMpegSystemCodeClass);
 namespace media {
 namespace {
 
-// Most significant bit first over the readable bytes of a header; a read past
-// them gives 0 and marks the header as cut.
-class SystemHeaderBits {
- public:
-  SystemHeaderBits(uint32_t data, uint32_t size) : bytes_(rex::GuestPtr<uint8_t>(data)), bits_(uint64_t{size} * 8) {}
-
-  uint32_t Peek(uint32_t count) const {
-    if (position_ + count > bits_) return 0;
-    uint32_t value = 0;
-    for (uint64_t bit = position_; bit < position_ + count; ++bit) {
-      value = (value << 1) | ((bytes_[bit / 8] >> (7 - bit % 8)) & 1);
-    }
-    return value;
-  }
-  uint32_t Read(uint32_t count) {
-    if (position_ + count > bits_) cut_ = true;
-    const uint32_t value = Peek(count);
-    position_ += count;
-    return value;
-  }
-  void Skip(uint32_t count) { Read(count); }
-  // Whether `count` more bits are readable.
-  bool Holds(uint32_t count) const { return position_ + count <= bits_; }
-  bool cut() const { return cut_; }
-  // The bytes read so far, a partly read byte counting whole.
-  uint32_t EndByte() const { return static_cast<uint32_t>((position_ + 7) / 8); }
-
- private:
-  const uint8_t* bytes_;
-  uint64_t bits_;
-  uint64_t position_ = 0;
-  bool cut_ = false;
-};
-
 // A time stamp of 3 + 15 + 15 bits with a marker bit after each part.
-int64_t ReadTimeStamp(SystemHeaderBits& bits) {
+int64_t ReadTimeStamp(BoundedBits& bits) {
   const int64_t high = bits.Read(3);
   bits.Skip(1);
   const int64_t middle = bits.Read(15);
@@ -93,7 +60,7 @@ constexpr uint32_t kPackHeaderBytes = 12;
 SystemHeaderRead DemuxReadPackHeader(MediaDemux& demux, uint32_t data, uint32_t size, uint32_t& consumed) {
   consumed = 0;
   if (size < kPackHeaderBytes) return SystemHeaderRead::kCut;
-  SystemHeaderBits bits(data, size);
+  BoundedBits bits(data, size);
   bits.Skip(32);
   const bool mpeg1 = bits.Read(2) == 0;
   bits.Skip(2);
@@ -109,7 +76,7 @@ SystemHeaderRead DemuxReadPackHeader(MediaDemux& demux, uint32_t data, uint32_t 
 
 SystemHeaderRead DemuxReadSystemHeader(MediaDemux& demux, uint32_t data, uint32_t size, uint32_t& consumed) {
   consumed = 0;
-  SystemHeaderBits bits(data, size);
+  BoundedBits bits(data, size);
   bits.Skip(32);
   MediaDemuxSystemHeader header;
   rex::GuestLocal<MediaDemuxSystemHeaderInfo> info;
@@ -169,7 +136,7 @@ SystemHeaderRead DemuxReadSystemHeader(MediaDemux& demux, uint32_t data, uint32_
 
 SystemHeaderRead DemuxReadPacketHeader(MediaDemux& demux, uint32_t data, uint32_t size, uint32_t& consumed) {
   consumed = 0;
-  SystemHeaderBits bits(data, size);
+  BoundedBits bits(data, size);
   bits.Skip(24);
   const uint32_t stream_id = bits.Read(8);
   const uint32_t packet_length = bits.Read(16);
