@@ -6,6 +6,8 @@
 #include "rex/memory/guest_access.h"
 
 REX_GLOBAL(MediaVdecClipTable, gMediaVdecClipTable);
+REX_GLOBAL(rex::be<uint32_t>, gMediaVdecSlotBase);
+REX_GLOBAL(rex::be<uint32_t>, gMediaVdecSlotCount);
 
 void MediaVdecBuildClipTable(uint32_t table) {
   auto* bytes = rex::GuestPtr<uint8_t>(table);

@@ -32,6 +32,10 @@ inline constexpr uint32_t MediaVdecWorkAreaBytes(uint32_t slots) {
   return (slots + 1) * kMediaVdecAreaUnit + kMediaVdecAlignment - 1;
 }
 
+// The work area's layout as MediaVdecInit sets it: the first slot and the number of slots.
+REX_DECLARE_GLOBAL(rex::be<uint32_t>, gMediaVdecSlotBase);
+REX_DECLARE_GLOBAL(rex::be<uint32_t>, gMediaVdecSlotCount);
+
 // The clip table: 384 zeros, 0 to 255, 384 times 255; from its 0 entry it
 // clamps any index from -384 to 639 to 0..255.
 inline constexpr uint32_t kMediaVdecClipTableBytes = 1024;
