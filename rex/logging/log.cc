@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "rex/cvar/runtime_flags.h"
+#include "rex/logging/log_setup.h"
 #include "rex/logging/log_sinks.h"
 
 namespace rex::log {

@@ -1,7 +1,7 @@
 // Logging by named category ("core" for the desktop layer, "cpu" for reports
 // of the game layer). Every category writes to the same set of sinks: the
 // console and the recent lines (kept for the log console) from the start, and a
-// log file once InitLogging has run.
+// log file once InitLogging has run (rex/logging/log_setup.h).
 //
 // A category's Logger formats its line with the compiled formatting library and
 // hands the text to the logging library behind it, so a file that logs needs no
@@ -11,7 +11,6 @@
 #include <fmt/core.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,18 +90,6 @@ std::vector<std::string> RecentLines();
 namespace rex {
 
 using LogCategoryId = uint32_t;
-
-// Console logging at the level the flag log_level names; flushes every category at exit.
-void InitLoggingEarly();
-
-// Opens the log file: the path the flag log_file names, else
-// `log_folder`/"<app_name>_<YYYYMMDD_HHMMSS>.log" (the folder is created), and
-// appends to it the recent lines logged before. Returns the file's path, or an empty
-// path when it could not be opened (reported on the console). A second call
-// replaces the first file.
-std::filesystem::path InitLogging(std::string_view app_name, const std::filesystem::path& log_folder);
-// Flushes and closes the log file; the console stays.
-void ShutdownLogging();
 
 // Registers a category (once; a second call returns the same id).
 LogCategoryId RegisterLogCategory(std::string_view name);

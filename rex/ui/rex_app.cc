@@ -11,6 +11,7 @@
 #include "rex/input/input_system.h"
 #include "rex/kernel/kernel.h"
 #include "rex/logging/log.h"
+#include "rex/logging/log_setup.h"
 #include "rex/runtime/afs_mod_cache.h"
 #include "rex/ui/display_loss.h"
 #include "rex/ui/framework_overlays.h"

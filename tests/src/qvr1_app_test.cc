@@ -2,6 +2,7 @@
 // game whose entry returns at once, so the guest main thread ends, the module is
 // relaunched, and the end sequence runs with the relaunched guest and its waiter.
 #include "src/main/qvr1_app.h"
+#include "rex/logging/log_setup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "game/core/data/run_once.h"
 
+#include "game/core/data/prepared_blocks.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
@@ -20,26 +21,42 @@ void CountEntries(RunOnceTable& table) {
   }
 }
 
-}  // namespace
-
-uint32_t RunOnce(uint32_t file) {
+// The function registered for the file's type tag, or 0.
+uint32_t FunctionForTag(uint32_t file) {
   RunOnceTable& table = *gRunOnceTable;
   if (table.count == -1) CountEntries(table);
-  uint32_t chosen = 0;
   for (uint32_t i = 0; i < kRunOnceEntries && table.entries[i].function != 0; ++i) {
     const uint32_t tag = rex::GuestAddressOf(table.entries[i].tag);
-    if (sdk::crt::strncmp(tag, file + 1, sdk::crt::strnlen(tag, 4)) == 0) {
-      chosen = table.entries[i].function;
-      break;
-    }
+    if (sdk::crt::strncmp(tag, file + 1, sdk::crt::strnlen(tag, 4)) == 0) return table.entries[i].function;
   }
-  if (rex::Load<uint8_t>(file) == kFilePrepared) return 0;
-  if (chosen == 0) {
+  return 0;
+}
+
+// A file this run has not prepared, yet marked as if it had: its offsets would be taken for addresses.
+bool ClaimsToBePrepared(uint32_t file) { return rex::Load<uint8_t>(file) == kFilePrepared; }
+
+}  // namespace
+
+uint32_t RunOncePreparer(uint32_t file) {
+  if (PreparedBlockKnown(file) || ClaimsToBePrepared(file)) return 0;
+  return FunctionForTag(file);
+}
+
+uint32_t RunOnce(uint32_t file) {
+  if (PreparedBlockKnown(file)) return 0;
+  if (ClaimsToBePrepared(file)) {
+    rex::log::Cpu().error("RunOnce: the file at 0x{:08X} (type tag \"{}\") arrives marked as prepared; refused", file,
+                          rex::ReadGuestString(file + 1, 3));
+    return 0;
+  }
+  const uint32_t preparer = FunctionForTag(file);
+  if (preparer == 0) {
     rex::log::Cpu().error("RunOnce: no preparation function for the type tag \"{}\" of the file at 0x{:08X}",
                           rex::ReadGuestString(file + 1, 3), file);
     return 0;
   }
-  rex::GuestCall(chosen, file);
+  rex::GuestCall(preparer, file);
+  if (!PreparedBlockKnown(file)) return 0;  // refused, and logged, by the preparation function
   rex::Store<uint8_t>(file, kFilePrepared);
   return 1;
 }

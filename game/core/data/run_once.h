@@ -1,6 +1,7 @@
 // The run-once registry: every relocatable file is prepared by the function
-// registered for its type tag, once; byte 0 of the file becomes '!' after the
-// preparation function returns.
+// registered for its type tag, once. A preparation function records the files
+// it accepts (game/core/data/prepared_blocks.h); byte 0 of an accepted file
+// becomes '!' after the function returns, and a refused file keeps its '#'.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,10 @@ REX_CHECK_SIZE(RunOnceTable, 260);
 
 REX_DECLARE_GLOBAL(RunOnceTable, gRunOnceTable);
 
-// 1 when a preparation function was called, 0 when the file was already prepared
-// or its tag names no entry (then it is logged and left unmarked).
+// 1 when the file was prepared now; 0 when this run prepared it before, or
+// when it is refused: it arrives marked '!' though this run never prepared it,
+// its tag names no entry, or its preparation function refused it (each logged).
 uint32_t RunOnce(uint32_t file);
+// The preparation function that RunOnce would call for the file now; 0 when
+// RunOnce would call none.
+uint32_t RunOncePreparer(uint32_t file);

@@ -7,6 +7,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/platform/renderer/texture_desc.h"
 #include "game/render/batch/prim_batch_platform.h"
+#include "game/render/batch/texture_set_entry.h"
 #include "game/render/state/render_state_block.h"
 #include "game/render/view/view_setup.h"
 #include "game/render/work/system_work.h"
@@ -136,13 +137,12 @@ uint32_t RenderCallWithContext(uint32_t stage, int32_t index) {
 void TextureSetBind(uint32_t work, uint32_t stage, int32_t index) {
   const uint32_t set = *gTaskCurData;
   BoundTexture& bound = SystemWorkAt(work).texture;
-  if (set == 0 || index == -1) {
+  if (set == 0 || index == kNoTextureIndex) {
     bound = BoundTexture{};
     return;
   }
-  const int32_t first = static_cast<int32_t>(rex::GuestPtr<TextureSetHeader>(set)->first_index);
-  const uint32_t entry = set + rex::Load<uint32_t>(*gTaskCurSection + 4 * static_cast<uint32_t>(index - first));
-  const uint32_t texture = rex::GuestPtr<TextureEntry>(entry)->texture;
+  const uint32_t entry = TextureSetEntryFor(work, set, *gTaskCurSection, index);
+  const uint32_t texture = entry == 0 ? 0 : uint32_t{rex::GuestPtr<TextureEntry>(entry)->texture};
   RenderOp(kRenderSlotSetTexture, texture, stage);
   if (texture == 0) {
     bound = BoundTexture{};

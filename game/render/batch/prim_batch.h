@@ -45,7 +45,9 @@ void PrimSetTexture(uint32_t texture);
 void PrimBatchSwitchTexture(uint32_t work, uint32_t texture);
 void PrimSetSecondTexture(uint32_t work, int32_t index);
 uint32_t RenderCallWithContext(uint32_t stage, int32_t index);
-// Binds entry `index` of the current texture set to a texture stage.
+// Binds entry `index` of the current texture set to a texture stage; -1 or no
+// current set clears the bound texture. An entry the set cannot give
+// (texture_set_entry.h) binds no texture.
 void TextureSetBind(uint32_t work, uint32_t stage, int32_t index);
 
 void PrimFlush();

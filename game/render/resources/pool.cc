@@ -1,5 +1,6 @@
 #include "game/render/resources/pool.h"
 
+#include "game/core/data/prepared_blocks.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/resource_lists.h"
 #include "game/render/work/system_work_address.h"
@@ -50,6 +51,7 @@ void PoolReset() {
   sdk::crt::memset(last, 0, kFrame);
   Trailer(last)->guard = kPoolGuard;
   Frame(first, last);
+  PreparedBlocksForget(first, last - first);
   pool.live_blocks = 0;
   pool.statistic = 0;
   pool.bytes_in_use = 0;
@@ -158,6 +160,7 @@ void PoolFree(uint32_t pointer) {
   }
   uint32_t header = block;
   Header(header)->area = -Header(header)->area;
+  PreparedBlocksForget(pointer, static_cast<uint32_t>(Header(header)->area));
   pool.bytes_in_use -= static_cast<uint32_t>(Header(header)->area);
   if (const uint32_t previous = Header(header)->previous_trailer; previous != 0) {
     const uint32_t before = Trailer(previous)->own_header;

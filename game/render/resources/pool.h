@@ -3,7 +3,8 @@
 // first-fit from either end in steps of 64 bytes with every user area on a
 // 64-byte boundary. Each block in use records the source file and line that
 // allocated it; freeing drops the block's registrations in the system work
-// block first and merges it with free neighbours.
+// block first, forgets what was prepared in it and merges it with free
+// neighbours.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,10 @@
 // The relocators of files with a table of 16-byte entries, and of resource packages.
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "game/platform/system/mesh_buffer.h"
 #include "game/platform/system/system_object.h"
@@ -83,22 +88,49 @@ void FieldsBlock(const RelocFile& file, uint32_t kind, uint32_t block) {
 
 void OffsetsBlock(const RelocFile& file, uint32_t, uint32_t block) { RelocateRecords(file, block, 4); }
 
+// The walk stores each entry's render resource over the entry's data offset,
+// so the dry run checks the whole table first: no two entries, the table and
+// the header's count and table words may share a byte, or an entry named twice
+// (or lying over the table) would be read back as an offset after its resource
+// was made, half way through the package.
+void RequireApart(std::vector<std::pair<uint64_t, uint64_t>> ranges) {
+  std::sort(ranges.begin(), ranges.end());
+  for (size_t i = 1; i < ranges.size(); ++i) {
+    if (ranges[i].first < ranges[i - 1].second) {
+      throw RelocRefused(fmt::format("the package's table or entries overlap at offset 0x{:X}", ranges[i].first));
+    }
+  }
+}
+
+// Each table slot above 0 names an entry whose image (offset +20, size +24)
+// becomes a render resource; a slot of 0 or below names none and is stored as
+// 0, so that binding the set finds nothing there.
 void ResourcePackBody(const RelocFile& file) {
   const uint32_t at = file.address();
-  for (int32_t i = 0; i < file.Count(at + kRelocEntryCount); ++i) {
-    const int32_t offset = file.Count(at + file.Word(at + kRelocEntryTable) + i * 4);
-    if (offset <= 0) continue;
+  const int32_t count = file.Count(at + kRelocEntryCount);
+  const uint32_t table = file.Word(at + kRelocEntryTable);
+  std::vector<std::pair<uint64_t, uint64_t>> ranges{{kRelocEntryCount, kRelocEntryTable + 4}};
+  if (count > 0) ranges.emplace_back(table, uint64_t{table} + 4 * static_cast<uint64_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    const uint32_t slot = at + table + i * 4;
+    const int32_t offset = file.Count(slot);
+    if (offset <= 0) {
+      if (offset < 0) file.SetWord(slot, 0);
+      continue;
+    }
     const uint32_t entry = at + static_cast<uint32_t>(offset);
     const uint32_t data = at + file.Word(entry + 20);
     const uint32_t size = file.Word(entry + 24);
     file.Require(data, size);
+    ranges.emplace_back(uint64_t{static_cast<uint32_t>(offset)} + 20, uint64_t{static_cast<uint32_t>(offset)} + 28);
     if (file.dry_run()) continue;
     rex::GuestLocal<SharedRef> resource;
     RenderResourceCreate(resource.address(), PlatformRegistry(), PlatformRenderer(), data, size, 0);
     file.SetWord(entry + 20, resource->object);
     StdSharedRelease(resource->control);
   }
-  if (!file.dry_run()) SystemWorkListAddB(SystemWorkBlock(), at);
+  if (file.dry_run()) return RequireApart(std::move(ranges));
+  SystemWorkListAddB(SystemWorkBlock(), at);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/render/resources/reloc_file.h"
 
+#include "game/core/data/prepared_blocks.h"
 #include "game/render/resources/pool.h"
 #include "rex/logging/log.h"
 
@@ -37,16 +38,19 @@ void RelocRun(const char* relocator, uint32_t file, void (*body)(const RelocFile
                           relocator, file);
     return;
   }
+  const auto level = static_cast<uint32_t>(OuterFiles().size());
   try {
-    body(RelocFile(file, size, true));
+    body(RelocFile(file, size, true, level));
   } catch (const RelocRefused& refused) {
     rex::log::Cpu().error("{}: the file at 0x{:08X} ({} bytes) is refused: {}", relocator, file, size, refused.what());
     return;
   }
   try {
-    body(RelocFile(file, size, false));
+    body(RelocFile(file, size, false, level));
   } catch (const RelocRefused& refused) {
     // Only a file whose fields alias each other gets here: the dry run read them before any was changed.
     rex::log::Cpu().error("{}: the file at 0x{:08X} was left partly relocated: {}", relocator, file, refused.what());
+    return;
   }
+  PreparedBlockRecord(file);
 }

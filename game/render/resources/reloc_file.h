@@ -3,7 +3,8 @@
 // and every offset followed must lie inside the file, so a damaged or hostile
 // file cannot reach memory outside it. A relocator runs twice: first as a
 // dry run that only checks (a violation throws RelocRefused), then for real,
-// so a refused file is left untouched.
+// so a refused file is left untouched. A file relocated whole is recorded as
+// prepared (game/core/data/prepared_blocks.h).
 #pragma once
 
 #include <fmt/format.h>
@@ -21,11 +22,14 @@ class RelocRefused : public std::runtime_error {
 
 class RelocFile {
  public:
-  RelocFile(uint32_t file, uint32_t size, bool dry_run) : file_(file), size_(size), dry_run_(dry_run) {}
+  RelocFile(uint32_t file, uint32_t size, bool dry_run, uint32_t level = 0)
+      : file_(file), size_(size), dry_run_(dry_run), level_(level) {}
 
   uint32_t address() const { return file_; }
   uint32_t size() const { return size_; }
   bool dry_run() const { return dry_run_; }
+  // How many files being prepared enclose this one (0 for a file of its own).
+  uint32_t level() const { return level_; }
 
   // Reads the word at a guest address inside the file.
   uint32_t Word(uint32_t at) const {
@@ -70,11 +74,13 @@ class RelocFile {
   uint32_t file_;
   uint32_t size_;
   bool dry_run_;
+  uint32_t level_;
 };
 
-// Runs a relocator body as a dry run and, when the file passes, for real. The
-// file's size comes from the file being prepared around it (a nested file) or
-// from its memory pool block; a file of neither kind is refused.
+// Runs a relocator body as a dry run and, when the file passes, for real, and
+// records the file as prepared. The file's size comes from the file being
+// prepared around it (a nested file) or from its memory pool block; a file of
+// neither kind is refused.
 void RelocRun(const char* relocator, uint32_t file, void (*body)(const RelocFile&));
 
 // The file currently being prepared, for the nested files of a model file.

@@ -1,7 +1,11 @@
 // The relocators of model data (with and without a GPU mesh) and of model
 // files, under the guarded rule: a value above the file's address is an
 // address already and stays as it is.
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <initializer_list>
+#include <unordered_map>
 
 #include "game/core/data/run_once.h"
 #include "game/platform/system/mesh_buffer.h"
@@ -10,6 +14,7 @@
 #include "game/render/resources/relocators.h"
 #include "game/render/work/system_work_address.h"
 #include "game/render/work/system_work_lists.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 
@@ -17,6 +22,13 @@ namespace {
 
 constexpr uint32_t kNodeSize = 80;
 constexpr uint32_t kVertexStride = 44;
+// How deep model files may nest inside one another. The game's model files
+// hold their model data one level down; eight levels leave room for model
+// files nested in model files. A file whose model files nest deeper (or in a
+// ring) is refused whole before anything of it changes. Preparing a nested
+// file recurses natively (RunOnce, the relocator, the model file's body), so
+// the bound also keeps that recursion to a few frames whatever a file holds.
+constexpr uint32_t kMaxModelNesting = 8;
 
 void GuardedNonZero(const RelocFile& file, uint32_t block, std::initializer_list<uint32_t> offsets) {
   for (uint32_t offset : offsets) {
@@ -111,15 +123,67 @@ void RelocateChain(const RelocFile& file, uint32_t node) {
   }
 }
 
+// A model file nests model data and model files only. A file of another kind
+// (a package, an entry or shape file) would be prepared inside the model
+// file, and the model file's own relocation could then write over what its
+// users read unchecked, such as a package's texture entries.
+void RequireModelKind(uint32_t nested) {
+  const uint32_t preparer = RunOncePreparer(nested);
+  if (preparer == 0) return;  // RunOnce prepares nothing there
+  for (const uint32_t model_kind :
+       {rex::GuestAddressOfFunction<&RelocModelFile>(), rex::GuestAddressOfFunction<&RelocModelData>(),
+        rex::GuestAddressOfFunction<&RelocModelDataMesh>()}) {
+    if (preparer == model_kind) return;
+  }
+  throw RelocRefused(fmt::format("the nested file at 0x{:08X} is not model data", nested));
+}
+
+// The levels of model files nested inside the model file (0 when it names
+// none that RunOnce would prepare as a model file), each nested file's extent
+// running to the end of the file around it as when it is prepared; refused
+// when more than `room` levels would nest. `heights` keeps the levels below
+// each nested model file already walked, so a file named many times is
+// walked once.
+uint32_t NestedModelLevels(const RelocFile& file, uint32_t room, std::unordered_map<uint32_t, uint32_t>& heights) {
+  const auto too_deep = [] {
+    return RelocRefused(fmt::format("its model files nest more than {} levels deep", kMaxModelNesting));
+  };
+  const uint32_t at = file.address();
+  if (file.Word(at + kRelocSecondOffset) == 0) return 0;
+  const uint32_t list = file.RelocateGuarded(at + kRelocSecondOffset);
+  const uint32_t model_file = rex::GuestAddressOfFunction<&RelocModelFile>();
+  uint32_t levels = 0;
+  for (int32_t i = 0; i < file.Count(at + kRelocSecondCount); ++i) {
+    const uint32_t nested = file.RelocateGuarded(list + i * 4);
+    if (nested <= at || uint64_t{nested - at} + 4 > file.size() || RunOncePreparer(nested) != model_file) continue;
+    if (room == 0) throw too_deep();
+    auto walked = heights.find(nested);
+    if (walked == heights.end()) {
+      const RelocFile inner(nested, file.size() - (nested - at), true, file.level() + 1);
+      walked = heights.emplace(nested, NestedModelLevels(inner, room - 1, heights)).first;
+    }
+    levels = std::max(levels, walked->second + 1);
+    if (levels > room) throw too_deep();
+  }
+  return levels;
+}
+
 void ModelFileBody(const RelocFile& file) {
   const uint32_t at = file.address();
+  if (file.dry_run()) {
+    std::unordered_map<uint32_t, uint32_t> heights;
+    NestedModelLevels(file, file.level() < kMaxModelNesting ? kMaxModelNesting - file.level() : 0, heights);
+  }
   if (file.Word(at + kRelocSecondOffset) != 0) {
     const uint32_t list = file.RelocateGuarded(at + kRelocSecondOffset);
     for (int32_t i = 0; i < file.Count(at + kRelocSecondCount); ++i) {
       const uint32_t nested = file.RelocateGuarded(list + i * 4);
       if (nested == at) throw RelocRefused("a nested file names the model file itself");
       file.Require(nested, 4);
-      if (file.dry_run()) continue;
+      if (file.dry_run()) {
+        RequireModelKind(nested);
+        continue;
+      }
       RelocNestedScope inside(at, file.size());
       RunOnce(nested);
     }

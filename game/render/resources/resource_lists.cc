@@ -9,6 +9,7 @@
 #include "game/platform/system/shared_registry.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/model/model_mesh.h"
+#include "game/render/resources/pool.h"
 #include "game/render/work/system_work.h"
 #include "game/render/work/system_work_lists.h"
 #include "game/render/work/system_work_textures.h"
@@ -79,13 +80,34 @@ void ForEachAddress(uint32_t array_at, uint32_t count_at, Visit visit) {
   for (int32_t i = 0; i < Load<int32_t>(count_at); ++i) visit(Load<uint32_t>(Load<uint32_t>(array_at) + i * 4));
 }
 
+// The model data a model file's nested list names. The files nested in a
+// model file run to the end of the file around them, so preparing one may have
+// written over the model file's list or another's header: every read stays
+// inside the pool block that holds the file, and only a nested block whose
+// geometry word lies inside it is visited.
+template <typename Visit>
+void ForEachNestedData(uint32_t model_file, Visit visit) {
+  const PoolExtent block = PoolBlockAround(model_file);
+  const auto inside = [&block](uint64_t at, uint32_t length) {
+    return at >= block.start && at + length <= uint64_t{block.start} + block.size;
+  };
+  if (!inside(model_file + 24, 8) || Load<uint32_t>(model_file + 28) == 0) return;
+  const uint32_t list = Load<uint32_t>(model_file + 28);
+  for (int32_t i = 0; i < Load<int32_t>(model_file + 24); ++i) {
+    const uint64_t slot = uint64_t{list} + 4 * static_cast<uint64_t>(i);
+    if (!inside(slot, 4)) return;
+    const uint32_t model_data = Load<uint32_t>(static_cast<uint32_t>(slot));
+    if (inside(uint64_t{model_data} + offsetof(ModelMeshData, geometry), 4)) visit(model_data);
+  }
+}
+
 bool HasTag(uint32_t file, const char* tag) { return std::equal(tag, tag + 3, rex::GuestPtr<const char>(file + 1)); }
 
 }  // namespace
 
 void SystemWorkListReleaseA(uint32_t work, uint32_t model_file) {
   ReleaseRegistered(ListsOf(work).a, model_file, [&] {
-    ForEachAddress(model_file + 28, model_file + 24, [](uint32_t model_data) {
+    ForEachNestedData(model_file, [](uint32_t model_data) {
       SharedListRemove(PlatformRegistry(), PlatformRenderer(), rex::GuestPtr<ModelMeshData>(model_data)->geometry);
     });
   });

@@ -2,6 +2,7 @@
 // sheets): the header's entry table and each entry's two key tables.
 #include <cstddef>
 
+#include "game/core/data/prepared_blocks.h"
 #include "game/render/resources/reloc_file.h"
 #include "game/render/shapes/shape_data.h"
 #include "rex/cpu/registration.h"
@@ -38,7 +39,12 @@ void ShapeDataRelocate(uint32_t file) {
     rex::log::Get("render").error("ShapeDataRelocate: no file was given (a failed load?); nothing relocated");
     return;
   }
-  if (rex::Load<uint8_t>(file) == kShapeTagRelocated) return;
+  if (PreparedBlockKnown(file)) return;
+  if (rex::Load<uint8_t>(file) == kShapeTagRelocated) {
+    rex::log::Get("render").error("ShapeDataRelocate: the shape file at 0x{:08X} arrives marked as relocated; refused",
+                                  file);
+    return;
+  }
   RelocRun("ShapeDataRelocate", file, &RelocateShapeFile);
 }
 REX_FUNC(ShapeDataRelocate);

@@ -1,5 +1,6 @@
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 
+#include "game/core/data/prepared_blocks.h"
 #include "game/render/resources/pool.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
@@ -42,7 +43,7 @@ uint32_t SpriteSheetImageRecordOf(uint32_t sheet, int32_t index) {
 uint32_t SpriteSheetImageEntryOf(uint32_t sheet, int32_t index) {
   const SheetBlock block(sheet);
   const SpriteSheet* header = block.Header();
-  if (header == nullptr || header->marker != kSpriteSheetRelocated || index < 0 || index >= header->image_count) {
+  if (header == nullptr || !PreparedBlockKnown(sheet) || index < 0 || index >= header->image_count) {
     return 0;
   }
   const uint64_t entry = uint64_t{header->image_table} + sizeof(ShapeEntry) * static_cast<uint64_t>(index);

@@ -11,6 +11,7 @@
 // names; 0 when there is no such entry, the entry is 0 (no image) or the
 // record would leave the sheet.
 uint32_t SpriteSheetImageRecordOf(uint32_t sheet, int32_t index);
-// Image `index` of a relocated sheet's image table; 0 when the sheet is not
-// relocated, holds no such image or the entry would leave the sheet.
+// Image `index` of a relocated sheet's image table; 0 when this run did not
+// relocate the sheet (whatever its marker says), it holds no such image or the
+// entry would leave the sheet.
 uint32_t SpriteSheetImageEntryOf(uint32_t sheet, int32_t index);

@@ -1,7 +1,8 @@
 // The sprite sheet: a loaded, relocatable data file of 2D images. Its image
 // table and each image's frame and part tables are offsets from the sheet's
 // start until the sheet is relocated (marker '#'), addresses afterwards
-// (marker '!'); its image offset table and the offsets in it stay relative to
+// (marker '!'; only the run's own record of the relocation says that it took
+// place, game/core/data/prepared_blocks.h); its image offset table and the offsets in it stay relative to
 // the sheet's start, and readers add the sheet's address themselves.
 // Declared here, below the UI services that draw and relocate sheets, because
 // the flow screen reads its sheets' images too.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "game/core/data/prepared_blocks.h"
 #include "game/render/resources/reloc_file.h"
 #include "game/render/shapes/shape_data.h"
 #include "rex/cpu/registration.h"
@@ -22,7 +23,13 @@ void SpriteSheetRelocate(uint32_t sheet) {
     rex::log::Get("ui").error("SpriteSheetRelocate: no sheet was given (a failed load?); nothing relocated");
     return;
   }
-  if (rex::Load<uint8_t>(sheet) != kSpriteSheetStored) return;
+  if (PreparedBlockKnown(sheet)) return;
+  if (rex::Load<uint8_t>(sheet) != kSpriteSheetStored) {
+    rex::log::Get("ui").error(
+        "SpriteSheetRelocate: the sheet at 0x{:08X} arrives with the marker 0x{:02X}, not '#'; refused", sheet,
+        rex::Load<uint8_t>(sheet));
+    return;
+  }
   RelocRun("SpriteSheetRelocate", sheet, &RelocateSheet);
 }
 

@@ -8,8 +8,9 @@
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 
 // Relocates a stored sheet in place: the marker becomes '!', the image table
-// and each image's frame and part tables become addresses. A sheet already
-// relocated (or of another marker) is left alone. The sheet is outside data:
+// and each image's frame and part tables become addresses, and the sheet is
+// recorded as prepared. A sheet this run relocated is left alone; one that
+// arrives with another marker than '#' is refused (logged). The sheet is outside data:
 // it must lie in a memory pool block, and its image table, every offset
 // followed and each image's key tables (their key counts) inside that block; a
 // sheet that does not is refused (logged) and left unchanged.

@@ -4,10 +4,10 @@
 
 #include "game/core/math/math_types.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/core/tasks/texture_set.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
 #include "game/render/batch/screen_offset_scope.h"
+#include "game/render/batch/texture_set_entry.h"
 #include "game/render/helpers/platform_helpers.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/render_settings.h"
@@ -107,12 +107,7 @@ void Sweep(IndicatorScratch& s, const std::array<float, 7>& angles, float grey, 
   DrawSwapModeWord(0, old);
 }
 
-bool HasEntry(uint32_t package, int32_t index) {
-  if (package == 0) return false;
-  const TextureSetHeader& set = *rex::GuestPtr<TextureSetHeader>(package);
-  const int32_t first = static_cast<int32_t>(set.first_index);
-  return index >= first && index - first < static_cast<int32_t>(set.count);
-}
+bool HasEntry(uint32_t package, int32_t index) { return package != 0 && TextureSetHoldsIndex(package, index); }
 
 void Label(IndicatorScratch& s, uint32_t package) {
   *gModelDrawMode = 0;

@@ -11,6 +11,7 @@
 #include "game/model/constants.h"
 #include "game/model/message/message_window.h"
 #include "game/platform/renderer/renderer_slots.h"
+#include "game/render/work/system_work_lists.h"
 #include "game/render/work/system_work_textures.h"
 #include "game/services/input/pads.h"
 #include "rex/cpu/guest_call.h"
@@ -64,7 +65,8 @@ class MessageWindowTest : public BatchTest {
     record_ = MemAlloc(sizeof(MessageRecord));
     ScreenMessageInit(record_);
     for (int32_t player = 0; player < 4; ++player) gPadBlock->player_map[player] = player;
-    // A texture set of one entry: a 200 x 50 image in a 256 x 128 texture.
+    // A texture set of one entry, registered as a prepared package is: a 200 x
+    // 50 image in a 256 x 128 texture.
     set_ = MemAlloc(kTextureSetHeaderSize + 4 + sizeof(TextureEntry));
     std::fill_n(rex::GuestPtr(set_), kTextureSetHeaderSize + 4 + sizeof(TextureEntry), uint8_t{0});
     auto& header = *rex::GuestPtr<TextureSetHeader>(set_);
@@ -81,6 +83,7 @@ class MessageWindowTest : public BatchTest {
                    uint32_t{kTextureWidth}, uint32_t{kTextureHeight}, 0u, 0u);
     Entry().texture = texture->object;
     texture_control_ = texture->control;
+    SystemWorkListAddB(work_, set_);
   }
   void TearDown() override {
     StdSharedRelease(texture_control_);

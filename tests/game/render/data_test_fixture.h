@@ -3,6 +3,7 @@
 // write a synthetic file.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -35,6 +36,12 @@ class DataFileTest : public GuestTest {
     sdk::crt::memset(file, 0, (size + 63) & ~63u);
     rex::Store<uint8_t>(file, '#');
     for (size_t i = 0; i < tag.size(); ++i) rex::Store<uint8_t>(file + 1 + i, tag[i]);
+    return file;
+  }
+  // A pool block holding the bytes, as the loader hands a file out.
+  static uint32_t Place(const std::vector<uint8_t>& bytes) {
+    const uint32_t file = PoolAlloc(static_cast<uint32_t>(bytes.size()), 0, 0, 0);
+    std::copy(bytes.begin(), bytes.end(), rex::GuestPtr<uint8_t>(file));
     return file;
   }
   static void Words(uint32_t at, std::initializer_list<uint32_t> values) {

@@ -23,6 +23,7 @@
 #include "game/render/state/draw_state.h"
 #include "game/render/state/light_modes.h"
 #include "game/render/work/system_work.h"
+#include "game/render/work/system_work_lists.h"
 #include "game/render/work/system_work_textures.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -119,8 +120,9 @@ class ModelPartDrawTest : public RendererTest {
     rex::Store(draw_slot, rex::GuestAddressOfFunction<&ModelDrawTestDrawIndexed>());
     render().table = table;
   }
-  // A texture set of `count` entries selected as the current data; entry i
-  // holds a texture object whose device texture is kSetTexture + i.
+  // A texture set of `count` entries, registered as a prepared package is and
+  // selected as the current data; entry i holds a texture object whose device
+  // texture is kSetTexture + i.
   uint32_t SelectTextureSet(uint32_t count) {
     const uint32_t entries = kTextureSetHeaderSize + 4 * count;
     const uint32_t set = Zeroed(entries + count * sizeof(TextureEntry));
@@ -134,6 +136,7 @@ class ModelPartDrawTest : public RendererTest {
       rex::GuestPtr<RenderTexture>(texture)->texture = kSetTexture + i;
       rex::GuestPtr<TextureEntry>(entry)->texture = texture;
     }
+    SystemWorkListAddB(work_, set);
     TaskSetCurrentData(set, 0);
     return set;
   }

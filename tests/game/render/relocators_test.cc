@@ -12,6 +12,7 @@
 #include "game/render/work/registry_lists.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/render/data_test_fixture.h"
+#include "tests/game/render/relocatable_files.h"
 
 namespace {
 
@@ -137,6 +138,8 @@ class ModelFileTest : public RelocatorsTest {
     std::strncpy(table.entries[0].tag, "MDF", 4);
     table.entries[1].function = rex::GuestAddressOfFunction<&RelocModelDataMesh>();
     std::strncpy(table.entries[1].tag, "MDM", 4);
+    table.entries[2].function = rex::GuestAddressOfFunction<&RelocResourcePack>();
+    std::strncpy(table.entries[2].tag, "RPK", 4);
   }
   // A model file with one nested model data file at 0x100 (a mesh of 44 bytes).
   static uint32_t ModelFile(uint32_t nested_offset) {
@@ -166,13 +169,50 @@ TEST_F(ModelFileTest, NestedFilesArePreparedAndReleasedWithTheirModelFile) {
   EXPECT_EQ(platform_->HolderObjects(2), std::vector<uint32_t>{mesh});
 }
 
-TEST_F(ModelFileTest, ANestedEntryNamingTheFileItselfIsRefused) {
-  const uint32_t f = ModelFile(0);
-  const auto before = Bytes(f + 1, 1023);
+TEST_F(ModelFileTest, AModelFileWrittenOverAfterItsPreparationIsReleasedFromInsideItsBlock) {
+  const uint32_t f = ModelFile(0x100);
   RunOnce(f);
-  EXPECT_EQ(Bytes(f + 1, 1023), before);
+  const uint32_t mesh = Word(f + 0x100 + 40);
+  Words(f + 24, {0x7FFFFFFF});  // as a nested file's preparation may leave the count
+  PoolFree(f);
   EXPECT_TRUE(platform_->List(&RegistryLists::a).empty());
-  EXPECT_TRUE(FakePlatform::Calls().empty());
+  EXPECT_EQ(platform_->HolderObjects(2), std::vector<uint32_t>{mesh});
+}
+
+TEST_F(ModelFileTest, AModelFileNestingItselfOrAFileOfAnotherKindIsRefusedWhole) {
+  struct Case {
+    const char* what;
+    uint32_t nested_offset;
+    uint32_t nested_tag;
+  };
+  for (const Case& c : {Case{"itself", 0, 0x234D444D}, Case{"a package", 0x100, 0x2352504B}}) {
+    SCOPED_TRACE(c.what);
+    const uint32_t f = ModelFile(c.nested_offset);
+    Words(f + 0x100, {c.nested_tag});
+    const auto before = Bytes(f, 1024);
+    RunOnce(f);
+    EXPECT_EQ(Bytes(f, 1024), before);
+    EXPECT_TRUE(platform_->List(&RegistryLists::a).empty());
+    EXPECT_TRUE(FakePlatform::Calls().empty());
+  }
+}
+
+TEST_F(ModelFileTest, ModelFilesNestUpToEightLevelsAndADeeperFileIsRefusedWhole) {
+  struct Case {
+    uint32_t levels;
+    uint32_t names;  // how often each file lists the next
+    bool prepared;
+  };
+  for (const Case& c : {Case{8, 1, true}, Case{9, 1, false}, Case{8, 200, true}, Case{40, 1, false}}) {
+    SCOPED_TRACE(testing::Message() << c.levels << " levels, " << c.names << " names");
+    PoolReset();
+    const std::vector<uint8_t> bytes = qvr1::testing::NestedModelFiles(c.levels, c.names).bytes();
+    const uint32_t f = Place(bytes);
+    EXPECT_EQ(RunOnce(f), c.prepared ? 1u : 0u);
+    EXPECT_EQ(platform_->List(&RegistryLists::a).size(), c.prepared ? c.levels + 1 : 0u);
+    if (!c.prepared) EXPECT_EQ(Bytes(f, static_cast<uint32_t>(bytes.size())), bytes);
+    SystemWorkListReleaseAll(platform_->work());
+  }
 }
 
 TEST_F(RelocatorsTest, FilesOutsideThePoolAreRefused) {
@@ -220,6 +260,14 @@ TEST_F(ResourcePackTest, CreatesOneResourcePerEntryAndReleasesThemWithThePackage
   }
   const auto& pending = rex::GuestPtr<Renderer>(r)->texture_pool.pending;
   EXPECT_EQ(pending.begin, pending.end);
+}
+
+TEST_F(ResourcePackTest, ASlotNamingNoEntryIsStoredAsZero) {
+  const uint32_t f = Package(8);
+  Words(f + 0x44, {0xFFFFFFC0});
+  RelocResourcePack(f);
+  EXPECT_EQ(Word(f + 0x44), 0u);
+  EXPECT_EQ(platform_->HolderObjects(1).size(), 2u);
 }
 
 TEST_F(ResourcePackTest, ResourceDataOutsideThePackageIsRefused) {

@@ -155,6 +155,7 @@ uint32_t BarPackage(uint32_t texture) {
   constexpr uint32_t kTableOffset = 32, kEntryOffset = 48;
   const uint32_t package = MemAlloc(80);
   std::fill_n(rex::GuestPtr(package), 80, uint8_t{0});
+  rex::Store<uint32_t>(package + 16, 1);             // the set's count
   rex::Store<uint32_t>(package + 20, kTableOffset);  // the offset table of the selected data block
   rex::Store<int32_t>(package + 24, 0);              // the set's first index
   rex::Store<uint32_t>(package + kTableOffset, kEntryOffset);

@@ -9,6 +9,7 @@
 #include <string>
 #include <variant>
 
+#include "game/core/data/prepared_blocks.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/render/resources/pool.h"
 #include "game/render/state/draw_setup.h"
@@ -66,7 +67,8 @@ class FlowScreenStepsTest : public qvr1::testing::SceneTest {
     std::fill_n(rex::GuestPtr<uint8_t>(block), size, uint8_t{0});
     return block;
   }
-  // A relocated sheet of images of these sizes; image 1 of sheet 0 holds the prompt's placement.
+  // A relocated sheet of images of these sizes, known as relocated; image 1 of
+  // sheet 0 holds the prompt's placement.
   static uint32_t Sheet(std::initializer_list<ImageSize> sizes) {
     const uint32_t sheet = FileBlock(32 + 64 * static_cast<uint32_t>(sizes.size()));
     const uint32_t entries = sheet + 32;
@@ -79,6 +81,7 @@ class FlowScreenStepsTest : public qvr1::testing::SceneTest {
       rex::Store<int32_t>(entry + 36, size.height);
       entry += 64;
     }
+    PreparedBlockRecord(sheet);
     return sheet;
   }
   // Two sheets whose largest strip image is `width` by `height`, and the prompt's texture block.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "game/core/data/prepared_blocks.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "rex/memory/guest_access.h"
@@ -33,7 +34,8 @@ class SpriteSheetLookupTest : public qvr1::testing::GuestTest {
     sdk::crt::free(gPoolState->buffer);
     GuestTest::TearDown();
   }
-  // A relocated sheet filling a pool block of its own, in an emptied pool.
+  // A relocated sheet filling a pool block of its own, in an emptied pool,
+  // known as relocated as SpriteSheetRelocate leaves it.
   static uint32_t FreshSheet() {
     PoolReset();
     const uint32_t sheet = PoolAlloc(kSheetBytes, 0, 0, 0);
@@ -45,6 +47,7 @@ class SpriteSheetLookupTest : public qvr1::testing::GuestTest {
     header.image_offset_count = 2;
     header.image_offsets = kOffsetTable;
     rex::Store<uint32_t>(sheet + kOffsetTable, 64);
+    PreparedBlockRecord(sheet);
     return sheet;
   }
 
@@ -91,8 +94,8 @@ TEST_F(SpriteSheetLookupTest, ImageEntriesNeedARelocatedSheetAndStayInsideIt) {
   Header(sheet_).image_table = sheet_ + kImageTable + 1;
   EXPECT_EQ(SpriteSheetImageEntryOf(sheet_, 1), 0u) << "the last entry would leave the block";
   Header(sheet_).image_table = kImageTable;
-  Header(sheet_).marker = kSpriteSheetStored;
-  EXPECT_EQ(SpriteSheetImageEntryOf(sheet_, 0), 0u) << "a sheet whose relocation was refused holds offsets";
+  PreparedBlocksForget(sheet_, 1);
+  EXPECT_EQ(SpriteSheetImageEntryOf(sheet_, 0), 0u) << "a sheet this run did not relocate holds offsets, marker or not";
 }
 
 TEST_F(SpriteSheetLookupTest, ASheetOutsideThePoolFindsNothing) {

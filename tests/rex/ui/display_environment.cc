@@ -8,6 +8,7 @@
 
 #include "rex/cvar/runtime_flags.h"
 #include "rex/logging/log.h"
+#include "rex/logging/log_setup.h"
 #include "rex/ui/message_box.h"
 #include "tests/support/scoped_temp_dir.h"
 #include "tests/support/xvfb_display.h"

@@ -1,5 +1,6 @@
 #include "game/scene/battle_scene/object_set/scene_object_set.h"
 
+#include "game/core/data/prepared_blocks.h"
 #include "game/core/data/run_once.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/render/shapes/shape_data.h"
@@ -34,7 +35,7 @@ void SceneObjectSetBind() {
   const uint32_t shapes = SceneFileTake(set.handles[kObjectSetShapeFile]);
   if (shapes == 0) return;
   ShapeDataRelocate(shapes);
-  if (rex::GuestPtr<ShapeDataHeader>(shapes)->tag != kShapeTagRelocated) {
+  if (!PreparedBlockKnown(shapes)) {
     rex::log::Get("scene").error("the battle scene's object set has no shapes: its shape file was refused");
     SceneFileRelease(set.handles[kObjectSetShapeFile]);
     return;

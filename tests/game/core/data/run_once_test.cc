@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/core/data/prepared_blocks.h"
 #include "game/core/data/run_once.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -17,7 +18,11 @@ struct Preparation {
   uint8_t marker_seen;
 };
 std::vector<Preparation> g_prepared;
-void Prepared(int function, uint32_t file) { g_prepared.push_back({function, file, rex::Load<uint8_t>(file)}); }
+// A call of preparation function `function`, which accepts the file unless told to refuse it.
+void Prepared(int function, uint32_t file, bool accepted = true) {
+  g_prepared.push_back({function, file, rex::Load<uint8_t>(file)});
+  if (accepted) PreparedBlockRecord(file);
+}
 }  // namespace
 
 void RunOnceTestPrepareShort(uint32_t file) { Prepared(1, file); }
@@ -26,6 +31,8 @@ void RunOnceTestPrepareLong(uint32_t file) { Prepared(2, file); }
 REX_FUNC(RunOnceTestPrepareLong);
 void RunOnceTestPrepareOther(uint32_t file) { Prepared(3, file); }
 REX_FUNC(RunOnceTestPrepareOther);
+void RunOnceTestRefuse(uint32_t file) { Prepared(4, file, false); }
+REX_FUNC(RunOnceTestRefuse);
 
 namespace {
 
@@ -40,15 +47,19 @@ class RunOnceTest : public qvr1::testing::GuestTest {
     Entry(0, rex::GuestAddressOfFunction<&RunOnceTestPrepareShort>(), "MD");
     Entry(1, rex::GuestAddressOfFunction<&RunOnceTestPrepareLong>(), "MDL");
     Entry(2, rex::GuestAddressOfFunction<&RunOnceTestPrepareOther>(), "CAM");
-    Entry(4, rex::GuestAddressOfFunction<&RunOnceTestPrepareOther>(), "HID");  // behind the empty entry 3
+    Entry(3, rex::GuestAddressOfFunction<&RunOnceTestRefuse>(), "BAD");
+    Entry(5, rex::GuestAddressOfFunction<&RunOnceTestPrepareOther>(), "HID");  // behind the empty entry 4
   }
   void TearDown() override {
-    for (uint32_t file : files_) sdk::crt::free(file);
+    for (uint32_t file : files_) {
+      PreparedBlocksForget(file, kFileBytes);
+      sdk::crt::free(file);
+    }
     GuestTest::TearDown();
   }
-  // A zeroed file of `size` bytes with its relocation marker and tag.
-  uint32_t NewFile(uint32_t size, const char* tag) {
-    const uint32_t file = sdk::crt::calloc(1, size);
+  // A zeroed file with its relocation marker and tag.
+  uint32_t NewFile(const char* tag) {
+    const uint32_t file = sdk::crt::calloc(1, kFileBytes);
     rex::Store<uint8_t>(file, '#');
     std::memcpy(rex::GuestPtr(file + 1), tag, std::strlen(tag));
     files_.push_back(file);
@@ -59,12 +70,13 @@ class RunOnceTest : public qvr1::testing::GuestTest {
     std::strncpy(gRunOnceTable->entries[index].tag, tag, 4);
   }
 
+  static constexpr uint32_t kFileBytes = 64;
   std::vector<uint32_t> files_;
 };
 
 TEST_F(RunOnceTest, PreparesEachFileOnceByTheFirstMatchingTag) {
-  const uint32_t model = NewFile(64, "MDL");
-  const uint32_t camera = NewFile(64, "CAM");
+  const uint32_t model = NewFile("MDL");
+  const uint32_t camera = NewFile("CAM");
   rex::Store<uint8_t>(camera, 'x');  // any marker but '!' means not prepared
 
   EXPECT_EQ(RunOnce(model), 1u);
@@ -80,16 +92,45 @@ TEST_F(RunOnceTest, PreparesEachFileOnceByTheFirstMatchingTag) {
   EXPECT_EQ(rex::Load<uint8_t>(camera), '!');
 }
 
+TEST_F(RunOnceTest, OnlyTheRunsOwnPreparationMakesAFilePrepared) {
+  struct Case {
+    const char* what;
+    const char* tag;
+    uint8_t marker;
+    size_t calls;  // of the preparation functions, over two RunOnce calls
+  };
+  const Case cases[] = {
+      {"refused by its preparation function: unmarked and tried again", "BAD", '#', 2},
+      {"marked '!' on arrival: refused untried", "MDL", '!', 0},
+      {"a tag without an entry", "ZZZ", '#', 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_prepared.clear();
+    const uint32_t file = NewFile(c.tag);
+    rex::Store<uint8_t>(file, c.marker);
+    EXPECT_EQ(RunOncePreparer(file) != 0, c.calls != 0);
+    EXPECT_EQ(RunOnce(file), 0u);
+    EXPECT_EQ(RunOnce(file), 0u);
+    EXPECT_EQ(g_prepared.size(), c.calls);
+    EXPECT_EQ(rex::Load<uint8_t>(file), c.marker);
+    EXPECT_FALSE(PreparedBlockKnown(file));
+  }
+  const uint32_t model = NewFile("MDL");
+  RunOnce(model);
+  EXPECT_EQ(RunOncePreparer(model), 0u) << "prepared by this run";
+}
+
 TEST_F(RunOnceTest, CountsTheLeadingEntriesOnceAndHidesThoseBehindAnEmptyOne) {
-  const uint32_t hidden = NewFile(64, "HID");
+  const uint32_t hidden = NewFile("HID");
   EXPECT_EQ(RunOnce(hidden), 0u);
-  EXPECT_EQ(gRunOnceTable->count, 3);
+  EXPECT_EQ(gRunOnceTable->count, 4);
   EXPECT_TRUE(g_prepared.empty());
   EXPECT_EQ(rex::Load<uint8_t>(hidden), '#');  // an unknown tag leaves the file unprepared
 
-  Entry(3, rex::GuestAddressOfFunction<&RunOnceTestPrepareOther>(), "ZZZ");
-  RunOnce(NewFile(64, "ZZZ"));
-  EXPECT_EQ(gRunOnceTable->count, 3);
+  Entry(4, rex::GuestAddressOfFunction<&RunOnceTestPrepareOther>(), "ZZZ");
+  RunOnce(NewFile("ZZZ"));
+  EXPECT_EQ(gRunOnceTable->count, 4);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/core/camera/camera_record.h"
+#include "game/core/data/prepared_blocks.h"
 #include "game/core/motion/motion_clip.h"
 #include "game/core/motion/track_keys.h"
 #include "game/model/constants.h"
@@ -183,6 +184,7 @@ uint32_t WriteModelData(GuestFile& file, const std::vector<NodePlan>& nodes, boo
   ModelData& model = *rex::GuestPtr<ModelData>(address);
   std::memcpy(model.type_tag, "MDL", 3);
   model.marker = '!';
+  PreparedBlockRecord(address);
   model.node_count = static_cast<int32_t>(nodes.size());
   model.nodes = WriteNodeArray(file, nodes);
   if (names) {
@@ -199,6 +201,7 @@ uint32_t WriteModelFile(GuestFile& file, const std::vector<NodePlan>& nodes, con
   EXPECT_EQ(address, file.address()) << "a model file starts its file";
   ModelFile& header = *rex::GuestPtr<ModelFile>(address);
   header.marker = '!';
+  PreparedBlockRecord(address);
   std::memcpy(header.type_tag, tag, 3);
   header.switch_count = static_cast<int32_t>(switches.size());
   header.alternative_count = alternatives;
@@ -228,6 +231,7 @@ uint32_t WriteMotionSet(GuestFile& file, const MotionPlan& motion) {
   const uint32_t address = file.Take(sizeof(MotionSet));
   MotionSet& set = *rex::GuestPtr<MotionSet>(address);
   set.marker = '!';
+  PreparedBlockRecord(address);
   set.clip_count = static_cast<int32_t>(motion.clips.size());
   set.track_count = static_cast<int32_t>(motion.track_names.size());
   set.track_names = WriteNames(file, motion.track_names);
@@ -260,6 +264,7 @@ uint32_t WriteCameraCurve(GuestFile& file, const std::vector<CameraClipPlan>& cl
   const uint32_t address = file.Take(sizeof(CameraCurveFile));
   CameraCurveFile& curve = *rex::GuestPtr<CameraCurveFile>(address);
   curve.marker = '!';
+  PreparedBlockRecord(address);
   curve.clip_count = static_cast<int32_t>(clips.size());
   curve.clips = file.Take(static_cast<uint32_t>(clips.size() * sizeof(MotionClip)));
   for (size_t c = 0; c < clips.size(); ++c) {

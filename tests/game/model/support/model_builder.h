@@ -1,8 +1,9 @@
 // Synthetic model and motion files for the model tests: written into a block
 // of the game memory pool in their prepared form (every offset already an
-// address), as the run-once preparation leaves a loaded file. Nodes are given
-// in depth-first pre-order with the index of their parent; the builder links
-// them, names them and hangs their meshes on them.
+// address) and recorded as prepared, as the run-once preparation leaves a
+// loaded file. Nodes are given in depth-first pre-order with the index of
+// their parent; the builder links them, names them and hangs their meshes on
+// them.
 #pragma once
 
 #include <array>

@@ -22,6 +22,8 @@
 #include "game/render/batch/prim_vertex.h"
 #include "game/render/resources/pool.h"
 #include "game/render/state/draw_state.h"
+#include "game/render/work/system_work_address.h"
+#include "game/render/work/system_work_lists.h"
 #include "game/render/work/system_work_textures.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_context.h"
@@ -121,7 +123,8 @@ class PicturesTest : public BatchTest {
   PictureRecord& Picture(int32_t p) { return (*gPictureRecords)[slot_][p]; }
 
   // A loaded texture set (a pool block) of images of the given sizes, each
-  // with a texture of the renderer; word +28 of the set is `mark`.
+  // with a texture of the renderer and registered as a prepared package is;
+  // word +28 of the set is `mark`.
   uint32_t MakeSet(const std::vector<std::pair<int16_t, int16_t>>& sizes, uint32_t mark = 0) {
     const auto count = static_cast<uint32_t>(sizes.size());
     const uint32_t table = kTextureSetHeaderSize;
@@ -146,6 +149,7 @@ class PicturesTest : public BatchTest {
       entry.texture = texture->object;
       texture_controls_.push_back(texture->control);
     }
+    SystemWorkListAddB(SystemWorkBlock(), set);
     return set;
   }
   // Picture p set up as the loading chain leaves it, with the set loaded.

@@ -1,0 +1,14 @@
+// What this run knows of the data blocks it prepared. The relocatable-file
+// reader records each file it prepares; RunOnce and the files' users ask
+// before they take a block as prepared; the memory pool forgets the blocks it
+// frees or resets, so a file loaded later at the same place starts unknown.
+// A file's first byte ('!' once RunOnce prepared it) is never this knowledge:
+// a loaded file may arrive with any byte there.
+#pragma once
+
+#include <cstdint>
+
+void PreparedBlockRecord(uint32_t block);
+bool PreparedBlockKnown(uint32_t block);
+// Forgets every block recorded in [start, start + size).
+void PreparedBlocksForget(uint32_t start, uint32_t size);

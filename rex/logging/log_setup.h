@@ -1,0 +1,22 @@
+// The set-up of logging at the program's start and end: the console first,
+// then the log file once the program knows where it goes.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace rex {
+
+// Console logging at the level the flag log_level names; flushes every category at exit.
+void InitLoggingEarly();
+
+// Opens the log file: the path the flag log_file names, else
+// `log_folder`/"<app_name>_<YYYYMMDD_HHMMSS>.log" (the folder is created), and
+// appends to it the recent lines logged before. Returns the file's path, or an empty
+// path when it could not be opened (reported on the console). A second call
+// replaces the first file.
+std::filesystem::path InitLogging(std::string_view app_name, const std::filesystem::path& log_folder);
+// Flushes and closes the log file; the console stays.
+void ShutdownLogging();
+
+}  // namespace rex
