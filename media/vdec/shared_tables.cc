@@ -1,0 +1,80 @@
+#include "media/vdec/shared_tables.h"
+
+#include <cmath>
+
+#include "media/vdec/video_decoder.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+
+REX_GLOBAL(MediaVdecMatrixValues, gMediaVdecDefaultIntra);
+REX_GLOBAL(rex::be<uint32_t>, gMediaVdecScanOrder);
+REX_GLOBAL(rex::be<uint32_t>, gMediaVdecDefaultIntraAddress);
+REX_GLOBAL(rex::be<uint32_t>, gMediaVdecRecTableA);
+REX_GLOBAL(rex::be<uint32_t>, gMediaVdecRecTableB);
+
+namespace {
+
+// The position table: the transforms take coefficients in natural order, so every place is its own.
+constexpr std::array<uint8_t, 64> kSharedTablesPositions = [] {
+  std::array<uint8_t, 64> positions{};
+  for (uint8_t place = 0; place < positions.size(); ++place) positions[place] = place;
+  return positions;
+}();
+
+}  // namespace
+
+std::array<float, 16> MediaVdecTransformTable(bool odd) {
+  const double pi = std::acos(-1.0);
+  std::array<float, 16> table{};
+  for (int k = 0; k < 4; ++k) {
+    for (int j = 0; j < 4; ++j) {
+      const int m = 2 * j + (odd ? 1 : 0);
+      const double c = m == 0 ? 1.0 / std::sqrt(2.0) : 1.0;
+      table[4 * k + j] = static_cast<float>(c * std::cos((2 * k + 1) * m * pi / 16.0) / 2.0);
+    }
+  }
+  return table;
+}
+
+void MediaVdecMapBytes64(uint32_t source, uint32_t destination) {
+  const auto* from = rex::GuestPtr<uint8_t>(source);
+  auto* to = rex::GuestPtr<uint8_t>(destination);
+  for (uint32_t index = 0; index < 64; ++index) to[index] = kSharedTablesPositions[from[index] & 63];
+}
+
+void MediaVdecBuildScanOrder(uint32_t positions, uint32_t destination, uint32_t matrix) {
+  const auto* place = rex::GuestPtr<uint8_t>(positions);
+  auto* scan = rex::GuestPtr<uint8_t>(destination);
+  auto* values = rex::GuestPtr<rex::be<float>>(matrix);
+  for (uint32_t index = 0; index < 64; ++index) {
+    scan[index] = place[kMediaVdecZigzag[index]];
+    values[place[index]] = static_cast<float>(kMediaVdecDefaultIntraValues[index]) * kMediaVdecMatrixScale;
+  }
+}
+
+void MediaVdecInitScanTables(uint32_t area) {
+  rex::GuestStackAllocation counting(64);
+  rex::GuestStackAllocation positions(64);
+  auto* bytes = rex::GuestPtr<uint8_t>(counting.address());
+  for (uint8_t index = 0; index < 64; ++index) bytes[index] = index;
+  MediaVdecMapBytes64(counting.address(), positions.address());
+  MediaVdecBuildScanOrder(positions.address(), area + kMediaVdecSharedScanOrder, gMediaVdecDefaultIntra.address());
+  *gMediaVdecScanOrder = area + kMediaVdecSharedScanOrder;
+  *gMediaVdecDefaultIntraAddress = gMediaVdecDefaultIntra.address();
+}
+
+void MediaVdecInstallRecTables(uint32_t area) {
+  *gMediaVdecRecTableA = area + kMediaVdecSharedRecTableA;
+  *gMediaVdecRecTableB = area + kMediaVdecSharedRecTableB;
+  for (const bool odd : {false, true}) {
+    auto* table = rex::GuestPtr<rex::be<float>>(odd ? *gMediaVdecRecTableB : *gMediaVdecRecTableA);
+    const std::array<float, 16> values = MediaVdecTransformTable(odd);
+    for (uint32_t index = 0; index < values.size(); ++index) table[index] = values[index];
+  }
+}
+
+REX_FUNC(MediaVdecMapBytes64);
+REX_FUNC(MediaVdecBuildScanOrder);
+REX_FUNC(MediaVdecInitScanTables);
+REX_FUNC(MediaVdecInstallRecTables);
