@@ -19,9 +19,11 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
+#include "tests/support/command_output.h"
 
 namespace {
 
+using qvr1::testing::CommandOutput;
 using qvr1::testing::GuestBuffer;
 
 std::vector<uint32_t> g_demux_errors;
@@ -292,20 +294,6 @@ TEST_F(DemuxTest, PackAndSystemHeadersLandInTheirRecords) {
   EXPECT_EQ(Slot(0).audio_bound, 2u);
 }
 
-// Runs a command and returns what it writes to its standard output.
-std::string DemuxToolOutput(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    ADD_FAILURE() << "cannot run " << command;
-    return output;
-  }
-  char chunk[4096];
-  while (const size_t read = fread(chunk, 1, sizeof(chunk), pipe)) output.append(chunk, read);
-  EXPECT_EQ(pclose(pipe), 0) << command;
-  return output;
-}
-
 struct DemuxPacketRow {
   uint32_t stream_id;
   int64_t pts, dts;
@@ -324,7 +312,7 @@ std::ostream& operator<<(std::ostream& out, const DemuxPacketRow& row) {
 std::vector<DemuxPacketRow> ProbePackets(const std::string& file) {
   std::map<int, uint32_t> stream_ids;
   std::istringstream streams(
-      DemuxToolOutput("ffprobe -v error -show_entries stream=index,id -of csv=p=0 '" + file + "'"));
+      CommandOutput("ffprobe -v error -show_entries stream=index,id -of csv=p=0 '" + file + "'"));
   for (std::string line; std::getline(streams, line);) {
     const auto comma = line.find(',');
     // ffprobe names a stream by its whole start code, 0x1E0.
@@ -333,9 +321,9 @@ std::vector<DemuxPacketRow> ProbePackets(const std::string& file) {
   }
   std::vector<DemuxPacketRow> rows;
   std::istringstream packets(
-      DemuxToolOutput("ffprobe -v error -fflags noparse+nofillin -show_entries "
-                      "packet=stream_index,pts,dts,size,pos -of csv=p=0 '" +
-                      file + "'"));
+      CommandOutput("ffprobe -v error -fflags noparse+nofillin -show_entries "
+                    "packet=stream_index,pts,dts,size,pos -of csv=p=0 '" +
+                    file + "'"));
   const auto stamp = [](const std::string& text) { return text == "N/A" ? -1 : std::stoll(text); };
   for (std::string line; std::getline(packets, line);) {
     std::vector<std::string> fields;
@@ -355,7 +343,7 @@ class DemuxClipTest : public DemuxTest {
  protected:
   std::string MakeClip(const std::string& options) {
     const std::string file = (folder_.path() / "clip.mpg").string();
-    DemuxToolOutput(
+    CommandOutput(
         "ffmpeg -v error -y -f lavfi -i testsrc=size=352x240:rate=25 -f lavfi -i "
         "sine=frequency=440:sample_rate=44100 -t 1.2 -c:v mpeg1video -bf 2 -g 12 -c:a mp2 " +
         options + " '" + file + "'");

@@ -20,19 +20,12 @@
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
 #include "tests/rex/filesystem/temp_folder.h"
+#include "tests/support/command_output.h"
 
 namespace {
 
+using qvr1::testing::CommandOutput;
 using qvr1::testing::GuestBuffer;
-
-std::string DecodeToolOutput(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  char chunk[4096];
-  while (const size_t read = fread(chunk, 1, sizeof(chunk), pipe)) output.append(chunk, read);
-  EXPECT_EQ(pclose(pipe), 0) << command;
-  return output;
-}
 
 // Two decoders' slots; decoder 0 in use.
 class VdecDecodeEntryTest : public qvr1::testing::MediaTest {
@@ -81,12 +74,12 @@ const std::string kDecodeHeaders = std::string("\0\0\1\xB3\x16\0\xF0\x13\xFF\xFF
 TEST_F(VdecDecodeEntryTest, WalksAnFfmpegClipPictureByPicture) {
   qvr1::testing::TempFolder folder;
   const std::string file = (folder.path() / "clip.m1v").string();
-  DecodeToolOutput(
+  CommandOutput(
       "ffmpeg -v error -y -f lavfi -i testsrc=size=720x576:rate=25 -t 0.6 -c:v mpeg1video -g 6 -bf 2 "
       "-f mpeg1video '" +
       file + "'");
   const std::string frames =
-      DecodeToolOutput("ffprobe -v error -count_frames -show_entries stream=nb_read_frames -of csv=p=0 '" + file + "'");
+      CommandOutput("ffprobe -v error -count_frames -show_entries stream=nb_read_frames -of csv=p=0 '" + file + "'");
   Feed(folder.Read("clip.m1v"));
   int pictures = 0;
   int32_t result = 0;

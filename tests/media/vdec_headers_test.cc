@@ -21,23 +21,12 @@
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
 #include "tests/rex/filesystem/temp_folder.h"
+#include "tests/support/command_output.h"
 
 namespace {
 
+using qvr1::testing::CommandOutput;
 using qvr1::testing::GuestBuffer;
-
-std::string HeaderToolOutput(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    ADD_FAILURE() << "cannot run " << command;
-    return output;
-  }
-  char chunk[4096];
-  while (const size_t read = fread(chunk, 1, sizeof(chunk), pipe)) output.append(chunk, read);
-  EXPECT_EQ(pclose(pipe), 0) << command;
-  return output;
-}
 
 // Bits written most significant first, as a header carries them.
 class HeaderBitWriter {
@@ -134,10 +123,10 @@ TEST_F(VdecHeaderTest, SequenceHeadersOfFfmpegClipsMatchFfprobe) {
     std::memset(rex::GuestPtr<uint8_t>(decoder_), 0, kMediaVdecContextBytes);
     const std::string file = (folder_.path() / "clip.m1v").string();
     const std::string matrices = test.custom ? " -intra_matrix " + matrix + " -inter_matrix " + matrix : "";
-    HeaderToolOutput(std::string("ffmpeg -v error -y -f lavfi -i testsrc=size=") + test.size + ":rate=" + test.rate +
-                     " -t 0.2 -c:v mpeg1video -b:v 2M" + matrices + " -f mpeg1video '" + file + "'");
+    CommandOutput(std::string("ffmpeg -v error -y -f lavfi -i testsrc=size=") + test.size + ":rate=" + test.rate +
+                  " -t 0.2 -c:v mpeg1video -b:v 2M" + matrices + " -f mpeg1video '" + file + "'");
     std::istringstream probed(
-        HeaderToolOutput("ffprobe -v error -show_entries stream=width,height,bit_rate -of csv=p=0 '" + file + "'"));
+        CommandOutput("ffprobe -v error -show_entries stream=width,height,bit_rate -of csv=p=0 '" + file + "'"));
     uint32_t width = 0, height = 0;
     uint64_t bit_rate = 0;
     char comma = 0;
@@ -169,9 +158,8 @@ TEST_F(VdecHeaderTest, SequenceHeadersOfFfmpegClipsMatchFfprobe) {
 
 TEST_F(VdecHeaderTest, AnMpeg2StreamIsTold) {
   const std::string file = (folder_.path() / "clip.m2v").string();
-  HeaderToolOutput(
-      "ffmpeg -v error -y -f lavfi -i testsrc=size=352x240:rate=25 -t 0.1 -c:v mpeg2video -f mpeg2video '" + file +
-      "'");
+  CommandOutput("ffmpeg -v error -y -f lavfi -i testsrc=size=352x240:rate=25 -t 0.1 -c:v mpeg2video -f mpeg2video '" +
+                file + "'");
   Feed(folder_.Read("clip.m2v"));
   EXPECT_EQ(StreamKindOfInput(), kMediaVdecStreamMpeg2);
   Feed(std::string("\0\0\1\xB3\x16\0\xF0\x13", 8));  // a run that ends inside the sequence header

@@ -23,6 +23,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
 #include "tests/rex/filesystem/temp_folder.h"
+#include "tests/support/command_output.h"
 
 namespace {
 
@@ -110,14 +111,7 @@ TEST_F(VdecPictureHeaderTest, KeysSortPicturesIntoDisplayOrder) {
 TEST_F(VdecPictureHeaderTest, PictureTypesOfAnFfmpegClipInDisplayOrderMatchFfprobe) {
   qvr1::testing::TempFolder folder;
   const std::string file = (folder.path() / "clip.m1v").string();
-  const auto run = [](const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    char chunk[4096];
-    while (const size_t read = fread(chunk, 1, sizeof(chunk), pipe)) output.append(chunk, read);
-    EXPECT_EQ(pclose(pipe), 0) << command;
-    return output;
-  };
+  const auto run = qvr1::testing::CommandOutput;
   run("ffmpeg -v error -y -f lavfi -i testsrc=size=352x240:rate=25 -t 1.2 -c:v mpeg1video -g 12 -bf 2 -f mpeg1video '" +
       file + "'");
   std::string probed;

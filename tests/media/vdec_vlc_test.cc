@@ -14,6 +14,7 @@
 #include "media/vdec/vlc_tables.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
+#include "tests/support/command_output.h"
 
 namespace {
 
@@ -23,15 +24,7 @@ using qvr1::testing::GuestBuffer;
 std::map<std::string, std::vector<uint32_t>> VlcReference() {
   std::map<std::string, std::vector<uint32_t>> tables;
   const std::string command = std::string(QVR1_PYTHON) + " '" + QVR1_VLC_REFERENCE + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    ADD_FAILURE() << "cannot run " << command;
-    return tables;
-  }
-  std::string output;
-  char chunk[4096];
-  while (const size_t read = fread(chunk, 1, sizeof(chunk), pipe)) output.append(chunk, read);
-  EXPECT_EQ(pclose(pipe), 0) << command;
+  const std::string output = qvr1::testing::CommandOutput(command);
   std::istringstream lines(output);
   for (std::string line; std::getline(lines, line);) {
     std::istringstream fields(line);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "tests/support/command_output.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace qvr1::testing {
@@ -30,16 +31,7 @@ std::string RunPythonScriptWith(std::string_view interpreter, std::string_view p
   std::string command = Quoted(interpreter) + " " + Quoted(script.string());
   for (const auto& argument : arguments) command += " " + Quoted(argument);
   command += " 2>&1";
-  std::string output;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    ADD_FAILURE() << "cannot run " << command;
-    return output;
-  }
-  char buffer[512];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  EXPECT_EQ(pclose(pipe), 0) << output;
-  return output;
+  return CommandOutput(command);
 }
 
 }  // namespace qvr1::testing
