@@ -19,6 +19,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
+#include "tests/media/vdec_input_fixture.h"
 #include "tests/rex/filesystem/temp_folder.h"
 #include "tests/support/command_output.h"
 
@@ -28,11 +29,10 @@ using qvr1::testing::CommandOutput;
 using qvr1::testing::GuestBuffer;
 
 // Two decoders' slots; decoder 0 in use.
-class VdecDecodeEntryTest : public qvr1::testing::MediaTest {
+class VdecDecodeEntryTest : public qvr1::testing::VdecInputTest {
  protected:
   void SetUp() override {
-    MediaTest::SetUp();
-    MediaMemBufTableInit();
+    VdecInputTest::SetUp();
     MediaVdecInitHandlerTables();
     MediaVdecInitScanTables(shared_);
     MediaVdecResetDefaults();
@@ -43,28 +43,14 @@ class VdecDecodeEntryTest : public qvr1::testing::MediaTest {
     for (int32_t slot = 0; slot < 16; ++slot) context().params[slot] = (*gVdecDefaults)[slot];
   }
   void TearDown() override {
-    ReleaseInput();
     *gMediaVdecSlotCount = 0;
-    MediaMemBufTableFinish();
-    MediaTest::TearDown();
-  }
-  void Feed(const std::string& bytes) {
-    ReleaseInput();
-    data_ = std::make_unique<GuestBuffer>(static_cast<uint32_t>(bytes.size()) + 4);
-    std::memcpy(rex::GuestPtr<uint8_t>(*data_), bytes.data(), bytes.size());
-    input_ = MediaMemBufCreate(*data_, static_cast<int32_t>(bytes.size()));
-  }
-  void ReleaseInput() {
-    if (input_ != 0) media::BufferRelease(input_);
-    input_ = 0;
+    VdecInputTest::TearDown();
   }
   VideoDecoder& context() { return *rex::GuestPtr<VideoDecoder>(decoder_); }
 
   GuestBuffer shared_{kMediaVdecSharedClipTable + kMediaVdecClipTableBytes};
   GuestBuffer slots_{2 * kMediaVdecSlotsPerDecoder * kMediaVdecSlotBytes};
-  std::unique_ptr<GuestBuffer> data_;
   uint32_t decoder_ = 0;
-  uint32_t input_ = 0;
 };
 
 // A sequence header of 352 × 240 without matrices, a GOP header and an I-picture header.

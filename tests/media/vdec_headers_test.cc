@@ -20,6 +20,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
+#include "tests/media/vdec_input_fixture.h"
 #include "tests/rex/filesystem/temp_folder.h"
 #include "tests/support/command_output.h"
 
@@ -46,32 +47,15 @@ class HeaderBitWriter {
   int used_ = 0;
 };
 
-class VdecHeaderTest : public qvr1::testing::MediaTest {
+class VdecHeaderTest : public qvr1::testing::VdecInputTest {
  protected:
   void SetUp() override {
-    MediaTest::SetUp();
-    MediaMemBufTableInit();
+    VdecInputTest::SetUp();
     MediaVdecInitScanTables(area_);
     decoder_ = context_.address();
   }
-  void TearDown() override {
-    ReleaseInput();
-    MediaMemBufTableFinish();
-    MediaTest::TearDown();
-  }
 
   // Makes the bytes the decoder's input.
-  void Feed(const std::string& bytes) {
-    ReleaseInput();
-    data_ = std::make_unique<GuestBuffer>(static_cast<uint32_t>(bytes.size()) + 4);
-    std::memcpy(rex::GuestPtr<uint8_t>(*data_), bytes.data(), bytes.size());
-    input_ = MediaMemBufCreate(*data_, static_cast<int32_t>(bytes.size()));
-    ASSERT_NE(input_, 0u);
-  }
-  void ReleaseInput() {
-    if (input_ != 0) media::BufferRelease(input_);
-    input_ = 0;
-  }
   // Handles every header up to the first picture (or the end of the input).
   void WalkToPicture() {
     for (;;) {
@@ -99,9 +83,7 @@ class VdecHeaderTest : public qvr1::testing::MediaTest {
 
   GuestBuffer area_{kMediaVdecSharedClipTable + kMediaVdecClipTableBytes};
   GuestBuffer context_{kMediaVdecContextBytes};
-  std::unique_ptr<GuestBuffer> data_;
   uint32_t decoder_ = 0;
-  uint32_t input_ = 0;
   qvr1::testing::TempFolder folder_;
 };
 

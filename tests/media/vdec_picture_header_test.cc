@@ -22,6 +22,7 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
+#include "tests/media/vdec_input_fixture.h"
 #include "tests/rex/filesystem/temp_folder.h"
 #include "tests/support/command_output.h"
 
@@ -51,29 +52,13 @@ std::string PictureHeaderBytes(uint32_t type, uint32_t f_code = 1, int extra = 0
   return bytes + std::string("\0\0\1\1", 4);  // a slice follows
 }
 
-class VdecPictureHeaderTest : public qvr1::testing::MediaTest {
+class VdecPictureHeaderTest : public qvr1::testing::VdecInputTest {
  protected:
   void SetUp() override {
-    MediaTest::SetUp();
-    MediaMemBufTableInit();
+    VdecInputTest::SetUp();
     MediaVdecInitHandlerTables();
     MediaVdecInitScanTables(area_);
     decoder_ = context_.address();
-  }
-  void TearDown() override {
-    ReleaseInput();
-    MediaMemBufTableFinish();
-    MediaTest::TearDown();
-  }
-  void Feed(const std::string& bytes) {
-    ReleaseInput();
-    data_ = std::make_unique<GuestBuffer>(static_cast<uint32_t>(bytes.size()) + 4);
-    std::memcpy(rex::GuestPtr<uint8_t>(*data_), bytes.data(), bytes.size());
-    input_ = MediaMemBufCreate(*data_, static_cast<int32_t>(bytes.size()));
-  }
-  void ReleaseInput() {
-    if (input_ != 0) media::BufferRelease(input_);
-    input_ = 0;
   }
   int32_t ParseAlone(const std::string& bytes) {
     Feed(bytes);
@@ -83,9 +68,7 @@ class VdecPictureHeaderTest : public qvr1::testing::MediaTest {
 
   GuestBuffer area_{kMediaVdecSharedClipTable + kMediaVdecClipTableBytes};
   GuestBuffer context_{kMediaVdecContextBytes};
-  std::unique_ptr<GuestBuffer> data_;
   uint32_t decoder_ = 0;
-  uint32_t input_ = 0;
 };
 
 TEST_F(VdecPictureHeaderTest, KeysSortPicturesIntoDisplayOrder) {

@@ -1,0 +1,46 @@
+// A fixture for the video decoder's suites: bytes handed to the decoder as a
+// memory buffer of the media library, replaced by each Feed.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "media/stream/buffer_calls.h"
+#include "media/stream/memory_buffer.h"
+#include "rex/memory/guest_access.h"
+#include "tests/media/media_fixture.h"
+#include "tests/sdk/guest_text.h"
+
+namespace qvr1::testing {
+
+class VdecInputTest : public MediaTest {
+ protected:
+  void SetUp() override {
+    MediaTest::SetUp();
+    MediaMemBufTableInit();
+  }
+  void TearDown() override {
+    ReleaseInput();
+    MediaMemBufTableFinish();
+    MediaTest::TearDown();
+  }
+  // The decoder's input becomes a memory buffer over a copy of `bytes`.
+  void Feed(const std::string& bytes) {
+    ReleaseInput();
+    data_ = std::make_unique<GuestBuffer>(static_cast<uint32_t>(bytes.size()) + 4);
+    std::memcpy(rex::GuestPtr<uint8_t>(*data_), bytes.data(), bytes.size());
+    input_ = MediaMemBufCreate(*data_, static_cast<int32_t>(bytes.size()));
+    ASSERT_NE(input_, 0u) << "no memory buffer for the input";
+  }
+  void ReleaseInput() {
+    if (input_ != 0) media::BufferRelease(input_);
+    input_ = 0;
+  }
+
+  std::unique_ptr<GuestBuffer> data_;
+  uint32_t input_ = 0;
+};
+
+}  // namespace qvr1::testing
