@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "media/base/guest_record.h"
 #include "media/demux/system_headers.h"
 #include "media/movie/movie_helpers.h"
 #include "rex/cpu/guest_call.h"
@@ -41,8 +42,8 @@ void ResetSystemHeader(MediaDemuxSystemHeader& header) {
 }
 
 void DemuxSetup(uint32_t handle) {
-  MediaFillWords(handle, 0, sizeof(MediaDemux) / 4);
   auto& demux = *rex::GuestPtr<MediaDemux>(handle);
+  media::ClearRecord(demux);
   demux.state = kMediaDemuxInUse;
   demux.length_width = 2;
   demux.pack.scr = -1;

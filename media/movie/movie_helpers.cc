@@ -38,10 +38,7 @@ int64_t MediaMulDivRound64(int64_t a, int64_t b, int64_t c) {
   return static_cast<int64_t>(negative ? 0 - quotient : quotient);
 }
 
-uint32_t MediaLoadBE32(uint32_t bytes) {
-  const auto* data = rex::GuestPtr<uint8_t>(bytes);
-  return (uint32_t{data[0]} << 24) | (uint32_t{data[1]} << 16) | (uint32_t{data[2]} << 8) | data[3];
-}
+uint32_t MediaLoadBE32(uint32_t bytes) { return rex::LoadBigEndian<uint32_t>(rex::GuestPtr<uint8_t>(bytes)); }
 
 REX_FUNC(MediaFillWords);
 REX_FUNC(MediaMemCopy);

@@ -26,6 +26,12 @@ constexpr uint32_t kDecodeRecControlInfo = 24;  // ControlInfo0 and 1 in the rec
 
 VideoDecoder& DecodeContext(uint32_t decoder) { return *rex::GuestPtr<VideoDecoder>(decoder); }
 
+// What running out of input answers: the end of the stream unless the caller
+// said more data comes.
+int32_t ExhaustedCode(const VideoDecoder& context) {
+  return context.params[kMediaVdecParamNeedData] == 0 ? kMediaVdecEndOfStream : kMediaVdecNeedData;
+}
+
 }  // namespace
 
 void MediaVdecResetDefaults() {
@@ -34,8 +40,7 @@ void MediaVdecResetDefaults() {
 }
 
 int32_t MediaVdecSkipToStartCode(uint32_t decoder, int32_t mask, uint32_t input) {
-  const int32_t exhausted =
-      DecodeContext(decoder).params[kMediaVdecParamNeedData] == 0 ? kMediaVdecEndOfStream : kMediaVdecNeedData;
+  const int32_t exhausted = ExhaustedCode(DecodeContext(decoder));
   for (;;) {
     const uint32_t code_class = MediaVdecNextStartCode(input);
     if (code_class == 0) return exhausted;
@@ -71,9 +76,7 @@ int32_t MediaVdecDecode(uint32_t decoder, uint32_t input) {
     }
     // A header the input does not hold whole stays there until more data arrives.
     if (handled == kMediaVdecNeedData) {
-      const int32_t exhausted =
-          context.params[kMediaVdecParamNeedData] == 0 ? kMediaVdecEndOfStream : kMediaVdecNeedData;
-      return static_cast<int32_t>(MediaVdecError(decoder, static_cast<uint32_t>(exhausted)));
+      return static_cast<int32_t>(MediaVdecError(decoder, static_cast<uint32_t>(ExhaustedCode(context))));
     }
   }
 }

@@ -30,12 +30,9 @@ uint32_t MediaMpegFindStartCode(uint32_t address, int32_t length, int32_t mask) 
 uint32_t MediaMpegFindStartCodeBackward(uint32_t end, int32_t length, int32_t mask) {
   if (length < 4) return 0;
   const uint32_t first = end - static_cast<uint32_t>(length);
-  const auto* bytes = rex::GuestPtr<uint8_t>(first);
   for (int32_t offset = length - 4; offset >= 0; --offset) {
-    if (bytes[offset] == 0 && bytes[offset + 1] == 0 && bytes[offset + 2] == 1 &&
-        (kMpegStartCodeClass[bytes[offset + 3]] & static_cast<uint32_t>(mask)) != 0) {
-      return first + static_cast<uint32_t>(offset);
-    }
+    const uint32_t at = first + static_cast<uint32_t>(offset);
+    if ((MediaMpegStartCodeClass(at) & static_cast<uint32_t>(mask)) != 0) return at;
   }
   return 0;
 }

@@ -8,16 +8,26 @@
 REX_GLOBAL(NodePool, gNodePool);
 REX_GLOBAL(NodePoolState, gNodePoolState);
 
+namespace {
+
+// No block out, the ring's counters at its start, the pool open or closed.
+void ResetNodePoolCounters(uint32_t closed) {
+  NodePool& pool = *gNodePool;
+  pool.count = 0;
+  pool.take = 0;
+  pool.put = 0;
+  std::memset(gNodePoolState->out, 0, sizeof(gNodePoolState->out));
+  gNodePoolState->closed = closed;
+}
+
+}  // namespace
+
 void NodePoolInit() {
   NodePool& pool = *gNodePool;
   std::memset(pool.blocks, 0, sizeof(pool.blocks));
   const uint32_t first = gNodePool.address();
   for (int32_t i = 0; i < kNodePoolBlocks; ++i) pool.ring[i] = first + kNodePoolBlockSize * i;
-  pool.count = 0;
-  pool.take = 0;
-  pool.put = 0;
-  std::memset(gNodePoolState->out, 0, sizeof(gNodePoolState->out));
-  gNodePoolState->closed = 0;
+  ResetNodePoolCounters(0);
 }
 
 void NodePoolReset() { NodePoolInit(); }
@@ -52,14 +62,7 @@ void NodePoolFree(uint32_t block) {
   pool.count = pool.count - 1;
 }
 
-void NodePoolClose() {
-  NodePool& pool = *gNodePool;
-  pool.count = 0;
-  pool.take = 0;
-  pool.put = 0;
-  std::memset(gNodePoolState->out, 0, sizeof(gNodePoolState->out));
-  gNodePoolState->closed = 1;
-}
+void NodePoolClose() { ResetNodePoolCounters(1); }
 
 REX_FUNC(NodePoolInit);
 REX_FUNC(NodePoolReset);

@@ -40,7 +40,9 @@ void PrimBatchBeginTexTransform(uint32_t work, int32_t kind, uint32_t ignored, u
 
 // The texture index that names no texture: the batch draws untextured.
 inline constexpr int32_t kNoTextureIndex = -1;
-// Switches the texture of an open batch of kind 2 to 7 (-1: the batch's own).
+// The texture word that switches a batch back to its own texture.
+inline constexpr uint32_t kBatchOwnTexture = 0xFFFFFFFF;
+// Switches the texture of an open batch of kind 2 to 7 (kBatchOwnTexture: the batch's own).
 void PrimSetTexture(uint32_t texture);
 void PrimBatchSwitchTexture(uint32_t work, uint32_t texture);
 void PrimSetSecondTexture(uint32_t work, int32_t index);

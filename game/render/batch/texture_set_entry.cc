@@ -1,5 +1,7 @@
 #include "game/render/batch/texture_set_entry.h"
 
+#include <optional>
+
 #include <algorithm>
 #include <iterator>
 
@@ -43,25 +45,29 @@ void LogRefusedOnce(uint32_t set, int32_t index, const char* why) {
                                 index, why);
 }
 
-}  // namespace
-
-bool TextureSetHoldsIndex(uint32_t set, int32_t index) {
+// The table slot of `index`: index - first_index, when inside the set's count
+// (computed in 64 bits, the header's words read signed as the preparation reads them).
+std::optional<uint32_t> TextureSetSlot(uint32_t set, int32_t index) {
   const TextureSetHeader& header = *rex::GuestPtr<TextureSetHeader>(set);
   const int64_t slot = int64_t{index} - static_cast<int32_t>(uint32_t{header.first_index});
-  return slot >= 0 && slot < static_cast<int32_t>(uint32_t{header.count});
+  if (slot < 0 || slot >= static_cast<int32_t>(uint32_t{header.count})) return std::nullopt;
+  return static_cast<uint32_t>(slot);
 }
+
+}  // namespace
+
+bool TextureSetHoldsIndex(uint32_t set, int32_t index) { return TextureSetSlot(set, index).has_value(); }
 
 uint32_t TextureSetEntryFor(uint32_t work, uint32_t set, uint32_t table, int32_t index) {
   if (!TexturesMadeFor(work, set)) {
     LogRefusedOnce(set, index, "this run made no textures for it");
     return 0;
   }
-  if (!TextureSetHoldsIndex(set, index)) {
+  const std::optional<uint32_t> slot = TextureSetSlot(set, index);
+  if (!slot) {
     LogRefusedOnce(set, index, "the index lies outside the set");
     return 0;
   }
-  const int32_t first = static_cast<int32_t>(uint32_t{rex::GuestPtr<TextureSetHeader>(set)->first_index});
-  const auto slot = static_cast<uint32_t>(int64_t{index} - first);
-  const uint32_t offset = rex::Load<uint32_t>(table + 4 * slot);
+  const uint32_t offset = rex::Load<uint32_t>(table + 4 * *slot);
   return offset == 0 ? 0 : set + offset;
 }

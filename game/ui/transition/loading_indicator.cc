@@ -99,7 +99,7 @@ void Sweep(IndicatorScratch& s, const std::array<float, 7>& angles, float grey, 
     const float h = *gFrameHeight;
     for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {0.0f, h}, {w, h}, {w, 0.0f}})
       ColourVertex(s, x, y, 0.0f, grey, 0.0f);
-    PrimSetTexture(0xFFFFFFFF);
+    PrimSetTexture(kBatchOwnTexture);
   }
   ColourVertex(s, loading::kCentreX, loading::kCentreY, depth, grey, centre_alpha);
   for (size_t i = 0; i < angles.size(); ++i) CircleVertex(s, angles[i], depth, grey, alphas[i]);

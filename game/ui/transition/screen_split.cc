@@ -35,7 +35,6 @@ constexpr uint32_t kBlackDrawFlags = 0x100;
 constexpr uint32_t kPieceTexture = 1;
 constexpr uint32_t kPieceDrawFlags = 0x40000424;
 constexpr uint64_t kPieceStateC = 5;
-constexpr uint32_t kSplitNewRun = 0xFFFFFFFF;
 constexpr Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Vec4 kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 
@@ -84,13 +83,13 @@ void Lines(SplitScratch& s, const Screen& sc, int32_t m) {
   float head = a * right, tail = b * right;
   if (tail >= right) head = tail = right;
   s.Line(head, screen_split::kUpperRow, tail, screen_split::kUpperRow, 0.0f, screen_split::kUpperRow);
-  PrimSetTexture(kSplitNewRun);
+  PrimSetTexture(kBatchOwnTexture);
   head = (1.0f - a) * right;
   tail = (1.0f - b) * right;
   if (tail <= 0.0f) head = tail = 0.0f;
   s.Line(head, screen_split::kLowerRow, tail, screen_split::kLowerRow, right, screen_split::kLowerRow);
   if (m > kDiagonalFrom) {
-    PrimSetTexture(kSplitNewRun);
+    PrimSetTexture(kBatchOwnTexture);
     const float c = static_cast<float>(m - kDiagonalFrom) * screen_split::kDiagonalRate;
     const float u = std::min(c, 1.0f);
     const float w = std::min(c - screen_split::kHalf, 1.0f);
@@ -167,16 +166,16 @@ void Pieces(SplitScratch& s, const Screen& sc, int32_t m) {
   s.Textured(0.0f, screen_split::kUpperRow - v, 0.0f, 0.0f, sc.n);
   s.Textured(sc.w, -v, 0.0f, u_right, 0.0f);
   s.Textured(sc.w, screen_split::kUpperRow - v, 0.0f, u_right, sc.n);
-  PrimSetTexture(kSplitNewRun);
+  PrimSetTexture(kBatchOwnTexture);
   s.Textured(0.0f, screen_split::kLowerRow + v, 0.0f, 0.0f, sc.r);
   s.Textured(0.0f, sc.h + v, 0.0f, 0.0f, v_bottom);
   s.Textured(sc.w, screen_split::kLowerRow + v, 0.0f, u_right, sc.r);
   s.Textured(sc.w, sc.h + v, 0.0f, u_right, v_bottom);
-  PrimSetTexture(kSplitNewRun);
+  PrimSetTexture(kBatchOwnTexture);
   s.Textured(-v, screen_split::kUpperRow, 0.0f, 0.0f, sc.n);
   s.Textured(sc.w - v, screen_split::kUpperRow, 0.0f, u_right, sc.n);
   s.Textured(-v, screen_split::kLowerRow, 0.0f, 0.0f, sc.r);
-  PrimSetTexture(kSplitNewRun);
+  PrimSetTexture(kBatchOwnTexture);
   s.Textured(sc.w + v, screen_split::kLowerRow, 0.0f, u_right, sc.r);
   s.Textured(v, screen_split::kLowerRow, 0.0f, 0.0f, sc.r);
   s.Textured(sc.w + v, screen_split::kUpperRow, 0.0f, u_right, sc.n);

@@ -24,7 +24,6 @@ constexpr uint32_t kShapeDrawFlags = 0x900;
 constexpr uint32_t kGlowDrawFlags = 0xC12;
 constexpr uint64_t kShapeStateB = 0x44;
 constexpr uint64_t kDiscStateB = 0x48;
-constexpr uint32_t kStarNewRun = 0xFFFFFFFF;
 constexpr int32_t kStarRimPoints = 11;
 constexpr int32_t kRingPoints = 65;
 constexpr int32_t kDiscPoints = 33;
