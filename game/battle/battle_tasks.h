@@ -36,3 +36,5 @@ inline constexpr uint32_t kKillAllClassBits = 1;
 // The teardown ends the control tasks and the hit vibration task.
 inline constexpr BattleTaskKill kTeardownControlKill{kBattleControlGroup, kBattleControlClass, kKillAnyClassBit};
 inline constexpr BattleTaskKill kTeardownVibrationKill{4, kFighterVibrationTask.class_bits, kKillAllClassBits};
+// The fighter actions end every small battle effect task.
+inline constexpr BattleTaskKill kSmallEffectKill{4, 0x40000, kKillAnyClassBit};

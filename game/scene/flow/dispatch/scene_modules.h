@@ -46,6 +46,29 @@ enum SceneModule : uint32_t {
   kModuleEffectTasksDrawMain,
   kModuleEffectTasksDrawLayers,
   kModuleEffectStageLoadCheck,  // () -> 1 once the stage data is in
+  // Stage and effect system: what the battle calls. A word of 0 answers as an
+  // inactive stage does: height 0.0, no contacts, no fog preset, load check 1.
+  kModuleEffectStageFilesLoad,  // (stage)
+  kModuleEffectSystemRestart,
+  kModuleEffectSystemShutdown,
+  kModuleEffectKillBattleKinds,
+  kModuleEffectStageRelease,
+  kModuleEffectFogApplyStage,
+  kModuleEffectFogPresetGet,   // () -> the stage's 20-byte fog preset
+  kModuleEffectFogApply,       // (preset)
+  kModuleEffectSpawnTwoPartB,  // (position, direction)
+  kModuleStageObjectsRespawn,
+  kModuleEffectStageFighterUpdate,   // (x, z, query or 0) -> height
+  kModuleEffectStageFighterUpdateB,  // (x, z) -> height
+  kModuleEffectStageFighterUpdateC,  // (x, z) -> height
+  kModuleEffectPartsUpdateA,         // (probe, motion, flags) -> contacts
+  kModuleEffectPartsUpdateB,         // (contact record, from, to) -> parts met
+  kModuleEffectPartsUpdateC,         // (from, to) -> hit records
+  kModuleEffectStageParamGet,        // (record)
+  kModuleEffectStageVectorGet,       // (vector, word)
+  kModuleEffectStageSixFlagSet,
+  kModuleEffectFighterSlotSet,  // (count, ids, player)
+  kModuleEffectMatrixSetup,     // (out matrix, view matrix or 0, position, mode)
   // Event scripting.
   kModuleScriptContextsInit,
   kModuleEventSceneReset,
@@ -134,6 +157,10 @@ enum SceneModule : uint32_t {
   kModuleSceneFilesLoadB,  // (argument)
   kModuleSceneVoiceScreenStart,
   kModuleSceneScreenBRelease,
+  // Front-end callbacks the battle hands on: transition drawings and the menu cursor's sound.
+  kModuleSceneFadeDraw,
+  kModuleBattleEndTransitionDraw,
+  kModuleMenuCursorSoundCallback,
   kSceneModuleCount
 };
 
