@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
+#include "game/core/data/prepared_blocks.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 
-inline constexpr uint8_t kFilePrepared = '!';
 inline constexpr uint8_t kFileStored = '#';
 inline constexpr uint32_t kRunOnceEntries = 32;
 
