@@ -36,12 +36,11 @@ uint32_t FunctionForTag(uint32_t file) {
 
 uint32_t RunOncePreparer(uint32_t file) { return PreparedBlockAwaited(file) ? FunctionForTag(file) : 0; }
 
-uint32_t RunOnce(uint32_t file) {
-  if (!PreparedBlockAdmit("RunOnce", file)) return 0;
-  const uint32_t preparer = FunctionForTag(file);
+uint32_t RunOnceWith(const char* caller, uint32_t file, uint32_t (*preparer_of)(uint32_t file)) {
+  if (!PreparedBlockAdmit(caller, file)) return 0;
+  const uint32_t preparer = preparer_of(file);
   if (preparer == 0) {
-    rex::log::Cpu().error("RunOnce: no preparation function for the type tag \"{}\" of the file at 0x{:08X}",
-                          rex::ReadGuestString(file + 1, 3), file);
+    rex::log::Cpu().error("{}: no preparation function for the type tag of the file at 0x{:08X}", caller, file);
     return 0;
   }
   rex::GuestCall(preparer, file);
@@ -49,5 +48,7 @@ uint32_t RunOnce(uint32_t file) {
   rex::Store<uint8_t>(file, kFilePrepared);
   return 1;
 }
+
+uint32_t RunOnce(uint32_t file) { return RunOnceWith("RunOnce", file, FunctionForTag); }
 
 REX_FUNC(RunOnce);
