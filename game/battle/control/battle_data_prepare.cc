@@ -6,6 +6,7 @@
 
 #include "game/battle/battle_log.h"
 #include "game/battle/control/constants.h"
+#include "game/core/data/prepared_blocks.h"
 #include "game/core/data/run_once.h"
 #include "game/services/loader/loader.h"
 #include "rex/cpu/guest_call.h"
@@ -111,19 +112,17 @@ bool Sound(uint32_t chunk, FormWalk walk, OffsetWords& offset_words) {
   return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
 }
 
-bool Checks(uint32_t chunk, FormWalk walk) {
-  OffsetWords offset_words;
-  return Sound(chunk, walk, offset_words);
-}
-
-// Checks the whole chunk first, then relocates it, so a damaged chunk is left as it was.
-void Relocate(uint32_t chunk, FormWalk walk, const char* form) {
+// Checks the whole chunk first, then relocates it and records it as
+// prepared, so a damaged chunk is left as it was and stays unknown.
+void Relocate(const char* handler, uint32_t chunk, FormWalk walk) {
+  if (!PreparedBlockAdmit(handler, chunk)) return;
   OffsetWords offset_words;
   if (!Sound(chunk, walk, offset_words)) {
-    BattleLog().error("battle data: the form {} chunk at 0x{:08X} has counts or offsets outside its file", form, chunk);
+    BattleLog().error("{}: the chunk at 0x{:08X} has counts or offsets outside its file", handler, chunk);
     return;
   }
   for (const uint32_t at : offset_words) rex::Store<uint32_t>(chunk + at, rex::Load<uint32_t>(chunk + at) + chunk);
+  PreparedBlockRecord(chunk);
 }
 
 void FillTags() {
@@ -153,30 +152,14 @@ uint32_t HandlerOf(uint32_t chunk) {
 int32_t BattleDataPrepare(uint32_t chunk) {
   FillTags();
   if (!ChunkSpan(chunk).Holds(0, 1)) {
-    BattleLog().error("battle data: the chunk at 0x{:08X} lies in no loaded file", chunk);
+    BattleLog().error("BattleDataPrepare: the chunk at 0x{:08X} lies in no loaded file", chunk);
     return 0;
   }
-  const uint32_t handler = HandlerOf(chunk);
-  if (rex::Load<uint8_t>(chunk) == kFilePrepared) return 0;
-  if (handler == 0) {
-    BattleLog().error("battle data: no handler for the tag of the chunk at 0x{:08X}", chunk);
-    return 0;
-  }
-  // A handler refuses a damaged chunk; it stays unmarked so that it is seen as not prepared.
-  const bool sound = handler == rex::GuestAddressOfFunction<&BattleDataRelocateA>()   ? Checks(chunk, WalkFormA)
-                     : handler == rex::GuestAddressOfFunction<&BattleDataRelocateB>() ? Checks(chunk, WalkFormB)
-                                                                                      : true;
-  if (!sound) {
-    BattleLog().error("battle data: the chunk at 0x{:08X} has counts or offsets outside its file", chunk);
-    return 0;
-  }
-  rex::GuestCall(handler, chunk);
-  rex::Store<uint8_t>(chunk, kFilePrepared);
-  return 1;
+  return static_cast<int32_t>(RunOnceWith("BattleDataPrepare", chunk, HandlerOf));
 }
 
-void BattleDataRelocateA(uint32_t chunk) { Relocate(chunk, WalkFormA, "A"); }
-void BattleDataRelocateB(uint32_t chunk) { Relocate(chunk, WalkFormB, "B"); }
+void BattleDataRelocateA(uint32_t chunk) { Relocate("BattleDataRelocateA", chunk, WalkFormA); }
+void BattleDataRelocateB(uint32_t chunk) { Relocate("BattleDataRelocateB", chunk, WalkFormB); }
 
 REX_FUNC(BattleDataPrepare);
 REX_FUNC(BattleDataRelocateA);

@@ -1,7 +1,9 @@
-// The battle's own run-once registry for the chunks of its data files: the
-// type tag after a chunk's marker byte picks a handler that turns the chunk's
-// offsets into guest addresses, and the marker becomes '!' so the chunk is
-// never prepared twice. Form A is a list of entries, each a 64-byte head and
+// The battle's own run-once registry for the chunks of its data files, run
+// as RunOnce runs its registry: the type tag after a chunk's marker byte picks
+// a handler that turns the chunk's offsets into guest addresses and records
+// the chunk as prepared, and the marker becomes '!' so the chunk is never
+// prepared twice; a chunk that arrives marked '!' though this run did not
+// prepare it is refused. Form A is a list of entries, each a 64-byte head and
 // the offsets it counts; form B an offset list of entries that each hold a list
 // of (word, offset) pairs. A chunk is prepared only when every count and
 // offset it carries stays inside the loaded file that holds it; otherwise, or
@@ -30,6 +32,7 @@ REX_DECLARE_GLOBAL(BattleDataTags, gBattleDataTags);
 
 // 1 after the chunk's handler ran, 0 when it was prepared already or is refused.
 int32_t BattleDataPrepare(uint32_t chunk);
-// The handlers of the two forms; they relocate only a chunk that passes its check.
+// The handlers of the two forms; they relocate, and record as prepared, only a
+// chunk that passes its check.
 void BattleDataRelocateA(uint32_t chunk);
 void BattleDataRelocateB(uint32_t chunk);

@@ -25,14 +25,14 @@ constexpr int32_t kAfterPauseQuitToMenu = -1;
 // The first fighter on the player slot, or -1.
 int16_t FighterOnSlot(const BattleWork& work, int32_t slot) {
   for (int16_t f = 0; f < kBattlePlayers; ++f) {
-    if (work.fighters[f].pad_slot == slot) return f;
+    if (work.fighters[f].command.pad_slot == slot) return f;
   }
   return kMenuNoFighter;
 }
 
 bool AnyHuman(const BattleWork& work) {
   for (const FighterWork& fighter : work.fighters) {
-    if (fighter.pad_slot >= 0) return true;
+    if (fighter.command.pad_slot >= 0) return true;
   }
   return false;
 }
@@ -50,11 +50,11 @@ BattleMenuRequest SystemPauseRequest(const BattleWork& work) {
   request.who = kMenuAnyPlayer;
   request.fighter = kMenuNoFighter;
   request.mode = kMenuModePause;
-  const int16_t slot0 = work.fighters[0].pad_slot;
-  const int16_t slot1 = work.fighters[1].pad_slot;
+  const int16_t slot0 = work.fighters[0].command.pad_slot;
+  const int16_t slot1 = work.fighters[1].command.pad_slot;
   if ((slot0 < 0) == (slot1 < 0)) return request;
   const int16_t fighter = slot0 >= 0 ? 0 : 1;
-  const int16_t slot = work.fighters[fighter].pad_slot;
+  const int16_t slot = work.fighters[fighter].command.pad_slot;
   if (slot == 0 || slot == 1) {
     request.who = slot;
     request.fighter = fighter;

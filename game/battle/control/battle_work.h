@@ -109,18 +109,21 @@ struct PlayerSkillEntry {
 // What the interface shows of a player.
 struct PlayerSkillRecord {
   uint8_t untouched0[16];
-  rex::be<int16_t> word16;     // +16
-  rex::be<int16_t> word18;     // +18
-  rex::be<int16_t> character;  // +20
-  uint8_t unknown22[4];
-  rex::be<int16_t> count_shown;  // +26 -1 = not shown
+  rex::be<int16_t> word16;       // +16 [meterDisplay] the fighter's meter as shown
+  rex::be<int16_t> word18;       // +18 [energyDisplay] the fighter's energy, truncated
+  rex::be<int16_t> character;    // +20
+  rex::be<int16_t> player_form;  // +22 the form last set
+  uint8_t unknown24[2];
+  rex::be<int16_t> count_shown;  // +26 [playerEvalLeft] -1 = not shown
   rex::be<int16_t> wins_shown;   // +28 -1 = not shown
   uint8_t unknown30[4];
   rex::be<int16_t> skill_count;          // +34
   PlayerSkillEntry skills[kSkillSlots];  // +36
 };
 REX_CHECK_OFFSET(PlayerSkillRecord, word16, 16);
+REX_CHECK_OFFSET(PlayerSkillRecord, word18, 18);
 REX_CHECK_OFFSET(PlayerSkillRecord, character, 20);
+REX_CHECK_OFFSET(PlayerSkillRecord, player_form, 22);
 REX_CHECK_OFFSET(PlayerSkillRecord, count_shown, 26);
 REX_CHECK_OFFSET(PlayerSkillRecord, wins_shown, 28);
 REX_CHECK_OFFSET(PlayerSkillRecord, skill_count, 34);
@@ -156,11 +159,11 @@ struct BattleWork {
   uint8_t unknown422[74];
   rex::be<int32_t> fx_word;  // +496
   uint8_t unknown500[12];
-  rex::be<uint32_t> active_camera;  // +512 [defaultCamera] written with the active record
-  rex::be<uint32_t> shown_camera;   // +516 [activeCamera] the record the view shows
-  rex::be<uint32_t> scene_light0;   // +520
-  rex::be<uint32_t> scene_light1;   // +524
-  uint8_t unknown528[16];
+  rex::be<uint32_t> active_camera;   // +512 [defaultCamera] written with the active record
+  rex::be<uint32_t> shown_camera;    // +516 [activeCamera] the record the view shows
+  rex::be<uint32_t> scene_light0;    // +520
+  rex::be<uint32_t> scene_light1;    // +524 [battleLight]
+  Vec4 reference_point;              // +528 the stage's vector, taken when a fighter script starts
   rex::be<uint32_t> data_file_data;  // +544
   rex::be<uint32_t> data_file;       // +548 request, then handle
   uint8_t unknown552[8];
@@ -174,8 +177,8 @@ struct BattleWork {
   uint8_t unknown86226[4];
   rex::be<int16_t> count_shown_a;  // +86230
   rex::be<int16_t> count_shown_b;  // +86232
-  rex::be<int16_t> goal_shown_b;   // +86234
-  rex::be<int16_t> goal_shown_a;   // +86236
+  rex::be<int16_t> goal_shown_b;   // +86234 the countdown of battle kind 7
+  rex::be<int16_t> goal_shown_a;   // +86236 [deflectsLeft]
   uint8_t unknown86238[2];
   rex::be<int32_t> time_elapsed_shown;  // +86240 negative = not shown
   uint8_t unknown86244[12];
@@ -183,52 +186,52 @@ struct BattleWork {
   uint8_t unknown86262[2];
   uint8_t stream_pause_marks[kStreamChannels];  // +86264 0 playing, 1 paused, 2 left out
   uint8_t unknown86268[4];
-  rex::be<int16_t> stream_pause_entries[kStreamChannels];             // +86272 the last entry each channel paused
-  rex::be<int16_t> stream_pause_rows[kStreamChannels];                // +86280 the last row each channel paused
-  rex::be<float> flash_level;                                         // +86288
-  rex::be<float> flash_decay;                                         // +86292
-  rex::be<float> dim_level;                                           // +86296
-  rex::be<int32_t> pause_owner;                                       // +86300 0 running
-  rex::be<float> time_step;                                           // +86304
-  rex::be<float> base_time_step;                                      // +86308
-  rex::be<float> phase_timer;                                         // +86312
-  rex::be<float> phase_timer_prev;                                    // +86316
-  rex::be<float> round_clock;                                         // +86320 [roundClock of the fighters: battleTime]
-  rex::be<float> battle_clock;                                        // +86324 scripts wait on it
-  rex::be<uint32_t> voice_serial;                                     // +86328
-  uint8_t round_phase;                                                // +86332 RoundPhase [rule byte]
-  uint8_t result_kind;                                                // +86333
-  int8_t winner;                                                      // +86334 -1 draw
-  int8_t winner_pad;                                                  // +86335 -1 computer or none
-  BattleParams params;                                                // +86336
-  rex::be<uint32_t> motion_scale_rows[kMotionScaleSize];              // +86464 [gMotionScaleRows]
+  rex::be<int16_t> stream_pause_entries[kStreamChannels];  // +86272 the last entry each channel paused
+  rex::be<int16_t> stream_pause_rows[kStreamChannels];     // +86280 the last row each channel paused
+  rex::be<float> flash_level;                              // +86288 [screenEffectLevel]
+  rex::be<float> flash_decay;                              // +86292 [screenEffectFade]
+  rex::be<float> dim_level;                                // +86296 [focusFade]
+  rex::be<int32_t> pause_owner;                            // +86300 [freeze] 0 running
+  rex::be<float> time_step;                                // +86304
+  rex::be<float> base_time_step;                           // +86308
+  rex::be<float> phase_timer;                              // +86312
+  rex::be<float> phase_timer_prev;                         // +86316
+  rex::be<float> round_clock;                              // +86320 [roundClock of the fighters: battleTime]
+  rex::be<float> battle_clock;                             // +86324 scripts wait on it
+  rex::be<uint32_t> voice_serial;                          // +86328 [soundRequestCount] wraps to 0 above 0x0FFFFFFF
+  uint8_t round_phase;                                     // +86332 RoundPhase [rule byte]
+  uint8_t result_kind;                                     // +86333
+  int8_t winner;                                           // +86334 [sideFlag] -1 draw
+  int8_t winner_pad;                                       // +86335 -1 computer or none
+  BattleParams params;                                     // +86336
+  rex::be<uint32_t> motion_scale_rows[kMotionScaleSize];   // +86464 [gMotionScaleRows]
   MotionScaleEntry motion_scale[kMotionScaleSize][kMotionScaleSize];  // +86564
   rex::be<uint32_t> last_request;                                     // +91564
-  rex::be<uint32_t> sequence_fighter;                                 // +91568
-  rex::be<uint32_t> sequence_opponent;                                // +91572
-  rex::be<int16_t> script_active;                                     // +91576
-  rex::be<int16_t> script_context;                                    // +91578
-  rex::be<int16_t> sequence_player;                                   // +91580
-  uint8_t sides_swapped;                                              // +91582
-  uint8_t unknown91583;
-  uint8_t files_ready;       // +91584
-  uint8_t clock_stopped;     // +91585
-  uint8_t cue_variant;       // +91586
-  uint8_t hud_mode;          // +91587
-  int8_t forced_winner;      // +91588 [evalExempt] [round mark]
-  uint8_t focus_flag;        // +91589
-  uint8_t focus_player;      // +91590
-  uint8_t quit_from_pause;   // +91591
-  uint8_t frame_byte;        // +91592
-  uint8_t com_level;         // +91593
-  uint8_t battle_id;         // +91594
-  int8_t pause_request;      // +91595
-  uint8_t fighters_engaged;  // +91596
-  uint8_t com_option_a;      // +91597
-  int8_t com_level_request;  // +91598
-  uint8_t com_option_b;      // +91599
-  uint8_t com_level_start;   // +91600
-  uint8_t com_option_c;      // +91601
+  rex::be<uint32_t> sequence_fighter;   // +91568 [fighterTable] the fighter whose script runs
+  rex::be<uint32_t> sequence_opponent;  // +91572 then the other fighter
+  rex::be<int16_t> script_active;       // +91576 [sequenceActive]
+  rex::be<int16_t> script_context;      // +91578 [scriptSlot]
+  rex::be<int16_t> sequence_player;     // +91580 [scriptPlayer]
+  uint8_t sides_swapped;                // +91582 [sideToggle]
+  uint8_t order_swap;                   // +91583 non-zero: fighter 1 is updated first
+  uint8_t files_ready;                  // +91584
+  uint8_t clock_stopped;                // +91585 [eventCameraFlag]
+  uint8_t cue_variant;                  // +91586
+  uint8_t hud_mode;                     // +91587
+  int8_t forced_winner;                 // +91588 [evalExempt] [round mark]
+  uint8_t focus_flag;                   // +91589 [focusActive]
+  uint8_t focus_player;                 // +91590
+  uint8_t quit_from_pause;              // +91591
+  uint8_t frame_byte;                   // +91592 [fightersTouching] cleared once a frame
+  uint8_t com_level;                    // +91593 level byte of the computer opponent
+  uint8_t battle_id;                    // +91594 the byte given to the set-up
+  int8_t pause_request;                 // +91595
+  uint8_t fighters_engaged;             // +91596 [bodyCollisionOn]
+  uint8_t com_option_a;                 // +91597 [options] five option bytes to +91601
+  int8_t com_level_request;             // +91598
+  uint8_t com_option_b;                 // +91599
+  uint8_t com_level_start;              // +91600
+  uint8_t com_option_c;                 // +91601
   uint8_t untouched91602[14];
 };
 REX_CHECK_OFFSET(BattleWork, view_matrix, 96);
@@ -242,6 +245,7 @@ REX_CHECK_OFFSET(BattleWork, active_camera, 512);
 REX_CHECK_OFFSET(BattleWork, shown_camera, 516);
 REX_CHECK_OFFSET(BattleWork, scene_light0, 520);
 REX_CHECK_OFFSET(BattleWork, scene_light1, 524);
+REX_CHECK_OFFSET(BattleWork, reference_point, 528);
 REX_CHECK_OFFSET(BattleWork, data_file_data, 544);
 REX_CHECK_OFFSET(BattleWork, data_file, 548);
 REX_CHECK_OFFSET(BattleWork, fighters, 560);
@@ -284,6 +288,7 @@ REX_CHECK_OFFSET(BattleWork, script_active, 91576);
 REX_CHECK_OFFSET(BattleWork, script_context, 91578);
 REX_CHECK_OFFSET(BattleWork, sequence_player, 91580);
 REX_CHECK_OFFSET(BattleWork, sides_swapped, 91582);
+REX_CHECK_OFFSET(BattleWork, order_swap, 91583);
 REX_CHECK_OFFSET(BattleWork, files_ready, 91584);
 REX_CHECK_OFFSET(BattleWork, clock_stopped, 91585);
 REX_CHECK_OFFSET(BattleWork, cue_variant, 91586);

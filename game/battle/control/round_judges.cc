@@ -19,7 +19,7 @@ constexpr int8_t kNoWinner = -1;
 int32_t Decide(BattleWork& work, RoundResultKind kind, const FighterWork* winner) {
   work.result_kind = kind;
   work.winner = winner == nullptr ? kNoWinner : static_cast<int8_t>(winner->player_index);
-  work.winner_pad = winner == nullptr ? kNoWinner : static_cast<int8_t>(winner->pad_slot & 0xFF);
+  work.winner_pad = winner == nullptr ? kNoWinner : static_cast<int8_t>(winner->command.pad_slot & 0xFF);
   return 1;
 }
 

@@ -8,7 +8,18 @@
 
 #include <cstdint>
 
+// The first byte of a file once it is prepared.
+inline constexpr uint8_t kFilePrepared = '!';
+
 void PreparedBlockRecord(uint32_t block);
 bool PreparedBlockKnown(uint32_t block);
 // Forgets every block recorded in [start, start + size).
 void PreparedBlocksForget(uint32_t start, uint32_t size);
+
+// Whether a preparer is to prepare the file now. Not when this run prepared it
+// already; nor when it arrives marked '!' though this run never prepared it:
+// its offsets would be taken for addresses, so it is refused, logged under the
+// preparer's name.
+bool PreparedBlockAdmit(const char* preparer, uint32_t file);
+// The same answer for a caller that only asks, without the log line.
+bool PreparedBlockAwaited(uint32_t file);

@@ -32,27 +32,15 @@ uint32_t FunctionForTag(uint32_t file) {
   return 0;
 }
 
-// A file this run has not prepared, yet marked as if it had: its offsets would be taken for addresses.
-bool ClaimsToBePrepared(uint32_t file) { return rex::Load<uint8_t>(file) == kFilePrepared; }
-
 }  // namespace
 
-uint32_t RunOncePreparer(uint32_t file) {
-  if (PreparedBlockKnown(file) || ClaimsToBePrepared(file)) return 0;
-  return FunctionForTag(file);
-}
+uint32_t RunOncePreparer(uint32_t file) { return PreparedBlockAwaited(file) ? FunctionForTag(file) : 0; }
 
-uint32_t RunOnce(uint32_t file) {
-  if (PreparedBlockKnown(file)) return 0;
-  if (ClaimsToBePrepared(file)) {
-    rex::log::Cpu().error("RunOnce: the file at 0x{:08X} (type tag \"{}\") arrives marked as prepared; refused", file,
-                          rex::ReadGuestString(file + 1, 3));
-    return 0;
-  }
-  const uint32_t preparer = FunctionForTag(file);
+uint32_t RunOnceWith(const char* caller, uint32_t file, uint32_t (*preparer_of)(uint32_t file)) {
+  if (!PreparedBlockAdmit(caller, file)) return 0;
+  const uint32_t preparer = preparer_of(file);
   if (preparer == 0) {
-    rex::log::Cpu().error("RunOnce: no preparation function for the type tag \"{}\" of the file at 0x{:08X}",
-                          rex::ReadGuestString(file + 1, 3), file);
+    rex::log::Cpu().error("{}: no preparation function for the type tag of the file at 0x{:08X}", caller, file);
     return 0;
   }
   rex::GuestCall(preparer, file);
@@ -60,5 +48,7 @@ uint32_t RunOnce(uint32_t file) {
   rex::Store<uint8_t>(file, kFilePrepared);
   return 1;
 }
+
+uint32_t RunOnce(uint32_t file) { return RunOnceWith("RunOnce", file, FunctionForTag); }
 
 REX_FUNC(RunOnce);

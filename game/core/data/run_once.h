@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
+#include "game/core/data/prepared_blocks.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 
-inline constexpr uint8_t kFilePrepared = '!';
 inline constexpr uint8_t kFileStored = '#';
 inline constexpr uint32_t kRunOnceEntries = 32;
 
@@ -32,6 +32,10 @@ REX_DECLARE_GLOBAL(RunOnceTable, gRunOnceTable);
 // when it is refused: it arrives marked '!' though this run never prepared it,
 // its tag names no entry, or its preparation function refused it (each logged).
 uint32_t RunOnce(uint32_t file);
+// RunOnce's steps for a registry of the caller's own, whose preparation
+// function for a file `preparer_of` answers (0 when there is none). `caller`
+// names the log lines.
+uint32_t RunOnceWith(const char* caller, uint32_t file, uint32_t (*preparer_of)(uint32_t file));
 // The preparation function that RunOnce would call for the file now; 0 when
 // RunOnce would call none.
 uint32_t RunOncePreparer(uint32_t file);

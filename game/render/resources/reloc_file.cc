@@ -32,6 +32,7 @@ RelocNestedScope::RelocNestedScope(uint32_t file, uint32_t size) { OuterFiles().
 RelocNestedScope::~RelocNestedScope() { OuterFiles().pop_back(); }
 
 void RelocRun(const char* relocator, uint32_t file, void (*body)(const RelocFile&)) {
+  if (!PreparedBlockAdmit(relocator, file)) return;
   const uint32_t size = FileSize(file);
   if (size == 0) {
     rex::log::Cpu().error("{}: the file at 0x{:08X} lies in no memory pool block or enclosing file; not relocated",

@@ -2,7 +2,6 @@
 // sheets): the header's entry table and each entry's two key tables.
 #include <cstddef>
 
-#include "game/core/data/prepared_blocks.h"
 #include "game/render/resources/reloc_file.h"
 #include "game/render/shapes/shape_data.h"
 #include "rex/cpu/registration.h"
@@ -37,12 +36,6 @@ void RelocateShapeFile(const RelocFile& file) {
 void ShapeDataRelocate(uint32_t file) {
   if (file == 0) {
     rex::log::Get("render").error("ShapeDataRelocate: no file was given (a failed load?); nothing relocated");
-    return;
-  }
-  if (PreparedBlockKnown(file)) return;
-  if (rex::Load<uint8_t>(file) == kShapeTagRelocated) {
-    rex::log::Get("render").error("ShapeDataRelocate: the shape file at 0x{:08X} arrives marked as relocated; refused",
-                                  file);
     return;
   }
   RelocRun("ShapeDataRelocate", file, &RelocateShapeFile);

@@ -12,7 +12,7 @@
 #include "sdk/crt/text.h"
 
 REX_GLOBAL(EffectTaskList, gEffectTaskList);
-REX_GLOBAL(EffectWork, gEffectWork);
+REX_GLOBAL_AT(EffectWork, gEffectWork, 0x822F3010);
 
 namespace {
 

@@ -13,19 +13,26 @@
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"
 
-// The stage and effect system's work record, as far as the effect list reads
-// it; the stage and effect system fills it.
+// The stage and effect system's work record, as far as the effect list, the
+// battle and the fighters read it; the stage and effect system fills it. While
+// stage_active is 0, or on stage 6, the stage answers every height and contact
+// query with nothing.
 struct EffectWork {
   rex::be<int32_t> stage;  // +0 current stage number
   uint8_t unread_4[52];
   rex::be<uint32_t> entries;  // +56 table of kEffectWorkEntrySize-byte entries
   uint8_t unread_60[8];
   rex::be<uint32_t> current_index;  // +68 [current stage variant]
-  uint8_t unread_72[216];
+  uint8_t unread_72[4];
+  rex::be<uint32_t> stage_active;  // +76
+  rex::be<uint32_t> flags;         // +80 bit 1 cleared by the clash set-up; bit 2 an option of the contact query
+  uint8_t unread_84[204];
 };
 REX_CHECK_OFFSET(EffectWork, stage, 0);
 REX_CHECK_OFFSET(EffectWork, entries, 56);
 REX_CHECK_OFFSET(EffectWork, current_index, 68);
+REX_CHECK_OFFSET(EffectWork, stage_active, 0x4C);
+REX_CHECK_OFFSET(EffectWork, flags, 0x50);
 REX_CHECK_SIZE(EffectWork, 288);
 inline constexpr uint32_t kEffectWorkEntrySize = 36;
 inline constexpr uint32_t kEffectWorkEntryRecord = 12;  // entry word: the record holding the resource

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "game/core/data/prepared_blocks.h"
 #include "game/render/resources/reloc_file.h"
 #include "game/render/shapes/shape_data.h"
 #include "rex/cpu/registration.h"
@@ -12,6 +11,11 @@
 namespace {
 
 void RelocateSheet(const RelocFile& file) {
+  file.Require(file.address(), 1);
+  const uint8_t marker = rex::Load<uint8_t>(file.address());
+  if (marker != kSpriteSheetStored) {
+    throw RelocRefused(fmt::format("it arrives with the marker 0x{:02X}, not '#'", marker));
+  }
   RelocateShapeEntryFile(file, sizeof(SpriteSheet), offsetof(SpriteSheet, image_table),
                          offsetof(SpriteSheet, image_count));
 }
@@ -21,13 +25,6 @@ void RelocateSheet(const RelocFile& file) {
 void SpriteSheetRelocate(uint32_t sheet) {
   if (sheet == 0) {
     rex::log::Get("ui").error("SpriteSheetRelocate: no sheet was given (a failed load?); nothing relocated");
-    return;
-  }
-  if (PreparedBlockKnown(sheet)) return;
-  if (rex::Load<uint8_t>(sheet) != kSpriteSheetStored) {
-    rex::log::Get("ui").error(
-        "SpriteSheetRelocate: the sheet at 0x{:08X} arrives with the marker 0x{:02X}, not '#'; refused", sheet,
-        rex::Load<uint8_t>(sheet));
     return;
   }
   RelocRun("SpriteSheetRelocate", sheet, &RelocateSheet);

@@ -9,11 +9,13 @@
 
 #include "game/battle/control/battle_data_prepare.h"
 #include "game/battle/control/constants.h"
+#include "game/core/data/prepared_blocks.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/game_pool.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -90,6 +92,7 @@ TEST_F(BattleDataPrepareTest, FormAEntriesBecomeAddressesOnce) {
   const uint32_t b = Place(FormA());
   ASSERT_EQ(BattleDataPrepare(b), 1);
   EXPECT_EQ(rex::Load<uint8_t>(b), '!');
+  EXPECT_TRUE(PreparedBlockKnown(b));
   EXPECT_EQ(WordAt(b, 8), b + 16);
   EXPECT_EQ(WordAt(b, 80), b + 0x40);
   EXPECT_EQ(WordAt(b, 84), b + 0x08);
@@ -144,6 +147,20 @@ TEST_F(BattleDataPrepareTest, RefusesDamagedChunksUntouched) {
     const uint32_t b = Place(c.chunk);
     EXPECT_EQ(BattleDataPrepare(b), 0) << c.what;
     EXPECT_EQ(Bytes(b, c.chunk.bytes.size()), c.chunk.bytes) << c.what;
+    EXPECT_FALSE(PreparedBlockKnown(b)) << c.what;
+  }
+}
+
+// Its offsets would be taken for addresses: a '!' this run did not write proves nothing.
+TEST_F(BattleDataPrepareTest, RefusesAChunkArrivingMarkedPreparedUntouched) {
+  for (ChunkBuilder chunk : {FormA(), FormB()}) {
+    chunk.bytes[0] = '!';
+    const uint32_t b = Place(chunk);
+    qvr1::testing::LogCapture log;
+    EXPECT_EQ(BattleDataPrepare(b), 0);
+    EXPECT_EQ(Bytes(b, chunk.bytes.size()), chunk.bytes);
+    EXPECT_FALSE(PreparedBlockKnown(b));
+    EXPECT_TRUE(log.ContainsPrefix("BattleDataPrepare: the file at")) << "the refusal is logged";
   }
 }
 

@@ -63,8 +63,8 @@ class BattlePauseTest : public qvr1::testing::GuestTest {
   static BattleWork& Work() { return *gBattleWorkBlock; }
   static PadRecord& PadOfSlot(int32_t slot) { return gPadBlock->records[PadGetPort(static_cast<uint32_t>(slot))]; }
   static void Seat(int16_t slot0, int16_t slot1) {
-    Work().fighters[0].pad_slot = slot0;
-    Work().fighters[1].pad_slot = slot1;
+    Work().fighters[0].command.pad_slot = slot0;
+    Work().fighters[1].command.pad_slot = slot1;
   }
   // The pause's own steps heard, in order.
   std::vector<std::string> Steps() const {

@@ -26,7 +26,7 @@ class RoundJudgesTest : public qvr1::testing::GuestTest {
     for (int32_t p = 0; p < kBattlePlayers; ++p) {
       FighterWork& f = Work().fighters[p];
       f.player_index = p;
-      f.pad_slot = static_cast<int16_t>(p == 0 ? 2 : kFighterComputerPad);
+      f.command.pad_slot = static_cast<int16_t>(p == 0 ? 2 : kFighterComputerPad);
       f.health = 100.0f;
       f.max_health = 100.0f;
       f.round_state = kFighterRoundFighting;

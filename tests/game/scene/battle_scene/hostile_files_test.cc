@@ -63,7 +63,7 @@ const HostileCase kCases[] = {
     {"EntryFileArrivingMarkedPrepared", [] { return qvr1::testing::EntryFile().Byte(0, '!'); }, Shapes, false, true,
      "arrives marked as prepared"},
     {"ShapeFileArrivingMarkedRelocated", Package, [] { return Shapes().Byte(0, '!'); }, true, false,
-     "arrives marked as relocated"},
+     "arrives marked as prepared"},
     {"TextureIndexEqualToTheCount", Package, [] { return ShapesNaming(2); }, true, true, "outside the set"},
     {"TextureIndexFarPastTheCount", Package, [] { return ShapesNaming(100000); }, true, true, "outside the set"},
     {"TextureIndexAtTheLargestInteger", Package, [] { return ShapesNaming(0x7FFFFFFF); }, true, true,
