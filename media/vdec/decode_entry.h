@@ -26,10 +26,8 @@ inline constexpr int32_t kMediaVdecParamHalfSample = 3;
 inline constexpr int32_t kMediaVdecParamMode = 6;  // 3 to decode pictures
 
 using MediaVdecParamSlots = rex::be<int32_t>[16];
-// The slots every new decoder starts with.
+// The slots every new decoder starts with; MediaVdecInit sets them to the library's template.
 REX_DECLARE_GLOBAL(MediaVdecParamSlots, gVdecDefaults);
-// Puts the default slots back to the library's template (slot 6 is 3, the others 0).
-void MediaVdecResetDefaults();
 
 // 0: a slice start code is at the front of the input; -1 refused stream; -2 sequence end
 // or input exhausted (slot 1 = 0); -3 input exhausted (slot 1 ≠ 0); 0xFF03020C invalid decoder.
