@@ -86,9 +86,8 @@ int32_t MediaVdecDecodeBuffer(uint32_t decoder, uint32_t block, uint32_t consume
 }
 
 void MediaVdecBroadcastParam(int32_t slot, int32_t value) {
-  const uint32_t count = *gMediaVdecSlotCount;
-  for (uint32_t index = 0; index < count; index += kMediaVdecSlotsPerDecoder) {
-    const uint32_t decoder = *gMediaVdecSlotBase + index * kMediaVdecSlotBytes;
+  for (uint32_t index = 0; index < MediaVdecDecoderCount(); ++index) {
+    const uint32_t decoder = MediaVdecDecoderAt(index);
     if (MediaVdecCheckHandle(decoder) == 0) DecodeContext(decoder).params[slot] = value;
   }
 }

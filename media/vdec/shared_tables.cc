@@ -16,6 +16,10 @@ REX_GLOBAL(rex::be<uint32_t>, gMediaVdecDefaultIntraAddress);
 REX_GLOBAL(rex::be<uint32_t>, gMediaVdecRecTableA);
 REX_GLOBAL(rex::be<uint32_t>, gMediaVdecRecTableB);
 REX_GLOBAL(MediaVdecPredictKernelTable, gMediaVdecPredictKernels);
+REX_GLOBAL(MediaVdecColumnKernelTable, gVdecStoreKernels);
+REX_GLOBAL(MediaVdecColumnKernelTable, gVdecCombineKernels);
+REX_GLOBAL(MediaVdecColumnKernelTable, gVdecCombineAverageKernels);
+REX_GLOBAL(MediaVdecColumnKernelTable, gVdecSkipCopyKernels);
 REX_GLOBAL(MediaVdecBlockPair, gMediaVdecBlockHandlerPair);
 REX_GLOBAL(MediaVdecBlockPair, gMediaVdecBlockPairs);
 REX_GLOBAL(MediaVdecBlockDecoders, gMediaVdecBlockDecoders);
@@ -86,6 +90,10 @@ void MediaVdecCopyDcMaskTable(uint32_t area) {
 
 void MediaVdecBuildPredictTable() {
   MediaVdecFillHandlers(gMediaVdecPredictKernels.address(), sizeof(MediaVdecPredictKernelTable));
+  const uint32_t missing = rex::GuestAddressOfFunction<&MediaVdecMissingHandler>();
+  for (auto* table : {&gVdecStoreKernels, &gVdecCombineKernels, &gVdecCombineAverageKernels, &gVdecSkipCopyKernels}) {
+    for (MediaVdecColumnKernel& entry : **table) entry = {missing, 0};
+  }
 }
 
 void MediaVdecInitShared(uint32_t area) {

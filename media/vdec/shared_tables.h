@@ -62,6 +62,22 @@ inline constexpr uint32_t MediaVdecPredictKernelIndex(bool luminance, int32_t re
          static_cast<uint32_t>(x & 1);
 }
 
+// The tables of the output and copy kernels, indexed by a macroblock's 16-byte
+// column in a 256-byte span (its luminance destination offset / 16, mod 16):
+// an entry is a kernel and the zero mask passed with it. Every entry holds the
+// family's plain member with mask 0: clearing whole lines first could wipe
+// bytes of a macroblock that another thread decodes on the same lines.
+struct MediaVdecColumnKernel {
+  rex::be<uint32_t> kernel;
+  rex::be<uint32_t> zero_mask;
+};
+inline constexpr uint32_t kMediaVdecColumnCount = 16;
+using MediaVdecColumnKernelTable = MediaVdecColumnKernel[kMediaVdecColumnCount];
+REX_DECLARE_GLOBAL(MediaVdecColumnKernelTable, gVdecStoreKernels);
+REX_DECLARE_GLOBAL(MediaVdecColumnKernelTable, gVdecCombineKernels);
+REX_DECLARE_GLOBAL(MediaVdecColumnKernelTable, gVdecCombineAverageKernels);
+REX_DECLARE_GLOBAL(MediaVdecColumnKernelTable, gVdecSkipCopyKernels);
+
 // The block handlers of a picture's macroblocks, {intra, non-intra}; decoder
 // control installs the pair entry 1 of gMediaVdecBlockPairs names.
 using MediaVdecBlockPair = rex::be<uint32_t>[2];
@@ -88,6 +104,7 @@ std::array<float, 16> MediaVdecTransformTable(bool odd);
 void MediaVdecInitSharedTables(uint32_t area);
 // The transform tables and the block handler pair.
 void MediaVdecInitShared(uint32_t area);
+// The prediction kernel table and the output and copy kernels' tables.
 void MediaVdecBuildPredictTable();
 // Copies the DC mask table into the shared area.
 void MediaVdecCopyDcMaskTable(uint32_t area);

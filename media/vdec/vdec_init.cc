@@ -82,8 +82,8 @@ void MediaVdecPlaceClipTable() {
 }
 
 void MediaVdecMarkAllFree() {
-  for (uint32_t slot = 0; slot < *gMediaVdecSlotCount; slot += kMediaVdecSlotsPerDecoder) {
-    InitContext(*gMediaVdecSlotBase + slot * kMediaVdecSlotBytes).slot_state = kMediaVdecSlotFree;
+  for (uint32_t index = 0; index < MediaVdecDecoderCount(); ++index) {
+    InitContext(MediaVdecDecoderAt(index)).slot_state = kMediaVdecSlotFree;
   }
 }
 
@@ -106,8 +106,8 @@ uint32_t MediaVdecInit(int32_t slots, uint32_t area) {
 }
 
 uint32_t MediaVdecFindFree() {
-  for (uint32_t slot = 0; slot < *gMediaVdecSlotCount; slot += kMediaVdecSlotsPerDecoder) {
-    const uint32_t decoder = *gMediaVdecSlotBase + slot * kMediaVdecSlotBytes;
+  for (uint32_t index = 0; index < MediaVdecDecoderCount(); ++index) {
+    const uint32_t decoder = MediaVdecDecoderAt(index);
     if (InitContext(decoder).slot_state == kMediaVdecSlotFree) return decoder;
   }
   return 0;

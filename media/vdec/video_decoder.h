@@ -39,6 +39,15 @@ REX_DECLARE_GLOBAL(rex::be<uint32_t>, gMediaVdecSlotCount);
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gMediaVdecReservedArea);
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gMediaVdecSharedArea);
 
+// Decoder j owns the slots from 6j: its context is the first of them.
+inline constexpr uint32_t kMediaVdecDecoderStride = kMediaVdecSlotsPerDecoder * kMediaVdecSlotBytes;
+// The number of decoders of the work area.
+inline uint32_t MediaVdecDecoderCount() {
+  return (*gMediaVdecSlotCount + kMediaVdecSlotsPerDecoder - 1) / kMediaVdecSlotsPerDecoder;
+}
+// The context of decoder `index`.
+inline uint32_t MediaVdecDecoderAt(uint32_t index) { return *gMediaVdecSlotBase + index * kMediaVdecDecoderStride; }
+
 // The clip table: 384 zeros, 0 to 255, 384 times 255; from its 0 entry it
 // clamps any index from -384 to 639 to 0..255.
 inline constexpr uint32_t kMediaVdecClipTableBytes = 1024;

@@ -119,7 +119,7 @@ TEST_F(VdecDecodeEntryTest, RefusedExhaustedAndResumedInput) {
 }
 
 TEST_F(VdecDecodeEntryTest, ParameterSlotsAndQueries) {
-  const uint32_t second = decoder_ + kMediaVdecSlotsPerDecoder * kMediaVdecSlotBytes;  // free
+  const uint32_t second = MediaVdecDecoderAt(1);  // free
   EXPECT_EQ(MediaVdecSetParam(0, kMediaVdecParamMode, 2), 0u);
   EXPECT_EQ(context().params[kMediaVdecParamMode], 2);
   EXPECT_EQ((*gVdecDefaults)[kMediaVdecParamMode], 2);

@@ -23,7 +23,6 @@ namespace {
 using qvr1::testing::GuestBuffer;
 
 constexpr int32_t kInitTestSlots = 48;  // the movie layer's count: 8 decoders
-constexpr uint32_t kInitTestDecoderStride = kMediaVdecSlotsPerDecoder * kMediaVdecSlotBytes;
 constexpr uint32_t kInitTestBufferBytes = MediaVdecWorkAreaBytes(kInitTestSlots) + 256;
 
 class VdecInitTest : public qvr1::testing::MediaTest {
@@ -56,7 +55,7 @@ TEST_F(VdecInitTest, LaysTheWorkAreaOutFromItsAlignedBase) {
     ASSERT_EQ(rex::Load<uint8_t>(*gMediaVdecReservedArea + offset), 0) << offset;
   }
   for (uint32_t decoder = 0; decoder < 8; ++decoder) {
-    EXPECT_EQ(Context(base + decoder * kInitTestDecoderStride).slot_state, kMediaVdecSlotFree) << decoder;
+    EXPECT_EQ(Context(base + decoder * kMediaVdecDecoderStride).slot_state, kMediaVdecSlotFree) << decoder;
   }
   EXPECT_EQ(Context(base + kMediaVdecSlotBytes).slot_state, 0);  // a worker copy's slot
 
@@ -91,13 +90,13 @@ TEST_F(VdecInitTest, EightDecodersFitAndTheNinthIsRefused) {
   const uint32_t base = *gMediaVdecSlotBase;
   for (uint32_t index = 0; index < 8; ++index) {
     const uint32_t decoder = MediaVdecCreate();
-    EXPECT_EQ(decoder, base + index * kInitTestDecoderStride);
+    EXPECT_EQ(decoder, base + index * kMediaVdecDecoderStride);
     EXPECT_EQ(MediaVdecCheckHandle(decoder), 0);
   }
   EXPECT_EQ(MediaVdecCreate(), 0u);
   EXPECT_EQ(gMediaVdecDefaultError->last_code, 0u);  // a full pool is not reported
 
-  const uint32_t fourth = base + 3 * kInitTestDecoderStride;
+  const uint32_t fourth = base + 3 * kMediaVdecDecoderStride;
   EXPECT_EQ(MediaVdecDestroy(fourth), 0u);
   EXPECT_EQ(MediaVdecCheckHandle(fourth), -1);
   EXPECT_EQ(MediaVdecCreate(), fourth);
@@ -181,8 +180,11 @@ TEST_F(VdecInitTest, BuildCheckAndRefusedWorkAreas) {
     int32_t expected;
   };
   const Case cases[] = {
-      {id, 5'420, 128, 0},           {id, 5'421, 128, -1},       {id, 5'420, 127, -1},
-      {changed, 5'420, 128, -1},     {id.substr(0, 10), 5'420, 128, -1},
+      {id, 5'420, 128, 0},
+      {id, 5'421, 128, -1},
+      {id, 5'420, 127, -1},
+      {changed, 5'420, 128, -1},
+      {id.substr(0, 10), 5'420, 128, -1},
       {id + "x", 5'420, 128, -1},
   };
   for (const auto& test : cases) {

@@ -82,14 +82,25 @@ TEST_F(VdecSharedTablesTest, TransformTablesGiveTheInverseDct) {
   }
 }
 
-TEST_F(VdecSharedTablesTest, DcMasksAndTheBlockDecoderSet) {
+TEST_F(VdecSharedTablesTest, DcMasksKernelTablesAndTheBlockDecoderSet) {
   MediaVdecInitSharedTables(area_);
+  MediaVdecBuildPredictTable();
   const uint16_t masks[16] = {0xFFFF, 0x7FFF, 0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF,
                               0x00FF, 0x007F, 0x003F, 0x001F, 0x000F, 0x0007, 0x0003, 0x0001};
   for (uint32_t k = 0; k < 16; ++k) {
     EXPECT_EQ(rex::Load<uint16_t>(area_.address() + kMediaVdecSharedDcMask + 2 * k), masks[k]) << k;
   }
   EXPECT_EQ(*gMediaVdecBlockDecoderSet, gMediaVdecBlockDecoders.address());
+  // Until the block layer lands every kernel is the placeholder; no column clears lines.
+  const uint32_t missing = rex::GuestAddressOfFunction<&MediaVdecMissingHandler>();
+  for (const uint32_t kernel : *gMediaVdecPredictKernels) EXPECT_EQ(kernel, missing);
+  for (const auto* table :
+       {&gVdecStoreKernels, &gVdecCombineKernels, &gVdecCombineAverageKernels, &gVdecSkipCopyKernels}) {
+    for (const MediaVdecColumnKernel& entry : **table) {
+      EXPECT_EQ(entry.kernel, missing);
+      EXPECT_EQ(entry.zero_mask, 0u);
+    }
+  }
 }
 
 TEST(VdecPredictKernelIndex, FollowsTheHalfSampleBitsOfEachPlane) {
