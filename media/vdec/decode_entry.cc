@@ -19,7 +19,6 @@ REX_GLOBAL(MediaVdecParamSlots, gVdecDefaults);
 
 namespace {
 
-constexpr int32_t kDecodeParamSlots = 16;
 constexpr uint32_t kDecodeVariableBitRate = 0x3FFFF;
 
 VideoDecoder& DecodeContext(uint32_t decoder) { return *rex::GuestPtr<VideoDecoder>(decoder); }
@@ -94,7 +93,7 @@ void MediaVdecBroadcastParam(int32_t slot, int32_t value) {
 
 uint32_t MediaVdecSetParam(uint32_t decoder, int32_t slot, int32_t value) {
   if (decoder != 0 && MediaVdecCheckHandle(decoder) != 0) return MediaVdecError(0, kMediaVdecBadHandleSetParam);
-  if (slot < 0 || slot >= kDecodeParamSlots) return MediaVdecError(decoder, kMediaVdecBadParamSlot);
+  if (slot < 0 || slot >= kMediaVdecParamCount) return MediaVdecError(decoder, kMediaVdecBadParamSlot);
   // The half-sample setting picks one of two kernel rows.
   if (slot == kMediaVdecParamHalfSample) value = value != 0 ? 1 : 0;
   if (decoder != 0) {

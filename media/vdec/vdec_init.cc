@@ -25,7 +25,7 @@ namespace {
 // decode without the caller setting it; slot 13, the processor mask, is 0.
 constexpr std::array<int32_t, kMediaVdecParamCount> kVdecInitDefaults = [] {
   std::array<int32_t, kMediaVdecParamCount> slots{};
-  slots[kMediaVdecParamMode] = 3;
+  slots[kMediaVdecParamMode] = kMediaVdecModeDecode;
   return slots;
 }();
 
