@@ -13,9 +13,8 @@
 #include "media/stream/buffer_calls.h"
 #include "media/stream/memory_buffer.h"
 #include "media/vdec/decode_entry.h"
-#include "media/vdec/picture_header.h"
-#include "media/vdec/shared_tables.h"
 #include "media/vdec/start_codes.h"
+#include "media/vdec/vdec_init.h"
 #include "media/vdec/video_decoder.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
@@ -27,17 +26,11 @@ constexpr uint32_t kMaxInput = 1 << 20;
 constexpr uint32_t kGuard = 4096;
 constexpr int kMaxPictures = 4096;
 
-// One decoder in use over the library's shared tables, and the input block.
+// The decoder library's work area of one decoder, and the input block.
 struct Harness {
-  Harness() {
-    MediaMemBufTableInit();
-    MediaVdecInitHandlerTables();
-    MediaVdecInitScanTables(shared);
-    MediaVdecResetDefaults();
-  }
+  Harness() { MediaMemBufTableInit(); }
   rex::GuestThreadScope thread;
-  uint32_t shared = sdk::crt::calloc(1, kMediaVdecSharedClipTable + kMediaVdecClipTableBytes);
-  uint32_t context = sdk::crt::calloc(1, kMediaVdecSlotBytes);
+  uint32_t area = sdk::crt::calloc(1, MediaVdecWorkAreaBytes(kMediaVdecSlotsPerDecoder));
   uint32_t input = sdk::crt::calloc(1, kMaxInput + kGuard);
 };
 
@@ -50,14 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Harness& harness = *GuestFuzzHarness<Harness>();
   std::memcpy(rex::GuestPtr<uint8_t>(harness.input), data, size);
   ASAN_POISON_MEMORY_REGION(rex::GuestPtr<uint8_t>(harness.input + size), kGuard);
-  std::memset(rex::GuestPtr<uint8_t>(harness.context), 0, kMediaVdecContextBytes);
-  auto& decoder = *rex::GuestPtr<VideoDecoder>(harness.context);
-  decoder.slot_state = kMediaVdecSlotInUse;
-  for (int32_t slot = 0; slot < 16; ++slot) decoder.params[slot] = (*gVdecDefaults)[slot];
+  // A library started afresh, so that no input sees what an earlier one left.
+  if (MediaVdecInit(kMediaVdecSlotsPerDecoder, harness.area) != 0) __builtin_trap();
+  const uint32_t decoder = MediaVdecCreate();
 
   const uint32_t input = MediaMemBufCreate(harness.input, static_cast<int32_t>(size));
   rex::GuestLocal<MediaChunk> run;
-  for (int picture = 0; picture < kMaxPictures && MediaVdecDecode(harness.context, input) == 0; ++picture) {
+  for (int picture = 0; picture < kMaxPictures && MediaVdecDecode(decoder, input) == 0; ++picture) {
     if ((MediaVdecPeekStartCodeClass(input, run.address()) & kMediaVideoClassSlice) == 0) break;
     while ((MediaVdecPeekStartCodeClass(input, run.address()) & kMediaVideoClassSlice) != 0) {
       MediaSbufTransfer(input, kMediaLaneData, 4);

@@ -31,11 +31,13 @@ MediaDemux* DemuxCheck(uint32_t handle) {
   return demux->state == kMediaDemuxInUse ? demux : nullptr;
 }
 
-// Reports through the handle's record, or the pool's without a handle; returns the code.
-uint32_t DemuxError(uint32_t handle, uint32_t code) {
-  const uint32_t record = handle != 0 ? handle + uint32_t{offsetof(MediaDemux, error)} : uint32_t{*gMediaDemuxPool};
-  return MediaErrorRecordNotify(record, code);
+// The handle's error record, or the pool's for handle 0.
+uint32_t DemuxErrorRecord(uint32_t handle) {
+  return handle != 0 ? handle + uint32_t{offsetof(MediaDemux, error)} : uint32_t{*gMediaDemuxPool};
 }
+
+// Reports through the handle's record, or the pool's without a handle; returns the code.
+uint32_t DemuxError(uint32_t handle, uint32_t code) { return MediaErrorRecordNotify(DemuxErrorRecord(handle), code); }
 
 void ResetSystemHeader(MediaDemuxSystemHeader& header) {
   std::memset(reinterpret_cast<uint8_t*>(&header), 0xFF, sizeof(header));
@@ -146,12 +148,8 @@ uint32_t MediaDemuxRelease(uint32_t handle) {
 }
 
 uint32_t MediaDemuxSetErrorCallback(uint32_t handle, uint32_t callback, uint32_t user) {
-  if (handle == 0) {
-    MediaErrorRecordSet(*gMediaDemuxPool, callback, user);
-    return 0;
-  }
-  if (DemuxCheck(handle) == nullptr) return DemuxError(0, kMediaDemuxBadHandleSetError);
-  MediaErrorRecordSet(handle + uint32_t{offsetof(MediaDemux, error)}, callback, user);
+  if (handle != 0 && DemuxCheck(handle) == nullptr) return DemuxError(0, kMediaDemuxBadHandleSetError);
+  MediaErrorRecordSet(DemuxErrorRecord(handle), callback, user);
   return 0;
 }
 

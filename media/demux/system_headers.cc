@@ -1,15 +1,15 @@
 #include "media/demux/system_headers.h"
 
 #include "media/base/bounded_bits.h"
+#include "media/vdec/start_codes.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
 uint32_t MediaMpegSystemCodeClass(uint32_t bytes) {
-  const auto* data = rex::GuestPtr<uint8_t>(bytes);
-  if (data[0] != 0 || data[1] != 0 || data[2] != 1) return 0;
-  const uint8_t code = data[3];
+  if (!MediaMpegHasStartPrefix(bytes)) return 0;
+  const uint8_t code = rex::Load<uint8_t>(bytes + 3);
   if (code == 0xB9) return kMediaSysClassEnd;
   if (code == 0xBA) return kMediaSysClassPack;
   if (code == 0xBB) return kMediaSysClassSystemHeader;

@@ -1,6 +1,5 @@
 #include "media/vdec/decode_entry.h"
 
-#include <cstddef>
 #include <cstring>
 #include <iterator>
 
@@ -20,9 +19,7 @@ REX_GLOBAL(MediaVdecParamSlots, gVdecDefaults);
 
 namespace {
 
-constexpr int32_t kDecodeParamSlots = 16;
 constexpr uint32_t kDecodeVariableBitRate = 0x3FFFF;
-constexpr uint32_t kDecodeRecControlInfo = 24;  // ControlInfo0 and 1 in the reconstruction record
 
 VideoDecoder& DecodeContext(uint32_t decoder) { return *rex::GuestPtr<VideoDecoder>(decoder); }
 
@@ -33,11 +30,6 @@ int32_t ExhaustedCode(const VideoDecoder& context) {
 }
 
 }  // namespace
-
-void MediaVdecResetDefaults() {
-  for (auto& slot : *gVdecDefaults) slot = 0;
-  (*gVdecDefaults)[kMediaVdecParamMode] = 3;
-}
 
 int32_t MediaVdecSkipToStartCode(uint32_t decoder, int32_t mask, uint32_t input) {
   const int32_t exhausted = ExhaustedCode(DecodeContext(decoder));
@@ -93,16 +85,15 @@ int32_t MediaVdecDecodeBuffer(uint32_t decoder, uint32_t block, uint32_t consume
 }
 
 void MediaVdecBroadcastParam(int32_t slot, int32_t value) {
-  const uint32_t count = *gMediaVdecSlotCount;
-  for (uint32_t index = 0; index < count; index += kMediaVdecSlotsPerDecoder) {
-    const uint32_t decoder = *gMediaVdecSlotBase + index * kMediaVdecSlotBytes;
+  for (uint32_t index = 0; index < MediaVdecDecoderCount(); ++index) {
+    const uint32_t decoder = MediaVdecDecoderAt(index);
     if (MediaVdecCheckHandle(decoder) == 0) DecodeContext(decoder).params[slot] = value;
   }
 }
 
 uint32_t MediaVdecSetParam(uint32_t decoder, int32_t slot, int32_t value) {
   if (decoder != 0 && MediaVdecCheckHandle(decoder) != 0) return MediaVdecError(0, kMediaVdecBadHandleSetParam);
-  if (slot < 0 || slot >= kDecodeParamSlots) return MediaVdecError(decoder, kMediaVdecBadParamSlot);
+  if (slot < 0 || slot >= kMediaVdecParamCount) return MediaVdecError(decoder, kMediaVdecBadParamSlot);
   // The half-sample setting picks one of two kernel rows.
   if (slot == kMediaVdecParamHalfSample) value = value != 0 ? 1 : 0;
   if (decoder != 0) {
@@ -135,9 +126,9 @@ uint32_t MediaVdecSetUserDataSink(uint32_t decoder, uint32_t kind, uint32_t buff
 }
 
 void MediaVdecGetFrameInfo(uint32_t decoder, uint32_t first, uint32_t second) {
-  const uint32_t record = decoder + uint32_t{offsetof(VideoDecoder, rec_record)};
-  rex::Store<uint32_t>(first, rex::Load<uint32_t>(record + kDecodeRecControlInfo));
-  rex::Store<uint32_t>(second, rex::Load<uint32_t>(record + kDecodeRecControlInfo + 4));
+  const MediaVdecRecRecord& record = DecodeContext(decoder).rec_record;
+  rex::Store<uint32_t>(first, record.control_info[0]);
+  rex::Store<uint32_t>(second, record.control_info[1]);
 }
 
 uint32_t MediaVdecGetPictureInfo(uint32_t decoder, uint32_t buffer) {
@@ -170,7 +161,6 @@ uint32_t MediaVdecGetStreamParams(uint32_t decoder, uint32_t size_out, uint32_t 
   return 0;
 }
 
-REX_FUNC(MediaVdecResetDefaults);
 REX_FUNC(MediaVdecDecode);
 REX_FUNC(MediaVdecDecodeBuffer);
 REX_FUNC(MediaVdecSkipToStartCode);

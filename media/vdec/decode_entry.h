@@ -23,13 +23,13 @@ inline constexpr int32_t kMediaVdecEndOfStream = -2;
 // Parameter slots the decoder reads.
 inline constexpr int32_t kMediaVdecParamNeedData = 1;  // 0: input that runs out gives -2, else -3
 inline constexpr int32_t kMediaVdecParamHalfSample = 3;
-inline constexpr int32_t kMediaVdecParamMode = 6;  // 3 to decode pictures
+inline constexpr int32_t kMediaVdecParamMbRow = 4;  // chooses between the two rows of macroblock handlers
+inline constexpr int32_t kMediaVdecParamMode = 6;
+inline constexpr int32_t kMediaVdecModeDecode = 3;  // the mode in which pictures decode
 
 using MediaVdecParamSlots = rex::be<int32_t>[16];
-// The slots every new decoder starts with.
+// The slots every new decoder starts with; MediaVdecInit sets them to the library's template.
 REX_DECLARE_GLOBAL(MediaVdecParamSlots, gVdecDefaults);
-// Puts the default slots back to the library's template (slot 6 is 3, the others 0).
-void MediaVdecResetDefaults();
 
 // 0: a slice start code is at the front of the input; -1 refused stream; -2 sequence end
 // or input exhausted (slot 1 = 0); -3 input exhausted (slot 1 ≠ 0); 0xFF03020C invalid decoder.

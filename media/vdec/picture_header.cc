@@ -5,6 +5,7 @@
 
 #include "media/base/bounded_bits.h"
 #include "media/stream/buffer_calls.h"
+#include "media/vdec/decode_entry.h"
 #include "media/vdec/vdec_errors.h"
 #include "media/vdec/vdec_headers.h"
 #include "media/vdec/video_decoder.h"
@@ -22,11 +23,6 @@ REX_GLOBAL(MediaVdecPictureTypeTable, gMediaVdecPictureTypeTable);
 REX_GLOBAL(rex::be<uint32_t>, gMediaVdecMissingCalls);
 
 namespace {
-
-// The parameter slots that take part in the handler choice.
-constexpr int32_t kPictureParamMbRow = 4;
-constexpr int32_t kPictureParamMode = 6;
-constexpr int32_t kPictureFullMode = 3;
 
 struct PictureVector {
   uint32_t full_pel = 0;
@@ -121,8 +117,8 @@ int32_t MediaVdecParsePictureHeader(uint32_t decoder, uint32_t input) {
   if (type == 2 || type == 3) StorePictureVector(context.forward_motion, forward);
   if (type == 3) StorePictureVector(context.backward_motion, backward);
 
-  const uint32_t row = context.params[kPictureParamMode] == kPictureFullMode ? 0 : 1;
-  const uint32_t mb_row = context.params[kPictureParamMbRow] != 0 ? 1 : 0;  // the table has two such rows
+  const uint32_t row = context.params[kMediaVdecParamMode] == kMediaVdecModeDecode ? 0 : 1;
+  const uint32_t mb_row = context.params[kMediaVdecParamMbRow] != 0 ? 1 : 0;  // the table has two such rows
   const uint32_t at = row * kMediaVdecPictureTypes + type;
   context.picture_handler = (*gMediaVdecPictureTypeTable)[type];
   context.skip_handler = (*gMediaVdecSkipHandlers)[at];

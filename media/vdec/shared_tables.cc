@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "media/base/guest_record.h"
+#include "media/vdec/picture_header.h"
 #include "media/vdec/video_decoder.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -12,6 +15,15 @@ REX_GLOBAL(rex::be<uint32_t>, gMediaVdecScanOrder);
 REX_GLOBAL(rex::be<uint32_t>, gMediaVdecDefaultIntraAddress);
 REX_GLOBAL(rex::be<uint32_t>, gMediaVdecRecTableA);
 REX_GLOBAL(rex::be<uint32_t>, gMediaVdecRecTableB);
+REX_GLOBAL(MediaVdecPredictKernelTable, gMediaVdecPredictKernels);
+REX_GLOBAL(MediaVdecColumnKernelTable, gVdecStoreKernels);
+REX_GLOBAL(MediaVdecColumnKernelTable, gVdecCombineKernels);
+REX_GLOBAL(MediaVdecColumnKernelTable, gVdecCombineAverageKernels);
+REX_GLOBAL(MediaVdecColumnKernelTable, gVdecSkipCopyKernels);
+REX_GLOBAL(MediaVdecBlockPair, gMediaVdecBlockHandlerPair);
+REX_GLOBAL(MediaVdecBlockPair, gMediaVdecBlockPairs);
+REX_GLOBAL(MediaVdecBlockDecoders, gMediaVdecBlockDecoders);
+REX_GLOBAL(rex::be<uint32_t>, gMediaVdecBlockDecoderSet);
 
 namespace {
 
@@ -64,6 +76,54 @@ void MediaVdecInitScanTables(uint32_t area) {
   *gMediaVdecDefaultIntraAddress = gMediaVdecDefaultIntra.address();
 }
 
+void MediaVdecInitSharedTables(uint32_t area) {
+  MediaVdecInitScanTables(area);
+  MediaVdecCopyDcMaskTable(area);
+  MediaVdecFillHandlers(gMediaVdecBlockDecoders.address(), sizeof(MediaVdecBlockDecoders));
+  *gMediaVdecBlockDecoderSet = gMediaVdecBlockDecoders.address();
+}
+
+void MediaVdecCopyDcMaskTable(uint32_t area) {
+  auto* masks = rex::GuestPtr<rex::be<uint16_t>>(area + kMediaVdecSharedDcMask);
+  for (uint32_t k = 0; k < kMediaVdecDcMasks.size(); ++k) masks[k] = kMediaVdecDcMasks[k];
+}
+
+void MediaVdecBuildPredictTable() {
+  MediaVdecFillHandlers(gMediaVdecPredictKernels.address(), sizeof(MediaVdecPredictKernelTable));
+  const uint32_t missing = rex::GuestAddressOfFunction<&MediaVdecMissingHandler>();
+  for (auto* table : {&gVdecStoreKernels, &gVdecCombineKernels, &gVdecCombineAverageKernels, &gVdecSkipCopyKernels}) {
+    for (MediaVdecColumnKernel& entry : **table) entry = {missing, 0};
+  }
+}
+
+void MediaVdecInitShared(uint32_t area) {
+  MediaVdecInstallRecTables(area);
+  MediaVdecFillHandlers(gMediaVdecBlockHandlerPair.address(), sizeof(MediaVdecBlockPair));
+  (*gMediaVdecBlockPairs)[1] = gMediaVdecBlockHandlerPair.address();
+}
+
+void MediaVdecResetRecRecord(uint32_t record_address) {
+  auto& record = *rex::GuestPtr<MediaVdecRecRecord>(record_address);
+  media::ClearRecord(record);
+  const uint32_t missing = rex::GuestAddressOfFunction<&MediaVdecMissingHandler>();
+  record.dc_only_transform = missing;
+  record.full_transform = missing;
+  record.first_block_bit = 0x80000000u;
+  record.first_block_clear = 0x7FFFFFFFu;
+  record.transform_scale = kMediaVdecTransformScale;
+  record.block_stride = 64 * sizeof(float);
+  record.size_words[0] = 512;
+  record.size_words[1] = 128;
+  record.table_a = *gMediaVdecRecTableA;
+  record.table_b = *gMediaVdecRecTableB;
+}
+
+void MediaVdecResetRecState(uint32_t decoder) {
+  auto& context = *rex::GuestPtr<VideoDecoder>(decoder);
+  for (uint32_t index = 0; index < 4; ++index) context.predict_record.step_words[index] = 0;
+  for (auto& word : context.state_words) word = 0;
+}
+
 void MediaVdecInstallRecTables(uint32_t area) {
   *gMediaVdecRecTableA = area + kMediaVdecSharedRecTableA;
   *gMediaVdecRecTableB = area + kMediaVdecSharedRecTableB;
@@ -78,3 +138,9 @@ REX_FUNC(MediaVdecMapBytes64);
 REX_FUNC(MediaVdecBuildScanOrder);
 REX_FUNC(MediaVdecInitScanTables);
 REX_FUNC(MediaVdecInstallRecTables);
+REX_FUNC(MediaVdecInitSharedTables);
+REX_FUNC(MediaVdecCopyDcMaskTable);
+REX_FUNC(MediaVdecBuildPredictTable);
+REX_FUNC(MediaVdecInitShared);
+REX_FUNC(MediaVdecResetRecRecord);
+REX_FUNC(MediaVdecResetRecState);

@@ -6,10 +6,14 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
-uint32_t MediaMpegStartCodeClass(uint32_t address) {
+bool MediaMpegHasStartPrefix(uint32_t address) {
   const auto* bytes = rex::GuestPtr<uint8_t>(address);
-  if (bytes[0] != 0 || bytes[1] != 0 || bytes[2] != 1) return 0;
-  return kMpegStartCodeClass[bytes[3]];
+  return ((uint32_t{bytes[0]} << 16) | (uint32_t{bytes[1]} << 8) | bytes[2]) == kMpegStartPrefix;
+}
+
+uint32_t MediaMpegStartCodeClass(uint32_t address) {
+  if (!MediaMpegHasStartPrefix(address)) return 0;
+  return kMpegStartCodeClass[rex::Load<uint8_t>(address + 3)];
 }
 
 uint32_t MediaMpegFindStartCode(uint32_t address, int32_t length, int32_t mask) {
@@ -19,7 +23,7 @@ uint32_t MediaMpegFindStartCode(uint32_t address, int32_t length, int32_t mask) 
   uint32_t window = 0xFFFFFF00;
   for (int32_t index = 0; index < length; ++index) {
     const uint8_t code = bytes[index];
-    if (window == 0x00000100 && (kMpegStartCodeClass[code] & static_cast<uint32_t>(mask)) != 0) {
+    if (window == kMpegStartPrefix << 8 && (kMpegStartCodeClass[code] & static_cast<uint32_t>(mask)) != 0) {
       return address + static_cast<uint32_t>(index) - 3;
     }
     window = (window | code) << 8;

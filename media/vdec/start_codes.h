@@ -45,6 +45,10 @@ inline constexpr std::array<uint8_t, 256> kMpegStartCodeClass = [] {
   return table;
 }();
 
+// Every start code, of the video and of the system layer, begins with these three bytes.
+inline constexpr uint32_t kMpegStartPrefix = 0x000001;
+// Whether the three bytes at `address` are the start-code prefix.
+bool MediaMpegHasStartPrefix(uint32_t address);
 // The class of the start code at `address` (four readable bytes), 0 when none is there.
 uint32_t MediaMpegStartCodeClass(uint32_t address);
 // The first byte of the first start code wholly inside [address, address + length) whose class

@@ -32,9 +32,21 @@ inline constexpr uint32_t MediaVdecWorkAreaBytes(uint32_t slots) {
   return (slots + 1) * kMediaVdecAreaUnit + kMediaVdecAlignment - 1;
 }
 
-// The work area's layout as MediaVdecInit sets it: the first slot and the number of slots.
+// The work area's layout as MediaVdecInit sets it: the first slot, the number
+// of slots, the reserved area after the slots and the shared table area after it.
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gMediaVdecSlotBase);
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gMediaVdecSlotCount);
+REX_DECLARE_GLOBAL(rex::be<uint32_t>, gMediaVdecReservedArea);
+REX_DECLARE_GLOBAL(rex::be<uint32_t>, gMediaVdecSharedArea);
+
+// Decoder j owns the slots from 6j: its context is the first of them.
+inline constexpr uint32_t kMediaVdecDecoderStride = kMediaVdecSlotsPerDecoder * kMediaVdecSlotBytes;
+// The number of decoders of the work area.
+inline uint32_t MediaVdecDecoderCount() {
+  return (*gMediaVdecSlotCount + kMediaVdecSlotsPerDecoder - 1) / kMediaVdecSlotsPerDecoder;
+}
+// The context of decoder `index`.
+inline uint32_t MediaVdecDecoderAt(uint32_t index) { return *gMediaVdecSlotBase + index * kMediaVdecDecoderStride; }
 
 // The clip table: 384 zeros, 0 to 255, 384 times 255; from its 0 entry it
 // clamps any index from -384 to 639 to 0..255.
@@ -42,7 +54,9 @@ inline constexpr uint32_t kMediaVdecClipTableBytes = 1024;
 inline constexpr int32_t kMediaVdecClipCentre = 384;
 using MediaVdecClipTable = uint8_t[kMediaVdecClipTableBytes];
 REX_DECLARE_GLOBAL(MediaVdecClipTable, gMediaVdecClipTable);
-// Fills a clip table at `table`.
+// The address of the 0 entry of the clip table the decoders use.
+REX_DECLARE_GLOBAL(rex::be<uint32_t>, gMediaVdecClipCentre);
+// Fills a clip table at `table` and points gMediaVdecClipCentre at its 0 entry.
 void MediaVdecBuildClipTable(uint32_t table);
 
 inline constexpr int32_t kMediaVdecSlotFree = 1;
@@ -75,6 +89,46 @@ struct MediaVdecBlockRecord {
   rex::be<uint32_t> macroblock_word;  // cleared before a macroblock's first block
 };
 REX_CHECK_SIZE(MediaVdecBlockRecord, 52);
+
+// The reconstruction record of a macroblock: which blocks go through which
+// inverse transform, and where their coefficients and outputs lie.
+struct MediaVdecRecRecord {
+  uint8_t dc_only_flags[8];             // +0: per block, 0 when it holds only its DC coefficient
+  rex::be<uint32_t> dc_only_transform;  // +8
+  rex::be<uint32_t> full_transform;     // +12, of the blocks named by block_mask
+  rex::be<uint32_t> first_block_bit;    // +16: 0x80000000, block k is bit 31 - k
+  rex::be<uint32_t> first_block_clear;  // +20: 0x7FFFFFFF
+  rex::be<uint32_t> control_info[2];    // +24, returned by MediaVdecGetFrameInfo
+  rex::be<float> transform_scale;       // +32
+  rex::be<uint32_t> block_stride;       // +36: 256, one block of 64 floats
+  rex::be<uint32_t> block_mask;         // +40: the blocks of the macroblock to transform
+  rex::be<uint32_t> coefficients;       // +44: the context's CoefBlocks
+  rex::be<uint32_t> outputs;            // +48: the context's WorkBlockList
+  rex::be<uint32_t> full_outputs;       // +52: the output list handed to the full transform
+  rex::be<uint32_t> size_words[2];      // +56: 512 and 128
+  rex::be<uint32_t> table_a;            // +64: the transform table of the even terms
+  rex::be<uint32_t> table_b;            // +68: of the odd terms
+  rex::be<uint32_t> prediction;         // +72: the context's PredictionA
+  uint8_t unused_76[8];
+};
+REX_CHECK_OFFSET(MediaVdecRecRecord, transform_scale, 32);
+REX_CHECK_OFFSET(MediaVdecRecRecord, prediction, 72);
+REX_CHECK_SIZE(MediaVdecRecRecord, 84);
+
+// What the prediction step hands a prediction kernel: the kernels read the
+// destination, the reference plane's pitch and the reference sample.
+struct MediaVdecPredictRecord {
+  rex::be<uint32_t> step_words[6];  // +0, the prediction step's own; the first four cleared at set-up
+  rex::be<uint32_t> destination;    // +24
+  rex::be<uint32_t> unused_28;
+  rex::be<uint32_t> source_pitch;    // +32
+  rex::be<uint32_t> source;          // +36
+  rex::be<uint32_t> second_address;  // +40, not read by the kernels
+  rex::be<uint32_t> unused_44;
+};
+REX_CHECK_OFFSET(MediaVdecPredictRecord, destination, 24);
+REX_CHECK_OFFSET(MediaVdecPredictRecord, source, 36);
+REX_CHECK_SIZE(MediaVdecPredictRecord, 48);
 
 // The memory of one decoded picture.
 struct MediaVdecPictureBuffer {
@@ -168,9 +222,10 @@ struct VideoDecoder {
   rex::be<uint32_t> shared_words[2];          // +4408, written at set-up, not read
   rex::be<uint32_t> clip_centre;              // +4416
   MediaVdecBlockRecord block_record;          // +4420
-  uint8_t rec_record[84];                     // +4472
-  uint8_t predict_record[48];                 // +4556
-  rex::be<uint32_t> unused_4604[5];           // +4604, the last four cleared at set-up
+  MediaVdecRecRecord rec_record;              // +4472
+  MediaVdecPredictRecord predict_record;      // +4556
+  rex::be<uint32_t> unused_4604;              // +4604
+  rex::be<uint32_t> state_words[4];           // +4608, cleared at set-up, not read
   rex::be<uint32_t> clip_centre_k;            // +4624
   rex::be<uint32_t> self_address;             // +4628
   rex::be<uint32_t> prediction_a_address;     // +4632
@@ -254,6 +309,8 @@ REX_CHECK_OFFSET(VideoDecoder, prediction_a, 2816);
 REX_CHECK_OFFSET(VideoDecoder, bits, 4352);
 REX_CHECK_OFFSET(VideoDecoder, clip_centre, 4416);
 REX_CHECK_OFFSET(VideoDecoder, rec_record, 4472);
+REX_CHECK_OFFSET(VideoDecoder, predict_record, 4556);
+REX_CHECK_OFFSET(VideoDecoder, state_words, 4608);
 REX_CHECK_OFFSET(VideoDecoder, clip_centre_k, 4624);
 REX_CHECK_OFFSET(VideoDecoder, slot_state, 4744);
 REX_CHECK_OFFSET(VideoDecoder, params, 4752);

@@ -11,10 +11,9 @@
 #include "media/stream/buffer_calls.h"
 #include "media/stream/memory_buffer.h"
 #include "media/vdec/decode_entry.h"
-#include "media/vdec/picture_header.h"
-#include "media/vdec/shared_tables.h"
 #include "media/vdec/start_codes.h"
 #include "media/vdec/vdec_headers.h"
+#include "media/vdec/vdec_init.h"
 #include "media/vdec/video_decoder.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
@@ -28,28 +27,17 @@ namespace {
 using qvr1::testing::CommandOutput;
 using qvr1::testing::GuestBuffer;
 
-// Two decoders' slots; decoder 0 in use.
+// A library of two decoders; the first in use.
 class VdecDecodeEntryTest : public qvr1::testing::VdecInputTest {
  protected:
   void SetUp() override {
     VdecInputTest::SetUp();
-    MediaVdecInitHandlerTables();
-    MediaVdecInitScanTables(shared_);
-    MediaVdecResetDefaults();
-    *gMediaVdecSlotBase = slots_.address();
-    *gMediaVdecSlotCount = 2 * kMediaVdecSlotsPerDecoder;
-    decoder_ = slots_.address();
-    context().slot_state = kMediaVdecSlotInUse;
-    for (int32_t slot = 0; slot < 16; ++slot) context().params[slot] = (*gVdecDefaults)[slot];
-  }
-  void TearDown() override {
-    *gMediaVdecSlotCount = 0;
-    VdecInputTest::TearDown();
+    ASSERT_EQ(MediaVdecInit(2 * kMediaVdecSlotsPerDecoder, area_), 0u);
+    decoder_ = MediaVdecCreate();
   }
   VideoDecoder& context() { return *rex::GuestPtr<VideoDecoder>(decoder_); }
 
-  GuestBuffer shared_{kMediaVdecSharedClipTable + kMediaVdecClipTableBytes};
-  GuestBuffer slots_{2 * kMediaVdecSlotsPerDecoder * kMediaVdecSlotBytes};
+  GuestBuffer area_{MediaVdecWorkAreaBytes(2 * kMediaVdecSlotsPerDecoder)};
   uint32_t decoder_ = 0;
 };
 
@@ -131,7 +119,7 @@ TEST_F(VdecDecodeEntryTest, RefusedExhaustedAndResumedInput) {
 }
 
 TEST_F(VdecDecodeEntryTest, ParameterSlotsAndQueries) {
-  const uint32_t second = decoder_ + kMediaVdecSlotsPerDecoder * kMediaVdecSlotBytes;  // free
+  const uint32_t second = MediaVdecDecoderAt(1);  // free
   EXPECT_EQ(MediaVdecSetParam(0, kMediaVdecParamMode, 2), 0u);
   EXPECT_EQ(context().params[kMediaVdecParamMode], 2);
   EXPECT_EQ((*gVdecDefaults)[kMediaVdecParamMode], 2);

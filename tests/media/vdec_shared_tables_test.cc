@@ -1,13 +1,20 @@
-// The video decoder's shared tables: the scan order, the default intra matrix
-// and the transform tables.
+// The video decoder's shared tables: the scan order, the default intra matrix,
+// the DC masks, the prediction kernel choice, the transform tables and the
+// reconstruction record's reset.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <utility>
 
+#include "media/vdec/picture_header.h"
 #include "media/vdec/shared_tables.h"
 #include "media/vdec/video_decoder.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
 
@@ -73,6 +80,83 @@ TEST_F(VdecSharedTablesTest, TransformTablesGiveTheInverseDct) {
       }
     }
   }
+}
+
+TEST_F(VdecSharedTablesTest, DcMasksKernelTablesAndTheBlockDecoderSet) {
+  MediaVdecInitSharedTables(area_);
+  MediaVdecBuildPredictTable();
+  const uint16_t masks[16] = {0xFFFF, 0x7FFF, 0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF,
+                              0x00FF, 0x007F, 0x003F, 0x001F, 0x000F, 0x0007, 0x0003, 0x0001};
+  for (uint32_t k = 0; k < 16; ++k) {
+    EXPECT_EQ(rex::Load<uint16_t>(area_.address() + kMediaVdecSharedDcMask + 2 * k), masks[k]) << k;
+  }
+  EXPECT_EQ(*gMediaVdecBlockDecoderSet, gMediaVdecBlockDecoders.address());
+  // Until the block layer lands every kernel is the placeholder; no column clears lines.
+  const uint32_t missing = rex::GuestAddressOfFunction<&MediaVdecMissingHandler>();
+  for (const uint32_t kernel : *gMediaVdecPredictKernels) EXPECT_EQ(kernel, missing);
+  for (const auto* table :
+       {&gVdecStoreKernels, &gVdecCombineKernels, &gVdecCombineAverageKernels, &gVdecSkipCopyKernels}) {
+    for (const MediaVdecColumnKernel& entry : **table) {
+      EXPECT_EQ(entry.kernel, missing);
+      EXPECT_EQ(entry.zero_mask, 0u);
+    }
+  }
+}
+
+TEST(VdecPredictKernelIndex, FollowsTheHalfSampleBitsOfEachPlane) {
+  struct Case {
+    int32_t x, y, reduced;
+    uint32_t luminance, chrominance;
+  };
+  const Case cases[] = {
+      {3, -3, 0, 11, 3},  // two-way half samples in both planes
+      {3, -3, 1, 15, 7},  // the reduced set's vertical kernels
+      {-1, 0, 0, 9, 0},   // -1 / 2 is 0 toward zero: a whole-sample chrominance vector
+      {2, 4, 0, 8, 1},    // whole luminance samples, chrominance (1, 2)
+      {-2, 6, 0, 8, 3},   // chrominance (-1, 3)
+      {5, 1, 0, 11, 0},   // chrominance (2, 0)
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(MediaVdecPredictKernelIndex(true, test.reduced, test.x, test.y), test.luminance) << test.x << test.y;
+    EXPECT_EQ(MediaVdecPredictKernelIndex(false, test.reduced, test.x, test.y), test.chrominance) << test.x << test.y;
+  }
+}
+
+TEST_F(VdecSharedTablesTest, RecRecordResetAndStateWords) {
+  MediaVdecInstallRecTables(area_);
+  GuestBuffer context(kMediaVdecContextBytes);
+  std::memset(rex::GuestPtr<uint8_t>(context), 0x5A, kMediaVdecContextBytes);
+  auto& decoder = *rex::GuestPtr<VideoDecoder>(context);
+  MediaVdecResetRecRecord(context + uint32_t{offsetof(VideoDecoder, rec_record)});
+  const MediaVdecRecRecord& record = decoder.rec_record;
+  const uint32_t missing = rex::GuestAddressOfFunction<&MediaVdecMissingHandler>();
+  const std::pair<uint32_t, uint32_t> words[] = {
+      {record.dc_only_transform, missing},
+      {record.full_transform, missing},
+      {record.first_block_bit, 0x80000000},
+      {record.first_block_clear, 0x7FFFFFFF},
+      {record.control_info[0], 0},
+      {record.control_info[1], 0},
+      {record.block_stride, 256},
+      {record.block_mask, 0},
+      {record.coefficients, 0},
+      {record.full_outputs, 0},
+      {record.size_words[0], 512},
+      {record.size_words[1], 128},
+      {record.table_a, *gMediaVdecRecTableA},
+      {record.table_b, area_.address() + kMediaVdecSharedRecTableB},
+      {record.prediction, 0},
+  };
+  for (size_t index = 0; index < std::size(words); ++index) EXPECT_EQ(words[index].first, words[index].second) << index;
+  EXPECT_EQ(float{record.transform_scale}, kMediaVdecTransformScale);
+  for (const uint8_t flag : record.dc_only_flags) EXPECT_EQ(flag, 0);
+  EXPECT_EQ(decoder.predict_record.destination, 0x5A5A5A5Au);  // the record's neighbour untouched
+
+  MediaVdecResetRecState(context);
+  EXPECT_EQ(decoder.predict_record.step_words[3], 0u);
+  EXPECT_EQ(decoder.predict_record.step_words[4], 0x5A5A5A5Au);
+  for (const uint32_t word : decoder.state_words) EXPECT_EQ(word, 0u);
+  EXPECT_EQ(decoder.clip_centre_k, 0x5A5A5A5Au);
 }
 
 }  // namespace
