@@ -28,5 +28,7 @@ enum class BattlePauseOutcome {
   kExit,     // the battle ends: the exit phase is entered
 };
 
+// Start is pressed this frame on the pad the port map gives player slot `slot`.
+bool BattleStartPressedOnSlot(int32_t slot);
 // The pause's part of a fight frame, after the judge found the round undecided.
 BattlePauseOutcome BattlePauseStep(BattleWork& work);
