@@ -31,31 +31,31 @@ constexpr uint32_t kRoundEndPoseAction = 192;
 constexpr uint32_t kWinPoseAction = 200;
 constexpr uint32_t kLosePoseDefault = 189;
 constexpr uint32_t kLosePoseBase = 237;
-constexpr uint8_t kScoreKind = 3;
+constexpr uint8_t kFighterScoreKind = 3;
 
 // The score log at the fighter's score_log: oldest and next indexes, then the ring.
-struct ScoreLogEntry {
+struct FighterScoreLogEntry {
   rex::be<float> zero;
   rex::be<int32_t> points;
   char label[kScoreLabelSize];
 };
-REX_CHECK_SIZE(ScoreLogEntry, 24);
-struct ScoreLog {
+REX_CHECK_SIZE(FighterScoreLogEntry, 24);
+struct FighterScoreLog {
   uint8_t unknown0[4];
   rex::be<int16_t> read;   // oldest entry
   rex::be<int16_t> write;  // next entry
-  ScoreLogEntry entries[kScoreLogEntries];
+  FighterScoreLogEntry entries[kScoreLogEntries];
 };
-static_assert(sizeof(ScoreLog) <= sizeof(FighterWork::score_log));
+static_assert(sizeof(FighterScoreLog) <= sizeof(FighterWork::score_log));
 
 FighterWork& FighterOfWork(BattleWork& work, int32_t player) { return work.fighters[player]; }
 
-FighterWork& OpponentOf(const FighterWork& fighter) { return *rex::GuestPtr<FighterWork>(fighter.opponent); }
+FighterWork& FighterOpponentOf(const FighterWork& fighter) { return *rex::GuestPtr<FighterWork>(fighter.opponent); }
 
 // The first entry of the character's table for the opponent; the table ends at a negative pose.
 int32_t FighterPoseFor(const FighterWork& fighter, uint32_t table, bool kind3) {
   if (fighter.character_row == 0 || fighter.opponent == 0) return -1;
-  const uint8_t opponent = static_cast<uint8_t>(OpponentOf(fighter).character & 0xFF);
+  const uint8_t opponent = static_cast<uint8_t>(FighterOpponentOf(fighter).character & 0xFF);
   const auto* entries = rex::GuestPtr<FighterPoseEntry>(fighter.character_row + table);
   for (int32_t i = 0; i < kPoseTableEntries && entries[i].pose >= 0; ++i) {
     if ((entries[i].flags & kPoseKind3Only) != 0 && !kind3) continue;
@@ -67,16 +67,17 @@ int32_t FighterPoseFor(const FighterWork& fighter, uint32_t table, bool kind3) {
 void FighterRoundEndPose(BattleWork& work, FighterWork& fighter) {
   const uint8_t kind = work.params.battle_kind;
   int32_t pose = -1;
-  if (kind != 0 && kind != 6 && kind != 7) pose = FighterPoseFor(fighter, kRoundEndPoseTable, kind == kScoreKind);
+  if (kind != 0 && kind != 6 && kind != 7)
+    pose = FighterPoseFor(fighter, kRoundEndPoseTable, kind == kFighterScoreKind);
   if (pose < 0) pose = sdk::crt::rand() & 1;
   fighter.action_word = kRoundEndPoseAction + static_cast<uint32_t>(pose);
   fighter.hide_byte = 0;
-  if (fighter.opponent != 0) OpponentOf(fighter).hide_byte = 1;
+  if (fighter.opponent != 0) FighterOpponentOf(fighter).hide_byte = 1;
 }
 
 void FighterHideOpponent(FighterWork& fighter) {
   if (fighter.opponent == 0) return;
-  FighterWork& opponent = OpponentOf(fighter);
+  FighterWork& opponent = FighterOpponentOf(fighter);
   opponent.hide_byte = 1;
   opponent.round_state = 0;
 }
@@ -126,7 +127,7 @@ void FighterShowResult(BattleWork& work) {
   }
   FighterWork& won = FighterOfWork(work, winner);
   if (work.params.battle_kind != 1 && work.winner_pad < 0) {
-    FighterResultPose(work, OpponentOf(won));
+    FighterResultPose(work, FighterOpponentOf(won));
     won.hide_byte = 1;
     won.round_state = 0;
     return;
@@ -179,11 +180,11 @@ void FighterAddScore(uint32_t fighter, int32_t points, uint32_t label) {
   const int64_t total = static_cast<int64_t>(f.score) + points;
   f.score = static_cast<int32_t>(std::clamp<int64_t>(total, 0, std::numeric_limits<int32_t>::max()));
   if (label == 0) return;
-  ScoreLog& log = *reinterpret_cast<ScoreLog*>(f.score_log);
+  FighterScoreLog& log = *reinterpret_cast<FighterScoreLog*>(f.score_log);
   const int32_t write = log.write & (kScoreLogEntries - 1);
   const int32_t next = (write + 1) % kScoreLogEntries;
   if (next == (log.read & (kScoreLogEntries - 1))) log.read = static_cast<int16_t>((next + 1) % kScoreLogEntries);
-  ScoreLogEntry& entry = log.entries[write];
+  FighterScoreLogEntry& entry = log.entries[write];
   entry.zero = 0.0f;
   entry.points = points;
   std::strncpy(entry.label, rex::GuestPtr<const char>(label), kScoreLabelSize);
