@@ -321,7 +321,8 @@ TEST_F(RoundFlowTest, TheWinnerScoresHealthAndTimeInSinglePrecision) {
   };
   const Case cases[] = {
       {"bonus for health and time", {0x42C80000, 0x3F000000}, 5400, 0x3F000000, false, 0, 99 + 1780},
-      {"float32 product rounds up to the whole second", {0x42C80000, 0x42C80000}, 600, 0x3727C5AC, false, 0, 200},
+      {"float32 difference rounds to the whole limit", {0x42C80000, 0x42C80000}, 600, 0x3727C5AC, false, 0, 200},
+      {"float32 product rounds up to a whole second", {0x42C80000, 0x42C80000}, 600, 0x43700002, false, 0, 120},
       {"float32 difference of large health", {0x4CBEBC20, 0x3F000000}, 0, 0, false, 0, 100000000},
       {"behind and late: both subtracted, not below 0", {0x41A00000, 0x42480000}, 600, 0x442F0000, true, 40, 0},
       {"behind, early", {0x41A00000, 0x42480000}, 600, 0x43160000, true, 40, 10 + 140},
