@@ -99,18 +99,18 @@ BattlePauseOutcome PausedFrame(BattleWork& work) {
   work.pause_request = 0;
   const int32_t choice = static_cast<int16_t>(QVR1_BATTLE_SCENE_CALL_FOR(int32_t, BattleGetSubMode));
   switch (choice) {
-    case kPauseChoiceContinue:
+    case kMenuChoiceContinue:
       work.pause_owner = 0;
       SetScriptState(work, kScriptStateRunning);
       BattleResumeStreams();
       return BattlePauseOutcome::kRunning;
-    case kPauseChoiceQuit:
+    case kMenuChoiceLeave:
       QVR1_STEP(FlowRequestAfterBattle, kAfterPauseQuit);
       work.quit_from_pause = 1;
       return BattlePauseOutcome::kExit;
-    case kPauseChoiceRestart:
+    case kMenuChoiceAgain:
       return BattlePauseOutcome::kRestart;
-    case kPauseChoiceQuitToMenu:
+    case kMenuChoiceEnd:
       QVR1_STEP(FlowRequestAfterBattle, kAfterPauseQuitToMenu);
       return BattlePauseOutcome::kExit;
     default:

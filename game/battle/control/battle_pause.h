@@ -12,14 +12,6 @@ struct BattleWork;
 // The battle event that opens the battle menu with a menu request's address.
 inline constexpr int32_t kBattleEventMenu = 22;
 
-// The battle menu's choices while paused; any other value: the menu is still open.
-enum BattlePauseChoice : int32_t {
-  kPauseChoiceContinue = 0,
-  kPauseChoiceQuit = 1,
-  kPauseChoiceRestart = 2,
-  kPauseChoiceQuitToMenu = 3,
-};
-
 // What the fight step does after the pause has had its frame.
 enum class BattlePauseOutcome {
   kRunning,  // the fight goes on

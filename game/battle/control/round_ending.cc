@@ -36,16 +36,11 @@ constexpr int32_t kCueWin = 7;
 constexpr int32_t kCueLose = 8;
 constexpr int32_t kCueDraw = 9;
 constexpr int32_t kRandomCue = -1;
-// The after-battle menu's choices.
-constexpr int32_t kMenuChoiceLeave = 1;
-constexpr int32_t kMenuChoiceAgain = 2;
-constexpr int32_t kMenuChoiceEnd = 3;
 constexpr int32_t kNoFollowUpScene = -1;
 // The results of the after-battle ways out.
 constexpr int32_t kResultDraw = 0;
 constexpr int32_t kResultComputerWon = 1;
 constexpr int32_t kResultSingleLeave = 1;
-constexpr int32_t kResultFollowUp = 3;
 // The flow's cover transitions of the exit.
 constexpr int32_t kCoverKeepType = -1;
 constexpr int32_t kCoverBattleEnd = 0;
@@ -196,7 +191,7 @@ void RoundMenuStep(uint32_t task) {
       if (versus || gGameState->return_scene == kNoFollowUpScene) {
         QVR1_STEP(BattleSetup);
       } else {
-        RoundLeave(kResultFollowUp, task);
+        RoundLeave(kBattleResultReturn, task);
       }
       return;
     case kMenuChoiceEnd:

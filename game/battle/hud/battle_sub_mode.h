@@ -9,8 +9,16 @@
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 
-// The battle menu's choice while it is still open.
+// The battle menu's choice while it is still open, and the choices it leaves:
+// go on, leave the battle, the fight again (a restart, rematch or retry), end
+// the battle with the result -1.
 inline constexpr int16_t kBattleMenuOpen = -1;
+enum BattleMenuChoice : int32_t {
+  kMenuChoiceContinue = 0,
+  kMenuChoiceLeave = 1,
+  kMenuChoiceAgain = 2,
+  kMenuChoiceEnd = 3,
+};
 
 struct BattleInterfaceWords {
   rex::be<int16_t> mode;         // +0xc4 battle mode 0..6 [gBattleMode]
