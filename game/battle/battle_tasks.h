@@ -24,6 +24,9 @@ inline constexpr BattleTaskKind kBattleFlashTask{0x3F80, kBattleControlGroup, 0x
 inline constexpr uint32_t kFighterObjectPriority = 0x3700;
 inline constexpr BattleTaskKind kFighterVibrationTask{kFighterObjectPriority, 4, 0x400002};
 
+// The battle camera's shakes.
+inline constexpr BattleTaskKind kBattleFxShakeTask{0x4001, 4, 0x40002};
+
 // A kill: TaskKillGroup(group_mask, class_mask, mode).
 struct BattleTaskKill {
   uint32_t group_mask;
@@ -38,3 +41,5 @@ inline constexpr BattleTaskKill kTeardownControlKill{kBattleControlGroup, kBattl
 inline constexpr BattleTaskKill kTeardownVibrationKill{4, kFighterVibrationTask.class_bits, kKillAllClassBits};
 // The fighter actions end every small battle effect task.
 inline constexpr BattleTaskKill kSmallEffectKill{4, 0x40000, kKillAnyClassBit};
+// The battle camera's mode 2 ends every shake.
+inline constexpr BattleTaskKill kShakeKill{4, kBattleFxShakeTask.class_bits, kKillAllClassBits};

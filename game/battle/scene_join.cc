@@ -2,6 +2,9 @@
 
 #include "game/battle/battle_control.h"
 #include "game/battle/control/battle_load.h"
+#include "game/battle/events/battle_events.h"
+#include "game/battle/hud/battle_sub_mode.h"
+#include "game/scene/battle_scene/battle_scene_calls.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
 #include "rex/cpu/operation_table.h"
 
@@ -13,4 +16,7 @@ void BattleJoinSceneFlow() {
        Operation<&BattleStart>(kModuleBattleStart), Operation<&BattleTeardown>(kModuleBattleTeardown),
        Operation<&BattleSystemsReset>(kModuleBattleSystemsReset), Operation<&HudReset>(kModuleHudReset),
        Operation<&CameraReset>(kModuleCameraReset), Operation<&ComAiReset>(kModuleComAiReset)});
+  // The battle scene raises an event with one value, which goes to word 0.
+  rex::WriteOperationSlots(gBattleSceneCalls->slots, {Operation<&BattleRaiseEventValue>(kCallBattleRaiseEvent),
+                                                      Operation<&BattleGetSubMode>(kCallBattleGetSubMode)});
 }

@@ -3,6 +3,7 @@
 #include "game/battle/battle_log.h"
 #include "game/battle/control/battle_sound.h"
 #include "game/battle/control/battle_work.h"
+#include "game/battle/hud/battle_sub_mode.h"
 #include "game/core/steps/step_watch.h"
 #include "game/platform/system/system_object.h"
 #include "game/scene/battle_scene/battle_scene_calls.h"
@@ -38,9 +39,8 @@ bool AnyHuman(const BattleWork& work) {
 }
 
 bool SlotPauses(const BattleWork& work, int32_t slot, int16_t owner) {
-  const PadRecord& pad = PadRecordOfPlayer(static_cast<uint32_t>(slot));
-  return (pad.pressed & PadBtnStart) != 0 || work.pause_request != 0 || gSystem->flag != 0 ||
-         (owner != kMenuNoFighter && pad.status == 0u);
+  return BattleStartPressedOnSlot(slot) || work.pause_request != 0 || gSystem->flag != 0 ||
+         (owner != kMenuNoFighter && PadRecordOfPlayer(static_cast<uint32_t>(slot)).status == 0u);
 }
 
 // The menu's owner when the system flag paused the fight: the one human
@@ -77,6 +77,7 @@ void SetScriptState(const BattleWork& work, int32_t state) {
 void StartPause(BattleWork& work, int32_t slot, int16_t owner) {
   if (work.pause_request != 0) {
     work.pause_owner = work.pause_request;
+    gBattleInterfaceWords->menu_choice = kBattleMenuOpen;
   } else {
     work.pause_owner = slot + 1;
     if (gSystem->flag != 0) {
@@ -98,18 +99,18 @@ BattlePauseOutcome PausedFrame(BattleWork& work) {
   work.pause_request = 0;
   const int32_t choice = static_cast<int16_t>(QVR1_BATTLE_SCENE_CALL_FOR(int32_t, BattleGetSubMode));
   switch (choice) {
-    case kPauseChoiceContinue:
+    case kMenuChoiceContinue:
       work.pause_owner = 0;
       SetScriptState(work, kScriptStateRunning);
       BattleResumeStreams();
       return BattlePauseOutcome::kRunning;
-    case kPauseChoiceQuit:
+    case kMenuChoiceLeave:
       QVR1_STEP(FlowRequestAfterBattle, kAfterPauseQuit);
       work.quit_from_pause = 1;
       return BattlePauseOutcome::kExit;
-    case kPauseChoiceRestart:
+    case kMenuChoiceAgain:
       return BattlePauseOutcome::kRestart;
-    case kPauseChoiceQuitToMenu:
+    case kMenuChoiceEnd:
       QVR1_STEP(FlowRequestAfterBattle, kAfterPauseQuitToMenu);
       return BattlePauseOutcome::kExit;
     default:
@@ -118,6 +119,10 @@ BattlePauseOutcome PausedFrame(BattleWork& work) {
 }
 
 }  // namespace
+
+bool BattleStartPressedOnSlot(int32_t slot) {
+  return (PadRecordOfPlayer(static_cast<uint32_t>(slot)).pressed & PadBtnStart) != 0;
+}
 
 BattlePauseOutcome BattlePauseStep(BattleWork& work) {
   if (work.params.battle_kind == kBattleKindWithoutPause) return BattlePauseOutcome::kRunning;

@@ -12,14 +12,6 @@ struct BattleWork;
 // The battle event that opens the battle menu with a menu request's address.
 inline constexpr int32_t kBattleEventMenu = 22;
 
-// The battle menu's choices while paused; any other value: the menu is still open.
-enum BattlePauseChoice : int32_t {
-  kPauseChoiceContinue = 0,
-  kPauseChoiceQuit = 1,
-  kPauseChoiceRestart = 2,
-  kPauseChoiceQuitToMenu = 3,
-};
-
 // What the fight step does after the pause has had its frame.
 enum class BattlePauseOutcome {
   kRunning,  // the fight goes on
@@ -28,5 +20,7 @@ enum class BattlePauseOutcome {
   kExit,     // the battle ends: the exit phase is entered
 };
 
+// Start is pressed this frame on the pad the port map gives player slot `slot`.
+bool BattleStartPressedOnSlot(int32_t slot);
 // The pause's part of a fight frame, after the judge found the round undecided.
 BattlePauseOutcome BattlePauseStep(BattleWork& work);

@@ -49,3 +49,29 @@ constexpr BattleMusicCue BattleMusicCueOf(int32_t cue) {
       cue < 4 ? cue + 1 : 1,
       {first, static_cast<int16_t>(first + 1), static_cast<int16_t>(first + 2), static_cast<int16_t>(first + 3)}};
 }
+
+// The round flow's times in ticks (60 a second): the phase timer's bound (ten
+// minutes), the second entrance and the shortest decided phase, the intro's,
+// the ready phase's and the result's lengths, and the round clock's bound (99 minutes).
+inline constexpr float kPhaseTimerMax = 36000.0f;
+inline constexpr float kShortPhaseTime = 90.0f;
+inline constexpr float kIntroEndTime = 300.0f;
+inline constexpr float kReadyEndTime = 120.0f;
+inline constexpr float kResultEndTime = 480.0f;
+inline constexpr float kRoundClockMax = 356400.0f;
+// The time bonus: 20 points for every whole second left.
+inline constexpr float kTimeBonusFactor = 1.0f / 60.0f;
+inline constexpr int32_t kTimeBonusUnit = 20;
+// The labels of the winner's two bonuses in the score log.
+inline constexpr char kScoreLabelHealth[] = "HEALTH BONUS";
+inline constexpr char kScoreLabelTime[] = "TIME BONUS";
+// The result views: the win view's eye and target distance and duration, the
+// lose view's eye distance, target height and distance and duration.
+inline constexpr float kResultViewK1 = 150.0f;
+inline constexpr float kResultViewK2 = 60.0f;
+inline constexpr float kResultViewK3 = 120.0f;
+inline constexpr float kResultViewK4 = -180.0f;
+inline constexpr float kResultViewK5 = 40.0f;
+inline constexpr float kResultViewK6 = 150.0f;
+// The entries of the large menu module's points record.
+inline constexpr int32_t kScreenMPointsEntries = 16;

@@ -250,11 +250,12 @@ struct ScoreLogEntry {
 REX_CHECK_SIZE(ScoreLogEntry, 24);
 
 // The ring of the last eight awards.
+inline constexpr int32_t kScoreLogEntries = 8;
 struct ScoreLog {
   uint8_t unknown0[4];
-  rex::be<int16_t> read;     // +4 [scoreLogRead] oldest entry 0..7
-  rex::be<int16_t> write;    // +6 [scoreLogWrite] next entry 0..7
-  ScoreLogEntry entries[8];  // +8
+  rex::be<int16_t> read;                    // +4 [scoreLogRead] oldest entry 0..7
+  rex::be<int16_t> write;                   // +6 [scoreLogWrite] next entry 0..7
+  ScoreLogEntry entries[kScoreLogEntries];  // +8
 };
 REX_CHECK_OFFSET(ScoreLog, read, 4);
 REX_CHECK_OFFSET(ScoreLog, write, 6);

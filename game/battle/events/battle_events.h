@@ -1,0 +1,47 @@
+// Battle events: the battle, the fighters, the scene flow's battle steps and
+// the HUD raise numbered events instead of driving the banners and the battle
+// menu themselves. The dispatcher records the id, drops a fixed set of ids in
+// battle mode 5 and calls the handler its table holds for the id with a
+// pointer to its own copy of the event's four words. The handlers come with
+// the HUD and the battle menu; a slot of 0 has none yet.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/base/byte_order.h"
+#include "rex/cpu/operation_table.h"
+#include "rex/memory/guest_globals.h"
+
+inline constexpr int32_t kBattleEventCount = 35;
+
+// The events the round flow raises.
+enum BattleEventId : int32_t {
+  kEventRoundFlag = 0,      // word0 1 at a round's start, 0 at its end
+  kEventRoundIntro = 1,     // word0 1
+  kEventRoundCall = 7,      // the first round's announcement
+  kEventFight = 8,          // the fight begins
+  kEventDecisionFirst = 9,  // 9 to 13: knock-out, double knock-out, perfect, time over, decision
+  kEventGoal = 17,          // the goal was reached
+  kEventWinner = 14,
+  kEventLoser = 15,
+  kEventDraw = 16,
+  kEventComboCount = 18,  // word0 the opponent, word1 the count
+  kEventMenuOpen = 22,    // word0 the address of a battle menu request
+};
+
+// The event's words, as the raiser passes them by value.
+struct BattleEventArgs {
+  rex::be<uint32_t> word[4];
+};
+REX_CHECK_SIZE(BattleEventArgs, 16);
+
+// The id most recently raised, stored before the mode filter.
+REX_DECLARE_GLOBAL(rex::be<int32_t>, gBattleEventId);
+// The handler of each id: handler(const BattleEventArgs*).
+using BattleEventHandlerTable = rex::OperationTable<kBattleEventCount>;
+REX_DECLARE_GLOBAL(BattleEventHandlerTable, gBattleEventHandlers);
+
+// Raises event `id` with words 0-1 and 2-3 (ByValueWords); an id outside 0..34 is refused, logged.
+void BattleRaiseEvent(int32_t id, uint64_t words01, uint64_t words23);
+// Raises event `id` with `value` as word 0: the form of the battle's own raises and of the scene's word.
+void BattleRaiseEventValue(int32_t id, uint32_t value);

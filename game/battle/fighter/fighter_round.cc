@@ -1,0 +1,187 @@
+#include "game/battle/fighter/fighter_round.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "game/battle/battle_log.h"
+#include "game/battle/control/battle_work.h"
+#include "game/core/steps/step_watch.h"
+#include "game/sound/sound_commands.h"
+#include "game/sound/stream_channels.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+#include "sdk/crt/runtime.h"
+
+namespace {
+
+// A pose entry of the character parameters' round-end and win tables.
+struct FighterPoseEntry {
+  int8_t pose;        // negative ends the table
+  uint8_t character;  // the opponent the entry is for
+  rex::be<uint16_t> flags;
+};
+REX_CHECK_SIZE(FighterPoseEntry, 4);
+constexpr uint32_t kRoundEndPoseTable = 428;
+constexpr uint32_t kWinPoseTable = 480;
+constexpr int32_t kPoseTableEntries = 12;
+constexpr uint16_t kPoseKind3Only = 1;
+// The actions of the round poses.
+constexpr uint32_t kRoundEndPoseAction = 192;
+constexpr uint32_t kWinPoseAction = 200;
+constexpr uint32_t kLosePoseDefault = 189;
+constexpr uint32_t kLosePoseBase = 237;
+constexpr uint8_t kFighterScoreKind = 3;
+
+FighterWork& FighterOfWork(BattleWork& work, int32_t player) { return work.fighters[player]; }
+
+FighterWork& FighterOpponentOf(const FighterWork& fighter) { return *rex::GuestPtr<FighterWork>(fighter.opponent); }
+
+// The first entry of the character's table for the opponent; the table ends at a negative pose.
+int32_t FighterPoseFor(const FighterWork& fighter, uint32_t table, bool kind3) {
+  if (fighter.character_row == 0 || fighter.opponent == 0) return -1;
+  const uint8_t opponent = static_cast<uint8_t>(FighterOpponentOf(fighter).character & 0xFF);
+  const auto* entries = rex::GuestPtr<FighterPoseEntry>(fighter.character_row + table);
+  for (int32_t i = 0; i < kPoseTableEntries && entries[i].pose >= 0; ++i) {
+    if ((entries[i].flags & kPoseKind3Only) != 0 && !kind3) continue;
+    if (entries[i].character == opponent) return entries[i].pose;
+  }
+  return -1;
+}
+
+void FighterRoundEndPose(BattleWork& work, FighterWork& fighter) {
+  const uint8_t kind = work.params.battle_kind;
+  int32_t pose = -1;
+  if (kind != 0 && kind != 6 && kind != 7)
+    pose = FighterPoseFor(fighter, kRoundEndPoseTable, kind == kFighterScoreKind);
+  if (pose < 0) pose = sdk::crt::rand() & 1;
+  fighter.action_word = kRoundEndPoseAction + static_cast<uint32_t>(pose);
+  fighter.hide_byte = 0;
+  if (fighter.opponent != 0) FighterOpponentOf(fighter).hide_byte = 1;
+}
+
+void FighterHideOpponent(FighterWork& fighter) {
+  if (fighter.opponent == 0) return;
+  FighterWork& opponent = FighterOpponentOf(fighter);
+  opponent.hide_byte = 1;
+  opponent.round_state = 0;
+}
+
+bool FighterUnderControl(const FighterWork& fighter) { return static_cast<int8_t>(fighter.round_state) >= 0; }
+
+void FighterResultPose(BattleWork& work, FighterWork& fighter) {
+  fighter.hide_byte = 0;
+  const int8_t winner = work.winner;
+  if (winner < 0 && work.params.battle_kind != 0) {
+    if (FighterUnderControl(fighter)) fighter.round_state = 0;
+    return;
+  }
+  if (fighter.player_index == winner) {
+    const int32_t pose = FighterPoseFor(fighter, kWinPoseTable, true);
+    fighter.action_word = kWinPoseAction + static_cast<uint32_t>(std::max(pose, 0));
+    fighter.round_state = 0;
+    return;
+  }
+  const int16_t lose_pose =
+      fighter.params == 0 ? int16_t{-1} : static_cast<int16_t>(rex::GuestPtr<FighterParams>(fighter.params)->value_a);
+  fighter.action_word = lose_pose < 0 ? kLosePoseDefault : (static_cast<uint32_t>(lose_pose) + kLosePoseBase) & 0xFFFF;
+  fighter.round_state = 0;
+}
+
+void FighterShowResult(BattleWork& work) {
+  const int8_t winner = work.winner;
+  FighterWork& f0 = FighterOfWork(work, 0);
+  switch (work.params.battle_kind) {
+    case 0:
+    case 6:
+    case 7:
+      FighterResultPose(work, f0);
+      FighterHideOpponent(f0);
+      return;
+    case 1:
+    case 2:
+    case 3:
+      break;
+    default:
+      return;
+  }
+  if (winner < 0 || winner > 1) {
+    FighterResultPose(work, f0);
+    FighterResultPose(work, FighterOfWork(work, 1));
+    return;
+  }
+  FighterWork& won = FighterOfWork(work, winner);
+  if (work.params.battle_kind != 1 && work.winner_pad < 0) {
+    FighterResultPose(work, FighterOpponentOf(won));
+    won.hide_byte = 1;
+    won.round_state = 0;
+    return;
+  }
+  FighterResultPose(work, won);
+  FighterHideOpponent(won);
+}
+
+void FighterSetRoundState(FighterWork& fighter, int16_t state) {
+  if (state >= -1 && state <= kFighterRoundFighting) fighter.round_state = static_cast<uint8_t>(state);
+}
+
+}  // namespace
+
+void FighterRoundReset(uint32_t mode, uint32_t pair) {
+  BattleWork* work = BattleWorkGet();
+  if (work == nullptr) {
+    BattleLog().error("fighter: round reset {} without a battle; nothing changes", mode);
+    return;
+  }
+  const auto a = static_cast<int16_t>(pair >> 16);
+  const auto b = static_cast<int16_t>(pair & 0xFFFF);
+  switch (mode) {
+    case kFighterSetRoundStates:
+      FighterSetRoundState(FighterOfWork(*work, 0), a);
+      FighterSetRoundState(FighterOfWork(*work, 1), b);
+      return;
+    case kFighterRoundPose:
+      if (a != 0 && a != 1) {
+        BattleLog().error("fighter: round pose of fighter {}, which is not 0 or 1; nothing changes", a);
+        return;
+      }
+      FighterRoundEndPose(*work, FighterOfWork(*work, a));
+      return;
+    case kFighterRoundStart:
+      for (FighterWork& fighter : work->fighters) fighter.hide_byte = 0;
+      return;
+    case kFighterResultPoses:
+      FighterShowResult(*work);
+      return;
+    default:
+      return;
+  }
+}
+
+void FighterAddScore(uint32_t fighter, int32_t points, uint32_t label) {
+  const BattleWork* work = BattleWorkGet();
+  if (points == 0 || work == nullptr || work->round_phase != kRoundFight) return;
+  FighterWork& f = *rex::GuestPtr<FighterWork>(fighter);
+  const int64_t total = static_cast<int64_t>(f.score) + points;
+  f.score = static_cast<int32_t>(std::clamp<int64_t>(total, 0, std::numeric_limits<int32_t>::max()));
+  if (label == 0) return;
+  ScoreLog& log = f.score_log;
+  const int32_t write = log.write & (kScoreLogEntries - 1);
+  const int32_t next = (write + 1) % kScoreLogEntries;
+  if (next == (log.read & (kScoreLogEntries - 1))) log.read = static_cast<int16_t>((next + 1) % kScoreLogEntries);
+  ScoreLogEntry& entry = log.entries[write];
+  entry.zero = 0.0f;
+  entry.points = points;
+  std::strncpy(entry.label, rex::GuestPtr<const char>(label), kScoreLabelSize);
+  log.write = static_cast<int16_t>(next);
+}
+
+void FighterStopVoice(uint32_t fighter, int32_t stop_stream) {
+  FighterWork& f = *rex::GuestPtr<FighterWork>(fighter);
+  if (stop_stream != 0) QVR1_STEP(StreamStop, f.player_index == 0 ? 1 : 2);
+  QVR1_STEP(SoundCommandStopCue, rex::GuestAddressOf(&f.voice_cue));
+}
+
+REX_FUNC(FighterRoundReset);
+REX_FUNC(FighterAddScore);
+REX_FUNC(FighterStopVoice);

@@ -1,0 +1,29 @@
+// The fighter services the round flow calls: the round states and round
+// actions of both fighters, the score with its log of labelled awards, and
+// stopping a fighter's voices.
+#pragma once
+
+#include <cstdint>
+
+// What FighterRoundReset does.
+enum FighterRoundMode : uint32_t {
+  kFighterSetRoundStates = 0,  // pair {a, b}: the two fighters' round states, each only when it is -1..2
+  kFighterRoundPose = 1,       // pair {a}: fighter a starts its round pose
+  kFighterRoundStart = 2,      // both fighters go back to their round-start state
+  kFighterResultPoses = 3,     // the result poses of the battle kind
+};
+
+// The pair {a, b} of FighterRoundReset, as the call carries it.
+constexpr uint32_t FighterRoundPair(int16_t a, int16_t b = 0) {
+  return static_cast<uint32_t>(static_cast<uint16_t>(a)) << 16 | static_cast<uint16_t>(b);
+}
+
+inline constexpr int32_t kScoreLabelSize = 16;
+
+// `mode` any other value does nothing.
+void FighterRoundReset(uint32_t mode, uint32_t pair);
+// Adds `points` to the fighter's score during the fight phase (never below 0)
+// and, with a label (guest address of a string, 0 for none), logs the award.
+void FighterAddScore(uint32_t fighter, int32_t points, uint32_t label);
+// Stops the fighter's voices, and with `stop_stream` its voice stream first.
+void FighterStopVoice(uint32_t fighter, int32_t stop_stream);
