@@ -1,7 +1,14 @@
 #include "game/battle/scene_join.h"
 
 #include "game/battle/battle_control.h"
+#include "game/battle/camera/camera_life.h"
+#include "game/battle/com/com_ai_life.h"
 #include "game/battle/control/battle_load.h"
+#include "game/battle/control/battle_setup.h"
+#include "game/battle/control/battle_start.h"
+#include "game/battle/hud/hud_life.h"
+#include "game/render/state/light_set.h"
+#include "game/scene/battle_scene/battle_scene_calls.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
 #include "rex/cpu/operation_table.h"
 
@@ -13,4 +20,5 @@ void BattleJoinSceneFlow() {
        Operation<&BattleStart>(kModuleBattleStart), Operation<&BattleTeardown>(kModuleBattleTeardown),
        Operation<&BattleSystemsReset>(kModuleBattleSystemsReset), Operation<&HudReset>(kModuleHudReset),
        Operation<&CameraReset>(kModuleCameraReset), Operation<&ComAiReset>(kModuleComAiReset)});
+  rex::WriteOperationSlots(gBattleSceneCalls->slots, {Operation<&LightSetApply>(kCallLightSetApply)});
 }

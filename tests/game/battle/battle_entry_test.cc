@@ -3,8 +3,9 @@
 // teardown reach the module only while it is loaded.
 #include <gtest/gtest.h>
 
-#include "game/battle/battle_control.h"
 #include "game/battle/control/battle_load.h"
+#include "game/battle/control/battle_setup.h"
+#include "game/battle/control/battle_start.h"
 #include "game/battle/control/battle_work.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/light/scene_lights.h"

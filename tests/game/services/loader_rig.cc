@@ -23,7 +23,7 @@ constexpr uint32_t kHeapBytes = 16 << 20;
 constexpr uint32_t kPoolBytes = 8 << 20;
 }  // namespace
 
-void LoaderRig::Start() {
+void LoaderRig::Start(uint32_t requests, uint32_t handles) {
   ASSERT_TRUE(AttachHostFolder(vfs_, folder_.path(), false));
   *gSystemWork = work_;  // the pool looks up the blocks it frees in the system work block's lists
   heap_ = sdk::sys::SysVirtualAlloc(0, kHeapBytes, 0, 0);
@@ -34,7 +34,7 @@ void LoaderRig::Start() {
   rex::Store<int32_t>(limits_, 64);
   rex::Store<int32_t>(limits_ + 4, 64);
   rex::Store<int32_t>(limits_ + 8, 0);
-  LoaderInit(0, config_, 1, data_root_, 8, 8, 3, limits_);
+  LoaderInit(0, config_, 1, data_root_, requests, handles, 3, limits_);
   worker_ = MemAlloc(sizeof(DecompressWorker));
   DecompressWorkerInit(worker_);
   DecompressWorkerCreate(worker_);
