@@ -30,9 +30,13 @@ bool BattleFileInPool(const LoaderPool& pool, uint32_t size, uint32_t word) {
 
 bool BattleFileIsRequest(uint32_t word) { return BattleFileInPool(gLoader->requests, sizeof(LoadRequest), word); }
 
-uint32_t BattleFileRequestState(uint32_t word) {
-  return BattleFileIsRequest(word) ? uint32_t{LoadRequestAt(word).state} : 0u;
+bool BattleFileLoading(uint32_t word) {
+  if (!BattleFileIsRequest(word)) return false;
+  const uint32_t state = LoadRequestAt(word).state;
+  return state != kLoadDone && state != kLoadFailed;
 }
+
+bool BattleFileFailed(uint32_t word) { return BattleFileIsRequest(word) && LoadRequestAt(word).state == kLoadFailed; }
 
 uint32_t BattleFileTake(rex::be<uint32_t>& word) {
   const uint32_t request = word;

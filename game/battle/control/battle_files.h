@@ -12,8 +12,10 @@
 void BattleFileRequest(int32_t id, rex::be<uint32_t>& word);
 // Whether `word` holds a request of the loader (rather than a handle or nothing).
 bool BattleFileIsRequest(uint32_t word);
-// The state of the request in `word`, or 0 when the word holds no request.
-uint32_t BattleFileRequestState(uint32_t word);
+// Whether `word` holds a request that is still loading.
+bool BattleFileLoading(uint32_t word);
+// Whether `word` holds a request whose transfer failed.
+bool BattleFileFailed(uint32_t word);
 // Takes over the loaded data of the request in `word`: the word then holds the
 // handle and the request is closed. Returns the data address; 0 for an empty
 // word, and 0 with the word cleared and the request closed (logged) for a

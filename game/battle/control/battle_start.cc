@@ -82,16 +82,11 @@ void BattleSetUpFiles(BattleWork& work, Visit visit) {
 // True once no request of the set-up is still loading; failed requests are
 // then left out (closed, their words emptied, logged).
 bool BattleSetUpSettled(BattleWork& work) {
-  bool settled = true;
-  BattleSetUpFiles(work, [&](rex::be<uint32_t>& word, int32_t) {
-    const uint32_t state = BattleFileRequestState(word);
-    if (state != 0 && state != kLoadDone && state != kLoadFailed) settled = false;
-  });
-  const uint32_t last = BattleFileRequestState(work.last_request);
-  if (last != 0 && last != kLoadDone && last != kLoadFailed) settled = false;
+  bool settled = !BattleFileLoading(work.last_request);
+  BattleSetUpFiles(work, [&](rex::be<uint32_t>& word, int32_t) { settled = settled && !BattleFileLoading(word); });
   if (!settled) return false;
   BattleSetUpFiles(work, [](rex::be<uint32_t>& word, int32_t player) {
-    if (BattleFileRequestState(word) != kLoadFailed) return;
+    if (!BattleFileFailed(word)) return;
     BattleLog().error("battle: file {} of {} failed to load; the battle goes on without it",
                       int32_t{LoadRequestAt(word).file_id}, player < 0 ? "the battle" : "a fighter");
     BattleFileDrop(word);
@@ -99,10 +94,11 @@ bool BattleSetUpSettled(BattleWork& work) {
   return true;
 }
 
-// Takes a bank file's handle and writes its data address and size into the set's cue fields.
+// Takes a bank file's handle and writes its data address and the request's size into the set's cue fields.
 void BankFileTake(rex::be<uint32_t>& word, rex::be<uint32_t>& address, rex::be<uint32_t>& size) {
+  const uint32_t loaded = BattleFileIsRequest(word) ? static_cast<uint32_t>(LoadRequestAt(word).total_bytes) : 0u;
   address = BattleFileTake(word);
-  size = address == 0 ? 0u : static_cast<uint32_t>(int32_t{LoadedDataAt(word).total_bytes});
+  size = address == 0 ? 0u : loaded;
 }
 
 bool BankSetHasFiles(const SoundBankSet& set) { return set.files[0] != 0u || set.files[1] != 0u || set.files[2] != 0u; }
