@@ -9,6 +9,7 @@
 #include "game/battle/control/battle_files.h"
 #include "game/battle/control/character_table.h"
 #include "game/battle/control/constants.h"
+#include "game/battle/fighter/fighter_life.h"
 #include "game/battle/hud/hud_life.h"
 #include "game/scene/battle_scene/battle_scene_life.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
@@ -341,6 +342,7 @@ void BattleResetRoundState(int32_t again) {
   work.dim_level = 0.0f;
   work.clock_stopped = 0;
   work.focus_flag = 0;
+  if (again != 0) QVR1_STEP(FighterResetAll);
 }
 
 REX_FUNC(BattleLoad);
