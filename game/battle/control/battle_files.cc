@@ -46,19 +46,13 @@ uint32_t BattleFileTake(rex::be<uint32_t>& word) {
     word = 0u;
     return 0;
   }
-  LoadRequest& record = LoadRequestAt(request);
-  const uint32_t handle = record.handle.address();
-  if (handle == 0 || handle == kLoaderHandleWanted) {
-    BattleLog().error("battle: the request 0x{:08X} of file {} holds no loaded file; it stays empty", request,
-                      int32_t{record.file_id});
-    word = 0u;
-    LoaderClose(request, 0);
+  const int32_t file = LoadRequestAt(request).file_id;
+  word = LoaderTakeHandle(request);
+  if (word == 0u) {
+    BattleLog().error("battle: the request of file {} holds no loaded file; it stays empty", file);
     return 0;
   }
-  word = handle;
-  record.handle = 0u;
-  LoaderClose(request, 0);
-  return LoadedDataAt(handle).data;
+  return LoadedDataAt(word).data;
 }
 
 void BattleFileDrop(rex::be<uint32_t>& word) {
