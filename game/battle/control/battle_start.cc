@@ -23,7 +23,6 @@
 #include "game/core/camera/camera_record.h"
 #include "game/model/light/scene_lights.h"
 #include "game/model/motion/motion_playback.h"
-#include "game/platform/system/system_entry.h"
 #include "game/render/model/model_part_draw.h"
 #include "game/scene/battle_scene/battle_scene_life.h"
 #include "game/scene/battle_scene/stage/scene_lighting.h"
@@ -231,7 +230,7 @@ void BattleStartLoadBanks(uint32_t task) {
       QVR1_STEP(SoundCommandLoadBank, rex::GuestAddressOf(&bank.cue));
       record.work[kStartStep] = 1u;
     } else {
-      StubReturnZero();  // the second bank service takes the third file's cue and does nothing
+      // The second half: the bank service of the third file's cue does nothing, so this frame only passes.
       record.work[kStartSet] = set + 1;
       record.work[kStartStep] = 0u;
     }
