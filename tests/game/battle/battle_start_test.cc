@@ -38,6 +38,7 @@ using qvr1::testing::LoaderRig;
 constexpr int32_t kArchiveEntries = 412;
 constexpr uint32_t kEntryBytes = 64;
 constexpr int32_t kMissingFile = 900;
+constexpr int32_t kDriverFrames = 4;
 // The fighters' files: the model files of variants 0 and 1, the three tables and the three sound files.
 constexpr int32_t kModelA[2] = {1, 3};
 constexpr int32_t kModelB[2] = {2, 4};
@@ -151,12 +152,13 @@ class BattleStartTest : public qvr1::testing::GuestTest {
     }
     return tasks;
   }
-  // One frame: the loader, the task list, and the sound driver, which finishes a bank load two frames after it began.
+  // One frame: the loader, the task list, and the sound driver, which finishes a
+  // bank load four frames after it began (longer than a set's two steps).
   void Frame() {
     LoaderRig::Frame();
     TaskRunAll();
     ++frame_;
-    if (*gSoundLoadState != 0 && ++driver_busy_ >= 2) {
+    if (*gSoundLoadState != 0 && ++driver_busy_ >= kDriverFrames) {
       *gSoundLoadState = 0;
       driver_busy_ = 0;
     }
