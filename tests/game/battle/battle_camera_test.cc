@@ -1,16 +1,23 @@
 // The battle camera's records: the anchors, the default view record and the
 // three cameras from the image's values, the follow camera active and shown;
 // the selection task shows the free camera from debug level 2 on and resets
-// the shake offset only while the fight runs.
+// the shake offset only while the fight runs; the battle's two lights and the
+// scene light vector from the stage's lighting record.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "game/battle/battle_camera/battle_camera_life.h"
 #include "game/battle/battle_camera/constants.h"
+#include "game/battle/control/battle_start.h"
 #include "game/battle/control/battle_work.h"
+#include "game/battle/control/constants.h"
 #include "game/core/camera/camera_record.h"
 #include "game/core/constants.h"
+#include "game/model/light/scene_lights.h"
+#include "game/render/model/model_part_draw.h"
+#include "game/scene/battle_scene/stage/stage_records.h"
+#include "game/services/effects/effect_tasks.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/support/step_recorder.h"
@@ -91,6 +98,44 @@ TEST_F(BattleCameraTest, TheTaskShowsTheFreeCameraFromDebugLevelTwoAndResetsTheS
     EXPECT_EQ(static_cast<float>(gBattleFxShakeOffset->x), c.shake_reset ? 0.0f : 5.0f) << "pause " << c.pause;
   }
   EXPECT_EQ(recorder_.Names().size(), 4u) << "the view record is applied every frame";
+}
+
+TEST_F(BattleCameraTest, ViewParamsLightTheBattleFromTheStageRecordAndLeaveTheLightsWithoutOne) {
+  SceneLightPoolInit();
+  BattleWork& work = Work();
+  work.scene_light0 = SceneLightAlloc();
+  work.scene_light1 = SceneLightAlloc();
+  SceneLight& light0 = *rex::GuestPtr<SceneLight>(work.scene_light0);
+  SceneLight& light1 = *rex::GuestPtr<SceneLight>(work.scene_light1);
+  light0.flags = 0x0010;
+  light1.flags = 0xFFFF;
+  work.active_camera = Camera(1);
+  *rex::GuestPtr<CameraRecord>(Camera(1)) = CameraRecord{};
+  rex::GuestPtr<CameraRecord>(Camera(1))->eye = Vec4{10.0f, 20.0f, 30.0f, 1.0f};
+  StageLightRecord& record = (*gStageLightRecords)[0];
+  record.scene_light = Vec4{2.0f, 4.0f, 6.0f, 8.0f};
+  record.direction = Vec4{0.0f, -1.0f, 0.0f, 5.0f};
+  record.colour = Vec4{0.5f, 0.625f, 0.75f, 9.0f};
+  record.point_colour = Vec4{0.125f, 0.25f, 0.375f, 7.0f};
+  gEffectWork->stage = 0;
+  gEffectWork->current_index = 0u;
+  (*gStageInfo)[0].variants[0].light_record = -1;
+  BattleSetupViewParams();
+  EXPECT_EQ(light1.flags, 0xFFFF) << "no record: the lights stay as they are";
+  (*gStageInfo)[0].variants[0].light_record = 0;
+  BattleSetupViewParams();
+  EXPECT_EQ(light0.type, kSceneLightDirectional);
+  ExpectVec(light0.direction, 0.0f, -1.0f, 0.0f, 5.0f, "light 0 direction");
+  ExpectVec(light0.colour, 0.5f, 0.625f, 0.75f, kBattleLight0ColourW, "light 0 colour");
+  EXPECT_EQ(light0.flags, 0x0311);
+  EXPECT_EQ(light1.type, kSceneLightPoint);
+  ExpectVec(light1.position, 10.0f, 20.0f, 30.0f, 1.0f, "light 1 position: the camera's eye");
+  ExpectVec(light1.colour, 0.125f, 0.25f, 0.375f, kBattleLight1ColourW, "light 1 colour");
+  EXPECT_EQ(static_cast<float>(light1.falloff_start), kBattleLight1FalloffStart);
+  EXPECT_EQ(static_cast<float>(light1.falloff_end), kBattleLight1FalloffEnd);
+  EXPECT_EQ(light1.flags, 0xEFFF);
+  ExpectVec(*gSceneLightVector, 2.0f * kBattleSceneLightScale, 4.0f * kBattleSceneLightScale,
+            6.0f * kBattleSceneLightScale, 0.0f, "the scene light vector");
 }
 
 }  // namespace
