@@ -1,7 +1,8 @@
 // The battle camera's records: the anchors, the default view record and the
 // three cameras from the image's values, the follow camera active and shown;
 // the selection task shows the free camera from debug level 2 on and resets
-// the shake offset only while the fight runs; the battle's two lights and the
+// the shake offset only while the fight runs; the view build leaves the shown
+// camera's view in the work and the current matrix as it was; the battle's two lights and the
 // scene light vector from the stage's lighting record.
 #include <gtest/gtest.h>
 
@@ -14,10 +15,12 @@
 #include "game/battle/control/constants.h"
 #include "game/core/camera/camera_record.h"
 #include "game/core/constants.h"
+#include "game/core/math/matrix_stack.h"
 #include "game/model/light/scene_lights.h"
 #include "game/render/model/model_part_draw.h"
 #include "game/scene/battle_scene/stage/stage_records.h"
 #include "game/services/effects/effect_tasks.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/support/step_recorder.h"
@@ -136,6 +139,40 @@ TEST_F(BattleCameraTest, ViewParamsLightTheBattleFromTheStageRecordAndLeaveTheLi
   EXPECT_EQ(light1.flags, 0xEFFF);
   ExpectVec(*gSceneLightVector, 2.0f * kBattleSceneLightScale, 4.0f * kBattleSceneLightScale,
             6.0f * kBattleSceneLightScale, 0.0f, "the scene light vector");
+}
+
+TEST_F(BattleCameraTest, TheViewBuildStoresTheShownCamerasViewAndKeepsTheCurrentMatrix) {
+  MatrixStackInit();
+  qvr1::testing::TestImage image;
+  image.Float(qvr1::core::kImageOneAddress, 1.0f).Float(kBattleViewSizeAddress, 1.0f);
+  *gBattleWork = gBattleWorkBlock.address();
+  CameraInit(Camera(1));
+  rex::GuestPtr<CameraRecord>(Camera(1))->eye = Vec4{0.0f, 100.0f, -300.0f, 1.0f};
+  rex::GuestPtr<CameraRecord>(Camera(1))->flags = kCameraOrientationStale;
+  Work().shown_camera = Camera(1);
+  rex::GuestLocal<Matrix44> before, expected, after;
+  MatrixGetCurrent(before.address());
+  struct Case {
+    Vec4 shake;
+    bool moved;
+  };
+  for (const Case c : {Case{Vec4{0.0f, 0.0f, 0.0f, 1.0f}, false}, Case{Vec4{25.0f, 0.0f, 0.0f, 1.0f}, true}}) {
+    rex::GuestLocal<CameraRecord> copy;
+    *copy = *rex::GuestPtr<CameraRecord>(Camera(1));
+    rex::GuestLocal<Vec4> shake;
+    *shake = c.shake;
+    CameraMoveLocal(copy.address(), shake.address());
+    rex::GuestLocal<uint8_t[96]> view;
+    MatrixSaveCurrent(0);
+    CameraApplyWithProjection(view.address(), copy.address(), 1.0f);
+    MatrixGetCurrent(expected.address());
+    MatrixRestoreSaved();
+    *gBattleFxShakeOffset = c.shake;
+    BattleFxBuildMatrices();
+    EXPECT_EQ(std::memcmp(&Work().view_matrix, &*expected, sizeof(Matrix44)), 0) << "moved " << c.moved;
+    MatrixGetCurrent(after.address());
+    EXPECT_EQ(std::memcmp(&*before, &*after, sizeof(Matrix44)), 0) << "the current matrix is restored";
+  }
 }
 
 }  // namespace
