@@ -4,6 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+#include "game/core/tasks/task_create_named.h"
+#include "game/core/tasks/task_manager.h"
 
 struct BattleTaskKind {
   uint32_t priority;
@@ -20,12 +24,34 @@ inline constexpr BattleTaskKind kBattleViewTask{0x2000, kBattleControlGroup, 0x1
 inline constexpr BattleTaskKind kBattleDrawFlushTask{0x2F00, kBattleControlGroup, 0x10004};
 inline constexpr BattleTaskKind kBattleFlashTask{0x3F80, kBattleControlGroup, 0x10004};
 
+// The fighter core's four tasks (ended by the teardown's class bit 0x20000).
+inline constexpr BattleTaskKind kFighterViewPassTask{0x2105, 4, 0x20002};
+inline constexpr BattleTaskKind kFighterDrawTask{0x2400, 4, 0x20004};
+inline constexpr BattleTaskKind kFighterUpdateTask{0x3400, 4, 0x20002};
+inline constexpr BattleTaskKind kFighterPoseTask{0x3600, 4, 0x20002};
 // The fighters' per-object tasks.
 inline constexpr uint32_t kFighterObjectPriority = 0x3700;
+inline constexpr BattleTaskKind kFighterPointTask{kFighterObjectPriority, 4, 0x80002};
+inline constexpr BattleTaskKind kFighterFormChangeTask{kFighterObjectPriority, 4, 0x100002};
+inline constexpr BattleTaskKind kFighterActionSoundTask{kFighterObjectPriority, 4, 0x200002};
 inline constexpr BattleTaskKind kFighterVibrationTask{kFighterObjectPriority, 4, 0x400002};
 
-// The battle camera's shakes.
+// The effect manager's tasks (0x3000 to 0x3004).
+inline constexpr BattleTaskKind kFxManagerTask{0x3000, 0x40, 0x800002};
+// The small battle effects: the grow-and-fade tasks and the camera shakes.
+inline constexpr BattleTaskKind kFxGrowFadeTask{0x3750, 4, 0x40004};
 inline constexpr BattleTaskKind kBattleFxShakeTask{0x4001, 4, 0x40002};
+// The battle camera's selection task.
+inline constexpr BattleTaskKind kBattleFxCameraTask{0x4000, 4, 2};
+
+// The camera effects: the view-direction task, the idle placeholder and the fighter marker.
+inline constexpr uint32_t kCameraTaskGroup = 0x20;
+inline constexpr BattleTaskKind kCameraViewDirTask{0x3800, kCameraTaskGroup, 0x40002};
+inline constexpr BattleTaskKind kCameraIdleTask{0x380D, kCameraTaskGroup, 0x40002};
+inline constexpr BattleTaskKind kCameraMarkerTask{0x380B, kCameraTaskGroup, 0x40004};
+
+// The HUD's tasks, from its begin task at 0x4500.
+inline constexpr BattleTaskKind kHudTask{0x4500, 0x20, 0x20008};
 
 // A kill: TaskKillGroup(group_mask, class_mask, mode).
 struct BattleTaskKill {
@@ -36,10 +62,32 @@ struct BattleTaskKill {
 inline constexpr uint32_t kKillAnyClassBit = 0;
 inline constexpr uint32_t kKillAllClassBits = 1;
 
-// The teardown ends the control tasks and the hit vibration task.
-inline constexpr BattleTaskKill kTeardownControlKill{kBattleControlGroup, kBattleControlClass, kKillAnyClassBit};
+// The teardown's end of the battle tasks: the form-change, action-sound and
+// fighter core tasks, the hit vibration task, and at last the control tasks.
+inline constexpr BattleTaskKill kTeardownFormKill{4, kFighterFormChangeTask.class_bits, kKillAllClassBits};
+inline constexpr BattleTaskKill kTeardownActionSoundKill{4, kFighterActionSoundTask.class_bits, kKillAllClassBits};
+inline constexpr BattleTaskKill kTeardownFighterKill{4, 0x20000, kKillAnyClassBit};
 inline constexpr BattleTaskKill kTeardownVibrationKill{4, kFighterVibrationTask.class_bits, kKillAllClassBits};
+inline constexpr BattleTaskKill kTeardownControlKill{kBattleControlGroup, kBattleControlClass, kKillAnyClassBit};
+// The fighters' reset ends their point tasks.
+inline constexpr BattleTaskKill kFighterPointKill{4, kFighterPointTask.class_bits, kKillAllClassBits};
 // The fighter actions end every small battle effect task.
 inline constexpr BattleTaskKill kSmallEffectKill{4, 0x40000, kKillAnyClassBit};
-// The battle camera's mode 2 ends every shake.
-inline constexpr BattleTaskKill kShakeKill{4, kBattleFxShakeTask.class_bits, kKillAllClassBits};
+// The battle camera's end: the shakes only.
+inline constexpr BattleTaskKill kBattleFxShakeKill{4, kBattleFxShakeTask.class_bits, kKillAllClassBits};
+// The effect manager's end.
+inline constexpr BattleTaskKill kFxManagerKill{0x40, 0x800000, kKillAnyClassBit};
+// The camera effects' stop.
+inline constexpr BattleTaskKill kCameraStopKill{kCameraTaskGroup, 0x40000, kKillAnyClassBit};
+// The HUD's end: every HUD, banner and battle-menu task.
+inline constexpr BattleTaskKill kHudKill{0x20, 0x20000, kKillAnyClassBit};
+
+inline void BattleTaskKillRun(const BattleTaskKill& kill) {
+  TaskKillGroup(kill.group_mask, kill.class_mask, kill.mode);
+}
+
+// Creates a task of `kind` without an exit function; 0 (logged by the task
+// manager) when no record is free, which every caller tests.
+inline uint32_t BattleTaskCreate(uint32_t update, const BattleTaskKind& kind, std::string_view name) {
+  return TaskCreateNamed(update, 0, kind.priority, kind.group_bits, kind.class_bits, name);
+}

@@ -1,9 +1,15 @@
 #include "game/battle/scene_join.h"
 
 #include "game/battle/battle_control.h"
+#include "game/battle/camera/camera_life.h"
+#include "game/battle/com/com_ai_life.h"
 #include "game/battle/control/battle_load.h"
+#include "game/battle/control/battle_setup.h"
+#include "game/battle/control/battle_start.h"
 #include "game/battle/events/battle_events.h"
 #include "game/battle/hud/battle_sub_mode.h"
+#include "game/battle/hud/hud_life.h"
+#include "game/render/state/light_set.h"
 #include "game/scene/battle_scene/battle_scene_calls.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
 #include "rex/cpu/operation_table.h"
@@ -18,5 +24,6 @@ void BattleJoinSceneFlow() {
        Operation<&CameraReset>(kModuleCameraReset), Operation<&ComAiReset>(kModuleComAiReset)});
   // The battle scene raises an event with one value, which goes to word 0.
   rex::WriteOperationSlots(gBattleSceneCalls->slots, {Operation<&BattleRaiseEventValue>(kCallBattleRaiseEvent),
-                                                      Operation<&BattleGetSubMode>(kCallBattleGetSubMode)});
+                                                      Operation<&BattleGetSubMode>(kCallBattleGetSubMode),
+                                                      Operation<&LightSetApply>(kCallLightSetApply)});
 }

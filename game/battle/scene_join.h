@@ -1,6 +1,8 @@
-// Battle control's entries in the scene flow's module table.
+// Battle control's entries in the scene flow's module table, and the light
+// set-up the battle-scene module calls.
 #pragma once
 
-// Writes the battle load, platform set-up and reset entries, and the battle
-// scene's words of the battle events and the battle menu's choice.
+// Writes the battle load, start, teardown, platform set-up and reset entries,
+// and the battle scene's words of the battle events, the battle menu's choice
+// and the light set-up.
 void BattleJoinSceneFlow();

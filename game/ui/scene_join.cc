@@ -1,5 +1,6 @@
 #include "game/ui/scene_join.h"
 
+#include "game/render/state/light_set.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/draw_list/draw_list.h"
@@ -8,6 +9,7 @@
 #include "game/ui/transition/loading_indicator.h"
 #include "game/ui/transition/transition.h"
 #include "game/ui/view/view_pass.h"
+#include "game/ui/view/view_pass_calls.h"
 #include "rex/cpu/operation_table.h"
 
 void UiJoinSceneFlow() {
@@ -33,4 +35,5 @@ void UiJoinSceneFlow() {
                             Operation<&ViewTargetReset>(kModuleViewTargetReset),
                             Operation<&ViewParamBlockCreate>(kModuleViewParamBlockCreate),
                             Operation<&ViewRender3D>(kModuleViewRender3D)});
+  rex::WriteOperationSlots(gViewPassLinks->slots, {Operation<&LightSetApply>(kLinkLightSetApply)});
 }

@@ -12,44 +12,36 @@
 
 namespace {
 
-// The camera timers: battle time since the event camera took the view, and
-// since the follow camera took it back.
-constexpr uint32_t kBattleFxEventTimerOffset = 496;
-constexpr uint32_t kBattleFxFollowTimerOffset = 500;
 constexpr int32_t kEventCameraRecord = 0;
 constexpr int32_t kFollowCameraRecord = 1;
 
 void BattleFxSwitchCamera(BattleWork& work, int16_t camera, bool cut) {
-  const uint32_t base = rex::GuestAddressOf(&work);
   const uint32_t event = rex::GuestAddressOf(&work.camera_records[kEventCameraRecord]);
   const uint32_t follow = rex::GuestAddressOf(&work.camera_records[kFollowCameraRecord]);
   if (camera == kBattleFxEventCamera) {
-    rex::Store<float>(base + kBattleFxEventTimerOffset, 0.0f);
+    work.event_timer = 0.0f;
     work.active_camera = event;
     return;
   }
   if (camera != kBattleFxFollowCamera) return;
   if (cut) {
-    rex::Store<float>(base + kBattleFxFollowTimerOffset, 0.0f);
+    work.follow_timer = 0.0f;
     work.active_camera = follow;
     return;
   }
   if (work.active_camera == follow) return;
   std::memcpy(work.camera_records[kFollowCameraRecord], work.camera_records[kEventCameraRecord],
               sizeof(work.camera_records[0]));
-  rex::Store<float>(base + kBattleFxFollowTimerOffset, 1.0f);
+  work.follow_timer = 1.0f;
   work.active_camera = follow;
 }
 
 void BattleFxKeepRequest(BattleWork& work, uint64_t request, uint64_t request2, uint32_t params) {
-  const uint32_t base = rex::GuestAddressOf(&work);
   BattleFxSwitchCamera(work, ByValueHalf(request, 0), (ByValueHalf(request2, 1) & kBattleFxCut) != 0);
-  rex::Store<uint64_t>(base + kBattleFxRequestOffset, request);
-  rex::Store<uint64_t>(base + kBattleFxRequestOffset + 8, request2);
-  if (params != 0) {
-    std::memcpy(rex::GuestPtr<uint8_t>(base + kBattleFxParamsOffset), rex::GuestPtr<uint8_t>(params),
-                kBattleFxParamsSize);
-  }
+  rex::Store<uint64_t>(rex::GuestAddressOf(&work.fx_request[0]), request);
+  rex::Store<uint64_t>(rex::GuestAddressOf(&work.fx_request[4]), request2);
+  static_assert(sizeof(work.fx_params) == kBattleFxParamsSize);
+  if (params != 0) std::memcpy(work.fx_params, rex::GuestPtr<uint8_t>(params), kBattleFxParamsSize);
 }
 
 }  // namespace
@@ -65,7 +57,7 @@ void BattleFxStart(uint32_t mode, uint64_t request, uint64_t request2, uint32_t 
       BattleFxKeepRequest(*work, request, request2, params);
       return;
     case kBattleFxShakesEnd:
-      TaskKillGroup(kShakeKill.group_mask, kShakeKill.class_mask, kShakeKill.mode);
+      BattleTaskKillRun(kBattleFxShakeKill);
       return;
     default:
       return;

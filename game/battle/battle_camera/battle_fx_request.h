@@ -18,9 +18,6 @@ inline constexpr int16_t kBattleFxEventCamera = 1;
 inline constexpr int16_t kBattleFxCut = 1;
 // The event parameter block's size.
 inline constexpr uint32_t kBattleFxParamsSize = 64;
-// Where the battle work keeps the request (16 bytes) and the event parameter block.
-inline constexpr uint32_t kBattleFxRequestOffset = 416;
-inline constexpr uint32_t kBattleFxParamsOffset = 432;
 
 // `request` and `request2` are the request's bytes 0-7 and 8-15 by value
 // (ByValueHalves); `params` is the guest address of an event parameter block, or 0.

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/battle/battle_camera/battle_camera_life.h"
 #include "game/battle/battle_log.h"
+#include "game/battle/com/com_ai_life.h"
 #include "game/battle/control/battle_files.h"
 #include "game/battle/control/character_table.h"
 #include "game/battle/control/constants.h"
+#include "game/battle/fighter/fighter_life.h"
+#include "game/battle/hud/hud_life.h"
 #include "game/scene/battle_scene/battle_scene_life.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/scene/flow/records/game_state.h"
@@ -189,6 +193,7 @@ void BattleWorkSetup(uint32_t params, uint8_t battle_id) {
     FighterWorkInit(p);
     gGameState->fighters[p] = work.fighters[p].character;
   }
+  BattleFxClearTask();
   QVR1_SCENE_MODULE(EffectStageRequest, static_cast<int32_t>(work.params.stage));
   for (int32_t p = 0; p < kBattlePlayers; ++p) {
     PlayerSkillRecord& record = work.player_records[p];
@@ -202,6 +207,8 @@ void BattleWorkSetup(uint32_t params, uint8_t battle_id) {
       record.skills[k] = PlayerSkillEntry{static_cast<int16_t>(std::max<int16_t>(id, 0)), int16_t{0}};
     }
   }
+  QVR1_STEP(BattleInterfaceInit, int32_t{work.hud_mode}, rex::GuestAddressOf(&work.player_records[0]));
+  QVR1_STEP(ComAiInit, int32_t{work.fighters[0].character}, int32_t{work.fighters[1].character});
   // The stage's bank (set 0) and the common bank (set 1, files 409 to 411).
   work.sound_bank_sets[0].cue.slot = 1;
   work.sound_bank_sets[0].cue2_slot = 1;
@@ -335,6 +342,7 @@ void BattleResetRoundState(int32_t again) {
   work.dim_level = 0.0f;
   work.clock_stopped = 0;
   work.focus_flag = 0;
+  if (again != 0) QVR1_STEP(FighterResetAll);
 }
 
 REX_FUNC(BattleLoad);

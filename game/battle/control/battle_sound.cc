@@ -31,18 +31,29 @@ int32_t MarkedChannels() {
 
 void NoBattle(const char* caller) { BattleLog().error("battle: {} without a battle work does nothing", caller); }
 
-void StopSoundBanks() {
+}  // namespace
+
+void BattleSoundStopBanks() {
   for (int32_t bank = 0; bank < kBattleSoundBanks; ++bank) QVR1_STEP(SoundCommandStopSound, bank, kEverySound, 1);
   QVR1_STEP(SoundCommandKillBank, kKillEveryBank);
   QVR1_STEP(SoundCommandStopBank, kEveryBank);
 }
 
-}  // namespace
+void BattleStopVoiceStreams() {
+  if (BattleWorkGet() == nullptr) return NoBattle("BattleStopVoiceStreams");
+  BattleWork& work = *BattleWorkGet();
+  const int32_t channels = MarkedChannels();
+  for (int32_t i = 1; i < channels; ++i) {
+    QVR1_STEP(StreamStop, i);
+    QVR1_STEP(StreamPause, i, 0);
+    work.stream_pause_marks[i] = kStreamPlaying;
+  }
+}
 
 void BattleSoundReset() {
   if (BattleWorkGet() == nullptr) return NoBattle("BattleSoundReset");
   BattleWork& work = *BattleWorkGet();
-  StopSoundBanks();
+  BattleSoundStopBanks();
   QVR1_STEP(StreamStop, kEveryChannel);
   const int32_t channels = MarkedChannels();
   for (int32_t i = 0; i < channels; ++i) {

@@ -15,6 +15,10 @@ inline constexpr uint8_t kStreamLeftOut = 2;
 
 // Stops every sound and stream, resumes every channel and sets the volumes.
 void BattleSoundReset();
+// Stops the sounds of the battle's banks and releases every voice.
+void BattleSoundStopBanks();
+// Stops and resumes the streams past the music, their pause marks cleared.
+void BattleStopVoiceStreams();
 // Pauses the playing streams of channels 1 and above that are not left out.
 void BattlePauseStreams();
 // Resumes the channels BattlePauseStreams paused.

@@ -149,16 +149,17 @@ struct BattleWork {
   uint8_t light_desc[96];               // +0 applied each frame by the view task
   Matrix44 view_matrix;                 // +96
   Vec4 camera_anchors[kBattlePlayers];  // +160
-  uint8_t unknown192[16];
-  uint8_t camera_records[3][64];  // +208 three camera records; +272 the default
+  Vec4 follow_eye_prev;                 // +192 the follow camera's eye before this frame's follow mode
+  uint8_t camera_records[3][64];        // +208 event, follow and free camera records
   uint8_t unknown400[4];
-  rex::be<int32_t> camera_selection;  // +404
-  uint8_t unknown408[10];
-  rex::be<int16_t> fx_value_a;  // +418
-  rex::be<int16_t> fx_value_b;  // +420
-  uint8_t unknown422[74];
-  rex::be<int32_t> fx_word;  // +496
-  uint8_t unknown500[12];
+  rex::be<int32_t> camera_selection;  // +404 [camera debug level] 2 and more show the free camera
+  uint8_t unknown408[8];
+  rex::be<int16_t> fx_request[8];    // +416 the current camera request; value 1 is the mode index
+  uint8_t fx_params[64];             // +432 the current event parameter block
+  rex::be<float> event_timer;        // +496 battle time since the event camera took the view
+  rex::be<float> follow_timer;       // +500 battle time since the follow camera took it back
+  rex::be<int32_t> avoid_step;       // +504 the follow camera's avoidance step 0..4
+  rex::be<float> avoid_time;         // +508 battle time since the avoidance step changed
   rex::be<uint32_t> active_camera;   // +512 [defaultCamera] written with the active record
   rex::be<uint32_t> shown_camera;    // +516 [activeCamera] the record the view shows
   rex::be<uint32_t> scene_light0;    // +520
@@ -238,9 +239,13 @@ REX_CHECK_OFFSET(BattleWork, view_matrix, 96);
 REX_CHECK_OFFSET(BattleWork, camera_anchors, 160);
 REX_CHECK_OFFSET(BattleWork, camera_records, 208);
 REX_CHECK_OFFSET(BattleWork, camera_selection, 404);
-REX_CHECK_OFFSET(BattleWork, fx_value_a, 418);
-REX_CHECK_OFFSET(BattleWork, fx_value_b, 420);
-REX_CHECK_OFFSET(BattleWork, fx_word, 496);
+REX_CHECK_OFFSET(BattleWork, follow_eye_prev, 192);
+REX_CHECK_OFFSET(BattleWork, fx_request, 416);
+REX_CHECK_OFFSET(BattleWork, fx_params, 432);
+REX_CHECK_OFFSET(BattleWork, event_timer, 496);
+REX_CHECK_OFFSET(BattleWork, follow_timer, 500);
+REX_CHECK_OFFSET(BattleWork, avoid_step, 504);
+REX_CHECK_OFFSET(BattleWork, avoid_time, 508);
 REX_CHECK_OFFSET(BattleWork, active_camera, 512);
 REX_CHECK_OFFSET(BattleWork, shown_camera, 516);
 REX_CHECK_OFFSET(BattleWork, scene_light0, 520);

@@ -75,3 +75,33 @@ inline constexpr float kResultViewK5 = 40.0f;
 inline constexpr float kResultViewK6 = 150.0f;
 // The entries of the large menu module's points record.
 inline constexpr int32_t kScreenMPointsEntries = 16;
+
+// The music lists: up to four signed track bytes per entry, a negative byte
+// ending the list. The first list is indexed by stage 0..14, the second by
+// stage - 15 above 14 and by the ladder entry 6 x ladder + position of battle kind 2.
+inline constexpr int32_t kMusicListTracks = 4;
+inline constexpr int32_t kStageMusicLists = 15;
+inline constexpr int32_t kLadderMusicLists = 24;
+inline constexpr int32_t kLadderLength = 6;
+// The stream entry of each music number.
+inline constexpr int32_t kMusicTracks = 16;
+inline constexpr int16_t kMusicTrackFirstEntry = 100;
+// The sound the intro of battle kind 2 plays in slot 0.
+inline constexpr int32_t kLadderIntroSound = 28;
+
+// The battle lights: the w of the first light's colour and of the second
+// light's colour, the second light's falloff distances, and the scale of the
+// stage's scene light vector.
+inline constexpr float kBattleLight0ColourW = 0.0f;
+inline constexpr float kBattleLight1ColourW = 1.0f;
+inline constexpr float kBattleLight1FalloffStart = 200.0f;
+inline constexpr float kBattleLight1FalloffEnd = 1200.0f;
+inline constexpr float kBattleSceneLightScale = 0.5f;
+
+// The dim of the focus: its fall and rise per time step, the colour bytes 1
+// and 2 it moves the fog toward, and the fog distance factor of t x t.
+inline constexpr float kDimFallRate = 0.05f;
+inline constexpr float kDimRiseRate = 0.1f;
+inline constexpr float kDimColour1 = 16.0f;
+inline constexpr float kDimColour2 = 24.0f;
+inline constexpr float kDimFogDistance = 600.0f;

@@ -19,18 +19,12 @@ void SceneFileRequest(int32_t id, rex::be<uint32_t>& word) {
 uint32_t SceneFileTake(rex::be<uint32_t>& word) {
   const uint32_t request = word;
   if (request == 0) return 0;
-  LoadRequest& record = LoadRequestAt(request);
-  const uint32_t handle = record.handle.address();
-  if (handle == 0 || handle == kLoaderHandleWanted) {
+  word = LoaderTakeHandle(request);
+  if (word == 0u) {
     rex::log::Get("scene").error("the battle scene's request 0x{:08X} holds no loaded file; it stays empty", request);
-    word = 0u;
-    LoaderClose(request, 0);
     return 0;
   }
-  word = handle;
-  record.handle = 0u;
-  LoaderClose(request, 0);
-  return LoadedDataAt(handle).data;
+  return LoadedDataAt(word).data;
 }
 
 void SceneFileRelease(rex::be<uint32_t>& word) {

@@ -355,6 +355,15 @@ uint32_t LoaderFindData(uint32_t address) {
   return 0;
 }
 
+uint32_t LoaderTakeHandle(uint32_t request) {
+  LoadRequest& record = LoadRequestAt(request);
+  uint32_t handle = record.handle.address();
+  if (handle == kLoaderHandleWanted) handle = 0;
+  if (handle != 0) record.handle = 0u;
+  LoaderClose(request, 0);
+  return handle;
+}
+
 LoadedExtent LoaderDataAround(uint32_t address) {
   for (int32_t i = 0; i < gLoader->handles.count; ++i) {
     const LoadedData& handle = LoadedDataAt(gLoader->handles.records + static_cast<uint32_t>(i) * sizeof(LoadedData));
@@ -567,5 +576,6 @@ REX_FUNC(LoaderFreeHandle);
 REX_FUNC(LoaderFreeRequest);
 REX_FUNC(LoaderUnlink);
 REX_FUNC(LoaderFindData);
+REX_FUNC(LoaderTakeHandle);
 REX_FUNC(LoaderReset);
 REX_FUNC(LoaderCloseParked);

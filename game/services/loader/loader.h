@@ -22,6 +22,10 @@ void LoaderFreeHandle(uint32_t handle);
 void LoaderFreeRequest(uint32_t request);
 void LoaderUnlink(uint32_t request);
 uint32_t LoaderFindData(uint32_t request);
+// Hands the caller the loaded data's handle of a finished request, whose
+// reference the caller then owns, and closes the request; 0, the request
+// closed all the same, when it holds no loaded data.
+uint32_t LoaderTakeHandle(uint32_t request);
 
 // A file the loader holds whole: its first byte and the byte count it loaded.
 struct LoadedExtent {

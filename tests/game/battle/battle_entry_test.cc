@@ -1,10 +1,15 @@
 // The battle entry hands the arguments -2 and -1 to the battle-scene module
 // and leaves it alone otherwise; without a fighting battle its start and
-// teardown reach the module only while it is loaded.
+// teardown reach the module only while it is loaded; the round set-up puts the
+// services back in their order.
 #include <gtest/gtest.h>
 
-#include "game/battle/battle_control.h"
+#include <algorithm>
+#include <string>
+
 #include "game/battle/control/battle_load.h"
+#include "game/battle/control/battle_setup.h"
+#include "game/battle/control/battle_start.h"
 #include "game/battle/control/battle_work.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/light/scene_lights.h"
@@ -60,6 +65,31 @@ TEST_F(BattleEntryTest, TheSystemsResetForgetsTheBattleWork) {
   ASSERT_NE(*gBattleWork, 0u);
   BattleSystemsReset();
   EXPECT_EQ(*gBattleWork, 0u);
+}
+
+// The round set-up stops a running battle script, resets the round state and
+// puts the services back in their order before it enters the round's phase.
+TEST_F(BattleEntryTest, SetupRestartsTheServicesInOrder) {
+  const qvr1::testing::Steps services = {
+      "ScriptContextStop", "FighterResetAll", "FighterPrepareRound",   "BattleFxCameraReset",     "EffectSystemRestart",
+      "HudRestart",        "CameraStart",     "SceneBattleRoundReset", "FighterObjectPoolsReset", "FxRestart",
+      "AttachPartsStart",  "ComAiStart",      "BattleFxKillAll",       "RoundEnterCurrentPhase"};
+  for (const char* skipped : {"ScriptContextStop", "RoundEnterCurrentPhase", "StreamSetVolume"}) {
+    recorder_.stand_ins[skipped] = qvr1::testing::kSkip;
+  }
+  for (const int16_t script : {int16_t{0}, int16_t{1}}) {
+    recorder_.heard.clear();
+    BattleLoad(0);
+    gBattleWorkBlock->script_active = script;
+    gBattleWorkBlock->script_context = 1;
+    BattleSetup();
+    qvr1::testing::Steps heard;
+    for (const std::string& name : recorder_.Names()) {
+      if (std::find(services.begin(), services.end(), name) != services.end()) heard.push_back(name);
+    }
+    EXPECT_EQ(heard, qvr1::testing::Steps(services.begin() + (script != 0 ? 0 : 1), services.end())) << script;
+    *gBattleWork = 0;
+  }
 }
 
 }  // namespace

@@ -21,9 +21,6 @@ void ScTestTaskIdle(uint32_t);
 
 namespace {
 
-constexpr uint32_t kEventTimer = 496;
-constexpr uint32_t kFollowTimer = 500;
-
 class BattleFxRequestTest : public qvr1::testing::SceneTest {
  protected:
   void SetUp() override {
@@ -40,10 +37,10 @@ class BattleFxRequestTest : public qvr1::testing::SceneTest {
     *gBattleWork = gBattleWorkBlock.address();
     std::memset(Work().camera_records[0], 0xEE, 64);
     std::memset(Work().camera_records[1], 0xFF, 64);
-    std::memset(rex::GuestPtr<uint8_t>(Base() + kBattleFxParamsOffset), 0xAB, kBattleFxParamsSize);
+    std::memset(Work().fx_params, 0xAB, sizeof(Work().fx_params));
     Work().active_camera = Camera(1);
-    rex::Store<float>(Base() + kEventTimer, 7.0f);
-    rex::Store<float>(Base() + kFollowTimer, 7.0f);
+    Work().event_timer = 7.0f;
+    Work().follow_timer = 7.0f;
   }
   static BattleWork& Work() { return *gBattleWorkBlock; }
   static uint32_t Base() { return gBattleWorkBlock.address(); }
@@ -77,12 +74,12 @@ TEST_F(BattleFxRequestTest, TheCameraSwitchAndTheKeptRequest) {
     BattleFxStart(kBattleFxRequest, ByValueHalves(c.camera, 4, 1, -2), ByValueHalves(9, c.flags, 0x1234, 5),
                   c.params ? params.address() : 0);
     EXPECT_EQ(Work().active_camera, Camera(c.active_after));
-    EXPECT_EQ(rex::Load<float>(Base() + kEventTimer), c.event_timer);
-    EXPECT_EQ(rex::Load<float>(Base() + kFollowTimer), c.follow_timer);
+    EXPECT_EQ(Work().event_timer, c.event_timer);
+    EXPECT_EQ(Work().follow_timer, c.follow_timer);
     EXPECT_EQ(Work().camera_records[1][17], c.follow_byte);
     const int16_t kept[8] = {c.camera, 4, 1, -2, 9, c.flags, 0x1234, 5};
-    for (int32_t v = 0; v < 8; ++v) EXPECT_EQ(rex::Load<int16_t>(Base() + kBattleFxRequestOffset + 2 * v), kept[v]);
-    EXPECT_EQ(rex::Load<uint8_t>(Base() + kBattleFxParamsOffset + 63), c.params ? 63 : 0xAB);
+    for (int32_t v = 0; v < 8; ++v) EXPECT_EQ(Work().fx_request[v], kept[v]);
+    EXPECT_EQ(Work().fx_params[63], c.params ? 63 : 0xAB);
   }
 }
 

@@ -227,7 +227,9 @@ TEST_F(FighterRoundTest, StopVoiceStopsTheStreamOfThePlayerAndTheCue) {
     recorder_.heard.clear();
     FighterStopVoice(rex::GuestAddressOf(&Fighter(c.player)), c.stop_stream);
     EXPECT_EQ(recorder_.Names(), c.steps);
-    if (c.channel != 0) EXPECT_EQ(std::get<int32_t>(recorder_.ArgumentsOf("StreamStop")[0]), c.channel);
+    if (c.channel != 0) {
+      EXPECT_EQ(std::get<int32_t>(recorder_.ArgumentsOf("StreamStop")[0]), c.channel);
+    }
     EXPECT_EQ(std::get<uint32_t>(recorder_.ArgumentsOf("SoundCommandStopCue")[0]),
               rex::GuestAddressOf(&Fighter(c.player).voice_cue));
   }

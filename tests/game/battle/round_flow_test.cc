@@ -400,7 +400,9 @@ TEST_F(RoundFlowTest, WinsCountForTheWinnersSide) {
       EXPECT_EQ(gSideWins->side[s], c.after[s]) << s;
       EXPECT_EQ(work.player_records[s].wins_shown, c.shown_after[s]) << s;
     }
-    if (c.draw) EXPECT_EQ(work.fighters[0].score + work.fighters[1].score, 0);
+    if (c.draw) {
+      EXPECT_EQ(work.fighters[0].score + work.fighters[1].score, 0);
+    }
   }
 }
 

@@ -23,7 +23,7 @@ constexpr uint32_t kHeapBytes = 16 << 20;
 constexpr uint32_t kPoolBytes = 8 << 20;
 }  // namespace
 
-void LoaderRig::Start() {
+void LoaderRig::Start(uint32_t requests, uint32_t handles, int32_t archive_entries) {
   ASSERT_TRUE(AttachHostFolder(vfs_, folder_.path(), false));
   *gSystemWork = work_;  // the pool looks up the blocks it frees in the system work block's lists
   heap_ = sdk::sys::SysVirtualAlloc(0, kHeapBytes, 0, 0);
@@ -31,10 +31,10 @@ void LoaderRig::Start() {
   MemGlobalHeapCreate(heap_, kHeapBytes, 0);
   PoolCreate(kPoolBytes);
   rex::Store<uint32_t>(config_ + 4, root_);
-  rex::Store<int32_t>(limits_, 64);
-  rex::Store<int32_t>(limits_ + 4, 64);
+  rex::Store<int32_t>(limits_, archive_entries);
+  rex::Store<int32_t>(limits_ + 4, archive_entries);
   rex::Store<int32_t>(limits_ + 8, 0);
-  LoaderInit(0, config_, 1, data_root_, 8, 8, 3, limits_);
+  LoaderInit(0, config_, 1, data_root_, requests, handles, 3, limits_);
   worker_ = MemAlloc(sizeof(DecompressWorker));
   DecompressWorkerInit(worker_);
   DecompressWorkerCreate(worker_);

@@ -1,7 +1,8 @@
 // The resource loader over a temporary host folder: a guest heap and the game
 // pool, the loader started over the folder (mounted as "hdd:") with eight
-// requests and eight handles, the decompression worker, and helpers that run
-// the loader's frames and open AFS archives written into the folder.
+// requests, eight handles and 64 entries an archive unless the suite asks for
+// more, the decompression worker, and helpers that run the loader's frames and open AFS archives
+// written into the folder.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,7 @@ namespace qvr1::testing {
 class LoaderRig {
  public:
   // Call from the fixture's SetUp, after GuestTest::SetUp, and Stop from its TearDown.
-  void Start();
+  void Start(uint32_t requests = 8, uint32_t handles = 8, int32_t archive_entries = 64);
   void Stop();
 
   const std::filesystem::path& folder() const { return folder_.path(); }

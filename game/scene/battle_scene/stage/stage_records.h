@@ -19,10 +19,12 @@ struct StageLightRecord {
   Vec4 scene_light;       // +0 the module's render light vector
   Vec4 direction;         // +16 light direction (silhouettes, light A)
   Vec4 colour;            // +32 colour of the module's lights
-  uint8_t unread_48[32];  // read by the battle and the fighters
+  Vec4 point_colour;      // +48 colour of the battle's point light
+  uint8_t unread_64[16];  // read by the fighters
 };
 REX_CHECK_OFFSET(StageLightRecord, direction, 16);
 REX_CHECK_OFFSET(StageLightRecord, colour, 32);
+REX_CHECK_OFFSET(StageLightRecord, point_colour, 48);
 REX_CHECK_SIZE(StageLightRecord, 80);
 
 // One variant's cell of a stage row.

@@ -1,0 +1,23 @@
+// The fighter auras' and trails' life in a battle: the aura files bound by the
+// start, the aura tasks and trail pools made with the battle, reset for every
+// round sequence, stopped and released at the teardown.
+#pragma once
+
+#include <cstdint>
+
+// Install step that binds the aura files of the battle; 1: the start goes on.
+int32_t SceneBattleBind(uint32_t task);
+// Puts the aura records back to their start state for a new round sequence.
+void SceneBattleRoundReset();
+// Ends the aura records' tasks.
+void SceneBattleStop();
+// Releases the aura files.
+void SceneBattleRelease();
+// Sets up the aura records of both fighters (FighterWork addresses) and creates their driver tasks.
+void FighterAuraTasksCreate(uint32_t fighter0, uint32_t fighter1);
+// Allocates the trail pools of both fighters and creates their pool tasks.
+void FighterObjectPoolsCreate(uint32_t fighter0, uint32_t fighter1);
+// Empties both trail pools.
+void FighterObjectPoolsReset();
+// Ends the trail tasks and frees both trail pools.
+void FighterObjectPoolsFree();

@@ -1,0 +1,21 @@
+// The camera effects' life in a battle: the camera data files installed by
+// the start, the camera tasks and the node pool started with the battle and
+// again for every round sequence, stopped and released at the teardown, and
+// the camera words reset at a hard scene switch.
+#pragma once
+
+#include <cstdint>
+
+// Install step of the camera data files; 1: the start goes on.
+int32_t CameraFileInstall(uint32_t task);
+// Creates the camera tasks and opens the node pool.
+void CameraStartTasks();
+// CameraStop, CameraStartTasks, then NodePoolReset: a new round sequence.
+void CameraStart();
+// Ends every camera task.
+void CameraStop();
+// Releases the camera data.
+void CameraTerm();
+// Forgets the camera data at a hard scene switch; the node pool stays closed
+// until the next camera start [CameraSceneReset].
+void CameraReset();

@@ -1,0 +1,16 @@
+#include "game/battle/com/com_ai_life.h"
+
+#include "rex/cpu/registration.h"
+
+// The opponent's data files, records and their set-up come with the computer
+// opponent; until then each of these has nothing to request, fill, release or
+// clear.
+void ComAiInit(int32_t /*character0*/, int32_t /*character1*/) {}
+void ComAiStart() {}
+void ComAiTerm() {}
+void ComAiReset() {}
+
+REX_FUNC(ComAiInit);
+REX_FUNC(ComAiStart);
+REX_FUNC(ComAiTerm);
+REX_FUNC(ComAiReset);

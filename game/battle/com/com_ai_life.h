@@ -1,0 +1,16 @@
+// The computer opponent's life in a battle: its data requested with the
+// battle's files, its records filled at every start of a round sequence, its
+// data released at the teardown, and its records cleared at a hard scene
+// switch. The opponent's data files and records come with the opponent.
+#pragma once
+
+#include <cstdint>
+
+// Requests the opponent data of each slot's character.
+void ComAiInit(int32_t character0, int32_t character1);
+// Fills the opponent records from the loaded data and the battle's COM level.
+void ComAiStart();
+// Releases the opponent data requests.
+void ComAiTerm();
+// Clears the first two words of both opponent records.
+void ComAiReset();

@@ -1,0 +1,270 @@
+// The battle's start chain over the real resource loader and an archive of the
+// battle's files: it waits for every file of the set-up, loads the sound banks
+// one at a time while the sound driver is idle, installs the files, starts the
+// services in their order and leaves the four frame tasks; a missing motion
+// table ends the start; the teardown, before the install as after it, leaves
+// no request, handle, light or task behind, and a second one does nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/battle/battle_tasks.h"
+#include "game/battle/control/battle_load.h"
+#include "game/battle/control/battle_setup.h"
+#include "game/battle/control/battle_start.h"
+#include "game/battle/control/battle_work.h"
+#include "game/battle/control/character_table.h"
+#include "game/core/tasks/task_manager.h"
+#include "game/model/light/scene_lights.h"
+#include "game/sound/sound_commands.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/memory/guest_access.h"
+#include "sdk/crt/allocation.h"
+#include "tests/game/services/loader_counts.h"
+#include "tests/game/services/loader_rig.h"
+#include "tests/support/drive_until.h"
+#include "tests/support/guest_test.h"
+#include "tests/support/step_recorder.h"
+
+namespace {
+
+using qvr1::testing::kSkip;
+using qvr1::testing::LoaderRig;
+
+// The archive holds entries 0 to 411; every entry has 64 bytes, byte i of entry n being n + i.
+constexpr int32_t kArchiveEntries = 412;
+constexpr uint32_t kEntryBytes = 64;
+constexpr int32_t kMissingFile = 900;
+constexpr int32_t kDriverFrames = 4;
+// The fighters' files: the model files of variants 0 and 1, the three tables and the three sound files.
+constexpr int32_t kModelA[2] = {1, 3};
+constexpr int32_t kModelB[2] = {2, 4};
+constexpr int32_t kSecondTable = 5;
+constexpr int32_t kMotionTable = 6;
+constexpr int32_t kScriptBank = 7;
+constexpr int32_t kSoundFiles[3] = {8, 9, 10};
+
+std::vector<uint8_t> Entry(int32_t n) {
+  std::vector<uint8_t> bytes(kEntryBytes);
+  for (uint32_t i = 0; i < kEntryBytes; ++i) bytes[i] = static_cast<uint8_t>(n + static_cast<int32_t>(i));
+  return bytes;
+}
+
+// Whether the data at `address` is entry n's.
+bool HoldsEntry(uint32_t address, int32_t n) {
+  return address != 0 && std::memcmp(rex::GuestPtr<uint8_t>(address), Entry(n).data(), kEntryBytes) == 0;
+}
+
+void RowOfTestFiles(int32_t character, int32_t motion_table) {
+  CharacterRow& row = *CharacterRowOf(character);
+  row.model_slots = 1;
+  for (auto& id : row.model_files_a) id = kNoCharacterFile;
+  for (auto& id : row.model_files_b) id = kNoCharacterFile;
+  for (auto& id : row.extra_files) id = kNoCharacterFile;
+  for (int32_t v = 0; v < 2; ++v) {
+    row.model_files_a[v] = kModelA[v];
+    row.model_files_b[v] = kModelB[v];
+  }
+  row.file_a = kSecondTable;
+  row.file_b = motion_table;
+  row.file_c = kScriptBank;
+  for (int32_t f = 0; f < 3; ++f) row.sound_files[f] = kSoundFiles[f];
+}
+
+// The services of the start, in the order they must start.
+const qvr1::testing::Steps kServices = {"FighterStartTasks",        "BattleFxCameraStart",
+                                        "EffectSystemStart",        "HudStart",
+                                        "CameraStartTasks",         "FighterAuraTasksCreate",
+                                        "FighterObjectPoolsCreate", "FxStart",
+                                        "AttachPartsCreateBoth",    "ComAiStart",
+                                        "BattleSetupViewParams",    "RoundEnterCurrentPhase"};
+
+class BattleStartTest : public qvr1::testing::GuestTest {
+ protected:
+  struct BankLoad {
+    int32_t frame;
+    uint32_t cue;
+    uint32_t driver_state;
+  };
+
+  void SetUp() override {
+    GuestTest::SetUp();
+    loader_.Start(32, 32, kArchiveEntries);
+    TaskSystemInit(64, 64);
+    SceneLightPoolInit();
+    *gSoundLoadState = 0;
+    std::vector<std::vector<uint8_t>> entries;
+    for (int32_t n = 0; n < kArchiveEntries; ++n) entries.push_back(Entry(n));
+    loader_.OpenArchive(0, "battle.afs", entries);
+    RowOfTestFiles(0, kMotionTable);
+    RowOfTestFiles(1, kMissingFile);
+    for (const char* skipped :
+         {"SoundCommandStopSound", "SoundCommandKillBank", "SoundCommandStopBank", "StreamStop", "StreamPause",
+          "StreamSetVolume", "SoundCommandPlay", "SoundCommandSetBankVolume", "RoundEnterCurrentPhase", "LightSetApply",
+          "PortReset", "PadClearInput", "FlowRequestAfterBattle"}) {
+      recorder_.stand_ins[skipped] = kSkip;
+    }
+    recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
+    recorder_.stand_ins["SoundCommandLoadBank"] = [this](qvr1::testing::StepArguments arguments) {
+      bank_loads_.push_back({frame_, std::get<uint32_t>(arguments[0]), *gSoundLoadState});
+      *gSoundLoadState = 3;
+      return std::optional<StepValue>(std::monostate{});
+    };
+    *gBattleWork = 0;
+  }
+  void TearDown() override {
+    *gBattleWork = 0;
+    sdk::crt::free(gTaskList->records);
+    sdk::crt::free(gTaskList->free_ring);
+    loader_.Stop();
+    GuestTest::TearDown();
+  }
+
+  // Builds the battle work of kind 1 with fighter 1 of `character1` and starts the battle.
+  static void LoadAndStart(uint8_t character1) {
+    rex::GuestLocal<BattleParams> params;
+    *params = BattleParamsDefaults();
+    (*params).battle_kind = 1;
+    (*params).fighter_params[1].character = character1;
+    BattleWorkSetup(params.address(), 0);
+    BattleStart();
+  }
+  static bool StartTaskAlive() {
+    for (uint32_t task = gTaskList->head.next; task != gTaskList.address() + offsetof(TaskList, tail);
+         task = rex::GuestPtr<TaskRecord>(task)->next) {
+      const TaskRecord& record = *rex::GuestPtr<TaskRecord>(task);
+      if (record.update != kTaskDead && record.priority == kBattleStartTask.priority &&
+          record.class_bits == kBattleStartTask.class_bits) {
+        return true;
+      }
+    }
+    return false;
+  }
+  static std::vector<BattleTaskKind> LiveTasks() {
+    std::vector<BattleTaskKind> tasks;
+    for (uint32_t task = gTaskList->head.next; task != gTaskList.address() + offsetof(TaskList, tail);
+         task = rex::GuestPtr<TaskRecord>(task)->next) {
+      const TaskRecord& record = *rex::GuestPtr<TaskRecord>(task);
+      if (record.update != kTaskDead) tasks.push_back({record.priority, record.group_bits, record.class_bits});
+    }
+    return tasks;
+  }
+  // One frame: the loader, the task list, and the sound driver, which finishes a
+  // bank load four frames after it began (longer than a set's two steps).
+  void Frame() {
+    LoaderRig::Frame();
+    TaskRunAll();
+    ++frame_;
+    if (*gSoundLoadState != 0 && ++driver_busy_ >= kDriverFrames) {
+      *gSoundLoadState = 0;
+      driver_busy_ = 0;
+    }
+  }
+  void RunStart() {
+    qvr1::testing::DriveUntil([this] { Frame(); }, [] { return !StartTaskAlive(); }, "the battle's start");
+  }
+  qvr1::testing::Steps Heard(const qvr1::testing::Steps& names) const {
+    qvr1::testing::Steps heard;
+    for (const std::string& name : recorder_.Names()) {
+      if (std::find(names.begin(), names.end(), name) != names.end()) heard.push_back(name);
+    }
+    return heard;
+  }
+  static void ExpectNothingLeft() {
+    EXPECT_EQ(*gBattleWork, 0u);
+    EXPECT_EQ(qvr1::testing::RequestsTaken(), 0);
+    EXPECT_EQ(qvr1::testing::HandlesTaken(), 0);
+    EXPECT_EQ(gSceneLightPool->count, 0);
+    TaskRunAll();
+    EXPECT_TRUE(LiveTasks().empty());
+  }
+
+  LoaderRig loader_;
+  qvr1::testing::StepRecorder recorder_;
+  StepWatchScope watch_{recorder_};
+  std::vector<BankLoad> bank_loads_;
+  int32_t frame_ = 0;
+  int32_t driver_busy_ = 0;
+};
+
+TEST_F(BattleStartTest, LoadsTheBanksOneAtATimeInstallsTheFilesAndStartsTheServicesInOrder) {
+  LoadAndStart(0);
+  RunStart();
+  BattleWork& work = *gBattleWorkBlock;
+  // Set 0 (the stage's) has no files and is passed over; sets 1 to 3 load, each while the driver is idle.
+  ASSERT_EQ(bank_loads_.size(), 3u);
+  for (size_t k = 0; k < bank_loads_.size(); ++k) {
+    EXPECT_EQ(bank_loads_[k].cue, rex::GuestAddressOf(&work.sound_bank_sets[k + 1].cue)) << k;
+    EXPECT_EQ(bank_loads_[k].driver_state, 0u) << "bank load " << k << " while the driver was busy";
+    if (k > 0) {
+      EXPECT_GT(bank_loads_[k].frame, bank_loads_[k - 1].frame) << "two bank loads in one frame";
+    }
+  }
+  const SoundBankSet& common = work.sound_bank_sets[1];
+  EXPECT_TRUE(HoldsEntry(common.cue.bank_address, kCommonBankFiles[0]));
+  EXPECT_TRUE(HoldsEntry(common.cue.key_map_or_sound, kCommonBankFiles[1]));
+  EXPECT_TRUE(HoldsEntry(common.cue2_address, kCommonBankFiles[2]));
+  EXPECT_GE(common.cue.bank_size, kEntryBytes) << "the loaded size, whole sectors";
+  EXPECT_EQ(common.files[0], 0u) << "the bank files are released once loaded";
+
+  EXPECT_EQ(Heard(kServices), kServices);
+  for (int32_t p = 0; p < 2; ++p) {
+    const FighterWork& f = work.fighters[p];
+    EXPECT_TRUE(HoldsEntry(f.motion_table, kMotionTable)) << p;
+    EXPECT_TRUE(HoldsEntry(LoadedDataAt(f.slot_files_a[0]).data, kModelA[p])) << p;
+    const LoadedData& script = LoadedDataAt(f.file_c);
+    EXPECT_EQ(rex::Load<uint8_t>(script.data), kScriptBank) << p;
+    EXPECT_EQ(rex::Load<int32_t>(script.data + 28), script.bytes_done) << "the bank's size word, fighter " << p;
+  }
+  EXPECT_EQ(qvr1::testing::RequestsTaken(), 0) << "every request is closed";
+  EXPECT_EQ(work.files_ready, 1);
+  EXPECT_EQ(work.last_request, 0u);
+  EXPECT_NE(work.scene_light0, 0u);
+  EXPECT_NE(work.scene_light1, 0u);
+
+  const std::vector<BattleTaskKind> live = LiveTasks();
+  for (const BattleTaskKind& kind : {kBattleViewTask, kBattleDrawFlushTask, kBattleRoundTask, kBattleFlashTask}) {
+    const auto found = std::find_if(live.begin(), live.end(), [&](const BattleTaskKind& task) {
+      return task.priority == kind.priority && task.group_bits == kind.group_bits && task.class_bits == kind.class_bits;
+    });
+    EXPECT_NE(found, live.end()) << std::hex << kind.priority;
+  }
+  EXPECT_TRUE(std::is_sorted(live.begin(), live.end(),
+                             [](const BattleTaskKind& a, const BattleTaskKind& b) { return a.priority < b.priority; }));
+
+  BattleTeardown();
+  ExpectNothingLeft();
+  recorder_.heard.clear();
+  BattleTeardown();
+  EXPECT_TRUE(recorder_.heard.empty()) << "a second teardown only reaches the scene dispatcher";
+  ExpectNothingLeft();
+}
+
+TEST_F(BattleStartTest, AFailedMotionTableIsLeftOutAndEndsTheStart) {
+  LoadAndStart(1);
+  RunStart();
+  EXPECT_EQ(bank_loads_.size(), 3u) << "the banks load before the install finds the table missing";
+  ASSERT_EQ(recorder_.ArgumentsOf("FlowRequestAfterBattle").size(), 1u);
+  EXPECT_EQ(std::get<int32_t>(recorder_.ArgumentsOf("FlowRequestAfterBattle")[0]), 2);
+  EXPECT_TRUE(Heard({"FighterStartTasks"}).empty()) << "no service starts";
+  TaskRunAll();
+  EXPECT_TRUE(LiveTasks().empty()) << "no frame task is made";
+  BattleTeardown();
+  ExpectNothingLeft();
+}
+
+TEST_F(BattleStartTest, ATeardownBeforeTheInstallClosesEveryRequest) {
+  for (const int32_t frames : {0, 2, 12}) {
+    LoadAndStart(0);
+    for (int32_t k = 0; k < frames; ++k) Frame();
+    EXPECT_GT(qvr1::testing::RequestsTaken() + qvr1::testing::HandlesTaken(), 0) << frames;
+    BattleTeardown();
+    ExpectNothingLeft();
+    *gSoundLoadState = 0;
+  }
+}
+
+}  // namespace
