@@ -137,8 +137,7 @@ uint8_t FighterNodeByte(const FighterWork& f, uint32_t name) {
 // Character 21's held item: its node, whose track entry in model 0 is switched off.
 void FighterHeldItemFind(FighterWork& f) {
   if (f.slot_instances[0] == 0u) return;
-  const int32_t node =
-      ModelFindNode(InstanceAt(f.slot_instances[0]).model.address(), qvr1::fighter::kHeldItemNodeName);
+  const int32_t node = ModelFindNode(InstanceAt(f.slot_instances[0]).model.address(), qvr1::fighter::kHeldItemNodeName);
   f.held_item = static_cast<uint8_t>(node);
   const uint32_t selection = f.model_loaded[0];
   const int32_t entry = static_cast<int8_t>(node);
@@ -172,7 +171,8 @@ void FighterModelsPrepare(FighterWork& f, const FighterWork& o) {
     ModelInstance& model = InstanceAt(instance);
     f.bone_tables[k][0] = static_cast<int16_t>(model.base_node);
     for (int32_t j = 1; j < kFighterRefPointCount; ++j) {
-      const uint32_t name = qvr1::fighter::kRefPointNames + static_cast<uint32_t>(j) * qvr1::fighter::kRefPointNameStride;
+      const uint32_t name =
+          qvr1::fighter::kRefPointNames + static_cast<uint32_t>(j) * qvr1::fighter::kRefPointNameStride;
       f.bone_tables[k][j] = static_cast<int16_t>(ModelFindNode(model.model.address(), name));
     }
     for (int32_t s = 0; s < kOpponentBankSlot; ++s) {
@@ -190,9 +190,9 @@ void FighterModelsPrepare(FighterWork& f, const FighterWork& o) {
                       character);
   } else {
     const float s = ImageFloat(qvr1::fighter::kMeshScaleTable + 4u * static_cast<uint32_t>(character));
-    MeshBuildProcedural(rex::GuestAddressOf(&f.proc_mesh[0]), kFighterMeshType, s * ImageFloat(qvr1::fighter::kMeshSizeA),
-                        s * ImageFloat(qvr1::fighter::kMeshSizeB), kFighterMeshSegments,
-                        s * ImageFloat(qvr1::fighter::kMeshSizeC));
+    MeshBuildProcedural(rex::GuestAddressOf(&f.proc_mesh[0]), kFighterMeshType,
+                        s * ImageFloat(qvr1::fighter::kMeshSizeA), s * ImageFloat(qvr1::fighter::kMeshSizeB),
+                        kFighterMeshSegments, s * ImageFloat(qvr1::fighter::kMeshSizeC));
   }
   f.extra_pattern_node =
       character == kFighterPatternCharacter ? FighterNodeByte(f, qvr1::fighter::kPatternNodeName) : uint8_t{0};
@@ -360,9 +360,8 @@ void FighterCountSkills(uint32_t fighter) {
   }
   f.form_available[0] = 1;
   for (int32_t k = 1; k < kFighterForms; ++k) {
-    const int16_t form_skill =
-        rex::Load<int16_t>(f.character_row + kCharParamsFormSkills +
-                           static_cast<uint32_t>(k) * kCharParamsFormSkillStride);
+    const int16_t form_skill = rex::Load<int16_t>(f.character_row + kCharParamsFormSkills +
+                                                  static_cast<uint32_t>(k) * kCharParamsFormSkillStride);
     for (int32_t i = 0; i < entries; ++i) {
       if (s.skill_ids[i] > 0 && s.skill_ids[i] == form_skill) f.form_available[k] = 1;
     }

@@ -10,10 +10,10 @@
 #include "game/model/instance/model_instance.h"
 
 // The root-motion flags a caller sets before FighterUpdateSkeleton.
-inline constexpr uint32_t kRootMotionMoveXZ = 0x1;   // the root's x and z move the fighter
-inline constexpr uint32_t kRootMotionMoveY = 0x2;    // the root's y moves the fighter
-inline constexpr uint32_t kRootMotionLift = 0x4;     // the root's y lifts the fighter, the root set to the lift height
-inline constexpr uint32_t kRootMotionHeight = 0x8;   // the root at the character's root height
+inline constexpr uint32_t kRootMotionMoveXZ = 0x1;  // the root's x and z move the fighter
+inline constexpr uint32_t kRootMotionMoveY = 0x2;   // the root's y moves the fighter
+inline constexpr uint32_t kRootMotionLift = 0x4;    // the root's y lifts the fighter, the root set to the lift height
+inline constexpr uint32_t kRootMotionHeight = 0x8;  // the root at the character's root height
 inline constexpr int32_t kEveryRefPoint = -1;
 
 // The pose entry of the active model's root-motion node; null (logged) when

@@ -12,9 +12,9 @@ inline constexpr int32_t kSkillTableEntries = 320;
 // One skill of the loaded skill table (28 bytes; index = skill id).
 struct SkillRecord {
   uint8_t unknown0[15];
-  uint8_t kind;     // +15 the skill's effect, 0..27 counted by the fighter
-  int8_t param_p;   // +16
-  int8_t param_q;   // +17
+  uint8_t kind;    // +15 the skill's effect, 0..27 counted by the fighter
+  int8_t param_p;  // +16
+  int8_t param_q;  // +17
   uint8_t unknown18[10];
 };
 REX_CHECK_OFFSET(SkillRecord, kind, 15);
