@@ -120,10 +120,11 @@ std::vector<ActionPlan> DefaultFighterActions() {
   // An attach point: id 1 opened at 4 (reaction block 0, kind 1, bone slot 7, radius 12), closed at 12.
   EventKeyPlan open{.frame = 4, .byte2 = 1, .byte3 = 1, .word4 = 0, .word8 = 0x00010007u, .word12 = 0x0C000000u};
   EventKeyPlan close{.frame = 12, .byte2 = 1, .byte3 = 0};
-  ActionPlan attack{.clip = 1,
-                    .slot = 0,
-                    .tracks = {{kAttachTrack, {open, close}},
-                               {kFrameEventTrack, {{.frame = 2, .word4 = 1, .word8 = 40}, {.frame = 6, .word4 = 0, .word8 = 3}}}}};
+  ActionPlan attack{
+      .clip = 1,
+      .slot = 0,
+      .tracks = {{kAttachTrack, {open, close}},
+                 {kFrameEventTrack, {{.frame = 2, .word4 = 1, .word8 = 40}, {.frame = 6, .word4 = 0, .word8 = 3}}}}};
   ActionPlan held{.clip = 2, .slot = 0, .frame_limit = 30, .overlay_a = 0, .overlay_b = 1};
   return {stand, attack, held};
 }

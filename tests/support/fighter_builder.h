@@ -25,7 +25,7 @@ namespace qvr1::testing {
 // The names of the reference points' bones: entry 0 is the model's root-motion
 // node, entries 1 to 19 the image's name table.
 inline constexpr std::array<const char*, 20> kFighterBoneNames = {
-    "Hips",  "Waist", "Chest", "Neck",  "Head",  "ShldrL", "ElbowL", "HandL", "ShldrR", "ElbowR",
+    "Hips",  "Waist",  "Chest", "Neck",  "Head",   "ShldrL", "ElbowL", "HandL", "ShldrR", "ElbowR",
     "HandR", "ThighL", "KneeL", "FootL", "ThighR", "KneeR",  "FootR",  "ToeL",  "ToeR",   "Jaw"};
 // The names of the nodes some characters need (pattern, held item, option).
 inline constexpr const char* kFighterPatternNode = "Tail";
@@ -60,12 +60,12 @@ struct ActionPlan {
 };
 
 struct FighterPlan {
-  int32_t nodes = 28;   // 20 bones, the strand, the named nodes, then fillers
-  int32_t strand = 4;   // nodes of the strand under the head
-  int32_t models = 1;   // model slots 0..models-1
-  bool held_item = true;  // the model has the held-item node
-  std::string root = "Hips";  // the root node's name (the model code's root-motion node by default)
-  uint8_t banks = 0x31;     // bit k: motion bank k exists (0, 4 and 5 by default)
+  int32_t nodes = 28;                 // 20 bones, the strand, the named nodes, then fillers
+  int32_t strand = 4;                 // nodes of the strand under the head
+  int32_t models = 1;                 // model slots 0..models-1
+  bool held_item = true;              // the model has the held-item node
+  std::string root = "Hips";          // the root node's name (the model code's root-motion node by default)
+  uint8_t banks = 0x31;               // bit k: motion bank k exists (0, 4 and 5 by default)
   std::vector<ActionPlan> actions{};  // empty: the default actions below
 };
 

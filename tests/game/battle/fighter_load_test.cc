@@ -37,13 +37,30 @@ class FighterLoadTest : public qvr1::testing::FighterCoreTest {
     FighterCoreTest::SetUp();
     SceneLightPoolInit();
     *gSoundLoadState = 0;
-    for (const char* service :
-         {"BattleFxCameraStart", "EffectSystemStart", "HudStart", "CameraStartTasks", "FighterAuraTasksCreate",
-          "FighterObjectPoolsCreate", "FxStart", "AttachPartsCreateBoth", "ComAiStart", "BattleSetupViewParams",
-          "RoundEnterCurrentPhase", "StreamPlay", "StreamStop", "SoundCommandPlay", "SoundCommandSetBankVolume",
-          "SoundCommandStopSound", "FlowRequestAfterBattle", "FighterStopVoice", "StreamSetVolume",
-          "SoundCommandKillBank", "SoundCommandStopBank", "StreamPause", "LightSetApply", "PortReset",
-          "PadClearInput"}) {
+    for (const char* service : {"BattleFxCameraStart",
+                                "EffectSystemStart",
+                                "HudStart",
+                                "CameraStartTasks",
+                                "FighterAuraTasksCreate",
+                                "FighterObjectPoolsCreate",
+                                "FxStart",
+                                "AttachPartsCreateBoth",
+                                "ComAiStart",
+                                "BattleSetupViewParams",
+                                "RoundEnterCurrentPhase",
+                                "StreamPlay",
+                                "StreamStop",
+                                "SoundCommandPlay",
+                                "SoundCommandSetBankVolume",
+                                "SoundCommandStopSound",
+                                "FlowRequestAfterBattle",
+                                "StreamSetVolume",
+                                "SoundCommandKillBank",
+                                "SoundCommandStopBank",
+                                "StreamPause",
+                                "LightSetApply",
+                                "PortReset",
+                                "PadClearInput"}) {
       recorder_.stand_ins[service] = kSkip;
     }
     recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});

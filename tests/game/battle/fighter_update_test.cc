@@ -40,7 +40,8 @@ Order TailOfFrame(int32_t first) {
   Pair(order, "FighterSkillTick", first);
   Pair(order, "FighterControlStep", first);
   for (const char* name : {"FighterKeepAttachPoints", "FighterSelectModel", "ComAiUpdate"}) Pair(order, name, 0);
-  order.insert(order.end(), {"CommandUpdatePad:0", "CommandUpdateNoPad:1", "CommandStateReset:0", "FighterRunComQueue:1"});
+  order.insert(order.end(),
+               {"CommandUpdatePad:0", "CommandUpdateNoPad:1", "CommandStateReset:0", "FighterRunComQueue:1"});
   return order;
 }
 
@@ -53,8 +54,8 @@ struct UpdateCase {
   int32_t kind2_hit;     // the first (0) or second (1) kind-2 test that hits, -1 none
   int16_t script;        // a fighter script runs
   uint8_t rule;
-  Order head;          // the steps up to the slot list's reset
-  int32_t first;       // -1: the frame ends after the head
+  Order head;     // the steps up to the slot list's reset
+  int32_t first;  // -1: the frame ends after the head
   uint8_t order_after;
 };
 
@@ -70,8 +71,8 @@ std::string Of(const char* name, int32_t p) { return std::string(name) + ":" + s
 
 Order AllTests(int32_t first, bool kind1) {
   const int32_t second = 1 - first;
-  Order order{Of("FighterCheckKind2Hits", first), Of("FighterCheckKind2Hits", second),
-              Of("FighterClashStep", first), Of("FighterClashStep", second)};
+  Order order{Of("FighterCheckKind2Hits", first), Of("FighterCheckKind2Hits", second), Of("FighterClashStep", first),
+              Of("FighterClashStep", second)};
   if (kind1) order.insert(order.end(), {Of("FighterCheckKind1Hits", first), Of("FighterCheckKind1Hits", second)});
   order.insert(order.end(), {Of("FighterSlotContacts", first), Of("FighterSlotContacts", second)});
   return order;
@@ -91,10 +92,28 @@ class FighterUpdateTest : public qvr1::testing::FighterCoreTest {
 
 TEST_F(FighterUpdateTest, StepsRunInTheirOrderForTheFirstAndSecondFighter) {
   const UpdateCase cases[] = {
-      {"paused: only the points move", 1, 0, -1, 0, -1, 0, 2,
-       {"FighterUpdateAttachPoints:0", "FighterUpdateAttachPoints:1"}, -1, 0},
-      {"paused by another slot's word", -1, 1, 1, 0, -1, 0, 2,
-       {"FighterUpdateAttachPoints:0", "FighterUpdateAttachPoints:1"}, -1, 1},
+      {"paused: only the points move",
+       1,
+       0,
+       -1,
+       0,
+       -1,
+       0,
+       2,
+       {"FighterUpdateAttachPoints:0", "FighterUpdateAttachPoints:1"},
+       -1,
+       0},
+      {"paused by another slot's word",
+       -1,
+       1,
+       1,
+       0,
+       -1,
+       0,
+       2,
+       {"FighterUpdateAttachPoints:0", "FighterUpdateAttachPoints:1"},
+       -1,
+       1},
       {"fighter 0 first", 0, 0, -1, 0, -1, 0, 2, WithTests(0, AllTests(0, true)), 0, 0},
       {"an earlier order byte still swaps", 0, 1, -1, 0, -1, 0, 3, WithTests(1, AllTests(1, true)), 1, 1},
       {"the press contest puts fighter 1 first", 0, 0, 1, 1, -1, 0, 2,
@@ -113,8 +132,8 @@ TEST_F(FighterUpdateTest, StepsRunInTheirOrderForTheFirstAndSecondFighter) {
          return o;
        }(),
        0, 0},
-      {"a first kind-2 hit skips every other test", 0, 1, -1, 0, 0, 0, 2,
-       WithTests(1, {"FighterCheckKind2Hits:1"}), 1, 1},
+      {"a first kind-2 hit skips every other test", 0, 1, -1, 0, 0, 0, 2, WithTests(1, {"FighterCheckKind2Hits:1"}), 1,
+       1},
       {"a second kind-2 hit skips the clash and slot tests", 0, 0, -1, 0, 1, 0, 2,
        WithTests(0, {"FighterCheckKind2Hits:0", "FighterCheckKind2Hits:1"}), 0, 0},
       {"a running script skips the hit tests", 0, 0, -1, 0, -1, 1, 2, WithTests(0, {}), 0, 0},
