@@ -15,6 +15,7 @@
 #include "game/battle/fighter/fighter_life.h"
 #include "game/battle/fighter/fighter_load.h"
 #include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter/fighter_tasks.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/light/scene_lights.h"
 #include "game/render/shapes/proc_mesh.h"
@@ -279,6 +280,70 @@ TEST_F(FighterLoadTest, EachRoundPutsTheFightersBackOnTheirMarks) {
     EXPECT_EQ(f.position.z, c.expected.z);
     EXPECT_EQ(f.position.w, c.expected.w) << "w stays the base's";
     EXPECT_EQ(f.glow_points[0], c.airborne);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FighterLoadTest, ModelChoiceCarriesThePoseOverByName) {
+  FighterPlan two;
+  two.models = 2;
+  RequestFighters(two, FighterPlan{});
+  ASSERT_EQ(FighterLoadFinish(0), 1);
+  FighterWork& f = Fighter(0);
+  ASSERT_NE(f.slot_instances[1], 0u);
+  const int16_t chest = NodeIndex(two, "Chest");
+  InstanceAt(f.slot_instances[0]).pose.get()[chest].rotation = Quat{0.0f, 0.6f, 0.0f, 0.8f};
+  struct ChoiceCase {
+    const char* what;
+    int32_t slot, bank;
+    int32_t model_after;  // slot whose instance is active
+    int32_t bank_after;
+  };
+  const ChoiceCase cases[] = {
+      {"an unchanged choice touches nothing", 0, 0, 0, 0},
+      {"model 1 takes model 0's pose and bone table", 1, 4, 1, 4},
+      {"a slot past the four is refused", 7, 5, 1, 5},
+      {"a bank past the eight is refused", 0, 9, 0, 5},
+  };
+  for (const ChoiceCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const uint32_t marked_bones = 0x1234u;
+    if (c.slot == 0 && c.bank == 0) f.bone_source = marked_bones;
+    f.model_slot = c.slot;
+    f.model_set = c.bank;
+    FighterSelectModel(FighterAt(0));
+    EXPECT_EQ(f.model_instance, f.slot_instances[c.model_after]);
+    EXPECT_EQ(f.motion_bank, f.motion_banks[c.bank_after]);
+    if (c.slot == 0 && c.bank == 0) {
+      EXPECT_EQ(f.bone_source, marked_bones);
+      f.bone_source = rex::GuestAddressOf(&f.bone_tables[0][0]);
+    } else {
+      EXPECT_EQ(f.bone_source, rex::GuestAddressOf(&f.bone_tables[c.model_after][0]));
+    }
+  }
+  const Quat& copied = InstanceAt(f.slot_instances[1]).pose.get()[chest].rotation;
+  EXPECT_EQ(copied.y, 0.6f);
+  EXPECT_EQ(copied.w, 0.8f);
+}
+
+TEST_F(FighterLoadTest, OpenAttachPointsRememberTheirPositions) {
+  MotionEventState& motion = Fighter(0).motion;
+  for (int32_t k = 0; k < kAttachPointNodes; ++k) {
+    motion.nodes[k].position = Vec4{float(k), 1.0f, 2.0f, 1.0f};
+    motion.nodes[k].previous = Vec4{-1.0f, -1.0f, -1.0f, -1.0f};
+  }
+  // The open list: node 5, then node 2.
+  motion.attach_head = rex::GuestAddressOf(&motion.nodes[5]);
+  motion.nodes[5].next = rex::GuestAddressOf(&motion.nodes[2]);
+  motion.nodes[2].next = 0u;
+  FighterKeepAttachPoints(FighterAt(0));
+  for (int32_t k = 0; k < kAttachPointNodes; ++k) {
+    const bool open = k == 5 || k == 2;
+    EXPECT_EQ(motion.nodes[k].previous.x, open ? float(k) : -1.0f) << k;
+    EXPECT_EQ(motion.nodes[k].previous.z, open ? 2.0f : -1.0f) << k;
   }
 }
 
