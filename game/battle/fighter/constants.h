@@ -37,6 +37,13 @@ inline constexpr uint32_t kPatternNodeName = 0x82023F64;
 inline constexpr uint32_t kHeldItemNodeName = 0x82023F6C;
 inline constexpr uint32_t kOptionNodeName = 0x82023F74;
 
+// The player's decision: the window widths of the side press, the facing answer
+// and the button answer, and the squared distance from which the near pattern counts.
+inline constexpr uint32_t kSideWindow = 0x8201E8AC;
+inline constexpr uint32_t kFacingWindow = 0x8201E8A8;
+inline constexpr uint32_t kButtonWindow = 0x8201B238;
+inline constexpr uint32_t kNearPatternDistanceSq = 0x8201E8A4;
+
 inline float ImageFloat(uint32_t address) { return rex::Load<float>(address); }
 
 }  // namespace qvr1::fighter
@@ -46,6 +53,9 @@ inline constexpr uint32_t kCharParamsRootHeight = 32;
 // The character parameter record's skill ids of forms 1 to 4 (s16 at +528 + 4k).
 inline constexpr uint32_t kCharParamsFormSkills = 528;
 inline constexpr uint32_t kCharParamsFormSkillStride = 4;
+
+// The skill kind whose owners have no button rule in the player's decision.
+inline constexpr int32_t kSkillKindButtonRuleOff = 14;
 
 // The characters that need a node of their own, and the mesh's shape.
 inline constexpr int16_t kFighterPatternCharacter = 16;

@@ -12,6 +12,7 @@
 #include "game/battle/fighter/fighter_round.h"
 #include "game/battle/fighter/fighter_skeleton.h"
 #include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter/fighter_states.h"
 #include "game/battle/fighter/fighter_tasks.h"
 #include "game/core/constants.h"
 #include "game/core/data/run_once.h"
@@ -288,7 +289,8 @@ void FighterPrepare(uint32_t fighter, int32_t round_start) {
   f.side = s.side_byte;
   // The motion record starts (MotionRecordInit with the motion table) with the action motions.
   CommandStateResetAll(rex::GuestAddressOf(&f.command));
-  // Control state 0 is entered (entry 0 of the state-entry table) with the control states.
+  // State 0 is entered through its entry directly: stateActionPlayed stays as it is.
+  FighterStateEntryCall(fighter, kFighterStateNeutral);
   f.pose_blend = one;
   f.pose_blend_rate = zero;
   // The first motion step (FighterMotionStep) comes with the motion step.
