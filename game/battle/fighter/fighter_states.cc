@@ -112,7 +112,8 @@ int32_t FighterInputThink(uint32_t fighter) {
   }
   const FighterWork& o = StateFighter(f.opponent);
   const float apart = VecDistanceSq(rex::GuestAddressOf(&f.ref_points[3]), rex::GuestAddressOf(&o.ref_points[0]));
-  if (!(apart < ImageFloat(qvr1::fighter::kNearPatternDistanceSq)) && QVR1_STEP(CommandCheckNearPattern, command) != 0) {
+  if (!(apart < ImageFloat(qvr1::fighter::kNearPatternDistanceSq)) &&
+      QVR1_STEP(CommandCheckNearPattern, command) != 0) {
     return kAnswerNear;
   }
   if (QVR1_STEP(CommandCheckDoubleTapPlus, command) != 0) return kAnswerDoubleForward;
