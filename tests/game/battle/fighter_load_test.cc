@@ -21,6 +21,7 @@
 #include "game/render/shapes/proc_mesh.h"
 #include "game/sound/sound_commands.h"
 #include "rex/memory/guest_access.h"
+#include "tests/game/battle/battle_task_list.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/support/drive_until.h"
 #include "tests/support/log_capture.h"
@@ -71,17 +72,7 @@ class FighterLoadTest : public qvr1::testing::FighterCoreTest {
     FighterCoreTest::TearDown();
   }
 
-  static bool StartTaskAlive() {
-    for (uint32_t task = gTaskList->head.next; task != gTaskList.address() + offsetof(TaskList, tail);
-         task = rex::GuestPtr<TaskRecord>(task)->next) {
-      const TaskRecord& record = *rex::GuestPtr<TaskRecord>(task);
-      if (record.update != kTaskDead && record.priority == kBattleStartTask.priority &&
-          record.class_bits == kBattleStartTask.class_bits) {
-        return true;
-      }
-    }
-    return false;
-  }
+  static bool StartTaskAlive() { return qvr1::testing::BattleTaskAlive(kBattleStartTask); }
   // Starts the battle in its intro and runs frames until the start task has ended.
   void Start() {
     Work().round_phase = kRoundIntro;

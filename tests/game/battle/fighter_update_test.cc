@@ -10,6 +10,7 @@
 #include "game/battle/battle_tasks.h"
 #include "game/battle/fighter/fighter_tasks.h"
 #include "game/core/tasks/task_manager.h"
+#include "tests/game/battle/battle_task_list.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/support/step_recorder.h"
 
@@ -200,12 +201,7 @@ TEST_F(FighterUpdateTest, TheStartCreatesTheFourTasksAndBindsThePlayers) {
   Work().params.fighter_params[0].controller = 1;
   Work().params.fighter_params[1].controller = kComputerController;
   FighterStartTasks();
-  std::vector<BattleTaskKind> live;
-  for (uint32_t task = gTaskList->head.next; task != gTaskList.address() + offsetof(TaskList, tail);
-       task = rex::GuestPtr<TaskRecord>(task)->next) {
-    const TaskRecord& record = *rex::GuestPtr<TaskRecord>(task);
-    live.push_back({record.priority, record.group_bits, record.class_bits});
-  }
+  const std::vector<BattleTaskKind> live = qvr1::testing::LiveBattleTasks();
   const BattleTaskKind expected[] = {kFighterViewPassTask, kFighterDrawTask, kFighterUpdateTask, kFighterPoseTask};
   ASSERT_EQ(live.size(), std::size(expected)) << "the tasks run in ascending priority";
   for (size_t i = 0; i < live.size(); ++i) {
