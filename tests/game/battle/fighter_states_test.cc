@@ -65,7 +65,9 @@ TEST_F(FighterStatesTest, EnteringAStateCallsItsEntry) {
     EXPECT_EQ(f.state_action_played, c.played_after);
     const bool launched = !recorder_.heard.empty() && recorder_.heard[0].name == "FighterEnterLaunch";
     EXPECT_EQ(launched, c.through_launch);
-    if (launched) EXPECT_EQ(std::get<int32_t>(recorder_.heard[0].arguments[1]), 0) << "the launch's free flight";
+    if (launched) {
+      EXPECT_EQ(std::get<int32_t>(recorder_.heard[0].arguments[1]), 0) << "the launch's free flight";
+    }
   }
   FighterEnterState(FighterAt(1), 7);
   ASSERT_EQ(gStatesEntriesHeard.size(), 1u);
