@@ -4,13 +4,15 @@
 
 // The opponent's data files, records and their set-up come with the computer
 // opponent; until then each of these has nothing to request, fill, release or
-// clear.
+// clear, and a frame has no bookkeeping to do.
 void ComAiInit(int32_t /*character0*/, int32_t /*character1*/) {}
 void ComAiStart() {}
 void ComAiTerm() {}
 void ComAiReset() {}
+void ComAiUpdate(uint32_t /*fighter*/) {}
 
 REX_FUNC(ComAiInit);
 REX_FUNC(ComAiStart);
 REX_FUNC(ComAiTerm);
 REX_FUNC(ComAiReset);
+REX_FUNC(ComAiUpdate);

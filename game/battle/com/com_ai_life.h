@@ -14,3 +14,5 @@ void ComAiStart();
 void ComAiTerm();
 // Clears the first two words of both opponent records.
 void ComAiReset();
+// The per-frame bookkeeping of the opponent record of the fighter's player.
+void ComAiUpdate(uint32_t fighter);

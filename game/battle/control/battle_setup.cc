@@ -13,6 +13,7 @@
 #include "game/battle/control/round_flow.h"
 #include "game/battle/effect/fx_life.h"
 #include "game/battle/fighter/fighter_life.h"
+#include "game/battle/fighter/fighter_load.h"
 #include "game/battle/hud/hud_life.h"
 #include "game/battle/parts/attach_parts_life.h"
 #include "game/model/light/scene_lights.h"

@@ -18,6 +18,8 @@
 #include "game/battle/control/stage_answers.h"
 #include "game/battle/effect/fx_life.h"
 #include "game/battle/fighter/fighter_life.h"
+#include "game/battle/fighter/fighter_load.h"
+#include "game/battle/fighter/fighter_tasks.h"
 #include "game/battle/hud/hud_life.h"
 #include "game/battle/parts/attach_parts_life.h"
 #include "game/core/camera/camera_record.h"

@@ -62,10 +62,17 @@ struct HierNode {
   rex::gptr<NodeMesh> mesh;     // +52 0: none
   rex::gptr<HierNode> child;    // +56 first child, 0: none
   rex::gptr<HierNode> sibling;  // +60 next sibling, 0: none
-  uint8_t unread_64[16];
+  rex::gptr<HierNode> parent;   // +64 0: none
+  uint8_t unread_68[4];
+  rex::be<int16_t> index;         // +72 the node's index, depth-first pre-order
+  rex::be<int16_t> fighter_mark;  // +74 1 once a fighter has moved this bone
+  uint8_t unread_76[4];
 };
 REX_CHECK_OFFSET(HierNode, flags, 48);
 REX_CHECK_OFFSET(HierNode, child, 56);
+REX_CHECK_OFFSET(HierNode, parent, 64);
+REX_CHECK_OFFSET(HierNode, index, 72);
+REX_CHECK_OFFSET(HierNode, fighter_mark, 74);
 REX_CHECK_SIZE(HierNode, 80);
 
 struct ModelData {

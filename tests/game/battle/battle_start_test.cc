@@ -23,6 +23,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
+#include "tests/game/battle/battle_task_list.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/game/services/loader_rig.h"
 #include "tests/support/drive_until.h"
@@ -132,26 +133,8 @@ class BattleStartTest : public qvr1::testing::GuestTest {
     BattleWorkSetup(params.address(), 0);
     BattleStart();
   }
-  static bool StartTaskAlive() {
-    for (uint32_t task = gTaskList->head.next; task != gTaskList.address() + offsetof(TaskList, tail);
-         task = rex::GuestPtr<TaskRecord>(task)->next) {
-      const TaskRecord& record = *rex::GuestPtr<TaskRecord>(task);
-      if (record.update != kTaskDead && record.priority == kBattleStartTask.priority &&
-          record.class_bits == kBattleStartTask.class_bits) {
-        return true;
-      }
-    }
-    return false;
-  }
-  static std::vector<BattleTaskKind> LiveTasks() {
-    std::vector<BattleTaskKind> tasks;
-    for (uint32_t task = gTaskList->head.next; task != gTaskList.address() + offsetof(TaskList, tail);
-         task = rex::GuestPtr<TaskRecord>(task)->next) {
-      const TaskRecord& record = *rex::GuestPtr<TaskRecord>(task);
-      if (record.update != kTaskDead) tasks.push_back({record.priority, record.group_bits, record.class_bits});
-    }
-    return tasks;
-  }
+  static bool StartTaskAlive() { return qvr1::testing::BattleTaskAlive(kBattleStartTask); }
+  static std::vector<BattleTaskKind> LiveTasks() { return qvr1::testing::LiveBattleTasks(); }
   // One frame: the loader, the task list, and the sound driver, which finishes a
   // bank load four frames after it began (longer than a set's two steps).
   void Frame() {

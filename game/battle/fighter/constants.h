@@ -1,0 +1,66 @@
+// Where the fighter core finds the values the game image supplies: the
+// constants are read at these addresses at every use, the names are strings
+// of the image's read-only data.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/memory/guest_access.h"
+
+namespace qvr1::fighter {
+
+// Angle units to radians, and radians to angle units.
+inline constexpr uint32_t kAngleToRadians = 0x82000A08;
+inline constexpr uint32_t kRadiansToAngle = 0x82023F58;
+// Root motion under flag 0x4: the offset added to the vertical motion and the root's height.
+inline constexpr uint32_t kRootLiftOffset = 0x820007D0;
+inline constexpr uint32_t kRootLiftHeight = 0x820009AC;
+// The distance an airborne fighter keeps from its opponent, and the share it moves toward it each time.
+inline constexpr uint32_t kAirKeepDistance = 0x82023F00;
+inline constexpr uint32_t kAirBlendShare = 0x82000A04;
+// The two bone adjustments of the reference points 12 and 13 (x raised, y lowered).
+inline constexpr uint32_t kBoneAdjustX = 0x82000A04;
+inline constexpr uint32_t kBoneAdjustY = 0x8201B774;
+// The procedural mesh: the per-character scale table and the three sizes it scales.
+inline constexpr uint32_t kMeshScaleTable = 0x8201E8B0;
+inline constexpr uint32_t kMeshSizeA = 0x82000D70;
+inline constexpr uint32_t kMeshSizeB = 0x8201C990;
+inline constexpr uint32_t kMeshSizeC = 0x8201B19C;
+// The start maxima of the meter and the energy.
+inline constexpr uint32_t kStartMeterMax = 0x8201CDD4;
+inline constexpr uint32_t kStartEnergyMax = 0x8201CAE0;
+// The names of the reference points' bones: 8-byte entries, entry j for point j (from 1).
+inline constexpr uint32_t kRefPointNames = 0x82023CC8;
+inline constexpr uint32_t kRefPointNameStride = 8;
+// The names of the nodes some characters need: the pattern node, the held item and the option node.
+inline constexpr uint32_t kPatternNodeName = 0x82023F64;
+inline constexpr uint32_t kHeldItemNodeName = 0x82023F6C;
+inline constexpr uint32_t kOptionNodeName = 0x82023F74;
+
+// The player's decision: the window widths of the side press, the facing answer
+// and the button answer, and the squared distance from which the near pattern counts.
+inline constexpr uint32_t kSideWindow = 0x8201E8AC;
+inline constexpr uint32_t kFacingWindow = 0x8201E8A8;
+inline constexpr uint32_t kButtonWindow = 0x8201B238;
+inline constexpr uint32_t kNearPatternDistanceSq = 0x8201E8A4;
+
+inline float ImageFloat(uint32_t address) { return rex::Load<float>(address); }
+
+}  // namespace qvr1::fighter
+
+// The character parameter record's root height (f32).
+inline constexpr uint32_t kCharParamsRootHeight = 32;
+// The character parameter record's skill ids of forms 1 to 4 (s16 at +528 + 4k).
+inline constexpr uint32_t kCharParamsFormSkills = 528;
+inline constexpr uint32_t kCharParamsFormSkillStride = 4;
+
+// The skill kind whose owners have no button rule in the player's decision.
+inline constexpr int32_t kSkillKindButtonRuleOff = 14;
+
+// The characters that need a node of their own, and the mesh's shape.
+inline constexpr int16_t kFighterPatternCharacter = 16;
+inline constexpr int16_t kFighterHeldItemCharacter = 21;
+inline constexpr int16_t kFighterOptionCharacter = 4;
+inline constexpr int16_t kFighterOptionVariant = 1;
+inline constexpr int32_t kFighterMeshType = 3;
+inline constexpr int32_t kFighterMeshSegments = 32;

@@ -1,0 +1,37 @@
+// A fighter assembled from its loaded files: the files adopted once per
+// battle (one model instance per model, motion banks bound, the bone tables of
+// the reference points, the procedural mesh and the nodes some characters
+// need), and the fighter prepared after loading and before every round.
+#pragma once
+
+#include <cstdint>
+
+struct FighterWork;
+
+// Install step of the fighters' files [FighterFilesInstall]: adopts both
+// fighters' files and prepares them. 0 (logged) when a fighter lacks its
+// motion table, its second table or its script bank: the battle cannot start.
+int32_t FighterLoadFinish(uint32_t task);
+// Prepares both fighters for a round and turns them toward each other [FighterSetupBoth].
+void FighterPrepareRound();
+// Places the fighter, restores its gauges and clears its per-round state;
+// `round_start` 0 after loading, 1 before a round.
+void FighterPrepare(uint32_t fighter, int32_t round_start);
+// Frees the instance and track state of model `slot` and empties the slot.
+void FighterModelSlotRelease(FighterWork& f, int32_t slot);
+// Moves the bones of reference points 12 and 13 of every model once.
+void FighterAdjustBones(uint32_t fighter);
+// Counts the fighter's skills by kind and the forms they make available.
+void FighterCountSkills(uint32_t fighter);
+// The fighter's voice cue in its bank, with its first request word.
+void FighterInitVoiceCue(uint32_t fighter);
+// Empties the fighter's reaction history.
+void FighterClearFlagPair(uint32_t fighter);
+// Empties the fighter's action log.
+void FighterClearActionLog(uint32_t fighter);
+
+// The skill kinds the counting treats apart.
+inline constexpr int32_t kSkillKindHeldA = 7;
+inline constexpr int32_t kSkillKindHeldB = 11;
+inline constexpr int32_t kSkillKindGaugeLocked = 26;
+inline constexpr int32_t kSkillKindAllOwned = 27;

@@ -1,0 +1,24 @@
+#include "game/battle/fighter/fighter_skills.h"
+
+#include "game/battle/battle_log.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+
+REX_GLOBAL_AT(rex::be<uint32_t>, gSkillTable, 0x8230B26C);
+
+const SkillRecord* SkillRecordOf(int32_t id) {
+  const uint32_t table = *gSkillTable;
+  if (table == 0u || id < 0 || id >= kSkillTableEntries) {
+    BattleLog().error("battle: skill {} has no record (table at {:#x})", id, table);
+    return nullptr;
+  }
+  return rex::GuestPtr<SkillRecord>(table + static_cast<uint32_t>(id) * sizeof(SkillRecord));
+}
+
+// The bonuses and the timed effects of the skills come with the skill effects;
+// until then a skill changes nothing from frame to frame.
+void FighterSkillBonuses(uint32_t /*fighter*/) {}
+void FighterSkillTick(uint32_t /*fighter*/) {}
+
+REX_FUNC(FighterSkillBonuses);
+REX_FUNC(FighterSkillTick);

@@ -1,0 +1,36 @@
+// The fixture of the fighter core's suites: the model fixture (pool, loader
+// pools, matrix stack), the test image's fighter names and constants, a
+// battle work of kind 0 whose two fighters face each other, and a task list.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "game/battle/control/battle_work.h"
+#include "tests/game/model/support/model_fixture.h"
+#include "tests/support/fighter_builder.h"
+
+namespace qvr1::testing {
+
+class FighterCoreTest : public ModelTest {
+ public:
+  // The fighter (0 or 1) at `address`, or whose command state or active model is there; -1 otherwise.
+  static int32_t FighterIndexOf(uint32_t address);
+
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  static BattleWork& Work() { return *gBattleWorkBlock; }
+  static FighterWork& Fighter(int32_t p) { return Work().fighters[p]; }
+  static uint32_t FighterAt(int32_t p) { return rex::GuestAddressOf(&Fighter(p)); }
+  // Both fighters' files from the builder, requested in their file words.
+  void RequestFighters(const FighterPlan& plan0 = {}, const FighterPlan& plan1 = {});
+  // The index of the node named `name` in the builder's model of `plan`.
+  static int16_t NodeIndex(const FighterPlan& plan, const std::string& name);
+
+  std::unique_ptr<SyntheticFighter> files_[2];
+};
+
+}  // namespace qvr1::testing
