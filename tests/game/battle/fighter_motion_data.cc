@@ -73,8 +73,10 @@ TestMotionTable::TestMotionTable(const std::vector<TestAction>& actions)
     data = keys;
     next += sizeof(ActionEntry);
   }
-  LoaderPools::Handle(1, base, size_);
+  handle_ = LoaderPools::Handle(1, base, size_);
 }
+
+TestMotionTable::~TestMotionTable() { LoaderReleaseData(handle_); }
 
 uint32_t TestMotionTable::entry(int32_t action) const {
   return rex::Load<uint32_t>(ListOf(address()) + 4 * static_cast<uint32_t>(action));

@@ -55,6 +55,9 @@ uint32_t KeyFloat(float value);
 class TestMotionTable {
  public:
   explicit TestMotionTable(const std::vector<TestAction>& actions);
+  ~TestMotionTable();
+  TestMotionTable(const TestMotionTable&) = delete;
+  TestMotionTable& operator=(const TestMotionTable&) = delete;
   uint32_t address() const { return region_.address(); }
   uint32_t size() const { return size_; }
   uint32_t entry(int32_t action) const;
@@ -64,6 +67,7 @@ class TestMotionTable {
  private:
   GuestRegion region_;
   uint32_t size_ = 0;
+  uint32_t handle_ = 0;
 };
 
 // A model instance's motion words: slot -> the frame counts of its clips.
