@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <set>
 
 #include "bench/guarded_pool_file.h"
 #include "game/battle/control/battle_data_prepare.h"
@@ -23,6 +22,7 @@
 #include "game/services/loader/loader.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_memory.h"
+#include "tests/game/battle/attach_list_check.h"
 #include "tests/game/services/loader_pools.h"
 
 namespace {
@@ -83,20 +83,7 @@ void CheckMotionRecord(const MotionEventState& s) {
     if (count < 0 || count > kMotionEventSlots) __builtin_trap();
   }
   if (s.voice_count > 1 || s.stream_count > 1) __builtin_trap();
-  std::set<uint32_t> listed;
-  int32_t kinds[3] = {0, 0, 0};
-  for (uint32_t node = s.attach_head; node != 0; node = rex::GuestPtr<AttachPoint>(node)->next) {
-    if (!listed.insert(node).second || listed.size() > kAttachPointNodes) __builtin_trap();
-    const uint16_t kind = rex::GuestPtr<AttachPointDesc>(rex::GuestPtr<AttachPoint>(node)->desc)->kind;
-    if (kind == kAttachKind1) ++kinds[0];
-    if (kind == kAttachKind4) ++kinds[1];
-    if (kind == kAttachKind2) ++kinds[2];
-  }
-  if (static_cast<size_t>(s.attach_count) != listed.size()) __builtin_trap();
-  for (int32_t k = s.attach_count; k < kAttachPointNodes; ++k) {
-    if (listed.count(s.free_nodes[k]) != 0) __builtin_trap();
-  }
-  if (kinds[0] != s.kind1_count || kinds[1] != s.kind4_count || kinds[2] != s.kind2_count) __builtin_trap();
+  if (!qvr1::testing::AttachListFault(s).empty()) __builtin_trap();
 }
 
 }  // namespace

@@ -31,6 +31,10 @@ uint32_t ListOf(uint32_t table) { return rex::GuestPtr<MotionTable>(table)->acti
 
 uint32_t KeyFloat(float value) { return std::bit_cast<uint32_t>(value); }
 
+TestKey EventKeyOf(uint16_t frame, uint32_t kind, uint32_t value) {
+  return {.frame = frame, .word4 = kind, .word8 = value};
+}
+
 TestMotionTable::TestMotionTable(const std::vector<TestAction>& actions)
     : region_(kTableRegionBytes), size_(TableBytes(actions)) {
   const uint32_t base = region_.address();

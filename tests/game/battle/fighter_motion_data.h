@@ -48,6 +48,8 @@ struct TestAction {
 
 // A float key value as a key's word.
 uint32_t KeyFloat(float value);
+// A key of an events track (type 7).
+TestKey EventKeyOf(uint16_t frame, uint32_t kind, uint32_t value);
 
 // The motion table of the actions, relocated, as one loaded file (a
 // LoaderPools must be placed while it lives): header, action list, entries,

@@ -33,10 +33,6 @@ constexpr float kAirHeight = 25.0f;
 constexpr float kEffectLevel = 0.75f;
 constexpr float kEffectFade = 0.125f;
 
-TestKey StepEventKey(uint16_t frame, MotionEventKind kind, uint32_t value) {
-  return {.frame = frame, .word4 = kind, .word8 = value};
-}
-
 class MotionStepTest : public qvr1::testing::FighterMotionTest {
  protected:
   void SetUp() override {
@@ -127,10 +123,10 @@ TEST_F(MotionStepTest, PatternsGoToTheReferenceNodes) {
 }
 
 TEST_F(MotionStepTest, MotionCommandsRunUnderTheirRulesOnly) {
-  const TestMotionTable table(
-      {TestAction{.tracks = {{7,
-                              {StepEventKey(1, kMotionEventCommand, 80), StepEventKey(1, kMotionEventCommand, 101),
-                               StepEventKey(1, kMotionEventCommand, 102)}}}}});
+  const TestMotionTable table({TestAction{.tracks = {{7,
+                                                      {qvr1::testing::EventKeyOf(1, kMotionEventCommand, 80),
+                                                       qvr1::testing::EventKeyOf(1, kMotionEventCommand, 101),
+                                                       qvr1::testing::EventKeyOf(1, kMotionEventCommand, 102)}}}}});
   struct Case {
     uint8_t rule;
     bool runs;
@@ -186,7 +182,7 @@ TEST_F(MotionStepTest, SkillEventsCountKinds7And11) {
 
   // In the step a pending skill waits for a frame with an effect hook.
   kind_of(20, 7);
-  const TestMotionTable table({TestAction{.tracks = {{7, {StepEventKey(3, kMotionEventHook, 9)}}}}});
+  const TestMotionTable table({TestAction{.tracks = {{7, {qvr1::testing::EventKeyOf(3, kMotionEventHook, 9)}}}}});
   Fighter(0).used_skill = 20;
   StepAt(table, 2.0f);
   EXPECT_EQ(Fighter(0).used_skill, 20);

@@ -16,6 +16,7 @@
 #include "game/battle/fighter/action_data.h"
 #include "game/battle/fighter/action_motion.h"
 #include "game/battle/fighter/motion_tracks.h"
+#include "tests/game/battle/attach_list_check.h"
 #include "tests/game/battle/fighter_motion_data.h"
 #include "tests/support/log_capture.h"
 
@@ -34,9 +35,6 @@ constexpr uint16_t kAttachTrackType = 1;
 TestKey TrackCommandKey(uint16_t frame, uint32_t value) {
   return {.frame = frame, .word4 = kMotionEventCommand, .word8 = value};
 }
-TestKey TrackEventKey(uint16_t frame, MotionEventKind kind, uint32_t value) {
-  return {.frame = frame, .word4 = kind, .word8 = value};
-}
 TestKey TrackOpenKey(uint16_t frame, int8_t id, uint16_t kind) {
   return {.frame = frame, .id = id, .on = 1, .word8 = uint32_t{kind} << 16};
 }
@@ -46,40 +44,10 @@ std::vector<int16_t> RunCommands(const MotionEventState& s) {
   return {s.commands, s.commands + std::max<int16_t>(s.command_count, 0)};
 }
 
-// The list from the head is well linked, the count is its length, the free
-// pointers are exactly the other nodes, and the kind counters count its kinds.
 ::testing::AssertionResult AttachListSound(const MotionEventState& s) {
-  std::set<uint32_t> listed;
-  int32_t kinds[3] = {0, 0, 0};
-  uint32_t prev = 0;
-  for (uint32_t node = s.attach_head; node != 0; node = rex::GuestPtr<AttachPoint>(node)->next) {
-    const AttachPoint& n = *rex::GuestPtr<AttachPoint>(node);
-    if (n.prev != prev || !listed.insert(node).second || listed.size() > kAttachPointNodes) {
-      return ::testing::AssertionFailure() << "the list is broken at 0x" << std::hex << node;
-    }
-    const uint16_t kind = rex::GuestPtr<AttachPointDesc>(n.desc)->kind;
-    if (kind == kAttachKind1) ++kinds[0];
-    if (kind == kAttachKind4) ++kinds[1];
-    if (kind == kAttachKind2) ++kinds[2];
-    prev = node;
-  }
-  if (static_cast<size_t>(s.attach_count) != listed.size()) {
-    return ::testing::AssertionFailure() << "count " << int{s.attach_count} << ", list " << listed.size();
-  }
-  std::set<uint32_t> free;
-  for (int32_t k = s.attach_count; k < kAttachPointNodes; ++k) free.insert(s.free_nodes[k]);
-  for (int32_t k = 0; k < kAttachPointNodes; ++k) {
-    const uint32_t node = rex::GuestAddressOf(&s.nodes[k]);
-    if ((free.count(node) == 1) == (listed.count(node) == 1)) {
-      return ::testing::AssertionFailure() << "node " << k << " is both or neither free and listed";
-    }
-  }
-  if (kinds[0] != s.kind1_count || kinds[1] != s.kind4_count || kinds[2] != s.kind2_count) {
-    return ::testing::AssertionFailure() << "kind counters " << int{s.kind1_count} << "/" << int{s.kind4_count} << "/"
-                                         << int{s.kind2_count} << " against " << kinds[0] << "/" << kinds[1] << "/"
-                                         << kinds[2];
-  }
-  return ::testing::AssertionSuccess();
+  const std::string fault = qvr1::testing::AttachListFault(s);
+  if (fault.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << fault;
 }
 
 class MotionTracksTest : public qvr1::testing::FighterMotionTest {
@@ -268,15 +236,15 @@ TEST_F(MotionTracksTest, EventListsHoldSevenAndOneVoiceAndStream) {
   std::vector<TestKey> keys;
   for (uint32_t i = 0; i < 8; ++i) {
     keys.push_back(TrackCommandKey(1, 100 + i));
-    keys.push_back(TrackEventKey(1, kMotionEventCommonSound, 200 + i));
-    keys.push_back(TrackEventKey(1, kMotionEventOwnSound, 300 + i));
-    keys.push_back(TrackEventKey(1, kMotionEventHook, 400 + i));
-    keys.push_back(TrackEventKey(1, kMotionEventEffect, 0x10000 + 500 + i));  // only the low 16 bits count
+    keys.push_back(qvr1::testing::EventKeyOf(1, kMotionEventCommonSound, 200 + i));
+    keys.push_back(qvr1::testing::EventKeyOf(1, kMotionEventOwnSound, 300 + i));
+    keys.push_back(qvr1::testing::EventKeyOf(1, kMotionEventHook, 400 + i));
+    keys.push_back(qvr1::testing::EventKeyOf(1, kMotionEventEffect, 0x10000 + 500 + i));  // only the low 16 bits count
   }
   for (uint32_t i = 0; i < 2; ++i) {
-    keys.push_back(TrackEventKey(1, kMotionEventVoice, 600 + i));
-    keys.push_back(TrackEventKey(1, kMotionEventStream, 700 + i));
-    keys.push_back(TrackEventKey(1, static_cast<MotionEventKind>(5), 800 + i));
+    keys.push_back(qvr1::testing::EventKeyOf(1, kMotionEventVoice, 600 + i));
+    keys.push_back(qvr1::testing::EventKeyOf(1, kMotionEventStream, 700 + i));
+    keys.push_back(qvr1::testing::EventKeyOf(1, static_cast<MotionEventKind>(5), 800 + i));
   }
   const TestMotionTable table({TestAction{.tracks = {{kEventsTrackType, keys}}}});
   Place(table.entry(0), 0.0f);
