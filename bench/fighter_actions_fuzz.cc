@@ -3,10 +3,13 @@
 // pool block held as a loaded file. It is prepared as battle data, or its
 // pointer words are moved by the block's address without any check, or it is
 // left as it is; then fighter 0 plays an action of its own or its opponent's
-// table (both are the input) and 60 frames of motion advance and track runs
-// follow, with a new action every 20 frames. Nothing outside the block is
-// written, and after every run the event lists hold at most seven entries and
-// the attach point list agrees with its count, free nodes and kind counters.
+// table (both are the input) and 60 frames of motion advance and motion steps
+// follow, with a new action every 20 frames. The motion step's model, sound
+// and stream services are taken over by a step watcher (the model is a
+// stand-in holding motion sets and a selection table). Nothing outside the
+// block is written, and after every step the event lists hold at most seven
+// entries and the attach point list agrees with its count, free nodes and
+// kind counters.
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -17,7 +20,9 @@
 #include "game/battle/control/constants.h"
 #include "game/battle/fighter/action_data.h"
 #include "game/battle/fighter/action_motion.h"
+#include "game/battle/fighter/motion_step.h"
 #include "game/battle/fighter/motion_tracks.h"
+#include "game/core/steps/step_watch.h"
 #include "game/model/instance/model_instance.h"
 #include "game/services/loader/loader.h"
 #include "rex/memory/guest_access.h"
@@ -34,11 +39,28 @@ constexpr int32_t kFramesPerAction = 20;
 constexpr int32_t kModelClipFrames[] = {12, 30, 1, 7};
 constexpr int32_t kModelSlots[] = {0, 1, 2, 4};
 
-// A model instance whose bound motion sets hold clips of the lengths above.
-uint32_t MakeFuzzModel() {
+// The switch nodes of the stand-in's selection table, and the nodes of the
+// reference points whose nodes take patterns (one past the table).
+constexpr int32_t kSelectionNodes = 16;
+constexpr int16_t kPatternNodes[][2] = {{10, 3}, {11, 5}, {19, 30}};
+
+struct FuzzModel {
+  uint32_t instance;
+  uint32_t bones;  // s16 node of each reference point
+};
+
+// A model instance whose bound motion sets hold clips of the lengths above,
+// with a selection table, and a bone table.
+FuzzModel MakeFuzzModel() {
   auto& memory = rex::memory::GuestMemory::Instance();
   const uint32_t instance = memory.Allocate(rex::memory::Arena::kHeap, sizeof(ModelInstance) + 0x1000, 0x1000);
   uint32_t next = instance + sizeof(ModelInstance);
+  InstanceAt(instance).selection = next;
+  rex::GuestPtr<SwitchSelection>(next)->count = kSelectionNodes;
+  next += sizeof(SwitchSelection) + sizeof(SwitchSelectionEntry) * kSelectionNodes;
+  const uint32_t bones = next;
+  for (const auto& [point, node] : kPatternNodes) rex::Store<int16_t>(bones + 2 * point, node);
+  next += 2 * kFighterRefPointCount;
   for (const int32_t slot : kModelSlots) {
     auto& set = *rex::GuestPtr<MotionSet>(next);
     set.clip_count = static_cast<int32_t>(std::size(kModelClipFrames));
@@ -47,13 +69,24 @@ uint32_t MakeFuzzModel() {
     InstanceAt(instance).motions[slot] = next;
     next += sizeof(MotionSet) + sizeof(MotionClip) * std::size(kModelClipFrames);
   }
-  return instance;
+  return {instance, bones};
 }
 
+// Takes over every step: the stream play answers "no channel", the others have no result.
+class FuzzStepSink : public StepWatcher {
+ public:
+  std::optional<StepValue> Hear(const StepCall& step) override {
+    if (step.name == "StreamPlay") return StepValue{int32_t{-1}};
+    return StepValue{std::monostate{}};
+  }
+};
+
 struct Harness : PoolFileHarness {
-  Harness() : model(MakeFuzzModel()) {}
+  Harness() : model(MakeFuzzModel()), watch(sink) {}
   qvr1::testing::LoaderPools loader;
-  uint32_t model;
+  FuzzModel model;
+  FuzzStepSink sink;
+  StepWatchScope watch;
 };
 
 // Adds the block's address to each pointer word of a form-B table that lies in the file, unchecked.
@@ -118,7 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     f.player_index = p;
     f.opponent = rex::GuestAddressOf(&work.fighters[1 - p]);
     f.motion_table = file.address();
-    f.model_instance = harness.model;
+    f.model_instance = harness.model.instance;
+    f.bone_source = harness.model.bones;
     f.motion_speed = 1.0f;
     f.motion_speed_once = 1.0f;
     f.hit_camera_cooldown = -1.0f;
@@ -127,6 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FighterWork& f = work.fighters[0];
   const uint32_t fighter = rex::GuestAddressOf(&f);
   f.motion_hold_mode = static_cast<int8_t>((flags >> 2) & 3);
+  f.extra_pattern_node = (flags & 0x40) != 0 ? 7 : 0;
+  work.round_phase = kRoundFight;
   const int32_t hold = (flags >> 4) & 1;
   uint32_t action = (uint32_t{data[2]} << 8 | data[3]) + ((flags & 0x20) != 0 ? kOpponentActionBase : 0);
   for (int32_t frame = 0; frame < kFrames; ++frame) {
@@ -135,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FighterPlayActionMotion(fighter);
     }
     FighterUpdateMotion(fighter, hold);
-    MotionTracksRun(rex::GuestAddressOf(&f.motion), f.action_data, f.action_time);
+    FighterMotionStep(fighter);
     CheckMotionRecord(f.motion);
   }
   file.CheckGuard();
