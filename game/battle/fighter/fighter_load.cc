@@ -14,6 +14,8 @@
 #include "game/battle/fighter/fighter_skills.h"
 #include "game/battle/fighter/fighter_states.h"
 #include "game/battle/fighter/fighter_tasks.h"
+#include "game/battle/fighter/motion_step.h"
+#include "game/battle/fighter/motion_tracks.h"
 #include "game/core/constants.h"
 #include "game/core/data/run_once.h"
 #include "game/core/steps/step_watch.h"
@@ -287,13 +289,13 @@ void FighterPrepare(uint32_t fighter, int32_t round_start) {
   FighterCountSkills(fighter);
   for (auto& stat : f.eval_stat) stat = 0;
   f.side = s.side_byte;
-  // The motion record starts (MotionRecordInit with the motion table) with the action motions.
+  MotionRecordInit(rex::GuestAddressOf(&f.motion), f.motion_table);
   CommandStateResetAll(rex::GuestAddressOf(&f.command));
   // State 0 is entered through its entry directly: stateActionPlayed stays as it is.
   FighterStateEntryCall(fighter, kFighterStateNeutral);
   f.pose_blend = one;
   f.pose_blend_rate = zero;
-  // The first motion step (FighterMotionStep) comes with the motion step.
+  FighterMotionStep(fighter);
   if (f.model_instance != 0u) {
     ModelComputeWorld(f.model_instance);
     ModelSavePose(f.model_instance);

@@ -3,6 +3,7 @@
 #include "game/battle/battle_log.h"
 #include "game/battle/command/command_patterns.h"
 #include "game/battle/fighter/constants.h"
+#include "game/battle/fighter/control_helpers.h"
 #include "game/battle/fighter/fighter_work.h"
 #include "game/core/math/vec4.h"
 #include "game/core/steps/step_watch.h"
@@ -44,11 +45,8 @@ void FillWith(FighterStateTable& table, uint32_t function) {
   }
 }
 
-// The angle window test of the control helpers; it is wired in with them.
-// Until then the word is empty and no angle is inside a window.
-int32_t InputWindow(uint32_t angle, uint32_t width) {
-  return QVR1_STEP_THROUGH_FOR(int32_t, ValueWithinWindow, 0u, angle, ImageFloat(width));
-}
+// The angle window test of the control helpers, with a window width from the image.
+int32_t InputWindow(uint32_t angle, uint32_t width) { return QVR1_STEP(ValueWithinWindow, angle, ImageFloat(width)); }
 
 // The newest direction of the fighter's direction history.
 int16_t InputNewestDirection(const CommandState& c) {

@@ -1,0 +1,180 @@
+// libFuzzer target for a fighter's action data: the input after a 4-byte
+// control head is a motion table file (its tag set to form B) inside a guarded
+// pool block held as a loaded file. It is prepared as battle data, or its
+// pointer words are moved by the block's address without any check, or it is
+// left as it is; then fighter 0 plays an action of its own or its opponent's
+// table (both are the input) and 60 frames of motion advance and motion steps
+// follow, with a new action every 20 frames. The motion step's model, sound
+// and stream services are taken over by a step watcher (the model is a
+// stand-in holding motion sets and a selection table). Nothing outside the
+// block is written, and after every step the event lists hold at most seven
+// entries and the attach point list agrees with its count, free nodes and
+// kind counters.
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+#include "bench/guarded_pool_file.h"
+#include "game/battle/control/battle_data_prepare.h"
+#include "game/battle/control/battle_work.h"
+#include "game/battle/control/constants.h"
+#include "game/battle/fighter/action_data.h"
+#include "game/battle/fighter/action_motion.h"
+#include "game/battle/fighter/motion_step.h"
+#include "game/battle/fighter/motion_tracks.h"
+#include "game/core/steps/step_watch.h"
+#include "game/model/instance/model_instance.h"
+#include "game/services/loader/loader.h"
+#include "rex/memory/guest_access.h"
+#include "rex/memory/guest_memory.h"
+#include "tests/game/battle/attach_list_check.h"
+#include "tests/game/services/loader_pools.h"
+
+namespace {
+
+constexpr size_t kControlBytes = 4;
+constexpr int32_t kFrames = 60;
+constexpr int32_t kFramesPerAction = 20;
+// The model's clip lengths in slots 0, 1, 2 and 4 (slot 3 is empty).
+constexpr int32_t kModelClipFrames[] = {12, 30, 1, 7};
+constexpr int32_t kModelSlots[] = {0, 1, 2, 4};
+
+// The switch nodes of the stand-in's selection table, and the nodes of the
+// reference points whose nodes take patterns (one past the table).
+constexpr int32_t kSelectionNodes = 16;
+constexpr int16_t kPatternNodes[][2] = {{10, 3}, {11, 5}, {19, 30}};
+
+struct FuzzModel {
+  uint32_t instance;
+  uint32_t bones;  // s16 node of each reference point
+};
+
+// A model instance whose bound motion sets hold clips of the lengths above,
+// with a selection table, and a bone table.
+FuzzModel MakeFuzzModel() {
+  auto& memory = rex::memory::GuestMemory::Instance();
+  const uint32_t instance = memory.Allocate(rex::memory::Arena::kHeap, sizeof(ModelInstance) + 0x1000, 0x1000);
+  uint32_t next = instance + sizeof(ModelInstance);
+  InstanceAt(instance).selection = next;
+  rex::GuestPtr<SwitchSelection>(next)->count = kSelectionNodes;
+  next += sizeof(SwitchSelection) + sizeof(SwitchSelectionEntry) * kSelectionNodes;
+  const uint32_t bones = next;
+  for (const auto& [point, node] : kPatternNodes) rex::Store<int16_t>(bones + 2 * point, node);
+  next += 2 * kFighterRefPointCount;
+  for (const int32_t slot : kModelSlots) {
+    auto& set = *rex::GuestPtr<MotionSet>(next);
+    set.clip_count = static_cast<int32_t>(std::size(kModelClipFrames));
+    set.clips = next + sizeof(MotionSet);
+    for (size_t c = 0; c < std::size(kModelClipFrames); ++c) set.clips.get()[c].frame_count = kModelClipFrames[c];
+    InstanceAt(instance).motions[slot] = next;
+    next += sizeof(MotionSet) + sizeof(MotionClip) * std::size(kModelClipFrames);
+  }
+  return {instance, bones};
+}
+
+// Takes over every step: the stream play answers "no channel", the others have no result.
+class FuzzStepSink : public StepWatcher {
+ public:
+  std::optional<StepValue> Hear(const StepCall& step) override {
+    if (step.name == "StreamPlay") return StepValue{int32_t{-1}};
+    return StepValue{std::monostate{}};
+  }
+};
+
+struct Harness : PoolFileHarness {
+  Harness() : model(MakeFuzzModel()), watch(sink) {}
+  qvr1::testing::LoaderPools loader;
+  FuzzModel model;
+  FuzzStepSink sink;
+  StepWatchScope watch;
+};
+
+// Adds the block's address to each pointer word of a form-B table that lies in the file, unchecked.
+void MoveWordsBlindly(const GuardedPoolFile& file, uint32_t size) {
+  const uint32_t base = file.address();
+  const auto inside = [&](uint32_t at, uint32_t length) { return at >= base && at - base + uint64_t{length} <= size; };
+  const auto move = [&](uint32_t at) {
+    if (inside(at, 4)) rex::Store<uint32_t>(at, rex::Load<uint32_t>(at) + base);
+  };
+  move(base + 20);
+  const auto& table = *rex::GuestPtr<MotionTable>(base);
+  const int32_t count = table.action_count;
+  for (int32_t i = 0; i < count && i < 64 && inside(table.actions + 4 * i, 4); ++i) {
+    const uint32_t at = table.actions + 4 * static_cast<uint32_t>(i);
+    move(at);
+    const uint32_t entry = rex::Load<uint32_t>(at);
+    if (!inside(entry, sizeof(ActionEntry))) continue;
+    move(entry + 44);
+    const auto& e = *rex::GuestPtr<ActionEntry>(entry);
+    for (int32_t t = 0; t < e.track_count && t < 16 && inside(e.tracks + 8 * t, 8); ++t) move(e.tracks + 8 * t + 4);
+  }
+}
+
+void CheckMotionRecord(const MotionEventState& s) {
+  for (const int16_t count : {int16_t{s.command_count}, int16_t{s.common_sound_count}, int16_t{s.own_sound_count},
+                              int16_t{s.hook_count}, int16_t{s.effect_count}}) {
+    if (count < 0 || count > kMotionEventSlots) __builtin_trap();
+  }
+  if (s.voice_count > 1 || s.stream_count > 1) __builtin_trap();
+  if (!qvr1::testing::AttachListFault(s).empty()) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const int result = StartGuestFuzzing<Harness>();
+  rex::Store<float>(kMotionStartFrameAddress, -1.0f);
+  *gBattleWork = gBattleWorkBlock.address();
+  return result;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < kControlBytes + 4) return 0;
+  const std::optional<GuardedPoolFile> input = GuardedPoolFile::FromInput(data + kControlBytes, size - kControlBytes);
+  if (!input) return 0;
+  const GuardedPoolFile& file = *input;
+  const auto file_size = static_cast<uint32_t>(size - kControlBytes);
+  Harness& harness = *GuestFuzzHarness<Harness>();
+  const uint32_t handle = qvr1::testing::LoaderPools::Handle(1, file.address(), file_size);
+  uint8_t* chunk = rex::GuestPtr<uint8_t>(file.address());
+  chunk[0] = '#';
+  std::memcpy(chunk + 1, kBattleDataTagB, 3);
+  const uint8_t flags = data[0];
+  if ((flags & 3) == 1) BattleDataPrepare(file.address());
+  if ((flags & 3) == 2) MoveWordsBlindly(file, file_size);
+
+  BattleWork& work = *gBattleWorkBlock;
+  std::memset(rex::GuestPtr<uint8_t>(gBattleWorkBlock.address()), 0, sizeof(BattleWork));
+  work.time_step = static_cast<float>(data[1]) / 16.0f;
+  for (int32_t p = 0; p < kBattlePlayers; ++p) {
+    FighterWork& f = work.fighters[p];
+    f.player_index = p;
+    f.opponent = rex::GuestAddressOf(&work.fighters[1 - p]);
+    f.motion_table = file.address();
+    f.model_instance = harness.model.instance;
+    f.bone_source = harness.model.bones;
+    f.motion_speed = 1.0f;
+    f.motion_speed_once = 1.0f;
+    f.hit_camera_cooldown = -1.0f;
+    MotionRecordInit(rex::GuestAddressOf(&f.motion), file.address());
+  }
+  FighterWork& f = work.fighters[0];
+  const uint32_t fighter = rex::GuestAddressOf(&f);
+  f.motion_hold_mode = static_cast<int8_t>((flags >> 2) & 3);
+  f.extra_pattern_node = (flags & 0x40) != 0 ? 7 : 0;
+  work.round_phase = kRoundFight;
+  const int32_t hold = (flags >> 4) & 1;
+  uint32_t action = (uint32_t{data[2]} << 8 | data[3]) + ((flags & 0x20) != 0 ? kOpponentActionBase : 0);
+  for (int32_t frame = 0; frame < kFrames; ++frame) {
+    if (frame % kFramesPerAction == 0) {
+      f.action_word = action++;
+      FighterPlayActionMotion(fighter);
+    }
+    FighterUpdateMotion(fighter, hold);
+    FighterMotionStep(fighter);
+    CheckMotionRecord(f.motion);
+  }
+  file.CheckGuard();
+  LoaderReleaseData(handle);
+  return 0;
+}
