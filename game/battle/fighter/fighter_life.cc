@@ -51,6 +51,15 @@ void FighterModelFileWords(FighterWork& f, void (*visit)(rex::be<uint32_t>&)) {
 
 void FighterFileAdopt(rex::be<uint32_t>& word) { BattleFileTake(word); }
 
+// The rates a prepared fighter starts with: its motion runs at 1.0 and so does
+// its share of the battle's time step (a fighter left at 0.0 would stop every clock).
+void FighterPrepareRates(FighterWork& f) {
+  f.motion_speed = 1.0f;
+  f.speed_factor = 1.0f;
+  f.motion_speed_once = 1.0f;
+  f.mash_recovery_timer = 0.0f;
+}
+
 }  // namespace
 
 // The model instances, track states and motion bindings built from the model
@@ -67,6 +76,7 @@ int32_t FighterLoadFinish(uint32_t /*task*/) {
     f.script_bank = FighterScriptTake(f.file_c, p);
     complete = complete && f.motion_table != 0 && f.command.command_table != 0 && f.script_bank != 0;
   }
+  for (FighterWork& f : work->fighters) FighterPrepareRates(f);
   return complete ? 1 : 0;
 }
 
@@ -89,6 +99,7 @@ void FighterPrepareRound() {
   for (int32_t p = 0; p < kBattlePlayers; ++p) {
     FighterWork& f = work->fighters[p];
     const FighterParams& params = work->params.fighter_params[p];
+    FighterPrepareRates(f);
     f.side = params.side_byte;
     f.health = params.value_b < 0 ? static_cast<float>(*gCarryHealth) : static_cast<float>(params.value_b);
     f.energy = params.value_c < 0 ? static_cast<float>(*gCarryEnergy) : static_cast<float>(params.value_c);
