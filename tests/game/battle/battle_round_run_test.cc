@@ -7,8 +7,6 @@
 // choice reaches the flow, and the teardown leaves nothing behind.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <string>
 #include <vector>
 
 #include "game/battle/control/battle_load.h"
@@ -20,22 +18,17 @@
 #include "game/battle/fighter/fighter_work.h"
 #include "game/battle/hud/battle_sub_mode.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/model/light/scene_lights.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/scene/flow/dispatch/scene_routing.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/sound/sound_commands.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"
 #include "rex/memory/guest_layout.h"
-#include "sdk/crt/allocation.h"
 #include "tests/game/battle/battle_test_archive.h"
 #include "tests/game/services/loader_rig.h"
 #include "tests/support/battle_image_tables.h"
 #include "tests/support/drive_until.h"
-#include "tests/support/guest_test.h"
 #include "tests/support/step_recorder.h"
-#include "tests/support/test_image.h"
 
 namespace {
 
@@ -66,21 +59,15 @@ void Overwrite(uint32_t begin, uint32_t end) {
   }
 }
 
-class BattleRoundRunTest : public qvr1::testing::GuestTest {
+class BattleRoundRunTest : public qvr1::testing::BattleArchiveTest {
  protected:
   void SetUp() override {
-    GuestTest::SetUp();
-    qvr1::testing::TestImage image;
+    BattleArchiveTest::SetUp();
     Overwrite(rex::memory::kImageBase, rex::memory::kImageCodeBase);
     Overwrite(kImageInstallSteps, kImageInstallSteps + kImageInstallStepsWindow);
     for (const qvr1::testing::ImageWord& word : qvr1::testing::BattleImageWords()) {
-      image.Word(word.address, word.value);
+      rex::Store<uint32_t>(word.address, word.value);
     }
-    loader_.Start(32, 32, qvr1::testing::kBattleArchiveEntries);
-    TaskSystemInit(64, 64);
-    SceneLightPoolInit();
-    *gSoundLoadState = 0;
-    qvr1::testing::OpenBattleArchive(loader_);
     for (int32_t character : {0, 1}) {
       qvr1::testing::RowOfBattleArchiveFiles(character, qvr1::testing::kBattleArchiveMotionTable);
     }
@@ -92,15 +79,11 @@ class BattleRoundRunTest : public qvr1::testing::GuestTest {
     gGameState->fighters[0] = 0;
     gGameState->fighters[1] = 1;
     gGameState->stage_id = 0;
-    // The sound driver and the streams, the drawing, the ports and the flow's side stand in.
+    // The sound driver finishes a bank load at once; the drawing and the flow's cover stand in.
     for (const char* skipped :
-         {"SoundCommandStopSound", "SoundCommandKillBank", "SoundCommandStopBank", "SoundCommandLoadBank",
-          "SoundCommandPlay", "SoundCommandSetBankVolume", "StreamStop", "StreamPause", "StreamSetVolume",
-          "LightSetApply", "ViewSetMatrix", "ModelQueueFlush", "PrimGroupRun", "PortReset", "PadClearInput",
-          "FlowRequestAfterBattle", "FlowTransitionCover"}) {
+         {"SoundCommandLoadBank", "ViewSetMatrix", "ModelQueueFlush", "PrimGroupRun", "FlowTransitionCover"}) {
       recorder_.stand_ins[skipped] = kSkip;
     }
-    recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
     // The round's phases run here, so that the steps they take are heard (a step's own steps are not).
     recorder_.stand_ins["RoundEnterCurrentPhase"] = [](qvr1::testing::StepArguments arguments) {
       RoundEnterCurrentPhase(std::get<uint32_t>(arguments[0]));
@@ -110,14 +93,6 @@ class BattleRoundRunTest : public qvr1::testing::GuestTest {
       RoundStepCurrentPhase(std::get<uint32_t>(arguments[0]));
       return std::optional<StepValue>(std::monostate{});
     };
-    *gBattleWork = 0;
-  }
-  void TearDown() override {
-    *gBattleWork = 0;
-    sdk::crt::free(gTaskList->records);
-    sdk::crt::free(gTaskList->free_ring);
-    loader_.Stop();
-    GuestTest::TearDown();
   }
 
   static BattleWork& Work() { return *gBattleWorkBlock; }
@@ -142,9 +117,6 @@ class BattleRoundRunTest : public qvr1::testing::GuestTest {
                               what);
   }
 
-  qvr1::testing::LoaderRig loader_;
-  qvr1::testing::StepRecorder recorder_;
-  StepWatchScope watch_{recorder_};
   std::vector<uint8_t> phases_;
 };
 

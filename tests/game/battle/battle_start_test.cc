@@ -15,18 +15,14 @@
 #include "game/battle/control/battle_setup.h"
 #include "game/battle/control/battle_start.h"
 #include "game/battle/control/battle_work.h"
-#include "game/battle/control/character_table.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/model/light/scene_lights.h"
 #include "game/sound/sound_commands.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
-#include "sdk/crt/allocation.h"
 #include "tests/game/battle/battle_test_archive.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/game/services/loader_rig.h"
 #include "tests/support/drive_until.h"
-#include "tests/support/guest_test.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -48,7 +44,7 @@ const qvr1::testing::Steps kServices = {"FighterStartTasks",        "BattleFxCam
                                         "AttachPartsCreateBoth",    "ComAiStart",
                                         "BattleSetupViewParams",    "RoundEnterCurrentPhase"};
 
-class BattleStartTest : public qvr1::testing::GuestTest {
+class BattleStartTest : public qvr1::testing::BattleArchiveTest {
  protected:
   struct BankLoad {
     int32_t frame;
@@ -57,34 +53,15 @@ class BattleStartTest : public qvr1::testing::GuestTest {
   };
 
   void SetUp() override {
-    GuestTest::SetUp();
-    loader_.Start(32, 32, qvr1::testing::kBattleArchiveEntries);
-    TaskSystemInit(64, 64);
-    SceneLightPoolInit();
-    *gSoundLoadState = 0;
-    qvr1::testing::OpenBattleArchive(loader_);
+    BattleArchiveTest::SetUp();
     qvr1::testing::RowOfBattleArchiveFiles(0, kBattleArchiveMotionTable);
     qvr1::testing::RowOfBattleArchiveFiles(1, qvr1::testing::kBattleArchiveMissingFile);
-    for (const char* skipped :
-         {"SoundCommandStopSound", "SoundCommandKillBank", "SoundCommandStopBank", "StreamStop", "StreamPause",
-          "StreamSetVolume", "SoundCommandPlay", "SoundCommandSetBankVolume", "RoundEnterCurrentPhase", "LightSetApply",
-          "PortReset", "PadClearInput", "FlowRequestAfterBattle"}) {
-      recorder_.stand_ins[skipped] = kSkip;
-    }
-    recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
+    recorder_.stand_ins["RoundEnterCurrentPhase"] = kSkip;
     recorder_.stand_ins["SoundCommandLoadBank"] = [this](qvr1::testing::StepArguments arguments) {
       bank_loads_.push_back({frame_, std::get<uint32_t>(arguments[0]), *gSoundLoadState});
       *gSoundLoadState = 3;
       return std::optional<StepValue>(std::monostate{});
     };
-    *gBattleWork = 0;
-  }
-  void TearDown() override {
-    *gBattleWork = 0;
-    sdk::crt::free(gTaskList->records);
-    sdk::crt::free(gTaskList->free_ring);
-    loader_.Stop();
-    GuestTest::TearDown();
   }
 
   // Builds the battle work of kind 1 with fighter 1 of `character1` and starts the battle.
@@ -123,9 +100,6 @@ class BattleStartTest : public qvr1::testing::GuestTest {
     }
     return heard;
   }
-  LoaderRig loader_;
-  qvr1::testing::StepRecorder recorder_;
-  StepWatchScope watch_{recorder_};
   std::vector<BankLoad> bank_loads_;
   int32_t frame_ = 0;
   int32_t driver_busy_ = 0;

@@ -8,7 +8,9 @@
 #include "game/battle/control/character_table.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/light/scene_lights.h"
+#include "game/sound/sound_commands.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/crt/allocation.h"
 #include "tests/game/services/loader_counts.h"
 
 namespace qvr1::testing {
@@ -63,6 +65,31 @@ void ExpectBattleLeftNothing() {
   EXPECT_EQ(gSceneLightPool->count, 0);
   TaskRunAll();
   EXPECT_TRUE(LiveBattleTasks().empty());
+}
+
+void BattleArchiveTest::SetUp() {
+  GuestTest::SetUp();
+  loader_.Start(32, 32, kBattleArchiveEntries);
+  TaskSystemInit(64, 64);
+  SceneLightPoolInit();
+  *gSoundLoadState = 0;
+  OpenBattleArchive(loader_);
+  for (const char* skipped :
+       {"SoundCommandStopSound", "SoundCommandKillBank", "SoundCommandStopBank", "SoundCommandPlay",
+        "SoundCommandSetBankVolume", "StreamStop", "StreamPause", "StreamSetVolume", "LightSetApply", "PortReset",
+        "PadClearInput", "FlowRequestAfterBattle"}) {
+    recorder_.stand_ins[skipped] = kSkip;
+  }
+  recorder_.stand_ins["StreamPlay"] = Gives(int32_t{0});
+  *gBattleWork = 0;
+}
+
+void BattleArchiveTest::TearDown() {
+  *gBattleWork = 0;
+  sdk::crt::free(gTaskList->records);
+  sdk::crt::free(gTaskList->free_ring);
+  loader_.Stop();
+  GuestTest::TearDown();
 }
 
 }  // namespace qvr1::testing

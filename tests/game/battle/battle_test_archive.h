@@ -1,14 +1,20 @@
 // The battle's files in a test archive, served by the real resource loader:
 // entries 0 to 411 of 64 bytes each, byte i of entry n being n + i; the
-// character rows that name them; and what a battle must leave behind at its
-// teardown (no battle work, request, handle, scene light or live task).
+// character rows that name them; a fixture that starts the loader over the
+// archive, the task list and the scene lights, with the sound driver, the
+// streams, the drawing, the ports and the flow's answer standing in; and what
+// a battle must leave behind at its teardown (no battle work, request, handle,
+// scene light or live task).
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "game/battle/battle_tasks.h"
+#include "game/core/steps/step_watch.h"
 #include "tests/game/services/loader_rig.h"
+#include "tests/support/guest_test.h"
+#include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
 
@@ -37,5 +43,15 @@ void RowOfBattleArchiveFiles(int32_t character, int32_t motion_table);
 std::vector<BattleTaskKind> LiveBattleTasks();
 // After a teardown: no battle work, request, handle or scene light, and no task once the list has run.
 void ExpectBattleLeftNothing();
+
+class BattleArchiveTest : public GuestTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  LoaderRig loader_;
+  StepRecorder recorder_;
+  StepWatchScope watch_{recorder_};
+};
 
 }  // namespace qvr1::testing
