@@ -15,6 +15,7 @@
 #include "game/battle/control/battle_setup.h"
 #include "game/battle/control/battle_start.h"
 #include "game/battle/control/battle_work.h"
+#include "game/battle/control/character_table.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/sound/sound_commands.h"
 #include "rex/cpu/guest_stack.h"
