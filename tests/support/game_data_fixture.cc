@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/rex/loader/xex_writer.h"
+#include "tests/support/battle_image_tables.h"
 #include "tests/support/script_image_tables.h"
 
 namespace qvr1::testing {
@@ -46,7 +47,10 @@ std::vector<uint8_t> MakeTestImage() {
     for (int i = 0; i < 4; ++i)
       image[constant.address - kTestImageBase + i] = static_cast<uint8_t>(bits >> (24 - 8 * i));
   }
-  for (const ImageWord& word : ScriptImageWords()) {
+  std::vector<ImageWord> words = ScriptImageWords();
+  const std::vector<ImageWord> battle_words = BattleImageWords();
+  words.insert(words.end(), battle_words.begin(), battle_words.end());
+  for (const ImageWord& word : words) {
     for (int i = 0; i < 4; ++i)
       image[word.address - kTestImageBase + i] = static_cast<uint8_t>(word.value >> (24 - 8 * i));
   }

@@ -14,7 +14,6 @@
 #include "game/battle/control/battle_work.h"
 #include "game/battle/control/constants.h"
 #include "game/core/camera/camera_record.h"
-#include "game/core/constants.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/model/light/scene_lights.h"
 #include "game/render/model/model_part_draw.h"
@@ -23,6 +22,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/scene/scene_fixture.h"
+#include "tests/support/battle_image_tables.h"
 #include "tests/support/step_recorder.h"
 #include "tests/support/test_image.h"
 
@@ -48,6 +48,22 @@ class BattleCameraTest : public qvr1::testing::SceneTest {
   StepWatchScope watch_{recorder_};
 };
 
+using qvr1::testing::kBattleViewRecordScaleAt;
+using qvr1::testing::kBattleViewRecordSize;
+using qvr1::testing::kTestBattleViewScale;
+using qvr1::testing::kTestBattleViewSize;
+using qvr1::testing::kTestCameraTargetY;
+using qvr1::testing::kTestFollowEyeY;
+using qvr1::testing::kTestFollowEyeZ;
+using qvr1::testing::kTestFreeEyeSide;
+using qvr1::testing::kTestFreeEyeY;
+
+// A cleared test image holding the battle's words.
+void WriteBattleImage() {
+  qvr1::testing::TestImage image;
+  for (const qvr1::testing::ImageWord& word : qvr1::testing::BattleImageWords()) image.Word(word.address, word.value);
+}
+
 void ExpectVec(const Vec4& v, float x, float y, float z, float w, const char* what) {
   EXPECT_EQ(static_cast<float>(v.x), x) << what;
   EXPECT_EQ(static_cast<float>(v.y), y) << what;
@@ -56,14 +72,7 @@ void ExpectVec(const Vec4& v, float x, float y, float z, float w, const char* wh
 }
 
 TEST_F(BattleCameraTest, InitPlacesTheCamerasFromTheImageAndShowsTheFollowCamera) {
-  qvr1::testing::TestImage image;
-  image.Float(qvr1::core::kImageOneAddress, 1.0f)
-      .Float(kFollowEyeYAddress, 80.0f)
-      .Float(kFollowEyeZAddress, -400.0f)
-      .Float(kFreeEyeSideAddress, 300.0f)
-      .Float(kFreeEyeYAddress, 150.0f)
-      .Float(kCameraTargetYAddress, 60.0f)
-      .Word(kBattleFxViewDefaultAddress + 60, 0x3F800000);
+  WriteBattleImage();
   *gBattleWork = gBattleWorkBlock.address();  // the image range holds the battle work's word too
   Work().fighters[0].camera_anchor = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
   Work().fighters[1].camera_anchor = Vec4{-1.0f, -2.0f, -3.0f, 1.0f};
@@ -71,13 +80,16 @@ TEST_F(BattleCameraTest, InitPlacesTheCamerasFromTheImageAndShowsTheFollowCamera
   BattleFxCameraInit();
   ExpectVec(Work().camera_anchors[0], 1.0f, 2.0f, 3.0f, 1.0f, "anchor 0");
   ExpectVec(Work().camera_anchors[1], -1.0f, -2.0f, -3.0f, 1.0f, "anchor 1");
-  EXPECT_EQ(rex::Load<uint32_t>(gBattleWorkBlock.address() + 60), 0x3F800000u) << "the default view record";
+  EXPECT_EQ(std::memcmp(Work().light_desc, rex::GuestPtr<uint8_t>(kBattleFxViewDefaultAddress), kBattleViewRecordSize),
+            0)
+      << "the default view record";
+  EXPECT_EQ(rex::Load<float>(gBattleWorkBlock.address() + kBattleViewRecordScaleAt), kTestBattleViewScale);
   EXPECT_EQ(Work().active_camera, Camera(1));
   EXPECT_EQ(Work().shown_camera, Camera(1));
-  ExpectVec(CameraAt(1).eye, 0.0f, 80.0f, -400.0f, 1.0f, "follow eye");
-  ExpectVec(CameraAt(1).target, 0.0f, 60.0f, 0.0f, 1.0f, "follow target");
-  ExpectVec(CameraAt(2).eye, 300.0f, 150.0f, 300.0f, 1.0f, "free eye");
-  ExpectVec(CameraAt(2).target, 0.0f, 60.0f, 0.0f, 1.0f, "free target");
+  ExpectVec(CameraAt(1).eye, 0.0f, kTestFollowEyeY, kTestFollowEyeZ, 1.0f, "follow eye");
+  ExpectVec(CameraAt(1).target, 0.0f, kTestCameraTargetY, 0.0f, 1.0f, "follow target");
+  ExpectVec(CameraAt(2).eye, kTestFreeEyeSide, kTestFreeEyeY, kTestFreeEyeSide, 1.0f, "free eye");
+  ExpectVec(CameraAt(2).target, 0.0f, kTestCameraTargetY, 0.0f, 1.0f, "free target");
   EXPECT_EQ(CameraAt(1).flags & kCameraOrientationStale, kCameraOrientationStale);
   EXPECT_EQ(CameraAt(2).flags & kCameraOrientationStale, kCameraOrientationStale);
   EXPECT_EQ(CameraAt(0).flags, 0u) << "the event camera is only initialised";
@@ -143,8 +155,7 @@ TEST_F(BattleCameraTest, ViewParamsLightTheBattleFromTheStageRecordAndLeaveTheLi
 
 TEST_F(BattleCameraTest, TheViewBuildStoresTheShownCamerasViewAndKeepsTheCurrentMatrix) {
   MatrixStackInit();
-  qvr1::testing::TestImage image;
-  image.Float(qvr1::core::kImageOneAddress, 1.0f).Float(kBattleViewSizeAddress, 1.0f);
+  WriteBattleImage();
   *gBattleWork = gBattleWorkBlock.address();
   CameraInit(Camera(1));
   rex::GuestPtr<CameraRecord>(Camera(1))->eye = Vec4{0.0f, 100.0f, -300.0f, 1.0f};
@@ -164,7 +175,7 @@ TEST_F(BattleCameraTest, TheViewBuildStoresTheShownCamerasViewAndKeepsTheCurrent
     CameraMoveLocal(copy.address(), shake.address());
     rex::GuestLocal<uint8_t[96]> view;
     MatrixSaveCurrent(0);
-    CameraApplyWithProjection(view.address(), copy.address(), 1.0f);
+    CameraApplyWithProjection(view.address(), copy.address(), kTestBattleViewSize);
     MatrixGetCurrent(expected.address());
     MatrixRestoreSaved();
     *gBattleFxShakeOffset = c.shake;

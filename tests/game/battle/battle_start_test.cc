@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,16 +17,15 @@
 #include "game/battle/control/battle_work.h"
 #include "game/battle/control/character_table.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/model/light/scene_lights.h"
 #include "game/sound/sound_commands.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/game/battle/battle_task_list.h"
+#include "tests/game/battle/battle_test_archive.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/game/services/loader_rig.h"
 #include "tests/support/drive_until.h"
-#include "tests/support/guest_test.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -35,45 +33,11 @@ namespace {
 using qvr1::testing::kSkip;
 using qvr1::testing::LoaderRig;
 
-// The archive holds entries 0 to 411; every entry has 64 bytes, byte i of entry n being n + i.
-constexpr int32_t kArchiveEntries = 412;
-constexpr uint32_t kEntryBytes = 64;
-constexpr int32_t kMissingFile = 900;
+using qvr1::testing::HoldsBattleArchiveEntry;
+using qvr1::testing::kBattleArchiveMotionTable;
+using qvr1::testing::kBattleArchiveScriptBank;
+
 constexpr int32_t kDriverFrames = 4;
-// The fighters' files: the model files of variants 0 and 1, the three tables and the three sound files.
-constexpr int32_t kModelA[2] = {1, 3};
-constexpr int32_t kModelB[2] = {2, 4};
-constexpr int32_t kSecondTable = 5;
-constexpr int32_t kMotionTable = 6;
-constexpr int32_t kScriptBank = 7;
-constexpr int32_t kSoundFiles[3] = {8, 9, 10};
-
-std::vector<uint8_t> Entry(int32_t n) {
-  std::vector<uint8_t> bytes(kEntryBytes);
-  for (uint32_t i = 0; i < kEntryBytes; ++i) bytes[i] = static_cast<uint8_t>(n + static_cast<int32_t>(i));
-  return bytes;
-}
-
-// Whether the data at `address` is entry n's.
-bool HoldsEntry(uint32_t address, int32_t n) {
-  return address != 0 && std::memcmp(rex::GuestPtr<uint8_t>(address), Entry(n).data(), kEntryBytes) == 0;
-}
-
-void RowOfTestFiles(int32_t character, int32_t motion_table) {
-  CharacterRow& row = *CharacterRowOf(character);
-  row.model_slots = 1;
-  for (auto& id : row.model_files_a) id = kNoCharacterFile;
-  for (auto& id : row.model_files_b) id = kNoCharacterFile;
-  for (auto& id : row.extra_files) id = kNoCharacterFile;
-  for (int32_t v = 0; v < 2; ++v) {
-    row.model_files_a[v] = kModelA[v];
-    row.model_files_b[v] = kModelB[v];
-  }
-  row.file_a = kSecondTable;
-  row.file_b = motion_table;
-  row.file_c = kScriptBank;
-  for (int32_t f = 0; f < 3; ++f) row.sound_files[f] = kSoundFiles[f];
-}
 
 // The services of the start, in the order they must start.
 const qvr1::testing::Steps kServices = {"FighterStartTasks",        "BattleFxCameraStart",
@@ -83,7 +47,7 @@ const qvr1::testing::Steps kServices = {"FighterStartTasks",        "BattleFxCam
                                         "AttachPartsCreateBoth",    "ComAiStart",
                                         "BattleSetupViewParams",    "RoundEnterCurrentPhase"};
 
-class BattleStartTest : public qvr1::testing::GuestTest {
+class BattleStartTest : public qvr1::testing::BattleArchiveTest {
  protected:
   struct BankLoad {
     int32_t frame;
@@ -92,36 +56,15 @@ class BattleStartTest : public qvr1::testing::GuestTest {
   };
 
   void SetUp() override {
-    GuestTest::SetUp();
-    loader_.Start(32, 32, kArchiveEntries);
-    TaskSystemInit(64, 64);
-    SceneLightPoolInit();
-    *gSoundLoadState = 0;
-    std::vector<std::vector<uint8_t>> entries;
-    for (int32_t n = 0; n < kArchiveEntries; ++n) entries.push_back(Entry(n));
-    loader_.OpenArchive(0, "battle.afs", entries);
-    RowOfTestFiles(0, kMotionTable);
-    RowOfTestFiles(1, kMissingFile);
-    for (const char* skipped :
-         {"SoundCommandStopSound", "SoundCommandKillBank", "SoundCommandStopBank", "StreamStop", "StreamPause",
-          "StreamSetVolume", "SoundCommandPlay", "SoundCommandSetBankVolume", "RoundEnterCurrentPhase", "LightSetApply",
-          "PortReset", "PadClearInput", "FlowRequestAfterBattle"}) {
-      recorder_.stand_ins[skipped] = kSkip;
-    }
-    recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
+    BattleArchiveTest::SetUp();
+    qvr1::testing::RowOfBattleArchiveFiles(0, kBattleArchiveMotionTable);
+    qvr1::testing::RowOfBattleArchiveFiles(1, qvr1::testing::kBattleArchiveMissingFile);
+    recorder_.stand_ins["RoundEnterCurrentPhase"] = kSkip;
     recorder_.stand_ins["SoundCommandLoadBank"] = [this](qvr1::testing::StepArguments arguments) {
       bank_loads_.push_back({frame_, std::get<uint32_t>(arguments[0]), *gSoundLoadState});
       *gSoundLoadState = 3;
       return std::optional<StepValue>(std::monostate{});
     };
-    *gBattleWork = 0;
-  }
-  void TearDown() override {
-    *gBattleWork = 0;
-    sdk::crt::free(gTaskList->records);
-    sdk::crt::free(gTaskList->free_ring);
-    loader_.Stop();
-    GuestTest::TearDown();
   }
 
   // Builds the battle work of kind 1 with fighter 1 of `character1` and starts the battle.
@@ -156,18 +99,6 @@ class BattleStartTest : public qvr1::testing::GuestTest {
     }
     return heard;
   }
-  static void ExpectNothingLeft() {
-    EXPECT_EQ(*gBattleWork, 0u);
-    EXPECT_EQ(qvr1::testing::RequestsTaken(), 0);
-    EXPECT_EQ(qvr1::testing::HandlesTaken(), 0);
-    EXPECT_EQ(gSceneLightPool->count, 0);
-    TaskRunAll();
-    EXPECT_TRUE(LiveTasks().empty());
-  }
-
-  LoaderRig loader_;
-  qvr1::testing::StepRecorder recorder_;
-  StepWatchScope watch_{recorder_};
   std::vector<BankLoad> bank_loads_;
   int32_t frame_ = 0;
   int32_t driver_busy_ = 0;
@@ -187,19 +118,20 @@ TEST_F(BattleStartTest, LoadsTheBanksOneAtATimeInstallsTheFilesAndStartsTheServi
     }
   }
   const SoundBankSet& common = work.sound_bank_sets[1];
-  EXPECT_TRUE(HoldsEntry(common.cue.bank_address, kCommonBankFiles[0]));
-  EXPECT_TRUE(HoldsEntry(common.cue.key_map_or_sound, kCommonBankFiles[1]));
-  EXPECT_TRUE(HoldsEntry(common.cue2_address, kCommonBankFiles[2]));
-  EXPECT_GE(common.cue.bank_size, kEntryBytes) << "the loaded size, whole sectors";
+  EXPECT_TRUE(HoldsBattleArchiveEntry(common.cue.bank_address, kCommonBankFiles[0]));
+  EXPECT_TRUE(HoldsBattleArchiveEntry(common.cue.key_map_or_sound, kCommonBankFiles[1]));
+  EXPECT_TRUE(HoldsBattleArchiveEntry(common.cue2_address, kCommonBankFiles[2]));
+  EXPECT_GE(common.cue.bank_size, qvr1::testing::kBattleArchiveEntryBytes) << "the loaded size, whole sectors";
   EXPECT_EQ(common.files[0], 0u) << "the bank files are released once loaded";
 
   EXPECT_EQ(Heard(kServices), kServices);
   for (int32_t p = 0; p < 2; ++p) {
     const FighterWork& f = work.fighters[p];
-    EXPECT_TRUE(HoldsEntry(f.motion_table, kMotionTable)) << p;
-    EXPECT_TRUE(HoldsEntry(LoadedDataAt(f.slot_files_a[0]).data, kModelA[p])) << p;
+    EXPECT_TRUE(HoldsBattleArchiveEntry(f.motion_table, kBattleArchiveMotionTable)) << p;
+    EXPECT_TRUE(HoldsBattleArchiveEntry(LoadedDataAt(f.slot_files_a[0]).data, qvr1::testing::kBattleArchiveModelA[p]))
+        << p;
     const LoadedData& script = LoadedDataAt(f.file_c);
-    EXPECT_EQ(rex::Load<uint8_t>(script.data), kScriptBank) << p;
+    EXPECT_EQ(rex::Load<uint8_t>(script.data), kBattleArchiveScriptBank) << p;
     EXPECT_EQ(rex::Load<int32_t>(script.data + 28), script.bytes_done) << "the bank's size word, fighter " << p;
   }
   EXPECT_EQ(qvr1::testing::RequestsTaken(), 0) << "every request is closed";
@@ -208,7 +140,7 @@ TEST_F(BattleStartTest, LoadsTheBanksOneAtATimeInstallsTheFilesAndStartsTheServi
   EXPECT_NE(work.scene_light0, 0u);
   EXPECT_NE(work.scene_light1, 0u);
 
-  const std::vector<BattleTaskKind> live = LiveTasks();
+  const std::vector<BattleTaskKind> live = qvr1::testing::LiveBattleTasks();
   for (const BattleTaskKind& kind : {kBattleViewTask, kBattleDrawFlushTask, kBattleRoundTask, kBattleFlashTask}) {
     const auto found = std::find_if(live.begin(), live.end(), [&](const BattleTaskKind& task) {
       return task.priority == kind.priority && task.group_bits == kind.group_bits && task.class_bits == kind.class_bits;
@@ -219,11 +151,11 @@ TEST_F(BattleStartTest, LoadsTheBanksOneAtATimeInstallsTheFilesAndStartsTheServi
                              [](const BattleTaskKind& a, const BattleTaskKind& b) { return a.priority < b.priority; }));
 
   BattleTeardown();
-  ExpectNothingLeft();
+  qvr1::testing::ExpectBattleLeftNothing();
   recorder_.heard.clear();
   BattleTeardown();
   EXPECT_TRUE(recorder_.heard.empty()) << "a second teardown only reaches the scene dispatcher";
-  ExpectNothingLeft();
+  qvr1::testing::ExpectBattleLeftNothing();
 }
 
 TEST_F(BattleStartTest, AFailedMotionTableIsLeftOutAndEndsTheStart) {
@@ -234,9 +166,9 @@ TEST_F(BattleStartTest, AFailedMotionTableIsLeftOutAndEndsTheStart) {
   EXPECT_EQ(std::get<int32_t>(recorder_.ArgumentsOf("FlowRequestAfterBattle")[0]), 2);
   EXPECT_TRUE(Heard({"FighterStartTasks"}).empty()) << "no service starts";
   TaskRunAll();
-  EXPECT_TRUE(LiveTasks().empty()) << "no frame task is made";
+  EXPECT_TRUE(qvr1::testing::LiveBattleTasks().empty()) << "no frame task is made";
   BattleTeardown();
-  ExpectNothingLeft();
+  qvr1::testing::ExpectBattleLeftNothing();
 }
 
 TEST_F(BattleStartTest, ATeardownBeforeTheInstallClosesEveryRequest) {
@@ -245,7 +177,7 @@ TEST_F(BattleStartTest, ATeardownBeforeTheInstallClosesEveryRequest) {
     for (int32_t k = 0; k < frames; ++k) Frame();
     EXPECT_GT(qvr1::testing::RequestsTaken() + qvr1::testing::HandlesTaken(), 0) << frames;
     BattleTeardown();
-    ExpectNothingLeft();
+    qvr1::testing::ExpectBattleLeftNothing();
     *gSoundLoadState = 0;
   }
 }

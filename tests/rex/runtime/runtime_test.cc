@@ -13,9 +13,11 @@
 #include "rex/memory/guest_access.h"
 #include "rex/runtime/runtime.h"
 #include "tests/rex/loader/xex_writer.h"
+#include "tests/support/battle_image_tables.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/scoped_temp_dir.h"
+#include "tests/support/script_image_tables.h"
 
 namespace {
 std::atomic<int> g_entry_runs{0};
@@ -84,6 +86,12 @@ TEST_F(RuntimeTest, TheTestImageLoadsAtItsBaseWithItsConstants) {
   EXPECT_EQ(rex::Load<uint16_t>(kTestImageBase), 0x4D5A);  // "MZ"
   for (const auto& constant : qvr1::testing::TestImageConstants()) {
     EXPECT_EQ(rex::Load<float>(constant.address), constant.value) << std::hex << constant.address;
+  }
+  // The script engine's and the battle's words agree where they share one.
+  for (const auto& words : {qvr1::testing::ScriptImageWords(), qvr1::testing::BattleImageWords()}) {
+    for (const qvr1::testing::ImageWord& word : words) {
+      EXPECT_EQ(rex::Load<uint32_t>(word.address), word.value) << std::hex << word.address;
+    }
   }
   EXPECT_EQ(runtime_->Setup(TestImageInfo(), {}), rex::kStatusAlreadySetUp);
 }
