@@ -18,9 +18,7 @@
 
 namespace {
 
-AnimSpriteWork& AnimSpriteWorkOf(uint32_t task) {
-  return *rex::GuestPtr<AnimSpriteWork>(task + kSpriteTaskWorkOffset);
-}
+AnimSpriteWork& AnimSpriteWorkOf(uint32_t task) { return *rex::GuestPtr<AnimSpriteWork>(task + kSpriteTaskWorkOffset); }
 
 void AnimSpriteSetState(uint32_t task, uint32_t update) { rex::GuestPtr<TaskRecord>(task)->update = update; }
 

@@ -32,9 +32,9 @@ struct Quad {
   bool operator==(const Quad&) const = default;
 };
 
-constexpr float kWide = 32.0f;    // image 3
-constexpr float kNarrow = 8.0f;   // image 5
-constexpr int kFadeFrames = 16;   // frames from a play to the completed fade
+constexpr float kWide = 32.0f;   // image 3
+constexpr float kNarrow = 8.0f;  // image 5
+constexpr int kFadeFrames = 16;  // frames from a play to the completed fade
 
 uint32_t Alpha(float opacity) { return static_cast<uint32_t>(opacity * 255.0f); }
 // The opacity of the incoming image after `frame` frames of a fade.
