@@ -13,7 +13,6 @@ void ScreenPLoad(int32_t argument);
 void ScreenPStart();
 void ScreenPRelease();
 void ScreenPReset();
-void ListWidgetReset();
 void PanelWidgetReset();
 // Scene screens B: file A (the start screen), file B (the voice screen), file C.
 void SceneFilesLoadA();

@@ -24,3 +24,36 @@ inline constexpr int32_t kStreamQueueCapacity = 38;
 inline constexpr int16_t kStreamQueueWaitFrames = 10;
 
 }  // namespace widgets
+
+namespace widgets {
+
+// The skill card: tasks of group 2, class 0x800000.
+inline constexpr uint32_t kSkillCardGroupBits = 2;
+inline constexpr uint32_t kSkillCardClassBits = 0x800000;
+inline constexpr const char* kSkillCardElementName = "card element";
+inline constexpr const char* kSkillCardAnimName = "card anim";
+inline constexpr const char* kSkillCardControlName = "skill card";
+inline constexpr uint32_t kSkillCardSheetParam = 0x50000;
+inline constexpr uint32_t kSkillCardOverlayParam = 0x60000;
+// Zooms take 8 frames each way, a flip 4 frames to close and 4 to open, so a
+// card hidden is gone well within its users' 25-frame wait.
+inline constexpr float kSkillCardZoomInSpeed = 0.125f;
+inline constexpr float kSkillCardZoomOutSpeed = -0.125f;
+inline constexpr float kSkillCardFlipOpenSpeed = 0.25f;
+inline constexpr float kSkillCardFlipCloseSpeed = -0.25f;
+// The part value of slots 2 to 5 on a one-faced card.
+inline constexpr float kSkillCardOneFacedPart = 4.0f;
+// The effect element's absolute position.
+inline constexpr float kSkillCardEffectX = 320.0f;
+inline constexpr float kSkillCardEffectY = 240.0f;
+inline constexpr float kSkillCardEffectZ = 10.0f;
+// The overlays: their centre's depth (also the y offset of overlay 2), their
+// own z offset, and the offsets of overlays 0 to 4.
+inline constexpr float kSkillCardOverlayDepth = 20.0f;
+inline constexpr float kSkillCardOverlayZ = -1.0f;
+inline constexpr float kSkillCardOverlayOffsets[5][2] = {
+    {0.0f, -40.0f}, {-60.0f, 10.0f}, {-60.0f, kSkillCardOverlayDepth}, {-60.0f, 30.0f}, {-60.0f, 40.0f}};
+// The flip's sound.
+inline constexpr int32_t kSkillCardFlipSound = 18;
+
+}  // namespace widgets

@@ -39,8 +39,9 @@ uint32_t StreamQueueStart(int32_t channel, uint32_t priority) {
 void StreamQueuePush(uint32_t task, uint32_t entry) {
   StreamQueueWork& w = StreamQueueWorkOf(task);
   if (w.count >= widgets::kStreamQueueCapacity) {
-    rex::log::Get("frontend").error("StreamQueuePush: the queue of channel {} is full ({} entries); entry {} is dropped",
-                                w.channel, widgets::kStreamQueueCapacity, entry & 0xFFFF);
+    rex::log::Get("frontend")
+        .error("StreamQueuePush: the queue of channel {} is full ({} entries); entry {} is dropped", w.channel,
+               widgets::kStreamQueueCapacity, entry & 0xFFFF);
     return;
   }
   w.entries[w.count] = static_cast<uint16_t>(entry);
@@ -65,8 +66,8 @@ void StreamQueueStateFeed(uint32_t task) {
   w.wait = static_cast<int16_t>(std::max(w.wait - 1, 0));
   if (w.wait > 0 || w.count == 0) return;
   const GameSettings& settings = gGameState->settings;
-  StreamSetVolume(channel, channel == 0 ? settings.volumes[kMusicVolumeSetting]
-                                        : settings.volumes[kStreamVolumeSetting]);
+  StreamSetVolume(channel,
+                  channel == 0 ? settings.volumes[kMusicVolumeSetting] : settings.volumes[kStreamVolumeSetting]);
   StreamPlay(channel, w.entries[0], 0);
   StreamPause(channel, 0);
   w.wait = widgets::kStreamQueueWaitFrames;

@@ -11,9 +11,9 @@
 
 // The work area of the task (task +48).
 struct StreamQueueWork {
-  uint8_t channel;               // +0
-  uint8_t count;                 // +1 queued entries
-  rex::be<int16_t> wait;         // +2 frames before the next start
+  uint8_t channel;                // +0
+  uint8_t count;                  // +1 queued entries
+  rex::be<int16_t> wait;          // +2 frames before the next start
   rex::be<uint16_t> entries[38];  // +4 oldest first, up to the end of the task's user area
 };
 REX_CHECK_OFFSET(StreamQueueWork, entries, 4);

@@ -157,7 +157,7 @@ TEST_F(SpriteDescTest, ARunOnceSwitchesToTheQueuedImageAndLoopsIt) {
 
 // The screens' frame order: list emptied, clocks advanced, elements posted at those clocks.
 TEST_F(SpriteDescTest, AnElementIsPostedAtTheClocksOfItsFrame) {
-  Lengths(1, 50, 1);
+  Lengths(1, 50, 8);
   const uint32_t clear = Task<&DrawListClearTask>(0x9010);
   const uint32_t element = Element<&SpriteDescDrawTask>(0x9201, 0, 1);
   SpriteElementWork& work = *rex::GuestPtr<SpriteElementWork>(element + kSpriteTaskWorkOffset);
@@ -166,11 +166,10 @@ TEST_F(SpriteDescTest, AnElementIsPostedAtTheClocksOfItsFrame) {
   g_sprite_desc_test_sets = sets();
   const uint32_t anim = Task<&SpriteDescTestAnim>(0x9101);
   SpriteAnimWorkSet(anim, element, 1, 0, 0);
-  Anim(anim).step_b = 0.0f;  // the part track has one key
 
   for (int frame = 1; frame <= 3; ++frame) {
     ScratchReset();
-    TaskRunAll();
+    TaskRunAll();  // the clear task empties the list
     ASSERT_EQ(gDrawList->count, 1) << frame;
     EXPECT_EQ(gDrawList->entries[0].callback, rex::GuestAddressOfFunction<&DrawListPositionedDraw>());
     const PositionedDrawRecord& r = Queued(0);
