@@ -4,6 +4,7 @@
 #include "game/frontend/hub_screens.h"
 #include "game/frontend/options_module.h"
 #include "game/frontend/scene_screens.h"
+#include "game/frontend/widgets/panel_widget.h"
 #include "game/frontend/widgets/skill_card.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
 #include "rex/cpu/operation_table.h"

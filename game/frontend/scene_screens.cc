@@ -9,7 +9,6 @@ void ScreenPLoad(int32_t /*argument*/) {}
 void ScreenPStart() {}
 void ScreenPRelease() {}
 void ScreenPReset() {}
-void PanelWidgetReset() {}
 void SceneFilesLoadA() {}
 void SceneScreenALoadEntry() {}
 void SceneScreenAStart() {}
@@ -26,7 +25,6 @@ REX_FUNC(ScreenPLoad);
 REX_FUNC(ScreenPStart);
 REX_FUNC(ScreenPRelease);
 REX_FUNC(ScreenPReset);
-REX_FUNC(PanelWidgetReset);
 REX_FUNC(SceneFilesLoadA);
 REX_FUNC(SceneScreenALoadEntry);
 REX_FUNC(SceneScreenAStart);

@@ -57,3 +57,16 @@ inline constexpr float kSkillCardOverlayOffsets[5][2] = {
 inline constexpr int32_t kSkillCardFlipSound = 18;
 
 }  // namespace widgets
+
+namespace widgets {
+
+// The panel widget: 27 tasks of group 2, class 0x200000.
+inline constexpr uint32_t kPanelGroupBits = 2;
+inline constexpr uint32_t kPanelClassBits = 0x200000;
+inline constexpr const char* kPanelMainName = "panel";
+inline constexpr const char* kPanelItemName = "panel item";
+inline constexpr const char* kPanelSpriteName = "panel sprite";
+inline constexpr uint32_t kPanelDataParam = 0x20000;  // + set x kPanelDataParamSet
+inline constexpr uint32_t kPanelDataParamSet = 0x1000;
+
+}  // namespace widgets

@@ -19,7 +19,7 @@
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 
-REX_GLOBAL(SkillCard, gSkillCard);
+REX_GLOBAL_AT(SkillCard, gSkillCard, 0x8249BC80);
 
 namespace {
 
@@ -34,9 +34,8 @@ struct SkillCardSlotRow {
 };
 // In row order: row r gets priorities base + 1 + r (animation) and base + 18 + r (element); slot 9 is never made.
 constexpr SkillCardSlotRow kSkillCardRows[] = {
-    {1, 0, 3, false},  {11, 27, 3, false}, {2, 10, 1, true},  {3, 11, 1, true},   {4, 12, 1, true},
-    {5, 13, 2, true},  {6, 14, 1, false},  {7, 15, 1, false}, {8, 23, 1, false},  {9, 0, 0, false},
-    {10, 24, 3, false},
+    {1, 0, 3, false},  {11, 27, 3, false}, {2, 10, 1, true},  {3, 11, 1, true}, {4, 12, 1, true},   {5, 13, 2, true},
+    {6, 14, 1, false}, {7, 15, 1, false},  {8, 23, 1, false}, {9, 0, 0, false}, {10, 24, 3, false},
 };
 constexpr int32_t kSkillCardEffectLoop = 28;
 
@@ -137,9 +136,7 @@ void SkillCardCreate(uint32_t record, uint32_t sprite_set, uint32_t sheet_a, uin
     work.desc.package = sheet_a;
     work.desc.package_param = kSkillCardSheetParam;
     work.position = row >= 2 ? Vec4{centre.x, centre.y, 0.0f, centre.w} : Vec4{0.0f, 0.0f, 0.0f, 1.0f};
-    const int32_t sprite = s.slot == 1                    ? SkillCardMainSprite(0)
-                           : s.slot == 7                  ? s.sprite + SkillVariant(r)
-                                                          : s.sprite;
+    const int32_t sprite = s.slot == 1 ? SkillCardMainSprite(0) : s.slot == 7 ? s.sprite + SkillVariant(r) : s.sprite;
     SkillCardElementSet(anim, element, sprite);
     rex::Store<uint16_t>(element + kSpriteTaskWorkOffset + 2, s.face_mask);
     SpriteAnimWork& a = *rex::GuestPtr<SpriteAnimWork>(anim + kSpriteTaskWorkOffset);

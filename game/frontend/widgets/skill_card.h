@@ -18,17 +18,18 @@ inline constexpr int32_t kSkillCardOverlayCount = 5;
 inline constexpr int32_t kSkillCardFirstOverlay = 12;
 
 struct SkillCard {
-  rex::be<float> scale_x;  // +0 the open amount during zooms and flips; with scale_y the elements' scale block
-  rex::be<float> scale_y;  // +4 changed by zooms only
-  rex::be<float> one_8;    // +8 1.0
-  rex::be<float> one_12;   // +12 1.0
-  rex::be<int32_t> face;   // +16 0 front, 1 back
-  rex::be<uint32_t> base_priority;                 // +20
-  rex::be<uint32_t> tasks[kSkillCardTaskCount];    // +24 [0] controller, [1..11] element slots' animation tasks, [12..16] overlays
-  rex::be<uint32_t> sheet_a;                       // +92 textures of the card's sprites
-  rex::be<uint32_t> sheet_b;                       // +96 the overlay images
-  rex::be<uint32_t> sprite_set;                    // +100 the one-row sprite-set table of the card's elements
-  rex::be<uint32_t> record;                        // +104 the SkillRecord shown
+  rex::be<float> scale_x;           // +0 the open amount during zooms and flips; with scale_y the elements' scale block
+  rex::be<float> scale_y;           // +4 changed by zooms only
+  rex::be<float> one_8;             // +8 1.0
+  rex::be<float> one_12;            // +12 1.0
+  rex::be<int32_t> face;            // +16 0 front, 1 back
+  rex::be<uint32_t> base_priority;  // +20
+  rex::be<uint32_t>
+      tasks[kSkillCardTaskCount];  // +24 [0] controller, [1..11] element slots' animation tasks, [12..16] overlays
+  rex::be<uint32_t> sheet_a;       // +92 textures of the card's sprites
+  rex::be<uint32_t> sheet_b;       // +96 the overlay images
+  rex::be<uint32_t> sprite_set;    // +100 the one-row sprite-set table of the card's elements
+  rex::be<uint32_t> record;        // +104 the SkillRecord shown
 };
 REX_CHECK_OFFSET(SkillCard, tasks, 24);
 REX_CHECK_OFFSET(SkillCard, sheet_a, 92);

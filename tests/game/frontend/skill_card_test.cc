@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "game/battle/fighter/skill_record.h"
+#include "game/core/steps/step_watch.h"
+#include "game/core/tasks/stub_no_op.h"
 #include "game/frontend/widgets/constants.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/ui/draw_list/positioned_draw.h"
@@ -21,15 +23,13 @@
 #include "tests/game/ui/test_sheets.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/step_recorder.h"
-#include "game/core/steps/step_watch.h"
-#include "game/core/tasks/stub_no_op.h"
 
 namespace {
 
 using qvr1::testing::StepRecorder;
 
-constexpr uint32_t kBase = 0x9100;
-constexpr int kZoomFrames = 8;
+constexpr uint32_t kCardBase = 0x9100;
+constexpr int kCardZoomFrames = 8;
 
 class SkillCardTest : public qvr1::testing::WidgetTest {
  protected:
@@ -54,7 +54,7 @@ class SkillCardTest : public qvr1::testing::WidgetTest {
     Record().kind = kind;
     Record().variant_bits = variant_bits;
     Record().card_bits = card_bits;
-    SkillCardCreate(record_->address(), sheet(), package(), sheet_b_, kBase, effect);
+    SkillCardCreate(record_->address(), sheet(), package(), sheet_b_, kCardBase, effect);
   }
   static SkillCardControl& Control() {
     return *rex::GuestPtr<SkillCardControl>(gSkillCard->tasks[0] + kSpriteTaskWorkOffset);
@@ -84,7 +84,8 @@ class SkillCardTest : public qvr1::testing::WidgetTest {
   std::vector<std::string> Sounds() {
     std::vector<std::string> sounds;
     for (const auto& step : recorder_.heard) {
-      if (step.name == "SoundCommandPlay") sounds.push_back("play " + std::to_string(std::get<int32_t>(step.arguments[2])));
+      if (step.name == "SoundCommandPlay")
+        sounds.push_back("play " + std::to_string(std::get<int32_t>(step.arguments[2])));
       if (step.name == "SoundCommandSetBankVolume")
         sounds.push_back("volume " + std::to_string(std::get<float>(step.arguments[1])));
     }
@@ -108,8 +109,7 @@ TEST_F(SkillCardTest, RecordsChooseTheElementsOfEachFace) {
   };
   const Case cases[] = {
       {"variant 0 shows none of the variant's slots", 0, 0xF8, 0x1C, {2, 10, 11, 12, 24}, {3, 13, 24}, 1.0f},
-      {"bit 3 shows slot 6, bit 2 clear shows slot 8", 1, 3, 0x28, {4, 10, 11, 12, 14, 18, 23, 24}, {5, 13, 24},
-       2.0f},
+      {"bit 3 shows slot 6, bit 2 clear shows slot 8", 1, 3, 0x28, {4, 10, 11, 12, 14, 18, 23, 24}, {5, 13, 24}, 2.0f},
       {"bit 3 clear hides slot 6, bit 2 hides slot 8", 2, 5, 0x34, {6, 10, 11, 12, 20, 24}, {7, 13, 24}, 3.0f},
       {"a one-faced record: sprite 8, the held value, no slot 10", 3, 2, 0x1C, {8, 10, 11, 12, 14, 17}, {}, 4.0f},
   };
@@ -119,7 +119,7 @@ TEST_F(SkillCardTest, RecordsChooseTheElementsOfEachFace) {
     EXPECT_TRUE(FrameDrawn().sprites.empty() == false) << "requests are made at no size";
     EXPECT_EQ(gSkillCard->scale_x, 0.0f);
     SkillCardShow();
-    EXPECT_EQ(UntilRest().size(), static_cast<size_t>(kZoomFrames));
+    EXPECT_EQ(UntilRest().size(), static_cast<size_t>(kCardZoomFrames));
     const Drawn front = FrameDrawn();
     EXPECT_EQ(front.sprites, c.front);
     EXPECT_EQ(front.overlays, (std::set<uint32_t>{0, 1, 2}));
@@ -181,7 +181,7 @@ TEST_F(SkillCardTest, TheEffectStartsAfterTheZoomInOnlyWithItsFlagAndCloses) {
     Create(0, 0, 0, effect);
     EXPECT_EQ(gSkillCard->tasks[kSkillCardEffectSlot] != 0, effect != 0);
     SkillCardShow();
-    for (int f = 1; f < kZoomFrames; ++f) EXPECT_EQ(FrameDrawn().sprites.count(27), 0u);
+    for (int f = 1; f < kCardZoomFrames; ++f) EXPECT_EQ(FrameDrawn().sprites.count(27), 0u);
     std::vector<uint32_t> effect_sprites;
     for (int f = 0; f < 12; ++f) {
       const Drawn d = FrameDrawn();
@@ -202,15 +202,15 @@ TEST_F(SkillCardTest, TheEffectStartsAfterTheZoomInOnlyWithItsFlagAndCloses) {
     SkillCardEnd();
     TaskRunAll();
     EXPECT_EQ(gTaskList->live_count, live_before_) << "the end leaves no task";
-    EXPECT_TRUE(std::all_of(std::begin(gSkillCard->tasks), std::end(gSkillCard->tasks),
-                            [](uint32_t t) { return t == 0; }));
+    EXPECT_TRUE(
+        std::all_of(std::begin(gSkillCard->tasks), std::end(gSkillCard->tasks), [](uint32_t t) { return t == 0; }));
   }
 }
 
 TEST_F(SkillCardTest, OverlaysFollowTheCardsCentreAndScale) {
   Create(0, 0, 0x10, 0);  // main sprite 2: centre (0, 22)
   SkillCardShow();
-  for (int f = 0; f < kZoomFrames / 2; ++f) Frame();
+  for (int f = 0; f < kCardZoomFrames / 2; ++f) Frame();
   ASSERT_EQ(gSkillCard->scale_x, 0.5f);
   Frame();
   std::vector<const PositionedDrawRecord*> overlays;
@@ -218,8 +218,7 @@ TEST_F(SkillCardTest, OverlaysFollowTheCardsCentreAndScale) {
     if (Queued(i).data == sheet_b_) overlays.push_back(&Queued(i));
   }
   ASSERT_EQ(overlays.size(), 3u);
-  std::sort(overlays.begin(), overlays.end(),
-            [](auto* a, auto* b) { return a->texture_index < b->texture_index; });
+  std::sort(overlays.begin(), overlays.end(), [](auto* a, auto* b) { return a->texture_index < b->texture_index; });
   const float s = 0.625f;  // the amount in this frame
   const float z = widgets::kSkillCardOverlayDepth + widgets::kSkillCardOverlayZ;
   const PositionedDrawRecord& centred = *overlays[0];

@@ -28,7 +28,7 @@ namespace qvr1::testing {
 
 class WidgetTest : public GuestTest {
  protected:
-  static constexpr int32_t kSprites = 32;
+  static constexpr int32_t kSprites = 64;
   static constexpr uint32_t kPackageParam = 0x20;
   static constexpr uint32_t kScratchRecords = 64;
 
