@@ -70,3 +70,18 @@ inline constexpr uint32_t kPanelDataParam = 0x20000;  // + set x kPanelDataParam
 inline constexpr uint32_t kPanelDataParamSet = 0x1000;
 
 }  // namespace widgets
+
+namespace widgets {
+
+// The panel's page lines: per page the category bit numbers of its lines, ending at 0xFF.
+inline constexpr int32_t kPanelPages = 6;
+inline constexpr uint8_t kPanelLineEnd = 0xFF;
+inline constexpr uint8_t kPanelPageLines[kPanelPages][9] = {
+    {0, 1, 2, 3, 0xFF}, {4, 5, 6, 0xFF}, {7, 8, 9, 10, 0xFF}, {11, 12, 0xFF}, {13, 0xFF}, {14, 15, 16, 0xFF},
+};
+// The marker column: sprites of a line and of the selected line, 26 units apart.
+inline constexpr int32_t kPanelMarkerSprite = 12;
+inline constexpr int32_t kPanelMarkerHighlightSprite = 13;
+inline constexpr float kPanelMarkerSpacing = 26.0f;
+
+}  // namespace widgets

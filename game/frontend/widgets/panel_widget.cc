@@ -44,14 +44,13 @@ struct PanelSlotRow {
 };
 // In creation order i: sprite slots 0 to 10, then the plain slots (no sprite).
 constexpr PanelSlotRow kPanelSlotRows[] = {
-    {1, 0, 6},   {3, 0, 8},   {4, 0, 9},   {5, 0, 4},   {7, 0, 2},  {8, 0, 14}, {10, 0, 16}, {11, 0, 17},
-    {12, 0, 18}, {13, 0, 19}, {15, 0, 53}, {2, 0, -1},  {6, 0, -1}, {9, 0, -1}, {14, 0, -1},
+    {1, 0, 6},   {3, 0, 8},   {4, 0, 9},   {5, 0, 4},  {7, 0, 2},  {8, 0, 14}, {10, 0, 16}, {11, 0, 17},
+    {12, 0, 18}, {13, 0, 19}, {15, 0, 53}, {2, 0, -1}, {6, 0, -1}, {9, 0, -1}, {14, 0, -1},
 };
 constexpr uint32_t kPanelSpriteSlots = 11;
 
 uint32_t PanelTaskCreate(uint32_t priority, const char* name) {
-  return TaskCreateNamed(rex::GuestAddressOfFunction<&StubNoOp>(), 0, priority, kPanelGroupBits, kPanelClassBits,
-                         name);
+  return TaskCreateNamed(rex::GuestAddressOfFunction<&StubNoOp>(), 0, priority, kPanelGroupBits, kPanelClassBits, name);
 }
 
 uint32_t PanelSheetsTable() { return gPanelSheets.address(); }
@@ -68,8 +67,6 @@ uint32_t PanelSpriteTaskOf(uint32_t item) {
 void PanelSpriteDescInit(uint32_t desc, int32_t set, int32_t image) {
   SpriteDescInitOver(PanelSheetsTable(), desc, set, image);
 }
-
-void PanelSpriteAnimTask(uint32_t task) { SpriteAnimTaskOver(PanelSheetsTable(), task); }
 
 void PanelWidgetCreate(uint32_t sheet0, uint32_t data0, uint32_t sheet1, uint32_t data1, uint32_t base_priority) {
   if (std::ranges::any_of(*gPanelItems, [](uint32_t task) { return task != 0; })) PanelWidgetEnd();
@@ -163,4 +160,3 @@ REX_FUNC(PanelWidgetModeSet);
 REX_FUNC(PanelWidgetIdle);
 REX_FUNC(PanelWidgetItemSet);
 REX_FUNC(PanelSpriteDescInit);
-REX_FUNC(PanelSpriteAnimTask);

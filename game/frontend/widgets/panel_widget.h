@@ -71,6 +71,36 @@ void PanelWidgetIdle();
 // the refresh's first sprite (play mode -1) is hidden instead of switching.
 void PanelWidgetItemSet();
 
-// The panel's own sprite helpers over gPanelSheets.
+// The panel's own sprite descriptor helper over gPanelSheets.
 void PanelSpriteDescInit(uint32_t desc, int32_t set, int32_t image);
-void PanelSpriteAnimTask(uint32_t task);
+
+// A plain slot's work area when it draws one image of its data block (task +48).
+struct PanelImageWork {
+  uint8_t unused_0[4];
+  rex::be<uint32_t> flags;       // +4 bit 0: centred on (x, y); flags & 6: the colour (kPanelImage...)
+  rex::be<uint32_t> data;        // +8
+  rex::be<uint32_t> data_param;  // +12
+  rex::be<int32_t> image;        // +16 -1: none (image 0, transparent)
+  uint8_t unused_20[12];
+  rex::be<float> x;  // +32
+  rex::be<float> y;  // +36
+  rex::be<float> z;  // +40
+};
+REX_CHECK_OFFSET(PanelImageWork, image, 16);
+REX_CHECK_OFFSET(PanelImageWork, x, 32);
+REX_CHECK_SIZE(PanelImageWork, 44);
+
+inline constexpr uint32_t kPanelImageCentred = 1;
+inline constexpr uint32_t kPanelImageColourA = 2;  // colour A instead of B
+inline constexpr uint32_t kPanelImageWhite = 4;    // white, with the chosen colour's alpha
+
+// The task states of the slots. An item task plays its sprite's two tracks
+// (loop, play once and hold, or play once then switch to the queued sprite,
+// the longer track deciding when the play ends) into its sprite task; a sprite
+// task draws in colour A or B; plain slots draw one image, or the marker
+// column of the page's lines with the selected line highlighted.
+void PanelItemStateAnimate(uint32_t task);
+void PanelSpriteStateDrawA(uint32_t task);
+void PanelSpriteStateDrawB(uint32_t task);
+void PanelItemStateDrawImage(uint32_t task);
+void PanelItemStateDrawMarkers(uint32_t task);

@@ -12,10 +12,27 @@ const ShapeEntry& SpriteDescEntryOf(uint32_t sets, int32_t set, int32_t image) {
   return *rex::GuestPtr<ShapeEntry>(table + static_cast<uint32_t>(image) * sizeof(ShapeEntry));
 }
 
-// The next value of a clock that loops: past the last frame it goes on at frame 1.
+}  // namespace
+
 float SpriteAnimLooped(float next, float length) { return next >= length ? next - (length - 1.0f) : next; }
 
-}  // namespace
+void SpriteAnimSwitchToQueued(uint32_t sets, uint32_t task) {
+  SpriteAnimWork& w = *rex::GuestPtr<SpriteAnimWork>(task + kSpriteTaskWorkOffset);
+  const uint32_t desc_address = w.target + kSpriteTaskWorkOffset;
+  SpriteDescInitOver(sets, desc_address, w.queued_set, static_cast<int16_t>(w.queued_image));
+  const SpriteDesc& desc = *rex::GuestPtr<SpriteDesc>(desc_address);
+  const ShapeEntry& entry = *rex::GuestPtr<ShapeEntry>(desc.entry);
+  w.entry = desc.entry;
+  w.length_a = static_cast<float>(static_cast<int32_t>(entry.frame_period));
+  w.length_b = static_cast<float>(static_cast<int32_t>(entry.part_period));
+  w.clock_a = 0.0f;
+  w.clock_b = 0.0f;
+  w.step_a = 1.0f;
+  w.step_b = 1.0f;
+  w.mode = 1;
+  w.queued_set = 0;
+  w.queued_image = 0;
+}
 
 void SpriteDescInitOver(uint32_t sets, uint32_t desc, int32_t set, int32_t image) {
   SpriteDesc& d = *rex::GuestPtr<SpriteDesc>(desc);
@@ -59,18 +76,7 @@ void SpriteAnimTaskOver(uint32_t sets, uint32_t task) {
   } else if (next > w.length_a - 1.0f) {
     next = w.length_a - 1.0f;
     if (w.mode < 0) {
-      SpriteDescInitOver(sets, desc_address, w.queued_set, w.queued_image);
-      const ShapeEntry& entry = *rex::GuestPtr<ShapeEntry>(desc.entry);
-      w.entry = desc.entry;
-      w.length_a = static_cast<float>(static_cast<int32_t>(entry.frame_period));
-      w.length_b = static_cast<float>(static_cast<int32_t>(entry.part_period));
-      w.clock_a = 0.0f;
-      w.clock_b = 0.0f;
-      w.step_a = 1.0f;
-      w.step_b = 1.0f;
-      w.mode = 1;
-      w.queued_set = 0;
-      w.queued_image = 0;
+      SpriteAnimSwitchToQueued(sets, task);
       next = 0.0f;
     }
   }

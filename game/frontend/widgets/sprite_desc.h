@@ -76,6 +76,13 @@ void SpriteDescInitOver(uint32_t sets, uint32_t desc, int32_t set, int32_t image
 // last frame, or, in a negative mode, the element switches to the queued
 // image when the first clock would pass its last frame and loops from then on.
 void SpriteAnimTaskOver(uint32_t sets, uint32_t task);
+// The next value of a looping clock: past the last frame it goes on at frame 1
+// (a length of 1 never wraps).
+float SpriteAnimLooped(float next, float length);
+// Switches the animation task's element to its queued image: the descriptor
+// rebuilt, the lengths from the new entry, clocks 0.0, steps 1.0, mode 1
+// (loop) and the queued image 0.
+void SpriteAnimSwitchToQueued(uint32_t sets, uint32_t task);
 // Sets an animation task's work up from the image entry its element shows:
 // both lengths from the entry, clocks 0.0, steps 1.0, the mode, the queued
 // image and the element driven.

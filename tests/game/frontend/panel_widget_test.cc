@@ -58,9 +58,9 @@ TEST_F(PanelWidgetTest, CreationMakesTwentySevenIdleTasksInTheirPriorityBlocks) 
   struct Slot {
     int32_t slot, order, sprite;  // sprite -1: a plain slot
   };
-  const Slot slots[] = {{1, 0, 6},   {3, 1, 8},   {4, 2, 9},   {5, 3, 4},   {7, 4, 2},   {8, 5, 14},
-                        {10, 6, 16}, {11, 7, 17}, {12, 8, 18}, {13, 9, 19}, {15, 10, 53}, {2, 11, -1},
-                        {6, 12, -1}, {9, 13, -1}, {14, 14, -1}};
+  const Slot slots[] = {{1, 0, 6},    {3, 1, 8},   {4, 2, 9},   {5, 3, 4},   {7, 4, 2},
+                        {8, 5, 14},   {10, 6, 16}, {11, 7, 17}, {12, 8, 18}, {13, 9, 19},
+                        {15, 10, 53}, {2, 11, -1}, {6, 12, -1}, {9, 13, -1}, {14, 14, -1}};
   for (const Slot& s : slots) {
     SCOPED_TRACE(s.slot);
     const uint32_t item = Item(s.slot);
@@ -93,8 +93,7 @@ TEST_F(PanelWidgetTest, EndTakesEveryTaskOfTheGroupAndASecondCreationEndsTheFirs
   TaskRunAll();
   EXPECT_EQ(Live(), kPanelTasks) << "the first panel was ended";
   const uint32_t other = Task<&StubNoOp>(0x9000);  // group 2, class 0x200000, as screen P's
-  const uint32_t unrelated =
-      TaskCreateNamed(rex::GuestAddressOfFunction<&StubNoOp>(), 0, 0x9000, 2, 0x800000, "card");
+  const uint32_t unrelated = TaskCreateNamed(rex::GuestAddressOfFunction<&StubNoOp>(), 0, 0x9000, 2, 0x800000, "card");
   PanelWidgetEnd();
   TaskRunAll();
   EXPECT_EQ(Live(), 1u);
@@ -117,7 +116,7 @@ TEST_F(PanelWidgetTest, EndTakesEveryTaskOfTheGroupAndASecondCreationEndsTheFirs
 
 TEST_F(PanelWidgetTest, IdleStopsTheMainTaskAndHidesTheCursor) {
   Create();
-  const uint32_t shown = rex::GuestAddressOfFunction<&PanelSpriteAnimTask>();
+  const uint32_t shown = rex::GuestAddressOfFunction<&PanelItemStateAnimate>();
   Record(Item(0)).update = shown;
   Record(SpriteOf(kPanelSlotCursor)).update = shown;
   Record(Item(kPanelSlotCursor)).update = shown;
@@ -134,7 +133,7 @@ TEST_F(PanelWidgetTest, ItemFifteenShowsItsLastSpriteOnceOrHidesWhileTheRefreshP
   *gPanelItem15Base = 56;
   for (int32_t mode : {-1, 1}) {
     SCOPED_TRACE(mode);
-    const uint32_t drawn = rex::GuestAddressOfFunction<&PanelSpriteAnimTask>();  // any state other than the stub
+    const uint32_t drawn = rex::GuestAddressOfFunction<&PanelItemStateAnimate>();  // any state other than the stub
     Record(SpriteOf(kPanelSlotItem)).update = drawn;
     SpriteAnimWork& a = Anim(Item(kPanelSlotItem));
     a.mode = mode;
@@ -142,8 +141,7 @@ TEST_F(PanelWidgetTest, ItemFifteenShowsItsLastSpriteOnceOrHidesWhileTheRefreshP
     a.clock_a = 3.0f;
     a.step_b = 0.0f;
     PanelWidgetItemSet();
-    EXPECT_EQ(Record(SpriteOf(kPanelSlotItem)).update,
-              mode == -1 ? rex::GuestAddressOfFunction<&StubNoOp>() : drawn);
+    EXPECT_EQ(Record(SpriteOf(kPanelSlotItem)).update, mode == -1 ? rex::GuestAddressOfFunction<&StubNoOp>() : drawn);
     EXPECT_EQ(Desc(SpriteOf(kPanelSlotItem)).entry, EntryAddress(58));
     EXPECT_EQ(a.entry, EntryAddress(58));
     EXPECT_EQ(a.mode, 0) << "played once and held";
