@@ -2,11 +2,9 @@
 
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/widgets/constants.h"
+#include "game/frontend/widgets/flat_quad.h"
 #include "game/frontend/widgets/panel_widget.h"
 #include "game/frontend/widgets/sprite_desc.h"
-#include "game/render/state/draw_state.h"
-#include "game/scene/flow_screen/positioned_draw_record.h"
-#include "game/ui/draw_list/draw_list.h"
 #include "game/ui/draw_list/positioned_draw.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "rex/cpu/guest_call.h"
@@ -16,9 +14,6 @@
 #include "rex/memory/guest_access.h"
 
 namespace {
-
-constexpr uint32_t kPanelImageRecordFlags = 2;
-constexpr uint64_t kPanelImageState = 68;
 
 void PanelSpriteDraw(uint32_t task, uint32_t colour) {
   const uint32_t work = task + kSpriteTaskWorkOffset;
@@ -78,37 +73,24 @@ void PanelSpriteStateDrawB(uint32_t task) {
 
 void PanelItemStateDrawImage(uint32_t task) {
   const PanelImageWork& w = *rex::GuestPtr<PanelImageWork>(task + kSpriteTaskWorkOffset);
-  const uint32_t address = DrawScratchAlloc(sizeof(PositionedDrawRecord));
-  if (address == 0) return;  // refused and logged by the scratch area; the image skips this frame
   const int32_t image = w.image < 0 ? 0 : static_cast<int32_t>(w.image);
   rex::GuestLocal<std::array<rex::be<float>, 2>> size;
   SpriteSheetGetImageSize(size.address(), w.data, image);
-  const float width = (*size)[0], height = (*size)[1];
   const uint32_t flags = w.flags;
   const Vec4& chosen = (flags & kPanelImageColourA) != 0 ? *gPanelColourA : *gPanelColourB;
   Vec4 colour = (flags & kPanelImageWhite) != 0 ? Vec4{1.0f, 1.0f, 1.0f, chosen.w} : chosen;
-  if (w.image < 0) colour.w = 0.0f;
-  const bool centred = (flags & kPanelImageCentred) != 0;
-  PositionedDrawRecord& r = *rex::GuestPtr<PositionedDrawRecord>(address);
-  r.data = w.data;
-  r.parameter = w.data_param;
-  r.texture_index = static_cast<uint32_t>(static_cast<int32_t>(w.image));
-  r.flags = kPanelImageRecordFlags;
-  r.zero16 = 0.0f;
-  r.angle = 0.0f;
-  r.render_state = kPanelImageState;
-  r.colour = colour;
-  const float z = w.z - 1.0f;
-  r.position = Vec4{w.x, w.y, z, 1.0f};
-  r.x0 = centred ? -width * 0.5f : 0.0f;
-  r.x1 = centred ? width * 0.5f : width;
-  r.y0 = centred ? -height * 0.5f : 0.0f;
-  r.y1 = centred ? height * 0.5f : height;
-  r.u_a = 0.0f;
-  r.u_b = width;
-  r.v_a = 0.0f;
-  r.v_b = height;
-  DrawListAdd(rex::GuestAddressOfFunction<&DrawListPositionedDraw>(), address, 0, z);
+  if (w.image < 0) colour.w = 0.0f;  // image 0 drawn invisibly
+  FlatQuad q{.data = w.data,
+             .data_param = w.data_param,
+             .image = w.image,
+             .colour = colour,
+             .x = w.x,
+             .y = w.y,
+             .z = w.z - 1.0f,
+             .width = (*size)[0],
+             .height = (*size)[1],
+             .centred = (flags & kPanelImageCentred) != 0};
+  FlatQuadQueue(q);
 }
 
 void PanelItemStateDrawMarkers(uint32_t task) {

@@ -3,13 +3,11 @@
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/widgets/constants.h"
+#include "game/frontend/widgets/flat_quad.h"
 #include "game/frontend/widgets/skill_card.h"
 #include "game/frontend/widgets/skill_card_parts.h"
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/frontend/widgets/sprite_draw_tasks.h"
-#include "game/render/state/draw_state.h"
-#include "game/scene/flow_screen/positioned_draw_record.h"
-#include "game/ui/draw_list/draw_list.h"
 #include "game/ui/draw_list/positioned_draw.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "rex/cpu/guest_call.h"
@@ -18,9 +16,6 @@
 #include "rex/memory/guest_access.h"
 
 namespace {
-
-constexpr uint32_t kSkillCardOverlayFlags = 2;
-constexpr uint64_t kSkillCardOverlayState = 68;
 
 void SkillCardRest(uint32_t task, SkillCardControl& c, float amount) {
   c.amount = amount;
@@ -84,33 +79,22 @@ void SkillCardStateElement(uint32_t task) {
 void SkillCardStateOverlay(uint32_t task) {
   const SkillCardOverlay& o = *rex::GuestPtr<SkillCardOverlay>(task + kSpriteTaskWorkOffset);
   if (!SkillCardOnFace(o.face_mask)) return;
-  const uint32_t address = DrawScratchAlloc(sizeof(PositionedDrawRecord));
-  if (address == 0) return;  // refused and logged by the scratch area; the overlay skips this frame
   rex::GuestLocal<std::array<rex::be<float>, 2>> size;
   SpriteSheetGetImageSize(size.address(), o.sheet, o.image);
   const float sx = gSkillCard->scale_x, sy = gSkillCard->scale_y;
-  const float w = (*size)[0] * sx, h = (*size)[1] * sy;
-  const bool centred = o.centred != 0;
-  PositionedDrawRecord& r = *rex::GuestPtr<PositionedDrawRecord>(address);
-  r.data = o.sheet;
-  r.parameter = o.sheet_param;
-  r.texture_index = static_cast<uint32_t>(static_cast<int32_t>(o.image));
-  r.flags = kSkillCardOverlayFlags;
-  r.zero16 = 0.0f;
-  r.angle = 0.0f;
-  r.render_state = kSkillCardOverlayState;
-  r.colour = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
-  const float z = o.centre.z + o.offset.z;
-  r.position = Vec4{o.offset.x * sx + o.centre.x, o.offset.y * sy + o.centre.y, z, 1.0f};
-  r.x0 = centred ? -w / 2.0f : 0.0f;
-  r.x1 = centred ? w / 2.0f : w;
-  r.y0 = centred ? -h / 2.0f : 0.0f;
-  r.y1 = centred ? h / 2.0f : h;
-  r.u_a = 0.0f;
-  r.u_b = (*size)[0];
-  r.v_a = 0.0f;
-  r.v_b = (*size)[1];
-  DrawListAdd(rex::GuestAddressOfFunction<&DrawListPositionedDraw>(), address, 0, z);
+  FlatQuad q{.data = o.sheet,
+             .data_param = o.sheet_param,
+             .image = o.image,
+             .colour = Vec4{1.0f, 1.0f, 1.0f, 1.0f},
+             .x = o.offset.x * sx + o.centre.x,
+             .y = o.offset.y * sy + o.centre.y,
+             .z = o.centre.z + o.offset.z,
+             .width = (*size)[0],
+             .height = (*size)[1],
+             .scale_x = sx,
+             .scale_y = sy,
+             .centred = o.centred != 0};
+  FlatQuadQueue(q);
 }
 
 REX_FUNC(SkillCardStateFlip);
