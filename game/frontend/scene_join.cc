@@ -4,6 +4,8 @@
 #include "game/frontend/hub_screens.h"
 #include "game/frontend/options_module.h"
 #include "game/frontend/scene_screens.h"
+#include "game/frontend/widgets/panel_widget.h"
+#include "game/frontend/widgets/skill_card.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
 #include "rex/cpu/operation_table.h"
 
@@ -50,7 +52,7 @@ void JoinSceneScreens() {
       gSceneModules->slots,
       {Operation<&ScreenPLoad>(kModuleScreenPLoad), Operation<&ScreenPStart>(kModuleScreenPStart),
        Operation<&ScreenPRelease>(kModuleScreenPRelease), Operation<&ScreenPReset>(kModuleScreenPReset),
-       Operation<&ListWidgetReset>(kModuleListWidgetReset), Operation<&PanelWidgetReset>(kModulePanelWidgetReset),
+       Operation<&SkillCardReset>(kModuleSkillCardReset), Operation<&PanelWidgetReset>(kModulePanelWidgetReset),
        Operation<&SceneFilesLoadA>(kModuleSceneFilesLoadA),
        Operation<&SceneScreenALoadEntry>(kModuleSceneScreenALoadEntry),
        Operation<&SceneScreenAStart>(kModuleSceneScreenAStart),

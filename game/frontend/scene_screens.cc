@@ -9,8 +9,6 @@ void ScreenPLoad(int32_t /*argument*/) {}
 void ScreenPStart() {}
 void ScreenPRelease() {}
 void ScreenPReset() {}
-void ListWidgetReset() {}
-void PanelWidgetReset() {}
 void SceneFilesLoadA() {}
 void SceneScreenALoadEntry() {}
 void SceneScreenAStart() {}
@@ -27,8 +25,6 @@ REX_FUNC(ScreenPLoad);
 REX_FUNC(ScreenPStart);
 REX_FUNC(ScreenPRelease);
 REX_FUNC(ScreenPReset);
-REX_FUNC(ListWidgetReset);
-REX_FUNC(PanelWidgetReset);
 REX_FUNC(SceneFilesLoadA);
 REX_FUNC(SceneScreenALoadEntry);
 REX_FUNC(SceneScreenAStart);

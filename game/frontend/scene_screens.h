@@ -1,4 +1,4 @@
-// The scene screens A (screen file P and its widgets) and B (scene-screen
+// The scene screens A (screen file P; its widgets are in widgets/) and B (scene-screen
 // files A, B and C) as far as the scene flow loads, starts, releases and
 // resets them. No screen file is there yet: the loads, starts and resets find
 // nothing to do; what the flow hears of a screen is kept: the release of
@@ -13,8 +13,6 @@ void ScreenPLoad(int32_t argument);
 void ScreenPStart();
 void ScreenPRelease();
 void ScreenPReset();
-void ListWidgetReset();
-void PanelWidgetReset();
 // Scene screens B: file A (the start screen), file B (the voice screen), file C.
 void SceneFilesLoadA();
 void SceneScreenALoadEntry();

@@ -9,17 +9,34 @@
 
 inline constexpr int32_t kSkillTableEntries = 320;
 
-// One skill of the loaded skill table (28 bytes; index = skill id).
+// One skill of the loaded skill table (28 bytes; index = skill id). The
+// screens read rows 0 to 279: categories, variant, card kind and bits, draw
+// weight and count cap; the fighter reads the effect kind and its parameters.
 struct SkillRecord {
-  uint8_t unknown0[15];
+  rex::be<uint32_t> categories;  // +0 bit b set: the skill belongs to category b
+  uint8_t variant_bits;          // +4 the low three bits: the variant, 0 to 7
+  uint8_t unknown5;
+  uint8_t card_kind;  // +6 [kind] 0 to 4: the grid row on a category page; 3 = a one-faced card
+  uint8_t card_bits;  // +7 bits 4-5 the card's colour, bits 3 and 2 two card elements, bit 0 a grid mark
+  uint8_t weight;     // +8 draw weight
+  uint8_t count_cap;  // +9
+  uint8_t unknown10[5];
   uint8_t kind;    // +15 the skill's effect, 0..27 counted by the fighter
   int8_t param_p;  // +16
   int8_t param_q;  // +17
   uint8_t unknown18[10];
 };
+REX_CHECK_OFFSET(SkillRecord, variant_bits, 4);
+REX_CHECK_OFFSET(SkillRecord, card_kind, 6);
+REX_CHECK_OFFSET(SkillRecord, card_bits, 7);
+REX_CHECK_OFFSET(SkillRecord, count_cap, 9);
 REX_CHECK_OFFSET(SkillRecord, kind, 15);
 REX_CHECK_OFFSET(SkillRecord, param_p, 16);
 REX_CHECK_SIZE(SkillRecord, 28);
+
+inline constexpr uint8_t kSkillKindOneFaced = 3;
+inline int32_t SkillVariant(const SkillRecord& r) { return r.variant_bits & 7; }
+inline int32_t SkillCardColour(const SkillRecord& r) { return (r.card_bits >> 4) & 3; }
 
 // The loaded skill table (kSkillTableEntries records), 0 while none is loaded.
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gSkillTable);

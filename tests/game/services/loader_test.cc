@@ -106,6 +106,24 @@ TEST_F(LoaderTest, ACompressedEntryIsDecompressedOnlyWhenLoadedFromAnArchive) {
   LoaderClose(next, 0);
 }
 
+// Screens wait only for the last request they queued: every earlier one is done
+// by then, a decompressed entry between two plain ones included.
+TEST_F(LoaderTest, RequestsCompleteInTheOrderTheyWereQueued) {
+  const std::vector<uint8_t> payload = Pattern(0x30000, 4);
+  OpenArchive(0, "data.afs", {Pattern(100, 1), qvr1::testing::CompressedFile(payload, 0x8000), Pattern(200, 2)});
+  const uint32_t requests[] = {LoaderRequest(0, 0, 1), LoaderRequest(1, 0, 1), LoaderRequest(2, 0, 1)};
+  const auto done = [&](int i) { return LoadRequestAt(requests[i]).state == kLoadDone; };
+  DriveUntil(
+      [&] {
+        Frame();
+        for (int i = 1; i < 3; ++i) ASSERT_TRUE(!done(i) || done(i - 1)) << "request " << i << " done before " << i - 1;
+      },
+      [&] { return done(2); });
+  EXPECT_TRUE(done(0) && done(1));
+  EXPECT_EQ(DataOf(requests[1], payload.size()), payload);
+  for (uint32_t request : requests) LoaderClose(request, 0);
+}
+
 TEST_F(LoaderTest, HandlesAreSharedInEverySlotAndFreedAtZero) {
   OpenArchive(1, "data.afs", {Pattern(100, 4)});
   const uint32_t first = LoaderRequest(1 << 16, 0, 1);

@@ -75,7 +75,7 @@ void Teardown() {
   QVR1_SCENE_MODULE(HubSubScreensReset);
   QVR1_SCENE_MODULE(ScreenCReset);
   QVR1_SCENE_MODULE(ScreenPReset);
-  QVR1_SCENE_MODULE(ListWidgetReset);
+  QVR1_SCENE_MODULE(SkillCardReset);
   QVR1_SCENE_MODULE(PanelWidgetReset);
   QVR1_STEP(FlowScreenReset);
   QVR1_SCENE_MODULE(ScreenGReset);

@@ -145,7 +145,7 @@ enum SceneModule : uint32_t {
   kModuleScreenPStart,
   kModuleScreenPRelease,
   kModuleScreenPReset,
-  kModuleListWidgetReset,
+  kModuleSkillCardReset,  // [ListWidgetReset]
   kModulePanelWidgetReset,
   kModuleSceneFilesLoadA,
   kModuleSceneScreenALoadEntry,

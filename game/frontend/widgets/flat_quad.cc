@@ -1,0 +1,38 @@
+#include "game/frontend/widgets/flat_quad.h"
+
+#include "game/render/state/draw_state.h"
+#include "game/scene/flow_screen/positioned_draw_record.h"
+#include "game/ui/draw_list/draw_list.h"
+#include "game/ui/draw_list/positioned_draw.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/memory/guest_access.h"
+
+namespace {
+constexpr uint32_t kFlatQuadRecordFlags = 2;
+constexpr uint64_t kFlatQuadRenderState = 68;
+}  // namespace
+
+void FlatQuadQueue(const FlatQuad& q) {
+  const uint32_t address = DrawScratchAlloc(sizeof(PositionedDrawRecord));
+  if (address == 0) return;
+  const float w = q.width * q.scale_x, h = q.height * q.scale_y;
+  PositionedDrawRecord& r = *rex::GuestPtr<PositionedDrawRecord>(address);
+  r.data = q.data;
+  r.parameter = q.data_param;
+  r.texture_index = static_cast<uint32_t>(q.image);
+  r.flags = kFlatQuadRecordFlags;
+  r.zero16 = 0.0f;
+  r.angle = 0.0f;
+  r.render_state = kFlatQuadRenderState;
+  r.colour = q.colour;
+  r.position = Vec4{q.x, q.y, q.z, 1.0f};
+  r.x0 = q.centred ? -w * 0.5f : 0.0f;
+  r.x1 = q.centred ? w * 0.5f : w;
+  r.y0 = q.centred ? -h * 0.5f : 0.0f;
+  r.y1 = q.centred ? h * 0.5f : h;
+  r.u_a = 0.0f;
+  r.u_b = q.width;
+  r.v_a = 0.0f;
+  r.v_b = q.height;
+  DrawListAdd(rex::GuestAddressOfFunction<&DrawListPositionedDraw>(), address, 0, q.z);
+}

@@ -1,0 +1,94 @@
+#include "game/frontend/widgets/sprite_desc.h"
+
+#include "game/render/shapes/shape_data.h"
+#include "game/scene/flow_screen/sprite_sheet_records.h"
+#include "rex/memory/guest_access.h"
+
+namespace {
+
+const ShapeEntry& SpriteDescEntryOf(uint32_t sets, int32_t set, int32_t image) {
+  const uint32_t sheet = rex::Load<uint32_t>(sets + 4 * static_cast<uint32_t>(set));
+  const uint32_t table = rex::GuestPtr<SpriteSheet>(sheet)->image_table;
+  return *rex::GuestPtr<ShapeEntry>(table + static_cast<uint32_t>(image) * sizeof(ShapeEntry));
+}
+
+}  // namespace
+
+float SpriteAnimLooped(float next, float length) { return next >= length ? next - (length - 1.0f) : next; }
+
+void SpriteAnimSwitchToQueued(uint32_t sets, uint32_t task) {
+  SpriteAnimWork& w = *rex::GuestPtr<SpriteAnimWork>(task + kSpriteTaskWorkOffset);
+  const uint32_t desc_address = w.target + kSpriteTaskWorkOffset;
+  SpriteDescInitOver(sets, desc_address, w.queued_set, static_cast<int16_t>(w.queued_image));
+  const SpriteDesc& desc = *rex::GuestPtr<SpriteDesc>(desc_address);
+  const ShapeEntry& entry = *rex::GuestPtr<ShapeEntry>(desc.entry);
+  w.entry = desc.entry;
+  w.length_a = static_cast<float>(static_cast<int32_t>(entry.frame_period));
+  w.length_b = static_cast<float>(static_cast<int32_t>(entry.part_period));
+  w.clock_a = 0.0f;
+  w.clock_b = 0.0f;
+  w.step_a = 1.0f;
+  w.step_b = 1.0f;
+  w.mode = 1;
+  w.queued_set = 0;
+  w.queued_image = 0;
+}
+
+void SpriteDescInitOver(uint32_t sets, uint32_t desc, int32_t set, int32_t image) {
+  SpriteDesc& d = *rex::GuestPtr<SpriteDesc>(desc);
+  const ShapeEntry& entry = SpriteDescEntryOf(sets, set, image);
+  d.flags = 0;
+  d.entry = rex::GuestAddressOf(&entry);
+  d.track_a = entry.frame_keys;
+  d.clock_a = 0.0f;
+  d.length_a = static_cast<float>(static_cast<int32_t>(entry.frame_period));
+  d.track_b = entry.part_keys;
+  d.clock_b = 0.0f;
+  d.length_b = static_cast<float>(static_cast<int32_t>(entry.part_period));
+  d.tail = 0;
+}
+
+void SpriteAnimWorkSet(uint32_t task, uint32_t element, int32_t mode, int16_t queued_set, uint16_t queued_image) {
+  SpriteAnimWork& w = *rex::GuestPtr<SpriteAnimWork>(task + kSpriteTaskWorkOffset);
+  const SpriteDesc& desc = *rex::GuestPtr<SpriteDesc>(element + kSpriteTaskWorkOffset);
+  const ShapeEntry& entry = *rex::GuestPtr<ShapeEntry>(desc.entry);
+  w.mode = mode;
+  w.queued_set = queued_set;
+  w.queued_image = queued_image;
+  w.entry = desc.entry;
+  w.length_a = static_cast<float>(static_cast<int32_t>(entry.frame_period));
+  w.clock_a = 0.0f;
+  w.step_a = 1.0f;
+  w.length_b = static_cast<float>(static_cast<int32_t>(entry.part_period));
+  w.clock_b = 0.0f;
+  w.step_b = 1.0f;
+  w.target = element;
+}
+
+void SpriteAnimTaskOver(uint32_t sets, uint32_t task) {
+  SpriteAnimWork& w = *rex::GuestPtr<SpriteAnimWork>(task + kSpriteTaskWorkOffset);
+  const uint32_t desc_address = w.target + kSpriteTaskWorkOffset;
+  SpriteDesc& desc = *rex::GuestPtr<SpriteDesc>(desc_address);
+
+  float next = w.clock_a + w.step_a;
+  if (w.mode > 0) {
+    next = SpriteAnimLooped(next, w.length_a);
+  } else if (next > w.length_a - 1.0f) {
+    next = w.length_a - 1.0f;
+    if (w.mode < 0) {
+      SpriteAnimSwitchToQueued(sets, task);
+      next = 0.0f;
+    }
+  }
+  w.clock_a = next;
+  desc.clock_a = next;
+
+  next = w.clock_b + w.step_b;
+  if (w.mode != 0) {
+    next = SpriteAnimLooped(next, w.length_b);
+  } else if (next > w.length_b - 1.0f) {
+    next = w.length_b - 1.0f;
+  }
+  w.clock_b = next;
+  desc.clock_b = next;
+}
