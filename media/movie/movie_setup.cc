@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "media/base/media_error.h"
+#include "media/movie/movie_error.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
@@ -47,11 +47,7 @@ int32_t MediaMovieSetupCheck(int32_t relaxed) {
 }
 
 uint32_t MediaMovieSetupLoad(uint32_t handle, int32_t relaxed) {
-  if (MediaMovieSetupCheck(relaxed) != 0) {
-    media::NotifyErrorf("media movie: error 0x{:08X}: the set-up block is invalid (entry count {})", kMovieSetupInvalid,
-                        static_cast<int32_t>(gMovieSetupBlock->header[kMovieSetupCountWord]));
-    return kMovieSetupInvalid;
-  }
+  if (MediaMovieSetupCheck(relaxed) != 0) return MediaMovieError(0, kMovieSetupInvalid);
   for (const auto& part : kMovieSetupParts) {
     std::memcpy(rex::GuestPtr<uint8_t>(handle + part.handle_offset),
                 rex::GuestPtr<uint8_t>(gMovieSetupBlock.address() + part.block_offset), part.size);

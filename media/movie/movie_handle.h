@@ -1,0 +1,201 @@
+// The movie handle [MovieObject]: one record per open movie, made and owned
+// by the player layer, with the error hook, the parameter table, the movie
+// information record the header fills, the stream slots [channels], the
+// handler sets [modules], the frame pool and the set-up copy at fixed byte
+// offsets. Parts whose layer is not built yet are kept as sized byte areas.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/base/byte_order.h"
+#include "rex/memory/guest_globals.h"
+
+// {hook function (0 = none), user word, first error code}.
+struct MovieErrorHook {
+  rex::be<uint32_t> function;  // called as function(user, code)
+  rex::be<uint32_t> user;
+  rex::be<uint32_t> first_code;  // the first non-zero code; kept until the owner clears it
+};
+REX_CHECK_SIZE(MovieErrorHook, 12);
+
+inline constexpr uint32_t kMovieHeaderSectorSize = 2048;
+
+// What the movie header says, as the player reads it by position. Every word
+// is -1 where the header did not supply the value, unless noted.
+struct MediaMovieInfo {
+  rex::be<int32_t> valid;          // +0, 1 once filled
+  rex::be<int32_t> content_major;  // +4, 0 when absent
+  rex::be<int32_t> content_minor;  // +8
+  rex::be<int32_t> summary_word0;  // +12, 0 when absent, negated below content version 110
+  rex::be<int32_t> header_value_a;
+  rex::be<int32_t> header_value_b;
+  rex::be<int32_t> header_value_c;  // +24, 2 when absent
+  rex::be<int32_t> header_value_d;
+  rex::be<int32_t> summary_count0;  // +32
+  rex::be<int32_t> audio_stream_count;
+  rex::be<int32_t> video_stream_count;
+  rex::be<int32_t> summary_count3;
+  rex::be<int32_t> summary_word1;  // +48
+  rex::be<int32_t> summary_word2;
+  rex::be<int32_t> summary_word3;
+  rex::be<int32_t> first_private1_id;  // +60, 0xBD or 0
+  rex::be<int32_t> first_private2_id;  // +64, 0xBF or 0
+  rex::be<int32_t> first_audio_id;     // +68, 0 when none
+  rex::be<int32_t> first_video_id;     // +72, 0 when none
+  rex::be<int32_t> audio_coding;       // +76; the audio words stay untouched without audio
+  rex::be<int32_t> audio_variant;
+  rex::be<int32_t> audio_value_a;
+  rex::be<int32_t> audio_value_b;
+  rex::be<int32_t> video_coding;  // +92
+  rex::be<int32_t> video_value_a;
+  rex::be<int32_t> width;  // +100
+  rex::be<int32_t> height;
+  rex::be<int32_t> frame_rate;  // +108, thousandths of a frame per second
+  rex::be<int32_t> ext_flag;    // +112, 1 or 0; the seven words after it are written only when 1
+  rex::be<int32_t> ext_value1;
+  rex::be<int32_t> ext_value2;
+  rex::be<int32_t> ext_flag_low;
+  rex::be<int32_t> ext_flag_high;
+  rex::be<int32_t> ext_value3;
+  rex::be<int32_t> ext_level1;
+  rex::be<int32_t> ext_level2;                  // +140
+  rex::be<int32_t> header_size;                 // +144, bytes kept in header_copy
+  uint8_t header_copy[kMovieHeaderSectorSize];  // +148
+};
+REX_CHECK_OFFSET(MediaMovieInfo, summary_word0, 12);
+REX_CHECK_OFFSET(MediaMovieInfo, header_value_c, 24);
+REX_CHECK_OFFSET(MediaMovieInfo, first_private1_id, 60);
+REX_CHECK_OFFSET(MediaMovieInfo, audio_coding, 76);
+REX_CHECK_OFFSET(MediaMovieInfo, video_coding, 92);
+REX_CHECK_OFFSET(MediaMovieInfo, frame_rate, 108);
+REX_CHECK_OFFSET(MediaMovieInfo, ext_level2, 140);
+REX_CHECK_OFFSET(MediaMovieInfo, header_copy, 148);
+REX_CHECK_SIZE(MediaMovieInfo, 2196);
+
+inline constexpr int32_t kMovieParamCount = 91;  // parameter numbers 0 to 90
+inline constexpr int32_t kMovieStreamSlotCount = 8;
+inline constexpr uint32_t kMovieStreamSlotSize = 116;
+inline constexpr int32_t kMoviePictureSlotCount = 16;
+inline constexpr uint32_t kMoviePictureSlotSize = 144;
+inline constexpr int32_t kMovieHandlerSetCount = 9;
+inline constexpr uint32_t kMovieHandlerSetSize = 68;
+inline constexpr int32_t kMovieFrameRecordCount = 16;
+inline constexpr uint32_t kMovieFrameRecordSize = 280;
+inline constexpr uint32_t kMovieClockSize = 480;
+inline constexpr uint32_t kMovieBufferAreaSize = 148;
+
+struct MovieHandle {
+  uint8_t unknown_0[48];
+  rex::be<int32_t> buffer_count;  // +48, the buffer area needs at least this + 3 buffers
+  uint8_t unknown_52[24];
+  rex::be<uint32_t> flag_word;  // +76, non-zero: the last ready frame is never held back
+  uint8_t unknown_80[16];
+  rex::be<uint32_t> linked;    // +96, handle that also receives the audio level [object]
+  rex::be<uint32_t> activity;  // +100
+  rex::be<int32_t> state;      // +104, 0 closed, N > 0 a state, -N failed in state N
+  uint8_t unknown_108[4];
+  rex::be<uint32_t> hold_a;  // +112
+  uint8_t unknown_116[8];
+  rex::be<int32_t> numbering_mode;       // +124, 2: frames handed out carry their display number
+  rex::be<int32_t> next_display_number;  // +128
+  uint8_t unknown_132[24];
+  MediaMovieInfo info;             // +156
+  rex::be<int32_t> layout_width;   // +2352
+  rex::be<int32_t> layout_height;  // +2356
+  uint8_t unknown_2360[12];
+  rex::be<int32_t> rate_code;  // +2372
+  uint8_t unknown_2376[12];
+  rex::be<int32_t> audio_stream_count;  // +2388, copies of the header's counts
+  rex::be<int32_t> video_stream_count;
+  rex::be<int32_t> summary_count3;
+  uint8_t unknown_2400[16];
+  rex::be<int32_t> decoded_pictures;  // +2416
+  rex::be<int32_t> skipped_pictures;  // +2420
+  uint8_t unknown_2424[24];
+  rex::be<uint32_t> hold_b;  // +2448
+  uint8_t audio_sub_area[2584 - 2452];
+  MovieErrorHook error_hook;  // +2584
+  uint8_t unknown_2596[8];
+  rex::be<int32_t> params[kMovieParamCount];  // +2604
+  uint8_t unknown_2968[3404 - 2968];
+  rex::be<uint32_t> header_callback;  // +3404, called as callback(user, sector, size)
+  rex::be<uint32_t> header_user;      // +3408
+  uint8_t unknown_3412[3452 - 3412];
+  rex::be<uint32_t> decoded_callback;  // +3452
+  rex::be<uint32_t> decoded_user;
+  rex::be<uint32_t> skipped_callback;  // +3460
+  rex::be<uint32_t> skipped_user;
+  rex::be<uint32_t> size_callback;  // +3468, callback(user, width, height); non-zero rejects
+  rex::be<uint32_t> size_user;
+  uint8_t unknown_3476[20];
+  uint8_t sync_area[4128 - 3496];         // +3496, the presentation timing's record
+  rex::be<int32_t> last_presented_ticks;  // +4128, -5 = none
+  rex::be<int32_t> last_presented_rate;   // +4132
+  uint8_t unknown_4136[4228 - 4136];
+  rex::be<uint32_t> clock_callback;  // +4228, callback(user, out ticks, out frequency)
+  uint8_t unknown_4232[16];
+  rex::be<uint32_t> clock_user;  // +4248
+  uint8_t unknown_4252[4];
+  uint8_t clock[kMovieClockSize];  // +4256
+  uint8_t unknown_4736[5016 - 4736];
+  rex::be<int32_t> limiter_numerator;  // +5016
+  rex::be<int32_t> limiter_denominator;
+  rex::be<int32_t> limiter_passed;
+  rex::be<int32_t> limiter_seen;
+  uint8_t unknown_5032[5072 - 5032];
+  uint8_t stream_slots[kMovieStreamSlotCount][kMovieStreamSlotSize];     // +5072 [channels]
+  uint8_t picture_slots[kMoviePictureSlotCount][kMoviePictureSlotSize];  // +6000
+  uint8_t handler_sets[kMovieHandlerSetCount][kMovieHandlerSetSize];     // +8304 [modules]
+  uint8_t unknown_8916[10064 - 8916];
+  rex::be<int32_t> skip_window_enabled;  // +10064
+  uint8_t unknown_10068[4];
+  rex::be<int32_t> decode_limit;  // +10072
+  uint8_t unknown_10076[12];
+  rex::be<int32_t> skip_count;  // +10088
+  uint8_t unknown_10092[10320 - 10092];
+  uint8_t setup_header[36];                                       // +10320, the set-up block's copy
+  uint8_t setup_pair[8];                                          // +10356
+  uint8_t setup_entries[64];                                      // +10364
+  rex::be<int32_t> frames_in_use;                                 // +10428, at most 16
+  rex::be<int32_t> end_of_stream;                                 // +10432
+  rex::be<uint32_t> last_handed_out;                              // +10436
+  uint8_t frames[kMovieFrameRecordCount][kMovieFrameRecordSize];  // +10440
+  uint8_t buffer_area[kMovieBufferAreaSize];                      // +14920: base, count, size, buffer table
+};
+REX_CHECK_OFFSET(MovieHandle, buffer_count, 48);
+REX_CHECK_OFFSET(MovieHandle, flag_word, 76);
+REX_CHECK_OFFSET(MovieHandle, linked, 96);
+REX_CHECK_OFFSET(MovieHandle, state, 104);
+REX_CHECK_OFFSET(MovieHandle, hold_a, 112);
+REX_CHECK_OFFSET(MovieHandle, numbering_mode, 124);
+REX_CHECK_OFFSET(MovieHandle, info, 156);
+REX_CHECK_OFFSET(MovieHandle, layout_width, 2352);
+REX_CHECK_OFFSET(MovieHandle, rate_code, 2372);
+REX_CHECK_OFFSET(MovieHandle, audio_stream_count, 2388);
+REX_CHECK_OFFSET(MovieHandle, decoded_pictures, 2416);
+REX_CHECK_OFFSET(MovieHandle, hold_b, 2448);
+REX_CHECK_OFFSET(MovieHandle, audio_sub_area, 2452);
+REX_CHECK_OFFSET(MovieHandle, error_hook, 2584);
+REX_CHECK_OFFSET(MovieHandle, params, 2604);
+REX_CHECK_OFFSET(MovieHandle, header_callback, 3404);
+REX_CHECK_OFFSET(MovieHandle, decoded_callback, 3452);
+REX_CHECK_OFFSET(MovieHandle, size_callback, 3468);
+REX_CHECK_OFFSET(MovieHandle, sync_area, 3496);
+REX_CHECK_OFFSET(MovieHandle, last_presented_ticks, 4128);
+REX_CHECK_OFFSET(MovieHandle, clock_callback, 4228);
+REX_CHECK_OFFSET(MovieHandle, clock_user, 4248);
+REX_CHECK_OFFSET(MovieHandle, clock, 4256);
+REX_CHECK_OFFSET(MovieHandle, limiter_numerator, 5016);
+REX_CHECK_OFFSET(MovieHandle, stream_slots, 5072);
+REX_CHECK_OFFSET(MovieHandle, picture_slots, 6000);
+REX_CHECK_OFFSET(MovieHandle, handler_sets, 8304);
+REX_CHECK_OFFSET(MovieHandle, skip_window_enabled, 10064);
+REX_CHECK_OFFSET(MovieHandle, decode_limit, 10072);
+REX_CHECK_OFFSET(MovieHandle, skip_count, 10088);
+REX_CHECK_OFFSET(MovieHandle, setup_header, 10320);
+REX_CHECK_OFFSET(MovieHandle, setup_pair, 10356);
+REX_CHECK_OFFSET(MovieHandle, setup_entries, 10364);
+REX_CHECK_OFFSET(MovieHandle, frames_in_use, 10428);
+REX_CHECK_OFFSET(MovieHandle, frames, 10440);
+REX_CHECK_OFFSET(MovieHandle, buffer_area, 14920);
+REX_CHECK_SIZE(MovieHandle, 15068);
