@@ -37,18 +37,18 @@ using StreamGetter = uint32_t (*)(uint32_t, uint8_t, uint32_t);
 using HeaderGetter = uint32_t (*)(uint32_t, uint32_t);
 
 constexpr StreamGetter kStreamGetters[] = {
-    MediaMovieHeaderHasStream,      MediaMovieHeaderGetExtFlag,     MediaMovieHeaderGetAudioCoding,
+    MediaMovieHeaderHasStream,       MediaMovieHeaderGetExtFlag,     MediaMovieHeaderGetAudioCoding,
     MediaMovieHeaderGetAudioVariant, MediaMovieHeaderGetAudioValueA, MediaMovieHeaderGetAudioValueB,
-    MediaMovieHeaderGetVideoCoding, MediaMovieHeaderGetVideoValueA, MediaMovieHeaderGetFrameRate,
-    MediaMovieHeaderGetExtValue1,   MediaMovieHeaderGetExtValue2,   MediaMovieHeaderGetExtFlagLow,
-    MediaMovieHeaderGetExtFlagHigh, MediaMovieHeaderGetExtValue3,   MediaMovieHeaderGetExtLevel1,
+    MediaMovieHeaderGetVideoCoding,  MediaMovieHeaderGetVideoValueA, MediaMovieHeaderGetFrameRate,
+    MediaMovieHeaderGetExtValue1,    MediaMovieHeaderGetExtValue2,   MediaMovieHeaderGetExtFlagLow,
+    MediaMovieHeaderGetExtFlagHigh,  MediaMovieHeaderGetExtValue3,   MediaMovieHeaderGetExtLevel1,
     MediaMovieHeaderGetExtLevel2,
 };
 constexpr HeaderGetter kHeaderGetters[] = {
-    MediaMovieHeaderGetValueA,          MediaMovieHeaderGetValueB,          MediaMovieHeaderGetValueC,
-    MediaMovieHeaderGetValueD,          MediaMovieHeaderGetSummaryCount0,   MediaMovieHeaderGetAudioStreamCount,
+    MediaMovieHeaderGetValueA,           MediaMovieHeaderGetValueB,        MediaMovieHeaderGetValueC,
+    MediaMovieHeaderGetValueD,           MediaMovieHeaderGetSummaryCount0, MediaMovieHeaderGetAudioStreamCount,
     MediaMovieHeaderGetVideoStreamCount, MediaMovieHeaderGetSummaryCount3, MediaMovieHeaderGetSummaryWord0,
-    MediaMovieHeaderGetSummaryWord1,    MediaMovieHeaderGetSummaryWord2,    MediaMovieHeaderGetSummaryWord3,
+    MediaMovieHeaderGetSummaryWord1,     MediaMovieHeaderGetSummaryWord2,  MediaMovieHeaderGetSummaryWord3,
 };
 
 struct Harness {
@@ -136,7 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const HeaderGetter getter : kHeaderGetters) getter(reader.address(), harness.words);
     MediaMovieHeaderGetContentVersion(reader.address(), harness.words, harness.words + 4);
     for (uint32_t id = 0; id < 256; ++id) {
-      for (const StreamGetter getter : kStreamGetters) getter(reader.address(), static_cast<uint8_t>(id), harness.words);
+      for (const StreamGetter getter : kStreamGetters)
+        getter(reader.address(), static_cast<uint8_t>(id), harness.words);
       MediaMovieHeaderGetPictureSize(reader.address(), static_cast<uint8_t>(id), harness.words, harness.words + 4);
     }
   }

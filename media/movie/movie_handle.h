@@ -72,13 +72,62 @@ REX_CHECK_OFFSET(MediaMovieInfo, ext_level2, 140);
 REX_CHECK_OFFSET(MediaMovieInfo, header_copy, 148);
 REX_CHECK_SIZE(MediaMovieInfo, 2196);
 
+// One stream slot [channel]: its open flag, two attributes, three descriptor
+// blocks of four words that are copied in and out whole, and the owner's words.
+struct MovieStreamSlot {
+  rex::be<uint32_t> owner_word;
+  rex::be<uint32_t> open;  // 0 = not open
+  rex::be<int32_t> attr_a;
+  rex::be<int32_t> attr_b;
+  rex::be<uint32_t> unknown_16;
+  rex::be<uint32_t> reader;     // +20, block 0 word 1: a MediaSbuf or MediaMemBuf
+  rex::be<uint32_t> area_base;  // +24, the circular data area
+  rex::be<uint32_t> area_size;
+  rex::be<uint32_t> unknown_32[2];
+  rex::be<uint32_t> mark_address;  // +40, block 1 words 2 and 3
+  rex::be<uint32_t> mark_word;
+  rex::be<int32_t> position;        // +48, block 2 word 0: > 0 the position, < 0 none, 0 from the base
+  rex::be<int32_t> position_base;   // +52, negative = not counting
+  rex::be<uint32_t> stamp_ring[5];  // +56, the time-stamp ring's words
+  rex::be<int32_t> handler_set;     // +76
+  uint8_t unknown_80[36];
+};
+REX_CHECK_OFFSET(MovieStreamSlot, reader, 20);
+REX_CHECK_OFFSET(MovieStreamSlot, mark_address, 40);
+REX_CHECK_OFFSET(MovieStreamSlot, position, 48);
+REX_CHECK_OFFSET(MovieStreamSlot, handler_set, 76);
+REX_CHECK_SIZE(MovieStreamSlot, 116);
+inline constexpr uint32_t kMovieStreamBlockOffset = 16;  // the three descriptor blocks
+inline constexpr uint32_t kMovieStreamBlockSize = 16;
+
+// One handler set [module]: two words, the owner's word, the handler table (0 = none), the owner's words.
+struct MovieHandlerSet {
+  rex::be<int32_t> word_a;
+  rex::be<int32_t> word_b;
+  rex::be<uint32_t> owner_word;
+  rex::be<uint32_t> table;  // guest function addresses by handler number
+  rex::be<uint32_t> unknown_16;
+  rex::be<int32_t> default_slot;  // +20, set 0 only: the stream slot of the handler entries
+  uint8_t unknown_24[44];
+};
+REX_CHECK_SIZE(MovieHandlerSet, 68);
+
+// An audio sub-player [attachment]: run state, output kind, interface table and media player.
+struct MovieAudioSub {
+  rex::be<int32_t> run_state;  // 1 = running
+  rex::be<int32_t> output_kind;
+  rex::be<uint32_t> interface;  // table whose entry 10 sets the level
+  uint8_t unknown_12[24];
+  rex::be<uint32_t> player;  // +36, a MediaPlayerHandle
+};
+REX_CHECK_OFFSET(MovieAudioSub, player, 36);
+REX_CHECK_SIZE(MovieAudioSub, 40);
+
 inline constexpr int32_t kMovieParamCount = 91;  // parameter numbers 0 to 90
 inline constexpr int32_t kMovieStreamSlotCount = 8;
-inline constexpr uint32_t kMovieStreamSlotSize = 116;
 inline constexpr int32_t kMoviePictureSlotCount = 16;
 inline constexpr uint32_t kMoviePictureSlotSize = 144;
 inline constexpr int32_t kMovieHandlerSetCount = 9;
-inline constexpr uint32_t kMovieHandlerSetSize = 68;
 inline constexpr int32_t kMovieFrameRecordCount = 16;
 inline constexpr uint32_t kMovieFrameRecordSize = 280;
 inline constexpr uint32_t kMovieClockSize = 480;
@@ -113,7 +162,7 @@ struct MovieHandle {
   rex::be<int32_t> skipped_pictures;  // +2420
   uint8_t unknown_2424[24];
   rex::be<uint32_t> hold_b;  // +2448
-  uint8_t audio_sub_area[2584 - 2452];
+  uint8_t unknown_2452[2584 - 2452];
   MovieErrorHook error_hook;  // +2584
   uint8_t unknown_2596[8];
   rex::be<int32_t> params[kMovieParamCount];  // +2604
@@ -128,7 +177,8 @@ struct MovieHandle {
   rex::be<uint32_t> size_callback;  // +3468, callback(user, width, height); non-zero rejects
   rex::be<uint32_t> size_user;
   uint8_t unknown_3476[20];
-  uint8_t sync_area[4128 - 3496];         // +3496, the presentation timing's record
+  rex::be<uint32_t> handlers[16];         // +3496, handler words by number, the timing record's start
+  uint8_t sync_area[4128 - 3560];         // +3560, the rest of the presentation timing's record
   rex::be<int32_t> last_presented_ticks;  // +4128, -5 = none
   rex::be<int32_t> last_presented_rate;   // +4132
   uint8_t unknown_4136[4228 - 4136];
@@ -143,9 +193,9 @@ struct MovieHandle {
   rex::be<int32_t> limiter_passed;
   rex::be<int32_t> limiter_seen;
   uint8_t unknown_5032[5072 - 5032];
-  uint8_t stream_slots[kMovieStreamSlotCount][kMovieStreamSlotSize];     // +5072 [channels]
+  MovieStreamSlot stream_slots[kMovieStreamSlotCount];                   // +5072 [channels]
   uint8_t picture_slots[kMoviePictureSlotCount][kMoviePictureSlotSize];  // +6000
-  uint8_t handler_sets[kMovieHandlerSetCount][kMovieHandlerSetSize];     // +8304 [modules]
+  MovieHandlerSet handler_sets[kMovieHandlerSetCount];                   // +8304 [modules]
   uint8_t unknown_8916[10064 - 8916];
   rex::be<int32_t> skip_window_enabled;  // +10064
   uint8_t unknown_10068[4];
@@ -161,6 +211,10 @@ struct MovieHandle {
   rex::be<uint32_t> last_handed_out;                              // +10436
   uint8_t frames[kMovieFrameRecordCount][kMovieFrameRecordSize];  // +10440
   uint8_t buffer_area[kMovieBufferAreaSize];                      // +14920: base, count, size, buffer table
+  // The audio sub-players follow the record's first part: their places of +1504 and +1544 lie inside the
+  // header copy of the information record.
+  MovieAudioSub audio_sub_a;  // +15068
+  MovieAudioSub audio_sub_b;  // +15108
 };
 REX_CHECK_OFFSET(MovieHandle, buffer_count, 48);
 REX_CHECK_OFFSET(MovieHandle, flag_word, 76);
@@ -174,13 +228,12 @@ REX_CHECK_OFFSET(MovieHandle, rate_code, 2372);
 REX_CHECK_OFFSET(MovieHandle, audio_stream_count, 2388);
 REX_CHECK_OFFSET(MovieHandle, decoded_pictures, 2416);
 REX_CHECK_OFFSET(MovieHandle, hold_b, 2448);
-REX_CHECK_OFFSET(MovieHandle, audio_sub_area, 2452);
 REX_CHECK_OFFSET(MovieHandle, error_hook, 2584);
 REX_CHECK_OFFSET(MovieHandle, params, 2604);
 REX_CHECK_OFFSET(MovieHandle, header_callback, 3404);
 REX_CHECK_OFFSET(MovieHandle, decoded_callback, 3452);
 REX_CHECK_OFFSET(MovieHandle, size_callback, 3468);
-REX_CHECK_OFFSET(MovieHandle, sync_area, 3496);
+REX_CHECK_OFFSET(MovieHandle, handlers, 3496);
 REX_CHECK_OFFSET(MovieHandle, last_presented_ticks, 4128);
 REX_CHECK_OFFSET(MovieHandle, clock_callback, 4228);
 REX_CHECK_OFFSET(MovieHandle, clock_user, 4248);
@@ -198,4 +251,5 @@ REX_CHECK_OFFSET(MovieHandle, setup_entries, 10364);
 REX_CHECK_OFFSET(MovieHandle, frames_in_use, 10428);
 REX_CHECK_OFFSET(MovieHandle, frames, 10440);
 REX_CHECK_OFFSET(MovieHandle, buffer_area, 14920);
-REX_CHECK_SIZE(MovieHandle, 15068);
+REX_CHECK_OFFSET(MovieHandle, audio_sub_a, 15068);
+REX_CHECK_SIZE(MovieHandle, 15148);
