@@ -85,11 +85,27 @@ bool StreamsReadable(uint32_t reader) {
          (content == kHeaderStreamsFirstGeneration || content >= kHeaderFullFirstGeneration);
 }
 
-// The descriptor of a stream-level field, 0 when it cannot be read.
-uint32_t HeaderDescriptor(uint32_t reader, uint8_t id, HeaderLayout layout) {
+// The size of the second generation's descriptor of an id: audio, video or private.
+uint32_t HeaderSecondDescriptorSize(uint8_t id) {
+  switch (id & 0xE0) {
+    case 0xC0:
+      return kMovieHeader2AudioSize;
+    case 0xE0:
+      return kMovieHeader2VideoSize;
+    default:
+      return kMovieHeader2PrivateSize;
+  }
+}
+
+// The descriptor of a stream-level field that reads its bytes below `end`; 0
+// when it cannot be read, also when the descriptor is shorter (a video field
+// asked of an audio or private stream would read its neighbours, or past the
+// sector from the last private slot).
+uint32_t HeaderDescriptor(uint32_t reader, uint8_t id, HeaderLayout layout, uint32_t end) {
   if (layout == HeaderLayout::kFirst) {
     return StreamsReadable(reader) ? MediaMovieHeaderFindStream1(ReaderOf(reader).buffer, id) : 0;
   }
+  if (end > HeaderSecondDescriptorSize(id)) return 0;
   return MediaMovieHeaderFindStream2(reader, id);
 }
 
@@ -116,11 +132,11 @@ uint32_t HeaderGet(uint32_t reader, uint32_t out, const HeaderField& first, cons
 }
 
 // A stream-level getter's descriptor, with the out word cleared; 0 when absent.
-uint32_t StreamGetterStart(uint32_t reader, uint8_t id, uint32_t out, HeaderLayout& layout) {
+uint32_t StreamGetterStart(uint32_t reader, uint8_t id, uint32_t out, HeaderLayout& layout, uint32_t end) {
   layout = LayoutOf(reader);
   if (layout == HeaderLayout::kNone) return 0;
   StoreOut(out, 0);
-  return HeaderDescriptor(reader, id, layout);
+  return HeaderDescriptor(reader, id, layout, end);
 }
 
 constexpr std::array<int32_t, 5> kAudioCodingFirst = {1, 2, 6, 7, 8};        // byte 25 = 0 to 4
@@ -182,7 +198,7 @@ int32_t FirstAudioCoding(uint32_t descriptor) {
 // An extension byte of a video descriptor, the same in both layouts.
 uint32_t ExtensionGet(uint32_t reader, uint8_t id, uint32_t out, uint32_t byte, int32_t (*map)(uint8_t)) {
   HeaderLayout layout;
-  const uint32_t descriptor = StreamGetterStart(reader, id, out, layout);
+  const uint32_t descriptor = StreamGetterStart(reader, id, out, layout, byte + 1);
   if (descriptor == 0) return 0;
   StoreOut(out, map(ByteAt(descriptor + byte)));
   return 1;
@@ -334,13 +350,13 @@ uint32_t MediaMovieHeaderGetExtFlag(uint32_t reader, uint8_t id, uint32_t out) {
   if (layout == HeaderLayout::kFirst) {
     if (ReaderOf(reader).content_version < kHeaderFullFirstGeneration) return 0;
     if (stream_class != 0xC0 && stream_class != 0xE0) return 0;
-    const uint32_t descriptor = HeaderDescriptor(reader, id, layout);
+    const uint32_t descriptor = HeaderDescriptor(reader, id, layout, 33);
     if (descriptor == 0) return 0;
     const uint8_t byte = ByteAt(descriptor + 32);
     flag = byte >= 2 ? 0 : byte;
   } else {
     if (stream_class != 0xE0) return 0;
-    const uint32_t descriptor = HeaderDescriptor(reader, id, layout);
+    const uint32_t descriptor = HeaderDescriptor(reader, id, layout, 33);
     if (descriptor == 0) return 0;
     flag = ByteAt(descriptor + 32) != 0 ? 1 : 0;
   }
@@ -350,7 +366,7 @@ uint32_t MediaMovieHeaderGetExtFlag(uint32_t reader, uint8_t id, uint32_t out) {
 
 uint32_t MediaMovieHeaderGetAudioCoding(uint32_t reader, uint8_t id, uint32_t out) {
   HeaderLayout layout;
-  const uint32_t descriptor = StreamGetterStart(reader, id, out, layout);
+  const uint32_t descriptor = StreamGetterStart(reader, id, out, layout, 2);
   if (descriptor == 0) return 0;
   StoreOut(out, layout == HeaderLayout::kFirst ? FirstAudioCoding(descriptor)
                                                : AudioCodingSecond(SecondCodingByte(reader, descriptor, 0x20)));
@@ -359,7 +375,7 @@ uint32_t MediaMovieHeaderGetAudioCoding(uint32_t reader, uint8_t id, uint32_t ou
 
 uint32_t MediaMovieHeaderGetAudioVariant(uint32_t reader, uint8_t id, uint32_t out) {
   HeaderLayout layout;
-  const uint32_t descriptor = StreamGetterStart(reader, id, out, layout);
+  const uint32_t descriptor = StreamGetterStart(reader, id, out, layout, 2);
   if (descriptor == 0) return 0;
   int32_t variant = 0;
   if (layout == HeaderLayout::kFirst) {
@@ -378,7 +394,7 @@ uint32_t MediaMovieHeaderGetAudioVariant(uint32_t reader, uint8_t id, uint32_t o
 
 uint32_t MediaMovieHeaderGetAudioValueA(uint32_t reader, uint8_t id, uint32_t out) {
   HeaderLayout layout;
-  const uint32_t descriptor = StreamGetterStart(reader, id, out, layout);
+  const uint32_t descriptor = StreamGetterStart(reader, id, out, layout, 3);
   if (descriptor == 0) return 0;
   StoreOut(out, layout == HeaderLayout::kFirst ? ByteAt(descriptor + 27) : ByteAt(descriptor + 2) >> 4);
   return 1;
@@ -386,7 +402,7 @@ uint32_t MediaMovieHeaderGetAudioValueA(uint32_t reader, uint8_t id, uint32_t ou
 
 uint32_t MediaMovieHeaderGetAudioValueB(uint32_t reader, uint8_t id, uint32_t out) {
   HeaderLayout layout;
-  const uint32_t descriptor = StreamGetterStart(reader, id, out, layout);
+  const uint32_t descriptor = StreamGetterStart(reader, id, out, layout, 5);
   if (descriptor == 0) return 0;
   const uint32_t value = layout == HeaderLayout::kFirst ? FieldLE(descriptor + 28, descriptor + 32)
                                                         : FieldBE(descriptor + 2, descriptor + 5) & 0xFFFFF;
@@ -396,7 +412,7 @@ uint32_t MediaMovieHeaderGetAudioValueB(uint32_t reader, uint8_t id, uint32_t ou
 
 uint32_t MediaMovieHeaderGetVideoCoding(uint32_t reader, uint8_t id, uint32_t out) {
   HeaderLayout layout;
-  const uint32_t descriptor = StreamGetterStart(reader, id, out, layout);
+  const uint32_t descriptor = StreamGetterStart(reader, id, out, layout, 2);
   if (descriptor == 0) return 0;
   int32_t coding = 0;
   if (layout == HeaderLayout::kFirst) {
@@ -411,7 +427,7 @@ uint32_t MediaMovieHeaderGetVideoCoding(uint32_t reader, uint8_t id, uint32_t ou
 
 uint32_t MediaMovieHeaderGetVideoValueA(uint32_t reader, uint8_t id, uint32_t out) {
   HeaderLayout layout;
-  const uint32_t descriptor = StreamGetterStart(reader, id, out, layout);
+  const uint32_t descriptor = StreamGetterStart(reader, id, out, layout, 16);
   if (descriptor == 0) return 0;
   uint32_t value = 0;
   if (layout == HeaderLayout::kFirst) {
@@ -430,7 +446,7 @@ uint32_t MediaMovieHeaderGetPictureSize(uint32_t reader, uint8_t id, uint32_t wi
   if (layout == HeaderLayout::kNone) return 0;
   StoreOut(width, 0);
   StoreOut(height, 0);
-  const uint32_t descriptor = HeaderDescriptor(reader, id, layout);
+  const uint32_t descriptor = HeaderDescriptor(reader, id, layout, 6);
   if (descriptor == 0) return 0;
   if (layout == HeaderLayout::kFirst) {
     const uint32_t size = FieldBE(descriptor + 28, descriptor + 31);
@@ -445,7 +461,7 @@ uint32_t MediaMovieHeaderGetPictureSize(uint32_t reader, uint8_t id, uint32_t wi
 
 uint32_t MediaMovieHeaderGetFrameRate(uint32_t reader, uint8_t id, uint32_t out) {
   HeaderLayout layout;
-  const uint32_t descriptor = StreamGetterStart(reader, id, out, layout);
+  const uint32_t descriptor = StreamGetterStart(reader, id, out, layout, 12);
   if (descriptor == 0) return 0;
   StoreOut(out, layout == HeaderLayout::kFirst ? MediaMovieFrameRateFromCode(ByteAt(descriptor + 31))
                                                : static_cast<int32_t>(FieldBE(descriptor + 10, descriptor + 12)));

@@ -39,6 +39,7 @@ inline constexpr uint32_t kMovieHeader2Video = 960;  // 16 × 64
 inline constexpr uint32_t kMovieHeader2VideoCount = 16;
 inline constexpr uint32_t kMovieHeader2VideoSize = 64;
 inline constexpr uint32_t kMovieHeader2Private1 = 1984;  // 32 bytes each
+inline constexpr uint32_t kMovieHeader2PrivateSize = 32;
 inline constexpr uint32_t kMovieHeader2Private2 = 2016;
 
 enum class MovieReaderState : int32_t { kCleared = 0, kOpen = 1, kParsed = 2 };

@@ -229,6 +229,9 @@ TEST_F(MovieHeaderTest, GettersReadEachGenerationsFields) {
       {"ext level 1 below 64", MediaMovieHeaderGetExtLevel1, 0xE2, {1, 63}, {1, 63}},
       {"ext level 2 at 64", MediaMovieHeaderGetExtLevel2, 0xE2, {1, -1}, {1, -1}},
       {"absent video", MediaMovieHeaderGetFrameRate, 0xE3, {0, 0}, {0, 0}},
+      // A field past the end of a second-generation audio or private descriptor is absent.
+      {"extension of audio", MediaMovieHeaderGetExtLevel1, 0xC1, {1, 0}, {0, 0}},
+      {"extension of the last private slot", MediaMovieHeaderGetExtValue1, 0xBF, {1, 0}, {0, 0}},
   };
   for (const int generation : {1, 2}) {
     ASSERT_EQ(Open(WriteMovieHeader(FullMovie(generation))), 1u);
