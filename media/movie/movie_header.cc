@@ -41,7 +41,9 @@ bool SignatureIs(uint32_t buffer, std::string_view signature) {
 struct HeaderVersion {
   int32_t major = 0;
   int32_t minor = 0;
-  int32_t Number() const { return major * 100 + minor; }
+  int32_t Number() const {
+    return static_cast<int32_t>(static_cast<uint32_t>(major) * 100u + static_cast<uint32_t>(minor));
+  }
 };
 
 // Reads the decimal number at `at`: a full stop or a blank first gives 0 and stays.
@@ -49,7 +51,8 @@ size_t HeaderParseDecimal(std::string_view text, size_t at, int32_t& value) {
   value = 0;
   if (at < text.size() && (text[at] == '.' || text[at] == ' ')) return at;
   while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-    value = value * 10 + (text[at] - '0');
+    // A number too long for 32 bits wraps, as 32-bit arithmetic does.
+    value = static_cast<int32_t>(static_cast<uint32_t>(value) * 10u + static_cast<uint32_t>(text[at] - '0'));
     ++at;
   }
   return at;

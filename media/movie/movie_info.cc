@@ -151,7 +151,8 @@ void MediaMovieInfoFill(uint32_t reader, uint32_t info_address) {
   MediaMovieHeaderGetContentVersion(reader, first, second);
   info.content_major = rex::Load<int32_t>(first);
   info.content_minor = rex::Load<int32_t>(second);
-  const int32_t content = info.content_major * 100 + info.content_minor;
+  const auto content = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int32_t>(info.content_major)) * 100u +
+                                            static_cast<uint32_t>(static_cast<int32_t>(info.content_minor)));
 
   int32_t word0 = 0;
   if (MediaMovieHeaderGetSummaryWord0(reader, first) != 0) word0 = rex::Load<int32_t>(first);

@@ -340,6 +340,7 @@ TEST_F(MovieHeaderTest, TheVersionTextReaders) {
       {"x VER 2.05 y", 1, 2, 5},
       {"VER 12 3", 1, 12, 3},
       {"VER ", 1, 0, 0},
+      {"VER 99999999999.1", 1, 1215752191, 1},  // wraps in 32 bits
       {"ver 1.10", 0, 0, 0},
       {"VER 1\x80"
        "5",
