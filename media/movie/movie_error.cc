@@ -83,6 +83,19 @@ int32_t MediaMovieCheckOpen(uint32_t handle) {
   return handle != 0 && rex::GuestPtr<MovieHandle>(handle)->state != 0 ? 0 : -1;
 }
 
+void MediaMovieTraceSkip(uint32_t handle, int32_t reason) {
+  static constexpr const char* kReasons[2] = {"skipped before the skip window's end", "skipped after the decode limit"};
+  MovieErrorState& errors = *gMovieErrors;
+  const uint32_t listener = errors.trace_listener;
+  if (listener == 0) return;
+  char* text = errors.skip_reasons[reason];
+  std::strncpy(text, kReasons[reason], kMovieSkipReasonSize - 1);
+  errors.skip_event.kind = static_cast<uint32_t>(MovieTraceSite::kSkip);
+  errors.skip_event.arguments[0].value = handle;
+  errors.skip_event.arguments[1].value = rex::GuestAddressOf(text);
+  MovieTraceNotify(listener, errors.skip_event);
+}
+
 int32_t MediaMovieStreamLock() { return MediaLockEnter(gMovieStreamLock->lock); }
 int32_t MediaMovieStreamUnlock() { return MediaLockLeave(gMovieStreamLock->lock); }
 
@@ -109,6 +122,7 @@ REX_FUNC(MediaMovieErrorHookCall);
 REX_FUNC(MediaMovieErrorf);
 REX_FUNC(MediaMovieDefaultHandler);
 REX_FUNC(MediaMovieCheckOpen);
+REX_FUNC(MediaMovieTraceSkip);
 REX_FUNC(MediaMovieStreamLock);
 REX_FUNC(MediaMovieStreamUnlock);
 REX_FUNC(MediaMovieQueueLock);

@@ -32,7 +32,8 @@ struct MediaTraceEvent {
 REX_CHECK_OFFSET(MediaTraceEvent, arguments[1].value, 20);
 REX_CHECK_SIZE(MediaTraceEvent, 28);
 
-enum class MovieTraceSite : uint32_t { kError = 1, kErrorEnd = 2, kMessage = 3, kMessageEnd = 4 };
+enum class MovieTraceSite : uint32_t { kError = 1, kErrorEnd = 2, kMessage = 3, kMessageEnd = 4, kSkip = 5 };
+inline constexpr uint32_t kMovieSkipReasonSize = 40;
 inline constexpr uint32_t kMediaTraceNotifySlot = 9;
 
 // The layer's reporting state: the hook for reports without a handle, the
@@ -47,6 +48,8 @@ struct MovieErrorState {
   MediaTraceEvent error_end_event;
   MediaTraceEvent message_event;
   MediaTraceEvent message_end_event;
+  MediaTraceEvent skip_event;  // the skip window's: the handle and the reason's text
+  char skip_reasons[2][kMovieSkipReasonSize];
   uint8_t message[kMovieMessageSize];
 };
 REX_DECLARE_GLOBAL(MovieErrorState, gMovieErrors);
@@ -69,6 +72,8 @@ uint32_t MediaMovieDefaultHandler(uint32_t handle);
 int32_t MediaMovieCheckOpen(uint32_t handle);
 int32_t MediaMovieStreamLock();
 int32_t MediaMovieStreamUnlock();
+// Informs the trace listener, when there is one, that the skip window skips a picture for reason 0 or 1.
+void MediaMovieTraceSkip(uint32_t handle, int32_t reason);
 void MediaMovieQueueLock();
 void MediaMovieQueueUnlock();
 // Makes the two locks when they do not exist yet, and takes them down.

@@ -123,7 +123,43 @@ struct MovieAudioSub {
 REX_CHECK_OFFSET(MovieAudioSub, player, 36);
 REX_CHECK_SIZE(MovieAudioSub, 40);
 
-inline constexpr int32_t kMovieParamCount = 91;  // parameter numbers 0 to 90
+inline constexpr int32_t kMovieHandlerWordCount = 16;
+inline constexpr int32_t kMovieQueueSize = 32;
+
+// The presentation timing's record: the handler words, the running total, the
+// audio side's queue, the interval tracker, the clock now, the player's control
+// words and the decision memory.
+struct MovieSyncRecord {
+  rex::be<uint32_t> handlers[kMovieHandlerWordCount];  // guest functions by handler number
+  rex::be<int32_t> running_total;                      // +64
+  rex::be<int32_t> queue[kMovieQueueSize];             // +68
+  rex::be<uint32_t> queue_written;                     // +196
+  rex::be<uint32_t> queue_read;
+  rex::be<int32_t> queue_tag;      // the tag pushed last
+  rex::be<int32_t> interval_last;  // +208, -5 = none
+  rex::be<int32_t> interval_peak;  // 0x7FFFFFFF = none
+  rex::be<int32_t> interval_largest;
+  rex::be<int32_t> interval_smallest;
+  rex::be<int32_t> clock_ticks;  // +224, the clock now
+  rex::be<int32_t> clock_rate;   // ticks per second; 1 = no timer
+  rex::be<int32_t> control_a;    // +232
+  rex::be<int32_t> control_b;
+  rex::be<int32_t> late_count;  // +240
+  rex::be<int32_t> last_counted;
+  rex::be<int32_t> last_verdict;
+  rex::be<int32_t> last_decided;
+  rex::be<int32_t> fallback_count;  // +256, refreshes counted while there is no timer
+};
+REX_CHECK_OFFSET(MovieSyncRecord, interval_last, 208);
+REX_CHECK_OFFSET(MovieSyncRecord, fallback_count, 256);
+REX_CHECK_SIZE(MovieSyncRecord, 260);
+
+inline constexpr int32_t kMovieParamCount = 91;
+// Parameters the movie layer reads by number.
+inline constexpr int32_t kMovieParamPresentHold = 14;  // +2660, non-zero: every picture is due
+inline constexpr int32_t kMovieParamPresentMode = 15;  // +2664, 0 always, 1 when due, else the tolerance rule
+inline constexpr int32_t kMovieParamPresentLead = 44;  // +2780, thousandths of a refresh period
+inline constexpr int32_t kMovieParamTolerance = 46;    // +2788, units of 0.1 ms  // parameter numbers 0 to 90
 inline constexpr int32_t kMovieStreamSlotCount = 8;
 inline constexpr int32_t kMoviePictureSlotCount = 16;
 inline constexpr uint32_t kMoviePictureSlotSize = 144;
@@ -158,8 +194,8 @@ struct MovieHandle {
   rex::be<int32_t> video_stream_count;
   rex::be<int32_t> summary_count3;
   uint8_t unknown_2400[16];
-  rex::be<int32_t> decoded_pictures;  // +2416
-  rex::be<int32_t> skipped_pictures;  // +2420
+  rex::be<uint32_t> decoded_pictures;  // +2416, the counter pair
+  rex::be<uint32_t> skipped_pictures;  // +2420
   uint8_t unknown_2424[24];
   rex::be<uint32_t> hold_b;  // +2448
   uint8_t unknown_2452[2584 - 2452];
@@ -177,8 +213,8 @@ struct MovieHandle {
   rex::be<uint32_t> size_callback;  // +3468, callback(user, width, height); non-zero rejects
   rex::be<uint32_t> size_user;
   uint8_t unknown_3476[20];
-  rex::be<uint32_t> handlers[16];         // +3496, handler words by number, the timing record's start
-  uint8_t sync_area[4128 - 3560];         // +3560, the rest of the presentation timing's record
+  MovieSyncRecord sync;  // +3496, the presentation timing's record
+  uint8_t unknown_3756[4128 - 3756];
   rex::be<int32_t> last_presented_ticks;  // +4128, -5 = none
   rex::be<int32_t> last_presented_rate;   // +4132
   uint8_t unknown_4136[4228 - 4136];
@@ -233,7 +269,7 @@ REX_CHECK_OFFSET(MovieHandle, params, 2604);
 REX_CHECK_OFFSET(MovieHandle, header_callback, 3404);
 REX_CHECK_OFFSET(MovieHandle, decoded_callback, 3452);
 REX_CHECK_OFFSET(MovieHandle, size_callback, 3468);
-REX_CHECK_OFFSET(MovieHandle, handlers, 3496);
+REX_CHECK_OFFSET(MovieHandle, sync, 3496);
 REX_CHECK_OFFSET(MovieHandle, last_presented_ticks, 4128);
 REX_CHECK_OFFSET(MovieHandle, clock_callback, 4228);
 REX_CHECK_OFFSET(MovieHandle, clock_user, 4248);

@@ -53,7 +53,7 @@ uint32_t MediaMovieTestParam49Or57(uint32_t handle) {
 }
 
 void MediaMovieSetHandler(uint32_t handle, uint32_t function, int32_t number) {
-  HandleOf(handle).handlers[number] = function;
+  HandleOf(handle).sync.handlers[number] = function;
 }
 
 void MediaMovieSetStreamBlock(uint32_t handle, int32_t slot, int32_t block, uint32_t source) {
