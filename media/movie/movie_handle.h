@@ -154,6 +154,54 @@ REX_CHECK_OFFSET(MovieSyncRecord, interval_last, 208);
 REX_CHECK_OFFSET(MovieSyncRecord, fallback_count, 256);
 REX_CHECK_SIZE(MovieSyncRecord, 260);
 
+// A frame record of the pool; the player layer owns the words not named.
+struct MovieFrameRecord {
+  rex::be<int32_t> state;  // 0 free, 1 decoding, 2 ready, 3 shown and kept, 4 ready and kept
+  rex::be<uint32_t> busy;  // non-zero while the player layer uses it
+  uint8_t unknown_8[76];
+  rex::be<int32_t> order_key_a;  // +84, the presentation order: a, b, c, d compared in turn
+  uint8_t unknown_88[8];
+  rex::be<int32_t> stamp_a;  // +96, -1 = unset
+  rex::be<int32_t> stamp_b;
+  uint8_t unknown_104[4];
+  rex::be<int32_t> display_number;  // +108, -1 = not yet shown
+  uint8_t unknown_112[136];
+  rex::be<int32_t> order_key_b;  // +248
+  rex::be<int32_t> order_key_c;
+  rex::be<int32_t> order_key_d;
+  rex::be<int32_t> final;  // +260, 1: may be shown as the only ready frame
+  uint8_t unknown_264[16];
+};
+REX_CHECK_OFFSET(MovieFrameRecord, order_key_a, 84);
+REX_CHECK_OFFSET(MovieFrameRecord, stamp_a, 96);
+REX_CHECK_OFFSET(MovieFrameRecord, display_number, 108);
+REX_CHECK_OFFSET(MovieFrameRecord, order_key_b, 248);
+REX_CHECK_OFFSET(MovieFrameRecord, final, 260);
+REX_CHECK_SIZE(MovieFrameRecord, 280);
+
+inline constexpr uint32_t kMoviePayloadSize = 136;
+// A picture slot: the application sees only its payload.
+struct MoviePictureSlot {
+  rex::be<uint32_t> in_use;  // 1 while handed out
+  rex::be<uint32_t> owner_word;
+  uint8_t payload[kMoviePayloadSize];  // +8; the picture's time at +20 (ticks) and +24 (ticks per second)
+};
+REX_CHECK_SIZE(MoviePictureSlot, 144);
+inline constexpr uint32_t kMoviePayloadTicks = 20;
+inline constexpr uint32_t kMoviePayloadRate = 24;
+
+inline constexpr int32_t kMovieBufferEntryCount = 17;
+struct MovieBufferArea {
+  rex::be<uint32_t> base;
+  rex::be<int32_t> count;
+  rex::be<int32_t> size;  // bytes per buffer
+  struct {
+    rex::be<uint32_t> address;
+    rex::be<uint32_t> flag;
+  } entries[kMovieBufferEntryCount];
+};
+REX_CHECK_SIZE(MovieBufferArea, 148);
+
 inline constexpr int32_t kMovieParamCount = 91;
 // Parameters the movie layer reads by number.
 inline constexpr int32_t kMovieParamPresentHold = 14;  // +2660, non-zero: every picture is due
@@ -162,12 +210,9 @@ inline constexpr int32_t kMovieParamPresentLead = 44;  // +2780, thousandths of 
 inline constexpr int32_t kMovieParamTolerance = 46;    // +2788, units of 0.1 ms  // parameter numbers 0 to 90
 inline constexpr int32_t kMovieStreamSlotCount = 8;
 inline constexpr int32_t kMoviePictureSlotCount = 16;
-inline constexpr uint32_t kMoviePictureSlotSize = 144;
 inline constexpr int32_t kMovieHandlerSetCount = 9;
 inline constexpr int32_t kMovieFrameRecordCount = 16;
-inline constexpr uint32_t kMovieFrameRecordSize = 280;
 inline constexpr uint32_t kMovieClockSize = 480;
-inline constexpr uint32_t kMovieBufferAreaSize = 148;
 
 struct MovieHandle {
   uint8_t unknown_0[48];
@@ -229,9 +274,9 @@ struct MovieHandle {
   rex::be<int32_t> limiter_passed;
   rex::be<int32_t> limiter_seen;
   uint8_t unknown_5032[5072 - 5032];
-  MovieStreamSlot stream_slots[kMovieStreamSlotCount];                   // +5072 [channels]
-  uint8_t picture_slots[kMoviePictureSlotCount][kMoviePictureSlotSize];  // +6000
-  MovieHandlerSet handler_sets[kMovieHandlerSetCount];                   // +8304 [modules]
+  MovieStreamSlot stream_slots[kMovieStreamSlotCount];     // +5072 [channels]
+  MoviePictureSlot picture_slots[kMoviePictureSlotCount];  // +6000
+  MovieHandlerSet handler_sets[kMovieHandlerSetCount];     // +8304 [modules]
   uint8_t unknown_8916[10064 - 8916];
   rex::be<int32_t> skip_window_enabled;  // +10064
   uint8_t unknown_10068[4];
@@ -239,14 +284,14 @@ struct MovieHandle {
   uint8_t unknown_10076[12];
   rex::be<int32_t> skip_count;  // +10088
   uint8_t unknown_10092[10320 - 10092];
-  uint8_t setup_header[36];                                       // +10320, the set-up block's copy
-  uint8_t setup_pair[8];                                          // +10356
-  uint8_t setup_entries[64];                                      // +10364
-  rex::be<int32_t> frames_in_use;                                 // +10428, at most 16
-  rex::be<int32_t> end_of_stream;                                 // +10432
-  rex::be<uint32_t> last_handed_out;                              // +10436
-  uint8_t frames[kMovieFrameRecordCount][kMovieFrameRecordSize];  // +10440
-  uint8_t buffer_area[kMovieBufferAreaSize];                      // +14920: base, count, size, buffer table
+  uint8_t setup_header[36];                         // +10320, the set-up block's copy
+  uint8_t setup_pair[8];                            // +10356
+  uint8_t setup_entries[64];                        // +10364
+  rex::be<int32_t> frames_in_use;                   // +10428, at most 16
+  rex::be<int32_t> end_of_stream;                   // +10432
+  rex::be<uint32_t> last_handed_out;                // +10436
+  MovieFrameRecord frames[kMovieFrameRecordCount];  // +10440
+  MovieBufferArea buffer_area;                      // +14920: base, count, size, buffer table
   // The audio sub-players follow the record's first part: their places of +1504 and +1544 lie inside the
   // header copy of the information record.
   MovieAudioSub audio_sub_a;  // +15068

@@ -60,17 +60,15 @@ void MediaMovieSetupStore(uint32_t handle) {
     std::memcpy(rex::GuestPtr<uint8_t>(gMovieSetupBlock.address() + part.block_offset),
                 rex::GuestPtr<uint8_t>(handle + part.handle_offset), part.size);
   }
-  const uint32_t area = handle + kMovieHandleBufferArea;
-  gMovieBufferArea->base = rex::Load<uint32_t>(area);
-  gMovieBufferArea->size = rex::Load<uint32_t>(area + 8);
-  gMovieBufferArea->count = rex::Load<uint32_t>(area + 4);
+  const MovieBufferArea& area = rex::GuestPtr<MovieHandle>(handle)->buffer_area;
+  gMovieBufferArea->base = area.base;
+  gMovieBufferArea->size = static_cast<uint32_t>(static_cast<int32_t>(area.size));
+  gMovieBufferArea->count = static_cast<uint32_t>(static_cast<int32_t>(area.count));
 }
 
-void MediaMovieClearBufferArea(uint32_t area) { std::memset(rex::GuestPtr<uint8_t>(area), 0, kMovieBufferAreaSize); }
+void MediaMovieClearBufferArea(uint32_t area) { std::memset(rex::GuestPtr<uint8_t>(area), 0, sizeof(MovieBufferArea)); }
 
-uint32_t MediaMovieTestFlagWord(uint32_t handle) {
-  return rex::Load<uint32_t>(handle + kMovieHandleFlagWord) != 0 ? 1 : 0;
-}
+uint32_t MediaMovieTestFlagWord(uint32_t handle) { return rex::GuestPtr<MovieHandle>(handle)->flag_word != 0 ? 1 : 0; }
 
 REX_FUNC(MediaMovieSetupClear);
 REX_FUNC(MediaMovieSetupCheck);

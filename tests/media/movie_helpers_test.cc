@@ -137,7 +137,7 @@ TEST_F(MovieHelpersTest, SetupCheckFollowsCountPairAndEntries) {
 }
 
 TEST_F(MovieHelpersTest, SetupLoadAndStoreRoundTripThroughTheHandle) {
-  GuestBuffer handle(kMovieHandleBufferArea + kMovieBufferAreaSize);
+  GuestBuffer handle(sizeof(MovieHandle));
   MovieSetupBlock& block = *gMovieSetupBlock;
   rex::Store<uint32_t>(handle + kMovieHandleSetupHeader, 0x5A5A5A5A);
   EXPECT_EQ(MediaMovieSetupLoad(handle, 0), kMovieSetupInvalid);  // entry count 0
@@ -170,7 +170,7 @@ TEST_F(MovieHelpersTest, SetupLoadAndStoreRoundTripThroughTheHandle) {
   EXPECT_EQ(gMovieBufferArea->count, 6u);
 
   MediaMovieClearBufferArea(handle + kMovieHandleBufferArea);
-  for (uint32_t offset = 0; offset < kMovieBufferAreaSize; offset += 4) {
+  for (uint32_t offset = 0; offset < sizeof(MovieBufferArea); offset += 4) {
     EXPECT_EQ(rex::Load<uint32_t>(handle + kMovieHandleBufferArea + offset), 0u);
   }
   EXPECT_EQ(MediaMovieTestFlagWord(handle), 0u);

@@ -136,7 +136,7 @@ TEST_F(MovieSlotsTest, SlotRecordsAttributesMarksAndBlocks) {
   MediaMovieSetStreamAttrB(handle_, 7, 4);
   EXPECT_EQ(MediaMovieGetStreamAttrB(handle_, 7), 4);
   EXPECT_EQ(movie()->stream_slots[7].attr_a, 0);
-  EXPECT_EQ(movie()->picture_slots[0][0], 0);
+  EXPECT_EQ(movie()->picture_slots[0].in_use, 0u);
 
   MediaMovieSetStreamMark(handle_, 2, 0x80001234, 77);
   MediaMovieGetStreamMark(handle_, 2, words_, words_ + 4);
