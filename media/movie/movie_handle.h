@@ -202,6 +202,59 @@ struct MovieBufferArea {
 };
 REX_CHECK_SIZE(MovieBufferArea, 148);
 
+// A time: value / scale seconds.
+struct MovieTime {
+  rex::be<int64_t> value;
+  rex::be<int64_t> scale;
+};
+REX_CHECK_SIZE(MovieTime, 16);
+
+inline constexpr int32_t kMovieClockSamples = 60;
+// The smoothing movie clock: a base taken from the source time, advanced by
+// the timer, corrected by the averaged difference to the source.
+struct MovieClock {
+  rex::be<int32_t> enabled;      // 0: the output is the source
+  rex::be<int32_t> hold;         // 1: based but not tracking
+  rex::be<int32_t> phase;        // 0 waiting, 1 tracking, 2 recovering
+  rex::be<int32_t> source_lock;  // 1: follow the source; 0: run freely from the last output
+  rex::be<int32_t> window;       // samples averaged, 1 to 60
+  rex::be<int32_t> sample_count;
+  rex::be<int32_t> samples[kMovieClockSamples];  // +24, source minus prediction in source ticks
+  MovieTime last_source;                         // +264
+  rex::be<int64_t> last_timer_ticks;             // +280, since the origin
+  rex::be<int64_t> last_timer_frequency;
+  MovieTime last_output;             // +296
+  MovieTime drift;                   // +312
+  MovieTime jump;                    // +328
+  MovieTime first_offset;            // +344
+  MovieTime rebase_offset;           // +360
+  rex::be<int64_t> timer_origin;     // +376, -1 = not yet
+  rex::be<int64_t> base_timer;       // -1 = no base
+  rex::be<int64_t> base_value;       // in source ticks
+  rex::be<int64_t> source_high;      // +400
+  rex::be<int32_t> speed_numerator;  // +408
+  rex::be<int32_t> speed_denominator;
+  rex::be<int32_t> event_count;
+  rex::be<int32_t> waiting_rebases;
+  rex::be<int32_t> recovery_rebases;
+  rex::be<int32_t> forward_corrections;
+  rex::be<int32_t> backward_corrections;
+  rex::be<int32_t> sample_resets;
+  rex::be<int32_t> jump_rebases;  // +440
+  rex::be<int32_t> mean_at_push;
+  rex::be<int32_t> mean;
+  rex::be<int32_t> waiting_max, waiting_min;    // +452
+  rex::be<int32_t> recovery_max, recovery_min;  // +460
+  rex::be<int32_t> tracking_max, tracking_min;  // +468
+  rex::be<int32_t> reserved;
+};
+REX_CHECK_OFFSET(MovieClock, last_source, 264);
+REX_CHECK_OFFSET(MovieClock, timer_origin, 376);
+REX_CHECK_OFFSET(MovieClock, speed_numerator, 408);
+REX_CHECK_OFFSET(MovieClock, jump_rebases, 440);
+REX_CHECK_OFFSET(MovieClock, tracking_max, 468);
+REX_CHECK_SIZE(MovieClock, 480);
+
 inline constexpr int32_t kMovieParamCount = 91;
 // Parameters the movie layer reads by number.
 inline constexpr int32_t kMovieParamPresentHold = 14;  // +2660, non-zero: every picture is due
@@ -212,7 +265,6 @@ inline constexpr int32_t kMovieStreamSlotCount = 8;
 inline constexpr int32_t kMoviePictureSlotCount = 16;
 inline constexpr int32_t kMovieHandlerSetCount = 9;
 inline constexpr int32_t kMovieFrameRecordCount = 16;
-inline constexpr uint32_t kMovieClockSize = 480;
 
 struct MovieHandle {
   uint8_t unknown_0[48];
@@ -267,7 +319,7 @@ struct MovieHandle {
   uint8_t unknown_4232[16];
   rex::be<uint32_t> clock_user;  // +4248
   uint8_t unknown_4252[4];
-  uint8_t clock[kMovieClockSize];  // +4256
+  MovieClock clock;  // +4256
   uint8_t unknown_4736[5016 - 4736];
   rex::be<int32_t> limiter_numerator;  // +5016
   rex::be<int32_t> limiter_denominator;
