@@ -72,6 +72,16 @@ REX_CHECK_OFFSET(MediaMovieInfo, ext_level2, 140);
 REX_CHECK_OFFSET(MediaMovieInfo, header_copy, 148);
 REX_CHECK_SIZE(MediaMovieInfo, 2196);
 
+// A ring of time stamps, each tied to a byte range of a stream's circular data area.
+struct MediaStampRing {
+  rex::be<uint32_t> entries;  // capacity entries of 16 bytes; 0 = not in use
+  rex::be<int32_t> capacity;
+  rex::be<int32_t> count;
+  rex::be<int32_t> write_index;
+  rex::be<int32_t> read_index;
+};
+REX_CHECK_SIZE(MediaStampRing, 20);
+
 // One stream slot [channel]: its open flag, two attributes, three descriptor
 // blocks of four words that are copied in and out whole, and the owner's words.
 struct MovieStreamSlot {
@@ -86,15 +96,16 @@ struct MovieStreamSlot {
   rex::be<uint32_t> unknown_32[2];
   rex::be<uint32_t> mark_address;  // +40, block 1 words 2 and 3
   rex::be<uint32_t> mark_word;
-  rex::be<int32_t> position;        // +48, block 2 word 0: > 0 the position, < 0 none, 0 from the base
-  rex::be<int32_t> position_base;   // +52, negative = not counting
-  rex::be<uint32_t> stamp_ring[5];  // +56, the time-stamp ring's words
-  rex::be<int32_t> handler_set;     // +76
+  rex::be<int32_t> position;       // +48, block 2 word 0: > 0 the position, < 0 none, 0 from the base
+  rex::be<int32_t> position_base;  // +52, negative = not counting
+  MediaStampRing stamps;           // +56
+  rex::be<int32_t> handler_set;    // +76
   uint8_t unknown_80[36];
 };
 REX_CHECK_OFFSET(MovieStreamSlot, reader, 20);
 REX_CHECK_OFFSET(MovieStreamSlot, mark_address, 40);
 REX_CHECK_OFFSET(MovieStreamSlot, position, 48);
+REX_CHECK_OFFSET(MovieStreamSlot, stamps, 56);
 REX_CHECK_OFFSET(MovieStreamSlot, handler_set, 76);
 REX_CHECK_SIZE(MovieStreamSlot, 116);
 inline constexpr uint32_t kMovieStreamBlockOffset = 16;  // the three descriptor blocks
