@@ -7,6 +7,7 @@
 #include "media/movie/movie_setup.h"
 #include "media/movie/movie_timing.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 

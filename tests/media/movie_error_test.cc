@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "media/movie/movie_error.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"

@@ -9,6 +9,7 @@
 #include "media/movie/movie_frames.h"
 #include "media/movie/movie_handle.h"
 #include "media/movie/movie_timing.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"

@@ -13,6 +13,7 @@
 #include "media/movie/movie_helpers.h"
 #include "media/movie/movie_info.h"
 #include "media/stream/media_chunk.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"

@@ -10,6 +10,7 @@
 #include "media/movie/movie_slots.h"
 #include "media/stream/buffer_calls.h"
 #include "media/stream/memory_buffer.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"

@@ -12,6 +12,7 @@
 #include "media/stream/buffer_calls.h"
 #include "media/stream/memory_buffer.h"
 #include "media/stream/stream_buffer.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
