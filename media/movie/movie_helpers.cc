@@ -40,8 +40,27 @@ int64_t MediaMulDivRound64(int64_t a, int64_t b, int64_t c) {
 
 uint32_t MediaLoadBE32(uint32_t bytes) { return rex::LoadBigEndian<uint32_t>(rex::GuestPtr<uint8_t>(bytes)); }
 
+uint32_t MediaReadBE(uint32_t address, int32_t n) {
+  const uint8_t* bytes = rex::GuestPtr<uint8_t>(address);
+  uint32_t value = 0;
+  for (int32_t index = 0; index < n; ++index) value = (value << 8) | bytes[index];
+  return value;
+}
+
+uint32_t MediaReadLE(uint32_t address, int32_t n) {
+  const uint8_t* bytes = rex::GuestPtr<uint8_t>(address);
+  uint32_t value = 0;
+  for (int32_t index = n - 1; index >= 0; --index) value = (value << 8) | bytes[index];
+  return value;
+}
+
+int32_t MediaPtrDiff(uint32_t start, uint32_t end) { return static_cast<int32_t>(end - start); }
+
 REX_FUNC(MediaFillWords);
 REX_FUNC(MediaMemCopy);
 REX_FUNC(MediaMulDiv);
 REX_FUNC(MediaMulDivRound64);
 REX_FUNC(MediaLoadBE32);
+REX_FUNC(MediaReadBE);
+REX_FUNC(MediaReadLE);
+REX_FUNC(MediaPtrDiff);

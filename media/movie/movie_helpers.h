@@ -16,3 +16,10 @@ int32_t MediaMulDiv(int32_t a, int32_t b, int32_t c);
 int64_t MediaMulDivRound64(int64_t a, int64_t b, int64_t c);
 // The four bytes at `bytes` as a big-endian number; no alignment needed.
 uint32_t MediaLoadBE32(uint32_t bytes);
+// The n bytes at `address` as an unsigned number, most significant first
+// (MediaReadBE) or last (MediaReadLE); n <= 0 gives 0, and of more than four
+// bytes only the last four shifted in remain.
+uint32_t MediaReadBE(uint32_t address, int32_t n);
+uint32_t MediaReadLE(uint32_t address, int32_t n);
+// end - start, in either order.
+int32_t MediaPtrDiff(uint32_t start, uint32_t end);

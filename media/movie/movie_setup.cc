@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "media/base/media_error.h"
+#include "media/movie/movie_error.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
@@ -47,11 +47,7 @@ int32_t MediaMovieSetupCheck(int32_t relaxed) {
 }
 
 uint32_t MediaMovieSetupLoad(uint32_t handle, int32_t relaxed) {
-  if (MediaMovieSetupCheck(relaxed) != 0) {
-    media::NotifyErrorf("media movie: error 0x{:08X}: the set-up block is invalid (entry count {})", kMovieSetupInvalid,
-                        static_cast<int32_t>(gMovieSetupBlock->header[kMovieSetupCountWord]));
-    return kMovieSetupInvalid;
-  }
+  if (MediaMovieSetupCheck(relaxed) != 0) return MediaMovieError(0, kMovieSetupInvalid);
   for (const auto& part : kMovieSetupParts) {
     std::memcpy(rex::GuestPtr<uint8_t>(handle + part.handle_offset),
                 rex::GuestPtr<uint8_t>(gMovieSetupBlock.address() + part.block_offset), part.size);
@@ -64,17 +60,15 @@ void MediaMovieSetupStore(uint32_t handle) {
     std::memcpy(rex::GuestPtr<uint8_t>(gMovieSetupBlock.address() + part.block_offset),
                 rex::GuestPtr<uint8_t>(handle + part.handle_offset), part.size);
   }
-  const uint32_t area = handle + kMovieHandleBufferArea;
-  gMovieBufferArea->base = rex::Load<uint32_t>(area);
-  gMovieBufferArea->size = rex::Load<uint32_t>(area + 8);
-  gMovieBufferArea->count = rex::Load<uint32_t>(area + 4);
+  const MovieBufferArea& area = rex::GuestPtr<MovieHandle>(handle)->buffer_area;
+  gMovieBufferArea->base = area.base;
+  gMovieBufferArea->size = static_cast<uint32_t>(static_cast<int32_t>(area.size));
+  gMovieBufferArea->count = static_cast<uint32_t>(static_cast<int32_t>(area.count));
 }
 
-void MediaMovieClearBufferArea(uint32_t area) { std::memset(rex::GuestPtr<uint8_t>(area), 0, kMovieBufferAreaSize); }
+void MediaMovieClearBufferArea(uint32_t area) { std::memset(rex::GuestPtr<uint8_t>(area), 0, sizeof(MovieBufferArea)); }
 
-uint32_t MediaMovieTestFlagWord(uint32_t handle) {
-  return rex::Load<uint32_t>(handle + kMovieHandleFlagWord) != 0 ? 1 : 0;
-}
+uint32_t MediaMovieTestFlagWord(uint32_t handle) { return rex::GuestPtr<MovieHandle>(handle)->flag_word != 0 ? 1 : 0; }
 
 REX_FUNC(MediaMovieSetupClear);
 REX_FUNC(MediaMovieSetupCheck);

@@ -4,7 +4,10 @@
 // header words 4 and 8 are both set, the pair and the entries may stay 0.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "media/movie/movie_handle.h"
 
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
@@ -32,12 +35,11 @@ struct MovieBufferAreaPublished {
 REX_CHECK_SIZE(MovieBufferAreaPublished, 12);
 
 // Where a movie handle keeps what this file reads and writes.
-inline constexpr uint32_t kMovieHandleFlagWord = 76;         // non-zero: the last ready frame is never held back
-inline constexpr uint32_t kMovieHandleSetupHeader = 10320;   // the copy's header (36 bytes)
-inline constexpr uint32_t kMovieHandleSetupPair = 10356;     // the copy's pair (8 bytes)
-inline constexpr uint32_t kMovieHandleSetupEntries = 10364;  // the copy's entries (64 bytes)
-inline constexpr uint32_t kMovieHandleBufferArea = 14920;    // base, count, size, then the buffer table
-inline constexpr uint32_t kMovieBufferAreaSize = 148;
+inline constexpr uint32_t kMovieHandleFlagWord = offsetof(MovieHandle, flag_word);
+inline constexpr uint32_t kMovieHandleSetupHeader = offsetof(MovieHandle, setup_header);
+inline constexpr uint32_t kMovieHandleSetupPair = offsetof(MovieHandle, setup_pair);
+inline constexpr uint32_t kMovieHandleSetupEntries = offsetof(MovieHandle, setup_entries);
+inline constexpr uint32_t kMovieHandleBufferArea = offsetof(MovieHandle, buffer_area);
 
 REX_DECLARE_GLOBAL(MovieSetupBlock, gMovieSetupBlock);
 REX_DECLARE_GLOBAL(MovieBufferAreaPublished, gMovieBufferArea);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "media/movie/movie_error.h"
 #include "media/movie/movie_helpers.h"
 #include "media/movie/movie_setup.h"
 #include "media/movie/movie_timer.h"
@@ -24,6 +25,7 @@ class MovieHelpersTest : public qvr1::testing::MediaTest {
     *gMediaTimerId = 0;
     *gMediaTimerFrequency = 0;
     MediaMovieSetupClear();
+    gMovieErrors->hook = MovieErrorHook{};
   }
   void TearDown() override {
     ASSERT_TRUE(rex::cvar::SetFlagByName("movie_timer", ""));
@@ -135,12 +137,12 @@ TEST_F(MovieHelpersTest, SetupCheckFollowsCountPairAndEntries) {
 }
 
 TEST_F(MovieHelpersTest, SetupLoadAndStoreRoundTripThroughTheHandle) {
-  GuestBuffer handle(kMovieHandleBufferArea + kMovieBufferAreaSize);
+  GuestBuffer handle(sizeof(MovieHandle));
   MovieSetupBlock& block = *gMovieSetupBlock;
   rex::Store<uint32_t>(handle + kMovieHandleSetupHeader, 0x5A5A5A5A);
   EXPECT_EQ(MediaMovieSetupLoad(handle, 0), kMovieSetupInvalid);  // entry count 0
   EXPECT_EQ(rex::Load<uint32_t>(handle + kMovieHandleSetupHeader), 0x5A5A5A5Au);
-  EXPECT_EQ(TakeReports().size(), 1u);
+  EXPECT_EQ(gMovieErrors->hook.first_code, kMovieSetupInvalid);  // the layer-wide hook: no handle is named
 
   block.header[0] = 11;
   block.header[7] = 2;
@@ -168,7 +170,7 @@ TEST_F(MovieHelpersTest, SetupLoadAndStoreRoundTripThroughTheHandle) {
   EXPECT_EQ(gMovieBufferArea->count, 6u);
 
   MediaMovieClearBufferArea(handle + kMovieHandleBufferArea);
-  for (uint32_t offset = 0; offset < kMovieBufferAreaSize; offset += 4) {
+  for (uint32_t offset = 0; offset < sizeof(MovieBufferArea); offset += 4) {
     EXPECT_EQ(rex::Load<uint32_t>(handle + kMovieHandleBufferArea + offset), 0u);
   }
   EXPECT_EQ(MediaMovieTestFlagWord(handle), 0u);

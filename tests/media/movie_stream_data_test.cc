@@ -1,0 +1,210 @@
+// A stream slot's data through a real stream buffer and memory buffer: peeks
+// over the ring's wrap, moves with their position words, the mark and the
+// running totals.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "media/movie/movie_error.h"
+#include "media/movie/movie_handle.h"
+#include "media/movie/movie_stream_data.h"
+#include "media/stream/buffer_calls.h"
+#include "media/stream/memory_buffer.h"
+#include "media/stream/stream_buffer.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+#include "tests/media/media_fixture.h"
+
+namespace {
+
+using qvr1::testing::GuestBuffer;
+
+std::vector<uint32_t> g_stream_data_errors;
+void RecordStreamDataError(uint32_t, uint32_t code) { g_stream_data_errors.push_back(code); }
+
+}  // namespace
+
+REX_FUNC(RecordStreamDataError);
+
+namespace {
+
+constexpr int32_t kRing = 64;
+
+class MovieStreamDataTest : public qvr1::testing::MediaTest {
+ protected:
+  void SetUp() override {
+    MediaTest::SetUp();
+    MediaSbufTableInit();
+    MediaMemBufTableInit();
+    MediaMovieBufferKindsInit();
+    g_stream_data_errors.clear();
+    *gMovieErrors = MovieErrorState{};
+    sbuf_ = MediaSbufCreate(ring_, kRing, 0);
+    ASSERT_NE(sbuf_, 0u);
+    movie()->error_hook.function = rex::GuestAddressOfFunction<&RecordStreamDataError>();
+    movie()->state = 4;
+    for (const int32_t slot : {0, 1}) {
+      movie()->stream_slots[slot].open = 1;
+      movie()->stream_slots[slot].reader = sbuf_;
+    }
+  }
+  void TearDown() override {
+    media::BufferRelease(sbuf_);
+    MediaMemBufTableFinish();
+    MediaSbufTableFinish();
+    *gMovieErrors = MovieErrorState{};
+    MediaTest::TearDown();
+  }
+  MovieHandle* movie() { return rex::GuestPtr<MovieHandle>(handle_); }
+  MovieChunkView& view() { return *rex::GuestPtr<MovieChunkView>(view_); }
+  // Writes `written` bytes, reads `read` of them, writes `again`: the data then wraps when it passes the end.
+  void Fill(int32_t written, int32_t read, int32_t again) {
+    MediaMovieSlotMove0(handle_, 0, written);
+    MediaMovieSlotMove1(handle_, 0, read);
+    MediaMovieSlotMove0(handle_, 0, again);
+  }
+
+  GuestBuffer handle_{sizeof(MovieHandle)};
+  GuestBuffer ring_{kRing};
+  GuestBuffer view_{sizeof(MovieChunkView)};
+  uint32_t sbuf_ = 0;
+};
+
+TEST_F(MovieStreamDataTest, PeeksSeeBothPiecesOfAWrappedSideAndChangeNothing) {
+  struct Case {
+    int32_t written, read, again;
+    int32_t first_offset, first_length, second_length;
+  };
+  const Case cases[] = {
+      {48, 40, 0, 40, 8, 0},     // no wrap
+      {48, 40, 40, 40, 24, 24},  // wrapped at the end
+      {0, 0, 0, 0, 0, 0},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.again);
+    MediaSbufReset(sbuf_);
+    Fill(test.written, test.read, test.again);
+    const int32_t before = media::BufferBytes(sbuf_, kMediaLaneData);
+    EXPECT_EQ(MediaMovieSlotChunks1(handle_, 0, view_), 0u);
+    EXPECT_EQ(view().first_length, test.first_length);
+    EXPECT_EQ(view().second_length, test.second_length);
+    if (test.first_length != 0) {
+      EXPECT_EQ(view().first_address, ring_ + test.first_offset);
+    }
+    EXPECT_EQ(view().second_address, test.second_length != 0 ? ring_.address() : 0u);
+    EXPECT_EQ(view().first_length + view().second_length, before);
+    EXPECT_EQ(MediaMovieSlotAvailable(handle_, 0), before);
+    EXPECT_EQ(media::BufferBytes(sbuf_, kMediaLaneData), before);
+    EXPECT_EQ(view().progress, MediaSbufGetChunkWord(sbuf_, 1, 0));
+  }
+  // A closed slot gives an empty view.
+  movie()->stream_slots[0].open = 0;
+  view().first_length = 5;
+  EXPECT_EQ(MediaMovieSlotChunks1(handle_, 0, view_), 0u);
+  EXPECT_EQ(view().first_length, 0);
+}
+
+TEST_F(MovieStreamDataTest, MovesAdvanceThePositionByTheBytesMoved) {
+  struct Case {
+    const char* name;
+    int32_t position, base;
+    int32_t amount;
+    int32_t side;
+    int32_t position_after, base_after;
+    uint32_t result;
+    bool activity;
+  };
+  const Case cases[] = {
+      {"nothing asked", 0, 0, 0, 0, 0, 0, 0, false},
+      {"written bytes", 10, 5, 30, 0, 40, 5, 0, true},
+      {"across the wrap in two takes", 0, 0, 60, 0, 60, 0, 0, true},
+      {"not counting stays", -1, -1, 30, 0, -1, -1, 0, true},
+      {"more than the free space: the bytes moved", 0, 0, 100, 0, 64, 0, kMovieSlotShortMove, true},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    MediaSbufReset(sbuf_);
+    Fill(40, 40, 0);  // the free space now starts at 40 and wraps
+    movie()->state = 4;
+    movie()->activity = 0;
+    g_stream_data_errors.clear();
+    MovieStreamSlot& slot = movie()->stream_slots[0];
+    slot.position = test.position;
+    slot.position_base = test.base;
+    EXPECT_EQ(MediaMovieSlotMove(handle_, 0, test.amount, test.side), test.result);
+    EXPECT_EQ(slot.position, test.position_after);
+    EXPECT_EQ(slot.position_base, test.base_after);
+    EXPECT_EQ(movie()->activity, test.activity ? 1u : 0u);
+    EXPECT_EQ(g_stream_data_errors.size(), test.result != 0 ? 1u : 0u);
+    EXPECT_EQ(movie()->state, test.result != 0 ? -4 : 4);
+  }
+  // Reading advances the base.
+  MovieStreamSlot& slot = movie()->stream_slots[0];
+  slot.position_base = 7;
+  EXPECT_EQ(MediaMovieSlotMove1(handle_, 0, 16), 0u);
+  EXPECT_EQ(slot.position_base, 23);
+}
+
+TEST_F(MovieStreamDataTest, ReleasingSlotOneDropsAMarkThatLeftTheData) {
+  struct Case {
+    int32_t mark_offset;
+    bool kept;
+  };
+  // After the release the data is [56, 64) and [0, 24).
+  const Case cases[] = {{40, false}, {56, true}, {10, true}, {24, false}};
+  for (const auto& test : cases) {
+    MediaSbufReset(sbuf_);
+    Fill(48, 40, 40);
+    MovieStreamSlot& slot = movie()->stream_slots[1];
+    slot.mark_address = ring_ + test.mark_offset;
+    slot.mark_word = 9;
+    MediaMovieSlotMove1(handle_, 1, 16);
+    EXPECT_EQ(slot.mark_address, test.kept ? ring_ + test.mark_offset : 0u) << test.mark_offset;
+    EXPECT_EQ(slot.mark_word, test.kept ? 9u : 0u) << test.mark_offset;
+  }
+}
+
+TEST_F(MovieStreamDataTest, TotalsKindsCountersAndTheDefaultSlot) {
+  Fill(48, 40, 0);
+  GuestBuffer totals(8);
+  MediaMovieStreamTotals(sbuf_, totals, totals + 4);
+  EXPECT_EQ(rex::Load<int32_t>(totals), 48);
+  EXPECT_EQ(rex::Load<int32_t>(totals + 4), 40);
+  GuestBuffer block(32);
+  const uint32_t memory = MediaMemBufCreate(block, 32);
+  ASSERT_NE(memory, 0u);
+  MediaMovieStreamMove(memory, kMediaLaneData, 12);
+  MediaMovieStreamTotals(memory, totals, totals + 4);
+  EXPECT_EQ(rex::Load<int32_t>(totals), 32);
+  EXPECT_EQ(rex::Load<int32_t>(totals + 4), 12);
+  EXPECT_EQ(MediaMovieIsSbuf(sbuf_), 1u);
+  EXPECT_EQ(MediaMovieIsMemBuf(sbuf_), 0u);
+  EXPECT_EQ(MediaMovieIsMemBuf(memory), 1u);
+  media::BufferRelease(memory);
+
+  struct Case {
+    uint64_t previous;
+    uint32_t current;
+    uint64_t expected;
+  };
+  const Case cases[] = {
+      {0x00000001FFFFFFF0, 0x10, 0x0000000200000010},
+      {0x00000001FFFFFFF0, 0xFFFFFFF8, 0x00000001FFFFFFF8},
+      {0, 0, 0},
+  };
+  for (const auto& test : cases) EXPECT_EQ(MediaExtendCounter64(test.previous, test.current), test.expected);
+
+  // The default slot of handler set 0.
+  movie()->handler_sets[0].default_slot = 1;
+  movie()->stream_slots[1].position = 3;
+  GuestBuffer amount(4);
+  rex::Store<int32_t>(amount, 5);
+  EXPECT_EQ(MediaMovieDefaultSlotMove(handle_, amount, 0), 0u);
+  EXPECT_EQ(movie()->stream_slots[1].position, 8);
+  EXPECT_EQ(MediaMovieDefaultSlotChunks(handle_, view_), 0u);
+  EXPECT_EQ(view().first_length + view().second_length, 64 - 48 - 5 + 40);
+}
+
+}  // namespace
