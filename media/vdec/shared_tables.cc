@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "media/base/guest_record.h"
+#include "media/vdec/block_decode.h"
 #include "media/vdec/picture_header.h"
 #include "media/vdec/video_decoder.h"
 #include "rex/cpu/guest_call.h"
@@ -79,7 +80,10 @@ void MediaVdecInitScanTables(uint32_t area) {
 void MediaVdecInitSharedTables(uint32_t area) {
   MediaVdecInitScanTables(area);
   MediaVdecCopyDcMaskTable(area);
-  MediaVdecFillHandlers(gMediaVdecBlockDecoders.address(), sizeof(MediaVdecBlockDecoders));
+  auto& decoders = *gMediaVdecBlockDecoders;
+  decoders[0] = rex::GuestAddressOfFunction<&MediaVdecDecodeIntraBlockDc8>();
+  decoders[1] = rex::GuestAddressOfFunction<&MediaVdecDecodeIntraBlockDc11>();
+  decoders[2] = rex::GuestAddressOfFunction<&MediaVdecDecodeNonIntraBlock>();
   *gMediaVdecBlockDecoderSet = gMediaVdecBlockDecoders.address();
 }
 

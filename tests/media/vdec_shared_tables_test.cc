@@ -11,6 +11,7 @@
 #include <iterator>
 #include <utility>
 
+#include "media/vdec/block_decode.h"
 #include "media/vdec/picture_header.h"
 #include "media/vdec/shared_tables.h"
 #include "media/vdec/video_decoder.h"
@@ -91,6 +92,10 @@ TEST_F(VdecSharedTablesTest, DcMasksKernelTablesAndTheBlockDecoderSet) {
     EXPECT_EQ(rex::Load<uint16_t>(area_.address() + kMediaVdecSharedDcMask + 2 * k), masks[k]) << k;
   }
   EXPECT_EQ(*gMediaVdecBlockDecoderSet, gMediaVdecBlockDecoders.address());
+  const uint32_t decoders[3] = {rex::GuestAddressOfFunction<&MediaVdecDecodeIntraBlockDc8>(),
+                                rex::GuestAddressOfFunction<&MediaVdecDecodeIntraBlockDc11>(),
+                                rex::GuestAddressOfFunction<&MediaVdecDecodeNonIntraBlock>()};
+  for (uint32_t index = 0; index < 3; ++index) EXPECT_EQ((*gMediaVdecBlockDecoders)[index], decoders[index]);
   // Until the block layer lands every kernel is the placeholder; no column clears lines.
   const uint32_t missing = rex::GuestAddressOfFunction<&MediaVdecMissingHandler>();
   for (const uint32_t kernel : *gMediaVdecPredictKernels) EXPECT_EQ(kernel, missing);
