@@ -59,8 +59,8 @@ class BlockReader {
       const uint32_t length = entry >> 16;
       const uint32_t magnitude = (entry >> 8) & 255;
       const bool negative = ((window >> (32 - length)) & 1) != 0;
-      return {entry & 255, negative ? -static_cast<int32_t>(magnitude) : static_cast<int32_t>(magnitude), length,
-              false, false};
+      return {entry & 255, negative ? -static_cast<int32_t>(magnitude) : static_cast<int32_t>(magnitude), length, false,
+              false};
     }
     if (first9 >= 8) return Escape(window);
     // Long codes: the table, the index bits and where they end.
@@ -167,9 +167,8 @@ int32_t BlockDecodeIntra(uint32_t context_address, uint32_t record_address, bool
   }
   reader.bits().Consume(length + size);
   const uint32_t predictor_address = record.dc_predictor;
-  const int32_t predictor =
-      static_cast<int32_t>(static_cast<uint32_t>(rex::Load<int32_t>(predictor_address)) +
-                           static_cast<uint32_t>(dc8 ? diff * 8 : diff));
+  const int32_t predictor = static_cast<int32_t>(static_cast<uint32_t>(rex::Load<int32_t>(predictor_address)) +
+                                                 static_cast<uint32_t>(dc8 ? diff * 8 : diff));
   rex::Store<int32_t>(predictor_address, predictor);
   rex::GuestPtr<rex::be<float>>(record.coefficients)[0] = static_cast<float>(predictor);
   record.first_place = 0;
@@ -217,8 +216,8 @@ int32_t MediaVdecDecodeNonIntraBlock(uint32_t context_address, uint32_t record_a
   BlockReader reader(context);
   // The first code: 1s is run 0 level 1 here, not the end of block.
   const uint32_t window = reader.bits().Window();
-  const BlockCode code = (window >> 31) != 0 ? BlockCode{0, ((window >> 30) & 1) != 0 ? -1 : 1, 2, false, false}
-                                             : reader.ZeroCode();
+  const BlockCode code =
+      (window >> 31) != 0 ? BlockCode{0, ((window >> 30) & 1) != 0 ? -1 : 1, 2, false, false} : reader.ZeroCode();
   BlockKeepFields(record, code);
   reader.bits().Consume(code.length);
   const uint32_t place = reader.Place(code.run);

@@ -1,10 +1,12 @@
 #include "media/vdec/shared_tables.h"
 
 #include <cmath>
+#include <utility>
 
 #include "media/base/guest_record.h"
 #include "media/vdec/block_decode.h"
 #include "media/vdec/picture_header.h"
+#include "media/vdec/pixel_kernels.h"
 #include "media/vdec/video_decoder.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -93,10 +95,28 @@ void MediaVdecCopyDcMaskTable(uint32_t area) {
 }
 
 void MediaVdecBuildPredictTable() {
-  MediaVdecFillHandlers(gMediaVdecPredictKernels.address(), sizeof(MediaVdecPredictKernelTable));
-  const uint32_t missing = rex::GuestAddressOfFunction<&MediaVdecMissingHandler>();
-  for (auto* table : {&gVdecStoreKernels, &gVdecCombineKernels, &gVdecCombineAverageKernels, &gVdecSkipCopyKernels}) {
-    for (MediaVdecColumnKernel& entry : **table) entry = {missing, 0};
+  const uint32_t chroma[4] = {
+      rex::GuestAddressOfFunction<&MediaVdecInterp8Full>(), rex::GuestAddressOfFunction<&MediaVdecInterp8HalfX>(),
+      rex::GuestAddressOfFunction<&MediaVdecInterp8HalfY>(), rex::GuestAddressOfFunction<&MediaVdecInterp8HalfXY>()};
+  const uint32_t luma[4] = {
+      rex::GuestAddressOfFunction<&MediaVdecInterp16Full>(), rex::GuestAddressOfFunction<&MediaVdecInterp16HalfX>(),
+      rex::GuestAddressOfFunction<&MediaVdecInterp16HalfY>(), rex::GuestAddressOfFunction<&MediaVdecInterp16HalfXY>()};
+  auto& kernels = *gMediaVdecPredictKernels;
+  for (uint32_t index = 0; index < 8; ++index) {
+    // The reduced set's two-way entry takes the vertical kernel.
+    const uint32_t kind = index == 7 ? 2 : index % 4;
+    kernels[index] = chroma[kind];
+    kernels[8 + index] = luma[kind];
+  }
+  // Every column takes the family's plain member with mask 0.
+  const std::pair<rex::GuestGlobal<MediaVdecColumnKernelTable>*, uint32_t> families[] = {
+      {&gVdecStoreKernels, rex::GuestAddressOfFunction<&MediaVdecStoreBlocks>()},
+      {&gVdecCombineKernels, rex::GuestAddressOfFunction<&MediaVdecCombineBlocks>()},
+      {&gVdecCombineAverageKernels, rex::GuestAddressOfFunction<&MediaVdecCombineAverage>()},
+      {&gVdecSkipCopyKernels, rex::GuestAddressOfFunction<&MediaVdecSkipCopyPlain>()},
+  };
+  for (const auto& [table, kernel] : families) {
+    for (MediaVdecColumnKernel& entry : **table) entry = {kernel, 0};
   }
 }
 

@@ -153,16 +153,16 @@ TEST(VdecDequantise, FollowsTheStandardReconstructionWithSaturation) {
     float multiplier, scale, expected;
   };
   const Case cases[] = {
-      {0x00000002, 1.0f, 1, 1.0f},                // intra +1: 2 made odd
-      {0xFFFF0006, 1.0f, 2, -11.0f},              // intra -3
-      {0x00000002, 0.5f, 1, 1.0f},                // intra +1, W = 8: already odd
-      {0x00000003, 1.0f, 1, 3.0f},                // non-intra +1
-      {0x00000003, 1.0f, 2, 5.0f},                // non-intra +1, Q = 2
-      {0xFFFF01FE, 1.0f / 16, 1, -31.0f},         // -255, W = 1
-      {0xFFFF01FE, 255.0f / 16, 31, -2048.0f},    // -255, W = 255, Q = 31 saturates
-      {0x000001FE, 255.0f / 16, 31, 2047.0f},     // and +255
-      {0x00000000, 3.0f, 7, 0.0f},                // an empty place
-      {0x00000001, 1.0f, 1, 1.0f},                // non-intra escape level 0
+      {0x00000002, 1.0f, 1, 1.0f},              // intra +1: 2 made odd
+      {0xFFFF0006, 1.0f, 2, -11.0f},            // intra -3
+      {0x00000002, 0.5f, 1, 1.0f},              // intra +1, W = 8: already odd
+      {0x00000003, 1.0f, 1, 3.0f},              // non-intra +1
+      {0x00000003, 1.0f, 2, 5.0f},              // non-intra +1, Q = 2
+      {0xFFFF01FE, 1.0f / 16, 1, -31.0f},       // -255, W = 1
+      {0xFFFF01FE, 255.0f / 16, 31, -2048.0f},  // -255, W = 255, Q = 31 saturates
+      {0x000001FE, 255.0f / 16, 31, 2047.0f},   // and +255
+      {0x00000000, 3.0f, 7, 0.0f},              // an empty place
+      {0x00000001, 1.0f, 1, 1.0f},              // non-intra escape level 0
       {0x00000002, std::numeric_limits<float>::quiet_NaN(), 1, 0.0f},
       {0xFFFF0002, std::numeric_limits<float>::infinity(), 1, -2048.0f},
   };
@@ -205,8 +205,8 @@ TEST_F(VdecBlockTest, DequantiseBlockKeepsTheIntraDcOnly) {
 struct BlockCase {
   const char* name;
   const char* bits;
-  uint32_t block;   // 0-3 luminance, 4 Cb, 5 Cr
-  bool dc8;         // intra only
+  uint32_t block;  // 0-3 luminance, 4 Cb, 5 Cr
+  bool dc8;        // intra only
   int32_t predictor;
   int32_t result;
   uint32_t consumed;
@@ -221,12 +221,17 @@ TEST_F(VdecBlockTest, IntraBlocksFromBitStrings) {
       {"luma size 8 from 1111111", "1111 111 0000 0000 10", 0, true, 1024 - 8 * 255, 0, 17, {{0, -1016.0f}}},
       {"dc11 size 11", "1111 1111 1 0000 0000 000 10", 0, false, -1023, 0, 22, {{0, -1023.0f}}},
       {"dc11 size 1", "00 1 10", 0, false, 1025, 0, 5, {{0, 1025.0f}}},
-      {"three codes in nine bits", "100 110 110 111 10", 0, true, 1024, -16, 14,
+      {"three codes in nine bits",
+       "100 110 110 111 10",
+       0,
+       true,
+       1024,
+       -16,
+       14,
        {{0, 1024.0f}, {1, 1.0f}, {2, 1.0f}, {3, -1.0f}}},
       {"one code and end", "100 110 10 0000", 0, true, 1024, -1, 8, {{0, 1024.0f}, {1, 1.0f}}},
       {"escape 128", "100 000001 000010 00000000 10000000 10", 0, true, 1024, -16, 33, {{0, 1024.0f}, {3, 255.0f}}},
-      {"escape -255", "100 000001 000000 10000000 00000001 10", 0, true, 1024, -1, 33,
-       {{0, 1024.0f}, {1, -509.0f}}},
+      {"escape -255", "100 000001 000000 10000000 00000001 10", 0, true, 1024, -1, 33, {{0, 1024.0f}, {1, -509.0f}}},
       {"escape level 0 counts", "100 000001 000010 00000000 00000000 10", 0, true, 1024, -16, 33, {{0, 1024.0f}}},
       {"last at place 63", "100 000001 111110 00000001 10", 0, true, 1024, -63, 25, {{0, 1024.0f}, {63, 1.0f}}},
       {"long code 10", "100 0000 0010 00 1 10", 0, true, 1024, -19, 16, {{0, 1024.0f}, {17, -1.0f}}},
@@ -235,8 +240,8 @@ TEST_F(VdecBlockTest, IntraBlocksFromBitStrings) {
     SCOPED_TRACE(test.name);
     Feed(test.bits);
     Record(test.block, true, test.dc8);
-    const int32_t result = (test.dc8 ? MediaVdecDecodeIntraBlockDc8 : MediaVdecDecodeIntraBlockDc11)(
-        decoder_, RecordAddress());
+    const int32_t result =
+        (test.dc8 ? MediaVdecDecodeIntraBlockDc8 : MediaVdecDecodeIntraBlockDc11)(decoder_, RecordAddress());
     EXPECT_EQ(result, test.result);
     EXPECT_EQ(static_cast<int32_t>(Context().block_record.last_place), test.result);
     EXPECT_EQ(BitsConsumed(), test.consumed);
@@ -279,7 +284,13 @@ TEST_F(VdecBlockTest, NonIntraBlocksFromBitStrings) {
       {"escape run 63", "000001 111111 00000001 10", 0, false, 1024, 63, 22, {{63, 3.0f}}},
       {"escape -256", "000001 000000 10000000 00000000 10", 0, false, 1024, 0, 30, {{0, -513.0f}}},
       {"escape level 0", "000001 000000 00000000 00000000 10", 0, false, 1024, 0, 30, {{0, 1.0f}}},
-      {"twelve zeros read as 16 bits", "0000 0000 0000 1101 0 10", 0, false, 1024, kMediaVdecZigzag[29], 19,
+      {"twelve zeros read as 16 bits",
+       "0000 0000 0000 1101 0 10",
+       0,
+       false,
+       1024,
+       kMediaVdecZigzag[29],
+       19,
        {{29, 3.0f}}},
       {"two codes", "10 110 10", 0, false, 1024, -1, 7, {{0, 3.0f}, {1, 3.0f}}},
   };

@@ -73,8 +73,7 @@ TEST_F(VdecInitTest, LaysTheWorkAreaOutFromItsAlignedBase) {
   EXPECT_EQ((*gMediaVdecBlockPairs)[1], gMediaVdecBlockHandlerPair.address());
   EXPECT_EQ(*gMediaVdecBlockDecoderSet, gMediaVdecBlockDecoders.address());
   for (const uint32_t entry :
-       {(*gMediaVdecPredictKernels)[0], (*gMediaVdecPredictKernels)[15], (*gMediaVdecBlockHandlerPair)[0],
-        (*gMediaVdecPictureTypeTable)[1], (*gMediaVdecSkipHandlers)[3]}) {
+       {(*gMediaVdecBlockHandlerPair)[0], (*gMediaVdecPictureTypeTable)[1], (*gMediaVdecSkipHandlers)[3]}) {
     EXPECT_EQ(entry, Missing());
   }
   EXPECT_EQ((*gVdecDefaults)[kMediaVdecParamMode], 3);

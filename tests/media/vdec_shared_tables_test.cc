@@ -13,6 +13,7 @@
 
 #include "media/vdec/block_decode.h"
 #include "media/vdec/picture_header.h"
+#include "media/vdec/pixel_kernels.h"
 #include "media/vdec/shared_tables.h"
 #include "media/vdec/video_decoder.h"
 #include "rex/cpu/guest_call.h"
@@ -96,13 +97,26 @@ TEST_F(VdecSharedTablesTest, DcMasksKernelTablesAndTheBlockDecoderSet) {
                                 rex::GuestAddressOfFunction<&MediaVdecDecodeIntraBlockDc11>(),
                                 rex::GuestAddressOfFunction<&MediaVdecDecodeNonIntraBlock>()};
   for (uint32_t index = 0; index < 3; ++index) EXPECT_EQ((*gMediaVdecBlockDecoders)[index], decoders[index]);
-  // Until the block layer lands every kernel is the placeholder; no column clears lines.
-  const uint32_t missing = rex::GuestAddressOfFunction<&MediaVdecMissingHandler>();
-  for (const uint32_t kernel : *gMediaVdecPredictKernels) EXPECT_EQ(kernel, missing);
-  for (const auto* table :
-       {&gVdecStoreKernels, &gVdecCombineKernels, &gVdecCombineAverageKernels, &gVdecSkipCopyKernels}) {
-    for (const MediaVdecColumnKernel& entry : **table) {
-      EXPECT_EQ(entry.kernel, missing);
+  // The two-way entry of the reduced set is the vertical kernel; every column takes its plain member, mask 0.
+  const uint32_t chroma[4] = {
+      rex::GuestAddressOfFunction<&MediaVdecInterp8Full>(), rex::GuestAddressOfFunction<&MediaVdecInterp8HalfX>(),
+      rex::GuestAddressOfFunction<&MediaVdecInterp8HalfY>(), rex::GuestAddressOfFunction<&MediaVdecInterp8HalfXY>()};
+  const uint32_t luma[4] = {
+      rex::GuestAddressOfFunction<&MediaVdecInterp16Full>(), rex::GuestAddressOfFunction<&MediaVdecInterp16HalfX>(),
+      rex::GuestAddressOfFunction<&MediaVdecInterp16HalfY>(), rex::GuestAddressOfFunction<&MediaVdecInterp16HalfXY>()};
+  const uint32_t kinds[8] = {0, 1, 2, 3, 0, 1, 2, 2};
+  for (uint32_t index = 0; index < 8; ++index) {
+    EXPECT_EQ((*gMediaVdecPredictKernels)[index], chroma[kinds[index]]) << index;
+    EXPECT_EQ((*gMediaVdecPredictKernels)[8 + index], luma[kinds[index]]) << index;
+  }
+  const std::pair<const MediaVdecColumnKernelTable*, uint32_t> families[] = {
+      {gVdecStoreKernels.get(), rex::GuestAddressOfFunction<&MediaVdecStoreBlocks>()},
+      {gVdecCombineKernels.get(), rex::GuestAddressOfFunction<&MediaVdecCombineBlocks>()},
+      {gVdecCombineAverageKernels.get(), rex::GuestAddressOfFunction<&MediaVdecCombineAverage>()},
+      {gVdecSkipCopyKernels.get(), rex::GuestAddressOfFunction<&MediaVdecSkipCopyPlain>()}};
+  for (const auto& [table, kernel] : families) {
+    for (const MediaVdecColumnKernel& entry : *table) {
+      EXPECT_EQ(entry.kernel, kernel);
       EXPECT_EQ(entry.zero_mask, 0u);
     }
   }
