@@ -75,9 +75,8 @@ void MediaVdecInterp16HalfY(uint32_t record) { PixelInterpolate<16, false, true>
 void MediaVdecInterp16HalfXY(uint32_t record) { PixelInterpolate<16, true, true>(record); }
 
 void MediaVdecStoreBlocks(uint32_t coefficients, uint32_t target, uint32_t, uint32_t) {
-  PixelWriteBlocks(target, [&](uint32_t block, uint32_t index) {
-    return PixelClamp(PixelCoefficient(coefficients, block, index));
-  });
+  PixelWriteBlocks(
+      target, [&](uint32_t block, uint32_t index) { return PixelClamp(PixelCoefficient(coefficients, block, index)); });
 }
 
 void MediaVdecCombineBlocks(uint32_t sources_address, uint32_t target, uint32_t coded, uint32_t) {
@@ -101,8 +100,7 @@ void MediaVdecCombineAverage(uint32_t sources_address, uint32_t target, uint32_t
   });
 }
 
-void MediaVdecSkipCopyPlain(uint32_t offsets_address, uint32_t source_address, uint32_t destination_address,
-                            uint32_t) {
+void MediaVdecSkipCopyPlain(uint32_t offsets_address, uint32_t source_address, uint32_t destination_address, uint32_t) {
   const auto& offsets = *rex::GuestPtr<MediaVdecSkipOffsets>(offsets_address);
   const auto& source = *rex::GuestPtr<MediaVdecPictureBuffer>(source_address);
   const auto& destination = *rex::GuestPtr<MediaVdecPictureBuffer>(destination_address);

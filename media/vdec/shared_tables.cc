@@ -5,6 +5,7 @@
 
 #include "media/base/guest_record.h"
 #include "media/vdec/block_decode.h"
+#include "media/vdec/block_transform.h"
 #include "media/vdec/picture_header.h"
 #include "media/vdec/pixel_kernels.h"
 #include "media/vdec/video_decoder.h"
@@ -122,16 +123,16 @@ void MediaVdecBuildPredictTable() {
 
 void MediaVdecInitShared(uint32_t area) {
   MediaVdecInstallRecTables(area);
-  MediaVdecFillHandlers(gMediaVdecBlockHandlerPair.address(), sizeof(MediaVdecBlockPair));
+  (*gMediaVdecBlockHandlerPair)[0] = rex::GuestAddressOfFunction<&MediaVdecDecodeIntraBlocks>();
+  (*gMediaVdecBlockHandlerPair)[1] = rex::GuestAddressOfFunction<&MediaVdecDecodeCodedBlocks>();
   (*gMediaVdecBlockPairs)[1] = gMediaVdecBlockHandlerPair.address();
 }
 
 void MediaVdecResetRecRecord(uint32_t record_address) {
   auto& record = *rex::GuestPtr<MediaVdecRecRecord>(record_address);
   media::ClearRecord(record);
-  const uint32_t missing = rex::GuestAddressOfFunction<&MediaVdecMissingHandler>();
-  record.dc_only_transform = missing;
-  record.full_transform = missing;
+  record.dc_only_transform = rex::GuestAddressOfFunction<&MediaVdecIdctDcOnly>();
+  record.full_transform = rex::GuestAddressOfFunction<&MediaVdecIdctBatch>();
   record.first_block_bit = 0x80000000u;
   record.first_block_clear = 0x7FFFFFFFu;
   record.transform_scale = kMediaVdecTransformScale;

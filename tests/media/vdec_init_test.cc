@@ -72,8 +72,7 @@ TEST_F(VdecInitTest, LaysTheWorkAreaOutFromItsAlignedBase) {
   EXPECT_EQ(gMediaVdecTableDir->slots[kVlcSlotDct1], shared + 4'656 + 944);
   EXPECT_EQ((*gMediaVdecBlockPairs)[1], gMediaVdecBlockHandlerPair.address());
   EXPECT_EQ(*gMediaVdecBlockDecoderSet, gMediaVdecBlockDecoders.address());
-  for (const uint32_t entry :
-       {(*gMediaVdecBlockHandlerPair)[0], (*gMediaVdecPictureTypeTable)[1], (*gMediaVdecSkipHandlers)[3]}) {
+  for (const uint32_t entry : {(*gMediaVdecPictureTypeTable)[1], (*gMediaVdecSkipHandlers)[3]}) {
     EXPECT_EQ(entry, Missing());
   }
   EXPECT_EQ((*gVdecDefaults)[kMediaVdecParamMode], 3);

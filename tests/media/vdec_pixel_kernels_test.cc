@@ -169,8 +169,7 @@ TEST_F(VdecOutputKernelsTest, StoreCombineAndAverageFollowTheirFormulas) {
           int32_t prediction = Prediction(false, block, index);
           if (family == kAverage) prediction = (prediction + Prediction(true, block, index) + 1) >> 1;
           if (family == kStore) prediction = 0;
-          const int32_t expected =
-              is_coded ? std::clamp(prediction + Coefficient(block, index), 0, 255) : prediction;
+          const int32_t expected = is_coded ? std::clamp(prediction + Coefficient(block, index), 0, 255) : prediction;
           ASSERT_EQ(Written(block, index), expected) << family << " coded " << std::hex << coded << " block " << block;
           touched[destinations_[block] + (index / 8) * kPixelPitch + index % 8 - plane_.address()] = true;
         }
@@ -214,8 +213,7 @@ TEST_F(VdecPixelKernelsTest, SkipCopyMovesOneMacroblockWithTheDestinationPitches
       const uint32_t relative = at - offset;
       const bool inside = at >= offset && relative / pitch < size && relative % pitch < size;
       const uint32_t destination_byte = destination.planes[plane] + at;
-      const uint8_t expected =
-          inside ? Byte(source.planes[plane] + at) : before[destination_byte - to.address()];
+      const uint8_t expected = inside ? Byte(source.planes[plane] + at) : before[destination_byte - to.address()];
       ASSERT_EQ(Byte(destination_byte), expected) << plane << " " << at;
     }
   }

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "media/vdec/block_decode.h"
+#include "media/vdec/block_transform.h"
 #include "media/vdec/picture_header.h"
 #include "media/vdec/pixel_kernels.h"
 #include "media/vdec/shared_tables.h"
@@ -148,10 +149,9 @@ TEST_F(VdecSharedTablesTest, RecRecordResetAndStateWords) {
   auto& decoder = *rex::GuestPtr<VideoDecoder>(context);
   MediaVdecResetRecRecord(context + uint32_t{offsetof(VideoDecoder, rec_record)});
   const MediaVdecRecRecord& record = decoder.rec_record;
-  const uint32_t missing = rex::GuestAddressOfFunction<&MediaVdecMissingHandler>();
   const std::pair<uint32_t, uint32_t> words[] = {
-      {record.dc_only_transform, missing},
-      {record.full_transform, missing},
+      {record.dc_only_transform, rex::GuestAddressOfFunction<&MediaVdecIdctDcOnly>()},
+      {record.full_transform, rex::GuestAddressOfFunction<&MediaVdecIdctBatch>()},
       {record.first_block_bit, 0x80000000},
       {record.first_block_clear, 0x7FFFFFFF},
       {record.control_info[0], 0},
