@@ -163,8 +163,7 @@ int32_t MediaVdecDecodeCodedBlocks(uint32_t context_address) {
   for (uint32_t block = 0; block < kTransformBlockCount; ++block, pattern <<= 1) {
     if ((pattern & 0x80000000u) == 0) continue;
     block_record.coefficients = rex::GuestAddressOf(context.coef_blocks[block]);
-    const auto result =
-        rex::GuestCall<int32_t>(context.non_intra_block_decoder, context_address, block_record_address);
+    const auto result = rex::GuestCall<int32_t>(context.non_intra_block_decoder, context_address, block_record_address);
     context.rec_record.dc_only_flags[block] = static_cast<uint8_t>(result);
   }
   context.rec_record.block_mask = context.mb_pattern << 2;

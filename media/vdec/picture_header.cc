@@ -6,6 +6,7 @@
 #include "media/base/bounded_bits.h"
 #include "media/stream/buffer_calls.h"
 #include "media/vdec/decode_entry.h"
+#include "media/vdec/start_codes.h"
 #include "media/vdec/vdec_errors.h"
 #include "media/vdec/vdec_headers.h"
 #include "media/vdec/video_decoder.h"
@@ -42,14 +43,6 @@ void StorePictureVector(MediaVdecMotion& motion, const PictureVector& vector) {
   motion.r_size = static_cast<uint32_t>(r_size);
   motion.shift = 28 - vector.f_code;
   motion.f = r_size >= 0 ? 1u << r_size : 0u;
-}
-
-void ConsumePictureRun(uint32_t input, uint32_t chunk, uint32_t bytes) {
-  rex::GuestLocal<MediaChunk> head;
-  rex::GuestLocal<MediaChunk> rest;
-  MediaChunkSplit(chunk, static_cast<int32_t>(bytes), head.address(), rest.address());
-  if (head->length > 0) media::BufferAdd(input, kMediaLaneFree, head.address());
-  media::BufferReturn(input, kMediaLaneData, rest.address());
 }
 
 }  // namespace
@@ -99,7 +92,7 @@ int32_t MediaVdecParsePictureHeader(uint32_t decoder, uint32_t input) {
   info.picture_coding_type = type;
   context.vbv_delay = vbv_delay;
   if (type == 0 || type >= kMediaVdecPictureTypes) {
-    ConsumePictureRun(input, chunk, bits.EndByte());
+    MediaVdecConsumeRun(input, chunk, bits.EndByte());
     return static_cast<int32_t>(MediaVdecError(decoder, kMediaVdecBadPictureType));
   }
   // Anchors count from 1 since the last sequence or GOP header; the B pictures
@@ -127,7 +120,7 @@ int32_t MediaVdecParsePictureHeader(uint32_t decoder, uint32_t input) {
   context.forward_handler = (*gMediaVdecForwardHandlers)[at];
   context.current_prediction_handler = (*gMediaVdecForwardHandlers)[at];
   context.bidir_handler = (*gMediaVdecBidirHandlers)[at];
-  ConsumePictureRun(input, chunk, bits.EndByte());
+  MediaVdecConsumeRun(input, chunk, bits.EndByte());
   return 0;
 }
 

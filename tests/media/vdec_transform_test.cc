@@ -197,9 +197,9 @@ class VdecTransformTest : public qvr1::testing::MediaTest {
 
 TEST_F(VdecTransformTest, DcOnlyFillRoundsHalvesAwayFromZeroThroughTheLow16Bits) {
   const std::pair<float, int16_t> cases[] = {
-      {100.0f, 13}, {3.0f, 0},    {4.0f, 1},   {-4.0f, -1},  {-100.0f, -13},
-      {-3.9f, 0},   {20.0f, 3},   {-20.0f, -3}, {40000.0f, -3192}, {1e10f, 0},
-      {-1e10f, 0},  {std::numeric_limits<float>::quiet_NaN(), 0},
+      {100.0f, 13},      {3.0f, 0},  {4.0f, 1},   {-4.0f, -1},
+      {-100.0f, -13},    {-3.9f, 0}, {20.0f, 3},  {-20.0f, -3},
+      {40000.0f, -3192}, {1e10f, 0}, {-1e10f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0},
   };
   GuestBuffer block(256);
   GuestBuffer output(136);
@@ -249,7 +249,7 @@ TEST_F(VdecTransformTest, CodedBlocksTouchOnlyThePatternsBlocks) {
     for (uint32_t index = 0; index < 64; ++index) ASSERT_EQ(Output(block, index), expected) << block;
   }
   // A coded block with a lone coefficient away from place 0 goes through the batch.
-  Feed("0000 0010 00 0 10");  // run 16, level 1: place 19 alone
+  Feed("0000 0010 00 0 10");        // run 16, level 1: place 19 alone
   Context().mb_pattern = 1u << 29;  // Y0
   ASSERT_EQ(MediaVdecDecodeCodedBlocks(decoder_), 0);
   EXPECT_EQ(Context().rec_record.block_mask, 0x80000000u);
