@@ -6,6 +6,8 @@
 #include "media/base/bounded_bits.h"
 #include "media/stream/buffer_calls.h"
 #include "media/vdec/decode_entry.h"
+#include "media/vdec/macroblock.h"
+#include "media/vdec/slice_data.h"
 #include "media/vdec/start_codes.h"
 #include "media/vdec/vdec_errors.h"
 #include "media/vdec/vdec_headers.h"
@@ -62,6 +64,24 @@ void MediaVdecInitHandlerTables() {
   MediaVdecFillHandlers(gMediaVdecSkipHandlers.address(), sizeof(MediaVdecHandlerRow2));
   MediaVdecFillHandlers(gMediaVdecBidirHandlers.address(), sizeof(MediaVdecHandlerRow2));
   MediaVdecFillHandlers(gMediaVdecPictureTypeTable.address(), sizeof(MediaVdecPictureTypeTable));
+  // Rows 0 and 2 of the intra output serve the decoding mode with either macroblock-row setting.
+  for (uint32_t type = 1; type < kMediaVdecPictureTypes; ++type) {
+    (*gMediaVdecMbHandlers)[type] = rex::GuestAddressOfFunction<&MediaVdecIntraOutput>();
+    (*gMediaVdecMbHandlers)[2 * kMediaVdecPictureTypes + type] = rex::GuestAddressOfFunction<&MediaVdecIntraOutput>();
+  }
+  constexpr uint32_t kI = 1;
+  constexpr uint32_t kP = 2;
+  constexpr uint32_t kB = 3;
+  (*gMediaVdecPictureTypeTable)[kI] = rex::GuestAddressOfFunction<&MediaVdecSliceDecodeI>();
+  (*gMediaVdecPictureTypeTable)[kP] = rex::GuestAddressOfFunction<&MediaVdecSliceDecodeP>();
+  (*gMediaVdecPictureTypeTable)[kB] = rex::GuestAddressOfFunction<&MediaVdecSliceDecodeB>();
+  // I slices call no skip handler: skipped addresses only advance there.
+  (*gMediaVdecSkipHandlers)[kP] = rex::GuestAddressOfFunction<&MediaVdecSkipP>();
+  (*gMediaVdecSkipHandlers)[kB] = rex::GuestAddressOfFunction<&MediaVdecSkipB>();
+  (*gMediaVdecForwardHandlers)[kP] = rex::GuestAddressOfFunction<&MediaVdecPredictForward>();
+  (*gMediaVdecForwardHandlers)[kB] = rex::GuestAddressOfFunction<&MediaVdecPredictForward>();
+  (*gMediaVdecBackwardHandlers)[kB] = rex::GuestAddressOfFunction<&MediaVdecPredictBackward>();
+  (*gMediaVdecBidirHandlers)[kB] = rex::GuestAddressOfFunction<&MediaVdecPredictBidirectional>();
 }
 
 int32_t MediaVdecParsePictureHeader(uint32_t decoder, uint32_t input) {

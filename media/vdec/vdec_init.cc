@@ -8,6 +8,7 @@
 #include "media/base/guest_record.h"
 #include "media/movie/movie_helpers.h"
 #include "media/vdec/decode_entry.h"
+#include "media/vdec/picture_decode.h"
 #include "media/vdec/picture_header.h"
 #include "media/vdec/shared_tables.h"
 #include "media/vdec/start_codes.h"
@@ -95,6 +96,7 @@ uint32_t MediaVdecInit(int32_t slots, uint32_t area) {
   if (check != 0) return MediaVdecError(0, check);
   MediaVdecLayoutWorkArea(slots, area);
   MediaVdecInitHandlerTables();
+  MediaVdecInitSliceJobTable();
   const uint32_t shared = *gMediaVdecSharedArea;
   MediaVdecBuildTables(shared + kMediaVdecSharedHotTables);
   MediaVdecInitSharedTables(shared);

@@ -72,9 +72,8 @@ TEST_F(VdecInitTest, LaysTheWorkAreaOutFromItsAlignedBase) {
   EXPECT_EQ(gMediaVdecTableDir->slots[kVlcSlotDct1], shared + 4'656 + 944);
   EXPECT_EQ((*gMediaVdecBlockPairs)[1], gMediaVdecBlockHandlerPair.address());
   EXPECT_EQ(*gMediaVdecBlockDecoderSet, gMediaVdecBlockDecoders.address());
-  for (const uint32_t entry : {(*gMediaVdecPictureTypeTable)[1], (*gMediaVdecSkipHandlers)[3]}) {
-    EXPECT_EQ(entry, Missing());
-  }
+  EXPECT_EQ((*gMediaVdecPictureTypeTable)[0], Missing());
+  EXPECT_EQ((*gMediaVdecSkipHandlers)[1], Missing());  // I slices skip without a handler
   EXPECT_EQ((*gVdecDefaults)[kMediaVdecParamMode], 3);
 
   // A second start-up lays the area out again and frees every decoder.
