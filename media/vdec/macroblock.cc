@@ -43,11 +43,8 @@ uint32_t MacroblockTargets(VideoDecoder& context) {
   const MediaVdecSkipOffsets offsets = MacroblockOffsets(context, picture);
   const uint32_t luma = picture.planes[2] + offsets.luma;
   const uint32_t below = luma + static_cast<uint32_t>(8 * picture.pitches[1]);
-  const uint32_t addresses[6] = {picture.planes[0] + offsets.chroma, picture.planes[1] + offsets.chroma,
-                                 luma,
-                                 luma + 8,
-                                 below,
-                                 below + 8};
+  const uint32_t addresses[6] = {
+      picture.planes[0] + offsets.chroma, picture.planes[1] + offsets.chroma, luma, luma + 8, below, below + 8};
   for (uint32_t block = 0; block < 6; ++block) context.output_block_record[1 + 2 * block] = addresses[block];
   return MacroblockColumnIndex(offsets.luma);
 }
@@ -71,7 +68,8 @@ void MacroblockPredict(uint32_t context_address, bool forward, bool backward) {
                                MacroblockField(context_address, &VideoDecoder::backward_motion));
   }
   const uint32_t column = MacroblockTargets(context);
-  const MediaVdecColumnKernel& entry = (forward && backward ? *gVdecCombineAverageKernels : *gVdecCombineKernels)[column];
+  const MediaVdecColumnKernel& entry =
+      (forward && backward ? *gVdecCombineAverageKernels : *gVdecCombineKernels)[column];
   rex::GuestCall(entry.kernel, MacroblockField(context_address, &VideoDecoder::clip_centre_k),
                  MacroblockField(context_address, &VideoDecoder::output_block_record), uint32_t{context.mb_pattern},
                  uint32_t{entry.zero_mask});

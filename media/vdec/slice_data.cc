@@ -47,7 +47,8 @@ class SliceDecoder {
   }
   // Whole bytes read of the input chunk, and a partly read byte when `partial`.
   uint32_t Consumed(bool partial) const {
-    const uint32_t read = bits_.ByteAddress() + (partial && bits_.BitOffset() != 0 ? 1 : 0) - context_.header_chunk.data;
+    const uint32_t read =
+        bits_.ByteAddress() + (partial && bits_.BitOffset() != 0 ? 1 : 0) - context_.header_chunk.data;
     return std::min(read, static_cast<uint32_t>(std::max<int32_t>(context_.header_chunk.length, 0)));
   }
   template <typename... Args>

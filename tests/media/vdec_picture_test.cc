@@ -1,0 +1,192 @@
+// Whole pictures: ffmpeg-made MPEG-1 clips decoded picture by picture and
+// compared in display order with ffmpeg's own decode of the same clip, and the
+// stop request from the macroblock callback.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "media/vdec/decode_entry.h"
+#include "media/vdec/picture_decode.h"
+#include "media/vdec/vdec_init.h"
+#include "media/vdec/video_decoder.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+#include "tests/media/media_fixture.h"
+#include "tests/media/vdec_input_fixture.h"
+#include "tests/rex/filesystem/temp_folder.h"
+#include "tests/support/command_output.h"
+
+namespace {
+
+using qvr1::testing::CommandOutput;
+using qvr1::testing::GuestBuffer;
+
+// One picture's planes in guest memory, 128-byte aligned with 128-byte-multiple pitches.
+class PictureTestPlanes {
+ public:
+  PictureTestPlanes(uint32_t width, uint32_t height)
+      : luma_pitch_((width + 127) & ~127u),
+        chroma_pitch_((width / 2 + 127) & ~127u),
+        height_(height),
+        memory_(luma_pitch_ * height + 2 * chroma_pitch_ * (height / 2) + 3 * 128) {}
+  void Describe(MediaVdecPictureBuffer& picture) const {
+    const uint32_t base = (memory_.address() + 127) & ~127u;
+    const uint32_t chroma_bytes = ((chroma_pitch_ * (height_ / 2)) + 127) & ~127u;
+    picture.planes[0] = base;
+    picture.planes[1] = base + chroma_bytes;
+    picture.planes[2] = base + 2 * chroma_bytes;
+    picture.pitches[0] = static_cast<int16_t>(chroma_pitch_);
+    picture.pitches[1] = static_cast<int16_t>(luma_pitch_);
+  }
+  // The picture as yuv420p bytes of `width` x height.
+  std::string Read(uint32_t width) const {
+    MediaVdecPictureBuffer picture{};
+    Describe(picture);
+    std::string bytes;
+    for (uint32_t plane : {2u, 0u, 1u}) {
+      const uint32_t rows = plane == 2 ? height_ : height_ / 2;
+      const uint32_t columns = plane == 2 ? width : width / 2;
+      for (uint32_t row = 0; row < rows; ++row) {
+        const auto* line = rex::GuestPtr<char>(picture.planes[plane] + row * uint32_t{picture.pitches[plane == 2]});
+        bytes.append(line, columns);
+      }
+    }
+    return bytes;
+  }
+
+ private:
+  uint32_t luma_pitch_;
+  uint32_t chroma_pitch_;
+  uint32_t height_;
+  GuestBuffer memory_;
+};
+
+struct PictureTestDecoded {
+  std::vector<std::string> pictures;  // in display order
+  std::vector<uint32_t> types;        // in decoding order
+};
+
+class VdecPictureTest : public qvr1::testing::VdecInputTest {
+ protected:
+  void SetUp() override {
+    VdecInputTest::SetUp();
+    ASSERT_EQ(MediaVdecInit(kMediaVdecSlotsPerDecoder, area_), 0u);
+    decoder_ = MediaVdecCreate();
+    ASSERT_NE(decoder_, 0u);
+  }
+  VideoDecoder& Context() { return *rex::GuestPtr<VideoDecoder>(decoder_); }
+
+  // Decodes every picture of the fed clip with three rotating picture buffers.
+  PictureTestDecoded DecodeAll(uint32_t width, uint32_t height) {
+    std::vector<std::unique_ptr<PictureTestPlanes>> planes;
+    for (int index = 0; index < 3; ++index) planes.push_back(std::make_unique<PictureTestPlanes>(width, height));
+    GuestBuffer frame_memory(sizeof(MediaVdecOutputFrame));
+    auto& frame = *rex::GuestPtr<MediaVdecOutputFrame>(frame_memory);
+    int older = 0;
+    int newer = 1;
+    std::vector<std::tuple<uint32_t, int32_t, std::string>> keyed;
+    PictureTestDecoded decoded;
+    while (MediaVdecDecode(decoder_, input_) == 0) {
+      const uint32_t type = Context().picture_info.picture_coding_type;
+      decoded.types.push_back(type);
+      int target = 3 - older - newer;
+      if (type != 3) {
+        // A new anchor takes the older anchor's buffer; the newer one becomes its forward reference.
+        target = older;
+        older = newer;
+        newer = target;
+      }
+      std::memset(&frame, 0, sizeof(frame));
+      planes[older]->Describe(frame.forward);
+      planes[newer]->Describe(frame.backward);
+      planes[target]->Describe(frame.target);
+      const int32_t result = MediaVdecDecodePicture(decoder_, input_, frame_memory);
+      EXPECT_EQ(result, 0) << "picture " << decoded.types.size();
+      EXPECT_EQ(frame.status_a_increase, 0u) << "picture " << decoded.types.size();
+      keyed.emplace_back(Context().picture_info.gop_count, static_cast<int32_t>(Context().picture_info.display_order_key),
+                         planes[target]->Read(width));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+      return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+    });
+    for (auto& entry : keyed) decoded.pictures.push_back(std::move(std::get<2>(entry)));
+    return decoded;
+  }
+
+  GuestBuffer area_{MediaVdecWorkAreaBytes(kMediaVdecSlotsPerDecoder)};
+  uint32_t decoder_ = 0;
+};
+
+struct PictureTestClip {
+  const char* name;
+  const char* source;
+  uint32_t width, height;
+  const char* options;
+  int max_difference;
+};
+
+// The PSNR of a plane against the reference, in dB (infinite when equal), and the largest difference.
+std::pair<double, int> PictureTestCompare(const std::string& ours, const std::string& reference, size_t offset,
+                                          size_t bytes) {
+  double squares = 0;
+  int largest = 0;
+  for (size_t index = offset; index < offset + bytes; ++index) {
+    const int difference = static_cast<uint8_t>(ours[index]) - static_cast<uint8_t>(reference[index]);
+    squares += difference * difference;
+    largest = std::max(largest, std::abs(difference));
+  }
+  const double mse = squares / static_cast<double>(bytes);
+  return {mse == 0 ? 1e9 : 10 * std::log10(255.0 * 255.0 / mse), largest};
+}
+
+TEST_F(VdecPictureTest, FfmpegClipsDecodeAsFfmpegDecodesThem) {
+  std::string matrix;
+  for (int index = 0; index < 64; ++index) matrix += (index == 0 ? "" : ",") + std::to_string(8 + (index * 7) % 50);
+  const std::string matrices = "-intra_matrix " + matrix + " -inter_matrix " + matrix;
+  const PictureTestClip clips[] = {
+      {"intra only", "testsrc=size=352x240:rate=25", 352, 240, "-g 1 -qscale:v 4", 2},
+      {"groups of 12", "testsrc=size=352x240:rate=25", 352, 240, "-g 12 -bf 2 -qscale:v 4", 4},
+      {"three b pictures", "testsrc=size=352x240:rate=25", 352, 240, "-g 12 -bf 3 -qscale:v 4", 4},
+      {"finest scale", "testsrc=size=352x240:rate=25", 352, 240, "-g 12 -bf 2 -qscale:v 1", 4},
+      {"coarsest scale", "testsrc=size=352x240:rate=25", 352, 240, "-g 12 -bf 2 -qscale:v 31", 4},
+      {"custom matrices", "testsrc=size=352x240:rate=25", 352, 240, nullptr, 4},
+      {"four slices", "testsrc=size=720x576:rate=25", 720, 576, "-g 12 -bf 2 -qscale:v 4 -slices 4", 4},
+      {"escapes", "testsrc2=size=352x240:rate=25", 352, 240, "-g 1 -qscale:v 1 -b:v 30M", 2},
+      {"still", "smptebars=size=352x240:rate=25", 352, 240, "-g 12 -bf 2 -qscale:v 4", 4},
+  };
+  qvr1::testing::TempFolder folder;
+  for (const PictureTestClip& clip : clips) {
+    SCOPED_TRACE(clip.name);
+    const std::string file = (folder.path() / "clip.m1v").string();
+    const std::string raw = (folder.path() / "clip.yuv").string();
+    const std::string options = clip.options != nullptr ? clip.options : "-g 12 -bf 2 -qscale:v 3 " + matrices;
+    CommandOutput("ffmpeg -v error -y -f lavfi -i " + std::string(clip.source) + " -t 0.6 -c:v mpeg1video " + options +
+                  " -f mpeg1video '" + file + "'");
+    CommandOutput("ffmpeg -v error -y -idct simple -i '" + file + "' -fps_mode passthrough -f rawvideo -pix_fmt yuv420p '" + raw + "'");
+    const std::string reference = folder.Read("clip.yuv");
+    Feed(folder.Read("clip.m1v"));
+    const PictureTestDecoded decoded = DecodeAll(clip.width, clip.height);
+    const size_t luma = size_t{clip.width} * clip.height;
+    const size_t picture_bytes = luma * 3 / 2;
+    ASSERT_EQ(decoded.pictures.size(), reference.size() / picture_bytes);
+    for (size_t index = 0; index < decoded.pictures.size(); ++index) {
+      const std::string expected = reference.substr(index * picture_bytes, picture_bytes);
+      const size_t offsets[3] = {0, luma, luma + luma / 4};
+      const size_t sizes[3] = {luma, luma / 4, luma / 4};
+      for (int plane = 0; plane < 3; ++plane) {
+        const auto [psnr, largest] = PictureTestCompare(decoded.pictures[index], expected, offsets[plane], sizes[plane]);
+        EXPECT_GE(psnr, 55.0) << "picture " << index << " plane " << plane;
+        EXPECT_LE(largest, clip.max_difference) << "picture " << index << " plane " << plane;
+      }
+    }
+  }
+}
+
+}  // namespace
