@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "media/stream/buffer_calls.h"
 #include "media/vdec/decode_entry.h"
 #include "media/vdec/picture_decode.h"
 #include "media/vdec/vdec_init.h"
@@ -27,6 +28,18 @@ namespace {
 
 using qvr1::testing::CommandOutput;
 using qvr1::testing::GuestBuffer;
+
+// The macroblock callback of the stop test: counts its calls and stops the decoder at the second.
+uint32_t g_picture_callbacks = 0;
+void StopPictureAtSecondCall(uint32_t decoder) {
+  if (++g_picture_callbacks == 2) MediaVdecAbort(decoder);
+}
+
+}  // namespace
+
+REX_FUNC(StopPictureAtSecondCall);
+
+namespace {
 
 // One picture's planes in guest memory, 128-byte aligned with 128-byte-multiple pitches.
 class PictureTestPlanes {
@@ -54,7 +67,8 @@ class PictureTestPlanes {
       const uint32_t rows = plane == 2 ? height_ : height_ / 2;
       const uint32_t columns = plane == 2 ? width : width / 2;
       for (uint32_t row = 0; row < rows; ++row) {
-        const auto* line = rex::GuestPtr<char>(picture.planes[plane] + row * uint32_t{picture.pitches[plane == 2]});
+        const auto* line = rex::GuestPtr<char>(
+            picture.planes[plane] + row * static_cast<uint32_t>(int32_t{picture.pitches[plane == 2 ? 1 : 0]}));
         bytes.append(line, columns);
       }
     }
@@ -103,15 +117,15 @@ class VdecPictureTest : public qvr1::testing::VdecInputTest {
         older = newer;
         newer = target;
       }
-      std::memset(&frame, 0, sizeof(frame));
+      frame = MediaVdecOutputFrame{};
       planes[older]->Describe(frame.forward);
       planes[newer]->Describe(frame.backward);
       planes[target]->Describe(frame.target);
       const int32_t result = MediaVdecDecodePicture(decoder_, input_, frame_memory);
       EXPECT_EQ(result, 0) << "picture " << decoded.types.size();
       EXPECT_EQ(frame.status_a_increase, 0u) << "picture " << decoded.types.size();
-      keyed.emplace_back(Context().picture_info.gop_count, static_cast<int32_t>(Context().picture_info.display_order_key),
-                         planes[target]->Read(width));
+      keyed.emplace_back(Context().picture_info.gop_count,
+                         static_cast<int32_t>(Context().picture_info.display_order_key), planes[target]->Read(width));
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
       return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
@@ -169,7 +183,8 @@ TEST_F(VdecPictureTest, FfmpegClipsDecodeAsFfmpegDecodesThem) {
     const std::string options = clip.options != nullptr ? clip.options : "-g 12 -bf 2 -qscale:v 3 " + matrices;
     CommandOutput("ffmpeg -v error -y -f lavfi -i " + std::string(clip.source) + " -t 0.6 -c:v mpeg1video " + options +
                   " -f mpeg1video '" + file + "'");
-    CommandOutput("ffmpeg -v error -y -idct simple -i '" + file + "' -fps_mode passthrough -f rawvideo -pix_fmt yuv420p '" + raw + "'");
+    CommandOutput("ffmpeg -v error -y -idct simple -i '" + file +
+                  "' -fps_mode passthrough -f rawvideo -pix_fmt yuv420p '" + raw + "'");
     const std::string reference = folder.Read("clip.yuv");
     Feed(folder.Read("clip.m1v"));
     const PictureTestDecoded decoded = DecodeAll(clip.width, clip.height);
@@ -181,10 +196,125 @@ TEST_F(VdecPictureTest, FfmpegClipsDecodeAsFfmpegDecodesThem) {
       const size_t offsets[3] = {0, luma, luma + luma / 4};
       const size_t sizes[3] = {luma, luma / 4, luma / 4};
       for (int plane = 0; plane < 3; ++plane) {
-        const auto [psnr, largest] = PictureTestCompare(decoded.pictures[index], expected, offsets[plane], sizes[plane]);
+        const auto [psnr, largest] =
+            PictureTestCompare(decoded.pictures[index], expected, offsets[plane], sizes[plane]);
         EXPECT_GE(psnr, 55.0) << "picture " << index << " plane " << plane;
         EXPECT_LE(largest, clip.max_difference) << "picture " << index << " plane " << plane;
       }
+    }
+  }
+}
+
+TEST_F(VdecPictureTest, AStopFromTheCallbackEndsThePictureAndTheNextDecodesWhole) {
+  qvr1::testing::TempFolder folder;
+  const std::string file = (folder.path() / "clip.m1v").string();
+  CommandOutput(
+      "ffmpeg -v error -y -f lavfi -i testsrc=size=352x240:rate=25 -t 0.12 -c:v mpeg1video -g 1 -qscale:v 4 "
+      "-f mpeg1video '" +
+      file + "'");
+  const std::string reference = CommandOutput("ffmpeg -v error -idct simple -i '" + file +
+                                              "' -fps_mode passthrough -f rawvideo -pix_fmt yuv420p -");
+  Feed(folder.Read("clip.m1v"));
+  g_picture_callbacks = 0;
+  Context().mb_callback_interval = 10;
+  Context().mb_callback_function = rex::GuestAddressOfFunction<&StopPictureAtSecondCall>();
+  Context().mb_callback_user = decoder_;
+  PictureTestPlanes planes(352, 240);
+  GuestBuffer frame_memory(sizeof(MediaVdecOutputFrame));
+  auto& frame = *rex::GuestPtr<MediaVdecOutputFrame>(frame_memory);
+  frame = MediaVdecOutputFrame{};
+  planes.Describe(frame.target);
+  planes.Describe(frame.forward);
+  planes.Describe(frame.backward);
+  const std::string blank = planes.Read(352);
+  ASSERT_EQ(MediaVdecDecode(decoder_, input_), 0);
+  ASSERT_EQ(MediaVdecDecodePicture(decoder_, input_, frame_memory), 0);
+  // The stop came after the 20th macroblock and took effect after the 21st.
+  EXPECT_EQ(g_picture_callbacks, 2u);
+  EXPECT_EQ(Context().mb_address, 20);
+  const std::string stopped = planes.Read(352);
+  EXPECT_TRUE(stopped.compare(0, 16, blank, 0, 16) != 0);
+  // Luminance from macroblock row 2 on stays as it was.
+  EXPECT_TRUE(stopped.compare(352 * 32, 352 * (240 - 32), blank, 352 * 32, 352 * (240 - 32)) == 0);
+
+  Context().mb_callback_function = 0;
+  ASSERT_EQ(MediaVdecSkipToPicture(decoder_, input_), 0u);
+  ASSERT_EQ(MediaVdecDecode(decoder_, input_), 0);
+  ASSERT_EQ(MediaVdecDecodePicture(decoder_, input_, frame_memory), 0);
+  EXPECT_EQ(Context().mb_address, Context().last_macroblock);
+  EXPECT_EQ(frame.status_a_increase, 0u);
+  const size_t bytes = 352 * 240 * 3 / 2;
+  const std::string second = planes.Read(352);
+  const auto [psnr, largest] = PictureTestCompare(second, reference.substr(bytes, bytes), 0, bytes);
+  EXPECT_GE(psnr, 55.0);
+  EXPECT_LE(largest, 2);
+}
+
+TEST_F(VdecPictureTest, RefusedFramesAndPictures) {
+  PictureTestPlanes planes(352, 240);
+  GuestBuffer frame_memory(sizeof(MediaVdecOutputFrame));
+  auto& frame = *rex::GuestPtr<MediaVdecOutputFrame>(frame_memory);
+  struct Case {
+    const char* name;
+    uint32_t plane_1;  // 0: as described
+    int16_t luma_pitch;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {"plane 1 equal to plane 2", 2, 384, kMediaVdecBadOutputFrame}, {"pitch of 16384", 0, 16384, 0},
+      {"pitch of 16512", 0, 16512, kMediaVdecBadOutputFrame},         {"pitch 0", 0, 0, kMediaVdecBadOutputFrame},
+      {"unaligned plane", 1, 384, kMediaVdecBadOutputFrame},
+  };
+  Feed(std::string("\0\0\1\xB7", 4));
+  for (const Case& test : cases) {
+    frame = MediaVdecOutputFrame{};
+    planes.Describe(frame.target);
+    if (test.plane_1 == 2) frame.target.planes[1] = frame.target.planes[2];
+    if (test.plane_1 == 1) frame.target.planes[1] = frame.target.planes[1] + 8;
+    frame.target.pitches[1] = test.luma_pitch;
+    Context().error_record.last_code = 0;
+    const auto result = static_cast<uint32_t>(MediaVdecDecodePicture(decoder_, input_, frame_memory));
+    EXPECT_EQ(result, test.expected) << test.name;
+    if (test.expected != 0) {
+      EXPECT_EQ(Context().error_record.last_code, test.expected) << test.name;
+    }
+  }
+  // With no block decoder installed (the first picture keeps the previous picture's), nothing is called.
+  frame = MediaVdecOutputFrame{};
+  planes.Describe(frame.target);
+  Context().tag_numbers[0] = 8;
+  Context().intra_block_decoder = 0;
+  EXPECT_EQ(static_cast<uint32_t>(MediaVdecDecodePicture(decoder_, input_, frame_memory)), kMediaVdecNoBlockDecoder);
+  Context().tag_numbers[0] = 0;
+  // An MPEG-2 stream is not decoded and the frame's results stay.
+  Context().stream_kind = 2;
+  frame.slice_count = 77;
+  EXPECT_EQ(MediaVdecDecodePicture(decoder_, input_, frame_memory), -1);
+  EXPECT_EQ(frame.slice_count, 77);
+  EXPECT_EQ(static_cast<uint32_t>(MediaVdecDecodePicture(0, input_, frame_memory)), kMediaVdecBadHandlePicture);
+  EXPECT_EQ(MediaVdecAbort(0), kMediaVdecBadHandleAbort);
+  EXPECT_EQ(MediaVdecSkipToPicture(0, input_), kMediaVdecBadHandleSkip);
+}
+
+TEST_F(VdecPictureTest, SkipToPictureStopsAtPictureLevelStartCodes) {
+  struct Case {
+    std::string bytes;
+    uint32_t result;
+    int32_t left;
+  };
+  const std::string slices = std::string("\0\0\1\1\x55\0\0\1\2\x66\x77", 11);
+  const Case cases[] = {
+      {slices + std::string("\0\0\1\xB8\1\2", 6), 0, 6},
+      {slices + std::string("\0\0\1\x00\1", 5), 0, 5},
+      {slices, kMediaVdecNoPictureStart, 0},
+  };
+  for (const Case& test : cases) {
+    Feed(test.bytes);
+    EXPECT_EQ(MediaVdecSkipToPicture(decoder_, input_), test.result);
+    EXPECT_EQ(Context().error_record.last_code, test.result);
+    EXPECT_LE(media::BufferBytes(input_, kMediaLaneData), std::max(test.left, 3));
+    if (test.left != 0) {
+      EXPECT_EQ(media::BufferBytes(input_, kMediaLaneData), test.left);
     }
   }
 }

@@ -175,7 +175,9 @@ TEST_F(VdecOutputKernelsTest, StoreCombineAndAverageFollowTheirFormulas) {
         }
       }
       for (uint32_t offset = 0; offset < kPixelPlaneBytes; ++offset) {
-        if (!touched[offset]) ASSERT_EQ(Byte(plane_ + offset), before[offset]) << offset;
+        if (!touched[offset]) {
+          ASSERT_EQ(Byte(plane_ + offset), before[offset]) << offset;
+        }
       }
     }
   }
