@@ -16,6 +16,7 @@
 
 #include "media/vdec/bit_reader.h"
 #include "media/vdec/block_decode.h"
+#include "media/vdec/macroblock.h"
 #include "media/vdec/shared_tables.h"
 #include "media/vdec/vdec_init.h"
 #include "media/vdec/video_decoder.h"
@@ -433,6 +434,54 @@ TEST_F(VdecBlockTest, RandomBlocksReadBackFromTheCodeList) {
     EXPECT_EQ(result, !intra && codes.size() == 1 ? last : -last);
     EXPECT_EQ(BitsConsumed(), BlockTestBitCount(bits));
     for (uint32_t place = 0; place < 64; ++place) ASSERT_EQ(Coefficient(place), expected[place]) << place;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VdecBlockTest, MotionComponentsAgainstTheirPredictors) {
+  struct Case {
+    const char* name;
+    uint32_t skip;  // bits consumed before the code
+    const char* bits;
+    uint32_t f_code, full_pel;
+    int32_t predictor;
+    int32_t result, new_predictor, output;
+    uint32_t consumed;
+  };
+  const Case cases[] = {
+      {"wraps at 16", 0, "010", 1, 0, 15, 0, -16, -16, 3},
+      {"code -1 residual 1", 0, "011 1", 2, 0, 0, 0, -2, -2, 4},
+      {"code 2 residual 0", 0, "0010 0", 2, 0, 0, 0, 3, 3, 5},
+      {"code 0 full pel", 0, "1", 2, 1, 5, 0, 5, 10, 1},
+      {"full pel 3", 0, "0001 0", 1, 1, 0, 0, 3, 6, 5},
+      {"invalid code", 0, "0000 0000 000", 1, 0, 4, -1, 4, 77, 0},
+      {"forbidden f_code", 0, "010", 0, 0, 4, -1, 4, 77, 0},
+      {"across a word", 30, "0010 10", 3, 0, -7, 0, 0, 0, 6},  // 8 - (4 - 1 - 2) = 7
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    Feed(std::string(test.skip, '0') + test.bits);
+    MediaVdecBitReader skipped(Context());
+    skipped.Consume(test.skip);
+    skipped.Store(Context());
+    MediaVdecMotion& motion = Context().forward_motion;
+    const int32_t r_size = static_cast<int32_t>(test.f_code) - 1;
+    motion.full_pel = test.full_pel;
+    motion.r_size = static_cast<uint32_t>(r_size);
+    motion.shift = 28 - test.f_code;
+    motion.f = r_size >= 0 ? 1u << r_size : 0u;
+    motion.predictors[0] = test.predictor;
+    motion.predictors[2] = 77;
+    const uint32_t record = Field(&motion);
+    const int32_t result =
+        MediaVdecReadMotionComponent(decoder_, record, Field(&motion.predictors[2]), Field(&motion.predictors[0]));
+    EXPECT_EQ(result, test.result);
+    EXPECT_EQ(int32_t{motion.predictors[0]}, test.new_predictor);
+    EXPECT_EQ(int32_t{motion.predictors[2]}, test.output);
+    EXPECT_EQ(BitsConsumed(), test.skip + test.consumed);
   }
 }
 
