@@ -12,6 +12,7 @@
 #include "media/vdec/vdec_errors.h"
 #include "media/vdec/vdec_headers.h"
 #include "media/vdec/vdec_init.h"
+#include "media/vdec/vdec_pool.h"
 #include "media/vdec/video_decoder.h"
 #include "media/vdec/vlc_tables.h"
 #include "rex/cpu/guest_call.h"
@@ -192,6 +193,20 @@ void MediaVdecAbortContext(uint32_t context) {
 
 int32_t MediaVdecDecodeSlices(uint32_t context_address, uint32_t input) {
   VideoDecoder& context = PictureContext(context_address);
+  if (const uint32_t record = context.work_record; record != 0) {
+    MediaVdecPoolAssignProcessors(record, static_cast<uint32_t>(int32_t{context.params[kMediaVdecParamProcessors]}));
+    rex::GuestLocal<MediaVdecWorkRequest> request;
+    *request = MediaVdecWorkRequest{};
+    request->context = context_address;
+    request->job_table = gMediaVdecSliceJobTable.address();
+    const int32_t result = MediaVdecDecodeParallel(record, input, request.address());
+    if (request->handled == 1) {
+      context.status_count_b = context.status_count_b + request->sum_b;
+      context.frame_copy.slice_count = request->slice_count;
+      context.status_count_a = context.status_count_a + request->sum_a;
+      return result;
+    }
+  }
   uint32_t damage = 0;
   uint32_t previous = kPictureFirstSliceCode;
   context.frame_copy.slice_count = 0;
@@ -268,7 +283,9 @@ uint32_t MediaVdecSkipToPicture(uint32_t decoder, uint32_t input) {
 
 uint32_t MediaVdecAbort(uint32_t decoder) {
   if (MediaVdecCheckHandle(decoder) != 0) return MediaVdecError(0, kMediaVdecBadHandleAbort);
-  PictureContext(decoder).abort_flag = 1;
+  VideoDecoder& context = PictureContext(decoder);
+  context.abort_flag = 1;
+  if (context.work_record != 0) MediaVdecWorkCancel(context.work_record);
   return 0;
 }
 

@@ -72,6 +72,10 @@ class VdecBlockTest : public qvr1::testing::MediaTest {
     for (auto& value : Context().non_intra_matrix) value = 1.0f;
     for (auto& value : Context().intra_matrix) value = 1.0f;
   }
+  void TearDown() override {
+    MediaVdecFinish();
+    MediaTest::TearDown();
+  }
 
   VideoDecoder& Context() { return *rex::GuestPtr<VideoDecoder>(decoder_); }
   uint32_t Field(const void* field) { return rex::GuestAddressOf(field); }

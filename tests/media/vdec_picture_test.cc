@@ -16,6 +16,7 @@
 #include "media/vdec/decode_entry.h"
 #include "media/vdec/picture_decode.h"
 #include "media/vdec/vdec_init.h"
+#include "media/vdec/vdec_pool.h"
 #include "media/vdec/video_decoder.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -95,6 +96,11 @@ class VdecPictureTest : public qvr1::testing::VdecInputTest {
     decoder_ = MediaVdecCreate();
     ASSERT_NE(decoder_, 0u);
   }
+  void TearDown() override {
+    MediaVdecFinish();
+    VdecInputTest::TearDown();
+  }
+
   VideoDecoder& Context() { return *rex::GuestPtr<VideoDecoder>(decoder_); }
 
   // Decodes every picture of the fed clip with three rotating picture buffers.
@@ -316,6 +322,34 @@ TEST_F(VdecPictureTest, SkipToPictureStopsAtPictureLevelStartCodes) {
     if (test.left != 0) {
       EXPECT_EQ(media::BufferBytes(input_, kMediaLaneData), test.left);
     }
+  }
+}
+
+TEST_F(VdecPictureTest, FiveWorkersDecodeAsTheCallingThreadAlone) {
+  qvr1::testing::TempFolder folder;
+  const std::string file = (folder.path() / "clip.m1v").string();
+  CommandOutput(
+      "ffmpeg -v error -y -f lavfi -i testsrc=size=720x576:rate=25 -t 0.6 -c:v mpeg1video -g 12 -bf 2 "
+      "-qscale:v 4 -slices 12 -f mpeg1video '" +
+      file + "'");
+  const std::string clip = folder.Read("clip.m1v");
+  Feed(clip);
+  const PictureTestDecoded serial = DecodeAll(720, 576);
+  ASSERT_EQ(MediaVdecSetParam(decoder_, kMediaVdecParamProcessors, 0x3E), 0u);
+  Feed(clip);
+  const PictureTestDecoded parallel = DecodeAll(720, 576);
+  // The last picture's twelve rows were handed out, with the five pool threads posted.
+  const auto& record = *rex::GuestPtr<MediaVdecWorkRecord>(Context().work_record);
+  EXPECT_EQ(record.released, 12);
+  EXPECT_EQ(record.next_entry, 12);
+  for (uint32_t thread = 0; thread < kMediaVdecPoolThreadCount; ++thread) {
+    EXPECT_EQ(record.bound[thread], thread + 1);
+    EXPECT_GE(gMediaVdecPool->threads[thread].request, 0) << thread;
+  }
+  ASSERT_EQ(parallel.pictures.size(), serial.pictures.size());
+  EXPECT_EQ(parallel.types, serial.types);
+  for (size_t index = 0; index < serial.pictures.size(); ++index) {
+    EXPECT_TRUE(parallel.pictures[index] == serial.pictures[index]) << "picture " << index;
   }
 }
 

@@ -169,6 +169,11 @@ class VdecTransformTest : public qvr1::testing::MediaTest {
     context.non_intra_recon_handler = rex::GuestAddressOfFunction<&MediaVdecTransformCoded>();
     for (auto& predictor : context.dc_predictors) predictor = 1024;
   }
+  void TearDown() override {
+    MediaVdecFinish();
+    MediaTest::TearDown();
+  }
+
   VideoDecoder& Context() { return *rex::GuestPtr<VideoDecoder>(decoder_); }
   void Feed(const std::string& bits) {
     std::vector<uint8_t> bytes;
