@@ -204,8 +204,8 @@ int32_t MediaVdecDecodeParallel(uint32_t record_address, uint32_t input, uint32_
   record.released = record.entries_in_use;
   MediaVdecPool& pool = *gMediaVdecPool;
   rex::GuestLocal<PoolWorkerArg[kMediaVdecPoolThreadCount + 1]> args;
-  const uint32_t threads = pool.thread_count < kMediaVdecPoolThreadCount ? uint32_t{pool.thread_count}
-                                                                          : kMediaVdecPoolThreadCount;
+  const uint32_t threads =
+      pool.thread_count < kMediaVdecPoolThreadCount ? uint32_t{pool.thread_count} : kMediaVdecPoolThreadCount;
   for (uint32_t index = 0; index < threads; ++index) {
     MediaVdecPoolThread& thread = pool.threads[index];
     PoolWorkerArg& arg = (*args)[index];
@@ -215,15 +215,16 @@ int32_t MediaVdecDecodeParallel(uint32_t record_address, uint32_t input, uint32_
     arg.record = record_address;
     arg.context = rex::GuestCall<uint32_t>(PoolJob(record, 1), uint32_t{request.context}, index + 1);
     MediaThreadSetProcessor(thread.handle, static_cast<int32_t>(uint32_t{record.bound[index]}));
-    thread.request = MediaThreadRequest(thread.handle, rex::GuestAddressOfFunction<&MediaVdecWorker>(),
-                                        rex::GuestAddressOf(&arg));
+    thread.request =
+        MediaThreadRequest(thread.handle, rex::GuestAddressOfFunction<&MediaVdecWorker>(), rex::GuestAddressOf(&arg));
   }
   PoolWorkerArg& own = (*args)[kMediaVdecPoolThreadCount];
   own.record = record_address;
   own.context = request.context;
   MediaVdecWorker(rex::GuestAddressOf(&own));
   if (record.abort != 0) {
-    for (uint32_t index = 0; index < threads; ++index) rex::GuestCall(PoolJob(record, 2), uint32_t{(*args)[index].context});
+    for (uint32_t index = 0; index < threads; ++index)
+      rex::GuestCall(PoolJob(record, 2), uint32_t{(*args)[index].context});
   }
   for (uint32_t index = 0; index < threads; ++index) {
     const MediaVdecPoolThread& thread = pool.threads[index];
