@@ -18,6 +18,7 @@
 #include "media/vdec/picture_decode.h"
 #include "media/vdec/vdec_init.h"
 #include "media/vdec/video_decoder.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 

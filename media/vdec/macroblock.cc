@@ -18,13 +18,6 @@ namespace {
 constexpr uint32_t kMacroblockDcReset = 1024;
 constexpr uint32_t kMacroblockMaxResidualBits = 6;
 
-VideoDecoder& MacroblockContext(uint32_t context) { return *rex::GuestPtr<VideoDecoder>(context); }
-
-template <typename Member>
-uint32_t MacroblockField(uint32_t context, Member VideoDecoder::*member) {
-  return rex::GuestAddressOf(&(MacroblockContext(context).*member));
-}
-
 // The current macroblock's offsets in pictures with the given pitches.
 MediaVdecSkipOffsets MacroblockOffsets(const VideoDecoder& context, const MediaVdecPictureBuffer& picture) {
   const int32_t row = context.mb_row;
@@ -51,28 +44,28 @@ uint32_t MacroblockTargets(VideoDecoder& context) {
 
 // The prediction of the current macroblock from one or two references, combined into the output.
 void MacroblockPredict(uint32_t context_address, bool forward, bool backward) {
-  VideoDecoder& context = MacroblockContext(context_address);
-  const uint32_t forward_picture = MacroblockField(context_address, &VideoDecoder::frame_copy);
+  VideoDecoder& context = MediaVdecContextAt(context_address);
+  const uint32_t forward_picture = MediaVdecFieldAddress(context_address, &VideoDecoder::frame_copy);
   const uint32_t backward_picture = forward_picture + static_cast<uint32_t>(offsetof(MediaVdecOutputFrame, backward));
   const MediaVdecPictureBuffer& offsets_picture = forward ? context.frame_copy.forward : context.frame_copy.backward;
   rex::GuestLocal<MediaVdecSkipOffsets> offsets;
   *offsets = MacroblockOffsets(context, offsets_picture);
-  uint32_t buffer = MacroblockField(context_address, &VideoDecoder::prediction_a);
+  uint32_t buffer = MediaVdecFieldAddress(context_address, &VideoDecoder::prediction_a);
   if (forward) {
     MediaVdecPredictMacroblock(context_address, buffer, offsets.address(), forward_picture,
-                               MacroblockField(context_address, &VideoDecoder::forward_motion));
-    buffer = MacroblockField(context_address, &VideoDecoder::prediction_b);
+                               MediaVdecFieldAddress(context_address, &VideoDecoder::forward_motion));
+    buffer = MediaVdecFieldAddress(context_address, &VideoDecoder::prediction_b);
   }
   if (backward) {
     MediaVdecPredictMacroblock(context_address, buffer, offsets.address(), backward_picture,
-                               MacroblockField(context_address, &VideoDecoder::backward_motion));
+                               MediaVdecFieldAddress(context_address, &VideoDecoder::backward_motion));
   }
   const uint32_t column = MacroblockTargets(context);
   const MediaVdecColumnKernel& entry =
       (forward && backward ? *gVdecCombineAverageKernels : *gVdecCombineKernels)[column];
-  rex::GuestCall(entry.kernel, MacroblockField(context_address, &VideoDecoder::clip_centre_k),
-                 MacroblockField(context_address, &VideoDecoder::output_block_record), uint32_t{context.mb_pattern},
-                 uint32_t{entry.zero_mask});
+  rex::GuestCall(entry.kernel, MediaVdecFieldAddress(context_address, &VideoDecoder::clip_centre_k),
+                 MediaVdecFieldAddress(context_address, &VideoDecoder::output_block_record),
+                 uint32_t{context.mb_pattern}, uint32_t{entry.zero_mask});
 }
 
 // Steps the macroblock position back over `increment` - 1 skipped macroblocks.
@@ -113,12 +106,12 @@ void MediaVdecResetMotionPredictors(uint32_t motion) {
 }
 
 void MediaVdecResetDcPredictors(uint32_t context) {
-  for (auto& predictor : MacroblockContext(context).dc_predictors) predictor = kMacroblockDcReset;
+  for (auto& predictor : MediaVdecContextAt(context).dc_predictors) predictor = kMacroblockDcReset;
 }
 
 int32_t MediaVdecReadMotionComponent(uint32_t context_address, uint32_t motion_address, uint32_t output,
                                      uint32_t predictor) {
-  VideoDecoder& context = MacroblockContext(context_address);
+  VideoDecoder& context = MediaVdecContextAt(context_address);
   const auto& motion = *rex::GuestPtr<MediaVdecMotion>(motion_address);
   MediaVdecBitReader bits(context);
   const uint32_t look = bits.Peek(11);
@@ -149,7 +142,7 @@ int32_t MediaVdecReadMotionComponent(uint32_t context_address, uint32_t motion_a
 
 void MediaVdecPredictMacroblock(uint32_t context_address, uint32_t buffer, uint32_t offsets_address,
                                 uint32_t reference_address, uint32_t motion_address) {
-  VideoDecoder& context = MacroblockContext(context_address);
+  VideoDecoder& context = MediaVdecContextAt(context_address);
   const auto& offsets = *rex::GuestPtr<MediaVdecSkipOffsets>(offsets_address);
   const auto& reference = *rex::GuestPtr<MediaVdecPictureBuffer>(reference_address);
   const auto& motion = *rex::GuestPtr<MediaVdecMotion>(motion_address);
@@ -163,7 +156,7 @@ void MediaVdecPredictMacroblock(uint32_t context_address, uint32_t buffer, uint3
   const int32_t chroma_x = x / 2;
   const int32_t chroma_y = y / 2;
   auto& record = context.predict_record;
-  const uint32_t record_address = MacroblockField(context_address, &VideoDecoder::predict_record);
+  const uint32_t record_address = MediaVdecFieldAddress(context_address, &VideoDecoder::predict_record);
   const uint32_t chroma_kernel = (*gMediaVdecPredictKernels)[MediaVdecPredictKernelIndex(false, reduced, x, y)];
   const uint32_t chroma_shift = static_cast<uint32_t>((chroma_y >> 1) * chroma_pitch + (chroma_x >> 1));
   record.source_pitch = static_cast<uint32_t>(chroma_pitch);
@@ -179,9 +172,10 @@ void MediaVdecPredictMacroblock(uint32_t context_address, uint32_t buffer, uint3
 }
 
 void MediaVdecIntraOutput(uint32_t context_address) {
-  VideoDecoder& context = MacroblockContext(context_address);
+  VideoDecoder& context = MediaVdecContextAt(context_address);
   const MediaVdecColumnKernel& entry = (*gVdecStoreKernels)[MacroblockTargets(context)];
-  rex::GuestCall(entry.kernel, context_address, MacroblockField(context_address, &VideoDecoder::output_block_record),
+  rex::GuestCall(entry.kernel, context_address,
+                 MediaVdecFieldAddress(context_address, &VideoDecoder::output_block_record),
                  uint32_t{context.clip_centre}, uint32_t{entry.zero_mask});
 }
 
@@ -190,10 +184,10 @@ void MediaVdecPredictBackward(uint32_t context) { MacroblockPredict(context, fal
 void MediaVdecPredictBidirectional(uint32_t context) { MacroblockPredict(context, true, true); }
 
 void MediaVdecSkipP(uint32_t context_address, uint32_t increment) {
-  VideoDecoder& context = MacroblockContext(context_address);
+  VideoDecoder& context = MediaVdecContextAt(context_address);
   const int32_t end = context.mb_address;
   MacroblockStepBack(context, increment);
-  const uint32_t forward = MacroblockField(context_address, &VideoDecoder::frame_copy);
+  const uint32_t forward = MediaVdecFieldAddress(context_address, &VideoDecoder::frame_copy);
   const uint32_t destination = forward + static_cast<uint32_t>(offsetof(MediaVdecOutputFrame, backward));
   rex::GuestLocal<MediaVdecSkipOffsets> offsets;
   while (context.mb_address < end) {
@@ -205,7 +199,7 @@ void MediaVdecSkipP(uint32_t context_address, uint32_t increment) {
 }
 
 void MediaVdecSkipB(uint32_t context_address, uint32_t increment) {
-  VideoDecoder& context = MacroblockContext(context_address);
+  VideoDecoder& context = MediaVdecContextAt(context_address);
   context.mb_pattern = 0;
   const int32_t end = context.mb_address;
   MacroblockStepBack(context, increment);

@@ -32,13 +32,6 @@ constexpr uint32_t kPictureAlignment = 128;
 constexpr uint32_t kPictureTypeP = 2;
 constexpr uint32_t kPictureStreamMpeg2 = 2;
 
-VideoDecoder& PictureContext(uint32_t context) { return *rex::GuestPtr<VideoDecoder>(context); }
-
-template <typename Member>
-uint32_t PictureField(uint32_t context, Member VideoDecoder::*member) {
-  return rex::GuestAddressOf(&(PictureContext(context).*member));
-}
-
 void PictureClearResult(MediaVdecSliceResult& result) {
   result = {};
   result.reserved[0] = -1;
@@ -68,12 +61,12 @@ void MediaVdecInitSliceJobTable() {
 }
 
 void MediaVdecSetCurrentPicture(uint32_t context_address) {
-  VideoDecoder& context = PictureContext(context_address);
+  VideoDecoder& context = MediaVdecContextAt(context_address);
   context.current_picture = context.frame_copy.target;
 }
 
 void MediaVdecSetReferencePitches(uint32_t context_address) {
-  VideoDecoder& context = PictureContext(context_address);
+  VideoDecoder& context = MediaVdecContextAt(context_address);
   auto& record = context.output_block_record;
   record[0] = context.params[kMediaVdecParamOutputMode] != 0 ? 4u : 0xFFFFFFFFu;
   // The blocks are written into the target, so they step by its pitches.
@@ -84,7 +77,7 @@ void MediaVdecSetReferencePitches(uint32_t context_address) {
 }
 
 void MediaVdecSelectHandlers(uint32_t context_address) {
-  VideoDecoder& context = PictureContext(context_address);
+  VideoDecoder& context = MediaVdecContextAt(context_address);
   context.intra_recon_handler = rex::GuestAddressOfFunction<&MediaVdecTransformIntra>();
   context.non_intra_recon_handler = rex::GuestAddressOfFunction<&MediaVdecTransformCoded>();
   const auto& pair = *rex::GuestPtr<MediaVdecBlockPair>((*gMediaVdecBlockPairs)[1]);
@@ -93,7 +86,7 @@ void MediaVdecSelectHandlers(uint32_t context_address) {
 }
 
 void MediaVdecSelectBlockDecoders(uint32_t context_address) {
-  VideoDecoder& context = PictureContext(context_address);
+  VideoDecoder& context = MediaVdecContextAt(context_address);
   const bool extended = context.dc_table_select != 0;
   if (context.tag_numbers[0] != kPictureKeepDecoders) {
     const auto& decoders = *rex::GuestPtr<MediaVdecBlockDecoders>(*gMediaVdecBlockDecoderSet);
@@ -106,14 +99,14 @@ void MediaVdecSelectBlockDecoders(uint32_t context_address) {
 }
 
 void MediaVdecDecodeSlice(uint32_t context_address, uint32_t input, uint32_t result_address) {
-  VideoDecoder& context = PictureContext(context_address);
+  VideoDecoder& context = MediaVdecContextAt(context_address);
   auto& result = *rex::GuestPtr<MediaVdecSliceResult>(result_address);
   PictureClearResult(result);
   context.slice_error_word = 0;
   context.mb_callback_countdown = context.mb_callback_interval;
   const uint32_t count_a = context.status_count_a;
   const uint32_t count_b = context.status_count_b;
-  const uint32_t chunk = PictureField(context_address, &VideoDecoder::header_chunk);
+  const uint32_t chunk = MediaVdecFieldAddress(context_address, &VideoDecoder::header_chunk);
   media::BufferTake(input, kMediaLaneData, media::kWholeSide, chunk);
   const uint32_t start = context.header_chunk.data;
   const auto length = static_cast<uint32_t>(std::max<int32_t>(context.header_chunk.length, 0));
@@ -137,8 +130,8 @@ void MediaVdecDecodeSlice(uint32_t context_address, uint32_t input, uint32_t res
   context.mb_address = row * width - 1;
   context.mb_column = -1;
   context.quantiser_scale = scale;
-  MediaVdecResetMotionPredictors(PictureField(context_address, &VideoDecoder::forward_motion));
-  MediaVdecResetMotionPredictors(PictureField(context_address, &VideoDecoder::backward_motion));
+  MediaVdecResetMotionPredictors(MediaVdecFieldAddress(context_address, &VideoDecoder::forward_motion));
+  MediaVdecResetMotionPredictors(MediaVdecFieldAddress(context_address, &VideoDecoder::backward_motion));
   MediaVdecResetDcPredictors(context_address);
   context.slice_bit_offset = bits.BitOffset();
   MediaVdecConsumeRun(input, chunk, bits.ByteAddress() - start);
@@ -150,7 +143,7 @@ void MediaVdecDecodeSlice(uint32_t context_address, uint32_t input, uint32_t res
 }
 
 void MediaVdecDecodeSliceRow(uint32_t context_address, uint32_t input, uint32_t result_address) {
-  VideoDecoder& context = PictureContext(context_address);
+  VideoDecoder& context = MediaVdecContextAt(context_address);
   auto& result = *rex::GuestPtr<MediaVdecSliceResult>(result_address);
   PictureClearResult(result);
   rex::GuestLocal<rex::be<uint32_t>> value;
@@ -188,11 +181,11 @@ uint32_t MediaVdecCloneContext(uint32_t context, uint32_t copy) {
 }
 
 void MediaVdecAbortContext(uint32_t context) {
-  if (context != 0) PictureContext(context).abort_flag = 1;
+  if (context != 0) MediaVdecContextAt(context).abort_flag = 1;
 }
 
 int32_t MediaVdecDecodeSlices(uint32_t context_address, uint32_t input) {
-  VideoDecoder& context = PictureContext(context_address);
+  VideoDecoder& context = MediaVdecContextAt(context_address);
   if (const uint32_t record = context.work_record; record != 0) {
     MediaVdecPoolAssignProcessors(record, static_cast<uint32_t>(int32_t{context.params[kMediaVdecParamProcessors]}));
     rex::GuestLocal<MediaVdecWorkRequest> request;
@@ -237,7 +230,7 @@ int32_t MediaVdecDecodeSlices(uint32_t context_address, uint32_t input) {
 
 int32_t MediaVdecDecodePicture(uint32_t decoder, uint32_t input, uint32_t frame_address) {
   if (MediaVdecCheckHandle(decoder) != 0) return static_cast<int32_t>(MediaVdecError(0, kMediaVdecBadHandlePicture));
-  VideoDecoder& context = PictureContext(decoder);
+  VideoDecoder& context = MediaVdecContextAt(decoder);
   auto& frame = *rex::GuestPtr<MediaVdecOutputFrame>(frame_address);
   if (!PictureTargetValid(frame.target)) return static_cast<int32_t>(MediaVdecError(decoder, kMediaVdecBadOutputFrame));
   if (context.stream_kind == kPictureStreamMpeg2) return MediaVdecUnsupported();
@@ -283,7 +276,7 @@ uint32_t MediaVdecSkipToPicture(uint32_t decoder, uint32_t input) {
 
 uint32_t MediaVdecAbort(uint32_t decoder) {
   if (MediaVdecCheckHandle(decoder) != 0) return MediaVdecError(0, kMediaVdecBadHandleAbort);
-  VideoDecoder& context = PictureContext(decoder);
+  VideoDecoder& context = MediaVdecContextAt(decoder);
   context.abort_flag = 1;
   if (context.work_record != 0) MediaVdecWorkCancel(context.work_record);
   return 0;

@@ -24,25 +24,13 @@
 #include "media/vdec/vlc_tables.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
+#include "tests/media/vdec_bit_string.h"
 
 namespace {
 
 using qvr1::testing::GuestBuffer;
 
 constexpr uint32_t kBlockTestInputBytes = 256;
-
-// Bits written as '0' and '1' (other characters ignored) into bytes, zero-padded.
-std::vector<uint8_t> BlockTestBytes(const std::string& bits) {
-  std::vector<uint8_t> bytes;
-  uint32_t count = 0;
-  for (const char bit : bits) {
-    if (bit != '0' && bit != '1') continue;
-    if (count % 8 == 0) bytes.push_back(0);
-    if (bit == '1') bytes.back() |= static_cast<uint8_t>(0x80 >> (count % 8));
-    ++count;
-  }
-  return bytes;
-}
 
 uint32_t BlockTestBitCount(const std::string& bits) {
   uint32_t count = 0;
@@ -83,7 +71,7 @@ class VdecBlockTest : public qvr1::testing::MediaTest {
   // Puts `bits` at the start of the input and the bit reader on its first bit;
   // the input chunk covers `chunk_bytes` bytes (all of the buffer by default).
   void Feed(const std::string& bits, uint32_t chunk_bytes = kBlockTestInputBytes, uint8_t beyond = 0) {
-    const std::vector<uint8_t> bytes = BlockTestBytes(bits);
+    const std::vector<uint8_t> bytes = qvr1::testing::VdecBitStringBytes(bits);
     ASSERT_LE(bytes.size(), kBlockTestInputBytes);
     auto* data = rex::GuestPtr<uint8_t>(input_);
     std::memset(data, beyond, kBlockTestInputBytes + 8);

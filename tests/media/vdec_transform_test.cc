@@ -22,6 +22,7 @@
 #include "media/vdec/vlc_tables.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
+#include "tests/media/vdec_bit_string.h"
 
 namespace {
 
@@ -176,14 +177,7 @@ class VdecTransformTest : public qvr1::testing::MediaTest {
 
   VideoDecoder& Context() { return *rex::GuestPtr<VideoDecoder>(decoder_); }
   void Feed(const std::string& bits) {
-    std::vector<uint8_t> bytes;
-    uint32_t count = 0;
-    for (const char bit : bits) {
-      if (bit != '0' && bit != '1') continue;
-      if (count % 8 == 0) bytes.push_back(0);
-      if (bit == '1') bytes.back() |= static_cast<uint8_t>(0x80 >> (count % 8));
-      ++count;
-    }
+    const std::vector<uint8_t> bytes = qvr1::testing::VdecBitStringBytes(bits);
     std::memset(rex::GuestPtr<uint8_t>(input_), 0, 64);
     std::memcpy(rex::GuestPtr<uint8_t>(input_), bytes.data(), bytes.size());
     Context().header_chunk.data = input_.address();
