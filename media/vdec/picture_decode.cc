@@ -244,7 +244,8 @@ int32_t MediaVdecDecodePicture(uint32_t decoder, uint32_t input, uint32_t frame_
   MediaVdecSetReferencePitches(decoder);
   MediaVdecSelectHandlers(decoder);
   MediaVdecSelectBlockDecoders(decoder);
-  if (context.intra_block_decoder == 0 || context.non_intra_block_decoder == 0) {
+  // Slices before any picture header, or the first picture without block decoders: nothing to call.
+  if (context.picture_handler == 0 || context.intra_block_decoder == 0 || context.non_intra_block_decoder == 0) {
     return static_cast<int32_t>(MediaVdecError(decoder, kMediaVdecNoBlockDecoder));
   }
   const int32_t result = MediaVdecDecodeSlices(decoder, input);

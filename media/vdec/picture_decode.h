@@ -18,7 +18,7 @@ inline constexpr uint32_t kMediaVdecBadHandleSkip = 0xFF03020A;
 inline constexpr uint32_t kMediaVdecBadHandleAbort = 0xFF030211;
 inline constexpr uint32_t kMediaVdecNoPictureStart = 0xFF030305;
 inline constexpr uint32_t kMediaVdecBadOutputFrame = 0xFF030306;
-// A picture for which no block decoder is installed: refused, nothing decoded.
+// A picture for which no slice or block decoder is installed: refused, nothing decoded.
 inline constexpr uint32_t kMediaVdecNoBlockDecoder = 0xFF030307;
 inline constexpr int32_t kMediaVdecParamGoOn = 1;  // non-zero: a row goes on past damaged slices
 inline constexpr int32_t kMediaVdecParamOutputMode = 5;

@@ -15,6 +15,7 @@
 #include "media/stream/buffer_calls.h"
 #include "media/vdec/decode_entry.h"
 #include "media/vdec/picture_decode.h"
+#include "media/vdec/slice_data.h"
 #include "media/vdec/vdec_init.h"
 #include "media/vdec/vdec_pool.h"
 #include "media/vdec/video_decoder.h"
@@ -288,10 +289,14 @@ TEST_F(VdecPictureTest, RefusedFramesAndPictures) {
   // With no block decoder installed (the first picture keeps the previous picture's), nothing is called.
   frame = MediaVdecOutputFrame{};
   planes.Describe(frame.target);
+  // Nor without a slice decoder: slices before any picture header.
+  Context().picture_handler = rex::GuestAddressOfFunction<&MediaVdecSliceDecodeI>();
   Context().tag_numbers[0] = 8;
   Context().intra_block_decoder = 0;
   EXPECT_EQ(static_cast<uint32_t>(MediaVdecDecodePicture(decoder_, input_, frame_memory)), kMediaVdecNoBlockDecoder);
   Context().tag_numbers[0] = 0;
+  Context().picture_handler = 0;
+  EXPECT_EQ(static_cast<uint32_t>(MediaVdecDecodePicture(decoder_, input_, frame_memory)), kMediaVdecNoBlockDecoder);
   // An MPEG-2 stream is not decoded and the frame's results stay.
   Context().stream_kind = 2;
   frame.slice_count = 77;
