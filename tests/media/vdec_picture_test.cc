@@ -273,6 +273,7 @@ TEST_F(VdecPictureTest, RefusedFramesAndPictures) {
       {"unaligned plane", 1, 384, kMediaVdecBadOutputFrame},
   };
   Feed(std::string("\0\0\1\xB7", 4));
+  Context().picture_handler = rex::GuestAddressOfFunction<&MediaVdecSliceDecodeI>();
   for (const Case& test : cases) {
     frame = MediaVdecOutputFrame{};
     planes.Describe(frame.target);
@@ -289,11 +290,10 @@ TEST_F(VdecPictureTest, RefusedFramesAndPictures) {
   // With no block decoder installed (the first picture keeps the previous picture's), nothing is called.
   frame = MediaVdecOutputFrame{};
   planes.Describe(frame.target);
-  // Nor without a slice decoder: slices before any picture header.
-  Context().picture_handler = rex::GuestAddressOfFunction<&MediaVdecSliceDecodeI>();
   Context().tag_numbers[0] = 8;
   Context().intra_block_decoder = 0;
   EXPECT_EQ(static_cast<uint32_t>(MediaVdecDecodePicture(decoder_, input_, frame_memory)), kMediaVdecNoBlockDecoder);
+  // Nor without a slice decoder: slices before any picture header.
   Context().tag_numbers[0] = 0;
   Context().picture_handler = 0;
   EXPECT_EQ(static_cast<uint32_t>(MediaVdecDecodePicture(decoder_, input_, frame_memory)), kMediaVdecNoBlockDecoder);
