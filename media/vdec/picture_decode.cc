@@ -5,6 +5,7 @@
 
 #include "media/stream/buffer_calls.h"
 #include "media/vdec/bit_reader.h"
+#include "media/vdec/block_transform.h"
 #include "media/vdec/decode_entry.h"
 #include "media/vdec/macroblock.h"
 #include "media/vdec/shared_tables.h"

@@ -20,6 +20,7 @@
 #include "media/vdec/vdec_init.h"
 #include "media/vdec/video_decoder.h"
 #include "media/vdec/vlc_tables.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
 #include "tests/media/vdec_bit_string.h"
