@@ -6,6 +6,9 @@
 #include "media/base/bounded_bits.h"
 #include "media/stream/buffer_calls.h"
 #include "media/vdec/decode_entry.h"
+#include "media/vdec/macroblock.h"
+#include "media/vdec/slice_data.h"
+#include "media/vdec/start_codes.h"
 #include "media/vdec/vdec_errors.h"
 #include "media/vdec/vdec_headers.h"
 #include "media/vdec/video_decoder.h"
@@ -44,14 +47,6 @@ void StorePictureVector(MediaVdecMotion& motion, const PictureVector& vector) {
   motion.f = r_size >= 0 ? 1u << r_size : 0u;
 }
 
-void ConsumePictureRun(uint32_t input, uint32_t chunk, uint32_t bytes) {
-  rex::GuestLocal<MediaChunk> head;
-  rex::GuestLocal<MediaChunk> rest;
-  MediaChunkSplit(chunk, static_cast<int32_t>(bytes), head.address(), rest.address());
-  if (head->length > 0) media::BufferAdd(input, kMediaLaneFree, head.address());
-  media::BufferReturn(input, kMediaLaneData, rest.address());
-}
-
 }  // namespace
 
 void MediaVdecMissingHandler() { *gMediaVdecMissingCalls = *gMediaVdecMissingCalls + 1; }
@@ -69,6 +64,24 @@ void MediaVdecInitHandlerTables() {
   MediaVdecFillHandlers(gMediaVdecSkipHandlers.address(), sizeof(MediaVdecHandlerRow2));
   MediaVdecFillHandlers(gMediaVdecBidirHandlers.address(), sizeof(MediaVdecHandlerRow2));
   MediaVdecFillHandlers(gMediaVdecPictureTypeTable.address(), sizeof(MediaVdecPictureTypeTable));
+  // Rows 0 and 2 of the intra output serve the decoding mode with either macroblock-row setting.
+  for (uint32_t type = 1; type < kMediaVdecPictureTypes; ++type) {
+    (*gMediaVdecMbHandlers)[type] = rex::GuestAddressOfFunction<&MediaVdecIntraOutput>();
+    (*gMediaVdecMbHandlers)[2 * kMediaVdecPictureTypes + type] = rex::GuestAddressOfFunction<&MediaVdecIntraOutput>();
+  }
+  constexpr uint32_t kI = 1;
+  constexpr uint32_t kP = 2;
+  constexpr uint32_t kB = 3;
+  (*gMediaVdecPictureTypeTable)[kI] = rex::GuestAddressOfFunction<&MediaVdecSliceDecodeI>();
+  (*gMediaVdecPictureTypeTable)[kP] = rex::GuestAddressOfFunction<&MediaVdecSliceDecodeP>();
+  (*gMediaVdecPictureTypeTable)[kB] = rex::GuestAddressOfFunction<&MediaVdecSliceDecodeB>();
+  // I slices call no skip handler: skipped addresses only advance there.
+  (*gMediaVdecSkipHandlers)[kP] = rex::GuestAddressOfFunction<&MediaVdecSkipP>();
+  (*gMediaVdecSkipHandlers)[kB] = rex::GuestAddressOfFunction<&MediaVdecSkipB>();
+  (*gMediaVdecForwardHandlers)[kP] = rex::GuestAddressOfFunction<&MediaVdecPredictForward>();
+  (*gMediaVdecForwardHandlers)[kB] = rex::GuestAddressOfFunction<&MediaVdecPredictForward>();
+  (*gMediaVdecBackwardHandlers)[kB] = rex::GuestAddressOfFunction<&MediaVdecPredictBackward>();
+  (*gMediaVdecBidirHandlers)[kB] = rex::GuestAddressOfFunction<&MediaVdecPredictBidirectional>();
 }
 
 int32_t MediaVdecParsePictureHeader(uint32_t decoder, uint32_t input) {
@@ -99,7 +112,7 @@ int32_t MediaVdecParsePictureHeader(uint32_t decoder, uint32_t input) {
   info.picture_coding_type = type;
   context.vbv_delay = vbv_delay;
   if (type == 0 || type >= kMediaVdecPictureTypes) {
-    ConsumePictureRun(input, chunk, bits.EndByte());
+    MediaVdecConsumeRun(input, chunk, bits.EndByte());
     return static_cast<int32_t>(MediaVdecError(decoder, kMediaVdecBadPictureType));
   }
   // Anchors count from 1 since the last sequence or GOP header; the B pictures
@@ -127,7 +140,7 @@ int32_t MediaVdecParsePictureHeader(uint32_t decoder, uint32_t input) {
   context.forward_handler = (*gMediaVdecForwardHandlers)[at];
   context.current_prediction_handler = (*gMediaVdecForwardHandlers)[at];
   context.bidir_handler = (*gMediaVdecBidirHandlers)[at];
-  ConsumePictureRun(input, chunk, bits.EndByte());
+  MediaVdecConsumeRun(input, chunk, bits.EndByte());
   return 0;
 }
 

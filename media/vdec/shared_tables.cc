@@ -1,9 +1,13 @@
 #include "media/vdec/shared_tables.h"
 
 #include <cmath>
+#include <utility>
 
 #include "media/base/guest_record.h"
+#include "media/vdec/block_decode.h"
+#include "media/vdec/block_transform.h"
 #include "media/vdec/picture_header.h"
+#include "media/vdec/pixel_kernels.h"
 #include "media/vdec/video_decoder.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -79,7 +83,10 @@ void MediaVdecInitScanTables(uint32_t area) {
 void MediaVdecInitSharedTables(uint32_t area) {
   MediaVdecInitScanTables(area);
   MediaVdecCopyDcMaskTable(area);
-  MediaVdecFillHandlers(gMediaVdecBlockDecoders.address(), sizeof(MediaVdecBlockDecoders));
+  auto& decoders = *gMediaVdecBlockDecoders;
+  decoders[0] = rex::GuestAddressOfFunction<&MediaVdecDecodeIntraBlockDc8>();
+  decoders[1] = rex::GuestAddressOfFunction<&MediaVdecDecodeIntraBlockDc11>();
+  decoders[2] = rex::GuestAddressOfFunction<&MediaVdecDecodeNonIntraBlock>();
   *gMediaVdecBlockDecoderSet = gMediaVdecBlockDecoders.address();
 }
 
@@ -89,25 +96,43 @@ void MediaVdecCopyDcMaskTable(uint32_t area) {
 }
 
 void MediaVdecBuildPredictTable() {
-  MediaVdecFillHandlers(gMediaVdecPredictKernels.address(), sizeof(MediaVdecPredictKernelTable));
-  const uint32_t missing = rex::GuestAddressOfFunction<&MediaVdecMissingHandler>();
-  for (auto* table : {&gVdecStoreKernels, &gVdecCombineKernels, &gVdecCombineAverageKernels, &gVdecSkipCopyKernels}) {
-    for (MediaVdecColumnKernel& entry : **table) entry = {missing, 0};
+  const uint32_t chroma[4] = {
+      rex::GuestAddressOfFunction<&MediaVdecInterp8Full>(), rex::GuestAddressOfFunction<&MediaVdecInterp8HalfX>(),
+      rex::GuestAddressOfFunction<&MediaVdecInterp8HalfY>(), rex::GuestAddressOfFunction<&MediaVdecInterp8HalfXY>()};
+  const uint32_t luma[4] = {
+      rex::GuestAddressOfFunction<&MediaVdecInterp16Full>(), rex::GuestAddressOfFunction<&MediaVdecInterp16HalfX>(),
+      rex::GuestAddressOfFunction<&MediaVdecInterp16HalfY>(), rex::GuestAddressOfFunction<&MediaVdecInterp16HalfXY>()};
+  auto& kernels = *gMediaVdecPredictKernels;
+  for (uint32_t index = 0; index < 8; ++index) {
+    // The reduced set's two-way entry takes the vertical kernel.
+    const uint32_t kind = index == 7 ? 2 : index % 4;
+    kernels[index] = chroma[kind];
+    kernels[8 + index] = luma[kind];
+  }
+  // Every column takes the family's plain member with mask 0.
+  const std::pair<rex::GuestGlobal<MediaVdecColumnKernelTable>*, uint32_t> families[] = {
+      {&gVdecStoreKernels, rex::GuestAddressOfFunction<&MediaVdecStoreBlocks>()},
+      {&gVdecCombineKernels, rex::GuestAddressOfFunction<&MediaVdecCombineBlocks>()},
+      {&gVdecCombineAverageKernels, rex::GuestAddressOfFunction<&MediaVdecCombineAverage>()},
+      {&gVdecSkipCopyKernels, rex::GuestAddressOfFunction<&MediaVdecSkipCopyPlain>()},
+  };
+  for (const auto& [table, kernel] : families) {
+    for (MediaVdecColumnKernel& entry : **table) entry = {kernel, 0};
   }
 }
 
 void MediaVdecInitShared(uint32_t area) {
   MediaVdecInstallRecTables(area);
-  MediaVdecFillHandlers(gMediaVdecBlockHandlerPair.address(), sizeof(MediaVdecBlockPair));
+  (*gMediaVdecBlockHandlerPair)[0] = rex::GuestAddressOfFunction<&MediaVdecDecodeIntraBlocks>();
+  (*gMediaVdecBlockHandlerPair)[1] = rex::GuestAddressOfFunction<&MediaVdecDecodeCodedBlocks>();
   (*gMediaVdecBlockPairs)[1] = gMediaVdecBlockHandlerPair.address();
 }
 
 void MediaVdecResetRecRecord(uint32_t record_address) {
   auto& record = *rex::GuestPtr<MediaVdecRecRecord>(record_address);
   media::ClearRecord(record);
-  const uint32_t missing = rex::GuestAddressOfFunction<&MediaVdecMissingHandler>();
-  record.dc_only_transform = missing;
-  record.full_transform = missing;
+  record.dc_only_transform = rex::GuestAddressOfFunction<&MediaVdecIdctDcOnly>();
+  record.full_transform = rex::GuestAddressOfFunction<&MediaVdecIdctBatch>();
   record.first_block_bit = 0x80000000u;
   record.first_block_clear = 0x7FFFFFFFu;
   record.transform_scale = kMediaVdecTransformScale;

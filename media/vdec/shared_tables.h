@@ -4,9 +4,7 @@
 // quantiser matrix in block order times the matrix scale, the DC mask table,
 // the two constant tables of the inverse transform, the prediction kernel
 // table, the output and copy kernels' tables, the block handler pair and the
-// block decoder set; and the reset of a decoder's reconstruction record. The kernels, block handlers, block
-// decoders and transforms are the block layer's; until it is built, their
-// entries hold MediaVdecMissingHandler, so headers decode and pictures do not.
+// block decoder set; and the reset of a decoder's reconstruction record.
 #pragma once
 
 #include <array>

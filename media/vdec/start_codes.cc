@@ -100,6 +100,14 @@ StartCodeFound WalkToStartCode(uint32_t input) {
 
 }  // namespace
 
+void MediaVdecConsumeRun(uint32_t input, uint32_t chunk, uint32_t bytes) {
+  rex::GuestLocal<MediaChunk> head;
+  rex::GuestLocal<MediaChunk> rest;
+  MediaChunkSplit(chunk, static_cast<int32_t>(bytes), head.address(), rest.address());
+  if (head->length > 0) media::BufferAdd(input, kMediaLaneFree, head.address());
+  media::BufferReturn(input, kMediaLaneData, rest.address());
+}
+
 uint32_t MediaVdecNextStartCode(uint32_t input) { return WalkToStartCode(input).code_class; }
 
 uint32_t MediaVdecNextStartCodeValue(uint32_t input, uint32_t value) {
@@ -128,6 +136,7 @@ REX_FUNC(MediaMpegFindStartCodeBackward);
 REX_FUNC(MediaMpegBuildStartCodeClasses);
 REX_FUNC(MediaMpegCheckStartCodeClasses);
 REX_FUNC(MediaVdecPeekStartCodeClass);
+REX_FUNC(MediaVdecConsumeRun);
 REX_FUNC(MediaVdecNextStartCode);
 REX_FUNC(MediaVdecNextStartCodeValue);
 REX_FUNC(MediaSbufTransfer);

@@ -70,6 +70,10 @@ uint32_t MediaVdecNextStartCode(uint32_t input);
 // The same, also writing 0x100 | code byte to `value` (0 when none was found).
 uint32_t MediaVdecNextStartCodeValue(uint32_t input, uint32_t value);
 
+// Splits the run at `chunk` after `bytes` bytes: the head goes to the input's free side as
+// consumed, the rest back to its data side.
+void MediaVdecConsumeRun(uint32_t input, uint32_t chunk, uint32_t bytes);
+
 // Moves up to n contiguous bytes of a side of a stream buffer to its other side; the bytes moved.
 int32_t MediaSbufTransfer(uint32_t handle, int32_t side, int32_t n);
 // The same, with a second move when the first stopped at the buffer's wrap.

@@ -29,11 +29,7 @@ void TakeHeaderRun(uint32_t decoder, uint32_t input) {
 
 // Consumes the first `bytes` of the header chunk and gives the rest back.
 void ConsumeHeaderRun(uint32_t decoder, uint32_t input, uint32_t bytes) {
-  rex::GuestLocal<MediaChunk> head;
-  rex::GuestLocal<MediaChunk> rest;
-  MediaChunkSplit(HeaderChunkAddress(decoder), static_cast<int32_t>(bytes), head.address(), rest.address());
-  if (head->length > 0) media::BufferAdd(input, kMediaLaneFree, head.address());
-  media::BufferReturn(input, kMediaLaneData, rest.address());
+  MediaVdecConsumeRun(input, HeaderChunkAddress(decoder), bytes);
 }
 
 // Reads a quantiser matrix of 64 transmitted values into `matrix` in block order.

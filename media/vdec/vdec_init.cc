@@ -8,11 +8,13 @@
 #include "media/base/guest_record.h"
 #include "media/movie/movie_helpers.h"
 #include "media/vdec/decode_entry.h"
+#include "media/vdec/picture_decode.h"
 #include "media/vdec/picture_header.h"
 #include "media/vdec/shared_tables.h"
 #include "media/vdec/start_codes.h"
 #include "media/vdec/vdec_errors.h"
 #include "media/vdec/vdec_headers.h"
+#include "media/vdec/vdec_pool.h"
 #include "media/vdec/video_decoder.h"
 #include "media/vdec/vlc_tables.h"
 #include "rex/cpu/guest_stack.h"
@@ -95,6 +97,7 @@ uint32_t MediaVdecInit(int32_t slots, uint32_t area) {
   if (check != 0) return MediaVdecError(0, check);
   MediaVdecLayoutWorkArea(slots, area);
   MediaVdecInitHandlerTables();
+  MediaVdecInitSliceJobTable();
   const uint32_t shared = *gMediaVdecSharedArea;
   MediaVdecBuildTables(shared + kMediaVdecSharedHotTables);
   MediaVdecInitSharedTables(shared);
@@ -102,7 +105,23 @@ uint32_t MediaVdecInit(int32_t slots, uint32_t area) {
   MediaVdecInitShared(shared);
   MediaVdecPlaceClipTable();
   MediaVdecMarkAllFree();
+  // A library laid out again keeps its running workers; the decoders that held work records are gone.
+  if (gMediaVdecPool->references == 0) MediaVdecStartWorkers();
+  MediaVdecWorkRecordsFree();
   return 0;
+}
+
+void MediaVdecFinish() { MediaVdecStopWorkers(); }
+
+void MediaVdecStartWorkers() { MediaVdecPoolInit(); }
+
+void MediaVdecStopWorkers() { MediaVdecPoolFinish(); }
+
+void MediaVdecAttachWorkRecord(uint32_t decoder) {
+  VideoDecoder& context = InitContext(decoder);
+  const uint32_t record = MediaVdecWorkRecordAcquire();
+  context.work_record = record;
+  if (record != 0) MediaVdecPoolAssignProcessors(record, static_cast<uint32_t>(int32_t{context.params[13]}));
 }
 
 uint32_t MediaVdecFindFree() {
@@ -191,7 +210,7 @@ void MediaVdecSetupContext(uint32_t decoder) {
   MediaVdecSetUserDataBuffer(decoder, 0, 0);
   context.abort_flag = 0;
   // Without a work record of the worker pool the decoder decodes on the calling thread.
-  context.work_record = 0;
+  MediaVdecAttachWorkRecord(decoder);
   context.unused_5328 = 0;
   context.slot_state = kMediaVdecSlotInUse;
 }
@@ -204,6 +223,7 @@ uint32_t MediaVdecCreate() {
 
 uint32_t MediaVdecDestroy(uint32_t decoder) {
   if (MediaVdecCheckHandle(decoder) != 0) return MediaVdecError(0, kMediaVdecBadHandleDestroy);
+  MediaVdecDetachWorkRecord(decoder);
   InitContext(decoder).slot_state = kMediaVdecSlotFree;
   return 0;
 }
@@ -212,6 +232,10 @@ REX_FUNC(MediaVdecCheckBuild);
 REX_FUNC(MediaVdecInit);
 REX_FUNC(MediaVdecCreate);
 REX_FUNC(MediaVdecDestroy);
+REX_FUNC(MediaVdecFinish);
+REX_FUNC(MediaVdecStartWorkers);
+REX_FUNC(MediaVdecStopWorkers);
+REX_FUNC(MediaVdecAttachWorkRecord);
 REX_FUNC(MediaVdecSelfCheck);
 REX_FUNC(MediaVdecLayoutWorkArea);
 REX_FUNC(MediaVdecPlaceClipTable);

@@ -2,7 +2,7 @@
 // the library's build, lays a caller's work area out into a pool of decoder
 // contexts and the shared table area and builds the library-wide tables;
 // MediaVdecCreate hands out a free decoder and sets it up, MediaVdecDestroy
-// takes it back. A decoder decodes its pictures on the calling thread.
+// takes it back, MediaVdecFinish ends the library.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,12 @@ uint32_t MediaVdecInit(int32_t slots, uint32_t area);
 // A decoder in use, or 0 when every decoder is in use.
 uint32_t MediaVdecCreate();
 uint32_t MediaVdecDestroy(uint32_t decoder);
+// Ends the library: its worker threads stop.
+void MediaVdecFinish();
+void MediaVdecStartWorkers();
+void MediaVdecStopWorkers();
+// Takes a work record of the worker pool with the decoder's processor mask; 0 in WorkRecord when none is free.
+void MediaVdecAttachWorkRecord(uint32_t decoder);
 
 // Steps of the start-up and of a decoder's set-up.
 uint32_t MediaVdecSelfCheck();

@@ -11,6 +11,7 @@
 #include "media/base/error_record.h"
 #include "media/stream/media_chunk.h"
 #include "rex/base/byte_order.h"
+#include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"
 
 // Work-area layout.
@@ -332,6 +333,13 @@ REX_CHECK_OFFSET(VideoDecoder, anchor_count, 5400);
 REX_CHECK_OFFSET(VideoDecoder, work_record, 5416);
 REX_CHECK_SIZE(VideoDecoder, kMediaVdecContextBytes);
 static_assert(kMediaVdecContextBytes <= kMediaVdecSlotBytes && kMediaVdecSlotBytes % kMediaVdecAlignment == 0);
+
+// The context at `decoder`, and the guest address of one of its fields.
+inline VideoDecoder& MediaVdecContextAt(uint32_t decoder) { return *rex::GuestPtr<VideoDecoder>(decoder); }
+template <typename Member>
+uint32_t MediaVdecFieldAddress(uint32_t decoder, Member VideoDecoder::*member) {
+  return rex::GuestAddressOf(&(MediaVdecContextAt(decoder).*member));
+}
 
 // 0 when the handle is non-zero and its slot is in use, else -1. It does not
 // check that the handle lies in the pool.

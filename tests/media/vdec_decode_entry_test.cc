@@ -35,6 +35,11 @@ class VdecDecodeEntryTest : public qvr1::testing::VdecInputTest {
     ASSERT_EQ(MediaVdecInit(2 * kMediaVdecSlotsPerDecoder, area_), 0u);
     decoder_ = MediaVdecCreate();
   }
+  void TearDown() override {
+    MediaVdecFinish();
+    VdecInputTest::TearDown();
+  }
+
   VideoDecoder& context() { return *rex::GuestPtr<VideoDecoder>(decoder_); }
 
   GuestBuffer area_{MediaVdecWorkAreaBytes(2 * kMediaVdecSlotsPerDecoder)};

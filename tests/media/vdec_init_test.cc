@@ -12,6 +12,7 @@
 #include "media/vdec/shared_tables.h"
 #include "media/vdec/vdec_errors.h"
 #include "media/vdec/vdec_init.h"
+#include "media/vdec/vdec_pool.h"
 #include "media/vdec/video_decoder.h"
 #include "media/vdec/vlc_tables.h"
 #include "rex/cpu/guest_call.h"
@@ -34,6 +35,10 @@ class VdecInitTest : public qvr1::testing::MediaTest {
   }
   VideoDecoder& Context(uint32_t decoder) { return *rex::GuestPtr<VideoDecoder>(decoder); }
   uint32_t Missing() { return rex::GuestAddressOfFunction<&MediaVdecMissingHandler>(); }
+  void TearDown() override {
+    MediaVdecFinish();
+    MediaTest::TearDown();
+  }
 
   GuestBuffer buffer_{kInitTestBufferBytes};
 };
@@ -72,11 +77,8 @@ TEST_F(VdecInitTest, LaysTheWorkAreaOutFromItsAlignedBase) {
   EXPECT_EQ(gMediaVdecTableDir->slots[kVlcSlotDct1], shared + 4'656 + 944);
   EXPECT_EQ((*gMediaVdecBlockPairs)[1], gMediaVdecBlockHandlerPair.address());
   EXPECT_EQ(*gMediaVdecBlockDecoderSet, gMediaVdecBlockDecoders.address());
-  for (const uint32_t entry :
-       {(*gMediaVdecPredictKernels)[0], (*gMediaVdecPredictKernels)[15], (*gMediaVdecBlockHandlerPair)[0],
-        (*gMediaVdecBlockDecoders)[2], (*gMediaVdecPictureTypeTable)[1], (*gMediaVdecSkipHandlers)[3]}) {
-    EXPECT_EQ(entry, Missing());
-  }
+  EXPECT_EQ((*gMediaVdecPictureTypeTable)[0], Missing());
+  EXPECT_EQ((*gMediaVdecSkipHandlers)[1], Missing());  // I slices skip without a handler
   EXPECT_EQ((*gVdecDefaults)[kMediaVdecParamMode], 3);
 
   // A second start-up lays the area out again and frees every decoder.
@@ -151,7 +153,7 @@ TEST_F(VdecInitTest, CreateSetsTheDecoderUpAndKeepsTheStreamCounts) {
       {"sink", {context.user_data_sinks[3].callback, 0}},
       {"user data", {context.user_data_buffer, 0}},
       {"abort", {context.abort_flag, 0}},
-      {"work record", {context.work_record, 0}},
+      {"work record", {context.work_record, rex::GuestAddressOf(&gMediaVdecPool->records[0])}},
       // What a re-used decoder keeps until the stream's next headers.
       {"anchors", {context.anchor_count, 0x5A5A5A5A}},
       {"last header", {context.last_header_kind, 0x5A5A5A5A}},

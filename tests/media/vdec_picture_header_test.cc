@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,8 +16,10 @@
 
 #include "media/stream/buffer_calls.h"
 #include "media/stream/memory_buffer.h"
+#include "media/vdec/macroblock.h"
 #include "media/vdec/picture_header.h"
 #include "media/vdec/shared_tables.h"
+#include "media/vdec/slice_data.h"
 #include "media/vdec/start_codes.h"
 #include "media/vdec/vdec_headers.h"
 #include "media/vdec/video_decoder.h"
@@ -136,16 +140,29 @@ TEST_F(VdecPictureHeaderTest, VectorFieldsHandlersAndConsumedBytes) {
       EXPECT_EQ(motion->f, test.f);
     }
   }
-  // Every handler is the placeholder until the slice layer installs its own.
+  // A B picture in the decoding mode takes the B slice decoder and its handlers; any other mode the placeholder.
   const uint32_t missing = rex::GuestAddressOfFunction<&MediaVdecMissingHandler>();
+  const uint32_t decoding[] = {rex::GuestAddressOfFunction<&MediaVdecSliceDecodeB>(),
+                               rex::GuestAddressOfFunction<&MediaVdecSkipB>(),
+                               rex::GuestAddressOfFunction<&MediaVdecIntraOutput>(),
+                               rex::GuestAddressOfFunction<&MediaVdecPredictForward>(),
+                               rex::GuestAddressOfFunction<&MediaVdecPredictForward>(),
+                               rex::GuestAddressOfFunction<&MediaVdecPredictBackward>(),
+                               rex::GuestAddressOfFunction<&MediaVdecPredictBidirectional>()};
   for (const int32_t mode : {3, 2}) {
     context().params[6] = mode;
     ASSERT_EQ(ParseAlone(PictureHeaderBytes(3)), 0);
-    for (const uint32_t handler : {uint32_t{context().picture_handler}, uint32_t{context().skip_handler},
-                                   uint32_t{context().intra_output_handler}, uint32_t{context().forward_handler},
-                                   uint32_t{context().current_prediction_handler}, uint32_t{context().backward_handler},
-                                   uint32_t{context().bidir_handler}}) {
-      EXPECT_EQ(handler, missing) << mode;
+    const uint32_t handlers[] = {context().picture_handler,
+                                 context().skip_handler,
+                                 context().intra_output_handler,
+                                 context().forward_handler,
+                                 context().current_prediction_handler,
+                                 context().backward_handler,
+                                 context().bidir_handler};
+    for (size_t index = 0; index < std::size(handlers); ++index) {
+      // The picture handler comes from the type alone.
+      const uint32_t expected = mode == 3 || index == 0 ? decoding[index] : missing;
+      EXPECT_EQ(handlers[index], expected) << mode << " " << index;
     }
   }
   const uint32_t calls = *gMediaVdecMissingCalls;

@@ -11,7 +11,10 @@
 #include <iterator>
 #include <utility>
 
+#include "media/vdec/block_decode.h"
+#include "media/vdec/block_transform.h"
 #include "media/vdec/picture_header.h"
+#include "media/vdec/pixel_kernels.h"
 #include "media/vdec/shared_tables.h"
 #include "media/vdec/video_decoder.h"
 #include "rex/cpu/guest_call.h"
@@ -91,13 +94,30 @@ TEST_F(VdecSharedTablesTest, DcMasksKernelTablesAndTheBlockDecoderSet) {
     EXPECT_EQ(rex::Load<uint16_t>(area_.address() + kMediaVdecSharedDcMask + 2 * k), masks[k]) << k;
   }
   EXPECT_EQ(*gMediaVdecBlockDecoderSet, gMediaVdecBlockDecoders.address());
-  // Until the block layer lands every kernel is the placeholder; no column clears lines.
-  const uint32_t missing = rex::GuestAddressOfFunction<&MediaVdecMissingHandler>();
-  for (const uint32_t kernel : *gMediaVdecPredictKernels) EXPECT_EQ(kernel, missing);
-  for (const auto* table :
-       {&gVdecStoreKernels, &gVdecCombineKernels, &gVdecCombineAverageKernels, &gVdecSkipCopyKernels}) {
-    for (const MediaVdecColumnKernel& entry : **table) {
-      EXPECT_EQ(entry.kernel, missing);
+  const uint32_t decoders[3] = {rex::GuestAddressOfFunction<&MediaVdecDecodeIntraBlockDc8>(),
+                                rex::GuestAddressOfFunction<&MediaVdecDecodeIntraBlockDc11>(),
+                                rex::GuestAddressOfFunction<&MediaVdecDecodeNonIntraBlock>()};
+  for (uint32_t index = 0; index < 3; ++index) EXPECT_EQ((*gMediaVdecBlockDecoders)[index], decoders[index]);
+  // The two-way entry of the reduced set is the vertical kernel; every column takes its plain member, mask 0.
+  const uint32_t chroma[4] = {
+      rex::GuestAddressOfFunction<&MediaVdecInterp8Full>(), rex::GuestAddressOfFunction<&MediaVdecInterp8HalfX>(),
+      rex::GuestAddressOfFunction<&MediaVdecInterp8HalfY>(), rex::GuestAddressOfFunction<&MediaVdecInterp8HalfXY>()};
+  const uint32_t luma[4] = {
+      rex::GuestAddressOfFunction<&MediaVdecInterp16Full>(), rex::GuestAddressOfFunction<&MediaVdecInterp16HalfX>(),
+      rex::GuestAddressOfFunction<&MediaVdecInterp16HalfY>(), rex::GuestAddressOfFunction<&MediaVdecInterp16HalfXY>()};
+  const uint32_t kinds[8] = {0, 1, 2, 3, 0, 1, 2, 2};
+  for (uint32_t index = 0; index < 8; ++index) {
+    EXPECT_EQ((*gMediaVdecPredictKernels)[index], chroma[kinds[index]]) << index;
+    EXPECT_EQ((*gMediaVdecPredictKernels)[8 + index], luma[kinds[index]]) << index;
+  }
+  const std::pair<const MediaVdecColumnKernelTable*, uint32_t> families[] = {
+      {gVdecStoreKernels.get(), rex::GuestAddressOfFunction<&MediaVdecStoreBlocks>()},
+      {gVdecCombineKernels.get(), rex::GuestAddressOfFunction<&MediaVdecCombineBlocks>()},
+      {gVdecCombineAverageKernels.get(), rex::GuestAddressOfFunction<&MediaVdecCombineAverage>()},
+      {gVdecSkipCopyKernels.get(), rex::GuestAddressOfFunction<&MediaVdecSkipCopyPlain>()}};
+  for (const auto& [table, kernel] : families) {
+    for (const MediaVdecColumnKernel& entry : *table) {
+      EXPECT_EQ(entry.kernel, kernel);
       EXPECT_EQ(entry.zero_mask, 0u);
     }
   }
@@ -129,10 +149,9 @@ TEST_F(VdecSharedTablesTest, RecRecordResetAndStateWords) {
   auto& decoder = *rex::GuestPtr<VideoDecoder>(context);
   MediaVdecResetRecRecord(context + uint32_t{offsetof(VideoDecoder, rec_record)});
   const MediaVdecRecRecord& record = decoder.rec_record;
-  const uint32_t missing = rex::GuestAddressOfFunction<&MediaVdecMissingHandler>();
   const std::pair<uint32_t, uint32_t> words[] = {
-      {record.dc_only_transform, missing},
-      {record.full_transform, missing},
+      {record.dc_only_transform, rex::GuestAddressOfFunction<&MediaVdecIdctDcOnly>()},
+      {record.full_transform, rex::GuestAddressOfFunction<&MediaVdecIdctBatch>()},
       {record.first_block_bit, 0x80000000},
       {record.first_block_clear, 0x7FFFFFFF},
       {record.control_info[0], 0},

@@ -1,0 +1,179 @@
+#include "media/vdec/block_transform.h"
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+#include "media/vdec/video_decoder.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+
+namespace {
+
+constexpr uint32_t kTransformBlockCount = 6;
+
+// Float to int32 truncation that saturates, NaN giving `nan`.
+int32_t TransformTruncate(float value, int32_t nan) {
+  if (std::isnan(value)) return nan;
+  if (value >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+  if (value < -2147483648.0f) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(value);
+}
+
+// One 8-point pass: out[k] and out[7 - k] from the even and odd sums.
+void TransformPass(const float* in, size_t step, const float* even, const float* odd, float* out) {
+  for (int k = 0; k < 4; ++k) {
+    float even_sum = 0.0f;
+    float odd_sum = 0.0f;
+    for (int j = 0; j < 4; ++j) {
+      even_sum += even[4 * k + j] * in[step * (2 * j)];
+      odd_sum += odd[4 * k + j] * in[step * (2 * j + 1)];
+    }
+    out[step * k] = even_sum + odd_sum;
+    out[step * (7 - k)] = even_sum - odd_sum;
+  }
+}
+
+VideoDecoder& TransformContext(uint32_t context) { return *rex::GuestPtr<VideoDecoder>(context); }
+
+uint32_t TransformRecordAddress(uint32_t context) {
+  return context + static_cast<uint32_t>(offsetof(VideoDecoder, rec_record));
+}
+
+uint32_t TransformBlockRecordAddress(uint32_t context) {
+  return context + static_cast<uint32_t>(offsetof(VideoDecoder, block_record));
+}
+
+uint32_t TransformBlockAddress(const MediaVdecRecRecord& record, uint32_t block) {
+  return record.coefficients + block * record.block_stride;
+}
+
+uint32_t TransformOutput(const MediaVdecRecRecord& record, uint32_t block) {
+  return rex::Load<uint32_t>(record.outputs + 4 * block);
+}
+
+}  // namespace
+
+void MediaVdecIdctBlock(const float* coefficients, const float* even, const float* odd, int16_t* samples) {
+  float rows[64];
+  float columns[64];
+  for (int row = 0; row < 8; ++row) TransformPass(coefficients + 8 * row, 1, even, odd, rows + 8 * row);
+  for (int column = 0; column < 8; ++column) TransformPass(rows + column, 8, even, odd, columns + column);
+  for (int index = 0; index < 64; ++index) {
+    const int32_t value = TransformTruncate(std::nearbyint(columns[index]), 0);
+    samples[index] = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value)));
+  }
+}
+
+void MediaVdecIdctDcOnly(uint32_t block, uint32_t output) {
+  const float dc = rex::Load<float>(block);
+  const auto low = static_cast<int16_t>(
+      static_cast<uint16_t>(static_cast<uint32_t>(TransformTruncate(dc, std::numeric_limits<int32_t>::min()))));
+  const int32_t h = low;
+  const auto fill = static_cast<int16_t>(h >= 0 ? (h + 4) >> 3 : -((4 - h) >> 3));
+  for (uint32_t index = 0; index < 64; ++index) rex::Store<int16_t>(output + 2 * index, fill);
+}
+
+void MediaVdecIdctBatch(uint32_t record_address) {
+  const auto& record = *rex::GuestPtr<MediaVdecRecRecord>(record_address);
+  float even[16];
+  float odd[16];
+  for (uint32_t index = 0; index < 16; ++index) {
+    even[index] = rex::Load<float>(record.table_a + 4 * index);
+    odd[index] = rex::Load<float>(record.table_b + 4 * index);
+  }
+  uint32_t mask = record.block_mask;
+  for (uint32_t block = 0; block < kTransformBlockCount; ++block, mask <<= 1) {
+    if ((mask & 0x80000000u) == 0) continue;
+    const uint32_t coefficients = TransformBlockAddress(record, block);
+    float values[64];
+    for (uint32_t index = 0; index < 64; ++index) values[index] = rex::Load<float>(coefficients + 4 * index);
+    int16_t samples[64];
+    MediaVdecIdctBlock(values, even, odd, samples);
+    const uint32_t output = rex::Load<uint32_t>(record.full_outputs + 4 * block);
+    for (uint32_t index = 0; index < 64; ++index) rex::Store<int16_t>(output + 2 * index, samples[index]);
+  }
+}
+
+void MediaVdecTransformIntra(uint32_t record_address) {
+  auto& record = *rex::GuestPtr<MediaVdecRecRecord>(record_address);
+  uint32_t mask = 0;
+  for (uint32_t block = 0; block < kTransformBlockCount; ++block) {
+    if (record.dc_only_flags[block] == 0) {
+      rex::GuestCall(record.dc_only_transform, TransformBlockAddress(record, block), TransformOutput(record, block));
+    } else {
+      mask |= uint32_t{record.first_block_bit} >> block;
+    }
+  }
+  if (mask == 0) return;
+  record.block_mask = mask;
+  record.full_outputs = record.outputs;
+  rex::GuestCall(record.full_transform, record_address);
+}
+
+void MediaVdecTransformCoded(uint32_t record_address) {
+  auto& record = *rex::GuestPtr<MediaVdecRecRecord>(record_address);
+  uint32_t mask = record.block_mask;
+  for (uint32_t block = 0; block < kTransformBlockCount; ++block) {
+    const uint32_t bit = uint32_t{record.first_block_bit} >> block;
+    if ((mask & bit) == 0 || record.dc_only_flags[block] != 0) continue;
+    rex::GuestCall(record.dc_only_transform, TransformBlockAddress(record, block), TransformOutput(record, block));
+    mask &= ~bit;
+  }
+  record.block_mask = mask;
+  if (mask == 0) return;
+  record.full_outputs = record.outputs;
+  rex::GuestCall(record.full_transform, record_address);
+}
+
+int32_t MediaVdecDecodeIntraBlocks(uint32_t context_address) {
+  VideoDecoder& context = TransformContext(context_address);
+  for (auto& block : context.coef_blocks) {
+    for (auto& value : block) value = 0.0f;
+  }
+  MediaVdecBlockRecord& block_record = context.block_record;
+  const uint32_t block_record_address = TransformBlockRecordAddress(context_address);
+  block_record.multipliers = rex::GuestAddressOf(context.intra_matrix);
+  block_record.quantiser_scale = context.quantiser_scale;
+  block_record.macroblock_word = 0;
+  block_record.coefficients = rex::GuestAddressOf(context.coef_blocks[0]);
+  for (uint32_t block = 0; block < kTransformBlockCount; ++block) {
+    // Blocks 0-3 are luminance, 4 Cb and 5 Cr.
+    const uint32_t component = block < 4 ? 0 : block - 3;
+    block_record.dc_predictor = rex::GuestAddressOf(&context.dc_predictors[component]);
+    block_record.dc_size_table = component == 0 ? context.dc_size_table_luma : context.dc_size_table_chroma;
+    const auto result = rex::GuestCall<int32_t>(context.intra_block_decoder, context_address, block_record_address);
+    context.rec_record.dc_only_flags[block] = static_cast<uint8_t>(result);
+    block_record.coefficients = block_record.coefficients + sizeof(context.coef_blocks[0]);
+  }
+  rex::GuestCall(context.intra_recon_handler, TransformRecordAddress(context_address));
+  return 0;
+}
+
+int32_t MediaVdecDecodeCodedBlocks(uint32_t context_address) {
+  VideoDecoder& context = TransformContext(context_address);
+  MediaVdecBlockRecord& block_record = context.block_record;
+  const uint32_t block_record_address = TransformBlockRecordAddress(context_address);
+  block_record.multipliers = rex::GuestAddressOf(context.non_intra_matrix);
+  block_record.quantiser_scale = context.quantiser_scale;
+  block_record.macroblock_word = 1;
+  // Shifted by 2, bit 31 names block 0 in bitstream order.
+  uint32_t pattern = context.mb_pattern << 2;
+  for (uint32_t block = 0; block < kTransformBlockCount; ++block, pattern <<= 1) {
+    if ((pattern & 0x80000000u) == 0) continue;
+    block_record.coefficients = rex::GuestAddressOf(context.coef_blocks[block]);
+    const auto result = rex::GuestCall<int32_t>(context.non_intra_block_decoder, context_address, block_record_address);
+    context.rec_record.dc_only_flags[block] = static_cast<uint8_t>(result);
+  }
+  context.rec_record.block_mask = context.mb_pattern << 2;
+  rex::GuestCall(context.non_intra_recon_handler, TransformRecordAddress(context_address));
+  return 0;
+}
+
+REX_FUNC(MediaVdecDecodeIntraBlocks);
+REX_FUNC(MediaVdecDecodeCodedBlocks);
+REX_FUNC(MediaVdecTransformIntra);
+REX_FUNC(MediaVdecTransformCoded);
+REX_FUNC(MediaVdecIdctDcOnly);
+REX_FUNC(MediaVdecIdctBatch);

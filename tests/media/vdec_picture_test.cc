@@ -1,0 +1,361 @@
+// Whole pictures: ffmpeg-made MPEG-1 clips decoded picture by picture and
+// compared in display order with ffmpeg's own decode of the same clip, and the
+// stop request from the macroblock callback.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "media/stream/buffer_calls.h"
+#include "media/vdec/decode_entry.h"
+#include "media/vdec/picture_decode.h"
+#include "media/vdec/slice_data.h"
+#include "media/vdec/vdec_init.h"
+#include "media/vdec/vdec_pool.h"
+#include "media/vdec/video_decoder.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+#include "tests/media/media_fixture.h"
+#include "tests/media/vdec_input_fixture.h"
+#include "tests/rex/filesystem/temp_folder.h"
+#include "tests/support/command_output.h"
+
+namespace {
+
+using qvr1::testing::CommandOutput;
+using qvr1::testing::GuestBuffer;
+
+// The macroblock callback of the stop test: counts its calls and stops the decoder at the second.
+uint32_t g_picture_callbacks = 0;
+void StopPictureAtSecondCall(uint32_t decoder) {
+  if (++g_picture_callbacks == 2) MediaVdecAbort(decoder);
+}
+
+}  // namespace
+
+REX_FUNC(StopPictureAtSecondCall);
+
+namespace {
+
+// One picture's planes in guest memory, 128-byte aligned with 128-byte-multiple pitches.
+class PictureTestPlanes {
+ public:
+  PictureTestPlanes(uint32_t width, uint32_t height)
+      : luma_pitch_((width + 127) & ~127u),
+        chroma_pitch_((width / 2 + 127) & ~127u),
+        height_(height),
+        memory_(luma_pitch_ * height + 2 * chroma_pitch_ * (height / 2) + 3 * 128) {}
+  void Describe(MediaVdecPictureBuffer& picture) const {
+    const uint32_t base = (memory_.address() + 127) & ~127u;
+    const uint32_t chroma_bytes = ((chroma_pitch_ * (height_ / 2)) + 127) & ~127u;
+    picture.planes[0] = base;
+    picture.planes[1] = base + chroma_bytes;
+    picture.planes[2] = base + 2 * chroma_bytes;
+    picture.pitches[0] = static_cast<int16_t>(chroma_pitch_);
+    picture.pitches[1] = static_cast<int16_t>(luma_pitch_);
+  }
+  // The picture as yuv420p bytes of `width` x height.
+  std::string Read(uint32_t width) const {
+    MediaVdecPictureBuffer picture{};
+    Describe(picture);
+    std::string bytes;
+    for (uint32_t plane : {2u, 0u, 1u}) {
+      const uint32_t rows = plane == 2 ? height_ : height_ / 2;
+      const uint32_t columns = plane == 2 ? width : width / 2;
+      for (uint32_t row = 0; row < rows; ++row) {
+        const auto* line = rex::GuestPtr<char>(
+            picture.planes[plane] + row * static_cast<uint32_t>(int32_t{picture.pitches[plane == 2 ? 1 : 0]}));
+        bytes.append(line, columns);
+      }
+    }
+    return bytes;
+  }
+
+ private:
+  uint32_t luma_pitch_;
+  uint32_t chroma_pitch_;
+  uint32_t height_;
+  GuestBuffer memory_;
+};
+
+struct PictureTestDecoded {
+  std::vector<std::string> pictures;  // in display order
+  std::vector<uint32_t> types;        // in decoding order
+};
+
+class VdecPictureTest : public qvr1::testing::VdecInputTest {
+ protected:
+  void SetUp() override {
+    VdecInputTest::SetUp();
+    ASSERT_EQ(MediaVdecInit(kMediaVdecSlotsPerDecoder, area_), 0u);
+    decoder_ = MediaVdecCreate();
+    ASSERT_NE(decoder_, 0u);
+  }
+  void TearDown() override {
+    MediaVdecFinish();
+    VdecInputTest::TearDown();
+  }
+
+  VideoDecoder& Context() { return *rex::GuestPtr<VideoDecoder>(decoder_); }
+
+  // Decodes every picture of the fed clip with three rotating picture buffers.
+  PictureTestDecoded DecodeAll(uint32_t width, uint32_t height) {
+    std::vector<std::unique_ptr<PictureTestPlanes>> planes;
+    for (int index = 0; index < 3; ++index) planes.push_back(std::make_unique<PictureTestPlanes>(width, height));
+    GuestBuffer frame_memory(sizeof(MediaVdecOutputFrame));
+    auto& frame = *rex::GuestPtr<MediaVdecOutputFrame>(frame_memory);
+    int older = 0;
+    int newer = 1;
+    std::vector<std::tuple<uint32_t, int32_t, std::string>> keyed;
+    PictureTestDecoded decoded;
+    while (MediaVdecDecode(decoder_, input_) == 0) {
+      const uint32_t type = Context().picture_info.picture_coding_type;
+      decoded.types.push_back(type);
+      int target = 3 - older - newer;
+      if (type != 3) {
+        // A new anchor takes the older anchor's buffer; the newer one becomes its forward reference.
+        target = older;
+        older = newer;
+        newer = target;
+      }
+      frame = MediaVdecOutputFrame{};
+      planes[older]->Describe(frame.forward);
+      planes[newer]->Describe(frame.backward);
+      planes[target]->Describe(frame.target);
+      const int32_t result = MediaVdecDecodePicture(decoder_, input_, frame_memory);
+      EXPECT_EQ(result, 0) << "picture " << decoded.types.size();
+      EXPECT_EQ(frame.status_a_increase, 0u) << "picture " << decoded.types.size();
+      keyed.emplace_back(Context().picture_info.gop_count,
+                         static_cast<int32_t>(Context().picture_info.display_order_key), planes[target]->Read(width));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+      return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+    });
+    for (auto& entry : keyed) decoded.pictures.push_back(std::move(std::get<2>(entry)));
+    return decoded;
+  }
+
+  GuestBuffer area_{MediaVdecWorkAreaBytes(kMediaVdecSlotsPerDecoder)};
+  uint32_t decoder_ = 0;
+};
+
+struct PictureTestClip {
+  const char* name;
+  const char* source;
+  uint32_t width, height;
+  const char* options;
+  int max_difference;
+};
+
+// The PSNR of a plane against the reference, in dB (infinite when equal), and the largest difference.
+std::pair<double, int> PictureTestCompare(const std::string& ours, const std::string& reference, size_t offset,
+                                          size_t bytes) {
+  double squares = 0;
+  int largest = 0;
+  for (size_t index = offset; index < offset + bytes; ++index) {
+    const int difference = static_cast<uint8_t>(ours[index]) - static_cast<uint8_t>(reference[index]);
+    squares += difference * difference;
+    largest = std::max(largest, std::abs(difference));
+  }
+  const double mse = squares / static_cast<double>(bytes);
+  return {mse == 0 ? 1e9 : 10 * std::log10(255.0 * 255.0 / mse), largest};
+}
+
+TEST_F(VdecPictureTest, FfmpegClipsDecodeAsFfmpegDecodesThem) {
+  std::string matrix;
+  for (int index = 0; index < 64; ++index) matrix += (index == 0 ? "" : ",") + std::to_string(8 + (index * 7) % 50);
+  const std::string matrices = "-intra_matrix " + matrix + " -inter_matrix " + matrix;
+  const PictureTestClip clips[] = {
+      {"intra only", "testsrc=size=352x240:rate=25", 352, 240, "-g 1 -qscale:v 4", 2},
+      {"groups of 12", "testsrc=size=352x240:rate=25", 352, 240, "-g 12 -bf 2 -qscale:v 4", 4},
+      {"three b pictures", "testsrc=size=352x240:rate=25", 352, 240, "-g 12 -bf 3 -qscale:v 4", 4},
+      {"finest scale", "testsrc=size=352x240:rate=25", 352, 240, "-g 12 -bf 2 -qscale:v 1", 4},
+      {"coarsest scale", "testsrc=size=352x240:rate=25", 352, 240, "-g 12 -bf 2 -qscale:v 31", 4},
+      {"custom matrices", "testsrc=size=352x240:rate=25", 352, 240, nullptr, 4},
+      {"four slices", "testsrc=size=720x576:rate=25", 720, 576, "-g 12 -bf 2 -qscale:v 4 -slices 4", 4},
+      {"escapes", "testsrc2=size=352x240:rate=25", 352, 240, "-g 1 -qscale:v 1 -b:v 30M", 2},
+      {"still", "smptebars=size=352x240:rate=25", 352, 240, "-g 12 -bf 2 -qscale:v 4", 4},
+  };
+  qvr1::testing::TempFolder folder;
+  for (const PictureTestClip& clip : clips) {
+    SCOPED_TRACE(clip.name);
+    const std::string file = (folder.path() / "clip.m1v").string();
+    const std::string raw = (folder.path() / "clip.yuv").string();
+    const std::string options = clip.options != nullptr ? clip.options : "-g 12 -bf 2 -qscale:v 3 " + matrices;
+    CommandOutput("ffmpeg -v error -y -f lavfi -i " + std::string(clip.source) + " -t 0.6 -c:v mpeg1video " + options +
+                  " -f mpeg1video '" + file + "'");
+    CommandOutput("ffmpeg -v error -y -idct simple -i '" + file +
+                  "' -fps_mode passthrough -f rawvideo -pix_fmt yuv420p '" + raw + "'");
+    const std::string reference = folder.Read("clip.yuv");
+    Feed(folder.Read("clip.m1v"));
+    const PictureTestDecoded decoded = DecodeAll(clip.width, clip.height);
+    const size_t luma = size_t{clip.width} * clip.height;
+    const size_t picture_bytes = luma * 3 / 2;
+    ASSERT_EQ(decoded.pictures.size(), reference.size() / picture_bytes);
+    for (size_t index = 0; index < decoded.pictures.size(); ++index) {
+      const std::string expected = reference.substr(index * picture_bytes, picture_bytes);
+      const size_t offsets[3] = {0, luma, luma + luma / 4};
+      const size_t sizes[3] = {luma, luma / 4, luma / 4};
+      for (int plane = 0; plane < 3; ++plane) {
+        const auto [psnr, largest] =
+            PictureTestCompare(decoded.pictures[index], expected, offsets[plane], sizes[plane]);
+        EXPECT_GE(psnr, 55.0) << "picture " << index << " plane " << plane;
+        EXPECT_LE(largest, clip.max_difference) << "picture " << index << " plane " << plane;
+      }
+    }
+  }
+}
+
+TEST_F(VdecPictureTest, AStopFromTheCallbackEndsThePictureAndTheNextDecodesWhole) {
+  qvr1::testing::TempFolder folder;
+  const std::string file = (folder.path() / "clip.m1v").string();
+  CommandOutput(
+      "ffmpeg -v error -y -f lavfi -i testsrc=size=352x240:rate=25 -t 0.12 -c:v mpeg1video -g 1 -qscale:v 4 "
+      "-f mpeg1video '" +
+      file + "'");
+  const std::string reference = CommandOutput("ffmpeg -v error -idct simple -i '" + file +
+                                              "' -fps_mode passthrough -f rawvideo -pix_fmt yuv420p -");
+  Feed(folder.Read("clip.m1v"));
+  g_picture_callbacks = 0;
+  Context().mb_callback_interval = 10;
+  Context().mb_callback_function = rex::GuestAddressOfFunction<&StopPictureAtSecondCall>();
+  Context().mb_callback_user = decoder_;
+  PictureTestPlanes planes(352, 240);
+  GuestBuffer frame_memory(sizeof(MediaVdecOutputFrame));
+  auto& frame = *rex::GuestPtr<MediaVdecOutputFrame>(frame_memory);
+  frame = MediaVdecOutputFrame{};
+  planes.Describe(frame.target);
+  planes.Describe(frame.forward);
+  planes.Describe(frame.backward);
+  const std::string blank = planes.Read(352);
+  ASSERT_EQ(MediaVdecDecode(decoder_, input_), 0);
+  ASSERT_EQ(MediaVdecDecodePicture(decoder_, input_, frame_memory), 0);
+  // The stop came after the 20th macroblock and took effect after the 21st.
+  EXPECT_EQ(g_picture_callbacks, 2u);
+  EXPECT_EQ(Context().mb_address, 20);
+  const std::string stopped = planes.Read(352);
+  EXPECT_TRUE(stopped.compare(0, 16, blank, 0, 16) != 0);
+  // Luminance from macroblock row 2 on stays as it was.
+  EXPECT_TRUE(stopped.compare(352 * 32, 352 * (240 - 32), blank, 352 * 32, 352 * (240 - 32)) == 0);
+
+  Context().mb_callback_function = 0;
+  ASSERT_EQ(MediaVdecSkipToPicture(decoder_, input_), 0u);
+  ASSERT_EQ(MediaVdecDecode(decoder_, input_), 0);
+  ASSERT_EQ(MediaVdecDecodePicture(decoder_, input_, frame_memory), 0);
+  EXPECT_EQ(Context().mb_address, Context().last_macroblock);
+  EXPECT_EQ(frame.status_a_increase, 0u);
+  const size_t bytes = 352 * 240 * 3 / 2;
+  const std::string second = planes.Read(352);
+  const auto [psnr, largest] = PictureTestCompare(second, reference.substr(bytes, bytes), 0, bytes);
+  EXPECT_GE(psnr, 55.0);
+  EXPECT_LE(largest, 2);
+}
+
+TEST_F(VdecPictureTest, RefusedFramesAndPictures) {
+  PictureTestPlanes planes(352, 240);
+  GuestBuffer frame_memory(sizeof(MediaVdecOutputFrame));
+  auto& frame = *rex::GuestPtr<MediaVdecOutputFrame>(frame_memory);
+  struct Case {
+    const char* name;
+    uint32_t plane_1;  // 0: as described
+    int16_t luma_pitch;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {"plane 1 equal to plane 2", 2, 384, kMediaVdecBadOutputFrame}, {"pitch of 16384", 0, 16384, 0},
+      {"pitch of 16512", 0, 16512, kMediaVdecBadOutputFrame},         {"pitch 0", 0, 0, kMediaVdecBadOutputFrame},
+      {"unaligned plane", 1, 384, kMediaVdecBadOutputFrame},
+  };
+  Feed(std::string("\0\0\1\xB7", 4));
+  Context().picture_handler = rex::GuestAddressOfFunction<&MediaVdecSliceDecodeI>();
+  for (const Case& test : cases) {
+    frame = MediaVdecOutputFrame{};
+    planes.Describe(frame.target);
+    if (test.plane_1 == 2) frame.target.planes[1] = frame.target.planes[2];
+    if (test.plane_1 == 1) frame.target.planes[1] = frame.target.planes[1] + 8;
+    frame.target.pitches[1] = test.luma_pitch;
+    Context().error_record.last_code = 0;
+    const auto result = static_cast<uint32_t>(MediaVdecDecodePicture(decoder_, input_, frame_memory));
+    EXPECT_EQ(result, test.expected) << test.name;
+    if (test.expected != 0) {
+      EXPECT_EQ(Context().error_record.last_code, test.expected) << test.name;
+    }
+  }
+  // With no block decoder installed (the first picture keeps the previous picture's), nothing is called.
+  frame = MediaVdecOutputFrame{};
+  planes.Describe(frame.target);
+  Context().tag_numbers[0] = 8;
+  Context().intra_block_decoder = 0;
+  EXPECT_EQ(static_cast<uint32_t>(MediaVdecDecodePicture(decoder_, input_, frame_memory)), kMediaVdecNoBlockDecoder);
+  // Nor without a slice decoder: slices before any picture header.
+  Context().tag_numbers[0] = 0;
+  Context().picture_handler = 0;
+  EXPECT_EQ(static_cast<uint32_t>(MediaVdecDecodePicture(decoder_, input_, frame_memory)), kMediaVdecNoBlockDecoder);
+  // An MPEG-2 stream is not decoded and the frame's results stay.
+  Context().stream_kind = 2;
+  frame.slice_count = 77;
+  EXPECT_EQ(MediaVdecDecodePicture(decoder_, input_, frame_memory), -1);
+  EXPECT_EQ(frame.slice_count, 77);
+  EXPECT_EQ(static_cast<uint32_t>(MediaVdecDecodePicture(0, input_, frame_memory)), kMediaVdecBadHandlePicture);
+  EXPECT_EQ(MediaVdecAbort(0), kMediaVdecBadHandleAbort);
+  EXPECT_EQ(MediaVdecSkipToPicture(0, input_), kMediaVdecBadHandleSkip);
+}
+
+TEST_F(VdecPictureTest, SkipToPictureStopsAtPictureLevelStartCodes) {
+  struct Case {
+    std::string bytes;
+    uint32_t result;
+    int32_t left;
+  };
+  const std::string slices = std::string("\0\0\1\1\x55\0\0\1\2\x66\x77", 11);
+  const Case cases[] = {
+      {slices + std::string("\0\0\1\xB8\1\2", 6), 0, 6},
+      {slices + std::string("\0\0\1\x00\1", 5), 0, 5},
+      {slices, kMediaVdecNoPictureStart, 0},
+  };
+  for (const Case& test : cases) {
+    Feed(test.bytes);
+    EXPECT_EQ(MediaVdecSkipToPicture(decoder_, input_), test.result);
+    EXPECT_EQ(Context().error_record.last_code, test.result);
+    EXPECT_LE(media::BufferBytes(input_, kMediaLaneData), std::max(test.left, 3));
+    if (test.left != 0) {
+      EXPECT_EQ(media::BufferBytes(input_, kMediaLaneData), test.left);
+    }
+  }
+}
+
+TEST_F(VdecPictureTest, FiveWorkersDecodeAsTheCallingThreadAlone) {
+  qvr1::testing::TempFolder folder;
+  const std::string file = (folder.path() / "clip.m1v").string();
+  CommandOutput(
+      "ffmpeg -v error -y -f lavfi -i testsrc=size=720x576:rate=25 -t 0.6 -c:v mpeg1video -g 12 -bf 2 "
+      "-qscale:v 4 -slices 12 -f mpeg1video '" +
+      file + "'");
+  const std::string clip = folder.Read("clip.m1v");
+  Feed(clip);
+  const PictureTestDecoded serial = DecodeAll(720, 576);
+  ASSERT_EQ(MediaVdecSetParam(decoder_, kMediaVdecParamProcessors, 0x3E), 0u);
+  Feed(clip);
+  const PictureTestDecoded parallel = DecodeAll(720, 576);
+  // The last picture's twelve rows were handed out, with the five pool threads posted.
+  const auto& record = *rex::GuestPtr<MediaVdecWorkRecord>(Context().work_record);
+  EXPECT_EQ(record.released, 12);
+  EXPECT_EQ(record.next_entry, 12);
+  for (uint32_t thread = 0; thread < kMediaVdecPoolThreadCount; ++thread) {
+    EXPECT_EQ(record.bound[thread], thread + 1);
+    EXPECT_GE(gMediaVdecPool->threads[thread].request, 0) << thread;
+  }
+  ASSERT_EQ(parallel.pictures.size(), serial.pictures.size());
+  EXPECT_EQ(parallel.types, serial.types);
+  for (size_t index = 0; index < serial.pictures.size(); ++index) {
+    EXPECT_TRUE(parallel.pictures[index] == serial.pictures[index]) << "picture " << index;
+  }
+}
+
+}  // namespace
