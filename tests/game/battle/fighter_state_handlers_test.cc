@@ -49,17 +49,23 @@ class FighterStateHandlersTest : public qvr1::testing::FighterCoreTest {
     const struct {
       uint32_t address;
       float value;
-    } constants[] = {{fc::kFollowHeightSq, 100.0f},        {fc::kFollowSlopeHold, 10.0f},
-                     {fc::kFollowSlopeFree, 4.0f},          {fc::kLandBlendRate, kLandRate},
-                     {fc::kTakeOffBlendRate, kTakeOffRate}, {fc::kFreeLandBlendRate, kFreeLandRate},
-                     {fc::kChargeLandBlendRate, kChargeLandRate}, {fc::kEarlyInputFrames, kEarlyFrames},
-                     {fc::kCancelWindowFrames, kWindowFrames},    {fc::kDriftCancelFrames, kDriftCancel},
-                     {fc::kDriftDecay, kDecay},             {fc::kAfterTimerStart, kAfterStart},
+    } constants[] = {{fc::kFollowHeightSq, 100.0f},
+                     {fc::kFollowSlopeHold, 10.0f},
+                     {fc::kFollowSlopeFree, 4.0f},
+                     {fc::kLandBlendRate, kLandRate},
+                     {fc::kTakeOffBlendRate, kTakeOffRate},
+                     {fc::kFreeLandBlendRate, kFreeLandRate},
+                     {fc::kChargeLandBlendRate, kChargeLandRate},
+                     {fc::kEarlyInputFrames, kEarlyFrames},
+                     {fc::kCancelWindowFrames, kWindowFrames},
+                     {fc::kDriftCancelFrames, kDriftCancel},
+                     {fc::kDriftDecay, kDecay},
+                     {fc::kAfterTimerStart, kAfterStart},
                      {fc::kNeutralIdleTime, kIdleTime}};
     for (const auto& c : constants) rex::Store<float>(c.address, c.value);
-    for (const char* name : {"FighterUpdateMotion", "FighterPlayActionMotion", "FighterUpdateSkeleton",
-                             "FighterStateEntryCall", "CommandStateReset", "FighterClearFlagPair",
-                             "FighterSettleHitCount"}) {
+    for (const char* name :
+         {"FighterUpdateMotion", "FighterPlayActionMotion", "FighterUpdateSkeleton", "FighterStateEntryCall",
+          "CommandStateReset", "FighterClearFlagPair", "FighterSettleHitCount"}) {
       recorder_.stand_ins[name] = kSkip;
     }
     Fresh();
@@ -126,7 +132,9 @@ class FighterStateHandlersTest : public qvr1::testing::FighterCoreTest {
   uint32_t entry_ = 0;
 };
 
-std::vector<int32_t> Just(int32_t state) { return state == kNone ? std::vector<int32_t>{} : std::vector<int32_t>{state}; }
+std::vector<int32_t> Just(int32_t state) {
+  return state == kNone ? std::vector<int32_t>{} : std::vector<int32_t>{state};
+}
 
 TEST_F(FighterStateHandlersTest, FreeHandlersEnterOnlyAnotherDecidedState) {
   struct FreeHandler {
@@ -283,12 +291,20 @@ TEST_F(FighterStateHandlersTest, ToEndHandlersReenterTheDecidedStateWhenTheMotio
       {"clear count, the computer", &FighterStepToEndClearCount, true, 10.0f, -1, 5, {5}, false, false, false, false},
       {"clear flags", &FighterStepToEndClearFlags, true, 10.0f, 0, 5, {5}, false, false, true, false},
       {"early frames drop the input", &FighterStepToEndEarlyReset, false, 21.0f, 0, 5, {}, true, false, false, false},
-      {"late frames clear the second byte", &FighterStepToEndEarlyReset, true, 20.0f, 0, 5, {5}, false, true, false,
+      {"late frames clear the second byte",
+       &FighterStepToEndEarlyReset,
+       true,
+       20.0f,
+       0,
+       5,
+       {5},
+       false,
+       true,
+       false,
        false},
       {"with landing, early", &FighterStepToEndEarlyResetLand, false, 21.0f, 0, 5, {}, true, false, false, false},
       {"with landing, late", &FighterStepToEndEarlyResetLand, true, 2.0f, 0, 5, {5}, false, true, false, false},
-      {"a decision without a state is refused", &FighterStepToEnd, true, 10.0f, 0, 34, {}, false, false, false,
-       false},
+      {"a decision without a state is refused", &FighterStepToEnd, true, 10.0f, 0, 34, {}, false, false, false, false},
   };
   for (const ToEndCase& c : cases) {
     SCOPED_TRACE(c.what);
