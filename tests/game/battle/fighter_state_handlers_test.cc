@@ -260,7 +260,9 @@ TEST_F(FighterStateHandlersTest, FollowJumpTakesOffAfterAnOpponentHighAndSteepEn
     EXPECT_EQ(Me().glow_points[0], c.takes_off ? 1 : 0);
     EXPECT_EQ(Me().action_word, c.takes_off ? c.action : kNoActionMark);
     EXPECT_EQ(Me().pose_blend_rate, c.takes_off ? kTakeOffRate : kNoRateMark);
-    if (c.takes_off) EXPECT_EQ(Me().root_motion_flags, 4u);
+    if (c.takes_off) {
+      EXPECT_EQ(Me().root_motion_flags, 4u);
+    }
   }
   Fresh();
   Airborne(5.0f);
@@ -362,7 +364,9 @@ TEST_F(FighterStateHandlersTest, ChargeFillsTheGaugeAndEntersTwelveWhenFull) {
     const bool left = c.entered == std::vector<int32_t>{5};
     EXPECT_EQ(f.command.frame_counter_b, left ? 0 : 9);
     EXPECT_EQ(Heard("CommandStateReset"), left);
-    if (left) EXPECT_EQ(recorder_.heard.back().name, "CommandStateReset") << "the input is reset after the entry";
+    if (left) {
+      EXPECT_EQ(recorder_.heard.back().name, "CommandStateReset") << "the input is reset after the entry";
+    }
   }
 }
 
@@ -496,7 +500,9 @@ TEST_F(FighterStateHandlersTest, CancelsLeaveOnTheirDecisions) {
     Run(c.handler);
     EXPECT_EQ(Entered(), c.entered);
     EXPECT_EQ(Heard("CommandStateReset"), !c.entered.empty());
-    if (!c.entered.empty()) EXPECT_EQ(recorder_.heard.back().name, "CommandStateReset");
+    if (!c.entered.empty()) {
+      EXPECT_EQ(recorder_.heard.back().name, "CommandStateReset");
+    }
     if (c.handler == &FighterStepCancelWindow) {
       const bool in_window = c.frames_left <= kWindowFrames;
       EXPECT_EQ(f.action_state_b, in_window ? 0 : c.alt);
@@ -568,7 +574,9 @@ TEST_F(FighterStateHandlersTest, DriftsLeaveAtTheEndOrAfterTheReactionTime) {
     const bool left = !c.entered.empty();
     if (c.handler == &FighterStepDriftEvent) {
       EXPECT_EQ(Heard("FighterSettleHitCount"), left);
-      if (left) EXPECT_EQ(recorder_.heard.back().name, "FighterSettleHitCount");
+      if (left) {
+        EXPECT_EQ(recorder_.heard.back().name, "FighterSettleHitCount");
+      }
     } else {
       EXPECT_EQ(f.after_timer, left ? kAfterStart : 0.0f);
     }
