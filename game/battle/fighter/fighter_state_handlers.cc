@@ -152,7 +152,7 @@ void HandlerExit(uint32_t fighter, int32_t state) {
 // Moves the fighter by its launch velocity, decaying with the time in the state.
 void HandlerDrift(uint32_t fighter) {
   FighterWork& f = HandlerFighter(fighter);
-  float share = qvr1::gf::Fma(-float{f.state_time}, ImageFloat(fc::kDriftDecay), 1.0f);
+  float share = -qvr1::gf::Fms(f.state_time, ImageFloat(fc::kDriftDecay), 1.0f);
   if (!(share >= qvr1::core::ImageZero())) share = qvr1::core::ImageZero();
   const float step = HandlerTimeStep() * float{f.motion_speed};
   f.position.x = float{f.position.x} + (float{f.launch_velocity.x} * share) * step;
