@@ -16,3 +16,9 @@ REX_FUNC(ComAiStart);
 REX_FUNC(ComAiTerm);
 REX_FUNC(ComAiReset);
 REX_FUNC(ComAiUpdate);
+
+// The opponent's weighing of its candidates comes with the computer opponent;
+// until then it answers the neutral state, its answer for a fighter without
+// control as well.
+int32_t ComAiThink(uint32_t /*fighter*/) { return 0; }
+REX_FUNC(ComAiThink);

@@ -16,3 +16,6 @@ void ComAiTerm();
 void ComAiReset();
 // The per-frame bookkeeping of the opponent record of the fighter's player.
 void ComAiUpdate(uint32_t fighter);
+// The control state the computer opponent chooses for the fighter this frame:
+// 0 while the fighter's round state (read signed) is 0 or below.
+int32_t ComAiThink(uint32_t fighter);

@@ -44,6 +44,26 @@ inline constexpr uint32_t kFacingWindow = 0x8201E8A8;
 inline constexpr uint32_t kButtonWindow = 0x8201B238;
 inline constexpr uint32_t kNearPatternDistanceSq = 0x8201E8A4;
 
+// The control state handlers: the facing window of the follow jump, the squared
+// height difference it needs and its two slope limits; the blend rates of
+// landing and take-off; the frames left from which early input is dropped; the
+// cancel window and hold limit; the drift's decay and the frames left from which
+// it may be cancelled; the after-timer's start and the neutral idle time.
+inline constexpr uint32_t kFollowFacingWindow = 0x8201C9BC;
+inline constexpr uint32_t kFollowHeightSq = 0x820009E0;
+inline constexpr uint32_t kFollowSlopeHold = 0x82000D70;
+inline constexpr uint32_t kFollowSlopeFree = 0x82000D74;
+inline constexpr uint32_t kLandBlendRate = 0x82000A04;
+inline constexpr uint32_t kTakeOffBlendRate = 0x8201C994;
+inline constexpr uint32_t kFreeLandBlendRate = 0x8201C998;
+inline constexpr uint32_t kChargeLandBlendRate = 0x82023FB0;
+inline constexpr uint32_t kEarlyInputFrames = 0x8201B19C;
+inline constexpr uint32_t kCancelWindowFrames = 0x8201B790;
+inline constexpr uint32_t kDriftCancelFrames = 0x8201B6D4;
+inline constexpr uint32_t kDriftDecay = 0x8201CB88;
+inline constexpr uint32_t kAfterTimerStart = 0x8201B240;
+inline constexpr uint32_t kNeutralIdleTime = 0x8201E74C;
+
 inline float ImageFloat(uint32_t address) { return rex::Load<float>(address); }
 
 }  // namespace qvr1::fighter

@@ -4,6 +4,7 @@
 #include "game/battle/command/command_patterns.h"
 #include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/control_helpers.h"
+#include "game/battle/fighter/fighter_state_handlers.h"
 #include "game/battle/fighter/fighter_work.h"
 #include "game/core/math/vec4.h"
 #include "game/core/steps/step_watch.h"
@@ -48,8 +49,10 @@ void FillWith(FighterStateTable& table, uint32_t function) {
 // The angle window test of the control helpers, with a window width from the image.
 int32_t InputWindow(uint32_t angle, uint32_t width) { return QVR1_STEP(ValueWithinWindow, angle, ImageFloat(width)); }
 
-// The newest direction of the fighter's direction history.
-int16_t InputNewestDirection(const CommandState& c) {
+}  // namespace
+
+int16_t FighterNewestDirection(uint32_t command) {
+  const CommandState& c = *rex::GuestPtr<CommandState>(command);
   const int32_t newest = c.forward_history_index;
   if (newest < 0 || newest >= kCommandHistoryEntries) {
     BattleLog().error("battle: a command history's newest entry {} is out of range", newest);
@@ -58,11 +61,22 @@ int16_t InputNewestDirection(const CommandState& c) {
   return c.forward_history[newest].direction;
 }
 
-}  // namespace
-
 uint32_t FighterStateTablesFill() {
-  // Every state's entry, update and movement routine comes with the fighter's
-  // actions; until then a state is entered plainly and its frames do nothing.
+  // The control state handlers of the update table, by state.
+  using rex::Operation;
+  rex::FillOperationTable(
+      gStateUpdateTable,
+      {Operation<&FighterStepNeutral>(0), Operation<&FighterStepFreeKeepPhase>(1), Operation<&FighterStepFreeFollow>(2),
+       Operation<&FighterStepFree>(3), Operation<&FighterStepCharge>(4), Operation<&FighterStepHoldRelease>(5),
+       Operation<&FighterStepToEndEarlyReset>(6), Operation<&FighterStepToEndEarlyResetLand>(7),
+       Operation<&FighterStepToEndEarlyResetLand>(8), Operation<&FighterStepHoldLoop>(9),
+       Operation<&FighterStepToEndClearCount>(10), Operation<&FighterStepCancelable>(11),
+       Operation<&FighterStepToEnd>(12), Operation<&FighterStepCancelWindow>(13),
+       Operation<&FighterStepToEndClearFlags>(14), Operation<&FighterStepDrift>(15), Operation<&FighterStepToEnd>(16),
+       Operation<&FighterStepDriftEvent>(17)});
+  // The other states' entry, update and movement routines come with the
+  // fighter's actions; until then a state is entered plainly and its other
+  // frames do nothing.
   FillWith(*gStateEntryTable, rex::GuestAddressOfFunction<&FighterStateEnterPlain>());
   FillWith(*gStateUpdateTable, rex::GuestAddressOfFunction<&StubNoOp>());
   FillWith(*gStateMoveTable, rex::GuestAddressOfFunction<&StubNoOp>());
@@ -102,7 +116,7 @@ int32_t FighterInputThink(uint32_t fighter) {
   if (minus) return side_window ? kAnswerSideB : kAnswerSideA;
   if (QVR1_STEP(CommandCheckPressPlus, command) != 0) return side_window ? kAnswerSideA : kAnswerSideB;
   const int32_t buttons = c.button_timers[kInputButton];
-  if (InputWindow(angle, qvr1::fighter::kFacingWindow) == 1 && (buttons > 0 || InputNewestDirection(c) != 0)) {
+  if (InputWindow(angle, qvr1::fighter::kFacingWindow) == 1 && (buttons > 0 || FighterNewestDirection(command) != 0)) {
     return kAnswerFacing;
   }
   if (f.skill_kind_count[kSkillKindButtonRuleOff] <= 0 && buttons > 0) {
@@ -116,7 +130,7 @@ int32_t FighterInputThink(uint32_t fighter) {
   }
   if (QVR1_STEP(CommandCheckDoubleTapPlus, command) != 0) return kAnswerDoubleForward;
   if (QVR1_STEP(CommandCheckDoubleTapMinus, command) != 0) return kAnswerDoubleBack;
-  const int16_t direction = InputNewestDirection(c);
+  const int16_t direction = FighterNewestDirection(command);
   if (direction > 0) return kAnswerForward;
   if (direction < 0) return kAnswerBack;
   return kAnswerNone;

@@ -30,6 +30,9 @@ void FighterStateEntryCall(uint32_t fighter, int32_t state);
 void FighterEnterState(uint32_t fighter, int32_t state);
 // The control state the player's input asks for: 0 to 9 or 11.
 int32_t FighterInputThink(uint32_t fighter);
+// The direction (signed) of the newest entry of the command state's direction
+// history; 0, logged, when its index is out of range.
+int16_t FighterNewestDirection(uint32_t command);
 // The entry of a state whose routine has not come yet: the state number in
 // both state bytes.
 void FighterStateEnterPlain(uint32_t fighter, int32_t state);
