@@ -87,7 +87,9 @@ TEST_F(FighterPoseTest, StepsAlternateTheFirstFighterAndStopWhilePaused) {
         const int32_t p = FighterIndexOf(std::get<uint32_t>(step.arguments[0]));
         EXPECT_EQ(std::get<float>(step.arguments[1]), 0.25f * static_cast<float>(p + 1));
       }
-      if (step.name == "FighterUpdateRefPoints") EXPECT_EQ(std::get<int32_t>(step.arguments[1]), -1);
+      if (step.name == "FighterUpdateRefPoints") {
+        EXPECT_EQ(std::get<int32_t>(step.arguments[1]), -1);
+      }
     }
     for (int32_t p = 0; p < 2; ++p) {
       EXPECT_EQ(Work().player_records[p].word16, c.first < 0 ? -7 : 50) << p;
