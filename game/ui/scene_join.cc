@@ -1,5 +1,6 @@
 #include "game/ui/scene_join.h"
 
+#include "game/model/hier/hier_attach.h"
 #include "game/render/state/light_set.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/ui/dialog/dialog.h"
@@ -35,5 +36,6 @@ void UiJoinSceneFlow() {
                             Operation<&ViewTargetReset>(kModuleViewTargetReset),
                             Operation<&ViewParamBlockCreate>(kModuleViewParamBlockCreate),
                             Operation<&ViewRender3D>(kModuleViewRender3D)});
-  rex::WriteOperationSlots(gViewPassLinks->slots, {Operation<&LightSetApply>(kLinkLightSetApply)});
+  rex::WriteOperationSlots(gViewPassLinks->slots, {Operation<&LightSetApply>(kLinkLightSetApply),
+                                                   Operation<&HierUpdateAttachments>(kLinkHierDrawD)});
 }

@@ -29,6 +29,8 @@ inline constexpr uint32_t kMeshSizeC = 0x8201B19C;
 // The start maxima of the meter and the energy.
 inline constexpr uint32_t kStartMeterMax = 0x8201CDD4;
 inline constexpr uint32_t kStartEnergyMax = 0x8201CAE0;
+// The factor from the meter's share of its maximum to the meter as shown.
+inline constexpr uint32_t kMeterDisplayScale = 0x8201CAA4;
 // The names of the reference points' bones: 8-byte entries, entry j for point j (from 1).
 inline constexpr uint32_t kRefPointNames = 0x82023CC8;
 inline constexpr uint32_t kRefPointNameStride = 8;
@@ -36,6 +38,23 @@ inline constexpr uint32_t kRefPointNameStride = 8;
 inline constexpr uint32_t kPatternNodeName = 0x82023F64;
 inline constexpr uint32_t kHeldItemNodeName = 0x82023F6C;
 inline constexpr uint32_t kOptionNodeName = 0x82023F74;
+
+// The fighters' drawing: the light query's radius and its second float, the
+// height of the battle light over the eye, the up component of the view pass's
+// direction and the two draw-state floats set around the view pass.
+inline constexpr uint32_t kLightQueryRadius = 0x820007D0;
+inline constexpr uint32_t kLightQuerySecond = 0x820009E0;
+inline constexpr uint32_t kBattleLightLift = 0x820009F0;
+inline constexpr uint32_t kViewDirectionUp = 0x820009E8;
+inline constexpr uint32_t kViewPassParamA = 0x822F584C;
+inline constexpr uint32_t kViewPassParamB = 0x822F5848;
+// The fog of a fighter: the flash's share in the focus weight, the focus tint's
+// first two colour bytes, and the factors of the focus and flash fog floors.
+inline constexpr uint32_t kFocusFlashShare = 0x82023FAC;
+inline constexpr uint32_t kFocusTintA = 0x8201CF98;
+inline constexpr uint32_t kFocusTintB = 0x820009F0;
+inline constexpr uint32_t kFocusFogFloor = 0x82023C4C;
+inline constexpr uint32_t kFlashFogFloor = 0x82000990;
 
 // The player's decision: the window widths of the side press, the facing answer
 // and the button answer, and the squared distance from which the near pattern counts.
