@@ -195,8 +195,10 @@ void MediaVdecDequantiseBlock(uint32_t record_address, int32_t intra) {
   const auto* matrix = rex::GuestPtr<rex::be<float>>(record.multipliers);
   auto* values = rex::GuestPtr<rex::be<float>>(record.coefficients);
   const auto scale = static_cast<float>(static_cast<int32_t>(record.quantiser_scale));
+  // Most places hold no coefficient: a 0 word always gives 0, whatever the multiplier.
   for (uint32_t place = intra != 0 ? 1 : 0; place < 64; ++place) {
-    values[place] = MediaVdecDequantiseWord(block[place], matrix[place], scale);
+    const uint32_t word = block[place];
+    values[place] = word == 0 ? 0.0f : MediaVdecDequantiseWord(word, matrix[place], scale);
   }
 }
 

@@ -35,6 +35,14 @@ void TransformPass(const float* in, size_t step, const float* even, const float*
   }
 }
 
+// Rounds to the nearest integer, ties to even, as std::nearbyint in the default rounding mode, without the
+// library call: below 2^22 in magnitude, adding and taking away 1.5 * 2^23 drops the fraction bits.
+float TransformRound(float value) {
+  constexpr float kTransformRoundBias = 12582912.0f;
+  if (!(std::fabs(value) < 4194304.0f)) return value;
+  return (value + kTransformRoundBias) - kTransformRoundBias;
+}
+
 VideoDecoder& TransformContext(uint32_t context) { return *rex::GuestPtr<VideoDecoder>(context); }
 
 uint32_t TransformRecordAddress(uint32_t context) {
@@ -61,7 +69,7 @@ void MediaVdecIdctBlock(const float* coefficients, const float* even, const floa
   for (int row = 0; row < 8; ++row) TransformPass(coefficients + 8 * row, 1, even, odd, rows + 8 * row);
   for (int column = 0; column < 8; ++column) TransformPass(rows + column, 8, even, odd, columns + column);
   for (int index = 0; index < 64; ++index) {
-    const int32_t value = TransformTruncate(std::nearbyint(columns[index]), 0);
+    const int32_t value = TransformTruncate(TransformRound(columns[index]), 0);
     samples[index] = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value)));
   }
 }
