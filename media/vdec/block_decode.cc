@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "media/vdec/bit_reader.h"
@@ -176,9 +177,8 @@ int32_t BlockDecodeIntra(uint32_t context_address, uint32_t record_address, bool
   return BlockFinish(context_address, record_address, reader, 0, true);
 }
 
-}  // namespace
-
-float MediaVdecDequantiseWord(uint32_t word, float multiplier, float scale) {
+// One packed word dequantised; inlined into the block loop.
+inline float BlockDequantise(uint32_t word, float multiplier, float scale) {
   const auto magnitude = static_cast<int16_t>(word & 0xFFFF);
   const uint32_t high = word >> 16;
   const int32_t sign = static_cast<int32_t>(high | (high << 16));  // 0, or -1 for 0xFFFF
@@ -189,16 +189,32 @@ float MediaVdecDequantiseWord(uint32_t word, float multiplier, float scale) {
   return static_cast<float>(std::clamp(value, kMediaVdecCoefMin, kMediaVdecCoefMax));
 }
 
+}  // namespace
+
+float MediaVdecDequantiseWord(uint32_t word, float multiplier, float scale) {
+  return BlockDequantise(word, multiplier, scale);
+}
+
 void MediaVdecDequantiseBlock(uint32_t record_address, int32_t intra) {
   const auto& record = *rex::GuestPtr<MediaVdecBlockRecord>(record_address);
   auto* block = rex::GuestPtr<rex::be<uint32_t>>(record.coefficients);
   const auto* matrix = rex::GuestPtr<rex::be<float>>(record.multipliers);
   auto* values = rex::GuestPtr<rex::be<float>>(record.coefficients);
   const auto scale = static_cast<float>(static_cast<int32_t>(record.quantiser_scale));
-  // Most places hold no coefficient: a 0 word always gives 0, whatever the multiplier.
+  // Most places hold no coefficient: a 0 word always gives 0.0f, whose bytes are the word's own, whatever
+  // the multiplier, so such places are left as they are, eight at a time where a row is empty.
+  const uint8_t* bytes = rex::GuestPtr<uint8_t>(record.coefficients);
   for (uint32_t place = intra != 0 ? 1 : 0; place < 64; ++place) {
+    if (place % 8 == 0) {
+      uint64_t row[4];
+      std::memcpy(row, bytes + 4 * place, sizeof(row));
+      if ((row[0] | row[1] | row[2] | row[3]) == 0) {
+        place += 7;
+        continue;
+      }
+    }
     const uint32_t word = block[place];
-    values[place] = word == 0 ? 0.0f : MediaVdecDequantiseWord(word, matrix[place], scale);
+    if (word != 0) values[place] = BlockDequantise(word, matrix[place], scale);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "media/vdec/pixel_kernels.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "media/vdec/video_decoder.h"
 #include "rex/cpu/registration.h"
@@ -23,6 +24,8 @@ void PixelInterpolate(uint32_t record_address) {
       uint8_t* out = destination + 64 * (2 * (y / 8) + half) + 8 * (y % 8);
       const uint8_t* a = row + 8 * half;
       const uint8_t* b = below + 8 * half;
+      // Made in locals, then copied: the source and the prediction area never overlap.
+      uint8_t values[8];
       for (uint32_t x = 0; x < 8; ++x) {
         uint32_t value = a[x];
         if (half_x && half_y) {
@@ -32,8 +35,9 @@ void PixelInterpolate(uint32_t record_address) {
         } else if (half_y) {
           value = (a[x] + b[x] + 1) >> 1;
         }
-        out[x] = static_cast<uint8_t>(value);
+        values[x] = static_cast<uint8_t>(value);
       }
+      std::memcpy(out, values, sizeof(values));
     }
   }
 }
