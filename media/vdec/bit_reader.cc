@@ -36,14 +36,8 @@ void MediaVdecBitReader::Store(VideoDecoder& context) const {
   context.bits.bit_read_ptr = read_ptr_;
 }
 
-void MediaVdecBitReader::Consume(uint32_t count) {
-  const uint32_t pos = pos_ + count;
-  if (pos < 32) {
-    window_ <<= count;
-    pos_ = pos;
-    return;
-  }
-  pos_ = pos - 32;
+void MediaVdecBitReader::NextWord(uint32_t pos) {
+  pos_ = pos;
   window_ = pos_ == 0 ? next_ : next_ << pos_;
   next_ = LoadWord(read_ptr_);
   read_ptr_ += 4;

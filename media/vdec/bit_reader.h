@@ -22,7 +22,12 @@ class MediaVdecBitReader {
   // The next `count` bits (1 to 32), not consumed.
   uint32_t Peek(uint32_t count) const { return Window() >> (32 - count); }
   // Consumes `count` bits, 0 to 32.
-  void Consume(uint32_t count);
+  void Consume(uint32_t count) {
+    const uint32_t pos = pos_ + count;
+    if (pos >= 32) return NextWord(pos - 32);
+    window_ <<= count;
+    pos_ = pos;
+  }
   uint32_t Read(uint32_t count) {
     const uint32_t value = Peek(count);
     Consume(count);
@@ -34,6 +39,8 @@ class MediaVdecBitReader {
 
  private:
   void Bound(const VideoDecoder& context);
+  // Moves on to the next word, `pos` of its bits consumed.
+  void NextWord(uint32_t pos);
   // The big-endian word at `address`, its bytes outside the input chunk read as 0.
   uint32_t LoadWord(uint32_t address) const;
 

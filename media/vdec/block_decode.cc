@@ -1,7 +1,9 @@
 #include "media/vdec/block_decode.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "media/vdec/bit_reader.h"
@@ -123,11 +125,36 @@ void BlockKeepFields(MediaVdecBlockRecord& record, const BlockCode& code) {
   record.code_length = code.length;
 }
 
+// One packed word dequantised; inlined into the block loop.
+inline float BlockDequantise(uint32_t word, float multiplier, float scale) {
+  const auto magnitude = static_cast<int16_t>(word & 0xFFFF);
+  const uint32_t high = word >> 16;
+  const int32_t sign = static_cast<int32_t>(high | (high << 16));  // 0, or -1 for 0xFFFF
+  const float product = (static_cast<float>(magnitude) * multiplier) * scale;
+  int32_t value = BlockTruncate(product);
+  value = std::max(BlockSaturate(int64_t{value} - 1) | 1, 0);
+  value = BlockSaturate(int64_t{value ^ sign} - sign);
+  return static_cast<float>(std::clamp(value, kMediaVdecCoefMin, kMediaVdecCoefMax));
+}
+
+// Dequantises the places named by the bits of `written`, the block's other words being 0 (a 0 word gives 0.0f,
+// whose bytes are the word's own).
+void BlockDequantisePlaces(const MediaVdecBlockRecord& record, uint64_t written) {
+  auto* block = rex::GuestPtr<rex::be<uint32_t>>(record.coefficients);
+  auto* values = rex::GuestPtr<rex::be<float>>(record.coefficients);
+  const auto* matrix = rex::GuestPtr<rex::be<float>>(record.multipliers);
+  const auto scale = static_cast<float>(static_cast<int32_t>(record.quantiser_scale));
+  for (; written != 0; written &= written - 1) {
+    const auto place = static_cast<uint32_t>(std::countr_zero(written));
+    values[place] = BlockDequantise(block[place], matrix[place], scale);
+  }
+}
+
 // The AC loop from scan index `index` up to the end of block, then the end
 // step: the result, the bit state written back, the dequantisation. A code
 // that would carry the scan index past 63 ends the block.
-int32_t BlockFinish(uint32_t context_address, uint32_t record_address, BlockReader& reader, uint32_t index,
-                    bool intra) {
+int32_t BlockFinish(uint32_t context_address, uint32_t record_address, BlockReader& reader, uint32_t index, bool intra,
+                    uint64_t written) {
   auto& context = *rex::GuestPtr<VideoDecoder>(context_address);
   auto& record = *rex::GuestPtr<MediaVdecBlockRecord>(record_address);
   auto* block = rex::GuestPtr<rex::be<uint32_t>>(record.coefficients);
@@ -142,11 +169,16 @@ int32_t BlockFinish(uint32_t context_address, uint32_t record_address, BlockRead
     const uint32_t place = reader.Place(index);
     last_place = static_cast<int32_t>(place);
     block[place] = BlockPacked(code.level, intra);
+    written |= uint64_t{1} << place;
   }
   if (last_place != static_cast<int32_t>(record.first_place)) last_place = -last_place;
   record.last_place = static_cast<uint32_t>(last_place);
   reader.bits().Store(context);
-  MediaVdecDequantiseBlock(record_address, intra ? 1 : 0);
+  if (intra) {
+    MediaVdecDequantiseBlock(record_address, 1);
+  } else {
+    BlockDequantisePlaces(record, written);
+  }
   return last_place;
 }
 
@@ -173,20 +205,13 @@ int32_t BlockDecodeIntra(uint32_t context_address, uint32_t record_address, bool
   rex::GuestPtr<rex::be<float>>(record.coefficients)[0] = static_cast<float>(predictor);
   record.first_place = 0;
   record.last_place = 0;
-  return BlockFinish(context_address, record_address, reader, 0, true);
+  return BlockFinish(context_address, record_address, reader, 0, true, 0);
 }
 
 }  // namespace
 
 float MediaVdecDequantiseWord(uint32_t word, float multiplier, float scale) {
-  const auto magnitude = static_cast<int16_t>(word & 0xFFFF);
-  const uint32_t high = word >> 16;
-  const int32_t sign = static_cast<int32_t>(high | (high << 16));  // 0, or -1 for 0xFFFF
-  const float product = (static_cast<float>(magnitude) * multiplier) * scale;
-  int32_t value = BlockTruncate(product);
-  value = std::max(BlockSaturate(int64_t{value} - 1) | 1, 0);
-  value = BlockSaturate(int64_t{value ^ sign} - sign);
-  return static_cast<float>(std::clamp(value, kMediaVdecCoefMin, kMediaVdecCoefMax));
+  return BlockDequantise(word, multiplier, scale);
 }
 
 void MediaVdecDequantiseBlock(uint32_t record_address, int32_t intra) {
@@ -195,8 +220,20 @@ void MediaVdecDequantiseBlock(uint32_t record_address, int32_t intra) {
   const auto* matrix = rex::GuestPtr<rex::be<float>>(record.multipliers);
   auto* values = rex::GuestPtr<rex::be<float>>(record.coefficients);
   const auto scale = static_cast<float>(static_cast<int32_t>(record.quantiser_scale));
+  // Most places hold no coefficient: a 0 word always gives 0.0f, whose bytes are the word's own, whatever
+  // the multiplier, so such places are left as they are, eight at a time where a row is empty.
+  const uint8_t* bytes = rex::GuestPtr<uint8_t>(record.coefficients);
   for (uint32_t place = intra != 0 ? 1 : 0; place < 64; ++place) {
-    values[place] = MediaVdecDequantiseWord(block[place], matrix[place], scale);
+    if (place % 8 == 0) {
+      uint64_t row[4];
+      std::memcpy(row, bytes + 4 * place, sizeof(row));
+      if ((row[0] | row[1] | row[2] | row[3]) == 0) {
+        place += 7;
+        continue;
+      }
+    }
+    const uint32_t word = block[place];
+    if (word != 0) values[place] = BlockDequantise(word, matrix[place], scale);
   }
 }
 
@@ -224,7 +261,7 @@ int32_t MediaVdecDecodeNonIntraBlock(uint32_t context_address, uint32_t record_a
   record.first_place = place;
   record.last_place = place;
   block[place] = BlockPacked(code.level, false);
-  return BlockFinish(context_address, record_address, reader, code.run, false);
+  return BlockFinish(context_address, record_address, reader, code.run, false, uint64_t{1} << place);
 }
 
 REX_FUNC(MediaVdecDequantiseBlock);

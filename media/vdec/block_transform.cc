@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 
 #include "media/vdec/video_decoder.h"
@@ -21,18 +22,60 @@ int32_t TransformTruncate(float value, int32_t nan) {
   return static_cast<int32_t>(value);
 }
 
-// One 8-point pass: out[k] and out[7 - k] from the even and odd sums.
-void TransformPass(const float* in, size_t step, const float* even, const float* odd, float* out) {
-  for (int k = 0; k < 4; ++k) {
-    float even_sum = 0.0f;
-    float odd_sum = 0.0f;
+// Four floats handled at once; every lane adds its products in the same order as one 8-point pass would.
+using TransformLanes = float __attribute__((vector_size(16)));
+
+TransformLanes TransformLoadLanes(const float* from) {
+  TransformLanes lanes;
+  std::memcpy(&lanes, from, sizeof(lanes));
+  return lanes;
+}
+
+void TransformStoreLanes(float* to, TransformLanes lanes) { std::memcpy(to, &lanes, sizeof(lanes)); }
+
+// The row pass: out[k] and out[7 - k] of a row from the even and odd sums, the four k of a row at once.
+// `even_by_j[j]` holds even[4k + j] for k = 0 to 3, and likewise `odd_by_j`.
+void TransformRows(const float* in, const TransformLanes* even_by_j, const TransformLanes* odd_by_j, float* out) {
+  for (int row = 0; row < 8; ++row) {
+    const float* from = in + 8 * row;
+    TransformLanes even_sum = {};
+    TransformLanes odd_sum = {};
     for (int j = 0; j < 4; ++j) {
-      even_sum += even[4 * k + j] * in[step * (2 * j)];
-      odd_sum += odd[4 * k + j] * in[step * (2 * j + 1)];
+      even_sum += even_by_j[j] * from[2 * j];
+      odd_sum += odd_by_j[j] * from[2 * j + 1];
     }
-    out[step * k] = even_sum + odd_sum;
-    out[step * (7 - k)] = even_sum - odd_sum;
+    const TransformLanes sum = even_sum + odd_sum;
+    const TransformLanes difference = even_sum - odd_sum;
+    float* to = out + 8 * row;
+    TransformStoreLanes(to, sum);
+    for (int k = 0; k < 4; ++k) to[7 - k] = difference[k];
   }
+}
+
+// The column pass: rows out[k] and out[7 - k] from the even and odd sums, four columns at once.
+void TransformColumns(const float* in, const float* even, const float* odd, float* out) {
+  for (int half = 0; half < 2; ++half) {
+    TransformLanes rows[8];
+    for (int row = 0; row < 8; ++row) rows[row] = TransformLoadLanes(in + 8 * row + 4 * half);
+    for (int k = 0; k < 4; ++k) {
+      TransformLanes even_sum = {};
+      TransformLanes odd_sum = {};
+      for (int j = 0; j < 4; ++j) {
+        even_sum += even[4 * k + j] * rows[2 * j];
+        odd_sum += odd[4 * k + j] * rows[2 * j + 1];
+      }
+      TransformStoreLanes(out + 8 * k + 4 * half, even_sum + odd_sum);
+      TransformStoreLanes(out + 8 * (7 - k) + 4 * half, even_sum - odd_sum);
+    }
+  }
+}
+
+// Rounds to the nearest integer, ties to even, as std::nearbyint in the default rounding mode, without the
+// library call: below 2^22 in magnitude, adding and taking away 1.5 * 2^23 drops the fraction bits.
+float TransformRound(float value) {
+  constexpr float kTransformRoundBias = 12582912.0f;
+  if (!(std::fabs(value) < 4194304.0f)) return value;
+  return (value + kTransformRoundBias) - kTransformRoundBias;
 }
 
 VideoDecoder& TransformContext(uint32_t context) { return *rex::GuestPtr<VideoDecoder>(context); }
@@ -56,12 +99,18 @@ uint32_t TransformOutput(const MediaVdecRecRecord& record, uint32_t block) {
 }  // namespace
 
 void MediaVdecIdctBlock(const float* coefficients, const float* even, const float* odd, int16_t* samples) {
+  TransformLanes even_by_j[4];
+  TransformLanes odd_by_j[4];
+  for (int j = 0; j < 4; ++j) {
+    even_by_j[j] = TransformLanes{even[j], even[4 + j], even[8 + j], even[12 + j]};
+    odd_by_j[j] = TransformLanes{odd[j], odd[4 + j], odd[8 + j], odd[12 + j]};
+  }
   float rows[64];
   float columns[64];
-  for (int row = 0; row < 8; ++row) TransformPass(coefficients + 8 * row, 1, even, odd, rows + 8 * row);
-  for (int column = 0; column < 8; ++column) TransformPass(rows + column, 8, even, odd, columns + column);
+  TransformRows(coefficients, even_by_j, odd_by_j, rows);
+  TransformColumns(rows, even, odd, columns);
   for (int index = 0; index < 64; ++index) {
-    const int32_t value = TransformTruncate(std::nearbyint(columns[index]), 0);
+    const int32_t value = TransformTruncate(TransformRound(columns[index]), 0);
     samples[index] = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value)));
   }
 }
