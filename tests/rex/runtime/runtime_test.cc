@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 
 #include "rex/cpu/registration.h"
@@ -61,15 +62,18 @@ class RuntimeTest : public qvr1::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    qvr1::testing::BuildTestGameData(folder_.path());
+    qvr1::testing::BuildTestGameData(GameData());
     rex::PathConfig paths;
-    paths.game_data_root = folder_.path();
+    paths.game_data_root = GameData();
     runtime_.emplace(paths);
   }
   void TearDown() override {
     runtime_.reset();
     GuestTest::TearDown();
   }
+
+  // The game data, one folder inside the test's own, so that a file beside it stays the test's.
+  std::filesystem::path GameData() const { return folder_.path() / "game"; }
 
   qvr1::testing::ScopedTempDir folder_;
   std::optional<rex::Runtime> runtime_;
@@ -134,7 +138,7 @@ TEST_F(RuntimeTest, BadEntryImagesAreReportedWithTheirStatus) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteBytes(folder_.path() / "default.xex", c.bytes);
+    WriteBytes(GameData() / "default.xex", c.bytes);
     EXPECT_EQ(runtime_->LoadEntryImage("game:\\default.xex"), c.status);
     EXPECT_FALSE(runtime_->entry_image());
   }
@@ -143,9 +147,9 @@ TEST_F(RuntimeTest, BadEntryImagesAreReportedWithTheirStatus) {
 }
 
 TEST_F(RuntimeTest, GameDataIsServedAtGameAndItsDevicePathWithARegionFolderMountedOnTop) {
-  std::ofstream(folder_.path() / "us" / "region.txt") << "us";
-  std::ofstream(folder_.path() / "eu" / "region.txt") << "eu";
-  std::ofstream(folder_.path().parent_path() / "secret.txt") << "secret";
+  std::ofstream(GameData() / "us" / "region.txt") << "us";
+  std::ofstream(GameData() / "eu" / "region.txt") << "eu";
+  std::ofstream(folder_.path() / "secret.txt") << "secret";
   fs::VirtualFileSystem& vfs = *runtime_->file_system();
   EXPECT_EQ(ReadText(vfs, "game:\\us\\region.txt"), "us");
   EXPECT_EQ(ReadText(vfs, "GAME:/US/Region.TXT"), "us");
