@@ -61,18 +61,18 @@ struct Harness {
 
   void WriteSeeds(const std::string& folder) const {
     using qvr1::testing::MovieHeaderAudio;
-    using qvr1::testing::MovieHeaderSpec;
+    using qvr1::testing::MovieHeaderLayout;
     using qvr1::testing::MovieHeaderVideo;
     int number = 0;
     for (const int generation : {1, 2}) {
       for (const uint8_t minor : {0, 2, 7, 10}) {
-        MovieHeaderSpec spec;
-        spec.generation = generation;
-        spec.version_bytes = {static_cast<uint8_t>(generation), minor, 1, 0};
-        spec.version_text = generation == 1 ? "VER 1.10" : "VER 2.01";
-        spec.counts = {1, 2, 1, 1};
-        spec.indexed = minor >= 2;
-        spec.audio = {MovieHeaderAudio{0xC0, 0x24, 2, 3, 0x12345}, MovieHeaderAudio{0xC3, 1, 0, 1, 7}};
+        MovieHeaderLayout layout;
+        layout.generation = generation;
+        layout.version_bytes = {static_cast<uint8_t>(generation), minor, 1, 0};
+        layout.version_text = generation == 1 ? "VER 1.10" : "VER 2.01";
+        layout.counts = {1, 2, 1, 1};
+        layout.indexed = minor >= 2;
+        layout.audio = {MovieHeaderAudio{0xC0, 0x24, 2, 3, 0x12345}, MovieHeaderAudio{0xC3, 1, 0, 1, 7}};
         MovieHeaderVideo video;
         video.id = 0xE1;
         video.code = 0x42;
@@ -82,9 +82,9 @@ struct Harness {
         video.rate_milli = 29970;
         video.ext_flag = 1;
         video.ext = {1, 2, 0x11, 3, 70, 5};
-        spec.video = {video};
-        spec.privates = {0xBD, 0xBF};
-        const std::vector<uint8_t> sector = qvr1::testing::WriteMovieHeader(spec);
+        layout.video = {video};
+        layout.privates = {0xBD, 0xBF};
+        const std::vector<uint8_t> sector = qvr1::testing::WriteMovieHeader(layout);
         std::ofstream out(folder + "/sector_" + std::to_string(number++), std::ios::binary);
         const uint8_t place[2] = {static_cast<uint8_t>(number * 37), 0x0F};
         out.write(reinterpret_cast<const char*>(place), sizeof(place));

@@ -23,7 +23,7 @@ namespace {
 
 using qvr1::testing::GuestBuffer;
 using qvr1::testing::MovieHeaderAudio;
-using qvr1::testing::MovieHeaderSpec;
+using qvr1::testing::MovieHeaderLayout;
 using qvr1::testing::MovieHeaderVideo;
 using qvr1::testing::WriteMovieHeader;
 
@@ -48,16 +48,16 @@ REX_FUNC(RecordHeaderError);
 namespace {
 
 // A movie with one audio and one video stream, extension set, in either generation.
-MovieHeaderSpec FullMovie(int generation) {
-  MovieHeaderSpec spec;
-  spec.generation = generation;
-  spec.value_a = 0x1234;
-  spec.value_b = 7;
-  spec.value_c = 3;
-  spec.value_d = 0x1234;
-  spec.counts = {5, 1, 1, 9};
-  spec.words = {11, 22, 33, 44};
-  spec.privates = {0xBF};
+MovieHeaderLayout FullMovie(int generation) {
+  MovieHeaderLayout layout;
+  layout.generation = generation;
+  layout.value_a = 0x1234;
+  layout.value_b = 7;
+  layout.value_c = 3;
+  layout.value_d = 0x1234;
+  layout.counts = {5, 1, 1, 9};
+  layout.words = {11, 22, 33, 44};
+  layout.privates = {0xBF};
   MovieHeaderVideo video;
   video.id = 0xE2;
   video.width = 720;
@@ -70,23 +70,23 @@ MovieHeaderSpec FullMovie(int generation) {
   audio.value_a = 2;
   audio.value_b = 0xBB80;
   if (generation == 1) {
-    spec.version_bytes = {1, 10, 0, 0};
-    spec.version_text = "movie VER 1.10";
+    layout.version_bytes = {1, 10, 0, 0};
+    layout.version_text = "movie VER 1.10";
     audio.code = 1;  // coding number 2, which has a variant
     audio.variant = 4;
     video.code = 3;  // coding number 4
     video.rate_code = 4;
   } else {
-    spec.version_bytes = {2, 2, 1, 3};
-    spec.indexed = true;
-    spec.version_text = "made VER 3.07";
+    layout.version_bytes = {2, 2, 1, 3};
+    layout.indexed = true;
+    layout.version_text = "made VER 3.07";
     audio.code = 0x25;  // coding number 4, variant 2
     video.code = 0x47;  // coding number 5
     video.rate_milli = 29970;
   }
-  spec.audio = {audio};
-  spec.video = {video};
-  return spec;
+  layout.audio = {audio};
+  layout.video = {video};
+  return layout;
 }
 
 class MovieHeaderTest : public qvr1::testing::MediaTest {
@@ -157,11 +157,11 @@ TEST_F(MovieHeaderTest, ByteReadersTakeTheirLengthInEitherOrder) {
 
 TEST_F(MovieHeaderTest, OpeningAndParsingSortSectorsByGenerationAndVersion) {
   auto text = [](const char* version_text, int generation, std::array<uint8_t, 4> bytes) {
-    MovieHeaderSpec spec;
-    spec.generation = generation;
-    spec.version_text = version_text;
-    spec.version_bytes = bytes;
-    return WriteMovieHeader(spec);
+    MovieHeaderLayout layout;
+    layout.generation = generation;
+    layout.version_text = version_text;
+    layout.version_bytes = bytes;
+    return WriteMovieHeader(layout);
   };
   auto damaged = WriteMovieHeader(FullMovie(2));
   damaged[40] ^= 0x20;
@@ -247,24 +247,24 @@ TEST_F(MovieHeaderTest, GettersReadEachGenerationsFields) {
 }
 
 TEST_F(MovieHeaderTest, VersionRulesAndDescriptorLookupsOfTheFormat) {
-  MovieHeaderSpec spec = FullMovie(1);
+  MovieHeaderLayout layout = FullMovie(1);
   // Content 1.07: stream fields readable, summary word 0 and the extension flag not.
-  spec.version_bytes = {1, 7, 0, 0};
-  spec.version_text = "VER 1.06";
-  ASSERT_EQ(Open(WriteMovieHeader(spec)), 1u);
+  layout.version_bytes = {1, 7, 0, 0};
+  layout.version_text = "VER 1.06";
+  ASSERT_EQ(Open(WriteMovieHeader(layout)), 1u);
   EXPECT_EQ(Header(MediaMovieHeaderGetSummaryWord0), Result(0, 0));
   EXPECT_EQ(Stream(MediaMovieHeaderGetExtFlag, 0xE2), Result(0, 0));
   EXPECT_EQ(Stream(MediaMovieHeaderGetFrameRate, 0xE2), Result(1, 29970));
   // Content 1.08: only the presence of a stream.
-  spec.version_bytes = {1, 8, 0, 0};
-  ASSERT_EQ(Open(WriteMovieHeader(spec)), 1u);
+  layout.version_bytes = {1, 8, 0, 0};
+  ASSERT_EQ(Open(WriteMovieHeader(layout)), 1u);
   EXPECT_EQ(Stream(MediaMovieHeaderGetFrameRate, 0xE2), Result(0, 0));
   EXPECT_EQ(Stream(MediaMovieHeaderGetAudioCoding, 0xC1), Result(0, 0));
   EXPECT_EQ(Stream(MediaMovieHeaderHasStream, 0xE2), Result(1, 1));
 
   // The second signature with format version 1.05 reads the first layout.
-  spec = FullMovie(1);
-  auto sector = WriteMovieHeader(spec);
+  layout = FullMovie(1);
+  auto sector = WriteMovieHeader(layout);
   std::memcpy(&sector[32], kMovieHeaderSignature2.data(), 24);
   sector[56] = 1;
   sector[57] = 5;
@@ -280,50 +280,50 @@ TEST_F(MovieHeaderTest, VersionRulesAndDescriptorLookupsOfTheFormat) {
   EXPECT_EQ(Stream(MediaMovieHeaderHasStream, 0xE2), Result(0, 0x5555));
 
   // Second generation: headerValueA 0 is absent but D reads it; B and C are fixed.
-  spec = FullMovie(2);
-  spec.indexed = false;
-  spec.value_a = 0;
-  ASSERT_EQ(Open(WriteMovieHeader(spec)), 1u);
+  layout = FullMovie(2);
+  layout.indexed = false;
+  layout.value_a = 0;
+  ASSERT_EQ(Open(WriteMovieHeader(layout)), 1u);
   EXPECT_EQ(Header(MediaMovieHeaderGetValueA), Result(0, 0));
   EXPECT_EQ(Header(MediaMovieHeaderGetValueD), Result(1, 0));
   EXPECT_EQ(Header(MediaMovieHeaderGetValueB), Result(1, 0));
   EXPECT_EQ(Header(MediaMovieHeaderGetValueC), Result(1, 2));
 
   // Format 200 packs the coding into nibbles; 201 reads the byte whole.
-  spec.audio[0].code = 0x42;
-  spec.version_bytes = {2, 0, 0, 0};
-  ASSERT_EQ(Open(WriteMovieHeader(spec)), 1u);
+  layout.audio[0].code = 0x42;
+  layout.version_bytes = {2, 0, 0, 0};
+  ASSERT_EQ(Open(WriteMovieHeader(layout)), 1u);
   EXPECT_EQ(Stream(MediaMovieHeaderGetAudioCoding, 0xC1), Result(1, 3));
   EXPECT_EQ(Stream(MediaMovieHeaderGetAudioVariant, 0xC1), Result(1, 2));
-  spec.version_bytes = {2, 1, 0, 0};
-  ASSERT_EQ(Open(WriteMovieHeader(spec)), 1u);
+  layout.version_bytes = {2, 1, 0, 0};
+  ASSERT_EQ(Open(WriteMovieHeader(layout)), 1u);
   EXPECT_EQ(Stream(MediaMovieHeaderGetAudioCoding, 0xC1), Result(1, 0));
   EXPECT_EQ(Stream(MediaMovieHeaderGetAudioVariant, 0xC1), Result(0, 0));
   // Up to 201 the tables are searched within their counts.
-  spec.counts[1] = 0;
-  ASSERT_EQ(Open(WriteMovieHeader(spec)), 1u);
+  layout.counts[1] = 0;
+  ASSERT_EQ(Open(WriteMovieHeader(layout)), 1u);
   EXPECT_EQ(Stream(MediaMovieHeaderHasStream, 0xC1), Result(0, 0));
   // From 202 a descriptor is taken by index and must hold its id.
-  spec.version_bytes = {2, 2, 0, 0};
-  ASSERT_EQ(Open(WriteMovieHeader(spec)), 1u);
+  layout.version_bytes = {2, 2, 0, 0};
+  ASSERT_EQ(Open(WriteMovieHeader(layout)), 1u);
   EXPECT_EQ(Stream(MediaMovieHeaderHasStream, 0xC1), Result(0, 0));  // written at index 0
-  spec.indexed = true;
-  ASSERT_EQ(Open(WriteMovieHeader(spec)), 1u);
+  layout.indexed = true;
+  ASSERT_EQ(Open(WriteMovieHeader(layout)), 1u);
   EXPECT_EQ(Stream(MediaMovieHeaderHasStream, 0xC1), Result(1, 1));
   EXPECT_EQ(Stream(MediaMovieHeaderHasStream, 0xF2), Result(0, 0));
 
   // Both private slots: a match in slot 2 wins.
-  spec.privates = {0xBD, 0xBF};
-  ASSERT_EQ(Open(WriteMovieHeader(spec)), 1u);
+  layout.privates = {0xBD, 0xBF};
+  ASSERT_EQ(Open(WriteMovieHeader(layout)), 1u);
   EXPECT_EQ(MediaMovieHeaderFindStream2(reader_, 0xBF), sector_ + 2016);
   EXPECT_EQ(MediaMovieHeaderFindStream2(reader_, 0xBD), sector_ + 1984);
 
   // First generation: the picture size's 24-bit big-endian layout, the coding without a variant.
-  spec = FullMovie(1);
-  spec.video[0].width = 0x2D0;
-  spec.video[0].height = 0x0F0;
-  spec.audio[0].code = 0;
-  ASSERT_EQ(Open(WriteMovieHeader(spec)), 1u);
+  layout = FullMovie(1);
+  layout.video[0].width = 0x2D0;
+  layout.video[0].height = 0x0F0;
+  layout.audio[0].code = 0;
+  ASSERT_EQ(Open(WriteMovieHeader(layout)), 1u);
   EXPECT_EQ(MediaMovieHeaderGetPictureSize(reader_, 0xE2, out_, out_ + 4), 1u);
   EXPECT_EQ(Out(0), 720);
   EXPECT_EQ(Out(1), 240);
@@ -492,10 +492,10 @@ TEST_F(MovieInfoTest, OnlyTheHeaderPacketIsTakenAndOnlyOnce) {
 
 TEST_F(MovieInfoTest, MissingStreamsAndOldVersions) {
   // First generation without video: no video fields (the empty descriptor is not read as one).
-  MovieHeaderSpec spec = FullMovie(1);
-  spec.video.clear();
-  spec.privates.clear();
-  ASSERT_EQ(Packet(2, PlaceInRing(WriteMovieHeader(spec), 4096, 100)), 1u);
+  MovieHeaderLayout layout = FullMovie(1);
+  layout.video.clear();
+  layout.privates.clear();
+  ASSERT_EQ(Packet(2, PlaceInRing(WriteMovieHeader(layout), 4096, 100)), 1u);
   const MediaMovieInfo& info = movie()->info;
   EXPECT_EQ(info.first_video_id, 0);
   EXPECT_EQ(info.video_coding, -1);
@@ -507,11 +507,11 @@ TEST_F(MovieInfoTest, MissingStreamsAndOldVersions) {
   // Second generation without audio, content 1.05: audio words untouched, summary word 0 negated.
   *movie() = MovieHandle{};
   movie()->info.audio_coding = 0x3333;
-  spec = FullMovie(2);
-  spec.audio.clear();
-  spec.words[0] = 7;
-  spec.version_text = "VER 1.05";
-  ASSERT_EQ(Packet(2, PlaceInRing(WriteMovieHeader(spec), 4096, 100)), 1u);
+  layout = FullMovie(2);
+  layout.audio.clear();
+  layout.words[0] = 7;
+  layout.version_text = "VER 1.05";
+  ASSERT_EQ(Packet(2, PlaceInRing(WriteMovieHeader(layout), 4096, 100)), 1u);
   EXPECT_EQ(info.first_audio_id, 0);
   EXPECT_EQ(info.audio_coding, 0x3333);
   EXPECT_EQ(info.summary_word0, -7);

@@ -17,19 +17,19 @@ void PutText(std::vector<uint8_t>& sector, size_t at, const std::string& text) {
   std::memcpy(&sector[at], text.data(), text.size());
 }
 
-void WriteFirstGeneration(const MovieHeaderSpec& spec, std::vector<uint8_t>& sector) {
+void WriteFirstGeneration(const MovieHeaderLayout& layout, std::vector<uint8_t>& sector) {
   PutText(sector, 32, "QVR1 MOVIE HEADER FORM 1");
-  PutText(sector, 96, spec.version_text.substr(0, 32));
-  PutLE(sector, 128, spec.value_a, 4);
-  sector[132] = static_cast<uint8_t>(spec.value_b);
-  PutLE(sector, 136, spec.value_c, 2);
-  PutLE(sector, 140, spec.value_d, 4);
+  PutText(sector, 96, layout.version_text.substr(0, 32));
+  PutLE(sector, 128, layout.value_a, 4);
+  sector[132] = static_cast<uint8_t>(layout.value_b);
+  PutLE(sector, 136, layout.value_c, 2);
+  PutLE(sector, 140, layout.value_d, 4);
   for (int index = 0; index < 4; ++index) {
-    sector[176 + index] = spec.counts[index];
-    PutLE(sector, 180 + 4 * index, spec.words[index], 4);
+    sector[176 + index] = layout.counts[index];
+    PutLE(sector, 180 + 4 * index, layout.words[index], 4);
   }
   size_t next = 384;
-  for (const auto& audio : spec.audio) {
+  for (const auto& audio : layout.audio) {
     sector[next + 24] = audio.id;
     sector[next + 25] = audio.code;
     sector[next + 26] = audio.variant;
@@ -37,7 +37,7 @@ void WriteFirstGeneration(const MovieHeaderSpec& spec, std::vector<uint8_t>& sec
     PutLE(sector, next + 28, audio.value_b, 4);
     next += 64;
   }
-  for (const auto& video : spec.video) {
+  for (const auto& video : layout.video) {
     sector[next + 24] = video.id;
     sector[next + 25] = video.code;
     PutLE(sector, next + 26, video.value_a, 2);
@@ -47,30 +47,30 @@ void WriteFirstGeneration(const MovieHeaderSpec& spec, std::vector<uint8_t>& sec
     std::memcpy(&sector[next + 33], video.ext.data(), video.ext.size());
     next += 64;
   }
-  for (const uint8_t id : spec.privates) {
+  for (const uint8_t id : layout.privates) {
     sector[next + 24] = id;
     next += 64;
   }
 }
 
-void WriteSecondGeneration(const MovieHeaderSpec& spec, std::vector<uint8_t>& sector) {
+void WriteSecondGeneration(const MovieHeaderLayout& layout, std::vector<uint8_t>& sector) {
   PutText(sector, 32, "QVR1 MOVIE HEADER FORM 2");
-  PutText(sector, 64, spec.version_text.substr(0, 64));
-  PutBE(sector, 18, spec.value_a, 2);
+  PutText(sector, 64, layout.version_text.substr(0, 64));
+  PutBE(sector, 18, layout.value_a, 2);
   for (int index = 0; index < 4; ++index) {
-    sector[192 + index] = spec.counts[index];
-    PutBE(sector, 196 + 4 * index, spec.words[index], 4);
+    sector[192 + index] = layout.counts[index];
+    PutBE(sector, 196 + 4 * index, layout.words[index], 4);
   }
   size_t order = 0;
-  for (const auto& audio : spec.audio) {
-    const size_t at = 448 + 16 * (spec.indexed ? audio.id - 0xC0u : order++);
+  for (const auto& audio : layout.audio) {
+    const size_t at = 448 + 16 * (layout.indexed ? audio.id - 0xC0u : order++);
     sector[at] = audio.id;
     sector[at + 1] = audio.code;
     PutBE(sector, at + 2, (uint32_t{audio.value_a} << 20) | (audio.value_b & 0xFFFFF), 3);
   }
   order = 0;
-  for (const auto& video : spec.video) {
-    const size_t at = 960 + 64 * (spec.indexed ? video.id - 0xE0u : order++);
+  for (const auto& video : layout.video) {
+    const size_t at = 960 + 64 * (layout.indexed ? video.id - 0xE0u : order++);
     sector[at] = video.id;
     sector[at + 1] = video.code;
     PutBE(sector, at + 2, video.width, 2);
@@ -80,12 +80,12 @@ void WriteSecondGeneration(const MovieHeaderSpec& spec, std::vector<uint8_t>& se
     sector[at + 32] = video.ext_flag;
     std::memcpy(&sector[at + 33], video.ext.data(), video.ext.size());
   }
-  for (const uint8_t id : spec.privates) sector[id == 0xBF ? 2016 : 1984] = id;
+  for (const uint8_t id : layout.privates) sector[id == 0xBF ? 2016 : 1984] = id;
 }
 
 }  // namespace
 
-std::vector<uint8_t> WriteMovieHeader(const MovieHeaderSpec& spec) {
+std::vector<uint8_t> WriteMovieHeader(const MovieHeaderLayout& layout) {
   std::vector<uint8_t> sector(2048, 0);
   // An MPEG-1 pack header (SCR 0, mux rate 1), then the private-stream-2 packet of 2030 bytes.
   const uint8_t pack[12] = {0x00, 0x00, 0x01, 0xBA, 0x21, 0x00, 0x01, 0x00, 0x01, 0x80, 0x00, 0x03};
@@ -93,12 +93,12 @@ std::vector<uint8_t> WriteMovieHeader(const MovieHeaderSpec& spec) {
   const uint8_t packet[4] = {0x00, 0x00, 0x01, 0xBF};
   std::memcpy(&sector[12], packet, sizeof(packet));
   PutBE(sector, 16, 2030, 2);
-  if (spec.generation == 1) {
-    WriteFirstGeneration(spec, sector);
+  if (layout.generation == 1) {
+    WriteFirstGeneration(layout, sector);
   } else {
-    WriteSecondGeneration(spec, sector);
+    WriteSecondGeneration(layout, sector);
   }
-  std::memcpy(&sector[56], spec.version_bytes.data(), spec.version_bytes.size());
+  std::memcpy(&sector[56], layout.version_bytes.data(), layout.version_bytes.size());
   return sector;
 }
 

@@ -30,7 +30,7 @@ struct MovieHeaderVideo {
   std::array<uint8_t, 6> ext{};  // bytes 33 to 38
 };
 
-struct MovieHeaderSpec {
+struct MovieHeaderLayout {
   int generation = 1;
   std::array<uint8_t, 4> version_bytes{1, 10, 0, 0};  // bytes 56 to 59
   std::string version_text = "VER 1.10";              // empty: no text
@@ -44,6 +44,6 @@ struct MovieHeaderSpec {
 };
 
 // The 2048-byte sector: pack header, private-stream-2 packet, header body.
-std::vector<uint8_t> WriteMovieHeader(const MovieHeaderSpec& spec);
+std::vector<uint8_t> WriteMovieHeader(const MovieHeaderLayout& layout);
 
 }  // namespace qvr1::testing
