@@ -68,11 +68,7 @@ void StartTaskBecome(uint32_t task, uint32_t update) { StartTask(task).update = 
 template <typename Visit>
 void BattleSetUpFiles(BattleWork& work, Visit visit) {
   for (int32_t p = 0; p < kBattlePlayers; ++p) {
-    FighterWork& f = work.fighters[p];
-    for (auto& word : f.slot_files_a) visit(word, p);
-    for (auto& word : f.slot_files_b) visit(word, p);
-    for (auto& word : f.extra_files) visit(word, p);
-    for (auto* word : {&f.file_a, &f.file_b, &f.file_c}) visit(*word, p);
+    FighterFileWords(work.fighters[p], [&](rex::be<uint32_t>& word) { visit(word, p); });
   }
   for (SoundBankSet& set : work.sound_bank_sets) {
     for (auto& word : set.files) visit(word, -1);

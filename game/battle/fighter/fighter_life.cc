@@ -9,17 +9,6 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
-namespace {
-
-// The file words of a fighter's models and further files.
-void FighterModelFileWords(FighterWork& f, void (*visit)(rex::be<uint32_t>&)) {
-  for (auto& word : f.slot_files_a) visit(word);
-  for (auto& word : f.slot_files_b) visit(word);
-  for (auto& word : f.extra_files) visit(word);
-}
-
-}  // namespace
-
 void FighterResetAll() {
   BattleTaskKillRun(kFighterPointKill);
   if (BattleWork* work = BattleWorkGet(); work != nullptr) {
@@ -36,8 +25,7 @@ void FighterTerm() {
   for (FighterWork& f : work->fighters) {
     for (int32_t k = 0; k < kFighterModelSlots; ++k) FighterModelSlotRelease(f, k);
     f.model_instance = 0u;
-    FighterModelFileWords(f, &BattleFileDrop);
-    for (auto* word : {&f.file_a, &f.file_b, &f.file_c}) BattleFileDrop(*word);
+    FighterFileWords(f, [](rex::be<uint32_t>& word) { BattleFileDrop(word); });
   }
 }
 

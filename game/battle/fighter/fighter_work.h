@@ -631,3 +631,13 @@ REX_CHECK_OFFSET(FighterWork, recovery, 42584);
 REX_CHECK_OFFSET(FighterWork, skill_kind_count, 42585);
 REX_CHECK_OFFSET(FighterWork, eval_stat, 42613);
 REX_CHECK_SIZE(FighterWork, kFighterWorkSize);
+
+// Calls visit(word) for each file word of the fighter (request, then handle):
+// the models of both slot sets, the further files, then the three table files.
+template <typename Visit>
+void FighterFileWords(FighterWork& fighter, Visit visit) {
+  for (auto& word : fighter.slot_files_a) visit(word);
+  for (auto& word : fighter.slot_files_b) visit(word);
+  for (auto& word : fighter.extra_files) visit(word);
+  for (auto* word : {&fighter.file_a, &fighter.file_b, &fighter.file_c}) visit(*word);
+}
