@@ -62,6 +62,8 @@ int16_t FighterNewestDirection(uint32_t command) {
 }
 
 uint32_t FighterStateTablesFill() {
+  // Filled once: afterwards every entry slot names a routine.
+  if (gStateEntryTable->slots[0] != 0) return gStateEntryTable.address();
   // The control state handlers of the update table, by state.
   using rex::Operation;
   rex::FillOperationTable(
