@@ -210,7 +210,9 @@ TEST_F(ModelFileTest, ModelFilesNestUpToEightLevelsAndADeeperFileIsRefusedWhole)
     const uint32_t f = Place(bytes);
     EXPECT_EQ(RunOnce(f), c.prepared ? 1u : 0u);
     EXPECT_EQ(platform_->List(&RegistryLists::a).size(), c.prepared ? c.levels + 1 : 0u);
-    if (!c.prepared) EXPECT_EQ(Bytes(f, static_cast<uint32_t>(bytes.size())), bytes);
+    if (!c.prepared) {
+      EXPECT_EQ(Bytes(f, static_cast<uint32_t>(bytes.size())), bytes);
+    }
     SystemWorkListReleaseAll(platform_->work());
   }
 }
