@@ -33,6 +33,7 @@
 #include "game/model/motion/motion_playback.h"
 #include "game/render/state/draw_setup.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
+#include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/guest_runtime.h"
 #include "tests/game/battle/fighter_fixture.h"
@@ -77,7 +78,7 @@ class FighterFrameStage : public qvr1::testing::FighterCoreTest {
     std::memcpy(fog.colour, colour, sizeof(colour));
     fog.near_distance = 100.0f;
     fog.far_distance = 2000.0f;
-    gSceneModules->slots[kModuleEffectFogPresetGet] = rex::GuestAddressOfFunction<&FighterBenchFogPreset>();
+    rex::WriteOperationSlots(gSceneModules->slots, {rex::Operation<&FighterBenchFogPreset>(kModuleEffectFogPresetGet)});
     Fighter(0).flash_level = 0.5f;
     Fighter(0).flash_color = 0x00FF8040u;
 

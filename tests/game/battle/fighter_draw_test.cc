@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/battle/control/battle_frame_tasks.h"
@@ -121,15 +122,22 @@ TEST_F(FighterDrawTest, EachFightersBatchesTakeItsFlashColourAndTheFocusedPlayer
     float fade;
     uint8_t focus_player;
     uint32_t colours[2];
+    float near_distances[2];  // the stage's 100, raised to the flash's or the focus's floor
   } cases[] = {
-      {"no flash, no focus: the stage fog", 0.0f, 0xAABBCCDD, 0.0f, 1, {kStageFog, kStageFog}},
-      {"flash 1.0: the flash colour's bytes 1-3", 1.0f, 0xAABBCCDD, 0.0f, 1, {0x09BBCCDD, kStageFog}},
-      {"flash 1.0, other bytes", 1.0f, 0x12FE0001, 0.0f, 1, {0x09FE0001, kStageFog}},
-      {"the focused player is tinted", 0.0f, 0, 0.5f, 0, {0x096C3E19, kStageFog}},
-      {"only the focused player", 0.0f, 0, 0.5f, 1, {kStageFog, 0x096C3E19}},
-      {"a negative fade: no tint", 0.0f, 0, -0.5f, 0, {kStageFog, kStageFog}},
-      {"the focused player with fade 0", 0.0f, 0, 0.0f, 0, {kStageFog, kStageFog}},
-      {"half a flash, then the tint", 0.5f, 0x00FF0000, 0.5f, 0, {0x0993280F, kStageFog}},
+      {"no flash, no focus: the stage fog", 0.0f, 0xAABBCCDD, 0.0f, 1, {kStageFog, kStageFog}, {100.0f, 100.0f}},
+      {"flash 1.0: the flash colour's bytes 1-3", 1.0f, 0xAABBCCDD, 0.0f, 1, {0x09BBCCDD, kStageFog}, {300.0f, 100.0f}},
+      {"flash 1.0, other bytes", 1.0f, 0x12FE0001, 0.0f, 1, {0x09FE0001, kStageFog}, {300.0f, 100.0f}},
+      {"the focused player is tinted", 0.0f, 0, 0.5f, 0, {0x096C3E19, kStageFog}, {150.0f, 100.0f}},
+      {"only the focused player", 0.0f, 0, 0.5f, 1, {kStageFog, 0x096C3E19}, {100.0f, 150.0f}},
+      {"a negative fade: no tint, yet a floor", 0.0f, 0, -0.5f, 0, {kStageFog, kStageFog}, {150.0f, 100.0f}},
+      {"the focused player with fade 0", 0.0f, 0, 0.0f, 0, {kStageFog, kStageFog}, {100.0f, 100.0f}},
+      {"half a flash, then the tint", 0.5f, 0x00FF0000, 0.5f, 0, {0x0993280F, kStageFog}, {150.0f, 100.0f}},
+  };
+  std::vector<int32_t> switches_while_drawn;
+  recorder_.stand_ins["HierDrawC"] = [&](StepArguments) {
+    const DrawSwitches& s = SystemWorkAt(*gSystemWork).switches;
+    switches_while_drawn.push_back(s.light_colour_switch + s.region_enable_global);
+    return std::optional<StepValue>();  // drawn
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -138,6 +146,7 @@ TEST_F(FighterDrawTest, EachFightersBatchesTakeItsFlashColourAndTheFocusedPlayer
     Work().dim_level = c.fade;
     Work().focus_player = c.focus_player;
     const int32_t depth = *gMatrixStackDepth;
+    switches_while_drawn.clear();
     FighterDrawTask(0);
 
     auto parts = TakeDrawnByFighter();
@@ -145,13 +154,17 @@ TEST_F(FighterDrawTest, EachFightersBatchesTakeItsFlashColourAndTheFocusedPlayer
     EXPECT_EQ(parts[1].size(), nodes_);
     for (int32_t p = 0; p < 2; ++p) {
       std::set<uint32_t> colours, fog;
+      std::set<std::pair<float, float>> distances;
       for (const DrawnPart& part : parts[p]) {
         colours.insert(part.fog_colour);
         fog.insert(part.fog);
+        distances.insert({part.fog_aux_a, part.fog_aux_b});
       }
       EXPECT_EQ(colours, std::set<uint32_t>{c.colours[p]}) << "fighter " << p;
       EXPECT_EQ(fog, std::set<uint32_t>{kFogOn}) << "fighter " << p;
+      EXPECT_EQ(distances, (std::set<std::pair<float, float>>{{c.near_distances[p], 2000.0f}})) << "fighter " << p;
     }
+    EXPECT_EQ(switches_while_drawn, (std::vector<int32_t>{2, 2})) << "both draw switches on while each is drawn";
     EXPECT_EQ(uint32_t{*gFogEnable}, 0u) << "the fog is off again after the fighters";
     const DrawSwitches& s = SystemWorkAt(*gSystemWork).switches;
     EXPECT_EQ(s.light_colour_switch + s.region_enable_global, 0);

@@ -24,9 +24,11 @@ struct DrawnPart {
   uint32_t id;     // the batch's first draw range word
   Floats16 world;  // the renderer's world matrix
   uint32_t flag_mask;
-  uint32_t fog;
+  uint32_t fog;  // the fog switch, its colour word and its pair of distances
   uint32_t task_data;
   uint32_t fog_colour;
+  float fog_aux_a;
+  float fog_aux_b;
   bool operator==(const DrawnPart&) const = default;
 };
 
