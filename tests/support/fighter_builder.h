@@ -8,8 +8,9 @@
 // each when a drawing test gives its geometry record); the motion banks hold clips
 // that walk the root and turn the chest; the motion table (battle data chunk
 // form A) lists action entries with event tracks; the command table has a
-// root node; the script bank is a bare bank. The model fixture (pool and
-// loader pools) must be in place first and outlive the fighter.
+// root node; the script bank is a bare bank. The model files' pool
+// (ModelFilePool: game pool and loader pools) must be in place first and
+// outlive the fighter.
 #pragma once
 
 #include <array>

@@ -1,8 +1,8 @@
 // The fixture of the drawing tests: a constructed renderer over a graphics
-// device of the stand-in, its programs registered, a system work block, the
-// draw scratch area and part queues, a view looking down -z (culling by a
-// 90-degree frustum from 1 to 100), and the model files' pool (game memory
-// pool, system work block, loader's pools).
+// device of the stand-in, its programs registered, the draw scratch area and
+// part queues, a view looking down -z (culling by a 90-degree frustum from 1
+// to 100), and the model files' pool (game memory pool, system work block,
+// loader's pools).
 // The renderer's table is this fixture's copy, whose indexed draw records the
 // batch drawn (its first range word) with the world matrix and draw state in
 // force, and draws nothing.
