@@ -15,18 +15,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/model_frame.h"
 #include "bench/times_reporter.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/model/draw/mesh_draw.h"
-#include "game/model/draw/part_queue.h"
-#include "game/model/hier/hier_draw.h"
-#include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"
-#include "game/model/pose/pose_blend.h"
-#include "game/render/state/draw_setup.h"
 #include "rex/guest_runtime.h"
 #include "tests/game/model/draw_fixture.h"
 
@@ -46,7 +43,6 @@ constexpr int kClipFrames = 60;
 constexpr int kDeferredEvery = 8;
 constexpr int kTreeWidth = 4;
 constexpr int kTreeDepth = 5;
-constexpr double kFrameNanoseconds = 1e9 / 60.0;
 constexpr double kGoalShare = 0.05;
 
 [[noreturn]] void Die(const char* why) {
@@ -62,30 +58,22 @@ class ModelFrameStage : public qvr1::testing::ModelDrawTest {
     HierDrawDataInit();
     const uint32_t model = WriteModelData(file(), Nodes());
     const uint32_t motion = WriteMotionSet(file(), Motion());
+    std::vector<uint32_t> instances;
     for (int i = 0; i < kInstances; ++i) {
       const uint32_t instance = ModelInstanceCreate(model, 0, 0);
       if (instance == 0) Die("the bench model was refused");
       MotionBind(instance, 0, motion);
       InstanceAt(instance).players[kPlayerA].motion_id = 1u << 16;
-      instances_.push_back(instance);
+      instances.push_back(instance);
     }
+    frame_.emplace(instances, kClipFrames);
   }
   void Stop() { TearDown(); }
   void TestBody() override {}
 
-  // Advances both clips by a frame and poses both instances.
-  void Pose() {
-    time_ = time_ + 1.0f >= kClipFrames ? 0.0f : time_ + 1.0f;
-    for (uint32_t instance : instances_) {
-      InstanceAt(instance).players[kPlayerA].time = time_;
-      MotionUpdateAndPose(instance, 0.0f, 1.0f);
-    }
-  }
-  // Draws both instances and flushes the part queue.
+  void Pose() { frame_->Pose(); }
   void Draw() {
-    DrawFrameReset();
-    for (uint32_t instance : instances_) HierDrawC(instance);
-    ModelQueueFlush();
+    frame_->Draw();
     drawn_ = TakeDrawn().size();
   }
   size_t drawn() const { return drawn_; }
@@ -128,8 +116,7 @@ class ModelFrameStage : public qvr1::testing::ModelDrawTest {
     return motion;
   }
 
-  std::vector<uint32_t> instances_;
-  float time_ = 0.0f;
+  std::optional<qvr1::bench::ModelFrame> frame_;
   size_t drawn_ = 0;
 };
 
@@ -165,11 +152,7 @@ int main(int argc, char** argv) {
   g_stage = &stage;
   qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  // The median of repetitions when there are any.
-  std::string name = "BM_TwoModelsPosedAndDrawn";
-  if (reporter.Has(name + "_median")) name += "_median";
-  if (reporter.Has(name)) {
-    const double share = reporter.Time(name) * 1e3 / kFrameNanoseconds;
+  if (const double share = qvr1::bench::FrameShare(reporter, "BM_TwoModelsPosedAndDrawn"); share >= 0.0) {
     std::printf("two 256-node models posed and drawn: %.2f %% of a 60 Hz frame (goal: under %.0f %%)\n", share * 100.0,
                 kGoalShare * 100.0);
   }

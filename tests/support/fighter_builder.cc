@@ -17,7 +17,8 @@ namespace qvr1::testing {
 namespace {
 
 constexpr uint32_t kFighterFileBytes = 0x20000;
-constexpr uint32_t kMotionTableActions = 20;  // the motion table's word +20
+constexpr uint32_t kMotionTableActionCount = 16;  // the motion table's word +16
+constexpr uint32_t kMotionTableActions = 20;
 constexpr uint32_t kMotionTableReactions = 28;
 constexpr uint32_t kActionEntryBytes = 64;
 constexpr uint32_t kEventKeyBytes = 16;
@@ -67,12 +68,29 @@ MotionPlan FighterMotion() {
   return motion;
 }
 
+// One switch node per node, in the same tree, whose single alternative shows
+// that node: a fighter's body is drawn through its switch tree, and its held
+// item is the alternative of the item node's switch node.
+std::vector<SwitchPlan> FighterSwitchTree(const FighterPlan& plan, const std::vector<NodePlan>& nodes) {
+  std::vector<SwitchPlan> switches;
+  for (size_t n = 0; n < nodes.size(); ++n) {
+    NodePlan shown = nodes[n];
+    if (plan.mesh_geometry != 0u) {
+      shown.mesh =
+          MeshPlan{.batches = {{.id = plan.batch_ids + static_cast<uint32_t>(n)}}, .geometry = plan.mesh_geometry};
+    }
+    switches.push_back({.parent = nodes[n].parent, .alternatives = {shown}});
+  }
+  return switches;
+}
+
 uint32_t WriteActions(GuestFile& file, const std::vector<ActionPlan>& actions) {
   const uint32_t table = file.Take(64);
   rex::Store<uint8_t>(table, '!');
   for (int i = 0; i < 3; ++i) rex::Store<uint8_t>(table + 1 + static_cast<uint32_t>(i), kBattleDataTagA[i]);
   PreparedBlockRecord(table);
   const uint32_t pointers = file.Take(static_cast<uint32_t>(actions.size()) * 4);
+  rex::Store<int32_t>(table + kMotionTableActionCount, static_cast<int32_t>(actions.size()));
   rex::Store<uint32_t>(table + kMotionTableActions, pointers);
   rex::Store<uint32_t>(table + kMotionTableReactions, file.Take(16));
   for (size_t a = 0; a < actions.size(); ++a) {
@@ -165,9 +183,10 @@ std::vector<NodePlan> FighterModelNodes(const FighterPlan& plan) {
 SyntheticFighter::SyntheticFighter(const FighterPlan& plan) : plan_(plan) {
   if (plan_.actions.empty()) plan_.actions = DefaultFighterActions();
   const std::vector<NodePlan> nodes = FighterModelNodes(plan_);
+  const std::vector<SwitchPlan> switches = FighterSwitchTree(plan_, nodes);
   for (int32_t k = 0; k < plan_.models && k < 4; ++k) {
     FileOf(files_);
-    models_[k] = WriteModelFile(*files_.back(), nodes, {}, 0);
+    models_[k] = WriteModelFile(*files_.back(), nodes, switches, 1);
   }
   const MotionPlan motion = FighterMotion();
   for (uint32_t k = 0; k < banks_.size(); ++k) {

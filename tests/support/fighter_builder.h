@@ -3,11 +3,14 @@
 // as the run-once preparation leaves it) and the names and constants of the
 // test image that loading reads. A model carries the bones of the 20
 // reference points under the image's names, a strand of nodes under the head
-// and filler nodes up to the asked node count; the motion banks hold clips
+// and filler nodes up to the asked node count, and a switch tree of the same
+// shape whose one alternative per node shows that node (with a one-batch mesh
+// each when a drawing test gives its geometry record); the motion banks hold clips
 // that walk the root and turn the chest; the motion table (battle data chunk
 // form A) lists action entries with event tracks; the command table has a
-// root node; the script bank is a bare bank. The model fixture (pool and
-// loader pools) must be in place first and outlive the fighter.
+// root node; the script bank is a bare bank. The model files' pool
+// (ModelFilePool: game pool and loader pools) must be in place first and
+// outlive the fighter.
 #pragma once
 
 #include <array>
@@ -67,6 +70,8 @@ struct FighterPlan {
   std::string root = "Hips";          // the root node's name (the model code's root-motion node by default)
   uint8_t banks = 0x31;               // bit k: motion bank k exists (0, 4 and 5 by default)
   std::vector<ActionPlan> actions{};  // empty: the default actions below
+  uint32_t mesh_geometry = 0;         // non-zero: every shown node has a mesh over this geometry record
+  uint32_t batch_ids = 0;             // the mesh of node n draws its batch as id batch_ids + n
 };
 
 // The actions of a fighter without actions of its own: 0 stands (clip 0 with

@@ -9,7 +9,7 @@
 namespace qvr1::testing {
 
 void FighterCoreTest::SetUp() {
-  ModelTest::SetUp();
+  ModelDrawTest::SetUp();
   WriteFighterImage();
   TaskSystemInit(64, 64);
   std::memset(rex::GuestPtr<uint8_t>(gBattleWorkBlock.address()), 0, kBattleWorkSize);
@@ -37,7 +37,7 @@ void FighterCoreTest::TearDown() {
   for (auto& files : files_) files.reset();
   sdk::crt::free(gTaskList->records);
   sdk::crt::free(gTaskList->free_ring);
-  ModelTest::TearDown();
+  ModelDrawTest::TearDown();
 }
 
 int32_t FighterCoreTest::FighterIndexOf(uint32_t address) {

@@ -1,6 +1,7 @@
-// The fixture of the fighter core's suites: the model fixture (pool, loader
-// pools, matrix stack), the test image's fighter names and constants, a
-// battle work of kind 0 whose two fighters face each other, and a task list.
+// The fixture of the fighter core's suites: the model drawing tests' fixture
+// (the recording renderer, the model files' pool, the matrix stack), the test
+// image's fighter names and constants, a battle work of kind 0 whose two
+// fighters face each other, and a task list.
 #pragma once
 
 #include <cstdint>
@@ -8,12 +9,12 @@
 #include <string>
 
 #include "game/battle/control/battle_work.h"
-#include "tests/game/model/support/model_fixture.h"
+#include "tests/game/model/draw_fixture.h"
 #include "tests/support/fighter_builder.h"
 
 namespace qvr1::testing {
 
-class FighterCoreTest : public ModelTest {
+class FighterCoreTest : public ModelDrawTest {
  public:
   // The fighter (0 or 1) at `address`, or whose command state or active model is there; -1 otherwise.
   static int32_t FighterIndexOf(uint32_t address);

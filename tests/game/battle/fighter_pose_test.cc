@@ -1,6 +1,7 @@
 // The pose preparation of both fighters: the order of its steps for the first
-// and second fighter, the pause, the pending action's start, and the meter and
-// energy as the players' records show them.
+// and second fighter, the pause, the per-state routines read just before each
+// call, the pending action's start, and the meter and energy as the players'
+// records show them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,8 +11,34 @@
 
 #include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/fighter_pose.h"
+#include "game/battle/fighter/fighter_states.h"
+#include "rex/cpu/operation_table.h"
+#include "rex/cpu/registration.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/support/step_recorder.h"
+
+// The per-state routines of the pose test, by the table and state they stand
+// in, and the fighter each ran for; the update routine of state 5 puts both
+// fighters into state 6.
+std::vector<std::string> gPoseRoutinesRan;
+
+void PoseRoutineRan(const char* which, uint32_t fighter) {
+  gPoseRoutinesRan.push_back(std::string(which) + ":" +
+                             std::to_string(qvr1::testing::FighterCoreTest::FighterIndexOf(fighter)));
+}
+void PoseTestUpdateFive(uint32_t fighter) {
+  PoseRoutineRan("update 5", fighter);
+  auto& f = *rex::GuestPtr<FighterWork>(fighter);
+  f.action_state = 6;
+  rex::GuestPtr<FighterWork>(f.opponent)->action_state = 6;
+}
+void PoseTestUpdateSix(uint32_t fighter) { PoseRoutineRan("update 6", fighter); }
+void PoseTestMoveFive(uint32_t fighter) { PoseRoutineRan("move 5", fighter); }
+void PoseTestMoveSix(uint32_t fighter) { PoseRoutineRan("move 6", fighter); }
+REX_FUNC(PoseTestUpdateFive);
+REX_FUNC(PoseTestUpdateSix);
+REX_FUNC(PoseTestMoveFive);
+REX_FUNC(PoseTestMoveSix);
 
 namespace {
 
@@ -95,6 +122,36 @@ TEST_F(FighterPoseTest, StepsAlternateTheFirstFighterAndStopWhilePaused) {
       EXPECT_EQ(Work().player_records[p].word16, c.first < 0 ? -7 : 50) << p;
       EXPECT_EQ(Work().player_records[p].word18, c.first < 0 ? -7 : 42) << p;
     }
+  }
+}
+
+TEST_F(FighterPoseTest, EachStateRoutineIsReadJustBeforeItsCall) {
+  FighterStateTablesFill();
+  using rex::Operation;
+  rex::WriteOperationSlots(gStateUpdateTable->slots,
+                           {Operation<&PoseTestUpdateFive>(5), Operation<&PoseTestUpdateSix>(6)});
+  rex::WriteOperationSlots(gStateMoveTable->slots, {Operation<&PoseTestMoveFive>(5), Operation<&PoseTestMoveSix>(6)});
+  const auto run = [](qvr1::testing::StepArguments) { return std::optional<StepValue>(); };
+  recorder_.stand_ins["FighterStateUpdate"] = run;
+  recorder_.stand_ins["FighterStateMove"] = run;
+  recorder_.otherwise = qvr1::testing::kSkip;
+  const struct {
+    const char* what;
+    uint8_t order_byte;
+    Order ran;
+  } cases[] = {
+      {"fighter 0 first: fighter 1 is already in state 6 for its update",
+       0,
+       {"update 5:0", "update 6:1", "move 6:0", "move 6:1"}},
+      {"fighter 1 first", 1, {"update 5:1", "update 6:0", "move 6:1", "move 6:0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int32_t p = 0; p < 2; ++p) Fighter(p).action_state = 5;
+    Work().order_swap = c.order_byte;
+    gPoseRoutinesRan.clear();
+    FighterPoseTask(0);
+    EXPECT_EQ(gPoseRoutinesRan, c.ran);
   }
 }
 

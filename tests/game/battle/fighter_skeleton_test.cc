@@ -1,11 +1,13 @@
-// The fighter in the world: facing against an independent numpy reference
-// over a grid of positions, the edges of the turn, the root-motion flags, the
-// reference points from the bones' world matrices, the distance, the floor
-// query and the pull of an airborne fighter.
+// The fighter in the world: facing over a grid of positions and the reference
+// points over the synthetic model's bone matrices against an independent numpy
+// reference (make_skeleton_reference.py), the edges of the turn, the
+// root-motion flags, the distance, the floor query and the pull of an airborne
+// fighter.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <array>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +21,27 @@
 #include "tests/support/step_recorder.h"
 
 namespace {
+
+using qvr1::testing::Floats4;
+
+// The lines of the skeleton's numpy reference whose kind starts with `kind`.
+std::vector<std::string> SkeletonReferenceLines(const std::string& kind) {
+  std::ifstream file(QVR1_SKELETON_REFERENCE);
+  EXPECT_TRUE(file.good()) << "no reference at " << QVR1_SKELETON_REFERENCE;
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.starts_with(kind)) lines.push_back(line);
+  }
+  return lines;
+}
+
+template <size_t N>
+std::array<float, N> SkeletonReferenceFloats(std::istream& in) {
+  std::array<float, N> values{};
+  for (float& v : values) in >> v;
+  return values;
+}
 
 class FighterSkeletonTest : public qvr1::testing::FighterCoreTest {
  protected:
@@ -42,12 +65,9 @@ class FighterSkeletonTest : public qvr1::testing::FighterCoreTest {
 };
 
 TEST_F(FighterSkeletonTest, FacingFollowsTheReferenceOverAGrid) {
-  std::ifstream file(QVR1_FACING_REFERENCE);
-  ASSERT_TRUE(file.good()) << "no reference at " << QVR1_FACING_REFERENCE;
   FighterWork& f = Fighter(0);
   int32_t cases = 0;
-  std::string line;
-  while (std::getline(file, line)) {
+  for (const std::string& line : SkeletonReferenceLines("facing")) {
     std::istringstream in(line);
     std::string kind;
     float dx, dz, rate;
@@ -55,7 +75,6 @@ TEST_F(FighterSkeletonTest, FacingFollowsTheReferenceOverAGrid) {
     uint32_t delta;
     int32_t turned;
     in >> kind >> dx >> dz >> facing >> rate >> delta >> turned;
-    ASSERT_EQ(kind, "case");
     f.ref_points[1] = Vec4{0.0f, 50.0f, 0.0f, 1.0f};
     Fighter(1).ref_points[1] = Vec4{dx, 80.0f, dz, 1.0f};
     f.facing = static_cast<uint32_t>(facing);
@@ -167,41 +186,59 @@ TEST_F(FighterSkeletonTest, RootMotionFlagsMoveTheFighterOrTheRoot) {
   rex::Store<float>(height_word, saved);
 }
 
-TEST_F(FighterSkeletonTest, ReferencePointsAreTheBonesTurnedByTheFacing) {
+TEST_F(FighterSkeletonTest, ReferencePointsAreTheReferencesProductsOfTheBoneMatrices) {
+  // The reference's bone matrices replace the pose's in the model's world buffer.
   FighterWork& f = Fighter(0);
-  f.position = Vec4{-40.0f, 5.0f, 12.0f, 1.0f};
+  const uint32_t world = InstanceAt(f.model_instance).world.address();
+  for (const std::string& line : SkeletonReferenceLines("bone")) {
+    std::istringstream in(line);
+    std::string kind;
+    int32_t bone = 0;
+    in >> kind >> bone;
+    Store(world + sizeof(Matrix44) * static_cast<uint32_t>(int16_t{f.bone_tables[0][bone]}),
+          SkeletonReferenceFloats<16>(in));
+  }
   struct PointCase {
-    const char* what;
-    int32_t mask;
-    int32_t facing;
+    std::string line;
+    int32_t facing = 0;
+    int32_t mask = 0;
+    Vec4 position{};
+    std::map<int32_t, Floats4> points{};
   };
-  const PointCase cases[] = {
-      {"every point facing +z", kEveryRefPoint, 0},
-      {"every point turned by an odd angle", kEveryRefPoint, 5461},
-      {"points 0 and 1 only", 0x3, -12000},
-      {"no point", 0, 9000},
-  };
+  std::vector<PointCase> cases;
+  for (const std::string& line : SkeletonReferenceLines("point")) {
+    std::istringstream in(line);
+    std::string kind;
+    in >> kind;
+    if (kind == "points") {
+      PointCase& c = cases.emplace_back(PointCase{.line = line});
+      in >> c.facing >> c.mask;
+      const Floats4 p = SkeletonReferenceFloats<4>(in);
+      c.position = Vec4{p[0], p[1], p[2], p[3]};
+    } else {
+      int32_t i = 0;
+      in >> i;
+      ASSERT_FALSE(cases.empty()) << line;
+      cases.back().points[i] = SkeletonReferenceFloats<4>(in);
+    }
+  }
+  ASSERT_GE(cases.size(), 5u);
+  const Floats4 untouched{-1.0f, -2.0f, -3.0f, -4.0f};
   for (const PointCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Vec4 untouched{-1.0f, -2.0f, -3.0f, -4.0f};
-    for (Vec4& point : f.ref_points) point = untouched;
+    SCOPED_TRACE(c.line);
+    for (Vec4& point : f.ref_points) point = Vec4{untouched[0], untouched[1], untouched[2], untouched[3]};
     f.facing = static_cast<uint32_t>(c.facing);
+    f.position = c.position;
     FighterUpdateRefPoints(FighterAt(0), c.mask);
-    const double angle = static_cast<double>(static_cast<int16_t>(c.facing)) * 2.0 * M_PI / 65536.0;
     for (int32_t i = 0; i < kFighterRefPointCount; ++i) {
       const Vec4& point = f.ref_points[i];
-      if ((static_cast<uint32_t>(c.mask) >> i & 1u) == 0u) {
-        EXPECT_EQ(point.x, untouched.x) << i;
-        continue;
+      const auto expected = c.points.find(i);
+      const Floats4 got{point.x, point.y, point.z, point.w};
+      if (expected == c.points.end()) {
+        EXPECT_EQ(got, untouched) << "point " << i << " is outside the mask";
+      } else {
+        EXPECT_EQ(got, expected->second) << "point " << i;
       }
-      const Matrix44& world = WorldOf(0, f.bone_tables[0][i]);
-      const double x = world.m[12], y = world.m[13], z = world.m[14];
-      // A turn by the facing angle: +z turns toward +x.
-      const double tx = x * std::cos(angle) + z * std::sin(angle);
-      const double tz = -x * std::sin(angle) + z * std::cos(angle);
-      EXPECT_NEAR(point.x, tx + f.position.x, 1e-3) << i;
-      EXPECT_NEAR(point.y, y + f.position.y, 1e-3) << i;
-      EXPECT_NEAR(point.z, tz + f.position.z, 1e-3) << i;
     }
   }
 }

@@ -6,7 +6,6 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/render/model/model_mesh.h"
-#include "game/render/resources/pool.h"
 #include "game/render/state/draw_setup.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/part_queues.h"
@@ -16,19 +15,16 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
-#include "sdk/crt/allocation.h"
 
 namespace {
 
 std::vector<qvr1::testing::DrawnPart> g_drawn;
 
-constexpr uint32_t kPoolBytes = 0x200000;
-
 }  // namespace
 
 void ModelDrawTestDrawIndexed(uint32_t renderer, uint32_t, uint32_t, uint32_t first, uint32_t, uint32_t) {
   g_drawn.push_back({first, qvr1::testing::MatrixAt(renderer + offsetof(Renderer, world)), *gDrawFlagMask, *gFogEnable,
-                     *gTaskCurData});
+                     *gTaskCurData, *gFogColor, *gFogAuxA, *gFogAuxB});
 }
 REX_FUNC(ModelDrawTestDrawIndexed);
 
@@ -38,8 +34,7 @@ void ModelDrawTest::SetUp() {
   RendererTest::SetUp();
   g_drawn.clear();
   SetUpMathImage();
-  PoolCreate(kPoolBytes);
-  loader_.emplace();
+  files_.emplace();
   file_.emplace(0x40000);
 
   UseAsSystemRenderer();
@@ -49,8 +44,7 @@ void ModelDrawTest::SetUp() {
   rex::Store(table + kRenderSlotDrawIndexed * 4, rex::GuestAddressOfFunction<&ModelDrawTestDrawIndexed>());
   render().table = table;
 
-  work_ = Zeroed(sizeof(SystemWork));
-  *gSystemWork = work_;
+  work_ = *gSystemWork;
   SystemWorkAt(work_).switches.model_draw_value = -1;
   geometry_ = Zeroed(sizeof(ModelGeometry));
   for (uint32_t holder_at : {offsetof(ModelGeometry, vertex_buffer), offsetof(ModelGeometry, index_buffer)}) {
@@ -77,8 +71,7 @@ void ModelDrawTest::SetUp() {
 
 void ModelDrawTest::TearDown() {
   file_.reset();
-  loader_.reset();
-  sdk::crt::free(gPoolState->buffer);
+  files_.reset();
   RendererTest::TearDown();
 }
 

@@ -1,8 +1,8 @@
 // The fixture of the drawing tests: a constructed renderer over a graphics
-// device of the stand-in, its programs registered, a system work block, the
-// draw scratch area and part queues, a view looking down -z (culling by a
-// 90-degree frustum from 1 to 100), and a game memory pool and the loader's
-// pools for the test files.
+// device of the stand-in, its programs registered, the draw scratch area and
+// part queues, a view looking down -z (culling by a 90-degree frustum from 1
+// to 100), and the model files' pool (game memory pool, system work block,
+// loader's pools).
 // The renderer's table is this fixture's copy, whose indexed draw records the
 // batch drawn (its first range word) with the world matrix and draw state in
 // force, and draws nothing.
@@ -15,8 +15,8 @@
 #include "game/platform/renderer/renderer.h"
 #include "tests/game/core/math_test_fixture.h"
 #include "tests/game/model/support/model_builder.h"
+#include "tests/game/model/support/model_fixture.h"
 #include "tests/game/platform/renderer_fixture.h"
-#include "tests/game/services/loader_pools.h"
 
 namespace qvr1::testing {
 
@@ -24,8 +24,11 @@ struct DrawnPart {
   uint32_t id;     // the batch's first draw range word
   Floats16 world;  // the renderer's world matrix
   uint32_t flag_mask;
-  uint32_t fog;
+  uint32_t fog;  // the fog switch, its colour word and its pair of distances
   uint32_t task_data;
+  uint32_t fog_colour;
+  float fog_aux_a;
+  float fog_aux_b;
   bool operator==(const DrawnPart&) const = default;
 };
 
@@ -55,7 +58,7 @@ class ModelDrawTest : public RendererTest {
   uint32_t Zeroed(uint32_t size);
   uint32_t work_ = 0;
   uint32_t geometry_ = 0;
-  std::optional<LoaderPools> loader_;
+  std::optional<ModelFilePool> files_;
   std::optional<GuestFile> file_;
 };
 

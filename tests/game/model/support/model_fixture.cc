@@ -6,19 +6,27 @@
 
 namespace qvr1::testing {
 
-void ModelTest::SetUp() {
-  MathTest::SetUp();
+ModelFilePool::ModelFilePool() {
   PoolCreate(kPoolBytes);
-  // Freeing a pool block asks the work block's registry lists, empty here.
   *gSystemWork = sdk::crt::malloc(sizeof(SystemWork));
   sdk::crt::memset(*gSystemWork, 0, sizeof(SystemWork));
   loader_.emplace();
 }
 
-void ModelTest::TearDown() {
+ModelFilePool::~ModelFilePool() {
   loader_.reset();
   sdk::crt::free(*gSystemWork);
+  *gSystemWork = 0;
   sdk::crt::free(gPoolState->buffer);
+}
+
+void ModelTest::SetUp() {
+  MathTest::SetUp();
+  files_.emplace();
+}
+
+void ModelTest::TearDown() {
+  files_.reset();
   MathTest::TearDown();
 }
 

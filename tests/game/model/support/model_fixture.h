@@ -1,7 +1,6 @@
 // The fixture of the model tests: the core mathematics' test image constants
-// and matrix stack, a game memory pool for the test files and instances, and
-// the loader's pools that hold the test files. A fixture deriving from it
-// drops its files before this TearDown.
+// and matrix stack, and the model files' pool below. A fixture deriving from
+// it drops its files before this TearDown.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +13,23 @@
 
 namespace qvr1::testing {
 
+// What every fixture of the model code's files sets up after the guest test's
+// start: a game memory pool for the test files and instances, a zeroed system
+// work block (freeing a pool block asks its registry lists), and the loader's
+// pools that hold the test files. The files go before it does.
+class ModelFilePool {
+ public:
+  ModelFilePool();
+  ~ModelFilePool();
+  ModelFilePool(const ModelFilePool&) = delete;
+  ModelFilePool& operator=(const ModelFilePool&) = delete;
+
+  static constexpr uint32_t kPoolBytes = 0x400000;
+
+ private:
+  std::optional<LoaderPools> loader_;
+};
+
 class ModelTest : public MathTest {
  protected:
   void SetUp() override;
@@ -25,10 +41,8 @@ class ModelTest : public MathTest {
   static NodeMotionState& State(uint32_t instance, int player, int i);
   static MotionPlayer& Player(uint32_t instance, int player);
 
-  static constexpr uint32_t kPoolBytes = 0x400000;
-
  private:
-  std::optional<LoaderPools> loader_;
+  std::optional<ModelFilePool> files_;
 };
 
 }  // namespace qvr1::testing
