@@ -5,6 +5,7 @@
 #include "game/battle/effect/constants.h"
 #include "game/battle/fighter/fighter_skills.h"
 #include "game/core/data/run_once.h"
+#include "game/core/steps/step_watch.h"
 #include "game/model/instance/model_instance.h"
 #include "game/render/resources/pool.h"
 #include "game/render/work/system_work_address.h"
@@ -62,7 +63,7 @@ void EffectFilePrepare(FxFileTables& t) {
     return;
   }
   const uint32_t handle = t.file;
-  SystemWorkListAddC(SystemWorkBlock(), data);
+  QVR1_STEP(SystemWorkListAddC, SystemWorkBlock(), data);
   t.data = data;
   // One reference of the file for each chunk: the loader's own and count - 1 more.
   LoadedDataAt(handle).count = LoadedDataAt(handle).count + (count - 1);

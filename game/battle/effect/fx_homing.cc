@@ -73,7 +73,7 @@ void FxHomingShotStart(uint32_t fighter, uint32_t position, uint32_t velocity, f
 
 void FxHomingShotReleaseAll() {
   for (const auto& task : gFxHomingShotTasks->task) {
-    if (task != 0u) ShotWork(task).released = 1u;
+    if (ShotLive(task)) ShotWork(task).released = 1u;
   }
 }
 

@@ -280,9 +280,9 @@ void FxRecordBindModel(int32_t n, int32_t p, int32_t k) {
   r->model_chunk = chunk;
   // A second bind gives the first instance back.
   FxRecordRelease(n);
-  const uint32_t instance = ModelInstanceFromFile(r->model_handle, 0, 0);
+  const uint32_t instance = chunk == 0u ? 0u : ModelInstanceFromFile(r->model_handle, 0, 0);
   if (instance == 0u) {
-    BattleLog().error("effects: effect record {} has no model to bind (handle {:#x})", n, uint32_t{r->model_handle});
+    BattleLog().error("effects: effect record {} has no model or motion to bind", n);
     return;
   }
   r->instance = instance;
@@ -299,6 +299,10 @@ void FxRecordBindMotion(int32_t n, int32_t p, int32_t k) {
   if (r == nullptr) return;
   const uint32_t chunk = RecordPlayerChunk(p, k);
   r->bind_chunk = chunk;
+  if (r->model_handle == 0u || chunk == 0u) {
+    BattleLog().error("effects: effect record {} has no model or motion to bind", n);
+    return;
+  }
   const uint32_t binding = rex::GuestAddressOf(&r->binding);
   MotionBindInit(binding, r->model_handle);
   MotionBindSet(binding, 0, chunk);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/battle/battle_tasks.h"
+#include "game/battle/control/node_pool.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_life.h"
 #include "game/battle/effect/fx_manager.h"
@@ -22,6 +23,7 @@
 namespace {
 
 std::vector<std::tuple<uint32_t, int32_t, int32_t>> gEffectEventCalls;
+int32_t gEffectExits = 0;
 
 }  // namespace
 
@@ -31,6 +33,8 @@ void EffectEventHandler(uint32_t fighter, int32_t code, int32_t phase) {
 REX_FUNC(EffectEventHandler);
 void EffectHookHandler(uint32_t fighter, int32_t code) { gEffectEventCalls.emplace_back(fighter, code, -1); }
 REX_FUNC(EffectHookHandler);
+void EffectManagerCountExit(uint32_t /*node*/) { ++gEffectExits; }
+REX_FUNC(EffectManagerCountExit);
 
 namespace {
 
@@ -156,6 +160,23 @@ TEST_F(EffectManagerTest, TheManagersTasksStartAndEndTogether) {
   FxTerm();
   TaskRunAll();
   EXPECT_EQ(gTaskList->live_count, 0u);
+}
+
+TEST_F(EffectManagerTest, TheReleaseLeavesNoNodeLinkedAcrossThePoolsReset) {
+  gEffectExits = 0;
+  for (int32_t k = 0; k < 5; ++k) {
+    const uint32_t node = FxNodeAlloc(k % 2, 0x2);
+    FxNodeAt(node).exit = rex::GuestAddressOfFunction<&EffectManagerCountExit>();
+  }
+  FxReleaseResources();
+  EXPECT_EQ(gEffectExits, 5) << "each exit once";
+  EXPECT_EQ(gFxNodeList->count, 0u);
+  EXPECT_EQ(gFxNodeList->head.next, rex::GuestAddressOf(&gFxNodeList->tail));
+  FxNodeKill(-1, kFxKindAll);
+  EXPECT_EQ(gEffectExits, 5) << "nothing left to kill again";
+  NodePoolInit();
+  EXPECT_EQ(gNodePool->count, 0);
+  EXPECT_NE(FxNodeAlloc(0, 0x2), 0u);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // answer to every event for every kind of shot.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "game/battle/effect/constants.h"
@@ -10,8 +12,11 @@
 #include "game/battle/effect/fx_hit_callback.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_sequence.h"
+#include "game/battle/effect/fx_sequence_draw.h"
 #include "game/battle/fighter/battle_slot_list.h"
+#include "game/core/math/matrix_stack.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/render/state/draw_state.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/battle/effect_fixture.h"
 #include "tests/support/step_recorder.h"
@@ -176,6 +181,38 @@ TEST_F(EffectSequenceTest, AFadingSequenceSlowsAndEndsBelowTheFadeSpeed) {
   EXPECT_LT(w.colour_a.w, 1.0f);
   EXPECT_LT(w.colour_b.w, w.colour_a.w);
   EXPECT_EQ(SlotOfNode(node).state, kFxSequenceEnded);
+}
+
+TEST_F(EffectSequenceTest, TheHeadFlickersNarrowerInTheSecondHalfOfEverySixFrames) {
+  rex::GuestLocal<std::array<rex::be<uint32_t>, 4>> model;  // a model handle: its frame word at +8
+  gFxSpawnContext->common.models[0] = model.address();
+  std::vector<float> widths;
+  std::vector<uint32_t> frames;
+  recorder_.stand_ins["HierDrawB"] = [&](qvr1::testing::StepArguments) -> std::optional<StepValue> {
+    widths.push_back(gMatrixCurrent->m[0]);
+    frames.push_back((*model)[2]);
+    return std::monostate{};
+  };
+  const uint32_t node = StartSequence({.velocity = {0.0f, 0.0f, 3.0f, 0.0f}});
+  FxSequenceWorkOf(node).head_size = 2.0f;
+  FxSequenceWorkOf(node).head_frame = 4;
+  const struct {
+    float age;
+    float width;
+  } cases[] = {{2.9f, 2.0f},
+               {3.0f, 2.0f * qvr1::fx::kSequenceFlickerScale},
+               {6.0f, 2.0f},
+               {11.5f, 2.0f * qvr1::fx::kSequenceFlickerScale}};
+  for (const auto& c : cases) {
+    widths.clear();
+    frames.clear();
+    FxNodeAt(node).age = c.age;
+    FxSequenceDrawHead(node);
+    EXPECT_EQ(widths, (std::vector<float>{c.width, c.width})) << c.age;
+    EXPECT_EQ(frames, (std::vector<uint32_t>{5u, 0u})) << "the first pass shows frame value + 1, the second frame 0";
+  }
+  EXPECT_EQ(*gTextureScrollU, 0.0f);
+  EXPECT_EQ(*gDrawStateFlag, 0u);
 }
 
 }  // namespace
