@@ -38,6 +38,11 @@ inline constexpr BattleTaskKind kFighterVibrationTask{kFighterObjectPriority, 4,
 
 // The effect manager's tasks (0x3000 to 0x3004).
 inline constexpr BattleTaskKind kFxManagerTask{0x3000, 0x40, 0x800002};
+// The sequence slot tasks move the slots before the manager's frame task runs the nodes.
+inline constexpr BattleTaskKind kFxSequenceSlotTask{0x3003, 0x40, 0x800002};
+inline constexpr BattleTaskKind kFxManagerFrameTask{0x3004, 0x40, 0x800002};
+// The homing shots (not ended by the effect manager's end).
+inline constexpr BattleTaskKind kFxHomingShotTask{0x3700, 0x10, 0x60002};
 // The small battle effects: the grow-and-fade tasks and the camera shakes.
 inline constexpr BattleTaskKind kFxGrowFadeTask{0x3750, 4, 0x40004};
 inline constexpr BattleTaskKind kBattleFxShakeTask{0x4001, 4, 0x40002};

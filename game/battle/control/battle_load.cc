@@ -9,6 +9,7 @@
 #include "game/battle/control/battle_files.h"
 #include "game/battle/control/character_table.h"
 #include "game/battle/control/constants.h"
+#include "game/battle/effect/fx_files.h"
 #include "game/battle/fighter/fighter_life.h"
 #include "game/battle/hud/hud_life.h"
 #include "game/scene/battle_scene/battle_scene_life.h"
@@ -209,6 +210,7 @@ void BattleWorkSetup(uint32_t params, uint8_t battle_id) {
   }
   QVR1_STEP(BattleInterfaceInit, int32_t{work.hud_mode}, rex::GuestAddressOf(&work.player_records[0]));
   QVR1_STEP(ComAiInit, int32_t{work.fighters[0].character}, int32_t{work.fighters[1].character});
+  QVR1_STEP(FxLoadFighterEffectFiles);
   // The stage's bank (set 0) and the common bank (set 1, files 409 to 411).
   work.sound_bank_sets[0].cue.slot = 1;
   work.sound_bank_sets[0].cue2_slot = 1;

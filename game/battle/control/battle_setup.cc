@@ -115,6 +115,8 @@ void BattleTeardown() {
 void BattleSystemsReset() {
   QVR1_SCENE_MODULE(EffectSystemShutdown);
   QVR1_STEP(FxContextClear);
+  // No effect node stays linked across the node pool's next reset.
+  FxListsReset();
   *gBattleWork = 0u;
 }
 

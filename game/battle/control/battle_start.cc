@@ -16,6 +16,7 @@
 #include "game/battle/control/motion_scale.h"
 #include "game/battle/control/round_flow.h"
 #include "game/battle/control/stage_answers.h"
+#include "game/battle/effect/fx_files.h"
 #include "game/battle/effect/fx_life.h"
 #include "game/battle/fighter/fighter_life.h"
 #include "game/battle/fighter/fighter_load.h"
@@ -74,6 +75,7 @@ void BattleSetUpFiles(BattleWork& work, Visit visit) {
     for (auto& word : set.files) visit(word, -1);
   }
   visit(work.data_file, -1);
+  FxEffectFileWords([&](rex::be<uint32_t>& word) { visit(word, -1); });
 }
 
 // True once no request of the set-up is still loading; failed requests are

@@ -1,19 +1,20 @@
 // The battle effect manager's life in a battle: its tasks started with the
 // battle and again for every round sequence, ended at the teardown, its
-// resources released and its spawn context cleared.
+// resources released and its context cleared.
 #pragma once
 
 #include <cstdint>
 
-// Creates the effect manager's tasks and empties its node lists.
+// Creates the manager's tasks, empties the node list, the sequences and the
+// effect records, and ends the homing shots.
 void FxStart();
-// Ends the effect manager's tasks, clears the effect records and starts again.
+// Ends the manager's and the sequences' tasks, releases the effect records and starts again.
 void FxRestart();
-// Ends the effect manager's tasks and clears the effect records.
+// Ends the manager's and the sequences' tasks and releases the effect records.
 void FxTerm();
-// Frees the effect pool blocks and file handles and kills every effect node.
+// Gives back the effect files, ends the shots, the records and every node, clears the context and the lists.
 void FxReleaseResources();
-// Clears the effect spawn context.
+// Clears the 1,296-byte context block.
 void FxContextClear();
-// Install step of the effect files [FxFilesInstall]; 1: the start goes on.
-int32_t FxPrepareEffectFiles(uint32_t task);
+// Empties the node list, the sequence slots, the vector pool and the effect records.
+void FxListsReset();

@@ -3,8 +3,8 @@
 #include "rex/cpu/registration.h"
 
 // The attach points' tests, the clash and the press contest, and the battle
-// slots come with the fighters' contacts; until then no pass finds a contact,
-// the press contest keeps fighter 0 first and the slot list stays empty.
+// slots come with the fighters' contacts; until then no pass finds a contact
+// and the press contest keeps fighter 0 first.
 void FighterUpdateAttachPoints(uint32_t /*fighter*/) {}
 int32_t FighterCheckKind2Hits(uint32_t /*fighter*/) { return 0; }
 int32_t FighterCheckKind1Hits(uint32_t /*fighter*/) { return 0; }
@@ -13,7 +13,6 @@ int32_t FighterComparePressCounts() { return 0; }
 void BattleSlotGroundCheck() {}
 void BattleSlotPairContacts() {}
 void FighterSlotContacts(uint32_t /*fighter*/) {}
-void BattleSlotListReset() {}
 
 REX_FUNC(FighterUpdateAttachPoints);
 REX_FUNC(FighterCheckKind2Hits);
@@ -23,4 +22,3 @@ REX_FUNC(FighterComparePressCounts);
 REX_FUNC(BattleSlotGroundCheck);
 REX_FUNC(BattleSlotPairContacts);
 REX_FUNC(FighterSlotContacts);
-REX_FUNC(BattleSlotListReset);

@@ -20,5 +20,3 @@ void BattleSlotGroundCheck();
 void BattleSlotPairContacts();
 // The battle slots against the fighter.
 void FighterSlotContacts(uint32_t fighter);
-// Empties the battle slot list for the frame.
-void BattleSlotListReset();

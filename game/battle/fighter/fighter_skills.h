@@ -48,3 +48,5 @@ const SkillRecord* SkillRecordOf(int32_t id);
 void FighterSkillBonuses(uint32_t fighter);
 // Applies the fighter's timed skill effects.
 void FighterSkillTick(uint32_t fighter);
+// How often `skill` stands in the fighter's skill list (0 without a list).
+int32_t FighterCountSkill(uint32_t fighter, int16_t skill);

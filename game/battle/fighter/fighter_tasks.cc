@@ -7,6 +7,7 @@
 #include "game/battle/com/com_ai_life.h"
 #include "game/battle/command/command_state.h"
 #include "game/battle/control/battle_work.h"
+#include "game/battle/fighter/battle_slot_list.h"
 #include "game/battle/fighter/fighter_contacts.h"
 #include "game/battle/fighter/fighter_control_step.h"
 #include "game/battle/fighter/fighter_draw.h"

@@ -4,6 +4,7 @@
 #include "game/battle/battle_log.h"
 #include "game/battle/control/battle_work.h"
 #include "game/battle/control/character_table.h"
+#include "game/battle/effect/fx_manager.h"
 #include "game/battle/events/battle_events.h"
 #include "game/battle/fighter/action_data.h"
 #include "game/battle/fighter/control_helpers.h"
@@ -135,7 +136,7 @@ void FighterMotionStep(uint32_t fighter) {
   // The frame's effect sounds and voice are played by the fighter sounds once they exist.
   if (m.stream_count != 0) FighterStreamCommand(fighter, m.stream_code);
   for (int32_t i = 0; i < m.hook_count; ++i) {
-    // Hook m.hooks[i] runs through the effect manager's FxCallHook once it exists.
+    FxCallHook(m.hooks[i], fighter, 0);
     if (f.used_skill > 0) {
       FighterSkillEvent(fighter, static_cast<uint16_t>(f.used_skill));
       f.used_skill = int16_t{0};

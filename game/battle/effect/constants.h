@@ -1,0 +1,66 @@
+// Where the battle effect manager finds the values the game image supplies
+// (read at these addresses at every use), and the values the project chose
+// where the image's place is not known (docs/decisions.md, "must match data").
+#pragma once
+
+#include <cstdint>
+
+#include "rex/memory/guest_access.h"
+
+namespace qvr1::fx {
+
+inline float FxImageFloat(uint32_t address) { return rex::Load<float>(address); }
+
+// The shared 1.0 and -1.0 of the image.
+inline constexpr uint32_t kImageOne = 0x820007A4;
+inline constexpr uint32_t kImageMinusOne = 0x820007C8;
+
+// The blend weight of the reference points 20 to 22, also the factor from a
+// ribbon's width to the half-width of the outer ribbon.
+inline constexpr uint32_t kRefPointBlend = 0x820007D4;
+// The aim: facing angle units to radians, radians to the limit's unit, and the
+// limit back to radians for a pitch at or above 0 and below 0.
+inline constexpr uint32_t kAimAngleToRadians = 0x82000A08;
+inline constexpr uint32_t kAimRadiansToLimit = 0x8201E714;
+inline constexpr uint32_t kAimLimitUp = 0x820007B8;
+inline constexpr uint32_t kAimLimitDown = 0x82024130;
+// The random tilt: spread units to radians, and the factor that flips the sign.
+inline constexpr uint32_t kTiltSpreadToRadians = 0x820007B8;
+inline constexpr uint32_t kTiltSignFlip = kImageMinusOne;
+
+// The effect records' start time of a bound motion.
+inline constexpr uint32_t kRecordStartTime = kImageMinusOne;
+
+// The velocity factor of a sequence that wins a clash.
+inline constexpr uint32_t kDeflectScale = 0x8201B1EC;
+// The draw-mode entries (8 bytes each) indexed by an effect's blend index.
+inline constexpr uint32_t kBlendTable = 0x82308E38;
+
+// The homing shots: speed, turn blend factor, the blend's limit and the squared end distance.
+inline constexpr uint32_t kShotSpeed = 0x82024080;
+inline constexpr uint32_t kShotTurnBlend = 0x8201C994;
+inline constexpr uint32_t kShotTurnLimit = 0x82000978;
+inline constexpr uint32_t kShotEndDistanceSq = 0x82000D74;
+
+// Values whose place in the image is not known (chosen, must match data):
+// the homing blend's shrink per frame, the fall acceleration, the fade of
+// colour A's alpha (also the speed under which a fading sequence ends), the
+// fade of colour B's alpha (also the rate at which a fading sequence slows),
+// the head's flicker scale, the inner ribbon's share of the outer half-width
+// and the trail's texture step per point.
+inline constexpr float kSequenceHomingShrink = 0.95f;
+inline constexpr float kSequenceFall = 0.2f;
+inline constexpr float kSequenceFadeA = 0.05f;
+inline constexpr float kSequenceFadeB = 0.1f;
+inline constexpr float kSequenceFlickerScale = 0.8f;
+inline constexpr float kSequenceInnerShare = 0.5f;
+inline constexpr float kSequenceTrailStepU = 0.125f;
+
+// The common effect file's archive entry.
+inline constexpr int32_t kCommonEffectFile = 2336;
+// The effect skills: 205 + character (227 for character 24), and the range 205 to 227.
+inline constexpr int16_t kEffectSkillFirst = 205;
+inline constexpr int16_t kEffectSkillLast = 227;
+inline constexpr int16_t kEffectSkillOfCharacter24 = 227;
+
+}  // namespace qvr1::fx

@@ -1,0 +1,40 @@
+// The fixture of the effect manager's suites: the fighter core's fixture (two
+// fighters facing each other, the model fixture, a task list) with the node
+// pool, an empty effect context and lists, the image's 1.0 and -1.0, and a
+// sequence started as the sequence starters leave one.
+#pragma once
+
+#include <cstdint>
+
+#include "game/battle/effect/fx_sequence.h"
+#include "game/core/math/math_types.h"
+#include "tests/game/battle/fighter_fixture.h"
+
+namespace qvr1::testing {
+
+// A sequence's flight as a test gives it.
+struct TestSequence {
+  int16_t state = 3;
+  int16_t mode = 0;
+  int16_t owner = 0;
+  Vec4 position{0.0f, 0.0f, 0.0f, 1.0f};
+  Vec4 velocity{0.0f, 0.0f, 1.0f, 0.0f};
+  float hit_radius = 10.0f;
+  float hit_value = 0.0f;
+  float lifetime = 100.0f;
+  float interval = 1.0f;
+};
+
+class EffectTest : public FighterCoreTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A slot with its slot task and its sequence node (two trail points at the start); returns the node.
+  static uint32_t StartSequence(const TestSequence& plan);
+  static FxSequenceSlot& SlotOfNode(uint32_t node) { return FxSequenceSlotAt(FxSequenceWorkOf(node).slot); }
+  // One frame of the main task list with the battle slot list emptied first.
+  static void Frame();
+};
+
+}  // namespace qvr1::testing

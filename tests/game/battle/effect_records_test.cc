@@ -1,0 +1,151 @@
+// The effect records: the motion time's advance with and without a loop and
+// unscaled time against a numpy float32 model, the draw with its rates,
+// colour, alpha and size reaching the model draw, a second model bind giving
+// the first instance back, and indexes outside the 32 records refused.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "game/battle/effect/fx_context.h"
+#include "game/battle/effect/fx_records.h"
+#include "game/core/math/matrix_stack.h"
+#include "game/model/instance/model_instance.h"
+#include "game/render/resources/pool.h"
+#include "game/render/state/draw_state.h"
+#include "rex/cpu/guest_stack.h"
+#include "tests/game/battle/effect_fixture.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/step_recorder.h"
+
+namespace {
+
+using qvr1::testing::StepArguments;
+
+class EffectRecordsTest : public qvr1::testing::EffectTest {
+ protected:
+  static FxRecord& Record(int32_t n) { return gFxRecords->record[n]; }
+};
+
+TEST_F(EffectRecordsTest, TheMotionTimeAdvancesAsTheSinglePrecisionModel) {
+  std::ifstream file(QVR1_EFFECT_RECORD_REFERENCE);
+  ASSERT_TRUE(file.good()) << "no reference at " << QVR1_EFFECT_RECORD_REFERENCE;
+  std::string line;
+  int32_t cases = 0;
+  while (std::getline(file, line)) {
+    std::istringstream in(line);
+    std::string word, time, speed, step, end, expected;
+    int32_t loop = 0, unscaled = 0, passed = 0;
+    in >> word >> time >> speed >> step >> end >> loop >> unscaled >> expected >> passed;
+    FxRecordReset(5);
+    FxRecordSetBindSpeed(5, std::strtof(speed.c_str(), nullptr));
+    FxRecordSetUnscaledTime(5, unscaled);
+    Record(5).bind_time = std::strtof(time.c_str(), nullptr);
+    Record(5).bind_end = std::strtof(end.c_str(), nullptr);
+    gFxSpawnContext->time_step = std::strtof(step.c_str(), nullptr);
+    EXPECT_EQ(FxRecordAdvanceBind(5, loop), passed) << line;
+    EXPECT_EQ(Record(5).bind_time, std::strtof(expected.c_str(), nullptr)) << line;
+    ++cases;
+  }
+  EXPECT_EQ(cases, 9);
+}
+
+TEST_F(EffectRecordsTest, ASetTimeLandsOnItsTimeAtTheNextAdvance) {
+  FxRecordReset(0);
+  FxRecordSetBindSpeed(0, 0.3f);
+  Record(0).bind_end = 100.0f;
+  FxRecordSetBindTime(0, 7.1f);
+  FxRecordAdvanceBind(0, 0);
+  EXPECT_EQ(Record(0).bind_time, (7.1f - 0.3f) + 0.3f);
+  gFxSpawnContext->freeze = 1;
+  EXPECT_EQ(FxRecordAdvanceBind(0, 0), 0);
+  EXPECT_EQ(Record(0).bind_time, (7.1f - 0.3f) + 0.3f) << "frozen: no advance";
+}
+
+TEST_F(EffectRecordsTest, TheDrawReachesTheModelWithItsColourAlphaAndSize) {
+  qvr1::testing::StepRecorder recorder;
+  StepWatchScope watch(recorder);
+  struct Seen {
+    Vec4 colour;
+    float scale_x, translation_y, scroll_u, scroll_v;
+  };
+  std::optional<Seen> seen;
+  recorder.stand_ins["HierDrawB"] = [&](StepArguments) -> std::optional<StepValue> {
+    seen = Seen{*gDrawGlobalColor, gMatrixCurrent->m[0], gMatrixCurrent->m[13], *gTextureScrollU, *gTextureScrollV};
+    return std::monostate{};
+  };
+  MatrixIdentity(gMatrixCurrent.address());
+  FxRecordReset(3);
+  FxRecord& r = Record(3);
+  r.model_handle = 0x1234u;  // taken by the stand-in
+  rex::GuestLocal<Vec4> at;
+  *at = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
+  FxRecordSetPosition(3, at.address());
+  FxRecordSetColor(3, 0.25f, 0.5f, 0.75f);
+  FxRecordSetAlpha(3, 0.9f);
+  FxRecordSetAlphaRate(3, 0.2f);
+  FxRecordSetSize(3, 2.0f);
+  FxRecordSetSizeRate(3, 0.5f);
+  FxRecordSetScrollRates(3, 0.25f, -0.5f);
+  r.scroll_a = 1.0f;
+  FxRecordDraw(3);
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_EQ(seen->colour.x, 0.25f);
+  EXPECT_EQ(seen->colour.z, 0.75f);
+  EXPECT_EQ(seen->colour.w, 1.0f) << "0.9 + 0.2 is held at 1.0";
+  EXPECT_EQ(seen->scale_x, 2.5f);
+  EXPECT_EQ(seen->translation_y, 2.0f);
+  EXPECT_EQ(seen->scroll_u, 0.25f) << "1.25 wraps to 0.25";
+  EXPECT_EQ(seen->scroll_v, 0.5f) << "-0.5 wraps to 0.5";
+  EXPECT_EQ(*gTextureScrollU, 0.0f);
+  EXPECT_EQ(gMatrixCurrent->m[0], 1.0f) << "the caller's matrix stays";
+  // Frozen: drawn as it stands.
+  gFxSpawnContext->freeze = 1;
+  seen.reset();
+  FxRecordDraw(3);
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_EQ(seen->scale_x, 2.5f);
+  // Without a model handle nothing is drawn.
+  seen.reset();
+  r.model_handle = 0u;
+  FxRecordDraw(3);
+  EXPECT_FALSE(seen.has_value());
+}
+
+TEST_F(EffectRecordsTest, IndexesOutsideTheRecordsAreRefused) {
+  qvr1::testing::LogCapture log;
+  const FxVecPool before = *gFxVecPool;
+  for (int32_t n : {32, -2, 1000}) {
+    FxRecordSetAlpha(n, 0.5f);
+    FxRecordReset(n);
+    EXPECT_EQ(FxRecordAdvanceModel(n, 1), 0);
+  }
+  EXPECT_EQ(log.messages().size(), 9u);
+  EXPECT_EQ(std::memcmp(&before, &*gFxVecPool, sizeof(FxVecPool)), 0) << "nothing written past the records";
+}
+
+TEST_F(EffectRecordsTest, ASecondModelBindGivesTheFirstInstanceBack) {
+  RequestFighters();
+  const uint32_t model = SwitchSelectionCreate(files_[0]->model(0), 0);
+  ASSERT_NE(model, 0u);
+  FxPlayerRecordOf(0).file.chunks[4] = files_[0]->bank(0);
+  FxRecordReset(9);
+  Record(9).model_handle = model;
+  const int32_t live = gPoolState->live_blocks;
+  FxRecordBindModel(9, 0, 4);
+  ASSERT_NE(Record(9).instance, 0u);
+  EXPECT_EQ(gPoolState->live_blocks, live + 1);
+  EXPECT_EQ(Record(9).model_motion, kFxRecordFirstMotion);
+  EXPECT_GT(Record(9).model_end, 0.0f);
+  FxRecordBindModel(9, 0, 4);
+  EXPECT_EQ(gPoolState->live_blocks, live + 1) << "one instance held";
+  FxRecordRelease(kFxAllRecords);
+  EXPECT_EQ(gPoolState->live_blocks, live);
+  PoolFree(model);
+}
+
+}  // namespace
