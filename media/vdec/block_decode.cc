@@ -112,7 +112,7 @@ void BlockKeepFields(MediaVdecBlockRecord& record, const BlockCode& code) {
 
 // One packed word dequantised; inlined into the block loop. Products inside +-4096 take the short way, the
 // saturations of the general one changing nothing there.
-inline float BlockDequantise(uint32_t word, float multiplier, float scale) {
+[[gnu::always_inline]] inline float BlockDequantise(uint32_t word, float multiplier, float scale) {
   const auto magnitude = static_cast<int16_t>(word & 0xFFFF);
   const uint32_t high = word >> 16;
   const int32_t sign = static_cast<int32_t>(high | (high << 16));  // 0, or -1 for 0xFFFF

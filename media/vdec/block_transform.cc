@@ -41,8 +41,10 @@ TransformLanes TransformLoadLanes(const float* from) {
 void TransformStoreLanes(float* to, TransformLanes lanes) { std::memcpy(to, &lanes, sizeof(lanes)); }
 
 // The row pass: out[k] and out[7 - k] of a row from the even and odd sums, the four k of a row at once.
-// `even_by_j[j]` holds even[4k + j] for k = 0 to 3, and likewise `odd_by_j`.
-void TransformRows(const float* in, const TransformLanes* even_by_j, const TransformLanes* odd_by_j, float* out) {
+// `even_by_j[j]` holds even[4k + j] for k = 0 to 3, and likewise `odd_by_j`. The result: how many pairs of rows
+// 2j and 2j + 1 up to the last one holding a value other than zero.
+int TransformRows(const float* in, const TransformLanes* even_by_j, const TransformLanes* odd_by_j, float* out) {
+  int pairs = 0;
   for (int row = 0; row < 8; ++row) {
     const float* from = in + 8 * row;
     float* to = out + 8 * row;
@@ -54,6 +56,7 @@ void TransformRows(const float* in, const TransformLanes* even_by_j, const Trans
       std::memset(to, 0, 8 * sizeof(float));
       continue;
     }
+    pairs = row / 2 + 1;
     TransformLanes even_sum = {};
     TransformLanes odd_sum = {};
     for (int j = 0; j < 4; ++j) {
@@ -65,17 +68,19 @@ void TransformRows(const float* in, const TransformLanes* even_by_j, const Trans
     TransformStoreLanes(to, sum);
     for (int k = 0; k < 4; ++k) to[7 - k] = difference[k];
   }
+  return pairs;
 }
 
-// The column pass: rows out[k] and out[7 - k] from the even and odd sums, four columns at once.
-void TransformColumns(const float* in, const float* even, const float* odd, float* out) {
+// The column pass: rows out[k] and out[7 - k] from the even and odd sums, four columns at once. Rows past the
+// first `pairs` pairs are zeros and add nothing that changes a sample.
+void TransformColumns(const float* in, const float* even, const float* odd, int pairs, float* out) {
   for (int half = 0; half < 2; ++half) {
     TransformLanes rows[8];
     for (int row = 0; row < 8; ++row) rows[row] = TransformLoadLanes(in + 8 * row + 4 * half);
     for (int k = 0; k < 4; ++k) {
       TransformLanes even_sum = {};
       TransformLanes odd_sum = {};
-      for (int j = 0; j < 4; ++j) {
+      for (int j = 0; j < pairs; ++j) {
         even_sum += even[4 * k + j] * rows[2 * j];
         odd_sum += odd[4 * k + j] * rows[2 * j + 1];
       }
@@ -155,8 +160,8 @@ void MediaVdecIdctBlock(const float* coefficients, const float* even, const floa
   }
   float rows[64];
   float columns[64];
-  TransformRows(coefficients, even_by_j, odd_by_j, rows);
-  TransformColumns(rows, even, odd, columns);
+  const int pairs = TransformRows(coefficients, even_by_j, odd_by_j, rows);
+  TransformColumns(rows, even, odd, pairs, columns);
   TransformSamples(columns, samples);
 }
 
