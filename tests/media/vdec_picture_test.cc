@@ -22,6 +22,7 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
+#include "tests/media/vdec_bit_string.h"
 #include "tests/media/vdec_input_fixture.h"
 #include "tests/rex/filesystem/temp_folder.h"
 #include "tests/support/command_output.h"
@@ -326,6 +327,62 @@ TEST_F(VdecPictureTest, SkipToPictureStopsAtPictureLevelStartCodes) {
     EXPECT_LE(media::BufferBytes(input_, kMediaLaneData), std::max(test.left, 3));
     if (test.left != 0) {
       EXPECT_EQ(media::BufferBytes(input_, kMediaLaneData), test.left);
+    }
+  }
+}
+
+// A stream written by hand, as bytes: a 32 x 32 sequence, an I-picture of DC-only blocks and a P-picture whose
+// first macroblock moves by (+2, +2) with full_pel_forward_vector set.
+std::string PictureTestFullPelStream() {
+  std::string stream;
+  const auto append = [&stream](const std::string& bits) {
+    const std::vector<uint8_t> bytes = qvr1::testing::VdecBitStringBytes(bits);
+    stream.append(bytes.begin(), bytes.end());
+  };
+  // Sizes 32 x 32, aspect 1, 25 Hz, bit rate 400, marker, VBV 16, default matrices.
+  append(
+      "0000 0000 0000 0000 0000 0001 1011 0011  0000 0010 0000 0000 0010 0000 0001 0011"
+      "0000 0000 0110 0100 00 1 0000010000 0 0 0");
+  append("0000 0000 0000 0000 0000 0001 1011 1000  0 00000 000000 1 000000 000000 1 0 00000");
+  // Picture 0, I; one slice at quantiser 8 of four intra macroblocks whose blocks hold DC differentials only:
+  // Y0 +7, Y1 -15, Y2 +3, Y3 -1, Cb +1, Cr -3.
+  append("0000 0000 0000 0000 0000 0001 0000 0000  0000000000 001 1111111111111111 0");
+  std::string intra;
+  for (int macroblock = 0; macroblock < 4; ++macroblock) {
+    intra += "1 1  101 111 10  110 0000 10  01 11 10  00 0 10  01 1 10  10 00 10 ";
+  }
+  append("0000 0000 0000 0000 0000 0001 0000 0001  01000 0 " + intra);
+  // Picture 1, P, full-pel vectors, forward_f_code 1. Macroblock 0: motion compensated, not coded, vector +2, +2;
+  // macroblocks 1 and 2 skipped; macroblock 3: motion compensated with a zero vector.
+  append("0000 0000 0000 0000 0000 0001 0000 0000  0000000001 010 1111111111111111 1 001 0");
+  append("0000 0000 0000 0000 0000 0001 0000 0001  01000 0  1 001 0010 0010  010 001 1 1");
+  append("0000 0000 0000 0000 0000 0001 1011 0111");
+  return stream;
+}
+
+TEST_F(VdecPictureTest, FullPelVectorsMoveByWholeSamples) {
+  Feed(PictureTestFullPelStream());
+  const PictureTestDecoded decoded = DecodeAll(32, 32);
+  ASSERT_EQ(decoded.pictures.size(), 2u);
+  const std::string& reference = decoded.pictures[0];
+  const std::string& moved = decoded.pictures[1];
+  // The I-picture: flat 8 x 8 luminance blocks, so that a move shows at their edges.
+  EXPECT_EQ(static_cast<uint8_t>(reference[0]), 128 + 7);
+  EXPECT_NE(reference[0], reference[8]);
+  // Planes Y (32 x 32), Cb and Cr (16 x 16); macroblock 0 reads its reference 2 samples on (1 in chrominance,
+  // the vector halved), every other macroblock is its reference's own.
+  struct Plane {
+    size_t offset;
+    int size, macroblock, shift;
+  };
+  for (const Plane plane : {Plane{0, 32, 16, 2}, Plane{1024, 16, 8, 1}, Plane{1280, 16, 8, 1}}) {
+    for (int y = 0; y < plane.size; ++y) {
+      for (int x = 0; x < plane.size; ++x) {
+        const bool first = x < plane.macroblock && y < plane.macroblock;
+        const int from = first ? (y + plane.shift) * plane.size + x + plane.shift : y * plane.size + x;
+        ASSERT_EQ(moved[plane.offset + y * plane.size + x], reference[plane.offset + from])
+            << "plane at " << plane.offset << ", sample " << x << ", " << y;
+      }
     }
   }
 }
