@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -38,9 +39,22 @@ void StopPictureAtSecondCall(uint32_t decoder) {
   if (++g_picture_callbacks == 2) MediaVdecAbort(decoder);
 }
 
+// The macroblock callback of the type test: each decoded macroblock's address, type word and quantiser scale.
+struct PictureTestMacroblock {
+  int32_t address;
+  uint32_t type, scale, picture_type;
+};
+std::vector<PictureTestMacroblock> g_picture_macroblocks;
+void LogPictureMacroblock(uint32_t decoder) {
+  const auto& context = *rex::GuestPtr<VideoDecoder>(decoder);
+  g_picture_macroblocks.push_back(
+      {context.mb_address, context.mb_type, context.quantiser_scale, context.picture_info.picture_coding_type});
+}
+
 }  // namespace
 
 REX_FUNC(StopPictureAtSecondCall);
+REX_FUNC(LogPictureMacroblock);
 
 namespace {
 
@@ -88,6 +102,8 @@ class PictureTestPlanes {
 struct PictureTestDecoded {
   std::vector<std::string> pictures;  // in display order
   std::vector<uint32_t> types;        // in decoding order
+  // What the macroblock callback logged of each picture, in display order.
+  std::vector<std::vector<PictureTestMacroblock>> macroblocks;
 };
 
 class VdecPictureTest : public qvr1::testing::VdecInputTest {
@@ -113,7 +129,7 @@ class VdecPictureTest : public qvr1::testing::VdecInputTest {
     auto& frame = *rex::GuestPtr<MediaVdecOutputFrame>(frame_memory);
     int older = 0;
     int newer = 1;
-    std::vector<std::tuple<uint32_t, int32_t, std::string>> keyed;
+    std::vector<std::tuple<uint32_t, int32_t, std::string, std::vector<PictureTestMacroblock>>> keyed;
     PictureTestDecoded decoded;
     while (MediaVdecDecode(decoder_, input_) == 0) {
       const uint32_t type = Context().picture_info.picture_coding_type;
@@ -129,16 +145,21 @@ class VdecPictureTest : public qvr1::testing::VdecInputTest {
       planes[older]->Describe(frame.forward);
       planes[newer]->Describe(frame.backward);
       planes[target]->Describe(frame.target);
+      g_picture_macroblocks.clear();
       const int32_t result = MediaVdecDecodePicture(decoder_, input_, frame_memory);
       EXPECT_EQ(result, 0) << "picture " << decoded.types.size();
       EXPECT_EQ(frame.status_a_increase, 0u) << "picture " << decoded.types.size();
       keyed.emplace_back(Context().picture_info.gop_count,
-                         static_cast<int32_t>(Context().picture_info.display_order_key), planes[target]->Read(width));
+                         static_cast<int32_t>(Context().picture_info.display_order_key), planes[target]->Read(width),
+                         std::move(g_picture_macroblocks));
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
       return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
     });
-    for (auto& entry : keyed) decoded.pictures.push_back(std::move(std::get<2>(entry)));
+    for (auto& entry : keyed) {
+      decoded.pictures.push_back(std::move(std::get<2>(entry)));
+      decoded.macroblocks.push_back(std::move(std::get<3>(entry)));
+    }
     return decoded;
   }
 
@@ -211,6 +232,65 @@ TEST_F(VdecPictureTest, FfmpegClipsDecodeAsFfmpegDecodesThem) {
       }
     }
   }
+}
+
+// ffmpeg's words for a picture's macroblocks (its -debug mb_type+qp log): twice the quantiser scale (its MPEG-1
+// decoder keeps the scale doubled), then i for intra,
+// S for skipped, > forward, < backward and X both; from the macroblocks the callback logged, the skipped ones
+// being those it passed by, at the scale of the macroblock before them. A P-picture's macroblock without a
+// vector is a forward one with a zero vector.
+std::vector<std::string> PictureTestMacroblockWords(const std::vector<PictureTestMacroblock>& logged) {
+  std::vector<std::string> words;
+  uint32_t scale = 0;
+  for (const PictureTestMacroblock& macroblock : logged) {
+    while (static_cast<int32_t>(words.size()) < macroblock.address) words.push_back(std::to_string(2 * scale) + "S");
+    const bool forward = (macroblock.type & 0x08) != 0 || macroblock.picture_type == 2;
+    const bool backward = (macroblock.type & 0x04) != 0;
+    const char kind = (macroblock.type & 0x01) != 0 ? 'i' : forward && backward ? 'X' : backward ? '<' : '>';
+    words.push_back(std::to_string(2 * macroblock.scale) + kind);
+    scale = macroblock.scale;
+  }
+  return words;
+}
+
+TEST_F(VdecPictureTest, MacroblockTypesAndQuantisersAsFfmpegLogsThem) {
+  qvr1::testing::TempFolder folder;
+  const std::string file = (folder.path() / "clip.m1v").string();
+  // Rate control with luminance and darkness masking and rate-distortion choices varies the scale per macroblock.
+  CommandOutput(
+      "ffmpeg -v error -y -f lavfi -i testsrc2=size=352x240:rate=25 -t 0.6 -c:v mpeg1video -g 12 -bf 2 -b:v 600k "
+      "-lumi_mask 0.5 -dark_mask 0.5 -mpv_flags +qp_rd -mbd rd -slices 4 -f mpeg1video '" +
+      file + "'");
+  // The log in display order: "New frame, type: T", then one line of words per macroblock row.
+  const std::string log = CommandOutput("ffmpeg -nostdin -nostats -threads 1 -debug mb_type+qp -i '" + file +
+                                        "' -f null - 2>&1 | grep -F '[mpeg1video @'");
+  std::vector<std::vector<std::string>> expected;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    const std::string text = line.substr(line.find(']') + 1);
+    if (text.find("New frame") != std::string::npos) {
+      expected.emplace_back();
+      continue;
+    }
+    if (expected.empty() || text.find_first_of("0123456789") == std::string::npos) continue;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) expected.back().push_back(word);
+  }
+  Context().mb_callback_interval = 1;
+  Context().mb_callback_function = rex::GuestAddressOfFunction<&LogPictureMacroblock>();
+  Context().mb_callback_user = decoder_;
+  Feed(folder.Read("clip.m1v"));
+  const PictureTestDecoded decoded = DecodeAll(352, 240);
+  // ffmpeg gives its last anchor picture out at the end of the stream without logging it.
+  ASSERT_EQ(decoded.macroblocks.size(), expected.size() + 1);
+  bool varied = false;
+  for (size_t index = 0; index < expected.size(); ++index) {
+    ASSERT_EQ(expected[index].size(), 22u * 15u) << "picture " << index;
+    EXPECT_EQ(PictureTestMacroblockWords(decoded.macroblocks[index]), expected[index]) << "picture " << index;
+    varied = varied || std::any_of(expected[index].begin(), expected[index].end(),
+                                   [&](const std::string& word) { return word != expected[index][0]; });
+  }
+  EXPECT_TRUE(varied) << "the clip should vary its scales and types";
 }
 
 TEST_F(VdecPictureTest, AStopFromTheCallbackEndsThePictureAndTheNextDecodesWhole) {
