@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "media/os/media_thread.h"
 #include "media/stream/buffer_calls.h"
 #include "media/vdec/decode_entry.h"
 #include "media/vdec/picture_decode.h"
@@ -478,8 +479,18 @@ TEST_F(VdecPictureTest, FiveWorkersDecodeAsTheCallingThreadAlone) {
   Feed(clip);
   const PictureTestDecoded serial = DecodeAll(720, 576);
   ASSERT_EQ(MediaVdecSetParam(decoder_, kMediaVdecParamProcessors, 0x3E), 0u);
+  // Thread 1 is given a priority of its own while it decodes; the others keep the ones they were created with.
+  const int32_t created = gMediaVdecThreadSaved->entries[1].priority;
+  gMediaVdecThreadPriority->entries[1].priority = created + 1;
   Feed(clip);
   const PictureTestDecoded parallel = DecodeAll(720, 576);
+  for (uint32_t thread = 0; thread < kMediaVdecPoolThreadCount; ++thread) {
+    const MediaVdecThreadPriorityEntry& saved = gMediaVdecThreadSaved->entries[thread];
+    EXPECT_EQ(saved.first, -1);
+    EXPECT_EQ(MediaThreadGetPriority(gMediaVdecPool->threads[thread].handle),
+              thread == 1 ? created + 1 : int32_t{saved.priority})
+        << thread;
+  }
   // The last picture's twelve rows were handed out, with the five pool threads posted.
   const auto& record = *rex::GuestPtr<MediaVdecWorkRecord>(Context().work_record);
   EXPECT_EQ(record.released, 12);
