@@ -204,7 +204,7 @@ int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const B
   const auto* matrix = rex::GuestPtr<rex::be<float>>(record.multipliers);
   const auto scale = static_cast<float>(static_cast<int32_t>(record.quantiser_scale));
   int32_t last_place = static_cast<int32_t>(record.last_place);
-  const auto store = [&](int32_t level) {
+  const auto store = [&](int32_t level) __attribute__((always_inline)) {
     const uint32_t place = tables.Place(index);
     last_place = static_cast<int32_t>(place);
     values[place] = BlockDequantise(BlockPacked(level, intra), matrix[place], scale);
