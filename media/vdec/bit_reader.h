@@ -5,17 +5,30 @@
 // damaged slice runs into zeros and never past its data.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "media/vdec/video_decoder.h"
+#include "rex/memory/guest_access.h"
 
 class MediaVdecBitReader {
  public:
   // Takes over the context's bit state; words come from its input chunk.
-  explicit MediaVdecBitReader(const VideoDecoder& context);
+  explicit MediaVdecBitReader(const VideoDecoder& context)
+      : window_(context.bits.bit_window),
+        next_(context.bits.bit_next),
+        pos_(context.bits.bit_pos % 32),
+        read_ptr_(context.bits.bit_read_ptr) {
+    Bound(context);
+  }
   // Starts at bit `bit_offset` of the byte at `address` of the context's input chunk.
   MediaVdecBitReader(const VideoDecoder& context, uint32_t address, uint32_t bit_offset);
-  void Store(VideoDecoder& context) const;
+  void Store(VideoDecoder& context) const {
+    context.bits.bit_window = window_;
+    context.bits.bit_next = next_;
+    context.bits.bit_pos = pos_;
+    context.bits.bit_read_ptr = read_ptr_;
+  }
 
   // The next 32 bits, the first unread in bit 31.
   uint32_t Window() const { return pos_ == 0 ? window_ : window_ | (next_ >> (32 - pos_)); }
@@ -38,11 +51,25 @@ class MediaVdecBitReader {
   uint32_t BitOffset() const { return pos_ % 8; }
 
  private:
-  void Bound(const VideoDecoder& context);
+  // The reader lives in registers where it is used: nothing takes its address, so none of these is out of line.
+  void Bound(const VideoDecoder& context) {
+    begin_ = context.header_chunk.data;
+    end_ = uint64_t{begin_} + static_cast<uint64_t>(std::max<int32_t>(context.header_chunk.length, 0));
+  }
   // Moves on to the next word, `pos` of its bits consumed.
-  void NextWord(uint32_t pos);
+  void NextWord(uint32_t pos) {
+    pos_ = pos;
+    window_ = pos_ == 0 ? next_ : next_ << pos_;
+    next_ = LoadWord(read_ptr_);
+    read_ptr_ += 4;
+  }
   // The big-endian word at `address`, its bytes outside the input chunk read as 0.
-  uint32_t LoadWord(uint32_t address) const;
+  uint32_t LoadWord(uint32_t address) const {
+    if (address >= begin_ && uint64_t{address} + 4 <= end_) return rex::Load<uint32_t>(address);
+    return LoadEdgeWord(address, begin_, end_);
+  }
+  // The word at `address` of a chunk from `begin` to `end` that does not hold it whole.
+  static uint32_t LoadEdgeWord(uint32_t address, uint32_t begin, uint64_t end);
 
   uint32_t window_ = 0;  // the current word's unread bits, left-aligned
   uint32_t next_ = 0;

@@ -1,13 +1,14 @@
 #include "media/vdec/block_decode.h"
 
 #include <algorithm>
-#include <bit>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "media/vdec/bit_reader.h"
 #include "media/vdec/video_decoder.h"
+#include "media/vdec/vlc_codes.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
@@ -18,8 +19,6 @@ struct BlockCode {
   uint32_t run;
   int32_t level;  // signed
   uint32_t length;
-  bool end_of_block;
-  bool long_or_escape;  // its fields go to the record
 };
 
 int32_t BlockSaturate(int64_t value) {
@@ -36,33 +35,28 @@ int32_t BlockTruncate(float value) {
 }
 
 // The tables a block reads, resolved once per block.
-class BlockReader {
+class BlockTables {
  public:
-  explicit BlockReader(const VideoDecoder& context)
-      : bits_(context),
-        dct1_(rex::GuestPtr<rex::be<uint32_t>>(context.dct_table)),
-        scan_(rex::GuestPtr<int8_t>(context.scan_order)) {
+  explicit BlockTables(const VideoDecoder& context)
+      : dct1_(rex::GuestPtr<rex::be<uint32_t>>(context.dct_table)), scan_(rex::GuestPtr<int8_t>(context.scan_order)) {
     for (uint32_t index = 0; index < 6; ++index) {
       long_[index] = rex::GuestPtr<rex::be<uint16_t>>(context.dct_long_tables[index]);
     }
   }
 
-  MediaVdecBitReader& bits() { return bits_; }
   // The place of scan index `index` (0 to 63).
   uint32_t Place(uint32_t index) const { return static_cast<uint32_t>(scan_[index]) & 63; }
 
   // The code at the window whose first bit is 0: a short code from the 8-bit
   // table, the escape, or a long code. Not consumed.
-  BlockCode ZeroCode() const {
-    const uint32_t window = bits_.Window();
+  BlockCode ZeroCode(uint32_t window) const {
     const uint32_t first9 = window >> 23;
     if (first9 >= 16) {
       const uint32_t entry = dct1_[window >> 24];
       const uint32_t length = entry >> 16;
       const uint32_t magnitude = (entry >> 8) & 255;
       const bool negative = ((window >> (32 - length)) & 1) != 0;
-      return {entry & 255, negative ? -static_cast<int32_t>(magnitude) : static_cast<int32_t>(magnitude), length, false,
-              false};
+      return {entry & 255, negative ? -static_cast<int32_t>(magnitude) : static_cast<int32_t>(magnitude), length};
     }
     if (first9 >= 8) return Escape(window);
     // Long codes: the table, the index bits and where they end.
@@ -86,15 +80,7 @@ class BlockReader {
     const uint32_t entry = long_[table][index];
     const int32_t magnitude = static_cast<int32_t>(entry >> 8);
     const bool negative = ((window >> (32 - length)) & 1) != 0;
-    return {entry & 255, negative ? -magnitude : magnitude, length, false, true};
-  }
-
-  // The code of the AC loop: 10 ends the block, 11s is run 0 level 1.
-  BlockCode NextCode() const {
-    const uint32_t window = bits_.Window();
-    if ((window >> 31) == 0) return ZeroCode();
-    if (((window >> 30) & 1) == 0) return {0, 0, 2, true, false};
-    return {0, ((window >> 29) & 1) != 0 ? -1 : 1, 3, false, false};
+    return {entry & 255, negative ? -magnitude : magnitude, length};
   }
 
  private:
@@ -102,12 +88,11 @@ class BlockReader {
   static BlockCode Escape(uint32_t window) {
     const uint32_t run = (window >> 20) & 63;
     const auto first = static_cast<int8_t>((window >> 12) & 255);
-    if ((first & 127) != 0) return {run, first, 20, false, true};
+    if ((first & 127) != 0) return {run, first, 20};
     const int32_t level = (int32_t{first} * 2) | static_cast<int32_t>((window >> 4) & 255);
-    return {run, level, 28, false, true};
+    return {run, level, 28};
   }
 
-  MediaVdecBitReader bits_;
   const rex::be<uint32_t>* dct1_;
   const int8_t* scan_;
   const rex::be<uint16_t>* long_[6];
@@ -125,79 +110,158 @@ void BlockKeepFields(MediaVdecBlockRecord& record, const BlockCode& code) {
   record.code_length = code.length;
 }
 
-// One packed word dequantised; inlined into the block loop.
-inline float BlockDequantise(uint32_t word, float multiplier, float scale) {
+// One packed word dequantised; inlined into the block loop. Products inside +-4096 take the short way, the
+// saturations of the general one changing nothing there.
+[[gnu::always_inline]] inline float BlockDequantise(uint32_t word, float multiplier, float scale) {
   const auto magnitude = static_cast<int16_t>(word & 0xFFFF);
   const uint32_t high = word >> 16;
   const int32_t sign = static_cast<int32_t>(high | (high << 16));  // 0, or -1 for 0xFFFF
   const float product = (static_cast<float>(magnitude) * multiplier) * scale;
-  int32_t value = BlockTruncate(product);
-  value = std::max(BlockSaturate(int64_t{value} - 1) | 1, 0);
-  value = BlockSaturate(int64_t{value ^ sign} - sign);
+  int32_t value;
+  if (product > -4096.0f && product < 4096.0f) {
+    value = std::max((static_cast<int32_t>(product) - 1) | 1, 0);
+    value = (value ^ sign) - sign;
+  } else {
+    value = BlockTruncate(product);
+    value = std::max(BlockSaturate(int64_t{value} - 1) | 1, 0);
+    value = BlockSaturate(int64_t{value ^ sign} - sign);
+  }
   return static_cast<float>(std::clamp(value, kMediaVdecCoefMin, kMediaVdecCoefMax));
 }
 
-// Dequantises the places named by the bits of `written`, the block's other words being 0 (a 0 word gives 0.0f,
-// whose bytes are the word's own).
-void BlockDequantisePlaces(const MediaVdecBlockRecord& record, uint64_t written) {
-  auto* block = rex::GuestPtr<rex::be<uint32_t>>(record.coefficients);
+// One of the 512 cases of the AC loop, chosen by the first 9 bits of the window: the short codes that lie whole
+// in them with their signs (up to three), then an end of block when one follows. The values 0 to 15 (long codes
+// and the escape) make the cases with no bits.
+struct BlockCase {
+  uint8_t count = 0;
+  bool end_of_block = false;
+  uint8_t total = 0;        // bits of the case, its end of block included
+  uint8_t ends[3] = {};     // bits up to the end of each code
+  uint8_t advance[3] = {};  // each code's run + 1
+  int8_t level[3] = {};
+};
+
+// The code list's entry whose code (sign not included) begins the `left` low bits of `bits`, with its length;
+// null when none begins them.
+const VlcDctRow* BlockFindCode(uint32_t bits, uint32_t left, uint32_t& length) {
+  for (const VlcDctRow& row : kVlcDctCodes) {
+    uint32_t code = 0;
+    length = 0;
+    for (const char* at = row.code; *at != 0; ++at) {
+      if (*at == ' ') continue;
+      code = (code << 1) | static_cast<uint32_t>(*at - '0');
+      ++length;
+    }
+    if (length < left && (bits >> (left - length)) == code) return &row;
+  }
+  return nullptr;
+}
+
+std::array<BlockCase, 512> BlockBuildCases() {
+  std::array<BlockCase, 512> cases{};
+  for (uint32_t value = 16; value < 512; ++value) {
+    BlockCase& entry = cases[value];
+    uint32_t at = 0;
+    while (entry.count < 3) {
+      const uint32_t left = 9 - at;
+      const uint32_t bits = value & ((1u << left) - 1);
+      if (left < 2) break;
+      if ((bits >> (left - 2)) == 2) {  // 10: end of block
+        entry.end_of_block = true;
+        at += 2;
+        break;
+      }
+      uint32_t run = 0;
+      uint32_t magnitude = 1;
+      uint32_t length = 2;  // 11: run 0, level 1
+      if ((bits >> (left - 1)) == 0) {
+        const VlcDctRow* row = BlockFindCode(bits, left, length);
+        if (row == nullptr) break;
+        run = static_cast<uint32_t>(row->run);
+        magnitude = static_cast<uint32_t>(row->level);
+      }
+      if (length + 1 > left) break;
+      const bool negative = ((bits >> (left - length - 1)) & 1) != 0;
+      at += length + 1;
+      entry.ends[entry.count] = static_cast<uint8_t>(at);
+      entry.advance[entry.count] = static_cast<uint8_t>(run + 1);
+      entry.level[entry.count] = static_cast<int8_t>(negative ? -static_cast<int32_t>(magnitude) : magnitude);
+      ++entry.count;
+    }
+    entry.total = static_cast<uint8_t>(at);
+  }
+  return cases;
+}
+
+const std::array<BlockCase, 512> kBlockCases = BlockBuildCases();
+
+// The AC loop from scan index `index` up to the end of block, then the end step: the result and the bit state
+// written back. Each coefficient is stored dequantised at its place; the block's other places keep their words.
+// A code that would carry the scan index past 63 ends the block, its bits consumed.
+int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const BlockTables& tables,
+                    MediaVdecBitReader bits, uint32_t index, bool intra) {
   auto* values = rex::GuestPtr<rex::be<float>>(record.coefficients);
   const auto* matrix = rex::GuestPtr<rex::be<float>>(record.multipliers);
   const auto scale = static_cast<float>(static_cast<int32_t>(record.quantiser_scale));
-  for (; written != 0; written &= written - 1) {
-    const auto place = static_cast<uint32_t>(std::countr_zero(written));
-    values[place] = BlockDequantise(block[place], matrix[place], scale);
-  }
-}
-
-// The AC loop from scan index `index` up to the end of block, then the end
-// step: the result, the bit state written back, the dequantisation. A code
-// that would carry the scan index past 63 ends the block.
-int32_t BlockFinish(uint32_t context_address, uint32_t record_address, BlockReader& reader, uint32_t index, bool intra,
-                    uint64_t written) {
-  auto& context = *rex::GuestPtr<VideoDecoder>(context_address);
-  auto& record = *rex::GuestPtr<MediaVdecBlockRecord>(record_address);
-  auto* block = rex::GuestPtr<rex::be<uint32_t>>(record.coefficients);
   int32_t last_place = static_cast<int32_t>(record.last_place);
-  for (;;) {
-    const BlockCode code = reader.NextCode();
-    reader.bits().Consume(code.length);
-    if (code.end_of_block) break;
-    if (code.long_or_escape) BlockKeepFields(record, code);
-    index += code.run + 1;
-    if (index > 63) break;
-    const uint32_t place = reader.Place(index);
+  const auto store = [&](int32_t level) __attribute__((always_inline)) {
+    const uint32_t place = tables.Place(index);
     last_place = static_cast<int32_t>(place);
-    block[place] = BlockPacked(code.level, intra);
-    written |= uint64_t{1} << place;
+    values[place] = BlockDequantise(BlockPacked(level, intra), matrix[place], scale);
+  };
+  for (;;) {
+    const uint32_t window = bits.Window();
+    const BlockCase& entry = kBlockCases[window >> 23];
+    if (entry.total == 0) {
+      const BlockCode code = tables.ZeroCode(window);
+      bits.Consume(code.length);
+      BlockKeepFields(record, code);
+      index += code.run + 1;
+      if (index > 63) break;
+      store(code.level);
+      continue;
+    }
+    uint32_t stored = 0;
+    for (; stored < entry.count; ++stored) {
+      index += entry.advance[stored];
+      if (index > 63) break;
+      store(entry.level[stored]);
+    }
+    if (stored < entry.count) {
+      bits.Consume(entry.ends[stored]);
+      break;
+    }
+    bits.Consume(entry.total);
+    if (entry.end_of_block) break;
   }
   if (last_place != static_cast<int32_t>(record.first_place)) last_place = -last_place;
   record.last_place = static_cast<uint32_t>(last_place);
-  reader.bits().Store(context);
-  if (intra) {
-    MediaVdecDequantiseBlock(record_address, 1);
-  } else {
-    BlockDequantisePlaces(record, written);
-  }
+  bits.Store(context);
   return last_place;
 }
 
-// The DC step of the intra decoders, then the AC loop. `dc8` picks the 7-bit
-// size tables with the differential times 8.
+// The DC step of the intra decoders, then the AC loop. `dc8` picks the 7-bit size tables, whose differential
+// bits are taken from the first 16 bits of the window through the DC mask table, with the differential times 8.
 int32_t BlockDecodeIntra(uint32_t context_address, uint32_t record_address, bool dc8) {
   auto& context = *rex::GuestPtr<VideoDecoder>(context_address);
   auto& record = *rex::GuestPtr<MediaVdecBlockRecord>(record_address);
-  BlockReader reader(context);
-  const uint32_t window = reader.bits().Window();
+  MediaVdecBitReader bits(context);
+  const uint32_t window = bits.Window();
   const uint8_t entry = rex::Load<uint8_t>(record.dc_size_table + (dc8 ? window >> 25 : window >> 22));
   const uint32_t size = entry >> 4;
   const uint32_t length = entry & 15;
   int32_t diff = 0;
   if (size != 0) {
-    const uint32_t bits = (window << length) >> (32 - size);
-    diff = (bits >> (size - 1)) != 0 ? static_cast<int32_t>(bits) : static_cast<int32_t>(bits) - (1 << size) + 1;
+    uint32_t value;
+    if (dc8) {
+      const uint32_t mask = rex::GuestPtr<rex::be<uint16_t>>(context.dc_mask_table)[length];
+      value = (((window >> 16) & mask) << 16) >> (32 - length - size);
+    } else {
+      value = (window << length) >> (32 - size);
+    }
+    diff = (value >> (size - 1)) != 0 ? static_cast<int32_t>(value) : static_cast<int32_t>(value) - (1 << size) + 1;
   }
-  reader.bits().Consume(length + size);
+  bits.Consume(length + size);
   const uint32_t predictor_address = record.dc_predictor;
   const int32_t predictor = static_cast<int32_t>(static_cast<uint32_t>(rex::Load<int32_t>(predictor_address)) +
                                                  static_cast<uint32_t>(dc8 ? diff * 8 : diff));
@@ -205,7 +269,7 @@ int32_t BlockDecodeIntra(uint32_t context_address, uint32_t record_address, bool
   rex::GuestPtr<rex::be<float>>(record.coefficients)[0] = static_cast<float>(predictor);
   record.first_place = 0;
   record.last_place = 0;
-  return BlockFinish(context_address, record_address, reader, 0, true, 0);
+  return BlockFinish(context, record, BlockTables(context), bits, 0, true);
 }
 
 }  // namespace
@@ -248,20 +312,22 @@ int32_t MediaVdecDecodeIntraBlockDc11(uint32_t context, uint32_t record) {
 int32_t MediaVdecDecodeNonIntraBlock(uint32_t context_address, uint32_t record_address) {
   auto& context = *rex::GuestPtr<VideoDecoder>(context_address);
   auto& record = *rex::GuestPtr<MediaVdecBlockRecord>(record_address);
-  auto* block = rex::GuestPtr<rex::be<uint32_t>>(record.coefficients);
-  for (uint32_t place = 0; place < 64; ++place) block[place] = 0;
-  BlockReader reader(context);
+  std::memset(rex::GuestPtr<uint8_t>(record.coefficients), 0, 256);
+  const BlockTables tables(context);
+  MediaVdecBitReader bits(context);
   // The first code: 1s is run 0 level 1 here, not the end of block.
-  const uint32_t window = reader.bits().Window();
+  const uint32_t window = bits.Window();
   const BlockCode code =
-      (window >> 31) != 0 ? BlockCode{0, ((window >> 30) & 1) != 0 ? -1 : 1, 2, false, false} : reader.ZeroCode();
+      (window >> 31) != 0 ? BlockCode{0, ((window >> 30) & 1) != 0 ? -1 : 1, 2} : tables.ZeroCode(window);
   BlockKeepFields(record, code);
-  reader.bits().Consume(code.length);
-  const uint32_t place = reader.Place(code.run);
+  bits.Consume(code.length);
+  const uint32_t place = tables.Place(code.run);
   record.first_place = place;
   record.last_place = place;
-  block[place] = BlockPacked(code.level, false);
-  return BlockFinish(context_address, record_address, reader, code.run, false, uint64_t{1} << place);
+  rex::GuestPtr<rex::be<float>>(record.coefficients)[place] =
+      BlockDequantise(BlockPacked(code.level, false), rex::GuestPtr<rex::be<float>>(record.multipliers)[place],
+                      static_cast<float>(static_cast<int32_t>(record.quantiser_scale)));
+  return BlockFinish(context, record, tables, bits, code.run, false);
 }
 
 REX_FUNC(MediaVdecDequantiseBlock);

@@ -1,11 +1,18 @@
 #include "media/vdec/block_transform.h"
 
+#if !defined(__SSE2__)
+#error "the video decoder's transform needs SSE2 (every x86-64 host has it)"
+#endif
+
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <limits>
 
 #include "media/vdec/video_decoder.h"
+#include "rex/base/byte_order_simd.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -34,10 +41,22 @@ TransformLanes TransformLoadLanes(const float* from) {
 void TransformStoreLanes(float* to, TransformLanes lanes) { std::memcpy(to, &lanes, sizeof(lanes)); }
 
 // The row pass: out[k] and out[7 - k] of a row from the even and odd sums, the four k of a row at once.
-// `even_by_j[j]` holds even[4k + j] for k = 0 to 3, and likewise `odd_by_j`.
-void TransformRows(const float* in, const TransformLanes* even_by_j, const TransformLanes* odd_by_j, float* out) {
+// `even_by_j[j]` holds even[4k + j] for k = 0 to 3, and likewise `odd_by_j`. The result: how many pairs of rows
+// 2j and 2j + 1 up to the last one holding a value other than zero.
+int TransformRows(const float* in, const TransformLanes* even_by_j, const TransformLanes* odd_by_j, float* out) {
+  int pairs = 0;
   for (int row = 0; row < 8; ++row) {
     const float* from = in + 8 * row;
+    float* to = out + 8 * row;
+    // A row of zeros gives zeros: a term that is a zero changes no sum but the sign of a zero one, and a zero
+    // result of either sign makes the sample 0.
+    uint64_t words[4];
+    std::memcpy(words, from, sizeof(words));
+    if ((words[0] | words[1] | words[2] | words[3]) == 0) {
+      std::memset(to, 0, 8 * sizeof(float));
+      continue;
+    }
+    pairs = row / 2 + 1;
     TransformLanes even_sum = {};
     TransformLanes odd_sum = {};
     for (int j = 0; j < 4; ++j) {
@@ -46,21 +65,22 @@ void TransformRows(const float* in, const TransformLanes* even_by_j, const Trans
     }
     const TransformLanes sum = even_sum + odd_sum;
     const TransformLanes difference = even_sum - odd_sum;
-    float* to = out + 8 * row;
     TransformStoreLanes(to, sum);
     for (int k = 0; k < 4; ++k) to[7 - k] = difference[k];
   }
+  return pairs;
 }
 
-// The column pass: rows out[k] and out[7 - k] from the even and odd sums, four columns at once.
-void TransformColumns(const float* in, const float* even, const float* odd, float* out) {
+// The column pass: rows out[k] and out[7 - k] from the even and odd sums, four columns at once. Rows past the
+// first `pairs` pairs are zeros and add nothing that changes a sample.
+void TransformColumns(const float* in, const float* even, const float* odd, int pairs, float* out) {
   for (int half = 0; half < 2; ++half) {
     TransformLanes rows[8];
     for (int row = 0; row < 8; ++row) rows[row] = TransformLoadLanes(in + 8 * row + 4 * half);
     for (int k = 0; k < 4; ++k) {
       TransformLanes even_sum = {};
       TransformLanes odd_sum = {};
-      for (int j = 0; j < 4; ++j) {
+      for (int j = 0; j < pairs; ++j) {
         even_sum += even[4 * k + j] * rows[2 * j];
         odd_sum += odd[4 * k + j] * rows[2 * j + 1];
       }
@@ -77,6 +97,39 @@ float TransformRound(float value) {
   if (!(std::fabs(value) < 4194304.0f)) return value;
   return (value + kTransformRoundBias) - kTransformRoundBias;
 }
+
+// One sample: the result rounded, truncated with saturation (NaN giving 0) and kept in its low 16 bits.
+int16_t TransformSample(float value) {
+  const int32_t whole = TransformTruncate(TransformRound(value), 0);
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(whole)));
+}
+
+// The 64 samples of a block's results, eight at a time where all eight lie below 2^22 in magnitude: there the
+// rounding bias, the truncation and the low 16 bits are exact lane by lane.
+void TransformSamples(const float* values, int16_t* samples) {
+  const __m128 magnitude_bits = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  const __m128 limit = _mm_set1_ps(4194304.0f);
+  const __m128 bias = _mm_set1_ps(12582912.0f);
+  for (int at = 0; at < 64; at += 8) {
+    const __m128 low = _mm_loadu_ps(values + at);
+    const __m128 high = _mm_loadu_ps(values + at + 4);
+    const __m128 inside = _mm_and_ps(_mm_cmplt_ps(_mm_and_ps(low, magnitude_bits), limit),
+                                     _mm_cmplt_ps(_mm_and_ps(high, magnitude_bits), limit));
+    if (_mm_movemask_ps(inside) != 15) {
+      for (int index = at; index < at + 8; ++index) samples[index] = TransformSample(values[index]);
+      continue;
+    }
+    const __m128i low_whole = _mm_cvttps_epi32(_mm_sub_ps(_mm_add_ps(low, bias), bias));
+    const __m128i high_whole = _mm_cvttps_epi32(_mm_sub_ps(_mm_add_ps(high, bias), bias));
+    // Sign-extended from their low 16 bits, the packing keeps those bits.
+    const __m128i packed = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(low_whole, 16), 16),
+                                           _mm_srai_epi32(_mm_slli_epi32(high_whole, 16), 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(samples + at), packed);
+  }
+}
+
+// Eight int16 lanes with their bytes swapped.
+__m128i TransformSwapHalves(__m128i lanes) { return _mm_or_si128(_mm_slli_epi16(lanes, 8), _mm_srli_epi16(lanes, 8)); }
 
 VideoDecoder& TransformContext(uint32_t context) { return *rex::GuestPtr<VideoDecoder>(context); }
 
@@ -107,12 +160,9 @@ void MediaVdecIdctBlock(const float* coefficients, const float* even, const floa
   }
   float rows[64];
   float columns[64];
-  TransformRows(coefficients, even_by_j, odd_by_j, rows);
-  TransformColumns(rows, even, odd, columns);
-  for (int index = 0; index < 64; ++index) {
-    const int32_t value = TransformTruncate(TransformRound(columns[index]), 0);
-    samples[index] = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value)));
-  }
+  const int pairs = TransformRows(coefficients, even_by_j, odd_by_j, rows);
+  TransformColumns(rows, even, odd, pairs, columns);
+  TransformSamples(columns, samples);
 }
 
 void MediaVdecIdctDcOnly(uint32_t block, uint32_t output) {
@@ -121,7 +171,9 @@ void MediaVdecIdctDcOnly(uint32_t block, uint32_t output) {
       static_cast<uint16_t>(static_cast<uint32_t>(TransformTruncate(dc, std::numeric_limits<int32_t>::min()))));
   const int32_t h = low;
   const auto fill = static_cast<int16_t>(h >= 0 ? (h + 4) >> 3 : -((4 - h) >> 3));
-  for (uint32_t index = 0; index < 64; ++index) rex::Store<int16_t>(output + 2 * index, fill);
+  const __m128i row = TransformSwapHalves(_mm_set1_epi16(fill));
+  auto* rows = rex::GuestPtr<uint8_t>(output);
+  for (uint32_t index = 0; index < 8; ++index) _mm_storeu_si128(reinterpret_cast<__m128i*>(rows + 16 * index), row);
 }
 
 void MediaVdecIdctBatch(uint32_t record_address) {
@@ -135,13 +187,16 @@ void MediaVdecIdctBatch(uint32_t record_address) {
   uint32_t mask = record.block_mask;
   for (uint32_t block = 0; block < kTransformBlockCount; ++block, mask <<= 1) {
     if ((mask & 0x80000000u) == 0) continue;
-    const uint32_t coefficients = TransformBlockAddress(record, block);
+    const uint8_t* coefficients = rex::GuestPtr<uint8_t>(TransformBlockAddress(record, block));
     float values[64];
-    for (uint32_t index = 0; index < 64; ++index) values[index] = rex::Load<float>(coefficients + 4 * index);
+    for (uint32_t index = 0; index < 64; index += 4) rex::LoadBigEndianFloat4(coefficients + 4 * index, values + index);
     int16_t samples[64];
     MediaVdecIdctBlock(values, even, odd, samples);
-    const uint32_t output = rex::Load<uint32_t>(record.full_outputs + 4 * block);
-    for (uint32_t index = 0; index < 64; ++index) rex::Store<int16_t>(output + 2 * index, samples[index]);
+    auto* output = rex::GuestPtr<uint8_t>(rex::Load<uint32_t>(record.full_outputs + 4 * block));
+    for (uint32_t index = 0; index < 64; index += 8) {
+      const __m128i lanes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + index));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(output + 2 * index), TransformSwapHalves(lanes));
+    }
   }
 }
 

@@ -1,5 +1,11 @@
 #include "media/vdec/pixel_kernels.h"
 
+#if !defined(__SSE2__)
+#error "the video decoder's pixel kernels need SSE2 (every x86-64 host has it)"
+#endif
+
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -8,6 +14,9 @@
 #include "rex/memory/guest_access.h"
 
 namespace {
+
+__m128i PixelLoad8(const uint8_t* from) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from)); }
+void PixelStore8(uint8_t* to, __m128i samples) { _mm_storel_epi64(reinterpret_cast<__m128i*>(to), samples); }
 
 // A prediction of `size` x `size` samples, `half_x` and `half_y` selecting the interpolation.
 template <uint32_t size, bool half_x, bool half_y>
@@ -24,20 +33,20 @@ void PixelInterpolate(uint32_t record_address) {
       uint8_t* out = destination + 64 * (2 * (y / 8) + half) + 8 * (y % 8);
       const uint8_t* a = row + 8 * half;
       const uint8_t* b = below + 8 * half;
-      // Made in locals, then copied: the source and the prediction area never overlap.
-      uint8_t values[8];
-      for (uint32_t x = 0; x < 8; ++x) {
-        uint32_t value = a[x];
-        if (half_x && half_y) {
-          value = (a[x] + a[x + 1] + b[x] + b[x + 1] + 2) >> 2;
-        } else if (half_x) {
-          value = (a[x] + a[x + 1] + 1) >> 1;
-        } else if (half_y) {
-          value = (a[x] + b[x] + 1) >> 1;
-        }
-        values[x] = static_cast<uint8_t>(value);
+      // Eight samples at once; the byte average is (p + q + 1) >> 1.
+      __m128i value = PixelLoad8(a);
+      if (half_x && half_y) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i sum = _mm_add_epi16(
+            _mm_add_epi16(_mm_unpacklo_epi8(value, zero), _mm_unpacklo_epi8(PixelLoad8(a + 1), zero)),
+            _mm_add_epi16(_mm_unpacklo_epi8(PixelLoad8(b), zero), _mm_unpacklo_epi8(PixelLoad8(b + 1), zero)));
+        value = _mm_packus_epi16(_mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(2)), 2), zero);
+      } else if (half_x) {
+        value = _mm_avg_epu8(value, PixelLoad8(a + 1));
+      } else if (half_y) {
+        value = _mm_avg_epu8(value, PixelLoad8(b));
       }
-      std::memcpy(out, values, sizeof(values));
+      PixelStore8(out, value);
     }
   }
 }
@@ -51,8 +60,6 @@ PixelTarget PixelTargetOf(uint32_t target, uint32_t block) {
   return {rex::Load<uint32_t>(target + 4 + 8 * block), rex::Load<int32_t>(target + 8 + 8 * block)};
 }
 
-uint8_t PixelClamp(int32_t value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
-
 // Writes the six blocks row by row: `write_row(block, y, out)` fills the 8 samples of row y of block k.
 template <typename WriteRow>
 void PixelWriteBlocks(uint32_t target, WriteRow write_row) {
@@ -65,21 +72,22 @@ void PixelWriteBlocks(uint32_t target, WriteRow write_row) {
   }
 }
 
-// The 8 coefficients of row y of block k. The kernels copy a row into locals before using it: reading the
-// big-endian words in the same loop that writes the samples made GCC 12 at -O2 drop the store kernel's body.
-const rex::be<int16_t>* PixelCoefficientRow(uint32_t coefficients, uint32_t block, uint32_t y) {
-  return rex::GuestPtr<rex::be<int16_t>>(coefficients + 128 * block + 16 * y);
+// The 8 big-endian int16 coefficients of row y of block k, as host lanes.
+__m128i PixelCoefficientRow(uint32_t coefficients, uint32_t block, uint32_t y) {
+  const __m128i lanes = _mm_loadu_si128(rex::GuestPtr<__m128i>(coefficients + 128 * block + 16 * y));
+  return _mm_or_si128(_mm_slli_epi16(lanes, 8), _mm_srli_epi16(lanes, 8));
 }
 
-// out = clamp(prediction + coefficient) over one row, or the prediction alone for a block not coded.
-void PixelAddRow(const uint8_t* prediction, const rex::be<int16_t>* coefficient, bool coded, uint8_t* out) {
-  if (!coded) {
-    std::copy_n(prediction, 8, out);
-    return;
+// out = clamp(prediction + coefficient, 0, 255) over one row, or the prediction alone for a block not coded. The
+// saturating 16-bit sum keeps the sign and the side of 255 of the exact one.
+void PixelAddRow(__m128i prediction, uint32_t coefficients, uint32_t block, uint32_t y, bool coded, uint8_t* out) {
+  if (coded) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i sum =
+        _mm_adds_epi16(_mm_unpacklo_epi8(prediction, zero), PixelCoefficientRow(coefficients, block, y));
+    prediction = _mm_packus_epi16(sum, zero);
   }
-  int32_t values[8];
-  for (uint32_t x = 0; x < 8; ++x) values[x] = coefficient[x];
-  for (uint32_t x = 0; x < 8; ++x) out[x] = PixelClamp(prediction[x] + values[x]);
+  PixelStore8(out, prediction);
 }
 
 bool PixelCoded(uint32_t coded, uint32_t block) { return ((coded << block) & 0x80000000u) != 0; }
@@ -97,10 +105,8 @@ void MediaVdecInterp16HalfXY(uint32_t record) { PixelInterpolate<16, true, true>
 
 void MediaVdecStoreBlocks(uint32_t coefficients, uint32_t target, uint32_t, uint32_t) {
   PixelWriteBlocks(target, [&](uint32_t block, uint32_t y, uint8_t* out) {
-    const rex::be<int16_t>* row = PixelCoefficientRow(coefficients, block, y);
-    int32_t values[8];
-    for (uint32_t x = 0; x < 8; ++x) values[x] = row[x];
-    for (uint32_t x = 0; x < 8; ++x) out[x] = PixelClamp(values[x]);
+    const __m128i row = PixelCoefficientRow(coefficients, block, y);
+    PixelStore8(out, _mm_packus_epi16(row, row));
   });
 }
 
@@ -109,8 +115,7 @@ void MediaVdecCombineBlocks(uint32_t sources_address, uint32_t target, uint32_t 
   const uint8_t* prediction = rex::GuestPtr<uint8_t>(sources.prediction_a);
   const uint32_t coefficients = sources.coefficients;
   PixelWriteBlocks(target, [&](uint32_t block, uint32_t y, uint8_t* out) {
-    PixelAddRow(prediction + 64 * block + 8 * y, PixelCoefficientRow(coefficients, block, y), PixelCoded(coded, block),
-                out);
+    PixelAddRow(PixelLoad8(prediction + 64 * block + 8 * y), coefficients, block, y, PixelCoded(coded, block), out);
   });
 }
 
@@ -121,9 +126,8 @@ void MediaVdecCombineAverage(uint32_t sources_address, uint32_t target, uint32_t
   const uint32_t coefficients = sources.coefficients;
   PixelWriteBlocks(target, [&](uint32_t block, uint32_t y, uint8_t* out) {
     const uint32_t at = 64 * block + 8 * y;
-    uint8_t average[8];
-    for (uint32_t x = 0; x < 8; ++x) average[x] = static_cast<uint8_t>((forward[at + x] + backward[at + x] + 1) >> 1);
-    PixelAddRow(average, PixelCoefficientRow(coefficients, block, y), PixelCoded(coded, block), out);
+    const __m128i average = _mm_avg_epu8(PixelLoad8(forward + at), PixelLoad8(backward + at));
+    PixelAddRow(average, coefficients, block, y, PixelCoded(coded, block), out);
   });
 }
 

@@ -15,6 +15,8 @@
 #include "rex/memory/guest_access.h"
 
 REX_GLOBAL(MediaVdecPool, gMediaVdecPool);
+REX_GLOBAL(MediaVdecThreadPriorities, gMediaVdecThreadPriority);
+REX_GLOBAL(MediaVdecThreadPriorities, gMediaVdecThreadSaved);
 
 namespace {
 
@@ -43,14 +45,23 @@ void MediaVdecPoolInit() {
   for (MediaVdecWorkRecord& record : pool.records) media::ClearRecord(record);
   for (MediaVdecPoolThread& thread : pool.threads) media::ClearRecord(thread);
   pool.thread_count = kMediaVdecPoolThreadCount;
+  // The library sets no priority of its own for any pool thread.
+  for (MediaVdecThreadPriorityEntry& entry : gMediaVdecThreadPriority->entries) {
+    entry = MediaVdecThreadPriorityEntry{};
+    entry.priority = static_cast<int32_t>(kMediaVdecUnsetMark);
+  }
   MediaThreadSysInit();
-  for (MediaVdecPoolThread& thread : pool.threads) {
+  for (uint32_t index = 0; index < kMediaVdecPoolThreadCount; ++index) {
+    MediaVdecPoolThread& thread = pool.threads[index];
     thread.handle = MediaThreadCreate(rex::GuestAddressOf(thread.object), kMediaThreadBufferSize);
     thread.request = -1;
     if (thread.handle == 0) {
       MediaVdecError(0, kMediaVdecNoWorkerThread);
       break;
     }
+    MediaVdecThreadPriorityEntry& saved = gMediaVdecThreadSaved->entries[index];
+    saved.first = -1;
+    saved.priority = MediaThreadGetPriority(thread.handle);
   }
 }
 
@@ -93,6 +104,18 @@ void MediaVdecDetachWorkRecord(uint32_t context_address) {
   if (context.work_record == 0) return;
   PoolRecord(context.work_record).in_use = 0;
   context.work_record = 0;
+}
+
+void MediaVdecPoolApplyPriorities() {
+  const MediaVdecPool& pool = *gMediaVdecPool;
+  for (uint32_t index = 0; index < pool.thread_count; ++index) {
+    const uint32_t handle = pool.threads[index].handle;
+    if (handle == 0) continue;
+    int32_t priority = gMediaVdecThreadPriority->entries[index].priority;
+    if (priority == static_cast<int32_t>(kMediaVdecUnsetMark))
+      priority = gMediaVdecThreadSaved->entries[index].priority;
+    MediaThreadSetPriority(handle, priority);
+  }
 }
 
 void MediaVdecPoolAssignProcessors(uint32_t record_address, uint32_t mask) {
@@ -167,6 +190,7 @@ int32_t MediaVdecDecodeParallel(uint32_t record_address, uint32_t input, uint32_
   request.sum_b = 0;
   request.handled = 0;
   if (record.mask == 0 || record.mask == kMediaVdecUnsetMark) return 0;
+  MediaVdecPoolApplyPriorities();
   // A stop request ends the picture it was made for.
   record.abort = 0;
   record.job_table = request.job_table;
@@ -243,6 +267,7 @@ REX_FUNC(MediaVdecPoolFinish);
 REX_FUNC(MediaVdecWorkRecordAcquire);
 REX_FUNC(MediaVdecWorkRecordsFree);
 REX_FUNC(MediaVdecDetachWorkRecord);
+REX_FUNC(MediaVdecPoolApplyPriorities);
 REX_FUNC(MediaVdecPoolAssignProcessors);
 REX_FUNC(MediaVdecDecodeParallel);
 REX_FUNC(MediaVdecWorker);

@@ -63,6 +63,21 @@ struct MediaVdecPool {
 };
 REX_DECLARE_GLOBAL(MediaVdecPool, gMediaVdecPool);
 
+// One entry per pool thread; the second word is the priority.
+struct MediaVdecThreadPriorityEntry {
+  rex::be<int32_t> first;
+  rex::be<int32_t> priority;
+  rex::be<int32_t> unused;
+};
+struct MediaVdecThreadPriorities {
+  MediaVdecThreadPriorityEntry entries[kMediaVdecPoolThreadCount];
+};
+// The priority of each pool thread while it decodes, or kMediaVdecUnsetMark to keep the one it was created
+// with; the pool's start fills it with the library's values (all unset).
+REX_DECLARE_GLOBAL(MediaVdecThreadPriorities, gMediaVdecThreadPriority);
+// The priority each pool thread had when it was created (first word -1).
+REX_DECLARE_GLOBAL(MediaVdecThreadPriorities, gMediaVdecThreadSaved);
+
 // What the picture loop hands the parallel decoder and gets back.
 struct MediaVdecWorkRequest {
   rex::be<uint32_t> context;
@@ -82,6 +97,8 @@ uint32_t MediaVdecWorkRecordAcquire();
 // Frees every work record: their decoders are gone.
 void MediaVdecWorkRecordsFree();
 void MediaVdecDetachWorkRecord(uint32_t context);
+// Gives every pool thread its priority of gMediaVdecThreadPriority, or its saved one where that is unset.
+void MediaVdecPoolApplyPriorities();
 // Binds the record's pool threads to the lowest set bits of `mask`, at most five.
 void MediaVdecPoolAssignProcessors(uint32_t record, uint32_t mask);
 int32_t MediaVdecDecodeParallel(uint32_t record, uint32_t input, uint32_t request);

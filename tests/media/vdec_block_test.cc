@@ -25,12 +25,11 @@
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
 #include "tests/media/vdec_bit_string.h"
+#include "tests/media/vdec_block_fixture.h"
 
 namespace {
 
 using qvr1::testing::GuestBuffer;
-
-constexpr uint32_t kBlockTestInputBytes = 256;
 
 uint32_t BlockTestBitCount(const std::string& bits) {
   uint32_t count = 0;
@@ -49,43 +48,8 @@ int32_t BlockTestReference(int32_t level, bool intra, int32_t scale, int32_t wei
   return std::clamp(value, -2048, 2047);
 }
 
-class VdecBlockTest : public qvr1::testing::MediaTest {
+class VdecBlockTest : public qvr1::testing::VdecBlockFixture {
  protected:
-  void SetUp() override {
-    MediaTest::SetUp();
-    ASSERT_EQ(MediaVdecInit(6, area_), 0u);
-    decoder_ = MediaVdecCreate();
-    ASSERT_NE(decoder_, 0u);
-    Context().scan_order = *gMediaVdecScanOrder;
-    for (auto& value : Context().non_intra_matrix) value = 1.0f;
-    for (auto& value : Context().intra_matrix) value = 1.0f;
-  }
-  void TearDown() override {
-    MediaVdecFinish();
-    MediaTest::TearDown();
-  }
-
-  VideoDecoder& Context() { return *rex::GuestPtr<VideoDecoder>(decoder_); }
-  uint32_t Field(const void* field) { return rex::GuestAddressOf(field); }
-
-  // Puts `bits` at the start of the input and the bit reader on its first bit;
-  // the input chunk covers `chunk_bytes` bytes (all of the buffer by default).
-  void Feed(const std::string& bits, uint32_t chunk_bytes = kBlockTestInputBytes, uint8_t beyond = 0) {
-    const std::vector<uint8_t> bytes = qvr1::testing::VdecBitStringBytes(bits);
-    ASSERT_LE(bytes.size(), kBlockTestInputBytes);
-    auto* data = rex::GuestPtr<uint8_t>(input_);
-    std::memset(data, beyond, kBlockTestInputBytes + 8);
-    std::memset(data, 0, chunk_bytes);
-    std::memcpy(data, bytes.data(), bytes.size());
-    Context().header_chunk.data = input_.address();
-    Context().header_chunk.length = static_cast<int32_t>(chunk_bytes);
-    MediaVdecBitReader(Context(), input_.address(), 0).Store(Context());
-    for (auto& predictor : Context().dc_predictors) predictor = 1024;
-  }
-  uint32_t BitsConsumed() {
-    const MediaVdecBitState& bits = Context().bits;
-    return (bits.bit_read_ptr - 8 - input_.address()) * 8 + bits.bit_pos;
-  }
   // Prepares the block record for block `block` (0-3 luminance, 4 Cb, 5 Cr).
   MediaVdecBlockRecord& Record(uint32_t block, bool intra, bool dc8 = true) {
     VideoDecoder& context = Context();
@@ -104,10 +68,6 @@ class VdecBlockTest : public qvr1::testing::MediaTest {
   float Coefficient(uint32_t place) { return Context().coef_blocks[0][place]; }
   uint32_t RecordAddress() { return Field(&Context().block_record); }
   uint32_t ScanPlace(uint32_t index) { return rex::Load<uint8_t>(*gMediaVdecScanOrder + index); }
-
-  GuestBuffer area_{MediaVdecWorkAreaBytes(6)};
-  GuestBuffer input_{kBlockTestInputBytes + 8};
-  uint32_t decoder_ = 0;
 };
 
 TEST_F(VdecBlockTest, BitReaderStartsAnywhereAndReadsZerosPastItsChunk) {
@@ -348,7 +308,7 @@ TEST_F(VdecBlockTest, ABlockRunsIntoZerosAtTheEndOfItsInput) {
     std::vector<float> outcomes[2];
     int32_t results[2];
     for (const bool bounded : {false, true}) {
-      Feed(bits, bounded ? 1 : kBlockTestInputBytes, bounded ? 0xFF : 0x00);
+      Feed(bits, bounded ? 1 : kInputBytes, bounded ? 0xFF : 0x00);
       Record(0, intra);
       results[bounded] = intra ? MediaVdecDecodeIntraBlockDc8(decoder_, RecordAddress())
                                : MediaVdecDecodeNonIntraBlock(decoder_, RecordAddress());

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "media/os/media_thread.h"
 #include "media/stream/buffer_calls.h"
 #include "media/vdec/decode_entry.h"
 #include "media/vdec/picture_decode.h"
@@ -22,6 +24,7 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
+#include "tests/media/vdec_bit_string.h"
 #include "tests/media/vdec_input_fixture.h"
 #include "tests/rex/filesystem/temp_folder.h"
 #include "tests/support/command_output.h"
@@ -37,9 +40,22 @@ void StopPictureAtSecondCall(uint32_t decoder) {
   if (++g_picture_callbacks == 2) MediaVdecAbort(decoder);
 }
 
+// The macroblock callback of the type test: each decoded macroblock's address, type word and quantiser scale.
+struct PictureTestMacroblock {
+  int32_t address;
+  uint32_t type, scale, picture_type;
+};
+std::vector<PictureTestMacroblock> g_picture_macroblocks;
+void LogPictureMacroblock(uint32_t decoder) {
+  const auto& context = *rex::GuestPtr<VideoDecoder>(decoder);
+  g_picture_macroblocks.push_back(
+      {context.mb_address, context.mb_type, context.quantiser_scale, context.picture_info.picture_coding_type});
+}
+
 }  // namespace
 
 REX_FUNC(StopPictureAtSecondCall);
+REX_FUNC(LogPictureMacroblock);
 
 namespace {
 
@@ -87,6 +103,8 @@ class PictureTestPlanes {
 struct PictureTestDecoded {
   std::vector<std::string> pictures;  // in display order
   std::vector<uint32_t> types;        // in decoding order
+  // What the macroblock callback logged of each picture, in display order.
+  std::vector<std::vector<PictureTestMacroblock>> macroblocks;
 };
 
 class VdecPictureTest : public qvr1::testing::VdecInputTest {
@@ -112,7 +130,7 @@ class VdecPictureTest : public qvr1::testing::VdecInputTest {
     auto& frame = *rex::GuestPtr<MediaVdecOutputFrame>(frame_memory);
     int older = 0;
     int newer = 1;
-    std::vector<std::tuple<uint32_t, int32_t, std::string>> keyed;
+    std::vector<std::tuple<uint32_t, int32_t, std::string, std::vector<PictureTestMacroblock>>> keyed;
     PictureTestDecoded decoded;
     while (MediaVdecDecode(decoder_, input_) == 0) {
       const uint32_t type = Context().picture_info.picture_coding_type;
@@ -128,16 +146,21 @@ class VdecPictureTest : public qvr1::testing::VdecInputTest {
       planes[older]->Describe(frame.forward);
       planes[newer]->Describe(frame.backward);
       planes[target]->Describe(frame.target);
+      g_picture_macroblocks.clear();
       const int32_t result = MediaVdecDecodePicture(decoder_, input_, frame_memory);
       EXPECT_EQ(result, 0) << "picture " << decoded.types.size();
       EXPECT_EQ(frame.status_a_increase, 0u) << "picture " << decoded.types.size();
       keyed.emplace_back(Context().picture_info.gop_count,
-                         static_cast<int32_t>(Context().picture_info.display_order_key), planes[target]->Read(width));
+                         static_cast<int32_t>(Context().picture_info.display_order_key), planes[target]->Read(width),
+                         std::move(g_picture_macroblocks));
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
       return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
     });
-    for (auto& entry : keyed) decoded.pictures.push_back(std::move(std::get<2>(entry)));
+    for (auto& entry : keyed) {
+      decoded.pictures.push_back(std::move(std::get<2>(entry)));
+      decoded.macroblocks.push_back(std::move(std::get<3>(entry)));
+    }
     return decoded;
   }
 
@@ -210,6 +233,65 @@ TEST_F(VdecPictureTest, FfmpegClipsDecodeAsFfmpegDecodesThem) {
       }
     }
   }
+}
+
+// ffmpeg's words for a picture's macroblocks (its -debug mb_type+qp log): twice the quantiser scale (its MPEG-1
+// decoder keeps the scale doubled), then i for intra,
+// S for skipped, > forward, < backward and X both; from the macroblocks the callback logged, the skipped ones
+// being those it passed by, at the scale of the macroblock before them. A P-picture's macroblock without a
+// vector is a forward one with a zero vector.
+std::vector<std::string> PictureTestMacroblockWords(const std::vector<PictureTestMacroblock>& logged) {
+  std::vector<std::string> words;
+  uint32_t scale = 0;
+  for (const PictureTestMacroblock& macroblock : logged) {
+    while (static_cast<int32_t>(words.size()) < macroblock.address) words.push_back(std::to_string(2 * scale) + "S");
+    const bool forward = (macroblock.type & 0x08) != 0 || macroblock.picture_type == 2;
+    const bool backward = (macroblock.type & 0x04) != 0;
+    const char kind = (macroblock.type & 0x01) != 0 ? 'i' : forward && backward ? 'X' : backward ? '<' : '>';
+    words.push_back(std::to_string(2 * macroblock.scale) + kind);
+    scale = macroblock.scale;
+  }
+  return words;
+}
+
+TEST_F(VdecPictureTest, MacroblockTypesAndQuantisersAsFfmpegLogsThem) {
+  qvr1::testing::TempFolder folder;
+  const std::string file = (folder.path() / "clip.m1v").string();
+  // Rate control with luminance and darkness masking and rate-distortion choices varies the scale per macroblock.
+  CommandOutput(
+      "ffmpeg -v error -y -f lavfi -i testsrc2=size=352x240:rate=25 -t 0.6 -c:v mpeg1video -g 12 -bf 2 -b:v 600k "
+      "-lumi_mask 0.5 -dark_mask 0.5 -mpv_flags +qp_rd -mbd rd -slices 4 -f mpeg1video '" +
+      file + "'");
+  // The log in display order: "New frame, type: T", then one line of words per macroblock row.
+  const std::string log = CommandOutput("ffmpeg -nostdin -nostats -threads 1 -debug mb_type+qp -i '" + file +
+                                        "' -f null - 2>&1 | grep -F '[mpeg1video @'");
+  std::vector<std::vector<std::string>> expected;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    const std::string text = line.substr(line.find(']') + 1);
+    if (text.find("New frame") != std::string::npos) {
+      expected.emplace_back();
+      continue;
+    }
+    if (expected.empty() || text.find_first_of("0123456789") == std::string::npos) continue;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) expected.back().push_back(word);
+  }
+  Context().mb_callback_interval = 1;
+  Context().mb_callback_function = rex::GuestAddressOfFunction<&LogPictureMacroblock>();
+  Context().mb_callback_user = decoder_;
+  Feed(folder.Read("clip.m1v"));
+  const PictureTestDecoded decoded = DecodeAll(352, 240);
+  // ffmpeg gives its last anchor picture out at the end of the stream without logging it.
+  ASSERT_EQ(decoded.macroblocks.size(), expected.size() + 1);
+  bool varied = false;
+  for (size_t index = 0; index < expected.size(); ++index) {
+    ASSERT_EQ(expected[index].size(), 22u * 15u) << "picture " << index;
+    EXPECT_EQ(PictureTestMacroblockWords(decoded.macroblocks[index]), expected[index]) << "picture " << index;
+    varied = varied || std::any_of(expected[index].begin(), expected[index].end(),
+                                   [&](const std::string& word) { return word != expected[index][0]; });
+  }
+  EXPECT_TRUE(varied) << "the clip should vary its scales and types";
 }
 
 TEST_F(VdecPictureTest, AStopFromTheCallbackEndsThePictureAndTheNextDecodesWhole) {
@@ -330,6 +412,62 @@ TEST_F(VdecPictureTest, SkipToPictureStopsAtPictureLevelStartCodes) {
   }
 }
 
+// A stream written by hand, as bytes: a 32 x 32 sequence, an I-picture of DC-only blocks and a P-picture whose
+// first macroblock moves by (+2, +2) with full_pel_forward_vector set.
+std::string PictureTestFullPelStream() {
+  std::string stream;
+  const auto append = [&stream](const std::string& bits) {
+    const std::vector<uint8_t> bytes = qvr1::testing::VdecBitStringBytes(bits);
+    stream.append(bytes.begin(), bytes.end());
+  };
+  // Sizes 32 x 32, aspect 1, 25 Hz, bit rate 400, marker, VBV 16, default matrices.
+  append(
+      "0000 0000 0000 0000 0000 0001 1011 0011  0000 0010 0000 0000 0010 0000 0001 0011"
+      "0000 0000 0110 0100 00 1 0000010000 0 0 0");
+  append("0000 0000 0000 0000 0000 0001 1011 1000  0 00000 000000 1 000000 000000 1 0 00000");
+  // Picture 0, I; one slice at quantiser 8 of four intra macroblocks whose blocks hold DC differentials only:
+  // Y0 +7, Y1 -15, Y2 +3, Y3 -1, Cb +1, Cr -3.
+  append("0000 0000 0000 0000 0000 0001 0000 0000  0000000000 001 1111111111111111 0");
+  std::string intra;
+  for (int macroblock = 0; macroblock < 4; ++macroblock) {
+    intra += "1 1  101 111 10  110 0000 10  01 11 10  00 0 10  01 1 10  10 00 10 ";
+  }
+  append("0000 0000 0000 0000 0000 0001 0000 0001  01000 0 " + intra);
+  // Picture 1, P, full-pel vectors, forward_f_code 1. Macroblock 0: motion compensated, not coded, vector +2, +2;
+  // macroblocks 1 and 2 skipped; macroblock 3: motion compensated with a zero vector.
+  append("0000 0000 0000 0000 0000 0001 0000 0000  0000000001 010 1111111111111111 1 001 0");
+  append("0000 0000 0000 0000 0000 0001 0000 0001  01000 0  1 001 0010 0010  010 001 1 1");
+  append("0000 0000 0000 0000 0000 0001 1011 0111");
+  return stream;
+}
+
+TEST_F(VdecPictureTest, FullPelVectorsMoveByWholeSamples) {
+  Feed(PictureTestFullPelStream());
+  const PictureTestDecoded decoded = DecodeAll(32, 32);
+  ASSERT_EQ(decoded.pictures.size(), 2u);
+  const std::string& reference = decoded.pictures[0];
+  const std::string& moved = decoded.pictures[1];
+  // The I-picture: flat 8 x 8 luminance blocks, so that a move shows at their edges.
+  EXPECT_EQ(static_cast<uint8_t>(reference[0]), 128 + 7);
+  EXPECT_NE(reference[0], reference[8]);
+  // Planes Y (32 x 32), Cb and Cr (16 x 16); macroblock 0 reads its reference 2 samples on (1 in chrominance,
+  // the vector halved), every other macroblock is its reference's own.
+  struct Plane {
+    size_t offset;
+    int size, macroblock, shift;
+  };
+  for (const Plane plane : {Plane{0, 32, 16, 2}, Plane{1024, 16, 8, 1}, Plane{1280, 16, 8, 1}}) {
+    for (int y = 0; y < plane.size; ++y) {
+      for (int x = 0; x < plane.size; ++x) {
+        const bool first = x < plane.macroblock && y < plane.macroblock;
+        const int from = first ? (y + plane.shift) * plane.size + x + plane.shift : y * plane.size + x;
+        ASSERT_EQ(moved[plane.offset + y * plane.size + x], reference[plane.offset + from])
+            << "plane at " << plane.offset << ", sample " << x << ", " << y;
+      }
+    }
+  }
+}
+
 TEST_F(VdecPictureTest, FiveWorkersDecodeAsTheCallingThreadAlone) {
   qvr1::testing::TempFolder folder;
   const std::string file = (folder.path() / "clip.m1v").string();
@@ -341,8 +479,18 @@ TEST_F(VdecPictureTest, FiveWorkersDecodeAsTheCallingThreadAlone) {
   Feed(clip);
   const PictureTestDecoded serial = DecodeAll(720, 576);
   ASSERT_EQ(MediaVdecSetParam(decoder_, kMediaVdecParamProcessors, 0x3E), 0u);
+  // Thread 1 is given a priority of its own while it decodes; the others keep the ones they were created with.
+  const int32_t created = gMediaVdecThreadSaved->entries[1].priority;
+  gMediaVdecThreadPriority->entries[1].priority = created + 1;
   Feed(clip);
   const PictureTestDecoded parallel = DecodeAll(720, 576);
+  for (uint32_t thread = 0; thread < kMediaVdecPoolThreadCount; ++thread) {
+    const MediaVdecThreadPriorityEntry& saved = gMediaVdecThreadSaved->entries[thread];
+    EXPECT_EQ(saved.first, -1);
+    EXPECT_EQ(MediaThreadGetPriority(gMediaVdecPool->threads[thread].handle),
+              thread == 1 ? created + 1 : int32_t{saved.priority})
+        << thread;
+  }
   // The last picture's twelve rows were handed out, with the five pool threads posted.
   const auto& record = *rex::GuestPtr<MediaVdecWorkRecord>(Context().work_record);
   EXPECT_EQ(record.released, 12);

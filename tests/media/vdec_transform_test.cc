@@ -24,6 +24,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
 #include "tests/media/vdec_bit_string.h"
+#include "tests/media/vdec_block_fixture.h"
 
 namespace {
 
@@ -150,17 +151,11 @@ TEST(VdecTransform, ResultsOutOfRangeKeepTheirLow16Bits) {
   for (const int16_t sample : samples) EXPECT_EQ(sample, static_cast<int16_t>(40000 - 65536));
 }
 
-class VdecTransformTest : public qvr1::testing::MediaTest {
+class VdecTransformTest : public qvr1::testing::VdecBlockFixture {
  protected:
   void SetUp() override {
-    MediaTest::SetUp();
-    ASSERT_EQ(MediaVdecInit(6, area_), 0u);
-    decoder_ = MediaVdecCreate();
-    ASSERT_NE(decoder_, 0u);
+    VdecBlockFixture::SetUp();
     VideoDecoder& context = Context();
-    context.scan_order = *gMediaVdecScanOrder;
-    for (auto& value : context.intra_matrix) value = 1.0f;
-    for (auto& value : context.non_intra_matrix) value = 1.0f;
     context.quantiser_scale = 1;
     const auto& slots = gMediaVdecTableDir->slots;
     context.intra_block_decoder = (*gMediaVdecBlockDecoders)[0];
@@ -169,30 +164,12 @@ class VdecTransformTest : public qvr1::testing::MediaTest {
     context.dc_size_table_chroma = slots[kVlcSlotDcChroma7];
     context.intra_recon_handler = rex::GuestAddressOfFunction<&MediaVdecTransformIntra>();
     context.non_intra_recon_handler = rex::GuestAddressOfFunction<&MediaVdecTransformCoded>();
-    for (auto& predictor : context.dc_predictors) predictor = 1024;
-  }
-  void TearDown() override {
-    MediaVdecFinish();
-    MediaTest::TearDown();
   }
 
-  VideoDecoder& Context() { return *rex::GuestPtr<VideoDecoder>(decoder_); }
-  void Feed(const std::string& bits) {
-    const std::vector<uint8_t> bytes = qvr1::testing::VdecBitStringBytes(bits);
-    std::memset(rex::GuestPtr<uint8_t>(input_), 0, 64);
-    std::memcpy(rex::GuestPtr<uint8_t>(input_), bytes.data(), bytes.size());
-    Context().header_chunk.data = input_.address();
-    Context().header_chunk.length = 64;
-    MediaVdecBitReader(Context(), input_.address(), 0).Store(Context());
-  }
   // Sample `index` of stream block `block` (Y0-Y3, Cb, Cr) in the coefficient area.
   int16_t Output(uint32_t block, uint32_t index) {
     return rex::Load<int16_t>(Context().work_block_list[block] + 2 * index);
   }
-
-  GuestBuffer area_{MediaVdecWorkAreaBytes(6)};
-  GuestBuffer input_{64};
-  uint32_t decoder_ = 0;
 };
 
 TEST_F(VdecTransformTest, DcOnlyFillRoundsHalvesAwayFromZeroThroughTheLow16Bits) {
