@@ -164,14 +164,14 @@ void PanelWidgetDraw(int32_t kind, int32_t side, int32_t page, int32_t line, int
     const uint32_t sprite = PanelSpriteTaskOf(task);
     rex::GuestPtr<SpriteElementWork>(sprite + kSpriteTaskWorkOffset)->position = Vec4{0.0f, 0.0f, 0.0f, 0.0f};
     PanelSlotShow(task, PanelLayoutSprite(row, side), 0, 0);
-    rex::GuestPtr<SpriteAnimWork>(task + kSpriteTaskWorkOffset)->word = 0;
+    SpriteAnimWork& anim = *rex::GuestPtr<SpriteAnimWork>(task + kSpriteTaskWorkOffset);
+    anim.word = 0;
     PanelSetState<&PanelItemStateAnimate>(task);
     if (i < kPanelSelectorRows) {
       PanelSetState<&PanelSpriteStateDrawB>(sprite);
     } else {
       PanelSetState<&PanelSpriteStateDrawA>(sprite);
     }
-    SpriteAnimWork& anim = *rex::GuestPtr<SpriteAnimWork>(task + kSpriteTaskWorkOffset);
     switch (row.slot) {
       case 1:
       case 5:
