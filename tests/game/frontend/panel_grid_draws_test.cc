@@ -93,7 +93,8 @@ TEST_F(PanelGridDrawsTest, RowsDrawUpToTheirEndOrNineIconsByPageGroup) {
 
 TEST_F(PanelGridDrawsTest, TheTestingKindsDimTheirEntries) {
   // Skill 10: the other side owns it; 11: no grid mark; 12: listed by the side; 13: none of these.
-  for (int32_t id : {10, 12, 13, 21, 24}) Skill(id, 1, 0, 1);
+  // Skill 300 carries the mark, but ids past 279 have no record for the panel and are never bright.
+  for (int32_t id : {10, 12, 13, 21, 24, 300}) Skill(id, 1, 0, 1);
   Skill(11, 1, 0, 0);
   Own(1, 10);
   Own(0, 13);  // the side's own skills do not count
