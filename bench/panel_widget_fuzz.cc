@@ -43,6 +43,7 @@ class PanelFuzzStage : public qvr1::testing::PanelTest {
   PanelFuzzStage() {
     SetUp();
     pools_.emplace();
+    std::memset(gPanelGrid.get(), 0xFF, sizeof(*gPanelGrid));  // no page filled yet: every slot empty
   }
   void TestBody() override {}
 
