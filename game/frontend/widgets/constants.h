@@ -76,12 +76,41 @@ namespace widgets {
 // The panel's page lines: per page the category bit numbers of its lines, ending at 0xFF.
 inline constexpr int32_t kPanelPages = 6;
 inline constexpr uint8_t kPanelLineEnd = 0xFF;
+// Pages 0 to 3 list categories 0 to 22 (8, 4, 6 and 5 lines); pages 4 and 5
+// (the seven cells and the rows of kind-4 skills) have no lines.
 inline constexpr uint8_t kPanelPageLines[kPanelPages][9] = {
-    {0, 1, 2, 3, 0xFF}, {4, 5, 6, 0xFF}, {7, 8, 9, 10, 0xFF}, {11, 12, 0xFF}, {13, 0xFF}, {14, 15, 16, 0xFF},
+    {0, 1, 2, 3, 4, 5, 6, 7, 0xFF},
+    {8, 9, 10, 11, 0xFF},
+    {12, 13, 14, 15, 16, 17, 0xFF},
+    {18, 19, 20, 21, 22, 0xFF},
+    {0xFF},
+    {0xFF},
+};
+// Per page: the image of the caption of its line 0, the other lines' captions
+// following it (-1: the page has no line captions), and its number of lines.
+struct PanelPageCaptions {
+  int8_t first_line_image;
+  int8_t line_count;
+};
+inline constexpr PanelPageCaptions kPanelPageCaptions[kPanelPages] = {
+    {39, 8}, {47, 4}, {51, 6}, {57, 5}, {-1, 0}, {-1, 0},
 };
 // The marker column: sprites of a line and of the selected line, 26 units apart.
 inline constexpr int32_t kPanelMarkerSprite = 12;
 inline constexpr int32_t kPanelMarkerHighlightSprite = 13;
 inline constexpr float kPanelMarkerSpacing = 26.0f;
+
+}  // namespace widgets
+
+namespace widgets {
+
+// The panel's fade: in and out over 16 frames, well within the 25 frames hub
+// sub-screen B waits before it ends the panel.
+inline constexpr float kPanelFadeInStep = 0.0625f;
+inline constexpr float kPanelFadeOutStep = -0.0625f;
+// The factor that dims a colour group or an icon.
+inline constexpr float kPanelDim = 0.5f;
+// The marker column's distance below the selector sprite's first position.
+inline constexpr float kPanelMarkerOffsetY = 24.0f;
 
 }  // namespace widgets

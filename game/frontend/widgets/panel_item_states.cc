@@ -3,6 +3,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/widgets/constants.h"
 #include "game/frontend/widgets/flat_quad.h"
+#include "game/frontend/widgets/panel_parts.h"
 #include "game/frontend/widgets/panel_widget.h"
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/ui/draw_list/positioned_draw.h"
@@ -12,8 +13,6 @@
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
-
-namespace {
 
 void PanelSpriteDraw(uint32_t task, uint32_t colour) {
   const uint32_t work = task + kSpriteTaskWorkOffset;
@@ -26,8 +25,6 @@ void PanelSpriteSelect(uint32_t task) {
   const SpriteDesc& d = *rex::GuestPtr<SpriteDesc>(task + kSpriteTaskWorkOffset);
   TaskSetCurrentData(d.package, d.package_param);
 }
-
-}  // namespace
 
 void PanelItemStateAnimate(uint32_t task) {
   SpriteAnimWork& w = *rex::GuestPtr<SpriteAnimWork>(task + kSpriteTaskWorkOffset);

@@ -7,6 +7,7 @@
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/widgets/constants.h"
+#include "game/frontend/widgets/panel_parts.h"
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/services/loader/loader.h"
 #include "rex/cpu/guest_call.h"
@@ -34,6 +35,10 @@ REX_GLOBAL_AT(rex::be<uint32_t>, gPanelCardHandle, 0x8249BDF0);
 REX_GLOBAL_AT(rex::be<uint32_t>, gPanelCardRequest, 0x8249BDF4);
 REX_GLOBAL_AT(rex::be<int32_t>, gPanelResult, 0x8249BDF8);
 REX_GLOBAL_AT(rex::be<int32_t>, gPanelChoice, 0x8249BDFC);
+REX_GLOBAL_AT(rex::be<float>[2], gPanelGridX, 0x8230B050);
+REX_GLOBAL_AT(rex::be<float>[2 * kPanelGridRows], gPanelGridRowY, 0x8230B058);
+REX_GLOBAL_AT(rex::be<float>, gPanelGridStep, 0x8230B080);
+REX_GLOBAL(rex::be<uint32_t>, gPanelPlacementCheck);
 
 namespace {
 
@@ -53,19 +58,29 @@ uint32_t PanelTaskCreate(uint32_t priority, const char* name) {
   return TaskCreateNamed(rex::GuestAddressOfFunction<&StubNoOp>(), 0, priority, kPanelGroupBits, kPanelClassBits, name);
 }
 
-uint32_t PanelSheetsTable() { return gPanelSheets.address(); }
-
-void PanelSetUpdate(uint32_t task, uint32_t update) { rex::GuestPtr<TaskRecord>(task)->update = update; }
-
-// The item task's sprite task (its +96).
-uint32_t PanelSpriteTaskOf(uint32_t item) {
-  return rex::GuestPtr<SpriteAnimWork>(item + kSpriteTaskWorkOffset)->target;
-}
-
 }  // namespace
 
+uint32_t PanelSlotTask(int32_t slot) { return (*gPanelItems)[slot]; }
+
+uint32_t PanelSpriteTaskOf(uint32_t item) {
+  return item == 0 ? 0 : static_cast<uint32_t>(rex::GuestPtr<SpriteAnimWork>(item + kSpriteTaskWorkOffset)->target);
+}
+
+void PanelSetUpdate(uint32_t task, uint32_t update) {
+  if (task != 0) rex::GuestPtr<TaskRecord>(task)->update = update;
+}
+
+PanelMainWork& PanelMain() { return *rex::GuestPtr<PanelMainWork>(PanelSlotTask(0) + kSpriteTaskWorkOffset); }
+
+void PanelSlotShow(uint32_t item, int32_t sprite, int32_t mode, uint16_t queued) {
+  const uint32_t target = PanelSpriteTaskOf(item);
+  if (target == 0) return;
+  PanelSpriteDescInit(target + kSpriteTaskWorkOffset, 0, sprite);
+  SpriteAnimWorkSet(item, target, mode, 0, queued);
+}
+
 void PanelSpriteDescInit(uint32_t desc, int32_t set, int32_t image) {
-  SpriteDescInitOver(PanelSheetsTable(), desc, set, image);
+  SpriteDescInitOver(gPanelSheets.address(), desc, set, image);
 }
 
 void PanelWidgetCreate(uint32_t sheet0, uint32_t data0, uint32_t sheet1, uint32_t data1, uint32_t base_priority) {
@@ -107,11 +122,11 @@ void PanelWidgetCreate(uint32_t sheet0, uint32_t data0, uint32_t sheet1, uint32_
   const uint32_t main = PanelTaskCreate(base_priority, kPanelMainName);
   (*gPanelItems)[0] = main;
   if (main == 0) return;
-  TaskRecord& m = *rex::GuestPtr<TaskRecord>(main);
-  m.work[0] = 0;
-  m.work[1] = 0;
-  rex::Store<float>(main + 76, 0.0f);
-  rex::Store<float>(main + 80, 0.0f);
+  PanelMainWork& m = PanelMain();
+  m.kind = 0;
+  m.word = 0;
+  m.fade_level = 0.0f;
+  m.fade_step = 0.0f;
 }
 
 void PanelWidgetEnd() {
@@ -136,21 +151,27 @@ void PanelWidgetReset() {
 void PanelWidgetModeSet(int32_t mode) { *gPanelMode = mode; }
 
 void PanelWidgetIdle() {
-  const uint32_t stub = rex::GuestAddressOfFunction<&StubNoOp>();
-  if (const uint32_t cursor = (*gPanelItems)[kPanelSlotCursor]; cursor != 0) {
-    PanelSetUpdate(PanelSpriteTaskOf(cursor), stub);
-  }
-  if ((*gPanelItems)[0] != 0) PanelSetUpdate((*gPanelItems)[0], stub);
+  PanelSetState<&StubNoOp>(PanelSpriteTaskOf(PanelSlotTask(kPanelSlotCursor)));
+  PanelSetState<&StubNoOp>(PanelSlotTask(0));
 }
 
 void PanelWidgetItemSet() {
-  const uint32_t item = (*gPanelItems)[kPanelSlotItem];
+  const uint32_t item = PanelSlotTask(kPanelSlotItem);
   if (item == 0) return;
   const uint32_t sprite = PanelSpriteTaskOf(item);
   SpriteAnimWork& w = *rex::GuestPtr<SpriteAnimWork>(item + kSpriteTaskWorkOffset);
-  if (w.mode == -1) PanelSetUpdate(sprite, rex::GuestAddressOfFunction<&StubNoOp>());
+  if (w.mode == -1) PanelSetState<&StubNoOp>(sprite);
   PanelSpriteDescInit(sprite + kSpriteTaskWorkOffset, 0, *gPanelItem15Base + 2);
   SpriteAnimWorkSet(item, sprite, 0, w.queued_set, w.queued_image);  // played once; the queued sprite stays
+}
+
+void PanelWidgetItemRefresh() {
+  const uint32_t item = PanelSlotTask(kPanelSlotItem);
+  if (item == 0) return;
+  const int32_t base = *gPanelItem15Base;
+  PanelSlotShow(item, base, -1, static_cast<uint16_t>(base + 1));
+  PanelSetState<&PanelItemStateAnimate>(item);
+  PanelSetState<&PanelSpriteStateDrawA>(PanelSpriteTaskOf(item));
 }
 
 REX_FUNC(PanelWidgetCreate);
@@ -159,4 +180,5 @@ REX_FUNC(PanelWidgetReset);
 REX_FUNC(PanelWidgetModeSet);
 REX_FUNC(PanelWidgetIdle);
 REX_FUNC(PanelWidgetItemSet);
+REX_FUNC(PanelWidgetItemRefresh);
 REX_FUNC(PanelSpriteDescInit);

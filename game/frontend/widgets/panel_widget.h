@@ -54,6 +54,34 @@ REX_DECLARE_GLOBAL(rex::be<uint32_t>, gPanelCardRequest);
 REX_DECLARE_GLOBAL(rex::be<int32_t>, gPanelResult);  // [gPanelWidgetChoice] -1, a picked skill id, or -3
 REX_DECLARE_GLOBAL(rex::be<int32_t>, gPanelChoice);  // [gPanelWidgetCursorSkill] -1, a skill id, -2 or -3
 
+// The grid's layout, writable data whose first values come with the game
+// image: the x of column 0 for page group 0 (pages below 4) and 1, the y of
+// rows 0 to 4 of group 0 and then of group 1, and the distance between columns.
+REX_DECLARE_GLOBAL(rex::be<float>[2], gPanelGridX);
+REX_DECLARE_GLOBAL(rex::be<float>[2 * kPanelGridRows], gPanelGridRowY);
+REX_DECLARE_GLOBAL(rex::be<float>, gPanelGridStep);
+// The placement check that dims the skill chooser's icons (kind 3): a guest
+// function (slot, skill) answering 0 when the skill may go into the slot and
+// 1 to 3 when it may not. 0 until the loadout rules fill it; while it is 0
+// nothing is dimmed.
+REX_DECLARE_GLOBAL(rex::be<uint32_t>, gPanelPlacementCheck);
+
+// The main task's work area (task +48).
+struct PanelMainWork {
+  rex::be<int32_t> kind;         // +0 a copy of gPanelKind
+  rex::be<uint32_t> word;        // +4
+  rex::be<int32_t> frames_left;  // +8 until the card is torn down
+  uint8_t unused_12[8];
+  rex::be<uint32_t> next_state;  // +20 the state a fade-in ends in
+  uint8_t unused_24[4];
+  rex::be<float> fade_level;  // +28 0.0 (invisible) to 1.0
+  rex::be<float> fade_step;   // +32 added every frame of a fade
+};
+REX_CHECK_OFFSET(PanelMainWork, frames_left, 8);
+REX_CHECK_OFFSET(PanelMainWork, next_state, 20);
+REX_CHECK_OFFSET(PanelMainWork, fade_level, 28);
+REX_CHECK_SIZE(PanelMainWork, 36);
+
 // Builds the 27 tasks, all idle (StubNoOp), over the two sprite sets and their
 // data blocks at base priority P: main task P, item tasks P + 1 + i, sprite and
 // plain slot tasks P + 17 + i. Both colours (1, 1, 1, 0), mode 0, both answers
@@ -70,6 +98,31 @@ void PanelWidgetIdle();
 // Shows sprite gPanelItem15Base + 2 on item 15 once; an item still playing
 // the refresh's first sprite (play mode -1) is hidden instead of switching.
 void PanelWidgetItemSet();
+// Restarts item 15 on sprite gPanelItem15Base, played once and then followed
+// by base + 1 in a loop, and shows it.
+void PanelWidgetItemRefresh();
+// Fades the panel out; its input stops at once and the main task stops when it is invisible.
+void PanelWidgetFadeSet();
+
+// Opens a page for a side: kind (3: the skill chooser, straight into the grid
+// with the cursor on; 1: the page view, item 15 on sprites 53 to 55), side 0
+// or 1, page 0 to 5 (-1 keeps the page), line (-1 keeps it) and the entry to
+// put the cursor on (-1: none). Fills the grid, gives every slot its sprite,
+// fields and state, and starts the fade-in. A side or page outside its range
+// is refused, logged.
+void PanelWidgetDraw(int32_t kind, int32_t side, int32_t page, int32_t line, int32_t entry);
+// -1 when the side knows a category of the page's lines, else 1 when it owns
+// a skill of one of them, else 0.
+int32_t PanelWidgetPageStatus(int32_t page);
+// The grid fills: every slot -1, then the skills in ascending id, owned ones
+// as their id and the others as -2. By category (pages 0 to 3): a skill's kind
+// is its row, a full row of nine spilling into the next; the seven cells of
+// page 4 take the skills of kind 3; the rows of page 5 the skills of kind 4,
+// nine a row. A skill that finds no place (past row 4, a kind above 4, an
+// eighth kind-3 skill) is left out, logged.
+void PanelWidgetGridFillByCategory(int32_t bit);
+void PanelWidgetGridFillCells();
+void PanelWidgetGridFillRows();
 
 // The panel's own sprite descriptor helper over gPanelSheets.
 void PanelSpriteDescInit(uint32_t desc, int32_t set, int32_t image);
@@ -85,10 +138,13 @@ struct PanelImageWork {
   rex::be<float> x;  // +32
   rex::be<float> y;  // +36
   rex::be<float> z;  // +40
+  rex::be<float> w;  // +44
+  Vec4 offset;       // +48 zero (where a sprite slot keeps its position)
 };
 REX_CHECK_OFFSET(PanelImageWork, image, 16);
 REX_CHECK_OFFSET(PanelImageWork, x, 32);
-REX_CHECK_SIZE(PanelImageWork, 44);
+REX_CHECK_OFFSET(PanelImageWork, offset, 48);
+REX_CHECK_SIZE(PanelImageWork, 64);
 
 inline constexpr uint32_t kPanelImageCentred = 1;
 inline constexpr uint32_t kPanelImageColourA = 2;  // colour A instead of B
@@ -104,3 +160,20 @@ void PanelSpriteStateDrawA(uint32_t task);
 void PanelSpriteStateDrawB(uint32_t task);
 void PanelItemStateDrawImage(uint32_t task);
 void PanelItemStateDrawMarkers(uint32_t task);
+// The entries of the grid: up to five rows of up to nine icons, or the seven
+// cells of page 4. The skill chooser (kind 3) dims the skills the placement
+// check refuses for sub-screen B's slot; kind 2 dims every skill but those the
+// other side does not own, that carry the grid mark and that the side has not
+// listed.
+void PanelItemStateDrawGrid(uint32_t task);
+void PanelItemStateDrawCells(uint32_t task);
+
+// The main task's states: the fade (in to the state kept in its work, or out
+// to rest), the page view (pages and lines), the grid (cursor, pick, back,
+// card), the card's load, input and close.
+void PanelWidgetStateFade(uint32_t task);
+void PanelWidgetStatePage(uint32_t task);
+void PanelWidgetStateGrid(uint32_t task);
+void PanelWidgetStateCardLoad(uint32_t task);
+void PanelWidgetStateCardInput(uint32_t task);
+void PanelWidgetStateCardClose(uint32_t task);

@@ -132,7 +132,7 @@ TEST_F(PanelItemStatesTest, MarkersListThePagesLinesWithTheSelectedOneHighlighte
     int32_t page, highlight;
     std::vector<uint32_t> sprites;
   };
-  const Case cases[] = {{0, 2, {12, 12, 13, 12}}, {4, 0, {13}}, {1, 5, {12, 12, 12}}};
+  const Case cases[] = {{0, 2, {12, 12, 13, 12, 12, 12, 12, 12}}, {4, 0, {}}, {1, 5, {12, 12, 12, 12}}};
   const uint32_t slot = Element<&PanelItemStateDrawMarkers>(0x9213, 0, 0);
   rex::GuestPtr<SpriteElementWork>(slot + 48)->position = Vec4{10.0f, 100.0f, 0.0f, 1.0f};
   for (const Case& c : cases) {

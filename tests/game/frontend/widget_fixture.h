@@ -30,13 +30,15 @@ class WidgetTest : public GuestTest {
  protected:
   static constexpr int32_t kSprites = 64;
   static constexpr uint32_t kPackageParam = 0x20;
-  static constexpr uint32_t kScratchRecords = 64;
+  static constexpr uint32_t kScratchRecords = 128;  // a request for each the draw list takes
 
   void SetUp() override {
     GuestTest::SetUp();
+    BeforeWidgets();
     rex::Store<float>(core::kImageOneAddress, 1.0f);  // the image's 1.0 that the key blends read
     TaskSystemInit(64, 64);
-    PoolCreate(0x40000);
+    owns_pool_ = gPoolState->buffer == 0;
+    if (owns_pool_) PoolCreate(0x40000);
     const uint32_t base = sheet();
     SpriteSheet& header = *rex::GuestPtr<SpriteSheet>(base);
     header.marker = kSpriteSheetRelocated;
@@ -74,9 +76,14 @@ class WidgetTest : public GuestTest {
     DrawListClear();
     sdk::crt::free(gTaskList->records);
     sdk::crt::free(gTaskList->free_ring);
-    sdk::crt::free(gPoolState->buffer);
+    if (owns_pool_) sdk::crt::free(gPoolState->buffer);
+    AfterWidgets();
     GuestTest::TearDown();
   }
+  // A suite's own set-up before the widgets' (a game pool made there is used
+  // and left to it), and its own tear-down after theirs.
+  virtual void BeforeWidgets() {}
+  virtual void AfterWidgets() {}
 
   uint32_t sheet() const { return sheet_.address(); }
   uint32_t sets() const { return sets_.address(); }
@@ -125,6 +132,7 @@ class WidgetTest : public GuestTest {
 
   ShapeEntry& Entry(int32_t image) const { return *rex::GuestPtr<ShapeEntry>(EntryAddress(image)); }
 
+  bool owns_pool_ = false;
   GuestRegion sheet_{0x8000};
   GuestRegion sets_{8};
   GuestRegion scratch_{kScratchRecords * sizeof(PositionedDrawRecord)};
