@@ -6,6 +6,8 @@
 #include "game/battle/fighter/control_helpers.h"
 #include "game/battle/fighter/fighter_state_handlers.h"
 #include "game/battle/fighter/fighter_work.h"
+#include "game/battle/fighter/state_entries.h"
+#include "game/battle/fighter/state_moves.h"
 #include "game/core/math/vec4.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/stub_no_op.h"
@@ -76,12 +78,46 @@ uint32_t FighterStateTablesFill() {
        Operation<&FighterStepToEnd>(12), Operation<&FighterStepCancelWindow>(13),
        Operation<&FighterStepToEndClearFlags>(14), Operation<&FighterStepDrift>(15), Operation<&FighterStepToEnd>(16),
        Operation<&FighterStepDriftEvent>(17)});
-  // The other states' entry, update and movement routines come with the
-  // fighter's actions; until then a state is entered plainly and its other
-  // frames do nothing.
+  // Each entry routine in the slot of its state.
+  rex::FillOperationTable(
+      gStateEntryTable,
+      {Operation<&FighterStateEnter00>(0),  Operation<&FighterStateEnter01>(1),  Operation<&FighterStateEnter02>(2),
+       Operation<&FighterStateEnter03>(3),  Operation<&FighterStateEnter04>(4),  Operation<&FighterStateEnter05>(5),
+       Operation<&FighterStateEnter06>(6),  Operation<&FighterStateEnter07>(7),  Operation<&FighterStateEnter08>(8),
+       Operation<&FighterStateEnter09>(9),  Operation<&FighterStateEnter10>(10), Operation<&FighterStateEnter12>(12),
+       Operation<&FighterStateEnter13>(13), Operation<&FighterStateEnter15>(15), Operation<&FighterStateEnter16>(16),
+       Operation<&FighterStateEnter17>(17), Operation<&FighterStateEnter18>(18), Operation<&FighterStateEnter19>(19),
+       Operation<&FighterStateEnter20>(20), Operation<&FighterStateEnter21>(21), Operation<&FighterStateEnter24>(24),
+       Operation<&FighterStateEnter26>(26), Operation<&FighterStateEnter27>(27), Operation<&FighterStateEnter29>(29),
+       Operation<&FighterStateEnter30>(30), Operation<&FighterStateEnter31>(31), Operation<&FighterStateEnter32>(32)});
+  // The movement routine of each state, chosen by what the state's entry and
+  // update do (walks for the walking states, flight for the flight, the turn
+  // ramps for the clash and its end).
+  rex::FillOperationTable(gStateMoveTable,
+                          {Operation<&FighterMoveGroundTurn>(0),        Operation<&FighterMoveTurnRamp>(1),
+                           Operation<&FighterMoveApproach>(2),          Operation<&FighterMoveRetreat>(3),
+                           Operation<&FighterMoveGroundStill>(4),       Operation<&FighterMoveApproachAlt>(5),
+                           Operation<&FighterMoveTurnBrief>(6),         Operation<&FighterMoveTurnBriefOption>(7),
+                           Operation<&FighterMoveTurnBriefOption>(8),   Operation<&FighterMoveApproach>(9),
+                           Operation<&FighterMoveTurnUntilSettled>(10), Operation<&FighterMoveTurnByStick>(11),
+                           Operation<&FighterMoveGroundStill>(12),      Operation<&FighterMoveReleaseContext>(13),
+                           Operation<&FighterMoveGroundStillAlt>(14),   Operation<&FighterMoveSnapToStage>(15),
+                           Operation<&FighterMoveAirTurn>(16),          Operation<&FighterMoveGroundStill>(17),
+                           Operation<&FighterMoveFreeze>(18),           Operation<&FighterMoveFreeze>(19),
+                           Operation<&FighterMoveGroundStillAlt>(20),   Operation<&FighterMoveAirTurnAlt>(21),
+                           Operation<&FighterMoveBallistic>(22),        Operation<&FighterMoveGroundTurnAlt>(23),
+                           Operation<&FighterMoveTurnRampCappedA>(24),  Operation<&FighterMoveGroundStill>(25),
+                           Operation<&FighterMoveTurnBrief>(26),        Operation<&FighterMoveTurnBrief>(27),
+                           Operation<&FighterMoveGroundTurnAlt>(28),    Operation<&FighterMoveSettle>(29),
+                           Operation<&FighterMoveTurnUntilSettled>(30), Operation<&FighterMoveGroundStill>(31),
+                           Operation<&FighterMoveTurnRampCappedB>(32),  Operation<&FighterMoveGroundStill>(33)});
+  // The entries of states 11, 14, 22, 23 and 28 come with the fighter core,
+  // and the update routines of states 18 to 33 with the fighter's actions and
+  // the fighter core; until then such a state is entered plainly and its
+  // update does nothing. States 25 and 33 have no routine of their own: they
+  // are entered plainly (the state number stored, nothing started).
   FillWith(*gStateEntryTable, rex::GuestAddressOfFunction<&FighterStateEnterPlain>());
   FillWith(*gStateUpdateTable, rex::GuestAddressOfFunction<&StubNoOp>());
-  FillWith(*gStateMoveTable, rex::GuestAddressOfFunction<&StubNoOp>());
   return gStateEntryTable.address();
 }
 

@@ -39,7 +39,7 @@ class FighterStatesTest : public qvr1::testing::FighterCoreTest {
 };
 
 TEST_F(FighterStatesTest, EnteringAStateCallsItsEntry) {
-  const uint32_t plain = gStateEntryTable->slots[5];
+  const uint32_t plain = gStateEntryTable->slots[25];
   gStateEntryTable->slots[7] = rex::GuestAddressOfFunction<&StatesTestEntry>();
   struct EnterCase {
     const char* what;
@@ -49,7 +49,7 @@ TEST_F(FighterStatesTest, EnteringAStateCallsItsEntry) {
     bool through_launch;
   };
   const EnterCase cases[] = {
-      {"state 0 clears the played flag", 0, 0, 0, false},    {"another state keeps it", 5, 5, 1, false},
+      {"state 0 clears the played flag", 0, 0, 0, false},    {"another state keeps it", 25, 25, 1, false},
       {"state 18 goes through the launch", 18, 18, 1, true}, {"a state past 33 is refused", 34, 9, 1, false},
       {"a negative state is refused", -1, 9, 1, false},
   };
