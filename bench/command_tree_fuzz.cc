@@ -64,21 +64,8 @@ bool NodeAllowed(const GuardedPoolFile& file, uint32_t node) {
   return false;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const int result = StartGuestFuzzing<Harness>();
-  *gBattleWork = gBattleWorkBlock.address();
-  FighterPairRecordsInit();
-  return result;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < kControlBytes + 4) return 0;
-  const std::optional<GuardedPoolFile> input = GuardedPoolFile::FromInput(data + kControlBytes, size - kControlBytes);
-  if (!input) return 0;
-  const GuardedPoolFile& file = *input;
-  const auto file_size = static_cast<uint32_t>(size - kControlBytes);
+// Fighter 0's frames over the command table `file` of `file_size` bytes, under the head `data`.
+void RunCommandTree(const GuardedPoolFile& file, uint32_t file_size, const uint8_t* data) {
   Harness& harness = *GuestFuzzHarness<Harness>();
   const uint32_t handle = qvr1::testing::LoaderPools::Handle(1, file.address(), file_size);
   const uint8_t flags = data[0];
@@ -105,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PadRecord& pad = gPadBlock->records[0];
   for (int32_t frame = 0; frame < kFrames; ++frame) {
     if (frame % kFramesPerReset == kFramesPerReset - 1) CommandStateReset(command);
-    const uint8_t b = data[kControlBytes + static_cast<size_t>(frame) % file_size];
+    const uint8_t b = data[kControlBytes + static_cast<size_t>(frame) % file_size];  // the file's bytes
     for (int32_t k = 0; k < 8; ++k) {
       const int32_t t = pad.hold[8 + k];
       pad.hold[8 + k] = (b >> k & 1) != 0 ? (t > 0 ? t + 1 : 1) : (t > 0 ? 0 : t - 1);
@@ -122,5 +109,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   file.CheckGuard();
   LoaderReleaseData(handle);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const int result = StartGuestFuzzing<Harness>();
+  *gBattleWork = gBattleWorkBlock.address();
+  FighterPairRecordsInit();
+  return result;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < kControlBytes + 4) return 0;
+  const std::optional<GuardedPoolFile> file = GuardedPoolFile::FromInput(data + kControlBytes, size - kControlBytes);
+  if (file) RunCommandTree(*file, static_cast<uint32_t>(size - kControlBytes), data);
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "game/battle/command/command_step.h"
 #include "game/battle/command/node_tests.h"
 #include "game/battle/command/pad_sampling.h"
+#include "game/battle/fighter/fighter_draw.h"
 #include "game/services/input/pads.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/battle_event_recorder.h"
@@ -131,9 +132,22 @@ TEST_F(CommandInputTest, ButtonTimersTakeTheLatestPress) {
 }
 
 TEST_F(CommandInputTest, DirectionsAreRelativeToTheOpponentOnTheScreen) {
-  // Fighter 0 stands left of its opponent on the screen but right of it in the world.
-  Fighter(0).position = Vec4{300.0f, 0.0f, 0.0f, 1.0f};
-  Fighter(1).position = Vec4{-300.0f, 0.0f, 0.0f, 1.0f};
+  // Fighter 0 stands right of its opponent in the world, but the camera looks
+  // from the other side (x mirrored), so on the screen it stands left of it.
+  Fighter(0).ref_points[0] = Vec4{300.0f, 0.0f, 0.0f, 1.0f};
+  Fighter(1).ref_points[0] = Vec4{-300.0f, 0.0f, 0.0f, 1.0f};
+  Matrix44& view = Work().view_matrix;
+  view = Matrix44{};
+  view.m[0] = -1.0f;
+  view.m[5] = 1.0f;
+  view.m[10] = 1.0f;
+  view.m[14] = -500.0f;
+  view.m[15] = 1.0f;
+  FighterUpdateViewPosition(FighterAt(0));
+  FighterUpdateViewPosition(FighterAt(1));
+  State().opponent_view_x = Fighter(1).command.view_x;
+  State().opponent_view_y = Fighter(1).command.view_y;
+  ASSERT_LT(float{State().view_x}, float{State().opponent_view_x});
   struct Frame {
     const char* what;
     int8_t stick_x, stick_y;
@@ -191,6 +205,15 @@ TEST_F(CommandInputTest, HistoriesSaturateAndWrap) {
   CommandSampleDirections(StateAt());
   EXPECT_EQ(c.forward_history_index, 0) << "the index wraps from 31 to 0";
   EXPECT_EQ(c.forward_history[0].direction, 1);
+}
+
+TEST_F(CommandInputTest, PressesAreCountedOverBothSources) {
+  Pad().pressed = PadBtnUp | PadBtnTop;
+  Pad().stick_pressed = PadBtnRight | PadBtnTop | PadBtnLeftTrigger;
+  EXPECT_EQ(PadCountPressedButtons(0), 3) << "up, right and the top button; the trigger is not counted";
+  gPadBlock->records[2].pressed = 0xF0F0;
+  EXPECT_EQ(PadCountPressedButtons(2), 8);
+  EXPECT_EQ(PadCountPressedButtons(-1), 0) << "no pad";
 }
 
 TEST_F(CommandInputTest, NodeMatchChordsAndCosts) {
