@@ -4,10 +4,9 @@
 // moved by the block's address (head bit 0), as a relocation that checks
 // nothing; then fighter 0 is prepared with it and 64 frames of its command
 // step follow under pad input drawn from the head and the file's bytes, with a
-// reset of the command state every 16 frames. The cost tests answer by a bit
-// of the head. Nothing outside the block is written, the queue's indexes stay
-// in 0-31, and the fighter's current node is 0, a built-in node or a node of
-// the file.
+// reset of the command state every 16 frames. The cost tests run over the
+// fighter's gauge and skill list, or pass (a bit of the head). Nothing outside the block is written, the queue's
+// indexes stay in 0-31, and the fighter's current node is 0, a built-in node or a node of the file.
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -29,17 +28,15 @@ constexpr size_t kControlBytes = 4;
 constexpr int32_t kFrames = 64;
 constexpr int32_t kFramesPerReset = 16;
 
-// The cost tests answer the head's bit 1.
+// With the head's bit 1 the cost test of a node answers 1; otherwise it runs
+// over the fighter's gauge and skill list (no skill table: no skill is affordable).
 class FuzzCostSink : public StepWatcher {
  public:
   std::optional<StepValue> Hear(const StepCall& step) override {
-    if (step.name == "FighterSpendEnergy" || step.name == "FighterFindAffordableForm" ||
-        step.name == "FighterCanAffordForm") {
-      return StepValue{answer};
-    }
+    if (free && step.name == "CommandNodeAffordable") return StepValue{int32_t{1}};
     return std::nullopt;
   }
-  int32_t answer = 1;
+  bool free = false;
 };
 
 struct Harness : PoolFileHarness {
@@ -70,7 +67,7 @@ void RunCommandTree(const GuardedPoolFile& file, uint32_t file_size, const uint8
   const uint32_t handle = qvr1::testing::LoaderPools::Handle(1, file.address(), file_size);
   const uint8_t flags = data[0];
   if ((flags & 1) != 0) MoveOffsets(file, file_size);
-  harness.sink.answer = (flags >> 1) & 1;
+  harness.sink.free = (flags & 2) != 0;
 
   BattleWork& work = *gBattleWorkBlock;
   std::memset(rex::GuestPtr<uint8_t>(gBattleWorkBlock.address()), 0, sizeof(BattleWork));
@@ -79,6 +76,11 @@ void RunCommandTree(const GuardedPoolFile& file, uint32_t file_size, const uint8
   for (int32_t k = 0; k < 8; ++k) work.button_layouts[0][k] = static_cast<uint8_t>(data[1] >> (k % 4));
   FighterWork& f = work.fighters[0];
   f.opponent = rex::GuestAddressOf(&work.fighters[1]);
+  f.params = rex::GuestAddressOf(&work.params.fighter_params[0]);
+  work.params.fighter_params[0].skill_count = 2;
+  work.params.fighter_params[0].skill_ids[0] = static_cast<int16_t>(data[3]);
+  f.energy = static_cast<float>(data[2] >> 2);
+  f.energy_max = 100.0f;
   f.action_state_b = data[2] & 3;
   f.hit_camera_cooldown = (flags & 4) != 0 ? -1.0f : 0.0f;
   CommandState& c = f.command;

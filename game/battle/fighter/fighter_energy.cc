@@ -63,6 +63,7 @@ int32_t FighterSpendEnergy(uint32_t fighter, float cost, int32_t options) {
 int32_t FighterFindAffordableForm(uint32_t fighter, int32_t skill, int32_t options) {
   const FighterWork& f = EnergyFighter(fighter);
   if (f.skill_kind_count[kSkillKindAllOwned] <= 0) {
+    if (f.params == 0u) return 0;  // a fighter without a skill list owns nothing
     const FighterParams& list = *rex::GuestPtr<FighterParams>(f.params);
     const int32_t count = std::clamp<int32_t>(list.skill_count, 0, kSkillSlots);
     if (std::none_of(list.skill_ids, list.skill_ids + count, [&](int16_t id) { return id == skill; })) return 0;

@@ -47,7 +47,7 @@ void MoveTurn(uint32_t fighter, float rate, bool follow = true) {
 }
 float MoveStateTime(uint32_t fighter) { return MoveFighter(fighter).state_time; }
 
-// Walks along the direction to the opponent by `factor`; `sign` +1 toward it, -1 away.
+// Walks along the direction to the opponent by `factor`, toward it (`approach`) or away from it.
 void MoveWalk(uint32_t fighter, float factor, bool approach) {
   FighterWork& f = MoveFighter(fighter);
   const FighterWork& o = MoveFighter(f.opponent);

@@ -384,6 +384,34 @@ TEST_F(CommandInputTest, ScriptedFramesQueueUpgradeAndEndAChain) {
   EXPECT_EQ(State().current_node, a) << "past the window end the follow-up times out";
 }
 
+TEST_F(CommandInputTest, TheStrongestCandidateWins) {
+  // Root children in this order: button 1, forward + button 1, buttons 1 + 2 twice.
+  Tree({{0, 0, {1, 2, 3, 4}}, {0, 1, {}}, {1, 1, {}}, {0, 3, {}}, {0, 3, {}}});
+  struct OrderCase {
+    const char* what;
+    int32_t t1, t2;
+    int8_t stick_x;
+    int32_t queued;  // the node index queued
+  };
+  const OrderCase cases[] = {
+      {"alone, the plain command", 1, 0, 0, 1},
+      {"a direction outranks none within a class", 1, 0, 90, 2},
+      {"a stronger class outranks a direction", 1, 1, 90, 3},
+      {"of two equal candidates the earlier", 1, 1, 0, 3},
+  };
+  for (const OrderCase& oc : cases) {
+    SCOPED_TRACE(oc.what);
+    CommandStateReset(StateAt());
+    for (auto& entry : State().forward_history) entry = CommandHistoryEntry{};
+    State().forward_history_index = 0;
+    Pad().left_x = oc.stick_x;
+    Press(oc.t1, oc.t2, 0, 0);
+    FighterCommandStep(StateAt());
+    EXPECT_EQ(State().queue[1].node, nodes_[oc.queued]);
+    EXPECT_EQ(State().queue[1].flags, 2u) << "started at the root";
+  }
+}
+
 TEST_F(CommandInputTest, TheBuiltInCommandBelowTheRoot) {
   Tree({{0, 0, {1}}, {0, 1, {2}}, {0, 8, {}}});
   const uint32_t a = nodes_[1];
