@@ -1,18 +1,22 @@
-// The input patterns the player's decision looks for in a command state's
-// histories and button count; each answers 1 when its pattern is there, else
-// 0, and changes nothing.
+// The direction patterns the player's decision looks for in a command state:
+// six tests over the forward/back history (ring A), the side history (ring B)
+// and the button-4 timer. Each answers 1 when its pattern is there, else 0,
+// and changes nothing.
 #pragma once
 
 #include <cstdint>
 
-// The newest direction entries +1 for one frame, 0 for fewer than 9, +1 for fewer than 9, with no button held.
-int32_t CommandCheckDoubleTapPlus(uint32_t command);
-// The same with -1.
-int32_t CommandCheckDoubleTapMinus(uint32_t command);
-// A button held 1 to 6 frames with the newest side entry -1 for fewer than 7 frames.
-int32_t CommandCheckPressMinus(uint32_t command);
-// The same with +1.
-int32_t CommandCheckPressPlus(uint32_t command);
-// The longer patterns that end with +1 and with -1 entries, against the command state's time limits.
-int32_t CommandCheckNearPattern(uint32_t command);
-int32_t CommandCheckEnergyPattern(uint32_t command);
+// Forward held 14 frames or more after a forward tap and a short gap, all
+// within the frame counter A window [CommandCheckNearPattern].
+int32_t CommandTestTapTapHold(uint32_t command);
+// With button 4 held: back, a short gap, back again, all begun with it held
+// and within its hold time [CommandCheckEnergyPattern].
+int32_t CommandTestHeldBackTapTap(uint32_t command);
+// Without button 4: forward, a gap below 9 frames, and forward on its first frame [CommandCheckDoubleTapPlus].
+int32_t CommandTestForwardTapTap(uint32_t command);
+// The same backward [CommandCheckDoubleTapMinus].
+int32_t CommandTestBackTapTap(uint32_t command);
+// Button 4 held 1 to 6 frames with the newest side entry -1 for fewer than 7 frames [CommandCheckPressMinus].
+int32_t CommandTestSideBack(uint32_t command);
+// The same with +1 [CommandCheckPressPlus].
+int32_t CommandTestSideForward(uint32_t command);

@@ -1,6 +1,6 @@
 // A fighter's command state as the fighter core resets and reads it: its
 // reset between frames and rounds, the limits of its three pattern timers,
-// and the per-frame command update with or without a pad.
+// and the per-frame command update without a pad.
 #pragma once
 
 #include <cstdint>
@@ -8,15 +8,13 @@
 // The value of the three pattern timers after a reset of the limits.
 inline constexpr float kCommandPatternLimit = 1000.0f;
 
-// Reads the pad of the command state's port and records the commands it
-// recognises. The recognition comes with the command input.
-void CommandUpdatePad(uint32_t command);
 // The command update of a fighter without a pad; comes with the command input.
 void CommandUpdateNoPad(uint32_t command);
-// Back to the root of the command table (0 without one), nothing pending, the
-// queue emptied with its write index at 1.
+// Back to the root of the command table (0 without one or with a refused
+// tree), nothing pending, the queue emptied with its write index at 1 (entry 0
+// an end-of-chain marker), recognition resumed.
 void CommandStateReset(uint32_t command);
 // The three pattern timers at kCommandPatternLimit.
 void CommandStateSetLimits(uint32_t command);
-// Both of the above.
+// Both of the above, after checking the command table's tree again.
 void CommandStateResetAll(uint32_t command);

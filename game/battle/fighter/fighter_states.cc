@@ -6,6 +6,8 @@
 #include "game/battle/fighter/control_helpers.h"
 #include "game/battle/fighter/fighter_state_handlers.h"
 #include "game/battle/fighter/fighter_work.h"
+#include "game/battle/fighter/state_entries.h"
+#include "game/battle/fighter/state_moves.h"
 #include "game/core/math/vec4.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/stub_no_op.h"
@@ -76,12 +78,46 @@ uint32_t FighterStateTablesFill() {
        Operation<&FighterStepToEnd>(12), Operation<&FighterStepCancelWindow>(13),
        Operation<&FighterStepToEndClearFlags>(14), Operation<&FighterStepDrift>(15), Operation<&FighterStepToEnd>(16),
        Operation<&FighterStepDriftEvent>(17)});
-  // The other states' entry, update and movement routines come with the
-  // fighter's actions; until then a state is entered plainly and its other
-  // frames do nothing.
+  // Each entry routine in the slot of its state.
+  rex::FillOperationTable(
+      gStateEntryTable,
+      {Operation<&FighterStateEnter00>(0),  Operation<&FighterStateEnter01>(1),  Operation<&FighterStateEnter02>(2),
+       Operation<&FighterStateEnter03>(3),  Operation<&FighterStateEnter04>(4),  Operation<&FighterStateEnter05>(5),
+       Operation<&FighterStateEnter06>(6),  Operation<&FighterStateEnter07>(7),  Operation<&FighterStateEnter08>(8),
+       Operation<&FighterStateEnter09>(9),  Operation<&FighterStateEnter10>(10), Operation<&FighterStateEnter12>(12),
+       Operation<&FighterStateEnter13>(13), Operation<&FighterStateEnter15>(15), Operation<&FighterStateEnter16>(16),
+       Operation<&FighterStateEnter17>(17), Operation<&FighterStateEnter18>(18), Operation<&FighterStateEnter19>(19),
+       Operation<&FighterStateEnter20>(20), Operation<&FighterStateEnter21>(21), Operation<&FighterStateEnter24>(24),
+       Operation<&FighterStateEnter26>(26), Operation<&FighterStateEnter27>(27), Operation<&FighterStateEnter29>(29),
+       Operation<&FighterStateEnter30>(30), Operation<&FighterStateEnter31>(31), Operation<&FighterStateEnter32>(32)});
+  // The movement routine of each state, chosen by what the state's entry and
+  // update do (walks for the walking states, flight for the flight, the turn
+  // ramps for the clash and its end).
+  rex::FillOperationTable(gStateMoveTable,
+                          {Operation<&FighterMoveGroundTurn>(0),        Operation<&FighterMoveTurnRamp>(1),
+                           Operation<&FighterMoveApproach>(2),          Operation<&FighterMoveRetreat>(3),
+                           Operation<&FighterMoveGroundStill>(4),       Operation<&FighterMoveApproachAlt>(5),
+                           Operation<&FighterMoveTurnBrief>(6),         Operation<&FighterMoveTurnBriefOption>(7),
+                           Operation<&FighterMoveTurnBriefOption>(8),   Operation<&FighterMoveApproach>(9),
+                           Operation<&FighterMoveTurnUntilSettled>(10), Operation<&FighterMoveTurnByStick>(11),
+                           Operation<&FighterMoveGroundStill>(12),      Operation<&FighterMoveReleaseContext>(13),
+                           Operation<&FighterMoveGroundStillAlt>(14),   Operation<&FighterMoveSnapToStage>(15),
+                           Operation<&FighterMoveAirTurn>(16),          Operation<&FighterMoveGroundStill>(17),
+                           Operation<&FighterMoveFreeze>(18),           Operation<&FighterMoveFreeze>(19),
+                           Operation<&FighterMoveGroundStillAlt>(20),   Operation<&FighterMoveAirTurnAlt>(21),
+                           Operation<&FighterMoveBallistic>(22),        Operation<&FighterMoveGroundTurnAlt>(23),
+                           Operation<&FighterMoveTurnRampCappedA>(24),  Operation<&FighterMoveGroundStill>(25),
+                           Operation<&FighterMoveTurnBrief>(26),        Operation<&FighterMoveTurnBrief>(27),
+                           Operation<&FighterMoveGroundTurnAlt>(28),    Operation<&FighterMoveSettle>(29),
+                           Operation<&FighterMoveTurnUntilSettled>(30), Operation<&FighterMoveGroundStill>(31),
+                           Operation<&FighterMoveTurnRampCappedB>(32),  Operation<&FighterMoveGroundStill>(33)});
+  // The entries of states 11, 14, 22, 23 and 28 come with the fighter core,
+  // and the update routines of states 18 to 33 with the fighter's actions and
+  // the fighter core; until then such a state is entered plainly and its
+  // update does nothing. States 25 and 33 have no routine of their own: they
+  // are entered plainly (the state number stored, nothing started).
   FillWith(*gStateEntryTable, rex::GuestAddressOfFunction<&FighterStateEnterPlain>());
   FillWith(*gStateUpdateTable, rex::GuestAddressOfFunction<&StubNoOp>());
-  FillWith(*gStateMoveTable, rex::GuestAddressOfFunction<&StubNoOp>());
   return gStateEntryTable.address();
 }
 
@@ -109,14 +145,14 @@ int32_t FighterInputThink(uint32_t fighter) {
   const uint32_t command = rex::GuestAddressOf(&c);
   const int8_t control = static_cast<int8_t>(f.round_state);
   if (control < kInputControlFirst) return kAnswerNone;
-  if (f.energy < f.energy_max && control >= kInputEnergyControl && QVR1_STEP(CommandCheckEnergyPattern, command) != 0) {
+  if (f.energy < f.energy_max && control >= kInputEnergyControl && QVR1_STEP(CommandTestHeldBackTapTap, command) != 0) {
     return kAnswerEnergy;
   }
   const uint32_t angle = f.facing_delta & 0xFFFFu;
   const bool side_window = InputWindow(angle, qvr1::fighter::kSideWindow) == 1;
-  const bool minus = QVR1_STEP(CommandCheckPressMinus, command) != 0;
+  const bool minus = QVR1_STEP(CommandTestSideBack, command) != 0;
   if (minus) return side_window ? kAnswerSideB : kAnswerSideA;
-  if (QVR1_STEP(CommandCheckPressPlus, command) != 0) return side_window ? kAnswerSideA : kAnswerSideB;
+  if (QVR1_STEP(CommandTestSideForward, command) != 0) return side_window ? kAnswerSideA : kAnswerSideB;
   const int32_t buttons = c.button_timers[kInputButton];
   if (InputWindow(angle, qvr1::fighter::kFacingWindow) == 1 && (buttons > 0 || FighterNewestDirection(command) != 0)) {
     return kAnswerFacing;
@@ -126,12 +162,11 @@ int32_t FighterInputThink(uint32_t fighter) {
   }
   const FighterWork& o = StateFighter(f.opponent);
   const float apart = VecDistanceSq(rex::GuestAddressOf(&f.ref_points[3]), rex::GuestAddressOf(&o.ref_points[0]));
-  if (!(apart < ImageFloat(qvr1::fighter::kNearPatternDistanceSq)) &&
-      QVR1_STEP(CommandCheckNearPattern, command) != 0) {
+  if (!(apart < ImageFloat(qvr1::fighter::kNearPatternDistanceSq)) && QVR1_STEP(CommandTestTapTapHold, command) != 0) {
     return kAnswerNear;
   }
-  if (QVR1_STEP(CommandCheckDoubleTapPlus, command) != 0) return kAnswerDoubleForward;
-  if (QVR1_STEP(CommandCheckDoubleTapMinus, command) != 0) return kAnswerDoubleBack;
+  if (QVR1_STEP(CommandTestForwardTapTap, command) != 0) return kAnswerDoubleForward;
+  if (QVR1_STEP(CommandTestBackTapTap, command) != 0) return kAnswerDoubleBack;
   const int16_t direction = FighterNewestDirection(command);
   if (direction > 0) return kAnswerForward;
   if (direction < 0) return kAnswerBack;

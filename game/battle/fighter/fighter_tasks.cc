@@ -6,6 +6,7 @@
 #include "game/battle/battle_tasks.h"
 #include "game/battle/com/com_ai_life.h"
 #include "game/battle/command/command_state.h"
+#include "game/battle/command/command_step.h"
 #include "game/battle/control/battle_work.h"
 #include "game/battle/fighter/battle_slot_list.h"
 #include "game/battle/fighter/fighter_contacts.h"
@@ -130,7 +131,7 @@ void FighterUpdateTask(uint32_t /*task*/) {
   for (FighterWork* f : {&f0, &f1}) {
     const uint32_t command = rex::GuestAddressOf(&f->command);
     if (static_cast<uint16_t>(int16_t{f->command.pad_slot}) < kFighterTaskFirstNoPad) {
-      QVR1_STEP(CommandUpdatePad, command);
+      QVR1_STEP(FighterCommandStep, command);
     } else {
       QVR1_STEP(CommandUpdateNoPad, command);
     }

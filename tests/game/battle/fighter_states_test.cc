@@ -39,7 +39,7 @@ class FighterStatesTest : public qvr1::testing::FighterCoreTest {
 };
 
 TEST_F(FighterStatesTest, EnteringAStateCallsItsEntry) {
-  const uint32_t plain = gStateEntryTable->slots[5];
+  const uint32_t plain = gStateEntryTable->slots[25];
   gStateEntryTable->slots[7] = rex::GuestAddressOfFunction<&StatesTestEntry>();
   struct EnterCase {
     const char* what;
@@ -49,7 +49,7 @@ TEST_F(FighterStatesTest, EnteringAStateCallsItsEntry) {
     bool through_launch;
   };
   const EnterCase cases[] = {
-      {"state 0 clears the played flag", 0, 0, 0, false},    {"another state keeps it", 5, 5, 1, false},
+      {"state 0 clears the played flag", 0, 0, 0, false},    {"another state keeps it", 25, 25, 1, false},
       {"state 18 goes through the launch", 18, 18, 1, true}, {"a state past 33 is refused", 34, 9, 1, false},
       {"a negative state is refused", -1, 9, 1, false},
   };
@@ -93,15 +93,15 @@ TEST_F(FighterStatesTest, ThePlayersDecisionTakesTheFirstAnswer) {
   };
   using namespace qvr1::fighter;
   const ThinkCase cases[] = {
-      {"no control: nothing, whatever the input", 0, true, {"CommandCheckEnergyPattern"}, 0, 0, 3, 1, 0, 500, 0},
-      {"the energy pattern with room in the gauge", 2, true, {"CommandCheckEnergyPattern"}, 0, 0, 0, 0, 0, 500, 4},
-      {"a full gauge never asks for energy", 2, false, {"CommandCheckEnergyPattern"}, 0, 0, 0, 0, 0, 500, 0},
-      {"energy needs control 2", 1, true, {"CommandCheckEnergyPattern"}, 0, 0, 0, 0, 0, 500, 0},
-      {"a minus press outside the side window", 1, false, {"CommandCheckPressMinus"}, 0, 0, 2, 0, 0, 500, 7},
+      {"no control: nothing, whatever the input", 0, true, {"CommandTestHeldBackTapTap"}, 0, 0, 3, 1, 0, 500, 0},
+      {"the energy pattern with room in the gauge", 2, true, {"CommandTestHeldBackTapTap"}, 0, 0, 0, 0, 0, 500, 4},
+      {"a full gauge never asks for energy", 2, false, {"CommandTestHeldBackTapTap"}, 0, 0, 0, 0, 0, 500, 0},
+      {"energy needs control 2", 1, true, {"CommandTestHeldBackTapTap"}, 0, 0, 0, 0, 0, 500, 0},
+      {"a minus press outside the side window", 1, false, {"CommandTestSideBack"}, 0, 0, 2, 0, 0, 500, 7},
       {"a minus press inside it",
        1,
        false,
-       {"CommandCheckPressMinus", "CommandCheckPressPlus"},
+       {"CommandTestSideBack", "CommandTestSideForward"},
        kSideWindow,
        0,
        2,
@@ -109,8 +109,8 @@ TEST_F(FighterStatesTest, ThePlayersDecisionTakesTheFirstAnswer) {
        0,
        500,
        8},
-      {"a plus press outside the side window", 1, false, {"CommandCheckPressPlus"}, 0, 0, 2, 0, 0, 500, 8},
-      {"a plus press inside it", 1, false, {"CommandCheckPressPlus"}, kSideWindow, 0, 2, 0, 0, 500, 7},
+      {"a plus press outside the side window", 1, false, {"CommandTestSideForward"}, 0, 0, 2, 0, 0, 500, 8},
+      {"a plus press inside it", 1, false, {"CommandTestSideForward"}, kSideWindow, 0, 2, 0, 0, 500, 7},
       {"facing window with a direction", 1, false, {}, kFacingWindow, 0, 0, -1, 0, 500, 11},
       {"facing window without input falls through", 1, false, {}, kFacingWindow, 0, 0, 0, 0, 500, 0},
       {"a button", 1, false, {}, kNoWindow, 0, 1, 1, 0, 500, 1},
@@ -119,7 +119,7 @@ TEST_F(FighterStatesTest, ThePlayersDecisionTakesTheFirstAnswer) {
       {"the near pattern far enough apart",
        1,
        false,
-       {"CommandCheckNearPattern", "CommandCheckDoubleTapPlus"},
+       {"CommandTestTapTapHold", "CommandTestForwardTapTap"},
        0,
        0,
        0,
@@ -130,7 +130,7 @@ TEST_F(FighterStatesTest, ThePlayersDecisionTakesTheFirstAnswer) {
       {"the near pattern too close is not asked",
        1,
        false,
-       {"CommandCheckNearPattern", "CommandCheckDoubleTapPlus"},
+       {"CommandTestTapTapHold", "CommandTestForwardTapTap"},
        0,
        0,
        0,
@@ -138,7 +138,7 @@ TEST_F(FighterStatesTest, ThePlayersDecisionTakesTheFirstAnswer) {
        0,
        10,
        5},
-      {"a double tap back", 1, false, {"CommandCheckDoubleTapMinus"}, 0, 0, 0, -1, 0, 500, 6},
+      {"a double tap back", 1, false, {"CommandTestBackTapTap"}, 0, 0, 0, -1, 0, 500, 6},
       {"forward", 1, false, {}, 0, 0, 0, 1, 0, 500, 2},
       {"back", 1, false, {}, 0, 0, 0, -1, 0, 500, 3},
   };
@@ -159,8 +159,8 @@ TEST_F(FighterStatesTest, ThePlayersDecisionTakesTheFirstAnswer) {
     f.ref_points[3] = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
     Fighter(1).ref_points[0] = Vec4{c.apart, 0.0f, 0.0f, 1.0f};
     recorder_.stand_ins.clear();
-    for (const char* check : {"CommandCheckEnergyPattern", "CommandCheckPressMinus", "CommandCheckPressPlus",
-                              "CommandCheckNearPattern", "CommandCheckDoubleTapPlus", "CommandCheckDoubleTapMinus"}) {
+    for (const char* check : {"CommandTestHeldBackTapTap", "CommandTestSideBack", "CommandTestSideForward",
+                              "CommandTestTapTapHold", "CommandTestForwardTapTap", "CommandTestBackTapTap"}) {
       const bool found = std::find(c.patterns.begin(), c.patterns.end(), check) != c.patterns.end();
       recorder_.stand_ins[check] = qvr1::testing::Gives(int32_t{found ? 1 : 0});
     }
@@ -214,10 +214,10 @@ TEST_F(FighterStatesTest, TheShortPatterns) {
     }
     c.side_history_index = 30;
     c.side_history[30] = CommandHistoryEntry{pc.side.direction, pc.side.frames};
-    const std::map<std::string, int32_t> got{{"plus", CommandCheckDoubleTapPlus(command)},
-                                             {"minus", CommandCheckDoubleTapMinus(command)},
-                                             {"press-", CommandCheckPressMinus(command)},
-                                             {"press+", CommandCheckPressPlus(command)}};
+    const std::map<std::string, int32_t> got{{"plus", CommandTestForwardTapTap(command)},
+                                             {"minus", CommandTestBackTapTap(command)},
+                                             {"press-", CommandTestSideBack(command)},
+                                             {"press+", CommandTestSideForward(command)}};
     for (const auto& [name, answer] : pc.answers) EXPECT_EQ(got.at(name), answer) << name;
   }
 }
