@@ -1,4 +1,15 @@
 #include "game/frontend/options/big_menu_pages.h"
 
-// No page is there yet: every item comes straight back to the top menu.
-uint32_t BigMenuPageEntry(int32_t /*item*/) { return 0; }
+#include "game/frontend/options/constants.h"
+#include "game/frontend/options/rules_page.h"
+#include "rex/cpu/guest_call.h"
+
+uint32_t BigMenuPageEntry(int32_t item) {
+  switch (item) {
+    case 0:
+      return rex::GuestAddressOfFunction<&BigMenuRulesPageStart>();
+    default:
+      // The display page is not built yet.
+      return 0;
+  }
+}

@@ -106,3 +106,10 @@ inline constexpr uint32_t kScreenOffsetX = 0;
 inline constexpr uint32_t kScreenOffsetY = 1;
 
 }  // namespace options
+
+namespace options {
+
+// The settings pages' panel fades in and out over 20 frames.
+inline constexpr float kFadeStep = 0.05f;
+
+}  // namespace options

@@ -2,13 +2,15 @@
 // the render tests' batch fixture for tests whose tasks draw): a task manager,
 // the memory pool, a draw scratch area, a message window in the system work
 // block, and the module's art as pool blocks: a stored layout sheet of
-// kLayoutImages images (image i placed at (4i, 2i, 5), four frames long), a texture package whose texture t is 10 + 2t
-// wide and 6 high, and a block standing for the question's message data.
+// kLayoutImages images (image i placed at (4i, 2i, 5), four frames long), a
+// texture package of kTextures textures (texture t 10 + 2t wide and 6 high),
+// and blocks standing for the files the module only passes on.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "game/core/constants.h"
 #include "game/core/tasks/task_manager.h"
@@ -32,7 +34,8 @@ namespace qvr1::testing {
 template <typename Base>
 class OptionsFixture : public Base {
  protected:
-  static constexpr int32_t kLayoutImages = 100;
+  static constexpr int32_t kLayoutImages = 150;
+  static constexpr int32_t kTextures = 48;
 
   void SetUp() override {
     Base::SetUp();
@@ -87,7 +90,9 @@ class OptionsFixture : public Base {
     return sheet;
   }
   static uint32_t TexturePackage() {
-    return PoolSheet({{0, 10, 6}, {1, 12, 6}, {2, 14, 6}, {3, 16, 6}, {4, 18, 6}, {5, 20, 6}, {6, 22, 6}, {7, 24, 6}});
+    std::vector<SheetImage> textures;
+    for (int32_t t = 0; t < kTextures; ++t) textures.push_back({t, static_cast<int16_t>(10 + 2 * t), 6});
+    return PoolSheet(textures);
   }
   static float TextureWidth(int32_t texture) { return static_cast<float>(10 + 2 * texture); }
   static float LayoutX(int32_t image) { return 4.0f * static_cast<float>(image); }

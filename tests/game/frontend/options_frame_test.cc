@@ -7,118 +7,24 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
-#include "game/core/steps/step_watch.h"
-#include "game/frontend/options/big_menu_top.h"
-#include "game/frontend/options/big_menu_work.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/services/input/pads.h"
-#include "game/services/loader/loader_records.h"
 #include "game/ui/dialog/dialog_globals.h"
-#include "game/ui/sprite/sprite_group.h"
-#include "game/ui/sprite/sprite_records.h"
-#include "rex/cpu/guest_call.h"
-#include "tests/game/frontend/options_fixture.h"
-#include "tests/game/render/batch_fixture.h"
+#include "tests/game/frontend/options_frame_fixture.h"
 #include "tests/game/services/loader_counts.h"
-#include "tests/game/services/loader_pools.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/step_recorder.h"
 
 namespace {
 
 using qvr1::testing::Gives;
-using qvr1::testing::kSkip;
 using qvr1::testing::LoaderPools;
 using qvr1::testing::LogCapture;
 using qvr1::testing::StepArguments;
-using qvr1::testing::StepRecorder;
 
-const std::vector<int32_t> kOptionsFrameFiles = {1695, 1697, 1696, 1700, 1699, 2573, 1328,   1277,
-                                                 1278, 2572, 1698, 1750, 1751, 1749, 0x20005};
-
-class OptionsFrameTest : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTest> {
- protected:
-  void SetUp() override {
-    OptionsFixture::SetUp();
-    pools_ = std::make_unique<LoaderPools>(32, 16);
-    steps_.otherwise = kSkip;
-    steps_.stand_ins["StreamPlay"] = Gives(0);
-    steps_.stand_ins["DialogOpen"] = Gives(1);
-    steps_.stand_ins["SaveGetActiveUser"] = [this](StepArguments) { return StepValue(user_); };
-    steps_.stand_ins["LoaderRequest"] = [this](StepArguments a) {
-      const int32_t id = std::get<int32_t>(a[0]);
-      requested_.push_back(id);
-      uint32_t data;
-      if (id == 1697)
-        data = TexturePackage();
-      else if (id == 1696)
-        data = StoredLayoutSheet();
-      else
-        data = Block();
-      const uint32_t request = LoaderPools::FinishedOwning(data);
-      LoadRequestAt(request).total_bytes = 64;
-      return StepValue(request);
-    };
-    blocks_before_ = gPoolState->live_blocks;
-  }
-  void TearDown() override {
-    BigMenuRelease();
-    pools_.reset();
-    OptionsFixture::TearDown();
-  }
-
-  // Loads and starts the module and runs it to its top menu.
-  void RunToTopMenu() {
-    StepWatchScope watch(steps_);
-    BigMenuLoad();
-    BigMenuStart();
-    for (int frame = 0; frame < 200 && Main().update != rex::GuestAddressOfFunction<&BigMenuTopMenu>(); ++frame)
-      Frame();
-    ASSERT_EQ(Main().update, rex::GuestAddressOfFunction<&BigMenuTopMenu>());
-  }
-  void Frame() {
-    DrawListClear();
-    gDrawScratch->cursor = gDrawScratch->start;
-    TaskRunAll();
-    TakeDrawnBatches();
-  }
-  // One frame with player 0's pad reporting `pressed` and `repeat`.
-  void Press(uint16_t pressed, uint16_t repeat = 0) {
-    PadRecord& pad = gPadBlock->records[gPadBlock->player_map[0]];
-    pad.pressed = pressed;
-    pad.repeat = repeat;
-    StepWatchScope watch(steps_);
-    Frame();
-    pad.pressed = 0;
-    pad.repeat = 0;
-  }
-  static TaskRecord& Main() { return *rex::GuestPtr<TaskRecord>(gBigMenuWork->main_task); }
-  // The image a top-menu plate shows.
-  static int32_t ImageOf(int32_t element) {
-    const uint32_t slot = SpriteSlotOf(gBigMenuWork->group, element, "options test");
-    const uint32_t task = SpriteSlotAt(slot).task;
-    if (task == 0) return -1;
-    const uint32_t entry = rex::GuestPtr<SpriteTask>(task)->entry;
-    const uint32_t table = rex::GuestPtr<SpriteSheet>(gBigMenuWork->layout_sheet)->image_table;
-    return static_cast<int32_t>((entry - table) / sizeof(ShapeEntry));
-  }
-  std::vector<int32_t> Sounds() const {
-    std::vector<int32_t> sounds;
-    for (const auto& step : steps_.heard)
-      if (step.name == "SoundCommandPlay") sounds.push_back(std::get<int32_t>(step.arguments[2]));
-    return sounds;
-  }
-
-  std::unique_ptr<LoaderPools> pools_;
-  StepRecorder steps_;
-  std::vector<int32_t> requested_;
-  int32_t user_ = 0;
-  int32_t blocks_before_ = 0;
-};
+using OptionsFrameTest = qvr1::testing::OptionsFrameFixture;
+using qvr1::testing::kOptionsFrameFiles;
 
 TEST_F(OptionsFrameTest, LoadQueuesItsFifteenFilesAndKeepsARefusalAsEmpty) {
   steps_.stand_ins["LoaderRequest"] = [this](StepArguments a) {
