@@ -113,3 +113,18 @@ namespace options {
 inline constexpr float kFadeStep = 0.05f;
 
 }  // namespace options
+
+namespace options {
+
+// The sound page: a volume step and the snaps at the ends; the volume snap to
+// tenths (n = (5 - trunc(v x kVolumeScaleIn)) / 10, then n x 10 x kVolumeScaleOut);
+// the gauge's length and the tint of a gauge bar without the cursor.
+inline constexpr float kVolumeStep = 0.1f;
+inline constexpr float kVolumeSnapHigh = 0.95f;
+inline constexpr float kVolumeScaleIn = -100.0f;
+inline constexpr float kVolumeScaleOut = 0.01f;
+inline constexpr float kGaugeLength = 160.0f;
+inline constexpr float kGaugeTintA = 0.5f;
+inline constexpr float kGaugeTintB = 1.0f;
+
+}  // namespace options

@@ -37,6 +37,7 @@ class OptionsFrameFixture : public OptionsFixture<BatchTest> {
     pools_ = std::make_unique<LoaderPools>(32, 16);
     steps_.otherwise = kSkip;
     steps_.stand_ins["StreamPlay"] = Gives(0);
+    steps_.stand_ins["StreamPlayMemory"] = Gives(0);
     steps_.stand_ins["DialogOpen"] = Gives(1);
     steps_.stand_ins["SaveGetActiveUser"] = [this](StepArguments) { return StepValue(user_); };
     steps_.stand_ins["LoaderRequest"] = [this](StepArguments a) {
