@@ -10,6 +10,7 @@
 #include "game/frontend/options/big_menu_top.h"
 #include "game/frontend/options/big_menu_work.h"
 #include "game/frontend/options/constants.h"
+#include "game/frontend/options/pad_page.h"
 #include "game/model/draw/part_queue.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
@@ -90,9 +91,10 @@ void BigMenuLoad() {
   w.save_record = 0u;
   w.page_words_c0[0] = 0u;
   w.data_1698 = 0u;
-  w.page_word_e0 = 0u;
-  FrameClear(w.pad_page_tasks, 4);
-  FrameClear(w.pad_data, 7);
+  w.pad_files_ready = 0;
+  FrameClear(w.model_tasks, 2);
+  FrameClear(w.vibration_tests, 2);
+  FrameClear(&w.model_file, 7);  // +0x104..+0x11C
 }
 
 void BigMenuStart() {
@@ -104,7 +106,7 @@ void BigMenuRelease() {
   BigMenuWork& w = *gBigMenuWork;
   for (rex::be<uint32_t>* word : {&w.request_1697, &w.request_1696, &w.request_1700, &w.request_1699, &w.request_2573})
     FrameClose(*word);
-  for (rex::be<uint32_t>* word : {&w.main_task, &w.page_tasks[0], &w.page_tasks[1], &w.draw_list_task,
+  for (rex::be<uint32_t>* word : {&w.main_task, &w.side_tasks[0], &w.side_tasks[1], &w.draw_list_task,
                                   &w.anim_sprites[0], &w.anim_sprites[1], &w.anim_sprites[2]})
     FrameKill(*word);
   if (w.group != 0) SpriteGroupDestroy(w.group);
@@ -117,8 +119,12 @@ void BigMenuRelease() {
   FrameClose(w.request_1698);
   FrameFree(w.data_1698);
   for (rex::be<uint32_t>& word : w.pad_requests) FrameClose(word);
-  for (rex::be<uint32_t>& word : w.pad_page_tasks) FrameKill(word);
-  for (rex::be<uint32_t>& word : w.pad_data) FrameFree(word);
+  for (rex::be<uint32_t>& word : w.model_tasks) FrameKill(word);
+  for (rex::be<uint32_t>& word : w.vibration_tests) FrameKill(word);
+  BigMenuPadTestsEnd();
+  for (rex::be<uint32_t>* word : {&w.model_file, &w.model_motions, &w.bound_motions, &w.pad_package, &w.model_handle,
+                                  &w.instances[0], &w.instances[1]})
+    FrameFree(*word);
   FrameClose(*gBigMenuBgRequest);
   FrameFree(*gBigMenuBgData);
   FrameKill(*gBigMenuBgTask);

@@ -2,6 +2,7 @@
 
 #include "game/frontend/options/constants.h"
 #include "game/frontend/options/data_page.h"
+#include "game/frontend/options/pad_page.h"
 #include "game/frontend/options/rules_page.h"
 #include "game/frontend/options/sound_page.h"
 #include "rex/cpu/guest_call.h"
@@ -12,6 +13,8 @@ uint32_t BigMenuPageEntry(int32_t item) {
       return rex::GuestAddressOfFunction<&BigMenuRulesPageStart>();
     case 1:
       return rex::GuestAddressOfFunction<&BigMenuDataPageStart>();
+    case 2:
+      return rex::GuestAddressOfFunction<&PadPageStart>();
     case 4:
       return rex::GuestAddressOfFunction<&BigMenuSoundPageStart>();
     default:

@@ -128,3 +128,33 @@ inline constexpr float kGaugeTintA = 0.5f;
 inline constexpr float kGaugeTintB = 1.0f;
 
 }  // namespace options
+
+namespace options {
+
+// The controller page: its tasks (main-task page states, the sides at 0x6001
+// and 0x6002, the model displays at 0x6F01 and 0x6F02 of class 4, the
+// vibration tests at 0x6100), the 20-frame vibration test, the controller
+// picture's place and depth, and the shifts of the part placers.
+inline constexpr uint32_t kPadSidePriority = 0x6001;
+inline constexpr uint32_t kPadModelPriority = 0x6F01;
+inline constexpr uint32_t kPadModelClassBits = 4;
+inline constexpr uint32_t kPadTestPriority = 0x6100;
+inline constexpr int32_t kPadTestFrames = 20;
+inline constexpr const char* kPadSideTaskName = "pad side";
+inline constexpr const char* kPadModelTaskName = "pad model";
+inline constexpr const char* kPadTestTaskName = "pad vibration";
+inline constexpr float kPadModelDepth = 10.0f;
+inline constexpr float kPadModelSideOffset = 320.0f;
+inline constexpr float kPadModelX0 = 40.0f;
+inline constexpr float kPadModelY0 = 120.0f;
+inline constexpr float kPadModelX1 = 280.0f;
+inline constexpr float kPadModelY1 = 360.0f;
+inline constexpr float kPadModelZ = 10.0f;
+inline constexpr uint32_t kPadModelDrawFlags = 0x40000926;
+inline constexpr float kPadPartCentre = 0.5f;
+inline constexpr float kPadShiftXA = 8.0f;
+inline constexpr float kPadShiftYA = 4.0f;
+inline constexpr float kPadShiftXB = 8.0f;
+inline constexpr float kPadShiftYB = 4.0f;
+
+}  // namespace options

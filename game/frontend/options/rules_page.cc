@@ -3,6 +3,7 @@
 #include <array>
 
 #include "game/frontend/options/big_menu_elements.h"
+#include "game/frontend/options/big_menu_top.h"
 #include "game/frontend/options/big_menu_work.h"
 #include "game/frontend/options/constants.h"
 #include "game/frontend/options/settings_page.h"

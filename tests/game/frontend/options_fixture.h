@@ -35,7 +35,7 @@ template <typename Base>
 class OptionsFixture : public Base {
  protected:
   static constexpr int32_t kLayoutImages = 150;
-  static constexpr int32_t kTextures = 48;
+  static constexpr int32_t kTextures = 68;
 
   void SetUp() override {
     Base::SetUp();

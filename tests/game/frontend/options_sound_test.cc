@@ -89,7 +89,9 @@ TEST_F(OptionsSoundTest, VolumeRowsStepSnapAndHandEachStepToTheirStream) {
     steps_.heard.clear();
     Press(0, c.direction);
     EXPECT_FLOAT_EQ(Settings().volumes[c.row - 1], c.stored);
-    if (c.row == 2) EXPECT_FLOAT_EQ(Settings().volumes[2], c.stored);
+    if (c.row == 2) {
+      EXPECT_FLOAT_EQ(Settings().volumes[2], c.stored);
+    }
     std::vector<std::string> heard = Heard({"StreamSetVolume", "StreamPlayMemory", "StreamPause", "SoundCommandPlay"});
     for (std::string& line : heard)
       if (line.starts_with(preview)) line = "StreamPlayMemory";
