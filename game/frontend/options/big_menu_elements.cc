@@ -1,12 +1,12 @@
 #include "game/frontend/options/big_menu_elements.h"
 
-#include "game/core/math/math_types.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/options/big_menu_work.h"
 #include "game/frontend/options/constants.h"
 #include "game/frontend/widgets/anim_sprite.h"
 #include "game/frontend/widgets/menu_sound.h"
 #include "game/model/message/message_window.h"
+#include "game/render/shapes/shape_data.h"
 #include "game/render/work/system_work_address.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/ui/sprite/sprite_elements.h"
@@ -20,31 +20,6 @@
 
 namespace {
 
-// Playback modes that switch to a further image.
-bool BigMenuModeSetsFrame(int32_t mode) { return mode >= 2 && mode <= 4; }
-
-// The element's evaluated position after showing layout image `image`.
-Vec4 BigMenuAnchorPosition(int32_t index, int32_t image) {
-  SpriteCreate(index, image, 0, 0);
-  rex::GuestLocal<Vec4> position;
-  SpriteGetFramePos(position.address(), index, -1);
-  return *position;
-}
-
-void BigMenuCreateImage(int32_t index, int32_t image, int32_t mode, int32_t frame) {
-  SpriteCreate(index, image, mode, 0);
-  if (BigMenuModeSetsFrame(mode)) SpriteSetFrame(index, frame);
-}
-
-// Whether the texture package has texture `texture`; a missing one is logged.
-bool BigMenuTextureKnown(int32_t texture) {
-  const uint32_t package = gBigMenuWork->texture_package;
-  if (package == 0) return false;
-  if (texture >= 0 && texture < rex::GuestPtr<SpriteSheet>(package)->image_offset_count) return true;
-  rex::log::Get("frontend").error("large menu: the texture package has no texture {}", texture);
-  return false;
-}
-
 MessageRecord& BigMenuMessage() { return SystemWorkMessageWindow(SystemWorkBlock()); }
 uint32_t BigMenuMessageAddress() { return rex::GuestAddressOf(&BigMenuMessage()); }
 
@@ -56,18 +31,47 @@ void BigMenuQuestionHook(uint32_t task) {
 
 }  // namespace
 
+Vec4 BigMenuImagePosition(int32_t index, int32_t image) {
+  SpriteCreate(index, image, 0, 0);
+  rex::GuestLocal<Vec4> position;
+  SpriteGetFramePos(position.address(), index, -1);
+  return *position;
+}
+
+void BigMenuCreateImage(int32_t index, int32_t image, int32_t mode, int32_t frame) {
+  SpriteCreate(index, image, mode, 0);
+  if (mode >= 2 && mode <= 4) SpriteSetFrame(index, frame);
+}
+
+Vec4 BigMenuTextureSize(int32_t texture) {
+  rex::GuestLocal<Vec4> size;  // width and height
+  const uint32_t package = gBigMenuWork->texture_package;
+  if (package != 0 && texture >= 0 && texture < rex::GuestPtr<SpriteSheet>(package)->image_offset_count)
+    SpriteSheetGetImageSize(size.address(), package, texture);
+  else
+    rex::log::Get("frontend").error("large menu: the texture package has no texture {}", texture);
+  return *size;
+}
+
+bool BigMenuLayoutPart(int32_t image, int32_t& texture, Vec4& rect, const char* operation) {
+  if (SpriteImageEntryOf(gBigMenuWork->group, image, operation) == 0) return false;
+  const ShapePartKey& part = *rex::GuestPtr<ShapePartKey>(SpriteSheetGetPart(gBigMenuWork->layout_sheet, image, 0));
+  texture = static_cast<int32_t>(part.texture_index.Get());
+  rect = Vec4{part.tex_rect[0], part.tex_rect[1], part.tex_rect[2], part.tex_rect[3]};
+  return true;
+}
+
 void BigMenuSound(int32_t sound) { MenuSoundPlay(sound); }
 
 void BigMenuSwitch(uint32_t task, uint32_t state) { rex::GuestPtr<TaskRecord>(task)->update = state; }
 
 void BigMenuPlaceElement(int32_t align, int32_t index, int32_t anchor_a, int32_t anchor_b, int32_t image,
                          int32_t texture, int32_t mode, int32_t frame) {
-  const Vec4 a = BigMenuAnchorPosition(index, anchor_a);
-  const Vec4 b = BigMenuAnchorPosition(index, anchor_b);
-  rex::GuestLocal<Vec4> size;  // width and height; none without the texture in the package
-  if (BigMenuTextureKnown(texture)) SpriteSheetGetImageSize(size.address(), gBigMenuWork->texture_package, texture);
-  const float width = size->x;
-  const float height = size->y;
+  const Vec4 a = BigMenuImagePosition(index, anchor_a);
+  const Vec4 b = BigMenuImagePosition(index, anchor_b);
+  const Vec4 size = BigMenuTextureSize(texture);
+  const float width = size.x;
+  const float height = size.y;
   BigMenuCreateImage(index, image, mode, frame);
   float x = b.x - a.x;
   const float y = b.y - a.y;
@@ -78,7 +82,7 @@ void BigMenuPlaceElement(int32_t align, int32_t index, int32_t anchor_a, int32_t
 }
 
 void BigMenuPlaceElementScaled(int32_t index, int32_t anchor, int32_t image, int32_t mode, int32_t frame, float level) {
-  const Vec4 position = BigMenuAnchorPosition(index, anchor);
+  const Vec4 position = BigMenuImagePosition(index, anchor);
   BigMenuCreateImage(index, image, mode, frame);
   SpriteSetValueA(index, position.x, position.y);
   SpriteSetVec3A(index, level, level, level, 1.0f);

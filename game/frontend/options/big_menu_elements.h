@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "game/core/math/math_types.h"
+
 // (Re)creates element `index` as layout image `image` at the offset between
 // layout images anchorA and anchorB, carrying texture `texture` and its size;
 // align 0 centres the texture on the anchor. Modes 2 to 4 also set `frame`.
@@ -27,6 +29,19 @@ void BigMenuAskQuestion(uint32_t task, uint32_t answer, uint32_t hook, uint32_t 
 void BigMenuStateQuestionOpen(uint32_t task);
 void BigMenuStateQuestionAnswer(uint32_t task);
 void BigMenuStateQuestionClose(uint32_t task);
+
+// The position (the evaluated frame position) of element `index` after it is
+// recreated with layout image `image` in mode 0.
+Vec4 BigMenuImagePosition(int32_t index, int32_t image);
+// Recreates element `index` with layout image `image` in playback mode `mode`;
+// modes 2 to 4 also set the image they switch to, `frame`.
+void BigMenuCreateImage(int32_t index, int32_t image, int32_t mode, int32_t frame);
+// The width and height of texture `texture` of the module's texture package;
+// 0 x 0 for a texture the package lacks (logged).
+Vec4 BigMenuTextureSize(int32_t texture);
+// Part 0 of layout image `image`: its texture word and rectangle x0, y0, x1,
+// y1; false (logged, naming `operation`) when the sheet lacks the image.
+bool BigMenuLayoutPart(int32_t image, int32_t& texture, Vec4& rect, const char* operation);
 
 // The menu sound `sound` at the stored effect volume.
 void BigMenuSound(int32_t sound);

@@ -55,10 +55,7 @@ void BigMenuDataPlateLeave(int32_t row) { DataPlate(row, {83, 3, 77}, {84, -1, 0
 void BigMenuDataPlateChosen(int32_t row) { DataPlate(row, {83, 4, 78}, {84, -1, 0}); }
 void BigMenuDataPlateDim(int32_t row) { DataPlate(row, {78, -1, 0}, kDataRemoved); }
 
-void BigMenuDataInfoShow(int32_t row) {
-  SpriteCreate(kDataInfo, 3 * row + 24, 3, 0);
-  SpriteSetFrame(kDataInfo, 3 * row + 25);
-}
+void BigMenuDataInfoShow(int32_t row) { BigMenuCreateImage(kDataInfo, 3 * row + 24, 3, 3 * row + 25); }
 void DataInfoStill(int32_t row) {
   if (row != kDataExitRow) SpriteCreate(kDataInfo, 3 * row + 26, -1, 0);
 }

@@ -1,6 +1,7 @@
 #include "game/frontend/options/pad_page_elements.h"
 
 #include "game/core/math/math_types.h"
+#include "game/frontend/options/big_menu_elements.h"
 #include "game/frontend/options/big_menu_work.h"
 #include "game/frontend/options/constants.h"
 #include "game/render/shapes/shape_data.h"
@@ -13,27 +14,6 @@
 #include "rex/memory/guest_access.h"
 
 namespace {
-
-Vec4 PadPosition(int32_t index, int32_t image) {
-  SpriteCreate(index, image, 0, 0);
-  rex::GuestLocal<Vec4> position;
-  SpriteGetFramePos(position.address(), index, -1);
-  return *position;
-}
-
-void PadCreate(int32_t index, int32_t image, int32_t mode, int32_t frame) {
-  SpriteCreate(index, image, mode, 0);
-  if (mode >= 2 && mode <= 4) SpriteSetFrame(index, frame);
-}
-
-// Part 0 of an image of the layout sheet: its texture word and rectangle; false (logged) without the image.
-bool PadPart(int32_t image, int32_t& texture, float (&rect)[4]) {
-  if (SpriteImageEntryOf(gBigMenuWork->group, image, "PadPagePlacePart") == 0) return false;
-  const ShapePartKey& part = *rex::GuestPtr<ShapePartKey>(SpriteSheetGetPart(gBigMenuWork->layout_sheet, image, 0));
-  texture = static_cast<int32_t>(part.texture_index.Get());
-  for (int i = 0; i < 4; ++i) rect[i] = part.tex_rect[i];
-  return true;
-}
 
 // The shift of a part element by its index (the plain placer's sets are two further on).
 void PadPartShift(int32_t index, float& x, float& y) {
@@ -64,20 +44,20 @@ void PadPartShift(int32_t index, float& x, float& y) {
 
 void PadPlacePartWith(int32_t index, int32_t shift_index, int32_t base, int32_t anchor, int32_t image, int32_t part_of,
                       int32_t mode, int32_t frame, const float* tint) {
-  const Vec4 b = PadPosition(index, base);
-  const Vec4 a = PadPosition(index, anchor);
+  const Vec4 b = BigMenuImagePosition(index, base);
+  const Vec4 a = BigMenuImagePosition(index, anchor);
   float x = b.x + a.x, y = b.y + a.y;
   PadPartShift(shift_index, x, y);
-  PadCreate(index, image, mode, frame);
+  BigMenuCreateImage(index, image, mode, frame);
   int32_t texture = 0;
-  float rect[4] = {};
-  if (!PadPart(part_of, texture, rect)) return;
-  const float w = rect[2] - rect[0], h = rect[3] - rect[1];
+  Vec4 rect{};
+  if (!BigMenuLayoutPart(part_of, texture, rect, "PadPagePlacePart")) return;
+  const float w = rect.z - rect.x, h = rect.w - rect.y;
   if (tint != nullptr) SpriteSetRgba(index, *tint, *tint, *tint, 1.0f);
   SpriteSetValueA(index, x - w * options::kPadPartCentre, y);
   SpriteSetTexture(index, texture);
   SpriteSetSizeB(index, w, h);
-  SpriteSetVec3B(index, rect[0], rect[1], rect[2], rect[3]);
+  SpriteSetVec3B(index, rect.x, rect.y, rect.z, rect.w);
 }
 
 struct PadImage {
@@ -90,29 +70,24 @@ int32_t PadItemTexture(int32_t item, int32_t value) { return item == 0 ? 58 + va
 
 void PadPagePlaceElement(int32_t align, int32_t index, int32_t base, int32_t anchor_a, int32_t anchor_b, int32_t image,
                          int32_t texture, int32_t mode, int32_t frame) {
-  const Vec4 pb = PadPosition(index, anchor_b);
-  const Vec4 base_position = PadPosition(index, base);
-  const Vec4 pa = PadPosition(index, anchor_a);
+  const Vec4 pb = BigMenuImagePosition(index, anchor_b);
+  const Vec4 base_position = BigMenuImagePosition(index, base);
+  const Vec4 pa = BigMenuImagePosition(index, anchor_a);
   float x = base_position.x + pb.x - pa.x;
   const float y = base_position.y + pb.y - pa.y;
-  rex::GuestLocal<Vec4> size;
-  const uint32_t package = gBigMenuWork->texture_package;
-  if (package != 0 && texture >= 0 && texture < rex::GuestPtr<SpriteSheet>(package)->image_offset_count)
-    SpriteSheetGetImageSize(size.address(), package, texture);
-  else
-    rex::log::Get("frontend").error("controller page: the texture package has no texture {}", texture);
-  PadCreate(index, image, mode, frame);
-  if (align == 0) x = x - size->x * options::kCentreFactor;
+  const Vec4 size = BigMenuTextureSize(texture);
+  BigMenuCreateImage(index, image, mode, frame);
+  if (align == 0) x = x - size.x * options::kCentreFactor;
   SpriteSetValueB(index, x, y);
   SpriteSetTexture(index, texture);
-  SpriteSetSizeB(index, size->x, size->y);
+  SpriteSetSizeB(index, size.x, size.y);
 }
 
 void PadPagePlaceScaled(int32_t index, int32_t base, int32_t anchor, int32_t image, int32_t mode, int32_t frame,
                         float scale) {
-  const Vec4 b = PadPosition(index, base);
-  const Vec4 a = PadPosition(index, anchor);
-  PadCreate(index, image, mode, frame);
+  const Vec4 b = BigMenuImagePosition(index, base);
+  const Vec4 a = BigMenuImagePosition(index, anchor);
+  BigMenuCreateImage(index, image, mode, frame);
   SpriteSetValueA(index, b.x + a.x, b.y + a.y);
   SpriteSetScale(index, scale, 1.0f);
 }

@@ -64,25 +64,17 @@ int32_t SoundBar(int32_t row) { return 2 * row + 27; }
 int32_t SoundKnob(int32_t row) { return 2 * row + 28; }
 int32_t SoundAnchor(int32_t row) { return 31 + row; }
 
-Vec4 SoundAnchorPosition(int32_t element, int32_t anchor) {
-  SpriteCreate(element, anchor, 0, 0);
-  rex::GuestLocal<Vec4> position;
-  SpriteGetFramePos(position.address(), element, -1);
-  return *position;
-}
-
 // A gauge bar: the element drawn with part 0 of its anchor image, centred on the anchor.
 void SoundGaugeBarPlace(int32_t index, int32_t anchor, int32_t image, int32_t mode, int32_t frame, float a, float b) {
-  const Vec4 position = SoundAnchorPosition(index, anchor);
-  SpriteCreate(index, image, mode, 0);
-  if (mode >= 2 && mode <= 4) SpriteSetFrame(index, frame);
-  if (SpriteImageEntryOf(gBigMenuWork->group, anchor, "BigMenuGaugeBarPlace") == 0) return;
-  const ShapePartKey& part = *rex::GuestPtr<ShapePartKey>(SpriteSheetGetPart(gBigMenuWork->layout_sheet, anchor, 0));
-  const float x0 = part.tex_rect[0], y0 = part.tex_rect[1], x1 = part.tex_rect[2], y1 = part.tex_rect[3];
-  SpriteSetValueA(index, position.x - (x1 - x0) * options::kCentreFactor, position.y);
-  SpriteSetTexture(index, static_cast<int32_t>(part.texture_index.Get()));
-  SpriteSetSizeB(index, x1 - x0, y1 - y0);
-  SpriteSetVec3B(index, x0, y0, x1, y1);
+  const Vec4 position = BigMenuImagePosition(index, anchor);
+  BigMenuCreateImage(index, image, mode, frame);
+  int32_t texture = 0;
+  Vec4 rect{};
+  if (!BigMenuLayoutPart(anchor, texture, rect, "BigMenuGaugeBarPlace")) return;
+  SpriteSetValueA(index, position.x - (rect.z - rect.x) * options::kCentreFactor, position.y);
+  SpriteSetTexture(index, texture);
+  SpriteSetSizeB(index, rect.z - rect.x, rect.w - rect.y);
+  SpriteSetVec3B(index, rect.x, rect.y, rect.z, rect.w);
   SpriteSetVec3A(index, a, a, a, b);
 }
 
@@ -107,11 +99,10 @@ void SoundGaugeKnobLook(int32_t row, SettingsLook look) {
   const int32_t first = row == 1 ? 34 : 41;  // row 1's images 34..37, row 2's 41..44
   const int32_t knob = SoundKnob(row);
   const float offset = BigMenuGaugeOffset(row);
-  const Vec4 position = SoundAnchorPosition(knob, SoundAnchor(row));
+  const Vec4 position = BigMenuImagePosition(knob, SoundAnchor(row));
   switch (look) {
     case SettingsLook::kNormal:
-      SpriteCreate(knob, first, 3, 0);
-      SpriteSetFrame(knob, first + 1);
+      BigMenuCreateImage(knob, first, 3, first + 1);
       break;
     case SettingsLook::kHighlight:
       SpriteCreate(knob, first + 2, 1, 0);
@@ -192,7 +183,7 @@ float BigMenuGaugeOffset(int32_t row) {
 }
 
 void BigMenuGaugeKnobUpdate(int32_t row) {
-  const Vec4 position = SoundAnchorPosition(kSoundScratch, SoundAnchor(row));
+  const Vec4 position = BigMenuImagePosition(kSoundScratch, SoundAnchor(row));
   SpriteRemove(kSoundScratch);
   SpriteSetValueA(SoundKnob(row), position.x + BigMenuGaugeOffset(row), position.y);
 }
