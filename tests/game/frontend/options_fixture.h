@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "game/core/constants.h"
@@ -28,8 +31,29 @@
 #include "sdk/crt/allocation.h"
 #include "tests/game/ui/test_sheets.h"
 #include "tests/support/guest_region.h"
+#include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
+
+// The heard steps whose name `wanted` accepts, each as name(arguments).
+template <typename Wanted>
+std::vector<std::string> HeardLines(const StepRecorder& steps, Wanted wanted) {
+  std::vector<std::string> out;
+  for (const HeardStep& step : steps.heard) {
+    if (!wanted(std::string_view(step.name))) continue;
+    std::string line = step.name + "(";
+    for (size_t i = 0; i < step.arguments.size(); ++i) {
+      if (i != 0) line += ",";
+      std::visit(
+          [&](const auto& v) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) line += std::to_string(v);
+          },
+          step.arguments[i]);
+    }
+    out.push_back(line + ")");
+  }
+  return out;
+}
 
 template <typename Base>
 class OptionsFixture : public Base {

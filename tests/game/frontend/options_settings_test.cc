@@ -15,13 +15,13 @@
 #include "game/frontend/options/constants.h"
 #include "game/scene/flow/records/game_state.h"
 #include "rex/cpu/guest_stack.h"
+#include "tests/game/frontend/options_fixture.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
 
-using qvr1::testing::HeardStep;
 using qvr1::testing::kSkip;
 using qvr1::testing::LogCapture;
 using qvr1::testing::StepRecorder;
@@ -43,20 +43,7 @@ class OptionsSettingsTest : public qvr1::testing::GuestTest {
   }
   // The steps heard, as name(arguments).
   std::vector<std::string> Heard() const {
-    std::vector<std::string> out;
-    for (const HeardStep& step : steps_.heard) {
-      std::string line = step.name + "(";
-      for (size_t i = 0; i < step.arguments.size(); ++i) {
-        if (i != 0) line += ",";
-        std::visit(
-            [&](const auto& v) {
-              if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) line += std::to_string(v);
-            },
-            step.arguments[i]);
-      }
-      out.push_back(line + ")");
-    }
-    return out;
+    return qvr1::testing::HeardLines(steps_, [](std::string_view) { return true; });
   }
 
   StepRecorder steps_;

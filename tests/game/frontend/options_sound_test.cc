@@ -25,21 +25,8 @@ class OptionsSoundTest : public qvr1::testing::OptionsFrameFixture {
   }
   // The steps of these names, as name(arguments).
   std::vector<std::string> Heard(std::initializer_list<std::string_view> names) const {
-    std::vector<std::string> out;
-    for (const auto& step : steps_.heard) {
-      if (std::find(names.begin(), names.end(), step.name) == names.end()) continue;
-      std::string line = step.name + "(";
-      for (size_t i = 0; i < step.arguments.size(); ++i) {
-        if (i != 0) line += ",";
-        std::visit(
-            [&](const auto& v) {
-              if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) line += std::to_string(v);
-            },
-            step.arguments[i]);
-      }
-      out.push_back(line + ")");
-    }
-    return out;
+    return qvr1::testing::HeardLines(
+        steps_, [&](std::string_view name) { return std::find(names.begin(), names.end(), name) != names.end(); });
   }
   static GameSettings& Settings() { return gGameState->settings; }
 };
