@@ -52,6 +52,7 @@ class OptionsFrameFixture : public OptionsFixture<BatchTest> {
         data = Block();
       const uint32_t request = LoaderPools::FinishedOwning(data);
       LoadRequestAt(request).total_bytes = 64;
+      LoadRequestAt(request).file_id = id;
       return StepValue(request);
     };
     blocks_before_ = gPoolState->live_blocks;

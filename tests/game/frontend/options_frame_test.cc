@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,20 @@ TEST_F(OptionsFrameTest, LeavingWithoutChangesExitsAndWithChangesOffersTheSaveDi
       EXPECT_EQ(gBigMenuWork->size_1277, 64u);
     }
   }
+}
+
+TEST_F(OptionsFrameTest, AFailedLoadIsAnEmptyFileAndTheMenuStillComesUp) {
+  const auto finished = steps_.stand_ins["LoaderRequest"];
+  steps_.stand_ins["LoaderRequest"] = [finished](StepArguments a) {
+    const std::optional<StepValue> request = finished(a);
+    if (std::get<int32_t>(a[0]) == 2573) LoadRequestAt(std::get<uint32_t>(*request)).state = kLoadFailed;
+    return request;
+  };
+  LogCapture log;
+  RunToTopMenu();
+  EXPECT_EQ(gBigMenuWork->message_data, 0u);
+  EXPECT_EQ(gBigMenuWork->request_2573, 0u) << "closed";
+  EXPECT_TRUE(log.Contains("large menu: file 0xA0D did not load; it stays empty"));
 }
 
 TEST_F(OptionsFrameTest, ReleaseGivesBackEveryRequestTaskAndBlock) {

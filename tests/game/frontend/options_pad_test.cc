@@ -108,6 +108,9 @@ TEST_F(OptionsPadTest, ApplyGivesTheActiveRecordsTheLayoutOfTheirType) {
 TEST_F(OptionsPadTest, SidesFollowPadConnectionAndLeavingAppliesTheEditedConfigurations) {
   Connect(0, true);
   Enter();
+  EXPECT_EQ(gBigMenuWork->model_handle, 0u) << "the test's model file is no loaded file: no model";
+  EXPECT_EQ(gBigMenuWork->instances[0], 0u);
+  EXPECT_EQ(gBigMenuWork->pad_files_ready, 1);
   for (int frame = 0; frame < 25; ++frame) PressOn(0, 0, 0);
   EXPECT_EQ(SideState(0), rex::GuestAddressOfFunction<&PadSideRunA>());
   EXPECT_EQ(SideState(1), rex::GuestAddressOfFunction<&PadSideIdleB>()) << "no pad of players 1 to 3";
