@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the save record's fuzzer with clang (libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) in build-fuzz/ and runs it for a while on seed
-# records: zeros, a record of 0xFF bytes and a short one.
+# records: zeros, a record of 0xFF bytes and a short one; the loaded settings
+# are applied as the dialog applies them after a load.
 #   bench/fuzz_save_record.sh [seconds=60] [more libFuzzer options...]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/fuzz_build.sh"

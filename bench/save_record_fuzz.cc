@@ -2,13 +2,19 @@
 // the 880-byte save record (shorter inputs are padded with zeros). The record
 // is checked and unsealed in place, then applied to the game state whatever
 // the check said, since a player can seal an edited record; the applied state
-// must keep its table sizes and counts within the game's ranges, and a record
-// made from it must seal and check back as valid.
+// must keep its table sizes and counts within the game's ranges, the loaded
+// settings once applied (the driver, pad and renderer calls heard, not run)
+// must lie within theirs, as must the controller page's active records and
+// icons made from them, and a record made from it must seal and check back
+// as valid.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "bench/guest_fuzz.h"
+#include "game/core/steps/step_watch.h"
+#include "game/frontend/options/pad_page.h"
+#include "game/frontend/options/stored_settings.h"
 #include "game/scene/flow/dispatch/battle_pick.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/records/record_seal.h"
@@ -29,6 +35,38 @@ struct Harness {
 };
 
 bool Within(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
+
+// Takes over every step of the settings' application: the driver, the pads
+// and the renderer are not there.
+class SaveRecordFuzzSteps : public StepWatcher {
+ public:
+  std::optional<StepValue> Hear(const StepCall& step) override {
+    if (step.name == "RenderSetPlatformPair") return StepValue(0u);
+    return StepValue(std::monostate{});
+  }
+};
+
+// The stored settings after SettingsApplyLoaded: every value inside the range the game uses.
+bool SaveRecordFuzzSettingsValid(const GameState& state) {
+  const GameSettings& s = state.settings;
+  if (!Within(s.values[0], 0, 4) || !Within(s.values[1], 0, 4)) return false;
+  if (!Within(s.setting_92, 0, 1) || !Within(s.setting_68, 0, 1) || !Within(s.byte_setting, 0, 255)) return false;
+  for (const auto& word : s.words)
+    if (!Within(word, -532, 532)) return false;
+  for (const auto& volume : s.volumes)
+    if (!(volume >= 0.0f && volume <= 1.0f)) return false;
+  for (uint32_t player = 0; player < 2; ++player) {
+    if (s.pad_maps[player][kPadConfigType] > kPadTypeCustom) return false;
+    for (uint32_t r = 0; r < kPadAssignCount; ++r) {
+      const uint8_t value = s.pad_maps[player][kPadConfigAssign + r];
+      if (std::ranges::find(kPadActionCycle, value) == kPadActionCycle.end()) return false;
+      if (state.default_pad_maps[player][kPadConfigAssign + r] != value &&
+          s.pad_maps[player][kPadConfigType] == kPadTypeCustom)
+        return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -52,6 +90,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!Within(state.progress_244, 0, kTextMenuCountMax - 1)) __builtin_trap();
   if (!Within(state.save_index, 0, kSaveIndexCount - 1)) __builtin_trap();
   if (SelectableFighters(state.params_saved.fighters) < kSelectableFightersMin) __builtin_trap();
+  {
+    SaveRecordFuzzSteps steps;
+    const StepWatchScope watch(steps);
+    SettingsApplyLoaded();
+    PadAssignApply(0);
+    PadAssignApply(1);
+  }
+  if (!SaveRecordFuzzSettingsValid(state)) __builtin_trap();
+  // The controller page's icons of the loaded assignments are textures it has.
+  for (const auto& config : state.settings.pad_maps)
+    for (uint32_t r = 0; r < kPadAssignCount; ++r)
+      if (!Within(PadAssignIcon(config[kPadConfigAssign + r]), 56, 65)) __builtin_trap();
 
   FlowRandomRecordA(harness->remade, gGameState.address());
   FlowRandomRecordC(harness->remade);

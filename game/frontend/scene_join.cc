@@ -2,6 +2,9 @@
 
 #include "game/frontend/front_screens.h"
 #include "game/frontend/hub_screens.h"
+#include "game/frontend/options/big_menu_elements.h"
+#include "game/frontend/options/big_menu_frame.h"
+#include "game/frontend/options/stored_settings.h"
 #include "game/frontend/options_module.h"
 #include "game/frontend/scene_screens.h"
 #include "game/frontend/widgets/panel_widget.h"
@@ -68,13 +71,14 @@ void JoinOptionsModule() {
   rex::WriteOperationSlots(
       gSceneModules->slots,
       {Operation<&PadsClearAll>(kModulePadsClearAll), Operation<&SettingsApply>(kModuleSettingsApply),
-       Operation<&BigMenuLoad>(kModuleBigMenuLoad), Operation<&BigMenuStart>(kModuleBigMenuStart),
-       Operation<&BigMenuRelease>(kModuleBigMenuRelease), Operation<&ScreenMLoad>(kModuleScreenMLoad),
-       Operation<&ScreenMRelease>(kModuleScreenMRelease), Operation<&ScreenMPageAStart>(kModuleScreenMPageAStart),
-       Operation<&ScreenMPageBStart>(kModuleScreenMPageBStart), Operation<&ScreenMPageCStart>(kModuleScreenMPageCStart),
-       Operation<&ScreenMPageDStart>(kModuleScreenMPageDStart), Operation<&ScreenM2Load>(kModuleScreenM2Load),
-       Operation<&ScreenM2Release>(kModuleScreenM2Release), Operation<&ScreenM3Release>(kModuleScreenM3Release),
-       Operation<&ScreenMReset>(kModuleScreenMReset)});
+       Operation<&SettingsApplyLoaded>(kModuleSettingsApplyLoaded), Operation<&BigMenuLoad>(kModuleBigMenuLoad),
+       Operation<&BigMenuStart>(kModuleBigMenuStart), Operation<&BigMenuRelease>(kModuleBigMenuRelease),
+       Operation<&ScreenMLoad>(kModuleScreenMLoad), Operation<&ScreenMRelease>(kModuleScreenMRelease),
+       Operation<&ScreenMPageAStart>(kModuleScreenMPageAStart), Operation<&ScreenMPageBStart>(kModuleScreenMPageBStart),
+       Operation<&ScreenMPageCStart>(kModuleScreenMPageCStart), Operation<&ScreenMPageDStart>(kModuleScreenMPageDStart),
+       Operation<&ScreenM2Load>(kModuleScreenM2Load), Operation<&ScreenM2Release>(kModuleScreenM2Release),
+       Operation<&ScreenM3Release>(kModuleScreenM3Release), Operation<&ScreenMReset>(kModuleScreenMReset),
+       Operation<&BigMenuPlayCursorSound>(kModuleMenuCursorSoundCallback)});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 #include "game/render/resources/pool.h"
 #include "game/render/work/system_work_textures.h"
@@ -21,7 +22,7 @@ struct SheetImage {
   int16_t width, height;
 };
 
-inline uint32_t PoolSheet(std::initializer_list<SheetImage> images) {
+inline uint32_t PoolSheet(std::span<const SheetImage> images) {
   const int32_t count = std::max_element(images.begin(), images.end(),
                                          [](const SheetImage& a, const SheetImage& b) { return a.index < b.index; })
                             ->index +
@@ -46,6 +47,9 @@ inline uint32_t PoolSheet(std::initializer_list<SheetImage> images) {
     record += sizeof(TextureEntry);
   }
   return sheet;
+}
+inline uint32_t PoolSheet(std::initializer_list<SheetImage> images) {
+  return PoolSheet(std::span<const SheetImage>(images.begin(), images.size()));
 }
 
 }  // namespace qvr1::testing

@@ -98,6 +98,7 @@ enum SceneModule : uint32_t {
   kModuleTexturedElementUpdate,  // a task update
   kModulePadsClearAll,
   kModuleSettingsApply,  // (game-state block)
+  kModuleSettingsApplyLoaded,
   kModuleFrontMenuLoad,  // (page, argument)
   kModuleFrontMenuStart,
   kModuleFrontMenuRelease,

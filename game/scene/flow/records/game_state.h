@@ -49,17 +49,19 @@ REX_CHECK_OFFSET(SceneParams, stage_count, 44);
 REX_CHECK_OFFSET(SceneParams, fighters, 48);
 REX_CHECK_OFFSET(SceneParams, progress, 76);
 
-// The settings block: defaults in game_state_defaults.h.
+// The settings block: defaults in game_state_defaults.h; with the active pad
+// maps before it, the stored settings [SettingsBlock] (game/frontend/options).
 struct GameSettings {
-  rex::be<int32_t> values[3];            // +0
-  uint8_t pad_maps[2][kPadMapBytes];     // +12 button maps of players 1 and 2
-  rex::be<int32_t> words[8];             // +32
-  rex::be<int32_t> byte_setting;         // +64 saved as an unsigned byte
-  rex::be<int32_t> setting_68;           // +68
-  rex::be<float> volumes[kVolumeCount];  // +72 1.0 = full; the second is the system dialog's
+  rex::be<int32_t> values[3];            // +0 [rulesA, rulesB, rulesTime]
+  uint8_t pad_maps[2][kPadMapBytes];     // +12 button maps of players 1 and 2 [padConfigEdit]
+  rex::be<int32_t> words[8];             // +32 [ScreenOffset x, y; LayoutPositionB, C, D as x, y]
+  rex::be<int32_t> byte_setting;         // +64 saved as an unsigned byte [displayLevel]
+  rex::be<int32_t> setting_68;           // +68 [outputMode]
+  rex::be<float> volumes[kVolumeCount];  // +72 1.0 = full; the second is the system dialog's [musicVolume,
+                                         // effectVolume, streamVolume]
   rex::be<int32_t> archive_mode;         // +84 stored by FlowOpenArchives
   rex::be<int32_t> archive_flag;         // +88 the byte FlowOpenArchives derives from its mode
-  rex::be<int32_t> setting_92;           // +92
+  rex::be<int32_t> setting_92;           // +92 [rulesSwitch]
 };
 REX_CHECK_SIZE(GameSettings, 96);
 REX_CHECK_OFFSET(GameSettings, words, 32);
@@ -106,7 +108,7 @@ struct GameState {
   rex::be<int32_t> variants_enabled;            // +260 non-zero: fighter variants, game mode 1 goes on to scene 6
   SceneParams params_saved;                     // +264 [gSceneParamsSaved] the committed progress data
   uint8_t progress_extra[kProgressExtraBytes];  // +620
-  uint8_t default_pad_maps[2][kPadMapBytes];    // +944
+  uint8_t default_pad_maps[2][kPadMapBytes];    // +944 [padConfigActive]
   GameSettings settings;                        // +964
   uint8_t reserved_1060[12];
   rex::be<int32_t> boot_frames;  // +1072 [gFlowBootFrames]
