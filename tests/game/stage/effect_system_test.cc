@@ -167,9 +167,10 @@ TEST_F(EffectSystemTest, TheBattleKindsEndAndTheStageSixWordIsRaisedOnStageSix) 
   std::vector<uint32_t> left;
   for (uint32_t task = gEffectTaskList->tail.prev; task != gEffectTaskList.address();
        task = rex::GuestPtr<EffectTask>(task)->prev) {
-    left.push_back(rex::GuestPtr<EffectTask>(task)->priority);
+    const uint32_t priority = rex::GuestPtr<EffectTask>(task)->priority;
+    if (priority >= 0x90000000) left.push_back(priority);  // the scenery stays too
   }
-  EXPECT_EQ(left, (std::vector<uint32_t>{0x80000000, 0x91000000, 0x95000000, 0x96000000, 0x98000000}));
+  EXPECT_EQ(left, (std::vector<uint32_t>{0x91000000, 0x95000000, 0x96000000, 0x98000000}));
 
   const uint32_t word = 0x8233B878;
   EffectStageSixFlagSet();

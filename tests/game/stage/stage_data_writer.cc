@@ -149,6 +149,24 @@ uint32_t WriteVariant(StageFileBytes& f, float height) {
   return record;
 }
 
+// Variant 0's scenery: five models whose chunks no preparation function knows
+// (their slots get no model object), in lists A, B, animated and C.
+void WriteScenery(StageFileBytes& f, uint32_t record) {
+  std::vector<uint32_t> models;
+  for (uint32_t i = 0; i < kStageSceneryModels; ++i) {
+    const uint32_t chunk = f.Add(16);
+    f.Word(chunk, 0x23585858);  // '#XXX'
+    const uint32_t model = f.Add(20);
+    f.Word(model + 8, chunk);
+    models.push_back(model);
+  }
+  const uint32_t table = f.Add(4 * kStageSceneryModels);
+  for (uint32_t i = 0; i < kStageSceneryModels; ++i) f.Word(table + 4 * i, models[i]);
+  for (uint32_t list = 0; list < 4; ++list) f.Word(record + 128 + 4 * list, kStageSceneryLists[list]);
+  f.Word(record + 144, kStageSceneryModels);
+  f.Word(record + 168, table);
+}
+
 std::vector<uint8_t> WriteFileA() {
   StageFileBytes f;
   f.Add(64);
@@ -157,6 +175,7 @@ std::vector<uint8_t> WriteFileA() {
   const uint32_t table = f.Add(8);
   f.Word(32, table);
   for (uint32_t v = 0; v < 2; ++v) f.Word(table + 4 * v, WriteVariant(f, kStageGroundHeight[v]));
+  WriteScenery(f, f.WordAt(table));
   return f.bytes;
 }
 

@@ -4,6 +4,7 @@
 // (with a second cell beside it), a collision area holding a sphere, a capsule,
 // a cone and the ground's triangles behind gates, and file B and C give the
 // ground's area the flag bits of all four surface masks and an effect index.
+// Variant 0 also has five scenery models (without model data of their own).
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,9 @@ inline constexpr float kStageConeHeight = 20.0f;
 inline constexpr float kStageConeRadius = 10.0f;
 inline constexpr int32_t kStageEffectIndex = 2;  // the ground area's effect-index record holds 3
 inline constexpr int32_t kStageFogPreset[2] = {3, 4};
+// Variant 0's scenery: five model slots in lists A (1), B (2), animated (1) and C (1).
+inline constexpr uint32_t kStageSceneryModels = 5;
+inline constexpr uint32_t kStageSceneryLists[4] = {1, 2, 1, 1};  // A, B, animated, C
 
 struct StageFiles {
   std::vector<uint8_t> a, b, c, d;

@@ -71,7 +71,7 @@ TEST_F(StageLoadingTest, AStageGoesFromItsRequestThroughTheInstallToARunningSyst
   EXPECT_EQ(VariantEntry(0).fog.end, 300.0f);
   EXPECT_EQ(*gFogColor, 0x03ABCDEFu);
   EXPECT_EQ(LivePriorities(), (std::vector<uint32_t>{0x2100, 0x2110, 0x2EFF, 0x2FFF, 0x3F00, 0x3F10, 0x7000}));
-  EXPECT_EQ(gEffectTaskList->live_count, 1u);  // the base record: the variants have no scenery
+  EXPECT_EQ(gEffectTaskList->live_count, 1u + kStageSceneryModels);  // the base record and variant 0's scenery
   const EffectTask& base = *rex::GuestPtr<EffectTask>(gEffectTaskList->tail.prev);
   EXPECT_EQ(base.priority, 0x80000000u);
   EXPECT_EQ(base.flags, 8u);
@@ -191,7 +191,7 @@ TEST_F(StageLoadingTest, StopRestartReleaseAndShutdownLeaveTheirFields) {
     EXPECT_EQ(work.installed.entries != 0, c.installed) << c.name;
     EXPECT_EQ(work.pending.requests[0] != 0, c.pending) << c.name;
     EXPECT_EQ(work.stage_active != 0, c.active) << c.name;
-    EXPECT_EQ(gEffectTaskList->live_count, c.tasks ? 1u : 0u) << c.name;  // restart respawns the base record
+    EXPECT_EQ(gEffectTaskList->live_count, c.tasks ? 1u + kStageSceneryModels : 0u) << c.name;  // restart respawns
   }
   EffectSystemShutdown();
   EXPECT_EQ(HandlesTaken(), 0);
