@@ -7,6 +7,7 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/quaternion.h"
+#include "game/core/steps/step_watch.h"
 #include "game/model/instance/model_instance.h"
 #include "game/render/view/render_settings.h"
 #include "game/render/view/view_setup.h"
@@ -137,8 +138,9 @@ void ScreenProjectPoint(uint32_t out, uint32_t in, uint32_t view) {
 }
 
 void EffectSoundPlay(int32_t id) {
-  SoundCommandSetBankVolume(kEffectSoundBank, gGameState->settings.volumes[kEffectSoundVolume]);
-  SoundCommandPlay(kEffectSoundBank, 0, id, 0);
+  QVR1_STEP(SoundCommandSetBankVolume, static_cast<int32_t>(kEffectSoundBank),
+            static_cast<float>(gGameState->settings.volumes[kEffectSoundVolume]));
+  QVR1_STEP(SoundCommandPlay, static_cast<int32_t>(kEffectSoundBank), 0, id, 0);
 }
 
 void EffectFighterSlotSounds(uint32_t record) {
