@@ -3,18 +3,24 @@
 // with guard bytes behind it and held by a loader handle, marked raw and given
 // its kind's tag. The stage is prepared (relocation of B, C and A, the table
 // build) and switched in; then the ground queries and the three hit queries
-// run on both variants at points the input picks. A refused file leaves every
-// file byte for byte as it came; nothing behind a file's block is written; the
-// release gives every pool block back.
+// run on both variants at points the input picks. A refused file A is left
+// byte for byte as it came (unless it was relocated and the tables could not
+// be built); nothing behind a file's block is written.
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/guest_fuzz.h"
+#include "game/core/data/prepared_blocks.h"
+#include "game/core/memory/mem_heap.h"
+#include "game/core/steps/step_watch.h"
 #include "game/render/resources/pool.h"
+#include "game/render/work/system_work.h"
 #include "game/services/effects/effect_tasks.h"
 #include "game/services/loader/loader.h"
 #include "game/stage/system/effect_system.h"
@@ -24,6 +30,8 @@
 #include "game/stage/system/stage_surfaces.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/crt/allocation.h"
+#include "sdk/sys/memory.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/game/stage/stage_data_writer.h"
 #include "tests/support/battle_image_tables.h"
@@ -32,6 +40,7 @@
 namespace {
 
 constexpr uint32_t kPoolBytes = 0x100000;
+constexpr uint32_t kHeapBytes = 4 << 20;
 constexpr uint32_t kMaxFileBytes = 0x8000;
 constexpr uint32_t kGuardBytes = 64;
 constexpr uint8_t kGuard = 0xA5;
@@ -39,11 +48,25 @@ constexpr uint32_t kSizeBytes = 6;
 const char* const kStageFileTags[3] = {qvr1::testing::kTestStageTagKind1, qvr1::testing::kTestStageTagKind3,
                                        qvr1::testing::kTestStageTagKind2};
 
+// The drawing of the stage's steps needs a renderer the harness does not have: the steps that draw are taken over.
+struct StageDrawingSkipped : StepWatcher {
+  std::optional<StepValue> Hear(const StepCall& step) override {
+    for (const std::string_view drawing : {"StageConeMarkerDraw", "ScreenFillQuad", "PrimFlush"}) {
+      if (step.name == drawing) return StepValue{};
+    }
+    return std::nullopt;
+  }
+};
+
 struct StageFilesHarness {
   StageFilesHarness() {
     for (const auto& words : {qvr1::testing::BattleImageWords(), qvr1::testing::StageImageWords()}) {
       for (const qvr1::testing::ImageWord& word : words) rex::Store<uint32_t>(word.address, word.value);
     }
+    // The pool's frees look their blocks up in the system work block's lists, which grow in the global heap.
+    MemHeapConstruct(gGlobalHeap.address());
+    MemGlobalHeapCreate(sdk::sys::SysVirtualAlloc(0, kHeapBytes, 0, 0), kHeapBytes, 0);
+    *gSystemWork = sdk::crt::calloc(1, sizeof(SystemWork));
     PoolCreate(kPoolBytes);
   }
 
@@ -63,6 +86,8 @@ struct StageFilesHarness {
 
   rex::GuestThreadScope thread;
   qvr1::testing::LoaderPools loader{4, 4};
+  StageDrawingSkipped drawing;
+  StepWatchScope watch{drawing};
 };
 
 struct PlacedStageFile {
@@ -150,8 +175,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!file.GuardKept()) __builtin_trap();
   }
   if (gEffectWork->pending.files[0] == 0) {
-    // Refused: no file was relocated, except files prepared before the refused one.
-    if (!files[0].Unchanged()) __builtin_trap();
+    // Refused: file A is as it came unless it was relocated before its tables could not be built.
+    if (!PreparedBlockKnown(files[0].address) && !files[0].Unchanged()) __builtin_trap();
   } else {
     StageDataSwitch();
     RunQueries(data, size);

@@ -1,7 +1,6 @@
 #include "game/stage/objects/stage_objects.h"
 
 #include <algorithm>
-#include <array>
 
 #include "game/core/math/guest_float.h"
 #include "game/core/motion/motion_binding.h"
@@ -19,7 +18,6 @@
 #include "game/stage/system/effect_data.h"
 #include "game/stage/system/stage_records.h"
 #include "rex/cpu/guest_call.h"
-#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
@@ -36,8 +34,6 @@ constexpr uint32_t kStageAnimatedPriority = 0x82000000;
 constexpr uint32_t kStageBasePasses = 8;
 constexpr uint32_t kStageObjectData = 0x50000000;
 constexpr uint32_t kStageVectorPairSize = 32;
-constexpr uint32_t kLayerBlockSize = 48;
-constexpr uint32_t kLayerBlockIntensity = 36;
 
 struct StageScrollEntry {
   rex::be<int32_t> object;
@@ -262,6 +258,8 @@ void StageObjectsSpawnAll() {
     StageObjectsSpawnC();
     StageObjectsSpawnAnimated();
   }
+  // A variant cell with a layer (word +8 not negative) spawns the stage layer (StageLayerSpawn, the lens flare), not
+  // built yet.
 }
 
 void StageObjectDraw(uint32_t record) { DrawSlot(record); }

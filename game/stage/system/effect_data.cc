@@ -48,7 +48,7 @@ constexpr uint32_t kGateRowSize = 8;
 // (cyclic or shared) refuses the file, which bounds every walk.
 class EffectDataWalk {
  public:
-  EffectDataWalk(uint32_t file, uint32_t size) : file_(file), size_(size), noted_(size, false) {}
+  EffectDataWalk(uint32_t file, uint32_t size) : file_(file), size_(size), role_(size, kFree) {}
 
   bool ok() const { return ok_; }
   uint32_t base() const { return file_; }
@@ -56,6 +56,7 @@ class EffectDataWalk {
   // An int32 of the file; a negative count counts as none.
   int32_t Count(uint32_t at) {
     if (!Inside(at, 4, "a count")) return 0;
+    if (!Claim(at, kCountWord)) return 0;
     const auto value = rex::Load<int32_t>(file_ + at);
     return value < 0 ? 0 : value;
   }
@@ -67,8 +68,8 @@ class EffectDataWalk {
     const auto target = rex::Load<uint32_t>(file_ + at);
     if (optional && target == 0) return 0;
     if (!Inside(target, need < 1 ? 1 : need, "a target")) return 0;
-    if (!noted_[at]) {
-      noted_[at] = true;
+    if (role_[at] != kOffsetWord) {
+      if (!Claim(at, kOffsetWord)) return 0;
       words_.push_back(at);
     }
     return target;
@@ -122,10 +123,26 @@ class EffectDataWalk {
     ok_ = false;
   }
 
+  // What the four bytes from a word's first byte are: a word is read as one
+  // thing only, so that no relocation changes a count the walk checked, and
+  // no two relocated words overlap.
+  enum WordRole : uint8_t { kFree, kOffsetWord, kCountWord, kWordTail };
+  bool Claim(uint32_t at, WordRole role) {
+    if (role_[at] == role) return true;
+    for (uint32_t i = 0; i < 4; ++i) {
+      if (role_[at + i] == kFree) continue;
+      Fail("a word is read both as an offset and as a count, or two words overlap", at);
+      return false;
+    }
+    role_[at] = role;
+    for (uint32_t i = 1; i < 4; ++i) role_[at + i] = kWordTail;
+    return true;
+  }
+
   uint32_t file_;
   uint32_t size_;
   bool ok_ = true;
-  std::vector<bool> noted_;
+  std::vector<WordRole> role_;
   std::vector<uint32_t> words_;
   std::vector<uint32_t> chunks_;
 };

@@ -66,6 +66,11 @@ TEST_F(EffectDataTest, DamagedFilesAreRefusedWholeWithNothingWritten) {
       {"area chain back to its first area", &files_.a, [a](StageFileBytes& f) { f.Word(a.area[0] + 68, a.area[0]); }},
       {"triangle count beyond the file", &files_.a, [a](StageFileBytes& f) { f.Word(a.area[1] + 0x30, 100000); }},
       {"offset that wraps around", &files_.a, [a](StageFileBytes& f) { f.Word(a.variant[0] + 188, 0xFFFFFFF0); }},
+      {"model record over the header, whose texture offset would be its binding count", &files_.a,
+       [a](StageFileBytes& f) {
+         f.Word(28, 0x40);
+         f.Word(f.WordAt(a.variant[0] + 168), 24);
+       }},
       {"flag record count beyond the file", &files_.b,
        [](StageFileBytes& f) { f.Word(f.WordAt(8) + 4, static_cast<uint32_t>(f.bytes.size()) - 4); }},
       {"area items beyond the file", &files_.c, [](StageFileBytes& f) { f.Word(f.WordAt(f.WordAt(8)) + 4, 1000); }},
