@@ -273,6 +273,7 @@ void StageObjectBindingAdvance(uint32_t slot) {
   const float step = EffectTimeStep();
   if (step < 0.0f) return;
   StageModelAnim& anim = *rex::GuestPtr<StageModelAnim>(rex::GuestPtr<StageModelSlot>(slot)->binding_anim);
+  if (anim.object == 0) return;  // no binding could be made
   const uint32_t selector =
       (static_cast<uint32_t>(anim.motion_slot + 1) << 16) | static_cast<uint16_t>(anim.motion_entry);
   MotionBindEvaluate(anim.object, selector, anim.time);
@@ -286,6 +287,7 @@ void StageObjectAnimate(uint32_t slot) {
   const float step = EffectTimeStep();
   if (step < 0.0f) return;
   StageModelAnim& anim = *rex::GuestPtr<StageModelAnim>(rex::GuestPtr<StageModelSlot>(slot)->model_anim);
+  if (anim.object == 0) return;  // no instance could be made
   ModelInstance& instance = InstanceAt(anim.object);
   instance.players[0].time = static_cast<float>(anim.time);
   MotionUpdateAndPose(anim.object, 0.0f, anim.blend);
@@ -330,7 +332,8 @@ void StageAnimatedObjectDraw(uint32_t record) {
     return;
   }
   if (const StageVariant* variant = CurrentStageVariant()) SelectScenery(*variant);
-  HierDrawC(rex::GuestPtr<StageModelAnim>(slot.model_anim)->object);
+  const uint32_t instance = rex::GuestPtr<StageModelAnim>(slot.model_anim)->object;
+  if (instance != 0) HierDrawC(instance);
 }
 
 REX_FUNC(StageObjectsSpawnAll);

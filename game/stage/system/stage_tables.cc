@@ -1,5 +1,6 @@
 #include "game/stage/system/stage_tables.h"
 
+#include "game/core/data/prepared_blocks.h"
 #include "game/core/motion/motion_binding.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"
@@ -41,6 +42,14 @@ uint32_t FileWord(uint32_t record, uint32_t at) { return rex::Load<uint32_t>(rec
 int32_t FileCount(uint32_t record, uint32_t at) { return rex::Load<int32_t>(record + at); }
 
 uint32_t MotionFrames(uint32_t motion) { return motion != 0 ? rex::Load<uint32_t>(motion + kMotionFrameWord) : 0; }
+
+// A motion chunk of the stage's data as the run-once registry left it: 0
+// (logged) when it was refused, whose words would be taken for addresses.
+uint32_t PreparedMotion(uint32_t motion) {
+  if (PreparedBlockKnown(motion)) return motion;
+  rex::log::Get("stage").error("the stage's motion at 0x{:08X} was not prepared; its slot is left unbound", motion);
+  return 0;
+}
 
 void SlotRelease(StageModelSlot& slot) {
   if (slot.model_anim != 0) {
@@ -119,8 +128,10 @@ void StageModelSlotBuild(uint32_t model, uint32_t address) {
       StageModelAnim& anim = *rex::GuestPtr<StageModelAnim>(block);
       anim.object = instance;
       const uint32_t motions = FileWord(model, st::kModelInstanceMotions);
-      for (int32_t k = 0; k < instance_motions; ++k)
-        MotionBind(instance, k, FileWord(motions, 4u * static_cast<uint32_t>(k)));
+      for (int32_t k = 0; k < instance_motions; ++k) {
+        const uint32_t motion = PreparedMotion(FileWord(motions, 4u * static_cast<uint32_t>(k)));
+        if (motion != 0) MotionBind(instance, k, motion);
+      }
       anim.blend = st::ImageFloat(st::kOne);
       anim.speed = st::ImageFloat(st::kOne);
       anim.running = 1;
@@ -131,7 +142,7 @@ void StageModelSlotBuild(uint32_t model, uint32_t address) {
     }
   }
   const int32_t binding_motions = FileCount(model, st::kModelBindingMotionCount);
-  if (binding_motions > 0) {
+  if (binding_motions > 0 && slot.states != 0) {
     const uint32_t block = StagePoolBlock(sizeof(StageModelAnim), kLineBindingAnim);
     slot.binding_anim = block;
     const uint32_t binding = block != 0 ? StagePoolBlock(sizeof(MotionBinding), kLineBinding) : 0;
@@ -141,7 +152,8 @@ void StageModelSlotBuild(uint32_t model, uint32_t address) {
       MotionBindInit(binding, slot.states);
       const uint32_t motions = FileWord(model, st::kModelBindingMotions);
       for (int32_t k = 0; k < binding_motions; ++k) {
-        MotionBindSet(binding, k, FileWord(motions, 4u * static_cast<uint32_t>(k)));
+        const uint32_t motion = PreparedMotion(FileWord(motions, 4u * static_cast<uint32_t>(k)));
+        if (motion != 0) MotionBindSet(binding, k, motion);
       }
       anim.speed = st::ImageFloat(st::kOne);
       anim.running = 1;
