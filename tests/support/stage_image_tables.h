@@ -18,7 +18,7 @@ inline constexpr char kTestStageTagKind2[] = "SDC";
 inline constexpr char kTestStageTagKind3[] = "SDB";
 // The hit tests' constants of the test image.
 inline constexpr float kTestHitTolerance = 1.0f / 1024.0f;
-inline constexpr float kTestAreaOffsetFactor = 1.0f;
+inline constexpr float kTestAreaOffsetFactor = 0.25f;  // the script engine's word at the same place
 inline constexpr float kTestConeMarkerLength = 10.0f;
 inline constexpr float kTestRandomAngleScale = 1.0f / 1024.0f;
 inline constexpr float kTestFarDistance = 1.0e30f;
