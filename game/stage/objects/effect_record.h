@@ -8,7 +8,6 @@
 #include "rex/memory/guest_access.h"
 
 inline constexpr uint32_t kEffectWorkAreaAt = 48;
-inline constexpr uint32_t kEffectWorkAreaSize = 128;
 // The marks the stage spawners put in bits 4-7 of the flags word.
 inline constexpr uint32_t kStageMarkListA = 0x10;
 inline constexpr uint32_t kStageMarkListB = 0x20;
