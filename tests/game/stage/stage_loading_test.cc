@@ -248,3 +248,34 @@ TEST_F(StageLoadingTest, TheStageQueriesAnswerByStage) {
 
 }  // namespace
 }  // namespace qvr1::testing
+
+namespace qvr1::testing {
+namespace {
+
+TEST_F(StageLoadingTest, ADerivedFogIsKeptByTheVariantWhileTheTableKeepsItsPreset) {
+  InstallStage(0);
+  EffectSystemStart(0);
+  const uint32_t preset = EffectFogPresetGet();
+  ASSERT_EQ(preset, qvr1::stage::kFogPresets + 20 * kStageFogPreset[0]);
+  rex::GuestLocal<FogPreset> derived;
+  *derived = *rex::GuestPtr<FogPreset>(preset);
+  derived->colour = 0x00112233u;
+  derived->end = 42.0f;
+  EffectFogApply(derived.address());
+  EXPECT_EQ(*gFogColor, 0x00112233u);
+  EXPECT_EQ(VariantEntry(0).fog.end, 42.0f);
+  EXPECT_EQ(rex::GuestPtr<FogPreset>(preset)->colour, 0x03ABCDEFu);  // the table keeps its own
+  gEffectWork->flags = gEffectWork->flags & ~0x20u;                  // stage fog off: the frame begin turns the fog off
+  EffectManagerFrameTask(0);
+  EXPECT_EQ(*gFogEnable, 0u);
+  gEffectWork->flags = gEffectWork->flags | 0x20u;  // on: the frame begin applies the variant's kept fog again
+  EffectManagerFrameTask(0);
+  EXPECT_EQ(*gFogColor, 0x00112233u);
+  EXPECT_NE(*gFogEnable, 0u);
+  gEffectWork->installed.stage = 25;  // no row: no preset
+  EXPECT_EQ(EffectFogPresetGet(), 0u);
+  gEffectWork->installed.stage = 0;
+}
+
+}  // namespace
+}  // namespace qvr1::testing
