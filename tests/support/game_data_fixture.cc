@@ -9,6 +9,7 @@
 #include "tests/rex/loader/xex_writer.h"
 #include "tests/support/battle_image_tables.h"
 #include "tests/support/script_image_tables.h"
+#include "tests/support/stage_image_tables.h"
 
 namespace qvr1::testing {
 namespace {
@@ -50,6 +51,8 @@ std::vector<uint8_t> MakeTestImage() {
   std::vector<ImageWord> words = ScriptImageWords();
   const std::vector<ImageWord> battle_words = BattleImageWords();
   words.insert(words.end(), battle_words.begin(), battle_words.end());
+  const std::vector<ImageWord> stage_words = StageImageWords();
+  words.insert(words.end(), stage_words.begin(), stage_words.end());
   for (const ImageWord& word : words) {
     for (int i = 0; i < 4; ++i)
       image[word.address - kTestImageBase + i] = static_cast<uint8_t>(word.value >> (24 - 8 * i));

@@ -27,11 +27,21 @@ constexpr std::array kSwitchedRanges = {
     TaskPriorityRange{kTaskPriorityDispatchLow, kTaskPriorityDispatchHigh, "screens and battle tasks"},
 };
 
+// The stage and effect system's eight tasks (game/stage/system/stage_tasks.h),
+// which interleave with the battle's.
+constexpr std::array kStageRanges = {
+    TaskPriorityRange{0x2100, 0x2100, "effect frame begin"}, TaskPriorityRange{0x2110, 0x2110, "effect main pass"},
+    TaskPriorityRange{0x2EFF, 0x2EFF, "effect pass 1"},      TaskPriorityRange{0x2FFF, 0x2FFF, "effect pass 2"},
+    TaskPriorityRange{0x3F00, 0x3F00, "effect pass 4"},      TaskPriorityRange{0x3F10, 0x3F10, "effect updates"},
+    TaskPriorityRange{0x4100, 0x4100, "stage-load poll"},    TaskPriorityRange{0x7000, 0x7000, "effect pass 8"},
+};
+
 constexpr std::array kMap = {
     AreaTaskPriorities{"game_scene", 0x90900000, kSceneRanges},
     AreaTaskPriorities{"game_ui", 0x90A00000, kUiRanges},
     AreaTaskPriorities{"game_script", 0x90B00000, kScriptRanges},
     AreaTaskPriorities{"game_battle", 0x90C00000, kSwitchedRanges},
+    AreaTaskPriorities{"game_stage", 0x91000000, kStageRanges},
     AreaTaskPriorities{"game_frontend", 0x90D00000, kSwitchedRanges},
 };
 

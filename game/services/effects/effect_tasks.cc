@@ -11,7 +11,7 @@
 #include "sdk/crt/allocation.h"
 #include "sdk/crt/text.h"
 
-REX_GLOBAL(EffectTaskList, gEffectTaskList);
+REX_GLOBAL_AT(EffectTaskList, gEffectTaskList, 0x8232EA98);
 REX_GLOBAL_AT(EffectWork, gEffectWork, 0x822F3010);
 
 namespace {
@@ -159,7 +159,7 @@ void EffectTaskDrawFlag8() { DrawPass(kPassFlag8); }
 
 uint32_t EffectCurrentResource() {
   const EffectWork& work = *gEffectWork;
-  const uint32_t entry = work.entries + work.current_index * kEffectWorkEntrySize;
+  const uint32_t entry = work.installed.entries + work.current_index * kEffectWorkEntrySize;
   const uint32_t record = rex::Load<uint32_t>(entry + kEffectWorkEntryRecord);
   return rex::Load<uint32_t>(record + kEffectRecordResource);
 }

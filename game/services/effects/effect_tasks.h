@@ -13,26 +13,65 @@
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"
 
-// The stage and effect system's work record, as far as the effect list, the
-// battle and the fighters read it; the stage and effect system fills it. While
-// stage_active is 0, or on stage 6, the stage answers every height and contact
-// query with nothing.
-struct EffectWork {
-  rex::be<int32_t> stage;  // +0 current stage number
-  uint8_t unread_4[52];
-  rex::be<uint32_t> entries;  // +56 table of kEffectWorkEntrySize-byte entries
-  uint8_t unread_60[8];
-  rex::be<uint32_t> current_index;  // +68 [current stage variant]
-  uint8_t unread_72[4];
-  rex::be<uint32_t> stage_active;  // +76
-  rex::be<uint32_t> flags;         // +80 bit 1 cleared by the clash set-up; bit 2 an option of the contact query
-  uint8_t unread_84[204];
+// One stage's data as the stage and effect system holds it: the installed
+// stage at EffectWork +0, the stage being loaded at +0xD8. The stage and effect
+// system (game/stage) fills both.
+struct StageDataBlock {
+  rex::be<int32_t> stage;             // +0 stage number
+  rex::be<uint32_t> requests[4];      // +4 load requests of files A to D while loading
+  rex::be<uint32_t> last_request;     // +20 the request issued last; 0 after the take-over
+  rex::be<uint32_t> handles[4];       // +24 loaded-data handles of files A to D
+  rex::be<uint32_t> files[4];         // +40 data of files A to D
+  rex::be<uint32_t> entries;          // +56 [StageVariant table] kEffectWorkEntrySize-byte entries
+  rex::be<int32_t> model_slot_count;  // +60 file-level stage model slots
+  rex::be<uint32_t> model_slots;      // +64 the file-level slots, 16 bytes each
 };
-REX_CHECK_OFFSET(EffectWork, stage, 0);
-REX_CHECK_OFFSET(EffectWork, entries, 56);
-REX_CHECK_OFFSET(EffectWork, current_index, 68);
+REX_CHECK_OFFSET(StageDataBlock, requests, 4);
+REX_CHECK_OFFSET(StageDataBlock, last_request, 20);
+REX_CHECK_OFFSET(StageDataBlock, handles, 24);
+REX_CHECK_OFFSET(StageDataBlock, files, 40);
+REX_CHECK_OFFSET(StageDataBlock, entries, 56);
+REX_CHECK_OFFSET(StageDataBlock, model_slot_count, 60);
+REX_CHECK_OFFSET(StageDataBlock, model_slots, 64);
+REX_CHECK_SIZE(StageDataBlock, 68);
+
+inline constexpr int32_t kEffectPlayers = 2;
+inline constexpr int32_t kFighterEffectIds = 7;
+inline constexpr int32_t kEffectManagerTasks = 7;
+inline constexpr uint32_t kStageHitEventSize = 48;
+
+// The stage and effect system's work record. While stage_active is 0, or on
+// stage 6, the stage answers every height and contact query with nothing.
+struct EffectWork {
+  StageDataBlock installed;         // +0 [stage: the installed stage number]
+  rex::be<uint32_t> current_index;  // +68 [variantIndex] current stage variant
+  rex::be<float> time_step;         // +72 effect time of this frame; negative stands time still
+  rex::be<uint32_t> stage_active;   // +76 1 once a stage was requested
+  rex::be<uint32_t>
+      flags;  // +80 [effectFlags] 0x01 draw passes on, 0x20 stage fog on; bit 1 cleared by the clash set-up
+  rex::be<int16_t> fighter_effect_count[kEffectPlayers];                   // +84
+  rex::be<int16_t> fighter_effect_ids[kEffectPlayers][kFighterEffectIds];  // +88
+  uint8_t unread_116[12];
+  uint8_t last_hit_event[kStageHitEventSize];  // +128 [lastHitEvent] the last nearest hit's event block
+  uint8_t unread_176[4];
+  rex::be<int32_t> spawn_marker;                         // +180 set when the stage objects are spawned
+  rex::be<int32_t> no_manager_tasks;                     // +184 the caller drives the system itself
+  rex::be<uint32_t> manager_tasks[kEffectManagerTasks];  // +188 0 = not running
+  StageDataBlock pending;                                // +216 the stage being loaded
+  uint8_t unread_284[4];
+};
+REX_CHECK_OFFSET(EffectWork, installed, 0);
+REX_CHECK_OFFSET(EffectWork, current_index, 0x44);
+REX_CHECK_OFFSET(EffectWork, time_step, 0x48);
 REX_CHECK_OFFSET(EffectWork, stage_active, 0x4C);
 REX_CHECK_OFFSET(EffectWork, flags, 0x50);
+REX_CHECK_OFFSET(EffectWork, fighter_effect_count, 0x54);
+REX_CHECK_OFFSET(EffectWork, fighter_effect_ids, 0x58);
+REX_CHECK_OFFSET(EffectWork, last_hit_event, 0x80);
+REX_CHECK_OFFSET(EffectWork, spawn_marker, 0xB4);
+REX_CHECK_OFFSET(EffectWork, no_manager_tasks, 0xB8);
+REX_CHECK_OFFSET(EffectWork, manager_tasks, 0xBC);
+REX_CHECK_OFFSET(EffectWork, pending, 0xD8);
 REX_CHECK_SIZE(EffectWork, 288);
 inline constexpr uint32_t kEffectWorkEntrySize = 36;
 inline constexpr uint32_t kEffectWorkEntryRecord = 12;  // entry word: the record holding the resource
@@ -60,6 +99,9 @@ REX_CHECK_OFFSET(EffectTask, flags, 32);
 REX_CHECK_OFFSET(EffectTask, work, 44);
 REX_CHECK_SIZE(EffectTask, 176);
 
+// At 0x8232EA98: the head sentinel (the end of every walk), the tail sentinel
+// at 0x8232EB48 whose prev word is the first record a pass visits, the slot
+// table at 0x8232EBF8, the records at 0x8232EFF8 and the live count at 0x82339FF8.
 struct EffectTaskList {
   EffectTask head;
   EffectTask tail;
@@ -67,6 +109,10 @@ struct EffectTaskList {
   EffectTask records[kEffectTaskCapacity];
   rex::be<uint32_t> live_count;
 };
+REX_CHECK_OFFSET(EffectTaskList, tail, 0xB0);
+REX_CHECK_OFFSET(EffectTaskList, slots, 0x160);
+REX_CHECK_OFFSET(EffectTaskList, records, 0x560);
+REX_CHECK_OFFSET(EffectTaskList, live_count, 0xB560);
 
 REX_DECLARE_GLOBAL(EffectTaskList, gEffectTaskList);
 

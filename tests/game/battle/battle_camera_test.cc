@@ -132,7 +132,7 @@ TEST_F(BattleCameraTest, ViewParamsLightTheBattleFromTheStageRecordAndLeaveTheLi
   record.direction = Vec4{0.0f, -1.0f, 0.0f, 5.0f};
   record.colour = Vec4{0.5f, 0.625f, 0.75f, 9.0f};
   record.point_colour = Vec4{0.125f, 0.25f, 0.375f, 7.0f};
-  gEffectWork->stage = 0;
+  gEffectWork->installed.stage = 0;
   gEffectWork->current_index = 0u;
   (*gStageInfo)[0].variants[0].light_record = -1;
   BattleSetupViewParams();

@@ -13,6 +13,7 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
+#include "tests/support/live_tasks.h"
 
 namespace qvr1::testing {
 
@@ -107,15 +108,7 @@ uint32_t SceneTest::CreateTask(uint32_t priority) {
   return TaskCreateNamed(rex::GuestAddressOfFunction<&ScTestTaskIdle>(), 0, priority, 1, 1, "task");
 }
 
-std::vector<uint32_t> SceneTest::LivePriorities() {
-  std::vector<uint32_t> priorities;
-  const uint32_t tail = gTaskList.address() + offsetof(TaskList, tail);
-  for (uint32_t task = gTaskList->head.next; task != tail; task = rex::GuestPtr<TaskRecord>(task)->next) {
-    const TaskRecord& record = *rex::GuestPtr<TaskRecord>(task);
-    if (record.update != kTaskDead) priorities.push_back(record.priority);
-  }
-  return priorities;
-}
+std::vector<uint32_t> SceneTest::LivePriorities() { return LiveTaskPriorities(); }
 
 void TakeOverBattleSceneParts(StepRecorder& recorder) {
   for (const char* part :

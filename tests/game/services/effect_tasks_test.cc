@@ -175,7 +175,7 @@ TEST_F(EffectTasksTest, CurrentResourceFollowsTheWorkRecordsCurrentEntry) {
   rex::GuestLocal<std::array<rex::be<uint32_t>, 2>> record;
   (*record)[1] = 0xCAFE;
   rex::Store<uint32_t>(entries.address() + 2 * kEffectWorkEntrySize + kEffectWorkEntryRecord, record.address());
-  gEffectWork->entries = entries.address();
+  gEffectWork->installed.entries = entries.address();
   gEffectWork->current_index = 2;
   EXPECT_EQ(EffectCurrentResource(), 0xCAFEu);
 }

@@ -19,6 +19,7 @@
 #include "tests/support/guest_test.h"
 #include "tests/support/scoped_temp_dir.h"
 #include "tests/support/script_image_tables.h"
+#include "tests/support/stage_image_tables.h"
 
 namespace {
 std::atomic<int> g_entry_runs{0};
@@ -91,8 +92,9 @@ TEST_F(RuntimeTest, TheTestImageLoadsAtItsBaseWithItsConstants) {
   for (const auto& constant : qvr1::testing::TestImageConstants()) {
     EXPECT_EQ(rex::Load<float>(constant.address), constant.value) << std::hex << constant.address;
   }
-  // The script engine's and the battle's words agree where they share one.
-  for (const auto& words : {qvr1::testing::ScriptImageWords(), qvr1::testing::BattleImageWords()}) {
+  // The script engine's, the battle's and the stage's words agree where they share one.
+  for (const auto& words :
+       {qvr1::testing::ScriptImageWords(), qvr1::testing::BattleImageWords(), qvr1::testing::StageImageWords()}) {
     for (const qvr1::testing::ImageWord& word : words) {
       EXPECT_EQ(rex::Load<uint32_t>(word.address), word.value) << std::hex << word.address;
     }

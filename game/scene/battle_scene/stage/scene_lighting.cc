@@ -26,7 +26,7 @@ void SceneApplyCameraSet(uint32_t set) {
 }
 
 uint32_t SceneGetSelectedRecord() {
-  const int32_t stage = gEffectWork->stage;
+  const int32_t stage = gEffectWork->installed.stage;
   const auto variant = static_cast<int32_t>(static_cast<uint32_t>(gEffectWork->current_index));
   if (stage < 0 || stage >= kStageCount || variant < 0 || variant >= kStageVariants) {
     rex::log::Get("scene").error("SceneGetSelectedRecord: stage {} variant {} has no row in the stage table", stage,

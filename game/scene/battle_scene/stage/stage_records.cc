@@ -2,5 +2,5 @@
 
 #include "rex/cpu/registration.h"
 
-REX_GLOBAL(StageInfo[kStageCount], gStageInfo);
-REX_GLOBAL(StageLightRecord[kStageLightRecordCount], gStageLightRecords);
+REX_GLOBAL_AT(StageInfo[kStageCount], gStageInfo, 0x822F2420);
+REX_GLOBAL_AT(StageLightRecord[kStageLightRecordCount], gStageLightRecords, 0x822F1460);

@@ -1,6 +1,8 @@
-// The stage table and the stage lighting records as the battle-scene module
-// reads them; the stage and effect system owns and fills both (its rows are
-// constant data of the game).
+// The stage table and the scene records (the stage lighting) of the game
+// image, read where the image holds them: the stage table at 0x822F2420 (19
+// rows), the scene records at 0x822F1460 (80 bytes each, up to the fog presets
+// at 0x822F1AA0). The battle-scene module and the stage and effect system
+// read them; nothing writes them.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +13,8 @@
 
 inline constexpr int32_t kStageCount = 19;
 inline constexpr int32_t kStageVariants = 2;
-// Two lighting records per stage, one per variant.
-inline constexpr int32_t kStageLightRecordCount = kStageCount * kStageVariants;
+// The scene records that fit before the fog presets of the image.
+inline constexpr int32_t kStageLightRecordCount = 20;
 
 // The lighting of one stage and stage variant.
 struct StageLightRecord {
@@ -29,15 +31,32 @@ REX_CHECK_SIZE(StageLightRecord, 80);
 
 // One variant's cell of a stage row.
 struct StageVariantCell {
-  rex::be<int32_t> light_record;  // index into gStageLightRecords; negative = none
-  uint8_t unread_4[24];
+  rex::be<int32_t> light_record;  // +0 [scene record] index into gStageLightRecords; negative = none
+  rex::be<int32_t> fog_preset;    // +4 index into the fog presets
+  rex::be<int32_t> layer;         // +8 index of the stage layer's position; negative = no layer
+  rex::be<int32_t> mesh_index;    // +12 for the variant's first stage model
+  rex::be<int32_t> scroll_count;  // +16
+  rex::be<uint32_t> scrolls;      // +20 12-byte scroll entries
+  rex::be<uint32_t> speeds;       // +24 8-byte speed entries, one per animated object
 };
+REX_CHECK_OFFSET(StageVariantCell, fog_preset, 4);
+REX_CHECK_OFFSET(StageVariantCell, layer, 8);
+REX_CHECK_OFFSET(StageVariantCell, mesh_index, 12);
+REX_CHECK_OFFSET(StageVariantCell, scroll_count, 16);
+REX_CHECK_OFFSET(StageVariantCell, scrolls, 20);
+REX_CHECK_OFFSET(StageVariantCell, speeds, 24);
 REX_CHECK_SIZE(StageVariantCell, 28);
 
 struct StageInfo {
-  uint8_t unread_0[96];
+  uint8_t unread_0[64];
+  rex::be<int32_t> files[4];                  // +64 file ids of data files A to D; D negative = none
+  rex::be<int32_t> battle_files[3];           // +80 requested by the battle's stage load only
+  rex::be<int32_t> default_variant;           // +92
   StageVariantCell variants[kStageVariants];  // +96
 };
+REX_CHECK_OFFSET(StageInfo, files, 64);
+REX_CHECK_OFFSET(StageInfo, battle_files, 80);
+REX_CHECK_OFFSET(StageInfo, default_variant, 92);
 REX_CHECK_OFFSET(StageInfo, variants, 96);
 REX_CHECK_SIZE(StageInfo, 152);
 

@@ -42,12 +42,12 @@ struct SelectionCase {
 
 TEST_F(StageTest, TheSelectedRecordFollowsTheStageTableWithinItsBounds) {
   const SelectionCase cases[] = {
-      {0, 0, 0, 0, false},  {0, 1, 5, 5, false},  {18, 1, 37, 37, false}, {3, 0, -1, -1, false},
-      {0, 0, 38, -1, true}, {19, 0, 0, -1, true}, {0, 2, 0, -1, true},    {-1, 0, 0, -1, true},
+      {0, 0, 0, 0, false},  {0, 1, 5, 5, false},  {18, 1, 19, 19, false}, {3, 0, -1, -1, false},
+      {0, 0, 20, -1, true}, {19, 0, 0, -1, true}, {0, 2, 0, -1, true},    {-1, 0, 0, -1, true},
   };
   for (const SelectionCase& c : cases) {
     qvr1::testing::LogCapture log;
-    gEffectWork->stage = c.stage;
+    gEffectWork->installed.stage = c.stage;
     gEffectWork->current_index = static_cast<uint32_t>(c.variant);
     if (c.stage >= 0 && c.stage < kStageCount && c.variant >= 0 && c.variant < kStageVariants) {
       (*gStageInfo)[c.stage].variants[c.variant].light_record = c.cell;

@@ -1,0 +1,190 @@
+// libFuzzer target for a stage's data files: the input holds files A, B and C
+// (three big-endian 16-bit sizes, then the files), each placed in a pool block
+// with guard bytes behind it and held by a loader handle, marked raw and given
+// its kind's tag. The stage is prepared (relocation of B, C and A, the table
+// build) and switched in; then the ground queries and the three hit queries
+// run on both variants at points the input picks. A refused file A is left
+// byte for byte as it came (unless it was relocated and the tables could not
+// be built); nothing behind a file's block is written.
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/guest_fuzz.h"
+#include "game/core/data/prepared_blocks.h"
+#include "game/core/memory/mem_heap.h"
+#include "game/core/steps/step_watch.h"
+#include "game/render/resources/pool.h"
+#include "game/render/work/system_work.h"
+#include "game/services/effects/effect_tasks.h"
+#include "game/services/loader/loader.h"
+#include "game/stage/system/effect_system.h"
+#include "game/stage/system/stage_hit_queries.h"
+#include "game/stage/system/stage_hits.h"
+#include "game/stage/system/stage_loading.h"
+#include "game/stage/system/stage_surfaces.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/memory/guest_access.h"
+#include "sdk/crt/allocation.h"
+#include "sdk/sys/memory.h"
+#include "tests/game/services/loader_pools.h"
+#include "tests/game/stage/stage_data_writer.h"
+#include "tests/support/battle_image_tables.h"
+#include "tests/support/stage_image_tables.h"
+
+namespace {
+
+constexpr uint32_t kPoolBytes = 0x100000;
+constexpr uint32_t kHeapBytes = 4 << 20;
+constexpr uint32_t kMaxFileBytes = 0x8000;
+constexpr uint32_t kGuardBytes = 64;
+constexpr uint8_t kGuard = 0xA5;
+constexpr uint32_t kSizeBytes = 6;
+const char* const kStageFileTags[3] = {qvr1::testing::kTestStageTagKind1, qvr1::testing::kTestStageTagKind3,
+                                       qvr1::testing::kTestStageTagKind2};
+
+// The drawing of the stage's steps needs a renderer the harness does not have: the steps that draw are taken over.
+struct StageDrawingSkipped : StepWatcher {
+  std::optional<StepValue> Hear(const StepCall& step) override {
+    for (const std::string_view drawing : {"StageConeMarkerDraw", "ScreenFillQuad", "PrimFlush"}) {
+      if (step.name == drawing) return StepValue{};
+    }
+    return std::nullopt;
+  }
+};
+
+struct StageFilesHarness {
+  StageFilesHarness() {
+    for (const auto& words : {qvr1::testing::BattleImageWords(), qvr1::testing::StageImageWords()}) {
+      for (const qvr1::testing::ImageWord& word : words) rex::Store<uint32_t>(word.address, word.value);
+    }
+    // The pool's frees look their blocks up in the system work block's lists, which grow in the global heap.
+    MemHeapConstruct(gGlobalHeap.address());
+    MemGlobalHeapCreate(sdk::sys::SysVirtualAlloc(0, kHeapBytes, 0, 0), kHeapBytes, 0);
+    *gSystemWork = sdk::crt::calloc(1, sizeof(SystemWork));
+    PoolCreate(kPoolBytes);
+  }
+
+  void WriteSeeds(const std::string& folder) const {
+    const qvr1::testing::StageFiles files = qvr1::testing::WriteSyntheticStage();
+    std::vector<uint8_t> seed;
+    for (const std::vector<uint8_t>* file : {&files.a, &files.b, &files.c}) {
+      seed.push_back(static_cast<uint8_t>(file->size() >> 8));
+      seed.push_back(static_cast<uint8_t>(file->size()));
+    }
+    for (const std::vector<uint8_t>* file : {&files.a, &files.b, &files.c}) {
+      seed.insert(seed.end(), file->begin(), file->end());
+    }
+    std::ofstream(folder + "/synthetic_stage", std::ios::binary)
+        .write(reinterpret_cast<const char*>(seed.data()), static_cast<std::streamsize>(seed.size()));
+  }
+
+  rex::GuestThreadScope thread;
+  qvr1::testing::LoaderPools loader{4, 4};
+  StageDrawingSkipped drawing;
+  StepWatchScope watch{drawing};
+};
+
+struct PlacedStageFile {
+  uint32_t address = 0;
+  uint32_t size = 0;
+  uint32_t guard = 0;
+  std::vector<uint8_t> raw;
+
+  bool GuardKept() const {
+    const uint8_t* bytes = rex::GuestPtr<uint8_t>(guard);
+    for (uint32_t i = 0; i < kGuardBytes; ++i) {
+      if (bytes[i] != kGuard) return false;
+    }
+    return true;
+  }
+  bool Unchanged() const { return std::memcmp(rex::GuestPtr<uint8_t>(address), raw.data(), size) == 0; }
+};
+
+void RunQueries(const uint8_t* data, size_t size) {
+  const auto coordinate = [data, size](size_t i) {
+    return static_cast<float>(static_cast<int8_t>(data[i % size])) * 2.0f;
+  };
+  rex::GuestLocal<StageHitProbe> probe;
+  rex::GuestLocal<std::array<Vec4, 2>> segment;
+  rex::GuestLocal<StageHitResult> result;
+  for (uint32_t variant = 0; variant < 2; ++variant) {
+    gEffectWork->current_index = variant;
+    const float x = coordinate(7 + variant);
+    const float z = coordinate(11 + variant);
+    EffectStageFighterUpdate(x, z, 0);
+    EffectStageFighterUpdateB(x, z);
+    EffectStageFighterUpdateC(x, z);
+    *probe = StageHitProbe{Vec4{x, coordinate(13), z, 1.0f}, 4.0f, 16.0f};
+    if (StageHitPoint(probe.address(), 0, 0) > static_cast<int32_t>(kStageHitCapacity)) __builtin_trap();
+    *segment = {Vec4{x, coordinate(17), z, 1.0f}, Vec4{coordinate(19), coordinate(23), coordinate(29), 1.0f}};
+    if (StageHitSegmentNearest(result.address(), segment.address(), segment.address() + 16) >
+        static_cast<int32_t>(kStageHitCapacity)) {
+      __builtin_trap();
+    }
+    StageHitSegment(segment.address(), segment.address() + 16);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  return StartGuestFuzzingWithSeeds<StageFilesHarness>(*argc, *argv);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < kSizeBytes) return 0;
+  uint32_t sizes[3];
+  uint64_t total = kSizeBytes;
+  for (uint32_t i = 0; i < 3; ++i) {
+    sizes[i] = uint32_t{data[2 * i]} << 8 | data[2 * i + 1];
+    total += sizes[i];
+    if (sizes[i] < 4 || sizes[i] > kMaxFileBytes) return 0;
+  }
+  if (total > size) return 0;
+  PoolReset();
+  EffectSystemShutdown();
+  EffectTaskInit();
+  std::array<PlacedStageFile, 3> files;
+  const uint8_t* next = data + kSizeBytes;
+  for (uint32_t i = 0; i < 3; ++i) {
+    PlacedStageFile& file = files[i];
+    file.size = sizes[i];
+    file.address = PoolAlloc(file.size, 0, 0, 0);
+    file.guard = PoolAlloc(kGuardBytes, 0, 0, 0);
+    if (file.address == 0 || file.guard == 0) __builtin_trap();
+    std::memset(rex::GuestPtr<uint8_t>(file.address), 0, PoolBlockSize(file.address));
+    std::memcpy(rex::GuestPtr<uint8_t>(file.address), next, file.size);
+    std::memset(rex::GuestPtr<uint8_t>(file.guard), kGuard, kGuardBytes);
+    next += file.size;
+    rex::Store<uint8_t>(file.address, '#');
+    std::memcpy(rex::GuestPtr<uint8_t>(file.address + 1), kStageFileTags[i], 3);
+    file.raw.assign(rex::GuestPtr<uint8_t>(file.address), rex::GuestPtr<uint8_t>(file.address) + file.size);
+    StageDataBlock& pending = gEffectWork->pending;
+    pending.handles[i] = qvr1::testing::LoaderPools::Handle(1, file.address, file.size);
+    pending.files[i] = file.address;
+  }
+  gEffectWork->stage_active = 1;
+  StageDataPrepare();
+  for (const PlacedStageFile& file : files) {
+    if (!file.GuardKept()) __builtin_trap();
+  }
+  if (gEffectWork->pending.files[0] == 0) {
+    // Refused: file A is as it came unless it was relocated before its tables could not be built.
+    if (!PreparedBlockKnown(files[0].address) && !files[0].Unchanged()) __builtin_trap();
+  } else {
+    StageDataSwitch();
+    RunQueries(data, size);
+    for (const PlacedStageFile& file : files) {
+      if (!file.GuardKept()) __builtin_trap();
+    }
+  }
+  EffectSystemShutdown();
+  LoaderReset(0);
+  return 0;
+}

@@ -1,0 +1,176 @@
+#include "game/stage/objects/effect_helpers.h"
+
+#include <array>
+
+#include "game/battle/fighter/fighter_work.h"
+#include "game/core/math/guest_float.h"
+#include "game/core/math/matrix_stack.h"
+#include "game/core/math/matrix_transform.h"
+#include "game/core/math/quaternion.h"
+#include "game/core/steps/step_watch.h"
+#include "game/model/instance/model_instance.h"
+#include "game/render/view/render_settings.h"
+#include "game/render/view/view_setup.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/services/effects/effect_tasks.h"
+#include "game/sound/sound_commands.h"
+#include "game/stage/system/constants.h"
+#include "game/stage/system/stage_records.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+#include "sdk/crt/runtime.h"
+
+namespace {
+
+namespace st = qvr1::stage;
+
+constexpr uint32_t kEffectSoundBank = 1;
+constexpr uint32_t kEffectSoundVolume = 1;  // the effect sounds' volume among the settings
+constexpr int32_t kRandomHalf = 0x3FFF;
+constexpr uint32_t kFlippedElements[] = {1, 2, 5, 6, 9, 10, 13, 14};
+constexpr std::array<int32_t, 5> kSlotSounds = {3, 4, 10, 14, 18};
+
+// The view matrix with the second and third component of every row negated, inverted.
+void CameraMatrix(uint32_t out, uint32_t view) {
+  MatrixCopy(out, view != 0 ? view : gViewMatrix.address());
+  Matrix44& m = *rex::GuestPtr<Matrix44>(out);
+  for (const uint32_t e : kFlippedElements) m.m[e] = -static_cast<float>(m.m[e]);
+  MatrixInvertOrtho(out);
+}
+
+int32_t SlotSoundBase(int32_t kind) {
+  switch (kind) {
+    case 0:
+      return 0;
+    case 12:
+      return 32;
+    case 13:
+      return 16;
+    case 14:
+      return 64;
+    case 15:
+      return 48;
+    default:
+      return -1;
+  }
+}
+
+void SlotSound(int32_t difference) {
+  const auto d = static_cast<uint32_t>(difference);
+  if (d < kSlotSounds.size()) EffectSoundPlay(kSlotSounds[d]);
+}
+
+uint32_t NodeTableModel(uint32_t table) {
+  // The model data of the table's model file: the first word of the file's +28 table.
+  return rex::Load<uint32_t>(rex::Load<uint32_t>(rex::Load<uint32_t>(table) + 28));
+}
+
+}  // namespace
+
+void EffectMatrixSetup(uint32_t out, uint32_t view, uint32_t position, uint32_t axes) {
+  rex::GuestLocal<Matrix44> camera;
+  CameraMatrix(camera.address(), view);
+  rex::GuestLocal<Matrix44> rotation;
+  MatrixCopy(rotation.address(), gMatrixIdentity.address());
+  const auto take = [&](std::initializer_list<uint32_t> elements) {
+    for (const uint32_t e : elements) rotation->m[e] = static_cast<float>(camera->m[e]);
+  };
+  if ((axes & 1) != 0) take({5, 6, 9, 10});
+  if ((axes & 2) != 0) take({0, 2, 8, 10});
+  if ((axes & 4) != 0) take({0, 1, 4, 5});
+  if (out == 0) {
+    MatrixSetCurrent(rotation.address());
+    MatrixSetTranslation(position);
+    return;
+  }
+  MatrixSaveCurrent(out);
+  MatrixSetCurrent(rotation.address());
+  MatrixSetTranslation(position);
+  MatrixGetCurrent(out);
+  MatrixRestoreSaved();
+}
+
+void EffectRandomVector(uint32_t out, int32_t count, uint32_t bounds, uint32_t base) {
+  rex::GuestLocal<Vec4> plus_z;
+  if (base == 0) {
+    *plus_z = Vec4{0.0f, 0.0f, 1.0f, 1.0f};
+    base = plus_z.address();
+  }
+  float sign = 1.0f;
+  rex::GuestLocal<Vec4> q;
+  for (int32_t i = 0; i < count; ++i) {
+    float angles[3];
+    for (uint32_t c = 0; c < 3; ++c) {
+      if (sdk::crt::rand() > kRandomHalf) sign = sign * st::ImageFloat(st::kMinusOne);
+      const float bound = rex::Load<float>(bounds + 4 * c);
+      angles[c] = 0.0f;
+      if (bound == 0.0f) continue;
+      const int32_t n = qvr1::gf::ToInt32Saturating(bound);
+      const int32_t r = sdk::crt::rand();
+      // A bound whose integer part is 0 gives angle 0 after its two draws.
+      if (n == 0) continue;
+      const int32_t m = r % n;
+      angles[c] = (static_cast<float>(m) * sign) * st::ImageFloat(st::kRandomAngleScale);
+    }
+    QuatFromEuler(q.address(), angles[0], angles[1], angles[2]);
+    QuatRotateVec(out + 16u * static_cast<uint32_t>(i), base, q.address(), 0);
+  }
+}
+
+void ScreenProjectPoint(uint32_t out, uint32_t in, uint32_t view) {
+  MatrixSaveCurrent(view != 0 ? view : gViewMatrix.address());
+  MatrixTransformPoint(out, in);
+  MatrixRestoreSaved();
+  Vec4& p = *rex::GuestPtr<Vec4>(out);
+  p.y = -static_cast<float>(p.y);
+  MatrixPush(gProjMatrix.address());
+  MatrixTransformPoint(out, out);
+  MatrixPop(1);
+  const float iw = 1.0f / static_cast<float>(p.w);
+  const float c = st::ImageFloat(st::kHalf);
+  const auto ix = static_cast<float>(static_cast<int32_t>(*gScreenWidthCurrent));
+  const auto iy = static_cast<float>(static_cast<int32_t>(*gScreenHeightCurrent));
+  const float wf = *gFrameWidth;
+  const float hf = *gFrameHeight;
+  p.x = qvr1::gf::Fma(wf, c, (((ix * c) * static_cast<float>(p.x)) * iw * wf) / ix);
+  p.y = qvr1::gf::Fma(hf, c, (((iy * c) * static_cast<float>(p.y)) * iw * hf) / iy);
+}
+
+void EffectSoundPlay(int32_t id) {
+  QVR1_STEP(SoundCommandSetBankVolume, static_cast<int32_t>(kEffectSoundBank),
+            static_cast<float>(gGameState->settings.volumes[kEffectSoundVolume]));
+  QVR1_STEP(SoundCommandPlay, static_cast<int32_t>(kEffectSoundBank), 0, id, 0);
+}
+
+void EffectFighterSlotSounds(uint32_t record) {
+  if (gEffectWork->no_manager_tasks != 0) return;
+  const int32_t base = SlotSoundBase(rex::Load<int32_t>(record + 40));
+  if (base < 0) return;
+  const auto& fighter = *rex::GuestPtr<FighterWork>(rex::Load<uint32_t>(record + 36));
+  const auto player = static_cast<uint32_t>(static_cast<int32_t>(fighter.player_index)) % kEffectPlayers;
+  const int16_t count = gEffectWork->fighter_effect_count[player];
+  for (int16_t j = 0; j < count && j < kFighterEffectIds; ++j) {
+    SlotSound(gEffectWork->fighter_effect_ids[player][j] - base);
+  }
+  SlotSound(rex::Load<int16_t>(record + 44) - base);
+}
+
+void EffectNodeSlotSet(uint32_t table, uint32_t name, uint32_t value) {
+  const int32_t index = ModelFindNode(NodeTableModel(table), name);
+  if (index >= 0) rex::Store<uint32_t>(table + 8 + kNodeStateEntrySize * static_cast<uint32_t>(index), value);
+}
+
+int32_t EffectNodeSlotGet(uint32_t table, uint32_t name) {
+  const int32_t index = ModelFindNode(NodeTableModel(table), name);
+  if (index < 0) return -1;
+  return rex::Load<int32_t>(table + 8 + kNodeStateEntrySize * static_cast<uint32_t>(index));
+}
+
+REX_FUNC(EffectMatrixSetup);
+REX_FUNC(EffectRandomVector);
+REX_FUNC(ScreenProjectPoint);
+REX_FUNC(EffectSoundPlay);
+REX_FUNC(EffectFighterSlotSounds);
+REX_FUNC(EffectNodeSlotSet);
+REX_FUNC(EffectNodeSlotGet);

@@ -1,0 +1,21 @@
+// The helpers the stage's effects share: the camera-facing matrix builder, the
+// random direction generator (which draws from the C runtime's rand in a fixed
+// order), the screen projection, the effect sound calls and the per-node slot
+// accessors of a node state table.
+#pragma once
+
+#include <cstdint>
+
+// Builds the matrix at `out` (0: the current matrix) that faces the camera of
+// `view` (0: the frame's view matrix) on the axes of `axes` (bits 1, 2, 4) at `position`.
+void EffectMatrixSetup(uint32_t out, uint32_t view, uint32_t position, uint32_t axes);
+// `count` vectors: the base (0: +z) turned by angles drawn for the x, y, z bounds.
+void EffectRandomVector(uint32_t out, int32_t count, uint32_t bounds, uint32_t base);
+// The screen position of `in` through `view` (0: the frame's view matrix) and the projection.
+void ScreenProjectPoint(uint32_t out, uint32_t in, uint32_t view);
+void EffectSoundPlay(int32_t id);
+// The sounds of a record's kind for its fighter's effect ids and its own code.
+void EffectFighterSlotSounds(uint32_t record);
+void EffectNodeSlotSet(uint32_t table, uint32_t name, uint32_t value);
+// Word 0 of the named node's entry; -1 when the model has no such node.
+int32_t EffectNodeSlotGet(uint32_t table, uint32_t name);

@@ -1,0 +1,26 @@
+// The stage scenery: a base record and one effect record per scenery object of
+// the current stage variant (lists A, B and C of static models, list B's
+// scrolling surfaces, the animated list), spawned by the default spawners or
+// the stage's spawn hook, with the stage layer. The records live until the
+// effect task list is emptied.
+#pragma once
+
+#include <cstdint>
+
+void StageObjectsSpawnAll();
+void StageObjectsSpawnA();
+void StageObjectsSpawnB();
+void StageObjectsSpawnC();
+void StageObjectsSpawnAnimated();
+
+// The scenery records' callbacks (record in the first argument).
+void StageObjectDraw(uint32_t record);
+void StageObjectUpdate(uint32_t record);
+void StageScrollObjectDraw(uint32_t record);
+void StageScrollObjectUpdate(uint32_t record);
+void StageAnimatedObjectDraw(uint32_t record);
+void StageAnimatedObjectUpdate(uint32_t record);
+// Advances a slot's motion binding by the effect time step, looping at the entry's end.
+void StageObjectBindingAdvance(uint32_t slot);
+// Poses a slot's model instance and advances its motion time.
+void StageObjectAnimate(uint32_t slot);

@@ -1,0 +1,5 @@
+// The stage and effect system's entries in the scene flow's module table.
+#pragma once
+
+// Writes the stage words of the module table that the battle and the scenes call.
+void StageJoinSceneFlow();

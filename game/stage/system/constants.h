@@ -1,0 +1,69 @@
+// Addresses of the game image that the stage and effect system reads: its
+// tables, strings and float constants. The values lie in the image; the code
+// reads them where they are at every use and never writes them.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/memory/guest_access.h"
+
+namespace qvr1::stage {
+
+// Tables.
+inline constexpr uint32_t kStageSpawnHooks = 0x822F2F68;       // 19 function addresses, 0 = default spawn
+inline constexpr uint32_t kStageReleaseHandlers = 0x822F2FB8;  // 19 function addresses, 0 = none
+inline constexpr uint32_t kFogPresets = 0x822F1AA0;            // 20 presets of 20 bytes
+inline constexpr uint32_t kFogPresetCount = 20;
+inline constexpr uint32_t kStageAreaTriggers = 0x822F10E0;  // 13 entries of 12 bytes
+inline constexpr uint32_t kStageAreaTriggerCount = 13;
+inline constexpr uint32_t kStageVectorTable = 0x822F22F0;       // 19 entries of 16 bytes
+inline constexpr uint32_t kStageLayerPositions = 0x822F1C70;    // 16-byte positions
+inline constexpr uint32_t kStageParamSeven = 0x822F1C50;        // 32 bytes
+inline constexpr uint32_t kStageParamEight = 0x822F1C30;        // 32 bytes
+inline constexpr uint32_t kStagePrimParams = 0x822F3130;        // 19 pairs of floats
+inline constexpr uint32_t kStageVectorPairBlock = 0x8201CC60;   // 32 bytes: the default stage colour factors
+inline constexpr uint32_t kStageHitBufferPointer = 0x822F31C8;  // holds the hit buffer's address
+
+// The three-character kind tags of the effect data files.
+inline constexpr uint32_t kEffectDataTagKind1 = 0x82000C50;
+inline constexpr uint32_t kEffectDataTagKind2 = 0x82000C4C;
+inline constexpr uint32_t kEffectDataTagKind3 = 0x82000C48;
+
+// Strings: task and record names, the pool's source name of the stage builders.
+inline constexpr uint32_t kEffectFrameTaskName = 0x8201CEB4;
+inline constexpr uint32_t kEffectDrawMainTaskName = 0x8201CEAC;
+inline constexpr uint32_t kEffectDrawPass1TaskName = 0x8201CEA0;
+inline constexpr uint32_t kEffectDrawPass2TaskName = 0x8201CE94;
+inline constexpr uint32_t kEffectDrawPass4TaskName = 0x8201CE88;
+inline constexpr uint32_t kEffectDrawPass8TaskName = 0x8201CE7C;
+inline constexpr uint32_t kEffectUpdateTaskName = 0x8201CE74;
+inline constexpr uint32_t kStageLoadPollTaskName = 0x8201CEE4;
+inline constexpr uint32_t kStagePoolSourceName = 0x8201CEC0;
+inline constexpr uint32_t kStageBaseRecordName = 0x8201CCC0;
+inline constexpr uint32_t kStageListARecordName = 0x8201CD00;
+inline constexpr uint32_t kStageListBRecordName = 0x8201CD08;
+inline constexpr uint32_t kStageListCRecordName = 0x8201CD10;
+inline constexpr uint32_t kStageAnimatedRecordName = 0x8201CD14;
+inline constexpr uint32_t kStageLayerRecordName = 0x8201CD1C;
+
+// Float constants, by role.
+inline constexpr uint32_t kOne = 0x820007A4;
+inline constexpr uint32_t kMinusOne = 0x820007C8;  // also the paused effect time step and "no hit kept yet"
+inline constexpr uint32_t kZero = 0x820007CC;
+inline constexpr uint32_t kHalf = 0x820007D4;  // screen centre and midpoint factor
+inline constexpr uint32_t kRandomAngleScale = 0x820007B8;
+inline constexpr uint32_t kPrimKind2ParamB = 0x82000D78;
+inline constexpr uint32_t kPrimKind2ParamC = 0x8201B260;
+inline constexpr uint32_t kVectorFarDistance = 0x8201CE70;
+inline constexpr uint32_t kGroundSentinel = 0x8201CDD0;
+inline constexpr uint32_t kAreaOffsetFactor = 0x82000D8C;
+inline constexpr uint32_t kHitTolerance = 0x8201C994;  // also the upper bound of the parallel band
+inline constexpr uint32_t kParallelLow = 0x8201CC54;
+inline constexpr uint32_t kRootLinearFactor = 0x820007D0;
+inline constexpr uint32_t kRootDiscFactor = 0x820009E0;
+inline constexpr uint32_t kRootFactor = 0x820009E8;
+inline constexpr uint32_t kConeMarkerLength = 0x8201B20C;
+
+inline float ImageFloat(uint32_t address) { return rex::Load<float>(address); }
+
+}  // namespace qvr1::stage

@@ -1,0 +1,68 @@
+// A stage's effect data files of kinds 1 to 3 (file A: variants, models, object
+// lists and node trees; file B: flag objects; file C: area entries). Every
+// reference a file holds is an offset from its start until the file is
+// relocated in place, once; kind 1 also hands its embedded chunks (models,
+// motions, textures) to the run-once registry. A file is outside data: every
+// offset, count and tree is checked against the file before anything is
+// written, and a file that fails is refused whole (logged) with nothing changed.
+#pragma once
+
+#include <cstdint>
+
+// Offsets of the header (all kinds) and of the kind-1 records the stage reads.
+namespace qvr1::stage {
+inline constexpr uint32_t kDataCount = 4;         // header: kind 1 variant count, kinds 2/3 record count
+inline constexpr uint32_t kDataModelCount = 8;    // header, kind 1: file-level models (kinds 2/3: record table)
+inline constexpr uint32_t kDataList32Count = 12;  // header, kind 1
+inline constexpr uint32_t kDataList48Count = 16;
+inline constexpr uint32_t kDataTexture = 28;
+inline constexpr uint32_t kDataVariants = 32;
+inline constexpr uint32_t kDataModels = 36;
+inline constexpr uint32_t kDataList32 = 40;
+inline constexpr uint32_t kDataList48 = 44;
+inline constexpr uint32_t kDataHeaderSize = 52;
+
+// The variant record of file A.
+inline constexpr uint32_t kVariantListCounts = 128;  // lists A, B, animated, C
+inline constexpr uint32_t kVariantModelCount = 144;
+inline constexpr uint32_t kVariantObjectCounts = 148;  // four counts, then the texture and the tables
+inline constexpr uint32_t kVariantTexture = 164;
+inline constexpr uint32_t kVariantModels = 168;
+inline constexpr uint32_t kVariantObjectLists = 172;
+inline constexpr uint32_t kVariantCellTree = 188;
+inline constexpr uint32_t kVariantAreas = 200;
+inline constexpr uint32_t kVariantRecordSize = 212;
+
+// The model record of file A.
+inline constexpr uint32_t kModelInstanceMotionCount = 0;
+inline constexpr uint32_t kModelBindingMotionCount = 4;
+inline constexpr uint32_t kModelData = 8;
+inline constexpr uint32_t kModelInstanceMotions = 12;
+inline constexpr uint32_t kModelBindingMotions = 16;
+inline constexpr uint32_t kModelRecordSize = 20;
+
+// The object entries: the model data word, then the node state table and the slot the link writes.
+inline constexpr uint32_t kEntry32Model = 16;
+inline constexpr uint32_t kEntry48Model = 28;
+
+// The node record (cells of the cell tree, collision areas).
+inline constexpr uint32_t kNodeTable1Count = 44;
+inline constexpr uint32_t kNodeTable2Count = 48;
+inline constexpr uint32_t kNodeChild = 56;
+inline constexpr uint32_t kNodeSibling = 60;
+inline constexpr uint32_t kNodeTable1 = 72;
+inline constexpr uint32_t kNodeTable2 = 76;
+inline constexpr uint32_t kNodeRecordSize = 80;
+}  // namespace qvr1::stage
+
+enum class EffectDataOutcome {
+  kRelocated,
+  kAlreadyPrepared,  // this run relocated it before
+  kRefused,          // logged; the file is unchanged
+};
+
+// Relocates the file of `size` bytes at `file` once.
+EffectDataOutcome EffectDataPrepare(uint32_t file, uint32_t size);
+// The guest entry: the file is the loaded file that starts at `file`. 1 when
+// relocated now, 0 when relocated before or refused.
+int32_t EffectDataRelocate(uint32_t file);

@@ -1,0 +1,67 @@
+#include "tests/game/stage/stage_fixture.h"
+
+#include "game/core/tasks/task_manager.h"
+#include "game/scene/battle_scene/stage/stage_records.h"
+#include "game/services/effects/effect_tasks.h"
+#include "game/stage/system/stage_loading.h"
+#include "rex/memory/guest_access.h"
+#include "sdk/crt/allocation.h"
+#include "tests/support/battle_image_tables.h"
+#include "tests/support/drive_until.h"
+#include "tests/support/stage_image_tables.h"
+#include "tests/support/test_image.h"
+
+namespace qvr1::testing {
+
+void StageTest::SetUp() {
+  GuestTest::SetUp();
+  TestImage image;
+  for (const ImageWord& word : BattleImageWords()) image.Word(word.address, word.value);
+  for (const ImageWord& word : StageImageWords()) image.Word(word.address, word.value);
+  loader_.Start(16, 16, 16);
+  TaskSystemInit(64, 64);
+  EffectTaskInit();
+  std::vector<std::vector<uint8_t>> entries = {files_.a, files_.b, files_.c, files_.d};
+  for (uint8_t n = 4; n < 7; ++n) entries.push_back(std::vector<uint8_t>(32, n));
+  std::vector<uint8_t> damaged = files_.a;
+  StageFileBytes bytes;
+  bytes.bytes = damaged;
+  bytes.Word(32, 0x100000);  // the variant table far past the end
+  entries.push_back(bytes.bytes);
+  loader_.OpenArchive(0, "stage.afs", entries);
+  for (int32_t stage = 0; stage < 3; ++stage) {
+    StageInfo& row = (*gStageInfo)[stage];
+    for (int32_t file = 0; file < 4; ++file) row.files[file] = file;
+    for (int32_t file = 0; file < 3; ++file) row.battle_files[file] = kStageArchiveBattleFiles[file];
+    row.default_variant = 0;
+    for (int32_t variant = 0; variant < 2; ++variant) {
+      row.variants[variant].fog_preset = kStageFogPreset[variant];
+      row.variants[variant].layer = -1;
+      row.variants[variant].light_record = -1;
+    }
+  }
+  (*gStageInfo)[kStageWithoutFileD].files[3] = -1;
+  (*gStageInfo)[kStageDamaged].files[0] = kStageArchiveDamagedA;
+  for (const char* skipped : {"PrimCreate", "PrimSetParam", "PrimDestroyAll", "ScreenFillQuad", "PrimFlush"}) {
+    recorder_.stand_ins[skipped] = kSkip;
+  }
+}
+
+void StageTest::TearDown() {
+  sdk::crt::free(gTaskList->records);
+  sdk::crt::free(gTaskList->free_ring);
+  loader_.Stop();
+  GuestTest::TearDown();
+}
+
+void StageTest::LoadUntilChecked() {
+  DriveUntil([] { LoaderRig::Frame(); }, [] { return EffectStageLoadCheck() == 1; }, "the stage's files");
+}
+
+void StageTest::InstallStage(int32_t stage) {
+  EffectStageRequest(stage);
+  LoadUntilChecked();
+  EffectStageInstall();
+}
+
+}  // namespace qvr1::testing

@@ -1,0 +1,44 @@
+// The stage suites' fixture: the test image with the stage's words, the task
+// list and the effect task list, and the real loader over an archive that
+// holds the synthetic stage's files (entries 0 to 3), three small battle files
+// (4 to 6) and a second file A whose variant table lies outside the file (7).
+// Stage 0's row names entries 0 to 3, stage 1's the same without file D and
+// stage 2's the damaged file A. The stage's primitive effects and the frame
+// begin's screen clear are taken over.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/core/steps/step_watch.h"
+#include "tests/game/services/loader_rig.h"
+#include "tests/game/stage/stage_data_writer.h"
+#include "tests/support/guest_test.h"
+#include "tests/support/live_tasks.h"
+#include "tests/support/step_recorder.h"
+
+namespace qvr1::testing {
+
+inline constexpr int32_t kStageArchiveBattleFiles[3] = {4, 5, 6};
+inline constexpr int32_t kStageArchiveDamagedA = 7;
+inline constexpr int32_t kStageWithoutFileD = 1;
+inline constexpr int32_t kStageDamaged = 2;
+
+class StageTest : public GuestTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Requests the stage, runs the loader until its last file is in, installs it.
+  void InstallStage(int32_t stage = 0);
+  // Runs loader frames until EffectStageLoadCheck answers 1.
+  void LoadUntilChecked();
+  static std::vector<uint32_t> LivePriorities() { return LiveTaskPriorities(); }
+
+  StageFiles files_ = WriteSyntheticStage();
+  LoaderRig loader_;
+  StepRecorder recorder_;
+  StepWatchScope watch_{recorder_};
+};
+
+}  // namespace qvr1::testing

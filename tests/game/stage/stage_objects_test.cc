@@ -1,0 +1,139 @@
+#include "game/stage/objects/stage_objects.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "game/render/state/draw_state.h"
+#include "game/services/effects/effect_tasks.h"
+#include "game/stage/objects/effect_record.h"
+#include "game/stage/system/constants.h"
+#include "game/stage/system/effect_system.h"
+#include "game/stage/system/stage_records.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+#include "sdk/crt/allocation.h"
+#include "tests/game/stage/stage_fixture.h"
+
+namespace {
+
+int32_t& StageHookCalls() {
+  static int32_t calls = 0;
+  return calls;
+}
+
+}  // namespace
+
+// A stage's spawn hook: it spawns list C only.
+void StgTestSpawnHook() {
+  ++StageHookCalls();
+  StageObjectsSpawnC();
+}
+REX_FUNC(StgTestSpawnHook);
+
+namespace qvr1::testing {
+namespace {
+
+struct SpawnedRecord {
+  uint32_t priority;
+  uint32_t flags;
+  uint32_t slot;  // index in variant 0's slot array, -1 none
+  bool operator==(const SpawnedRecord&) const = default;
+};
+
+class StageObjectsTest : public StageTest {
+ protected:
+  void SetUp() override {
+    StageTest::SetUp();
+    StageHookCalls() = 0;
+    // Two scroll entries for list B's object 0 (none for its object 1), and a speed for the animated object.
+    scrolls_ = sdk::crt::calloc(2, sizeof(Scroll));
+    rex::GuestPtr<Scroll>(scrolls_)[0] = {0, 0.5f, -0.25f};
+    rex::GuestPtr<Scroll>(scrolls_)[1] = {0, 0.25f, 0.0f};
+    StageVariantCell& cell = (*gStageInfo)[0].variants[0];
+    cell.scroll_count = 2;
+    cell.scrolls = scrolls_;
+    InstallStage(0);
+  }
+  void TearDown() override {
+    EffectSystemShutdown();
+    sdk::crt::free(scrolls_);
+    StageTest::TearDown();
+  }
+
+  static std::vector<SpawnedRecord> Spawned() {
+    const uint32_t slots = rex::GuestPtr<StageVariant>(gEffectWork->installed.entries)->slots;
+    std::vector<SpawnedRecord> spawned;
+    for (uint32_t task = gEffectTaskList->tail.prev; task != gEffectTaskList.address();
+         task = rex::GuestPtr<EffectTask>(task)->prev) {
+      const EffectTask& record = *rex::GuestPtr<EffectTask>(task);
+      const uint32_t slot = record.parameter == 0 ? 0xFFFFFFFFu : (record.parameter - slots) / 16;
+      spawned.push_back({record.priority, record.flags, slot});
+    }
+    return spawned;
+  }
+
+  static uint32_t RecordOf(size_t n) {
+    uint32_t task = gEffectTaskList->tail.prev;
+    for (size_t i = 0; i < n; ++i) task = rex::GuestPtr<EffectTask>(task)->prev;
+    return task;
+  }
+
+  struct Scroll {
+    rex::be<int32_t> object;
+    rex::be<float> u, v;
+  };
+  uint32_t scrolls_ = 0;
+};
+
+TEST_F(StageObjectsTest, TheDefaultSpawnMakesTheListsWithTheirMarksAndScrollRecords) {
+  EffectSystemStart(1);
+  const std::vector<SpawnedRecord> expected = {
+      {0x80000000, 0x08, 0xFFFFFFFF},  // the base record, drawn in pass 8 only
+      {0x80000000, 0x10, 0},           // list A
+      {0x81000000, 0x00, 1},           // list B's object 0: one record per scroll entry, the mark on the last
+      {0x81000000, 0x20, 1},           // (object 1 has no entry and no record)
+      {0x81000000, 0x40, 3},           // list C
+      {0x82000000, 0x80, 4},           // the animated object
+  };
+  EXPECT_EQ(Spawned(), expected);
+  EXPECT_EQ(rex::Load<uint32_t>(EffectWorkArea(RecordOf(5))), scrolls_ + 12);  // the last entry of object 0
+}
+
+TEST_F(StageObjectsTest, ScrollingAdvancesWithTheEffectTimeAndWrapsToTheOtherEnd) {
+  EffectSystemStart(1);
+  const uint32_t work = EffectWorkArea(RecordOf(2));
+  struct Step {
+    float step, u, v;
+  };
+  const Step steps[] = {
+      {1.0f, 0.5f, 1.0f},     // v below 0.0 becomes 1.0
+      {1.0f, 1.0f, 0.75f},    // exactly 1.0 stays
+      {0.5f, 0.0f, 0.625f},   // u above 1.0 becomes 0.0
+      {-1.0f, 0.0f, 0.625f},  // a negative step stands still
+  };
+  for (const Step& s : steps) {
+    gEffectWork->time_step = s.step;
+    EffectTaskRunAll();
+    EXPECT_EQ(rex::Load<float>(work + 4), s.u) << s.step;
+    EXPECT_EQ(rex::Load<float>(work + 8), s.v) << s.step;
+  }
+  EffectTaskDrawDefault();
+  EXPECT_EQ(*gTextureScrollU, 0.625f);  // the animated object (entry 1, rate 0.25), drawn last, sets the pair
+}
+
+TEST_F(StageObjectsTest, AStageWithASpawnHookSpawnsOnlyWhatItsHookDoes) {
+  rex::Store<uint32_t>(qvr1::stage::kStageSpawnHooks, rex::GuestAddressOfFunction<&StgTestSpawnHook>());
+  EffectSystemStart(1);
+  EXPECT_EQ(StageHookCalls(), 1);
+  EXPECT_EQ(Spawned(), (std::vector<SpawnedRecord>{{0x80000000, 0x08, 0xFFFFFFFF}, {0x81000000, 0x40, 3}}));
+  StageObjectsRespawn();
+  EXPECT_EQ(StageHookCalls(), 2);
+  EXPECT_EQ(gEffectWork->spawn_marker, 1);
+}
+
+}  // namespace
+}  // namespace qvr1::testing

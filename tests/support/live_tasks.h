@@ -1,0 +1,24 @@
+// The live tasks of the main task list as the suites read them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "game/core/tasks/task_manager.h"
+#include "rex/memory/guest_access.h"
+
+namespace qvr1::testing {
+
+// The priorities of the live tasks, in list order (killed tasks left out).
+inline std::vector<uint32_t> LiveTaskPriorities() {
+  std::vector<uint32_t> priorities;
+  const uint32_t tail = gTaskList.address() + offsetof(TaskList, tail);
+  for (uint32_t task = gTaskList->head.next; task != tail; task = rex::GuestPtr<TaskRecord>(task)->next) {
+    const TaskRecord& record = *rex::GuestPtr<TaskRecord>(task);
+    if (record.update != kTaskDead) priorities.push_back(record.priority);
+  }
+  return priorities;
+}
+
+}  // namespace qvr1::testing
