@@ -37,3 +37,52 @@ inline constexpr int32_t kHudShapeFile = 213;
 inline constexpr int32_t kHudCommonDataFile = 214;
 
 }  // namespace hud_constants
+
+namespace hud_constants {
+
+// The texel inset of a digit cell and the alpha of a dimmed panel [Kalpha].
+inline constexpr float kHudAlpha = 0.5f;
+// The glow copies: their alpha factor, their mode bits and the step between them.
+inline constexpr float kHudGlowFactor = 0.5f;
+inline constexpr float kHudGlowStep = 2.0f;
+inline constexpr uint32_t kHudGlowModeBits = 0x20B;
+// The selector HUD sprites are drawn with, and the fixed atlas's entry.
+inline constexpr uint32_t kHudSpriteSelector = 1084000000u;
+inline constexpr int32_t kHudFixedAtlas = 26;
+// The near corner of the full-frame backdrop.
+inline constexpr float kHudBackdropNear[2] = {0.0f, 0.0f};
+
+// A digit style: the data block (an index of the resource block's data words
+// from the sprite sheet's), the selector, the atlas's texture entry, the size
+// of one cell and the top-left of digit 0's cell.
+struct DigitStyle {
+  int32_t data_index;
+  uint32_t selector;
+  int32_t sprite_id;
+  float cell_u;
+  float cell_v;
+  float origin_u;
+  float origin_v;
+};
+inline constexpr DigitStyle kHudDigitStyles[] = {
+    {0, kHudSpriteSelector, 24, 16.0f, 24.0f, 0.0f, 0.0f},
+    {0, kHudSpriteSelector, 24, 12.0f, 16.0f, 0.0f, 48.0f},
+    {0, kHudSpriteSelector, 25, 20.0f, 28.0f, 128.0f, 0.0f},
+    {0, kHudSpriteSelector, 25, 10.0f, 14.0f, 128.0f, 56.0f},
+};
+
+// The panel sprites of the fixed atlas: u, v of the top-left and bottom-right.
+inline constexpr int32_t kHudPanelCount = 26;
+struct PanelRect {
+  float u_left, v_top, u_right, v_bottom;
+};
+inline constexpr PanelRect kHudPanels[kHudPanelCount] = {
+    {0, 0, 64, 16},     {64, 0, 128, 16},   {128, 0, 192, 16},  {192, 0, 256, 16},  {0, 16, 48, 32},
+    {48, 16, 96, 32},   {96, 16, 144, 32},  {144, 16, 192, 32}, {192, 16, 240, 32}, {0, 32, 32, 48},
+    {32, 32, 64, 48},   {64, 32, 96, 48},   {96, 32, 128, 48},  {128, 32, 160, 48}, {160, 32, 192, 48},
+    {192, 32, 224, 48}, {224, 32, 256, 48}, {0, 48, 16, 64},    {16, 48, 32, 64},   {32, 48, 48, 64},
+    {48, 48, 64, 64},   {64, 48, 80, 64},   {80, 48, 96, 64},   {96, 48, 160, 72},  {160, 48, 224, 72},
+    {0, 72, 128, 88},
+};
+
+}  // namespace hud_constants
