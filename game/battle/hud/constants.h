@@ -31,10 +31,9 @@ inline constexpr int32_t kList2Length = 3;
 inline constexpr int16_t kList2Base = 260;
 inline constexpr int32_t kList2Characters[2] = {22, 23};
 
-// The HUD files: sprite sheet, shape file and common HUD data file.
-inline constexpr int32_t kHudSpriteSheetFile = 212;
-inline constexpr int32_t kHudShapeFile = 213;
-inline constexpr int32_t kHudCommonDataFile = 214;
+// The HUD files: sprite sheet and shape file (-1 none) [gHudFileIds], and the common HUD data file.
+inline constexpr int32_t kHudFileIds[2] = {212, 213};
+inline constexpr int32_t kHudCommonDataFile = 2573;
 
 }  // namespace hud_constants
 
@@ -84,5 +83,33 @@ inline constexpr PanelRect kHudPanels[kHudPanelCount] = {
     {48, 48, 64, 64},   {64, 48, 80, 64},   {80, 48, 96, 64},   {96, 48, 160, 72},  {160, 48, 224, 72},
     {0, 72, 128, 88},
 };
+
+}  // namespace hud_constants
+
+namespace hud_constants {
+
+// The HUD's colours [gHudColourDefault, gHudColourTimer, gHudColourWarn, gHudColourClock, gHudColourMenuFrame,
+// gHudColourMenuPage, gHudBannerVectorInit].
+struct Colour {
+  float r, g, b, a;
+};
+inline constexpr Colour kHudColourDefault{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Colour kHudColourTimer{1.0f, 0.95f, 0.6f, 1.0f};
+inline constexpr Colour kHudColourWarn{1.0f, 0.3f, 0.2f, 1.0f};
+inline constexpr Colour kHudColourClock{0.8f, 0.9f, 1.0f, 1.0f};
+inline constexpr Colour kHudColourMenuFrame{0.2f, 0.25f, 0.4f, 0.85f};
+inline constexpr Colour kHudColourMenuPage{0.9f, 0.9f, 0.9f, 1.0f};
+inline constexpr Colour kHudBannerVectorInit{0.0f, 0.0f, 0.0f, 0.0f};
+// The timer's infinite image: its size and texture rectangle.
+inline constexpr float kHudInfiniteSize[2] = {48.0f, 32.0f};
+inline constexpr float kHudInfiniteUV[4] = {192.0f, 96.0f, 240.0f, 128.0f};
+// The alpha of the timer's fraction digits, and the fraction digits' scales
+// [Ka, Kb]: tenths and hundredths of the second's 60 frames; the clock's
+// hundredths [K1 x K2].
+inline constexpr float kHudFractionAlpha = 0.8f;
+inline constexpr float kHudTimerKa = 10.0f / 60.0f;
+inline constexpr float kHudTimerKb = 100.0f / 60.0f;
+inline constexpr float kHudClockK1 = 100.0f;
+inline constexpr float kHudClockK2 = 1.0f / 60.0f;
 
 }  // namespace hud_constants

@@ -87,3 +87,26 @@ REX_DECLARE_GLOBAL(HudObjects, gHudObjects);
 
 // Slot `slot` of side `side`'s HUD object [gHudPlayerObjects].
 HudElement& HudSlot(int32_t side, int32_t slot);
+
+// Fills the per-slot default geometry of both sides (read-only game data, written again at every set-up).
+void HudLayoutFill();
+// Ties the resource block to the interface and requests the three HUD files.
+void HudInit();
+// Binds the loaded files, sets the display switches and builds slots 50..91 of side 0.
+void HudResourcesSetup();
+// The per-start reset of the block, with the timer and clock rebuilt.
+void HudResetElements();
+// Lets go of the three files and clears the block.
+void HudTerm();
+// Clears the block without releasing anything.
+void HudResourceBlockReset();
+// The round timer's digits (slots 54 to 57) for `frames`; 99 seconds or more show 99.
+void HudSetTimer(int32_t frames);
+void HudSetTimerSeconds(int32_t frames);
+void HudSetTimerFraction(int32_t frames);
+// The clock's digit pairs (slots 66 to 71) that changed; 100 minutes or more show 99.
+void HudSetClock(int32_t frames);
+void HudSetClockPair(int32_t slot, int32_t value);
+// Once a frame before the set-up copy: the timer and clock follow the set-up
+// block, and a timer reaching 0 and falling group counts raise their events.
+void HudCheckSetupChanges();
