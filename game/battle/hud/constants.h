@@ -113,3 +113,46 @@ inline constexpr float kHudClockK1 = 100.0f;
 inline constexpr float kHudClockK2 = 1.0f / 60.0f;
 
 }  // namespace hud_constants
+
+namespace hud_constants {
+
+// The status gauges: the fraction of a bar per unit [Kfill], the bar colours
+// by bar number [gHudBarColours], the flash colour, the meter's two colours,
+// and the step between trail segments per side.
+inline constexpr float kHudFill = 0.01f;
+inline constexpr int32_t kHudBarColourCount = 8;
+inline constexpr Colour kHudBarColours[kHudBarColourCount] = {
+    {1.0f, 0.85f, 0.2f, 1.0f}, {0.3f, 1.0f, 0.3f, 1.0f}, {0.2f, 0.7f, 1.0f, 1.0f}, {0.8f, 0.4f, 1.0f, 1.0f},
+    {1.0f, 0.5f, 0.1f, 1.0f},  {1.0f, 0.3f, 0.6f, 1.0f}, {0.9f, 0.9f, 0.9f, 1.0f}, {1.0f, 1.0f, 0.6f, 1.0f},
+};
+inline constexpr Colour kHudColourFlash{1.0f, 1.0f, 1.0f, 0.6f};
+inline constexpr Colour kHudColourSlot20{0.3f, 0.8f, 1.0f, 1.0f};
+inline constexpr Colour kHudColourSlot21{1.0f, 1.0f, 1.0f, 0.8f};
+inline constexpr float kHudTrailStep[2] = {8.0f, -8.0f};
+// The trail's bar markers: at most three show.
+inline constexpr int32_t kHudTrailMarkers = 3;
+
+// The status elements: the name plate's tint [Kplate], the skill wheel (its
+// direction on side 1 [Kdir], the label offsets [Klabel, Klabel1], the start
+// angle [Kstart], the angle unit in radians [Kangle], the spacing of up to
+// four entries [Kstep4] and the wheel's period [Kwheel]), the statistics'
+// scale [K4], the skill banner's alpha [Kbanner] and the icons' texture cells
+// by side and display kind [gHudSkillIconUVs].
+inline constexpr float kHudPlateTint = 0.6f;
+inline constexpr float kHudWheelDir1 = -1.0f;
+inline constexpr float kHudLabel = 12.0f;
+inline constexpr float kHudLabel1 = -12.0f;
+inline constexpr float kHudWheelStart = 0.0f;
+inline constexpr float kHudWheelAngle = 6.2831855f / 65536.0f;
+inline constexpr float kHudWheelStep4 = 16384.0f;
+inline constexpr float kHudWheelPeriod = 65536.0f;
+inline constexpr float kHudStatsScale = 100.0f;
+inline constexpr float kHudBannerAlpha = 0.7f;
+inline constexpr float kHudIconWidth = 44.0f;
+inline constexpr int32_t kHudIconKinds = 3;
+inline constexpr float kHudSkillIconUVs[2 * kHudIconKinds][4] = {
+    {0, 192, 32, 224},   {32, 192, 64, 224},   {64, 192, 96, 224},
+    {96, 192, 128, 224}, {128, 192, 160, 224}, {160, 192, 192, 224},
+};
+
+}  // namespace hud_constants

@@ -3,6 +3,7 @@
 #include "game/battle/battle_log.h"
 #include "game/battle/control/battle_files.h"
 #include "game/battle/hud/battle_interface.h"
+#include "game/battle/hud/status_elements.h"
 #include "game/battle/hud/status_files.h"
 #include "game/battle/hud/status_tables.h"
 #include "game/core/data/run_once.h"
@@ -25,6 +26,8 @@ const PlayerSkillRecord& CopyBlock(const PlayerStatus& status) {
   return *rex::GuestPtr<PlayerSkillRecord>(status.hud_record);
 }
 
+}  // namespace
+
 void StatusFindSkillIndexes(PlayerStatus& status) {
   status.special_index = -1;
   status.skill182_index = -1;
@@ -45,6 +48,8 @@ void StatusFindSkillIndexes(PlayerStatus& status) {
   }
 }
 
+namespace {
+
 void StatusSetupPlayer(int32_t player) {
   PlayerStatus& status = StatusRecord(player);
   const PlayerSkillRecord& block = LiveBlock(status);
@@ -63,6 +68,8 @@ void StatusSetupPlayer(int32_t player) {
   if (status.special_index != -1 || listed) StatusRequestFile(player, block.character);
 }
 
+}  // namespace
+
 void StatusSetCharacterFlags(PlayerStatus& status) {
   const int16_t c = status.character;
   const int16_t v = LiveBlock(status).player_form;
@@ -70,8 +77,6 @@ void StatusSetCharacterFlags(PlayerStatus& status) {
   status.char_flag_b = (c == 23 && v == 1) ? 1 : 0;
   status.char_flag_c = (c == 15 && v == 3) ? 1 : 0;
 }
-
-}  // namespace
 
 int32_t StatusEntryCount(const PlayerSkillRecord& block) {
   const int16_t count = block.skill_count;
@@ -113,7 +118,7 @@ void PlayerStatusLoadPlayer(int32_t player) {
   status.has_setup28 = block.wins_shown != kNoSetupValue ? 1 : 0;
   StatusBuildCommandList(player);
   StatusSetCharacterFlags(status);
-  // The slot initialisation of the player's HUD object comes with the status elements.
+  StatusSlotsInit(player);
 }
 
 void PlayerStatusLoad() {

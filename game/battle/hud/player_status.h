@@ -25,5 +25,11 @@ int32_t StatusFindEntry(int32_t player, int32_t skill);
 // The set-up entries a block holds: its count within 0..7 (a count outside is refused, logged, as 0).
 int32_t StatusEntryCount(const PlayerSkillRecord& block);
 
+struct PlayerStatus;
+// The indexes of the special skill and of skills 182 and 183 among the live set-up's entries.
+void StatusFindSkillIndexes(PlayerStatus& status);
+// The character flags from the character and its variant.
+void StatusSetCharacterFlags(PlayerStatus& status);
+
 // Builds the player's command list from its command list file (command_list.cc).
 void StatusBuildCommandList(int32_t player);

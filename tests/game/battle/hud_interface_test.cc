@@ -112,6 +112,7 @@ TEST_F(HudInterfaceTest, SkillDisplayIndexesOutsideTheTableAreZero) {
   for (const auto& [id, expected] : {std::pair{0, 4}, {319, 2}, {320, 0}, {-1, 0}}) {
     EXPECT_EQ(SkillRecordGetDisplayIndex(id), expected) << id;
   }
+  *gSkillTable = 0u;  // a word of the image, which outlives the test's table
 }
 
 }  // namespace
