@@ -156,3 +156,23 @@ inline constexpr float kHudSkillIconUVs[2 * kHudIconKinds][4] = {
 };
 
 }  // namespace hud_constants
+
+namespace hud_constants {
+
+// The drawers: the character data's selector base and step, the life trail's
+// colour, the player counters' anchors per side, digit size and colour, and
+// the centre counters' offsets and digit size [Kx, Ky, Ks].
+inline constexpr uint32_t kHudCharacterSelector = 1084000200u;
+inline constexpr uint32_t kHudCharacterSelectorStep = 16;
+inline constexpr Colour kHudTrailColour{1.0f, 0.2f, 0.1f, 0.8f};
+inline constexpr float kHudCounterAnchors[2][4] = {{60.0f, 120.0f, 0.0f, 1.0f}, {900.0f, 120.0f, 0.0f, 1.0f}};
+inline constexpr float kHudCounterSize = 16.0f;
+inline constexpr Colour kHudCounterColour{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr float kHudCentreCountX = 20.0f;
+inline constexpr float kHudCentreCountY = 4.0f;
+inline constexpr float kHudCentreCountSize = 12.0f;
+// The portrait flash's override level and colour.
+inline constexpr uint32_t kHudFlashLevel = 0xFF;
+inline constexpr uint32_t kHudFlashColour = 0xB4FE7AFFu;
+
+}  // namespace hud_constants
