@@ -176,3 +176,34 @@ inline constexpr uint32_t kHudFlashLevel = 0xFF;
 inline constexpr uint32_t kHudFlashColour = 0xB4FE7AFFu;
 
 }  // namespace hud_constants
+
+namespace hud_constants {
+
+// The battle-mode-4 panels: the input icons by kind and input code column
+// [gHudInputIconTable], the arrows' texture origins [gHudArrowUVs], the
+// statistics panel's origin, colours, row height [Ks], label width [Kw],
+// side distance [Kside], arrow phase [Kt], symbol cells [Ksym0, Ksym1] and
+// trend colours, and the command band's colour, half height [Kb], side-1
+// start [Kx1], icon lift [Kiy] and icon gap [Ksp].
+inline constexpr int32_t kHudInputIcons[3][9] = {
+    {0, 1, 2, 3, 4, 5, 6, 7, 8}, {9, 10, 11, 12, 13, 14, 15, 16, 17}, {18, 19, 20, 21, 22, 18, 19, 20, 21}};
+inline constexpr float kHudArrowUVs[2][2] = {{0.0f, 240.0f}, {42.0f, 240.0f}};
+inline constexpr float kHudStatsOrigin[2] = {40.0f, 300.0f};
+inline constexpr Colour kHudStatsColours[2] = {{1.0f, 0.9f, 0.5f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
+inline constexpr float kHudStatsRow = 14.0f;
+inline constexpr float kHudStatsLabel = 64.0f;
+inline constexpr float kHudStatsSide = 600.0f;
+inline constexpr float kHudArrowPhase = 100.0f;
+inline constexpr float kHudStatsSymbol[2] = {140.0f, 154.0f};
+inline constexpr Colour kHudTrendUp{0.4f, 1.0f, 0.4f, 1.0f};
+inline constexpr Colour kHudTrendDown{1.0f, 0.4f, 0.4f, 1.0f};
+inline constexpr Colour kHudCommandBand{0.0f, 0.0f, 0.0f, 0.5f};
+inline constexpr float kHudCommandBandHalf = 16.0f;
+inline constexpr float kHudCommandSide1 = 500.0f;
+inline constexpr float kHudCommandLift = 2.0f;
+inline constexpr float kHudCommandGap = 2.0f;
+// The layout width of the HUD draw tasks [Lw] and the share of the spare width left of it [Kc].
+inline constexpr float kHudLayoutWidth = 960.0f;
+inline constexpr float kHudCentreFactor = 0.5f;
+
+}  // namespace hud_constants
