@@ -207,3 +207,17 @@ inline constexpr float kHudLayoutWidth = 960.0f;
 inline constexpr float kHudCentreFactor = 0.5f;
 
 }  // namespace hud_constants
+
+namespace hud_constants {
+
+// The statistics task's scale of the fighter's two floats [K0, K1], the same
+// as the HUD start's, so an unchanged value shows no trend.
+inline constexpr float kHudStatsOffset = 0.0f;
+// The largest value the best of the second statistic keeps.
+inline constexpr int32_t kHudStatsLargest = 999999999;
+// The trend words' start value.
+inline constexpr int32_t kHudTrendStart = 100;
+// The shape animation's two entries of the HUD shape file.
+inline constexpr int32_t kHudShapeEntries[2] = {78, 79};
+
+}  // namespace hud_constants

@@ -28,6 +28,9 @@ class HudTest : public GuestTest {
       face.status_records_a[p] = rex::GuestAddressOf(&status);
       face.status_records_b[p] = rex::GuestAddressOf(&status);
       status.player = static_cast<int16_t>(p);
+      status.side = static_cast<int16_t>(p);
+      status.setup_record = setup_.address() + 64u * static_cast<uint32_t>(p);
+      status.hud_record = rex::GuestAddressOf(&face.player_block[p]);
       status.opponent = rex::GuestAddressOf(&gBattleInterfaceBlock->status[1 - p]);
     }
     StatusTablesGet();
