@@ -26,4 +26,9 @@ void BattleJoinSceneFlow() {
   rex::WriteOperationSlots(gBattleSceneCalls->slots, {Operation<&BattleRaiseEventValue>(kCallBattleRaiseEvent),
                                                       Operation<&BattleGetSubMode>(kCallBattleGetSubMode),
                                                       Operation<&LightSetApply>(kCallLightSetApply)});
+  rex::WriteOperationSlots(
+      gBattleSceneCalls->slots,
+      {Operation<&BattleInterfaceInit>(kCallBattleInterfaceInit),
+       Operation<&BattleInterfaceTerm>(kCallBattleInterfaceTerm), Operation<&HudLoadResources>(kCallHudLoadResources),
+       Operation<&HudStart>(kCallHudStart), Operation<&HudKillTasks>(kCallHudKillTasks)});
 }

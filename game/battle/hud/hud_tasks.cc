@@ -14,6 +14,7 @@
 #include "game/battle/hud/status_gauges.h"
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/math/guest_float.h"
+#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/draw/part_queue.h"
 #include "game/render/batch/prim_batch.h"
@@ -127,12 +128,12 @@ void HudCreateTasks() {
 
 void HudBeginTask(uint32_t /*task*/) {
   HudDrawState& state = HudDraw();
-  ModelQueueFlush();
+  QVR1_STEP(ModelQueueFlush);
   state.cached_draw_state = 0u;
   state.saved_draw_aux_flag = *gDrawAuxFlag;
   DrawSwapStateFlag(0, 0);
   const float depth = ViewProjectDepth(0, 0.0f);
-  ScreenFadeSet(0, qvr1::gf::ToInt32Saturating(depth));
+  QVR1_STEP(ScreenFadeSet, 0, qvr1::gf::ToInt32Saturating(depth));
   state.sprite_override_value = 0u;
   state.sprite_override_on = 0u;
   state.saved_draw_mode = gDrawModeWords->word[0];
@@ -144,7 +145,7 @@ void HudEndTask(uint32_t /*task*/) {
   gDrawModeWords->word[0] = state.saved_draw_mode;
   DrawSwapStateFlag(0, 0);
   *gDrawAuxFlag = state.saved_draw_aux_flag;
-  ModelQueueFlush();
+  QVR1_STEP(ModelQueueFlush);
 }
 
 void HudDrawTask(uint32_t /*task*/) {

@@ -104,6 +104,7 @@ void PlayerStatusInit() {
 }
 
 void PlayerStatusLoadPlayer(int32_t player) {
+  if (StatusOfPlayer(player) == nullptr) return;  // not set up
   PlayerStatus& status = StatusRecord(player);
   if (status.portrait_file != 0u) {
     status.portrait_data = BattleFileTake(status.portrait_file);

@@ -79,9 +79,10 @@ class BattleRoundRunTest : public qvr1::testing::BattleArchiveTest {
     gGameState->fighters[0] = 0;
     gGameState->fighters[1] = 1;
     gGameState->stage_id = 0;
-    // The sound driver finishes a bank load at once; the drawing and the flow's cover stand in.
-    for (const char* skipped :
-         {"SoundCommandLoadBank", "ViewSetMatrix", "ModelQueueFlush", "PrimGroupRun", "FlowTransitionCover"}) {
+    // The sound driver finishes a bank load at once; the drawing (the HUD's tasks among it) and the flow's cover
+    // stand in.
+    for (const char* skipped : {"SoundCommandLoadBank", "ViewSetMatrix", "ModelQueueFlush", "PrimGroupRun",
+                                "FlowTransitionCover", "HudStart", "HudRestart"}) {
       recorder_.stand_ins[skipped] = kSkip;
     }
     // The round's phases run here, so that the steps they take are heard (a step's own steps are not).
