@@ -52,6 +52,8 @@ const NamedKind kKinds[] = {
     {"camera idle", kCameraIdleTask},
     {"camera marker", kCameraMarkerTask},
     {"hud", kHudTask},
+    {"hud watch", kHudWatchTask},
+    {"timed backdrop", kBackdropTask},
 };
 
 class BattleKillTableTest : public qvr1::testing::SceneTest {
@@ -105,7 +107,7 @@ TEST_F(BattleKillTableTest, EveryKillEndsExactlyItsVictims) {
   const Case cases[] = {
       {"teardown", [] { BattleTeardown(); }, {}},
       {"CameraStop", [] { CameraStop(); }, {"camera view direction", "camera idle", "camera marker"}},
-      {"HudKillTasks", [] { HudKillTasks(); }, {"hud"}},
+      {"HudKillTasks", [] { HudKillTasks(); }, {"hud", "hud watch", "timed backdrop"}},
       {"FxRestart", [] { FxRestart(); }, {"effect manager"}},
       {"BattleFxKillAll", [] { BattleFxKillAll(); }, {"grow and fade", "shake"}},
       {"BattleFxTerm", [] { BattleFxTerm(); }, {"shake", "camera selection"}},
