@@ -3,10 +3,15 @@
 #include "game/battle/battle_log.h"
 #include "game/battle/events/battle_events.h"
 #include "game/battle/hud/battle_interface.h"
+#include "game/battle/hud/hud_resources.h"
+#include "game/battle/hud/status_elements.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
 namespace {
+
+// The intro shows side 0's slots up to the group displays.
+constexpr int32_t kIntroSharedSlotsEnd = 75;
 
 const BattleEventArgs& BannerArgs(uint32_t args) { return *rex::GuestPtr<BattleEventArgs>(args); }
 
@@ -20,12 +25,36 @@ PlayerStatus* BannerStatus(uint32_t args, const char* banner) {
 
 }  // namespace
 
-// The banners' tasks (the intro, flash, side swap, round call, slides, skill,
-// fade, entry wheel, shake, meter level, timer fade and bounces) come with the
-// banners; until then their events change nothing here.
-void BattleEventIntroBanner(uint32_t /*args*/) {}
-void BattleEventStatusFlash(uint32_t /*args*/) {}
-void BattleEventSideSwapBanner(uint32_t /*args*/) {}
+// The banners' tasks (the intro's build-up, the flash, the side swap's
+// animation, round call, slides, skill, fade, entry wheel, shake, meter level,
+// timer fade and bounces) come with the banners; until then the intro goes
+// straight to its end, the flash re-places the player's elements and the side
+// swap exchanges the sides at once, and the other events change nothing here.
+void BattleEventIntroBanner(uint32_t /*args*/) {
+  BattleIf().hud_enabled = 1;
+  gHudResources->watch_enabled = 1;
+  for (int32_t p = 0; p < kHudPlayers; ++p) {
+    if (PlayerStatus* status = StatusOfPlayer(p)) {
+      status->life_rises = 1;
+      status->entry_state = 0;
+    }
+  }
+  for (int32_t slot = 0; slot < kIntroSharedSlotsEnd; ++slot) {
+    HudElement& shared = HudSlot(0, slot);
+    shared.flags = shared.flags | kHudVisible;
+    if (slot >= kHudSideSlots) continue;
+    HudElement& own = HudSlot(1, slot);
+    own.flags = own.flags | kHudVisible;
+  }
+}
+
+void BattleEventStatusFlash(uint32_t args) {
+  if (BannerStatus(args, "status flash") != nullptr)
+    StatusPlaceHudElements(static_cast<int32_t>(uint32_t{BannerArgs(args).word[0]}));
+}
+
+void BattleEventSideSwapBanner(uint32_t /*args*/) { StatusRefreshBoth(); }
+
 void BattleEventRoundBanner(uint32_t /*args*/) {}
 void BattleEventSlideBannerA(uint32_t /*args*/) {}
 void BattleEventSlideBannerB(uint32_t /*args*/) {}

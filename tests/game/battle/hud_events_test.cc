@@ -10,6 +10,7 @@
 #include "game/battle/control/battle_work.h"
 #include "game/battle/events/backdrop_tasks.h"
 #include "game/battle/events/battle_events.h"
+#include "game/battle/hud/hud_resources.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/battle/battle_task_list.h"
@@ -117,6 +118,23 @@ TEST_F(HudEventsTest, TheTimedBackdropKeepsOneTaskAndRedirectsIt) {
   TaskRunAll();
   EXPECT_EQ(LiveBackdrops(), 0);
   EXPECT_EQ(BannerSlots().backdrop_task, 0u);
+}
+
+TEST_F(HudEventsTest, TheIntroShowsTheWholeHudAndSwitchesItsReactionsOn) {
+  BattleRaiseEventValue(kEventRoundIntro, 1);
+  EXPECT_EQ(BattleIf().hud_enabled, 1);
+  EXPECT_EQ(gHudResources->watch_enabled, 1);
+  EXPECT_EQ(Status(0).life_rises, 1);
+  EXPECT_EQ(Status(1).entry_state, 0);
+  EXPECT_EQ(HudSlot(0, 74).flags & kHudVisible, kHudVisible);
+  EXPECT_EQ(HudSlot(1, 49).flags & kHudVisible, kHudVisible);
+  EXPECT_EQ(HudSlot(0, 75).flags & kHudVisible, 0u) << "the menu's slots stay hidden";
+}
+
+TEST_F(HudEventsTest, TheSideSwapExchangesTheSides) {
+  BattleRaiseEvent(kEventSidesSwapped, 0, 0);
+  EXPECT_EQ(BattleIf().status_records_b[0], rex::GuestAddressOf(&Status(1)));
+  EXPECT_EQ(Status(0).side, 1);
 }
 
 }  // namespace
