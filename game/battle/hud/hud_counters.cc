@@ -26,10 +26,6 @@ constexpr int16_t kNextCellCharacter23 = 23;
 
 float Lerp(float a, float b, float f) { return qvr1::gf::Fma(b, f, a * (1.0f - f)); }
 
-Vec4 CounterColour() {
-  return {k::kHudCounterColour.r, k::kHudCounterColour.g, k::kHudCounterColour.b, k::kHudCounterColour.a};
-}
-
 // A number at (x, y) in a style, aligned, drawn with a colour; its far end.
 float DrawCounterNumber(int16_t style, uint16_t flags, int32_t value, float x, float y, float size,
                         const Vec4& colour) {
@@ -78,7 +74,7 @@ void HudDrawLifeTrail(int32_t side) {
   *corner_b = e.corner1;
   *uv_a = e.tex_coord0;
   *uv_b = e.tex_coord1;
-  *colour = Vec4{k::kHudTrailColour.r, k::kHudTrailColour.g, k::kHudTrailColour.b, k::kHudTrailColour.a};
+  *colour = HudColourVec(k::kHudTrailColour);
   if (side == 0) {
     corner_a->x = Lerp(p.x0, p.x1, fs);
     uv_a->x = Lerp(u.x0, u.x1, fs);
@@ -133,7 +129,7 @@ void HudDrawPlayerCounter(int32_t side) {
   if (side == 0) x = x + w60 + w72;
   x = x + face.hud_offset_x[kHudCentre];
   const float y = k::kHudCounterAnchors[side][1] + face.hud_offset_y[kHudCentre];
-  const Vec4 colour = CounterColour();
+  const Vec4 colour = HudColourVec(k::kHudCounterColour);
   const float far_end =
       DrawCounterNumber(0, side == 0 ? kNumberLeftAligned : 0, value, x, y, k::kHudCounterSize, colour);
   const float f = side == 0 ? x : far_end;

@@ -45,8 +45,6 @@ constexpr int16_t kNoTimer = -2;
 constexpr int16_t kInfiniteTimer = -1;
 constexpr uint32_t kImageWidthAt = 16;
 
-Vec4 ColourOf(const hud_constants::Colour& c) { return {c.r, c.g, c.b, c.a}; }
-
 HudRect& LayoutC(int32_t slot) { return gHudObjects->blocks_c[0][slot]; }
 
 // The texture rectangle (x and y only) of cell (column, row) of a grid of the entry's cell size.
@@ -98,7 +96,7 @@ void ApplyRow(const SharedSlotRow& row) {
     e.draw_flags = e.draw_flags | row.draw_bits;
     e.flags = e.flags | row.hud_bits;
     if (row.state68) e.batch_state = kSharedState;
-    if (row.colour != nullptr) e.colour = ColourOf(*row.colour);
+    if (row.colour != nullptr) e.colour = HudColourVec(*row.colour);
   }
 }
 
@@ -260,8 +258,8 @@ void HudSetTimer(int32_t frames) {
   if (frames == 0) return;
   const hud_constants::Colour& colour =
       frames >= kTimerWarnFrames ? hud_constants::kHudColourTimer : hud_constants::kHudColourWarn;
-  HudSlot(0, kTimerTens).colour = ColourOf(colour);
-  HudSlot(0, kTimerTenths).colour = ColourOf(colour);
+  HudSlot(0, kTimerTens).colour = HudColourVec(colour);
+  HudSlot(0, kTimerTenths).colour = HudColourVec(colour);
   HudSlot(0, kTimerTenths).colour.w = hud_constants::kHudFractionAlpha;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "game/battle/hud/constants.h"
 #include "game/render/shapes/shape_data.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
@@ -84,6 +85,9 @@ struct HudObjects {
   HudRect blocks_c[2][kHudSharedSlots];  // [gHudPlayerBlocksC]
 };
 REX_DECLARE_GLOBAL(HudObjects, gHudObjects);
+
+// A colour of the HUD's read-only data as the vector elements take it.
+inline Vec4 HudColourVec(const hud_constants::Colour& c) { return {c.r, c.g, c.b, c.a}; }
 
 // Slot `slot` of side `side`'s HUD object [gHudPlayerObjects].
 HudElement& HudSlot(int32_t side, int32_t slot);

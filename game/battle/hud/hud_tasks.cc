@@ -102,8 +102,7 @@ void HudCreateTasks() {
   }
   face.banner_mode = 0;
   for (auto& v : face.banner_values) v = 0.0f;
-  face.banner_vector =
-      Vec4{k::kHudBannerVectorInit.r, k::kHudBannerVectorInit.g, k::kHudBannerVectorInit.b, k::kHudBannerVectorInit.a};
+  face.banner_vector = HudColourVec(k::kHudBannerVectorInit);
   if (const HudSetupBlock* setup = HudSetup()) {
     *rex::GuestPtr<HudSetupBlock>(rex::GuestAddressOf(&face.player_block[0])) = *setup;
   }

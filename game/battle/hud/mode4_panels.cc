@@ -30,8 +30,6 @@ constexpr int32_t kCommandMarkImage = 66;
 constexpr int32_t kStatsSprite = 65;
 constexpr int32_t kInputColumns[15] = {0, 1, 2, 5, 3, 6, 7, 8, 4, 4, 4, 4, 4, 4, 4};
 
-Vec4 PanelColour(const k::Colour& c) { return {c.r, c.g, c.b, c.a}; }
-
 int32_t DigitCount(int32_t v) {
   int32_t count = 1;
   for (; v >= 10; v /= 10) ++count;
@@ -98,9 +96,9 @@ void HudDrawStatsPanel(int32_t side) {
     e.corner1 = Vec4{kw, ks, 1.0f, 1.0f};
     e.tex_coord0 = Vec4{0.0f, ks + kDigitCell * static_cast<float>(i), 1.0f, 1.0f};
     e.tex_coord1 = Vec4{kw, e.tex_coord0.y + ks, 1.0f, 1.0f};
-    e.colour = PanelColour(k::kHudStatsColours[i >= 4 ? 0 : 1]);
-    if (trend > 0) e.colour = PanelColour(k::kHudTrendUp);
-    if (trend < 0) e.colour = PanelColour(k::kHudTrendDown);
+    e.colour = HudColourVec(k::kHudStatsColours[i >= 4 ? 0 : 1]);
+    if (trend > 0) e.colour = HudColourVec(k::kHudTrendUp);
+    if (trend < 0) e.colour = HudColourVec(k::kHudTrendDown);
     HudSpriteSetup(element);
     HudDrawSprite(element);
     e.position.x = e.position.x + kw;
@@ -175,7 +173,7 @@ void HudDrawCommandInputs(int32_t side) {
     rex::GuestLocal<Vec4> colour;
     rex::GuestLocal<Vec4> a;
     rex::GuestLocal<Vec4> b;
-    *colour = PanelColour(k::kHudCommandBand);
+    *colour = HudColourVec(k::kHudCommandBand);
     *a = Vec4{0.0f, anchor.y - kb, anchor.z, anchor.w};
     *b = Vec4{k::kHudLayoutWidth, anchor.y + kb, anchor.z, anchor.w};
     PrimBeginKind4(0x900u, colour.address(), kNoTextureIndex, 68, 5);

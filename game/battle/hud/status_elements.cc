@@ -41,8 +41,6 @@ constexpr uint32_t kSetupLabelFlagAt = 24;
 // The game state's name plate tint words, one per player; the flag is the word's least significant byte.
 constexpr uint32_t kGameStatePlateTints = 52;
 
-Vec4 ElementColour(const k::Colour& c) { return {c.r, c.g, c.b, c.a}; }
-
 int32_t SideOfStatus(const PlayerStatus& s) { return s.side == 1 ? 1 : 0; }
 
 const PlayerSkillRecord& SetupOf(const PlayerStatus& s) { return *rex::GuestPtr<PlayerSkillRecord>(s.setup_record); }
@@ -126,14 +124,14 @@ void StatusSlotsInit(int32_t player) {
   HudSlot(side, 26).texture_index = 0;
   for (int32_t slot = 27; slot <= 29; ++slot) {
     SlotLook(HudSlot(side, slot), 20, kGlowDrawBit, kState68);
-    HudSlot(side, slot).colour = ElementColour(k::kHudColourDefault);
+    HudSlot(side, slot).colour = HudColourVec(k::kHudColourDefault);
   }
   SlotLook(HudSlot(side, 19), 19, kGlowDrawBit, kState68);
-  HudSlot(side, 19).colour = ElementColour(k::kHudColourFlash);
+  HudSlot(side, 19).colour = HudColourVec(k::kHudColourFlash);
   SlotLook(HudSlot(side, 20), 19, kFillDrawBit, 0u);
   for (int32_t slot = 21; slot <= 23; ++slot) SlotLook(HudSlot(side, slot), 20, kFillDrawBit, 0u);
   SlotLook(HudSlot(side, 24), 19, kFillDrawBit, 0u);
-  HudSlot(side, 24).colour = ElementColour(k::kHudColourSlot21);
+  HudSlot(side, 24).colour = HudColourVec(k::kHudColourSlot21);
   SlotLook(HudSlot(side, 25), 19, kGlowDrawBit, 0u);
 }
 
@@ -193,17 +191,17 @@ void StatusPlaceHudElements(int32_t player) {
       (side == 1 && s.char_flag_c != 0) ? kFlagCSprite : static_cast<int16_t>(variant + s.sprite_base);
   HudElement& portrait = HudSlot(side, 0);
   portrait.texture_index = sprite;
-  portrait.colour = ElementColour(k::kHudBannerVectorInit);
+  portrait.colour = HudColourVec(k::kHudBannerVectorInit);
   HudElement& copy = HudSlot(side, 1);
   SlotLook(copy, sprite, kFlashCopyBits, kState72);
-  copy.colour = ElementColour(k::kHudBannerVectorInit);
+  copy.colour = HudColourVec(k::kHudBannerVectorInit);
   copy.colour.w = 0.0f;
   HudElement& name = HudSlot(side, 26);
   SlotLook(name, name.texture_index, kGlowDrawBit, kState68);
-  name.colour = s.name_tint != 0 ? Vec4{1.0f, 1.0f, k::kHudPlateTint, 1.0f} : ElementColour(k::kHudBannerVectorInit);
+  name.colour = s.name_tint != 0 ? Vec4{1.0f, 1.0f, k::kHudPlateTint, 1.0f} : HudColourVec(k::kHudBannerVectorInit);
   for (int32_t slot = 27; slot <= 29; ++slot) {
     SlotLook(HudSlot(side, slot), HudSlot(side, slot).texture_index, kGlowDrawBit, kState68);
-    HudSlot(side, slot).colour = ElementColour(k::kHudColourDefault);
+    HudSlot(side, slot).colour = HudColourVec(k::kHudColourDefault);
   }
 }
 
@@ -213,23 +211,23 @@ void HudResetPlayerElements(int32_t player) {
   const int32_t side = SideOfStatus(*s);
   const int32_t meter = SetupOf(*s).word18;
   HudSlot(side, 20).batch_state = kState68;
-  HudSlot(side, 20).colour = ElementColour(k::kHudColourSlot20);
+  HudSlot(side, 20).colour = HudColourVec(k::kHudColourSlot20);
   HudElement& bar = HudSlot(side, 21);
   bar.batch_state = kState68;
-  bar.colour = ElementColour(k::kHudColourSlot21);
+  bar.colour = HudColourVec(k::kHudColourSlot21);
   bar.flags = meter >= 100 ? (bar.flags | kHudVisible) : (bar.flags & ~kHudVisible);
   HudSlot(side, 22).batch_state = kState68;
-  HudSlot(side, 22).colour = ElementColour(k::kHudBannerVectorInit);
+  HudSlot(side, 22).colour = HudColourVec(k::kHudBannerVectorInit);
   s->meter_override = 0;
   s->meter_override_colour = kOverrideNone;
   s->meter_full = meter == kMeterFullValue ? 1 : 0;
   HudElement& e23 = HudSlot(side, 23);
   e23.draw_flags = e23.draw_flags & ~kOverrideBit;
   e23.batch_state = kState68;
-  e23.colour = ElementColour(k::kHudBannerVectorInit);
+  e23.colour = HudColourVec(k::kHudBannerVectorInit);
   for (int32_t slot = 24; slot <= 25; ++slot) {
     HudSlot(side, slot).batch_state = kState68;
-    HudSlot(side, slot).colour = ElementColour(k::kHudColourSlot21);
+    HudSlot(side, slot).colour = HudColourVec(k::kHudColourSlot21);
   }
   StatusUpdateMeter(player, s->meter_shown);
 }
@@ -242,9 +240,9 @@ void StatusSetSkillIcons(int32_t player) {
   for (int32_t i = 0; i < kIcons; ++i) {
     SlotLook(HudSlot(side, 30 + i), HudSlot(side, 30 + i).texture_index, kGlowDrawBit, kState68);
     SetIconCell(side, i, EntrySkill(block, i));
-    HudSlot(side, 30 + i).colour = ElementColour(k::kHudBannerVectorInit);
+    HudSlot(side, 30 + i).colour = HudColourVec(k::kHudBannerVectorInit);
     SlotLook(HudSlot(side, 37 + i), HudSlot(side, 37 + i).texture_index, kGlowDrawBit, kState68);
-    HudSlot(side, 37 + i).colour = ElementColour(k::kHudBannerVectorInit);
+    HudSlot(side, 37 + i).colour = HudColourVec(k::kHudBannerVectorInit);
   }
   StatusPlaceSkillIcons(player);
 }
@@ -357,12 +355,12 @@ void StatusHudStartPlayer(int32_t player) {
     for (int32_t slot = row.first; slot <= row.last; ++slot)
       SlotLook(HudSlot(side, slot), row.sprite, row.bits, row.state);
   }
-  for (int32_t slot = 27; slot <= 29; ++slot) HudSlot(side, slot).colour = ElementColour(k::kHudColourDefault);
-  HudSlot(side, 2).colour = ElementColour(k::kHudColourDefault);
+  for (int32_t slot = 27; slot <= 29; ++slot) HudSlot(side, slot).colour = HudColourVec(k::kHudColourDefault);
+  HudSlot(side, 2).colour = HudColourVec(k::kHudColourDefault);
   HudSlot(side, 3).colour.w = k::kHudAlpha;
   HudSlot(side, 3).flags = HudSlot(side, 3).flags | kHudGlow;
   for (int32_t m = 0; m < 3; ++m) {
-    HudSlot(side, 6 + m).colour = ElementColour(k::kHudBarColours[m]);
+    HudSlot(side, 6 + m).colour = HudColourVec(k::kHudBarColours[m]);
     HudSlot(side, 6 + m).colour.w = k::kHudAlpha;
   }
   for (int32_t i = 0; i < kIcons; ++i) SetIconCell(side, i, EntrySkill(setup, i));

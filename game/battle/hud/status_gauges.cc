@@ -28,11 +28,9 @@ constexpr int16_t kLevelEmpty = 2;
 constexpr int16_t kMeterAnimationFrames = 3;
 constexpr int16_t kMeterAnimationTicks = 10;
 
-Vec4 GaugeColour(const hud_constants::Colour& c) { return {c.r, c.g, c.b, c.a}; }
-
 // The bar colour of bar `q`, within the table.
 Vec4 BarColour(int32_t q) {
-  return GaugeColour(hud_constants::kHudBarColours[std::clamp(q, 0, hud_constants::kHudBarColourCount - 1)]);
+  return HudColourVec(hud_constants::kHudBarColours[std::clamp(q, 0, hud_constants::kHudBarColourCount - 1)]);
 }
 
 int32_t SideOf(const PlayerStatus& status) { return status.side == 1 ? 1 : 0; }
@@ -134,7 +132,7 @@ void StatusLayoutLifeFill(int32_t player, int32_t life) {
     back.colour = BarColour(q - 1);
     back.colour.w = hud_constants::kHudAlpha;
   } else {
-    back.colour = GaugeColour(hud_constants::kHudColourFlash);
+    back.colour = HudColourVec(hud_constants::kHudColourFlash);
   }
 }
 
