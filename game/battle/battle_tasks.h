@@ -57,6 +57,17 @@ inline constexpr BattleTaskKind kCameraMarkerTask{0x380B, kCameraTaskGroup, 0x40
 
 // The HUD's tasks, from its begin task at 0x4500.
 inline constexpr BattleTaskKind kHudTask{0x4500, 0x20, 0x20008};
+inline constexpr uint32_t kHudGroup = 0x20;
+inline constexpr uint32_t kHudDrawClass = 0x20008;
+inline constexpr uint32_t kHudValueClass = 0x20002;
+inline constexpr BattleTaskKind kHudBeginTask{0x4500, kHudGroup, kHudDrawClass};
+inline constexpr BattleTaskKind kBackdropTask{0x4510, kHudGroup, kHudDrawClass};
+inline constexpr BattleTaskKind kHudDrawTask{0x4520, kHudGroup, kHudDrawClass};
+inline constexpr BattleTaskKind kHudOptionsTask{0x4560, kHudGroup, kHudDrawClass};
+inline constexpr BattleTaskKind kHudShapeTask{0x45a0, kHudGroup, kHudDrawClass};
+inline constexpr BattleTaskKind kHudEndTask{0x45d0, kHudGroup, kHudDrawClass};
+inline constexpr BattleTaskKind kHudWatchTask{0x4610, kHudGroup, kHudValueClass};
+inline constexpr BattleTaskKind kHudStatsTask{0x4630, kHudGroup, kHudValueClass};
 
 // A kill: TaskKillGroup(group_mask, class_mask, mode).
 struct BattleTaskKill {

@@ -7,7 +7,7 @@
 #include "game/battle/control/battle_setup.h"
 #include "game/battle/control/battle_start.h"
 #include "game/battle/events/battle_events.h"
-#include "game/battle/hud/battle_sub_mode.h"
+#include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/hud_life.h"
 #include "game/render/state/light_set.h"
 #include "game/scene/battle_scene/battle_scene_calls.h"
@@ -26,4 +26,9 @@ void BattleJoinSceneFlow() {
   rex::WriteOperationSlots(gBattleSceneCalls->slots, {Operation<&BattleRaiseEventValue>(kCallBattleRaiseEvent),
                                                       Operation<&BattleGetSubMode>(kCallBattleGetSubMode),
                                                       Operation<&LightSetApply>(kCallLightSetApply)});
+  rex::WriteOperationSlots(
+      gBattleSceneCalls->slots,
+      {Operation<&BattleInterfaceInit>(kCallBattleInterfaceInit),
+       Operation<&BattleInterfaceTerm>(kCallBattleInterfaceTerm), Operation<&HudLoadResources>(kCallHudLoadResources),
+       Operation<&HudStart>(kCallHudStart), Operation<&HudKillTasks>(kCallHudKillTasks)});
 }

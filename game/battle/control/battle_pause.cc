@@ -3,7 +3,7 @@
 #include "game/battle/battle_log.h"
 #include "game/battle/control/battle_sound.h"
 #include "game/battle/control/battle_work.h"
-#include "game/battle/hud/battle_sub_mode.h"
+#include "game/battle/hud/battle_interface.h"
 #include "game/core/steps/step_watch.h"
 #include "game/platform/system/system_object.h"
 #include "game/scene/battle_scene/battle_scene_calls.h"
@@ -77,7 +77,7 @@ void SetScriptState(const BattleWork& work, int32_t state) {
 void StartPause(BattleWork& work, int32_t slot, int16_t owner) {
   if (work.pause_request != 0) {
     work.pause_owner = work.pause_request;
-    gBattleInterfaceWords->menu_choice = kBattleMenuOpen;
+    BattleIf().menu_choice = kBattleMenuOpen;
   } else {
     work.pause_owner = slot + 1;
     if (gSystem->flag != 0) {

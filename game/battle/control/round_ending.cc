@@ -9,7 +9,7 @@
 #include "game/battle/control/round_flow.h"
 #include "game/battle/events/battle_events.h"
 #include "game/battle/fighter/fighter_round.h"
-#include "game/battle/hud/battle_sub_mode.h"
+#include "game/battle/hud/battle_interface.h"
 #include "game/core/steps/step_watch.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/scene/flow/dispatch/scene_routing.h"

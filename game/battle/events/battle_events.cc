@@ -2,18 +2,14 @@
 
 #include "game/battle/battle_by_value.h"
 #include "game/battle/battle_log.h"
-#include "game/battle/hud/battle_sub_mode.h"
+#include "game/battle/hud/battle_interface.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 
 REX_GLOBAL(rex::be<int32_t>, gBattleEventId);
-REX_GLOBAL(BattleEventHandlerTable, gBattleEventHandlers);
 
 namespace {
-
-// The battle mode whose shape animation replaces the HUD's banners.
-constexpr int16_t kBattleModeShapeHud = 5;
 
 bool BattleEventDroppedInShapeMode(int32_t id) {
   switch (id) {
@@ -37,7 +33,8 @@ void BattleRaiseEvent(int32_t id, uint64_t words01, uint64_t words23) {
     return;
   }
   *gBattleEventId = id;
-  if (gBattleInterfaceWords->mode == kBattleModeShapeHud && BattleEventDroppedInShapeMode(id)) return;
+  if (BattleIf().mode == kBattleModeShapeHud && BattleEventDroppedInShapeMode(id)) return;
+  BattleEventHandlersFill();
   const uint32_t handler = gBattleEventHandlers->slots[id];
   if (handler == 0) return;
   rex::GuestLocal<BattleEventArgs> args;

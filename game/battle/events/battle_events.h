@@ -2,8 +2,8 @@
 // the HUD raise numbered events instead of driving the banners and the battle
 // menu themselves. The dispatcher records the id, drops a fixed set of ids in
 // battle mode 5 and calls the handler its table holds for the id with a
-// pointer to its own copy of the event's four words. The handlers come with
-// the HUD and the battle menu; a slot of 0 has none yet.
+// pointer to its own copy of the event's four words. The handler table is a
+// project table filled once from the registry (events/event_table.cc).
 #pragma once
 
 #include <cstdint>
@@ -25,8 +25,21 @@ enum BattleEventId : int32_t {
   kEventWinner = 14,
   kEventLoser = 15,
   kEventDraw = 16,
-  kEventComboCount = 18,  // word0 the opponent, word1 the count
-  kEventMenuOpen = 22,    // word0 the address of a battle menu request
+  kEventFormChanged = 2,  // word0 the player
+  kEventSidesSwapped = 3,
+  kEventComboCount = 18,    // word0 the opponent, word1 the count
+  kEventComboEnd = 19,      // word0 the opponent
+  kEventMenuOpen = 22,      // word0 the address of a battle menu request
+  kEventStatusValues = 23,  // word0 the opponent, word1 the amount, word2 the total
+  kEventHudReset = 25,
+  kEventGaugeDrop = 26,   // word0 the player, word1 the drop
+  kEventLifeLevel = 27,   // word0 the player, word1 the level
+  kEventMeterLevel = 28,  // word0 the player, word1 the shown bars, word2 the new bars
+  kEventTimerOut = 30,
+  kEventValueFell = 31,  // word0 the player
+  kEventGroupBFell = 32,
+  kEventGroupCFell = 33,
+  kEventTimedBackdrop = 34,  // word0 mode 0..2, word1 start (f32), word2 duration (f32)
 };
 
 // The event's words, as the raiser passes them by value.
@@ -40,6 +53,8 @@ REX_DECLARE_GLOBAL(rex::be<int32_t>, gBattleEventId);
 // The handler of each id: handler(const BattleEventArgs*).
 using BattleEventHandlerTable = rex::OperationTable<kBattleEventCount>;
 REX_DECLARE_GLOBAL(BattleEventHandlerTable, gBattleEventHandlers);
+// Fills the handler table the first time; every id then has a handler.
+void BattleEventHandlersFill();
 
 // Raises event `id` with words 0-1 and 2-3 (ByValueWords); an id outside 0..34 is refused, logged.
 void BattleRaiseEvent(int32_t id, uint64_t words01, uint64_t words23);

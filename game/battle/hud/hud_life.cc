@@ -1,16 +1,48 @@
 #include "game/battle/hud/hud_life.h"
 
 #include "game/battle/battle_tasks.h"
+#include "game/battle/events/battle_events.h"
+#include "game/battle/hud/battle_interface.h"
+#include "game/battle/hud/hud_resources.h"
+#include "game/battle/hud/hud_tasks.h"
+#include "game/battle/hud/player_status.h"
+#include "game/battle/hud/status_elements.h"
+#include "game/battle/hud/status_files.h"
 #include "rex/cpu/registration.h"
 
-// The battle interface block, the HUD's resources, tasks and state come with
-// the HUD; until then its set-up, tear-down, install, start and reset have
-// nothing to fill, release or create.
-void BattleInterfaceInit(int32_t /*hud_mode*/, uint32_t /*player_records*/) {}
-void BattleInterfaceTerm() {}
-int32_t HudLoadResources(uint32_t /*task*/) { return 1; }
-void HudStart() {}
-void HudReset() {}
+namespace {
+
+// The option entry the resources set: both battle-mode-4 overlays on.
+constexpr int16_t kHudOverlaysOn = 3;
+
+void ForgetStatusRecords() {
+  BattleIf().resources = 0u;
+  BattleIf().status_records_a[0] = 0u;
+  BattleIf().status_records_a[1] = 0u;
+}
+
+}  // namespace
+
+void BattleInterfaceInit(int32_t hud_mode, uint32_t setup) {
+  BattleIf().setup = setup;
+  BattleIf().mode = static_cast<int16_t>(hud_mode);
+  HudInit();
+  PlayerStatusInit();
+}
+
+int32_t HudLoadResources(uint32_t /*task*/) {
+  BattleIf().option[5] = kHudOverlaysOn;
+  HudResourcesSetup();
+  PlayerStatusLoad();
+  HudResourcesLoad();
+  return 1;
+}
+
+void HudStart() {
+  HudCreateTasks();
+  HudResetElements();
+  StatusHudStartStep();
+}
 
 void HudRestart() {
   HudKillTasks();
@@ -18,6 +50,24 @@ void HudRestart() {
 }
 
 void HudKillTasks() { BattleTaskKillRun(kHudKill); }
+
+void BattleInterfaceTerm() {
+  HudTerm();
+  PlayerStatusTerm();
+  HudResourcesRelease();
+  ForgetStatusRecords();
+  BattleRaiseEvent(kEventHudReset, 0, 0);
+  StatusClearCommandTask();
+}
+
+void HudReset() {
+  ForgetStatusRecords();
+  BattleRaiseEvent(kEventHudReset, 0, 0);
+  StatusClearCommandTask();
+  HudResourceBlockReset();
+  PlayerStatusClear();
+  HudResourcesClear();
+}
 
 REX_FUNC(BattleInterfaceInit);
 REX_FUNC(BattleInterfaceTerm);

@@ -1,23 +1,23 @@
-// The battle HUD's life in a battle: the battle interface set up with the
-// battle work and torn down at the teardown, the HUD's resources installed by
-// the start, its tasks created, restarted for every round sequence and ended,
-// and the HUD reset at a hard scene switch.
+// The battle HUD's life: set up with the battle's set-up block (or a scene's
+// own, battle mode 6), its files bound once the loader served them, its
+// tasks started, restarted for every round sequence and ended, torn down at
+// the teardown, and forgotten at a hard scene switch.
 #pragma once
 
 #include <cstdint>
 
-// Stores the HUD mode and the address of the players' skill records in the
-// battle interface and sets up the HUD and the player status records.
-void BattleInterfaceInit(int32_t hud_mode, uint32_t player_records);
-// Tears the HUD and the status records down and releases their resources.
-void BattleInterfaceTerm();
-// Install step of the HUD's resources; 1: the start goes on.
+// Stores the battle mode and the HUD set-up block, requests the HUD's and the
+// status records' files and ties the status records to the block.
+void BattleInterfaceInit(int32_t hud_mode, uint32_t setup);
+// Install step: binds the HUD files, the status files and command lists; 1: the start goes on.
 int32_t HudLoadResources(uint32_t task);
-// Creates the HUD tasks and runs the HUD start-up.
+// Creates the HUD tasks and resets the HUD and both players' status elements.
 void HudStart();
-// Ends the HUD tasks and creates them again.
+// Ends the HUD tasks and runs the start again.
 void HudRestart();
 // Ends every HUD, banner and battle-menu task.
 void HudKillTasks();
-// Resets the HUD at a hard scene switch.
+// Lets go of the HUD's and the status records' files and empties the interface.
+void BattleInterfaceTerm();
+// Forgets the HUD at a hard scene switch, freeing nothing. [BattleInterfaceReset]
 void HudReset();

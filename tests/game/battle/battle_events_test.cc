@@ -11,7 +11,7 @@
 #include "game/battle/control/battle_pause.h"
 #include "game/battle/control/battle_work.h"
 #include "game/battle/events/battle_events.h"
-#include "game/battle/hud/battle_sub_mode.h"
+#include "game/battle/hud/battle_interface.h"
 #include "game/battle/scene_join.h"
 #include "game/services/input/pads.h"
 #include "rex/memory/guest_access.h"
@@ -42,7 +42,7 @@ TEST_F(BattleEventsTest, ShapeModeDropsItsIdsAfterRecordingThem) {
                         {12, true}, {16, true},  {17, false}, {18, true}, {19, false}, {20, true},
                         {21, true}, {22, false}, {23, false}, {24, true}, {25, false}, {34, false}};
   for (const int16_t mode : {int16_t{0}, int16_t{4}, int16_t{5}}) {
-    gBattleInterfaceWords->mode = mode;
+    BattleIf().mode = mode;
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << "mode " << mode << " id " << c.id);
       HeardEvents().clear();
@@ -117,20 +117,20 @@ TEST_F(SceneWordsTest, ThePauseOpensTheMenuAndFollowsItsChoice) {
   EXPECT_EQ(HeardEvents()[0].words[0], rex::GuestAddressOf(&Work().menu_request));
   EXPECT_EQ(Work().menu_request.who, 0);
 
-  gBattleInterfaceWords->menu_choice = kBattleMenuOpen;
+  BattleIf().menu_choice = kBattleMenuOpen;
   EXPECT_EQ(BattlePauseStep(Work()), BattlePauseOutcome::kPaused);
-  gBattleInterfaceWords->menu_choice = 2;
+  BattleIf().menu_choice = 2;
   EXPECT_EQ(BattlePauseStep(Work()), BattlePauseOutcome::kRestart);
 }
 
 TEST_F(SceneWordsTest, APauseRequestWaitsForAFreshChoice) {
-  gBattleInterfaceWords->menu_choice = 3;  // left by an earlier menu
+  BattleIf().menu_choice = 3;  // left by an earlier menu
   Work().pause_request = 4;
   ASSERT_EQ(BattlePauseStep(Work()), BattlePauseOutcome::kPaused);
   EXPECT_TRUE(HeardEvents().empty());
   EXPECT_EQ(Work().pause_owner, 4);
   EXPECT_EQ(BattlePauseStep(Work()), BattlePauseOutcome::kPaused) << "the stale choice does not end the battle";
-  gBattleInterfaceWords->menu_choice = 0;
+  BattleIf().menu_choice = 0;
   EXPECT_EQ(BattlePauseStep(Work()), BattlePauseOutcome::kRunning);
   EXPECT_EQ(Work().pause_owner, 0);
 }

@@ -53,6 +53,8 @@ const NamedKind kKinds[] = {
     {"camera idle", kCameraIdleTask},
     {"camera marker", kCameraMarkerTask},
     {"hud", kHudTask},
+    {"hud watch", kHudWatchTask},
+    {"timed backdrop", kBackdropTask},
 };
 
 class BattleKillTableTest : public qvr1::testing::SceneTest {
@@ -106,7 +108,7 @@ TEST_F(BattleKillTableTest, EveryKillEndsExactlyItsVictims) {
   const Case cases[] = {
       {"teardown", [] { BattleTeardown(); }, {}},
       {"CameraStop", [] { CameraStop(); }, {"camera view direction", "camera idle", "camera marker"}},
-      {"HudKillTasks", [] { HudKillTasks(); }, {"hud"}},
+      {"HudKillTasks", [] { HudKillTasks(); }, {"hud", "hud watch", "timed backdrop"}},
       {"FxTerm", [] { FxTerm(); }, {"effect manager", "effect sequence slot"}},
       {"BattleFxKillAll", [] { BattleFxKillAll(); }, {"grow and fade", "shake"}},
       {"BattleFxTerm", [] { BattleFxTerm(); }, {"shake", "camera selection"}},

@@ -16,7 +16,7 @@
 #include "game/battle/control/round_flow.h"
 #include "game/battle/control/round_judges.h"
 #include "game/battle/fighter/fighter_work.h"
-#include "game/battle/hud/battle_sub_mode.h"
+#include "game/battle/hud/battle_interface.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/scene/flow/dispatch/scene_routing.h"
@@ -79,9 +79,10 @@ class BattleRoundRunTest : public qvr1::testing::BattleArchiveTest {
     gGameState->fighters[0] = 0;
     gGameState->fighters[1] = 1;
     gGameState->stage_id = 0;
-    // The sound driver finishes a bank load at once; the drawing and the flow's cover stand in.
-    for (const char* skipped :
-         {"SoundCommandLoadBank", "ViewSetMatrix", "ModelQueueFlush", "PrimGroupRun", "FlowTransitionCover"}) {
+    // The sound driver finishes a bank load at once; the drawing (the HUD's tasks among it) and the flow's cover
+    // stand in.
+    for (const char* skipped : {"SoundCommandLoadBank", "ViewSetMatrix", "ModelQueueFlush", "PrimGroupRun",
+                                "FlowTransitionCover", "HudStart", "HudRestart"}) {
       recorder_.stand_ins[skipped] = kSkip;
     }
     // The round's phases run here, so that the steps they take are heard (a step's own steps are not).
@@ -133,7 +134,7 @@ TEST_F(BattleRoundRunTest, ARoundRunsFromTheIntroToTheFlowsResultWithoutTheStage
     SCOPED_TRACE(testing::Message() << "menu choice " << c.menu_choice);
     phases_.clear();
     recorder_.heard.clear();
-    gBattleInterfaceWords->menu_choice = kBattleMenuOpen;
+    BattleIf().menu_choice = kBattleMenuOpen;
     BattleLoad(0);
     ASSERT_EQ(Work().params.battle_kind, 1);
     BattleStart();
@@ -153,7 +154,7 @@ TEST_F(BattleRoundRunTest, ARoundRunsFromTheIntroToTheFlowsResultWithoutTheStage
     EXPECT_EQ(Work().winner, 0);
     EXPECT_EQ(Work().result_kind, c.result_kind);
     EXPECT_TRUE(FlowResults().empty()) << "nothing reaches the flow before the menu";
-    gBattleInterfaceWords->menu_choice = c.menu_choice;
+    BattleIf().menu_choice = c.menu_choice;
     ASSERT_NO_FATAL_FAILURE(RunUntilPhase(kRoundExit, "the exit"));
     EXPECT_EQ(phases_, (std::vector<uint8_t>{kRoundIntro, kRoundReady, kRoundFight, kRoundDecided, kRoundResult,
                                              kRoundMenu, kRoundExit}));

@@ -60,6 +60,7 @@ class BattleStartTest : public qvr1::testing::BattleArchiveTest {
     qvr1::testing::RowOfBattleArchiveFiles(0, kBattleArchiveMotionTable);
     qvr1::testing::RowOfBattleArchiveFiles(1, qvr1::testing::kBattleArchiveMissingFile);
     recorder_.stand_ins["RoundEnterCurrentPhase"] = kSkip;
+    recorder_.stand_ins["ScreenFadeSet"] = kSkip;  // the HUD pass's, without a renderer
     recorder_.stand_ins["SoundCommandLoadBank"] = [this](qvr1::testing::StepArguments arguments) {
       bank_loads_.push_back({frame_, std::get<uint32_t>(arguments[0]), *gSoundLoadState});
       *gSoundLoadState = 3;

@@ -19,7 +19,7 @@
 #include "game/battle/control/round_judges.h"
 #include "game/battle/events/battle_events.h"
 #include "game/battle/fighter/fighter_round.h"
-#include "game/battle/hud/battle_sub_mode.h"
+#include "game/battle/hud/battle_interface.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/input/pads.h"
@@ -67,7 +67,7 @@ class RoundFlowTest : public qvr1::testing::GuestTest {
       gPadBlock->records[p].status = kPadStatusAnswered;
     }
     *gStreamChannelCount = 4;
-    gBattleInterfaceWords->menu_choice = kBattleMenuOpen;
+    BattleIf().menu_choice = kBattleMenuOpen;
     gGameState->return_scene = -1;
     gSceneModules->slots[kModuleBattleEndTransitionDraw] = kEndDrawing;
     qvr1::testing::HearEveryEvent();
@@ -76,7 +76,7 @@ class RoundFlowTest : public qvr1::testing::GuestTest {
     recorder_.stand_ins["StreamPlay"] = Gives(int32_t{0});
     recorder_.stand_ins["StreamRefreshStatus"] = Gives(int32_t{0});
     recorder_.stand_ins["BattleGetSubMode"] = [](qvr1::testing::StepArguments) -> std::optional<StepValue> {
-      return static_cast<int32_t>(gBattleInterfaceWords->menu_choice);
+      return static_cast<int32_t>(BattleIf().menu_choice);
     };
   }
   void TearDown() override {
@@ -249,7 +249,7 @@ TEST_F(RoundFlowTest, RoundsOfEveryKindRunToTheirEndings) {
     bool applied = false;
     for (int frame = 0; frame < 4000 && Count("BattleSetup") == 0; ++frame) {
       if (work.round_phase == kRoundExit) break;
-      if (work.round_phase == kRoundMenu) gBattleInterfaceWords->menu_choice = c.choice;
+      if (work.round_phase == kRoundMenu) BattleIf().menu_choice = c.choice;
       RoundStepCurrentPhase(0);
       if (!applied && work.round_phase == kRoundFight && work.phase_timer >= 10.0f) {
         ApplyOutcome(work, c.outcome);
@@ -591,7 +591,7 @@ TEST_F(RoundFlowTest, ThePauseMenuEndsOrRestartsTheFightOnce) {
     RoundStepCurrentPhase(0);
     ASSERT_EQ(Work().pause_owner, 1);
     PressStart(0, false);
-    gBattleInterfaceWords->menu_choice = c.choice;
+    BattleIf().menu_choice = c.choice;
     for (int frame = 0; frame < 3; ++frame) RoundStepCurrentPhase(0);
     EXPECT_EQ(Work().round_phase, c.phase_after);
     EXPECT_EQ(Heard("FlowRequestAfterBattle"), c.after_battle);
@@ -702,7 +702,7 @@ TEST_F(RoundFlowTest, TheMenuWaitsForAChoice) {
       Work().params.battle_kind = kind;
       RoundPhaseEnter(kRoundMenu, 0);
       EXPECT_EQ(Work().menu_request.mode, 1);
-      gBattleInterfaceWords->menu_choice = choice;
+      BattleIf().menu_choice = choice;
       for (int frame = 0; frame < 10; ++frame) RoundStepCurrentPhase(0);
       EXPECT_EQ(Work().round_phase, kRoundMenu);
       EXPECT_TRUE(Heard("FlowRequestAfterBattle").empty());

@@ -1,0 +1,223 @@
+// Values of the HUD that the game data would supply and nothing fixes: the
+// status files of each character, the skill lists whose images the status
+// files hold, the special skill of each character, and the HUD's own files.
+// The file ids must match data.
+#pragma once
+
+#include <cstdint>
+
+#include "game/battle/control/character_table.h"
+
+namespace hud_constants {
+
+// The status files of character c: its status image file, the portrait file
+// and the command list file, among the character's files.
+inline constexpr int32_t kStatusImageFileOf = 40;
+inline constexpr int32_t kPortraitFileOf = 41;
+inline constexpr int32_t kCommandListFileOf = 42;
+// The common status image file.
+inline constexpr int32_t kCommonStatusFile = 211;
+// The ids whose images the common status file holds, one image each.
+inline constexpr int16_t kStatusCommonIds[4] = {0, 182, 183, 300};
+// Each character's special skill.
+inline constexpr int16_t kSpecialSkillBase = 200;
+// List 1 of a character (images of its own file, after list 2's): its special
+// skill and the two skills every character shows; list 2 (the skills whose
+// commands come from the command file's placeholder record) is given to the
+// characters whose command files carry one.
+inline constexpr int32_t kList1Length = 3;
+inline constexpr int16_t kList1Shared[2] = {182, 183};
+inline constexpr int32_t kList2Length = 3;
+inline constexpr int16_t kList2Base = 260;
+inline constexpr int32_t kList2Characters[2] = {22, 23};
+
+// The HUD files: sprite sheet and shape file (-1 none) [gHudFileIds], and the common HUD data file.
+inline constexpr int32_t kHudFileIds[2] = {212, 213};
+inline constexpr int32_t kHudCommonDataFile = 2573;
+
+}  // namespace hud_constants
+
+namespace hud_constants {
+
+// The texel inset of a digit cell and the alpha of a dimmed panel [Kalpha].
+inline constexpr float kHudAlpha = 0.5f;
+// The glow copies: their alpha factor, their mode bits and the step between them.
+inline constexpr float kHudGlowFactor = 0.5f;
+inline constexpr float kHudGlowStep = 2.0f;
+inline constexpr uint32_t kHudGlowModeBits = 0x20B;
+// The selector HUD sprites are drawn with, and the fixed atlas's entry.
+inline constexpr uint32_t kHudSpriteSelector = 1084000000u;
+inline constexpr int32_t kHudFixedAtlas = 26;
+// The near corner of the full-frame backdrop.
+inline constexpr float kHudBackdropNear[2] = {0.0f, 0.0f};
+
+// A digit style: the data block (an index of the resource block's data words
+// from the sprite sheet's), the selector, the atlas's texture entry, the size
+// of one cell and the top-left of digit 0's cell.
+struct DigitStyle {
+  int32_t data_index;
+  uint32_t selector;
+  int32_t sprite_id;
+  float cell_u;
+  float cell_v;
+  float origin_u;
+  float origin_v;
+};
+inline constexpr DigitStyle kHudDigitStyles[] = {
+    {0, kHudSpriteSelector, 24, 16.0f, 24.0f, 0.0f, 0.0f},
+    {0, kHudSpriteSelector, 24, 12.0f, 16.0f, 0.0f, 48.0f},
+    {0, kHudSpriteSelector, 25, 20.0f, 28.0f, 128.0f, 0.0f},
+    {0, kHudSpriteSelector, 25, 10.0f, 14.0f, 128.0f, 56.0f},
+};
+
+// The panel sprites of the fixed atlas: u, v of the top-left and bottom-right.
+inline constexpr int32_t kHudPanelCount = 26;
+struct PanelRect {
+  float u_left, v_top, u_right, v_bottom;
+};
+inline constexpr PanelRect kHudPanels[kHudPanelCount] = {
+    {0, 0, 64, 16},     {64, 0, 128, 16},   {128, 0, 192, 16},  {192, 0, 256, 16},  {0, 16, 48, 32},
+    {48, 16, 96, 32},   {96, 16, 144, 32},  {144, 16, 192, 32}, {192, 16, 240, 32}, {0, 32, 32, 48},
+    {32, 32, 64, 48},   {64, 32, 96, 48},   {96, 32, 128, 48},  {128, 32, 160, 48}, {160, 32, 192, 48},
+    {192, 32, 224, 48}, {224, 32, 256, 48}, {0, 48, 16, 64},    {16, 48, 32, 64},   {32, 48, 48, 64},
+    {48, 48, 64, 64},   {64, 48, 80, 64},   {80, 48, 96, 64},   {96, 48, 160, 72},  {160, 48, 224, 72},
+    {0, 72, 128, 88},
+};
+
+}  // namespace hud_constants
+
+namespace hud_constants {
+
+// The HUD's colours [gHudColourDefault, gHudColourTimer, gHudColourWarn, gHudColourClock, gHudColourMenuFrame,
+// gHudColourMenuPage, gHudBannerVectorInit].
+struct Colour {
+  float r, g, b, a;
+};
+inline constexpr Colour kHudColourDefault{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Colour kHudColourTimer{1.0f, 0.95f, 0.6f, 1.0f};
+inline constexpr Colour kHudColourWarn{1.0f, 0.3f, 0.2f, 1.0f};
+inline constexpr Colour kHudColourClock{0.8f, 0.9f, 1.0f, 1.0f};
+inline constexpr Colour kHudColourMenuFrame{0.2f, 0.25f, 0.4f, 0.85f};
+inline constexpr Colour kHudColourMenuPage{0.9f, 0.9f, 0.9f, 1.0f};
+inline constexpr Colour kHudBannerVectorInit{0.0f, 0.0f, 0.0f, 0.0f};
+// The timer's infinite image: its size and texture rectangle.
+inline constexpr float kHudInfiniteSize[2] = {48.0f, 32.0f};
+inline constexpr float kHudInfiniteUV[4] = {192.0f, 96.0f, 240.0f, 128.0f};
+// The alpha of the timer's fraction digits, and the fraction digits' scales
+// [Ka, Kb]: tenths and hundredths of the second's 60 frames; the clock's
+// hundredths [K1 x K2].
+inline constexpr float kHudFractionAlpha = 0.8f;
+inline constexpr float kHudTimerKa = 10.0f / 60.0f;
+inline constexpr float kHudTimerKb = 100.0f / 60.0f;
+inline constexpr float kHudClockK1 = 100.0f;
+inline constexpr float kHudClockK2 = 1.0f / 60.0f;
+
+}  // namespace hud_constants
+
+namespace hud_constants {
+
+// The status gauges: the fraction of a bar per unit [Kfill], the bar colours
+// by bar number [gHudBarColours], the flash colour, the meter's two colours,
+// and the step between trail segments per side.
+inline constexpr float kHudFill = 0.01f;
+inline constexpr int32_t kHudBarColourCount = 8;
+inline constexpr Colour kHudBarColours[kHudBarColourCount] = {
+    {1.0f, 0.85f, 0.2f, 1.0f}, {0.3f, 1.0f, 0.3f, 1.0f}, {0.2f, 0.7f, 1.0f, 1.0f}, {0.8f, 0.4f, 1.0f, 1.0f},
+    {1.0f, 0.5f, 0.1f, 1.0f},  {1.0f, 0.3f, 0.6f, 1.0f}, {0.9f, 0.9f, 0.9f, 1.0f}, {1.0f, 1.0f, 0.6f, 1.0f},
+};
+inline constexpr Colour kHudColourFlash{1.0f, 1.0f, 1.0f, 0.6f};
+inline constexpr Colour kHudColourSlot20{0.3f, 0.8f, 1.0f, 1.0f};
+inline constexpr Colour kHudColourSlot21{1.0f, 1.0f, 1.0f, 0.8f};
+inline constexpr float kHudTrailStep[2] = {8.0f, -8.0f};
+// The trail's bar markers: at most three show.
+inline constexpr int32_t kHudTrailMarkers = 3;
+
+// The status elements: the name plate's tint [Kplate], the skill wheel (its
+// direction on side 1 [Kdir], the label offsets [Klabel, Klabel1], the start
+// angle [Kstart], the angle unit in radians [Kangle], the spacing of up to
+// four entries [Kstep4] and the wheel's period [Kwheel]), the statistics'
+// scale [K4], the skill banner's alpha [Kbanner] and the icons' texture cells
+// by side and display kind [gHudSkillIconUVs].
+inline constexpr float kHudPlateTint = 0.6f;
+inline constexpr float kHudWheelDir1 = -1.0f;
+inline constexpr float kHudLabel = 12.0f;
+inline constexpr float kHudLabel1 = -12.0f;
+inline constexpr float kHudWheelStart = 0.0f;
+inline constexpr float kHudWheelAngle = 6.2831855f / 65536.0f;
+inline constexpr float kHudWheelStep4 = 16384.0f;
+inline constexpr float kHudWheelPeriod = 65536.0f;
+inline constexpr float kHudStatsScale = 100.0f;
+inline constexpr float kHudBannerAlpha = 0.7f;
+inline constexpr float kHudIconWidth = 44.0f;
+inline constexpr int32_t kHudIconKinds = 3;
+inline constexpr float kHudSkillIconUVs[2 * kHudIconKinds][4] = {
+    {0, 192, 32, 224},   {32, 192, 64, 224},   {64, 192, 96, 224},
+    {96, 192, 128, 224}, {128, 192, 160, 224}, {160, 192, 192, 224},
+};
+
+}  // namespace hud_constants
+
+namespace hud_constants {
+
+// The drawers: the character data's selector base and step, the life trail's
+// colour, the player counters' anchors per side, digit size and colour, and
+// the centre counters' offsets and digit size [Kx, Ky, Ks].
+inline constexpr uint32_t kHudCharacterSelector = 1084000200u;
+inline constexpr uint32_t kHudCharacterSelectorStep = 16;
+inline constexpr Colour kHudTrailColour{1.0f, 0.2f, 0.1f, 0.8f};
+inline constexpr float kHudCounterAnchors[2][4] = {{60.0f, 120.0f, 0.0f, 1.0f}, {900.0f, 120.0f, 0.0f, 1.0f}};
+inline constexpr float kHudCounterSize = 16.0f;
+inline constexpr Colour kHudCounterColour{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr float kHudCentreCountX = 20.0f;
+inline constexpr float kHudCentreCountY = 4.0f;
+inline constexpr float kHudCentreCountSize = 12.0f;
+// The portrait flash's override level and colour.
+inline constexpr uint32_t kHudFlashLevel = 0xFF;
+inline constexpr uint32_t kHudFlashColour = 0xB4FE7AFFu;
+
+}  // namespace hud_constants
+
+namespace hud_constants {
+
+// The battle-mode-4 panels: the input icons by kind and input code column
+// [gHudInputIconTable], the arrows' texture origins [gHudArrowUVs], the
+// statistics panel's origin, colours, row height [Ks], label width [Kw],
+// side distance [Kside], arrow phase [Kt], symbol cells [Ksym0, Ksym1] and
+// trend colours, and the command band's colour, half height [Kb], side-1
+// start [Kx1], icon lift [Kiy] and icon gap [Ksp].
+inline constexpr int32_t kHudInputIcons[3][9] = {
+    {0, 1, 2, 3, 4, 5, 6, 7, 8}, {9, 10, 11, 12, 13, 14, 15, 16, 17}, {18, 19, 20, 21, 22, 18, 19, 20, 21}};
+inline constexpr float kHudArrowUVs[2][2] = {{0.0f, 240.0f}, {42.0f, 240.0f}};
+inline constexpr float kHudStatsOrigin[2] = {40.0f, 300.0f};
+inline constexpr Colour kHudStatsColours[2] = {{1.0f, 0.9f, 0.5f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
+inline constexpr float kHudStatsRow = 14.0f;
+inline constexpr float kHudStatsLabel = 64.0f;
+inline constexpr float kHudStatsSide = 600.0f;
+inline constexpr float kHudArrowPhase = 100.0f;
+inline constexpr float kHudStatsSymbol[2] = {140.0f, 154.0f};
+inline constexpr Colour kHudTrendUp{0.4f, 1.0f, 0.4f, 1.0f};
+inline constexpr Colour kHudTrendDown{1.0f, 0.4f, 0.4f, 1.0f};
+inline constexpr Colour kHudCommandBand{0.0f, 0.0f, 0.0f, 0.5f};
+inline constexpr float kHudCommandBandHalf = 16.0f;
+inline constexpr float kHudCommandSide1 = 500.0f;
+inline constexpr float kHudCommandLift = 2.0f;
+inline constexpr float kHudCommandGap = 2.0f;
+// The layout width of the HUD draw tasks [Lw] and the share of the spare width left of it [Kc].
+inline constexpr float kHudLayoutWidth = 960.0f;
+inline constexpr float kHudCentreFactor = 0.5f;
+
+}  // namespace hud_constants
+
+namespace hud_constants {
+
+// The statistics task's scale of the fighter's two floats [K0, K1], the same
+// as the HUD start's, so an unchanged value shows no trend.
+inline constexpr float kHudStatsOffset = 0.0f;
+// The largest value the best of the second statistic keeps.
+inline constexpr int32_t kHudStatsLargest = 999999999;
+// The trend words' start value.
+inline constexpr int32_t kHudTrendStart = 100;
+// The shape animation's two entries of the HUD shape file.
+inline constexpr int32_t kHudShapeEntries[2] = {78, 79};
+
+}  // namespace hud_constants
