@@ -51,6 +51,9 @@ const NamedKind kKinds[] = {
     {"camera view direction", kCameraViewDirTask},
     {"camera idle", kCameraIdleTask},
     {"camera marker", kCameraMarkerTask},
+    {"camera player", kCameraPlayerTask},
+    {"camera node draw", kCameraNodeDrawTask},
+    {"camera glow", kCameraGlowTask},
     {"hud", kHudTask},
 };
 
@@ -104,7 +107,9 @@ TEST_F(BattleKillTableTest, EveryKillEndsExactlyItsVictims) {
   };
   const Case cases[] = {
       {"teardown", [] { BattleTeardown(); }, {}},
-      {"CameraStop", [] { CameraStop(); }, {"camera view direction", "camera idle", "camera marker"}},
+      {"CameraStop",
+       [] { CameraStop(); },
+       {"camera view direction", "camera idle", "camera marker", "camera player", "camera node draw", "camera glow"}},
       {"HudKillTasks", [] { HudKillTasks(); }, {"hud"}},
       {"FxRestart", [] { FxRestart(); }, {"effect manager"}},
       {"BattleFxKillAll", [] { BattleFxKillAll(); }, {"grow and fade", "shake"}},
