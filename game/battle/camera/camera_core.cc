@@ -1,6 +1,7 @@
 #include "game/battle/camera/camera_core.h"
 
 #include "game/battle/battle_log.h"
+#include "game/battle/camera/camera_bursts.h"
 #include "game/battle/camera/camera_fighter_point.h"
 #include "game/battle/camera/camera_node.h"
 #include "game/battle/camera/camera_player.h"
@@ -27,6 +28,12 @@ CameraModeTable& CameraModes() {
   if (gCameraModeTable->slots[kCameraModeClearAll] == 0u) {
     const uint32_t none = rex::GuestAddressOfFunction<&StubNoOp>();
     for (auto& slot : gCameraModeTable->slots) slot = none;
+    for (int32_t mode : kCameraModeImpactModes) {
+      rex::WriteOperationSlots(gCameraModeTable->slots, {rex::Operation<&CameraModeImpact>(mode)});
+    }
+    for (int32_t mode : kCameraModeBlastModes) {
+      rex::WriteOperationSlots(gCameraModeTable->slots, {rex::Operation<&CameraModeBlast>(mode)});
+    }
     rex::WriteOperationSlots(gCameraModeTable->slots,
                              {rex::Operation<&CameraModeFighterPoint0>(kCameraModeFighterPoint0),
                               rex::Operation<&CameraModeFighterPoint3>(kCameraModeFighterPoint3),

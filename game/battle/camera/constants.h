@@ -55,3 +55,37 @@ inline constexpr float kCameraRandomScale = 1.0f / 32768.0f;
 inline constexpr float kCameraRandomOffset = 0.5f;
 inline constexpr float kCameraRandomSignFactor = -1.0f;
 inline constexpr float kCameraTiltStep = kCameraSpinScale;
+
+// The impact and spark bursts: the modes they are entered by, and the design
+// of each burst (colours, lifetimes, widths, speeds and spreads).
+inline constexpr int32_t kCameraModeImpactModes[3] = {0, 1, 2};
+inline constexpr int32_t kCameraModeBlastModes[2] = {10, 11};
+// The three consecutive modes the spark spread tables cover.
+inline constexpr int32_t kCameraSparkFirstMode = 10;
+inline constexpr float kCameraSparkSpeedSpread[3] = {2.0f, 3.0f, 4.0f};
+inline constexpr float kCameraSparkSizeSpread[3] = {1.0f, 1.5f, 2.0f};
+inline constexpr float kCameraImpactOffset = 10.0f;
+inline constexpr float kCameraImpactColour[3] = {1.0f, 0.8f, 0.4f};
+inline constexpr float kCameraImpactDiscLifetime = 12.0f;
+inline constexpr float kCameraImpactDiscWidth[2] = {4.0f, 24.0f};
+inline constexpr float kCameraImpactDiscSpeed = 0.5f;
+inline constexpr float kCameraImpactStreakOpacity = 0.9f;
+inline constexpr float kCameraImpactSpeedA[2] = {3.0f, 0.5f};
+inline constexpr float kCameraImpactSpeedB[2] = {6.0f, 1.0f};
+inline constexpr float kCameraImpactStreakWidth = 1.5f;
+inline constexpr float kCameraImpactAngleStep = 0.5235988f;
+inline constexpr float kCameraImpactStreakLifetime = 8.0f;
+inline constexpr float kCameraBlastDiscLifetime = 16.0f;
+inline constexpr float kCameraBlastColour[4] = {0.5f, 0.7f, 1.0f, 1.0f};  // the first is also the tilt blend
+inline constexpr float kCameraBlastEndGreen = 0.2f;
+inline constexpr float kCameraBlastWidth[2] = {6.0f, 40.0f};
+inline constexpr float kCameraBlastCloneRatio = 0.6f;
+inline constexpr float kCameraBlastTilt[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+inline constexpr float kCameraSparkColour[3] = {1.0f, 0.9f, 0.5f};
+inline constexpr float kCameraSparkLifetimeSpread = 10.0f;
+inline constexpr float kCameraSparkLifetimeBase = 10.0f;
+inline constexpr float kCameraSparkRatio = 0.5f;  // also the size base and the end-B speed end
+inline constexpr float kCameraSparkBase = 1.0f;   // also the speed base and the streaks' start width
+inline constexpr float kCameraSparkSpeedA = 4.0f;
+inline constexpr float kCameraSparkWidthEnd = 0.2f;
+inline constexpr float kCameraSparkStreakLifetime = 10.0f;
