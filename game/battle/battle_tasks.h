@@ -49,11 +49,15 @@ inline constexpr BattleTaskKind kBattleFxShakeTask{0x4001, 4, 0x40002};
 // The battle camera's selection task.
 inline constexpr BattleTaskKind kBattleFxCameraTask{0x4000, 4, 2};
 
-// The camera effects: the view-direction task, the idle placeholder and the fighter marker.
+// The camera effects: the view-direction task, the idle placeholder, the fighter marker, the
+// per-player camera tasks, the node draw task and the fighter glow.
 inline constexpr uint32_t kCameraTaskGroup = 0x20;
 inline constexpr BattleTaskKind kCameraViewDirTask{0x3800, kCameraTaskGroup, 0x40002};
 inline constexpr BattleTaskKind kCameraIdleTask{0x380D, kCameraTaskGroup, 0x40002};
 inline constexpr BattleTaskKind kCameraMarkerTask{0x380B, kCameraTaskGroup, 0x40004};
+inline constexpr BattleTaskKind kCameraPlayerTask{0x3809, kCameraTaskGroup, 0x40004};
+inline constexpr BattleTaskKind kCameraNodeDrawTask{0x380A, kCameraTaskGroup, 0x40004};
+inline constexpr BattleTaskKind kCameraGlowTask{0x380C, kCameraTaskGroup, 0x40004};
 
 // The HUD's tasks, from its begin task at 0x4500.
 inline constexpr BattleTaskKind kHudTask{0x4500, 0x20, 0x20008};

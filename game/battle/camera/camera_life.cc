@@ -2,24 +2,51 @@
 
 #include "game/battle/battle_log.h"
 #include "game/battle/battle_tasks.h"
+#include "game/battle/camera/camera_core.h"
+#include "game/battle/camera/camera_files.h"
+#include "game/battle/camera/camera_node_draw.h"
+#include "game/battle/camera/camera_player.h"
+#include "game/battle/camera/constants.h"
+#include "game/battle/control/battle_work.h"
 #include "game/battle/control/node_pool.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
-// The camera data files, the camera switch words, the per-player records and
-// the camera tasks that do work (view direction, node drawing, glow) come with
-// the camera core; until then the install has nothing to take, the start makes
-// only the idle placeholder task and opens the pool, and the release has no
-// data to drop.
-int32_t CameraFileInstall(uint32_t /*task*/) { return 1; }
-void CameraTerm() {}
+namespace {
+
+void CameraLifeTask(uint32_t update, const BattleTaskKind& kind, const char* name) {
+  if (BattleTaskCreate(update, kind, name) == 0) BattleLog().error("camera: the task {} could not be created", name);
+}
+
+// Both players' task words 0 and their phases idle.
+void CameraPlayersIdle() {
+  for (int32_t p = 0; p < kCameraPlayers; ++p) {
+    gCameraPlayerTask->tasks[p] = 0u;
+    gCameraPlayer->players[p].phase = 0;
+  }
+}
+
+}  // namespace
 
 void CameraStartTasks() {
-  if (BattleTaskCreate(rex::GuestAddressOfFunction<&StubNoOp>(), kCameraIdleTask, "CameraIdle") == 0) {
-    BattleLog().error("camera: the idle camera task could not be created");
+  *gCameraModeRequest = kCameraSwitchIdle;
+  *gCameraModeCurrent = kCameraSwitchIdle;
+  *gCameraPlayer = CameraPlayers{};
+  const BattleWork* work = BattleWorkGet();
+  for (int32_t p = 0; p < kCameraPlayers; ++p) {
+    CameraPlayer& record = gCameraPlayer->players[p];
+    record.player = static_cast<int16_t>(p);
+    record.value = kCameraPlayerRestValue;
+    record.phase = 0;
+    record.fighter = work == nullptr ? 0u : rex::GuestAddressOf(&work->fighters[p]);
+    record.glow_node = 0u;
   }
+  CameraLifeTask(rex::GuestAddressOfFunction<&CameraViewDirTask>(), kCameraViewDirTask, "CameraViewDir");
+  CameraLifeTask(rex::GuestAddressOfFunction<&StubNoOp>(), kCameraIdleTask, "CameraIdle");
+  CameraNodeDrawStart();
   NodePoolInit();
+  // The fighter glow of character 21 comes with its own part of the camera effects.
 }
 
 void CameraStart() {
@@ -28,11 +55,34 @@ void CameraStart() {
   NodePoolReset();
 }
 
-void CameraStop() { BattleTaskKillRun(kCameraStopKill); }
+void CameraStop() {
+  BattleTaskKillRun(kCameraStopKill);
+  *gCameraModeRequest = kCameraSwitchLocked;
+  *gCameraModeCurrent = kCameraSwitchLocked;
+  for (CameraPlayer& record : gCameraPlayer->players) {
+    record.player = kCameraPlayerStopped;
+    record.value = kCameraPlayerRestValue;
+    record.phase = 0;
+    record.fighter = 0u;
+  }
+  for (auto& task : gCameraPlayerTask->tasks) task = 0u;
+  CameraEffectsStop();
+}
 
-void CameraReset() { NodePoolClose(); }
+void CameraTerm() {
+  CameraFileRelease();
+  CameraPlayersIdle();
+  *gCameraModeCurrent = kCameraSwitchLocked;
+  CameraMotionRelease();
+}
 
-REX_FUNC(CameraFileInstall);
+void CameraReset() {
+  CameraPlayersIdle();
+  *gCameraModeCurrent = kCameraSwitchLocked;
+  CameraFileForget();
+  CameraMotionClear();
+}
+
 REX_FUNC(CameraStartTasks);
 REX_FUNC(CameraStart);
 REX_FUNC(CameraStop);

@@ -8,13 +8,15 @@
 
 // Install step of the camera data files; 1: the start goes on.
 int32_t CameraFileInstall(uint32_t task);
-// Creates the camera tasks and opens the node pool.
+// Unlocks the camera switch, readies both per-player records, creates the
+// camera tasks and opens the node pool.
 void CameraStartTasks();
 // CameraStop, CameraStartTasks, then NodePoolReset: a new round sequence.
 void CameraStart();
-// Ends every camera task.
+// Ends every camera task, locks the switch, stops both per-player records and
+// frees every camera node.
 void CameraStop();
-// Releases the camera data.
+// Releases the camera data files at the teardown.
 void CameraTerm();
 // Forgets the camera data at a hard scene switch; the node pool stays closed
 // until the next camera start [CameraSceneReset].

@@ -5,6 +5,7 @@
 
 #include "game/battle/battle_camera/battle_camera_life.h"
 #include "game/battle/battle_log.h"
+#include "game/battle/camera/camera_files.h"
 #include "game/battle/com/com_ai_life.h"
 #include "game/battle/command/command_nodes.h"
 #include "game/battle/control/battle_files.h"
@@ -210,6 +211,7 @@ void BattleWorkSetup(uint32_t params, uint8_t battle_id) {
     }
   }
   QVR1_STEP(BattleInterfaceInit, int32_t{work.hud_mode}, rex::GuestAddressOf(&work.player_records[0]));
+  QVR1_STEP(CameraFileRequest);
   FighterPairRecordsInit();
   QVR1_STEP(ComAiInit, int32_t{work.fighters[0].character}, int32_t{work.fighters[1].character});
   QVR1_STEP(FxLoadFighterEffectFiles);

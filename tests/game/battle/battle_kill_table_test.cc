@@ -52,6 +52,9 @@ const NamedKind kKinds[] = {
     {"camera view direction", kCameraViewDirTask},
     {"camera idle", kCameraIdleTask},
     {"camera marker", kCameraMarkerTask},
+    {"camera player", kCameraPlayerTask},
+    {"camera node draw", kCameraNodeDrawTask},
+    {"camera glow", kCameraGlowTask},
     {"hud", kHudTask},
     {"hud watch", kHudWatchTask},
     {"timed backdrop", kBackdropTask},
@@ -107,7 +110,9 @@ TEST_F(BattleKillTableTest, EveryKillEndsExactlyItsVictims) {
   };
   const Case cases[] = {
       {"teardown", [] { BattleTeardown(); }, {}},
-      {"CameraStop", [] { CameraStop(); }, {"camera view direction", "camera idle", "camera marker"}},
+      {"CameraStop",
+       [] { CameraStop(); },
+       {"camera view direction", "camera idle", "camera marker", "camera player", "camera node draw", "camera glow"}},
       {"HudKillTasks", [] { HudKillTasks(); }, {"hud", "hud watch", "timed backdrop"}},
       {"FxTerm", [] { FxTerm(); }, {"effect manager", "effect sequence slot"}},
       {"BattleFxKillAll", [] { BattleFxKillAll(); }, {"grow and fade", "shake"}},

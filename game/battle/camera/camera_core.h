@@ -1,0 +1,44 @@
+// The camera switch: a request names a camera mode (0 to 14) and a 16-byte
+// parameter block, and the mode's entry from the mode table spawns its
+// effect. The switch is locked (-2) from the camera stop to the next camera
+// start, idle (-1) between requests, and holds the mode being entered while
+// its entry runs; an entry may request another mode inside it.
+#pragma once
+
+#include <cstdint>
+
+#include "game/core/math/math_types.h"
+#include "rex/base/byte_order.h"
+#include "rex/cpu/operation_table.h"
+#include "rex/memory/guest_globals.h"
+
+inline constexpr int32_t kCameraModes = 15;
+inline constexpr int32_t kCameraSwitchLocked = -2;
+inline constexpr int32_t kCameraSwitchIdle = -1;
+
+// The parameter block of a request: four words, passed as two 64-bit values
+// (w0 in the high half of the first, w1 in its low half, w2 and w3 likewise).
+struct CameraModeParams {
+  rex::be<uint32_t> w0;  // +0
+  rex::be<uint32_t> w1;  // +4
+  rex::be<uint32_t> w2;  // +8
+  rex::be<uint32_t> w3;  // +12
+};
+REX_CHECK_SIZE(CameraModeParams, 16);
+
+using CameraModeTable = rex::OperationTable<kCameraModes>;
+
+REX_DECLARE_GLOBAL(rex::be<int32_t>, gCameraModeRequest);
+REX_DECLARE_GLOBAL(rex::be<int32_t>, gCameraModeCurrent);
+// The battle camera's target minus its eye, refreshed every frame.
+REX_DECLARE_GLOBAL(Vec4, gCameraViewDir);
+REX_DECLARE_GLOBAL(CameraModeTable, gCameraModeTable);
+
+// Runs mode `mode`'s entry with the block {w01 >> 32, w01, w23 >> 32, w23}.
+void CameraSetMode(int32_t mode, uint64_t w01, uint64_t w23);
+// The mode table, filled the first time it is asked for.
+CameraModeTable& CameraModes();
+// A mode entry: ends both players' camera tasks and frees every camera node without callbacks.
+void CameraModeClear(uint32_t params);
+// The view-direction task's update function.
+void CameraViewDirTask(uint32_t task);

@@ -1,0 +1,91 @@
+// Values of the camera effects that the image supplies and nothing fixes.
+#pragma once
+
+#include <cstdint>
+
+// The camera data files: the camera file's package, and the camera-motion
+// common model, slot 0 and slot 1 (slot 1 only with a character-15 fighter).
+inline constexpr int32_t kCameraFileId = 412;
+inline constexpr int32_t kCameraMotionFileIds[3] = {413, 414, 415};
+inline constexpr int16_t kCameraMotionSlot1Character = 15;
+
+// The node drawing: the ratio of the white copy and of a streak's middle
+// between its ends, the spin scale (a disc's spin value to radians), and the
+// four texture-coordinate entries of a quad's corners (entry 0 is also the
+// sprite batch's rectangle).
+inline constexpr float kCameraCoreRatio = 0.5f;
+inline constexpr float kCameraSpinScale = 0.017453292f;
+inline constexpr float kCameraUv[4][4] = {
+    {0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}};
+// The draw flags, render states and draw-mode field values of the node batches.
+inline constexpr uint32_t kCameraSpriteDrawFlags = 0x921;
+inline constexpr uint32_t kCameraStreakDrawFlags = 0x836;
+inline constexpr uint32_t kCameraDiscDrawFlags = 0x924;
+inline constexpr uint64_t kCameraRenderState = 0x48;
+inline constexpr uint64_t kCameraRenderStateAlt = 0x44;
+inline constexpr uint64_t kCameraBatchStateC = 5;
+inline constexpr uint32_t kCameraModeField = 3;
+inline constexpr uint32_t kCameraModeFieldAlt = 5;
+// The parameter word with which the camera file's package becomes the current data.
+inline constexpr uint32_t kCameraDataParameter = 0x409E0DA0;
+
+// The mode table's contents: mode 13 drives the per-player camera tasks, mode
+// 14 (requested by fighter code that restarts the battle effects, without
+// parameters) clears every camera effect.
+inline constexpr int32_t kCameraModeFighterTask = 13;
+inline constexpr int32_t kCameraModeClearAll = 14;
+// The value word of both per-player records after the start and the stop, and
+// the player index of a stopped record.
+inline constexpr int16_t kCameraPlayerRestValue = 20;
+inline constexpr int16_t kCameraPlayerStopped = 2;
+
+// The fighter-point requests: the modes they enter at and pass on to, and
+// their blend factors toward the opponent's point.
+inline constexpr int32_t kCameraModeFighterPoint0 = 4;
+inline constexpr int32_t kCameraModeFighterPoint3 = 5;
+inline constexpr int32_t kCameraModeAtPoint0 = 0;
+inline constexpr int32_t kCameraModeAtPoint3 = 3;
+inline constexpr float kCameraPoint0Blend = 0.5f;
+inline constexpr float kCameraPoint3Blend = 0.5f;
+
+// The random directions: a draw times the random scale is a fraction; a
+// direction component is that fraction less the offset; an odd draw turns a
+// tilt angle's sign by the sign factor; a tilt step is the spin scale in radians.
+inline constexpr float kCameraRandomScale = 1.0f / 32768.0f;
+inline constexpr float kCameraRandomOffset = 0.5f;
+inline constexpr float kCameraRandomSignFactor = -1.0f;
+inline constexpr float kCameraTiltStep = kCameraSpinScale;
+
+// The impact and spark bursts: the modes they are entered by, and the design
+// of each burst (colours, lifetimes, widths, speeds and spreads).
+inline constexpr int32_t kCameraModeImpactModes[3] = {0, 1, 2};
+inline constexpr int32_t kCameraModeBlastModes[2] = {10, 11};
+// The three consecutive modes the spark spread tables cover.
+inline constexpr int32_t kCameraSparkFirstMode = 10;
+inline constexpr float kCameraSparkSpeedSpread[3] = {2.0f, 3.0f, 4.0f};
+inline constexpr float kCameraSparkSizeSpread[3] = {1.0f, 1.5f, 2.0f};
+inline constexpr float kCameraImpactOffset = 10.0f;
+inline constexpr float kCameraImpactColour[3] = {1.0f, 0.8f, 0.4f};
+inline constexpr float kCameraImpactDiscLifetime = 12.0f;
+inline constexpr float kCameraImpactDiscWidth[2] = {4.0f, 24.0f};
+inline constexpr float kCameraImpactDiscSpeed = 0.5f;
+inline constexpr float kCameraImpactStreakOpacity = 0.9f;
+inline constexpr float kCameraImpactSpeedA[2] = {3.0f, 0.5f};
+inline constexpr float kCameraImpactSpeedB[2] = {6.0f, 1.0f};
+inline constexpr float kCameraImpactStreakWidth = 1.5f;
+inline constexpr float kCameraImpactAngleStep = 0.5235988f;
+inline constexpr float kCameraImpactStreakLifetime = 8.0f;
+inline constexpr float kCameraBlastDiscLifetime = 16.0f;
+inline constexpr float kCameraBlastColour[4] = {0.5f, 0.7f, 1.0f, 1.0f};  // the first is also the tilt blend
+inline constexpr float kCameraBlastEndGreen = 0.2f;
+inline constexpr float kCameraBlastWidth[2] = {6.0f, 40.0f};
+inline constexpr float kCameraBlastCloneRatio = 0.6f;
+inline constexpr float kCameraBlastTilt[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+inline constexpr float kCameraSparkColour[3] = {1.0f, 0.9f, 0.5f};
+inline constexpr float kCameraSparkLifetimeSpread = 10.0f;
+inline constexpr float kCameraSparkLifetimeBase = 10.0f;
+inline constexpr float kCameraSparkRatio = 0.5f;  // also the size base and the end-B speed end
+inline constexpr float kCameraSparkBase = 1.0f;   // also the speed base and the streaks' start width
+inline constexpr float kCameraSparkSpeedA = 4.0f;
+inline constexpr float kCameraSparkWidthEnd = 0.2f;
+inline constexpr float kCameraSparkStreakLifetime = 10.0f;

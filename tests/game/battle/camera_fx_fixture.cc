@@ -1,0 +1,82 @@
+#include "tests/game/battle/camera_fx_fixture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "game/battle/control/node_pool.h"
+#include "game/core/data/run_once.h"
+#include "game/core/memory/mem_heap.h"
+#include "game/core/tasks/task_manager.h"
+#include "game/platform/system/shared_registry.h"
+#include "game/platform/system/system_object.h"
+#include "game/render/resources/pool.h"
+#include "game/render/resources/relocators.h"
+#include "game/services/loader/loader.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/memory/guest_access.h"
+#include "sdk/crt/allocation.h"
+#include "tests/game/core/math_test_fixture.h"
+
+namespace qvr1::testing {
+
+namespace {
+
+constexpr int32_t kCameraFxTasks = 64;
+constexpr int32_t kCameraFxTaskUserSize = 64;
+
+void CameraFxPreparer(int index, uint32_t function, const char* tag) {
+  gRunOnceTable->entries[index].function = function;
+  std::copy_n(tag, 3, gRunOnceTable->entries[index].tag);
+}
+
+}  // namespace
+
+void CameraFxTest::SetUp() {
+  BatchTest::SetUp();
+  SetUpMathImage();
+  gSystem->resource_holder.object = SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)));
+  PoolCreate(kPoolBytes);
+  loader_.emplace();
+  RunOnceTable& table = *gRunOnceTable;
+  table = RunOnceTable{};
+  table.count = -1;
+  CameraFxPreparer(0, rex::GuestAddressOfFunction<&RelocModelFile>(), "MDF");
+  CameraFxPreparer(1, rex::GuestAddressOfFunction<&RelocResourcePack>(), "RPK");
+  CameraFxPreparer(2, rex::GuestAddressOfFunction<&RelocModelDataMesh>(), "MDM");
+  TaskSystemInit(kCameraFxTasks, kCameraFxTaskUserSize);
+  NodePoolInit();
+  *gBattleWork = gBattleWorkBlock.address();
+  std::memset(rex::GuestPtr<uint8_t>(gBattleWorkBlock.address()), 0, sizeof(BattleWork));
+  camera_ = MemAlloc(sizeof(CameraRecord));
+  std::memset(rex::GuestPtr<uint8_t>(camera_), 0, sizeof(CameraRecord));
+  Camera().eye = Vec4{0.0f, 0.0f, 10.0f, 1.0f};
+  Camera().target = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+  Work().shown_camera = camera_;
+  Work().time_step = 1.0f;
+}
+
+void CameraFxTest::TearDown() {
+  *gBattleWork = 0u;
+  sdk::crt::free(gTaskList->records);
+  sdk::crt::free(gTaskList->free_ring);
+  loader_.reset();
+  sdk::crt::free(gPoolState->buffer);
+  BatchTest::TearDown();
+}
+
+uint32_t CameraFxTest::Load(const FileBytes& file) {
+  const auto size = static_cast<uint32_t>(file.bytes().size());
+  const uint32_t block = PoolAlloc(size, 0, 0, 0);
+  std::copy(file.bytes().begin(), file.bytes().end(), rex::GuestPtr<uint8_t>(block));
+  return block;
+}
+
+uint32_t CameraFxTest::Requested(const FileBytes& file) {
+  const uint32_t data = Load(file);
+  const uint32_t handle = LoaderPools::Handle(1, data, static_cast<uint32_t>(file.bytes().size()), true);
+  const uint32_t request = LoaderPools::Finished(data);
+  LoaderReleaseData(handle);  // the request holds the only reference
+  return request;
+}
+
+}  // namespace qvr1::testing

@@ -1,0 +1,39 @@
+// The fixture of the camera effects' suites: the batch tests' renderer (its
+// device records every draw of user vertices), a game memory pool and the
+// loader's pools for the camera files, a run-once registry that prepares model
+// files and texture packages, a task list, an open node pool, and a battle work
+// whose shown camera looks from (0, 0, 10) at the origin, running at time
+// step 1; the core mathematics' image constants and matrix stack.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "game/battle/control/battle_work.h"
+#include "game/core/camera/camera_record.h"
+#include "tests/game/render/batch_fixture.h"
+#include "tests/game/render/relocatable_files.h"
+#include "tests/game/services/loader_pools.h"
+
+namespace qvr1::testing {
+
+class CameraFxTest : public BatchTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  static BattleWork& Work() { return *gBattleWorkBlock; }
+  CameraRecord& Camera() const { return *rex::GuestPtr<CameraRecord>(camera_); }
+  // The file in a pool block of its own, as the loader hands it out.
+  static uint32_t Load(const FileBytes& file);
+  // A finished request of the loader over the file, whose handle owns the file's block.
+  static uint32_t Requested(const FileBytes& file);
+
+  static constexpr uint32_t kPoolBytes = 0x80000;
+  uint32_t camera_ = 0;
+
+ private:
+  std::optional<LoaderPools> loader_;
+};
+
+}  // namespace qvr1::testing
