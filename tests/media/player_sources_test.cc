@@ -206,7 +206,8 @@ TEST_F(PlayerSources, ADeviceFailingMidStreamEndsOnlyItsPlayerWithAnError) {
   MediaPlayerStartFile(bad, bad_name);
   DriveUntil([] { MediaServerExec(); }, [&] { return MediaPlayerGetStatus(bad) == kMediaPlayerError; });
   EXPECT_EQ(MediaPlayerGetErrorCode(bad), -1);
-  EXPECT_LT(MediaPlayerGetStatus(good), kMediaPlayerPlayEnd) << "the other player goes on";
+  // On a loaded machine the good stream may already have played to its end here.
+  EXPECT_NE(MediaPlayerGetStatus(good), kMediaPlayerError) << "the other player goes on";
   EXPECT_EQ(PlayToEnd(good).back(), kMediaPlayerPlayEnd);
   EXPECT_EQ(MediaPlayerGetErrorCode(good), 0);
   EXPECT_EQ(MediaPlayerGetStatus(bad), kMediaPlayerError) << "an error stays until the next start or stop";
