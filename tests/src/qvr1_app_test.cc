@@ -174,7 +174,6 @@ TEST_F(Qvr1AppTest, StartLaunchRelaunchAndEndRunInOrder) {
       "=== GUEST THREAD EXITED ===",
       "terminating_title flag: false",
       "Module relaunched successfully",
-      "Execution complete after relaunch",
       "OnShutdown called",
   };
   const std::vector<int> positions = Positions(log.messages(), expected);
@@ -184,6 +183,11 @@ TEST_F(Qvr1AppTest, StartLaunchRelaunchAndEndRunInOrder) {
       EXPECT_LT(positions[i - 1], positions[i]) << expected[i];
     }
   }
+  // The framework's own quit request follows the relaunch at once, so the end
+  // sequence may begin before or after the relaunched guest ends; the shutdown
+  // waits for it either way.
+  const int relaunched_end = Positions(log.messages(), {"Execution complete after relaunch"})[0];
+  EXPECT_GT(relaunched_end, positions[expected.size() - 2]) << "the relaunched guest ended after its launch";
 }
 
 TEST_F(Qvr1AppTest, WithoutGameDataTheUserIsToldAndTheExitCodeIsOne) {

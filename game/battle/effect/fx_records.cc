@@ -22,6 +22,7 @@
 #include "game/model/pose/pose_blend.h"
 #include "game/render/resources/pool.h"
 #include "game/render/state/draw_state.h"
+#include "game/scene/flow/dispatch/scene_modules.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 
@@ -269,9 +270,17 @@ void FxRecordScale(int32_t n, uint32_t v) {
   if (FxRecord* r = RecordAt(n, "a scale")) RecordMatrix(*r, [v] { MatrixScale(v); });
 }
 
-// The view-facing rebuild (EffectMatrixSetup) comes with the stage's effect
-// helpers; until then the record keeps its placement.
-void FxRecordFaceView(int32_t n, uint32_t /*mode*/) { RecordAt(n, "a view-facing placement"); }
+// The stage's effect helpers rebuild the placement as a view-facing matrix at
+// its own translation (the battle's view matrix); without a stage the record
+// keeps its placement.
+void FxRecordFaceView(int32_t n, uint32_t mode) {
+  FxRecord* r = RecordAt(n, "a view-facing placement");
+  if (r == nullptr) return;
+  rex::GuestLocal<Vec4> position;
+  const rex::be<float>* row = &r->placement.m[kRecordTranslationRow];
+  *position = Vec4{row[0], row[1], row[2], row[3]};
+  QVR1_SCENE_MODULE(EffectMatrixSetup, rex::GuestAddressOf(&r->placement), 0u, position.address(), mode);
+}
 
 void FxRecordBindModel(int32_t n, int32_t p, int32_t k) {
   FxRecord* r = RecordAt(n, "a model bind");

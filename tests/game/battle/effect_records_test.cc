@@ -1,6 +1,7 @@
 // The effect records: the motion time's advance with and without a loop and
 // unscaled time against a numpy float32 model, the draw with its rates,
-// colour, alpha and size reaching the model draw, a second model bind giving
+// colour, alpha and size reaching the model draw, the view-facing placement
+// asked of the stage at the record's own translation, a second model bind giving
 // the first instance back, and indexes outside the 32 records refused.
 #include <gtest/gtest.h>
 
@@ -114,6 +115,30 @@ TEST_F(EffectRecordsTest, TheDrawReachesTheModelWithItsColourAlphaAndSize) {
   r.model_handle = 0u;
   FxRecordDraw(3);
   EXPECT_FALSE(seen.has_value());
+}
+
+TEST_F(EffectRecordsTest, AViewFacingPlacementIsBuiltByTheStageAtTheRecordsOwnTranslation) {
+  qvr1::testing::StepRecorder recorder;
+  StepWatchScope watch(recorder);
+  std::optional<Vec4> position;
+  recorder.stand_ins["EffectMatrixSetup"] = [&](StepArguments a) -> std::optional<StepValue> {
+    position = *rex::GuestPtr<Vec4>(std::get<uint32_t>(a[2]));
+    return std::monostate{};
+  };
+  FxRecordReset(5);
+  rex::GuestLocal<Vec4> at;
+  *at = Vec4{4.0f, -2.0f, 0.5f, 1.0f};
+  FxRecordSetPosition(5, at.address());
+  FxRecordFaceView(5, 3u);
+  const std::vector<StepValue> arguments = recorder.ArgumentsOf("EffectMatrixSetup");
+  ASSERT_EQ(arguments.size(), 4u);
+  EXPECT_EQ(std::get<uint32_t>(arguments[0]), rex::GuestAddressOf(&Record(5).placement)) << "into its placement";
+  EXPECT_EQ(std::get<uint32_t>(arguments[1]), 0u) << "the battle's view";
+  EXPECT_EQ(std::get<uint32_t>(arguments[3]), 3u) << "the mode passed through";
+  ASSERT_TRUE(position.has_value());
+  EXPECT_EQ(position->x, 4.0f);
+  EXPECT_EQ(position->y, -2.0f);
+  EXPECT_EQ(position->z, 0.5f);
 }
 
 TEST_F(EffectRecordsTest, IndexesOutsideTheRecordsAreRefused) {
