@@ -185,6 +185,14 @@ TEST_F(StageLayerTest, AFadedOutGlareDrawsNothingButStillSetsAndClearsTheRequest
   EXPECT_EQ(SystemWorkAt(work_).switches.aux_texture_switch, 0);
 }
 
+TEST_F(StageLayerTest, ALightBehindTheCameraAsksForTheFarDepth) {
+  Place(100.0f, 50.0f, -0.5f, 0.5f);  // on the screen: the glare stays and is drawn
+  Work().depth = 0.25f;
+  StageLayerDraw(record_);
+  ASSERT_FALSE(TakeDrawnBatches().empty());
+  EXPECT_EQ(PixelConstant(16)[2], 1.0f);
+}
+
 TEST_F(StageLayerTest, AHalfTurnOfTheViewAlignmentTurnsTheGlowAboutTheLight) {
   rex::Store<float>(st::kLayerGlowTurn, std::numbers::pi_v<float>);
   Place(100.0f, 50.0f, 1.0f, 0.5f);
