@@ -13,6 +13,8 @@
 
 REX_GLOBAL_AT(EffectTaskList, gEffectTaskList, 0x8232EA98);
 REX_GLOBAL_AT(EffectWork, gEffectWork, 0x822F3010);
+// 1 once this frame has logged a record refused by the full list; the update pass clears it.
+REX_GLOBAL(uint8_t, gEffectTaskFullLogged);
 
 namespace {
 
@@ -73,8 +75,13 @@ void EffectTaskInit() {
 uint32_t EffectTaskCreate(uint32_t priority, uint32_t name, uint32_t parameter, uint32_t draw, uint32_t update) {
   EffectTaskList& list = *gEffectTaskList;
   if (list.live_count >= kEffectTaskCapacity) {
-    rex::log::Cpu().error("EffectTaskCreate: all {} effect task records are in use; \"{}\" is not created",
-                          kEffectTaskCapacity, rex::ReadGuestString(name, sizeof(EffectTask::name)));
+    if (*gEffectTaskFullLogged == 0) {
+      rex::log::Cpu().error(
+          "EffectTaskCreate: all {} effect task records are in use; \"{}\" and the other records refused this frame "
+          "are not created",
+          kEffectTaskCapacity, rex::ReadGuestString(name, sizeof(EffectTask::name)));
+      *gEffectTaskFullLogged = 1;
+    }
     return 0;
   }
   uint32_t index = list.live_count;
@@ -118,6 +125,7 @@ void EffectTaskDeleteByPriority(uint32_t priority) {
 }
 
 void EffectTaskRunAll() {
+  *gEffectTaskFullLogged = 0;
   Pass(offsetof(EffectTask, update), [](const EffectTask&) { return true; });
 }
 

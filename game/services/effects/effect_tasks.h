@@ -120,7 +120,8 @@ REX_DECLARE_GLOBAL(EffectTaskList, gEffectTaskList);
 void EffectTaskInit();
 // A record in the first free slot from index live count on, linked after the
 // records of lower or equal priority; its flags and work area keep what the
-// slot held. 0 (logged) when all slots are taken.
+// slot held. 0 when all slots are taken, logged once a frame (the update pass
+// starts a new frame).
 uint32_t EffectTaskCreate(uint32_t priority, uint32_t name, uint32_t parameter, uint32_t draw, uint32_t update);
 // Unlinks a record and frees its slot; a record not in the slot table is ignored.
 void EffectTaskDelete(uint32_t task);

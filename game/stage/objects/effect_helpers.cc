@@ -31,14 +31,6 @@ constexpr int32_t kRandomHalf = 0x3FFF;
 constexpr uint32_t kFlippedElements[] = {1, 2, 5, 6, 9, 10, 13, 14};
 constexpr std::array<int32_t, 5> kSlotSounds = {3, 4, 10, 14, 18};
 
-// The view matrix with the second and third component of every row negated, inverted.
-void CameraMatrix(uint32_t out, uint32_t view) {
-  MatrixCopy(out, view != 0 ? view : gViewMatrix.address());
-  Matrix44& m = *rex::GuestPtr<Matrix44>(out);
-  for (const uint32_t e : kFlippedElements) m.m[e] = -static_cast<float>(m.m[e]);
-  MatrixInvertOrtho(out);
-}
-
 int32_t SlotSoundBase(int32_t kind) {
   switch (kind) {
     case 0:
@@ -68,9 +60,16 @@ uint32_t NodeTableModel(uint32_t table) {
 
 }  // namespace
 
+void EffectCameraMatrix(uint32_t out, uint32_t view) {
+  MatrixCopy(out, view != 0 ? view : gViewMatrix.address());
+  Matrix44& m = *rex::GuestPtr<Matrix44>(out);
+  for (const uint32_t e : kFlippedElements) m.m[e] = -static_cast<float>(m.m[e]);
+  MatrixInvertOrtho(out);
+}
+
 void EffectMatrixSetup(uint32_t out, uint32_t view, uint32_t position, uint32_t axes) {
   rex::GuestLocal<Matrix44> camera;
-  CameraMatrix(camera.address(), view);
+  EffectCameraMatrix(camera.address(), view);
   rex::GuestLocal<Matrix44> rotation;
   MatrixCopy(rotation.address(), gMatrixIdentity.address());
   const auto take = [&](std::initializer_list<uint32_t> elements) {

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+// The camera's matrix at `out`: the view matrix `view` (0: the frame's) with
+// the second and third component of every row negated, inverted.
+void EffectCameraMatrix(uint32_t out, uint32_t view);
 // Builds the matrix at `out` (0: the current matrix) that faces the camera of
 // `view` (0: the frame's view matrix) on the axes of `axes` (bits 1, 2, 4) at `position`.
 void EffectMatrixSetup(uint32_t out, uint32_t view, uint32_t position, uint32_t axes);

@@ -14,10 +14,12 @@
 #include "game/render/work/system_work.h"
 #include "game/script/model_views/model_view_pass.h"
 #include "game/stage/objects/effect_record.h"
+#include "game/stage/objects/stage_layer.h"
 #include "game/stage/system/constants.h"
 #include "game/stage/system/effect_data.h"
 #include "game/stage/system/stage_records.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
@@ -258,8 +260,14 @@ void StageObjectsSpawnAll() {
     StageObjectsSpawnC();
     StageObjectsSpawnAnimated();
   }
-  // A variant cell with a layer (word +8 not negative) spawns the stage layer (StageLayerSpawn, the lens flare), not
-  // built yet.
+  const StageVariantCell* cell = CurrentCell();
+  if (cell == nullptr || cell->layer < 0) return;
+  rex::GuestLocal<StageLayerWork> block;
+  sdk::crt::memcpy(rex::GuestAddressOf(&block->light),
+                   st::kStageLayerPositions + 16u * static_cast<uint32_t>(static_cast<int32_t>(cell->layer)),
+                   sizeof(Vec4));
+  block->intensity = 0.0f;
+  StageLayerSpawn(block.address());
 }
 
 void StageObjectDraw(uint32_t record) { DrawSlot(record); }

@@ -64,6 +64,23 @@ inline constexpr uint32_t kRootDiscFactor = 0x820009E0;
 inline constexpr uint32_t kRootFactor = 0x820009E8;
 inline constexpr uint32_t kConeMarkerLength = 0x8201B20C;
 
+// Float constants of the stage layer (the light's glow and its four flare elements).
+inline constexpr uint32_t kLayerForwardDistance = 0x8201B208;  // of the forward reference point from the camera
+inline constexpr uint32_t kLayerIntensityStep = 0x8201CCE4;    // per drawn frame
+inline constexpr uint32_t kLayerFlareSpacing = 0x82000D88;
+inline constexpr uint32_t kLayerGlowLow = 0x8201CCD4;
+inline constexpr uint32_t kLayerGlowHigh = 0x8201B234;
+inline constexpr uint32_t kLayerGlowTurn = 0x8201CCCC;  // per unit of view alignment
+inline constexpr uint32_t kLayerGlowAlpha = 0x8201CCD8;
+inline constexpr uint32_t kLayerVerticalScale = 0x8201CCD0;
+inline constexpr uint32_t kLayerElementSize = 0x8201CCC8;
+inline constexpr uint32_t kLayerElementTurn = 0x82000998;
+inline constexpr uint32_t kLayerElementAlpha = 0x820009F8;  // also element 3's factor and a colour component
+inline constexpr uint32_t kLayerElementFactor1 = 0x82000978;
+inline constexpr uint32_t kLayerElementFactor2 = 0x8201B1EC;
+inline constexpr uint32_t kLayerElementFactor4 = 0x8201CB88;  // also the weak colour component
+inline constexpr uint32_t kLayerColourStrong = 0x8201B774;
+
 inline float ImageFloat(uint32_t address) { return rex::Load<float>(address); }
 
 }  // namespace qvr1::stage

@@ -18,7 +18,7 @@ void StageTest::SetUp() {
   TestImage image;
   for (const ImageWord& word : BattleImageWords()) image.Word(word.address, word.value);
   for (const ImageWord& word : StageImageWords()) image.Word(word.address, word.value);
-  loader_.Start(16, 16, 16);
+  loader_.Start(32, 32, 16);  // room for a battle set-up's requests beside the stage's
   TaskSystemInit(64, 64);
   EffectTaskInit();
   std::vector<std::vector<uint8_t>> entries = {files_.a, files_.b, files_.c, files_.d};

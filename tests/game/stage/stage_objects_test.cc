@@ -17,6 +17,7 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/game/stage/stage_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -133,6 +134,33 @@ TEST_F(StageObjectsTest, AStageWithASpawnHookSpawnsOnlyWhatItsHookDoes) {
   StageObjectsRespawn();
   EXPECT_EQ(StageHookCalls(), 2);
   EXPECT_EQ(gEffectWork->spawn_marker, 1);
+}
+
+TEST_F(StageObjectsTest, AVariantWithALayerSpawnsItLastWithItsLightAndNoIntensity) {
+  (*gStageInfo)[0].variants[0].layer = 2;
+  const float light[] = {1.0f, 2.0f, 3.0f, 1.0f};
+  for (uint32_t c = 0; c < 4; ++c) rex::Store<float>(qvr1::stage::kStageLayerPositions + 32 + 4 * c, light[c]);
+  EffectSystemStart(1);
+  const std::vector<SpawnedRecord> spawned = Spawned();
+  ASSERT_EQ(spawned.size(), 7u);
+  EXPECT_EQ(spawned.back(), (SpawnedRecord{0x90000000, 0x04, 0xFFFFFFFF}));
+  const uint32_t work = EffectWorkArea(RecordOf(6));
+  for (uint32_t c = 0; c < 4; ++c) EXPECT_EQ(rex::Load<float>(work + 4 * c), light[c]) << c;
+  EXPECT_EQ(rex::Load<float>(work + 36), 0.0f);
+}
+
+TEST_F(StageObjectsTest, ASpawnIntoAFullListStopsThereLoggedOnceAFrame) {
+  EffectSystemStart(1);
+  const uint32_t name = gEffectTaskList->tail.prev;  // any record's name will do
+  while (gEffectTaskList->live_count < kEffectTaskCapacity) ASSERT_NE(EffectTaskCreate(0xF0000000, name, 0, 0, 0), 0u);
+  LogCapture log;
+  StageObjectsSpawnB();  // would make two records for its object 0
+  StageObjectsSpawnC();
+  EXPECT_EQ(log.messages().size(), 1u);
+  EXPECT_EQ(gEffectTaskList->live_count, kEffectTaskCapacity);
+  EffectTaskRunAll();  // the next frame
+  StageObjectsSpawnA();
+  EXPECT_EQ(log.messages().size(), 2u);
 }
 
 }  // namespace
