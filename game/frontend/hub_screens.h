@@ -1,14 +1,27 @@
-// The menu hub screens as far as the scene flow loads, starts, releases and
-// resets them: the hub and the sub-screens it spawns. No screen file is there
-// yet: each finds nothing to do.
+// The menu hub's sub-screens as far as the hub loads, starts and releases
+// them and the scene dispatcher resets them: B (the loadout editor), C (the
+// page viewer), D (the skill catalogue) and E (the shop). No sub-screen file
+// is there yet: each finds nothing to load, start, release or reset, except
+// that C's first-visit start marks the first visit done and hands the screen
+// back to the hub on entry 0, as the page viewer does when it is left.
 #pragma once
 
-void HubScreenLoad();
-void HubScreenStart();
-void HubScreenRelease();
-void HubScreenReset();
-void HubSubScreensReset();
+#include <cstdint>
+
+void ScreenBLoad();
+void ScreenBStart();
+void ScreenBRelease();
 void ScreenBReset();
+// `mode` 0: chosen from the menu; 1: the first visit.
+void ScreenCLoad(int32_t mode);
+void ScreenCStart();
+void ScreenCRelease();
 void ScreenCReset();
+void ScreenDLoad();
+void ScreenDStart();
+void ScreenDRelease();
 void ScreenDReset();
+void ScreenELoad();
+void ScreenEStart();
+void ScreenERelease();
 void ScreenEReset();

@@ -1,6 +1,7 @@
 #include "game/frontend/scene_join.h"
 
 #include "game/frontend/front_screens.h"
+#include "game/frontend/hub/hub_frame.h"
 #include "game/frontend/hub_screens.h"
 #include "game/frontend/options/big_menu_elements.h"
 #include "game/frontend/options/big_menu_frame.h"

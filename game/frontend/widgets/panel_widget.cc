@@ -38,7 +38,6 @@ REX_GLOBAL_AT(rex::be<int32_t>, gPanelChoice, 0x8249BDFC);
 REX_GLOBAL_AT(rex::be<float>[2], gPanelGridX, 0x8230B050);
 REX_GLOBAL_AT(rex::be<float>[2 * kPanelGridRows], gPanelGridRowY, 0x8230B058);
 REX_GLOBAL_AT(rex::be<float>, gPanelGridStep, 0x8230B080);
-REX_GLOBAL(rex::be<uint32_t>, gPanelPlacementCheck);
 
 namespace {
 

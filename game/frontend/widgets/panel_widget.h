@@ -60,11 +60,6 @@ REX_DECLARE_GLOBAL(rex::be<int32_t>, gPanelChoice);  // [gPanelWidgetCursorSkill
 REX_DECLARE_GLOBAL(rex::be<float>[2], gPanelGridX);
 REX_DECLARE_GLOBAL(rex::be<float>[2 * kPanelGridRows], gPanelGridRowY);
 REX_DECLARE_GLOBAL(rex::be<float>, gPanelGridStep);
-// The placement check that dims the skill chooser's icons (kind 3): a guest
-// function (slot, skill) answering 0 when the skill may go into the slot and
-// 1 to 3 when it may not. 0 until the loadout rules fill it; while it is 0
-// nothing is dimmed.
-REX_DECLARE_GLOBAL(rex::be<uint32_t>, gPanelPlacementCheck);
 
 // The main task's work area (task +48).
 struct PanelMainWork {

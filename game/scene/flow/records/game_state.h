@@ -110,7 +110,8 @@ struct GameState {
   uint8_t progress_extra[kProgressExtraBytes];  // +620
   uint8_t default_pad_maps[2][kPadMapBytes];    // +944 [padConfigActive]
   GameSettings settings;                        // +964
-  uint8_t reserved_1060[12];
+  rex::be<int32_t> first_visit;  // +1060 0 until the first showing of the hub's page viewer has been left
+  uint8_t reserved_1064[8];
   rex::be<int32_t> boot_frames;  // +1072 [gFlowBootFrames]
   uint8_t reset_request;         // +1076 [gFlowResetRequest]
   uint8_t reserved_1077[3];
@@ -155,6 +156,7 @@ REX_CHECK_OFFSET(GameState, settings.byte_setting, 1028);
 REX_CHECK_OFFSET(GameState, settings.volumes, 1036);
 REX_CHECK_OFFSET(GameState, settings.archive_mode, 1048);
 REX_CHECK_OFFSET(GameState, settings.archive_flag, 1052);
+REX_CHECK_OFFSET(GameState, first_visit, 1060);
 REX_CHECK_OFFSET(GameState, boot_frames, 1072);
 REX_CHECK_OFFSET(GameState, reset_request, 1076);
 REX_CHECK_OFFSET(GameState, language_flag, 1080);
