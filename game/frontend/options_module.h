@@ -1,6 +1,6 @@
 // What the scene flow calls of the options module besides the large menu
-// (options/): the pads' clearing and screen file M, which is not there yet:
-// its loads, starts, releases and reset find nothing to do.
+// (options/): the pads' clearing and screen file M (its files in
+// screen_m/screen_m_files.cc; its pages, not there yet, find nothing to do).
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,8 @@
 // Clears the input of the pads of players 0 to 3 and stops their motors.
 void PadsClearAll();
 // Screen file M: the data set of page C, the four pages, the files of page B
-// (ScreenM2...) and the second page (ScreenM3Release).
+// (ScreenM2...) and the second page (ScreenM3Release); the loads, releases and
+// reset are defined in screen_m/screen_m_files.cc.
 void ScreenMLoad();
 void ScreenMRelease();
 void ScreenMPageAStart();

@@ -89,7 +89,7 @@ void BigMenuLoad() {
   w.dialog_files_ready = 0;
   FrameClear(&w.dialog_sheet_a, 6);  // +0x88..+0x9C
   w.save_record = 0u;
-  w.page_words_c0[0] = 0u;
+  w.display_data_ready = 0;
   w.data_1698 = 0u;
   w.pad_files_ready = 0;
   FrameClear(w.model_tasks, 2);

@@ -2,6 +2,7 @@
 
 #include "game/frontend/options/constants.h"
 #include "game/frontend/options/data_page.h"
+#include "game/frontend/options/display_page.h"
 #include "game/frontend/options/pad_page.h"
 #include "game/frontend/options/rules_page.h"
 #include "game/frontend/options/sound_page.h"
@@ -15,10 +16,11 @@ uint32_t BigMenuPageEntry(int32_t item) {
       return rex::GuestAddressOfFunction<&BigMenuDataPageStart>();
     case 2:
       return rex::GuestAddressOfFunction<&PadPageStart>();
+    case 3:
+      return rex::GuestAddressOfFunction<&BigMenuDisplayPageStart>();
     case 4:
       return rex::GuestAddressOfFunction<&BigMenuSoundPageStart>();
     default:
-      // The display page is not built yet.
       return 0;
   }
 }

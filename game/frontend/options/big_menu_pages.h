@@ -3,6 +3,5 @@
 
 #include <cstdint>
 
-// The first state of the page of top-menu item `item`; 0 for a page this
-// program does not have (the display page) and for the leave item.
+// The first state of the page of top-menu item `item`; 0 for the leave item.
 uint32_t BigMenuPageEntry(int32_t item);

@@ -134,14 +134,8 @@ void BigMenuPageDispatch(uint32_t task) {
   BigMenuWork& w = *gBigMenuWork;
   const int32_t item = w.cursor;
   if ((SpriteGetState(TopPlate(item)) & 0x8) == 0) return;
-  const uint32_t page = BigMenuPageEntry(item);
-  if (page == 0) {
-    // A page this program does not have yet: straight back to the top menu.
-    if (w.anim_sprites[0] == 0) BigMenuAnimSpriteSpawn(0);
-    return BigMenuSwitch(task, rex::GuestAddressOfFunction<&BigMenuReturnToTop>());
-  }
   w.cursor = 0;
-  BigMenuSwitch(task, page);
+  BigMenuSwitch(task, BigMenuPageEntry(item));
 }
 
 void BigMenuReturnToTop(uint32_t task) {

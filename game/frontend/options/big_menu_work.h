@@ -47,7 +47,10 @@ struct BigMenuWork {
   rex::be<uint32_t> size_1278;           // +0x9C
   uint8_t save_descriptor[28];           // +0xA0 handed to the save-record maker; nothing here writes it
   rex::be<uint32_t> save_record;         // +0xBC the data page's save record block
-  rex::be<uint32_t> page_words_c0[4];    // +0xC0 display page
+  rex::be<int32_t> display_data_ready;   // +0xC0 1 once the display page's sheet is installed
+  rex::be<int32_t> highlight;            // +0xC4 the layout view's highlight pulse
+  rex::be<float> content_level;          // +0xC8 the display views' content level
+  rex::be<float> press_level;            // +0xCC the layout view's press level
   rex::be<uint32_t> request_1698;        // +0xD0 display page sheet
   rex::be<uint32_t> data_1698;           // +0xD4
   uint8_t unused_d8[8];                  // +0xD8
@@ -77,7 +80,8 @@ REX_CHECK_OFFSET(BigMenuWork, dialog_sheet_a, 0x88);
 REX_CHECK_OFFSET(BigMenuWork, size_1278, 0x9C);
 REX_CHECK_OFFSET(BigMenuWork, save_descriptor, 0xA0);
 REX_CHECK_OFFSET(BigMenuWork, save_record, 0xBC);
-REX_CHECK_OFFSET(BigMenuWork, page_words_c0, 0xC0);
+REX_CHECK_OFFSET(BigMenuWork, display_data_ready, 0xC0);
+REX_CHECK_OFFSET(BigMenuWork, press_level, 0xCC);
 REX_CHECK_OFFSET(BigMenuWork, request_1698, 0xD0);
 REX_CHECK_OFFSET(BigMenuWork, data_1698, 0xD4);
 REX_CHECK_OFFSET(BigMenuWork, side_tasks, 0x44);

@@ -158,3 +158,56 @@ inline constexpr float kPadShiftXB = 8.0f;
 inline constexpr float kPadShiftYB = 4.0f;
 
 }  // namespace options
+
+namespace options {
+
+// The display page's views: the fade's length as a float, the backdrop's
+// width-to-scale factor, its crop share when the picture ratio is not the
+// reference ratio (and the tolerance of that check), the level gauge's travel
+// and the default level's knob place, and the layout view's press step.
+inline constexpr float kFadeLength = 20.0f;
+inline constexpr float kWidthToScale = 1.0f / 640.0f;
+inline constexpr float kCropFactor = 0.75f;
+inline constexpr float kScreenRatioRef = 16.0f / 9.0f;
+inline constexpr float kScreenRatioTolerance = 0.01f;
+inline constexpr float kLevelTravel = 320.0f;
+inline constexpr float kLevelDefaultOffset = kLevelDefaultFraction * kLevelTravel;
+inline constexpr float kPressStep = 0.0125f;
+
+}  // namespace options
+
+namespace options {
+
+// The layout preview: its draw flags (with and without the state pair), the
+// data-block parameter of its sheet, the sort depths of its fixed rows and
+// the placement of its pictures inside the layout area.
+inline constexpr uint32_t kPreviewPairFlags = 0x40008926;
+inline constexpr uint32_t kPreviewPlainFlags = 0x40000926;
+inline constexpr uint32_t kPreviewDataParam = 0x8F80;
+inline constexpr uint32_t kPreviewPairColour = 0x00FFFFFF;
+inline constexpr float kDepthBoxA = 50.0f;
+inline constexpr float kDepthMarkB = 83.0f;
+inline constexpr float kDepthBoxB = 53.0f;
+inline constexpr float kDepthMarkC = 82.0f;
+inline constexpr float kDepthBoxC = 52.0f;
+inline constexpr float kDepthMarkD = 81.0f;
+inline constexpr float kDepthBoxD = 51.0f;
+inline constexpr float kCentreBias = 2.0f;
+inline constexpr float kEdgeInset = 24.0f;
+inline constexpr float kInsetBDropY = 4.0f;
+inline constexpr float kPosCShiftX = 16.0f;
+inline constexpr float kPosDropY = 360.0f;
+inline constexpr float kBoxCLiftY = 8.0f;
+inline constexpr float kInsetCMarginX = 6.0f;
+inline constexpr float kPosDShiftX = 560.0f;
+inline constexpr float kBoxDShiftX = 40.0f;
+inline constexpr float kBoxDLiftY = 8.0f;
+inline constexpr float kFixedX = 300.0f;
+inline constexpr float kFixedY = 220.0f;
+inline constexpr float kCaptionY1 = 40.0f;
+inline constexpr float kCaptionY2 = 420.0f;
+inline constexpr float kGuideTop = 24.0f;
+inline constexpr float kGuideBottom = 456.0f;
+inline constexpr float kGuideRight = 616.0f;
+
+}  // namespace options
