@@ -57,3 +57,20 @@ inline constexpr int32_t kChainFiles[kFrontSetVariants][kChainColumns] = {
 };
 
 }  // namespace resource_set
+
+namespace resource_set {
+
+// Elements of the screen's sprite group: the entries (element 10 + variant) and the cursor on the selected entry.
+inline constexpr int32_t kFirstEntryElement = 10;
+inline constexpr int32_t kCursorElement = 19;
+inline constexpr int32_t kCursorConfirmedImage = 10;
+// The leave: frames from the confirm, the alternate mode's candidates (the first `level` count), and the
+// scene posted for the front menu's entry modes 2 and 4.
+inline constexpr int32_t kLeaveFrames = 100;
+inline constexpr int32_t kAltOrder[kFrontSetMaxLevel] = {4, 3, 5, 2, 6, 1, 7, 0, 8};
+inline constexpr uint8_t kEntryModeSceneA = 2;
+inline constexpr int32_t kLeaveSceneA = 14;
+inline constexpr uint8_t kEntryModeSceneB = 4;
+inline constexpr int32_t kLeaveSceneB = 20;
+
+}  // namespace resource_set
