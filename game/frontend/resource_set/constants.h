@@ -60,7 +60,11 @@ inline constexpr int32_t kChainFiles[kFrontSetVariants][kChainColumns] = {
 
 namespace resource_set {
 
-// Elements of the screen's sprite group: the entries (element 10 + variant) and the cursor on the selected entry.
+// Elements of the screen's sprite group: the picture (image 39 + variant), the two elements coloured per
+// variant, the entries (element 10 + variant) and the cursor on the selected entry.
+inline constexpr int32_t kPictureElement = 0;
+inline constexpr int32_t kFirstPictureImage = 39;
+inline constexpr int32_t kColouredElements[] = {2, 4};
 inline constexpr int32_t kFirstEntryElement = 10;
 inline constexpr int32_t kCursorElement = 19;
 inline constexpr int32_t kCursorConfirmedImage = 10;
