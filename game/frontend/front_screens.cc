@@ -2,8 +2,11 @@
 
 #include "rex/cpu/registration.h"
 
+REX_GLOBAL_AT(uint8_t, gFrontMenuEntryMode, 0x823D9460);
+
 // No screen file is there yet: each of these finds nothing to load, start,
 // release or reset.
+
 void FrontMenuLoad(int32_t /*page*/, int32_t /*argument*/) {}
 void FrontMenuStart() {}
 void FrontMenuRelease() {}

@@ -5,11 +5,16 @@
 
 #include <cstdint>
 
+#include "rex/base/byte_order.h"
+#include "rex/memory/guest_globals.h"
+
 // Front-end screens A: the front menu on page 2, 3 or 4, and screen file A.
 void FrontMenuLoad(int32_t page, int32_t argument);
 void FrontMenuStart();
 void FrontMenuRelease();
 void FrontMenuStateReset();
+// The front menu's entry mode: 2, 3 or 4, the page the scene flow loads the menu with.
+REX_DECLARE_GLOBAL(uint8_t, gFrontMenuEntryMode);
 void ScreenAStart();
 // Front-end screens B: J (the first screen after boot), K (the top menu), H, G.
 void ScreenJLoad();

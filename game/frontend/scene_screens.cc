@@ -5,10 +5,6 @@
 
 // No screen file is there yet: each of these finds nothing to load, start,
 // release or reset.
-void ScreenPLoad(int32_t /*argument*/) {}
-void ScreenPStart() {}
-void ScreenPRelease() {}
-void ScreenPReset() {}
 void SceneFilesLoadA() {}
 void SceneScreenALoadEntry() {}
 void SceneScreenAStart() {}
@@ -21,10 +17,6 @@ void SceneScreenBRelease() {}
 void SceneScreenARelease() { FlowSetStateByte(1); }
 void SceneVoiceScreenStart() { FlowSignal(); }
 
-REX_FUNC(ScreenPLoad);
-REX_FUNC(ScreenPStart);
-REX_FUNC(ScreenPRelease);
-REX_FUNC(ScreenPReset);
 REX_FUNC(SceneFilesLoadA);
 REX_FUNC(SceneScreenALoadEntry);
 REX_FUNC(SceneScreenAStart);

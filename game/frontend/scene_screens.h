@@ -1,6 +1,6 @@
-// The scene screens A (screen file P; its widgets are in widgets/) and B (scene-screen
-// files A, B and C) as far as the scene flow loads, starts, releases and
-// resets them. No screen file is there yet: the loads, starts and resets find
+// The scene screens B (scene-screen files A, B and C) as far as the scene flow
+// loads, starts, releases and resets them (screen file P of the scene screens A
+// is in screen_p/, its widgets in widgets/). No screen file is there yet: the loads, starts and resets find
 // nothing to do; what the flow hears of a screen is kept: the release of
 // scene-screen file A sets the flow's state byte, and the voice screen signals
 // the flow once it has started.
@@ -8,11 +8,6 @@
 
 #include <cstdint>
 
-// Scene screens A.
-void ScreenPLoad(int32_t argument);
-void ScreenPStart();
-void ScreenPRelease();
-void ScreenPReset();
 // Scene screens B: file A (the start screen), file B (the voice screen), file C.
 void SceneFilesLoadA();
 void SceneScreenALoadEntry();

@@ -1,0 +1,114 @@
+// libFuzzer target for the front resource set over hostile data: the input is
+// 24 control bytes (the last confirmed variant, the stored level, the game
+// state's stage count and rules switch, player 0's record state word and level
+// byte, and eight variant changes, one every eight frames), then the data every
+// file the set and its model chain ask for is given (the same bytes for each,
+// zero past the input's end). A frame-by-frame load, model chain with reloads
+// and release must leave the level within 1..9, the selection as the load
+// made it, and no request, task or pool block behind.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+#include "bench/guest_fuzz.h"
+#include "game/core/tasks/task_manager.h"
+#include "game/frontend/resource_set/front_resource_set.h"
+#include "game/frontend/resource_set/front_set_model_chain.h"
+#include "game/render/resources/pool.h"
+#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_address.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/ui/dialog/dialog_globals.h"
+#include "rex/memory/guest_access.h"
+#include "sdk/crt/allocation.h"
+#include "tests/game/services/loader_pools.h"
+#include "tests/support/guest_region.h"
+#include "tests/support/guest_test.h"
+#include "tests/support/step_recorder.h"
+
+namespace {
+
+constexpr size_t kResourceSetFuzzControl = 24;
+constexpr size_t kResourceSetFuzzFileMax = 4096;
+constexpr int kResourceSetFuzzChanges = 8;
+constexpr int kResourceSetFuzzFramesPerChange = 8;
+
+uint32_t ResourceSetFuzzWord(const uint8_t* at) {
+  return static_cast<uint32_t>(at[0]) << 24 | static_cast<uint32_t>(at[1]) << 16 | static_cast<uint32_t>(at[2]) << 8 |
+         at[3];
+}
+
+class ResourceSetFuzzStage : public qvr1::testing::GuestTest {
+ public:
+  ResourceSetFuzzStage() {
+    SetUp();
+    if (gPoolState->buffer == 0) PoolCreate(0x100000);
+    *gSystemWork = system_work_.address();  // the pool looks up the blocks it frees in its lists
+    TaskSystemInit(64, 64);
+    pools_.emplace(16, 16);
+    recorder_.stand_ins["LoaderRequest"] = [this](qvr1::testing::StepArguments) -> std::optional<StepValue> {
+      return qvr1::testing::LoaderPools::FinishedOwning(File());
+    };
+    scope_.emplace(recorder_);
+  }
+  void TestBody() override {}
+
+  void Run(const uint8_t* data, size_t size) {
+    recorder_.heard.clear();
+    file_ = data + kResourceSetFuzzControl;
+    file_size_ = std::min(size - kResourceSetFuzzControl, kResourceSetFuzzFileMax);
+    const int32_t blocks_before = gPoolState->live_blocks;
+    *gFrontSetLastVariant = static_cast<int32_t>(ResourceSetFuzzWord(data));
+    gFrontResourceSet->level = static_cast<int32_t>(ResourceSetFuzzWord(data + 4));
+    gGameState->stage_count = static_cast<int32_t>(ResourceSetFuzzWord(data + 8));
+    gGameState->settings.setting_92 = data[12] & 1;
+    gDialog->flags_a = data[13];
+    gDialog->record_area[180] = data[14];
+    const int32_t level_before = gFrontResourceSet->level;
+    FrontResourceSetLoad();
+    const int32_t level = gFrontResourceSet->level;
+    if (level < kFrontSetMinLevel || level > kFrontSetMaxLevel) __builtin_trap();
+    if (level_before >= kFrontSetMinLevel && level_before <= kFrontSetMaxLevel && level < level_before) {
+      __builtin_trap();
+    }
+    for (int c = 0; c < kResourceSetFuzzChanges; ++c) {
+      gFrontResourceSet->variant = static_cast<int8_t>(data[16 + c]);
+      FrontSetModelReload();
+      for (int f = 0; f < kResourceSetFuzzFramesPerChange; ++f) TaskRunAll();
+    }
+    FrontResourceSetRelease();
+    TaskRunAll();
+    if (gLoader->requests.taken != 0) __builtin_trap();
+    if (gPoolState->live_blocks != blocks_before) __builtin_trap();
+  }
+
+ private:
+  // A pool block holding the input's file bytes, as a load into a buffer of the loader's leaves it.
+  uint32_t File() const {
+    const uint32_t size = static_cast<uint32_t>(std::max<size_t>(file_size_, 16));
+    const uint32_t block = PoolAllocTagged(size, 0, "resource_set_fuzz", __LINE__);
+    if (block == 0) return 0;
+    uint8_t* to = rex::GuestPtr<uint8_t>(block);
+    std::memset(to, 0, size);
+    if (file_size_ != 0) std::memcpy(to, file_, file_size_);
+    return block;
+  }
+
+  qvr1::testing::GuestRegion system_work_{sizeof(SystemWork)};
+  std::optional<qvr1::testing::LoaderPools> pools_;
+  qvr1::testing::StepRecorder recorder_;
+  std::optional<StepWatchScope> scope_;
+  const uint8_t* file_ = nullptr;
+  size_t file_size_ = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGuestFuzzing<ResourceSetFuzzStage>(); }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < kResourceSetFuzzControl) return 0;
+  GuestFuzzHarness<ResourceSetFuzzStage>()->Run(data, size);
+  return 0;
+}

@@ -1,0 +1,31 @@
+// What the resource set's load, release and model chain do with its words: a
+// request the loader may refuse, the taking over of a finished file, and the
+// release of a word (request closed, task killed, pool block freed), each
+// clearing the word and skipping a word of 0.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "game/frontend/resource_set/front_resource_set.h"
+#include "rex/base/byte_order.h"
+#include "rex/logging/log.h"
+
+inline rex::log::Logger& FrontSetLog() { return rex::log::Get("frontend"); }
+
+// A request for archive entry `id`, or 0 (logged) when the loader refuses it.
+uint32_t FrontSetRequest(int32_t id);
+// Whether the request in `word` has completed (done or failed).
+bool FrontSetRequestOver(uint32_t word);
+// Takes the data of the completed request in `word` over: the request is closed
+// without freeing the data and the word cleared. 0 (logged) for a failed load.
+uint32_t FrontSetTakeFile(rex::be<uint32_t>& word);
+void FrontSetCloseRequest(rex::be<uint32_t>& word);
+void FrontSetKillTask(rex::be<uint32_t>& word);
+void FrontSetFreeBlock(rex::be<uint32_t>& word);
+// The six pool-block words of a model slot, in ascending order.
+inline std::array<rex::be<uint32_t>*, kFrontSetSlotWords> FrontSetSlotWords(FrontSetModelSlot& slot) {
+  return {&slot.model_data, &slot.motion, &slot.bind_motion, &slot.handle, &slot.model, &slot.package};
+}
+// Frees the words of model slots 0, 1 and 2 in ascending order (eighteen blocks at most).
+void FrontSetFreeModelSlots();

@@ -1,0 +1,110 @@
+#include "game/frontend/screen_p/screen_p.h"
+
+#include <algorithm>
+
+#include "game/battle/fighter/fighter_skills.h"
+#include "game/core/steps/step_watch.h"
+#include "game/core/tasks/task_manager.h"
+#include "game/frontend/widgets/skill_card.h"
+#include "game/render/resources/pool.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/services/loader/loader.h"
+#include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
+
+REX_GLOBAL_AT(rex::be<int32_t>, gScreenPArg, 0x8249BE00);
+REX_GLOBAL_AT(rex::be<uint32_t>[kScreenPTasks], gScreenPTasks, 0x8249BE04);
+REX_GLOBAL_AT(rex::be<uint32_t>, gScreenPModelHandle, 0x8249BE14);
+REX_GLOBAL_AT(rex::be<uint32_t>, gScreenPModelData, 0x8249BE18);
+REX_GLOBAL_AT(rex::be<uint32_t>[kScreenPDataWords], gScreenPData, 0x8249BE1C);
+REX_GLOBAL_AT(rex::be<uint32_t>[kScreenPSheetWords], gScreenPSheets, 0x8249BE34);
+REX_GLOBAL_AT(rex::be<uint32_t>[kScreenPRequests], gScreenPRequests, 0x8249BE3C);
+REX_GLOBAL_AT(rex::be<int32_t>, gScreenPSkill, 0x8249BE60);
+REX_GLOBAL_AT(rex::be<float>, gScreenPDepthOffset, 0x8249BE64);
+
+namespace {
+
+constexpr uint32_t kScreenPGroupBits = 2;
+constexpr uint32_t kScreenPClassBits = 0x200000;
+constexpr uint32_t kScreenPDrawKinds = 0xF;  // kinds 0 to 3
+constexpr int32_t kScreenPKindFiles = 4;     // files 370 to 373, one per kind, kinds above 3 taking 373
+constexpr int32_t kScreenPFirstKindFile = 370;
+constexpr int32_t kScreenPFirstSkillFile = 2045;
+constexpr int32_t kScreenPSkillRequest = 6;  // the request of the skill's own file
+
+rex::log::Logger& ScreenPLog() { return rex::log::Get("frontend"); }
+
+uint32_t ScreenPRequest(int32_t id) {
+  const uint32_t request = QVR1_STEP(LoaderRequest, id, 0u, 0);
+  if (request != kLoaderNoRecord) return request;
+  ScreenPLog().error("screen P: file {} could not be requested; it stays empty", id);
+  return 0;
+}
+
+void ScreenPReleaseFiles() {
+  for (rex::be<uint32_t>& request : *gScreenPRequests) {
+    if (request == 0) continue;
+    LoaderClose(request, 0);
+    request = 0u;
+  }
+  const auto free_word = [](rex::be<uint32_t>& word) {
+    if (word == 0) return;
+    PoolFree(word);
+    word = 0u;
+  };
+  for (rex::be<uint32_t>& sheet : *gScreenPSheets) free_word(sheet);
+  for (rex::be<uint32_t>& data : *gScreenPData) free_word(data);
+  free_word(*gScreenPModelData);
+  free_word(*gScreenPModelHandle);
+}
+
+}  // namespace
+
+void ScreenPLoad(int32_t argument) {
+  ScreenPReleaseFiles();
+  *gScreenPArg = argument;
+  if (argument < -1 || argument >= kScreenPSkills) {
+    ScreenPLog().error("screen P: skill {} is no skill; one is drawn", argument);
+    argument = -1;
+  }
+  const bool given = argument != -1 && gSceneParams->progress[argument] == 0;
+  const int32_t skill = given ? argument : ScreenPPickSkill(kScreenPDrawKinds);
+  *gScreenPSkill = skill;
+  // Without a skill the model takes the first kind's textures and no skill file is asked for.
+  int32_t kind = 0;
+  if (skill != kScreenPNoSkill) {
+    const SkillRecord& record = rex::GuestPtr<SkillRecord>(*gSkillTable)[skill];
+    kind = std::min<int32_t>(record.card_kind, kScreenPKindFiles - 1);
+  }
+  const int32_t files[kScreenPRequests] = {
+      2325, 2326, 2327, 2328, 369, kScreenPFirstKindFile + kind, kScreenPFirstSkillFile + skill, 1328, 2572};
+  for (int32_t i = 0; i < kScreenPRequests; ++i) {
+    const bool no_skill_file = i == kScreenPSkillRequest && skill == kScreenPNoSkill;
+    (*gScreenPRequests)[i] = no_skill_file ? 0u : ScreenPRequest(files[i]);
+  }
+}
+
+void ScreenPStart() {
+  // The screen's task (ScreenPStateLoad, priority 0x9000, group 2, class 0x200000) comes with the screen's states.
+}
+
+void ScreenPRelease() {
+  TaskKillGroup(kScreenPGroupBits, kScreenPClassBits, 0);
+  for (rex::be<uint32_t>& task : *gScreenPTasks) task = 0u;
+  ScreenPReleaseFiles();
+  SkillCardEnd();
+}
+
+void ScreenPReset() {
+  for (rex::be<uint32_t>& task : *gScreenPTasks) task = 0u;
+  for (rex::be<uint32_t>& request : *gScreenPRequests) request = 0u;
+  for (rex::be<uint32_t>& sheet : *gScreenPSheets) sheet = 0u;
+  for (rex::be<uint32_t>& data : *gScreenPData) data = 0u;
+  *gScreenPModelData = 0u;
+  *gScreenPModelHandle = 0u;
+}
+
+REX_FUNC(ScreenPLoad);
+REX_FUNC(ScreenPStart);
+REX_FUNC(ScreenPRelease);
+REX_FUNC(ScreenPReset);
