@@ -6,6 +6,12 @@
 // The clip is made at start by ffmpeg in a temporary folder. The decoder
 // walks it from a memory buffer picture by picture into three rotating
 // picture buffers; ffmpeg's parser cuts it into pictures for its decoder.
+//
+// Measured pinned to one core (taskset), runs of the old and new build taken
+// in turn, medians of CPU time: dequantising in integers took the calling
+// thread from 290 to 257 ms (ratio 2.44 to 2.13) at a load of 17-25 on 8
+// cores, and from 245 to 233 ms at a load of 28-37, where ffmpeg's own time
+// varied too much for its ratio to mean much.
 #include <benchmark/benchmark.h>
 
 extern "C" {

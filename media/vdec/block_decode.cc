@@ -129,6 +129,59 @@ void BlockKeepFields(MediaVdecBlockRecord& record, const BlockCode& code) {
   return static_cast<float>(std::clamp(value, kMediaVdecCoefMin, kMediaVdecCoefMax));
 }
 
+// Dequantisation in integers where it gives the float chain's own values: when a matrix entry is a whole number
+// M of sixteenths in 0 to 255 and the quantiser scale Q lies in 0 to 63, every product of the chain is exact (a
+// code's magnitude 2|level| + 1 is at most 513, so magnitude x M x Q stays below 2^24) and truncates to
+// (magnitude x M x Q) >> 4. Each thread keeps M x Q per place for the matrix and scale it met last, one set for
+// intra and one for non-intra blocks, and compares the matrix and the scale at every block.
+struct BlockWholeMatrix {
+  uint8_t bytes[256] = {};  // the matrix as it lies in memory; all 0.0f, which is 0 sixteenths
+  int32_t scale = 0;
+  int32_t factors[64] = {};  // M x Q, or -1 where the float chain is not exact
+};
+
+constinit thread_local BlockWholeMatrix t_block_whole_matrices[2];  // non-intra, intra
+
+// The dequantisation of one block's codes: the integer form where it is exact, the float chain otherwise.
+class BlockDequantiser {
+ public:
+  BlockDequantiser(const MediaVdecBlockRecord& record, bool intra)
+      : matrix_(rex::GuestPtr<rex::be<float>>(record.multipliers)),
+        scale_(static_cast<int32_t>(record.quantiser_scale)),
+        intra_(intra),
+        factors_(Factors(t_block_whole_matrices[intra ? 1 : 0])) {}
+
+  [[gnu::always_inline]] float operator()(int32_t level, uint32_t place) const {
+    const int32_t factor = factors_[place];
+    if (factor < 0) return BlockDequantise(BlockPacked(level, intra_), matrix_[place], static_cast<float>(scale_));
+    const int32_t sign = level >> 31;  // 0, or -1 for a negative level
+    const int32_t magnitude = 2 * ((level ^ sign) - sign) + (intra_ ? 0 : 1);
+    int32_t value = std::max(((magnitude * factor >> 4) - 1) | 1, 0);
+    value = (value ^ sign) - sign;
+    return static_cast<float>(std::clamp(value, kMediaVdecCoefMin, kMediaVdecCoefMax));
+  }
+
+ private:
+  // The factors of this block's matrix and scale, made anew when either differs from the ones kept.
+  const int32_t* Factors(BlockWholeMatrix& whole) const {
+    if (whole.scale == scale_ && std::memcmp(whole.bytes, matrix_, sizeof(whole.bytes)) == 0) return whole.factors;
+    std::memcpy(whole.bytes, matrix_, sizeof(whole.bytes));
+    whole.scale = scale_;
+    for (uint32_t place = 0; place < 64; ++place) {
+      const float sixteenths = matrix_[place] * 16.0f;
+      const bool whole_entry = sixteenths >= 0.0f && sixteenths <= 255.0f && sixteenths == std::trunc(sixteenths);
+      whole.factors[place] =
+          whole_entry && scale_ >= 0 && scale_ <= 63 ? static_cast<int32_t>(sixteenths) * scale_ : -1;
+    }
+    return whole.factors;
+  }
+
+  const rex::be<float>* matrix_;
+  int32_t scale_;
+  bool intra_;
+  const int32_t* factors_;
+};
+
 // One of the 512 cases of the AC loop, chosen by the first 9 bits of the window: the short codes that lie whole
 // in them with their signs (up to three), then an end of block when one follows. The values 0 to 15 (long codes
 // and the escape) make the cases with no bits.
@@ -199,15 +252,13 @@ const std::array<BlockCase, 512> kBlockCases = BlockBuildCases();
 // written back. Each coefficient is stored dequantised at its place; the block's other places keep their words.
 // A code that would carry the scan index past 63 ends the block, its bits consumed.
 int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const BlockTables& tables,
-                    MediaVdecBitReader bits, uint32_t index, bool intra) {
+                    const BlockDequantiser dequantise, MediaVdecBitReader bits, uint32_t index) {
   auto* values = rex::GuestPtr<rex::be<float>>(record.coefficients);
-  const auto* matrix = rex::GuestPtr<rex::be<float>>(record.multipliers);
-  const auto scale = static_cast<float>(static_cast<int32_t>(record.quantiser_scale));
   int32_t last_place = static_cast<int32_t>(record.last_place);
   const auto store = [&](int32_t level) __attribute__((always_inline)) {
     const uint32_t place = tables.Place(index);
     last_place = static_cast<int32_t>(place);
-    values[place] = BlockDequantise(BlockPacked(level, intra), matrix[place], scale);
+    values[place] = dequantise(level, place);
   };
   for (;;) {
     const uint32_t window = bits.Window();
@@ -269,7 +320,7 @@ int32_t BlockDecodeIntra(uint32_t context_address, uint32_t record_address, bool
   rex::GuestPtr<rex::be<float>>(record.coefficients)[0] = static_cast<float>(predictor);
   record.first_place = 0;
   record.last_place = 0;
-  return BlockFinish(context, record, BlockTables(context), bits, 0, true);
+  return BlockFinish(context, record, BlockTables(context), BlockDequantiser(record, true), bits, 0);
 }
 
 }  // namespace
@@ -324,10 +375,9 @@ int32_t MediaVdecDecodeNonIntraBlock(uint32_t context_address, uint32_t record_a
   const uint32_t place = tables.Place(code.run);
   record.first_place = place;
   record.last_place = place;
-  rex::GuestPtr<rex::be<float>>(record.coefficients)[place] =
-      BlockDequantise(BlockPacked(code.level, false), rex::GuestPtr<rex::be<float>>(record.multipliers)[place],
-                      static_cast<float>(static_cast<int32_t>(record.quantiser_scale)));
-  return BlockFinish(context, record, tables, bits, code.run, false);
+  const BlockDequantiser dequantise(record, false);
+  rex::GuestPtr<rex::be<float>>(record.coefficients)[place] = dequantise(code.level, place);
+  return BlockFinish(context, record, tables, dequantise, bits, code.run);
 }
 
 REX_FUNC(MediaVdecDequantiseBlock);

@@ -354,21 +354,27 @@ std::string BlockTestWrite(const std::vector<std::pair<uint32_t, int32_t>>& code
   return bits + "10";
 }
 
+// A random block's codes (run, level): mostly short codes, some long ones and escapes, up to the block's end.
+std::vector<std::pair<uint32_t, int32_t>> BlockTestRandomCodes(std::mt19937& random, bool intra) {
+  std::vector<std::pair<uint32_t, int32_t>> codes;
+  uint32_t index = intra ? 0 : ~0u;
+  for (;;) {
+    const uint32_t run = random() % 4 == 0 ? random() % 32 : random() % 3;
+    if (index + run + 1 > 63 || (random() % 10 == 0 && !codes.empty())) break;
+    const uint32_t kind = random() % 8;
+    int32_t magnitude = kind < 5 ? 1 + random() % 3 : kind < 7 ? 1 + random() % 40 : 1 + random() % 255;
+    codes.emplace_back(run, random() % 2 == 0 ? magnitude : -magnitude);
+    index += run + 1;
+  }
+  if (codes.empty()) codes.emplace_back(0, 1);
+  return codes;
+}
+
 TEST_F(VdecBlockTest, RandomBlocksReadBackFromTheCodeList) {
   std::mt19937 random(2915);
   for (int round = 0; round < 400; ++round) {
     const bool intra = round % 2 == 0;
-    std::vector<std::pair<uint32_t, int32_t>> codes;
-    uint32_t index = intra ? 0 : ~0u;
-    for (;;) {
-      const uint32_t run = random() % 4 == 0 ? random() % 32 : random() % 3;
-      if (index + run + 1 > 63 || (random() % 10 == 0 && !codes.empty())) break;
-      const uint32_t kind = random() % 8;
-      int32_t magnitude = kind < 5 ? 1 + random() % 3 : kind < 7 ? 1 + random() % 40 : 1 + random() % 255;
-      codes.emplace_back(run, random() % 2 == 0 ? magnitude : -magnitude);
-      index += run + 1;
-    }
-    if (codes.empty()) codes.emplace_back(0, 1);
+    const std::vector<std::pair<uint32_t, int32_t>> codes = BlockTestRandomCodes(random, intra);
     const std::string bits = BlockTestWrite(codes, intra);
     SCOPED_TRACE(bits);
     Feed(bits);
@@ -386,6 +392,53 @@ TEST_F(VdecBlockTest, RandomBlocksReadBackFromTheCodeList) {
     EXPECT_EQ(result, !intra && codes.size() == 1 ? last : -last);
     EXPECT_EQ(BitsConsumed(), BlockTestBitCount(bits));
     for (uint32_t place = 0; place < 64; ++place) ASSERT_EQ(Coefficient(place), expected[place]) << place;
+  }
+}
+
+// Matrices of whole sixteenths with scales up to 63 dequantise in integers, other entries and scales through
+// the float rule; each value must be the float rule's, also when the matrix or only the scale changes between
+// blocks of one kind.
+TEST_F(VdecBlockTest, BlocksDequantiseAsTheFloatRuleWhateverTheMatrix) {
+  const float odd_entries[] = {0.3f,
+                               -1.0f,
+                               -0.0f,
+                               256.0f / 16,
+                               17.5f / 16,
+                               1e30f,
+                               std::numeric_limits<float>::quiet_NaN(),
+                               std::numeric_limits<float>::infinity()};
+  const int32_t scales[] = {0, 1, 4, 31, 63, 64, 1000, -3};
+  std::mt19937 random(6113);
+  for (int round = 0; round < 600; ++round) {
+    const bool intra = round % 2 == 0;
+    Record(0, intra);
+    auto& matrix = intra ? Context().intra_matrix : Context().non_intra_matrix;
+    if (round % 6 >= 2) {  // every third block of a kind keeps the last matrix, only its scale may change
+      const bool odd_matrix = round % 5 == 0;
+      for (auto& entry : matrix) {
+        entry = odd_matrix && random() % 6 == 0 ? odd_entries[random() % std::size(odd_entries)]
+                                                : static_cast<float>(random() % 256) / 16;
+      }
+    }
+    const int32_t scale = scales[random() % std::size(scales)];
+    Context().block_record.quantiser_scale = static_cast<uint32_t>(scale);
+    const std::vector<std::pair<uint32_t, int32_t>> codes = BlockTestRandomCodes(random, intra);
+    const std::string bits = BlockTestWrite(codes, intra);
+    SCOPED_TRACE(bits);
+    Feed(bits);
+    if (intra) {
+      MediaVdecDecodeIntraBlockDc8(decoder_, RecordAddress());
+    } else {
+      MediaVdecDecodeNonIntraBlock(decoder_, RecordAddress());
+    }
+    uint32_t scan = intra ? 0 : ~0u;
+    for (const auto& [run, level] : codes) {
+      scan += run + 1;
+      const uint32_t place = ScanPlace(scan);
+      const uint32_t word = (level < 0 ? kMediaVdecPackedNegative : 0u) + 2u * std::abs(level) + (intra ? 0u : 1u);
+      const float expected = MediaVdecDequantiseWord(word, matrix[place], static_cast<float>(scale));
+      ASSERT_EQ(Coefficient(place), expected) << "place " << place << " level " << level << " scale " << scale;
+    }
   }
 }
 
