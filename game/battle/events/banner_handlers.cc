@@ -48,13 +48,6 @@ void BattleEventIntroBanner(uint32_t /*args*/) {
   }
 }
 
-void BattleEventStatusFlash(uint32_t args) {
-  if (BannerStatus(args, "status flash") != nullptr)
-    StatusPlaceHudElements(static_cast<int32_t>(uint32_t{BannerArgs(args).word[0]}));
-}
-
-void BattleEventSideSwapBanner(uint32_t /*args*/) { StatusRefreshBoth(); }
-
 void BattleEventRoundBanner(uint32_t /*args*/) {}
 void BattleEventSlideBannerA(uint32_t /*args*/) {}
 void BattleEventSlideBannerB(uint32_t /*args*/) {}
@@ -84,8 +77,6 @@ void BannerLifeLevelEvent(uint32_t args) {
 }
 
 REX_FUNC(BattleEventIntroBanner);
-REX_FUNC(BattleEventStatusFlash);
-REX_FUNC(BattleEventSideSwapBanner);
 REX_FUNC(BattleEventRoundBanner);
 REX_FUNC(BattleEventComboCount);
 REX_FUNC(BattleEventSlideBannerA);

@@ -1,0 +1,26 @@
+// The banners' read-only values: the phase step, the peak override level, the
+// side swap's timing and travel, and the task names.
+#pragma once
+
+#include <cstdint>
+
+namespace banner_constants {
+
+// The step of a 12-frame phase: u = f * kPhaseStep runs 0.0 to 1.0 over frames 0 to 11 [K12].
+inline constexpr float kPhaseStep = 1.0f / 11.0f;
+inline constexpr int32_t kPhaseFrames = 12;
+// The peak of the white sprite override [Kpeak].
+inline constexpr float kPeakLevel = 255.0f;
+// The override colour word of the white flashes.
+inline constexpr uint32_t kWhiteOverride = 0xFFFFFF00u;
+
+// The side swap: time step [Kst], angle scale [Ksa] (half a turn, so the
+// panels go to the centre and back), screen centre x [Kcentre], the frame
+// of the exchange [Kswap] and the last frame [Kend].
+inline constexpr float kSwapTimeStep = 1.0f / 48.0f;
+inline constexpr float kSwapAngleScale = 3.14159265f;
+inline constexpr float kSwapCentreX = 480.0f;
+inline constexpr float kSwapExchangeFrame = 25.0f;
+inline constexpr float kSwapLastFrame = 48.0f;
+
+}  // namespace banner_constants
