@@ -24,3 +24,17 @@ inline constexpr float kSwapExchangeFrame = 25.0f;
 inline constexpr float kSwapLastFrame = 48.0f;
 
 }  // namespace banner_constants
+
+namespace banner_constants {
+
+// The skill wheel: its period [Kwheel], the distance past which it turns the
+// other way [Khalf], and the HUD shape file's pick animation. A pick joining a
+// running scroll waits for the side swap's exchange frame minus the scroll's
+// count [Kswap], 25, the frame after a scroll's last.
+inline constexpr float kWheelPeriod = 65536.0f;
+inline constexpr float kWheelHalf = 32768.0f;
+inline constexpr int32_t kPickShapeEntry = 80;
+inline constexpr int32_t kPickOwnScrollDelay = 25;
+inline constexpr int32_t kPickHideFrame = 10;
+
+}  // namespace banner_constants

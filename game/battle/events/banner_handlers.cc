@@ -53,8 +53,6 @@ void BattleEventSlideBannerA(uint32_t /*args*/) {}
 void BattleEventSlideBannerB(uint32_t /*args*/) {}
 void BattleEventSkillBanner(uint32_t /*args*/) {}
 void BattleEventHudFade(uint32_t /*args*/) {}
-void BattleEventEntryScroll(uint32_t /*args*/) {}
-void BattleEventEntryPick(uint32_t /*args*/) {}
 void BannerHudShakeEvent(uint32_t /*args*/) {}
 void BannerMeterLevelEvent(uint32_t /*args*/) {}
 void BannerTimerFadeEvent(uint32_t /*args*/) {}
@@ -83,8 +81,6 @@ REX_FUNC(BattleEventSlideBannerA);
 REX_FUNC(BattleEventSlideBannerB);
 REX_FUNC(BattleEventSkillBanner);
 REX_FUNC(BattleEventHudFade);
-REX_FUNC(BattleEventEntryScroll);
-REX_FUNC(BattleEventEntryPick);
 REX_FUNC(BannerLifeLevelEvent);
 REX_FUNC(BannerHudShakeEvent);
 REX_FUNC(BannerMeterLevelEvent);
