@@ -38,3 +38,18 @@ inline constexpr int32_t kPickOwnScrollDelay = 25;
 inline constexpr int32_t kPickHideFrame = 10;
 
 }  // namespace banner_constants
+
+namespace banner_constants {
+
+// The HUD intro: the frames of states 1 to 6 (entry 0 unread), the height
+// factor of the collapsed bars [Kh], the wheel's start offset [Kscroll], a
+// skill entry's full width [Kwidth] and the entries' stagger in frames
+// [Kstag]; the side panels start 256 units outside.
+inline constexpr float kIntroDurations[7] = {0.0f, 12.0f, 10.0f, 12.0f, 16.0f, 12.0f, 40.0f};
+inline constexpr float kIntroBarHeight = 0.1f;
+inline constexpr float kIntroWheelStart = 16384.0f;
+inline constexpr float kIntroEntryWidth = 44.0f;
+inline constexpr float kIntroEntryStagger = 3.0f;
+inline constexpr float kIntroPanelOutside[2] = {-256.0f, 256.0f};
+
+}  // namespace banner_constants

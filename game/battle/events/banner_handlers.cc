@@ -10,9 +10,6 @@
 
 namespace {
 
-// The intro shows side 0's slots up to the group displays.
-constexpr int32_t kIntroSharedSlotsEnd = 75;
-
 const BattleEventArgs& BannerArgs(uint32_t args) { return *rex::GuestPtr<BattleEventArgs>(args); }
 
 PlayerStatus* BannerStatus(uint32_t args, const char* banner) {
@@ -24,29 +21,6 @@ PlayerStatus* BannerStatus(uint32_t args, const char* banner) {
 }
 
 }  // namespace
-
-// The banners' tasks (the intro's build-up, the flash, the side swap's
-// animation, round call, slides, skill, fade, entry wheel, shake, meter level,
-// timer fade and bounces) come with the banners; until then the intro goes
-// straight to its end, the flash re-places the player's elements and the side
-// swap exchanges the sides at once, and the other events change nothing here.
-void BattleEventIntroBanner(uint32_t /*args*/) {
-  BattleIf().hud_enabled = 1;
-  gHudResources->watch_enabled = 1;
-  for (int32_t p = 0; p < kHudPlayers; ++p) {
-    if (PlayerStatus* status = StatusOfPlayer(p)) {
-      status->life_rises = 1;
-      status->entry_state = 0;
-    }
-  }
-  for (int32_t slot = 0; slot < kIntroSharedSlotsEnd; ++slot) {
-    HudElement& shared = HudSlot(0, slot);
-    shared.flags = shared.flags | kHudVisible;
-    if (slot >= kHudSideSlots) continue;
-    HudElement& own = HudSlot(1, slot);
-    own.flags = own.flags | kHudVisible;
-  }
-}
 
 void BattleEventRoundBanner(uint32_t /*args*/) {}
 void BattleEventSlideBannerA(uint32_t /*args*/) {}
@@ -74,7 +48,6 @@ void BannerLifeLevelEvent(uint32_t args) {
   if (status != nullptr) status->life_level = static_cast<int16_t>(uint32_t{BannerArgs(args).word[1]});
 }
 
-REX_FUNC(BattleEventIntroBanner);
 REX_FUNC(BattleEventRoundBanner);
 REX_FUNC(BattleEventComboCount);
 REX_FUNC(BattleEventSlideBannerA);

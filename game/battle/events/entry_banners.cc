@@ -18,6 +18,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/object_draw/object_draw.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 

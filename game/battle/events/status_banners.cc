@@ -16,6 +16,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/state/draw_state.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
 namespace {

@@ -82,15 +82,4 @@ TEST_F(HudEventsTest, TheResetEmptiesEveryBannerSlot) {
   for (int32_t i = 0; i < 21; ++i) EXPECT_EQ(words[i], 0u) << i;
 }
 
-TEST_F(HudEventsTest, TheIntroShowsTheWholeHudAndSwitchesItsReactionsOn) {
-  BattleRaiseEventValue(kEventRoundIntro, 1);
-  EXPECT_EQ(BattleIf().hud_enabled, 1);
-  EXPECT_EQ(gHudResources->watch_enabled, 1);
-  EXPECT_EQ(Status(0).life_rises, 1);
-  EXPECT_EQ(Status(1).entry_state, 0);
-  EXPECT_EQ(HudSlot(0, 74).flags & kHudVisible, kHudVisible);
-  EXPECT_EQ(HudSlot(1, 49).flags & kHudVisible, kHudVisible);
-  EXPECT_EQ(HudSlot(0, 75).flags & kHudVisible, 0u) << "the menu's slots stay hidden";
-}
-
 }  // namespace
