@@ -53,3 +53,13 @@ inline constexpr float kIntroEntryStagger = 3.0f;
 inline constexpr float kIntroPanelOutside[2] = {-256.0f, 256.0f};
 
 }  // namespace banner_constants
+
+namespace banner_constants {
+
+// The meter level banner: the alpha its ramps start from [Ca] and the level
+// the full meter's opening raises [Ki]; its phase step is kPhaseStep [Kf].
+inline constexpr float kMeterAlphaStart = 0.3f;
+inline constexpr float kMeterOpeningLevel = 255.0f;
+inline constexpr int16_t kMeterFull = 700;
+
+}  // namespace banner_constants

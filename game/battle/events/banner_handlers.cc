@@ -27,8 +27,6 @@ void BattleEventSlideBannerA(uint32_t /*args*/) {}
 void BattleEventSlideBannerB(uint32_t /*args*/) {}
 void BattleEventSkillBanner(uint32_t /*args*/) {}
 void BattleEventHudFade(uint32_t /*args*/) {}
-void BannerHudShakeEvent(uint32_t /*args*/) {}
-void BannerMeterLevelEvent(uint32_t /*args*/) {}
 void BannerTimerFadeEvent(uint32_t /*args*/) {}
 void BannerValueBounceEvent(uint32_t /*args*/) {}
 void BannerGroupBBounceEvent(uint32_t /*args*/) {}
@@ -55,8 +53,6 @@ REX_FUNC(BattleEventSlideBannerB);
 REX_FUNC(BattleEventSkillBanner);
 REX_FUNC(BattleEventHudFade);
 REX_FUNC(BannerLifeLevelEvent);
-REX_FUNC(BannerHudShakeEvent);
-REX_FUNC(BannerMeterLevelEvent);
 REX_FUNC(BannerTimerFadeEvent);
 REX_FUNC(BannerValueBounceEvent);
 REX_FUNC(BannerGroupBBounceEvent);
