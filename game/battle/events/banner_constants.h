@@ -63,3 +63,11 @@ inline constexpr float kMeterOpeningLevel = 255.0f;
 inline constexpr int16_t kMeterFull = 700;
 
 }  // namespace banner_constants
+
+namespace banner_constants {
+
+// The HUD fade: its step [K] and length in frames [N], so the last frame's alpha is the target.
+inline constexpr float kFadeStep = 1.0f / 15.0f;
+inline constexpr float kFadeLength = 16.0f;
+
+}  // namespace banner_constants

@@ -26,7 +26,6 @@ void BattleEventRoundBanner(uint32_t /*args*/) {}
 void BattleEventSlideBannerA(uint32_t /*args*/) {}
 void BattleEventSlideBannerB(uint32_t /*args*/) {}
 void BattleEventSkillBanner(uint32_t /*args*/) {}
-void BattleEventHudFade(uint32_t /*args*/) {}
 void BannerTimerFadeEvent(uint32_t /*args*/) {}
 void BannerValueBounceEvent(uint32_t /*args*/) {}
 void BannerGroupBBounceEvent(uint32_t /*args*/) {}
@@ -51,7 +50,6 @@ REX_FUNC(BattleEventComboCount);
 REX_FUNC(BattleEventSlideBannerA);
 REX_FUNC(BattleEventSlideBannerB);
 REX_FUNC(BattleEventSkillBanner);
-REX_FUNC(BattleEventHudFade);
 REX_FUNC(BannerLifeLevelEvent);
 REX_FUNC(BannerTimerFadeEvent);
 REX_FUNC(BannerValueBounceEvent);

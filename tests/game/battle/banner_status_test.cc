@@ -152,3 +152,38 @@ TEST_F(BannerTest, SideSwapInShapeModeExchangesAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+using qvr1::testing::BannerTest;
+
+// Event 6 fades slot 49 of both HUDs; a second event redirects it from where it stands.
+TEST_F(BannerTest, HudFadeInOutAndRedirect) {
+  constexpr int32_t kFadeEvent = 6;
+  HudSlot(1, 49).colour.w = 0.0f;
+  Raise(kFadeEvent, 1);
+  EXPECT_EQ(Status(0).label_shown, 1);
+  EXPECT_EQ(HudSlot(0, 49).batch_state, 68u);
+  RunFrames(15);
+  EXPECT_FLOAT_EQ(HudSlot(0, 49).colour.w, 14.0f / 15.0f);
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(HudSlot(1, 49).colour.w, 1.0f);
+  EXPECT_EQ((HudSlot(1, 49).draw_flags >> 11) & 3u, 2u);
+  EXPECT_EQ(BannerSlots().hud_fade_task, 0u);
+
+  Raise(kFadeEvent, 0);
+  const uint32_t task = BannerSlots().hud_fade_task;
+  RunFrames(5);
+  Stop(true);
+  RunFrames(4);
+  Stop(false);
+  Raise(kFadeEvent, 1);  // redirected: the same task, from the current alpha
+  EXPECT_EQ(BannerSlots().hud_fade_task, task);
+  EXPECT_EQ(LiveTasksOfPriority(kBannerValueTask.priority), 1);
+  Raise(kFadeEvent, 0);
+  RunFrames(16);
+  EXPECT_EQ(Status(1).label_shown, 0) << "a fade-out ends with the slot no longer drawn";
+  EXPECT_EQ(LiveTasksOfPriority(kBannerValueTask.priority), 0);
+}
+
+}  // namespace
