@@ -71,3 +71,21 @@ inline constexpr float kFadeStep = 1.0f / 15.0f;
 inline constexpr float kFadeLength = 16.0f;
 
 }  // namespace banner_constants
+
+namespace banner_constants {
+
+// The life level banner: the pulse's step [Kp] (half a sine over 50 frames)
+// and colour [Cp], the empty flash's alpha scale [Ca] and the two ends of the
+// portrait level [L0, L1], the glow's time step [Kg], angle scale [Ks],
+// override scale [Ki] and the frame of the refresh [T].
+inline constexpr float kPulseStep = 3.14159265f / 100.0f;
+inline constexpr float kPulseColour[4] = {1.0f, 0.25f, 0.2f, 1.0f};
+inline constexpr int32_t kPulseHalf = 50;
+inline constexpr float kFlashAlphaScale = 0.5f;
+inline constexpr float kFlashLevelFrom = 127.0f;
+inline constexpr float kFlashLevelTo = 255.0f;
+inline constexpr float kGlowTimeStep = 1.0f / 30.0f;
+inline constexpr float kGlowAngleScale = 3.14159265f;
+inline constexpr float kGlowRefreshFrame = 15.0f;
+
+}  // namespace banner_constants

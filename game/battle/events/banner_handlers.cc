@@ -40,17 +40,11 @@ void BattleEventComboCount(uint32_t args) {
   if (status->opponent != 0u) rex::GuestPtr<PlayerStatus>(status->opponent)->trail_hold = 1;
 }
 
-void BannerLifeLevelEvent(uint32_t args) {
-  PlayerStatus* status = BannerStatus(args, "life level banner");
-  if (status != nullptr) status->life_level = static_cast<int16_t>(uint32_t{BannerArgs(args).word[1]});
-}
-
 REX_FUNC(BattleEventRoundBanner);
 REX_FUNC(BattleEventComboCount);
 REX_FUNC(BattleEventSlideBannerA);
 REX_FUNC(BattleEventSlideBannerB);
 REX_FUNC(BattleEventSkillBanner);
-REX_FUNC(BannerLifeLevelEvent);
 REX_FUNC(BannerTimerFadeEvent);
 REX_FUNC(BannerValueBounceEvent);
 REX_FUNC(BannerGroupBBounceEvent);

@@ -73,6 +73,21 @@ void SideSwapPlace(float s, float s1) {
 
 }  // namespace
 
+void BannerDrawBrightened(int32_t first_side, int32_t last_side, float s) {
+  const float s1 = 1.0f - s;
+  const uint32_t saved_mode = gDrawModeWords->word[0];
+  gDrawModeWords->word[0] = (saved_mode & ~kSwapModeBits) | kSwapModeValue;
+  HudSetSpriteOverride(k::kWhiteOverride, static_cast<uint32_t>(qvr1::gf::ToInt32Saturating(k::kPeakLevel * s)));
+  {
+    const BannerLayoutOffset bracket;
+    HudSelectSheet();
+    for (int32_t side = first_side; side <= last_side; ++side) SideSwapDrawSide(side, s, s1);
+    PrimFlush();
+  }
+  HudSetSpriteOverride(0, 0);
+  DrawSwapModeWord(0, saved_mode);
+}
+
 int16_t BannerOverrideLevel(float level) {
   return static_cast<int16_t>(static_cast<uint32_t>(qvr1::gf::ToInt32Saturating(level)) & 0xFFFFu);
 }
@@ -151,15 +166,7 @@ void SideSwapTask(uint32_t task) {
   const float s = qvr1::gf::Single(std::sin(static_cast<double>(k::kSwapAngleScale * t)));
   const float s1 = 1.0f - s;
 
-  const uint32_t saved_mode = gDrawModeWords->word[0];
-  gDrawModeWords->word[0] = (saved_mode & ~kSwapModeBits) | kSwapModeValue;
-  HudSetSpriteOverride(k::kWhiteOverride, static_cast<uint32_t>(qvr1::gf::ToInt32Saturating(k::kPeakLevel * s)));
-  BannerLayoutOffset bracket;
-  HudSelectSheet();
-  for (int32_t side = 0; side < kHudPlayers; ++side) SideSwapDrawSide(side, s, s1);
-  PrimFlush();
-  HudSetSpriteOverride(0, 0);
-  DrawSwapModeWord(0, saved_mode);
+  BannerDrawBrightened(0, kHudPlayers - 1, s);
 
   if (!BannerStopped()) {
     BannerWord<int32_t>(task, kSwapLastCount) = n;

@@ -9,6 +9,7 @@
 #include "game/battle/battle_by_value.h"
 #include "game/battle/events/battle_events.h"
 #include "game/battle/hud/battle_interface.h"
+#include "game/core/constants.h"
 #include "game/core/tasks/task_manager.h"
 #include "tests/game/battle/battle_task_list.h"
 #include "tests/game/battle/hud_fixture.h"
@@ -18,6 +19,12 @@ namespace qvr1::testing {
 
 class BannerTest : public HudTestOn<BatchTest> {
  protected:
+  void SetUp() override {
+    HudTestOn<BatchTest>::SetUp();
+    // The image constants the vector operations read.
+    rex::Store<float>(core::kImageZeroAddress, 0.0f);
+    rex::Store<float>(core::kImageOneAddress, 1.0f);
+  }
   static void Raise(int32_t id, uint32_t w0 = 0, uint32_t w1 = 0, uint32_t w2 = 0) {
     BattleRaiseEvent(id, ByValueWords(w0, w1), ByValueWords(w2));
   }

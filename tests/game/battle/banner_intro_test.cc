@@ -74,7 +74,9 @@ TEST_F(BannerIntroTest, BuildsTheHudUpAndEndsWithEverythingShown) {
   EXPECT_EQ(Status(1).life_shown, 300) << "the smaller life stops at its own value";
   for (int32_t slot = 0; slot < 75; ++slot) {
     EXPECT_EQ(HudSlot(0, slot).flags & kHudVisible, kHudVisible) << slot;
-    if (slot < 50) EXPECT_EQ(HudSlot(1, slot).flags & kHudVisible, kHudVisible) << slot;
+    if (slot < 50) {
+      EXPECT_EQ(HudSlot(1, slot).flags & kHudVisible, kHudVisible) << slot;
+    }
   }
 }
 
