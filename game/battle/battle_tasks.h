@@ -72,6 +72,12 @@ inline constexpr BattleTaskKind kHudShapeTask{0x45a0, kHudGroup, kHudDrawClass};
 inline constexpr BattleTaskKind kHudEndTask{0x45d0, kHudGroup, kHudDrawClass};
 inline constexpr BattleTaskKind kHudWatchTask{0x4610, kHudGroup, kHudValueClass};
 inline constexpr BattleTaskKind kHudStatsTask{0x4630, kHudGroup, kHudValueClass};
+// The banners: those that draw, then those that only change values.
+inline constexpr BattleTaskKind kBannerPickTask{0x4540, kHudGroup, kHudDrawClass};
+inline constexpr BattleTaskKind kBannerSkillTask{0x4550, kHudGroup, kHudDrawClass};
+inline constexpr BattleTaskKind kBannerSlideTask{0x4570, kHudGroup, kHudDrawClass};
+inline constexpr BattleTaskKind kBannerSwapTask{0x4580, kHudGroup, kHudDrawClass};
+inline constexpr BattleTaskKind kBannerValueTask{0x4600, kHudGroup, kHudValueClass};
 
 // A kill: TaskKillGroup(group_mask, class_mask, mode).
 struct BattleTaskKill {

@@ -1,7 +1,7 @@
 // The timed backdrop's two tasks, one per direction: the fill counts its
 // frames up to its duration and holds; the drain counts to its duration and
 // then ends itself and empties its slot. Neither counts while the HUD is
-// stopped. Their drawing comes with the banners.
+// stopped. Both draw the backdrop every frame, stopped or not.
 #pragma once
 
 #include <cstdint>

@@ -10,9 +10,6 @@
 
 namespace {
 
-// The intro shows side 0's slots up to the group displays.
-constexpr int32_t kIntroSharedSlotsEnd = 75;
-
 const BattleEventArgs& BannerArgs(uint32_t args) { return *rex::GuestPtr<BattleEventArgs>(args); }
 
 PlayerStatus* BannerStatus(uint32_t args, const char* banner) {
@@ -25,45 +22,10 @@ PlayerStatus* BannerStatus(uint32_t args, const char* banner) {
 
 }  // namespace
 
-// The banners' tasks (the intro's build-up, the flash, the side swap's
-// animation, round call, slides, skill, fade, entry wheel, shake, meter level,
-// timer fade and bounces) come with the banners; until then the intro goes
-// straight to its end, the flash re-places the player's elements and the side
-// swap exchanges the sides at once, and the other events change nothing here.
-void BattleEventIntroBanner(uint32_t /*args*/) {
-  BattleIf().hud_enabled = 1;
-  gHudResources->watch_enabled = 1;
-  for (int32_t p = 0; p < kHudPlayers; ++p) {
-    if (PlayerStatus* status = StatusOfPlayer(p)) {
-      status->life_rises = 1;
-      status->entry_state = 0;
-    }
-  }
-  for (int32_t slot = 0; slot < kIntroSharedSlotsEnd; ++slot) {
-    HudElement& shared = HudSlot(0, slot);
-    shared.flags = shared.flags | kHudVisible;
-    if (slot >= kHudSideSlots) continue;
-    HudElement& own = HudSlot(1, slot);
-    own.flags = own.flags | kHudVisible;
-  }
-}
-
-void BattleEventStatusFlash(uint32_t args) {
-  if (BannerStatus(args, "status flash") != nullptr)
-    StatusPlaceHudElements(static_cast<int32_t>(uint32_t{BannerArgs(args).word[0]}));
-}
-
-void BattleEventSideSwapBanner(uint32_t /*args*/) { StatusRefreshBoth(); }
-
 void BattleEventRoundBanner(uint32_t /*args*/) {}
 void BattleEventSlideBannerA(uint32_t /*args*/) {}
 void BattleEventSlideBannerB(uint32_t /*args*/) {}
 void BattleEventSkillBanner(uint32_t /*args*/) {}
-void BattleEventHudFade(uint32_t /*args*/) {}
-void BattleEventEntryScroll(uint32_t /*args*/) {}
-void BattleEventEntryPick(uint32_t /*args*/) {}
-void BannerHudShakeEvent(uint32_t /*args*/) {}
-void BannerMeterLevelEvent(uint32_t /*args*/) {}
 void BannerTimerFadeEvent(uint32_t /*args*/) {}
 void BannerValueBounceEvent(uint32_t /*args*/) {}
 void BannerGroupBBounceEvent(uint32_t /*args*/) {}
@@ -78,25 +40,11 @@ void BattleEventComboCount(uint32_t args) {
   if (status->opponent != 0u) rex::GuestPtr<PlayerStatus>(status->opponent)->trail_hold = 1;
 }
 
-void BannerLifeLevelEvent(uint32_t args) {
-  PlayerStatus* status = BannerStatus(args, "life level banner");
-  if (status != nullptr) status->life_level = static_cast<int16_t>(uint32_t{BannerArgs(args).word[1]});
-}
-
-REX_FUNC(BattleEventIntroBanner);
-REX_FUNC(BattleEventStatusFlash);
-REX_FUNC(BattleEventSideSwapBanner);
 REX_FUNC(BattleEventRoundBanner);
 REX_FUNC(BattleEventComboCount);
 REX_FUNC(BattleEventSlideBannerA);
 REX_FUNC(BattleEventSlideBannerB);
 REX_FUNC(BattleEventSkillBanner);
-REX_FUNC(BattleEventHudFade);
-REX_FUNC(BattleEventEntryScroll);
-REX_FUNC(BattleEventEntryPick);
-REX_FUNC(BannerLifeLevelEvent);
-REX_FUNC(BannerHudShakeEvent);
-REX_FUNC(BannerMeterLevelEvent);
 REX_FUNC(BannerTimerFadeEvent);
 REX_FUNC(BannerValueBounceEvent);
 REX_FUNC(BannerGroupBBounceEvent);

@@ -246,7 +246,7 @@ struct BannerTaskSlots {
   rex::be<uint32_t> slide_a_tasks[2];      // +20
   rex::be<uint32_t> combo_tasks[2];        // +28
   rex::be<uint32_t> meter_level_tasks[2];  // +36
-  rex::be<uint32_t> spare_tasks[2];        // +44
+  rex::be<uint32_t> spare_tasks[2];        // +44 the life banner's waiting tasks
   rex::be<uint32_t> shake_tasks[2];        // +52
   rex::be<uint32_t> life_level_tasks[2];   // +60
   rex::be<uint32_t> skill_tasks[2];        // +68

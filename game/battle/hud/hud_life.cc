@@ -42,6 +42,8 @@ void HudStart() {
   HudCreateTasks();
   HudResetElements();
   StatusHudStartStep();
+  // A shake ended by HudKillTasks leaves the portrait's glow copies on.
+  for (int32_t side = 0; side < kHudPlayers; ++side) HudSlot(side, 0).flags = HudSlot(side, 0).flags & ~kHudGlow;
 }
 
 void HudRestart() {

@@ -1,6 +1,6 @@
 // The battle events' handler table and its small handlers: every id reaches a
 // handler, the combo's count and end, the HUD switch, the status values, the
-// banner slots' reset and the timed backdrop's one task.
+// banner slots' reset.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -8,7 +8,6 @@
 #include "game/battle/battle_by_value.h"
 #include "game/battle/battle_tasks.h"
 #include "game/battle/control/battle_work.h"
-#include "game/battle/events/backdrop_tasks.h"
 #include "game/battle/events/battle_events.h"
 #include "game/battle/hud/hud_resources.h"
 #include "game/core/tasks/task_manager.h"
@@ -21,19 +20,7 @@ namespace {
 
 using qvr1::testing::HudTest;
 
-class HudEventsTest : public HudTest {
- protected:
-  static void RaiseBackdrop(uint32_t mode, float start, float duration) {
-    BattleRaiseEvent(kEventTimedBackdrop, ByValueWords(mode, std::bit_cast<uint32_t>(start)),
-                     ByValueWords(std::bit_cast<uint32_t>(duration)));
-  }
-  static int32_t LiveBackdrops() {
-    int32_t count = 0;
-    for (const BattleTaskKind& kind : qvr1::testing::LiveBattleTasks())
-      count += kind.priority == kBackdropTask.priority;
-    return count;
-  }
-};
+class HudEventsTest : public HudTest {};
 
 TEST_F(HudEventsTest, EveryIdReachesAHandler) {
   qvr1::testing::GuestRegion request(sizeof(BattleMenuRequest));
@@ -93,48 +80,6 @@ TEST_F(HudEventsTest, TheResetEmptiesEveryBannerSlot) {
   for (int32_t i = 0; i < 21; ++i) words[i] = 0x1000u + i;
   BattleRaiseEventValue(kEventHudReset, 0);
   for (int32_t i = 0; i < 21; ++i) EXPECT_EQ(words[i], 0u) << i;
-}
-
-TEST_F(HudEventsTest, TheTimedBackdropKeepsOneTaskAndRedirectsIt) {
-  RaiseBackdrop(kBackdropFill, 0.0f, 30.0f);
-  RaiseBackdrop(kBackdropFill, 5.0f, 40.0f);
-  ASSERT_EQ(LiveBackdrops(), 1);
-  const uint32_t task = BannerSlots().backdrop_task;
-  EXPECT_EQ(BattleIf().banner_mode, 1);
-  EXPECT_EQ(BattleIf().banner_values[0], 5.0f);
-  EXPECT_EQ(BattleIf().banner_values[1], 40.0f);
-
-  RaiseBackdrop(kBackdropDrain, 0.0f, 2.0f);
-  EXPECT_EQ(BannerSlots().backdrop_task, task);
-  EXPECT_EQ(rex::GuestPtr<TaskRecord>(task)->update, rex::GuestAddressOfFunction<&BackdropDrainTask>());
-  TaskRunAll();
-  EXPECT_EQ(LiveBackdrops(), 1);
-  TaskRunAll();
-  EXPECT_EQ(LiveBackdrops(), 0) << "the drain ends at its duration";
-  EXPECT_EQ(BannerSlots().backdrop_task, 0u);
-
-  RaiseBackdrop(kBackdropFill, 0.0f, 30.0f);
-  RaiseBackdrop(kBackdropStop, 0.0f, 0.0f);
-  TaskRunAll();
-  EXPECT_EQ(LiveBackdrops(), 0);
-  EXPECT_EQ(BannerSlots().backdrop_task, 0u);
-}
-
-TEST_F(HudEventsTest, TheIntroShowsTheWholeHudAndSwitchesItsReactionsOn) {
-  BattleRaiseEventValue(kEventRoundIntro, 1);
-  EXPECT_EQ(BattleIf().hud_enabled, 1);
-  EXPECT_EQ(gHudResources->watch_enabled, 1);
-  EXPECT_EQ(Status(0).life_rises, 1);
-  EXPECT_EQ(Status(1).entry_state, 0);
-  EXPECT_EQ(HudSlot(0, 74).flags & kHudVisible, kHudVisible);
-  EXPECT_EQ(HudSlot(1, 49).flags & kHudVisible, kHudVisible);
-  EXPECT_EQ(HudSlot(0, 75).flags & kHudVisible, 0u) << "the menu's slots stay hidden";
-}
-
-TEST_F(HudEventsTest, TheSideSwapExchangesTheSides) {
-  BattleRaiseEvent(kEventSidesSwapped, 0, 0);
-  EXPECT_EQ(BattleIf().status_records_b[0], rex::GuestAddressOf(&Status(1)));
-  EXPECT_EQ(Status(0).side, 1);
 }
 
 }  // namespace

@@ -15,10 +15,12 @@
 
 namespace qvr1::testing {
 
-class HudTest : public GuestTest {
+// On any guest test base: the plain one, or the render tests' batch fixture.
+template <typename Base>
+class HudTestOn : public Base {
  protected:
   void SetUp() override {
-    GuestTest::SetUp();
+    Base::SetUp();
     TaskSystemInit(64, 64);
     std::memset(rex::GuestPtr(setup_.address()), 0, sizeof(HudSetupBlock));
     BattleInterface& face = BattleIf();
@@ -42,5 +44,6 @@ class HudTest : public GuestTest {
  private:
   GuestRegion setup_{sizeof(HudSetupBlock)};
 };
+using HudTest = HudTestOn<GuestTest>;
 
 }  // namespace qvr1::testing

@@ -1,0 +1,59 @@
+// The life level banner: one task per player re-targeted by level, the low
+// pulse against the sine of its frame, the empty flash's 36 frames ending in
+// one waiting task however often it is reported, and the glow once the life
+// comes back, which places the player's elements anew.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/battle/battle_tasks.h"
+#include "game/battle/hud/hud_resources.h"
+#include "tests/game/battle/banner_fixture.h"
+
+namespace {
+
+class BannerLifeTest : public qvr1::testing::BannerTest {};
+
+TEST_F(BannerLifeTest, PulseRestartsAndNormalRestores) {
+  Raise(kEventLifeLevel, 0, 1);
+  RunFrames(10);
+  Raise(kEventLifeLevel, 0, 1);  // one task, its pulse from frame 0 again
+  EXPECT_EQ(LiveTasksOfPriority(kBannerValueTask.priority), 1);
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(HudSlot(0, 2).colour.y, 1.0f) << "sin(0): the resting colour";
+  RunFrames(25);  // frame 25
+  const float v = static_cast<float>(std::sin(static_cast<double>(3.14159265f / 100.0f * 25.0f)));
+  EXPECT_NEAR(HudSlot(0, 27).colour.y, 1.0f + (0.25f - 1.0f) * v, 1e-5f);
+  Raise(kEventLifeLevel, 0, 0);
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(HudSlot(0, 27).colour.y, 1.0f);
+  EXPECT_EQ(BannerSlots().life_level_tasks[0], 0u);
+  EXPECT_EQ(LiveTasksOfPriority(kBannerValueTask.priority), 0);
+}
+
+TEST_F(BannerLifeTest, EmptyFlashWaitsOnceThenGlows) {
+  Raise(kEventLifeLevel, 1, 2);
+  EXPECT_EQ(Status(1).life_level, 2);
+  RunFrames(13);
+  EXPECT_EQ(Status(1).portrait_tone, 127);
+  RunFrames(24);  // frame 36 ends the flash
+  EXPECT_EQ(BannerSlots().life_level_tasks[1], 0u);
+  const uint32_t wait = BannerSlots().spare_tasks[1];
+  ASSERT_NE(wait, 0u);
+  Raise(kEventLifeLevel, 1, 2);  // reported empty again: still one wait
+  RunFrames(37);
+  EXPECT_EQ(BannerSlots().spare_tasks[1], wait);
+  EXPECT_EQ(LiveTasksOfPriority(kBannerValueTask.priority), 1);
+
+  // The life comes back: the live value is up while last frame's copy still shows 0.
+  SetupBlock().players[1].word16 = 40;
+  RunFrames(1);
+  EXPECT_EQ(BannerSlots().spare_tasks[1], 0u);
+  EXPECT_EQ(LiveTasksOfPriority(kBannerSwapTask.priority), 1);
+  RunFrames(30);  // the ramp reaches 1.0 on its 31st frame
+  EXPECT_EQ(LiveTasksOfPriority(kBannerSwapTask.priority), 1);
+  RunFrames(1);
+  EXPECT_EQ(LiveTasksOfPriority(kBannerSwapTask.priority), 0);
+}
+
+}  // namespace
