@@ -5,6 +5,7 @@
 #include "game/battle/camera/camera_fighter_point.h"
 #include "game/battle/camera/camera_node.h"
 #include "game/battle/camera/camera_player.h"
+#include "game/battle/camera/camera_single.h"
 #include "game/battle/camera/constants.h"
 #include "game/battle/control/battle_work.h"
 #include "game/core/camera/camera_record.h"
@@ -34,10 +35,12 @@ CameraModeTable& CameraModes() {
     for (int32_t mode : kCameraModeBlastModes) {
       rex::WriteOperationSlots(gCameraModeTable->slots, {rex::Operation<&CameraModeBlast>(mode)});
     }
-    rex::WriteOperationSlots(gCameraModeTable->slots,
-                             {rex::Operation<&CameraModeFighterPoint0>(kCameraModeFighterPoint0),
-                              rex::Operation<&CameraModeFighterPoint3>(kCameraModeFighterPoint3),
-                              rex::Operation<&CameraModeClear>(kCameraModeClearAll)});
+    rex::WriteOperationSlots(
+        gCameraModeTable->slots,
+        {rex::Operation<&CameraModeFighterPoint0>(kCameraModeFighterPoint0),
+         rex::Operation<&CameraModeFighterPoint3>(kCameraModeFighterPoint3),
+         rex::Operation<&CameraModeFlash>(kCameraModeFlash), rex::Operation<&CameraModeHalo>(kCameraModeHalo),
+         rex::Operation<&CameraModeClear>(kCameraModeClearAll)});
   }
   return *gCameraModeTable;
 }

@@ -89,3 +89,19 @@ inline constexpr float kCameraSparkBase = 1.0f;   // also the speed base and the
 inline constexpr float kCameraSparkSpeedA = 4.0f;
 inline constexpr float kCameraSparkWidthEnd = 0.2f;
 inline constexpr float kCameraSparkStreakLifetime = 10.0f;
+
+// The flash, the halo and the puffs: the flash lifetime and end width, the
+// halo's lifetime, start colour, end colour (red, green; its blue is the
+// start red), start size, first end size and the ratio of each next end size,
+// and the ratio of a puff's end size to its start size.
+inline constexpr int32_t kCameraModeFlash = 3;
+inline constexpr int32_t kCameraModeHalo = 6;
+inline constexpr float kCameraFlashLifetime = 10.0f;
+inline constexpr float kCameraFlashWidth = 30.0f;
+inline constexpr float kCameraHaloLifetime = 20.0f;
+inline constexpr float kCameraHaloColour[4] = {1.0f, 0.9f, 0.6f, 0.8f};
+inline constexpr float kCameraHaloEndColour[2] = {0.6f, 0.3f};
+inline constexpr float kCameraHaloSizeStart = 2.0f;
+inline constexpr float kCameraHaloSizeEnd = 8.0f;
+inline constexpr float kCameraHaloSizeRatio = 1.5f;
+inline constexpr float kCameraPuffSizeRatio = 2.0f;

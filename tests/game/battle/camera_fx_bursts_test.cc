@@ -36,9 +36,7 @@ class CameraFxBurstsTest : public qvr1::testing::CameraFxTest {
     *rex::GuestPtr<Vec4>(direction_) = Vec4{0.0f, 0.6f, 0.8f, 1.0f};
     *gCameraViewDir = Vec4{0.0f, 0.0f, -10.0f, 1.0f};
   }
-  void Request(int32_t mode) {
-    CameraSetMode(mode, static_cast<uint64_t>(position_) << 32 | direction_, 0);
-  }
+  void Request(int32_t mode) { CameraSetMode(mode, static_cast<uint64_t>(position_) << 32 | direction_, 0); }
   static std::vector<uint32_t> Nodes(int32_t kind) {
     std::vector<uint32_t> nodes;
     for (uint32_t n = CameraNodeListOf(kind).first; n != 0; n = CameraNodeAt(n).next) nodes.push_back(n);
@@ -144,8 +142,8 @@ TEST_F(CameraFxBurstsTest, TheBlastShrinksItsDiscsAndThrowsItsSparks) {
     for (int k = 1; k < 4; ++k) EXPECT_EQ(n.sprites[k].size_start, 0.0f);
     for (const CameraSprite& s : n.sprites) {
       EXPECT_EQ(s.position.x, 1.0f);
-      EXPECT_NEAR(s.direction.x * s.direction.x + s.direction.y * s.direction.y + s.direction.z * s.direction.z,
-                  1.0f, 1e-5f);
+      EXPECT_NEAR(s.direction.x * s.direction.x + s.direction.y * s.direction.y + s.direction.z * s.direction.z, 1.0f,
+                  1e-5f);
     }
   }
 
@@ -219,7 +217,8 @@ TEST_F(CameraFxBurstsTest, TheSparkBurstMatchesTheNumpyReference) {
   }
   for (const auto& w : CameraBurstReference("axis")) {
     const CameraStreak& s = CameraNodeAt(streaks[std::stoul(w[0])]).streak.streaks[std::stoul(w[1])];
-    const float got[9] = {s.axis.x, s.axis.y, s.axis.z, s.end_a.x, s.end_a.y, s.end_a.z, s.end_b.x, s.end_b.y, s.end_b.z};
+    const float got[9] = {s.axis.x,  s.axis.y,  s.axis.z,  s.end_a.x, s.end_a.y,
+                          s.end_a.z, s.end_b.x, s.end_b.y, s.end_b.z};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(got[i], CameraBurstFloat(w[2 + i])) << w[0] << " " << w[1] << " " << i;
   }
 }
