@@ -5,6 +5,7 @@
 #include "game/battle/camera/camera_fighter_point.h"
 #include "game/battle/camera/camera_node.h"
 #include "game/battle/camera/camera_player.h"
+#include "game/battle/camera/camera_player_task.h"
 #include "game/battle/camera/camera_single.h"
 #include "game/battle/camera/camera_spray.h"
 #include "game/battle/camera/constants.h"
@@ -25,8 +26,7 @@ REX_GLOBAL(CameraPlayers, gCameraPlayer);
 REX_GLOBAL(CameraPlayerTasks, gCameraPlayerTask);
 
 CameraModeTable& CameraModes() {
-  // Slot 9 has no effect of its own; slot 13 waits for the per-player
-  // camera tasks. They hold the empty routine.
+  // Slot 9 has no effect of its own: it holds the empty routine.
   if (gCameraModeTable->slots[kCameraModeClearAll] == 0u) {
     const uint32_t none = rex::GuestAddressOfFunction<&StubNoOp>();
     for (auto& slot : gCameraModeTable->slots) slot = none;
@@ -44,6 +44,7 @@ CameraModeTable& CameraModes() {
          rex::Operation<&CameraModeSparkSpray>(kCameraModeSparkSpray),
          rex::Operation<&CameraModeStreakCone>(kCameraModeStreakCone),
          rex::Operation<&CameraModePuffBurst>(kCameraModePuffBurst),
+         rex::Operation<&CameraModeFighterTask>(kCameraModeFighterTask),
          rex::Operation<&CameraModeClear>(kCameraModeClearAll)});
   }
   return *gCameraModeTable;

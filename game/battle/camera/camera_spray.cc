@@ -50,8 +50,8 @@ void CameraSprayDraw(CameraSprite& s, float speed_spread) {
 void CameraModeSparkSpray(uint32_t params) {
   const Vec4 p = CameraParamVec(params, 0);
   const Vec4 d = CameraParamVec(params, 1);
-  const Vec4 base{p.x - d.x * kCameraSprayBackOff, p.y - d.y * kCameraSprayBackOff,
-                  p.z - d.z * kCameraSprayBackOff, p.w};
+  const Vec4 base{p.x - d.x * kCameraSprayBackOff, p.y - d.y * kCameraSprayBackOff, p.z - d.z * kCameraSprayBackOff,
+                  p.w};
   CameraPuffAt(p, CameraColour(kCameraSprayColour, kCameraSprayPuffOpacity), kCameraSprayPuffLifetime,
                kCameraSprayPuffSize);
   const uint32_t first = CameraNodeCreate(kCameraSpriteKind);
@@ -175,8 +175,7 @@ void CameraModeStreakCone(uint32_t params) {
 
 void CameraModePuffBurst(uint32_t params) {
   const float(&c)[4] = kCameraBurstPuffColour;
-  CameraPuffAt(CameraParamVec(params, 0), Vec4{c[0], c[1], c[2], c[3]}, kCameraBurstPuffLifetime,
-               kCameraBurstPuffSize);
+  CameraPuffAt(CameraParamVec(params, 0), Vec4{c[0], c[1], c[2], c[3]}, kCameraBurstPuffLifetime, kCameraBurstPuffSize);
   CameraSparkBurst(params);
 }
 

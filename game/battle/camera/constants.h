@@ -152,3 +152,9 @@ inline constexpr float kCameraConeSpeedRatio = 0.5f;
 inline constexpr float kCameraBurstPuffColour[4] = {1.0f, 1.0f, 0.8f, 0.9f};
 inline constexpr float kCameraBurstPuffLifetime = 8.0f;
 inline constexpr float kCameraBurstPuffSize = 8.0f;
+
+// The per-player camera task: the charge end time of command 1, the sweep of
+// command 3 and the frames its trail runs past the action's type-1 track end.
+inline constexpr float kCameraPlayerChargeTime = 30.0f;
+inline constexpr float kCameraPlayerSweep = 1.0f;
+inline constexpr float kCameraPlayerTrailExtra = 4.0f;

@@ -34,9 +34,7 @@ class CameraFxSprayTest : public qvr1::testing::CameraFxTest {
     *rex::GuestPtr<Vec4>(direction_) = Vec4{0.0f, 0.6f, 0.8f, 1.0f};
     sdk::crt::srand(99);
   }
-  void Request(int32_t mode) const {
-    CameraSetMode(mode, static_cast<uint64_t>(position_) << 32 | direction_, 0);
-  }
+  void Request(int32_t mode) const { CameraSetMode(mode, static_cast<uint64_t>(position_) << 32 | direction_, 0); }
   static std::vector<uint32_t> Nodes(int32_t kind) {
     std::vector<uint32_t> nodes;
     for (uint32_t n = CameraNodeListOf(kind).first; n != 0; n = CameraNodeAt(n).next) nodes.push_back(n);
