@@ -44,8 +44,8 @@ class CameraFxPlayerTaskTest : public qvr1::testing::CameraFxTest {
 
 TEST_F(CameraFxPlayerTaskTest, CommandsFollowThePhaseTable) {
   struct Case {
-    bool with_task;   // command 1 given first
-    int16_t phase;    // then the phase set to this
+    bool with_task;  // command 1 given first
+    int16_t phase;   // then the phase set to this
     int32_t command;
     int16_t phase_after;
     bool task_after;  // the same (or a new) task lives
@@ -76,7 +76,8 @@ TEST_F(CameraFxPlayerTaskTest, CommandsFollowThePhaseTable) {
     EXPECT_EQ(after != 0u, c.task_after) << index;
     if (before != 0u) EXPECT_EQ(rex::GuestPtr<TaskRecord>(before)->update == kTaskDead, c.killed) << index;
     if (c.with_task && c.task_after) EXPECT_EQ(after, before) << index;  // the running task is reused
-    if (after != 0u) EXPECT_EQ(rex::GuestPtr<TaskRecord>(after)->work[0], rex::GuestAddressOf(&gCameraPlayer->players[0]));
+    if (after != 0u)
+      EXPECT_EQ(rex::GuestPtr<TaskRecord>(after)->work[0], rex::GuestAddressOf(&gCameraPlayer->players[0]));
     for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(NodesWithKey(CameraPlayerKey(0, k)), c.keys_left[k]) << index << k;
     ++index;
   }

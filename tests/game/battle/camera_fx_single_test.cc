@@ -25,13 +25,7 @@ class CameraFxSingleTest : public qvr1::testing::CameraFxTest {
     position_ = MemAlloc(sizeof(Vec4));
     *rex::GuestPtr<Vec4>(position_) = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
   }
-  static std::vector<uint32_t> Sprites() {
-    std::vector<uint32_t> nodes;
-    for (uint32_t n = CameraNodeListOf(kCameraSpriteKind).first; n != 0; n = CameraNodeAt(n).next) {
-      nodes.push_back(n);
-    }
-    return nodes;
-  }
+  static std::vector<uint32_t> Sprites() { return Nodes(kCameraSpriteKind); }
   // A puff of two sprites sized 2 -> 6, coloured (1, 0.5, 0, 0.8) -> (0, 0.5, 1, 0), with the fade callback.
   static uint32_t FadingNode(float age, float lifetime) {
     CameraPuffAt(Vec4{0.0f, 0.0f, 0.0f, 1.0f}, Vec4{1.0f, 0.5f, 0.0f, 0.8f}, lifetime, 2.0f);

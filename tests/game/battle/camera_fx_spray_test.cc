@@ -35,14 +35,6 @@ class CameraFxSprayTest : public qvr1::testing::CameraFxTest {
     sdk::crt::srand(99);
   }
   void Request(int32_t mode) const { CameraSetMode(mode, static_cast<uint64_t>(position_) << 32 | direction_, 0); }
-  static std::vector<uint32_t> Nodes(int32_t kind) {
-    std::vector<uint32_t> nodes;
-    for (uint32_t n = CameraNodeListOf(kind).first; n != 0; n = CameraNodeAt(n).next) nodes.push_back(n);
-    return nodes;
-  }
-  static void LeaveFree(int32_t free) {
-    while (kNodePoolBlocks - gNodePool->count > free) NodePoolAlloc();
-  }
   static float Length(const Vec4& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
   uint32_t position_ = 0;
