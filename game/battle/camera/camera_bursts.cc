@@ -3,6 +3,7 @@
 #include "game/battle/battle_log.h"
 #include "game/battle/camera/camera_core.h"
 #include "game/battle/camera/camera_node.h"
+#include "game/battle/camera/camera_params.h"
 #include "game/battle/camera/camera_random.h"
 #include "game/battle/camera/constants.h"
 #include "game/core/math/matrix_stack.h"
@@ -11,7 +12,6 @@
 #include "game/core/math/vec4.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
-#include "sdk/crt/runtime.h"
 
 namespace {
 
@@ -24,15 +24,6 @@ constexpr int32_t kCameraImpactStreakNodes = 6;
 constexpr int32_t kCameraBlastClones = 2;
 constexpr int32_t kCameraSparkNodes = 12;
 constexpr int32_t kCameraSparkStreakNodes = 8;
-
-float CameraFraction() { return static_cast<float>(sdk::crt::rand()) * kCameraRandomScale; }
-
-Vec4 CameraColour(const float (&rgb)[3], float opacity) { return Vec4{rgb[0], rgb[1], rgb[2], opacity}; }
-
-const Vec4& CameraParamVec(uint32_t params, int32_t word) {
-  const CameraModeParams& p = *rex::GuestPtr<CameraModeParams>(params);
-  return *rex::GuestPtr<Vec4>(word == 0 ? uint32_t{p.w0} : uint32_t{p.w1});
-}
 
 void CameraImpactDisc(const Vec4& start, const Vec4& d) {
   const uint32_t disc = CameraNodeCreate(kCameraDiscKind);

@@ -5,6 +5,9 @@
 #include "game/battle/camera/camera_fighter_point.h"
 #include "game/battle/camera/camera_node.h"
 #include "game/battle/camera/camera_player.h"
+#include "game/battle/camera/camera_player_task.h"
+#include "game/battle/camera/camera_single.h"
+#include "game/battle/camera/camera_spray.h"
 #include "game/battle/camera/constants.h"
 #include "game/battle/control/battle_work.h"
 #include "game/core/camera/camera_record.h"
@@ -23,8 +26,7 @@ REX_GLOBAL(CameraPlayers, gCameraPlayer);
 REX_GLOBAL(CameraPlayerTasks, gCameraPlayerTask);
 
 CameraModeTable& CameraModes() {
-  // The effects of the other modes come with their parts of the camera
-  // effects; until then their slots hold the empty routine.
+  // Slot 9 has no effect of its own: it holds the empty routine.
   if (gCameraModeTable->slots[kCameraModeClearAll] == 0u) {
     const uint32_t none = rex::GuestAddressOfFunction<&StubNoOp>();
     for (auto& slot : gCameraModeTable->slots) slot = none;
@@ -34,10 +36,16 @@ CameraModeTable& CameraModes() {
     for (int32_t mode : kCameraModeBlastModes) {
       rex::WriteOperationSlots(gCameraModeTable->slots, {rex::Operation<&CameraModeBlast>(mode)});
     }
-    rex::WriteOperationSlots(gCameraModeTable->slots,
-                             {rex::Operation<&CameraModeFighterPoint0>(kCameraModeFighterPoint0),
-                              rex::Operation<&CameraModeFighterPoint3>(kCameraModeFighterPoint3),
-                              rex::Operation<&CameraModeClear>(kCameraModeClearAll)});
+    rex::WriteOperationSlots(
+        gCameraModeTable->slots,
+        {rex::Operation<&CameraModeFighterPoint0>(kCameraModeFighterPoint0),
+         rex::Operation<&CameraModeFighterPoint3>(kCameraModeFighterPoint3),
+         rex::Operation<&CameraModeFlash>(kCameraModeFlash), rex::Operation<&CameraModeHalo>(kCameraModeHalo),
+         rex::Operation<&CameraModeSparkSpray>(kCameraModeSparkSpray),
+         rex::Operation<&CameraModeStreakCone>(kCameraModeStreakCone),
+         rex::Operation<&CameraModePuffBurst>(kCameraModePuffBurst),
+         rex::Operation<&CameraModeFighterTask>(kCameraModeFighterTask),
+         rex::Operation<&CameraModeClear>(kCameraModeClearAll)});
   }
   return *gCameraModeTable;
 }

@@ -89,3 +89,72 @@ inline constexpr float kCameraSparkBase = 1.0f;   // also the speed base and the
 inline constexpr float kCameraSparkSpeedA = 4.0f;
 inline constexpr float kCameraSparkWidthEnd = 0.2f;
 inline constexpr float kCameraSparkStreakLifetime = 10.0f;
+
+// The flash, the halo and the puffs: the flash lifetime and end width, the
+// halo's lifetime, start colour, end colour (red, green; its blue is the
+// start red), start size, first end size and the ratio of each next end size,
+// and the ratio of a puff's end size to its start size.
+inline constexpr int32_t kCameraModeFlash = 3;
+inline constexpr int32_t kCameraModeHalo = 6;
+inline constexpr float kCameraFlashLifetime = 10.0f;
+inline constexpr float kCameraFlashWidth = 30.0f;
+inline constexpr float kCameraHaloLifetime = 20.0f;
+inline constexpr float kCameraHaloColour[4] = {1.0f, 0.9f, 0.6f, 0.8f};
+inline constexpr float kCameraHaloEndColour[2] = {0.6f, 0.3f};
+inline constexpr float kCameraHaloSizeStart = 2.0f;
+inline constexpr float kCameraHaloSizeEnd = 8.0f;
+inline constexpr float kCameraHaloSizeRatio = 1.5f;
+inline constexpr float kCameraPuffSizeRatio = 2.0f;
+
+// The spark spray, its split, the streak cone and the puff burst: the modes
+// they are entered by, and the design of each (colours, lifetimes, sizes,
+// speeds, spreads, ratios; the tilt limit in whole tilt steps).
+inline constexpr int32_t kCameraModeSparkSpray = 7;
+inline constexpr int32_t kCameraModeStreakCone = 8;
+inline constexpr int32_t kCameraModePuffBurst = 12;
+inline constexpr float kCameraSprayColour[3] = {1.0f, 0.7f, 0.3f};
+inline constexpr float kCameraSprayPuffOpacity = 0.8f;
+inline constexpr float kCameraSprayPuffLifetime = 10.0f;
+inline constexpr float kCameraSprayPuffSize = 6.0f;
+inline constexpr float kCameraSprayBackOff = 2.0f;
+inline constexpr float kCameraSprayLifetimeBase = 8.0f;
+inline constexpr float kCameraSprayLifetimeSpread = 8.0f;
+inline constexpr float kCameraSprayEndOpacity = 0.3f;
+inline constexpr float kCameraSprayTiltLimit = 20.0f;
+inline constexpr float kCameraSpraySizeStart = 1.0f;
+inline constexpr float kCameraSpraySizeEnd = 0.5f;
+inline constexpr float kCameraSpraySizeSpread = 0.5f;
+inline constexpr float kCameraSpraySpeedBase = 1.0f;
+inline constexpr float kCameraSpraySpeedSpread = 2.0f;
+inline constexpr float kCameraSprayCloneSpeedSpread = 1.5f;
+inline constexpr float kCameraSpraySpeedRatio = 0.3f;
+inline constexpr float kCameraSprayContinuation = 0.5f;
+inline constexpr float kCameraSplitLifetimeRatio = 0.8f;
+inline constexpr float kCameraSplitOpacity = 0.7f;
+inline constexpr float kCameraSplitEndColour[3] = {0.8f, 0.2f, 0.0f};
+inline constexpr float kCameraSplitSizeRatio[2] = {0.8f, 0.2f};
+inline constexpr float kCameraSplitSpeedRatio[2] = {0.6f, 0.1f};
+inline constexpr float kCameraConeColour[3] = {0.7f, 0.8f, 1.0f};
+inline constexpr float kCameraConePuffOpacity = 0.6f;
+inline constexpr float kCameraConePuffLifetime = 8.0f;
+inline constexpr float kCameraConePuffSize = 5.0f;
+inline constexpr float kCameraConeLifetime = 10.0f;
+inline constexpr float kCameraConeOpacity[2] = {0.9f, 0.5f};
+inline constexpr float kCameraConeRollBase = 20.0f;
+inline constexpr float kCameraConeRollSpread = 20.0f;
+inline constexpr float kCameraConeDegree = kCameraSpinScale;
+inline constexpr float kCameraConeBlend = 0.5f;
+inline constexpr float kCameraConeWidth = 0.8f;
+inline constexpr float kCameraConeSpeedA = 2.0f;
+inline constexpr float kCameraConeSpeedASpread = 1.0f;
+inline constexpr float kCameraConeSpeedSpread = 2.0f;
+inline constexpr float kCameraConeSpeedRatio = 0.5f;
+inline constexpr float kCameraBurstPuffColour[4] = {1.0f, 1.0f, 0.8f, 0.9f};
+inline constexpr float kCameraBurstPuffLifetime = 8.0f;
+inline constexpr float kCameraBurstPuffSize = 8.0f;
+
+// The per-player camera task: the charge end time of command 1, the sweep of
+// command 3 and the frames its trail runs past the action's type-1 track end.
+inline constexpr float kCameraPlayerChargeTime = 30.0f;
+inline constexpr float kCameraPlayerSweep = 1.0f;
+inline constexpr float kCameraPlayerTrailExtra = 4.0f;

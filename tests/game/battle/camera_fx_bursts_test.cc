@@ -53,10 +53,6 @@ class CameraFxBurstsTest : public qvr1::testing::CameraFxTest {
     }
     return bytes;
   }
-  // Takes blocks until only `free` are left.
-  static void LeaveFree(int32_t free) {
-    while (kNodePoolBlocks - gNodePool->count > free) NodePoolAlloc();
-  }
 
   uint32_t position_ = 0;
   uint32_t direction_ = 0;

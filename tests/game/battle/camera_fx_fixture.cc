@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/battle/camera/camera_node.h"
 #include "game/battle/control/node_pool.h"
 #include "game/core/data/run_once.h"
 #include "game/core/memory/mem_heap.h"
@@ -77,6 +78,16 @@ uint32_t CameraFxTest::Requested(const FileBytes& file) {
   const uint32_t request = LoaderPools::Finished(data);
   LoaderReleaseData(handle);  // the request holds the only reference
   return request;
+}
+
+std::vector<uint32_t> CameraFxTest::Nodes(int32_t kind) {
+  std::vector<uint32_t> nodes;
+  for (uint32_t n = CameraNodeListOf(kind).first; n != 0; n = CameraNodeAt(n).next) nodes.push_back(n);
+  return nodes;
+}
+
+void CameraFxTest::LeaveFree(int32_t free) {
+  while (kNodePoolBlocks - gNodePool->count > free) NodePoolAlloc();
 }
 
 }  // namespace qvr1::testing

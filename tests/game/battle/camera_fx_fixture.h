@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "game/battle/control/battle_work.h"
 #include "game/core/camera/camera_record.h"
@@ -28,6 +29,10 @@ class CameraFxTest : public BatchTest {
   static uint32_t Load(const FileBytes& file);
   // A finished request of the loader over the file, whose handle owns the file's block.
   static uint32_t Requested(const FileBytes& file);
+  // The nodes of list `kind`, first to last.
+  static std::vector<uint32_t> Nodes(int32_t kind);
+  // Takes pool blocks until only `free` are left.
+  static void LeaveFree(int32_t free);
 
   static constexpr uint32_t kPoolBytes = 0x80000;
   uint32_t camera_ = 0;
