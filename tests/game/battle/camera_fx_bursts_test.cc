@@ -37,11 +37,6 @@ class CameraFxBurstsTest : public qvr1::testing::CameraFxTest {
     *gCameraViewDir = Vec4{0.0f, 0.0f, -10.0f, 1.0f};
   }
   void Request(int32_t mode) { CameraSetMode(mode, static_cast<uint64_t>(position_) << 32 | direction_, 0); }
-  static std::vector<uint32_t> Nodes(int32_t kind) {
-    std::vector<uint32_t> nodes;
-    for (uint32_t n = CameraNodeListOf(kind).first; n != 0; n = CameraNodeAt(n).next) nodes.push_back(n);
-    return nodes;
-  }
   // Every node's bytes past its links, list by list.
   static std::vector<std::vector<uint8_t>> Snapshot() {
     std::vector<std::vector<uint8_t>> bytes;
