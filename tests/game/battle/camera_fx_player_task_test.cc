@@ -74,10 +74,15 @@ TEST_F(CameraFxPlayerTaskTest, CommandsFollowThePhaseTable) {
     const uint32_t after = gCameraPlayerTask->tasks[0];
     EXPECT_EQ(gCameraPlayer->players[0].phase, c.phase_after) << index;
     EXPECT_EQ(after != 0u, c.task_after) << index;
-    if (before != 0u) EXPECT_EQ(rex::GuestPtr<TaskRecord>(before)->update == kTaskDead, c.killed) << index;
-    if (c.with_task && c.task_after) EXPECT_EQ(after, before) << index;  // the running task is reused
-    if (after != 0u)
+    if (before != 0u) {
+      EXPECT_EQ(rex::GuestPtr<TaskRecord>(before)->update == kTaskDead, c.killed) << index;
+    }
+    if (c.with_task && c.task_after) {
+      EXPECT_EQ(after, before) << index;  // the running task is reused
+    }
+    if (after != 0u) {
       EXPECT_EQ(rex::GuestPtr<TaskRecord>(after)->work[0], rex::GuestAddressOf(&gCameraPlayer->players[0]));
+    }
     for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(NodesWithKey(CameraPlayerKey(0, k)), c.keys_left[k]) << index << k;
     ++index;
   }

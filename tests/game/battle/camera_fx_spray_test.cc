@@ -64,7 +64,9 @@ TEST_F(CameraFxSprayTest, TheSprayThrowsATemplateAndFiveClonesFromOneBase) {
       EXPECT_NEAR(Length(s.direction), 1.0f, 1e-5f) << i;
       EXPECT_EQ(s.speed_end, s.speed_start * kCameraSpraySpeedRatio) << i;
       EXPECT_GE(s.size_start, kCameraSpraySizeStart) << i;
-      if (i > 1) EXPECT_NE(s.direction.x, CameraNodeAt(nodes[i - 1]).sprites[k].direction.x) << i;
+      if (i > 1) {
+        EXPECT_NE(s.direction.x, CameraNodeAt(nodes[i - 1]).sprites[k].direction.x) << i;
+      }
     }
   }
   // The template's start points lie its speed along its direction from the base behind P.

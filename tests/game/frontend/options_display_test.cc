@@ -112,9 +112,10 @@ TEST_F(OptionsDisplayTest, TheLevelMovesOneAFrameInsideItsBoundsAndIsAppliedAtOn
     EXPECT_EQ(Settings().byte_setting, c.stored);
     const auto applied = Heard("RenderSetScaledParam");
     EXPECT_EQ(applied.size(), static_cast<size_t>(std::abs(c.stored - c.start)));
-    if (!applied.empty())
+    if (!applied.empty()) {
       EXPECT_EQ(applied.back(), "RenderSetScaledParam(" +
                                     std::to_string(static_cast<float>(255 - c.stored) * options::kLevelFraction) + ")");
+    }
     EXPECT_EQ(gBigMenuWork->unsaved, applied.empty() ? 0 : 1);
   }
   BigMenuLevelReset(0);
@@ -157,7 +158,9 @@ TEST_F(OptionsDisplayTest, TheLayoutMovesEachPairInsideItsBounds) {
     EXPECT_EQ(Settings().words[2 * c.item], c.x);
     EXPECT_EQ(Settings().words[2 * c.item + 1], c.y);
     for (int32_t i = 0; i < 8; ++i)
-      if (i / 2 != c.item) EXPECT_EQ(Settings().words[i], 0) << "word " << i;
+      if (i / 2 != c.item) {
+        EXPECT_EQ(Settings().words[i], 0) << "word " << i;
+      }
     const auto applied = Heard("RenderSetPlatformPair");
     if (c.item == 0) {
       ASSERT_EQ(applied.size(), 200u) << "the screen offset is applied every frame of its move";
