@@ -4,8 +4,10 @@
 #include <cstring>
 #include <limits>
 
+#include "game/battle/battle_by_value.h"
 #include "game/battle/battle_log.h"
 #include "game/battle/control/battle_work.h"
+#include "game/battle/events/battle_events.h"
 #include "game/core/steps/step_watch.h"
 #include "game/sound/sound_commands.h"
 #include "game/sound/stream_channels.h"
@@ -32,6 +34,8 @@ constexpr uint32_t kWinPoseAction = 200;
 constexpr uint32_t kLosePoseDefault = 189;
 constexpr uint32_t kLosePoseBase = 237;
 constexpr uint8_t kFighterScoreKind = 3;
+// The event that announces a fighter's count.
+constexpr int32_t kFighterCountEvent = 18;
 
 FighterWork& FighterOfWork(BattleWork& work, int32_t player) { return work.fighters[player]; }
 
@@ -176,6 +180,14 @@ void FighterAddScore(uint32_t fighter, int32_t points, uint32_t label) {
   log.write = static_cast<int16_t>(next);
 }
 
+void FighterRaiseCountEvent(uint32_t fighter) {
+  FighterWork& f = *rex::GuestPtr<FighterWork>(fighter);
+  f.event_count_b = f.event_count_b + 1;
+  const uint32_t opponent = f.opponent == 0u ? 0u : static_cast<uint32_t>(int32_t{FighterOpponentOf(f).player_index});
+  BattleRaiseEvent(kFighterCountEvent, ByValueWords(opponent, static_cast<uint32_t>(f.event_count_b + f.event_count_a)),
+                   0);
+}
+
 void FighterStopVoice(uint32_t fighter, int32_t stop_stream) {
   FighterWork& f = *rex::GuestPtr<FighterWork>(fighter);
   if (stop_stream != 0) QVR1_STEP(StreamStop, f.player_index == 0 ? 1 : 2);
@@ -184,4 +196,5 @@ void FighterStopVoice(uint32_t fighter, int32_t stop_stream) {
 
 REX_FUNC(FighterRoundReset);
 REX_FUNC(FighterAddScore);
+REX_FUNC(FighterRaiseCountEvent);
 REX_FUNC(FighterStopVoice);
