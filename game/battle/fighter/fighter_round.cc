@@ -8,9 +8,6 @@
 #include "game/battle/battle_log.h"
 #include "game/battle/control/battle_work.h"
 #include "game/battle/events/battle_events.h"
-#include "game/core/steps/step_watch.h"
-#include "game/sound/sound_commands.h"
-#include "game/sound/stream_channels.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
@@ -188,13 +185,6 @@ void FighterRaiseCountEvent(uint32_t fighter) {
                    0);
 }
 
-void FighterStopVoice(uint32_t fighter, int32_t stop_stream) {
-  FighterWork& f = *rex::GuestPtr<FighterWork>(fighter);
-  if (stop_stream != 0) QVR1_STEP(StreamStop, f.player_index == 0 ? 1 : 2);
-  QVR1_STEP(SoundCommandStopCue, rex::GuestAddressOf(&f.voice_cue));
-}
-
 REX_FUNC(FighterRoundReset);
 REX_FUNC(FighterAddScore);
 REX_FUNC(FighterRaiseCountEvent);
-REX_FUNC(FighterStopVoice);

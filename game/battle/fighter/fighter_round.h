@@ -1,6 +1,5 @@
 // The fighter services the round flow calls: the round states and round
-// actions of both fighters, the score with its log of labelled awards, and
-// stopping a fighter's voices.
+// actions of both fighters, and the score with its log of labelled awards.
 #pragma once
 
 #include <cstdint>
@@ -28,5 +27,3 @@ void FighterAddScore(uint32_t fighter, int32_t points, uint32_t label);
 // Counts one more event for the fighter and announces it (event 18) with its
 // opponent's player index and the fighter's two counts summed.
 void FighterRaiseCountEvent(uint32_t fighter);
-// Stops the fighter's voices, and with `stop_stream` its voice stream first.
-void FighterStopVoice(uint32_t fighter, int32_t stop_stream);
