@@ -17,6 +17,7 @@
 #include "game/battle/control/round_judges.h"
 #include "game/battle/events/battle_events.h"
 #include "game/battle/fighter/fighter_round.h"
+#include "game/battle/fighter/fighter_sounds.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/steps/step_watch.h"
 #include "game/scene/flow/dispatch/scene_routing.h"

@@ -103,3 +103,17 @@ inline constexpr int16_t kFighterOptionCharacter = 4;
 inline constexpr int16_t kFighterOptionVariant = 1;
 inline constexpr int32_t kFighterMeshType = 3;
 inline constexpr int32_t kFighterMeshSegments = 32;
+
+namespace qvr1::fighter {
+
+// The attach points: the size of one radius or offset unit, the radius of a key
+// whose radius is 0, and where between the two touching points the contact lies.
+inline constexpr uint32_t kAttachUnitScale = 0x82000A04;
+inline constexpr uint32_t kAttachDefaultRadius = 0x820007D0;
+inline constexpr uint32_t kAttachContactShare = 0x820007D4;
+// The character parameters' radii of the 20 reference points (f32 each).
+inline constexpr uint32_t kCharParamsRefRadii = 344;
+// The size of one reaction block of a motion table (eight 16-byte reaction records).
+inline constexpr uint32_t kReactionBlockSize = 128;
+
+}  // namespace qvr1::fighter

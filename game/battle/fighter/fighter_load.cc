@@ -12,6 +12,7 @@
 #include "game/battle/fighter/fighter_round.h"
 #include "game/battle/fighter/fighter_skeleton.h"
 #include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter/fighter_sounds.h"
 #include "game/battle/fighter/fighter_states.h"
 #include "game/battle/fighter/fighter_tasks.h"
 #include "game/battle/fighter/motion_step.h"

@@ -4,11 +4,10 @@
 #include <cstring>
 #include <limits>
 
+#include "game/battle/battle_by_value.h"
 #include "game/battle/battle_log.h"
 #include "game/battle/control/battle_work.h"
-#include "game/core/steps/step_watch.h"
-#include "game/sound/sound_commands.h"
-#include "game/sound/stream_channels.h"
+#include "game/battle/events/battle_events.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
@@ -32,6 +31,8 @@ constexpr uint32_t kWinPoseAction = 200;
 constexpr uint32_t kLosePoseDefault = 189;
 constexpr uint32_t kLosePoseBase = 237;
 constexpr uint8_t kFighterScoreKind = 3;
+// The event that announces a fighter's count.
+constexpr int32_t kFighterCountEvent = 18;
 
 FighterWork& FighterOfWork(BattleWork& work, int32_t player) { return work.fighters[player]; }
 
@@ -176,12 +177,14 @@ void FighterAddScore(uint32_t fighter, int32_t points, uint32_t label) {
   log.write = static_cast<int16_t>(next);
 }
 
-void FighterStopVoice(uint32_t fighter, int32_t stop_stream) {
+void FighterRaiseCountEvent(uint32_t fighter) {
   FighterWork& f = *rex::GuestPtr<FighterWork>(fighter);
-  if (stop_stream != 0) QVR1_STEP(StreamStop, f.player_index == 0 ? 1 : 2);
-  QVR1_STEP(SoundCommandStopCue, rex::GuestAddressOf(&f.voice_cue));
+  f.event_count_b = f.event_count_b + 1;
+  const uint32_t opponent = f.opponent == 0u ? 0u : static_cast<uint32_t>(int32_t{FighterOpponentOf(f).player_index});
+  BattleRaiseEvent(kFighterCountEvent, ByValueWords(opponent, static_cast<uint32_t>(f.event_count_b + f.event_count_a)),
+                   0);
 }
 
 REX_FUNC(FighterRoundReset);
 REX_FUNC(FighterAddScore);
-REX_FUNC(FighterStopVoice);
+REX_FUNC(FighterRaiseCountEvent);

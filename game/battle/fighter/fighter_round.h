@@ -1,6 +1,5 @@
 // The fighter services the round flow calls: the round states and round
-// actions of both fighters, the score with its log of labelled awards, and
-// stopping a fighter's voices.
+// actions of both fighters, and the score with its log of labelled awards.
 #pragma once
 
 #include <cstdint>
@@ -25,5 +24,6 @@ void FighterRoundReset(uint32_t mode, uint32_t pair);
 // Adds `points` to the fighter's score during the fight phase (never below 0)
 // and, with a label (guest address of a string, 0 for none), logs the award.
 void FighterAddScore(uint32_t fighter, int32_t points, uint32_t label);
-// Stops the fighter's voices, and with `stop_stream` its voice stream first.
-void FighterStopVoice(uint32_t fighter, int32_t stop_stream);
+// Counts one more event for the fighter and announces it (event 18) with its
+// opponent's player index and the fighter's two counts summed.
+void FighterRaiseCountEvent(uint32_t fighter);

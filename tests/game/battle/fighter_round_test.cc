@@ -11,6 +11,7 @@
 
 #include "game/battle/control/battle_work.h"
 #include "game/battle/fighter/fighter_round.h"
+#include "game/battle/fighter/fighter_sounds.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
