@@ -6,6 +6,7 @@
 // the thrown fighter escapes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -28,6 +29,15 @@ namespace {
 using qvr1::testing::GuestRegion;
 
 constexpr float kReactionsEscapeLimit = 10.0f;
+
+// A reaction record with its kind's default values.
+HitReaction Reaction(int16_t damage, uint16_t kind, uint16_t param = 0) {
+  HitReaction r{};
+  r.damage = damage;
+  r.kind = kind;
+  r.param = param;
+  return r;
+}
 
 class FighterReactionsTest : public qvr1::testing::FighterMotionTest {
  protected:
@@ -86,7 +96,7 @@ TEST_F(FighterReactionsTest, AKindTwoPointOnReferencePointFiveEntersTheRecordsSt
   // Fighter 0 is marked by an open kind-1 point of its own opponent earlier: level 2 is opened.
   Fighter(0).kind1_marked = 1;
   auto* r = rex::GuestPtr<HitReaction>(table.key(0, 0, 0));
-  std::memset(r, 0, 128);
+  std::fill(r, r + 8, HitReaction{});
   r[0].kind = 1;  // knock-back
   r[0].damage = 40;
 
@@ -100,7 +110,7 @@ TEST_F(FighterReactionsTest, AKindTwoPointOnReferencePointFiveEntersTheRecordsSt
 }
 
 TEST_F(FighterReactionsTest, TheStatesClassDecidesTheAnswer) {
-  Record(0) = {.damage = 30, .feedback = 0, .kind = 0, .param = 7};
+  Record(0) = Reaction(30, 0, 7);
   struct Case {
     const char* what;
     uint8_t state;
@@ -136,7 +146,7 @@ TEST_F(FighterReactionsTest, TheStatesClassDecidesTheAnswer) {
 }
 
 TEST_F(FighterReactionsTest, ALevelTwoHitThatNoMarkOpensIsIgnored) {
-  Record(0) = {.damage = 30, .kind = 0};
+  Record(0) = Reaction(30, 0);
   Fighter(0).hit_level = 2;
   Fighter(0).kind1_marked = 0;
   FighterControlStep(FighterAddress(0));
@@ -146,7 +156,7 @@ TEST_F(FighterReactionsTest, ALevelTwoHitThatNoMarkOpensIsIgnored) {
 
 TEST_F(FighterReactionsTest, AThrowStartsTheThrowersScriptUnlessItIsEscaped) {
   // Class 0 record of kind 3 (throw) with script entry 2; the thrower holds state 13.
-  Record(0) = {.damage = 10, .kind = 3, .param = 2};
+  Record(0) = Reaction(10, 3, 2);
   Fighter(1).action_state = 13;
   Fighter(0).action_state = 0;
   Fighter(0).hit_level = 1;
