@@ -2,7 +2,7 @@
 // by the player layer, with the error hook, the parameter table, the movie
 // information record the header fills, the stream slots [channels], the
 // handler sets [modules], the frame pool and the set-up copy at fixed byte
-// offsets. Parts whose layer is not built yet are kept as sized byte areas.
+// offsets. Areas whose layer is not built yet are kept as sized byte areas.
 #pragma once
 
 #include <cstdint>
