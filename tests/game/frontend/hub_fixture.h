@@ -39,6 +39,7 @@ class HubTest : public WidgetTest {
   static constexpr int32_t kAppearFrames = 9;
   static constexpr int32_t kConfirmFrames = 6;
   static constexpr int32_t kPanelPackageEntry = 2000;  // a panel package the tests load themselves
+  static constexpr int32_t kFirstPageEntry = 1279;
 
   void BeforeWidgets() override { rig_.Start(32, 32, kHubTestEntries); }
   void AfterWidgets() override { rig_.Stop(); }
@@ -57,6 +58,14 @@ class HubTest : public WidgetTest {
     entries[kPanelPackageEntry].assign(rex::GuestPtr<uint8_t>(panel),
                                        rex::GuestPtr<uint8_t>(panel) + PoolBlockSize(panel));
     PoolFree(panel);
+    // The page viewer's files: set 1's sheet, its package with the page numbers
+    // 8 to 15 (8 + n wide), and the eight pages, page p's image 0 100 + p wide.
+    entries[908] = StoredSheet();
+    entries[909] = PackageBytes(
+        {{8, 8, 6}, {9, 9, 6}, {10, 10, 6}, {11, 11, 6}, {12, 12, 6}, {13, 13, 6}, {14, 14, 6}, {15, 15, 6}});
+    for (int16_t page = 0; page < 8; ++page) {
+      entries[kFirstPageEntry + page] = PackageBytes({{0, static_cast<int16_t>(100 + page), 50}});
+    }
     rig_.OpenArchive(0, "data.afs", entries);
     gGameState->first_visit = 1;
     gGameState->save_user = 0;
@@ -103,6 +112,15 @@ class HubTest : public WidgetTest {
       part.frame = 100;
       std::memcpy(bytes.data() + entry.part_keys + sizeof(part), &part, sizeof(part));
     }
+    return bytes;
+  }
+
+  // A texture package holding these images, as the bytes of a file.
+  static std::vector<uint8_t> PackageBytes(std::initializer_list<SheetImage> images) {
+    const uint32_t package = PoolSheet(images);
+    std::vector<uint8_t> bytes(rex::GuestPtr<uint8_t>(package),
+                               rex::GuestPtr<uint8_t>(package) + PoolBlockSize(package));
+    PoolFree(package);
     return bytes;
   }
 
