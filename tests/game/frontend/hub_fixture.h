@@ -2,7 +2,8 @@
 // written at test time holds the hub's seventeen files (four stored sprite
 // sheets of 20 images, image i placed at (10 i, 20 + i) with tracks of 6 and 4
 // frames, image 17 of 9 and 3; the panel's package with its table outside the file;
-// the other files a few zero bytes; entry 2000 a panel package with images 5 to 9 of 40 x 20). Every step but the
+// the other files a few zero bytes; entry 2000 a panel package with images 5 to 9 of 40 x 20; the page viewer's
+// sheet 908, its package 909 with the page numbers and its eight pages). Every step but the
 // loader's requests is recorded and taken over, so sounds, streams, transitions, the dialog and the scene requests are
 // read from the recorder.
 #pragma once
