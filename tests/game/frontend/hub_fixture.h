@@ -3,7 +3,8 @@
 // sheets of 20 images, image i placed at (10 i, 20 + i) with tracks of 6 and 4
 // frames, image 17 of 9 and 3; the panel's package with its table outside the file;
 // the other files a few zero bytes; entry 2000 a panel package with images 5 to 9 of 40 x 20; the page viewer's
-// sheet 908, its package 909 with the page numbers and its eight pages). Every step but the
+// sheet 908, its package 909 with the page numbers and its eight pages; entry 2001 a file whose load fails). Every
+// step but the
 // loader's requests is recorded and taken over, so sounds, streams, transitions, the dialog and the scene requests are
 // read from the recorder.
 #pragma once
@@ -29,6 +30,7 @@
 #include "tests/game/services/loader_rig.h"
 #include "tests/game/ui/test_sheets.h"
 #include "tests/support/drive_until.h"
+#include "tests/support/lzx_file.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -41,6 +43,7 @@ class HubTest : public WidgetTest {
   static constexpr int32_t kConfirmFrames = 6;
   static constexpr int32_t kPanelPackageEntry = 2000;  // a panel package the tests load themselves
   static constexpr int32_t kFirstPageEntry = 1279;
+  static constexpr int32_t kCorruptEntry = 2001;
 
   void BeforeWidgets() override { rig_.Start(32, 32, kHubTestEntries); }
   void AfterWidgets() override { rig_.Stop(); }
@@ -67,6 +70,9 @@ class HubTest : public WidgetTest {
     for (int16_t page = 0; page < 8; ++page) {
       entries[kFirstPageEntry + page] = PackageBytes({{0, static_cast<int16_t>(100 + page), 50}});
     }
+    // A compressed entry whose header promises blocks that are not there: its load fails.
+    entries[kCorruptEntry] = CompressedFile(std::vector<uint8_t>(3000, 5), 0x8000);
+    entries[kCorruptEntry].resize(60);
     rig_.OpenArchive(0, "data.afs", entries);
     gGameState->first_visit = 1;
     gGameState->save_user = 0;

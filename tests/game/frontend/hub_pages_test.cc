@@ -300,4 +300,26 @@ TEST_F(HubPagesTest, RefusedFilesLeaveTheirSlotsEmptyAndTheViewerGoesOn) {
   EXPECT_EQ(PageIn(pages::kCurrentPageRole + 1), 3);
 }
 
+TEST_F(HubPagesTest, FilesThatFailToLoadLeaveTheirSlotsEmptyAndTheViewerGoesOn) {
+  qvr1::testing::LogCapture log;
+  // The last file of the opening and the page preloaded by the first turn fail.
+  recorder_.stand_ins["LoaderRequest"] = [](qvr1::testing::StepArguments arguments) -> std::optional<StepValue> {
+    const int32_t id = std::get<int32_t>(arguments[0]);
+    if (id == 1280 || id == 1281) return LoaderRequest(kCorruptEntry, 0, 1);
+    return std::nullopt;
+  };
+  OpenPagesFromMenu();
+  EXPECT_EQ(log.Count("page viewer: file " + std::to_string(kCorruptEntry) + " did not load; it stays empty"), 1u);
+  EXPECT_EQ(PageIn(pages::kCurrentPageRole), 0);
+  EXPECT_EQ(PageIn(pages::kCurrentPageRole + 1), kNoPage);
+  PagesFrameWith(kPagesRight);
+  DriveToBrowse();
+  EXPECT_EQ(log.Count("page viewer: file " + std::to_string(kCorruptEntry) + " did not load; it stays empty"), 2u);
+  EXPECT_EQ(*ScreenCPage, 1);
+  EXPECT_EQ(PageIn(pages::kCurrentPageRole - 1), 0);
+  EXPECT_EQ(PageIn(pages::kCurrentPageRole + 1), kNoPage);
+  ScreenCRelease();
+  EXPECT_EQ(qvr1::testing::RequestsTaken(), 0);
+}
+
 }  // namespace
