@@ -49,7 +49,7 @@ bool ScreenCPreviousArrowSlot(int32_t slot) {
   return slot == pages::kPreviousArrowSlots[0] || slot == pages::kPreviousArrowSlots[1];
 }
 
-// Takes the files over once the last request is over and prepares them.
+// Takes the files over once every request is over and prepares them.
 void ScreenCFilesTake() {
   for (int32_t slot = 0; slot < pages::kSlotCount; ++slot) ScreenCFileTake(slot);
   (*ScreenCContent)[pages::kSheetRole] = ScreenCSlotData(0);
@@ -68,7 +68,7 @@ void ScreenCFilesTake() {
 }
 
 // One sprite element: its draw task and its looping animation task; the
-// animation task, or 0 when the set's sheet did not load.
+// animation task, or 0 when its image is not in its set's sheet.
 uint32_t ScreenCElementCreate(int32_t row_index) {
   const ScreenCElementRow& row = kScreenCElements[row_index];
   if (ScreenCImageEntry(row.set, row.image) == 0) return 0;
