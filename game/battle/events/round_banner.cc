@@ -85,6 +85,7 @@ void RoundDrawShape(HudElement& o, uint32_t object) {
 void RoundDraw(uint32_t list, int32_t count, int32_t t) {
   rex::GuestLocal<HudElement> object;
   HudElement& o = *object;
+  o = HudElement{};
   o.colour = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
   o.kind = kObjectKindTextured;
   o.flags = 0u;
