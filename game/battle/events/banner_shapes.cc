@@ -3,7 +3,14 @@
 #include "game/battle/battle_log.h"
 #include "game/battle/hud/hud_resources.h"
 #include "game/core/data/prepared_blocks.h"
+#include "game/scene/object_draw/object_draw.h"
 #include "rex/memory/guest_access.h"
+
+namespace {
+
+constexpr uint32_t kBannerShapeDrawFlags = 0x40001120u;
+
+}  // namespace
 
 uint32_t HudShapeEntry(int32_t index) {
   const uint32_t shapes = gHudResources->shape_data;
@@ -19,6 +26,15 @@ uint32_t HudShapeEntryChecked(int32_t index, const char* banner) {
   if (entry == 0u && shapes != 0u && PreparedBlockKnown(shapes))
     BattleLog().error("battle: the HUD shape file has no entry {} for the {}", index, banner);
   return entry;
+}
+
+ShapeElement BannerShapeElement() {
+  ShapeElement e{};
+  e.colour = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
+  e.kind = kObjectKindTextured;
+  e.draw_flags = kBannerShapeDrawFlags;
+  e.texture_index = -1;
+  return e;
 }
 
 BannerShape::BannerShape(uint32_t element, uint32_t mask) {

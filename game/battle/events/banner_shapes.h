@@ -15,6 +15,11 @@ uint32_t HudShapeEntry(int32_t index);
 // The same, logging for `banner` an index the bound file does not hold.
 uint32_t HudShapeEntryChecked(int32_t index, const char* banner);
 
+// The element the shapes fill before they are applied: white, drawn as a
+// textured quad with the banners' shape draw flags, without texture, batch
+// state or angle, everything else zero.
+ShapeElement BannerShapeElement();
+
 class BannerShape {
  public:
   // Applies to the element at `element` the channels `mask` selects.

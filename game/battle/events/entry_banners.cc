@@ -40,7 +40,6 @@ constexpr int16_t kEntryPicking = 2;
 constexpr int32_t kMarkerSlot = 44;
 constexpr int32_t kEntrySlot = 30;
 constexpr int32_t kEntryLabelSlot = 37;
-constexpr uint32_t kPickDrawFlags = 0x40001120u;
 constexpr uint32_t kPickChannelMask = 0x3FF;
 
 struct EntryEvent {
@@ -79,13 +78,7 @@ int32_t PickLength(uint32_t entry) {
 void PickDraw(uint32_t entry, const PlayerStatus& status, int32_t player, int32_t first, int32_t n) {
   rex::GuestLocal<HudElement> object;
   BannerShape shape(object.address(), kPickChannelMask);
-  object->colour = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
-  object->kind = 1;
-  object->flags = 0u;
-  object->draw_flags = kPickDrawFlags;
-  object->texture_index = -1;
-  object->batch_state = 0u;
-  object->angle = 0.0f;
+  *object = BannerShapeElement();
   *gDrawAuxFlag = 0u;
   TaskSetCurrentData(gHudResources->sprite_data, hud_constants::kHudSpriteSelector);
   shape.Evaluate(entry, static_cast<float>(n));

@@ -22,7 +22,6 @@ namespace k = banner_constants;
 
 constexpr uint32_t kRoundList = 52;
 constexpr uint32_t kRoundCount = 56;
-constexpr uint32_t kRoundDrawFlags = 0x40001120u;
 constexpr uint64_t kRoundShadowState = 68;
 // The first draw mode word of the shadow and of the shape: the bits each clears, then sets.
 constexpr uint32_t kShadowModeKeep = 0xFFFFF01Fu & 0xFFFDFFFFu;
@@ -85,14 +84,7 @@ void RoundDrawShape(HudElement& o, uint32_t object) {
 void RoundDraw(uint32_t list, int32_t count, int32_t t) {
   rex::GuestLocal<HudElement> object;
   HudElement& o = *object;
-  o = HudElement{};
-  o.colour = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
-  o.kind = kObjectKindTextured;
-  o.flags = 0u;
-  o.draw_flags = kRoundDrawFlags;
-  o.texture_index = -1;
-  o.batch_state = 0u;
-  o.angle = 0.0f;
+  o = BannerShapeElement();
   BannerShape shape(object.address(), kShapeApplyAll);
   HudSetDrawStateCached(0);
   *gDrawAuxFlag = 0u;

@@ -281,7 +281,7 @@ void ComboBannerTask(uint32_t task) {
     return;
   }
   const bool released = rex::Load<uint8_t>(task + kComboReleased) != 0;
-  if (!BannerStopped() && (t < k::kPhaseFrames || released)) t = static_cast<int16_t>(BannerNext(t));
+  if (!BannerStopped() && (BannerPhaseOf(t).phase == 0 || released)) t = static_cast<int16_t>(BannerNext(t));
   const BannerLayoutOffset bracket;
   if (BattleIf().hud_enabled != 0)
     ComboDraw(BannerWord<int32_t>(task, kComboShown), SlideVec(task, kSlideCurrent), StatusOfPlayer(player)->side,

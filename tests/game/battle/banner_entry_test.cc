@@ -1,14 +1,19 @@
 // The skill wheel's banners: the scroll turns the shorter way and shows its
 // marker, the pick waits for the wheel, hides the entries holding its skill
 // on its tenth count and raises the skill banner's event, a pick of a skill
-// the player does not hold is ignored, and a second pick takes the slot.
+// the player does not hold is ignored, a second pick takes the slot, and the
+// pick animation draws over each entry holding the skill.
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "game/battle/battle_tasks.h"
 #include "game/battle/events/banner_handlers.h"
 #include "game/battle/hud/hud_resources.h"
+#include "tests/game/battle/banner_files_fixture.h"
 #include "tests/game/battle/banner_fixture.h"
 #include "tests/game/battle/battle_event_recorder.h"
+#include "tests/game/battle/object_draw_recorder.h"
 #include "tests/support/guest_region.h"
 
 namespace {
@@ -123,6 +128,34 @@ TEST_F(BannerEntryTest, SecondPickTakesTheSlot) {
   RunFrames(9);  // the first ends and leaves the state to the second
   EXPECT_EQ(BannerSlots().entry_tasks[0], second);
   EXPECT_EQ(LiveTasksOfPriority(kBannerPickTask.priority), 1);
+}
+
+class BannerPickDrawTest : public qvr1::testing::BannerFilesTest {
+ protected:
+  void SetUp() override {
+    BannerFilesTest::SetUp();
+    recorder_.emplace();
+  }
+  void TearDown() override {
+    recorder_.reset();
+    BannerFilesTest::TearDown();
+  }
+  std::optional<qvr1::testing::ObjectDrawRecorder> recorder_;
+};
+
+// The animation's part key carries a texture rectangle: its values must land
+// in their own area, not in the binding beside it.
+TEST_F(BannerPickDrawTest, AnimationDrawsOverEachEntryHoldingTheSkill) {
+  PartKey(80).tex_rect[0] = 8.0f;
+  PartKey(80).tex_rect[1] = 16.0f;
+  PartKey(80).tex_rect[2] = 24.0f;
+  PartKey(80).tex_rect[3] = 32.0f;
+  Status(0).entry_target = 1;
+  Raise(kEventEntryPick, 0, kSkill);
+  RunFrames(1);
+  const auto drawn = recorder_->Take();
+  ASSERT_EQ(drawn.size(), 2u) << "entries 1 and 2 hold the skill";
+  for (const auto& object : drawn) EXPECT_FLOAT_EQ(object.colour.y, 80.0f / 128.0f);
 }
 
 }  // namespace
