@@ -1,7 +1,6 @@
-// The handlers of the events that start banners and of the battle menu's
-// opening, so the handler table names one handler for every id. The timer
-// fade and the three bounces keep nothing and start no task until their
-// banners come; the other handlers are defined with their banners.
+// The handlers of the events that start banners, which the handler table
+// names. Each is defined with its banner; the timer fade and the three
+// bounces keep nothing and start no task until their banners come.
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // HUD (the combo banner holding at frame 12 until its release and ending at
 // frame 48, the slide banner ending at 48, the skill banner ending at 96 with
 // its icons faded back in, the round banner living as long as its first
-// shape); and a stopped battle freezing every banner's frame count.
+// shape, the status flash ending on its sixth phase); and a stopped battle freezing every banner's frame count.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -50,6 +50,7 @@ TEST_F(BannerTimelineTest, TimelinesFrameByFrame) {
   const Field skill_slot = [](uint32_t) { return static_cast<float>(uint32_t{BannerSlots().skill_tasks[0]}); };
   const Field own_icon = [](uint32_t) { return float{HudSlot(0, 31).colour.w}; };
   const Field later_icon = [](uint32_t) { return float{HudSlot(0, 39).colour.w}; };
+  const Field overlay_shown = [](uint32_t) { return (HudSlot(0, 1).flags & kHudVisible) != 0u ? 1.0f : 0.0f; };
   const Field nothing = [](uint32_t) { return 0.0f; };
   struct Step {
     const char* banner;
@@ -64,6 +65,7 @@ TEST_F(BannerTimelineTest, TimelinesFrameByFrame) {
   };
   const uint32_t slide = kBannerSlideTask.priority;
   const uint32_t skill = kBannerSkillTask.priority;
+  const uint32_t value = kBannerValueTask.priority;
   const Step steps[] = {
       {"combo", kEventComboCount, {0, 5, 0}, 12, slide, 1, "count", ComboCount, 12.0f},
       {"combo", kNoEvent, {}, 100, slide, 1, "count held", ComboCount, 12.0f},
@@ -80,6 +82,8 @@ TEST_F(BannerTimelineTest, TimelinesFrameByFrame) {
       {"skill", kNoEvent, {}, 0, skill, 0, "slot", skill_slot, 0.0f},
       {"round", kEventRoundCall, {}, 29, slide, 1, "count", Count32, 29.0f},
       {"round", kNoEvent, {}, 1, slide, 0, "-", nothing, 0.0f},
+      {"status flash", kEventFormChanged, {0, 0, 0}, 60, value, 1, "overlay shown", overlay_shown, 1.0f},
+      {"status flash", kNoEvent, {}, 1, value, 0, "overlay shown", overlay_shown, 0.0f},
   };
   for (int32_t entry = 0; entry < 3; ++entry) HudSlot(0, 30 + entry).colour.w = HudSlot(0, 37 + entry).colour.w = 0.0f;
   std::string banner;
