@@ -2,14 +2,17 @@
 // marker, the pick waits for the wheel, hides the entries holding its skill
 // on its tenth count and raises the skill banner's event, a pick of a skill
 // the player does not hold is ignored, a second pick takes the slot, and the
-// pick animation draws over each entry holding the skill.
+// pick animation (as the HUD's shape animation) draws its entries' values.
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "game/battle/battle_tasks.h"
 #include "game/battle/events/banner_handlers.h"
 #include "game/battle/hud/hud_resources.h"
+#include "game/battle/hud/hud_tasks.h"
+#include "rex/cpu/registration.h"
 #include "tests/game/battle/banner_files_fixture.h"
 #include "tests/game/battle/banner_fixture.h"
 #include "tests/game/battle/battle_event_recorder.h"
@@ -143,19 +146,36 @@ class BannerPickDrawTest : public qvr1::testing::BannerFilesTest {
   std::optional<qvr1::testing::ObjectDrawRecorder> recorder_;
 };
 
-// The animation's part key carries a texture rectangle: its values must land
-// in their own area, not in the binding beside it.
-TEST_F(BannerPickDrawTest, AnimationDrawsOverEachEntryHoldingTheSkill) {
-  PartKey(80).tex_rect[0] = 8.0f;
-  PartKey(80).tex_rect[1] = 16.0f;
-  PartKey(80).tex_rect[2] = 24.0f;
-  PartKey(80).tex_rect[3] = 32.0f;
+// The animations' part keys carry a texture rectangle: the evaluated values
+// must land in their own areas, not in the binding beside them, so each draw
+// shows its entry's colour.
+TEST_F(BannerPickDrawTest, ShapeValuesStayInTheirAreas) {
+  struct Case {
+    const char* what;
+    void (*start)();
+    std::vector<int32_t> entries;  // of the draws, in order
+  };
+  const Case cases[] = {
+      {"the pick over entries 1 and 2", [] { Raise(kEventEntryPick, 0, kSkill); }, {80, 80}},
+      {"the HUD's shape animation",
+       [] { BattleTaskCreate(rex::GuestAddressOfFunction<&HudShapeTask>(), kHudShapeTask, "HudShape"); },
+       {78, 79}},
+  };
+  for (const int32_t entry : {78, 79, 80}) {
+    for (int32_t i = 0; i < 4; ++i) PartKey(entry).tex_rect[i] = 8.0f * static_cast<float>(i + 1);
+  }
   Status(0).entry_target = 1;
-  Raise(kEventEntryPick, 0, kSkill);
-  RunFrames(1);
-  const auto drawn = recorder_->Take();
-  ASSERT_EQ(drawn.size(), 2u) << "entries 1 and 2 hold the skill";
-  for (const auto& object : drawn) EXPECT_FLOAT_EQ(object.colour.y, 80.0f / 128.0f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TaskKillGroup(0x20, 0x20000, 0);
+    BannerSlots() = BannerTaskSlots{};
+    c.start();
+    RunFrames(1);
+    const auto drawn = recorder_->Take();
+    ASSERT_EQ(drawn.size(), c.entries.size());
+    for (size_t i = 0; i < drawn.size(); ++i)
+      EXPECT_FLOAT_EQ(drawn[i].colour.y, static_cast<float>(c.entries[i]) / 128.0f) << i;
+  }
 }
 
 }  // namespace
