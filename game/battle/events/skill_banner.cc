@@ -54,7 +54,7 @@ int32_t SkillEntryCount(const PlayerStatus& s) {
   return StatusEntryCount(*rex::GuestPtr<PlayerSkillRecord>(s.setup_record));
 }
 
-// Sets the alpha of both slots of each entry from the banner's on that `shows` the skill.
+// Sets the alpha of both slots of each entry, from the banner's own on, that `shows` picks.
 template <typename Shows>
 void SkillIconsAlpha(const SkillBanner& b, const PlayerStatus& s, float alpha, Shows shows) {
   for (int32_t j = b.entry; j < SkillEntryCount(s); ++j) {
@@ -70,7 +70,7 @@ void SkillDrawShaped(int32_t side, uint32_t entry, int32_t first, int32_t last, 
   rex::GuestLocal<HudElement> object;
   BannerShape shape(object.address(), k::kSkillChannels);
   shape.Evaluate(entry, static_cast<float>(t));
-  for (int32_t slot = first; slot <= last; slot += 1) {
+  for (int32_t slot = first; slot <= last; ++slot) {
     *object = HudSlot(side, slot);
     shape.Apply();
     ObjectDrawByKind(object.address(), 1);
