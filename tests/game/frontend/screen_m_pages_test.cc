@@ -41,7 +41,7 @@ class ScreenMPagesTest : public qvr1::testing::ScreenMFixture {
   void PageDThenBattle(int32_t pending, int32_t total) {
     {
       StepWatchScope watch(steps_);
-      ScreenM2Load();
+      EventResourcesRequestB();
       ScreenMPageDStart();
     }
     const uint32_t page_d = ScreenM2Block().head.page_task;
