@@ -55,6 +55,7 @@ class ScreenMFixture : public OptionsFixture<BatchTest> {
     ScriptJoinSceneFlow();
     steps_.otherwise = kSkip;
     steps_.stand_ins["StreamPlay"] = Gives(0);
+    steps_.stand_ins["FlowSetScreenParam"] = Gives(0);
     steps_.stand_ins["LoaderRequest"] = [this](StepArguments a) {
       const int32_t id = std::get<int32_t>(a[0]);
       // Files 665 to 669 are taken over as data; page C keeps the others' loaded-data handles.
