@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/control/battle_work.h"
 #include "game/frontend/options_module.h"
 #include "game/frontend/screen_m/screen_m_pages.h"
 #include "game/frontend/screen_m/screen_m_score.h"
-#include "game/battle/control/battle_work.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/script/flow/event_resources.h"
 #include "rex/cpu/registration.h"
