@@ -104,8 +104,8 @@ class ScreenMFuzzStage : public qvr1::testing::ScreenMFixture {
     } else if ((control_[1] >> (id - kScreenMFuzzFirstFile) & 1) != 0) {
       request = qvr1::testing::LoaderPools::FinishedOwning(File());
     } else {
-      request = qvr1::testing::LoaderPools::FinishedOwning(id == 665 || id == 667 ? StoredLayoutSheet()
-                                                                                   : TexturePackage());
+      request =
+          qvr1::testing::LoaderPools::FinishedOwning(id == 665 || id == 667 ? StoredLayoutSheet() : TexturePackage());
     }
     if (end == ScreenMFuzzEnd::kFailed) LoadRequestAt(request).state = kLoadFailed;
     LoadRequestAt(request).file_id = id;

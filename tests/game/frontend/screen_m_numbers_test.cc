@@ -24,7 +24,7 @@ class ScreenMNumbersTest : public qvr1::testing::ScreenMFixture {
     group_ = SpriteGroupCreate(TexturePackage(), sheet, screen_m::kGroupParam, screen_m::kTallySlots,
                                screen_m::kElementPriority);
     SpriteGroupSetCurrent(group_);
-    for (const auto [anchor, image] : {std::pair{1, 21}, std::pair{8, 27}, std::pair{40, 24}}) {
+    for (const auto& [anchor, image] : {std::pair{1, 21}, std::pair{8, 27}, std::pair{40, 24}}) {
       SpriteCreate(anchor, image, 3, 0);
       SpriteSetFrame(anchor, image + 1);
     }
