@@ -13,8 +13,6 @@ namespace screen_m {
 inline float ImageFloat(uint32_t address) { return rex::Load<float>(address); }
 
 // Floats of the game image.
-inline constexpr uint32_t kZero = 0x820007CC;
-inline constexpr uint32_t kOne = 0x820007A4;
 inline constexpr uint32_t kHalfSize = 0x820007D4;  // the share of an image's size that centres it
 inline constexpr uint32_t kScreenWidth = 0x8201B1C8;
 inline constexpr uint32_t kScreenHeight = 0x8201C8E8;
