@@ -3,7 +3,6 @@
 // scene request 26; backing out from the title posts scene request 5.
 #include <array>
 
-#include "game/core/data/run_once.h"
 #include "game/core/steps/step_watch.h"
 #include "game/frontend/options/big_menu_files.h"
 #include "game/frontend/options_module.h"
@@ -12,16 +11,13 @@
 #include "game/frontend/screen_m/screen_m_pages.h"
 #include "game/frontend/screen_m/screen_m_score.h"
 #include "game/frontend/widgets/menu_sound.h"
-#include "game/render/shapes/shape_data.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/state/flow_signals.h"
 #include "game/script/audio/constants.h"
 #include "game/script/flow/event_resources.h"
 #include "game/services/input/pads.h"
-#include "game/ui/draw_list/draw_list_task.h"
 #include "game/ui/sprite/sprite_elements.h"
-#include "game/ui/sprite/sprite_group.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/registration.h"
 
@@ -77,17 +73,13 @@ void ScreenMPageAStart() {
 void ScreenMPageAStateLoad(uint32_t task) {
   EventResources& block = *gEventResources;
   if (!BigMenuFileOver(block.requests[0]) || !BigMenuFileOver(block.requests[1])) return;
-  block.buffers[0] = BigMenuTakeFile(block.requests[0]);
-  if (block.buffers[0] != 0) RunOnce(block.buffers[0]);
-  block.buffers[1] = BigMenuTakeFile(block.requests[1]);
-  if (block.buffers[1] != 0) ShapeDataRelocate(block.buffers[1]);
+  block.buffers[0] = ScreenMTakeData(block.requests[0]);
+  block.buffers[1] = ScreenMTakeSheet(block.requests[1]);
   QVR1_STEP(FlowSignal);
   ScreenMSilence();
   ScreenMCounter(task) = kPageACoverFrames;
-  block.group =
-      SpriteGroupCreate(block.buffers[0], block.buffers[1], sm::kGroupParam, sm::kPageASlots, sm::kElementPriority);
-  SpriteGroupSetCurrent(block.group);
-  block.tasks[1] = SpriteDrawListTaskCreate(sm::kElementPriority);
+  ScreenMGroupBuild(block.buffers[0], block.buffers[1], sm::kGroupParam, sm::kPageASlots, sm::kElementPriority,
+                    block.group, block.tasks[1]);
   ScreenMFullQuad(sm::ImageFloat(sm::kCoverDepth), sm::ImageFloat(sm::kGrey), 1.0f);
   ScreenMSwitchTo<&ScreenMPageAStateFadeIn>(task);
 }

@@ -1,11 +1,13 @@
 #include "game/frontend/screen_m/screen_m_page.h"
 
+#include "game/core/data/prepared_blocks.h"
 #include "game/core/data/run_once.h"
 #include "game/core/math/math_types.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/frontend/options/big_menu_files.h"
 #include "game/frontend/screen_m/constants.h"
+#include "game/render/resources/pool.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/input/pads.h"
@@ -15,6 +17,7 @@
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "rex/cpu/guest_stack.h"
+#include "rex/logging/log.h"
 
 uint32_t ScreenMTaskCreate(uint32_t update, uint32_t priority, const char* name) {
   return TaskCreateNamed(update, 0, priority, screen_m::kGroupBits, screen_m::kClassBits, name);
@@ -45,21 +48,39 @@ bool ScreenMFilesOver(const ScreenMResHead& head, int32_t count) {
   return true;
 }
 
-void ScreenMTakeHead(ScreenMResHead& head, bool with_c) {
-  head.data[0] = BigMenuTakeFile(head.requests[0]);
-  if (head.data[0] != 0) RunOnce(head.data[0]);
-  if (with_c) {
-    head.data[2] = BigMenuTakeFile(head.requests[2]);
-    if (head.data[2] != 0) RunOnce(head.data[2]);
-  }
-  head.data[1] = BigMenuTakeFile(head.requests[1]);
-  if (head.data[1] != 0) ShapeDataRelocate(head.data[1]);
+uint32_t ScreenMTakeData(rex::be<uint32_t>& request) {
+  const uint32_t data = BigMenuTakeFile(request);
+  if (data != 0) RunOnce(data);
+  return data;
 }
 
-void ScreenMGroupBuild(ScreenMResHead& head, uint32_t param, uint32_t slots, uint32_t priority) {
-  head.group = SpriteGroupCreate(head.data[0], head.data[1], param, slots, priority);
-  SpriteGroupSetCurrent(head.group);
-  head.draw_task = SpriteDrawListTaskCreate(priority);
+uint32_t ScreenMTakeSheet(rex::be<uint32_t>& request) {
+  const uint32_t sheet = BigMenuTakeFile(request);
+  if (sheet == 0) return 0;
+  ShapeDataRelocate(sheet);
+  if (PreparedBlockKnown(sheet)) return sheet;
+  rex::log::Get("frontend")
+      .error("screen M: the sprite sheet at 0x{:08X} is refused; the page shows no elements", sheet);
+  PoolFree(sheet);
+  return 0;
+}
+
+void ScreenMTakeHead(ScreenMResHead& head, bool with_c) {
+  head.data[0] = ScreenMTakeData(head.requests[0]);
+  if (with_c) head.data[2] = ScreenMTakeData(head.requests[2]);
+  head.data[1] = ScreenMTakeSheet(head.requests[1]);
+}
+
+void ScreenMGroupBuild(uint32_t data, uint32_t sheet, uint32_t param, uint32_t slots, uint32_t priority,
+                       rex::be<uint32_t>& group, rex::be<uint32_t>& draw_task) {
+  if (sheet == 0) {
+    rex::log::Get("frontend").error("screen M: without its sprite sheet the page has no element group");
+    group = 0u;
+  } else {
+    group = SpriteGroupCreate(data, sheet, param, slots, priority);
+  }
+  SpriteGroupSetCurrent(group);
+  draw_task = SpriteDrawListTaskCreate(priority);
 }
 
 void ScreenMFullQuad(float depth, float level, float alpha) {

@@ -39,13 +39,24 @@ void ScreenMSilence();
 
 // Whether every request of `head` that is `count` first words long is over.
 bool ScreenMFilesOver(const ScreenMResHead& head, int32_t count);
-// Takes request A (run once) into data A, request B (the sprite sheet,
-// relocated) into data B and, when `with_c`, request C (run once) into data C.
+// Takes the data of the finished request in `request` over and prepares it
+// (RunOnce); 0 for no file.
+uint32_t ScreenMTakeData(rex::be<uint32_t>& request);
+// Takes the sprite sheet of the finished request in `request` over and
+// relocates it; a sheet the relocation refuses is freed and gives 0 (logged).
+uint32_t ScreenMTakeSheet(rex::be<uint32_t>& request);
+// Takes request A into data A, request B (the sprite sheet) into data B and,
+// when `with_c`, request C into data C.
 void ScreenMTakeHead(ScreenMResHead& head, bool with_c);
 
-// Builds the page's element group from data A and the sheet in data B, makes it
-// current and creates its draw-list task; both go into the head.
-void ScreenMGroupBuild(ScreenMResHead& head, uint32_t param, uint32_t slots, uint32_t priority);
+// Builds a page's element group over `data` and `sheet`, makes it current and
+// creates its draw-list task into `group` and `draw_task`. Without a sheet no
+// group is made (logged): the page's element calls then find no group.
+void ScreenMGroupBuild(uint32_t data, uint32_t sheet, uint32_t param, uint32_t slots, uint32_t priority,
+                       rex::be<uint32_t>& group, rex::be<uint32_t>& draw_task);
+inline void ScreenMGroupBuild(ScreenMResHead& head, uint32_t param, uint32_t slots, uint32_t priority) {
+  ScreenMGroupBuild(head.data[0], head.data[1], param, slots, priority, head.group, head.draw_task);
+}
 // Replaces element 0 by a quad over the whole screen at `depth` in a grey or
 // black `level` with `alpha`.
 void ScreenMFullQuad(float depth, float level, float alpha);
