@@ -53,6 +53,7 @@ class ScreenMFuzzStage : public qvr1::testing::ScreenMFixture {
   void TestBody() override {}
 
   void Run(const uint8_t* data, size_t size) {
+    steps_.heard.clear();
     control_ = data;
     file_ = data + kScreenMFuzzControl;
     file_size_ = std::min(size - kScreenMFuzzControl, kScreenMFuzzFileMax);

@@ -23,7 +23,7 @@ bool ScreenMTallyFrame(uint32_t task) {
     total += step;
   }
   score.pending = pending;
-  score.total = static_cast<int32_t>(std::min<int64_t>(total, sm::kTotalCeiling));
+  score.total = static_cast<int32_t>(std::clamp<int64_t>(total, 0, sm::kTotalCeiling));
   rex::be<int32_t>& n = ScreenMCounter(task);
   n = n + 1;
   if (pending != 0 && n % sm::kTickFrames == 0) MenuSoundPlay(sm::kSoundTick);

@@ -98,9 +98,7 @@ TEST_F(ScreenMNumbersTest, ThePairDrawsBothImagesCentredEvenWhenTransparent) {
   const auto batches = TakeDrawnBatches();
   ASSERT_EQ(batches.size(), 2u);
   // Texture t is 10 + 2t wide and 6 high.
-  const struct {
-    float width, y;
-  } expected[2] = {{18.0f, 100.0f}, {20.0f, 300.0f}};
+  const struct { float width, y; } expected[2] = {{18.0f, 100.0f}, {20.0f, 300.0f}};
   for (size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;

@@ -73,6 +73,7 @@ TEST_F(ScreenMPagesTest, PageBCountsThePointsTheBattleAddedAfterPageDAndAHardSwi
       {"held at 999,999", 50, 999990, false, 2, 0, 999999},
       {"A moves the rest at once", 700, 0, true, 1, 0, 700},
       {"nothing to count", 0, 42, false, 1, 0, 42},
+      {"negative points leave the total at 0", -2000000000, -2000000000, false, 1, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
