@@ -39,16 +39,16 @@ constexpr int32_t kPageCTotalFrames = 30;
 constexpr int32_t kPageCFadeFrames = 20;
 constexpr int32_t kPageCGrowFrames = 30;
 constexpr int32_t kPageCPulseFrames = 30;
-constexpr int32_t kRowFirst = 16;
-constexpr int32_t kMarkFirst = 29;
-constexpr int32_t kCurrent = 27;
-constexpr int32_t kCompanion = 28;
-constexpr int32_t kLeadElement = 15;
-constexpr int32_t kLastElement = 39;
-constexpr int32_t kPassedImage = 60;
-constexpr int32_t kAheadImage = 70;
-constexpr int32_t kMarkImage = 81;
-constexpr int32_t kCompanionImage = 49;
+constexpr int32_t kPageCRowFirst = 16;
+constexpr int32_t kPageCMarkFirst = 29;
+constexpr int32_t kPageCCurrent = 27;
+constexpr int32_t kPageCCompanion = 28;
+constexpr int32_t kPageCLeadElement = 15;
+constexpr int32_t kPageCLastElement = 39;
+constexpr int32_t kPageCPassedImage = 60;
+constexpr int32_t kPageCAheadImage = 70;
+constexpr int32_t kPageCMarkImage = 81;
+constexpr int32_t kPageCCompanionImage = 49;
 
 constexpr int32_t kPageCPositionWord = 1;
 
@@ -96,7 +96,7 @@ void PageCPulse(int32_t step) {
   const float s =
       sm::ImageFloat(sm::kPulseBase) +
       sm::ImageFloat(sm::kPulseAmplitude) * std::cos(static_cast<float>(step) * sm::ImageFloat(sm::kPulseRate));
-  SpriteSetScale(kCompanion, s, s);
+  SpriteSetScale(kPageCCompanion, s, s);
 }
 
 bool PageCGo() { return (ScreenMFlowPressed() & sm::kGoBits) != 0; }
@@ -198,8 +198,8 @@ void ScreenMPageCStateTally(uint32_t task) {
 
 void ScreenMPageCStateRequest(uint32_t task) {
   SpriteCreate(1, 23, -1, 0);
-  SpriteCreate(kLeadElement, 20, 1, 0);
-  PageCAlpha(kLeadElement, 0.0f);
+  SpriteCreate(kPageCLeadElement, 20, 1, 0);
+  PageCAlpha(kPageCLeadElement, 0.0f);
   QVR1_STEP(SceneRequest, sm::kScenePosition, PageCPosition(task));
   ScreenMSwitchTo<&ScreenMPageCStateLeadIn>(task);
 }
@@ -207,7 +207,7 @@ void ScreenMPageCStateRequest(uint32_t task) {
 void ScreenMPageCStateLeadIn(uint32_t task) {
   rex::be<int32_t>& n = ScreenMCounter(task);
   n = n + 1;
-  PageCAlpha(kLeadElement, PageCFade(n));
+  PageCAlpha(kPageCLeadElement, PageCFade(n));
   if (n < kPageCFadeFrames) return;
   ScreenMRes& block = *gScreenMRes;
   const int32_t p = PageCPosition(task);
@@ -233,18 +233,18 @@ void ScreenMPageCStateBuildRow(uint32_t task) {
   const int32_t p = PageCPosition(task);
   for (int32_t i = 0; i < sm::kRowElements; ++i) {
     if (i < p) {
-      PageCRowElement(kRowFirst + i, kPassedImage + i);
-      PageCPlaceOn(kMarkFirst + i, kMarkImage, kRowFirst + i);
+      PageCRowElement(kPageCRowFirst + i, kPageCPassedImage + i);
+      PageCPlaceOn(kPageCMarkFirst + i, kPageCMarkImage, kPageCRowFirst + i);
     } else {
-      PageCRowElement(kRowFirst + i, kAheadImage + i);
-      if (i == p) SpriteSetDepth(kRowFirst + i, sm::ImageFloat(sm::kCurrentRowDepth));
+      PageCRowElement(kPageCRowFirst + i, kPageCAheadImage + i);
+      if (i == p) SpriteSetDepth(kPageCRowFirst + i, sm::ImageFloat(sm::kCurrentRowDepth));
     }
   }
-  PageCRowElement(kCurrent, kPassedImage + p);
-  SpriteSetDepth(kCurrent, sm::ImageFloat(sm::kScreenWidth));
-  PageCPlaceOn(kCompanion, kCompanionImage + p, kCurrent);
+  PageCRowElement(kPageCCurrent, kPageCPassedImage + p);
+  SpriteSetDepth(kPageCCurrent, sm::ImageFloat(sm::kScreenWidth));
+  PageCPlaceOn(kPageCCompanion, kPageCCompanionImage + p, kPageCCurrent);
   const float scale = sm::ImageFloat(sm::kRowScale);
-  SpriteSetScale(kCompanion, scale, scale);
+  SpriteSetScale(kPageCCompanion, scale, scale);
   PageCPostPair();
   ScreenMSwitchTo<&ScreenMPageCStateRowIn>(task);
 }
@@ -254,8 +254,8 @@ void ScreenMPageCStateRowIn(uint32_t task) {
   n = n + 1;
   const float alpha = PageCFade(n);
   const int32_t p = PageCPosition(task);
-  for (int32_t i = 0; i < sm::kRowElements; ++i) PageCAlpha(kRowFirst + i, alpha);
-  for (int32_t i = 0; i < p; ++i) PageCAlpha(kMarkFirst + i, alpha);
+  for (int32_t i = 0; i < sm::kRowElements; ++i) PageCAlpha(kPageCRowFirst + i, alpha);
+  for (int32_t i = 0; i < p; ++i) PageCAlpha(kPageCMarkFirst + i, alpha);
   PageCPostPair();
   if (n < kPageCFadeFrames) return;
   n = 0;
@@ -266,14 +266,14 @@ void ScreenMPageCStateRowIn(uint32_t task) {
 void ScreenMPageCStateCurrentIn(uint32_t task) {
   rex::be<int32_t>& n = ScreenMCounter(task);
   n = n + 1;
-  PageCAlpha(kCurrent, PageCFade(n));
-  PageCAlpha(kCompanion, PageCFade(n));
+  PageCAlpha(kPageCCurrent, PageCFade(n));
+  PageCAlpha(kPageCCompanion, PageCFade(n));
   PageCPostPair();
   if (n < kPageCFadeFrames) return;
   n = 0;
-  SpriteRemove(kRowFirst + PageCPosition(task));
-  PageCAlpha(kCurrent, 1.0f);
-  PageCAlpha(kCompanion, 1.0f);
+  SpriteRemove(kPageCRowFirst + PageCPosition(task));
+  PageCAlpha(kPageCCurrent, 1.0f);
+  PageCAlpha(kPageCCompanion, 1.0f);
   ScreenMSwitchTo<&ScreenMPageCStateCurrentGrow>(task);
 }
 
@@ -281,20 +281,20 @@ void ScreenMPageCStateCurrentGrow(uint32_t task) {
   rex::be<int32_t>& n = ScreenMCounter(task);
   n = n + 1;
   const float s = sm::ImageFloat(sm::kRowScale) + static_cast<float>(n.Get()) * sm::ImageFloat(sm::kGrowStep);
-  SpriteSetScale(kCurrent, s, s);
-  SpriteSetScale(kCompanion, s, s);
+  SpriteSetScale(kPageCCurrent, s, s);
+  SpriteSetScale(kPageCCompanion, s, s);
   PageCPostPair();
   if (n < kPageCGrowFrames) return;
   n = 0;
-  SpriteCreate(kLastElement, 19, 0, 0);
-  PageCAlpha(kLastElement, 0.0f);
+  SpriteCreate(kPageCLastElement, 19, 0, 0);
+  PageCAlpha(kPageCLastElement, 0.0f);
   ScreenMSwitchTo<&ScreenMPageCStatePulseIn>(task);
 }
 
 void ScreenMPageCStatePulseIn(uint32_t task) {
   rex::be<int32_t>& n = ScreenMCounter(task);
   n = n + 1;
-  PageCAlpha(kLastElement, static_cast<float>(n.Get()) * sm::ImageFloat(sm::kFadeStepSlow));
+  PageCAlpha(kPageCLastElement, static_cast<float>(n.Get()) * sm::ImageFloat(sm::kFadeStepSlow));
   PageCPulse(n);
   PageCPostPair();
   if (n < kPageCPulseFrames) return;

@@ -24,16 +24,16 @@ namespace {
 
 namespace sm = screen_m;
 
-constexpr int32_t kStepSkipWord = 1;
-constexpr int32_t kStepHolderWord = 2;
-constexpr int32_t kShowFirstImage = 11;
-constexpr int32_t kShowNextImage = 12;
-constexpr int32_t kShowMode = 3;
+constexpr int32_t kPageDStepSkipWord = 1;
+constexpr int32_t kPageDStepHolderWord = 2;
+constexpr int32_t kPageDShowFirstImage = 11;
+constexpr int32_t kPageDShowNextImage = 12;
+constexpr int32_t kPageDShowMode = 3;
 
-enum class StepEnd { kWait, kFirstShow, kShow, kLast };
+enum class PageDStepEnd { kWait, kFirstShow, kShow, kLast };
 
 struct PageDStep {
-  StepEnd end;
+  PageDStepEnd end;
   int32_t watched;
   int32_t holder_slot;
   int32_t frames;
@@ -44,24 +44,24 @@ struct PageDStep {
 };
 
 constexpr PageDStep kPageDSteps[] = {
-    {StepEnd::kWait, 2, 0, 150, 0, 0, 0, sm::kPageDWaitStream},
-    {StepEnd::kFirstShow, 3, 1, 120, 4, 0, 0, sm::kPageDFirstShowStream},
-    {StepEnd::kWait, 4, 2, 240, 0, 0, 0, sm::kPageDWaitStream},
-    {StepEnd::kShow, 5, 3, 120, 6, 13, 11, 1275},
-    {StepEnd::kWait, 6, 4, 240, 0, 0, 0, sm::kPageDWaitStream},
-    {StepEnd::kShow, 7, 5, 120, 8, 14, 12, 1276},
-    {StepEnd::kWait, 8, 6, 180, 0, 0, 0, sm::kPageDWaitStream},
-    {StepEnd::kShow, 9, 7, 120, 10, 15, 13, 1277},
-    {StepEnd::kWait, 10, 8, 240, 0, 0, 0, sm::kPageDWaitStream},
-    {StepEnd::kShow, 11, 9, 120, 12, 16, 14, 1278},
-    {StepEnd::kLast, 12, 10, 300, 0, 0, 0, 0},
+    {PageDStepEnd::kWait, 2, 0, 150, 0, 0, 0, sm::kPageDWaitStream},
+    {PageDStepEnd::kFirstShow, 3, 1, 120, 4, 0, 0, sm::kPageDFirstShowStream},
+    {PageDStepEnd::kWait, 4, 2, 240, 0, 0, 0, sm::kPageDWaitStream},
+    {PageDStepEnd::kShow, 5, 3, 120, 6, 13, 11, 1275},
+    {PageDStepEnd::kWait, 6, 4, 240, 0, 0, 0, sm::kPageDWaitStream},
+    {PageDStepEnd::kShow, 7, 5, 120, 8, 14, 12, 1276},
+    {PageDStepEnd::kWait, 8, 6, 180, 0, 0, 0, sm::kPageDWaitStream},
+    {PageDStepEnd::kShow, 9, 7, 120, 10, 15, 13, 1277},
+    {PageDStepEnd::kWait, 10, 8, 240, 0, 0, 0, sm::kPageDWaitStream},
+    {PageDStepEnd::kShow, 11, 9, 120, 12, 16, 14, 1278},
+    {PageDStepEnd::kLast, 12, 10, 300, 0, 0, 0, 0},
 };
 
 // Places a show step's element at its frame of data B, less half the picture's width.
-void StepShowPicture(const PageDStep& step) {
+void PageDStepShowPicture(const PageDStep& step) {
   const ScreenM2Res& block = ScreenM2Block();
-  SpriteCreate(step.element, kShowFirstImage, kShowMode, 0);
-  SpriteSetFrame(step.element, kShowNextImage);
+  SpriteCreate(step.element, kPageDShowFirstImage, kPageDShowMode, 0);
+  SpriteSetFrame(step.element, kPageDShowNextImage);
   if (SpriteImageEntryOf(*gSpriteGroupCurrent, step.frame_image, "page D's show step") == 0) return;
   const uint32_t frame = SpriteSheetGetFrame(block.head.data[1], step.frame_image, 0);
   rex::GuestLocal<Vec4> size;
@@ -77,8 +77,8 @@ void StepShowPicture(const PageDStep& step) {
 void PageDStepRun(uint32_t task, int32_t index, uint32_t next) {
   const PageDStep& step = kPageDSteps[index];
   rex::be<int32_t>& counter = ScreenMCounter(task);
-  rex::be<int32_t>& skipped = ScreenMWord(task, kStepSkipWord);
-  rex::be<int32_t>& spawned = ScreenMWord(task, kStepHolderWord);
+  rex::be<int32_t>& skipped = ScreenMWord(task, kPageDStepSkipWord);
+  rex::be<int32_t>& spawned = ScreenMWord(task, kPageDStepHolderWord);
   counter = counter + 1;
   if ((ScreenMFlowPressed() & sm::kStartBit) != 0 && skipped == 0) {
     QVR1_STEP(FlowTransitionCover, sm::kCoverPage, 0u);
@@ -92,26 +92,26 @@ void PageDStepRun(uint32_t task, int32_t index, uint32_t next) {
   counter = 0;
   spawned = 0;
   switch (step.end) {
-    case StepEnd::kWait:
+    case PageDStepEnd::kWait:
       ScreenMStreamStart(0, step.stream, kStreamVolumeSetting);
       break;
-    case StepEnd::kFirstShow:
-      SpriteCreate(step.element, kShowFirstImage, kShowMode, 0);
-      SpriteSetFrame(step.element, kShowNextImage);
+    case PageDStepEnd::kFirstShow:
+      SpriteCreate(step.element, kPageDShowFirstImage, kPageDShowMode, 0);
+      SpriteSetFrame(step.element, kPageDShowNextImage);
       ScreenMStreamStart(1, step.stream, kStreamVolumeSetting);
       break;
-    case StepEnd::kShow:
-      StepShowPicture(step);
+    case PageDStepEnd::kShow:
+      PageDStepShowPicture(step);
       ScreenMStreamStart(1, step.stream, kStreamVolumeSetting);
       break;
-    case StepEnd::kLast:
+    case PageDStepEnd::kLast:
       break;
   }
   ScreenMSwitch(task, next);
 }
 
 template <auto Next>
-constexpr uint32_t StepNext() {
+constexpr uint32_t PageDStepNext() {
   return rex::GuestAddressOfFunction<Next>();
 }
 
@@ -133,24 +133,24 @@ struct ScreenMHolder {
 };
 REX_CHECK_SIZE(ScreenMHolder, 64);
 
-uint16_t HolderHalf(float value) { return static_cast<uint16_t>(qvr1::gf::ToInt32Saturating(value) & 0xFFFF); }
+uint16_t PageDHolderHalf(float value) { return static_cast<uint16_t>(qvr1::gf::ToInt32Saturating(value) & 0xFFFF); }
 
 }  // namespace
 
-void ScreenMPageDWait1(uint32_t task) { PageDStepRun(task, 0, StepNext<&ScreenMPageDShow0>()); }
-void ScreenMPageDShow0(uint32_t task) { PageDStepRun(task, 1, StepNext<&ScreenMPageDWait2>()); }
-void ScreenMPageDWait2(uint32_t task) { PageDStepRun(task, 2, StepNext<&ScreenMPageDShow1>()); }
-void ScreenMPageDShow1(uint32_t task) { PageDStepRun(task, 3, StepNext<&ScreenMPageDWait3>()); }
-void ScreenMPageDWait3(uint32_t task) { PageDStepRun(task, 4, StepNext<&ScreenMPageDShow2>()); }
-void ScreenMPageDShow2(uint32_t task) { PageDStepRun(task, 5, StepNext<&ScreenMPageDWait4>()); }
-void ScreenMPageDWait4(uint32_t task) { PageDStepRun(task, 6, StepNext<&ScreenMPageDShow3>()); }
-void ScreenMPageDShow3(uint32_t task) { PageDStepRun(task, 7, StepNext<&ScreenMPageDWait5>()); }
-void ScreenMPageDWait5(uint32_t task) { PageDStepRun(task, 8, StepNext<&ScreenMPageDShow4>()); }
-void ScreenMPageDShow4(uint32_t task) { PageDStepRun(task, 9, StepNext<&ScreenMPageDWait6>()); }
-void ScreenMPageDWait6(uint32_t task) { PageDStepRun(task, 10, StepNext<&ScreenMPageDStateEnd>()); }
+void ScreenMPageDWait1(uint32_t task) { PageDStepRun(task, 0, PageDStepNext<&ScreenMPageDShow0>()); }
+void ScreenMPageDShow0(uint32_t task) { PageDStepRun(task, 1, PageDStepNext<&ScreenMPageDWait2>()); }
+void ScreenMPageDWait2(uint32_t task) { PageDStepRun(task, 2, PageDStepNext<&ScreenMPageDShow1>()); }
+void ScreenMPageDShow1(uint32_t task) { PageDStepRun(task, 3, PageDStepNext<&ScreenMPageDWait3>()); }
+void ScreenMPageDWait3(uint32_t task) { PageDStepRun(task, 4, PageDStepNext<&ScreenMPageDShow2>()); }
+void ScreenMPageDShow2(uint32_t task) { PageDStepRun(task, 5, PageDStepNext<&ScreenMPageDWait4>()); }
+void ScreenMPageDWait4(uint32_t task) { PageDStepRun(task, 6, PageDStepNext<&ScreenMPageDShow3>()); }
+void ScreenMPageDShow3(uint32_t task) { PageDStepRun(task, 7, PageDStepNext<&ScreenMPageDWait5>()); }
+void ScreenMPageDWait5(uint32_t task) { PageDStepRun(task, 8, PageDStepNext<&ScreenMPageDShow4>()); }
+void ScreenMPageDShow4(uint32_t task) { PageDStepRun(task, 9, PageDStepNext<&ScreenMPageDWait6>()); }
+void ScreenMPageDWait6(uint32_t task) { PageDStepRun(task, 10, PageDStepNext<&ScreenMPageDStateEnd>()); }
 
 void ScreenMPageDStateEnd(uint32_t task) {
-  if (ScreenMWord(task, kStepSkipWord) == 0) QVR1_STEP(FlowTransitionCover, sm::kCoverPage, 0u);
+  if (ScreenMWord(task, kPageDStepSkipWord) == 0) QVR1_STEP(FlowTransitionCover, sm::kCoverPage, 0u);
   ScreenMSwitch(task, kTaskIdle);
 }
 
@@ -175,8 +175,8 @@ void ScreenMHolderSpawn(int32_t slot) {
   holder.priority = static_cast<uint16_t>(priority);
   holder.part_high = static_cast<uint16_t>(rex::Load<uint32_t>(part + 4) >> 16);
   holder.two = 2u;
-  holder.frame_x = HolderHalf(rex::Load<float>(frame + 16));
-  holder.frame_y = HolderHalf(rex::Load<float>(frame + 20));
+  holder.frame_x = PageDHolderHalf(rex::Load<float>(frame + 16));
+  holder.frame_y = PageDHolderHalf(rex::Load<float>(frame + 20));
   holder.part_36 = rex::Load<float>(part + 36);
   holder.part_32 = rex::Load<float>(part + 32);
   holder.part_44 = rex::Load<float>(part + 44);

@@ -17,61 +17,62 @@ namespace {
 
 namespace sm = screen_m;
 
-constexpr uint32_t kPanelBackFlags = 0x100;
-constexpr uint32_t kPanelFlags = 0x9A4;
-constexpr uint32_t kBandFlags = 0xC12;
-constexpr uint32_t kPairFlags = 0x40000B26;
-constexpr uint32_t kBatchTexture = 1;
-constexpr int32_t kPanelTextureEntry = 6;
-constexpr uint64_t kBatchState = 0x44;
+constexpr uint32_t kScreenMPanelBackFlags = 0x100;
+constexpr uint32_t kScreenMPanelFlags = 0x9A4;
+constexpr uint32_t kScreenMBandFlags = 0xC12;
+constexpr uint32_t kScreenMPairFlags = 0x40000B26;
+constexpr uint32_t kScreenMBatchTexture = 1;
+constexpr int32_t kScreenMPanelTextureEntry = 6;
+constexpr uint64_t kScreenMBatchState = 0x44;
 
 // Guest vectors for one draw call's arguments.
-struct DrawVec {
+struct ScreenMDrawVec {
   rex::GuestLocal<Vec4> v;
-  DrawVec(float x, float y, float z, float w) { *v = {x, y, z, w}; }
+  ScreenMDrawVec(float x, float y, float z, float w) { *v = {x, y, z, w}; }
   uint32_t at() const { return v.address(); }
 };
 
-void PanelBackdrop(float width, float height) {
-  const DrawVec black(0.0f, 0.0f, 0.0f, 1.0f);
+void ScreenMPanelBackdrop(float width, float height) {
+  const ScreenMDrawVec black(0.0f, 0.0f, 0.0f, 1.0f);
   const float depth = sm::ImageFloat(sm::kPanelBackDepth);
-  PrimBeginKind4(kPanelBackFlags, black.at(), -1, 0, 0);
-  const DrawVec near_corner(0.0f, 0.0f, depth, 1.0f);
-  const DrawVec far_corner(width, height, depth, 1.0f);
+  PrimBeginKind4(kScreenMPanelBackFlags, black.at(), -1, 0, 0);
+  const ScreenMDrawVec near_corner(0.0f, 0.0f, depth, 1.0f);
+  const ScreenMDrawVec far_corner(width, height, depth, 1.0f);
   PrimVertex2(near_corner.at(), far_corner.at());
   PrimFlush();
 }
 
-void PanelSquare(uint32_t position) {
+void ScreenMPanelSquare(uint32_t position) {
   MatrixPush(gMatrixIdentity.address());
   MatrixRotateX(sm::ImageFloat(sm::kPanelAngle));
   MatrixSetTranslation(position);
   TaskSetCurrentData(ScreenM2Block().head.data[0], sm::kPanelParam);
-  const DrawVec white(1.0f, 1.0f, 1.0f, 1.0f);
-  PrimBeginKind7(kBatchTexture, kPanelFlags, white.at(), kPanelTextureEntry, kBatchState, 0);
+  const ScreenMDrawVec white(1.0f, 1.0f, 1.0f, 1.0f);
+  PrimBeginKind7(kScreenMBatchTexture, kScreenMPanelFlags, white.at(), kScreenMPanelTextureEntry, kScreenMBatchState,
+                 0);
   const float a = sm::ImageFloat(sm::kPanelHalf);
   const float b = sm::ImageFloat(sm::kPanelFar);
   const float z = sm::ImageFloat(sm::kPanelDepth);
   const float u = sm::ImageFloat(sm::kPanelTexels);
   const struct { float x, y, u, v; } corners[4] = {{a, a, 0.0f, u}, {a, b, 0.0f, 0.0f}, {b, a, u, u}, {b, b, u, 0.0f}};
   for (const auto& c : corners) {
-    const DrawVec at(c.x, c.y, z, 1.0f);
-    const DrawVec tex(c.u, c.v, 1.0f, 0.0f);
+    const ScreenMDrawVec at(c.x, c.y, z, 1.0f);
+    const ScreenMDrawVec tex(c.u, c.v, 1.0f, 0.0f);
     PrimVertexUV(at.at(), tex.at());
   }
   PrimFlush();
   MatrixPop(1);
 }
 
-void PanelBand(float width, float height) {
+void ScreenMPanelBand(float width, float height) {
   const float top = sm::ImageFloat(sm::kBandTop);
-  PrimBeginKind6(kBatchTexture, kBandFlags, 0, -1, kBatchState, 0);
-  const DrawVec clear(0.0f, 0.0f, 0.0f, 0.0f);
-  const DrawVec black(0.0f, 0.0f, 0.0f, 1.0f);
-  const DrawVec top_left(0.0f, top, 1.0f, 1.0f);
-  const DrawVec top_right(width, top, 1.0f, 1.0f);
-  const DrawVec bottom_left(0.0f, height, 1.0f, 1.0f);
-  const DrawVec bottom_right(width, height, 1.0f, 1.0f);
+  PrimBeginKind6(kScreenMBatchTexture, kScreenMBandFlags, 0, -1, kScreenMBatchState, 0);
+  const ScreenMDrawVec clear(0.0f, 0.0f, 0.0f, 0.0f);
+  const ScreenMDrawVec black(0.0f, 0.0f, 0.0f, 1.0f);
+  const ScreenMDrawVec top_left(0.0f, top, 1.0f, 1.0f);
+  const ScreenMDrawVec top_right(width, top, 1.0f, 1.0f);
+  const ScreenMDrawVec bottom_left(0.0f, height, 1.0f, 1.0f);
+  const ScreenMDrawVec bottom_right(width, height, 1.0f, 1.0f);
   PrimVertexColor2(top_left.at(), clear.at(), top_right.at(), clear.at());
   PrimVertexColor2(bottom_left.at(), black.at(), bottom_right.at(), black.at());
   PrimFlush();
@@ -82,19 +83,19 @@ void PanelBand(float width, float height) {
 void ScreenMDrawPanel(uint32_t position) {
   const float width = sm::ImageFloat(sm::kScreenWidth);
   const float height = sm::ImageFloat(sm::kScreenHeight);
-  PanelBackdrop(width, height);
+  ScreenMPanelBackdrop(width, height);
   {
     const ScreenOffsetScope unshifted(0.0f, 0.0f);
-    PanelSquare(position);
+    ScreenMPanelSquare(position);
   }
-  PanelBand(width, height);
+  ScreenMPanelBand(width, height);
 }
 
 void ScreenMDrawPair(uint32_t /*unused_a*/, uint32_t /*unused_b*/) {
   const ScreenMRes& block = *gScreenMRes;
   const uint32_t pictures = block.head.data[2];
   if (pictures == 0) return;  // file 669 did not load: nothing to show
-  const DrawVec colour(1.0f, 1.0f, 1.0f, block.pair_alpha);
+  const ScreenMDrawVec colour(1.0f, 1.0f, 1.0f, block.pair_alpha);
   TaskSetCurrentData(pictures, sm::kPairParam);
   const float x = sm::ImageFloat(sm::kPairX);
   const float half = sm::ImageFloat(sm::kHalfSize);
@@ -108,11 +109,11 @@ void ScreenMDrawPair(uint32_t /*unused_a*/, uint32_t /*unused_b*/) {
     const float h = size->y;
     const float left = x - w * half;
     const float top = ys[pass] - h * half;
-    PrimBeginKind4(kPairFlags, 0, image, kBatchState, 0);
-    const DrawVec first(left, top, z, 1.0f);
-    const DrawVec first_tex(half, half, 1.0f, 0.0f);
-    const DrawVec second(left + w, top + h, z, 1.0f);
-    const DrawVec second_tex(w - 1.0f, h - 1.0f, 1.0f, 0.0f);
+    PrimBeginKind4(kScreenMPairFlags, 0, image, kScreenMBatchState, 0);
+    const ScreenMDrawVec first(left, top, z, 1.0f);
+    const ScreenMDrawVec first_tex(half, half, 1.0f, 0.0f);
+    const ScreenMDrawVec second(left + w, top + h, z, 1.0f);
+    const ScreenMDrawVec second_tex(w - 1.0f, h - 1.0f, 1.0f, 0.0f);
     PrimVertexColorUV(first.at(), colour.at(), first_tex.at());
     PrimVertexColorUV(second.at(), colour.at(), second_tex.at());
     PrimFlush();

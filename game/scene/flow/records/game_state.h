@@ -73,13 +73,14 @@ struct GameState {
   rex::be<int32_t> game_mode;         // +4 [gGameMode] 0 in the front end, 1 to 6 a branch
   rex::be<int32_t> text_menu_cursor;  // +8 the text menu's short-list choice
   rex::be<int32_t> short_list_word;   // +12 cleared by the text menu's short-list pick
-  rex::be<int32_t> screen_m_item;     // +16 the item confirmed on page A of screen file M
-  rex::be<int32_t> win_counter;       // +20 of game mode 5
-  rex::be<int32_t> battle_word24;     // +24 mode chosen in the text menu or by a front-end screen
-  rex::be<int32_t> player_selector;   // +28 of the text menu
-  rex::be<int32_t> stage_id;          // +32 of the next battle
-  rex::be<int32_t> fighters[2];       // +36 of player slots 1 and 2
-  rex::be<int32_t> variants[2];       // +44 0 or 1
+  // +16 the item confirmed on page A of screen file M
+  rex::be<int32_t> screen_m_item;
+  rex::be<int32_t> win_counter;      // +20 of game mode 5
+  rex::be<int32_t> battle_word24;    // +24 mode chosen in the text menu or by a front-end screen
+  rex::be<int32_t> player_selector;  // +28 of the text menu
+  rex::be<int32_t> stage_id;         // +32 of the next battle
+  rex::be<int32_t> fighters[2];      // +36 of player slots 1 and 2
+  rex::be<int32_t> variants[2];      // +44 0 or 1
   uint8_t reserved_52[12];
   rex::be<int32_t> save_index;          // +64 mirrors gSceneParams +40
   rex::be<int32_t> screen_param;        // +68 [gFlowScreenParam]
