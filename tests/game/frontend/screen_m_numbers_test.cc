@@ -1,15 +1,18 @@
-// Screen M's number rows and picture pair: which digit images a value shows in
-// which slots, where each digit lands from its anchor, and the pair's two
-// batches, each image centred on its own point at its own size.
+// Screen M's number rows and draws: which digit images a value shows in which
+// slots, where each digit lands from its anchor, the pair's two batches, each
+// image centred on its own point at its own size, and the panel's backdrop,
+// square and fading band.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
 #include "game/frontend/screen_m/screen_m_draws.h"
 #include "game/frontend/screen_m/screen_m_numbers.h"
 #include "game/render/shapes/shape_data.h"
+#include "game/script/flow/event_resources.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "tests/game/frontend/screen_m_fixture.h"
 
@@ -112,6 +115,34 @@ TEST_F(ScreenMNumbersTest, ThePairDrawsBothImagesCentredEvenWhenTransparent) {
     EXPECT_FLOAT_EQ(bottom, expected[i].y + 3.0f);
   }
   *gScreenMRes = ScreenMRes{};
+}
+
+TEST_F(ScreenMNumbersTest, ThePanelDrawsItsBackdropSquareAndBandAndLeavesTheOffsetAsItWas) {
+  rex::Store<float>(screen_m::kBandTop, 400.0f);
+  rex::Store<float>(screen_m::kPanelHalf, -10.0f);
+  rex::Store<float>(screen_m::kPanelFar, 10.0f);
+  rex::Store<float>(screen_m::kPanelTexels, 64.0f);
+  ScreenM2Block().head.data[0] = TexturePackage();
+  SetScreen(1.0f, 1.0f, 5.0f, 0.0f);
+  TakeDrawnBatches();
+  rex::GuestLocal<Vec4> position;
+  *position = {100.0f, 50.0f, 0.0f, 1.0f};
+  ScreenMDrawPanel(position.address());
+  const auto batches = TakeDrawnBatches();
+  ASSERT_EQ(batches.size(), 3u);
+  const auto extent = [](const qvr1::testing::DrawnBatch& batch) {
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (const auto& v : batch.vertices) {
+      left = std::min(left, v.x), right = std::max(right, v.x);
+      top = std::min(top, v.y), bottom = std::max(bottom, v.y);
+    }
+    return std::array<float, 4>{left, right, top, bottom};
+  };
+  EXPECT_EQ(extent(batches[0]), (std::array<float, 4>{5.0f, 645.0f, 0.0f, 480.0f})) << "the backdrop, offset";
+  EXPECT_EQ(batches[1].vertices.size(), 4u) << "the square's four corners";
+  EXPECT_EQ(extent(batches[2]), (std::array<float, 4>{5.0f, 645.0f, 400.0f, 480.0f})) << "the band, offset again";
+  for (const auto& v : batches[2].vertices) EXPECT_EQ(v.colour >> 24, v.y < 440.0f ? 0u : 0xFFu) << "clear to black";
+  ScreenM2Block() = ScreenM2Res{};
 }
 
 }  // namespace
