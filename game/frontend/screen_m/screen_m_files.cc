@@ -61,18 +61,12 @@ void ScreenMHeadFree(ScreenMResHead& head) {
   for (auto& data : head.data) ScreenMFree(data);
 }
 
-// Pages B and D share game/script's second block: its words read as a head and eleven holder slots.
-struct ScreenM2Res {
-  ScreenMResHead head;            // +0
-  rex::be<uint32_t> holders[11];  // +36
-};
-static_assert(sizeof(ScreenM2Res) == sizeof(EventResourcesB));
-ScreenM2Res& ScreenM2Block() { return *reinterpret_cast<ScreenM2Res*>(&*gEventResourcesB); }
-
 // A holder's child tasks: eight words from its task record +80.
 constexpr uint32_t kScreenMHolderChildren = 80;
 
 }  // namespace
+
+ScreenM2Res& ScreenM2Block() { return *reinterpret_cast<ScreenM2Res*>(&*gEventResourcesB); }
 
 void ScreenMLoad() {
   ScreenMRes& block = *gScreenMRes;
@@ -113,7 +107,6 @@ void ScreenM2Release() {
   ScreenMResHead& head = ScreenM2Block().head;
   ScreenMHeadRelease(head);
   ScreenMHeadFree(head);
-  ScreenMFree(gEventResources->unused_28);
 }
 
 void ScreenM3Release() {

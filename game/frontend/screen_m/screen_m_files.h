@@ -41,6 +41,15 @@ REX_CHECK_SIZE(ScreenMRes, 184);
 
 REX_DECLARE_GLOBAL(ScreenMRes, gScreenMRes);
 
+// Pages B and D share game/script's second block (gEventResourcesB): its words
+// read as a head and eleven holder slots.
+struct ScreenM2Res {
+  ScreenMResHead head;            // +0
+  rex::be<uint32_t> holders[11];  // +36 page D's holder tasks, by slot
+};
+REX_CHECK_SIZE(ScreenM2Res, 80);
+ScreenM2Res& ScreenM2Block();
+
 // The stage row whose files page C shows, and the image's words naming the
 // ten table files (the first seven optional: -1 names none).
 inline constexpr int32_t kScreenMStageRow = 14;

@@ -1,8 +1,10 @@
 // Screen file M's blocks: which files the loads request into which words (the
 // stage row's seven, the table files with the optional ones named -1 left
 // out, the head's three), refused requests kept as none, and releases that
-// give back every request, handle, task and block once and clear its word.
+// give back every request, handle, task and block once and clear its word,
+// and leave the series' points alone.
 #include "game/frontend/screen_m/screen_m_files.h"
+#include "game/frontend/screen_m/screen_m_score.h"
 
 #include <gtest/gtest.h>
 
@@ -108,16 +110,18 @@ TEST_F(ScreenMFilesTest, PageCsLoadRequestsTheStageRowTheTablesAndItsHead) {
   ScreenMRelease();  // a second release finds nothing
 }
 
-TEST_F(ScreenMFilesTest, TheSecondBlocksReleasesGiveBackHeadHoldersAndThePageDBlock) {
+TEST_F(ScreenMFilesTest, TheSecondBlocksReleasesGiveBackHeadAndHoldersAndKeepTheScore) {
   ScreenM2Load();
   EXPECT_EQ(requested_, (std::vector<int32_t>{668, 667, 669}));
   EventResourcesB& shared = *gEventResourcesB;
   EXPECT_NE(shared.requests[0], 0u);
-  gEventResources->unused_28 = PoolAlloc(52, 0, 0, 0);
+  ScreenMScoreBegin();
+  gScreenMScore->total = 1234;
   ScreenM2Release();
   EXPECT_EQ(qvr1::testing::RequestsTaken(), 0);
-  EXPECT_EQ(GamePool::BlocksInUse(), 0) << "the page-D block goes with page B's release";
-  EXPECT_EQ(gEventResources->unused_28, 0u);
+  EXPECT_EQ(GamePool::BlocksInUse(), 0);
+  EXPECT_EQ(gScreenMScore->total, 1234) << "the series' points outlive page B's release";
+  EXPECT_EQ(gEventResources->unused_28, gScreenMScore.address());
 
   ScreenM2Load();
   const uint32_t holder = Task();

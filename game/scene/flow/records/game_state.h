@@ -73,7 +73,8 @@ struct GameState {
   rex::be<int32_t> game_mode;         // +4 [gGameMode] 0 in the front end, 1 to 6 a branch
   rex::be<int32_t> text_menu_cursor;  // +8 the text menu's short-list choice
   rex::be<int32_t> short_list_word;   // +12 cleared by the text menu's short-list pick
-  uint8_t reserved_16[4];
+  // +16 the item confirmed on page A of screen file M
+  rex::be<int32_t> screen_m_item;
   rex::be<int32_t> win_counter;      // +20 of game mode 5
   rex::be<int32_t> battle_word24;    // +24 mode chosen in the text menu or by a front-end screen
   rex::be<int32_t> player_selector;  // +28 of the text menu
