@@ -73,8 +73,9 @@ inline constexpr float kResultViewK3 = 120.0f;
 inline constexpr float kResultViewK4 = -180.0f;
 inline constexpr float kResultViewK5 = 40.0f;
 inline constexpr float kResultViewK6 = 150.0f;
-// The entries of the large menu module's points record.
-inline constexpr int32_t kScreenMPointsEntries = 16;
+// The entries of screen M's points record (series positions 0 to 10, after its
+// pending and total words: 52 bytes).
+inline constexpr int32_t kScreenMPointsEntries = 11;
 
 // The music lists: up to four signed track bytes per entry, a negative byte
 // ending the list. The first list is indexed by stage 0..14, the second by

@@ -412,13 +412,13 @@ TEST_F(RoundFlowTest, KindThreeAddsHalfTheScoreToThePointsRecord) {
     bool record;
     int32_t entry;  // the game state's entry index
     int32_t total;  // the record's total after
-    int32_t at[3];  // entries 0, 2 and 15 after
+    int32_t at[3];  // entries 0, 2 and 10 after
   };
   // The winner ends with 99 health points: half is 49.
   const Case cases[] = {
       {"entry 2", true, 2, 1049, {0, 49, 0}},
-      {"the last entry", true, 15, 1049, {0, 0, 49}},
-      {"an entry past the record counts for the total only", true, 16, 1049, {0, 0, 0}},
+      {"the last entry", true, 10, 1049, {0, 0, 49}},
+      {"an entry past the record counts for the total only", true, 11, 1049, {0, 0, 0}},
       {"a negative entry counts for the total only", true, -1, 1049, {0, 0, 0}},
       {"no record", false, 2, 1000, {0, 0, 0}},
   };
@@ -429,8 +429,8 @@ TEST_F(RoundFlowTest, KindThreeAddsHalfTheScoreToThePointsRecord) {
     work.params.battle_kind = 3;
     EnterQuietly(kRoundFight);
     // The record and the word after it, which no index may reach.
-    static_assert(8 + 4 * kScreenMPointsEntries == 72);
-    rex::GuestLocal<std::array<rex::be<int32_t>, 19>> record;
+    static_assert(8 + 4 * kScreenMPointsEntries == 52);
+    rex::GuestLocal<std::array<rex::be<int32_t>, 14>> record;
     (*record)[0] = 1000;
     *gScreenMPoints = c.record ? record.address() : 0;
     gGameState->win_counter = c.entry;
@@ -442,8 +442,8 @@ TEST_F(RoundFlowTest, KindThreeAddsHalfTheScoreToThePointsRecord) {
     EXPECT_EQ((*record)[0], c.total);
     EXPECT_EQ((*record)[2], c.at[0]);
     EXPECT_EQ((*record)[4], c.at[1]);
-    EXPECT_EQ((*record)[17], c.at[2]);
-    EXPECT_EQ((*record)[18], 0);
+    EXPECT_EQ((*record)[12], c.at[2]);
+    EXPECT_EQ((*record)[13], 0);
     EXPECT_EQ((*record)[1], 0);
   }
 }
