@@ -9,6 +9,7 @@
 #include "game/battle/control/battle_work.h"
 #include "game/battle/control/character_table.h"
 #include "game/battle/fighter/constants.h"
+#include "game/battle/fighter/fighter_forms.h"
 #include "game/battle/fighter/fighter_round.h"
 #include "game/battle/fighter/fighter_skeleton.h"
 #include "game/battle/fighter/fighter_skills.h"
@@ -261,7 +262,7 @@ void FighterPrepare(uint32_t fighter, int32_t round_start) {
     f.glow_points[0] = 0;
   }
   f.hide_byte = 0;
-  // The start form (FighterSetForm with the set-up's form byte) comes with the fighters' forms.
+  FighterSetForm(fighter, s.initial_form);
   FighterSelectModel(fighter);
   const float weights[kFighterContactLimbs] = {one, one, zero, zero, zero};
   for (int32_t i = 0; i < kFighterContactLimbs; ++i) f.contact_weights[i] = weights[i];
