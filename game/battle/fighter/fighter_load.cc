@@ -64,13 +64,6 @@ constexpr uint32_t kVoiceRequestStride = 16;
 constexpr uint16_t kFighterOptionPadBit = 0x400;
 
 // The stage's start record: a base position and a word that picks the opponent's offset.
-struct StageStartRecord {
-  Vec4 base;
-  rex::be<int32_t> use_opponent_offset;
-  uint8_t unread20[12];
-};
-static_assert(sizeof(StageStartRecord) == 32);
-
 FighterWork& LoadFighter(uint32_t fighter) { return *rex::GuestPtr<FighterWork>(fighter); }
 FighterParams& LoadSetUp(const FighterWork& f) { return *rex::GuestPtr<FighterParams>(f.params); }
 

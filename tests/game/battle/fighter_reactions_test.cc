@@ -109,6 +109,27 @@ TEST_F(FighterReactionsTest, AKindTwoPointOnReferencePointFiveEntersTheRecordsSt
   EXPECT_EQ(Fighter(0).react_c, 0);
 }
 
+TEST_F(FighterReactionsTest, TheFeedbackAsksTheCameraEffectOfTheKind) {
+  // Kinds 0 to 4: the hit, knock-back, launch and throw cameras and the
+  // clash's; each at the fighter's contact point toward a direction.
+  const int32_t modes[] = {0, 1, 2, 2, 3};
+  for (uint16_t kind = 0; kind < 5; ++kind) {
+    SCOPED_TRACE(kind);
+    Record(1) = Reaction(10, kind);
+    recorder_.heard.clear();
+    FighterHitFeedback(FighterAddress(0), 1);
+    const std::vector<StepValue> request = recorder_.ArgumentsOf("FighterCameraRequest");
+    ASSERT_EQ(request.size(), 5u);
+    EXPECT_EQ(request[0], StepValue(modes[kind]));
+    EXPECT_EQ(request[1], StepValue(rex::GuestAddressOf(&Fighter(0).camera_point)));
+    EXPECT_NE(std::get<uint32_t>(request[2]), 0u);
+  }
+  Record(1) = Reaction(10, 5);
+  recorder_.heard.clear();
+  FighterHitFeedback(FighterAddress(0), 1);
+  EXPECT_TRUE(recorder_.heard.empty()) << "a kind past 4 gives no feedback";
+}
+
 TEST_F(FighterReactionsTest, TheStatesClassDecidesTheAnswer) {
   Record(0) = Reaction(30, 0, 7);
   struct Case {
