@@ -6,6 +6,7 @@
 #include "game/battle/battle_camera/battle_fx_request.h"
 #include "game/battle/battle_log.h"
 #include "game/battle/com/com_ai_life.h"
+#include "game/battle/com/com_ai_questions.h"
 #include "game/battle/command/command_state.h"
 #include "game/battle/control/battle_sound.h"
 #include "game/battle/control/battle_work.h"
@@ -205,9 +206,8 @@ void ReactKindThrow(FighterWork& f, int32_t reaction_class, int32_t flags, const
     return;
   }
   if (f.hit_level >= 2 && (flags & kHitExtra) == 0) {
-    // The computer's escape answer comes with the computer opponent's services;
-    // until then a computer-driven fighter does not escape.
-    const int32_t escaped = f.command.pad_slot < 0 ? 0 : FighterTryThrowEscape(ReactAddress(f));
+    const int32_t escaped = f.command.pad_slot < 0 ? QVR1_STEP(ComAiTryThrowEscape, ReactAddress(f))
+                                                   : FighterTryThrowEscape(ReactAddress(f));
     if (escaped != 0) {
       ReactEscape(f, o);
       return;

@@ -75,7 +75,7 @@ uint32_t FighterStateTablesFill() {
        Operation<&FighterStepToEndEarlyReset>(6), Operation<&FighterStepToEndEarlyResetLand>(7),
        Operation<&FighterStepToEndEarlyResetLand>(8), Operation<&FighterStepHoldLoop>(9),
        Operation<&FighterStepToEndClearCount>(10), Operation<&FighterStepCancelable>(11),
-       Operation<&FighterStepToEnd>(12), Operation<&FighterStepCancelWindow>(13),
+       Operation<&FighterStepToEnd>(12), Operation<&FighterStepQueuedAction>(13),
        Operation<&FighterStepToEndClearFlags>(14), Operation<&FighterStepDrift>(15), Operation<&FighterStepToEnd>(16),
        Operation<&FighterStepDriftEvent>(17)});
   // Each entry routine in the slot of its state.
