@@ -57,8 +57,6 @@ constexpr uint8_t kStageStartLastKind = 5;
 constexpr int8_t kEvalLimitShown = 2;
 // The voice cue's bank (player + 3) and request base.
 constexpr int32_t kVoiceBankBase = 3;
-constexpr uint32_t kVoiceRequestBase = 0x12000000;
-constexpr uint32_t kVoiceRequestStride = 16;
 
 // The held button of a controller that gives character 4 variant 1 its option node.
 constexpr uint16_t kFighterOptionPadBit = 0x400;
@@ -371,7 +369,7 @@ void FighterInitVoiceCue(uint32_t fighter) {
   FighterWork& f = LoadFighter(fighter);
   const int32_t player = f.player_index;
   f.voice_cue.slot = player + kVoiceBankBase;
-  f.voice_cue.request = kVoiceRequestBase + kVoiceRequestStride * static_cast<uint32_t>(player);
+  f.voice_cue.request = kVoiceRequestBase + kVoiceRequestsPerPlayer * static_cast<uint32_t>(player);
   f.voice_cue.word8 = 0u;
   f.voice_cue.sound = 0u;
 }

@@ -17,6 +17,7 @@
 #include "game/battle/fighter/fighter_control_step.h"
 #include "game/battle/fighter/fighter_energy.h"
 #include "game/battle/fighter/fighter_hit.h"
+#include "game/battle/fighter/fighter_launch.h"
 #include "game/battle/fighter/fighter_life.h"
 #include "game/battle/fighter/fighter_round.h"
 #include "game/battle/fighter/fighter_skeleton.h"
@@ -182,7 +183,7 @@ void ReactKindLaunch(FighterWork& f, int32_t reaction_class, int32_t flags, cons
   f.launch_pitch = static_cast<int16_t>(pitch & 0xFFFF);
   f.react_e = static_cast<uint8_t>(r.param & 0xFF);
   FighterApplyHit(ReactAddress(f), r.damage, flags | kReactFlagsAdded);
-  QVR1_STEP(FighterEnterLaunch, ReactAddress(f), 2);
+  QVR1_STEP(FighterEnterLaunch, ReactAddress(f), kLaunchByHit);
   FighterHitFeedback(ReactAddress(f), reaction_class);
 }
 
