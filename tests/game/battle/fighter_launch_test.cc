@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr float kSpeed = 10.0f;          // the fighter's launch speed
+constexpr float kSpeed = 10.0f;  // the fighter's launch speed
 constexpr float kVelocityLength = 20.0f;
 constexpr float kFloorGap = 2.0f;
 constexpr float kTolerance = 1.0f;
@@ -33,18 +33,12 @@ class FighterLaunchTest : public qvr1::testing::FighterMotionTest {
     const struct {
       uint32_t address;
       float value;
-    } constants[] = {{0x820007A4, 1.0f},
-                     {0x820007CC, 0.0f},
-                     {0x82000A08, std::numbers::pi_v<float> / 32768.0f},
-                     {0x8201C9BC, 64.0f},  // the test image's window: 8192 < facing delta < 24576
-                     {0x820009D4, 1.0f},
-                     {0x82023F7C, 0.01f},
-                     {0x8201B790, 1.0f},
-                     {0x82023F78, kFloorGap},
-                     {0x82000D74, kTolerance},
-                     {0x8201B1EC, kBandFactor},
-                     {0x8201B6D4, kBandOffset},
-                     {0x820009E4, kVelocityLength}};
+    } constants[] = {
+        {0x820007A4, 1.0f},        {0x820007CC, 0.0f},           {0x82000A08, std::numbers::pi_v<float> / 32768.0f},
+        {0x8201C9BC, 64.0f},  // the test image's window: 8192 < facing delta < 24576
+        {0x820009D4, 1.0f},        {0x82023F7C, 0.01f},          {0x8201B790, 1.0f},
+        {0x82023F78, kFloorGap},   {0x82000D74, kTolerance},     {0x8201B1EC, kBandFactor},
+        {0x8201B6D4, kBandOffset}, {0x820009E4, kVelocityLength}};
     for (const auto& c : constants) rex::Store<float>(c.address, c.value);
     for (int i = 0; i < 16; ++i) gMatrixIdentity->m[i] = i % 5 == 0 ? 1.0f : 0.0f;  // the image's identity
     FighterWork& f = Fighter(0);
@@ -109,11 +103,22 @@ TEST_F(FighterLaunchTest, TheLaunchVectorOfEachMode) {
   };
   const Case cases[] = {
       {"by state: along the depth axis", kLaunchByState, 0, 0, 0, {}, {0.0f, 0.0f, 1.0f, 0.0f}},
-      {"by state: the opponent's facing and delta turn it", kLaunchByState, 0x4000, 0x4000, 0, {}, {0.0f, 0.0f, -1.0f, 0.0f}},
+      {"by state: the opponent's facing and delta turn it",
+       kLaunchByState,
+       0x4000,
+       0x4000,
+       0,
+       {},
+       {0.0f, 0.0f, -1.0f, 0.0f}},
       {"by a hit: the opponent's facing alone", kLaunchByHit, 0x4000, 0x4000, 0, {}, {1.0f, 0.0f, 0.0f, 0.0f}},
       {"by a hit: pitched up a quarter turn", kLaunchByHit, 0, 0, 0xC000, {}, {0.0f, 1.0f, 0.0f, 0.0f}},
       {"by a slot: its direction", kLaunchBySlot, 0, 0, 0, {3.0f, 0.0f, 4.0f, 0.0f}, {0.6f, 0.0f, 0.8f, 0.0f}},
-      {"by a slot: a small vertical part is dropped", kLaunchBySlot, 0, 0, 0x4000, {3.0f, 0.004f, 4.0f, 0.0f},
+      {"by a slot: a small vertical part is dropped",
+       kLaunchBySlot,
+       0,
+       0,
+       0x4000,
+       {3.0f, 0.004f, 4.0f, 0.0f},
        {0.6f, 0.0f, 0.8f, 0.0f}},
   };
   for (const Case& c : cases) {
@@ -165,15 +170,32 @@ TEST_F(FighterLaunchTest, ThePathAgainstTheStagesContacts) {
   const Case cases[] = {
       {"nothing met: free flight", {}, 0, 18, 1, old_point},
       {"a contact the path leaves counts as none", {leaving}, 0, 18, 1, old_point},
-      {"a contact within the band is flown to", {Contact({0.0f, 25.0f, 50.0f, 1.0f})}, 0, 19, 1, {0.0f, 25.0f, 50.0f, 1.0f}},
+      {"a contact within the band is flown to",
+       {Contact({0.0f, 25.0f, 50.0f, 1.0f})},
+       0,
+       19,
+       1,
+       {0.0f, 25.0f, 50.0f, 1.0f}},
       {"none while a fighter script runs", {Contact({0.0f, 25.0f, 50.0f, 1.0f})}, 1, 18, 1, old_point},
       {"below the floor it is lifted, then taken in the band",
-       {Contact({0.0f, 0.5f, 50.0f, 1.0f}), Contact({0.0f, 2.0f, 50.0f, 1.0f})}, 0, 19, 2, {0.0f, 2.0f, 50.0f, 1.0f}},
+       {Contact({0.0f, 0.5f, 50.0f, 1.0f}), Contact({0.0f, 2.0f, 50.0f, 1.0f})},
+       0,
+       19,
+       2,
+       {0.0f, 2.0f, 50.0f, 1.0f}},
       {"a lifted aim that meets nothing is a free flight", {Contact({0.0f, 0.5f, 50.0f, 1.0f})}, 0, 18, 2, old_point},
-      {"above the band it is brought to the band's edge", {Contact({0.0f, 40.0f, 50.0f, 1.0f}), Contact({0.0f, 30.0f, 50.0f, 1.0f})},
-       0, 19, 2, {0.0f, 30.0f, 50.0f, 1.0f}},
+      {"above the band it is brought to the band's edge",
+       {Contact({0.0f, 40.0f, 50.0f, 1.0f}), Contact({0.0f, 30.0f, 50.0f, 1.0f})},
+       0,
+       19,
+       2,
+       {0.0f, 30.0f, 50.0f, 1.0f}},
       {"the fourth correction is taken untested",
-       std::vector<LaunchContact>(4, Contact({0.0f, 40.0f, 50.0f, 1.0f})), 0, 19, 4, {0.0f, 30.0f, 50.0f, 1.0f}},
+       std::vector<LaunchContact>(4, Contact({0.0f, 40.0f, 50.0f, 1.0f})),
+       0,
+       19,
+       4,
+       {0.0f, 30.0f, 50.0f, 1.0f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
