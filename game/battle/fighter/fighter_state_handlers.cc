@@ -67,6 +67,7 @@ constexpr uint8_t kHandlerQueuedDrift = 2;
 constexpr uint8_t kHandlerQueuedMove = 3;
 constexpr int32_t kHandlerSkillSound = 39;
 constexpr uint32_t kHandlerWindowLength = 0x8201B240;
+constexpr uint32_t kHandlerWindowRate = qvr1::fighter::kLandBlendRate;  // the landing's image float
 constexpr int32_t kHandlerFinishButton = 2;
 constexpr uint32_t kQueuedEnergyCost = 18;
 constexpr int32_t kHandlerRepetitionPenalty = -200;
@@ -217,6 +218,28 @@ void HandlerStartLoop(uint32_t fighter, uint32_t action) {
   if (f.state_action_played != 0 || !HandlerEnded(f)) return;
   HandlerPlay(fighter, HandlerAirborne(f) ? action + kHandlerAirVariant : action);
   f.state_action_played = 1;
+}
+
+// The flags of the action entry the fighter plays (0 without an entry).
+uint32_t HandlerEntryFlags(const FighterWork& f) {
+  return f.action_data == 0u ? 0u : uint32_t{rex::GuestPtr<ActionEntry>(f.action_data)->flags};
+}
+
+// Leaves for state 16 (played when the entry's flag 2 alone is set) under the
+// entry's exit flags, else for the decided state.
+void HandlerLeaveByEntryFlags(uint32_t fighter, uint32_t flags) {
+  HandlerSkeleton(fighter, kHandlerRootExit);
+  FighterWork& f = HandlerFighter(fighter);
+  f.state_action_played = 0;
+  int32_t next = kHandlerDriftEventExit;
+  if ((flags & kHandlerExitPlain) == 0u) {
+    if ((flags & kHandlerExitPlayed) != 0u) {
+      f.state_action_played = 1;
+    } else {
+      next = HandlerDecide(fighter);
+    }
+  }
+  HandlerEnter(fighter, next);
 }
 
 // Charges the queued action once: its energy cost, its skill (with the
@@ -437,21 +460,11 @@ void FighterStepDriftEvent(uint32_t fighter) {
   FighterWork& f = HandlerFighter(fighter);
   if (!(f.motion_frames_left > ImageFloat(fc::kDriftCancelFrames))) f.action_state_b = 0;
   if (!HandlerEnded(f) && f.react_duration > f.state_time) return;
-  const uint32_t flags = f.action_data == 0u ? 0u : uint32_t{rex::GuestPtr<ActionEntry>(f.action_data)->flags};
+  const uint32_t flags = HandlerEntryFlags(f);
   if ((flags & (kHandlerExitPlain | kHandlerExitPlayed)) == 0u) {
     HandlerLand(fighter, kHandlerNoAction, fc::kLandBlendRate);
   }
-  HandlerSkeleton(fighter, kHandlerRootExit);
-  f.state_action_played = 0;
-  int32_t next = kHandlerDriftEventExit;
-  if ((flags & kHandlerExitPlain) == 0u) {
-    if ((flags & kHandlerExitPlayed) != 0u) {
-      f.state_action_played = 1;
-    } else {
-      next = HandlerDecide(fighter);
-    }
-  }
-  HandlerEnter(fighter, next);
+  HandlerLeaveByEntryFlags(fighter, flags);
   QVR1_STEP(FighterSettleHitCount, fighter);
 }
 
@@ -499,24 +512,13 @@ void FighterStepQueuedAction(uint32_t fighter) {
         HandlerEnter(fighter, kFighterStateNeutral);
         HandlerLeaveQueued(fighter, kActionLogFinished);
       }
-      f.motion_speed_once = ImageFloat(fc::kLandBlendRate);
+      f.motion_speed_once = ImageFloat(kHandlerWindowRate);
     }
   }
   QVR1_STEP(FighterUpdateMotion, fighter, 1);
   if (!HandlerEnded(f) || f.motion_hold_mode > 0) return;
   HandlerLand(fighter, kHandlerNoAction, fc::kLandBlendRate);
-  const uint32_t flags = f.action_data == 0u ? 0u : uint32_t{rex::GuestPtr<ActionEntry>(f.action_data)->flags};
-  HandlerSkeleton(fighter, kHandlerRootExit);
-  int32_t next = kHandlerDriftEventExit;
-  f.state_action_played = 0;
-  if ((flags & kHandlerExitPlain) == 0u) {
-    if ((flags & kHandlerExitPlayed) != 0u) {
-      f.state_action_played = 1;
-    } else {
-      next = HandlerDecide(fighter);
-    }
-  }
-  HandlerEnter(fighter, next);
+  HandlerLeaveByEntryFlags(fighter, HandlerEntryFlags(f));
   HandlerLeaveQueued(fighter, kActionLogEnded);
 }
 
