@@ -2,17 +2,24 @@
 // control head is a motion table file (its tag set to form B) inside a guarded
 // pool block held as a loaded file. It is prepared as battle data, or its
 // pointer words are moved by the block's address without any check, or it is
-// left as it is; then fighter 0 plays an action of its own or its opponent's
-// table (both are the input) and 60 frames of motion advance and motion steps
-// follow, with a new action every 20 frames. The motion step's model, sound
-// and stream services are taken over by a step watcher (the model is a
-// stand-in holding motion sets and a selection table). Nothing outside the
-// block is written, and after every step the event lists hold at most seven
-// entries and the attach point list agrees with its count, free nodes and
-// kind counters.
+// left as it is; then both fighters play actions of their own or their
+// opponent's table (both are the input) and 60 frames of motion advance and
+// motion steps follow, with new actions every 20 frames. Each frame the
+// opponent's attach points (the input's keys, with their reaction block
+// indexes into the table's reaction blocks) are tested against fighter 0, whose
+// control step answers a hit with the input's reaction record; fighter 0's
+// skill list (ids from the input's last bytes) over a skill table filled with
+// the input gives its bonuses and timed effects. The motion step's model,
+// sound and stream services and every other step are taken over by a step
+// watcher (the model is a stand-in holding motion sets and a selection table).
+// Nothing outside the block is written, and after every step the event lists
+// hold at most seven entries and the attach point list agrees with its count,
+// free nodes and kind counters.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "bench/guarded_pool_file.h"
 #include "game/battle/control/battle_data_prepare.h"
@@ -20,6 +27,10 @@
 #include "game/battle/control/constants.h"
 #include "game/battle/fighter/action_data.h"
 #include "game/battle/fighter/action_motion.h"
+#include "game/battle/fighter/constants.h"
+#include "game/battle/fighter/fighter_contacts.h"
+#include "game/battle/fighter/fighter_control_step.h"
+#include "game/battle/fighter/fighter_skills.h"
 #include "game/battle/fighter/motion_step.h"
 #include "game/battle/fighter/motion_tracks.h"
 #include "game/core/steps/step_watch.h"
@@ -72,19 +83,29 @@ FuzzModel MakeFuzzModel() {
   return {instance, bones};
 }
 
-// Takes over every step: the stream play answers "no channel", the others have no result.
+// Takes over every step: the stream play answers "no channel", the answers
+// and tests the control step asks answer 0, the others have no result.
 class FuzzStepSink : public StepWatcher {
  public:
   std::optional<StepValue> Hear(const StepCall& step) override {
     if (step.name == "StreamPlay") return StepValue{int32_t{-1}};
+    for (const std::string_view name : {"ValueWithinWindow", "ComAiThink", "FighterInputThink", "ComAiTryThrowEscape",
+                                        "FighterSpendEnergy", "FighterFindAffordableForm", "ScriptContextAlloc"}) {
+      if (step.name == name) return StepValue{int32_t{0}};
+    }
     return StepValue{std::monostate{}};
   }
 };
 
 struct Harness : PoolFileHarness {
-  Harness() : model(MakeFuzzModel()), watch(sink) {}
+  Harness()
+      : model(MakeFuzzModel()),
+        skills(rex::memory::GuestMemory::Instance().Allocate(rex::memory::Arena::kHeap,
+                                                             kSkillTableEntries * sizeof(SkillRecord), 0x1000)),
+        watch(sink) {}
   qvr1::testing::LoaderPools loader;
   FuzzModel model;
+  uint32_t skills;  // the skill table, filled from each input
   FuzzStepSink sink;
   StepWatchScope watch;
 };
@@ -97,6 +118,7 @@ void MoveWordsBlindly(const GuardedPoolFile& file, uint32_t size) {
     if (inside(at, 4)) rex::Store<uint32_t>(at, rex::Load<uint32_t>(at) + base);
   };
   move(base + 20);
+  move(base + 28);
   const auto& table = *rex::GuestPtr<MotionTable>(base);
   const int32_t count = table.action_count;
   for (int32_t i = 0; i < count && i < 64 && inside(table.actions + 4 * i, 4); ++i) {
@@ -124,6 +146,9 @@ void CheckMotionRecord(const MotionEventState& s) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const int result = StartGuestFuzzing<Harness>();
   rex::Store<float>(kMotionStartFrameAddress, -1.0f);
+  // The attach points' unit and default radius, so that the opponent's points touch fighter 0.
+  rex::Store<float>(qvr1::fighter::kAttachUnitScale, 0.5f);
+  rex::Store<float>(qvr1::fighter::kAttachDefaultRadius, 3.0f);
   *gBattleWork = gBattleWorkBlock.address();
   return result;
 }
@@ -159,21 +184,54 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MotionRecordInit(rex::GuestAddressOf(&f.motion), file.address());
   }
   FighterWork& f = work.fighters[0];
+  FighterWork& opponent = work.fighters[1];
   const uint32_t fighter = rex::GuestAddressOf(&f);
+  const uint32_t attacker = rex::GuestAddressOf(&opponent);
   f.motion_hold_mode = static_cast<int8_t>((flags >> 2) & 3);
   f.extra_pattern_node = (flags & 0x40) != 0 ? 7 : 0;
   work.round_phase = kRoundFight;
+  for (FighterWork& each : work.fighters) {
+    each.max_health = 1000.0f;
+    each.health = 1000.0f;
+    each.energy_max = 100.0f;
+    each.hold_point = -1;
+    each.command.pad_slot = static_cast<int16_t>(each.player_index);
+  }
+  // Fighter 0's skill list: a count and seven ids from the input's last 16 bytes.
+  for (uint32_t at = 0; at < kSkillTableEntries * sizeof(SkillRecord); ++at) {
+    rex::Store<uint8_t>(harness.skills + at, data[kControlBytes + at % file_size]);
+  }
+  *gSkillTable = harness.skills;
+  FighterParams& list = work.params.fighter_params[0];
+  f.params = rex::GuestAddressOf(&list);
+  const uint8_t* tail = data + size - std::min<size_t>(file_size, 2 * (kSkillSlots + 1));
+  list.skill_count = static_cast<int16_t>(tail[0] << 8 | tail[1]);
+  for (int32_t i = 0; i < kSkillSlots && tail + 2 * i + 3 < data + size; ++i) {
+    list.skill_ids[i] = static_cast<int16_t>(tail[2 * i + 2] << 8 | tail[2 * i + 3]);
+  }
   const int32_t hold = (flags >> 4) & 1;
   uint32_t action = (uint32_t{data[2]} << 8 | data[3]) + ((flags & 0x20) != 0 ? kOpponentActionBase : 0);
   for (int32_t frame = 0; frame < kFrames; ++frame) {
     if (frame % kFramesPerAction == 0) {
       f.action_word = action++;
       FighterPlayActionMotion(fighter);
+      opponent.action_word = action ^ 1;
+      FighterPlayActionMotion(attacker);
     }
-    FighterUpdateMotion(fighter, hold);
-    FighterMotionStep(fighter);
+    for (const uint32_t each : {fighter, attacker}) {
+      FighterUpdateMotion(each, hold);
+      FighterMotionStep(each);
+    }
+    FighterUpdateAttachPoints(attacker);
+    if (FighterCheckKind2Hits(fighter) == 0) FighterCheckKind1Hits(fighter);
+    FighterSkillBonuses(fighter);
+    FighterSkillTick(fighter);
+    FighterControlStep(fighter);
+    f.hit_level = 0;
     CheckMotionRecord(f.motion);
+    CheckMotionRecord(opponent.motion);
   }
+  *gSkillTable = 0u;
   file.CheckGuard();
   LoaderReleaseData(handle);
   return 0;

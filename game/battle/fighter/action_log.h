@@ -5,6 +5,9 @@
 #include <cstdint>
 
 inline constexpr int32_t kActionLogCurrent = -1;
+// The markers of the two ways a queued action ends: at the end of its motion, finished in its window.
+inline constexpr int32_t kActionLogEnded = -2;
+inline constexpr int32_t kActionLogFinished = -3;
 
 // Appends `value` (kActionLogCurrent: the low 16 bits of the action word),
 // dropping the oldest entry when the ring is full.

@@ -3,11 +3,15 @@
 #include <algorithm>
 
 #include "game/battle/battle_by_value.h"
+#include "game/battle/camera/camera_core.h"
 #include "game/battle/control/battle_work.h"
 #include "game/battle/events/battle_events.h"
+#include "game/battle/fighter/fighter_energy.h"
 #include "game/battle/fighter/fighter_round.h"
+#include "game/battle/fighter/fighter_sounds.h"
 #include "game/battle/fighter/fighter_work.h"
 #include "game/battle/fighter/motion_tracks.h"
+#include "game/core/math/guest_float.h"
 #include "game/core/steps/step_watch.h"
 #include "game/sound/sound_commands.h"
 #include "rex/cpu/registration.h"
@@ -23,6 +27,14 @@ constexpr uint32_t kHitGivenLabelAddress = 0x8202402C;
 constexpr int32_t kEventHitCount = 18;
 constexpr int32_t kEventHitCountSettled = 19;
 constexpr int32_t kHitCountEnergyCap = 10;
+// The opponent's energy gain: the image's step per hit and its base.
+constexpr uint32_t kHitCountGainStep = 0x8201CA40;
+constexpr uint32_t kHitCountGainBase = 0x8201B19C;
+// The fighter's camera task and its commands when the hit camera closes, plainly and marked; the marked close's sound.
+constexpr int32_t kHitCameraMode = 13;
+constexpr uint32_t kHitCameraClose = 2;
+constexpr uint32_t kHitCameraCloseMarked = 3;
+constexpr int32_t kHitCameraMarkSound = 53;
 constexpr int32_t kHitCountScoreCap = 20;
 constexpr int32_t kHitTakenPoints = -20;
 constexpr int32_t kHitGivenPoints = 30;
@@ -43,6 +55,12 @@ bool HitCameraGateTake(FighterWork& f) {
   return true;
 }
 
+// The fighter's camera task takes `command` with the fighter's camera argument.
+void HitCameraRequest(const FighterWork& f, uint32_t command) {
+  QVR1_STEP(FighterCameraRequest, kHitCameraMode, static_cast<uint32_t>(int32_t{f.player_index}),
+            static_cast<uint32_t>(int32_t{f.camera_arg}), command, 0u);
+}
+
 void FocusEnd(BattleWork& work) {
   work.focus_flag = 0;
   work.clock_stopped = 0;
@@ -57,11 +75,15 @@ int32_t ValueWithinWindow(uint32_t angle, float width) {
   return centre - d < x && x < centre + d ? 1 : 0;
 }
 
+void FighterCameraRequest(int32_t mode, uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3) {
+  CameraSetMode(mode, ByValueWords(w0, w1), ByValueWords(w2, w3));
+}
+
 void FighterCameraCheck(uint32_t fighter) {
   FighterWork& f = HelperFighter(fighter);
   f.hit_camera_mark = 0;
   if (!HitCameraGateTake(f)) return;
-  // The camera-13 request ({player, hitCameraArg}, {2}) comes with the battle's camera modes.
+  HitCameraRequest(f, kHitCameraClose);
   QVR1_STEP(SoundCommandStopCue, rex::GuestAddressOf(&f.camera_cue));
 }
 
@@ -70,8 +92,8 @@ void FighterCameraCheckMark(uint32_t fighter) {
   if (!HitCameraGateTake(f)) return;
   f.hit_camera_mark = 1;
   f.motion_speed_once = 1.0f;
-  // The camera-13 request ({player, hitCameraArg}, {3}) comes with the battle's
-  // camera modes, and effect sound 53 with the fighter sounds.
+  HitCameraRequest(f, kHitCameraCloseMarked);
+  FighterPlaySound(0, kHitCameraMarkSound);
 }
 
 void BattleEndFocus(uint32_t fighter) {
@@ -120,8 +142,10 @@ void FighterRaiseBaseCountEvent(uint32_t fighter) {
       kEventHitCount,
       ByValueWords(static_cast<uint32_t>(int32_t{opponent.player_index}), static_cast<uint32_t>(n + f.event_count_b)),
       0);
-  // The opponent's energy gain, min(n, 10) x A + B, comes with the energy gauge.
   const int32_t m = std::min(n, kHitCountEnergyCap);
+  const float gain =
+      qvr1::gf::Fma(static_cast<float>(m), rex::Load<float>(kHitCountGainStep), rex::Load<float>(kHitCountGainBase));
+  FighterSpendEnergy(rex::GuestAddressOf(&opponent), -gain, 0);
   FighterAddScore(fighter, kHitTakenPoints * n, kHitTakenLabelAddress);
   if (n <= kHitCountScoreCap) {
     FighterAddScore(rex::GuestAddressOf(&opponent), kHitGivenPoints * m, kHitGivenLabelAddress);
@@ -151,6 +175,7 @@ void FighterSettleHitCount(uint32_t fighter) {
 }
 
 REX_FUNC(ValueWithinWindow);
+REX_FUNC(FighterCameraRequest);
 REX_FUNC(FighterCameraCheck);
 REX_FUNC(FighterCameraCheckMark);
 REX_FUNC(BattleEndFocus);

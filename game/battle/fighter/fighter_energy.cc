@@ -18,25 +18,23 @@ namespace {
 constexpr uint32_t kEnergySkillCost = 11;
 constexpr uint32_t kEnergySkillForms = 20;
 constexpr int32_t kEnergySkillFormSlots = 4;
-// A form entry's flag byte; the last form.
-constexpr uint32_t kEnergyFormFlag = 3;
+// The last form.
 constexpr int32_t kEnergyLastForm = 4;
 
 FighterWork& EnergyFighter(uint32_t fighter) { return *rex::GuestPtr<FighterWork>(fighter); }
 
-// The energy cost of a skill (0.0, logged by the lookup, for one without record).
-float EnergySkillCost(int32_t skill) {
+}  // namespace
+
+float FighterSkillEnergyCost(int32_t skill) {
   const SkillRecord* record = SkillRecordOf(skill);
   if (record == nullptr) return 0.0f;
   const uint8_t units = rex::Load<uint8_t>(rex::GuestAddressOf(record) + kEnergySkillCost);
   return static_cast<float>(units) * qvr1::fighter::ImageFloat(kEnergyUnitAddress);
 }
 
-uint32_t EnergyFormEntry(const FighterWork& f, int32_t form) {
-  return f.character_row + kCharParamsFormSkills + kCharParamsFormSkillStride * static_cast<uint32_t>(form);
+uint32_t FighterFormEntry(uint32_t character_row, int32_t form) {
+  return character_row + kCharParamsFormSkills + kCharParamsFormSkillStride * static_cast<uint32_t>(form);
 }
-
-}  // namespace
 
 int32_t FighterSpendEnergy(uint32_t fighter, float cost, int32_t options) {
   FighterWork& f = EnergyFighter(fighter);
@@ -70,7 +68,12 @@ int32_t FighterFindAffordableForm(uint32_t fighter, int32_t skill, int32_t optio
   }
   const SkillRecord* record = SkillRecordOf(skill);
   if (record == nullptr) return 0;
-  if (FighterSpendEnergy(fighter, EnergySkillCost(skill), options) == 0) return 0;
+  // A payment (no test-only option) succeeds when the gauge held the cost before
+  // or the payment took whole units: a cost below one unit answers 0 units.
+  const float cost = FighterSkillEnergyCost(skill);
+  const bool held =
+      (options & kEnergyTestOnly) == 0 && FighterSpendEnergy(fighter, cost, options | kEnergyTestOnly) != 0;
+  if (FighterSpendEnergy(fighter, cost, options) == 0 && !held) return 0;
   const uint32_t forms = rex::GuestAddressOf(record) + kEnergySkillForms;
   if (rex::Load<uint8_t>(forms) == 0) return 1;
   for (int32_t k = 0; k < kEnergySkillFormSlots; ++k) {
@@ -86,10 +89,10 @@ int32_t FighterCanAffordForm(uint32_t fighter) {
   const int32_t form = static_cast<int8_t>(f.form);
   if (f.skill_kind_count[kSkillKindGaugeLocked] > 0) return 0;
   if (form < 0 || form >= kEnergyLastForm || f.character_row == 0u) return 0;
-  if (rex::Load<uint8_t>(EnergyFormEntry(f, form) + kEnergyFormFlag) != 0) return 0;
+  if (rex::Load<uint8_t>(FighterFormEntry(f.character_row, form) + kFormEntryFlag) != 0) return 0;
   if (f.form_available[form + 1] == 0) return 0;
-  const int16_t skill = rex::Load<int16_t>(EnergyFormEntry(f, form + 1));
-  return FighterSpendEnergy(fighter, EnergySkillCost(skill), kEnergyTestOnly | kEnergyUnscaled) == 0 ? 0 : 1;
+  const int16_t skill = rex::Load<int16_t>(FighterFormEntry(f.character_row, form + 1));
+  return FighterSpendEnergy(fighter, FighterSkillEnergyCost(skill), kEnergyTestOnly | kEnergyUnscaled) == 0 ? 0 : 1;
 }
 
 REX_FUNC(FighterSpendEnergy);

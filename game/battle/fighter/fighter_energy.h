@@ -20,3 +20,14 @@ int32_t FighterSpendEnergy(uint32_t fighter, float cost, int32_t options);
 int32_t FighterFindAffordableForm(uint32_t fighter, int32_t skill, int32_t options);
 // 1 when the fighter could rise to its next form now; else 0.
 int32_t FighterCanAffordForm(uint32_t fighter);
+
+// The energy cost of `skill` in gauge units: its cost byte times the image's
+// energy unit (0.0, logged by the table lookup, for a skill without record).
+float FighterSkillEnergyCost(int32_t skill);
+// The address of the character's entry of `form` (0..4): skill id (s16), model
+// slot (s8) and flag byte.
+uint32_t FighterFormEntry(uint32_t character_row, int32_t form);
+inline constexpr uint32_t kFormEntryModel = 2;
+inline constexpr uint32_t kFormEntryFlag = 3;
+// The flag byte's values: a form of its own chain's top, and one never left.
+inline constexpr uint8_t kFormFlagKept = 2;

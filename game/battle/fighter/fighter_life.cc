@@ -5,12 +5,14 @@
 #include "game/battle/battle_tasks.h"
 #include "game/battle/control/battle_files.h"
 #include "game/battle/control/battle_work.h"
+#include "game/battle/fighter/battle_slot_list.h"
 #include "game/battle/fighter/fighter_load.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
 void FighterResetAll() {
   BattleTaskKillRun(kFighterPointKill);
+  BattleSlotListReset();
   if (BattleWork* work = BattleWorkGet(); work != nullptr) {
     for (FighterWork& f : work->fighters) {
       for (FighterPoint& point : f.points) point.active = 0u;

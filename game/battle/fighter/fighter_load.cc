@@ -9,6 +9,7 @@
 #include "game/battle/control/battle_work.h"
 #include "game/battle/control/character_table.h"
 #include "game/battle/fighter/constants.h"
+#include "game/battle/fighter/fighter_forms.h"
 #include "game/battle/fighter/fighter_round.h"
 #include "game/battle/fighter/fighter_skeleton.h"
 #include "game/battle/fighter/fighter_skills.h"
@@ -56,20 +57,11 @@ constexpr uint8_t kStageStartLastKind = 5;
 constexpr int8_t kEvalLimitShown = 2;
 // The voice cue's bank (player + 3) and request base.
 constexpr int32_t kVoiceBankBase = 3;
-constexpr uint32_t kVoiceRequestBase = 0x12000000;
-constexpr uint32_t kVoiceRequestStride = 16;
 
 // The held button of a controller that gives character 4 variant 1 its option node.
 constexpr uint16_t kFighterOptionPadBit = 0x400;
 
 // The stage's start record: a base position and a word that picks the opponent's offset.
-struct StageStartRecord {
-  Vec4 base;
-  rex::be<int32_t> use_opponent_offset;
-  uint8_t unread20[12];
-};
-static_assert(sizeof(StageStartRecord) == 32);
-
 FighterWork& LoadFighter(uint32_t fighter) { return *rex::GuestPtr<FighterWork>(fighter); }
 FighterParams& LoadSetUp(const FighterWork& f) { return *rex::GuestPtr<FighterParams>(f.params); }
 
@@ -261,7 +253,7 @@ void FighterPrepare(uint32_t fighter, int32_t round_start) {
     f.glow_points[0] = 0;
   }
   f.hide_byte = 0;
-  // The start form (FighterSetForm with the set-up's form byte) comes with the fighters' forms.
+  FighterSetForm(fighter, s.initial_form);
   FighterSelectModel(fighter);
   const float weights[kFighterContactLimbs] = {one, one, zero, zero, zero};
   for (int32_t i = 0; i < kFighterContactLimbs; ++i) f.contact_weights[i] = weights[i];
@@ -377,7 +369,7 @@ void FighterInitVoiceCue(uint32_t fighter) {
   FighterWork& f = LoadFighter(fighter);
   const int32_t player = f.player_index;
   f.voice_cue.slot = player + kVoiceBankBase;
-  f.voice_cue.request = kVoiceRequestBase + kVoiceRequestStride * static_cast<uint32_t>(player);
+  f.voice_cue.request = kVoiceRequestBase + kVoiceRequestsPerPlayer * static_cast<uint32_t>(player);
   f.voice_cue.word8 = 0u;
   f.voice_cue.sound = 0u;
 }

@@ -6,7 +6,19 @@
 
 #include <cstdint>
 
+#include "game/core/math/math_types.h"
+#include "rex/base/byte_order.h"
+
 struct FighterWork;
+
+// What the stage gives of its start: the fighters' base point and whether the
+// second fighter's start offset is the opponent's.
+struct StageStartRecord {
+  Vec4 base;
+  rex::be<int32_t> use_opponent_offset;
+  uint8_t unread20[12];
+};
+static_assert(sizeof(StageStartRecord) == 32);
 
 // Install step of the fighters' files [FighterFilesInstall]: adopts both
 // fighters' files and prepares them. 0 (logged) when a fighter lacks its

@@ -6,6 +6,7 @@
 #include "game/battle/battle_camera/battle_fx_request.h"
 #include "game/battle/battle_log.h"
 #include "game/battle/com/com_ai_life.h"
+#include "game/battle/com/com_ai_questions.h"
 #include "game/battle/command/command_state.h"
 #include "game/battle/control/battle_sound.h"
 #include "game/battle/control/battle_work.h"
@@ -16,15 +17,18 @@
 #include "game/battle/fighter/fighter_control_step.h"
 #include "game/battle/fighter/fighter_energy.h"
 #include "game/battle/fighter/fighter_hit.h"
+#include "game/battle/fighter/fighter_launch.h"
 #include "game/battle/fighter/fighter_life.h"
 #include "game/battle/fighter/fighter_round.h"
 #include "game/battle/fighter/fighter_skeleton.h"
 #include "game/battle/fighter/fighter_sounds.h"
 #include "game/battle/fighter/fighter_states.h"
 #include "game/battle/fighter/fighter_work.h"
+#include "game/battle/fighter/motion_tracks.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/vec4.h"
 #include "game/core/steps/step_watch.h"
+#include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/script/engine/script_context.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -37,6 +41,14 @@ using qvr1::fighter::ImageFloat;
 
 // The image's constants of the reactions.
 constexpr uint32_t kReactFacingWindow = 0x8201C9BC;
+// The camera effects of a hit, by reaction kind, the turn of a state that does
+// not react, and the per-player camera task a fighter script starts.
+constexpr int32_t kReactCameraHit = 0;
+constexpr int32_t kReactCameraKnockBack = 1;
+constexpr int32_t kReactCameraLaunch = 2;
+constexpr int32_t kReactCameraClash = 3;
+constexpr int32_t kReactCameraTurn = 10;
+constexpr int32_t kReactScriptCameraMode = 13;
 constexpr uint32_t kReactDefaultB = 0x82000A00;
 constexpr uint32_t kReactRandomScale = 0x8201CD50;
 constexpr uint32_t kReactDefaultDuration = 0x8201B244;
@@ -98,6 +110,12 @@ uint32_t ReactAddress(const FighterWork& f) { return rex::GuestAddressOf(&f); }
 float ReactOr(float value, float otherwise) { return value == 0.0f ? otherwise : value; }
 
 void ReactEnter(const FighterWork& f, int32_t state) { QVR1_STEP(FighterStateEntryCall, ReactAddress(f), state); }
+
+// The camera effect `mode` at the fighter's contact point toward `direction`
+// (the second parameter word carries nothing).
+void ReactCamera(const FighterWork& f, int32_t mode, uint32_t direction) {
+  QVR1_STEP(FighterCameraRequest, mode, rex::GuestAddressOf(&f.camera_point), direction, 0u, 0u);
+}
 
 // A random direction (three draws), normalised; the hit camera's second point.
 void ReactRandomDirection(uint32_t out) {
@@ -165,7 +183,7 @@ void ReactKindLaunch(FighterWork& f, int32_t reaction_class, int32_t flags, cons
   f.launch_pitch = static_cast<int16_t>(pitch & 0xFFFF);
   f.react_e = static_cast<uint8_t>(r.param & 0xFF);
   FighterApplyHit(ReactAddress(f), r.damage, flags | kReactFlagsAdded);
-  QVR1_STEP(FighterEnterLaunch, ReactAddress(f), 2);
+  QVR1_STEP(FighterEnterLaunch, ReactAddress(f), kLaunchByHit);
   FighterHitFeedback(ReactAddress(f), reaction_class);
 }
 
@@ -189,9 +207,8 @@ void ReactKindThrow(FighterWork& f, int32_t reaction_class, int32_t flags, const
     return;
   }
   if (f.hit_level >= 2 && (flags & kHitExtra) == 0) {
-    // The computer's escape answer comes with the computer opponent's services;
-    // until then a computer-driven fighter does not escape.
-    const int32_t escaped = f.command.pad_slot < 0 ? 0 : FighterTryThrowEscape(ReactAddress(f));
+    const int32_t escaped = f.command.pad_slot < 0 ? QVR1_STEP(ComAiTryThrowEscape, ReactAddress(f))
+                                                   : FighterTryThrowEscape(ReactAddress(f));
     if (escaped != 0) {
       ReactEscape(f, o);
       return;
@@ -234,7 +251,7 @@ void ReactGuardAnswer(FighterWork& f, const HitReaction& r) {
   }
   rex::GuestLocal<Vec4> v;
   ReactRandomDirection(v.address());
-  // The hit camera (mode 0 toward the contact point and v) comes with the battle camera's mode switch.
+  ReactCamera(f, kReactCameraHit, v.address());
   FighterPlaySound(0, kReactSoundGuard);
 }
 
@@ -250,7 +267,7 @@ int32_t ReactClass(FighterWork& f, const BattleWork& work, int32_t& flags) {
   if (reaction_class < 0) {
     rex::GuestLocal<Vec4> v;
     ReactOpponentDirection(f, v.address());
-    // The camera turn (mode 10 toward the contact point and v) comes with the battle camera's mode switch.
+    ReactCamera(f, kReactCameraTurn, v.address());
     return -1;
   }
   if (f.command.pad_slot < 0 && work.com_option_a != 3 && work.com_level_start != 0 && reaction_class == 0) {
@@ -373,6 +390,7 @@ void FighterHitFeedback(uint32_t fighter, int32_t reaction_class) {
   const auto first_kind = static_cast<int16_t>(uint16_t{set[0].kind});
   int32_t kind_voice = 0;
   int32_t kind_sound = 0;
+  int32_t camera = kReactCameraHit;
   switch (r.kind) {
     case kReactKindHit:
       kind_voice = 103;
@@ -380,18 +398,22 @@ void FighterHitFeedback(uint32_t fighter, int32_t reaction_class) {
       break;
     case kReactKindKnockBack:
       kind_voice = 107;
+      camera = kReactCameraKnockBack;
       kind_sound = reaction_class == 1 ? 13 : (reaction_class == 2 ? (first_kind == 1 ? 11 : 2) : 11);
       break;
     case kReactKindLaunch:
       kind_voice = 102;
+      camera = kReactCameraLaunch;
       kind_sound = reaction_class == 1 ? 59 : 57;
       break;
     case kReactKindThrow:
       kind_voice = 102;
+      camera = kReactCameraLaunch;
       kind_sound = 58;
       break;
     case kReactKindClash:
       kind_voice = 400;
+      camera = kReactCameraClash;
       kind_sound = first_kind == 1 ? 16 : (first_kind == 2 ? 15 : (first_kind == 3 ? 14 : 5));
       ReactOpponentDirection(f, v.address());
       break;
@@ -400,9 +422,11 @@ void FighterHitFeedback(uint32_t fighter, int32_t reaction_class) {
   }
   if (voice == kFeedbackKindVoice) voice = kind_voice;
   if (sound == 0) sound = kind_sound;
-  if (effect >= 0) FxCallHook(effect, fighter, 1);
-  // Without an effect the hit camera (the kind's mode toward the contact point
-  // and v) comes with the battle camera's mode switch.
+  if (effect >= 0) {
+    FxCallHook(effect, fighter, 1);
+  } else {
+    ReactCamera(f, camera, v.address());
+  }
   FighterPlaySound(0, sound);
   FighterPlayVoice(fighter, voice);
 }
@@ -456,12 +480,15 @@ uint32_t FighterScriptStartHook(uint32_t /*context*/) {
   BattleEndFocus(0);
   work->clock_stopped = 1;
   FighterResetAll();
-  // The stage's vector for the script (EffectStageVectorGet) is the stage's to give.
+  QVR1_SCENE_MODULE(EffectStageVectorGet, rex::GuestAddressOf(&work->reference_point),
+                    uint32_t{work->sequence_fighter});
   for (FighterWork& f : work->fighters) {
     if (f.round_state != kFighterRoundDown) f.round_state = 0;
   }
-  // The script camera (mode 13, twice) comes with the battle camera's mode switch; the
-  // extra per-player records' stop (FighterExtraStop) with the battle control's.
+  // Each player's camera task takes its first command.
+  for (uint32_t player = 0; player < kBattlePlayers; ++player)
+    QVR1_STEP(FighterCameraRequest, kReactScriptCameraMode, player, 0u, 0u, 0u);
+  // The extra per-player records' stop (FighterExtraStop) comes with the battle control's extra records.
   return 0;
 }
 

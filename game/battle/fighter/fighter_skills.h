@@ -24,7 +24,9 @@ struct SkillRecord {
   uint8_t kind;    // +15 the skill's effect, 0..27 counted by the fighter
   int8_t param_p;  // +16
   int8_t param_q;  // +17
-  uint8_t unknown18[10];
+  uint8_t unknown18;
+  uint8_t use_sound_off;  // +19 0: sound 39 plays when a queued action uses the skill
+  uint8_t unknown20[8];
 };
 REX_CHECK_OFFSET(SkillRecord, variant_bits, 4);
 REX_CHECK_OFFSET(SkillRecord, card_kind, 6);
@@ -32,6 +34,7 @@ REX_CHECK_OFFSET(SkillRecord, card_bits, 7);
 REX_CHECK_OFFSET(SkillRecord, count_cap, 9);
 REX_CHECK_OFFSET(SkillRecord, kind, 15);
 REX_CHECK_OFFSET(SkillRecord, param_p, 16);
+REX_CHECK_OFFSET(SkillRecord, use_sound_off, 19);
 REX_CHECK_SIZE(SkillRecord, 28);
 
 inline constexpr uint8_t kSkillKindOneFaced = 3;

@@ -20,9 +20,6 @@ constexpr uint32_t kSoundRequestLast = 0x0FFFFFFF;
 // The settings' volumes of effect sounds and of voices.
 constexpr int32_t kSoundEffectVolume = 1;
 constexpr int32_t kSoundVoiceVolume = 2;
-// The voice cue's sixteen request words of a player: base + 16 x player + 0..15.
-constexpr uint32_t kVoiceRequestBase = 0x12000000;
-constexpr uint32_t kVoiceRequestsPerPlayer = 16;
 // The voice categories and their chances.
 constexpr int32_t kVoiceNone = 400;
 constexpr int32_t kVoiceTableFirst = 100;

@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+// The voice cue's sixteen request words of a player: base + 16 x player + 0..15.
+inline constexpr uint32_t kVoiceRequestBase = 0x12000000;
+inline constexpr uint32_t kVoiceRequestsPerPlayer = 16;
+
 // Plays effect sound `sound` on bank 3 + the player's index, or on bank 2 when `fighter` is 0.
 void FighterPlaySound(uint32_t fighter, int32_t sound);
 // Plays a voice of `category`: 400 none; 600 and above the sound of that number

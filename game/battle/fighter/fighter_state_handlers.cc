@@ -2,18 +2,27 @@
 
 #include "game/battle/battle_log.h"
 #include "game/battle/com/com_ai_life.h"
+#include "game/battle/com/com_ai_questions.h"
+#include "game/battle/command/command_nodes.h"
 #include "game/battle/command/command_state.h"
 #include "game/battle/control/battle_work.h"
 #include "game/battle/fighter/action_data.h"
+#include "game/battle/fighter/action_log.h"
 #include "game/battle/fighter/action_motion.h"
 #include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/control_helpers.h"
+#include "game/battle/fighter/fighter_energy.h"
 #include "game/battle/fighter/fighter_load.h"
+#include "game/battle/fighter/fighter_round.h"
 #include "game/battle/fighter/fighter_skeleton.h"
+#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter/fighter_sounds.h"
 #include "game/battle/fighter/fighter_states.h"
 #include "game/battle/fighter/fighter_work.h"
+#include "game/battle/fighter/motion_tracks.h"
 #include "game/core/constants.h"
 #include "game/core/math/guest_float.h"
+#include "game/core/math/vec4.h"
 #include "game/core/steps/step_watch.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -50,6 +59,19 @@ constexpr int32_t kHandlerWindowLast = 8;
 // The action entry's exit flags of the drift event: bit 0, bit 1.
 constexpr uint32_t kHandlerExitPlain = 1;
 constexpr uint32_t kHandlerExitPlayed = 2;
+
+// The queued action: its phases that move the fighter (drift, straight move),
+// the skill sound, the window's length and finish button, the record's energy
+// cost (s16 +18), the repetition penalty per unit and its label.
+constexpr uint8_t kHandlerQueuedDrift = 2;
+constexpr uint8_t kHandlerQueuedMove = 3;
+constexpr int32_t kHandlerSkillSound = 39;
+constexpr uint32_t kHandlerWindowLength = 0x8201B240;
+constexpr uint32_t kHandlerWindowRate = qvr1::fighter::kLandBlendRate;  // the landing's image float
+constexpr int32_t kHandlerFinishButton = 2;
+constexpr uint32_t kQueuedEnergyCost = 18;
+constexpr int32_t kHandlerRepetitionPenalty = -200;
+constexpr uint32_t kHandlerPenaltyLabel = 0x82023FB4;
 
 FighterWork& HandlerFighter(uint32_t fighter) { return *rex::GuestPtr<FighterWork>(fighter); }
 bool HandlerAirborne(const FighterWork& f) { return f.glow_points[0] != 0; }
@@ -196,6 +218,88 @@ void HandlerStartLoop(uint32_t fighter, uint32_t action) {
   if (f.state_action_played != 0 || !HandlerEnded(f)) return;
   HandlerPlay(fighter, HandlerAirborne(f) ? action + kHandlerAirVariant : action);
   f.state_action_played = 1;
+}
+
+// The flags of the action entry the fighter plays (0 without an entry).
+uint32_t HandlerEntryFlags(const FighterWork& f) {
+  return f.action_data == 0u ? 0u : uint32_t{rex::GuestPtr<ActionEntry>(f.action_data)->flags};
+}
+
+// Leaves for state 16 (played when the entry's flag 2 alone is set) under the
+// entry's exit flags, else for the decided state.
+void HandlerLeaveByEntryFlags(uint32_t fighter, uint32_t flags) {
+  HandlerSkeleton(fighter, kHandlerRootExit);
+  FighterWork& f = HandlerFighter(fighter);
+  f.state_action_played = 0;
+  int32_t next = kHandlerDriftEventExit;
+  if ((flags & kHandlerExitPlain) == 0u) {
+    if ((flags & kHandlerExitPlayed) != 0u) {
+      f.state_action_played = 1;
+    } else {
+      next = HandlerDecide(fighter);
+    }
+  }
+  HandlerEnter(fighter, next);
+}
+
+// Charges the queued action once: its energy cost, its skill (with the
+// skill's sound unless the skill is quiet) and, for the computer opponent, a
+// log entry of the action.
+void HandlerChargeQueued(uint32_t fighter) {
+  FighterWork& f = HandlerFighter(fighter);
+  if (f.queued_action == 0u) {
+    BattleLog().error("battle: player {} performs a queued action without a record; nothing is charged",
+                      int32_t{f.player_index});
+    f.queued_action_paid = 1;
+    return;
+  }
+  const CommandNode& node = *rex::GuestPtr<CommandNode>(f.queued_action);
+  if ((node.flags & kCommandNeedsEnergy) != 0u) {
+    const int16_t cost = rex::Load<int16_t>(f.queued_action + kQueuedEnergyCost);
+    QVR1_STEP(FighterSpendEnergy, fighter, static_cast<float>(cost), 0);
+  }
+  if ((node.flags & kCommandNeedsSkill) != 0u) {
+    const int16_t skill = node.skill;
+    QVR1_STEP(FighterFindAffordableForm, fighter, int32_t{skill}, 0);
+    f.used_skill = skill;
+    if (skill >= 0) {
+      const SkillRecord* record = SkillRecordOf(skill);
+      if (record != nullptr && record->use_sound_off == 0) FighterPlaySound(0, kHandlerSkillSound);
+    }
+  }
+  if (f.command.pad_slot < 0) FighterActionLogPush(fighter, kActionLogCurrent);
+  f.queued_action_paid = 1;
+}
+
+// Moves the fighter along the straight line from its move start to its goal by the share of the move's time run.
+void HandlerMoveAlong(FighterWork& f) {
+  float share = f.state_time / f.move_duration;
+  if (share < 0.0f) {
+    share = 0.0f;
+  } else if (share > 1.0f) {
+    share = 1.0f;
+  }
+  QVR1_STEP(VecLerp, rex::GuestAddressOf(&f.position), rex::GuestAddressOf(&f.move_from),
+            rex::GuestAddressOf(&f.launch_contact_point), share);
+}
+
+// Whether a pad holds one of the window buttons of the entry (mask bits 0, 1
+// and 3) at least as long as the window has been open.
+bool HandlerWindowHeld(const FighterWork& f, const CommandNode& node) {
+  const float opened = f.hit_camera_cooldown;
+  for (const int32_t button : {0, 1, 3}) {
+    if ((node.buttons & (1 << button)) == 0) continue;
+    if (static_cast<float>(int32_t{f.command.button_timers[button]}) >= opened) return true;
+  }
+  return false;
+}
+
+// Leaving the queued action: the command record starts again, the log marks
+// the way out and the score pays for the repetition.
+void HandlerLeaveQueued(uint32_t fighter, int32_t marker) {
+  HandlerCommandReset(fighter);
+  FighterActionLogPush(fighter, marker);
+  FighterAddScore(fighter, kHandlerRepetitionPenalty * FighterActionLogRepetition(fighter), kHandlerPenaltyLabel);
 }
 
 }  // namespace
@@ -356,22 +460,66 @@ void FighterStepDriftEvent(uint32_t fighter) {
   FighterWork& f = HandlerFighter(fighter);
   if (!(f.motion_frames_left > ImageFloat(fc::kDriftCancelFrames))) f.action_state_b = 0;
   if (!HandlerEnded(f) && f.react_duration > f.state_time) return;
-  const uint32_t flags = f.action_data == 0u ? 0u : uint32_t{rex::GuestPtr<ActionEntry>(f.action_data)->flags};
+  const uint32_t flags = HandlerEntryFlags(f);
   if ((flags & (kHandlerExitPlain | kHandlerExitPlayed)) == 0u) {
     HandlerLand(fighter, kHandlerNoAction, fc::kLandBlendRate);
   }
-  HandlerSkeleton(fighter, kHandlerRootExit);
-  f.state_action_played = 0;
-  int32_t next = kHandlerDriftEventExit;
-  if ((flags & kHandlerExitPlain) == 0u) {
-    if ((flags & kHandlerExitPlayed) != 0u) {
-      f.state_action_played = 1;
+  HandlerLeaveByEntryFlags(fighter, flags);
+  QVR1_STEP(FighterSettleHitCount, fighter);
+}
+
+void FighterStepQueuedAction(uint32_t fighter) {
+  FighterWork& f = HandlerFighter(fighter);
+  CommandState& c = f.command;
+  const bool computer = c.pad_slot < 0;
+  if (f.state_action_played == 0 && c.pending_node == 0u && f.queued_action_paid == 0) HandlerChargeQueued(fighter);
+  if (f.state_action_played == kHandlerQueuedDrift) {
+    HandlerDrift(fighter);
+  } else if (f.state_action_played == kHandlerQueuedMove) {
+    HandlerMoveAlong(f);
+  }
+  // The input window, open while the cooldown is 0.0 or above (from that state time).
+  int32_t keep_write = c.queue_write;
+  if (f.hit_camera_cooldown >= 0.0f) {
+    const int32_t read = c.queue_read & (kCommandQueueEntries - 1);
+    const uint32_t entry = c.queue[read].node;
+    if (entry == 0u) {
+      QVR1_STEP(FighterCameraCheck, fighter);
+      f.hit_camera_cooldown = ImageFloat(kMotionStartFrameAddress);
     } else {
-      next = HandlerDecide(fighter);
+      const CommandNode& node = *rex::GuestPtr<CommandNode>(entry);
+      keep_write = (read + (node.child_count < 1 ? 2 : 1)) % kCommandQueueEntries;
+      const bool held = computer ? QVR1_STEP(ComAiWindowHoldCheck, fighter) != 0 : HandlerWindowHeld(f, node);
+      if (!held) QVR1_STEP(FighterCameraCheck, fighter);
     }
   }
-  HandlerEnter(fighter, next);
-  QVR1_STEP(FighterSettleHitCount, fighter);
+  const float opened = f.hit_camera_cooldown;
+  if (opened >= 0.0f) {
+    const float elapsed = f.state_time - opened;
+    f.kind1_marked = 1;
+    if (c.queue_write != keep_write) {
+      c.queue_write = keep_write;
+      c.current_node = c.queue[c.queue_read & (kCommandQueueEntries - 1)].node;
+    }
+    if (!(ImageFloat(kHandlerWindowLength) > elapsed)) {
+      QVR1_STEP(FighterCameraCheckMark, fighter);
+    } else {
+      const bool finish =
+          computer ? QVR1_STEP(ComAiWindowFinishCheck, fighter) != 0 : c.button_timers[kHandlerFinishButton] == 1;
+      if (finish) {
+        QVR1_STEP(FighterCameraCheck, fighter);
+        HandlerSkeleton(fighter, kHandlerRootExit);
+        HandlerEnter(fighter, kFighterStateNeutral);
+        HandlerLeaveQueued(fighter, kActionLogFinished);
+      }
+      f.motion_speed_once = ImageFloat(kHandlerWindowRate);
+    }
+  }
+  QVR1_STEP(FighterUpdateMotion, fighter, 1);
+  if (!HandlerEnded(f) || f.motion_hold_mode > 0) return;
+  HandlerLand(fighter, kHandlerNoAction, fc::kLandBlendRate);
+  HandlerLeaveByEntryFlags(fighter, HandlerEntryFlags(f));
+  HandlerLeaveQueued(fighter, kActionLogEnded);
 }
 
 void FighterStepDrift(uint32_t fighter) {
@@ -403,5 +551,6 @@ REX_FUNC_AT(FighterStepToEnd, 0x820E8E50);
 REX_FUNC_AT(FighterStepCancelWindow, 0x820E94D8);
 REX_FUNC_AT(FighterStepDriftEvent, 0x820E95E0);
 REX_FUNC_AT(FighterStepDrift, 0x820E9808);
+REX_FUNC_AT(FighterStepQueuedAction, 0x820E8F70);
 REX_FUNC_AT(FighterStepToEndClearFlags, 0x820E9A18);
 REX_FUNC_AT(FighterStepToEndEarlyReset, 0x820E9AD8);

@@ -32,4 +32,10 @@ void FighterStepCancelable(uint32_t fighter);
 void FighterStepCancelWindow(uint32_t fighter);
 // Drift by the launch velocity until the motion ends or the reaction time has passed.
 void FighterStepDriftEvent(uint32_t fighter);
+// Performs the queued action the fighter's command queue started: charges it
+// once, moves by its phase, runs its input window (held input cuts the queue
+// behind it and slows the motion; a finish ends it into state 0) and leaves at
+// the motion's end; every way out costs 200 points per unit of the action
+// log's repetition.
+void FighterStepQueuedAction(uint32_t fighter);
 void FighterStepDrift(uint32_t fighter);

@@ -4,6 +4,7 @@
 #include "game/battle/command/command_patterns.h"
 #include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/control_helpers.h"
+#include "game/battle/fighter/fighter_launch.h"
 #include "game/battle/fighter/fighter_state_handlers.h"
 #include "game/battle/fighter/fighter_work.h"
 #include "game/battle/fighter/state_entries.h"
@@ -75,7 +76,7 @@ uint32_t FighterStateTablesFill() {
        Operation<&FighterStepToEndEarlyReset>(6), Operation<&FighterStepToEndEarlyResetLand>(7),
        Operation<&FighterStepToEndEarlyResetLand>(8), Operation<&FighterStepHoldLoop>(9),
        Operation<&FighterStepToEndClearCount>(10), Operation<&FighterStepCancelable>(11),
-       Operation<&FighterStepToEnd>(12), Operation<&FighterStepCancelWindow>(13),
+       Operation<&FighterStepToEnd>(12), Operation<&FighterStepQueuedAction>(13),
        Operation<&FighterStepToEndClearFlags>(14), Operation<&FighterStepDrift>(15), Operation<&FighterStepToEnd>(16),
        Operation<&FighterStepDriftEvent>(17)});
   // Each entry routine in the slot of its state.
@@ -133,7 +134,7 @@ void FighterEnterState(uint32_t fighter, int32_t state) {
   }
   if (state == kFighterStateNeutral) StateFighter(fighter).state_action_played = 0;
   if (state == kFighterStateLaunched) {
-    QVR1_STEP(FighterEnterLaunch, fighter, 0);
+    QVR1_STEP(FighterEnterLaunch, fighter, kLaunchByState);
     return;
   }
   FighterStateEntryCall(fighter, state);
@@ -179,13 +180,8 @@ void FighterStateEnterPlain(uint32_t fighter, int32_t state) {
   f.action_state_b = static_cast<uint8_t>(state);
 }
 
-// The launch's vector and its stage contacts come with the launch; until then
-// a launched fighter enters state 18 plainly.
-void FighterEnterLaunch(uint32_t fighter, int32_t /*mode*/) { FighterStateEntryCall(fighter, kFighterStateLaunched); }
-
 REX_FUNC(FighterStateTablesFill);
 REX_FUNC(FighterStateEntryCall);
 REX_FUNC(FighterEnterState);
 REX_FUNC(FighterInputThink);
 REX_FUNC(FighterStateEnterPlain);
-REX_FUNC(FighterEnterLaunch);

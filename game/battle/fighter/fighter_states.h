@@ -36,5 +36,3 @@ int16_t FighterNewestDirection(uint32_t command);
 // The entry of a state whose routine has not come yet: the state number in
 // both state bytes.
 void FighterStateEnterPlain(uint32_t fighter, int32_t state);
-// Launches the fighter into the air in `mode` (0 free flight); enters state 18 or 19.
-void FighterEnterLaunch(uint32_t fighter, int32_t mode);

@@ -9,6 +9,7 @@
 #include "game/battle/fighter/action_data.h"
 #include "game/battle/fighter/action_motion.h"
 #include "game/battle/fighter/control_helpers.h"
+#include "game/battle/fighter/fighter_forms.h"
 #include "game/battle/fighter/fighter_load.h"
 #include "game/battle/fighter/fighter_round.h"
 #include "game/battle/fighter/fighter_skeleton.h"
@@ -260,7 +261,7 @@ void FighterStateEnter16(uint32_t fighter) {
                      {1, 0, 0},
                      true};
   EntryStore(fighter, s);
-  // On the ground the form change (FighterStartFormChange) starts here when the fighter core brings it.
+  if (!air) QVR1_STEP(FighterStartFormChange, fighter);
   EntryPlay(fighter);
   EntrySettle(fighter, s);
   if (air) {

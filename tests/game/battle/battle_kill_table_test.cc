@@ -15,6 +15,7 @@
 #include "game/battle/control/battle_setup.h"
 #include "game/battle/control/battle_work.h"
 #include "game/battle/effect/fx_life.h"
+#include "game/battle/fighter/fighter_forms.h"
 #include "game/battle/fighter/fighter_life.h"
 #include "game/battle/hud/hud_life.h"
 #include "game/core/tasks/stub_no_op.h"
@@ -87,6 +88,7 @@ TEST_F(BattleKillTableTest, EveryKillEndsExactlyItsVictims) {
       {"BattleFxKillAll", [] { BattleFxKillAll(); }, {"grow and fade", "shake"}},
       {"BattleFxTerm", [] { BattleFxTerm(); }, {"shake", "camera selection"}},
       {"FighterResetAll", [] { FighterResetAll(); }, {"point"}},
+      {"FighterEndFormTasks", [] { FighterEndFormTasks(); }, {"form change"}},
   };
   for (const Case& c : cases) {
     *gBattleWork = gBattleWorkBlock.address();

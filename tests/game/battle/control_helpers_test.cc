@@ -52,6 +52,7 @@ TEST_F(ControlHelpersTest, HitCameraGateOpensOnce) {
     f.hit_camera_cooldown = c.cooldown;
     f.hit_camera_mark = c.mark ? 0 : 1;
     f.motion_speed_once = 0.25f;
+    f.camera_arg = -3;
     recorder_.heard.clear();
     if (c.mark) {
       FighterCameraCheckMark(FighterAddress(0));
@@ -61,11 +62,22 @@ TEST_F(ControlHelpersTest, HitCameraGateOpensOnce) {
     EXPECT_EQ(f.hit_camera_cooldown, c.asks ? qvr1::testing::kTestMotionStartFrame : c.cooldown) << where;
     EXPECT_EQ(f.hit_camera_mark, c.mark && c.asks ? 1 : 0) << where;
     EXPECT_EQ(f.motion_speed_once, c.mark && c.asks ? 1.0f : 0.25f) << where;
-    const bool stops_cue = !c.mark && c.asks;
-    ASSERT_EQ(recorder_.heard.size(), stops_cue ? 1u : 0u) << where;
-    if (stops_cue) {
-      EXPECT_EQ(recorder_.heard[0].name, "SoundCommandStopCue");
-      EXPECT_EQ(std::get<uint32_t>(recorder_.heard[0].arguments[0]), rex::GuestAddressOf(&f.camera_cue));
+    if (!c.asks) {
+      EXPECT_TRUE(recorder_.heard.empty()) << where;
+      continue;
+    }
+    // The fighter's camera task (mode 13) closes, plainly (2, the camera cue
+    // stopped) or marked (3, with sound 53).
+    ASSERT_EQ(recorder_.heard.size(), 2u) << where;
+    EXPECT_EQ(recorder_.heard[0].name, "FighterCameraRequest");
+    const std::vector<StepValue> request = {int32_t{13}, 0u, static_cast<uint32_t>(-3), c.mark ? 3u : 2u, 0u};
+    EXPECT_EQ(recorder_.heard[0].arguments, request) << where;
+    if (c.mark) {
+      EXPECT_EQ(recorder_.heard[1].name, "SoundCommandReplayCue");
+      EXPECT_EQ(rex::Load<uint32_t>(std::get<uint32_t>(recorder_.heard[1].arguments[0]) + 12), 53u);
+    } else {
+      EXPECT_EQ(recorder_.heard[1].name, "SoundCommandStopCue");
+      EXPECT_EQ(std::get<uint32_t>(recorder_.heard[1].arguments[0]), rex::GuestAddressOf(&f.camera_cue));
     }
   }
 }
@@ -133,15 +145,24 @@ TEST_F(ControlHelpersTest, HitCountRaisesEvent18AndMovesScore) {
   struct Case {
     int32_t before, other;
     int32_t taken, given;
+    float energy;  // the opponent's gain: min(n, 10) x 1.5 + 0.25
   };
   // n = before + 1: the hit fighter loses 20 n; the opponent gains 30 min(n, 10) while n <= 20.
-  const Case cases[] = {{0, 0, 20, 30}, {9, 3, 200, 300}, {14, 0, 300, 300}, {19, 0, 400, 300}, {20, 2, 420, 0}};
+  const Case cases[] = {{0, 0, 20, 30, 1.75f},
+                        {9, 3, 200, 300, 15.25f},
+                        {14, 0, 300, 300, 15.25f},
+                        {19, 0, 400, 300, 15.25f},
+                        {20, 2, 420, 0, 15.25f}};
+  rex::Store<float>(0x8201CA40, 1.5f);
+  rex::Store<float>(0x8201B19C, 0.25f);
+  Fighter(0).energy_max = 100.0f;
   for (const Case& c : cases) {
     FighterWork& f = Fighter(1);
     f.event_count_a = c.before;
     f.event_count_b = c.other;
     f.score = 10000;
     Fighter(0).score = 10000;
+    Fighter(0).energy = 50.0f;
     HeardEvents().clear();
     FighterRaiseBaseCountEvent(FighterAddress(1));
     const int32_t n = c.before + 1;
@@ -152,6 +173,7 @@ TEST_F(ControlHelpersTest, HitCountRaisesEvent18AndMovesScore) {
     EXPECT_EQ(HeardEvents()[0].words[1], static_cast<uint32_t>(n + c.other));
     EXPECT_EQ(f.score, 10000 - c.taken) << n;
     EXPECT_EQ(Fighter(0).score, 10000 + c.given) << n;
+    EXPECT_EQ(float{Fighter(0).energy}, 50.0f + c.energy) << n;
   }
 }
 

@@ -96,6 +96,19 @@ TEST_F(FighterEnergyTest, SkillsAndFormsAreAffordable) {
     EXPECT_EQ(FighterFindAffordableForm(FighterAt(0), sc.skill, kEnergyTestOnly), sc.answer);
     EXPECT_EQ(float{f.energy}, sc.energy) << "only tested";
   }
+  // Paying: a skill of half a unit is paid and used although no whole unit
+  // was taken; a short gauge is drained and the skill used.
+  rex::Store<float>(kEnergyUnitAddress, 0.5f);
+  f.form = 0;
+  f.energy = 25.0f;
+  EXPECT_EQ(FighterFindAffordableForm(FighterAt(0), 31, 0), 0) << "outside its forms, though paid";
+  f.form = 1;
+  EXPECT_EQ(FighterFindAffordableForm(FighterAt(0), 31, 0), 1);
+  EXPECT_EQ(float{f.energy}, 24.0f);
+  f.energy = 3.0f;
+  EXPECT_EQ(FighterFindAffordableForm(FighterAt(0), 30, 0), 1);
+  EXPECT_EQ(float{f.energy}, 0.0f);
+  rex::Store<float>(kEnergyUnitAddress, 2.0f);
 
   // The next form (1) is taken with skill 30.
   const uint32_t forms = f.character_row + kCharParamsFormSkills;

@@ -109,6 +109,27 @@ TEST_F(FighterReactionsTest, AKindTwoPointOnReferencePointFiveEntersTheRecordsSt
   EXPECT_EQ(Fighter(0).react_c, 0);
 }
 
+TEST_F(FighterReactionsTest, TheFeedbackAsksTheCameraEffectOfTheKind) {
+  // Kinds 0 to 4: the hit, knock-back, launch and throw cameras and the
+  // clash's; each at the fighter's contact point toward a direction.
+  const int32_t modes[] = {0, 1, 2, 2, 3};
+  for (uint16_t kind = 0; kind < 5; ++kind) {
+    SCOPED_TRACE(kind);
+    Record(1) = Reaction(10, kind);
+    recorder_.heard.clear();
+    FighterHitFeedback(FighterAddress(0), 1);
+    const std::vector<StepValue> request = recorder_.ArgumentsOf("FighterCameraRequest");
+    ASSERT_EQ(request.size(), 5u);
+    EXPECT_EQ(request[0], StepValue(modes[kind]));
+    EXPECT_EQ(request[1], StepValue(rex::GuestAddressOf(&Fighter(0).camera_point)));
+    EXPECT_NE(std::get<uint32_t>(request[2]), 0u);
+  }
+  Record(1) = Reaction(10, 5);
+  recorder_.heard.clear();
+  FighterHitFeedback(FighterAddress(0), 1);
+  EXPECT_TRUE(recorder_.heard.empty()) << "a kind past 4 gives no feedback";
+}
+
 TEST_F(FighterReactionsTest, TheStatesClassDecidesTheAnswer) {
   Record(0) = Reaction(30, 0, 7);
   struct Case {
@@ -205,6 +226,36 @@ TEST_F(FighterReactionsTest, AThrowStartsTheThrowersScriptUnlessItIsEscaped) {
   EXPECT_EQ(Fighter(0).score, 400);
   EXPECT_EQ(Fighter(0).action_word, 0x12000000u);
   EXPECT_EQ(Fighter(1).action_word, 0x11000000u);
+
+  // A thrown fighter the computer steers asks the computer opponent.
+  Fighter(0).command.pad_slot = -1;
+  Fighter(0).hit_level = 2;
+  Fighter(0).kind1_marked = 1;
+  Fighter(0).score = 0;
+  recorder_.stand_ins["ComAiTryThrowEscape"] = qvr1::testing::Gives(int32_t{1});
+  recorder_.heard.clear();
+  FighterControlStep(FighterAddress(0));
+  EXPECT_EQ(recorder_.ArgumentsOf("ComAiTryThrowEscape"), std::vector<StepValue>{FighterAddress(0)});
+  EXPECT_EQ(Fighter(0).score, 400) << "escaped by the computer's answer";
+}
+
+TEST_F(FighterReactionsTest, TheScriptStartHookTakesTheStagesVectorAndHandsControlBack) {
+  Work().sequence_fighter = FighterAddress(1);
+  Fighter(0).round_state = kFighterRoundDown;
+  Fighter(1).round_state = 2;
+  recorder_.heard.clear();
+  EXPECT_EQ(FighterScriptStartHook(0), 0u);
+  EXPECT_EQ(recorder_.ArgumentsOf("EffectStageVectorGet"),
+            (std::vector<StepValue>{rex::GuestAddressOf(&Work().reference_point), FighterAddress(1)}));
+  std::vector<std::vector<StepValue>> cameras;
+  for (const auto& step : recorder_.heard) {
+    if (step.name == "FighterCameraRequest") cameras.push_back(step.arguments);
+  }
+  const std::vector<std::vector<StepValue>> expected = {{int32_t{13}, 0u, 0u, 0u, 0u}, {int32_t{13}, 1u, 0u, 0u, 0u}};
+  EXPECT_EQ(cameras, expected) << "each player's camera task takes its first command";
+  EXPECT_EQ(Fighter(0).round_state, kFighterRoundDown) << "a fighter under script control stays there";
+  EXPECT_EQ(Fighter(1).round_state, 0);
+  EXPECT_EQ(Work().clock_stopped, 1);
 }
 
 }  // namespace

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/battle_tasks.h"
 #include "game/battle/control/battle_work.h"
+#include "game/battle/fighter/fighter_forms.h"
 #include "game/battle/fighter/fighter_round.h"
 #include "game/battle/fighter/fighter_sounds.h"
+#include "game/core/tasks/task_manager.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
@@ -22,11 +25,16 @@ namespace {
 
 constexpr uint32_t kRoundEndTable = 428;
 constexpr uint32_t kWinTable = 480;
+constexpr float kFootWeight = 0.75f;
 
 class FighterRoundTest : public qvr1::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
+    TaskSystemInit(16, 64);
+    rex::Store<float>(0x820007D4, kFootWeight);
+    rex::Store<float>(0x820007A4, 1.0f);
+    rex::Store<float>(0x820007CC, 0.0f);
     Reset();
   }
   // Two fighters facing each other in the fight, nothing heard.
@@ -160,6 +168,118 @@ TEST_F(FighterRoundTest, TheResultPosesOfEachKind) {
       EXPECT_EQ(Fighter(p).round_state, c.round_state[p]) << p;
     }
   }
+}
+
+TEST_F(FighterRoundTest, TheRoundPoseAndTheRoundStartPoseWhole) {
+  FighterWork& f = Fighter(1);
+  f.pose_blend = 0.5f;
+  f.pose_blend_rate = 0.1f;
+  f.look_weight = 0.5f;
+  for (int32_t i = 0; i < kFighterContactLimbs; ++i) f.contact_weights[i] = 0.5f;
+  FighterRoundReset(kFighterRoundPose, FighterRoundPair(1));
+  const float weights[kFighterContactLimbs] = {kFootWeight, kFootWeight, 0.0f, 0.0f, 0.0f};
+  for (int32_t i = 0; i < kFighterContactLimbs; ++i) EXPECT_EQ(float{f.contact_weights[i]}, weights[i]) << i;
+  EXPECT_EQ(float{f.pose_blend}, 1.0f);
+  EXPECT_EQ(float{f.pose_blend_rate}, 0.0f);
+  EXPECT_EQ(float{f.look_weight}, 0.0f);
+  EXPECT_EQ(f.motion_hold_mode, 2);
+  EXPECT_EQ(f.state_action_played, 1);
+  EXPECT_EQ(recorder_.Names(), std::vector<std::string>{"FighterEnterState"});
+  EXPECT_EQ(recorder_.ArgumentsOf("FighterEnterState")[1], StepValue(int32_t{13}));
+
+  recorder_.heard.clear();
+  for (int32_t p = 0; p < 2; ++p) {
+    Fighter(p).hide_byte = 1;
+    Fighter(p).pose_blend = 0.5f;
+    Fighter(p).state_action_played = 0;
+  }
+  FighterRoundReset(kFighterRoundStart, 0);
+  ASSERT_EQ(recorder_.heard.size(), 2u);
+  for (int32_t p = 0; p < 2; ++p) {
+    EXPECT_EQ(Fighter(p).hide_byte, 0);
+    EXPECT_EQ(float{Fighter(p).pose_blend}, 1.0f);
+    EXPECT_EQ(Fighter(p).state_action_played, 1);
+    EXPECT_EQ(recorder_.heard[p].name, "FighterStateEntryCall") << "state 0's entry, directly";
+    EXPECT_EQ(recorder_.heard[p].arguments[0], StepValue(rex::GuestAddressOf(&Fighter(p))));
+    EXPECT_EQ(recorder_.heard[p].arguments[1], StepValue(int32_t{0}));
+  }
+}
+
+TEST_F(FighterRoundTest, AResultStartsTheSceneAgainAroundItsPose) {
+  rex::GuestLocal<std::array<uint8_t, 64>> entry;
+  struct Case {
+    const char* name;
+    int8_t winner;
+    uint8_t entry_flags;  // of the action entry the loser plays
+    std::vector<std::string> pose_steps;
+    int8_t hold;
+    uint8_t round_state;
+  };
+  const std::vector<std::string> scene = {"EffectStageParamGet",  "FighterCameraCheck",   "CommandStateResetAll",
+                                          "StreamStop",           "SoundCommandStopCue",  "FighterCameraCheck",
+                                          "CommandStateResetAll", "StreamStop",           "SoundCommandStopCue",
+                                          "StageObjectsRespawn",  "FighterCameraRequest", "FxRestart",
+                                          "PadClearInput",        "PadClearInput"};
+  const std::vector<std::string> pose = {"FighterEnterState", "FighterEnterState", "EffectStageSixFlagSet",
+                                         "FighterUpdateRefPoints"};
+  const Case cases[] = {
+      {"the winner's pose", 0, 0, pose, 2, 0},
+      {"a loser's pose", 1, 0, pose, 2, 0},
+      {"a loser whose pose its script plays", 1, 2, pose, 0, 0xFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    TaskSystemInit(16, 64);
+    recorder_.stand_ins["EffectStageParamGet"] = [](qvr1::testing::StepArguments arguments) {
+      const uint32_t record = std::get<uint32_t>(arguments[0]);
+      for (uint32_t i = 0; i < 4; ++i) rex::Store<float>(record + 4 * i, static_cast<float>(i + 1));
+      return std::optional<StepValue>(std::monostate{});
+    };
+    // Tasks of the two kinds the scene reset ends (they do not run here).
+    const uint32_t update = rex::GuestAddressOfFunction<&FighterFormChangeTask>();
+    const uint32_t vibration = BattleTaskCreate(update, kFighterVibrationTask, "vibration");
+    const uint32_t form = BattleTaskCreate(update, kFighterFormChangeTask, "form");
+    Work().params.battle_kind = 0;
+    Work().winner = c.winner;
+    std::memset(entry->data(), 0, entry->size());
+    (*entry)[19] = c.entry_flags;
+    Fighter(0).action_data = entry.address();
+    Fighter(0).glow_points[0] = 1;
+    FighterRoundReset(kFighterResultPoses, 0);
+    std::vector<std::string> expected = scene;
+    expected.insert(expected.end(), c.pose_steps.begin(), c.pose_steps.end());
+    EXPECT_EQ(recorder_.Names(), expected);
+    const std::vector<StepValue> camera = {int32_t{14}, 0x3F800000u, 0x40000000u, 0x40400000u, 0x40800000u};
+    EXPECT_EQ(recorder_.ArgumentsOf("FighterCameraRequest"), camera) << "the view from the stage's base point";
+    EXPECT_EQ(rex::GuestPtr<TaskRecord>(vibration)->update, kTaskDead) << "the hit vibration ends";
+    EXPECT_EQ(rex::GuestPtr<TaskRecord>(form)->update, kTaskDead) << "the form change ends";
+    for (int32_t p = 0; p < 2; ++p) {
+      EXPECT_EQ(float{Fighter(p).position.x}, 1.0f);
+      EXPECT_EQ(float{Fighter(p).position.w}, 4.0f);
+      EXPECT_EQ(Fighter(p).glow_points[0], 0) << "on the ground";
+      EXPECT_EQ(float{Fighter(p).contact_weights[0]}, kFootWeight);
+    }
+    EXPECT_EQ(Fighter(0).motion_hold_mode, c.hold);
+    EXPECT_EQ(Fighter(0).round_state, c.round_state);
+    EXPECT_EQ(Fighter(1).hide_byte, 1);
+  }
+}
+
+TEST_F(FighterRoundTest, ADrawLeavesEveryFighterStandingWithItsPendingAction) {
+  Work().params.battle_kind = 1;
+  Work().winner = -1;
+  Fighter(1).round_state = kFighterRoundDown;
+  Fighter(0).hide_byte = 1;
+  Fighter(1).hide_byte = 1;
+  FighterRoundReset(kFighterResultPoses, 0);
+  EXPECT_EQ(Fighter(0).pending_action, 25);
+  EXPECT_EQ(Fighter(1).pending_action, 0) << "a fighter under its script keeps its action";
+  EXPECT_EQ(Fighter(1).round_state, kFighterRoundDown);
+  EXPECT_EQ(Fighter(0).hide_byte, 0);
+  EXPECT_EQ(Fighter(1).hide_byte, 0);
+  EXPECT_EQ(recorder_.Names(), (std::vector<std::string>{"FighterUpdateRefPoints", "FighterUpdateRefPoints"}))
+      << "no scene reset, no pose";
 }
 
 TEST_F(FighterRoundTest, TheScoreAndItsLog) {

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "game/battle/command/command_nodes.h"
 #include "game/battle/fighter/action_data.h"
+#include "game/battle/fighter/action_log.h"
 #include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/fighter_state_handlers.h"
 #include "game/battle/fighter/fighter_states.h"
@@ -621,6 +624,247 @@ TEST_F(FighterStateHandlersTest, TheUpdateTableCallsTheHandlersByState) {
     rex::GuestCall<void>(gStateUpdateTable->slots[c.state], FighterAt(0));
     EXPECT_EQ(f.kind1_marked, c.neutral ? 1 : 0);
     EXPECT_EQ(f.energy, c.charges ? 2.0f : 1.0f);
+  }
+}
+
+// The queued action: a command node as its record, in queue entry 4.
+class FighterQueuedActionTest : public FighterStateHandlersTest {
+ protected:
+  static constexpr float kClosed = -1.0f;
+  static constexpr float kWindowLength = 12.0f;
+  void SetUp() override {
+    FighterStateHandlersTest::SetUp();
+    rex::Store<float>(0x820007C8, kClosed);
+    rex::Store<float>(0x8201B240, kWindowLength);
+    record_ = sdk::crt::malloc(sizeof(CommandNode));
+    std::memset(rex::GuestPtr<uint8_t>(record_), 0, sizeof(CommandNode));
+    for (const char* name :
+         {"FighterSpendEnergy", "FighterFindAffordableForm", "ComAiWindowHoldCheck", "ComAiWindowFinishCheck"}) {
+      recorder_.stand_ins[name] = Gives(int32_t{0});
+    }
+    recorder_.stand_ins["FighterCameraCheckMark"] = kSkip;
+    // The hit camera's check closes the window, as it does.
+    recorder_.stand_ins["FighterCameraCheck"] = [](qvr1::testing::StepArguments) {
+      Me().hit_camera_cooldown = kClosed;
+      return std::optional<StepValue>(std::monostate{});
+    };
+    FighterWork& f = Me();
+    f.queued_action = record_;
+    f.queued_action_paid = 1;
+    f.state_action_played = 0;
+    f.hit_camera_cooldown = kClosed;
+    f.motion_ended = 0;
+    f.motion_speed_once = 1.0f;
+    f.score = 10000;
+    CommandState& c = f.command;
+    c.queue_read = 4;
+    c.queue_write = 9;
+    c.queue[4].node = record_;
+  }
+  void TearDown() override {
+    sdk::crt::free(record_);
+    FighterStateHandlersTest::TearDown();
+  }
+  CommandNode& Record() { return *rex::GuestPtr<CommandNode>(record_); }
+  uint32_t record_ = 0;
+};
+
+TEST_F(FighterQueuedActionTest, TheActionIsChargedOnceInItsFirstFrames) {
+  struct Case {
+    const char* what;
+    uint32_t flags;
+    uint8_t played, paid;
+    uint32_t busy;
+    int16_t pad;
+    std::vector<std::string> steps;  // the charge's steps
+    int16_t logged;                  // the action log's newest entry, 0 for none
+  };
+  const Case cases[] = {
+      {"energy and skill of a pad's action", 3, 0, 0, 0, 0, {"FighterSpendEnergy", "FighterFindAffordableForm"}, 0},
+      {"the computer's action is logged", 1, 0, 0, 0, -1, {"FighterSpendEnergy"}, 0x56},
+      {"an action already paid", 3, 0, 1, 0, 0, {}, 0},
+      {"a phase past the first frames", 3, 2, 0, 0, -1, {}, 0},
+      {"a command that may still change", 3, 0, 0, 0x100, -1, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FighterWork& f = Me();
+    Record().flags = c.flags;
+    Record().skill = 45;
+    rex::Store<int16_t>(record_ + 18, 30);
+    f.state_action_played = c.played;
+    f.queued_action_paid = c.paid;
+    f.command.pending_node = c.busy;
+    f.command.pad_slot = c.pad;
+    f.used_skill = -1;
+    f.action_word = 0x1200056;
+    f.action_log_start = 0;
+    f.action_log_end = 0;
+    Run(&FighterStepQueuedAction);
+    std::vector<std::string> charged;
+    for (const auto& step : recorder_.heard) {
+      if (step.name == "FighterSpendEnergy" || step.name == "FighterFindAffordableForm") charged.push_back(step.name);
+    }
+    EXPECT_EQ(charged, c.steps);
+    if (!c.steps.empty()) {
+      EXPECT_EQ(f.queued_action_paid, 1);
+      EXPECT_EQ(recorder_.ArgumentsOf("FighterSpendEnergy"), (std::vector<StepValue>{FighterAt(0), 30.0f, 0}));
+    }
+    if ((c.flags & 2) != 0 && !c.steps.empty()) {
+      EXPECT_EQ(recorder_.ArgumentsOf("FighterFindAffordableForm"), (std::vector<StepValue>{FighterAt(0), 45, 0}));
+      EXPECT_EQ(f.used_skill, 45);
+    }
+    EXPECT_EQ(f.action_log_end, c.logged != 0 ? 1 : 0);
+    if (c.logged != 0) {
+      EXPECT_EQ(f.action_log[0], c.logged);
+    }
+  }
+}
+
+TEST_F(FighterQueuedActionTest, PhaseThreeMovesAlongTheLineBetweenItsPoints) {
+  FighterWork& f = Me();
+  f.state_action_played = 3;
+  f.move_from = Vec4{10.0f, 0.0f, 20.0f, 1.0f};
+  f.launch_contact_point = Vec4{30.0f, 8.0f, 60.0f, 0.5f};
+  f.move_duration = 8.0f;
+  const struct {
+    float time;
+    Vec4 at;
+  } cases[] = {{0.0f, {10.0f, 0.0f, 20.0f, 1.0f}},
+               {2.0f, {15.0f, 2.0f, 30.0f, 1.0f}},
+               {8.0f, {30.0f, 8.0f, 60.0f, 1.0f}},
+               {50.0f, {30.0f, 8.0f, 60.0f, 1.0f}},
+               {-3.0f, {10.0f, 0.0f, 20.0f, 1.0f}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.time);
+    f.state_time = c.time;
+    Run(&FighterStepQueuedAction);
+    EXPECT_EQ(float{f.position.x}, float{c.at.x});
+    EXPECT_EQ(float{f.position.y}, float{c.at.y});
+    EXPECT_EQ(float{f.position.z}, float{c.at.z});
+    EXPECT_EQ(float{f.position.w}, float{c.at.w}) << "w stays the start's";
+  }
+}
+
+TEST_F(FighterQueuedActionTest, TheInputWindow) {
+  struct Case {
+    const char* what;
+    float opened;  // hitCameraCooldown
+    float state_time;
+    uint32_t entry;         // 0: the queue entry at the read index is empty
+    int16_t children;       // of the entry: below 1 keeps one waiting entry
+    int32_t held_time;      // button 1's counter (mask bit 0)
+    int32_t finish_button;  // button 4's counter: 1 finishes
+    bool camera_check, camera_mark, entered_neutral;
+    int32_t queue_write;
+    float speed_once;
+  };
+  const Case cases[] = {
+      {"closed: nothing", kClosed, 5.0f, 1, 1, 99, 1, false, false, false, 9, 1.0f},
+      {"an empty entry closes the window", 2.0f, 5.0f, 0, 1, 99, 0, true, false, false, 9, 1.0f},
+      {"held: the queue is cut behind the action", 2.0f, 5.0f, 1, 1, 3, 0, false, false, false, 5, kLandRate},
+      {"held: one waiting entry is kept", 2.0f, 5.0f, 1, 0, 3, 0, false, false, false, 6, kLandRate},
+      {"let go: the hit camera fires", 2.0f, 5.0f, 1, 1, 1, 0, true, false, false, 9, 1.0f},
+      {"run out: the marked camera", 2.0f, 14.0f, 1, 1, 3, 1, false, true, false, 5, 1.0f},
+      {"finished: into state 0", 2.0f, 5.0f, 1, 1, 3, 1, true, false, true, 5, kLandRate},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FighterWork& f = Me();
+    CommandState& cs = f.command;
+    cs.queue_write = 9;
+    cs.current_node = 0;
+    cs.queue[4].node = c.entry != 0 ? record_ : 0u;
+    cs.button_timers[0] = c.held_time;
+    cs.button_timers[2] = c.finish_button;
+    Record().buttons = 1;
+    Record().child_count = c.children;
+    f.hit_camera_cooldown = c.opened;
+    f.state_time = c.state_time;
+    f.motion_speed_once = 1.0f;
+    f.kind1_marked = 0;
+    f.score = 10000;
+    Run(&FighterStepQueuedAction);
+    EXPECT_EQ(Heard("FighterCameraCheck"), c.camera_check);
+    EXPECT_EQ(Heard("FighterCameraCheckMark"), c.camera_mark);
+    EXPECT_EQ(Entered(), c.entered_neutral ? std::vector<int32_t>{0} : std::vector<int32_t>{});
+    EXPECT_EQ(Heard("CommandStateReset"), c.entered_neutral);
+    EXPECT_EQ(cs.queue_write, c.queue_write);
+    EXPECT_EQ(cs.current_node, c.queue_write != 9 ? record_ : 0u);
+    EXPECT_EQ(float{f.motion_speed_once}, c.speed_once);
+    if (c.camera_check && !c.entered_neutral) {
+      EXPECT_EQ(float{f.hit_camera_cooldown}, kClosed);
+    }
+    if (c.entered_neutral) {
+      EXPECT_EQ(f.action_log[(f.action_log_end + 63) % 64], -3);
+    }
+    EXPECT_EQ(recorder_.ArgumentsOf("FighterUpdateMotion")[1], StepValue(int32_t{1}))
+        << "the motion runs, held at its end, in every frame";
+  }
+}
+
+TEST_F(FighterQueuedActionTest, TheEndOfTheMotionLeaves) {
+  struct Case {
+    const char* what;
+    uint32_t flags;
+    int8_t hold;
+    std::vector<int32_t> entered;
+    uint8_t played;
+  };
+  const Case cases[] = {
+      {"into the decided state", 0, 0, {5}, 0},  {"flag 1: into 16", 1, 0, {16}, 0},
+      {"flag 2: into 16 played", 2, 0, {16}, 1}, {"both flags: into 16", 3, 0, {16}, 0},
+      {"a held motion stays", 0, 1, {}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FighterWork& f = Me();
+    EntryFlags(c.flags);
+    f.motion_hold_mode = c.hold;
+    f.motion_ended = 1;
+    f.state_action_played = 2;
+    f.action_log_end = 0;
+    f.action_log_start = 0;
+    Decide(5);
+    Run(&FighterStepQueuedAction);
+    EXPECT_EQ(Entered(), c.entered);
+    EXPECT_EQ(f.state_action_played, c.played);
+    EXPECT_EQ(Heard("CommandStateReset"), !c.entered.empty());
+    EXPECT_EQ(f.action_log_end, c.entered.empty() ? 0 : 1);
+    if (!c.entered.empty()) {
+      EXPECT_EQ(f.action_log[0], -2);
+    }
+  }
+}
+
+TEST_F(FighterQueuedActionTest, RepeatingAnActionCostsTheComputerItsScore) {
+  // Each performance: charged in its first frame, left at its motion's end.
+  for (const int16_t pad : {int16_t{-1}, int16_t{0}}) {
+    SCOPED_TRACE(pad);
+    FighterWork& f = Me();
+    f.command.pad_slot = pad;
+    f.action_log_start = 0;
+    f.action_log_end = 0;
+    f.action_word = 0x77;
+    f.score = 100000;
+    int32_t expected = 100000;
+    int32_t measured = 0;
+    for (int32_t time = 0; time < 12; ++time) {
+      f.queued_action_paid = 0;
+      f.state_action_played = 0;
+      f.motion_ended = 1;
+      f.motion_hold_mode = 0;
+      EntryFlags(1);
+      Run(&FighterStepQueuedAction);
+      measured = FighterActionLogRepetition(FighterAt(0));
+      expected -= 200 * measured;
+      EXPECT_EQ(f.score, expected) << time;
+    }
+    if (pad < 0) {
+      EXPECT_GT(measured, 0) << "the computer's repeated action is measured";
+    } else {
+      EXPECT_EQ(f.score, 100000) << "a pad's actions are never logged, so never measured";
+    }
   }
 }
 

@@ -49,8 +49,10 @@ TEST_F(FighterStatesTest, EnteringAStateCallsItsEntry) {
     bool through_launch;
   };
   const EnterCase cases[] = {
-      {"state 0 clears the played flag", 0, 0, 0, false},    {"another state keeps it", 25, 25, 1, false},
-      {"state 18 goes through the launch", 18, 18, 1, true}, {"a state past 33 is refused", 34, 9, 1, false},
+      {"state 0 clears the played flag", 0, 0, 0, false},
+      {"another state keeps it", 25, 25, 1, false},
+      {"state 18 goes through the launch, not mirrored", 18, 18, 0, true},
+      {"a state past 33 is refused", 34, 9, 1, false},
       {"a negative state is refused", -1, 9, 1, false},
   };
   for (const EnterCase& c : cases) {

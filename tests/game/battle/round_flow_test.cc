@@ -20,6 +20,7 @@
 #include "game/battle/events/battle_events.h"
 #include "game/battle/fighter/fighter_round.h"
 #include "game/battle/hud/battle_interface.h"
+#include "game/core/tasks/task_manager.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/input/pads.h"
@@ -62,6 +63,7 @@ class RoundFlowTest : public qvr1::testing::GuestTest {
       f.energy = 40.0f + static_cast<float>(p);
     }
     work.time_step = 1.0f;
+    TaskSystemInit(16, 64);  // the result poses end the fighters' small tasks
     for (uint32_t p = 0; p < kPadCount; ++p) {
       gPadBlock->player_map[p] = static_cast<int32_t>(p);
       gPadBlock->records[p].status = kPadStatusAnswered;
