@@ -6,10 +6,6 @@
 
 REX_GLOBAL(rex::be<int32_t>, gScreenCMode);
 
-void ScreenBLoad() {}
-void ScreenBStart() {}
-void ScreenBRelease() {}
-void ScreenBReset() {}
 void ScreenCLoad(int32_t mode) { *gScreenCMode = mode; }
 void ScreenCStart() {
   if (*gScreenCMode != 1) return;
@@ -28,10 +24,6 @@ void ScreenEStart() {}
 void ScreenERelease() {}
 void ScreenEReset() {}
 
-REX_FUNC(ScreenBLoad);
-REX_FUNC(ScreenBStart);
-REX_FUNC(ScreenBRelease);
-REX_FUNC(ScreenBReset);
 REX_FUNC(ScreenCLoad);
 REX_FUNC(ScreenCStart);
 REX_FUNC(ScreenCRelease);
