@@ -23,7 +23,14 @@
 
 namespace {
 
-constexpr uint32_t kBankTextureWord = 16;
+constexpr uint32_t kBankImageCount = 16;
+
+// The size of image `image` of a texture package: one of its counted images
+// (the count at +16) whose record lies in the file; false for a package
+// without images.
+bool ScreenBPackageImage(uint32_t package, int32_t image, int16_t& width, int16_t& height) {
+  return HubPackageImageSize(package, image, width, height) && image < rex::Load<int32_t>(package + kBankImageCount);
+}
 
 // The tint record of an index, 0 for -1 and for an index outside the table.
 uint32_t ScreenBTintAddress(int32_t tint) {
@@ -96,7 +103,7 @@ void ScreenBStockOverlay(const ScreenBImageWork& w, float half_height) {
   const int32_t stock = rex::GuestPtr<SaveRecord>(record)->params_progress[skill];
   const int32_t image = loadout::kStockFirstImage + stock;
   int16_t width = 0, height = 0;
-  if (!HubPackageImageSize(package, image, width, height)) {
+  if (!ScreenBPackageImage(package, image, width, height)) {
     if (ScreenBFirstReport(kScreenBReportImage + static_cast<uint16_t>(image))) {
       rex::log::Get("frontend").error("loadout: stock image {} lies outside its package; nothing is drawn", image);
     }
@@ -195,9 +202,8 @@ void ScreenBBankDraw(uint32_t task) {
   PositionedDrawRecord* r = ScreenBImageRecord(address);
   if (r == nullptr) return;
   RunOnce(w.package);
-  if (rex::Load<uint32_t>(w.package + kBankTextureWord) == 0) return;
   int16_t width = 0, height = 0;
-  if (!HubPackageImageSize(w.package, static_cast<int32_t>(w.image.Get()), width, height)) {
+  if (!ScreenBPackageImage(w.package, static_cast<int32_t>(w.image.Get()), width, height)) {
     if (ScreenBFirstReport(kScreenBReportImage + (w.image & 0xFFFF))) {
       rex::log::Get("frontend").error("loadout: image {} lies outside its package; nothing is drawn", w.image.Get());
     }

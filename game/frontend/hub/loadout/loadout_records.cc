@@ -40,11 +40,11 @@ namespace {
 // The faults reported in this visit (host bookkeeping only).
 std::unordered_set<uint32_t> screen_b_reports;
 
-// Character c's files: motion 2600 + c; costume k's model 2630 + 8c + k and
-// package 2820 + 8c + k (must match data).
-constexpr int32_t kLoadoutMotionBase = 2600;
-constexpr int32_t kLoadoutModelBase = 2630;
-constexpr int32_t kLoadoutPackageBase = 2820;
+// Character c's files: motion 1900 + c; costume k's model 1500 + 8c + k and
+// package 1700 + 8c + k (must match data).
+constexpr int32_t kLoadoutMotionBase = 1900;
+constexpr int32_t kLoadoutModelBase = 1500;
+constexpr int32_t kLoadoutPackageBase = 1700;
 
 void ScreenBCharactersFill() {
   LoadoutCharacterTable& table = *gCharacterTable;

@@ -4,6 +4,7 @@
 
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
+#include "game/core/steps/step_watch.h"
 #include "game/frontend/hub/loadout/constants.h"
 #include "game/frontend/hub/loadout/loadout_records.h"
 #include "game/render/model/model_part_draw.h"
@@ -21,10 +22,10 @@ constexpr int32_t kFadeTint = 2;
 
 // The view of B's frame: the camera at distance Z, then the current matrix identity again.
 void ScreenBSceneView() {
-  LightSetApply(ScreenBViewAddress(), 0.0f, 0.0f);
+  QVR1_STEP(LightSetApply, ScreenBViewAddress(), 0.0f, 0.0f);
   MatrixIdentity(0);
   MatrixSetTranslationXYZ(0.0f, 0.0f, loadout::kCameraDistance);
-  ViewSetMatrix(gMatrixCurrent.address());
+  QVR1_STEP(ViewSetMatrix, gMatrixCurrent.address());
 }
 
 }  // namespace
@@ -35,11 +36,11 @@ void ScreenBSceneSetup(uint32_t /*task*/) {
   DrawListClear();
   ScreenBView().inputs_b[1] = std::fma(*ScreenBCharacterLight, loadout::kCentreScale, loadout::kCentreOffset);
   ScreenBSceneView();
-  LightSelectMode(1);
+  QVR1_STEP(LightSelectMode, 1u);
   rex::GuestLocal<Vec4> colour;
   *colour = Vec4{loadout::kCentreScale, loadout::kCentreScale, loadout::kCentreScale, loadout::kCentreScale};
   for (int32_t slot = 0; slot < kScreenBLightSlots; ++slot) {
-    LightSetSlot(slot, slot == 0 ? 1 : 0, ScreenBLightDirection.address(), colour.address());
+    QVR1_STEP(LightSetSlot, slot, slot == 0 ? 1 : 0, ScreenBLightDirection.address(), colour.address());
   }
   *gSceneLightVector = Vec4{loadout::kCentreScale, loadout::kCentreScale, loadout::kCentreScale, 0.0f};
   MatrixIdentity(0);
@@ -48,7 +49,7 @@ void ScreenBSceneSetup(uint32_t /*task*/) {
 void ScreenBSceneDraw(uint32_t /*task*/) {
   ScreenBSceneView();
   MatrixIdentity(0);
-  DrawListDraw();
+  QVR1_STEP(DrawListDraw);
 }
 
 void ScreenBFadeStep(uint32_t /*task*/) {
