@@ -152,6 +152,21 @@ void ScreenBReset() {
   *ScreenBSaveBuffer = 0u;
 }
 
+bool ScreenBSaveOpen(uint32_t task) {
+  const HubSaveRequest request{ScreenBSaveBuffer.address(),
+                               ScreenBRecord(),
+                               ScreenBSaveDescriptor.address(),
+                               (*ScreenBDataPtr)[loadout::kPtrSheetB],
+                               (*ScreenBDataPtr)[loadout::kPtrDialogFile],
+                               HubPlayerIndex->Get(),
+                               loadout::kSaveMessage,
+                               "loadout",
+                               loadout::kSaveLine};
+  if (!HubSaveOpen(request)) return false;
+  ScreenBTaskSwitchTo<&ScreenBStateSaveResult>(task);
+  return true;
+}
+
 void ScreenBStateSaveResult(uint32_t task) {
   const int32_t outcome = gDialog->outcome;
   const uint32_t record = ScreenBRecord();

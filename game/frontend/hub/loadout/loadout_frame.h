@@ -13,6 +13,10 @@
 // back to the hub; 3 and -1 drop the copy and stay in B; any other outcome,
 // and a copy that does not unseal, go back to the hub with the record as it is.
 void ScreenBStateSaveResult(uint32_t task);
+// Opens the save dialog on a copy of the selected record (B's descriptor,
+// data blocks and message) and has the task wait in ScreenBStateSaveResult;
+// false, the task unchanged, when the save could not be opened (logged).
+bool ScreenBSaveOpen(uint32_t task);
 // Hands the screen back to the hub on B's entry under the hub's cover; the task idles.
 void ScreenBLeaveToHub(uint32_t task);
 
