@@ -76,6 +76,7 @@ class HubTest : public WidgetTest {
     WidgetTest::TearDown();
   }
 
+ public:
   // A stored sheet: '#', the image count, then the table, each image with one
   // two frame keys and two part keys (frames 0 and 100); offsets from the file's start.
   static std::vector<uint8_t> StoredSheet(int32_t images = kHubTestImages) {
@@ -110,6 +111,7 @@ class HubTest : public WidgetTest {
     return bytes;
   }
 
+ protected:
   static void HubFrame() {
     Frame();
     LoaderRig::Frame();
