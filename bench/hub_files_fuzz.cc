@@ -25,6 +25,7 @@
 
 #include "bench/guest_fuzz.h"
 #include "game/core/steps/step_watch.h"
+#include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/hub/hub_panel.h"
 #include "game/frontend/hub/hub_records.h"

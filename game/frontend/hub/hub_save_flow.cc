@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int32_t kSaveDialogKind = 5;
+constexpr int32_t kHubSaveDialogKind = 5;
 
 rex::log::Logger& HubSaveLog() { return rex::log::Get("frontend"); }
 
@@ -46,7 +46,7 @@ bool HubSaveOpen(const HubSaveRequest& request) {
   FlowRandomRecordC(block);
   QVR1_STEP(FlowFlagClear);
   const int32_t opened =
-      QVR1_STEP(DialogOpen, kSaveDialogKind, request.sheet_a, request.sheet_b, request.user, block, 0u, 0u, 0u,
+      QVR1_STEP(DialogOpen, kHubSaveDialogKind, request.sheet_a, request.sheet_b, request.user, block, 0u, 0u, 0u,
                 request.record + static_cast<uint32_t>(offsetof(SaveRecord, identity)), request.message);
   if (opened > 0) return true;
   HubSaveLog().error("menu hub: the save dialog did not open ({}); nothing is saved", opened);

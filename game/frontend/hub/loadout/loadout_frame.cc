@@ -24,10 +24,10 @@
 
 namespace {
 
-constexpr int32_t kSaveCommit = 1;
-constexpr int32_t kSaveDecline = 2;
-constexpr int32_t kSaveBack = 3;
-constexpr int32_t kSaveCancelled = -1;
+constexpr int32_t kScreenBSaveCommit = 1;
+constexpr int32_t kScreenBSaveDecline = 2;
+constexpr int32_t kScreenBSaveBack = 3;
+constexpr int32_t kScreenBSaveCancelled = -1;
 
 rex::log::Logger& ScreenBLog() { return rex::log::Get("frontend"); }
 
@@ -61,7 +61,7 @@ int32_t ScreenBRecordCharacter() {
   return 0;
 }
 
-bool ScreenBCommits(int32_t outcome) { return outcome == kSaveCommit; }
+bool ScreenBCommits(int32_t outcome) { return outcome == kScreenBSaveCommit; }
 
 }  // namespace
 
@@ -172,11 +172,11 @@ void ScreenBStateSaveResult(uint32_t task) {
   const uint32_t record = ScreenBRecord();
   const HubSaveEnd end = HubSavePoll(ScreenBSaveBuffer.address(), record, &ScreenBCommits);
   if (end == HubSaveEnd::kRunning) return;
-  if (outcome == kSaveBack || outcome == kSaveCancelled) {
+  if (outcome == kScreenBSaveBack || outcome == kScreenBSaveCancelled) {
     ScreenBTaskSwitchTo<&ScreenBStateBrowse>(task);
     return;
   }
-  if (outcome == kSaveDecline && record != 0) {
+  if (outcome == kScreenBSaveDecline && record != 0) {
     std::memcpy(&PlayerLoadoutsOf(record), ScreenBSnapshot.get(), kScreenBSnapshotBytes);
   }
   ScreenBLeaveToHub(task);

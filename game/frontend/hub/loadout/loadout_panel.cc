@@ -23,13 +23,14 @@
 
 namespace {
 
-constexpr uint32_t kBankImageCount = 16;
+constexpr uint32_t kScreenBBankImageCount = 16;
 
 // The size of image `image` of a texture package: one of its counted images
 // (the count at +16) whose record lies in the file; false for a package
 // without images.
 bool ScreenBPackageImage(uint32_t package, int32_t image, int16_t& width, int16_t& height) {
-  return HubPackageImageSize(package, image, width, height) && image < rex::Load<int32_t>(package + kBankImageCount);
+  return HubPackageImageSize(package, image, width, height) &&
+         image < rex::Load<int32_t>(package + kScreenBBankImageCount);
 }
 
 // The tint record of an index, 0 for -1 and for an index outside the table.
@@ -143,7 +144,10 @@ void ScreenBSpriteAnimTask(uint32_t task) { SpriteAnimTaskOver(ScreenBSpriteShee
 
 bool ScreenBSpriteHas(int32_t set, int32_t image) {
   const uint32_t sheet = set >= 0 && set < kScreenBSpriteSets ? static_cast<uint32_t>((*ScreenBSpriteSheets)[set]) : 0;
-  if (sheet != 0 && image >= 0 && image < rex::GuestPtr<SpriteSheet>(sheet)->image_count) return true;
+  const SpriteSheet* header = sheet == 0 ? nullptr : rex::GuestPtr<SpriteSheet>(sheet);
+  if (header != nullptr && header->marker == kSpriteSheetRelocated && image >= 0 && image < header->image_count) {
+    return true;
+  }
   if (ScreenBFirstReport(kScreenBReportSprite + static_cast<uint32_t>(set) * 0x1000 +
                          (static_cast<uint32_t>(image) & 0xFFF))) {
     rex::log::Get("frontend").error("loadout: sprite {} of set {} is not in its sheet; it is not shown", image, set);

@@ -36,7 +36,8 @@ rex::be<int16_t>& ScreenBElementTint(uint32_t element);
 // B's SpriteDescInit and SpriteAnimTask over ScreenBSpriteSheets.
 void ScreenBSpriteDescInit(uint32_t desc, int32_t set, int32_t image);
 void ScreenBSpriteAnimTask(uint32_t task);
-// Whether `image` is an image of B's sprite set `set` (logged once per visit when not).
+// Whether `image` is an image of B's sprite set `set`, whose sheet was
+// relocated (a sheet its relocation refused has none); logged once per visit when not.
 bool ScreenBSpriteHas(int32_t set, int32_t image);
 
 // Rebuilds the panel of ScreenBCharacter from the selected record.

@@ -15,11 +15,13 @@
 
 namespace {
 
-constexpr int32_t kSlotCountWord = 2;
+constexpr int32_t kScreenBSlotCountWord = 2;
 
 uint32_t ScreenBTaskState(uint32_t task) { return rex::GuestPtr<TaskRecord>(task)->update; }
 
-rex::be<uint32_t>& ScreenBSlotCount(uint32_t task) { return rex::GuestPtr<TaskRecord>(task)->work[kSlotCountWord]; }
+rex::be<uint32_t>& ScreenBSlotCount(uint32_t task) {
+  return rex::GuestPtr<TaskRecord>(task)->work[kScreenBSlotCountWord];
+}
 
 // The task an animator or holder drives (the word at +48 of its work area for an animator, +12 for the holder).
 uint32_t ScreenBPartner(int32_t role) {

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int32_t kScreenBLightSlots = 4;
-constexpr int32_t kFadeTint = 2;
+constexpr int32_t kScreenBFadeTint = 2;
 
 // The view of B's frame: the camera at distance Z, then the current matrix identity again.
 void ScreenBSceneView() {
@@ -30,7 +30,7 @@ void ScreenBSceneView() {
 
 }  // namespace
 
-float ScreenBFadeLevel() { return (*ScreenBTints)[kFadeTint].w; }
+float ScreenBFadeLevel() { return (*ScreenBTints)[kScreenBFadeTint].w; }
 
 void ScreenBSceneSetup(uint32_t /*task*/) {
   DrawListClear();
@@ -55,7 +55,7 @@ void ScreenBSceneDraw(uint32_t /*task*/) {
 void ScreenBFadeStep(uint32_t /*task*/) {
   const float speed = *ScreenBFadeSpeed;
   if (speed == 0.0f) return;
-  rex::be<float>& level = (*ScreenBTints)[kFadeTint].w;
+  rex::be<float>& level = (*ScreenBTints)[kScreenBFadeTint].w;
   level = level + speed;
   if (speed > 0.0f && level >= 1.0f) {
     level = 1.0f;

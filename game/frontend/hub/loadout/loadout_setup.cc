@@ -26,13 +26,13 @@
 
 namespace {
 
-constexpr int32_t kOpeningWord = 2;
+constexpr int32_t kScreenBOpeningWord = 2;
 
 // One row of the element table: {element id, sprite set (image element: data index), sprite, tint}.
 struct ScreenBElementRow {
   int8_t id, set, sprite, tint;
 };
-constexpr int8_t kImageRow = -1;
+constexpr int8_t kScreenBImageRow = -1;
 constexpr ScreenBElementRow kScreenBElements[] = {
     {2, 0, 0, -1},   {3, 2, 0, -1},   {5, 2, 1, 1},    {6, 2, 2, 1},    {4, 2, 5, -1},  {7, 2, 3, 1},   {8, 2, 4, 0},
     {9, 0, -1, 0},   {10, 2, 6, 0},   {11, 2, 9, 0},   {12, 2, 29, 2},  {13, 2, 30, 2}, {14, 2, 31, 2}, {15, 2, 32, 2},
@@ -43,19 +43,19 @@ constexpr ScreenBElementRow kScreenBElements[] = {
 };
 static_assert(std::size(kScreenBElements) == 39);
 
-constexpr int32_t kElementFixed = 2;
-constexpr int32_t kElementPlayer = 4;
-constexpr int32_t kElementCharacter = 9;
-constexpr int32_t kElementPromptA = 10;
-constexpr int32_t kElementPromptB = 11;
-constexpr int32_t kElementFirstLoop = 12;
-constexpr int32_t kElementLastLoop = 17;
-constexpr int32_t kElementParked = 18;
-constexpr uint32_t kElementFixedFlag = 0x4;
-constexpr int32_t kCharacterPlaceSet = 2;
-constexpr int32_t kCharacterPlaceSprite = 4;
-constexpr int32_t kInfoPlaceSet = 3;
-constexpr int32_t kInfoPlaceSprite = 1;
+constexpr int32_t kScreenBElementFixed = 2;
+constexpr int32_t kScreenBElementPlayer = 4;
+constexpr int32_t kScreenBElementCharacter = 9;
+constexpr int32_t kScreenBElementPromptA = 10;
+constexpr int32_t kScreenBElementPromptB = 11;
+constexpr int32_t kScreenBElementFirstLoop = 12;
+constexpr int32_t kScreenBElementLastLoop = 17;
+constexpr int32_t kScreenBElementParked = 18;
+constexpr uint32_t kScreenBFixedFlag = 0x4;
+constexpr int32_t kScreenBCharacterPlaceSet = 2;
+constexpr int32_t kScreenBCharacterPlaceSprite = 4;
+constexpr int32_t kScreenBInfoPlaceSet = 3;
+constexpr int32_t kScreenBInfoPlaceSprite = 1;
 
 // The position of the first key of sprite `sprite` of set `set`; the origin when the sheet lacks it.
 Vec4 ScreenBFirstPosition(int32_t set, int32_t sprite) {
@@ -89,27 +89,27 @@ void ScreenBSpriteElementCreate(const ScreenBElementRow& row, uint32_t i) {
   SpriteAnimWorkSet(anim, element, 0, 0, 0);
   SpriteAnimWork& w = ScreenBAnimOf(anim);
   switch (row.id) {
-    case kElementFixed:
-      work.desc.flags = work.desc.flags | kElementFixedFlag;
+    case kScreenBElementFixed:
+      work.desc.flags = work.desc.flags | kScreenBFixedFlag;
       w.clock_b = loadout::kPromptFixedClock;
       w.step_b = 0.0f;
       break;
-    case kElementPlayer:
+    case kScreenBElementPlayer:
       w.clock_b = static_cast<float>(HubPlayerIndex->Get());
       w.step_b = 0.0f;
       break;
-    case kElementPromptA:
-    case kElementPromptB:
+    case kScreenBElementPromptA:
+    case kScreenBElementPromptB:
       w.mode = -1;
       w.queued_set = row.set;
       w.queued_image = static_cast<uint16_t>(row.sprite + 1);
       break;
-    case kElementParked:
+    case kScreenBElementParked:
       ScreenBTaskSwitchTo<&StubNoOp>(anim);
       ScreenBTaskSwitchTo<&StubNoOp>(element);
       break;
     default:
-      if (row.id >= kElementFirstLoop && row.id <= kElementLastLoop) w.mode = 1;
+      if (row.id >= kScreenBElementFirstLoop && row.id <= kScreenBElementLastLoop) w.mode = 1;
       break;
   }
 }
@@ -123,8 +123,8 @@ void ScreenBImageElementCreate(const ScreenBElementRow& row, uint32_t i) {
   w.package = (*ScreenBDataPtr)[row.set];
   w.data_param = (static_cast<uint32_t>(row.set) + 32) * loadout::kSetParamStep;
   w.tint = row.tint;
-  if (row.id == kElementCharacter) {
-    const Vec4 at = ScreenBFirstPosition(kCharacterPlaceSet, kCharacterPlaceSprite);
+  if (row.id == kScreenBElementCharacter) {
+    const Vec4 at = ScreenBFirstPosition(kScreenBCharacterPlaceSet, kScreenBCharacterPlaceSprite);
     w.mode = kScreenBImagePlain;
     w.flags = kScreenBImageCentred;
     w.image = static_cast<uint32_t>(*ScreenBCharacter + loadout::kCharacterFirstImage);
@@ -162,7 +162,7 @@ void ScreenBInfoPanelCreate() {
                                           loadout::kImageName);
   (*ScreenBTasks)[loadout::kTaskInfoPanel] = task;
   if (task == 0) return;
-  const Vec4 at = ScreenBFirstPosition(kInfoPlaceSet, kInfoPlaceSprite);
+  const Vec4 at = ScreenBFirstPosition(kScreenBInfoPlaceSet, kScreenBInfoPlaceSprite);
   ScreenBImageWork& w = ScreenBImageOf(task);
   w.mode = kScreenBImagePlain;
   w.flags = kScreenBImageCentred;
@@ -217,7 +217,7 @@ void ScreenBStateSetup(uint32_t task) {
   QVR1_STEP(TransitionStartCover, 0, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
   for (uint32_t i = 0; i < std::size(kScreenBElements); ++i) {
     const ScreenBElementRow& row = kScreenBElements[i];
-    if (row.sprite == kImageRow) {
+    if (row.sprite == kScreenBImageRow) {
       ScreenBImageElementCreate(row, i);
     } else {
       ScreenBSpriteElementCreate(row, i);
@@ -233,12 +233,12 @@ void ScreenBStateSetup(uint32_t task) {
                     loadout::kSceneName);
   const uint32_t record = ScreenBRecord();
   if (record != 0) std::memcpy(ScreenBSnapshot.get(), &PlayerLoadoutsOf(record), kScreenBSnapshotBytes);
-  rex::GuestPtr<TaskRecord>(task)->work[kOpeningWord] = static_cast<uint32_t>(loadout::kOpeningFrames);
+  rex::GuestPtr<TaskRecord>(task)->work[kScreenBOpeningWord] = static_cast<uint32_t>(loadout::kOpeningFrames);
   ScreenBTaskSwitchTo<&ScreenBStateOpen>(task);
 }
 
 void ScreenBStateOpen(uint32_t task) {
-  rex::be<uint32_t>& frames = rex::GuestPtr<TaskRecord>(task)->work[kOpeningWord];
+  rex::be<uint32_t>& frames = rex::GuestPtr<TaskRecord>(task)->work[kScreenBOpeningWord];
   frames = frames - 1;
   if (frames != 0) return;
   QVR1_STEP(TransitionStartUncoverFull, -1, 0u);

@@ -28,14 +28,14 @@ namespace {
 using qvr1::testing::DriveUntil;
 using qvr1::testing::LoadoutTest;
 
-constexpr int32_t kPictureBase = loadout::kSkillPictureBase;
+constexpr int32_t kLoadoutPictureBase = loadout::kSkillPictureBase;
 
 // Character c's model and package file of costume k, and its motion file.
-int32_t ModelFile(int32_t c, int32_t k) { return 1500 + 8 * c + k; }
-int32_t PackageFile(int32_t c, int32_t k) { return 1700 + 8 * c + k; }
-int32_t MotionFile(int32_t c) { return 1900 + c; }
+int32_t LoadoutModelFileId(int32_t c, int32_t k) { return 1500 + 8 * c + k; }
+int32_t LoadoutPackageFileId(int32_t c, int32_t k) { return 1700 + 8 * c + k; }
+int32_t LoadoutMotionFileId(int32_t c) { return 1900 + c; }
 
-SpriteElementWork& ElementOf(uint32_t anim) {
+SpriteElementWork& LoadoutElementOf(uint32_t anim) {
   const uint32_t target = rex::GuestPtr<SpriteAnimWork>(anim + kSpriteTaskWorkOffset)->target;
   return *rex::GuestPtr<SpriteElementWork>(target + kSpriteTaskWorkOffset);
 }
@@ -47,8 +47,9 @@ TEST_F(LoadoutTest, OpensFromTheHubOnItsFilesAndUncoversAfter50Frames) {
   OpenLoadout();
   EXPECT_EQ(Heard("TransitionStartCover"), 1);
   EXPECT_EQ(Requests(),
-            (std::vector<int32_t>{910, 911, 2325, 2326, 904, 905, 539, 540, 912, 1328, 2572, kPictureBase + a,
-                                  kPictureBase + b, ModelFile(3, 0), PackageFile(3, 0), MotionFile(3)}));
+            (std::vector<int32_t>{910, 911, 2325, 2326, 904, 905, 539, 540, 912, 1328, 2572, kLoadoutPictureBase + a,
+                                  kLoadoutPictureBase + b, LoadoutModelFileId(3, 0), LoadoutPackageFileId(3, 0),
+                                  LoadoutMotionFileId(3)}));
   for (const rex::be<uint32_t>& task : *HubTasks) EXPECT_EQ(task, 0u);  // the hub is suspended
   for (int32_t slot = 0; slot <= loadout::kLastBaseSlot; ++slot) EXPECT_NE((*ScreenBData)[slot], 0u) << slot;
   EXPECT_EQ(*ScreenBCharacter, 3);
@@ -87,11 +88,27 @@ TEST_F(LoadoutTest, AChangeOfCharacterOrCostumeAsksForExactlyItsFiles) {
     bool slot_files;  // the loader task waits for slot pictures first
   };
   const Case cases[] = {
-      {true, 4, 0, 0, {kPictureBase + b, kPictureBase + c, ModelFile(4, 0), PackageFile(4, 0), MotionFile(4)}, true},
-      {false, 4, 4, 1, {ModelFile(4, 4), PackageFile(4, 4), MotionFile(4)}, true},  // the pictures are still due
-      {false, 7, 4, 0, {ModelFile(7, 4), PackageFile(7, 4), MotionFile(7)}, true},  // and still collected
-      {true, 7, 5, 1, {ModelFile(7, 5), PackageFile(7, 5), MotionFile(7)}, false},
-      {true, 7, 0, 0, {ModelFile(7, 0), PackageFile(7, 0), MotionFile(7)}, false},
+      {true,
+       4,
+       0,
+       0,
+       {kLoadoutPictureBase + b, kLoadoutPictureBase + c, LoadoutModelFileId(4, 0), LoadoutPackageFileId(4, 0),
+        LoadoutMotionFileId(4)},
+       true},
+      {false,
+       4,
+       4,
+       1,
+       {LoadoutModelFileId(4, 4), LoadoutPackageFileId(4, 4), LoadoutMotionFileId(4)},
+       true},  // the pictures are still due
+      {false,
+       7,
+       4,
+       0,
+       {LoadoutModelFileId(7, 4), LoadoutPackageFileId(7, 4), LoadoutMotionFileId(7)},
+       true},  // and still collected
+      {true, 7, 5, 1, {LoadoutModelFileId(7, 5), LoadoutPackageFileId(7, 5), LoadoutMotionFileId(7)}, false},
+      {true, 7, 0, 0, {LoadoutModelFileId(7, 0), LoadoutPackageFileId(7, 0), LoadoutMotionFileId(7)}, false},
   };
   for (const Case& k : cases) {
     if (k.settled) {
@@ -195,8 +212,8 @@ TEST_F(LoadoutTest, TheSlotPanelStacksTheSkillsByCostAndHighlightsTheCursorSlot)
   const uint32_t table = rex::GuestPtr<SpriteSheet>(sheet0)->image_table;
   for (int32_t k = 0; k < 3; ++k) {
     const uint32_t icon = (*ScreenBTasks)[loadout::kTaskFirstIcon + k];
-    EXPECT_FLOAT_EQ(ElementOf(icon).position.y, ys[k]) << k;
-    EXPECT_EQ(ElementOf(icon).desc.entry, table + static_cast<uint32_t>(icons[k]) * sizeof(ShapeEntry)) << k;
+    EXPECT_FLOAT_EQ(LoadoutElementOf(icon).position.y, ys[k]) << k;
+    EXPECT_EQ(LoadoutElementOf(icon).desc.entry, table + static_cast<uint32_t>(icons[k]) * sizeof(ShapeEntry)) << k;
     EXPECT_FLOAT_EQ(ScreenBImageOf((*ScreenBTasks)[loadout::kTaskFirstPicture + k]).y, ys[k]) << k;
   }
   for (int32_t k = 3; k < kLoadoutSlots; ++k) {
