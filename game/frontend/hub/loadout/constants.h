@@ -53,7 +53,6 @@ inline constexpr int32_t kSkillPictureBase = 2045;  // file 2045 + skill id
 // ScreenBDataPtr roles.
 inline constexpr int32_t kPtrModelPackage = 6;
 inline constexpr int32_t kPtrFirstPicture = 7;
-inline constexpr int32_t kPtrCandidate = 14;
 inline constexpr int32_t kPtrDialogFile = 15;
 inline constexpr int32_t kPtrPanelPackage = 4;
 inline constexpr int32_t kPtrSheetB = 5;
@@ -73,7 +72,6 @@ inline constexpr int32_t kTaskLastPrompt = 17;
 // Data parameters of TaskSetCurrentData.
 inline constexpr uint32_t kSetParamBase = 0x20000;
 inline constexpr uint32_t kSetParamStep = 0x1000;
-inline constexpr uint32_t kImageParamBase = 0x20000;  // (data index + 32) x 0x1000
 inline constexpr uint32_t kIconParam = 0x20000;
 inline constexpr uint32_t kFrameParam = 0x22000;
 inline constexpr uint32_t kPictureParamBase = 0x27000;

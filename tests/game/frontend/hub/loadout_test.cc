@@ -198,6 +198,27 @@ TEST_F(LoadoutTest, AHostileRecordOpensOnAValidCharacterAndShowsNothingForItsBad
   LoaderReleaseData(handle);
 }
 
+TEST_F(LoadoutTest, RefusedFilesAreStoredAs0AndTheEditorOpensWithoutThem) {
+  qvr1::testing::LogCapture log;
+  SetLoadout(0, {SkillOf(1, 0)});
+  // The last base file and the slot picture cannot be requested.
+  recorder_.stand_ins["LoaderRequest"] = [](qvr1::testing::StepArguments arguments) -> std::optional<StepValue> {
+    const int32_t id = std::get<int32_t>(arguments[0]);
+    if (id == 1328 || id == kLoadoutPictureBase + SkillOf(1, 0)) return StepValue{kLoaderNoRecord};
+    return std::nullopt;
+  };
+  OpenLoadout();
+  EXPECT_EQ((*ScreenBFiles)[loadout::kFirstPictureSlot], 0u);
+  EXPECT_EQ((*ScreenBDataPtr)[5], 0u);
+  EXPECT_EQ(log.Count("loadout: file 1328 could not be requested; its slot stays empty"), 1u);
+  DriveUntil([] { HubFrame(); }, [] { return (*ScreenBTasks)[loadout::kTaskLoader] == 0; }, "the character");
+  HubFrames(loadout::kOpeningFrames);
+  EXPECT_TRUE(LoadoutIn<&ScreenBStateBrowse>(Main()));
+  EXPECT_EQ((*ScreenBDataPtr)[loadout::kPtrFirstPicture], 0u);
+  EXPECT_TRUE(LoadoutIn<&ScreenBBankDraw>((*ScreenBTasks)[loadout::kTaskFirstPicture]))
+      << "an image task without a package draws nothing";
+}
+
 TEST_F(LoadoutTest, TheSlotPanelStacksTheSkillsByCostAndHighlightsTheCursorSlot) {
   const int16_t one = SkillOf(1, 2), three = SkillOf(3, 0), two = SkillOf(2, 4);
   SetLoadout(0, {one, three, two});
