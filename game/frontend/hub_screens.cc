@@ -2,10 +2,6 @@
 
 #include "rex/cpu/registration.h"
 
-void ScreenBLoad() {}
-void ScreenBStart() {}
-void ScreenBRelease() {}
-void ScreenBReset() {}
 void ScreenDLoad() {}
 void ScreenDStart() {}
 void ScreenDRelease() {}
@@ -15,10 +11,6 @@ void ScreenEStart() {}
 void ScreenERelease() {}
 void ScreenEReset() {}
 
-REX_FUNC(ScreenBLoad);
-REX_FUNC(ScreenBStart);
-REX_FUNC(ScreenBRelease);
-REX_FUNC(ScreenBReset);
 REX_FUNC(ScreenDLoad);
 REX_FUNC(ScreenDStart);
 REX_FUNC(ScreenDRelease);

@@ -1,8 +1,8 @@
 // The menu hub's sub-screens as far as the hub loads, starts and releases
 // them and the scene dispatcher resets them: B (the loadout editor), C (the
 // page viewer, game/frontend/hub/pages), D (the skill catalogue) and E (the
-// shop). B, D and E are not there yet: each finds nothing to load, start,
-// release or reset.
+// shop). B's are in game/frontend/hub/loadout; D and E are not there yet: each
+// finds nothing to load, start, release or reset.
 #pragma once
 
 #include <cstdint>

@@ -45,7 +45,10 @@ class HubTest : public WidgetTest {
   static constexpr int32_t kFirstPageEntry = 1279;
   static constexpr int32_t kCorruptEntry = 2001;
 
-  void BeforeWidgets() override { rig_.Start(32, 32, kHubTestEntries); }
+  void BeforeWidgets() override { rig_.Start(32, 32, ArchiveEntries()); }
+  // The test archive's size and the entries a derived fixture adds to the hub's.
+  virtual int32_t ArchiveEntries() const { return kHubTestEntries; }
+  virtual void AddEntries(std::vector<std::vector<uint8_t>>& /*entries*/) {}
   void AfterWidgets() override { rig_.Stop(); }
   void SetUp() override {
     WidgetTest::SetUp();
@@ -53,7 +56,7 @@ class HubTest : public WidgetTest {
     recorder_.stand_ins["DialogOpen"] = Gives(int32_t{-1});
     recorder_.stand_ins["LoaderRequest"] = [](StepArguments) -> std::optional<StepValue> { return std::nullopt; };
     recorder_.otherwise = kSkip;
-    std::vector<std::vector<uint8_t>> entries(kHubTestEntries);
+    std::vector<std::vector<uint8_t>> entries(ArchiveEntries());
     for (int32_t id : hub::kFileIds) entries[id].assign(16, 0);
     for (int32_t id : {910, 906, 2325, 539}) entries[id] = StoredSheet();
     entries[912].assign(24, 0);
@@ -73,6 +76,7 @@ class HubTest : public WidgetTest {
     // A compressed entry whose header promises blocks that are not there: its load fails.
     entries[kCorruptEntry] = CompressedFile(std::vector<uint8_t>(3000, 5), 0x8000);
     entries[kCorruptEntry].resize(60);
+    AddEntries(entries);
     rig_.OpenArchive(0, "data.afs", entries);
     gGameState->first_visit = 1;
     gGameState->save_user = 0;
@@ -88,19 +92,20 @@ class HubTest : public WidgetTest {
     WidgetTest::TearDown();
   }
 
+ public:
   // A stored sheet: '#', the image count, then the table, each image with one
   // two frame keys and two part keys (frames 0 and 100); offsets from the file's start.
-  static std::vector<uint8_t> StoredSheet() {
+  static std::vector<uint8_t> StoredSheet(int32_t images = kHubTestImages) {
     constexpr uint32_t kTable = 32;
-    const uint32_t frames = kTable + kHubTestImages * sizeof(ShapeEntry);
-    const uint32_t parts = frames + 2 * kHubTestImages * sizeof(ShapeFrameKey);
-    std::vector<uint8_t> bytes(parts + 2 * kHubTestImages * sizeof(ShapePartKey));
+    const uint32_t frames = kTable + images * sizeof(ShapeEntry);
+    const uint32_t parts = frames + 2 * images * sizeof(ShapeFrameKey);
+    std::vector<uint8_t> bytes(parts + 2 * images * sizeof(ShapePartKey));
     SpriteSheet header{};
     header.marker = kSpriteSheetStored;
-    header.image_count = kHubTestImages;
+    header.image_count = images;
     header.image_table = kTable;
     std::memcpy(bytes.data(), &header, sizeof(header));
-    for (int32_t i = 0; i < kHubTestImages; ++i) {
+    for (int32_t i = 0; i < images; ++i) {
       ShapeEntry entry{};
       const bool appear = i == hub::kCursorAppear;
       entry.frame_period = appear ? kAppearFrames : (i == hub::kCursorConfirm ? kConfirmFrames : 6);
@@ -131,6 +136,7 @@ class HubTest : public WidgetTest {
     return bytes;
   }
 
+ protected:
   static void HubFrame() {
     Frame();
     LoaderRig::Frame();

@@ -81,9 +81,7 @@ TEST_F(HubTest, ASecondMoveDuringAMoveChangesTheEntryWithoutRestartingTheCountdo
 }
 
 TEST_F(HubTest, HandsTheScreenToASubScreenAndTakesItBackOnItsEntry) {
-  OpenToMenu();
-  HubFrameWith(0, kHubRight);
-  HubFrames(hub::kMoveFrames);
+  OpenToMenu();  // on entry 0, sub-screen D, which has no files of its own yet
   Sounds();
   HubFrameWith(kHubA);
   EXPECT_EQ(Sounds(), std::vector<int32_t>{hub::kSoundConfirm});
@@ -98,16 +96,16 @@ TEST_F(HubTest, HandsTheScreenToASubScreenAndTakesItBackOnItsEntry) {
   HubFrame();
   EXPECT_TRUE(qvr1::testing::LiveTaskPriorities().empty());
   for (int32_t slot = 0; slot < kHubFileCount; ++slot) EXPECT_NE((*HubData)[slot], 0u) << slot;
-  HubResume(hub::kEntryLoadout);
+  HubResume(hub::kEntryCatalogue);
   EXPECT_EQ(*HubMusicRestart, 1);
   HubFrames(hub::kReturnFrames - 1);
   EXPECT_TRUE(HubIn<&HubStateReturn>());
   HubFrame();
   ASSERT_TRUE(HubIn<&HubStateSelect>());
-  EXPECT_EQ(Work().entry, hub::kEntryLoadout);
-  EXPECT_EQ(Heard("StreamPlay"), 0);  // back from B the music goes on as it was
+  EXPECT_EQ(Work().entry, hub::kEntryCatalogue);
+  EXPECT_EQ(Heard("StreamPlay"), 0);  // back from D the music goes on as it was
   HubFrameWith(0, kHubRight);
-  EXPECT_EQ(Work().entry, 2);
+  EXPECT_EQ(Work().entry, 1);
 
   HubScreenRelease();
   EXPECT_EQ(qvr1::testing::HandlesTaken(), 0);

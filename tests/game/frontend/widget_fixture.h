@@ -32,11 +32,13 @@ class WidgetTest : public GuestTest {
   static constexpr uint32_t kPackageParam = 0x20;
   static constexpr uint32_t kScratchRecords = 128;  // a request for each the draw list takes
 
+  // The task manager's record count (a power of two) for the screen under test.
+  virtual uint32_t TaskRecordCount() const { return 64; }
   void SetUp() override {
     GuestTest::SetUp();
     BeforeWidgets();
     rex::Store<float>(core::kImageOneAddress, 1.0f);  // the image's 1.0 that the key blends read
-    TaskSystemInit(64, 64);
+    TaskSystemInit(TaskRecordCount(), 64);
     owns_pool_ = gPoolState->buffer == 0;
     if (owns_pool_) PoolCreate(0x40000);
     const uint32_t base = sheet();

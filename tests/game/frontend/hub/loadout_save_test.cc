@@ -1,0 +1,183 @@
+// The save flow of the menu hub's screens, with sub-screen B's outcomes, over
+// the real system dialog and save layer (the content in a temporary folder;
+// the large menu's fixture gives the task manager, pool and message window the
+// dialog draws with): a saved record is committed, a declined one puts the
+// loadouts back as they were when B opened, cancelling stays in B; a copy that
+// does not unseal leaves the live record byte for byte; a save without a pool
+// block opens no dialog.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "game/core/tasks/stub_no_op.h"
+#include "game/core/tasks/task_create_named.h"
+#include "game/frontend/hub/hub_frame.h"
+#include "game/frontend/hub/hub_records.h"
+#include "game/frontend/hub/hub_save_flow.h"
+#include "game/frontend/hub/hub_states.h"
+#include "game/frontend/hub/loadout/loadout_frame.h"
+#include "game/frontend/hub/loadout/loadout_records.h"
+#include "game/frontend/hub/loadout/loadout_setup.h"
+#include "game/frontend/hub_screens.h"
+#include "game/frontend/scene_join.h"
+#include "game/render/resources/pool.h"
+#include "game/scene/flow/records/save_record.h"
+#include "game/services/input/pads.h"
+#include "game/services/save/save_services.h"
+#include "game/ui/dialog/dialog.h"
+#include "game/ui/dialog/dialog_globals.h"
+#include "game/ui/dialog/dialog_states.h"
+#include "tests/game/frontend/options_fixture.h"
+#include "tests/game/render/batch_fixture.h"
+#include "tests/game/services/save_fixture.h"
+#include "tests/sdk/guest_text.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/step_recorder.h"
+
+namespace {
+
+using qvr1::testing::kSkip;
+
+constexpr uint32_t kSaveFrameMs = 100;
+constexpr uint32_t kLoadoutsAt = offsetof(SaveRecord, progress_extra);
+
+template <auto State>
+uint32_t SaveState() {
+  return rex::GuestAddressOfFunction<State>();
+}
+
+class LoadoutSaveTest : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTest>,
+                        protected qvr1::testing::SaveLayer {
+ protected:
+  void SetUp() override {
+    OptionsFixture::SetUp();
+    DialogReset();
+    gPadBlock->player_map[0] = 0;
+    StartSaveLayer();
+    gSaveState->active_user = 0;
+    ASSERT_EQ(SaveBeginDeviceSelect(kSaveDataSize), 1u);
+    ASSERT_EQ(RunFrames(), 1);
+    FrontendJoinSceneFlow();
+    for (const char* step : {"SoundCommandPlay", "SoundCommandSetBankVolume", "TransitionStartCover"}) {
+      steps_.stand_ins[step] = kSkip;
+    }
+    *HubPlayerIndex = 1;
+    (*HubPlayerRecords)[1] = record_.address();
+    PlayerLoadouts& snapshot = *ScreenBSnapshot;
+    PlayerLoadouts& live = Loadouts();
+    snapshot.character = 5;
+    live.character = 7;
+    for (int32_t c = 0; c < kHubCharacters; ++c) {
+      for (int32_t k = 0; k < kLoadoutSlots; ++k) {
+        snapshot.loadouts[c][k] = static_cast<int16_t>(k < 2 ? c + k : kLoadoutEmpty);
+        live.loadouts[c][k] = static_cast<int16_t>(k < 3 ? 100 + c + k : kLoadoutEmpty);
+      }
+    }
+    main_ = TaskCreateNamed(SaveState<&StubNoOp>(), 0, 0xA000, 2, 0x100000, "loadout");
+    steps_.heard.clear();
+  }
+  void TearDown() override {
+    ScreenBRelease();
+    HubScreenRelease();
+    DialogClose();
+    TaskRunAll();
+    StopSaveLayer();
+    OptionsFixture::TearDown();
+  }
+
+  PlayerLoadouts& Loadouts() const { return PlayerLoadoutsOf(record_.address()); }
+  std::vector<uint8_t> RecordBytes() const {
+    const uint8_t* bytes = rex::GuestPtr<uint8_t>(record_.address());
+    return {bytes, bytes + kSaveRecordSize};
+  }
+  static TaskRecord& Main(uint32_t task) { return *rex::GuestPtr<TaskRecord>(task); }
+  // One frame; an open dialog gets its first answer on every prompt and A on every notice.
+  void Frame() {
+    const StepWatchScope watch(steps_);
+    PadRecord& pad = gPadBlock->records[0];
+    pad.pressed = 0;
+    if (gDialog->kind != kDialogNone && gDialog->task != 0) pad.pressed = PadBtnBottom;
+    DrawListClear();
+    gDrawScratch->cursor = gDrawScratch->start;
+    TaskRunAll();
+    TakeDrawnBatches();
+    SaveLayer::Frame();
+    Now() += kSaveFrameMs;
+  }
+  bool Open() {
+    const StepWatchScope watch(steps_);
+    return ScreenBSaveOpen(main_);
+  }
+
+  qvr1::testing::GuestBuffer record_{kSaveRecordSize};
+  qvr1::testing::StepRecorder steps_;
+  uint32_t main_ = 0;
+};
+
+TEST_F(LoadoutSaveTest, EachOutcomeCommitsRestoresOrKeepsTheRecord) {
+  const std::vector<uint8_t> edited = RecordBytes();
+  std::vector<uint8_t> restored = edited;
+  std::memcpy(restored.data() + kLoadoutsAt, ScreenBSnapshot.get(), sizeof(PlayerLoadouts));
+  struct Case {
+    int32_t outcome;  // 0: the dialog runs to its own end
+    const std::vector<uint8_t>* loadouts;
+    bool stays;  // B goes on browsing instead of handing back to the hub
+  };
+  const Case cases[] = {{0, &edited, false}, {2, &restored, false}, {3, &edited, true}, {-1, &edited, true}};
+  for (const Case& c : cases) {
+    std::memcpy(rex::GuestPtr<uint8_t>(record_.address()), edited.data(), kSaveRecordSize);
+    Main(main_).update = SaveState<&StubNoOp>();
+    (*HubPlayerRecords)[1] = record_.address();
+    ASSERT_TRUE(Open()) << c.outcome;
+    ASSERT_NE(*ScreenBSaveBuffer, 0u);
+    EXPECT_EQ(Main(main_).update, SaveState<&ScreenBStateSaveResult>());
+    if (c.outcome != 0) gDialog->outcome = c.outcome;  // the player's answer
+    for (int frame = 0; frame < 400 && Main(main_).update == SaveState<&ScreenBStateSaveResult>(); ++frame) Frame();
+    EXPECT_EQ(gDialog->kind, kDialogNone) << c.outcome;
+    EXPECT_EQ(*ScreenBSaveBuffer, 0u) << c.outcome;
+    const std::vector<uint8_t> now = RecordBytes();
+    EXPECT_EQ(std::memcmp(now.data() + kLoadoutsAt, c.loadouts->data() + kLoadoutsAt, sizeof(PlayerLoadouts)), 0)
+        << c.outcome;
+    if (c.outcome != 0) {
+      EXPECT_EQ(now, *c.loadouts) << c.outcome << ": nothing else changes";
+    } else {
+      EXPECT_NE(now, edited) << "the committed record carries the save's stamp";
+    }
+    EXPECT_EQ(Main(main_).update, c.stays ? SaveState<&ScreenBStateBrowse>() : SaveState<&StubNoOp>()) << c.outcome;
+    EXPECT_EQ((*HubTasks)[0] != 0, !c.stays) << c.outcome << ": the hub is re-created on leaving";
+    HubScreenRelease();
+  }
+}
+
+TEST_F(LoadoutSaveTest, ACopyThatDoesNotUnsealLeavesTheLiveRecordAsItWas) {
+  qvr1::testing::LogCapture log;
+  const std::vector<uint8_t> before = RecordBytes();
+  ASSERT_TRUE(Open());
+  rex::GuestPtr<uint8_t>(*ScreenBSaveBuffer)[400] ^= 0x5A;  // damaged while the dialog ran
+  gDialog->outcome = 1;
+  Frame();
+  EXPECT_EQ(RecordBytes(), before);
+  EXPECT_TRUE(log.ContainsPrefix("menu hub: the saved copy of the player record does not unseal"));
+  EXPECT_EQ(*ScreenBSaveBuffer, 0u);
+  EXPECT_EQ(Main(main_).update, SaveState<&StubNoOp>()) << "a failed save goes back to the hub";
+}
+
+TEST_F(LoadoutSaveTest, NoPoolBlockOrNoRecordOpensNoDialog) {
+  qvr1::testing::LogCapture log;
+  std::vector<uint32_t> blocks;
+  while (const uint32_t block = PoolAllocTagged(kSaveRecordSize, 0, "filler", 1)) blocks.push_back(block);
+  EXPECT_FALSE(Open());
+  for (uint32_t block : blocks) PoolFree(block);
+  EXPECT_TRUE(log.Contains("menu hub: no pool block for the save copy of the player record; nothing is saved"));
+  (*HubPlayerRecords)[1] = 0u;
+  EXPECT_FALSE(Open());
+  EXPECT_TRUE(log.Contains("menu hub: no player record to save; nothing is saved"));
+  EXPECT_EQ(gDialog->kind, kDialogNone);
+  for (const qvr1::testing::HeardStep& step : steps_.heard) {
+    EXPECT_NE(step.name, "FlowFlagClear") << "the flow flag is never cleared";
+  }
+  EXPECT_EQ(Main(main_).update, SaveState<&StubNoOp>());
+}
+
+}  // namespace
