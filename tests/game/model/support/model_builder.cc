@@ -172,6 +172,15 @@ GuestFile::~GuestFile() {
   if (handle_ != 0) LoaderReleaseData(handle_);  // the last reference frees the block
 }
 
+uint32_t GuestFile::TakeOver() {
+  if (handle_ != 0) {
+    LoadedDataAt(handle_).owns_buffer = 0;
+    LoaderReleaseData(handle_);
+    handle_ = 0;
+  }
+  return block_;
+}
+
 uint32_t GuestFile::Take(uint32_t bytes) {
   const uint32_t at = (used_ + 15) & ~15u;
   EXPECT_LE(at + bytes, capacity_) << "the test file is too small";

@@ -108,6 +108,10 @@ class GuestFile {
   uint32_t used() const { return used_; }
   // `bytes` zeroed bytes at the next 16-byte boundary.
   uint32_t Take(uint32_t bytes);
+  // Lets the loader's handle go and hands the block to the caller, who frees
+  // it: the file as its owner holds it after taking it over from a request
+  // made without a handle. Returns the block.
+  uint32_t TakeOver();
 
  private:
   uint32_t block_ = 0;
