@@ -24,7 +24,7 @@ namespace {
 // A float of the game image, named by its guest address; 0 stands for 1.0.
 using ImageFloat = uint32_t;
 constexpr ImageFloat kOne = 0;
-float Constant(ImageFloat address) { return address == kOne ? 1.0f : rex::Load<float>(address); }
+float VariantConstant(ImageFloat address) { return address == kOne ? 1.0f : rex::Load<float>(address); }
 
 constexpr int32_t kVariantSoundBank = 1;
 constexpr int32_t kDepthElementA = 3;
@@ -39,9 +39,9 @@ constexpr DepthPair kPairA{0x82025034, 0x82025030};
 constexpr DepthPair kPairB{0x8202503C, 0x82025038};
 constexpr DepthPair kPairC{0x82025044, 0x82025040};
 
-enum class Move : uint8_t { kNone, kLoop, kHold };
+enum class ModelMove : uint8_t { kNone, kLoop, kHold };
 struct ModelPlan {
-  Move move = Move::kNone;
+  ModelMove move = ModelMove::kNone;
   ImageFloat step = kOne;
   ImageFloat loop_point = kOne;
   bool bound = false;  // the binding is evaluated at the model's time before the model is posed
@@ -65,9 +65,9 @@ struct VariantPlan {
 };
 
 constexpr ModelPlan Loop(ImageFloat step, ImageFloat loop_point, bool bound = false) {
-  return {Move::kLoop, step, loop_point, bound};
+  return {ModelMove::kLoop, step, loop_point, bound};
 }
-constexpr ModelPlan kHold{Move::kHold};
+constexpr ModelPlan kHold{ModelMove::kHold};
 
 // Variant 9 has a per-frame function of its own; its row gives only its start.
 constexpr VariantPlan kVariantPlans[kFrontSetVariants] = {
@@ -141,8 +141,8 @@ void VariantSound(int32_t sound) {
 }
 
 void SetDepths(const DepthPair& pair) {
-  SpriteSetDepth(kDepthElementA, Constant(pair.element_3));
-  SpriteSetDepth(kDepthElementB, Constant(pair.element_4));
+  SpriteSetDepth(kDepthElementA, VariantConstant(pair.element_3));
+  SpriteSetDepth(kDepthElementB, VariantConstant(pair.element_4));
 }
 
 // Shows the instance at `time` of the selected motion.
@@ -182,10 +182,10 @@ void VariantStart(int32_t variant, uint32_t set, uint32_t clock) {
 
 void MoveModel(const ModelPlan& plan, FrontSetAnimClock::Model& m) {
   float time = m.time;
-  if (plan.move == Move::kLoop) {
-    time = time + Constant(plan.step);
-    if (m.length <= time) time = Constant(plan.loop_point);
-  } else if (plan.move == Move::kHold && time < m.length - 1.0f) {
+  if (plan.move == ModelMove::kLoop) {
+    time = time + VariantConstant(plan.step);
+    if (m.length <= time) time = VariantConstant(plan.loop_point);
+  } else if (plan.move == ModelMove::kHold && time < m.length - 1.0f) {
     time = time + 1.0f;
   }
   m.time = time;
@@ -201,7 +201,7 @@ bool CueHit(const SoundCue& cue, const FrontSetAnimClock& clock) {
   if (cue.sound < 0) return false;
   const float time = clock.models[cue.model].time;
   for (ImageFloat frame : cue.frames) {
-    if (frame != 0 && time == Constant(frame)) return true;
+    if (frame != 0 && time == VariantConstant(frame)) return true;
   }
   return false;
 }
@@ -209,10 +209,10 @@ bool CueHit(const SoundCue& cue, const FrontSetAnimClock& clock) {
 void StepTimer(const VariantPlan& plan, FrontSetAnimClock& clock) {
   float timer = clock.timer;
   if (plan.timer == Timer::kDown) {
-    timer = timer - Constant(plan.timer_step);
+    timer = timer - VariantConstant(plan.timer_step);
     if (timer <= 0.0f) timer = timer + 1.0f;
   } else if (plan.timer == Timer::kUp) {
-    timer = timer + Constant(plan.timer_step);
+    timer = timer + VariantConstant(plan.timer_step);
     if (timer >= 1.0f) timer = timer - 1.0f;
   }
   clock.timer = timer;
@@ -224,7 +224,7 @@ void VariantAnim(int32_t variant, uint32_t set_address, uint32_t clock_address) 
   FrontSetAnimClock& clock = ClockAt(clock_address);
   for (int32_t slot = 0; slot < kFrontSetModelSlots; ++slot) {
     const ModelPlan& model = plan.models[slot];
-    if (model.move == Move::kNone) continue;
+    if (model.move == ModelMove::kNone) continue;
     MoveModel(model, clock.models[slot]);
     PoseModel(model, set.slots[slot], clock.models[slot].time);
   }
@@ -232,7 +232,7 @@ void VariantAnim(int32_t variant, uint32_t set_address, uint32_t clock_address) 
     if (CueHit(cue, clock)) VariantSound(cue.sound);
   }
   if (plan.depth_switch != 0) {
-    SetDepths(clock.models[0].time <= Constant(plan.depth_switch) ? kPairA : kPairC);
+    SetDepths(clock.models[0].time <= VariantConstant(plan.depth_switch) ? kPairA : kPairC);
   }
   StepTimer(plan, clock);
 }
@@ -265,9 +265,9 @@ void AltPose(FrontResourceSet& set, uint32_t motion, float frame, float binding_
 }
 
 bool AltCueHit(float time) {
-  if (time == Constant(kAltCueFrame)) return true;
+  if (time == VariantConstant(kAltCueFrame)) return true;
   for (const auto& [low, high] : kAltCueWindows) {
-    if (Constant(low) < time && time < Constant(high)) return true;
+    if (VariantConstant(low) < time && time < VariantConstant(high)) return true;
   }
   return false;
 }
@@ -325,8 +325,8 @@ void FrontSetVariantAnim9(uint32_t set_address, uint32_t clock_address) {
   FrontSetAnimClock::Model& m = ClockAt(clock_address).models[0];
   float time = m.time;
   if (AltCueHit(time)) VariantSound(kAltSound);
-  time = time + Constant(time >= Constant(kAltLoopPoint) ? kAltFastStep : kAltSlowStep);
-  if (time >= m.length - 1.0f) time = Constant(kAltLoopPoint);
+  time = time + VariantConstant(time >= VariantConstant(kAltLoopPoint) ? kAltFastStep : kAltSlowStep);
+  if (time >= m.length - 1.0f) time = VariantConstant(kAltLoopPoint);
   m.time = time;
   if (set.slots[0].model != 0) AltPose(set, AltMotion(set), time, time);
 }

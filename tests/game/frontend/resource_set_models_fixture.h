@@ -4,7 +4,9 @@
 // with a finished request whose file (a model file with one switch node, a
 // motion set of `motion_frames` frames, or a bare package) the chain takes
 // over as its own pool block: no loader handle holds it. The watcher takes
-// the sound steps over and records the sounds played on each bank.
+// the sound steps over and records the sounds played (and stopped) on each
+// bank and the last bank cue loaded; it takes the projection set-up of the
+// view (which needs a renderer) over too.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include "game/frontend/resource_set/constants.h"
 #include "game/frontend/resource_set/front_resource_set.h"
 #include "game/frontend/resource_set/front_set_variants.h"
+#include "game/sound/sound_commands.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "game/ui/sprite/sprite_records.h"
@@ -62,7 +65,15 @@ class FrontSetModelsTest : public WidgetTest, public StepWatcher {
       sounds_.emplace_back(std::get<int32_t>(step.arguments[0]), std::get<int32_t>(step.arguments[2]));
       return StepValue{};
     }
-    if (step.name == "SoundCommandSetBankVolume" || step.name == "SoundCommandStopSound") return StepValue{};
+    if (step.name == "SoundCommandLoadBank") {
+      loaded_bank_ = *rex::GuestPtr<SoundCue>(std::get<uint32_t>(step.arguments[0]));
+      return StepValue{};
+    }
+    if (step.name == "SoundCommandSetBankVolume" || step.name == "LightSetApply") return StepValue{};
+    if (step.name == "SoundCommandStopSound") {
+      sounds_.emplace_back(std::get<int32_t>(step.arguments[0]), std::get<int32_t>(step.arguments[1]));
+      return StepValue{};
+    }
     return std::nullopt;
   }
 
@@ -75,6 +86,7 @@ class FrontSetModelsTest : public WidgetTest, public StepWatcher {
   int32_t motion_frames_ = 10;
   std::vector<int32_t> requested_;
   std::vector<std::pair<int32_t, int32_t>> sounds_;  // bank, sound
+  std::optional<SoundCue> loaded_bank_;
   uint32_t group_ = 0;
 
  private:
