@@ -1,5 +1,6 @@
 #include "game/frontend/resource_set/front_set_screen.h"
 
+#include "game/core/data/prepared_blocks.h"
 #include "game/core/data/run_once.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
@@ -49,6 +50,7 @@ constexpr int32_t kAnimSheetFile = 5;  // 921: buffer B
 constexpr int32_t kBufferA = 0;
 constexpr int32_t kBufferB = 1;
 constexpr int32_t kBufferC = 2;
+constexpr int32_t kBufferFiles[kFrontSetBuffers] = {918, 921, 917};
 
 // The record the secondary-bank hook receives.
 struct FrontSetExtraBank {
@@ -72,6 +74,13 @@ RequestedFile FileOf(uint32_t word) {
   const LoadRequest& request = LoadRequestAt(word);
   if (request.state != kLoadDone) return {};
   return {request.data, static_cast<uint32_t>(request.total_bytes.Get())};
+}
+
+// A buffer whose preparation refused it holds offsets, not addresses: it is freed (logged) and nothing uses it.
+void DropUnprepared(rex::be<uint32_t>& buffer, int32_t file) {
+  if (buffer == 0 || PreparedBlockKnown(buffer)) return;
+  FrontSetLog().error("resource set: file {} was not prepared; the screen goes on without it", file);
+  FrontSetFreeBlock(buffer);
 }
 
 }  // namespace
@@ -138,6 +147,7 @@ void FrontSetStateTakeFiles(uint32_t task) {
   set.buffers[kBufferC] = FrontSetTakeFile(set.requests[kSheetFile]);
   if (set.buffers[kBufferC] != 0) ShapeDataRelocate(set.buffers[kBufferC]);
   set.buffers[kBufferB] = FrontSetTakeFile(set.requests[kAnimSheetFile]);
+  for (int32_t buffer : {kBufferA, kBufferB, kBufferC}) DropUnprepared(set.buffers[buffer], kBufferFiles[buffer]);
   set.done_flag = 1;
   FrontSetInstall(task, rex::GuestAddressOfFunction<&FrontSetStateSprites>());
 }
@@ -218,8 +228,10 @@ void FrontSetStateOpen(uint32_t task) {
   rex::GuestLocal<Vec4> place;
   SpriteGetFramePos(place.address(), resource_set::kOpeningB.element, -1);
   place->z = place->z - 1.0f;
-  set.tasks[kFrontSetSpriteTask] = AnimSpriteCreate(resource_set::kAnimSpritePriority, set.buffers[kBufferB],
-                                                    resource_set::kAnimSpriteParam, place.address(), 1.0f);
+  if (set.buffers[kBufferB] != 0) {
+    set.tasks[kFrontSetSpriteTask] = AnimSpriteCreate(resource_set::kAnimSpritePriority, set.buffers[kBufferB],
+                                                      resource_set::kAnimSpriteParam, place.address(), 1.0f);
+  }
   FrontSetPlayVariantImage();
   if (set.alt_mode == 0) {
     FrontSetCreateElement(resource_set::kCursor);

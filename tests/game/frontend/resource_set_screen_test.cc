@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/core/data/prepared_blocks.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/front_screens.h"
 #include "game/frontend/resource_set/front_set_leave.h"
@@ -26,6 +27,7 @@
 #include "tests/game/frontend/resource_set_models_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/support/drive_until.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -58,8 +60,9 @@ class FrontSetScreenTest : public qvr1::testing::FrontSetModelsTest {
     LoadRequestAt(request).total_bytes = static_cast<int32_t>(bytes);
     return request;
   }
-  // The six files as finished requests; the sheets are the fixture's.
+  // The six files as finished requests; the sheets are the fixture's, as their preparation leaves them.
   void FilesIn() {
+    PreparedBlockRecord(sheet());
     rex::be<uint32_t>* requests = gFrontResourceSet->requests;
     for (int32_t i = 0; i < 3; ++i) requests[i] = FinishedBlock(64u * static_cast<uint32_t>(i + 1));
     for (int32_t i = 3; i < kFrontSetFiles; ++i) {
@@ -145,6 +148,22 @@ TEST_F(FrontSetScreenTest, TheLoadStatesLoadTheBankWaitForItAndTakeTheBuffers) {
   EXPECT_EQ(gFrontResourceSet->done_flag, 1);
   for (rex::be<uint32_t>& buffer : gFrontResourceSet->buffers) EXPECT_EQ(buffer, sheet());
   EXPECT_EQ(qvr1::testing::RequestsTaken(), 0) << "the six requests closed";
+}
+
+TEST_F(FrontSetScreenTest, ASheetItsPreparationRefusedIsFreedAndTheScreenGoesOnWithoutIt) {
+  FilesIn();
+  rex::be<uint32_t>& sheet_request = gFrontResourceSet->requests[4];  // file 917
+  LoaderClose(sheet_request, 0);
+  sheet_request = FinishedBlock(256);
+  rex::Store<uint8_t>(LoadRequestAt(sheet_request).data, kFilePrepared);  // marked, though this run never prepared it
+  const int32_t blocks = gPoolState->live_blocks;
+  qvr1::testing::LogCapture log;
+  ResourceSetScreenStart();
+  for (int frame = 0; frame < 3; ++frame) Frame();
+  EXPECT_TRUE(In<&FrontSetStateSprites>());
+  EXPECT_EQ(gFrontResourceSet->buffers[2], 0u);
+  EXPECT_EQ(gPoolState->live_blocks, blocks - 4) << "the bank files closed with their blocks, the sheet freed";
+  EXPECT_TRUE(log.Contains("resource set: file 917 was not prepared; the screen goes on without it"));
 }
 
 TEST_F(FrontSetScreenTest, TheEntriesComeOnTheFiftiethFrameInDisplayOrderDimmedButTheSelection) {
