@@ -12,9 +12,9 @@
 // clip that turns, moves and scales every node. The time of a frame is
 // printed as its share of a 60 Hz frame (goal: under 5 %).
 //
-// Measured on an 8-core machine shared with other builds (a clang build beside
-// it), median of three repetitions: 267 us of real time, 1.60 % of a frame
-// (98 us of processor time, 0.59 %), 96 parts drawn a frame.
+// Measured on an 8-core machine shared with other builds (load about 22),
+// median of five repetitions: 76 us, 0.46 % of a frame (68 us of processor
+// time), 96 parts drawn a frame; 267 us (1.60 %) in a busier moment.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -48,19 +48,14 @@
 #include "game/ui/sprite/sprite_records.h"
 #include "rex/guest_runtime.h"
 #include "rex/memory/guest_access.h"
+#include "tests/game/frontend/resource_set_draw_models.h"
 #include "tests/game/model/draw_fixture.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
 
-using qvr1::testing::ClipPlan;
 using qvr1::testing::GuestFile;
-using qvr1::testing::MeshPlan;
-using qvr1::testing::MotionPlan;
-using qvr1::testing::NodePlan;
-using qvr1::testing::SwitchPlan;
-using qvr1::testing::TrackPlan;
 
 constexpr int kNodes = 32;
 constexpr int kClipFrames = 60;
@@ -109,7 +104,12 @@ class ResourceSetFrameStage : public qvr1::testing::ModelDrawTest {
       FrontSetCreateElement(e);
     }
     rex::GuestPtr<TaskRecord>(screen)->update = rex::GuestAddressOfFunction<&FrontSetStateSelect>();
-    for (int32_t s = 0; s < kFrontSetModelSlots; ++s) MakeModel(set.slots[s]);
+    for (FrontSetModelSlot& slot : set.slots) {
+      if (!qvr1::testing::MakeFrontSetModel(files_.emplace_back(kModelFileBytes), slot, geometry(), package_.address(),
+                                            kNodes, kClipFrames, 0)) {
+        Die("a bench model was refused");
+      }
+    }
     const uint32_t models =
         TaskCreateNamed(rex::GuestAddressOfFunction<&FrontSetStateModels>(), 0, 0x6000, 8, 2, "front set models");
     set.tasks[kFrontSetModelTask] = models;
@@ -162,50 +162,6 @@ class ResourceSetFrameStage : public qvr1::testing::ModelDrawTest {
       *rex::GuestPtr<ShapePartKey>(entry.part_keys) =
           ShapePartKey{0, 0, 0, Vec4{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 16.0f, 8.0f}};
     }
-  }
-
-  void MakeModel(FrontSetModelSlot& slot) {
-    GuestFile& file = files_.emplace_back(kModelFileBytes);
-    slot.model_data = WriteModelFile(file, Nodes(false), Switches(), 1);
-    const uint32_t motion = WriteMotionSet(file, Motion());
-    slot.handle = SwitchSelectionCreate(slot.model_data, 0);
-    slot.model = ModelInstanceFromFile(slot.handle, 0, 0);
-    if (slot.model == 0) Die("a bench model was refused");
-    MotionBind(slot.model, 0, motion);
-    slot.package = package_.address();
-  }
-
-  // A root and its children, each a little in front of it, all in view; with meshes, or bare.
-  std::vector<NodePlan> Nodes(bool meshes) {
-    std::vector<NodePlan> nodes;
-    for (int i = 0; i < kNodes; ++i) {
-      NodePlan node{.name = "n" + std::to_string(i),
-                    .parent = i == 0 ? -1 : 0,
-                    .translation = {i == 0 ? 0.0f : 0.05f, 0.0f, i == 0 ? -40.0f : 0.1f}};
-      if (meshes) node.mesh = MeshPlan{.batches = {{.id = static_cast<uint32_t>(i)}}, .geometry = geometry()};
-      nodes.push_back(node);
-    }
-    return nodes;
-  }
-  // The drawn tree: a switch node a node, each with the node (and its mesh) as its one alternative.
-  std::vector<SwitchPlan> Switches() {
-    std::vector<SwitchPlan> switches;
-    for (NodePlan& node : Nodes(true)) switches.push_back(SwitchPlan{.parent = node.parent, .alternatives = {node}});
-    return switches;
-  }
-  static MotionPlan Motion() {
-    MotionPlan motion;
-    ClipPlan clip;
-    clip.flags = 0x11;
-    clip.frames = kClipFrames;
-    for (int i = 0; i < kNodes; ++i) {
-      motion.track_names.push_back("n" + std::to_string(i));
-      clip.tracks.push_back(TrackPlan{.rotation = {{0, 0, 0, 0}, {kClipFrames - 1, 16384, 0, 0}},
-                                      .translation = {{0, 0, 0, 0}, {kClipFrames - 1, 0, 0.2f, 0}},
-                                      .scale = {{0, 1, 1, 1}, {kClipFrames - 1, 1.5f, 1.5f, 1.5f}}});
-    }
-    motion.clips.push_back(clip);
-    return motion;
   }
 
   qvr1::testing::GuestRegion sheet_{0x8000};

@@ -1,5 +1,7 @@
 #include "game/frontend/resource_set/front_set_screen.h"
 
+#include <algorithm>
+
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/data/run_once.h"
 #include "game/core/math/matrix_stack.h"
@@ -183,7 +185,8 @@ void FrontSetStateEntries(uint32_t task) {
   const bool mode_a = *gFrontMenuEntryMode == resource_set::kEntryModeSceneA;
   FrontSetCreateElement(mode_a ? resource_set::kEntryModePictureA : resource_set::kEntryModePictureB);
   SpriteSetDepth(resource_set::kEntryModePictureA.element, FrontSetImageFloat(resource_set::kEntryModePictureDepth));
-  for (int32_t i = 0; i < set.level; ++i) {
+  // Never past the nine entries of the display order.
+  for (int32_t i = 0; i < std::min<int32_t>(set.level, kFrontSetMaxLevel); ++i) {
     const int32_t variant = resource_set::kEntryOrder[i];
     const int32_t element = resource_set::kFirstEntryElement + variant;
     const int32_t image = resource_set::kFirstEntryImage + 2 * variant;

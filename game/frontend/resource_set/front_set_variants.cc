@@ -272,6 +272,14 @@ bool AltCueHit(float time) {
   return false;
 }
 
+// The guest address of the variant's function among the ten given in variant order.
+template <auto... kFunctions>
+uint32_t VariantAddress(int32_t variant) {
+  static_assert(sizeof...(kFunctions) == kFrontSetVariants);
+  static constexpr uint32_t (*kAddresses[])() = {&rex::GuestAddressOfFunction<kFunctions>...};
+  return kAddresses[variant]();
+}
+
 }  // namespace
 
 void FrontSetModel1Start(uint32_t set, uint32_t clock) { ModelStart(set, clock, 0); }
@@ -332,27 +340,15 @@ void FrontSetVariantAnim9(uint32_t set_address, uint32_t clock_address) {
 }
 
 uint32_t FrontSetVariantStartOf(int32_t variant) {
-  using Start = uint32_t (*)();
-  static constexpr Start kStarts[kFrontSetVariants] = {
-      &rex::GuestAddressOfFunction<&FrontSetVariantStart0>, &rex::GuestAddressOfFunction<&FrontSetVariantStart1>,
-      &rex::GuestAddressOfFunction<&FrontSetVariantStart2>, &rex::GuestAddressOfFunction<&FrontSetVariantStart3>,
-      &rex::GuestAddressOfFunction<&FrontSetVariantStart4>, &rex::GuestAddressOfFunction<&FrontSetVariantStart5>,
-      &rex::GuestAddressOfFunction<&FrontSetVariantStart6>, &rex::GuestAddressOfFunction<&FrontSetVariantStart7>,
-      &rex::GuestAddressOfFunction<&FrontSetVariantStart8>, &rex::GuestAddressOfFunction<&FrontSetVariantStart9>,
-  };
-  return kStarts[variant]();
+  return VariantAddress<&FrontSetVariantStart0, &FrontSetVariantStart1, &FrontSetVariantStart2, &FrontSetVariantStart3,
+                        &FrontSetVariantStart4, &FrontSetVariantStart5, &FrontSetVariantStart6, &FrontSetVariantStart7,
+                        &FrontSetVariantStart8, &FrontSetVariantStart9>(variant);
 }
 
 uint32_t FrontSetVariantAnimOf(int32_t variant) {
-  using Anim = uint32_t (*)();
-  static constexpr Anim kAnims[kFrontSetVariants] = {
-      &rex::GuestAddressOfFunction<&FrontSetVariantAnim0>, &rex::GuestAddressOfFunction<&FrontSetVariantAnim1>,
-      &rex::GuestAddressOfFunction<&FrontSetVariantAnim2>, &rex::GuestAddressOfFunction<&FrontSetVariantAnim3>,
-      &rex::GuestAddressOfFunction<&FrontSetVariantAnim4>, &rex::GuestAddressOfFunction<&FrontSetVariantAnim5>,
-      &rex::GuestAddressOfFunction<&FrontSetVariantAnim6>, &rex::GuestAddressOfFunction<&FrontSetVariantAnim7>,
-      &rex::GuestAddressOfFunction<&FrontSetVariantAnim8>, &rex::GuestAddressOfFunction<&FrontSetVariantAnim9>,
-  };
-  return kAnims[variant]();
+  return VariantAddress<&FrontSetVariantAnim0, &FrontSetVariantAnim1, &FrontSetVariantAnim2, &FrontSetVariantAnim3,
+                        &FrontSetVariantAnim4, &FrontSetVariantAnim5, &FrontSetVariantAnim6, &FrontSetVariantAnim7,
+                        &FrontSetVariantAnim8, &FrontSetVariantAnim9>(variant);
 }
 
 REX_FUNC(FrontSetModel1Start);

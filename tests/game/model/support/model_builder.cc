@@ -188,6 +188,22 @@ uint32_t GuestFile::Take(uint32_t bytes) {
   return block_ + at;
 }
 
+MotionPlan NodeSweepMotion(int nodes, int32_t frames) {
+  MotionPlan motion;
+  ClipPlan clip;
+  clip.flags = 0x11;
+  clip.frames = frames;
+  const auto last = static_cast<int16_t>(frames - 1);
+  for (int i = 0; i < nodes; ++i) {
+    motion.track_names.push_back("n" + std::to_string(i));
+    clip.tracks.push_back(TrackPlan{.rotation = {{0, 0, 0, 0}, {last, 16384, 0, 0}},
+                                    .translation = {{0, 0, 0, 0}, {last, 0, 0.2f, 0}},
+                                    .scale = {{0, 1, 1, 1}, {last, 1.5f, 1.5f, 1.5f}}});
+  }
+  motion.clips.push_back(clip);
+  return motion;
+}
+
 uint32_t WriteModelData(GuestFile& file, const std::vector<NodePlan>& nodes, bool names) {
   const uint32_t address = file.Take(sizeof(ModelData) + 4);
   ModelData& model = *rex::GuestPtr<ModelData>(address);

@@ -120,6 +120,9 @@ class GuestFile {
   uint32_t used_ = 0;
 };
 
+// One track a node named "n0", "n1", ...: a quarter turn about x, a rise and a growth over one clip of `frames`.
+MotionPlan NodeSweepMotion(int nodes, int32_t frames);
+
 // A ModelData with its nodes, names (unless `names` is false) and meshes; returns its address.
 uint32_t WriteModelData(GuestFile& file, const std::vector<NodePlan>& nodes, bool names = true);
 // A model file at the start of the file: the switch tree (each switch node
