@@ -2,7 +2,8 @@
 # Builds the front resource set's fuzzer with clang (libFuzzer, AddressSanitizer
 # and UndefinedBehaviorSanitizer) in build-fuzz/ and runs it for a while on
 # seed inputs: a first visit, a returning visit in the alternate mode and a
-# hostile save, each with variant changes through every variant.
+# hostile save, each with variant changes through every variant (which are also
+# the pad bytes of the screen's selection).
 #   bench/fuzz_resource_set.sh [seconds=60] [more libFuzzer options...]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/fuzz_build.sh"
@@ -13,7 +14,7 @@ corpus="$build_dir/resource_set_corpus"
 mkdir -p "$corpus"
 # Control bytes: last variant, level, stage count (three big-endian words), the
 # rules switch, player 0's state word and level byte, a spare byte, eight
-# variants; then the bytes of every file asked for.
+# variants (or pad bytes); then the bytes of every file asked for.
 python3 - "$corpus" <<'PY'
 import struct, sys
 seeds = {

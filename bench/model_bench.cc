@@ -29,11 +29,8 @@
 
 namespace {
 
-using qvr1::testing::ClipPlan;
 using qvr1::testing::MeshPlan;
-using qvr1::testing::MotionPlan;
 using qvr1::testing::NodePlan;
-using qvr1::testing::TrackPlan;
 using qvr1::testing::WriteModelData;
 using qvr1::testing::WriteMotionSet;
 
@@ -57,7 +54,7 @@ class ModelFrameStage : public qvr1::testing::ModelDrawTest {
     SetUp();
     HierDrawDataInit();
     const uint32_t model = WriteModelData(file(), Nodes());
-    const uint32_t motion = WriteMotionSet(file(), Motion());
+    const uint32_t motion = WriteMotionSet(file(), qvr1::testing::NodeSweepMotion(kNodes, kClipFrames));
     std::vector<uint32_t> instances;
     for (int i = 0; i < kInstances; ++i) {
       const uint32_t instance = ModelInstanceCreate(model, 0, 0);
@@ -99,21 +96,6 @@ class ModelFrameStage : public qvr1::testing::ModelDrawTest {
                      .mesh = mesh});
     if (depth == kTreeDepth - 1) return;
     for (int child = 0; child < kTreeWidth; ++child) AddSubtree(nodes, index, depth + 1);
-  }
-  // One track a node: a quarter turn about x, a rise and a growth over the clip.
-  static MotionPlan Motion() {
-    MotionPlan motion;
-    ClipPlan clip;
-    clip.flags = 0x11;
-    clip.frames = kClipFrames;
-    for (int i = 0; i < kNodes; ++i) {
-      motion.track_names.push_back("n" + std::to_string(i));
-      clip.tracks.push_back(TrackPlan{.rotation = {{0, 0, 0, 0}, {kClipFrames - 1, 16384, 0, 0}},
-                                      .translation = {{0, 0, 0, 0}, {kClipFrames - 1, 0, 0.2f, 0}},
-                                      .scale = {{0, 1, 1, 1}, {kClipFrames - 1, 1.5f, 1.5f, 1.5f}}});
-    }
-    motion.clips.push_back(clip);
-    return motion;
   }
 
   std::optional<qvr1::bench::ModelFrame> frame_;

@@ -1,11 +1,15 @@
 // libFuzzer target for the front resource set over hostile data: the input is
 // 24 control bytes (the last confirmed variant, the stored level, the game
 // state's stage count and rules switch, player 0's record state word and level
-// byte, and eight variant changes, one every eight frames), then the data every
-// file the set and its model chain ask for is given (the same bytes for each,
-// zero past the input's end). A frame-by-frame load, model chain with reloads
-// and release must leave the level within 1..9, the selection as the load
-// made it, and no request, task or pool block behind.
+// byte, and eight variant changes, one every eight frames, which are also the
+// pad bytes of the screen's selection), then the data every file the set, its
+// screen and its model chain ask for is given (the same bytes for each, zero
+// past the input's end). A frame-by-frame load, model chain with reloads and
+// release must leave the level within 1..9, the selection as the load made it,
+// and no request, task or pool block behind; so must a second load whose
+// screen takes its files over (the bank, the secondary bank, the sheets),
+// builds its elements and then moves the selection by the pad bytes, its
+// states run one by one so that nothing is drawn.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -14,12 +18,17 @@
 #include "bench/guest_fuzz.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/resource_set/front_resource_set.h"
+#include "game/frontend/resource_set/front_set_leave.h"
 #include "game/frontend/resource_set/front_set_model_chain.h"
+#include "game/frontend/resource_set/front_set_screen.h"
+#include "game/frontend/resource_set/front_set_select.h"
 #include "game/render/resources/pool.h"
 #include "game/render/work/system_work.h"
 #include "game/render/work/system_work_address.h"
 #include "game/scene/flow/records/game_state.h"
+#include "game/services/input/pads.h"
 #include "game/ui/dialog/dialog_globals.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/game/services/loader_pools.h"
@@ -33,6 +42,7 @@ constexpr size_t kResourceSetFuzzControl = 24;
 constexpr size_t kResourceSetFuzzFileMax = 4096;
 constexpr int kResourceSetFuzzChanges = 8;
 constexpr int kResourceSetFuzzFramesPerChange = 8;
+constexpr int kResourceSetFuzzScreenSteps = 64;  // the load states and the entries' 50 frames
 
 uint32_t ResourceSetFuzzWord(const uint8_t* at) {
   return static_cast<uint32_t>(at[0]) << 24 | static_cast<uint32_t>(at[1]) << 16 | static_cast<uint32_t>(at[2]) << 8 |
@@ -50,6 +60,10 @@ class ResourceSetFuzzStage : public qvr1::testing::GuestTest {
     recorder_.stand_ins["LoaderRequest"] = [this](qvr1::testing::StepArguments) -> std::optional<StepValue> {
       return qvr1::testing::LoaderPools::FinishedOwning(File());
     };
+    for (const char* step : {"SoundCommandLoadBank", "SoundCommandSetBankVolume", "SoundCommandPlay",
+                             "SoundCommandStopSound", "LightSetApply"}) {
+      recorder_.stand_ins[step] = qvr1::testing::Gives(StepValue{});
+    }
     scope_.emplace(recorder_);
   }
   void TestBody() override {}
@@ -81,6 +95,9 @@ class ResourceSetFuzzStage : public qvr1::testing::GuestTest {
     TaskRunAll();
     if (gLoader->requests.taken != 0) __builtin_trap();
     if (gPoolState->live_blocks != blocks_before) __builtin_trap();
+    RunScreen(data);
+    if (gLoader->requests.taken != 0) __builtin_trap();
+    if (gPoolState->live_blocks != blocks_before) __builtin_trap();
   }
 
  private:
@@ -93,6 +110,32 @@ class ResourceSetFuzzStage : public qvr1::testing::GuestTest {
     std::memset(to, 0, size);
     if (file_size_ != 0) std::memcpy(to, file_, file_size_);
     return block;
+  }
+
+  // The screen over the set's files: its states up to the selection, then a selection step per pad byte pair.
+  void RunScreen(const uint8_t* data) {
+    gGameState->settings.setting_92 = 0;
+    FrontResourceSetLoad();
+    ResourceSetScreenStart();
+    const uint32_t task = gFrontResourceSet->tasks[kFrontSetScreenTask];
+    for (int step = 0; step < kResourceSetFuzzScreenSteps; ++step) {
+      const uint32_t state = rex::GuestPtr<TaskRecord>(task)->update;
+      if (state == rex::GuestAddressOfFunction<&FrontSetStateOpen>()) break;
+      rex::GuestCall(state, task);
+    }
+    rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&FrontSetStateSelect>();
+    PadRecord& pad = gPadBlock->records[gPadBlock->player_map[0]];
+    for (int c = 0; c + 1 < kResourceSetFuzzChanges; c += 2) {
+      pad.pressed = static_cast<uint16_t>(data[16 + c] << 8);  // a confirm ends the selection
+      pad.repeat = data[16 + c + 1];
+      const uint32_t state = rex::GuestPtr<TaskRecord>(task)->update;
+      if (state == rex::GuestAddressOfFunction<&FrontSetStateConfirm>()) break;
+      rex::GuestCall(state, task);
+    }
+    pad.pressed = 0;
+    pad.repeat = 0;
+    FrontResourceSetRelease();
+    TaskRunAll();
   }
 
   qvr1::testing::GuestRegion system_work_{sizeof(SystemWork)};

@@ -4,6 +4,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/front_screens.h"
 #include "game/frontend/resource_set/constants.h"
+#include "game/frontend/resource_set/front_set_screen.h"
 #include "game/frontend/resource_set/front_set_words.h"
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
@@ -49,9 +50,7 @@ void FrontSetStateConfirm(uint32_t task) {
   const FrontResourceSet& set = *gFrontResourceSet;
   if (set.alt_mode == 0) {
     SpriteCreate(resource_set::kCursorElement, resource_set::kCursorConfirmedImage, -1, 0);
-    rex::GuestLocal<Vec4> place;
-    SpriteGetFramePos(place.address(), resource_set::kFirstEntryElement + set.variant, -1);
-    SpriteSetValueA(resource_set::kCursorElement, place->x, place->y);
+    FrontSetPlaceCursor();
   }
   *gFrontSetLastVariant = set.variant;
   LeaveCounter(task) = 0;

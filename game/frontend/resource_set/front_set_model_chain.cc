@@ -7,7 +7,11 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/resource_set/constants.h"
 #include "game/frontend/resource_set/front_resource_set.h"
+#include "game/frontend/resource_set/front_set_model_draw.h"
+#include "game/frontend/resource_set/front_set_variants.h"
 #include "game/frontend/resource_set/front_set_words.h"
+#include "game/frontend/widgets/sprite_desc.h"
+#include "game/model/data/binding_check.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"
 #include "game/render/resources/pool.h"
@@ -22,6 +26,8 @@ using resource_set::kChainColumnInfo;
 using resource_set::kChainColumns;
 using resource_set::kChainFiles;
 using resource_set::kNoFile;
+
+constexpr const char* kChainUser = "the resource-set model chain";
 
 using ChainStep = void (*)(uint32_t);
 constexpr ChainStep kChainRequestSteps[kChainColumns] = {
@@ -119,7 +125,10 @@ void ChainWait(uint32_t task, ChainColumn column) {
     case resource_set::kColumnBindMotion:
       slot.bind_motion = data;
       MotionBindInit(binding, slot.handle);
-      MotionBindSet(binding, 0, data);
+      // A refused model or motion leaves the binding without a motion: it is never evaluated.
+      if (BindingTargetAccepted(slot.model_data, kChainUser) && BindingMotionAccepted(data, kChainUser)) {
+        MotionBindSet(binding, 0, data);
+      }
       break;
     case resource_set::kColumnMotion:
       slot.motion = data;
@@ -140,6 +149,8 @@ void FrontSetModelReload() {
   FrontResourceSet& set = *gFrontResourceSet;
   FrontSetCloseRequest(set.chain_request);
   FrontSetFreeModelSlots();
+  // The bindings name the freed files: none is left to evaluate until the new chain binds its own.
+  for (FrontSetModelSlot& slot : set.slots) MotionBindInit(rex::GuestAddressOf(&slot.binding), 0);
   FrontSetKillTask(set.tasks[kFrontSetModelTask]);
   set.tasks[kFrontSetModelTask] = TaskCreateNamed(rex::GuestAddressOfFunction<&FrontSetRequestModel1>(), 0,
                                                   resource_set::kModelTaskPriority, resource_set::kModelTaskGroupBits,
@@ -176,8 +187,14 @@ void FrontSetStateChainEnd(uint32_t task) {
 
 void FrontSetStateVariantStart(uint32_t task) {
   if (gFrontResourceSet->models_requested == 0) return;
-  // The variant's start function and the per-frame state FrontSetStateModels (the model variants) follow here.
-  ChainInstall(task, rex::GuestAddressOfFunction<&StubNoOp>());
+  const int32_t variant = ChainVariant();
+  if (variant < 0) {
+    ChainInstall(task, rex::GuestAddressOfFunction<&StubNoOp>());
+    return;
+  }
+  rex::GuestCall(FrontSetVariantStartOf(variant), rex::GuestAddressOf(&gFrontResourceSet->models_requested),
+                 task + kSpriteTaskWorkOffset);
+  ChainInstall(task, rex::GuestAddressOfFunction<&FrontSetStateModels>());
 }
 
 REX_FUNC(FrontSetModelReload);

@@ -17,12 +17,6 @@ FrontSetFadeWork& FadeWorkOf(uint32_t task) { return *rex::GuestPtr<FrontSetFade
 
 void FadeInstall(uint32_t task, uint32_t state) { rex::GuestPtr<TaskRecord>(task)->update = state; }
 
-// The colour row of a variant; a variant outside the table (only a corrupt selection gives one) takes variant 4's.
-const Vec4& FadeColourRow(int32_t variant) {
-  if (variant < 0 || variant >= kFrontSetVariants) variant = kFrontSetDefaultVariant;
-  return (*gFrontSetVariantColour)[variant];
-}
-
 void FadePicture(int32_t variant) {
   SpriteCreate(resource_set::kPictureElement, resource_set::kFirstPictureImage + variant, 0, 0);
 }
@@ -37,13 +31,18 @@ void FadeShow(float fade, const Vec4& row) {
 
 }  // namespace
 
+const Vec4& FrontSetVariantColourOf(int32_t variant) {
+  if (variant < 0 || variant >= kFrontSetVariants) variant = kFrontSetDefaultVariant;
+  return (*gFrontSetVariantColour)[variant];
+}
+
 void FrontSetStatePictureSwap(uint32_t task) {
   const FrontResourceSet& set = *gFrontResourceSet;
   FrontSetFadeWork& w = FadeWorkOf(task);
   FadePicture(set.alt_variant);
   w.fade = 1.0f;
-  w.row_out = FadeColourRow(set.alt_variant);
-  w.row_in = FadeColourRow(set.variant);
+  w.row_out = FrontSetVariantColourOf(set.alt_variant);
+  w.row_in = FrontSetVariantColourOf(set.variant);
   const Vec4 out = w.row_out;
   for (int32_t element : resource_set::kColouredElements) SpriteSetRgba(element, out.x, out.y, out.z, out.w);
   FadeInstall(task, rex::GuestAddressOfFunction<&FrontSetStatePictureOut>());

@@ -14,6 +14,8 @@
 using FrontSetVariantColours = Vec4[kFrontSetVariants];
 // The colour of elements 2 and 4 for each variant; its contents come with the game image.
 REX_DECLARE_GLOBAL(FrontSetVariantColours, gFrontSetVariantColour);
+// The colour row of `variant`; a variant outside the table (only a corrupt selection gives one) takes variant 4's.
+const Vec4& FrontSetVariantColourOf(int32_t variant);
 
 // The holder task's work area (task +48).
 struct FrontSetFadeWork {

@@ -3,12 +3,20 @@
 #include <fmt/format.h>
 
 #include "game/model/model_log.h"
+#include "game/render/resources/pool.h"
 #include "game/services/loader/loader.h"
 #include "rex/memory/guest_access.h"
 
+FileExtent FileExtentAround(uint32_t address) {
+  const LoadedExtent loaded = LoaderDataAround(address);
+  if (loaded.size != 0) return {loaded.start, loaded.size};
+  const PoolExtent block = PoolBlockAround(address);
+  return {block.start, block.size};
+}
+
 FileRange::FileRange(uint32_t address) {
-  const LoadedExtent extent = LoaderDataAround(address);
-  if (extent.size == 0) throw FileRefused("it lies in no loaded file");
+  const FileExtent extent = FileExtentAround(address);
+  if (extent.size == 0) throw FileRefused("it lies in no loaded file and no pool block in use");
   start_ = extent.start;
   size_ = extent.size;
 }
@@ -28,7 +36,7 @@ void FileRange::RequireName(uint32_t at, uint32_t capacity, const char* what) co
 }
 
 void LogRefusedFile(const char* kind, uint32_t file, const char* user, const std::string& reason) {
-  const LoadedExtent extent = LoaderDataAround(file);
+  const FileExtent extent = FileExtentAround(file);
   const bool tagged = extent.size != 0 && file - extent.start + 4 <= extent.size;
   const std::string tag = tagged ? rex::ReadGuestString(file + 1, 3) : std::string("?");
   qvr1::model::Log().error("{}: the {} at 0x{:08X} (tag \"{}\") is refused: {}", user, kind, file, tag, reason);

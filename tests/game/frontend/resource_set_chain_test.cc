@@ -46,14 +46,14 @@ class FrontSetChainTest : public qvr1::testing::ResourceSetTest {
     const uint32_t request = gFrontResourceSet->chain_request;
     return request == 0 ? -1 : static_cast<int32_t>(LoadRequestAt(request).file_id);
   }
-  // The files the chain asks for until the variant's models would start.
+  // The files the chain asks for until the variant's models start.
   std::vector<int32_t> FilesUntilStart() {
     std::vector<int32_t> files;
     qvr1::testing::StepRecorder recorder;
     {
       StepWatchScope scope(recorder);
       qvr1::testing::DriveUntil(
-          Frame, [] { return In<&StubNoOp>(); }, "the variant's start");
+          Frame, [] { return In<&FrontSetStateVariantStart>(); }, "the variant's start");
     }
     for (const qvr1::testing::HeardStep& step : recorder.heard) {
       if (step.name == "LoaderRequest") files.push_back(std::get<int32_t>(step.arguments[0]));

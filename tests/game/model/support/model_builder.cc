@@ -172,11 +172,36 @@ GuestFile::~GuestFile() {
   if (handle_ != 0) LoaderReleaseData(handle_);  // the last reference frees the block
 }
 
+uint32_t GuestFile::TakeOver() {
+  if (handle_ != 0) {
+    LoadedDataAt(handle_).owns_buffer = 0;
+    LoaderReleaseData(handle_);
+    handle_ = 0;
+  }
+  return block_;
+}
+
 uint32_t GuestFile::Take(uint32_t bytes) {
   const uint32_t at = (used_ + 15) & ~15u;
   EXPECT_LE(at + bytes, capacity_) << "the test file is too small";
   used_ = at + bytes;
   return block_ + at;
+}
+
+MotionPlan NodeSweepMotion(int nodes, int32_t frames) {
+  MotionPlan motion;
+  ClipPlan clip;
+  clip.flags = 0x11;
+  clip.frames = frames;
+  const auto last = static_cast<int16_t>(frames - 1);
+  for (int i = 0; i < nodes; ++i) {
+    motion.track_names.push_back("n" + std::to_string(i));
+    clip.tracks.push_back(TrackPlan{.rotation = {{0, 0, 0, 0}, {last, 16384, 0, 0}},
+                                    .translation = {{0, 0, 0, 0}, {last, 0, 0.2f, 0}},
+                                    .scale = {{0, 1, 1, 1}, {last, 1.5f, 1.5f, 1.5f}}});
+  }
+  motion.clips.push_back(clip);
+  return motion;
 }
 
 uint32_t WriteModelData(GuestFile& file, const std::vector<NodePlan>& nodes, bool names) {

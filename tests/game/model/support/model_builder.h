@@ -108,6 +108,10 @@ class GuestFile {
   uint32_t used() const { return used_; }
   // `bytes` zeroed bytes at the next 16-byte boundary.
   uint32_t Take(uint32_t bytes);
+  // Lets the loader's handle go and hands the block to the caller, who frees
+  // it: the file as its owner holds it after taking it over from a request
+  // made without a handle. Returns the block.
+  uint32_t TakeOver();
 
  private:
   uint32_t block_ = 0;
@@ -115,6 +119,9 @@ class GuestFile {
   uint32_t capacity_ = 0;
   uint32_t used_ = 0;
 };
+
+// One track a node named "n0", "n1", ...: a quarter turn about x, a rise and a growth over one clip of `frames`.
+MotionPlan NodeSweepMotion(int nodes, int32_t frames);
 
 // A ModelData with its nodes, names (unless `names` is false) and meshes; returns its address.
 uint32_t WriteModelData(GuestFile& file, const std::vector<NodePlan>& nodes, bool names = true);

@@ -1,0 +1,99 @@
+// The resource-set models over the widgets' fixture: the model files' pool and
+// the loader's test pools, the core mathematics' image, the set's sprite group
+// with elements 3 and 4, and a step watcher that answers every file request
+// with a finished request whose file (a model file with one switch node, a
+// motion set of `motion_frames` frames, or a bare package) the chain takes
+// over as its own pool block: no loader handle holds it. The watcher takes
+// the sound steps over and records the sounds played (and stopped) on each
+// bank and the last bank cue loaded; it takes the projection set-up of the
+// view (which needs a renderer) over too.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "game/core/steps/step_watch.h"
+#include "game/frontend/resource_set/constants.h"
+#include "game/frontend/resource_set/front_resource_set.h"
+#include "game/frontend/resource_set/front_set_variants.h"
+#include "game/sound/sound_commands.h"
+#include "game/ui/sprite/sprite_elements.h"
+#include "game/ui/sprite/sprite_group.h"
+#include "game/ui/sprite/sprite_records.h"
+#include "tests/game/core/math_test_fixture.h"
+#include "tests/game/frontend/widget_fixture.h"
+#include "tests/game/model/support/model_builder.h"
+#include "tests/game/model/support/model_fixture.h"
+#include "tests/game/services/loader_pools.h"
+
+namespace qvr1::testing {
+
+class FrontSetModelsTest : public WidgetTest, public StepWatcher {
+ protected:
+  static constexpr uint32_t kFileBytes = 0x1000;
+  static constexpr int32_t kSetElements = 20;
+
+  void BeforeWidgets() override {
+    files_.emplace();
+    SetUpMathImage();
+  }
+  void AfterWidgets() override { files_.reset(); }
+  void SetUp() override {
+    WidgetTest::SetUp();
+    *gFrontResourceSet = FrontResourceSet{};
+    gFrontResourceSet->level = kFrontSetMaxLevel;
+    group_ = SpriteGroupCreate(package(), sheet(), 0, kSetElements, 0x6F00);
+    SpriteGroupSetCurrent(group_);
+    for (int32_t element : {3, 4}) SpriteCreate(element, element, 0, 0);
+    watch_.emplace(*this);
+  }
+  void TearDown() override {
+    watch_.reset();
+    FrontResourceSetRelease();
+    WidgetTest::TearDown();
+  }
+
+  std::optional<StepValue> Hear(const StepCall& step) override {
+    if (step.name == "LoaderRequest") {
+      const int32_t id = std::get<int32_t>(step.arguments[0]);
+      requested_.push_back(id);
+      return StepValue{LoaderPools::FinishedOwning(FileFor(id))};
+    }
+    if (step.name == "SoundCommandPlay") {
+      sounds_.emplace_back(std::get<int32_t>(step.arguments[0]), std::get<int32_t>(step.arguments[2]));
+      return StepValue{};
+    }
+    if (step.name == "SoundCommandLoadBank") {
+      loaded_bank_ = *rex::GuestPtr<SoundCue>(std::get<uint32_t>(step.arguments[0]));
+      return StepValue{};
+    }
+    if (step.name == "SoundCommandSetBankVolume" || step.name == "LightSetApply") return StepValue{};
+    if (step.name == "SoundCommandStopSound") {
+      sounds_.emplace_back(std::get<int32_t>(step.arguments[0]), std::get<int32_t>(step.arguments[1]));
+      return StepValue{};
+    }
+    return std::nullopt;
+  }
+
+  // Drives frames until the model task shows the variant's models.
+  void RunChain(int32_t variant);
+  uint32_t ModelTask() const { return gFrontResourceSet->tasks[kFrontSetModelTask]; }
+  FrontSetAnimClock& Clock() const { return *rex::GuestPtr<FrontSetAnimClock>(ModelTask() + kSpriteTaskWorkOffset); }
+  float Depth(int32_t element) const { return SpriteSlotAt(SpriteSlotOf(group_, element, "resource set test")).depth; }
+
+  int32_t motion_frames_ = 10;
+  std::vector<int32_t> requested_;
+  std::vector<std::pair<int32_t, int32_t>> sounds_;  // bank, sound
+  std::optional<SoundCue> loaded_bank_;
+  uint32_t group_ = 0;
+
+ private:
+  uint32_t FileFor(int32_t id) const;
+
+  std::optional<ModelFilePool> files_;
+  std::optional<StepWatchScope> watch_;
+};
+
+}  // namespace qvr1::testing
