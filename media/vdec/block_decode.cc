@@ -186,13 +186,15 @@ class BlockDequantiser {
 // in them with their signs (up to three), then an end of block when one follows. The values 0 to 15 (long codes
 // and the escape) make the cases with no bits.
 struct BlockCase {
+  uint8_t total = 0;  // bits of the case, its end of block included
   uint8_t count = 0;
   bool end_of_block = false;
-  uint8_t total = 0;        // bits of the case, its end of block included
   uint8_t ends[3] = {};     // bits up to the end of each code
   uint8_t advance[3] = {};  // each code's run + 1
   int8_t level[3] = {};
+  uint8_t unused[4] = {};
 };
+static_assert(sizeof(BlockCase) == 16);
 
 // The code list's entry whose code (sign not included) begins the `left` low bits of `bits`, with its length;
 // null when none begins them.
@@ -246,39 +248,56 @@ std::array<BlockCase, 512> BlockBuildCases() {
   return cases;
 }
 
-const std::array<BlockCase, 512> kBlockCases = BlockBuildCases();
+alignas(64) const std::array<BlockCase, 512> kBlockCases = BlockBuildCases();
+
+// Where the AC loop puts coefficients: each dequantised at its place of the block, as a big-endian float.
+class BlockSink {
+ public:
+  BlockSink(const MediaVdecBlockRecord& record, const BlockTables& tables, const BlockDequantiser& dequantise)
+      : values_(rex::GuestPtr<rex::be<float>>(record.coefficients)), scan_(tables), dequantise_(dequantise) {}
+
+  // Stores `level` at scan index `index`; the place it went to.
+  [[gnu::always_inline]] uint32_t Store(uint32_t index, int32_t level) const {
+    const uint32_t place = scan_.Place(index);
+    values_[place] = dequantise_(level, place);
+    return place;
+  }
+
+ private:
+  rex::be<float>* values_;
+  const BlockTables& scan_;
+  const BlockDequantiser& dequantise_;
+};
 
 // The AC loop from scan index `index` up to the end of block, then the end step: the result and the bit state
 // written back. Each coefficient is stored dequantised at its place; the block's other places keep their words.
 // A code that would carry the scan index past 63 ends the block, its bits consumed.
 int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const BlockTables& tables,
-                    const BlockDequantiser dequantise, MediaVdecBitReader bits, uint32_t index) {
-  auto* values = rex::GuestPtr<rex::be<float>>(record.coefficients);
-  int32_t last_place = static_cast<int32_t>(record.last_place);
-  const auto store = [&](int32_t level) __attribute__((always_inline)) {
-    const uint32_t place = tables.Place(index);
-    last_place = static_cast<int32_t>(place);
-    values[place] = dequantise(level, place);
-  };
+                    const BlockDequantiser& dequantise, MediaVdecBitReader bits, uint32_t index) {
+  const BlockSink sink(record, tables, dequantise);
+  auto last_place = static_cast<int32_t>(record.last_place);
   for (;;) {
     const uint32_t window = bits.Window();
     const BlockCase& entry = kBlockCases[window >> 23];
-    if (entry.total == 0) {
+    if (entry.total == 0) [[unlikely]] {
       const BlockCode code = tables.ZeroCode(window);
       bits.Consume(code.length);
       BlockKeepFields(record, code);
       index += code.run + 1;
       if (index > 63) break;
-      store(code.level);
+      last_place = static_cast<int32_t>(sink.Store(index, code.level));
       continue;
     }
+    // The case's codes, up to the one that would pass the block's end.
+    const uint32_t count = entry.count;
     uint32_t stored = 0;
-    for (; stored < entry.count; ++stored) {
+    for (; stored < count; ++stored) {
       index += entry.advance[stored];
-      if (index > 63) break;
-      store(entry.level[stored]);
+      if (index > 63) [[unlikely]]
+        break;
+      last_place = static_cast<int32_t>(sink.Store(index, entry.level[stored]));
     }
-    if (stored < entry.count) {
+    if (stored < count) [[unlikely]] {
       bits.Consume(entry.ends[stored]);
       break;
     }
