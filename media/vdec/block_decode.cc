@@ -44,8 +44,8 @@ class BlockTables {
     }
   }
 
-  // The place of scan index `index` (0 to 63).
-  uint32_t Place(uint32_t index) const { return static_cast<uint32_t>(scan_[index]) & 63; }
+  // The scan-order table: the place of each scan index in its low 6 bits.
+  const int8_t* Scan() const { return scan_; }
 
   // The code at the window whose first bit is 0: a short code from the 8-bit
   // table, the escape, or a long code. Not consumed.
@@ -142,43 +142,60 @@ struct BlockWholeMatrix {
 
 constinit thread_local BlockWholeMatrix t_block_whole_matrices[2];  // non-intra, intra
 
-// The dequantisation of one block's codes: the integer form where it is exact, the float chain otherwise.
-class BlockDequantiser {
- public:
-  BlockDequantiser(const MediaVdecBlockRecord& record, bool intra)
-      : matrix_(rex::GuestPtr<rex::be<float>>(record.multipliers)),
-        scale_(static_cast<int32_t>(record.quantiser_scale)),
-        intra_(intra),
-        factors_(Factors(t_block_whole_matrices[intra ? 1 : 0])) {}
-
-  [[gnu::always_inline]] float operator()(int32_t level, uint32_t place) const {
-    const int32_t factor = factors_[place];
-    if (factor < 0) return BlockDequantise(BlockPacked(level, intra_), matrix_[place], static_cast<float>(scale_));
-    const int32_t sign = level >> 31;  // 0, or -1 for a negative level
-    const int32_t magnitude = 2 * ((level ^ sign) - sign) + (intra_ ? 0 : 1);
-    int32_t value = std::max(((magnitude * factor >> 4) - 1) | 1, 0);
-    value = (value ^ sign) - sign;
-    return static_cast<float>(std::clamp(value, kMediaVdecCoefMin, kMediaVdecCoefMax));
+// The factors of a block's matrix and scale, made anew when either differs from the ones the thread kept.
+const int32_t* BlockFactors(const rex::be<float>* matrix, int32_t scale, bool intra) {
+  BlockWholeMatrix& whole = t_block_whole_matrices[intra ? 1 : 0];
+  if (whole.scale == scale && std::memcmp(whole.bytes, matrix, sizeof(whole.bytes)) == 0) return whole.factors;
+  std::memcpy(whole.bytes, matrix, sizeof(whole.bytes));
+  whole.scale = scale;
+  for (uint32_t place = 0; place < 64; ++place) {
+    const float sixteenths = matrix[place] * 16.0f;
+    const bool whole_entry = sixteenths >= 0.0f && sixteenths <= 255.0f && sixteenths == std::trunc(sixteenths);
+    whole.factors[place] = whole_entry && scale >= 0 && scale <= 63 ? static_cast<int32_t>(sixteenths) * scale : -1;
   }
+  return whole.factors;
+}
+
+// Where a block's coefficients go: each dequantised (the integer form where it is exact, the float chain
+// otherwise) and stored at its place as a big-endian float. It is passed by value and holds no reference, so
+// that the block loop keeps its pointers in registers: a store into guest memory could alias anything in memory.
+template <bool intra>
+class BlockSink {
+ public:
+  BlockSink(const MediaVdecBlockRecord& record, const BlockTables& tables)
+      : values_(rex::GuestPtr<uint8_t>(record.coefficients)),
+        scan_(tables.Scan()),
+        matrix_(rex::GuestPtr<rex::be<float>>(record.multipliers)),
+        scale_(static_cast<int32_t>(record.quantiser_scale)),
+        factors_(BlockFactors(matrix_, scale_, intra)) {}
+
+  // Stores `level` at scan index `index` (0 to 63); the place it went to.
+  [[gnu::always_inline]] uint32_t Store(uint32_t index, int32_t level) const {
+    const uint32_t place = static_cast<uint32_t>(scan_[index]) & 63;
+    rex::StoreBigEndian<float>(values_ + 4 * place, Dequantise(level, place));
+    return place;
+  }
+  // Stores `value` at place `place` as it is.
+  void StoreAt(uint32_t place, float value) const { rex::StoreBigEndian<float>(values_ + 4 * place, value); }
 
  private:
-  // The factors of this block's matrix and scale, made anew when either differs from the ones kept.
-  const int32_t* Factors(BlockWholeMatrix& whole) const {
-    if (whole.scale == scale_ && std::memcmp(whole.bytes, matrix_, sizeof(whole.bytes)) == 0) return whole.factors;
-    std::memcpy(whole.bytes, matrix_, sizeof(whole.bytes));
-    whole.scale = scale_;
-    for (uint32_t place = 0; place < 64; ++place) {
-      const float sixteenths = matrix_[place] * 16.0f;
-      const bool whole_entry = sixteenths >= 0.0f && sixteenths <= 255.0f && sixteenths == std::trunc(sixteenths);
-      whole.factors[place] =
-          whole_entry && scale_ >= 0 && scale_ <= 63 ? static_cast<int32_t>(sixteenths) * scale_ : -1;
+  [[gnu::always_inline]] float Dequantise(int32_t level, uint32_t place) const {
+    const int32_t factor = factors_[place];
+    if (factor < 0) [[unlikely]] {
+      return BlockDequantise(BlockPacked(level, intra), matrix_[place], static_cast<float>(scale_));
     }
-    return whole.factors;
+    const int32_t sign = level >> 31;  // 0, or -1 for a negative level
+    const int32_t magnitude = 2 * ((level ^ sign) - sign) + (intra ? 0 : 1);
+    int32_t value = std::max(((magnitude * factor >> 4) - 1) | 1, 0);
+    // Saturated to 2047 when positive, -2048 when negative.
+    value = std::min(value, kMediaVdecCoefMax - sign);
+    return static_cast<float>((value ^ sign) - sign);
   }
 
+  uint8_t* values_;
+  const int8_t* scan_;
   const rex::be<float>* matrix_;
   int32_t scale_;
-  bool intra_;
   const int32_t* factors_;
 };
 
@@ -250,31 +267,12 @@ std::array<BlockCase, 512> BlockBuildCases() {
 
 alignas(64) const std::array<BlockCase, 512> kBlockCases = BlockBuildCases();
 
-// Where the AC loop puts coefficients: each dequantised at its place of the block, as a big-endian float.
-class BlockSink {
- public:
-  BlockSink(const MediaVdecBlockRecord& record, const BlockTables& tables, const BlockDequantiser& dequantise)
-      : values_(rex::GuestPtr<rex::be<float>>(record.coefficients)), scan_(tables), dequantise_(dequantise) {}
-
-  // Stores `level` at scan index `index`; the place it went to.
-  [[gnu::always_inline]] uint32_t Store(uint32_t index, int32_t level) const {
-    const uint32_t place = scan_.Place(index);
-    values_[place] = dequantise_(level, place);
-    return place;
-  }
-
- private:
-  rex::be<float>* values_;
-  const BlockTables& scan_;
-  const BlockDequantiser& dequantise_;
-};
-
 // The AC loop from scan index `index` up to the end of block, then the end step: the result and the bit state
 // written back. Each coefficient is stored dequantised at its place; the block's other places keep their words.
 // A code that would carry the scan index past 63 ends the block, its bits consumed.
+template <bool intra>
 int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const BlockTables& tables,
-                    const BlockDequantiser& dequantise, MediaVdecBitReader bits, uint32_t index) {
-  const BlockSink sink(record, tables, dequantise);
+                    const BlockSink<intra> sink, MediaVdecBitReader bits, uint32_t index) {
   auto last_place = static_cast<int32_t>(record.last_place);
   for (;;) {
     const uint32_t window = bits.Window();
@@ -336,10 +334,12 @@ int32_t BlockDecodeIntra(uint32_t context_address, uint32_t record_address, bool
   const int32_t predictor = static_cast<int32_t>(static_cast<uint32_t>(rex::Load<int32_t>(predictor_address)) +
                                                  static_cast<uint32_t>(dc8 ? diff * 8 : diff));
   rex::Store<int32_t>(predictor_address, predictor);
-  rex::GuestPtr<rex::be<float>>(record.coefficients)[0] = static_cast<float>(predictor);
+  const BlockTables tables(context);
+  const BlockSink<true> sink(record, tables);
+  sink.StoreAt(0, static_cast<float>(predictor));
   record.first_place = 0;
   record.last_place = 0;
-  return BlockFinish(context, record, BlockTables(context), BlockDequantiser(record, true), bits, 0);
+  return BlockFinish(context, record, tables, sink, bits, 0);
 }
 
 }  // namespace
@@ -391,12 +391,11 @@ int32_t MediaVdecDecodeNonIntraBlock(uint32_t context_address, uint32_t record_a
       (window >> 31) != 0 ? BlockCode{0, ((window >> 30) & 1) != 0 ? -1 : 1, 2} : tables.ZeroCode(window);
   BlockKeepFields(record, code);
   bits.Consume(code.length);
-  const uint32_t place = tables.Place(code.run);
+  const BlockSink<false> sink(record, tables);
+  const uint32_t place = sink.Store(code.run, code.level);
   record.first_place = place;
   record.last_place = place;
-  const BlockDequantiser dequantise(record, false);
-  rex::GuestPtr<rex::be<float>>(record.coefficients)[place] = dequantise(code.level, place);
-  return BlockFinish(context, record, tables, dequantise, bits, code.run);
+  return BlockFinish(context, record, tables, sink, bits, code.run);
 }
 
 REX_FUNC(MediaVdecDequantiseBlock);
