@@ -95,14 +95,19 @@ PixelTarget PixelTargetOf(uint32_t target, uint32_t block) {
   return {rex::Load<uint32_t>(target + 4 + 8 * block), rex::Load<int32_t>(target + 8 + 8 * block)};
 }
 
-// Writes the six blocks row by row: `write_row(block, y, out)` fills the 8 samples of row y of block k.
-template <typename WriteRow>
-void PixelWriteBlocks(uint32_t target, WriteRow write_row) {
+// Writes the six blocks two rows at a time: `make_rows(block, y)` gives rows y and y + 1 of block k as the low and
+// high halves of a vector.
+template <typename MakeRows>
+void PixelWriteBlocks(uint32_t target, MakeRows make_rows) {
   for (uint32_t block = 0; block < 6; ++block) {
     const PixelTarget to = PixelTargetOf(target, block);
-    for (uint32_t y = 0; y < 8; ++y) {
-      write_row(block, y,
-                rex::GuestPtr<uint8_t>(to.address + static_cast<uint32_t>(static_cast<int32_t>(y) * to.pitch)));
+    const auto row_at = [&](uint32_t y) {
+      return rex::GuestPtr<uint8_t>(to.address + static_cast<uint32_t>(static_cast<int32_t>(y) * to.pitch));
+    };
+    for (uint32_t y = 0; y < 8; y += 2) {
+      const __m128i rows = make_rows(block, y);
+      PixelStore8(row_at(y), rows);
+      PixelStore8(row_at(y + 1), _mm_unpackhi_epi64(rows, rows));
     }
   }
 }
@@ -113,16 +118,21 @@ __m128i PixelCoefficientRow(uint32_t coefficients, uint32_t block, uint32_t y) {
   return _mm_or_si128(_mm_slli_epi16(lanes, 8), _mm_srli_epi16(lanes, 8));
 }
 
-// out = clamp(prediction + coefficient, 0, 255) over one row, or the prediction alone for a block not coded. The
-// saturating 16-bit sum keeps the sign and the side of 255 of the exact one.
-void PixelAddRow(__m128i prediction, uint32_t coefficients, uint32_t block, uint32_t y, bool coded, uint8_t* out) {
-  if (coded) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i sum =
-        _mm_adds_epi16(_mm_unpacklo_epi8(prediction, zero), PixelCoefficientRow(coefficients, block, y));
-    prediction = _mm_packus_epi16(sum, zero);
-  }
-  PixelStore8(out, prediction);
+// clamp(prediction + coefficient, 0, 255) over rows y and y + 1 of a block, or the prediction alone for a block not
+// coded. The saturating 16-bit sums keep the sign and the side of 255 of the exact ones.
+__m128i PixelAddRows(__m128i prediction, uint32_t coefficients, uint32_t block, uint32_t y, bool coded) {
+  if (!coded) return prediction;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i first =
+      _mm_adds_epi16(_mm_unpacklo_epi8(prediction, zero), PixelCoefficientRow(coefficients, block, y));
+  const __m128i second =
+      _mm_adds_epi16(_mm_unpackhi_epi8(prediction, zero), PixelCoefficientRow(coefficients, block, y + 1));
+  return _mm_packus_epi16(first, second);
+}
+
+// Rows y and y + 1 of block k of a packed prediction.
+__m128i PixelPredictionRows(const uint8_t* prediction, uint32_t block, uint32_t y) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(prediction + 64 * block + 8 * y));
 }
 
 bool PixelCoded(uint32_t coded, uint32_t block) { return ((coded << block) & 0x80000000u) != 0; }
@@ -148,9 +158,9 @@ void MediaVdecInterp16HalfY(uint32_t record) { PixelInterpolate<16, false, true>
 void MediaVdecInterp16HalfXY(uint32_t record) { PixelInterpolate<16, true, true>(record); }
 
 void MediaVdecStoreBlocks(uint32_t coefficients, uint32_t target, uint32_t, uint32_t) {
-  PixelWriteBlocks(target, [&](uint32_t block, uint32_t y, uint8_t* out) {
-    const __m128i row = PixelCoefficientRow(coefficients, block, y);
-    PixelStore8(out, _mm_packus_epi16(row, row));
+  PixelWriteBlocks(target, [&](uint32_t block, uint32_t y) {
+    return _mm_packus_epi16(PixelCoefficientRow(coefficients, block, y),
+                            PixelCoefficientRow(coefficients, block, y + 1));
   });
 }
 
@@ -158,8 +168,8 @@ void MediaVdecCombineBlocks(uint32_t sources_address, uint32_t target, uint32_t 
   const auto& sources = *rex::GuestPtr<MediaVdecBlockSources>(sources_address);
   const uint8_t* prediction = rex::GuestPtr<uint8_t>(sources.prediction_a);
   const uint32_t coefficients = sources.coefficients;
-  PixelWriteBlocks(target, [&](uint32_t block, uint32_t y, uint8_t* out) {
-    PixelAddRow(PixelLoad8(prediction + 64 * block + 8 * y), coefficients, block, y, PixelCoded(coded, block), out);
+  PixelWriteBlocks(target, [&](uint32_t block, uint32_t y) {
+    return PixelAddRows(PixelPredictionRows(prediction, block, y), coefficients, block, y, PixelCoded(coded, block));
   });
 }
 
@@ -168,10 +178,10 @@ void MediaVdecCombineAverage(uint32_t sources_address, uint32_t target, uint32_t
   const uint8_t* forward = rex::GuestPtr<uint8_t>(sources.prediction_a);
   const uint8_t* backward = rex::GuestPtr<uint8_t>(sources.prediction_b);
   const uint32_t coefficients = sources.coefficients;
-  PixelWriteBlocks(target, [&](uint32_t block, uint32_t y, uint8_t* out) {
-    const uint32_t at = 64 * block + 8 * y;
-    const __m128i average = _mm_avg_epu8(PixelLoad8(forward + at), PixelLoad8(backward + at));
-    PixelAddRow(average, coefficients, block, y, PixelCoded(coded, block), out);
+  PixelWriteBlocks(target, [&](uint32_t block, uint32_t y) {
+    const __m128i average =
+        _mm_avg_epu8(PixelPredictionRows(forward, block, y), PixelPredictionRows(backward, block, y));
+    return PixelAddRows(average, coefficients, block, y, PixelCoded(coded, block));
   });
 }
 
