@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 
+#include "media/vdec/idct_kernels.h"
 #include "media/vdec/video_decoder.h"
 #include "rex/base/byte_order_simd.h"
 #include "rex/cpu/guest_call.h"
@@ -104,30 +105,6 @@ int16_t TransformSample(float value) {
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(whole)));
 }
 
-// The 64 samples of a block's results, eight at a time where all eight lie below 2^22 in magnitude: there the
-// rounding bias, the truncation and the low 16 bits are exact lane by lane.
-void TransformSamples(const float* values, int16_t* samples) {
-  const __m128 magnitude_bits = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-  const __m128 limit = _mm_set1_ps(4194304.0f);
-  const __m128 bias = _mm_set1_ps(12582912.0f);
-  for (int at = 0; at < 64; at += 8) {
-    const __m128 low = _mm_loadu_ps(values + at);
-    const __m128 high = _mm_loadu_ps(values + at + 4);
-    const __m128 inside = _mm_and_ps(_mm_cmplt_ps(_mm_and_ps(low, magnitude_bits), limit),
-                                     _mm_cmplt_ps(_mm_and_ps(high, magnitude_bits), limit));
-    if (_mm_movemask_ps(inside) != 15) {
-      for (int index = at; index < at + 8; ++index) samples[index] = TransformSample(values[index]);
-      continue;
-    }
-    const __m128i low_whole = _mm_cvttps_epi32(_mm_sub_ps(_mm_add_ps(low, bias), bias));
-    const __m128i high_whole = _mm_cvttps_epi32(_mm_sub_ps(_mm_add_ps(high, bias), bias));
-    // Sign-extended from their low 16 bits, the packing keeps those bits.
-    const __m128i packed = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(low_whole, 16), 16),
-                                           _mm_srai_epi32(_mm_slli_epi32(high_whole, 16), 16));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(samples + at), packed);
-  }
-}
-
 // Eight int16 lanes with their bytes swapped.
 __m128i TransformSwapHalves(__m128i lanes) { return _mm_or_si128(_mm_slli_epi16(lanes, 8), _mm_srli_epi16(lanes, 8)); }
 
@@ -151,7 +128,36 @@ uint32_t TransformOutput(const MediaVdecRecRecord& record, uint32_t block) {
 
 }  // namespace
 
-void MediaVdecIdctBlock(const float* coefficients, const float* even, const float* odd, int16_t* samples) {
+const bool kMediaVdecHostHasAvx2 = [] {
+  __builtin_cpu_init();  // may run before the constructor that sets up the processor model
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// Eight at a time where all eight lie below 2^22 in magnitude: there the rounding bias, the truncation and the low
+// 16 bits are exact lane by lane.
+void MediaVdecIdctSamples(const float* values, int16_t* samples) {
+  const __m128 magnitude_bits = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  const __m128 limit = _mm_set1_ps(4194304.0f);
+  const __m128 bias = _mm_set1_ps(12582912.0f);
+  for (int at = 0; at < 64; at += 8) {
+    const __m128 low = _mm_loadu_ps(values + at);
+    const __m128 high = _mm_loadu_ps(values + at + 4);
+    const __m128 inside = _mm_and_ps(_mm_cmplt_ps(_mm_and_ps(low, magnitude_bits), limit),
+                                     _mm_cmplt_ps(_mm_and_ps(high, magnitude_bits), limit));
+    if (_mm_movemask_ps(inside) != 15) {
+      for (int index = at; index < at + 8; ++index) samples[index] = TransformSample(values[index]);
+      continue;
+    }
+    const __m128i low_whole = _mm_cvttps_epi32(_mm_sub_ps(_mm_add_ps(low, bias), bias));
+    const __m128i high_whole = _mm_cvttps_epi32(_mm_sub_ps(_mm_add_ps(high, bias), bias));
+    // Sign-extended from their low 16 bits, the packing keeps those bits.
+    const __m128i packed = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(low_whole, 16), 16),
+                                           _mm_srai_epi32(_mm_slli_epi32(high_whole, 16), 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(samples + at), packed);
+  }
+}
+
+void MediaVdecIdctBlockSse2(const float* coefficients, const float* even, const float* odd, int16_t* samples) {
   TransformLanes even_by_j[4];
   TransformLanes odd_by_j[4];
   for (int j = 0; j < 4; ++j) {
@@ -162,7 +168,12 @@ void MediaVdecIdctBlock(const float* coefficients, const float* even, const floa
   float columns[64];
   const int pairs = TransformRows(coefficients, even_by_j, odd_by_j, rows);
   TransformColumns(rows, even, odd, pairs, columns);
-  TransformSamples(columns, samples);
+  MediaVdecIdctSamples(columns, samples);
+}
+
+void MediaVdecIdctBlock(const float* coefficients, const float* even, const float* odd, int16_t* samples) {
+  if (kMediaVdecHostHasAvx2) return MediaVdecIdctBlockAvx2(coefficients, even, odd, samples);
+  MediaVdecIdctBlockSse2(coefficients, even, odd, samples);
 }
 
 void MediaVdecIdctDcOnly(uint32_t block, uint32_t output) {
