@@ -42,7 +42,8 @@ namespace {
 
 // One 8-point pass along the vectors: out[k] and out[7 - k] from the even sum over inputs 0, 2, 4, 6 and the odd
 // sum over 1, 3, 5, 7, the terms added in that order. An input that is all zeros adds only zeros and is left out.
-[[gnu::always_inline]] inline void IdctAvx2Pass(const __m256 in[8], uint32_t filled, const float* even, const float* odd, __m256 out[8]) {
+[[gnu::always_inline]] inline void IdctAvx2Pass(const __m256 in[8], uint32_t filled, const float* even,
+                                                const float* odd, __m256 out[8]) {
   for (int k = 0; k < 4; ++k) {
     __m256 even_sum = _mm256_setzero_ps();
     __m256 odd_sum = _mm256_setzero_ps();
@@ -66,7 +67,8 @@ void MediaVdecIdctBlockAvx2(const float* coefficients, const float* even, const 
   for (int row = 0; row < 8; ++row) rows[row] = _mm256_loadu_ps(coefficients + 8 * row);
   const uint32_t filled_rows = IdctAvx2Filled(rows);
   if (filled_rows == 0) {
-    for (int at = 0; at < 64; at += 16) _mm256_storeu_si256(reinterpret_cast<__m256i*>(samples + at), _mm256_setzero_si256());
+    for (int at = 0; at < 64; at += 16)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(samples + at), _mm256_setzero_si256());
     return;
   }
   // The row pass on the columns of the block, lane r holding row r.
