@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "media/vdec/idct_kernels.h"
+#include "media/vdec/idct_passes.inc"
 #include "media/vdec/video_decoder.h"
 #include "rex/base/byte_order_simd.h"
 #include "rex/cpu/guest_call.h"
@@ -28,67 +29,6 @@ int32_t TransformTruncate(float value, int32_t nan) {
   if (value >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
   if (value < -2147483648.0f) return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(value);
-}
-
-// Four floats handled at once; every lane adds its products in the same order as one 8-point pass would.
-using TransformLanes = float __attribute__((vector_size(16)));
-
-TransformLanes TransformLoadLanes(const float* from) {
-  TransformLanes lanes;
-  std::memcpy(&lanes, from, sizeof(lanes));
-  return lanes;
-}
-
-void TransformStoreLanes(float* to, TransformLanes lanes) { std::memcpy(to, &lanes, sizeof(lanes)); }
-
-// The row pass: out[k] and out[7 - k] of a row from the even and odd sums, the four k of a row at once.
-// `even_by_j[j]` holds even[4k + j] for k = 0 to 3, and likewise `odd_by_j`. The result: how many pairs of rows
-// 2j and 2j + 1 up to the last one holding a value other than zero.
-int TransformRows(const float* in, const TransformLanes* even_by_j, const TransformLanes* odd_by_j, float* out) {
-  int pairs = 0;
-  for (int row = 0; row < 8; ++row) {
-    const float* from = in + 8 * row;
-    float* to = out + 8 * row;
-    // A row of zeros gives zeros: a term that is a zero changes no sum but the sign of a zero one, and a zero
-    // result of either sign makes the sample 0.
-    uint64_t words[4];
-    std::memcpy(words, from, sizeof(words));
-    if ((words[0] | words[1] | words[2] | words[3]) == 0) {
-      std::memset(to, 0, 8 * sizeof(float));
-      continue;
-    }
-    pairs = row / 2 + 1;
-    TransformLanes even_sum = {};
-    TransformLanes odd_sum = {};
-    for (int j = 0; j < 4; ++j) {
-      even_sum += even_by_j[j] * from[2 * j];
-      odd_sum += odd_by_j[j] * from[2 * j + 1];
-    }
-    const TransformLanes sum = even_sum + odd_sum;
-    const TransformLanes difference = even_sum - odd_sum;
-    TransformStoreLanes(to, sum);
-    for (int k = 0; k < 4; ++k) to[7 - k] = difference[k];
-  }
-  return pairs;
-}
-
-// The column pass: rows out[k] and out[7 - k] from the even and odd sums, four columns at once. Rows past the
-// first `pairs` pairs are zeros and add nothing that changes a sample.
-void TransformColumns(const float* in, const float* even, const float* odd, int pairs, float* out) {
-  for (int half = 0; half < 2; ++half) {
-    TransformLanes rows[8];
-    for (int row = 0; row < 8; ++row) rows[row] = TransformLoadLanes(in + 8 * row + 4 * half);
-    for (int k = 0; k < 4; ++k) {
-      TransformLanes even_sum = {};
-      TransformLanes odd_sum = {};
-      for (int j = 0; j < pairs; ++j) {
-        even_sum += even[4 * k + j] * rows[2 * j];
-        odd_sum += odd[4 * k + j] * rows[2 * j + 1];
-      }
-      TransformStoreLanes(out + 8 * k + 4 * half, even_sum + odd_sum);
-      TransformStoreLanes(out + 8 * (7 - k) + 4 * half, even_sum - odd_sum);
-    }
-  }
 }
 
 // Rounds to the nearest integer, ties to even, as std::nearbyint in the default rounding mode, without the
@@ -158,17 +98,7 @@ void MediaVdecIdctSamples(const float* values, int16_t* samples) {
 }
 
 void MediaVdecIdctBlockSse2(const float* coefficients, const float* even, const float* odd, int16_t* samples) {
-  TransformLanes even_by_j[4];
-  TransformLanes odd_by_j[4];
-  for (int j = 0; j < 4; ++j) {
-    even_by_j[j] = TransformLanes{even[j], even[4 + j], even[8 + j], even[12 + j]};
-    odd_by_j[j] = TransformLanes{odd[j], odd[4 + j], odd[8 + j], odd[12 + j]};
-  }
-  float rows[64];
-  float columns[64];
-  const int pairs = TransformRows(coefficients, even_by_j, odd_by_j, rows);
-  TransformColumns(rows, even, odd, pairs, columns);
-  MediaVdecIdctSamples(columns, samples);
+  IdctPasses<4>(coefficients, even, odd, samples);
 }
 
 void MediaVdecIdctBlock(const float* coefficients, const float* even, const float* odd, int16_t* samples) {

@@ -1,8 +1,7 @@
 // The inverse transform of one block of 64 floats in natural order into 64
 // samples, built for every x86-64 host and for hosts with AVX2. Both builds
 // give the same samples bit for bit: each sum adds the same products in the
-// same order, the wider one only works on more lanes at once (and leaves out
-// products of an all-zero input row or column, which change no sample).
+// same order, the wider one only works on more lanes at once.
 #pragma once
 
 #include <cstdint>
