@@ -34,7 +34,7 @@ class MediaVdecBitReader {
   // The next `count` bits (1 to 32), not consumed.
   uint32_t Peek(uint32_t count) const { return Window() >> (32 - count); }
   // Consumes `count` bits, 0 to 32.
-  void Consume(uint32_t count) {
+  [[gnu::always_inline]] void Consume(uint32_t count) {
     cache_ <<= count;
     pos_ += count;
     if (pos_ < 32) return;
@@ -59,7 +59,7 @@ class MediaVdecBitReader {
     end_ = uint64_t{begin_} + static_cast<uint64_t>(std::max<int32_t>(context.header_chunk.length, 0));
   }
   // The big-endian word at `address`, its bytes outside the input chunk read as 0.
-  uint32_t LoadWord(uint32_t address) const {
+  [[gnu::always_inline]] uint32_t LoadWord(uint32_t address) const {
     if (address >= begin_ && uint64_t{address} + 4 <= end_) return rex::Load<uint32_t>(address);
     return LoadEdgeWord(address, begin_, end_);
   }

@@ -1,10 +1,14 @@
 #include "media/vdec/block_decode.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "media/vdec/bit_reader.h"
 #include "media/vdec/video_decoder.h"
@@ -34,25 +38,21 @@ int32_t BlockTruncate(float value) {
   return static_cast<int32_t>(value);
 }
 
-// The tables a block reads, resolved once per block.
+// The tables a block reads: the scan order resolved once per block, the code tables when a code needs them.
 class BlockTables {
  public:
   explicit BlockTables(const VideoDecoder& context)
-      : dct1_(rex::GuestPtr<rex::be<uint32_t>>(context.dct_table)), scan_(rex::GuestPtr<int8_t>(context.scan_order)) {
-    for (uint32_t index = 0; index < 6; ++index) {
-      long_[index] = rex::GuestPtr<rex::be<uint16_t>>(context.dct_long_tables[index]);
-    }
-  }
+      : context_(context), scan_(rex::GuestPtr<int8_t>(context.scan_order)) {}
 
   // The scan-order table: the place of each scan index in its low 6 bits.
   const int8_t* Scan() const { return scan_; }
 
   // The code at the window whose first bit is 0: a short code from the 8-bit
   // table, the escape, or a long code. Not consumed.
-  BlockCode ZeroCode(uint32_t window) const {
+  [[gnu::always_inline]] BlockCode ZeroCode(uint32_t window) const {
     const uint32_t first9 = window >> 23;
     if (first9 >= 16) {
-      const uint32_t entry = dct1_[window >> 24];
+      const uint32_t entry = rex::GuestPtr<rex::be<uint32_t>>(context_.dct_table)[window >> 24];
       const uint32_t length = entry >> 16;
       const uint32_t magnitude = (entry >> 8) & 255;
       const bool negative = ((window >> (32 - length)) & 1) != 0;
@@ -77,7 +77,7 @@ class BlockTables {
       // Twelve or more zeros: read as a 16-bit code whatever the 12th bit.
       table = 5, index = (window >> 16) & 15, length = 17;
     }
-    const uint32_t entry = long_[table][index];
+    const uint32_t entry = rex::GuestPtr<rex::be<uint16_t>>(context_.dct_long_tables[table])[index];
     const int32_t magnitude = static_cast<int32_t>(entry >> 8);
     const bool negative = ((window >> (32 - length)) & 1) != 0;
     return {entry & 255, negative ? -magnitude : magnitude, length};
@@ -93,10 +93,17 @@ class BlockTables {
     return {run, level, 28};
   }
 
-  const rex::be<uint32_t>* dct1_;
+  const VideoDecoder& context_;
   const int8_t* scan_;
-  const rex::be<uint16_t>* long_[6];
 };
+
+// Clears a block of 64 words with sixteen vector stores, written out (as a loop they would become a call).
+void BlockClear(uint8_t* block) {
+  [&]<size_t... at>(std::index_sequence<at...>) {
+    (_mm_storeu_si128(reinterpret_cast<__m128i*>(block + 16 * at), _mm_setzero_si128()), ...);
+  }
+  (std::make_index_sequence<16>{});
+}
 
 uint32_t BlockPacked(int32_t level, bool intra) {
   const uint32_t magnitude = static_cast<uint32_t>(level < 0 ? -level : level);
@@ -382,7 +389,7 @@ int32_t MediaVdecDecodeIntraBlockDc11(uint32_t context, uint32_t record) {
 int32_t MediaVdecDecodeNonIntraBlock(uint32_t context_address, uint32_t record_address) {
   auto& context = *rex::GuestPtr<VideoDecoder>(context_address);
   auto& record = *rex::GuestPtr<MediaVdecBlockRecord>(record_address);
-  std::memset(rex::GuestPtr<uint8_t>(record.coefficients), 0, 256);
+  BlockClear(rex::GuestPtr<uint8_t>(record.coefficients));
   const BlockTables tables(context);
   MediaVdecBitReader bits(context);
   // The first code: 1s is run 0 level 1 here, not the end of block.
