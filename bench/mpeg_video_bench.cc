@@ -11,7 +11,11 @@
 // in turn, medians of CPU time: dequantising in integers took the calling
 // thread from 290 to 257 ms (ratio 2.44 to 2.13) at a load of 17-25 on 8
 // cores, and from 245 to 233 ms at a load of 28-37, where ffmpeg's own time
-// varied too much for its ratio to mean much.
+// varied too much for its ratio to mean much. The bit reader's cache, the
+// block loop's pointers in registers, two-row kernels and the transform's AVX2
+// build then took it from 247-252 to 208-211 ms (ratio 2.2 to 1.84, medians of
+// five runs, load 22-23). Each way of decoding prints a digest of the pictures
+// it decoded, which a change that keeps the output leaves as it was.
 #include <benchmark/benchmark.h>
 
 extern "C" {
