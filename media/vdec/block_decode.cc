@@ -97,7 +97,8 @@ class BlockTables {
   const int8_t* scan_;
 };
 
-// Clears a block of 64 words with sixteen vector stores, written out (as a loop they would become a call).
+// Clears a block of 64 words with sixteen vector stores, written out: as a loop, or as a memset, the compiler
+// makes a string store of them, whose start-up costs more than the stores.
 void BlockClear(uint8_t* block) {
   [&]<size_t... at>(std::index_sequence<at...>) {
     (_mm_storeu_si128(reinterpret_cast<__m128i*>(block + 16 * at), _mm_setzero_si128()), ...);
@@ -216,7 +217,7 @@ struct BlockCase {
   uint8_t ends[3] = {};     // bits up to the end of each code
   uint8_t advance[3] = {};  // each code's run + 1
   int8_t level[3] = {};
-  uint8_t unused[4] = {};
+  uint8_t unused[4] = {};  // to 16 bytes, so that a case's address is its index shifted
 };
 static_assert(sizeof(BlockCase) == 16);
 
