@@ -11,7 +11,12 @@
 // in turn, medians of CPU time: dequantising in integers took the calling
 // thread from 290 to 257 ms (ratio 2.44 to 2.13) at a load of 17-25 on 8
 // cores, and from 245 to 233 ms at a load of 28-37, where ffmpeg's own time
-// varied too much for its ratio to mean much.
+// varied too much for its ratio to mean much. The bit reader's cache, the
+// block loop's pointers in registers, two-row kernels and the transform's AVX2
+// build then took it from 247-252 to 208-211 ms (ratio 2.2 to 1.84, medians of
+// five runs, load 22-23), and from 167-169 to 140-144 ms at a load of 7-8
+// (ratio 1.85 to 1.54-1.64). Each way of decoding prints a digest of the pictures
+// it decoded, which a change that keeps the output leaves as it was.
 #include <benchmark/benchmark.h>
 
 extern "C" {
@@ -79,8 +84,23 @@ void DescribeVideoBenchPicture(uint32_t base, MediaVdecPictureBuffer& picture) {
   picture.pitches[1] = static_cast<int16_t>(kVideoBenchLumaPitch);
 }
 
-// Decodes the whole clip; the pictures decoded.
-int DecodeVideoBenchClip(uint32_t decoder) {
+// A digest of a decoded picture's planes (FNV-1a over the rows), folded into `digest`.
+void DigestVideoBenchPicture(uint32_t base, uint64_t& digest) {
+  const uint32_t chroma_bytes = kVideoBenchChromaPitch * kVideoBenchHeight / 2;
+  const uint32_t planes[3][3] = {{base + 2 * chroma_bytes, kVideoBenchLumaPitch, 720},
+                                 {base, kVideoBenchChromaPitch, 360},
+                                 {base + chroma_bytes, kVideoBenchChromaPitch, 360}};
+  for (const auto& [start, pitch, width] : planes) {
+    const uint32_t rows = pitch == kVideoBenchLumaPitch ? kVideoBenchHeight : kVideoBenchHeight / 2;
+    for (uint32_t row = 0; row < rows; ++row) {
+      const uint8_t* line = rex::GuestPtr<uint8_t>(start + row * pitch);
+      for (uint32_t x = 0; x < width; ++x) digest = (digest ^ line[x]) * 0x100000001B3ull;
+    }
+  }
+}
+
+// Decodes the whole clip; the pictures decoded. With `digest`, folds every decoded picture into it.
+int DecodeVideoBenchClip(uint32_t decoder, uint64_t* digest = nullptr) {
   const uint32_t input = MediaMemBufCreate(g_clip->guest, static_cast<int32_t>(g_clip->bytes.size()));
   auto& frame = *rex::GuestPtr<MediaVdecOutputFrame>(g_clip->frame);
   int older = 0;
@@ -98,6 +118,7 @@ int DecodeVideoBenchClip(uint32_t decoder) {
     DescribeVideoBenchPicture(g_clip->pictures[newer], frame.backward);
     DescribeVideoBenchPicture(g_clip->pictures[target], frame.target);
     if (MediaVdecDecodePicture(decoder, input, g_clip->frame) != 0) break;
+    if (digest != nullptr) DigestVideoBenchPicture(g_clip->pictures[target], *digest);
     ++pictures;
   }
   media::BufferRelease(input);
@@ -111,6 +132,11 @@ void VideoDecoderOn(benchmark::State& state, int32_t processors) {
   MediaVdecSetParam(decoder, kMediaVdecParamProcessors, processors);
   int pictures = 0;
   for (auto _ : state) pictures = DecodeVideoBenchClip(decoder);
+  // Once more outside the timing, for the digest of what was decoded.
+  uint64_t digest = 0xCBF29CE484222325ull;
+  DecodeVideoBenchClip(decoder, &digest);
+  std::printf("%s decoded the clip to digest %016llx\n", processors == 0 ? "the calling thread" : "five workers",
+              static_cast<unsigned long long>(digest));
   MediaVdecDestroy(decoder);
   MediaVdecFinish();
   if (pictures != kVideoBenchPictures) state.SkipWithError("the decoder decoded less than the clip");

@@ -5,12 +5,9 @@
 MediaVdecBitReader::MediaVdecBitReader(const VideoDecoder& context, uint32_t address, uint32_t bit_offset) {
   Bound(context);
   const uint32_t rounded = address & ~3u;
-  window_ = LoadWord(rounded);
-  next_ = LoadWord(rounded + 4);
+  cache_ = (uint64_t{LoadWord(rounded)} << 32) | LoadWord(rounded + 4);
   read_ptr_ = rounded + 8;
-  const uint32_t skipped = 8 * (address % 4);
-  window_ = skipped == 0 ? window_ : window_ << skipped;
-  pos_ = skipped;
+  Consume(8 * (address % 4));
   Consume(bit_offset % 32);
 }
 

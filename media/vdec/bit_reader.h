@@ -15,31 +15,33 @@ class MediaVdecBitReader {
  public:
   // Takes over the context's bit state; words come from its input chunk.
   explicit MediaVdecBitReader(const VideoDecoder& context)
-      : window_(context.bits.bit_window),
-        next_(context.bits.bit_next),
-        pos_(context.bits.bit_pos % 32),
-        read_ptr_(context.bits.bit_read_ptr) {
+      : pos_(context.bits.bit_pos % 32), read_ptr_(context.bits.bit_read_ptr) {
+    cache_ = (uint64_t{context.bits.bit_window} << 32) | (uint64_t{context.bits.bit_next} << pos_);
     Bound(context);
   }
   // Starts at bit `bit_offset` of the byte at `address` of the context's input chunk.
   MediaVdecBitReader(const VideoDecoder& context, uint32_t address, uint32_t bit_offset);
   void Store(VideoDecoder& context) const {
-    context.bits.bit_window = window_;
-    context.bits.bit_next = next_;
+    // The current word's unread bits, with the next word's bits that follow them in the cache cleared.
+    context.bits.bit_window = static_cast<uint32_t>(cache_ >> 32) & (~0u << pos_);
+    context.bits.bit_next = static_cast<uint32_t>(cache_ >> pos_);
     context.bits.bit_pos = pos_;
     context.bits.bit_read_ptr = read_ptr_;
   }
 
   // The next 32 bits, the first unread in bit 31.
-  uint32_t Window() const { return pos_ == 0 ? window_ : window_ | (next_ >> (32 - pos_)); }
+  uint32_t Window() const { return static_cast<uint32_t>(cache_ >> 32); }
   // The next `count` bits (1 to 32), not consumed.
   uint32_t Peek(uint32_t count) const { return Window() >> (32 - count); }
   // Consumes `count` bits, 0 to 32.
-  void Consume(uint32_t count) {
-    const uint32_t pos = pos_ + count;
-    if (pos >= 32) return NextWord(pos - 32);
-    window_ <<= count;
-    pos_ = pos;
+  [[gnu::always_inline]] void Consume(uint32_t count) {
+    cache_ <<= count;
+    pos_ += count;
+    if (pos_ < 32) return;
+    // The next word's bits all lie in the cache now: the one after it comes in behind them.
+    pos_ -= 32;
+    cache_ |= uint64_t{LoadWord(read_ptr_)} << pos_;
+    read_ptr_ += 4;
   }
   uint32_t Read(uint32_t count) {
     const uint32_t value = Peek(count);
@@ -56,23 +58,16 @@ class MediaVdecBitReader {
     begin_ = context.header_chunk.data;
     end_ = uint64_t{begin_} + static_cast<uint64_t>(std::max<int32_t>(context.header_chunk.length, 0));
   }
-  // Moves on to the next word, `pos` of its bits consumed.
-  void NextWord(uint32_t pos) {
-    pos_ = pos;
-    window_ = pos_ == 0 ? next_ : next_ << pos_;
-    next_ = LoadWord(read_ptr_);
-    read_ptr_ += 4;
-  }
   // The big-endian word at `address`, its bytes outside the input chunk read as 0.
-  uint32_t LoadWord(uint32_t address) const {
+  [[gnu::always_inline]] uint32_t LoadWord(uint32_t address) const {
     if (address >= begin_ && uint64_t{address} + 4 <= end_) return rex::Load<uint32_t>(address);
     return LoadEdgeWord(address, begin_, end_);
   }
   // The word at `address` of a chunk from `begin` to `end` that does not hold it whole.
   static uint32_t LoadEdgeWord(uint32_t address, uint32_t begin, uint64_t end);
 
-  uint32_t window_ = 0;  // the current word's unread bits, left-aligned
-  uint32_t next_ = 0;
+  // The current word's unread bits followed by the next word, left-aligned: 64 - pos_ bits, at least 33.
+  uint64_t cache_ = 0;
   uint32_t pos_ = 0;  // bits of the current word consumed
   uint32_t read_ptr_ = 0;
   uint32_t begin_ = 0;  // the input chunk

@@ -1,10 +1,14 @@
 #include "media/vdec/block_decode.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "media/vdec/bit_reader.h"
 #include "media/vdec/video_decoder.h"
@@ -34,25 +38,21 @@ int32_t BlockTruncate(float value) {
   return static_cast<int32_t>(value);
 }
 
-// The tables a block reads, resolved once per block.
+// The tables a block reads: the scan order resolved once per block, the code tables when a code needs them.
 class BlockTables {
  public:
   explicit BlockTables(const VideoDecoder& context)
-      : dct1_(rex::GuestPtr<rex::be<uint32_t>>(context.dct_table)), scan_(rex::GuestPtr<int8_t>(context.scan_order)) {
-    for (uint32_t index = 0; index < 6; ++index) {
-      long_[index] = rex::GuestPtr<rex::be<uint16_t>>(context.dct_long_tables[index]);
-    }
-  }
+      : context_(context), scan_(rex::GuestPtr<int8_t>(context.scan_order)) {}
 
-  // The place of scan index `index` (0 to 63).
-  uint32_t Place(uint32_t index) const { return static_cast<uint32_t>(scan_[index]) & 63; }
+  // The scan-order table: the place of each scan index in its low 6 bits.
+  const int8_t* Scan() const { return scan_; }
 
   // The code at the window whose first bit is 0: a short code from the 8-bit
   // table, the escape, or a long code. Not consumed.
-  BlockCode ZeroCode(uint32_t window) const {
+  [[gnu::always_inline]] BlockCode ZeroCode(uint32_t window) const {
     const uint32_t first9 = window >> 23;
     if (first9 >= 16) {
-      const uint32_t entry = dct1_[window >> 24];
+      const uint32_t entry = rex::GuestPtr<rex::be<uint32_t>>(context_.dct_table)[window >> 24];
       const uint32_t length = entry >> 16;
       const uint32_t magnitude = (entry >> 8) & 255;
       const bool negative = ((window >> (32 - length)) & 1) != 0;
@@ -77,7 +77,7 @@ class BlockTables {
       // Twelve or more zeros: read as a 16-bit code whatever the 12th bit.
       table = 5, index = (window >> 16) & 15, length = 17;
     }
-    const uint32_t entry = long_[table][index];
+    const uint32_t entry = rex::GuestPtr<rex::be<uint16_t>>(context_.dct_long_tables[table])[index];
     const int32_t magnitude = static_cast<int32_t>(entry >> 8);
     const bool negative = ((window >> (32 - length)) & 1) != 0;
     return {entry & 255, negative ? -magnitude : magnitude, length};
@@ -93,10 +93,18 @@ class BlockTables {
     return {run, level, 28};
   }
 
-  const rex::be<uint32_t>* dct1_;
+  const VideoDecoder& context_;
   const int8_t* scan_;
-  const rex::be<uint16_t>* long_[6];
 };
+
+// Clears a block of 64 words with sixteen vector stores, written out: as a loop, or as a memset, the compiler
+// makes a string store of them, whose start-up costs more than the stores.
+void BlockClear(uint8_t* block) {
+  [&]<size_t... at>(std::index_sequence<at...>) {
+    (_mm_storeu_si128(reinterpret_cast<__m128i*>(block + 16 * at), _mm_setzero_si128()), ...);
+  }
+  (std::make_index_sequence<16>{});
+}
 
 uint32_t BlockPacked(int32_t level, bool intra) {
   const uint32_t magnitude = static_cast<uint32_t>(level < 0 ? -level : level);
@@ -142,43 +150,60 @@ struct BlockWholeMatrix {
 
 constinit thread_local BlockWholeMatrix t_block_whole_matrices[2];  // non-intra, intra
 
-// The dequantisation of one block's codes: the integer form where it is exact, the float chain otherwise.
-class BlockDequantiser {
- public:
-  BlockDequantiser(const MediaVdecBlockRecord& record, bool intra)
-      : matrix_(rex::GuestPtr<rex::be<float>>(record.multipliers)),
-        scale_(static_cast<int32_t>(record.quantiser_scale)),
-        intra_(intra),
-        factors_(Factors(t_block_whole_matrices[intra ? 1 : 0])) {}
-
-  [[gnu::always_inline]] float operator()(int32_t level, uint32_t place) const {
-    const int32_t factor = factors_[place];
-    if (factor < 0) return BlockDequantise(BlockPacked(level, intra_), matrix_[place], static_cast<float>(scale_));
-    const int32_t sign = level >> 31;  // 0, or -1 for a negative level
-    const int32_t magnitude = 2 * ((level ^ sign) - sign) + (intra_ ? 0 : 1);
-    int32_t value = std::max(((magnitude * factor >> 4) - 1) | 1, 0);
-    value = (value ^ sign) - sign;
-    return static_cast<float>(std::clamp(value, kMediaVdecCoefMin, kMediaVdecCoefMax));
+// The factors of a block's matrix and scale, made anew when either differs from the ones the thread kept.
+const int32_t* BlockFactors(const rex::be<float>* matrix, int32_t scale, bool intra) {
+  BlockWholeMatrix& whole = t_block_whole_matrices[intra ? 1 : 0];
+  if (whole.scale == scale && std::memcmp(whole.bytes, matrix, sizeof(whole.bytes)) == 0) return whole.factors;
+  std::memcpy(whole.bytes, matrix, sizeof(whole.bytes));
+  whole.scale = scale;
+  for (uint32_t place = 0; place < 64; ++place) {
+    const float sixteenths = matrix[place] * 16.0f;
+    const bool whole_entry = sixteenths >= 0.0f && sixteenths <= 255.0f && sixteenths == std::trunc(sixteenths);
+    whole.factors[place] = whole_entry && scale >= 0 && scale <= 63 ? static_cast<int32_t>(sixteenths) * scale : -1;
   }
+  return whole.factors;
+}
+
+// Where a block's coefficients go: each dequantised (the integer form where it is exact, the float chain
+// otherwise) and stored at its place as a big-endian float. It is passed by value and holds no reference, so
+// that the block loop keeps its pointers in registers: a store into guest memory could alias anything in memory.
+template <bool intra>
+class BlockSink {
+ public:
+  BlockSink(const MediaVdecBlockRecord& record, const BlockTables& tables)
+      : values_(rex::GuestPtr<uint8_t>(record.coefficients)),
+        scan_(tables.Scan()),
+        matrix_(rex::GuestPtr<rex::be<float>>(record.multipliers)),
+        scale_(static_cast<int32_t>(record.quantiser_scale)),
+        factors_(BlockFactors(matrix_, scale_, intra)) {}
+
+  // Stores `level` at scan index `index` (0 to 63); the place it went to.
+  [[gnu::always_inline]] uint32_t Store(uint32_t index, int32_t level) const {
+    const uint32_t place = static_cast<uint32_t>(scan_[index]) & 63;
+    rex::StoreBigEndian<float>(values_ + 4 * place, Dequantise(level, place));
+    return place;
+  }
+  // Stores `value` at place `place` as it is.
+  void StoreAt(uint32_t place, float value) const { rex::StoreBigEndian<float>(values_ + 4 * place, value); }
 
  private:
-  // The factors of this block's matrix and scale, made anew when either differs from the ones kept.
-  const int32_t* Factors(BlockWholeMatrix& whole) const {
-    if (whole.scale == scale_ && std::memcmp(whole.bytes, matrix_, sizeof(whole.bytes)) == 0) return whole.factors;
-    std::memcpy(whole.bytes, matrix_, sizeof(whole.bytes));
-    whole.scale = scale_;
-    for (uint32_t place = 0; place < 64; ++place) {
-      const float sixteenths = matrix_[place] * 16.0f;
-      const bool whole_entry = sixteenths >= 0.0f && sixteenths <= 255.0f && sixteenths == std::trunc(sixteenths);
-      whole.factors[place] =
-          whole_entry && scale_ >= 0 && scale_ <= 63 ? static_cast<int32_t>(sixteenths) * scale_ : -1;
+  [[gnu::always_inline]] float Dequantise(int32_t level, uint32_t place) const {
+    const int32_t factor = factors_[place];
+    if (factor < 0) [[unlikely]] {
+      return BlockDequantise(BlockPacked(level, intra), matrix_[place], static_cast<float>(scale_));
     }
-    return whole.factors;
+    const int32_t sign = level >> 31;  // 0, or -1 for a negative level
+    const int32_t magnitude = 2 * ((level ^ sign) - sign) + (intra ? 0 : 1);
+    int32_t value = std::max(((magnitude * factor >> 4) - 1) | 1, 0);
+    // Saturated to 2047 when positive, -2048 when negative.
+    value = std::min(value, kMediaVdecCoefMax - sign);
+    return static_cast<float>((value ^ sign) - sign);
   }
 
+  uint8_t* values_;
+  const int8_t* scan_;
   const rex::be<float>* matrix_;
   int32_t scale_;
-  bool intra_;
   const int32_t* factors_;
 };
 
@@ -186,13 +211,15 @@ class BlockDequantiser {
 // in them with their signs (up to three), then an end of block when one follows. The values 0 to 15 (long codes
 // and the escape) make the cases with no bits.
 struct BlockCase {
+  uint8_t total = 0;  // bits of the case, its end of block included
   uint8_t count = 0;
   bool end_of_block = false;
-  uint8_t total = 0;        // bits of the case, its end of block included
   uint8_t ends[3] = {};     // bits up to the end of each code
   uint8_t advance[3] = {};  // each code's run + 1
   int8_t level[3] = {};
+  uint8_t unused[4] = {};  // to 16 bytes, so that a case's address is its index shifted
 };
+static_assert(sizeof(BlockCase) == 16);
 
 // The code list's entry whose code (sign not included) begins the `left` low bits of `bits`, with its length;
 // null when none begins them.
@@ -246,39 +273,37 @@ std::array<BlockCase, 512> BlockBuildCases() {
   return cases;
 }
 
-const std::array<BlockCase, 512> kBlockCases = BlockBuildCases();
+alignas(64) const std::array<BlockCase, 512> kBlockCases = BlockBuildCases();
 
 // The AC loop from scan index `index` up to the end of block, then the end step: the result and the bit state
 // written back. Each coefficient is stored dequantised at its place; the block's other places keep their words.
 // A code that would carry the scan index past 63 ends the block, its bits consumed.
+template <bool intra>
 int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const BlockTables& tables,
-                    const BlockDequantiser dequantise, MediaVdecBitReader bits, uint32_t index) {
-  auto* values = rex::GuestPtr<rex::be<float>>(record.coefficients);
-  int32_t last_place = static_cast<int32_t>(record.last_place);
-  const auto store = [&](int32_t level) __attribute__((always_inline)) {
-    const uint32_t place = tables.Place(index);
-    last_place = static_cast<int32_t>(place);
-    values[place] = dequantise(level, place);
-  };
+                    const BlockSink<intra> sink, MediaVdecBitReader bits, uint32_t index) {
+  auto last_place = static_cast<int32_t>(record.last_place);
   for (;;) {
     const uint32_t window = bits.Window();
     const BlockCase& entry = kBlockCases[window >> 23];
-    if (entry.total == 0) {
+    if (entry.total == 0) [[unlikely]] {
       const BlockCode code = tables.ZeroCode(window);
       bits.Consume(code.length);
       BlockKeepFields(record, code);
       index += code.run + 1;
       if (index > 63) break;
-      store(code.level);
+      last_place = static_cast<int32_t>(sink.Store(index, code.level));
       continue;
     }
+    // The case's codes, up to the one that would pass the block's end.
+    const uint32_t count = entry.count;
     uint32_t stored = 0;
-    for (; stored < entry.count; ++stored) {
+    for (; stored < count; ++stored) {
       index += entry.advance[stored];
-      if (index > 63) break;
-      store(entry.level[stored]);
+      if (index > 63) [[unlikely]]
+        break;
+      last_place = static_cast<int32_t>(sink.Store(index, entry.level[stored]));
     }
-    if (stored < entry.count) {
+    if (stored < count) [[unlikely]] {
       bits.Consume(entry.ends[stored]);
       break;
     }
@@ -317,10 +342,12 @@ int32_t BlockDecodeIntra(uint32_t context_address, uint32_t record_address, bool
   const int32_t predictor = static_cast<int32_t>(static_cast<uint32_t>(rex::Load<int32_t>(predictor_address)) +
                                                  static_cast<uint32_t>(dc8 ? diff * 8 : diff));
   rex::Store<int32_t>(predictor_address, predictor);
-  rex::GuestPtr<rex::be<float>>(record.coefficients)[0] = static_cast<float>(predictor);
+  const BlockTables tables(context);
+  const BlockSink<true> sink(record, tables);
+  sink.StoreAt(0, static_cast<float>(predictor));
   record.first_place = 0;
   record.last_place = 0;
-  return BlockFinish(context, record, BlockTables(context), BlockDequantiser(record, true), bits, 0);
+  return BlockFinish(context, record, tables, sink, bits, 0);
 }
 
 }  // namespace
@@ -363,7 +390,7 @@ int32_t MediaVdecDecodeIntraBlockDc11(uint32_t context, uint32_t record) {
 int32_t MediaVdecDecodeNonIntraBlock(uint32_t context_address, uint32_t record_address) {
   auto& context = *rex::GuestPtr<VideoDecoder>(context_address);
   auto& record = *rex::GuestPtr<MediaVdecBlockRecord>(record_address);
-  std::memset(rex::GuestPtr<uint8_t>(record.coefficients), 0, 256);
+  BlockClear(rex::GuestPtr<uint8_t>(record.coefficients));
   const BlockTables tables(context);
   MediaVdecBitReader bits(context);
   // The first code: 1s is run 0 level 1 here, not the end of block.
@@ -372,12 +399,11 @@ int32_t MediaVdecDecodeNonIntraBlock(uint32_t context_address, uint32_t record_a
       (window >> 31) != 0 ? BlockCode{0, ((window >> 30) & 1) != 0 ? -1 : 1, 2} : tables.ZeroCode(window);
   BlockKeepFields(record, code);
   bits.Consume(code.length);
-  const uint32_t place = tables.Place(code.run);
+  const BlockSink<false> sink(record, tables);
+  const uint32_t place = sink.Store(code.run, code.level);
   record.first_place = place;
   record.last_place = place;
-  const BlockDequantiser dequantise(record, false);
-  rex::GuestPtr<rex::be<float>>(record.coefficients)[place] = dequantise(code.level, place);
-  return BlockFinish(context, record, tables, dequantise, bits, code.run);
+  return BlockFinish(context, record, tables, sink, bits, code.run);
 }
 
 REX_FUNC(MediaVdecDequantiseBlock);

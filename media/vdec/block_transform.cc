@@ -11,6 +11,8 @@
 #include <cstring>
 #include <limits>
 
+#include "media/vdec/idct_kernels.h"
+#include "media/vdec/idct_passes.inc"
 #include "media/vdec/video_decoder.h"
 #include "rex/base/byte_order_simd.h"
 #include "rex/cpu/guest_call.h"
@@ -29,67 +31,6 @@ int32_t TransformTruncate(float value, int32_t nan) {
   return static_cast<int32_t>(value);
 }
 
-// Four floats handled at once; every lane adds its products in the same order as one 8-point pass would.
-using TransformLanes = float __attribute__((vector_size(16)));
-
-TransformLanes TransformLoadLanes(const float* from) {
-  TransformLanes lanes;
-  std::memcpy(&lanes, from, sizeof(lanes));
-  return lanes;
-}
-
-void TransformStoreLanes(float* to, TransformLanes lanes) { std::memcpy(to, &lanes, sizeof(lanes)); }
-
-// The row pass: out[k] and out[7 - k] of a row from the even and odd sums, the four k of a row at once.
-// `even_by_j[j]` holds even[4k + j] for k = 0 to 3, and likewise `odd_by_j`. The result: how many pairs of rows
-// 2j and 2j + 1 up to the last one holding a value other than zero.
-int TransformRows(const float* in, const TransformLanes* even_by_j, const TransformLanes* odd_by_j, float* out) {
-  int pairs = 0;
-  for (int row = 0; row < 8; ++row) {
-    const float* from = in + 8 * row;
-    float* to = out + 8 * row;
-    // A row of zeros gives zeros: a term that is a zero changes no sum but the sign of a zero one, and a zero
-    // result of either sign makes the sample 0.
-    uint64_t words[4];
-    std::memcpy(words, from, sizeof(words));
-    if ((words[0] | words[1] | words[2] | words[3]) == 0) {
-      std::memset(to, 0, 8 * sizeof(float));
-      continue;
-    }
-    pairs = row / 2 + 1;
-    TransformLanes even_sum = {};
-    TransformLanes odd_sum = {};
-    for (int j = 0; j < 4; ++j) {
-      even_sum += even_by_j[j] * from[2 * j];
-      odd_sum += odd_by_j[j] * from[2 * j + 1];
-    }
-    const TransformLanes sum = even_sum + odd_sum;
-    const TransformLanes difference = even_sum - odd_sum;
-    TransformStoreLanes(to, sum);
-    for (int k = 0; k < 4; ++k) to[7 - k] = difference[k];
-  }
-  return pairs;
-}
-
-// The column pass: rows out[k] and out[7 - k] from the even and odd sums, four columns at once. Rows past the
-// first `pairs` pairs are zeros and add nothing that changes a sample.
-void TransformColumns(const float* in, const float* even, const float* odd, int pairs, float* out) {
-  for (int half = 0; half < 2; ++half) {
-    TransformLanes rows[8];
-    for (int row = 0; row < 8; ++row) rows[row] = TransformLoadLanes(in + 8 * row + 4 * half);
-    for (int k = 0; k < 4; ++k) {
-      TransformLanes even_sum = {};
-      TransformLanes odd_sum = {};
-      for (int j = 0; j < pairs; ++j) {
-        even_sum += even[4 * k + j] * rows[2 * j];
-        odd_sum += odd[4 * k + j] * rows[2 * j + 1];
-      }
-      TransformStoreLanes(out + 8 * k + 4 * half, even_sum + odd_sum);
-      TransformStoreLanes(out + 8 * (7 - k) + 4 * half, even_sum - odd_sum);
-    }
-  }
-}
-
 // Rounds to the nearest integer, ties to even, as std::nearbyint in the default rounding mode, without the
 // library call: below 2^22 in magnitude, adding and taking away 1.5 * 2^23 drops the fraction bits.
 float TransformRound(float value) {
@@ -102,30 +43,6 @@ float TransformRound(float value) {
 int16_t TransformSample(float value) {
   const int32_t whole = TransformTruncate(TransformRound(value), 0);
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(whole)));
-}
-
-// The 64 samples of a block's results, eight at a time where all eight lie below 2^22 in magnitude: there the
-// rounding bias, the truncation and the low 16 bits are exact lane by lane.
-void TransformSamples(const float* values, int16_t* samples) {
-  const __m128 magnitude_bits = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-  const __m128 limit = _mm_set1_ps(4194304.0f);
-  const __m128 bias = _mm_set1_ps(12582912.0f);
-  for (int at = 0; at < 64; at += 8) {
-    const __m128 low = _mm_loadu_ps(values + at);
-    const __m128 high = _mm_loadu_ps(values + at + 4);
-    const __m128 inside = _mm_and_ps(_mm_cmplt_ps(_mm_and_ps(low, magnitude_bits), limit),
-                                     _mm_cmplt_ps(_mm_and_ps(high, magnitude_bits), limit));
-    if (_mm_movemask_ps(inside) != 15) {
-      for (int index = at; index < at + 8; ++index) samples[index] = TransformSample(values[index]);
-      continue;
-    }
-    const __m128i low_whole = _mm_cvttps_epi32(_mm_sub_ps(_mm_add_ps(low, bias), bias));
-    const __m128i high_whole = _mm_cvttps_epi32(_mm_sub_ps(_mm_add_ps(high, bias), bias));
-    // Sign-extended from their low 16 bits, the packing keeps those bits.
-    const __m128i packed = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(low_whole, 16), 16),
-                                           _mm_srai_epi32(_mm_slli_epi32(high_whole, 16), 16));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(samples + at), packed);
-  }
 }
 
 // Eight int16 lanes with their bytes swapped.
@@ -151,18 +68,42 @@ uint32_t TransformOutput(const MediaVdecRecRecord& record, uint32_t block) {
 
 }  // namespace
 
-void MediaVdecIdctBlock(const float* coefficients, const float* even, const float* odd, int16_t* samples) {
-  TransformLanes even_by_j[4];
-  TransformLanes odd_by_j[4];
-  for (int j = 0; j < 4; ++j) {
-    even_by_j[j] = TransformLanes{even[j], even[4 + j], even[8 + j], even[12 + j]};
-    odd_by_j[j] = TransformLanes{odd[j], odd[4 + j], odd[8 + j], odd[12 + j]};
+const bool kMediaVdecHostHasAvx2 = [] {
+  __builtin_cpu_init();  // may run before the constructor that sets up the processor model
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// Eight at a time where all eight lie below 2^22 in magnitude: there the rounding bias, the truncation and the low
+// 16 bits are exact lane by lane.
+void MediaVdecIdctSamples(const float* values, int16_t* samples) {
+  const __m128 magnitude_bits = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  const __m128 limit = _mm_set1_ps(4194304.0f);
+  const __m128 bias = _mm_set1_ps(12582912.0f);
+  for (int at = 0; at < 64; at += 8) {
+    const __m128 low = _mm_loadu_ps(values + at);
+    const __m128 high = _mm_loadu_ps(values + at + 4);
+    const __m128 inside = _mm_and_ps(_mm_cmplt_ps(_mm_and_ps(low, magnitude_bits), limit),
+                                     _mm_cmplt_ps(_mm_and_ps(high, magnitude_bits), limit));
+    if (_mm_movemask_ps(inside) != 15) {
+      for (int index = at; index < at + 8; ++index) samples[index] = TransformSample(values[index]);
+      continue;
+    }
+    const __m128i low_whole = _mm_cvttps_epi32(_mm_sub_ps(_mm_add_ps(low, bias), bias));
+    const __m128i high_whole = _mm_cvttps_epi32(_mm_sub_ps(_mm_add_ps(high, bias), bias));
+    // Sign-extended from their low 16 bits, the packing keeps those bits.
+    const __m128i packed = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(low_whole, 16), 16),
+                                           _mm_srai_epi32(_mm_slli_epi32(high_whole, 16), 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(samples + at), packed);
   }
-  float rows[64];
-  float columns[64];
-  const int pairs = TransformRows(coefficients, even_by_j, odd_by_j, rows);
-  TransformColumns(rows, even, odd, pairs, columns);
-  TransformSamples(columns, samples);
+}
+
+void MediaVdecIdctBlockSse2(const float* coefficients, const float* even, const float* odd, int16_t* samples) {
+  IdctPasses<4>(coefficients, even, odd, samples);
+}
+
+void MediaVdecIdctBlock(const float* coefficients, const float* even, const float* odd, int16_t* samples) {
+  if (kMediaVdecHostHasAvx2) return MediaVdecIdctBlockAvx2(coefficients, even, odd, samples);
+  MediaVdecIdctBlockSse2(coefficients, even, odd, samples);
 }
 
 void MediaVdecIdctDcOnly(uint32_t block, uint32_t output) {

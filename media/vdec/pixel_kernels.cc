@@ -6,7 +6,6 @@
 
 #include <emmintrin.h>
 
-#include <algorithm>
 #include <cstring>
 
 #include "media/vdec/video_decoder.h"
@@ -18,36 +17,72 @@ namespace {
 __m128i PixelLoad8(const uint8_t* from) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from)); }
 void PixelStore8(uint8_t* to, __m128i samples) { _mm_storel_epi64(reinterpret_cast<__m128i*>(to), samples); }
 
-// A prediction of `size` x `size` samples, `half_x` and `half_y` selecting the interpolation.
+// The `size` samples of a source row (8 in the low half of a vector, or 16), each averaged with the one to its
+// right when `half_x`: (a + b + 1) >> 1.
+template <uint32_t size, bool half_x>
+__m128i PixelRow(const uint8_t* row) {
+  const auto load = [](const uint8_t* from) {
+    return size == 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)) : PixelLoad8(from);
+  };
+  return half_x ? _mm_avg_epu8(load(row), load(row + 1)) : load(row);
+}
+
+// a + b of every sample of a source row and the one to its right, as 16-bit lanes: the low eight samples, and
+// the high eight of a 16-sample row.
+struct PixelPairSums {
+  __m128i low;
+  __m128i high;
+};
+
+template <uint32_t size>
+PixelPairSums PixelRowPairSums(const uint8_t* row) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i left = PixelRow<size, false>(row);
+  const __m128i right = PixelRow<size, false>(row + 1);
+  PixelPairSums sums{_mm_add_epi16(_mm_unpacklo_epi8(left, zero), _mm_unpacklo_epi8(right, zero)), zero};
+  if (size == 16) sums.high = _mm_add_epi16(_mm_unpackhi_epi8(left, zero), _mm_unpackhi_epi8(right, zero));
+  return sums;
+}
+
+// (a + b + c + d + 2) >> 2 of the four sums' samples.
+__m128i PixelQuarter(__m128i above, __m128i below) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(above, below), _mm_set1_epi16(2)), 2);
+}
+
+// A prediction of `size` x `size` samples, `half_x` and `half_y` selecting the interpolation. Rows are made two
+// at a time: two rows of a packed block are 16 adjacent bytes.
 template <uint32_t size, bool half_x, bool half_y>
 void PixelInterpolate(uint32_t record_address) {
   const auto& record = *rex::GuestPtr<MediaVdecPredictRecord>(record_address);
   const uint32_t pitch = record.source_pitch;
   const uint32_t source = record.source;
   auto* destination = rex::GuestPtr<uint8_t>(record.destination);
-  for (uint32_t y = 0; y < size; ++y) {
-    const uint8_t* row = rex::GuestPtr<uint8_t>(source + y * pitch);
-    const uint8_t* below = rex::GuestPtr<uint8_t>(source + (y + 1) * pitch);
-    // A 16-wide row is two 8-sample block rows 64 bytes apart.
-    for (uint32_t half = 0; half < size / 8; ++half) {
-      uint8_t* out = destination + 64 * (2 * (y / 8) + half) + 8 * (y % 8);
-      const uint8_t* a = row + 8 * half;
-      const uint8_t* b = below + 8 * half;
-      // Eight samples at once; the byte average is (p + q + 1) >> 1.
-      __m128i value = PixelLoad8(a);
-      if (half_x && half_y) {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i sum = _mm_add_epi16(
-            _mm_add_epi16(_mm_unpacklo_epi8(value, zero), _mm_unpacklo_epi8(PixelLoad8(a + 1), zero)),
-            _mm_add_epi16(_mm_unpacklo_epi8(PixelLoad8(b), zero), _mm_unpacklo_epi8(PixelLoad8(b + 1), zero)));
-        value = _mm_packus_epi16(_mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(2)), 2), zero);
-      } else if (half_x) {
-        value = _mm_avg_epu8(value, PixelLoad8(a + 1));
-      } else if (half_y) {
-        value = _mm_avg_epu8(value, PixelLoad8(b));
-      }
-      PixelStore8(out, value);
+  const auto row_at = [&](uint32_t y) { return rex::GuestPtr<uint8_t>(source + y * pitch); };
+  // Row y of the prediction: the low 8 samples, and the high 8 of a 16-sample row in the high half.
+  __m128i above = PixelRow<size, half_x>(row_at(0));
+  PixelPairSums above_sums{};
+  if (half_x && half_y) above_sums = PixelRowPairSums<size>(row_at(0));
+  const auto next_row = [&](uint32_t y) {
+    if (half_x && half_y) {
+      const PixelPairSums below_sums = PixelRowPairSums<size>(row_at(y + 1));
+      const __m128i low = PixelQuarter(above_sums.low, below_sums.low);
+      const __m128i high = size == 16 ? PixelQuarter(above_sums.high, below_sums.high) : _mm_setzero_si128();
+      above_sums = below_sums;
+      return _mm_packus_epi16(low, high);
     }
+    if (!half_y) return PixelRow<size, half_x>(row_at(y));
+    const __m128i below = PixelRow<size, half_x>(row_at(y + 1));
+    const __m128i value = _mm_avg_epu8(above, below);
+    above = below;
+    return value;
+  };
+  for (uint32_t y = 0; y < size; y += 2) {
+    const __m128i first = next_row(y);
+    const __m128i second = next_row(y + 1);
+    uint8_t* out = destination + 64 * (2 * (y / 8)) + 8 * (y % 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(first, second));
+    // A 16-sample row's right half goes to the next block, 64 bytes on.
+    if (size == 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 64), _mm_unpackhi_epi64(first, second));
   }
 }
 
@@ -60,14 +95,19 @@ PixelTarget PixelTargetOf(uint32_t target, uint32_t block) {
   return {rex::Load<uint32_t>(target + 4 + 8 * block), rex::Load<int32_t>(target + 8 + 8 * block)};
 }
 
-// Writes the six blocks row by row: `write_row(block, y, out)` fills the 8 samples of row y of block k.
-template <typename WriteRow>
-void PixelWriteBlocks(uint32_t target, WriteRow write_row) {
+// Writes the six blocks two rows at a time: `make_rows(block, y)` gives rows y and y + 1 of block k as the low and
+// high halves of a vector.
+template <typename MakeRows>
+void PixelWriteBlocks(uint32_t target, MakeRows make_rows) {
   for (uint32_t block = 0; block < 6; ++block) {
     const PixelTarget to = PixelTargetOf(target, block);
-    for (uint32_t y = 0; y < 8; ++y) {
-      write_row(block, y,
-                rex::GuestPtr<uint8_t>(to.address + static_cast<uint32_t>(static_cast<int32_t>(y) * to.pitch)));
+    const auto row_at = [&](uint32_t y) {
+      return rex::GuestPtr<uint8_t>(to.address + static_cast<uint32_t>(static_cast<int32_t>(y) * to.pitch));
+    };
+    for (uint32_t y = 0; y < 8; y += 2) {
+      const __m128i rows = make_rows(block, y);
+      PixelStore8(row_at(y), rows);
+      PixelStore8(row_at(y + 1), _mm_unpackhi_epi64(rows, rows));
     }
   }
 }
@@ -78,19 +118,33 @@ __m128i PixelCoefficientRow(uint32_t coefficients, uint32_t block, uint32_t y) {
   return _mm_or_si128(_mm_slli_epi16(lanes, 8), _mm_srli_epi16(lanes, 8));
 }
 
-// out = clamp(prediction + coefficient, 0, 255) over one row, or the prediction alone for a block not coded. The
-// saturating 16-bit sum keeps the sign and the side of 255 of the exact one.
-void PixelAddRow(__m128i prediction, uint32_t coefficients, uint32_t block, uint32_t y, bool coded, uint8_t* out) {
-  if (coded) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i sum =
-        _mm_adds_epi16(_mm_unpacklo_epi8(prediction, zero), PixelCoefficientRow(coefficients, block, y));
-    prediction = _mm_packus_epi16(sum, zero);
-  }
-  PixelStore8(out, prediction);
+// clamp(prediction + coefficient, 0, 255) over rows y and y + 1 of a block, or the prediction alone for a block not
+// coded. The saturating 16-bit sums keep the sign and the side of 255 of the exact ones.
+__m128i PixelAddRows(__m128i prediction, uint32_t coefficients, uint32_t block, uint32_t y, bool coded) {
+  if (!coded) return prediction;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i first =
+      _mm_adds_epi16(_mm_unpacklo_epi8(prediction, zero), PixelCoefficientRow(coefficients, block, y));
+  const __m128i second =
+      _mm_adds_epi16(_mm_unpackhi_epi8(prediction, zero), PixelCoefficientRow(coefficients, block, y + 1));
+  return _mm_packus_epi16(first, second);
+}
+
+// Rows y and y + 1 of block k of a packed prediction.
+__m128i PixelPredictionRows(const uint8_t* prediction, uint32_t block, uint32_t y) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(prediction + 64 * block + 8 * y));
 }
 
 bool PixelCoded(uint32_t coded, uint32_t block) { return ((coded << block) & 0x80000000u) != 0; }
+
+// Copies `size` rows of `size` samples, both pictures stepped by `pitch`; each row moves as one word or vector.
+template <uint32_t size>
+void PixelCopySquare(uint32_t from, uint32_t to, int32_t pitch) {
+  for (uint32_t y = 0; y < size; ++y) {
+    const uint32_t step = static_cast<uint32_t>(static_cast<int32_t>(y) * pitch);
+    std::memcpy(rex::GuestPtr<uint8_t>(to + step), rex::GuestPtr<uint8_t>(from + step), size);
+  }
+}
 
 }  // namespace
 
@@ -104,9 +158,9 @@ void MediaVdecInterp16HalfY(uint32_t record) { PixelInterpolate<16, false, true>
 void MediaVdecInterp16HalfXY(uint32_t record) { PixelInterpolate<16, true, true>(record); }
 
 void MediaVdecStoreBlocks(uint32_t coefficients, uint32_t target, uint32_t, uint32_t) {
-  PixelWriteBlocks(target, [&](uint32_t block, uint32_t y, uint8_t* out) {
-    const __m128i row = PixelCoefficientRow(coefficients, block, y);
-    PixelStore8(out, _mm_packus_epi16(row, row));
+  PixelWriteBlocks(target, [&](uint32_t block, uint32_t y) {
+    return _mm_packus_epi16(PixelCoefficientRow(coefficients, block, y),
+                            PixelCoefficientRow(coefficients, block, y + 1));
   });
 }
 
@@ -114,8 +168,8 @@ void MediaVdecCombineBlocks(uint32_t sources_address, uint32_t target, uint32_t 
   const auto& sources = *rex::GuestPtr<MediaVdecBlockSources>(sources_address);
   const uint8_t* prediction = rex::GuestPtr<uint8_t>(sources.prediction_a);
   const uint32_t coefficients = sources.coefficients;
-  PixelWriteBlocks(target, [&](uint32_t block, uint32_t y, uint8_t* out) {
-    PixelAddRow(PixelLoad8(prediction + 64 * block + 8 * y), coefficients, block, y, PixelCoded(coded, block), out);
+  PixelWriteBlocks(target, [&](uint32_t block, uint32_t y) {
+    return PixelAddRows(PixelPredictionRows(prediction, block, y), coefficients, block, y, PixelCoded(coded, block));
   });
 }
 
@@ -124,10 +178,10 @@ void MediaVdecCombineAverage(uint32_t sources_address, uint32_t target, uint32_t
   const uint8_t* forward = rex::GuestPtr<uint8_t>(sources.prediction_a);
   const uint8_t* backward = rex::GuestPtr<uint8_t>(sources.prediction_b);
   const uint32_t coefficients = sources.coefficients;
-  PixelWriteBlocks(target, [&](uint32_t block, uint32_t y, uint8_t* out) {
-    const uint32_t at = 64 * block + 8 * y;
-    const __m128i average = _mm_avg_epu8(PixelLoad8(forward + at), PixelLoad8(backward + at));
-    PixelAddRow(average, coefficients, block, y, PixelCoded(coded, block), out);
+  PixelWriteBlocks(target, [&](uint32_t block, uint32_t y) {
+    const __m128i average =
+        _mm_avg_epu8(PixelPredictionRows(forward, block, y), PixelPredictionRows(backward, block, y));
+    return PixelAddRows(average, coefficients, block, y, PixelCoded(coded, block));
   });
 }
 
@@ -135,17 +189,13 @@ void MediaVdecSkipCopyPlain(uint32_t offsets_address, uint32_t source_address, u
   const auto& offsets = *rex::GuestPtr<MediaVdecSkipOffsets>(offsets_address);
   const auto& source = *rex::GuestPtr<MediaVdecPictureBuffer>(source_address);
   const auto& destination = *rex::GuestPtr<MediaVdecPictureBuffer>(destination_address);
-  const int32_t pitches[2] = {destination.pitches[0], destination.pitches[1]};
-  for (uint32_t plane = 0; plane < 3; ++plane) {
-    const uint32_t size = plane < 2 ? 8 : 16;
-    const int32_t pitch = pitches[plane < 2 ? 0 : 1];
-    const uint32_t offset = plane < 2 ? offsets.chroma : offsets.luma;
-    for (uint32_t y = 0; y < size; ++y) {
-      const uint32_t at = offset + static_cast<uint32_t>(static_cast<int32_t>(y) * pitch);
-      std::copy_n(rex::GuestPtr<uint8_t>(source.planes[plane] + at), size,
-                  rex::GuestPtr<uint8_t>(destination.planes[plane] + at));
-    }
+  const uint32_t chroma = offsets.chroma;
+  const int32_t chroma_pitch = destination.pitches[0];
+  for (uint32_t plane = 0; plane < 2; ++plane) {
+    PixelCopySquare<8>(source.planes[plane] + chroma, destination.planes[plane] + chroma, chroma_pitch);
   }
+  const uint32_t luma = offsets.luma;
+  PixelCopySquare<16>(source.planes[2] + luma, destination.planes[2] + luma, destination.pitches[1]);
 }
 
 REX_FUNC(MediaVdecInterp8Full);

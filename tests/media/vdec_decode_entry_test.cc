@@ -52,11 +52,7 @@ const std::string kDecodeHeaders = std::string("\0\0\1\xB3\x16\0\xF0\x13\xFF\xFF
 
 TEST_F(VdecDecodeEntryTest, WalksAnFfmpegClipPictureByPicture) {
   qvr1::testing::TempFolder folder;
-  const std::string file = (folder.path() / "clip.m1v").string();
-  CommandOutput(
-      "ffmpeg -v error -y -f lavfi -i testsrc=size=720x576:rate=25 -t 0.6 -c:v mpeg1video -g 6 -bf 2 "
-      "-f mpeg1video '" +
-      file + "'");
+  const std::string file = qvr1::testing::WriteFfmpegClip(folder, "testsrc=size=720x576:rate=25", "-t 0.6 -g 6 -bf 2");
   const std::string frames =
       CommandOutput("ffprobe -v error -count_frames -show_entries stream=nb_read_frames -of csv=p=0 '" + file + "'");
   Feed(folder.Read("clip.m1v"));

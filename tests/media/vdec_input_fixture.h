@@ -11,9 +11,20 @@
 #include "media/stream/memory_buffer.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
+#include "tests/rex/filesystem/temp_folder.h"
 #include "tests/sdk/guest_text.h"
+#include "tests/support/command_output.h"
 
 namespace qvr1::testing {
+
+// Has ffmpeg write an MPEG-1 video elementary stream of the lavfi source `source` (its size and rate included)
+// with the output options `options` (the length among them) as clip.m1v in `folder`; the file's path.
+inline std::string WriteFfmpegClip(const TempFolder& folder, const std::string& source, const std::string& options) {
+  const std::string file = (folder.path() / "clip.m1v").string();
+  CommandOutput("ffmpeg -v error -y -f lavfi -i " + source + " -c:v mpeg1video " + options + " -f mpeg1video '" + file +
+                "'");
+  return file;
+}
 
 class VdecInputTest : public MediaTest {
  protected:

@@ -97,12 +97,10 @@ TEST_F(VdecPictureHeaderTest, KeysSortPicturesIntoDisplayOrder) {
 
 TEST_F(VdecPictureHeaderTest, PictureTypesOfAnFfmpegClipInDisplayOrderMatchFfprobe) {
   qvr1::testing::TempFolder folder;
-  const std::string file = (folder.path() / "clip.m1v").string();
-  const auto run = qvr1::testing::CommandOutput;
-  run("ffmpeg -v error -y -f lavfi -i testsrc=size=352x240:rate=25 -t 1.2 -c:v mpeg1video -g 12 -bf 2 -f mpeg1video '" +
-      file + "'");
+  const std::string file = qvr1::testing::WriteFfmpegClip(folder, "testsrc=size=352x240:rate=25", "-t 1.2 -g 12 -bf 2");
   std::string probed;
-  std::istringstream frames(run("ffprobe -v error -show_entries frame=pict_type -of csv=p=0 '" + file + "'"));
+  std::istringstream frames(
+      qvr1::testing::CommandOutput("ffprobe -v error -show_entries frame=pict_type -of csv=p=0 '" + file + "'"));
   for (std::string line; std::getline(frames, line);) probed += line.substr(0, 1);
 
   Feed(folder.Read("clip.m1v"));

@@ -208,11 +208,9 @@ TEST_F(VdecPictureTest, FfmpegClipsDecodeAsFfmpegDecodesThem) {
   qvr1::testing::TempFolder folder;
   for (const PictureTestClip& clip : clips) {
     SCOPED_TRACE(clip.name);
-    const std::string file = (folder.path() / "clip.m1v").string();
     const std::string raw = (folder.path() / "clip.yuv").string();
     const std::string options = clip.options != nullptr ? clip.options : "-g 12 -bf 2 -qscale:v 3 " + matrices;
-    CommandOutput("ffmpeg -v error -y -f lavfi -i " + std::string(clip.source) + " -t 0.6 -c:v mpeg1video " + options +
-                  " -f mpeg1video '" + file + "'");
+    const std::string file = qvr1::testing::WriteFfmpegClip(folder, clip.source, "-t 0.6 " + options);
     CommandOutput("ffmpeg -v error -y -idct simple -i '" + file +
                   "' -fps_mode passthrough -f rawvideo -pix_fmt yuv420p '" + raw + "'");
     const std::string reference = folder.Read("clip.yuv");
@@ -256,12 +254,10 @@ std::vector<std::string> PictureTestMacroblockWords(const std::vector<PictureTes
 
 TEST_F(VdecPictureTest, MacroblockTypesAndQuantisersAsFfmpegLogsThem) {
   qvr1::testing::TempFolder folder;
-  const std::string file = (folder.path() / "clip.m1v").string();
   // Rate control with luminance and darkness masking and rate-distortion choices varies the scale per macroblock.
-  CommandOutput(
-      "ffmpeg -v error -y -f lavfi -i testsrc2=size=352x240:rate=25 -t 0.6 -c:v mpeg1video -g 12 -bf 2 -b:v 600k "
-      "-lumi_mask 0.5 -dark_mask 0.5 -mpv_flags +qp_rd -mbd rd -slices 4 -f mpeg1video '" +
-      file + "'");
+  const std::string file = qvr1::testing::WriteFfmpegClip(
+      folder, "testsrc2=size=352x240:rate=25",
+      "-t 0.6 -g 12 -bf 2 -b:v 600k -lumi_mask 0.5 -dark_mask 0.5 -mpv_flags +qp_rd -mbd rd -slices 4");
   // The log in display order: "New frame, type: T", then one line of words per macroblock row.
   const std::string log = CommandOutput("ffmpeg -nostdin -nostats -threads 1 -debug mb_type+qp -i '" + file +
                                         "' -f null - 2>&1 | grep -F '[mpeg1video @'");
@@ -296,11 +292,8 @@ TEST_F(VdecPictureTest, MacroblockTypesAndQuantisersAsFfmpegLogsThem) {
 
 TEST_F(VdecPictureTest, AStopFromTheCallbackEndsThePictureAndTheNextDecodesWhole) {
   qvr1::testing::TempFolder folder;
-  const std::string file = (folder.path() / "clip.m1v").string();
-  CommandOutput(
-      "ffmpeg -v error -y -f lavfi -i testsrc=size=352x240:rate=25 -t 0.12 -c:v mpeg1video -g 1 -qscale:v 4 "
-      "-f mpeg1video '" +
-      file + "'");
+  const std::string file =
+      qvr1::testing::WriteFfmpegClip(folder, "testsrc=size=352x240:rate=25", "-t 0.12 -g 1 -qscale:v 4");
   const std::string reference = CommandOutput("ffmpeg -v error -idct simple -i '" + file +
                                               "' -fps_mode passthrough -f rawvideo -pix_fmt yuv420p -");
   Feed(folder.Read("clip.m1v"));
@@ -470,11 +463,7 @@ TEST_F(VdecPictureTest, FullPelVectorsMoveByWholeSamples) {
 
 TEST_F(VdecPictureTest, FiveWorkersDecodeAsTheCallingThreadAlone) {
   qvr1::testing::TempFolder folder;
-  const std::string file = (folder.path() / "clip.m1v").string();
-  CommandOutput(
-      "ffmpeg -v error -y -f lavfi -i testsrc=size=720x576:rate=25 -t 0.6 -c:v mpeg1video -g 12 -bf 2 "
-      "-qscale:v 4 -slices 12 -f mpeg1video '" +
-      file + "'");
+  qvr1::testing::WriteFfmpegClip(folder, "testsrc=size=720x576:rate=25", "-t 0.6 -g 12 -bf 2 -qscale:v 4 -slices 12");
   const std::string clip = folder.Read("clip.m1v");
   Feed(clip);
   const PictureTestDecoded serial = DecodeAll(720, 576);

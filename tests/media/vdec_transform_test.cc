@@ -16,6 +16,7 @@
 
 #include "media/vdec/bit_reader.h"
 #include "media/vdec/block_transform.h"
+#include "media/vdec/idct_kernels.h"
 #include "media/vdec/shared_tables.h"
 #include "media/vdec/vdec_init.h"
 #include "media/vdec/video_decoder.h"
@@ -149,6 +150,31 @@ TEST(VdecTransform, ResultsOutOfRangeKeepTheirLow16Bits) {
   int16_t samples[64];
   MediaVdecIdctBlock(coefficients, even.data(), odd.data(), samples);
   for (const int16_t sample : samples) EXPECT_EQ(sample, static_cast<int16_t>(40000 - 65536));
+}
+
+TEST(VdecTransform, TheAvx2BuildGivesTheBaselineSamples) {
+  if (!kMediaVdecHostHasAvx2) GTEST_SKIP() << "the host has no AVX2";
+  const std::array<float, 16> even = MediaVdecTransformTable(false);
+  const std::array<float, 16> odd = MediaVdecTransformTable(true);
+  TransformRandom random;
+  const float specials[] = {
+      -0.0f, 1e10f, -3e9f, 4194304.5f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+  // Blocks with rows and columns left empty at random, some with a value past the fast rounding or not a number.
+  for (int block = 0; block < 20000; ++block) {
+    const int32_t empty_rows = random.Next(0, 255);
+    const int32_t empty_columns = random.Next(0, 255);
+    float coefficients[64] = {};
+    for (int place = 0; place < 64; ++place) {
+      if ((empty_rows >> (place / 8) & 1) != 0 || (empty_columns >> (place % 8) & 1) != 0) continue;
+      coefficients[place] = static_cast<float>(random.Next(2048, 2047));
+    }
+    if (block % 10 == 0) coefficients[random.Next(0, 63)] = specials[random.Next(0, 5)];
+    int16_t baseline[64];
+    int16_t wide[64];
+    MediaVdecIdctBlockSse2(coefficients, even.data(), odd.data(), baseline);
+    MediaVdecIdctBlockAvx2(coefficients, even.data(), odd.data(), wide);
+    ASSERT_EQ(std::memcmp(baseline, wide, sizeof(wide)), 0) << "block " << block;
+  }
 }
 
 class VdecTransformTest : public qvr1::testing::VdecBlockFixture {

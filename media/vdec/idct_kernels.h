@@ -1,0 +1,19 @@
+// The inverse transform of one block of 64 floats in natural order into 64
+// samples, built for every x86-64 host and for hosts with AVX2. Both builds
+// give the same samples bit for bit: each sum adds the same products in the
+// same order, the wider one only works on more lanes at once.
+#pragma once
+
+#include <cstdint>
+
+// True when the host runs the AVX2 build (asked once at start-up).
+extern const bool kMediaVdecHostHasAvx2;
+
+// `even` and `odd` are the two 16-entry tables of the transform: entry 4k + j
+// weighs input 2j (even) or 2j + 1 (odd) for outputs k and 7 - k.
+void MediaVdecIdctBlockSse2(const float* coefficients, const float* even, const float* odd, int16_t* samples);
+void MediaVdecIdctBlockAvx2(const float* coefficients, const float* even, const float* odd, int16_t* samples);
+
+// The 64 samples of a block's results: rounded half to even, truncated with
+// saturation to 32 bits (not a number giving 0) and kept in their low 16 bits.
+void MediaVdecIdctSamples(const float* values, int16_t* samples);

@@ -1,0 +1,9 @@
+// The block transform for hosts with AVX2 (this file is compiled with -mavx2,
+// without FMA: every product is rounded before it is added, as in the
+// baseline build): its column pass works on whole rows of eight.
+#include "media/vdec/idct_kernels.h"
+#include "media/vdec/idct_passes.inc"
+
+void MediaVdecIdctBlockAvx2(const float* coefficients, const float* even, const float* odd, int16_t* samples) {
+  IdctPasses<8>(coefficients, even, odd, samples);
+}
