@@ -13,6 +13,7 @@
 #include "game/frontend/options/constants.h"
 #include "game/frontend/options/pad_page_elements.h"
 #include "game/frontend/options/stored_settings.h"
+#include "game/model/data/binding_check.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/message/message_window.h"
 #include "game/model/motion/motion_playback.h"
@@ -33,7 +34,8 @@
 namespace {
 
 constexpr int32_t kPadCover = 1;
-constexpr uint32_t kPadMotionSlot = 0x10000;  // slot 0 of the binding
+constexpr uint32_t kPadMotionSlot = 0x10000;             // slot 0 of the binding
+constexpr const char* kPadPageUser = "controller page";  // the file checks' name for the page
 
 // The display task's work: side, motion id, end time.
 struct PadModelWork {
@@ -67,7 +69,11 @@ void PadPageInstallFiles() {
   if (w.model_handle != 0) {
     const uint32_t binding = rex::GuestAddressOf(&w.pad_binding);
     MotionBindInit(binding, w.model_handle);
-    MotionBindSet(binding, 0, w.bound_motions);
+    // A refused model or motion leaves the binding without a motion: it is never evaluated.
+    if (w.bound_motions != 0 && BindingTargetAccepted(w.model_file, kPadPageUser) &&
+        BindingMotionAccepted(w.bound_motions, kPadPageUser)) {
+      MotionBindSet(binding, 0, w.bound_motions);
+    }
   }
   w.model_motions = BigMenuTakeFile(w.pad_requests[2]);
   if (w.model_motions != 0) RunOnce(w.model_motions);

@@ -11,13 +11,27 @@
 #include <string>
 #include <vector>
 
+#include "game/frontend/options/big_menu_work.h"
+#include "game/frontend/options/constants.h"
 #include "game/frontend/options/stored_settings.h"
+#include "game/model/constants.h"
+#include "game/model/data/model_file.h"
+#include "game/model/data/motion_file.h"
 #include "game/scene/flow/records/game_state.h"
 #include "tests/game/frontend/options_frame_fixture.h"
+#include "tests/game/model/support/model_builder.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
 using PadBytes = std::array<uint8_t, kPadMapBytes>;
+using qvr1::testing::ClipPlan;
+using qvr1::testing::GuestFile;
+using qvr1::testing::LoaderPools;
+using qvr1::testing::LogCapture;
+using qvr1::testing::MotionPlan;
+using qvr1::testing::NodePlan;
+using qvr1::testing::TrackPlan;
 
 class OptionsPadTest : public qvr1::testing::OptionsFrameFixture {
  protected:
@@ -181,6 +195,45 @@ TEST_F(OptionsPadTest, TheVibrationTestRunsTwentyUpdatesOnThePadThatSwitchedItOn
           step.name == "PadSetFlags" && step.arguments[0] == StepValue(c.player) && step.arguments[2] == StepValue(1u);
     EXPECT_TRUE(off);
     PressOn(c.player, 0, PadBtnUp);  // back to the control type
+  }
+}
+
+// The controller model's binding takes the bound motion only when the model's
+// switch names and the motion's tracks pass the binding checks; a damaged
+// motion leaves the binding without one (it is never evaluated), logged.
+TEST_F(OptionsPadTest, TheControllerModelsBindingTakesOnlyAMotionTheChecksAccept) {
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "damaged motion" : "sound motion");
+    const auto serve_others = steps_.stand_ins["LoaderRequest"];
+    steps_.stand_ins["LoaderRequest"] = [&, serve_others](StepArguments a) -> std::optional<StepValue> {
+      const int32_t id = std::get<int32_t>(a[0]);
+      if (id != options::kPadFiles[0] && id != options::kPadFiles[1]) return serve_others(a);
+      GuestFile file(0x2000);
+      if (id == options::kPadFiles[0]) {
+        const uint32_t model =
+            WriteModelFile(file, {NodePlan{.name = "Root"}}, {{.alternatives = {NodePlan{.name = "Tip"}}}}, 1);
+        const uint32_t names = file.Take(qvr1::model::kNameBytes);  // the switch node's, which the binding reads
+        rex::WriteGuestString(names, "Tip", qvr1::model::kNameBytes);
+        rex::GuestPtr<ModelFile>(model)->name = names;
+      } else {
+        const uint32_t set =
+            WriteMotionSet(file, MotionPlan{{"Tip"}, {ClipPlan{.tracks = {TrackPlan{.rotation = {{0, 0, 0, 0}}}}}}});
+        if (damaged) rex::GuestPtr<MotionSet>(set)->track_names = file.address() + file.capacity() + 0x100;
+      }
+      const uint32_t request = LoaderPools::FinishedOwning(file.TakeOver());
+      LoadRequestAt(request).file_id = id;
+      return StepValue(request);
+    };
+    LogCapture log;
+    Enter();
+    StepWatchScope watch(steps_);
+    for (int frame = 0; frame < 100 && gBigMenuWork->pad_files_ready == 0; ++frame) Frame();
+    ASSERT_EQ(gBigMenuWork->pad_files_ready, 1);
+    ASSERT_NE(gBigMenuWork->model_handle, 0u) << "the controller model is made";
+    EXPECT_EQ(gBigMenuWork->pad_binding.motion[0] != 0u, !damaged);
+    EXPECT_EQ(log.ContainsPrefix("controller page: the binding motion"), damaged);
+    TearDown();
+    SetUp();
   }
 }
 
