@@ -10,6 +10,7 @@
 
 #include "game/core/tasks/stub_no_op.h"
 #include "game/frontend/resource_set/front_set_model_chain.h"
+#include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/loader/loader_records.h"
 #include "tests/game/frontend/resource_set_fixture.h"
@@ -90,13 +91,15 @@ TEST_F(FrontSetChainTest, AReloadClosesTheRequestInFlightFreesWhatWasTakenAndSta
   EXPECT_EQ(RequestsTaken(), 1) << "one request at a time";
   EXPECT_NE(gFrontResourceSet->slots[0].model_data, 0u);
 
-  const int32_t blocks_before = LiveBlocks();
+  const uint32_t model_1 = gFrontResourceSet->slots[0].model_data;
   gFrontResourceSet->variant = 6;
   FrontSetModelReload();
   EXPECT_EQ(rex::GuestPtr<TaskRecord>(old_task)->update, kTaskDead);
   EXPECT_EQ(gFrontResourceSet->chain_request, 0u);
   EXPECT_EQ(RequestsTaken(), 0) << "the request in flight closed";
-  EXPECT_EQ(LiveBlocks(), blocks_before - 1) << "model 1's file freed";
+  // (the loader frees the buffer of the request in flight at once or, while
+  // the transfer is busy, once it is over: the block count is not compared)
+  EXPECT_EQ(PoolBlockSize(model_1), 0u) << "model 1's file freed";
   EXPECT_EQ(gFrontResourceSet->slots[0].model_data, 0u);
   ASSERT_TRUE(In<&FrontSetRequestModel1>());
   EXPECT_EQ(FilesUntilStart(), (std::vector<int32_t>{266}));
