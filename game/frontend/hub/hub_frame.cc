@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 #include "game/core/data/run_once.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/hub/constants.h"
@@ -14,43 +14,32 @@
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
+#include "game/services/loader/file_words.h"
 #include "game/services/loader/loader.h"
 #include "game/ui/draw_list/sprite_sheet.h"
 #include "rex/cpu/registration.h"
-#include "rex/logging/log.h"
 
 namespace {
-
-rex::log::Logger& HubFrameLog() { return rex::log::Get("frontend"); }
 
 template <typename Table>
 void HubFrameClear(Table& table) {
   std::fill(std::begin(table), std::end(table), 0u);
 }
 
-// Closes every open request of the table and clears it.
-template <typename Table>
-void HubRequestsClose(Table& requests) {
-  for (rex::be<uint32_t>& request : requests) {
-    if (request != 0) LoaderClose(request, 0);
-    request = 0u;
-  }
-}
+// The name the hub's file words are logged under.
+constexpr std::string_view kHubFileOwner = "menu hub";
 
-// Releases every held handle of the table and clears it.
+// Lets go of every file word of the table (requests closed, handles released) and clears it.
 template <typename Table>
-void HubHandlesRelease(Table& handles) {
-  for (rex::be<uint32_t>& handle : handles) {
-    if (handle != 0) LoaderReleaseData(handle);
-    handle = 0u;
-  }
+void HubFileWordsDrop(Table& words) {
+  for (rex::be<uint32_t>& word : words) FileWordDrop(word, kHubFileOwner);
 }
 
 // Closes every open request and releases every held handle of the hub, and
 // forgets the player records.
 void HubFilesClose() {
-  HubRequestsClose(*HubRequests);
-  HubHandlesRelease(*HubData);
+  HubFileWordsDrop(*HubRequests);
+  HubFileWordsDrop(*HubData);
   HubFrameClear(*HubPlayerRecords);
 }
 
@@ -64,13 +53,7 @@ uint32_t HubFileData(int32_t slot) {
 void HubScreenLoad() {
   HubFilesClose();
   for (int32_t slot = 0; slot < kHubFileCount; ++slot) {
-    const int32_t id = hub::kFileIds[slot];
-    const uint32_t request = QVR1_STEP(LoaderRequest, id, 0u, 1);
-    if (request == kLoaderNoRecord) {
-      HubFrameLog().error("menu hub: file {} could not be requested; it stays empty", id);
-      continue;
-    }
-    (*HubRequests)[slot] = request;
+    (*HubRequests)[slot] = FileWordRequest(hub::kFileIds[slot], 1, kHubFileOwner);
   }
   if (gGameState->first_visit == 0) ScreenCLoad(1);
 }
@@ -96,8 +79,8 @@ void HubScreenReset() {
 void HubSubScreensRelease() {
   TaskKillGroup(hub::kGroupBits, hub::kSubScreenClassBits, 0);
   HubFrameClear(*SubScreenShared);
-  HubRequestsClose(*SubScreenRequests);
-  HubHandlesRelease(*SubScreenData);
+  HubFileWordsDrop(*SubScreenRequests);
+  HubFileWordsDrop(*SubScreenData);
   for (rex::be<uint32_t>& block : *SubScreenBuffers) {
     if (block != 0) PoolFree(block);
     block = 0u;
@@ -118,23 +101,16 @@ void HubSpriteDescInit(uint32_t desc, int32_t set, int32_t image) {
 void HubSpriteAnimTask(uint32_t task) { SpriteAnimTaskOver(HubSpriteSets.address(), task); }
 
 bool HubFilesOver() {
-  const uint32_t last = (*HubRequests)[kHubFileCount - 1];
-  if (last == 0) return true;
-  const uint32_t state = LoadRequestAt(last).state;
-  return state == kLoadDone || state == kLoadFailed;
+  return std::ranges::none_of(*HubRequests, [](uint32_t word) { return FileWordLoading(word); });
 }
 
 void HubFilesTake() {
   for (int32_t slot = 0; slot < kHubFileCount; ++slot) {
-    const uint32_t request = (*HubRequests)[slot];
-    (*HubRequests)[slot] = 0u;
-    if (request == 0) continue;
-    if (LoadRequestAt(request).state == kLoadDone) {
-      (*HubData)[slot] = LoaderTakeHandle(request);
-      continue;
-    }
-    HubFrameLog().error("menu hub: file {} did not load; it stays empty", hub::kFileIds[slot]);
-    LoaderClose(request, 0);
+    rex::be<uint32_t>& word = (*HubRequests)[slot];
+    if (word == 0u) continue;
+    FileWordTakeHandle(word, kHubFileOwner);
+    (*HubData)[slot] = word;  // the handle, or 0 for a file that did not load
+    word = 0u;
   }
   for (int32_t set = 0; set < kHubSpriteSetCount; ++set) (*HubSpriteSets)[set] = HubFileData(hub::kSpriteSetSlots[set]);
   for (int32_t p = 0; p < kHubPackageCount; ++p) (*HubPackages)[p] = HubFileData(hub::kPackageSlots[p]);

@@ -26,7 +26,7 @@ void HubSubScreensReset();
 void HubSpriteDescInit(uint32_t desc, int32_t set, int32_t image);
 void HubSpriteAnimTask(uint32_t task);
 
-// Whether the hub's last request is over (loaded, failed or refused).
+// Whether every request of the hub is over (loaded, failed or refused).
 bool HubFilesOver();
 // Moves every handle from its request into HubData (a file that did not load
 // stays empty, logged), fills the sprite-set and package tables from the data

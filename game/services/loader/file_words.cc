@@ -46,7 +46,14 @@ uint32_t FileWordTakeHandle(rex::be<uint32_t>& word, std::string_view owner) {
     word = 0u;
     return 0;
   }
-  const int32_t file = LoadRequestAt(request).file_id;
+  const LoadRequest& r = LoadRequestAt(request);
+  const int32_t file = r.file_id;
+  if (r.state != kLoadDone) {
+    qvr1::loader::Log().error("{}: file {} did not load; it stays empty", owner, file);
+    LoaderClose(request, 0);
+    word = 0u;
+    return 0;
+  }
   word = LoaderTakeHandle(request);
   if (word == 0u) {
     qvr1::loader::Log().error("{}: the request of file {} holds no loaded file; it stays empty", owner, file);

@@ -24,7 +24,8 @@ bool FileWordFailed(uint32_t word);
 // Takes the loaded-data handle of the finished request in `word` over: the word
 // then holds the handle (whose reference the owner holds) and the request is
 // closed. Returns the data address; 0 for an empty word, and 0 with the word
-// cleared and the request closed (logged) when it holds no loaded data.
+// cleared and the request closed (logged) for a load that failed or is not
+// over, or a request that holds no loaded data.
 uint32_t FileWordTakeHandle(rex::be<uint32_t>& word, std::string_view owner);
 // Takes the data of the finished request in `word` over without a handle: the
 // data then belongs to the owner until it frees it, the request is closed and

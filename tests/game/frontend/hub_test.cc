@@ -203,4 +203,14 @@ TEST_F(HubTest, RefusedRequestsAreStoredAs0AndTheHubOpensWithoutItsFiles) {
   EXPECT_EQ(Work().entry, 1);
 }
 
+TEST_F(HubTest, ARefusedLastRequestStillWaitsForTheOthersToLoad) {
+  recorder_.stand_ins["LoaderRequest"] = [](qvr1::testing::StepArguments a) -> std::optional<StepValue> {
+    if (std::get<int32_t>(a[0]) == hub::kFileIds[kHubFileCount - 1]) return StepValue(kLoaderNoRecord);
+    return std::nullopt;  // the real loader
+  };
+  Open();
+  for (int32_t slot = 0; slot < kHubFileCount - 1; ++slot) EXPECT_NE((*HubData)[slot], 0u) << "slot " << slot;
+  EXPECT_EQ((*HubData)[kHubFileCount - 1], 0u);
+}
+
 }  // namespace
