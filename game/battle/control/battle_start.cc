@@ -4,6 +4,7 @@
 #include "game/battle/battle_camera/battle_camera_life.h"
 #include "game/battle/battle_log.h"
 #include "game/battle/battle_tasks.h"
+#include "game/battle/camera/camera_files.h"
 #include "game/battle/camera/camera_life.h"
 #include "game/battle/com/com_ai_life.h"
 #include "game/battle/control/battle_data_prepare.h"
@@ -76,6 +77,7 @@ void BattleSetUpFiles(BattleWork& work, Visit visit) {
   }
   visit(work.data_file, -1);
   FxEffectFileWords([&](rex::be<uint32_t>& word) { visit(word, -1); });
+  CameraFileWordsEach([&](rex::be<uint32_t>& word) { visit(word, -1); });
 }
 
 // True once no request of the set-up is still loading; failed requests are

@@ -19,7 +19,6 @@
 #include "game/battle/camera/constants.h"
 #include "game/battle/control/node_pool.h"
 #include "game/core/math/matrix_stack.h"
-#include "game/core/memory/mem_heap.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/battle/camera_fx_fixture.h"
 
@@ -30,13 +29,8 @@ class CameraFxBurstsTest : public qvr1::testing::CameraFxTest {
   void SetUp() override {
     CameraFxTest::SetUp();
     CameraStartTasks();
-    position_ = MemAlloc(2 * sizeof(Vec4));
-    direction_ = position_ + sizeof(Vec4);
-    *rex::GuestPtr<Vec4>(position_) = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
-    *rex::GuestPtr<Vec4>(direction_) = Vec4{0.0f, 0.6f, 0.8f, 1.0f};
     *gCameraViewDir = Vec4{0.0f, 0.0f, -10.0f, 1.0f};
   }
-  void Request(int32_t mode) { CameraSetMode(mode, static_cast<uint64_t>(position_) << 32 | direction_, 0); }
   // Every node's bytes past its links, list by list.
   static std::vector<std::vector<uint8_t>> Snapshot() {
     std::vector<std::vector<uint8_t>> bytes;
@@ -48,13 +42,10 @@ class CameraFxBurstsTest : public qvr1::testing::CameraFxTest {
     }
     return bytes;
   }
-
-  uint32_t position_ = 0;
-  uint32_t direction_ = 0;
 };
 
 TEST_F(CameraFxBurstsTest, TheImpactFansTwelveStreaksAcrossItsDirection) {
-  Request(kCameraModeImpactModes[0]);
+  RequestAimed(kCameraModeImpactModes[0]);
   const std::vector<uint32_t> discs = Nodes(kCameraDiscKind);
   const std::vector<uint32_t> pairs = Nodes(kCameraStreakKind);
   ASSERT_EQ(discs.size(), 1u);
@@ -102,7 +93,7 @@ TEST_F(CameraFxBurstsTest, AShortPoolCutsTheImpactShortAndKeepsTheMatrix) {
     CameraNodeFreeAll();
     NodePoolInit();
     LeaveFree(c.free);
-    Request(kCameraModeImpactModes[1]);
+    RequestAimed(kCameraModeImpactModes[1]);
     EXPECT_EQ(Nodes(kCameraDiscKind).size(), c.discs) << c.free;
     EXPECT_EQ(Nodes(kCameraStreakKind).size(), c.pairs) << c.free;
     for (int i = 0; i < 16; ++i) EXPECT_EQ(gMatrixCurrent->m[i], before[i]) << c.free;
@@ -110,7 +101,7 @@ TEST_F(CameraFxBurstsTest, AShortPoolCutsTheImpactShortAndKeepsTheMatrix) {
 }
 
 TEST_F(CameraFxBurstsTest, TheBlastShrinksItsDiscsAndThrowsItsSparks) {
-  Request(kCameraModeBlastModes[0]);
+  RequestAimed(kCameraModeBlastModes[0]);
   const std::vector<uint32_t> discs = Nodes(kCameraDiscKind);
   ASSERT_EQ(discs.size(), 3u);
   const float r = kCameraBlastCloneRatio;
@@ -142,7 +133,7 @@ TEST_F(CameraFxBurstsTest, TheBlastShrinksItsDiscsAndThrowsItsSparks) {
   CameraNodeFreeAll();
   NodePoolInit();
   LeaveFree(0);
-  Request(kCameraModeBlastModes[1]);
+  RequestAimed(kCameraModeBlastModes[1]);
   for (int32_t kind = 0; kind < kCameraNodeKinds; ++kind) EXPECT_TRUE(Nodes(kind).empty());
 }
 
@@ -153,7 +144,7 @@ TEST_F(CameraFxBurstsTest, TheSameGeneratorStateMakesTheSameBurst) {
       CameraNodeFreeAll();
       NodePoolInit();
       sdk::crt::srand(1234);
-      Request(mode);
+      RequestAimed(mode);
       run = Snapshot();
     }
     EXPECT_FALSE(runs[0].empty());
@@ -187,7 +178,7 @@ TEST_F(CameraFxBurstsTest, TheSparkBurstMatchesTheNumpyReference) {
   *rex::GuestPtr<Vec4>(position_) =
       Vec4{CameraBurstFloat(seed[0][1]), CameraBurstFloat(seed[0][2]), CameraBurstFloat(seed[0][3]), 1.0f};
   sdk::crt::srand(static_cast<uint32_t>(std::stoul(seed[0][0])));
-  Request(kCameraSparkFirstMode);
+  RequestAimed(kCameraSparkFirstMode);
   const std::vector<uint32_t> sparks = Nodes(kCameraSpriteKind);
   const std::vector<uint32_t> streaks = Nodes(kCameraStreakKind);
   ASSERT_EQ(sparks.size(), 12u);

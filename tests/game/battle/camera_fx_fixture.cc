@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/battle/camera/camera_core.h"
 #include "game/battle/camera/camera_node.h"
 #include "game/battle/control/node_pool.h"
 #include "game/core/data/run_once.h"
@@ -54,6 +55,10 @@ void CameraFxTest::SetUp() {
   Camera().target = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
   Work().shown_camera = camera_;
   Work().time_step = 1.0f;
+  position_ = MemAlloc(2 * sizeof(Vec4));
+  direction_ = position_ + sizeof(Vec4);
+  *rex::GuestPtr<Vec4>(position_) = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
+  *rex::GuestPtr<Vec4>(direction_) = Vec4{0.0f, 0.6f, 0.8f, 1.0f};
 }
 
 void CameraFxTest::TearDown() {
@@ -84,6 +89,10 @@ std::vector<uint32_t> CameraFxTest::Nodes(int32_t kind) {
   std::vector<uint32_t> nodes;
   for (uint32_t n = CameraNodeListOf(kind).first; n != 0; n = CameraNodeAt(n).next) nodes.push_back(n);
   return nodes;
+}
+
+void CameraFxTest::RequestAimed(int32_t mode) const {
+  CameraSetMode(mode, static_cast<uint64_t>(position_) << 32 | direction_, 0);
 }
 
 void CameraFxTest::LeaveFree(int32_t free) {
