@@ -158,3 +158,40 @@ inline constexpr float kCameraBurstPuffSize = 8.0f;
 inline constexpr float kCameraPlayerChargeTime = 30.0f;
 inline constexpr float kCameraPlayerSweep = 1.0f;
 inline constexpr float kCameraPlayerTrailExtra = 4.0f;
+
+// The per-player camera task states: the charge's gathering streaks (the time
+// window, their start radius, lifetime, end-A speeds start and end (end B the
+// other way round) and start width), its glow (the core's start size, the end
+// size of all four sprites, the first ring's size and each next ring's
+// ratio); the trail (lifetime, opacity, the step between its four sprites,
+// the sweep's bias, keep and gain, the sprites' end size ratio and the speed
+// profile's frequency and scale).
+inline constexpr float kCameraGatherStart = 2.0f;
+inline constexpr float kCameraGatherEnd = 24.0f;
+inline constexpr float kCameraGatherRadius = 30.0f;
+inline constexpr float kCameraGatherLifetime = 10.0f;
+inline constexpr float kCameraGatherSpeed[2] = {4.0f, 2.0f};
+inline constexpr float kCameraGatherWidth = 0.6f;
+inline constexpr float kCameraGlowCoreSize = 3.0f;
+inline constexpr float kCameraGlowEndSize = 1.0f;
+inline constexpr float kCameraGlowRingSize = 5.0f;
+inline constexpr float kCameraGlowRingRatio = 1.5f;
+inline constexpr float kCameraTrailLifetime = 12.0f;
+inline constexpr float kCameraTrailOpacity = 0.8f;
+inline constexpr float kCameraTrailSpriteStep = 0.25f;
+inline constexpr float kCameraSweepBias = 0.5f;
+inline constexpr float kCameraSweepKeep = 0.7f;
+inline constexpr float kCameraSweepGain = 0.3f;
+inline constexpr float kCameraTrailSizeRatio = 0.25f;
+inline constexpr float kCameraProfileFrequency = 3.1415927f;
+inline constexpr float kCameraProfileScale = 1.5f;
+// Per character, the colour (red, green, blue, opacity) of its charge and trail.
+inline constexpr int32_t kCameraCharacterColourCount = 25;
+inline constexpr float kCameraCharacterColours[kCameraCharacterColourCount][4] = {
+    {1.0f, 0.6f, 0.2f, 0.8f}, {0.4f, 0.6f, 1.0f, 0.8f}, {1.0f, 0.3f, 0.3f, 0.8f}, {0.5f, 1.0f, 0.5f, 0.8f},
+    {1.0f, 1.0f, 0.4f, 0.8f}, {0.8f, 0.4f, 1.0f, 0.8f}, {0.4f, 1.0f, 1.0f, 0.8f}, {1.0f, 0.5f, 0.8f, 0.8f},
+    {0.9f, 0.9f, 0.9f, 0.8f}, {1.0f, 0.7f, 0.3f, 0.8f}, {0.3f, 0.5f, 0.9f, 0.8f}, {0.9f, 0.2f, 0.2f, 0.8f},
+    {0.4f, 0.9f, 0.4f, 0.8f}, {0.9f, 0.9f, 0.3f, 0.8f}, {0.7f, 0.3f, 0.9f, 0.8f}, {0.3f, 0.9f, 0.9f, 0.8f},
+    {0.9f, 0.4f, 0.7f, 0.8f}, {0.8f, 0.8f, 0.8f, 0.8f}, {1.0f, 0.8f, 0.5f, 0.8f}, {0.5f, 0.7f, 1.0f, 0.8f},
+    {1.0f, 0.5f, 0.5f, 0.8f}, {0.6f, 1.0f, 0.6f, 0.8f}, {1.0f, 1.0f, 0.6f, 0.8f}, {0.7f, 0.5f, 1.0f, 0.8f},
+    {0.6f, 1.0f, 1.0f, 0.8f}};

@@ -5,6 +5,7 @@
 
 #include "game/battle/camera/camera_core.h"
 #include "game/battle/camera/camera_node.h"
+#include "game/battle/camera/constants.h"
 #include "game/battle/control/node_pool.h"
 #include "game/core/data/run_once.h"
 #include "game/core/memory/mem_heap.h"
@@ -89,6 +90,11 @@ std::vector<uint32_t> CameraFxTest::Nodes(int32_t kind) {
   std::vector<uint32_t> nodes;
   for (uint32_t n = CameraNodeListOf(kind).first; n != 0; n = CameraNodeAt(n).next) nodes.push_back(n);
   return nodes;
+}
+
+void CameraFxTest::FighterTaskCommand(int32_t player, int32_t value, int32_t command) {
+  CameraSetMode(kCameraModeFighterTask, static_cast<uint64_t>(player) << 32 | static_cast<uint32_t>(value),
+                static_cast<uint64_t>(command) << 32);
 }
 
 void CameraFxTest::RequestAimed(int32_t mode) const {

@@ -34,6 +34,8 @@ class CameraFxTest : public BatchTest {
   static std::vector<uint32_t> Nodes(int32_t kind);
   // Takes pool blocks until only `free` are left.
   static void LeaveFree(int32_t free);
+  // Mode 13's command `command` with value `value` for player `player`.
+  static void FighterTaskCommand(int32_t player, int32_t value, int32_t command);
   // Requests `mode` at position_ along direction_.
   void RequestAimed(int32_t mode) const;
 
