@@ -222,7 +222,8 @@ void CameraPlayerReleaseState(uint32_t task) {
 
 void CameraPlayerTrailState(uint32_t task) {
   CameraPlayer& r = CameraPlayerOf(task);
-  if (r.timer > r.previous_timer) CameraTrailLay(r, CameraTrailProgress(r, r.previous_timer), CameraTrailProgress(r, r.timer));
+  if (r.timer > r.previous_timer)
+    CameraTrailLay(r, CameraTrailProgress(r, r.previous_timer), CameraTrailProgress(r, r.timer));
   const bool advanced = CameraPlayerAdvance(r);
   if (r.end_time < r.timer) {
     CameraPlayerEnd(task, r);

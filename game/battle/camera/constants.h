@@ -195,3 +195,23 @@ inline constexpr float kCameraCharacterColours[kCameraCharacterColourCount][4] =
     {0.9f, 0.4f, 0.7f, 0.8f}, {0.8f, 0.8f, 0.8f, 0.8f}, {1.0f, 0.8f, 0.5f, 0.8f}, {0.5f, 0.7f, 1.0f, 0.8f},
     {1.0f, 0.5f, 0.5f, 0.8f}, {0.6f, 1.0f, 0.6f, 0.8f}, {1.0f, 1.0f, 0.6f, 0.8f}, {0.7f, 0.5f, 1.0f, 0.8f},
     {0.6f, 1.0f, 1.0f, 0.8f}};
+
+// The fighter glow of character 21: the model nodes its two points follow,
+// its colour per fighter variant, its texture rectangle, the pulse scale, the
+// unlit size, the pull toward the camera, the ring's step, pulse factor and
+// shrink, the facing angle's scale (16-bit units to radians) and the base
+// direction the ring runs along.
+inline constexpr int16_t kCameraGlowCharacter = 21;
+inline constexpr const char* kCameraGlowNodeNames[2] = {"GlowA", "GlowB"};
+inline constexpr int32_t kCameraGlowColourCount = 4;
+inline constexpr float kCameraGlowColours[kCameraGlowColourCount][4] = {
+    {1.0f, 0.8f, 0.3f, 1.0f}, {0.4f, 0.8f, 1.0f, 1.0f}, {1.0f, 0.4f, 0.6f, 1.0f}, {0.6f, 1.0f, 0.5f, 1.0f}};
+inline constexpr float kCameraGlowUv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+inline constexpr float kCameraGlowPulseScale = 0.1f;
+inline constexpr float kCameraGlowUnlitSize = 0.5f;
+inline constexpr float kCameraGlowCameraOffset = 2.0f;
+inline constexpr float kCameraGlowRingStep = 1.5f;
+inline constexpr float kCameraGlowRingPulse = 0.5f;
+inline constexpr float kCameraGlowRingShrink = 0.7f;
+inline constexpr float kCameraGlowFacingScale = 3.1415927f / 32768.0f;
+inline constexpr float kCameraGlowBaseDirection[4] = {0.0f, 0.0f, 1.0f, 0.0f};

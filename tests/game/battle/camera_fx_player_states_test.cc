@@ -63,7 +63,8 @@ TEST_F(CameraFxPlayerStatesTest, TheChargeGathersInItsWindowAndLightsItsGlowOnce
     EXPECT_EQ(Record().glow_node != 0u, lit) << frame;
     EXPECT_EQ(Record().point_now.z, static_cast<float>(frame)) << frame;
     if (lit) {
-      for (const CameraSprite& s : CameraNodeAt(Record().glow_node).sprites) EXPECT_EQ(s.position.z, Record().point_now.z);
+      for (const CameraSprite& s : CameraNodeAt(Record().glow_node).sprites)
+        EXPECT_EQ(s.position.z, Record().point_now.z);
     }
   }
   EXPECT_EQ(glows, 1);
