@@ -215,3 +215,15 @@ inline constexpr float kCameraGlowRingPulse = 0.5f;
 inline constexpr float kCameraGlowRingShrink = 0.7f;
 inline constexpr float kCameraGlowFacingScale = 3.1415927f / 32768.0f;
 inline constexpr float kCameraGlowBaseDirection[4] = {0.0f, 0.0f, 1.0f, 0.0f};
+
+// The script camera request and the fighter marker: the fighter angle unit
+// (16-bit units to radians), how far the request lies from the own point
+// toward the opponent's, the marker's rises above the fighter at its start
+// and end, its size, and the parameter word with which camera-motion slot 1
+// becomes the current data.
+inline constexpr float kCameraScriptAngleUnit = 3.1415927f / 32768.0f;
+inline constexpr float kCameraScriptPointBlend = 0.5f;
+inline constexpr float kCameraMarkerRise[2] = {20.0f, 30.0f};
+inline constexpr float kCameraMarkerSize = 4.0f;
+inline constexpr uint32_t kCameraMarkerDataParameter = 0x409F9440;
+inline constexpr uint32_t kCameraMarkerDrawFlags = 0x1425;

@@ -24,6 +24,7 @@
 #include "game/battle/fighter/fighter_tasks.h"
 #include "game/battle/hud/hud_life.h"
 #include "game/battle/parts/attach_parts_life.h"
+#include "game/battle/script_commands/battle_script_commands.h"
 #include "game/core/camera/camera_record.h"
 #include "game/model/light/scene_lights.h"
 #include "game/model/motion/motion_playback.h"
@@ -250,6 +251,7 @@ void BattleMainTask(uint32_t task) {
   BattleWork* work = BattleWorkGet();
   if (work == nullptr) return;
   FillInstallSteps();
+  BattleScriptCommandsFill();
   TaskRecord& record = StartTask(task);
   const uint32_t step = record.work[kStartStep];
   const uint32_t install = step < kBattleInstallSteps ? uint32_t{gBattleInstallSteps->slots[step]} : 0u;

@@ -22,7 +22,6 @@
 #include "game/battle/fighter/fighter_sounds.h"
 #include "game/battle/fighter/fighter_states.h"
 #include "game/battle/fighter/fighter_work.h"
-#include "game/battle/fighter/motion_tracks.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/vec4.h"
 #include "game/core/steps/step_watch.h"
