@@ -36,7 +36,9 @@ int32_t CameraScriptWord(uint32_t thread, uint32_t k) {
 bool CameraScriptPoint(int32_t point) { return point >= 0 && point < kFighterRefPointCount; }
 
 // Angle word's low 16 bits, sign-extended, in the matrix rotations' units.
-float CameraScriptAngle(uint32_t word) { return static_cast<float>(static_cast<int16_t>(word & 0xFFFFu)) * kCameraScriptAngleUnit; }
+float CameraScriptAngle(uint32_t word) {
+  return static_cast<float>(static_cast<int16_t>(word & 0xFFFFu)) * kCameraScriptAngleUnit;
+}
 
 // The fighter's forward direction: +z turned about X by its second angle, then about Y by its facing.
 void CameraScriptForward(uint32_t out, const FighterWork& f) {

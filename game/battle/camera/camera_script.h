@@ -11,10 +11,10 @@
 
 // The marker task's work area (from the task record's work words on).
 struct FighterMarker {
-  Vec4 start;                  // +0 the fighter's position, raised by the start rise
-  Vec4 end;                    // +16 raised by the end rise
-  rex::be<float> counter;      // +32 frames counted
-  rex::be<float> duration;     // +36 frames to count
+  Vec4 start;               // +0 the fighter's position, raised by the start rise
+  Vec4 end;                 // +16 raised by the end rise
+  rex::be<float> counter;   // +32 frames counted
+  rex::be<float> duration;  // +36 frames to count
 };
 REX_CHECK_OFFSET(FighterMarker, counter, 32);
 REX_CHECK_SIZE(FighterMarker, 40);

@@ -2,7 +2,8 @@
 // from the same generator state the same bytes; the impact's twelve streaks
 // fan out across its direction one angle step apart; a short pool cuts a burst
 // short without touching the current matrix; the blast's three discs shrink by
-// the clone ratio and its sparks follow even without discs.
+// the clone ratio and its sparks follow even without discs; the spark burst,
+// the spray and the streak cone match the numpy transcription field by field.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -202,6 +203,41 @@ TEST_F(CameraFxBurstsTest, TheSparkBurstMatchesTheNumpyReference) {
     const float got[9] = {s.axis.x,  s.axis.y,  s.axis.z,  s.end_a.x, s.end_a.y,
                           s.end_a.z, s.end_b.x, s.end_b.y, s.end_b.z};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(got[i], CameraBurstFloat(w[2 + i])) << w[0] << " " << w[1] << " " << i;
+  }
+}
+
+TEST_F(CameraFxBurstsTest, TheSprayAndTheConeMatchTheNumpyReference) {
+  const auto spray_seed = CameraBurstReference("sprayseed");
+  ASSERT_EQ(spray_seed.size(), 1u);
+  sdk::crt::srand(static_cast<uint32_t>(std::stoul(spray_seed[0][0])));
+  RequestAimed(kCameraModeSparkSpray);
+  const std::vector<uint32_t> sprays = Nodes(kCameraSpriteKind);  // the puff first, then the template and its clones
+  ASSERT_EQ(sprays.size(), 7u);
+  for (const auto& w : CameraBurstReference("spray")) {
+    EXPECT_EQ(CameraNodeAt(sprays[1 + std::stoul(w[0])]).lifetime, CameraBurstFloat(w[1])) << w[0];
+  }
+  for (const auto& w : CameraBurstReference("spraysprite")) {
+    const CameraSprite& s = CameraNodeAt(sprays[1 + std::stoul(w[0])]).sprites[std::stoul(w[1])];
+    const float got[4] = {s.size_start, s.size_end, s.speed_start, s.speed_end};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(got[i], CameraBurstFloat(w[2 + i])) << w[0] << " " << w[1] << " " << i;
+  }
+
+  const auto cone_seed = CameraBurstReference("coneseed");
+  ASSERT_EQ(cone_seed.size(), 1u);
+  sdk::crt::srand(static_cast<uint32_t>(std::stoul(cone_seed[0][0])));
+  RequestAimed(kCameraModeStreakCone);
+  const std::vector<uint32_t> cones = Nodes(kCameraStreakKind);
+  ASSERT_EQ(cones.size(), 6u);
+  const auto cone = CameraBurstReference("cone");
+  ASSERT_EQ(cone.size(), 12u);
+  for (const auto& w : cone) {
+    const CameraStreak& s = CameraNodeAt(cones[std::stoul(w[0])]).streak.streaks[std::stoul(w[1])];
+    const float exact[4] = {s.speed_a_start, s.speed_a_end, s.speed_b_start, s.speed_b_end};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(exact[i], CameraBurstFloat(w[2 + i])) << w[0] << " " << w[1] << " " << i;
+    const float axis[3] = {s.axis.x, s.axis.y, s.axis.z};
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(axis[i], CameraBurstFloat(w[6 + i]), 1e-5f) << w[0] << " " << w[1] << " " << i;
+    EXPECT_FLOAT_EQ(s.end_b.x, s.end_a.x + s.axis.x * exact[3]) << w[0] << " " << w[1];
   }
 }
 
