@@ -1,6 +1,7 @@
 #include "tests/game/battle/camera_fx_fixture.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "game/battle/camera/camera_core.h"
@@ -99,6 +100,15 @@ void CameraFxTest::FighterTaskCommand(int32_t player, int32_t value, int32_t com
 
 void CameraFxTest::RequestAimed(int32_t mode) const {
   CameraSetMode(mode, static_cast<uint64_t>(position_) << 32 | direction_, 0);
+}
+
+std::vector<uint32_t> CameraFxTest::TasksRunning(uint32_t update) {
+  std::vector<uint32_t> tasks;
+  for (uint32_t task = gTaskList->head.next; task != gTaskList.address() + offsetof(TaskList, tail);
+       task = rex::GuestPtr<TaskRecord>(task)->next) {
+    if (rex::GuestPtr<TaskRecord>(task)->update == update) tasks.push_back(task);
+  }
+  return tasks;
 }
 
 void CameraFxTest::LeaveFree(int32_t free) {

@@ -32,6 +32,8 @@ class CameraFxTest : public BatchTest {
   static uint32_t Requested(const FileBytes& file);
   // The nodes of list `kind`, first to last.
   static std::vector<uint32_t> Nodes(int32_t kind);
+  // The live tasks whose update function is `update`, in the list's order.
+  static std::vector<uint32_t> TasksRunning(uint32_t update);
   // Takes pool blocks until only `free` are left.
   static void LeaveFree(int32_t free);
   // Mode 13's command `command` with value `value` for player `player`.

@@ -20,7 +20,6 @@
 #include "game/render/state/draw_state.h"
 #include "game/render/view/view_setup.h"
 #include "rex/cpu/guest_call.h"
-#include "tests/game/battle/battle_task_list.h"
 #include "tests/game/battle/camera_fx_fixture.h"
 #include "tests/game/model/support/model_builder.h"
 
@@ -62,15 +61,7 @@ class CameraFxGlowTest : public qvr1::testing::CameraFxTest {
     m.m[13] = 2.0f * at;
     m.m[14] = 3.0f * at;
   }
-  static std::vector<uint32_t> GlowTasks() {
-    std::vector<uint32_t> tasks;
-    for (uint32_t task = gTaskList->head.next; task != gTaskList.address() + offsetof(TaskList, tail);
-         task = rex::GuestPtr<TaskRecord>(task)->next) {
-      const TaskRecord& r = *rex::GuestPtr<TaskRecord>(task);
-      if (r.update == rex::GuestAddressOfFunction<&CameraGlowTask>()) tasks.push_back(task);
-    }
-    return tasks;
-  }
+  static std::vector<uint32_t> GlowTasks() { return TasksRunning(rex::GuestAddressOfFunction<&CameraGlowTask>()); }
   // One run of the glow task; the batches it drew.
   std::vector<DrawnBatch> Frame(uint32_t task) {
     gDrawModeWords->word[0] = 0x12345678u;

@@ -86,16 +86,7 @@ class CameraFxScriptTest : public qvr1::testing::CameraFxTest {
     for (size_t k = 0; k < words.size(); ++k) ScriptPopWord(t);
     return result;
   }
-  static std::vector<uint32_t> MarkerTasks() {
-    std::vector<uint32_t> tasks;
-    for (uint32_t task = gTaskList->head.next; task != gTaskList.address() + offsetof(TaskList, tail);
-         task = rex::GuestPtr<TaskRecord>(task)->next) {
-      if (rex::GuestPtr<TaskRecord>(task)->update == rex::GuestAddressOfFunction<&FighterMarkerTask>()) {
-        tasks.push_back(task);
-      }
-    }
-    return tasks;
-  }
+  static std::vector<uint32_t> MarkerTasks() { return TasksRunning(rex::GuestAddressOfFunction<&FighterMarkerTask>()); }
 
   uint32_t kept_entry_ = 0;
   uint32_t task_ = 0;
