@@ -1,6 +1,7 @@
 #include "game/battle/camera/camera_player_states.h"
 
 #include <cmath>
+#include <optional>
 
 #include "game/battle/camera/camera_node.h"
 #include "game/battle/camera/camera_player.h"
@@ -59,13 +60,13 @@ void CameraPlayerFollow(CameraPlayer& r) {
   r.point_now = CameraPlayerPoint(r);
 }
 
-// The fighter's character colour with opacity `opacity` (below 0: the table's own).
-Vec4 CameraPlayerColour(const CameraPlayer& r, float opacity) {
+// The fighter's character colour, with `opacity` in place of the table's own when given.
+Vec4 CameraPlayerColour(const CameraPlayer& r, std::optional<float> opacity = std::nullopt) {
   const FighterWork* f = CameraPlayerFighter(r);
   const int32_t character = f == nullptr ? -1 : int32_t{f->character};
-  if (character < 0 || character >= kCameraCharacterColourCount) return Vec4{1.0f, 1.0f, 1.0f, 1.0f};
+  if (character < 0 || character >= kCameraCharacterColourCount) return Vec4{1.0f, 1.0f, 1.0f, opacity.value_or(1.0f)};
   const float(&c)[4] = kCameraCharacterColours[character];
-  return Vec4{c[0], c[1], c[2], opacity < 0.0f ? c[3] : opacity};
+  return Vec4{c[0], c[1], c[2], opacity.value_or(c[3])};
 }
 
 void CameraPlayerEnd(uint32_t task, const CameraPlayer& r) {
@@ -127,7 +128,7 @@ uint32_t CameraGlowCreate(const CameraPlayer& r) {
   n.age = 0.0f;
   n.lifetime = (r.end_time - r.timer) + CameraPlayerStep();
   n.colour0_start = Vec4{1.0f, 1.0f, 1.0f, 0.0f};
-  n.colour0_end = CameraPlayerColour(r, -1.0f);
+  n.colour0_end = CameraPlayerColour(r);
   float ring = kCameraGlowRingSize;
   for (int32_t k = 0; k < kCameraSprites; ++k) {
     CameraSprite& s = n.sprites[k];

@@ -9,7 +9,7 @@
 #include "game/core/math/math_types.h"
 #include "rex/base/byte_order.h"
 
-// The marker task's work area (from the task record's work words on).
+// The marker task's work area: from the task record's work words on, into its user area.
 struct FighterMarker {
   Vec4 start;               // +0 the fighter's position, raised by the start rise
   Vec4 end;                 // +16 raised by the end rise
