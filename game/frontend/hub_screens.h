@@ -1,9 +1,8 @@
 // The menu hub's sub-screens as far as the hub loads, starts and releases
 // them and the scene dispatcher resets them: B (the loadout editor), C (the
-// page viewer), D (the skill catalogue) and E (the shop). No sub-screen file
-// is there yet: each finds nothing to load, start, release or reset, except
-// that C's first-visit start marks the first visit done and hands the screen
-// back to the hub on entry 0, as the page viewer does when it is left.
+// page viewer, game/frontend/hub/pages), D (the skill catalogue) and E (the
+// shop). B, D and E are not there yet: each finds nothing to load, start,
+// release or reset.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +11,14 @@ void ScreenBLoad();
 void ScreenBStart();
 void ScreenBRelease();
 void ScreenBReset();
-// `mode` 0: chosen from the menu; 1: the first visit.
+// Closes and releases what an earlier visit left and requests C's first six
+// files; `mode` 0: chosen from the menu; 1: the first visit.
 void ScreenCLoad(int32_t mode);
+// Creates C's main task in its set-up state.
 void ScreenCStart();
+// Ends every task of C and releases its files.
 void ScreenCRelease();
+// Forgets C's tasks, requests and handles without releasing them.
 void ScreenCReset();
 void ScreenDLoad();
 void ScreenDStart();

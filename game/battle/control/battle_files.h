@@ -5,21 +5,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
+#include "game/services/loader/file_words.h"
 #include "rex/base/byte_order.h"
 
-// Requests file `id` into `word`; 0 (logged) when the loader refuses.
-void BattleFileRequest(int32_t id, rex::be<uint32_t>& word);
-// Whether `word` holds a request of the loader (rather than a handle or nothing).
-bool BattleFileIsRequest(uint32_t word);
-// Whether `word` holds a request that is still loading.
-bool BattleFileLoading(uint32_t word);
-// Whether `word` holds a request whose transfer failed.
-bool BattleFileFailed(uint32_t word);
-// Takes over the loaded data of the request in `word`: the word then holds the
-// handle and the request is closed. Returns the data address; 0 for an empty
-// word, and 0 with the word cleared and the request closed (logged) for a
-// request that holds no loaded data.
-uint32_t BattleFileTake(rex::be<uint32_t>& word);
+// The name the battle's file words are logged under.
+inline constexpr std::string_view kBattleFileOwner = "battle";
+
+// Requests file `id` into `word`, with a handle; 0 (logged) when the loader refuses.
+inline void BattleFileRequest(int32_t id, rex::be<uint32_t>& word) { word = FileWordRequest(id, 1, kBattleFileOwner); }
+// Takes over the loaded handle of the request in `word` and returns the data address (see FileWordTakeHandle).
+inline uint32_t BattleFileTake(rex::be<uint32_t>& word) { return FileWordTakeHandle(word, kBattleFileOwner); }
 // Lets go of the file in `word`: a request is closed, a handle released; the word becomes 0.
-void BattleFileDrop(rex::be<uint32_t>& word);
+inline void BattleFileDrop(rex::be<uint32_t>& word) { FileWordDrop(word, kBattleFileOwner); }

@@ -37,6 +37,7 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/state/flow_signals.h"
 #include "game/scene/flow/state/transition_state.h"
+#include "game/services/loader/file_words.h"
 #include "game/services/loader/loader.h"
 #include "game/services/loader/loader_records.h"
 #include "game/sound/sound_commands.h"
@@ -84,11 +85,11 @@ void BattleSetUpFiles(BattleWork& work, Visit visit) {
 // True once no request of the set-up is still loading; failed requests are
 // then left out (closed, their words emptied, logged).
 bool BattleSetUpSettled(BattleWork& work) {
-  bool settled = !BattleFileLoading(work.last_request);
-  BattleSetUpFiles(work, [&](rex::be<uint32_t>& word, int32_t) { settled = settled && !BattleFileLoading(word); });
+  bool settled = !FileWordLoading(work.last_request);
+  BattleSetUpFiles(work, [&](rex::be<uint32_t>& word, int32_t) { settled = settled && !FileWordLoading(word); });
   if (!settled) return false;
   BattleSetUpFiles(work, [](rex::be<uint32_t>& word, int32_t player) {
-    if (!BattleFileFailed(word)) return;
+    if (!FileWordFailed(word)) return;
     BattleLog().error("battle: file {} of {} failed to load; the battle goes on without it",
                       int32_t{LoadRequestAt(word).file_id}, player < 0 ? "the battle" : "a fighter");
     BattleFileDrop(word);
@@ -98,7 +99,7 @@ bool BattleSetUpSettled(BattleWork& work) {
 
 // Takes a bank file's handle and writes its data address and the request's size into the set's cue fields.
 void BankFileTake(rex::be<uint32_t>& word, rex::be<uint32_t>& address, rex::be<uint32_t>& size) {
-  const uint32_t loaded = BattleFileIsRequest(word) ? static_cast<uint32_t>(LoadRequestAt(word).total_bytes) : 0u;
+  const uint32_t loaded = FileWordIsRequest(word) ? static_cast<uint32_t>(LoadRequestAt(word).total_bytes) : 0u;
   address = BattleFileTake(word);
   size = address == 0 ? 0u : loaded;
 }

@@ -91,7 +91,10 @@ int32_t RoundJudge(uint32_t task) {
                               &RoundJudgeForced, &RoundJudgeStandard, &RoundJudgeGoalA, &RoundJudgeGoalB>(gRoundJudges);
   const uint8_t kind = BattleWorkGet()->params.battle_kind;
   if (kind >= 8) {
-    BattleLog().error("battle: battle kind {} has no judge; the round is not decided", kind);
+    // Asked every fight frame: the kind is logged when it changes, not every frame.
+    static uint8_t logged_kind = 0;
+    if (kind != logged_kind) BattleLog().error("battle: battle kind {} has no judge; the round is not decided", kind);
+    logged_kind = kind;
     return 0;
   }
   return rex::GuestCall<int32_t>(rex::Load<uint32_t>(table + 4 * kind), task);

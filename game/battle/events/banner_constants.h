@@ -89,3 +89,76 @@ inline constexpr float kGlowAngleScale = 3.14159265f;
 inline constexpr float kGlowRefreshFrame = 15.0f;
 
 }  // namespace banner_constants
+
+namespace banner_constants {
+
+// The round banner: the shadow's displacement in x and y [d] and in depth
+// [dz], its alpha factor [c], the factor from a shape's alpha to its alpha
+// reference [K], and the HUD shape entries each call plays, drawn last entry
+// first; the first listed entry's length is the banner's. The entries must
+// match data.
+inline constexpr float kRoundShadowShift = 4.0f;
+inline constexpr float kRoundShadowDepth = 0.5f;
+inline constexpr float kRoundShadowAlpha = 0.5f;
+inline constexpr float kRoundAlphaReference = 255.0f;
+inline constexpr int32_t kRoundCalls = 11;
+inline constexpr int32_t kRoundCallLongest = 3;
+struct RoundCallList {
+  int16_t count;
+  int16_t entries[kRoundCallLongest];
+};
+// Calls 7 to 17: the first round, a later round, knock-out, double knock-out,
+// perfect, time over, decision, winner, loser, draw, goal.
+inline constexpr RoundCallList kRoundCallLists[kRoundCalls] = {
+    {2, {83, 84, 0}}, {2, {85, 84, 0}},  {1, {86, 0, 0}},   {1, {87, 0, 0}}, {2, {88, 86, 0}}, {1, {89, 0, 0}},
+    {1, {90, 0, 0}},  {3, {91, 94, 95}}, {3, {92, 94, 95}}, {1, {93, 0, 0}}, {1, {96, 0, 0}},
+};
+
+}  // namespace banner_constants
+
+namespace banner_constants {
+
+// The sliding banners (combo, slide A, slide B): their base height [H], the
+// combo's phase estimate factor [K] and restart base [R] (a count raised
+// while the banner fades slides it in again from where it stands, its alpha
+// going on from the fade's), the sheet images of their labels, and where
+// each slides from and to per HUD side [gSlideBannerLayout].
+inline constexpr float kSlideHeight = 32.0f;
+inline constexpr float kComboPhaseEstimate = 1.0f / 12.0f;
+inline constexpr float kComboRestartBase = 11.0f;
+inline constexpr int32_t kComboLargest = 999999999;
+inline constexpr int32_t kSlideKinds = 3;
+inline constexpr int32_t kSlideImages[kSlideKinds] = {13, 11, 15};
+struct SlidePath {
+  float start[2][4];
+  float end[2][4];
+};
+inline constexpr SlidePath kSlidePaths[kSlideKinds] = {
+    {{{-160.0f, 150.0f, 0.0f, 1.0f}, {1120.0f, 150.0f, 0.0f, 1.0f}},
+     {{40.0f, 150.0f, 0.0f, 1.0f}, {920.0f, 150.0f, 0.0f, 1.0f}}},
+    {{{-160.0f, 192.0f, 0.0f, 1.0f}, {1120.0f, 192.0f, 0.0f, 1.0f}},
+     {{40.0f, 192.0f, 0.0f, 1.0f}, {920.0f, 192.0f, 0.0f, 1.0f}}},
+    {{{-160.0f, 234.0f, 0.0f, 1.0f}, {1120.0f, 234.0f, 0.0f, 1.0f}},
+     {{40.0f, 234.0f, 0.0f, 1.0f}, {920.0f, 234.0f, 0.0f, 1.0f}}},
+};
+
+}  // namespace banner_constants
+
+namespace banner_constants {
+
+// The skill banner: the factor that places the image around its anchor on
+// side 1 [c2] (side 0 takes the HUD's half factor [c]), the HUD shape entries
+// of the pieces and of the image, the channels the shapes write, its length
+// and the frame its icons start to fade in, and the selectors of the common
+// status file and of a character's own status file.
+inline constexpr float kSkillSide1Factor = -0.5f;
+inline constexpr int32_t kSkillPieceShape = 82;
+inline constexpr int32_t kSkillImageShape = 81;
+inline constexpr uint32_t kSkillChannels = 199;
+inline constexpr int32_t kSkillIconFadeFrame = 84;
+inline constexpr int32_t kSkillLastFrame = 96;
+inline constexpr uint32_t kSkillCommonSelector = 1084000500u;
+inline constexpr uint32_t kSkillCharacterSelector = 1084000800u;
+inline constexpr uint32_t kSkillCharacterSelectorStep = 32;
+
+}  // namespace banner_constants

@@ -1,7 +1,6 @@
-// The handlers of the events that start banners and of the battle menu's
-// opening, at the least the battle needs of them until the banners and the
-// menu come: each keeps the status values its event reports and starts no
-// task. The handler table names them all, so every id has a handler.
+// The handlers of the events that start banners, which the handler table
+// names. Each is defined with its banner; the timer fade and the three
+// bounces keep nothing and start no task until their banners come.
 #pragma once
 
 #include <cstdint>

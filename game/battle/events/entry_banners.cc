@@ -8,15 +8,14 @@
 #include "game/battle/events/banner_constants.h"
 #include "game/battle/events/banner_conventions.h"
 #include "game/battle/events/banner_handlers.h"
+#include "game/battle/events/banner_shapes.h"
 #include "game/battle/events/battle_events.h"
 #include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/hud_drawers.h"
 #include "game/battle/hud/hud_resources.h"
 #include "game/battle/hud/player_status.h"
-#include "game/core/data/prepared_blocks.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/render/shapes/shape_data.h"
 #include "game/scene/object_draw/object_draw.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -41,7 +40,6 @@ constexpr int16_t kEntryPicking = 2;
 constexpr int32_t kMarkerSlot = 44;
 constexpr int32_t kEntrySlot = 30;
 constexpr int32_t kEntryLabelSlot = 37;
-constexpr uint32_t kPickDrawFlags = 0x40001120u;
 constexpr uint32_t kPickChannelMask = 0x3FF;
 
 struct EntryEvent {
@@ -69,18 +67,6 @@ void EntryBannerEnd(PlayerStatus& status, int32_t player, uint32_t task) {
   TaskKill(task);
 }
 
-// The pick animation's entry of the HUD shape file, 0 (logged) when the file does not hold it.
-uint32_t PickShapeEntry() {
-  const uint32_t shapes = gHudResources->shape_data;
-  if (shapes == 0u || !PreparedBlockKnown(shapes)) return 0u;
-  const ShapeDataHeader& header = *rex::GuestPtr<ShapeDataHeader>(shapes);
-  if (k::kPickShapeEntry >= header.entry_count) {
-    BattleLog().error("battle: the HUD shape file has no pick animation (entry {})", k::kPickShapeEntry);
-    return 0u;
-  }
-  return header.entries + sizeof(ShapeEntry) * static_cast<uint32_t>(k::kPickShapeEntry);
-}
-
 // The animation's length: the longer of its two periods; without the animation
 // the pick ends on the frame after it hides the entries.
 int32_t PickLength(uint32_t entry) {
@@ -91,25 +77,13 @@ int32_t PickLength(uint32_t entry) {
 
 void PickDraw(uint32_t entry, const PlayerStatus& status, int32_t player, int32_t first, int32_t n) {
   rex::GuestLocal<HudElement> object;
-  rex::GuestLocal<ShapeBinding> binding;
-  rex::GuestStackAllocation channels(64);
-  object->colour = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
-  object->kind = 1;
-  object->flags = 0u;
-  object->draw_flags = kPickDrawFlags;
-  object->texture_index = -1;
-  object->batch_state = 0u;
-  object->angle = 0.0f;
+  BannerShape shape(object.address(), kPickChannelMask);
+  *object = BannerShapeElement();
   *gDrawAuxFlag = 0u;
   TaskSetCurrentData(gHudResources->sprite_data, hud_constants::kHudSpriteSelector);
-  binding->entry = entry;
-  binding->frame_values = channels.address();
-  binding->part_values = channels.address() + 32;
-  binding->element = object.address();
-  binding->apply_mask = kPickChannelMask;
-  ShapeDataEvaluate(binding.address(), static_cast<float>(n));
-  ShapeApplyChannels(binding.address());
-  const Vec4 base = *rex::GuestPtr<Vec4>(channels.address() + 16);
+  shape.Evaluate(entry, static_cast<float>(n));
+  shape.Apply();
+  const Vec4 base = shape.frame_values().position;
   const int16_t value = StatusGetEntryValue(player, first);
   const BattleInterface& face = BattleIf();
   for (int32_t i = first; i < EntryCountOf(status); ++i) {
@@ -187,6 +161,7 @@ void BattleEventEntryPick(uint32_t args) {
   const uint32_t task =
       BattleTaskCreate(rex::GuestAddressOfFunction<&EntryPickTask>(), kBannerPickTask, "HudEntryPick");
   if (task == 0u) return;
+  HudShapeEntryChecked(k::kPickShapeEntry, "skill pick");
   BannerWord<int32_t>(task, kPickPlayer) = event.player;
   BannerWord<int32_t>(task, kPickSkill) = event.skill;
   BannerWord<int32_t>(task, kPickEntry) = entry;
@@ -234,7 +209,7 @@ void EntryPickTask(uint32_t task) {
                        ByValueWords(static_cast<uint32_t>(entry)));
     }
   }
-  const uint32_t shape = PickShapeEntry();
+  const uint32_t shape = HudShapeEntry(k::kPickShapeEntry);
   {
     const BannerLayoutOffset bracket;
     if (BattleIf().hud_enabled != 0 && shape != 0u) PickDraw(shape, s, player, entry, n);

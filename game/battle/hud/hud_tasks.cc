@@ -193,13 +193,13 @@ void HudShapeTask(uint32_t task) {
   const LayoutBracket bracket;
   rex::GuestLocal<HudElement> element;
   rex::GuestLocal<ShapeBinding> binding;
-  rex::GuestStackAllocation channels(64);
+  rex::GuestStackAllocation channels(sizeof(ShapeFrameKey) + sizeof(ShapePartKey));
   element->colour = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
   element->kind = 1;
   element->draw_flags = 0x40001120u;
   element->texture_index = -1;
   binding->frame_values = channels.address();
-  binding->part_values = channels.address() + 32;
+  binding->part_values = channels.address() + sizeof(ShapeFrameKey);
   binding->element = element.address();
   binding->apply_mask = kShapeChannelMask;
   HudSelectSheet();

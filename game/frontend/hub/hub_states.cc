@@ -69,9 +69,8 @@ void HubRecordsOpen() {
   *HubPlayerIndex = HubRecordIndex();
   QVR1_STEP(DialogOpen, hub::kSetupDialogKind, 0u, 0u, HubPlayerIndex->Get(), 0u, 0u, 0u, 0u, 0u,
             hub::kSetupDialogMessage);
-  (*HubPlayerRecords)[0] = rex::GuestAddressOf(gDialog->record_area);
-  // The dialog's data holds one record; the second stays 0 until it holds two.
-  (*HubPlayerRecords)[1] = 0u;
+  (*HubPlayerRecords)[0] = DialogRecordAddress(0);
+  (*HubPlayerRecords)[1] = DialogRecordAddress(1);
   gDialog->flags_a = gDialog->flags_a | hub::kRecordLoadedBit;
   gDialog->flags_b = gDialog->flags_b | hub::kRecordLoadedBit;
 }
@@ -96,6 +95,8 @@ void HubSubScreensLoad(int32_t entry) {
 }
 
 }  // namespace
+
+void HubMusicPlay() { HubMusicStart(); }
 
 void HubSuspend() {
   TaskKillGroup(hub::kGroupBits, hub::kHubClassBits, 0);
@@ -280,6 +281,7 @@ void HubLeave(uint32_t task) {
 REX_FUNC(HubSuspend);
 REX_FUNC(HubResume);
 REX_FUNC(HubCoverDraw);
+REX_FUNC(HubMusicPlay);
 REX_FUNC(HubStateSetup);
 REX_FUNC(HubStateOpening);
 REX_FUNC(HubStateCursorIntro);

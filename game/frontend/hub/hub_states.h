@@ -16,6 +16,9 @@ void HubResume(int32_t entry);
 // prepare that record (kind 6), and hands the hub the records' addresses with
 // both marked loaded.
 void HubRecordsOpen();
+// Starts the hub's music (stream 1261 on channel 0 at the game state's music
+// volume); the page viewer's first-visit showing starts it too.
+void HubMusicPlay();
 // The sub-screens' cover drawing: the current screen image fading as the cover progresses.
 void HubCoverDraw(float progress);
 

@@ -4,17 +4,22 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
+#include "game/services/loader/file_words.h"
 #include "rex/base/byte_order.h"
 
-// A request for file `id`, or 0 (logged) when the loader refuses it.
-uint32_t BigMenuRequest(int32_t id);
+// The name the large menu's file words are logged under.
+inline constexpr std::string_view kBigMenuFileOwner = "large menu";
+
+// A request for file `id` (no handle), or 0 (logged) when the loader refuses it.
+inline uint32_t BigMenuRequest(int32_t id) { return FileWordRequest(id, 0, kBigMenuFileOwner); }
 // Whether the request in `word` is over: none, done, or failed.
-bool BigMenuFileOver(uint32_t word);
-// Takes the data of the finished request in `word`: the request is closed
-// without freeing the data and the word cleared. 0 for no request or a failed
-// load (logged); `size`, when given, receives the byte count.
-uint32_t BigMenuTakeFile(rex::be<uint32_t>& word, rex::be<uint32_t>* size = nullptr);
+inline bool BigMenuFileOver(uint32_t word) { return !FileWordLoading(word); }
+// Takes the data of the finished request in `word` over (see FileWordTakeData).
+inline uint32_t BigMenuTakeFile(rex::be<uint32_t>& word, rex::be<uint32_t>* size = nullptr) {
+  return FileWordTakeData(word, kBigMenuFileOwner, size);
+}
 // The release of a word, each skipping a word of 0: a request closed, a task
 // killed, a pool block freed.
 void BigMenuCloseRequest(uint32_t word);

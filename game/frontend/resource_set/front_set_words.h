@@ -6,20 +6,24 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "game/frontend/resource_set/front_resource_set.h"
+#include "game/services/loader/file_words.h"
 #include "rex/base/byte_order.h"
 #include "rex/logging/log.h"
 
 inline rex::log::Logger& FrontSetLog() { return rex::log::Get("frontend"); }
 
-// A request for archive entry `id`, or 0 (logged) when the loader refuses it.
-uint32_t FrontSetRequest(int32_t id);
+// The name the resource set's file words are logged under.
+inline constexpr std::string_view kFrontSetFileOwner = "resource set";
+
+// A request for archive entry `id` (no handle), or 0 (logged) when the loader refuses it.
+inline uint32_t FrontSetRequest(int32_t id) { return FileWordRequest(id, 0, kFrontSetFileOwner); }
 // Whether the request in `word` has completed (done or failed).
-bool FrontSetRequestOver(uint32_t word);
-// Takes the data of the completed request in `word` over: the request is closed
-// without freeing the data and the word cleared. 0 (logged) for a failed load.
-uint32_t FrontSetTakeFile(rex::be<uint32_t>& word);
+inline bool FrontSetRequestOver(uint32_t word) { return !FileWordLoading(word); }
+// Takes the data of the completed request in `word` over (see FileWordTakeData).
+inline uint32_t FrontSetTakeFile(rex::be<uint32_t>& word) { return FileWordTakeData(word, kFrontSetFileOwner); }
 void FrontSetCloseRequest(rex::be<uint32_t>& word);
 void FrontSetKillTask(rex::be<uint32_t>& word);
 void FrontSetFreeBlock(rex::be<uint32_t>& word);

@@ -8,7 +8,6 @@
 #include "rex/memory/guest_access.h"
 
 namespace {
-constexpr uint32_t kFlatQuadRecordFlags = 2;
 constexpr uint64_t kFlatQuadRenderState = 68;
 }  // namespace
 
@@ -20,7 +19,7 @@ void FlatQuadQueue(const FlatQuad& q) {
   r.data = q.data;
   r.parameter = q.data_param;
   r.texture_index = static_cast<uint32_t>(q.image);
-  r.flags = kFlatQuadRecordFlags;
+  r.flags = q.record_flags;
   r.zero16 = 0.0f;
   r.angle = 0.0f;
   r.render_state = kFlatQuadRenderState;

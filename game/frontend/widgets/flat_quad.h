@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/core/math/math_types.h"
+#include "game/ui/draw_list/positioned_draw.h"
 
 struct FlatQuad {
   uint32_t data, data_param;
@@ -16,6 +17,7 @@ struct FlatQuad {
   float width, height;  // the image's size in texels
   float scale_x = 1.0f, scale_y = 1.0f;
   bool centred = false;
+  uint32_t record_flags = kPositionedHalo;  // the record's flags word (positioned_draw.h); 0 draws the quad alone
 };
 
 // Queues the quad; a frame whose scratch area is full skips it (logged by the scratch area).

@@ -1,34 +1,22 @@
 #include "game/scene/battle_scene/sub_module_files.h"
 
-#include "game/core/steps/step_watch.h"
+#include <string_view>
+
 #include "game/scene/battle_scene/battle_scene_work.h"
-#include "game/services/loader/loader.h"
-#include "rex/logging/log.h"
+#include "game/services/loader/file_words.h"
+
+namespace {
+
+// The name the sub-modules' file words are logged under.
+constexpr std::string_view kSceneFileOwner = "battle scene";
+
+}  // namespace
 
 void SceneFileRequest(int32_t id, rex::be<uint32_t>& word) {
-  const uint32_t request = QVR1_STEP(LoaderRequest, id, 0u, 1);
-  if (request == kLoaderNoRecord) {
-    rex::log::Get("scene").error("the battle scene's file 0x{:X} could not be requested; it stays empty", id);
-    word = 0u;
-    return;
-  }
-  word = request;
-  gBattleSceneWork->last_file_request = request;
+  word = FileWordRequest(id, 1, kSceneFileOwner);
+  if (word != 0u) gBattleSceneWork->last_file_request = word;
 }
 
-uint32_t SceneFileTake(rex::be<uint32_t>& word) {
-  const uint32_t request = word;
-  if (request == 0) return 0;
-  word = LoaderTakeHandle(request);
-  if (word == 0u) {
-    rex::log::Get("scene").error("the battle scene's request 0x{:08X} holds no loaded file; it stays empty", request);
-    return 0;
-  }
-  return LoadedDataAt(word).data;
-}
+uint32_t SceneFileTake(rex::be<uint32_t>& word) { return FileWordTakeHandle(word, kSceneFileOwner); }
 
-void SceneFileRelease(rex::be<uint32_t>& word) {
-  if (word == 0u) return;
-  LoaderReleaseData(word);
-  word = 0u;
-}
+void SceneFileRelease(rex::be<uint32_t>& word) { FileWordDrop(word, kSceneFileOwner); }

@@ -17,5 +17,5 @@ void SceneFileRequest(int32_t id, rex::be<uint32_t>& word);
 // the data address; 0 for an empty word, and 0 with the word cleared (logged)
 // for a request that holds no loaded data.
 uint32_t SceneFileTake(rex::be<uint32_t>& word);
-// Releases the LoadedData handle in a non-zero `word` and clears it.
+// Lets go of the file in a non-zero `word` (a request closed, a handle released) and clears it.
 void SceneFileRelease(rex::be<uint32_t>& word);

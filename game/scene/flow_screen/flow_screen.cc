@@ -1,14 +1,13 @@
 #include "game/scene/flow_screen/flow_screen.h"
 
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow_screen/flow_screen_parts.h"
+#include "game/services/loader/file_words.h"
 #include "game/services/loader/loader.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
-#include "rex/logging/log.h"
 
 REX_GLOBAL(FlowScreenFiles, gFlowScreen);
 
@@ -51,12 +50,7 @@ void FlowScreenLoad(int32_t argument) {
   FreeFiles();
   gFlowScreen->argument = argument;
   for (uint32_t i = 0; i < kFlowScreenLoadCount; ++i) {
-    uint32_t request = QVR1_STEP(LoaderRequest, kRequestedFiles[i], 0u, 0);
-    if (request == kLoaderNoRecord) {
-      rex::log::Get("scene").error("the flow screen's file {} could not be requested", kRequestedFiles[i]);
-      request = 0;
-    }
-    gFlowScreen->loads[i] = request;
+    gFlowScreen->loads[i] = FileWordRequest(kRequestedFiles[i], 0, "flow screen");
   }
 }
 

@@ -10,7 +10,8 @@
 // Opens a dialog of `kind` (0 to 11). 1: opened (kind 5 also when it finished
 // at once); 0: a dialog is open, the kind is unknown or a pool block could not
 // be had (logged); -1: kind 4 without a save slot, kind 6 (which only fills
-// the record area) or kind 6 for a record index other than 0 (refused, logged).
+// player record 0 or 1 from the game state) or kind 6 for a record index
+// other than 0 and 1 (refused, logged).
 // Ten arguments: called from C++ only (a guest caller passes the ninth and tenth on the stack).
 int32_t DialogOpen(int32_t kind, uint32_t sheet_a, uint32_t sheet_b, int32_t user, uint32_t record, uint32_t spare1,
                    uint32_t spare2, uint32_t spare3, uint32_t target, int32_t question);

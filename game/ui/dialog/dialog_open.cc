@@ -101,13 +101,13 @@ int32_t ApplyWithoutSaving(uint32_t record) {
   return 1;
 }
 
-// Kind 6: one record area, index 0.
+// Kind 6: fills player record 0 or 1 from the game state.
 int32_t FillRecordArea(int32_t index) {
-  if (index != 0) {
-    rex::log::Get("ui").error("the dialog's record area holds one record; index {} is refused", index);
+  if (index < 0 || index >= kDialogRecordCount) {
+    rex::log::Get("ui").error("the dialog holds player records 0 and 1; index {} is refused", index);
     return -1;
   }
-  FlowRandomRecordA(rex::GuestAddressOf(gDialog->record_area), gGameState.address());
+  FlowRandomRecordA(DialogRecordAddress(index), gGameState.address());
   return -1;
 }
 

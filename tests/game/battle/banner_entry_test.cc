@@ -1,14 +1,22 @@
 // The skill wheel's banners: the scroll turns the shorter way and shows its
 // marker, the pick waits for the wheel, hides the entries holding its skill
 // on its tenth count and raises the skill banner's event, a pick of a skill
-// the player does not hold is ignored, and a second pick takes the slot.
+// the player does not hold is ignored, a second pick takes the slot, and the
+// pick animation (as the HUD's shape animation) draws its entries' values.
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 
 #include "game/battle/battle_tasks.h"
 #include "game/battle/events/banner_handlers.h"
 #include "game/battle/hud/hud_resources.h"
+#include "game/battle/hud/hud_tasks.h"
+#include "rex/cpu/registration.h"
+#include "tests/game/battle/banner_files_fixture.h"
 #include "tests/game/battle/banner_fixture.h"
 #include "tests/game/battle/battle_event_recorder.h"
+#include "tests/game/battle/object_draw_recorder.h"
 #include "tests/support/guest_region.h"
 
 namespace {
@@ -123,6 +131,51 @@ TEST_F(BannerEntryTest, SecondPickTakesTheSlot) {
   RunFrames(9);  // the first ends and leaves the state to the second
   EXPECT_EQ(BannerSlots().entry_tasks[0], second);
   EXPECT_EQ(LiveTasksOfPriority(kBannerPickTask.priority), 1);
+}
+
+class BannerPickDrawTest : public qvr1::testing::BannerFilesTest {
+ protected:
+  void SetUp() override {
+    BannerFilesTest::SetUp();
+    recorder_.emplace();
+  }
+  void TearDown() override {
+    recorder_.reset();
+    BannerFilesTest::TearDown();
+  }
+  std::optional<qvr1::testing::ObjectDrawRecorder> recorder_;
+};
+
+// The animations' part keys carry a texture rectangle: the evaluated values
+// must land in their own areas, not in the binding beside them, so each draw
+// shows its entry's colour.
+TEST_F(BannerPickDrawTest, ShapeValuesStayInTheirAreas) {
+  struct Case {
+    const char* what;
+    void (*start)();
+    std::vector<int32_t> entries;  // of the draws, in order
+  };
+  const Case cases[] = {
+      {"the pick over entries 1 and 2", [] { Raise(kEventEntryPick, 0, kSkill); }, {80, 80}},
+      {"the HUD's shape animation",
+       [] { BattleTaskCreate(rex::GuestAddressOfFunction<&HudShapeTask>(), kHudShapeTask, "HudShape"); },
+       {78, 79}},
+  };
+  for (const int32_t entry : {78, 79, 80}) {
+    for (int32_t i = 0; i < 4; ++i) PartKey(entry).tex_rect[i] = 8.0f * static_cast<float>(i + 1);
+  }
+  Status(0).entry_target = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TaskKillGroup(0x20, 0x20000, 0);
+    BannerSlots() = BannerTaskSlots{};
+    c.start();
+    RunFrames(1);
+    const auto drawn = recorder_->Take();
+    ASSERT_EQ(drawn.size(), c.entries.size());
+    for (size_t i = 0; i < drawn.size(); ++i)
+      EXPECT_FLOAT_EQ(drawn[i].colour.y, static_cast<float>(c.entries[i]) / 128.0f) << i;
+  }
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 // The life level banner: one task per player re-targeted by level, the low
-// pulse against the sine of its frame, the empty flash's 36 frames ending in
+// pulse against a float32 model of its sine frame by frame, the empty flash's 36 frames ending in
 // one waiting task however often it is reported, and the glow once the life
 // comes back, which places the player's elements anew.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 #include "game/battle/battle_tasks.h"
 #include "game/battle/hud/hud_resources.h"
 #include "tests/game/battle/banner_fixture.h"
+#include "tests/game/battle/banner_reference.h"
 
 namespace {
 
@@ -29,6 +31,28 @@ TEST_F(BannerLifeTest, PulseRestartsAndNormalRestores) {
   EXPECT_FLOAT_EQ(HudSlot(0, 27).colour.y, 1.0f);
   EXPECT_EQ(BannerSlots().life_level_tasks[0], 0u);
   EXPECT_EQ(LiveTasksOfPriority(kBannerValueTask.priority), 0);
+}
+
+// Every frame of the pulse and its wrap, to the bit: the sine in double rounded to single, then the colour lerp.
+TEST_F(BannerLifeTest, PulseFollowsTheSingleRoundedSine) {
+  const auto lines = qvr1::testing::BannerReferenceLines("pulse");
+  ASSERT_EQ(lines.size(), 100u) << "the pulse reference in " << QVR1_BANNER_REFERENCE;
+  Raise(kEventLifeLevel, 0, 1);
+  for (int32_t frame = 0; frame <= 100; ++frame) {
+    std::istringstream fields(lines[static_cast<size_t>(frame % 100)]);
+    int32_t n = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    ASSERT_TRUE(fields >> n >> x >> y >> z);
+    RunFrames(1);
+    for (const int32_t slot : {2, 27}) {
+      const Vec4& colour = HudSlot(0, slot).colour;
+      EXPECT_EQ(colour.x, x) << frame;
+      EXPECT_EQ(colour.y, y) << frame;
+      EXPECT_EQ(colour.z, z) << frame;
+    }
+  }
 }
 
 TEST_F(BannerLifeTest, EmptyFlashWaitsOnceThenGlows) {

@@ -4,7 +4,7 @@
 // level ending the highlight.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "game/battle/battle_tasks.h"
@@ -12,6 +12,7 @@
 #include "game/battle/hud/hud_resources.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/battle/banner_fixture.h"
+#include "tests/game/battle/banner_reference.h"
 
 namespace {
 
@@ -24,15 +25,15 @@ class BannerShakeTest : public qvr1::testing::BannerTest {
 };
 
 TEST_F(BannerShakeTest, JitterFollowsTheSeededGenerator) {
-  std::ifstream file(QVR1_BANNER_SHAKE_REFERENCE);
-  ASSERT_TRUE(file.good()) << "no reference at " << QVR1_BANNER_SHAKE_REFERENCE;
-  std::string tag;
-  uint32_t seed = 0;
-  int32_t frame = 0;
-  int32_t dx = 0;
-  int32_t dy = 0;
-  int32_t checked = 0;
-  while (file >> tag >> seed >> frame >> dx >> dy) {
+  const auto lines = qvr1::testing::BannerReferenceLines("shake");
+  ASSERT_FALSE(lines.empty()) << "no shake reference in " << QVR1_BANNER_REFERENCE;
+  for (const std::string& line : lines) {
+    std::istringstream fields(line);
+    uint32_t seed = 0;
+    int32_t frame = 0;
+    int32_t dx = 0;
+    int32_t dy = 0;
+    ASSERT_TRUE(fields >> seed >> frame >> dx >> dy) << line;
     SCOPED_TRACE(seed);
     if (frame == 0) {
       TaskKillGroup(0x20, 0x20000, 0);
@@ -43,9 +44,7 @@ TEST_F(BannerShakeTest, JitterFollowsTheSeededGenerator) {
     RunFrames(1);
     EXPECT_EQ(float{HudSlot(1, 0).position.x}, 100.0f + static_cast<float>(dx)) << frame;
     EXPECT_EQ(float{HudSlot(1, 0).position.y}, 50.0f + static_cast<float>(dy)) << frame;
-    ++checked;
   }
-  EXPECT_GT(checked, 0);
 }
 
 TEST_F(BannerShakeTest, ShakeEndsHomeAndRestartsInPlace) {

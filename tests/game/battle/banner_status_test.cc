@@ -1,15 +1,19 @@
 // The banner conventions on the first banners: the timed backdrop's fill and
 // drain (a duration of 0 included), the status flash's timeline and its early
-// end, the side swap's one exchange, and the stop test freezing them.
+// end, the side swap's one exchange and its swing against a float32 model,
+// and the stop test freezing them.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
+#include <string>
 
 #include "game/battle/battle_tasks.h"
 #include "game/battle/events/backdrop_tasks.h"
 #include "game/battle/hud/hud_resources.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/battle/banner_fixture.h"
+#include "tests/game/battle/banner_reference.h"
 
 namespace {
 
@@ -141,6 +145,23 @@ TEST_F(BannerTest, SideSwapExchangesOnceAndEnds) {
   EXPECT_EQ(LiveTasksOfPriority(kBannerSwapTask.priority), 0);
   EXPECT_EQ(BattleIf().status_records_b[0], side1);
   EXPECT_NEAR(HudSlot(1, 26).position.x, gHudObjects->blocks_a[1][26].x, 1e-2f);
+}
+
+// The swing of every count to the bit: the sine in double rounded to single, the entries faded by 1 - s.
+TEST_F(BannerTest, SideSwapSwingFollowsTheSingleRoundedSine) {
+  const auto lines = qvr1::testing::BannerReferenceLines("swing");
+  ASSERT_EQ(lines.size(), 49u) << "the swing reference in " << QVR1_BANNER_REFERENCE;
+  Raise(kEventSidesSwapped);
+  for (const std::string& line : lines) {
+    std::istringstream fields(line);
+    int32_t n = 0;
+    float alpha = 0.0f;
+    ASSERT_TRUE(fields >> n >> alpha);
+    RunFrames(1);
+    for (int32_t side = 0; side < kHudPlayers; ++side) {
+      for (int32_t slot = 30; slot <= 36; ++slot) EXPECT_EQ(HudSlot(side, slot).colour.w, alpha) << n << " " << slot;
+    }
+  }
 }
 
 TEST_F(BannerTest, SideSwapInShapeModeExchangesAtOnce) {

@@ -20,45 +20,14 @@
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/guest_call.h"
+#include "tests/game/battle/battle_task_list.h"
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
 
-struct NamedKind {
-  const char* name;
-  const BattleTaskKind& kind;
-};
-
-const NamedKind kKinds[] = {
-    {"start", kBattleStartTask},
-    {"round", kBattleRoundTask},
-    {"view", kBattleViewTask},
-    {"flush", kBattleDrawFlushTask},
-    {"flash", kBattleFlashTask},
-    {"fighter view pass", kFighterViewPassTask},
-    {"fighter draw", kFighterDrawTask},
-    {"fighter update", kFighterUpdateTask},
-    {"fighter pose", kFighterPoseTask},
-    {"point", kFighterPointTask},
-    {"form change", kFighterFormChangeTask},
-    {"action sound", kFighterActionSoundTask},
-    {"vibration", kFighterVibrationTask},
-    {"effect manager", kFxManagerTask},
-    {"effect sequence slot", kFxSequenceSlotTask},
-    {"grow and fade", kFxGrowFadeTask},
-    {"shake", kBattleFxShakeTask},
-    {"camera selection", kBattleFxCameraTask},
-    {"camera view direction", kCameraViewDirTask},
-    {"camera idle", kCameraIdleTask},
-    {"camera marker", kCameraMarkerTask},
-    {"camera player", kCameraPlayerTask},
-    {"camera node draw", kCameraNodeDrawTask},
-    {"camera glow", kCameraGlowTask},
-    {"hud", kHudTask},
-    {"hud watch", kHudWatchTask},
-    {"timed backdrop", kBackdropTask},
-};
+using qvr1::testing::kEveryBattleTaskKind;
+using qvr1::testing::NamedBattleTaskKind;
 
 class BattleKillTableTest : public qvr1::testing::SceneTest {
  protected:
@@ -76,7 +45,7 @@ class BattleKillTableTest : public qvr1::testing::SceneTest {
 
   // One task of every kind; the camera selection task is also the battle camera's record of it.
   static void CreateEveryKind() {
-    for (const NamedKind& kind : kKinds) {
+    for (const NamedBattleTaskKind& kind : kEveryBattleTaskKind) {
       const uint32_t task = BattleTaskCreate(rex::GuestAddressOfFunction<&StubNoOp>(), kind.kind, kind.name);
       ASSERT_NE(task, 0u) << kind.name;
       if (&kind.kind == &kBattleFxCameraTask) *gBattleFxCameraTask = task;
@@ -88,7 +57,7 @@ class BattleKillTableTest : public qvr1::testing::SceneTest {
          task = rex::GuestPtr<TaskRecord>(task)->next) {
       const TaskRecord& record = *rex::GuestPtr<TaskRecord>(task);
       if (record.update == kTaskDead) continue;
-      for (const NamedKind& kind : kKinds) {
+      for (const NamedBattleTaskKind& kind : kEveryBattleTaskKind) {
         if (record.priority == kind.kind.priority && record.group_bits == kind.kind.group_bits &&
             record.class_bits == kind.kind.class_bits) {
           names.insert(kind.name);
@@ -127,7 +96,7 @@ TEST_F(BattleKillTableTest, EveryKillEndsExactlyItsVictims) {
     c.run();
     TaskRunAll();
     std::set<std::string> expected;
-    for (const NamedKind& kind : kKinds) {
+    for (const NamedBattleTaskKind& kind : kEveryBattleTaskKind) {
       if (!c.victims.empty() && !c.victims.contains(kind.name)) expected.insert(kind.name);
     }
     EXPECT_EQ(Survivors(), expected) << c.kill;

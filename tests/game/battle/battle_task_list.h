@@ -21,6 +21,41 @@ inline std::vector<BattleTaskKind> LiveBattleTasks() {
   return tasks;
 }
 
+// One named task kind of every part of the battle, as the kill tables make them.
+struct NamedBattleTaskKind {
+  const char* name;
+  const BattleTaskKind& kind;
+};
+inline const NamedBattleTaskKind kEveryBattleTaskKind[] = {
+    {"start", kBattleStartTask},
+    {"round", kBattleRoundTask},
+    {"view", kBattleViewTask},
+    {"flush", kBattleDrawFlushTask},
+    {"flash", kBattleFlashTask},
+    {"fighter view pass", kFighterViewPassTask},
+    {"fighter draw", kFighterDrawTask},
+    {"fighter update", kFighterUpdateTask},
+    {"fighter pose", kFighterPoseTask},
+    {"point", kFighterPointTask},
+    {"form change", kFighterFormChangeTask},
+    {"action sound", kFighterActionSoundTask},
+    {"vibration", kFighterVibrationTask},
+    {"effect manager", kFxManagerTask},
+    {"effect sequence slot", kFxSequenceSlotTask},
+    {"grow and fade", kFxGrowFadeTask},
+    {"shake", kBattleFxShakeTask},
+    {"camera selection", kBattleFxCameraTask},
+    {"camera view direction", kCameraViewDirTask},
+    {"camera idle", kCameraIdleTask},
+    {"camera marker", kCameraMarkerTask},
+    {"camera player", kCameraPlayerTask},
+    {"camera node draw", kCameraNodeDrawTask},
+    {"camera glow", kCameraGlowTask},
+    {"hud", kHudTask},
+    {"hud watch", kHudWatchTask},
+    {"timed backdrop", kBackdropTask},
+};
+
 // Whether a live task has the priority and class bits of `kind`.
 inline bool BattleTaskAlive(const BattleTaskKind& kind) {
   for (const BattleTaskKind& task : LiveBattleTasks()) {

@@ -41,10 +41,13 @@ TEST_F(HudEventsTest, TheRoundFlagSwitchesTheHud) {
 }
 
 TEST_F(HudEventsTest, AComboHoldsTheOpponentsTrailUntilItEnds) {
+  BattleIf().mode = kBattleModeOptions;  // the count is kept for battle mode 4's statistics
+  Status(0).life_shown = 300;
   BattleRaiseEvent(kEventComboCount, ByValueWords(1, 7), 0);
   EXPECT_EQ(Status(1).combo_active, 1);
   EXPECT_EQ(Status(1).combo_count, 7);
   EXPECT_EQ(Status(0).trail_hold, 1);
+  EXPECT_EQ(Status(0).life_trail, 300) << "the trail starts where the life stands";
 
   // The combo banner's record: its hold flag is released by the end.
   qvr1::testing::GuestRegion banner(256);

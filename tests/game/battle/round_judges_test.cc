@@ -10,6 +10,7 @@
 #include "game/battle/control/round_judges.h"
 #include "rex/memory/guest_access.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -132,6 +133,13 @@ TEST_F(RoundJudgesTest, TheTablePicksTheJudgeOfTheBattleKind) {
     EXPECT_EQ(RoundJudge(0), c.decided) << int{c.kind};
     EXPECT_EQ(Work().result_kind, c.result_kind) << int{c.kind};
   }
+}
+
+TEST_F(RoundJudgesTest, AKindWithoutAJudgeIsLoggedOnceNotEveryFrame) {
+  qvr1::testing::LogCapture log;
+  Work().params.battle_kind = 9;
+  for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(RoundJudge(0), 0);
+  EXPECT_EQ(log.Count("battle: battle kind 9 has no judge; the round is not decided"), 1u);
 }
 
 }  // namespace

@@ -280,8 +280,6 @@ TEST_F(TaskManagerTest, CurrentDataSelectsTheSectionAndNullSelectsNone) {
   EXPECT_EQ(*gTaskCurSection, 0u);
 }
 
-}  // namespace
-
 // The priority map: a task of a mapped area (by the address of its update
 // function) is created only at a priority of its area's ranges.
 TEST_F(TaskManagerTest, TasksOfMappedAreasTakeOnlyTheirPriorities) {
@@ -325,3 +323,5 @@ TEST(TaskPriorityMapTest, AreaBasesAreThoseOfTheAreaList) {
     EXPECT_EQ(listed->second, entry.base) << entry.area;
   }
 }
+
+}  // namespace

@@ -2,7 +2,9 @@
 // written at test time holds the hub's seventeen files (four stored sprite
 // sheets of 20 images, image i placed at (10 i, 20 + i) with tracks of 6 and 4
 // frames, image 17 of 9 and 3; the panel's package with its table outside the file;
-// the other files a few zero bytes; entry 2000 a panel package with images 5 to 9 of 40 x 20). Every step but the
+// the other files a few zero bytes; entry 2000 a panel package with images 5 to 9 of 40 x 20; the page viewer's
+// sheet 908, its package 909 with the page numbers and its eight pages; entry 2001 a file whose load fails). Every
+// step but the
 // loader's requests is recorded and taken over, so sounds, streams, transitions, the dialog and the scene requests are
 // read from the recorder.
 #pragma once
@@ -28,6 +30,7 @@
 #include "tests/game/services/loader_rig.h"
 #include "tests/game/ui/test_sheets.h"
 #include "tests/support/drive_until.h"
+#include "tests/support/lzx_file.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -39,6 +42,8 @@ class HubTest : public WidgetTest {
   static constexpr int32_t kAppearFrames = 9;
   static constexpr int32_t kConfirmFrames = 6;
   static constexpr int32_t kPanelPackageEntry = 2000;  // a panel package the tests load themselves
+  static constexpr int32_t kFirstPageEntry = 1279;
+  static constexpr int32_t kCorruptEntry = 2001;
 
   void BeforeWidgets() override { rig_.Start(32, 32, kHubTestEntries); }
   void AfterWidgets() override { rig_.Stop(); }
@@ -57,6 +62,17 @@ class HubTest : public WidgetTest {
     entries[kPanelPackageEntry].assign(rex::GuestPtr<uint8_t>(panel),
                                        rex::GuestPtr<uint8_t>(panel) + PoolBlockSize(panel));
     PoolFree(panel);
+    // The page viewer's files: set 1's sheet, its package with the page numbers
+    // 8 to 15 (8 + n wide), and the eight pages, page p's image 0 100 + p wide.
+    entries[908] = StoredSheet();
+    entries[909] = PackageBytes(
+        {{8, 8, 6}, {9, 9, 6}, {10, 10, 6}, {11, 11, 6}, {12, 12, 6}, {13, 13, 6}, {14, 14, 6}, {15, 15, 6}});
+    for (int16_t page = 0; page < 8; ++page) {
+      entries[kFirstPageEntry + page] = PackageBytes({{0, static_cast<int16_t>(100 + page), 50}});
+    }
+    // A compressed entry whose header promises blocks that are not there: its load fails.
+    entries[kCorruptEntry] = CompressedFile(std::vector<uint8_t>(3000, 5), 0x8000);
+    entries[kCorruptEntry].resize(60);
     rig_.OpenArchive(0, "data.afs", entries);
     gGameState->first_visit = 1;
     gGameState->save_user = 0;
@@ -103,6 +119,15 @@ class HubTest : public WidgetTest {
       part.frame = 100;
       std::memcpy(bytes.data() + entry.part_keys + sizeof(part), &part, sizeof(part));
     }
+    return bytes;
+  }
+
+  // A texture package holding these images, as the bytes of a file.
+  static std::vector<uint8_t> PackageBytes(std::initializer_list<SheetImage> images) {
+    const uint32_t package = PoolSheet(images);
+    std::vector<uint8_t> bytes(rex::GuestPtr<uint8_t>(package),
+                               rex::GuestPtr<uint8_t>(package) + PoolBlockSize(package));
+    PoolFree(package);
     return bytes;
   }
 

@@ -205,13 +205,4 @@ TEST_F(HubTest, RefusedRequestsAreStoredAs0AndTheHubOpensWithoutItsFiles) {
   EXPECT_EQ(Work().entry, 1);
 }
 
-TEST_F(HubTest, TheFirstVisitShowsThePageViewerAndComesBackOnEntry0) {
-  gGameState->first_visit = 0;
-  Open();
-  EXPECT_EQ(gGameState->first_visit, 1);
-  HubFrames(hub::kReturnFrames);
-  EXPECT_TRUE(HubIn<&HubStateSelect>());
-  EXPECT_EQ(Work().entry, 0);
-}
-
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(OptionsFrameTest, LoadQueuesItsFifteenFilesAndKeepsARefusalAsEmpty) {
   EXPECT_EQ(requested_, kOptionsFrameFiles);
   EXPECT_EQ(gBigMenuWork->request_1699, 0u);
   EXPECT_NE(gBigMenuWork->request_1700, 0u);
-  EXPECT_TRUE(log.ContainsPrefix("large menu: file 0x6A3 could not be requested"));
+  EXPECT_TRUE(log.ContainsPrefix("large menu: file 1699 could not be requested"));
 }
 
 TEST_F(OptionsFrameTest, ReachesTheTopMenuWithItsFilesInstalledAndMusicPlaying) {
@@ -127,7 +127,7 @@ TEST_F(OptionsFrameTest, AFailedLoadIsAnEmptyFileAndTheMenuStillComesUp) {
   RunToTopMenu();
   EXPECT_EQ(gBigMenuWork->message_data, 0u);
   EXPECT_EQ(gBigMenuWork->request_2573, 0u) << "closed";
-  EXPECT_TRUE(log.Contains("large menu: file 0xA0D did not load; it stays empty"));
+  EXPECT_TRUE(log.Contains("large menu: file 2573 did not load; it stays empty"));
 }
 
 TEST_F(OptionsFrameTest, ReleaseGivesBackEveryRequestTaskAndBlock) {

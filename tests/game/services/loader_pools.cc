@@ -87,10 +87,10 @@ uint32_t LoaderPools::FinishedOwning(uint32_t block) {
   return request;
 }
 
-uint32_t LoaderPools::Finished(uint32_t data) {
+uint32_t LoaderPools::Finished(uint32_t data, uint32_t size, bool owns_data) {
   const uint32_t request = FinishedOwning(0);
   LoadRequest& record = LoadRequestAt(request);
-  record.handle = Handle(1, data);
+  record.handle = Handle(1, data, size, owns_data);
   record.data = data;
   record.total_bytes = LoadedDataAt(record.handle.address()).total_bytes;
   return request;

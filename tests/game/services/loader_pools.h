@@ -35,8 +35,8 @@ class LoaderPools {
   // it `owns_data`. A handle of `size` 0 holds no loaded bytes.
   static uint32_t Handle(int32_t references, uint32_t data = 0, uint32_t size = 0, bool owns_data = false);
   // A request in the done state holding a reference to the handle over `data`
-  // (shared as by Handle).
-  static uint32_t Finished(uint32_t data = 0);
+  // (shared as by Handle, with its size and ownership).
+  static uint32_t Finished(uint32_t data = 0, uint32_t size = 0, bool owns_data = false);
   // A request in the done state without a handle that owns `block`, a block of
   // the game pool, as a load into a buffer of the loader's leaves it: closing
   // the request frees the block unless the caller took it (cleared the

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cstring>
+#include <fstream>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "game/battle/control/battle_work.h"
@@ -17,6 +21,7 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/stage/stage_fixture.h"
+#include "tests/support/stage_image_tables.h"
 
 namespace qvr1::testing {
 namespace {
@@ -110,6 +115,114 @@ TEST_F(EffectHelpersTest, RandomVectorsDrawOnceForAZeroBoundAndTwiceForAnyOther)
       EXPECT_EQ(same, c.unturned) << c.bounds[1] << " " << c.bounds[2];
     }
   }
+}
+
+// One line of the single-precision model's answers: its kind, the numbers
+// before "--" and those after, as written (hexadecimal float bits or decimal).
+struct HelperReferenceLine {
+  std::string kind;
+  std::vector<std::string> in, out;
+};
+
+std::vector<HelperReferenceLine> ReadHelperReference() {
+  std::ifstream file(QVR1_HELPER_REFERENCE);
+  std::vector<HelperReferenceLine> lines;
+  for (std::string text; std::getline(file, text);) {
+    std::istringstream words(text);
+    HelperReferenceLine line;
+    words >> line.kind;
+    std::vector<std::string>* into = &line.in;
+    for (std::string word; words >> word;) {
+      if (word == "--") {
+        into = &line.out;
+        continue;
+      }
+      into->push_back(word);
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+float BitsFloat(const std::string& word) {
+  return std::bit_cast<float>(static_cast<uint32_t>(std::stoul(word, nullptr, 16)));
+}
+uint32_t FloatBits(float value) { return std::bit_cast<uint32_t>(value); }
+
+// The words from `first` on as a matrix, a vector.
+Matrix44 ReferenceMatrix(const std::vector<std::string>& words, size_t first) {
+  Matrix44 m{};
+  for (size_t e = 0; e < 16; ++e) m.m[e] = BitsFloat(words[first + e]);
+  return m;
+}
+Vec4 ReferenceVec(const std::vector<std::string>& words, size_t first) {
+  return Vec4{BitsFloat(words[first]), BitsFloat(words[first + 1]), BitsFloat(words[first + 2]),
+              BitsFloat(words[first + 3])};
+}
+std::vector<uint32_t> ReferenceBits(const std::vector<std::string>& words, size_t first, size_t count) {
+  std::vector<uint32_t> out;
+  for (size_t i = first; i < first + count; ++i)
+    out.push_back(static_cast<uint32_t>(std::stoul(words[i], nullptr, 16)));
+  return out;
+}
+std::vector<uint32_t> VecBits(const Vec4& v) {
+  return {FloatBits(v.x), FloatBits(v.y), FloatBits(v.z), FloatBits(v.w)};
+}
+
+// The projection, the camera-facing matrix and the random vectors give the
+// single-precision model's bits exactly, for views, projections, screens,
+// axes, seeds and bounds (zero, below one, positive and negative) it drew.
+TEST_F(EffectHelpersTest, TheHelpersGiveTheSinglePrecisionModelsBits) {
+  MatrixStackInit();
+  const std::vector<HelperReferenceLine> lines = ReadHelperReference();
+  ASSERT_GT(lines.size(), 40u) << "no reference at " << QVR1_HELPER_REFERENCE;
+  size_t checked = 0;
+  for (const HelperReferenceLine& line : lines) {
+    SCOPED_TRACE(line.kind + " " + line.in[0]);
+    if (line.kind == "project") {
+      *gViewMatrix = ReferenceMatrix(line.in, 0);
+      *gProjMatrix = ReferenceMatrix(line.in, 16);
+      *gScreenWidthCurrent = std::stoi(line.in[32]);
+      *gScreenHeightCurrent = std::stoi(line.in[33]);
+      *gFrameWidth = BitsFloat(line.in[34]);
+      *gFrameHeight = BitsFloat(line.in[35]);
+      rex::GuestLocal<std::array<Vec4, 2>> points;
+      (*points)[0] = ReferenceVec(line.in, 36);
+      ScreenProjectPoint(points.address() + 16, points.address(), 0);
+      EXPECT_EQ(VecBits((*points)[1]), ReferenceBits(line.out, 0, 4));
+    } else if (line.kind == "facing") {
+      *gMatrixIdentity = Identity();
+      *gViewMatrix = ReferenceMatrix(line.in, 0);
+      rex::GuestLocal<Vec4> position;
+      *position = ReferenceVec(line.in, 16);
+      rex::GuestLocal<Matrix44> out;
+      EffectMatrixSetup(out.address(), 0, position.address(), static_cast<uint32_t>(std::stoul(line.in[20])));
+      std::vector<uint32_t> got;
+      for (const float e : out->m) got.push_back(FloatBits(e));
+      EXPECT_EQ(got, ReferenceBits(line.out, 0, 16));
+    } else if (line.kind == "random") {
+      const int32_t count = std::stoi(line.in[1]);
+      ASSERT_EQ(BitsFloat(line.in[9]), kTestRandomAngleScale) << "the model's angle scale is the test image's";
+      rex::GuestLocal<std::array<rex::be<float>, 3>> bounds;
+      for (size_t c = 0; c < 3; ++c) (*bounds)[c] = BitsFloat(line.in[2 + c]);
+      rex::GuestLocal<Vec4> base;
+      *base = ReferenceVec(line.in, 5);
+      rex::GuestLocal<std::array<Vec4, 4>> out;
+      sdk::crt::srand(static_cast<uint32_t>(std::stoul(line.in[0])));
+      EffectRandomVector(out.address(), count, bounds.address(), base.address());
+      std::vector<uint32_t> got;
+      for (int32_t i = 0; i < count; ++i) {
+        for (const uint32_t word : VecBits((*out)[static_cast<size_t>(i)])) got.push_back(word);
+      }
+      EXPECT_EQ(got, ReferenceBits(line.out, 0, 4 * static_cast<size_t>(count)));
+      EXPECT_EQ(sdk::crt::rand(), std::stoi(line.out.back())) << "the draws of the vectors";
+    } else {
+      ADD_FAILURE() << "unknown reference line";
+      continue;
+    }
+    ++checked;
+  }
+  EXPECT_EQ(checked, lines.size());
 }
 
 TEST_F(EffectHelpersTest, AFightersEffectSoundsComeFromItsListAndItsCode) {

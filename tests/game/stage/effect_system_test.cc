@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/battle/battle_tasks.h"
 #include "game/battle/control/battle_work.h"
+#include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/core/tasks/task_priorities.h"
 #include "game/render/work/system_work.h"
@@ -18,7 +20,9 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
+#include "tests/game/battle/battle_task_list.h"
 #include "tests/game/stage/stage_fixture.h"
+#include "tests/support/live_tasks.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -181,21 +185,44 @@ TEST_F(EffectSystemTest, TheBattleKindsEndAndTheStageSixWordIsRaisedOnStageSix) 
   gEffectWork->installed.stage = 0;
 }
 
-TEST_F(EffectSystemTest, NoBattleKillEndsAStageTaskAndAHardSwitchEndsThemAll) {
+// Beside one task of every battle kind, each battle kill ends some of the
+// battle's tasks and none of the stage's; a hard switch ends them all.
+TEST_F(EffectSystemTest, BattleKillsEndOnlyBattleTasksBesideTheStagesAndAHardSwitchEndsThemAll) {
   EffectSystemStart(0);
   EffectStageLoadAsync(kStageWithoutFileD);
-  const std::vector<uint32_t> stage_tasks = LivePriorities();
+  const std::vector<uint32_t> stage_tasks = LiveTaskRecords();
   ASSERT_EQ(stage_tasks.size(), 8u);
+  const auto create_battle_tasks = [] {
+    std::vector<uint32_t> tasks;
+    for (const NamedBattleTaskKind& kind : kEveryBattleTaskKind) {
+      tasks.push_back(BattleTaskCreate(rex::GuestAddressOfFunction<&StubNoOp>(), kind.kind, kind.name));
+      EXPECT_NE(tasks.back(), 0u) << kind.name;
+    }
+    return tasks;
+  };
   const BattleTaskKill kills[] = {
       kTeardownFormKill, kTeardownActionSoundKill, kTeardownFighterKill, kTeardownVibrationKill, kTeardownControlKill,
       kFighterPointKill, kSmallEffectKill,         kBattleFxShakeKill,   kFxManagerKill,         kCameraStopKill,
       kHudKill};
   for (const BattleTaskKill& kill : kills) {
+    const std::vector<uint32_t> battle_tasks = create_battle_tasks();
     BattleTaskKillRun(kill);
-    EXPECT_EQ(LivePriorities(), stage_tasks) << kill.group_mask << " " << kill.class_mask;
+    TaskRunAll();
+    const std::vector<uint32_t> live = LiveTaskRecords();
+    const auto alive = [&](uint32_t task) { return std::find(live.begin(), live.end(), task) != live.end(); };
+    EXPECT_TRUE(std::all_of(stage_tasks.begin(), stage_tasks.end(), alive))
+        << kill.group_mask << " " << kill.class_mask;
+    EXPECT_FALSE(std::all_of(battle_tasks.begin(), battle_tasks.end(), alive))
+        << kill.group_mask << " " << kill.class_mask << " ended no battle task";
+    for (const uint32_t task : battle_tasks) {
+      if (alive(task)) TaskKill(task);
+    }
+    TaskRunAll();
   }
+  create_battle_tasks();
   TaskKillPriorityRange(kTaskPriorityDispatchLow, kTaskPriorityDispatchHigh, 0);
-  EXPECT_TRUE(LivePriorities().empty());
+  TaskRunAll();
+  EXPECT_TRUE(LiveTaskRecords().empty());
   EffectStageRelease();
 }
 

@@ -448,8 +448,12 @@ TEST_F(DialogTest, OpeningIsRefusedWithoutChangingTheDialog) {
   EXPECT_EQ(DialogOpen(12, 0, 0, 0, 0, 0, 0, 0, 0, 0), 0) << "no kind 12";
   EXPECT_EQ(DialogOpen(4, 0, 0, 0, 0, 0, 0, 0, 0, 0), -1) << "kind 4 without a save slot";
   EXPECT_EQ(gDialog->kind, kDialogNone);
-  EXPECT_EQ(DialogOpen(6, 0, 0, 1, 0, 0, 0, 0, 0, 0), -1) << "record index 1 is refused";
-  EXPECT_EQ(gDialog->record_area[0], 0) << "nothing written";
+  for (int32_t index : {2, -1}) {
+    EXPECT_EQ(DialogOpen(6, 0, 0, index, 0, 0, 0, 0, 0, 0), -1) << "record index " << index << " is refused";
+  }
+  EXPECT_TRUE(std::all_of(std::begin(gDialog->record_area), std::end(gDialog->record_area), [](uint8_t byte) {
+    return byte == 0;
+  })) << "nothing written";
   ASSERT_EQ(DialogOpen(11, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
   gDialog->phase = 5;
   EXPECT_EQ(DialogOpen(2, 0, 0, 0, 0, 0, 0, 0, 0, 0), 0) << "a dialog is open";

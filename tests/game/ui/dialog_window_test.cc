@@ -5,6 +5,9 @@
 // (6, 7, 9), the colour scheme a message brings, and the sign-in filter's modes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <limits>
 
 #include "game/core/tasks/task_manager.h"
@@ -119,10 +122,14 @@ TEST_F(DialogWindowTest, WaitsContinueInTheFrameTheWindowReachesTheirEnd) {
 }
 
 TEST_F(DialogWindowTest, KindsWithoutTheUsualPathOpenAsTheirOwn) {
-  gGameState->progress_248 = 3;
-  EXPECT_EQ(DialogOpen(6, 0, 0, 0, 0, 0, 0, 0, 0, 0), -1);
-  EXPECT_EQ(gDialog->kind, kDialogNone) << "kind 6 opens nothing";
-  EXPECT_EQ(SaveRecordAt(rex::GuestAddressOf(gDialog->record_area)).progress_248, 3) << "it fills the record area";
+  for (int32_t user : {0, 1}) {
+    std::fill(std::begin(gDialog->record_area), std::end(gDialog->record_area), uint8_t{0});
+    gGameState->progress_248 = 3;
+    EXPECT_EQ(DialogOpen(6, 0, 0, user, 0, 0, 0, 0, 0, 0), -1);
+    EXPECT_EQ(gDialog->kind, kDialogNone) << "kind 6 opens nothing";
+    EXPECT_EQ(SaveRecordAt(DialogRecordAddress(user)).progress_248, 3) << "it fills the user's record " << user;
+    EXPECT_EQ(SaveRecordAt(DialogRecordAddress(1 - user)).progress_248, 0) << "and only that one";
+  }
 
   gDialog->outcome = kDialogSecond;
   ASSERT_EQ(DialogOpen(7, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
