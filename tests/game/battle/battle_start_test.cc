@@ -169,10 +169,10 @@ TEST_F(BattleStartTest, TheWaitHoldsUntilTheCameraFilesHaveLoaded) {
   // A camera file request queued behind every other file of the set-up.
   BattleFileDrop(gCameraFiles->file);
   BattleFileRequest(kBattleArchiveUnusedFile, gCameraFiles->file);
-  ASSERT_TRUE(BattleFileLoading(gCameraFiles->file));
+  ASSERT_TRUE(FileWordLoading(gCameraFiles->file));
   const BattleWork& work = *gBattleWorkBlock;
   qvr1::testing::DriveUntil([this] { Frame(); }, [&] { return work.last_request == 0u; }, "the end of the wait");
-  EXPECT_FALSE(BattleFileLoading(gCameraFiles->file));
+  EXPECT_FALSE(FileWordLoading(gCameraFiles->file));
   RunStart();
   BattleTeardown();
   qvr1::testing::ExpectBattleLeftNothing();
