@@ -5,12 +5,15 @@
 // recording renderer of the batch tests (214 batches a frame). The time is
 // printed as its share of a 60 Hz frame (goal: under 2 %).
 //
-// Measured on an 8-core machine shared with other builds (load 8 to 15),
-// pinned to one core: 772 to 838 us a frame, 4.6 % to 5.0 % of a frame, over
-// the goal. A profile puts most of it outside the camera code: the stand-in
-// device's recording of every command (RecordCommand about 15 %, the page
-// faults and clearing of its growing record about 35 %) and the render core's
-// vertex path (vertex colour, packing, attribute writes about 12 %).
+// Measured on an 8-core machine shared with other builds (load 22 to 28),
+// pinned to one core: 340 to 390 us of processor time a frame, 2.0 % to 2.3 %
+// of a frame (the wall time, 0.4 to 1.8 ms with the load, is mostly waiting
+// for the shared core), down from 666 us once the stand-in device records a frame into room
+// kept from the frame before (it had grown and moved its record command by
+// command, with the page faults of every growth) and a streak quad's vectors
+// are taken from the guest stack once a node. Most of what is left is the
+// render core's vertex path (a guest stack block per vertex colour and
+// vertex, colour packing, attribute writes).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -120,7 +120,12 @@ void GpuClearFrameCommands(uint32_t device) {
 
 std::vector<GpuCommand> GpuTakeFrameCommands(uint32_t device) {
   std::lock_guard guard(CommandLock());
-  return std::exchange(Commands()[device], {});
+  std::vector<GpuCommand>& recording = Commands()[device];
+  std::vector<GpuCommand> frame = std::exchange(recording, {});
+  // The next frame is recorded into room for as many commands as this one had,
+  // so recording does not grow and move the record command by command.
+  recording.reserve(frame.size());
+  return frame;
 }
 
 #define QVR1_GPU_STATE_SETTER(Name, State) \

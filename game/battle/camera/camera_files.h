@@ -25,6 +25,15 @@ struct CameraFileWords {
 
 REX_DECLARE_GLOBAL(CameraFileWords, gCameraFiles);
 
+// Every word that holds a camera data file's request or handle.
+template <typename Visit>
+void CameraFileWordsEach(Visit visit) {
+  CameraFileWords& files = *gCameraFiles;
+  visit(files.file);
+  visit(files.motion_common);
+  for (auto& word : files.motion_slot) visit(word);
+}
+
 // Requests the camera file, then the camera-motion files; a word already
 // holding a request or handle is left alone.
 void CameraFileRequest();

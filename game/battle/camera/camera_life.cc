@@ -4,6 +4,7 @@
 #include "game/battle/battle_tasks.h"
 #include "game/battle/camera/camera_core.h"
 #include "game/battle/camera/camera_files.h"
+#include "game/battle/camera/camera_glow.h"
 #include "game/battle/camera/camera_node_draw.h"
 #include "game/battle/camera/camera_player.h"
 #include "game/battle/camera/constants.h"
@@ -46,7 +47,9 @@ void CameraStartTasks() {
   CameraLifeTask(rex::GuestAddressOfFunction<&StubNoOp>(), kCameraIdleTask, "CameraIdle");
   CameraNodeDrawStart();
   NodePoolInit();
-  // The fighter glow of character 21 comes with its own part of the camera effects.
+  for (int32_t slot = 0; work != nullptr && slot < kCameraGlowFighters; ++slot) {
+    if (work->fighters[slot].character == kCameraGlowCharacter) CameraGlowStart(slot);
+  }
 }
 
 void CameraStart() {

@@ -81,9 +81,17 @@ void CameraNodeRemove(uint32_t node) {
 
 void CameraNodeRemoveByKey(int32_t key) {
   for (int32_t kind = 0; kind < kCameraNodeKinds; ++kind) {
-    CameraNodeWalk(kind, [key](uint32_t node) {
-      if (CameraNodeAt(node).key == static_cast<int16_t>(key)) CameraNodeRemove(node);
-    });
+    for (uint32_t node = CameraNodeListOf(kind).first; node != 0u;) {
+      const CameraNode& n = CameraNodeAt(node);
+      uint32_t next = n.next;
+      if (n.key == static_cast<int16_t>(key)) {
+        const uint32_t prev = n.prev;
+        CameraNodeRemove(node);
+        // Nodes the on-remove callback appended behind the last node follow its old neighbour.
+        if (next == 0u) next = prev == 0u ? uint32_t{CameraNodeListOf(kind).first} : uint32_t{CameraNodeAt(prev).next};
+      }
+      node = next;
+    }
   }
 }
 

@@ -163,26 +163,34 @@ void CameraSpriteNode(uint32_t node, const CameraPassFrame& frame, bool draws) {
   PrimFlush();
 }
 
+// The vectors one streak quad is worked out in, taken once for all the quads of a node.
+struct CameraQuadScratch {
+  Vec4 middle;
+  Vec4 side;
+  Vec4 corners[4];
+};
+
 // One streak's quad: its ends pushed apart across the line of sight by their widths.
 void CameraStreakQuad(const CameraStreak& s, float width_a, float width_b, uint32_t colour_a, uint32_t colour_b,
-                      uint32_t eye) {
-  rex::GuestLocal<Vec4> middle;
-  rex::GuestLocal<Vec4> side;
-  rex::GuestLocal<Vec4> corner[4];
+                      uint32_t eye, CameraQuadScratch& scratch) {
+  const uint32_t middle = rex::GuestAddressOf(&scratch.middle);
+  const uint32_t side = rex::GuestAddressOf(&scratch.side);
   const uint32_t end_a = rex::GuestAddressOf(&s.end_a);
   const uint32_t end_b = rex::GuestAddressOf(&s.end_b);
-  VecLerp(middle.address(), end_a, end_b, kCameraCoreRatio);
-  VecSubTo(middle.address(), middle.address(), eye);
-  VecCross(side.address(), rex::GuestAddressOf(&s.axis), middle.address());
-  VecSetLengthTo(side.address(), side.address(), width_a);
-  VecSubTo(corner[0].address(), end_a, side.address());
-  VecAddTo(corner[1].address(), end_a, side.address());
-  VecSetLengthTo(side.address(), side.address(), width_b);
-  VecSubTo(corner[2].address(), end_b, side.address());
-  VecAddTo(corner[3].address(), end_b, side.address());
+  uint32_t corner[4];
+  for (int32_t c = 0; c < 4; ++c) corner[c] = rex::GuestAddressOf(&scratch.corners[c]);
+  VecLerp(middle, end_a, end_b, kCameraCoreRatio);
+  VecSubTo(middle, middle, eye);
+  VecCross(side, rex::GuestAddressOf(&s.axis), middle);
+  VecSetLengthTo(side, side, width_a);
+  VecSubTo(corner[0], end_a, side);
+  VecAddTo(corner[1], end_a, side);
+  VecSetLengthTo(side, side, width_b);
+  VecSubTo(corner[2], end_b, side);
+  VecAddTo(corner[3], end_b, side);
   for (int32_t c = 0; c < 4; ++c) {
-    corner[c]->w = 1.0f;
-    PrimVertexColorUV(corner[c].address(), c < 2 ? colour_a : colour_b, CameraUv(c));
+    scratch.corners[c].w = 1.0f;
+    PrimVertexColorUV(corner[c], c < 2 ? colour_a : colour_b, CameraUv(c));
   }
 }
 
@@ -233,12 +241,13 @@ void CameraStreakNode(uint32_t node, const CameraPassFrame& frame, bool draws) {
   CameraSetModeField(flags);
   const uint32_t eye = rex::GuestAddressOf(&rex::GuestPtr<CameraRecord>(frame.camera)->eye);
   PrimBeginKind7(1, kCameraStreakDrawFlags, 0, n.texture, CameraRenderState(flags), kCameraBatchStateC);
+  rex::GuestLocal<CameraQuadScratch> scratch;
   const auto streaks = [&](float scale, bool split_first) {
     for (int32_t k = 0; k < count; ++k) {
       if (k > 0 || split_first) PrimSetTexture(1);
       const int32_t w = own_sizes ? k : 0;
       CameraStreakQuad(pair.streaks[k], width_a[w] * scale, width_b[w] * scale, colour_a.address(), colour_b.address(),
-                       eye);
+                       eye, *scratch);
     }
   };
   streaks(1.0f, false);

@@ -5,6 +5,7 @@
 #include "game/battle/camera/camera_core.h"
 #include "game/battle/camera/camera_node.h"
 #include "game/battle/camera/camera_player.h"
+#include "game/battle/camera/camera_player_states.h"
 #include "game/battle/camera/constants.h"
 #include "game/battle/control/battle_work.h"
 #include "game/battle/fighter/action_data.h"
@@ -76,6 +77,7 @@ void CameraModeFighterTask(uint32_t params) {
   const BattleWork* work = BattleWorkGet();
   const float step = work == nullptr ? 0.0f : float{work->time_step};
   const FighterWork* f = r.fighter == 0u ? nullptr : rex::GuestPtr<FighterWork>(r.fighter);
+  uint32_t state = kTaskIdle;
   switch (command) {
     case kCameraPlayerCharge:
       if (f != nullptr && value >= 0 && value < kFighterRefPointCount) r.point_last = f->ref_points[value];
@@ -84,7 +86,7 @@ void CameraModeFighterTask(uint32_t params) {
       r.previous_timer = -step;
       r.timer = 0.0f;
       r.end_time = kCameraPlayerChargeTime;
-      // The charge state of the player's task is set here once it exists.
+      state = rex::GuestAddressOfFunction<&CameraPlayerChargeState>();
       r.phase = 1;
       break;
     case kCameraPlayerRelease:
@@ -92,7 +94,7 @@ void CameraModeFighterTask(uint32_t params) {
       r.previous_timer = -step;
       r.timer = 0.0f;
       CameraPlayerRemoveKeys(p, 2);
-      // The release state of the player's task is set here once it exists.
+      state = rex::GuestAddressOfFunction<&CameraPlayerReleaseState>();
       r.phase = 0;
       break;
     case kCameraPlayerTrail:
@@ -103,13 +105,14 @@ void CameraModeFighterTask(uint32_t params) {
       r.previous_timer = -step;
       r.timer = 0.0f;
       r.sweep = kCameraPlayerSweep;
-      // The trail state of the player's task is set here once it exists.
+      state = rex::GuestAddressOfFunction<&CameraPlayerTrailState>();
       r.phase = 3;
       break;
     default:
       r.phase = 0;
       break;
   }
+  if (state != kTaskIdle) rex::GuestPtr<TaskRecord>(t)->update = state;
   task = t;
 }
 

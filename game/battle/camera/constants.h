@@ -158,3 +158,72 @@ inline constexpr float kCameraBurstPuffSize = 8.0f;
 inline constexpr float kCameraPlayerChargeTime = 30.0f;
 inline constexpr float kCameraPlayerSweep = 1.0f;
 inline constexpr float kCameraPlayerTrailExtra = 4.0f;
+
+// The per-player camera task states: the charge's gathering streaks (the time
+// window, their start radius, lifetime, end-A speeds start and end (end B the
+// other way round) and start width), its glow (the core's start size, the end
+// size of all four sprites, the first ring's size and each next ring's
+// ratio); the trail (lifetime, opacity, the step between its four sprites,
+// the sweep's bias, keep and gain, the sprites' end size ratio and the speed
+// profile's frequency and scale).
+inline constexpr float kCameraGatherStart = 2.0f;
+inline constexpr float kCameraGatherEnd = 24.0f;
+inline constexpr float kCameraGatherRadius = 30.0f;
+inline constexpr float kCameraGatherLifetime = 10.0f;
+inline constexpr float kCameraGatherSpeed[2] = {4.0f, 2.0f};
+inline constexpr float kCameraGatherWidth = 0.6f;
+inline constexpr float kCameraGlowCoreSize = 3.0f;
+inline constexpr float kCameraGlowEndSize = 1.0f;
+inline constexpr float kCameraGlowRingSize = 5.0f;
+inline constexpr float kCameraGlowRingRatio = 1.5f;
+inline constexpr float kCameraTrailLifetime = 12.0f;
+inline constexpr float kCameraTrailOpacity = 0.8f;
+inline constexpr float kCameraTrailSpriteStep = 0.25f;
+inline constexpr float kCameraSweepBias = 0.5f;
+inline constexpr float kCameraSweepKeep = 0.7f;
+inline constexpr float kCameraSweepGain = 0.3f;
+inline constexpr float kCameraTrailSizeRatio = 0.25f;
+inline constexpr float kCameraProfileFrequency = 3.1415927f;
+inline constexpr float kCameraProfileScale = 1.5f;
+// Per character, the colour (red, green, blue, opacity) of its charge and trail.
+inline constexpr int32_t kCameraCharacterColourCount = 25;
+inline constexpr float kCameraCharacterColours[kCameraCharacterColourCount][4] = {
+    {1.0f, 0.6f, 0.2f, 0.8f}, {0.4f, 0.6f, 1.0f, 0.8f}, {1.0f, 0.3f, 0.3f, 0.8f}, {0.5f, 1.0f, 0.5f, 0.8f},
+    {1.0f, 1.0f, 0.4f, 0.8f}, {0.8f, 0.4f, 1.0f, 0.8f}, {0.4f, 1.0f, 1.0f, 0.8f}, {1.0f, 0.5f, 0.8f, 0.8f},
+    {0.9f, 0.9f, 0.9f, 0.8f}, {1.0f, 0.7f, 0.3f, 0.8f}, {0.3f, 0.5f, 0.9f, 0.8f}, {0.9f, 0.2f, 0.2f, 0.8f},
+    {0.4f, 0.9f, 0.4f, 0.8f}, {0.9f, 0.9f, 0.3f, 0.8f}, {0.7f, 0.3f, 0.9f, 0.8f}, {0.3f, 0.9f, 0.9f, 0.8f},
+    {0.9f, 0.4f, 0.7f, 0.8f}, {0.8f, 0.8f, 0.8f, 0.8f}, {1.0f, 0.8f, 0.5f, 0.8f}, {0.5f, 0.7f, 1.0f, 0.8f},
+    {1.0f, 0.5f, 0.5f, 0.8f}, {0.6f, 1.0f, 0.6f, 0.8f}, {1.0f, 1.0f, 0.6f, 0.8f}, {0.7f, 0.5f, 1.0f, 0.8f},
+    {0.6f, 1.0f, 1.0f, 0.8f}};
+
+// The fighter glow of character 21: the model nodes its two points follow,
+// its colour per fighter variant, its texture rectangle, the pulse scale, the
+// unlit size, the pull toward the camera, the ring's step, pulse factor and
+// shrink, the facing angle's scale (16-bit units to radians) and the base
+// direction the ring runs along.
+inline constexpr int16_t kCameraGlowCharacter = 21;
+inline constexpr const char* kCameraGlowNodeNames[2] = {"GlowA", "GlowB"};
+inline constexpr int32_t kCameraGlowColourCount = 4;
+inline constexpr float kCameraGlowColours[kCameraGlowColourCount][4] = {
+    {1.0f, 0.8f, 0.3f, 1.0f}, {0.4f, 0.8f, 1.0f, 1.0f}, {1.0f, 0.4f, 0.6f, 1.0f}, {0.6f, 1.0f, 0.5f, 1.0f}};
+inline constexpr float kCameraGlowUv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+inline constexpr float kCameraGlowPulseScale = 0.1f;
+inline constexpr float kCameraGlowUnlitSize = 0.5f;
+inline constexpr float kCameraGlowCameraOffset = 2.0f;
+inline constexpr float kCameraGlowRingStep = 1.5f;
+inline constexpr float kCameraGlowRingPulse = 0.5f;
+inline constexpr float kCameraGlowRingShrink = 0.7f;
+inline constexpr float kCameraGlowFacingScale = 3.1415927f / 32768.0f;
+inline constexpr float kCameraGlowBaseDirection[4] = {0.0f, 0.0f, 1.0f, 0.0f};
+
+// The script camera request and the fighter marker: the fighter angle unit
+// (16-bit units to radians), how far the request lies from the own point
+// toward the opponent's, the marker's rises above the fighter at its start
+// and end, its size, and the parameter word with which camera-motion slot 1
+// becomes the current data.
+inline constexpr float kCameraScriptAngleUnit = 3.1415927f / 32768.0f;
+inline constexpr float kCameraScriptPointBlend = 0.5f;
+inline constexpr float kCameraMarkerRise[2] = {20.0f, 30.0f};
+inline constexpr float kCameraMarkerSize = 4.0f;
+inline constexpr uint32_t kCameraMarkerDataParameter = 0x409F9440;
+inline constexpr uint32_t kCameraMarkerDrawFlags = 0x1425;

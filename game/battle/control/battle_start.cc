@@ -4,6 +4,7 @@
 #include "game/battle/battle_camera/battle_camera_life.h"
 #include "game/battle/battle_log.h"
 #include "game/battle/battle_tasks.h"
+#include "game/battle/camera/camera_files.h"
 #include "game/battle/camera/camera_life.h"
 #include "game/battle/com/com_ai_life.h"
 #include "game/battle/control/battle_data_prepare.h"
@@ -23,6 +24,7 @@
 #include "game/battle/fighter/fighter_tasks.h"
 #include "game/battle/hud/hud_life.h"
 #include "game/battle/parts/attach_parts_life.h"
+#include "game/battle/script_commands/battle_script_commands.h"
 #include "game/core/camera/camera_record.h"
 #include "game/model/light/scene_lights.h"
 #include "game/model/motion/motion_playback.h"
@@ -77,6 +79,7 @@ void BattleSetUpFiles(BattleWork& work, Visit visit) {
   }
   visit(work.data_file, -1);
   FxEffectFileWords([&](rex::be<uint32_t>& word) { visit(word, -1); });
+  CameraFileWordsEach([&](rex::be<uint32_t>& word) { visit(word, -1); });
 }
 
 // True once no request of the set-up is still loading; failed requests are
@@ -249,6 +252,7 @@ void BattleMainTask(uint32_t task) {
   BattleWork* work = BattleWorkGet();
   if (work == nullptr) return;
   FillInstallSteps();
+  BattleScriptCommandsFill();
   TaskRecord& record = StartTask(task);
   const uint32_t step = record.work[kStartStep];
   const uint32_t install = step < kBattleInstallSteps ? uint32_t{gBattleInstallSteps->slots[step]} : 0u;

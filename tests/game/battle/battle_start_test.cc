@@ -1,9 +1,10 @@
 // The battle's start chain over the real resource loader and an archive of the
 // battle's files: it waits for every file of the set-up, loads the sound banks
 // one at a time while the sound driver is idle, installs the files, starts the
-// services in their order and leaves the four frame tasks; a missing motion
-// table ends the start; the teardown, before the install as after it, leaves
-// no request, handle, light or task behind, and a second one does nothing.
+// services in their order and leaves the four frame tasks; the wait covers the
+// camera files; a missing motion table ends the start; the teardown, before
+// the install as after it, leaves no request, handle, light or task behind,
+// and a second one does nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "game/battle/battle_tasks.h"
+#include "game/battle/camera/camera_files.h"
+#include "game/battle/control/battle_files.h"
 #include "game/battle/control/battle_load.h"
 #include "game/battle/control/battle_setup.h"
 #include "game/battle/control/battle_start.h"
@@ -38,6 +41,8 @@ using qvr1::testing::kBattleArchiveMotionTable;
 using qvr1::testing::kBattleArchiveScriptBank;
 
 constexpr int32_t kDriverFrames = 4;
+// An entry of the archive that no file word of the set-up asks for.
+constexpr int32_t kBattleArchiveUnusedFile = 400;
 
 // The services of the start, in the order they must start.
 const qvr1::testing::Steps kServices = {"FighterStartTasks",        "BattleFxCameraStart",
@@ -156,6 +161,20 @@ TEST_F(BattleStartTest, LoadsTheBanksOneAtATimeInstallsTheFilesAndStartsTheServi
   recorder_.heard.clear();
   BattleTeardown();
   EXPECT_TRUE(recorder_.heard.empty()) << "a second teardown only reaches the scene dispatcher";
+  qvr1::testing::ExpectBattleLeftNothing();
+}
+
+TEST_F(BattleStartTest, TheWaitHoldsUntilTheCameraFilesHaveLoaded) {
+  LoadAndStart(0);
+  // A camera file request queued behind every other file of the set-up.
+  BattleFileDrop(gCameraFiles->file);
+  BattleFileRequest(kBattleArchiveUnusedFile, gCameraFiles->file);
+  ASSERT_TRUE(FileWordLoading(gCameraFiles->file));
+  const BattleWork& work = *gBattleWorkBlock;
+  qvr1::testing::DriveUntil([this] { Frame(); }, [&] { return work.last_request == 0u; }, "the end of the wait");
+  EXPECT_FALSE(FileWordLoading(gCameraFiles->file));
+  RunStart();
+  BattleTeardown();
   qvr1::testing::ExpectBattleLeftNothing();
 }
 

@@ -2,7 +2,8 @@
 // from the same generator state the same bytes; the impact's twelve streaks
 // fan out across its direction one angle step apart; a short pool cuts a burst
 // short without touching the current matrix; the blast's three discs shrink by
-// the clone ratio and its sparks follow even without discs.
+// the clone ratio and its sparks follow even without discs; the spark burst,
+// the spray and the streak cone match the numpy transcription field by field.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -19,7 +20,6 @@
 #include "game/battle/camera/constants.h"
 #include "game/battle/control/node_pool.h"
 #include "game/core/math/matrix_stack.h"
-#include "game/core/memory/mem_heap.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/battle/camera_fx_fixture.h"
 
@@ -30,13 +30,8 @@ class CameraFxBurstsTest : public qvr1::testing::CameraFxTest {
   void SetUp() override {
     CameraFxTest::SetUp();
     CameraStartTasks();
-    position_ = MemAlloc(2 * sizeof(Vec4));
-    direction_ = position_ + sizeof(Vec4);
-    *rex::GuestPtr<Vec4>(position_) = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
-    *rex::GuestPtr<Vec4>(direction_) = Vec4{0.0f, 0.6f, 0.8f, 1.0f};
     *gCameraViewDir = Vec4{0.0f, 0.0f, -10.0f, 1.0f};
   }
-  void Request(int32_t mode) { CameraSetMode(mode, static_cast<uint64_t>(position_) << 32 | direction_, 0); }
   // Every node's bytes past its links, list by list.
   static std::vector<std::vector<uint8_t>> Snapshot() {
     std::vector<std::vector<uint8_t>> bytes;
@@ -48,13 +43,10 @@ class CameraFxBurstsTest : public qvr1::testing::CameraFxTest {
     }
     return bytes;
   }
-
-  uint32_t position_ = 0;
-  uint32_t direction_ = 0;
 };
 
 TEST_F(CameraFxBurstsTest, TheImpactFansTwelveStreaksAcrossItsDirection) {
-  Request(kCameraModeImpactModes[0]);
+  RequestAimed(kCameraModeImpactModes[0]);
   const std::vector<uint32_t> discs = Nodes(kCameraDiscKind);
   const std::vector<uint32_t> pairs = Nodes(kCameraStreakKind);
   ASSERT_EQ(discs.size(), 1u);
@@ -102,7 +94,7 @@ TEST_F(CameraFxBurstsTest, AShortPoolCutsTheImpactShortAndKeepsTheMatrix) {
     CameraNodeFreeAll();
     NodePoolInit();
     LeaveFree(c.free);
-    Request(kCameraModeImpactModes[1]);
+    RequestAimed(kCameraModeImpactModes[1]);
     EXPECT_EQ(Nodes(kCameraDiscKind).size(), c.discs) << c.free;
     EXPECT_EQ(Nodes(kCameraStreakKind).size(), c.pairs) << c.free;
     for (int i = 0; i < 16; ++i) EXPECT_EQ(gMatrixCurrent->m[i], before[i]) << c.free;
@@ -110,7 +102,7 @@ TEST_F(CameraFxBurstsTest, AShortPoolCutsTheImpactShortAndKeepsTheMatrix) {
 }
 
 TEST_F(CameraFxBurstsTest, TheBlastShrinksItsDiscsAndThrowsItsSparks) {
-  Request(kCameraModeBlastModes[0]);
+  RequestAimed(kCameraModeBlastModes[0]);
   const std::vector<uint32_t> discs = Nodes(kCameraDiscKind);
   ASSERT_EQ(discs.size(), 3u);
   const float r = kCameraBlastCloneRatio;
@@ -142,7 +134,7 @@ TEST_F(CameraFxBurstsTest, TheBlastShrinksItsDiscsAndThrowsItsSparks) {
   CameraNodeFreeAll();
   NodePoolInit();
   LeaveFree(0);
-  Request(kCameraModeBlastModes[1]);
+  RequestAimed(kCameraModeBlastModes[1]);
   for (int32_t kind = 0; kind < kCameraNodeKinds; ++kind) EXPECT_TRUE(Nodes(kind).empty());
 }
 
@@ -153,7 +145,7 @@ TEST_F(CameraFxBurstsTest, TheSameGeneratorStateMakesTheSameBurst) {
       CameraNodeFreeAll();
       NodePoolInit();
       sdk::crt::srand(1234);
-      Request(mode);
+      RequestAimed(mode);
       run = Snapshot();
     }
     EXPECT_FALSE(runs[0].empty());
@@ -187,7 +179,7 @@ TEST_F(CameraFxBurstsTest, TheSparkBurstMatchesTheNumpyReference) {
   *rex::GuestPtr<Vec4>(position_) =
       Vec4{CameraBurstFloat(seed[0][1]), CameraBurstFloat(seed[0][2]), CameraBurstFloat(seed[0][3]), 1.0f};
   sdk::crt::srand(static_cast<uint32_t>(std::stoul(seed[0][0])));
-  Request(kCameraSparkFirstMode);
+  RequestAimed(kCameraSparkFirstMode);
   const std::vector<uint32_t> sparks = Nodes(kCameraSpriteKind);
   const std::vector<uint32_t> streaks = Nodes(kCameraStreakKind);
   ASSERT_EQ(sparks.size(), 12u);
@@ -211,6 +203,41 @@ TEST_F(CameraFxBurstsTest, TheSparkBurstMatchesTheNumpyReference) {
     const float got[9] = {s.axis.x,  s.axis.y,  s.axis.z,  s.end_a.x, s.end_a.y,
                           s.end_a.z, s.end_b.x, s.end_b.y, s.end_b.z};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(got[i], CameraBurstFloat(w[2 + i])) << w[0] << " " << w[1] << " " << i;
+  }
+}
+
+TEST_F(CameraFxBurstsTest, TheSprayAndTheConeMatchTheNumpyReference) {
+  const auto spray_seed = CameraBurstReference("sprayseed");
+  ASSERT_EQ(spray_seed.size(), 1u);
+  sdk::crt::srand(static_cast<uint32_t>(std::stoul(spray_seed[0][0])));
+  RequestAimed(kCameraModeSparkSpray);
+  const std::vector<uint32_t> sprays = Nodes(kCameraSpriteKind);  // the puff first, then the template and its clones
+  ASSERT_EQ(sprays.size(), 7u);
+  for (const auto& w : CameraBurstReference("spray")) {
+    EXPECT_EQ(CameraNodeAt(sprays[1 + std::stoul(w[0])]).lifetime, CameraBurstFloat(w[1])) << w[0];
+  }
+  for (const auto& w : CameraBurstReference("spraysprite")) {
+    const CameraSprite& s = CameraNodeAt(sprays[1 + std::stoul(w[0])]).sprites[std::stoul(w[1])];
+    const float got[4] = {s.size_start, s.size_end, s.speed_start, s.speed_end};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(got[i], CameraBurstFloat(w[2 + i])) << w[0] << " " << w[1] << " " << i;
+  }
+
+  const auto cone_seed = CameraBurstReference("coneseed");
+  ASSERT_EQ(cone_seed.size(), 1u);
+  sdk::crt::srand(static_cast<uint32_t>(std::stoul(cone_seed[0][0])));
+  RequestAimed(kCameraModeStreakCone);
+  const std::vector<uint32_t> cones = Nodes(kCameraStreakKind);
+  ASSERT_EQ(cones.size(), 6u);
+  const auto cone = CameraBurstReference("cone");
+  ASSERT_EQ(cone.size(), 12u);
+  for (const auto& w : cone) {
+    const CameraStreak& s = CameraNodeAt(cones[std::stoul(w[0])]).streak.streaks[std::stoul(w[1])];
+    const float exact[4] = {s.speed_a_start, s.speed_a_end, s.speed_b_start, s.speed_b_end};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(exact[i], CameraBurstFloat(w[2 + i])) << w[0] << " " << w[1] << " " << i;
+    const float axis[3] = {s.axis.x, s.axis.y, s.axis.z};
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(axis[i], CameraBurstFloat(w[6 + i]), 1e-5f) << w[0] << " " << w[1] << " " << i;
+    EXPECT_FLOAT_EQ(s.end_b.x, s.end_a.x + s.axis.x * exact[3]) << w[0] << " " << w[1];
   }
 }
 

@@ -1,9 +1,12 @@
 #include "tests/game/battle/camera_fx_fixture.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
+#include "game/battle/camera/camera_core.h"
 #include "game/battle/camera/camera_node.h"
+#include "game/battle/camera/constants.h"
 #include "game/battle/control/node_pool.h"
 #include "game/core/data/run_once.h"
 #include "game/core/memory/mem_heap.h"
@@ -54,6 +57,10 @@ void CameraFxTest::SetUp() {
   Camera().target = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
   Work().shown_camera = camera_;
   Work().time_step = 1.0f;
+  position_ = MemAlloc(2 * sizeof(Vec4));
+  direction_ = position_ + sizeof(Vec4);
+  *rex::GuestPtr<Vec4>(position_) = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
+  *rex::GuestPtr<Vec4>(direction_) = Vec4{0.0f, 0.6f, 0.8f, 1.0f};
 }
 
 void CameraFxTest::TearDown() {
@@ -84,6 +91,24 @@ std::vector<uint32_t> CameraFxTest::Nodes(int32_t kind) {
   std::vector<uint32_t> nodes;
   for (uint32_t n = CameraNodeListOf(kind).first; n != 0; n = CameraNodeAt(n).next) nodes.push_back(n);
   return nodes;
+}
+
+void CameraFxTest::FighterTaskCommand(int32_t player, int32_t value, int32_t command) {
+  CameraSetMode(kCameraModeFighterTask, static_cast<uint64_t>(player) << 32 | static_cast<uint32_t>(value),
+                static_cast<uint64_t>(command) << 32);
+}
+
+void CameraFxTest::RequestAimed(int32_t mode) const {
+  CameraSetMode(mode, static_cast<uint64_t>(position_) << 32 | direction_, 0);
+}
+
+std::vector<uint32_t> CameraFxTest::TasksRunning(uint32_t update) {
+  std::vector<uint32_t> tasks;
+  for (uint32_t task = gTaskList->head.next; task != gTaskList.address() + offsetof(TaskList, tail);
+       task = rex::GuestPtr<TaskRecord>(task)->next) {
+    if (rex::GuestPtr<TaskRecord>(task)->update == update) tasks.push_back(task);
+  }
+  return tasks;
 }
 
 void CameraFxTest::LeaveFree(int32_t free) {

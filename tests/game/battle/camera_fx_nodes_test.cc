@@ -22,12 +22,13 @@ std::vector<uint32_t> g_camera_fx_removed;
 
 }  // namespace
 
-// Records the node; a node with key 7 leaves a continuation node of key 9 behind.
+// Records the node; a node with key 7 leaves a continuation node behind, of
+// key 7 for the first removal and of key 9 after it.
 void CameraFxNodesOnRemove(uint32_t node) {
   g_camera_fx_removed.push_back(node);
   if (CameraNodeAt(node).key == 7) {
     const uint32_t next = CameraNodeCreate(kCameraDiscKind);
-    CameraNodeAt(next).key = 9;
+    CameraNodeAt(next).key = static_cast<int16_t>(g_camera_fx_removed.size() == 1 ? 7 : 9);
     CameraNodeAt(next).on_remove = rex::GuestAddressOfFunction<&CameraFxNodesOnRemove>();
   }
 }
@@ -119,14 +120,20 @@ TEST_F(CameraFxNodesTest, KeyRemovalTakesItsKeyFromEveryListAndVisitsContinuatio
   EXPECT_TRUE(Walk(kCameraStreakKind).empty());
   EXPECT_TRUE(Walk(kCameraDiscKind).empty());
 
-  // A continuation appended during the walk is visited when its key matches too.
-  g_camera_fx_removed.clear();
-  Keyed(kCameraDiscKind, 7);
-  CameraNodeRemoveByKey(7);
-  ASSERT_EQ(g_camera_fx_removed.size(), 1u);
-  const std::vector<uint32_t> left = Walk(kCameraDiscKind);
-  ASSERT_EQ(left.size(), 1u);
-  EXPECT_EQ(CameraNodeAt(left[0]).key, 9);
+  // A continuation of the same key appended during the walk is visited and
+  // removed too, also when the removed node was the last of its list.
+  for (const bool last : {true, false}) {
+    CameraNodeFreeAll();
+    g_camera_fx_removed.clear();
+    const uint32_t first = Keyed(kCameraDiscKind, 7);
+    if (!last) Keyed(kCameraDiscKind, 3);
+    CameraNodeRemoveByKey(7);
+    ASSERT_EQ(g_camera_fx_removed.size(), 2u) << last;
+    EXPECT_EQ(g_camera_fx_removed[0], first) << last;
+    const std::vector<uint32_t> left = Walk(kCameraDiscKind);
+    ASSERT_EQ(left.size(), last ? 1u : 2u) << last;
+    EXPECT_EQ(CameraNodeAt(left.back()).key, 9) << last;
+  }
 }
 
 TEST_F(CameraFxNodesTest, OrientTurnsPlusZOntoTheFacingUnlessTheFlagsKeepTheMatrix) {

@@ -25,10 +25,6 @@ class CameraFxPlayerTaskTest : public qvr1::testing::CameraFxTest {
     CameraFxTest::SetUp();
     CameraStartTasks();
   }
-  static void Command(int32_t player, int32_t value, int32_t command) {
-    CameraSetMode(kCameraModeFighterTask, static_cast<uint64_t>(player) << 32 | static_cast<uint32_t>(value),
-                  static_cast<uint64_t>(command) << 32);
-  }
   // One sprite node with each of the player's three keys.
   static void KeyedNodes(int32_t player) {
     for (int32_t k = 0; k < 3; ++k) CameraNodeAt(CameraNodeCreate(kCameraSpriteKind)).key = CameraPlayerKey(player, k);
@@ -64,13 +60,13 @@ TEST_F(CameraFxPlayerTaskTest, CommandsFollowThePhaseTable) {
     CameraModeClear(0u);
     uint32_t before = 0;
     if (c.with_task) {
-      Command(0, 3, kCameraPlayerCharge);
+      FighterTaskCommand(0, 3, kCameraPlayerCharge);
       before = gCameraPlayerTask->tasks[0];
       ASSERT_NE(before, 0u);
     }
     gCameraPlayer->players[0].phase = c.phase;
     KeyedNodes(0);
-    Command(0, 3, c.command);
+    FighterTaskCommand(0, 3, c.command);
     const uint32_t after = gCameraPlayerTask->tasks[0];
     EXPECT_EQ(gCameraPlayer->players[0].phase, c.phase_after) << index;
     EXPECT_EQ(after != 0u, c.task_after) << index;
@@ -93,7 +89,7 @@ TEST_F(CameraFxPlayerTaskTest, ChargeAndTrailSetTheirRecordAndThePlayersStayApar
   f.ref_points[0] = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
   f.ref_points[5] = Vec4{5.0f, 6.0f, 7.0f, 1.0f};
   KeyedNodes(0);
-  Command(1, 5, kCameraPlayerCharge);
+  FighterTaskCommand(1, 5, kCameraPlayerCharge);
   const CameraPlayer& r = gCameraPlayer->players[1];
   EXPECT_EQ(r.phase, 1);
   EXPECT_EQ(r.value, 5);
@@ -120,7 +116,7 @@ TEST_F(CameraFxPlayerTaskTest, ChargeAndTrailSetTheirRecordAndThePlayersStayApar
   keys[1].frame = 40;
   f.action_data = action;
   f.action_time = 25.0f;
-  Command(1, 0, kCameraPlayerTrail);
+  FighterTaskCommand(1, 0, kCameraPlayerTrail);
   EXPECT_EQ(r.phase, 3);
   EXPECT_EQ(r.end_time, 40.0f - 25.0f + kCameraPlayerTrailExtra);
   EXPECT_EQ(r.origin.z, 3.0f);
@@ -128,7 +124,7 @@ TEST_F(CameraFxPlayerTaskTest, ChargeAndTrailSetTheirRecordAndThePlayersStayApar
 
   // Player 1's stop takes its keys 512, 514 and 516 only.
   KeyedNodes(1);
-  Command(1, 0, kCameraPlayerStop);
+  FighterTaskCommand(1, 0, kCameraPlayerStop);
   EXPECT_EQ(gCameraPlayerTask->tasks[1], 0u);
   for (int32_t k = 0; k < 3; ++k) {
     EXPECT_EQ(NodesWithKey(CameraPlayerKey(1, k)), 0) << k;

@@ -11,7 +11,6 @@
 #include "game/battle/camera/camera_node.h"
 #include "game/battle/camera/camera_single.h"
 #include "game/battle/camera/constants.h"
-#include "game/core/memory/mem_heap.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/battle/camera_fx_fixture.h"
 
@@ -22,8 +21,6 @@ class CameraFxSingleTest : public qvr1::testing::CameraFxTest {
   void SetUp() override {
     CameraFxTest::SetUp();
     CameraStartTasks();
-    position_ = MemAlloc(sizeof(Vec4));
-    *rex::GuestPtr<Vec4>(position_) = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
   }
   static std::vector<uint32_t> Sprites() { return Nodes(kCameraSpriteKind); }
   // A puff of two sprites sized 2 -> 6, coloured (1, 0.5, 0, 0.8) -> (0, 0.5, 1, 0), with the fade callback.
@@ -42,8 +39,6 @@ class CameraFxSingleTest : public qvr1::testing::CameraFxTest {
     n.age = age;
     return node;
   }
-
-  uint32_t position_ = 0;
 };
 
 TEST_F(CameraFxSingleTest, FlashAndHaloFillTheirNode) {

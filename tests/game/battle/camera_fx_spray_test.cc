@@ -16,7 +16,6 @@
 #include "game/battle/camera/constants.h"
 #include "game/battle/control/node_pool.h"
 #include "game/core/math/matrix_stack.h"
-#include "game/core/memory/mem_heap.h"
 #include "rex/cpu/guest_call.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/battle/camera_fx_fixture.h"
@@ -28,21 +27,13 @@ class CameraFxSprayTest : public qvr1::testing::CameraFxTest {
   void SetUp() override {
     CameraFxTest::SetUp();
     CameraStartTasks();
-    position_ = MemAlloc(2 * sizeof(Vec4));
-    direction_ = position_ + sizeof(Vec4);
-    *rex::GuestPtr<Vec4>(position_) = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
-    *rex::GuestPtr<Vec4>(direction_) = Vec4{0.0f, 0.6f, 0.8f, 1.0f};
     sdk::crt::srand(99);
   }
-  void Request(int32_t mode) const { CameraSetMode(mode, static_cast<uint64_t>(position_) << 32 | direction_, 0); }
   static float Length(const Vec4& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
-  uint32_t position_ = 0;
-  uint32_t direction_ = 0;
 };
 
 TEST_F(CameraFxSprayTest, TheSprayThrowsATemplateAndFiveClonesFromOneBase) {
-  Request(kCameraModeSparkSpray);
+  RequestAimed(kCameraModeSparkSpray);
   const std::vector<uint32_t> nodes = Nodes(kCameraSpriteKind);
   ASSERT_EQ(nodes.size(), 7u);
   const CameraNode& puff = CameraNodeAt(nodes[0]);
@@ -77,7 +68,7 @@ TEST_F(CameraFxSprayTest, TheSprayThrowsATemplateAndFiveClonesFromOneBase) {
 
 TEST_F(CameraFxSprayTest, ASparkSplitsOnceAsFarAsThePoolAllows) {
   LeaveFree(2);
-  Request(kCameraModeSparkSpray);
+  RequestAimed(kCameraModeSparkSpray);
   std::vector<uint32_t> nodes = Nodes(kCameraSpriteKind);
   ASSERT_EQ(nodes.size(), 2u);  // the puff and the template, no clone
   const uint32_t spark = nodes[1];
@@ -123,7 +114,7 @@ TEST_F(CameraFxSprayTest, ASparkSplitsOnceAsFarAsThePoolAllows) {
 TEST_F(CameraFxSprayTest, TheConeStartsItsStreaksAtThePointAndKeepsTheMatrix) {
   std::array<float, 16> before{};
   for (int i = 0; i < 16; ++i) before[i] = gMatrixCurrent->m[i];
-  Request(kCameraModeStreakCone);
+  RequestAimed(kCameraModeStreakCone);
   ASSERT_EQ(Nodes(kCameraSpriteKind).size(), 1u);
   const std::vector<uint32_t> pairs = Nodes(kCameraStreakKind);
   ASSERT_EQ(pairs.size(), 6u);
@@ -146,7 +137,7 @@ TEST_F(CameraFxSprayTest, TheConeStartsItsStreaksAtThePointAndKeepsTheMatrix) {
 }
 
 TEST_F(CameraFxSprayTest, ThePuffBurstAddsThePuffToTheSparkBurstAndTheSameStateRepeats) {
-  Request(kCameraModePuffBurst);
+  RequestAimed(kCameraModePuffBurst);
   EXPECT_EQ(Nodes(kCameraSpriteKind).size(), 13u);
   EXPECT_EQ(Nodes(kCameraStreakKind).size(), 8u);
   EXPECT_EQ(CameraNodeAt(Nodes(kCameraSpriteKind)[0]).colour0_start.w, kCameraBurstPuffColour[3]);
@@ -157,7 +148,7 @@ TEST_F(CameraFxSprayTest, ThePuffBurstAddsThePuffToTheSparkBurstAndTheSameStateR
       CameraNodeFreeAll();
       NodePoolInit();
       sdk::crt::srand(1234);
-      Request(mode);
+      RequestAimed(mode);
       for (int32_t kind = 0; kind < kCameraNodeKinds; ++kind) {
         for (uint32_t n : Nodes(kind)) {
           const uint8_t* b = rex::GuestPtr<uint8_t>(n);

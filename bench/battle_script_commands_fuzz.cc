@@ -1,0 +1,127 @@
+// libFuzzer target for the words a battle script hands the battle's commands
+// of extension set 1: the input is a list of 17-byte records (a byte choosing
+// the command, then four big-endian words put on the thread's stack, word 0
+// on top). Each command is reached through the interpreter's extension
+// tables, over a fighting battle whose camera effects run, on one interpreter
+// thread; after each command the task list runs one frame. The camera switch
+// must be idle again after every command and the camera node lists must stay
+// linked and counted, within the node pool. Host memory outside guest memory
+// is never touched (AddressSanitizer).
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+
+#include "bench/guest_fuzz.h"
+#include "bench/script_command_fuzz.h"
+#include "game/battle/camera/camera_core.h"
+#include "game/battle/camera/camera_life.h"
+#include "game/battle/camera/camera_node.h"
+#include "game/battle/control/battle_work.h"
+#include "game/battle/control/node_pool.h"
+#include "game/battle/script_commands/battle_script_commands.h"
+#include "game/battle/script_commands/constants.h"
+#include "game/core/camera/camera_record.h"
+#include "game/core/constants.h"
+#include "game/core/math/matrix_stack.h"
+#include "game/core/tasks/task_manager.h"
+#include "game/script/engine/dispatch.h"
+#include "game/script/engine/script_context.h"
+#include "game/script/engine/script_records.h"
+#include "game/script/engine/script_stack.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/memory/guest_access.h"
+#include "rex/memory/guest_memory.h"
+
+namespace {
+
+constexpr size_t kRecordBytes = 17;
+constexpr size_t kMaxRecords = 64;
+constexpr int kWords = 4;
+
+// Every command of the battle's group, by number.
+constexpr uint32_t kBattleCommands[] = {kScriptCmdCameraModeAtFighter, kScriptCmdFighterMarker};
+
+struct Harness {
+  Harness() {
+    rex::Store<float>(qvr1::core::kImageZeroAddress, 0.0f);
+    rex::Store<float>(qvr1::core::kImageOneAddress, 1.0f);
+    for (int i = 0; i < 16; ++i) gMatrixIdentity->m[i] = i % 5 == 0 ? 1.0f : 0.0f;
+    *gVecOrigin = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+    MatrixStackInit();
+    MatrixIdentity(0);
+    TaskSystemInit(64, 64);
+    ScriptContextsInit();
+    const int32_t slot = ScriptContextAlloc(-1);
+    context = ScriptContextAddress(slot);
+    ScriptContextAt(context).extension_set = kBattleScriptCommandSet;
+    BattleScriptCommandsFill();
+    camera = rex::memory::GuestMemory::Instance().Allocate(rex::memory::Arena::kHeap, sizeof(CameraRecord), 16);
+  }
+  // A fighting battle of two fighters at their points, looked at from (0, 0, 10).
+  void BattleStarts() const {
+    *gBattleWork = gBattleWorkBlock.address();
+    std::memset(rex::GuestPtr<uint8_t>(gBattleWorkBlock.address()), 0, sizeof(BattleWork));
+    BattleWork& work = *gBattleWorkBlock;
+    auto& c = *rex::GuestPtr<CameraRecord>(camera);
+    std::memset(&c, 0, sizeof(CameraRecord));
+    c.eye = Vec4{0.0f, 0.0f, 10.0f, 1.0f};
+    work.shown_camera = camera;
+    work.time_step = 1.0f;
+    for (int32_t p = 0; p < 2; ++p) {
+      FighterWork& f = work.fighters[p];
+      f.opponent = rex::GuestAddressOf(&work.fighters[1 - p]);
+      for (int32_t k = 0; k < kFighterRefPointCount; ++k) {
+        f.ref_points[k] = Vec4{static_cast<float>(p), static_cast<float>(k), static_cast<float>(p + k), 1.0f};
+      }
+    }
+    work.sequence_fighter = rex::GuestAddressOf(&work.fighters[0]);
+    work.sequence_opponent = rex::GuestAddressOf(&work.fighters[1]);
+    CameraStartTasks();
+  }
+  rex::GuestThreadScope thread;
+  uint32_t context = 0;
+  uint32_t camera = 0;
+};
+
+// Every list linked both ways and counted, and no more nodes than the pool has.
+bool CameraListsHold() {
+  int32_t total = 0;
+  for (int32_t kind = 0; kind < kCameraNodeKinds; ++kind) {
+    const CameraNodeList& list = CameraNodeListOf(kind);
+    uint32_t prev = 0;
+    int32_t count = 0;
+    for (uint32_t node = list.first; node != 0u; node = CameraNodeAt(node).next) {
+      if (CameraNodeAt(node).prev != prev || CameraNodeAt(node).kind != kind || ++count > kNodePoolBlocks) return false;
+      prev = node;
+    }
+    if (list.last != prev || list.count != count) return false;
+    total += count;
+  }
+  return total <= kNodePoolBlocks;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGuestFuzzing<Harness>(); }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
+  if (size > kRecordBytes * kMaxRecords) return 0;
+  Harness& harness = *GuestFuzzHarness<Harness>();
+  harness.BattleStarts();
+  const auto [task, work, thread] = SpawnFuzzScriptThread(harness.context);
+  ScriptThread& record = ScriptThreadAt(thread);
+  for (size_t at = 0; at + kRecordBytes <= size; at += kRecordBytes) {
+    const uint8_t* bytes = input + at;
+    for (int k = kWords - 1; k >= 0; --k) ScriptPushWord(record, FuzzWordAt(bytes + 1 + 4 * k));
+    const uint32_t number = kBattleCommands[bytes[0] % std::size(kBattleCommands)];
+    ScriptCallCommand(work, thread, number << 8 | 7);
+    for (int k = 0; k < kWords; ++k) ScriptPopWord(record);
+    if (*gCameraModeRequest != kCameraSwitchIdle || !CameraListsHold()) __builtin_trap();
+    TaskRunAll();
+  }
+  TaskKill(task);
+  CameraStop();
+  TaskRunAll();
+  *gBattleWork = 0u;
+  return 0;
+}

@@ -1,0 +1,16 @@
+// The battle's script commands as the interpreter reaches them: their
+// numbers (constants.h) and handlers in the battle's group of extension set 1.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/cpu/operation_table.h"
+
+inline constexpr uint32_t kScriptCommandsPerGroup = 16;
+using BattleScriptGroup = rex::OperationTable<kScriptCommandsPerGroup>;
+
+REX_DECLARE_GLOBAL(BattleScriptGroup, gBattleScriptGroup);
+
+// Enters the battle's group of commands into extension set 1, giving the set
+// a table of groups of its own when the image's data has none.
+void BattleScriptCommandsFill();

@@ -1,0 +1,12 @@
+// The numbers of the battle's script commands in extension set 1 of the
+// script interpreter: a script's call-extension operand v selects group
+// v >> 4 and entry v & 15. The battle scripts' data must agree with them.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int32_t kBattleScriptCommandSet = 1;
+// The group of the battle's own commands, and the entries of the camera's two.
+inline constexpr uint32_t kBattleScriptCommandGroup = 0x3B;
+inline constexpr uint32_t kScriptCmdCameraModeAtFighter = 0x3B0;
+inline constexpr uint32_t kScriptCmdFighterMarker = 0x3B1;
