@@ -2,8 +2,9 @@
 """Writes the voices a fighter plays for runs of requests of one category
 after srand(SEED), worked out apart from the fighter code.
 
-The C runtime's generator: seed = seed x 214013 + 2531011 (mod 2^32), each
-draw (seed >> 16) & 0x7FFF. A chance roll takes one draw r and plays when
+The C runtime's generator is the spark burst reference's transcription:
+seed = seed x 214013 + 2531011 (mod 2^32), each draw (seed >> 16) & 0x7FFF.
+A chance roll takes one draw r and plays when
 r - 100 (r / 100) + 1 is not above the chance. Category 400 plays nothing and
 draws nothing; 600 and above plays itself with chance 60, 300 to 599 with
 chance 30, below 100 always. A category of 100 to 299 takes its voice entry
@@ -19,18 +20,13 @@ with SOUND -1 for a request that plays nothing, REQUEST the request word
 after it, and NEXT the generator's draw after the run.
 """
 import argparse
+import sys
+
+sys.dont_write_bytecode = True  # importing the generator leaves no cache in the source folder
+from make_camera_burst_reference import Rand  # noqa: E402
 
 REQUEST_BASE = 0x12000000
 REQUESTS_PER_PLAYER = 16
-
-
-class Rand:
-    def __init__(self, seed):
-        self.seed = seed & 0xFFFFFFFF
-
-    def draw(self):
-        self.seed = (self.seed * 214013 + 2531011) & 0xFFFFFFFF
-        return (self.seed >> 16) & 0x7FFF
 
 
 def roll(rng, chance):
