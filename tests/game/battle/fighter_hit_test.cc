@@ -1,11 +1,16 @@
-// A hit on a fighter: the damage formula as a table against the integer and
-// single-precision arithmetic worked out apart (bonuses, defence, the combo
-// cut, the strong and extra factors, the defence skills), the fight phase as
-// its only rule, the unit the meter keeps, the refill, the knock-out with its
-// events and scores, and the one-at-a-time vibration task with its ramp.
+// A hit on a fighter: the damage, the meter, the gauge and the events of a
+// table of hits against make_hit_damage_reference.py's integer and
+// single-precision model (bonuses, defence, the combo cut, the strong and
+// extra factors, the defence skills, the fight phase as the only one that
+// takes damage, the unit the meter keeps, the refill), the knock-out with its
+// scores, and the one-at-a-time vibration task with its ramp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,15 +59,15 @@ class FighterHitTest : public qvr1::testing::FighterMotionTest {
   }
   FighterParams& List(int32_t p) { return Work().params.fighter_params[p]; }
   SkillRecord& Skill(int32_t id) { return rex::GuestPtr<SkillRecord>(skills_.address())[id]; }
-  // Gives fighter 0 skills of these (kind, first parameter, second parameter).
-  void GiveSkills(const std::vector<std::array<int8_t, 3>>& skills) {
-    List(0).skill_count = static_cast<int16_t>(skills.size());
+  // Gives fighter p skills of these (kind, first parameter, second parameter).
+  void GiveSkills(int32_t p, const std::vector<std::array<int8_t, 3>>& skills) {
+    List(p).skill_count = static_cast<int16_t>(skills.size());
     for (size_t i = 0; i < skills.size(); ++i) {
-      const int32_t id = static_cast<int32_t>(i) + 1;
+      const int32_t id = static_cast<int32_t>(i) + 1 + 8 * p;
       Skill(id).kind = static_cast<uint8_t>(skills[i][0]);
       Skill(id).param_p = skills[i][1];
       Skill(id).param_q = skills[i][2];
-      List(0).skill_ids[i] = static_cast<int16_t>(id);
+      List(p).skill_ids[i] = static_cast<int16_t>(id);
     }
   }
   static int32_t Hit(int32_t amount, int32_t flags) { return FighterApplyHit(FighterAddress(0), amount, flags); }
@@ -70,93 +75,92 @@ class FighterHitTest : public qvr1::testing::FighterMotionTest {
   qvr1::testing::GuestRegion skills_{kSkillTableEntries * sizeof(SkillRecord)};
 };
 
-TEST_F(FighterHitTest, DamageFollowsTheFormula) {
-  struct Case {
-    const char* what;
-    int32_t amount;
-    int32_t flags;
-    int32_t attack;   // the opponent's
-    int32_t defence;  // the fighter's
-    int32_t combo;    // the fighter's running hit count
-    std::vector<std::array<int8_t, 3>> skills;
-    float energy;
-    int32_t damage;  // worked out apart
-  };
-  const std::vector<Case> cases = {
-      {"plain", 100, 0, 0, 0, 1, {}, 0.0f, 100},
-      {"combo of 15", 100, 0, 0, 0, 15, {}, 0.0f, 2},
-      {"combo of 16 never cuts to 0", 100, 0, 0, 0, 16, {}, 0.0f, 1},
-      {"no combo cut", 100, kHitNoComboCut, 0, 0, 16, {}, 0.0f, 100},
-      {"strong", 100, kHitStrong, 0, 0, 1, {}, 0.0f, 125},
-      {"strong and extra with bonuses", 100, kHitStrong | kHitExtra, 30, 10, 2, {}, 0.0f, 166},
-      {"defence 100 above attack", 100, 0, 0, 100, 1, {}, 0.0f, 0},
-      {"a reducing skill", 77, 0, 13, 0, 3, {{21, 20, 0}}, 0.0f, 59},
-      {"two reducing skills and extra", 33, kHitExtra, 0, 0, 1, {{21, 35, 0}, {21, 10, 0}}, 0.0f, 23},
-      {"a paying skill short of energy", 100, 0, 0, 0, 1, {{22, 50, 100}}, 20.0f, 80},
-      {"a paying skill with energy", 100, 0, 0, 0, 1, {{22, 50, 100}}, 200.0f, 50},
-  };
-  for (const Case& c : cases) {
+// One hit of the reference table on a fighter set up as its line says.
+struct HitReferenceCase {
+  int32_t phase = 0, kind = 0, player = 0, down = 0;
+  float health = 0.0f;
+  int32_t amount = 0, flags = 0, attack = 0, defence = 0, combo = 0;
+  float energy = 0.0f, cost_scale = 0.0f;
+  std::vector<std::array<int8_t, 3>> skills;
+  int32_t damage = 0;
+  float health_after = 0.0f;
+  int32_t reaction_after = 0, down_after = 0;
+  float energy_after = 0.0f;
+  std::vector<int32_t> events;
+  std::string what;
+};
+
+std::vector<int32_t> HitReferenceEvents(const std::string& list) {
+  std::vector<int32_t> events;
+  if (list == "none") return events;
+  std::istringstream words(list);
+  for (std::string id; std::getline(words, id, ',');) events.push_back(std::stoi(id));
+  return events;
+}
+
+bool ReadHitReferenceCase(const std::string& line, HitReferenceCase& c) {
+  std::istringstream fields(line);
+  int32_t count = 0;
+  std::string mark, events;
+  if (!(fields >> c.phase >> c.kind >> c.player >> c.down >> c.health >> c.amount >> c.flags >> c.attack >> c.defence >>
+        c.combo >> c.energy >> c.cost_scale >> count)) {
+    return false;
+  }
+  c.skills.resize(static_cast<size_t>(std::max(count, 0)));
+  for (auto& skill : c.skills) {
+    int32_t kind = 0, p = 0, q = 0;
+    if (!(fields >> kind >> p >> q)) return false;
+    skill = {static_cast<int8_t>(kind), static_cast<int8_t>(p), static_cast<int8_t>(q)};
+  }
+  if (!(fields >> mark >> c.damage >> c.health_after >> c.reaction_after >> c.down_after >> c.energy_after >> events >>
+        mark) ||
+      mark != "--") {
+    return false;
+  }
+  c.events = HitReferenceEvents(events);
+  std::getline(fields >> std::ws, c.what);
+  return true;
+}
+
+TEST_F(FighterHitTest, HitsFollowTheReference) {
+  std::ifstream file(QVR1_HIT_DAMAGE_REFERENCE);
+  ASSERT_TRUE(file.good()) << "no reference at " << QVR1_HIT_DAMAGE_REFERENCE;
+  int32_t rows = 0;
+  for (std::string line; std::getline(file, line); ++rows) {
+    HitReferenceCase c;
+    ASSERT_TRUE(ReadHitReferenceCase(line, c)) << line;
     SCOPED_TRACE(c.what);
-    FighterWork& f = Fighter(0);
-    f.health = 1000.0f;
+    Work().round_phase = static_cast<uint8_t>(c.phase);
+    Work().params.battle_kind = static_cast<uint8_t>(c.kind);
+    FighterWork& f = Fighter(c.player);
+    f.health = c.health;
+    f.round_state = c.down != 0 ? kFighterRoundDown : 0;
     f.react_aux = 5;
     f.energy = c.energy;
     f.energy_max = 1000.0f;
+    f.cost_modifier = c.cost_scale;
     f.defense_bonus = c.defence;
     f.event_count_a = c.combo;
-    Fighter(1).attack_bonus = c.attack;
-    GiveSkills(c.skills);
+    Fighter(1 - c.player).attack_bonus = c.attack;
+    GiveSkills(c.player, c.skills);
     HeardEvents().clear();
-    EXPECT_EQ(Hit(c.amount, c.flags), c.damage);
-    EXPECT_EQ(f.health, 1000.0f - static_cast<float>(c.damage));
-    EXPECT_EQ(f.react_aux, 5 + c.damage);
-    ASSERT_FALSE(HeardEvents().empty());
-    const qvr1::testing::HeardEvent& damage = HeardEvents().back();
-    EXPECT_EQ(damage.id, 23);
-    EXPECT_EQ(damage.words[0], 1u) << "the opponent's player index";
-    EXPECT_EQ(damage.words[1], static_cast<uint32_t>(c.damage));
-    EXPECT_EQ(damage.words[2], static_cast<uint32_t>(5 + c.damage));
-    EXPECT_EQ(HeardEvents().front().id, (c.flags & kHitStrong) != 0 ? 21 : 23);
+    EXPECT_EQ(FighterApplyHit(FighterAddress(c.player), c.amount, c.flags), c.damage);
+    EXPECT_EQ(f.health, c.health_after);
+    EXPECT_EQ(f.react_aux, c.reaction_after);
+    EXPECT_EQ(f.round_state, c.down_after != 0 ? kFighterRoundDown : 0);
+    EXPECT_EQ(f.energy, c.energy_after);
+    std::vector<int32_t> heard;
+    for (const qvr1::testing::HeardEvent& event : HeardEvents()) heard.push_back(event.id);
+    ASSERT_EQ(heard, c.events);
+    for (const qvr1::testing::HeardEvent& event : HeardEvents()) {
+      EXPECT_EQ(event.words[0], static_cast<uint32_t>(1 - c.player)) << "the opponent's player index";
+    }
+    if (!heard.empty() && heard.back() == 23) {
+      EXPECT_EQ(HeardEvents().back().words[1], static_cast<uint32_t>(c.damage));
+      EXPECT_EQ(HeardEvents().back().words[2], static_cast<uint32_t>(c.reaction_after));
+    }
   }
-}
-
-TEST_F(FighterHitTest, OnlyTheFightPhaseTakesDamage) {
-  for (const uint8_t phase : {kRoundReady, kRoundDecided, kRoundResult}) {
-    Work().round_phase = phase;
-    EXPECT_EQ(Hit(100, 0), 0);
-    EXPECT_EQ(Fighter(0).health, 1000.0f);
-  }
-  Work().round_phase = kRoundFight;
-  EXPECT_EQ(Hit(100, kHitNoDamage), 0);
-  EXPECT_EQ(Fighter(0).health, 1000.0f);
-  EXPECT_TRUE(HeardEvents().empty());
-}
-
-TEST_F(FighterHitTest, AnEmptiedMeterKnocksOutUnlessItKeepsAUnit) {
-  struct Case {
-    const char* what;
-    uint8_t kind;
-    int32_t player;
-    int32_t flags;
-    bool knocked_out;
-  };
-  const Case cases[] = {
-      {"kind 0", 0, 0, 0, true},
-      {"the hit cannot knock out", 0, 0, kHitNoKnockOut, false},
-      {"kind 4 keeps both", 4, 0, 0, false},
-      {"kind 6 keeps player 1", 6, 1, 0, false},
-      {"kind 7 does not keep player 0", 7, 0, 0, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Work().params.battle_kind = c.kind;
-    FighterWork& f = Fighter(c.player);
-    f.health = 50.0f;
-    f.round_state = 0;
-    FighterApplyHit(FighterAddress(c.player), 100, c.flags);
-    EXPECT_EQ(f.health, c.knocked_out ? 0.0f : kHitUnit);
-    EXPECT_EQ(f.round_state, c.knocked_out ? kFighterRoundDown : 0);
-  }
+  EXPECT_GT(rows, 0) << "an empty reference at " << QVR1_HIT_DAMAGE_REFERENCE;
 }
 
 TEST_F(FighterHitTest, AKnockOutScoresForTheOpponent) {

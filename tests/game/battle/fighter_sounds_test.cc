@@ -1,10 +1,12 @@
 // The fighters' effect sounds and voices: the bank and request word of an
-// effect sound, the voice pick by category against a transcription of the
-// random generator (the chance roll, then the pick), the request words that
-// cycle through sixteen values per player, and the categories that play
-// nothing.
+// effect sound, the voice pick by category for seeded runs against
+// make_voice_pick_reference.py (the chance roll, then the pick, and the
+// request words that cycle through sixteen values per player), the voice
+// cutting only the fighter's own, and the categories that play nothing.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,43 +70,43 @@ TEST_F(FighterSoundsTest, EffectSoundsTakeTheBankOfTheFighterAndTheNextRequestWo
   EXPECT_EQ(Work().voice_serial, 8u);
 }
 
-TEST_F(FighterSoundsTest, VoicesRollTheirChanceThenPickFromTheCategory) {
-  // Worked out apart with the generator seed = seed x 214013 + 2531011, (seed >> 16) & 0x7FFF.
-  const uint32_t none = ~0u;
-  Entry(150, 500, 5, 70);
-  sdk::crt::srand(1234);
-  EXPECT_EQ(Voices(0, 150, 12), (std::vector<uint32_t>{503, 503, 502, none, 501, 500, 501, none, 501, 504, 500, 504}));
-  sdk::crt::srand(99);
-  EXPECT_EQ(Voices(0, 650, 8), (std::vector<uint32_t>{none, 650, 650, 650, none, 650, none, 650}));
-  // Chance 100 with one sound: always its first sound, one draw each.
-  Entry(120, 42, 1, 100);
-  sdk::crt::srand(5);
-  EXPECT_EQ(Voices(0, 120, 3), (std::vector<uint32_t>{42, 42, 42}));
-  sdk::crt::srand(5);
-  sdk::crt::rand();
-  sdk::crt::rand();
-  const int32_t third = sdk::crt::rand();
-  sdk::crt::srand(5);
-  Voices(0, 120, 2);
-  EXPECT_EQ(sdk::crt::rand(), third);
-  // Chance 0 never plays; below 100 always plays.
-  Entry(130, 1, 3, 0);
-  EXPECT_EQ(Voices(0, 130, 20), std::vector<uint32_t>(20, none));
-  EXPECT_EQ(Voices(0, 77, 1), std::vector<uint32_t>{77});
+TEST_F(FighterSoundsTest, VoicesFollowTheReference) {
+  std::ifstream file(QVR1_VOICE_PICK_REFERENCE);
+  ASSERT_TRUE(file.good()) << "no reference at " << QVR1_VOICE_PICK_REFERENCE;
+  int32_t runs = 0;
+  for (std::string line; std::getline(file, line); ++runs) {
+    std::istringstream fields(line);
+    uint32_t seed = 0;
+    int32_t player = 0, category = 0, first = 0, count = 0, chance = 0, next = 0;
+    std::string mark;
+    ASSERT_TRUE(fields >> seed >> player >> category >> first >> count >> chance >> next >> mark && mark == "--")
+        << line;
+    SCOPED_TRACE(line.substr(0, line.find(" --")));
+    if (category >= 100 && category <= 299) {
+      Entry(category, static_cast<int16_t>(first), static_cast<int8_t>(count), static_cast<int8_t>(chance));
+    }
+    FighterWork& f = Fighter(player);
+    f.voice_cue.request = kSoundsVoiceBase + 16u * static_cast<uint32_t>(player);
+    sdk::crt::srand(seed);
+    int32_t request_index = 0;
+    for (int64_t sound = 0, request = 0; fields >> sound >> request; ++request_index) {
+      recorder_.heard.clear();
+      FighterPlayVoice(FighterAddress(player), category);
+      EXPECT_EQ(recorder_.heard.empty() ? -1 : int64_t{f.voice_cue.sound}, sound) << "request " << request_index;
+      EXPECT_EQ(f.voice_cue.request, static_cast<uint32_t>(request)) << "request " << request_index;
+    }
+    EXPECT_GT(request_index, 0) << "a run without requests";
+    EXPECT_EQ(sdk::crt::rand(), next) << "the draws the run took";
+  }
+  EXPECT_GT(runs, 0) << "an empty reference at " << QVR1_VOICE_PICK_REFERENCE;
 }
 
-TEST_F(FighterSoundsTest, AVoiceCutsTheFightersVoiceAndCyclesItsRequestWords) {
+TEST_F(FighterSoundsTest, AVoiceCutsOnlyTheFightersOwnVoice) {
   FighterPlayVoice(FighterAddress(1), 50);
   EXPECT_EQ(recorder_.Names(), (Steps{"StreamStop", "SoundCommandStopCue", "SoundCommandReplayCue"}));
   EXPECT_EQ(std::get<int32_t>(recorder_.ArgumentsOf("StreamStop")[0]), 2);
   EXPECT_EQ(std::get<uint32_t>(recorder_.ArgumentsOf("SoundCommandStopCue")[0]),
             rex::GuestAddressOf(&Fighter(1).voice_cue));
-  const uint32_t base = kSoundsVoiceBase + 16;
-  EXPECT_EQ(Fighter(1).voice_cue.request, base + 1);
-  for (uint32_t n = 2; n <= 16; ++n) {
-    FighterPlayVoice(FighterAddress(1), 50);
-    EXPECT_EQ(Fighter(1).voice_cue.request, n == 16 ? base : base + n);
-  }
   EXPECT_EQ(Fighter(0).voice_cue.request, kSoundsVoiceBase) << "the other player's cue stays";
 }
 
