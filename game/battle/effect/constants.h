@@ -36,6 +36,10 @@ inline constexpr uint32_t kDeflectScale = 0x8201B1EC;
 // The draw-mode entries (8 bytes each) indexed by an effect's blend index.
 inline constexpr uint32_t kBlendTable = 0x82308E38;
 
+// Sub-effects: the factor of a sprite's gravity, and the standard spread of a burst.
+inline constexpr uint32_t kSpriteGravityScale = 0x8201CCB0;
+inline constexpr uint32_t kStdSpread = 0x8201C9BC;
+
 // The homing shots: speed, turn blend factor, the blend's limit and the squared end distance.
 inline constexpr uint32_t kShotSpeed = 0x82024080;
 inline constexpr uint32_t kShotTurnBlend = 0x8201C994;
