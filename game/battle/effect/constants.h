@@ -60,6 +60,34 @@ inline constexpr float kSequenceFlickerScale = 0.8f;
 inline constexpr float kSequenceInnerShare = 0.5f;
 inline constexpr float kSequenceTrailStepU = 0.125f;
 
+// The sequence starters (chosen, must match data): the start hit radius (also
+// the ribbon width), the homing blend of a homing sequence, the lifetimes of
+// the spin and wave sequences and of their nodes, the sequence node's width
+// and alpha factors (the width factor also the trail particles' red, the alpha
+// factor also the spin rate in radians per unit of time), its trail interval
+// and the rates of its two texture phases.
+inline constexpr float kStartHitRadius = 20.0f;
+inline constexpr float kStartHomingBlend = 0.3f;
+inline constexpr float kSpinLifetime = 60.0f;
+inline constexpr float kWaveLifetime = 60.0f;
+inline constexpr float kSpinWaveNodeLifetime = 60.0f;
+inline constexpr float kStartWidthFactor = 0.8f;
+inline constexpr float kStartAlphaFactor = 0.8f;
+inline constexpr float kStartTrailInterval = 2.0f;
+inline constexpr float kStartPhaseRateA = 0.05f;
+inline constexpr float kStartPhaseRateB = -0.03f;
+// The trail sequence's particles (chosen, must match data): lifetime, start
+// speed, size and its change, the blue of the first colour (also the second's
+// red), the second colour's green and blue, and the life rate.
+inline constexpr float kTrailParticleLifetime = 20.0f;
+inline constexpr float kTrailParticleSpeed = 0.5f;
+inline constexpr float kTrailParticleSize = 6.0f;
+inline constexpr float kTrailParticleSizeSpeed = -0.2f;
+inline constexpr float kTrailParticleBlueA = 0.5f;
+inline constexpr float kTrailParticleGreenB = 0.3f;
+inline constexpr float kTrailParticleBlueB = 1.0f;
+inline constexpr float kTrailParticleLifeRate = -0.05f;
+
 // The common effect file's archive entry.
 inline constexpr int32_t kCommonEffectFile = 2336;
 // The effect skills: 205 + character (227 for character 24), and the range 205 to 227.

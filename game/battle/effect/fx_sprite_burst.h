@@ -23,14 +23,14 @@ struct FxSpawnAParams {
   rex::be<float> size_speed;    // +36
   rex::be<float> size_accel;    // +40
   uint8_t unknown44[4];
-  Vec4 colour_a;                  // +48 [color]
-  Vec4 colour_b;                  // +64 [colorEnd]
-  rex::be<float> life;            // +80 [alpha]
-  rex::be<float> life_rate;       // +84 [alphaSpeed]
-  rex::be<int16_t> blend;         // +88 [drawMode] row of the blend table
-  rex::be<uint16_t> flags;        // +90 [fxFlags]
-  rex::be<uint32_t> data_block;   // +92 [resource]
-  rex::be<uint32_t> data_param;   // +96 [resourceParam]
+  Vec4 colour_a;                   // +48 [color]
+  Vec4 colour_b;                   // +64 [colorEnd]
+  rex::be<float> life;             // +80 [alpha]
+  rex::be<float> life_rate;        // +84 [alphaSpeed]
+  rex::be<int16_t> blend;          // +88 [drawMode] row of the blend table
+  rex::be<uint16_t> flags;         // +90 [fxFlags]
+  rex::be<uint32_t> data_block;    // +92 [resource]
+  rex::be<uint32_t> data_param;    // +96 [resourceParam]
   rex::be<int32_t> texture_index;  // +100 [batchArg]
 };
 REX_CHECK_OFFSET(FxSpawnAParams, colour_a, 48);
