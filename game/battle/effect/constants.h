@@ -88,6 +88,36 @@ inline constexpr float kTrailParticleGreenB = 0.3f;
 inline constexpr float kTrailParticleBlueB = 1.0f;
 inline constexpr float kTrailParticleLifeRate = -0.05f;
 
+// The timeline nodes' lifetime while their own steps are not built (chosen).
+inline constexpr float kTimelineLifetime = 60.0f;
+
+// The sequence entries (chosen, must match data): the level factor, the hit
+// effect factor, the aim limit, the three shot speeds, the shots' lifetime, and
+// the per-entry constants q2, q3, q5 to q9, q12 to q15, q17 to q19 (q1 is the
+// inner ribbon's share, q4 the start ribbon width, q10 and q11 the start alpha
+// and width factors, q16 the reference points' blend weight of the image).
+inline constexpr float kEntryLevelFactor = 1.5f;
+inline constexpr float kEntryHitEffectFactor = 1.25f;
+inline constexpr float kEntryAimLimit = 30.0f;
+inline constexpr float kEntrySpeed1 = 12.0f;
+inline constexpr float kEntrySpeed2 = 8.0f;
+inline constexpr float kEntrySpeed3 = 16.0f;
+inline constexpr float kEntryShotLifetime = 60.0f;
+inline constexpr float kEntryQ2 = 24.0f;
+inline constexpr float kEntryQ3 = 16.0f;
+inline constexpr float kEntryQ5 = 28.0f;
+inline constexpr float kEntryQ6 = 32.0f;
+inline constexpr float kEntryQ7 = 18.0f;
+inline constexpr float kEntryQ8 = 36.0f;
+inline constexpr float kEntryQ9 = 30.0f;
+inline constexpr float kEntryQ12 = 0.9f;
+inline constexpr float kEntryQ13 = 0.85f;
+inline constexpr float kEntryQ14 = 0.75f;
+inline constexpr float kEntryQ15 = 0.7f;
+inline constexpr float kEntryQ17 = 0.6f;
+inline constexpr float kEntryQ18 = 1.3f;
+inline constexpr float kEntryQ19 = 10.0f;
+
 // The common effect file's archive entry.
 inline constexpr int32_t kCommonEffectFile = 2336;
 // The effect skills: 205 + character (227 for character 24), and the range 205 to 227.

@@ -153,9 +153,8 @@ uint32_t FxSequenceStart(uint32_t fighter, uint32_t position, uint32_t velocity,
                         qvr1::fx::kStartHitRadius, lifetime, "FxSequence"});
   if (started.slot == 0u) return 0u;
   SequenceArmHoming(started.slot, mode);
-  const uint32_t node =
-      SequenceNode(started, rex::GuestAddressOfFunction<&FxSequenceNodeTask>(),
-                   rex::GuestAddressOfFunction<&FxSequenceNodeExit>(), lifetime);
+  const uint32_t node = SequenceNode(started, rex::GuestAddressOfFunction<&FxSequenceNodeTask>(),
+                                     rex::GuestAddressOfFunction<&FxSequenceNodeExit>(), lifetime);
   if (node == 0u) return 0u;
   FxSequenceWork& w = FxSequenceWorkOf(node);
   w.head_size = 1.0f;
@@ -201,8 +200,7 @@ uint32_t FxSequenceStartTrail(uint32_t fighter, uint32_t position, uint32_t velo
                         qvr1::fx::kStartHitRadius, lifetime, "FxSequenceTrail"});
   if (started.slot == 0u) return 0u;
   SequenceArmHoming(started.slot, mode);
-  const uint32_t node =
-      SequenceNode(started, rex::GuestAddressOfFunction<&FxSequenceTrailNodeTask>(), 0u, lifetime);
+  const uint32_t node = SequenceNode(started, rex::GuestAddressOfFunction<&FxSequenceTrailNodeTask>(), 0u, lifetime);
   if (node == 0u) return 0u;
   FxSequenceTrailWork& w = *rex::GuestPtr<FxSequenceTrailWork>(FxNodePayload(node));
   w.lifetime = qvr1::fx::kTrailParticleLifetime;
@@ -210,8 +208,7 @@ uint32_t FxSequenceStartTrail(uint32_t fighter, uint32_t position, uint32_t velo
   w.size = qvr1::fx::kTrailParticleSize;
   w.size_speed = qvr1::fx::kTrailParticleSizeSpeed;
   w.colour_a = Vec4{qvr1::fx::kStartWidthFactor, 1.0f, qvr1::fx::kTrailParticleBlueA, 0.0f};
-  w.colour_b = Vec4{qvr1::fx::kTrailParticleBlueA, qvr1::fx::kTrailParticleGreenB, qvr1::fx::kTrailParticleBlueB,
-                    0.0f};
+  w.colour_b = Vec4{qvr1::fx::kTrailParticleBlueA, qvr1::fx::kTrailParticleGreenB, qvr1::fx::kTrailParticleBlueB, 0.0f};
   w.life = 1.0f;
   w.life_rate = qvr1::fx::kTrailParticleLifeRate;
   return FxNodePayload(node);
@@ -240,8 +237,7 @@ void FxSequenceSpinNodeTask(uint32_t node) {
   QVR1_STEP(LightSelectMode, kSpinViewMode);
   QVR1_STEP(SceneApplyCameraSet, rex::GuestAddressOf(&f.light_set[0]));
   *gModelDrawMode = 0u;
-  TaskSetCurrentData(f.motion_bank,
-                     f.id_base + kSpinBankParameterStride * static_cast<uint32_t>(int32_t{f.model_set}));
+  TaskSetCurrentData(f.motion_bank, f.id_base + kSpinBankParameterStride * static_cast<uint32_t>(int32_t{f.model_set}));
   SpinDrawModel(f);
   MatrixPop(1);
 }

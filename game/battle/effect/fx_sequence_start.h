@@ -24,8 +24,8 @@ struct FxSequenceSpinWork {
 };
 // The wave node's work area (node +32).
 struct FxSequenceWaveWork {
-  rex::be<uint32_t> slot;    // +0
-  rex::be<float> growth;     // +4 of the slot's hit radius per unit of time; the caller sets it
+  rex::be<uint32_t> slot;  // +0
+  rex::be<float> growth;   // +4 of the slot's hit radius per unit of time; the caller sets it
 };
 // The trail node's work area (node +32): the particles' description, copied into each burst.
 struct FxSequenceTrailWork {

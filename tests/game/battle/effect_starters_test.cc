@@ -28,8 +28,8 @@ class EffectStartersTest : public qvr1::testing::EffectTest {
  protected:
   void SetUp() override {
     EffectTest::SetUp();
-    for (const char* draw : {"FxSequenceDrawHead", "FxSequenceDrawTrail", "HierDrawA", "LightSelectMode",
-                             "SceneApplyCameraSet"})
+    for (const char* draw :
+         {"FxSequenceDrawHead", "FxSequenceDrawTrail", "HierDrawA", "LightSelectMode", "SceneApplyCameraSet"})
       recorder_.stand_ins[draw] = qvr1::testing::kSkip;
     *position_ = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
     *velocity_ = Vec4{0.0f, 3.0f, 4.0f, 0.0f};
@@ -79,8 +79,8 @@ TEST_F(EffectStartersTest, EachStarterFillsItsSlotAndMakesItsNode) {
       {"general", FxSequenceStart(fighter, position_.address(), velocity_.address(), 2, 3, 40.0f), 2, 3, 3.0f,
        qvr1::fx::kStartHitRadius, 5.0f, 40.0f, 40.0f, rex::GuestAddressOfFunction<&FxSequenceNodeTask>(),
        rex::GuestAddressOfFunction<&FxSequenceNodeExit>()},
-      {"spin", FxSequenceStartSpin(fighter, position_.address(), velocity_.address(), 2), 2, kFxSequenceSpinState,
-       7.0f, qvr1::fx::kStartHitRadius, 0.0f, qvr1::fx::kSpinLifetime, qvr1::fx::kSpinWaveNodeLifetime,
+      {"spin", FxSequenceStartSpin(fighter, position_.address(), velocity_.address(), 2), 2, kFxSequenceSpinState, 7.0f,
+       qvr1::fx::kStartHitRadius, 0.0f, qvr1::fx::kSpinLifetime, qvr1::fx::kSpinWaveNodeLifetime,
        rex::GuestAddressOfFunction<&FxSequenceSpinNodeTask>(), 0u},
       {"wave", FxSequenceStartWave(fighter, position_.address(), velocity_.address()), 0, kFxSequenceWaveState, 3.0f,
        0.0f, 0.0f, qvr1::fx::kWaveLifetime, qvr1::fx::kSpinWaveNodeLifetime,
@@ -161,8 +161,7 @@ TEST_F(EffectStartersTest, AWaveGrowsItsHitRadiusUnlessFrozenAndEndsWithItsSlot)
 }
 
 TEST_F(EffectStartersTest, ATrailEmitsTwoOwnedParticlesAFrameUntilItsSlotIsFree) {
-  const uint32_t work =
-      FxSequenceStartTrail(FxFighterOf(1), position_.address(), velocity_.address(), 0, 30.0f);
+  const uint32_t work = FxSequenceStartTrail(FxFighterOf(1), position_.address(), velocity_.address(), 0, 30.0f);
   ASSERT_NE(work, 0u);
   FxSequenceSlot& s = SlotOfWork(work);
   const uint32_t particles = rex::GuestAddressOfFunction<&FxNodeTaskA>();
@@ -171,8 +170,10 @@ TEST_F(EffectStartersTest, ATrailEmitsTwoOwnedParticlesAFrameUntilItsSlotIsFree)
     uint16_t freeze;
     int32_t particle_nodes;
     bool trail_alive;
-  } frames[] = {{kFxSequenceTrailState, 0, 1, true}, {kFxSequenceTrailState, 1, 1, true},
-                {kFxSequenceEnded, 0, 2, true}, {kFxSequenceFree, 0, 2, false}};
+  } frames[] = {{kFxSequenceTrailState, 0, 1, true},
+                {kFxSequenceTrailState, 1, 1, true},
+                {kFxSequenceEnded, 0, 2, true},
+                {kFxSequenceFree, 0, 2, false}};
   for (const auto& f : frames) {
     SCOPED_TRACE(testing::Message() << f.state << " " << f.freeze);
     s.state = f.state;
@@ -201,13 +202,13 @@ TEST_F(EffectStartersTest, ASpinTurnsUnlessFrozenAndDrawsTheFightersModelPartsEv
   word(0x004, 0x200);
   word(0x100, 0xA00);
   word(0xA00 + 20, 0x300);  // the placed parts' node array
-  word(0x200 + 20, 0x400);          // the nodes the spin draws from
+  word(0x200 + 20, 0x400);  // the nodes the spin draws from
   word(0x300 + 516, 0x600);
-  word(0x600 + 8, 0x700);           // the part's placement: a quaternion and a position
+  word(0x600 + 8, 0x700);  // the part's placement: a quaternion and a position
   rex::Store<float>(m + 0x700 + 12, 1.0f);
   rex::Store<float>(m + 0x710 + 12, 1.0f);
   word(0x300 + 548, 0x800);
-  word(0x800 + 24, 0x900);          // the part's tree
+  word(0x800 + 24, 0x900);  // the part's tree
   FighterWork& f = FxFighterAt(FxFighterOf(0));
   f.model_instance = m;
   f.extra_pattern_node = 2;
