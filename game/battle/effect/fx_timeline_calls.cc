@@ -13,10 +13,10 @@ namespace {
 struct TimelineWork {
   rex::be<uint32_t> fighter;  // +0
   uint8_t unknown4[12];
-  Vec4 colour;               // +16
+  Vec4 colour;  // +16
   uint8_t unknown32[16];
-  rex::be<int32_t> point;    // +48
-  rex::be<float> value;      // +52
+  rex::be<int32_t> point;  // +48
+  rex::be<float> value;    // +52
 };
 REX_CHECK_OFFSET(TimelineWork, colour, 16);
 REX_CHECK_OFFSET(TimelineWork, point, 48);
