@@ -36,6 +36,10 @@ inline constexpr uint32_t kDeflectScale = 0x8201B1EC;
 // The draw-mode entries (8 bytes each) indexed by an effect's blend index.
 inline constexpr uint32_t kBlendTable = 0x82308E38;
 
+// Sub-effects: the factor of a sprite's gravity, and the standard spread of a burst.
+inline constexpr uint32_t kSpriteGravityScale = 0x8201CCB0;
+inline constexpr uint32_t kStdSpread = 0x8201C9BC;
+
 // The homing shots: speed, turn blend factor, the blend's limit and the squared end distance.
 inline constexpr uint32_t kShotSpeed = 0x82024080;
 inline constexpr uint32_t kShotTurnBlend = 0x8201C994;
@@ -55,6 +59,64 @@ inline constexpr float kSequenceFadeB = 0.1f;
 inline constexpr float kSequenceFlickerScale = 0.8f;
 inline constexpr float kSequenceInnerShare = 0.5f;
 inline constexpr float kSequenceTrailStepU = 0.125f;
+
+// The sequence starters (chosen, must match data): the start hit radius (also
+// the ribbon width), the homing blend of a homing sequence, the lifetimes of
+// the spin and wave sequences and of their nodes, the sequence node's width
+// and alpha factors (the width factor also the trail particles' red, the alpha
+// factor also the spin rate in radians per unit of time), its trail interval
+// and the rates of its two texture phases.
+inline constexpr float kStartHitRadius = 20.0f;
+inline constexpr float kStartHomingBlend = 0.3f;
+inline constexpr float kSpinLifetime = 60.0f;
+inline constexpr float kWaveLifetime = 60.0f;
+inline constexpr float kSpinWaveNodeLifetime = 60.0f;
+inline constexpr float kStartWidthFactor = 0.8f;
+inline constexpr float kStartAlphaFactor = 0.8f;
+inline constexpr float kStartTrailInterval = 2.0f;
+inline constexpr float kStartPhaseRateA = 0.05f;
+inline constexpr float kStartPhaseRateB = -0.03f;
+// The trail sequence's particles (chosen, must match data): lifetime, start
+// speed, size and its change, the blue of the first colour (also the second's
+// red), the second colour's green and blue, and the life rate.
+inline constexpr float kTrailParticleLifetime = 20.0f;
+inline constexpr float kTrailParticleSpeed = 0.5f;
+inline constexpr float kTrailParticleSize = 6.0f;
+inline constexpr float kTrailParticleSizeSpeed = -0.2f;
+inline constexpr float kTrailParticleBlueA = 0.5f;
+inline constexpr float kTrailParticleGreenB = 0.3f;
+inline constexpr float kTrailParticleBlueB = 1.0f;
+inline constexpr float kTrailParticleLifeRate = -0.05f;
+
+// The timeline nodes' lifetime while their own steps are not built (chosen).
+inline constexpr float kTimelineLifetime = 60.0f;
+
+// The sequence entries (chosen, must match data): the level factor, the hit
+// effect factor, the aim limit, the three shot speeds, the shots' lifetime, and
+// the per-entry constants q2, q3, q5 to q9, q12 to q15, q17 to q19 (q1 is the
+// inner ribbon's share, q4 the start ribbon width, q10 and q11 the start alpha
+// and width factors, q16 the reference points' blend weight of the image).
+inline constexpr float kEntryLevelFactor = 1.5f;
+inline constexpr float kEntryHitEffectFactor = 1.25f;
+inline constexpr float kEntryAimLimit = 30.0f;
+inline constexpr float kEntrySpeed1 = 12.0f;
+inline constexpr float kEntrySpeed2 = 8.0f;
+inline constexpr float kEntrySpeed3 = 16.0f;
+inline constexpr float kEntryShotLifetime = 60.0f;
+inline constexpr float kEntryQ2 = 24.0f;
+inline constexpr float kEntryQ3 = 16.0f;
+inline constexpr float kEntryQ5 = 28.0f;
+inline constexpr float kEntryQ6 = 32.0f;
+inline constexpr float kEntryQ7 = 18.0f;
+inline constexpr float kEntryQ8 = 36.0f;
+inline constexpr float kEntryQ9 = 30.0f;
+inline constexpr float kEntryQ12 = 0.9f;
+inline constexpr float kEntryQ13 = 0.85f;
+inline constexpr float kEntryQ14 = 0.75f;
+inline constexpr float kEntryQ15 = 0.7f;
+inline constexpr float kEntryQ17 = 0.6f;
+inline constexpr float kEntryQ18 = 1.3f;
+inline constexpr float kEntryQ19 = 10.0f;
 
 // The common effect file's archive entry.
 inline constexpr int32_t kCommonEffectFile = 2336;

@@ -32,6 +32,12 @@ float AimTiltAngle(float& sign, int32_t n) {
   return turns * FxImageFloat(qvr1::fx::kTiltSpreadToRadians);
 }
 
+// The fighter's facing angle in radians.
+float AimFacingYaw(const FighterWork& f) {
+  return static_cast<float>(static_cast<int16_t>(static_cast<uint32_t>(f.facing) & 0xFFFF)) *
+         FxImageFloat(qvr1::fx::kAimAngleToRadians);
+}
+
 }  // namespace
 
 void FighterGetRefPoint(uint32_t out, uint32_t fighter, int32_t id) {
@@ -71,8 +77,7 @@ void FxComputeAimDirection(uint32_t out, uint32_t origin, uint32_t fighter, floa
   d->y = 0.0f;
   const float h = VecLength(d.address());
   float pitch = -qvr1::gf::Single(std::atan2(static_cast<double>(rise), static_cast<double>(h)));
-  const float yaw = static_cast<float>(static_cast<int16_t>(static_cast<uint32_t>(f.facing) & 0xFFFF)) *
-                    FxImageFloat(qvr1::fx::kAimAngleToRadians);
+  const float yaw = AimFacingYaw(f);
   if (std::fabs(pitch * FxImageFloat(qvr1::fx::kAimRadiansToLimit)) > limit) {
     pitch = limit * FxImageFloat(pitch >= 0.0f ? qvr1::fx::kAimLimitUp : qvr1::fx::kAimLimitDown);
   }
@@ -83,6 +88,15 @@ void FxComputeAimDirection(uint32_t out, uint32_t origin, uint32_t fighter, floa
   MatrixRotateQuat(q.address(), 0);
   MatrixTransformVector(out, out);
   MatrixRestoreSaved();
+}
+
+void FxFacingDirection(uint32_t out, uint32_t fighter) {
+  const float yaw = AimFacingYaw(FxFighterAt(fighter));
+  rex::GuestLocal<Vec4> forward;
+  *forward = Vec4{0.0f, 0.0f, 1.0f, 1.0f};
+  rex::GuestLocal<Vec4> q;
+  QuatFromEuler(q.address(), 0.0f, yaw, 0.0f);
+  QuatRotateVec(out, forward.address(), q.address(), 0);
 }
 
 void FxRandomTilt(uint32_t out, uint32_t direction, float spread) {
@@ -106,4 +120,5 @@ void FxRandomTilt(uint32_t out, uint32_t direction, float spread) {
 REX_FUNC(FighterGetRefPoint);
 REX_FUNC(FxGetPlayerAnchor);
 REX_FUNC(FxComputeAimDirection);
+REX_FUNC(FxFacingDirection);
 REX_FUNC(FxRandomTilt);

@@ -11,6 +11,7 @@
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_records.h"
 #include "game/battle/effect/fx_sequence.h"
+#include "game/battle/effect/fx_sequence_entries.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -35,6 +36,7 @@ void FxStart() {
     const BattleTaskKind idle{kFxManagerTask.priority + k, kFxManagerTask.group_bits, kFxManagerTask.class_bits};
     FxLifeCreate(rex::GuestAddressOfFunction<&StubNoOp>(), idle, "FxIdle");
   }
+  FxSequenceEntriesInstall();
   FxListsReset();
   // The shots still flying end before their table is emptied, so none is left without an entry.
   FxHomingShotKillAll();

@@ -30,7 +30,7 @@ class EffectTest : public FighterCoreTest {
   void SetUp() override;
   void TearDown() override;
 
-  // A slot with its slot task and its sequence node (two trail points at the start); returns the node.
+  // A sequence from the general starter with the plan's hit and plain drawing fields; returns its node.
   static uint32_t StartSequence(const TestSequence& plan);
   static FxSequenceSlot& SlotOfNode(uint32_t node) { return FxSequenceSlotAt(FxSequenceWorkOf(node).slot); }
   // One frame of the main task list with the battle slot list emptied first.
