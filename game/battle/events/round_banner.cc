@@ -18,8 +18,6 @@
 
 namespace {
 
-namespace k = banner_constants;
-
 constexpr uint32_t kRoundList = 52;
 constexpr uint32_t kRoundCount = 56;
 constexpr uint64_t kRoundShadowState = 68;
@@ -32,7 +30,7 @@ constexpr int32_t kAlphaReferenceTop = 0xFF;
 constexpr uint32_t kAlphaReferenceShift = 4;
 
 struct RoundCallLists {
-  rex::be<int16_t> entries[k::kRoundCalls][k::kRoundCallLongest];
+  rex::be<int16_t> entries[banner_constants::kRoundCalls][banner_constants::kRoundCallLongest];
 };
 
 }  // namespace
@@ -42,9 +40,9 @@ REX_GLOBAL(RoundCallLists, gBattleRoundCallLists);
 
 void BattleRoundCallWordsFill() {
   if (gBattleRoundCallWords->list[0] != 0u) return;
-  for (int32_t call = 0; call < k::kRoundCalls; ++call) {
-    for (int32_t i = 0; i < k::kRoundCallLongest; ++i)
-      gBattleRoundCallLists->entries[call][i] = k::kRoundCallLists[call].entries[i];
+  for (int32_t call = 0; call < banner_constants::kRoundCalls; ++call) {
+    for (int32_t i = 0; i < banner_constants::kRoundCallLongest; ++i)
+      gBattleRoundCallLists->entries[call][i] = banner_constants::kRoundCallLists[call].entries[i];
     gBattleRoundCallWords->list[call] = rex::GuestAddressOf(&gBattleRoundCallLists->entries[call][0]);
   }
 }
@@ -62,16 +60,16 @@ void RoundDrawShape(HudElement& o, uint32_t object) {
   const float alpha = colour.w;
 
   gDrawModeWords->word[0] = (gDrawModeWords->word[0] & kShadowModeKeep) | kShadowModeSet;
-  o.position = Vec4{position.x + k::kRoundShadowShift, position.y + k::kRoundShadowShift,
-                    position.z + k::kRoundShadowDepth, position.w};
-  o.colour = Vec4{0.0f, 0.0f, 0.0f, alpha * k::kRoundShadowAlpha};
+  o.position = Vec4{position.x + banner_constants::kRoundShadowShift, position.y + banner_constants::kRoundShadowShift,
+                    position.z + banner_constants::kRoundShadowDepth, position.w};
+  o.colour = Vec4{0.0f, 0.0f, 0.0f, alpha * banner_constants::kRoundShadowAlpha};
   o.draw_flags = (draw_flags & ~kElementDrawStateMask) | kElementDrawNoState;
   o.batch_state = kRoundShadowState;
   ObjectDrawByKind(object, 1);
 
   // An alpha above 1.0 in the shape data would carry into the mode bits above the reference: it saturates.
   const int32_t reference =
-      std::clamp(qvr1::gf::ToInt32Saturating(alpha * k::kRoundAlphaReference), 0, kAlphaReferenceTop);
+      std::clamp(qvr1::gf::ToInt32Saturating(alpha * banner_constants::kRoundAlphaReference), 0, kAlphaReferenceTop);
   gDrawModeWords->word[0] = (gDrawModeWords->word[0] & kShapeModeKeep) | kShapeModeSet |
                             (static_cast<uint32_t>(reference) << kAlphaReferenceShift);
   o.position = Vec4{position.x, position.y, position.z + 1.0f, position.w};
@@ -105,13 +103,13 @@ void RoundDraw(uint32_t list, int32_t count, int32_t t) {
 
 void BattleEventRoundBanner(uint32_t /*args*/) {
   const int32_t call = *gBattleEventId - kEventRoundCall;
-  if (call < 0 || call >= k::kRoundCalls) {
+  if (call < 0 || call >= banner_constants::kRoundCalls) {
     BattleLog().error("battle: event {} is no round call; no banner", int32_t{*gBattleEventId});
     return;
   }
   BattleRoundCallWordsFill();
   const uint32_t list = gBattleRoundCallWords->list[call];
-  const int32_t count = k::kRoundCallLists[call].count;
+  const int32_t count = banner_constants::kRoundCallLists[call].count;
   // The banner's length is its first shape's: without it the banner could not end.
   for (int32_t i = 0; i < count; ++i) {
     if (HudShapeEntryChecked(RoundListEntry(list, i), "round banner") == 0u && i == 0) return;

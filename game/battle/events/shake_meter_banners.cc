@@ -4,6 +4,7 @@
 #include "game/battle/events/banner_conventions.h"
 #include "game/battle/events/banner_handlers.h"
 #include "game/battle/events/battle_events.h"
+#include "game/battle/events/status_banners.h"
 #include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/constants.h"
 #include "game/battle/hud/hud_resources.h"
