@@ -183,6 +183,18 @@ void MediaVdecPredictForward(uint32_t context) { MacroblockPredict(context, true
 void MediaVdecPredictBackward(uint32_t context) { MacroblockPredict(context, false, true); }
 void MediaVdecPredictBidirectional(uint32_t context) { MacroblockPredict(context, true, true); }
 
+void MediaVdecCallPrediction(uint32_t handler, uint32_t context) {
+  if (handler == rex::GuestAddressOfFunction<&MediaVdecPredictForward>()) {
+    MacroblockPredict(context, true, false);
+  } else if (handler == rex::GuestAddressOfFunction<&MediaVdecPredictBackward>()) {
+    MacroblockPredict(context, false, true);
+  } else if (handler == rex::GuestAddressOfFunction<&MediaVdecPredictBidirectional>()) {
+    MacroblockPredict(context, true, true);
+  } else {
+    rex::GuestCall(handler, context);
+  }
+}
+
 void MediaVdecSkipP(uint32_t context_address, uint32_t increment) {
   VideoDecoder& context = MediaVdecContextAt(context_address);
   const int32_t end = context.mb_address;
@@ -204,7 +216,7 @@ void MediaVdecSkipB(uint32_t context_address, uint32_t increment) {
   const int32_t end = context.mb_address;
   MacroblockStepBack(context, increment);
   while (context.mb_address < end) {
-    rex::GuestCall(context.current_prediction_handler, context_address);
+    MediaVdecCallPrediction(context.current_prediction_handler, context_address);
     MacroblockAdvance(context);
   }
 }

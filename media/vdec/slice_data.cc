@@ -129,7 +129,7 @@ void SliceDecoder::Reconstruct(SlicePicture picture) {
     context_.current_prediction_handler = prediction;
   }
   if (context_.mb_pattern != 0) CallReading(context_.non_intra_blocks_handler);
-  rex::GuestCall(prediction, address_);
+  MediaVdecCallPrediction(prediction, address_);
   MediaVdecResetDcPredictors(address_);
 }
 
