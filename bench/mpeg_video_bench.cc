@@ -17,7 +17,9 @@
 // five runs, load 22-23), and from 167-169 to 140-144 ms at a load of 7-8
 // (ratio 1.85 to 1.54-1.64). Calling the decoder's own prediction handlers
 // directly took it from a mean of 144 to 139 ms over five alternating pairs
-// at a load of 9-10 (ffmpeg 83-95 ms). Each way of decoding prints a digest of
+// at a load of 9-10 (ffmpeg 83-95 ms); calling the plain kernels directly
+// then took its median from 172 to 159 ms at a load of 26-28 (ffmpeg 100-121
+// ms, ratio about 1.5). Each way of decoding prints a digest of
 // the pictures it decoded, which a change that keeps the output leaves as it was.
 #include <benchmark/benchmark.h>
 

@@ -16,6 +16,25 @@
 namespace {
 
 constexpr uint32_t kMacroblockDcReset = 1024;
+
+// Calls the function at guest address `address`: one of `Functions` directly when it is registered there, which
+// spares the guest call's dispatch, any other through a guest call.
+template <auto... Functions, rex::GuestValue... Args>
+void MacroblockCall(uint32_t address, Args... args) {
+  const bool direct = ((address == rex::GuestAddressOfFunction<Functions>() && (Functions(args...), true)) || ...);
+  if (!direct) rex::GuestCall(address, args...);
+}
+
+template <rex::GuestValue... Args>
+void MacroblockInterpolate(bool luminance, uint32_t kernel, Args... args) {
+  if (luminance) {
+    MacroblockCall<&MediaVdecInterp16Full, &MediaVdecInterp16HalfX, &MediaVdecInterp16HalfY, &MediaVdecInterp16HalfXY>(
+        kernel, args...);
+  } else {
+    MacroblockCall<&MediaVdecInterp8Full, &MediaVdecInterp8HalfX, &MediaVdecInterp8HalfY, &MediaVdecInterp8HalfXY>(
+        kernel, args...);
+  }
+}
 constexpr uint32_t kMacroblockMaxResidualBits = 6;
 
 // The current macroblock's offsets in pictures with the given pitches.
@@ -63,9 +82,10 @@ void MacroblockPredict(uint32_t context_address, bool forward, bool backward) {
   const uint32_t column = MacroblockTargets(context);
   const MediaVdecColumnKernel& entry =
       (forward && backward ? *gVdecCombineAverageKernels : *gVdecCombineKernels)[column];
-  rex::GuestCall(entry.kernel, MediaVdecFieldAddress(context_address, &VideoDecoder::clip_centre_k),
-                 MediaVdecFieldAddress(context_address, &VideoDecoder::output_block_record),
-                 uint32_t{context.mb_pattern}, uint32_t{entry.zero_mask});
+  MacroblockCall<&MediaVdecCombineBlocks, &MediaVdecCombineAverage>(
+      entry.kernel, MediaVdecFieldAddress(context_address, &VideoDecoder::clip_centre_k),
+      MediaVdecFieldAddress(context_address, &VideoDecoder::output_block_record), uint32_t{context.mb_pattern},
+      uint32_t{entry.zero_mask});
 }
 
 // Steps the macroblock position back over `increment` - 1 skipped macroblocks.
@@ -163,20 +183,21 @@ void MediaVdecPredictMacroblock(uint32_t context_address, uint32_t buffer, uint3
   for (uint32_t plane = 0; plane < 2; ++plane) {
     record.destination = buffer + 64 * plane;
     record.source = reference.planes[plane] + offsets.chroma + chroma_shift;
-    rex::GuestCall(chroma_kernel, record_address);
+    MacroblockInterpolate(false, chroma_kernel, record_address);
   }
   record.destination = buffer + 128;
   record.source_pitch = static_cast<uint32_t>(luma_pitch);
   record.source = reference.planes[2] + offsets.luma + static_cast<uint32_t>((y >> 1) * luma_pitch + (x >> 1));
-  rex::GuestCall((*gMediaVdecPredictKernels)[MediaVdecPredictKernelIndex(true, reduced, x, y)], record_address);
+  MacroblockInterpolate(true, (*gMediaVdecPredictKernels)[MediaVdecPredictKernelIndex(true, reduced, x, y)],
+                        record_address);
 }
 
 void MediaVdecIntraOutput(uint32_t context_address) {
   VideoDecoder& context = MediaVdecContextAt(context_address);
   const MediaVdecColumnKernel& entry = (*gVdecStoreKernels)[MacroblockTargets(context)];
-  rex::GuestCall(entry.kernel, context_address,
-                 MediaVdecFieldAddress(context_address, &VideoDecoder::output_block_record),
-                 uint32_t{context.clip_centre}, uint32_t{entry.zero_mask});
+  MacroblockCall<&MediaVdecStoreBlocks>(entry.kernel, context_address,
+                                        MediaVdecFieldAddress(context_address, &VideoDecoder::output_block_record),
+                                        uint32_t{context.clip_centre}, uint32_t{entry.zero_mask});
 }
 
 void MediaVdecPredictForward(uint32_t context) { MacroblockPredict(context, true, false); }
@@ -184,15 +205,7 @@ void MediaVdecPredictBackward(uint32_t context) { MacroblockPredict(context, fal
 void MediaVdecPredictBidirectional(uint32_t context) { MacroblockPredict(context, true, true); }
 
 void MediaVdecCallPrediction(uint32_t handler, uint32_t context) {
-  if (handler == rex::GuestAddressOfFunction<&MediaVdecPredictForward>()) {
-    MacroblockPredict(context, true, false);
-  } else if (handler == rex::GuestAddressOfFunction<&MediaVdecPredictBackward>()) {
-    MacroblockPredict(context, false, true);
-  } else if (handler == rex::GuestAddressOfFunction<&MediaVdecPredictBidirectional>()) {
-    MacroblockPredict(context, true, true);
-  } else {
-    rex::GuestCall(handler, context);
-  }
+  MacroblockCall<&MediaVdecPredictForward, &MediaVdecPredictBackward, &MediaVdecPredictBidirectional>(handler, context);
 }
 
 void MediaVdecSkipP(uint32_t context_address, uint32_t increment) {
@@ -205,7 +218,8 @@ void MediaVdecSkipP(uint32_t context_address, uint32_t increment) {
   while (context.mb_address < end) {
     *offsets = MacroblockOffsets(context, context.frame_copy.forward);
     const MediaVdecColumnKernel& entry = (*gVdecSkipCopyKernels)[MacroblockColumnIndex(offsets->luma)];
-    rex::GuestCall(entry.kernel, offsets.address(), forward, destination, uint32_t{entry.zero_mask});
+    MacroblockCall<&MediaVdecSkipCopyPlain>(entry.kernel, offsets.address(), forward, destination,
+                                            uint32_t{entry.zero_mask});
     MacroblockAdvance(context);
   }
 }
