@@ -19,8 +19,10 @@
 // directly took it from a mean of 144 to 139 ms over five alternating pairs
 // at a load of 9-10 (ffmpeg 83-95 ms); calling the plain kernels directly
 // then took its median from 172 to 159 ms at a load of 26-28 (ffmpeg 100-121
-// ms, ratio about 1.5). Each way of decoding prints a digest of
-// the pictures it decoded, which a change that keeps the output leaves as it was.
+// ms, ratio about 1.5), and calling the block decoders, transforms and handlers
+// directly from 159 to 155 ms at a load of 26-27 (ffmpeg 95-108 ms). Each way
+// of decoding prints a digest of the pictures it decoded, which a change that
+// keeps the output leaves as it was.
 #include <benchmark/benchmark.h>
 
 extern "C" {

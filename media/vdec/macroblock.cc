@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "media/vdec/bit_reader.h"
+#include "media/vdec/direct_call.h"
 #include "media/vdec/pixel_kernels.h"
 #include "media/vdec/shared_tables.h"
 #include "media/vdec/video_decoder.h"
@@ -17,21 +18,13 @@ namespace {
 
 constexpr uint32_t kMacroblockDcReset = 1024;
 
-// Calls the function at guest address `address`: one of `Functions` directly when it is registered there, which
-// spares the guest call's dispatch, any other through a guest call.
-template <auto... Functions, rex::GuestValue... Args>
-void MacroblockCall(uint32_t address, Args... args) {
-  const bool direct = ((address == rex::GuestAddressOfFunction<Functions>() && (Functions(args...), true)) || ...);
-  if (!direct) rex::GuestCall(address, args...);
-}
-
 template <rex::GuestValue... Args>
 void MacroblockInterpolate(bool luminance, uint32_t kernel, Args... args) {
   if (luminance) {
-    MacroblockCall<&MediaVdecInterp16Full, &MediaVdecInterp16HalfX, &MediaVdecInterp16HalfY, &MediaVdecInterp16HalfXY>(
+    MediaVdecCall<&MediaVdecInterp16Full, &MediaVdecInterp16HalfX, &MediaVdecInterp16HalfY, &MediaVdecInterp16HalfXY>(
         kernel, args...);
   } else {
-    MacroblockCall<&MediaVdecInterp8Full, &MediaVdecInterp8HalfX, &MediaVdecInterp8HalfY, &MediaVdecInterp8HalfXY>(
+    MediaVdecCall<&MediaVdecInterp8Full, &MediaVdecInterp8HalfX, &MediaVdecInterp8HalfY, &MediaVdecInterp8HalfXY>(
         kernel, args...);
   }
 }
@@ -82,7 +75,7 @@ void MacroblockPredict(uint32_t context_address, bool forward, bool backward) {
   const uint32_t column = MacroblockTargets(context);
   const MediaVdecColumnKernel& entry =
       (forward && backward ? *gVdecCombineAverageKernels : *gVdecCombineKernels)[column];
-  MacroblockCall<&MediaVdecCombineBlocks, &MediaVdecCombineAverage>(
+  MediaVdecCall<&MediaVdecCombineBlocks, &MediaVdecCombineAverage>(
       entry.kernel, MediaVdecFieldAddress(context_address, &VideoDecoder::clip_centre_k),
       MediaVdecFieldAddress(context_address, &VideoDecoder::output_block_record), uint32_t{context.mb_pattern},
       uint32_t{entry.zero_mask});
@@ -195,9 +188,9 @@ void MediaVdecPredictMacroblock(uint32_t context_address, uint32_t buffer, uint3
 void MediaVdecIntraOutput(uint32_t context_address) {
   VideoDecoder& context = MediaVdecContextAt(context_address);
   const MediaVdecColumnKernel& entry = (*gVdecStoreKernels)[MacroblockTargets(context)];
-  MacroblockCall<&MediaVdecStoreBlocks>(entry.kernel, context_address,
-                                        MediaVdecFieldAddress(context_address, &VideoDecoder::output_block_record),
-                                        uint32_t{context.clip_centre}, uint32_t{entry.zero_mask});
+  MediaVdecCall<&MediaVdecStoreBlocks>(entry.kernel, context_address,
+                                       MediaVdecFieldAddress(context_address, &VideoDecoder::output_block_record),
+                                       uint32_t{context.clip_centre}, uint32_t{entry.zero_mask});
 }
 
 void MediaVdecPredictForward(uint32_t context) { MacroblockPredict(context, true, false); }
@@ -205,7 +198,7 @@ void MediaVdecPredictBackward(uint32_t context) { MacroblockPredict(context, fal
 void MediaVdecPredictBidirectional(uint32_t context) { MacroblockPredict(context, true, true); }
 
 void MediaVdecCallPrediction(uint32_t handler, uint32_t context) {
-  MacroblockCall<&MediaVdecPredictForward, &MediaVdecPredictBackward, &MediaVdecPredictBidirectional>(handler, context);
+  MediaVdecCall<&MediaVdecPredictForward, &MediaVdecPredictBackward, &MediaVdecPredictBidirectional>(handler, context);
 }
 
 void MediaVdecSkipP(uint32_t context_address, uint32_t increment) {
@@ -218,8 +211,8 @@ void MediaVdecSkipP(uint32_t context_address, uint32_t increment) {
   while (context.mb_address < end) {
     *offsets = MacroblockOffsets(context, context.frame_copy.forward);
     const MediaVdecColumnKernel& entry = (*gVdecSkipCopyKernels)[MacroblockColumnIndex(offsets->luma)];
-    MacroblockCall<&MediaVdecSkipCopyPlain>(entry.kernel, offsets.address(), forward, destination,
-                                            uint32_t{entry.zero_mask});
+    MediaVdecCall<&MediaVdecSkipCopyPlain>(entry.kernel, offsets.address(), forward, destination,
+                                           uint32_t{entry.zero_mask});
     MacroblockAdvance(context);
   }
 }
