@@ -15,8 +15,14 @@
 // block loop's pointers in registers, two-row kernels and the transform's AVX2
 // build then took it from 247-252 to 208-211 ms (ratio 2.2 to 1.84, medians of
 // five runs, load 22-23), and from 167-169 to 140-144 ms at a load of 7-8
-// (ratio 1.85 to 1.54-1.64). Each way of decoding prints a digest of the pictures
-// it decoded, which a change that keeps the output leaves as it was.
+// (ratio 1.85 to 1.54-1.64). Calling the decoder's own prediction handlers
+// directly took it from a mean of 144 to 139 ms over five alternating pairs
+// at a load of 9-10 (ffmpeg 83-95 ms); calling the plain kernels directly
+// then took its median from 172 to 159 ms at a load of 26-28 (ffmpeg 100-121
+// ms, ratio about 1.5), and calling the block decoders, transforms and handlers
+// directly from 159 to 155 ms at a load of 26-27 (ffmpeg 95-108 ms). Each way
+// of decoding prints a digest of the pictures it decoded, which a change that
+// keeps the output leaves as it was.
 #include <benchmark/benchmark.h>
 
 extern "C" {

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <limits>
 
+#include "media/vdec/block_decode.h"
+#include "media/vdec/direct_call.h"
 #include "media/vdec/idct_kernels.h"
 #include "media/vdec/idct_passes.inc"
 #include "media/vdec/video_decoder.h"
@@ -146,7 +148,8 @@ void MediaVdecTransformIntra(uint32_t record_address) {
   uint32_t mask = 0;
   for (uint32_t block = 0; block < kTransformBlockCount; ++block) {
     if (record.dc_only_flags[block] == 0) {
-      rex::GuestCall(record.dc_only_transform, TransformBlockAddress(record, block), TransformOutput(record, block));
+      MediaVdecCall<&MediaVdecIdctDcOnly>(record.dc_only_transform, TransformBlockAddress(record, block),
+                                          TransformOutput(record, block));
     } else {
       mask |= uint32_t{record.first_block_bit} >> block;
     }
@@ -154,7 +157,7 @@ void MediaVdecTransformIntra(uint32_t record_address) {
   if (mask == 0) return;
   record.block_mask = mask;
   record.full_outputs = record.outputs;
-  rex::GuestCall(record.full_transform, record_address);
+  MediaVdecCall<&MediaVdecIdctBatch>(record.full_transform, record_address);
 }
 
 void MediaVdecTransformCoded(uint32_t record_address) {
@@ -163,13 +166,14 @@ void MediaVdecTransformCoded(uint32_t record_address) {
   for (uint32_t block = 0; block < kTransformBlockCount; ++block) {
     const uint32_t bit = uint32_t{record.first_block_bit} >> block;
     if ((mask & bit) == 0 || record.dc_only_flags[block] != 0) continue;
-    rex::GuestCall(record.dc_only_transform, TransformBlockAddress(record, block), TransformOutput(record, block));
+    MediaVdecCall<&MediaVdecIdctDcOnly>(record.dc_only_transform, TransformBlockAddress(record, block),
+                                        TransformOutput(record, block));
     mask &= ~bit;
   }
   record.block_mask = mask;
   if (mask == 0) return;
   record.full_outputs = record.outputs;
-  rex::GuestCall(record.full_transform, record_address);
+  MediaVdecCall<&MediaVdecIdctBatch>(record.full_transform, record_address);
 }
 
 int32_t MediaVdecDecodeIntraBlocks(uint32_t context_address) {
@@ -188,11 +192,12 @@ int32_t MediaVdecDecodeIntraBlocks(uint32_t context_address) {
     const uint32_t component = block < 4 ? 0 : block - 3;
     block_record.dc_predictor = rex::GuestAddressOf(&context.dc_predictors[component]);
     block_record.dc_size_table = component == 0 ? context.dc_size_table_luma : context.dc_size_table_chroma;
-    const auto result = rex::GuestCall<int32_t>(context.intra_block_decoder, context_address, block_record_address);
+    const auto result = MediaVdecCall<&MediaVdecDecodeIntraBlockDc8, &MediaVdecDecodeIntraBlockDc11>(
+        context.intra_block_decoder, context_address, block_record_address);
     context.rec_record.dc_only_flags[block] = static_cast<uint8_t>(result);
     block_record.coefficients = block_record.coefficients + sizeof(context.coef_blocks[0]);
   }
-  rex::GuestCall(context.intra_recon_handler, TransformRecordAddress(context_address));
+  MediaVdecCall<&MediaVdecTransformIntra>(context.intra_recon_handler, TransformRecordAddress(context_address));
   return 0;
 }
 
@@ -208,11 +213,12 @@ int32_t MediaVdecDecodeCodedBlocks(uint32_t context_address) {
   for (uint32_t block = 0; block < kTransformBlockCount; ++block, pattern <<= 1) {
     if ((pattern & 0x80000000u) == 0) continue;
     block_record.coefficients = rex::GuestAddressOf(context.coef_blocks[block]);
-    const auto result = rex::GuestCall<int32_t>(context.non_intra_block_decoder, context_address, block_record_address);
+    const auto result = MediaVdecCall<&MediaVdecDecodeNonIntraBlock>(context.non_intra_block_decoder, context_address,
+                                                                     block_record_address);
     context.rec_record.dc_only_flags[block] = static_cast<uint8_t>(result);
   }
   context.rec_record.block_mask = context.mb_pattern << 2;
-  rex::GuestCall(context.non_intra_recon_handler, TransformRecordAddress(context_address));
+  MediaVdecCall<&MediaVdecTransformCoded>(context.non_intra_recon_handler, TransformRecordAddress(context_address));
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "media/vdec/bit_reader.h"
+#include "media/vdec/direct_call.h"
 #include "media/vdec/pixel_kernels.h"
 #include "media/vdec/shared_tables.h"
 #include "media/vdec/video_decoder.h"
@@ -16,6 +17,17 @@
 namespace {
 
 constexpr uint32_t kMacroblockDcReset = 1024;
+
+template <rex::GuestValue... Args>
+void MacroblockInterpolate(bool luminance, uint32_t kernel, Args... args) {
+  if (luminance) {
+    MediaVdecCall<&MediaVdecInterp16Full, &MediaVdecInterp16HalfX, &MediaVdecInterp16HalfY, &MediaVdecInterp16HalfXY>(
+        kernel, args...);
+  } else {
+    MediaVdecCall<&MediaVdecInterp8Full, &MediaVdecInterp8HalfX, &MediaVdecInterp8HalfY, &MediaVdecInterp8HalfXY>(
+        kernel, args...);
+  }
+}
 constexpr uint32_t kMacroblockMaxResidualBits = 6;
 
 // The current macroblock's offsets in pictures with the given pitches.
@@ -63,9 +75,10 @@ void MacroblockPredict(uint32_t context_address, bool forward, bool backward) {
   const uint32_t column = MacroblockTargets(context);
   const MediaVdecColumnKernel& entry =
       (forward && backward ? *gVdecCombineAverageKernels : *gVdecCombineKernels)[column];
-  rex::GuestCall(entry.kernel, MediaVdecFieldAddress(context_address, &VideoDecoder::clip_centre_k),
-                 MediaVdecFieldAddress(context_address, &VideoDecoder::output_block_record),
-                 uint32_t{context.mb_pattern}, uint32_t{entry.zero_mask});
+  MediaVdecCall<&MediaVdecCombineBlocks, &MediaVdecCombineAverage>(
+      entry.kernel, MediaVdecFieldAddress(context_address, &VideoDecoder::clip_centre_k),
+      MediaVdecFieldAddress(context_address, &VideoDecoder::output_block_record), uint32_t{context.mb_pattern},
+      uint32_t{entry.zero_mask});
 }
 
 // Steps the macroblock position back over `increment` - 1 skipped macroblocks.
@@ -163,25 +176,30 @@ void MediaVdecPredictMacroblock(uint32_t context_address, uint32_t buffer, uint3
   for (uint32_t plane = 0; plane < 2; ++plane) {
     record.destination = buffer + 64 * plane;
     record.source = reference.planes[plane] + offsets.chroma + chroma_shift;
-    rex::GuestCall(chroma_kernel, record_address);
+    MacroblockInterpolate(false, chroma_kernel, record_address);
   }
   record.destination = buffer + 128;
   record.source_pitch = static_cast<uint32_t>(luma_pitch);
   record.source = reference.planes[2] + offsets.luma + static_cast<uint32_t>((y >> 1) * luma_pitch + (x >> 1));
-  rex::GuestCall((*gMediaVdecPredictKernels)[MediaVdecPredictKernelIndex(true, reduced, x, y)], record_address);
+  MacroblockInterpolate(true, (*gMediaVdecPredictKernels)[MediaVdecPredictKernelIndex(true, reduced, x, y)],
+                        record_address);
 }
 
 void MediaVdecIntraOutput(uint32_t context_address) {
   VideoDecoder& context = MediaVdecContextAt(context_address);
   const MediaVdecColumnKernel& entry = (*gVdecStoreKernels)[MacroblockTargets(context)];
-  rex::GuestCall(entry.kernel, context_address,
-                 MediaVdecFieldAddress(context_address, &VideoDecoder::output_block_record),
-                 uint32_t{context.clip_centre}, uint32_t{entry.zero_mask});
+  MediaVdecCall<&MediaVdecStoreBlocks>(entry.kernel, context_address,
+                                       MediaVdecFieldAddress(context_address, &VideoDecoder::output_block_record),
+                                       uint32_t{context.clip_centre}, uint32_t{entry.zero_mask});
 }
 
 void MediaVdecPredictForward(uint32_t context) { MacroblockPredict(context, true, false); }
 void MediaVdecPredictBackward(uint32_t context) { MacroblockPredict(context, false, true); }
 void MediaVdecPredictBidirectional(uint32_t context) { MacroblockPredict(context, true, true); }
+
+void MediaVdecCallPrediction(uint32_t handler, uint32_t context) {
+  MediaVdecCall<&MediaVdecPredictForward, &MediaVdecPredictBackward, &MediaVdecPredictBidirectional>(handler, context);
+}
 
 void MediaVdecSkipP(uint32_t context_address, uint32_t increment) {
   VideoDecoder& context = MediaVdecContextAt(context_address);
@@ -193,7 +211,8 @@ void MediaVdecSkipP(uint32_t context_address, uint32_t increment) {
   while (context.mb_address < end) {
     *offsets = MacroblockOffsets(context, context.frame_copy.forward);
     const MediaVdecColumnKernel& entry = (*gVdecSkipCopyKernels)[MacroblockColumnIndex(offsets->luma)];
-    rex::GuestCall(entry.kernel, offsets.address(), forward, destination, uint32_t{entry.zero_mask});
+    MediaVdecCall<&MediaVdecSkipCopyPlain>(entry.kernel, offsets.address(), forward, destination,
+                                           uint32_t{entry.zero_mask});
     MacroblockAdvance(context);
   }
 }
@@ -204,7 +223,7 @@ void MediaVdecSkipB(uint32_t context_address, uint32_t increment) {
   const int32_t end = context.mb_address;
   MacroblockStepBack(context, increment);
   while (context.mb_address < end) {
-    rex::GuestCall(context.current_prediction_handler, context_address);
+    MediaVdecCallPrediction(context.current_prediction_handler, context_address);
     MacroblockAdvance(context);
   }
 }

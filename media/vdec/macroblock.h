@@ -26,6 +26,9 @@ void MediaVdecIntraOutput(uint32_t context);
 void MediaVdecPredictForward(uint32_t context);
 void MediaVdecPredictBackward(uint32_t context);
 void MediaVdecPredictBidirectional(uint32_t context);
+// Calls a prediction handler for the current macroblock: the decoder's own
+// three directly, any other function through a guest call.
+void MediaVdecCallPrediction(uint32_t handler, uint32_t context);
 // The `increment` - 1 macroblocks skipped before the current one: P copies
 // them from the forward reference, B repeats the last prediction.
 void MediaVdecSkipP(uint32_t context, uint32_t increment);

@@ -5,6 +5,8 @@
 
 #include "media/stream/buffer_calls.h"
 #include "media/vdec/bit_reader.h"
+#include "media/vdec/block_transform.h"
+#include "media/vdec/direct_call.h"
 #include "media/vdec/macroblock.h"
 #include "media/vdec/start_codes.h"
 #include "media/vdec/video_decoder.h"
@@ -51,10 +53,11 @@ class SliceDecoder {
         bits_.ByteAddress() + (partial && bits_.BitOffset() != 0 ? 1 : 0) - context_.header_chunk.data;
     return std::min(read, static_cast<uint32_t>(std::max<int32_t>(context_.header_chunk.length, 0)));
   }
-  template <typename... Args>
+  // Calls `function`, one of `Functions` directly, with the bits in the context.
+  template <auto... Functions, typename... Args>
   int32_t CallReading(uint32_t function, Args... args) {
     bits_.Store(context_);
-    const auto result = rex::GuestCall<int32_t>(function, address_, args...);
+    const int32_t result = MediaVdecCall<Functions...>(function, address_, args...);
     bits_ = MediaVdecBitReader(context_);
     return result;
   }
@@ -103,8 +106,8 @@ bool SliceDecoder::ReadIncrement(SlicePicture picture) {
 bool SliceDecoder::ReadVector(uint32_t motion) {
   const uint32_t predictors = motion + static_cast<uint32_t>(offsetof(MediaVdecMotion, predictors));
   const auto read = rex::GuestAddressOfFunction<&MediaVdecReadMotionComponent>();
-  return CallReading(read, motion, predictors + 8, predictors) == 0 &&
-         CallReading(read, motion, predictors + 12, predictors + 4) == 0;
+  return CallReading<&MediaVdecReadMotionComponent>(read, motion, predictors + 8, predictors) == 0 &&
+         CallReading<&MediaVdecReadMotionComponent>(read, motion, predictors + 12, predictors + 4) == 0;
 }
 
 void SliceDecoder::Reconstruct(SlicePicture picture) {
@@ -112,8 +115,8 @@ void SliceDecoder::Reconstruct(SlicePicture picture) {
   const uint32_t forward = Field(offsetof(VideoDecoder, forward_motion));
   const uint32_t backward = Field(offsetof(VideoDecoder, backward_motion));
   if ((type & kSliceTypeIntra) != 0) {
-    CallReading(context_.intra_blocks_handler);
-    rex::GuestCall(context_.intra_output_handler, address_);
+    CallReading<&MediaVdecDecodeIntraBlocks>(context_.intra_blocks_handler);
+    MediaVdecCall<&MediaVdecIntraOutput>(context_.intra_output_handler, address_);
     if (picture == kSliceB) {
       MediaVdecResetMotionPredictors(forward);
       MediaVdecResetMotionPredictors(backward);
@@ -128,8 +131,8 @@ void SliceDecoder::Reconstruct(SlicePicture picture) {
     prediction = rex::Load<uint32_t>(Field(offsetof(VideoDecoder, current_prediction_handler)) + 4 * slot);
     context_.current_prediction_handler = prediction;
   }
-  if (context_.mb_pattern != 0) CallReading(context_.non_intra_blocks_handler);
-  rex::GuestCall(prediction, address_);
+  if (context_.mb_pattern != 0) CallReading<&MediaVdecDecodeCodedBlocks>(context_.non_intra_blocks_handler);
+  MediaVdecCallPrediction(prediction, address_);
   MediaVdecResetDcPredictors(address_);
 }
 
@@ -152,7 +155,8 @@ void SliceDecoder::Run(SlicePicture picture) {
     context_.mb_column = column;
     context_.mb_row = row;
     if (picture != kSliceI && !first && increment > 1) {
-      rex::GuestCall(context_.skip_handler, address_, static_cast<uint32_t>(increment));
+      MediaVdecCall<&MediaVdecSkipP, &MediaVdecSkipB>(context_.skip_handler, address_,
+                                                      static_cast<uint32_t>(increment));
       if (picture == kSliceP) MediaVdecResetMotionPredictors(forward);
       MediaVdecResetDcPredictors(address_);
     }

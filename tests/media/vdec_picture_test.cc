@@ -17,6 +17,8 @@
 #include "media/stream/buffer_calls.h"
 #include "media/vdec/decode_entry.h"
 #include "media/vdec/picture_decode.h"
+#include "media/vdec/pixel_kernels.h"
+#include "media/vdec/shared_tables.h"
 #include "media/vdec/slice_data.h"
 #include "media/vdec/vdec_init.h"
 #include "media/vdec/vdec_pool.h"
@@ -52,10 +54,39 @@ void LogPictureMacroblock(uint32_t decoder) {
       {context.mb_address, context.mb_type, context.quantiser_scale, context.picture_info.picture_coding_type});
 }
 
+// Kernels that count their calls and do what the plain members do: 8 x 8 and 16 x 16 full-sample
+// interpolation, store, combine and skip copy.
+int g_picture_kernel_calls[5] = {};
+void CountedPictureInterp8(uint32_t record) {
+  ++g_picture_kernel_calls[0];
+  MediaVdecInterp8Full(record);
+}
+void CountedPictureInterp16(uint32_t record) {
+  ++g_picture_kernel_calls[1];
+  MediaVdecInterp16Full(record);
+}
+void CountedPictureStore(uint32_t coefficients, uint32_t target, uint32_t unused, uint32_t mask) {
+  ++g_picture_kernel_calls[2];
+  MediaVdecStoreBlocks(coefficients, target, unused, mask);
+}
+void CountedPictureCombine(uint32_t sources, uint32_t target, uint32_t coded, uint32_t mask) {
+  ++g_picture_kernel_calls[3];
+  MediaVdecCombineBlocks(sources, target, coded, mask);
+}
+void CountedPictureSkipCopy(uint32_t offsets, uint32_t source, uint32_t destination, uint32_t mask) {
+  ++g_picture_kernel_calls[4];
+  MediaVdecSkipCopyPlain(offsets, source, destination, mask);
+}
+
 }  // namespace
 
 REX_FUNC(StopPictureAtSecondCall);
 REX_FUNC(LogPictureMacroblock);
+REX_FUNC(CountedPictureInterp8);
+REX_FUNC(CountedPictureInterp16);
+REX_FUNC(CountedPictureStore);
+REX_FUNC(CountedPictureCombine);
+REX_FUNC(CountedPictureSkipCopy);
 
 namespace {
 
@@ -459,6 +490,28 @@ TEST_F(VdecPictureTest, FullPelVectorsMoveByWholeSamples) {
       }
     }
   }
+}
+
+TEST_F(VdecPictureTest, KernelsInstalledInTheTablesAreTheOnesCalled) {
+  Feed(PictureTestFullPelStream());
+  const PictureTestDecoded plain = DecodeAll(32, 32);
+  (*gMediaVdecPredictKernels)[0] = rex::GuestAddressOfFunction<&CountedPictureInterp8>();
+  (*gMediaVdecPredictKernels)[8] = rex::GuestAddressOfFunction<&CountedPictureInterp16>();
+  const std::pair<rex::GuestGlobal<MediaVdecColumnKernelTable>*, uint32_t> families[] = {
+      {&gVdecStoreKernels, rex::GuestAddressOfFunction<&CountedPictureStore>()},
+      {&gVdecCombineKernels, rex::GuestAddressOfFunction<&CountedPictureCombine>()},
+      {&gVdecSkipCopyKernels, rex::GuestAddressOfFunction<&CountedPictureSkipCopy>()},
+  };
+  for (const auto& [table, kernel] : families) {
+    for (MediaVdecColumnKernel& entry : **table) entry.kernel = kernel;
+  }
+  Feed(PictureTestFullPelStream());
+  const PictureTestDecoded counted = DecodeAll(32, 32);
+  MediaVdecBuildPredictTable();
+  EXPECT_EQ(counted.pictures, plain.pictures);
+  // Four intra macroblocks; two predicted ones (each Cb, Cr and Y) and two skipped.
+  const int expected[5] = {4, 2, 4, 2, 2};
+  for (int kernel = 0; kernel < 5; ++kernel) EXPECT_EQ(g_picture_kernel_calls[kernel], expected[kernel]) << kernel;
 }
 
 TEST_F(VdecPictureTest, FiveWorkersDecodeAsTheCallingThreadAlone) {
