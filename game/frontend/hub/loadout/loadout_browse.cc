@@ -60,7 +60,7 @@ void BrowseCostumeNext() {
   if (e.models[1] == -1) return;
   const int32_t costume = *ScreenBCostume;
   const int32_t variant = costume & kBrowseVariantBits;
-  const bool wraps = variant == kBrowseVariantBits || e.models[variant + 1] == -1;
+  const bool wraps = variant == kBrowseVariantBits || e.models[costume + 1] == -1;
   *ScreenBCostume = wraps ? costume & ~kBrowseVariantBits : costume + 1;
   ScreenBCharacterReload(1);
 }

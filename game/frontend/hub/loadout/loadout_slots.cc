@@ -19,6 +19,10 @@ constexpr int32_t kLoadoutCapacity = 7;
 
 using LoadoutSlotIds = std::array<int32_t, kLoadoutSlots>;
 
+bool LoadoutSlotValid(int32_t slot, int32_t character) {
+  return slot >= 0 && slot < kLoadoutSlots && character >= 0 && character < kHubCharacters;
+}
+
 // Whether a slot holding `held` satisfies prerequisite `needed`.
 bool LoadoutSatisfies(int32_t held, int32_t needed) {
   return held == needed || (needed == kLoadoutPairSecond && held == kLoadoutPairFirst);
@@ -117,13 +121,13 @@ int32_t LoadoutSkillAllowance(const SkillRecord& skill) { return (skill.variant_
 
 void ScreenBSlotRemove(int32_t slot, int32_t character, int32_t replacement) {
   const uint32_t record = ScreenBRecord();
-  if (record == 0) return;
+  if (record == 0 || !LoadoutSlotValid(slot, character)) return;
   LoadoutRemove(PlayerLoadoutsOf(record), slot, character, replacement, 0);
 }
 
 void ScreenBSlotSet(int32_t slot, int32_t character, int32_t skill) {
   const uint32_t record = ScreenBRecord();
-  if (record == 0) return;
+  if (record == 0 || !LoadoutSlotValid(slot, character)) return;
   PlayerLoadouts& loadouts = PlayerLoadoutsOf(record);
   LoadoutRemove(loadouts, slot, character, skill, 0);
   if (skill != kLoadoutEmpty) {
@@ -140,10 +144,7 @@ int32_t SkillPlacementCheck(int32_t slot, int32_t skill) {
   const uint32_t record = ScreenBRecord();
   const int32_t character = *ScreenBCharacter;
   const SkillRecord* candidate = ScreenBSkill(skill);
-  if (record == 0 || candidate == nullptr || character < 0 || character >= kHubCharacters || slot < 0 ||
-      slot >= kLoadoutSlots) {
-    return kPlacementNoneLeft;
-  }
+  if (record == 0 || candidate == nullptr || !LoadoutSlotValid(slot, character)) return kPlacementNoneLeft;
   const LoadoutSlotIds ids = LoadoutPruned(PlayerLoadoutsOf(record), character, slot);
   const int32_t cost = ScreenBSkillCost(*candidate);
   const int32_t group = LoadoutSkillGroup(*candidate) != 0 ? LoadoutSkillGroup(*candidate) : -1;

@@ -2,8 +2,9 @@
 // steps through the unlocked characters (a record with none ends the search)
 // and the costumes (a character without the other set keeps its costume);
 // editing starts on the first empty slot or the last filled one, removes a
-// skill with the ones that need it, and the chooser loads the highlighted
-// skill's picture, places a pick, explains a refusal and closes back to the edit.
+// skill with the ones that need it, opens the detail list on a filled slot;
+// the chooser loads the highlighted skill's picture, places a pick, explains
+// a refusal, follows the held shoulder and closes back to the edit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,9 +54,13 @@ TEST_F(LoadoutKeysTest, BrowsingStepsThroughTheUnlockedCharactersOnly) {
     int32_t expected;
   };
   const Case cases[] = {
-      {0x7FFFFF, 5, PadBtnRight, 6},       {0x7FFFFF, 0, PadBtnLeft, 22}, {0x7FFFFF, 22, PadBtnRight, 0},
-      {(1u << 3) | (1u << 9), 3, PadBtnRight, 9}, {(1u << 3) | (1u << 9), 3, PadBtnLeft, 9},
-      {1u << 3, 3, PadBtnRight, 3},        {0, 3, PadBtnLeft, 3},
+      {0x7FFFFF, 5, PadBtnRight, 6},
+      {0x7FFFFF, 0, PadBtnLeft, 22},
+      {0x7FFFFF, 22, PadBtnRight, 0},
+      {(1u << 3) | (1u << 9), 3, PadBtnRight, 9},
+      {(1u << 3) | (1u << 9), 3, PadBtnLeft, 9},
+      {1u << 3, 3, PadBtnRight, 3},
+      {0, 3, PadBtnLeft, 3},
   };
   for (const Case& c : cases) {
     Record().fighter_mask = c.mask;
@@ -147,6 +152,25 @@ TEST_F(LoadoutKeysTest, RemovingASkillTakesItsDependentsAndMovesTheCursorBack) {
   EXPECT_EQ(Info().image, 15u + (Info().image - 15u) % 3u) << "an empty slot shows one of the hints";
 }
 
+TEST_F(LoadoutKeysTest, TheDetailListOpensOnAFilledSlotAndClosesBackToTheEdit) {
+  Browse(8, {SkillOf(2, 3)});
+  HubFrameWith(PadBtnBottom);
+  ASSERT_EQ(*ScreenBSlotCursor, 1);
+  HubFrameWith(PadBtnLeftFace);  // an empty slot has no details
+  EXPECT_TRUE(LoadoutIn<&ScreenBStateEdit>(Main()));
+  HubFrameWith(0, PadBtnUp);
+  HubFrameWith(PadBtnLeftFace);
+  ASSERT_TRUE(LoadoutIn<&ScreenBStateDetail>(Main()));
+  HubFrameWith(0, PadBtnLeft);
+  HubFrameWith(PadBtnLeft);
+  EXPECT_TRUE(LoadoutIn<&ScreenBStateDetail>(Main()));
+  HubFrameWith(PadBtnBottom);
+  EXPECT_TRUE(LoadoutIn<&ScreenBStateChooseEnd>(Main()));
+  HubFrames(loadout::kClosingFrames);
+  EXPECT_TRUE(LoadoutIn<&ScreenBStateEdit>(Main()));
+  EXPECT_EQ(*ScreenBSlotCursor, 0);
+}
+
 TEST_F(LoadoutKeysTest, TheChooserLoadsTheHighlightPlacesAPickExplainsARefusalAndCloses) {
   const int16_t have = SkillOf(1, 1), other = SkillOf(2, 1), none = SkillOf(1, 2);
   Placeable(have, 1);
@@ -186,6 +210,15 @@ TEST_F(LoadoutKeysTest, TheChooserLoadsTheHighlightPlacesAPickExplainsARefusalAn
   EXPECT_EQ(Loadouts().loadouts[11][2], kLoadoutEmpty);
   EXPECT_EQ(Info().image, 18u) << "none of it left";
   EXPECT_TRUE(LoadoutIn<&ScreenBStateChoose>(Main()));
+
+  HubPad().held = PadBtnRightShoulder;
+  HubFrame();
+  EXPECT_EQ(*ScreenBDepthShift, loadout::kHoldDepth);
+  EXPECT_EQ((*ScreenBTints)[1].w, loadout::kHoldAlpha);
+  HubPad().held = 0;
+  HubFrame();
+  EXPECT_EQ(*ScreenBDepthShift, 0.0f);
+  EXPECT_EQ((*ScreenBTints)[1].w, 1.0f);
 
   *gPanelResult = -3;
   HubFrame();
