@@ -53,6 +53,7 @@ inline constexpr int32_t kSkillPictureBase = 2045;  // file 2045 + skill id
 // ScreenBDataPtr roles.
 inline constexpr int32_t kPtrModelPackage = 6;
 inline constexpr int32_t kPtrFirstPicture = 7;
+inline constexpr int32_t kPtrCandidate = 14;  // the chooser's picture
 inline constexpr int32_t kPtrDialogFile = 15;
 inline constexpr int32_t kPtrPanelPackage = 4;
 inline constexpr int32_t kPtrSheetB = 5;
@@ -98,6 +99,7 @@ inline constexpr float kFrameDepthOffset = 1.0f;  // F
 inline constexpr float kImageHalf = 0.5f;         // K
 inline constexpr float kOverlayOffset = 96.0f;
 inline constexpr float kPictureX = 470.0f;
+inline constexpr float kInfoSkillShift = 16.0f;  // a skill's picture stands this far left of the panel's place
 inline constexpr float kPictureY = 96.0f;
 inline constexpr float kPictureZ = 100.0f;
 inline constexpr float kGaugeX = 424.0f;
@@ -143,6 +145,23 @@ inline constexpr uint32_t kModelMotion = 0x10000;
 
 // Frames and sounds.
 inline constexpr int32_t kOpeningFrames = 50;
+inline constexpr int32_t kClosingFrames = 25;  // the chooser's and the detail list's way back to the edit
+inline constexpr int32_t kSoundMove = 2;
+inline constexpr int32_t kSoundConfirm = 3;
+inline constexpr int32_t kSoundAsk = 5;
+inline constexpr int32_t kSoundRefused = 6;
+inline constexpr int32_t kSoundRemove = 10;
+inline constexpr int32_t kSoundBack = 17;
+
+// The prompts (elements 10 and 11): sprites of set 2 while browsing and while editing.
+inline constexpr int32_t kPromptBrowseFirst = 6;
+inline constexpr int32_t kPromptBrowseSecond = 9;
+inline constexpr int32_t kPromptEditFirst = 8;
+inline constexpr int32_t kPromptEditSecond = 11;
+
+// The slots' look while the right shoulder is held in the chooser.
+inline constexpr float kHoldAlpha = 0.5f;
+inline constexpr float kHoldDepth = -40.0f;
 inline constexpr int32_t kSaveMessage = 31;
 inline constexpr uint32_t kSaveLine = 1237;
 

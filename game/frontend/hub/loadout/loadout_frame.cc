@@ -12,6 +12,7 @@
 #include "game/frontend/hub/hub_save_flow.h"
 #include "game/frontend/hub/hub_states.h"
 #include "game/frontend/hub/loadout/constants.h"
+#include "game/frontend/hub/loadout/loadout_browse.h"
 #include "game/frontend/hub/loadout/loadout_records.h"
 #include "game/frontend/hub/loadout/loadout_setup.h"
 #include "game/frontend/hub_screens.h"

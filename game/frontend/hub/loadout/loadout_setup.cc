@@ -11,7 +11,9 @@
 #include "game/frontend/hub/hub_records.h"
 #include "game/frontend/hub/hub_states.h"
 #include "game/frontend/hub/loadout/constants.h"
+#include "game/frontend/hub/loadout/loadout_browse.h"
 #include "game/frontend/hub/loadout/loadout_frame.h"
+#include "game/frontend/hub/loadout/loadout_info.h"
 #include "game/frontend/hub/loadout/loadout_panel.h"
 #include "game/frontend/hub/loadout/loadout_records.h"
 #include "game/frontend/hub/loadout/loadout_reload.h"
@@ -54,17 +56,6 @@ constexpr int32_t kScreenBElementParked = 18;
 constexpr uint32_t kScreenBFixedFlag = 0x4;
 constexpr int32_t kScreenBCharacterPlaceSet = 2;
 constexpr int32_t kScreenBCharacterPlaceSprite = 4;
-constexpr int32_t kScreenBInfoPlaceSet = 3;
-constexpr int32_t kScreenBInfoPlaceSprite = 1;
-
-// The position of the first key of sprite `sprite` of set `set`; the origin when the sheet lacks it.
-Vec4 ScreenBFirstPosition(int32_t set, int32_t sprite) {
-  if (!ScreenBSpriteHas(set, sprite)) return Vec4{0.0f, 0.0f, 0.0f, 1.0f};
-  const SpriteSheet& sheet = *rex::GuestPtr<SpriteSheet>((*ScreenBSpriteSheets)[set]);
-  const ShapeEntry& entry = rex::GuestPtr<ShapeEntry>(sheet.image_table)[sprite];
-  if (entry.frame_key_count <= 0 || entry.frame_keys == 0) return Vec4{0.0f, 0.0f, 0.0f, 1.0f};
-  return rex::GuestPtr<ShapeFrameKey>(entry.frame_keys)->position;
-}
 
 SpriteAnimWork& ScreenBAnimOf(uint32_t anim) { return *rex::GuestPtr<SpriteAnimWork>(anim + kSpriteTaskWorkOffset); }
 
@@ -162,7 +153,7 @@ void ScreenBInfoPanelCreate() {
                                           loadout::kImageName);
   (*ScreenBTasks)[loadout::kTaskInfoPanel] = task;
   if (task == 0) return;
-  const Vec4 at = ScreenBFirstPosition(kScreenBInfoPlaceSet, kScreenBInfoPlaceSprite);
+  const Vec4 at = ScreenBInfoPanelPlace();
   ScreenBImageWork& w = ScreenBImageOf(task);
   w.mode = kScreenBImagePlain;
   w.flags = kScreenBImageCentred;
@@ -245,8 +236,5 @@ void ScreenBStateOpen(uint32_t task) {
   ScreenBTaskSwitchTo<&ScreenBStateBrowse>(task);
 }
 
-void ScreenBStateBrowse(uint32_t /*task*/) {}
-
 REX_FUNC(ScreenBStateSetup);
 REX_FUNC(ScreenBStateOpen);
-REX_FUNC(ScreenBStateBrowse);

@@ -10,7 +10,3 @@
 void ScreenBStateSetup(uint32_t task);
 // Work word 2 counts the frames left.
 void ScreenBStateOpen(uint32_t task);
-// [ScreenBStateBrowse] The browsing state. Browsing the characters, the exit
-// question and the slot editing are the loadout editor's editing keys, which
-// are not part of this screen yet: until they are, B waits here.
-void ScreenBStateBrowse(uint32_t task);

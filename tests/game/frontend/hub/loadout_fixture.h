@@ -12,6 +12,7 @@
 
 #include "game/battle/fighter/fighter_skills.h"
 #include "game/frontend/hub/loadout/constants.h"
+#include "game/frontend/hub/loadout/loadout_browse.h"
 #include "game/frontend/hub/loadout/loadout_frame.h"
 #include "game/frontend/hub/loadout/loadout_panel.h"
 #include "game/frontend/hub/loadout/loadout_records.h"

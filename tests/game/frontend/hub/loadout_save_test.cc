@@ -2,7 +2,8 @@
 // the real system dialog and save layer (the content in a temporary folder;
 // the large menu's fixture gives the task manager, pool and message window the
 // dialog draws with): a saved record is committed, a declined one puts the
-// loadouts back as they were when B opened, cancelling stays in B; a copy that
+// loadouts back as they were when B opened, cancelling stays in B; leaving
+// from browsing saves only an edit or a change of the shown character; a copy that
 // does not unseal leaves the live record byte for byte; a save without a pool
 // block opens no dialog.
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "game/frontend/hub/hub_records.h"
 #include "game/frontend/hub/hub_save_flow.h"
 #include "game/frontend/hub/hub_states.h"
+#include "game/frontend/hub/loadout/loadout_browse.h"
 #include "game/frontend/hub/loadout/loadout_frame.h"
 #include "game/frontend/hub/loadout/loadout_records.h"
 #include "game/frontend/hub/loadout/loadout_setup.h"
@@ -105,6 +107,26 @@ class LoadoutSaveTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     SaveLayer::Frame();
     Now() += kSaveFrameMs;
   }
+  // Runs B from browsing: Y on the first frame, the exit question answered with the first
+  // choice or not (`leave`), then the dialogs answered as Frame does, until B browses again or
+  // has handed back; `save_outcome` (0: its own end) answers the save dialog.
+  void ExitFromBrowsing(bool leave, int32_t save_outcome) {
+    Main(main_).update = SaveState<&ScreenBStateBrowse>();
+    gPadBlock->records[0].pressed = PadBtnTop;
+    {
+      const StepWatchScope watch(steps_);
+      TaskRunAll();
+    }
+    EXPECT_EQ(gDialog->kind, 11) << "the exit question";
+    for (int frame = 0; frame < 400; ++frame) {
+      const uint32_t state = Main(main_).update;
+      if (state == SaveState<&StubNoOp>() || state == SaveState<&ScreenBStateBrowse>()) return;
+      if (state == SaveState<&ScreenBStateExitAsk>()) gDialog->cursor = leave ? 0 : 1;
+      if (state == SaveState<&ScreenBStateSaveResult>() && save_outcome != 0) gDialog->outcome = save_outcome;
+      Frame();
+    }
+    ADD_FAILURE() << "B neither left nor went back to browsing";
+  }
   bool Open() {
     const StepWatchScope watch(steps_);
     return ScreenBSaveOpen(main_);
@@ -146,6 +168,44 @@ TEST_F(LoadoutSaveTest, EachOutcomeCommitsRestoresOrKeepsTheRecord) {
     }
     EXPECT_EQ(Main(main_).update, c.stays ? SaveState<&ScreenBStateBrowse>() : SaveState<&StubNoOp>()) << c.outcome;
     EXPECT_EQ((*HubTasks)[0] != 0, !c.stays) << c.outcome << ": the hub is re-created on leaving";
+    HubScreenRelease();
+  }
+}
+
+TEST_F(LoadoutSaveTest, LeavingSavesOnlyWhatChanged) {
+  const std::vector<uint8_t> edited = RecordBytes();
+  struct Case {
+    const char* name;
+    bool leave;  // the answer to the exit question
+    int32_t dirty, character, save_outcome;
+    bool saved, restored;
+  };
+  const Case cases[] = {
+      {"the second answer goes on browsing", false, 1, 9, 0, false, false},
+      {"a clean visit leaves at once", true, 0, 7, 0, false, false},
+      {"an edit is saved", true, 1, 7, 0, true, false},
+      {"another character shown is saved", true, 0, 9, 0, true, false},
+      {"a declined save puts the loadouts back", true, 1, 7, 2, false, true},
+  };
+  for (const Case& c : cases) {
+    std::memcpy(rex::GuestPtr<uint8_t>(record_.address()), edited.data(), kSaveRecordSize);
+    (*HubPlayerRecords)[1] = record_.address();
+    *ScreenBDirty = c.dirty;
+    *ScreenBCharacter = c.character;
+    ExitFromBrowsing(c.leave, c.save_outcome);
+    EXPECT_EQ(Main(main_).update, !c.leave ? SaveState<&ScreenBStateBrowse>() : SaveState<&StubNoOp>()) << c.name;
+    EXPECT_EQ((*HubTasks)[0] != 0, c.leave) << c.name << ": the hub takes over on leaving";
+    EXPECT_EQ(*ScreenBSaveBuffer, 0u) << c.name;
+    const std::vector<uint8_t> now = RecordBytes();
+    const bool stamped = std::memcmp(now.data(), edited.data(), kLoadoutsAt) != 0;
+    EXPECT_EQ(stamped, c.saved) << c.name;
+    if (c.restored) {
+      EXPECT_EQ(std::memcmp(&Loadouts(), ScreenBSnapshot.get(), sizeof(PlayerLoadouts)), 0) << c.name;
+    } else if (c.leave) {
+      EXPECT_EQ(Loadouts().character, c.character) << c.name;
+    } else {
+      EXPECT_EQ(now, edited) << c.name;
+    }
     HubScreenRelease();
   }
 }
