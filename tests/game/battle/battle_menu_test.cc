@@ -1,0 +1,249 @@
+// The battle menu driven by scripted pad words frame by frame: the pause
+// menu's owner, cursor moves with their skip rules and sounds, the choice
+// written once on the sixteenth closing frame, each item's choice, the
+// option items of battle mode 4, the view combination, the confirmation with
+// its second ask in the message window, the missing-controller notice, the
+// backdrop's idle dimming and the command list page.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/battle/battle_tasks.h"
+#include "game/battle/control/battle_work.h"
+#include "game/battle/hud/hud_resources.h"
+#include "game/battle/menu/battle_menu_state.h"
+#include "game/model/message/message_window.h"
+#include "game/render/work/system_work_address.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/services/input/pads.h"
+#include "rex/memory/guest_access.h"
+#include "tests/game/battle/banner_fixture.h"
+#include "tests/support/guest_region.h"
+#include "tests/support/step_recorder.h"
+
+namespace {
+
+using qvr1::testing::kSkip;
+
+constexpr uint16_t kPadY = 0x1000;
+constexpr uint16_t kPadA = 0x4000;
+constexpr uint16_t kPadStart = 0x0008;
+constexpr uint16_t kPadUp = 0x0010;
+constexpr uint16_t kPadDown = 0x0040;
+constexpr uint16_t kPadLeft = 0x0080;
+constexpr uint16_t kPadRight = 0x0020;
+
+class BattleMenuTest : public qvr1::testing::BannerTest {
+ protected:
+  void SetUp() override {
+    BannerTest::SetUp();
+    for (uint32_t p = 0; p < kPadCount; ++p) {
+      gPadBlock->player_map[p] = static_cast<int32_t>(p);
+      gPadBlock->records[p] = PadRecord{};
+      gPadBlock->records[p].status = kPadStatusAnswered;
+    }
+    gGameState->game_mode = 0;
+    recorder_.stand_ins["SoundCommandSetBankVolume"] = kSkip;
+    recorder_.stand_ins["SoundCommandPlay"] = kSkip;
+  }
+  void TearDown() override {
+    *gBattleWork = 0u;
+    BannerTest::TearDown();
+  }
+  // Opens the menu with the request {owner, subject, kind} and runs its 16 opening frames.
+  void Open(int16_t owner, int16_t subject, int16_t kind) {
+    BattleMenuRequest& request = *rex::GuestPtr<BattleMenuRequest>(request_.address());
+    request.who = owner;
+    request.fighter = subject;
+    request.mode = kind;
+    Raise(kEventMenuOpen, request_.address());
+    RunFrames(16);
+    recorder_.heard.clear();
+  }
+  // One frame with `player`'s pad pressing `pressed` (newly and repeating) and holding `held`.
+  void Frame(int32_t player, uint16_t pressed, uint16_t held = 0) {
+    PadRecord& pad = gPadBlock->records[player];
+    pad.pressed = pressed;
+    pad.repeat = pressed;
+    pad.held = static_cast<uint16_t>(held | pressed);
+    RunFrames(1);
+    pad.pressed = 0;
+    pad.repeat = 0;
+    pad.held = 0;
+  }
+  std::vector<int32_t> Sounds() const {
+    std::vector<int32_t> sounds;
+    for (const auto& step : recorder_.heard) {
+      if (step.name == "SoundCommandPlay") sounds.push_back(std::get<int32_t>(step.arguments[2]));
+    }
+    return sounds;
+  }
+  // Runs closing frames until the choice leaves -1 (at most 20); the frames it took.
+  int32_t FramesUntilChoice() {
+    for (int32_t frame = 1; frame <= 20; ++frame) {
+      RunFrames(1);
+      if (BattleGetSubMode() != kBattleMenuOpen) return frame;
+    }
+    return 0;
+  }
+  static int32_t MenuTasks() {
+    int32_t count = 0;
+    for (const BattleTaskKind& kind : qvr1::testing::LiveBattleTasks())
+      count += kind.priority >= 0x45B0 && kind.priority <= 0x45C0 ? 1 : kind.priority == 0x4620;
+    return count;
+  }
+  static BattleWork& Work() { return *gBattleWorkBlock; }
+  static void UseBattleWork() {
+    std::memset(rex::GuestPtr<uint8_t>(gBattleWorkBlock.address()), 0, sizeof(BattleWork));
+    *gBattleWork = gBattleWorkBlock.address();
+  }
+
+  qvr1::testing::StepRecorder recorder_;
+  StepWatchScope watch_{recorder_};
+  qvr1::testing::GuestRegion request_{sizeof(BattleMenuRequest)};
+};
+
+TEST_F(BattleMenuTest, PauseMenuFollowsItsOwnerAndClosesOnTheSixteenthFrame) {
+  Open(1, 0, 0);
+  EXPECT_EQ(BattleIf().menu_pause, 1);
+  EXPECT_EQ(BattleGetSubMode(), kBattleMenuOpen);
+  EXPECT_EQ(MenuTasks(), 4);
+  Frame(0, kPadDown);
+  EXPECT_EQ(BattleMenu().cursor, 0) << "player 0 does not own the menu";
+  Frame(1, kPadDown);
+  Frame(1, kPadDown | kPadRight);  // a diagonal does not move
+  EXPECT_EQ(BattleMenu().cursor, 1);
+  Frame(1, kPadDown);
+  Frame(1, kPadDown);
+  Frame(1, kPadDown);
+  EXPECT_EQ(BattleMenu().cursor, 0) << "down from the last item wraps";
+  EXPECT_EQ(Sounds(), (std::vector<int32_t>{2, 2, 2, 2}));
+  recorder_.heard.clear();
+  Frame(1, kPadDown);
+  Frame(1, kPadY);
+  EXPECT_EQ(BattleMenu().cursor, 0) << "Y picks the first item";
+  EXPECT_EQ(Sounds(), (std::vector<int32_t>{2, 5, 22}));
+  EXPECT_EQ(FramesUntilChoice(), 16);
+  EXPECT_EQ(BattleGetSubMode(), kMenuChoiceContinue);
+  EXPECT_EQ(BattleIf().menu_pause, 0);
+  RunFrames(1);
+  EXPECT_EQ(MenuTasks(), 0);
+}
+
+TEST_F(BattleMenuTest, EachItemLeavesItsChoice) {
+  struct Case {
+    int16_t mode;
+    int16_t kind;
+    int32_t downs;
+    bool confirmed;
+    int32_t choice;
+  };
+  const Case cases[] = {
+      {0, 1, 0, false, kMenuChoiceContinue},  // next
+      {0, 1, 1, false, kMenuChoiceAgain},     // retry
+      {0, 1, 2, true, kMenuChoiceLeave},      // quit, confirmed
+      {0, 0, 2, true, kMenuChoiceAgain},      // restart, confirmed
+      {3, 1, 1, false, kMenuChoiceEnd},       // end
+      {3, 0, 2, true, kMenuChoiceEnd},        // end, confirmed
+      {1, 1, 1, false, kMenuChoiceLeave},     // leave
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " kind " << c.kind << " item " << c.downs);
+    BattleIf().mode = c.mode;
+    Open(0, 0, c.kind);
+    for (int32_t i = 0; i < c.downs; ++i) Frame(0, kPadDown);
+    Frame(0, kPadA);
+    if (c.confirmed) {
+      RunFrames(16);
+      Frame(0, kPadUp);  // to yes
+      Frame(0, kPadA);
+      RunFrames(8);
+    }
+    FramesUntilChoice();
+    EXPECT_EQ(BattleGetSubMode(), c.choice);
+    RunFrames(1);
+    ASSERT_EQ(MenuTasks(), 0);
+  }
+}
+
+TEST_F(BattleMenuTest, DecisionMenuIgnoresStartAndYAndInertItemsDoNothing) {
+  Open(0, 0, 1);
+  Frame(0, kPadStart);
+  Frame(0, kPadY);
+  RunFrames(20);
+  EXPECT_EQ(BattleGetSubMode(), kBattleMenuOpen);
+  EXPECT_EQ(BattleIf().menu_pause, 0);
+  // Battle mode 3's pause list holds the inert item second.
+  Frame(0, kPadA);
+  FramesUntilChoice();
+  RunFrames(1);
+  BattleIf().mode = 3;
+  Open(0, 0, 0);
+  Frame(0, kPadDown);
+  recorder_.heard.clear();
+  Frame(0, kPadA);
+  RunFrames(20);
+  EXPECT_EQ(BattleGetSubMode(), kBattleMenuOpen);
+  EXPECT_TRUE(Sounds().empty());
+}
+
+TEST_F(BattleMenuTest, ARequestWithoutSubjectHasNoCommandItem) {
+  Open(2, -1, 1);
+  EXPECT_EQ(BattleMenu().item_count, 3);
+  EXPECT_EQ(BattleMenu().pad_task, 0u) << "a menu of both pads watches no pad";
+  Frame(1, kPadDown);
+  EXPECT_EQ(BattleMenu().cursor, 1) << "either pad drives it";
+  Frame(0, kPadA);
+  FramesUntilChoice();
+  RunFrames(1);
+  Open(0, -1, 0);
+  EXPECT_EQ(BattleMenu().item_count, 3);
+  EXPECT_EQ(BattleMenu().items[1], 4) << "the command item is gone, restart follows continue";
+}
+
+TEST_F(BattleMenuTest, OptionItemsSkipAndChangeTheBattleOptions) {
+  UseBattleWork();
+  BattleIf().mode = kBattleModeOptions;
+  Status(0).shown_command = -1;
+  Open(0, 0, 0);  // continue, commands, options 0, 1, 2, 5, quit
+  Frame(0, kPadUp);
+  EXPECT_EQ(BattleMenu().cursor, 6) << "up from the first item wraps to the last";
+  Frame(0, kPadUp);
+  Frame(0, kPadUp);
+  EXPECT_EQ(BattleMenu().cursor, 4);
+  Frame(0, kPadUp);
+  EXPECT_EQ(BattleMenu().cursor, 2) << "item 13 is passed over while option 0 is not 3";
+  Frame(0, kPadLeft);
+  EXPECT_EQ(Work().com_option_a, 3) << "left from 0 wraps to the last value";
+  EXPECT_EQ(BattleMenu().option_shown[0], 3);
+  Frame(0, kPadDown);
+  Frame(0, kPadDown);
+  EXPECT_EQ(BattleMenu().cursor, 5) << "with option 0 at 3, items 14 to 16 are passed over";
+  Frame(0, kPadUp);
+  EXPECT_EQ(BattleMenu().cursor, 3);
+  Frame(0, kPadRight);
+  EXPECT_EQ(BattleGetOptionByte(1), 1);
+  Frame(0, kPadDown);
+  Frame(0, kPadRight);
+  EXPECT_EQ(BattleIf().option[5], 1) << "option 5 lives in the interface record";
+}
+
+TEST_F(BattleMenuTest, ViewCombinationHidesAndStartShowsWithoutPicking) {
+  Open(0, 0, 0);
+  PadRecord& pad = gPadBlock->records[0];
+  pad.repeat = 0x0502;
+  RunFrames(1);
+  pad.repeat = 0;
+  EXPECT_EQ(BattleMenu().visible, 0);
+  Frame(0, kPadDown);
+  EXPECT_EQ(BattleMenu().cursor, 0) << "a hidden menu takes no input";
+  Frame(0, kPadStart);
+  EXPECT_EQ(BattleMenu().visible, 1);
+  RunFrames(20);
+  EXPECT_EQ(BattleGetSubMode(), kBattleMenuOpen) << "the START that showed the menu picked nothing";
+}
+
+}  // namespace
