@@ -14,6 +14,7 @@
 #include "game/battle/battle_tasks.h"
 #include "game/battle/control/battle_work.h"
 #include "game/battle/hud/hud_resources.h"
+#include "game/battle/menu/battle_menu_draw.h"
 #include "game/battle/menu/battle_menu_state.h"
 #include "game/model/message/message_window.h"
 #include "game/render/work/system_work_address.h"
@@ -244,6 +245,119 @@ TEST_F(BattleMenuTest, ViewCombinationHidesAndStartShowsWithoutPicking) {
   EXPECT_EQ(BattleMenu().visible, 1);
   RunFrames(20);
   EXPECT_EQ(BattleGetSubMode(), kBattleMenuOpen) << "the START that showed the menu picked nothing";
+}
+
+}  // namespace
+
+namespace {
+
+class BattleMenuConfirmTest : public BattleMenuTest {
+ protected:
+  void SetUp() override {
+    BattleMenuTest::SetUp();
+    recorder_.stand_ins["MessageRecordSet"] = kSkip;
+    recorder_.stand_ins["MessageRecordInit"] = kSkip;
+    Window().state = kMessageIdle;
+  }
+  static MessageRecord& Window() { return SystemWorkMessageWindow(*gSystemWork); }
+  // The pause menu of player 1 with the cursor on quit and the dialog open.
+  void OpenDialogOnQuit() {
+    Open(1, 0, 0);
+    for (int32_t i = 0; i < 3; ++i) Frame(1, kPadDown);
+    Frame(1, kPadA);
+    RunFrames(16);
+    recorder_.heard.clear();
+  }
+};
+
+TEST_F(BattleMenuConfirmTest, NoAndCancelReturnToTheListOnTheItem) {
+  for (const uint16_t answer : {kPadA, kPadY}) {
+    SCOPED_TRACE(answer);
+    OpenDialogOnQuit();
+    EXPECT_EQ(BattleMenu().confirm_cursor, 1) << "the dialog opens on no";
+    Frame(1, answer);
+    EXPECT_EQ(Sounds(), (std::vector<int32_t>{answer == kPadA ? 3 : 5, 22}));
+    RunFrames(7);
+    EXPECT_NE(rex::GuestPtr<TaskRecord>(BattleMenu().draw_task)->update,
+              rex::GuestAddressOfFunction<&BattleMenuDrawListTask>());
+    RunFrames(1);  // the eighth closing frame
+    EXPECT_EQ(rex::GuestPtr<TaskRecord>(BattleMenu().draw_task)->update,
+              rex::GuestAddressOfFunction<&BattleMenuDrawListTask>());
+    EXPECT_EQ(BattleMenu().confirm_cursor, 1);
+    Frame(1, kPadUp);
+    EXPECT_EQ(BattleMenu().cursor, 2) << "back on the list, the cursor was on quit";
+    Frame(1, kPadStart);
+    FramesUntilChoice();
+    RunFrames(1);
+  }
+}
+
+TEST_F(BattleMenuConfirmTest, GameMode3AsksAgainInTheMessageWindow) {
+  gGameState->game_mode = 3;
+  OpenDialogOnQuit();
+  Frame(1, kPadDown);
+  EXPECT_EQ(BattleMenu().confirm_cursor, 0) << "one press selects yes";
+  Frame(1, kPadA);
+  const auto set = recorder_.ArgumentsOf("MessageRecordSet");
+  EXPECT_EQ(std::get<uint32_t>(set[5]), 2u) << "the window listens to player 1's port";
+  // The window opens, the player declines, the window closes: back to the dialog on yes.
+  RunFrames(3);
+  Window().state = kMessageOpen;
+  RunFrames(2);
+  Window().choice = 1;
+  Window().state = kMessageClosing;
+  RunFrames(1);
+  Window().state = kMessageIdle;
+  RunFrames(1);
+  EXPECT_EQ(BattleMenu().confirm_cursor, 0);
+  EXPECT_EQ(BattleGetSubMode(), kBattleMenuOpen);
+  // Asked again and accepted: the dialog closes in eight frames, then the menu in sixteen.
+  Frame(1, kPadA);
+  Window().state = kMessageOpen;
+  RunFrames(1);
+  Window().choice = 0;
+  Window().state = kMessageClosing;
+  RunFrames(2);
+  Window().state = kMessageIdle;
+  RunFrames(1 + 8);
+  EXPECT_EQ(FramesUntilChoice(), 16);
+  EXPECT_EQ(BattleGetSubMode(), kMenuChoiceLeave);
+}
+
+TEST_F(BattleMenuTest, MissingControllerFreezesTheMenuUnderItsNotice) {
+  Open(0, 0, 0);
+  gPadBlock->records[0].status = 0;
+  Frame(0, kPadDown);
+  EXPECT_EQ(BattleMenu().pad_notice_busy, 1);
+  EXPECT_EQ(Sounds(), (std::vector<int32_t>{21}));
+  Frame(0, kPadDown);
+  EXPECT_EQ(BattleMenu().cursor, 0);
+  RunFrames(15);  // the notice fades in fully
+  gPadBlock->records[0].status = kPadStatusAnswered;
+  RunFrames(5);
+  Frame(0, kPadDown);
+  EXPECT_EQ(BattleMenu().cursor, 0) << "input waits for the notice to fade out";
+  RunFrames(10);
+  EXPECT_EQ(BattleMenu().pad_notice_busy, 0);
+  Frame(0, kPadDown);
+  EXPECT_EQ(BattleMenu().cursor, 1);
+}
+
+TEST_F(BattleMenuTest, BackdropDimsAfterNineThousandIdleFramesAndComesBack) {
+  Open(0, 0, 0);
+  EXPECT_FLOAT_EQ(BattleMenu().dim_level, 0.5f) << "the opening fades in to the normal level";
+  RunFrames(8999);
+  EXPECT_EQ(BattleMenu().dim_mode, 1);
+  RunFrames(1);
+  EXPECT_EQ(BattleMenu().dim_mode, 2);
+  RunFrames(100);
+  EXPECT_FLOAT_EQ(BattleMenu().dim_level, 0.8f);
+  Frame(0, 0, 0x0400);  // a held shoulder button
+  EXPECT_EQ(BattleMenu().dim_mode, 1);
+  RunFrames(100);
+  EXPECT_FLOAT_EQ(BattleMenu().dim_level, 0.5f);
+  for (int32_t i = 0; i < 9100; ++i) Frame(0, 0, 0x0400);
+  EXPECT_EQ(BattleMenu().dim_mode, 1) << "a held button every frame never dims";
 }
 
 }  // namespace
