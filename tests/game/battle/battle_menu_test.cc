@@ -14,6 +14,7 @@
 #include "game/battle/battle_tasks.h"
 #include "game/battle/control/battle_work.h"
 #include "game/battle/hud/hud_resources.h"
+#include "game/battle/menu/battle_menu_command_draw.h"
 #include "game/battle/menu/battle_menu_draw.h"
 #include "game/battle/menu/battle_menu_state.h"
 #include "game/model/message/message_window.h"
@@ -358,6 +359,124 @@ TEST_F(BattleMenuTest, BackdropDimsAfterNineThousandIdleFramesAndComesBack) {
   EXPECT_FLOAT_EQ(BattleMenu().dim_level, 0.5f);
   for (int32_t i = 0; i < 9100; ++i) Frame(0, 0, 0x0400);
   EXPECT_EQ(BattleMenu().dim_mode, 1) << "a held button every frame never dims";
+}
+
+}  // namespace
+
+namespace {
+
+class BattleMenuCommandsTest : public BattleMenuTest {
+ protected:
+  // Player 0 holds `count` command records (skill ids 100 + i).
+  void GiveCommands(int32_t count) {
+    CommandRecord* list = rex::GuestPtr<CommandRecord>(commands_.address());
+    for (int32_t i = 0; i < count; ++i) {
+      list[i] = CommandRecord{};
+      list[i].skill_id = 100 + i;
+      list[i].inputs[0] = kCommandInputEnd;
+    }
+    Status(0).command_count = static_cast<int16_t>(count);
+    Status(0).command_list = commands_.address();
+    Status(0).shown_command = -1;
+  }
+  // The pause menu of player 0 on its command page (battle mode 0's second item).
+  void OpenPage() {
+    Open(0, 0, 0);
+    Frame(0, kPadDown);
+    Frame(0, kPadA);
+    RunFrames(16);
+    recorder_.heard.clear();
+  }
+  // One press with its held word, then the scroll animation's frames when one started.
+  void Press(uint16_t buttons) {
+    Frame(0, buttons);
+    if (BattleMenu().command_settled == 0) RunFrames(8);
+  }
+
+  qvr1::testing::GuestRegion commands_{9 * sizeof(CommandRecord)};
+};
+
+TEST_F(BattleMenuCommandsTest, CursorRowsScrollAndPages) {
+  struct Case {
+    int32_t count;
+    std::vector<uint16_t> presses;
+    int32_t select;
+    int32_t row;
+  };
+  const Case cases[] = {
+      {3, {kPadUp}, 2, 2},                                  // up from the top wraps to the last row
+      {4, {kPadDown, kPadDown, kPadDown, kPadDown}, 0, 0},  // down from the last row wraps to the top
+      {9, {kPadDown, kPadDown, kPadDown}, 3, 3},
+      {9, {kPadDown, kPadDown, kPadDown, kPadDown}, 4, 3},  // the fourth row scrolls
+      {9, {kPadUp}, 8, 0},                                  // a scrolling list wraps by scrolling
+      {9, {kPadRight}, 4, 0},                               // a page of four
+      {9, {kPadLeft}, 5, 0},
+      {3, {kPadRight}, 0, 0},  // a list that fits does not page
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.count << " records, " << c.presses.size() << " presses");
+    GiveCommands(c.count);
+    OpenPage();
+    EXPECT_EQ(BattleMenu().command_scroll, c.count > 4 ? 1 : 0);
+    for (const uint16_t press : c.presses) Press(press);
+    EXPECT_EQ(BattleMenu().command_select, c.select);
+    EXPECT_EQ(BattleMenu().command_row, c.row);
+    Frame(0, kPadY);
+    RunFrames(16);
+    EXPECT_EQ(BattleMenu().cursor, 1) << "back on the command item";
+    Frame(0, kPadStart);
+    FramesUntilChoice();
+    RunFrames(1);
+    ASSERT_EQ(MenuTasks(), 0);
+  }
+}
+
+TEST_F(BattleMenuCommandsTest, ScrollChangesTheSelectionOnlyWhenItEnds) {
+  GiveCommands(7);
+  OpenPage();
+  for (int32_t i = 0; i < 3; ++i) Frame(0, kPadDown);
+  Frame(0, kPadDown);
+  EXPECT_EQ(BattleMenu().command_select, 3);
+  Frame(0, kPadDown);  // ignored while the rows move
+  RunFrames(5);
+  EXPECT_EQ(BattleMenu().command_select, 3);
+  RunFrames(1);
+  EXPECT_EQ(BattleMenu().command_select, 4);
+  EXPECT_EQ(BattleMenu().command_settled, 1);
+}
+
+TEST_F(BattleMenuCommandsTest, BattleMode4PicksTheShownCommandAndReopensOnIt) {
+  BattleIf().mode = kBattleModeOptions;
+  GiveCommands(6);
+  OpenPage();  // battle mode 4's second item is its command item too
+  Press(kPadDown);
+  Press(kPadDown);
+  Frame(0, kPadA);
+  EXPECT_EQ(Status(0).shown_command, 2);
+  EXPECT_EQ(Status(0).shown_command_row, 2);
+  EXPECT_EQ(FramesUntilChoice(), 16);
+  EXPECT_EQ(BattleGetSubMode(), kMenuChoiceContinue) << "the menu closes with its first item";
+  RunFrames(1);
+  // The next pause opens straight on the shown command; START leaves, Y clears the choice.
+  Open(0, 0, 0);
+  RunFrames(1);
+  EXPECT_EQ(BattleMenu().command_select, 2);
+  EXPECT_EQ(BattleMenu().command_row, 2);
+  EXPECT_EQ(rex::GuestPtr<TaskRecord>(BattleMenu().draw_task)->update,
+            rex::GuestAddressOfFunction<&BattleMenuDrawCommandTask>());
+  Frame(0, kPadY);
+  EXPECT_EQ(Status(0).shown_command, -1);
+}
+
+TEST_F(BattleMenuCommandsTest, OutsideBattleMode4AAndStartDoNothing) {
+  GiveCommands(3);
+  OpenPage();
+  Frame(0, kPadA);
+  Frame(0, kPadStart);
+  RunFrames(20);
+  EXPECT_EQ(BattleGetSubMode(), kBattleMenuOpen);
+  EXPECT_EQ(Status(0).shown_command, -1);
+  EXPECT_TRUE(Sounds().empty());
 }
 
 }  // namespace
