@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "game/battle/battle_tasks.h"
+#include "game/battle/control/battle_pause.h"
 #include "game/battle/control/battle_work.h"
 #include "game/battle/hud/hud_resources.h"
 #include "game/battle/menu/battle_menu_command_draw.h"
 #include "game/battle/menu/battle_menu_draw.h"
 #include "game/battle/menu/battle_menu_state.h"
+#include "game/battle/scene_join.h"
 #include "game/model/message/message_window.h"
 #include "game/render/work/system_work_address.h"
 #include "game/scene/flow/records/game_state.h"
@@ -30,13 +32,13 @@ namespace {
 
 using qvr1::testing::kSkip;
 
-constexpr uint16_t kPadY = 0x1000;
-constexpr uint16_t kPadA = 0x4000;
-constexpr uint16_t kPadStart = 0x0008;
-constexpr uint16_t kPadUp = 0x0010;
-constexpr uint16_t kPadDown = 0x0040;
-constexpr uint16_t kPadLeft = 0x0080;
-constexpr uint16_t kPadRight = 0x0020;
+constexpr uint16_t kPadY = kMenuPadY;
+constexpr uint16_t kPadA = kMenuPadA;
+constexpr uint16_t kPadStart = kMenuPadStart;
+constexpr uint16_t kPadUp = kMenuPadUp;
+constexpr uint16_t kPadDown = kMenuPadDown;
+constexpr uint16_t kPadLeft = kMenuPadLeft;
+constexpr uint16_t kPadRight = kMenuPadRight;
 
 class BattleMenuTest : public qvr1::testing::BannerTest {
  protected:
@@ -477,6 +479,117 @@ TEST_F(BattleMenuCommandsTest, OutsideBattleMode4AAndStartDoNothing) {
   EXPECT_EQ(BattleGetSubMode(), kBattleMenuOpen);
   EXPECT_EQ(Status(0).shown_command, -1);
   EXPECT_TRUE(Sounds().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The fight's pause step with the real menu behind battle event 22: Start on
+// player 0's pad opens it, and each choice made on it drives the step.
+TEST_F(BattleMenuTest, PauseStepActsOnEachChoiceOfTheMenu) {
+  struct Case {
+    int32_t downs;
+    bool confirmed;
+    BattlePauseOutcome outcome;
+  };
+  const Case cases[] = {
+      {0, false, BattlePauseOutcome::kRunning},  // continue
+      {2, true, BattlePauseOutcome::kRestart},   // restart
+      {3, true, BattlePauseOutcome::kExit},      // quit
+  };
+  BattleJoinSceneFlow();
+  recorder_.otherwise = kSkip;
+  const qvr1::testing::StandIn run = [](qvr1::testing::StepArguments) { return std::optional<StepValue>{}; };
+  recorder_.stand_ins["BattleRaiseEvent"] = run;
+  recorder_.stand_ins["BattleGetSubMode"] = run;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.downs);
+    UseBattleWork();
+    for (int16_t f = 0; f < 2; ++f) Work().fighters[f].command.pad_slot = f;
+    gPadBlock->records[0].pressed = kPadStart;
+    ASSERT_EQ(BattlePauseStep(Work()), BattlePauseOutcome::kPaused);
+    gPadBlock->records[0].pressed = 0;
+    ASSERT_EQ(BattleGetSubMode(), kBattleMenuOpen);
+    RunFrames(16);
+    for (int32_t i = 0; i < c.downs; ++i) Frame(0, kPadDown);
+    Frame(0, kPadA);
+    if (c.confirmed) {
+      RunFrames(16);
+      Frame(0, kPadUp);
+      Frame(0, kPadA);
+      RunFrames(8);
+    }
+    BattlePauseOutcome outcome = BattlePauseOutcome::kPaused;
+    for (int32_t frame = 0; frame < 20 && outcome == BattlePauseOutcome::kPaused; ++frame) {
+      RunFrames(1);
+      outcome = BattlePauseStep(Work());
+    }
+    EXPECT_EQ(outcome, c.outcome);
+    RunFrames(1);
+    ASSERT_EQ(MenuTasks(), 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleMenuTest, FrameSlicesRunInwardsFromTheFarEdges) {
+  rex::GuestLocal<Vec4> a;
+  rex::GuestLocal<Vec4> b;
+  *a = Vec4{-100.0f, -50.0f, 0.0f, 1.0f};
+  *b = Vec4{100.0f, 50.0f, 0.0f, 1.0f};
+  BattleMenuLayoutFrame(a.address(), b.address());
+  struct Slice {
+    int32_t k;
+    float x0, y0, x1, y1;
+  };
+  const Slice slices[] = {
+      {0, -100, -50, -68, -18}, {1, -68, -50, 68, -18}, {2, 100, -50, 68, -18},
+      {4, -68, -18, 68, 18},    {6, -100, 50, -68, 18}, {8, 100, 50, 68, 18},
+  };
+  for (const Slice& s : slices) {
+    SCOPED_TRACE(s.k);
+    const HudElement& e = HudSlot(0, 75 + s.k);
+    EXPECT_EQ(float{e.corner0.x}, s.x0);
+    EXPECT_EQ(float{e.corner0.y}, s.y0);
+    EXPECT_EQ(float{e.corner1.x}, s.x1);
+    EXPECT_EQ(float{e.corner1.y}, s.y1);
+    const HudRect& rest = gHudObjects->blocks_b[0][75 + s.k];
+    EXPECT_EQ(float{rest.x1}, s.x1);
+  }
+}
+
+TEST_F(BattleMenuTest, HiddenMenuDrawsNoConfirmationPage) {
+  Open(0, 0, 0);
+  for (int32_t i = 0; i < 3; ++i) Frame(0, kPadDown);
+  Frame(0, kPadA);
+  RunFrames(16);
+  BattleMenu().dim_level = 0.0f;
+  for (const int16_t visible : {int16_t{1}, int16_t{0}}) {
+    BattleMenu().visible = visible;
+    TaskRunAll();
+    EXPECT_EQ(TakeDrawnBatches().empty(), visible == 0) << visible;
+  }
+}
+
+TEST_F(BattleMenuTest, LabelsAreCentredOutsideBattleMode4AndBesideTheirValuesInIt) {
+  Open(0, 0, 0);
+  RunFrames(1);
+  EXPECT_EQ(float{HudSlot(0, 85).position.x}, 480.0f) << "centred on the window";
+  Frame(0, kPadStart);
+  FramesUntilChoice();
+  RunFrames(1);
+  UseBattleWork();
+  BattleIf().mode = kBattleModeOptions;
+  Status(0).shown_command = -1;
+  Open(0, 0, 0);
+  RunFrames(1);
+  const BattleMenuState& m = BattleMenu();
+  EXPECT_EQ(float{HudSlot(0, 85).position.x}, m.list_origin.x + m.label_width) << "the value column comes last";
+  // The last value drawn is option 5's, the sixth line: quit, after it, has no value.
+  EXPECT_EQ(float{HudSlot(0, 85).position.y}, m.list_origin.y + 32.0f * 5.0f);
 }
 
 }  // namespace

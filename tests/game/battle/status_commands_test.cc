@@ -92,11 +92,11 @@ TEST_F(StatusCommandsTest, BackdropStateReportsInTheThreadsVariables) {
     uint32_t v1;
   };
   const Case cases[] = {
-      {0, 0.0f, 0.0f, 1, 7},                                  // none running
-      {1, 2.0f, 5.0f, 0, 7},                                  // filling
-      {2, 5.0f, 5.0f, 7, 1},                                  // drained: variable 0 left as it was
+      {0, 0.0f, 0.0f, 1, 7},                                     // none running
+      {1, 2.0f, 5.0f, 0, 7},                                     // filling
+      {2, 5.0f, 5.0f, 7, 1},                                     // drained: variable 0 left as it was
       {1, 0.0f, std::numeric_limits<float>::quiet_NaN(), 7, 1},  // not a number counts as reached
-      {3, 0.0f, 5.0f, 7, 7},                                  // no such mode: nothing written
+      {3, 0.0f, 5.0f, 7, 7},                                     // no such mode: nothing written
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
