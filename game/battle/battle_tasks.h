@@ -78,6 +78,11 @@ inline constexpr BattleTaskKind kBannerSkillTask{0x4550, kHudGroup, kHudDrawClas
 inline constexpr BattleTaskKind kBannerSlideTask{0x4570, kHudGroup, kHudDrawClass};
 inline constexpr BattleTaskKind kBannerSwapTask{0x4580, kHudGroup, kHudDrawClass};
 inline constexpr BattleTaskKind kBannerValueTask{0x4600, kHudGroup, kHudValueClass};
+// The battle menu: backdrop, drawing and pad watch (older first), control.
+inline constexpr BattleTaskKind kBattleMenuDimTask{0x45B0, kHudGroup, kHudDrawClass};
+inline constexpr BattleTaskKind kBattleMenuDrawTask{0x45C0, kHudGroup, kHudDrawClass};
+inline constexpr BattleTaskKind kBattleMenuPadTask{0x45C0, kHudGroup, kHudDrawClass};
+inline constexpr BattleTaskKind kBattleMenuControlTask{0x4620, kHudGroup, kHudValueClass};
 
 // A kill: TaskKillGroup(group_mask, class_mask, mode).
 struct BattleTaskKill {

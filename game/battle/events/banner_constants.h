@@ -162,3 +162,20 @@ inline constexpr uint32_t kSkillCharacterSelector = 1084000800u;
 inline constexpr uint32_t kSkillCharacterSelectorStep = 32;
 
 }  // namespace banner_constants
+
+namespace banner_constants {
+
+// The flash-and-bounce of a number display: its time step [Kt], flash angle
+// [Ks] and level [Ki] scales, bounce angle scale [Kb], the bounce amplitude
+// per remaining frame [Ko] and its length in frames [Kn]; the timer fade's
+// step [Kf] and length [Ke], so the last frame reaches the flash colour.
+inline constexpr float kBounceTimeStep = 1.0f / 60.0f;
+inline constexpr float kBounceFlashAngle = 3.14159265f * 4.0f;
+inline constexpr float kBounceFlashLevel = 255.0f;
+inline constexpr float kBounceAngle = 3.14159265f * 6.0f;
+inline constexpr float kBounceAmplitude = 0.25f;
+inline constexpr float kBounceLength = 30.0f;
+inline constexpr float kTimerFadeStep = 1.0f / 20.0f;
+inline constexpr float kTimerFadeLength = 20.0f;
+
+}  // namespace banner_constants

@@ -1,6 +1,5 @@
 // The handlers of the events that start banners, which the handler table
-// names. Each is defined with its banner; the timer fade and the three
-// bounces keep nothing and start no task until their banners come.
+// names. Each is defined with its banner.
 #pragma once
 
 #include <cstdint>

@@ -47,5 +47,11 @@ void BattleRaiseEvent(int32_t id, uint64_t words01, uint64_t words23) {
 
 void BattleRaiseEventValue(int32_t id, uint32_t value) { BattleRaiseEvent(id, ByValueWords(value), 0); }
 
+PlayerStatus* BattleEventPlayerStatus(uint32_t word, const char* handler) {
+  PlayerStatus* status = StatusOfPlayer(static_cast<int32_t>(word));
+  if (status == nullptr) BattleLog().error("battle: {} names player {}, who has no status; ignored", handler, word);
+  return status;
+}
+
 REX_FUNC(BattleRaiseEvent);
 REX_FUNC(BattleRaiseEventValue);

@@ -63,3 +63,7 @@ void BattleEventHandlersFill();
 void BattleRaiseEvent(int32_t id, uint64_t words01, uint64_t words23);
 // Raises event `id` with `value` as word 0: the form of the battle's own raises and of the scene's word.
 void BattleRaiseEventValue(int32_t id, uint32_t value);
+
+struct PlayerStatus;
+// The status of the player that event word `word` names; null, logged with the handler's name, for another word.
+PlayerStatus* BattleEventPlayerStatus(uint32_t word, const char* handler);

@@ -18,13 +18,6 @@ constexpr uint32_t kComboBannerRelease = 97;
 
 const BattleEventArgs& SmallHandlerArgs(uint32_t args) { return *rex::GuestPtr<BattleEventArgs>(args); }
 
-// The status of the player an event names; null (logged) for another word.
-PlayerStatus* SmallHandlerStatus(uint32_t word, const char* handler) {
-  PlayerStatus* status = StatusOfPlayer(static_cast<int32_t>(word));
-  if (status == nullptr) BattleLog().error("battle: {} names player {}, who has no status; ignored", handler, word);
-  return status;
-}
-
 }  // namespace
 
 void BattleEventResetBanners(uint32_t /*args*/) { BannerSlots() = BannerTaskSlots{}; }
@@ -33,7 +26,7 @@ void BattleEventSetHudEnabled(uint32_t args) { BattleIf().hud_enabled = SmallHan
 
 void BattleEventSetStatusValues(uint32_t args) {
   const BattleEventArgs& event = SmallHandlerArgs(args);
-  PlayerStatus* status = SmallHandlerStatus(event.word[0], "the status values");
+  PlayerStatus* status = BattleEventPlayerStatus(event.word[0], "the status values");
   if (status == nullptr) return;
   status->event_value_a = static_cast<int32_t>(uint32_t{event.word[1]});
   status->event_value_b = static_cast<int32_t>(uint32_t{event.word[2]});
@@ -41,7 +34,7 @@ void BattleEventSetStatusValues(uint32_t args) {
 
 void BattleEventComboEnd(uint32_t args) {
   const uint32_t player = SmallHandlerArgs(args).word[0];
-  PlayerStatus* status = SmallHandlerStatus(player, "the combo's end");
+  PlayerStatus* status = BattleEventPlayerStatus(player, "the combo's end");
   if (status == nullptr) return;
   status->combo_active = 0;
   status->combo_count = 0;

@@ -1,6 +1,6 @@
-// The battle menu's opening, handler of battle event 22, at the least the
-// battle needs until the menu comes: the choice is open again and a pause
-// menu holds the battle.
+// The battle menu's opening, handler of battle event 22: the request's copy,
+// the item list of the battle mode, the window laid out from its labels, and
+// the control, drawing, backdrop and pad-watch tasks.
 #pragma once
 
 #include <cstdint>

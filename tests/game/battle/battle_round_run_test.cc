@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "game/battle/battle_tasks.h"
 #include "game/battle/control/battle_load.h"
 #include "game/battle/control/battle_setup.h"
 #include "game/battle/control/battle_start.h"
@@ -85,6 +86,12 @@ class BattleRoundRunTest : public qvr1::testing::BattleArchiveTest {
                                 "FlowTransitionCover", "HudStart", "HudRestart"}) {
       recorder_.stand_ins[skipped] = kSkip;
     }
+    // The after-battle menu's opening sound: its window and backdrop, which draw, end there, as this run has no
+    // renderer; its control goes on and the test chooses for it.
+    recorder_.stand_ins["SoundCommandPlay"] = [](qvr1::testing::StepArguments) -> std::optional<StepValue> {
+      TaskKillGroup(kHudGroup, kHudDrawClass, kKillAllClassBits);
+      return std::monostate{};
+    };
     // The round's phases run here, so that the steps they take are heard (a step's own steps are not).
     recorder_.stand_ins["RoundEnterCurrentPhase"] = [](qvr1::testing::StepArguments arguments) {
       RoundEnterCurrentPhase(std::get<uint32_t>(arguments[0]));

@@ -15,12 +15,23 @@
 #include "tests/game/battle/battle_task_list.h"
 #include "tests/game/battle/hud_fixture.h"
 #include "tests/support/guest_region.h"
+#include "tests/support/step_recorder.h"
 
 namespace {
 
 using qvr1::testing::HudTest;
 
-class HudEventsTest : public HudTest {};
+class HudEventsTest : public HudTest {
+ protected:
+  void SetUp() override {
+    HudTest::SetUp();
+    // The battle menu that event 22 opens plays its sound without a sound driver here.
+    recorder_.stand_ins["SoundCommandSetBankVolume"] = qvr1::testing::kSkip;
+    recorder_.stand_ins["SoundCommandPlay"] = qvr1::testing::kSkip;
+  }
+  qvr1::testing::StepRecorder recorder_;
+  StepWatchScope watch_{recorder_};
+};
 
 TEST_F(HudEventsTest, EveryIdReachesAHandler) {
   qvr1::testing::GuestRegion request(sizeof(BattleMenuRequest));
