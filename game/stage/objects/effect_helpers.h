@@ -17,6 +17,11 @@ void EffectRandomVector(uint32_t out, int32_t count, uint32_t bounds, uint32_t b
 // The screen position of `in` through `view` (0: the frame's view matrix) and the projection.
 void ScreenProjectPoint(uint32_t out, uint32_t in, uint32_t view);
 void EffectSoundPlay(int32_t id);
+// The id base of a fighter's reference point (0, 12 to 15) for its effect ids; -1 for any other point.
+int32_t EffectIdBase(int32_t point);
+// Makes the installed stage's texture set current for what is queued next,
+// when its data file A has one; otherwise the current data stays.
+void EffectSelectStageTexture();
 // The sounds of a record's kind for its fighter's effect ids and its own code.
 void EffectFighterSlotSounds(uint32_t record);
 void EffectNodeSlotSet(uint32_t table, uint32_t name, uint32_t value);

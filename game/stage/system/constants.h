@@ -81,6 +81,34 @@ inline constexpr uint32_t kLayerElementFactor2 = 0x8201B1EC;
 inline constexpr uint32_t kLayerElementFactor4 = 0x8201CB88;  // also the weak colour component
 inline constexpr uint32_t kLayerColourStrong = 0x8201B774;
 
+// Strings and constants of the effect-id spawn groups.
+inline constexpr uint32_t kEffectIdGroupAName = 0x8201CD28;
+inline constexpr uint32_t kEffectIdGroupBName = 0x8201CD30;
+inline constexpr uint32_t kEffectIdSpread = 0x8201B20C;    // the particles' bound of random angles
+inline constexpr uint32_t kEffectIdGrey = 0x82000978;      // particle grey, start alpha, warm green
+inline constexpr uint32_t kEffectIdDarkGrey = 0x82000A00;  // particle grey and speed
+inline constexpr uint32_t kEffectIdWarmRed = 0x820009F8;
+inline constexpr uint32_t kEffectIdWarmBlue = 0x8201B1EC;
+inline constexpr uint32_t kEffectIdCurveD1 = 0x8201CC98;  // a double
+inline constexpr uint32_t kEffectIdCurveD2 = 0x8201CC90;  // a double
+inline constexpr uint32_t kEffectIdCurveStep = 0x8201B774;
+inline constexpr uint32_t kEffectIdCurveStartA = 0x8201CCA0;
+inline constexpr uint32_t kEffectIdCurveStartB = 0x8201CCA8;
+inline constexpr uint32_t kEffectIdGrowSlow = 0x8201CB90;    // scale rate
+inline constexpr uint32_t kEffectIdGrowFast = 0x82000A04;    // scale rate and particle speed
+inline constexpr uint32_t kEffectIdGrowLinear = 0x8201CCA4;  // scale rate
+inline constexpr uint32_t kEffectIdFadeCurve = 0x8201CBA4;   // also the particles' fade
+inline constexpr uint32_t kEffectIdFadeLinearA = 0x8201CCAC;
+inline constexpr uint32_t kEffectIdFadeLinearB = 0x8201B770;
+inline constexpr uint32_t kEffectIdRise = 0x8201CB88;     // the linear kind's vertical factor
+inline constexpr uint32_t kEffectIdDrift = 0x8201CCE8;    // drift per unit of age, also a particle speed
+inline constexpr uint32_t kEffectIdOffsetB = 0x820009AC;  // copies' x offsets beside kRootLinearFactor
+inline constexpr uint32_t kEffectIdOffsetC1 = 0x8201CA40;
+inline constexpr uint32_t kEffectIdOffsetC2 = 0x8201CCF0;
+inline constexpr uint32_t kEffectIdParticleSize = 0x8201CCEC;
+inline constexpr uint32_t kEffectIdParticleSizeC = 0x8201CCF4;
+inline constexpr uint32_t kEffectIdParticleSizeE = 0x82000D74;
+
 inline float ImageFloat(uint32_t address) { return rex::Load<float>(address); }
 
 }  // namespace qvr1::stage
