@@ -1,0 +1,86 @@
+// The effect-id groups' particle draws over the recording renderer: where a
+// particle's box lies after its flight, and its size, shrinking with age for
+// one of the draws.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "game/core/math/matrix_stack.h"
+#include "game/render/view/view_setup.h"
+#include "game/services/effects/effect_tasks.h"
+#include "game/stage/objects/effect_id_groups.h"
+#include "game/stage/objects/effect_record.h"
+#include "game/stage/system/constants.h"
+#include "rex/memory/guest_access.h"
+#include "sdk/gpu/gpu_device.h"
+#include "tests/game/render/batch_fixture.h"
+
+namespace qvr1::testing {
+namespace {
+
+namespace st = qvr1::stage;
+namespace gpu = sdk::gpu;
+
+constexpr float kParticleSize = 4.0f;
+constexpr float kShrink = 3.0f;  // the shrinking draw's factor over the age
+
+class EffectIdDrawsTest : public BatchTest {
+ protected:
+  void SetUp() override {
+    BatchTest::SetUp();
+    EffectTaskInit();
+    for (int i = 0; i < 16; ++i) gMatrixIdentity->m[i] = i % 5 == 0 ? 1.0f : 0.0f;  // the image's identity
+    *gMatrixCurrent = *gMatrixIdentity;                                             // the box's sides along x and y
+    *gViewMatrix = *gMatrixIdentity;
+    for (const auto& [address, value] : std::vector<std::pair<uint32_t, float>>{
+             {st::kEffectIdDrift, 2.0f},
+             {st::kHalf, 0.5f},
+             {st::kRootLinearFactor, kShrink},
+             {st::kEffectIdParticleSize, kParticleSize},
+         }) {
+      rex::Store<float>(address, value);
+    }
+    record_ = EffectTaskCreate(kEffectIdGroupAPriority, st::kEffectIdGroupAName, 0, 0, 0);
+  }
+
+  EffectIdParticleWork& Work() { return *rex::GuestPtr<EffectIdParticleWork>(EffectWorkArea(record_)); }
+
+  uint32_t record_ = 0;
+};
+
+TEST_F(EffectIdDrawsTest, AParticlesBoxLiesAlongItsFlightAtItsSize) {
+  struct Case {
+    const char* name;
+    void (*draw)(uint32_t);
+    float age;
+    float centre_x, centre_y, width;
+  };
+  // Start (10, 20), direction (1, 0): the centre is 10 + speed x age.
+  const Case cases[] = {
+      {"speed 2.0", &EffectParticleDrawA, 3.0f, 16.0f, 20.0f, kParticleSize},
+      {"at the start", &EffectParticleDrawA, 0.0f, 10.0f, 20.0f, kParticleSize},
+      {"shrinking, not before age 1.0", &EffectParticleDrawB, 0.5f, 10.25f, 20.0f, kParticleSize * kShrink},
+      {"shrinking as 1 / age", &EffectParticleDrawB, 4.0f, 12.0f, 20.0f, kParticleSize * kShrink / 4.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Work().age = c.age;
+    Work().colour = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
+    Work().start = Vec4{10.0f, 20.0f, 0.0f, 1.0f};
+    Work().direction = Vec4{1.0f, 0.0f, 0.0f, 1.0f};
+    gpu::GpuClearFrameCommands(device_);
+    c.draw(record_);
+    const std::vector<DrawnBatch> batches = TakeDrawnBatches();
+    ASSERT_EQ(batches.size(), 1u);
+    const std::vector<DrawnVertex>& v = batches[0].vertices;
+    ASSERT_FALSE(v.empty());
+    const auto [low, high] =
+        std::minmax_element(v.begin(), v.end(), [](const DrawnVertex& a, const DrawnVertex& b) { return a.x < b.x; });
+    EXPECT_FLOAT_EQ((low->x + high->x) * 0.5f, c.centre_x);
+    EXPECT_FLOAT_EQ(high->x - low->x, c.width);
+  }
+}
+
+}  // namespace
+}  // namespace qvr1::testing
