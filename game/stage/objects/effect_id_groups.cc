@@ -5,7 +5,6 @@
 #include <cmath>
 #include <span>
 
-#include "game/battle/fighter/fighter_work.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
@@ -34,11 +33,8 @@ constexpr uint32_t kIdModelPass = 1;
 constexpr uint32_t kIdParticlePass = 2;
 constexpr int32_t kIdSoundBase = 0;   // an id equal to its base
 constexpr int32_t kIdSoundPair = 10;  // after the second member, but not for id base + 5
-constexpr uint32_t kIdModelDrawMask = 0x700;
-constexpr uint32_t kIdModelDrawBits = 0x300;
 constexpr uint32_t kIdParticleDrawFlags = 0x921;
 constexpr uint32_t kIdFacingAllAxes = 7;
-constexpr int32_t kIdNoSound = -1;
 
 EffectIdModelWork& ModelWork(uint32_t task) { return *rex::GuestPtr<EffectIdModelWork>(EffectWorkArea(task)); }
 EffectIdParticleWork& ParticleWork(uint32_t task) { return *rex::GuestPtr<EffectIdParticleWork>(EffectWorkArea(task)); }
@@ -69,24 +65,6 @@ uint32_t Fn() {
   return rex::GuestAddressOfFunction<Function>();
 }
 
-void IdSound(int32_t id) {
-  if (id != kIdNoSound && gEffectWork->no_manager_tasks == 0) EffectSoundPlay(id);
-}
-
-// A model record at the spawn record's place; 0 when the effect list is full (logged there).
-uint32_t SpawnIdModel(const IdMember& member, uint32_t name, uint32_t record, uint32_t model_ref) {
-  const uint32_t task = EffectTaskCreate(member.priority, name, 0, member.draw, member.update);
-  if (task == 0) return 0;
-  EffectIdModelWork& work = ModelWork(task);
-  sdk::crt::memcpy(EffectWorkArea(task), record, sizeof(EffectIdSpawnRecord));
-  work.model_ref = model_ref;
-  work.age = 0.0f;
-  VecSetZero(rex::GuestAddressOf(&work.offset));
-  VecSetZero(rex::GuestAddressOf(&work.scale));
-  VecSetZero(rex::GuestAddressOf(&work.fade));
-  return task;
-}
-
 bool SpawnIdParticle(const IdSpray& spray, uint32_t name, uint32_t record) {
   const uint32_t task = EffectTaskCreate(spray.priority, name, 0, spray.draw, Fn<&EffectParticleFadeUpdate>());
   if (task == 0) return false;
@@ -108,11 +86,11 @@ bool SpawnIdParticle(const IdSpray& spray, uint32_t name, uint32_t record) {
 
 // Spawns a member; false when the effect list refused a record, which ends the request.
 bool SpawnIdMember(const IdMember& member, uint32_t name, uint32_t record, uint32_t model_ref) {
-  const uint32_t task = SpawnIdModel(member, name, record, model_ref);
+  const uint32_t task = EffectIdModelSpawn(member.priority, name, member.draw, member.update, record, model_ref);
   if (task == 0) return false;
   if (member.twin) {
     // The first of the twins keeps the pass bits its record last held.
-    const uint32_t second = SpawnIdModel(member, name, record, model_ref);
+    const uint32_t second = EffectIdModelSpawn(member.priority, name, member.draw, member.update, record, model_ref);
     if (second == 0) return false;
     EffectRecordSetPasses(second, kIdModelPass);
   } else {
@@ -122,7 +100,7 @@ bool SpawnIdMember(const IdMember& member, uint32_t name, uint32_t record, uint3
   for (int32_t i = 0; i < member.spray.count; ++i) {
     if (!SpawnIdParticle(member.spray, name, record)) return false;
   }
-  IdSound(member.sound);
+  EffectIdSound(member.sound);
   return true;
 }
 
@@ -145,7 +123,7 @@ IdMembers GroupAMembers() {
        Fn<&EffectModelDrawB>(),
        0,
        {5, a, Fn<&EffectParticleDrawB>(), {}},
-       kIdNoSound},
+       kEffectIdNoSound},
       {a,
        Fn<&EffectModelCurveUpdateB>(),
        Fn<&EffectModelDrawC>(),
@@ -172,7 +150,7 @@ IdMembers GroupBMembers() {
        Fn<&EffectModelDrawE>(),
        grey,
        {10, b, Fn<&EffectParticleDrawE>(), {st::kEffectIdWarmRed, grey, st::kEffectIdWarmBlue}},
-       kIdNoSound},
+       kEffectIdNoSound},
       {b, Fn<&EffectModelCurveUpdateB>(), Fn<&EffectModelDrawC>(), 0, {10, b, Fn<&EffectParticleDrawF>(), {}}, 12},
       // Its model runs ahead of the group's own records: it has group A's priority.
       {a,
@@ -188,11 +166,11 @@ IdMembers GroupBMembers() {
 bool DispatchId(const IdMembers& members, uint32_t name, uint32_t v, uint32_t record, uint32_t model_ref) {
   switch (v) {
     case 0:
-      IdSound(kIdSoundBase);
+      EffectIdSound(kIdSoundBase);
       return true;
     case 2:
       if (!SpawnIdMember(members[1], name, record, model_ref)) return false;
-      IdSound(kIdSoundPair);
+      EffectIdSound(kIdSoundPair);
       return true;
     case 1:
     case 3:
@@ -209,29 +187,9 @@ void SpawnIdGroup(const IdMembers& members, uint32_t name, uint32_t record, uint
   const auto& spawn = *rex::GuestPtr<EffectIdSpawnRecord>(record);
   const int32_t base = EffectIdBase(spawn.point);
   if (base < 0) return;
-  const auto& fighter = *rex::GuestPtr<FighterWork>(spawn.fighter);
-  const auto player = static_cast<uint32_t>(static_cast<int32_t>(fighter.player_index)) % kEffectPlayers;
-  const auto dispatch = [&](int32_t id) {
-    return DispatchId(members, name, static_cast<uint32_t>(id - base), record, model_ref);
-  };
-  // The count is read again after every id.
-  for (int32_t i = 0; i < gEffectWork->fighter_effect_count[player] && i < kFighterEffectIds; ++i) {
-    if (!dispatch(gEffectWork->fighter_effect_ids[player][i])) return;
-  }
-  dispatch(spawn.own_id);
-}
-
-// The effect model (a node state table) of the stage model slot a model reference names.
-uint32_t RefModel(const EffectModelRef& ref) {
-  const uint32_t slot = gEffectWork->installed.model_slots + sizeof(StageModelSlot) * static_cast<uint32_t>(ref.slot);
-  return rex::GuestPtr<StageModelSlot>(slot)->states;
-}
-
-void SetNodeMeshes(uint32_t model, int32_t mesh) {
-  const int32_t nodes = rex::GuestPtr<NodeStateHeader>(model)->node_count;
-  for (int32_t n = 0; n < nodes; ++n) {
-    rex::Store<int32_t>(model + sizeof(NodeStateHeader) + kNodeStateEntrySize * static_cast<uint32_t>(n), mesh);
-  }
+  const auto dispatch = [&](uint32_t v) { return DispatchId(members, name, v, record, model_ref); };
+  if (!EffectIdPlayList(EffectIdOwnerList(spawn), base, dispatch)) return;
+  dispatch(static_cast<uint32_t>(spawn.own_id - base));
 }
 
 struct IdModelDraw {
@@ -254,27 +212,14 @@ void FaceCamera() {
 void DrawIdModel(uint32_t task, const IdModelDraw& draw) {
   EffectIdModelWork& work = ModelWork(task);
   const uint32_t position = rex::GuestAddressOf(&work.spawn.position);
-  const float age = work.age;
-  rex::GuestLocal<Vec4> camera;
-  MatrixSaveCurrent(gViewMatrix.address());
-  MatrixInvertOrtho(0);
-  MatrixGetTranslation(camera.address());
-  MatrixRestoreSaved();
   rex::GuestLocal<Vec4> drift;
-  VecSubTo(drift.address(), camera.address(), position);
-  drift->y = 0.0f;
-  VecNormalize(drift.address());
-  VecScaleTo(drift.address(), drift.address(), st::ImageFloat(st::kEffectIdDrift) * age);
-
+  EffectIdCameraDrift(drift.address(), position, st::ImageFloat(st::kEffectIdDrift) * work.age);
   EffectSelectStageTexture();
-  const auto& ref = *rex::GuestPtr<EffectModelRef>(work.model_ref);
-  const uint32_t model = RefModel(ref);
-  SetNodeMeshes(model, draw.ref_mesh ? static_cast<int32_t>(ref.mesh) : 0);
+  const uint32_t model = EffectIdModel(work.model_ref);
+  EffectIdSetMeshes(model,
+                    draw.ref_mesh ? static_cast<int32_t>(rex::GuestPtr<EffectModelRef>(work.model_ref)->mesh) : 0);
 
-  const uint32_t kept_values = *gDrawFlagValues;
-  const uint32_t kept_mask = *gDrawFlagMask;
-  DrawModifyFlags(kIdModelDrawMask, 0, 0, kIdModelDrawBits, 0);
-  DrawSetGlobalColor(1.0f, 1.0f, 1.0f, work.fade.w);
+  const EffectIdDrawFlags flags(work.fade.w);
   MatrixPush(0);
   MatrixTranslate(position);
   MatrixTranslate(drift.address());
@@ -295,8 +240,6 @@ void DrawIdModel(uint32_t task, const IdModelDraw& draw) {
     MatrixPop(1);
   }
   MatrixPop(1);
-  *gDrawFlagValues = kept_values;
-  *gDrawFlagMask = kept_mask;
 }
 
 struct IdParticleDraw {

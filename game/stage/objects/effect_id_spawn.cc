@@ -1,0 +1,79 @@
+#include "game/stage/objects/effect_id_spawn.h"
+
+#include "game/battle/fighter/fighter_work.h"
+#include "game/core/math/matrix_stack.h"
+#include "game/core/math/matrix_transform.h"
+#include "game/core/math/vec4.h"
+#include "game/render/state/draw_state.h"
+#include "game/render/view/view_setup.h"
+#include "game/stage/objects/effect_helpers.h"
+#include "game/stage/objects/effect_record.h"
+#include "game/stage/system/stage_records.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/memory/guest_access.h"
+#include "sdk/crt/allocation.h"
+
+namespace {
+
+constexpr uint32_t kIdDrawFlagMask = 0x700;
+constexpr uint32_t kIdDrawFlagBits = 0x300;
+
+}  // namespace
+
+uint32_t EffectIdOwnerList(const EffectIdSpawnRecord& spawn) {
+  const auto& fighter = *rex::GuestPtr<FighterWork>(spawn.fighter);
+  return static_cast<uint32_t>(static_cast<int32_t>(fighter.player_index)) % kEffectPlayers;
+}
+
+uint32_t EffectIdModelSpawn(uint32_t priority, uint32_t name, uint32_t draw, uint32_t update, uint32_t record,
+                            uint32_t model_ref) {
+  const uint32_t task = EffectTaskCreate(priority, name, 0, draw, update);
+  if (task == 0) return 0;
+  auto& work = *rex::GuestPtr<EffectIdModelWork>(EffectWorkArea(task));
+  sdk::crt::memcpy(EffectWorkArea(task), record, sizeof(EffectIdSpawnRecord));
+  work.model_ref = model_ref;
+  work.age = 0.0f;
+  VecSetZero(rex::GuestAddressOf(&work.offset));
+  VecSetZero(rex::GuestAddressOf(&work.scale));
+  VecSetZero(rex::GuestAddressOf(&work.fade));
+  return task;
+}
+
+void EffectIdSound(int32_t id) {
+  if (id != kEffectIdNoSound && gEffectWork->no_manager_tasks == 0) EffectSoundPlay(id);
+}
+
+void EffectIdCameraDrift(uint32_t out, uint32_t position, float length) {
+  rex::GuestLocal<Vec4> camera;
+  MatrixSaveCurrent(gViewMatrix.address());
+  MatrixInvertOrtho(0);
+  MatrixGetTranslation(camera.address());
+  MatrixRestoreSaved();
+  VecSubTo(out, camera.address(), position);
+  rex::GuestPtr<Vec4>(out)->y = 0.0f;
+  VecNormalize(out);
+  VecScaleTo(out, out, length);
+}
+
+uint32_t EffectIdModel(uint32_t model_ref) {
+  const auto& ref = *rex::GuestPtr<EffectModelRef>(model_ref);
+  const uint32_t slot = gEffectWork->installed.model_slots + sizeof(StageModelSlot) * static_cast<uint32_t>(ref.slot);
+  return rex::GuestPtr<StageModelSlot>(slot)->states;
+}
+
+void EffectIdSetMeshes(uint32_t model, int32_t mesh) {
+  const int32_t nodes = rex::GuestPtr<NodeStateHeader>(model)->node_count;
+  for (int32_t n = 0; n < nodes; ++n) {
+    rex::Store<int32_t>(model + sizeof(NodeStateHeader) + kNodeStateEntrySize * static_cast<uint32_t>(n), mesh);
+  }
+}
+
+EffectIdDrawFlags::EffectIdDrawFlags(float alpha) : values_(*gDrawFlagValues), mask_(*gDrawFlagMask) {
+  DrawModifyFlags(kIdDrawFlagMask, 0, 0, kIdDrawFlagBits, 0);
+  DrawSetGlobalColor(1.0f, 1.0f, 1.0f, alpha);
+}
+
+EffectIdDrawFlags::~EffectIdDrawFlags() {
+  *gDrawFlagValues = values_;
+  *gDrawFlagMask = mask_;
+}
