@@ -109,6 +109,16 @@ inline constexpr uint32_t kEffectIdParticleSize = 0x8201CCEC;
 inline constexpr uint32_t kEffectIdParticleSizeC = 0x8201CCF4;
 inline constexpr uint32_t kEffectIdParticleSizeE = 0x82000D74;
 
+// Strings and constants of the effect-id spawn group C.
+inline constexpr uint32_t kEffectIdGroupCName = 0x8201CD3C;
+inline constexpr uint32_t kEffectIdGrowSpread = 0x8201C998;   // grow rate of C1, the drift particles' fade
+inline constexpr uint32_t kEffectIdDriftSpread = 0x8201B240;  // the drift particles' bound of random angles
+inline constexpr uint32_t kEffectIdDriftRise = 0x8201CD4C;    // the drift particles' upward speed
+inline constexpr uint32_t kEffectIdDriftSize = 0x8201CD48;    // their middle width and height
+inline constexpr uint32_t kEffectIdDriftH = 0x8201CCF8;       // camera drift per unit of age
+inline constexpr uint32_t kEffectIdDriftJK = 0x8201CCFC;
+inline constexpr uint32_t kFrameFlagWord = 0x82320614;  // the main loop's flag word, rewritten every frame
+
 inline float ImageFloat(uint32_t address) { return rex::Load<float>(address); }
 
 }  // namespace qvr1::stage

@@ -1,6 +1,6 @@
 // The effect-id groups' particle draws over the recording renderer: where a
 // particle's box lies after its flight, and its size, shrinking with age for
-// one of the draws.
+// one of the draws; a drift particle's box at its own width and height.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/render/view/view_setup.h"
 #include "game/services/effects/effect_tasks.h"
+#include "game/stage/objects/effect_id_group_c.h"
 #include "game/stage/objects/effect_id_groups.h"
 #include "game/stage/objects/effect_record.h"
 #include "game/stage/system/constants.h"
@@ -80,6 +81,29 @@ TEST_F(EffectIdDrawsTest, AParticlesBoxLiesAlongItsFlightAtItsSize) {
     EXPECT_FLOAT_EQ((low->x + high->x) * 0.5f, c.centre_x);
     EXPECT_FLOAT_EQ(high->x - low->x, c.width);
   }
+}
+
+TEST_F(EffectIdDrawsTest, ADriftParticlesBoxHasItsWidthAndHeightAtItsPosition) {
+  auto& drift = *rex::GuestPtr<EffectDriftParticleWork>(EffectWorkArea(record_));
+  drift = EffectDriftParticleWork{};
+  drift.position = Vec4{-3.0f, 7.0f, 0.0f, 1.0f};
+  drift.colour = Vec4{1.0f, 0.5f, 1.0f, 1.0f};
+  drift.width = 6.0f;
+  drift.height = 2.0f;
+  gpu::GpuClearFrameCommands(device_);
+  EffectDriftParticleDraw(record_);
+  const std::vector<DrawnBatch> batches = TakeDrawnBatches();
+  ASSERT_EQ(batches.size(), 1u);
+  const std::vector<DrawnVertex>& v = batches[0].vertices;
+  ASSERT_FALSE(v.empty());
+  const auto by_x = [](const DrawnVertex& a, const DrawnVertex& b) { return a.x < b.x; };
+  const auto by_y = [](const DrawnVertex& a, const DrawnVertex& b) { return a.y < b.y; };
+  const auto [left, right] = std::minmax_element(v.begin(), v.end(), by_x);
+  const auto [low, high] = std::minmax_element(v.begin(), v.end(), by_y);
+  EXPECT_FLOAT_EQ(right->x - left->x, 6.0f);
+  EXPECT_FLOAT_EQ(high->y - low->y, 2.0f);
+  EXPECT_FLOAT_EQ((right->x + left->x) * 0.5f, -3.0f);
+  EXPECT_FLOAT_EQ((high->y + low->y) * 0.5f, 7.0f);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // trigger table, a request that meets the full list, and the updates' motion,
 // fade and end.
 #include "game/stage/objects/effect_id_groups.h"
+#include "game/stage/objects/effect_id_group_c.h"
 
 #include <gtest/gtest.h>
 
@@ -40,21 +41,13 @@ class EffectIdGroupsTest : public StageTest {
     StageTest::SetUp();
     EffectTaskInit();
     for (const auto& [address, value] : std::vector<std::pair<uint32_t, float>>{
-             {st::kEffectIdSpread, 8.0f},
-             {st::kEffectIdGrey, 0.75f},
-             {st::kHalf, 0.5f},
-             {st::kEffectIdCurveStep, 0.5f},
-             {st::kEffectIdCurveStartA, 3.0f},
-             {st::kEffectIdCurveStartB, 3.0f},
-             {st::kEffectIdGrowSlow, 0.5f},
-             {st::kEffectIdGrowFast, 0.5f},
-             {st::kEffectIdGrowLinear, 0.25f},
-             {st::kEffectIdFadeCurve, 0.25f},
-             {st::kEffectIdFadeLinearA, 0.25f},
-             {st::kEffectIdFadeLinearB, 0.125f},
-             {st::kEffectIdRise, 4.0f},
-             {st::kRandomAngleScale, 0.01f},
-             {st::kMinusOne, -1.0f},
+             {st::kEffectIdSpread, 8.0f},      {st::kEffectIdGrey, 0.75f},        {st::kHalf, 0.5f},
+             {st::kEffectIdCurveStep, 0.5f},   {st::kEffectIdCurveStartA, 3.0f},  {st::kEffectIdCurveStartB, 3.0f},
+             {st::kEffectIdGrowSlow, 0.5f},    {st::kEffectIdGrowFast, 0.5f},     {st::kEffectIdGrowLinear, 0.25f},
+             {st::kEffectIdFadeCurve, 0.25f},  {st::kEffectIdFadeLinearA, 0.25f}, {st::kEffectIdFadeLinearB, 0.125f},
+             {st::kEffectIdRise, 4.0f},        {st::kRandomAngleScale, 0.01f},    {st::kMinusOne, -1.0f},
+             {st::kEffectIdGrowSpread, 0.5f},  {st::kHitTolerance, 0.25f},        {st::kEffectIdDriftSize, 8.0f},
+             {st::kEffectIdDriftSpread, 8.0f}, {st::kEffectIdDriftRise, 2.0f},
          }) {
       rex::Store<float>(address, value);
     }
@@ -71,8 +64,14 @@ class EffectIdGroupsTest : public StageTest {
     spawn()->position = Vec4{2.0f, 5.0f, -3.0f, 1.0f};
     spawn()->fighter = rex::GuestAddressOf(&Fighter());
     *ref() = EffectModelRef{0, 4};
+    // The contact triangle's reference: its first word points to the face normal (+x).
+    triangle_.emplace();
+    rex::Store<uint32_t>(triangle()->address(), triangle()->address() + 16);
+    *rex::GuestPtr<Vec4>(triangle()->address() + 16) = Vec4{1.0f, 0.0f, 0.0f, 1.0f};
+    spawn()->triangle = triangle()->address();
   }
   void TearDown() override {
+    triangle_.reset();
     ref_.reset();
     spawn_.reset();
     StageTest::TearDown();
@@ -81,6 +80,7 @@ class EffectIdGroupsTest : public StageTest {
   static FighterWork& Fighter() { return gBattleWorkBlock->fighters[0]; }
   rex::GuestLocal<EffectIdSpawnRecord>& spawn() { return *spawn_; }
   rex::GuestLocal<EffectModelRef>& ref() { return *ref_; }
+  std::optional<rex::GuestLocal<std::array<Vec4, 2>>>& triangle() { return triangle_; }
 
   void Request(void (*group)(uint32_t, uint32_t), int32_t point, int16_t own_id) {
     spawn()->point = point;
@@ -98,7 +98,7 @@ class EffectIdGroupsTest : public StageTest {
       if (run > 0) made.push_back(run == 1 ? last : last + "*" + std::to_string(run));
     };
     const auto name = [](uint32_t address) { return std::string(rex::FunctionTable::Instance().NameOf(address)); };
-    for (uint32_t i = 0; i < gEffectTaskList->live_count; ++i) {
+    for (uint32_t i = 0; i < kEffectTaskCapacity && gEffectTaskList->slots[i] != 0; ++i) {
       const EffectTask& task = *gEffectTaskList->slots[i];
       std::string what = name(task.draw).substr(6);
       if (what.starts_with("Model")) what += " " + name(task.update).substr(11);
@@ -116,6 +116,7 @@ class EffectIdGroupsTest : public StageTest {
 
   std::optional<rex::GuestLocal<EffectIdSpawnRecord>> spawn_;
   std::optional<rex::GuestLocal<EffectModelRef>> ref_;
+  std::optional<rex::GuestLocal<std::array<Vec4, 2>>> triangle_;
   std::vector<int32_t> sounds_;
 };
 
@@ -174,6 +175,88 @@ TEST_F(EffectIdGroupsTest, EveryIdOfAContactSpawnsItsMemberAndSounds) {
   Request(a, 13, 18);
   EXPECT_EQ(Made(), (Strings{"ModelDrawB LinearUpdateB", "ParticleDrawB*5"}));
   EXPECT_TRUE(sounds_.empty());
+}
+
+TEST_F(EffectIdGroupsTest, GroupCPlaysItsOwnIdUnreducedByTheBase) {
+  struct Case {
+    const char* name;
+    int32_t point;
+    Ids list;
+    int16_t own_id;
+    Strings made;
+    Sounds sounds;
+  };
+  const Case cases[] = {
+      {"own id 1: the turned model, then the ring",
+       14,
+       {},
+       1,
+       {"ModelDrawG GrowUpdateA", "ModelDrawH GrowUpdateB"},
+       {6, 7}},
+      {"a list id of base + 1: the ring alone", 13, {17}, 9, {"ModelDrawH GrowUpdateB"}, {7}},
+      {"own id 18 is past the members", 13, {}, 18, {}, {}},
+      {"a list id of base + 2: columns, then sound 10",
+       13,
+       {18},
+       -1,
+       {"ModelDrawI GrowUpdateC", "DriftParticleDraw*5"},
+       {10}},
+      {"own id 0", 0, {}, 0, {"ModelDrawG GrowUpdateA"}, {6}},
+      {"own id 5: columns without sound", 12, {}, 5, {"ModelDrawI GrowUpdateC", "DriftParticleDraw*5"}, {}},
+      {"own id 3", 15, {}, 3, {"ModelDrawJ GrowUpdateD"}, {16}},
+      {"own id 4", 0, {}, 4, {"ModelDrawK GrowUpdateD"}, {19}},
+      {"a point without a base", 11, {}, 1, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EffectTaskInit();
+    sounds_.clear();
+    gEffectWork->fighter_effect_count[1] = static_cast<int16_t>(c.list.size());
+    for (size_t i = 0; i < c.list.size(); ++i) gEffectWork->fighter_effect_ids[1][i] = c.list[i];
+    Request(&EffectIdSpawnGroupC, c.point, c.own_id);
+    EXPECT_EQ(Made(), c.made);
+    EXPECT_EQ(sounds_, c.sounds);
+  }
+  EXPECT_EQ(rex::GuestAddressOfFunction<&EffectIdSpawnGroupC>(), 0x820B9950u);
+}
+
+TEST_F(EffectIdGroupsTest, GroupCTurnsOntoTheNormalAndThrowsDriftParticlesFromOneSeed) {
+  sdk::crt::srand(11);
+  Request(&EffectIdSpawnGroupC, 0, 0);  // the turned model
+  Request(&EffectIdSpawnGroupC, 0, 5);  // the columns and their particles
+  ASSERT_EQ(gEffectTaskList->live_count, 7u);
+  const auto model = [](uint32_t i) -> EffectIdModelWork& {
+    return *rex::GuestPtr<EffectIdModelWork>(EffectWorkArea(gEffectTaskList->slots[i].address()));
+  };
+  // The shortest turn from +x onto +y: a quarter turn about z.
+  EXPECT_FLOAT_EQ(model(0).rotation.z, std::sqrt(0.5f));
+  EXPECT_FLOAT_EQ(model(0).rotation.w, std::sqrt(0.5f));
+  EXPECT_EQ(model(1).fade.w, 0.75f);
+  // Red, green, width (parity, size), height (parity, size), then the direction, per particle.
+  sdk::crt::srand(11);
+  rex::GuestLocal<std::array<float, 4>> bounds;
+  for (std::size_t i = 0; i < 3; ++i) rex::Store<float>(bounds.address() + 4 * i, 8.0f);
+  rex::GuestLocal<Vec4> rise;
+  *rise = Vec4{0.0f, 2.0f, 0.0f, 1.0f};
+  rex::GuestLocal<Vec4> velocity;
+  const auto size = [] {
+    const bool odd = (sdk::crt::rand() & 1) != 0;
+    const float m = static_cast<float>(sdk::crt::rand() % 10);
+    return odd ? 8.0f + m * 0.25f : 8.0f - m * 0.25f;
+  };
+  for (uint32_t i = 2; i < 7; ++i) {
+    SCOPED_TRACE(i);
+    const auto& drift = *rex::GuestPtr<EffectDriftParticleWork>(EffectWorkArea(gEffectTaskList->slots[i].address()));
+    EXPECT_EQ(drift.colour.x, 1.0f - static_cast<float>(sdk::crt::rand() % 9) * 0.5f);
+    EXPECT_EQ(drift.colour.y, 1.0f - static_cast<float>(sdk::crt::rand() % 9) * 0.5f);
+    EXPECT_EQ(drift.width, size());
+    EXPECT_EQ(drift.height, size());
+    EffectRandomVector(velocity.address(), 1, bounds.address(), rise.address());
+    EXPECT_EQ(drift.velocity.x, velocity->x);
+    EXPECT_EQ(drift.velocity.y, velocity->y);
+    EXPECT_EQ(drift.position.y, 5.0f);
+    EXPECT_EQ(gEffectTaskList->slots[i]->flags & kEffectPassMask, 1u);
+  }
 }
 
 TEST_F(EffectIdGroupsTest, TheRecordsStartAtTheContactWithTheirMembersValues) {
@@ -287,6 +370,54 @@ TEST_F(EffectIdGroupsTest, TheUpdatesMoveGrowFadeAndEndTheRecords) {
     EXPECT_EQ(work.fade.w, c.want_alpha);
     EXPECT_EQ(gEffectTaskList->live_count, c.alive ? 1u : 0u);
   }
+  // Group C grows the scale, or the columns' height, and ends as the alpha reaches 0.0.
+  struct Growth {
+    const char* name;
+    Update update;
+    float alpha;
+    float want_scale, want_height, want_alpha;
+    bool alive;
+  };
+  const Growth growths[] = {
+      {"turned", &EffectModelGrowUpdateA, 1.0f, 1.0f, 0.0f, 0.5f, true},
+      {"turned, used up", &EffectModelGrowUpdateA, 0.5f, 1.0f, 0.0f, 0.0f, false},
+      {"columns grow in height", &EffectModelGrowUpdateC, 1.0f, 0.0f, 0.5f, 0.75f, true},
+      {"cross, one rate for both", &EffectModelGrowUpdateD, 1.0f, 0.25f, 0.0f, 0.75f, true},
+  };
+  for (const Growth& g : growths) {
+    SCOPED_TRACE(g.name);
+    EffectTaskInit();
+    const uint32_t task = EffectTaskCreate(kEffectCappedPriority, st::kEffectIdGroupAName, 0, 0, 0);
+    auto& work = *rex::GuestPtr<EffectIdModelWork>(EffectWorkArea(task));
+    work = EffectIdModelWork{};
+    work.fade.w = g.alpha;
+    gEffectWork->time_step = 2.0f;
+    g.update(task);
+    EXPECT_EQ(work.scale.x, g.want_scale);
+    EXPECT_EQ(work.scale.y, g.want_height);
+    EXPECT_EQ(work.fade.w, g.want_alpha);
+    EXPECT_EQ(work.age, 2.0f);
+    EXPECT_EQ(gEffectTaskList->live_count, g.alive ? 1u : 0u);
+  }
+  // A drift particle shrinks as it fades and moves by its velocity.
+  EffectTaskInit();
+  const uint32_t drift = EffectTaskCreate(kEffectCappedPriority, st::kEffectIdGroupAName, 0, 0, 0);
+  auto& flying = *rex::GuestPtr<EffectDriftParticleWork>(EffectWorkArea(drift));
+  flying = EffectDriftParticleWork{};
+  flying.colour.w = 1.5f;
+  flying.width = 3.0f;
+  flying.height = 2.0f;
+  flying.velocity = Vec4{1.0f, 2.0f, 0.0f, 0.0f};
+  gEffectWork->time_step = 1.0f;
+  EffectDriftParticleUpdate(drift);
+  EXPECT_EQ(flying.width, 2.5f);
+  EXPECT_EQ(flying.height, 1.5f);
+  EXPECT_EQ(flying.position.y, 2.0f);
+  EXPECT_EQ(flying.position.w, 1.0f);
+  EffectDriftParticleUpdate(drift);
+  EffectDriftParticleUpdate(drift);  // the alpha reaches 0.0
+  EXPECT_EQ(gEffectTaskList->live_count, 0u);
+
   // A particle whose alpha reaches 0.0 lives one more frame.
   EffectTaskInit();
   const uint32_t particle = EffectTaskCreate(kEffectIdGroupAPriority, st::kEffectIdGroupAName, 0, 0, 0);
