@@ -10,6 +10,7 @@
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/instance/model_instance.h"
+#include "game/render/state/draw_state.h"
 #include "game/render/view/render_settings.h"
 #include "game/render/view/view_setup.h"
 #include "game/scene/flow/records/game_state.h"
@@ -176,6 +177,16 @@ int32_t EffectNodeSlotGet(uint32_t table, uint32_t name) {
   const int32_t index = ModelFindNode(NodeTableModel(table), name);
   if (index < 0) return -1;
   return rex::Load<int32_t>(table + 8 + kNodeStateEntrySize * static_cast<uint32_t>(index));
+}
+
+EffectDrawFlagsScope::EffectDrawFlagsScope(uint32_t mask, uint32_t bits)
+    : values_(*gDrawFlagValues), mask_(*gDrawFlagMask) {
+  DrawModifyFlags(mask, 0, 0, bits, 0);
+}
+
+EffectDrawFlagsScope::~EffectDrawFlagsScope() {
+  *gDrawFlagValues = values_;
+  *gDrawFlagMask = mask_;
 }
 
 REX_FUNC(EffectMatrixSetup);

@@ -27,3 +27,17 @@ void EffectFighterSlotSounds(uint32_t record);
 void EffectNodeSlotSet(uint32_t table, uint32_t name, uint32_t value);
 // Word 0 of the named node's entry; -1 when the model has no such node.
 int32_t EffectNodeSlotGet(uint32_t table, uint32_t name);
+
+// Keeps the draw-flag override words and applies DrawModifyFlags(mask, 0, 0,
+// bits, 0) to what is drawn next; the destructor writes the kept words back.
+class EffectDrawFlagsScope {
+ public:
+  EffectDrawFlagsScope(uint32_t mask, uint32_t bits);
+  ~EffectDrawFlagsScope();
+  EffectDrawFlagsScope(const EffectDrawFlagsScope&) = delete;
+  EffectDrawFlagsScope& operator=(const EffectDrawFlagsScope&) = delete;
+
+ private:
+  uint32_t values_;
+  uint32_t mask_;
+};

@@ -55,11 +55,12 @@ void EffectIdCameraDrift(uint32_t out, uint32_t position, float length) {
   VecScaleTo(out, out, length);
 }
 
-uint32_t EffectIdModel(uint32_t model_ref) {
-  const auto& ref = *rex::GuestPtr<EffectModelRef>(model_ref);
-  const uint32_t slot = gEffectWork->installed.model_slots + sizeof(StageModelSlot) * static_cast<uint32_t>(ref.slot);
-  return rex::GuestPtr<StageModelSlot>(slot)->states;
+uint32_t EffectSlotModel(int32_t slot) {
+  const uint32_t at = gEffectWork->installed.model_slots + sizeof(StageModelSlot) * static_cast<uint32_t>(slot);
+  return rex::GuestPtr<StageModelSlot>(at)->states;
 }
+
+uint32_t EffectIdModel(uint32_t model_ref) { return EffectSlotModel(rex::GuestPtr<EffectModelRef>(model_ref)->slot); }
 
 void EffectIdSetMeshes(uint32_t model, int32_t mesh) {
   const int32_t nodes = rex::GuestPtr<NodeStateHeader>(model)->node_count;
@@ -68,12 +69,6 @@ void EffectIdSetMeshes(uint32_t model, int32_t mesh) {
   }
 }
 
-EffectIdDrawFlags::EffectIdDrawFlags(float alpha) : values_(*gDrawFlagValues), mask_(*gDrawFlagMask) {
-  DrawModifyFlags(kIdDrawFlagMask, 0, 0, kIdDrawFlagBits, 0);
+EffectIdDrawFlags::EffectIdDrawFlags(float alpha) : EffectDrawFlagsScope(kIdDrawFlagMask, kIdDrawFlagBits) {
   DrawSetGlobalColor(1.0f, 1.0f, 1.0f, alpha);
-}
-
-EffectIdDrawFlags::~EffectIdDrawFlags() {
-  *gDrawFlagValues = values_;
-  *gDrawFlagMask = mask_;
 }

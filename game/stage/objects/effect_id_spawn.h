@@ -8,6 +8,7 @@
 
 #include "game/core/math/math_types.h"
 #include "game/services/effects/effect_tasks.h"
+#include "game/stage/objects/effect_helpers.h"
 #include "rex/base/byte_order.h"
 
 inline constexpr uint32_t kEffectIdGroupAPriority = 0x92000000;
@@ -83,19 +84,13 @@ uint32_t EffectIdModelSpawn(uint32_t priority, uint32_t name, uint32_t draw, uin
 void EffectIdSound(int32_t id);
 // The horizontal direction from `position` to the camera, of length `length` (0 when the camera is above it).
 void EffectIdCameraDrift(uint32_t out, uint32_t position, float length);
-// The effect model (a node state table) of the stage model slot a model reference names.
+// The effect model (a node state table) of a file-level stage model slot, or of the slot a model reference names.
+uint32_t EffectSlotModel(int32_t slot);
 uint32_t EffectIdModel(uint32_t model_ref);
 void EffectIdSetMeshes(uint32_t model, int32_t mesh);
 // Keeps the draw-flag override words, forces bits 8-10 of what is drawn to
-// 0b011 and sets the alpha; the destructor writes the words back.
-class EffectIdDrawFlags {
+// 0b011 and sets the alpha; the kept words are written back at the end.
+class EffectIdDrawFlags : public EffectDrawFlagsScope {
  public:
   explicit EffectIdDrawFlags(float alpha);
-  ~EffectIdDrawFlags();
-  EffectIdDrawFlags(const EffectIdDrawFlags&) = delete;
-  EffectIdDrawFlags& operator=(const EffectIdDrawFlags&) = delete;
-
- private:
-  uint32_t values_;
-  uint32_t mask_;
 };

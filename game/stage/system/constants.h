@@ -119,6 +119,18 @@ inline constexpr uint32_t kEffectIdDriftH = 0x8201CCF8;       // camera drift pe
 inline constexpr uint32_t kEffectIdDriftJK = 0x8201CCFC;
 inline constexpr uint32_t kFrameFlagWord = 0x82320614;  // the main loop's flag word, rewritten every frame
 
+// Strings and constants of the parameter-block effects.
+inline constexpr uint32_t kEffectParamTemplateA = 0x822F1170;  // 64 bytes of an A block (writable image data)
+inline constexpr uint32_t kEffectParamNameA = 0x8201CD54;
+inline constexpr uint32_t kEffectParamNameB = 0x8201CD6C;
+inline constexpr uint32_t kEffectParamNameC = 0x8201CD74;
+inline constexpr uint32_t kEffectParamNameD = 0x8201CD80;
+inline constexpr uint32_t kEffectParamPhaseScale = 0x8201CD50;  // spin phase per rand() unit
+inline constexpr uint32_t kEffectParamFloor = 0x820009E4;       // the bounce plane's y
+inline constexpr uint32_t kEffectParamPointRed = 0x8201CD68;
+inline constexpr uint32_t kEffectParamPointGreen = 0x8201CD64;
+inline constexpr uint32_t kEffectParamPointBlue = 0x8201CD60;
+
 inline float ImageFloat(uint32_t address) { return rex::Load<float>(address); }
 
 }  // namespace qvr1::stage

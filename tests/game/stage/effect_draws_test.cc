@@ -1,6 +1,7 @@
-// The effect-id groups' particle draws over the recording renderer: where a
-// particle's box lies after its flight, and its size, shrinking with age for
-// one of the draws; a drift particle's box at its own width and height.
+// The effects' primitive draws over the recording renderer: where an
+// effect-id particle's box lies after its flight, and its size, shrinking with
+// age for one of the draws; a drift particle's box at its own width and
+// height; the flat triangle of the parameter-block kind C.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "game/services/effects/effect_tasks.h"
 #include "game/stage/objects/effect_id_group_c.h"
 #include "game/stage/objects/effect_id_groups.h"
+#include "game/stage/objects/effect_param_blocks.h"
 #include "game/stage/objects/effect_record.h"
 #include "game/stage/system/constants.h"
 #include "rex/memory/guest_access.h"
@@ -26,7 +28,7 @@ namespace gpu = sdk::gpu;
 constexpr float kParticleSize = 4.0f;
 constexpr float kShrink = 3.0f;  // the shrinking draw's factor over the age
 
-class EffectIdDrawsTest : public BatchTest {
+class EffectDrawsTest : public BatchTest {
  protected:
   void SetUp() override {
     BatchTest::SetUp();
@@ -39,6 +41,8 @@ class EffectIdDrawsTest : public BatchTest {
              {st::kHalf, 0.5f},
              {st::kRootLinearFactor, kShrink},
              {st::kEffectIdParticleSize, kParticleSize},
+             {st::kRootFactor, 1.0f},
+             {st::kRandomAngleScale, 1.0f},
          }) {
       rex::Store<float>(address, value);
     }
@@ -50,7 +54,7 @@ class EffectIdDrawsTest : public BatchTest {
   uint32_t record_ = 0;
 };
 
-TEST_F(EffectIdDrawsTest, AParticlesBoxLiesAlongItsFlightAtItsSize) {
+TEST_F(EffectDrawsTest, AParticlesBoxLiesAlongItsFlightAtItsSize) {
   struct Case {
     const char* name;
     void (*draw)(uint32_t);
@@ -83,7 +87,7 @@ TEST_F(EffectIdDrawsTest, AParticlesBoxLiesAlongItsFlightAtItsSize) {
   }
 }
 
-TEST_F(EffectIdDrawsTest, ADriftParticlesBoxHasItsWidthAndHeightAtItsPosition) {
+TEST_F(EffectDrawsTest, ADriftParticlesBoxHasItsWidthAndHeightAtItsPosition) {
   auto& drift = *rex::GuestPtr<EffectDriftParticleWork>(EffectWorkArea(record_));
   drift = EffectDriftParticleWork{};
   drift.position = Vec4{-3.0f, 7.0f, 0.0f, 1.0f};
@@ -104,6 +108,30 @@ TEST_F(EffectIdDrawsTest, ADriftParticlesBoxHasItsWidthAndHeightAtItsPosition) {
   EXPECT_FLOAT_EQ(high->y - low->y, 2.0f);
   EXPECT_FLOAT_EQ((right->x + left->x) * 0.5f, -3.0f);
   EXPECT_FLOAT_EQ((high->y + low->y) * 0.5f, 7.0f);
+}
+
+TEST_F(EffectDrawsTest, ATriangleDrawsItsThreeCornersInItsFadingColour) {
+  auto& c = *rex::GuestPtr<EffectParamBlockC>(EffectWorkArea(record_));
+  c = EffectParamBlockC{};
+  c.start = Vec4{1.0f, 2.0f, 0.0f, 1.0f};
+  c.velocity = Vec4{1.0f, 0.0f, 0.0f, 0.0f};
+  c.acceleration = Vec4{0.0f, 1.0f, 0.0f, 0.0f};
+  c.colour = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
+  c.colour_fall = Vec4{0.25f, 0.0f, 0.0f, 0.25f};
+  c.size = 4.0f;
+  c.elapsed = 2.0f;
+  gpu::GpuClearFrameCommands(device_);
+  EffectParamDrawC(record_);
+  const std::vector<DrawnBatch> batches = TakeDrawnBatches();
+  ASSERT_EQ(batches.size(), 1u);
+  ASSERT_EQ(batches[0].vertices.size(), 3u);
+  // The corners (0, a), (a, b) and (b, b) with a = 0.5 and b = 1.0, in the triangle's own space.
+  const std::vector<std::pair<float, float>> corners = {{0.0f, 0.5f}, {0.5f, 1.0f}, {1.0f, 1.0f}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(batches[0].vertices[i].x, corners[i].first) << i;
+    EXPECT_FLOAT_EQ(batches[0].vertices[i].y, corners[i].second) << i;
+  }
+  EXPECT_EQ(batches[0].vertices[0].colour & 0xFF000000u, 0x7F000000u) << "alpha 1.0 - 0.25 x 2";
 }
 
 }  // namespace
