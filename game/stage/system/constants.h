@@ -131,6 +131,18 @@ inline constexpr uint32_t kEffectParamPointRed = 0x8201CD68;
 inline constexpr uint32_t kEffectParamPointGreen = 0x8201CD64;
 inline constexpr uint32_t kEffectParamPointBlue = 0x8201CD60;
 
+// Strings and constants of the two-part burst.
+inline constexpr uint32_t kBurstName = 0x8201CCB4;
+inline constexpr uint32_t kBurstMinimumSpeed = 0x820009FC;  // also the disc rim's alpha factor
+inline constexpr uint32_t kBurstStreakLife = 0x8201B240;    // also the drift particles' bound of angles
+inline constexpr uint32_t kBurstTailFactor = 0x8201B788;
+inline constexpr uint32_t kBurstDiscLife = 0x8201B790;
+inline constexpr uint32_t kBurstDiscRadius = 0x8201B19C;
+inline constexpr uint32_t kBurstDiscGrowth = 0x8201CC88;
+inline constexpr uint32_t kBurstLiftAge = 0x820009F0;
+inline constexpr uint32_t kBurstRimAngle = 0x8201CC84;
+inline constexpr uint32_t kBurstSpinRate = 0x8201CC80;
+
 inline float ImageFloat(uint32_t address) { return rex::Load<float>(address); }
 
 }  // namespace qvr1::stage

@@ -1,7 +1,8 @@
 // The effects' primitive draws over the recording renderer: where an
 // effect-id particle's box lies after its flight, and its size, shrinking with
 // age for one of the draws; a drift particle's box at its own width and
-// height; the flat triangle of the parameter-block kind C.
+// height; the flat triangle of the parameter-block kind C; a burst's streak
+// segment and its disc of eighteen triangles.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/render/view/view_setup.h"
 #include "game/services/effects/effect_tasks.h"
+#include "game/stage/objects/effect_burst.h"
 #include "game/stage/objects/effect_id_group_c.h"
 #include "game/stage/objects/effect_id_groups.h"
 #include "game/stage/objects/effect_param_blocks.h"
@@ -132,6 +134,36 @@ TEST_F(EffectDrawsTest, ATriangleDrawsItsThreeCornersInItsFadingColour) {
     EXPECT_FLOAT_EQ(batches[0].vertices[i].y, corners[i].second) << i;
   }
   EXPECT_EQ(batches[0].vertices[0].colour & 0xFF000000u, 0x7F000000u) << "alpha 1.0 - 0.25 x 2";
+}
+
+TEST_F(EffectDrawsTest, ABurstDrawsItsStreakSegmentAndItsClosedDisc) {
+  auto& streak = *rex::GuestPtr<BurstStreakWork>(EffectWorkArea(record_));
+  streak = BurstStreakWork{};
+  streak.start = Vec4{1.0f, 0.0f, 0.0f, 1.0f};
+  streak.velocity = Vec4{0.0f, 2.0f, 0.0f, 0.0f};
+  streak.age = 3.0f;
+  gpu::GpuClearFrameCommands(device_);
+  EffectStreakDraw(record_);
+  std::vector<DrawnBatch> batches = TakeDrawnBatches();
+  ASSERT_EQ(batches.size(), 1u);
+  ASSERT_EQ(batches[0].vertices.size(), 2u);
+  EXPECT_EQ(batches[0].vertices[0].y, 6.0f);  // the head: start + velocity x age
+  EXPECT_EQ(batches[0].vertices[1].x, 0.0f);  // the tail at the block's origin while the tail factor is 0.0
+
+  auto& disc = *rex::GuestPtr<BurstDiscWork>(EffectWorkArea(record_));
+  disc = BurstDiscWork{};
+  disc.aim = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+  disc.lifetime = 4.0f;
+  disc.colour = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+  gpu::GpuClearFrameCommands(device_);
+  EffectDiscDraw(record_);
+  batches = TakeDrawnBatches();
+  ASSERT_EQ(batches.size(), 1u);
+  ASSERT_EQ(batches[0].vertices.size(), 54u);
+  for (size_t i = 0; i < 54; i += 3) {
+    EXPECT_EQ(batches[0].vertices[i + 1].colour, batches[0].vertices[1].colour) << "the centre of triangle " << i / 3;
+    EXPECT_EQ(batches[0].vertices[i + 2], batches[0].vertices[(i + 3) % 54]) << "the rim closes, triangle " << i / 3;
+  }
 }
 
 }  // namespace
