@@ -41,11 +41,6 @@ void SlotSound(int32_t difference) {
   if (d < kSlotSounds.size()) EffectSoundPlay(kSlotSounds[d]);
 }
 
-uint32_t NodeTableModel(uint32_t table) {
-  // The model data of the table's model file: the first word of the file's +28 table.
-  return rex::Load<uint32_t>(rex::Load<uint32_t>(rex::Load<uint32_t>(table) + 28));
-}
-
 }  // namespace
 
 void EffectCameraMatrix(uint32_t out, uint32_t view) {
@@ -168,13 +163,18 @@ void EffectFighterSlotSounds(uint32_t record) {
   SlotSound(rex::Load<int16_t>(record + 44) - base);
 }
 
+uint32_t EffectNodeTableModel(uint32_t table) {
+  // The first word of the model file's +28 table.
+  return rex::Load<uint32_t>(rex::Load<uint32_t>(rex::Load<uint32_t>(table) + 28));
+}
+
 void EffectNodeSlotSet(uint32_t table, uint32_t name, uint32_t value) {
-  const int32_t index = ModelFindNode(NodeTableModel(table), name);
+  const int32_t index = ModelFindNode(EffectNodeTableModel(table), name);
   if (index >= 0) rex::Store<uint32_t>(table + 8 + kNodeStateEntrySize * static_cast<uint32_t>(index), value);
 }
 
 int32_t EffectNodeSlotGet(uint32_t table, uint32_t name) {
-  const int32_t index = ModelFindNode(NodeTableModel(table), name);
+  const int32_t index = ModelFindNode(EffectNodeTableModel(table), name);
   if (index < 0) return -1;
   return rex::Load<int32_t>(table + 8 + kNodeStateEntrySize * static_cast<uint32_t>(index));
 }

@@ -24,6 +24,8 @@ int32_t EffectIdBase(int32_t point);
 void EffectSelectStageTexture();
 // The sounds of a record's kind for its fighter's effect ids and its own code.
 void EffectFighterSlotSounds(uint32_t record);
+// The model data of a node state table's model file.
+uint32_t EffectNodeTableModel(uint32_t table);
 void EffectNodeSlotSet(uint32_t table, uint32_t name, uint32_t value);
 // Word 0 of the named node's entry; -1 when the model has no such node.
 int32_t EffectNodeSlotGet(uint32_t table, uint32_t name);

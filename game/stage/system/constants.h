@@ -143,6 +143,19 @@ inline constexpr uint32_t kBurstLiftAge = 0x820009F0;
 inline constexpr uint32_t kBurstRimAngle = 0x8201CC84;
 inline constexpr uint32_t kBurstSpinRate = 0x8201CC80;
 
+// Strings and constants of the rotator and the variant item.
+inline constexpr uint32_t kRotatorName = 0x8201CC48;
+inline constexpr uint32_t kVariantItemName = 0x8201CC2C;  // also the name of the node the item shows
+inline constexpr uint32_t kRotatorWrapFactor = 0x8201CC24;
+inline constexpr uint32_t kRotatorWrapLimit = 0x8200099C;
+inline constexpr uint32_t kRotatorX = 0x8201CC3C;
+inline constexpr uint32_t kRotatorY = 0x8201CC40;
+inline constexpr uint32_t kRotatorZ = 0x8201CC44;
+inline constexpr uint32_t kRotatorTurn = 0x8201CC38;
+inline constexpr uint32_t kRotatorTilt = 0x8201CC34;
+inline constexpr uint32_t kVariantItemSpread = 0x82000AE0;
+inline constexpr uint32_t kVariantItemFrames = 0x8201CC28;
+
 inline float ImageFloat(uint32_t address) { return rex::Load<float>(address); }
 
 }  // namespace qvr1::stage
