@@ -7,7 +7,6 @@
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/quaternion.h"
 #include "game/core/math/vec4.h"
-#include "game/model/hier/hier_draw.h"
 #include "game/render/batch/billboard.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/state/draw_state.h"
@@ -197,7 +196,7 @@ void PlaceUpright(const EffectIdModelWork& work, float drift_factor) {
 void DrawScaled(uint32_t model, float x, float y, float z) {
   MatrixPush(0);
   MatrixScaleXYZ(x, y, z);
-  HierDrawB(model);
+  EffectIdDrawModel(model);
   MatrixPop(1);
 }
 
@@ -269,7 +268,7 @@ void EffectModelDrawG(uint32_t task) {
   MatrixRotateQuat(rex::GuestAddressOf(&work.rotation), 0);
   const float s = work.scale.x;
   MatrixScaleXYZ(s, s, s);
-  HierDrawB(model);
+  EffectIdDrawModel(model);
   MatrixPop(1);
 }
 
@@ -284,7 +283,7 @@ void EffectModelDrawH(uint32_t task) {
   PlaceUpright(work, st::ImageFloat(st::kEffectIdDriftH));
   const float s = work.scale.x;
   MatrixScaleXYZ(s, s, s);
-  HierDrawB(model);
+  EffectIdDrawModel(model);
   MatrixPop(1);
 }
 
@@ -302,7 +301,7 @@ void EffectModelDrawI(uint32_t task) {
     MatrixPush(0);
     MatrixTranslateXYZ(offset != 0 ? st::ImageFloat(offset) : 0.0f, 0.0f, 0.0f);
     MatrixScaleXYZ(1.0f, h, h);
-    HierDrawB(model);
+    EffectIdDrawModel(model);
     MatrixPop(1);
   }
   MatrixPop(1);

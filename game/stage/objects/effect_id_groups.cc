@@ -9,7 +9,6 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/vec4.h"
-#include "game/model/hier/hier_draw.h"
 #include "game/render/batch/billboard.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/state/draw_state.h"
@@ -229,14 +228,14 @@ void DrawIdModel(uint32_t task, const IdModelDraw& draw) {
   const float sx = draw.wide ? s * st::ImageFloat(st::kRootLinearFactor) : s;
   if (draw.offsets.empty()) {
     MatrixScaleXYZ(sx, s, s);
-    HierDrawB(model);
+    EffectIdDrawModel(model);
   }
   for (const uint32_t offset : draw.offsets) {
     MatrixPush(0);
     if (draw.facing_per_copy) FaceCamera();
     MatrixTranslateXYZ(offset != 0 ? st::ImageFloat(offset) : 0.0f, 0.0f, 0.0f);
     MatrixScaleXYZ(sx, s, s);
-    HierDrawB(model);
+    EffectIdDrawModel(model);
     MatrixPop(1);
   }
   MatrixPop(1);

@@ -84,10 +84,15 @@ uint32_t EffectIdModelSpawn(uint32_t priority, uint32_t name, uint32_t draw, uin
 void EffectIdSound(int32_t id);
 // The horizontal direction from `position` to the camera, of length `length` (0 when the camera is above it).
 void EffectIdCameraDrift(uint32_t out, uint32_t position, float length);
-// The effect model (a node state table) of a file-level stage model slot, or of the slot a model reference names.
+// Whether the installed stage has file-level model slot `slot`.
+bool EffectSlotExists(int32_t slot);
+// The effect model (a node state table) of a file-level stage model slot, or of
+// the slot a model reference names; 0 for a slot the installed stage lacks.
 uint32_t EffectSlotModel(int32_t slot);
 uint32_t EffectIdModel(uint32_t model_ref);
+// A slot without a model (0) gets no meshes and draws nothing.
 void EffectIdSetMeshes(uint32_t model, int32_t mesh);
+void EffectIdDrawModel(uint32_t model);
 // Keeps the draw-flag override words, forces bits 8-10 of what is drawn to
 // 0b011 and sets the alpha; the kept words are written back at the end.
 class EffectIdDrawFlags : public EffectDrawFlagsScope {

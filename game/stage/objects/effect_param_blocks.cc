@@ -6,7 +6,6 @@
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/quaternion.h"
 #include "game/core/math/vec4.h"
-#include "game/model/hier/hier_draw.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
 #include "game/render/state/draw_state.h"
@@ -18,6 +17,7 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "sdk/crt/runtime.h"
@@ -53,6 +53,12 @@ Block& ParamBlock(uint32_t task) {
 // A record of the kind with a copy of the block; 0 when the effect list is full (logged there).
 uint32_t SpawnParam(uint32_t priority, uint32_t name, uint32_t draw, uint32_t update, uint32_t block, uint32_t size,
                     uint32_t passes) {
+  if (priority != kEffectParamPriorityC && !EffectSlotExists(kParamEffectModelSlot)) {
+    rex::log::Get("stage").error(
+        "parameter-block effect {:#x}: the installed stage has no effect model slot; it draws "
+        "nothing",
+        priority);
+  }
   const uint32_t task = EffectTaskCreate(priority, name, 0, draw, update);
   if (task == 0) return 0;
   sdk::crt::memcpy(EffectWorkArea(task), block, size);
@@ -204,7 +210,7 @@ void EffectParamDrawA(uint32_t task) {
   const uint32_t model = EffectSlotModel(kParamEffectModelSlot);
   EffectIdSetMeshes(model, a.mesh_kind == 0 ? kParamMeshPlain : kParamMeshOther);
   MatrixScaleXYZ(scale, scale, scale);
-  HierDrawB(model);
+  EffectIdDrawModel(model);
   MatrixPop(1);
 }
 
@@ -234,7 +240,7 @@ void EffectParamDrawB(uint32_t task) {
   const uint32_t model = EffectSlotModel(kParamEffectModelSlot);
   EffectIdSetMeshes(model, mesh);
   MatrixScaleXYZ(scale, scale, scale);
-  HierDrawB(model);
+  EffectIdDrawModel(model);
   MatrixPop(1);
 }
 
@@ -283,7 +289,7 @@ void EffectParamDrawD(uint32_t task) {
   MatrixScaleXYZ(scale, scale, scale);
   const uint32_t model = EffectSlotModel(kParamEffectModelSlot);
   EffectIdSetMeshes(model, d.mesh);
-  HierDrawB(model);
+  EffectIdDrawModel(model);
   MatrixPop(1);
   *gDrawModeQwords = kept_modes;
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "game/battle/control/battle_work.h"
+#include "game/render/state/draw_state.h"
 #include "game/services/effects/effect_tasks.h"
 #include "game/stage/objects/effect_helpers.h"
 #include "game/stage/objects/effect_record.h"
@@ -323,6 +325,13 @@ TEST_F(EffectIdGroupsTest, AContactOnATriggeringSurfaceReachesTheGroupThroughThe
   EXPECT_EQ(model.spawn.position.x, 50.0f);
   EXPECT_EQ(model.spawn.position.y, 5.0f);
   EXPECT_EQ(model.model_ref, st::kStageAreaTriggers + 12);
+  // The models' pass gives the draw-flag words back as it found them (the
+  // synthetic stage has no file-level slots: the models draw nothing, logged at the spawn).
+  *gDrawFlagValues = 0x1234;
+  *gDrawFlagMask = 0x5678;
+  EffectTaskDrawFlag1();
+  EXPECT_EQ(*gDrawFlagValues, 0x1234u);
+  EXPECT_EQ(*gDrawFlagMask, 0x5678u);
 }
 
 TEST_F(EffectIdGroupsTest, ARequestThatMeetsTheFullListStopsThere) {
@@ -334,7 +343,11 @@ TEST_F(EffectIdGroupsTest, ARequestThatMeetsTheFullListStopsThere) {
   EXPECT_EQ(gEffectTaskList->live_count, kEffectTaskCapacity);
   EXPECT_TRUE(sounds_.empty()) << "neither the member's sound nor the own id's member";
   Request(&EffectIdSpawnGroupB, 0, 3);
-  EXPECT_EQ(log.messages().size(), 1u);
+  const std::vector<std::string> messages = log.messages();
+  EXPECT_EQ(
+      std::count_if(messages.begin(), messages.end(),
+                    [](const std::string& m) { return m.find("effect task records are in use") != std::string::npos; }),
+      1);
 }
 
 TEST_F(EffectIdGroupsTest, TheUpdatesMoveGrowFadeAndEndTheRecords) {
