@@ -1,6 +1,7 @@
 #include "game/stage/scene_join.h"
 
 #include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/stage/objects/effect_burst.h"
 #include "game/stage/objects/effect_helpers.h"
 #include "game/stage/system/effect_fog.h"
 #include "game/stage/system/effect_system.h"
@@ -41,6 +42,6 @@ void StageJoinSceneFlow() {
                             Operation<&EffectStageFighterUpdateC>(kModuleEffectStageFighterUpdateC),
                             Operation<&StageHitPoint>(kModuleEffectPartsUpdateA),
                             Operation<&StageHitSegmentNearest>(kModuleEffectPartsUpdateB),
-                            Operation<&StageHitSegment>(kModuleEffectPartsUpdateC)});
-  // The two-part burst of the fighters (kModuleEffectSpawnTwoPartB) comes with the burst effect.
+                            Operation<&StageHitSegment>(kModuleEffectPartsUpdateC),
+                            Operation<&EffectSpawnTwoPartB>(kModuleEffectSpawnTwoPartB)});
 }

@@ -8,13 +8,17 @@
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/quaternion.h"
 #include "game/core/steps/step_watch.h"
+#include "game/core/tasks/task_manager.h"
 #include "game/model/instance/model_instance.h"
+#include "game/render/state/draw_state.h"
 #include "game/render/view/render_settings.h"
 #include "game/render/view/view_setup.h"
 #include "game/scene/flow/records/game_state.h"
+#include "game/script/model_views/model_view_pass.h"
 #include "game/services/effects/effect_tasks.h"
 #include "game/sound/sound_commands.h"
 #include "game/stage/system/constants.h"
+#include "game/stage/system/effect_data.h"
 #include "game/stage/system/stage_records.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -27,35 +31,14 @@ namespace st = qvr1::stage;
 
 constexpr uint32_t kEffectSoundBank = 1;
 constexpr uint32_t kEffectSoundVolume = 1;  // the effect sounds' volume among the settings
+constexpr uint32_t kEffectTextureData = 0xA0000000;
 constexpr int32_t kRandomHalf = 0x3FFF;
 constexpr uint32_t kFlippedElements[] = {1, 2, 5, 6, 9, 10, 13, 14};
 constexpr std::array<int32_t, 5> kSlotSounds = {3, 4, 10, 14, 18};
 
-int32_t SlotSoundBase(int32_t kind) {
-  switch (kind) {
-    case 0:
-      return 0;
-    case 12:
-      return 32;
-    case 13:
-      return 16;
-    case 14:
-      return 64;
-    case 15:
-      return 48;
-    default:
-      return -1;
-  }
-}
-
 void SlotSound(int32_t difference) {
   const auto d = static_cast<uint32_t>(difference);
   if (d < kSlotSounds.size()) EffectSoundPlay(kSlotSounds[d]);
-}
-
-uint32_t NodeTableModel(uint32_t table) {
-  // The model data of the table's model file: the first word of the file's +28 table.
-  return rex::Load<uint32_t>(rex::Load<uint32_t>(rex::Load<uint32_t>(table) + 28));
 }
 
 }  // namespace
@@ -142,9 +125,34 @@ void EffectSoundPlay(int32_t id) {
   QVR1_STEP(SoundCommandPlay, static_cast<int32_t>(kEffectSoundBank), 0, id, 0);
 }
 
+int32_t EffectIdBase(int32_t point) {
+  switch (point) {
+    case 0:
+      return 0;
+    case 12:
+      return 32;
+    case 13:
+      return 16;
+    case 14:
+      return 64;
+    case 15:
+      return 48;
+    default:
+      return -1;
+  }
+}
+
+void EffectSelectStageTexture() {
+  const uint32_t file_a = gEffectWork->installed.files[0];
+  const uint32_t texture = file_a != 0 ? rex::Load<uint32_t>(file_a + st::kDataTexture) : 0u;
+  if (texture == 0) return;
+  gRenderStateParams->word = 1;  // parts queued from here on carry the texture set
+  TaskSetCurrentData(texture, kEffectTextureData);
+}
+
 void EffectFighterSlotSounds(uint32_t record) {
   if (gEffectWork->no_manager_tasks != 0) return;
-  const int32_t base = SlotSoundBase(rex::Load<int32_t>(record + 40));
+  const int32_t base = EffectIdBase(rex::Load<int32_t>(record + 40));
   if (base < 0) return;
   const auto& fighter = *rex::GuestPtr<FighterWork>(rex::Load<uint32_t>(record + 36));
   const auto player = static_cast<uint32_t>(static_cast<int32_t>(fighter.player_index)) % kEffectPlayers;
@@ -155,15 +163,30 @@ void EffectFighterSlotSounds(uint32_t record) {
   SlotSound(rex::Load<int16_t>(record + 44) - base);
 }
 
+uint32_t EffectNodeTableModel(uint32_t table) {
+  // The first word of the model file's +28 table.
+  return rex::Load<uint32_t>(rex::Load<uint32_t>(rex::Load<uint32_t>(table) + 28));
+}
+
 void EffectNodeSlotSet(uint32_t table, uint32_t name, uint32_t value) {
-  const int32_t index = ModelFindNode(NodeTableModel(table), name);
+  const int32_t index = ModelFindNode(EffectNodeTableModel(table), name);
   if (index >= 0) rex::Store<uint32_t>(table + 8 + kNodeStateEntrySize * static_cast<uint32_t>(index), value);
 }
 
 int32_t EffectNodeSlotGet(uint32_t table, uint32_t name) {
-  const int32_t index = ModelFindNode(NodeTableModel(table), name);
+  const int32_t index = ModelFindNode(EffectNodeTableModel(table), name);
   if (index < 0) return -1;
   return rex::Load<int32_t>(table + 8 + kNodeStateEntrySize * static_cast<uint32_t>(index));
+}
+
+EffectDrawFlagsScope::EffectDrawFlagsScope(uint32_t mask, uint32_t bits)
+    : values_(*gDrawFlagValues), mask_(*gDrawFlagMask) {
+  DrawModifyFlags(mask, 0, 0, bits, 0);
+}
+
+EffectDrawFlagsScope::~EffectDrawFlagsScope() {
+  *gDrawFlagValues = values_;
+  *gDrawFlagMask = mask_;
 }
 
 REX_FUNC(EffectMatrixSetup);

@@ -17,8 +17,29 @@ void EffectRandomVector(uint32_t out, int32_t count, uint32_t bounds, uint32_t b
 // The screen position of `in` through `view` (0: the frame's view matrix) and the projection.
 void ScreenProjectPoint(uint32_t out, uint32_t in, uint32_t view);
 void EffectSoundPlay(int32_t id);
+// The id base of a fighter's reference point (0, 12 to 15) for its effect ids; -1 for any other point.
+int32_t EffectIdBase(int32_t point);
+// Makes the installed stage's texture set current for what is queued next,
+// when its data file A has one; otherwise the current data stays.
+void EffectSelectStageTexture();
 // The sounds of a record's kind for its fighter's effect ids and its own code.
 void EffectFighterSlotSounds(uint32_t record);
+// The model data of a node state table's model file.
+uint32_t EffectNodeTableModel(uint32_t table);
 void EffectNodeSlotSet(uint32_t table, uint32_t name, uint32_t value);
 // Word 0 of the named node's entry; -1 when the model has no such node.
 int32_t EffectNodeSlotGet(uint32_t table, uint32_t name);
+
+// Keeps the draw-flag override words and applies DrawModifyFlags(mask, 0, 0,
+// bits, 0) to what is drawn next; the destructor writes the kept words back.
+class EffectDrawFlagsScope {
+ public:
+  EffectDrawFlagsScope(uint32_t mask, uint32_t bits);
+  ~EffectDrawFlagsScope();
+  EffectDrawFlagsScope(const EffectDrawFlagsScope&) = delete;
+  EffectDrawFlagsScope& operator=(const EffectDrawFlagsScope&) = delete;
+
+ private:
+  uint32_t values_;
+  uint32_t mask_;
+};

@@ -31,7 +31,6 @@ namespace {
 namespace st = qvr1::stage;
 
 constexpr uint32_t kLayerPass = 4;
-constexpr uint32_t kLayerTextureData = 0xA0000000;
 constexpr uint32_t kLayerBatchTexture = 1;
 constexpr uint32_t kLayerBatchFlags = 0x822;
 constexpr int32_t kLayerGlowTexture = 8;
@@ -91,12 +90,7 @@ float NextIntensity(const StageLayerWork& w, float x, float y) {
 
 void DrawGlare(const StageLayerWork& w, float x, float y) {
   DrawSwapStateFlag(0, 1);
-  const uint32_t file_a = gEffectWork->installed.files[0];
-  const uint32_t texture = file_a != 0 ? rex::Load<uint32_t>(file_a + st::kDataTexture) : 0u;
-  if (texture != 0) {
-    gRenderStateParams->word = 1;
-    TaskSetCurrentData(texture, kLayerTextureData);
-  }
+  EffectSelectStageTexture();
   MatrixPush(0);
   const float centre = st::ImageFloat(st::kHalf);
   const float spacing = st::ImageFloat(st::kLayerFlareSpacing);

@@ -123,16 +123,9 @@ void AdvanceScroll(StageObjectWork& work, float step) {
   work.v = wrap(qvr1::gf::Fma(entry.rate_v, step, work.v));
 }
 
-void SelectScenery(const StageVariant& variant) {
-  const uint32_t texture = rex::Load<uint32_t>(variant.record + st::kVariantTexture);
-  if (texture == 0) return;
-  gRenderStateParams->word = 1;  // parts queued from here on carry the texture set
-  TaskSetCurrentData(texture, kStageObjectData);
-}
-
 void DrawSlot(uint32_t record) {
   const StageVariant* variant = CurrentStageVariant();
-  if (variant != nullptr) SelectScenery(*variant);
+  if (variant != nullptr) StageSelectScenery(*variant);
   const uint32_t states = SlotOf(record).states;
   if (states != 0) HierDrawB(states);
 }
@@ -145,6 +138,13 @@ float EntryFrames(uint32_t motion, int32_t entry) {
 }
 
 }  // namespace
+
+void StageSelectScenery(const StageVariant& variant) {
+  const uint32_t texture = rex::Load<uint32_t>(variant.record + st::kVariantTexture);
+  if (texture == 0) return;
+  gRenderStateParams->word = 1;  // parts queued from here on carry the texture set
+  TaskSetCurrentData(texture, kStageObjectData);
+}
 
 void StageObjectsSpawnA() {
   const StageVariant* variant = CurrentStageVariant();
@@ -339,7 +339,7 @@ void StageAnimatedObjectDraw(uint32_t record) {
     DrawSlot(record);
     return;
   }
-  if (const StageVariant* variant = CurrentStageVariant()) SelectScenery(*variant);
+  if (const StageVariant* variant = CurrentStageVariant()) StageSelectScenery(*variant);
   const uint32_t instance = rex::GuestPtr<StageModelAnim>(slot.model_anim)->object;
   if (instance != 0) HierDrawC(instance);
 }

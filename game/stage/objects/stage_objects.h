@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "game/stage/system/stage_records.h"
+
 void StageObjectsSpawnAll();
 void StageObjectsSpawnA();
 void StageObjectsSpawnB();
@@ -20,6 +22,8 @@ void StageScrollObjectDraw(uint32_t record);
 void StageScrollObjectUpdate(uint32_t record);
 void StageAnimatedObjectDraw(uint32_t record);
 void StageAnimatedObjectUpdate(uint32_t record);
+// Makes the variant's scenery texture set current, when it has one.
+void StageSelectScenery(const StageVariant& variant);
 // Advances a slot's motion binding by the effect time step, looping at the entry's end.
 void StageObjectBindingAdvance(uint32_t slot);
 // Poses a slot's model instance and advances its motion time.

@@ -81,6 +81,81 @@ inline constexpr uint32_t kLayerElementFactor2 = 0x8201B1EC;
 inline constexpr uint32_t kLayerElementFactor4 = 0x8201CB88;  // also the weak colour component
 inline constexpr uint32_t kLayerColourStrong = 0x8201B774;
 
+// Strings and constants of the effect-id spawn groups.
+inline constexpr uint32_t kEffectIdGroupAName = 0x8201CD28;
+inline constexpr uint32_t kEffectIdGroupBName = 0x8201CD30;
+inline constexpr uint32_t kEffectIdSpread = 0x8201B20C;    // the particles' bound of random angles
+inline constexpr uint32_t kEffectIdGrey = 0x82000978;      // particle grey, start alpha, warm green
+inline constexpr uint32_t kEffectIdDarkGrey = 0x82000A00;  // particle grey and speed
+inline constexpr uint32_t kEffectIdWarmRed = 0x820009F8;
+inline constexpr uint32_t kEffectIdWarmBlue = 0x8201B1EC;
+inline constexpr uint32_t kEffectIdCurveD1 = 0x8201CC98;  // a double
+inline constexpr uint32_t kEffectIdCurveD2 = 0x8201CC90;  // a double
+inline constexpr uint32_t kEffectIdCurveStep = 0x8201B774;
+inline constexpr uint32_t kEffectIdCurveStartA = 0x8201CCA0;
+inline constexpr uint32_t kEffectIdCurveStartB = 0x8201CCA8;
+inline constexpr uint32_t kEffectIdGrowSlow = 0x8201CB90;    // scale rate
+inline constexpr uint32_t kEffectIdGrowFast = 0x82000A04;    // scale rate and particle speed
+inline constexpr uint32_t kEffectIdGrowLinear = 0x8201CCA4;  // scale rate
+inline constexpr uint32_t kEffectIdFadeCurve = 0x8201CBA4;   // also the particles' fade
+inline constexpr uint32_t kEffectIdFadeLinearA = 0x8201CCAC;
+inline constexpr uint32_t kEffectIdFadeLinearB = 0x8201B770;
+inline constexpr uint32_t kEffectIdRise = 0x8201CB88;     // the linear kind's vertical factor
+inline constexpr uint32_t kEffectIdDrift = 0x8201CCE8;    // drift per unit of age, also a particle speed
+inline constexpr uint32_t kEffectIdOffsetB = 0x820009AC;  // copies' x offsets beside kRootLinearFactor
+inline constexpr uint32_t kEffectIdOffsetC1 = 0x8201CA40;
+inline constexpr uint32_t kEffectIdOffsetC2 = 0x8201CCF0;
+inline constexpr uint32_t kEffectIdParticleSize = 0x8201CCEC;
+inline constexpr uint32_t kEffectIdParticleSizeC = 0x8201CCF4;
+inline constexpr uint32_t kEffectIdParticleSizeE = 0x82000D74;
+
+// Strings and constants of the effect-id spawn group C.
+inline constexpr uint32_t kEffectIdGroupCName = 0x8201CD3C;
+inline constexpr uint32_t kEffectIdGrowSpread = 0x8201C998;   // grow rate of C1, the drift particles' fade
+inline constexpr uint32_t kEffectIdDriftSpread = 0x8201B240;  // the drift particles' bound of random angles
+inline constexpr uint32_t kEffectIdDriftRise = 0x8201CD4C;    // the drift particles' upward speed
+inline constexpr uint32_t kEffectIdDriftSize = 0x8201CD48;    // their middle width and height
+inline constexpr uint32_t kEffectIdDriftH = 0x8201CCF8;       // camera drift per unit of age
+inline constexpr uint32_t kEffectIdDriftJK = 0x8201CCFC;
+inline constexpr uint32_t kFrameFlagWord = 0x82320614;  // the main loop's flag word, rewritten every frame
+
+// Strings and constants of the parameter-block effects.
+inline constexpr uint32_t kEffectParamTemplateA = 0x822F1170;  // 64 bytes of an A block (writable image data)
+inline constexpr uint32_t kEffectParamNameA = 0x8201CD54;
+inline constexpr uint32_t kEffectParamNameB = 0x8201CD6C;
+inline constexpr uint32_t kEffectParamNameC = 0x8201CD74;
+inline constexpr uint32_t kEffectParamNameD = 0x8201CD80;
+inline constexpr uint32_t kEffectParamPhaseScale = 0x8201CD50;  // spin phase per rand() unit
+inline constexpr uint32_t kEffectParamFloor = 0x820009E4;       // the bounce plane's y
+inline constexpr uint32_t kEffectParamPointRed = 0x8201CD68;
+inline constexpr uint32_t kEffectParamPointGreen = 0x8201CD64;
+inline constexpr uint32_t kEffectParamPointBlue = 0x8201CD60;
+
+// Strings and constants of the two-part burst.
+inline constexpr uint32_t kBurstName = 0x8201CCB4;
+inline constexpr uint32_t kBurstMinimumSpeed = 0x820009FC;  // also the disc rim's alpha factor
+inline constexpr uint32_t kBurstStreakLife = 0x8201B240;    // also the drift particles' bound of angles
+inline constexpr uint32_t kBurstTailFactor = 0x8201B788;
+inline constexpr uint32_t kBurstDiscLife = 0x8201B790;
+inline constexpr uint32_t kBurstDiscRadius = 0x8201B19C;
+inline constexpr uint32_t kBurstDiscGrowth = 0x8201CC88;
+inline constexpr uint32_t kBurstLiftAge = 0x820009F0;
+inline constexpr uint32_t kBurstRimAngle = 0x8201CC84;
+inline constexpr uint32_t kBurstSpinRate = 0x8201CC80;
+
+// Strings and constants of the rotator and the variant item.
+inline constexpr uint32_t kRotatorName = 0x8201CC48;
+inline constexpr uint32_t kVariantItemName = 0x8201CC2C;  // also the name of the node the item shows
+inline constexpr uint32_t kRotatorWrapFactor = 0x8201CC24;
+inline constexpr uint32_t kRotatorWrapLimit = 0x8200099C;
+inline constexpr uint32_t kRotatorX = 0x8201CC3C;
+inline constexpr uint32_t kRotatorY = 0x8201CC40;
+inline constexpr uint32_t kRotatorZ = 0x8201CC44;
+inline constexpr uint32_t kRotatorTurn = 0x8201CC38;
+inline constexpr uint32_t kRotatorTilt = 0x8201CC34;
+inline constexpr uint32_t kVariantItemSpread = 0x82000AE0;
+inline constexpr uint32_t kVariantItemFrames = 0x8201CC28;
+
 inline float ImageFloat(uint32_t address) { return rex::Load<float>(address); }
 
 }  // namespace qvr1::stage

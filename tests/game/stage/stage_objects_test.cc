@@ -8,6 +8,7 @@
 #include "game/render/state/draw_state.h"
 #include "game/services/effects/effect_tasks.h"
 #include "game/stage/objects/effect_record.h"
+#include "game/stage/objects/stage_rotator.h"
 #include "game/stage/system/constants.h"
 #include "game/stage/system/effect_system.h"
 #include "game/stage/system/stage_records.h"
@@ -161,6 +162,52 @@ TEST_F(StageObjectsTest, ASpawnIntoAFullListStopsThereLoggedOnceAFrame) {
   EffectTaskRunAll();  // the next frame
   StageObjectsSpawnA();
   EXPECT_EQ(log.messages().size(), 2u);
+}
+
+TEST_F(StageObjectsTest, TheRotatorHookAddsSlotOnesTurningModelInsteadOfListC) {
+  rex::Store<uint32_t>(qvr1::stage::kStageSpawnHooks, rex::GuestAddressOfFunction<&StageSpawnHookRotator>());
+  EXPECT_EQ(rex::GuestAddressOfFunction<&StageSpawnHookRotator>(), 0x820B1C00u);
+  rex::Store<float>(qvr1::stage::kRotatorWrapFactor, 1.0f);
+  rex::Store<float>(qvr1::stage::kRotatorWrapLimit, 2.5f);
+  EffectSystemStart(1);
+  const std::vector<SpawnedRecord> expected = {
+      {0x80000000, 0x08, 0xFFFFFFFF}, {0x80000000, 0x10, 0}, {0x81000000, 0x00, 1},
+      {0x81000000, 0x20, 1},          {0x82000000, 0x80, 4}, {0x83000000, 0x40, 1},
+  };
+  EXPECT_EQ(Spawned(), expected);
+  const uint32_t rotator = RecordOf(5);
+  // One count a frame whatever the step, back to 0.0 past the limit, still while time stands still.
+  for (const auto& [step, count] :
+       std::vector<std::pair<float, float>>{{0.5f, 1.0f}, {2.0f, 2.0f}, {-1.0f, 2.0f}, {1.0f, 0.0f}}) {
+    gEffectWork->time_step = step;
+    StageRotatorUpdate(rotator);
+    EXPECT_EQ(rex::Load<float>(EffectWorkArea(rotator)), count) << step;
+  }
+}
+
+TEST_F(StageObjectsTest, AVariantItemStepsOneUnitAFrameUntilItsFrameLimit) {
+  rex::Store<float>(qvr1::stage::kMinusOne, -1.0f);
+  rex::Store<float>(qvr1::stage::kVariantItemFrames, 2.0f);
+  EffectTaskInit();
+  EffectSpawnVariantItem();
+  EffectSpawnVariantItem();
+  ASSERT_EQ(gEffectTaskList->live_count, 2u);
+  const uint32_t item = gEffectTaskList->slots[0].address();
+  EXPECT_EQ(gEffectTaskList->slots[0]->priority, kVariantItemPriority);
+  EXPECT_EQ(gEffectTaskList->slots[0]->flags, 0x40u);
+  const auto& work = *rex::GuestPtr<VariantItemWork>(EffectWorkArea(item));
+  // With a random bound of 0.0 every step is the base direction (0, -1, 0).
+  gEffectWork->time_step = 1.0f;
+  VariantItemUpdate(item);
+  gEffectWork->time_step = -1.0f;
+  VariantItemUpdate(item);  // stands still
+  gEffectWork->time_step = 1.0f;
+  VariantItemUpdate(item);
+  EXPECT_EQ(work.offset.y, -2.0f);
+  EXPECT_EQ(work.frames, 2.0f);
+  EXPECT_EQ(gEffectTaskList->live_count, 2u);
+  VariantItemUpdate(item);
+  EXPECT_EQ(gEffectTaskList->live_count, 1u);
 }
 
 }  // namespace
