@@ -19,7 +19,6 @@ Lines of the output (floats as the hexadecimal bits of their float32 value):
 """
 import argparse
 import importlib.util
-import math
 import pathlib
 
 import numpy as np
@@ -34,27 +33,9 @@ fma, bits = core.fma, core.bits
 SEED = 77
 SPEED = f(2.5)
 TILT_UNIT = f(0.017453292)
-HALF_ANGLE = f(0.5)
 COUNTS = (-3, 0, 1, 3, 4, 5, 9)
 SPREADS = (f(0.0), f(0.5), f(3.0))
 DIRECTIONS = (None, (f(0.0), f(2.0), f(0.0), f(0.0)))
-
-
-class Rand:
-    def __init__(self, seed):
-        self.seed = seed
-
-    def __call__(self):
-        self.seed = (self.seed * 214013 + 2531011) & 0xFFFFFFFF
-        return (self.seed >> 16) & 0x7FFF
-
-
-def from_euler(a, b, c):
-    ha, hb, hc = f(a * HALF_ANGLE), f(HALF_ANGLE * b), f(c * HALF_ANGLE)
-    sa, sb, sc = (f(math.sin(float(v))) for v in (ha, hb, hc))
-    ca, cb, cc = (f(math.cos(float(v))) for v in (ha, hb, hc))
-    return [fma(f(cb * cc), sa, -f(ca * f(sc * sb))), fma(f(cc * ca), sb, f(f(cb * sc) * sa)),
-            fma(f(cb * ca), sc, -f(f(sb * cc) * sa)), fma(f(cb * cc), ca, f(f(sc * sb) * sa))]
 
 
 def tilt(rand, direction, spread):
@@ -68,12 +49,12 @@ def tilt(rand, direction, spread):
                 sign = f(sign * f(-1))
             angles[i] = f(f(f(rand() % n) * sign) * TILT_UNIT)
     out = [f(0)] * 4
-    core.quat_rotate_vec(base, from_euler(*angles), None, out)
+    core.quat_rotate_vec(base, core.quat_from_euler(*angles), None, out)
     return out
 
 
 def burst(count, spread, direction):
-    rand = Rand(SEED)
+    rand = core.Rand(SEED)
     nodes = []
     if count > 0:
         nodes = [4] * (count // 4) + ([count % 4] if count % 4 else [])

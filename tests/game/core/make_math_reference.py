@@ -196,6 +196,28 @@ EDGES = [0.0, -0.0, 1.0, -1.0, 0.5, 2.0 ** -149, -2.0 ** -149, 1e-40, -3e-39, 2.
          3e38, -3e38, 1e19, math.inf, -math.inf, math.nan]
 
 
+class Rand:
+    """The runtime's rand: seed * 214013 + 2531011, bits 16-30 of the seed."""
+
+    def __init__(self, seed):
+        self.seed = seed
+
+    def __call__(self):
+        self.seed = (self.seed * 214013 + 2531011) & 0xFFFFFFFF
+        return (self.seed >> 16) & 0x7FFF
+
+
+def quat_from_euler(a, b, c):
+    """The rotation of three angles: each half angle's sine and cosine in double
+    precision rounded to float32, combined with fused steps."""
+    half = f(0.5)
+    ha, hb, hc = f(a * half), f(half * b), f(c * half)
+    sa, sb, sc = (f(math.sin(float(v))) for v in (ha, hb, hc))
+    ca, cb, cc = (f(math.cos(float(v))) for v in (ha, hb, hc))
+    return [fma(f(cb * cc), sa, -f(ca * f(sc * sb))), fma(f(cc * ca), sb, f(f(cb * sc) * sa)),
+            fma(f(cb * ca), sc, -f(f(sb * cc) * sa)), fma(f(cb * cc), ca, f(f(sc * sb) * sa))]
+
+
 def random_value(rng):
     roll = rng.random()
     if roll < 0.15:

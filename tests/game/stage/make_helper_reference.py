@@ -26,7 +26,6 @@ _spec.loader.exec_module(core)
 f = np.float32
 fma, bits = core.fma, core.bits
 HALF = f(0.5)
-HALF_ANGLE = f(0.5)
 RAND_HALF = 0x3FFF
 
 
@@ -80,25 +79,8 @@ def facing(view, position, axes):
     return out
 
 
-class Rand:
-    def __init__(self, seed):
-        self.seed = seed
-
-    def __call__(self):
-        self.seed = (self.seed * 214013 + 2531011) & 0xFFFFFFFF
-        return (self.seed >> 16) & 0x7FFF
-
-
-def from_euler(a, b, c):
-    ha, hb, hc = f(a * HALF_ANGLE), f(HALF_ANGLE * b), f(c * HALF_ANGLE)
-    sa, sb, sc = (f(math.sin(float(v))) for v in (ha, hb, hc))
-    ca, cb, cc = (f(math.cos(float(v))) for v in (ha, hb, hc))
-    return [fma(f(cb * cc), sa, -f(ca * f(sc * sb))), fma(f(cc * ca), sb, f(f(cb * sc) * sa)),
-            fma(f(cb * ca), sc, -f(f(sb * cc) * sa)), fma(f(cb * cc), ca, f(f(sc * sb) * sa))]
-
-
 def random_vectors(seed, count, bounds, base, angle_scale):
-    rand = Rand(seed)
+    rand = core.Rand(seed)
     sign = f(1)
     out = []
     for _ in range(count):
@@ -114,7 +96,7 @@ def random_vectors(seed, count, bounds, base, angle_scale):
                     m = int(math.fmod(r, n))  # C's remainder takes the dividend's sign
                     angle = f(f(f(m) * sign) * angle_scale)
             angles.append(angle)
-        q = from_euler(*angles)
+        q = core.quat_from_euler(*angles)
         rotated = [f(0)] * 4
         core.quat_rotate_vec(base, q, None, rotated)
         out += rotated
