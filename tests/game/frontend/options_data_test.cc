@@ -29,9 +29,7 @@
 #include "game/ui/draw_list/sprite_sheet.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "rex/cpu/guest_call.h"
-#include "tests/game/frontend/options_fixture.h"
-#include "tests/game/render/batch_fixture.h"
-#include "tests/game/services/save_fixture.h"
+#include "tests/game/frontend/save_dialog_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/step_recorder.h"
 
@@ -43,25 +41,16 @@ using qvr1::testing::LogCapture;
 constexpr uint32_t kSettingsFirst = offsetof(GameState, default_pad_maps);
 constexpr uint32_t kSettingsArchive = offsetof(GameState, settings.archive_mode);  // two words the page leaves
 constexpr uint32_t kSettingsEnd = offsetof(GameState, settings) + sizeof(GameSettings);
-constexpr uint32_t kDataFrameMs = 100;
 
 template <auto State>
 uint32_t DataState() {
   return rex::GuestAddressOfFunction<State>();
 }
 
-class OptionsDataTest : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTest>,
-                        protected qvr1::testing::SaveLayer {
+class OptionsDataTest : public qvr1::testing::SaveDialogFixture {
  protected:
   void SetUp() override {
-    OptionsFixture::SetUp();
-    DialogReset();
-    gPadBlock->player_map[0] = 0;
-    StartSaveLayer();
-    gSaveState->active_user = 0;
-    ASSERT_EQ(SaveBeginDeviceSelect(kSaveDataSize), 1u);
-    ASSERT_EQ(RunFrames(), 1);
-    FrontendJoinSceneFlow();
+    SaveDialogFixture::SetUp();
     for (const char* step : {"SoundCommandPlay", "SoundCommandSetBankVolume", "StreamSetVolume"})
       steps_.stand_ins[step] = kSkip;
     BigMenuWork& w = *gBigMenuWork;
@@ -74,12 +63,6 @@ class OptionsDataTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     w.main_task = TaskCreateNamed(DataState<&BigMenuDataPageStart>(), 0, 0x6000, 8, 2, "big menu");
     Frames(1);
     ASSERT_EQ(Main().update, DataState<&BigMenuDataPageUpdate>());
-  }
-  void TearDown() override {
-    DialogClose();
-    TaskRunAll();
-    StopSaveLayer();
-    OptionsFixture::TearDown();
   }
 
   static TaskRecord& Main() { return *rex::GuestPtr<TaskRecord>(gBigMenuWork->main_task); }
@@ -100,12 +83,7 @@ class OptionsDataTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     const StepWatchScope watch(steps_);
     for (int frame = 0; frame < count; ++frame) {
       Input(frame == 0 ? pressed : 0, frame == 0 ? repeat : 0);
-      DrawListClear();
-      gDrawScratch->cursor = gDrawScratch->start;
-      TaskRunAll();
-      TakeDrawnBatches();
-      SaveLayer::Frame();
-      Now() += kDataFrameMs;
+      SaveDialogFrame();
     }
   }
   // Presses Start on the page's row `row` and runs its dialog to the end.

@@ -30,9 +30,7 @@
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/dialog/dialog_states.h"
-#include "tests/game/frontend/options_fixture.h"
-#include "tests/game/render/batch_fixture.h"
-#include "tests/game/services/save_fixture.h"
+#include "tests/game/frontend/save_dialog_fixture.h"
 #include "tests/sdk/guest_text.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/step_recorder.h"
@@ -41,7 +39,6 @@ namespace {
 
 using qvr1::testing::kSkip;
 
-constexpr uint32_t kSaveFrameMs = 100;
 constexpr uint32_t kLoadoutsAt = offsetof(SaveRecord, progress_extra);
 
 template <auto State>
@@ -49,18 +46,10 @@ uint32_t SaveState() {
   return rex::GuestAddressOfFunction<State>();
 }
 
-class LoadoutSaveTest : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTest>,
-                        protected qvr1::testing::SaveLayer {
+class LoadoutSaveTest : public qvr1::testing::SaveDialogFixture {
  protected:
   void SetUp() override {
-    OptionsFixture::SetUp();
-    DialogReset();
-    gPadBlock->player_map[0] = 0;
-    StartSaveLayer();
-    gSaveState->active_user = 0;
-    ASSERT_EQ(SaveBeginDeviceSelect(kSaveDataSize), 1u);
-    ASSERT_EQ(RunFrames(), 1);
-    FrontendJoinSceneFlow();
+    SaveDialogFixture::SetUp();
     for (const char* step : {"SoundCommandPlay", "SoundCommandSetBankVolume", "TransitionStartCover"}) {
       steps_.stand_ins[step] = kSkip;
     }
@@ -82,10 +71,7 @@ class LoadoutSaveTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
   void TearDown() override {
     ScreenBRelease();
     HubScreenRelease();
-    DialogClose();
-    TaskRunAll();
-    StopSaveLayer();
-    OptionsFixture::TearDown();
+    SaveDialogFixture::TearDown();
   }
 
   PlayerLoadouts& Loadouts() const { return PlayerLoadoutsOf(record_.address()); }
@@ -100,12 +86,7 @@ class LoadoutSaveTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     PadRecord& pad = gPadBlock->records[0];
     pad.pressed = 0;
     if (gDialog->kind != kDialogNone && gDialog->task != 0) pad.pressed = PadBtnBottom;
-    DrawListClear();
-    gDrawScratch->cursor = gDrawScratch->start;
-    TaskRunAll();
-    TakeDrawnBatches();
-    SaveLayer::Frame();
-    Now() += kSaveFrameMs;
+    SaveDialogFrame();
   }
   // Runs B from browsing: Y on the first frame, the exit question answered with the first
   // choice or not (`leave`), then the dialogs answered as Frame does, until B browses again or
