@@ -94,9 +94,12 @@ int32_t ScreenPUnlockFlagOf(int32_t skill) {
   return -1;
 }
 
-// A block its preparation refused holds offsets, not addresses: it is freed (logged) and nothing uses it.
-void ScreenPDropUnprepared(rex::be<uint32_t>& data) {
-  if (data == 0 || PreparedBlockKnown(data)) return;
+// Prepares a taken-over file; one whose preparation is refused holds offsets,
+// not addresses, so it is freed (logged) and nothing uses it.
+void ScreenPPrepare(rex::be<uint32_t>& data) {
+  if (data == 0) return;
+  RunOnce(data);
+  if (PreparedBlockKnown(data)) return;
   ScreenPStatesLog().error("screen P: a file of the screen was not prepared; the screen goes on without it");
   PoolFree(data);
   data = 0u;
@@ -136,18 +139,11 @@ void ScreenPStateLoad(uint32_t task) {
       &(*gScreenPData)[2],   &(*gScreenPData)[3], &(*gScreenPData)[4],   &(*gScreenPData)[5]};
   for (int32_t i = 0; i < kScreenPRequests; ++i)
     *destinations[i] = FileWordTakeData((*gScreenPRequests)[i], "screen P");
-  for (rex::be<uint32_t>& data : *gScreenPData) {
-    if (data == 0) continue;
-    RunOnce(data);
-    ScreenPDropUnprepared(data);
-  }
+  for (rex::be<uint32_t>& data : *gScreenPData) ScreenPPrepare(data);
   for (const rex::be<uint32_t>& sheet : *gScreenPSheets) {
     if (sheet != 0) SpriteSheetRelocate(sheet);
   }
-  if (*gScreenPModelData != 0) {
-    RunOnce(*gScreenPModelData);
-    ScreenPDropUnprepared(*gScreenPModelData);
-  }
+  ScreenPPrepare(*gScreenPModelData);
   if (*gScreenPModelData != 0) {
     *gScreenPModelHandle = SwitchSelectionCreate(*gScreenPModelData, 0);
     if (*gScreenPModelHandle == 0) ScreenPStatesLog().error("screen P: the model could not be set up; it is not drawn");
