@@ -12,6 +12,7 @@
 #include "game/frontend/screen_p/screen_p.h"
 #include "game/frontend/screen_p/screen_p_display.h"
 #include "game/frontend/widgets/skill_card.h"
+#include "game/frontend/widgets/skill_card_parts.h"
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/model/instance/model_instance.h"
 #include "game/platform/system/system_entry.h"
@@ -21,6 +22,7 @@
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "game/scene/flow_screen/unlock_check.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/file_words.h"
@@ -114,13 +116,23 @@ int32_t ScreenPSecondSpriteFrames() {
   return qvr1::gf::ToInt32Saturating(length * rex::Load<float>(kScreenPSecondSpriteTime));
 }
 
+// The card reads its sprite sheet as it finds it: it gets the screen's sheet
+// only when this run relocated it and it holds the highest image a card shows.
+bool ScreenPCardSheetUsable() {
+  if (SpriteSheetImageEntryOf((*gScreenPSheets)[0], kSkillCardEffectClose) != 0) return true;
+  ScreenPStatesLog().error("screen P: the card's sprite sheet lacks the card's images; no card is shown");
+  return false;
+}
+
+bool ScreenPCardShown() { return gSkillCard->tasks[0] != 0; }
+
 void ScreenPPlaySound(int32_t sound) {
   QVR1_STEP(SoundCommandSetBankVolume, 0, gGameState->settings.volumes[1].Get());
   QVR1_STEP(SoundCommandPlay, 0, 0, sound, 0);
 }
 
 void ScreenPLeave(uint32_t task) {
-  if (ScreenPHasSkill()) SkillCardHide();
+  if (ScreenPCardShown()) SkillCardHide();
   ScreenPSpriteShow((*gScreenPTasks)[1], kScreenPLeaveSprite);
   const bool mode_1 = gGameState->game_mode == 1;
   QVR1_STEP(FlowTransitionCover, mode_1 ? kScreenPCoverInMode1 : kScreenPCoverOtherwise, 0u);
@@ -204,13 +216,13 @@ void ScreenPStateCard(uint32_t task) {
     TaskKill(rex::GuestPtr<ScreenPFadeWork>(fade + kSpriteTaskWorkOffset)->model);
     TaskKill(fade);
   }
-  if (ScreenPHasSkill()) {
+  if (ScreenPHasSkill() && ScreenPCardSheetUsable()) {
     const int32_t first_time = ScreenPProgress().progress[*gScreenPSkill] == 1 ? 1 : 0;
     SkillCardCreate(rex::GuestAddressOf(&ScreenPSkillRecord()), (*gScreenPSheets)[0], (*gScreenPData)[0],
                     (*gScreenPData)[3], kScreenPSpritePriority, first_time);
   }
   *gScreenPDepthOffset = 0.0f;
-  if (ScreenPHasSkill()) SkillCardShow();
+  if (ScreenPCardShown()) SkillCardShow();
   ScreenPCounter(task) = kScreenPCardWaitFrames;
   ScreenPSwitchTo<&ScreenPStateCardWait>(task);
 }
@@ -233,7 +245,7 @@ void ScreenPStateInput(uint32_t task) {
     QVR1_STEP(FlowFlagSet);
     return ScreenPLeave(task);
   }
-  if ((pressed & kScreenPButtonX) != 0 && ScreenPHasSkill()) SkillCardFlip(-1);
+  if ((pressed & kScreenPButtonX) != 0 && ScreenPCardShown()) SkillCardFlip(-1);
 }
 
 void ScreenPStateDialog(uint32_t task) {
