@@ -67,8 +67,8 @@ class ScreenPFuzzStage : public qvr1::testing::GuestTest {
     file_ = data + kScreenPFuzzControl;
     file_size_ = std::min(size - kScreenPFuzzControl, kScreenPFuzzFileMax);
     const int32_t blocks_before = gPoolState->live_blocks;
-    const auto argument = static_cast<int32_t>(static_cast<uint32_t>(data[0]) << 24 | data[1] << 16 | data[2] << 8 |
-                                               data[3]);
+    const auto argument =
+        static_cast<int32_t>(static_cast<uint32_t>(data[0]) << 24 | data[1] << 16 | data[2] << 8 | data[3]);
     gGameState->game_mode = data[4];
     std::memset(gSceneParams->progress, data[5], sizeof(gSceneParams->progress));
     std::memset(gGameState->params_saved.progress, data[5], sizeof(gGameState->params_saved.progress));
