@@ -5,6 +5,8 @@
 #include "game/battle/fighter/fighter_skills.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/frontend/screen_p/screen_p_display.h"
+#include "game/frontend/screen_p/screen_p_states.h"
 #include "game/frontend/widgets/skill_card.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
@@ -24,8 +26,6 @@ REX_GLOBAL_AT(rex::be<float>, gScreenPDepthOffset, 0x8249BE64);
 
 namespace {
 
-constexpr uint32_t kScreenPGroupBits = 2;
-constexpr uint32_t kScreenPClassBits = 0x200000;
 constexpr uint32_t kScreenPDrawKinds = 0xF;  // kinds 0 to 3
 constexpr int32_t kScreenPKindFiles = 4;     // files 370 to 373, one per kind, kinds above 3 taking 373
 constexpr int32_t kScreenPFirstKindFile = 370;
@@ -85,7 +85,9 @@ void ScreenPLoad(int32_t argument) {
 }
 
 void ScreenPStart() {
-  // The screen's task (ScreenPStateLoad, priority 0x9000, group 2, class 0x200000) comes with the screen's states.
+  const uint32_t task =
+      ScreenPTaskCreate(rex::GuestAddressOfFunction<&ScreenPStateLoad>(), kScreenPTaskPriority, "screen P");
+  if (task != 0) rex::GuestPtr<TaskRecord>(task)->work[0] = 0u;
 }
 
 void ScreenPRelease() {

@@ -1,9 +1,8 @@
 #include <algorithm>
-#include <climits>
-#include <cmath>
 #include <iterator>
 
 #include "game/battle/fighter/fighter_skills.h"
+#include "game/core/math/guest_float.h"
 #include "game/frontend/screen_p/screen_p.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/services/random_bits.h"
@@ -28,11 +27,7 @@ float DrawFactor(uint8_t count) {
 
 // The weight truncated toward zero as the game converts it: NaN gives 0x80000000, a value too large 0x7FFFFFFF.
 int32_t DrawWeight(const SkillRecord& record, uint8_t count) {
-  const float weight = static_cast<float>(record.weight) * DrawFactor(count);
-  if (std::isnan(weight)) return INT32_MIN;
-  if (weight >= 2147483648.0f) return INT32_MAX;
-  if (weight <= -2147483648.0f) return INT32_MIN;
-  return static_cast<int32_t>(weight);
+  return qvr1::gf::ToInt32Saturating(static_cast<float>(record.weight) * DrawFactor(count));
 }
 
 struct DrawPass {
