@@ -127,19 +127,19 @@ void EffectSpawnParamD(uint32_t block) {
   ParamBlock<EffectParamBlockD>(task).elapsed = 0.0f;
 }
 
-void EffectSpawnFromPoint(uint32_t spec_address) {
-  const auto& spec = *rex::GuestPtr<EffectPointSpawnSpec>(spec_address);
+void EffectSpawnFromPoint(uint32_t record_address) {
+  const auto& point = *rex::GuestPtr<EffectPointSpawnRecord>(record_address);
   rex::GuestLocal<EffectParamBlockA> block;
   sdk::crt::memset(block.address(), 0, kParamBlockBytes);
   block->velocity = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
   block->colour = Vec4{st::ImageFloat(st::kEffectParamPointRed), st::ImageFloat(st::kEffectParamPointGreen),
-                       st::ImageFloat(st::kEffectParamPointBlue), spec.alpha};
-  block->colour_rate = Vec4{0.0f, 0.0f, 0.0f, spec.alpha_rate};
-  block->scale = spec.scale;
-  block->scale_rate = spec.scale_rate;
-  block->spin_speed = spec.spin_speed;
-  block->lifetime = spec.lifetime;
-  block->start = spec.start;
+                       st::ImageFloat(st::kEffectParamPointBlue), point.alpha};
+  block->colour_rate = Vec4{0.0f, 0.0f, 0.0f, point.alpha_rate};
+  block->scale = point.scale;
+  block->scale_rate = point.scale_rate;
+  block->spin_speed = point.spin_speed;
+  block->lifetime = point.lifetime;
+  block->start = point.start;
   EffectSpawnParamA(block.address());
 }
 

@@ -81,7 +81,7 @@ REX_CHECK_OFFSET(EffectParamBlockD, elapsed, 0x50);
 REX_CHECK_SIZE(EffectParamBlockD, 96);
 
 // The source record of EffectSpawnFromPoint.
-struct EffectPointSpawnSpec {
+struct EffectPointSpawnRecord {
   Vec4 start;
   rex::be<float> alpha;
   rex::be<float> alpha_rate;
@@ -90,14 +90,14 @@ struct EffectPointSpawnSpec {
   rex::be<float> spin_speed;
   rex::be<float> lifetime;
 };
-REX_CHECK_SIZE(EffectPointSpawnSpec, 40);
+REX_CHECK_SIZE(EffectPointSpawnRecord, 40);
 
 void EffectSpawnParamA(uint32_t block);
 void EffectSpawnParamB(uint32_t block);
 void EffectSpawnParamC(uint32_t block);
 void EffectSpawnParamD(uint32_t block);
-// An A block of a white billboard at the spec's place with its alpha, scale, spin and lifetime.
-void EffectSpawnFromPoint(uint32_t spec);
+// An A block of a white billboard at the record's place with its alpha, scale, spin and lifetime.
+void EffectSpawnFromPoint(uint32_t record);
 // An A block of the 64 template bytes at `position`.
 void EffectSpawnDefaultA(uint32_t template_block, uint32_t position);
 void EffectSpawnStockA(uint32_t position);

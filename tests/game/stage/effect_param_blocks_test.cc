@@ -110,9 +110,9 @@ TEST_F(EffectParamBlocksTest, EachSpawnerCopiesItsBlockIntoARecordOfItsKind) {
 }
 
 TEST_F(EffectParamBlocksTest, TheBuildersMakeABlocks) {
-  rex::GuestLocal<EffectPointSpawnSpec> spec;
-  *spec = EffectPointSpawnSpec{Vec4{1.0f, 2.0f, 3.0f, 4.0f}, 0.75f, -0.25f, 2.0f, 0.5f, 6.0f, 10.0f};
-  EffectSpawnFromPoint(spec.address());
+  rex::GuestLocal<EffectPointSpawnRecord> source;
+  *source = EffectPointSpawnRecord{Vec4{1.0f, 2.0f, 3.0f, 4.0f}, 0.75f, -0.25f, 2.0f, 0.5f, 6.0f, 10.0f};
+  EffectSpawnFromPoint(source.address());
   const EffectParamBlockA& point = BlockOf<EffectParamBlockA>(Only());
   EXPECT_EQ(point.colour.x, 0.125f);
   EXPECT_EQ(point.colour.z, 0.375f);
