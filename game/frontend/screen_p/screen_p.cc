@@ -1,16 +1,16 @@
 #include "game/frontend/screen_p/screen_p.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "game/battle/fighter/fighter_skills.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/screen_p/screen_p_display.h"
 #include "game/frontend/screen_p/screen_p_states.h"
 #include "game/frontend/widgets/skill_card.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/services/loader/loader.h"
+#include "game/services/loader/file_words.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 
@@ -34,19 +34,11 @@ constexpr int32_t kScreenPSkillRequest = 6;  // the request of the skill's own f
 
 rex::log::Logger& ScreenPLog() { return rex::log::Get("frontend"); }
 
-uint32_t ScreenPRequest(int32_t id) {
-  const uint32_t request = QVR1_STEP(LoaderRequest, id, 0u, 0);
-  if (request != kLoaderNoRecord) return request;
-  ScreenPLog().error("screen P: file {} could not be requested; it stays empty", id);
-  return 0;
-}
+// The name screen P's file words are logged under.
+constexpr std::string_view kScreenPFileOwner = "screen P";
 
 void ScreenPReleaseFiles() {
-  for (rex::be<uint32_t>& request : *gScreenPRequests) {
-    if (request == 0) continue;
-    LoaderClose(request, 0);
-    request = 0u;
-  }
+  for (rex::be<uint32_t>& request : *gScreenPRequests) FileWordDrop(request, kScreenPFileOwner);
   const auto free_word = [](rex::be<uint32_t>& word) {
     if (word == 0) return;
     PoolFree(word);
@@ -80,7 +72,7 @@ void ScreenPLoad(int32_t argument) {
       2325, 2326, 2327, 2328, 369, kScreenPFirstKindFile + kind, kScreenPFirstSkillFile + skill, 1328, 2572};
   for (int32_t i = 0; i < kScreenPRequests; ++i) {
     const bool no_skill_file = i == kScreenPSkillRequest && skill == kScreenPNoSkill;
-    (*gScreenPRequests)[i] = no_skill_file ? 0u : ScreenPRequest(files[i]);
+    (*gScreenPRequests)[i] = no_skill_file ? 0u : FileWordRequest(files[i], 0, kScreenPFileOwner);
   }
 }
 

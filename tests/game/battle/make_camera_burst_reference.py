@@ -48,8 +48,14 @@ Lines of the output (floats as written by repr of their float32 value):
   cone I K SPEED_A_START SPEED_A_END SPEED_B_START SPEED_B_END AX AY AZ
 """
 import argparse
+import pathlib
+import sys
 
 import numpy as np
+
+sys.dont_write_bytecode = True  # importing the core's model leaves no cache in the source folder
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "core"))
+from make_math_reference import Rand  # noqa: E402
 
 F = np.float32
 SEED = 1234
@@ -59,27 +65,18 @@ POSITION = (F(1.0), F(2.0), F(3.0))
 DIRECTION = (0.0, 0.6, 0.8)
 
 
-class Rand:
-    def __init__(self, seed):
-        self.seed = seed & 0xFFFFFFFF
-
-    def draw(self):
-        self.seed = (self.seed * 214013 + 2531011) & 0xFFFFFFFF
-        return (self.seed >> 16) & 0x7FFF
-
-
 def fma(p, q, r):
     return F(np.float64(p) * np.float64(q) + np.float64(r))
 
 
 def fraction(rng):
-    return F(F(rng.draw()) * F(1.0 / 32768.0))
+    return F(F(rng()) * F(1.0 / 32768.0))
 
 
 def direction(rng):
-    x = fma(F(rng.draw()), F(1.0 / 32768.0), -F(0.5))
-    y = fma(F(rng.draw()), F(1.0 / 32768.0), -F(0.5))
-    z = fma(F(rng.draw()), F(1.0 / 32768.0), -F(0.5))
+    x = fma(F(rng()), F(1.0 / 32768.0), -F(0.5))
+    y = fma(F(rng()), F(1.0 / 32768.0), -F(0.5))
+    z = fma(F(rng()), F(1.0 / 32768.0), -F(0.5))
     total = F(y * y)
     total = fma(x, x, total)
     total = fma(z, z, total)
@@ -96,7 +93,7 @@ def spray(lines):
 
     def sprite(i, k, speed_spread):
         for _ in range(6):  # the tilt's sign and step draws
-            rng.draw()
+            rng()
         size_start = F(F(1.0) + F(fraction(rng) * F(0.5)))
         size_end = F(F(0.5) + F(fraction(rng) * F(0.5)))
         speed = F(F(1.0) + F(fraction(rng) * F(speed_spread)))

@@ -20,17 +20,19 @@ with SOUND -1 for a request that plays nothing, REQUEST the request word
 after it, and NEXT the generator's draw after the run.
 """
 import argparse
+import pathlib
 import sys
 
 sys.dont_write_bytecode = True  # importing the generator leaves no cache in the source folder
-from make_camera_burst_reference import Rand  # noqa: E402
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "core"))
+from make_math_reference import Rand  # noqa: E402
 
 REQUEST_BASE = 0x12000000
 REQUESTS_PER_PLAYER = 16
 
 
 def roll(rng, chance):
-    r = rng.draw()
+    r = rng()
     return r - 100 * (r // 100) + 1 <= chance
 
 
@@ -47,7 +49,7 @@ def pick(rng, category, entry):
     first, count, chance = entry
     if chance < 100 and not roll(rng, chance):
         return None
-    return first + rng.draw() % count
+    return first + rng() % count
 
 
 def run(seed, player, category, entry, requests):
@@ -62,7 +64,7 @@ def run(seed, player, category, entry, requests):
             if request >= base + REQUESTS_PER_PLAYER:
                 request = base
         played.append((-1 if sound is None else sound, request))
-    return played, rng.draw()
+    return played, rng()
 
 
 NO_ENTRY = (0, 0, 0)
