@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/front_fx.h"
@@ -133,7 +134,7 @@ void FrontMenuStart() {
   }
   DrawListClear();
   menu.draw_task = SpriteDrawListTaskCreate(front_menu::kGroupPriority);
-  DialogOpen(front_menu::kDialogKind, 0, 0, 0, 0, 0, 0, 0, 0, front_menu::kDialogMessage);
+  QVR1_STEP(DialogOpen, front_menu::kDialogKind, 0u, 0u, 0, 0u, 0u, 0u, 0u, 0u, front_menu::kDialogMessage);
   menu.dialog_open = 1;
   gGameState->variants[0] = -1;
   gGameState->variants[1] = -1;
@@ -142,7 +143,7 @@ void FrontMenuStart() {
 void FrontMenuRelease() {
   FrontMenuBlock& menu = *gFrontMenu;
   if (menu.phase == kFrontMenuPhaseReleased) {
-    FrontResourceSetRelease();
+    QVR1_STEP(FrontResourceSetRelease);
     return;
   }
   if (menu.variant == kVariantScreenL || menu.variant == kVariantScreenLB) ScreenLRelease();
@@ -161,7 +162,7 @@ void FrontMenuRelease() {
   FrontMenuKillWord(menu.draw_task);
   for (rex::be<uint32_t>& task : menu.cell_task) FrontMenuKillWord(task);
   if (menu.dialog_open != 0) {
-    DialogClose();
+    QVR1_STEP(DialogClose);
     menu.dialog_open = 0;
   }
 }

@@ -1,4 +1,5 @@
 // The side tasks' input states and the hand-over of one pad between the sides.
+#include "game/core/steps/step_watch.h"
 #include "game/frontend/front_fx.h"
 #include "game/frontend/menu/front_menu.h"
 #include "game/frontend/menu/front_menu_parts.h"
@@ -128,9 +129,9 @@ void FrontMenuInputOnePad(uint32_t task) {
     if (gFrontMenu->variant == 2) FrontMenuReturnToScreenL();
     if (gFrontMenu->variant == 3) FrontMenuReturnToScreenI();
     if (gFrontMenu->variant == 4) {
-      FrontResourceSetRelease();
+      QVR1_STEP(FrontResourceSetRelease);
       SceneRequest(kLeaveScene, 0);
-      FlowTransitionCover(-1, 0);
+      QVR1_STEP(FlowTransitionCover, -1, 0u);
       FrontMenuInstall(task, kTaskIdle);
     }
   } else {

@@ -1,6 +1,7 @@
 // The end of the selection: the outro into the resource-set screen, the
 // variant-3 hand-over to scene screen C and the returns to the companion screens.
 #include "game/core/tasks/task_manager.h"
+#include "game/core/steps/step_watch.h"
 #include "game/frontend/front_fx.h"
 #include "game/frontend/front_screens.h"
 #include "game/frontend/menu/front_menu.h"
@@ -150,7 +151,7 @@ void FrontMenuOutroEnd(uint32_t task) {
   }
   Counter(task) = 0u;
   FrontMenuInstall(task, rex::GuestAddressOfFunction<&FrontMenuAwaitResourceSet>());
-  ResourceSetScreenStart();
+  QVR1_STEP(ResourceSetScreenStart);
 }
 
 void FrontMenuAwaitResourceSet(uint32_t task) {
@@ -181,9 +182,9 @@ void FrontMenuFinishSingle(uint32_t task) {
   GameState& state = *gGameState;
   // The chooser is side 0 or side 1: any other parameter counts as side 1.
   const int32_t q = state.screen_param == 0 ? 0 : 1;
-  StreamSetVolume(kSingleStreamChannel, state.settings.volumes[2]);
-  StreamPlay(kSingleStreamChannel, kSingleStream, 0);
-  StreamPause(kSingleStreamChannel, 0);
+  QVR1_STEP(StreamSetVolume, kSingleStreamChannel, state.settings.volumes[2].Get());
+  QVR1_STEP(StreamPlay, kSingleStreamChannel, kSingleStream, 0);
+  QVR1_STEP(StreamPause, kSingleStreamChannel, 0);
   BracketWork& bracket = *gBracketWork;
   bracket.size_index = static_cast<uint8_t>(state.text_menu_cursor.Get());
   bracket.player_character = static_cast<uint8_t>(state.fighters[q].Get());
@@ -203,7 +204,7 @@ void FrontMenuHandOverSceneC(uint32_t task) {
   menu.image_data = 0u;
   menu.sheet_data = 0u;
   SceneRequest(kSceneCScene, 0);
-  FlowTransitionCover(0, rex::GuestAddressOfFunction<&SceneScreenCFadeDraw>());
+  QVR1_STEP(FlowTransitionCover, 0, rex::GuestAddressOfFunction<&SceneScreenCFadeDraw>());
   FrontMenuInstall(task, kTaskIdle);
 }
 
