@@ -25,8 +25,8 @@ inline constexpr int32_t kFormPosition = 3;
 inline constexpr std::array<uint8_t, kPositions> kPosToItem = {0,  3,  4,  1,  5,  6,  7,  8,  9,  10, 11,
                                                                12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 25};
 // The position of each item id 0..25: the forms 1, 2 and 24 take the form cell; items 22 and 23 item 0's.
-inline constexpr std::array<uint8_t, kItems + 1> kItemToPos = {0,  3,  3,  1,  2,  4,  5,  6,  7,  8,  9,  10, 11,
-                                                               12, 13, 14, 15, 16, 17, 18, 19, 20, 0,  0,  3,  21};
+inline constexpr std::array<uint8_t, kItems + 1> kItemToPos = {0,  3,  3,  1,  2,  4,  5,  6,  7,  8, 9, 10, 11,
+                                                               12, 13, 14, 15, 16, 17, 18, 19, 20, 0, 0, 3,  21};
 // The saved set of each item id in a player record (sets 0..22 at +196, 14 bytes each); the
 // forms share item 1's.
 inline constexpr std::array<int8_t, kItems> kSetIndex = {0,  1,  1,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,

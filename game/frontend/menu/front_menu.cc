@@ -124,8 +124,8 @@ void FrontMenuStart() {
   menu.menu_task = FrontMenuTaskCreate(front_menu::kMenuTaskPriority, front_menu::kMenuTaskClassBits,
                                        front_menu::kMenuTaskName, rex::GuestAddressOfFunction<&FrontMenuWaitFiles>());
   for (rex::be<uint32_t>& side : menu.side_task) {
-    side = FrontMenuTaskCreate(front_menu::kSideTaskPriority, front_menu::kSideCellClassBits,
-                               front_menu::kSideTaskName);
+    side =
+        FrontMenuTaskCreate(front_menu::kSideTaskPriority, front_menu::kSideCellClassBits, front_menu::kSideTaskName);
     if (side != 0) FrontMenuSideWorkOf(side).pad_index = kFrontMenuSideInactive;
   }
   for (uint32_t i = 0; i < front_menu::kCellTasks; ++i) {

@@ -10,8 +10,8 @@
 #include "game/services/input/pads.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_setters.h"
-#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
@@ -28,13 +28,13 @@ struct GridMove {
 // Per position: Right, Left, Up, Down. Rows 0..8, 9..16 and 17..20 wrap; columns wrap from the
 // bottom row to the top; every move into or out of the random cell (21) is a jump.
 constexpr GridMove kGridMoves[front_menu::kPositions][4] = {
-    {{1, 2}, {8, 1}, {9, 1}, {9, 2}},     {{2, 2}, {0, 2}, {10, 1}, {10, 2}},  {{3, 2}, {1, 2}, {17, 1}, {11, 2}},
-    {{4, 2}, {2, 2}, {18, 1}, {12, 2}},   {{5, 2}, {3, 2}, {21, 1}, {21, 1}},  {{6, 2}, {4, 2}, {19, 1}, {13, 2}},
-    {{7, 2}, {5, 2}, {20, 1}, {14, 2}},   {{8, 2}, {6, 2}, {15, 1}, {15, 2}},  {{0, 1}, {7, 2}, {16, 1}, {16, 2}},
-    {{10, 2}, {16, 1}, {0, 2}, {0, 1}},   {{11, 2}, {9, 2}, {1, 2}, {1, 1}},   {{12, 2}, {10, 2}, {2, 2}, {17, 2}},
-    {{21, 1}, {11, 2}, {3, 2}, {18, 2}},  {{14, 2}, {21, 1}, {5, 2}, {19, 2}}, {{15, 2}, {13, 2}, {6, 2}, {20, 2}},
-    {{16, 2}, {14, 2}, {7, 2}, {7, 1}},   {{9, 1}, {15, 2}, {8, 2}, {8, 1}},   {{18, 2}, {20, 1}, {11, 2}, {2, 1}},
-    {{21, 1}, {17, 2}, {12, 2}, {3, 1}},  {{20, 2}, {21, 1}, {13, 2}, {5, 1}}, {{17, 1}, {19, 2}, {14, 2}, {6, 1}},
+    {{1, 2}, {8, 1}, {9, 1}, {9, 2}},    {{2, 2}, {0, 2}, {10, 1}, {10, 2}},  {{3, 2}, {1, 2}, {17, 1}, {11, 2}},
+    {{4, 2}, {2, 2}, {18, 1}, {12, 2}},  {{5, 2}, {3, 2}, {21, 1}, {21, 1}},  {{6, 2}, {4, 2}, {19, 1}, {13, 2}},
+    {{7, 2}, {5, 2}, {20, 1}, {14, 2}},  {{8, 2}, {6, 2}, {15, 1}, {15, 2}},  {{0, 1}, {7, 2}, {16, 1}, {16, 2}},
+    {{10, 2}, {16, 1}, {0, 2}, {0, 1}},  {{11, 2}, {9, 2}, {1, 2}, {1, 1}},   {{12, 2}, {10, 2}, {2, 2}, {17, 2}},
+    {{21, 1}, {11, 2}, {3, 2}, {18, 2}}, {{14, 2}, {21, 1}, {5, 2}, {19, 2}}, {{15, 2}, {13, 2}, {6, 2}, {20, 2}},
+    {{16, 2}, {14, 2}, {7, 2}, {7, 1}},  {{9, 1}, {15, 2}, {8, 2}, {8, 1}},   {{18, 2}, {20, 1}, {11, 2}, {2, 1}},
+    {{21, 1}, {17, 2}, {12, 2}, {3, 1}}, {{20, 2}, {21, 1}, {13, 2}, {5, 1}}, {{17, 1}, {19, 2}, {14, 2}, {6, 1}},
     {{13, 1}, {12, 1}, {4, 1}, {4, 1}},
 };
 constexpr uint16_t kGridDirections[4] = {PadBtnRight, PadBtnLeft, PadBtnUp, PadBtnDown};
@@ -198,7 +198,8 @@ void FrontMenuCellRelease(uint32_t task) {
   SpriteSetDepth(element, cell.rest_depth);
   RestColour(element);
   cell.frames = cell.frames + 1;
-  if (cell.frames == front_menu::kWobbleFrames) FrontMenuInstall(task, rex::GuestAddressOfFunction<&FrontMenuCellRest>());
+  if (cell.frames == front_menu::kWobbleFrames)
+    FrontMenuInstall(task, rex::GuestAddressOfFunction<&FrontMenuCellRest>());
 }
 
 void FrontMenuCellShrinkStart(uint32_t task) {

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr uint16_t kConfirmButtons = PadBtnBottom | PadBtnRightFace | PadBtnLeftFace;  // A, B, X
-constexpr uint16_t kBackButton = PadBtnTop;                                              // Y
+constexpr uint16_t kBackButton = PadBtnTop;                                            // Y
 constexpr int32_t kBackSound = 5;
 constexpr int32_t kLeaveScene = 5;
 constexpr uint8_t kPadsOfPlayer0 = 0;
@@ -142,7 +142,9 @@ void FrontMenuInputOnePad(uint32_t task) {
 void FrontMenuInputOnePadSecond(uint32_t task) {
   FrontMenuSideWork& work = FrontMenuSideWorkOf(task);
   SetVariantUnchosen(gFrontMenu->variant == 4 && gFrontMenu->arrangement == 2 ? Other(work.side) : work.side);
-  const SideWords words = gFrontMenu->arrangement == 3 ? PlayersWords(0, 3) : PlayersWords(work.pad_index == 0 ? 0 : 1, work.pad_index == 0 ? 0 : 1);
+  const SideWords words = gFrontMenu->arrangement == 3
+                              ? PlayersWords(0, 3)
+                              : PlayersWords(work.pad_index == 0 ? 0 : 1, work.pad_index == 0 ? 0 : 1);
   if (RandomOnStart(task, words.pressed)) return;
   if ((words.pressed & kConfirmButtons) != 0) {
     FrontMenuConfirm(task, words.pressed);

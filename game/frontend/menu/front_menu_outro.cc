@@ -1,7 +1,7 @@
 // The end of the selection: the outro into the resource-set screen, the
 // variant-3 hand-over to scene screen C and the returns to the companion screens.
-#include "game/core/tasks/task_manager.h"
 #include "game/core/steps/step_watch.h"
+#include "game/core/tasks/task_manager.h"
 #include "game/frontend/front_fx.h"
 #include "game/frontend/front_screens.h"
 #include "game/frontend/menu/front_menu.h"

@@ -9,8 +9,8 @@
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "game/ui/sprite/sprite_setters.h"
-#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
@@ -191,8 +191,8 @@ void FrontMenuRun(uint32_t /*task*/) {
     const int32_t s = work.slot & 1;
     const uint8_t item = menu.current_item[s];
     const uint8_t status = item == front_menu::kRandomItem ? kFrontMenuStatusRandom
-                           : FrontMenuUnlocked(item)      ? kFrontMenuStatusAvailable
-                                                          : kFrontMenuStatusLocked;
+                           : FrontMenuUnlocked(item)       ? kFrontMenuStatusAvailable
+                                                           : kFrontMenuStatusLocked;
     const uint8_t old_status = work.status;
     work.status = status;
     FrontMenuStatusPanels(s, old_status, status, menu.use_saved_set[s] != 0);

@@ -28,7 +28,8 @@ namespace {
 constexpr std::string_view kFrontMenuStateFileOwner = "front menu";
 constexpr int32_t kFrontMenuFxReady = 3;
 
-// A file whose preparation refused it holds offsets, not addresses: it is freed (logged) and the menu goes on without it.
+// A file whose preparation refused it holds offsets, not addresses: it is freed (logged) and the menu goes on without
+// it.
 void FrontMenuDropUnprepared(rex::be<uint32_t>& data, int32_t file) {
   if (data == 0 || PreparedBlockKnown(data)) return;
   rex::log::Get("frontend").error("front menu: file {} was not prepared; the menu goes on without it", file);
@@ -42,8 +43,8 @@ bool FrontMenuItemUnlocked(uint32_t mask, int32_t position) {
 
 // The cell image of a grid position for the unlock mask.
 int32_t FrontMenuCellImage(uint32_t mask, int32_t position) {
-  const int32_t first = FrontMenuItemUnlocked(mask, position) ? front_menu::kFirstUnlockedImage
-                                                              : front_menu::kFirstLockedImage;
+  const int32_t first =
+      FrontMenuItemUnlocked(mask, position) ? front_menu::kFirstUnlockedImage : front_menu::kFirstLockedImage;
   return first + position;
 }
 

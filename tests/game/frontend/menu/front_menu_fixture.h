@@ -31,8 +31,8 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/frontend/options_fixture.h"
-#include "tests/game/services/loader_pools.h"
 #include "tests/game/render/batch_fixture.h"
+#include "tests/game/services/loader_pools.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -64,10 +64,10 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
       PreparedBlockRecord(block);
       return LoaderPools::FinishedOwning(block);
     };
-    for (const char* name : {"SoundCommandSetBankVolume", "SoundCommandPlay", "StreamStop", "SoundCommandKillBank",
-                             "SoundCommandStopSound", "SoundCommandStopBank", "DialogClose", "StreamSetVolume",
-                             "StreamPlay", "StreamPause", "ResourceSetScreenStart", "FrontResourceSetRelease",
-                             "FlowTransitionCover"}) {
+    for (const char* name :
+         {"SoundCommandSetBankVolume", "SoundCommandPlay", "StreamStop", "SoundCommandKillBank",
+          "SoundCommandStopSound", "SoundCommandStopBank", "DialogClose", "StreamSetVolume", "StreamPlay",
+          "StreamPause", "ResourceSetScreenStart", "FrontResourceSetRelease", "FlowTransitionCover"}) {
       steps_.stand_ins[name] = kSkip;
     }
     steps_.stand_ins["DialogOpen"] = Gives(1);
@@ -97,18 +97,26 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
 
   static uint32_t State(uint32_t task) { return rex::GuestPtr<TaskRecord>(task)->update; }
   static FrontMenuSideWork& Side(int32_t p) { return FrontMenuSideWorkOf(gFrontMenu->side_task[p]); }
-  // Player `player`'s pad: `pressed` this frame and `repeat`, nothing else.
+  // The pad of player `player` (as the player map gives it): `pressed` and `repeat`, nothing else.
   static void Press(uint32_t player, uint16_t pressed, uint16_t repeat = 0) {
     for (uint32_t p = 0; p < kPadCount; ++p) gPadBlock->records[p] = PadRecord{};
-    gPadBlock->records[player].pressed = pressed;
-    gPadBlock->records[player].repeat = repeat;
+    PadRecord& pad = gPadBlock->records[gPadBlock->player_map[player]];
+    pad.pressed = pressed;
+    pad.repeat = repeat;
+  }
+  // One frame with the player's buttons pressed, then the pads let go.
+  static void Tap(uint32_t player, uint16_t pressed, uint16_t repeat = 0) {
+    Press(player, pressed, repeat);
+    Frame();
+    Release();
   }
   static void Release() {
     for (uint32_t p = 0; p < kPadCount; ++p) gPadBlock->records[p] = PadRecord{};
   }
   // The image an element of a group shows (-1 when the slot is empty).
   static int32_t ImageOf(int32_t element, uint32_t group = gFrontMenu->group) {
-    const uint32_t task = SpriteElementTask(group, element, SpriteElementKind::kImage, SpriteEmptySlot::kIgnored, "test");
+    const uint32_t task =
+        SpriteElementTask(group, element, SpriteElementKind::kImage, SpriteEmptySlot::kIgnored, "test");
     if (task == 0) return -1;
     const uint32_t entry = rex::GuestPtr<SpriteTask>(task)->entry;
     for (int32_t image = 0; image < kSheetImages; ++image) {
@@ -122,6 +130,14 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
   }
   static void UnlockAll() {
     for (int32_t item = 0; item < front_menu::kItems; ++item) gGameState->params_saved.fighters[item] = 1;
+  }
+
+  // The last menu sound played, -1 for none.
+  int32_t LastSound() const {
+    for (auto step = steps_.heard.rbegin(); step != steps_.heard.rend(); ++step) {
+      if (step->name == "SoundCommandPlay") return std::get<int32_t>(step->arguments[2]);
+    }
+    return -1;
   }
 
   StepRecorder steps_;

@@ -63,9 +63,8 @@ TEST_F(FrontMenuTest, EachSideMovesWithItsOwnPadsAndSlidesBetweenAdjacentCells) 
     uint8_t position, item;
     bool slides;
   } cases[] = {
-      {0, kRight, 0, 1, 3, true},  {0, kLeft, 0, 0, 0, true},  {0, kLeft, 0, 8, 9, false},
-      {3, kDown, 1, 11, 12, true}, {2, kUp, 1, 2, 4, true},    {1, kRight, 1, 3, 1, true},
-      {0, kDown, 0, 16, 17, true}, {0, kDown, 0, 8, 9, false},
+      {0, kRight, 0, 1, 3, true}, {0, kLeft, 0, 0, 0, true},  {0, kLeft, 0, 8, 9, false},  {3, kDown, 1, 11, 12, true},
+      {2, kUp, 1, 2, 4, true},    {1, kRight, 1, 3, 1, true}, {0, kDown, 0, 16, 17, true}, {0, kDown, 0, 8, 9, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "player " << c.player << " repeat " << c.repeat);
@@ -85,7 +84,7 @@ TEST_F(FrontMenuTest, EachSideMovesWithItsOwnPadsAndSlidesBetweenAdjacentCells) 
     EXPECT_EQ(cell.position, c.position);
   }
   // A move plays the cursor sound.
-  EXPECT_EQ(steps_.ArgumentsOf("SoundCommandPlay")[2], StepValue{2});
+  EXPECT_EQ(LastSound(), 2);
   FrontMenuRelease();
 }
 
