@@ -88,6 +88,21 @@ uint16_t TakeConfirmingPad(uint16_t pressed) {
   return pressed;
 }
 
+// A side's input: Start draws a random item, A, B or X confirms (the confirming pad first made
+// player 1's when `reassign`), Y plays the back sound and backs out through `back`, else the cursor moves.
+template <typename Back>
+void SideInput(uint32_t task, const SideWords& words, bool reassign, Back back) {
+  if (RandomOnStart(task, words.pressed)) return;
+  if ((words.pressed & kConfirmButtons) != 0) {
+    FrontMenuConfirm(task, reassign ? TakeConfirmingPad(words.pressed) : words.pressed);
+  } else if ((words.pressed & kBackButton) != 0) {
+    MenuSoundPlay(kBackSound);
+    back();
+  } else {
+    FrontMenuCursorMove(task, words.repeat);
+  }
+}
+
 }  // namespace
 
 void FrontMenuEnterTwoPad(uint32_t task) {
@@ -104,59 +119,35 @@ void FrontMenuEnterOnePad(uint32_t task) {
 void FrontMenuInputTwoPad(uint32_t task) {
   const FrontMenuSideWork& work = FrontMenuSideWorkOf(task);
   SetVariantUnchosen(work.side);
-  const SideWords words = SideWordsOf(work, false);
-  if (RandomOnStart(task, words.pressed)) return;
-  if ((words.pressed & kConfirmButtons) != 0) {
-    FrontMenuConfirm(task, work.pad_index == 1 ? TakeConfirmingPad(words.pressed) : words.pressed);
-  } else if ((words.pressed & kBackButton) != 0) {
-    MenuSoundPlay(kBackSound);
-    FrontMenuReturnToScreenL();
-  } else {
-    FrontMenuCursorMove(task, words.repeat);
-  }
+  SideInput(task, SideWordsOf(work, false), work.pad_index == 1, [] { FrontMenuReturnToScreenL(); });
 }
 
 void FrontMenuInputOnePad(uint32_t task) {
   const FrontMenuSideWork& work = FrontMenuSideWorkOf(task);
   SetVariantUnchosen(work.side);
-  const SideWords words = SideWordsOf(work, true);
-  if (RandomOnStart(task, words.pressed)) return;
-  if ((words.pressed & kConfirmButtons) != 0) {
-    const bool reassign = work.pad_index == 1 && gFrontMenu->arrangement != 3;
-    FrontMenuConfirm(task, reassign ? TakeConfirmingPad(words.pressed) : words.pressed);
-  } else if ((words.pressed & kBackButton) != 0) {
-    MenuSoundPlay(kBackSound);
+  const bool reassign = work.pad_index == 1 && gFrontMenu->arrangement != 3;
+  SideInput(task, SideWordsOf(work, true), reassign, [task] {
     if (gFrontMenu->variant == 2) FrontMenuReturnToScreenL();
     if (gFrontMenu->variant == 3) FrontMenuReturnToScreenI();
-    if (gFrontMenu->variant == 4) {
-      QVR1_STEP(FrontResourceSetRelease);
-      SceneRequest(kLeaveScene, 0);
-      QVR1_STEP(FlowTransitionCover, -1, 0u);
-      FrontMenuInstall(task, kTaskIdle);
-    }
-  } else {
-    FrontMenuCursorMove(task, words.repeat);
-  }
+    if (gFrontMenu->variant != 4) return;
+    QVR1_STEP(FrontResourceSetRelease);
+    SceneRequest(kLeaveScene, 0);
+    QVR1_STEP(FlowTransitionCover, -1, 0u);
+    FrontMenuInstall(task, kTaskIdle);
+  });
 }
 
 void FrontMenuInputOnePadSecond(uint32_t task) {
   FrontMenuSideWork& work = FrontMenuSideWorkOf(task);
   SetVariantUnchosen(gFrontMenu->variant == 4 && gFrontMenu->arrangement == 2 ? Other(work.side) : work.side);
-  const SideWords words = gFrontMenu->arrangement == 3
-                              ? PlayersWords(0, 3)
-                              : PlayersWords(work.pad_index == 0 ? 0 : 1, work.pad_index == 0 ? 0 : 1);
-  if (RandomOnStart(task, words.pressed)) return;
-  if ((words.pressed & kConfirmButtons) != 0) {
-    FrontMenuConfirm(task, words.pressed);
-  } else if ((words.pressed & kBackButton) != 0) {
-    MenuSoundPlay(kBackSound);
+  const uint32_t player = work.pad_index == 0 ? 0 : 1;
+  const SideWords words = gFrontMenu->arrangement == 3 ? PlayersWords(0, 3) : PlayersWords(player, player);
+  SideInput(task, words, false, [task, &work] {
     FrontMenuCellMark(work.position, 0);
     FrontMenuCursorPlace(task, 0);
     FrontMenuInstall(task, rex::GuestAddressOfFunction<&FrontMenuSecondSideBack>());
     PadReportBack(work);
-  } else {
-    FrontMenuCursorMove(task, words.repeat);
-  }
+  });
 }
 
 void FrontMenuSideChosenTwoPad(uint32_t task) {

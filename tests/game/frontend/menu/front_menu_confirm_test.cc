@@ -12,11 +12,6 @@
 namespace qvr1::testing {
 namespace {
 
-constexpr uint16_t kA = PadBtnBottom;
-constexpr uint16_t kB = PadBtnRightFace;
-constexpr uint16_t kX = PadBtnLeftFace;
-constexpr uint16_t kY = PadBtnTop;
-
 class FrontMenuChoiceTest : public FrontMenuTest {
  protected:
   // The menu in variant 2 with both sides choosing (arrangement 0), side A on `item_a`, B on `item_b`.
@@ -50,8 +45,8 @@ TEST_F(FrontMenuChoiceTest, TheButtonGivesTheVariantUnlessTheOtherSideHasTheSame
     uint16_t button_b;
     int32_t variant_a, variant_b;
   } cases[] = {
-      {0, kA, 4, 1, kB, 0, 1},  {0, kX, 4, 2, kA, 1, 0}, {0, kA, 0, 3, kA, 0, 1},
-      {0, kB, 0, 1, kB, 1, 0},  {6, kA, 6, 1, kX, 0, 1},
+      {0, kA, 4, 1, kB, 0, 1}, {0, kX, 4, 2, kA, 1, 0}, {0, kA, 0, 3, kA, 0, 1},
+      {0, kB, 0, 1, kB, 1, 0}, {6, kA, 6, 1, kX, 0, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "items " << int{c.item_a} << ", " << int{c.item_b});

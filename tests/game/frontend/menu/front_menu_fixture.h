@@ -37,6 +37,16 @@
 
 namespace qvr1::testing {
 
+// The menu's buttons: A, B, X confirm, Y backs out.
+inline constexpr uint16_t kA = PadBtnBottom;
+inline constexpr uint16_t kB = PadBtnRightFace;
+inline constexpr uint16_t kX = PadBtnLeftFace;
+inline constexpr uint16_t kY = PadBtnTop;
+inline constexpr uint16_t kRight = PadBtnRight;
+inline constexpr uint16_t kLeft = PadBtnLeft;
+inline constexpr uint16_t kUp = PadBtnUp;
+inline constexpr uint16_t kDown = PadBtnDown;
+
 class FrontMenuTest : public OptionsFixture<BatchTest> {
  protected:
   static constexpr int32_t kSheetImages = 180;
@@ -71,6 +81,7 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
       steps_.stand_ins[name] = kSkip;
     }
     steps_.stand_ins["DialogOpen"] = Gives(1);
+    steps_.stand_ins["StreamPlay"] = Gives(0);
     scope_.emplace(steps_);
   }
   void TearDown() override {

@@ -7,11 +7,6 @@
 namespace qvr1::testing {
 namespace {
 
-constexpr uint16_t kRight = PadBtnRight;
-constexpr uint16_t kLeft = PadBtnLeft;
-constexpr uint16_t kUp = PadBtnUp;
-constexpr uint16_t kDown = PadBtnDown;
-
 TEST(FrontMenuGridTest, MovesFollowTheTableAndTheRandomCellRemembersWhereItWasEntered) {
   struct Step {
     uint16_t repeat;
