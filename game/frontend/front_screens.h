@@ -1,20 +1,17 @@
-// The front-end screens A (the front menu and screen A) and B (screen files J,
-// K, H and G) as far as the scene flow loads, starts, releases and resets
-// them. No screen file is there yet: each finds nothing to do.
+// Screen A of the front-end screens A, and the front-end screens B (screen
+// files J, K, H and G, and the front-end menu's companion screens L and I) as
+// far as the scene flow and the front-end menu load, start, release and reset
+// them. Screens J, K, H, G and A find nothing to do yet. Screens L and I load
+// their files and, once started, hand control straight back to the menu.
 #pragma once
 
 #include <cstdint>
 
+#include "game/battle/control/battle_work.h"
+#include "game/frontend/menu/front_menu.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 
-// Front-end screens A: the front menu on page 2, 3 or 4, and screen file A.
-void FrontMenuLoad(int32_t page, int32_t argument);
-void FrontMenuStart();
-void FrontMenuRelease();
-void FrontMenuStateReset();
-// The front menu's entry mode: 2, 3 or 4, the page the scene flow loads the menu with.
-REX_DECLARE_GLOBAL(uint8_t, gFrontMenuEntryMode);
 void ScreenAStart();
 // Front-end screens B: J (the first screen after boot), K (the top menu), H, G.
 void ScreenJLoad();
@@ -35,3 +32,70 @@ void ScreenGLoad();
 void ScreenGStart();
 void ScreenGRelease();
 void ScreenGReset();
+
+// The menu's companion screens: screen L (menu variants 2 and 4) and screen I (variant 3).
+struct ScreenLBlock {
+  rex::be<uint32_t> requests[2];  // +0 files 922 and 923, or 548 and 549
+  uint8_t reserved_8[8];          // +8
+  rex::be<uint32_t> task;         // +16
+  uint8_t reserved_20[12];        // +20
+  rex::be<int32_t> parameter;     // +32 written by FrontMenuLoad
+  rex::be<uint32_t> group;        // +36 the screen's element group
+};
+REX_CHECK_OFFSET(ScreenLBlock, task, 16);
+REX_CHECK_OFFSET(ScreenLBlock, group, 36);
+REX_CHECK_SIZE(ScreenLBlock, 40);
+
+struct ScreenIBlock {
+  rex::be<uint32_t> requests[3];  // +0 files 924, 925 and 932
+  uint8_t reserved_12[12];        // +12
+  rex::be<uint32_t> task;         // +24
+  uint8_t reserved_28[20];        // +28
+  rex::be<int32_t> reset_word;    // +48 cleared by FrontMenuStateReset
+};
+REX_CHECK_OFFSET(ScreenIBlock, task, 24);
+REX_CHECK_OFFSET(ScreenIBlock, reset_word, 48);
+REX_CHECK_SIZE(ScreenIBlock, 52);
+
+REX_DECLARE_GLOBAL(ScreenLBlock, gScreenLBlock);
+REX_DECLARE_GLOBAL(ScreenIBlock, gScreenIBlock);
+
+void ScreenLLoadA();
+void ScreenLLoadB();
+void ScreenLStartA();
+void ScreenLStartB();
+void ScreenLRelease();
+// The state that returns to screen L: it copies the game state's side arrangement into the menu
+// and hands the menu task FrontMenuResume.
+void ScreenLResume(uint32_t task);
+void ScreenILoad();
+void ScreenIStart();
+void ScreenIRelease();
+// The state that returns to screen I: it hands the menu task FrontMenuResume.
+void ScreenIResume(uint32_t task);
+
+// Scene screen C as far as the menu's variant-3 hand-over needs it: the record the menu writes
+// (the bracket's work), its load check (always loaded), its start and its cover drawing, which do
+// nothing yet.
+struct BracketWork {
+  uint8_t reserved_0[16];           // +0
+  rex::be<uint32_t> bracket_data;   // +16 [bracketData] file 899's data, handed over by the menu
+  rex::be<uint32_t> bracket_sheet;  // +20 [bracketSheet] file 898's data
+  uint8_t reserved_24[60];          // +24
+  uint8_t player_character;         // +84 the item chosen
+  uint8_t player_option_a;          // +85 its variant
+  uint8_t player_option_b;          // +86 its set source
+  uint8_t size_index;               // +87 the low byte of the game state's word +8
+  uint8_t reserved_88[1556];        // +88
+  SkillSelection player_set;        // +1644 [playerSet]
+};
+REX_CHECK_OFFSET(BracketWork, player_character, 84);
+REX_CHECK_OFFSET(BracketWork, player_set, 1644);
+REX_CHECK_SIZE(BracketWork, 1660);
+
+// [gSceneCBlock]
+REX_DECLARE_GLOBAL(BracketWork, gBracketWork);
+
+uint32_t SceneScreenCLoadCheck();
+void SceneScreenCStart();
+void SceneScreenCFadeDraw(uint32_t first, uint32_t second);

@@ -72,7 +72,7 @@ void FrontSetStateLeave(uint32_t task) {
     EffectStageFilesLoad(stage);
     return;
   }
-  const uint8_t mode = *gFrontMenuEntryMode;
+  const uint8_t mode = gFrontMenu->variant;
   if (mode == resource_set::kEntryModeSceneA) SceneRequest(resource_set::kLeaveSceneA, 0);
   if (mode == resource_set::kEntryModeSceneB) SceneRequest(resource_set::kLeaveSceneB, 0);
 }

@@ -101,7 +101,7 @@ void ResourceSetScreenStart() {
   if (gGameState->settings.setting_92 == 0) return;
   set.skip_flag = 1;
   gGameState->stage_id = -1;
-  const uint8_t mode = *gFrontMenuEntryMode;
+  const uint8_t mode = gFrontMenu->variant;
   if (mode == resource_set::kEntryModeSceneA) SceneRequest(resource_set::kLeaveSceneA, 0);
   if (mode == resource_set::kEntryModeSceneB) SceneRequest(resource_set::kLeaveSceneB, 0);
 }
@@ -182,7 +182,7 @@ void FrontSetStateEntries(uint32_t task) {
   SpriteSetDepth(resource_set::kColouredPictureB.element, FrontSetImageFloat(resource_set::kEntriesDepthOfElement4));
   FrontSetCreateElement(resource_set::kOpeningA);
   FrontSetCreateElement(resource_set::kOpeningB);
-  const bool mode_a = *gFrontMenuEntryMode == resource_set::kEntryModeSceneA;
+  const bool mode_a = gFrontMenu->variant == resource_set::kEntryModeSceneA;
   FrontSetCreateElement(mode_a ? resource_set::kEntryModePictureA : resource_set::kEntryModePictureB);
   SpriteSetDepth(resource_set::kEntryModePictureA.element, FrontSetImageFloat(resource_set::kEntryModePictureDepth));
   // Never past the nine entries of the display order.

@@ -81,19 +81,19 @@ class OptionsFixture : public Base {
     Base::TearDown();
   }
 
-  // A stored (not yet relocated) layout sheet in a new pool block.
-  static uint32_t StoredLayoutSheet() {
+  // A stored (not yet relocated) layout sheet in a new pool block, of `images` images.
+  static uint32_t StoredLayoutSheet(int32_t images = kLayoutImages) {
     constexpr uint32_t kTable = 64;
-    const uint32_t frames = kTable + kLayoutImages * sizeof(ShapeEntry);
-    const uint32_t parts = frames + kLayoutImages * 2 * sizeof(ShapeFrameKey);
-    const uint32_t size = parts + kLayoutImages * sizeof(ShapePartKey);
+    const uint32_t frames = kTable + images * sizeof(ShapeEntry);
+    const uint32_t parts = frames + images * 2 * sizeof(ShapeFrameKey);
+    const uint32_t size = parts + images * sizeof(ShapePartKey);
     const uint32_t sheet = PoolAlloc(size, 0, 0, 0);
     sdk::crt::memset(sheet, 0, size);
     SpriteSheet& header = *rex::GuestPtr<SpriteSheet>(sheet);
     header.marker = kSpriteSheetStored;
-    header.image_count = kLayoutImages;
+    header.image_count = images;
     header.image_table = kTable;
-    for (int32_t i = 0; i < kLayoutImages; ++i) {
+    for (int32_t i = 0; i < images; ++i) {
       const uint32_t n = static_cast<uint32_t>(i);
       ShapeEntry& entry = *rex::GuestPtr<ShapeEntry>(sheet + kTable + n * sizeof(ShapeEntry));
       entry.corner0 = Vec4{-8.0f, -4.0f, 0.0f, 1.0f};

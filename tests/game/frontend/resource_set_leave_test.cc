@@ -30,7 +30,7 @@ class FrontSetLeaveTest : public qvr1::testing::ResourceSetTest {
       (*gFrontSetStageTable)[v][1] = 2 * v + 1;
     }
     *gSceneRequest = -1;
-    *gFrontMenuEntryMode = 2;
+    gFrontMenu->variant = 2;
     FrontResourceSetLoad();
   }
   // The screen task confirming; the set holds it as its task 0, as the screen makes it.
@@ -54,7 +54,7 @@ TEST_F(FrontSetLeaveTest, TheHundredthFrameReleasesTheSetStoresTheStageAndPostsT
   for (const Case c : {Case{2, 14}, Case{4, 20}, Case{3, -1}}) {
     SCOPED_TRACE(c.entry_mode);
     *gSceneRequest = -1;
-    *gFrontMenuEntryMode = c.entry_mode;
+    gFrontMenu->variant = c.entry_mode;
     gFrontResourceSet->variant = 6;
     gFrontResourceSet->alt_mode = 1;  // no cursor to place: the screen's group is not there
     gFrontResourceSet->level = 1;     // the one candidate is variant 4

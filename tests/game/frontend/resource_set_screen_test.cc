@@ -110,7 +110,7 @@ TEST_F(FrontSetScreenTest, TheStartCreatesTheTaskAndTheRulesSwitchSkipsToTheMenu
     SCOPED_TRACE("rules " + std::to_string(c.rules) + ", entry mode " + std::to_string(c.entry_mode));
     gGameState->settings.setting_92 = c.rules;
     gGameState->stage_id = 7;
-    *gFrontMenuEntryMode = c.entry_mode;
+    gFrontMenu->variant = c.entry_mode;
     *gSceneRequest = -1;
     gFrontResourceSet->skip_flag = 0;
     ResourceSetScreenStart();

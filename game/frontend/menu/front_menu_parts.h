@@ -1,0 +1,46 @@
+// What the front-end menu's states share: the side panels, the cursor and
+// cell helpers, the set records and the small look-ups over the menu block.
+#pragma once
+
+#include <cstdint>
+
+#include "game/battle/control/battle_work.h"
+#include "game/frontend/menu/front_menu.h"
+
+inline constexpr uint8_t kFrontMenuStatusLocked = 0;
+inline constexpr uint8_t kFrontMenuStatusRandom = 1;
+inline constexpr uint8_t kFrontMenuStatusAvailable = 2;
+
+// Installs `state` (a guest function, or kTaskIdle) as the task's update function; no task (0) is skipped.
+void FrontMenuInstall(uint32_t task, uint32_t state);
+// Whether item `item` (0..31) is unlocked; items from 32 on never are.
+bool FrontMenuUnlocked(uint32_t item);
+// The other side task of `task`.
+uint32_t FrontMenuOtherSideTask(uint32_t task);
+// The game-state side a side task writes: the other one in variant 4 with arrangement 2.
+int32_t FrontMenuStateSide(const FrontMenuSideWork& work);
+
+// Side panels on the current group; a side of 0 takes the left column, any other the right.
+void FrontMenuPanelsDefault(int32_t side);
+void FrontMenuPanelsDefaultStill(int32_t side);
+void FrontMenuPanelsSaved(int32_t side);
+void FrontMenuPanelsSavedStill(int32_t side);
+void FrontMenuPanelUnavailable(int32_t side);
+void FrontMenuStatusPanelStill(int32_t side);
+void FrontMenuStatusPanels(int32_t side, uint8_t old_status, uint8_t new_status, bool saved);
+
+// The cursor and the cells.
+void FrontMenuCursorMove(uint32_t task, uint16_t repeat);
+void FrontMenuCursorPlace(uint32_t task, int32_t direction);
+void FrontMenuCursorSlideStart(uint32_t task, int32_t from, int32_t slot);
+void FrontMenuCellMark(int32_t position, int32_t on);
+void FrontMenuCellState(int32_t position, uint32_t state);
+// The movement table: the new position for a direction in the repeat word, and 0 (none), 1 (jump)
+// or 2 (adjacent move); `prev_position` is read and updated as the random cell needs.
+int32_t FrontMenuCellStep(uint8_t& position, uint8_t& prev_position, uint16_t repeat);
+
+// Sets: the length of an item's saved set in player record `record`, and the fill of the side's set record.
+int32_t FrontMenuSavedSetCount(int32_t record, int32_t item);
+void FrontMenuSetRecordFill(int32_t slot, int32_t side, int32_t item, uint8_t source);
+// The same fill into `record`: the saved set of player record `record_index`, or the item's default set.
+void FrontMenuSetRecordWrite(SkillSelection& record, int32_t record_index, int32_t item, uint8_t source);

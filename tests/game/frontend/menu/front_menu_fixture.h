@@ -1,0 +1,162 @@
+// The front-end menu's fixture: the large menu module's base (task manager,
+// pool, draw list, stored layout sheets), the loader's pools with the menu's
+// two files handed out as finished loads (file 898 a stored sheet whose image
+// i sits at (4i, 2i, 5), file 899 a prepared block), the flow's module table
+// joined, every player on its own pad, and steps that would reach the sound
+// driver, the streams, the dialog and the resource-set screen stood in. The
+// entries are called as the flow's module table names them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/core/data/prepared_blocks.h"
+#include "game/core/math/math_types.h"
+#include "game/core/steps/step_watch.h"
+#include "game/frontend/front_screens.h"
+#include "game/frontend/menu/front_menu.h"
+#include "game/frontend/menu/front_menu_parts.h"
+#include "game/frontend/menu/front_menu_states.h"
+#include "game/frontend/scene_join.h"
+#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/services/input/pads.h"
+#include "game/ui/dialog/dialog_globals.h"
+#include "game/ui/sprite/sprite_elements.h"
+#include "game/ui/sprite/sprite_group.h"
+#include "game/ui/sprite/sprite_records.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
+#include "tests/game/frontend/options_fixture.h"
+#include "tests/game/render/batch_fixture.h"
+#include "tests/game/services/loader_pools.h"
+#include "tests/support/step_recorder.h"
+
+namespace qvr1::testing {
+
+// The menu's buttons: A, B, X confirm, Y backs out.
+inline constexpr uint16_t kA = PadBtnBottom;
+inline constexpr uint16_t kB = PadBtnRightFace;
+inline constexpr uint16_t kX = PadBtnLeftFace;
+inline constexpr uint16_t kY = PadBtnTop;
+inline constexpr uint16_t kRight = PadBtnRight;
+inline constexpr uint16_t kLeft = PadBtnLeft;
+inline constexpr uint16_t kUp = PadBtnUp;
+inline constexpr uint16_t kDown = PadBtnDown;
+
+class FrontMenuTest : public OptionsFixture<BatchTest> {
+ protected:
+  static constexpr int32_t kSheetImages = 180;
+
+  void SetUp() override {
+    OptionsFixture<BatchTest>::SetUp();
+    pools_.emplace(32, 16);
+    FrontendJoinSceneFlow();
+    *gFrontMenu = FrontMenuBlock{};
+    *gScreenLBlock = ScreenLBlock{};
+    *gScreenIBlock = ScreenIBlock{};
+    *gGameState = GameState{};
+    gDialog->flags_a = 0u;
+    gDialog->flags_b = 0u;
+    for (uint32_t p = 0; p < kPadCount; ++p) {
+      gPadBlock->player_map[p] = static_cast<int32_t>(p);
+      gPadBlock->records[p] = PadRecord{};
+    }
+    steps_.stand_ins["LoaderRequest"] = [this](StepArguments arguments) -> std::optional<StepValue> {
+      const int32_t id = std::get<int32_t>(arguments[0]);
+      requested_.push_back(id);
+      if (id == 898) return LoaderPools::FinishedOwning(StoredLayoutSheet(kSheetImages));
+      if (id != 899) return LoaderPools::Finished();
+      const uint32_t block = Block();
+      PreparedBlockRecord(block);
+      return LoaderPools::FinishedOwning(block);
+    };
+    for (const char* name :
+         {"SoundCommandSetBankVolume", "SoundCommandPlay", "StreamStop", "SoundCommandKillBank",
+          "SoundCommandStopSound", "SoundCommandStopBank", "DialogClose", "StreamSetVolume", "StreamPlay",
+          "StreamPause", "ResourceSetScreenStart", "FrontResourceSetRelease", "FlowTransitionCover"}) {
+      steps_.stand_ins[name] = kSkip;
+    }
+    steps_.stand_ins["DialogOpen"] = Gives(1);
+    steps_.stand_ins["StreamPlay"] = Gives(0);
+    scope_.emplace(steps_);
+  }
+  void TearDown() override {
+    scope_.reset();
+    pools_.reset();
+    OptionsFixture<BatchTest>::TearDown();
+  }
+
+  // Loads and starts the menu as entering a scene does (a step through the flow's module table
+  // would hide the steps inside from the stand-ins).
+  static void LoadAndStart(int32_t variant, int32_t parameter) {
+    FrontMenuLoad(variant, parameter);
+    FrontMenuStart();
+  }
+  // Runs frames until the menu task has reached the selection (at most `frames`).
+  static bool RunToSelection(int32_t frames = 10) {
+    for (int32_t i = 0; i < frames; ++i) {
+      TaskRunAll();
+      if (State(gFrontMenu->menu_task) == rex::GuestAddressOfFunction<&FrontMenuRun>()) return true;
+    }
+    return false;
+  }
+  static void Frame() { TaskRunAll(); }
+
+  static uint32_t State(uint32_t task) { return rex::GuestPtr<TaskRecord>(task)->update; }
+  static FrontMenuSideWork& Side(int32_t p) { return FrontMenuSideWorkOf(gFrontMenu->side_task[p]); }
+  // The pad of player `player` (as the player map gives it): `pressed` and `repeat`, nothing else.
+  static void Press(uint32_t player, uint16_t pressed, uint16_t repeat = 0) {
+    for (uint32_t p = 0; p < kPadCount; ++p) gPadBlock->records[p] = PadRecord{};
+    PadRecord& pad = gPadBlock->records[gPadBlock->player_map[player]];
+    pad.pressed = pressed;
+    pad.repeat = repeat;
+  }
+  // One frame with the player's buttons pressed, then the pads let go.
+  static void Tap(uint32_t player, uint16_t pressed, uint16_t repeat = 0) {
+    Press(player, pressed, repeat);
+    Frame();
+    Release();
+  }
+  static void Release() {
+    for (uint32_t p = 0; p < kPadCount; ++p) gPadBlock->records[p] = PadRecord{};
+  }
+  // The image an element of a group shows (-1 when the slot is empty).
+  static int32_t ImageOf(int32_t element, uint32_t group = gFrontMenu->group) {
+    const uint32_t task =
+        SpriteElementTask(group, element, SpriteElementKind::kImage, SpriteEmptySlot::kIgnored, "test");
+    if (task == 0) return -1;
+    const uint32_t entry = rex::GuestPtr<SpriteTask>(task)->entry;
+    for (int32_t image = 0; image < kSheetImages; ++image) {
+      if (SpriteImageEntryOf(group, image, "test") == entry) return image;
+    }
+    return -2;
+  }
+  // The unlock bytes of items.
+  static void Unlock(std::initializer_list<int32_t> items) {
+    for (int32_t item : items) gGameState->params_saved.fighters[item] = 1;
+  }
+  static void UnlockAll() {
+    for (int32_t item = 0; item < front_menu::kItems; ++item) gGameState->params_saved.fighters[item] = 1;
+  }
+
+  // The last menu sound played, -1 for none.
+  int32_t LastSound() const {
+    for (auto step = steps_.heard.rbegin(); step != steps_.heard.rend(); ++step) {
+      if (step->name == "SoundCommandPlay") return std::get<int32_t>(step->arguments[2]);
+    }
+    return -1;
+  }
+
+  StepRecorder steps_;
+  std::vector<int32_t> requested_;
+
+ private:
+  std::optional<LoaderPools> pools_;
+  std::optional<StepWatchScope> scope_;
+};
+
+}  // namespace qvr1::testing
