@@ -39,7 +39,9 @@ TEST(FrontMenuGridTest, MovesFollowTheTableAndTheRandomCellRemembersWhereItWasEn
       const uint8_t before = position;
       EXPECT_EQ(FrontMenuCellStep(position, prev, c.steps[i].repeat), c.steps[i].result);
       EXPECT_EQ(position, c.steps[i].position);
-      if (c.steps[i].result != 0 && !(before == 4 && c.steps[i].repeat == kUp)) EXPECT_EQ(prev, before);
+      if (c.steps[i].result != 0 && !(before == 4 && c.steps[i].repeat == kUp)) {
+        EXPECT_EQ(prev, before);
+      }
     }
   }
 }
