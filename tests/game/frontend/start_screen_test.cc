@@ -53,9 +53,8 @@ constexpr int32_t kMenuImages = 24;
 constexpr int32_t kPanelImages = 3;
 
 // The steps the screen and the flow run for real; every other step is heard and skipped.
-const char* const kRunSteps[] = {"SceneFilesLoadA",    "SceneScreenAStart",    "SceneScreenAReset",
-                                 "SceneScreenARelease", "FlowPostInterrupt",    "TaskKillPriorityRange",
-                                 "SceneScreenAStartTwin", "SceneScreenALoadEntry"};
+const char* const kRunSteps[] = {"SceneScreenAReset", "SceneScreenARelease", "FlowPostInterrupt",
+                                 "TaskKillPriorityRange", "PoolReset"};
 
 class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTest> {
  protected:
@@ -72,6 +71,8 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     steps_.otherwise = qvr1::testing::kSkip;
     for (const char* name : kRunSteps) steps_.stand_ins[name] = [](StepArguments) { return std::optional<StepValue>{}; };
     steps_.stand_ins["StreamPlay"] = Gives(0);
+    steps_.stand_ins["DecompressWorkerWait"] = Gives(1u);
+    steps_.stand_ins["LoaderCloseParked"] = Gives(int32_t{0});
     steps_.stand_ins["DialogOpen"] = Gives(1);
     steps_.stand_ins["LoaderRequest"] = [](StepArguments a) {
       const int32_t id = std::get<int32_t>(a[0]);
@@ -102,13 +103,13 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     return lengths;
   }
   // A stored sheet whose image i is lengths[i] frames long on both tracks and
-  // placed at (4i, 2i, 5); frame 1 of every image carries `second_frame`.
+  // placed at (4i, 2i, 5); its second frame key is at `second_frame`, or at its end for 0.
   static uint32_t Sheet(const std::vector<int32_t>& lengths, int32_t second_frame) {
     constexpr uint32_t kTable = 64;
     const uint32_t n_images = static_cast<uint32_t>(lengths.size());
     const uint32_t frames = kTable + n_images * sizeof(ShapeEntry);
     const uint32_t parts = frames + n_images * 2 * sizeof(ShapeFrameKey);
-    const uint32_t size = parts + n_images * sizeof(ShapePartKey);
+    const uint32_t size = parts + n_images * 2 * sizeof(ShapePartKey);
     const uint32_t sheet = PoolAlloc(size, 0, 0, 0);
     sdk::crt::memset(sheet, 0, size);
     SpriteSheet& header = *rex::GuestPtr<SpriteSheet>(sheet);
@@ -121,14 +122,15 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
       entry.part_period = lengths[i];
       entry.frame_key_count = 2;
       entry.frame_keys = frames + i * 2 * sizeof(ShapeFrameKey);
-      entry.part_key_count = 1;
-      entry.part_keys = parts + i * sizeof(ShapePartKey);
+      entry.part_key_count = 2;
+      entry.part_keys = parts + i * 2 * sizeof(ShapePartKey);
       const Vec4 at{4.0f * static_cast<float>(i), 2.0f * static_cast<float>(i), 5.0f, 1.0f};
       auto* keys = rex::GuestPtr<ShapeFrameKey>(sheet + entry.frame_keys);
       keys[0] = ShapeFrameKey{0, 1.0f, 1.0f, 0.0f, at};
-      keys[1] = ShapeFrameKey{second_frame, 1.0f, 1.0f, 0.0f, at};
-      *rex::GuestPtr<ShapePartKey>(sheet + entry.part_keys) =
-          ShapePartKey{0, 0, 7, Vec4{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 16.0f, 8.0f}};
+      keys[1] = ShapeFrameKey{second_frame != 0 ? second_frame : lengths[i], 1.0f, 1.0f, 0.0f, at};
+      auto* looks = rex::GuestPtr<ShapePartKey>(sheet + entry.part_keys);
+      looks[0] = ShapePartKey{0, 0, 7, Vec4{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 16.0f, 8.0f}};
+      looks[1] = ShapePartKey{lengths[i], 0, 7, Vec4{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 16.0f, 8.0f}};
     }
     return sheet;
   }
@@ -150,10 +152,19 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     record.repeat = 0;
     ++frame_;
   }
-  // Dispatches scene 3 (the start screen) as the flow does.
+  // Dispatches scene 3 (the start screen): the dispatcher asks for the
+  // screen's load and start, which run here under the watch (a step's own
+  // steps are not heard while it runs).
   void DispatchStart() {
     StepWatchScope watch(steps_);
+    steps_.heard.clear();
     SceneDispatch(3);
+    const std::vector<std::string> names = steps_.Names();
+    const auto load = std::find(names.begin(), names.end(), "SceneFilesLoadA");
+    ASSERT_NE(load, names.end());
+    ASSERT_NE(std::find(load, names.end(), "SceneScreenAStart"), names.end());
+    SceneFilesLoadA();
+    SceneScreenAStart();
     frame_ = 0;
   }
   static uint32_t Main() { return gSceneAWork->tasks[kSceneAMainSlot]; }
@@ -239,11 +250,8 @@ TEST_F(StartScreenTest, TheMenuStartsTheGameAndTheFlowDispatchesScene5) {
   const int32_t confirmed = frame_;
   lines_.clear();
   frames_.clear();
-  EXPECT_GE(RunUntilHeard("FlowPostInterrupt(5)"), 0);
-  EXPECT_EQ(frames_.back() - confirmed, 100);
-  Frame();
-  EXPECT_EQ(gGameState->current_scene, 5) << "the flow's pending check dispatched scene 5";
-  EXPECT_EQ(Main(), 0u) << "the dispatcher's reset forgot the screen's tasks";
+  EXPECT_EQ(RunUntilHeard("FlowPostInterrupt(5)") - confirmed, 100);
+  EXPECT_EQ(RunUntilHeard("SceneDispatch(5)") - confirmed, 101) << "the flow's pending check in the next frame";
 }
 
 TEST_F(StartScreenTest, TheMenuWrapsAndEachItemLeadsToItsFollowUp) {
@@ -320,7 +328,7 @@ TEST_F(StartScreenTest, YClosesTheMenuBackToThePromptAndTheFadeQuadFadesOut) {
   ASSERT_TRUE(In<&SceneAMenuExitState>());
   EXPECT_EQ(gSceneAWork->tasks[kSceneACaptionSlot], 0u) << "the caption task is gone";
   ASSERT_TRUE(RunUntil<&SceneAIntroReturnState>());
-  EXPECT_EQ(rex::Load<int32_t>(fade + kSceneAQuadCounterWord), -1);
+  EXPECT_EQ(rex::Load<int32_t>(fade + kSceneAQuadCounterWord), -2) << "set to -1, then one frame of fading out";
   ASSERT_TRUE(RunUntil<&SceneAPressStartState>());
   EXPECT_EQ(SceneAMain(Main()).counter, 900);
 }
