@@ -74,19 +74,20 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     steps_.stand_ins["DecompressWorkerWait"] = Gives(1u);
     steps_.stand_ins["LoaderCloseParked"] = Gives(int32_t{0});
     steps_.stand_ins["DialogOpen"] = Gives(1);
-    steps_.stand_ins["LoaderRequest"] = [](StepArguments a) {
+    steps_.stand_ins["LoaderRequest"] = [this](StepArguments a) {
       const int32_t id = std::get<int32_t>(a[0]);
       uint32_t block;
       if (id >= 933 && id <= 939 && id % 2 == 1)
         block = Sheet(IntroLengths(), kMusicDelay);
       else if (id == 543)
-        block = Sheet(MenuLengths(), 0);
+        block = Sheet(MenuLengths(label_length_), 0);
       else if (id == 539)
         block = Sheet(std::vector<int32_t>(kPanelImages, kMenuLength), 0);
       else
         block = Block();
       const uint32_t request = LoaderPools::FinishedOwning(block);
       LoadRequestAt(request).file_id = id;
+      if (id == failed_file_) LoadRequestAt(request).state = kLoadFailed;
       return std::optional<StepValue>(StepValue(request));
     };
   }
@@ -96,10 +97,11 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
   }
 
   static std::vector<int32_t> IntroLengths() { return {8, 8, kIntroLength, 5}; }
-  static std::vector<int32_t> MenuLengths() {
+  // The label openings are images 8, 11, 16 and 19; the longest is `label_length` frames.
+  static std::vector<int32_t> MenuLengths(int32_t label_length) {
     std::vector<int32_t> lengths(kMenuImages, kMenuLength);
-    for (const int32_t opening : {8, 11, 16}) lengths[opening] = 30;
-    lengths[19] = kLabelLength;
+    for (const int32_t opening : {8, 11, 16}) lengths[opening] = std::min(label_length, 30);
+    lengths[19] = label_length;
     return lengths;
   }
   // A stored sheet whose image i is lengths[i] frames long on both tracks and
@@ -210,6 +212,8 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
 
   std::unique_ptr<LoaderPools> pools_;
   StepRecorder steps_;
+  int32_t label_length_ = kLabelLength;
+  int32_t failed_file_ = -1;
   int32_t frame_ = 0;
   std::vector<std::string> lines_;
   std::vector<int32_t> frames_;
@@ -356,6 +360,54 @@ TEST_F(StartScreenTest, TheTwinStartShowsTheMenuAtOnceAndTheReleaseFreesEverythi
   for (const rex::be<uint32_t>& task : gSceneAWork->tasks) EXPECT_EQ(task, 0u);
   EXPECT_EQ(gPoolState->live_blocks, blocks_before) << "every file and block freed";
   EXPECT_EQ(FlowGetStateByte(), 1u);
+}
+
+TEST_F(StartScreenTest, TheMenuVoiceResumesFortyFramesIntoTheOpeningOrAtOnceForAShorterOne) {
+  for (const auto& [length, frame] : std::vector<std::pair<int32_t, int32_t>>{{50, 41}, {40, 41}, {39, 1}, {12, 1}}) {
+    SCOPED_TRACE(length);
+    label_length_ = length;
+    DispatchStart();
+    ASSERT_TRUE(RunUntil<&SceneAPressStartState>());
+    Frame(0x0008);
+    ASSERT_TRUE(RunUntil<&SceneAMenuOpenState>());
+    const int32_t opened = frame_;
+    lines_.clear();
+    frames_.clear();
+    EXPECT_EQ(RunUntilHeard("StreamPause(1,0)", 100) - opened, frame) << "the voice channel never stays paused";
+  }
+}
+
+TEST_F(StartScreenTest, AFailedLastFileLeavesItsSlotEmptyAndTheScreenGoesOn) {
+  qvr1::testing::LogCapture log;
+  failed_file_ = 2572;
+  DispatchStart();
+  Frame();
+  EXPECT_TRUE(In<&SceneAIntroState>()) << "the set-up went on";
+  EXPECT_EQ(gSceneAWork->data_blocks[5], 0u);
+  for (const rex::be<uint32_t>& request : gSceneAWork->requests) EXPECT_EQ(request, 0u);
+  EXPECT_TRUE(log.Contains("start screen: file 2572 did not load; it stays empty"));
+}
+
+TEST_F(StartScreenTest, TheIntroSheetsPartsAllTakeTheIntroRenderStateAndADispatchForgetsTheSlots) {
+  gGameState->identity[0] = 1;
+  DispatchStart();
+  PressStartIntoMenu();
+  EXPECT_NE(gSceneAWork->tasks[kSceneAThirdItemSlot], 0u);
+  const uint32_t sheet = gSceneAWork->sheets[0];
+  const SpriteSheet& header = *rex::GuestPtr<SpriteSheet>(sheet);
+  for (int32_t i = 0; i < header.image_count; ++i) {
+    const ShapeEntry& entry = rex::GuestPtr<ShapeEntry>(header.image_table)[i];
+    for (int32_t k = 0; k < entry.part_key_count; ++k)
+      EXPECT_EQ(rex::GuestPtr<ShapePartKey>(entry.part_keys)[k].batch_state, 68u) << "image " << i;
+  }
+  gGameState->identity[0] = 0;
+  DispatchStart();
+  for (const rex::be<uint32_t>& task : gSceneAWork->tasks) {
+    if (rex::GuestAddressOf(&task) != rex::GuestAddressOf(&gSceneAWork->tasks[kSceneAMainSlot])) EXPECT_EQ(task, 0u);
+  }
+  PressStartIntoMenu();
+  EXPECT_EQ(SceneAMain(Main()).item_count, 2);
+  EXPECT_EQ(gSceneAWork->tasks[kSceneAThirdItemSlot], 0u) << "no third item's pair of the earlier run";
 }
 
 }  // namespace
