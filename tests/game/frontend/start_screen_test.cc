@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -408,6 +410,59 @@ TEST_F(StartScreenTest, TheIntroSheetsPartsAllTakeTheIntroRenderStateAndADispatc
   PressStartIntoMenu();
   EXPECT_EQ(SceneAMain(Main()).item_count, 2);
   EXPECT_EQ(gSceneAWork->tasks[kSceneAThirdItemSlot], 0u) << "no third item's pair of the earlier run";
+}
+
+TEST_F(StartScreenTest, TheCursorSlideHoldsItsAnimationUntilItArrives) {
+  gGameState->identity[0] = 1;
+  DispatchStart();
+  PressStartIntoMenu();
+  Frame(0, 0, 0x0040);  // down: item 0
+  ASSERT_TRUE(RunUntil<&SceneAMenuState>());
+  const uint32_t slide = gSceneAWork->tasks[kSceneACursorSlideSlot];
+  const SpriteAnimWork& anim = *rex::GuestPtr<SpriteAnimWork>(slide + kSpriteTaskWorkOffset);
+  const Vec4& offset = rex::GuestPtr<SpriteElementWork>(anim.target + kSpriteTaskWorkOffset)->position;
+  EXPECT_EQ(anim.step_a, 0.0f);
+  EXPECT_EQ(rex::Load<int32_t>(slide + 60), 0);
+  // Item 2's offset (8, 4) decays by a quarter each frame towards item 0's
+  // (0, 0): the eighth step (the settle's own frame the first) comes within 1.0.
+  int32_t frames = 0;
+  while (anim.step_a == 0.0f && frames < 50) {
+    Frame();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 7) << "the first frame within 1.0 of the target";
+  EXPECT_LT(std::abs(offset.x.Get()), 1.0f);
+  EXPECT_EQ(anim.step_a, 1.0f);
+}
+
+TEST_F(StartScreenTest, TheCaptionFadesInHoldsAndCrossFadesToTheNextImage) {
+  const uint32_t task = TaskCreateNamed(rex::GuestAddressOfFunction<&HubCaptionState>(), 0, 0x8800, 2, 0x20000, "c");
+  HubCaptionWork& c = *rex::GuestPtr<HubCaptionWork>(task + kSpriteTaskWorkOffset);
+  c.shown = -1;
+  c.next = 1;
+  c.fade = kHubCaptionFade;
+  std::vector<int32_t> fades;
+  for (int32_t i = 0; i < 16; ++i) {
+    HubCaptionState(task);
+    fades.push_back(c.fade);
+  }
+  EXPECT_EQ(fades.front(), 14);
+  EXPECT_EQ(fades.back(), 0) << "full strength from then on";
+  EXPECT_EQ(c.shown, -1) << "the next image is drawn while none is shown";
+  c.next = 2;
+  c.fade = -1;
+  for (int32_t i = 0; i < 14; ++i) HubCaptionState(task);
+  EXPECT_EQ(c.shown, 2) << "at -15 the next image is shown";
+  EXPECT_EQ(c.fade, kHubCaptionFade) << "and fades in";
+  c.next = -1;
+  c.fade = -1;
+  for (int32_t i = 0; i < 20; ++i) HubCaptionState(task);
+  EXPECT_EQ(c.shown, -1);
+  EXPECT_EQ(c.fade, -kHubCaptionFade) << "nothing follows: the fade stays out";
+  const float alphas[] = {HubCaptionAlpha(15), HubCaptionAlpha(5), HubCaptionAlpha(0), HubCaptionAlpha(-5),
+                          HubCaptionAlpha(-15)};
+  EXPECT_EQ(std::vector<float>(std::begin(alphas), std::end(alphas)),
+            (std::vector<float>{0.0f, 10.0f / 15.0f, 1.0f, 10.0f / 15.0f, 0.0f}));
 }
 
 }  // namespace
