@@ -44,7 +44,8 @@ class BracketFuzzStage : public qvr1::testing::GuestTest {
     w.player_option_a = data[13];
     w.player_option_b = data[14];
     const uint32_t flags = static_cast<uint32_t>(data[15]) << 16 | data[16] << 8 | data[17];
-    for (int32_t i = 0; i < static_cast<int32_t>(kFighterCount); ++i) gSceneParams->fighters[i] = (flags >> (i % 24)) & 1;
+    for (int32_t i = 0; i < static_cast<int32_t>(kFighterCount); ++i)
+      gSceneParams->fighters[i] = (flags >> (i % 24)) & 1;
     const int32_t size_word = state.text_menu_cursor;
     w.size_index = static_cast<uint8_t>(size_word);
     w.round_count = static_cast<uint8_t>(w.size_index + 3);

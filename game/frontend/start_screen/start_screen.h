@@ -32,7 +32,7 @@ inline constexpr int32_t kSceneAPanelSlot = 13;
 inline constexpr int32_t kSceneACaptionSlot = 14;
 
 struct SceneAWork {
-  rex::be<uint32_t> tasks[kSceneATasks];                 // +0 slot 0 the main task; animators (draw task at +96)
+  rex::be<uint32_t> tasks[kSceneATasks];                  // +0 slot 0 the main task; animators (draw task at +96)
   rex::be<uint32_t> large_file_sizes[kSceneALargeFiles];  // +60 files 1277 and 1278
   rex::be<uint32_t> large_files[kSceneALargeFiles];       // +68
   rex::be<uint32_t> data_blocks[kSceneADataBlocks];       // +76 934+2v, 544, 540, 943, 1328, 2572

@@ -23,8 +23,7 @@ void SceneAFullScreenQuad(const Vec4& colour, uint32_t flags, uint64_t state) {
   rex::GuestLocal<Vec4> tint, near_corner, far_corner;
   *tint = colour;
   *near_corner = Vec4{0.0f, 0.0f, ss::kQuadDepth, 1.0f};
-  *far_corner =
-      Vec4{rex::Load<float>(ss::kScreenExtentX), rex::Load<float>(ss::kScreenExtentY), ss::kQuadDepth, 1.0f};
+  *far_corner = Vec4{rex::Load<float>(ss::kScreenExtentX), rex::Load<float>(ss::kScreenExtentY), ss::kQuadDepth, 1.0f};
   PrimBeginKind4(flags, tint.address(), -1, state, 0);
   PrimVertex2(near_corner.address(), far_corner.address());
   PrimFlush();

@@ -55,9 +55,8 @@ void SceneAPrepare(rex::be<uint32_t>& block) {
 void SceneATakeFiles() {
   SceneAWork& w = *gSceneAWork;
   rex::be<uint32_t>* const destinations[kSceneARequests] = {
-      &w.sheets[0],      &w.data_blocks[0], &w.sheets[1],      &w.data_blocks[1],
-      &w.sheets[2],      &w.data_blocks[2], &w.data_blocks[3], &w.data_blocks[4],
-      &w.large_files[0], &w.large_files[1], &w.data_blocks[5]};
+      &w.sheets[0],      &w.data_blocks[0], &w.sheets[1],      &w.data_blocks[1], &w.sheets[2],     &w.data_blocks[2],
+      &w.data_blocks[3], &w.data_blocks[4], &w.large_files[0], &w.large_files[1], &w.data_blocks[5]};
   for (int32_t i = 0; i < kSceneARequests; ++i) {
     rex::be<uint32_t>* size = nullptr;
     if (destinations[i] == &w.large_files[0]) size = &w.large_file_sizes[0];

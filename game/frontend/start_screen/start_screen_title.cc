@@ -99,8 +99,8 @@ void SceneAMenuOpenState(uint32_t task) {
   }
   const int32_t cursor = main.cursor;
   if (const uint32_t slide = w.tasks[kSceneACursorSlideSlot]) {
-    SceneAElementSetOffset(slide, SceneAOffsetBetween(ss::kMenuSet, ss::kSlideFirstImage + cursor,
-                                                      ss::kSlideFirstImage));
+    SceneAElementSetOffset(slide,
+                           SceneAOffsetBetween(ss::kMenuSet, ss::kSlideFirstImage + cursor, ss::kSlideFirstImage));
     rex::Store<int32_t>(slide + kSceneASlideTargetWord, cursor);
     rex::GuestPtr<TaskRecord>(slide)->update = rex::GuestAddressOfFunction<&SceneACursorSlideAnimate>();
   }
@@ -109,11 +109,11 @@ void SceneAMenuOpenState(uint32_t task) {
     const SceneASlotImage& e = kSceneAMenuElements[k];
     const bool once = k < kSceneAOnceElements;
     const uint32_t priority = ss::kMenuDrawPriority + 4 + static_cast<uint32_t>(k);
-    w.tasks[e.slot] = SceneAElementCreate(e.set, e.image, priority, once ? -1 : 0, once ? e.set : 0,
-                                          once ? e.image + 1 : 0);
+    w.tasks[e.slot] =
+        SceneAElementCreate(e.set, e.image, priority, once ? -1 : 0, once ? e.set : 0, once ? e.image + 1 : 0);
   }
-  SceneAElementSetOffset(w.tasks[kSceneAHighlightSlot], SceneAOffsetBetween(ss::kMenuSet, cursor,
-                                                                            kSceneAHighlightImage));
+  SceneAElementSetOffset(w.tasks[kSceneAHighlightSlot],
+                         SceneAOffsetBetween(ss::kMenuSet, cursor, kSceneAHighlightImage));
   const uint32_t caption =
       SceneATaskCreate(rex::GuestAddressOfFunction<&HubCaptionState>(), ss::kCaptionPriority, "A caption");
   w.tasks[kSceneACaptionSlot] = caption;

@@ -95,7 +95,8 @@ TEST_F(BracketTest, BuildsAndDrawsOfEverySizeMatchTheModel) {
       std::string position;
       words >> position;
       char got[24];
-      std::snprintf(got, sizeof(got), "%08x,%08x", rex::Load<uint32_t>(rex::GuestAddressOf(&gBracketWork->entrants[i].x)),
+      std::snprintf(got, sizeof(got), "%08x,%08x",
+                    rex::Load<uint32_t>(rex::GuestAddressOf(&gBracketWork->entrants[i].x)),
                     rex::Load<uint32_t>(rex::GuestAddressOf(&gBracketWork->entrants[i].y)));
       EXPECT_EQ(got, position) << "entrant " << i;
     }

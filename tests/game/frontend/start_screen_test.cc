@@ -46,11 +46,11 @@ using qvr1::testing::LoaderPools;
 using qvr1::testing::StepArguments;
 using qvr1::testing::StepRecorder;
 
-constexpr int32_t kIntroLength = 20;   // the intro elements' longest track
-constexpr int32_t kMusicDelay = 7;     // frame word of intro image 1's second frame
-constexpr int32_t kLabelLength = 50;   // the label openings' longest track
-constexpr int32_t kMenuLength = 6;     // every other menu image
-constexpr int32_t kIntroImages = 4;    // logo, music delay, two intro elements
+constexpr int32_t kIntroLength = 20;  // the intro elements' longest track
+constexpr int32_t kMusicDelay = 7;    // frame word of intro image 1's second frame
+constexpr int32_t kLabelLength = 50;  // the label openings' longest track
+constexpr int32_t kMenuLength = 6;    // every other menu image
+constexpr int32_t kIntroImages = 4;   // logo, music delay, two intro elements
 constexpr int32_t kMenuImages = 24;
 constexpr int32_t kPanelImages = 3;
 
@@ -71,7 +71,8 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     ScriptJoinSceneFlow();
     *gFlowTask = TaskCreateNamed(rex::GuestAddressOfFunction<&FlowStateIdle>(), 0, 0, 0, 1, "flow");
     steps_.otherwise = qvr1::testing::kSkip;
-    for (const char* name : kRunSteps) steps_.stand_ins[name] = [](StepArguments) { return std::optional<StepValue>{}; };
+    for (const char* name : kRunSteps)
+      steps_.stand_ins[name] = [](StepArguments) { return std::optional<StepValue>{}; };
     steps_.stand_ins["StreamPlay"] = Gives(0);
     steps_.stand_ins["DecompressWorkerWait"] = Gives(1u);
     steps_.stand_ins["LoaderCloseParked"] = Gives(int32_t{0});
@@ -265,7 +266,7 @@ TEST_F(StartScreenTest, TheMenuWrapsAndEachItemLeadsToItsFollowUp) {
     const char* what;
     bool identity;  // three items
     std::vector<uint16_t> moves;
-    int32_t cursor;  // after the moves
+    int32_t cursor;   // after the moves
     uint32_t follow;  // the state item `cursor` leads to on A
   };
   const uint32_t dialog0 = rex::GuestAddressOfFunction<&SceneADialogWaitState>();
