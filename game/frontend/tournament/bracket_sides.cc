@@ -17,10 +17,10 @@ void BracketMatchSideSet(int32_t side, int32_t from_player, int32_t character) {
     const BracketSideList& own = gBracketWork->player_set;
     list.skill_count = static_cast<int16_t>(own.count.Get());
     for (int32_t i = 0; i < kSkillSlots; ++i) list.skill_ids[i] = static_cast<int16_t>(own.values[i].Get());
-    gGameState->side_settings[side] = gBracketWork->player_option_b;
+    gGameState->side_setting[side] = gBracketWork->player_option_b;
     return;
   }
-  gGameState->side_settings[side] = 0;
+  gGameState->side_setting[side] = 0;
   const CharacterRow* row = CharacterRowOf(character);
   if (row == nullptr) {
     list = SkillSelection{};

@@ -132,8 +132,8 @@ TEST_F(BracketTest, APlayedRoundSetsTheMatchTheResultsTheSetUpAndTheSideLists) {
     gBracketWork->player_option_b = 3;
     gBracketWork->player_set.count = 2;
     for (int32_t i = 0; i < kSkillSlots; ++i) gBracketWork->player_set.values[i] = static_cast<uint16_t>(200 + i);
-    gGameState->side_settings[0] = 9;
-    gGameState->side_settings[1] = 9;
+    gGameState->side_setting[0] = 9;
+    gGameState->side_setting[1] = 9;
     for (int32_t k = 4; k < 8; ++k) EXPECT_EQ(Node(k).state, kBracketReady) << "the first round opens";
     EXPECT_EQ(Node(1).state, kBracketUnknown);
 
@@ -153,8 +153,8 @@ TEST_F(BracketTest, APlayedRoundSetsTheMatchTheResultsTheSetUpAndTheSideLists) {
     EXPECT_EQ(state.fighters[1], 5);
     EXPECT_EQ(state.variants[own], -2) << "the player's variant byte, sign-extended";
     EXPECT_EQ(state.variants[other], static_cast<int32_t>(variant_draw & 1u));
-    EXPECT_EQ(state.side_settings[own], 3);
-    EXPECT_EQ(state.side_settings[other], 0) << "the opponent's setting is cleared";
+    EXPECT_EQ(state.side_setting[own], 3);
+    EXPECT_EQ(state.side_setting[other], 0) << "the opponent's setting is cleared";
     const SkillSelection& mine = gSkillSelection->player[own];
     const SkillSelection& theirs = gSkillSelection->player[other];
     EXPECT_EQ(mine.skill_count, 2);

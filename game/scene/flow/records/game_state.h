@@ -75,14 +75,15 @@ struct GameState {
   rex::be<int32_t> short_list_word;   // +12 cleared by the text menu's short-list pick
   // +16 the item confirmed on page A of screen file M
   rex::be<int32_t> screen_m_item;
-  rex::be<int32_t> win_counter;         // +20 of game mode 5
-  rex::be<int32_t> battle_word24;       // +24 mode chosen in the text menu or by a front-end screen
-  rex::be<int32_t> player_selector;     // +28 of the text menu
-  rex::be<int32_t> stage_id;            // +32 of the next battle
-  rex::be<int32_t> fighters[2];         // +36 of player slots 1 and 2
-  rex::be<int32_t> variants[2];         // +44 0 or 1
-  rex::be<int32_t> side_settings[2];    // +52 [sideSetSource] each battle side's setting word
-  rex::be<int32_t> word_60;             // +60 cleared when the start screen starts the game
+  rex::be<int32_t> win_counter;      // +20 of game mode 5
+  rex::be<int32_t> battle_word24;    // +24 mode chosen in the text menu or by a front-end screen
+  rex::be<int32_t> player_selector;  // +28 of the text menu
+  rex::be<int32_t> stage_id;         // +32 of the next battle
+  rex::be<int32_t> fighters[2];      // +36 of player slots 1 and 2
+  rex::be<int32_t> variants[2];      // +44 0 or 1
+  // +52 [sideSetSource] each battle side's setting word; +60 cleared when the start screen starts the game
+  rex::be<int32_t> side_setting[2];
+  rex::be<int32_t> word_60;
   rex::be<int32_t> save_index;          // +64 mirrors gSceneParams +40
   rex::be<int32_t> screen_param;        // +68 [gFlowScreenParam]
   rex::be<int32_t> save_user;           // +72 user whose save data is in use, kNoSaveUser = none
@@ -133,7 +134,7 @@ REX_CHECK_OFFSET(GameState, stage_id, 32);
 REX_CHECK_OFFSET(GameState, fighters, 36);
 REX_CHECK_OFFSET(GameState, variants, 44);
 REX_CHECK_OFFSET(GameState, save_index, 64);
-REX_CHECK_OFFSET(GameState, side_settings, 52);
+REX_CHECK_OFFSET(GameState, side_setting, 52);
 REX_CHECK_OFFSET(GameState, word_60, 60);
 REX_CHECK_OFFSET(GameState, save_user, 72);
 REX_CHECK_OFFSET(GameState, after_reset, 84);
