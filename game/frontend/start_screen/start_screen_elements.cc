@@ -68,6 +68,12 @@ Vec4 SceneAReference(int32_t set, int32_t image) {
   return rex::GuestPtr<ShapeFrameKey>(e.frame_keys)->position;
 }
 
+Vec4 SceneAReferenceOffset(int32_t set, int32_t image, int32_t from_image) {
+  const Vec4 to = SceneAReference(set, image);
+  const Vec4 from = SceneAReference(set, from_image);
+  return Vec4{to.x - from.x, to.y - from.y, to.z - from.z, to.w};
+}
+
 uint32_t SceneAElementCreate(int32_t set, int32_t image, uint32_t draw_priority, int32_t mode, int32_t follow_set,
                              int32_t follow_image, bool at_end) {
   if (SceneAImageEntry(set, image) == 0) {
@@ -151,12 +157,8 @@ void SceneAElementAnimate(uint32_t task) { SpriteAnimTaskOver(SceneASpriteSets()
 void SceneACursorSlideAnimate(uint32_t task) {
   SceneAElementAnimate(task);
   const int32_t item = rex::Load<int32_t>(task + kSceneASlideTargetWord);
-  const Vec4 to = SceneAReference(ss::kMenuSet, ss::kSlideFirstImage + item);
-  const Vec4 from = SceneAReference(ss::kMenuSet, ss::kSlideFirstImage);
-  rex::GuestLocal<Vec4> a, b, target;
-  *a = to;
-  *b = from;
-  VecSubTo(target.address(), a.address(), b.address());
+  rex::GuestLocal<Vec4> target;
+  *target = SceneAReferenceOffset(ss::kMenuSet, ss::kSlideFirstImage + item, ss::kSlideFirstImage);
   SpriteAnimWork& w = SceneAAnimWork(task);
   const uint32_t offset = w.target + kSpriteTaskWorkOffset + offsetof(SpriteElementWork, position);
   VecLerp(offset, offset, target.address(), ss::kSlideFactor);

@@ -17,6 +17,9 @@ bool SceneASheetHolds(int32_t set, uint32_t at, uint64_t length);
 // The reference point of image `image` of sprite set `set` (its first frame's
 // position); (0, 0, 0, 1) when the sheet lacks it.
 Vec4 SceneAReference(int32_t set, int32_t image);
+// ref(set, image) - ref(set, from_image), w from the first: where an element
+// placed for image `from_image` shows at image `image`'s place.
+Vec4 SceneAReferenceOffset(int32_t set, int32_t image, int32_t from_image);
 // An element pair on image `image` of set `set`: draw task at `draw_priority`,
 // animator 0x100 before it, the animator's mode and follow-up image (of the
 // follow-up set); with `at_end` both tracks start on their last frame.

@@ -53,6 +53,15 @@ void SceneACloseItems(const SceneAMainWork& main) {
   SceneAKillSlot(kSceneAHighlightSlot);
 }
 
+void SceneADialogDeclined(uint32_t task) {
+  SceneASwitchTo<&SceneAMenuState>(task);
+  PadAssignPort(0, static_cast<uint32_t>(gSceneAWork->saved_pad.Get()));
+  const int32_t saved = *gSceneASavedUser;
+  const bool signed_in = SaveIsUserSignedIn(PadGetPort(0)) != 0;
+  if ((saved < 0 && signed_in) || (saved >= 0 && SaveIsUserSignedIn(saved) == 0)) SceneADropThirdItem();
+  gSaveState->active_user = saved;
+}
+
 }  // namespace
 
 void SceneACaptionFadeOut() {
@@ -63,13 +72,13 @@ void SceneACaptionFadeOut() {
   c.fade = -1;
 }
 
-void SceneADialogDeclined(uint32_t task) {
-  SceneASwitchTo<&SceneAMenuState>(task);
-  PadAssignPort(0, static_cast<uint32_t>(gSceneAWork->saved_pad.Get()));
-  const int32_t saved = *gSceneASavedUser;
-  const bool signed_in = SaveIsUserSignedIn(PadGetPort(0)) != 0;
-  if ((saved < 0 && signed_in) || (saved >= 0 && SaveIsUserSignedIn(saved) == 0)) SceneADropThirdItem();
-  gSaveState->active_user = saved;
+bool SceneADialogAccepted(uint32_t task) {
+  const int32_t result = gDialog->outcome;
+  if (result == 0) return false;
+  QVR1_STEP(DialogClose);
+  if (result == 1) return true;
+  SceneADialogDeclined(task);
+  return false;
 }
 
 void SceneAMenuState(uint32_t task) {
@@ -134,13 +143,7 @@ void SceneAMenuState(uint32_t task) {
 }
 
 void SceneADialogWaitState(uint32_t task) {
-  const int32_t result = gDialog->outcome;
-  if (result == 0) return;
-  QVR1_STEP(DialogClose);
-  if (result != 1) {
-    SceneADialogDeclined(task);
-    return;
-  }
+  if (!SceneADialogAccepted(task)) return;
   SceneAMainWork& main = SceneAMain(task);
   const int32_t longest = SceneARetargetRows(kSceneALabelRetargets);
   SceneACloseItems(main);

@@ -5,8 +5,6 @@
 #include "game/frontend/widgets/hub_caption.h"
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/ui/dialog/dialog.h"
-#include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/registration.h"
 
@@ -35,20 +33,12 @@ void SceneACursorSettleState(uint32_t task) {
   const uint32_t highlight = w.tasks[kSceneAHighlightSlot];
   SceneAElementRestart(highlight, ss::kMenuSet, kSceneASettleImage);
   main.counter = SceneAElementLength(highlight);
-  const Vec4 to = SceneAReference(ss::kMenuSet, cursor);
-  const Vec4 from = SceneAReference(ss::kMenuSet, 0);
-  SceneAElementSetOffset(highlight, Vec4{to.x - from.x, to.y - from.y, to.z - from.z, to.w});
+  SceneAElementSetOffset(highlight, SceneAReferenceOffset(ss::kMenuSet, cursor, 0));
   SceneASwitchTo<&SceneAMenuState>(task);
 }
 
 void SceneADialogOneWaitState(uint32_t task) {
-  const int32_t result = gDialog->outcome;
-  if (result == 0) return;
-  QVR1_STEP(DialogClose);
-  if (result != 1) {
-    SceneADialogDeclined(task);
-    return;
-  }
+  if (!SceneADialogAccepted(task)) return;
   QVR1_STEP(TransitionStartCover, -1, 0u, 0u);
   SceneAMain(task).counter = ss::kExitFrames;
   GameState& state = *gGameState;

@@ -30,10 +30,12 @@ void SceneAConfirmWaitState(uint32_t task);
 void SceneAExitCountdownState(uint32_t task);
 // The caption fades out with no image to follow (a cursor move, the menu's close through item 0).
 void SceneACaptionFadeOut();
-// A dialog answered with anything but its first choice: back to the menu,
-// player 0's pad given back, the third item dropped when the sign-in state
-// changed since the menu was built, and the active user restored.
-void SceneADialogDeclined(uint32_t task);
+// One frame of a menu dialog's wait: false while it is open; once it has
+// ended it is closed, and true for its first choice. Any other answer takes
+// the task back to the menu, gives player 0 its pad back, drops the third
+// item when the sign-in state changed since the menu was built and restores
+// the active user.
+bool SceneADialogAccepted(uint32_t task);
 // Removes the menu's third item: its pair ends and the item count becomes 2.
 void SceneADropThirdItem();
 

@@ -35,12 +35,6 @@ bool SceneAIdentitySet(const GameState& state) {
   return std::any_of(state.identity, state.identity + 16, [](uint8_t b) { return b != 0; });
 }
 
-Vec4 SceneAOffsetBetween(int32_t set, int32_t image, int32_t from_image) {
-  const Vec4 a = SceneAReference(set, image);
-  const Vec4 b = SceneAReference(set, from_image);
-  return Vec4{a.x - b.x, a.y - b.y, a.z - b.z, a.w};
-}
-
 }  // namespace
 
 void SceneATitleBuildState(uint32_t task) {
@@ -69,7 +63,7 @@ void SceneATitleBuildState(uint32_t task) {
   if (main.path == 0 && !SceneAIdentitySet(state)) {
     main.item_count = 2;
     main.cursor = 1;
-    SceneAElementSetOffset(slide, SceneAOffsetBetween(ss::kMenuSet, 14, 15));
+    SceneAElementSetOffset(slide, SceneAReferenceOffset(ss::kMenuSet, 14, 15));
   } else {
     main.cursor = 2;
     main.item_count = 3;
@@ -100,7 +94,7 @@ void SceneAMenuOpenState(uint32_t task) {
   const int32_t cursor = main.cursor;
   if (const uint32_t slide = w.tasks[kSceneACursorSlideSlot]) {
     SceneAElementSetOffset(slide,
-                           SceneAOffsetBetween(ss::kMenuSet, ss::kSlideFirstImage + cursor, ss::kSlideFirstImage));
+                           SceneAReferenceOffset(ss::kMenuSet, ss::kSlideFirstImage + cursor, ss::kSlideFirstImage));
     rex::Store<int32_t>(slide + kSceneASlideTargetWord, cursor);
     rex::GuestPtr<TaskRecord>(slide)->update = rex::GuestAddressOfFunction<&SceneACursorSlideAnimate>();
   }
@@ -113,7 +107,7 @@ void SceneAMenuOpenState(uint32_t task) {
         SceneAElementCreate(e.set, e.image, priority, once ? -1 : 0, once ? e.set : 0, once ? e.image + 1 : 0);
   }
   SceneAElementSetOffset(w.tasks[kSceneAHighlightSlot],
-                         SceneAOffsetBetween(ss::kMenuSet, cursor, kSceneAHighlightImage));
+                         SceneAReferenceOffset(ss::kMenuSet, cursor, kSceneAHighlightImage));
   const uint32_t caption =
       SceneATaskCreate(rex::GuestAddressOfFunction<&HubCaptionState>(), ss::kCaptionPriority, "A caption");
   w.tasks[kSceneACaptionSlot] = caption;
