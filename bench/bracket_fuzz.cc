@@ -8,8 +8,8 @@
 // enters the result. Every node must keep its entrant slots within the 20
 // entrants (or none) and its links within the 20 nodes, every entrant a
 // character of the table (or none), and the player's slot within the draw.
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "bench/guest_fuzz.h"
 #include "game/frontend/tournament/bracket_build.h"
