@@ -59,7 +59,9 @@ class BracketFuzzStage : public qvr1::testing::GuestTest {
       const auto result = static_cast<int8_t>(data[kBracketFuzzControl + v]);
       BracketMarkPlayerMatch(kBracketChosen);
       BracketMarkPlayerMatch(kBracketDeciding);
-      BracketResolveRound(w.size_index, state.short_list_word + static_cast<int32_t>(v));
+      // The visits play the rounds from the rounds-played word on (wrapping, as the word is hostile).
+      const uint32_t round = static_cast<uint32_t>(state.short_list_word.Get()) + static_cast<uint32_t>(v);
+      BracketResolveRound(w.size_index, static_cast<int32_t>(round));
       if (result < 0) {
         BracketPlayerWins(final);
         BracketAdvancePlayer(final);
