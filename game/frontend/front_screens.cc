@@ -14,7 +14,6 @@
 
 REX_GLOBAL(ScreenLBlock, gScreenLBlock);
 REX_GLOBAL(ScreenIBlock, gScreenIBlock);
-REX_GLOBAL(BracketWork, gBracketWork);
 
 namespace {
 

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-#include "game/battle/control/battle_work.h"
 #include "game/frontend/menu/front_menu.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
@@ -74,27 +73,9 @@ void ScreenIRelease();
 // The state that returns to screen I: it hands the menu task FrontMenuResume.
 void ScreenIResume(uint32_t task);
 
-// Scene screen C as far as the menu's variant-3 hand-over needs it: the record the menu writes
-// (the bracket's work), its load check (always loaded), its start and its cover drawing, which do
-// nothing yet.
-struct BracketWork {
-  uint8_t reserved_0[16];           // +0
-  rex::be<uint32_t> bracket_data;   // +16 [bracketData] file 899's data, handed over by the menu
-  rex::be<uint32_t> bracket_sheet;  // +20 [bracketSheet] file 898's data
-  uint8_t reserved_24[60];          // +24
-  uint8_t player_character;         // +84 the item chosen
-  uint8_t player_option_a;          // +85 its variant
-  uint8_t player_option_b;          // +86 its set source
-  uint8_t size_index;               // +87 the low byte of the game state's word +8
-  uint8_t reserved_88[1556];        // +88
-  SkillSelection player_set;        // +1644 [playerSet]
-};
-REX_CHECK_OFFSET(BracketWork, player_character, 84);
-REX_CHECK_OFFSET(BracketWork, player_set, 1644);
-REX_CHECK_SIZE(BracketWork, 1660);
-
-// [gSceneCBlock]
-REX_DECLARE_GLOBAL(BracketWork, gBracketWork);
+// Scene screen C as far as the menu's variant-3 hand-over needs it: its load check (always
+// loaded), its start and its cover drawing, which do nothing yet. The record the menu writes is
+// the tournament's work, gBracketWork.
 
 uint32_t SceneScreenCLoadCheck();
 void SceneScreenCStart();

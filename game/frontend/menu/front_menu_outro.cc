@@ -9,6 +9,7 @@
 #include "game/frontend/menu/front_menu_states.h"
 #include "game/frontend/resource_set/front_resource_set.h"
 #include "game/frontend/resource_set/front_set_screen.h"
+#include "game/frontend/tournament/bracket_work.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/services/random_bits.h"
@@ -187,7 +188,7 @@ void FrontMenuFinishSingle(uint32_t task) {
   QVR1_STEP(StreamPause, kSingleStreamChannel, 0);
   BracketWork& bracket = *gBracketWork;
   bracket.size_index = static_cast<uint8_t>(state.text_menu_cursor.Get());
-  bracket.player_character = static_cast<uint8_t>(state.fighters[q].Get());
+  bracket.player_character = static_cast<int8_t>(state.fighters[q].Get());
   bracket.player_option_a = static_cast<uint8_t>(state.variants[q].Get());
   bracket.player_option_b = gFrontMenu->use_saved_set[q];
   FrontMenuSetRecordWrite(bracket.player_set, q, state.fighters[q], gFrontMenu->use_saved_set[q]);

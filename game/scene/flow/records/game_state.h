@@ -81,8 +81,8 @@ struct GameState {
   rex::be<int32_t> stage_id;            // +32 of the next battle
   rex::be<int32_t> fighters[2];         // +36 of player slots 1 and 2
   rex::be<int32_t> variants[2];         // +44 0 or 1
-  rex::be<int32_t> side_set_source[2];  // +52 [sideSetSource] 1: the side's set came from its saved set
-  uint8_t reserved_60[4];
+  rex::be<int32_t> side_set_source[2];  // +52 [sideSetSource] where the side's set comes from (1: its saved set)
+  rex::be<int32_t> word_60;             // +60 cleared when the start screen starts the game
   rex::be<int32_t> save_index;          // +64 mirrors gSceneParams +40
   rex::be<int32_t> screen_param;        // +68 [gFlowScreenParam]
   rex::be<int32_t> save_user;           // +72 user whose save data is in use, kNoSaveUser = none
@@ -134,6 +134,7 @@ REX_CHECK_OFFSET(GameState, fighters, 36);
 REX_CHECK_OFFSET(GameState, variants, 44);
 REX_CHECK_OFFSET(GameState, side_set_source, 52);
 REX_CHECK_OFFSET(GameState, save_index, 64);
+REX_CHECK_OFFSET(GameState, word_60, 60);
 REX_CHECK_OFFSET(GameState, save_user, 72);
 REX_CHECK_OFFSET(GameState, after_reset, 84);
 REX_CHECK_OFFSET(GameState, demo_battle_frames, 96);
