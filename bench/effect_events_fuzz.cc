@@ -4,9 +4,11 @@
 // events (the event code as a signed 16-bit word, the fighter, the hook mode,
 // and whether the fighter's action changes first). Each event goes to
 // FxCallHook as the fighter core hands it over; every fourth event a frame of
-// the slot tasks and the effect manager follows. Drawing is taken over by a
-// step watcher. After every event the sequences counted agree with the slots
-// in flight, and the linked effect nodes with the blocks the pool gave out.
+// the slot tasks and the effect manager follows. The sub-effects draw into the
+// batch tests' real renderer over the stand-in device (its frame emptied each
+// frame); model draws are taken over by a step watcher. After every event the
+// sequences counted agree with the slots in flight, and the linked effect
+// nodes with the blocks the pool gave out.
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -25,6 +27,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
+#include "tests/game/render/batch_fixture.h"
 
 namespace {
 
@@ -37,6 +40,14 @@ class EffectEventsStepSink : public StepWatcher {
   std::optional<StepValue> Hear(const StepCall&) override { return StepValue{std::monostate{}}; }
 };
 
+class EffectEventsStage : public qvr1::testing::BatchTest {
+ public:
+  EffectEventsStage() { SetUp(); }
+  void TestBody() override {}
+  // The frame's draws go.
+  void EndFrame() { TakeDrawnBatches(); }
+};
+
 struct Harness {
   Harness() : watch(sink) {
     TaskSystemInit(256, 64);
@@ -46,7 +57,7 @@ struct Harness {
     rex::Store<float>(qvr1::fx::kRefPointBlend, 0.5f);
     rex::Store<float>(qvr1::fx::kTiltSpreadToRadians, 0.017453292f);
   }
-  rex::GuestThreadScope thread;
+  EffectEventsStage stage;
   EffectEventsStepSink sink;
   StepWatchScope watch;
 };
@@ -96,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (++events % kEventsPerFrame == 0) {
       TaskRunAll();
       FxManagerTask(0);
+      GuestFuzzHarness<Harness>()->stage.EndFrame();
     }
     EffectEventsCheck();
   }
