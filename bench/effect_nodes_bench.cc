@@ -240,9 +240,10 @@ int main(int argc, char** argv) {
   const double share = qvr1::bench::FrameShare(reporter, "BM_EffectNodesFrame");
   const double peer = qvr1::bench::FrameShare(reporter, "BM_EmptyNodeCalls");
   if (share >= 0.0 && peer > 0.0) {
-    std::printf("%zu sub-effect nodes run and drawn: %.2f %% of a 60 Hz frame (goal: under %.0f %%); "
-                "the same calls to an empty node function: %.4f %% (ratio %.0fx)\n",
-                stage.nodes(), share * 100.0, kEffectNodesGoalShare * 100.0, peer * 100.0, share / peer);
+    std::printf(
+        "%zu sub-effect nodes run and drawn: %.2f %% of a 60 Hz frame (goal: under %.0f %%); "
+        "the same calls to an empty node function: %.4f %% (ratio %.0fx)\n",
+        stage.nodes(), share * 100.0, kEffectNodesGoalShare * 100.0, peer * 100.0, share / peer);
   }
   stage.Stop();
   benchmark::Shutdown();

@@ -58,9 +58,8 @@ enum class StreakVertices { kPairs, kSingles };
 
 // Both quads of a node: untextured in one or two vertex calls per end, or
 // textured with u along the streak and v across it; a batch per streak.
-void StreakPairDraw(const StreakQuads& quads, const Vec4& a, const Vec4& b, float life,
-                    int16_t blend, uint16_t flags, uint32_t data_block, uint32_t data_param,
-                    StreakVertices vertices) {
+void StreakPairDraw(const StreakQuads& quads, const Vec4& a, const Vec4& b, float life, int16_t blend, uint16_t flags,
+                    uint32_t data_block, uint32_t data_param, StreakVertices vertices) {
   const float alpha = FxSubEffectAlpha(life);
   rex::GuestLocal<Vec4> near_colour;
   *near_colour = Vec4{a.x, a.y, a.z, a.w * alpha};
@@ -139,8 +138,7 @@ void SpinStreakFarDirection(uint32_t out, uint32_t direction, float angle_degree
   rex::GuestLocal<Vec4> spin;
   MatrixSaveCurrent(gMatrixIdentity.address());
   QuatFromTwoVectors(onto.address(), x_axis.address(), direction);
-  QuatFromEuler(spin.address(), 0.0f,
-                angle_degrees * qvr1::fx::FxImageFloat(qvr1::fx::kTiltSpreadToRadians), 0.0f);
+  QuatFromEuler(spin.address(), 0.0f, angle_degrees * qvr1::fx::FxImageFloat(qvr1::fx::kTiltSpreadToRadians), 0.0f);
   QuatMultiply(onto.address(), onto.address(), spin.address());
   MatrixRotateQuat(onto.address(), 0u);
   MatrixTransformVector(out, x_axis.address());

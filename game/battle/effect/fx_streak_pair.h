@@ -15,16 +15,16 @@ inline constexpr int32_t kFxStreaksPerNode = 2;
 
 // The caller's description of straight streaks.
 struct FxSpawnBParams {
-  Vec4 origin;                    // +0
-  rex::be<float> lifetime;        // +16 the node's lifetime, 0 none
-  rex::be<float> near_distance;   // +20
-  rex::be<float> far_distance;    // +24
-  rex::be<float> near_speed;      // +28
-  rex::be<float> far_speed;       // +32
-  rex::be<float> near_accel;      // +36
-  rex::be<float> far_accel;       // +40
-  rex::be<float> near_half_width; // +44
-  rex::be<float> far_half_width;  // +48
+  Vec4 origin;                     // +0
+  rex::be<float> lifetime;         // +16 the node's lifetime, 0 none
+  rex::be<float> near_distance;    // +20
+  rex::be<float> far_distance;     // +24
+  rex::be<float> near_speed;       // +28
+  rex::be<float> far_speed;        // +32
+  rex::be<float> near_accel;       // +36
+  rex::be<float> far_accel;        // +40
+  rex::be<float> near_half_width;  // +44
+  rex::be<float> far_half_width;   // +48
   uint8_t unknown52[12];
   Vec4 colour_a;                 // +64 the near end
   Vec4 colour_b;                 // +80 the far end
@@ -66,24 +66,24 @@ REX_CHECK_SIZE(FxSpawnCParams, 100);
 
 // The work area of a straight pair (node +32).
 struct FxStreakPairWork {
-  Vec4 origin;                              // +32
-  Vec4 directions[kFxStreaksPerNode];       // +48, +64
-  rex::be<float> near_distance;             // +80
-  rex::be<float> far_distance;              // +84
-  rex::be<float> near_speed;                // +88
-  rex::be<float> far_speed;                 // +92
-  rex::be<float> near_accel;                // +96
-  rex::be<float> far_accel;                 // +100
-  rex::be<float> near_half_width;           // +104
-  rex::be<float> far_half_width;            // +108
-  Vec4 colour_a;                            // +112
-  Vec4 colour_b;                            // +128
-  rex::be<float> life;                      // +144
-  rex::be<float> life_rate;                 // +148
-  rex::be<uint32_t> data_block;             // +152
-  rex::be<uint32_t> data_param;             // +156
-  rex::be<int16_t> blend;                   // +160
-  rex::be<uint16_t> flags;                  // +162
+  Vec4 origin;                         // +32
+  Vec4 directions[kFxStreaksPerNode];  // +48, +64
+  rex::be<float> near_distance;        // +80
+  rex::be<float> far_distance;         // +84
+  rex::be<float> near_speed;           // +88
+  rex::be<float> far_speed;            // +92
+  rex::be<float> near_accel;           // +96
+  rex::be<float> far_accel;            // +100
+  rex::be<float> near_half_width;      // +104
+  rex::be<float> far_half_width;       // +108
+  Vec4 colour_a;                       // +112
+  Vec4 colour_b;                       // +128
+  rex::be<float> life;                 // +144
+  rex::be<float> life_rate;            // +148
+  rex::be<uint32_t> data_block;        // +152
+  rex::be<uint32_t> data_param;        // +156
+  rex::be<int16_t> blend;              // +160
+  rex::be<uint16_t> flags;             // +162
 };
 REX_CHECK_OFFSET(FxStreakPairWork, near_distance, 48);
 REX_CHECK_OFFSET(FxStreakPairWork, colour_a, 80);

@@ -37,4 +37,3 @@ void FxSpawnTimelineM(uint32_t fighter, int32_t point, uint32_t colour);
 void FxSpawnTimelineN(uint32_t fighter, uint32_t colour, float value);
 // The node task of a timeline whose own steps are not there yet: it holds until its lifetime ends it.
 void FxTimelineHold(uint32_t node);
-

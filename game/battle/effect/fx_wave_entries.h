@@ -20,8 +20,8 @@ struct FxWaveRingWork {
   Vec4 scale;   // +48
   Vec4 growth;  // +64 per unit of time
   uint8_t unused80[32];
-  rex::be<float> alpha;       // +112 the ring ends below 0
-  rex::be<float> alpha_rate;  // +116
+  rex::be<float> alpha;           // +112 the ring ends below 0
+  rex::be<float> alpha_rate;      // +116
   rex::be<float> scroll_speed_u;  // +120
   rex::be<float> scroll_speed_v;  // +124
   rex::be<float> scroll_u;        // +128

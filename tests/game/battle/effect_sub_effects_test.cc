@@ -61,8 +61,8 @@ class SubEffectTest : public qvr1::testing::BatchTest {
     gFxSpawnContext->time_step = 1.0f;
     std::memset(rex::GuestPtr<uint8_t>(params_.address()), 0, kParamBytes);
     recorder_.stand_ins["HierDrawB"] = [this](std::span<const StepValue> arguments) -> std::optional<StepValue> {
-      drawn_models_.push_back({std::get<uint32_t>(arguments[0]), *gDrawGlobalColor, *gTextureScrollU,
-                               *gTextureScrollV});
+      drawn_models_.push_back(
+          {std::get<uint32_t>(arguments[0]), *gDrawGlobalColor, *gTextureScrollU, *gTextureScrollV});
       return StepValue{std::monostate{}};
     };
   }
@@ -192,8 +192,8 @@ TEST_F(SubEffectTest, ModelNodesSpinGrowBlendAndFadeAsTheSinglePrecisionModel) {
   p.life = 1.2f;
   p.life_rate = -0.0625f;
   p.word120 = std::bit_cast<uint32_t>(0.3f);  // F: the scroll speeds; D, E: the frame word
-  p.flags = kFxSubEffectColourBlend;    // D
-  p.flags_f = kFxSubEffectColourBlend;  // F
+  p.flags = kFxSubEffectColourBlend;          // D
+  p.flags_f = kFxSubEffectColourBlend;        // F
   std::string kind;
   uint32_t node = 0;
   int32_t frames_checked = 0;

@@ -145,9 +145,8 @@ TEST_F(WaveEntriesTest, EachPhaseOfAWaveEntryAndTheBonusOnlyForEntryAAtLevelTwo)
     size_t sparks, models, bonus;
     bool particle;
   } cases[] = {
-      {17, 1, 1, 1, 0, 0, false}, {17, 2, 1, 0, 1, 0, false}, {17, 3, 1, 0, 0, 0, true},
-      {17, 16, 2, 0, 0, 1, false}, {17, 16, 1, 0, 0, 0, false}, {18, 16, 2, 0, 0, 0, false},
-      {18, 3, 1, 0, 0, 0, true},  {17, 5, 2, 0, 0, 0, false},
+      {17, 1, 1, 1, 0, 0, false},  {17, 2, 1, 0, 1, 0, false},  {17, 3, 1, 0, 0, 0, true}, {17, 16, 2, 0, 0, 1, false},
+      {17, 16, 1, 0, 0, 0, false}, {18, 16, 2, 0, 0, 0, false}, {18, 3, 1, 0, 0, 0, true}, {17, 5, 2, 0, 0, 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.character << " phase " << c.phase << " level " << c.level);
@@ -213,8 +212,10 @@ TEST_F(LaunchEffectsTest, TheFlashAndGlowAreOneModelScaledByTheCallerAndFacingAw
     bool flash;
     float scale;
     Vec4 size;
-  } cases[] = {{true, 3.0f, {6.0f, 6.0f, 6.0f, 1.0f}}, {true, 0.0f, {0.0f, 0.0f, 0.0f, 1.0f}},
-               {false, 0.0f, {0.0f, 0.0f, 0.0f, 1.0f}}, {false, 2.0f, {2.0f, 2.0f, 2.0f, 1.0f}}};
+  } cases[] = {{true, 3.0f, {6.0f, 6.0f, 6.0f, 1.0f}},
+               {true, 0.0f, {0.0f, 0.0f, 0.0f, 1.0f}},
+               {false, 0.0f, {0.0f, 0.0f, 0.0f, 1.0f}},
+               {false, 2.0f, {2.0f, 2.0f, 2.0f, 1.0f}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.flash << " " << c.scale);
     FxListsReset();
@@ -223,8 +224,8 @@ TEST_F(LaunchEffectsTest, TheFlashAndGlowAreOneModelScaledByTheCallerAndFacingAw
     (c.flash ? FxTimelineHelperC : FxTimelineHelperE)(FighterAt(1), 1, colour_.address(), c.scale);
     const std::vector<uint32_t> nodes = LiveNodes();
     ASSERT_EQ(nodes.size(), 1u);
-    EXPECT_EQ(FxNodeAt(nodes[0]).update, c.flash ? rex::GuestAddressOfFunction<&FxNodeTaskE>()
-                                                  : rex::GuestAddressOfFunction<&FxNodeTaskF>());
+    EXPECT_EQ(FxNodeAt(nodes[0]).update,
+              c.flash ? rex::GuestAddressOfFunction<&FxNodeTaskE>() : rex::GuestAddressOfFunction<&FxNodeTaskF>());
     const FxModelWork& w = FxModelWorkOf(nodes[0]);
     EXPECT_EQ(w.scale.x, c.size.x);
     EXPECT_EQ(w.scale.w, 1.0f);
