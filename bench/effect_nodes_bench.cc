@@ -35,6 +35,7 @@
 #include "game/battle/effect/fx_sprite_burst.h"
 #include "game/battle/effect/fx_streak_pair.h"
 #include "game/battle/effect/fx_sub_effect.h"
+#include "game/core/math/matrix_stack.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/core/steps/step_watch.h"
 #include "rex/cpu/guest_call.h"
@@ -78,6 +79,7 @@ class EffectNodesStage : public qvr1::testing::BatchTest {
     rex::Store<float>(qvr1::fx::kImageMinusOne, -1.0f);
     rex::Store<float>(qvr1::fx::kTiltSpreadToRadians, 0.017453292f);
     rex::Store<float>(qvr1::fx::kStdSpread, 30.0f);
+    for (int32_t i = 0; i < 16; ++i) gMatrixIdentity->m[i] = i % 5 == 0 ? 1.0f : 0.0f;  // the image's identity
     NodePoolInit();
     FxContextClear();
     FxListsReset();

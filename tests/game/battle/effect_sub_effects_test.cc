@@ -32,33 +32,18 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
-#include "tests/game/render/batch_fixture.h"
+#include "tests/game/battle/sub_effect_fixture.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
 
 constexpr uint32_t kSubEffectSeed = 91;
-constexpr float kSubEffectTiltUnit = 0.017453292f;
 
-float SubEffectBits(const std::string& hex) {
-  const uint32_t word = static_cast<uint32_t>(std::strtoul(hex.c_str(), nullptr, 16));
-  float value;
-  std::memcpy(&value, &word, sizeof value);
-  return value;
-}
-
-class SubEffectTest : public qvr1::testing::BatchTest {
+class SubEffectTest : public qvr1::testing::SubEffectDrawTest {
  protected:
   void SetUp() override {
-    BatchTest::SetUp();
-    rex::Store<float>(qvr1::fx::kImageOne, 1.0f);
-    rex::Store<float>(qvr1::fx::kImageMinusOne, -1.0f);
-    rex::Store<float>(qvr1::fx::kTiltSpreadToRadians, kSubEffectTiltUnit);
-    NodePoolInit();
-    FxContextClear();
-    FxListsReset();
-    gFxSpawnContext->time_step = 1.0f;
+    SubEffectDrawTest::SetUp();
     std::memset(rex::GuestPtr<uint8_t>(params_.address()), 0, kParamBytes);
     recorder_.stand_ins["HierDrawB"] = [this](std::span<const StepValue> arguments) -> std::optional<StepValue> {
       drawn_models_.push_back(
@@ -66,19 +51,7 @@ class SubEffectTest : public qvr1::testing::BatchTest {
       return StepValue{std::monostate{}};
     };
   }
-  void TearDown() override {
-    FxListsReset();
-    BatchTest::TearDown();
-  }
 
-  static std::vector<uint32_t> Nodes() {
-    std::vector<uint32_t> nodes;
-    const uint32_t tail = rex::GuestAddressOf(&gFxNodeList->tail);
-    for (uint32_t n = gFxNodeList->head.next; n != tail; n = FxNodeAt(n).next) {
-      if (FxNodeAt(n).update != kFxNodeDead) nodes.push_back(n);
-    }
-    return nodes;
-  }
   template <typename Params>
   Params& ParamsAs() {
     return *rex::GuestPtr<Params>(params_.address());
@@ -112,7 +85,7 @@ TEST_F(SubEffectTest, StreakRequestsMakeANodePerTwoStreaksAlongTheSinglePrecisio
     if (word == "streaks") {
       FxListsReset();
       sdk::crt::srand(kSubEffectSeed);
-      (kind == "B" ? FxSpawnB : FxSpawnC)(count, params_.address(), 0u, SubEffectBits(spread));
+      (kind == "B" ? FxSpawnB : FxSpawnC)(count, params_.address(), 0u, qvr1::testing::ReferenceBits(spread));
       nodes = Nodes();
       size_t expected = 0;
       in >> expected;
@@ -130,9 +103,9 @@ TEST_F(SubEffectTest, StreakRequestsMakeANodePerTwoStreaksAlongTheSinglePrecisio
     in >> node >> k >> dx >> dy >> dz >> sign;
     ASSERT_LT(node, nodes.size()) << line;
     const Vec4& d = FxStreakPairWorkOf(nodes[node]).directions[k];
-    EXPECT_EQ(d.x, SubEffectBits(dx)) << line;
-    EXPECT_EQ(d.y, SubEffectBits(dy)) << line;
-    EXPECT_EQ(d.z, SubEffectBits(dz)) << line;
+    EXPECT_EQ(d.x, qvr1::testing::ReferenceBits(dx)) << line;
+    EXPECT_EQ(d.y, qvr1::testing::ReferenceBits(dy)) << line;
+    EXPECT_EQ(d.z, qvr1::testing::ReferenceBits(dz)) << line;
     if (kind == "C") {
       EXPECT_EQ(FxSpinStreakWorkOf(nodes[node]).spin_speed, 90.0f * sign) << line;
     }
@@ -172,6 +145,36 @@ TEST_F(SubEffectTest, AStraightStreakIsAQuadFacingTheViewThatMovesItsEnds) {
   EXPECT_EQ(min_x, 1.0f);
   EXPECT_EQ(max_x, 5.0f);
   EXPECT_EQ(max_y_far, 2.0f);
+}
+
+TEST_F(SubEffectTest, ASpinningStreakSweepsItsFarEndRoundTheTurnedFramesUpAxis) {
+  // Along +x, seen from above: a quarter turn takes the far end onto the z axis at the streak's length.
+  gFxSpawnContext->view_position = Vec4{0.0f, 100.0f, 0.0f, 1.0f};
+  rex::GuestLocal<Vec4> along_x;
+  *along_x = Vec4{1.0f, 0.0f, 0.0f, 0.0f};
+  FxSpawnCParams& p = ParamsAs<FxSpawnCParams>();
+  p.spin_speed = 90.0f;
+  p.length = 4.0f;
+  p.near_half_width = 0.5f;
+  p.far_half_width = 0.5f;
+  p.colour_a = p.colour_b = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
+  p.life = 1.0f;
+  FxSpawnC(2, params_.address(), along_x.address(), 0.0f);
+  ASSERT_EQ(Nodes().size(), 1u);
+  const uint32_t node = Nodes()[0];
+  FxNodeTaskC(node);
+  EXPECT_EQ(std::abs(float{FxSpinStreakWorkOf(node).angle}), 90.0f);
+  const std::vector<qvr1::testing::DrawnBatch> batches = TakeDrawnBatches();
+  ASSERT_EQ(batches.size(), 2u);
+  for (const auto& batch : batches) {
+    float far_z = 0.0f;
+    for (const auto& v : batch.vertices) {
+      EXPECT_NEAR(v.x, 0.0f, 0.5f + 1e-5f);
+      EXPECT_NEAR(v.y, 0.0f, 1e-5f);
+      far_z = std::max(far_z, std::abs(v.z));
+    }
+    EXPECT_NEAR(far_z, 4.0f, 1e-5f);
+  }
 }
 
 TEST_F(SubEffectTest, ModelNodesSpinGrowBlendAndFadeAsTheSinglePrecisionModel) {
@@ -231,21 +234,21 @@ TEST_F(SubEffectTest, ModelNodesSpinGrowBlendAndFadeAsTheSinglePrecisionModel) {
     }
     const FxModelWork& w = FxModelWorkOf(node);
     if (kind != "F") {
-      EXPECT_EQ(w.angle, SubEffectBits(fields[0]));
+      EXPECT_EQ(w.angle, qvr1::testing::ReferenceBits(fields[0]));
     }
-    EXPECT_EQ(w.scale.x, SubEffectBits(fields[1]));
-    EXPECT_EQ(w.scale.y, SubEffectBits(fields[2]));
-    EXPECT_EQ(w.scale.z, SubEffectBits(fields[3]));
+    EXPECT_EQ(w.scale.x, qvr1::testing::ReferenceBits(fields[1]));
+    EXPECT_EQ(w.scale.y, qvr1::testing::ReferenceBits(fields[2]));
+    EXPECT_EQ(w.scale.z, qvr1::testing::ReferenceBits(fields[3]));
     ASSERT_EQ(drawn_models_.size(), 1u);
     const DrawnModel& m = drawn_models_[0];
     EXPECT_EQ(m.model, models_.address());
-    EXPECT_EQ(m.colour.x, SubEffectBits(fields[4]));
-    EXPECT_EQ(m.colour.y, SubEffectBits(fields[5]));
-    EXPECT_EQ(m.colour.z, SubEffectBits(fields[6]));
-    EXPECT_EQ(m.colour.w, SubEffectBits(fields[7]));
+    EXPECT_EQ(m.colour.x, qvr1::testing::ReferenceBits(fields[4]));
+    EXPECT_EQ(m.colour.y, qvr1::testing::ReferenceBits(fields[5]));
+    EXPECT_EQ(m.colour.z, qvr1::testing::ReferenceBits(fields[6]));
+    EXPECT_EQ(m.colour.w, qvr1::testing::ReferenceBits(fields[7]));
     if (kind == "F") {
-      EXPECT_EQ(m.scroll_u, SubEffectBits(fields[8]));
-      EXPECT_EQ(m.scroll_v, SubEffectBits(fields[9]));
+      EXPECT_EQ(m.scroll_u, qvr1::testing::ReferenceBits(fields[8]));
+      EXPECT_EQ(m.scroll_v, qvr1::testing::ReferenceBits(fields[9]));
       EXPECT_TRUE(m.scroll_u >= 0.0f && m.scroll_u <= 1.0f && m.scroll_v >= 0.0f && m.scroll_v <= 1.0f);
       EXPECT_EQ(float{*gTextureScrollU}, 0.0f);  // put back after the drawing
     } else {
