@@ -136,6 +136,42 @@ bool BonusSetKnown(const char* routine, int32_t colour_set, size_t sets) {
   return false;
 }
 
+// The values of a bonus burst: floats of the image by address, its flags and its common-file data.
+struct BonusBurst {
+  uint32_t lifetime, speed, accel, gravity, size, size_speed, size_accel, life, life_rate;
+  uint16_t flags;
+  int32_t data;
+  uint32_t data_param;
+};
+constexpr BonusBurst kBonusStreakBurst{
+    0x8201CF98, 0x82023F88,       0x820241BC,       kZero, kZero, 0x820009F4, kA, kOne, 0x82024244,
+    1,          kBonusStreakData, kBonusStreakParam};
+constexpr BonusBurst kBonusSpriteBursts[2] = {{0x8201CF98, kZero, kZero, kZero, kZero, 0x820241C0, 0x82024254,
+                                               0x8201B774, 0x820241E4, 5, kBonusSpriteData, kBonusSpriteParam},
+                                              {0x8201B218, kZero, kZero, kZero, 0x8201B220, 0x82024250, 0x8201D01C,
+                                               0x8201B774, 0x820241E4, 5, kBonusSpriteData, kBonusSpriteParam}};
+constexpr BonusBurst kBonusSpinBurst{0x8201D550, 0x820009E4, 0x8202424C, 0x82023F88, 0x82024248,     kA,
+                                     0x820241C0, kOne,       0x82023EFC, 1,          kBonusSpinData, kBonusSpinParam};
+
+// A cleared block filled with a bonus burst's values at the fighter's reference point.
+void BonusBlock(FxSpawnAParams& p, const BonusBurst& b, uint32_t fighter, int32_t point) {
+  LaunchClear(p);
+  p.lifetime = FxImageFloat(b.lifetime);
+  p.speed = FxImageFloat(b.speed);
+  p.acceleration = FxImageFloat(b.accel);
+  p.gravity = FxImageFloat(b.gravity);
+  p.size = FxImageFloat(b.size);
+  p.size_speed = FxImageFloat(b.size_speed);
+  p.size_accel = FxImageFloat(b.size_accel);
+  p.life = FxImageFloat(b.life);
+  p.life_rate = FxImageFloat(b.life_rate);
+  p.blend = kLaunchBlend;
+  p.flags = b.flags;
+  p.data_block = FxGetResource(b.data, kFxCommonRow);
+  p.data_param = b.data_param;
+  FighterGetRefPoint(rex::GuestAddressOf(&p.origin), fighter, point);
+}
+
 }  // namespace
 
 FxSpawnOwnerScope::FxSpawnOwnerScope(uint32_t fighter) {
@@ -226,23 +262,9 @@ void FxTimelineHelperF(uint32_t fighter, int32_t point, int32_t colour_set) {
   if (!BonusSetKnown("FxTimelineHelperF", colour_set, kBonusStreakSets.size())) return;
   const FxSpawnOwnerScope owner(fighter);
   rex::GuestLocal<FxSpawnAParams> p;
-  LaunchClear(*p);
-  p->lifetime = FxImageFloat(0x8201CF98);
-  p->speed = FxImageFloat(0x82023F88);
-  p->acceleration = FxImageFloat(0x820241BC);
-  p->gravity = FxImageFloat(kZero);
-  p->size = FxImageFloat(kZero);
-  p->size_speed = FxImageFloat(0x820009F4);
-  p->size_accel = FxImageFloat(kA);
+  BonusBlock(*p, kBonusStreakBurst, fighter, point);
   LaunchColours(*p, kBonusStreakSets[colour_set]);
   p->colour_b.w = FxImageFloat(kZero);
-  p->life = FxImageFloat(kOne);
-  p->life_rate = FxImageFloat(0x82024244);
-  p->blend = kLaunchBlend;
-  p->flags = 1;
-  p->data_block = FxGetResource(kBonusStreakData, kFxCommonRow);
-  p->data_param = kBonusStreakParam;
-  FighterGetRefPoint(rex::GuestAddressOf(&p->origin), fighter, point);
   FxSpawnC(kBonusStreaks, p.address(), 0u, BonusSpread());
 }
 
@@ -250,42 +272,12 @@ void FxTimelineHelperG(uint32_t fighter, int32_t point, int32_t colour_set) {
   if (!BonusSetKnown("FxTimelineHelperG", colour_set, kBonusBurstSets[0].size())) return;
   const FxSpawnOwnerScope owner(fighter);
   rex::GuestLocal<FxSpawnAParams> p;
-  struct SpriteBurst {
-    uint32_t lifetime, size, size_speed, size_accel;
-  };
-  constexpr SpriteBurst kSprites[2] = {{0x8201CF98, kZero, 0x820241C0, 0x82024254},
-                                       {0x8201B218, 0x8201B220, 0x82024250, 0x8201D01C}};
   for (int32_t b = 0; b < 2; ++b) {
-    LaunchClear(*p);
-    p->lifetime = FxImageFloat(kSprites[b].lifetime);
-    p->size = FxImageFloat(kSprites[b].size);
-    p->size_speed = FxImageFloat(kSprites[b].size_speed);
-    p->size_accel = FxImageFloat(kSprites[b].size_accel);
+    BonusBlock(*p, kBonusSpriteBursts[b], fighter, point);
     LaunchColours(*p, kBonusBurstSets[b][colour_set]);
-    p->life = FxImageFloat(0x8201B774);
-    p->life_rate = FxImageFloat(0x820241E4);
-    p->blend = kLaunchBlend;
-    p->flags = 5;
-    p->data_block = FxGetResource(kBonusSpriteData, kFxCommonRow);
-    p->data_param = kBonusSpriteParam;
-    FighterGetRefPoint(rex::GuestAddressOf(&p->origin), fighter, point);
     FxSpawnA(1, p.address(), 0u, BonusSpread());
   }
-  LaunchClear(*p);
-  p->lifetime = FxImageFloat(0x8201D550);
-  p->speed = FxImageFloat(0x820009E4);
-  p->acceleration = FxImageFloat(0x8202424C);
-  p->gravity = FxImageFloat(0x82023F88);
-  p->size = FxImageFloat(0x82024248);
-  p->size_speed = FxImageFloat(kA);
-  p->size_accel = FxImageFloat(0x820241C0);
-  p->life = FxImageFloat(kOne);
-  p->life_rate = FxImageFloat(0x82023EFC);
-  p->blend = kLaunchBlend;
-  p->flags = 1;
-  p->data_block = FxGetResource(kBonusSpinData, kFxCommonRow);
-  p->data_param = kBonusSpinParam;
-  FighterGetRefPoint(rex::GuestAddressOf(&p->origin), fighter, point);
+  BonusBlock(*p, kBonusSpinBurst, fighter, point);
   // The fourth burst is the third's block in the fourth table's colours.
   for (int32_t b = 2; b < 4; ++b) {
     LaunchColours(*p, kBonusBurstSets[b][colour_set]);
