@@ -88,6 +88,39 @@ inline constexpr float kTrailParticleGreenB = 0.3f;
 inline constexpr float kTrailParticleBlueB = 1.0f;
 inline constexpr float kTrailParticleLifeRate = -0.05f;
 
+// The model sub-effect F's pulse scale (chosen, must match data).
+inline constexpr float kModelPulseScale = 1.2f;
+
+// The launch effects' sparks and models at reference point 1 (chosen, must
+// match data): lifetime, start speed, size and life rate.
+inline constexpr float kSparkRingLifetime = 30.0f;
+inline constexpr float kSparkRingSpeed = 2.0f;
+inline constexpr float kSparkRingSize = 8.0f;
+inline constexpr float kSparkRingLifeRate = -0.05f;
+
+// The wave entries (chosen, must match data): the wave's speed, its hit
+// effect scale, its start hit radius and growth, the ring's alpha rate, its two
+// scroll speeds, its start scale and growth, and the phase-3 burst's lifetime,
+// size, size speed, second colour parts and life and life rate. The aim limit
+// is the sequence entries', the ring's lifetime the spin and wave nodes'.
+inline constexpr float kWaveSpeed = 10.0f;
+inline constexpr float kWaveHitScale = 1.0f;
+inline constexpr float kWaveHitRadius = 16.0f;
+inline constexpr float kWaveHitGrowth = 1.5f;
+inline constexpr float kWaveRingAlphaRate = -0.04f;
+inline constexpr float kWaveRingScrollU = 0.02f;
+inline constexpr float kWaveRingScrollV = -0.01f;
+inline constexpr float kWaveRingScale = 1.0f;
+inline constexpr float kWaveRingGrowth = 0.1f;
+inline constexpr float kWaveBurstLifetime = 20.0f;
+inline constexpr float kWaveBurstSize = 12.0f;
+inline constexpr float kWaveBurstSizeSpeed = 1.0f;
+inline constexpr float kWaveBurstColourHigh = 0.8f;
+inline constexpr float kWaveBurstColourLow = 0.3f;
+inline constexpr float kWaveBurstColourLast = 1.0f;
+inline constexpr float kWaveBurstLife = 1.0f;
+inline constexpr float kWaveBurstLifeRate = -0.05f;
+
 // The timeline nodes' lifetime while their own steps are not built (chosen).
 inline constexpr float kTimelineLifetime = 60.0f;
 

@@ -6,11 +6,13 @@
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_aim.h"
 #include "game/battle/effect/fx_context.h"
+#include "game/battle/effect/fx_launch_effects.h"
 #include "game/battle/effect/fx_manager.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_sequence.h"
 #include "game/battle/effect/fx_sequence_start.h"
 #include "game/battle/effect/fx_timeline_calls.h"
+#include "game/battle/effect/fx_wave_entries.h"
 #include "game/core/math/vec4.h"
 #include "game/core/steps/step_watch.h"
 #include "rex/cpu/guest_call.h"
@@ -683,7 +685,7 @@ void EntryLaunch(const EntryDescription& d, uint32_t fighter, float level_scale)
     if (e.kind == EntryExtraKind::kFlash) {
       QVR1_STEP(FxTimelineHelperC, fighter, e.point, EntryColourAddress(e.colour), EntryValue(e.scale, level_scale));
     } else {
-      QVR1_STEP(FxTimelineHelperD, fighter, e.point, EntryColourAddress(e.colour));
+      QVR1_STEP(FxTimelineHelperD, fighter, e.point, EntryColourAddress(e.colour), EntryValue(e.scale, level_scale));
     }
   }
 }
@@ -810,4 +812,5 @@ void FxSequenceEntriesInstall() {
   for (int32_t c = 0; c < kFxSequenceEntries && c < kCharacterCount; ++c) {
     gFxCharEventHandlers->handlers[c][kFxEntryHandlerSlot] = entries[c];
   }
+  FxWaveEntriesInstall();
 }

@@ -60,6 +60,7 @@ void FxSpawnTimelineI(uint32_t fighter) {
   if (TimelineWork* w = TimelineNode(fighter, kFxKindOwnTimeline); w != nullptr) w->point = kTimelineFollowPoint;
 }
 void FxSpawnTimelineK(uint32_t fighter) { TimelineOwn(fighter); }
+void FxSpawnTimelineP(uint32_t fighter) { TimelineOwn(fighter); }
 void FxSpawnTimelineQ(uint32_t fighter) { TimelineOwn(fighter); }
 void FxSpawnTimelineR(uint32_t fighter) { TimelineOwn(fighter); }
 void FxSpawnTimelineS(uint32_t fighter) {
@@ -68,6 +69,11 @@ void FxSpawnTimelineS(uint32_t fighter) {
 void FxSpawnTimelineT(uint32_t fighter) { TimelineOwn(fighter); }
 void FxSpawnTimelineU(uint32_t fighter) { TimelineOwn(fighter); }
 void FxSpawnTimelineV(uint32_t fighter) { TimelineOwn(fighter); }
+
+uint32_t FxSpawnTimelineJ(uint32_t fighter) {
+  TimelineWork* w = TimelineNode(fighter, kFxKindOwnTimeline);
+  return w != nullptr ? rex::GuestAddressOf(w) : 0u;
+}
 
 void FxSpawnTimelineL(uint32_t fighter, int32_t point, uint32_t colour) {
   TimelineAtPoint(fighter, kFxKindTimelineL, point, colour);
@@ -84,12 +90,6 @@ void FxSpawnTimelineN(uint32_t fighter, uint32_t colour, float value) {
 
 void FxTimelineHold(uint32_t /*node*/) {}
 
-void FxTimelineHelperC(uint32_t /*fighter*/, int32_t /*point*/, uint32_t /*colour*/, float /*scale*/) {}
-void FxTimelineHelperD(uint32_t /*fighter*/, int32_t /*point*/, uint32_t /*colour*/) {}
-void FxTimelineHelperE(uint32_t /*fighter*/, int32_t /*point*/, uint32_t /*colour*/, float /*scale*/) {}
-void FxTimelineHelperF(uint32_t /*fighter*/, int32_t /*point*/, int32_t /*colour_set*/) {}
-void FxTimelineHelperG(uint32_t /*fighter*/, int32_t /*point*/, int32_t /*colour_set*/) {}
-
 REX_FUNC(FxSpawnTimelineA);
 REX_FUNC(FxSpawnTimelineB);
 REX_FUNC(FxSpawnTimelineC);
@@ -100,6 +100,8 @@ REX_FUNC(FxSpawnTimelineG);
 REX_FUNC(FxSpawnTimelineH);
 REX_FUNC(FxSpawnTimelineI);
 REX_FUNC(FxSpawnTimelineK);
+REX_FUNC(FxSpawnTimelineP);
+REX_FUNC(FxSpawnTimelineJ);
 REX_FUNC(FxSpawnTimelineQ);
 REX_FUNC(FxSpawnTimelineR);
 REX_FUNC(FxSpawnTimelineS);
@@ -110,8 +112,3 @@ REX_FUNC(FxSpawnTimelineL);
 REX_FUNC(FxSpawnTimelineM);
 REX_FUNC(FxSpawnTimelineN);
 REX_FUNC(FxTimelineHold);
-REX_FUNC(FxTimelineHelperC);
-REX_FUNC(FxTimelineHelperD);
-REX_FUNC(FxTimelineHelperE);
-REX_FUNC(FxTimelineHelperF);
-REX_FUNC(FxTimelineHelperG);

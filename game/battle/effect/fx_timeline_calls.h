@@ -1,8 +1,7 @@
-// The timeline effects and one-shot routines that the sequence entries call,
-// in their least form: each timeline spawner takes its node for the fighter's
-// player with its kind mask, lifetime and work words, so the entries' ending
-// phases find it; the node does nothing more until its own timeline comes. The
-// one-shot launch, charge and bonus routines spawn nothing yet.
+// The timeline effects that the sequence entries start, in their least form:
+// each timeline spawner takes its node for the fighter's player with its kind
+// mask, lifetime and work words, so the entries' ending phases find it; the
+// node does nothing more until its own timeline comes.
 #pragma once
 
 #include <cstdint>
@@ -23,22 +22,18 @@ void FxSpawnTimelineG(uint32_t fighter);
 void FxSpawnTimelineH(uint32_t fighter);
 void FxSpawnTimelineI(uint32_t fighter);
 void FxSpawnTimelineK(uint32_t fighter);
+void FxSpawnTimelineP(uint32_t fighter);
 void FxSpawnTimelineQ(uint32_t fighter);
 void FxSpawnTimelineR(uint32_t fighter);
 void FxSpawnTimelineS(uint32_t fighter);
 void FxSpawnTimelineT(uint32_t fighter);
 void FxSpawnTimelineU(uint32_t fighter);
 void FxSpawnTimelineV(uint32_t fighter);
+// The timeline's work area, or 0.
+uint32_t FxSpawnTimelineJ(uint32_t fighter);
 // A timeline at reference point `point` in `colour` (a Vec4 address).
 void FxSpawnTimelineL(uint32_t fighter, int32_t point, uint32_t colour);
 void FxSpawnTimelineM(uint32_t fighter, int32_t point, uint32_t colour);
 void FxSpawnTimelineN(uint32_t fighter, uint32_t colour, float value);
 // The node task of a timeline whose own steps are not there yet: it holds until its lifetime ends it.
 void FxTimelineHold(uint32_t node);
-
-// Launch flash, launch sparks, charge glow and the two level bonuses.
-void FxTimelineHelperC(uint32_t fighter, int32_t point, uint32_t colour, float scale);
-void FxTimelineHelperD(uint32_t fighter, int32_t point, uint32_t colour);
-void FxTimelineHelperE(uint32_t fighter, int32_t point, uint32_t colour, float scale);
-void FxTimelineHelperF(uint32_t fighter, int32_t point, int32_t colour_set);
-void FxTimelineHelperG(uint32_t fighter, int32_t point, int32_t colour_set);

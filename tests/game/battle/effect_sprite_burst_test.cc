@@ -24,33 +24,18 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
-#include "tests/game/render/batch_fixture.h"
+#include "tests/game/battle/sub_effect_fixture.h"
 #include "tests/support/guest_region.h"
 
 namespace {
 
 constexpr uint32_t kSpriteBurstSeed = 77;
-constexpr float kSpriteBurstTiltUnit = 0.017453292f;
 
-float SpriteBurstBits(const std::string& hex) {
-  const uint32_t word = static_cast<uint32_t>(std::strtoul(hex.c_str(), nullptr, 16));
-  float value;
-  std::memcpy(&value, &word, sizeof value);
-  return value;
-}
-
-class SpriteBurstTest : public qvr1::testing::BatchTest {
+class SpriteBurstTest : public qvr1::testing::SubEffectDrawTest {
  protected:
   void SetUp() override {
-    BatchTest::SetUp();
-    rex::Store<float>(qvr1::fx::kImageOne, 1.0f);
-    rex::Store<float>(qvr1::fx::kImageMinusOne, -1.0f);
-    rex::Store<float>(qvr1::fx::kTiltSpreadToRadians, kSpriteBurstTiltUnit);
+    SubEffectDrawTest::SetUp();
     rex::Store<float>(qvr1::fx::kSpriteGravityScale, 0.5f);
-    NodePoolInit();
-    FxContextClear();
-    FxListsReset();
-    gFxSpawnContext->time_step = 1.0f;
     params_ = rex::GuestPtr<FxSpawnAParams>(params_region_.address());
     std::memset(static_cast<void*>(params_), 0, sizeof(FxSpawnAParams));
     params_->life = 5.0f;
@@ -60,19 +45,10 @@ class SpriteBurstTest : public qvr1::testing::BatchTest {
     params_->origin = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
   }
   void TearDown() override {
-    FxListsReset();
     gBattleWorkBlock->focus_flag = 0;
-    BatchTest::TearDown();
+    SubEffectDrawTest::TearDown();
   }
 
-  static std::vector<uint32_t> Nodes() {
-    std::vector<uint32_t> nodes;
-    const uint32_t tail = rex::GuestAddressOf(&gFxNodeList->tail);
-    for (uint32_t n = gFxNodeList->head.next; n != tail; n = FxNodeAt(n).next) {
-      if (FxNodeAt(n).update != kFxNodeDead) nodes.push_back(n);
-    }
-    return nodes;
-  }
   // One burst node of a single sprite flying along +x at speed 1.
   uint32_t OneSprite() {
     rex::GuestLocal<Vec4> along_x;
@@ -109,10 +85,11 @@ TEST_F(SpriteBurstTest, ABurstMakesANodePerFourSpritesAndStartsThemAsTheSinglePr
     in >> word >> count >> spread >> dx >> dy >> dz;
     if (word == "burst") {
       FxListsReset();
-      *direction = Vec4{SpriteBurstBits(dx), SpriteBurstBits(dy), SpriteBurstBits(dz), 0.0f};
+      *direction = Vec4{qvr1::testing::ReferenceBits(dx), qvr1::testing::ReferenceBits(dy),
+                        qvr1::testing::ReferenceBits(dz), 0.0f};
       const bool none = direction->x == 0.0f && direction->y == 0.0f && direction->z == 0.0f;
       sdk::crt::srand(kSpriteBurstSeed);
-      FxSpawnA(count, params_region_.address(), none ? 0u : direction.address(), SpriteBurstBits(spread));
+      FxSpawnA(count, params_region_.address(), none ? 0u : direction.address(), qvr1::testing::ReferenceBits(spread));
       nodes = Nodes();
       size_t expected_nodes = 0;
       in >> expected_nodes;
@@ -133,9 +110,9 @@ TEST_F(SpriteBurstTest, ABurstMakesANodePerFourSpritesAndStartsThemAsTheSinglePr
     in >> node >> k >> vx >> vy >> vz;
     ASSERT_LT(node, nodes.size()) << line;
     const FxSpriteBurstWork& w = FxSpriteBurstWorkOf(nodes[node]);
-    EXPECT_EQ(w.velocities[k].x, SpriteBurstBits(vx)) << line;
-    EXPECT_EQ(w.velocities[k].y, SpriteBurstBits(vy)) << line;
-    EXPECT_EQ(w.velocities[k].z, SpriteBurstBits(vz)) << line;
+    EXPECT_EQ(w.velocities[k].x, qvr1::testing::ReferenceBits(vx)) << line;
+    EXPECT_EQ(w.velocities[k].y, qvr1::testing::ReferenceBits(vy)) << line;
+    EXPECT_EQ(w.velocities[k].z, qvr1::testing::ReferenceBits(vz)) << line;
     EXPECT_EQ(w.positions[k].z, 3.0f) << line;
     ++sprites_checked;
   }

@@ -1,0 +1,253 @@
+// One battle frame of the effect manager's sub-effects at their fullest: all
+// 128 blocks of the node pool live as sub-effect nodes of the seven kinds in
+// turn (sprite bursts of four sprites, straight and spinning streak pairs, the
+// three model sub-effects and anchored sprites), run, moved and drawn by the
+// node runner into the recording renderer of the batch tests. The models'
+// hierarchy draws are heard by a step watcher and not drawn (their cost is the
+// model code's, which the model bench measures). Beside it, in the same run, a
+// plain peer makes the same number of calls by guest address to an empty node
+// function, so the ratio shows the nodes' own work. The time is printed as its
+// share of a 60 Hz frame (goal: under 3 %).
+//
+// Measured on an 8-core machine shared with other builds (load 23 to 26),
+// pinned to one core, median of 5: 190 us a frame (158 us of processor time),
+// 1.14 % of a frame, for 111 batches; the empty peer 0.67 us, so nearly all of
+// it is the nodes' own work (the render core's vertex path most of that).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "sdk/gpu/gpu_device.h"
+
+#include "bench/model_frame.h"  // FrameShare
+#include "bench/times_reporter.h"
+#include "game/battle/control/node_pool.h"
+#include "game/battle/effect/constants.h"
+#include "game/battle/effect/fx_anchored_sprite.h"
+#include "game/battle/effect/fx_context.h"
+#include "game/battle/effect/fx_life.h"
+#include "game/battle/effect/fx_model_effect.h"
+#include "game/battle/effect/fx_node.h"
+#include "game/battle/effect/fx_sprite_burst.h"
+#include "game/battle/effect/fx_streak_pair.h"
+#include "game/battle/effect/fx_sub_effect.h"
+#include "game/core/math/matrix_stack.h"
+#include "game/core/memory/mem_heap.h"
+#include "game/core/steps/step_watch.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/registration.h"
+#include "rex/guest_runtime.h"
+#include "tests/game/render/batch_fixture.h"
+#include "tests/support/guest_region.h"
+
+// The peer's node function: it does nothing.
+void EffectBenchEmptyNode(uint32_t /*node*/) {}
+REX_FUNC(EffectBenchEmptyNode);
+
+namespace {
+
+constexpr double kEffectNodesGoalShare = 0.03;
+constexpr uint32_t kEffectBenchArenaBytes = 0x100000;
+// Long enough that no node ends or fades during the run.
+constexpr float kEffectBenchLifetime = 1.0e9f;
+constexpr int32_t kEffectBenchKinds = 7;
+
+[[noreturn]] void EffectBenchDie(const char* why) {
+  std::fprintf(stderr, "effect nodes bench: %s\n", why);
+  std::exit(1);
+}
+
+// Takes over the models' hierarchy draws.
+class EffectBenchModelSink : public StepWatcher {
+ public:
+  std::optional<StepValue> Hear(const StepCall& step) override {
+    if (step.name == "HierDrawB") return StepValue{std::monostate{}};
+    return std::nullopt;
+  }
+};
+
+// The batch tests' fixture, set up once for the whole run, with the pool filled with sub-effect nodes.
+class EffectNodesStage : public qvr1::testing::BatchTest {
+ public:
+  void Start() {
+    SetUp();
+    rex::Store<float>(qvr1::fx::kImageOne, 1.0f);
+    rex::Store<float>(qvr1::fx::kImageMinusOne, -1.0f);
+    rex::Store<float>(qvr1::fx::kTiltSpreadToRadians, 0.017453292f);
+    rex::Store<float>(qvr1::fx::kStdSpread, 30.0f);
+    for (int32_t i = 0; i < 16; ++i) gMatrixIdentity->m[i] = i % 5 == 0 ? 1.0f : 0.0f;  // the image's identity
+    NodePoolInit();
+    FxContextClear();
+    FxListsReset();
+    gFxSpawnContext->time_step = 1.0f;
+    gFxSpawnContext->view_position = Vec4{0.0f, 50.0f, 300.0f, 1.0f};
+    for (int32_t k : {2, 4, 6}) gFxSpawnContext->common.models[k] = model_.address();
+    // A frame of 128 nodes needs more vertex room than the batch tests' arena has.
+    const uint32_t arena = MemAlloc(kEffectBenchArenaBytes);
+    if (arena == 0u) EffectBenchDie("no room for the frame arena");
+    render().frame_arena[render().frame_index & 1] = {arena, kEffectBenchArenaBytes, arena};
+    for (int32_t i = 0; gFxNodeList->count < static_cast<uint32_t>(kNodePoolBlocks); ++i) {
+      const uint32_t before = gFxNodeList->count;
+      Spawn(i % kEffectBenchKinds, static_cast<float>(i));
+      if (gFxNodeList->count == before) EffectBenchDie("a spawner made no node");
+    }
+    const uint32_t tail = rex::GuestAddressOf(&gFxNodeList->tail);
+    for (uint32_t n = gFxNodeList->head.next; n != tail; n = FxNodeAt(n).next) nodes_.push_back(n);
+    FxNodeRunAll();
+    batches_ = TakeDrawnBatches().size();
+    if (batches_ == 0) EffectBenchDie("the frame drew nothing");
+  }
+  void Stop() {
+    FxListsReset();
+    TearDown();
+  }
+  void TestBody() override {}
+
+  // A frame of the node runner, the renderer's frame arena empty at its start as a new frame has it.
+  void Frame() {
+    RenderFrameArena& arena = render().frame_arena[render().frame_index & 1];
+    arena.top = arena.base;
+    FxNodeRunAll();
+    // The device's record of the frame is taken as a frame's end would; decoding it is the tests' business.
+    commands_ = sdk::gpu::GpuTakeFrameCommands(device_).size();
+  }
+  // The peer: a call by guest address to the empty node function for every node.
+  void PeerFrame() const {
+    const uint32_t empty = rex::GuestAddressOfFunction<&EffectBenchEmptyNode>();
+    for (uint32_t node : nodes_) rex::GuestCall(empty, node);
+  }
+  size_t nodes() const { return nodes_.size(); }
+  size_t batches() const { return batches_; }
+  size_t commands() const { return commands_; }
+
+ private:
+  // One node of kind k (0 = A .. 6 = G) at x = at, lasting the whole run.
+  void Spawn(int32_t k, float at) {
+    std::memset(rex::GuestPtr<uint8_t>(params_.address()), 0, kParamBytes);
+    const Vec4 origin{at, 0.0f, 0.0f, 1.0f};
+    const Vec4 colour{1.0f, 0.5f, 0.25f, 1.0f};
+    const uint16_t flags = kFxSubEffectColourBlend | kFxSubEffectClearDrawMode;
+    if (k == 0) {
+      auto& p = Params<FxSpawnAParams>();
+      p.origin = origin;
+      p.lifetime = kEffectBenchLifetime;
+      p.speed = 0.01f;
+      p.acceleration = 0.001f;
+      p.gravity = 0.001f;
+      p.size = 2.0f;
+      p.size_speed = 0.001f;
+      p.colour_a = p.colour_b = colour;
+      p.life = kEffectBenchLifetime;
+      p.flags = flags;
+      FxSpawnA(kFxBurstSpritesPerNode, params_.address(), 0u, 30.0f);
+    } else if (k == 1) {
+      auto& p = Params<FxSpawnBParams>();
+      p.origin = origin;
+      p.lifetime = kEffectBenchLifetime;
+      p.near_distance = 1.0f;
+      p.far_distance = 4.0f;
+      p.near_speed = 0.001f;
+      p.far_speed = 0.002f;
+      p.near_half_width = 0.5f;
+      p.far_half_width = 1.0f;
+      p.colour_a = p.colour_b = colour;
+      p.life = kEffectBenchLifetime;
+      p.flags = flags;
+      FxSpawnB(kFxStreaksPerNode, params_.address(), 0u, 30.0f);
+    } else if (k == 2) {
+      auto& p = Params<FxSpawnCParams>();
+      p.origin = origin;
+      p.lifetime = kEffectBenchLifetime;
+      p.spin_speed = 3.0f;
+      p.length = 4.0f;
+      p.length_speed = 0.001f;
+      p.near_half_width = 0.5f;
+      p.far_half_width = 1.0f;
+      p.colour_a = p.colour_b = colour;
+      p.life = kEffectBenchLifetime;
+      p.flags = flags;
+      FxSpawnC(kFxStreaksPerNode, params_.address(), 0u, 30.0f);
+    } else if (k <= 5) {
+      auto& p = Params<FxModelParams>();
+      p.position = origin;
+      p.direction = Vec4{0.0f, 1.0f, 0.0f, 0.0f};
+      p.lifetime = kEffectBenchLifetime;
+      p.spin_speed = 3.0f;
+      p.scale = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
+      p.scale_speed = Vec4{0.001f, 0.001f, 0.001f, 0.0f};
+      p.colour_a = p.colour_b = colour;
+      p.life = kEffectBenchLifetime;
+      p.flags = p.flags_f = flags;
+      if (k == 3) FxSpawnD(1, params_.address(), 0);
+      if (k == 4) FxSpawnE(params_.address());
+      if (k == 5) FxSpawnF(params_.address());
+    } else {
+      auto& p = Params<FxSpawnGBlock>();
+      p.fixed_point = origin;
+      p.size = 2.0f;
+      p.size_speed = 0.001f;
+      p.pull = 1.0f;
+      p.colour_a = p.colour_b = colour;
+      p.life = kEffectBenchLifetime;
+      p.texture_rect = Vec4{0.0f, 0.0f, 1.0f, 1.0f};
+      p.flags = flags;
+      FxSpawnG(0u, params_.address(), kEffectBenchLifetime);
+    }
+  }
+  template <typename Block>
+  Block& Params() {
+    return *rex::GuestPtr<Block>(params_.address());
+  }
+
+  static constexpr uint32_t kParamBytes = 144;
+  qvr1::testing::GuestRegion params_{kParamBytes};
+  qvr1::testing::GuestRegion model_{0x100};
+  std::vector<uint32_t> nodes_;
+  size_t batches_ = 0;
+  size_t commands_ = 0;
+};
+
+EffectNodesStage* g_effect_nodes_stage = nullptr;
+
+void BM_EffectNodesFrame(benchmark::State& state) {
+  for (auto _ : state) g_effect_nodes_stage->Frame();
+  state.counters["nodes"] = static_cast<double>(g_effect_nodes_stage->nodes());
+  state.counters["batches"] = static_cast<double>(g_effect_nodes_stage->batches());
+  state.counters["commands"] = static_cast<double>(g_effect_nodes_stage->commands());
+}
+BENCHMARK(BM_EffectNodesFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_EmptyNodeCalls(benchmark::State& state) {
+  for (auto _ : state) g_effect_nodes_stage->PeerFrame();
+  state.counters["nodes"] = static_cast<double>(g_effect_nodes_stage->nodes());
+}
+BENCHMARK(BM_EmptyNodeCalls)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  rex::InitializeGuestRuntime();
+  benchmark::Initialize(&argc, argv);
+  EffectNodesStage stage;
+  EffectBenchModelSink sink;
+  StepWatchScope watch(sink);
+  stage.Start();
+  g_effect_nodes_stage = &stage;
+  qvr1::bench::TimesReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double share = qvr1::bench::FrameShare(reporter, "BM_EffectNodesFrame");
+  const double peer = qvr1::bench::FrameShare(reporter, "BM_EmptyNodeCalls");
+  if (share >= 0.0 && peer > 0.0) {
+    std::printf(
+        "%zu sub-effect nodes run and drawn: %.2f %% of a 60 Hz frame (goal: under %.0f %%); "
+        "the same calls to an empty node function: %.4f %% (ratio %.0fx)\n",
+        stage.nodes(), share * 100.0, kEffectNodesGoalShare * 100.0, peer * 100.0, share / peer);
+  }
+  stage.Stop();
+  benchmark::Shutdown();
+  return 0;
+}

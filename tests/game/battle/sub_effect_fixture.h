@@ -1,0 +1,62 @@
+// The sub-effect drawing tests' set-up over the render core's recording
+// renderer: the image's 1.0, -1.0, tilt unit and identity matrix, an empty node pool, spawn
+// context and node list, a time step of 1; the live nodes in list order, and
+// the floats of the numpy references, written as the hexadecimal bits of
+// their float32 value.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/battle/control/node_pool.h"
+#include "game/battle/effect/constants.h"
+#include "game/battle/effect/fx_context.h"
+#include "game/battle/effect/fx_life.h"
+#include "game/battle/effect/fx_node.h"
+#include "game/core/math/matrix_stack.h"
+#include "rex/memory/guest_access.h"
+#include "tests/game/render/batch_fixture.h"
+
+namespace qvr1::testing {
+
+inline constexpr float kSubEffectTiltUnit = 0.017453292f;
+
+inline float ReferenceBits(const std::string& hex) {
+  const uint32_t word = static_cast<uint32_t>(std::strtoul(hex.c_str(), nullptr, 16));
+  float value;
+  std::memcpy(&value, &word, sizeof value);
+  return value;
+}
+
+class SubEffectDrawTest : public BatchTest {
+ protected:
+  void SetUp() override {
+    BatchTest::SetUp();
+    rex::Store<float>(qvr1::fx::kImageOne, 1.0f);
+    rex::Store<float>(qvr1::fx::kImageMinusOne, -1.0f);
+    rex::Store<float>(qvr1::fx::kTiltSpreadToRadians, kSubEffectTiltUnit);
+    for (int32_t i = 0; i < 16; ++i) gMatrixIdentity->m[i] = i % 5 == 0 ? 1.0f : 0.0f;  // the image's identity
+    NodePoolInit();
+    FxContextClear();
+    FxListsReset();
+    gFxSpawnContext->time_step = 1.0f;
+  }
+  void TearDown() override {
+    FxListsReset();
+    BatchTest::TearDown();
+  }
+
+  static std::vector<uint32_t> Nodes() {
+    std::vector<uint32_t> nodes;
+    const uint32_t tail = rex::GuestAddressOf(&gFxNodeList->tail);
+    for (uint32_t n = gFxNodeList->head.next; n != tail; n = FxNodeAt(n).next) {
+      if (FxNodeAt(n).update != kFxNodeDead) nodes.push_back(n);
+    }
+    return nodes;
+  }
+};
+
+}  // namespace qvr1::testing
