@@ -260,6 +260,10 @@ void StageObjectsSpawnAll() {
     StageObjectsSpawnC();
     StageObjectsSpawnAnimated();
   }
+  StageLayerSpawnCurrent();
+}
+
+void StageLayerSpawnCurrent() {
   const StageVariantCell* cell = CurrentCell();
   if (cell == nullptr || cell->layer < 0) return;
   rex::GuestLocal<StageLayerWork> block;

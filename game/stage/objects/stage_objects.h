@@ -14,6 +14,8 @@ void StageObjectsSpawnA();
 void StageObjectsSpawnB();
 void StageObjectsSpawnC();
 void StageObjectsSpawnAnimated();
+// The stage layer of the installed stage's current variant, when the variant has one.
+void StageLayerSpawnCurrent();
 
 // The scenery records' callbacks (record in the first argument).
 void StageObjectDraw(uint32_t record);
