@@ -28,6 +28,7 @@
 #include "game/stage/system/effect_system.h"
 #include "game/stage/system/stage_hit_queries.h"
 #include "game/stage/system/stage_hits.h"
+#include "game/stage/system/stage_records.h"
 #include "game/stage/system/stage_script_commands.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
@@ -57,7 +58,7 @@ class StageCommandsHarness : public qvr1::testing::StageTest {
     data = rex::memory::GuestMemory::Instance().Allocate(rex::memory::Arena::kHeap, kDataBytes, 16);
     std::memset(rex::GuestPtr<uint8_t>(data), 0, kDataBytes);
     std::memcpy(rex::GuestPtr<char>(data), kScriptNames, sizeof(kScriptNames) - 1);
-    for (uint32_t k = 0; k < 2 * kStageCount; ++k) rex::Store<int32_t>(st::kStageNextTable + 4 * k, 1 - int32_t(k % 3));
+    for (uint32_t k = 0; k < 2 * kStageCount; ++k) rex::Store<int32_t>(st::kStageNextTable + 4 * k, 1 - static_cast<int32_t>(k % 3));
   }
   void TestBody() override {}
 

@@ -51,7 +51,12 @@ rex::log::Logger& StageLog() { return rex::log::Get("stage"); }
 
 // The installed stage's model record of the current variant; 0 (logged) when none is installed.
 uint32_t StageModelRecord(const char* command) {
-  const uint32_t record = EffectCurrentResource();
+  const EffectWork& effects = *gEffectWork;
+  const uint32_t entries = effects.installed.entries;
+  const bool installed =
+      entries != 0 && rex::Load<uint32_t>(entries + effects.current_index * kEffectWorkEntrySize +
+                                          kEffectWorkEntryRecord) != 0;
+  const uint32_t record = installed ? EffectCurrentResource() : 0u;
   if (record == 0) StageLog().error("{}: no stage model is installed; the command does nothing", command);
   return record;
 }
