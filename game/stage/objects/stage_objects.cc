@@ -245,10 +245,7 @@ void StageObjectsSpawnAll() {
   const uint32_t base =
       EffectTaskCreate(kStageBasePriority, st::kStageBaseRecordName, 0, rex::GuestAddressOfFunction<&StubNoOp>(), 0);
   if (base != 0) EffectRecordSetPasses(base, kStageBasePasses);
-  if (SystemWorkBlock() != 0) {
-    sdk::crt::memcpy(rex::GuestAddressOf(&SystemWorkAt(SystemWorkBlock()).light_colour_a), st::kStageVectorPairBlock,
-                     kStageVectorPairSize);
-  }
+  StageVectorPairSet(st::kStageVectorPairBlock);
   const int32_t stage = gEffectWork->installed.stage;
   const uint32_t hook =
       StageNumberValid(stage) ? rex::Load<uint32_t>(st::kStageSpawnHooks + 4u * static_cast<uint32_t>(stage)) : 0u;
@@ -261,6 +258,20 @@ void StageObjectsSpawnAll() {
     StageObjectsSpawnAnimated();
   }
   StageLayerSpawnCurrent();
+}
+
+void StageVectorPairSet(uint32_t block) {
+  if (SystemWorkBlock() == 0) return;
+  sdk::crt::memcpy(rex::GuestAddressOf(&SystemWorkAt(SystemWorkBlock()).light_colour_a), block, kStageVectorPairSize);
+}
+
+uint32_t StageVariantSlot(uint32_t index, const char* who) {
+  const StageVariant* variant = CurrentStageVariant();
+  if (variant == nullptr || variant->slot_count <= static_cast<int32_t>(index)) {
+    rex::log::Get("stage").error("{}: the current stage variant has no model slot {}; not spawned", who, index);
+    return 0;
+  }
+  return variant->slots + sizeof(StageModelSlot) * index;
 }
 
 void StageLayerSpawnCurrent() {
@@ -290,9 +301,14 @@ void StageObjectBindingAdvance(uint32_t slot) {
       (static_cast<uint32_t>(anim.motion_slot + 1) << 16) | static_cast<uint16_t>(anim.motion_entry);
   MotionBindEvaluate(anim.object, selector, anim.time);
   anim.time = qvr1::gf::Fma(anim.speed, step, anim.time);
+  if (anim.time >= StageBindingLength(anim)) anim.time = 0.0f;
+}
+
+float StageBindingLength(const StageModelAnim& anim) {
+  if (anim.object == 0) return 0.0f;
   const auto& binding = *rex::GuestPtr<MotionBinding>(anim.object);
   const uint32_t motion_slot = static_cast<uint32_t>(static_cast<int32_t>(anim.motion_slot)) % kMotionBindSlots;
-  if (anim.time >= EntryFrames(binding.motion[motion_slot], anim.motion_entry)) anim.time = 0.0f;
+  return EntryFrames(binding.motion[motion_slot], anim.motion_entry);
 }
 
 void StageObjectAnimate(uint32_t slot) {

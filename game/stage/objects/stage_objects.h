@@ -28,5 +28,11 @@ void StageAnimatedObjectUpdate(uint32_t record);
 void StageSelectScenery(const StageVariant& variant);
 // Advances a slot's motion binding by the effect time step, looping at the entry's end.
 void StageObjectBindingAdvance(uint32_t slot);
+// Copies the 32-byte block at `block` to the stage vector pair of the system work block, when there is one.
+void StageVectorPairSet(uint32_t block);
+// Model slot `index` of the current variant; 0 (logged, naming `who`) when the variant has fewer.
+uint32_t StageVariantSlot(uint32_t index, const char* who);
+// The frame count of a binding block's motion entry; 0 without a binding.
+float StageBindingLength(const StageModelAnim& anim);
 // Poses a slot's model instance and advances its motion time.
 void StageObjectAnimate(uint32_t slot);

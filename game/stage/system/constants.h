@@ -174,6 +174,37 @@ inline constexpr uint32_t kCmdSpraySpeed = 0x820009E4;  // also the size factor
 inline constexpr uint32_t kCmdSprayFade = 0x8201CBA4;
 inline constexpr uint32_t kCmdSprayAlphaFade = 0x8201C994;
 
+// Strings, blocks and constants of the flash, ambient, tint and cycle hooks.
+inline constexpr uint32_t kTintedPairBlock = 0x8201CD90;     // 32 bytes: the tinted spawn's stage vector pair
+inline constexpr uint32_t kFlashPairBlock = 0x8201CDB0;      // 32 bytes
+inline constexpr uint32_t kTintPairBlockFirst = 0x8201CE30;  // 32 bytes: variant 0
+inline constexpr uint32_t kTintPairBlockOther = 0x8201CE50;  // 32 bytes: the other variants
+inline constexpr uint32_t kCyclePairBlock = 0x8201CDF0;      // 32 bytes
+inline constexpr uint32_t kFlashName = 0x8201CDDC;
+inline constexpr uint32_t kAmbientModelName = 0x8201CDE4;
+inline constexpr uint32_t kCycleName = 0x8201CD00;  // also the billboard cycle's
+inline constexpr uint32_t kFlashFirstRandom = 0x8201CDD8;
+inline constexpr uint32_t kFlashFirstFixed = 0x8201B20C;
+inline constexpr uint32_t kFlashAfter = 0x8201B208;
+inline constexpr uint32_t kFlashFade = 0x8201C994;
+inline constexpr uint32_t kFlashStart = 0x82000978;  // also the flash colour's red, green and blue
+inline constexpr uint32_t kViewAxisDistance = 0x8201B19C;
+inline constexpr uint32_t kFlashCornerA = 0x8201B244;
+inline constexpr uint32_t kFlashCornerB = 0x8201CDD0;
+inline constexpr uint32_t kAmbientWaitBase = 0x8201CDD4;
+inline constexpr uint32_t kCycleRateU = 0x8201CBE4;
+inline constexpr uint32_t kCycleRateV = 0x8201CE20;
+inline constexpr uint32_t kCycleFloor = 0x82000A00;
+inline constexpr uint32_t kCycleRate = 0x8201CE1C;  // of the intensity, also the billboard's
+inline constexpr uint32_t kCycleSoundFraction = 0x8201CA48;
+inline constexpr uint32_t kCycleSoundScale = 0x8201B224;
+inline constexpr uint32_t kCycleSoundOffset = 0x8201CE18;
+inline constexpr uint32_t kCycleSoundStep1 = 0x8201CB88;  // also the billboard's floor
+inline constexpr uint32_t kCycleSoundStep2 = 0x8201CE14;
+inline constexpr uint32_t kCycleSoundStep3 = 0x8201CE10;
+inline constexpr uint32_t kBillboardRateU = 0x8201CF9C;
+inline constexpr uint32_t kBillboardRateV = 0x820009EC;
+
 inline float ImageFloat(uint32_t address) { return rex::Load<float>(address); }
 
 // The numbers of the stage's script commands in extension set 1 (group
