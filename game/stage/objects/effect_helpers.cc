@@ -182,6 +182,13 @@ int32_t EffectNodeSlotGet(uint32_t table, uint32_t name) {
   return rex::Load<int32_t>(table + 8 + kNodeStateEntrySize * static_cast<uint32_t>(index));
 }
 
+void EffectCameraPosition(uint32_t out) {
+  MatrixSaveCurrent(gViewMatrix.address());
+  MatrixInvertOrtho(0);
+  MatrixGetTranslation(out);
+  MatrixRestoreSaved();
+}
+
 void EffectViewAxisPoint(uint32_t out, float distance) {
   rex::GuestLocal<Matrix44> camera;
   EffectCameraMatrix(camera.address(), 0);

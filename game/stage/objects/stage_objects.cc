@@ -57,14 +57,6 @@ struct StageObjectWork {
   rex::be<float> v;          // +8
 };
 
-// A list of the current variant: its first slot and its count, both inside the slot array.
-struct StageList {
-  uint32_t first = 0;
-  uint32_t count = 0;
-};
-
-enum class StageListKind { kA, kB, kC, kAnimated };
-
 StageObjectWork& ObjectWork(uint32_t record) { return *rex::GuestPtr<StageObjectWork>(EffectWorkArea(record)); }
 StageModelSlot& SlotOf(uint32_t record) { return *rex::GuestPtr<StageModelSlot>(EffectRecordAt(record).parameter); }
 uint32_t SlotAddress(const StageVariant& variant, uint32_t index) { return variant.slots + 16u * index; }
@@ -72,41 +64,6 @@ uint32_t SlotAddress(const StageVariant& variant, uint32_t index) { return varia
 StageVariantCell* CurrentCell() {
   const int32_t stage = gEffectWork->installed.stage;
   return StageNumberValid(stage) ? &StageCell(stage, gEffectWork->current_index) : nullptr;
-}
-
-// The slots of a list: A from slot 0, B after A, C after B, the animated list
-// at the end; a list the variant's slot array cannot hold is cut to it (logged).
-StageList ListOf(const StageVariant& variant, StageListKind kind) {
-  const uint32_t record = variant.record;
-  const auto count_at = [record](uint32_t list) {
-    return static_cast<uint32_t>(std::max(rex::Load<int32_t>(record + st::kVariantListCounts + 4 * list), 0));
-  };
-  const uint32_t a = count_at(0);
-  const uint32_t b = count_at(1);
-  const uint32_t animated = count_at(2);
-  const uint32_t c = count_at(3);
-  const auto total = static_cast<uint32_t>(std::max<int32_t>(variant.slot_count, 0));
-  StageList list;
-  switch (kind) {
-    case StageListKind::kA:
-      list = {0, a};
-      break;
-    case StageListKind::kB:
-      list = {a, b};
-      break;
-    case StageListKind::kC:
-      list = {a + b, c};
-      break;
-    case StageListKind::kAnimated:
-      list = {total - std::min(animated, total), animated};
-      break;
-  }
-  if (uint64_t{list.first} + list.count > total) {
-    rex::log::Get("stage").error("stage variant {}: a scenery list of {} objects from slot {} lies past its {} slots",
-                                 static_cast<int32_t>(variant.number), list.count, list.first, total);
-    list.count = list.first < total ? total - list.first : 0;
-  }
-  return list;
 }
 
 // A scenery record for a slot with its mark; 0 when the effect list is full (logged there).
@@ -139,6 +96,39 @@ float EntryFrames(uint32_t motion, int32_t entry) {
 
 }  // namespace
 
+StageList StageListOf(const StageVariant& variant, StageListKind kind) {
+  const uint32_t record = variant.record;
+  const auto count_at = [record](uint32_t list) {
+    return static_cast<uint32_t>(std::max(rex::Load<int32_t>(record + st::kVariantListCounts + 4 * list), 0));
+  };
+  const uint32_t a = count_at(0);
+  const uint32_t b = count_at(1);
+  const uint32_t animated = count_at(2);
+  const uint32_t c = count_at(3);
+  const auto total = static_cast<uint32_t>(std::max<int32_t>(variant.slot_count, 0));
+  StageList list;
+  switch (kind) {
+    case StageListKind::kA:
+      list = {0, a};
+      break;
+    case StageListKind::kB:
+      list = {a, b};
+      break;
+    case StageListKind::kC:
+      list = {a + b, c};
+      break;
+    case StageListKind::kAnimated:
+      list = {total - std::min(animated, total), animated};
+      break;
+  }
+  if (uint64_t{list.first} + list.count > total) {
+    rex::log::Get("stage").error("stage variant {}: a scenery list of {} objects from slot {} lies past its {} slots",
+                                 static_cast<int32_t>(variant.number), list.count, list.first, total);
+    list.count = list.first < total ? total - list.first : 0;
+  }
+  return list;
+}
+
 void StageSelectScenery(const StageVariant& variant) {
   const uint32_t texture = rex::Load<uint32_t>(variant.record + st::kVariantTexture);
   if (texture == 0) return;
@@ -149,7 +139,7 @@ void StageSelectScenery(const StageVariant& variant) {
 void StageObjectsSpawnA() {
   const StageVariant* variant = CurrentStageVariant();
   if (variant == nullptr) return;
-  const StageList list = ListOf(*variant, StageListKind::kA);
+  const StageList list = StageListOf(*variant, StageListKind::kA);
   for (uint32_t i = 0; i < list.count; ++i) {
     const uint32_t slot = SlotAddress(*variant, list.first + i);
     const uint32_t states = rex::GuestPtr<StageModelSlot>(slot)->states;
@@ -171,7 +161,7 @@ void StageObjectsSpawnB() {
   const StageVariant* variant = CurrentStageVariant();
   const StageVariantCell* cell = CurrentCell();
   if (variant == nullptr || cell == nullptr) return;
-  const StageList list = ListOf(*variant, StageListKind::kB);
+  const StageList list = StageListOf(*variant, StageListKind::kB);
   for (uint32_t k = 0; k < list.count; ++k) {
     const uint32_t slot = SlotAddress(*variant, list.first + k);
     uint32_t last = 0;
@@ -198,7 +188,7 @@ void StageObjectsSpawnB() {
 void StageObjectsSpawnC() {
   const StageVariant* variant = CurrentStageVariant();
   if (variant == nullptr) return;
-  const StageList list = ListOf(*variant, StageListKind::kC);
+  const StageList list = StageListOf(*variant, StageListKind::kC);
   for (uint32_t i = 0; i < list.count; ++i) {
     if (SpawnObject(kStageListBCPriority, st::kStageListCRecordName, SlotAddress(*variant, list.first + i),
                     rex::GuestAddressOfFunction<&StageObjectDraw>(), rex::GuestAddressOfFunction<&StageObjectUpdate>(),
@@ -212,7 +202,7 @@ void StageObjectsSpawnAnimated() {
   const StageVariant* variant = CurrentStageVariant();
   const StageVariantCell* cell = CurrentCell();
   if (variant == nullptr || cell == nullptr) return;
-  const StageList list = ListOf(*variant, StageListKind::kAnimated);
+  const StageList list = StageListOf(*variant, StageListKind::kAnimated);
   for (uint32_t k = 0; k < list.count; ++k) {
     const uint32_t slot = SlotAddress(*variant, list.first + k);
     const uint32_t record = SpawnObject(kStageAnimatedPriority, st::kStageAnimatedRecordName, slot,

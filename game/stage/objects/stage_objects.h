@@ -9,6 +9,18 @@
 
 #include "game/stage/system/stage_records.h"
 
+// A list of the current variant: its first slot and its count, both inside the slot array.
+struct StageList {
+  uint32_t first = 0;
+  uint32_t count = 0;
+};
+
+enum class StageListKind { kA, kB, kC, kAnimated };
+
+// The slots of a list: A from slot 0, B after A, C after B, the animated list
+// at the end; a list the variant's slot array cannot hold is cut to it (logged).
+StageList StageListOf(const StageVariant& variant, StageListKind kind);
+
 void StageObjectsSpawnAll();
 void StageObjectsSpawnA();
 void StageObjectsSpawnB();

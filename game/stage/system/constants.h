@@ -205,6 +205,11 @@ inline constexpr uint32_t kCycleSoundStep3 = 0x8201CE10;
 inline constexpr uint32_t kBillboardRateU = 0x8201CF9C;
 inline constexpr uint32_t kBillboardRateV = 0x820009EC;
 
+// Strings, tables and constants of the near-fade and vector-pair hooks.
+inline constexpr uint32_t kNearFadePositions = 0x8201D080;  // 16-byte reference positions, one per near-fade object
+inline constexpr uint32_t kNearFadeAlpha = 0x8201CCE4;
+inline constexpr uint32_t kVectorsPairBlock = 0x8201D0C0;  // 32 bytes
+
 inline float ImageFloat(uint32_t address) { return rex::Load<float>(address); }
 
 // The numbers of the stage's script commands in extension set 1 (group
