@@ -33,22 +33,22 @@ constexpr int32_t kCycleSoundVolume = 1;  // the effect sounds' volume among the
 constexpr uint32_t kCycleDrawMask = 0x700;
 constexpr uint32_t kCycleDrawBits = 0x300;
 
-CycleWork& Cycle(uint32_t task) { return *rex::GuestPtr<CycleWork>(EffectWorkArea(task)); }
+CycleWork& CycleOf(uint32_t task) { return *rex::GuestPtr<CycleWork>(EffectWorkArea(task)); }
 
-float Wrapped(float value) {
+float CycleWrapped(float value) {
   if (value > 1.0f) return 0.0f;
   if (value < 0.0f) return 1.0f;
   return value;
 }
 
 // 251 to 349: below 300 for an even first value, from 300 up for an odd one.
-float HoldLength() {
+float CycleHoldLength() {
   if ((sdk::crt::rand() & 1) == 0) return static_cast<float>(kCycleHoldBase - sdk::crt::rand() % kCycleHoldSpread);
   return static_cast<float>(sdk::crt::rand() % kCycleHoldSpread + kCycleHoldBase);
 }
 
 // The sound of an intensity, with a parity draw for the two lower bands; 0 for none.
-int32_t CycleSound(float level) {
+int32_t CycleSoundOf(float level) {
   const float k1 = st::ImageFloat(st::kCycleSoundStep1);
   const float k2 = st::ImageFloat(st::kCycleSoundStep2);
   const float k3 = st::ImageFloat(st::kCycleSoundStep3);
@@ -58,10 +58,10 @@ int32_t CycleSound(float level) {
   return 0;
 }
 
-void CycleState(uint32_t task, bool rising) {
+void CycleStateStep(uint32_t task, bool rising) {
   const float step = EffectCycleStep(EffectWorkArea(task));
   if (!(step > 0.0f)) return;
-  if (!CycleIntensityStep(Cycle(task), step, rising, st::ImageFloat(st::kCycleFloor))) return;
+  if (!CycleIntensityStep(CycleOf(task), step, rising, st::ImageFloat(st::kCycleFloor))) return;
   EffectRecordAt(task).update = rising ? rex::GuestAddressOfFunction<&EffectCycleFall>()
                                        : rex::GuestAddressOfFunction<&EffectCycleRise>();
 }
@@ -69,8 +69,8 @@ void CycleState(uint32_t task, bool rising) {
 }  // namespace
 
 void CycleScroll(CycleWork& work, float step) {
-  work.u = Wrapped(qvr1::gf::Fma(work.rate_u, step, work.u));
-  work.v = Wrapped(qvr1::gf::Fma(work.rate_v, step, work.v));
+  work.u = CycleWrapped(qvr1::gf::Fma(work.rate_u, step, work.u));
+  work.v = CycleWrapped(qvr1::gf::Fma(work.rate_v, step, work.v));
 }
 
 bool CycleIntensityStep(CycleWork& work, float step, bool rising, float floor) {
@@ -85,7 +85,7 @@ bool CycleIntensityStep(CycleWork& work, float step, bool rising, float floor) {
     work.intensity = floor;
   }
   work.hold = work.hold + step;
-  if (!(work.hold > HoldLength())) return false;
+  if (!(work.hold > CycleHoldLength())) return false;
   work.hold = 0.0f;
   return true;
 }
@@ -101,7 +101,7 @@ void StageSpawnHookCycle() {
                                    rex::GuestAddressOfFunction<&EffectCycleRise>());
   if (task != 0) {
     EffectRecordMark(task, kStageMarkListA);
-    CycleWork& work = Cycle(task);
+    CycleWork& work = CycleOf(task);
     work = CycleWork{};
     work.rate_u = st::ImageFloat(st::kCycleRateU);
     work.rate_v = st::ImageFloat(st::kCycleRateV);
@@ -117,8 +117,8 @@ float EffectCycleStep(uint32_t work_address) {
   CycleWork& work = *rex::GuestPtr<CycleWork>(work_address);
   work.u = work.u + work.rate_u * step;
   work.v = work.v + work.rate_v * step;
-  work.u = Wrapped(work.u);
-  work.v = Wrapped(work.v);
+  work.u = CycleWrapped(work.u);
+  work.v = CycleWrapped(work.v);
   if (gEffectWork->no_manager_tasks != 0) return step;
   work.sound_timer = work.sound_timer + step;
   if (work.sound_threshold > work.sound_timer) return step;
@@ -130,15 +130,15 @@ float EffectCycleStep(uint32_t work_address) {
       qvr1::gf::Fma(fraction, st::ImageFloat(st::kCycleSoundScale), st::ImageFloat(st::kCycleSoundOffset));
   QVR1_STEP(SoundCommandSetBankVolume, kCycleSoundBank,
             static_cast<float>(gGameState->settings.volumes[kCycleSoundVolume]) * level);
-  if (const int32_t sound = CycleSound(level)) QVR1_STEP(SoundCommandPlay, kCycleSoundSlot, 0, sound, 0);
+  if (const int32_t sound = CycleSoundOf(level)) QVR1_STEP(SoundCommandPlay, kCycleSoundSlot, 0, sound, 0);
   return step;
 }
 
-void EffectCycleRise(uint32_t task) { CycleState(task, true); }
-void EffectCycleFall(uint32_t task) { CycleState(task, false); }
+void EffectCycleRise(uint32_t task) { CycleStateStep(task, true); }
+void EffectCycleFall(uint32_t task) { CycleStateStep(task, false); }
 
 void EffectCycleDraw(uint32_t task) {
-  const CycleWork& work = Cycle(task);
+  const CycleWork& work = CycleOf(task);
   *gTextureScrollU = static_cast<float>(work.u);
   *gTextureScrollV = static_cast<float>(work.v);
   if (const StageVariant* variant = CurrentStageVariant()) StageSelectScenery(*variant);

@@ -41,26 +41,26 @@ constexpr uint32_t kFlashTexture = 1;
 constexpr uint32_t kAmbientSlotFirst = 2;
 constexpr uint32_t kAmbientSlotSecond = 3;
 
-bool ManagerTasksRun() { return gEffectWork->no_manager_tasks == 0; }
+bool HookManagerTasksRun() { return gEffectWork->no_manager_tasks == 0; }
 
 // 1 when rand() gives its largest value, else 0.
-float RareFactor() { return static_cast<float>(sdk::crt::rand() / kRandMax); }
+float HookRareFactor() { return static_cast<float>(sdk::crt::rand() / kRandMax); }
 
-FlashWork& Flash(uint32_t task) { return *rex::GuestPtr<FlashWork>(EffectWorkArea(task)); }
-AmbientModelWork& Ambient(uint32_t task) { return *rex::GuestPtr<AmbientModelWork>(EffectWorkArea(task)); }
-StageModelAnim& AmbientBinding(uint32_t task) {
+FlashWork& HookFlash(uint32_t task) { return *rex::GuestPtr<FlashWork>(EffectWorkArea(task)); }
+AmbientModelWork& HookAmbient(uint32_t task) { return *rex::GuestPtr<AmbientModelWork>(EffectWorkArea(task)); }
+StageModelAnim& HookAmbientBinding(uint32_t task) {
   return *rex::GuestPtr<StageModelAnim>(rex::GuestPtr<StageModelSlot>(EffectRecordAt(task).parameter)->binding_anim);
 }
 
 // A far coordinate: 1500 to 2199 from the origin, on a side drawn by the next rand().
-float FarCoordinate() {
+float HookFarCoordinate() {
   auto value = static_cast<float>(sdk::crt::rand() % kAmbientFarSpread + kAmbientFarBase);
   if ((sdk::crt::rand() & 1) != 0) value = -value;
   return value;
 }
 
-bool AmbientPlaying(uint32_t task) {
-  const StageModelAnim& anim = AmbientBinding(task);
+bool HookAmbientPlaying(uint32_t task) {
+  const StageModelAnim& anim = HookAmbientBinding(task);
   return StageBindingLength(anim) > anim.time;
 }
 
@@ -86,7 +86,7 @@ void StageSpawnHookFlash() {
   StageObjectsSpawnA();
   StageObjectsSpawnB();
   StageObjectsSpawnAnimated();
-  if (ManagerTasksRun()) {
+  if (HookManagerTasksRun()) {
     for (const uint32_t index : {kAmbientSlotFirst, kAmbientSlotSecond}) {
       if (const uint32_t slot = StageVariantSlot(index, "StageSpawnHookFlash")) EffectAmbientModelSpawn(slot);
     }
@@ -100,33 +100,33 @@ void EffectFlashSpawn() {
       EffectTaskCreate(kStageHookEffectPriority, st::kFlashName, 0, rex::GuestAddressOfFunction<&EffectFlashDraw>(),
                        rex::GuestAddressOfFunction<&EffectFlashUpdate>());
   if (task == 0) return;
-  FlashWork& flash = Flash(task);
+  FlashWork& flash = HookFlash(task);
   flash.intensity = 0.0f;
   flash.countdown =
-      qvr1::gf::Fma(RareFactor(), st::ImageFloat(st::kFlashFirstRandom), st::ImageFloat(st::kFlashFirstFixed));
+      qvr1::gf::Fma(HookRareFactor(), st::ImageFloat(st::kFlashFirstRandom), st::ImageFloat(st::kFlashFirstFixed));
   EffectRecordAt(task).flags = kFlashFlags;
 }
 
 void EffectFlashUpdate(uint32_t task) {
   const float step = EffectTimeStep();
   if (!(step > 0.0f)) return;
-  FlashWork& flash = Flash(task);
+  FlashWork& flash = HookFlash(task);
   if (flash.intensity > 0.0f) {
     flash.intensity = flash.intensity - step * st::ImageFloat(st::kFlashFade);
     if (flash.intensity < 0.0f) {
       flash.intensity = 0.0f;
-      flash.countdown = st::ImageFloat(st::kFlashAfter) * (RareFactor() + 1.0f);
+      flash.countdown = st::ImageFloat(st::kFlashAfter) * (HookRareFactor() + 1.0f);
     }
     return;
   }
   flash.countdown = flash.countdown - step;
   if (flash.countdown > 0.0f) return;
-  if (ManagerTasksRun()) EffectSoundPlay(kFlashSound);
+  if (HookManagerTasksRun()) EffectSoundPlay(kFlashSound);
   flash.intensity = st::ImageFloat(st::kFlashStart);
 }
 
 void EffectFlashDraw(uint32_t task) {
-  const float intensity = Flash(task).intensity;
+  const float intensity = HookFlash(task).intensity;
   if (!(intensity > 0.0f)) return;
   rex::GuestLocal<Vec4> point;
   EffectViewAxisPoint(point.address(), st::ImageFloat(st::kViewAxisDistance));
@@ -166,25 +166,25 @@ void EffectAmbientModelSpawn(uint32_t slot) {
                                          rex::GuestAddressOfFunction<&EffectAmbientModelDraw>(),
                                          rex::GuestAddressOfFunction<&EffectAmbientModelUpdate>());
   if (task == 0) return;
-  AmbientModelWork& work = Ambient(task);
+  AmbientModelWork& work = HookAmbient(task);
   work = AmbientModelWork{};
-  work.offset_x = FarCoordinate();
-  work.offset_z = FarCoordinate();
+  work.offset_x = HookFarCoordinate();
+  work.offset_z = HookFarCoordinate();
   EffectRecordAt(task).flags = kAmbientFlags;
 }
 
 void EffectAmbientModelUpdate(uint32_t task) {
   const float step = EffectTimeStep();
   if (!(step > 0.0f)) return;
-  StageModelAnim& anim = AmbientBinding(task);
-  if (AmbientPlaying(task)) {
+  StageModelAnim& anim = HookAmbientBinding(task);
+  if (HookAmbientPlaying(task)) {
     const uint32_t selector =
         (static_cast<uint32_t>(anim.motion_slot + 1) << 16) | static_cast<uint16_t>(anim.motion_entry);
     MotionBindEvaluate(anim.object, selector, anim.time);
     anim.time = anim.time + anim.speed * step;
     return;
   }
-  AmbientModelWork& work = Ambient(task);
+  AmbientModelWork& work = HookAmbient(task);
   work.wait = work.wait + step;
   const int32_t k = sdk::crt::rand() % kAmbientWaitDivisors;
   const int32_t m = sdk::crt::rand() % kAmbientWaitSpread;
@@ -193,11 +193,11 @@ void EffectAmbientModelUpdate(uint32_t task) {
   if (!(work.wait > threshold)) return;
   work.wait = 0.0f;
   anim.time = 0.0f;
-  if (ManagerTasksRun()) EffectSoundPlay(kAmbientFirstSound + sdk::crt::rand() % kAmbientSounds);
+  if (HookManagerTasksRun()) EffectSoundPlay(kAmbientFirstSound + sdk::crt::rand() % kAmbientSounds);
 }
 
 void EffectAmbientModelDraw(uint32_t task) {
-  if (!AmbientPlaying(task)) return;
+  if (!HookAmbientPlaying(task)) return;
   if (const StageVariant* variant = CurrentStageVariant()) StageSelectScenery(*variant);
   MatrixPush(0);
   MatrixTranslate(EffectWorkArea(task));

@@ -24,12 +24,12 @@ constexpr int32_t kBillboardMesh = 18;
 constexpr uint32_t kBillboardDrawMask = 0x700;
 constexpr uint32_t kBillboardDrawBits = 0x300;
 
-CycleWork& Billboard(uint32_t task) { return *rex::GuestPtr<CycleWork>(EffectWorkArea(task)); }
+CycleWork& BillboardOf(uint32_t task) { return *rex::GuestPtr<CycleWork>(EffectWorkArea(task)); }
 
 void BillboardState(uint32_t task, bool rising) {
   const float step = EffectTimeStep();
   if (!(step > 0.0f)) return;
-  CycleWork& work = Billboard(task);
+  CycleWork& work = BillboardOf(task);
   if (gEffectWork->no_manager_tasks == 0) CycleScroll(work, step);
   if (!CycleIntensityStep(work, step, rising, st::ImageFloat(st::kCycleSoundStep1))) return;
   EffectRecordAt(task).update = rising ? rex::GuestAddressOfFunction<&BillboardCycleFall>()
@@ -45,7 +45,7 @@ void BillboardCycleSpawn() {
                                          rex::GuestAddressOfFunction<&BillboardCycleRise>());
   if (task == 0) return;
   EffectRecordMark(task, kStageMarkListA);
-  CycleWork& work = Billboard(task);
+  CycleWork& work = BillboardOf(task);
   work = CycleWork{};
   work.rate_u = st::ImageFloat(st::kBillboardRateU);
   work.rate_v = st::ImageFloat(st::kBillboardRateV);
@@ -57,7 +57,7 @@ void BillboardCycleRise(uint32_t task) { BillboardState(task, true); }
 void BillboardCycleFall(uint32_t task) { BillboardState(task, false); }
 
 void BillboardCycleDraw(uint32_t task) {
-  const CycleWork& work = Billboard(task);
+  const CycleWork& work = BillboardOf(task);
   *gTextureScrollU = static_cast<float>(work.u);
   *gTextureScrollV = static_cast<float>(work.v);
   EffectSelectStageTexture();

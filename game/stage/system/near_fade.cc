@@ -27,10 +27,10 @@ constexpr uint32_t kNearFadeDrawBits = 0x20000B00;
 constexpr int32_t kNearFadeModeQwords = 2;
 constexpr uint64_t kNearFadeMode = 72;
 
-NearFadeWork& Fade(uint32_t task) { return *rex::GuestPtr<NearFadeWork>(EffectWorkArea(task)); }
+NearFadeWork& NearFadeOf(uint32_t task) { return *rex::GuestPtr<NearFadeWork>(EffectWorkArea(task)); }
 
 // The squared distance from `camera` to a fighter's position in the ground plane.
-float FighterDistanceSq(uint32_t camera, const FighterWork& fighter) {
+float NearFadeFighterDistanceSq(uint32_t camera, const FighterWork& fighter) {
   rex::GuestLocal<Vec4> ground;
   *ground = fighter.ref_points[0];
   ground->y = 0.0f;
@@ -53,7 +53,7 @@ void StageSpawnHookNearFade() {
                                            rex::GuestAddressOfFunction<&NearFadeUpdate>());
     if (task == 0) return;
     EffectRecordMark(task, kStageMarkListB);
-    NearFadeWork& work = Fade(task);
+    NearFadeWork& work = NearFadeOf(task);
     work = NearFadeWork{};
     work.reference = *rex::GuestPtr<Vec4>(st::kNearFadePositions + sizeof(Vec4) * k);
     work.alpha = 1.0f;
@@ -73,13 +73,13 @@ void NearFadeUpdate(uint32_t task) {
   rex::GuestLocal<Vec4> camera;
   EffectCameraPosition(camera.address());
   camera->y = 0.0f;
-  NearFadeWork& work = Fade(task);
+  NearFadeWork& work = NearFadeOf(task);
   const float object = VecDistanceSq(camera.address(), rex::GuestAddressOf(&work.reference));
   const BattleWork* battle = BattleWorkGet();
   // Without the manager tasks, or without fighters to compare with, the object stays as it is.
   if (gEffectWork->no_manager_tasks != 0 || battle == nullptr) return;
-  const float first = FighterDistanceSq(camera.address(), battle->fighters[0]);
-  const float second = FighterDistanceSq(camera.address(), battle->fighters[1]);
+  const float first = NearFadeFighterDistanceSq(camera.address(), battle->fighters[0]);
+  const float second = NearFadeFighterDistanceSq(camera.address(), battle->fighters[1]);
   const float nearer = second < first ? second : first;
   work.alpha = nearer < object ? 1.0f : st::ImageFloat(st::kNearFadeAlpha);
   if (work.alpha < 1.0f) {
@@ -93,7 +93,7 @@ void NearFadeUpdate(uint32_t task) {
 void NearFadeDraw(uint32_t task) {
   if (const StageVariant* variant = CurrentStageVariant()) StageSelectScenery(*variant);
   const uint32_t model = rex::GuestPtr<StageModelSlot>(EffectRecordAt(task).parameter)->states;
-  const float alpha = Fade(task).alpha;
+  const float alpha = NearFadeOf(task).alpha;
   if (!(1.0f > alpha)) {
     if (model != 0) HierDrawB(model);
     return;

@@ -43,54 +43,54 @@ constexpr int32_t kStageCmdNoNextStage = -1;
 constexpr uint8_t kBattleKindsWithoutStageChange[] = {0, 6, 7};
 constexpr uint32_t kStageCmdAllFxKinds = 0xFFFFFFFFu;
 
-ScriptThread& Thread(uint32_t thread) { return ScriptThreadAt(thread); }
-void SetInt(uint32_t thread, int32_t value) { Thread(thread).v[0] = static_cast<uint32_t>(value); }
-void SetFloat(uint32_t thread, float value) { Thread(thread).f[0] = value; }
+ScriptThread& CmdThread(uint32_t thread) { return ScriptThreadAt(thread); }
+void CmdSetInt(uint32_t thread, int32_t value) { CmdThread(thread).v[0] = static_cast<uint32_t>(value); }
+void CmdSetFloat(uint32_t thread, float value) { CmdThread(thread).f[0] = value; }
 
-rex::log::Logger& StageLog() { return rex::log::Get("stage"); }
+rex::log::Logger& StageCmdLog() { return rex::log::Get("stage"); }
 
 // The installed stage's model record of the current variant; 0 (logged) when none is installed.
-uint32_t StageModelRecord(const char* command) {
+uint32_t CmdStageModelRecord(const char* command) {
   const EffectWork& effects = *gEffectWork;
   const uint32_t entries = effects.installed.entries;
   const bool installed =
       entries != 0 && rex::Load<uint32_t>(entries + effects.current_index * kEffectWorkEntrySize +
                                           kEffectWorkEntryRecord) != 0;
   const uint32_t record = installed ? EffectCurrentResource() : 0u;
-  if (record == 0) StageLog().error("{}: no stage model is installed; the command does nothing", command);
+  if (record == 0) StageCmdLog().error("{}: no stage model is installed; the command does nothing", command);
   return record;
 }
 
 // The address of the name the thread's word 0 names inside its data; 0 (logged) when it does not end there.
-uint32_t StageNodeName(uint32_t thread, const char* command) {
+uint32_t CmdNodeName(uint32_t thread, const char* command) {
   const int32_t offset = CommandWord(thread, 0);
-  if (!ScriptDataText(Thread(thread), offset)) {
-    StageLog().error("{}: no node name ends inside the script's data at offset {:#x}", command, offset);
+  if (!ScriptDataText(CmdThread(thread), offset)) {
+    StageCmdLog().error("{}: no node name ends inside the script's data at offset {:#x}", command, offset);
     return 0;
   }
-  return Thread(thread).v[kRegDataStart] + static_cast<uint32_t>(offset);
+  return CmdThread(thread).v[kRegDataStart] + static_cast<uint32_t>(offset);
 }
 
 // The battle's work record; null (logged) outside a battle.
 BattleWork* StageCmdBattle(const char* command) {
   BattleWork* battle = BattleWorkGet();
-  if (battle == nullptr) StageLog().error("{}: no battle runs; the command does nothing", command);
+  if (battle == nullptr) StageCmdLog().error("{}: no battle runs; the command does nothing", command);
   return battle;
 }
 
-uint32_t KillKind(uint32_t priority) {
+uint32_t CmdKillKind(uint32_t priority) {
   EffectTaskDeleteByPriority(priority);
   return kScriptContinue;
 }
 
-float HitPointWord(uint32_t offset) {
+float CmdHitPointWord(uint32_t offset) {
   return rex::Load<float>(rex::GuestAddressOf(&gEffectWork->last_hit_event[0]) + offset);
 }
 
 }  // namespace
 
 void EffectNodeSlotsFill(int32_t value) {
-  const uint32_t record = StageModelRecord("EffectNodeSlotsFill");
+  const uint32_t record = CmdStageModelRecord("EffectNodeSlotsFill");
   if (record == 0) return;
   const int32_t count = rex::Load<int32_t>(record + 4);
   for (int32_t i = 0; i < count; ++i) rex::Store<int32_t>(record + 8 + 8 * static_cast<uint32_t>(i), value);
@@ -107,15 +107,15 @@ uint32_t EffectCmdRandomInt(uint32_t /*work*/, uint32_t thread) {
   if (divisor == 0) {
     rex::log::Cpu().error("EffectCmdRandomInt: division of the random value {} by 0; the value itself is the result",
                           r);
-    SetInt(thread, r);
+    CmdSetInt(thread, r);
     return kScriptContinue;
   }
-  SetInt(thread, r % divisor);  // rand() lies in 0..32767, so no quotient overflows
+  CmdSetInt(thread, r % divisor);  // rand() lies in 0..32767, so no quotient overflows
   return kScriptContinue;
 }
 
 uint32_t EffectCmdRandomFloat(uint32_t /*work*/, uint32_t thread) {
-  SetFloat(thread, static_cast<float>(sdk::crt::rand()) * st::ImageFloat(st::kCmdRandomFloatScale));
+  CmdSetFloat(thread, static_cast<float>(sdk::crt::rand()) * st::ImageFloat(st::kCmdRandomFloatScale));
   return kScriptContinue;
 }
 
@@ -124,12 +124,12 @@ uint32_t EffectCmdDistance(uint32_t /*work*/, uint32_t thread) {
   rex::GuestLocal<Vec4> b;
   *a = Vec4{CommandFloat(thread, 5), CommandFloat(thread, 4), CommandFloat(thread, 3), 1.0f};
   *b = Vec4{CommandFloat(thread, 2), CommandFloat(thread, 1), CommandFloat(thread, 0), 1.0f};
-  SetFloat(thread, VecDistance(a.address(), b.address()));
+  CmdSetFloat(thread, VecDistance(a.address(), b.address()));
   return kScriptContinue;
 }
 
 uint32_t EffectCmdSqrt(uint32_t /*work*/, uint32_t thread) {
-  SetFloat(thread, std::sqrt(CommandFloat(thread, 0)));
+  CmdSetFloat(thread, std::sqrt(CommandFloat(thread, 0)));
   return kScriptContinue;
 }
 
@@ -137,7 +137,7 @@ uint32_t EffectCmdToggleVariant(uint32_t /*work*/, uint32_t /*thread*/) {
   EffectWork& effects = *gEffectWork;
   const uint32_t file_a = effects.installed.files[0];
   if (file_a == 0) {
-    StageLog().error("EffectCmdToggleVariant: no stage is installed; the variant stays");
+    StageCmdLog().error("EffectCmdToggleVariant: no stage is installed; the variant stays");
     return kScriptContinue;
   }
   if (rex::Load<int32_t>(file_a + 4) < 2) return kScriptContinue;
@@ -152,27 +152,27 @@ uint32_t EffectCmdLoadNextStage(uint32_t /*work*/, uint32_t thread) {
   const EffectWork& effects = *gEffectWork;
   const int32_t stage = effects.installed.stage;
   if (!StageNumberValid(stage) || effects.current_index > 1u) {
-    StageLog().error("EffectCmdLoadNextStage: stage {} variant {} has no next stage", stage,
+    StageCmdLog().error("EffectCmdLoadNextStage: stage {} variant {} has no next stage", stage,
                      uint32_t{effects.current_index});
-    SetInt(thread, kStageCmdNoNextStage);
+    CmdSetInt(thread, kStageCmdNoNextStage);
     return kScriptContinue;
   }
   const int32_t next = rex::Load<int32_t>(st::kStageNextTable + 4u * (2u * static_cast<uint32_t>(stage) +
                                                                        uint32_t{effects.current_index}));
-  SetInt(thread, kStageCmdNoNextStage);
+  CmdSetInt(thread, kStageCmdNoNextStage);
   if (next < 0) return kScriptContinue;
   const BattleWork* battle = StageCmdBattle("EffectCmdLoadNextStage");
   if (battle == nullptr) return kScriptContinue;
   for (const uint8_t kind : kBattleKindsWithoutStageChange) {
     if (battle->params.battle_kind == kind) return kScriptContinue;
   }
-  SetInt(thread, next);
+  CmdSetInt(thread, next);
   EffectStageLoadAsync(next);
   return kScriptContinue;
 }
 
 uint32_t EffectCmdNextStageLoaded(uint32_t /*work*/, uint32_t thread) {
-  SetInt(thread, EffectStageRequestState() == 0 ? 0 : 1);
+  CmdSetInt(thread, EffectStageRequestState() == 0 ? 0 : 1);
   return kScriptContinue;
 }
 
@@ -213,14 +213,14 @@ uint32_t EffectCmdSpawnLayer(uint32_t /*work*/, uint32_t /*thread*/) {
   return kScriptContinue;
 }
 
-uint32_t EffectCmdKillLayer(uint32_t /*work*/, uint32_t /*thread*/) { return KillKind(kStageLayerPriority); }
+uint32_t EffectCmdKillLayer(uint32_t /*work*/, uint32_t /*thread*/) { return CmdKillKind(kStageLayerPriority); }
 
 uint32_t EffectCmdSpawnVariantItem(uint32_t /*work*/, uint32_t /*thread*/) {
   EffectSpawnVariantItem();
   return kScriptContinue;
 }
 
-uint32_t EffectCmdKillVariantItem(uint32_t /*work*/, uint32_t /*thread*/) { return KillKind(kVariantItemPriority); }
+uint32_t EffectCmdKillVariantItem(uint32_t /*work*/, uint32_t /*thread*/) { return CmdKillKind(kVariantItemPriority); }
 
 uint32_t EffectCmdFillNodeSlots(uint32_t /*work*/, uint32_t thread) {
   EffectNodeSlotsFill(CommandWord(thread, 0));
@@ -228,16 +228,16 @@ uint32_t EffectCmdFillNodeSlots(uint32_t /*work*/, uint32_t thread) {
 }
 
 uint32_t EffectCmdSetNodeSlot(uint32_t /*work*/, uint32_t thread) {
-  const uint32_t record = StageModelRecord("EffectCmdSetNodeSlot");
-  const uint32_t name = record == 0 ? 0 : StageNodeName(thread, "EffectCmdSetNodeSlot");
+  const uint32_t record = CmdStageModelRecord("EffectCmdSetNodeSlot");
+  const uint32_t name = record == 0 ? 0 : CmdNodeName(thread, "EffectCmdSetNodeSlot");
   if (name != 0) EffectNodeSlotSet(record, name, static_cast<uint32_t>(CommandWord(thread, 1)));
   return kScriptContinue;
 }
 
 uint32_t EffectCmdGetNodeSlot(uint32_t /*work*/, uint32_t thread) {
-  const uint32_t record = StageModelRecord("EffectCmdGetNodeSlot");
-  const uint32_t name = record == 0 ? 0 : StageNodeName(thread, "EffectCmdGetNodeSlot");
-  SetInt(thread, name == 0 ? -1 : EffectNodeSlotGet(record, name));
+  const uint32_t record = CmdStageModelRecord("EffectCmdGetNodeSlot");
+  const uint32_t name = record == 0 ? 0 : CmdNodeName(thread, "EffectCmdGetNodeSlot");
+  CmdSetInt(thread, name == 0 ? -1 : EffectNodeSlotGet(record, name));
   return kScriptContinue;
 }
 
@@ -247,17 +247,17 @@ uint32_t EffectCmdPlaySound(uint32_t /*work*/, uint32_t thread) {
 }
 
 uint32_t EffectCmdHitPointX(uint32_t /*work*/, uint32_t thread) {
-  SetFloat(thread, HitPointWord(0));
+  CmdSetFloat(thread, CmdHitPointWord(0));
   return kScriptContinue;
 }
 
 uint32_t EffectCmdHitPointY(uint32_t /*work*/, uint32_t thread) {
-  SetFloat(thread, HitPointWord(4));
+  CmdSetFloat(thread, CmdHitPointWord(4));
   return kScriptContinue;
 }
 
 uint32_t EffectCmdHitPointZ(uint32_t /*work*/, uint32_t thread) {
-  SetFloat(thread, HitPointWord(8));
+  CmdSetFloat(thread, CmdHitPointWord(8));
   return kScriptContinue;
 }
 
@@ -266,11 +266,11 @@ uint32_t EffectCmdSpawnTwoPartAtHit(uint32_t /*work*/, uint32_t /*thread*/) {
   return kScriptContinue;
 }
 
-uint32_t EffectCmdKillTwoPart(uint32_t /*work*/, uint32_t /*thread*/) { return KillKind(kBurstPriority); }
-uint32_t EffectCmdKillA(uint32_t /*work*/, uint32_t /*thread*/) { return KillKind(kEffectParamPriorityA); }
-uint32_t EffectCmdKillB(uint32_t /*work*/, uint32_t /*thread*/) { return KillKind(kEffectParamPriorityB); }
-uint32_t EffectCmdKillC(uint32_t /*work*/, uint32_t /*thread*/) { return KillKind(kEffectParamPriorityC); }
-uint32_t EffectCmdKillD(uint32_t /*work*/, uint32_t /*thread*/) { return KillKind(kEffectParamPriorityD); }
+uint32_t EffectCmdKillTwoPart(uint32_t /*work*/, uint32_t /*thread*/) { return CmdKillKind(kBurstPriority); }
+uint32_t EffectCmdKillA(uint32_t /*work*/, uint32_t /*thread*/) { return CmdKillKind(kEffectParamPriorityA); }
+uint32_t EffectCmdKillB(uint32_t /*work*/, uint32_t /*thread*/) { return CmdKillKind(kEffectParamPriorityB); }
+uint32_t EffectCmdKillC(uint32_t /*work*/, uint32_t /*thread*/) { return CmdKillKind(kEffectParamPriorityC); }
+uint32_t EffectCmdKillD(uint32_t /*work*/, uint32_t /*thread*/) { return CmdKillKind(kEffectParamPriorityD); }
 
 uint32_t EffectCmdKillBattleKinds(uint32_t /*work*/, uint32_t /*thread*/) {
   EffectKillBattleKinds();
@@ -279,19 +279,19 @@ uint32_t EffectCmdKillBattleKinds(uint32_t /*work*/, uint32_t /*thread*/) {
 
 uint32_t EffectCmdDamageFighter(uint32_t /*work*/, uint32_t thread) {
   const int32_t player = CommandWord(thread, 0);
-  SetInt(thread, 0);
+  CmdSetInt(thread, 0);
   const BattleWork* battle = StageCmdBattle("EffectCmdDamageFighter");
   if (battle == nullptr) return kScriptContinue;
   if (player != 0 && player != 1) {
-    StageLog().error("EffectCmdDamageFighter: player {} is refused; only players 0 and 1 are damaged", player);
+    StageCmdLog().error("EffectCmdDamageFighter: player {} is refused; only players 0 and 1 are damaged", player);
     return kScriptContinue;
   }
   const uint32_t fighter = player == 0 ? uint32_t{battle->sequence_fighter} : uint32_t{battle->sequence_opponent};
   if (fighter == 0) {
-    StageLog().error("EffectCmdDamageFighter: the battle has no fighter for player {}", player);
+    StageCmdLog().error("EffectCmdDamageFighter: the battle has no fighter for player {}", player);
     return kScriptContinue;
   }
-  SetInt(thread, FighterApplyHit(fighter, kStageCmdDamage, kHitNoKnockOut));
+  CmdSetInt(thread, FighterApplyHit(fighter, kStageCmdDamage, kHitNoKnockOut));
   return kScriptContinue;
 }
 

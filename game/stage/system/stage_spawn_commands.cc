@@ -28,30 +28,30 @@ constexpr int32_t kSpawnSizeClassBaseB = 4;
 constexpr int32_t kSprayCount = 130;
 
 // rand() x C2 - 1 rounded once: a value in about -1..1.
-float UnitDraw() {
+float SpawnUnitDraw() {
   return qvr1::gf::Fms(static_cast<float>(sdk::crt::rand()), st::ImageFloat(st::kCmdUnitDrawScale), 1.0f);
 }
 // The same draw moved up by 1: a factor in about 0..2.
-float FactorDraw() { return UnitDraw() + 1.0f; }
+float SpawnFactorDraw() { return SpawnUnitDraw() + 1.0f; }
 
 // A point within the cube of half-size `half` (three draws: x, y, z).
-Vec4 Scatter(float half) {
-  const float x = UnitDraw() * half;
-  const float y = UnitDraw() * half;
-  const float z = UnitDraw() * half;
+Vec4 SpawnScatter(float half) {
+  const float x = SpawnUnitDraw() * half;
+  const float y = SpawnUnitDraw() * half;
+  const float z = SpawnUnitDraw() * half;
   return Vec4{x, y, z, 1.0f};
 }
 
-Vec4 Plus(const Vec4& a, const Vec4& b) { return Vec4{a.x + b.x, a.y + b.y, a.z + b.z, a.w}; }
+Vec4 SpawnPlus(const Vec4& a, const Vec4& b) { return Vec4{a.x + b.x, a.y + b.y, a.z + b.z, a.w}; }
 
 // The word triple (a, b, c) of the thread's stack as a point, w = 1.
-Vec4 WordPoint(uint32_t thread, uint32_t a, uint32_t b, uint32_t c) {
+Vec4 SpawnWordPoint(uint32_t thread, uint32_t a, uint32_t b, uint32_t c) {
   return Vec4{CommandFloat(thread, a), CommandFloat(thread, b), CommandFloat(thread, c), 1.0f};
 }
 
 // The fields A and D take alike from the words.
 template <typename Block>
-void FillScriptBlock(Block& block, uint32_t thread) {
+void SpawnFillScriptBlock(Block& block, uint32_t thread) {
   block.velocity = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
   block.colour = Vec4{CommandFloat(thread, 10), CommandFloat(thread, 9), CommandFloat(thread, 8),
                       CommandFloat(thread, 7)};
@@ -62,33 +62,33 @@ void FillScriptBlock(Block& block, uint32_t thread) {
 
 // w0 effects of the block, each at its own point around (w13, w12, w11) scattered by w1.
 template <typename Block, typename Spawn>
-void SpawnScattered(rex::GuestLocal<Block>& block, uint32_t thread, const char* command, Spawn&& spawn) {
+void SpawnScatteredSeries(rex::GuestLocal<Block>& block, uint32_t thread, const char* command, Spawn&& spawn) {
   const int32_t count = EffectSpawnRoom(CommandWord(thread, 0), command);
   const float half = CommandFloat(thread, 1) * st::ImageFloat(st::kCmdScatterScale);
   for (int32_t i = 0; i < count; ++i) {
-    block->start = Plus(WordPoint(thread, 13, 12, 11), Scatter(half));
+    block->start = SpawnPlus(SpawnWordPoint(thread, 13, 12, 11), SpawnScatter(half));
     spawn(block.address());
   }
 }
 
-uint32_t SpawnA(uint32_t thread, int32_t mesh_kind, const char* command) {
+uint32_t SpawnSeriesA(uint32_t thread, int32_t mesh_kind, const char* command) {
   rex::GuestLocal<EffectParamBlockA> block;
   *block = EffectParamBlockA{};
-  FillScriptBlock(*block, thread);
+  SpawnFillScriptBlock(*block, thread);
   block->spin_speed = CommandFloat(thread, 3);
   block->lifetime = CommandFloat(thread, 2);
   block->mesh_kind = mesh_kind;
-  SpawnScattered(block, thread, command, EffectSpawnParamA);
+  SpawnScatteredSeries(block, thread, command, EffectSpawnParamA);
   return kScriptContinue;
 }
 
-uint32_t BurstTemplates(uint32_t thread, int32_t first, const char* command) {
+uint32_t SpawnBurstTemplates(uint32_t thread, int32_t first, const char* command) {
   const int32_t count = EffectSpawnRoom(CommandWord(thread, 0), command);
   const float half = CommandFloat(thread, 1) * st::ImageFloat(st::kCmdScatterScale);
-  const Vec4 centre = WordPoint(thread, 4, 3, 2);
+  const Vec4 centre = SpawnWordPoint(thread, 4, 3, 2);
   rex::GuestLocal<Vec4> point;
   for (int32_t i = 0; i < count; ++i) {
-    *point = Plus(Scatter(half), centre);
+    *point = SpawnPlus(SpawnScatter(half), centre);
     const auto t = static_cast<uint32_t>(first + i % kSpawnTemplatesPerSeries);
     EffectSpawnDefaultA(st::kEffectParamTemplateA + kSpawnTemplateBytes * t, point.address());
   }
@@ -96,7 +96,7 @@ uint32_t BurstTemplates(uint32_t thread, int32_t first, const char* command) {
 }
 
 // B from the words: w2 effects thrown along random turns of the base direction.
-uint32_t SpawnB(uint32_t thread, bool spread, const char* command) {
+uint32_t SpawnSeriesB(uint32_t thread, bool spread, const char* command) {
   rex::GuestLocal<EffectParamBlockB> block;
   *block = EffectParamBlockB{};
   block->acceleration = Vec4{0.0f, st::ImageFloat(st::kCmdFallB), 0.0f, 0.0f};
@@ -105,9 +105,9 @@ uint32_t SpawnB(uint32_t thread, bool spread, const char* command) {
   rex::GuestLocal<Vec4> base;
   rex::GuestLocal<Vec4> bounds;
   rex::GuestLocal<Vec4> direction;
-  *base = WordPoint(thread, 9, 8, 7);
+  *base = SpawnWordPoint(thread, 9, 8, 7);
   VecNormalize(base.address());
-  *bounds = WordPoint(thread, 6, 5, 4);
+  *bounds = SpawnWordPoint(thread, 6, 5, 4);
   const float s = CommandFloat(thread, 3);
   const float k1 = st::ImageFloat(st::kCmdScatterScale);
   if (!spread) {
@@ -118,18 +118,18 @@ uint32_t SpawnB(uint32_t thread, bool spread, const char* command) {
   const int32_t count = EffectSpawnRoom(CommandWord(thread, 2), command);
   for (int32_t i = 0; i < count; ++i) {
     if (spread) {
-      const float x = UnitDraw() * CommandFloat(thread, 12);
-      const float y = UnitDraw() * CommandFloat(thread, 11);
-      const float z = UnitDraw() * CommandFloat(thread, 10);
-      const Vec4 centre = WordPoint(thread, 15, 14, 13);
+      const float x = SpawnUnitDraw() * CommandFloat(thread, 12);
+      const float y = SpawnUnitDraw() * CommandFloat(thread, 11);
+      const float z = SpawnUnitDraw() * CommandFloat(thread, 10);
+      const Vec4 centre = SpawnWordPoint(thread, 15, 14, 13);
       block->position = Vec4{centre.x + x, centre.y + y, centre.z + z, float{block->position.w}};
     }
     EffectRandomVector(direction.address(), 1, bounds.address(), base.address());
-    const float v = FactorDraw();
+    const float v = SpawnFactorDraw();
     VecScaleTo(rex::GuestAddressOf(&block->start_velocity), direction.address(), v * s);
-    const float sx = qvr1::gf::Fma(UnitDraw(), s, 1.0f) * k1;
-    const float sy = qvr1::gf::Fma(UnitDraw(), s, 1.0f) * k1;
-    const float sz = qvr1::gf::Fma(UnitDraw(), s, 1.0f) * k1;
+    const float sx = qvr1::gf::Fma(SpawnUnitDraw(), s, 1.0f) * k1;
+    const float sy = qvr1::gf::Fma(SpawnUnitDraw(), s, 1.0f) * k1;
+    const float sz = qvr1::gf::Fma(SpawnUnitDraw(), s, 1.0f) * k1;
     block->spin = Vec4{sx, sy, sz, 1.0f};
     EffectSpawnParamB(block.address());
   }
@@ -149,26 +149,26 @@ int32_t EffectSpawnRoom(int32_t wanted, const char* command) {
 }
 
 uint32_t EffectCmdBurstTemplatesA(uint32_t /*work*/, uint32_t thread) {
-  return BurstTemplates(thread, 0, "EffectCmdBurstTemplatesA");
+  return SpawnBurstTemplates(thread, 0, "EffectCmdBurstTemplatesA");
 }
 
 uint32_t EffectCmdBurstTemplatesB(uint32_t /*work*/, uint32_t thread) {
-  return BurstTemplates(thread, kSpawnSecondSeries, "EffectCmdBurstTemplatesB");
+  return SpawnBurstTemplates(thread, kSpawnSecondSeries, "EffectCmdBurstTemplatesB");
 }
 
-uint32_t EffectCmdSpawnA(uint32_t /*work*/, uint32_t thread) { return SpawnA(thread, 0, "EffectCmdSpawnA"); }
+uint32_t EffectCmdSpawnA(uint32_t /*work*/, uint32_t thread) { return SpawnSeriesA(thread, 0, "EffectCmdSpawnA"); }
 
 uint32_t EffectCmdSpawnAAltMesh(uint32_t /*work*/, uint32_t thread) {
-  return SpawnA(thread, 1, "EffectCmdSpawnAAltMesh");
+  return SpawnSeriesA(thread, 1, "EffectCmdSpawnAAltMesh");
 }
 
 uint32_t EffectCmdSpawnD(uint32_t /*work*/, uint32_t thread) {
   rex::GuestLocal<EffectParamBlockD> block;
   *block = EffectParamBlockD{};
-  FillScriptBlock(*block, thread);
+  SpawnFillScriptBlock(*block, thread);
   block->lifetime = CommandFloat(thread, 3);
   block->mesh = CommandWord(thread, 2) + kSpawnMeshBaseD;
-  SpawnScattered(block, thread, "EffectCmdSpawnD", EffectSpawnParamD);
+  SpawnScatteredSeries(block, thread, "EffectCmdSpawnD", EffectSpawnParamD);
   return kScriptContinue;
 }
 
@@ -176,7 +176,7 @@ uint32_t EffectCmdSpawnAFromPoint(uint32_t /*work*/, uint32_t thread) {
   if (EffectSpawnRoom(1, "EffectCmdSpawnAFromPoint") == 0) return kScriptContinue;
   rex::GuestLocal<EffectPointSpawnRecord> record;
   *record = EffectPointSpawnRecord{};
-  record->start = WordPoint(thread, 8, 7, 6);
+  record->start = SpawnWordPoint(thread, 8, 7, 6);
   record->alpha = CommandFloat(thread, 5);
   record->alpha_rate = CommandFloat(thread, 4);
   record->scale = CommandFloat(thread, 3);
@@ -187,10 +187,10 @@ uint32_t EffectCmdSpawnAFromPoint(uint32_t /*work*/, uint32_t thread) {
   return kScriptContinue;
 }
 
-uint32_t EffectCmdSpawnB(uint32_t /*work*/, uint32_t thread) { return SpawnB(thread, false, "EffectCmdSpawnB"); }
+uint32_t EffectCmdSpawnB(uint32_t /*work*/, uint32_t thread) { return SpawnSeriesB(thread, false, "EffectCmdSpawnB"); }
 
 uint32_t EffectCmdSpawnBSpread(uint32_t /*work*/, uint32_t thread) {
-  return SpawnB(thread, true, "EffectCmdSpawnBSpread");
+  return SpawnSeriesB(thread, true, "EffectCmdSpawnBSpread");
 }
 
 uint32_t EffectCmdSprayCAtHit(uint32_t /*work*/, uint32_t /*thread*/) {
@@ -222,21 +222,21 @@ uint32_t EffectCmdSprayCAtHit(uint32_t /*work*/, uint32_t /*thread*/) {
   const int32_t count = EffectSpawnRoom(kSprayCount, "EffectCmdSprayCAtHit");
   for (int32_t i = 0; i < count; ++i) {
     EffectRandomVector(direction.address(), 1, bounds.address(), aim.address());
-    const float v = FactorDraw();
+    const float v = SpawnFactorDraw();
     VecScaleTo(rex::GuestAddressOf(&block->velocity), direction.address(), v * speed);
-    const float sx = qvr1::gf::Fma(UnitDraw(), spin_spread, spin_base);
-    const float sy = qvr1::gf::Fma(UnitDraw(), spin_spread, spin_base);
-    const float sz = qvr1::gf::Fma(UnitDraw(), spin_spread, spin_base);
+    const float sx = qvr1::gf::Fma(SpawnUnitDraw(), spin_spread, spin_base);
+    const float sy = qvr1::gf::Fma(SpawnUnitDraw(), spin_spread, spin_base);
+    const float sz = qvr1::gf::Fma(SpawnUnitDraw(), spin_spread, spin_base);
     block->spin = Vec4{sx, sy, sz, 1.0f};
-    const float r = qvr1::gf::Fma(UnitDraw(), colour_spread, colour_base);
-    const float g = qvr1::gf::Fma(UnitDraw(), colour_spread, colour_base);
-    const float b = qvr1::gf::Fma(UnitDraw(), colour_spread, colour_base);
+    const float r = qvr1::gf::Fma(SpawnUnitDraw(), colour_spread, colour_base);
+    const float g = qvr1::gf::Fma(SpawnUnitDraw(), colour_spread, colour_base);
+    const float b = qvr1::gf::Fma(SpawnUnitDraw(), colour_spread, colour_base);
     block->colour = Vec4{r, g, b, st::ImageFloat(st::kCmdSprayAlpha)};
-    const float fr = FactorDraw() * fade;
-    const float fg = FactorDraw() * fade;
-    const float fb = FactorDraw() * fade;
+    const float fr = SpawnFactorDraw() * fade;
+    const float fg = SpawnFactorDraw() * fade;
+    const float fb = SpawnFactorDraw() * fade;
     block->colour_fall = Vec4{fr, fg, fb, st::ImageFloat(st::kCmdSprayAlphaFade)};
-    block->size = FactorDraw() * speed;
+    block->size = SpawnFactorDraw() * speed;
     EffectSpawnParamC(block.address());
   }
   return kScriptContinue;
