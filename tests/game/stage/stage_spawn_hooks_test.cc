@@ -2,13 +2,17 @@
 // the lists each hook spawns, its effects and its stage vector pair; the
 // flash's countdown, sound and fade; the ambient model's wait and restart; the
 // intensity cycle's scroll, sounds, bounds and holds; the billboard cycle's
-// offsets that stand still without the manager tasks.
+// offsets that stand still without the manager tasks; the near-fade objects
+// of list B against the nearer fighter.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <optional>
 #include <vector>
 
+#include "game/battle/control/battle_work.h"
+#include "game/core/math/matrix_stack.h"
+#include "game/render/view/view_setup.h"
 #include "game/render/work/system_work.h"
 #include "game/services/effects/effect_tasks.h"
 #include "game/stage/objects/effect_cycle.h"
@@ -17,6 +21,7 @@
 #include "game/stage/objects/stage_spawn_hooks.h"
 #include "game/stage/system/billboard_cycle.h"
 #include "game/stage/system/constants.h"
+#include "game/stage/system/near_fade.h"
 #include "game/stage/system/effect_system.h"
 #include "game/stage/system/stage_records.h"
 #include "rex/cpu/guest_call.h"
@@ -332,6 +337,61 @@ TEST_F(StageSpawnHooksTest, TheBillboardCyclesWithoutManagerTasksButItsOffsetsSt
   EffectTaskInit();
   BillboardCycleSpawn();
   EXPECT_EQ(FirstOf(kCyclePriority), 0u) << "not spawned without the manager tasks";
+}
+
+TEST_F(StageSpawnHooksTest, NearFadeObjectsFadeWhileNoFighterIsNearerToTheCameraInTheGroundPlane) {
+  MatrixStackInit();
+  for (int i = 0; i < 16; ++i) gViewMatrix->m[i] = i % 5 == 0 ? 1.0f : 0.0f;  // the camera at the origin
+  for (uint32_t k = 0; k < 2; ++k) {
+    *rex::GuestPtr<Vec4>(st::kNearFadePositions + 16 * k) = Vec4{10.0f * static_cast<float>(k + 1), 0.0f, 0.0f, 1.0f};
+  }
+  Respawn(rex::GuestAddressOfFunction<&StageSpawnHookNearFade>(), 0, 0);
+  std::vector<uint32_t> fades;
+  for (uint32_t task = gEffectTaskList->head.next.address(); task != rex::GuestAddressOf(&gEffectTaskList->tail);
+       task = rex::GuestPtr<EffectTask>(task)->next.address()) {
+    if (EffectRecordAt(task).update == rex::GuestAddressOfFunction<&NearFadeUpdate>()) fades.push_back(task);
+  }
+  ASSERT_EQ(fades.size(), 2u) << "one for each object of list B";
+  const uint32_t slots = rex::GuestPtr<StageVariant>(gEffectWork->installed.entries)[0].slots;
+  EXPECT_EQ(EffectRecordAt(fades[1]).parameter, slots + 2 * sizeof(StageModelSlot));
+  EXPECT_EQ(EffectRecordAt(fades[1]).flags, 0x20u);
+  const uint32_t fade = fades[0];
+  NearFadeWork& work = *rex::GuestPtr<NearFadeWork>(EffectWorkArea(fade));
+  EXPECT_EQ(work.reference.x, 10.0f);
+  EXPECT_EQ(work.alpha, 1.0f);
+
+  *gBattleWork = gBattleWorkBlock.address();
+  BattleWork& battle = *gBattleWorkBlock;
+  struct Case {
+    const char* name;
+    Vec4 reference, first, second;
+    float faded;
+    int32_t no_manager_tasks;
+    float alpha;
+    uint32_t pass;
+  };
+  const Case cases[] = {
+      {"a fighter nearer", {10, 0, 0, 1}, {5, 0, 0, 1}, {20, 0, 0, 1}, 0.5f, 0, 1.0f, 0},
+      {"the other fighter nearer", {10, 0, 0, 1}, {20, 0, 0, 1}, {0, 0, 9, 1}, 0.5f, 0, 1.0f, 0},
+      {"as near as the object, the fighter's height left out", {5, 0, 0, 1}, {5, 9, 0, 1}, {20, 0, 0, 1}, 0.5f, 0,
+       0.5f, 2},
+      {"the object's height counts", {3, 4, 0, 1}, {5, 0, 0, 1}, {9, 0, 0, 1}, 0.5f, 0, 0.5f, 2},
+      {"without the manager tasks it stays", {3, 4, 0, 1}, {1, 0, 0, 1}, {9, 0, 0, 1}, 0.5f, 1, 0.5f, 2},
+      {"a faded alpha of 1 or more is opaque", {50, 0, 0, 1}, {60, 0, 0, 1}, {90, 0, 0, 1}, 1.5f, 0, 1.0f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rex::Store<float>(st::kNearFadeAlpha, c.faded);
+    work.reference = c.reference;
+    battle.fighters[0].ref_points[0] = c.first;
+    battle.fighters[1].ref_points[0] = c.second;
+    gEffectWork->no_manager_tasks = c.no_manager_tasks;
+    NearFadeUpdate(fade);
+    EXPECT_EQ(work.alpha, c.alpha);
+    EXPECT_EQ(EffectRecordAt(fade).flags & kEffectPassMask, c.pass);
+    EXPECT_EQ(EffectRecordAt(fade).flags & 0x20u, 0x20u);
+  }
+  *gBattleWork = 0;
 }
 
 }  // namespace
