@@ -73,6 +73,12 @@ class StageCommandsHarness : public qvr1::testing::StageTest {
     battle.params.battle_kind = 1;
     battle.sequence_fighter = rex::GuestAddressOf(&battle.fighters[0]);
     battle.sequence_opponent = rex::GuestAddressOf(&battle.fighters[1]);
+    for (int32_t p = 0; p < 2; ++p) {
+      battle.fighters[p].params = rex::GuestAddressOf(&battle.params.fighter_params[p]);
+      battle.fighters[p].opponent = rex::GuestAddressOf(&battle.fighters[1 - p]);
+      battle.fighters[p].command.pad_slot = -1;
+      battle.fighters[p].max_health = battle.fighters[p].health = 1000.0f;
+    }
     rex::GuestLocal<std::array<Vec4, 2>> segment;
     rex::GuestLocal<StageHitResult> result;
     *segment = {Vec4{50.0f, 20.0f, -50.0f, 1.0f}, Vec4{50.0f, -20.0f, -50.0f, 1.0f}};

@@ -21,6 +21,7 @@
 #include "game/battle/fighter/fighter_hit.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/vec4.h"
+#include "game/core/tasks/task_manager.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/dispatch.h"
 #include "game/script/engine/script_context.h"
@@ -100,12 +101,12 @@ class StageCommandsTest : public StageTest {
   }
   int32_t V0() const { return static_cast<int32_t>(Thread().v[0]); }
   float F0() const { return Thread().f[0]; }
-  // The live effect records of a priority, in list order.
+  // The live effect records of a priority, oldest first (the list puts a new record before those of its priority).
   static std::vector<uint32_t> RecordsOf(uint32_t priority) {
     std::vector<uint32_t> found;
-    const uint32_t tail = rex::GuestAddressOf(&gEffectTaskList->tail);
-    for (uint32_t task = gEffectTaskList->head.next.address(); task != tail;
-         task = rex::GuestPtr<EffectTask>(task)->next.address()) {
+    const uint32_t head = rex::GuestAddressOf(&gEffectTaskList->head);
+    for (uint32_t task = gEffectTaskList->tail.prev.address(); task != head;
+         task = rex::GuestPtr<EffectTask>(task)->prev.address()) {
       if (rex::GuestPtr<EffectTask>(task)->priority == priority) found.push_back(task);
     }
     return found;
@@ -259,7 +260,12 @@ TEST_F(StageCommandsTest, TheNextStageLoadsWhereTheTableAndTheBattleKindAllowAnd
   EXPECT_EQ((Run(st::kStageCmdNextStageLoaded), V0()), 0);
   Run(st::kStageCmdSwitchToNextStage);
   EXPECT_EQ(gEffectWork->installed.stage, 0) << "not loaded yet: the installed stage stays";
-  DriveUntil([] { LoaderRig::Frame(); }, [this] { return (Run(st::kStageCmdNextStageLoaded), V0()) == 1; },
+  DriveUntil(
+      [] {
+        LoaderRig::Frame();
+        TaskRunAll();  // the load's poll task takes the files over
+      },
+      [this] { return (Run(st::kStageCmdNextStageLoaded), V0()) == 1; },
              "the next stage's files");
   Run(st::kStageCmdSwitchToNextStage);
   EXPECT_EQ(gEffectWork->installed.stage, 1);
@@ -342,17 +348,18 @@ TEST_F(StageCommandsTest, TheLastHitGivesItsPointItsBurstAndASprayOf130) {
   Run(st::kStageCmdKillTwoPart);
   EXPECT_TRUE(RecordsOf(kBurstPriority).empty());
 
-  // The spray: all at the hit point, flying along the surface's direction (no
-  // turn with bounds of 0: three draws), 11 draws of their own.
+  // The spray: all at the hit point, flying along the direction of the hit's
+  // aim record (a face normal here; no turn with bounds of 0: three draws), 11
+  // draws of their own.
+  rex::GuestLocal<std::array<Vec4, 2>> aim;  // the record's first word, then the direction
+  rex::Store<uint32_t>(aim.address(), aim.address() + 16);
+  (*aim)[1] = Vec4{0.0f, 2.0f, 0.0f, 1.0f};
+  rex::Store<uint32_t>(rex::GuestAddressOf(&gEffectWork->last_hit_event[32]), aim.address());
   sdk::crt::srand(3);
   Run(st::kStageCmdSprayCAtHit);
   const int32_t next = sdk::crt::rand();
   const std::vector<uint32_t> spray = RecordsOf(kEffectParamPriorityC);
   ASSERT_EQ(spray.size(), 130u);
-  const StageHitEvent& event = *rex::GuestPtr<StageHitEvent>(rex::GuestAddressOf(&gEffectWork->last_hit_event));
-  rex::GuestLocal<Vec4> aim;
-  *aim = *rex::GuestPtr<Vec4>(rex::Load<uint32_t>(event.source));
-  VecNormalize(aim.address());
   sdk::crt::srand(3);
   for (const uint32_t task : spray) {
     const EffectParamBlockC& c = BlockOf<EffectParamBlockC>(task);
@@ -360,8 +367,8 @@ TEST_F(StageCommandsTest, TheLastHitGivesItsPointItsBurstAndASprayOf130) {
     EXPECT_EQ(c.start.y, 10.0f);
     for (int i = 0; i < 3; ++i) sdk::crt::rand();
     const float v = UnitDraw() + 1.0f;
-    EXPECT_EQ(c.velocity.x, aim->x * (v * 2.0f));
-    EXPECT_EQ(c.velocity.y, aim->y * (v * 2.0f));
+    EXPECT_EQ(c.velocity.x, 0.0f);
+    EXPECT_EQ(c.velocity.y, v * 2.0f);
     for (int i = 0; i < 10; ++i) sdk::crt::rand();
   }
   EXPECT_EQ(sdk::crt::rand(), next) << "14 draws an effect";
@@ -392,6 +399,7 @@ TEST_F(StageCommandsTest, TheDamageGoesToPlayers0And1InTheFightPhaseOnly) {
   BattleWork& battle = *gBattleWorkBlock;
   for (int32_t p = 0; p < 2; ++p) {
     battle.fighters[p].params = rex::GuestAddressOf(&battle.params.fighter_params[p]);
+    battle.fighters[p].opponent = rex::GuestAddressOf(&battle.fighters[1 - p]);
     battle.fighters[p].command.pad_slot = -1;
   }
   struct Case {

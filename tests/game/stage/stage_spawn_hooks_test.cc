@@ -92,17 +92,18 @@ class StageSpawnHooksTest : public StageTest {
     StageTest::TearDown();
   }
   static float PairMark() { return SystemWorkAt(*gSystemWork).light_colour_b.w; }
+  // The flags of the live records of a priority, oldest first (a new record goes before those of its priority).
   static std::vector<uint32_t> Flags(uint32_t priority) {
     std::vector<uint32_t> flags;
-    for (uint32_t task = gEffectTaskList->head.next.address(); task != rex::GuestAddressOf(&gEffectTaskList->tail);
-         task = rex::GuestPtr<EffectTask>(task)->next.address()) {
+    for (uint32_t task = gEffectTaskList->tail.prev.address(); task != rex::GuestAddressOf(&gEffectTaskList->head);
+         task = rex::GuestPtr<EffectTask>(task)->prev.address()) {
       if (rex::GuestPtr<EffectTask>(task)->priority == priority) flags.push_back(rex::GuestPtr<EffectTask>(task)->flags);
     }
     return flags;
   }
   static uint32_t FirstOf(uint32_t priority) {
-    for (uint32_t task = gEffectTaskList->head.next.address(); task != rex::GuestAddressOf(&gEffectTaskList->tail);
-         task = rex::GuestPtr<EffectTask>(task)->next.address()) {
+    for (uint32_t task = gEffectTaskList->tail.prev.address(); task != rex::GuestAddressOf(&gEffectTaskList->head);
+         task = rex::GuestPtr<EffectTask>(task)->prev.address()) {
       if (rex::GuestPtr<EffectTask>(task)->priority == priority) return task;
     }
     return 0;
@@ -239,7 +240,11 @@ TEST_F(StageSpawnHooksTest, AnAmbientModelWaitsARandomWhileAndStartsAgainWithOne
 TEST_F(StageSpawnHooksTest, TheCycleScrollsSoundsAndTurnsAtItsBoundsAfterItsHolds) {
   gEffectWork->no_manager_tasks = 0;
   Respawn(rex::GuestAddressOfFunction<&StageSpawnHookCycle>(), 0, 0);
-  const uint32_t cycle = FirstOf(kCyclePriority);
+  uint32_t cycle = 0;
+  for (uint32_t task = gEffectTaskList->tail.prev.address(); task != rex::GuestAddressOf(&gEffectTaskList->head);
+       task = rex::GuestPtr<EffectTask>(task)->prev.address()) {
+    if (EffectRecordAt(task).draw == rex::GuestAddressOfFunction<&EffectCycleDraw>()) cycle = task;
+  }
   ASSERT_NE(cycle, 0u);
   ASSERT_EQ(EffectRecordAt(cycle).update, rex::GuestAddressOfFunction<&EffectCycleRise>());
   CycleWork& work = *rex::GuestPtr<CycleWork>(EffectWorkArea(cycle));
@@ -347,8 +352,8 @@ TEST_F(StageSpawnHooksTest, NearFadeObjectsFadeWhileNoFighterIsNearerToTheCamera
   }
   Respawn(rex::GuestAddressOfFunction<&StageSpawnHookNearFade>(), 0, 0);
   std::vector<uint32_t> fades;
-  for (uint32_t task = gEffectTaskList->head.next.address(); task != rex::GuestAddressOf(&gEffectTaskList->tail);
-       task = rex::GuestPtr<EffectTask>(task)->next.address()) {
+  for (uint32_t task = gEffectTaskList->tail.prev.address(); task != rex::GuestAddressOf(&gEffectTaskList->head);
+       task = rex::GuestPtr<EffectTask>(task)->prev.address()) {
     if (EffectRecordAt(task).update == rex::GuestAddressOfFunction<&NearFadeUpdate>()) fades.push_back(task);
   }
   ASSERT_EQ(fades.size(), 2u) << "one for each object of list B";
