@@ -58,7 +58,8 @@ class StageCommandsHarness : public qvr1::testing::StageTest {
     data = rex::memory::GuestMemory::Instance().Allocate(rex::memory::Arena::kHeap, kDataBytes, 16);
     std::memset(rex::GuestPtr<uint8_t>(data), 0, kDataBytes);
     std::memcpy(rex::GuestPtr<char>(data), kScriptNames, sizeof(kScriptNames) - 1);
-    for (uint32_t k = 0; k < 2 * kStageCount; ++k) rex::Store<int32_t>(st::kStageNextTable + 4 * k, 1 - static_cast<int32_t>(k % 3));
+    for (uint32_t k = 0; k < 2 * kStageCount; ++k)
+      rex::Store<int32_t>(st::kStageNextTable + 4 * k, 1 - static_cast<int32_t>(k % 3));
   }
   void TestBody() override {}
 

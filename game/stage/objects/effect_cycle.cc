@@ -62,8 +62,8 @@ void CycleStateStep(uint32_t task, bool rising) {
   const float step = EffectCycleStep(EffectWorkArea(task));
   if (!(step > 0.0f)) return;
   if (!CycleIntensityStep(CycleOf(task), step, rising, st::ImageFloat(st::kCycleFloor))) return;
-  EffectRecordAt(task).update = rising ? rex::GuestAddressOfFunction<&EffectCycleFall>()
-                                       : rex::GuestAddressOfFunction<&EffectCycleRise>();
+  EffectRecordAt(task).update =
+      rising ? rex::GuestAddressOfFunction<&EffectCycleFall>() : rex::GuestAddressOfFunction<&EffectCycleRise>();
 }
 
 }  // namespace
@@ -95,10 +95,10 @@ void StageSpawnHookCycle() {
   StageObjectsSpawnB();
   StageObjectsSpawnAnimated();
   const uint32_t slot = StageVariantSlot(kCycleSlot, "StageSpawnHookCycle");
-  const uint32_t task =
-      slot == 0 ? 0u
-                : EffectTaskCreate(kCyclePriority, st::kCycleName, slot, rex::GuestAddressOfFunction<&EffectCycleDraw>(),
-                                   rex::GuestAddressOfFunction<&EffectCycleRise>());
+  const uint32_t task = slot == 0 ? 0u
+                                  : EffectTaskCreate(kCyclePriority, st::kCycleName, slot,
+                                                     rex::GuestAddressOfFunction<&EffectCycleDraw>(),
+                                                     rex::GuestAddressOfFunction<&EffectCycleRise>());
   if (task != 0) {
     EffectRecordMark(task, kStageMarkListA);
     CycleWork& work = CycleOf(task);
@@ -124,8 +124,8 @@ float EffectCycleStep(uint32_t work_address) {
   if (work.sound_threshold > work.sound_timer) return step;
   work.sound_timer = 0.0f;
   const float level = work.intensity;
-  const float fraction = qvr1::gf::Fms(static_cast<float>(sdk::crt::rand()), st::ImageFloat(st::kCycleSoundFraction),
-                                       level);
+  const float fraction =
+      qvr1::gf::Fms(static_cast<float>(sdk::crt::rand()), st::ImageFloat(st::kCycleSoundFraction), level);
   work.sound_threshold =
       qvr1::gf::Fma(fraction, st::ImageFloat(st::kCycleSoundScale), st::ImageFloat(st::kCycleSoundOffset));
   QVR1_STEP(SoundCommandSetBankVolume, kCycleSoundBank,

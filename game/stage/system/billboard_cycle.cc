@@ -32,8 +32,8 @@ void BillboardState(uint32_t task, bool rising) {
   CycleWork& work = BillboardOf(task);
   if (gEffectWork->no_manager_tasks == 0) CycleScroll(work, step);
   if (!CycleIntensityStep(work, step, rising, st::ImageFloat(st::kCycleSoundStep1))) return;
-  EffectRecordAt(task).update = rising ? rex::GuestAddressOfFunction<&BillboardCycleFall>()
-                                       : rex::GuestAddressOfFunction<&BillboardCycleRise>();
+  EffectRecordAt(task).update =
+      rising ? rex::GuestAddressOfFunction<&BillboardCycleFall>() : rex::GuestAddressOfFunction<&BillboardCycleRise>();
 }
 
 }  // namespace

@@ -47,10 +47,9 @@ void StageSpawnHookNearFade() {
   if (variant == nullptr) return;
   const StageList list = StageListOf(*variant, StageListKind::kB);
   for (uint32_t k = 0; k < list.count; ++k) {
-    const uint32_t task = EffectTaskCreate(kNearFadePriority, st::kStageListBRecordName,
-                                           variant->slots + sizeof(StageModelSlot) * (list.first + k),
-                                           rex::GuestAddressOfFunction<&NearFadeDraw>(),
-                                           rex::GuestAddressOfFunction<&NearFadeUpdate>());
+    const uint32_t task = EffectTaskCreate(
+        kNearFadePriority, st::kStageListBRecordName, variant->slots + sizeof(StageModelSlot) * (list.first + k),
+        rex::GuestAddressOfFunction<&NearFadeDraw>(), rex::GuestAddressOfFunction<&NearFadeUpdate>());
     if (task == 0) return;
     EffectRecordMark(task, kStageMarkListB);
     NearFadeWork& work = NearFadeOf(task);

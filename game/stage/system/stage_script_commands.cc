@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/battle/control/battle_work.h"
 #include "game/battle/control/battle_start.h"
+#include "game/battle/control/battle_work.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/fighter/fighter_hit.h"
 #include "game/battle/script_commands/battle_script_commands.h"
@@ -53,9 +53,8 @@ rex::log::Logger& StageCmdLog() { return rex::log::Get("stage"); }
 uint32_t CmdStageModelRecord(const char* command) {
   const EffectWork& effects = *gEffectWork;
   const uint32_t entries = effects.installed.entries;
-  const bool installed =
-      entries != 0 && rex::Load<uint32_t>(entries + effects.current_index * kEffectWorkEntrySize +
-                                          kEffectWorkEntryRecord) != 0;
+  const bool installed = entries != 0 && rex::Load<uint32_t>(entries + effects.current_index * kEffectWorkEntrySize +
+                                                             kEffectWorkEntryRecord) != 0;
   const uint32_t record = installed ? EffectCurrentResource() : 0u;
   if (record == 0) StageCmdLog().error("{}: no stage model is installed; the command does nothing", command);
   return record;
@@ -153,12 +152,12 @@ uint32_t EffectCmdLoadNextStage(uint32_t /*work*/, uint32_t thread) {
   const int32_t stage = effects.installed.stage;
   if (!StageNumberValid(stage) || effects.current_index > 1u) {
     StageCmdLog().error("EffectCmdLoadNextStage: stage {} variant {} has no next stage", stage,
-                     uint32_t{effects.current_index});
+                        uint32_t{effects.current_index});
     CmdSetInt(thread, kStageCmdNoNextStage);
     return kScriptContinue;
   }
-  const int32_t next = rex::Load<int32_t>(st::kStageNextTable + 4u * (2u * static_cast<uint32_t>(stage) +
-                                                                       uint32_t{effects.current_index}));
+  const int32_t next = rex::Load<int32_t>(st::kStageNextTable +
+                                          4u * (2u * static_cast<uint32_t>(stage) + uint32_t{effects.current_index}));
   CmdSetInt(thread, kStageCmdNoNextStage);
   if (next < 0) return kScriptContinue;
   const BattleWork* battle = StageCmdBattle("EffectCmdLoadNextStage");

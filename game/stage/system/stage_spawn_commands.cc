@@ -53,8 +53,8 @@ Vec4 SpawnWordPoint(uint32_t thread, uint32_t a, uint32_t b, uint32_t c) {
 template <typename Block>
 void SpawnFillScriptBlock(Block& block, uint32_t thread) {
   block.velocity = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
-  block.colour = Vec4{CommandFloat(thread, 10), CommandFloat(thread, 9), CommandFloat(thread, 8),
-                      CommandFloat(thread, 7)};
+  block.colour =
+      Vec4{CommandFloat(thread, 10), CommandFloat(thread, 9), CommandFloat(thread, 8), CommandFloat(thread, 7)};
   block.colour_rate = Vec4{0.0f, 0.0f, 0.0f, CommandFloat(thread, 6)};
   block.scale = CommandFloat(thread, 5);
   block.scale_rate = CommandFloat(thread, 4);
@@ -140,8 +140,8 @@ uint32_t SpawnSeriesB(uint32_t thread, bool spread, const char* command) {
 
 int32_t EffectSpawnRoom(int32_t wanted, const char* command) {
   if (wanted <= 0) return 0;
-  const auto room = static_cast<int32_t>(kEffectTaskCapacity - std::min<uint32_t>(gEffectTaskList->live_count,
-                                                                                   kEffectTaskCapacity));
+  const auto room =
+      static_cast<int32_t>(kEffectTaskCapacity - std::min<uint32_t>(gEffectTaskList->live_count, kEffectTaskCapacity));
   if (wanted <= room) return wanted;
   rex::log::Get("stage").error("{}: the effect list has room for {} of the {} effects asked for; the rest are left out",
                                command, room, wanted);

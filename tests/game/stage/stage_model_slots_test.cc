@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "game/core/data/prepared_blocks.h"
+#include "game/script/engine/script_records.h"
+#include "game/script/engine/script_stack.h"
 #include "game/services/effects/effect_tasks.h"
 #include "game/stage/objects/effect_helpers.h"
 #include "game/stage/objects/stage_objects.h"
-#include "game/script/engine/script_records.h"
-#include "game/script/engine/script_stack.h"
 #include "game/stage/system/effect_data.h"
 #include "game/stage/system/stage_records.h"
 #include "game/stage/system/stage_script_commands.h"

@@ -137,27 +137,48 @@ class StageCommandsTest : public StageTest {
 
 TEST_F(StageCommandsTest, EveryNumberReachesItsCommandAtItsAddress) {
   const std::pair<uint32_t, uint32_t> commands[] = {
-      {st::kStageCmdSeedRandom, 0x820C06C8},        {st::kStageCmdRandomInt, 0x820C06F8},
-      {st::kStageCmdRandomFloat, 0x820C0760},       {st::kStageCmdDistance, 0x820C07B8},
-      {st::kStageCmdToggleVariant, 0x820C0828},     {st::kStageCmdFillNodeSlots, 0x820C0888},
-      {st::kStageCmdSetNodeSlot, 0x820C08B8},       {st::kStageCmdGetNodeSlot, 0x820C0910},
-      {st::kStageCmdLoadNextStage, 0x820C0968},     {st::kStageCmdNextStageLoaded, 0x820C09F8},
-      {st::kStageCmdSwitchToNextStage, 0x820C0A38}, {st::kStageCmdShowEffects, 0x820C0A60},
-      {st::kStageCmdHideEffects, 0x820C0A80},       {st::kStageCmdPlaySound, 0x820C0AA0},
-      {st::kStageCmdHitPointX, 0x820C0AD0},         {st::kStageCmdHitPointY, 0x820C0AE8},
-      {st::kStageCmdHitPointZ, 0x820C0B00},         {st::kStageCmdDamageFighter, 0x820C0B18},
-      {st::kStageCmdSetFog, 0x820C0B70},            {st::kStageCmdRestoreStageFog, 0x820C0BC8},
-      {st::kStageCmdSpawnTwoPartAtHit, 0x820C0BF0}, {st::kStageCmdKillTwoPart, 0x820C0C28},
-      {st::kStageCmdBurstTemplatesA, 0x820C0C50},   {st::kStageCmdBurstTemplatesB, 0x820C0D80},
-      {st::kStageCmdSpawnA, 0x820C0EB0},            {st::kStageCmdSpawnAAltMesh, 0x820C1040},
-      {st::kStageCmdSpawnAFromPoint, 0x820C11D8},   {st::kStageCmdKillA, 0x820C1270},
-      {st::kStageCmdSpawnB, 0x820C1298},            {st::kStageCmdSpawnBSpread, 0x820C1470},
-      {st::kStageCmdKillB, 0x820C16C8},             {st::kStageCmdSprayCAtHit, 0x820C16F0},
-      {st::kStageCmdKillC, 0x820C19E0},             {st::kStageCmdSpawnD, 0x820C1A08},
-      {st::kStageCmdKillD, 0x820C1B90},             {st::kStageCmdSpawnLayer, 0x820C1BB8},
-      {st::kStageCmdKillLayer, 0x820C1C48},         {st::kStageCmdScreenOverlayStart, 0x820C1C70},
-      {st::kStageCmdScreenOverlayStop, 0x820C1CA8}, {st::kStageCmdKillBattleKinds, 0x820C1CD0},
-      {st::kStageCmdSpawnVariantItem, 0x820C1D10},  {st::kStageCmdKillVariantItem, 0x820C1D38},
+      {st::kStageCmdSeedRandom, 0x820C06C8},
+      {st::kStageCmdRandomInt, 0x820C06F8},
+      {st::kStageCmdRandomFloat, 0x820C0760},
+      {st::kStageCmdDistance, 0x820C07B8},
+      {st::kStageCmdToggleVariant, 0x820C0828},
+      {st::kStageCmdFillNodeSlots, 0x820C0888},
+      {st::kStageCmdSetNodeSlot, 0x820C08B8},
+      {st::kStageCmdGetNodeSlot, 0x820C0910},
+      {st::kStageCmdLoadNextStage, 0x820C0968},
+      {st::kStageCmdNextStageLoaded, 0x820C09F8},
+      {st::kStageCmdSwitchToNextStage, 0x820C0A38},
+      {st::kStageCmdShowEffects, 0x820C0A60},
+      {st::kStageCmdHideEffects, 0x820C0A80},
+      {st::kStageCmdPlaySound, 0x820C0AA0},
+      {st::kStageCmdHitPointX, 0x820C0AD0},
+      {st::kStageCmdHitPointY, 0x820C0AE8},
+      {st::kStageCmdHitPointZ, 0x820C0B00},
+      {st::kStageCmdDamageFighter, 0x820C0B18},
+      {st::kStageCmdSetFog, 0x820C0B70},
+      {st::kStageCmdRestoreStageFog, 0x820C0BC8},
+      {st::kStageCmdSpawnTwoPartAtHit, 0x820C0BF0},
+      {st::kStageCmdKillTwoPart, 0x820C0C28},
+      {st::kStageCmdBurstTemplatesA, 0x820C0C50},
+      {st::kStageCmdBurstTemplatesB, 0x820C0D80},
+      {st::kStageCmdSpawnA, 0x820C0EB0},
+      {st::kStageCmdSpawnAAltMesh, 0x820C1040},
+      {st::kStageCmdSpawnAFromPoint, 0x820C11D8},
+      {st::kStageCmdKillA, 0x820C1270},
+      {st::kStageCmdSpawnB, 0x820C1298},
+      {st::kStageCmdSpawnBSpread, 0x820C1470},
+      {st::kStageCmdKillB, 0x820C16C8},
+      {st::kStageCmdSprayCAtHit, 0x820C16F0},
+      {st::kStageCmdKillC, 0x820C19E0},
+      {st::kStageCmdSpawnD, 0x820C1A08},
+      {st::kStageCmdKillD, 0x820C1B90},
+      {st::kStageCmdSpawnLayer, 0x820C1BB8},
+      {st::kStageCmdKillLayer, 0x820C1C48},
+      {st::kStageCmdScreenOverlayStart, 0x820C1C70},
+      {st::kStageCmdScreenOverlayStop, 0x820C1CA8},
+      {st::kStageCmdKillBattleKinds, 0x820C1CD0},
+      {st::kStageCmdSpawnVariantItem, 0x820C1D10},
+      {st::kStageCmdKillVariantItem, 0x820C1D38},
       {st::kStageCmdSqrt, 0x820C1D60},
   };
   ASSERT_EQ(std::size(commands), st::kStageScriptCommandCount);
@@ -265,8 +286,7 @@ TEST_F(StageCommandsTest, TheNextStageLoadsWhereTheTableAndTheBattleKindAllowAnd
         LoaderRig::Frame();
         TaskRunAll();  // the load's poll task takes the files over
       },
-      [this] { return (Run(st::kStageCmdNextStageLoaded), V0()) == 1; },
-             "the next stage's files");
+      [this] { return (Run(st::kStageCmdNextStageLoaded), V0()) == 1; }, "the next stage's files");
   Run(st::kStageCmdSwitchToNextStage);
   EXPECT_EQ(gEffectWork->installed.stage, 1);
 }
@@ -484,9 +504,9 @@ TEST_F(StageCommandsTest, TheWordSeriesFillTheirBlocksAndScatterEachEffect) {
     uint32_t priority;
     int32_t mesh;  // A: the mesh choice; D: the mesh index
   };
-  for (const Case& c : {Case{st::kStageCmdSpawnA, kEffectParamPriorityA, 0},
-                        Case{st::kStageCmdSpawnAAltMesh, kEffectParamPriorityA, 1},
-                        Case{st::kStageCmdSpawnD, kEffectParamPriorityD, 18}}) {
+  for (const Case& c :
+       {Case{st::kStageCmdSpawnA, kEffectParamPriorityA, 0}, Case{st::kStageCmdSpawnAAltMesh, kEffectParamPriorityA, 1},
+        Case{st::kStageCmdSpawnD, kEffectParamPriorityD, 18}}) {
     EffectTaskInit();
     std::vector<uint32_t> run = words;
     if (c.priority == kEffectParamPriorityD) run[2] = 2;  // D's mesh word is an integer
@@ -534,8 +554,7 @@ TEST_F(StageCommandsTest, TheWordSeriesFillTheirBlocksAndScatterEachEffect) {
 TEST_F(StageCommandsTest, TheThrownSeriesStartFromTheirPointOrScatterAroundTheirCentre) {
   // w0 size class - 4, w1 lifetime, w2 count, w3 spread, w4..w6 bounds (0: no turn),
   // w7..w9 base (0, 0, 2) reversed, w10..w12 start or spreads, w13..w15 centre.
-  const std::vector<uint32_t> one_point = {1,       F(40.0f), 3,       F(0.5f), 0,       0,       0,       F(2.0f),
-                                           0,       0,        F(7.0f), F(8.0f), F(9.0f)};
+  const std::vector<uint32_t> one_point = {1, F(40.0f), 3, F(0.5f), 0, 0, 0, F(2.0f), 0, 0, F(7.0f), F(8.0f), F(9.0f)};
   std::vector<uint32_t> spread = one_point;
   spread[10] = spread[11] = spread[12] = 0;
   for (const float centre : {3.0f, 2.0f, 1.0f}) spread.push_back(F(centre));

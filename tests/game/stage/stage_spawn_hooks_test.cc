@@ -21,8 +21,8 @@
 #include "game/stage/objects/stage_spawn_hooks.h"
 #include "game/stage/system/billboard_cycle.h"
 #include "game/stage/system/constants.h"
-#include "game/stage/system/near_fade.h"
 #include "game/stage/system/effect_system.h"
+#include "game/stage/system/near_fade.h"
 #include "game/stage/system/stage_records.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
@@ -97,7 +97,8 @@ class StageSpawnHooksTest : public StageTest {
     std::vector<uint32_t> flags;
     for (uint32_t task = gEffectTaskList->tail.prev.address(); task != rex::GuestAddressOf(&gEffectTaskList->head);
          task = rex::GuestPtr<EffectTask>(task)->prev.address()) {
-      if (rex::GuestPtr<EffectTask>(task)->priority == priority) flags.push_back(rex::GuestPtr<EffectTask>(task)->flags);
+      if (rex::GuestPtr<EffectTask>(task)->priority == priority)
+        flags.push_back(rex::GuestPtr<EffectTask>(task)->flags);
     }
     return flags;
   }
@@ -143,8 +144,22 @@ TEST_F(StageSpawnHooksTest, EachHookSpawnsItsListsAndEffectsAndSetsItsStageVecto
       {"tinted", rex::GuestAddressOfFunction<&StageObjectsSpawnTinted>(), 0, 1, st::kTintedPairBlock, 1, {}, 0},
       {"tint, variant 0", rex::GuestAddressOfFunction<&StageSpawnHookTint>(), 0, 1, st::kTintPairBlockFirst, 1, {}, 0},
       {"tint, variant 1", rex::GuestAddressOfFunction<&StageSpawnHookTint>(), 1, 1, st::kTintPairBlockOther, 0, {}, 0},
-      {"flash", rex::GuestAddressOfFunction<&StageSpawnHookFlash>(), 0, 0, st::kFlashPairBlock, 0, {0x41, 0x41, 0x42}, 0},
-      {"flash without manager tasks", rex::GuestAddressOfFunction<&StageSpawnHookFlash>(), 0, 1, st::kFlashPairBlock, 0, {}, 0},
+      {"flash",
+       rex::GuestAddressOfFunction<&StageSpawnHookFlash>(),
+       0,
+       0,
+       st::kFlashPairBlock,
+       0,
+       {0x41, 0x41, 0x42},
+       0},
+      {"flash without manager tasks",
+       rex::GuestAddressOfFunction<&StageSpawnHookFlash>(),
+       0,
+       1,
+       st::kFlashPairBlock,
+       0,
+       {},
+       0},
       {"cycle", rex::GuestAddressOfFunction<&StageSpawnHookCycle>(), 0, 1, st::kCyclePairBlock, 0, {}, 1},
   };
   for (const Case& c : cases) {
@@ -176,14 +191,14 @@ TEST_F(StageSpawnHooksTest, TheFlashCountsDownFlashesWithItsSoundFadesAndCountsD
     size_t sounds;
   };
   const Frame frames[] = {
-      {0.0f, 10.0f, 0.0f, 0},    // a step of 0 moves nothing
-      {-1.0f, 10.0f, 0.0f, 0},   // nor does a negative one
-      {6.0f, 4.0f, 0.0f, 0},     //
-      {4.0f, 0.0f, 0.75f, 1},    // at 0 the flash starts with sound 43
-      {1.0f, 0.0f, 0.5f, 1},     // it fades by the rate x the step
-      {2.0f, 0.0f, 0.0f, 1},     // landing on 0.0 exactly: no new countdown
-      {1.0f, -1.0f, 0.75f, 2},   // so the next update flashes at once
-      {4.0f, 20.0f, 0.0f, 2},    // below 0.0: the countdown starts again
+      {0.0f, 10.0f, 0.0f, 0},   // a step of 0 moves nothing
+      {-1.0f, 10.0f, 0.0f, 0},  // nor does a negative one
+      {6.0f, 4.0f, 0.0f, 0},    //
+      {4.0f, 0.0f, 0.75f, 1},   // at 0 the flash starts with sound 43
+      {1.0f, 0.0f, 0.5f, 1},    // it fades by the rate x the step
+      {2.0f, 0.0f, 0.0f, 1},    // landing on 0.0 exactly: no new countdown
+      {1.0f, -1.0f, 0.75f, 2},  // so the next update flashes at once
+      {4.0f, 20.0f, 0.0f, 2},   // below 0.0: the countdown starts again
   };
   for (const Frame& f : frames) {
     gEffectWork->time_step = f.step;
@@ -378,8 +393,14 @@ TEST_F(StageSpawnHooksTest, NearFadeObjectsFadeWhileNoFighterIsNearerToTheCamera
   const Case cases[] = {
       {"a fighter nearer", {10, 0, 0, 1}, {5, 0, 0, 1}, {20, 0, 0, 1}, 0.5f, 0, 1.0f, 0},
       {"the other fighter nearer", {10, 0, 0, 1}, {20, 0, 0, 1}, {0, 0, 9, 1}, 0.5f, 0, 1.0f, 0},
-      {"as near as the object, the fighter's height left out", {5, 0, 0, 1}, {5, 9, 0, 1}, {20, 0, 0, 1}, 0.5f, 0,
-       0.5f, 2},
+      {"as near as the object, the fighter's height left out",
+       {5, 0, 0, 1},
+       {5, 9, 0, 1},
+       {20, 0, 0, 1},
+       0.5f,
+       0,
+       0.5f,
+       2},
       {"the object's height counts", {3, 4, 0, 1}, {5, 0, 0, 1}, {9, 0, 0, 1}, 0.5f, 0, 0.5f, 2},
       {"without the manager tasks it stays", {3, 4, 0, 1}, {1, 0, 0, 1}, {9, 0, 0, 1}, 0.5f, 1, 0.5f, 2},
       {"a faded alpha of 1 or more is opaque", {50, 0, 0, 1}, {60, 0, 0, 1}, {90, 0, 0, 1}, 1.5f, 0, 1.0f, 0},
