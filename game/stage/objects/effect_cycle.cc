@@ -68,9 +68,11 @@ void CycleStateStep(uint32_t task, bool rising) {
 
 }  // namespace
 
+float ScrollWrapped(float offset, float rate, float step) { return CycleWrapped(qvr1::gf::Fma(rate, step, offset)); }
+
 void CycleScroll(CycleWork& work, float step) {
-  work.u = CycleWrapped(qvr1::gf::Fma(work.rate_u, step, work.u));
-  work.v = CycleWrapped(qvr1::gf::Fma(work.rate_v, step, work.v));
+  work.u = ScrollWrapped(work.u, work.rate_u, step);
+  work.v = ScrollWrapped(work.v, work.rate_v, step);
 }
 
 bool CycleIntensityStep(CycleWork& work, float step, bool rising, float floor) {

@@ -24,6 +24,8 @@ REX_CHECK_SIZE(CycleWork, 32);
 
 inline constexpr uint32_t kCyclePriority = 0x80000000;
 
+// `offset` moved by `rate` x `step` (one rounding); past 1.0 it becomes 0.0, below 0.0 it becomes 1.0.
+float ScrollWrapped(float offset, float rate, float step);
 // Moves both offsets by their rates over `step`; one past 1.0 becomes 0.0, one below 0.0 becomes 1.0.
 void CycleScroll(CycleWork& work, float step);
 // One step of a state: the intensity rises (or falls) by `step` x the rate and

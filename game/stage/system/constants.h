@@ -210,6 +210,17 @@ inline constexpr uint32_t kNearFadePositions = 0x8201D080;  // 16-byte reference
 inline constexpr uint32_t kNearFadeAlpha = 0x8201CCE4;
 inline constexpr uint32_t kVectorsPairBlock = 0x8201D0C0;  // 32 bytes
 
+// Strings and constants of the focus stage kind.
+inline constexpr uint32_t kFocusPointName = 0x8201D078;
+inline constexpr uint32_t kFocusScrollName = 0x8201D06C;
+inline constexpr uint32_t kFocusAnimName = 0x8201D060;
+inline constexpr uint32_t kFocusPairBlock = 0x8201D020;  // 32 bytes
+inline constexpr uint32_t kFocusFollow = 0x8201C994;     // of the focus point per update
+inline constexpr uint32_t kFocusGridInverseStep = 0x8201D040;
+inline constexpr uint32_t kFocusGridStep = 0x8201D048;
+inline constexpr uint32_t kFocusGrid[9] = {0x8201D05C, 0x8201D044, 0x8201CA0C, 0x8201D048, 0x820007CC,
+                                           0x8201D04C, 0x8201D050, 0x8201D054, 0x8201D058};
+
 inline float ImageFloat(uint32_t address) { return rex::Load<float>(address); }
 
 // The numbers of the stage's script commands in extension set 1 (group

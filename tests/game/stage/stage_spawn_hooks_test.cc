@@ -3,7 +3,8 @@
 // flash's countdown, sound and fade; the ambient model's wait and restart; the
 // intensity cycle's scroll, sounds, bounds and holds; the billboard cycle's
 // offsets that stand still without the manager tasks; the near-fade objects
-// of list B against the nearer fighter.
+// of list B against the nearer fighter; the focus kind's records, its point
+// following the fighters and snapping, and its floor's whole grid steps.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "game/stage/system/billboard_cycle.h"
 #include "game/stage/system/constants.h"
 #include "game/stage/system/effect_system.h"
+#include "game/stage/system/focus_stage.h"
 #include "game/stage/system/near_fade.h"
 #include "game/stage/system/stage_records.h"
 #include "rex/cpu/guest_call.h"
@@ -69,8 +71,9 @@ class StageSpawnHooksTest : public StageTest {
       rex::Store<float>(address, value);
     }
     // Each hook's 32-byte block of the image starts with its own mark.
-    for (const uint32_t block : {st::kStageVectorPairBlock, st::kTintedPairBlock, st::kFlashPairBlock,
-                                 st::kTintPairBlockFirst, st::kTintPairBlockOther, st::kCyclePairBlock}) {
+    for (const uint32_t block :
+         {st::kStageVectorPairBlock, st::kTintedPairBlock, st::kFlashPairBlock, st::kTintPairBlockFirst,
+          st::kTintPairBlockOther, st::kCyclePairBlock, st::kFocusPairBlock}) {
       for (uint32_t i = 0; i < 32; i += 4) rex::Store<float>(block + i, static_cast<float>(block & 0xFFF));
     }
     system_work_ = sdk::crt::calloc(1, sizeof(SystemWork));
@@ -418,6 +421,80 @@ TEST_F(StageSpawnHooksTest, NearFadeObjectsFadeWhileNoFighterIsNearerToTheCamera
     EXPECT_EQ(EffectRecordAt(fade).flags & 0x20u, 0x20u);
   }
   *gBattleWork = 0;
+}
+
+TEST_F(StageSpawnHooksTest, TheFocusKindFollowsTheFightersMidpointAndSnapsItsFloorToWholeSteps) {
+  rex::GuestLocal<std::array<uint32_t, 6>> scrolls;  // two entries: object, u rate, v rate
+  const float rates[6] = {0.0f, 0.5f, 0.25f, 0.0f, -0.5f, 0.75f};
+  for (uint32_t i = 0; i < 6; ++i) rex::Store<float>(scrolls.address() + 4 * i, rates[i]);
+  (*gStageInfo)[0].variants[0].scrolls = scrolls.address();
+  *gStageSixRequest = 1;
+  Respawn(rex::GuestAddressOfFunction<&StageSpawnHookFocus>(), 0, 1);
+  EXPECT_EQ(PairMark(), static_cast<float>(st::kFocusPairBlock & 0xFFF));
+  EXPECT_EQ(*gStageSixRequest, 0u) << "a request made before the spawn is dropped";
+  const uint32_t slots = rex::GuestPtr<StageVariant>(gEffectWork->installed.entries)[0].slots;
+  struct Made {
+    uint32_t priority, flags, slot;
+    bool operator==(const Made&) const = default;
+  };
+  std::vector<Made> made;
+  uint32_t point = 0;
+  uint32_t scroll = 0;
+  for (uint32_t task = gEffectTaskList->tail.prev.address(); task != rex::GuestAddressOf(&gEffectTaskList->head);
+       task = rex::GuestPtr<EffectTask>(task)->prev.address()) {
+    const EffectTask& record = *rex::GuestPtr<EffectTask>(task);
+    if (record.parameter == 0) continue;  // the base record
+    made.push_back({record.priority, record.flags, (record.parameter - slots) / 16});
+    if (record.update == rex::GuestAddressOfFunction<&FocusPointUpdate>()) point = task;
+    if (record.update == rex::GuestAddressOfFunction<&FocusScrollUpdate>()) scroll = task;
+  }
+  // No scenery list; the point, the floor, the scrolling and the animated objects.
+  EXPECT_EQ(made, (std::vector<Made>{
+                      {0x80000000, 0x10, 0}, {0x80000000, 0x10, 1}, {0x81000000, 0x20, 2}, {0x82000000, 0x80, 3}}));
+  ASSERT_NE(point, 0u);
+  ASSERT_NE(scroll, 0u);
+  const FocusFollowerWork& follower = *rex::GuestPtr<FocusFollowerWork>(EffectWorkArea(scroll));
+  EXPECT_EQ(follower.focus, EffectWorkArea(point));
+  EXPECT_EQ(follower.scroll, scrolls.address() + 12);
+
+  rex::Store<float>(st::kFocusFollow, 0.5f);
+  *gBattleWork = gBattleWorkBlock.address();
+  gBattleWorkBlock->fighters[0].position = Vec4{2.0f, 4.0f, 6.0f, 1.0f};
+  gBattleWorkBlock->fighters[1].position = Vec4{4.0f, 8.0f, 10.0f, 1.0f};  // midpoint (3, 6, 8)
+  const Vec4& focus = *rex::GuestPtr<Vec4>(EffectWorkArea(point));
+  struct Step {
+    float step;
+    uint32_t snap;
+    float x, z;
+  };
+  for (const Step& s :
+       {Step{1.0f, 0, 1.5f, 4.0f}, Step{0.0f, 0, 1.5f, 4.0f}, Step{-1.0f, 1, 3.0f, 8.0f}, Step{1.0f, 0, 3.0f, 8.0f}}) {
+    gEffectWork->time_step = s.step;
+    *gStageSixRequest = s.snap;
+    FocusPointUpdate(point);
+    EXPECT_EQ(focus.x, s.x) << s.step << " " << s.snap;
+    EXPECT_EQ(focus.z, s.z) << s.step << " " << s.snap;
+    EXPECT_EQ(focus.y, 0.0f) << "always on the ground";
+    EXPECT_EQ(*gStageSixRequest, 0u);
+  }
+  gEffectWork->time_step = 1.0f;
+  FocusScrollUpdate(scroll);
+  FocusScrollUpdate(scroll);
+  FocusScrollUpdate(scroll);
+  EXPECT_EQ(follower.u, 0.0f) << "entry 1's rate -0.5: below 0.0 becomes 1.0, then 0.5, then 0.0";
+  EXPECT_EQ(follower.v, 0.75f) << "0.75, then 1.5 becomes 0.0, then 0.75";
+  *gBattleWork = 0;
+
+  // The floor's origin: whole steps of 10 (inverse 0.1), truncated toward zero.
+  rex::Store<float>(st::kFocusGridInverseStep, 0.125f);
+  rex::Store<float>(st::kFocusGridStep, 8.0f);
+  for (const auto& [x, origin] : std::vector<std::pair<float, float>>{
+           {20.0f, 16.0f}, {-20.0f, -16.0f}, {7.9f, 0.0f}, {-7.9f, 0.0f}, {8.0f, 8.0f}}) {
+    const Vec4 o = TileFloorOrigin(Vec4{x, 5.0f, x, 1.0f});
+    EXPECT_EQ(o.x, origin) << x;
+    EXPECT_EQ(o.z, origin) << x;
+    EXPECT_EQ(o.y, 0.0f);
+  }
 }
 
 }  // namespace
