@@ -82,7 +82,8 @@ uint32_t FocusRecord(uint32_t priority, uint32_t name, uint32_t slot, uint32_t d
 
 void StageSpawnHookFocus() {
   const StageVariantCell* cell = nullptr;
-  if (StageNumberValid(gEffectWork->installed.stage)) cell = &StageCell(gEffectWork->installed.stage, gEffectWork->current_index);
+  if (StageNumberValid(gEffectWork->installed.stage))
+    cell = &StageCell(gEffectWork->installed.stage, gEffectWork->current_index);
   const StageVariant* variant = CurrentStageVariant();
   if (variant == nullptr || cell == nullptr || variant->slot_count < static_cast<int32_t>(kFocusSlots) ||
       cell->scrolls == 0) {
@@ -108,9 +109,9 @@ void StageSpawnHookFocus() {
     work.v = 0.0f;
   }
   const uint32_t anim_slot = slots + 3 * sizeof(StageModelSlot);
-  const uint32_t anim = FocusRecord(kFocusAnimPriority, st::kFocusAnimName, anim_slot,
-                                    rex::GuestAddressOfFunction<&FocusAnimDraw>(),
-                                    rex::GuestAddressOfFunction<&FocusAnimUpdate>(), kStageMarkAnimated);
+  const uint32_t anim =
+      FocusRecord(kFocusAnimPriority, st::kFocusAnimName, anim_slot, rex::GuestAddressOfFunction<&FocusAnimDraw>(),
+                  rex::GuestAddressOfFunction<&FocusAnimUpdate>(), kStageMarkAnimated);
   if (anim != 0) Follower(anim).focus = EffectWorkArea(point);
   const uint32_t model_anim = rex::GuestPtr<StageModelSlot>(anim_slot)->model_anim;
   if (model_anim != 0 && cell->speeds != 0) {
