@@ -7,6 +7,7 @@
 #include "game/stage/system/effect_system.h"
 #include "game/stage/system/stage_hit_queries.h"
 #include "game/stage/system/stage_loading.h"
+#include "game/stage/system/stage_script_commands.h"
 #include "game/stage/system/stage_surfaces.h"
 #include "rex/cpu/operation_table.h"
 
@@ -44,4 +45,5 @@ void StageJoinSceneFlow() {
                             Operation<&StageHitSegmentNearest>(kModuleEffectPartsUpdateB),
                             Operation<&StageHitSegment>(kModuleEffectPartsUpdateC),
                             Operation<&EffectSpawnTwoPartB>(kModuleEffectSpawnTwoPartB)});
+  StageScriptCommandsFill();
 }

@@ -34,6 +34,9 @@ constexpr uint32_t kEffectSoundVolume = 1;  // the effect sounds' volume among t
 constexpr uint32_t kEffectTextureData = 0xA0000000;
 constexpr int32_t kRandomHalf = 0x3FFF;
 constexpr uint32_t kFlippedElements[] = {1, 2, 5, 6, 9, 10, 13, 14};
+constexpr uint32_t kDrawModeBlendField = 0x60000;
+constexpr uint32_t kDrawModeBlendOne = 0x20000;
+constexpr uint32_t kFacingAllAxes = 7;
 constexpr std::array<int32_t, 5> kSlotSounds = {3, 4, 10, 14, 18};
 
 void SlotSound(int32_t difference) {
@@ -177,6 +180,39 @@ int32_t EffectNodeSlotGet(uint32_t table, uint32_t name) {
   const int32_t index = ModelFindNode(EffectNodeTableModel(table), name);
   if (index < 0) return -1;
   return rex::Load<int32_t>(table + 8 + kNodeStateEntrySize * static_cast<uint32_t>(index));
+}
+
+void EffectCameraPosition(uint32_t out) {
+  MatrixSaveCurrent(gViewMatrix.address());
+  MatrixInvertOrtho(0);
+  MatrixGetTranslation(out);
+  MatrixRestoreSaved();
+}
+
+void EffectViewAxisPoint(uint32_t out, float distance) {
+  rex::GuestLocal<Matrix44> camera;
+  EffectCameraMatrix(camera.address(), 0);
+  MatrixSaveCurrent(camera.address());
+  *rex::GuestPtr<Vec4>(out) = Vec4{0.0f, 0.0f, distance, 1.0f};
+  MatrixTransformPoint(out, out);
+  MatrixRestoreSaved();
+}
+
+void EffectFacingMatrixPush(uint32_t point) {
+  MatrixPush(0);
+  MatrixTranslate(point);
+  rex::GuestLocal<Vec4> at;
+  MatrixGetTranslation(at.address());
+  EffectMatrixSetup(0, 0, at.address(), kFacingAllAxes);
+}
+
+EffectDrawModeScope::EffectDrawModeScope() : words_{gDrawModeWords->word[0], gDrawModeWords->word[1]} {
+  for (auto& word : gDrawModeWords->word) word = (word & ~kDrawModeBlendField) | kDrawModeBlendOne;
+}
+
+EffectDrawModeScope::~EffectDrawModeScope() {
+  gDrawModeWords->word[0] = words_[0];
+  gDrawModeWords->word[1] = words_[1];
 }
 
 EffectDrawFlagsScope::EffectDrawFlagsScope(uint32_t mask, uint32_t bits)

@@ -30,6 +30,26 @@ void EffectNodeSlotSet(uint32_t table, uint32_t name, uint32_t value);
 // Word 0 of the named node's entry; -1 when the model has no such node.
 int32_t EffectNodeSlotGet(uint32_t table, uint32_t name);
 
+// The camera's position: the translation of the inverted view matrix.
+void EffectCameraPosition(uint32_t out);
+// The world point at `distance` on the camera's view axis of the frame's view matrix.
+void EffectViewAxisPoint(uint32_t out, float distance);
+// Pushes a matrix that faces the camera on all three axes at `point`; the caller pops it.
+void EffectFacingMatrixPush(uint32_t point);
+
+// Keeps both draw-mode words and gives each the blend field (bits 17-18)
+// value 1 for what is drawn next; the destructor writes the kept words back.
+class EffectDrawModeScope {
+ public:
+  EffectDrawModeScope();
+  ~EffectDrawModeScope();
+  EffectDrawModeScope(const EffectDrawModeScope&) = delete;
+  EffectDrawModeScope& operator=(const EffectDrawModeScope&) = delete;
+
+ private:
+  uint32_t words_[2];
+};
+
 // Keeps the draw-flag override words and applies DrawModifyFlags(mask, 0, 0,
 // bits, 0) to what is drawn next; the destructor writes the kept words back.
 class EffectDrawFlagsScope {

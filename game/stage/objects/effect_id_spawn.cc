@@ -53,10 +53,7 @@ void EffectIdSound(int32_t id) {
 
 void EffectIdCameraDrift(uint32_t out, uint32_t position, float length) {
   rex::GuestLocal<Vec4> camera;
-  MatrixSaveCurrent(gViewMatrix.address());
-  MatrixInvertOrtho(0);
-  MatrixGetTranslation(camera.address());
-  MatrixRestoreSaved();
+  EffectCameraPosition(camera.address());
   VecSubTo(out, camera.address(), position);
   rex::GuestPtr<Vec4>(out)->y = 0.0f;
   VecNormalize(out);

@@ -57,14 +57,6 @@ struct StageObjectWork {
   rex::be<float> v;          // +8
 };
 
-// A list of the current variant: its first slot and its count, both inside the slot array.
-struct StageList {
-  uint32_t first = 0;
-  uint32_t count = 0;
-};
-
-enum class StageListKind { kA, kB, kC, kAnimated };
-
 StageObjectWork& ObjectWork(uint32_t record) { return *rex::GuestPtr<StageObjectWork>(EffectWorkArea(record)); }
 StageModelSlot& SlotOf(uint32_t record) { return *rex::GuestPtr<StageModelSlot>(EffectRecordAt(record).parameter); }
 uint32_t SlotAddress(const StageVariant& variant, uint32_t index) { return variant.slots + 16u * index; }
@@ -72,41 +64,6 @@ uint32_t SlotAddress(const StageVariant& variant, uint32_t index) { return varia
 StageVariantCell* CurrentCell() {
   const int32_t stage = gEffectWork->installed.stage;
   return StageNumberValid(stage) ? &StageCell(stage, gEffectWork->current_index) : nullptr;
-}
-
-// The slots of a list: A from slot 0, B after A, C after B, the animated list
-// at the end; a list the variant's slot array cannot hold is cut to it (logged).
-StageList ListOf(const StageVariant& variant, StageListKind kind) {
-  const uint32_t record = variant.record;
-  const auto count_at = [record](uint32_t list) {
-    return static_cast<uint32_t>(std::max(rex::Load<int32_t>(record + st::kVariantListCounts + 4 * list), 0));
-  };
-  const uint32_t a = count_at(0);
-  const uint32_t b = count_at(1);
-  const uint32_t animated = count_at(2);
-  const uint32_t c = count_at(3);
-  const auto total = static_cast<uint32_t>(std::max<int32_t>(variant.slot_count, 0));
-  StageList list;
-  switch (kind) {
-    case StageListKind::kA:
-      list = {0, a};
-      break;
-    case StageListKind::kB:
-      list = {a, b};
-      break;
-    case StageListKind::kC:
-      list = {a + b, c};
-      break;
-    case StageListKind::kAnimated:
-      list = {total - std::min(animated, total), animated};
-      break;
-  }
-  if (uint64_t{list.first} + list.count > total) {
-    rex::log::Get("stage").error("stage variant {}: a scenery list of {} objects from slot {} lies past its {} slots",
-                                 static_cast<int32_t>(variant.number), list.count, list.first, total);
-    list.count = list.first < total ? total - list.first : 0;
-  }
-  return list;
 }
 
 // A scenery record for a slot with its mark; 0 when the effect list is full (logged there).
@@ -139,6 +96,39 @@ float EntryFrames(uint32_t motion, int32_t entry) {
 
 }  // namespace
 
+StageList StageListOf(const StageVariant& variant, StageListKind kind) {
+  const uint32_t record = variant.record;
+  const auto count_at = [record](uint32_t list) {
+    return static_cast<uint32_t>(std::max(rex::Load<int32_t>(record + st::kVariantListCounts + 4 * list), 0));
+  };
+  const uint32_t a = count_at(0);
+  const uint32_t b = count_at(1);
+  const uint32_t animated = count_at(2);
+  const uint32_t c = count_at(3);
+  const auto total = static_cast<uint32_t>(std::max<int32_t>(variant.slot_count, 0));
+  StageList list;
+  switch (kind) {
+    case StageListKind::kA:
+      list = {0, a};
+      break;
+    case StageListKind::kB:
+      list = {a, b};
+      break;
+    case StageListKind::kC:
+      list = {a + b, c};
+      break;
+    case StageListKind::kAnimated:
+      list = {total - std::min(animated, total), animated};
+      break;
+  }
+  if (uint64_t{list.first} + list.count > total) {
+    rex::log::Get("stage").error("stage variant {}: a scenery list of {} objects from slot {} lies past its {} slots",
+                                 static_cast<int32_t>(variant.number), list.count, list.first, total);
+    list.count = list.first < total ? total - list.first : 0;
+  }
+  return list;
+}
+
 void StageSelectScenery(const StageVariant& variant) {
   const uint32_t texture = rex::Load<uint32_t>(variant.record + st::kVariantTexture);
   if (texture == 0) return;
@@ -149,7 +139,7 @@ void StageSelectScenery(const StageVariant& variant) {
 void StageObjectsSpawnA() {
   const StageVariant* variant = CurrentStageVariant();
   if (variant == nullptr) return;
-  const StageList list = ListOf(*variant, StageListKind::kA);
+  const StageList list = StageListOf(*variant, StageListKind::kA);
   for (uint32_t i = 0; i < list.count; ++i) {
     const uint32_t slot = SlotAddress(*variant, list.first + i);
     const uint32_t states = rex::GuestPtr<StageModelSlot>(slot)->states;
@@ -171,7 +161,7 @@ void StageObjectsSpawnB() {
   const StageVariant* variant = CurrentStageVariant();
   const StageVariantCell* cell = CurrentCell();
   if (variant == nullptr || cell == nullptr) return;
-  const StageList list = ListOf(*variant, StageListKind::kB);
+  const StageList list = StageListOf(*variant, StageListKind::kB);
   for (uint32_t k = 0; k < list.count; ++k) {
     const uint32_t slot = SlotAddress(*variant, list.first + k);
     uint32_t last = 0;
@@ -198,7 +188,7 @@ void StageObjectsSpawnB() {
 void StageObjectsSpawnC() {
   const StageVariant* variant = CurrentStageVariant();
   if (variant == nullptr) return;
-  const StageList list = ListOf(*variant, StageListKind::kC);
+  const StageList list = StageListOf(*variant, StageListKind::kC);
   for (uint32_t i = 0; i < list.count; ++i) {
     if (SpawnObject(kStageListBCPriority, st::kStageListCRecordName, SlotAddress(*variant, list.first + i),
                     rex::GuestAddressOfFunction<&StageObjectDraw>(), rex::GuestAddressOfFunction<&StageObjectUpdate>(),
@@ -212,7 +202,7 @@ void StageObjectsSpawnAnimated() {
   const StageVariant* variant = CurrentStageVariant();
   const StageVariantCell* cell = CurrentCell();
   if (variant == nullptr || cell == nullptr) return;
-  const StageList list = ListOf(*variant, StageListKind::kAnimated);
+  const StageList list = StageListOf(*variant, StageListKind::kAnimated);
   for (uint32_t k = 0; k < list.count; ++k) {
     const uint32_t slot = SlotAddress(*variant, list.first + k);
     const uint32_t record = SpawnObject(kStageAnimatedPriority, st::kStageAnimatedRecordName, slot,
@@ -245,10 +235,7 @@ void StageObjectsSpawnAll() {
   const uint32_t base =
       EffectTaskCreate(kStageBasePriority, st::kStageBaseRecordName, 0, rex::GuestAddressOfFunction<&StubNoOp>(), 0);
   if (base != 0) EffectRecordSetPasses(base, kStageBasePasses);
-  if (SystemWorkBlock() != 0) {
-    sdk::crt::memcpy(rex::GuestAddressOf(&SystemWorkAt(SystemWorkBlock()).light_colour_a), st::kStageVectorPairBlock,
-                     kStageVectorPairSize);
-  }
+  StageVectorPairSet(st::kStageVectorPairBlock);
   const int32_t stage = gEffectWork->installed.stage;
   const uint32_t hook =
       StageNumberValid(stage) ? rex::Load<uint32_t>(st::kStageSpawnHooks + 4u * static_cast<uint32_t>(stage)) : 0u;
@@ -260,6 +247,24 @@ void StageObjectsSpawnAll() {
     StageObjectsSpawnC();
     StageObjectsSpawnAnimated();
   }
+  StageLayerSpawnCurrent();
+}
+
+void StageVectorPairSet(uint32_t block) {
+  if (SystemWorkBlock() == 0) return;
+  sdk::crt::memcpy(rex::GuestAddressOf(&SystemWorkAt(SystemWorkBlock()).light_colour_a), block, kStageVectorPairSize);
+}
+
+uint32_t StageVariantSlot(uint32_t index, const char* who) {
+  const StageVariant* variant = CurrentStageVariant();
+  if (variant == nullptr || variant->slot_count <= static_cast<int32_t>(index)) {
+    rex::log::Get("stage").error("{}: the current stage variant has no model slot {}; not spawned", who, index);
+    return 0;
+  }
+  return variant->slots + sizeof(StageModelSlot) * index;
+}
+
+void StageLayerSpawnCurrent() {
   const StageVariantCell* cell = CurrentCell();
   if (cell == nullptr || cell->layer < 0) return;
   rex::GuestLocal<StageLayerWork> block;
@@ -286,9 +291,14 @@ void StageObjectBindingAdvance(uint32_t slot) {
       (static_cast<uint32_t>(anim.motion_slot + 1) << 16) | static_cast<uint16_t>(anim.motion_entry);
   MotionBindEvaluate(anim.object, selector, anim.time);
   anim.time = qvr1::gf::Fma(anim.speed, step, anim.time);
+  if (anim.time >= StageBindingLength(anim)) anim.time = 0.0f;
+}
+
+float StageBindingLength(const StageModelAnim& anim) {
+  if (anim.object == 0) return 0.0f;
   const auto& binding = *rex::GuestPtr<MotionBinding>(anim.object);
   const uint32_t motion_slot = static_cast<uint32_t>(static_cast<int32_t>(anim.motion_slot)) % kMotionBindSlots;
-  if (anim.time >= EntryFrames(binding.motion[motion_slot], anim.motion_entry)) anim.time = 0.0f;
+  return EntryFrames(binding.motion[motion_slot], anim.motion_entry);
 }
 
 void StageObjectAnimate(uint32_t slot) {

@@ -29,16 +29,6 @@ constexpr uint32_t kVariantItemSlot = 0;
 constexpr uint32_t kModelNodesAt = 20;
 constexpr uint32_t kModelNodeSize = 32;
 
-// Slot `index` of the current variant; 0 when there is no variant or it has fewer slots (logged).
-uint32_t CurrentSlot(uint32_t index, const char* who) {
-  const StageVariant* variant = CurrentStageVariant();
-  if (variant == nullptr || variant->slot_count <= static_cast<int32_t>(index)) {
-    rex::log::Get("stage").error("{}: the current stage variant has no model slot {}; not spawned", who, index);
-    return 0;
-  }
-  return variant->slots + sizeof(StageModelSlot) * index;
-}
-
 uint32_t SlotOfRecord(uint32_t record) { return EffectRecordAt(record).parameter; }
 
 }  // namespace
@@ -47,7 +37,7 @@ void StageSpawnHookRotator() {
   StageObjectsSpawnA();
   StageObjectsSpawnB();
   StageObjectsSpawnAnimated();
-  const uint32_t slot = CurrentSlot(kRotatorSlot, "StageSpawnHookRotator");
+  const uint32_t slot = StageVariantSlot(kRotatorSlot, "StageSpawnHookRotator");
   if (slot == 0) return;
   const uint32_t record =
       EffectTaskCreate(kStageRotatorPriority, st::kRotatorName, slot, rex::GuestAddressOfFunction<&StageRotatorDraw>(),
@@ -77,7 +67,7 @@ void StageRotatorDraw(uint32_t record) {
 }
 
 void EffectSpawnVariantItem() {
-  const uint32_t slot = CurrentSlot(kVariantItemSlot, "EffectSpawnVariantItem");
+  const uint32_t slot = StageVariantSlot(kVariantItemSlot, "EffectSpawnVariantItem");
   if (slot == 0) return;
   const uint32_t record = EffectTaskCreate(kVariantItemPriority, st::kVariantItemName, slot,
                                            rex::GuestAddressOfFunction<&VariantItemDraw>(),

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/battle/script_commands/constants.h"
 #include "rex/memory/guest_access.h"
 
 namespace qvr1::stage {
@@ -156,6 +157,124 @@ inline constexpr uint32_t kRotatorTilt = 0x8201CC34;
 inline constexpr uint32_t kVariantItemSpread = 0x82000AE0;
 inline constexpr uint32_t kVariantItemFrames = 0x8201CC28;
 
+// Tables and constants of the script commands.
+inline constexpr uint32_t kStageNextTable = 0x822F13B0;  // 19 rows of two int32: the stage after a stage and variant
+inline constexpr uint32_t kCmdRandomFloatScale = 0x8201CA48;
+inline constexpr uint32_t kCmdUnitDrawScale = 0x8201D014;  // rand() x this - 1: the signed unit draw
+inline constexpr uint32_t kCmdScatterScale = 0x8201B19C;   // scatter of A and D, spin of B, spin base of C
+inline constexpr uint32_t kCmdFallB = 0x8201D018;          // B's vertical acceleration
+inline constexpr uint32_t kCmdSprayBound = 0x8201B214;     // the spray's bound of random angles
+inline constexpr uint32_t kCmdSprayLife = 0x8201B224;
+inline constexpr uint32_t kCmdSpraySpinSpread = 0x8201B240;
+inline constexpr uint32_t kCmdSprayColourBase = 0x8201B1EC;
+inline constexpr uint32_t kCmdSprayColourSpread = 0x82000A00;
+inline constexpr uint32_t kCmdSprayFall = 0x8201D01C;
+inline constexpr uint32_t kCmdSprayAlpha = 0x820009FC;
+inline constexpr uint32_t kCmdSpraySpeed = 0x820009E4;  // also the size factor
+inline constexpr uint32_t kCmdSprayFade = 0x8201CBA4;
+inline constexpr uint32_t kCmdSprayAlphaFade = 0x8201C994;
+
+// Strings, blocks and constants of the flash, ambient, tint and cycle hooks.
+inline constexpr uint32_t kTintedPairBlock = 0x8201CD90;     // 32 bytes: the tinted spawn's stage vector pair
+inline constexpr uint32_t kFlashPairBlock = 0x8201CDB0;      // 32 bytes
+inline constexpr uint32_t kTintPairBlockFirst = 0x8201CE30;  // 32 bytes: variant 0
+inline constexpr uint32_t kTintPairBlockOther = 0x8201CE50;  // 32 bytes: the other variants
+inline constexpr uint32_t kCyclePairBlock = 0x8201CDF0;      // 32 bytes
+inline constexpr uint32_t kFlashName = 0x8201CDDC;
+inline constexpr uint32_t kAmbientModelName = 0x8201CDE4;
+inline constexpr uint32_t kCycleName = 0x8201CD00;  // also the billboard cycle's
+inline constexpr uint32_t kFlashFirstRandom = 0x8201CDD8;
+inline constexpr uint32_t kFlashFirstFixed = 0x8201B20C;
+inline constexpr uint32_t kFlashAfter = 0x8201B208;
+inline constexpr uint32_t kFlashFade = 0x8201C994;
+inline constexpr uint32_t kFlashStart = 0x82000978;  // also the flash colour's red, green and blue
+inline constexpr uint32_t kViewAxisDistance = 0x8201B19C;
+inline constexpr uint32_t kFlashCornerA = 0x8201B244;
+inline constexpr uint32_t kFlashCornerB = 0x8201CDD0;
+inline constexpr uint32_t kAmbientWaitBase = 0x8201CDD4;
+inline constexpr uint32_t kCycleRateU = 0x8201CBE4;
+inline constexpr uint32_t kCycleRateV = 0x8201CE20;
+inline constexpr uint32_t kCycleFloor = 0x82000A00;
+inline constexpr uint32_t kCycleRate = 0x8201CE1C;  // of the intensity, also the billboard's
+inline constexpr uint32_t kCycleSoundFraction = 0x8201CA48;
+inline constexpr uint32_t kCycleSoundScale = 0x8201B224;
+inline constexpr uint32_t kCycleSoundOffset = 0x8201CE18;
+inline constexpr uint32_t kCycleSoundStep1 = 0x8201CB88;  // also the billboard's floor
+inline constexpr uint32_t kCycleSoundStep2 = 0x8201CE14;
+inline constexpr uint32_t kCycleSoundStep3 = 0x8201CE10;
+inline constexpr uint32_t kBillboardRateU = 0x8201CF9C;
+inline constexpr uint32_t kBillboardRateV = 0x820009EC;
+
+// Strings, tables and constants of the near-fade and vector-pair hooks.
+inline constexpr uint32_t kNearFadePositions = 0x8201D080;  // 16-byte reference positions, one per near-fade object
+inline constexpr uint32_t kNearFadeAlpha = 0x8201CCE4;
+inline constexpr uint32_t kVectorsPairBlock = 0x8201D0C0;  // 32 bytes
+
+// Strings and constants of the focus stage kind.
+inline constexpr uint32_t kFocusPointName = 0x8201D078;
+inline constexpr uint32_t kFocusScrollName = 0x8201D06C;
+inline constexpr uint32_t kFocusAnimName = 0x8201D060;
+inline constexpr uint32_t kFocusPairBlock = 0x8201D020;  // 32 bytes
+inline constexpr uint32_t kFocusFollow = 0x8201C994;     // of the focus point per update
+inline constexpr uint32_t kFocusGridInverseStep = 0x8201D040;
+inline constexpr uint32_t kFocusGridStep = 0x8201D048;
+inline constexpr uint32_t kFocusGrid[9] = {0x8201D05C, 0x8201D044, 0x8201CA0C, 0x8201D048, 0x820007CC,
+                                           0x8201D04C, 0x8201D050, 0x8201D054, 0x8201D058};
+
 inline float ImageFloat(uint32_t address) { return rex::Load<float>(address); }
+
+// The numbers of the stage's script commands in extension set 1 (group
+// number << 4 | entry): three groups after the battle's own. The scripts'
+// data must agree with them.
+inline constexpr uint32_t kStageScriptCommandGroupFirst = 0x3C;
+inline constexpr uint32_t kStageScriptCommandGroups = 3;
+inline constexpr uint32_t kStageCmdSeedRandom = 0x3C0;
+inline constexpr uint32_t kStageCmdRandomInt = 0x3C1;
+inline constexpr uint32_t kStageCmdRandomFloat = 0x3C2;
+inline constexpr uint32_t kStageCmdDistance = 0x3C3;
+inline constexpr uint32_t kStageCmdToggleVariant = 0x3C4;
+inline constexpr uint32_t kStageCmdFillNodeSlots = 0x3C5;
+inline constexpr uint32_t kStageCmdSetNodeSlot = 0x3C6;
+inline constexpr uint32_t kStageCmdGetNodeSlot = 0x3C7;
+inline constexpr uint32_t kStageCmdLoadNextStage = 0x3C8;
+inline constexpr uint32_t kStageCmdNextStageLoaded = 0x3C9;
+inline constexpr uint32_t kStageCmdSwitchToNextStage = 0x3CA;
+inline constexpr uint32_t kStageCmdShowEffects = 0x3CB;
+inline constexpr uint32_t kStageCmdHideEffects = 0x3CC;
+inline constexpr uint32_t kStageCmdPlaySound = 0x3CD;
+inline constexpr uint32_t kStageCmdHitPointX = 0x3CE;
+inline constexpr uint32_t kStageCmdHitPointY = 0x3CF;
+inline constexpr uint32_t kStageCmdHitPointZ = 0x3D0;
+inline constexpr uint32_t kStageCmdDamageFighter = 0x3D1;
+inline constexpr uint32_t kStageCmdSetFog = 0x3D2;
+inline constexpr uint32_t kStageCmdRestoreStageFog = 0x3D3;
+inline constexpr uint32_t kStageCmdSpawnTwoPartAtHit = 0x3D4;
+inline constexpr uint32_t kStageCmdKillTwoPart = 0x3D5;
+inline constexpr uint32_t kStageCmdBurstTemplatesA = 0x3D6;
+inline constexpr uint32_t kStageCmdBurstTemplatesB = 0x3D7;
+inline constexpr uint32_t kStageCmdSpawnA = 0x3D8;
+inline constexpr uint32_t kStageCmdSpawnAAltMesh = 0x3D9;
+inline constexpr uint32_t kStageCmdSpawnAFromPoint = 0x3DA;
+inline constexpr uint32_t kStageCmdKillA = 0x3DB;
+inline constexpr uint32_t kStageCmdSpawnB = 0x3DC;
+inline constexpr uint32_t kStageCmdSpawnBSpread = 0x3DD;
+inline constexpr uint32_t kStageCmdKillB = 0x3DE;
+inline constexpr uint32_t kStageCmdSprayCAtHit = 0x3DF;
+inline constexpr uint32_t kStageCmdKillC = 0x3E0;
+inline constexpr uint32_t kStageCmdSpawnD = 0x3E1;
+inline constexpr uint32_t kStageCmdKillD = 0x3E2;
+inline constexpr uint32_t kStageCmdSpawnLayer = 0x3E3;
+inline constexpr uint32_t kStageCmdKillLayer = 0x3E4;
+inline constexpr uint32_t kStageCmdScreenOverlayStart = 0x3E5;
+inline constexpr uint32_t kStageCmdScreenOverlayStop = 0x3E6;
+inline constexpr uint32_t kStageCmdKillBattleKinds = 0x3E7;
+inline constexpr uint32_t kStageCmdSpawnVariantItem = 0x3E8;
+inline constexpr uint32_t kStageCmdKillVariantItem = 0x3E9;
+inline constexpr uint32_t kStageCmdSqrt = 0x3EA;
+inline constexpr uint32_t kStageScriptCommandCount = 43;
+static_assert(kStageScriptCommandGroupFirst > ::kBattleScriptCommandGroup ||
+                  kStageScriptCommandGroupFirst + kStageScriptCommandGroups <= ::kBattleScriptCommandGroup,
+              "the stage's groups of extension set 1 must not take the battle's");
+static_assert((kStageCmdSqrt >> 4) < kStageScriptCommandGroupFirst + kStageScriptCommandGroups);
 
 }  // namespace qvr1::stage

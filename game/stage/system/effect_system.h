@@ -7,6 +7,12 @@
 
 #include <cstdint>
 
+#include "rex/base/byte_order.h"
+#include "rex/memory/guest_globals.h"
+
+// The focus stage's snap request, raised on stage 6 by EffectStageSixFlagSet.
+REX_DECLARE_GLOBAL(rex::be<uint32_t>, gStageSixRequest);
+
 // Starts or restarts the system for the installed stage; the manager tasks
 // are made only when `no_manager_tasks` is 0 and only in empty slots.
 void EffectSystemStart(int32_t no_manager_tasks);

@@ -3,39 +3,53 @@
 // starts with the model data) and whose entries, eight bytes each from +8,
 // belong to the model's nodes found by the end of their names; and the motion
 // of a slot's instance and binding, which advances with the effect time and
-// starts again at its motion's end.
+// starts again at its motion's end. The script commands that fill, set and
+// read the current stage model's slots by names in the script's data.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "game/core/data/prepared_blocks.h"
+#include "game/script/engine/script_records.h"
+#include "game/script/engine/script_stack.h"
 #include "game/services/effects/effect_tasks.h"
 #include "game/stage/objects/effect_helpers.h"
 #include "game/stage/objects/stage_objects.h"
 #include "game/stage/system/effect_data.h"
 #include "game/stage/system/stage_records.h"
+#include "game/stage/system/stage_script_commands.h"
 #include "game/stage/system/stage_tables.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/model/support/model_builder.h"
 #include "tests/game/model/support/model_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace qvr1::testing {
 namespace {
 
 using StageModelSlotsTest = ModelTest;
 
-TEST_F(StageModelSlotsTest, SlotsAreFoundByTheEndOfTheNodesNameAndUnknownNamesTouchNothing) {
-  GuestFile file(0x4000);
+constexpr uint32_t kNodes = 3;
+
+// The node state table of a model of three nodes, "root", "stage_door" and "stage_lamp".
+uint32_t NodeStateTable(GuestFile& file) {
   const uint32_t model = WriteModelData(file, {{.name = "root"}, {.name = "stage_door"}, {.name = "stage_lamp"}});
   const uint32_t model_file = file.Take(32);
   const uint32_t file_table = file.Take(16);
   rex::Store<uint32_t>(model_file + 28, file_table);
   rex::Store<uint32_t>(file_table, model);
-  constexpr uint32_t kNodes = 3;
   const uint32_t table = file.Take(8 + kNodeStateEntrySize * kNodes);
   rex::Store<uint32_t>(table, model_file);
+  return table;
+}
+
+TEST_F(StageModelSlotsTest, SlotsAreFoundByTheEndOfTheNodesNameAndUnknownNamesTouchNothing) {
+  GuestFile file(0x4000);
+  const uint32_t table = NodeStateTable(file);
   const auto slot = [&](uint32_t node) { return rex::Load<int32_t>(table + 8 + kNodeStateEntrySize * node); };
   rex::GuestLocal<char[32]> name;
   const auto named = [&](const std::string& text) {
@@ -54,6 +68,60 @@ TEST_F(StageModelSlotsTest, SlotsAreFoundByTheEndOfTheNodesNameAndUnknownNamesTo
   for (uint32_t node = 0; node < kNodes; ++node) EXPECT_NE(slot(node), 9) << node;
   EXPECT_EQ(rex::Load<uint32_t>(table + 4), 0u);
   EXPECT_EQ(EffectNodeSlotGet(table, named("window")), -1);
+}
+
+// The script commands on the current variant's stage model: the names are
+// offsets into the script's data and must end inside it.
+TEST_F(StageModelSlotsTest, TheScriptCommandsFillSetAndReadTheStageModelsSlotsByNamesInTheScriptsData) {
+  GuestFile file(0x4000);
+  const uint32_t table = NodeStateTable(file);
+  rex::Store<int32_t>(table + 4, kNodes);
+  const uint32_t slots = file.Take(sizeof(StageModelSlot));
+  rex::GuestPtr<StageModelSlot>(slots)->states = table;
+  const uint32_t entry = file.Take(2 * kEffectWorkEntrySize);
+  rex::GuestPtr<StageVariant>(entry)[1].slots = slots;
+  gEffectWork->installed.entries = entry;
+  gEffectWork->current_index = 1;
+  const auto slot = [&](uint32_t node) { return rex::Load<int32_t>(table + 8 + kNodeStateEntrySize * node); };
+
+  constexpr char kData[] = "lamp\0door\0window\0roof";  // "roof" ends outside the data
+  const uint32_t data = file.Take(sizeof(kData));
+  std::memcpy(rex::GuestPtr<char>(data), kData, sizeof(kData));
+  rex::GuestLocal<ScriptThread> thread;
+  rex::GuestLocal<std::array<uint8_t, kScriptStackBytes>> stack;
+  thread->v[kRegStackBase] = stack.address();
+  thread->v[kRegStack] = stack.address() + kScriptStackBytes;
+  thread->v[kRegDataStart] = data;
+  thread->data_end = data + sizeof(kData) - 1;
+  const auto run = [&](uint32_t (*command)(uint32_t, uint32_t), std::vector<int32_t> words) {
+    for (auto w = words.rbegin(); w != words.rend(); ++w) ScriptPushWord(*thread, static_cast<uint32_t>(*w));
+    EXPECT_EQ(command(0, thread.address()), 1u);
+    for (size_t k = 0; k < words.size(); ++k) ScriptPopWord(*thread);
+    return static_cast<int32_t>(thread->v[0]);
+  };
+
+  run(EffectCmdFillNodeSlots, {9});
+  for (uint32_t node = 0; node < kNodes; ++node) EXPECT_EQ(slot(node), 9) << node;
+  run(EffectCmdSetNodeSlot, {5, 4});  // "door"
+  run(EffectCmdSetNodeSlot, {0, 6});  // "lamp"
+  EXPECT_EQ(slot(1), 4);
+  EXPECT_EQ(slot(2), 6);
+  EXPECT_EQ(run(EffectCmdGetNodeSlot, {5}), 4);
+  EXPECT_EQ(run(EffectCmdGetNodeSlot, {10}), -1) << "no node named window";
+  run(EffectCmdSetNodeSlot, {10, 1});
+  LogCapture log;
+  for (const int32_t outside : {17, 22, 100, -1}) {
+    EXPECT_EQ(run(EffectCmdGetNodeSlot, {outside}), -1) << outside;
+    run(EffectCmdSetNodeSlot, {outside, 1});
+  }
+  EXPECT_EQ(log.Count("EffectCmdGetNodeSlot: no node name ends inside the script's data at offset 0x11"), 1u);
+  for (uint32_t node = 0; node < kNodes; ++node) EXPECT_NE(slot(node), 1) << node;
+
+  rex::Store<int32_t>(table + 4, 0);  // no slots: the fill writes nothing
+  run(EffectCmdFillNodeSlots, {3});
+  EXPECT_EQ(slot(0), 9);
+  gEffectWork->installed.entries = 0;
+  gEffectWork->current_index = 0;
 }
 
 TEST_F(StageModelSlotsTest, ASlotsInstanceAndBindingAdvanceWithTheEffectTimeAndStartAgainAtTheMotionsEnd) {
