@@ -11,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "game/battle/control/battle_work.h"
@@ -19,12 +20,11 @@
 #include "game/battle/script_commands/battle_script_commands.h"
 #include "game/battle/script_commands/constants.h"
 #include "game/script/engine/constants.h"
-#include "game/script/engine/dispatch.h"
-#include "game/script/engine/script_context.h"
 #include "game/script/engine/script_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/banner_fixture.h"
 #include "tests/game/battle/battle_event_recorder.h"
+#include "tests/game/battle/battle_script_thread.h"
 #include "tests/support/guest_region.h"
 
 namespace {
@@ -166,31 +166,17 @@ class StatusCommandNumbersTest : public StatusCommandsTest {
   void SetUp() override {
     StatusCommandsTest::SetUp();
     kept_set_ = rex::Load<uint32_t>(kSetWord);
-    ScriptContextsInit();
-    const int32_t slot = ScriptContextAlloc(-1);
-    ScriptContextAt(ScriptContextAddress(slot)).extension_set = kBattleScriptCommandSet;
-    task_ = ScriptTaskSpawn(ScriptContextAddress(slot), 0, 0);
-    work_ = task_ + kScriptTaskWorkOffset;
-    script_thread_ = ScriptWorkAt(work_).thread;
+    script_.emplace();
   }
   void TearDown() override {
     rex::Store<uint32_t>(kSetWord, kept_set_);
     StatusCommandsTest::TearDown();
   }
-  // Runs command `number` of extension set 1 with the words, word 0 first; the interpreter's result.
-  uint32_t Run(uint32_t number, const std::vector<uint32_t>& words) const {
-    ScriptThread& t = ScriptThreadAt(script_thread_);
-    for (auto w = words.rbegin(); w != words.rend(); ++w) ScriptPushWord(t, *w);
-    const uint32_t result = ScriptCallCommand(work_, script_thread_, number << 8 | kScriptCallCommand);
-    for (size_t k = 0; k < words.size(); ++k) ScriptPopWord(t);
-    return result;
-  }
+  uint32_t Run(uint32_t number, const std::vector<uint32_t>& words) const { return script_->Run(number, words); }
 
   static constexpr uint32_t kSetWord = kScriptExtTablesAddress + 4 * kBattleScriptCommandSet;
   uint32_t kept_set_ = 0;
-  uint32_t task_ = 0;
-  uint32_t work_ = 0;
-  uint32_t script_thread_ = 0;
+  std::optional<qvr1::testing::BattleScriptThread> script_;
 };
 
 TEST_F(StatusCommandNumbersTest, EachCommandIsReachedByItsNumber) {
@@ -212,7 +198,7 @@ TEST_F(StatusCommandNumbersTest, EachCommandIsReachedByItsNumber) {
        kScriptCmdBackdropFill,
        {F(8.0f)},
        [] { return BattleIf().banner_mode == 1 && BattleIf().banner_values[1] == 4.0f; }},
-      {"state", kScriptCmdBackdropState, {}, [this] { return Thread(script_thread_).v[0] == 0u; }},
+      {"state", kScriptCmdBackdropState, {}, [this] { return Thread(script_->thread()).v[0] == 0u; }},
       {"drain",
        kScriptCmdBackdropDrain,
        {F(6.0f)},
@@ -221,7 +207,7 @@ TEST_F(StatusCommandNumbersTest, EachCommandIsReachedByItsNumber) {
       {"show", kScriptCmdHudShow, {1}, [] { return ShowTasks() == 1; }},
       {"hide", kScriptCmdHudShow, {0}, [] { return ShowTasks() == 0 && BattleIf().hud_shown == 0; }},
   };
-  Thread(script_thread_).v[0] = 7;
+  Thread(script_->thread()).v[0] = 7;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Run(c.number, c.words), kScriptContinue);
