@@ -5,16 +5,19 @@
 // recording renderer of the batch tests (214 batches a frame). The time is
 // printed as its share of a 60 Hz frame (goal: under 2 %).
 //
-// Measured on an 8-core machine shared with other builds (load 24), pinned
-// to one core, median of 5: 249 us of processor time a frame, 1.5 % of a
-// frame, down from 331 us (2.0 %) on the same machine once the vertex path
-// works out colours and texture coordinates on the host and takes one guest
-// stack block per vertex (it took six) and a billboard box one for its
-// vectors (it took eight) with one colour for its six corners. The wall
-// time, about 1 ms with the load, is mostly waiting for the shared core, so
-// the processor time's share is printed beside it. Earlier: 666 us before the
-// stand-in device recorded a frame into room kept from the frame before and a
-// streak quad's vectors were taken from the guest stack once a node.
+// Measured on an 8-core machine shared with other builds, pinned to one
+// core, median of 5, against the build before the change run alternately
+// with it: at load 13, 226 to 230 us a frame (1.4 %), down from 320 to
+// 344 us (1.9 % to 2.1 %); at load 25, 396 to 402 us of processor time
+// (2.4 %), down from 551 to 562 us, as the shared cores slow both alike.
+// The vertex path works out colours and texture coordinates on the host and
+// takes one guest stack block per vertex (it took six), and a billboard box
+// one block for its vectors (it took eight), one colour for its six corners
+// and one block for their guest words. The processor time's share is printed
+// beside the wall time's, which under load is mostly waiting for the core.
+// Earlier: 666 us before the stand-in device recorded a frame into room kept
+// from the frame before and a streak quad's vectors were taken from the guest
+// stack once a node.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

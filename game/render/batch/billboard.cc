@@ -1,5 +1,8 @@
 #include "game/render/batch/billboard.h"
 
+#include <array>
+#include <cstddef>
+
 #include "game/core/math/math_types.h"
 #include "game/core/math/vec4.h"
 #include "game/render/batch/prim_batch.h"
@@ -63,7 +66,12 @@ void PrimBatchBillboard(uint32_t work, uint32_t centre, uint32_t size, uint32_t 
                              {v.tr, u_right, v_top}, {v.bl, u_left, v_bottom}, {v.br, u_right, v_bottom}};
   // The six corners share one colour.
   const uint32_t packed = PrimComputeVertexColor(rex::GuestAddressOf(&w.render_state), w.batch.argument, colour);
-  for (const Corner& c : corners) qvr1::render::EmitVertex(work, c.p.x, c.p.y, c.p.z, packed, textured, c.u, c.v);
+  std::array<qvr1::render::ScreenVertexIn, 6> out;
+  for (size_t k = 0; k < out.size(); ++k) {
+    const Corner& c = corners[k];
+    out[k] = {c.p.x, c.p.y, c.p.z, packed, c.u, c.v};
+  }
+  qvr1::render::EmitVertices(work, out, textured);
   w.batch.vertex_count = w.batch.vertex_count + 1;
 }
 

@@ -1,5 +1,6 @@
 #include "game/render/batch/prim_vertex.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -119,7 +120,12 @@ void EmitRectangle(uint32_t work, uint32_t position, uint32_t colour, bool textu
   };
   const Corner corners[6] = {{a, a, uv_a, uv_a}, {b, a, uv_b, uv_a}, {a, b, uv_a, uv_b},
                              {a, b, uv_a, uv_b}, {b, a, uv_b, uv_a}, {b, b, uv_b, uv_b}};
-  for (const Corner& c : corners) qvr1::render::EmitVertex(work, c.x[0], c.y[1], z, packed, textured, c.u[0], c.v[1]);
+  std::array<qvr1::render::ScreenVertexIn, 6> out;
+  for (size_t k = 0; k < out.size(); ++k) {
+    const Corner& c = corners[k];
+    out[k] = {c.x[0], c.y[1], z, packed, c.u[0], c.v[1]};
+  }
+  qvr1::render::EmitVertices(work, out, textured);
 }
 
 void RectangleCorner(uint32_t work, uint32_t position, uint32_t colour, bool textured, const Float4& uv) {
@@ -137,21 +143,36 @@ void RectangleCorner(uint32_t work, uint32_t position, uint32_t colour, bool tex
 namespace qvr1::render {
 
 void EmitVertex(uint32_t work, float x, float y, float z, uint32_t colour, bool textured, float u, float v) {
-  // The position and the packed colour share one stack block.
+  const ScreenVertexIn vertex{x, y, z, colour, u, v};
+  EmitVertices(work, {&vertex, 1}, textured);
+}
+
+void EmitVertices(uint32_t work, std::span<const ScreenVertexIn> vertices, bool textured) {
+  // A vertex's position and packed colour as the primitive buffer reads them.
   struct VertexWords {
     std::array<rex::be<float>, 3> position;
     rex::be<uint32_t> colour;
   };
-  rex::GuestLocal<VertexWords> vertex;
+  constexpr size_t kMostAtOnce = 8;
   const ScreenTransform& screen = SystemWorkAt(work).screen;
-  vertex->position = {gf::Fma(x, screen.scale_x, screen.offset_x), gf::Fma(y, screen.scale_y, screen.offset_y), z};
-  vertex->colour = colour;
-  const uint32_t position = vertex.address() + offsetof(VertexWords, position);
-  const uint32_t packed = vertex.address() + offsetof(VertexWords, colour);
-  if (textured) {
-    PrimBufferAddVertexUV(position, packed, u, v);
-  } else {
-    PrimBufferAddVertex(position, packed);
+  for (size_t first = 0; first < vertices.size(); first += kMostAtOnce) {
+    const size_t n = std::min(kMostAtOnce, vertices.size() - first);
+    rex::GuestLocal<std::array<VertexWords, kMostAtOnce>> block;
+    for (size_t k = 0; k < n; ++k) {
+      const ScreenVertexIn& in = vertices[first + k];
+      VertexWords& out = (*block)[k];
+      out.position = {gf::Fma(in.x, screen.scale_x, screen.offset_x), gf::Fma(in.y, screen.scale_y, screen.offset_y),
+                      in.z};
+      out.colour = in.colour;
+      const uint32_t at = block.address() + static_cast<uint32_t>(k * sizeof(VertexWords));
+      const uint32_t position = at + offsetof(VertexWords, position);
+      const uint32_t packed = at + offsetof(VertexWords, colour);
+      if (textured) {
+        PrimBufferAddVertexUV(position, packed, in.u, in.v);
+      } else {
+        PrimBufferAddVertex(position, packed);
+      }
+    }
   }
 }
 
