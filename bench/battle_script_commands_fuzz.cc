@@ -5,19 +5,27 @@
 // tables, over a fighting battle whose camera effects run, on one interpreter
 // thread; after each command the task list runs one frame. The camera switch
 // must be idle again after every command and the camera node lists must stay
-// linked and counted, within the node pool. Host memory outside guest memory
-// is never touched (AddressSanitizer).
+// linked and counted, within the node pool. The HUD's status commands must
+// leave at most one pending show, held in its word, and the backdrop in one
+// of its modes; the backdrop's task draws and the fuzzer has no renderer, so
+// it is stopped before the frame runs. Host memory outside guest memory is
+// never touched (AddressSanitizer).
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 
 #include "bench/guest_fuzz.h"
 #include "bench/script_command_fuzz.h"
+#include "game/battle/battle_by_value.h"
 #include "game/battle/camera/camera_core.h"
 #include "game/battle/camera/camera_life.h"
 #include "game/battle/camera/camera_node.h"
 #include "game/battle/control/battle_work.h"
 #include "game/battle/control/node_pool.h"
+#include "game/battle/events/backdrop_tasks.h"
+#include "game/battle/events/battle_events.h"
+#include "game/battle/hud/battle_interface.h"
+#include "game/battle/hud/status_commands.h"
 #include "game/battle/script_commands/battle_script_commands.h"
 #include "game/battle/script_commands/constants.h"
 #include "game/core/camera/camera_record.h"
@@ -28,6 +36,7 @@
 #include "game/script/engine/script_context.h"
 #include "game/script/engine/script_records.h"
 #include "game/script/engine/script_stack.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_memory.h"
@@ -39,7 +48,9 @@ constexpr size_t kMaxRecords = 64;
 constexpr int kWords = 4;
 
 // Every command of the battle's group, by number.
-constexpr uint32_t kBattleCommands[] = {kScriptCmdCameraModeAtFighter, kScriptCmdFighterMarker};
+constexpr uint32_t kBattleCommands[] = {
+    kScriptCmdCameraModeAtFighter, kScriptCmdFighterMarker,     kScriptCmdBackdropFill, kScriptCmdBackdropDrain,
+    kScriptCmdBackdropState,       kScriptCmdSetBackdropColour, kScriptCmdGiveSkill,    kScriptCmdHudShow};
 
 struct Harness {
   Harness() {
@@ -100,6 +111,19 @@ bool CameraListsHold() {
   return total <= kNodePoolBlocks;
 }
 
+// At most one show task, the one the status word holds, and the backdrop in a mode it has.
+bool StatusHolds() {
+  const uint32_t show = rex::GuestAddressOfFunction<&StatusHudShowTask>();
+  const uint32_t held = gBattleInterfaceBlock->status_command_task;
+  int32_t shows = 0;
+  for (uint32_t task = gTaskList->head.next; task != gTaskList.address() + offsetof(TaskList, tail);
+       task = rex::GuestPtr<TaskRecord>(task)->next) {
+    if (rex::GuestPtr<TaskRecord>(task)->update == show && (++shows > 1 || task != held)) return false;
+  }
+  const uint32_t mode = static_cast<uint32_t>(int32_t{BattleIf().banner_mode});
+  return (shows == 1 || held == 0u) && mode <= kBackdropDrain;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGuestFuzzing<Harness>(); }
@@ -116,9 +140,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     const uint32_t number = kBattleCommands[bytes[0] % std::size(kBattleCommands)];
     ScriptCallCommand(work, thread, number << 8 | 7);
     for (int k = 0; k < kWords; ++k) ScriptPopWord(record);
-    if (*gCameraModeRequest != kCameraSwitchIdle || !CameraListsHold()) __builtin_trap();
+    if (*gCameraModeRequest != kCameraSwitchIdle || !CameraListsHold() || !StatusHolds()) __builtin_trap();
+    BattleRaiseEvent(kEventTimedBackdrop, ByValueWords(kBackdropStop), 0);
     TaskRunAll();
   }
+  if (const uint32_t show = gBattleInterfaceBlock->status_command_task; show != 0u) TaskKill(show);
+  gBattleInterfaceBlock->status_command_task = 0u;
+  BattleIf().banner_mode = 0;
   TaskKill(task);
   CameraStop();
   TaskRunAll();

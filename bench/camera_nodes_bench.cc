@@ -5,15 +5,19 @@
 // recording renderer of the batch tests (214 batches a frame). The time is
 // printed as its share of a 60 Hz frame (goal: under 2 %).
 //
-// Measured on an 8-core machine shared with other builds (load 22 to 28),
-// pinned to one core: 340 to 390 us of processor time a frame, 2.0 % to 2.3 %
-// of a frame (the wall time, 0.4 to 1.8 ms with the load, is mostly waiting
-// for the shared core), down from 666 us once the stand-in device records a frame into room
-// kept from the frame before (it had grown and moved its record command by
-// command, with the page faults of every growth) and a streak quad's vectors
-// are taken from the guest stack once a node. Most of what is left is the
-// render core's vertex path (a guest stack block per vertex colour and
-// vertex, colour packing, attribute writes).
+// Measured on an 8-core machine shared with other builds, pinned to one
+// core, median of 5, against the build before the change run alternately
+// with it: at load 13, 226 to 230 us a frame (1.4 %), down from 320 to
+// 344 us (1.9 % to 2.1 %); at load 25, 396 to 402 us of processor time
+// (2.4 %), down from 551 to 562 us, as the shared cores slow both alike.
+// The vertex path works out colours and texture coordinates on the host and
+// takes one guest stack block per vertex (it took six), and a billboard box
+// one block for its vectors (it took eight), one colour for its six corners
+// and one block for their guest words. The processor time's share is printed
+// beside the wall time's, which under load is mostly waiting for the core.
+// Earlier: 666 us before the stand-in device recorded a frame into room kept
+// from the frame before and a streak quad's vectors were taken from the guest
+// stack once a node.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -152,6 +156,10 @@ int main(int argc, char** argv) {
   if (share >= 0.0) {
     std::printf("128 camera nodes aged and drawn: %.2f %% of a 60 Hz frame (goal: under %.0f %%)\n", share * 100.0,
                 kCameraNodesGoalShare * 100.0);
+  }
+  if (reporter.Has("BM_CameraNodesFrame_median")) {
+    const double cpu = reporter.CpuTime("BM_CameraNodesFrame_median") * 1e3 / qvr1::bench::kFrameNanoseconds;
+    std::printf("  in processor time (the median's): %.2f %% of a 60 Hz frame\n", cpu * 100.0);
   }
   stage.Stop();
   benchmark::Shutdown();

@@ -4,7 +4,8 @@
 # build-fuzz/ and runs it for a while on seed data: a camera request from the
 # opponent's point and along the facing, one at the other fighter, refused
 # selectors and points, and markers of a few frames, of none and of a
-# negative length.
+# negative length; the HUD's status commands: a fill and a drain of 8 frames,
+# the backdrop's state, its colour, a skill, and a show, a repeat and a hide.
 #   bench/fuzz_battle_script_commands.sh [seconds=60] [more libFuzzer options...]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/fuzz_build.sh"
@@ -18,4 +19,11 @@ printf '\0\0\0\0\3\0\0\0\2\0\0\0\7\0\0\0\0\0\xff\xff\xff\xff\0\0\0\2\0\0\0\x0a\0
 printf '\0\0\0\0\x14\0\0\0\2\0\0\0\7\0\0\0\0\0\xff\xff\xff\xfe\0\0\0\2\0\0\0\x0d\0\0\0\2' >"$corpus/seed_refused"
 # Markers of 3 frames, none and -2 (floats), then a clearing request.
 printf '\1\x40\x40\0\0\0\0\0\0\0\0\0\0\0\0\0\0\1\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\1\xc0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0' >"$corpus/seed_markers"
+# Status commands: fill 8.0, state, drain 8.0, colour (0.5, 0.25, 1.0), skill 42, show, show, hide.
+{
+  printf '\2\x41\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\4\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0'
+  printf '\3\x41\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\5\x3f\0\0\0\x3e\x80\0\0\x3f\x80\0\0\0\0\0\0'
+  printf '\6\0\0\0\x2a\0\0\0\0\0\0\0\0\0\0\0\0\7\0\0\0\1\0\0\0\0\0\0\0\0\0\0\0\0'
+  printf '\7\0\0\0\1\0\0\0\0\0\0\0\0\0\0\0\0\7\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0'
+} >"$corpus/seed_status"
 exec "$build_dir/bench/qvr1_fuzz_battle_script_commands" -max_total_time="$seconds" -max_len=1088 -artifact_prefix="$build_dir/" "$corpus" "$@"

@@ -234,13 +234,14 @@ void BattleMenuDrawRowBackgrounds() {
       }
     }
     for (int32_t piece = 0; piece < 3; ++piece) HudSlot(0, kPageRowPieces + piece).position.y = base_y;
-  }
-  ClipToScreen();
-  if (m.command_scroll_left > 0.0f) return;
-  const float y = static_cast<float>(int32_t{m.command_row}) * kPage.row_pitch + base_y;
-  for (int32_t piece = 0; piece < 3; ++piece) {
-    HudSlot(0, kPageHighlight + piece).position.y = y;
-    HudSpriteSetupAndDraw(SlotAt(0, kPageHighlight + piece));
+    ClipToScreen();
+    // The highlight lies in the same layout as the rows it marks.
+    if (m.command_scroll_left > 0.0f) return;
+    const float y = static_cast<float>(int32_t{m.command_row}) * kPage.row_pitch + base_y;
+    for (int32_t piece = 0; piece < 3; ++piece) {
+      HudSlot(0, kPageHighlight + piece).position.y = y;
+      HudSpriteSetupAndDraw(SlotAt(0, kPageHighlight + piece));
+    }
   }
 }
 

@@ -1,9 +1,12 @@
 #include "game/battle/script_commands/battle_script_commands.h"
 
+#include "game/battle/battle_log.h"
 #include "game/battle/camera/camera_script.h"
+#include "game/battle/hud/status_commands.h"
 #include "game/battle/script_commands/constants.h"
 #include "game/script/engine/constants.h"
 #include "rex/memory/guest_access.h"
+#include "rex/memory/guest_memory.h"
 
 REX_GLOBAL(BattleScriptGroup, gBattleScriptGroup);
 
@@ -17,6 +20,31 @@ struct BattleScriptGroups {
 };
 REX_GLOBAL(BattleScriptGroups, gBattleScriptGroups);
 
+// The word of the set's table that holds the battle's group, or 0 when the
+// image's table cannot take it: the word lies outside guest memory, or holds
+// another table (the image's table is shorter, or the group is another's).
+uint32_t BattleGroupWord(uint32_t groups) {
+  const uint32_t word = groups + 4 * kBattleScriptCommandGroup;
+  if (!rex::memory::GuestMemory::Instance().IsCommitted(word, 4)) {
+    BattleLog().error(
+        "battle: the script command group 0x{:X} lies outside guest memory (table at 0x{:08X}); "
+        "the battle's commands are not entered",
+        kBattleScriptCommandGroup, groups);
+    return 0u;
+  }
+  const uint32_t held = rex::Load<uint32_t>(word);
+  if (held != 0u && held != gBattleScriptGroup.address()) {
+    BattleLog().error(
+        "battle: the script command group 0x{:X} of the table at 0x{:08X} already holds 0x{:08X}; "
+        "the battle's commands are not entered",
+        kBattleScriptCommandGroup, groups, held);
+    return 0u;
+  }
+  return word;
+}
+
+constexpr uint32_t Entry(uint32_t number) { return number & kScriptCommandEntryMask; }
+
 }  // namespace
 
 void BattleScriptCommandsFill() {
@@ -26,10 +54,17 @@ void BattleScriptCommandsFill() {
     groups = gBattleScriptGroups.address();
     rex::Store<uint32_t>(set_word, groups);
   }
-  rex::Store<uint32_t>(groups + 4 * kBattleScriptCommandGroup, gBattleScriptGroup.address());
+  const uint32_t group_word = BattleGroupWord(groups);
+  if (group_word == 0u) return;
+  rex::Store<uint32_t>(group_word, gBattleScriptGroup.address());
   using rex::Operation;
-  rex::WriteOperationSlots(
-      gBattleScriptGroup->slots,
-      {Operation<&ScriptCameraModeAtFighter>(kScriptCmdCameraModeAtFighter & kScriptCommandEntryMask),
-       Operation<&ScriptFighterMarker>(kScriptCmdFighterMarker & kScriptCommandEntryMask)});
+  rex::WriteOperationSlots(gBattleScriptGroup->slots,
+                           {Operation<&ScriptCameraModeAtFighter>(Entry(kScriptCmdCameraModeAtFighter)),
+                            Operation<&ScriptFighterMarker>(Entry(kScriptCmdFighterMarker)),
+                            Operation<&StatusCmdBackdropFill>(Entry(kScriptCmdBackdropFill)),
+                            Operation<&StatusCmdBackdropDrain>(Entry(kScriptCmdBackdropDrain)),
+                            Operation<&StatusCmdBackdropState>(Entry(kScriptCmdBackdropState)),
+                            Operation<&StatusCmdSetBackdropColour>(Entry(kScriptCmdSetBackdropColour)),
+                            Operation<&StatusCmdGiveSkill>(Entry(kScriptCmdGiveSkill)),
+                            Operation<&StatusCmdHudShow>(Entry(kScriptCmdHudShow))});
 }

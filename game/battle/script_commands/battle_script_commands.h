@@ -12,5 +12,7 @@ using BattleScriptGroup = rex::OperationTable<kScriptCommandsPerGroup>;
 REX_DECLARE_GLOBAL(BattleScriptGroup, gBattleScriptGroup);
 
 // Enters the battle's group of commands into extension set 1, giving the set
-// a table of groups of its own when the image's data has none.
+// a table of groups of its own when the image's data has none. When the
+// image's table holds another word where the battle's group goes, or that
+// word lies outside guest memory, nothing is entered, logged.
 void BattleScriptCommandsFill();

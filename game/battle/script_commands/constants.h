@@ -10,3 +10,10 @@ inline constexpr int32_t kBattleScriptCommandSet = 1;
 inline constexpr uint32_t kBattleScriptCommandGroup = 0x3B;
 inline constexpr uint32_t kScriptCmdCameraModeAtFighter = 0x3B0;
 inline constexpr uint32_t kScriptCmdFighterMarker = 0x3B1;
+// The HUD's status commands: the timed backdrop, the skill grant and the HUD's show.
+inline constexpr uint32_t kScriptCmdBackdropFill = 0x3B2;
+inline constexpr uint32_t kScriptCmdBackdropDrain = 0x3B3;
+inline constexpr uint32_t kScriptCmdBackdropState = 0x3B4;
+inline constexpr uint32_t kScriptCmdSetBackdropColour = 0x3B5;
+inline constexpr uint32_t kScriptCmdGiveSkill = 0x3B6;
+inline constexpr uint32_t kScriptCmdHudShow = 0x3B7;

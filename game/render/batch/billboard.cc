@@ -1,5 +1,8 @@
 #include "game/render/batch/billboard.h"
 
+#include <array>
+#include <cstddef>
+
 #include "game/core/math/math_types.h"
 #include "game/core/math/vec4.h"
 #include "game/render/batch/prim_batch.h"
@@ -34,20 +37,22 @@ void PrimBatchBillboard(uint32_t work, uint32_t centre, uint32_t size, uint32_t 
   const uint32_t format = kVertexPosition | (colour != 0 ? kVertexColour : 0) | (textured ? kVertexTexCoord : 0);
   if (w.batch.vertex_count == 0) w.batch.vertex_format = format;
 
-  rex::GuestLocal<Vec4> right;
-  rex::GuestLocal<Vec4> down;
-  ScaledRow(*right, w.batch_matrix, 0, rex::Load<float>(size) * 0.5f);
-  ScaledRow(*down, w.batch_matrix, 1, rex::Load<float>(size + 4) * 0.5f);
-  down->x = -down->x, down->y = -down->y, down->z = -down->z;
-  rex::GuestLocal<Vec4> left_side;
-  rex::GuestLocal<Vec4> right_side;
-  rex::GuestLocal<Vec4> tl, tr, br, bl;
-  Vec4SubTo(left_side.address(), centre, right.address());
-  Vec4AddTo(right_side.address(), centre, right.address());
-  Vec4SubTo(tl.address(), left_side.address(), down.address());
-  Vec4SubTo(tr.address(), right_side.address(), down.address());
-  Vec4AddTo(br.address(), right_side.address(), down.address());
-  Vec4AddTo(bl.address(), left_side.address(), down.address());
+  // The box's vectors, worked out in one stack block.
+  struct BoxVectors {
+    Vec4 right, down, left_side, right_side, tl, tr, br, bl;
+  };
+  rex::GuestLocal<BoxVectors> box;
+  BoxVectors& v = *box;
+  const auto at = [&](const Vec4& vector) { return rex::GuestAddressOf(&vector); };
+  ScaledRow(v.right, w.batch_matrix, 0, rex::Load<float>(size) * 0.5f);
+  ScaledRow(v.down, w.batch_matrix, 1, rex::Load<float>(size + 4) * 0.5f);
+  v.down.x = -v.down.x, v.down.y = -v.down.y, v.down.z = -v.down.z;
+  Vec4SubTo(at(v.left_side), centre, at(v.right));
+  Vec4AddTo(at(v.right_side), centre, at(v.right));
+  Vec4SubTo(at(v.tl), at(v.left_side), at(v.down));
+  Vec4SubTo(at(v.tr), at(v.right_side), at(v.down));
+  Vec4AddTo(at(v.br), at(v.right_side), at(v.down));
+  Vec4AddTo(at(v.bl), at(v.left_side), at(v.down));
 
   const uint32_t rect = tex_rect != 0 ? tex_rect : rex::GuestAddressOf(w.uv_transform);
   const float u_left = rex::Load<float>(rect), v_top = rex::Load<float>(rect + 4);
@@ -57,13 +62,16 @@ void PrimBatchBillboard(uint32_t work, uint32_t centre, uint32_t size, uint32_t 
     float u;
     float v;
   };
-  const Corner corners[6] = {{*tl, u_left, v_top},  {*tr, u_right, v_top},   {*bl, u_left, v_bottom},
-                             {*tr, u_right, v_top}, {*bl, u_left, v_bottom}, {*br, u_right, v_bottom}};
-  const uint32_t argument = w.batch.argument;
-  for (const Corner& c : corners) {
-    const uint32_t packed = PrimComputeVertexColor(rex::GuestAddressOf(&w.render_state), argument, colour);
-    qvr1::render::EmitVertex(work, c.p.x, c.p.y, c.p.z, packed, textured, c.u, c.v);
+  const Corner corners[6] = {{v.tl, u_left, v_top},  {v.tr, u_right, v_top},   {v.bl, u_left, v_bottom},
+                             {v.tr, u_right, v_top}, {v.bl, u_left, v_bottom}, {v.br, u_right, v_bottom}};
+  // The six corners share one colour.
+  const uint32_t packed = PrimComputeVertexColor(rex::GuestAddressOf(&w.render_state), w.batch.argument, colour);
+  std::array<qvr1::render::ScreenVertexIn, 6> out;
+  for (size_t k = 0; k < out.size(); ++k) {
+    const Corner& c = corners[k];
+    out[k] = {c.p.x, c.p.y, c.p.z, packed, c.u, c.v};
   }
+  qvr1::render::EmitVertices(work, out, textured);
   w.batch.vertex_count = w.batch.vertex_count + 1;
 }
 

@@ -1,7 +1,9 @@
 #include "game/render/batch/prim_vertex.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "game/core/math/guest_float.h"
@@ -46,6 +48,43 @@ uint32_t ColourOf(uint32_t work, uint32_t colour) {
   return PrimComputeVertexColor(RenderStateOf(work), Batch(work).argument, colour);
 }
 
+// The vertex colour as PrimComputeVertexColor packs it, from host values.
+uint32_t PackArgb(const Float4& c) {
+  const auto channel = [](float component) -> uint32_t {
+    const float scaled = component * kColorChannelScale;
+    const int32_t whole = std::isnan(scaled) ? 0 : qvr1::gf::ToInt32Saturating(scaled);
+    const auto low = static_cast<int16_t>(whole & 0xFFFF);
+    return low < 0 ? 0u : low > 255 ? 255u : static_cast<uint32_t>(low);
+  };
+  return channel(c[3]) << 24 | channel(c[0]) << 16 | channel(c[1]) << 8 | channel(c[2]);
+}
+
+Float4 AsFloat4(const Vec4& v) { return {v.x, v.y, v.z, v.w}; }
+
+// The texture coordinate as PrimTexCoordNormalize leaves it.
+Float4 NormalizeTexCoord(uint32_t flags_word, uint32_t bound_texture, const Float4& tex_coord) {
+  if ((flags_word & kStateTexelCoordinates) == 0) return tex_coord;
+  const BoundTexture& bound = *rex::GuestPtr<BoundTexture>(bound_texture);
+  const auto width = static_cast<float>(bound.description.width);
+  const auto height = static_cast<float>(bound.description.height);
+  if (width <= 0.0f || height <= 0.0f) return tex_coord;
+  float u = tex_coord[0];
+  float v = tex_coord[1];
+  if (bound.entry) {
+    // The entry's image size over its texture size; an entry without a
+    // texture size (a damaged or hand-made file) leaves its axis as it is.
+    const TextureEntry& entry = *bound.entry;
+    const auto size = [](const rex::be<uint16_t>& value) { return static_cast<float>(static_cast<int16_t>(value)); };
+    if (size(entry.draw_width) != 0.0f) u = u * (size(entry.width) / size(entry.draw_width));
+    if (size(entry.draw_height) != 0.0f) v = v * (size(entry.height) / size(entry.draw_height));
+  }
+  return {u / width, v / height, 0.0f, 0.0f};
+}
+
+Float4 TexCoordNormalized(uint32_t work, uint32_t tex_coord) {
+  return NormalizeTexCoord(SystemWorkAt(work).render_state.flags, BoundTextureOf(work), F4(tex_coord));
+}
+
 // The shared path of the four writers; tex_coord 0 for the untextured ones.
 void WriteVertex(uint32_t work, uint32_t format, uint32_t position, uint32_t colour, uint32_t tex_coord) {
   if (!qvr1::render::BatchOpenFor("a vertex")) return;
@@ -58,12 +97,9 @@ void WriteVertex(uint32_t work, uint32_t format, uint32_t position, uint32_t col
       PrimRectVertex(work, position, colour);
     }
   } else {
-    rex::GuestLocal<Float4> uv;
-    if (textured) {
-      PrimTexCoordNormalize(uv.address(), SystemWorkAt(work).render_state.flags, BoundTextureOf(work), tex_coord);
-    }
+    const Float4 uv = textured ? TexCoordNormalized(work, tex_coord) : Float4{};
     const Float4& p = F4(position);
-    qvr1::render::EmitVertex(work, p[0], p[1], p[2], ColourOf(work, colour), textured, (*uv)[0], (*uv)[1]);
+    qvr1::render::EmitVertex(work, p[0], p[1], p[2], ColourOf(work, colour), textured, uv[0], uv[1]);
   }
   CountVertex(work);
 }
@@ -84,7 +120,12 @@ void EmitRectangle(uint32_t work, uint32_t position, uint32_t colour, bool textu
   };
   const Corner corners[6] = {{a, a, uv_a, uv_a}, {b, a, uv_b, uv_a}, {a, b, uv_a, uv_b},
                              {a, b, uv_a, uv_b}, {b, a, uv_b, uv_a}, {b, b, uv_b, uv_b}};
-  for (const Corner& c : corners) qvr1::render::EmitVertex(work, c.x[0], c.y[1], z, packed, textured, c.u[0], c.v[1]);
+  std::array<qvr1::render::ScreenVertexIn, 6> out;
+  for (size_t k = 0; k < out.size(); ++k) {
+    const Corner& c = corners[k];
+    out[k] = {c.x[0], c.y[1], z, packed, c.u[0], c.v[1]};
+  }
+  qvr1::render::EmitVertices(work, out, textured);
 }
 
 void RectangleCorner(uint32_t work, uint32_t position, uint32_t colour, bool textured, const Float4& uv) {
@@ -102,15 +143,36 @@ void RectangleCorner(uint32_t work, uint32_t position, uint32_t colour, bool tex
 namespace qvr1::render {
 
 void EmitVertex(uint32_t work, float x, float y, float z, uint32_t colour, bool textured, float u, float v) {
-  rex::GuestLocal<std::array<rex::be<float>, 3>> position;
-  rex::GuestLocal<rex::be<uint32_t>> packed;
+  const ScreenVertexIn vertex{x, y, z, colour, u, v};
+  EmitVertices(work, {&vertex, 1}, textured);
+}
+
+void EmitVertices(uint32_t work, std::span<const ScreenVertexIn> vertices, bool textured) {
+  // A vertex's position and packed colour as the primitive buffer reads them.
+  struct VertexWords {
+    std::array<rex::be<float>, 3> position;
+    rex::be<uint32_t> colour;
+  };
+  constexpr size_t kMostAtOnce = 8;
   const ScreenTransform& screen = SystemWorkAt(work).screen;
-  *position = {gf::Fma(x, screen.scale_x, screen.offset_x), gf::Fma(y, screen.scale_y, screen.offset_y), z};
-  *packed = colour;
-  if (textured) {
-    PrimBufferAddVertexUV(position.address(), packed.address(), u, v);
-  } else {
-    PrimBufferAddVertex(position.address(), packed.address());
+  for (size_t first = 0; first < vertices.size(); first += kMostAtOnce) {
+    const size_t n = std::min(kMostAtOnce, vertices.size() - first);
+    rex::GuestLocal<std::array<VertexWords, kMostAtOnce>> block;
+    for (size_t k = 0; k < n; ++k) {
+      const ScreenVertexIn& in = vertices[first + k];
+      VertexWords& out = (*block)[k];
+      out.position = {gf::Fma(in.x, screen.scale_x, screen.offset_x), gf::Fma(in.y, screen.scale_y, screen.offset_y),
+                      in.z};
+      out.colour = in.colour;
+      const uint32_t at = block.address() + static_cast<uint32_t>(k * sizeof(VertexWords));
+      const uint32_t position = at + offsetof(VertexWords, position);
+      const uint32_t packed = at + offsetof(VertexWords, colour);
+      if (textured) {
+        PrimBufferAddVertexUV(position, packed, in.u, in.v);
+      } else {
+        PrimBufferAddVertex(position, packed);
+      }
+    }
   }
 }
 
@@ -153,52 +215,22 @@ void PrimVertexColorUV(uint32_t position, uint32_t colour, uint32_t tex_coord) {
 }
 
 uint32_t PrimComputeVertexColor(uint32_t state, uint32_t term_input, uint32_t vertex_colour) {
-  rex::GuestLocal<Float4> white;
-  *white = {1.0f, 1.0f, 1.0f, 1.0f};
-  rex::GuestLocal<Float4> term;
-  DrawColorSelect(term.address(), state, term_input != 0 ? term_input : white.address());
+  const Vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
   const uint32_t flags = rex::Load<uint32_t>(state);
+  const Float4 term = AsFloat4(DrawColourOfMode(flags, term_input != 0 ? *rex::GuestPtr<Vec4>(term_input) : white));
   const bool vertex_base = (flags & kStateVertexColourBase) != 0;
-  Float4 result = vertex_base && vertex_colour != 0 ? F4(vertex_colour) : *white;
+  Float4 result = vertex_base && vertex_colour != 0 ? F4(vertex_colour) : AsFloat4(white);
   if ((flags & kStateColourModeMask) != 0) {
     const bool scale_alpha = (flags & kStateColourScalesAlpha) != 0 || !vertex_base;
-    for (int i = 0; i < (scale_alpha ? 4 : 3); ++i) result[i] = result[i] * (*term)[i];
+    for (int i = 0; i < (scale_alpha ? 4 : 3); ++i) result[i] = result[i] * term[i];
   }
-  rex::GuestLocal<Float4> packed_input;
-  *packed_input = result;
-  return ColorPackArgb(packed_input.address());
+  return PackArgb(result);
 }
 
-uint32_t ColorPackArgb(uint32_t colour) {
-  const Float4& c = F4(colour);
-  const auto channel = [](float component) -> uint32_t {
-    const float scaled = component * kColorChannelScale;
-    const int32_t whole = std::isnan(scaled) ? 0 : qvr1::gf::ToInt32Saturating(scaled);
-    const auto low = static_cast<int16_t>(whole & 0xFFFF);
-    return low < 0 ? 0u : low > 255 ? 255u : static_cast<uint32_t>(low);
-  };
-  return channel(c[3]) << 24 | channel(c[0]) << 16 | channel(c[1]) << 8 | channel(c[2]);
-}
+uint32_t ColorPackArgb(uint32_t colour) { return PackArgb(F4(colour)); }
 
 uint32_t PrimTexCoordNormalize(uint32_t out, uint32_t flags_word, uint32_t bound_texture, uint32_t tex_coord) {
-  Float4& o = *rex::GuestPtr<Float4>(out);
-  o = F4(tex_coord);
-  if ((flags_word & kStateTexelCoordinates) == 0) return out;
-  const BoundTexture& bound = *rex::GuestPtr<BoundTexture>(bound_texture);
-  const auto width = static_cast<float>(bound.description.width);
-  const auto height = static_cast<float>(bound.description.height);
-  if (width <= 0.0f || height <= 0.0f) return out;
-  float u = o[0];
-  float v = o[1];
-  if (bound.entry) {
-    // The entry's image size over its texture size; an entry without a
-    // texture size (a damaged or hand-made file) leaves its axis as it is.
-    const TextureEntry& entry = *bound.entry;
-    const auto size = [](const rex::be<uint16_t>& value) { return static_cast<float>(static_cast<int16_t>(value)); };
-    if (size(entry.draw_width) != 0.0f) u = u * (size(entry.width) / size(entry.draw_width));
-    if (size(entry.draw_height) != 0.0f) v = v * (size(entry.height) / size(entry.draw_height));
-  }
-  o = {u / width, v / height, 0.0f, 0.0f};
+  *rex::GuestPtr<Float4>(out) = NormalizeTexCoord(flags_word, bound_texture, F4(tex_coord));
   return out;
 }
 
@@ -207,9 +239,7 @@ void PrimRectVertex(uint32_t work, uint32_t position, uint32_t colour) {
 }
 
 void PrimRectVertexUV(uint32_t work, uint32_t position, uint32_t colour, uint32_t tex_coord) {
-  rex::GuestLocal<Float4> uv;
-  PrimTexCoordNormalize(uv.address(), SystemWorkAt(work).render_state.flags, BoundTextureOf(work), tex_coord);
-  RectangleCorner(work, position, colour, true, *uv);
+  RectangleCorner(work, position, colour, true, TexCoordNormalized(work, tex_coord));
 }
 
 REX_FUNC(PrimVertex);

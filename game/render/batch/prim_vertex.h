@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 // Format flags of a batch's vertices.
 inline constexpr uint32_t kVertexPosition = 0x01;
@@ -38,6 +39,14 @@ namespace qvr1::render {
 // Places one vertex on the screen (scale, then offset, one rounding each) and
 // appends it to the primitive buffer, with (u, v) when textured.
 void EmitVertex(uint32_t work, float x, float y, float z, uint32_t colour, bool textured, float u, float v);
+// A vertex as EmitVertex takes it.
+struct ScreenVertexIn {
+  float x, y, z;
+  uint32_t colour;
+  float u, v;
+};
+// EmitVertex for each vertex in turn, their guest words in one stack block.
+void EmitVertices(uint32_t work, std::span<const ScreenVertexIn> vertices, bool textured);
 // Whether a batch is open to take vertices; logs the refusal when not.
 bool BatchOpenFor(const char* writer);
 }  // namespace qvr1::render

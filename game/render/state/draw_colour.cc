@@ -15,25 +15,23 @@ constexpr uint32_t kColourModeModulate = 3;
 constexpr uint32_t kColourModeWhite = 4;
 }  // namespace
 
-void DrawColorSelect(uint32_t out, uint32_t render_state, uint32_t colour) {
-  const uint32_t mode = (rex::GuestPtr<RenderStateBlock>(render_state)->flags >> 8) & 7;
-  const Vec4 in = *rex::GuestPtr<Vec4>(colour);
+Vec4 DrawColourOfMode(uint32_t render_flags, const Vec4& in) {
   const Vec4 global = *gDrawGlobalColor;
-  Vec4& result = *rex::GuestPtr<Vec4>(out);
-  switch (mode) {
+  switch ((render_flags >> 8) & 7) {
     case kColourModeGlobal:
-      result = global;
-      break;
+      return global;
     case kColourModeModulate:
-      result = {in.x * global.x, in.y * global.y, in.z * global.z, in.w * global.w};
-      break;
+      return {in.x * global.x, in.y * global.y, in.z * global.z, in.w * global.w};
     case kColourModeWhite:
-      result = {1.0f, 1.0f, 1.0f, 1.0f};
-      break;
+      return {1.0f, 1.0f, 1.0f, 1.0f};
     default:
-      result = in;
-      break;
+      return in;
   }
+}
+
+void DrawColorSelect(uint32_t out, uint32_t render_state, uint32_t colour) {
+  *rex::GuestPtr<Vec4>(out) =
+      DrawColourOfMode(rex::GuestPtr<RenderStateBlock>(render_state)->flags, *rex::GuestPtr<Vec4>(colour));
 }
 
 int32_t ModelSphereCulled(uint32_t work, uint32_t centre, float radius) {

@@ -3,7 +3,8 @@
 // written once on the sixteenth closing frame, each item's choice, the
 // option items of battle mode 4, the view combination, the confirmation with
 // its second ask in the message window, the missing-controller notice, the
-// backdrop's idle dimming and the command list page.
+// backdrop's idle dimming and the command list page, with the notice's and
+// the command page's vertices as the recording renderer receives them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +31,7 @@
 
 namespace {
 
+using qvr1::testing::DrawnBatch;
 using qvr1::testing::kSkip;
 
 constexpr uint16_t kPadY = kMenuPadY;
@@ -98,6 +100,34 @@ class BattleMenuTest : public qvr1::testing::BannerTest {
     for (const BattleTaskKind& kind : qvr1::testing::LiveBattleTasks())
       count += kind.priority >= 0x45B0 && kind.priority <= 0x45C0 ? 1 : kind.priority == 0x4620;
     return count;
+  }
+  // Runs one frame and gives what it drew.
+  std::vector<DrawnBatch> FrameDrawn() {
+    for (RenderFrameArena& arena : render().frame_arena) arena.top = arena.base;
+    TakeDrawnBatches();
+    TaskRunAll();
+    return TakeDrawnBatches();
+  }
+  struct Extent {
+    float x0, y0, x1, y1;
+    bool operator==(const Extent&) const = default;
+  };
+  static Extent ExtentOf(const DrawnBatch& batch) {
+    Extent e{batch.vertices[0].x, batch.vertices[0].y, batch.vertices[0].x, batch.vertices[0].y};
+    for (const auto& v : batch.vertices)
+      e = {std::min(e.x0, v.x), std::min(e.y0, v.y), std::max(e.x1, v.x), std::max(e.y1, v.y)};
+    return e;
+  }
+  // The batches of `count` vertices whose extent is `width` by `height`.
+  static std::vector<DrawnBatch> BatchesOfSize(const std::vector<DrawnBatch>& drawn, size_t count, float width,
+                                               float height) {
+    std::vector<DrawnBatch> found;
+    for (const DrawnBatch& b : drawn) {
+      if (b.vertices.size() != count) continue;
+      const Extent e = ExtentOf(b);
+      if (e.x1 - e.x0 == width && e.y1 - e.y0 == height) found.push_back(b);
+    }
+    return found;
   }
   static BattleWork& Work() { return *gBattleWorkBlock; }
   static void UseBattleWork() {
@@ -590,6 +620,83 @@ TEST_F(BattleMenuTest, LabelsAreCentredOutsideBattleMode4AndBesideTheirValuesInI
   EXPECT_EQ(float{HudSlot(0, 85).position.x}, m.list_origin.x + m.label_width) << "the value column comes last";
   // The last value drawn is option 5's, the sixth line: quit, after it, has no value.
   EXPECT_EQ(float{HudSlot(0, 85).position.y}, m.list_origin.y + 32.0f * 5.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleMenuTest, NoticeWindowIsCentredUnderItsOutlineOverTheDimmedScreen) {
+  Open(0, 0, 0);
+  gPadBlock->records[0].status = 0;
+  Frame(0, kPadDown);
+  RunFrames(15);  // the notice fades in fully
+  const std::vector<DrawnBatch> drawn = FrameDrawn();
+  // The screen dimmed to half, over the whole frame.
+  const std::vector<DrawnBatch> dims = BatchesOfSize(drawn, 6, kFrameWidth, kFrameHeight);
+  ASSERT_FALSE(dims.empty());
+  EXPECT_EQ(dims.back().vertices[0].colour >> 24, 0x7Fu);
+  // The window: two units each way of the centre for a notice image of no size, half filled.
+  const std::vector<DrawnBatch> windows = BatchesOfSize(drawn, 6, 64.0f, 64.0f);
+  ASSERT_EQ(windows.size(), 1u);
+  const Extent window = ExtentOf(windows[0]);
+  EXPECT_EQ(windows[0].vertices[0].colour >> 24, 0x7Fu);
+  // The outline runs round the window's corners and closes on the first.
+  const std::vector<DrawnBatch> outlines = BatchesOfSize(drawn, 5, 64.0f, 64.0f);
+  ASSERT_EQ(outlines.size(), 1u);
+  const auto& line = outlines[0].vertices;
+  const float corners[5][2] = {{window.x0, window.y0},
+                               {window.x0, window.y1},
+                               {window.x1, window.y1},
+                               {window.x1, window.y0},
+                               {window.x0, window.y0}};
+  for (int32_t k = 0; k < 5; ++k) {
+    EXPECT_EQ(line[k].x, corners[k][0]) << k;
+    EXPECT_EQ(line[k].y, corners[k][1]) << k;
+  }
+  // The notice image is centred on the window.
+  const DrawnBatch& image = drawn.back();
+  ASSERT_EQ(image.vertices.size(), 6u);
+  EXPECT_EQ(ExtentOf(image), (Extent{(window.x0 + window.x1) * 0.5f, (window.y0 + window.y1) * 0.5f,
+                                     (window.x0 + window.x1) * 0.5f, (window.y0 + window.y1) * 0.5f}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleMenuCommandsTest, ThumbFollowsTheSelectionAndTheHighlightSitsOnTheRows) {
+  // Row pieces 10-12 wide and highlight pieces 13-15 wide, all at the same place.
+  for (int32_t piece = 0; piece < 6; ++piece) {
+    HudElement& e = HudSlot(0, 86 + piece);
+    e.corner0 = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+    e.corner1 = Vec4{10.0f + static_cast<float>(piece), 20.0f, 0.0f, 1.0f};
+  }
+  GiveCommands(9);
+  OpenPage();
+  struct Case {
+    int32_t select, row;
+    float thumb_drop;  // the selection's share of the thumb's travel
+  };
+  const Case cases[] = {{0, 0, 0.0f}, {4, 3, 128.0f}, {8, 3, 256.0f}};
+  float thumb_top = 0.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.select);
+    while (BattleMenu().command_select != c.select) Press(kPadDown);
+    ASSERT_EQ(BattleMenu().command_row, c.row);
+    const std::vector<DrawnBatch> drawn = FrameDrawn();
+    const std::vector<DrawnBatch> thumbs = BatchesOfSize(drawn, 6, 12.0f, 16.0f);
+    ASSERT_EQ(thumbs.size(), 1u);
+    if (c.select == 0) thumb_top = ExtentOf(thumbs[0]).y0;
+    EXPECT_EQ(ExtentOf(thumbs[0]).y0 - thumb_top, c.thumb_drop);
+    const std::vector<DrawnBatch> rows = BatchesOfSize(drawn, 6, 10.0f, 20.0f);
+    ASSERT_EQ(rows.size(), 4u) << "four rows";
+    for (size_t r = 1; r < rows.size(); ++r) EXPECT_EQ(ExtentOf(rows[r]).y0 - ExtentOf(rows[r - 1]).y0, 64.0f);
+    const std::vector<DrawnBatch> highlight = BatchesOfSize(drawn, 6, 13.0f, 20.0f);
+    ASSERT_EQ(highlight.size(), 1u);
+    EXPECT_EQ(ExtentOf(highlight[0]).x0, ExtentOf(rows[0]).x0) << "the highlight's layout is the rows'";
+    EXPECT_EQ(ExtentOf(highlight[0]).y0, ExtentOf(rows[static_cast<size_t>(c.row)]).y0);
+  }
 }
 
 }  // namespace

@@ -25,11 +25,8 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/view_setup.h"
-#include "game/script/engine/dispatch.h"
-#include "game/script/engine/script_context.h"
-#include "game/script/engine/script_records.h"
-#include "game/script/engine/script_stack.h"
 #include "rex/cpu/registration.h"
+#include "tests/game/battle/battle_script_thread.h"
 #include "tests/game/battle/camera_fx_fixture.h"
 
 namespace {
@@ -67,31 +64,18 @@ class CameraFxScriptTest : public qvr1::testing::CameraFxTest {
     f.ref_points[2] = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
     o.ref_points[3] = Vec4{1.0f, 2.0f, 7.0f, 1.0f};
     o.ref_points[2] = Vec4{5.0f, 0.0f, 0.0f, 1.0f};
-    ScriptContextsInit();
-    const int32_t slot = ScriptContextAlloc(-1);
-    ScriptContextAt(ScriptContextAddress(slot)).extension_set = kBattleScriptCommandSet;
-    task_ = ScriptTaskSpawn(ScriptContextAddress(slot), 0, 0);
-    work_ = task_ + kScriptTaskWorkOffset;
-    thread_ = ScriptWorkAt(work_).thread;
+    script_.emplace();
   }
   void TearDown() override {
     CameraModes().slots[kCameraFxScriptMode] = kept_entry_;
     CameraFxTest::TearDown();
   }
   // Runs command `number` of extension set 1 with the words, word 0 first.
-  uint32_t Run(uint32_t number, const std::vector<uint32_t>& words) const {
-    ScriptThread& t = ScriptThreadAt(thread_);
-    for (auto w = words.rbegin(); w != words.rend(); ++w) ScriptPushWord(t, *w);
-    const uint32_t result = ScriptCallCommand(work_, thread_, number << 8 | 7);
-    for (size_t k = 0; k < words.size(); ++k) ScriptPopWord(t);
-    return result;
-  }
+  uint32_t Run(uint32_t number, const std::vector<uint32_t>& words) const { return script_->Run(number, words); }
   static std::vector<uint32_t> MarkerTasks() { return TasksRunning(rex::GuestAddressOfFunction<&FighterMarkerTask>()); }
 
   uint32_t kept_entry_ = 0;
-  uint32_t task_ = 0;
-  uint32_t work_ = 0;
-  uint32_t thread_ = 0;
+  std::optional<qvr1::testing::BattleScriptThread> script_;
 };
 
 TEST_F(CameraFxScriptTest, TheCameraRequestAimsFromTheOpponentOrAlongTheFacing) {

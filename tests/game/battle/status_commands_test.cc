@@ -1,21 +1,30 @@
 // The status commands of the battle scripts on a thread of the test's own:
 // the HUD's delayed show against hides, repeats and stopped frames, the
 // backdrop's fill, drain, state and colour, the skill grant, and the two
-// commands that need a battle refusing without one.
+// commands that need a battle refusing without one. Each command is reached
+// by its number through the battle's group of extension set 1; an image table
+// that holds another word in that group's place keeps it and gets no commands.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "game/battle/control/battle_work.h"
 #include "game/battle/events/backdrop_tasks.h"
 #include "game/battle/hud/status_commands.h"
+#include "game/battle/script_commands/battle_script_commands.h"
+#include "game/battle/script_commands/constants.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_stack.h"
+#include "rex/memory/guest_access.h"
 #include "tests/game/battle/banner_fixture.h"
 #include "tests/game/battle/battle_event_recorder.h"
+#include "tests/game/battle/battle_script_thread.h"
 #include "tests/support/guest_region.h"
 
 namespace {
@@ -150,6 +159,81 @@ TEST_F(StatusCommandsTest, CommandsThatNeedABattleRefuseWithoutOne) {
   EXPECT_EQ(StatusCmdBackdropFill(0, With({F(8.0f)})), kScriptContinue);
   EXPECT_EQ(*gScriptLastSkill, -1);
   EXPECT_EQ(BattleIf().banner_mode, 0);
+}
+
+class StatusCommandNumbersTest : public StatusCommandsTest {
+ protected:
+  void SetUp() override {
+    StatusCommandsTest::SetUp();
+    kept_set_ = rex::Load<uint32_t>(kSetWord);
+    script_.emplace();
+  }
+  void TearDown() override {
+    rex::Store<uint32_t>(kSetWord, kept_set_);
+    StatusCommandsTest::TearDown();
+  }
+  uint32_t Run(uint32_t number, const std::vector<uint32_t>& words) const { return script_->Run(number, words); }
+
+  static constexpr uint32_t kSetWord = kScriptExtTablesAddress + 4 * kBattleScriptCommandSet;
+  uint32_t kept_set_ = 0;
+  std::optional<qvr1::testing::BattleScriptThread> script_;
+};
+
+TEST_F(StatusCommandNumbersTest, EachCommandIsReachedByItsNumber) {
+  BattleScriptCommandsFill();
+  gBattleWorkBlock->time_step = 2.0f;
+  *gScriptLastSkill = -1;
+  struct Case {
+    const char* name;
+    uint32_t number;
+    std::vector<uint32_t> words;
+    std::function<bool()> done;
+  };
+  const Case cases[] = {
+      {"colour",
+       kScriptCmdSetBackdropColour,
+       {F(0.1f), F(0.2f), F(0.3f)},
+       [] { return BattleIf().banner_vector.x == 0.3f && BattleIf().banner_vector.z == 0.1f; }},
+      {"fill",
+       kScriptCmdBackdropFill,
+       {F(8.0f)},
+       [] { return BattleIf().banner_mode == 1 && BattleIf().banner_values[1] == 4.0f; }},
+      {"state", kScriptCmdBackdropState, {}, [this] { return Thread(script_->thread()).v[0] == 0u; }},
+      {"drain",
+       kScriptCmdBackdropDrain,
+       {F(6.0f)},
+       [] { return BattleIf().banner_mode == 2 && BattleIf().banner_values[1] == 6.0f; }},
+      {"skill", kScriptCmdGiveSkill, {42}, [] { return *gScriptLastSkill == 42; }},
+      {"show", kScriptCmdHudShow, {1}, [] { return ShowTasks() == 1; }},
+      {"hide", kScriptCmdHudShow, {0}, [] { return ShowTasks() == 0 && BattleIf().hud_shown == 0; }},
+  };
+  Thread(script_->thread()).v[0] = 7;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Run(c.number, c.words), kScriptContinue);
+    EXPECT_TRUE(c.done());
+  }
+}
+
+TEST_F(StatusCommandNumbersTest, AnImageTableHoldingAnotherGroupThereGetsNoCommands) {
+  qvr1::testing::GuestRegion groups{4 * 0x100};
+  qvr1::testing::GuestRegion other_group{sizeof(BattleScriptGroup)};
+  std::memset(rex::GuestPtr<uint8_t>(groups.address()), 0, 4 * 0x100);
+  std::memset(rex::GuestPtr<uint8_t>(other_group.address()), 0, sizeof(BattleScriptGroup));
+  const uint32_t group_word = groups.address() + 4 * kBattleScriptCommandGroup;
+  rex::Store<uint32_t>(group_word, other_group.address());
+  rex::Store<uint32_t>(kSetWord, groups.address());
+  *gScriptLastSkill = -1;
+  BattleScriptCommandsFill();
+  EXPECT_EQ(rex::Load<uint32_t>(group_word), other_group.address()) << "the image's word is kept";
+  EXPECT_EQ(Run(kScriptCmdGiveSkill, {42}), kScriptEndThread) << "the command has no handler there";
+  EXPECT_EQ(*gScriptLastSkill, -1);
+  // An empty place takes the battle's group.
+  rex::Store<uint32_t>(group_word, 0u);
+  BattleScriptCommandsFill();
+  EXPECT_EQ(rex::Load<uint32_t>(group_word), gBattleScriptGroup.address());
+  EXPECT_EQ(Run(kScriptCmdGiveSkill, {42}), kScriptContinue);
+  EXPECT_EQ(*gScriptLastSkill, 42);
 }
 
 }  // namespace
