@@ -117,3 +117,82 @@ inline constexpr uint32_t kCharParamsRefRadii = 344;
 inline constexpr uint32_t kReactionBlockSize = 128;
 
 }  // namespace qvr1::fighter
+
+namespace qvr1::fighter {
+
+// The fixed-state entries: the blend of state 11, the forward length of a
+// knock-back flight along the facing, and the after-timer of the second push-back.
+inline constexpr uint32_t kState11BlendWeight = 0x82000A04;
+inline constexpr uint32_t kState11BlendRate = 0x8201C998;
+inline constexpr uint32_t kKnockFlightForward = 0x820007C8;
+inline constexpr uint32_t kPushbackAfterTimer = 0x8201B214;
+
+}  // namespace qvr1::fighter
+
+namespace qvr1::fighter {
+
+// The flight, jump and slide steps: the flight frame's speed offset and scale;
+// the landing margin, which is also the turn window of a flight; the facing
+// window and the two turn rates of a flight; the height above the floor from
+// which a fighter is high; the smallest drift share; the share of a jump from
+// which a landing is late and the drift kept then; the time left of a jump from
+// which a high fighter goes to the air; the bounce's threshold and speed; the
+// height from which a bounced fighter is in the air.
+inline constexpr uint32_t kFlightFrameOffset = 0x8201B260;
+inline constexpr uint32_t kFlightFrameScale = 0x8201CB88;
+inline constexpr uint32_t kLandingMargin = 0x820007D0;
+inline constexpr uint32_t kFlightFacingWindow = 0x8201C9BC;
+inline constexpr uint32_t kFlightTurnInWindow = 0x82023F34;
+inline constexpr uint32_t kFlightTurnOutside = 0x82000A00;
+inline constexpr uint32_t kHighAboveFloor = 0x8201B6D4;
+inline constexpr uint32_t kSmallestDrift = 0x820009D4;
+inline constexpr uint32_t kLateLanding = 0x8201B1EC;
+inline constexpr uint32_t kLandingSlowDown = 0x8200098C;
+inline constexpr uint32_t kJumpAirTimeLeft = 0x820007D4;
+inline constexpr uint32_t kBounceThreshold = 0x82023F80;
+inline constexpr uint32_t kBounceSpeed = 0x820009F4;
+inline constexpr uint32_t kBounceAirHeight = 0x8201CA24;
+
+}  // namespace qvr1::fighter
+
+namespace qvr1::fighter {
+
+// The placement rules: the fighters' greatest distance and the share of the
+// excess each moves when both move; the height above the floor from which an
+// airborne fighter is pulled down in proportion and the pull's strength; the
+// hover band's lower edge, hover height and upper edge, and its climb speed;
+// the height difference allowed per unit of distance and at distance 0; the
+// speed of following the opponent's height; the least height's factor.
+inline constexpr uint32_t kMaxDistance = 0x8201B234;
+inline constexpr uint32_t kDistanceShare = 0x820007D4;
+inline constexpr uint32_t kPullHeight = 0x8201CCC8;
+inline constexpr uint32_t kPullStrength = 0x82000A04;
+inline constexpr uint32_t kHoverLow = 0x82024028;
+inline constexpr uint32_t kHoverHeight = 0x82024020;
+inline constexpr uint32_t kHoverHigh = 0x82024024;
+inline constexpr uint32_t kHoverSpeed = 0x8201CBA4;
+inline constexpr uint32_t kHeightAllowance = 0x8200098C;
+inline constexpr uint32_t kHeightAllowanceAtZero = 0x820009F0;
+inline constexpr uint32_t kHeightFollowSpeed = 0x8201CB88;
+inline constexpr uint32_t kLeastHeightFactor = 0x8201B774;
+
+// The collisions: the share of an overlap each push moves, the sub-step of the
+// swept tests, the lowering of the lower body sphere, the growth of the mixed
+// spheres, the distance kept between the points 3, the stage probe's radius
+// and second size, and the extra distance at which the fighters touch.
+inline constexpr uint32_t kOverlapShare = 0x820007D4;
+inline constexpr uint32_t kSweepStep = 0x82000D88;
+inline constexpr uint32_t kLowerSphereDrop = 0x820009F4;
+inline constexpr uint32_t kSphereGrowth = 0x820007D0;
+inline constexpr uint32_t kPoint3Distance = 0x82000D74;
+inline constexpr uint32_t kStageProbeRadius = 0x82000D70;
+inline constexpr uint32_t kStageProbeSecond = 0x8201D538;
+inline constexpr uint32_t kTouchDistance = 0x820009E4;
+// The word that holds the address of the stage query's contact list.
+inline constexpr uint32_t kStageContactsWord = 0x822F31C8;
+
+}  // namespace qvr1::fighter
+
+// The character parameters' upper and lower body radii (f32).
+inline constexpr uint32_t kCharParamsUpperRadius = 36;
+inline constexpr uint32_t kCharParamsLowerRadius = 40;
