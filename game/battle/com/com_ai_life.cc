@@ -22,3 +22,6 @@ REX_FUNC(ComAiUpdate);
 // control as well.
 int32_t ComAiThink(uint32_t /*fighter*/) { return 0; }
 REX_FUNC(ComAiThink);
+
+int32_t ComAiPickAnswer(uint32_t /*fighter*/) { return 0; }
+REX_FUNC(ComAiPickAnswer);

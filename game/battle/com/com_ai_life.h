@@ -19,3 +19,6 @@ void ComAiUpdate(uint32_t fighter);
 // The control state the computer opponent chooses for the fighter this frame:
 // 0 while the fighter's round state (read signed) is 0 or below.
 int32_t ComAiThink(uint32_t fighter);
+// The computer's answer to a point that reached its fighter: 1 bats it away, 2
+// sends it back, anything else takes it; 0 until the computer opponent comes.
+int32_t ComAiPickAnswer(uint32_t fighter);

@@ -196,3 +196,50 @@ inline constexpr uint32_t kStageContactsWord = 0x822F31C8;
 // The character parameters' upper and lower body radii (f32).
 inline constexpr uint32_t kCharParamsUpperRadius = 36;
 inline constexpr uint32_t kCharParamsLowerRadius = 40;
+
+namespace qvr1::fighter {
+
+// The fighters' points: their speed, the steering's base share (also the rate
+// toward a fighter), the rate toward a point, the share's cap, the life of a
+// straight point, the age and slope from which a point gives up steering, the
+// radius of a point's slot, the turn and lift of a batted point; the variant
+// answer's energy threshold of state 9 and its two level thresholds.
+inline constexpr uint32_t kPointSpeed = 0x82024080;
+inline constexpr uint32_t kPointSteerBase = 0x8201C994;
+inline constexpr uint32_t kPointSteerToPoint = 0x8201E770;
+inline constexpr uint32_t kPointSteerCap = 0x82000978;
+inline constexpr uint32_t kPointStraightLife = 0x8201E8AC;
+inline constexpr uint32_t kPointGiveUpAge = 0x8201CB40;
+inline constexpr uint32_t kPointGiveUpSlope = 0x8202407C;
+inline constexpr uint32_t kPointRadius = 0x820009E0;
+inline constexpr uint32_t kPointBatTurn = 0x820007C4;
+inline constexpr uint32_t kPointBatLift = 0x8202403C;
+inline constexpr uint32_t kVariantEnergy = 0x8201CAA4;
+inline constexpr uint32_t kVariantLevelSendBack = 0x82000D74;
+inline constexpr uint32_t kVariantLevelBat = 0x8201CB40;
+// The eleven floats of the matrix effect of a point below the floor (0 where 0.0 is meant).
+inline constexpr uint32_t kPointFloorEffect[11] = {0x820009F8, 0x8201B1EC, 0x820009FC, 0x8201B1EC, 0,         0x82024040,
+                                                   0,          0x8201D018, 0x82023F04, 0x8201D018, 0x8201CE18};
+
+}  // namespace qvr1::fighter
+
+namespace qvr1::fighter {
+
+// The battle slots against the fighters: the reach added to a slot's radius,
+// where between the fighter's point 1 and the slot the contact lies, the
+// distance up to which a slot's launch flies and its launch speed, and the
+// knock-back of a launch too far away (its horizontal and vertical speed).
+inline constexpr uint32_t kSlotReach = 0x82000D70;
+inline constexpr uint32_t kSlotContactShare = 0x820007D4;
+inline constexpr uint32_t kSlotLaunchDistance = 0x8201E734;
+inline constexpr uint32_t kSlotLaunchSpeed = 0x8201E74C;
+inline constexpr uint32_t kSlotKnockHorizontal = 0x82000A00;
+inline constexpr uint32_t kSlotKnockVertical = 0x82023F88;
+// The slot hit reaction: the knock-back's horizontal speed, its rise after a
+// knock-out, the facing window, and the durations of push-backs 22 and 23.
+inline constexpr uint32_t kSlotReactKnockOutRise = 0x8201CA40;
+inline constexpr uint32_t kSlotReactFacingWindow = 0x8201C9BC;
+inline constexpr uint32_t kSlotReactPushDuration = 0x8201B244;
+inline constexpr uint32_t kSlotReactWeakDuration = 0x8201B790;
+
+}  // namespace qvr1::fighter

@@ -10,6 +10,7 @@
 #include "game/battle/control/battle_work.h"
 #include "game/battle/fighter/battle_slot_list.h"
 #include "game/battle/fighter/fighter_contacts.h"
+#include "game/battle/fighter/slot_contacts.h"
 #include "game/battle/fighter/fighter_control_step.h"
 #include "game/battle/fighter/fighter_draw.h"
 #include "game/battle/fighter/fighter_pose.h"
