@@ -25,3 +25,6 @@ REX_FUNC(ComAiThink);
 
 int32_t ComAiPickAnswer(uint32_t /*fighter*/) { return 0; }
 REX_FUNC(ComAiPickAnswer);
+
+int32_t ComPressChance(uint32_t /*fighter*/) { return 0; }
+REX_FUNC(ComPressChance);

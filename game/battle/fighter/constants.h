@@ -243,3 +243,17 @@ inline constexpr uint32_t kSlotReactPushDuration = 0x8201B244;
 inline constexpr uint32_t kSlotReactWeakDuration = 0x8201B790;
 
 }  // namespace qvr1::fighter
+
+namespace qvr1::fighter {
+
+// The clash: the screen effect's level and fade, where between the fighters the
+// clash centre lies, the lift above the stage there, and the floats of the
+// clash's matrix effect (0 where 0.0 is meant).
+inline constexpr uint32_t kClashEffectLevel = 0x82000978;
+inline constexpr uint32_t kClashEffectFade = 0x8201D394;
+inline constexpr uint32_t kClashCentreShare = 0x820007D4;
+inline constexpr uint32_t kClashLift = 0x8201CE18;
+inline constexpr uint32_t kClashDrawFloats[11] = {0x820009F8, 0x820009F8, 0x820009F8, 0x8201B774, 0,         0x820009E4,
+                                                  0,          0x8201D018, 0x82023F04, 0x8201D018, 0x8201CE18};
+
+}  // namespace qvr1::fighter
