@@ -9,6 +9,7 @@
 #include "game/core/steps/step_watch.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/services/effects/effect_tasks.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 

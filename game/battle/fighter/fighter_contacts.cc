@@ -2,12 +2,12 @@
 
 #include "game/battle/battle_by_value.h"
 #include "game/battle/battle_camera/battle_fx_request.h"
-#include "game/battle/camera/camera_core.h"
 #include "game/battle/com/com_ai_life.h"
 #include "game/battle/command/pad_sampling.h"
 #include "game/battle/command/small_effects.h"
 #include "game/battle/control/battle_work.h"
 #include "game/battle/fighter/constants.h"
+#include "game/battle/fighter/control_helpers.h"
 #include "game/battle/fighter/fighter_sounds.h"
 #include "game/battle/fighter/fighter_states.h"
 #include "game/battle/fighter/fighter_work.h"
@@ -15,6 +15,7 @@
 #include "game/core/steps/step_watch.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/services/effects/effect_tasks.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
@@ -49,7 +50,7 @@ void ClashCameraCut(FighterWork& f, const FighterWork& o) {
   rex::GuestLocal<Vec4> d;
   VecSubTo(d.address(), VecAt(f.ref_points[0]), VecAt(o.ref_points[0]));
   VecNormalize(d.address());
-  CameraSetMode(kClashCameraCut, static_cast<uint64_t>(VecAt(f.camera_point)) << 32 | d.address(), 0);
+  QVR1_STEP(FighterCameraRequest, kClashCameraCut, VecAt(f.camera_point), d.address(), 0u, 0u);
   QVR1_STEP(FighterPlaySound, 0u, kClashCutSound);
 }
 

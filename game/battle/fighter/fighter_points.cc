@@ -5,12 +5,12 @@
 
 #include "game/battle/battle_log.h"
 #include "game/battle/battle_tasks.h"
-#include "game/battle/camera/camera_core.h"
 #include "game/battle/com/com_ai_life.h"
 #include "game/battle/command/small_effects.h"
 #include "game/battle/control/battle_work.h"
 #include "game/battle/fighter/battle_slot_list.h"
 #include "game/battle/fighter/constants.h"
+#include "game/battle/fighter/control_helpers.h"
 #include "game/battle/fighter/fighter_energy.h"
 #include "game/battle/fighter/fighter_skills.h"
 #include "game/battle/fighter/fighter_sounds.h"
@@ -20,6 +20,7 @@
 #include "game/core/math/vec4.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
@@ -94,7 +95,7 @@ int32_t OldestSteeringPoint(const FighterWork& other) {
 rex::be<uint32_t>& PointOfTask(uint32_t task) { return rex::GuestPtr<TaskRecord>(task)->work[0]; }
 
 void PointCamera(int32_t mode, uint32_t where, uint32_t direction) {
-  CameraSetMode(mode, static_cast<uint64_t>(where) << 32 | direction, 0);
+  QVR1_STEP(FighterCameraRequest, mode, where, direction, 0u, 0u);
 }
 
 // A point whose answer deflected it counts toward the fighter's deflections.

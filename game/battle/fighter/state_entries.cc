@@ -20,6 +20,7 @@
 #include "game/core/math/vec4.h"
 #include "game/core/steps/step_watch.h"
 #include "game/services/effects/effect_tasks.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"

@@ -24,21 +24,21 @@ namespace fc = qvr1::fighter;
 using qvr1::testing::kSkip;
 using qvr1::testing::StepArguments;
 
-constexpr float kBounceSpeed = 6.0f;
-constexpr float kPushbackAfter = 12.0f;
+constexpr float kFlightBounceSpeed = 6.0f;
+constexpr float kFlightPushbackAfter = 12.0f;
 
 void WriteFlightImage() {
   const struct {
     uint32_t address;
     float value;
   } constants[] = {{fc::kState11BlendWeight, 0.25f}, {fc::kState11BlendRate, 0.125f},
-                   {fc::kPushbackAfterTimer, kPushbackAfter}, {fc::kFlightFrameOffset, 0.0f},
+                   {fc::kPushbackAfterTimer, kFlightPushbackAfter}, {fc::kFlightFrameOffset, 0.0f},
                    {fc::kFlightFrameScale, 0.5f},          {fc::kLandingMargin, 5.0f},
                    {fc::kFlightFacingWindow, 90.0f},        {fc::kFlightTurnInWindow, 0.3f},
                    {fc::kFlightTurnOutside, 0.1f},          {fc::kHighAboveFloor, 50.0f},
                    {fc::kSmallestDrift, 0.25f},             {fc::kLateLanding, 0.5f},
                    {fc::kLandingSlowDown, 0.5f},            {fc::kJumpAirTimeLeft, 0.5f},
-                   {fc::kBounceThreshold, -0.5f},           {fc::kBounceSpeed, kBounceSpeed},
+                   {fc::kBounceThreshold, -0.5f},           {fc::kBounceSpeed, kFlightBounceSpeed},
                    {fc::kBounceAirHeight, 30.0f}};
   for (const auto& c : constants) rex::Store<float>(c.address, c.value);
 }
@@ -56,10 +56,10 @@ class FighterFlightTest : public qvr1::testing::FighterCoreTest {
     FighterPlayActionMotion(FighterAt(0));  // clip 0 of 30 frames
     for (const char* step :
          {"FighterPlayActionMotion", "FighterUpdateSkeleton", "FighterUpdateRefPoints", "FighterUpdateMotion",
-          "FighterQueryStage", "CommandStateReset", "FighterCameraCheck", "FighterApplyHit",
-          "EffectSpawnTwoPartB"}) {
+          "FighterQueryStage", "CommandStateReset", "FighterCameraCheck", "EffectSpawnTwoPartB"}) {
       recorder_.stand_ins[step] = kSkip;
     }
+    recorder_.stand_ins["FighterApplyHit"] = qvr1::testing::Gives(int32_t{0});
     recorder_.stand_ins["FighterStateEntryCall"] = [this](StepArguments args) {
       entered_.push_back(std::get<int32_t>(args[1]));
       return std::optional<StepValue>(std::monostate{});
@@ -195,7 +195,7 @@ TEST_F(FighterFlightTest, FixedEntriesStartTheirActionsAndSetTheirFields) {
     EXPECT_EQ(f.hide_byte, ec.state == 11 || ec.state == 28 ? 1 : 0);
     EXPECT_EQ(f.stage_collide_flag, ec.state == 28 ? 1 : 0);
     EXPECT_EQ(int32_t{f.command.frame_counter_a}, ec.state == 22 || ec.state == 23 ? 0 : 5);
-    EXPECT_EQ(float{f.after_timer}, ec.state == 23 ? kPushbackAfter : float{f.after_timer});
+    EXPECT_EQ(float{f.after_timer}, ec.state == 23 ? kFlightPushbackAfter : float{f.after_timer});
     std::vector<std::string> heard;
     for (const auto& step : recorder_.heard) {
       if (step.name != "BattleFxStart") heard.push_back(step.name);
@@ -388,9 +388,9 @@ TEST_F(FighterFlightTest, TheContactBouncesOrHitsTheWall) {
   // The normal points back along -z; the threshold is -0.5.
   const ContactCase cases[] = {
       {"head-on hits the wall", {0, 0, 1, 1}, 0, {28}, 0x1000, 0.0f},
-      {"glancing toward +x bounces to the left", {1, 0, 0.2f, 1}, 0, {14}, 0x1000 + 0x2AAA, kBounceSpeed},
-      {"glancing toward -x bounces to the right", {-1, 0, 0.2f, 1}, 0, {14}, (0x1000 - 0x2AAA) & 0xFFFF, kBounceSpeed},
-      {"the second bounce flies back", {1, 0, 0.2f, 1}, 1, {14}, 0x1000 + 0x2AAA, -kBounceSpeed},
+      {"glancing toward +x bounces to the left", {1, 0, 0.2f, 1}, 0, {14}, 0x1000 + 0x2AAA, kFlightBounceSpeed},
+      {"glancing toward -x bounces to the right", {-1, 0, 0.2f, 1}, 0, {14}, (0x1000 - 0x2AAA) & 0xFFFF, kFlightBounceSpeed},
+      {"the second bounce flies back", {1, 0, 0.2f, 1}, 1, {14}, 0x1000 + 0x2AAA, -kFlightBounceSpeed},
   };
   FighterWork& f = Fighter(0);
   for (const ContactCase& cc : cases) {
@@ -415,7 +415,7 @@ TEST_F(FighterFlightTest, TheContactBouncesOrHitsTheWall) {
     EXPECT_EQ(float{f.react_b}, cc.react_b);
     if (cc.entered[0] == 14) {
       EXPECT_EQ(f.state_action_played, 1);
-      EXPECT_EQ(float{f.react_a}, kBounceSpeed);
+      EXPECT_EQ(float{f.react_a}, kFlightBounceSpeed);
       EXPECT_EQ(f.react_c, cc.option);
       EXPECT_EQ(float{f.position.x}, 10.0f) << "point 0 moves onto the contact";
       EXPECT_EQ(f.glow_points[0], 1) << "60 above the floor is in the air";

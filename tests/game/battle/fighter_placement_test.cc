@@ -29,21 +29,21 @@ namespace fc = qvr1::fighter;
 using qvr1::testing::kSkip;
 using qvr1::testing::StepArguments;
 
-constexpr float kUpper = 20.0f;
-constexpr float kLower = 15.0f;
-constexpr float kDrop = 0.5f;
-constexpr float kRootHeight = 10.0f;
-constexpr float kLimit = 300.0f;
+constexpr float kPlacedUpper = 20.0f;
+constexpr float kPlacedLower = 15.0f;
+constexpr float kPlacedDrop = 0.5f;
+constexpr float kPlacedRootHeight = 10.0f;
+constexpr float kPlacedLimit = 300.0f;
 
 void WritePlacementImage() {
   const struct {
     uint32_t address;
     float value;
-  } constants[] = {{fc::kMaxDistance, kLimit},   {fc::kDistanceShare, 0.5f},    {fc::kPullHeight, 200.0f},
+  } constants[] = {{fc::kMaxDistance, kPlacedLimit},   {fc::kDistanceShare, 0.5f},    {fc::kPullHeight, 200.0f},
                    {fc::kPullStrength, 0.5f},    {fc::kHoverLow, 20.0f},        {fc::kHoverHeight, 60.0f},
                    {fc::kHoverHigh, 100.0f},     {fc::kHoverSpeed, 2.0f},       {fc::kHeightAllowance, 0.5f},
                    {fc::kHeightAllowanceAtZero, 10.0f}, {fc::kHeightFollowSpeed, 0.25f},
-                   {fc::kLeastHeightFactor, 1.5f}, {fc::kSweepStep, 0.125f},     {fc::kLowerSphereDrop, kDrop},
+                   {fc::kLeastHeightFactor, 1.5f}, {fc::kSweepStep, 0.125f},     {fc::kLowerSphereDrop, kPlacedDrop},
                    {fc::kSphereGrowth, 2.0f},    {fc::kPoint3Distance, 1.0f},   {fc::kStageProbeRadius, 10.0f},
                    {fc::kStageProbeSecond, 4.0f}, {fc::kTouchDistance, 5.0f}};
   for (const auto& c : constants) rex::Store<float>(c.address, c.value);
@@ -60,9 +60,9 @@ class FighterPlacementTest : public qvr1::testing::FighterCoreTest {
     params_ = std::make_unique<qvr1::testing::GuestFile>(0x1000);
     for (int32_t p = 0; p < kBattlePlayers; ++p) {
       const uint32_t row = params_->Take(512);
-      rex::Store<float>(row + kCharParamsRootHeight, kRootHeight);
-      rex::Store<float>(row + kCharParamsUpperRadius, kUpper);
-      rex::Store<float>(row + kCharParamsLowerRadius, kLower);
+      rex::Store<float>(row + kCharParamsRootHeight, kPlacedRootHeight);
+      rex::Store<float>(row + kCharParamsUpperRadius, kPlacedUpper);
+      rex::Store<float>(row + kCharParamsLowerRadius, kPlacedLower);
       Fighter(p).character_row = row;
       Fighter(p).hold_point = -1;
       FighterUpdateSkeleton(FighterAt(p));
@@ -207,7 +207,7 @@ TEST_F(FighterPlacementTest, AFreeAirborneFighterKeepsItsHeightBand) {
 // The centre of the lower body sphere of fighter p.
 Vec4 LowerCentreOf(const FighterWork& f) {
   Vec4 c = f.ref_points[1];
-  c.y = float{c.y} - kUpper * kDrop;
+  c.y = float{c.y} - kPlacedUpper * kPlacedDrop;
   return c;
 }
 
@@ -236,12 +236,12 @@ TEST_F(FighterPlacementTest, BodiesWalkingIntoEachOtherNeverEndCloserThanTheirRa
       const FighterWork& a = Fighter(0);
       const FighterWork& b = Fighter(1);
       constexpr float kEps = 1e-3f;
-      EXPECT_GE(Apart(LowerCentreOf(a), LowerCentreOf(b)), 2 * kLower - kEps);
+      EXPECT_GE(Apart(LowerCentreOf(a), LowerCentreOf(b)), 2 * kPlacedLower - kEps);
       if (!walking) {
         // The swept and the mixed spheres have settled once the fighters stand.
-        EXPECT_GE(Apart(a.ref_points[1], b.ref_points[1]), 2 * kUpper - kEps);
-        EXPECT_GE(Apart(LowerCentreOf(a), b.ref_points[1]), kLower + kUpper - kEps);
-        EXPECT_GE(Apart(LowerCentreOf(b), a.ref_points[1]), kLower + kUpper - kEps);
+        EXPECT_GE(Apart(a.ref_points[1], b.ref_points[1]), 2 * kPlacedUpper - kEps);
+        EXPECT_GE(Apart(LowerCentreOf(a), b.ref_points[1]), kPlacedLower + kPlacedUpper - kEps);
+        EXPECT_GE(Apart(LowerCentreOf(b), a.ref_points[1]), kPlacedLower + kPlacedUpper - kEps);
       }
       EXPECT_EQ(float{a.position.y}, 0.0f) << "pushes are horizontal";
     }
@@ -266,8 +266,7 @@ TEST_F(FighterPlacementTest, BodyCollisionWaitsWhileAFighterIsHeldOrItIsOff) {
 }
 
 TEST_F(FighterPlacementTest, TheStagePushIsTheAverageOfItsContacts) {
-  qvr1::testing::GuestFile list(0x400);
-  const uint32_t contacts = list.Take(3 * 96);
+  const uint32_t contacts = params_->Take(3 * 96);
   rex::Store<uint32_t>(fc::kStageContactsWord, contacts);
   FighterWork& f = Fighter(0);
   const int32_t k = rex::Load<int16_t>(f.bone_source);
