@@ -64,13 +64,13 @@ def contest(seed, bias0, bias1, count0, count1, press0, press1):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("output")
+    parser.add_argument("--out", required=True)
     args = parser.parse_args()
     lines = []
     for case in CASES:
         outcome = contest(*case)
         lines.append(" ".join(str(v) for v in case) + " -- " + " ".join(str(v) for v in outcome))
-    pathlib.Path(args.output).write_text("\n".join(lines) + "\n")
+    pathlib.Path(args.out).write_text("\n".join(lines) + "\n")
 
 
 if __name__ == "__main__":
