@@ -257,3 +257,20 @@ inline constexpr uint32_t kClashDrawFloats[11] = {0x820009F8, 0x820009F8, 0x8200
                                                   0,          0x8201D018, 0x82023F04, 0x8201D018, 0x8201CE18};
 
 }  // namespace qvr1::fighter
+
+namespace qvr1::fighter {
+
+// The look-at of two bones: the weight's rate, the lowest tilt ratio, the
+// tilts' smoothing and their scales for the two bones, the largest turn
+// difference followed, the sideways turn's limits and its smoothing.
+inline constexpr uint32_t kLookWeightRate = 0x82023FB0;
+inline constexpr uint32_t kLookLowestTilt = 0x82023F34;
+inline constexpr uint32_t kLookTiltSmoothing = 0x82000A04;
+inline constexpr uint32_t kLookTiltScaleA = 0x8202401C;
+inline constexpr uint32_t kLookTiltScaleB = 0x8202400C;
+inline constexpr uint32_t kLookLargestTurn = 0x82024018;
+inline constexpr uint32_t kLookLowestYaw = 0x82024014;
+inline constexpr uint32_t kLookHighestYaw = 0x82024010;
+inline constexpr uint32_t kLookYawSmoothing = 0x8201CCE4;
+
+}  // namespace qvr1::fighter

@@ -4,6 +4,7 @@
 #include "game/battle/control/battle_work.h"
 #include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/fighter_collision.h"
+#include "game/battle/fighter/fighter_look_at.h"
 #include "game/battle/fighter/fighter_placement.h"
 #include "game/battle/fighter/fighter_skeleton.h"
 #include "game/battle/fighter/fighter_states.h"
@@ -92,6 +93,7 @@ void FighterPoseTask(uint32_t /*task*/) {
   }
   for (uint32_t f : pair) QVR1_STEP(FighterResolveStageCollision, f);
   for (uint32_t f : pair) QVR1_STEP(FighterUpdateFacing, f, float{PoseFighter(f).facing_rate});
+  for (uint32_t f : pair) QVR1_STEP(FighterLookAt, f);
   for (uint32_t f : pair) {
     if (const uint32_t model = PoseFighter(f).model_instance; model != 0u) QVR1_STEP(ModelComputeWorld, model);
   }

@@ -65,8 +65,8 @@ Order PoseFrame(int32_t first, bool script = false) {
   order.push_back("FighterLimitDistance");
   pair("FighterUpdateHeight");
   if (!script) pair("FighterResolveBodyCollision");
-  for (const char* name : {"FighterResolveStageCollision", "FighterUpdateFacing", "ModelComputeWorld", "ModelSavePose",
-                           "FighterUpdateRefPoints"}) {
+  for (const char* name : {"FighterResolveStageCollision", "FighterUpdateFacing", "FighterLookAt", "ModelComputeWorld",
+                           "ModelSavePose", "FighterUpdateRefPoints"}) {
     pair(name);
   }
   return order;
