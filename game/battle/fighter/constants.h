@@ -274,3 +274,11 @@ inline constexpr uint32_t kLookHighestYaw = 0x82024010;
 inline constexpr uint32_t kLookYawSmoothing = 0x8201CCE4;
 
 }  // namespace qvr1::fighter
+
+namespace qvr1::fighter {
+
+// The command ring: the pose blend rate and the blend a queued action starts with.
+inline constexpr uint32_t kQueueBlendRate = 0x82000A04;
+inline constexpr uint32_t kQueueBlend = 0x8201C994;
+
+}  // namespace qvr1::fighter
