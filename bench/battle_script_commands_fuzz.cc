@@ -39,7 +39,8 @@ constexpr size_t kMaxRecords = 64;
 constexpr int kWords = 4;
 
 // Every command of the battle's group, by number.
-constexpr uint32_t kBattleCommands[] = {kScriptCmdCameraModeAtFighter, kScriptCmdFighterMarker};
+constexpr uint32_t kBattleCommands[] = {kScriptCmdCameraModeAtFighter, kScriptCmdFighterMarker, kScriptCmdResetClock,
+                                        kScriptCmdReadClock, kScriptCmdFighterReact};
 
 struct Harness {
   Harness() {

@@ -282,3 +282,17 @@ inline constexpr uint32_t kQueueBlendRate = 0x82000A04;
 inline constexpr uint32_t kQueueBlend = 0x8201C994;
 
 }  // namespace qvr1::fighter
+
+namespace qvr1::fighter {
+
+// The repeating action sound's period.
+inline constexpr uint32_t kActionSoundPeriod = 0x8201B240;
+
+}  // namespace qvr1::fighter
+
+namespace qvr1::fighter {
+
+// The half frame the round-clock commands add to the clock.
+inline constexpr uint32_t kRoundClockHalf = 0x820007D4;
+
+}  // namespace qvr1::fighter

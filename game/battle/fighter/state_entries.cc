@@ -10,6 +10,7 @@
 #include "game/battle/fighter/action_motion.h"
 #include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/control_helpers.h"
+#include "game/battle/fighter/fighter_action_services.h"
 #include "game/battle/fighter/fighter_forms.h"
 #include "game/battle/fighter/fighter_load.h"
 #include "game/battle/fighter/fighter_round.h"
@@ -164,7 +165,7 @@ void FighterStateEnter04(uint32_t fighter) {
   EntryFighter(fighter).state_action_played = 0;
   EntryPlay(fighter);
   EntrySettle(fighter, s);
-  // The state's auxiliary task (FighterStartAuxTask) comes with the fighter core's action services.
+  QVR1_STEP(FighterStartActionSoundTask, fighter);
 }
 
 void FighterStateEnter05(uint32_t fighter) {

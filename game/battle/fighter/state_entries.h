@@ -12,7 +12,7 @@ void FighterStateEnter00(uint32_t fighter);
 void FighterStateEnter01(uint32_t fighter);
 void FighterStateEnter02(uint32_t fighter);
 void FighterStateEnter03(uint32_t fighter);
-// Starts the state's auxiliary task when the fighter core brings it.
+// Starts the repeating action sound of the state.
 void FighterStateEnter04(uint32_t fighter);
 void FighterStateEnter05(uint32_t fighter);
 // A second entry in a row without states 5 or 9 between costs 300 score, a third 600, and so on.

@@ -1,6 +1,7 @@
 #include "game/battle/script_commands/battle_script_commands.h"
 
 #include "game/battle/camera/camera_script.h"
+#include "game/battle/fighter/round_clock_commands.h"
 #include "game/battle/script_commands/constants.h"
 #include "game/script/engine/constants.h"
 #include "rex/memory/guest_access.h"
@@ -31,5 +32,8 @@ void BattleScriptCommandsFill() {
   rex::WriteOperationSlots(
       gBattleScriptGroup->slots,
       {Operation<&ScriptCameraModeAtFighter>(kScriptCmdCameraModeAtFighter & kScriptCommandEntryMask),
-       Operation<&ScriptFighterMarker>(kScriptCmdFighterMarker & kScriptCommandEntryMask)});
+       Operation<&ScriptFighterMarker>(kScriptCmdFighterMarker & kScriptCommandEntryMask),
+       Operation<&BattleScriptResetClock>(kScriptCmdResetClock & kScriptCommandEntryMask),
+       Operation<&BattleScriptReadClock>(kScriptCmdReadClock & kScriptCommandEntryMask),
+       Operation<&BattleScriptFighterReact>(kScriptCmdFighterReact & kScriptCommandEntryMask)});
 }

@@ -10,3 +10,7 @@ inline constexpr int32_t kBattleScriptCommandSet = 1;
 inline constexpr uint32_t kBattleScriptCommandGroup = 0x3B;
 inline constexpr uint32_t kScriptCmdCameraModeAtFighter = 0x3B0;
 inline constexpr uint32_t kScriptCmdFighterMarker = 0x3B1;
+// The round clock's commands and the scripted reaction.
+inline constexpr uint32_t kScriptCmdResetClock = 0x3B2;
+inline constexpr uint32_t kScriptCmdReadClock = 0x3B3;
+inline constexpr uint32_t kScriptCmdFighterReact = 0x3B4;
