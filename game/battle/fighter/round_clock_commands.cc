@@ -18,15 +18,18 @@
 namespace {
 
 constexpr int32_t kScriptedReactionState = 14;
+// The interpreter's answers: go on, or hold the thread at its command.
+constexpr uint32_t kClockGoOn = ::kScriptContinue;
+constexpr uint32_t kClockHold = ::kScriptWaitResume;
 
 ScriptTaskWork& WaitWork(uint32_t work) { return *rex::GuestPtr<ScriptTaskWork>(work); }
 float ClockHalf() { return qvr1::fighter::ImageFloat(qvr1::fighter::kRoundClockHalf); }
 
 // Holds the thread while `t` is below the wait's frame count.
 uint32_t WaitUntil(ScriptTaskWork& w, float t) {
-  if (t < static_cast<float>(int32_t{w.counter})) return kScriptWaitResume;
+  if (t < static_cast<float>(int32_t{w.counter})) return kClockHold;
   w.pre_hook_b = 0u;
-  return kScriptContinue;
+  return kClockGoOn;
 }
 
 }  // namespace
@@ -47,7 +50,7 @@ uint32_t BattleScriptWaitClock(uint32_t work, uint32_t /*thread*/) {
 
 uint32_t BattleScriptResetClock(uint32_t /*work*/, uint32_t /*thread*/) {
   if (BattleWork* battle = BattleWorkGet(); battle != nullptr) battle->battle_clock = 0.0f;
-  return kScriptContinue;
+  return kClockGoOn;
 }
 
 uint32_t BattleScriptReadClock(uint32_t /*work*/, uint32_t thread) {
@@ -55,7 +58,7 @@ uint32_t BattleScriptReadClock(uint32_t /*work*/, uint32_t thread) {
   const float clock = battle == nullptr ? 0.0f : float{battle->battle_clock};
   rex::GuestPtr<ScriptThread>(thread)->v[0] =
       static_cast<uint32_t>(qvr1::gf::ToInt32Saturating(clock + ClockHalf()));
-  return kScriptContinue;
+  return kClockGoOn;
 }
 
 uint32_t BattleScriptFighterReact(uint32_t /*work*/, uint32_t thread) {
@@ -70,7 +73,7 @@ uint32_t BattleScriptFighterReact(uint32_t /*work*/, uint32_t thread) {
                                : (player == 0 ? uint32_t{battle->sequence_fighter} : uint32_t{battle->sequence_opponent});
   if (fighter == 0u) {
     BattleLog().error("battle: a script's scripted reaction names player {}, who has no fighter; refused", player);
-    return kScriptContinue;
+    return kClockGoOn;
   }
   FighterWork& f = *rex::GuestPtr<FighterWork>(fighter);
   f.react_a = a;
@@ -78,7 +81,7 @@ uint32_t BattleScriptFighterReact(uint32_t /*work*/, uint32_t thread) {
   f.react_c = static_cast<int16_t>(c & 0xFFFF);
   f.state_action_played = 0;
   QVR1_STEP(FighterEnterState, fighter, kScriptedReactionState);
-  return kScriptContinue;
+  return kClockGoOn;
 }
 
 REX_FUNC_AT(BattleScriptWaitElapsed, 0x820F1108);
