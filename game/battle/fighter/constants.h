@@ -218,8 +218,8 @@ inline constexpr uint32_t kVariantEnergy = 0x8201CAA4;
 inline constexpr uint32_t kVariantLevelSendBack = 0x82000D74;
 inline constexpr uint32_t kVariantLevelBat = 0x8201CB40;
 // The eleven floats of the matrix effect of a point below the floor (0 where 0.0 is meant).
-inline constexpr uint32_t kPointFloorEffect[11] = {0x820009F8, 0x8201B1EC, 0x820009FC, 0x8201B1EC, 0,         0x82024040,
-                                                   0,          0x8201D018, 0x82023F04, 0x8201D018, 0x8201CE18};
+inline constexpr uint32_t kPointFloorEffect[11] = {0x820009F8, 0x8201B1EC, 0x820009FC, 0x8201B1EC, 0, 0x82024040, 0,
+                                                   0x8201D018, 0x82023F04, 0x8201D018, 0x8201CE18};
 
 }  // namespace qvr1::fighter
 

@@ -15,9 +15,9 @@
 
 // The sphere the stage query tests against the stage's solid parts.
 struct StageProbe {
-  Vec4 centre;                // +0
-  rex::be<float> radius;      // +16
-  rex::be<float> second;      // +20
+  Vec4 centre;            // +0
+  rex::be<float> radius;  // +16
+  rex::be<float> second;  // +20
   uint8_t unknown24[8];
 };
 REX_CHECK_OFFSET(StageProbe, radius, 16);
@@ -106,8 +106,8 @@ void FighterResolveBodyCollision(uint32_t fighter) {
   const BattleWork* work = BattleWorkGet();
   if (work == nullptr || work->fighters_engaged == 0 || f.hold_point >= 0 || o.hold_point >= 0) return;
   const float growth = ImageFloat(fc::kSphereGrowth);
-  const float g = float{f.contact_weights[kBodyContactWeight]} * growth +
-                  float{o.contact_weights[kBodyContactWeight]} * growth;
+  const float g =
+      float{f.contact_weights[kBodyContactWeight]} * growth + float{o.contact_weights[kBodyContactWeight]} * growth;
   const float r1f = UpperRadius(f);
   const float r2f = LowerRadius(f);
   const float r1o = UpperRadius(o);
@@ -117,14 +117,13 @@ void FighterResolveBodyCollision(uint32_t fighter) {
   rex::GuestLocal<Vec4> lower_f;
   rex::GuestLocal<Vec4> lower_o;
   LowerCentre(f, *lower_f);
-  QVR1_STEP(FighterPushApart, fighter, Overlap((r2f + r1o) + g, lower_f.address(), PointAddress(o.ref_points[1])),
-            0u);
+  QVR1_STEP(FighterPushApart, fighter, Overlap((r2f + r1o) + g, lower_f.address(), PointAddress(o.ref_points[1])), 0u);
   LowerCentre(f, *lower_f);
   LowerCentre(o, *lower_o);
   QVR1_STEP(FighterPushApart, fighter, Overlap(r2f + r2o, lower_f.address(), lower_o.address()), 0u);
-  const float kept = (ImageFloat(fc::kPoint3Distance) -
-                      VecDistance(PointAddress(f.ref_points[3]), PointAddress(o.ref_points[3]))) *
-                     ImageFloat(fc::kOverlapShare);
+  const float kept =
+      (ImageFloat(fc::kPoint3Distance) - VecDistance(PointAddress(f.ref_points[3]), PointAddress(o.ref_points[3]))) *
+      ImageFloat(fc::kOverlapShare);
   QVR1_STEP(FighterPushApart, fighter, kept, 0u);
 }
 

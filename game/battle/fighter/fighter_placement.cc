@@ -75,8 +75,7 @@ void PlaceHeld(uint32_t fighter) {
   rex::GuestLocal<Vec4> p;
   MatrixGetTranslation(p.address());
   MatrixSetCurrent(gMatrixIdentity.address());
-  MatrixRotateY(static_cast<float>(static_cast<int16_t>(holder.facing & 0xFFFFu)) *
-                ImageFloat(fc::kAngleToRadians));
+  MatrixRotateY(static_cast<float>(static_cast<int16_t>(holder.facing & 0xFFFFu)) * ImageFloat(fc::kAngleToRadians));
   MatrixTransformVector(p.address(), p.address());
   MatrixPop(1);
   VecSubTo(rex::GuestAddressOf(&f.position), rex::GuestAddressOf(&holder.ref_points[on]), p.address());

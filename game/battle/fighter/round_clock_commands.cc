@@ -56,8 +56,7 @@ uint32_t BattleScriptResetClock(uint32_t /*work*/, uint32_t /*thread*/) {
 uint32_t BattleScriptReadClock(uint32_t /*work*/, uint32_t thread) {
   const BattleWork* battle = BattleWorkGet();
   const float clock = battle == nullptr ? 0.0f : float{battle->battle_clock};
-  rex::GuestPtr<ScriptThread>(thread)->v[0] =
-      static_cast<uint32_t>(qvr1::gf::ToInt32Saturating(clock + ClockHalf()));
+  rex::GuestPtr<ScriptThread>(thread)->v[0] = static_cast<uint32_t>(qvr1::gf::ToInt32Saturating(clock + ClockHalf()));
   return kClockGoOn;
 }
 
@@ -68,9 +67,10 @@ uint32_t BattleScriptFighterReact(uint32_t /*work*/, uint32_t thread) {
   const auto c = static_cast<int32_t>(ScriptStackArgument(t, 2));
   const auto player = static_cast<int32_t>(ScriptStackArgument(t, 3));
   const BattleWork* battle = BattleWorkGet();
-  const uint32_t fighter = battle == nullptr || player < 0 || player >= kBattlePlayers
-                               ? 0u
-                               : (player == 0 ? uint32_t{battle->sequence_fighter} : uint32_t{battle->sequence_opponent});
+  const uint32_t fighter =
+      battle == nullptr || player < 0 || player >= kBattlePlayers
+          ? 0u
+          : (player == 0 ? uint32_t{battle->sequence_fighter} : uint32_t{battle->sequence_opponent});
   if (fighter == 0u) {
     BattleLog().error("battle: a script's scripted reaction names player {}, who has no fighter; refused", player);
     return kClockGoOn;

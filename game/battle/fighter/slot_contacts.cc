@@ -22,7 +22,13 @@ namespace {
 namespace fc = qvr1::fighter;
 using fc::ImageFloat;
 
-enum SlotCode : int32_t { kSlotReached = 0, kSlotEqual = 1, kSlotOtherWeaker = 2, kSlotOtherStronger = 3, kSlotBelow = 4 };
+enum SlotCode : int32_t {
+  kSlotReached = 0,
+  kSlotEqual = 1,
+  kSlotOtherWeaker = 2,
+  kSlotOtherStronger = 3,
+  kSlotBelow = 4
+};
 enum SlotAnswer : int32_t { kSlotHit = 2, kSlotSpecialA = 3, kSlotSpecialB = 5 };
 constexpr int32_t kSlotNoContactRule = 4;
 constexpr int32_t kSlotLaunchState = 18;

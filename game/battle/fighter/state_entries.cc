@@ -442,20 +442,26 @@ void EntryClearCounters(FighterWork& f) {
 
 void FighterEnterState11(uint32_t fighter) {
   // A facing delta of -32768 or less would start 0x16; it lies in 0..65535, so 0x15 always starts.
-  EntryEnter(fighter,
-             {11, 0, 0x15, true, ImageFloat(qvr1::fighter::kState11BlendWeight),
-              ImageFloat(qvr1::fighter::kState11BlendRate), {1, 1, 0}, true});
+  EntryEnter(fighter, {11,
+                       0,
+                       0x15,
+                       true,
+                       ImageFloat(qvr1::fighter::kState11BlendWeight),
+                       ImageFloat(qvr1::fighter::kState11BlendRate),
+                       {1, 1, 0},
+                       true});
 }
 
 void FighterEnterKnockFlight(uint32_t fighter) {
   FighterWork& f = EntryFighter(fighter);
-  const EntryShape s{14, 14, f.react_c == 0 ? kKnockFlightAction : kKnockFlightActionAlt, false, 1.0f, 0.0f, {1, 0, 1},
-                     false};
+  const EntryShape s{14,        14,   f.react_c == 0 ? kKnockFlightAction : kKnockFlightActionAlt, false, 1.0f, 0.0f,
+                     {1, 0, 1}, false};
   EntryStore(fighter, s);
   EntryPlay(fighter);
   const uint32_t velocity = rex::GuestAddressOf(&f.launch_velocity);
   if (f.state_action_played == 0) {
-    VecSubTo(velocity, rex::GuestAddressOf(&f.ref_points[0]), rex::GuestAddressOf(&EntryFighter(f.opponent).ref_points[0]));
+    VecSubTo(velocity, rex::GuestAddressOf(&f.ref_points[0]),
+             rex::GuestAddressOf(&EntryFighter(f.opponent).ref_points[0]));
   } else {
     EntryVelocityAlong(f, ImageFloat(qvr1::fighter::kKnockFlightForward), f.facing);
   }
@@ -495,8 +501,8 @@ void FighterEnterWallHit(uint32_t fighter) {
   f.action_state = 28;
   f.action_state_b = 28;
   const int16_t along = FighterAngleOf(f.launch_contact_normal.x, f.launch_contact_normal.z);
-  f.facing = turned ? (static_cast<uint32_t>(along) + kWallHitHalfTurn) & 0xFFFFu
-                    : static_cast<uint32_t>(int32_t{along});
+  f.facing =
+      turned ? (static_cast<uint32_t>(along) + kWallHitHalfTurn) & 0xFFFFu : static_cast<uint32_t>(int32_t{along});
   const uint32_t position = rex::GuestAddressOf(&f.position);
   VecAdd(position, rex::GuestAddressOf(&f.launch_contact_point));
   VecSub(position, rex::GuestAddressOf(&f.ref_points[0]));

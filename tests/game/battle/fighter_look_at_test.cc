@@ -58,9 +58,7 @@ class FighterLookAtTest : public qvr1::testing::FighterCoreTest {
     FighterCoreTest::TearDown();
   }
   static int16_t Bone(int32_t entry) { return rex::Load<int16_t>(Fighter(0).bone_source + 2u * entry); }
-  static PoseEntry& PoseOf(int32_t entry) {
-    return *InstanceAt(Fighter(0).model_instance).pose_ptr[Bone(entry)];
-  }
+  static PoseEntry& PoseOf(int32_t entry) { return *InstanceAt(Fighter(0).model_instance).pose_ptr[Bone(entry)]; }
 
   Vec4 joint_{};
   qvr1::testing::StepRecorder recorder_;
@@ -79,8 +77,7 @@ TEST_F(FighterLookAtTest, TheSecondBoneTurnsAndTiltsAsTheReferenceSays) {
     float x, y, z, previous, yaw, tilt;
     std::string dashes;
     in >> x >> y >> z >> previous >> dashes >> yaw >> tilt;
-    Fighter(1).ref_points[3] =
-        Vec4{float{joint_.x} + x, float{joint_.y} + y, float{joint_.z} + z, 1.0f};
+    Fighter(1).ref_points[3] = Vec4{float{joint_.x} + x, float{joint_.y} + y, float{joint_.z} + z, 1.0f};
     f.look_on = 1;
     f.look_yaw = previous;
     FighterLookAt(FighterAt(0));

@@ -39,13 +39,16 @@ void WritePlacementImage() {
   const struct {
     uint32_t address;
     float value;
-  } constants[] = {{fc::kMaxDistance, kPlacedLimit},   {fc::kDistanceShare, 0.5f},    {fc::kPullHeight, 200.0f},
-                   {fc::kPullStrength, 0.5f},    {fc::kHoverLow, 20.0f},        {fc::kHoverHeight, 60.0f},
-                   {fc::kHoverHigh, 100.0f},     {fc::kHoverSpeed, 2.0f},       {fc::kHeightAllowance, 0.5f},
-                   {fc::kHeightAllowanceAtZero, 10.0f}, {fc::kHeightFollowSpeed, 0.25f},
-                   {fc::kLeastHeightFactor, 1.5f}, {fc::kSweepStep, 0.125f},     {fc::kLowerSphereDrop, kPlacedDrop},
-                   {fc::kSphereGrowth, 2.0f},    {fc::kPoint3Distance, 1.0f},   {fc::kStageProbeRadius, 10.0f},
-                   {fc::kStageProbeSecond, 4.0f}, {fc::kTouchDistance, 5.0f}};
+  } constants[] = {{fc::kMaxDistance, kPlacedLimit}, {fc::kDistanceShare, 0.5f},
+                   {fc::kPullHeight, 200.0f},        {fc::kPullStrength, 0.5f},
+                   {fc::kHoverLow, 20.0f},           {fc::kHoverHeight, 60.0f},
+                   {fc::kHoverHigh, 100.0f},         {fc::kHoverSpeed, 2.0f},
+                   {fc::kHeightAllowance, 0.5f},     {fc::kHeightAllowanceAtZero, 10.0f},
+                   {fc::kHeightFollowSpeed, 0.25f},  {fc::kLeastHeightFactor, 1.5f},
+                   {fc::kSweepStep, 0.125f},         {fc::kLowerSphereDrop, kPlacedDrop},
+                   {fc::kSphereGrowth, 2.0f},        {fc::kPoint3Distance, 1.0f},
+                   {fc::kStageProbeRadius, 10.0f},   {fc::kStageProbeSecond, 4.0f},
+                   {fc::kTouchDistance, 5.0f}};
   for (const auto& c : constants) rex::Store<float>(c.address, c.value);
 }
 

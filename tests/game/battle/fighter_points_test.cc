@@ -53,15 +53,30 @@ void WritePointImage() {
   const struct {
     uint32_t address;
     float value;
-  } constants[] = {{fc::kPointSpeed, 20.0f},        {fc::kPointSteerBase, 0.2f},     {fc::kPointSteerToPoint, 0.3f},
-                   {fc::kPointSteerCap, 1.0f},      {fc::kPointStraightLife, 30.0f}, {fc::kPointGiveUpAge, 50.0f},
-                   {fc::kPointGiveUpSlope, 0.0f},   {fc::kPointRadius, 10.0f},       {fc::kPointBatTurn, 1.0f},
-                   {fc::kPointBatLift, 2.0f},       {fc::kVariantEnergy, 100.0f},    {fc::kVariantLevelSendBack, 5.0f},
-                   {fc::kSlotReach, 10.0f},         {fc::kSlotContactShare, 0.5f},   {fc::kSlotLaunchDistance, 200.0f},
-                   {fc::kSlotLaunchSpeed, 9.0f},    {fc::kSlotKnockHorizontal, 3.0f}, {fc::kSlotKnockVertical, 4.0f},
-                   {fc::kSlotReactKnockOutRise, 5.0f}, {fc::kSlotReactFacingWindow, 90.0f},
-                   {fc::kSlotReactPushDuration, 7.0f}, {fc::kSlotReactWeakDuration, 8.0f},
-                   {fc::kClashCentreShare, 0.5f},   {fc::kClashLift, 10.0f}};
+  } constants[] = {{fc::kPointSpeed, 20.0f},
+                   {fc::kPointSteerBase, 0.2f},
+                   {fc::kPointSteerToPoint, 0.3f},
+                   {fc::kPointSteerCap, 1.0f},
+                   {fc::kPointStraightLife, 30.0f},
+                   {fc::kPointGiveUpAge, 50.0f},
+                   {fc::kPointGiveUpSlope, 0.0f},
+                   {fc::kPointRadius, 10.0f},
+                   {fc::kPointBatTurn, 1.0f},
+                   {fc::kPointBatLift, 2.0f},
+                   {fc::kVariantEnergy, 100.0f},
+                   {fc::kVariantLevelSendBack, 5.0f},
+                   {fc::kSlotReach, 10.0f},
+                   {fc::kSlotContactShare, 0.5f},
+                   {fc::kSlotLaunchDistance, 200.0f},
+                   {fc::kSlotLaunchSpeed, 9.0f},
+                   {fc::kSlotKnockHorizontal, 3.0f},
+                   {fc::kSlotKnockVertical, 4.0f},
+                   {fc::kSlotReactKnockOutRise, 5.0f},
+                   {fc::kSlotReactFacingWindow, 90.0f},
+                   {fc::kSlotReactPushDuration, 7.0f},
+                   {fc::kSlotReactWeakDuration, 8.0f},
+                   {fc::kClashCentreShare, 0.5f},
+                   {fc::kClashLift, 10.0f}};
   for (const auto& c : constants) rex::Store<float>(c.address, c.value);
 }
 
@@ -338,12 +353,9 @@ TEST_F(FighterPointsTest, ASlotReachesItsFighterAndTheAnswerSetsTheState) {
     size_t calls;
   };
   const ReachCase cases[] = {
-      {"exactly at reach", 20, 3, 2, 1, {{1, 26}}, 1},
-      {"beyond reach", 20.01f, 3, 2, 1, {}, 0},
-      {"answer 5", 0, 5, 2, 1, {{1, 27}}, 1},
-      {"answer 0 leaves it live", 0, 0, 2, 1, {}, 1},
-      {"rule 4 lets it pass", 0, 3, 4, 1, {}, 0},
-      {"no body collision", 0, 3, 2, 0, {}, 0},
+      {"exactly at reach", 20, 3, 2, 1, {{1, 26}}, 1}, {"beyond reach", 20.01f, 3, 2, 1, {}, 0},
+      {"answer 5", 0, 5, 2, 1, {{1, 27}}, 1},          {"answer 0 leaves it live", 0, 0, 2, 1, {}, 1},
+      {"rule 4 lets it pass", 0, 3, 4, 1, {}, 0},      {"no body collision", 0, 3, 2, 0, {}, 0},
   };
   for (const ReachCase& rc : cases) {
     SCOPED_TRACE(rc.what);

@@ -59,7 +59,8 @@ Order PoseFrame(int32_t first, bool script = false) {
     order.push_back(std::string(name) + ":" + std::to_string(first));
     order.push_back(std::string(name) + ":" + std::to_string(1 - first));
   };
-  for (const char* name : {"FighterStartPendingAction", "FighterStateUpdate", "FighterStateMove", "FighterMotionStep"}) {
+  for (const char* name :
+       {"FighterStartPendingAction", "FighterStateUpdate", "FighterStateMove", "FighterMotionStep"}) {
     pair(name);
   }
   order.push_back("FighterLimitDistance");

@@ -191,7 +191,8 @@ TEST_F(FighterServicesTest, TheClashReactionNamesItsClassAndOutcome) {
     int16_t opponent_deficit;
     int16_t reaction, outcome;
   };
-  const ReactionCase cases[] = {{210, 0, 14, 9}, {216, -2, 12, 8}, {221, -1, 13, 9}, {209, -2, -1, -1}, {222, 0, -1, -1}};
+  const ReactionCase cases[] = {
+      {210, 0, 14, 9}, {216, -2, 12, 8}, {221, -1, 13, 9}, {209, -2, -1, -1}, {222, 0, -1, -1}};
   for (const ReactionCase& rc : cases) {
     SCOPED_TRACE(rc.action);
     Fighter(0).action_word = rc.action;
@@ -228,12 +229,9 @@ TEST_F(FighterServicesTest, ClockWaitsHoldForTheirFramesAlsoAcrossAPause) {
     int32_t held;
   };
   const WaitCase cases[] = {
-      {"5 frames from now", true, 100.0f, 5, {}, 5},
-      {"5 frames with 3 paused", true, 100.0f, 5, pause, 8},
-      {"0 frames", true, 30.0f, 0, {}, 0},
-      {"up to 10 from 3.25", false, 3.25f, 10, {}, 7},
-      {"up to 0 at once", false, 0.0f, 0, {}, 0},
-      {"up to 10 with 3 paused", false, 0.0f, 10, pause, 13},
+      {"5 frames from now", true, 100.0f, 5, {}, 5}, {"5 frames with 3 paused", true, 100.0f, 5, pause, 8},
+      {"0 frames", true, 30.0f, 0, {}, 0},           {"up to 10 from 3.25", false, 3.25f, 10, {}, 7},
+      {"up to 0 at once", false, 0.0f, 0, {}, 0},    {"up to 10 with 3 paused", false, 0.0f, 10, pause, 13},
   };
   for (const WaitCase& wc : cases) {
     SCOPED_TRACE(wc.what);
