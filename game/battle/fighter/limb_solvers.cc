@@ -66,7 +66,8 @@ void PoseRecomputeSubtree(uint32_t instance, int32_t node) {
   const ModelInstance& model = InstanceAt(instance);
   const HierNode& n = SolverNode(model, node);
   const uint32_t parent = n.parent.address();
-  *gPoseRecCursor = instance + static_cast<uint32_t>(offsetof(ModelInstance, pose_ptr)) + 4u * static_cast<uint32_t>(node);
+  *gPoseRecCursor =
+      instance + static_cast<uint32_t>(offsetof(ModelInstance, pose_ptr)) + 4u * static_cast<uint32_t>(node);
   *gPoseOutCursor = WorldOf(model, node);
   const uint32_t base =
       parent == 0u ? gMatrixIdentity.address() : WorldOf(model, rex::GuestPtr<HierNode>(parent)->index);
