@@ -50,7 +50,8 @@ constexpr int kWords = 4;
 // Every command of the battle's group, by number.
 constexpr uint32_t kBattleCommands[] = {
     kScriptCmdCameraModeAtFighter, kScriptCmdFighterMarker,     kScriptCmdBackdropFill, kScriptCmdBackdropDrain,
-    kScriptCmdBackdropState,       kScriptCmdSetBackdropColour, kScriptCmdGiveSkill,    kScriptCmdHudShow};
+    kScriptCmdBackdropState,       kScriptCmdSetBackdropColour, kScriptCmdGiveSkill,    kScriptCmdHudShow,
+    kScriptCmdResetClock,          kScriptCmdReadClock,         kScriptCmdFighterReact};
 
 struct Harness {
   Harness() {

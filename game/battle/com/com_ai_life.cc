@@ -22,3 +22,9 @@ REX_FUNC(ComAiUpdate);
 // control as well.
 int32_t ComAiThink(uint32_t /*fighter*/) { return 0; }
 REX_FUNC(ComAiThink);
+
+int32_t ComAiPickAnswer(uint32_t /*fighter*/) { return 0; }
+REX_FUNC(ComAiPickAnswer);
+
+int32_t ComPressChance(uint32_t /*fighter*/) { return 0; }
+REX_FUNC(ComPressChance);

@@ -19,3 +19,10 @@ void ComAiUpdate(uint32_t fighter);
 // The control state the computer opponent chooses for the fighter this frame:
 // 0 while the fighter's round state (read signed) is 0 or below.
 int32_t ComAiThink(uint32_t fighter);
+// The computer's answer to a point that reached its fighter: 1 bats it away, 2
+// sends it back, anything else takes it; 0 until the computer opponent comes.
+int32_t ComAiPickAnswer(uint32_t fighter);
+// The computer's press in the fighter's press contest this frame: 0 or 1; 0
+// unless the fighter's control level is 2 or above, and 0 until the computer
+// opponent's record gives its chance.
+int32_t ComPressChance(uint32_t fighter);

@@ -6,3 +6,7 @@
 void BattleFxKillAll() { BattleTaskKillRun(kSmallEffectKill); }
 
 REX_FUNC(BattleFxKillAll);
+
+void FighterStartMatrixDraw(uint32_t /*block*/) {}
+
+REX_FUNC(FighterStartMatrixDraw);

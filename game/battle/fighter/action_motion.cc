@@ -20,13 +20,14 @@ constexpr int32_t kOpponentActionSlot = 4;
 
 FighterWork& MotionFighter(uint32_t fighter) { return *rex::GuestPtr<FighterWork>(fighter); }
 
-// Frames of the running action: the clip its motion id names, limited by the
-// entry; 0 when the model lacks the clip (the motion update refuses it, logged).
-int32_t RunningActionFrames(const FighterWork& f) {
+int32_t RunningClipFrames(const FighterWork& f) {
   const uint32_t id = f.action_motion;
   const int32_t slot = static_cast<int32_t>(id >> 16) - 1;
-  const int32_t frames = ActionClipFrames(f.model_instance, slot, static_cast<int16_t>(id & 0xFFFF));
-  return ActionLimitedFrames(*rex::GuestPtr<ActionEntry>(f.action_data), std::max(frames, 0));
+  return std::max(ActionClipFrames(f.model_instance, slot, static_cast<int16_t>(id & 0xFFFF)), 0);
+}
+
+int32_t RunningActionFrames(const FighterWork& f) {
+  return ActionLimitedFrames(*rex::GuestPtr<ActionEntry>(f.action_data), RunningClipFrames(f));
 }
 
 // Frames of an overlay clip; 0 when the model lacks it (the motion step skips it).
@@ -35,6 +36,10 @@ int32_t OverlayFrames(const FighterWork& f, int16_t clip) {
 }
 
 }  // namespace
+
+int32_t FighterActionClipFrames(uint32_t fighter) { return RunningClipFrames(MotionFighter(fighter)); }
+
+int32_t FighterActionFrames(uint32_t fighter) { return RunningActionFrames(MotionFighter(fighter)); }
 
 void FighterPlayActionMotion(uint32_t fighter) {
   FighterWork& f = MotionFighter(fighter);

@@ -24,5 +24,9 @@ void FighterPlayActionMotion(uint32_t fighter);
 // keeps the last frame while the hold mode is 2. FighterWork::motion_ended
 // tells whether the motion ended and restarted in this update.
 void FighterUpdateMotion(uint32_t fighter, int32_t hold);
+// Frames of the running action's clip (0 when the model lacks it), and the same
+// limited by the action's frame limit.
+int32_t FighterActionClipFrames(uint32_t fighter);
+int32_t FighterActionFrames(uint32_t fighter);
 // Ends the task bound to the running action, if any.
 void FighterKillActionTask(uint32_t fighter);

@@ -117,3 +117,182 @@ inline constexpr uint32_t kCharParamsRefRadii = 344;
 inline constexpr uint32_t kReactionBlockSize = 128;
 
 }  // namespace qvr1::fighter
+
+namespace qvr1::fighter {
+
+// The fixed-state entries: the blend of state 11, the forward length of a
+// knock-back flight along the facing, and the after-timer of the second push-back.
+inline constexpr uint32_t kState11BlendWeight = 0x82000A04;
+inline constexpr uint32_t kState11BlendRate = 0x8201C998;
+inline constexpr uint32_t kKnockFlightForward = 0x820007C8;
+inline constexpr uint32_t kPushbackAfterTimer = 0x8201B214;
+
+}  // namespace qvr1::fighter
+
+namespace qvr1::fighter {
+
+// The flight, jump and slide steps: the flight frame's speed offset and scale;
+// the landing margin, which is also the turn window of a flight; the facing
+// window and the two turn rates of a flight; the height above the floor from
+// which a fighter is high; the smallest drift share; the share of a jump from
+// which a landing is late and the drift kept then; the time left of a jump from
+// which a high fighter goes to the air; the bounce's threshold and speed; the
+// height from which a bounced fighter is in the air.
+inline constexpr uint32_t kFlightFrameOffset = 0x8201B260;
+inline constexpr uint32_t kFlightFrameScale = 0x8201CB88;
+inline constexpr uint32_t kLandingMargin = 0x820007D0;
+inline constexpr uint32_t kFlightFacingWindow = 0x8201C9BC;
+inline constexpr uint32_t kFlightTurnInWindow = 0x82023F34;
+inline constexpr uint32_t kFlightTurnOutside = 0x82000A00;
+inline constexpr uint32_t kHighAboveFloor = 0x8201B6D4;
+inline constexpr uint32_t kSmallestDrift = 0x820009D4;
+inline constexpr uint32_t kLateLanding = 0x8201B1EC;
+inline constexpr uint32_t kLandingSlowDown = 0x8200098C;
+inline constexpr uint32_t kJumpAirTimeLeft = 0x820007D4;
+inline constexpr uint32_t kBounceThreshold = 0x82023F80;
+inline constexpr uint32_t kBounceSpeed = 0x820009F4;
+inline constexpr uint32_t kBounceAirHeight = 0x8201CA24;
+
+}  // namespace qvr1::fighter
+
+namespace qvr1::fighter {
+
+// The placement rules: the fighters' greatest distance and the share of the
+// excess each moves when both move; the height above the floor from which an
+// airborne fighter is pulled down in proportion and the pull's strength; the
+// hover band's lower edge, hover height and upper edge, and its climb speed;
+// the height difference allowed per unit of distance and at distance 0; the
+// speed of following the opponent's height; the least height's factor.
+inline constexpr uint32_t kMaxDistance = 0x8201B234;
+inline constexpr uint32_t kDistanceShare = 0x820007D4;
+inline constexpr uint32_t kPullHeight = 0x8201CCC8;
+inline constexpr uint32_t kPullStrength = 0x82000A04;
+inline constexpr uint32_t kHoverLow = 0x82024028;
+inline constexpr uint32_t kHoverHeight = 0x82024020;
+inline constexpr uint32_t kHoverHigh = 0x82024024;
+inline constexpr uint32_t kHoverSpeed = 0x8201CBA4;
+inline constexpr uint32_t kHeightAllowance = 0x8200098C;
+inline constexpr uint32_t kHeightAllowanceAtZero = 0x820009F0;
+inline constexpr uint32_t kHeightFollowSpeed = 0x8201CB88;
+inline constexpr uint32_t kLeastHeightFactor = 0x8201B774;
+
+// The collisions: the share of an overlap each push moves, the sub-step of the
+// swept tests, the lowering of the lower body sphere, the growth of the mixed
+// spheres, the distance kept between the points 3, the stage probe's radius
+// and second size, and the extra distance at which the fighters touch.
+inline constexpr uint32_t kOverlapShare = 0x820007D4;
+inline constexpr uint32_t kSweepStep = 0x82000D88;
+inline constexpr uint32_t kLowerSphereDrop = 0x820009F4;
+inline constexpr uint32_t kSphereGrowth = 0x820007D0;
+inline constexpr uint32_t kPoint3Distance = 0x82000D74;
+inline constexpr uint32_t kStageProbeRadius = 0x82000D70;
+inline constexpr uint32_t kStageProbeSecond = 0x8201D538;
+inline constexpr uint32_t kTouchDistance = 0x820009E4;
+// The word that holds the address of the stage query's contact list.
+inline constexpr uint32_t kStageContactsWord = 0x822F31C8;
+
+}  // namespace qvr1::fighter
+
+// The character parameters' upper and lower body radii (f32).
+inline constexpr uint32_t kCharParamsUpperRadius = 36;
+inline constexpr uint32_t kCharParamsLowerRadius = 40;
+
+namespace qvr1::fighter {
+
+// The fighters' points: their speed, the steering's base share (also the rate
+// toward a fighter), the rate toward a point, the share's cap, the life of a
+// straight point, the age and slope from which a point gives up steering, the
+// radius of a point's slot, the turn and lift of a batted point; the variant
+// answer's energy threshold of state 9 and its two level thresholds.
+inline constexpr uint32_t kPointSpeed = 0x82024080;
+inline constexpr uint32_t kPointSteerBase = 0x8201C994;
+inline constexpr uint32_t kPointSteerToPoint = 0x8201E770;
+inline constexpr uint32_t kPointSteerCap = 0x82000978;
+inline constexpr uint32_t kPointStraightLife = 0x8201E8AC;
+inline constexpr uint32_t kPointGiveUpAge = 0x8201CB40;
+inline constexpr uint32_t kPointGiveUpSlope = 0x8202407C;
+inline constexpr uint32_t kPointRadius = 0x820009E0;
+inline constexpr uint32_t kPointBatTurn = 0x820007C4;
+inline constexpr uint32_t kPointBatLift = 0x8202403C;
+inline constexpr uint32_t kVariantEnergy = 0x8201CAA4;
+inline constexpr uint32_t kVariantLevelSendBack = 0x82000D74;
+inline constexpr uint32_t kVariantLevelBat = 0x8201CB40;
+// The eleven floats of the matrix effect of a point below the floor (0 where 0.0 is meant).
+inline constexpr uint32_t kPointFloorEffect[11] = {0x820009F8, 0x8201B1EC, 0x820009FC, 0x8201B1EC, 0, 0x82024040, 0,
+                                                   0x8201D018, 0x82023F04, 0x8201D018, 0x8201CE18};
+
+}  // namespace qvr1::fighter
+
+namespace qvr1::fighter {
+
+// The battle slots against the fighters: the reach added to a slot's radius,
+// where between the fighter's point 1 and the slot the contact lies, the
+// distance up to which a slot's launch flies and its launch speed, and the
+// knock-back of a launch too far away (its horizontal and vertical speed).
+inline constexpr uint32_t kSlotReach = 0x82000D70;
+inline constexpr uint32_t kSlotContactShare = 0x820007D4;
+inline constexpr uint32_t kSlotLaunchDistance = 0x8201E734;
+inline constexpr uint32_t kSlotLaunchSpeed = 0x8201E74C;
+inline constexpr uint32_t kSlotKnockHorizontal = 0x82000A00;
+inline constexpr uint32_t kSlotKnockVertical = 0x82023F88;
+// The slot hit reaction: the knock-back's horizontal speed, its rise after a
+// knock-out, the facing window, and the durations of push-backs 22 and 23.
+inline constexpr uint32_t kSlotReactKnockOutRise = 0x8201CA40;
+inline constexpr uint32_t kSlotReactFacingWindow = 0x8201C9BC;
+inline constexpr uint32_t kSlotReactPushDuration = 0x8201B244;
+inline constexpr uint32_t kSlotReactWeakDuration = 0x8201B790;
+
+}  // namespace qvr1::fighter
+
+namespace qvr1::fighter {
+
+// The clash: the screen effect's level and fade, where between the fighters the
+// clash centre lies, the lift above the stage there, and the floats of the
+// clash's matrix effect (0 where 0.0 is meant).
+inline constexpr uint32_t kClashEffectLevel = 0x82000978;
+inline constexpr uint32_t kClashEffectFade = 0x8201D394;
+inline constexpr uint32_t kClashCentreShare = 0x820007D4;
+inline constexpr uint32_t kClashLift = 0x8201CE18;
+inline constexpr uint32_t kClashDrawFloats[11] = {0x820009F8, 0x820009F8, 0x820009F8, 0x8201B774, 0,         0x820009E4,
+                                                  0,          0x8201D018, 0x82023F04, 0x8201D018, 0x8201CE18};
+
+}  // namespace qvr1::fighter
+
+namespace qvr1::fighter {
+
+// The look-at of two bones: the weight's rate, the lowest tilt ratio, the
+// tilts' smoothing and their scales for the two bones, the largest turn
+// difference followed, the sideways turn's limits and its smoothing.
+inline constexpr uint32_t kLookWeightRate = 0x82023FB0;
+inline constexpr uint32_t kLookLowestTilt = 0x82023F34;
+inline constexpr uint32_t kLookTiltSmoothing = 0x82000A04;
+inline constexpr uint32_t kLookTiltScaleA = 0x8202401C;
+inline constexpr uint32_t kLookTiltScaleB = 0x8202400C;
+inline constexpr uint32_t kLookLargestTurn = 0x82024018;
+inline constexpr uint32_t kLookLowestYaw = 0x82024014;
+inline constexpr uint32_t kLookHighestYaw = 0x82024010;
+inline constexpr uint32_t kLookYawSmoothing = 0x8201CCE4;
+
+}  // namespace qvr1::fighter
+
+namespace qvr1::fighter {
+
+// The command ring: the pose blend rate and the blend a queued action starts with.
+inline constexpr uint32_t kQueueBlendRate = 0x82000A04;
+inline constexpr uint32_t kQueueBlend = 0x8201C994;
+
+}  // namespace qvr1::fighter
+
+namespace qvr1::fighter {
+
+// The repeating action sound's period.
+inline constexpr uint32_t kActionSoundPeriod = 0x8201B240;
+
+}  // namespace qvr1::fighter
+
+namespace qvr1::fighter {
+
+// The half frame the round-clock commands add to the clock.
+inline constexpr uint32_t kRoundClockHalf = 0x820007D4;
+
+}  // namespace qvr1::fighter

@@ -1,6 +1,6 @@
 // The contact passes of a frame: attach points against the opponent, the
-// clash between the fighters and the press contest, the battle slots against
-// the floor, each other and the fighters, and the slot list of the frame.
+// clash between the fighters and the press contest (the battle slots' passes
+// are slot_contacts.h).
 #pragma once
 
 #include <cstdint>
@@ -22,8 +22,3 @@ int32_t FighterCheckKind4Contacts(uint32_t fighter);
 void FighterClashStep(uint32_t fighter);
 // The press contest's order: non-zero when fighter 1 goes first.
 int32_t FighterComparePressCounts();
-// The battle slots against the floor, and against each other.
-void BattleSlotGroundCheck();
-void BattleSlotPairContacts();
-// The battle slots against the fighter.
-void FighterSlotContacts(uint32_t fighter);

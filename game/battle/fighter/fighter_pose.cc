@@ -3,6 +3,9 @@
 #include "game/battle/battle_log.h"
 #include "game/battle/control/battle_work.h"
 #include "game/battle/fighter/constants.h"
+#include "game/battle/fighter/fighter_collision.h"
+#include "game/battle/fighter/fighter_look_at.h"
+#include "game/battle/fighter/fighter_placement.h"
 #include "game/battle/fighter/fighter_skeleton.h"
 #include "game/battle/fighter/fighter_states.h"
 #include "game/battle/fighter/motion_step.h"
@@ -69,10 +72,8 @@ void FighterStartPendingAction(uint32_t fighter) {
 }
 
 // Each step runs for the first fighter, then for the second, before the next
-// step begins; the first fighter alternates from frame to frame. The distance
-// limit, the height control, the body and stage collisions, the look-at of two
-// bones and the ground contact of the limbs come with the fighters' placement
-// and collision; they take their places between the steps below.
+// step begins; the first fighter alternates from frame to frame. The body
+// collision waits while a fighter script runs.
 void FighterPoseTask(uint32_t /*task*/) {
   BattleWork* work = BattleWorkGet();
   if (work == nullptr || BattlePaused(*work)) return;
@@ -85,7 +86,14 @@ void FighterPoseTask(uint32_t /*task*/) {
   for (uint32_t f : pair) QVR1_STEP_THROUGH(FighterStateUpdate, PoseStateRoutine(*gStateUpdateTable, f, "update"), f);
   for (uint32_t f : pair) QVR1_STEP_THROUGH(FighterStateMove, PoseStateRoutine(*gStateMoveTable, f, "movement"), f);
   for (uint32_t f : pair) QVR1_STEP(FighterMotionStep, f);
+  QVR1_STEP(FighterLimitDistance);
+  for (uint32_t f : pair) QVR1_STEP(FighterUpdateHeight, f);
+  if (work->script_active == 0) {
+    for (uint32_t f : pair) QVR1_STEP(FighterResolveBodyCollision, f);
+  }
+  for (uint32_t f : pair) QVR1_STEP(FighterResolveStageCollision, f);
   for (uint32_t f : pair) QVR1_STEP(FighterUpdateFacing, f, float{PoseFighter(f).facing_rate});
+  for (uint32_t f : pair) QVR1_STEP(FighterLookAt, f);
   for (uint32_t f : pair) {
     if (const uint32_t model = PoseFighter(f).model_instance; model != 0u) QVR1_STEP(ModelComputeWorld, model);
   }

@@ -449,6 +449,10 @@ int32_t FighterTryThrowEscape(uint32_t fighter) {
 }
 
 bool FighterStartScript(uint32_t owner, uint32_t other, int32_t entry) {
+  return FighterStartScriptOf(owner, other, ReactFighter(owner).script_bank, entry);
+}
+
+bool FighterStartScriptOf(uint32_t owner, uint32_t other, uint32_t bank, int32_t entry) {
   BattleWork& work = *BattleWorkGet();
   const int32_t slot = ScriptContextAlloc(kFighterScriptHandle);
   work.script_context = static_cast<int16_t>(slot);
@@ -461,7 +465,6 @@ bool FighterStartScript(uint32_t owner, uint32_t other, int32_t entry) {
   work.sequence_player = static_cast<int16_t>(o.player_index & 0xFFFF);
   work.sequence_fighter = owner;
   work.sequence_opponent = other;
-  const uint32_t bank = o.script_bank;
   ScriptContextBind(slot, bank, rex::Load<uint32_t>(bank + kScriptBankLengthWord),
                     rex::Load<int32_t>(bank + kScriptBankOwnerWord));
   ScriptContextSetParam44(slot, 1);

@@ -50,6 +50,15 @@ void SkeletonTurn(uint32_t out, uint32_t in, float angle) {
 
 }  // namespace
 
+void FighterTurnByAngle(uint32_t out, uint32_t in, uint32_t angle) {
+  SkeletonTurn(out, in, static_cast<float>(SkeletonAngle(angle)) * ImageFloat(qvr1::fighter::kAngleToRadians));
+}
+
+int16_t FighterAngleOf(float x, float z) {
+  const float radians = qvr1::gf::Single(std::atan2(static_cast<double>(x), static_cast<double>(z)));
+  return static_cast<int16_t>(qvr1::gf::ToInt32Saturating(radians * ImageFloat(qvr1::fighter::kRadiansToAngle)));
+}
+
 PoseEntry* FighterRootPose(uint32_t fighter) {
   const FighterWork& f = SkeletonFighter(fighter);
   if (f.model_instance == 0u) {
@@ -135,9 +144,7 @@ void FighterUpdateFacing(uint32_t fighter, float rate) {
 
   const float dx = opponent.ref_points[1].x - f.ref_points[1].x;
   const float dz = opponent.ref_points[1].z - f.ref_points[1].z;
-  const float toward = qvr1::gf::Single(std::atan2(static_cast<double>(dx), static_cast<double>(dz)));
-  uint32_t target =
-      static_cast<uint16_t>(qvr1::gf::ToInt32Saturating(toward * ImageFloat(qvr1::fighter::kRadiansToAngle)));
+  uint32_t target = static_cast<uint16_t>(FighterAngleOf(dx, dz));
   const int16_t facing = SkeletonAngle(f.facing);
   f.facing_delta = (target - static_cast<uint32_t>(facing)) & 0xFFFFu;
   if (away) target ^= kHalfTurn;

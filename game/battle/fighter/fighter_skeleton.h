@@ -26,6 +26,10 @@ void FighterUpdateRefPoints(uint32_t fighter, int32_t mask);
 // Turns the fighter toward its opponent by the fraction `rate` (negative: the
 // back toward it; 0.0 refreshes facingDelta only).
 void FighterUpdateFacing(uint32_t fighter, float rate);
+// `in` turned about the vertical axis by the angle word `angle` (its low 16 bits, signed) into `out` (may be the same).
+void FighterTurnByAngle(uint32_t out, uint32_t in, uint32_t angle);
+// The angle units of the direction (x, z): 0 along +z, growing toward +x.
+int16_t FighterAngleOf(float x, float z);
 // The horizontal distance between the two fighters' reference points 0.
 float FighterDistance();
 // Stores the floor height under the fighter's reference point 0 in its stageHeight.

@@ -51,6 +51,10 @@ void VoiceStopStream(const FighterWork& f) { QVR1_STEP(StreamStop, f.player_inde
 
 }  // namespace
 
+void FighterPlayEffectCue(uint32_t cue) {
+  QVR1_STEP(SoundCommandReplayCue, cue, float{gGameState->settings.volumes[kSoundEffectVolume]}, 0.0f);
+}
+
 void FighterPlaySound(uint32_t fighter, int32_t sound) {
   BattleWork* work = BattleWorkGet();
   rex::GuestLocal<FighterCue> cue;
@@ -58,7 +62,7 @@ void FighterPlaySound(uint32_t fighter, int32_t sound) {
   cue->request = work == nullptr ? 0u : uint32_t{work->voice_serial};
   cue->word8 = 0u;
   cue->sound = static_cast<uint32_t>(sound);
-  QVR1_STEP(SoundCommandReplayCue, cue.address(), float{gGameState->settings.volumes[kSoundEffectVolume]}, 0.0f);
+  FighterPlayEffectCue(cue.address());
   if (work == nullptr) return;
   const uint32_t next = work->voice_serial + 1;
   work->voice_serial = next > kSoundRequestLast ? 0u : next;

@@ -12,6 +12,8 @@ inline constexpr uint32_t kVoiceRequestsPerPlayer = 16;
 
 // Plays effect sound `sound` on bank 3 + the player's index, or on bank 2 when `fighter` is 0.
 void FighterPlaySound(uint32_t fighter, int32_t sound);
+// Plays the cue at `cue` at the effect volume.
+void FighterPlayEffectCue(uint32_t cue);
 // Plays a voice of `category`: 400 none; 600 and above the sound of that number
 // at 60 percent, 300 to 599 at 30 percent, below 100 always; 100 to 299 one of
 // the category's sounds at the category's chance. A category with no sounds

@@ -7,6 +7,7 @@
 #include "game/battle/fighter/fighter_launch.h"
 #include "game/battle/fighter/fighter_state_handlers.h"
 #include "game/battle/fighter/fighter_work.h"
+#include "game/battle/fighter/flight_steps.h"
 #include "game/battle/fighter/state_entries.h"
 #include "game/battle/fighter/state_moves.h"
 #include "game/core/math/vec4.h"
@@ -69,28 +70,45 @@ uint32_t FighterStateTablesFill() {
   if (gStateEntryTable->slots[0] != 0) return gStateEntryTable.address();
   // The control state handlers of the update table, by state.
   using rex::Operation;
-  rex::FillOperationTable(
-      gStateUpdateTable,
-      {Operation<&FighterStepNeutral>(0), Operation<&FighterStepFreeKeepPhase>(1), Operation<&FighterStepFreeFollow>(2),
-       Operation<&FighterStepFree>(3), Operation<&FighterStepCharge>(4), Operation<&FighterStepHoldRelease>(5),
-       Operation<&FighterStepToEndEarlyReset>(6), Operation<&FighterStepToEndEarlyResetLand>(7),
-       Operation<&FighterStepToEndEarlyResetLand>(8), Operation<&FighterStepHoldLoop>(9),
-       Operation<&FighterStepToEndClearCount>(10), Operation<&FighterStepCancelable>(11),
-       Operation<&FighterStepToEnd>(12), Operation<&FighterStepQueuedAction>(13),
-       Operation<&FighterStepToEndClearFlags>(14), Operation<&FighterStepDrift>(15), Operation<&FighterStepToEnd>(16),
-       Operation<&FighterStepDriftEvent>(17)});
+  rex::FillOperationTable(gStateUpdateTable, {Operation<&FighterStepNeutral>(0),
+                                              Operation<&FighterStepFreeKeepPhase>(1),
+                                              Operation<&FighterStepFreeFollow>(2),
+                                              Operation<&FighterStepFree>(3),
+                                              Operation<&FighterStepCharge>(4),
+                                              Operation<&FighterStepHoldRelease>(5),
+                                              Operation<&FighterStepToEndEarlyReset>(6),
+                                              Operation<&FighterStepToEndEarlyResetLand>(7),
+                                              Operation<&FighterStepToEndEarlyResetLand>(8),
+                                              Operation<&FighterStepHoldLoop>(9),
+                                              Operation<&FighterStepToEndClearCount>(10),
+                                              Operation<&FighterStepCancelable>(11),
+                                              Operation<&FighterStepToEnd>(12),
+                                              Operation<&FighterStepQueuedAction>(13),
+                                              Operation<&FighterStepToEndClearFlags>(14),
+                                              Operation<&FighterStepDrift>(15),
+                                              Operation<&FighterStepToEnd>(16),
+                                              Operation<&FighterStepDriftEvent>(17),
+                                              Operation<&FighterStepJump>(18),
+                                              Operation<&FighterStepLaunchContact>(19),
+                                              Operation<&FighterStepSlide>(20)});
   // Each entry routine in the slot of its state.
-  rex::FillOperationTable(
-      gStateEntryTable,
-      {Operation<&FighterStateEnter00>(0),  Operation<&FighterStateEnter01>(1),  Operation<&FighterStateEnter02>(2),
-       Operation<&FighterStateEnter03>(3),  Operation<&FighterStateEnter04>(4),  Operation<&FighterStateEnter05>(5),
-       Operation<&FighterStateEnter06>(6),  Operation<&FighterStateEnter07>(7),  Operation<&FighterStateEnter08>(8),
-       Operation<&FighterStateEnter09>(9),  Operation<&FighterStateEnter10>(10), Operation<&FighterStateEnter12>(12),
-       Operation<&FighterStateEnter13>(13), Operation<&FighterStateEnter15>(15), Operation<&FighterStateEnter16>(16),
-       Operation<&FighterStateEnter17>(17), Operation<&FighterStateEnter18>(18), Operation<&FighterStateEnter19>(19),
-       Operation<&FighterStateEnter20>(20), Operation<&FighterStateEnter21>(21), Operation<&FighterStateEnter24>(24),
-       Operation<&FighterStateEnter26>(26), Operation<&FighterStateEnter27>(27), Operation<&FighterStateEnter29>(29),
-       Operation<&FighterStateEnter30>(30), Operation<&FighterStateEnter31>(31), Operation<&FighterStateEnter32>(32)});
+  rex::FillOperationTable(gStateEntryTable,
+                          {Operation<&FighterStateEnter00>(0),      Operation<&FighterStateEnter01>(1),
+                           Operation<&FighterStateEnter02>(2),      Operation<&FighterStateEnter03>(3),
+                           Operation<&FighterStateEnter04>(4),      Operation<&FighterStateEnter05>(5),
+                           Operation<&FighterStateEnter06>(6),      Operation<&FighterStateEnter07>(7),
+                           Operation<&FighterStateEnter08>(8),      Operation<&FighterStateEnter09>(9),
+                           Operation<&FighterStateEnter10>(10),     Operation<&FighterStateEnter12>(12),
+                           Operation<&FighterStateEnter13>(13),     Operation<&FighterStateEnter15>(15),
+                           Operation<&FighterStateEnter16>(16),     Operation<&FighterStateEnter17>(17),
+                           Operation<&FighterStateEnter18>(18),     Operation<&FighterStateEnter19>(19),
+                           Operation<&FighterStateEnter20>(20),     Operation<&FighterStateEnter21>(21),
+                           Operation<&FighterStateEnter24>(24),     Operation<&FighterStateEnter26>(26),
+                           Operation<&FighterStateEnter27>(27),     Operation<&FighterStateEnter29>(29),
+                           Operation<&FighterStateEnter30>(30),     Operation<&FighterStateEnter31>(31),
+                           Operation<&FighterStateEnter32>(32),     Operation<&FighterEnterState11>(11),
+                           Operation<&FighterEnterKnockFlight>(14), Operation<&FighterEnterPushback>(22),
+                           Operation<&FighterEnterPushbackB>(23),   Operation<&FighterEnterWallHit>(28)});
   // The movement routine of each state, chosen by what the state's entry and
   // update do (walks for the walking states, flight for the flight, the turn
   // ramps for the clash and its end).
@@ -102,7 +120,7 @@ uint32_t FighterStateTablesFill() {
                            Operation<&FighterMoveTurnBriefOption>(8),   Operation<&FighterMoveApproach>(9),
                            Operation<&FighterMoveTurnUntilSettled>(10), Operation<&FighterMoveTurnByStick>(11),
                            Operation<&FighterMoveGroundStill>(12),      Operation<&FighterMoveReleaseContext>(13),
-                           Operation<&FighterMoveGroundStillAlt>(14),   Operation<&FighterMoveSnapToStage>(15),
+                           Operation<&FighterPoseFlight>(14),           Operation<&FighterMoveSnapToStage>(15),
                            Operation<&FighterMoveAirTurn>(16),          Operation<&FighterMoveGroundStill>(17),
                            Operation<&FighterMoveFreeze>(18),           Operation<&FighterMoveFreeze>(19),
                            Operation<&FighterMoveGroundStillAlt>(20),   Operation<&FighterMoveAirTurnAlt>(21),
@@ -112,11 +130,11 @@ uint32_t FighterStateTablesFill() {
                            Operation<&FighterMoveGroundTurnAlt>(28),    Operation<&FighterMoveSettle>(29),
                            Operation<&FighterMoveTurnUntilSettled>(30), Operation<&FighterMoveGroundStill>(31),
                            Operation<&FighterMoveTurnRampCappedB>(32),  Operation<&FighterMoveGroundStill>(33)});
-  // The entries of states 11, 14, 22, 23 and 28 come with the fighter core,
-  // and the update routines of states 18 to 33 with the fighter's actions and
-  // the fighter core; until then such a state is entered plainly and its
-  // update does nothing. States 25 and 33 have no routine of their own: they
-  // are entered plainly (the state number stored, nothing started).
+  // The jump (18), the flight to a stage contact (19) and the slide (20) have
+  // update routines, and the knock-back flight (14) its pose as its movement.
+  // The update routines of states 21 to 33 come with the fighter's actions;
+  // until then their update does nothing. States 25 and 33 have no routine of
+  // their own: they are entered plainly (the state number stored, nothing started).
   FillWith(*gStateEntryTable, rex::GuestAddressOfFunction<&FighterStateEnterPlain>());
   FillWith(*gStateUpdateTable, rex::GuestAddressOfFunction<&StubNoOp>());
   return gStateEntryTable.address();

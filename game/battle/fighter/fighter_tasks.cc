@@ -15,6 +15,7 @@
 #include "game/battle/fighter/fighter_pose.h"
 #include "game/battle/fighter/fighter_skeleton.h"
 #include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter/slot_contacts.h"
 #include "game/core/constants.h"
 #include "game/core/steps/step_watch.h"
 #include "game/model/instance/model_instance.h"

@@ -8,6 +8,8 @@
 #include "game/battle/events/battle_events.h"
 #include "game/battle/fighter/action_data.h"
 #include "game/battle/fighter/control_helpers.h"
+#include "game/battle/fighter/fighter_action_services.h"
+#include "game/battle/fighter/fighter_points.h"
 #include "game/battle/fighter/fighter_round.h"
 #include "game/battle/fighter/fighter_skeleton.h"
 #include "game/battle/fighter/fighter_work.h"
@@ -26,6 +28,11 @@
 #include "rex/memory/guest_access.h"
 
 namespace {
+
+// The reference points motion commands 0 to 4 launch a point from, and the
+// camera-moment parameters of commands 50 to 54.
+constexpr int32_t kPointCommandRefPoints[5] = {8, 9, 12, 13, 19};
+constexpr int8_t kCameraMomentArgs[5] = {10, 11, 6, 7, 3};
 
 // The reference points whose nodes take patterns A, B and C.
 constexpr int32_t kPatternPointA = 10;
@@ -179,9 +186,27 @@ void FighterMotionCommand(uint32_t fighter, int32_t command) {
     case 102:
       BattleEndFocus(fighter);
       return;
-    // Commands 0 to 4 (points), 40 (form raise), 42 (score and the opponent's
-    // energy), 50 to 54 (camera moments) and 100 (the opponent's time stop)
-    // come with the fighter's points, forms, energy and action services.
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+      QVR1_STEP(FighterStartPointTask, fighter, 1, 3,
+                rex::GuestAddressOf(&f.ref_points[kPointCommandRefPoints[command]]), 0u);
+      return;
+    case 50:
+    case 51:
+    case 52:
+    case 53:
+    case 54:
+      f.camera_arg = kCameraMomentArgs[command - 50];
+      QVR1_STEP(FighterCameraMoment, fighter);
+      return;
+    case 100:
+      QVR1_STEP(FighterStopOpponentTime, fighter);
+      return;
+    // Commands 40 (form raise) and 42 (score and the opponent's energy) come
+    // with the fighter's forms and energy.
     default:
       return;
   }

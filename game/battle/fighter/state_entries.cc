@@ -8,7 +8,9 @@
 #include "game/battle/control/battle_work.h"
 #include "game/battle/fighter/action_data.h"
 #include "game/battle/fighter/action_motion.h"
+#include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/control_helpers.h"
+#include "game/battle/fighter/fighter_action_services.h"
 #include "game/battle/fighter/fighter_forms.h"
 #include "game/battle/fighter/fighter_load.h"
 #include "game/battle/fighter/fighter_round.h"
@@ -19,6 +21,7 @@
 #include "game/core/math/vec4.h"
 #include "game/core/steps/step_watch.h"
 #include "game/services/effects/effect_tasks.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"
@@ -162,7 +165,7 @@ void FighterStateEnter04(uint32_t fighter) {
   EntryFighter(fighter).state_action_played = 0;
   EntryPlay(fighter);
   EntrySettle(fighter, s);
-  // The state's auxiliary task (FighterStartAuxTask) comes with the fighter core's action services.
+  QVR1_STEP(FighterStartActionSoundTask, fighter);
 }
 
 void FighterStateEnter05(uint32_t fighter) {
@@ -397,6 +400,122 @@ void FighterStateEnter32(uint32_t fighter) {
   BattleFxStart(0, ByValueHalves(0, 0, 2, 2), ByValueHalves(0, 0, 0, 0), 0);
 }
 
+namespace {
+
+using qvr1::fighter::ImageFloat;
+
+constexpr uint32_t kKnockFlightAction = 0x88;
+constexpr uint32_t kKnockFlightActionAlt = 0x80;
+constexpr uint32_t kPushbackActionBase = 0x40;
+constexpr uint32_t kPushbackBActionBase = 0x60;
+constexpr uint32_t kWallHitAction = 0x8C;
+constexpr uint32_t kWallHitActionAlt = 0x84;
+constexpr uint32_t kWallHitHalfTurn = 0x8000;
+
+// (0, 0, forward, 1) turned by the angle word `facing` into the fighter's launch velocity.
+void EntryVelocityAlong(FighterWork& f, float forward, uint32_t facing) {
+  f.launch_velocity = Vec4{0.0f, 0.0f, forward, 1.0f};
+  const uint32_t velocity = rex::GuestAddressOf(&f.launch_velocity);
+  FighterTurnByAngle(velocity, velocity, facing);
+}
+
+// States 22 and 23: the old motion's horizontal root motion first, then the
+// action from reactParam and the push along the opponent's facing.
+void EntryPushback(uint32_t fighter, const EntryShape& s) {
+  FighterWork& f = EntryFighter(fighter);
+  EntryStore(fighter, s);
+  f.root_motion_flags = kRootMotionMoveXZ;
+  QVR1_STEP(FighterUpdateSkeleton, fighter);
+  f.action_word = static_cast<uint32_t>(int32_t{f.react_param}) + s.motion + (EntryAirborne(f) ? kEntryAirborne : 0u);
+  EntryPlay(fighter);
+  EntrySettle(fighter, s);
+  f.hide_byte = 0;
+  EntryVelocityAlong(f, f.react_scale, EntryFighter(f.opponent).facing);
+}
+
+void EntryClearCounters(FighterWork& f) {
+  f.command.frame_counter_a = 0;
+  f.command.frame_counter_b = 0;
+}
+
+}  // namespace
+
+void FighterEnterState11(uint32_t fighter) {
+  // A facing delta of -32768 or less would start 0x16; it lies in 0..65535, so 0x15 always starts.
+  EntryEnter(fighter, {11,
+                       0,
+                       0x15,
+                       true,
+                       ImageFloat(qvr1::fighter::kState11BlendWeight),
+                       ImageFloat(qvr1::fighter::kState11BlendRate),
+                       {1, 1, 0},
+                       true});
+}
+
+void FighterEnterKnockFlight(uint32_t fighter) {
+  FighterWork& f = EntryFighter(fighter);
+  const EntryShape s{14,        14,   f.react_c == 0 ? kKnockFlightAction : kKnockFlightActionAlt, false, 1.0f, 0.0f,
+                     {1, 0, 1}, false};
+  EntryStore(fighter, s);
+  EntryPlay(fighter);
+  const uint32_t velocity = rex::GuestAddressOf(&f.launch_velocity);
+  if (f.state_action_played == 0) {
+    VecSubTo(velocity, rex::GuestAddressOf(&f.ref_points[0]),
+             rex::GuestAddressOf(&EntryFighter(f.opponent).ref_points[0]));
+  } else {
+    EntryVelocityAlong(f, ImageFloat(qvr1::fighter::kKnockFlightForward), f.facing);
+  }
+  f.launch_velocity.y = 0.0f;
+  VecSetLengthTo(velocity, velocity, f.react_b);
+  f.launch_velocity.y = f.react_a;
+  f.root_motion_flags = kRootMotionMoveXZ | kRootMotionMoveY;
+  QVR1_STEP(FighterUpdateSkeleton, fighter);
+  if (f.height_override_on == 0) {
+    f.height_override_on = 1;
+    f.height_override = f.position.y;
+  }
+  EntrySettle(fighter, s);
+  f.hide_byte = 0;
+  QVR1_STEP(CommandStateReset, EntryCommand(fighter));
+}
+
+void FighterEnterPushback(uint32_t fighter) {
+  EntryPushback(fighter, {22, 22, kPushbackActionBase, true, 1.0f, 0.0f, {1, 0, 1}, true});
+  QVR1_STEP(FighterCameraCheck, fighter);
+  QVR1_STEP(CommandStateReset, EntryCommand(fighter));
+  EntryClearCounters(EntryFighter(fighter));
+}
+
+void FighterEnterPushbackB(uint32_t fighter) {
+  EntryPushback(fighter, {23, 23, kPushbackBActionBase, true, kEntryNoBlend, 0.0f, {1, 0, 1}, true});
+  QVR1_STEP(CommandStateReset, EntryCommand(fighter));
+  FighterWork& f = EntryFighter(fighter);
+  EntryClearCounters(f);
+  f.after_timer = ImageFloat(qvr1::fighter::kPushbackAfterTimer);
+}
+
+void FighterEnterWallHit(uint32_t fighter) {
+  FighterWork& f = EntryFighter(fighter);
+  const bool turned = f.state_action_played != 0;
+  const EntryShape s{28, 28, turned ? kWallHitActionAlt : kWallHitAction, false, 1.0f, 0.0f, {0, 0, 0}, false};
+  f.action_state = 28;
+  f.action_state_b = 28;
+  const int16_t along = FighterAngleOf(f.launch_contact_normal.x, f.launch_contact_normal.z);
+  f.facing =
+      turned ? (static_cast<uint32_t>(along) + kWallHitHalfTurn) & 0xFFFFu : static_cast<uint32_t>(int32_t{along});
+  const uint32_t position = rex::GuestAddressOf(&f.position);
+  VecAdd(position, rex::GuestAddressOf(&f.launch_contact_point));
+  VecSub(position, rex::GuestAddressOf(&f.ref_points[0]));
+  QVR1_STEP(FighterUpdateRefPoints, fighter, kEveryRefPoint);
+  f.launch_contact_point = f.position;
+  EntryStore(fighter, s);
+  EntryPlay(fighter);
+  EntrySettle(fighter, s);
+  f.stage_collide_flag = 1;
+  f.launch_velocity = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+  BattleFxStart(1, 0, 0, 0);
+}
+
 REX_FUNC(FighterStateEnter00);
 REX_FUNC(FighterStateEnter01);
 REX_FUNC(FighterStateEnter02);
@@ -424,3 +543,8 @@ REX_FUNC(FighterStateEnter29);
 REX_FUNC(FighterStateEnter30);
 REX_FUNC(FighterStateEnter31);
 REX_FUNC(FighterStateEnter32);
+REX_FUNC_AT(FighterEnterState11, 0x820E5838);
+REX_FUNC_AT(FighterEnterKnockFlight, 0x820E5928);
+REX_FUNC_AT(FighterEnterPushback, 0x820E6380);
+REX_FUNC_AT(FighterEnterPushbackB, 0x820E6518);
+REX_FUNC_AT(FighterEnterWallHit, 0x820E66A8);

@@ -12,7 +12,7 @@ void FighterStateEnter00(uint32_t fighter);
 void FighterStateEnter01(uint32_t fighter);
 void FighterStateEnter02(uint32_t fighter);
 void FighterStateEnter03(uint32_t fighter);
-// Starts the state's auxiliary task when the fighter core brings it.
+// Starts the repeating action sound of the state.
 void FighterStateEnter04(uint32_t fighter);
 void FighterStateEnter05(uint32_t fighter);
 // A second entry in a row without states 5 or 9 between costs 300 score, a third 600, and so on.
@@ -41,3 +41,15 @@ void FighterStateEnter29(uint32_t fighter);
 void FighterStateEnter30(uint32_t fighter);
 void FighterStateEnter31(uint32_t fighter);
 void FighterStateEnter32(uint32_t fighter);
+// State 11: action 0x15 with the state's blend; the take-off height is dropped.
+void FighterEnterState11(uint32_t fighter);
+// State 14, the knock-back flight: away from the opponent (or along the facing
+// when the entry option is set) at the horizontal speed reactB, rising at reactA.
+void FighterEnterKnockFlight(uint32_t fighter);
+// States 22 and 23, the push-backs: action reactParam + 0x40 or + 0x60, pushed
+// at reactScale along the direction the opponent faces.
+void FighterEnterPushback(uint32_t fighter);
+void FighterEnterPushbackB(uint32_t fighter);
+// State 28, the wall hit: the fighter faces along the contact normal (half a
+// turn more with the entry option) and its reference point 0 moves onto the contact point.
+void FighterEnterWallHit(uint32_t fighter);

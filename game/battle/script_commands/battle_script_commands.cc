@@ -2,6 +2,7 @@
 
 #include "game/battle/battle_log.h"
 #include "game/battle/camera/camera_script.h"
+#include "game/battle/fighter/round_clock_commands.h"
 #include "game/battle/hud/status_commands.h"
 #include "game/battle/script_commands/constants.h"
 #include "game/script/engine/constants.h"
@@ -66,5 +67,8 @@ void BattleScriptCommandsFill() {
                             Operation<&StatusCmdBackdropState>(Entry(kScriptCmdBackdropState)),
                             Operation<&StatusCmdSetBackdropColour>(Entry(kScriptCmdSetBackdropColour)),
                             Operation<&StatusCmdGiveSkill>(Entry(kScriptCmdGiveSkill)),
-                            Operation<&StatusCmdHudShow>(Entry(kScriptCmdHudShow))});
+                            Operation<&StatusCmdHudShow>(Entry(kScriptCmdHudShow)),
+                            Operation<&BattleScriptResetClock>(Entry(kScriptCmdResetClock)),
+                            Operation<&BattleScriptReadClock>(Entry(kScriptCmdReadClock)),
+                            Operation<&BattleScriptFighterReact>(Entry(kScriptCmdFighterReact))});
 }

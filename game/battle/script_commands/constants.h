@@ -17,3 +17,7 @@ inline constexpr uint32_t kScriptCmdBackdropState = 0x3B4;
 inline constexpr uint32_t kScriptCmdSetBackdropColour = 0x3B5;
 inline constexpr uint32_t kScriptCmdGiveSkill = 0x3B6;
 inline constexpr uint32_t kScriptCmdHudShow = 0x3B7;
+// The round clock's commands and the scripted reaction.
+inline constexpr uint32_t kScriptCmdResetClock = 0x3B8;
+inline constexpr uint32_t kScriptCmdReadClock = 0x3B9;
+inline constexpr uint32_t kScriptCmdFighterReact = 0x3BA;

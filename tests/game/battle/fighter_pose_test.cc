@@ -51,13 +51,24 @@ std::string PoseStepLabel(const qvr1::testing::HeardStep& step) {
   return p < 0 ? step.name : step.name + ":" + std::to_string(p);
 }
 
-// The frame of the pose preparation with `first` first.
-Order PoseFrame(int32_t first) {
+// The frame of the pose preparation with `first` first; a running fighter
+// script leaves out the body collision.
+Order PoseFrame(int32_t first, bool script = false) {
   Order order;
-  for (const char* name : {"FighterStartPendingAction", "FighterStateUpdate", "FighterStateMove", "FighterMotionStep",
-                           "FighterUpdateFacing", "ModelComputeWorld", "ModelSavePose", "FighterUpdateRefPoints"}) {
+  auto pair = [&](const char* name) {
     order.push_back(std::string(name) + ":" + std::to_string(first));
     order.push_back(std::string(name) + ":" + std::to_string(1 - first));
+  };
+  for (const char* name :
+       {"FighterStartPendingAction", "FighterStateUpdate", "FighterStateMove", "FighterMotionStep"}) {
+    pair(name);
+  }
+  order.push_back("FighterLimitDistance");
+  pair("FighterUpdateHeight");
+  if (!script) pair("FighterResolveBodyCollision");
+  for (const char* name : {"FighterResolveStageCollision", "FighterUpdateFacing", "FighterLookAt", "ModelComputeWorld",
+                           "ModelSavePose", "FighterUpdateRefPoints"}) {
+    pair(name);
   }
   return order;
 }
@@ -83,16 +94,19 @@ TEST_F(FighterPoseTest, StepsAlternateTheFirstFighterAndStopWhilePaused) {
     uint8_t order_byte;
     int32_t first;  // -1: nothing runs
     uint8_t order_after;
+    bool script = false;
   } cases[] = {
       {"fighter 0 first", 0, 0, 0, 1},
       {"fighter 1 first", 0, 1, 1, 0},
       {"any non-zero order byte puts fighter 1 first", 0, 7, 1, 0},
       {"paused: the order byte and the displays stay", 1, 0, -1, 0},
       {"paused by another owner", -1, 1, -1, 1},
+      {"a running fighter script skips the body collision", 0, 0, 0, 1, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Work().pause_owner = c.pause;
+    Work().script_active = c.script ? 1 : 0;
     Work().order_swap = c.order_byte;
     for (int32_t p = 0; p < 2; ++p) {
       Fighter(p).facing_rate = 0.25f * static_cast<float>(p + 1);
@@ -107,7 +121,7 @@ TEST_F(FighterPoseTest, StepsAlternateTheFirstFighterAndStopWhilePaused) {
 
     Order heard;
     for (const auto& step : recorder_.heard) heard.push_back(PoseStepLabel(step));
-    EXPECT_EQ(heard, c.first < 0 ? Order{} : PoseFrame(c.first));
+    EXPECT_EQ(heard, c.first < 0 ? Order{} : PoseFrame(c.first, c.script));
     EXPECT_EQ(Work().order_swap, c.order_after);
     for (const auto& step : recorder_.heard) {
       if (step.name == "FighterUpdateFacing") {

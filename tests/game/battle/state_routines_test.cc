@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "game/battle/fighter/action_data.h"
+#include "game/battle/fighter/constants.h"
+#include "game/battle/fighter/fighter_control_step.h"
 #include "game/battle/fighter/fighter_pose.h"
 #include "game/battle/fighter/fighter_states.h"
 #include "game/battle/fighter/state_constants.h"
@@ -186,7 +188,17 @@ TEST_F(StateRoutinesTest, EntriesStartTheirMotionAndPrepareTheState) {
        {1, 1, 0},
        true,
        {"CommandStateReset", "FighterPlayActionMotion", "FighterClearFlagPair"}},
-      {"state 4 in the air", 4, true, 1, 267, 4, 1.0f, 0.0f, {1, 1, 0}, true, {"FighterPlayActionMotion"}},
+      {"state 4 in the air",
+       4,
+       true,
+       1,
+       267,
+       4,
+       1.0f,
+       0.0f,
+       {1, 1, 0},
+       true,
+       {"FighterPlayActionMotion", "FighterStartActionSoundTask"}},
       {"state 10 keeps the take-off flag",
        10,
        false,
@@ -479,6 +491,67 @@ TEST_F(StateRoutinesTest, FlightLandsOrFalls) {
     if (fc.state != 22) {
       EXPECT_EQ(f.height_override_on, 0);
       EXPECT_EQ(f.state_action_played, 3) << "the low byte of +36694";
+    }
+  }
+}
+
+TEST_F(StateRoutinesTest, TheCommandRingStartsItsNextActionInItsWindow) {
+  file_ = std::make_unique<qvr1::testing::GuestFile>(0x100);
+  const uint32_t action = file_->Take(16);  // frames 10 to 12, state byte 7
+  rex::Store<int16_t>(action + 4, 10);
+  rex::Store<int16_t>(action + 6, 12);
+  rex::Store<uint8_t>(action + 13, 7);
+  rex::Store<float>(qvr1::fighter::kQueueBlendRate, 0.25f);
+  rex::Store<float>(qvr1::fighter::kQueueBlend, 0.5f);
+  struct RingCase {
+    const char* what;
+    int32_t read, write;
+    uint32_t flags;  // of the entry after the read index (or at it for a restart)
+    bool restart;
+    float frame;
+    uint8_t state_byte, hold;
+    bool starts;
+    int32_t read_after;
+  };
+  const RingCase cases[] = {
+      {"inside the window", 3, 5, 0, false, 11.0f, 0, 0, true, 4},
+      {"at its first frame: not yet", 3, 5, 0, false, 10.0f, 0, 0, false, 3},
+      {"at its last frame", 3, 5, 0, false, 12.0f, 0, 0, true, 4},
+      {"past it: blocked", 3, 5, 0, false, 12.5f, 0, 0, false, 3},
+      {"an empty ring", 3, 4, 0, false, 11.0f, 0, 0, false, 3},
+      {"31 with write 0 is empty", 31, 0, 0, false, 11.0f, 0, 0, false, 31},
+      {"31 with write 1 has entry 0", 31, 1, 0, false, 11.0f, 0, 0, true, 0},
+      {"by the state byte", 3, 5, 2, false, 0.0f, 7, 0, true, 4},
+      {"by a state byte that differs", 3, 5, 2, false, 11.0f, 6, 0, false, 3},
+      {"a restart needs no window", 3, 5, 1, true, 0.0f, 0, 0, true, 3},
+      {"a restart by a differing state byte", 3, 5, 3, true, 0.0f, 6, 0, false, 3},
+      {"held", 3, 5, 1, true, 0.0f, 0, 1, false, 3},
+  };
+  FighterWork& f = Fighter(0);
+  for (const RingCase& rc : cases) {
+    SCOPED_TRACE(rc.what);
+    CommandState& c = f.command;
+    for (CommandQueueEntry& e : c.queue) e = CommandQueueEntry{};
+    const int32_t at = rc.restart ? rc.read : (rc.read + 1) % kCommandQueueEntries;
+    c.queue[at].node = action;
+    c.queue[at].flags = rc.flags;
+    c.queue_read = rc.read;
+    c.queue_write = rc.write;
+    f.action_time = rc.frame;
+    f.action_state_b = rc.state_byte;
+    f.action_state_c = rc.hold;
+    f.queued_action = 0u;
+    f.pose_blend = 0.0f;
+    recorder_.heard.clear();
+    FighterRunComQueue(FighterAt(0));
+    const std::vector<std::string> heard = Heard();
+    const bool entered = std::find(heard.begin(), heard.end(), "FighterStateEntryCall") != heard.end();
+    EXPECT_EQ(entered, rc.starts);
+    EXPECT_EQ(f.queued_action, rc.starts ? action : 0u);
+    EXPECT_EQ(float{f.pose_blend}, rc.starts ? 0.5f : 0.0f);
+    EXPECT_EQ(int32_t{c.queue_read}, rc.read_after);
+    if (rc.restart && rc.hold == 0) {
+      EXPECT_EQ(c.queue[at].flags & 1u, 0u) << "the restart flag is used up";
     }
   }
 }
