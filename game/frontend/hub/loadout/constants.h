@@ -112,7 +112,6 @@ inline constexpr float kGaugeAlpha = 0.875f;
 inline constexpr uint32_t kGaugeDrawFlags = 0x910;
 inline constexpr uint64_t kGaugeStateB = 68;
 inline constexpr uint64_t kGaugeStateC = 5;
-inline constexpr uint32_t kImageRenderState = 68;
 inline constexpr uint32_t kImageFlagsPlain = 2;
 
 // Tints, light and fade.
