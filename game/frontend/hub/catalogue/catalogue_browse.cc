@@ -203,9 +203,7 @@ void ScreenDStateSetup(uint32_t task) {
 }
 
 void ScreenDStateOpen(uint32_t task) {
-  rex::be<int32_t>& frames = ScreenDWorkOf(task).frames;
-  frames = frames - 1;
-  if (frames != 0) return;
+  if (!ScreenDFramesOver(task)) return;
   QVR1_STEP(TransitionStartUncoverFull, catalogue::kKeepType, 0u);
   ScreenDTaskSwitchTo<&ScreenDStateBrowse>(task);
   PanelWidgetModeSet(0);
@@ -219,9 +217,7 @@ void ScreenDStateBrowse(uint32_t task) {
 }
 
 void ScreenDStateReturn(uint32_t task) {
-  rex::be<int32_t>& frames = ScreenDWorkOf(task).frames;
-  frames = frames - 1;
-  if (frames != 0) return;
+  if (!ScreenDFramesOver(task)) return;
   ScreenDScriptStop();
   ScreenDRestore(task);
 }

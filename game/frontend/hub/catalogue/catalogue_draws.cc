@@ -34,24 +34,16 @@ constexpr uint64_t kCatalogueCursorStateC = 5;
 
 rex::log::Logger& CatalogueDrawLog() { return rex::log::Get("frontend"); }
 
-// The stock badge of the shown skill beside the picture; nothing for a skill
-// outside 0-279, and nothing from then on (the picture drawn alone, logged)
-// for a stock byte whose image the package does not hold.
+// The stock badge of the shown skill beside the picture; a stock byte whose
+// image the package does not hold leaves the picture alone from then on (logged).
 void CatalogueBadge(ScreenDPictureWork& w, float half_height) {
-  const uint32_t record = HubActiveRecord();
-  const uint32_t package = (*ScreenDContent)[0];
-  const int32_t skill = *ScreenDSelection;
-  if (record == 0 || package == 0 || skill < 0 || skill >= kOwnedSkillIds) return;
-  const int32_t image = catalogue::kStockFirstImage + ScreenDStock(record, skill);
-  int16_t width = 0, height = 0;
-  if (!HubPictureSize(package, image, width, height)) {
-    CatalogueDrawLog().error("catalogue: stock image {} lies outside its package; no badge is drawn", image);
-    w.mode = kScreenDPicturePlain;
+  int32_t image = 0;
+  if (HubStockBadgeAdd((*ScreenDContent)[0], HubActiveRecord(), *ScreenDSelection,
+                       Vec4{w.x + catalogue::kBadgeOffset, w.y, w.z, 1.0f}, half_height, image)) {
     return;
   }
-  HubPictureAdd(HubPicture{package, catalogue::kSetParamBase, image, 0, 0,
-                           Vec4{w.x + catalogue::kBadgeOffset, w.y, w.z, 1.0f}, 0.0f, static_cast<float>(width),
-                           -half_height, half_height, width, height});
+  CatalogueDrawLog().error("catalogue: stock image {} lies outside its package; no badge is drawn", image);
+  w.mode = kScreenDPicturePlain;
 }
 
 }  // namespace
@@ -76,22 +68,10 @@ void ScreenDLabelDraw(uint32_t task) {
     w.mode = kScreenDPictureHidden;
     return;
   }
-  const auto wf = static_cast<float>(width);
-  const float half = static_cast<float>(height) * catalogue::kImageHalf;
-  const bool centred = (w.flags & kScreenDPictureCentred) != 0;
-  const HubPicture picture{w.package,
-                           w.package_param,
-                           w.image,
-                           w.mode == kScreenDPictureWithStock ? catalogue::kImageFlagsWithStock : 0u,
-                           0,
-                           Vec4{w.x, w.y, w.z, 1.0f},
-                           centred ? -wf * catalogue::kImageHalf : 0.0f,
-                           centred ? wf * catalogue::kImageHalf : wf,
-                           -half,
-                           half,
-                           width,
-                           height};
-  if (HubPictureAdd(picture) && w.mode == kScreenDPictureWithStock) CatalogueBadge(w, half);
+  const HubPicture picture = HubPictureWhole(
+      w.package, w.package_param, w.image, w.mode == kScreenDPictureWithStock ? catalogue::kImageFlagsWithStock : 0u, 0,
+      Vec4{w.x, w.y, w.z, 1.0f}, (w.flags & kScreenDPictureCentred) != 0, width, height, catalogue::kImageHalf);
+  if (HubPictureAdd(picture) && w.mode == kScreenDPictureWithStock) CatalogueBadge(w, picture.y1);
 }
 
 int32_t ScreenDMarkersCreate() {

@@ -78,6 +78,17 @@ void ScreenDTaskSwitch(uint32_t task, uint32_t state) {
   if (task != 0) rex::GuestPtr<TaskRecord>(task)->update = state;
 }
 
+bool ScreenDFramesOver(uint32_t task) {
+  rex::be<int32_t>& frames = ScreenDWorkOf(task).frames;
+  frames = frames - 1;
+  return frames == 0;
+}
+
+bool ScreenDFramesDone(uint32_t task) {
+  if (ScreenDWorkOf(task).frames == 0) return true;
+  return ScreenDFramesOver(task);
+}
+
 void ScreenDTasksEnd() {
   TaskKillGroup(catalogue::kGroupBits, catalogue::kClassBits, 0);
   ScreenDTasksForget();

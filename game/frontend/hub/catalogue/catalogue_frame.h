@@ -35,6 +35,10 @@ template <auto State>
 void ScreenDTaskSwitchTo(uint32_t task) {
   ScreenDTaskSwitch(task, rex::GuestAddressOfFunction<State>());
 }
+// Counts the screen task's frames down; true on the frame they reach 0.
+bool ScreenDFramesOver(uint32_t task);
+// The same, but frames already at 0 are over at once.
+bool ScreenDFramesDone(uint32_t task);
 // Ends every task of D (group 2, class 0x100000), the running one included, and forgets them.
 void ScreenDTasksEnd();
 // ScreenDTasksEnd, then a new screen task in `state`; the new task, 0 when none could be had.

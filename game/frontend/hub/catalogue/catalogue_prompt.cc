@@ -19,13 +19,6 @@ constexpr int32_t kPromptYes = 0;
 constexpr int32_t kPromptNo = 1;
 constexpr uint16_t kPromptDirections = PadBtnUp | PadBtnDown;
 
-// Counts the task's frames down; true on the frame they reach 0.
-bool PromptFramesOver(uint32_t task) {
-  rex::be<int32_t>& frames = ScreenDWorkOf(task).frames;
-  frames = frames - 1;
-  return frames == 0;
-}
-
 // The prompt answered: its sprite ends, the draw entry plays its outro, and
 // yes requests the draw scene's files and shows the markers.
 void PromptAnswer(uint32_t task, bool yes) {
@@ -66,7 +59,7 @@ void ScreenDPromptEnter(uint32_t task) {
 }
 
 void ScreenDStatePromptOpen(uint32_t task) {
-  if (!PromptFramesOver(task)) return;
+  if (!ScreenDFramesOver(task)) return;
   (*ScreenDTasks)[catalogue::kTaskPrompt] = ScreenDSpritePair(
       0, catalogue::kPromptYesImage + kPromptNo, catalogue::kSpritePriority, catalogue::kAnimPriority, 1, 0);
   ScreenDWorkOf(task).cursor = kPromptNo;
@@ -90,7 +83,7 @@ void ScreenDStatePrompt(uint32_t task) {
 }
 
 void ScreenDStatePromptClose(uint32_t task) {
-  if (!PromptFramesOver(task)) return;
+  if (!ScreenDFramesOver(task)) return;
   ScreenDSpritePairEnd((*ScreenDTasks)[catalogue::kTaskDrawEntry]);
   (*ScreenDTasks)[catalogue::kTaskDrawEntry] = 0u;
   if (ScreenDWorkOf(task).cursor != kPromptYes) {

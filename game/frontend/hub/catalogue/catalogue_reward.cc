@@ -30,23 +30,7 @@ constexpr int32_t kRewardVoiceChannel = 1;
 constexpr int32_t kRewardPause = 1;
 constexpr int32_t kRewardResume = 0;
 constexpr int32_t kRewardEveryChannel = -1;
-constexpr int32_t kRewardSaveMessage = 32;
 constexpr uint16_t kRewardDirections = PadBtnUp | PadBtnDown;
-
-// Counts the task's frames down; true on the frame they reach 0.
-bool RewardFramesOver(uint32_t task) {
-  rex::be<int32_t>& frames = ScreenDWorkOf(task).frames;
-  frames = frames - 1;
-  return frames == 0;
-}
-
-// Counts the frames down unless they are already 0; true once they are 0.
-bool RewardFramesDone(uint32_t task) {
-  rex::be<int32_t>& frames = ScreenDWorkOf(task).frames;
-  if (frames == 0) return true;
-  frames = frames - 1;
-  return frames == 0;
-}
 
 // The draw ends without the closing scene: the screen is covered and, after
 // 100 frames, the catalogue is rebuilt.
@@ -107,7 +91,7 @@ int32_t ScreenDRewardPick(uint32_t record, int16_t ids[3]) {
 }
 
 void ScreenDStateDrawScript(uint32_t task) {
-  if (!RewardFramesDone(task)) return;
+  if (!ScreenDFramesDone(task)) return;
   if (!ScreenDFileOver(catalogue::kSceneBankSlot)) return;
   QVR1_STEP(StreamStop, kRewardEveryChannel);
   for (int32_t slot = catalogue::kFirstDrawSlot; slot <= catalogue::kSceneBankSlot; ++slot) ScreenDFileTake(slot);
@@ -122,7 +106,7 @@ void ScreenDStateDrawScript(uint32_t task) {
 }
 
 void ScreenDStateRewardDraw(uint32_t task) {
-  if (!RewardFramesOver(task)) return;
+  if (!ScreenDFramesOver(task)) return;
   ScreenDWork& w = ScreenDWorkOf(task);
   const uint32_t record = HubActiveRecord();
   int16_t ids[catalogue::kRewards] = {};
@@ -144,7 +128,7 @@ void ScreenDStateRewardDraw(uint32_t task) {
 }
 
 void ScreenDStateRewardLoad(uint32_t task) {
-  if (!RewardFramesDone(task)) return;
+  if (!ScreenDFramesDone(task)) return;
   if (!ScreenDFileOver(catalogue::kClosingBankSlot)) return;
   for (int32_t k = 0; k < catalogue::kSceneReleaseSlots; ++k) ScreenDFileTake(catalogue::kFirstDrawSlot + k);
   for (int32_t slot = catalogue::kFirstClosingSlot; slot <= catalogue::kClosingBankSlot; ++slot) ScreenDFileTake(slot);
@@ -165,7 +149,7 @@ void ScreenDStateRewardLoad(uint32_t task) {
 }
 
 void ScreenDStateRewardShow(uint32_t task) {
-  if (!RewardFramesOver(task)) return;
+  if (!ScreenDFramesOver(task)) return;
   const int32_t count = ScreenDWorkOf(task).count;
   if (count <= 0) {
     RewardBackToCatalogue(task);
@@ -209,7 +193,7 @@ void ScreenDStateRewardChoose(uint32_t task) {
 }
 
 void ScreenDStateRewardConfirm(uint32_t task) {
-  if (!RewardFramesOver(task)) return;
+  if (!ScreenDFramesOver(task)) return;
   QVR1_STEP(StreamPause, kRewardVoiceChannel, kRewardResume);
   QVR1_STEP(StreamSetVolume, kRewardVoiceChannel, gGameState->settings.volumes[kRewardStreamVolume].Get());
   ScreenDWorkOf(task).frames = catalogue::kWriteFrames;
@@ -217,7 +201,7 @@ void ScreenDStateRewardConfirm(uint32_t task) {
 }
 
 void ScreenDStateRecordWrite(uint32_t task) {
-  if (!RewardFramesOver(task)) return;
+  if (!ScreenDFramesOver(task)) return;
   const int32_t chosen =
       (*ScreenDRewardIds)[std::clamp<int32_t>(ScreenDWorkOf(task).cursor, 0, catalogue::kRewards - 1)];
   const auto edit = [chosen](uint32_t block) {
@@ -231,7 +215,7 @@ void ScreenDStateRecordWrite(uint32_t task) {
                                (*ScreenDContent)[catalogue::kContentDialog],
                                (*ScreenDContent)[catalogue::kContentDialogSheet],
                                HubPlayerIndex->Get(),
-                               kRewardSaveMessage,
+                               catalogue::kSaveMessage,
                                "catalogue",
                                catalogue::kSaveLine,
                                edit};
@@ -256,7 +240,7 @@ void ScreenDStateSaveResult(uint32_t task) {
 }
 
 void ScreenDStateScriptStart(uint32_t task) {
-  if (!RewardFramesOver(task)) return;
+  if (!ScreenDFramesOver(task)) return;
   ScreenDScriptStop();
   if (!ScreenDScriptRun(catalogue::kClosingBankSlot)) {
     ScreenDRestore(task);

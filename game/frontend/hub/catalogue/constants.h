@@ -71,7 +71,6 @@ inline constexpr int32_t kTaskPrompt = 7;  // the prompt sprite, later the rewar
 
 // ScreenDSelection.
 inline constexpr int32_t kSelectionNone = -1;
-inline constexpr int32_t kSelectionFixed = -2;
 
 // The panel widget's words.
 inline constexpr int32_t kPanelNothing = -1;
@@ -97,8 +96,7 @@ inline constexpr int32_t kMarkerPlaceImage = 35;  // its first track's frames pl
 inline constexpr int32_t kMarkers = 8;
 inline constexpr int32_t kBannerIntro = 51;  // then 52 in a loop
 inline constexpr int32_t kRewardOriginImage = 52;
-inline constexpr int32_t kStockFirstImage = 63;  // the badge shows 63 + the stock byte
-inline constexpr int32_t kPlaceSet = 2;          // the picture's place: image 1 of set 2
+inline constexpr int32_t kPlaceSet = 2;  // the picture's place: image 1 of set 2
 inline constexpr int32_t kPlaceImage = 1;
 
 // Skills of the draw.
@@ -152,7 +150,7 @@ inline constexpr uint32_t kImageFlagsWithStock = 2;
 inline constexpr uint32_t kCursorDrawFlags = 0x900;
 
 // The save.
-inline constexpr int32_t kSaveMessage = 0;
+inline constexpr int32_t kSaveMessage = 32;
 inline constexpr uint32_t kSaveLine = 1264;
 inline constexpr int32_t kSaveCommit = 1;
 

@@ -65,22 +65,13 @@ void ScreenBSlotsHideFrom(int32_t from) {
 
 // The stock overlay of the shown skill beside the image, when its image lies in the package.
 void ScreenBStockOverlay(const ScreenBImageWork& w, float half_height) {
-  const uint32_t record = ScreenBRecord();
-  const uint32_t package = (*ScreenBDataPtr)[0];
-  const int32_t skill = *ScreenBShownSkill;
-  if (record == 0 || package == 0 || skill < 0 || skill >= kOwnedSkillIds) return;
-  const int32_t stock = rex::GuestPtr<SaveRecord>(record)->params_progress[skill];
-  const int32_t image = loadout::kStockFirstImage + stock;
-  int16_t width = 0, height = 0;
-  if (!HubPictureSize(package, image, width, height)) {
-    if (ScreenBFirstReport(kScreenBReportImage + static_cast<uint16_t>(image))) {
-      rex::log::Get("frontend").error("loadout: stock image {} lies outside its package; nothing is drawn", image);
-    }
+  int32_t image = 0;
+  if (HubStockBadgeAdd((*ScreenBDataPtr)[0], ScreenBRecord(), *ScreenBShownSkill,
+                       Vec4{w.x + loadout::kOverlayOffset, w.y, w.z, 1.0f}, half_height, image) ||
+      !ScreenBFirstReport(kScreenBReportImage + static_cast<uint16_t>(image))) {
     return;
   }
-  HubPictureAdd(HubPicture{package, loadout::kIconParam, image, 0, 0,
-                           Vec4{w.x + loadout::kOverlayOffset, w.y, w.z, 1.0f}, 0.0f, static_cast<float>(width),
-                           -half_height, half_height, width, height});
+  rex::log::Get("frontend").error("loadout: stock image {} lies outside its package; nothing is drawn", image);
 }
 
 }  // namespace
@@ -165,23 +156,11 @@ void ScreenBBankDraw(uint32_t task) {
     }
     return;
   }
-  const auto wf = static_cast<float>(width), hf = static_cast<float>(height);
   const bool centred = (w.flags & kScreenBImageCentred) != 0;
   const uint32_t flags = w.mode == kScreenBImageWithStock || !centred ? loadout::kImageFlagsPlain : 0u;
-  const float half = hf * loadout::kImageHalf;
-  const HubPicture picture{w.package,
-                           w.data_param,
-                           image,
-                           flags,
-                           ScreenBTintAddress(w.tint),
-                           Vec4{w.x, w.y, w.z, 1.0f},
-                           centred ? -wf * loadout::kImageHalf : 0.0f,
-                           centred ? wf * loadout::kImageHalf : wf,
-                           -half,
-                           half,
-                           width,
-                           height};
-  if (HubPictureAdd(picture) && w.mode == kScreenBImageWithStock) ScreenBStockOverlay(w, half);
+  const HubPicture picture = HubPictureWhole(w.package, w.data_param, image, flags, ScreenBTintAddress(w.tint),
+                                             Vec4{w.x, w.y, w.z, 1.0f}, centred, width, height, loadout::kImageHalf);
+  if (HubPictureAdd(picture) && w.mode == kScreenBImageWithStock) ScreenBStockOverlay(w, picture.y1);
 }
 
 REX_FUNC(ScreenBSpriteDescInit);
