@@ -46,6 +46,13 @@ void ScreenDFilesClose() {
 
 void ScreenDTasksForget() { std::fill(std::begin(*ScreenDTasks), std::end(*ScreenDTasks), 0u); }
 
+// Image `image` of D's sprite set `set`; 0 when the set's sheet lacks it.
+uint32_t ScreenDSheetEntry(int32_t set, int32_t image) {
+  const bool known = set >= 0 && set < catalogue::kSpriteSets;
+  return SpriteSheetImageEntryOf(
+      known ? static_cast<uint32_t>((*ScreenDContent)[catalogue::kContentFirstSheet + set]) : 0, image);
+}
+
 SpriteAnimWork& ScreenDAnimOf(uint32_t anim) { return *rex::GuestPtr<SpriteAnimWork>(anim + kSpriteTaskWorkOffset); }
 
 }  // namespace
@@ -106,17 +113,14 @@ void ScreenDSpriteDescInit(uint32_t desc, int32_t set, int32_t image) {
 void ScreenDSpriteAnimTask(uint32_t task) { SpriteAnimTaskOver(ScreenDSheets(), task); }
 
 uint32_t ScreenDSpriteEntry(int32_t set, int32_t image) {
-  const uint32_t sheet = set >= 0 && set < catalogue::kSpriteSets
-                             ? static_cast<uint32_t>((*ScreenDContent)[catalogue::kContentFirstSheet + set])
-                             : 0;
-  const uint32_t entry = SpriteSheetImageEntryOf(sheet, image);
+  const uint32_t entry = ScreenDSheetEntry(set, image);
   if (entry == 0)
     ScreenDFrameLog().error("catalogue: sprite {} of set {} is not in its sheet; it is not shown", image, set);
   return entry;
 }
 
 Vec4 ScreenDFramePosition(int32_t set, int32_t image, int32_t frame) {
-  const uint32_t at = ScreenDSpriteEntry(set, image);
+  const uint32_t at = ScreenDSheetEntry(set, image);
   if (at == 0) return Vec4{0.0f, 0.0f, 0.0f, 1.0f};
   const ShapeEntry& entry = *rex::GuestPtr<ShapeEntry>(at);
   if (frame >= entry.frame_key_count || entry.frame_keys == 0) return Vec4{0.0f, 0.0f, 0.0f, 1.0f};

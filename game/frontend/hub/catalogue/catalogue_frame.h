@@ -49,7 +49,8 @@ void ScreenDSpriteDescInit(uint32_t desc, int32_t set, int32_t image);
 void ScreenDSpriteAnimTask(uint32_t task);
 // Image `image` of D's sprite set `set`; 0 (logged) when the set's sheet lacks it.
 uint32_t ScreenDSpriteEntry(int32_t set, int32_t image);
-// The position of frame record `frame` of the first track of the image; (0, 0, 0, 1) when there is none.
+// The position of frame record `frame` of the first track of the image; (0, 0, 0, 1) when there is none
+// (a layout place read every frame, so a missing one is not logged).
 Vec4 ScreenDFramePosition(int32_t set, int32_t image, int32_t frame);
 // A sprite pair of image `image` of set `set`: the draw task at `draw_priority`
 // and its animator at `anim_priority` in `mode`, switching to `queued_image`

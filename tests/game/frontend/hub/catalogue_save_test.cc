@@ -3,7 +3,8 @@
 // the draw's stocks cleared in the saved copy; outcomes -1, 2 and 3 drop the
 // copy, any other commits it; only outcome 1 plays the closing scene. A copy
 // that does not unseal and a save without a pool block leave the live record
-// as it was and go back to the catalogue.
+// as it was and go back to the catalogue. The reward cursor's two bars stand
+// beside the row of its cursor, into the recording renderer.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/frontend/hub/catalogue/catalogue_browse.h"
+#include "game/frontend/hub/catalogue/catalogue_draws.h"
 #include "game/frontend/hub/catalogue/catalogue_records.h"
 #include "game/frontend/hub/catalogue/catalogue_reward.h"
 #include "game/frontend/hub/catalogue/constants.h"
@@ -137,6 +139,28 @@ TEST_F(CatalogueSaveTest, AFailedUnsealOrNoPoolBlockKeepsTheLiveRecordAndGoesBac
   EXPECT_EQ(gDialog->kind, kDialogNone);
   EXPECT_EQ(RecordBytes(), before);
   EXPECT_EQ(Main().update, CatalogueState<&ScreenDStateReturn>());
+}
+
+TEST_F(CatalogueSaveTest, TheRewardCursorsBarsStandBesideItsRow) {
+  TakeDrawnBatches();
+  struct Case {
+    int32_t row, count;
+    float y;  // from the list's origin (no sprite sheet here: the origin is 0)
+  };
+  for (const Case& c : {Case{0, 1, -16.0f}, Case{0, 3, -56.0f}, Case{2, 3, 24.0f}}) {
+    ScreenDWorkOf(main_).cursor = c.row;
+    ScreenDWorkOf(main_).count = c.count;
+    ScreenDRewardCursorDraw(main_, 0);
+    const std::vector<qvr1::testing::DrawnBatch> batches = TakeDrawnBatches();
+    ASSERT_EQ(batches.size(), 1u) << c.row << " of " << c.count;
+    const std::vector<qvr1::testing::DrawnVertex>& v = batches[0].vertices;
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_FLOAT_EQ(v[0].y, c.y) << c.row << " of " << c.count;
+    EXPECT_FLOAT_EQ(v[1].y, c.y + catalogue::kCursorHeight);
+    EXPECT_FLOAT_EQ(v[0].x, -catalogue::kCursorLeft);
+    EXPECT_FLOAT_EQ(v[2].x, catalogue::kCursorWidth - catalogue::kCursorLeft);
+    EXPECT_FLOAT_EQ(v[2].y, c.y);
+  }
 }
 
 }  // namespace
