@@ -2,8 +2,11 @@
 // the input is the 880-byte record as the save layer gives it (unsealed),
 // then 16 pad frames for sub-screen B, 16 placement checks (slot, two id
 // bytes) and 24 steps of sub-screen D (a cursor word of the list and a pad
-// word), each zero past the input's end. Every file request is refused, so
-// the screens build without their files. B sets up from the record, browses,
+// word), each zero past the input's end. The screens' sprite sheets (files
+// 910, 2325, 904 and 539) are served as the hub tests' stored sheets of 60
+// images and their texture packages (911, 2326, 905, 540, 912) as packages of
+// 100 images, the data the panel widget takes on trust; every other file
+// request is refused, so the screens build without those files. B sets up from the record, browses,
 // edits and chooses with the pad frames, and answers the checks; D sets up,
 // browses with the cursor words (the draw entry opens the prompt when the
 // record allows a draw) and its reward pick runs on the record. A check
@@ -13,6 +16,8 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <variant>
+#include <vector>
 
 #include "bench/guest_fuzz.h"
 #include "game/battle/fighter/fighter_skills.h"
@@ -33,6 +38,7 @@
 #include "game/script/engine/script_context.h"
 #include "game/services/input/pads.h"
 #include "rex/memory/guest_access.h"
+#include "tests/game/frontend/hub_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/guest_test.h"
@@ -49,6 +55,8 @@ constexpr size_t kRecordFuzzStepsAt = kRecordFuzzChecksAt + 3 * kRecordFuzzCheck
 constexpr size_t kRecordFuzzInput = kRecordFuzzStepsAt + 4 * kRecordFuzzSteps;
 constexpr int kRecordFuzzOpening = 60;  // B's and D's set-up frame and opening
 constexpr int kRecordFuzzFramesPerStep = 3;
+constexpr int32_t kRecordFuzzSheetImages = 60;
+constexpr int32_t kRecordFuzzPackageImages = 100;
 
 class RecordFuzzStage : public qvr1::testing::GuestTest {
  public:
@@ -60,7 +68,9 @@ class RecordFuzzStage : public qvr1::testing::GuestTest {
     ScriptContextsInit();
     pools_.emplace(16, 16);
     *gDrawScratch = {0, 0, 0, 0};  // nothing is queued, so the list draws nothing and no renderer is needed
-    recorder_.stand_ins["LoaderRequest"] = qvr1::testing::Gives(static_cast<uint32_t>(kLoaderNoRecord));
+    recorder_.stand_ins["LoaderRequest"] = [](qvr1::testing::StepArguments arguments) -> std::optional<StepValue> {
+      return Request(std::get<int32_t>(arguments[0]));
+    };
     recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
     recorder_.stand_ins["DialogOpen"] = qvr1::testing::Gives(int32_t{-1});
     recorder_.otherwise = qvr1::testing::kSkip;
@@ -94,6 +104,28 @@ class RecordFuzzStage : public qvr1::testing::GuestTest {
   }
 
  private:
+  // A finished request holding a fresh stored sheet or package for the
+  // screens' sheet and package files; none for the others.
+  static uint32_t Request(int32_t id) {
+    const bool sheet_file = id == 910 || id == 2325 || id == 904 || id == 539;
+    const bool package_file = id == 911 || id == 2326 || id == 905 || id == 540 || id == 912;
+    if (!sheet_file && !package_file) return kLoaderNoRecord;
+    static const std::vector<uint8_t> package = [] {
+      std::vector<qvr1::testing::SheetImage> images;
+      for (int32_t i = 0; i < kRecordFuzzPackageImages; ++i) images.push_back({i, 16, 8});
+      const uint32_t block = qvr1::testing::PoolSheet(images);
+      std::vector<uint8_t> bytes(rex::GuestPtr<uint8_t>(block), rex::GuestPtr<uint8_t>(block) + PoolBlockSize(block));
+      PoolFree(block);
+      return bytes;
+    }();
+    const std::vector<uint8_t> sheet =
+        sheet_file ? qvr1::testing::HubTest::StoredSheet(kRecordFuzzSheetImages) : package;
+    const auto size = static_cast<uint32_t>(sheet.size());
+    const uint32_t block = PoolAllocTagged(size, 0, "player_record_fuzz", __LINE__);
+    if (block == 0) return kLoaderNoRecord;
+    std::memcpy(rex::GuestPtr<uint8_t>(block), sheet.data(), size);
+    return qvr1::testing::LoaderPools::Finished(block, size, true);
+  }
   static PadRecord& Pad() { return gPadBlock->records[PadGetPort(0)]; }
   static uint16_t Word(const uint8_t* at) { return static_cast<uint16_t>(at[0] << 8 | at[1]); }
   // One frame with this pad word as newly pressed when its top bit is clear, else as repeated.
