@@ -22,69 +22,45 @@
 #include "game/render/resources/pool.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/dialog/dialog_states.h"
-#include "tests/game/frontend/save_dialog_fixture.h"
+#include "tests/game/frontend/hub/hub_save_fixture.h"
 #include "tests/sdk/guest_text.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
 
-using qvr1::testing::kSkip;
-
 constexpr int16_t kChosen = 210;
 
-template <auto State>
-uint32_t CatalogueState() {
-  return rex::GuestAddressOfFunction<State>();
-}
-
-class CatalogueSaveTest : public qvr1::testing::SaveDialogFixture {
+class CatalogueSaveTest : public qvr1::testing::HubSaveTest {
  protected:
   void SetUp() override {
-    SaveDialogFixture::SetUp();
-    for (const char* step : {"SoundCommandPlay", "SoundCommandSetBankVolume", "TransitionStartCover"}) {
-      steps_.stand_ins[step] = kSkip;
-    }
-    *HubPlayerIndex = 1;
-    (*HubPlayerRecords)[1] = record_.address();
+    HubSaveTest::SetUp();
     SaveRecord& r = *rex::GuestPtr<SaveRecord>(record_.address());
     for (int32_t id = catalogue::kDrawEntrySkill; id <= catalogue::kLastRequiredSkill; ++id) r.params_progress[id] = 1;
     r.fighter_mask = 0x7FFFFF;
     (*ScreenDRewardIds)[0] = 205;
     (*ScreenDRewardIds)[1] = kChosen;
     (*ScreenDRewardIds)[2] = 220;
-    main_ = TaskCreateNamed(CatalogueState<&StubNoOp>(), 0, 0xA000, 2, 0x100000, catalogue::kMainName);
+    main_ = TaskCreateNamed(SaveState<&StubNoOp>(), 0, 0xA000, 2, 0x100000, catalogue::kMainName);
   }
   void TearDown() override {
     ScreenDRelease();
     (*HubPlayerRecords)[1] = 0u;
-    SaveDialogFixture::TearDown();
-  }
-  std::vector<uint8_t> RecordBytes() const {
-    const uint8_t* bytes = rex::GuestPtr<uint8_t>(record_.address());
-    return {bytes, bytes + kSaveRecordSize};
+    HubSaveTest::TearDown();
   }
   TaskRecord& Main() const { return *rex::GuestPtr<TaskRecord>(main_); }
-  // One frame; an open dialog gets its first answer on every prompt and A on every notice.
-  void Frame() {
-    const StepWatchScope watch(steps_);
-    gPadBlock->records[0].pressed = gDialog->kind != kDialogNone && gDialog->task != 0 ? PadBtnBottom : 0;
-    SaveDialogFrame();
-  }
   // Runs the record write on the second reward until the task leaves the save's states.
   void WriteRecord(int32_t outcome) {
-    Main().update = CatalogueState<&ScreenDStateRecordWrite>();
+    Main().update = SaveState<&ScreenDStateRecordWrite>();
     ScreenDWorkOf(main_).frames = 1;
     ScreenDWorkOf(main_).cursor = 1;
     Frame();
-    for (int frame = 0; frame < 400 && Main().update == CatalogueState<&ScreenDStateSaveResult>(); ++frame) {
+    for (int frame = 0; frame < 400 && Main().update == SaveState<&ScreenDStateSaveResult>(); ++frame) {
       if (outcome != 0) gDialog->outcome = outcome;
       Frame();
     }
   }
 
-  qvr1::testing::GuestBuffer record_{kSaveRecordSize};
-  qvr1::testing::StepRecorder steps_;
   uint32_t main_ = 0;
 };
 
@@ -109,8 +85,7 @@ TEST_F(CatalogueSaveTest, OutcomesCommitOrDropTheChoiceAndOnlyASavedOnePlaysTheC
     } else {
       EXPECT_EQ(now, before) << c.outcome;
     }
-    EXPECT_EQ(Main().update,
-              c.scene ? CatalogueState<&ScreenDStateScriptStart>() : CatalogueState<&ScreenDStateReturn>())
+    EXPECT_EQ(Main().update, c.scene ? SaveState<&ScreenDStateScriptStart>() : SaveState<&ScreenDStateReturn>())
         << c.outcome;
     EXPECT_EQ(ScreenDWorkOf(main_).frames, catalogue::kCoverFrames) << c.outcome;
   }
@@ -119,7 +94,7 @@ TEST_F(CatalogueSaveTest, OutcomesCommitOrDropTheChoiceAndOnlyASavedOnePlaysTheC
 TEST_F(CatalogueSaveTest, AFailedUnsealOrNoPoolBlockKeepsTheLiveRecordAndGoesBack) {
   qvr1::testing::LogCapture log;
   const std::vector<uint8_t> before = RecordBytes();
-  Main().update = CatalogueState<&ScreenDStateRecordWrite>();
+  Main().update = SaveState<&ScreenDStateRecordWrite>();
   ScreenDWorkOf(main_).frames = 1;
   Frame();
   ASSERT_NE(*ScreenDPoolBlock, 0u);
@@ -128,17 +103,17 @@ TEST_F(CatalogueSaveTest, AFailedUnsealOrNoPoolBlockKeepsTheLiveRecordAndGoesBac
   Frame();
   EXPECT_EQ(RecordBytes(), before);
   EXPECT_TRUE(log.ContainsPrefix("menu hub: the saved copy of the player record does not unseal"));
-  EXPECT_EQ(Main().update, CatalogueState<&ScreenDStateReturn>());
+  EXPECT_EQ(Main().update, SaveState<&ScreenDStateReturn>());
 
   std::vector<uint32_t> blocks;
   while (const uint32_t block = PoolAllocTagged(kSaveRecordSize, 0, "filler", 1)) blocks.push_back(block);
-  Main().update = CatalogueState<&ScreenDStateRecordWrite>();
+  Main().update = SaveState<&ScreenDStateRecordWrite>();
   ScreenDWorkOf(main_).frames = 1;
   Frame();
   for (uint32_t block : blocks) PoolFree(block);
   EXPECT_EQ(gDialog->kind, kDialogNone);
   EXPECT_EQ(RecordBytes(), before);
-  EXPECT_EQ(Main().update, CatalogueState<&ScreenDStateReturn>());
+  EXPECT_EQ(Main().update, SaveState<&ScreenDStateReturn>());
 }
 
 TEST_F(CatalogueSaveTest, TheRewardCursorsBarsStandBesideItsRow) {
