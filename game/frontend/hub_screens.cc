@@ -2,19 +2,11 @@
 
 #include "rex/cpu/registration.h"
 
-void ScreenDLoad() {}
-void ScreenDStart() {}
-void ScreenDRelease() {}
-void ScreenDReset() {}
 void ScreenELoad() {}
 void ScreenEStart() {}
 void ScreenERelease() {}
 void ScreenEReset() {}
 
-REX_FUNC(ScreenDLoad);
-REX_FUNC(ScreenDStart);
-REX_FUNC(ScreenDRelease);
-REX_FUNC(ScreenDReset);
 REX_FUNC(ScreenELoad);
 REX_FUNC(ScreenEStart);
 REX_FUNC(ScreenERelease);

@@ -1,8 +1,9 @@
 // The menu hub's sub-screens as far as the hub loads, starts and releases
 // them and the scene dispatcher resets them: B (the loadout editor), C (the
-// page viewer, game/frontend/hub/pages), D (the skill catalogue) and E (the
-// shop). B's are in game/frontend/hub/loadout; D and E are not there yet: each
-// finds nothing to load, start, release or reset.
+// page viewer, game/frontend/hub/pages), D (the skill catalogue,
+// game/frontend/hub/catalogue) and E (the shop). B's are in
+// game/frontend/hub/loadout; E is not there yet: it finds nothing to load,
+// start, release or reset.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +21,13 @@ void ScreenCStart();
 void ScreenCRelease();
 // Forgets C's tasks, requests and handles without releasing them.
 void ScreenCReset();
+// Gives back what an earlier visit left and requests D's base files.
 void ScreenDLoad();
+// Creates D's screen task in its set-up state.
 void ScreenDStart();
+// Ends every task of D and gives back its files and pool block.
 void ScreenDRelease();
+// Forgets D's pool block, tasks, requests and handles without giving them back.
 void ScreenDReset();
 void ScreenELoad();
 void ScreenEStart();

@@ -24,3 +24,8 @@ static_assert(0x823DB8E8 + sizeof(HubTaskTable) == 0x823DB924);
 static_assert(0x823DB93C + sizeof(HubFileTable) == 0x823DB9A8);
 static_assert(0x823DB9A8 + sizeof(HubSpriteSetTable) == 0x823DB9B8);
 static_assert(0x823DB9B8 + sizeof(HubFileTable) == 0x823DBA24);
+
+uint32_t HubActiveRecord() {
+  const int32_t index = *HubPlayerIndex;
+  return index == 0 || index == 1 ? static_cast<uint32_t>((*HubPlayerRecords)[index]) : 0u;
+}

@@ -50,6 +50,8 @@ REX_DECLARE_GLOBAL(HubFileTable, HubRequests);
 REX_DECLARE_GLOBAL(HubRecordTable, HubPlayerRecords);
 // The entry the cursor starts on when the hub opens.
 REX_DECLARE_GLOBAL(rex::be<int32_t>, HubStartEntry);
+// The active player record (HubPlayerRecords[HubPlayerIndex]); 0 while the hub has none.
+uint32_t HubActiveRecord();
 
 // [gHubSlot] Sub-screen B's slot cursor: 0 to 6, -1 while browsing characters.
 REX_DECLARE_GLOBAL(rex::be<int32_t>, ScreenBSlotCursor);

@@ -42,6 +42,7 @@ bool HubSaveOpen(const HubSaveRequest& request) {
   }
   HubSaveBlock(request.buffer_word) = block;
   std::memcpy(rex::GuestPtr<uint8_t>(block), rex::GuestPtr<uint8_t>(request.record), kSaveRecordSize);
+  if (request.edit) request.edit(block);
   FlowRandomRecordB(block, request.descriptor);
   FlowRandomRecordC(block);
   QVR1_STEP(FlowFlagClear);

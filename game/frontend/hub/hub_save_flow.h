@@ -9,6 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+
+// Changes the copy (the pool block) before it is stamped and sealed.
+using HubSaveEdit = std::function<void(uint32_t block)>;
 
 // What the screen passes to open its save.
 struct HubSaveRequest {
@@ -21,10 +25,11 @@ struct HubSaveRequest {
   int32_t message;  // the dialog's message number
   const char* source;
   uint32_t source_line;
+  HubSaveEdit edit;  // none: the copy is the live record as it is
 };
 
-// Frees what the word holds, copies the record into a new block, stamps and
-// seals it, clears the flow flag and opens the save dialog. False, with
+// Frees what the word holds, copies the record into a new block, has the
+// screen's edit change it, stamps and seals it, clears the flow flag and opens the save dialog. False, with
 // nothing left open (the block freed, the flag set again), when the record is
 // missing, no block can be had or the dialog does not open; logged.
 bool HubSaveOpen(const HubSaveRequest& request);

@@ -81,7 +81,11 @@ TEST_F(HubTest, ASecondMoveDuringAMoveChangesTheEntryWithoutRestartingTheCountdo
 }
 
 TEST_F(HubTest, HandsTheScreenToASubScreenAndTakesItBackOnItsEntry) {
-  OpenToMenu();  // on entry 0, sub-screen D, which has no files of its own yet
+  OpenToMenu();
+  for (int step = 0; step < hub::kEntryShop; ++step) {  // to sub-screen E, which has no files of its own yet
+    HubFrameWith(0, kHubRight);
+    HubFrames(hub::kMoveFrames);
+  }
   Sounds();
   HubFrameWith(kHubA);
   EXPECT_EQ(Sounds(), std::vector<int32_t>{hub::kSoundConfirm});

@@ -85,7 +85,6 @@ inline constexpr int32_t kFrameFirstSprite = 15;  // 15 + 2 x slot, + 1 under th
 inline constexpr int32_t kIconSet = 0;
 inline constexpr int32_t kFrameSet = 2;
 inline constexpr int16_t kPanelTint = 1;
-inline constexpr int32_t kStockFirstImage = 63;  // the info overlay shows 63 + the stock byte
 inline constexpr int32_t kCharacterFirstImage = 39;
 inline constexpr int32_t kInfoPanelFirstImage = 11;
 
@@ -112,7 +111,6 @@ inline constexpr float kGaugeAlpha = 0.875f;
 inline constexpr uint32_t kGaugeDrawFlags = 0x910;
 inline constexpr uint64_t kGaugeStateB = 68;
 inline constexpr uint64_t kGaugeStateC = 5;
-inline constexpr uint32_t kImageRenderState = 68;
 inline constexpr uint32_t kImageFlagsPlain = 2;
 
 // Tints, light and fade.

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/frontend/hub/hub_file_slots.h"
 #include "game/frontend/hub/hub_records.h"
 #include "game/frontend/hub/hub_save_flow.h"
 #include "game/frontend/hub/hub_states.h"
@@ -17,7 +19,7 @@
 #include "game/frontend/hub/loadout/loadout_setup.h"
 #include "game/frontend/hub_screens.h"
 #include "game/render/resources/pool.h"
-#include "game/services/loader/loader.h"
+#include "game/services/loader/file_words.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/registration.h"
@@ -32,8 +34,8 @@ constexpr int32_t kScreenBSaveCancelled = -1;
 
 rex::log::Logger& ScreenBLog() { return rex::log::Get("frontend"); }
 
-// The file id each slot asked for, for the log of a file that failed.
-int32_t ScreenBFileId(uint32_t request) { return LoadRequestAt(request).file_id; }
+// The name B's file words are logged under.
+constexpr std::string_view kScreenBFileOwner = "loadout";
 
 void ScreenBPoolFree(rex::GuestGlobal<rex::be<uint32_t>>& word) {
   if (*word != 0) PoolFree(*word);
@@ -66,45 +68,15 @@ bool ScreenBCommits(int32_t outcome) { return outcome == kScreenBSaveCommit; }
 
 }  // namespace
 
-void ScreenBFileRequest(int32_t slot, int32_t id) {
-  const uint32_t request = QVR1_STEP(LoaderRequest, id, 0u, 1);
-  if (request == kLoaderNoRecord) {
-    ScreenBLog().error("loadout: file {} could not be requested; its slot stays empty", id);
-    (*ScreenBFiles)[slot] = 0u;
-    return;
-  }
-  (*ScreenBFiles)[slot] = request;
-}
+void ScreenBFileRequest(int32_t slot, int32_t id) { (*ScreenBFiles)[slot] = FileWordRequest(id, 1, kScreenBFileOwner); }
 
-bool ScreenBFileOver(int32_t slot) {
-  const uint32_t request = (*ScreenBFiles)[slot];
-  if (request == 0) return true;
-  const uint32_t state = LoadRequestAt(request).state;
-  return state == kLoadDone || state == kLoadFailed;
-}
+bool ScreenBFileOver(int32_t slot) { return !FileWordLoading((*ScreenBFiles)[slot]); }
 
 uint32_t ScreenBFileTake(int32_t slot) {
-  const uint32_t request = (*ScreenBFiles)[slot];
-  if (request == 0) return 0;
-  (*ScreenBFiles)[slot] = 0u;
-  if (LoadRequestAt(request).state != kLoadDone) {
-    ScreenBLog().error("loadout: file {} did not load; its slot stays empty", ScreenBFileId(request) & 0xFFFF);
-    LoaderClose(request, 0);
-    return 0;
-  }
-  const uint32_t handle = LoaderTakeHandle(request);
-  (*ScreenBData)[slot] = handle;
-  return handle == 0 ? 0 : static_cast<uint32_t>(LoadedDataAt(handle).data);
+  return HubFileSlotTake((*ScreenBFiles)[slot], (*ScreenBData)[slot], kScreenBFileOwner);
 }
 
-void ScreenBFileDrop(int32_t slot) {
-  rex::be<uint32_t>& request = (*ScreenBFiles)[slot];
-  if (request != 0) LoaderClose(request, 0);
-  request = 0u;
-  rex::be<uint32_t>& handle = (*ScreenBData)[slot];
-  if (handle != 0) LoaderReleaseData(handle);
-  handle = 0u;
-}
+void ScreenBFileDrop(int32_t slot) { HubFileSlotDrop((*ScreenBFiles)[slot], (*ScreenBData)[slot], kScreenBFileOwner); }
 
 uint32_t ScreenBTaskCreate(uint32_t update, uint32_t priority, const char* name) {
   return TaskCreateNamed(update, 0, priority, loadout::kGroupBits, loadout::kClassBits, name);
@@ -162,7 +134,8 @@ bool ScreenBSaveOpen(uint32_t task) {
                                HubPlayerIndex->Get(),
                                loadout::kSaveMessage,
                                "loadout",
-                               loadout::kSaveLine};
+                               loadout::kSaveLine,
+                               nullptr};
   if (!HubSaveOpen(request)) return false;
   ScreenBTaskSwitchTo<&ScreenBStateSaveResult>(task);
   return true;

@@ -6,32 +6,19 @@
 #include "game/core/data/run_once.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/frontend/hub/hub_panel.h"
+#include "game/frontend/hub/hub_picture.h"
 #include "game/frontend/hub/hub_records.h"
 #include "game/frontend/hub/loadout/constants.h"
 #include "game/frontend/hub/loadout/loadout_frame.h"
 #include "game/frontend/hub/loadout/loadout_records.h"
 #include "game/frontend/widgets/sprite_desc.h"
-#include "game/render/state/draw_state.h"
-#include "game/scene/flow_screen/positioned_draw_record.h"
-#include "game/scene/flow_screen/sprite_sheet_records.h"
-#include "game/ui/draw_list/draw_list.h"
+#include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "game/ui/draw_list/positioned_draw.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 
 namespace {
-
-constexpr uint32_t kScreenBBankImageCount = 16;
-
-// The size of image `image` of a texture package: one of its counted images
-// (the count at +16) whose record lies in the file; false for a package
-// without images.
-bool ScreenBPackageImage(uint32_t package, int32_t image, int16_t& width, int16_t& height) {
-  return HubPackageImageSize(package, image, width, height) &&
-         image < rex::Load<int32_t>(package + kScreenBBankImageCount);
-}
 
 // The tint record of an index, 0 for -1 and for an index outside the table.
 uint32_t ScreenBTintAddress(int32_t tint) {
@@ -76,54 +63,15 @@ void ScreenBSlotsHideFrom(int32_t from) {
   }
 }
 
-// A record of 112 bytes of the frame's draw scratch for an image of `package`; 0 when the scratch is full.
-PositionedDrawRecord* ScreenBImageRecord(uint32_t& address) {
-  address = DrawScratchAlloc(sizeof(PositionedDrawRecord));
-  return address == 0 ? nullptr : rex::GuestPtr<PositionedDrawRecord>(address);
-}
-
-void ScreenBImageFill(PositionedDrawRecord& r, uint32_t package, uint32_t param, uint32_t image, uint32_t flags,
-                      uint32_t colour, const Vec4& position) {
-  r.data = package;
-  r.parameter = param;
-  r.texture_index = image;
-  r.flags = flags;
-  r.zero16 = 0.0f;
-  r.angle = 0.0f;
-  r.render_state = loadout::kImageRenderState;
-  r.colour = colour == 0 ? Vec4{0.0f, 0.0f, 0.0f, 1.0f} : *rex::GuestPtr<Vec4>(colour);
-  r.position = position;
-}
-
 // The stock overlay of the shown skill beside the image, when its image lies in the package.
 void ScreenBStockOverlay(const ScreenBImageWork& w, float half_height) {
-  const uint32_t record = ScreenBRecord();
-  const uint32_t package = (*ScreenBDataPtr)[0];
-  const int32_t skill = *ScreenBShownSkill;
-  if (record == 0 || package == 0 || skill < 0 || skill >= kOwnedSkillIds) return;
-  const int32_t stock = rex::GuestPtr<SaveRecord>(record)->params_progress[skill];
-  const int32_t image = loadout::kStockFirstImage + stock;
-  int16_t width = 0, height = 0;
-  if (!ScreenBPackageImage(package, image, width, height)) {
-    if (ScreenBFirstReport(kScreenBReportImage + static_cast<uint16_t>(image))) {
-      rex::log::Get("frontend").error("loadout: stock image {} lies outside its package; nothing is drawn", image);
-    }
+  int32_t image = 0;
+  if (HubStockBadgeAdd((*ScreenBDataPtr)[0], ScreenBRecord(), *ScreenBShownSkill,
+                       Vec4{w.x + loadout::kOverlayOffset, w.y, w.z, 1.0f}, half_height, image) ||
+      !ScreenBFirstReport(kScreenBReportImage + static_cast<uint16_t>(image))) {
     return;
   }
-  uint32_t address = 0;
-  PositionedDrawRecord* r = ScreenBImageRecord(address);
-  if (r == nullptr) return;
-  ScreenBImageFill(*r, package, loadout::kIconParam, static_cast<uint32_t>(image), 0, 0,
-                   Vec4{w.x + loadout::kOverlayOffset, w.y, w.z, 1.0f});
-  r->x0 = 0.0f;
-  r->x1 = static_cast<float>(width);
-  r->y0 = -half_height;
-  r->y1 = half_height;
-  r->u_a = 0.0f;
-  r->u_b = static_cast<float>(width);
-  r->v_a = 0.0f;
-  r->v_b = static_cast<float>(height);
-  DrawListAdd(rex::GuestAddressOfFunction<&DrawListPositionedDraw>(), address, 0, w.z - 1.0f);
+  rex::log::Get("frontend").error("loadout: stock image {} lies outside its package; nothing is drawn", image);
 }
 
 }  // namespace
@@ -144,10 +92,7 @@ void ScreenBSpriteAnimTask(uint32_t task) { SpriteAnimTaskOver(ScreenBSpriteShee
 
 bool ScreenBSpriteHas(int32_t set, int32_t image) {
   const uint32_t sheet = set >= 0 && set < kScreenBSpriteSets ? static_cast<uint32_t>((*ScreenBSpriteSheets)[set]) : 0;
-  const SpriteSheet* header = sheet == 0 ? nullptr : rex::GuestPtr<SpriteSheet>(sheet);
-  if (header != nullptr && header->marker == kSpriteSheetRelocated && image >= 0 && image < header->image_count) {
-    return true;
-  }
+  if (SpriteSheetImageEntryOf(sheet, image) != 0) return true;
   if (ScreenBFirstReport(kScreenBReportSprite + static_cast<uint32_t>(set) * 0x1000 +
                          (static_cast<uint32_t>(image) & 0xFFF))) {
     rex::log::Get("frontend").error("loadout: sprite {} of set {} is not in its sheet; it is not shown", image, set);
@@ -202,31 +147,20 @@ void ScreenBElementDraw(uint32_t task) {
 void ScreenBBankDraw(uint32_t task) {
   const ScreenBImageWork& w = ScreenBImageOf(task);
   if (w.mode == kScreenBImageHidden || w.package == 0) return;
-  uint32_t address = 0;
-  PositionedDrawRecord* r = ScreenBImageRecord(address);
-  if (r == nullptr) return;
   RunOnce(w.package);
+  const auto image = static_cast<int32_t>(w.image.Get());
   int16_t width = 0, height = 0;
-  if (!ScreenBPackageImage(w.package, static_cast<int32_t>(w.image.Get()), width, height)) {
+  if (!HubPictureSize(w.package, image, width, height)) {
     if (ScreenBFirstReport(kScreenBReportImage + (w.image & 0xFFFF))) {
       rex::log::Get("frontend").error("loadout: image {} lies outside its package; nothing is drawn", w.image.Get());
     }
     return;
   }
-  const auto wf = static_cast<float>(width), hf = static_cast<float>(height);
   const bool centred = (w.flags & kScreenBImageCentred) != 0;
   const uint32_t flags = w.mode == kScreenBImageWithStock || !centred ? loadout::kImageFlagsPlain : 0u;
-  ScreenBImageFill(*r, w.package, w.data_param, w.image, flags, ScreenBTintAddress(w.tint), Vec4{w.x, w.y, w.z, 1.0f});
-  r->x0 = centred ? -wf * loadout::kImageHalf : 0.0f;
-  r->x1 = centred ? wf * loadout::kImageHalf : wf;
-  r->y0 = -hf * loadout::kImageHalf;
-  r->y1 = hf * loadout::kImageHalf;
-  r->u_a = 0.0f;
-  r->u_b = wf;
-  r->v_a = 0.0f;
-  r->v_b = hf;
-  DrawListAdd(rex::GuestAddressOfFunction<&DrawListPositionedDraw>(), address, 0, w.z - 1.0f);
-  if (w.mode == kScreenBImageWithStock) ScreenBStockOverlay(w, hf * loadout::kImageHalf);
+  const HubPicture picture = HubPictureWhole(w.package, w.data_param, image, flags, ScreenBTintAddress(w.tint),
+                                             Vec4{w.x, w.y, w.z, 1.0f}, centred, width, height, loadout::kImageHalf);
+  if (HubPictureAdd(picture) && w.mode == kScreenBImageWithStock) ScreenBStockOverlay(w, picture.y1);
 }
 
 REX_FUNC(ScreenBSpriteDescInit);

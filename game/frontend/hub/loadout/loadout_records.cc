@@ -67,10 +67,7 @@ ViewParams& ScreenBView() { return *gHubViewParamsB; }
 
 uint32_t ScreenBViewAddress() { return gHubViewParamsB.address(); }
 
-uint32_t ScreenBRecord() {
-  const int32_t index = *HubPlayerIndex;
-  return index == 0 || index == 1 ? static_cast<uint32_t>((*HubPlayerRecords)[index]) : 0u;
-}
+uint32_t ScreenBRecord() { return HubActiveRecord(); }
 
 const LoadoutCharacter& ScreenBCharacterRow(int32_t character) {
   ScreenBCharactersFill();

@@ -30,31 +30,19 @@
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/dialog/dialog_states.h"
-#include "tests/game/frontend/save_dialog_fixture.h"
+#include "tests/game/frontend/hub/hub_save_fixture.h"
 #include "tests/sdk/guest_text.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
 
-using qvr1::testing::kSkip;
-
 constexpr uint32_t kLoadoutsAt = offsetof(SaveRecord, progress_extra);
 
-template <auto State>
-uint32_t SaveState() {
-  return rex::GuestAddressOfFunction<State>();
-}
-
-class LoadoutSaveTest : public qvr1::testing::SaveDialogFixture {
+class LoadoutSaveTest : public qvr1::testing::HubSaveTest {
  protected:
   void SetUp() override {
-    SaveDialogFixture::SetUp();
-    for (const char* step : {"SoundCommandPlay", "SoundCommandSetBankVolume", "TransitionStartCover"}) {
-      steps_.stand_ins[step] = kSkip;
-    }
-    *HubPlayerIndex = 1;
-    (*HubPlayerRecords)[1] = record_.address();
+    HubSaveTest::SetUp();
     PlayerLoadouts& snapshot = *ScreenBSnapshot;
     PlayerLoadouts& live = Loadouts();
     snapshot.character = 5;
@@ -71,23 +59,11 @@ class LoadoutSaveTest : public qvr1::testing::SaveDialogFixture {
   void TearDown() override {
     ScreenBRelease();
     HubScreenRelease();
-    SaveDialogFixture::TearDown();
+    HubSaveTest::TearDown();
   }
 
   PlayerLoadouts& Loadouts() const { return PlayerLoadoutsOf(record_.address()); }
-  std::vector<uint8_t> RecordBytes() const {
-    const uint8_t* bytes = rex::GuestPtr<uint8_t>(record_.address());
-    return {bytes, bytes + kSaveRecordSize};
-  }
   static TaskRecord& Main(uint32_t task) { return *rex::GuestPtr<TaskRecord>(task); }
-  // One frame; an open dialog gets its first answer on every prompt and A on every notice.
-  void Frame() {
-    const StepWatchScope watch(steps_);
-    PadRecord& pad = gPadBlock->records[0];
-    pad.pressed = 0;
-    if (gDialog->kind != kDialogNone && gDialog->task != 0) pad.pressed = PadBtnBottom;
-    SaveDialogFrame();
-  }
   // Runs B from browsing: Y on the first frame, the exit question answered with the first
   // choice or not (`leave`), then the dialogs answered as Frame does, until B browses again or
   // has handed back; `save_outcome` (0: its own end) answers the save dialog.
@@ -113,8 +89,6 @@ class LoadoutSaveTest : public qvr1::testing::SaveDialogFixture {
     return ScreenBSaveOpen(main_);
   }
 
-  qvr1::testing::GuestBuffer record_{kSaveRecordSize};
-  qvr1::testing::StepRecorder steps_;
   uint32_t main_ = 0;
 };
 

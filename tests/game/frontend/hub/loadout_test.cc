@@ -210,7 +210,7 @@ TEST_F(LoadoutTest, RefusedFilesAreStoredAs0AndTheEditorOpensWithoutThem) {
   OpenLoadout();
   EXPECT_EQ((*ScreenBFiles)[loadout::kFirstPictureSlot], 0u);
   EXPECT_EQ((*ScreenBDataPtr)[5], 0u);
-  EXPECT_EQ(log.Count("loadout: file 1328 could not be requested; its slot stays empty"), 1u);
+  EXPECT_EQ(log.Count("loadout: file 1328 could not be requested; it stays empty"), 1u);
   DriveUntil([] { HubFrame(); }, [] { return (*ScreenBTasks)[loadout::kTaskLoader] == 0; }, "the character");
   HubFrames(loadout::kOpeningFrames);
   EXPECT_TRUE(LoadoutIn<&ScreenBStateBrowse>(Main()));
