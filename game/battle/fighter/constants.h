@@ -190,6 +190,18 @@ inline constexpr uint32_t kStageProbeSecond = 0x8201D538;
 inline constexpr uint32_t kTouchDistance = 0x820009E4;
 // The word that holds the address of the stage query's contact list.
 inline constexpr uint32_t kStageContactsWord = 0x822F31C8;
+// The option bit of the effect work's flags word that asks the stage's next
+// query for its one-shot contacts.
+inline constexpr uint32_t kStageQueryOnceFlag = 0x2;
+
+// The limbs: the smallest w of a solver step's turn (its largest rotation);
+// the ground contact's weight ramp per unit of time and the heights above the
+// surface at which the end of limb 1, limbs 2 and 3, and limbs 4 and 5 rest.
+inline constexpr uint32_t kLimbStepThreshold = 0x8201B1EC;
+inline constexpr uint32_t kContactWeightRamp = 0x820009D4;
+inline constexpr uint32_t kContactLiftFirst = 0x820007D0;
+inline constexpr uint32_t kContactLiftSecond = 0x8201CAE4;
+inline constexpr uint32_t kContactLiftThird = 0x82000978;
 
 }  // namespace qvr1::fighter
 
@@ -253,6 +265,16 @@ inline constexpr uint32_t kClashEffectLevel = 0x82000978;
 inline constexpr uint32_t kClashEffectFade = 0x8201D394;
 inline constexpr uint32_t kClashCentreShare = 0x820007D4;
 inline constexpr uint32_t kClashLift = 0x8201CE18;
+// The clash's sparks: lifetime, spin, scale (x, y, z), growth (x and z, y),
+// the two colours' first two components, life and its rate.
+inline constexpr uint32_t kClashSparkLifetime = 0x8201CF98;
+inline constexpr uint32_t kClashSparkSpin = 0x82023F00;
+inline constexpr uint32_t kClashSparkScale[3] = {0x8201B770, 0x82023C50, 0x8201CBA4};
+inline constexpr uint32_t kClashSparkGrowth[2] = {0x8201CB90, 0x8201CBA4};
+inline constexpr uint32_t kClashSparkColourA[2] = {0x820007D4, 0x8201B1EC};
+inline constexpr uint32_t kClashSparkColourB[2] = {0x82000978, 0x8201B774};
+inline constexpr uint32_t kClashSparkLife = 0x8201B774;
+inline constexpr uint32_t kClashSparkLifeRate = 0x82023EFC;
 inline constexpr uint32_t kClashDrawFloats[11] = {0x820009F8, 0x820009F8, 0x820009F8, 0x8201B774, 0,         0x820009E4,
                                                   0,          0x8201D018, 0x82023F04, 0x8201D018, 0x8201CE18};
 

@@ -38,7 +38,6 @@ namespace fc = qvr1::fighter;
 using fc::ImageFloat;
 
 constexpr int32_t kSweepSteps = 8;
-constexpr uint32_t kProbeOnceFlag = 0x2;
 constexpr int32_t kBodyContactWeight = 4;
 
 FighterWork& BodyFighter(uint32_t fighter) { return *rex::GuestPtr<FighterWork>(fighter); }
@@ -144,11 +143,11 @@ void FighterResolveStageCollision(uint32_t fighter) {
   probe->second = ImageFloat(fc::kStageProbeSecond);
   VecSubTo(motion.address(), PointAddress(f.ref_points[k]), PointAddress(f.ref_points_prev[k]));
   if (f.stage_collide_flag != 0) {
-    gEffectWork->flags = gEffectWork->flags | kProbeOnceFlag;
+    gEffectWork->flags = gEffectWork->flags | fc::kStageQueryOnceFlag;
     f.stage_collide_flag = 0;
   }
   const int32_t n = QVR1_SCENE_MODULE_FOR(int32_t, EffectPartsUpdateA, probe.address(), motion.address(), 0u);
-  gEffectWork->flags = gEffectWork->flags & ~kProbeOnceFlag;
+  gEffectWork->flags = gEffectWork->flags & ~fc::kStageQueryOnceFlag;
   if (n <= 0) return;
   rex::GuestLocal<Vec4> a;
   rex::GuestLocal<Vec4> d;

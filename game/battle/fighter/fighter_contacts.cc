@@ -6,6 +6,7 @@
 #include "game/battle/command/pad_sampling.h"
 #include "game/battle/command/small_effects.h"
 #include "game/battle/control/battle_work.h"
+#include "game/battle/effect/fx_model_effect.h"
 #include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/control_helpers.h"
 #include "game/battle/fighter/fighter_sounds.h"
@@ -34,6 +35,11 @@ constexpr int32_t kTouchKind4 = 2;
 constexpr uint32_t kClashDrawFlag = 0x1;
 constexpr int32_t kPressBiasZone = 50;
 constexpr int32_t kPressCountZone = 10;
+// The clash's spark burst: its count, the models' frame word, blend and flags.
+constexpr int32_t kClashSparks = 32;
+constexpr uint32_t kClashSparkFrame = 2;
+constexpr int16_t kClashSparkBlend = 1;
+constexpr uint16_t kClashSparkFlags = 4;
 
 FighterWork& ClashFighter(uint32_t fighter) { return *rex::GuestPtr<FighterWork>(fighter); }
 uint32_t VecAt(const Vec4& v) { return rex::GuestAddressOf(&v); }
@@ -52,6 +58,28 @@ void ClashCameraCut(FighterWork& f, const FighterWork& o) {
   VecNormalize(d.address());
   QVR1_STEP(FighterCameraRequest, kClashCameraCut, VecAt(f.camera_point), d.address(), 0u, 0u);
   QVR1_STEP(FighterPlaySound, 0u, kClashCutSound);
+}
+
+// The burst of spinning spark models at the clash point.
+void ClashSparks(const Vec4& at) {
+  rex::GuestLocal<FxModelParams> p;
+  *p = FxModelParams{};
+  p->position = at;
+  p->direction = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+  p->lifetime = ImageFloat(fc::kClashSparkLifetime);
+  p->spin_speed = ImageFloat(fc::kClashSparkSpin);
+  p->scale = Vec4{ImageFloat(fc::kClashSparkScale[0]), ImageFloat(fc::kClashSparkScale[1]),
+                  ImageFloat(fc::kClashSparkScale[2]), 1.0f};
+  p->scale_speed = Vec4{ImageFloat(fc::kClashSparkGrowth[0]), ImageFloat(fc::kClashSparkGrowth[1]),
+                        ImageFloat(fc::kClashSparkGrowth[0]), 1.0f};
+  p->colour_a = Vec4{ImageFloat(fc::kClashSparkColourA[0]), ImageFloat(fc::kClashSparkColourA[1]), 1.0f, 1.0f};
+  p->colour_b = Vec4{ImageFloat(fc::kClashSparkColourB[0]), ImageFloat(fc::kClashSparkColourB[1]), 1.0f, 1.0f};
+  p->life = ImageFloat(fc::kClashSparkLife);
+  p->life_rate = ImageFloat(fc::kClashSparkLifeRate);
+  p->word120 = kClashSparkFrame;
+  p->blend = kClashSparkBlend;
+  p->flags = kClashSparkFlags;
+  QVR1_STEP(FxSpawnD, kClashSparks, p.address(), int32_t{0});
 }
 
 // Both fighters and the camera re-centred on the clash, both in state 24, with the clash's effects.
@@ -83,6 +111,7 @@ void ClashSetUp(BattleWork& work, uint32_t fighter, FighterWork& f, FighterWork&
     rex::Store<float>(block.address() + 16u + 4u * k, constant == 0u ? 0.0f : ImageFloat(constant));
   }
   QVR1_STEP(FighterStartMatrixDraw, block.address());
+  ClashSparks(at);
   BattleFxStart(0, ByValueHalves(0, 1, 2, 2), ByValueHalves(0, 0, 0, 0), 0);
   QVR1_STEP(FighterPlaySound, 0u, kClashSound);
 }

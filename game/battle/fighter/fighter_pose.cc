@@ -8,6 +8,7 @@
 #include "game/battle/fighter/fighter_placement.h"
 #include "game/battle/fighter/fighter_skeleton.h"
 #include "game/battle/fighter/fighter_states.h"
+#include "game/battle/fighter/ground_contact.h"
 #include "game/battle/fighter/motion_step.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/steps/step_watch.h"
@@ -99,6 +100,9 @@ void FighterPoseTask(uint32_t /*task*/) {
   }
   for (uint32_t f : pair) {
     if (const uint32_t model = PoseFighter(f).model_instance; model != 0u) QVR1_STEP(ModelSavePose, model);
+  }
+  for (uint32_t f : pair) {
+    if (PoseFighter(f).contact_solve_off == 0) QVR1_STEP(FighterSolveContacts, f);
   }
   for (uint32_t f : pair) QVR1_STEP(FighterUpdateRefPoints, f, int32_t{-1});
   work->order_swap = work->order_swap == 0 ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "game/battle/fighter/limb_solvers.h"
 
 #include "game/battle/battle_log.h"
+#include "game/battle/fighter/constants.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/quaternion.h"
@@ -19,6 +20,12 @@ REX_GLOBAL_AT(rex::be<uint32_t>, gPoseRecCursor, 0x8235F084);
 
 namespace {
 
+using qvr1::fighter::ImageFloat;
+
+// The solver's step budget and the passes without an accepted step that end it.
+constexpr int32_t kLimbSteps = 33;
+constexpr int32_t kLimbQuietPasses = 3;
+
 const HierNode& SolverNode(const ModelInstance& model, int32_t node) { return model.model->nodes.get()[node]; }
 
 uint32_t WorldOf(const ModelInstance& model, int32_t node) {
@@ -29,6 +36,44 @@ uint32_t WorldOf(const ModelInstance& model, int32_t node) {
 void WorldPoint(uint32_t matrix, uint32_t out) {
   MatrixSaveCurrent(matrix);
   MatrixGetTranslation(out);
+  MatrixRestoreSaved();
+}
+
+// The node `levels` parents above `node`, or -1 when the hierarchy ends first.
+int32_t AncestorOf(const ModelInstance& model, int32_t node, int32_t levels) {
+  uint32_t n = rex::GuestAddressOf(&SolverNode(model, node));
+  for (int32_t k = 0; k < levels && n != 0u; ++k) n = rex::GuestPtr<HierNode>(n)->parent.address();
+  return n == 0u ? -1 : int32_t{rex::GuestPtr<HierNode>(n)->index};
+}
+
+// The shortest-arc turn `q`, in joint `joint`'s own frame, that points the
+// direction from the joint toward node `end` at `target` (model space).
+void JointTurnToward(const ModelInstance& model, int32_t joint, int32_t end, uint32_t target, uint32_t q) {
+  rex::GuestLocal<Vec4> pj;
+  rex::GuestLocal<Vec4> dn;
+  rex::GuestLocal<Vec4> dt;
+  WorldPoint(WorldOf(model, joint), pj.address());
+  WorldPoint(WorldOf(model, end), dn.address());
+  VecSubTo(dn.address(), dn.address(), pj.address());
+  VecSubTo(dt.address(), target, pj.address());
+  VecNormalize(dn.address());
+  VecNormalize(dt.address());
+  MatrixSaveCurrent(WorldOf(model, joint));
+  MatrixInvertOrtho(0);
+  MatrixTransformVector(dn.address(), dn.address());
+  MatrixTransformVector(dt.address(), dt.address());
+  MatrixRestoreSaved();
+  QuatFromTwoVectors(q, dn.address(), dt.address());
+}
+
+// A joint's pose turned by `q`: its rotation times q, its matrix rotation(q) times the matrix.
+void PoseTurn(PoseEntry& pose, uint32_t q) {
+  const uint32_t rotation = rex::GuestAddressOf(&pose.rotation);
+  QuatMultiply(rotation, rotation, q);
+  const uint32_t matrix = rex::GuestAddressOf(&pose.matrix);
+  MatrixSaveCurrent(matrix);
+  MatrixRotateQuat(q, 0);
+  MatrixGetCurrent(matrix);
   MatrixRestoreSaved();
 }
 
@@ -81,46 +126,85 @@ void PoseRecomputeSubtree(uint32_t instance, int32_t node) {
 
 void PoseAimGrandparent(uint32_t instance, int32_t node, uint32_t target) {
   const ModelInstance& model = InstanceAt(instance);
-  const HierNode& n = SolverNode(model, node);
-  const uint32_t parent = n.parent.address();
-  const uint32_t grand = parent == 0u ? 0u : rex::GuestPtr<HierNode>(parent)->parent.address();
-  if (grand == 0u) {
+  const int32_t g = AncestorOf(model, node, 2);
+  if (g < 0) {
     BattleLog().error("battle: node {} has no joint two levels up to aim", node);
     return;
   }
-  const int32_t g = rex::GuestPtr<HierNode>(grand)->index;
   PoseEntry* pose = model.pose_ptr[g].get();
   if (pose == nullptr) {
     BattleLog().error("battle: joint {} has no pose to aim", g);
     return;
   }
-  rex::GuestLocal<Vec4> pg;
-  rex::GuestLocal<Vec4> dn;
-  rex::GuestLocal<Vec4> dt;
-  WorldPoint(WorldOf(model, g), pg.address());
-  WorldPoint(WorldOf(model, node), dn.address());
-  VecSubTo(dn.address(), dn.address(), pg.address());
-  VecSubTo(dt.address(), target, pg.address());
-  VecNormalize(dn.address());
-  VecNormalize(dt.address());
-  MatrixSaveCurrent(WorldOf(model, g));
-  MatrixInvertOrtho(0);
-  MatrixTransformVector(dn.address(), dn.address());
-  MatrixTransformVector(dt.address(), dt.address());
-  MatrixRestoreSaved();
   rex::GuestLocal<Quat> q;
-  QuatFromTwoVectors(q.address(), dn.address(), dt.address());
+  JointTurnToward(model, g, node, target, q.address());
   // Opposite directions give the zero quaternion, which would collapse the joint.
   if (float{q->x} == 0.0f && float{q->y} == 0.0f && float{q->z} == 0.0f && float{q->w} == 0.0f) return;
-  const uint32_t rotation = rex::GuestAddressOf(&pose->rotation);
-  QuatMultiply(rotation, rotation, q.address());
-  const uint32_t matrix = rex::GuestAddressOf(&pose->matrix);
-  MatrixSaveCurrent(matrix);
-  MatrixRotateQuat(q.address(), 0);
-  MatrixGetCurrent(matrix);
-  MatrixRestoreSaved();
+  PoseTurn(*pose, q.address());
   PoseRecomputeSubtree(instance, g);
+}
+
+void PoseSolveLimb(uint32_t instance, int32_t node, uint32_t target, int32_t keep_upper_rotation) {
+  const ModelInstance& model = InstanceAt(instance);
+  const int32_t lower = AncestorOf(model, node, 2);
+  const int32_t middle = AncestorOf(model, node, 3);
+  const int32_t upper = AncestorOf(model, node, 4);
+  if (upper < 0) {
+    BattleLog().error("battle: node {} has no joint four levels up; its limb is not solved", node);
+    return;
+  }
+  PoseEntry* upper_pose = model.pose_ptr[upper].get();
+  PoseEntry* middle_pose = model.pose_ptr[middle].get();
+  if (model.pose_ptr[lower].get() == nullptr || upper_pose == nullptr ||
+      (keep_upper_rotation == 0 && middle_pose == nullptr)) {
+    BattleLog().error("battle: the limb of node {} has a joint without a pose; it is not solved", node);
+    return;
+  }
+  const PoseEntry middle_kept = middle_pose == nullptr ? PoseEntry{} : *middle_pose;
+  const PoseEntry upper_kept = *upper_pose;
+  rex::GuestLocal<Quat> acc;
+  rex::GuestLocal<Quat> q;
+  VecSetZero(acc.address());
+  const float threshold = ImageFloat(qvr1::fighter::kLimbStepThreshold);
+  // The first pass turns the upper joint alone; every later pass the lower
+  // joint, then the upper. A pass without an accepted step counts toward the
+  // three quiet passes that end the solve; 33 steps end it in any case.
+  int32_t quiet = -1;
+  int32_t steps = 0;
+  bool first_pass = true;
+  while (true) {
+    bool changed = false;
+    for (const int32_t joint : {lower, upper}) {
+      if (first_pass && joint == lower) continue;
+      JointTurnToward(model, joint, node, target, q.address());
+      const float w = q->w;
+      if (!(w >= 1.0f) && !(w < threshold)) {
+        if (joint == upper) QuatMultiply(acc.address(), acc.address(), q.address());
+        PoseTurn(*model.pose_ptr[joint], q.address());
+        PoseRecomputeSubtree(instance, joint);
+        changed = true;
+      }
+      if (joint == lower && ++steps >= kLimbSteps) break;
+    }
+    if (steps >= kLimbSteps) break;
+    first_pass = false;
+    quiet = changed ? 0 : quiet + 1;
+    if (quiet >= kLimbQuietPasses || ++steps >= kLimbSteps) break;
+  }
+  if (keep_upper_rotation != 0) return;
+  // The upper joint's total turn moves into the joint below it (its first
+  // angle, negated) and the upper joint itself (the other two).
+  *middle_pose = middle_kept;
+  *upper_pose = upper_kept;
+  rex::GuestLocal<float[3]> angles;
+  const uint32_t a = angles.address();
+  QuatToEuler(a, a + 4u, a + 8u, acc.address());
+  QuatFromEuler(q.address(), -rex::Load<float>(a), 0.0f, 0.0f);
+  PoseTurn(*middle_pose, q.address());
+  QuatFromEuler(q.address(), 0.0f, rex::Load<float>(a + 4u), rex::Load<float>(a + 8u));
+  PoseTurn(*upper_pose, q.address());
 }
 
 REX_FUNC(PoseRecomputeSubtree);
 REX_FUNC(PoseAimGrandparent);
+REX_FUNC(PoseSolveLimb);

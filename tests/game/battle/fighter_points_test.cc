@@ -504,16 +504,25 @@ TEST_F(FighterPointsTest, AClashOfTwoStrongPointsCentresBothFightersUnderRule2) 
       {"rule 2, kind 4 on another kind", 2, 1, true, false, true},
       {"rule 1 never asks", 1, 2, false, false, false},
   };
+  int32_t sparks = 0;
+  Vec4 spark_at{};
+  recorder_.stand_ins["FxSpawnD"] = [&](StepArguments args) {
+    sparks = std::get<int32_t>(args[0]);
+    spark_at = *rex::GuestPtr<Vec4>(std::get<uint32_t>(args[1]));
+    return std::optional<StepValue>(std::monostate{});
+  };
   for (const ClashCase& cc : cases) {
     SCOPED_TRACE(cc.what);
     recorder_.heard.clear();
     entered_.clear();
+    sparks = 0;
     recorder_.stand_ins["FighterCheckKind4Contacts"] = Gives(int32_t{cc.touch});
     recorder_.stand_ins["EffectStageFighterUpdateB"] = Gives(5.0f);
     Work().round_phase = cc.rule;
     Fighter(0).action_state = 0;
     Fighter(0).position = Vec4{-40, 3, 60, 1};
     Fighter(1).position = Vec4{20, 3, 80, 1};
+    Fighter(0).camera_point = Vec4{-8, 20, 75, 1};
     FighterClashStep(FighterAt(0));
     EXPECT_EQ(Heard("FighterCheckKind4Contacts"), cc.asked);
     EXPECT_EQ(Heard("FighterCameraRequest"), cc.cut);
@@ -524,8 +533,13 @@ TEST_F(FighterPointsTest, AClashOfTwoStrongPointsCentresBothFightersUnderRule2) 
       EXPECT_EQ(float{Fighter(0).position.z}, -10.0f);
       EXPECT_EQ(float{Fighter(0).position.y}, 15.0f) << "lifted above the stage at the centre";
       EXPECT_EQ(Work().clock_stopped, 1);
+      EXPECT_EQ(sparks, 32) << "the sparks burst at the re-centred touch";
+      EXPECT_EQ(float{spark_at.x}, 2.0f);
+      EXPECT_EQ(float{spark_at.y}, 32.0f);
+      EXPECT_EQ(float{spark_at.z}, 5.0f);
     } else {
       EXPECT_TRUE(entered_.empty());
+      EXPECT_EQ(sparks, 0);
       EXPECT_EQ(float{Fighter(0).position.x}, -40.0f);
     }
   }

@@ -52,12 +52,14 @@ std::string PoseStepLabel(const qvr1::testing::HeardStep& step) {
 }
 
 // The frame of the pose preparation with `first` first; a running fighter
-// script leaves out the body collision.
-Order PoseFrame(int32_t first, bool script = false) {
+// script leaves out the body collision, and the fighter `solve_off` (if any)
+// its ground contact.
+Order PoseFrame(int32_t first, bool script = false, int32_t solve_off = -1) {
   Order order;
-  auto pair = [&](const char* name) {
-    order.push_back(std::string(name) + ":" + std::to_string(first));
-    order.push_back(std::string(name) + ":" + std::to_string(1 - first));
+  auto pair = [&](const char* name, int32_t skipped = -1) {
+    for (const int32_t p : {first, 1 - first}) {
+      if (p != skipped) order.push_back(std::string(name) + ":" + std::to_string(p));
+    }
   };
   for (const char* name :
        {"FighterStartPendingAction", "FighterStateUpdate", "FighterStateMove", "FighterMotionStep"}) {
@@ -66,10 +68,12 @@ Order PoseFrame(int32_t first, bool script = false) {
   order.push_back("FighterLimitDistance");
   pair("FighterUpdateHeight");
   if (!script) pair("FighterResolveBodyCollision");
-  for (const char* name : {"FighterResolveStageCollision", "FighterUpdateFacing", "FighterLookAt", "ModelComputeWorld",
-                           "ModelSavePose", "FighterUpdateRefPoints"}) {
+  for (const char* name :
+       {"FighterResolveStageCollision", "FighterUpdateFacing", "FighterLookAt", "ModelComputeWorld", "ModelSavePose"}) {
     pair(name);
   }
+  pair("FighterSolveContacts", solve_off);
+  pair("FighterUpdateRefPoints");
   return order;
 }
 
@@ -95,6 +99,7 @@ TEST_F(FighterPoseTest, StepsAlternateTheFirstFighterAndStopWhilePaused) {
     int32_t first;  // -1: nothing runs
     uint8_t order_after;
     bool script = false;
+    int32_t solve_off = -1;
   } cases[] = {
       {"fighter 0 first", 0, 0, 0, 1},
       {"fighter 1 first", 0, 1, 1, 0},
@@ -102,6 +107,7 @@ TEST_F(FighterPoseTest, StepsAlternateTheFirstFighterAndStopWhilePaused) {
       {"paused: the order byte and the displays stay", 1, 0, -1, 0},
       {"paused by another owner", -1, 1, -1, 1},
       {"a running fighter script skips the body collision", 0, 0, 0, 1, true},
+      {"a fighter with its ground contact off skips only that", 0, 1, 1, 0, false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -109,6 +115,7 @@ TEST_F(FighterPoseTest, StepsAlternateTheFirstFighterAndStopWhilePaused) {
     Work().script_active = c.script ? 1 : 0;
     Work().order_swap = c.order_byte;
     for (int32_t p = 0; p < 2; ++p) {
+      Fighter(p).contact_solve_off = p == c.solve_off ? 1 : 0;
       Fighter(p).facing_rate = 0.25f * static_cast<float>(p + 1);
       Fighter(p).health = 500.0f;
       Fighter(p).energy = 42.5f;
@@ -121,7 +128,7 @@ TEST_F(FighterPoseTest, StepsAlternateTheFirstFighterAndStopWhilePaused) {
 
     Order heard;
     for (const auto& step : recorder_.heard) heard.push_back(PoseStepLabel(step));
-    EXPECT_EQ(heard, c.first < 0 ? Order{} : PoseFrame(c.first, c.script));
+    EXPECT_EQ(heard, c.first < 0 ? Order{} : PoseFrame(c.first, c.script, c.solve_off));
     EXPECT_EQ(Work().order_swap, c.order_after);
     for (const auto& step : recorder_.heard) {
       if (step.name == "FighterUpdateFacing") {

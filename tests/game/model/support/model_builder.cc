@@ -104,7 +104,12 @@ void Link(uint32_t records, const std::vector<Plan>& plans) {
 
 uint32_t WriteNodeArray(GuestFile& file, const std::vector<NodePlan>& nodes) {
   const uint32_t array = file.Take(static_cast<uint32_t>(nodes.size() * sizeof(HierNode)));
-  for (size_t i = 0; i < nodes.size(); ++i) WriteNode(file, rex::GuestPtr<HierNode>(array)[i], nodes[i]);
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    HierNode& node = rex::GuestPtr<HierNode>(array)[i];
+    WriteNode(file, node, nodes[i]);
+    node.index = static_cast<int16_t>(i);
+    if (nodes[i].parent >= 0) node.parent = array + static_cast<uint32_t>(nodes[i].parent) * sizeof(HierNode);
+  }
   Link<HierNode>(array, nodes);
   return array;
 }
