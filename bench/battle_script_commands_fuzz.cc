@@ -8,7 +8,9 @@
 // linked and counted, within the node pool. The HUD's status commands must
 // leave at most one pending show, held in its word, and the backdrop in one
 // of its modes; the backdrop's task draws and the fuzzer has no renderer, so
-// it is stopped before the frame runs. Host memory outside guest memory is
+// it is stopped before the frame runs. The round clock's commands reset and
+// read the battle clock and throw a named player's fighter (which has no
+// files here) into its scripted reaction. Host memory outside guest memory is
 // never touched (AddressSanitizer).
 #include <cstdint>
 #include <cstring>

@@ -26,7 +26,6 @@
 #include "game/battle/fighter/action_motion.h"
 #include "game/battle/fighter/fighter_draw.h"
 #include "game/battle/fighter/fighter_life.h"
-#include "game/battle/fighter/fighter_load.h"
 #include "game/battle/fighter/fighter_pose.h"
 #include "game/battle/fighter/fighter_tasks.h"
 #include "game/model/light/scene_lights.h"
@@ -91,11 +90,23 @@ class FighterFrameStage : public qvr1::testing::FighterCoreTest {
     {
       // Loading stops the streams, which the bench has none of.
       qvr1::testing::StepRecorder loading;
-      loading.stand_ins["StreamStop"] = qvr1::testing::kSkip;
       const StepWatchScope watch(loading);
-      RequestFighters(plans[0], plans[1]);
-      if (FighterLoadFinish(0) != 1) FighterBenchDie("the fighters were refused");
+      if (!LoadFighters(loading, plans[0], plans[1])) FighterBenchDie("the fighters were refused");
       FighterStartTasks();
+    }
+    // Every pose step at work: the look-at's weight up, body and stage
+    // collision on, and all five limbs held on the floor with their whole
+    // weight, the hands and toes given as their ends.
+    Work().fighters_engaged = 1;
+    for (int32_t p = 0; p < 2; ++p) {
+      FighterWork& f = Fighter(p);
+      f.look_on = 1;
+      f.stage_collide = 1;
+      GiveLimbsFourJoints(p, plans[p]);
+      for (int32_t k = 0; k < kFighterContactLimbs; ++k) {
+        f.contact_weight_on[k] = 1;
+        f.contact_weights[k] = 1.0f;
+      }
     }
     // Both stand: action 0 plays the first clip of the fighter's motion bank,
     // which the model code alone poses too.

@@ -5,7 +5,9 @@
 # opponent's point and along the facing, one at the other fighter, refused
 # selectors and points, and markers of a few frames, of none and of a
 # negative length; the HUD's status commands: a fill and a drain of 8 frames,
-# the backdrop's state, its colour, a skill, and a show, a repeat and a hide.
+# the backdrop's state, its colour, a skill, and a show, a repeat and a hide;
+# the round clock's reset and read, and scripted reactions of player 1 and of
+# a player the battle does not have.
 #   bench/fuzz_battle_script_commands.sh [seconds=60] [more libFuzzer options...]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/fuzz_build.sh"
@@ -26,4 +28,9 @@ printf '\1\x40\x40\0\0\0\0\0\0\0\0\0\0\0\0\0\0\1\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0
   printf '\6\0\0\0\x2a\0\0\0\0\0\0\0\0\0\0\0\0\7\0\0\0\1\0\0\0\0\0\0\0\0\0\0\0\0'
   printf '\7\0\0\0\1\0\0\0\0\0\0\0\0\0\0\0\0\7\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0'
 } >"$corpus/seed_status"
+# Round clock: reset, read, a reaction (6.5, -2.0, 0x12345, player 1), one of player 7.
+{
+  printf '\x08\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x09\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0'
+  printf '\x0a\x40\xd0\0\0\xc0\0\0\0\0\1\x23\x45\0\0\0\1\x0a\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\7'
+} >"$corpus/seed_clock"
 exec "$build_dir/bench/qvr1_fuzz_battle_script_commands" -max_total_time="$seconds" -max_len=1088 -artifact_prefix="$build_dir/" "$corpus" "$@"

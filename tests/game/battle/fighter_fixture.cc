@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/battle/control/character_table.h"
+#include "game/battle/fighter/fighter_load.h"
 #include "game/core/tasks/task_manager.h"
 #include "sdk/crt/allocation.h"
 
@@ -62,6 +63,17 @@ int16_t FighterCoreTest::NodeIndex(const FighterPlan& plan, const std::string& n
     if (nodes[i].name == name) return static_cast<int16_t>(i);
   }
   return -1;
+}
+
+bool FighterCoreTest::LoadFighters(StepRecorder& recorder, const FighterPlan& plan0, const FighterPlan& plan1) {
+  recorder.stand_ins["StreamStop"] = kSkip;
+  RequestFighters(plan0, plan1);
+  return FighterLoadFinish(0) == 1;
+}
+
+void FighterCoreTest::GiveLimbsFourJoints(int32_t p, const FighterPlan& plan) {
+  auto* bones = rex::GuestPtr<rex::be<int16_t>>(Fighter(p).bone_source);
+  for (int32_t k = 1; k < 5; ++k) bones[kLimbPoints[k]] = NodeIndex(plan, kLimbEnds[k]);
 }
 
 }  // namespace qvr1::testing

@@ -11,6 +11,7 @@
 #include "game/battle/control/battle_work.h"
 #include "tests/game/model/draw_fixture.h"
 #include "tests/support/fighter_builder.h"
+#include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
 
@@ -28,8 +29,18 @@ class FighterCoreTest : public ModelDrawTest {
   static uint32_t FighterAt(int32_t p) { return rex::GuestAddressOf(&Fighter(p)); }
   // Both fighters' files from the builder, requested in their file words.
   void RequestFighters(const FighterPlan& plan0 = {}, const FighterPlan& plan1 = {});
+  // The same, then loaded by the install step (the streams it stops stood in
+  // on `recorder`); true when both fighters were taken.
+  bool LoadFighters(StepRecorder& recorder, const FighterPlan& plan0 = {}, const FighterPlan& plan1 = {});
   // The index of the node named `name` in the builder's model of `plan`.
   static int16_t NodeIndex(const FighterPlan& plan, const std::string& name);
+  // The bone table entries of ground contact limbs 2 to 5 (reference points
+  // 12 to 15) pointed at the hands and toes, which have four joints above them.
+  static void GiveLimbsFourJoints(int32_t p, const FighterPlan& plan = {});
+
+  // The ground contact limbs' reference points, and the ends GiveLimbsFourJoints gives them.
+  static constexpr int32_t kLimbPoints[5] = {2, 12, 13, 14, 15};
+  static constexpr const char* kLimbEnds[5] = {"Chest", "HandL", "HandR", "ToeL", "ToeR"};
 
   std::unique_ptr<SyntheticFighter> files_[2];
 };

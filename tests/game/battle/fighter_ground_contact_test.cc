@@ -13,15 +13,14 @@
 
 #include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/fighter_life.h"
-#include "game/battle/fighter/fighter_load.h"
 #include "game/battle/fighter/fighter_skeleton.h"
 #include "game/battle/fighter/ground_contact.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/quaternion.h"
 #include "game/model/instance/model_instance.h"
-#include "rex/cpu/guest_stack.h"
 #include "game/model/pose/world_walk.h"
 #include "game/services/effects/effect_tasks.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/support/step_recorder.h"
@@ -35,9 +34,6 @@ constexpr float kLiftFirst = 1.0f;
 constexpr float kLiftSecond = 2.0f;
 constexpr float kLiftThird = 0.5f;
 constexpr float kRampRate = 0.25f;
-// The limbs' reference points, and the ends their bone table entries name here.
-constexpr int32_t kLimbPoints[5] = {2, 12, 13, 14, 15};
-constexpr const char* kLimbEnds[5] = {"Chest", "HandL", "HandR", "ToeL", "ToeR"};
 
 struct Solve {
   std::string solver;
@@ -50,17 +46,14 @@ class GroundContactTest : public qvr1::testing::FighterCoreTest {
  protected:
   void SetUp() override {
     FighterCoreTest::SetUp();
-    recorder_.stand_ins["StreamStop"] = qvr1::testing::kSkip;
-    RequestFighters();
-    ASSERT_EQ(FighterLoadFinish(0), 1);
+    ASSERT_TRUE(LoadFighters(recorder_));
     rex::Store<float>(fc::kContactLiftFirst, kLiftFirst);
     rex::Store<float>(fc::kContactLiftSecond, kLiftSecond);
     rex::Store<float>(fc::kContactLiftThird, kLiftThird);
     rex::Store<float>(fc::kContactWeightRamp, kRampRate);
     rex::Store<float>(fc::kLimbStepThreshold, 0.7f);
+    GiveLimbsFourJoints(0);
     FighterWork& f = Fighter(0);
-    auto* bones = rex::GuestPtr<rex::be<int16_t>>(f.bone_source);
-    for (int32_t k = 1; k < 5; ++k) bones[kLimbPoints[k]] = NodeIndex({}, kLimbEnds[k]);
     f.position = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
     FighterUpdateSkeleton(FighterAt(0));
     ModelComputeWorld(f.model_instance);

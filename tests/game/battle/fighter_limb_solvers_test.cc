@@ -14,7 +14,6 @@
 
 #include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/fighter_life.h"
-#include "game/battle/fighter/fighter_load.h"
 #include "game/battle/fighter/fighter_skeleton.h"
 #include "game/battle/fighter/limb_solvers.h"
 #include "game/core/math/matrix_transform.h"
@@ -32,9 +31,7 @@ class LimbSolversTest : public qvr1::testing::FighterCoreTest {
  protected:
   void SetUp() override {
     FighterCoreTest::SetUp();
-    recorder_.stand_ins["StreamStop"] = qvr1::testing::kSkip;
-    RequestFighters();
-    ASSERT_EQ(FighterLoadFinish(0), 1);
+    ASSERT_TRUE(LoadFighters(recorder_));
     FighterUpdateSkeleton(FighterAt(0));
   }
   void TearDown() override {

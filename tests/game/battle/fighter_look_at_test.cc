@@ -9,7 +9,6 @@
 
 #include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/fighter_life.h"
-#include "game/battle/fighter/fighter_load.h"
 #include "game/battle/fighter/fighter_look_at.h"
 #include "game/battle/fighter/fighter_skeleton.h"
 #include "game/core/math/quaternion.h"
@@ -27,9 +26,7 @@ class FighterLookAtTest : public qvr1::testing::FighterCoreTest {
  protected:
   void SetUp() override {
     FighterCoreTest::SetUp();
-    recorder_.stand_ins["StreamStop"] = qvr1::testing::kSkip;
-    RequestFighters();
-    ASSERT_EQ(FighterLoadFinish(0), 1);
+    ASSERT_TRUE(LoadFighters(recorder_));
     const struct {
       uint32_t address;
       float value;

@@ -19,9 +19,11 @@
 #include "game/script/engine/script_context.h"
 #include "game/script/engine/script_records.h"
 #include "game/script/engine/script_stack.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
+#include "tests/game/battle/battle_script_thread.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/support/step_recorder.h"
 
@@ -203,22 +205,39 @@ TEST_F(FighterServicesTest, TheClashReactionNamesItsClassAndOutcome) {
   }
 }
 
-// The wait function's frames held: the battle clock advances by 1 each frame
-// unless the frame is paused, and the wait is asked once a frame.
-int32_t FramesHeld(uint32_t (*wait)(uint32_t, uint32_t), ScriptTaskWork& w, const std::vector<bool>& paused) {
-  const uint32_t work = rex::GuestAddressOf(&w);
-  int32_t held = 0;
-  for (size_t frame = 0; frame < 64; ++frame) {
-    if (wait(work, 0) == kScriptContinue) return held;
-    ++held;
-    BattleWork& battle = *gBattleWorkBlock;
-    if (frame >= paused.size() || !paused[frame]) battle.battle_clock = float{battle.battle_clock} + 1.0f;
+class RoundClockCommandTest : public FighterServicesTest {
+ protected:
+  void SetUp() override {
+    FighterServicesTest::SetUp();
+    script_.emplace();
+    BattleScriptCommandsFill();
+    Work().sequence_fighter = FighterAt(0);
+    Work().sequence_opponent = FighterAt(1);
   }
-  return held;
-}
+  uint32_t Run(uint32_t number, const std::vector<uint32_t>& words) const { return script_->Run(number, words); }
+  uint32_t V0() const { return ScriptThreadAt(script_->thread()).v[0]; }
+  ScriptTaskWork& Wait() const { return ScriptWorkAt(script_->work()); }
+  // The frames the thread is held by its installed wait: the interpreter asks
+  // the wait once a frame before the thread runs; the battle clock advances by
+  // 1 a frame unless the frame of `paused` is one of the battle's pause.
+  int32_t FramesHeld(const std::vector<bool>& paused) const {
+    int32_t held = 0;
+    for (size_t frame = 0; frame < 64; ++frame) {
+      if (rex::GuestCall<uint32_t>(Wait().pre_hook_b, script_->work(), script_->thread()) == kScriptContinue) {
+        return held;
+      }
+      ++held;
+      Work().pause_owner = frame < paused.size() && paused[frame] ? 1 : 0;
+      if (!BattlePaused(Work())) Work().battle_clock = float{Work().battle_clock} + 1.0f;
+    }
+    Work().pause_owner = 0;
+    return held;
+  }
 
-TEST_F(FighterServicesTest, ClockWaitsHoldForTheirFramesAlsoAcrossAPause) {
-  rex::GuestLocal<ScriptTaskWork> w;
+  std::optional<qvr1::testing::BattleScriptThread> script_;
+};
+
+TEST_F(RoundClockCommandTest, ClockWaitsHoldTheirThreadForTheirFramesAlsoAcrossAPause) {
   const std::vector<bool> pause = {false, true, true, true, false};
   struct WaitCase {
     const char* what;
@@ -235,60 +254,35 @@ TEST_F(FighterServicesTest, ClockWaitsHoldForTheirFramesAlsoAcrossAPause) {
   };
   for (const WaitCase& wc : cases) {
     SCOPED_TRACE(wc.what);
+    // Installed as the fighter script commands that start the waits install them.
     Work().battle_clock = wc.clock;
-    w->counter = wc.n;
-    w->time = wc.clock;
-    w->pre_hook_b = 0x1234u;
-    EXPECT_EQ(FramesHeld(wc.elapsed ? &BattleScriptWaitElapsed : &BattleScriptWaitClock, *w, wc.paused), wc.held);
-    EXPECT_EQ(uint32_t{w->pre_hook_b}, 0u) << "the hook is cleared when the wait ends";
+    Wait().counter = wc.n;
+    Wait().time = wc.clock;
+    Wait().pre_hook_b = wc.elapsed ? rex::GuestAddressOfFunction<&BattleScriptWaitElapsed>()
+                                   : rex::GuestAddressOfFunction<&BattleScriptWaitClock>();
+    EXPECT_EQ(FramesHeld(wc.paused), wc.held);
+    EXPECT_EQ(uint32_t{Wait().pre_hook_b}, 0u) << "the hook is cleared when the wait ends";
   }
   // A clock set back below the start holds the wait until start + n - C.
   Work().battle_clock = 50.0f;
-  w->counter = 5;
-  w->time = 100.0f;
-  EXPECT_EQ(BattleScriptWaitElapsed(w.address(), 0), kScriptWaitResume);
+  Wait().counter = 5;
+  Wait().time = 100.0f;
+  EXPECT_EQ(BattleScriptWaitElapsed(script_->work(), script_->thread()), kScriptWaitResume);
   Work().battle_clock = 104.5f;
-  EXPECT_EQ(BattleScriptWaitElapsed(w.address(), 0), kScriptContinue);
+  EXPECT_EQ(BattleScriptWaitElapsed(script_->work(), script_->thread()), kScriptContinue);
 }
-
-class RoundClockCommandTest : public FighterServicesTest {
- protected:
-  void SetUp() override {
-    FighterServicesTest::SetUp();
-    ScriptContextsInit();
-    const int32_t slot = ScriptContextAlloc(-1);
-    ScriptContextAt(ScriptContextAddress(slot)).extension_set = kBattleScriptCommandSet;
-    BattleScriptCommandsFill();
-    const uint32_t task = ScriptTaskSpawn(ScriptContextAddress(slot), 0, 0);
-    work_ = task + kScriptTaskWorkOffset;
-    thread_ = ScriptWorkAt(work_).thread;
-    Work().sequence_fighter = FighterAt(0);
-    Work().sequence_opponent = FighterAt(1);
-  }
-  // Runs command `number` of extension set 1 with the words, word 0 first.
-  uint32_t Run(uint32_t number, const std::vector<uint32_t>& words) const {
-    ScriptThread& t = ScriptThreadAt(thread_);
-    for (auto w = words.rbegin(); w != words.rend(); ++w) ScriptPushWord(t, *w);
-    const uint32_t result = ScriptCallCommand(work_, thread_, number << 8 | 7);
-    for (size_t k = 0; k < words.size(); ++k) ScriptPopWord(t);
-    return result;
-  }
-
-  uint32_t work_ = 0;
-  uint32_t thread_ = 0;
-};
 
 TEST_F(RoundClockCommandTest, TheClockCommandsResetAndReadTheBattleClock) {
   Work().battle_clock = 41.6f;
   EXPECT_EQ(Run(kScriptCmdReadClock, {}) & 0xFF, kScriptContinue);
-  EXPECT_EQ(uint32_t{ScriptThreadAt(thread_).v[0]}, 42u) << "41.6 + 0.5, rounded down";
+  EXPECT_EQ(V0(), 42u) << "41.6 + 0.5, rounded down";
   Run(kScriptCmdResetClock, {});
   EXPECT_EQ(float{Work().battle_clock}, 0.0f);
   Run(kScriptCmdReadClock, {});
-  EXPECT_EQ(uint32_t{ScriptThreadAt(thread_).v[0]}, 0u) << "C alone, rounded down";
+  EXPECT_EQ(V0(), 0u) << "C alone, rounded down";
   Work().battle_clock = 3e9f;
   Run(kScriptCmdReadClock, {});
-  EXPECT_EQ(uint32_t{ScriptThreadAt(thread_).v[0]}, 0x7FFFFFFFu) << "saturated";
+  EXPECT_EQ(V0(), 0x7FFFFFFFu) << "saturated";
 }
 
 TEST_F(RoundClockCommandTest, TheScriptedReactionThrowsItsPlayersFighter) {

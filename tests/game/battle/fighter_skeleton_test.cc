@@ -14,7 +14,6 @@
 
 #include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/fighter_life.h"
-#include "game/battle/fighter/fighter_load.h"
 #include "game/battle/fighter/fighter_skeleton.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/fighter_fixture.h"
@@ -47,9 +46,7 @@ class FighterSkeletonTest : public qvr1::testing::FighterCoreTest {
  protected:
   void SetUp() override {
     FighterCoreTest::SetUp();
-    recorder_.stand_ins["StreamStop"] = qvr1::testing::kSkip;
-    RequestFighters();
-    ASSERT_EQ(FighterLoadFinish(0), 1);
+    ASSERT_TRUE(LoadFighters(recorder_));
   }
   void TearDown() override {
     FighterTerm();
