@@ -5,13 +5,20 @@
 // same run, the model benchmark's frame (bench/model_frame.h) over the same two
 // models: their clips advanced, posed and drawn by the model code alone. Each
 // time is printed as its share of a 60 Hz frame (goal for the fighters' frame:
-// under 10 %); their difference is the fighter core's own cost.
+// under 10 %); their difference is the fighter core's own cost. The pose task
+// runs every step: the look-at with its weight up, body and stage collision,
+// and the ground contact of all five limbs (the hands and toes their ends),
+// once with the limbs free and once with all ten held on the floor at full
+// weight, so that every limb is solved every frame.
 //
-// Measured on an 8-core machine shared with other builds (load 16 to 20),
-// pinned to one core, median of five interleaved repetitions: the fighters'
-// frame 0.56 % to 1.00 % of a frame in four runs, the model code's frame of
-// the same models 0.38 % to 0.71 %; the fighter core's own cost is 0.18 % to
-// 0.36 % (the whole frame 1.3 to 1.6 times the model code's).
+// Measured on an 8-core machine shared with other builds, pinned to one core,
+// median of five interleaved repetitions. Before the pose steps of flight,
+// placement, collision, look-at and ground contact: the fighters' frame 0.56 %
+// to 1.00 % of a frame in four runs (load 16 to 20), the model code's 0.38 % to
+// 0.71 %, the fighter core's own 0.18 % to 0.36 %. With them (load 5 to 8):
+// the fighters' frame 1.71 % (1.10 % with the ground contact off), the model
+// code's 0.72 %, the fighter core's own 0.99 %; with all ten limbs solved onto
+// the floor 3.68 %.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -95,18 +102,13 @@ class FighterFrameStage : public qvr1::testing::FighterCoreTest {
       FighterStartTasks();
     }
     // Every pose step at work: the look-at's weight up, body and stage
-    // collision on, and all five limbs held on the floor with their whole
-    // weight, the hands and toes given as their ends.
+    // collision on, the hands and toes the ends of the ground contact's limbs.
     Work().fighters_engaged = 1;
     for (int32_t p = 0; p < 2; ++p) {
       FighterWork& f = Fighter(p);
       f.look_on = 1;
       f.stage_collide = 1;
       GiveLimbsFourJoints(p, plans[p]);
-      for (int32_t k = 0; k < kFighterContactLimbs; ++k) {
-        f.contact_weight_on[k] = 1;
-        f.contact_weights[k] = 1.0f;
-      }
     }
     // Both stand: action 0 plays the first clip of the fighter's motion bank,
     // which the model code alone poses too.
@@ -128,6 +130,16 @@ class FighterFrameStage : public qvr1::testing::FighterCoreTest {
   }
   void TestBody() override {}
 
+  // All five limbs of both fighters held on the floor with their whole weight
+  // (every limb solved every frame), or all of them free (none solved).
+  void HoldLimbs(bool held) {
+    for (int32_t p = 0; p < 2; ++p) {
+      for (int32_t k = 0; k < kFighterContactLimbs; ++k) {
+        Fighter(p).contact_weight_on[k] = held ? 1 : 0;
+        Fighter(p).contact_weights[k] = held ? 1.0f : 0.0f;
+      }
+    }
+  }
   // Both fighters' frame: the update, pose and draw tasks, the part queue flushed.
   void FullFrame() {
     FighterUpdateTask(0);
@@ -154,10 +166,18 @@ class FighterFrameStage : public qvr1::testing::FighterCoreTest {
 FighterFrameStage* g_fighter_stage = nullptr;
 
 void BM_TwoFightersFrame(benchmark::State& state) {
+  g_fighter_stage->HoldLimbs(false);
   for (auto _ : state) g_fighter_stage->FullFrame();
   state.counters["parts_drawn"] = static_cast<double>(g_fighter_stage->drawn());
 }
 BENCHMARK(BM_TwoFightersFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_TwoFightersFrameLimbsOnTheFloor(benchmark::State& state) {
+  g_fighter_stage->HoldLimbs(true);
+  for (auto _ : state) g_fighter_stage->FullFrame();
+  state.counters["parts_drawn"] = static_cast<double>(g_fighter_stage->drawn());
+}
+BENCHMARK(BM_TwoFightersFrameLimbsOnTheFloor)->Unit(benchmark::kMicrosecond);
 
 void BM_TwoFighterModelsPosedAndDrawn(benchmark::State& state) {
   for (auto _ : state) g_fighter_stage->PoseAndDrawModels();
@@ -176,11 +196,13 @@ int main(int argc, char** argv) {
   qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double fighters = qvr1::bench::FrameShare(reporter, "BM_TwoFightersFrame");
+  const double held = qvr1::bench::FrameShare(reporter, "BM_TwoFightersFrameLimbsOnTheFloor");
   const double models = qvr1::bench::FrameShare(reporter, "BM_TwoFighterModelsPosedAndDrawn");
   if (fighters >= 0.0) {
     std::printf("two 64-node fighters' frame: %.2f %% of a 60 Hz frame (goal: under %.0f %%)\n", fighters * 100.0,
                 kFighterGoalShare * 100.0);
   }
+  if (held >= 0.0) std::printf("the same with all ten limbs solved onto the floor: %.2f %%\n", held * 100.0);
   if (fighters >= 0.0 && models > 0.0) {
     std::printf(
         "the model code's pose and draw of the same two models: %.2f %%; the fighter core's own: %.2f %% (%.2fx)\n",
