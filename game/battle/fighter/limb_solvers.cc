@@ -39,11 +39,22 @@ void WorldPoint(uint32_t matrix, uint32_t out) {
   MatrixRestoreSaved();
 }
 
-// The node `levels` parents above `node`, or -1 when the hierarchy ends first.
+// The index of the node record at `address` in the model's node array; -1
+// for any other address. The file's parent links are not checked on loading,
+// so a link is taken only when it names one of the model's nodes.
+int32_t NodeIndexAt(const ModelInstance& model, uint32_t address) {
+  const uint32_t first = model.model->nodes.address();
+  if (address < first || (address - first) % sizeof(HierNode) != 0u) return -1;
+  const uint32_t index = (address - first) / static_cast<uint32_t>(sizeof(HierNode));
+  return index < static_cast<uint32_t>(int32_t{model.node_count}) ? static_cast<int32_t>(index) : -1;
+}
+
+// The node `levels` parents above node `node` (itself for 0), or -1 when the
+// hierarchy ends first or a link leaves the model.
 int32_t AncestorOf(const ModelInstance& model, int32_t node, int32_t levels) {
-  uint32_t n = rex::GuestAddressOf(&SolverNode(model, node));
-  for (int32_t k = 0; k < levels && n != 0u; ++k) n = rex::GuestPtr<HierNode>(n)->parent.address();
-  return n == 0u ? -1 : int32_t{rex::GuestPtr<HierNode>(n)->index};
+  if (node < 0 || node >= model.node_count) return -1;
+  for (int32_t k = 0; k < levels && node >= 0; ++k) node = NodeIndexAt(model, SolverNode(model, node).parent.address());
+  return node;
 }
 
 // The shortest-arc turn `q`, in joint `joint`'s own frame, that points the
@@ -109,13 +120,17 @@ bool PoseRecomputeWalk(uint32_t node) {
 
 void PoseRecomputeSubtree(uint32_t instance, int32_t node) {
   const ModelInstance& model = InstanceAt(instance);
+  const int32_t parent = AncestorOf(model, node, 1);
+  const uint32_t parent_link = node < 0 || node >= model.node_count ? 1u : SolverNode(model, node).parent.address();
+  if (parent < 0 && parent_link != 0u) {
+    BattleLog().error("battle: node {} or its parent link is not in its model; no world matrices are recomputed", node);
+    return;
+  }
   const HierNode& n = SolverNode(model, node);
-  const uint32_t parent = n.parent.address();
   *gPoseRecCursor =
       instance + static_cast<uint32_t>(offsetof(ModelInstance, pose_ptr)) + 4u * static_cast<uint32_t>(node);
   *gPoseOutCursor = WorldOf(model, node);
-  const uint32_t base =
-      parent == 0u ? gMatrixIdentity.address() : WorldOf(model, rex::GuestPtr<HierNode>(parent)->index);
+  const uint32_t base = parent < 0 ? gMatrixIdentity.address() : WorldOf(model, parent);
   if (MatrixPush(base) == 0) {
     BattleLog().error("battle: the matrix stack is full; the limb's world matrices are not recomputed");
     return;
@@ -128,7 +143,7 @@ void PoseAimGrandparent(uint32_t instance, int32_t node, uint32_t target) {
   const ModelInstance& model = InstanceAt(instance);
   const int32_t g = AncestorOf(model, node, 2);
   if (g < 0) {
-    BattleLog().error("battle: node {} has no joint two levels up to aim", node);
+    BattleLog().error("battle: node {} has no joint two levels up in its model to aim", node);
     return;
   }
   PoseEntry* pose = model.pose_ptr[g].get();
@@ -150,7 +165,7 @@ void PoseSolveLimb(uint32_t instance, int32_t node, uint32_t target, int32_t kee
   const int32_t middle = AncestorOf(model, node, 3);
   const int32_t upper = AncestorOf(model, node, 4);
   if (upper < 0) {
-    BattleLog().error("battle: node {} has no joint four levels up; its limb is not solved", node);
+    BattleLog().error("battle: node {} has no joint four levels up in its model; its limb is not solved", node);
     return;
   }
   PoseEntry* upper_pose = model.pose_ptr[upper].get();

@@ -264,11 +264,17 @@ TEST_F(LimbSolversTest, ALimbWithoutAStepOrWithoutItsJointsStaysAsPosed) {
     const char* what;
     const char* node;
     float threshold;
+    uint32_t elbow_parent;  // the elbow's parent link as the file has it; 0 keeps it
   };
-  for (const StillCase& sc : {StillCase{"every step refused", "HandL", 2.0f},
-                              StillCase{"no joint four levels up", "Chest", kStepThreshold}}) {
+  HierNode& elbow = Model().model->nodes.get()[Node("ElbowL")];
+  const uint32_t kept_link = elbow.parent.address();
+  for (const StillCase& sc : {StillCase{"every step refused", "HandL", 2.0f, 0u},
+                              StillCase{"no joint four levels up", "Chest", kStepThreshold, 0u},
+                              StillCase{"a parent link outside the model", "HandL", kStepThreshold, 0x12345670u},
+                              StillCase{"a parent link into a node record", "HandL", kStepThreshold, kept_link + 8u}}) {
     SCOPED_TRACE(sc.what);
     rex::Store<float>(qvr1::fighter::kLimbStepThreshold, sc.threshold);
+    elbow.parent = sc.elbow_parent == 0u ? kept_link : sc.elbow_parent;
     for (const int32_t keep : {0, 1}) {
       PoseSolveLimb(Instance(), Node(sc.node), target.address(), keep);
       const std::vector<PoseEntry> now = Poses();
@@ -284,6 +290,17 @@ TEST_F(LimbSolversTest, ALimbWithoutAStepOrWithoutItsJointsStaysAsPosed) {
       EXPECT_EQ(std::memcmp(walked.data(), worlds.data(), worlds.size() * sizeof(Matrix44)), 0);
     }
   }
+  // Nor does the recompute below a node whose parent link leaves the model write anything.
+  PoseEntry& pose = *Model().pose_ptr[Node("ElbowL")];
+  rex::GuestLocal<Quat> q;
+  QuatFromEuler(q.address(), 0.5f, 0.0f, 0.0f);
+  pose.rotation = *q;
+  MatrixFromQuat(rex::GuestAddressOf(&pose.matrix), q.address(), rex::GuestAddressOf(&pose.translation));
+  elbow.parent = 0x12345670u;
+  PoseRecomputeSubtree(Instance(), Node("ElbowL"));
+  elbow.parent = kept_link;
+  const std::vector<Matrix44> after = Worlds();
+  EXPECT_EQ(std::memcmp(after.data(), worlds.data(), worlds.size() * sizeof(Matrix44)), 0);
 }
 
 }  // namespace
