@@ -15,6 +15,7 @@
 #include "game/battle/battle_tasks.h"
 #include "game/battle/control/battle_pause.h"
 #include "game/battle/control/battle_work.h"
+#include "game/battle/control/round_flow.h"
 #include "game/battle/hud/hud_resources.h"
 #include "game/battle/menu/battle_menu_command_draw.h"
 #include "game/battle/menu/battle_menu_draw.h"
@@ -22,6 +23,7 @@
 #include "game/battle/scene_join.h"
 #include "game/model/message/message_window.h"
 #include "game/render/work/system_work_address.h"
+#include "game/scene/flow/dispatch/scene_routing.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/input/pads.h"
 #include "rex/memory/guest_access.h"
@@ -176,9 +178,9 @@ TEST_F(BattleMenuTest, EachItemLeavesItsChoice) {
     int32_t choice;
   };
   const Case cases[] = {
-      {0, 1, 0, false, kMenuChoiceContinue},  // next
-      {0, 1, 1, false, kMenuChoiceAgain},     // retry
-      {0, 1, 2, true, kMenuChoiceLeave},      // quit, confirmed
+      {2, 1, 0, false, kMenuChoiceContinue},  // next
+      {0, 1, 0, false, kMenuChoiceAgain},     // retry
+      {0, 1, 1, true, kMenuChoiceLeave},      // quit, confirmed
       {0, 0, 2, true, kMenuChoiceAgain},      // restart, confirmed
       {3, 1, 1, false, kMenuChoiceEnd},       // end
       {3, 0, 2, true, kMenuChoiceEnd},        // end, confirmed
@@ -225,6 +227,7 @@ TEST_F(BattleMenuTest, DecisionMenuIgnoresStartAndYAndInertItemsDoNothing) {
 }
 
 TEST_F(BattleMenuTest, ARequestWithoutSubjectHasNoCommandItem) {
+  BattleIf().mode = 2;
   Open(2, -1, 1);
   EXPECT_EQ(BattleMenu().item_count, 3);
   EXPECT_EQ(BattleMenu().pad_task, 0u) << "a menu of both pads watches no pad";
@@ -556,6 +559,62 @@ TEST_F(BattleMenuTest, PauseStepActsOnEachChoiceOfTheMenu) {
       outcome = BattlePauseStep(Work());
     }
     EXPECT_EQ(outcome, c.outcome);
+    RunFrames(1);
+    ASSERT_EQ(MenuTasks(), 0);
+  }
+}
+
+// The round's menu phase with the real menu: each item of the decision list a
+// battle kind opens ends the phase with its report or starts the battle again.
+TEST_F(BattleMenuTest, EveryDecisionItemEndsTheRoundsMenuPhase) {
+  struct Case {
+    uint8_t kind;
+    int16_t mode;
+    int32_t return_scene;
+    int32_t downs;
+    bool confirmed;
+    std::vector<int32_t> after_battle;
+    size_t setups;
+  };
+  const Case cases[] = {
+      {1, 1, -1, 0, false, {}, 1},                    // versus: retry
+      {1, 1, -1, 1, false, {kBattleResultWon}, 0},    // versus: leave
+      {0, 0, -1, 0, false, {}, 1},                    // single: retry where nothing follows
+      {6, 0, 4, 0, false, {kBattleResultReturn}, 0},  // single: retry goes back to the scene that follows
+      {7, 0, -1, 1, true, {1}, 0},                    // single: quit, confirmed
+  };
+  recorder_.otherwise = kSkip;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << int{c.kind} << " item " << c.downs);
+    UseBattleWork();
+    Work().params.battle_kind = c.kind;
+    BattleIf().mode = c.mode;
+    gGameState->return_scene = c.return_scene;
+    recorder_.heard.clear();
+    RoundEnterMenu(0);
+    ASSERT_EQ(BattleGetSubMode(), kBattleMenuOpen);
+    RunFrames(16);
+    for (int32_t i = 0; i < c.downs; ++i) Frame(0, kPadDown);
+    Frame(0, kPadA);
+    if (c.confirmed) {
+      RunFrames(16);
+      Frame(0, kPadUp);
+      Frame(0, kPadA);
+      RunFrames(8);
+    }
+    std::vector<int32_t> after_battle;
+    size_t setups = 0;
+    for (int32_t frame = 0; frame < 40 && after_battle.empty() && setups == 0; ++frame) {
+      RunFrames(1);
+      RoundMenuStep(0);
+      for (const auto& step : recorder_.heard) {
+        if (step.name == "FlowRequestAfterBattle") after_battle.push_back(std::get<int32_t>(step.arguments[0]));
+        setups += step.name == "BattleSetup";
+      }
+    }
+    EXPECT_EQ(after_battle, c.after_battle);
+    EXPECT_EQ(setups, c.setups);
+    EXPECT_EQ(Work().round_phase, c.after_battle.empty() ? kRoundMenu : kRoundExit);
     RunFrames(1);
     ASSERT_EQ(MenuTasks(), 0);
   }
