@@ -62,16 +62,30 @@ enum OverlayFamilyIndex : uint32_t { kOverlayA, kOverlayB, kOverlayC };
 
 OverlayFamily OverlayFamilyOf(OverlayFamilyIndex index) {
   if (index == kOverlayA) {
-    return {&*gOverlayPassA,      st::kOverlayNamesA,  std::size(st::kOverlayNamesA), true, OverlayExtra::kAmbientSound,
-            st::kOverlayColour3, st::kOverlayColourA, st::kOverlayColourA,            st::kOverlayLayerA};
+    return {&*gOverlayPassA,
+            st::kOverlayNamesA,
+            std::size(st::kOverlayNamesA),
+            true,
+            OverlayExtra::kAmbientSound,
+            st::kOverlayColour3,
+            st::kOverlayColourA,
+            st::kOverlayColourA,
+            st::kOverlayLayerA};
   }
   if (index == kOverlayB) {
-    return {&*gOverlayPassB,      st::kOverlayNamesB,  std::size(st::kOverlayNamesB), false,
-            OverlayExtra::kBillboardCycle, st::kOverlayColour3, st::kOverlayColour1, st::kOverlayColour2,
+    return {&*gOverlayPassB,
+            st::kOverlayNamesB,
+            std::size(st::kOverlayNamesB),
+            false,
+            OverlayExtra::kBillboardCycle,
+            st::kOverlayColour3,
+            st::kOverlayColour1,
+            st::kOverlayColour2,
             st::kOverlayLayer};
   }
-  return {&*gOverlayPassC,      st::kOverlayNamesC,  std::size(st::kOverlayNamesC), true, OverlayExtra::kNone,
-          st::kOverlayColour3, st::kOverlayColour1, st::kOverlayColour2,            st::kOverlayLayer};
+  return {&*gOverlayPassC,     st::kOverlayNamesC,  std::size(st::kOverlayNamesC), true,
+          OverlayExtra::kNone, st::kOverlayColour3, st::kOverlayColour1,           st::kOverlayColour2,
+          st::kOverlayLayer};
 }
 
 constexpr uint32_t kOverlayPrimKind = 0;
@@ -150,8 +164,9 @@ void OverlayScanScenery(const OverlayFamily& family) {
 uint32_t OverlayTextureCreate() {
   const uint32_t object = MemAlloc(sizeof(NoiseTexture));
   if (object == 0) {
-    rex::log::Get("stage").error("the overlay pass's noise texture ({} bytes) could not be allocated; the pass binds none",
-                       sizeof(NoiseTexture));
+    rex::log::Get("stage").error(
+        "the overlay pass's noise texture ({} bytes) could not be allocated; the pass binds none",
+        sizeof(NoiseTexture));
     return 0;
   }
   NoiseTextureInit(object);

@@ -160,10 +160,8 @@ class OverlayPassTest : public ModelTest {
       return NodePlan{.mesh = mesh};
     };
     const std::vector<SwitchPlan> switches = {
-        {-1, {named({"glass", "stone", "sign"})}},
-        {0, {named({"lamp_a"})}},
-        {1, {named({"glassy", "glass"})}},
-        {-1, {NodePlan{}, named({"sign", "b3"})}},
+        {-1, {named({"glass", "stone", "sign"})}}, {0, {named({"lamp_a"})}},
+        {1, {named({"glassy", "glass"})}},         {-1, {NodePlan{}, named({"sign", "b3"})}},
         {-1, {NodePlan{.mesh = MeshPlan{}}}},
     };
     model_file_ = WriteModelFile(*file_, {{.name = "root"}}, switches, 2);
@@ -293,7 +291,7 @@ TEST_F(OverlayPassTest, ThePassBindsItsTextureAndOverrideOnlyWhileTheMainPassDra
   const uint32_t control = rex::GuestPtr<NoiseTexture>(noise)->texture.control;
   gOverlayPassB->texture = noise;
   const uint32_t probe = rex::GuestAddressOfFunction<&OvlTestDrawProbe>();
-  EffectTaskCreate(0x100, st::kAmbientSoundName, 0, probe, 0);                                // main pass
+  EffectTaskCreate(0x100, st::kAmbientSoundName, 0, probe, 0);                            // main pass
   EffectRecordSetPasses(EffectTaskCreate(0x100, st::kAmbientSoundName, 0, probe, 0), 1);  // another pass
 
   rex::GuestCall(rex::GuestAddressOfFunction<&OverlayPassDrawB>());
@@ -356,8 +354,7 @@ TEST_F(OverlayPassTest, EachSpawnHookSetsUpItsExtraTaskItsPassAndOneTexture) {
     c.block->count = 5;  // left by an earlier spawn
     for (int spawn = 0; spawn < 2; ++spawn) c.hook();
 
-    const std::vector<uint32_t> ambient =
-        RecordsUpdating(rex::GuestAddressOfFunction<&StageAmbientSoundUpdate>());
+    const std::vector<uint32_t> ambient = RecordsUpdating(rex::GuestAddressOfFunction<&StageAmbientSoundUpdate>());
     EXPECT_EQ(ambient.size(), 2 * c.ambient_tasks);
     for (const uint32_t task : ambient) {
       EXPECT_EQ(EffectRecordAt(task).flags & kStageMarkListA, kStageMarkListA);
