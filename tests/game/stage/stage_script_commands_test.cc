@@ -47,6 +47,7 @@
 #include "tests/game/script/script_assembler.h"
 #include "tests/game/stage/stage_fixture.h"
 #include "tests/support/drive_until.h"
+#include "tests/support/guest_region.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/script_image_tables.h"
 
@@ -228,6 +229,29 @@ TEST_F(StageCommandsTest, RandomValuesDistanceAndRoot) {
   }
   Run(st::kStageCmdSqrt, {F(-1.0f)});
   EXPECT_TRUE(std::isnan(F0()));
+}
+
+TEST_F(StageCommandsTest, AGroupWordHoldingAnotherTableKeepsThatGroupsCommandsOut) {
+  const uint32_t groups =
+      rex::Load<uint32_t>(kScriptExtTablesAddress + 4 * static_cast<uint32_t>(kBattleScriptCommandSet));
+  const uint32_t word = groups + 4 * (st::kStageCmdSqrt >> 4);
+  const uint32_t ours = rex::Load<uint32_t>(word);
+  GuestRegion other{4 * 16};
+  std::memset(rex::GuestPtr<uint8_t>(other.address()), 0, 4 * 16);
+  rex::Store<uint32_t>(word, other.address());
+  {
+    LogCapture log;
+    StageScriptCommandsFill();
+    EXPECT_TRUE(log.ContainsPrefix("stage: the script command group 0x3E"));
+  }
+  EXPECT_EQ(rex::Load<uint32_t>(word), other.address()) << "the table's word is kept";
+  EXPECT_EQ(ScriptCallCommand(work_, thread_, st::kStageCmdSqrt << 8 | 7), kScriptEndThread) << "no handler there";
+  Run(st::kStageCmdSeedRandom, {7});  // the other groups are entered
+  rex::Store<uint32_t>(word, 0u);
+  StageScriptCommandsFill();
+  EXPECT_EQ(rex::Load<uint32_t>(word), ours);
+  Run(st::kStageCmdSqrt, {F(16.0f)});
+  EXPECT_EQ(F0(), 4.0f);
 }
 
 // A bank run by the interpreter: the words the script pushes are the
