@@ -82,6 +82,25 @@ class BattleMenuTest : public qvr1::testing::BannerTest {
     pad.repeat = 0;
     pad.held = 0;
   }
+  // Player 0 moves the cursor down `downs` items and picks with A; a confirmed
+  // item's dialog opens, the cursor goes up to yes and A closes the dialog.
+  void Pick(int32_t downs, bool confirmed) {
+    for (int32_t i = 0; i < downs; ++i) Frame(0, kPadDown);
+    Frame(0, kPadA);
+    if (!confirmed) return;
+    RunFrames(16);
+    Frame(0, kPadUp);
+    Frame(0, kPadA);
+    RunFrames(8);
+  }
+  // The reports the battle's end was asked for, in order.
+  std::vector<int32_t> AfterBattleReports() const {
+    std::vector<int32_t> reports;
+    for (const auto& step : recorder_.heard) {
+      if (step.name == "FlowRequestAfterBattle") reports.push_back(std::get<int32_t>(step.arguments[0]));
+    }
+    return reports;
+  }
   std::vector<int32_t> Sounds() const {
     std::vector<int32_t> sounds;
     for (const auto& step : recorder_.heard) {
@@ -190,14 +209,7 @@ TEST_F(BattleMenuTest, EachItemLeavesItsChoice) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " kind " << c.kind << " item " << c.downs);
     BattleIf().mode = c.mode;
     Open(0, 0, c.kind);
-    for (int32_t i = 0; i < c.downs; ++i) Frame(0, kPadDown);
-    Frame(0, kPadA);
-    if (c.confirmed) {
-      RunFrames(16);
-      Frame(0, kPadUp);  // to yes
-      Frame(0, kPadA);
-      RunFrames(8);
-    }
+    Pick(c.downs, c.confirmed);
     FramesUntilChoice();
     EXPECT_EQ(BattleGetSubMode(), c.choice);
     RunFrames(1);
@@ -522,14 +534,17 @@ namespace {
 // player 0's pad opens it, and each choice made on it drives the step.
 TEST_F(BattleMenuTest, PauseStepActsOnEachChoiceOfTheMenu) {
   struct Case {
+    int16_t mode;
     int32_t downs;
     bool confirmed;
     BattlePauseOutcome outcome;
+    std::vector<int32_t> after_battle;
   };
   const Case cases[] = {
-      {0, false, BattlePauseOutcome::kRunning},  // continue
-      {2, true, BattlePauseOutcome::kRestart},   // restart
-      {3, true, BattlePauseOutcome::kExit},      // quit
+      {0, 0, false, BattlePauseOutcome::kRunning, {}},  // continue
+      {0, 2, true, BattlePauseOutcome::kRestart, {}},   // restart
+      {0, 3, true, BattlePauseOutcome::kExit, {2}},     // quit with its report
+      {3, 2, true, BattlePauseOutcome::kExit, {-1}},    // end with -1
   };
   BattleJoinSceneFlow();
   recorder_.otherwise = kSkip;
@@ -537,28 +552,24 @@ TEST_F(BattleMenuTest, PauseStepActsOnEachChoiceOfTheMenu) {
   recorder_.stand_ins["BattleRaiseEvent"] = run;
   recorder_.stand_ins["BattleGetSubMode"] = run;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.downs);
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " item " << c.downs);
     UseBattleWork();
+    BattleIf().mode = c.mode;
+    recorder_.heard.clear();
     for (int16_t f = 0; f < 2; ++f) Work().fighters[f].command.pad_slot = f;
     gPadBlock->records[0].pressed = kPadStart;
     ASSERT_EQ(BattlePauseStep(Work()), BattlePauseOutcome::kPaused);
     gPadBlock->records[0].pressed = 0;
     ASSERT_EQ(BattleGetSubMode(), kBattleMenuOpen);
     RunFrames(16);
-    for (int32_t i = 0; i < c.downs; ++i) Frame(0, kPadDown);
-    Frame(0, kPadA);
-    if (c.confirmed) {
-      RunFrames(16);
-      Frame(0, kPadUp);
-      Frame(0, kPadA);
-      RunFrames(8);
-    }
+    Pick(c.downs, c.confirmed);
     BattlePauseOutcome outcome = BattlePauseOutcome::kPaused;
     for (int32_t frame = 0; frame < 20 && outcome == BattlePauseOutcome::kPaused; ++frame) {
       RunFrames(1);
       outcome = BattlePauseStep(Work());
     }
     EXPECT_EQ(outcome, c.outcome);
+    EXPECT_EQ(AfterBattleReports(), c.after_battle);
     RunFrames(1);
     ASSERT_EQ(MenuTasks(), 0);
   }
@@ -594,26 +605,17 @@ TEST_F(BattleMenuTest, EveryDecisionItemEndsTheRoundsMenuPhase) {
     RoundEnterMenu(0);
     ASSERT_EQ(BattleGetSubMode(), kBattleMenuOpen);
     RunFrames(16);
-    for (int32_t i = 0; i < c.downs; ++i) Frame(0, kPadDown);
-    Frame(0, kPadA);
-    if (c.confirmed) {
-      RunFrames(16);
-      Frame(0, kPadUp);
-      Frame(0, kPadA);
-      RunFrames(8);
-    }
-    std::vector<int32_t> after_battle;
-    size_t setups = 0;
-    for (int32_t frame = 0; frame < 40 && after_battle.empty() && setups == 0; ++frame) {
+    Pick(c.downs, c.confirmed);
+    const auto setups = [this] {
+      return std::count_if(recorder_.heard.begin(), recorder_.heard.end(),
+                           [](const auto& step) { return step.name == "BattleSetup"; });
+    };
+    for (int32_t frame = 0; frame < 40 && AfterBattleReports().empty() && setups() == 0; ++frame) {
       RunFrames(1);
       RoundMenuStep(0);
-      for (const auto& step : recorder_.heard) {
-        if (step.name == "FlowRequestAfterBattle") after_battle.push_back(std::get<int32_t>(step.arguments[0]));
-        setups += step.name == "BattleSetup";
-      }
     }
-    EXPECT_EQ(after_battle, c.after_battle);
-    EXPECT_EQ(setups, c.setups);
+    EXPECT_EQ(AfterBattleReports(), c.after_battle);
+    EXPECT_EQ(static_cast<size_t>(setups()), c.setups);
     EXPECT_EQ(Work().round_phase, c.after_battle.empty() ? kRoundMenu : kRoundExit);
     RunFrames(1);
     ASSERT_EQ(MenuTasks(), 0);
