@@ -40,6 +40,7 @@
 #include "sdk/crt/runtime.h"
 #include "sdk/sys/memory.h"
 #include "tests/game/model/support/model_fixture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -389,6 +390,23 @@ TEST_F(OverlayPassTest, TheReleaseHookEndsThePassAndHandsTheTextureBack) {
   EXPECT_EQ(Registry(kRegistryRetiredResources), std::vector<uint32_t>{texture});
   StageReleaseHookOverlayC();  // nothing more to give back
   EXPECT_EQ(Registry(kRegistryRetiredResources), std::vector<uint32_t>{texture});
+}
+
+TEST_F(OverlayPassTest, WithoutMemoryForTheTextureThePassIsSetUpWithoutOne) {
+  std::vector<uint32_t> taken;
+  for (uint32_t size = 0x10000; size >= 16; size /= 2) {
+    while (const uint32_t block = MemAlloc(size)) taken.push_back(block);
+  }
+  {
+    LogCapture log;
+    StageSpawnHookOverlayC();
+    EXPECT_TRUE(log.ContainsPrefix("the overlay pass's noise texture (40 bytes) could not be allocated"));
+  }
+  EXPECT_EQ(gOverlayPassC->texture, 0u);
+  EXPECT_EQ(Registry(kRegistryLiveResources), std::vector<uint32_t>{});
+  for (const uint32_t block : taken) MemHeapFree(block);
+  StageSpawnHookOverlayC();
+  EXPECT_NE(gOverlayPassC->texture, 0u) << "the next spawn makes it";
 }
 
 TEST_F(OverlayPassTest, TheAmbientSoundPlaysAtOnceThenAfterEachRandomWait) {
