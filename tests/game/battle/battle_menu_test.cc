@@ -162,6 +162,7 @@ class BattleMenuTest : public qvr1::testing::BannerTest {
 };
 
 TEST_F(BattleMenuTest, PauseMenuFollowsItsOwnerAndClosesOnTheSixteenthFrame) {
+  gGameState->settings.volumes[1] = 0.625f;
   Open(1, 0, 0);
   EXPECT_EQ(BattleIf().menu_pause, 1);
   EXPECT_EQ(BattleGetSubMode(), kBattleMenuOpen);
@@ -176,6 +177,14 @@ TEST_F(BattleMenuTest, PauseMenuFollowsItsOwnerAndClosesOnTheSixteenthFrame) {
   Frame(1, kPadDown);
   EXPECT_EQ(BattleMenu().cursor, 0) << "down from the last item wraps";
   EXPECT_EQ(Sounds(), (std::vector<int32_t>{2, 2, 2, 2}));
+  // Each sound is played at the game state's effect volume, set on slot 0 just before it.
+  for (size_t i = 0; i < recorder_.heard.size(); ++i) {
+    if (recorder_.heard[i].name != "SoundCommandPlay") continue;
+    ASSERT_GT(i, 0u);
+    const auto& volume = recorder_.heard[i - 1];
+    EXPECT_EQ(volume.name, "SoundCommandSetBankVolume");
+    EXPECT_EQ(volume.arguments, (std::vector<StepValue>{0, 0.625f}));
+  }
   recorder_.heard.clear();
   Frame(1, kPadDown);
   Frame(1, kPadY);
