@@ -21,8 +21,10 @@
 #include "game/battle/menu/battle_menu_draw.h"
 #include "game/battle/menu/battle_menu_state.h"
 #include "game/battle/scene_join.h"
+#include "game/core/tasks/texture_set.h"
 #include "game/model/message/message_window.h"
 #include "game/render/work/system_work_address.h"
+#include "game/render/work/system_work_textures.h"
 #include "game/scene/flow/dispatch/scene_routing.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/input/pads.h"
@@ -350,35 +352,58 @@ TEST_F(BattleMenuConfirmTest, NoAndCancelReturnToTheListOnTheItem) {
 }
 
 TEST_F(BattleMenuConfirmTest, GameMode3AsksAgainInTheMessageWindow) {
+  // The real window, its question and answers taken from a HUD data set of four empty entries.
+  recorder_.stand_ins.erase("MessageRecordSet");
+  recorder_.stand_ins.erase("MessageRecordInit");
+  constexpr uint32_t kEntries = 4;
+  const uint32_t set_bytes = kTextureSetHeaderSize + 4 * kEntries + kEntries * sizeof(TextureEntry);
+  qvr1::testing::GuestRegion set{set_bytes};
+  std::memset(rex::GuestPtr<uint8_t>(set.address()), 0, set_bytes);
+  auto& header = *rex::GuestPtr<TextureSetHeader>(set.address());
+  header.count = kEntries;
+  header.table_offset = kTextureSetHeaderSize;
+  for (uint32_t i = 0; i < kEntries; ++i) {
+    rex::Store<uint32_t>(set.address() + kTextureSetHeaderSize + 4 * i,
+                         kTextureSetHeaderSize + 4 * kEntries + i * static_cast<uint32_t>(sizeof(TextureEntry)));
+  }
+  const uint32_t common = gHudResources->common_data;
+  gHudResources->common_data = set.address();
+  // A frame of the menu's tasks, then of the window, with player 1 pressing `pressed`.
+  const auto frame = [&](uint16_t pressed) {
+    PadRecord& pad = gPadBlock->records[1];
+    pad.pressed = pad.repeat = pad.held = pressed;
+    RunFrames(1);
+    ScreenMessageDraw(rex::GuestAddressOf(&Window()));
+    pad.pressed = pad.repeat = pad.held = 0;
+  };
+  const auto frames_until = [&](int32_t state) {
+    for (int32_t n = 0; n < 60 && Window().state != state; ++n) frame(0);
+    return static_cast<int32_t>(Window().state);
+  };
   gGameState->game_mode = 3;
   OpenDialogOnQuit();
-  Frame(1, kPadDown);
+  frame(kPadDown);
   EXPECT_EQ(BattleMenu().confirm_cursor, 0) << "one press selects yes";
-  Frame(1, kPadA);
-  const auto set = recorder_.ArgumentsOf("MessageRecordSet");
-  EXPECT_EQ(std::get<uint32_t>(set[5]), 2u) << "the window listens to player 1's port";
-  // The window opens, the player declines, the window closes: back to the dialog on yes.
-  RunFrames(3);
-  Window().state = kMessageOpen;
-  RunFrames(2);
-  Window().choice = 1;
-  Window().state = kMessageClosing;
-  RunFrames(1);
-  Window().state = kMessageIdle;
-  RunFrames(1);
+  frame(kPadA);
+  EXPECT_EQ(Window().player_mask, 2u) << "the window listens to player 1's port";
+  EXPECT_EQ(Window().flags & kMessagePrompt, kMessagePrompt);
+  // The player moves the window's answer to no and confirms: back to the dialog on yes.
+  ASSERT_EQ(frames_until(kMessageOpen), kMessageOpen);
+  frame(kMessageChoiceUp);
+  EXPECT_EQ(Window().choice, 1);
+  frame(kPadA);
+  ASSERT_EQ(frames_until(kMessageIdle), kMessageIdle);
+  for (int32_t n = 0; n < 10; ++n) frame(0);
   EXPECT_EQ(BattleMenu().confirm_cursor, 0);
   EXPECT_EQ(BattleGetSubMode(), kBattleMenuOpen);
-  // Asked again and accepted: the dialog closes in eight frames, then the menu in sixteen.
-  Frame(1, kPadA);
-  Window().state = kMessageOpen;
-  RunFrames(1);
-  Window().choice = 0;
-  Window().state = kMessageClosing;
-  RunFrames(2);
-  Window().state = kMessageIdle;
-  RunFrames(1 + 8);
-  EXPECT_EQ(FramesUntilChoice(), 16);
+  // Asked again and accepted on the window's first answer: the menu closes with the quit.
+  frame(kPadA);
+  ASSERT_EQ(frames_until(kMessageOpen), kMessageOpen);
+  EXPECT_EQ(Window().choice, 0);
+  frame(kPadA);
+  for (int32_t n = 0; n < 60 && BattleGetSubMode() == kBattleMenuOpen; ++n) frame(0);
   EXPECT_EQ(BattleGetSubMode(), kMenuChoiceLeave);
+  gHudResources->common_data = common;
 }
 
 TEST_F(BattleMenuTest, MissingControllerFreezesTheMenuUnderItsNotice) {
