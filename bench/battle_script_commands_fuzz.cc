@@ -136,6 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   Harness& harness = *GuestFuzzHarness<Harness>();
   harness.BattleStarts();
   const auto [task, work, thread] = SpawnFuzzScriptThread(harness.context);
+  // The thread only carries the commands' stack: its interpreter task is
+  // parked, or the frames would run its empty script, end the task and hand
+  // its record (work and thread with it) to a task a later command starts.
+  rex::GuestPtr<TaskRecord>(task)->update = kTaskIdle;
   ScriptThread& record = ScriptThreadAt(thread);
   for (size_t at = 0; at + kRecordBytes <= size; at += kRecordBytes) {
     const uint8_t* bytes = input + at;

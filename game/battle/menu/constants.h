@@ -39,7 +39,9 @@ inline constexpr int16_t kItemResults[kItemIdCount] = {
 
 // The item lists per battle mode [gBattleMenuItemTables]: the pause menu's,
 // then the decision menu's. Side 0's HUD object has room for seven items
-// after the cursor bar (slots 84 to 91).
+// after the cursor bar (slots 84 to 91). The round's menu phase opens the
+// decision menus of modes 0 (single battles: it acts on leave and again) and 1
+// (versus: leave, again and end), so those lists hold only such items.
 inline constexpr int32_t kItemListLongest = 7;
 struct ItemList {
   int16_t count;
@@ -47,7 +49,7 @@ struct ItemList {
 };
 inline constexpr int32_t kBattleModes = 7;
 inline constexpr ItemList kItemLists[kBattleModes][2] = {
-    {{4, {kItemContinue, kItemCommands, kItemRestart, kItemQuit}}, {3, {kItemNext, kItemRetry, kItemQuitConfirmed}}},
+    {{4, {kItemContinue, kItemCommands, kItemRestart, kItemQuit}}, {2, {kItemRetry, kItemQuitConfirmed}}},
     {{3, {kItemContinue, kItemCommands, kItemQuit}}, {2, {kItemRetry, kItemLeave}}},
     {{4, {kItemContinue, kItemCommands, kItemRestart, kItemQuit}}, {3, {kItemNext, kItemRetry, kItemQuitConfirmed}}},
     {{3, {kItemContinue, kItemInert, kItemEndConfirmed}}, {2, {kItemNext, kItemEnd}}},

@@ -21,32 +21,29 @@ struct BattleScriptGroups {
 };
 REX_GLOBAL(BattleScriptGroups, gBattleScriptGroups);
 
-// The word of the set's table that holds the battle's group, or 0 when the
-// image's table cannot take it: the word lies outside guest memory, or holds
-// another table (the image's table is shorter, or the group is another's).
-uint32_t BattleGroupWord(uint32_t groups) {
-  const uint32_t word = groups + 4 * kBattleScriptCommandGroup;
+constexpr uint32_t Entry(uint32_t number) { return number & kScriptCommandEntryMask; }
+
+}  // namespace
+
+uint32_t ScriptCommandGroupWord(uint32_t groups, uint32_t group, uint32_t table, const char* owner) {
+  const uint32_t word = groups + 4 * group;
   if (!rex::memory::GuestMemory::Instance().IsCommitted(word, 4)) {
     BattleLog().error(
-        "battle: the script command group 0x{:X} lies outside guest memory (table at 0x{:08X}); "
-        "the battle's commands are not entered",
-        kBattleScriptCommandGroup, groups);
+        "{}: the script command group 0x{:X} lies outside guest memory (table at 0x{:08X}); its commands are not "
+        "entered",
+        owner, group, groups);
     return 0u;
   }
   const uint32_t held = rex::Load<uint32_t>(word);
-  if (held != 0u && held != gBattleScriptGroup.address()) {
+  if (held != 0u && held != table) {
     BattleLog().error(
-        "battle: the script command group 0x{:X} of the table at 0x{:08X} already holds 0x{:08X}; "
-        "the battle's commands are not entered",
-        kBattleScriptCommandGroup, groups, held);
+        "{}: the script command group 0x{:X} of the table at 0x{:08X} already holds 0x{:08X}; its commands are not "
+        "entered",
+        owner, group, groups, held);
     return 0u;
   }
   return word;
 }
-
-constexpr uint32_t Entry(uint32_t number) { return number & kScriptCommandEntryMask; }
-
-}  // namespace
 
 void BattleScriptCommandsFill() {
   const uint32_t set_word = kScriptExtTablesAddress + 4 * static_cast<uint32_t>(kBattleScriptCommandSet);
@@ -55,7 +52,8 @@ void BattleScriptCommandsFill() {
     groups = gBattleScriptGroups.address();
     rex::Store<uint32_t>(set_word, groups);
   }
-  const uint32_t group_word = BattleGroupWord(groups);
+  const uint32_t group_word =
+      ScriptCommandGroupWord(groups, kBattleScriptCommandGroup, gBattleScriptGroup.address(), "battle");
   if (group_word == 0u) return;
   rex::Store<uint32_t>(group_word, gBattleScriptGroup.address());
   using rex::Operation;

@@ -205,6 +205,27 @@ inline constexpr uint32_t kCycleSoundStep3 = 0x8201CE10;
 inline constexpr uint32_t kBillboardRateU = 0x8201CF9C;
 inline constexpr uint32_t kBillboardRateV = 0x820009EC;
 
+// Strings and constants of the overlay pass families: each family's batch
+// names, the pass's three override constants (system work +1072, +1076 and
+// +1080), the kind-0 effect's layer factor, the noise texture's gain and scale,
+// and the ambient sound's name and random wait (spread x rand() + base).
+inline constexpr uint32_t kOverlayNamesA[4] = {0x8201CEF0, 0x8201CEFC, 0x8201CF08, 0x8201CF14};
+inline constexpr uint32_t kOverlayNamesB[7] = {0x8201CF24, 0x8201CF38, 0x8201CF48, 0x8201CF58,
+                                               0x8201CF68, 0x8201CF78, 0x8201CF88};
+inline constexpr uint32_t kOverlayNamesC[7] = {0x8201CFA0, 0x8201CFB4, 0x8201CFC4, 0x8201CFD4,
+                                               0x8201CFE4, 0x8201CFF4, 0x8201D004};
+inline constexpr uint32_t kOverlayColour3 = 0x8201B19C;  // every family
+inline constexpr uint32_t kOverlayColourA = 0x820009E0;  // family A's +1076 and +1080
+inline constexpr uint32_t kOverlayColour1 = 0x8201CF98;  // families B and C
+inline constexpr uint32_t kOverlayColour2 = 0x82000984;  // families B and C
+inline constexpr uint32_t kOverlayLayerA = 0x8201B770;   // family A
+inline constexpr uint32_t kOverlayLayer = 0x8201CB88;    // families B and C
+inline constexpr uint32_t kOverlayNoiseGain = 0x82000D8C;
+inline constexpr uint32_t kOverlayNoiseScale = 0x820007D0;
+inline constexpr uint32_t kAmbientSoundName = 0x8201CD00;
+inline constexpr uint32_t kAmbientSoundSpread = 0x8201CF20;
+inline constexpr uint32_t kAmbientSoundBase = 0x8201CE18;
+
 // Strings, tables and constants of the near-fade and vector-pair hooks.
 inline constexpr uint32_t kNearFadePositions = 0x8201D080;  // 16-byte reference positions, one per near-fade object
 inline constexpr uint32_t kNearFadeAlpha = 0x8201CCE4;

@@ -314,8 +314,9 @@ void StageScriptCommandsFill() {
   const uint32_t groups =
       rex::Load<uint32_t>(kScriptExtTablesAddress + 4 * static_cast<uint32_t>(kBattleScriptCommandSet));
   for (uint32_t g = 0; g < st::kStageScriptCommandGroups; ++g) {
-    rex::Store<uint32_t>(groups + 4 * (st::kStageScriptCommandGroupFirst + g),
-                         gStageScriptGroups.address() + 4 * kScriptCommandsPerGroup * g);
+    const uint32_t table = gStageScriptGroups.address() + 4 * kScriptCommandsPerGroup * g;
+    const uint32_t word = ScriptCommandGroupWord(groups, st::kStageScriptCommandGroupFirst + g, table, "stage");
+    if (word != 0u) rex::Store<uint32_t>(word, table);
   }
   constexpr uint32_t kFirst = st::kStageScriptCommandGroupFirst << 4;
   using rex::Operation;

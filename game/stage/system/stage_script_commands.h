@@ -10,7 +10,9 @@
 
 #include <cstdint>
 
-// Enters the commands into their groups of extension set 1 (numbers in constants.h).
+// Enters the commands into their groups of extension set 1 (numbers in
+// constants.h); a group whose word of the set's table lies outside guest
+// memory or holds another table gets none, logged.
 void StageScriptCommandsFill();
 
 // Every node slot of the current variant's stage model gets `value`.

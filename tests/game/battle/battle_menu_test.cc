@@ -15,13 +15,17 @@
 #include "game/battle/battle_tasks.h"
 #include "game/battle/control/battle_pause.h"
 #include "game/battle/control/battle_work.h"
+#include "game/battle/control/round_flow.h"
 #include "game/battle/hud/hud_resources.h"
 #include "game/battle/menu/battle_menu_command_draw.h"
 #include "game/battle/menu/battle_menu_draw.h"
 #include "game/battle/menu/battle_menu_state.h"
 #include "game/battle/scene_join.h"
+#include "game/core/tasks/texture_set.h"
 #include "game/model/message/message_window.h"
 #include "game/render/work/system_work_address.h"
+#include "game/render/work/system_work_textures.h"
+#include "game/scene/flow/dispatch/scene_routing.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/input/pads.h"
 #include "rex/memory/guest_access.h"
@@ -79,6 +83,25 @@ class BattleMenuTest : public qvr1::testing::BannerTest {
     pad.pressed = 0;
     pad.repeat = 0;
     pad.held = 0;
+  }
+  // Player 0 moves the cursor down `downs` items and picks with A; a confirmed
+  // item's dialog opens, the cursor goes up to yes and A closes the dialog.
+  void Pick(int32_t downs, bool confirmed) {
+    for (int32_t i = 0; i < downs; ++i) Frame(0, kPadDown);
+    Frame(0, kPadA);
+    if (!confirmed) return;
+    RunFrames(16);
+    Frame(0, kPadUp);
+    Frame(0, kPadA);
+    RunFrames(8);
+  }
+  // The reports the battle's end was asked for, in order.
+  std::vector<int32_t> AfterBattleReports() const {
+    std::vector<int32_t> reports;
+    for (const auto& step : recorder_.heard) {
+      if (step.name == "FlowRequestAfterBattle") reports.push_back(std::get<int32_t>(step.arguments[0]));
+    }
+    return reports;
   }
   std::vector<int32_t> Sounds() const {
     std::vector<int32_t> sounds;
@@ -141,6 +164,7 @@ class BattleMenuTest : public qvr1::testing::BannerTest {
 };
 
 TEST_F(BattleMenuTest, PauseMenuFollowsItsOwnerAndClosesOnTheSixteenthFrame) {
+  gGameState->settings.volumes[1] = 0.625f;
   Open(1, 0, 0);
   EXPECT_EQ(BattleIf().menu_pause, 1);
   EXPECT_EQ(BattleGetSubMode(), kBattleMenuOpen);
@@ -155,6 +179,14 @@ TEST_F(BattleMenuTest, PauseMenuFollowsItsOwnerAndClosesOnTheSixteenthFrame) {
   Frame(1, kPadDown);
   EXPECT_EQ(BattleMenu().cursor, 0) << "down from the last item wraps";
   EXPECT_EQ(Sounds(), (std::vector<int32_t>{2, 2, 2, 2}));
+  // Each sound is played at the game state's effect volume, set on slot 0 just before it.
+  for (size_t i = 0; i < recorder_.heard.size(); ++i) {
+    if (recorder_.heard[i].name != "SoundCommandPlay") continue;
+    ASSERT_GT(i, 0u);
+    const auto& volume = recorder_.heard[i - 1];
+    EXPECT_EQ(volume.name, "SoundCommandSetBankVolume");
+    EXPECT_EQ(volume.arguments, (std::vector<StepValue>{0, 0.625f}));
+  }
   recorder_.heard.clear();
   Frame(1, kPadDown);
   Frame(1, kPadY);
@@ -176,9 +208,9 @@ TEST_F(BattleMenuTest, EachItemLeavesItsChoice) {
     int32_t choice;
   };
   const Case cases[] = {
-      {0, 1, 0, false, kMenuChoiceContinue},  // next
-      {0, 1, 1, false, kMenuChoiceAgain},     // retry
-      {0, 1, 2, true, kMenuChoiceLeave},      // quit, confirmed
+      {2, 1, 0, false, kMenuChoiceContinue},  // next
+      {0, 1, 0, false, kMenuChoiceAgain},     // retry
+      {0, 1, 1, true, kMenuChoiceLeave},      // quit, confirmed
       {0, 0, 2, true, kMenuChoiceAgain},      // restart, confirmed
       {3, 1, 1, false, kMenuChoiceEnd},       // end
       {3, 0, 2, true, kMenuChoiceEnd},        // end, confirmed
@@ -188,14 +220,7 @@ TEST_F(BattleMenuTest, EachItemLeavesItsChoice) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " kind " << c.kind << " item " << c.downs);
     BattleIf().mode = c.mode;
     Open(0, 0, c.kind);
-    for (int32_t i = 0; i < c.downs; ++i) Frame(0, kPadDown);
-    Frame(0, kPadA);
-    if (c.confirmed) {
-      RunFrames(16);
-      Frame(0, kPadUp);  // to yes
-      Frame(0, kPadA);
-      RunFrames(8);
-    }
+    Pick(c.downs, c.confirmed);
     FramesUntilChoice();
     EXPECT_EQ(BattleGetSubMode(), c.choice);
     RunFrames(1);
@@ -225,6 +250,7 @@ TEST_F(BattleMenuTest, DecisionMenuIgnoresStartAndYAndInertItemsDoNothing) {
 }
 
 TEST_F(BattleMenuTest, ARequestWithoutSubjectHasNoCommandItem) {
+  BattleIf().mode = 2;
   Open(2, -1, 1);
   EXPECT_EQ(BattleMenu().item_count, 3);
   EXPECT_EQ(BattleMenu().pad_task, 0u) << "a menu of both pads watches no pad";
@@ -326,35 +352,58 @@ TEST_F(BattleMenuConfirmTest, NoAndCancelReturnToTheListOnTheItem) {
 }
 
 TEST_F(BattleMenuConfirmTest, GameMode3AsksAgainInTheMessageWindow) {
+  // The real window, its question and answers taken from a HUD data set of four empty entries.
+  recorder_.stand_ins.erase("MessageRecordSet");
+  recorder_.stand_ins.erase("MessageRecordInit");
+  constexpr uint32_t kEntries = 4;
+  const uint32_t set_bytes = kTextureSetHeaderSize + 4 * kEntries + kEntries * sizeof(TextureEntry);
+  qvr1::testing::GuestRegion set{set_bytes};
+  std::memset(rex::GuestPtr<uint8_t>(set.address()), 0, set_bytes);
+  auto& header = *rex::GuestPtr<TextureSetHeader>(set.address());
+  header.count = kEntries;
+  header.table_offset = kTextureSetHeaderSize;
+  for (uint32_t i = 0; i < kEntries; ++i) {
+    rex::Store<uint32_t>(set.address() + kTextureSetHeaderSize + 4 * i,
+                         kTextureSetHeaderSize + 4 * kEntries + i * static_cast<uint32_t>(sizeof(TextureEntry)));
+  }
+  const uint32_t common = gHudResources->common_data;
+  gHudResources->common_data = set.address();
+  // A frame of the menu's tasks, then of the window, with player 1 pressing `pressed`.
+  const auto frame = [&](uint16_t pressed) {
+    PadRecord& pad = gPadBlock->records[1];
+    pad.pressed = pad.repeat = pad.held = pressed;
+    RunFrames(1);
+    ScreenMessageDraw(rex::GuestAddressOf(&Window()));
+    pad.pressed = pad.repeat = pad.held = 0;
+  };
+  const auto frames_until = [&](int32_t state) {
+    for (int32_t n = 0; n < 60 && Window().state != state; ++n) frame(0);
+    return static_cast<int32_t>(Window().state);
+  };
   gGameState->game_mode = 3;
   OpenDialogOnQuit();
-  Frame(1, kPadDown);
+  frame(kPadDown);
   EXPECT_EQ(BattleMenu().confirm_cursor, 0) << "one press selects yes";
-  Frame(1, kPadA);
-  const auto set = recorder_.ArgumentsOf("MessageRecordSet");
-  EXPECT_EQ(std::get<uint32_t>(set[5]), 2u) << "the window listens to player 1's port";
-  // The window opens, the player declines, the window closes: back to the dialog on yes.
-  RunFrames(3);
-  Window().state = kMessageOpen;
-  RunFrames(2);
-  Window().choice = 1;
-  Window().state = kMessageClosing;
-  RunFrames(1);
-  Window().state = kMessageIdle;
-  RunFrames(1);
+  frame(kPadA);
+  EXPECT_EQ(Window().player_mask, 2u) << "the window listens to player 1's port";
+  EXPECT_EQ(Window().flags & kMessagePrompt, kMessagePrompt);
+  // The player moves the window's answer to no and confirms: back to the dialog on yes.
+  ASSERT_EQ(frames_until(kMessageOpen), kMessageOpen);
+  frame(kMessageChoiceUp);
+  EXPECT_EQ(Window().choice, 1);
+  frame(kPadA);
+  ASSERT_EQ(frames_until(kMessageIdle), kMessageIdle);
+  for (int32_t n = 0; n < 10; ++n) frame(0);
   EXPECT_EQ(BattleMenu().confirm_cursor, 0);
   EXPECT_EQ(BattleGetSubMode(), kBattleMenuOpen);
-  // Asked again and accepted: the dialog closes in eight frames, then the menu in sixteen.
-  Frame(1, kPadA);
-  Window().state = kMessageOpen;
-  RunFrames(1);
-  Window().choice = 0;
-  Window().state = kMessageClosing;
-  RunFrames(2);
-  Window().state = kMessageIdle;
-  RunFrames(1 + 8);
-  EXPECT_EQ(FramesUntilChoice(), 16);
+  // Asked again and accepted on the window's first answer: the menu closes with the quit.
+  frame(kPadA);
+  ASSERT_EQ(frames_until(kMessageOpen), kMessageOpen);
+  EXPECT_EQ(Window().choice, 0);
+  frame(kPadA);
+  for (int32_t n = 0; n < 60 && BattleGetSubMode() == kBattleMenuOpen; ++n) frame(0);
   EXPECT_EQ(BattleGetSubMode(), kMenuChoiceLeave);
+  gHudResources->common_data = common;
 }
 
 TEST_F(BattleMenuTest, MissingControllerFreezesTheMenuUnderItsNotice) {
@@ -519,14 +568,17 @@ namespace {
 // player 0's pad opens it, and each choice made on it drives the step.
 TEST_F(BattleMenuTest, PauseStepActsOnEachChoiceOfTheMenu) {
   struct Case {
+    int16_t mode;
     int32_t downs;
     bool confirmed;
     BattlePauseOutcome outcome;
+    std::vector<int32_t> after_battle;
   };
   const Case cases[] = {
-      {0, false, BattlePauseOutcome::kRunning},  // continue
-      {2, true, BattlePauseOutcome::kRestart},   // restart
-      {3, true, BattlePauseOutcome::kExit},      // quit
+      {0, 0, false, BattlePauseOutcome::kRunning, {}},  // continue
+      {0, 2, true, BattlePauseOutcome::kRestart, {}},   // restart
+      {0, 3, true, BattlePauseOutcome::kExit, {2}},     // quit with its report
+      {3, 2, true, BattlePauseOutcome::kExit, {-1}},    // end with -1
   };
   BattleJoinSceneFlow();
   recorder_.otherwise = kSkip;
@@ -534,28 +586,71 @@ TEST_F(BattleMenuTest, PauseStepActsOnEachChoiceOfTheMenu) {
   recorder_.stand_ins["BattleRaiseEvent"] = run;
   recorder_.stand_ins["BattleGetSubMode"] = run;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.downs);
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " item " << c.downs);
     UseBattleWork();
+    BattleIf().mode = c.mode;
+    recorder_.heard.clear();
     for (int16_t f = 0; f < 2; ++f) Work().fighters[f].command.pad_slot = f;
     gPadBlock->records[0].pressed = kPadStart;
     ASSERT_EQ(BattlePauseStep(Work()), BattlePauseOutcome::kPaused);
     gPadBlock->records[0].pressed = 0;
     ASSERT_EQ(BattleGetSubMode(), kBattleMenuOpen);
     RunFrames(16);
-    for (int32_t i = 0; i < c.downs; ++i) Frame(0, kPadDown);
-    Frame(0, kPadA);
-    if (c.confirmed) {
-      RunFrames(16);
-      Frame(0, kPadUp);
-      Frame(0, kPadA);
-      RunFrames(8);
-    }
+    Pick(c.downs, c.confirmed);
     BattlePauseOutcome outcome = BattlePauseOutcome::kPaused;
     for (int32_t frame = 0; frame < 20 && outcome == BattlePauseOutcome::kPaused; ++frame) {
       RunFrames(1);
       outcome = BattlePauseStep(Work());
     }
     EXPECT_EQ(outcome, c.outcome);
+    EXPECT_EQ(AfterBattleReports(), c.after_battle);
+    RunFrames(1);
+    ASSERT_EQ(MenuTasks(), 0);
+  }
+}
+
+// The round's menu phase with the real menu: each item of the decision list a
+// battle kind opens ends the phase with its report or starts the battle again.
+TEST_F(BattleMenuTest, EveryDecisionItemEndsTheRoundsMenuPhase) {
+  struct Case {
+    uint8_t kind;
+    int16_t mode;
+    int32_t return_scene;
+    int32_t downs;
+    bool confirmed;
+    std::vector<int32_t> after_battle;
+    size_t setups;
+  };
+  const Case cases[] = {
+      {1, 1, -1, 0, false, {}, 1},                    // versus: retry
+      {1, 1, -1, 1, false, {kBattleResultWon}, 0},    // versus: leave
+      {0, 0, -1, 0, false, {}, 1},                    // single: retry where nothing follows
+      {6, 0, 4, 0, false, {kBattleResultReturn}, 0},  // single: retry goes back to the scene that follows
+      {7, 0, -1, 1, true, {1}, 0},                    // single: quit, confirmed
+  };
+  recorder_.otherwise = kSkip;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << int{c.kind} << " item " << c.downs);
+    UseBattleWork();
+    Work().params.battle_kind = c.kind;
+    BattleIf().mode = c.mode;
+    gGameState->return_scene = c.return_scene;
+    recorder_.heard.clear();
+    RoundEnterMenu(0);
+    ASSERT_EQ(BattleGetSubMode(), kBattleMenuOpen);
+    RunFrames(16);
+    Pick(c.downs, c.confirmed);
+    const auto setups = [this] {
+      return std::count_if(recorder_.heard.begin(), recorder_.heard.end(),
+                           [](const auto& step) { return step.name == "BattleSetup"; });
+    };
+    for (int32_t frame = 0; frame < 40 && AfterBattleReports().empty() && setups() == 0; ++frame) {
+      RunFrames(1);
+      RoundMenuStep(0);
+    }
+    EXPECT_EQ(AfterBattleReports(), c.after_battle);
+    EXPECT_EQ(static_cast<size_t>(setups()), c.setups);
+    EXPECT_EQ(Work().round_phase, c.after_battle.empty() ? kRoundMenu : kRoundExit);
     RunFrames(1);
     ASSERT_EQ(MenuTasks(), 0);
   }

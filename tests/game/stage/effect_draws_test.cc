@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/core/math/matrix_stack.h"
+#include "game/render/state/draw_state.h"
 #include "game/render/view/view_setup.h"
 #include "game/services/effects/effect_tasks.h"
 #include "game/stage/objects/effect_burst.h"
@@ -16,6 +17,7 @@
 #include "game/stage/objects/effect_id_groups.h"
 #include "game/stage/objects/effect_param_blocks.h"
 #include "game/stage/objects/effect_record.h"
+#include "game/stage/objects/stage_spawn_hooks.h"
 #include "game/stage/system/constants.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_device.h"
@@ -134,6 +136,36 @@ TEST_F(EffectDrawsTest, ATriangleDrawsItsThreeCornersInItsFadingColour) {
     EXPECT_FLOAT_EQ(batches[0].vertices[i].y, corners[i].second) << i;
   }
   EXPECT_EQ(batches[0].vertices[0].colour & 0xFF000000u, 0x7F000000u) << "alpha 1.0 - 0.25 x 2";
+}
+
+TEST_F(EffectDrawsTest, AFlashDrawsOneSquareInItsIntensityAndNothingWithoutIt) {
+  rex::Store<float>(st::kFlashStart, 0.75f);
+  rex::Store<float>(st::kFlashCornerA, -2.0f);
+  rex::Store<float>(st::kFlashCornerB, 3.0f);
+  const uint32_t values = *gDrawFlagValues;
+  const uint32_t mask = *gDrawFlagMask;
+  auto& flash = *rex::GuestPtr<FlashWork>(EffectWorkArea(record_));
+  for (const float intensity : {0.0f, -1.0f, 0.5f}) {
+    SCOPED_TRACE(intensity);
+    flash = FlashWork{0.0f, intensity};
+    gpu::GpuClearFrameCommands(device_);
+    EffectFlashDraw(record_);
+    const std::vector<DrawnBatch> batches = TakeDrawnBatches();
+    EXPECT_EQ(*gDrawFlagValues, values);
+    EXPECT_EQ(*gDrawFlagMask, mask);
+    if (!(intensity > 0.0f)) {
+      EXPECT_TRUE(batches.empty());
+      continue;
+    }
+    ASSERT_EQ(batches.size(), 1u);
+    ASSERT_EQ(batches[0].vertices.size(), 4u);
+    const std::vector<std::pair<float, float>> corners = {{-2.0f, -2.0f}, {3.0f, -2.0f}, {-2.0f, 3.0f}, {3.0f, 3.0f}};
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_FLOAT_EQ(batches[0].vertices[i].x, corners[i].first) << i;
+      EXPECT_FLOAT_EQ(batches[0].vertices[i].y, corners[i].second) << i;
+      EXPECT_EQ(batches[0].vertices[i].colour, 0x7FBFBFBFu) << i;
+    }
+  }
 }
 
 TEST_F(EffectDrawsTest, ABurstDrawsItsStreakSegmentAndItsClosedDisc) {

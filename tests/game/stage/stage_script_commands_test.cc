@@ -42,10 +42,14 @@
 #include "game/stage/system/stage_script_commands.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/crt/allocation.h"
 #include "sdk/crt/runtime.h"
+#include "tests/game/script/script_assembler.h"
 #include "tests/game/stage/stage_fixture.h"
 #include "tests/support/drive_until.h"
+#include "tests/support/guest_region.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/script_image_tables.h"
 
 namespace qvr1::testing {
 namespace {
@@ -225,6 +229,74 @@ TEST_F(StageCommandsTest, RandomValuesDistanceAndRoot) {
   }
   Run(st::kStageCmdSqrt, {F(-1.0f)});
   EXPECT_TRUE(std::isnan(F0()));
+}
+
+TEST_F(StageCommandsTest, AGroupWordHoldingAnotherTableKeepsThatGroupsCommandsOut) {
+  const uint32_t groups =
+      rex::Load<uint32_t>(kScriptExtTablesAddress + 4 * static_cast<uint32_t>(kBattleScriptCommandSet));
+  const uint32_t word = groups + 4 * (st::kStageCmdSqrt >> 4);
+  const uint32_t ours = rex::Load<uint32_t>(word);
+  GuestRegion other{4 * 16};
+  std::memset(rex::GuestPtr<uint8_t>(other.address()), 0, 4 * 16);
+  rex::Store<uint32_t>(word, other.address());
+  {
+    LogCapture log;
+    StageScriptCommandsFill();
+    EXPECT_TRUE(log.ContainsPrefix("stage: the script command group 0x3E"));
+  }
+  EXPECT_EQ(rex::Load<uint32_t>(word), other.address()) << "the table's word is kept";
+  EXPECT_EQ(ScriptCallCommand(work_, thread_, st::kStageCmdSqrt << 8 | 7), kScriptEndThread) << "no handler there";
+  Run(st::kStageCmdSeedRandom, {7});  // the other groups are entered
+  rex::Store<uint32_t>(word, 0u);
+  StageScriptCommandsFill();
+  EXPECT_EQ(rex::Load<uint32_t>(word), ours);
+  Run(st::kStageCmdSqrt, {F(16.0f)});
+  EXPECT_EQ(F0(), 4.0f);
+}
+
+// A bank run by the interpreter: the words the script pushes are the
+// command's stack words (word 0 pushed last) and its result is in v0 or f0.
+TEST_F(StageCommandsTest, AScriptsPushedWordsReachTheCommandsThroughTheInterpreter) {
+  for (const ImageWord& word : ScriptImageWords()) rex::Store<uint32_t>(word.address, word.value);
+  sdk::crt::srand(7);
+  const int32_t r = sdk::crt::rand();
+  struct Case {
+    uint32_t command;
+    std::vector<uint32_t> words;
+    bool integer;
+    int32_t v0;
+    float f0;
+  };
+  const Case cases[] = {
+      {st::kStageCmdRandomInt, {I(-5)}, true, r % 5, 0.0f},
+      {st::kStageCmdDistance, {F(1.0f), 0, 0, 0, 0, F(4.0f)}, false, 0, std::sqrt(17.0f)},
+      {st::kStageCmdSqrt, {F(16.0f)}, false, 0, 4.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << c.command);
+    ScriptAssembler code;
+    code.Op("ScriptOpPush", {I32(7)}).Op("ScriptOpCommand", {I16(static_cast<int16_t>(st::kStageCmdSeedRandom))});
+    for (auto w = c.words.rbegin(); w != c.words.rend(); ++w) code.Op("ScriptOpPush", {I32(*w)});
+    code.Op("ScriptOpCommand", {I16(static_cast<int16_t>(c.command))}).Op("ScriptOpWait", {I16(1000)});
+    const ScriptBank bank = MakeScriptBank(code);
+    ScriptTasksEnd();
+    ScriptContextsInit();
+    const int32_t slot = ScriptContextAlloc(-1);
+    ScriptContext& context = ScriptContextAt(ScriptContextAddress(slot));
+    ScriptContextBind(slot, bank.address, bank.length, 0x00010002);
+    context.extension_set = kBattleScriptCommandSet;
+    ScriptStart(slot, 0);
+    TaskRunAll();
+    const ScriptThread& thread = ScriptThreadAt(context.threads);
+    if (c.integer) {
+      EXPECT_EQ(static_cast<int32_t>(thread.v[0]), c.v0);
+    } else {
+      EXPECT_EQ(thread.f[0], c.f0);
+    }
+    ScriptTasksEnd();
+    TaskRunAll();
+    sdk::crt::free(bank.address);
+  }
 }
 
 TEST_F(StageCommandsTest, TheVariantSwitchEndsEveryEffectAndSpawnsTheOtherVariantsScenery) {

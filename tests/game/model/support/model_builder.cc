@@ -65,6 +65,7 @@ uint32_t WriteMesh(GuestFile& file, const MeshPlan& plan) {
       batch.range_first = b.id;
       batch.range_second = 3;
       batch.range_third = 1;
+      rex::WriteGuestString(rex::GuestAddressOf(&batch.name), b.name, sizeof(batch.name));
     }
   }
   if (plan.sphere_centre) {

@@ -21,7 +21,8 @@ struct BatchPlan {
   float radius = 0.0f;  // 0: never culled
   uint16_t part = 0;    // index into the mesh's parts
   uint16_t draw_hidden = 0;
-  uint32_t id = 0;  // written to the batch's first draw range word, to tell draws apart
+  uint32_t id = 0;     // written to the batch's first draw range word, to tell draws apart
+  std::string name{};  // the batch's material name
 };
 
 struct MeshPlan {
