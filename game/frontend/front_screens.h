@@ -73,10 +73,19 @@ void ScreenIRelease();
 // The state that returns to screen I: it hands the menu task FrontMenuResume.
 void ScreenIResume(uint32_t task);
 
-// Scene screen C as far as the menu's variant-3 hand-over needs it: its load check (always
-// loaded), its start and its cover drawing, which do nothing yet. The record the menu writes is
+// Scene screen C as far as the menu's variant-3 hand-over and the bracket
+// screen need it: its load check (always loaded), its start and its cover
+// drawing, which do nothing yet. The record the menu writes is
 // the tournament's work, gBracketWork.
 
 uint32_t SceneScreenCLoadCheck();
 void SceneScreenCStart();
 void SceneScreenCFadeDraw(uint32_t first, uint32_t second);
+// The transition model set as far as the bracket screen calls it: the release
+// of its per-side packages and of the whole set, its still drawing (a
+// transition's drawing of progress `progress`) and its drawing behind the
+// bracket (side `side`, motion time `time`). None does anything yet.
+void SceneScreenCSideRelease();
+void SceneScreenRelease();
+void ModelTransitionStill(float progress);
+void TransitionModelDraw(int32_t side, float time);

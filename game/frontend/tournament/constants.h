@@ -84,3 +84,38 @@ inline constexpr int32_t kSecondOfThree = 2;  // characters 2 and 24 stand in po
 inline constexpr int32_t kThirdOfThree = 24;
 
 }  // namespace tournament
+
+namespace tournament {
+
+// The bracket screen's files: the bracket's images and sheet (handed over by
+// the front-end menu before the first round, loaded again after every match)
+// and the screen's own images and sheet, the last one requested.
+inline constexpr int32_t kBracketDataFile = 899;
+inline constexpr int32_t kBracketSheetFile = 898;
+inline constexpr int32_t kScreenDataFile = 927;
+inline constexpr int32_t kScreenSheetFile = 926;
+
+// Tasks: group 8, class 2 for the states and the queue, class 4 for the drawing.
+inline constexpr uint32_t kGroupBits = 8;
+inline constexpr uint32_t kStateClass = 2;
+inline constexpr uint32_t kDrawClass = 4;
+inline constexpr uint32_t kStatePriority = 0x6200;
+inline constexpr uint32_t kScreenDrawPriority = 0x6100;
+inline constexpr uint32_t kVoiceQueuePriority = 0x6800;
+inline constexpr int32_t kVoiceChannel = 1;
+
+// Sprite groups: A, one portrait per entrant, and B, the screen's 56 elements.
+inline constexpr uint32_t kGroupBasePriority = 0x6F00;
+inline constexpr uint32_t kEntrantGroupParam = 0x7800;
+inline constexpr uint32_t kEntrantGroupSlots = 20;
+inline constexpr uint32_t kScreenGroupParam = 0x7000;
+inline constexpr uint32_t kScreenGroupSlots = 56;
+
+inline constexpr int32_t kSoundOpen = 23;  // the load step's sound
+inline constexpr int32_t kLaterRoundCounter = 20;
+
+// The view a visit starts from.
+inline constexpr float kViewHomeX = 320.0f;
+inline constexpr float kViewHomeY = 80.0f;
+
+}  // namespace tournament
