@@ -81,11 +81,14 @@ void ScreenIResume(uint32_t task);
 uint32_t SceneScreenCLoadCheck();
 void SceneScreenCStart();
 void SceneScreenCFadeDraw(uint32_t first, uint32_t second);
-// The transition model set as far as the bracket screen calls it: the release
-// of its per-side packages and of the whole set, its still drawing (a
-// transition's drawing of progress `progress`) and its drawing behind the
-// bracket (side `side`, motion time `time`). None does anything yet.
+// The transition model set as far as the bracket screen calls it: the load
+// and the release of its per-side packages, the release of the whole set,
+// its still drawing (a transition's drawing of progress `progress`), its fade
+// at `level` and its drawing behind the bracket (side `side`, motion time
+// `time`). None does anything yet.
+void SceneScreenCSideLoad();
 void SceneScreenCSideRelease();
 void SceneScreenRelease();
 void ModelTransitionStill(float progress);
+void ModelTransitionScaled(float level);
 void TransitionModelDraw(int32_t side, float time);

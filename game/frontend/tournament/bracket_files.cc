@@ -6,7 +6,7 @@
 #include "game/frontend/tournament/bracket_screen.h"
 #include "game/frontend/tournament/bracket_work.h"
 #include "game/frontend/tournament/constants.h"
-#include "game/frontend/tournament/match_files.h"
+#include "game/frontend/tournament/tournament_services.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/loader/file_words.h"
@@ -98,6 +98,7 @@ void SceneScreenBRelease() {
   BracketWork& w = *gBracketWork;
   BracketFilesRelease();
   QVR1_STEP(AnnounceRelease);
+  QVR1_STEP(PointsPopupRelease);
   if (w.stage_pass_task != 0) {
     QVR1_STEP(EffectSystemRelease);
     BracketKillTask(w.stage_pass_task);

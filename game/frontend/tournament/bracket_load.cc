@@ -2,6 +2,7 @@
 
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/data/run_once.h"
+#include "game/core/math/matrix_stack.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
@@ -10,8 +11,9 @@
 #include "game/frontend/tournament/bracket_states.h"
 #include "game/frontend/tournament/bracket_work.h"
 #include "game/frontend/tournament/constants.h"
-#include "game/frontend/tournament/match_files.h"
+#include "game/frontend/tournament/tournament_services.h"
 #include "game/frontend/widgets/stream_queue.h"
+#include "game/model/draw/part_queue.h"
 #include "game/render/resources/pool.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/render/view/screen_fade.h"
@@ -20,8 +22,10 @@
 #include "game/services/loader/file_words.h"
 #include "game/sound/sound_commands.h"
 #include "game/sound/stream_channels.h"
+#include "game/stage/system/effect_system.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "game/ui/transition/transition.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
@@ -58,8 +62,8 @@ void BracketStopSound() {
 
 void SceneVoiceScreenStart() {
   BracketWork& w = *gBracketWork;
-  w.main_task = TaskCreateNamed(rex::GuestAddressOfFunction<&BracketLoadState>(), 0, tn::kStatePriority,
-                                tn::kGroupBits, tn::kStateClass, "bracket");
+  w.main_task = TaskCreateNamed(rex::GuestAddressOfFunction<&BracketLoadState>(), 0, tn::kStatePriority, tn::kGroupBits,
+                                tn::kStateClass, "bracket");
   w.screen_draw_task = TaskCreateNamed(rex::GuestAddressOfFunction<&BracketScreenDrawState>(), 0,
                                        tn::kScreenDrawPriority, tn::kGroupBits, tn::kDrawClass, "bracket models");
   w.voice_queue = StreamQueueStart(tn::kVoiceChannel, tn::kVoiceQueuePriority);
@@ -82,8 +86,8 @@ void BracketLoadState(uint32_t task) {
     BracketTakeFile(w.bracket_sheet_request, w.bracket_sheet, true, tn::kBracketSheetFile);
   BracketTakeFile(w.screen_data_request, w.screen_data, false, tn::kScreenDataFile);
   BracketTakeFile(w.screen_sheet_request, w.screen_sheet, true, tn::kScreenSheetFile);
-  w.entrant_group = SpriteGroupCreate(w.bracket_data, w.bracket_sheet, tn::kEntrantGroupParam,
-                                      tn::kEntrantGroupSlots, tn::kGroupBasePriority);
+  w.entrant_group = SpriteGroupCreate(w.bracket_data, w.bracket_sheet, tn::kEntrantGroupParam, tn::kEntrantGroupSlots,
+                                      tn::kGroupBasePriority);
   w.screen_group = SpriteGroupCreate(w.screen_data, w.screen_sheet, tn::kScreenGroupParam, tn::kScreenGroupSlots,
                                      tn::kGroupBasePriority);
   SpriteGroupSetCurrent(w.screen_group);
@@ -109,6 +113,19 @@ void BracketScreenDrawState(uint32_t /*task*/) {
   QVR1_STEP(ScreenFadeSet, 0, 0);
 }
 
+void BracketStagePassState(uint32_t /*task*/) {
+  MatrixPush(0);
+  MatrixSetCurrent(rex::GuestAddressOf(&gBracketWork->stage_matrix));
+  QVR1_STEP(EffectTasksUpdate);
+  QVR1_STEP(EffectFrameBegin);
+  QVR1_STEP(EffectTasksDrawMain);
+  QVR1_STEP(EffectTasksDrawLayers);
+  MatrixPop(1);
+  QVR1_STEP(ModelQueueFlush);
+  QVR1_STEP(ScreenFadeSet, 0, 0);
+}
+
 REX_FUNC(SceneVoiceScreenStart);
 REX_FUNC(BracketLoadState);
 REX_FUNC(BracketScreenDrawState);
+REX_FUNC(BracketStagePassState);

@@ -30,3 +30,5 @@ void SceneScreenBRelease();
 void BracketLoadState(uint32_t task);
 // The draw task's state: the transition models behind the bracket.
 void BracketScreenDrawState(uint32_t task);
+// The ceremony's pass task: the stage's effect passes under the ceremony's camera.
+void BracketStagePassState(uint32_t task);

@@ -1,9 +1,10 @@
 // The tournament bracket screen over the real loader, task manager, draw list
 // and a recording renderer: an archive written at test time holds the
-// screen's files (the bracket's and the screen's images as texture packages,
-// their sheets as stored layout sheets of kSheetImages images, image i at
-// (4i, 2i)), and every step but the loader's is heard and skipped, so sounds,
-// streams, transitions and the match services are read from the recorder.
+// screen's files (the bracket's and the screen's images as image sets of 80
+// images of 16 x 16 without textures, their sheets as stored layout sheets of
+// kSheetImages images, image i at (4i, 2i)), and every step but the loader's
+// is heard and skipped, so sounds, streams, transitions and the match
+// services are read from the recorder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,22 +18,23 @@
 #include "game/core/steps/step_watch.h"
 #include "game/frontend/tournament/bracket_screen.h"
 #include "game/frontend/tournament/bracket_work.h"
-#include "game/platform/system/shared_registry.h"
-#include "game/platform/system/system_object.h"
-#include "game/render/resources/relocators.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/file_words.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/frontend/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
-#include "tests/game/render/relocatable_files.h"
 #include "tests/game/services/loader_rig.h"
+#include "tests/game/ui/test_sheets.h"
 #include "tests/support/drive_until.h"
 #include "tests/support/lzx_file.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
+
+void BracketTestPrepare(uint32_t file);
+// An image set as a file of the suite's own type, prepared by BracketTestPrepare.
+std::vector<uint8_t> BracketTestImages();
 
 class BracketScreenTest : public OptionsFixture<BatchTest> {
  protected:
@@ -42,12 +44,11 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
   void SetUp() override {
     OptionsFixture<BatchTest>::SetUp();
     rig_.Start(16, 16, kArchiveEntries, false);
-    gSystem->resource_holder.object = SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)));
     RunOnceTable& table = *gRunOnceTable;
     table = RunOnceTable{};
     table.count = -1;
-    table.entries[0].function = rex::GuestAddressOfFunction<&RelocResourcePack>();
-    std::copy_n("RPK", 3, table.entries[0].tag);
+    table.entries[0].function = rex::GuestAddressOfFunction<&BracketTestPrepare>();
+    std::copy_n("TST", 3, table.entries[0].tag);
     for (uint32_t p = 0; p < kPadCount; ++p) gPadBlock->player_map[p] = static_cast<int32_t>(p);
     *gBracketWork = BracketWork{};
     *gBracketDialogFiles = BracketDialogFiles{};
@@ -70,7 +71,7 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     if (archive_open_) return;
     archive_open_ = true;
     std::vector<std::vector<uint8_t>> entries(kArchiveEntries);
-    for (const int32_t id : {899, 927}) entries[id] = qvr1::testing::TexturePackage().bytes();
+    for (const int32_t id : {899, 927}) entries[id] = BracketTestImages();
     for (const int32_t id : {898, 926}) entries[id] = BlockBytes(StoredLayoutSheet(kSheetImages));
     if (failed_file_ >= 0) {
       entries[failed_file_] = CompressedFile(std::vector<uint8_t>(3000, 5), 0x8000);

@@ -54,8 +54,8 @@ TEST_F(BracketScreenTest, TheLoadRequestsTheFilesOfTheVisitAndTheMatchFileSetOnl
     EXPECT_EQ(FileOf(w.bracket_sheet_request), c.bracket_files ? 898 : -1);
     EXPECT_EQ(FileOf(w.screen_data_request), 927);
     EXPECT_EQ(FileOf(w.screen_sheet_request), 926);
-    EXPECT_EQ(Heard("SceneFileSetLoad"), c.file_set ? std::vector<std::string>{"SceneFileSetLoad(6,1)"}
-                                                    : std::vector<std::string>{});
+    EXPECT_EQ(Heard("SceneFileSetLoad"),
+              c.file_set ? std::vector<std::string>{"SceneFileSetLoad(6,1)"} : std::vector<std::string>{});
     EXPECT_EQ(Heard("AnnounceLoad").size(), 1u);
     EXPECT_EQ(Heard("StreamStop").size(), c.rounds == 0 ? 0u : 1u) << "a later visit stops the streams at its start";
     EXPECT_EQ(w.view_scale, 1.0f);
@@ -154,8 +154,8 @@ TEST_F(BracketScreenTest, TheReleaseEndsEveryTaskAndFileAndReleasesTheModelsOnce
     }
     EXPECT_EQ(Heard("SceneScreenRelease").size(), c.over ? 2u : 0u);
     EXPECT_EQ(Heard("EffectSystemRelease").size(), 1u) << "once: the pass task's word is clear after the first";
-    for (const uint32_t word : {w.screen_group.Get(), w.entrant_group.Get(), w.screen_data.Get(),
-                                w.screen_sheet.Get(), w.bracket_data.Get(), w.bracket_sheet.Get(), w.main_task.Get(),
+    for (const uint32_t word : {w.screen_group.Get(), w.entrant_group.Get(), w.screen_data.Get(), w.screen_sheet.Get(),
+                                w.bracket_data.Get(), w.bracket_sheet.Get(), w.main_task.Get(),
                                 w.screen_draw_task.Get(), w.voice_queue.Get(), w.stage_pass_task.Get()})
       EXPECT_EQ(word, 0u);
     EXPECT_EQ(gBracketDialogFiles->dialog_data, 0u);

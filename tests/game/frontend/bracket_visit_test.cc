@@ -1,0 +1,219 @@
+// A seeded first visit of the bracket screen frame by frame over the real
+// loader with the pads scripted: the falling header and the opening's view
+// move at their frames, the entrants revealed every 8 frames in the seeded
+// order with the player last, the pause that opens the first round, the
+// browse's scroll (a table of frames to views), and the confirm that sets the
+// match up, zooms in and covers towards the match, whose exit leaves nothing
+// of the screen behind. The portraits and lines of every node state, and the
+// screen's other exits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+#include "game/battle/control/battle_work.h"
+#include "game/battle/control/character_table.h"
+#include "game/frontend/tournament/bracket_build.h"
+#include "game/frontend/tournament/bracket_exits.h"
+#include "game/frontend/tournament/bracket_layout.h"
+#include "game/frontend/tournament/bracket_lines.h"
+#include "game/frontend/tournament/bracket_portraits.h"
+#include "game/frontend/tournament/bracket_progress.h"
+#include "game/frontend/tournament/bracket_states.h"
+#include "game/frontend/tournament/bracket_view.h"
+#include "game/frontend/tournament/constants.h"
+#include "game/frontend/widgets/stream_queue.h"
+#include "game/render/shapes/shape_data.h"
+#include "game/scene/flow/services/random_bits.h"
+#include "game/ui/sprite/sprite_elements.h"
+#include "game/ui/sprite/sprite_group.h"
+#include "game/ui/sprite/sprite_records.h"
+#include "tests/game/frontend/bracket_screen_fixture.h"
+#include "tests/game/services/loader_counts.h"
+#include "tests/support/live_tasks.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+namespace tn = tournament;
+using qvr1::testing::BracketScreenTest;
+
+class BracketVisitTest : public BracketScreenTest {
+ protected:
+  void SetUp() override {
+    BracketScreenTest::SetUp();
+    for (uint8_t& flag : gSceneParams->fighters) flag = 1;
+    BracketWork& w = *gBracketWork;
+    w.size_index = 1;
+    w.player_character = 5;
+    w.player_option_a = 1;
+    w.player_option_b = 2;
+    w.player_set.skill_count = 3;
+    // The bracket's files as the front-end menu hands them over: an image
+    // block and a relocated sheet with a portrait per character.
+    w.bracket_data = qvr1::testing::PoolSheet({{0, 16, 16}});
+    w.bracket_sheet = StoredLayoutSheet(kSheetImages);
+    ShapeDataRelocate(w.bracket_sheet);
+  }
+  static SpriteSlot& Slot(uint32_t group, int32_t element) {
+    return SpriteSlotAt(SpriteSlotOf(group, element, "test"));
+  }
+  static bool Shown(uint32_t group, int32_t element) { return SpriteGetStateIn(group, element) != kSpriteNone; }
+  static BracketView View() { return BracketCurrentView(); }
+  // Runs frames until the state task is in `State`; the frames it took.
+  template <auto State>
+  int32_t FramesUntil(int32_t limit = 1000) {
+    int32_t frames = 0;
+    while (!In<State>() && frames < limit) {
+      Frame();
+      ++frames;
+    }
+    EXPECT_TRUE(In<State>());
+    return frames;
+  }
+  void FrameWith(uint16_t pressed, uint16_t held = 0) {
+    PadRecord& pad = gPadBlock->records[PadGetPort(static_cast<uint32_t>(gGameState->screen_param.Get()))];
+    pad.pressed = pressed;
+    pad.held = held;
+    Frame();
+    pad.pressed = 0;
+    pad.held = 0;
+  }
+};
+
+TEST_F(BracketVisitTest, AFirstVisitOpensRevealsTheSeededDrawBrowsesAndConfirmsTheMatch) {
+  gGameState->screen_param = 1;
+  *gRandomSeed = 0x2545F491u;
+  Visit(0, 0);
+  RunLoad();
+  ASSERT_TRUE(In<&BracketFirstRoundOpenState>());
+  BracketWork& w = *gBracketWork;
+
+  // The opening: one frame of set-up, 121 of the falling header, then the view move.
+  Frame();
+  ASSERT_TRUE(In<&BracketDropInState>());
+  EXPECT_EQ(Heard("SoundCommandPlay").back(), "SoundCommandPlay(0,0,9,0)");
+  EXPECT_NE(w.bracket_draw_task, 0u);
+  EXPECT_NE(w.draw_list_task, 0u);
+  EXPECT_EQ(FramesUntil<&BracketViewMoveState>(), 121);
+  EXPECT_EQ(w.player_slot, 0) << "set once the header rests";
+  EXPECT_EQ(StreamQueueCount(w.voice_queue), 2) << "the announcer's two opening lines";
+  EXPECT_TRUE(Shown(w.screen_group, 9)) << "the title";
+  EXPECT_TRUE(Shown(w.screen_group, 30)) << "the round banner";
+  // From the home view to the 16-entrant framing in 30 frames, t = frames / 30.
+  struct Step {
+    int32_t frames;
+    float x, y, scale;
+  };
+  const Step move[] = {{1, 320.0f, 80.0f + 20.0f / 30.0f, 1.0f - 0.2f / 30.0f},
+                       {15, 320.0f, 90.0f, 0.9f},
+                       {30, 320.0f, 100.0f, 0.8f}};
+  int32_t moved = 0;
+  for (const Step& step : move) {
+    for (; moved < step.frames; ++moved) Frame();
+    EXPECT_FLOAT_EQ(View().x, step.x) << step.frames;
+    EXPECT_FLOAT_EQ(View().y, step.y) << step.frames;
+    EXPECT_FLOAT_EQ(View().scale, step.scale) << step.frames;
+  }
+  EXPECT_TRUE(In<&BracketStateDrawOrder>()) << "the move ends exactly on its target";
+
+  // The draw and the order of appearance: the draw as the bracket model makes
+  // it, then one pick per entrant but the player over the slots left.
+  const BracketWork before = w;
+  const uint32_t seed = *gRandomSeed;
+  BracketAssignEntrants();
+  const uint32_t order_seed = *gRandomSeed;
+  const uint8_t player = w.player_slot;
+  w = before;
+  *gRandomSeed = order_seed;
+  std::vector<int32_t> order, free_slots;
+  for (int32_t s = 0; s < 16; ++s)
+    if (s != player) free_slots.push_back(s);
+  while (!free_slots.empty()) {
+    const size_t k = RandomBits(32) % static_cast<uint32_t>(free_slots.size());
+    order.push_back(free_slots[k]);
+    free_slots.erase(free_slots.begin() + static_cast<std::ptrdiff_t>(k));
+  }
+  order.push_back(player);
+  *gRandomSeed = seed;
+  Frame();
+  ASSERT_TRUE(In<&BracketStateRevealEntrants>());
+  EXPECT_EQ(std::vector<int32_t>(w.entry_order, w.entry_order + 16), order);
+
+  // One entrant every 8 frames, starting with zero width where its record places it.
+  for (int32_t k = 0; k < 15; ++k) {
+    for (int32_t f = 0; f < 7; ++f) Frame();
+    EXPECT_FALSE(Shown(w.entrant_group, order[static_cast<size_t>(k)])) << k;
+    Frame();
+    ASSERT_TRUE(Shown(w.entrant_group, order[static_cast<size_t>(k)])) << k;
+  }
+  EXPECT_TRUE(In<&BracketStateRevealPlayer>());
+  EXPECT_EQ(FramesUntil<&BracketStateIntroPause>(), 20);
+  EXPECT_TRUE(Shown(w.entrant_group, player)) << "the player last, 20 frames after the others";
+  EXPECT_EQ(FramesUntil<&BracketViewMoveState>(), 30);
+  EXPECT_EQ(Heard("SoundCommandPlay").back(), "SoundCommandPlay(0,0,11,0)");
+  for (int32_t k = 8; k < 16; ++k) EXPECT_EQ(w.nodes[k].state, kBracketReady) << "the first round opens";
+  EXPECT_EQ(FramesUntil<&BracketStateBrowse>(), 30);
+  const BracketNode& match = w.nodes[8 + player / 2];
+  EXPECT_FLOAT_EQ(View().scale, match.focus_scale) << "the overview of the player's match";
+
+  // Browsing: each held frame moves the view by the scroll step within the bracket's extent.
+  Frame();
+  EXPECT_TRUE(Shown(w.screen_group, 50));
+  EXPECT_TRUE(Shown(w.screen_group, 51));
+  const float x0 = View().x;
+  const float s = View().scale;
+  const float x_low = (-480.0f - 320.0f) * s + 640.0f;
+  struct Browse {
+    uint16_t held;
+    int32_t frames;
+    float dx;
+  };
+  const Browse browses[] = {{tn::kButtonRight, 5, -20.0f}, {tn::kButtonLeft, 5, 0.0f}, {tn::kButtonLeft, 3, 12.0f}};
+  for (const Browse& b : browses) {
+    for (int32_t f = 0; f < b.frames; ++f) FrameWith(0, b.held);
+    EXPECT_FLOAT_EQ(View().x, std::max(x0 + b.dx, x_low)) << b.held;
+  }
+  EXPECT_TRUE(Shown(w.screen_group, 54)) << "the arrow of the side the view can still scroll to";
+
+  // Confirm: the match set-up, the zoom and the cover towards the match.
+  steps_.heard.clear();
+  FrameWith(tn::kButtonA);
+  ASSERT_TRUE(In<&BracketStateZoomIn>());
+  EXPECT_EQ(Heard("SoundCommandPlay"), std::vector<std::string>{"SoundCommandPlay(0,0,12,0)"});
+  EXPECT_EQ(Heard("SceneScreenCSideLoad").size(), 1u);
+  EXPECT_EQ(match.state, kBracketChosen);
+  const int32_t side = player % 2;
+  EXPECT_EQ(gGameState->player_selector, side);
+  EXPECT_EQ(gGameState->fighters[side], 5);
+  EXPECT_EQ(gGameState->stage_id, 8);
+  EXPECT_EQ(gSkillSelection->player[side].skill_count, 3) << "the player's own list";
+  EXPECT_EQ(gGameState->side_set_source[side], 2);
+  for (int32_t f = 0; f < 9; ++f) Frame();
+  EXPECT_TRUE(Heard("TransitionStartCover").empty());
+  FrameWith(tn::kButtonA);
+  EXPECT_EQ(Heard("TransitionStartCover"),
+            std::vector<std::string>{"TransitionStartCover(3," +
+                                     std::to_string(rex::GuestAddressOfFunction<&BracketExitToMatch>()) + ",0)"});
+  EXPECT_EQ(MainUpdate(), kTaskIdle);
+
+  // The cover's end leaves for the match: nothing of the screen stays.
+  {
+    StepWatchScope watch(steps_);
+    BracketExitToMatch();
+  }
+  EXPECT_EQ(Heard("AnnounceStart").size(), 1u);
+  Frame();
+  for (const uint32_t task : qvr1::testing::LiveTaskRecords()) {
+    const TaskRecord& record = *rex::GuestPtr<TaskRecord>(task);
+    EXPECT_FALSE((record.group_bits & 8u) != 0 && (record.class_bits & 6u) != 0) << record.name;
+  }
+  EXPECT_EQ(qvr1::testing::RequestsTaken(), 0);
+  EXPECT_EQ(qvr1::testing::HandlesTaken(), 0);
+  EXPECT_EQ(w.screen_group, 0u);
+  EXPECT_EQ(w.entrant_group, 0u);
+}
+
+}  // namespace
