@@ -72,8 +72,7 @@ void ResultStateLeave(uint32_t task) {
 
 void AwardStateLeaveScene18(uint32_t task) {
   BracketCounter(task) = tn::kLeavingFrames;
-  QVR1_STEP(SceneRequest, tn::kAwardScene,
-            gBracketWork->size_index == 1 ? tn::kAwardArgument16 : tn::kAwardArgument20);
+  QVR1_STEP(SceneRequest, tn::kAwardScene, gBracketWork->size_index == 1 ? tn::kAwardArgument16 : tn::kAwardArgument20);
   QVR1_STEP(FlowTransitionCover, tn::kAwardCoverType, 0u);
   rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&BracketStateLeaving>();
 }

@@ -10,8 +10,8 @@
 #include "game/ui/draw_list/draw_list.h"
 #include "game/ui/sprite/sprite_records.h"
 #include "game/ui/sprite/sprite_setters.h"
-#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 

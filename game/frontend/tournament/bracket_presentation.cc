@@ -36,7 +36,9 @@ void BracketSound(int32_t sound) {
   QVR1_STEP(SoundCommandPlay, 0, 0, sound, 0);
 }
 
-int32_t BracketEntrantCount() { return tn::kEntrantCounts[gBracketWork->size_index <= 2 ? gBracketWork->size_index : 2]; }
+int32_t BracketEntrantCount() {
+  return tn::kEntrantCounts[gBracketWork->size_index <= 2 ? gBracketWork->size_index : 2];
+}
 
 // The pad of the player whose number the flow passes to the screen.
 const PadRecord& BracketPad() {

@@ -36,7 +36,8 @@ void BracketFocusTarget(uint32_t out, float scale) {
   float x = tn::kViewCentreX - node->focus_x;
   float y = node->focus_y;
   const float* limits = tn::kBracketViewLimits[BracketSizeRow()];
-  if (x < (limits[0] - tn::kViewCentreX) * z + tn::kViewMarginX) x = (limits[0] - tn::kViewCentreX) * z + tn::kViewMarginX;
+  if (x < (limits[0] - tn::kViewCentreX) * z + tn::kViewMarginX)
+    x = (limits[0] - tn::kViewCentreX) * z + tn::kViewMarginX;
   if (x > (limits[1] - tn::kViewCentreX) * z) x = (limits[1] - tn::kViewCentreX) * z;
   if (y < limits[2] * z + tn::kViewMarginY) y = limits[2] * z + tn::kViewMarginY;
   if (y > limits[3] * z) y = limits[3] * z;
@@ -76,7 +77,8 @@ void BracketSetAlpha(float alpha) {
   BracketWork& w = *gBracketWork;
   if (alpha < tn::kBackdropAlpha) SpriteSetColor(tn::kBackdropElement, 1.0f, 1.0f, 1.0f, alpha);
   w.line_alpha = alpha;
-  for (int32_t k = tn::kBackdropElement + 1; k <= tn::kLastFrameElement; ++k) SpriteSetVec3A(k, 1.0f, 1.0f, 1.0f, alpha);
+  for (int32_t k = tn::kBackdropElement + 1; k <= tn::kLastFrameElement; ++k)
+    SpriteSetVec3A(k, 1.0f, 1.0f, 1.0f, alpha);
   const int32_t entrants = tn::kEntrantCounts[BracketSizeRow()];
   for (int32_t i = 0; i < entrants; ++i) {
     SpriteSetVec3A(tn::kNodePortraitElement + i, 1.0f, 1.0f, 1.0f, alpha);

@@ -15,6 +15,8 @@
 
 #include "game/battle/control/battle_work.h"
 #include "game/battle/control/character_table.h"
+#include "game/core/tasks/stub_no_op.h"
+#include "game/core/tasks/task_create_named.h"
 #include "game/frontend/tournament/bracket_build.h"
 #include "game/frontend/tournament/bracket_exits.h"
 #include "game/frontend/tournament/bracket_layout.h"
@@ -107,9 +109,8 @@ TEST_F(BracketVisitTest, AFirstVisitOpensRevealsTheSeededDrawBrowsesAndConfirmsT
     int32_t frames;
     float x, y, scale;
   };
-  const Step move[] = {{1, 320.0f, 80.0f + 20.0f / 30.0f, 1.0f - 0.2f / 30.0f},
-                       {15, 320.0f, 90.0f, 0.9f},
-                       {30, 320.0f, 100.0f, 0.8f}};
+  const Step move[] = {
+      {1, 320.0f, 80.0f + 20.0f / 30.0f, 1.0f - 0.2f / 30.0f}, {15, 320.0f, 90.0f, 0.9f}, {30, 320.0f, 100.0f, 0.8f}};
   int32_t moved = 0;
   for (const Step& step : move) {
     for (; moved < step.frames; ++moved) Frame();
@@ -214,6 +215,148 @@ TEST_F(BracketVisitTest, AFirstVisitOpensRevealsTheSeededDrawBrowsesAndConfirmsT
   EXPECT_EQ(qvr1::testing::HandlesTaken(), 0);
   EXPECT_EQ(w.screen_group, 0u);
   EXPECT_EQ(w.entrant_group, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// An 8-entrant bracket over the loaded screen, entrant i playing character i
+// with its portrait shown, the view at (100, 50) scale 2.
+class BracketNodeTest : public BracketVisitTest {
+ protected:
+  void SetUp() override {
+    BracketVisitTest::SetUp();
+    gBracketWork->size_index = 0;
+    Visit(0, 0);
+    RunLoad();
+    BracketWork& w = *gBracketWork;
+    BracketBuild(0);
+    for (int32_t i = 0; i < 8; ++i) {
+      w.entrants[i].character = i;
+      SpriteCreateIn(w.entrant_group, i, i, 0, 0x30000);
+    }
+    w.player_slot = 2;
+    w.view_x = 100.0f;
+    w.view_y = 50.0f;
+    w.view_scale = 2.0f;
+    draw_ = TaskCreateNamed(rex::GuestAddressOfFunction<&StubNoOp>(), 0, 0x6300, 8, 2, "draw");
+  }
+  struct At {
+    float x, y;
+  };
+  static At OnView(const BracketPoint& p) { return {p.x * 2.0f + 100.0f, p.y * 2.0f + 50.0f}; }
+  static At Entrant(int32_t slot) { return {gBracketWork->entrants[slot].x, gBracketWork->entrants[slot].y}; }
+  uint32_t draw_ = 0;
+};
+
+TEST_F(BracketNodeTest, EachNodeStatePlacesAndAnimatesItsPortraits) {
+  BracketWork& w = *gBracketWork;
+  BracketNode& node = w.nodes[5];  // entrants 2 (side A) and 3 (side B)
+  const At foot_a = OnView(node.anchor_a), foot_b = OnView(node.anchor_b);
+  const At bar_a = OnView(node.bar_end_a), bar_b = OnView(node.bar_end_b);
+  const At unset{-7.0f, -7.0f};
+  struct Case {
+    uint8_t state;
+    int32_t frames;
+    At a, b;  // where entrants 2 and 3 are after the frames; `unset` when not placed
+  };
+  const Case cases[] = {
+      {kBracketSideAKnown, 1, foot_a, unset},
+      {kBracketSideBKnown, 1, unset, foot_b},
+      {kBracketReady, 1, foot_a, foot_b},
+      {kBracketDeciding, 1, bar_a, bar_b},
+      {kBracketSideAWon, 1, unset, foot_b},
+      {kBracketSideBWon, 1, foot_a, unset},
+      {kBracketChosen, 1, foot_a, foot_b},
+      {kBracketChosen,
+       16,
+       {(foot_a.x + bar_a.x) / 2, (foot_a.y + bar_a.y) / 2},
+       {(foot_b.x + bar_b.x) / 2, (foot_b.y + bar_b.y) / 2}},
+      {kBracketChosen, 40, bar_a, bar_b},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "state " << int{c.state} << " frame " << c.frames);
+    for (const int32_t slot : {2, 3}) w.entrants[slot].x = w.entrants[slot].y = -7.0f;
+    node.state = c.state;
+    node.approach = 0.0f;
+    for (int32_t f = 0; f < c.frames; ++f)
+      BracketLayoutNodes(draw_, BracketNodeAddress(5), rex::GuestAddressOf(&w.nodes[2].anchor_b));
+    EXPECT_FLOAT_EQ(Entrant(2).x, c.a.x);
+    EXPECT_FLOAT_EQ(Entrant(2).y, c.a.y);
+    EXPECT_FLOAT_EQ(Entrant(3).x, c.b.x);
+    EXPECT_FLOAT_EQ(Entrant(3).y, c.b.y);
+    if (c.a.x != unset.x) EXPECT_FLOAT_EQ(Slot(w.entrant_group, 2).position_x, c.a.x) << "the portrait follows";
+  }
+
+  // Decided: the winner slides to where the next match begins and stops
+  // there; the loser drops no lower than its limit and fades out.
+  node.state = kBracketPlayerAWon;
+  rex::Store<int32_t>(draw_ + 48, 0);
+  rex::Store<int32_t>(draw_ + 52, 0);
+  w.entrants[2].x = bar_a.x + 1.0f;  // not a whole number of slide steps from the target
+  const float target = w.nodes[2].anchor_b.x * 2.0f + 100.0f;
+  for (int32_t f = 0; f < 200; ++f) {
+    BracketNodeAnimDecided(draw_, BracketNodeAddress(5), rex::GuestAddressOf(&w.nodes[2].anchor_b));
+    ASSERT_LE(w.entrants[2].x, target) << "never past its target";
+    ASSERT_LE(w.entrants[3].y, tn::kDropLimit);
+  }
+  EXPECT_FLOAT_EQ(w.entrants[2].x, target);
+  EXPECT_EQ(Slot(w.entrant_group, 3).colour[3], 0.0f) << "faded out after 60 calls";
+  // Both out: a reset draw task's first call gives alpha 1 - 1/60 to both.
+  node.state = kBracketBothOut;
+  rex::Store<int32_t>(draw_ + 52, 0);
+  BracketNodeAnimBothOut(draw_, BracketNodeAddress(5));
+  EXPECT_FLOAT_EQ(Slot(w.entrant_group, 2).colour[3], 1.0f - 1.0f / 60.0f);
+  EXPECT_FLOAT_EQ(Slot(w.entrant_group, 3).colour[3], 1.0f - 1.0f / 60.0f);
+}
+
+TEST_F(BracketNodeTest, TheLinesTakeTheColoursOfTheirNodesStates) {
+  BracketWork& w = *gBracketWork;
+  const uint8_t states[8] = {0, 3, 12, 13, 8, 11, 9, 10};  // nodes 1 to 7
+  for (int32_t k = 1; k < 8; ++k) w.nodes[k].state = states[k];
+  w.nodes[0].state = kBracketRootWon;
+  TakeDrawnBatches();
+  BracketDrawLines(0, 0);
+  const std::vector<qvr1::testing::DrawnBatch> batches = TakeDrawnBatches();
+  ASSERT_EQ(batches.size(), 1u);
+  const std::vector<qvr1::testing::DrawnVertex>& v = batches[0].vertices;
+  ASSERT_EQ(v.size(), 6u * (1 + 4 * 7)) << "the root line and four segments of each of the seven matches";
+  constexpr uint32_t kRed = 0xFFFF0000u, kBlack = 0xFF000000u;
+  EXPECT_EQ(v[0].colour, kRed) << "the root line once the final is won";
+  // Segments (left leg, left bar, right bar, right leg) in the walk's order:
+  // node, left subtree, right subtree; red lies over black.
+  struct Node {
+    int32_t node;
+    bool red[4];
+  };
+  const Node walk[7] = {{1, {false, false, false, false}}, {2, {true, true, false, false}},
+                        {4, {true, false, false, true}},   {5, {false, false, false, false}},
+                        {3, {false, false, true, true}},   {6, {true, true, false, false}},
+                        {7, {false, false, true, true}}};
+  for (int32_t n = 0; n < 7; ++n) {
+    for (int32_t seg = 0; seg < 4; ++seg) {
+      const qvr1::testing::DrawnVertex& first = v[static_cast<size_t>(6 * (1 + 4 * n + seg))];
+      const bool red = walk[n].red[seg];
+      EXPECT_EQ(first.colour, red ? kRed : kBlack) << "node " << walk[n].node << " segment " << seg;
+      EXPECT_FLOAT_EQ(first.z, red ? tn::kColourLineDepth : tn::kBlackLineDepth);
+    }
+  }
+  struct Paint {
+    uint8_t state;
+    float phase;
+    float legs, bars;
+  };
+  const Paint paints[] = {{kBracketChosen, 1.0f, 1.0f, 0.0f},  {kBracketChosen, 0.0f, 0.0f, 0.0f},
+                          {kBracketChosen, 1.5f, 0.5f, 0.0f},  {kBracketDeciding, 0.3f, 1.0f, 0.0f},
+                          {kBracketBothOut, 1.0f, 0.0f, 0.0f}, {kBracketReady, 1.0f, 0.0f, 0.0f}};
+  for (const Paint& p : paints) {
+    const BracketSegmentColours c = BracketNodeColours(p.state, 0.5f, p.phase);
+    EXPECT_FLOAT_EQ(c.colour[0].x, p.legs) << int{p.state} << " " << p.phase;
+    EXPECT_FLOAT_EQ(c.colour[3].x, p.legs);
+    EXPECT_FLOAT_EQ(c.colour[1].x, p.bars);
+    EXPECT_EQ(c.colour[0].w, 0.5f) << "the lines' alpha";
+  }
 }
 
 }  // namespace
