@@ -23,6 +23,7 @@
 #include "game/frontend/tournament/bracket_lines.h"
 #include "game/frontend/tournament/bracket_portraits.h"
 #include "game/frontend/tournament/bracket_progress.h"
+#include "game/frontend/tournament/bracket_sides.h"
 #include "game/frontend/tournament/bracket_states.h"
 #include "game/frontend/tournament/bracket_view.h"
 #include "game/frontend/tournament/constants.h"
@@ -356,6 +357,184 @@ TEST_F(BracketNodeTest, TheLinesTakeTheColoursOfTheirNodesStates) {
     EXPECT_FLOAT_EQ(c.colour[3].x, p.legs);
     EXPECT_FLOAT_EQ(c.colour[1].x, p.bars);
     EXPECT_EQ(c.colour[0].w, 0.5f) << "the lines' alpha";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BracketNodeTest, TheFocusKeepsTheViewWithinTheBracketAndTheMoveEndsOnItsTarget) {
+  BracketWork& w = *gBracketWork;
+  w.size_index = 1;  // limits x -480..1120, y -420..420 about the centre 320
+  w.view_scale = 0.5f;
+  BracketNode& match = w.nodes[5];  // holds the player's slot 2
+  struct Case {
+    float focus_x, focus_y, scale;
+    float x, y;
+  };
+  const Case cases[] = {
+      {0.0f, 0.0f, 1.0f, 320.0f, 0.0f},           // inside: x in -160..800, y in -20..420
+      {-2000.0f, 900.0f, 1.0f, 800.0f, 420.0f},   // x and y lowered to their upper bounds
+      {2000.0f, -900.0f, 1.0f, -160.0f, -20.0f},  // raised to their lower bounds
+      {0.0f, 0.0f, -1.0f, 320.0f, 190.0f},        // a negative scale clamps with the view's 0.5
+      {0.0f, 100.0f, 0.0f, 0.0f, 0.0f},           // scale 0: bounds margin..0, the upper wins
+  };
+  const float nan = std::nanf("");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.focus_x << " " << c.focus_y << " " << c.scale);
+    match.focus_x = c.focus_x;
+    match.focus_y = c.focus_y;
+    match.focus_scale = 1.25f;
+    rex::GuestLocal<BracketView> out;
+    BracketFocusTarget(out.address(), c.scale);
+    EXPECT_FLOAT_EQ(out->x, c.x);
+    EXPECT_FLOAT_EQ(out->y, c.y);
+    EXPECT_EQ(out->scale, 1.25f) << "the scale is the node's, never clamped";
+  }
+  match.focus_x = 0.0f;
+  match.focus_y = 0.0f;
+  rex::GuestLocal<BracketView> with_nan, with_view;
+  BracketFocusTarget(with_nan.address(), nan);
+  BracketFocusTarget(with_view.address(), 0.5f);
+  EXPECT_EQ(with_nan->y, with_view->y) << "not a number takes the view's scale";
+
+  // The move: t = frames / 30, the target exactly on the last frame, then the successor.
+  const uint32_t task = TaskCreateNamed(rex::GuestAddressOfFunction<&StubNoOp>(), 0, 0x6200, 8, 2, "move");
+  BracketViewMoveStart(task, BracketView{0.0f, 0.0f, 1.0f}, BracketView{30.0f, -60.0f, 2.5f},
+                       rex::GuestAddressOfFunction<&BracketStateBrowse>());
+  const std::pair<int32_t, BracketView> frames[] = {{1, {1.0f, -2.0f, 1.05f}},
+                                                    {15, {15.0f, -30.0f, 1.75f}},
+                                                    {29, {29.0f, -58.0f, 2.45f}},
+                                                    {30, {30.0f, -60.0f, 2.5f}}};
+  int32_t ran = 0;
+  for (const auto& [frame, view] : frames) {
+    for (; ran < frame; ++ran) BracketViewMoveState(task);
+    EXPECT_NEAR(w.view_x, view.x, 1e-4f) << frame;
+    EXPECT_NEAR(w.view_y, view.y, 1e-4f) << frame;
+    EXPECT_NEAR(w.view_scale, view.scale, 1e-5f) << frame;
+    EXPECT_EQ(rex::GuestPtr<TaskRecord>(task)->update == rex::GuestAddressOfFunction<&BracketStateBrowse>(),
+              frame == 30);
+  }
+  EXPECT_EQ(w.view_x, 30.0f) << "exactly the target";
+}
+
+TEST_F(BracketNodeTest, TheAlphaFadesTheBracketAndTheBackdropOnlyBelowItsOwn) {
+  BracketWork& w = *gBracketWork;
+  BracketCreateFrameSprites();
+  for (int32_t i = 0; i < 20; ++i) SpriteCreate(10 + i, 0, 0, 0);
+  for (int32_t i = 8; i < 20; ++i) SpriteCreateIn(w.entrant_group, i, 0, 0, 0);
+  const auto backdrop_alpha = [&w] {
+    return rex::GuestPtr<SpriteLineTask>(Slot(w.screen_group, 0).task)->colour.w.Get();
+  };
+  BracketSetAlpha(0.8f);
+  EXPECT_EQ(w.line_alpha, 0.8f);
+  EXPECT_EQ(backdrop_alpha(), tn::kBackdropAlpha) << "not above the backdrop's own alpha";
+  EXPECT_EQ(Slot(w.screen_group, 6).colour[3], 0.8f);
+  EXPECT_EQ(Slot(w.entrant_group, 7).colour[3], 0.8f);
+  EXPECT_NE(Slot(w.entrant_group, 8).colour[3], 0.8f) << "8 entrants: slots 8 and up are left alone";
+  EXPECT_NE(Slot(w.screen_group, 18).colour[3], 0.8f);
+  BracketSetAlpha(0.25f);
+  EXPECT_EQ(backdrop_alpha(), 0.25f);
+}
+
+TEST_F(BracketNodeTest, TheApproachAfterTheFinalMovesOnlyThePlayersSide) {
+  BracketWork& w = *gBracketWork;
+  BracketNode& root = w.nodes[0];
+  root.state = kBracketRootWon;
+  root.entrant_a = 2;
+  root.entrant_b = kBracketNoEntrant;
+  root.approach = 1.0f;
+  const BracketEntrant before = w.entrants[kBracketEntrants - 1];
+  BracketLayout(draw_);
+  EXPECT_FLOAT_EQ(w.entrants[2].x, OnView(root.bar_end_a).x);
+  EXPECT_EQ(Slot(w.entrant_group, 2).depth, tn::kPlayerDepth);
+  EXPECT_EQ(w.entrants[kBracketEntrants - 1].x, before.x) << "no side B, no entrant -1 written";
+  // A side A with no entrant is left out too, never entrants[-1].
+  root.entrant_a = kBracketNoEntrant;
+  root.entrant_b = 3;
+  root.approach = 0.0f;
+  BracketNodeAnimApproach(draw_, BracketNodeAddress(0));
+  EXPECT_FLOAT_EQ(w.entrants[3].x, OnView(root.anchor_b).x);
+  EXPECT_EQ(w.player_settled_state, 0) << "the byte before the entrants is untouched";
+}
+
+TEST_F(BracketNodeTest, TheResultsLeavingWritesThePlayersCharacterOnlyIntoABattleSide) {
+  qvr1::testing::LogCapture log;
+  BracketWork& w = *gBracketWork;
+  w.player_character = 7;
+  struct Case {
+    int32_t player;
+    int32_t side0, side1;  // the character words afterwards
+  };
+  const Case cases[] = {{0, 7, -5}, {1, -5, 7}, {2, -5, -5}, {3, -5, -5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.player);
+    gGameState->screen_param = c.player;
+    gGameState->fighters[0] = -5;
+    gGameState->fighters[1] = -5;
+    gGameState->variants[0] = 11;
+    gGameState->variants[1] = 12;
+    steps_.heard.clear();
+    const uint32_t task = TaskCreateNamed(rex::GuestAddressOfFunction<&ResultStateLeave>(), 0, 0x6200, 8, 2, "leave");
+    StreamQueuePush(w.voice_queue, 1400);
+    Frame();
+    EXPECT_TRUE(Heard("SceneRequest").empty()) << "the announcer is still speaking";
+    PadRecord& pad = gPadBlock->records[PadGetPort(static_cast<uint32_t>(std::min(c.player, 3)))];
+    pad.pressed = 0x1000;  // Y skips
+    Frame();
+    pad.pressed = 0;
+    EXPECT_EQ(Heard("SceneRequest"), std::vector<std::string>{"SceneRequest(5,0)"});
+    EXPECT_EQ(Heard("FlowTransitionCover"), std::vector<std::string>{"FlowTransitionCover(3,0)"});
+    EXPECT_EQ(gGameState->fighters[0], c.side0);
+    EXPECT_EQ(gGameState->fighters[1], c.side1);
+    EXPECT_EQ(gGameState->variants[0], 11) << "the variant words are never the players' sides";
+    EXPECT_EQ(gGameState->variants[1], 12);
+    EXPECT_EQ(rex::GuestPtr<TaskRecord>(task)->update, kTaskIdle);
+    TaskKill(task);
+    StreamQueueStop(w.voice_queue);
+  }
+  EXPECT_TRUE(log.Contains("bracket screen: player 2 has no battle side; no character is written"));
+}
+
+TEST_F(BracketNodeTest, TheAwardsLeavingPostsScene18AndReleasesThePopUpOnItsNinetyFifthFrame) {
+  for (const auto& [size, argument] : std::vector<std::pair<uint8_t, int32_t>>{{1, 0x100}, {2, 0x101}}) {
+    SCOPED_TRACE(int{size});
+    gBracketWork->size_index = size;
+    steps_.heard.clear();
+    const uint32_t task =
+        TaskCreateNamed(rex::GuestAddressOfFunction<&AwardStateLeaveScene18>(), 0, 0x6200, 8, 2, "award");
+    Frame();
+    EXPECT_EQ(Heard("SceneRequest"), std::vector<std::string>{"SceneRequest(18," + std::to_string(argument) + ")"});
+    EXPECT_EQ(Heard("FlowTransitionCover"), std::vector<std::string>{"FlowTransitionCover(10,0)"});
+    for (int32_t f = 0; f < 94; ++f) Frame();
+    EXPECT_TRUE(Heard("PointsPopupRelease").empty());
+    Frame();
+    EXPECT_EQ(Heard("PointsPopupClear").size(), 1u);
+    EXPECT_EQ(Heard("PointsPopupRelease").size(), 1u);
+    EXPECT_EQ(rex::GuestPtr<TaskRecord>(task)->update, kTaskIdle);
+    TaskKill(task);
+  }
+  // The ceremony's fade of the models ends its task and clears the draw task's word.
+  BracketWork& w = *gBracketWork;
+  rex::GuestPtr<TaskRecord>(w.screen_draw_task)->update = rex::GuestAddressOfFunction<&BracketFadeTask>();
+  rex::Store<float>(w.screen_draw_task + 48, 0.0f);
+  steps_.heard.clear();
+  for (int32_t f = 0; f < 30; ++f) Frame();
+  EXPECT_EQ(Heard("ModelTransitionScaled").size(), 30u);
+  EXPECT_EQ(w.screen_draw_task, 0u);
+}
+
+TEST_F(BracketNodeTest, TheMarkerRowHasAFourthMarkerBeyondEightEntrants) {
+  BracketWork& w = *gBracketWork;
+  for (const uint8_t size : {0, 1, 2}) {
+    SCOPED_TRACE(int{size});
+    for (int32_t e = 34; e < 40; ++e) SpriteRemove(e);
+    BracketMarkerRowCreate(size);
+    for (const int32_t e : {34, 35, 36, 37, 39}) EXPECT_TRUE(Shown(w.screen_group, e)) << e;
+    EXPECT_EQ(Shown(w.screen_group, 38), size != 0);
+    const float x0 = size == 0 ? tn::kMarkerStart8 : tn::kMarkerStart;
+    EXPECT_EQ(Slot(w.screen_group, 37).position_x, x0 - 3 * tn::kMarkerStep);
   }
 }
 
