@@ -22,18 +22,6 @@ namespace tn = tournament;
 
 constexpr std::string_view kBracketFileOwner = "bracket screen";
 
-void BracketFreeBlock(rex::be<uint32_t>& block) {
-  if (block == 0) return;
-  PoolFree(block);
-  block = 0u;
-}
-
-void BracketKillTask(rex::be<uint32_t>& task) {
-  if (task == 0) return;
-  TaskKill(task);
-  task = 0u;
-}
-
 void BracketDestroyGroup(rex::be<uint32_t>& group) {
   if (group == 0) return;
   SpriteGroupDestroy(group);
@@ -88,10 +76,10 @@ void BracketFilesRelease() {
   for (rex::be<uint32_t>* group : {&w.screen_group, &w.entrant_group, &w.stage_group}) BracketDestroyGroup(*group);
   for (rex::be<uint32_t>* block :
        {&w.bracket_data, &w.bracket_sheet, &w.screen_data, &w.screen_sheet, &w.stage_data, &w.stage_sheet})
-    BracketFreeBlock(*block);
+    PoolFreeWord(*block);
   for (rex::be<uint32_t>* task : {&w.bracket_draw_task, &w.draw_list_task, &w.voice_queue, &w.screen_draw_task})
-    BracketKillTask(*task);
-  BracketKillTask(w.main_task);
+    TaskKillWord(*task);
+  TaskKillWord(w.main_task);
 }
 
 void SceneScreenBRelease() {
@@ -101,14 +89,14 @@ void SceneScreenBRelease() {
   QVR1_STEP(PointsPopupRelease);
   if (w.stage_pass_task != 0) {
     QVR1_STEP(EffectSystemRelease);
-    BracketKillTask(w.stage_pass_task);
+    TaskKillWord(w.stage_pass_task);
   }
   if (BracketTournamentOver(w)) QVR1_STEP(SceneScreenRelease);
   BracketDialogFiles& dialog = *gBracketDialogFiles;
   FileWordDrop(dialog.dialog_request, kBracketFileOwner);
-  BracketFreeBlock(dialog.dialog_data);
+  PoolFreeWord(dialog.dialog_data);
   FileWordDrop(dialog.text_request, kBracketFileOwner);
-  BracketFreeBlock(dialog.text_data);
+  PoolFreeWord(dialog.text_data);
 }
 
 REX_FUNC(SceneFilesLoadB);

@@ -74,8 +74,7 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     for (const int32_t id : {899, 927}) entries[id] = BracketTestImages();
     for (const int32_t id : {898, 926}) entries[id] = BlockBytes(StoredLayoutSheet(kSheetImages));
     if (failed_file_ >= 0) {
-      entries[failed_file_] = CompressedFile(std::vector<uint8_t>(3000, 5), 0x8000);
-      entries[failed_file_].resize(60);
+      entries[failed_file_] = TruncatedCompressedFile();
     }
     rig_.OpenArchive(0, "data.afs", entries);
   }

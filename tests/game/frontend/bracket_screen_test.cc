@@ -4,6 +4,7 @@
 // sheet, and releases that leave no request, block, group or task behind.
 #include <gtest/gtest.h>
 
+#include "game/core/math/matrix_stack.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/frontend/front_screens.h"
@@ -165,6 +166,38 @@ TEST_F(BracketScreenTest, TheReleaseEndsEveryTaskAndFileAndReleasesTheModelsOnce
     EXPECT_EQ(qvr1::testing::RequestsTaken(), 0);
     EXPECT_EQ(gPoolState->live_blocks, blocks) << "every file and group freed";
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BracketScreenTest, TheDrawTasksDrawTheModelsAndTheCeremonysPassesUnderItsCamera) {
+  Visit(0, 0);
+  BracketWork& w = *gBracketWork;
+  for (int32_t i = 0; i < 16; ++i) w.stage_matrix.m[i] = i % 5 == 0 ? 2.0f : 0.0f;
+  w.stage_pass_task = TaskCreateNamed(rex::GuestAddressOfFunction<&BracketStagePassState>(), 0, 0x6000, 8, 4, "pass");
+  const int32_t depth = *gMatrixStackDepth;
+  const Matrix44 current = *gMatrixCurrent;
+  steps_.heard.clear();
+  Frame();
+  std::vector<std::string> names = steps_.Names();
+  names.erase(std::remove_if(names.begin(), names.end(),
+                             [](const std::string& n) {
+                               return n.rfind("Effect", 0) != 0 && n != "ModelQueueFlush" && n != "ScreenFadeSet" &&
+                                      n != "TransitionModelDraw";
+                             }),
+              names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"EffectTasksUpdate", "EffectFrameBegin", "EffectTasksDrawMain",
+                                             "EffectTasksDrawLayers", "ModelQueueFlush", "ScreenFadeSet",
+                                             "ScreenFadeSet", "TransitionModelDraw", "ScreenFadeSet"}))
+      << "the pass task (0x6000) before the models' draw task (0x6100)";
+  EXPECT_EQ(*gMatrixStackDepth, depth) << "one push and one pop";
+  EXPECT_EQ(gMatrixCurrent->m[0], current.m[0]) << "the current matrix as it was";
+  StepWatchScope watch(steps_);
+  SceneScreenBRelease();
+  EXPECT_EQ(Heard("EffectSystemRelease").size(), 1u);
+  EXPECT_EQ(Heard("PointsPopupRelease").size(), 1u) << "the release takes the points pop-up too";
 }
 
 }  // namespace

@@ -287,7 +287,9 @@ TEST_F(BracketNodeTest, EachNodeStatePlacesAndAnimatesItsPortraits) {
     EXPECT_FLOAT_EQ(Entrant(2).y, c.a.y);
     EXPECT_FLOAT_EQ(Entrant(3).x, c.b.x);
     EXPECT_FLOAT_EQ(Entrant(3).y, c.b.y);
-    if (c.a.x != unset.x) EXPECT_FLOAT_EQ(Slot(w.entrant_group, 2).position_x, c.a.x) << "the portrait follows";
+    if (c.a.x != unset.x) {
+      EXPECT_FLOAT_EQ(Slot(w.entrant_group, 2).position_x, c.a.x) << "the portrait follows";
+    }
   }
 
   // Decided: the winner slides to where the next match begins and stops
@@ -398,6 +400,16 @@ TEST_F(BracketNodeTest, TheFocusKeepsTheViewWithinTheBracketAndTheMoveEndsOnItsT
   BracketFocusTarget(with_nan.address(), nan);
   BracketFocusTarget(with_view.address(), 0.5f);
   EXPECT_EQ(with_nan->y, with_view->y) << "not a number takes the view's scale";
+  // The close-up's move record: from the view as it is to the focus at the close-up scale.
+  rex::GuestLocal<BracketViewMove> zoom;
+  zoom->counter = 9;
+  BracketZoomPrepare(zoom.address());
+  rex::GuestLocal<BracketView> close_up;
+  BracketFocusTarget(close_up.address(), tn::kCloseUpScale);
+  EXPECT_EQ(zoom->counter, 0);
+  EXPECT_EQ(zoom->from.scale, w.view_scale);
+  EXPECT_EQ(zoom->to.y, close_up->y);
+  EXPECT_EQ(zoom->to.scale, close_up->scale);
 
   // The move: t = frames / 30, the target exactly on the last frame, then the successor.
   const uint32_t task = TaskCreateNamed(rex::GuestAddressOfFunction<&StubNoOp>(), 0, 0x6200, 8, 2, "move");

@@ -100,8 +100,7 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     entries[543] = SheetBytes(MenuLengths(kLabelLength), 0);
     entries[539] = SheetBytes(std::vector<int32_t>(kPanelImages, kMenuLength), 0);
     if (failed_file_ >= 0) {
-      entries[failed_file_] = qvr1::testing::CompressedFile(std::vector<uint8_t>(3000, 5), 0x8000);
-      entries[failed_file_].resize(60);
+      entries[failed_file_] = qvr1::testing::TruncatedCompressedFile();
     }
     rig_.OpenArchive(0, "data.afs", entries);
   }
