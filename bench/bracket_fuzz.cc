@@ -3,26 +3,34 @@
 // (+8) and the rounds-played word (+12) of the game state (big-endian), the
 // seed, the player's character and option bytes, 25 unlock flag bits, then one
 // scene argument byte per visit of the bracket (negative won, 0 both out,
-// positive lost). The bracket is built and drawn for the size, its first round
-// opened, and every visit confirms the player's match, decides the round and
-// enters the result. Every node must keep its entrant slots within the 20
+// positive lost). The bracket is built for the size and drawn with its order
+// of appearance by the bracket screen's draw-order state, its first round
+// opened, and every visit confirms the player's match, decides the round,
+// enters the result and focuses the view on the player's match (option byte B
+// over 16 the scale). Every node must keep its entrant slots within the 20
 // entrants (or none) and its links within the 20 nodes, every entrant a
-// character of the table (or none), and the player's slot within the draw.
+// character of the table (or none), the player's slot within the draw and the
+// order of appearance within the 20 entrants.
 #include <algorithm>
 #include <cstdint>
 
 #include "bench/guest_fuzz.h"
 #include "game/frontend/tournament/bracket_build.h"
 #include "game/frontend/tournament/bracket_progress.h"
+#include "game/frontend/tournament/bracket_states.h"
+#include "game/frontend/tournament/bracket_view.h"
 #include "game/frontend/tournament/bracket_work.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/services/random_bits.h"
+#include "rex/memory/guest_access.h"
+#include "tests/support/guest_region.h"
 #include "tests/support/guest_test.h"
 
 namespace {
 
 constexpr size_t kBracketFuzzControl = 18;
 constexpr size_t kBracketFuzzVisits = 8;
+constexpr uint32_t kBracketFuzzTask = 128;  // a task record with its work area
 
 int32_t BracketFuzzWord(const uint8_t* data) {
   return static_cast<int32_t>(static_cast<uint32_t>(data[0]) << 24 | data[1] << 16 | data[2] << 8 | data[3]);
@@ -50,7 +58,11 @@ class BracketFuzzStage : public qvr1::testing::GuestTest {
     w.size_index = static_cast<uint8_t>(size_word);
     w.round_count = static_cast<uint8_t>(w.size_index + 3);
     BracketBuild(size_word);
-    BracketAssignEntrants();
+    std::fill_n(rex::GuestPtr<uint8_t>(task_.address()), kBracketFuzzTask, uint8_t{0});
+    BracketStateDrawOrder(task_.address());
+    for (const uint8_t slot : w.entry_order) {
+      if (slot >= kBracketEntrants) __builtin_trap();
+    }
     const uint32_t final = BracketNodeAddress(1);
     BracketOpenNodes(final);
     Check();
@@ -70,11 +82,15 @@ class BracketFuzzStage : public qvr1::testing::GuestTest {
       } else {
         BracketPlayerLoses(final);
       }
+      BracketFocusTarget(view_.address(), static_cast<float>(static_cast<int8_t>(w.player_option_b)) / 16.0f);
       Check();
     }
   }
 
  private:
+  qvr1::testing::GuestRegion task_{kBracketFuzzTask};
+  qvr1::testing::GuestRegion view_{sizeof(BracketView)};
+
   static void Check() {
     const BracketWork& w = *gBracketWork;
     const uint32_t first = BracketNodeAddress(0);

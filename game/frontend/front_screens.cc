@@ -86,6 +86,12 @@ void ScreenIResume(uint32_t task) { CompanionHandBack(task); }
 uint32_t SceneScreenCLoadCheck() { return 1; }
 void SceneScreenCStart() {}
 void SceneScreenCFadeDraw(uint32_t /*first*/, uint32_t /*second*/) {}
+void SceneScreenCSideLoad() {}
+void SceneScreenCSideRelease() {}
+void SceneScreenRelease() {}
+void ModelTransitionStill(float /*progress*/) {}
+void ModelTransitionScaled(float /*level*/) {}
+void TransitionModelDraw(int32_t /*side*/, float /*time*/) {}
 
 // Screens J, K, H, G and A: no screen file is there yet; each of these finds
 // nothing to load, start, release or reset.
@@ -121,6 +127,12 @@ REX_FUNC(ScreenIResume);
 REX_FUNC(SceneScreenCLoadCheck);
 REX_FUNC(SceneScreenCStart);
 REX_FUNC(SceneScreenCFadeDraw);
+REX_FUNC(SceneScreenCSideLoad);
+REX_FUNC(SceneScreenCSideRelease);
+REX_FUNC(SceneScreenRelease);
+REX_FUNC(ModelTransitionStill);
+REX_FUNC(ModelTransitionScaled);
+REX_FUNC(TransitionModelDraw);
 REX_FUNC(ScreenAStart);
 REX_FUNC(ScreenJLoad);
 REX_FUNC(ScreenJStart);

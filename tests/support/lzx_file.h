@@ -59,4 +59,11 @@ inline std::vector<uint8_t> CompressedFile(const std::vector<uint8_t>& payload, 
   return file;
 }
 
+// A compressed file whose header promises blocks that are not there: its load fails.
+inline std::vector<uint8_t> TruncatedCompressedFile() {
+  std::vector<uint8_t> file = CompressedFile(std::vector<uint8_t>(3000, 5), 0x8000);
+  file.resize(60);
+  return file;
+}
+
 }  // namespace qvr1::testing

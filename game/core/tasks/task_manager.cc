@@ -138,6 +138,12 @@ uint32_t TaskCreate(uint32_t update, uint32_t exit, uint32_t priority, uint32_t 
   return task;
 }
 
+void TaskKillWord(rex::be<uint32_t>& word) {
+  if (word == 0) return;
+  TaskKill(word);
+  word = 0u;
+}
+
 void TaskKill(uint32_t task) {
   TaskRecord* record = Task(task);
   if (record->update == kTaskDead) return;

@@ -77,6 +77,8 @@ uint32_t TaskCreate(uint32_t update, uint32_t exit, uint32_t priority, uint32_t 
                     uint32_t name);
 // Runs the exit function once and marks the task dead; a dead task is left alone.
 void TaskKill(uint32_t task);
+// Kills the task a record's word holds, if any, and clears the word.
+void TaskKillWord(rex::be<uint32_t>& word);
 // Kills every task with a group bit in group_mask (0 = all) whose class bits
 // pass the mode's test against class_mask: 0 any bit, 1 all bits, 2 no bit,
 // 3 not all bits; any other mode kills nothing.

@@ -39,18 +39,6 @@ uint32_t FrontMenuTaskCreate(uint32_t priority, uint32_t class_bits, const char*
   return TaskCreateNamed(update, 0, priority, front_menu::kTaskGroupBits, class_bits, name);
 }
 
-void FrontMenuKillWord(rex::be<uint32_t>& word) {
-  if (word == 0) return;
-  TaskKill(word);
-  word = 0u;
-}
-
-void FrontMenuFreeWord(rex::be<uint32_t>& word) {
-  if (word == 0) return;
-  PoolFree(word);
-  word = 0u;
-}
-
 }  // namespace
 
 FrontMenuSideWork& FrontMenuSideWorkOf(uint32_t task) {
@@ -155,12 +143,12 @@ void FrontMenuRelease() {
     SpriteGroupDestroy(menu.group);
     menu.group = 0u;
   }
-  FrontMenuFreeWord(menu.image_data);
-  FrontMenuFreeWord(menu.sheet_data);
-  FrontMenuKillWord(menu.menu_task);
-  for (rex::be<uint32_t>& task : menu.side_task) FrontMenuKillWord(task);
-  FrontMenuKillWord(menu.draw_task);
-  for (rex::be<uint32_t>& task : menu.cell_task) FrontMenuKillWord(task);
+  PoolFreeWord(menu.image_data);
+  PoolFreeWord(menu.sheet_data);
+  TaskKillWord(menu.menu_task);
+  for (rex::be<uint32_t>& task : menu.side_task) TaskKillWord(task);
+  TaskKillWord(menu.draw_task);
+  for (rex::be<uint32_t>& task : menu.cell_task) TaskKillWord(task);
   if (menu.dialog_open != 0) {
     QVR1_STEP(DialogClose);
     menu.dialog_open = 0;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "game/core/tasks/task_manager.h"
 #include "game/frontend/resource_set/front_set_words.h"
+#include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/sprite/sprite_group.h"
@@ -66,8 +68,8 @@ void FrontResourceSetLoad() {
 void FrontResourceSetRelease() {
   FrontResourceSet& set = *gFrontResourceSet;
   for (rex::be<uint32_t>& request : set.requests) FrontSetCloseRequest(request);
-  for (rex::be<uint32_t>& task : set.tasks) FrontSetKillTask(task);
-  for (rex::be<uint32_t>& buffer : set.buffers) FrontSetFreeBlock(buffer);
+  for (rex::be<uint32_t>& task : set.tasks) TaskKillWord(task);
+  for (rex::be<uint32_t>& buffer : set.buffers) PoolFreeWord(buffer);
   if (set.sprite_group != 0) {
     SpriteGroupDestroy(set.sprite_group);
     set.sprite_group = 0u;

@@ -151,7 +151,7 @@ void FrontSetModelReload() {
   FrontSetFreeModelSlots();
   // The bindings name the freed files: none is left to evaluate until the new chain binds its own.
   for (FrontSetModelSlot& slot : set.slots) MotionBindInit(rex::GuestAddressOf(&slot.binding), 0);
-  FrontSetKillTask(set.tasks[kFrontSetModelTask]);
+  TaskKillWord(set.tasks[kFrontSetModelTask]);
   set.tasks[kFrontSetModelTask] = TaskCreateNamed(rex::GuestAddressOfFunction<&FrontSetRequestModel1>(), 0,
                                                   resource_set::kModelTaskPriority, resource_set::kModelTaskGroupBits,
                                                   resource_set::kModelTaskClassBits, resource_set::kModelTaskName);

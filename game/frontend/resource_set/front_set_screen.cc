@@ -20,6 +20,7 @@
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/platform/system/system_entry.h"
 #include "game/render/model/model_part_draw.h"
+#include "game/render/resources/pool.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/state/light_modes.h"
@@ -82,7 +83,7 @@ RequestedFile FileOf(uint32_t word) {
 void DropUnprepared(rex::be<uint32_t>& buffer, int32_t file) {
   if (buffer == 0 || PreparedBlockKnown(buffer)) return;
   FrontSetLog().error("resource set: file {} was not prepared; the screen goes on without it", file);
-  FrontSetFreeBlock(buffer);
+  PoolFreeWord(buffer);
 }
 
 }  // namespace

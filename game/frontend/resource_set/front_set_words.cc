@@ -10,20 +10,8 @@ void FrontSetCloseRequest(rex::be<uint32_t>& word) {
   word = 0u;
 }
 
-void FrontSetKillTask(rex::be<uint32_t>& word) {
-  if (word == 0) return;
-  TaskKill(word);
-  word = 0u;
-}
-
-void FrontSetFreeBlock(rex::be<uint32_t>& word) {
-  if (word == 0) return;
-  PoolFree(word);
-  word = 0u;
-}
-
 void FrontSetFreeModelSlots() {
   for (FrontSetModelSlot& slot : gFrontResourceSet->slots) {
-    for (rex::be<uint32_t>* word : FrontSetSlotWords(slot)) FrontSetFreeBlock(*word);
+    for (rex::be<uint32_t>* word : FrontSetSlotWords(slot)) PoolFreeWord(*word);
   }
 }

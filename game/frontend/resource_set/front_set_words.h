@@ -25,8 +25,6 @@ inline bool FrontSetRequestOver(uint32_t word) { return !FileWordLoading(word); 
 // Takes the data of the completed request in `word` over (see FileWordTakeData).
 inline uint32_t FrontSetTakeFile(rex::be<uint32_t>& word) { return FileWordTakeData(word, kFrontSetFileOwner); }
 void FrontSetCloseRequest(rex::be<uint32_t>& word);
-void FrontSetKillTask(rex::be<uint32_t>& word);
-void FrontSetFreeBlock(rex::be<uint32_t>& word);
 // The six pool-block words of a model slot, in ascending order.
 inline std::array<rex::be<uint32_t>*, kFrontSetSlotWords> FrontSetSlotWords(FrontSetModelSlot& slot) {
   return {&slot.model_data, &slot.motion, &slot.bind_motion, &slot.handle, &slot.model, &slot.package};

@@ -14,6 +14,7 @@
 #include "game/render/resources/pool.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"

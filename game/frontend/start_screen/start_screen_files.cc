@@ -18,18 +18,12 @@ namespace ss = start_screen;
 
 constexpr std::string_view kSceneAFileOwner = "start screen";
 
-void SceneAFreeBlock(rex::be<uint32_t>& block) {
-  if (block == 0) return;
-  PoolFree(block);
-  block = 0u;
-}
-
 void SceneAReleaseFiles() {
   SceneAWork& w = *gSceneAWork;
   for (rex::be<uint32_t>& request : w.requests) FileWordDrop(request, kSceneAFileOwner);
-  for (rex::be<uint32_t>& sheet : w.sheets) SceneAFreeBlock(sheet);
-  for (rex::be<uint32_t>& block : w.data_blocks) SceneAFreeBlock(block);
-  for (rex::be<uint32_t>& file : w.large_files) SceneAFreeBlock(file);
+  for (rex::be<uint32_t>& sheet : w.sheets) PoolFreeWord(sheet);
+  for (rex::be<uint32_t>& block : w.data_blocks) PoolFreeWord(block);
+  for (rex::be<uint32_t>& file : w.large_files) PoolFreeWord(file);
 }
 
 // The number of intro variants the player's progress has opened.

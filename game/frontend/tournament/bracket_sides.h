@@ -1,6 +1,7 @@
 // The battle sides of the coming match: each side's list in gSkillSelection
 // and its setting word in the game state, from the player's own list and
-// setting or from a character's defaults.
+// setting or from a character's defaults; and the closing sequence's row of
+// markers, as long as the tournament is large.
 #pragma once
 
 #include <cstdint>
@@ -9,3 +10,7 @@
 // is non-zero, else from the default list of `character` with setting 0. A
 // character outside the character table gives an empty list (logged).
 void BracketMatchSideSet(int32_t side, int32_t from_player, int32_t character);
+// Elements 34 to 39 of the current sprite group: the row's head and end and
+// three markers, a fourth beyond 8 entrants, each in the colour and texture
+// rectangle of a part of the screen's sheet.
+void BracketMarkerRowCreate(int32_t size);

@@ -146,6 +146,17 @@ REX_CHECK_SIZE(BracketWork, 1760);
 
 REX_DECLARE_GLOBAL(BracketWork, gBracketWork);
 
+// The dialog files the ceremony and the closing sequence request: the
+// request and data of file 1328, then of file 2572.
+struct BracketDialogFiles {
+  rex::be<uint32_t> dialog_request;  // +0
+  rex::be<uint32_t> dialog_data;     // +4
+  rex::be<uint32_t> text_request;    // +8
+  rex::be<uint32_t> text_data;       // +12
+};
+REX_CHECK_SIZE(BracketDialogFiles, 16);
+REX_DECLARE_GLOBAL(BracketDialogFiles, gBracketDialogFiles);
+
 // The guest address of node k, and the node at a node word (none for 0).
 uint32_t BracketNodeAddress(int32_t k);
 BracketNode* BracketNodeAt(uint32_t address);

@@ -84,3 +84,275 @@ inline constexpr int32_t kSecondOfThree = 2;  // characters 2 and 24 stand in po
 inline constexpr int32_t kThirdOfThree = 24;
 
 }  // namespace tournament
+
+namespace tournament {
+
+// The bracket screen's files: the bracket's images and sheet (handed over by
+// the front-end menu before the first round, loaded again after every match)
+// and the screen's own images and sheet, the last one requested.
+inline constexpr int32_t kBracketDataFile = 899;
+inline constexpr int32_t kBracketSheetFile = 898;
+inline constexpr int32_t kScreenDataFile = 927;
+inline constexpr int32_t kScreenSheetFile = 926;
+
+// Tasks: group 8, class 2 for the states and the queue, class 4 for the drawing.
+inline constexpr uint32_t kGroupBits = 8;
+inline constexpr uint32_t kStateClass = 2;
+inline constexpr uint32_t kDrawClass = 4;
+inline constexpr uint32_t kStatePriority = 0x6200;
+inline constexpr uint32_t kScreenDrawPriority = 0x6100;
+inline constexpr uint32_t kVoiceQueuePriority = 0x6800;
+inline constexpr int32_t kVoiceChannel = 1;
+
+// Sprite groups: A, one portrait per entrant, and B, the screen's 56 elements.
+inline constexpr uint32_t kGroupBasePriority = 0x6F00;
+inline constexpr uint32_t kEntrantGroupParam = 0x7800;
+inline constexpr uint32_t kEntrantGroupSlots = 20;
+inline constexpr uint32_t kScreenGroupParam = 0x7000;
+inline constexpr uint32_t kScreenGroupSlots = 56;
+
+inline constexpr int32_t kSoundOpen = 23;  // the load step's sound
+inline constexpr int32_t kLaterRoundCounter = 20;
+
+// The view a visit starts from.
+inline constexpr float kViewHomeX = 320.0f;
+inline constexpr float kViewHomeY = 80.0f;
+
+}  // namespace tournament
+
+namespace tournament {
+
+inline constexpr int32_t kEntrantCounts[3] = {8, 16, 20};
+
+// The view: the centre its x is taken from, the margins of the lower
+// bounds, the step of a view move per frame (a move lasts 1 / step frames).
+inline constexpr float kViewCentreX = 320.0f;
+inline constexpr float kViewMarginX = 640.0f;
+inline constexpr float kViewMarginY = 400.0f;
+inline constexpr float kViewMoveStep = 1.0f / 30.0f;
+// x low, x high, y low, y high of the bracket per size.
+inline constexpr float kBracketViewLimits[3][4] = {
+    {-320.0f, 960.0f, -400.0f, 400.0f}, {-480.0f, 1120.0f, -420.0f, 420.0f}, {-560.0f, 1200.0f, -440.0f, 440.0f}};
+
+// Elements of the screen's group: the backdrop quad, the frame's headers and
+// layers 1 to 9, then one portrait per entrant slot from 10.
+inline constexpr int32_t kBackdropElement = 0;
+inline constexpr int32_t kLastFrameElement = 9;
+inline constexpr int32_t kNodePortraitElement = 10;
+inline constexpr float kBackdropAlpha = 0.6f;
+inline constexpr float kBackdropDepth = 900.0f;
+inline constexpr uint32_t kBackdropWord = 0x10000;
+inline constexpr uint32_t kFrameFlags = 0x30000;
+
+// The bracket lines: half their width, the depths of black and coloured
+// segments (coloured ones and the portraits lie over black ones), and the
+// period of the pulse's triangle wave.
+inline constexpr float kLineHalfWidth = 1.5f;
+inline constexpr float kBlackLineDepth = 500.0f;
+inline constexpr float kColourLineDepth = 400.0f;
+inline constexpr float kLinePhasePeriod = 2.0f;
+
+// Seven (x, y) pairs per size: the two headers of the frame, the three
+// headers of the opening, the backdrop's corners.
+struct LayoutPoint {
+  float x, y;
+};
+inline constexpr LayoutPoint kBracketFrameLayout[3][7] = {
+    {{-300.0f, -200.0f},
+     {300.0f, -200.0f},
+     {-200.0f, -180.0f},
+     {0.0f, -180.0f},
+     {200.0f, -180.0f},
+     {-320.0f, -220.0f},
+     {320.0f, 240.0f}},
+    {{-380.0f, -220.0f},
+     {380.0f, -220.0f},
+     {-240.0f, -200.0f},
+     {0.0f, -200.0f},
+     {240.0f, -200.0f},
+     {-400.0f, -240.0f},
+     {400.0f, 280.0f}},
+    {{-420.0f, -240.0f},
+     {420.0f, -240.0f},
+     {-260.0f, -220.0f},
+     {0.0f, -220.0f},
+     {260.0f, -220.0f},
+     {-440.0f, -260.0f},
+     {440.0f, 320.0f}},
+};
+// The headers' vertical scale per size.
+inline constexpr float kHeaderScale[3] = {1.0f, 1.2f, 1.4f};
+
+}  // namespace tournament
+
+namespace tournament {
+
+// Entrant portraits: their depth (the coloured lines' depth), the approach's
+// step per frame, the reveal's flip (step and lower turning bound) and the
+// player's pop (from kPopStart times the size down to 1 by kPopStep, fading
+// in by kPopFade per unit).
+inline constexpr float kPortraitDepth = kColourLineDepth;
+inline constexpr float kApproachStep = 1.0f / 30.0f;
+inline constexpr float kFlipStep = 0.25f;
+inline constexpr float kFlipLow = -1.0f;
+inline constexpr int32_t kFlipTurns = 3;
+inline constexpr float kPopStart = 3.0f;
+inline constexpr float kPopFade = 0.5f;
+inline constexpr float kPopStep = 0.1f;
+
+// A decided match: the pulse's phase step per call (a turn every 40 calls),
+// the loser's drop speeds with its face and its back shown, the lowest place
+// it drops to, its fade per call and depth, and the winner's slide per call.
+inline constexpr int32_t kPulsePeriod = 40;
+inline constexpr float kPulseStep = 6.2831853f / 40.0f;
+inline constexpr float kDropFront = 1.0f;
+inline constexpr float kDropBack = 2.0f;
+inline constexpr float kDropLimit = 520.0f;
+inline constexpr float kLoserFade = 1.0f / 60.0f;
+inline constexpr float kLoserDepth = 450.0f;
+inline constexpr float kWinnerSlide = 2.0f;
+// The scale of the close-up on the player's match.
+inline constexpr float kCloseUpScale = 1.5f;
+
+}  // namespace tournament
+
+namespace tournament {
+
+// The bracket's layout: the depth at which its lines are posted and drawn,
+// the depths of the player's portrait after the final and of a settled
+// match's loser, the opening headers' vertical scale, and the lines' phase
+// step per frame.
+inline constexpr float kLineDepth = 600.0f;
+inline constexpr float kPlayerDepth = 350.0f;
+inline constexpr float kNodeDepth = 420.0f;
+inline constexpr float kOpeningHeaderScale = 1.0f;
+inline constexpr float kLinePhaseStep = 1.0f / 30.0f;
+inline constexpr uint32_t kLineBatchFlags = 0xC02;
+inline constexpr uint64_t kLineBatchState = 68;
+
+}  // namespace tournament
+
+namespace tournament {
+
+// The first-round opening: the viewport's width, first and largest heights,
+// the falling header's resting vertical scale, the divisor of its stretch,
+// its bounce, its depths, element 4's size (the width between the frame's
+// headers less a margin, and a height), the title's place, the round
+// banner's depth, the home view and the views of sizes 1 and 2.
+inline constexpr float kViewportWidth = 640.0f;
+inline constexpr float kViewportStart = 120.0f;
+inline constexpr float kViewportFull = 480.0f;
+inline constexpr float kHeaderRestScale = 1.0f;
+inline constexpr float kStretchDivisor = 4.0f;
+inline constexpr float kBounce = 0.5f;
+inline constexpr float kGravity = 1.0f;
+inline constexpr int32_t kDropFrames = 120;
+inline constexpr float kHeaderDepth = 300.0f;
+inline constexpr float kBannerHeaderDepth = 310.0f;
+inline constexpr float kHeaderSizeMargin = 40.0f;
+inline constexpr float kHeaderHeight = 24.0f;
+inline constexpr float kTitleX = 320.0f;
+inline constexpr float kTitleY = 40.0f;
+inline constexpr float kRoundBannerDepth = 290.0f;
+inline constexpr float kHomeViewX = kViewHomeX;
+inline constexpr float kHomeViewY = kViewHomeY;
+inline constexpr NodeView kSizeViews[3] = {
+    {kViewHomeX, kViewHomeY, 1.0f}, {kViewHomeX, 100.0f, 0.8f}, {300.0f, 110.0f, 0.7f}};
+inline constexpr int32_t kSoundDrop = 9;
+inline constexpr uint32_t kOpeningLines[2] = {1378, 1379};
+inline constexpr uint32_t kDrawListPriority = 0x6F00;
+inline constexpr uint32_t kBracketDrawPriority = 0x6300;
+
+}  // namespace tournament
+
+namespace tournament {
+
+// The presentation: each character's portrait image in the entrant sheet,
+// the reveal's beat and the player's pause, the pause before the browse, the
+// browse's scroll (a step per frame within the viewport's width and height,
+// the fixed y of sizes 1 and 2), the arrows and the zoom-in's step.
+inline constexpr int32_t kPortraitImages[25] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                                13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+inline constexpr int32_t kRevealBeat = 8;
+inline constexpr int32_t kPlayerRevealWait = 20;
+inline constexpr uint32_t kFlipTaskPriority = 0x6300;
+inline constexpr uint32_t kPopTaskPriority = 0x6400;
+inline constexpr int32_t kPauseSoundFrame = 20;
+inline constexpr int32_t kPauseFrames = 30;
+inline constexpr int32_t kSoundReveal = 10;
+inline constexpr int32_t kSoundPause = 11;
+inline constexpr int32_t kSoundConfirm = 12;
+inline constexpr float kViewportHeight = kViewportFull;
+inline constexpr float kScrollStep = 4.0f;
+inline constexpr float kBrowseY[3] = {kViewHomeY, 100.0f, 110.0f};
+inline constexpr float kZoomStep = 0.1f;
+inline constexpr int32_t kZoomFrames = 10;
+inline constexpr int32_t kZoomWaitFrames = 180;
+inline constexpr int32_t kCoverType = 3;
+inline constexpr uint16_t kButtonA = 0x4000;
+inline constexpr uint16_t kSkipButtons = 0x5000;  // A or Y
+inline constexpr uint16_t kButtonRight = 0x0020;
+inline constexpr uint16_t kButtonLeft = 0x0080;
+inline constexpr uint16_t kButtonDown = 0x0040;
+inline constexpr uint16_t kButtonUp = 0x0010;
+
+// The browse's arrows: elements 50 and 51 (shown once), then 52 to 55 for
+// the scroll flags 1, 2, 4, 8, each with its showing image, the image shown
+// and its hiding image.
+inline constexpr uint8_t kArrowsCreated = 0x10;
+struct ArrowImages {
+  int32_t show, shown, hide;
+};
+inline constexpr ArrowImages kBrowseArrows[2] = {{62, 63, 64}, {65, 66, 67}};
+inline constexpr int32_t kFirstBrowseArrow = 50;
+inline constexpr int32_t kFirstScrollArrow = 52;
+inline constexpr ArrowImages kScrollArrows[4] = {{68, 69, 70}, {71, 72, 73}, {74, 75, 76}, {77, 78, 79}};
+inline constexpr int32_t kArrowMode = 3;
+
+}  // namespace tournament
+
+namespace tournament {
+
+// The exits: the scenes the flow goes on to, the covers' types, the frames
+// before the award's leaving releases the pop-up, and the models' fade step.
+inline constexpr int32_t kFlowScene = 5;
+inline constexpr int32_t kAwardScene = 18;
+inline constexpr int32_t kAwardArgument16 = 0x100;
+inline constexpr int32_t kAwardArgument20 = 0x101;
+inline constexpr int32_t kAwardCoverType = 10;
+inline constexpr int32_t kLeavingFrames = 95;
+inline constexpr int32_t kQueueFinished = 5;
+inline constexpr float kModelFadeStep = 1.0f / 30.0f;
+
+}  // namespace tournament
+
+namespace tournament {
+
+// The closing sequence's marker row: its start for 8 entrants and for more
+// (the latter also the depth of its end element), the distance between
+// markers and the markers' depths.
+inline constexpr float kMarkerStart8 = 360.0f;
+inline constexpr float kMarkerStart = 400.0f;
+inline constexpr float kMarkerStep = 48.0f;
+inline constexpr float kMarkerDepths[4] = {200.0f, 201.0f, 202.0f, 203.0f};
+
+}  // namespace tournament
+
+namespace tournament {
+
+// Node 0 is the root, node 1 the final.
+inline constexpr int32_t kRootNode = 0;
+inline constexpr int32_t kFinalNode = 1;
+// The frame's elements: headers 1 and 2 (the opening's 3 to 5 follow),
+// background layers 6 to 8 on images 4 to 6, the backdrop's corners at
+// pairs 5 and 6 of the layout.
+inline constexpr int32_t kFirstHeaderElement = 1;
+inline constexpr int32_t kFrameHeaders = 2;
+inline constexpr int32_t kAllHeaders = 5;
+inline constexpr int32_t kFirstLayerElement = 6;
+inline constexpr int32_t kLayerCount = 3;
+inline constexpr int32_t kFirstLayerImage = 4;
+inline constexpr int32_t kLayerMode = 1;
+inline constexpr int32_t kBackdropCorner = 5;
+
+}  // namespace tournament

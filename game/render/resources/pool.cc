@@ -143,6 +143,12 @@ uint32_t PoolAlloc(uint32_t size, int32_t mode, uint32_t source_file, uint32_t s
   return block + kFrame;
 }
 
+void PoolFreeWord(rex::be<uint32_t>& word) {
+  if (word == 0) return;
+  PoolFree(word);
+  word = 0u;
+}
+
 void PoolFree(uint32_t pointer) {
   SystemWorkListRelease(SystemWorkBlock(), pointer);
   if (pointer == 0) return;

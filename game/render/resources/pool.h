@@ -59,6 +59,8 @@ uint32_t PoolAlloc(uint32_t size, int32_t mode, uint32_t source_file, uint32_t s
 // A pointer that is not a block in use (freed twice, foreign, overwritten
 // guards) is refused with a logged error and the pool is left as it was.
 void PoolFree(uint32_t pointer);
+// Frees the block a record's word holds, if any, and clears the word.
+void PoolFreeWord(rex::be<uint32_t>& word);
 // PoolAlloc with the source tag given as host text (cut to the header's 16 bytes).
 uint32_t PoolAllocTagged(uint32_t size, int32_t mode, const char* source_file, uint32_t source_line);
 uint32_t PoolFindFree(uint32_t size, uint32_t from_end);

@@ -60,7 +60,7 @@ REX_DECLARE_GLOBAL(rex::be<float>, gDrawParamB);
 inline ::rex::GuestGlobal<rex::be<float>>& gDrawEffectParamA = gTextureScrollU;
 inline ::rex::GuestGlobal<rex::be<float>>& gDrawEffectParamB = gTextureScrollV;
 REX_DECLARE_GLOBAL(rex::be<int32_t>, gPrimBatchKind);  // kPrimBatchNone while no batch is open
-REX_DECLARE_GLOBAL(rex::be<uint32_t>, gDrawAuxFlag);   // [gDrawOverlay]
+REX_DECLARE_GLOBAL(rex::be<uint32_t>, gDrawAuxFlag);   // [gDrawOverlay] [gFixedSpriteFlag]
 // The model-draw mode (0 or 1) that the deferred part queue keeps with each part [gViewMode].
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gModelDrawMode);
 // The shading programme the model mesh drawing selected last; -1 after the reset.

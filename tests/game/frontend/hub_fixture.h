@@ -73,9 +73,7 @@ class HubTest : public WidgetTest {
     for (int16_t page = 0; page < 8; ++page) {
       entries[kFirstPageEntry + page] = PackageBytes({{0, static_cast<int16_t>(100 + page), 50}});
     }
-    // A compressed entry whose header promises blocks that are not there: its load fails.
-    entries[kCorruptEntry] = CompressedFile(std::vector<uint8_t>(3000, 5), 0x8000);
-    entries[kCorruptEntry].resize(60);
+    entries[kCorruptEntry] = TruncatedCompressedFile();
     AddEntries(entries);
     rig_.OpenArchive(0, "data.afs", entries);
     gGameState->first_visit = 1;

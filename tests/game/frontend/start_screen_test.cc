@@ -1,10 +1,11 @@
 // The start screen through the scene dispatcher, frame by frame over a real
-// renderer, task manager and draw list, with its files given as finished loads
-// of small stored sprite sheets and the pads scripted: the START prompt's
-// timeout into the attract scene (alternating over two starts) and the menu's
-// path to scene 5, each at its exact frame; a table of menu sizes with the
-// cursor's wrap and each item's follow-up; the element pairs, the fade quad
-// and the caption; the files, slots and release.
+// renderer, task manager, draw list and loader, with its files small stored
+// sprite sheets in an archive written at test time and the pads scripted: the
+// START prompt's timeout into the attract scene (alternating over two starts)
+// and the menu's path to scene 5, each at its exact frame counted from the
+// set-up's; a table of menu sizes with the cursor's wrap and each item's
+// follow-up; the element pairs, the fade quad and the caption; the files,
+// slots and release.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,20 +30,23 @@
 #include "game/scene/flow/state/flow_words.h"
 #include "game/script/flow/scene_join.h"
 #include "game/services/input/pads.h"
+#include "game/services/loader/file_words.h"
 #include "game/services/loader/loader_records.h"
 #include "game/services/save/save_services.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/frontend/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
-#include "tests/game/services/loader_pools.h"
+#include "tests/game/services/loader_counts.h"
+#include "tests/game/services/loader_rig.h"
+#include "tests/support/drive_until.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/lzx_file.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
 
 using qvr1::testing::Gives;
-using qvr1::testing::LoaderPools;
 using qvr1::testing::StepArguments;
 using qvr1::testing::StepRecorder;
 
@@ -53,16 +57,18 @@ constexpr int32_t kMenuLength = 6;    // every other menu image
 constexpr int32_t kIntroImages = 4;   // logo, music delay, two intro elements
 constexpr int32_t kMenuImages = 24;
 constexpr int32_t kPanelImages = 3;
+constexpr int32_t kArchiveEntries = 2573;  // up to file 2572
 
-// The steps the screen and the flow run for real; every other step is heard and skipped.
-const char* const kRunSteps[] = {"SceneScreenAReset", "SceneScreenARelease", "FlowPostInterrupt",
-                                 "TaskKillPriorityRange", "PoolReset"};
+// The steps the screen, the flow and the loader run for real; every other step is heard and skipped.
+const char* const kRunSteps[] = {"SceneScreenAReset",     "SceneScreenARelease", "FlowPostInterrupt",
+                                 "TaskKillPriorityRange", "PoolReset",           "LoaderRequest",
+                                 "LoaderCloseParked",     "DecompressWorkerWait"};
 
 class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTest> {
  protected:
   void SetUp() override {
     OptionsFixture<BatchTest>::SetUp();
-    pools_ = std::make_unique<LoaderPools>(48, 32);
+    rig_.Start(16, 16, kArchiveEntries, false);
     rex::Store<float>(0x8232079C, 640.0f);
     rex::Store<float>(0x823207A0, 480.0f);
     for (uint32_t p = 0; p < kPadCount; ++p) gPadBlock->player_map[p] = static_cast<int32_t>(p);
@@ -74,31 +80,51 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     for (const char* name : kRunSteps)
       steps_.stand_ins[name] = [](StepArguments) { return std::optional<StepValue>{}; };
     steps_.stand_ins["StreamPlay"] = Gives(0);
-    steps_.stand_ins["DecompressWorkerWait"] = Gives(1u);
-    steps_.stand_ins["LoaderCloseParked"] = Gives(int32_t{0});
     steps_.stand_ins["DialogOpen"] = Gives(1);
-    steps_.stand_ins["LoaderRequest"] = [this](StepArguments a) {
-      const int32_t id = std::get<int32_t>(a[0]);
-      uint32_t block;
-      if (id >= 933 && id <= 939 && id % 2 == 1)
-        block = Sheet(IntroLengths(), kMusicDelay);
-      else if (id == 543)
-        block = Sheet(MenuLengths(label_length_), 0);
-      else if (id == 539)
-        block = Sheet(std::vector<int32_t>(kPanelImages, kMenuLength), 0);
-      else
-        block = Block();
-      const uint32_t request = LoaderPools::FinishedOwning(block);
-      LoadRequestAt(request).file_id = id;
-      if (id == failed_file_) LoadRequestAt(request).state = kLoadFailed;
-      return std::optional<StepValue>(StepValue(request));
-    };
   }
   void TearDown() override {
-    pools_.reset();
+    rig_.Stop();
     OptionsFixture<BatchTest>::TearDown();
   }
 
+  // The archive of the screen's files, written at the first load: the intro
+  // sheets of the four variants, the menu and panel sheets, a few zero bytes
+  // for every other file, and entry `failed_file_` (when set) a compressed file
+  // whose blocks are missing, so that its load fails.
+  void OpenArchive() {
+    if (archive_open_) return;
+    archive_open_ = true;
+    std::vector<std::vector<uint8_t>> entries(kArchiveEntries);
+    for (const int32_t id : {934, 936, 938, 940, 544, 540, 943, 1328, 1277, 1278, 2572}) entries[id].assign(64, 0);
+    for (const int32_t id : {933, 935, 937, 939}) entries[id] = SheetBytes(IntroLengths(), kMusicDelay);
+    entries[543] = SheetBytes(MenuLengths(kLabelLength), 0);
+    entries[539] = SheetBytes(std::vector<int32_t>(kPanelImages, kMenuLength), 0);
+    if (failed_file_ >= 0) {
+      entries[failed_file_] = qvr1::testing::TruncatedCompressedFile();
+    }
+    rig_.OpenArchive(0, "data.afs", entries);
+  }
+  // The screen's load, then frames of the tasks and the loader until its last
+  // request is over (the set-up waiting meanwhile): the next frame is the
+  // set-up's, frame 1.
+  void LoadFiles() {
+    OpenArchive();
+    {
+      StepWatchScope watch(steps_);
+      SceneFilesLoadA();
+    }
+  }
+  void RunLoads() {
+    const auto loading = [] {
+      return std::any_of(std::begin(gSceneAWork->requests), std::end(gSceneAWork->requests),
+                         [](const rex::be<uint32_t>& request) { return FileWordLoading(request); });
+    };
+    qvr1::testing::DriveUntil([this] { Frame(); }, [&] { return !loading(); }, "the start screen's files");
+    ASSERT_TRUE(In<&SceneASetupState>()) << "the set-up waits for its files";
+    frame_ = 0;
+    lines_.clear();
+    frames_.clear();
+  }
   static std::vector<int32_t> IntroLengths() { return {8, 8, kIntroLength, 5}; }
   // The label openings are images 8, 11, 16 and 19; the longest is `label_length` frames.
   static std::vector<int32_t> MenuLengths(int32_t label_length) {
@@ -107,9 +133,10 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     lengths[19] = label_length;
     return lengths;
   }
-  // A stored sheet whose image i is lengths[i] frames long on both tracks and
-  // placed at (4i, 2i, 5); its second frame key is at `second_frame`, or at its end for 0.
-  static uint32_t Sheet(const std::vector<int32_t>& lengths, int32_t second_frame) {
+  // The bytes of a stored sheet whose image i is lengths[i] frames long on both
+  // tracks and placed at (4i, 2i, 5); its second frame key is at
+  // `second_frame`, or at its end for 0.
+  static std::vector<uint8_t> SheetBytes(const std::vector<int32_t>& lengths, int32_t second_frame) {
     constexpr uint32_t kTable = 64;
     const uint32_t n_images = static_cast<uint32_t>(lengths.size());
     const uint32_t frames = kTable + n_images * sizeof(ShapeEntry);
@@ -137,7 +164,19 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
       looks[0] = ShapePartKey{0, 0, 7, Vec4{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 16.0f, 8.0f}};
       looks[1] = ShapePartKey{lengths[i], 0, 7, Vec4{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 16.0f, 8.0f}};
     }
-    return sheet;
+    std::vector<uint8_t> bytes(rex::GuestPtr<uint8_t>(sheet), rex::GuestPtr<uint8_t>(sheet) + size);
+    PoolFree(sheet);
+    return bytes;
+  }
+  // The label openings of the menu sheet taken over: `length` frames the longest.
+  static void SetLabelOpening(int32_t length) {
+    const SpriteSheet& menu = *rex::GuestPtr<SpriteSheet>(gSceneAWork->sheets[1]);
+    const std::vector<int32_t> lengths = MenuLengths(length);
+    for (const int32_t image : {8, 11, 16, 19}) {
+      ShapeEntry& entry = rex::GuestPtr<ShapeEntry>(menu.image_table)[image];
+      entry.frame_period = lengths[image];
+      entry.part_period = lengths[image];
+    }
   }
 
   // One frame of every task, with the pads' new presses and repeats for this frame only.
@@ -153,6 +192,7 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
       TaskRunAll();
       TakeDrawnBatches();
     }
+    qvr1::testing::LoaderRig::Frame();
     record.pressed = 0;
     record.repeat = 0;
     ++frame_;
@@ -161,16 +201,21 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
   // screen's load and start, which run here under the watch (a step's own
   // steps are not heard while it runs).
   void DispatchStart() {
-    StepWatchScope watch(steps_);
-    steps_.heard.clear();
-    SceneDispatch(3);
-    const std::vector<std::string> names = steps_.Names();
-    const auto load = std::find(names.begin(), names.end(), "SceneFilesLoadA");
-    ASSERT_NE(load, names.end());
-    ASSERT_NE(std::find(load, names.end(), "SceneScreenAStart"), names.end());
-    SceneFilesLoadA();
-    SceneScreenAStart();
-    frame_ = 0;
+    {
+      StepWatchScope watch(steps_);
+      steps_.heard.clear();
+      SceneDispatch(3);
+      const std::vector<std::string> names = steps_.Names();
+      const auto load = std::find(names.begin(), names.end(), "SceneFilesLoadA");
+      ASSERT_NE(load, names.end());
+      ASSERT_NE(std::find(load, names.end(), "SceneScreenAStart"), names.end());
+    }
+    LoadFiles();
+    {
+      StepWatchScope watch(steps_);
+      SceneScreenAStart();
+    }
+    RunLoads();
   }
   static uint32_t Main() { return gSceneAWork->tasks[kSceneAMainSlot]; }
   template <auto State>
@@ -213,9 +258,9 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     ASSERT_TRUE(RunUntil<&SceneAMenuState>());
   }
 
-  std::unique_ptr<LoaderPools> pools_;
+  qvr1::testing::LoaderRig rig_;
   StepRecorder steps_;
-  int32_t label_length_ = kLabelLength;
+  bool archive_open_ = false;
   int32_t failed_file_ = -1;
   int32_t frame_ = 0;
   std::vector<std::string> lines_;
@@ -342,17 +387,15 @@ TEST_F(StartScreenTest, YClosesTheMenuBackToThePromptAndTheFadeQuadFadesOut) {
 
 TEST_F(StartScreenTest, TheTwinStartShowsTheMenuAtOnceAndTheReleaseFreesEverything) {
   const int32_t blocks_before = gPoolState->live_blocks;
+  LoadFiles();
   {
     StepWatchScope watch(steps_);
-    SceneFilesLoadA();
     SceneScreenAStartTwin();
   }
+  RunLoads();
   Frame();
   ASSERT_TRUE(In<&SceneATitleBuildState>());
-  const uint32_t intro = gSceneAWork->tasks[kSceneAMainSlot];
-  (void)intro;
-  lines_.clear();
-  frames_.clear();
+  EXPECT_EQ(qvr1::testing::RequestsTaken(), 0) << "every request closed once its file is taken over";
   EXPECT_EQ(RunUntilHeard("TransitionStartUncover(-1,0,0)"), 6) << "the title acts after 4 + 1 frames";
   ASSERT_TRUE(RunUntil<&SceneAMenuState>());
   EXPECT_EQ(SceneAMain(Main()).item_count, 3) << "from another scene the menu has three items";
@@ -368,9 +411,9 @@ TEST_F(StartScreenTest, TheTwinStartShowsTheMenuAtOnceAndTheReleaseFreesEverythi
 TEST_F(StartScreenTest, TheMenuVoiceResumesFortyFramesIntoTheOpeningOrAtOnceForAShorterOne) {
   for (const auto& [length, frame] : std::vector<std::pair<int32_t, int32_t>>{{50, 41}, {40, 41}, {39, 1}, {12, 1}}) {
     SCOPED_TRACE(length);
-    label_length_ = length;
     DispatchStart();
     ASSERT_TRUE(RunUntil<&SceneAPressStartState>());
+    SetLabelOpening(length);
     Frame(0x0008);
     ASSERT_TRUE(RunUntil<&SceneAMenuOpenState>());
     const int32_t opened = frame_;

@@ -23,13 +23,16 @@ constexpr uint32_t kHeapBytes = 16 << 20;
 constexpr uint32_t kPoolBytes = 8 << 20;
 }  // namespace
 
-void LoaderRig::Start(uint32_t requests, uint32_t handles, int32_t archive_entries) {
+void LoaderRig::Start(uint32_t requests, uint32_t handles, int32_t archive_entries, bool own_memory) {
   ASSERT_TRUE(AttachHostFolder(vfs_, folder_.path(), false));
-  *gSystemWork = work_;  // the pool looks up the blocks it frees in the system work block's lists
-  heap_ = sdk::sys::SysVirtualAlloc(0, kHeapBytes, 0, 0);
-  MemHeapConstruct(gGlobalHeap.address());
-  MemGlobalHeapCreate(heap_, kHeapBytes, 0);
-  PoolCreate(kPoolBytes);
+  own_memory_ = own_memory;
+  if (own_memory_) {
+    *gSystemWork = work_;  // the pool looks up the blocks it frees in the system work block's lists
+    heap_ = sdk::sys::SysVirtualAlloc(0, kHeapBytes, 0, 0);
+    MemHeapConstruct(gGlobalHeap.address());
+    MemGlobalHeapCreate(heap_, kHeapBytes, 0);
+    PoolCreate(kPoolBytes);
+  }
   rex::Store<uint32_t>(config_ + 4, root_);
   rex::Store<int32_t>(limits_, archive_entries);
   rex::Store<int32_t>(limits_ + 4, archive_entries);
@@ -46,9 +49,10 @@ void LoaderRig::Stop() {
   LoaderReset(1);
   DecompressWorkerDestroy(worker_);
   LoaderShutdown();
+  sdk::sys::AttachFileSystem(nullptr);
+  if (!own_memory_) return;
   sdk::crt::free(gPoolState->buffer);
   sdk::sys::SysVirtualFree(heap_, 0, 0);
-  sdk::sys::AttachFileSystem(nullptr);
   *gSystemWork = 0;
 }
 

@@ -19,8 +19,10 @@ namespace qvr1::testing {
 
 class LoaderRig {
  public:
-  // Call from the fixture's SetUp, after GuestTest::SetUp, and Stop from its TearDown.
-  void Start(uint32_t requests = 8, uint32_t handles = 8, int32_t archive_entries = 64);
+  // Call from the fixture's SetUp, after GuestTest::SetUp, and Stop from its
+  // TearDown. With `own_memory` false the loader runs in the suite's own global
+  // heap, game pool and system work block, which are left to the suite.
+  void Start(uint32_t requests = 8, uint32_t handles = 8, int32_t archive_entries = 64, bool own_memory = true);
   void Stop();
 
   const std::filesystem::path& folder() const { return folder_.path(); }
@@ -37,6 +39,7 @@ class LoaderRig {
   ScopedTempDir folder_;
   rex::filesystem::VirtualFileSystem vfs_;
   uint32_t heap_ = 0, worker_ = 0;
+  bool own_memory_ = true;
   GuestBuffer work_{sizeof(SystemWork)};
   GuestBuffer config_{8}, root_{"hdd:\\"}, data_root_{""}, limits_{12};
 };

@@ -71,8 +71,8 @@ REX_CHECK_OFFSET(GameSettings, archive_mode, 84);
 struct GameState {
   rex::be<int32_t> current_scene;     // +0
   rex::be<int32_t> game_mode;         // +4 [gGameMode] 0 in the front end, 1 to 6 a branch
-  rex::be<int32_t> text_menu_cursor;  // +8 the text menu's short-list choice
-  rex::be<int32_t> short_list_word;   // +12 cleared by the text menu's short-list pick
+  rex::be<int32_t> text_menu_cursor;  // +8 the text menu's short-list choice [tournament size]
+  rex::be<int32_t> short_list_word;   // +12 cleared by the text menu's short-list pick [rounds played]
   // +16 the item confirmed on page A of screen file M
   rex::be<int32_t> screen_m_item;
   rex::be<int32_t> win_counter;         // +20 of game mode 5

@@ -1,0 +1,90 @@
+// One frame of the tournament bracket screen with 20 entrants while the
+// player browses: the task pass over the state task, the bracket's draw task
+// (the frame's layout, every match's portraits by its state and the lines'
+// draw-list entry), the element tasks of both sprite groups (the screen's
+// frame and arrows, the 20 entrants' portraits) and the draw-list pass that
+// draws the elements and the bracket's lines, into the recording renderer of
+// the render tests. The screen's files come through the real loader, and the
+// screen runs its first visit up to the browse before the frames are timed.
+// The time of a frame is printed as its share of a 60 Hz frame (goal: under 2 %).
+//
+// Measured on an 8-core machine shared with other builds (load 8-9), pinned
+// to one core, median of five repetitions: 116 us, 0.70 % of a frame, 42
+// tasks drawing 38 batches.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "bench/model_frame.h"
+#include "bench/times_reporter.h"
+#include "game/core/memory/mem_heap.h"
+#include "game/frontend/tournament/bracket_states.h"
+#include "game/render/shapes/shape_data.h"
+#include "rex/guest_runtime.h"
+#include "tests/game/frontend/bracket_screen_fixture.h"
+
+namespace {
+
+constexpr double kBracketGoalShare = 0.02;
+constexpr uint32_t kBracketArenaBytes = 0x40000;
+
+class BracketFrameStage : public qvr1::testing::BracketScreenTest {
+ public:
+  void Start() {
+    SetUp();
+    arena_ = MemAlloc(kBracketArenaBytes);
+    for (uint8_t& flag : gSceneParams->fighters) flag = 1;
+    BracketWork& w = *gBracketWork;
+    w.size_index = 2;
+    w.player_character = 5;
+    w.bracket_data = qvr1::testing::PoolSheet({{0, 16, 16}});
+    w.bracket_sheet = StoredLayoutSheet(kSheetImages);
+    ShapeDataRelocate(w.bracket_sheet);
+    Visit(0, 0);
+    RunLoad();
+    qvr1::testing::DriveUntil([this] { Frame(); }, [] { return In<&BracketStateBrowse>(); }, "the browse");
+  }
+  void Stop() { TearDown(); }
+  void TestBody() override {}
+
+  void Timed() {
+    render().frame_arena[render().frame_index & 1] = {arena_, kBracketArenaBytes, arena_};
+    gDrawScratch->cursor = gDrawScratch->start;
+    TaskRunAll();
+    drawn_ = TakeDrawnBatches().size();
+  }
+  size_t drawn() const { return drawn_; }
+
+ private:
+  uint32_t arena_ = 0;
+  size_t drawn_ = 0;
+};
+
+BracketFrameStage* g_bracket_stage = nullptr;
+
+void BM_BracketFrame(benchmark::State& state) {
+  for (auto _ : state) g_bracket_stage->Timed();
+  state.counters["batches"] = static_cast<double>(g_bracket_stage->drawn());
+  state.counters["tasks"] = static_cast<double>(gTaskList->live_count);
+}
+BENCHMARK(BM_BracketFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  rex::InitializeGuestRuntime();
+  benchmark::Initialize(&argc, argv);
+  BracketFrameStage stage;
+  stage.Start();
+  g_bracket_stage = &stage;
+  qvr1::bench::TimesReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double share = qvr1::bench::FrameShare(reporter, "BM_BracketFrame");
+  if (share >= 0.0) {
+    std::printf("a frame of the bracket screen: %.2f %% of a 60 Hz frame (goal: under %.0f %%)\n", share * 100.0,
+                kBracketGoalShare * 100.0);
+  }
+  stage.Stop();
+  benchmark::Shutdown();
+  return 0;
+}

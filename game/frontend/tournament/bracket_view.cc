@@ -1,0 +1,91 @@
+#include "game/frontend/tournament/bracket_view.h"
+
+#include "game/core/tasks/task_manager.h"
+#include "game/frontend/tournament/bracket_progress.h"
+#include "game/frontend/tournament/bracket_work.h"
+#include "game/frontend/tournament/constants.h"
+#include "game/ui/sprite/sprite_setters.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
+#include "rex/memory/guest_access.h"
+
+namespace {
+
+namespace tn = tournament;
+
+// Tables per size read a size outside 0..2 as the largest.
+int32_t BracketSizeRow() { return gBracketWork->size_index <= 2 ? gBracketWork->size_index : 2; }
+
+float BracketLerp(float from, float to, float t) { return from + (to - from) * t; }
+
+}  // namespace
+
+BracketViewMove& BracketViewMoveOf(uint32_t task) { return *rex::GuestPtr<BracketViewMove>(task + 48); }
+
+void BracketFocusTarget(uint32_t out, float scale) {
+  BracketWork& w = *gBracketWork;
+  BracketView& view = *rex::GuestPtr<BracketView>(out);
+  const BracketNode* node = BracketNodeAt(BracketFindPlayerNode(BracketNodeAddress(tn::kFinalNode)));
+  if (node == nullptr) {
+    rex::log::Get("frontend").error("bracket screen: the player is in no match; the view stays");
+    view = BracketCurrentView();
+    return;
+  }
+  const float z = scale >= 0.0f ? scale : w.view_scale.Get();
+  float x = tn::kViewCentreX - node->focus_x;
+  float y = node->focus_y;
+  const float* limits = tn::kBracketViewLimits[BracketSizeRow()];
+  if (x < (limits[0] - tn::kViewCentreX) * z + tn::kViewMarginX)
+    x = (limits[0] - tn::kViewCentreX) * z + tn::kViewMarginX;
+  if (x > (limits[1] - tn::kViewCentreX) * z) x = (limits[1] - tn::kViewCentreX) * z;
+  if (y < limits[2] * z + tn::kViewMarginY) y = limits[2] * z + tn::kViewMarginY;
+  if (y > limits[3] * z) y = limits[3] * z;
+  view = BracketView{x, y, node->focus_scale};
+}
+
+BracketView BracketCurrentView() {
+  const BracketWork& w = *gBracketWork;
+  return BracketView{w.view_x, w.view_y, w.view_scale};
+}
+
+void BracketViewMoveStart(uint32_t task, const BracketView& from, const BracketView& to, uint32_t successor) {
+  BracketViewMove& move = BracketViewMoveOf(task);
+  move.counter = 0;
+  move.successor = successor;
+  move.from = from;
+  move.to = to;
+  rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&BracketViewMoveState>();
+}
+
+void BracketViewMoveState(uint32_t task) {
+  BracketWork& w = *gBracketWork;
+  BracketViewMove& move = BracketViewMoveOf(task);
+  move.counter = move.counter + 1;
+  const float t = static_cast<float>(move.counter.Get()) * tn::kViewMoveStep;
+  w.view_x = BracketLerp(move.from.x, move.to.x, t);
+  w.view_y = BracketLerp(move.from.y, move.to.y, t);
+  w.view_scale = BracketLerp(move.from.scale, move.to.scale, t);
+  if (t < 1.0f) return;
+  w.view_x = move.to.x;
+  w.view_y = move.to.y;
+  w.view_scale = move.to.scale;
+  rex::GuestPtr<TaskRecord>(task)->update = move.successor;
+}
+
+void BracketSetAlpha(float alpha) {
+  BracketWork& w = *gBracketWork;
+  if (alpha < tn::kBackdropAlpha) SpriteSetColor(tn::kBackdropElement, 1.0f, 1.0f, 1.0f, alpha);
+  w.line_alpha = alpha;
+  for (int32_t k = tn::kBackdropElement + 1; k <= tn::kLastFrameElement; ++k)
+    SpriteSetVec3A(k, 1.0f, 1.0f, 1.0f, alpha);
+  const int32_t entrants = tn::kEntrantCounts[BracketSizeRow()];
+  for (int32_t i = 0; i < entrants; ++i) {
+    SpriteSetVec3A(tn::kNodePortraitElement + i, 1.0f, 1.0f, 1.0f, alpha);
+    SpriteSetVec3AIn(w.entrant_group, i, 1.0f, 1.0f, 1.0f, alpha);
+  }
+}
+
+REX_FUNC(BracketFocusTarget);
+REX_FUNC(BracketViewMoveState);
+REX_FUNC(BracketSetAlpha);
