@@ -15,3 +15,9 @@ inline constexpr uint32_t kCameraTargetYAddress = 0x8201CB40;
 inline constexpr uint32_t kBattleViewSizeAddress = 0x8201C8D0;
 // The debug levels of the camera selection from which the free camera is shown.
 inline constexpr int32_t kFreeCameraDebugLevel = 2;
+// A shake's default start speed (upward), stiffness and damping, and the squared speed and
+// displacement under which a shake has settled.
+inline constexpr uint32_t kShakeDefaultSpeedAddress = 0x8201CD4C;
+inline constexpr uint32_t kShakeDefaultStiffnessAddress = 0x8201B1EC;
+inline constexpr uint32_t kShakeDefaultDampingAddress = 0x82000978;
+inline constexpr uint32_t kShakeSettleAddress = 0x8201E724;
