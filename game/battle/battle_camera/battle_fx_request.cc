@@ -9,6 +9,7 @@
 #include "game/battle/battle_tasks.h"
 #include "game/battle/control/battle_work.h"
 #include "game/core/tasks/task_manager.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 

@@ -17,6 +17,7 @@
 #include "game/render/state/draw_state.h"
 #include "game/script/engine/script_records.h"
 #include "game/script/engine/script_stack.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 
