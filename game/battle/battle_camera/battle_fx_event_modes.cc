@@ -38,13 +38,15 @@ struct StageHit {
 REX_CHECK_SIZE(StageHit, 96);
 
 struct EventParams {
-  Vec4 eye;                  // +0
-  Vec4 target;               // +16
-  rex::be<float> duration;   // +32
-  rex::be<float> rate;       // +36
+  Vec4 eye;                 // +0
+  Vec4 target;              // +16
+  rex::be<float> duration;  // +32
+  rex::be<float> rate;      // +36
 };
 
-CameraRecord& EventCamera() { return *rex::GuestPtr<CameraRecord>(rex::GuestAddressOf(BattleFxWork().camera_records[kEventRecord])); }
+CameraRecord& EventCamera() {
+  return *rex::GuestPtr<CameraRecord>(rex::GuestAddressOf(BattleFxWork().camera_records[kEventRecord]));
+}
 EventParams& Params() { return *rex::GuestPtr<EventParams>(rex::GuestAddressOf(BattleFxWork().fx_params)); }
 int16_t SelectorA() { return BattleFxWork().fx_request[2]; }
 int16_t SelectorB() { return BattleFxWork().fx_request[3]; }
@@ -55,7 +57,8 @@ bool FighterSlot(int32_t i) { return i == 0 || i == 1; }
 
 // A selector the mode cannot use is refused, logged on the event's first frame.
 bool Refused(const char* mode, int32_t selector) {
-  if (FirstFrame()) BattleLog().error("battle camera: {} has no anchor for selector {}; the camera stays", mode, selector);
+  if (FirstFrame())
+    BattleLog().error("battle camera: {} has no anchor for selector {}; the camera stays", mode, selector);
   return true;
 }
 
@@ -142,7 +145,8 @@ void BattleFxEventOrbit() {
   VecLerp(look.address(), look.address(), low.address(), rt);
   look->y = look->y - BattleFxImageFloat(kOrbitLookDropAddress);
   if (!FirstFrame()) {
-    VecLerp(look.address(), rex::GuestAddressOf(&EventCamera().target), look.address(), BattleFxImageFloat(kOrbitTargetBlendAddress));
+    VecLerp(look.address(), rex::GuestAddressOf(&EventCamera().target), look.address(),
+            BattleFxImageFloat(kOrbitTargetBlendAddress));
   }
   SetTarget(*look);
   const FighterWork& f = BattleFxWork().fighters[k];
@@ -153,9 +157,11 @@ void BattleFxEventOrbit() {
   *up = Vec4{0.0f, 1.0f, 0.0f, 1.0f};
   rex::GuestLocal<Vec4> side;
   VecCross(side.address(), up.address(), d.address());
-  const float angle = BattleFxImageFloat(kOrbitAngleScaleAddress) * EventTime() * BattleFxImageFloat(kOrbitAngleUnitAddress);
+  const float angle =
+      BattleFxImageFloat(kOrbitAngleScaleAddress) * EventTime() * BattleFxImageFloat(kOrbitAngleUnitAddress);
   const double dir = rex::Load<double>(k == 1 ? kOrbitSideOneAddress : kOrbitSideZeroAddress);
-  VecSetLengthTo(d.address(), d.address(), static_cast<float>(BattleFxImageFloat(kOrbitReachAddress) * std::sin(double{angle})));
+  VecSetLengthTo(d.address(), d.address(),
+                 static_cast<float>(BattleFxImageFloat(kOrbitReachAddress) * std::sin(double{angle})));
   VecSetLengthTo(side.address(), side.address(),
                  static_cast<float>(BattleFxImageFloat(kOrbitSideAddress) * std::cos(double{angle}) * dir));
   rex::GuestLocal<Vec4> eye;
@@ -164,7 +170,8 @@ void BattleFxEventOrbit() {
   eye->y = eye->y + BattleFxImageFloat(kOrbitRiseAddress);
   eye->y = eye->y + rt * BattleFxImageFloat(kOrbitClimbAddress);
   SetEye(*eye);
-  EventCamera().view_angle = BattleFxViewAngleLimited((rt + 1.0f) * BattleFxImageFloat(kOrbitWidenAddress) * BattleFxImageFloat(kDegreesToRadiansAddress));
+  EventCamera().view_angle = BattleFxViewAngleLimited((rt + 1.0f) * BattleFxImageFloat(kOrbitWidenAddress) *
+                                                      BattleFxImageFloat(kDegreesToRadiansAddress));
 }
 
 void BattleFxEventPlace() {
@@ -203,8 +210,10 @@ void BattleFxEventSwing() {
   rex::GuestLocal<Vec4> to;
   Turned(from.address(), rex::GuestAddressOf(&Params().eye), k);
   Turned(to.address(), rex::GuestAddressOf(&Params().target), k);
+  // A swing of no duration stands at its end at once.
   const float duration = Params().duration;
-  const float w = static_cast<float>(std::sin(double{BattleFxImageFloat(kSwingEaseAddress) * (std::min(EventTime(), duration) / duration)}));
+  const float u = duration > 0.0f ? std::min(EventTime(), duration) / duration : 1.0f;
+  const float w = static_cast<float>(std::sin(double{BattleFxImageFloat(kSwingEaseAddress) * u}));
   rex::GuestLocal<Vec4> eye;
   VecLerp(eye.address(), from.address(), to.address(), w);
   VecAdd(eye.address(), focus.address());

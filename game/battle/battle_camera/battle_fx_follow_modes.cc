@@ -24,7 +24,9 @@ namespace {
 constexpr int32_t kFollowRecord = 1;
 constexpr int32_t kAvoidSteps = 5;
 
-CameraRecord& Follow() { return *rex::GuestPtr<CameraRecord>(rex::GuestAddressOf(BattleFxWork().camera_records[kFollowRecord])); }
+CameraRecord& Follow() {
+  return *rex::GuestPtr<CameraRecord>(rex::GuestAddressOf(BattleFxWork().camera_records[kFollowRecord]));
+}
 uint32_t Addr(const Vec4& v) { return rex::GuestAddressOf(&v); }
 
 // What both modes start from: the midpoint M of the focus points, the axis A
@@ -65,7 +67,7 @@ void TurnY(uint32_t v, float angle) {
 // The candidate eye of avoidance step k, and whether a stage wall blocks it.
 bool AvoidCandidate(const FollowFrame& f, const Vec4& p, int32_t k, Vec4& eye) {
   static constexpr std::array<uint32_t, kAvoidSteps> kAngles = {0u, kAvoidAngle1Address, kAvoidAngle2Address,
-                                                              kAvoidAngle3Address, kAvoidAngle4Address};
+                                                                kAvoidAngle3Address, kAvoidAngle4Address};
   rex::GuestLocal<Vec4> a;
   *a = f.a;
   float l = VecLength(a.address());
@@ -79,7 +81,8 @@ bool AvoidCandidate(const FollowFrame& f, const Vec4& p, int32_t k, Vec4& eye) {
   l = std::max(l, BattleFxImageFloat(kAvoidMinLengthAddress));
   rex::GuestLocal<Vec4> d;
   VecScaleTo(d.address(), Addr(p), l);
-  d->y = (l - BattleFxImageFloat(kAvoidMinLengthAddress)) * BattleFxImageFloat(kAvoidRiseAddress) + (k == 0 ? BattleFxImageFloat(kMidpointAddress) : BattleFxImageFloat(kAvoidNearAddAddress));
+  d->y = (l - BattleFxImageFloat(kAvoidMinLengthAddress)) * BattleFxImageFloat(kAvoidRiseAddress) +
+         (k == 0 ? BattleFxImageFloat(kMidpointAddress) : BattleFxImageFloat(kAvoidNearAddAddress));
   if (k > 0) TurnY(d.address(), BattleFxImageFloat(kAngles[k]) * BattleFxImageFloat(kDegreesToRadiansAddress));
   rex::GuestLocal<Vec4> e;
   VecAddTo(e.address(), Addr(f.m), d.address());
@@ -136,9 +139,11 @@ void BattleFxFollowFrame() {
   }
   w.avoid_time = w.avoid_time + w.time_step;
   rex::GuestLocal<Vec4> eye;
-  VecLerp(eye.address(), Addr(Follow().eye), candidate.address(), following ? BattleFxImageFloat(kFollowEyeBlendAddress) : 1.0f);
+  VecLerp(eye.address(), Addr(Follow().eye), candidate.address(),
+          following ? BattleFxImageFloat(kFollowEyeBlendAddress) : 1.0f);
   const float ground = QVR1_SCENE_MODULE_FOR(float, EffectStageFighterUpdateB, float{eye->x}, float{eye->z});
-  if (ground + BattleFxImageFloat(kFollowGroundClearAddress) > eye->y) eye->y = ground + BattleFxImageFloat(kFollowGroundClearAddress);
+  if (ground + BattleFxImageFloat(kFollowGroundClearAddress) > eye->y)
+    eye->y = ground + BattleFxImageFloat(kFollowGroundClearAddress);
   const float h = BattleFxImageFloat(kMidpointAddress);
   float x = 0.0f;
   if (k == 0) {
@@ -159,10 +164,12 @@ void BattleFxFollowFrame() {
   }
   rex::GuestLocal<Vec4> target;
   VecLerp(target.address(), Addr(w.camera_anchors[0]), Addr(w.camera_anchors[1]), x);
-  VecLerp(target.address(), Addr(Follow().target), target.address(), following ? BattleFxImageFloat(kFollowTargetBlendAddress) : 1.0f);
+  VecLerp(target.address(), Addr(Follow().target), target.address(),
+          following ? BattleFxImageFloat(kFollowTargetBlendAddress) : 1.0f);
   FollowPlace(*eye, *target);
   Follow().view_angle =
-      following ? BattleFxViewAngleLimited(Follow().view_angle * BattleFxImageFloat(kFollowAngleKeepAddress) + BattleFxImageFloat(kFollowAngleAddAddress))
+      following ? BattleFxViewAngleLimited(Follow().view_angle * BattleFxImageFloat(kFollowAngleKeepAddress) +
+                                           BattleFxImageFloat(kFollowAngleAddAddress))
                 : BattleFxImageFloat(kDefaultViewAngleAddress);
 }
 
@@ -185,7 +192,8 @@ void BattleFxFollowSide() {
   MatrixRotateY(g * s * BattleFxImageFloat(kSideTurnAddress));
   MatrixTransformVector(p.address(), p.address());
   MatrixPop(1);
-  VecSetLengthTo(p.address(), p.address(), g * BattleFxImageFloat(kSideReachAddress) + BattleFxImageFloat(kSideMinReachAddress));
+  VecSetLengthTo(p.address(), p.address(),
+                 g * BattleFxImageFloat(kSideReachAddress) + BattleFxImageFloat(kSideMinReachAddress));
   p->y = p->y + g * BattleFxImageFloat(kSideRiseAddress);
   VecAdd(p.address(), Addr(f->m));
   rex::GuestLocal<Vec4> eye;
@@ -195,7 +203,8 @@ void BattleFxFollowSide() {
   target->y = target->y + 1.0f;
   VecLerp(target.address(), Addr(Follow().target), target.address(), BattleFxImageFloat(kFollowTargetBlendAddress));
   FollowPlace(*eye, *target);
-  Follow().view_angle = BattleFxViewAngleLimited(Follow().view_angle * BattleFxImageFloat(kFollowAngleKeepAddress) + BattleFxImageFloat(kSideAngleAddAddress));
+  Follow().view_angle = BattleFxViewAngleLimited(Follow().view_angle * BattleFxImageFloat(kFollowAngleKeepAddress) +
+                                                 BattleFxImageFloat(kSideAngleAddAddress));
 }
 
 REX_FUNC_AT(BattleFxFollowFrame, 0x820D7F70);

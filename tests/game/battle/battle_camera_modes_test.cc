@@ -60,7 +60,9 @@ class BattleCameraModesTest : public qvr1::testing::SceneTest {
     SceneTest::TearDown();
   }
   static BattleWork& Work() { return *gBattleWorkBlock; }
-  static CameraRecord& Camera(int32_t n) { return *rex::GuestPtr<CameraRecord>(rex::GuestAddressOf(Work().camera_records[n])); }
+  static CameraRecord& Camera(int32_t n) {
+    return *rex::GuestPtr<CameraRecord>(rex::GuestAddressOf(Work().camera_records[n]));
+  }
   static void Request(int16_t mode, int16_t a, int16_t b) {
     Work().fx_request[1] = mode;
     Work().fx_request[2] = a;
@@ -83,7 +85,7 @@ TEST_F(BattleCameraModesTest, TheStepsRunTheRequestsModeAndAdvanceTheirTimersUnl
     int32_t pause;
     bool follow_mode, event_mode;
     float timers;
-  } cases[] = {{0, 0, true, true, 1.0f}, {1, 0, true, true, 1.0f}, {5, 0, false, true, 1.0f},
+  } cases[] = {{0, 0, true, true, 1.0f},   {1, 0, true, true, 1.0f},    {5, 0, false, true, 1.0f},
                {6, 0, false, false, 1.0f}, {-1, 0, false, false, 1.0f}, {0, 1, true, false, 0.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.mode << " " << c.pause);
@@ -215,19 +217,19 @@ TEST_F(BattleCameraModesTest, TheSwingEasesToItsEndOffsetAndTheGlideMovesByItsRa
   Request(3, 0, 0);
   Params().eye = Vec4{0.0f, 0.0f, -4.0f, 0.0f};
   Params().target = Vec4{0.0f, 0.0f, 4.0f, 0.0f};
-  Params().duration = 2.0f;
-  for (const float t : {2.0f, 5.0f}) {
-    Work().event_timer = t;
+  const struct { float duration, t; } swings[] = {{2.0f, 2.0f}, {2.0f, 5.0f}, {0.0f, 0.0f}, {-1.0f, 3.0f}};
+  for (const auto& c : swings) {
+    SCOPED_TRACE(testing::Message() << c.duration << " " << c.t);
+    Params().duration = c.duration;
+    Work().event_timer = c.t;
     BattleFxEventSwing();
-    EXPECT_NEAR(Camera(kEvent).eye.z, 4.0f, 1e-5f) << t;
+    EXPECT_NEAR(Camera(kEvent).eye.z, 4.0f, 1e-5f) << "the end offset";
     EXPECT_EQ(Camera(kEvent).target.y, 1.5f);
   }
   Camera(kEvent).eye = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
   Request(4, 3, 3);
   Params().eye = Vec4{3.0f, 3.0f, 3.0f, 1.0f};
-  const struct {
-    float rate, x;
-  } glides[] = {{0.0f, 1.0f}, {0.5f, 2.0f}, {4.0f, 3.0f}};
+  const struct { float rate, x; } glides[] = {{0.0f, 1.0f}, {0.5f, 2.0f}, {4.0f, 3.0f}};
   for (const auto& g : glides) {
     Params().rate = g.rate;
     Work().event_timer = 1.0f;
