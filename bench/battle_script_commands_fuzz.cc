@@ -8,7 +8,8 @@
 // linked and counted, within the node pool. The HUD's status commands must
 // leave at most one pending show, held in its word, and the backdrop in one
 // of its modes; the backdrop's task draws and the fuzzer has no renderer, so
-// it is stopped before the frame runs. Host memory outside guest memory is
+// it is stopped before the frame runs. The effect commands work on the 32
+// effect records and the effect nodes from the same words. Host memory outside guest memory is
 // never touched (AddressSanitizer).
 #include <cstdint>
 #include <cstring>
@@ -49,9 +50,18 @@ constexpr int kWords = 4;
 
 // Every command of the battle's group, by number.
 constexpr uint32_t kBattleCommands[] = {
-    kScriptCmdCameraModeAtFighter, kScriptCmdFighterMarker,     kScriptCmdBackdropFill, kScriptCmdBackdropDrain,
-    kScriptCmdBackdropState,       kScriptCmdSetBackdropColour, kScriptCmdGiveSkill,    kScriptCmdHudShow,
-    kScriptCmdResetClock,          kScriptCmdReadClock,         kScriptCmdFighterReact};
+    kScriptCmdCameraModeAtFighter, kScriptCmdFighterMarker, kScriptCmdBackdropFill, kScriptCmdBackdropDrain,
+    kScriptCmdBackdropState, kScriptCmdSetBackdropColour, kScriptCmdGiveSkill, kScriptCmdHudShow, kScriptCmdResetClock,
+    kScriptCmdReadClock, kScriptCmdFighterReact,
+    // The effect commands.
+    kScriptCmdFxObjReset, kScriptCmdFxObjRelease, kScriptCmdFxObjSetModelFile, kScriptCmdFxObjSetTexture,
+    kScriptCmdFxObjLoadInstMotion, kScriptCmdFxObjLoadBindMotion, kScriptCmdFxObjSetTextureParams,
+    kScriptCmdFxObjSetScrollSpeed, kScriptCmdFxObjSelectInstMotion, kScriptCmdFxObjSelectBindMotion,
+    kScriptCmdFxObjSetInstSpeed, kScriptCmdFxObjSetBindSpeed, kScriptCmdFxObjSetInstTime, kScriptCmdFxObjSetBindTime,
+    kScriptCmdFxObjSetPosition, kScriptCmdFxObjSetPositionToRefPoint, kScriptCmdFxObjTranslate, kScriptCmdFxObjRotate,
+    kScriptCmdFxObjScaleAxes, kScriptCmdFxObjFaceCamera, kScriptCmdFxObjSetColor, kScriptCmdFxObjSetAlpha,
+    kScriptCmdFxObjSetAlphaSpeed, kScriptCmdFxObjSetScale, kScriptCmdFxObjSetScaleSpeed, kScriptCmdFxObjSetTint,
+    kScriptCmdFxObjSetTimeScaled, kScriptCmdFxKillAll};
 
 struct Harness {
   Harness() {

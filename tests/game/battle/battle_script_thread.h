@@ -35,6 +35,7 @@ class BattleScriptThread {
     return result;
   }
   uint32_t thread() const { return thread_; }
+  uint32_t work() const { return work_; }
 
  private:
   uint32_t task_ = 0;

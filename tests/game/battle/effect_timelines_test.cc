@@ -309,10 +309,13 @@ TEST_F(TimelineTest, TheFrameIsTheWholeAgeAndNothingHappensWhileFrozenOrHeld) {
     std::optional<int32_t> frame;
     bool new_frame;
   } cases[] = {
-      {0.0f, 0.0f, 0, false, 0, false},          {0.5f, 0.0f, 0, false, 0, false},
-      {1.0f, 0.5f, 0, false, 1, true},           {4.75f, 3.9f, 0, false, 4, true},
-      {3e9f, 3e9f, 0, false, 0x7FFFFFFF, false}, {2.0f, 1.0f, 1, false, std::nullopt},
-      {2.0f, 1.0f, 0, true, std::nullopt},
+      {0.0f, 0.0f, 0, false, 0, false},
+      {0.5f, 0.0f, 0, false, 0, false},
+      {1.0f, 0.5f, 0, false, 1, true},
+      {4.75f, 3.9f, 0, false, 4, true},
+      {3e9f, 3e9f, 0, false, 0x7FFFFFFF, false},
+      {2.0f, 1.0f, 1, false, std::nullopt, false},
+      {2.0f, 1.0f, 0, true, std::nullopt, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.age << " " << c.freeze << " " << c.held);
@@ -323,7 +326,9 @@ TEST_F(TimelineTest, TheFrameIsTheWholeAgeAndNothingHappensWhileFrozenOrHeld) {
     gBattleWorkBlock->focus_player = 0;
     const std::optional<int32_t> frame = TimelineFrame(node);
     EXPECT_EQ(frame, c.frame);
-    if (frame) EXPECT_EQ(TimelineNewFrame(node, *frame), c.new_frame);
+    if (frame) {
+      EXPECT_EQ(TimelineNewFrame(node, *frame), c.new_frame);
+    }
   }
 }
 
