@@ -9,7 +9,8 @@
 // leave at most one pending show, held in its word, and the backdrop in one
 // of its modes; the backdrop's task draws and the fuzzer has no renderer, so
 // it is stopped before the frame runs. The effect commands work on the 32
-// effect records and the effect nodes from the same words. Host memory outside guest memory is
+// effect records, the effect nodes, the sequences and the shots from the same
+// words; the interpreter task's hooks must stay theirs or none. Host memory outside guest memory is
 // never touched (AddressSanitizer).
 #include <cstdint>
 #include <cstring>
@@ -23,8 +24,12 @@
 #include "game/battle/camera/camera_node.h"
 #include "game/battle/control/battle_work.h"
 #include "game/battle/control/node_pool.h"
+#include "game/battle/effect/fx_homing.h"
+#include "game/battle/effect/fx_life.h"
+#include "game/battle/effect_script/fx_object_hooks.h"
 #include "game/battle/events/backdrop_tasks.h"
 #include "game/battle/events/battle_events.h"
+#include "game/battle/fighter/battle_slot_list.h"
 #include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/status_commands.h"
 #include "game/battle/script_commands/battle_script_commands.h"
@@ -61,7 +66,9 @@ constexpr uint32_t kBattleCommands[] = {
     kScriptCmdFxObjSetPosition, kScriptCmdFxObjSetPositionToRefPoint, kScriptCmdFxObjTranslate, kScriptCmdFxObjRotate,
     kScriptCmdFxObjScaleAxes, kScriptCmdFxObjFaceCamera, kScriptCmdFxObjSetColor, kScriptCmdFxObjSetAlpha,
     kScriptCmdFxObjSetAlphaSpeed, kScriptCmdFxObjSetScale, kScriptCmdFxObjSetScaleSpeed, kScriptCmdFxObjSetTint,
-    kScriptCmdFxObjSetTimeScaled, kScriptCmdFxKillAll};
+    kScriptCmdFxObjSetTimeScaled, kScriptCmdFxKillAll, kScriptCmdFxObjPlayInstWait, kScriptCmdFxObjPlayBindWait,
+    kScriptCmdFxObjDrawBind, kScriptCmdFxObjDrawInst, kScriptCmdFxAimedSequence, kScriptCmdFxShotStart,
+    kScriptCmdFxShotHomeAll, kScriptCmdFxShotKillAll};
 
 struct Harness {
   Harness() {
@@ -99,6 +106,9 @@ struct Harness {
     work.sequence_fighter = rex::GuestAddressOf(&work.fighters[0]);
     work.sequence_opponent = rex::GuestAddressOf(&work.fighters[1]);
     CameraStartTasks();
+    FxListsReset();
+    FxHomingShotTableClear();
+    BattleSlotListReset();
   }
   rex::GuestThreadScope thread;
   uint32_t context = 0;
@@ -120,6 +130,17 @@ bool CameraListsHold() {
     total += count;
   }
   return total <= kNodePoolBlocks;
+}
+
+// The interpreter task's hooks are the effect commands' own or none.
+bool HooksHold(uint32_t work) {
+  const ScriptTaskWork& w = ScriptWorkAt(work);
+  const uint32_t wait = w.pre_hook_b;
+  const uint32_t draw = w.post_hook;
+  return (wait == 0u || wait == rex::GuestAddressOfFunction<&FxCmdHookWaitInst>() ||
+          wait == rex::GuestAddressOfFunction<&FxCmdHookWaitBind>()) &&
+         (draw == 0u || draw == rex::GuestAddressOfFunction<&FxCmdHookDrawBind>() ||
+          draw == rex::GuestAddressOfFunction<&FxCmdHookDrawInst>());
 }
 
 // At most one show task, the one the status word holds, and the backdrop in a mode it has.
@@ -151,7 +172,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     const uint32_t number = kBattleCommands[bytes[0] % std::size(kBattleCommands)];
     ScriptCallCommand(work, thread, number << 8 | 7);
     for (int k = 0; k < kWords; ++k) ScriptPopWord(record);
-    if (*gCameraModeRequest != kCameraSwitchIdle || !CameraListsHold() || !StatusHolds()) __builtin_trap();
+    if (*gCameraModeRequest != kCameraSwitchIdle || !CameraListsHold() || !StatusHolds() || !HooksHold(work)) {
+      __builtin_trap();
+    }
     BattleRaiseEvent(kEventTimedBackdrop, ByValueWords(kBackdropStop), 0);
     TaskRunAll();
   }
@@ -160,6 +183,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   BattleIf().banner_mode = 0;
   TaskKill(task);
   CameraStop();
+  // The sequences' and shots' tasks end with the battle's effects.
+  FxHomingShotKillAll();
+  FxTerm();
   TaskRunAll();
   *gBattleWork = 0u;
   return 0;

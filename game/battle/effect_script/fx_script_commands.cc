@@ -16,21 +16,10 @@ namespace {
 
 constexpr int32_t kCommonRowSlot = -1;
 
-// The fighter record of a slot word, or 0 (logged) for a slot other than 0 and 1 or without a battle.
-uint32_t SlotFighter(int32_t slot, const char* command) {
-  const uint32_t battle = *gBattleWork;
-  if (battle == 0u || (slot != 0 && slot != 1)) {
-    BattleLog().error("effects: the {} command has no fighter in slot {}; ignored", command, slot);
-    return 0u;
-  }
-  const BattleWork& w = *rex::GuestPtr<BattleWork>(battle);
-  return slot == 0 ? uint32_t{w.sequence_fighter} : uint32_t{w.sequence_opponent};
-}
-
 // The resource row a slot word names: the fighter's player, or the common row for -1 where allowed.
 std::optional<int32_t> SlotRow(int32_t slot, bool common, const char* command) {
   if (common && slot == kCommonRowSlot) return kCommonRowSlot;
-  const uint32_t fighter = SlotFighter(slot, command);
+  const uint32_t fighter = FxScriptFighter(slot, command);
   if (fighter == 0u) return std::nullopt;
   return int32_t{FxFighterAt(fighter).player_index};
 }
@@ -73,6 +62,16 @@ uint32_t VectorCommand(uint32_t thread) {
 
 }  // namespace
 
+uint32_t FxScriptFighter(int32_t slot, const char* command) {
+  const uint32_t battle = *gBattleWork;
+  if (battle == 0u || (slot != 0 && slot != 1)) {
+    BattleLog().error("effects: the {} command has no fighter in slot {}; ignored", command, slot);
+    return 0u;
+  }
+  const BattleWork& w = *rex::GuestPtr<BattleWork>(battle);
+  return slot == 0 ? uint32_t{w.sequence_fighter} : uint32_t{w.sequence_opponent};
+}
+
 uint32_t FxCmdObjReset(uint32_t /*work*/, uint32_t thread) {
   FxRecordReset(CommandWord(thread, 0));
   return kScriptContinue;
@@ -108,13 +107,17 @@ uint32_t FxCmdObjSelectInstMotion(uint32_t /*work*/, uint32_t thread) {
 uint32_t FxCmdObjSelectBindMotion(uint32_t /*work*/, uint32_t thread) {
   return WordCommand<uint32_t, &FxRecordSelectBindMotion>(thread);
 }
-uint32_t FxCmdObjSetInstSpeed(uint32_t /*work*/, uint32_t thread) { return FloatCommand<&FxRecordSetModelSpeed>(thread); }
-uint32_t FxCmdObjSetBindSpeed(uint32_t /*work*/, uint32_t thread) { return FloatCommand<&FxRecordSetBindSpeed>(thread); }
+uint32_t FxCmdObjSetInstSpeed(uint32_t /*work*/, uint32_t thread) {
+  return FloatCommand<&FxRecordSetModelSpeed>(thread);
+}
+uint32_t FxCmdObjSetBindSpeed(uint32_t /*work*/, uint32_t thread) {
+  return FloatCommand<&FxRecordSetBindSpeed>(thread);
+}
 uint32_t FxCmdObjSetInstTime(uint32_t /*work*/, uint32_t thread) { return FloatCommand<&FxRecordSetModelTime>(thread); }
 uint32_t FxCmdObjSetBindTime(uint32_t /*work*/, uint32_t thread) { return FloatCommand<&FxRecordSetBindTime>(thread); }
 uint32_t FxCmdObjSetPosition(uint32_t /*work*/, uint32_t thread) { return VectorCommand<&FxRecordSetPosition>(thread); }
 uint32_t FxCmdObjSetPositionToRefPoint(uint32_t /*work*/, uint32_t thread) {
-  if (const uint32_t fighter = SlotFighter(CommandWord(thread, 1), "reference point position"); fighter != 0u) {
+  if (const uint32_t fighter = FxScriptFighter(CommandWord(thread, 1), "reference point position"); fighter != 0u) {
     FxRecordSetPositionFromFighter(CommandWord(thread, 2), fighter, CommandWord(thread, 0));
   }
   return kScriptContinue;
@@ -141,7 +144,9 @@ uint32_t FxCmdObjSetAlphaSpeed(uint32_t /*work*/, uint32_t thread) {
   return FloatCommand<&FxRecordSetAlphaRate>(thread);
 }
 uint32_t FxCmdObjSetScale(uint32_t /*work*/, uint32_t thread) { return FloatCommand<&FxRecordSetSize>(thread); }
-uint32_t FxCmdObjSetScaleSpeed(uint32_t /*work*/, uint32_t thread) { return FloatCommand<&FxRecordSetSizeRate>(thread); }
+uint32_t FxCmdObjSetScaleSpeed(uint32_t /*work*/, uint32_t thread) {
+  return FloatCommand<&FxRecordSetSizeRate>(thread);
+}
 uint32_t FxCmdObjSetTint(uint32_t /*work*/, uint32_t thread) {
   return WordCommand<int32_t, &FxRecordSetBlendFlag>(thread);
 }

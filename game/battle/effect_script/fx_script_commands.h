@@ -10,6 +10,9 @@
 
 #include <cstdint>
 
+// The fighter record of a script's fighter slot word (0 or 1), or 0, logged naming the command, for any other slot.
+uint32_t FxScriptFighter(int32_t slot, const char* command);
+
 uint32_t FxCmdObjReset(uint32_t work, uint32_t thread);
 uint32_t FxCmdObjRelease(uint32_t work, uint32_t thread);
 uint32_t FxCmdObjSetModelFile(uint32_t work, uint32_t thread);

@@ -2,7 +2,9 @@
 
 #include "game/battle/battle_log.h"
 #include "game/battle/camera/camera_script.h"
+#include "game/battle/effect_script/fx_object_hooks.h"
 #include "game/battle/effect_script/fx_script_commands.h"
+#include "game/battle/effect_script/fx_shot_commands.h"
 #include "game/battle/fighter/round_clock_commands.h"
 #include "game/battle/hud/status_commands.h"
 #include "game/battle/script_commands/constants.h"
@@ -15,6 +17,7 @@
 REX_GLOBAL(BattleScriptGroup, gBattleScriptGroup);
 REX_GLOBAL(BattleScriptGroup, gFxScriptGroupA);
 REX_GLOBAL(BattleScriptGroup, gFxScriptGroupB);
+REX_GLOBAL(BattleScriptGroup, gFxScriptGroupC);
 
 namespace {
 
@@ -62,7 +65,8 @@ void BattleScriptCommandsFill() {
   }
   for (const auto& [group, table] : {std::pair{kBattleScriptCommandGroup, gBattleScriptGroup.address()},
                                      {kFxScriptCommandGroupA, gFxScriptGroupA.address()},
-                                     {kFxScriptCommandGroupB, gFxScriptGroupB.address()}}) {
+                                     {kFxScriptCommandGroupB, gFxScriptGroupB.address()},
+                                     {kFxScriptCommandGroupC, gFxScriptGroupC.address()}}) {
     const uint32_t group_word = BattleGroupWord(groups, group, table);
     if (group_word == 0u) return;
     rex::Store<uint32_t>(group_word, table);
@@ -110,4 +114,13 @@ void BattleScriptCommandsFill() {
                             Operation<&FxCmdObjSetTint>(Entry(kScriptCmdFxObjSetTint)),
                             Operation<&FxCmdObjSetTimeScaled>(Entry(kScriptCmdFxObjSetTimeScaled)),
                             Operation<&FxKillAll>(Entry(kScriptCmdFxKillAll))});
+  rex::WriteOperationSlots(gFxScriptGroupC->slots,
+                           {Operation<&FxCmdObjPlayInstWait>(Entry(kScriptCmdFxObjPlayInstWait)),
+                            Operation<&FxCmdObjPlayBindWait>(Entry(kScriptCmdFxObjPlayBindWait)),
+                            Operation<&FxCmdObjDrawBind>(Entry(kScriptCmdFxObjDrawBind)),
+                            Operation<&FxCmdObjDrawInst>(Entry(kScriptCmdFxObjDrawInst)),
+                            Operation<&FxCmdAimedSequence>(Entry(kScriptCmdFxAimedSequence)),
+                            Operation<&FxCmdShotStart>(Entry(kScriptCmdFxShotStart)),
+                            Operation<&FxCmdShotHomeAll>(Entry(kScriptCmdFxShotHomeAll)),
+                            Operation<&FxCmdShotKillAll>(Entry(kScriptCmdFxShotKillAll))});
 }

@@ -22,7 +22,8 @@ inline constexpr uint32_t kScriptCmdResetClock = 0x3B8;
 inline constexpr uint32_t kScriptCmdReadClock = 0x3B9;
 inline constexpr uint32_t kScriptCmdFighterReact = 0x3BA;
 
-// The effect commands: two groups before the battle's own.
+// The effect commands: three groups before the battle's own.
+inline constexpr uint32_t kFxScriptCommandGroupC = 0x38;
 inline constexpr uint32_t kFxScriptCommandGroupA = 0x39;
 inline constexpr uint32_t kFxScriptCommandGroupB = 0x3A;
 inline constexpr uint32_t kScriptCmdFxObjReset = 0x390;
@@ -53,3 +54,11 @@ inline constexpr uint32_t kScriptCmdFxObjSetScaleSpeed = 0x3A8;
 inline constexpr uint32_t kScriptCmdFxObjSetTint = 0x3A9;
 inline constexpr uint32_t kScriptCmdFxObjSetTimeScaled = 0x3AA;
 inline constexpr uint32_t kScriptCmdFxKillAll = 0x3AB;
+inline constexpr uint32_t kScriptCmdFxObjPlayInstWait = 0x380;
+inline constexpr uint32_t kScriptCmdFxObjPlayBindWait = 0x381;
+inline constexpr uint32_t kScriptCmdFxObjDrawBind = 0x382;
+inline constexpr uint32_t kScriptCmdFxObjDrawInst = 0x383;
+inline constexpr uint32_t kScriptCmdFxAimedSequence = 0x384;
+inline constexpr uint32_t kScriptCmdFxShotStart = 0x385;
+inline constexpr uint32_t kScriptCmdFxShotHomeAll = 0x386;
+inline constexpr uint32_t kScriptCmdFxShotKillAll = 0x387;
