@@ -123,6 +123,18 @@ TEST_F(FxScriptCommandsTest, EachCommandForwardsItsWordsToItsRecord) {
          return Record(10).placement.m[0] == 2.0f && Record(10).placement.m[5] == 3.0f &&
                 Record(10).placement.m[10] == 1.0f;
        }},
+      {"translate",
+       kScriptCmdFxObjTranslate,
+       {F(3.0f), F(2.0f), F(1.0f), 4},
+       [] { return Record(4).placement.m[12] == 2.0f && Record(4).placement.m[14] == 6.0f; }},
+      {"select a bound motion",
+       kScriptCmdFxObjSelectBindMotion,
+       {5, 12},
+       [] { return Record(12).bind_motion == (kFxRecordFirstMotion | 5u); }},
+      {"tint: 0 sets the blend flag",
+       kScriptCmdFxObjSetTint,
+       {0, 11},
+       [] { return (Record(11).flags & kFxRecordBlend) != 0u; }},
       {"time scaled",
        kScriptCmdFxObjSetTimeScaled,
        {1, 11},
