@@ -245,14 +245,6 @@ class TimelineTest : public qvr1::testing::EffectTest {
       };
     }
   }
-  static std::vector<uint32_t> LiveNodes() {
-    std::vector<uint32_t> nodes;
-    const uint32_t tail = rex::GuestAddressOf(&gFxNodeList->tail);
-    for (uint32_t n = gFxNodeList->head.next; n != tail; n = FxNodeAt(n).next) {
-      if (FxNodeAt(n).update != kFxNodeDead) nodes.push_back(n);
-    }
-    return nodes;
-  }
   static uint32_t NodeOf(uint32_t work) { return work - static_cast<uint32_t>(offsetof(FxNode, work)); }
 
   std::vector<HeardBurst> bursts_;

@@ -53,14 +53,6 @@ class WaveEntriesTest : public qvr1::testing::EffectTest {
     FxPlayerRecordOf(player).level = level;
     FxCallHook(slot * kFxEventHandlerSpan + phase, FighterAt(player), 0);
   }
-  static std::vector<uint32_t> LiveNodes() {
-    std::vector<uint32_t> nodes;
-    const uint32_t tail = rex::GuestAddressOf(&gFxNodeList->tail);
-    for (uint32_t n = gFxNodeList->head.next; n != tail; n = FxNodeAt(n).next) {
-      if (FxNodeAt(n).update != kFxNodeDead) nodes.push_back(n);
-    }
-    return nodes;
-  }
   static std::vector<uint32_t> NodesRunning(uint32_t update) {
     std::vector<uint32_t> nodes;
     for (uint32_t n : LiveNodes()) {
