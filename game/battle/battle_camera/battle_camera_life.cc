@@ -6,6 +6,7 @@
 
 #include "game/battle/battle_camera/battle_fx_event_modes.h"
 #include "game/battle/battle_camera/battle_fx_follow_modes.h"
+#include "game/battle/battle_camera/battle_fx_free_camera.h"
 #include "game/battle/battle_camera/constants.h"
 #include "game/battle/battle_log.h"
 #include "game/battle/battle_tasks.h"
@@ -67,15 +68,20 @@ void BattleFxCameraStart() {
   BattleFxCameraInit();
 }
 
-// The free camera's flight and the debug text come with the debug camera.
 void BattleFxCameraTask(uint32_t /*task*/) {
   BattleWork* work = BattleWorkGet();
   if (work == nullptr) return;
   QVR1_STEP(LightSetApply, rex::GuestAddressOf(&work->light_desc[0]), 0.0f, 0.0f);
   BattleFxFollowStep();
   if (work->active_camera == CameraRecordAddress(*work, kEventCamera)) BattleFxEventStep();
-  work->shown_camera = work->camera_selection < kFreeCameraDebugLevel ? uint32_t{work->active_camera}
-                                                                      : CameraRecordAddress(*work, kFreeCamera);
+  const int32_t debug = work->camera_selection;
+  if (debug < kFreeCameraDebugLevel) {
+    work->shown_camera = uint32_t{work->active_camera};
+  } else {
+    QVR1_STEP(BattleFxFreeCamera);
+    work->shown_camera = CameraRecordAddress(*work, kFreeCamera);
+  }
+  if (debug == kCameraTextDebugLevel || debug == kFreeCameraDebugLevel) QVR1_STEP(BattleFxCameraDebugText);
   if (!BattlePaused(*work)) *gBattleFxShakeOffset = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
 }
 

@@ -13,8 +13,10 @@ inline constexpr uint32_t kFreeEyeYAddress = 0x820009F0;
 inline constexpr uint32_t kCameraTargetYAddress = 0x8201CB40;
 // The size CameraApplyWithProjection gives the shown camera.
 inline constexpr uint32_t kBattleViewSizeAddress = 0x8201C8D0;
-// The debug levels of the camera selection from which the free camera is shown.
+// The debug levels of the camera selection from which the free camera is shown, and the
+// first of the two that print the camera text (1 and 2).
 inline constexpr int32_t kFreeCameraDebugLevel = 2;
+inline constexpr int32_t kCameraTextDebugLevel = 1;
 // A shake's default start speed (upward), stiffness and damping, and the squared speed and
 // displacement under which a shake has settled.
 inline constexpr uint32_t kShakeDefaultSpeedAddress = 0x8201CD4C;
@@ -90,3 +92,18 @@ inline constexpr uint32_t kSideReachAddress = 0x820007D0;
 inline constexpr uint32_t kSideMinReachAddress = 0x8201CA24;
 inline constexpr uint32_t kSideRiseAddress = 0x820009F0;
 inline constexpr uint32_t kSideEyeBlendAddress = 0x8201CCAC;
+// The free camera: the sticks' dead zone, the turn per stick unit, the forward divisor and the
+// slide per pressure unit; the camera text's title and formats (strings of the image) and the
+// view angle's unit in the text.
+inline constexpr uint32_t kFreeDeadLowAddress = 0x8201E710;
+inline constexpr uint32_t kFreeDeadHighAddress = 0x8201CF98;
+inline constexpr uint32_t kFreeTurnAddress = 0x8201E70C;
+inline constexpr uint32_t kFreeForwardDivisorAddress = 0x8201E708;
+inline constexpr uint32_t kFreeSlideAddress = 0x8201B7A0;
+inline constexpr uint32_t kCameraTextTitleAddress = 0x8201E7F0;
+inline constexpr uint32_t kCameraTextEyeAddress = 0x8201E7D4;
+inline constexpr uint32_t kCameraTextTargetAddress = 0x8201E7B8;
+inline constexpr uint32_t kCameraTextFighterEyeAddress = 0x8201E780;
+inline constexpr uint32_t kCameraTextFighterTargetAddress = 0x8201E79C;
+inline constexpr uint32_t kCameraTextAngleAddress = 0x8201E774;
+inline constexpr uint32_t kCameraTextAngleUnitAddress = 0x8201E714;

@@ -2,21 +2,26 @@
 // their tables with their timers, the follow camera's avoidance step chosen
 // from the stage's wall hits, its cut snapping to the pose, the side mode, and
 // the event modes' first-frame placing, holding, easing and gliding, with
-// selectors they cannot anchor refused.
+// selectors they cannot anchor refused; the free camera flown by player 0's
+// pad and the camera text of debug levels 1 and 2.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/battle/battle_camera/battle_camera_life.h"
 #include "game/battle/battle_camera/battle_fx_event_modes.h"
 #include "game/battle/battle_camera/battle_fx_follow_modes.h"
+#include "game/battle/battle_camera/battle_fx_free_camera.h"
 #include "game/battle/battle_camera/constants.h"
 #include "game/battle/control/battle_work.h"
 #include "game/core/camera/camera_record.h"
 #include "game/core/math/matrix_stack.h"
+#include "game/render/helpers/debug_text.h"
+#include "game/services/input/pads.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/scene/scene_fixture.h"
@@ -236,6 +241,88 @@ TEST_F(BattleCameraModesTest, TheSwingEasesToItsEndOffsetAndTheGlideMovesByItsRa
     BattleFxEventGlide();
     EXPECT_EQ(Camera(kEvent).eye.x, g.x) << g.rate;
   }
+}
+
+TEST_F(BattleCameraModesTest, ThePadFliesTheFreeCameraOutsideItsDeadZone) {
+  rex::Store<float>(kFreeDeadLowAddress, -20.0f);
+  rex::Store<float>(kFreeDeadHighAddress, 20.0f);
+  rex::Store<float>(kFreeForwardDivisorAddress, 10.0f);
+  rex::Store<float>(kFreeSlideAddress, 0.5f);
+  gPadBlock->player_map[0] = 2;
+  PadRecord& pad = gPadBlock->records[2];
+  const struct {
+    int8_t right_y;
+    uint16_t held;
+    uint8_t right, left;
+    float forward, side;  // how far the eye moves along the line of sight and sideways
+  } cases[] = {{10, 0, 3, 3, 0.0f, 0.0f},  {-19, 0, 0, 0, 0.0f, 0.0f},  {100, 0, 0, 0, 8.0f, 0.0f},
+               {100, 4, 0, 0, 4.0f, 0.0f}, {-60, 0, 0, 0, -4.0f, 0.0f}, {0, 0, 6, 2, 0.0f, 2.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int{c.right_y} << " " << c.held);
+    CameraRecord& free = Camera(2);
+    free = CameraRecord{};
+    free.eye = Vec4{0.0f, 0.0f, -10.0f, 1.0f};
+    free.target = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+    free.flags = kCameraOrientationStale;
+    pad.raw_left_x = 5;  // inside the dead zone: no turn
+    pad.raw_left_y = -5;
+    pad.raw_right_y = c.right_y;
+    pad.held = c.held;
+    pad.pressure[0] = c.right;
+    pad.pressure[1] = c.left;
+    BattleFxFreeCamera();
+    EXPECT_NEAR(std::abs(float{free.eye.z} + 10.0f), std::abs(c.forward), 1e-4f);
+    EXPECT_NEAR(std::abs(float{free.eye.x}), c.side, 1e-4f);
+    EXPECT_NEAR(free.eye.z - free.target.z, -10.0f, 1e-4f) << "eye and target move together";
+  }
+}
+
+TEST_F(BattleCameraModesTest, TheCameraTextShowsTheShownCameraAtDebugLevelsOneAndTwo) {
+  recorder_.stand_ins["LightSetApply"] = qvr1::testing::kSkip;
+  const auto put = [](uint32_t address, const char* text) {
+    for (size_t i = 0;; ++i) {
+      rex::Store<uint8_t>(address + static_cast<uint32_t>(i), static_cast<uint8_t>(text[i]));
+      if (text[i] == 0) break;
+    }
+  };
+  put(kCameraTextTitleAddress, "CAMERA");
+  put(kCameraTextEyeAddress, "E %.1f %.1f %.1f");
+  put(kCameraTextTargetAddress, "T %.1f %.1f %.1f");
+  put(kCameraTextFighterEyeAddress, "%dE %.1f %.1f %.1f");
+  put(kCameraTextFighterTargetAddress, "%dT %.1f %.1f %.1f");
+  put(kCameraTextAngleAddress, "A %.1f");
+  rex::Store<float>(kCameraTextAngleUnitAddress, 2.0f);
+  Camera(kFollow).eye = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
+  Camera(kFollow).view_angle = 0.25f;
+  Camera(2).eye = Vec4{7.0f, 8.0f, 9.0f, 1.0f};
+  Work().active_camera = rex::GuestAddressOf(Work().camera_records[kFollow]);
+  Work().fx_request[1] = 6;  // no follow mode moves the camera
+  const auto row = [](int32_t r) {
+    std::string text;
+    for (int32_t c = 34; c < kDebugTextColumns && gDebugTextChars->cell[r * kDebugTextColumns + c] != 0; ++c) {
+      text.push_back(static_cast<char>(gDebugTextChars->cell[r * kDebugTextColumns + c]));
+    }
+    return text;
+  };
+  gPadBlock->player_map[0] = -1;  // no pad: the free camera stays
+  const struct {
+    int32_t level;
+    std::string eye;  // row 11, or empty when nothing is printed
+  } cases[] = {{0, ""}, {1, "E 1.0 2.0 3.0"}, {2, "E 7.0 8.0 9.0"}, {3, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    DebugTextClear();
+    Work().camera_selection = c.level;
+    BattleFxCameraTask(0);
+    EXPECT_EQ(row(11), c.eye);
+    if (c.eye.empty()) continue;
+    EXPECT_EQ(row(10), "CAMERA");
+    EXPECT_EQ(row(17), c.level == 1 ? "A 0.5" : "A 0.0");
+  }
+  // Relative to fighter 0 at (-2, 0, 0) facing 0: the eye (1, 2, 3) is (3, 2, 3).
+  Work().camera_selection = 1;
+  BattleFxCameraTask(0);
+  EXPECT_EQ(row(13), "1E 3.0 2.0 3.0");
 }
 
 }  // namespace
