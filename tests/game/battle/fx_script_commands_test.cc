@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -139,6 +140,10 @@ TEST_F(FxScriptCommandsTest, EachCommandForwardsItsWordsToItsRecord) {
        kScriptCmdFxObjSetTimeScaled,
        {1, 11},
        [] { return (Record(11).flags & kFxRecordUnscaledTime) != 0u; }},
+      {"rotate a half turn about y",
+       kScriptCmdFxObjRotate,
+       {F(0.0f), F(3.1415927f), F(0.0f), 13},
+       [] { return std::abs(Record(13).placement.m[0] + 1.0f) < 1e-6f && Record(13).placement.m[5] == 1.0f; }},
       {"reset one", kScriptCmdFxObjReset, {9}, [] { return Record(9).alpha == 1.0f && Record(8).model_speed == 2.0f; }},
   };
   for (const auto& row : rows) {
