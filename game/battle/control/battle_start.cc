@@ -42,6 +42,7 @@
 #include "game/services/loader/loader_records.h"
 #include "game/sound/sound_commands.h"
 #include "game/sound/stream_channels.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 

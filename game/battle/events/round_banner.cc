@@ -14,6 +14,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/render/state/draw_state.h"
 #include "game/scene/object_draw/object_draw.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
 namespace {

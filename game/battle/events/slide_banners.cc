@@ -16,6 +16,7 @@
 #include "game/render/state/draw_state.h"
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 

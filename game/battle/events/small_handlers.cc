@@ -8,6 +8,7 @@
 #include "game/battle/events/battle_events.h"
 #include "game/battle/hud/battle_interface.h"
 #include "game/core/tasks/task_manager.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 

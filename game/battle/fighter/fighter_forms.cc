@@ -13,6 +13,7 @@
 #include "game/battle/fighter/fighter_work.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/tasks/task_manager.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 

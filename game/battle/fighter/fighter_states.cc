@@ -13,6 +13,7 @@
 #include "game/core/math/vec4.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/stub_no_op.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 

@@ -19,6 +19,7 @@
 #include "game/core/constants.h"
 #include "game/core/steps/step_watch.h"
 #include "game/model/instance/model_instance.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 

@@ -26,6 +26,7 @@
 #include "game/render/work/system_work.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/object_draw/object_draw.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

@@ -12,6 +12,7 @@
 #include "game/battle/menu/battle_menu_draw.h"
 #include "game/battle/menu/battle_menu_state.h"
 #include "game/battle/menu/constants.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 

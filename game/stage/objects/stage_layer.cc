@@ -21,6 +21,7 @@
 #include "game/stage/objects/effect_record.h"
 #include "game/stage/system/constants.h"
 #include "game/stage/system/effect_data.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

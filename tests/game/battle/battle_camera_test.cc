@@ -2,11 +2,18 @@
 // three cameras from the image's values, the follow camera active and shown;
 // the selection task shows the free camera from debug level 2 on and resets
 // the shake offset only while the fight runs; the view build leaves the shown
-// camera's view in the work and the current matrix as it was; the battle's two lights and the
+// camera's look-at, moved by the shake along its own axes, with its
+// projection scale, as a double-precision numpy model has them, and the
+// current matrix as it was; the battle's two lights and the
 // scene light vector from the stage's lighting record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "game/battle/battle_camera/battle_camera_life.h"
 #include "game/battle/battle_camera/constants.h"
@@ -112,7 +119,8 @@ TEST_F(BattleCameraTest, TheTaskShowsTheFreeCameraFromDebugLevelTwoAndResetsTheS
     EXPECT_EQ(Work().shown_camera, Camera(c.shown)) << "debug " << c.debug;
     EXPECT_EQ(static_cast<float>(gBattleFxShakeOffset->x), c.shake_reset ? 0.0f : 5.0f) << "pause " << c.pause;
   }
-  EXPECT_EQ(recorder_.Names().size(), 4u) << "the view record is applied every frame";
+  const qvr1::testing::Steps names = recorder_.Names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "LightSetApply"), 4) << "the view record is applied every frame";
 }
 
 TEST_F(BattleCameraTest, ViewParamsLightTheBattleFromTheStageRecordAndLeaveTheLightsWithoutOne) {
@@ -153,37 +161,49 @@ TEST_F(BattleCameraTest, ViewParamsLightTheBattleFromTheStageRecordAndLeaveTheLi
             6.0f * kBattleSceneLightScale, 0.0f, "the scene light vector");
 }
 
-TEST_F(BattleCameraTest, TheViewBuildStoresTheShownCamerasViewAndKeepsTheCurrentMatrix) {
+TEST_F(BattleCameraTest, TheViewBuildIsTheShownCamerasLookAtMovedByTheShakeAsTheDoublePrecisionModel) {
+  std::ifstream file(QVR1_VIEW_REFERENCE);
+  ASSERT_TRUE(file.good()) << "no reference at " << QVR1_VIEW_REFERENCE;
   MatrixStackInit();
   WriteBattleImage();
   *gBattleWork = gBattleWorkBlock.address();
-  CameraInit(Camera(1));
-  rex::GuestPtr<CameraRecord>(Camera(1))->eye = Vec4{0.0f, 100.0f, -300.0f, 1.0f};
-  rex::GuestPtr<CameraRecord>(Camera(1))->flags = kCameraOrientationStale;
   Work().shown_camera = Camera(1);
-  rex::GuestLocal<Matrix44> before, expected, after;
+  rex::GuestLocal<Matrix44> before, after;
   MatrixGetCurrent(before.address());
-  struct Case {
-    Vec4 shake;
-    bool moved;
-  };
-  for (const Case c : {Case{Vec4{0.0f, 0.0f, 0.0f, 1.0f}, false}, Case{Vec4{25.0f, 0.0f, 0.0f, 1.0f}, true}}) {
-    rex::GuestLocal<CameraRecord> copy;
-    *copy = *rex::GuestPtr<CameraRecord>(Camera(1));
-    rex::GuestLocal<Vec4> shake;
-    *shake = c.shake;
-    CameraMoveLocal(copy.address(), shake.address());
-    rex::GuestLocal<uint8_t[96]> view;
-    MatrixSaveCurrent(0);
-    CameraApplyWithProjection(view.address(), copy.address(), kTestBattleViewSize);
-    MatrixGetCurrent(expected.address());
-    MatrixRestoreSaved();
-    *gBattleFxShakeOffset = c.shake;
+  std::string line;
+  int32_t views = 0;
+  while (std::getline(file, line)) {
+    SCOPED_TRACE(line);
+    std::istringstream in(line);
+    std::string word;
+    float v[11];
+    in >> word;
+    for (float& x : v) in >> x;
+    CameraInit(Camera(1));
+    CameraRecord& c = *rex::GuestPtr<CameraRecord>(Camera(1));
+    c.eye = Vec4{v[0], v[1], v[2], 1.0f};
+    c.target = Vec4{v[3], v[4], v[5], 1.0f};
+    c.view_angle = v[6];
+    c.flags = kCameraOrientationStale;
+    *gBattleFxShakeOffset = Vec4{v[7], v[8], v[9], 1.0f};
+    rex::Store<float>(kBattleViewSizeAddress, v[10]);
     BattleFxBuildMatrices();
-    EXPECT_EQ(std::memcmp(&Work().view_matrix, &*expected, sizeof(Matrix44)), 0) << "moved " << c.moved;
+    double expected[16];
+    for (double& e : expected) in >> e;
+    // The translation row is the eye's distance along each axis: its error scales with that distance.
+    const double reach = std::hypot(expected[12], expected[13], expected[14]);
+    for (int32_t k = 0; k < 16; ++k) {
+      const double tolerance = 1e-5 * (1.0 + (k >= 12 ? reach : std::abs(expected[k])));
+      EXPECT_NEAR(Work().view_matrix.m[k], expected[k], tolerance) << "m" << k;
+    }
+    double scale = 0.0;
+    in >> scale;
+    EXPECT_NEAR(rex::Load<float>(gBattleWorkBlock.address() + kBattleViewRecordScaleAt), scale, 1e-5 * scale);
     MatrixGetCurrent(after.address());
     EXPECT_EQ(std::memcmp(&*before, &*after, sizeof(Matrix44)), 0) << "the current matrix is restored";
+    ++views;
   }
+  EXPECT_GT(views, 0);
 }
 
 }  // namespace

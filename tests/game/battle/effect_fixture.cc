@@ -57,6 +57,15 @@ uint32_t EffectTest::StartSequence(const TestSequence& plan) {
   return node;
 }
 
+std::vector<uint32_t> EffectTest::LiveNodes() {
+  std::vector<uint32_t> nodes;
+  const uint32_t tail = rex::GuestAddressOf(&gFxNodeList->tail);
+  for (uint32_t n = gFxNodeList->head.next; n != tail; n = FxNodeAt(n).next) {
+    if (FxNodeAt(n).update != kFxNodeDead) nodes.push_back(n);
+  }
+  return nodes;
+}
+
 void EffectTest::Frame() {
   BattleSlotListReset();
   TaskRunAll();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "game/battle/effect/fx_sequence.h"
 #include "game/core/math/math_types.h"
@@ -35,6 +36,8 @@ class EffectTest : public FighterCoreTest {
   static FxSequenceSlot& SlotOfNode(uint32_t node) { return FxSequenceSlotAt(FxSequenceWorkOf(node).slot); }
   // One frame of the main task list with the battle slot list emptied first.
   static void Frame();
+  // The nodes of the list not killed, in list order.
+  static std::vector<uint32_t> LiveNodes();
 };
 
 }  // namespace qvr1::testing

@@ -20,8 +20,8 @@
 #include "game/battle/effect/fx_sprite_burst.h"
 #include "game/battle/effect/fx_streak_pair.h"
 #include "game/battle/effect/fx_sub_effect.h"
-#include "game/battle/effect/fx_timeline_calls.h"
 #include "game/battle/effect/fx_wave_entries.h"
+#include "game/battle/effect_types/timeline_spawners.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
@@ -52,14 +52,6 @@ class WaveEntriesTest : public qvr1::testing::EffectTest {
     Fighter(player).character = character;
     FxPlayerRecordOf(player).level = level;
     FxCallHook(slot * kFxEventHandlerSpan + phase, FighterAt(player), 0);
-  }
-  static std::vector<uint32_t> LiveNodes() {
-    std::vector<uint32_t> nodes;
-    const uint32_t tail = rex::GuestAddressOf(&gFxNodeList->tail);
-    for (uint32_t n = gFxNodeList->head.next; n != tail; n = FxNodeAt(n).next) {
-      if (FxNodeAt(n).update != kFxNodeDead) nodes.push_back(n);
-    }
-    return nodes;
   }
   static std::vector<uint32_t> NodesRunning(uint32_t update) {
     std::vector<uint32_t> nodes;
