@@ -7,9 +7,10 @@
 
 // Install step that binds the aura files of the battle; 1: the start goes on.
 int32_t SceneBattleBind(uint32_t task);
-// Puts the aura records back to their start state for a new round sequence.
+// Puts the aura records back to their start state for a new round sequence and
+// clears the aura drivers' flags, so every round starts with no effect on.
 void SceneBattleRoundReset();
-// Ends the aura records' tasks.
+// Ends every effect's task and the two aura drivers.
 void SceneBattleStop();
 // Releases the aura files.
 void SceneBattleRelease();

@@ -19,3 +19,6 @@ inline void BattleFileRequest(int32_t id, rex::be<uint32_t>& word) { word = File
 inline uint32_t BattleFileTake(rex::be<uint32_t>& word) { return FileWordTakeHandle(word, kBattleFileOwner); }
 // Lets go of the file in `word`: a request is closed, a handle released; the word becomes 0.
 inline void BattleFileDrop(rex::be<uint32_t>& word) { FileWordDrop(word, kBattleFileOwner); }
+// Takes the file of `word` over and runs its one-time set-up; the data address,
+// or 0 with the file dropped (logged as `what`) when the run-once registry refuses it.
+uint32_t BattleFileAdopt(rex::be<uint32_t>& word, const char* what);

@@ -1,5 +1,6 @@
 #include "game/battle/control/battle_start.h"
 
+#include "game/battle/aura/aura_files.h"
 #include "game/battle/aura/aura_life.h"
 #include "game/battle/battle_camera/battle_camera_life.h"
 #include "game/battle/battle_log.h"
@@ -80,6 +81,7 @@ void BattleSetUpFiles(BattleWork& work, Visit visit) {
   visit(work.data_file, -1);
   FxEffectFileWords([&](rex::be<uint32_t>& word) { visit(word, -1); });
   CameraFileWordsEach([&](rex::be<uint32_t>& word) { visit(word, -1); });
+  AuraFileWordsEach([&](rex::be<uint32_t>& word) { visit(word, -1); });
 }
 
 // True once no request of the set-up is still loading; failed requests are

@@ -10,6 +10,7 @@
 #include "game/core/math/guest_float.h"
 #include "game/core/math/vec4.h"
 #include "game/core/tasks/task_manager.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-namespace k = banner_constants;
+namespace bk = banner_constants;
 
 constexpr uint32_t kSkillCount = 48;
 constexpr uint32_t kSkillPlayer = 50;
@@ -68,7 +68,7 @@ void SkillIconsAlpha(const SkillBanner& b, const PlayerStatus& s, float alpha, S
 void SkillDrawShaped(int32_t side, uint32_t entry, int32_t first, int32_t last, int32_t t) {
   if (entry == 0u) return;
   rex::GuestLocal<HudElement> object;
-  BannerShape shape(object.address(), k::kSkillChannels);
+  BannerShape shape(object.address(), bk::kSkillChannels);
   shape.Evaluate(entry, static_cast<float>(t));
   for (int32_t slot = first; slot <= last; ++slot) {
     *object = HudSlot(side, slot);
@@ -80,14 +80,14 @@ void SkillDrawShaped(int32_t side, uint32_t entry, int32_t first, int32_t last, 
 void SkillDraw(uint32_t task, const SkillBanner& b, const PlayerStatus& s) {
   *gDrawAuxFlag = 1u;
   TaskSetCurrentData(gHudResources->sprite_data, hud_constants::kHudSpriteSelector);
-  SkillDrawShaped(s.side, HudShapeEntry(k::kSkillPieceShape), kSkillLeftSlot, kSkillRightSlot, b.t);
+  SkillDrawShaped(s.side, HudShapeEntry(bk::kSkillPieceShape), kSkillLeftSlot, kSkillRightSlot, b.t);
   *gDrawAuxFlag = 0u;
   const uint32_t selector =
       BannerWord<int16_t>(task, kSkillSource) != 0
-          ? k::kSkillCommonSelector
-          : k::kSkillCharacterSelector + k::kSkillCharacterSelectorStep * static_cast<uint32_t>(int32_t{s.character});
+          ? bk::kSkillCommonSelector
+          : bk::kSkillCharacterSelector + bk::kSkillCharacterSelectorStep * static_cast<uint32_t>(int32_t{s.character});
   TaskSetCurrentData(BannerWord<uint32_t>(task, kSkillImageData), selector);
-  SkillDrawShaped(s.side, HudShapeEntry(k::kSkillImageShape), kSkillImageSlot, kSkillImageSlot, b.t);
+  SkillDrawShaped(s.side, HudShapeEntry(bk::kSkillImageShape), kSkillImageSlot, kSkillImageSlot, b.t);
 }
 
 }  // namespace
@@ -116,7 +116,7 @@ void BattleEventSkillBanner(uint32_t args) {
   const float w = image.width;
   const float h = image.height;
   const int32_t side = status->side;
-  const float half = w * (side == 0 ? kSkillSide0Factor : k::kSkillSide1Factor);
+  const float half = w * (side == 0 ? kSkillSide0Factor : bk::kSkillSide1Factor);
 
   const HudElement& anchor = HudSlot(side, kSkillEntrySlot + entry);
   rex::GuestLocal<Vec4> at;
@@ -127,7 +127,7 @@ void BattleEventSkillBanner(uint32_t args) {
 
   const HudRect& left = gHudObjects->blocks_b[side][kSkillLeftSlot];
   const HudRect& right = gHudObjects->blocks_b[side][kSkillRightSlot];
-  const Vec4 image_corner0{k::kSkillSide1Factor * w, k::kSkillSide1Factor * h, 0.0f, 1.0f};
+  const Vec4 image_corner0{bk::kSkillSide1Factor * w, bk::kSkillSide1Factor * h, 0.0f, 1.0f};
   const Vec4 image_corner1{kSkillSide0Factor * w, kSkillSide0Factor * h, 0.0f, 1.0f};
   HudElement& left_piece = HudSlot(side, kSkillLeftSlot);
   left_piece.position = pos;
@@ -166,9 +166,9 @@ void SkillBannerTask(uint32_t task) {
   PlayerStatus& s = *StatusOfPlayer(b.player);
   const bool stopped = BannerStopped();
   rex::be<uint32_t>& slot = BannerSlots().skill_tasks[b.player];
-  if (!stopped && b.t >= k::kSkillIconFadeFrame) {
+  if (!stopped && b.t >= bk::kSkillIconFadeFrame) {
     const auto holds_skill = [&](int32_t j) { return StatusGetEntryValue(b.player, j) == b.skill; };
-    if (b.t < k::kSkillLastFrame) {
+    if (b.t < bk::kSkillLastFrame) {
       const float u = BannerPhaseOf(b.t).u;
       SkillIconsAlpha(b, s, u, [&](int32_t j) { return j == b.entry || holds_skill(j); });
     } else {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/aura/aura_files.h"
 #include "game/battle/battle_tasks.h"
 #include "game/battle/camera/camera_files.h"
 #include "game/battle/control/battle_files.h"
@@ -164,18 +165,21 @@ TEST_F(BattleStartTest, LoadsTheBanksOneAtATimeInstallsTheFilesAndStartsTheServi
   qvr1::testing::ExpectBattleLeftNothing();
 }
 
-TEST_F(BattleStartTest, TheWaitHoldsUntilTheCameraFilesHaveLoaded) {
-  LoadAndStart(0);
-  // A camera file request queued behind every other file of the set-up.
-  BattleFileDrop(gCameraFiles->file);
-  BattleFileRequest(kBattleArchiveUnusedFile, gCameraFiles->file);
-  ASSERT_TRUE(FileWordLoading(gCameraFiles->file));
-  const BattleWork& work = *gBattleWorkBlock;
-  qvr1::testing::DriveUntil([this] { Frame(); }, [&] { return work.last_request == 0u; }, "the end of the wait");
-  EXPECT_FALSE(FileWordLoading(gCameraFiles->file));
-  RunStart();
-  BattleTeardown();
-  qvr1::testing::ExpectBattleLeftNothing();
+TEST_F(BattleStartTest, TheWaitHoldsUntilTheCameraAndAuraFilesHaveLoaded) {
+  for (rex::be<uint32_t>* word : {&gCameraFiles->file, &gAuraFiles->particle_package_file}) {
+    SCOPED_TRACE(word == &gCameraFiles->file ? "camera file" : "aura file");
+    LoadAndStart(0);
+    // The file's request queued behind every other file of the set-up.
+    BattleFileDrop(*word);
+    BattleFileRequest(kBattleArchiveUnusedFile, *word);
+    ASSERT_TRUE(FileWordLoading(*word));
+    const BattleWork& work = *gBattleWorkBlock;
+    qvr1::testing::DriveUntil([this] { Frame(); }, [&] { return work.last_request == 0u; }, "the end of the wait");
+    EXPECT_FALSE(FileWordLoading(*word));
+    RunStart();
+    BattleTeardown();
+    qvr1::testing::ExpectBattleLeftNothing();
+  }
 }
 
 TEST_F(BattleStartTest, AFailedMotionTableIsLeftOutAndEndsTheStart) {
