@@ -12,14 +12,14 @@
 #include "rex/memory/guest_globals.h"
 
 struct AuraFiles {
-  rex::be<uint32_t> loading;  // kAuraFiles*
-  rex::be<uint32_t> layer_model_file;     // request, then handle
-  rex::be<uint32_t> layer_package_file;   // request, then handle
+  rex::be<uint32_t> loading;                // kAuraFiles*
+  rex::be<uint32_t> layer_model_file;       // request, then handle
+  rex::be<uint32_t> layer_package_file;     // request, then handle
   rex::be<uint32_t> particle_package_file;  // request, then handle
-  rex::be<uint32_t> layer_package;   // data, made current before a layer is drawn
-  rex::be<uint32_t> layer_model;     // data
-  rex::be<uint32_t> layer_selection;  // the layer model's switch selection, a pool block
-  rex::be<uint32_t> particle_package;  // data, made current before the particles are drawn
+  rex::be<uint32_t> layer_package;          // data, made current before a layer is drawn
+  rex::be<uint32_t> layer_model;            // data
+  rex::be<uint32_t> layer_selection;        // the layer model's switch selection, a pool block
+  rex::be<uint32_t> particle_package;       // data, made current before the particles are drawn
 };
 REX_CHECK_SIZE(AuraFiles, 32);
 

@@ -158,9 +158,9 @@ void ScenePlacementUpdate(uint32_t out, uint32_t camera, uint32_t a, uint32_t b)
   const Vec4& pb = *rex::GuestPtr<Vec4>(b);
   rex::GuestLocal<Vec4> point;
   rex::GuestLocal<Vec4> eye;
-  *point = Vec4{(pa.x + pb.x) * kAuraPlacementFactor,
-                qvr1::gf::Fms(pa.y + pb.y, kAuraPlacementFactor, kAuraPlacementDrop),
-                (pa.z + pb.z) * kAuraPlacementFactor, 1.0f};
+  *point =
+      Vec4{(pa.x + pb.x) * kAuraPlacementFactor, qvr1::gf::Fms(pa.y + pb.y, kAuraPlacementFactor, kAuraPlacementDrop),
+           (pa.z + pb.z) * kAuraPlacementFactor, 1.0f};
   // The direction from the point toward the eye, in world axes, level.
   MatrixTransformPoint(eye.address(), point.address());
   VecNegate(eye.address());

@@ -29,7 +29,7 @@ inline constexpr uint16_t kAuraModeNoEmission = 3;
 
 // One model layer of the layered aura or of the burst.
 struct AuraLayerEntry {
-  rex::be<uint32_t> task;  // 0: none
+  rex::be<uint32_t> task;   // 0: none
   rex::be<float> scroll_u;  // kept in [0, 1)
   rex::be<float> scroll_v;
   rex::be<float> speed_u;  // added per unfrozen frame
@@ -122,7 +122,7 @@ REX_DECLARE_GLOBAL(ScenePlayerRecords, gScenePlayers);
 struct FighterAuraWork {
   rex::be<uint16_t> flags;
   uint8_t player;
-  uint8_t form;  // the form last passed to the particle aura
+  uint8_t form;               // the form last passed to the particle aura
   rex::be<uint32_t> fighter;  // FighterWork
 };
 REX_CHECK_SIZE(FighterAuraWork, 8);

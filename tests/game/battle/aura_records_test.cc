@@ -7,9 +7,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <map>
-#include <optional>
-#include <string>
 
 #include "game/battle/aura/aura_files.h"
 #include "game/battle/aura/aura_life.h"
@@ -17,62 +14,17 @@
 #include "game/battle/aura/constants.h"
 #include "game/battle/battle_tasks.h"
 #include "game/core/data/prepared_blocks.h"
-#include "game/core/memory/mem_heap.h"
 #include "game/core/math/matrix_stack.h"
-#include "game/core/steps/step_watch.h"
-#include "game/core/tasks/stub_no_op.h"
+#include "game/core/memory/mem_heap.h"
 #include "game/render/resources/pool.h"
 #include "game/services/loader/loader.h"
-#include "rex/cpu/guest_call.h"
-#include "tests/game/battle/camera_fx_fixture.h"
-#include "tests/game/model/support/model_builder.h"
+#include "tests/game/battle/aura_fixture.h"
 #include "tests/game/services/loader_counts.h"
-#include "tests/support/step_recorder.h"
 
 namespace {
 
+using qvr1::testing::AuraTest;
 using qvr1::testing::FileBytes;
-using qvr1::testing::StepArguments;
-
-class AuraTest : public qvr1::testing::CameraFxTest {
- protected:
-  void SetUp() override {
-    CameraFxTest::SetUp();
-    recorder_.stand_ins["LoaderRequest"] = [this](StepArguments arguments) -> std::optional<StepValue> {
-      const int32_t id = std::get<int32_t>(arguments[0]);
-      if (id == kAuraLayerModelFileId && model_) return qvr1::testing::LoaderPools::Finished(model_->address());
-      const auto file = files_.find(id);
-      return file == files_.end() ? kLoaderNoRecord : Requested(file->second);
-    };
-    gScenePlayers->players[0] = ScenePlayerRecord{};
-    gScenePlayers->players[1] = ScenePlayerRecord{};
-    *gFighterAuraTasks = FighterAuraTaskWords{};
-  }
-  void TearDown() override {
-    BattleSceneCloseFiles();
-    model_.reset();
-    CameraFxTest::TearDown();
-  }
-  // Every aura file well formed: the layer model and the two packages.
-  void AllFiles() {
-    files_.insert_or_assign(kAuraLayerPackageFileId, qvr1::testing::TexturePackage());
-    files_.insert_or_assign(kAuraParticlePackageFileId, qvr1::testing::TexturePackage());
-    model_.emplace(4096);
-    const qvr1::testing::NodePlan node{.name = "layer"};
-    qvr1::testing::WriteModelFile(*model_, {node}, {qvr1::testing::SwitchPlan{-1, {node}}}, 1);
-  }
-  static AuraFiles& Files() { return *gAuraFiles; }
-  static ScenePlayerRecord& Record(int32_t player) { return gScenePlayers->players[player]; }
-  static uint32_t Task(const char* name) {
-    return BattleTaskCreate(rex::GuestAddressOfFunction<&StubNoOp>(), kBattleStartTask, name);
-  }
-  static bool Live(uint32_t task) { return rex::GuestPtr<TaskRecord>(task)->update != kTaskDead; }
-
-  std::map<int32_t, FileBytes> files_;
-  std::optional<qvr1::testing::GuestFile> model_;
-  qvr1::testing::StepRecorder recorder_;
-  StepWatchScope watch_{recorder_};
-};
 
 TEST_F(AuraTest, TheFilesAreBoundOnceNoneIsLoadingAndReleasedOnce) {
   AllFiles();
@@ -112,7 +64,7 @@ TEST_F(AuraTest, TheFilesAreBoundOnceNoneIsLoadingAndReleasedOnce) {
   EXPECT_EQ(Record(0).presence, 5u);
 
   SceneBattleRelease();
-  EXPECT_EQ(qvr1::testing::HandlesTaken(), 1);  // the test's model file's own
+  EXPECT_EQ(qvr1::testing::HandlesTaken(), 1);          // the test's model file's own
   EXPECT_EQ(gPoolState->live_blocks, pool_blocks - 2);  // the selection and the two packages
   const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&Files());
   for (size_t i = 0; i < sizeof(AuraFiles); ++i) ASSERT_EQ(bytes[i], 0) << i;
@@ -125,10 +77,10 @@ TEST_F(AuraTest, ARefusedOrDamagedFileLeavesItsWordsEmpty) {
   EXPECT_EQ(BattleSceneLoadCommon(), Files().particle_package_file);
   EXPECT_EQ(Files().layer_package_file, 0u);
   BattleSceneBindData();
-  for (uint32_t word : {uint32_t{Files().layer_model_file}, uint32_t{Files().layer_package_file},
-                        uint32_t{Files().particle_package_file}, uint32_t{Files().layer_model},
-                        uint32_t{Files().layer_selection}, uint32_t{Files().layer_package},
-                        uint32_t{Files().particle_package}}) {
+  for (uint32_t word :
+       {uint32_t{Files().layer_model_file}, uint32_t{Files().layer_package_file},
+        uint32_t{Files().particle_package_file}, uint32_t{Files().layer_model}, uint32_t{Files().layer_selection},
+        uint32_t{Files().layer_package}, uint32_t{Files().particle_package}}) {
     EXPECT_EQ(word, 0u);
   }
   EXPECT_EQ(qvr1::testing::RequestsTaken(), 0);
