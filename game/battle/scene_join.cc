@@ -1,6 +1,8 @@
 #include "game/battle/scene_join.h"
 
 #include "game/battle/aura/aura_files.h"
+#include "game/battle/aura/aura_layers.h"
+#include "game/battle/aura/aura_particles.h"
 #include "game/battle/aura/aura_records.h"
 #include "game/battle/battle_control.h"
 #include "game/battle/camera/camera_life.h"
@@ -42,5 +44,7 @@ void BattleJoinSceneFlow() {
        Operation<&ScenePlayersInit>(kCallScenePlayersInit), Operation<&ScenePlayersReset>(kCallScenePlayersReset),
        Operation<&ScenePlayerSetObjectWord>(kCallScenePlayerSetObjectWord),
        Operation<&ScenePlayerApply>(kCallScenePlayerApply), Operation<&ScenePlayersSetFlag>(kCallScenePlayersSetFlag),
-       Operation<&ScenePlayerSetFloat>(kCallScenePlayerSetFloat)});
+       Operation<&ScenePlayerSetFloat>(kCallScenePlayerSetFloat),
+       Operation<&ScenePlayerStartTask>(kCallScenePlayerStartTask), Operation<&ScenePlayerSpawn>(kCallScenePlayerSpawn),
+       Operation<&ScenePlayerKillTask>(kCallScenePlayerKillTask), Operation<&FighterExtraStop>(kCallFighterExtraStop)});
 }

@@ -27,7 +27,9 @@ struct AuraLayerWork {
   rex::be<uint32_t> variant;
 };
 
-AuraLayerWork& WorkOf(uint32_t task) { return *reinterpret_cast<AuraLayerWork*>(rex::GuestPtr<TaskRecord>(task)->work); }
+AuraLayerWork& WorkOf(uint32_t task) {
+  return *reinterpret_cast<AuraLayerWork*>(rex::GuestPtr<TaskRecord>(task)->work);
+}
 
 // A layer task as its states see it.
 struct Layer {
@@ -152,7 +154,8 @@ void DrawLayer(uint32_t task, const Matrix44& matrix, float lift, bool flush) {
   const uint32_t selection = files.layer_selection;
   const int32_t count = rex::GuestPtr<SwitchSelection>(selection)->count;
   SwitchSelectionEntry* entries = SwitchSelectionEntries(selection);
-  for (int32_t k = 0; k < count; ++k) entries[k].selected = static_cast<int32_t>(static_cast<uint32_t>(WorkOf(task).variant));
+  for (int32_t k = 0; k < count; ++k)
+    entries[k].selected = static_cast<int32_t>(static_cast<uint32_t>(WorkOf(task).variant));
   HierDrawB(selection);
   DrawSwapStateFlag(0, 0);
   DrawSetGlobalColor(1.0f, 1.0f, 1.0f, 1.0f);
@@ -181,7 +184,7 @@ void ScenePlayerSpawn(int32_t player, uint32_t variant) {
   r->presence = r->presence | kAuraPresentLayered;
   r->layered = 1u;
   Spawn<&AuraLayer0Intro, &AuraLayer1Intro>(player, r->layered_layers, variant,
-                                           variant == kAuraOuterSwappedVariant ? 0u : variant);
+                                            variant == kAuraOuterSwappedVariant ? 0u : variant);
 }
 
 void ScenePlayerSpawnBurst(int32_t player, uint32_t variant) {
@@ -272,9 +275,7 @@ void BurstLayer0(uint32_t task) { FadeOut(LayerOf(task), kAuraBurstStep, kAuraBu
 
 void BurstLayer1(uint32_t task) { AlphaOut(LayerOf(task), kAuraEndStep, kAuraBurstOuterFrames); }
 
-void AuraLayerDraw(uint32_t task) {
-  DrawLayer(task, LayerOf(task).r.layered_matrix, 1.0f, false);
-}
+void AuraLayerDraw(uint32_t task) { DrawLayer(task, LayerOf(task).r.layered_matrix, 1.0f, false); }
 
 void BurstLayerDraw(uint32_t task) { DrawLayer(task, LayerOf(task).r.burst_matrix, 0.0f, true); }
 

@@ -47,3 +47,47 @@ inline constexpr uint32_t kAuraLayerDataParameter = 0x1F0010;
 inline constexpr int32_t kAuraColourSets[8] = {3, 0, 1, 2, 3, 0, 1, 3};
 inline constexpr uint32_t kAuraOuterSwappedVariant = 2;  // layer 1 draws variant 0 for it
 inline constexpr const char* kAuraLayerNames[2] = {"AuraLayer0", "AuraLayer1"};
+
+// The particle aura: its task name, the emission parameters P1-P3 (P1 below 0
+// takes a random fraction and scales the sideways speed; P2 the
+// sideways rule's middle Kh, so the second particle of a group moves straight
+// up), the lowest-point search's start Ky and band Kl, the view-x search's
+// starts Kx0 and Kx1, the random fraction's scale Kr, the box size Kw, the
+// sideways rule Kh, Ks and Kp, the gauge's share Kg of the rising speed, the
+// speed growth Ka, the rising speed's change Kb, the width shrink and fade-in
+// step Kc, the height growth and last alpha factor Ke, the fade-out step Kf,
+// the gauge's alpha factor Kq, the work's first scroll value, the frames
+// between emissions and particles per emission, the life and the fade-in age,
+// the largest live count.
+inline constexpr const char* kParticleAuraName = "ParticleAura";
+inline constexpr float kParticleEmit[3] = {-1.0f, 0.5f, 1.0f};
+inline constexpr float kParticleLowStart = 1000.0f;         // Ky
+inline constexpr float kParticleLowBand = 0.3f;             // Kl
+inline constexpr float kParticleLeftStart = 1.0e9f;         // Kx0
+inline constexpr float kParticleRightStart = -1.0e9f;       // Kx1
+inline constexpr float kParticleRandomScale = 0.00390625f;  // Kr
+inline constexpr float kParticleSize = 0.4f;                // Kw
+inline constexpr float kParticleSideMiddle = 0.5f;          // Kh
+inline constexpr float kParticleSideScale = 0.03f;          // Ks
+inline constexpr float kParticleSideOut = 0.7f;             // Kp
+inline constexpr float kParticleGaugeRise = 0.0003f;        // Kg
+inline constexpr float kParticleGrowth = 0.0011f;           // Ka
+inline constexpr float kParticleRiseChange = -0.0013f;      // Kb
+inline constexpr float kParticleShrink = 0.011f;            // Kc
+inline constexpr float kParticleStretch = 0.021f;           // Ke
+inline constexpr float kParticleFadeOut = 0.061f;           // Kf
+inline constexpr float kParticleGaugeAlpha = 20.0f;         // Kq
+inline constexpr float kParticleScrollStart = 0.25f;
+inline constexpr uint32_t kParticleEmitPeriod = 8;
+inline constexpr int32_t kParticlesLowPoints = 12;
+inline constexpr uint8_t kParticleLife = 26;
+inline constexpr uint8_t kParticleFadeInAge = 10;
+inline constexpr uint32_t kParticleMostLive = 15;
+// The particles' batch: flags, render state and package parameter word.
+inline constexpr uint32_t kParticleDrawFlags = 0xC23;
+inline constexpr uint64_t kParticleRenderState = 72;
+inline constexpr uint32_t kParticleDataParameter = 0x1000C0;
+// The particles' colour by variant (red, green, blue).
+inline constexpr float kParticleColours[8][3] = {{1.0f, 0.85f, 0.3f},  {0.4f, 0.7f, 1.0f},  {1.0f, 0.35f, 0.25f},
+                                                 {0.55f, 1.0f, 0.45f}, {0.85f, 0.5f, 1.0f}, {1.0f, 1.0f, 1.0f},
+                                                 {1.0f, 0.6f, 0.1f},   {0.3f, 1.0f, 0.95f}};

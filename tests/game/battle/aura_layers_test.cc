@@ -163,7 +163,8 @@ TEST_F(AuraLayersTest, TheDrawSelectsTheVariantAndRestoresTheDrawState) {
     uint16_t mode;
     uint8_t hide;
     bool drawn;
-  } cases[] = {{"mode 1", kAuraModeHideAll, 0, false}, {"hidden", kAuraModeShowAll, 1, false},
+  } cases[] = {{"mode 1", kAuraModeHideAll, 0, false},
+               {"hidden", kAuraModeShowAll, 1, false},
                {"shown", kAuraModeShowAll, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
