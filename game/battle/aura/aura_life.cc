@@ -19,16 +19,13 @@ void SceneBattleStop() {
   }
 }
 
-// The aura drivers and the trail pools come with the auras' driver and the
-// trails; until then there is nothing to create, reset or free.
-void FighterAuraTasksCreate(uint32_t /*fighter0*/, uint32_t /*fighter1*/) {}
+// The trail pools come with the trails; until then there is nothing to create, reset or free.
 void FighterObjectPoolsCreate(uint32_t /*fighter0*/, uint32_t /*fighter1*/) {}
 void FighterObjectPoolsReset() {}
 void FighterObjectPoolsFree() {}
 
 REX_FUNC(SceneBattleRoundReset);
 REX_FUNC(SceneBattleStop);
-REX_FUNC(FighterAuraTasksCreate);
 REX_FUNC(FighterObjectPoolsCreate);
 REX_FUNC(FighterObjectPoolsReset);
 REX_FUNC(FighterObjectPoolsFree);

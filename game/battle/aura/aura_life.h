@@ -14,8 +14,6 @@ void SceneBattleRoundReset();
 void SceneBattleStop();
 // Releases the aura files.
 void SceneBattleRelease();
-// Sets up the aura records of both fighters (FighterWork addresses) and creates their driver tasks.
-void FighterAuraTasksCreate(uint32_t fighter0, uint32_t fighter1);
 // Allocates the trail pools of both fighters and creates their pool tasks.
 void FighterObjectPoolsCreate(uint32_t fighter0, uint32_t fighter1);
 // Empties both trail pools.

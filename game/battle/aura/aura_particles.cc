@@ -28,13 +28,17 @@ constexpr int32_t kPoint2 = 2;
 
 ScenePlayerRecord& RecordOf(const ParticleAuraWork& w) { return gScenePlayers->players[w.player & 1u]; }
 
-const Vec4& PointOf(const ScenePlayerRecord& r, int32_t k) {
-  return rex::GuestPtr<Vec4>(r.points)[k];
-}
+const Vec4& PointOf(const ScenePlayerRecord& r, int32_t k) { return rex::GuestPtr<Vec4>(r.points)[k]; }
 
 float Wrapped(float value) { return value < 0.0f ? value + 1.0f : value > 1.0f ? value - 1.0f : value; }
 
 }  // namespace
+
+uint32_t ParticleColourChecked(uint32_t variant) {
+  if (variant < std::size(kParticleColours)) return variant;
+  BattleLog().error("aura: particle colour {} is outside the table; the first is taken", static_cast<int32_t>(variant));
+  return 0u;
+}
 
 void ScenePlayerStartTask(int32_t player, uint32_t variant, uint32_t points, uint32_t camera) {
   ScenePlayerRecord* r = ScenePlayerAt(player, "the particle aura");
@@ -45,7 +49,8 @@ void ScenePlayerStartTask(int32_t player, uint32_t variant, uint32_t points, uin
               offsetof(ScenePlayerRecord, burst) - offsetof(ScenePlayerRecord, particle_word));
   r->particle_word = 1u;
   r->points = points;
-  if (points == 0u) BattleLog().error("aura: the particle aura of player {} follows no points; it emits nothing", player);
+  if (points == 0u)
+    BattleLog().error("aura: the particle aura of player {} follows no points; it emits nothing", player);
   if (camera == 0u) BattleLog().error("aura: the particle aura of player {} faces no camera; it emits nothing", player);
   const uint32_t task =
       BattleTaskCreate(rex::GuestAddressOfFunction<&ParticleAuraTask>(), kAuraEffectTask, kParticleAuraName);
@@ -54,7 +59,7 @@ void ScenePlayerStartTask(int32_t player, uint32_t variant, uint32_t points, uin
   ParticleAuraWork& w = ParticleAuraWorkOf(task);
   w = ParticleAuraWork{};
   w.player = static_cast<uint32_t>(player);
-  w.variant = variant;
+  w.variant = ParticleColourChecked(variant);
   w.scroll[2] = kParticleScrollStart;
   w.camera = camera;
   r->particle_state = kAuraParticlesRunning;
@@ -191,14 +196,8 @@ void ParticleAuraDraw(uint32_t task) {
   const ScenePlayerRecord& r = RecordOf(w);
   const uint32_t package = gAuraFiles->particle_package;
   // A refused package, or no points or camera, leaves nothing to draw with.
-  if (w.live == 0u || r.mode == kAuraModeHideAll || r.hide != 0 || package == 0u || r.points == 0u ||
-      w.camera == 0u) {
+  if (w.live == 0u || r.mode == kAuraModeHideAll || r.hide != 0 || package == 0u || r.points == 0u || w.camera == 0u) {
     return;
-  }
-  uint32_t variant = w.variant;
-  if (variant >= std::size(kParticleColours)) {
-    BattleLog().error("aura: particle colour {} is outside the table; the first is drawn", variant);
-    variant = 0;
   }
   if (MatrixPush(gMatrixIdentity.address()) == 0) return;  // logged by the stack
   TaskSetCurrentData(package, kParticleDataParameter);
@@ -213,7 +212,7 @@ void ParticleAuraDraw(uint32_t task) {
   Box& b = *box;
   const uint32_t eye = rex::GuestAddressOf(&rex::GuestPtr<CameraRecord>(w.camera)->eye);
   const Vec4& p0 = PointOf(r, 0);
-  const float* rgb = kParticleColours[variant];
+  const float* rgb = kParticleColours[w.variant];
   for (const AuraParticle& a : r.particles) {
     if (a.life == 0) continue;
     b.at = Vec4{p0.x + a.position[0], p0.y + a.position[1], p0.z + a.position[2], 1.0f};

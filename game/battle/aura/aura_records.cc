@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/battle/aura/aura_particles.h"
 #include "game/battle/aura/constants.h"
 #include "game/battle/battle_log.h"
 #include "game/core/camera/camera_record.h"
@@ -128,7 +129,8 @@ void ScenePlayerSetCamera(int32_t player, uint32_t camera) {
 
 void ScenePlayerSetObjectWord(int32_t player, uint32_t value) {
   const ScenePlayerRecord* r = ScenePlayerAt(player, "the particles' variant");
-  if (r != nullptr && r->particle_task != 0u) ParticleAuraWorkOf(r->particle_task).variant = value;
+  if (r != nullptr && r->particle_task != 0u)
+    ParticleAuraWorkOf(r->particle_task).variant = ParticleColourChecked(value);
 }
 
 void FighterExtraSetMode(int32_t player, uint32_t mode) {

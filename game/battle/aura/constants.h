@@ -91,3 +91,17 @@ inline constexpr uint32_t kParticleDataParameter = 0x1000C0;
 inline constexpr float kParticleColours[8][3] = {{1.0f, 0.85f, 0.3f},  {0.4f, 0.7f, 1.0f},  {1.0f, 0.35f, 0.25f},
                                                  {0.55f, 1.0f, 0.45f}, {0.85f, 0.5f, 1.0f}, {1.0f, 1.0f, 1.0f},
                                                  {1.0f, 0.6f, 0.1f},   {0.3f, 1.0f, 0.95f}};
+
+// The aura driver: the energy gauge at which the particle aura starts and
+// below which it stops, the driver's task name, and each character's aura
+// variant by form (-1: no particle aura in that form).
+inline constexpr float kAuraGaugeStart = 50.0f;  // Ga
+inline constexpr float kAuraGaugeStop = 40.0f;   // Gb
+inline constexpr const char* kFighterAuraName = "FighterAura";
+inline constexpr int32_t kAuraVariantCharacters = 25;
+inline constexpr int8_t kAuraVariants[kAuraVariantCharacters][5] = {
+    {0, 1, 2, 3, 4},  {1, 1, 2, 3, 4}, {2, 2, 3, 4, 5},  {3, 0, 1, 2, 3}, {4, 4, 5, 6, 7},
+    {5, 0, 1, 2, 3},  {6, 6, 7, 0, 1}, {7, 7, 0, 1, 2},  {0, 0, 1, 1, 2}, {1, 2, 3, 4, 5},
+    {-1, 0, 1, 2, 3}, {2, 3, 4, 5, 6}, {3, 3, 3, 3, 3},  {4, 5, 6, 7, 0}, {5, 5, 6, 6, 7},
+    {6, 7, 0, 1, 2},  {7, 0, 1, 2, 3}, {0, 1, -1, 3, 4}, {1, 1, 1, 1, 1}, {2, 2, 2, 2, 2},
+    {3, 4, 5, 6, 7},  {4, 4, 4, 4, 4}, {5, 6, 7, 0, 1},  {6, 6, 6, 6, 6}, {7, 7, 7, 7, 7}};

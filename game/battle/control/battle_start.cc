@@ -1,5 +1,6 @@
 #include "game/battle/control/battle_start.h"
 
+#include "game/battle/aura/aura_driver.h"
 #include "game/battle/aura/aura_files.h"
 #include "game/battle/aura/aura_life.h"
 #include "game/battle/battle_camera/battle_camera_life.h"

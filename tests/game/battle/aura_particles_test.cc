@@ -23,11 +23,11 @@ namespace {
 using qvr1::testing::AuraTest;
 
 // The model's reference points (make_aura_particle_reference.py).
-constexpr float kPoints[20][3] = {{0.0f, 1.0f, 0.0f},  {-0.6f, 0.1f, 0.2f}, {0.0f, 1.8f, 0.0f},  {0.5f, 0.15f, -0.1f},
-                                  {-0.3f, 0.9f, 0.1f}, {0.3f, 0.9f, 0.1f},  {0.2f, 0.05f, 0.3f}, {-0.2f, 0.3f, -0.3f},
+constexpr float kPoints[20][3] = {{0.0f, 1.0f, 0.0f},  {-0.6f, 0.1f, 0.2f}, {0.0f, 1.8f, 0.0f},   {0.5f, 0.15f, -0.1f},
+                                  {-0.3f, 0.9f, 0.1f}, {0.3f, 0.9f, 0.1f},  {0.2f, 0.05f, 0.3f},  {-0.2f, 0.3f, -0.3f},
                                   {0.7f, 0.5f, 0.0f},  {-0.7f, 0.5f, 0.0f}, {0.1f, 0.02f, -0.2f}, {0.4f, 1.2f, 0.0f},
-                                  {5.0f, -5.0f, 0.0f}, {5.0f, -5.0f, 0.0f}, {5.0f, -5.0f, 0.0f}, {5.0f, -5.0f, 0.0f},
-                                  {5.0f, -5.0f, 0.0f}, {5.0f, -5.0f, 0.0f}, {5.0f, -5.0f, 0.0f}, {5.0f, -5.0f, 0.0f}};
+                                  {5.0f, -5.0f, 0.0f}, {5.0f, -5.0f, 0.0f}, {5.0f, -5.0f, 0.0f},  {5.0f, -5.0f, 0.0f},
+                                  {5.0f, -5.0f, 0.0f}, {5.0f, -5.0f, 0.0f}, {5.0f, -5.0f, 0.0f},  {5.0f, -5.0f, 0.0f}};
 constexpr float kGauge = 2.0f;
 
 class AuraParticlesTest : public AuraTest {
@@ -44,9 +44,7 @@ class AuraParticlesTest : public AuraTest {
     ScenePlayerStartTask(player, 1, points_, camera_);
     ScenePlayerSetFloat(player, kGauge);
   }
-  static uint32_t LiveCount(int32_t player = 0) {
-    return ParticleAuraWorkOf(Record(player).particle_task).live;
-  }
+  static uint32_t LiveCount(int32_t player = 0) { return ParticleAuraWorkOf(Record(player).particle_task).live; }
   // Frames of the task list, each into an empty frame arena as a new frame has it.
   void Frames(int n) {
     for (int k = 0; k < n; ++k) {
