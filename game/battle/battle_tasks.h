@@ -95,8 +95,6 @@ struct BattleTaskKill {
   uint32_t class_mask;
   uint32_t mode;
 };
-inline constexpr uint32_t kKillAnyClassBit = 0;
-inline constexpr uint32_t kKillAllClassBits = 1;
 
 // The teardown's end of the battle tasks: the form-change, action-sound and
 // fighter core tasks, the hit vibration task, and at last the control tasks.

@@ -4,6 +4,7 @@
 #include "game/battle/aura/aura_layers.h"
 #include "game/battle/aura/aura_particles.h"
 #include "game/battle/aura/aura_records.h"
+#include "game/battle/aura/aura_scene_step.h"
 #include "game/battle/battle_control.h"
 #include "game/battle/camera/camera_life.h"
 #include "game/battle/com/com_ai_life.h"
@@ -38,7 +39,7 @@ void BattleJoinSceneFlow() {
   // The auras of the scene's player 0.
   rex::WriteOperationSlots(
       gBattleSceneCalls->slots,
-      {Operation<&BattleSceneLoadCommon>(kCallBattleSceneLoadCommon),
+      {Operation<&BattleSceneLoadCommon>(kCallBattleSceneLoadCommon), Operation<&BattleSceneStep>(kCallBattleSceneStep),
        Operation<&BattleSceneBindData>(kCallBattleSceneBindData),
        Operation<&BattleSceneCloseFiles>(kCallBattleSceneCloseFiles),
        Operation<&ScenePlayersInit>(kCallScenePlayersInit), Operation<&ScenePlayersReset>(kCallScenePlayersReset),

@@ -19,8 +19,8 @@ namespace {
 constexpr uint16_t kLayeredOn = 0x0001;
 constexpr uint16_t kParticlesOn = 0x0002;
 constexpr uint16_t kBurstOn = 0x0004;
-constexpr uint16_t kStarted = 0x0010;   // shifted by the effect's bit
-constexpr uint16_t kStopped = 0x0100;   // shifted by the effect's bit
+constexpr uint16_t kStarted = 0x0010;  // shifted by the effect's bit
+constexpr uint16_t kStopped = 0x0100;  // shifted by the effect's bit
 constexpr uint16_t kFrameBitsKept = 0xF88F;
 constexpr uint8_t kActionPoweringUp = 4;
 constexpr uint8_t kActionReleasing = 12;

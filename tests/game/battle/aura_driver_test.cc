@@ -14,8 +14,8 @@ namespace {
 
 using qvr1::testing::AuraTest;
 
-constexpr int16_t kCharacter = 2;        // forms 0-4 take variants 2, 2, 3, 4, 5
-constexpr int16_t kNoParticles = 10;     // form 0 takes no particle variant
+constexpr int16_t kCharacter = 2;     // forms 0-4 take variants 2, 2, 3, 4, 5
+constexpr int16_t kNoParticles = 10;  // form 0 takes no particle variant
 
 class AuraDriverTest : public AuraTest {
  protected:
@@ -47,12 +47,12 @@ TEST_F(AuraDriverTest, FramesOfActionEnergyAndHealthStartAndStopTheEffects) {
     uint32_t particle_state;  // the particle aura after the frame
   } rows[] = {
       {0, 0.0f, 100.0f, kAuraLayerFree, kAuraParticlesNone},
-      {4, 0.0f, 100.0f, kAuraLayerRunning, kAuraParticlesNone},       // powering up: the layered aura
-      {4, 49.0f, 100.0f, kAuraLayerRunning, kAuraParticlesNone},      // below the start
-      {4, 50.0f, 100.0f, kAuraLayerRunning, kAuraParticlesRunning},   // at the start: the particles
-      {4, 40.0f, 100.0f, kAuraLayerRunning, kAuraParticlesRunning},   // at the stop: kept
-      {12, 40.0f, 100.0f, kAuraLayerEnding, kAuraParticlesRunning},   // released: the layers end
-      {0, 39.0f, 100.0f, kAuraLayerEnding, kAuraParticlesNone},       // below the stop: none lived, so it ends at once
+      {4, 0.0f, 100.0f, kAuraLayerRunning, kAuraParticlesNone},      // powering up: the layered aura
+      {4, 49.0f, 100.0f, kAuraLayerRunning, kAuraParticlesNone},     // below the start
+      {4, 50.0f, 100.0f, kAuraLayerRunning, kAuraParticlesRunning},  // at the start: the particles
+      {4, 40.0f, 100.0f, kAuraLayerRunning, kAuraParticlesRunning},  // at the stop: kept
+      {12, 40.0f, 100.0f, kAuraLayerEnding, kAuraParticlesRunning},  // released: the layers end
+      {0, 39.0f, 100.0f, kAuraLayerEnding, kAuraParticlesNone},      // below the stop: none lived, so it ends at once
   };
   ScenePlayerRecord& r = Record(0);
   int32_t n = 0;
