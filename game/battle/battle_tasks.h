@@ -63,6 +63,9 @@ inline constexpr BattleTaskKind kCameraGlowTask{0x380C, kCameraTaskGroup, 0x4000
 inline constexpr uint32_t kAuraTaskGroup = 8;
 inline constexpr BattleTaskKind kFighterAuraTask{0x3010, kAuraTaskGroup, 2};
 inline constexpr BattleTaskKind kAuraEffectTask{0x3020, kAuraTaskGroup, 4};
+// The trails: each fighter's pool task before the trail tasks it starts.
+inline constexpr BattleTaskKind kTrailPoolTask{0x3090, kAuraTaskGroup, 2};
+inline constexpr BattleTaskKind kTrailTask{0x30A0, kAuraTaskGroup, 4};
 
 // The HUD's tasks, from its begin task at 0x4500.
 inline constexpr BattleTaskKind kHudTask{0x4500, 0x20, 0x20008};

@@ -27,7 +27,7 @@ struct AuraLayerWork {
   rex::be<uint32_t> variant;
 };
 
-AuraLayerWork& WorkOf(uint32_t task) {
+AuraLayerWork& LayerWorkOf(uint32_t task) {
   return *reinterpret_cast<AuraLayerWork*>(rex::GuestPtr<TaskRecord>(task)->work);
 }
 
@@ -72,7 +72,7 @@ struct Layer {
 };
 
 Layer LayerOf(uint32_t task) {
-  const AuraLayerWork& w = WorkOf(task);
+  const AuraLayerWork& w = LayerWorkOf(task);
   const auto player = static_cast<int32_t>(static_cast<uint32_t>(w.player));
   return {task, *rex::GuestPtr<AuraLayerEntry>(w.entry), gScenePlayers->players[player & 1], player & 1};
 }
@@ -120,7 +120,7 @@ void Spawn(int32_t player, AuraLayerEntry (&entries)[kAuraLayers], uint32_t vari
       continue;
     }
     entries[k].task = task;
-    WorkOf(task) = AuraLayerWork{rex::GuestAddressOf(&entries[k]), static_cast<uint32_t>(player), variants[k]};
+    LayerWorkOf(task) = AuraLayerWork{rex::GuestAddressOf(&entries[k]), static_cast<uint32_t>(player), variants[k]};
   }
 }
 
@@ -155,7 +155,7 @@ void DrawLayer(uint32_t task, const Matrix44& matrix, float lift, bool flush) {
   const int32_t count = rex::GuestPtr<SwitchSelection>(selection)->count;
   SwitchSelectionEntry* entries = SwitchSelectionEntries(selection);
   for (int32_t k = 0; k < count; ++k)
-    entries[k].selected = static_cast<int32_t>(static_cast<uint32_t>(WorkOf(task).variant));
+    entries[k].selected = static_cast<int32_t>(static_cast<uint32_t>(LayerWorkOf(task).variant));
   HierDrawB(selection);
   DrawSwapStateFlag(0, 0);
   DrawSetGlobalColor(1.0f, 1.0f, 1.0f, 1.0f);

@@ -19,13 +19,5 @@ void SceneBattleStop() {
   }
 }
 
-// The trail pools come with the trails; until then there is nothing to create, reset or free.
-void FighterObjectPoolsCreate(uint32_t /*fighter0*/, uint32_t /*fighter1*/) {}
-void FighterObjectPoolsReset() {}
-void FighterObjectPoolsFree() {}
-
 REX_FUNC(SceneBattleRoundReset);
 REX_FUNC(SceneBattleStop);
-REX_FUNC(FighterObjectPoolsCreate);
-REX_FUNC(FighterObjectPoolsReset);
-REX_FUNC(FighterObjectPoolsFree);

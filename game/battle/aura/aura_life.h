@@ -1,6 +1,6 @@
-// The fighter auras' and trails' life in a battle: the aura files bound by the
-// start, the aura tasks and trail pools made with the battle, reset for every
-// round sequence, stopped and released at the teardown.
+// The fighter auras' life in a battle: the aura files bound by the start, the
+// aura records reset for every round sequence, their tasks stopped and the
+// files released at the teardown.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +14,3 @@ void SceneBattleRoundReset();
 void SceneBattleStop();
 // Releases the aura files.
 void SceneBattleRelease();
-// Allocates the trail pools of both fighters and creates their pool tasks.
-void FighterObjectPoolsCreate(uint32_t fighter0, uint32_t fighter1);
-// Empties both trail pools.
-void FighterObjectPoolsReset();
-// Ends the trail tasks and frees both trail pools.
-void FighterObjectPoolsFree();

@@ -105,3 +105,17 @@ inline constexpr int8_t kAuraVariants[kAuraVariantCharacters][5] = {
     {-1, 0, 1, 2, 3}, {2, 3, 4, 5, 6}, {3, 3, 3, 3, 3},  {4, 5, 6, 7, 0}, {5, 5, 6, 6, 7},
     {6, 7, 0, 1, 2},  {7, 0, 1, 2, 3}, {0, 1, -1, 3, 4}, {1, 1, 1, 1, 1}, {2, 2, 2, 2, 2},
     {3, 4, 5, 6, 7},  {4, 4, 4, 4, 4}, {5, 6, 7, 0, 1},  {6, 6, 6, 6, 6}, {7, 7, 7, 7, 7}};
+
+// The trails: a node's start life, the life's scale Kt, the segment steps Ki,
+// the box size's scale Ks and base Ks0, the alpha scale Ka, the colour's blue
+// c, the tail box's size, and the task names.
+inline constexpr float kTrailStartLife = 12.0f;
+inline constexpr float kTrailLifeScale = 0.083333336f;  // Kt
+inline constexpr float kTrailSegmentStep = 0.25f;       // Ki
+inline constexpr float kTrailSizeScale = 0.3f;          // Ks
+inline constexpr float kTrailSizeBase = 0.05f;          // Ks0
+inline constexpr float kTrailAlphaScale = 0.8f;         // Ka
+inline constexpr float kTrailBlue = 0.5f;               // c
+inline constexpr float kTrailTailSize = 0.4f;
+inline constexpr const char* kTrailPoolNamePrefix = "FighterTrails";  // then the player number, 1 or 2
+inline constexpr const char* kTrailName = "Trail";

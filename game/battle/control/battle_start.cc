@@ -3,6 +3,7 @@
 #include "game/battle/aura/aura_driver.h"
 #include "game/battle/aura/aura_files.h"
 #include "game/battle/aura/aura_life.h"
+#include "game/battle/aura/aura_trails.h"
 #include "game/battle/battle_camera/battle_camera_life.h"
 #include "game/battle/battle_log.h"
 #include "game/battle/battle_tasks.h"

@@ -96,7 +96,8 @@ TEST_F(AuraSceneStepTest, TheSetsTakeTheirFilesAndTheBanksLoad) {
   const auto loads = Calls("SoundCommandLoadBank");
   ASSERT_EQ(loads.size(), 4u);
   for (uint32_t n = 0; n < 4; ++n) {
-    EXPECT_EQ(loads[n], std::vector<StepValue>{static_cast<uint32_t>(gBattleSceneFiles.address() + n * sizeof(BattleSceneFileEntry))});
+    EXPECT_EQ(loads[n], std::vector<StepValue>{
+                            static_cast<uint32_t>(gBattleSceneFiles.address() + n * sizeof(BattleSceneFileEntry))});
   }
   EXPECT_EQ(qvr1::testing::HandlesTaken(), 0) << "the files are let go";
 }
