@@ -33,7 +33,9 @@ struct TrailTaskWork {
   rex::be<uint32_t> fighter;
   rex::be<uint32_t> record;
 };
-TrailTaskWork& TrailWorkOf(uint32_t task) { return *reinterpret_cast<TrailTaskWork*>(rex::GuestPtr<TaskRecord>(task)->work); }
+TrailTaskWork& TrailWorkOf(uint32_t task) {
+  return *reinterpret_cast<TrailTaskWork*>(rex::GuestPtr<TaskRecord>(task)->work);
+}
 
 TrailEntry& EntryOf(uint32_t task) { return *rex::GuestPtr<TrailEntry>(TrailWorkOf(task).record); }
 const FighterPoint& SlotOf(uint32_t task) {
