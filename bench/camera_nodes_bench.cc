@@ -8,7 +8,8 @@
 // Measured on an 8-core machine shared with other builds, pinned to one
 // core, median of 5, in processor time, alternately with the build before the
 // change: at load 10, 0.98 % to 1.55 % of a frame (about 165 to 260 us), down
-// from 1.92 % to 2.36 %. The node pass's vertices go from the host straight
+// from 1.92 % to 2.36 %; at load 9 to 13, 1.59 % to 1.70 %, down from 2.40 %
+// to 2.50 %. The node pass's vertices go from the host straight
 // into the frame arena when the primitive buffer is the platform's own vertex
 // builder (one reservation for a box's six, no guest stack block, no guest
 // calls); any other buffer, or an arena without room, still gets its calls.
