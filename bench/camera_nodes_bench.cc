@@ -6,18 +6,17 @@
 // printed as its share of a 60 Hz frame (goal: under 2 %).
 //
 // Measured on an 8-core machine shared with other builds, pinned to one
-// core, median of 5, against the build before the change run alternately
-// with it: at load 13, 226 to 230 us a frame (1.4 %), down from 320 to
-// 344 us (1.9 % to 2.1 %); at load 25, 396 to 402 us of processor time
-// (2.4 %), down from 551 to 562 us, as the shared cores slow both alike.
-// The vertex path works out colours and texture coordinates on the host and
-// takes one guest stack block per vertex (it took six), and a billboard box
-// one block for its vectors (it took eight), one colour for its six corners
-// and one block for their guest words. The processor time's share is printed
-// beside the wall time's, which under load is mostly waiting for the core.
-// Earlier: 666 us before the stand-in device recorded a frame into room kept
-// from the frame before and a streak quad's vectors were taken from the guest
-// stack once a node.
+// core, median of 5, in processor time, alternately with the build before the
+// change: at load 10, 0.98 % to 1.55 % of a frame (about 165 to 260 us), down
+// from 1.92 % to 2.36 %; at load 9 to 13, 1.59 % to 1.70 %, down from 2.40 %
+// to 2.50 %. The node pass's vertices go from the host straight
+// into the frame arena when the primitive buffer is the platform's own vertex
+// builder (one reservation for a box's six, no guest stack block, no guest
+// calls); any other buffer, or an arena without room, still gets its calls.
+// Earlier steps: colours and texture coordinates worked out on the host, one
+// guest stack block for a billboard box's vectors, the stand-in device
+// recording a frame into room kept from the frame before (from 666 us), a
+// streak quad's vectors taken from the guest stack once a node.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

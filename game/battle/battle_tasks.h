@@ -59,6 +59,14 @@ inline constexpr BattleTaskKind kCameraPlayerTask{0x3809, kCameraTaskGroup, 0x40
 inline constexpr BattleTaskKind kCameraNodeDrawTask{0x380A, kCameraTaskGroup, 0x40004};
 inline constexpr BattleTaskKind kCameraGlowTask{0x380C, kCameraTaskGroup, 0x40004};
 
+// The fighter auras: the aura drivers before the layer and particle tasks.
+inline constexpr uint32_t kAuraTaskGroup = 8;
+inline constexpr BattleTaskKind kFighterAuraTask{0x3010, kAuraTaskGroup, 2};
+inline constexpr BattleTaskKind kAuraEffectTask{0x3020, kAuraTaskGroup, 4};
+// The trails: each fighter's pool task before the trail tasks it starts.
+inline constexpr BattleTaskKind kTrailPoolTask{0x3090, kAuraTaskGroup, 2};
+inline constexpr BattleTaskKind kTrailTask{0x30A0, kAuraTaskGroup, 4};
+
 // The HUD's tasks, from its begin task at 0x4500.
 inline constexpr BattleTaskKind kHudTask{0x4500, 0x20, 0x20008};
 inline constexpr uint32_t kHudGroup = 0x20;
@@ -90,8 +98,6 @@ struct BattleTaskKill {
   uint32_t class_mask;
   uint32_t mode;
 };
-inline constexpr uint32_t kKillAnyClassBit = 0;
-inline constexpr uint32_t kKillAllClassBits = 1;
 
 // The teardown's end of the battle tasks: the form-change, action-sound and
 // fighter core tasks, the hit vibration task, and at last the control tasks.

@@ -1,5 +1,10 @@
 #include "game/battle/scene_join.h"
 
+#include "game/battle/aura/aura_files.h"
+#include "game/battle/aura/aura_layers.h"
+#include "game/battle/aura/aura_particles.h"
+#include "game/battle/aura/aura_records.h"
+#include "game/battle/aura/aura_scene_step.h"
 #include "game/battle/battle_control.h"
 #include "game/battle/camera/camera_life.h"
 #include "game/battle/com/com_ai_life.h"
@@ -31,4 +36,16 @@ void BattleJoinSceneFlow() {
       {Operation<&BattleInterfaceInit>(kCallBattleInterfaceInit),
        Operation<&BattleInterfaceTerm>(kCallBattleInterfaceTerm), Operation<&HudLoadResources>(kCallHudLoadResources),
        Operation<&HudStart>(kCallHudStart), Operation<&HudKillTasks>(kCallHudKillTasks)});
+  // The auras of the scene's player 0.
+  rex::WriteOperationSlots(
+      gBattleSceneCalls->slots,
+      {Operation<&BattleSceneLoadCommon>(kCallBattleSceneLoadCommon), Operation<&BattleSceneStep>(kCallBattleSceneStep),
+       Operation<&BattleSceneBindData>(kCallBattleSceneBindData),
+       Operation<&BattleSceneCloseFiles>(kCallBattleSceneCloseFiles),
+       Operation<&ScenePlayersInit>(kCallScenePlayersInit), Operation<&ScenePlayersReset>(kCallScenePlayersReset),
+       Operation<&ScenePlayerSetObjectWord>(kCallScenePlayerSetObjectWord),
+       Operation<&ScenePlayerApply>(kCallScenePlayerApply), Operation<&ScenePlayersSetFlag>(kCallScenePlayersSetFlag),
+       Operation<&ScenePlayerSetFloat>(kCallScenePlayerSetFloat),
+       Operation<&ScenePlayerStartTask>(kCallScenePlayerStartTask), Operation<&ScenePlayerSpawn>(kCallScenePlayerSpawn),
+       Operation<&ScenePlayerKillTask>(kCallScenePlayerKillTask), Operation<&FighterExtraStop>(kCallFighterExtraStop)});
 }

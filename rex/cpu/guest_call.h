@@ -57,4 +57,15 @@ inline uint32_t GuestAddressOfFunction() {
   return address;
 }
 
+// GuestVirtualCall for an operation whose slot normally holds `Function`: while
+// the slot holds the address `Function` is registered under, it is called
+// directly, sparing the guest call's dispatch; any other function installed in
+// the slot is called through a guest call.
+template <auto Function, typename Result = void, GuestValue... Args>
+inline Result GuestVirtualCallExpecting(uint32_t object, uint32_t index, Args... args) {
+  const uint32_t address = GuestVirtualFunction(object, index);
+  if (address == GuestAddressOfFunction<Function>()) return static_cast<Result>(Function(object, args...));
+  return GuestCall<Result>(address, object, args...);
+}
+
 }  // namespace rex

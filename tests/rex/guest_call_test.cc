@@ -50,6 +50,8 @@ uint32_t CounterRead(uint32_t self) { return rex::Load<uint32_t>(self + 4); }
 REX_FUNC(CounterRead);
 void CounterAdd(uint32_t self, uint32_t amount) { rex::Store<uint32_t>(self + 4, CounterRead(self) + amount); }
 REX_FUNC(CounterAdd);
+void CounterSubtract(uint32_t self, uint32_t amount) { rex::Store<uint32_t>(self + 4, CounterRead(self) - amount); }
+REX_FUNC(CounterSubtract);
 
 // Calls back through an address it is handed, like a task runner.
 uint32_t CallTestApply(uint32_t function, uint32_t value) { return rex::GuestCall<uint32_t>(function, value); }
@@ -115,16 +117,32 @@ TEST_F(GuestCallTest, VoidFunctionsAndNestedCallsByAddress) {
       static_cast<uint32_t>(-7));
 }
 
-TEST_F(GuestCallTest, VirtualCallsGoThroughTheObjectsTableWithTheObjectFirst) {
-  const uint32_t table = 0x82004000;
+// A counter object at 0x82004100 holding 40, its table (read, add) at 0x82004000.
+constexpr uint32_t kCounterTable = 0x82004000;
+uint32_t CounterObject() {
   const uint32_t object = 0x82004100;
-  rex::Store(table + 0, GuestAddressOfFunction<&CounterRead>());
-  rex::Store(table + 4, GuestAddressOfFunction<&CounterAdd>());
-  rex::Store(object + 0, table);
+  rex::Store(kCounterTable + 0, GuestAddressOfFunction<&CounterRead>());
+  rex::Store(kCounterTable + 4, GuestAddressOfFunction<&CounterAdd>());
+  rex::Store(object + 0, kCounterTable);
   rex::Store(object + 4, 40u);
+  return object;
+}
+
+TEST_F(GuestCallTest, VirtualCallsGoThroughTheObjectsTableWithTheObjectFirst) {
+  const uint32_t object = CounterObject();
   rex::GuestVirtualCall(object, 1, 2u);
   EXPECT_EQ(rex::GuestVirtualCall<uint32_t>(object, 0), 42u);
   EXPECT_EQ(rex::GuestVirtualFunction(object, 1), GuestAddressOfFunction<&CounterAdd>());
+}
+
+TEST_F(GuestCallTest, AnExpectedOperationRunsOnlyWhileItsSlotHoldsIt) {
+  const uint32_t object = CounterObject();
+  rex::GuestVirtualCallExpecting<&CounterAdd>(object, 1, 2u);
+  EXPECT_EQ((rex::GuestVirtualCallExpecting<&CounterRead, uint32_t>(object, 0)), 42u);
+  // A table whose slot holds another function gets that function.
+  rex::Store(kCounterTable + 4, GuestAddressOfFunction<&CounterSubtract>());
+  rex::GuestVirtualCallExpecting<&CounterAdd>(object, 1, 2u);
+  EXPECT_EQ(rex::Load<uint32_t>(object + 4), 40u);
 }
 
 TEST_F(GuestCallTest, UnknownAddressIsAFatalErrorNamingIt) {

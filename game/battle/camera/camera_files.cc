@@ -6,8 +6,6 @@
 #include "game/battle/control/battle_files.h"
 #include "game/battle/control/battle_work.h"
 #include "game/battle/control/node_pool.h"
-#include "game/core/data/prepared_blocks.h"
-#include "game/core/data/run_once.h"
 #include "game/model/instance/model_instance.h"
 #include "game/render/resources/pool.h"
 #include "rex/cpu/registration.h"
@@ -20,20 +18,6 @@ constexpr int32_t kCameraNoFile = -1;
 
 void CameraFileAsk(int32_t id, rex::be<uint32_t>& word) {
   if (word == 0u && id != kCameraNoFile) BattleFileRequest(id, word);
-}
-
-// Takes the file of `word` and runs its one-time set-up; the data address, or
-// 0 with the file dropped (logged) when the registry refuses it.
-uint32_t CameraFileAdopt(rex::be<uint32_t>& word, const char* what) {
-  const uint32_t data = BattleFileTake(word);
-  if (data == 0u) return 0u;
-  RunOnce(data);
-  if (!PreparedBlockKnown(data)) {
-    BattleLog().error("camera: the {} is refused; its effects draw nothing", what);
-    BattleFileDrop(word);
-    return 0u;
-  }
-  return data;
 }
 
 bool CameraSlot1Wanted() {
@@ -69,14 +53,14 @@ void CameraMotionRequest() {
 }
 
 int32_t CameraFileInstall(uint32_t /*task*/) {
-  gCameraFiles->file_data = CameraFileAdopt(gCameraFiles->file, "camera file");
+  gCameraFiles->file_data = BattleFileAdopt(gCameraFiles->file, "camera file");
   CameraMotionInstall();
   return 1;
 }
 
 void CameraMotionInstall() {
   CameraFileWords& files = *gCameraFiles;
-  const uint32_t common = CameraFileAdopt(files.motion_common, "camera-motion common file");
+  const uint32_t common = BattleFileAdopt(files.motion_common, "camera-motion common file");
   if (common != 0u) {
     files.motion_model = SwitchSelectionCreate(common, 0u);
     if (files.motion_model == 0u) {
@@ -87,7 +71,7 @@ void CameraMotionInstall() {
     }
   }
   for (int32_t slot = 0; slot < kCameraMotionSlots; ++slot) {
-    files.motion_data[slot] = CameraFileAdopt(files.motion_slot[slot], "camera-motion slot file");
+    files.motion_data[slot] = BattleFileAdopt(files.motion_slot[slot], "camera-motion slot file");
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "game/services/loader/file_words.h"
+#include "game/sound/sound_commands.h"
 #include "rex/base/byte_order.h"
 
 // The name the battle's file words are logged under.
@@ -19,3 +20,10 @@ inline void BattleFileRequest(int32_t id, rex::be<uint32_t>& word) { word = File
 inline uint32_t BattleFileTake(rex::be<uint32_t>& word) { return FileWordTakeHandle(word, kBattleFileOwner); }
 // Lets go of the file in `word`: a request is closed, a handle released; the word becomes 0.
 inline void BattleFileDrop(rex::be<uint32_t>& word) { FileWordDrop(word, kBattleFileOwner); }
+// Takes the file of `word` over and runs its one-time set-up; the data address,
+// or 0 with the file dropped (logged as `what`) when the run-once registry refuses it.
+uint32_t BattleFileAdopt(rex::be<uint32_t>& word, const char* what);
+// Takes the handles of a sound bank's three files (bank, key map, third file)
+// and writes each file's data address and its request's byte count into the cues.
+void BattleBankFilesTake(SoundCue& cue, rex::be<uint32_t>& cue2_address, rex::be<uint32_t>& cue2_size,
+                         rex::be<uint32_t> (&files)[3]);

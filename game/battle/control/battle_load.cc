@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/battle/aura/aura_files.h"
 #include "game/battle/battle_camera/battle_camera_life.h"
 #include "game/battle/battle_log.h"
 #include "game/battle/camera/camera_files.h"
@@ -212,6 +213,7 @@ void BattleWorkSetup(uint32_t params, uint8_t battle_id) {
   }
   QVR1_STEP(BattleInterfaceInit, int32_t{work.hud_mode}, rex::GuestAddressOf(&work.player_records[0]));
   QVR1_STEP(CameraFileRequest);
+  QVR1_STEP(SceneBattleLoad);
   FighterPairRecordsInit();
   QVR1_STEP(ComAiInit, int32_t{work.fighters[0].character}, int32_t{work.fighters[1].character});
   QVR1_STEP(FxLoadFighterEffectFiles);

@@ -1,6 +1,7 @@
 #include "game/battle/control/battle_setup.h"
 
 #include "game/battle/aura/aura_life.h"
+#include "game/battle/aura/aura_trails.h"
 #include "game/battle/battle_camera/battle_camera_life.h"
 #include "game/battle/battle_tasks.h"
 #include "game/battle/camera/camera_life.h"

@@ -1,6 +1,9 @@
 #include "game/battle/control/battle_start.h"
 
+#include "game/battle/aura/aura_driver.h"
+#include "game/battle/aura/aura_files.h"
 #include "game/battle/aura/aura_life.h"
+#include "game/battle/aura/aura_trails.h"
 #include "game/battle/battle_camera/battle_camera_life.h"
 #include "game/battle/battle_log.h"
 #include "game/battle/battle_tasks.h"
@@ -81,6 +84,7 @@ void BattleSetUpFiles(BattleWork& work, Visit visit) {
   visit(work.data_file, -1);
   FxEffectFileWords([&](rex::be<uint32_t>& word) { visit(word, -1); });
   CameraFileWordsEach([&](rex::be<uint32_t>& word) { visit(word, -1); });
+  AuraFileWordsEach([&](rex::be<uint32_t>& word) { visit(word, -1); });
 }
 
 // True once no request of the set-up is still loading; failed requests are
@@ -96,13 +100,6 @@ bool BattleSetUpSettled(BattleWork& work) {
     BattleFileDrop(word);
   });
   return true;
-}
-
-// Takes a bank file's handle and writes its data address and the request's size into the set's cue fields.
-void BankFileTake(rex::be<uint32_t>& word, rex::be<uint32_t>& address, rex::be<uint32_t>& size) {
-  const uint32_t loaded = FileWordIsRequest(word) ? static_cast<uint32_t>(LoadRequestAt(word).total_bytes) : 0u;
-  address = BattleFileTake(word);
-  size = address == 0 ? 0u : loaded;
 }
 
 bool BankSetHasFiles(const SoundBankSet& set) { return set.files[0] != 0u || set.files[1] != 0u || set.files[2] != 0u; }
@@ -211,9 +208,7 @@ void BattleStartCollectBanks(uint32_t task) {
   if (work == nullptr) return;
   BattleSoundReset();
   for (SoundBankSet& set : work->sound_bank_sets) {
-    BankFileTake(set.files[0], set.cue.bank_address, set.cue.bank_size);
-    BankFileTake(set.files[1], set.cue.key_map_or_sound, set.cue.key_map_size);
-    BankFileTake(set.files[2], set.cue2_address, set.cue2_size);
+    BattleBankFilesTake(set.cue, set.cue2_address, set.cue2_size, set.files);
   }
   TaskRecord& record = StartTask(task);
   record.work[kStartStep] = 0u;

@@ -21,7 +21,7 @@
 
 namespace {
 
-namespace k = banner_constants;
+namespace bk = banner_constants;
 namespace hk = hud_constants;
 
 constexpr uint32_t kLifeLastCount = 52;
@@ -100,18 +100,18 @@ void BannerLifeNormal(uint32_t task) {
 void BannerLifeLowPulse(uint32_t task) {
   if (BannerStopped()) return;
   const int32_t n = BannerFrame(task);
-  const int32_t q = n / k::kPulseHalf;
-  const int32_t r = n - k::kPulseHalf * q;
-  float v = qvr1::gf::Single(std::sin(static_cast<double>(k::kPulseStep * static_cast<float>(r))));
+  const int32_t q = n / bk::kPulseHalf;
+  const int32_t r = n - bk::kPulseHalf * q;
+  float v = qvr1::gf::Single(std::sin(static_cast<double>(bk::kPulseStep * static_cast<float>(r))));
   if (q != 0) v = 1.0f - v;
   rex::GuestLocal<Vec4> rest;
   rex::GuestLocal<Vec4> pulse;
   *rest = HudColourVec(hk::kHudColourDefault);
-  *pulse = Vec4{k::kPulseColour[0], k::kPulseColour[1], k::kPulseColour[2], k::kPulseColour[3]};
+  *pulse = Vec4{bk::kPulseColour[0], bk::kPulseColour[1], bk::kPulseColour[2], bk::kPulseColour[3]};
   const int32_t side = LifeStatus(task).side;
   VecLerp(ColourOf(HudSlot(side, 2)), rest.address(), pulse.address(), v);
   HudSlot(side, 27).colour = HudSlot(side, 2).colour;
-  BannerFrame(task) = (n + 1) % (2 * k::kPulseHalf);
+  BannerFrame(task) = (n + 1) % (2 * bk::kPulseHalf);
 }
 
 void BannerLifeEmptyFlash(uint32_t task) {
@@ -131,8 +131,8 @@ void BannerLifeEmptyFlash(uint32_t task) {
       } else {
         LifeFlashLerp(HudSlot(side, 21), player, t);
         HudSlot(side, 22).colour.w = u;
-        HudSlot(side, 20).colour.w = k::kFlashAlphaScale * u;
-        HudSlot(side, 25).colour.w = k::kFlashAlphaScale * u;
+        HudSlot(side, 20).colour.w = bk::kFlashAlphaScale * u;
+        HudSlot(side, 25).colour.w = bk::kFlashAlphaScale * u;
       }
       break;
     case 1:
@@ -141,7 +141,7 @@ void BannerLifeEmptyFlash(uint32_t task) {
         s.portrait_tone = kLifePortraitLevel;
       } else {
         LifeFlashLerp(HudSlot(side, 0), player, t);
-        s.portrait_tone = static_cast<int16_t>(k::kFlashLevelFrom * u + k::kFlashLevelTo * t);
+        s.portrait_tone = static_cast<int16_t>(bk::kFlashLevelFrom * u + bk::kFlashLevelTo * t);
       }
       break;
     case 2:
@@ -183,15 +183,15 @@ void BannerLifeRefillWait(uint32_t task) {
 void BannerLifeRefillGlow(uint32_t task) {
   const int32_t player = LifePlayer(task);
   const int32_t n = BannerFrame(task);
-  const float t = std::min(static_cast<float>(n) * k::kGlowTimeStep, 1.0f);
-  const float s = qvr1::gf::Single(std::sin(static_cast<double>(k::kGlowAngleScale * t)));
+  const float t = std::min(static_cast<float>(n) * bk::kGlowTimeStep, 1.0f);
+  const float s = qvr1::gf::Single(std::sin(static_cast<double>(bk::kGlowAngleScale * t)));
   const int32_t side = LifeStatus(task).side;
   BannerDrawBrightened(side, side, s);
   if (!BannerStopped()) {
     BannerWord<int32_t>(task, kLifeLastCount) = n;
     const int32_t next = BannerNext(n);
     BannerFrame(task) = next;
-    if (static_cast<float>(n) < k::kGlowRefreshFrame && k::kGlowRefreshFrame <= static_cast<float>(next))
+    if (static_cast<float>(n) < bk::kGlowRefreshFrame && bk::kGlowRefreshFrame <= static_cast<float>(next))
       StatusRefreshPlayer(player);
   }
   if (t == 1.0f) TaskKill(task);

@@ -19,7 +19,7 @@
 
 namespace {
 
-namespace k = banner_constants;
+namespace bk = banner_constants;
 namespace hk = hud_constants;
 
 constexpr uint32_t kShakeLimit = 52;
@@ -108,7 +108,7 @@ void BannerMeterLevelEvent(uint32_t args) {
   }
   const uint32_t task = slot != 0u ? uint32_t{slot} : BattleTaskCreate(0u, kBannerValueTask, "HudMeterLevel");
   if (task == 0u) return;
-  const bool full = rex::GuestPtr<PlayerSkillRecord>(s->setup_record)->word18 == k::kMeterFull;
+  const bool full = rex::GuestPtr<PlayerSkillRecord>(s->setup_record)->word18 == bk::kMeterFull;
   rex::GuestPtr<TaskRecord>(task)->update =
       full ? rex::GuestAddressOfFunction<&BannerMeterFullIntro>() : rex::GuestAddressOfFunction<&BannerMeterLevelUp>();
   BannerWord<int32_t>(task, kBannerPlayer) = event.player;
@@ -136,7 +136,7 @@ void BannerMeterLevelUp(uint32_t task) {
   } else if (at.phase < kMeterEndPhase) {
     if (at.phase == 2 && at.f == 0)
       for (const int32_t slot : kMeterSlots) HudSlot(side, slot).batch_state = 68u;
-    const float a = (1.0f - at.u) * k::kMeterAlphaStart + at.u;
+    const float a = (1.0f - at.u) * bk::kMeterAlphaStart + at.u;
     glow.colour.w = a;
     HudSlot(side, 25).colour.w = a;
   } else {
@@ -157,7 +157,7 @@ void BannerMeterFullIntro(uint32_t task) {
   if (at.phase == 0) {
     const int32_t side = s.side;
     if (n == 0) HudSlot(side, 23).draw_flags = HudSlot(side, 23).draw_flags | kMeterFullFlag;
-    s.meter_override = BannerOverrideLevel(k::kMeterOpeningLevel * t);
+    s.meter_override = BannerOverrideLevel(bk::kMeterOpeningLevel * t);
     HudElement& full = HudSlot(side, 24);
     const HudRect& r = gHudObjects->blocks_b[side][24];
     const HudRect& u = gHudObjects->blocks_c[side][24];
@@ -169,7 +169,7 @@ void BannerMeterFullIntro(uint32_t task) {
       full.tex_coord0.x = (1.0f - t) * u.x1 + t * u.x0;
     }
   } else if (at.phase == 1) {
-    s.meter_override = BannerOverrideLevel(k::kMeterOpeningLevel * (1.0f - t));
+    s.meter_override = BannerOverrideLevel(bk::kMeterOpeningLevel * (1.0f - t));
   } else {
     HudResetPlayerElements(player);
     rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&BannerMeterLevelUp>();

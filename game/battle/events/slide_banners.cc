@@ -24,7 +24,7 @@ REX_GLOBAL(SlideBannerLayout, gSlideBannerLayout);
 
 namespace {
 
-namespace k = banner_constants;
+namespace bk = banner_constants;
 namespace hk = hud_constants;
 
 enum SlideKind : int32_t { kSlideCombo = 0, kSlideA = 1, kSlideB = 2 };
@@ -46,7 +46,7 @@ constexpr uint64_t kSlideStateC = 5;
 constexpr int16_t kComboDigitStyle = 1;
 constexpr uint16_t kComboDigitsSide0 = kNumberLeftAligned | kNumberMode68;
 constexpr uint16_t kComboDigitsSide1 = kNumberMode68;
-constexpr int32_t kComboHoldFrame = k::kPhaseFrames;
+constexpr int32_t kComboHoldFrame = bk::kPhaseFrames;
 constexpr int32_t kComboSlideAgain = 3;
 constexpr int16_t kComboMode4Word = 100;
 // The factor the banners share with the digits' texel inset: the alpha scale and where the stretch begins.
@@ -68,10 +68,10 @@ Vec4& SlideVec(uint32_t task, uint32_t offset) { return *rex::GuestPtr<Vec4>(tas
 
 void SlideLayoutFill() {
   SlideBannerLayout& layout = *gSlideBannerLayout;
-  for (int32_t kind = 0; kind < k::kSlideKinds; ++kind) {
+  for (int32_t kind = 0; kind < bk::kSlideKinds; ++kind) {
     for (int32_t side = 0; side < kHudPlayers; ++side) {
-      const float* start = k::kSlidePaths[kind].start[side];
-      const float* end = k::kSlidePaths[kind].end[side];
+      const float* start = bk::kSlidePaths[kind].start[side];
+      const float* end = bk::kSlidePaths[kind].end[side];
       layout.rows[kind][side] = Vec4{start[0], start[1], start[2], start[3]};
       layout.rows[kind][2 + side] = Vec4{end[0], end[1], end[2], end[3]};
     }
@@ -89,7 +89,7 @@ void SlidePlace(uint32_t task, SlideKind kind, int32_t side) {
 // The label image's width and height in the HUD sprite sheet; null when the sheet does not hold it.
 const SpriteImageRecord* SlideImage(SlideKind kind) {
   const uint32_t sheet = gHudResources->sprite_data;
-  const uint32_t record = sheet == 0u ? 0u : SpriteSheetImageRecordOf(sheet, k::kSlideImages[kind]);
+  const uint32_t record = sheet == 0u ? 0u : SpriteSheetImageRecordOf(sheet, bk::kSlideImages[kind]);
   return record == 0u ? nullptr : rex::GuestPtr<SpriteImageRecord>(record);
 }
 
@@ -115,7 +115,7 @@ SlideLook SlideStep(uint32_t task, int32_t t) {
     look.alpha = at.u * kSlideFactor;
   } else if (at.phase == 3) {
     look.alpha = (1.0f - at.u) * kSlideFactor;
-    if (at.u > kSlideFactor) look.stretch = (at.u - kSlideFactor) * k::kSlideHeight;
+    if (at.u > kSlideFactor) look.stretch = (at.u - kSlideFactor) * bk::kSlideHeight;
   } else if (at.phase >= 4) {
     look.ended = true;
   }
@@ -137,7 +137,7 @@ void SlideDrawLabel(SlideKind kind, const SpriteImageRecord& image, const Vec4& 
       Vec4{static_cast<float>(image.width) - kSlideFactor, static_cast<float>(image.height) - kSlideFactor, 1.0f, 1.0f};
   *gDrawAuxFlag = 1u;
   TaskSetCurrentData(gHudResources->sprite_data, hk::kHudSpriteSelector);
-  PrimBeginKind4(kSlideDrawFlags, colour.address(), k::kSlideImages[kind], kSlideStateB, kSlideStateC);
+  PrimBeginKind4(kSlideDrawFlags, colour.address(), bk::kSlideImages[kind], kSlideStateB, kSlideStateC);
   PrimVertexUV(corner0.address(), uv0.address());
   PrimVertexUV(corner1.address(), uv1.address());
   PrimFlush();
@@ -156,7 +156,7 @@ void SlideDraw(SlideKind kind, const Vec4& anchor, int32_t side, const SlideLook
   } else {
     p0.x = p0.x - w;
   }
-  p1.y = p0.y + k::kSlideHeight + look.stretch;
+  p1.y = p0.y + bk::kSlideHeight + look.stretch;
   SlideDrawLabel(kind, *image, p0, p1, look.alpha);
 }
 
@@ -171,8 +171,8 @@ void ComboDraw(int32_t count, const Vec4& anchor, int32_t side, const SlideLook&
   n.value = count;
   n.x = anchor.x;
   n.y = anchor.y - look.stretch * kSlideFactor;
-  n.advance = k::kSlideHeight;
-  n.height = k::kSlideHeight + look.stretch;
+  n.advance = bk::kSlideHeight;
+  n.height = bk::kSlideHeight + look.stretch;
   n.colour = Vec4{1.0f, 1.0f, 1.0f, look.alpha};
   const float far_end = HudDrawNumber(number.address());
   const SpriteImageRecord* image = SlideImage(kSlideCombo);
@@ -180,7 +180,7 @@ void ComboDraw(int32_t count, const Vec4& anchor, int32_t side, const SlideLook&
   Vec4 p0 = anchor;
   if (side == 0) p0.x = far_end;
   p0.y = p0.y - look.stretch * kSlideFactor;
-  const Vec4 p1{p0.x + static_cast<float>(image->width), p0.y + k::kSlideHeight + look.stretch, p0.z, p0.w};
+  const Vec4 p1{p0.x + static_cast<float>(image->width), p0.y + bk::kSlideHeight + look.stretch, p0.z, p0.w};
   SlideDrawLabel(kSlideCombo, *image, p0, p1, look.alpha);
 }
 
@@ -229,7 +229,7 @@ void SlideBannerTaskB(uint32_t task) { SlideBannerRun(task, kSlideB); }
 void BattleEventComboCount(uint32_t args) {
   const BattleEventArgs& event = *rex::GuestPtr<BattleEventArgs>(args);
   const uint32_t player = event.word[0];
-  const int32_t count = std::min(static_cast<int32_t>(uint32_t{event.word[1]}), k::kComboLargest);
+  const int32_t count = std::min(static_cast<int32_t>(uint32_t{event.word[1]}), bk::kComboLargest);
   PlayerStatus* own = SlideStatus(player, "combo banner");
   if (own == nullptr) return;
   PlayerStatus* other = own->opponent != 0u ? rex::GuestPtr<PlayerStatus>(own->opponent) : nullptr;
@@ -249,11 +249,11 @@ void BattleEventComboCount(uint32_t args) {
     const uint32_t task = slot;
     BannerWord<int32_t>(task, kComboShown) = count;
     rex::be<int16_t>& t = BannerWord<int16_t>(task, kComboCount);
-    const int32_t estimate = qvr1::gf::ToInt32Saturating(static_cast<float>(t) * k::kComboPhaseEstimate);
+    const int32_t estimate = qvr1::gf::ToInt32Saturating(static_cast<float>(t) * bk::kComboPhaseEstimate);
     if (estimate >= kComboSlideAgain) {
       SlideVec(task, kSlideStart) = SlideVec(task, kSlideCurrent);
-      const float f = static_cast<float>(t % k::kPhaseFrames);
-      t = static_cast<int16_t>(qvr1::gf::ToInt32Saturating(k::kComboRestartBase - f));
+      const float f = static_cast<float>(t % bk::kPhaseFrames);
+      t = static_cast<int16_t>(qvr1::gf::ToInt32Saturating(bk::kComboRestartBase - f));
     } else if (estimate != 0) {
       t = static_cast<int16_t>(kComboHoldFrame);
     }

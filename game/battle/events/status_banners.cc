@@ -21,7 +21,7 @@
 
 namespace {
 
-namespace k = banner_constants;
+namespace bk = banner_constants;
 
 constexpr uint32_t kFlashUnread = 52;
 constexpr uint32_t kFlashPlayer = 56;
@@ -57,10 +57,10 @@ void SideSwapDrawSide(int32_t side, float s, float s1) {
 void SideSwapPlace(float s, float s1) {
   const HudObjects& objects = *gHudObjects;
   const float travel[kHudPlayers] = {
-      k::kSwapCentreX -
+      bk::kSwapCentreX -
           (objects.blocks_a[0][26].x +
            std::fabs(objects.blocks_b[0][26].x1 - objects.blocks_b[0][26].x0) * hud_constants::kHudCentreFactor),
-      k::kSwapCentreX -
+      bk::kSwapCentreX -
           (objects.blocks_a[1][26].x -
            std::fabs(objects.blocks_b[1][26].x1 - objects.blocks_b[1][26].x0) * hud_constants::kHudCentreFactor),
   };
@@ -77,7 +77,7 @@ void BannerDrawBrightened(int32_t first_side, int32_t last_side, float s) {
   const float s1 = 1.0f - s;
   const uint32_t saved_mode = gDrawModeWords->word[0];
   gDrawModeWords->word[0] = (saved_mode & ~kSwapModeBits) | kSwapModeValue;
-  HudSetSpriteOverride(k::kWhiteOverride, static_cast<uint32_t>(qvr1::gf::ToInt32Saturating(k::kPeakLevel * s)));
+  HudSetSpriteOverride(bk::kWhiteOverride, static_cast<uint32_t>(qvr1::gf::ToInt32Saturating(bk::kPeakLevel * s)));
   {
     const BannerLayoutOffset bracket;
     HudSelectSheet();
@@ -124,8 +124,8 @@ void StatusFlashTask(uint32_t task) {
       overlay.flags = overlay.flags | kHudVisible;
       break;
     case 1:
-      if (at.f == 0) status->slot0_override_colour = k::kWhiteOverride;
-      status->slot0_override = BannerOverrideLevel(qvr1::gf::Fma(at.u, k::kPeakLevel, 1.0f - at.u));
+      if (at.f == 0) status->slot0_override_colour = bk::kWhiteOverride;
+      status->slot0_override = BannerOverrideLevel(qvr1::gf::Fma(at.u, bk::kPeakLevel, 1.0f - at.u));
       break;
     case 2:
       if (at.f == kFlashPlaceFrame) StatusPlaceHudElements(status->player);
@@ -133,7 +133,7 @@ void StatusFlashTask(uint32_t task) {
       status->slot0_override = static_cast<int16_t>(kFlashPeakHold);
       break;
     case 3:
-      status->slot0_override = BannerOverrideLevel(qvr1::gf::Fma(k::kPeakLevel, 1.0f - at.u, at.u));
+      status->slot0_override = BannerOverrideLevel(qvr1::gf::Fma(bk::kPeakLevel, 1.0f - at.u, at.u));
       break;
     case 4:
       if (at.f == 0) {
@@ -162,8 +162,8 @@ void BattleEventSideSwapBanner(uint32_t /*args*/) {
 
 void SideSwapTask(uint32_t task) {
   const int32_t n = BannerFrame(task);
-  const float t = std::min(static_cast<float>(n) * k::kSwapTimeStep, 1.0f);
-  const float s = qvr1::gf::Single(std::sin(static_cast<double>(k::kSwapAngleScale * t)));
+  const float t = std::min(static_cast<float>(n) * bk::kSwapTimeStep, 1.0f);
+  const float s = qvr1::gf::Single(std::sin(static_cast<double>(bk::kSwapAngleScale * t)));
   const float s1 = 1.0f - s;
 
   BannerDrawBrightened(0, kHudPlayers - 1, s);
@@ -172,11 +172,11 @@ void SideSwapTask(uint32_t task) {
     BannerWord<int32_t>(task, kSwapLastCount) = n;
     const int32_t next = BannerNext(n);
     BannerFrame(task) = next;
-    if (static_cast<float>(n) < k::kSwapExchangeFrame && k::kSwapExchangeFrame <= static_cast<float>(next))
+    if (static_cast<float>(n) < bk::kSwapExchangeFrame && bk::kSwapExchangeFrame <= static_cast<float>(next))
       StatusRefreshBoth();
   }
   SideSwapPlace(s, s1);
-  if (static_cast<float>(BannerFrame(task)) > k::kSwapLastFrame) TaskKill(task);
+  if (static_cast<float>(BannerFrame(task)) > bk::kSwapLastFrame) TaskKill(task);
 }
 
 REX_FUNC(StatusFlashTask);

@@ -1,6 +1,7 @@
 #include "game/battle/fighter/fighter_life.h"
 
 #include "game/battle/aura/aura_life.h"
+#include "game/battle/aura/aura_trails.h"
 #include "game/battle/battle_log.h"
 #include "game/battle/battle_tasks.h"
 #include "game/battle/control/battle_files.h"

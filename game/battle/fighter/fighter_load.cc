@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/battle/aura/aura_records.h"
 #include "game/battle/battle_log.h"
 #include "game/battle/command/command_state.h"
 #include "game/battle/control/battle_data_prepare.h"
@@ -295,7 +296,7 @@ void FighterPrepare(uint32_t fighter, int32_t round_start) {
   }
   FighterStopVoice(fighter, 1);
   FighterInitVoiceCue(fighter);
-  // The extra record's mode 0 (FighterExtraSetMode) comes with the extra records.
+  QVR1_STEP(FighterExtraSetMode, int32_t{f.player_index}, 0u);
   const int8_t limit = static_cast<int8_t>(s.count_byte);
   work->player_records[f.player_index & 1].count_shown = limit >= kEvalLimitShown ? int16_t{limit} : int16_t{-1};
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/battle/aura/aura_layers.h"
 #include "game/battle/battle_by_value.h"
 #include "game/battle/battle_camera/battle_fx_request.h"
 #include "game/battle/battle_log.h"
@@ -491,7 +492,7 @@ uint32_t FighterScriptStartHook(uint32_t /*context*/) {
   // Each player's camera task takes its first command.
   for (uint32_t player = 0; player < kBattlePlayers; ++player)
     QVR1_STEP(FighterCameraRequest, kReactScriptCameraMode, player, 0u, 0u, 0u);
-  // The extra per-player records' stop (FighterExtraStop) comes with the battle control's extra records.
+  for (uint32_t player = 0; player < kBattlePlayers; ++player) QVR1_STEP(FighterExtraStop, int32_t(player), 1u);
   return 0;
 }
 

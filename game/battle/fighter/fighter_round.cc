@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "game/battle/aura/aura_records.h"
 #include "game/battle/battle_by_value.h"
 #include "game/battle/battle_log.h"
 #include "game/battle/battle_tasks.h"
@@ -261,7 +262,7 @@ void FighterSceneReset(uint32_t /*fighter*/) {
     const uint32_t address = RoundAddress(fighter);
     fighter.position = stage->base;
     fighter.glow_points[0] = 0;
-    // The extra per-player record's mode (FighterExtraSetMode) comes with the battle control's extra records.
+    QVR1_STEP(FighterExtraSetMode, int32_t{fighter.player_index}, 1u);
     QVR1_STEP(FighterCameraCheck, address);
     QVR1_STEP(CommandStateResetAll, rex::GuestAddressOf(&fighter.command));
     FighterStopVoice(address, 1);

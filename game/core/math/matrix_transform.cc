@@ -262,3 +262,9 @@ void MatrixTransformVector(uint32_t out, uint32_t in) {
   qvr1::core::StoreVec(out, {r[0], r[1], r[2], p.w});
 }
 REX_FUNC(MatrixTransformVector);
+
+void MatrixOrthonormalize(uint32_t m) {
+  const uint32_t matrix = qvr1::core::MatrixOrCurrent(m);
+  for (uint32_t row = 0; row < 3; ++row) VecNormalize(matrix + 16 * row);
+}
+REX_FUNC(MatrixOrthonormalize);

@@ -34,3 +34,6 @@ void MatrixScaleXYZ(float x, float y, float z);
 void MatrixScaleYFixed();
 void MatrixTransformPoint(uint32_t out, uint32_t in);
 void MatrixTransformVector(uint32_t out, uint32_t in);
+// Scales each axis row (x, y, z of rows 0 to 2) of m, or of the current matrix
+// when m is 0, to unit length as VecNormalize does; column 3 and row 3 stay.
+void MatrixOrthonormalize(uint32_t m);

@@ -83,6 +83,9 @@ void TaskKillWord(rex::be<uint32_t>& word);
 // pass the mode's test against class_mask: 0 any bit, 1 all bits, 2 no bit,
 // 3 not all bits; any other mode kills nothing.
 void TaskKillGroup(uint32_t group_mask, uint32_t class_mask, uint32_t mode);
+// TaskKillGroup's modes: a class bit in common, every class bit.
+inline constexpr uint32_t kKillAnyClassBit = 0;
+inline constexpr uint32_t kKillAllClassBits = 1;
 // Kills every task of priority low..high with a group bit in group_mask (0 = any).
 void TaskKillPriorityRange(uint32_t low, uint32_t high, uint32_t group_mask);
 // The per-frame pass: every live update function in list order with its run

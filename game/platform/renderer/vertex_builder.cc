@@ -149,28 +149,80 @@ void VertexBuilderTexCoord(uint32_t builder, float u, float v) {
 }
 
 void VertexBuilderVertexP(uint32_t builder, uint32_t position) {
-  rex::GuestVirtualCall(builder, kBuilderPosition, position);
+  rex::GuestVirtualCallExpecting<&VertexBuilderPosition>(builder, kBuilderPosition, position);
 }
 
 void VertexBuilderVertexPT(uint32_t builder, uint32_t position, float u, float v) {
-  rex::GuestVirtualCall(builder, kBuilderPosition, position);
-  rex::GuestVirtualCall(builder, kBuilderTexCoord, u, v);
+  rex::GuestVirtualCallExpecting<&VertexBuilderPosition>(builder, kBuilderPosition, position);
+  rex::GuestVirtualCallExpecting<&VertexBuilderTexCoord>(builder, kBuilderTexCoord, u, v);
 }
 
 void VertexBuilderVertexPC(uint32_t builder, uint32_t position, uint32_t colour) {
-  rex::GuestVirtualCall(builder, kBuilderPosition, position);
-  rex::GuestVirtualCall(builder, kBuilderColour, colour);
+  rex::GuestVirtualCallExpecting<&VertexBuilderPosition>(builder, kBuilderPosition, position);
+  rex::GuestVirtualCallExpecting<&VertexBuilderColour>(builder, kBuilderColour, colour);
 }
 
 void VertexBuilderVertexPCT(uint32_t builder, uint32_t position, uint32_t colour, float u, float v) {
-  rex::GuestVirtualCall(builder, kBuilderPosition, position);
-  rex::GuestVirtualCall(builder, kBuilderColour, colour);
-  rex::GuestVirtualCall(builder, kBuilderTexCoord, u, v);
+  rex::GuestVirtualCallExpecting<&VertexBuilderPosition>(builder, kBuilderPosition, position);
+  rex::GuestVirtualCallExpecting<&VertexBuilderColour>(builder, kBuilderColour, colour);
+  rex::GuestVirtualCallExpecting<&VertexBuilderTexCoord>(builder, kBuilderTexCoord, u, v);
+}
+
+namespace {
+
+// Whether slot `index` of the builder's table holds `Function`.
+template <auto Function>
+bool HoldsOwn(uint32_t builder, uint32_t index) {
+  return rex::GuestVirtualFunction(builder, index) == rex::GuestAddressOfFunction<Function>();
+}
+
+// A vertex's position, packed colour and texture coordinate as the arena holds them.
+struct PackedVertexPCT {
+  rex::be<float> position[3];
+  rex::be<uint32_t> colour;
+  rex::be<float> tex_coord[2];
+};
+REX_CHECK_SIZE(PackedVertexPCT, 24);
+
+}  // namespace
+
+bool VertexBuilderAppendHost(uint32_t builder, std::span<const VertexBuilderHostVertex> vertices, bool textured) {
+  const bool own = HoldsOwn<&VertexBuilderPosition>(builder, kBuilderPosition) &&
+                   HoldsOwn<&VertexBuilderColour>(builder, kBuilderColour) &&
+                   (textured ? HoldsOwn<&VertexBuilderVertexPCT>(builder, kBuilderVertexPCT) &&
+                                   HoldsOwn<&VertexBuilderTexCoord>(builder, kBuilderTexCoord)
+                             : HoldsOwn<&VertexBuilderVertexPC>(builder, kBuilderVertexPC));
+  VertexBuilder* b = Builder(builder);
+  // A dropped primitive is left to the calls, which keep it dropped.
+  if (!own || b->vertex_data == 0) return false;
+  if (vertices.empty()) return true;
+  const uint32_t size = textured ? sizeof(PackedVertexPCT) : offsetof(PackedVertexPCT, tex_coord);
+  const uint32_t block = RenderFrameAlloc(b->renderer.object, 1, size * static_cast<uint32_t>(vertices.size()));
+  // Where the arena ends inside the vertices, the calls drop the primitive there, as they log.
+  if (block == 0) return false;
+  uint8_t* out = rex::GuestPtr<uint8_t>(block);
+  for (const VertexBuilderHostVertex& in : vertices) {
+    const PackedVertexPCT packed{{in.x, in.y, in.z}, in.colour, {in.u, in.v}};
+    std::memcpy(out, &packed, size);
+    out += size;
+  }
+  struct Attribute {
+    uint32_t bit;
+    uint8_t size;
+  };
+  static constexpr Attribute kAttributes[] = {{kAttributePosition, 12}, {kAttributeColour, 4}, {kAttributeTexCoord, 8}};
+  for (const Attribute& attribute : std::span(kAttributes).first(textured ? 3 : 2)) {
+    if ((b->format & attribute.bit) != 0) continue;
+    b->format = b->format | attribute.bit;
+    b->stride = static_cast<uint8_t>(b->stride + attribute.size);
+  }
+  b->vertex_count = b->vertex_count + static_cast<uint32_t>(vertices.size());
+  return true;
 }
 
 void VertexBuilderVertexPNCT(uint32_t builder, uint32_t position, uint32_t normal, uint32_t colour, float u, float v) {
-  rex::GuestVirtualCall(builder, kBuilderPosition, position);
+  rex::GuestVirtualCallExpecting<&VertexBuilderPosition>(builder, kBuilderPosition, position);
   VertexBuilderNormal(builder, normal);
-  rex::GuestVirtualCall(builder, kBuilderColour, colour);
-  rex::GuestVirtualCall(builder, kBuilderTexCoord, u, v);
+  rex::GuestVirtualCallExpecting<&VertexBuilderColour>(builder, kBuilderColour, colour);
+  rex::GuestVirtualCallExpecting<&VertexBuilderTexCoord>(builder, kBuilderTexCoord, u, v);
 }

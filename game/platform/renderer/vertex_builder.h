@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "game/core/resources/shared_ref.h"
 #include "rex/base/byte_order.h"
@@ -64,6 +65,18 @@ void VertexBuilderVertexPT(uint32_t builder, uint32_t position, float u, float v
 void VertexBuilderVertexPC(uint32_t builder, uint32_t position, uint32_t colour);
 void VertexBuilderVertexPCT(uint32_t builder, uint32_t position, uint32_t colour, float u, float v);
 void VertexBuilderVertexPNCT(uint32_t builder, uint32_t position, uint32_t normal, uint32_t colour, float u, float v);
+
+// A vertex given from the host: position, packed colour and texture coordinate.
+struct VertexBuilderHostVertex {
+  float x, y, z;
+  uint32_t colour;
+  float u, v;
+};
+// Appends the vertices as that many VertexPC calls (VertexPCT when textured)
+// would, with their bytes reserved at once. Returns false, having done
+// nothing, when the builder's table holds other operations than its own or the
+// arena cannot take them all; the caller then makes the calls one by one.
+bool VertexBuilderAppendHost(uint32_t builder, std::span<const VertexBuilderHostVertex> vertices, bool textured);
 
 // The primitive type drawn for a kind and shape (0 for none), and the primitives n vertices make.
 uint32_t VertexBuilderPrimitiveType(uint32_t kind, uint32_t shape);

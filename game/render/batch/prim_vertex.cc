@@ -148,7 +148,7 @@ void EmitVertex(uint32_t work, float x, float y, float z, uint32_t colour, bool 
 }
 
 void EmitVertices(uint32_t work, std::span<const ScreenVertexIn> vertices, bool textured) {
-  // A vertex's position and packed colour as the primitive buffer reads them.
+  // A vertex's position and packed colour as the primitive buffer's calls read them.
   struct VertexWords {
     std::array<rex::be<float>, 3> position;
     rex::be<uint32_t> colour;
@@ -157,13 +157,22 @@ void EmitVertices(uint32_t work, std::span<const ScreenVertexIn> vertices, bool 
   const ScreenTransform& screen = SystemWorkAt(work).screen;
   for (size_t first = 0; first < vertices.size(); first += kMostAtOnce) {
     const size_t n = std::min(kMostAtOnce, vertices.size() - first);
-    rex::GuestLocal<std::array<VertexWords, kMostAtOnce>> block;
+    std::array<VertexBuilderHostVertex, kMostAtOnce> placed;
     for (size_t k = 0; k < n; ++k) {
       const ScreenVertexIn& in = vertices[first + k];
-      VertexWords& out = (*block)[k];
-      out.position = {gf::Fma(in.x, screen.scale_x, screen.offset_x), gf::Fma(in.y, screen.scale_y, screen.offset_y),
-                      in.z};
-      out.colour = in.colour;
+      placed[k] = {gf::Fma(in.x, screen.scale_x, screen.offset_x),
+                   gf::Fma(in.y, screen.scale_y, screen.offset_y),
+                   in.z,
+                   in.colour,
+                   in.u,
+                   in.v};
+    }
+    // The platform's own buffer takes them from the host; any other, or a full arena, gets its calls.
+    if (VertexBuilderAppendHost(PrimBuffer(), std::span(placed).first(n), textured)) continue;
+    rex::GuestLocal<std::array<VertexWords, kMostAtOnce>> block;
+    for (size_t k = 0; k < n; ++k) {
+      const VertexBuilderHostVertex& in = placed[k];
+      (*block)[k] = {{in.x, in.y, in.z}, in.colour};
       const uint32_t at = block.address() + static_cast<uint32_t>(k * sizeof(VertexWords));
       const uint32_t position = at + offsetof(VertexWords, position);
       const uint32_t packed = at + offsetof(VertexWords, colour);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "game/core/tasks/task_manager.h"  // kKillAllClassBits
+
 inline constexpr uint32_t kBattleSceneGroupBits = 0x20;
 inline constexpr uint32_t kBattleSceneClassAll = 0x80000;
 // Per-frame updates: the camera player and the model slots.
@@ -15,8 +17,6 @@ inline constexpr uint32_t kBattleSceneClassDraw = 0x80004;
 inline constexpr uint32_t kBattleSceneClassObjectSet = 0x80008;
 // The games' own tasks.
 inline constexpr uint32_t kBattleSceneClassGame = 0x80010;
-// TaskKillGroup's mode that kills the tasks having every bit of the class mask.
-inline constexpr uint32_t kKillAllClassBits = 1;
 
 // A task of the module without an exit function; 0 when TaskCreate refuses it.
 uint32_t BattleSceneSubTaskCreate(uint32_t update, uint32_t priority, uint32_t class_bits, std::string_view name);

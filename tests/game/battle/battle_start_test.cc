@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/aura/aura_files.h"
 #include "game/battle/battle_tasks.h"
 #include "game/battle/camera/camera_files.h"
 #include "game/battle/control/battle_files.h"
@@ -58,6 +59,7 @@ class BattleStartTest : public qvr1::testing::BattleArchiveTest {
     int32_t frame;
     uint32_t cue;
     uint32_t driver_state;
+    bool common_files;  // the cue's three files hold the common bank's archive entries as it loads
   };
 
   void SetUp() override {
@@ -67,7 +69,12 @@ class BattleStartTest : public qvr1::testing::BattleArchiveTest {
     recorder_.stand_ins["RoundEnterCurrentPhase"] = kSkip;
     recorder_.stand_ins["ScreenFadeSet"] = kSkip;  // the HUD pass's, without a renderer
     recorder_.stand_ins["SoundCommandLoadBank"] = [this](qvr1::testing::StepArguments arguments) {
-      bank_loads_.push_back({frame_, std::get<uint32_t>(arguments[0]), *gSoundLoadState});
+      const uint32_t cue = std::get<uint32_t>(arguments[0]);
+      const SoundBankSet& set = *rex::GuestPtr<SoundBankSet>(cue);
+      const bool common = HoldsBattleArchiveEntry(set.cue.bank_address, kCommonBankFiles[0]) &&
+                          HoldsBattleArchiveEntry(set.cue.key_map_or_sound, kCommonBankFiles[1]) &&
+                          HoldsBattleArchiveEntry(set.cue2_address, kCommonBankFiles[2]);
+      bank_loads_.push_back({frame_, cue, *gSoundLoadState, common});
       *gSoundLoadState = 3;
       return std::optional<StepValue>(std::monostate{});
     };
@@ -124,9 +131,7 @@ TEST_F(BattleStartTest, LoadsTheBanksOneAtATimeInstallsTheFilesAndStartsTheServi
     }
   }
   const SoundBankSet& common = work.sound_bank_sets[1];
-  EXPECT_TRUE(HoldsBattleArchiveEntry(common.cue.bank_address, kCommonBankFiles[0]));
-  EXPECT_TRUE(HoldsBattleArchiveEntry(common.cue.key_map_or_sound, kCommonBankFiles[1]));
-  EXPECT_TRUE(HoldsBattleArchiveEntry(common.cue2_address, kCommonBankFiles[2]));
+  EXPECT_TRUE(bank_loads_[0].common_files) << "the common bank's files as its load began";
   EXPECT_GE(common.cue.bank_size, qvr1::testing::kBattleArchiveEntryBytes) << "the loaded size, whole sectors";
   EXPECT_EQ(common.files[0], 0u) << "the bank files are released once loaded";
 
@@ -164,18 +169,21 @@ TEST_F(BattleStartTest, LoadsTheBanksOneAtATimeInstallsTheFilesAndStartsTheServi
   qvr1::testing::ExpectBattleLeftNothing();
 }
 
-TEST_F(BattleStartTest, TheWaitHoldsUntilTheCameraFilesHaveLoaded) {
-  LoadAndStart(0);
-  // A camera file request queued behind every other file of the set-up.
-  BattleFileDrop(gCameraFiles->file);
-  BattleFileRequest(kBattleArchiveUnusedFile, gCameraFiles->file);
-  ASSERT_TRUE(FileWordLoading(gCameraFiles->file));
-  const BattleWork& work = *gBattleWorkBlock;
-  qvr1::testing::DriveUntil([this] { Frame(); }, [&] { return work.last_request == 0u; }, "the end of the wait");
-  EXPECT_FALSE(FileWordLoading(gCameraFiles->file));
-  RunStart();
-  BattleTeardown();
-  qvr1::testing::ExpectBattleLeftNothing();
+TEST_F(BattleStartTest, TheWaitHoldsUntilTheCameraAndAuraFilesHaveLoaded) {
+  for (rex::be<uint32_t>* word : {&gCameraFiles->file, &gAuraFiles->particle_package_file}) {
+    SCOPED_TRACE(word == &gCameraFiles->file ? "camera file" : "aura file");
+    LoadAndStart(0);
+    // The file's request queued behind every other file of the set-up.
+    BattleFileDrop(*word);
+    BattleFileRequest(kBattleArchiveUnusedFile, *word);
+    ASSERT_TRUE(FileWordLoading(*word));
+    const BattleWork& work = *gBattleWorkBlock;
+    qvr1::testing::DriveUntil([this] { Frame(); }, [&] { return work.last_request == 0u; }, "the end of the wait");
+    EXPECT_FALSE(FileWordLoading(*word));
+    RunStart();
+    BattleTeardown();
+    qvr1::testing::ExpectBattleLeftNothing();
+  }
 }
 
 TEST_F(BattleStartTest, AFailedMotionTableIsLeftOutAndEndsTheStart) {

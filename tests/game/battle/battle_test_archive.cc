@@ -60,7 +60,8 @@ void ExpectBattleLeftNothing() {
 
 void BattleArchiveTest::SetUp() {
   GuestTest::SetUp();
-  loader_.Start(32, 32, kBattleArchiveEntries);
+  // Room for every request a battle's set-up holds at once, as the game's loader has.
+  loader_.Start(64, 64, kBattleArchiveEntries);
   TaskSystemInit(64, 64);
   SceneLightPoolInit();
   *gSoundLoadState = 0;

@@ -215,11 +215,11 @@ TEST_F(FighterRoundTest, AResultStartsTheSceneAgainAroundItsPose) {
     int8_t hold;
     uint8_t round_state;
   };
-  const std::vector<std::string> scene = {"EffectStageParamGet",  "FighterCameraCheck",   "CommandStateResetAll",
-                                          "StreamStop",           "SoundCommandStopCue",  "FighterCameraCheck",
-                                          "CommandStateResetAll", "StreamStop",           "SoundCommandStopCue",
-                                          "StageObjectsRespawn",  "FighterCameraRequest", "FxRestart",
-                                          "PadClearInput",        "PadClearInput"};
+  const std::vector<std::string> scene = {
+      "EffectStageParamGet",  "FighterExtraSetMode", "FighterCameraCheck",  "CommandStateResetAll",
+      "StreamStop",           "SoundCommandStopCue", "FighterExtraSetMode", "FighterCameraCheck",
+      "CommandStateResetAll", "StreamStop",          "SoundCommandStopCue", "StageObjectsRespawn",
+      "FighterCameraRequest", "FxRestart",           "PadClearInput",       "PadClearInput"};
   const std::vector<std::string> pose = {"FighterEnterState", "FighterEnterState", "EffectStageSixFlagSet",
                                          "FighterUpdateRefPoints"};
   const Case cases[] = {

@@ -99,6 +99,19 @@ TEST_F(MatrixTransformTest, InvertOrthoUndoesARigidTransform) {
   EXPECT_THAT(Current(), FloatsNear(kRigid, 1e-6f));
 }
 
+TEST_F(MatrixTransformTest, OrthonormalizeScalesTheAxisRowsOnly) {
+  // Rows of length 5, 2 and 0 (left alone), with column 3 and the translation row kept.
+  const Floats16 m = {3.0f, 0.0f, 4.0f, 0.5f, 0.0f, -2.0f, 0.0f, 0.25f, 0.0f, 0.0f, 0.0f, 2.0f, 7.0f, 8.0f, 9.0f, 1.0f};
+  const Floats16 unit = {0.6f, 0.0f, 0.8f, 0.5f, 0.0f, -1.0f, 0.0f, 0.25f,
+                         0.0f, 0.0f, 0.0f, 2.0f, 7.0f, 8.0f,  9.0f, 1.0f};
+  MatrixOrthonormalize(SetMat(M(0), m));
+  EXPECT_THAT(GetMat(M(0)), FloatsNear(unit, 1e-7f));
+  EXPECT_EQ(Current(), kIdentity) << "a record's rows leave the current matrix alone";
+  MatrixSetCurrent(SetMat(M(1), m));
+  MatrixOrthonormalize(0);
+  EXPECT_THAT(Current(), FloatsNear(unit, 1e-7f));
+}
+
 TEST_F(MatrixTransformTest, TranslationAndScaleTouchOnlyTheirElements) {
   Floats16 m = kRigid;
   m[3] = 0.5f, m[7] = 0.25f, m[11] = 2.0f, m[15] = 3.0f;

@@ -1,4 +1,6 @@
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include "game/core/memory/mem_heap.h"
 #include "game/platform/renderer/renderer.h"
@@ -122,6 +124,90 @@ TEST_F(VertexBuilderTest, CompositeVertexPacksAttributesInOrder) {
   EXPECT_EQ(rex::Load<float>(data + 12), 1.0f);  // the normal follows the position
   EXPECT_EQ(rex::Load<uint32_t>(data + 24), 0x11223344u);
   EXPECT_EQ(rex::Load<float>(data + 28), 0.5f);
+}
+
+TEST_F(VertexBuilderTest, HostVerticesPackAsTheirCallsWould) {
+  const VertexBuilderHostVertex vertices[] = {
+      {1.0f, 2.0f, 3.0f, 0x11223344u, 0.25f, 0.75f},
+      {-4.5f, 5.0f, 0.0f, 0xFF000080u, 1.0f, 0.0f},
+      {7.0f, -8.0f, 9.5f, 0x00FFFFFFu, -0.5f, 2.0f},
+  };
+  const uint32_t words = MemAlloc(16);
+  for (const bool textured : {false, true}) {
+    SCOPED_TRACE(textured);
+    // The same vertices through the calls, then from the host into a fresh arena.
+    std::vector<uint8_t> bytes[2];
+    VertexBuilder state[2];
+    for (int pass = 0; pass < 2; ++pass) {
+      UseArena(0x100);
+      rex::GuestVirtualCall(builder_, kBuilderBegin, kShapeList, kKindTriangles);
+      if (pass == 0) {
+        for (const VertexBuilderHostVertex& v : vertices) {
+          rex::Store<float>(words, v.x);
+          rex::Store<float>(words + 4, v.y);
+          rex::Store<float>(words + 8, v.z);
+          rex::Store<uint32_t>(words + 12, v.colour);
+          if (textured) {
+            rex::GuestVirtualCall(builder_, kBuilderVertexPCT, words, words + 12, v.u, v.v);
+          } else {
+            rex::GuestVirtualCall(builder_, kBuilderVertexPC, words, words + 12);
+          }
+        }
+      } else {
+        ASSERT_TRUE(VertexBuilderAppendHost(builder_, vertices, textured));
+      }
+      state[pass] = builder();
+      const uint8_t* data = rex::GuestPtr<uint8_t>(builder().vertex_data);
+      bytes[pass].assign(data, data + 3 * builder().stride + kGuard);
+      rex::GuestVirtualCall(builder_, kBuilderEnd);
+    }
+    EXPECT_EQ(bytes[1], bytes[0]);
+    EXPECT_EQ(state[1].stride, state[0].stride);
+    EXPECT_EQ(state[1].format, state[0].format);
+    EXPECT_EQ(state[1].vertex_count, 3u);
+    EXPECT_EQ(gpu::GpuFrameCommands(device_).size(), 2u);
+    gpu::GpuClearFrameCommands(device_);
+  }
+}
+
+// The host's vertices are refused, nothing written, where the calls must run:
+// an operation replaced in the table, an arena without room for them all, a
+// primitive not begun or already dropped.
+TEST_F(VertexBuilderTest, HostVerticesAreRefusedWhereOnlyTheCallsAreRight) {
+  const VertexBuilderHostVertex vertices[3] = {};
+  const uint32_t own_table = builder().table;
+  const uint32_t replaced_table = MemAlloc(12 * 4);
+  std::memcpy(rex::GuestPtr<uint8_t>(replaced_table), rex::GuestPtr<uint8_t>(own_table), 12 * 4);
+  struct Case {
+    const char* name;
+    uint32_t replaced_slot;  // 0: the builder's own table
+    uint32_t arena_bytes;
+    bool begun;
+    bool textured;
+  } cases[] = {
+      {"position replaced", kBuilderPosition, 0x100, true, false},
+      {"colour replaced", kBuilderColour, 0x100, true, true},
+      {"texture coordinate replaced", kBuilderTexCoord, 0x100, true, true},
+      {"composite replaced", kBuilderVertexPC, 0x100, true, false},
+      {"no room for the third", 0, 60, true, true},
+      {"not begun", 0, 0x100, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseArena(c.arena_bytes);
+    std::memcpy(rex::GuestPtr<uint8_t>(replaced_table), rex::GuestPtr<uint8_t>(own_table), 12 * 4);
+    if (c.replaced_slot != 0) {
+      rex::Store<uint32_t>(replaced_table + c.replaced_slot * 4, rex::GuestAddressOfFunction<&VertexBuilderNormal>());
+    }
+    rex::GuestPtr<VertexBuilder>(builder_)->table = replaced_table;
+    if (c.begun) VertexBuilderBegin(builder_, kShapeList, kKindTriangles);
+    EXPECT_FALSE(VertexBuilderAppendHost(builder_, vertices, c.textured));
+    EXPECT_EQ(builder().vertex_count, 0u);
+    EXPECT_EQ(builder().format, 0u);
+    for (uint32_t k = 0; k < c.arena_bytes + kGuard; ++k) ASSERT_EQ(rex::Load<uint8_t>(arena_ + k), 0xEEu) << k;
+    VertexBuilderEnd(builder_);
+  }
+  rex::GuestPtr<VertexBuilder>(builder_)->table = own_table;
 }
 
 }  // namespace
