@@ -5,8 +5,8 @@
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/frontend/front_fx.h"
 #include "game/frontend/front_screens.h"
+#include "game/frontend/menu/front_fx.h"
 #include "game/frontend/menu/front_menu_parts.h"
 #include "game/frontend/menu/front_menu_states.h"
 #include "game/frontend/resource_set/front_resource_set.h"
@@ -39,6 +39,8 @@ uint32_t FrontMenuTaskCreate(uint32_t priority, uint32_t class_bits, const char*
   return TaskCreateNamed(update, 0, priority, front_menu::kTaskGroupBits, class_bits, name);
 }
 
+}  // namespace
+
 void FrontMenuKillWord(rex::be<uint32_t>& word) {
   if (word == 0) return;
   TaskKill(word);
@@ -50,8 +52,6 @@ void FrontMenuFreeWord(rex::be<uint32_t>& word) {
   PoolFree(word);
   word = 0u;
 }
-
-}  // namespace
 
 FrontMenuSideWork& FrontMenuSideWorkOf(uint32_t task) {
   return *rex::GuestPtr<FrontMenuSideWork>(task + static_cast<uint32_t>(offsetof(TaskRecord, work)));

@@ -15,12 +15,15 @@
 
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/math/math_types.h"
+#include "game/core/memory/mem_heap.h"
 #include "game/core/steps/step_watch.h"
 #include "game/frontend/front_screens.h"
 #include "game/frontend/menu/front_menu.h"
 #include "game/frontend/menu/front_menu_parts.h"
 #include "game/frontend/menu/front_menu_states.h"
 #include "game/frontend/scene_join.h"
+#include "game/platform/system/shared_registry.h"
+#include "game/platform/system/system_object.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/input/pads.h"
@@ -54,6 +57,9 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
   void SetUp() override {
     OptionsFixture<BatchTest>::SetUp();
     pools_.emplace(32, 16);
+    // The effect module's render targets join the renderer's registry.
+    registry_ = SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)));
+    gSystem->resource_holder.object = registry_;
     FrontendJoinSceneFlow();
     *gFrontMenu = FrontMenuBlock{};
     *gScreenLBlock = ScreenLBlock{};
@@ -87,6 +93,8 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
   void TearDown() override {
     scope_.reset();
     pools_.reset();
+    gSystem->resource_holder.object = 0u;
+    SharedRegistryDestroy(registry_, 1);
     OptionsFixture<BatchTest>::TearDown();
   }
 
@@ -156,6 +164,7 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
 
  private:
   std::optional<LoaderPools> pools_;
+  uint32_t registry_ = 0;
   std::optional<StepWatchScope> scope_;
 };
 
