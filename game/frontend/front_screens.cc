@@ -87,10 +87,9 @@ uint32_t SceneScreenCLoadCheck() { return 1; }
 void SceneScreenCStart() {}
 void SceneScreenCFadeDraw(uint32_t /*first*/, uint32_t /*second*/) {}
 
-// Screens J, K, H, G and A: no screen file is there yet; each of these finds
+// Screens J, K, H and G: no screen file is there yet; each of these finds
 // nothing to load, start, release or reset.
 
-void ScreenAStart() {}
 void ScreenJLoad() {}
 void ScreenJStart() {}
 void ScreenJRelease() {}
@@ -121,7 +120,6 @@ REX_FUNC(ScreenIResume);
 REX_FUNC(SceneScreenCLoadCheck);
 REX_FUNC(SceneScreenCStart);
 REX_FUNC(SceneScreenCFadeDraw);
-REX_FUNC(ScreenAStart);
 REX_FUNC(ScreenJLoad);
 REX_FUNC(ScreenJStart);
 REX_FUNC(ScreenJRelease);

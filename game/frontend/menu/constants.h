@@ -191,3 +191,71 @@ inline constexpr const char* kEchoTaskName = "fx echo";
 inline constexpr const char* kLabelTaskName = "fx label";
 
 }  // namespace front_fx
+
+// Constants of screen A. The game image holds their values and the show's three cue scripts; the
+// scripts' places are chosen beside the show's file ids (0x82309418, 14 words) and the show files
+// must agree with the images the scripts name.
+namespace screen_a {
+
+inline constexpr uint32_t kLayerCuesAddress = 0x82309450;
+inline constexpr uint32_t kPictureCuesAddress = 0x82309550;
+inline constexpr uint32_t kLineCuesAddress = 0x82309750;
+// A script that has not ended after this many cues is taken as damaged: its object idles.
+inline constexpr int32_t kMaxCues = 256;
+
+inline constexpr int32_t kShowFiles = 14;
+inline constexpr int32_t kLayerSheetSlot = 12;
+inline constexpr int32_t kPatchedSheetSlot = 13;
+// The image entries of the sheet in slot 13 get these sizes.
+inline constexpr int16_t kPatchWidth = 304;
+inline constexpr int16_t kPatchHeight = 402;
+inline constexpr int16_t kPatchSecondWidth = 456;
+inline constexpr int16_t kPatchSecondHeight = 603;
+
+// Tasks (group bits 8, class bits 2): the main task runs first, then pictures, lines and layers.
+inline constexpr uint32_t kGroupBits = 8;
+inline constexpr uint32_t kClassBits = 2;
+inline constexpr uint32_t kMainPriority = 0x6000;
+inline constexpr uint32_t kPicturesPriority = 0x6600;
+inline constexpr uint32_t kLinesPriority = 0x6700;
+inline constexpr uint32_t kLayersPriority = 0x6800;
+inline constexpr const char* kMainTaskName = "screen A";
+inline constexpr const char* kLayersTaskName = "screen A layers";
+inline constexpr const char* kPicturesTaskName = "screen A pictures";
+inline constexpr const char* kLinesTaskName = "screen A lines";
+
+// The music, the speed a press gives while skipping is not allowed, the fades and the dialog.
+inline constexpr uint32_t kMusicEntry = 1160;
+inline constexpr int32_t kFastSpeed = 10;
+inline constexpr uint16_t kSkipButtons = 0x5008;  // A, Y, Start
+inline constexpr int32_t kTransitionType = 10;
+inline constexpr int32_t kFadeOutFrames = 100;
+inline constexpr int32_t kDialogWaitFrames = 5;
+inline constexpr int32_t kDialogKind = 4;
+inline constexpr int32_t kDialogMessage = 34;
+inline constexpr int32_t kLeaveScriptEnded = 1;
+inline constexpr int32_t kLeaveSkipped = 2;
+
+inline constexpr float kCentreFactor = 0.5f;
+inline constexpr float kRamp50 = 1.0f / 50.0f;
+inline constexpr float kRamp100 = 1.0f / 100.0f;
+inline constexpr float kRamp5 = 1.0f / 5.0f;
+inline constexpr float kBlinkAmp = 0.5f;  // also the step between the layers' depths
+inline constexpr float kBlinkBase = 0.5f;
+inline constexpr float kLayerDepth = 10.0f;
+inline constexpr float kLayerX = 320.0f;
+inline constexpr float kLayerY = 240.0f;
+inline constexpr float kAnchors[3] = {160.0f, 320.0f, 480.0f};
+inline constexpr float kPanelShade = 0.5f;
+inline constexpr float kPanelWidth = 320.0f;
+inline constexpr float kPictureDepth = 5.0f;
+inline constexpr float kLineExit = -1.0f;
+// Draw flags and batch states.
+inline constexpr uint32_t kImageFlags = 0x40000924;
+inline constexpr uint32_t kPanelFlags = 0x900;
+inline constexpr uint32_t kLineFlags = 0x40000B26;
+inline constexpr uint64_t kStateB = 0x44;
+inline constexpr uint64_t kImageStateC = 5;
+inline constexpr uint32_t kSheetParamBase = 0x8000;  // + 8 x slot
+
+}  // namespace screen_a

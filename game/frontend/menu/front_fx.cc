@@ -54,15 +54,17 @@ void FrontFxMaskBuild(FrontFxBlock& fx, uint32_t mask_bytes) {
   const uint32_t texture = fx.mask_texture.object;
   if (texture == 0 || fx.mask_image == 0) return;
   if (mask_bytes < k::kMaskRows * k::kMaskRowBytes) {
-    rex::log::Get("frontend").error("front-end effects: file {} holds {} bytes, less than {} rows of {}; the wipe mask "
-                                    "stays empty",
-                                    k::kMaskFile, mask_bytes, k::kMaskRows, k::kMaskRowBytes);
+    rex::log::Get("frontend")
+        .error(
+            "front-end effects: file {} holds {} bytes, less than {} rows of {}; the wipe mask "
+            "stays empty",
+            k::kMaskFile, mask_bytes, k::kMaskRows, k::kMaskRowBytes);
     return;
   }
   const uint32_t texels = rex::GuestVirtualCall<uint32_t>(texture, kTextureLockTexels);
   for (uint32_t row = 0; row < k::kMaskRows; ++row) {
-    std::memcpy(rex::GuestPtr(texels + k::kMaskTextureSize * row), rex::GuestPtr(fx.mask_image + k::kMaskRowBytes * row),
-                k::kMaskUsedBytes);
+    std::memcpy(rex::GuestPtr(texels + k::kMaskTextureSize * row),
+                rex::GuestPtr(fx.mask_image + k::kMaskRowBytes * row), k::kMaskUsedBytes);
   }
   rex::GuestVirtualCall(texture, kTextureUnlockTexels);
 }
@@ -170,8 +172,8 @@ void FrontFxLoad() {
 void FrontFxStart() {
   FrontFxBlock& fx = *gFrontFx;
   if (fx.ready != 0 || fx.control_task != 0) return;
-  fx.control_task = FrontFxTaskCreate(rex::GuestAddressOfFunction<&FrontFxControlTask>(),
-                                      front_fx::kControlPriority, 0, front_fx::kControlTaskName);
+  fx.control_task = FrontFxTaskCreate(rex::GuestAddressOfFunction<&FrontFxControlTask>(), front_fx::kControlPriority, 0,
+                                      front_fx::kControlTaskName);
 }
 
 int32_t FrontFxGetState() {
@@ -293,7 +295,8 @@ void FrontFxTerm() {
   // frame's retire pass instead of staying with the registry after every showing of the menu.
   for (uint32_t slot = 0; slot < 2; ++slot) {
     if (fx.target_header[slot] != 0) {
-      ResourceMapFind(PlatformRegistry(), PlatformRenderer(), rex::GuestPtr<TextureEntry>(fx.target_header[slot])->texture);
+      ResourceMapFind(PlatformRegistry(), PlatformRenderer(),
+                      rex::GuestPtr<TextureEntry>(fx.target_header[slot])->texture);
     }
     FrontMenuFreeWord(fx.target_header[slot]);
   }

@@ -62,13 +62,13 @@ REX_CHECK_SIZE(FrontFxBlock, 164);
 
 // The work area of a label task, from the task's +48 on.
 struct FrontFxLabelWork {
-  rex::be<int32_t> slot;        // +0
-  rex::be<float> t;             // +4 frames since the slide-in began, or the cross-fade's fraction
-  rex::be<float> start_time;    // +8 key frame 0's time
-  rex::be<float> start[3];      // +12 xs, ys, zs
-  rex::be<float> end_time;      // +24 te: key frame 1's time, the slide-in's length
-  rex::be<float> end[3];        // +28 xe, ye, ze
-  rex::be<float> old_size[2];   // +40 the label shown before the last change
+  rex::be<int32_t> slot;           // +0
+  rex::be<float> t;                // +4 frames since the slide-in began, or the cross-fade's fraction
+  rex::be<float> start_time;       // +8 key frame 0's time
+  rex::be<float> start[3];         // +12 xs, ys, zs
+  rex::be<float> end_time;         // +24 te: key frame 1's time, the slide-in's length
+  rex::be<float> end[3];           // +28 xe, ye, ze
+  rex::be<float> old_size[2];      // +40 the label shown before the last change
   rex::be<float> current_size[2];  // +48
 };
 REX_CHECK_OFFSET(FrontFxLabelWork, end_time, 24);
@@ -89,10 +89,10 @@ REX_CHECK_SIZE(FrontFxPanelWork, 28);
 
 // The work area of an echo task.
 struct FrontFxEchoWork {
-  rex::be<int32_t> slot;   // +0
-  rex::be<int32_t> zero;   // +4
-  rex::be<float> scale;    // +8 s, from 1.0
-  rex::be<float> alpha;    // +12 a
+  rex::be<int32_t> slot;  // +0
+  rex::be<int32_t> zero;  // +4
+  rex::be<float> scale;   // +8 s, from 1.0
+  rex::be<float> alpha;   // +12 a
 };
 REX_CHECK_SIZE(FrontFxEchoWork, 16);
 

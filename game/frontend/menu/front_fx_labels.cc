@@ -77,8 +77,8 @@ void LabelDraw(int32_t id, const LabelPlace& at, float r, float g, float b, floa
 bool LabelPathRead(FrontFxLabelWork& work) {
   const uint32_t entry = SpriteSheetImageEntryOf(gFrontMenu->sheet_data, k::kLabelPathImage + LabelSlot(work));
   if (entry == 0 || rex::GuestPtr<ShapeEntry>(entry)->frame_key_count < 2) {
-    rex::log::Get("frontend").error("front-end effects: the menu's sheet has no label path for slot {}",
-                                    LabelSlot(work));
+    rex::log::Get("frontend")
+        .error("front-end effects: the menu's sheet has no label path for slot {}", LabelSlot(work));
     return false;
   }
   const ShapeFrameKey* keys = rex::GuestPtr<ShapeFrameKey>(rex::GuestPtr<ShapeEntry>(entry)->frame_keys);
@@ -125,8 +125,8 @@ void FrontFxLabelSlideIn(uint32_t task) {
 void FrontFxLabelHold(uint32_t task) {
   const FrontFxLabelWork& work = FrontFxLabelWorkOf(task);
   const LabelSize size{work.current_size[0], work.current_size[1]};
-  LabelDraw(LabelSlotOf(work).current_id, LabelPlaceAt(work, work.end[0], work.end[1], work.end[2], size), 1.0f,
-            1.0f, 1.0f, 1.0f);
+  LabelDraw(LabelSlotOf(work).current_id, LabelPlaceAt(work, work.end[0], work.end[1], work.end[2], size), 1.0f, 1.0f,
+            1.0f, 1.0f);
 }
 
 void FrontFxLabelChange(uint32_t task) {

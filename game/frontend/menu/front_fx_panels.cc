@@ -9,6 +9,7 @@
 
 #include "game/core/math/math_types.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/core/tasks/texture_set.h"
 #include "game/frontend/menu/constants.h"
 #include "game/frontend/menu/front_draw.h"
 #include "game/frontend/menu/front_fx.h"
@@ -17,7 +18,6 @@
 #include "game/platform/system/system_object.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/screen_offset_scope.h"
-#include "game/core/tasks/texture_set.h"
 #include "game/render/batch/texture_set_entry.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/render_settings.h"
