@@ -14,6 +14,7 @@
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/system/shared_registry.h"
 #include "game/platform/system/system_object.h"
+#include "game/render/resources/pool.h"
 #include "game/render/work/system_work_textures.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/loader/file_words.h"
@@ -74,9 +75,14 @@ void FrontFxTargetsBuild(FrontFxBlock& fx) {
   namespace k = front_fx;
   fx.panel_targets = TextureSetCreate(0, 2);
   for (uint32_t slot = 0; slot < 2; ++slot) {
-    const uint32_t header = TextureEntryCreate(0, slot, k::kTargetFormat, k::kTargetWidth, k::kTargetHeight);
+    // A target's pixels live in the device: its entry is a pool block of the entry alone.
+    const uint32_t block = PoolAlloc(sizeof(TextureEntry), 0, 0, 0);
+    if (block == 0) {
+      rex::log::Get("frontend").error("front-end effects: no room in the game pool for render target {}", slot);
+      continue;
+    }
+    const uint32_t header = TextureEntryCreate(block, slot, k::kTargetFormat, k::kTargetWidth, k::kTargetHeight);
     fx.target_header[slot] = header;
-    if (header == 0) continue;
     TextureEntry& entry = *rex::GuestPtr<TextureEntry>(header);
     entry.draw_width = k::kTargetUsedWidth;
     entry.draw_height = k::kTargetUsedHeight;

@@ -79,8 +79,8 @@ void ScreenAPatchSheet(uint32_t sheet) {
 }  // namespace
 
 void ScreenAStart() {
-  gScreenAResources->tasks[0] = TaskCreateNamed(rex::GuestAddressOfFunction<&ScreenAWaitFiles>(), 0,
-                                                sa::kMainPriority, sa::kGroupBits, sa::kClassBits, sa::kMainTaskName);
+  gScreenAResources->tasks[0] = TaskCreateNamed(rex::GuestAddressOfFunction<&ScreenAWaitFiles>(), 0, sa::kMainPriority,
+                                                sa::kGroupBits, sa::kClassBits, sa::kMainTaskName);
 }
 
 void ScreenAWaitFiles(uint32_t task) {
@@ -168,9 +168,9 @@ void ScreenAOpenDialog(uint32_t task) {
   a.fixed_buffers[2] = FileWordTakeData(a.fixed_requests[kClosing1277], kScreenAFileOwner, &a.word_176);
   a.fixed_buffers[3] = FileWordTakeData(a.fixed_requests[kClosing1278], kScreenAFileOwner, &a.word_180);
   FlowFlagClear();
-  const int32_t opened = QVR1_STEP(DialogOpen, sa::kDialogKind, a.fixed_buffers[0].Get(), a.fixed_buffers[1].Get(), 0,
-                                   0u, 0u, 0u, 0u, gGameState.address() + static_cast<uint32_t>(offsetof(GameState, identity)),
-                                   sa::kDialogMessage);
+  const int32_t opened =
+      QVR1_STEP(DialogOpen, sa::kDialogKind, a.fixed_buffers[0].Get(), a.fixed_buffers[1].Get(), 0, 0u, 0u, 0u, 0u,
+                gGameState.address() + static_cast<uint32_t>(offsetof(GameState, identity)), sa::kDialogMessage);
   if (opened > 0) {
     ScreenAInstall(task, rex::GuestAddressOfFunction<&ScreenAWaitDialog>());
     return;

@@ -41,33 +41,49 @@ struct ShowObject {
 
 uint32_t LayerHandler(int32_t index) {
   switch (index) {
-    case 0: return rex::GuestAddressOfFunction<&ScreenALayersWait>();
-    case 1: return rex::GuestAddressOfFunction<&ScreenALayersShowAll>();
-    case 2: return rex::GuestAddressOfFunction<&ScreenALayersShowUpper>();
-    default: return 0;
+    case 0:
+      return rex::GuestAddressOfFunction<&ScreenALayersWait>();
+    case 1:
+      return rex::GuestAddressOfFunction<&ScreenALayersShowAll>();
+    case 2:
+      return rex::GuestAddressOfFunction<&ScreenALayersShowUpper>();
+    default:
+      return 0;
   }
 }
 
 uint32_t PictureHandler(int32_t index) {
   switch (index) {
     case 0:
-    case 4: return rex::GuestAddressOfFunction<&ScreenAPicturesWait>();
-    case 1: return rex::GuestAddressOfFunction<&ScreenAPicturesShow>();
-    case 2: return rex::GuestAddressOfFunction<&ScreenAPicturesFade>();
-    case 3: return rex::GuestAddressOfFunction<&ScreenAPicturesFadeOut>();
-    case 5: return rex::GuestAddressOfFunction<&ScreenAPicturesQuickFade>();
-    default: return 0;
+    case 4:
+      return rex::GuestAddressOfFunction<&ScreenAPicturesWait>();
+    case 1:
+      return rex::GuestAddressOfFunction<&ScreenAPicturesShow>();
+    case 2:
+      return rex::GuestAddressOfFunction<&ScreenAPicturesFade>();
+    case 3:
+      return rex::GuestAddressOfFunction<&ScreenAPicturesFadeOut>();
+    case 5:
+      return rex::GuestAddressOfFunction<&ScreenAPicturesQuickFade>();
+    default:
+      return 0;
   }
 }
 
 uint32_t LineHandler(int32_t index) {
   switch (index) {
-    case 0: return rex::GuestAddressOfFunction<&ScreenALinesWait>();
-    case 1: return rex::GuestAddressOfFunction<&ScreenALinesShow>();
-    case 2: return rex::GuestAddressOfFunction<&ScreenALinesFade>();
-    case 3: return rex::GuestAddressOfFunction<&ScreenALinesFadeOut>();
-    case 4: return rex::GuestAddressOfFunction<&ScreenALinesScroll>();
-    default: return 0;
+    case 0:
+      return rex::GuestAddressOfFunction<&ScreenALinesWait>();
+    case 1:
+      return rex::GuestAddressOfFunction<&ScreenALinesShow>();
+    case 2:
+      return rex::GuestAddressOfFunction<&ScreenALinesFade>();
+    case 3:
+      return rex::GuestAddressOfFunction<&ScreenALinesFadeOut>();
+    case 4:
+      return rex::GuestAddressOfFunction<&ScreenALinesScroll>();
+    default:
+      return 0;
   }
 }
 
@@ -98,9 +114,11 @@ void NextCue(uint32_t task, const ShowObject& object) {
   const int32_t index = object.handler_index(cue);
   const uint32_t handler = object.handler(index);
   if (handler == 0 || work.cues_run >= sa::kMaxCues) {
-    rex::log::Get("frontend").error("screen A: the {} script's cue at 0x{:08X} (handler {}, cue {}) is refused; the "
-                                    "object stops",
-                                    object.name, cue, index, work.cues_run.Get());
+    rex::log::Get("frontend")
+        .error(
+            "screen A: the {} script's cue at 0x{:08X} (handler {}, cue {}) is refused; the "
+            "object stops",
+            object.name, cue, index, work.cues_run.Get());
     record.update = kTaskIdle;
     return;
   }
