@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "game/core/tasks/texture_set.h"
 #include "game/frontend/menu/constants.h"
 #include "game/frontend/menu/front_fx.h"
 #include "game/platform/renderer/render_texture.h"
 #include "game/platform/system/shared_registry.h"
-#include "game/core/tasks/texture_set.h"
 #include "game/render/batch/texture_set_entry.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/render/work/system_work.h"
@@ -133,7 +133,8 @@ TEST_F(FrontFxTest, ItsFilesBuildTwoTargetsAndTheMaskAsAnIndependentViewerShowsT
   // ffmpeg reads the file as 460 x 385 grey pixels; the texture holds its first 458 columns, 512 bytes a row.
   TempFolder folder;
   std::string file(k::kMaskRows * k::kMaskRowBytes, '\0');
-  for (uint32_t i = 0; i < file.size(); ++i) file[i] = static_cast<char>(MaskByte(i / k::kMaskRowBytes, i % k::kMaskRowBytes));
+  for (uint32_t i = 0; i < file.size(); ++i)
+    file[i] = static_cast<char>(MaskByte(i / k::kMaskRowBytes, i % k::kMaskRowBytes));
   const std::filesystem::path in = folder.Write("901.raw", file);
   const std::filesystem::path out = folder.path() / "mask.gray";
   const std::string command = "ffmpeg -v error -y -f rawvideo -pix_fmt gray -s 460x385 -i '" + in.string() +
@@ -164,7 +165,8 @@ TEST_F(FrontFxTest, AMaskFileShorterThanItsRowsIsRefusedAndLeavesTheMaskEmpty) {
   ASSERT_NE(texture, 0u);
   const uint32_t texels = rex::GuestVirtualCall<uint32_t>(texture, kTextureLockTexels);
   bool empty = true;
-  for (uint32_t i = 0; i < k::kMaskTextureSize * k::kMaskTextureSize; ++i) empty = empty && rex::Load<uint8_t>(texels + i) == 0;
+  for (uint32_t i = 0; i < k::kMaskTextureSize * k::kMaskTextureSize; ++i)
+    empty = empty && rex::Load<uint8_t>(texels + i) == 0;
   rex::GuestVirtualCall(texture, kTextureUnlockTexels);
   EXPECT_TRUE(empty);
 }
@@ -175,7 +177,8 @@ TEST_F(FrontFxTest, TheStateFollowsTheLastFileUntilTheControlTaskHasTakenTheFile
     gGameState->settings.setting_92 = rules;
     requested_.clear();
     FrontFxLoad();
-    const std::vector<int32_t> files = rules == 0 ? std::vector<int32_t>{903, 900, 902, 901} : std::vector<int32_t>{903};
+    const std::vector<int32_t> files =
+        rules == 0 ? std::vector<int32_t>{903, 900, 902, 901} : std::vector<int32_t>{903};
     EXPECT_EQ(requested_, files);
     LoadRequest& last = LoadRequestAt(rules == 0 ? gFrontFx->mask_request : gFrontFx->label_request);
     last.state = 1;
@@ -264,7 +267,8 @@ TEST_F(FrontFxTest, ThePanelWipesInOverThirtyTwoThresholdsAndANewIdWipesFromTheO
     ASSERT_EQ(passes.size(), 2u) << "the pass into the target, then the panel";
     EXPECT_EQ(passes[0].textures[1], DeviceTexture(fx.blank_texture.object)) << "the first wipe starts from blank";
     EXPECT_EQ(passes[0].textures[2], mask);
-    EXPECT_EQ(PixelConstant(15), (std::array<float, 4>{k::kWipeStep * static_cast<float>(countdown - 1), 1.0f, 1.0f, 0.0f}));
+    EXPECT_EQ(PixelConstant(15),
+              (std::array<float, 4>{k::kWipeStep * static_cast<float>(countdown - 1), 1.0f, 1.0f, 0.0f}));
     EXPECT_EQ(RectOf(passes[1]), (Rect{0.0f, 0.0f, k::kPanelWidth, k::kPanelHeight}));
   }
   EXPECT_EQ(State(fx.slots[0].panel_task), rex::GuestAddressOfFunction<&FrontFxPanelIdle>());
@@ -317,7 +321,7 @@ TEST_F(FrontFxTest, RelaysSwitchSlotZerosPanelOnEvenAndSlotOnesOnOddFrames) {
 TEST_F(FrontFxTest, AConfirmationSnapsThePanelAndSendsTenFadingEchoes) {
   Ready();
   FrontFxSpawnSimple(0);  // no panel yet: the relay makes one that snaps (nothing to complete) and echoes
-  FxFrame();               // the relay makes the panel, which snaps in the same pass
+  FxFrame();              // the relay makes the panel, which snaps in the same pass
   const std::vector<DrawnBatch> first = FxFrame();
   EXPECT_EQ(LiveTasksAt(k::kEchoPriority), 1);
   // The first echo starts at alpha 0.5 and scale 1.0 and was stepped before it drew.
@@ -369,7 +373,8 @@ TEST_F(FrontFxTest, TheEndReleasesEverythingEchoesIncludedAndASecondEndOrAnEmpty
   for (int i = 0; i < 4; ++i) FxFrame();
   ASSERT_GT(LiveTasksAt(k::kEchoPriority), 0);
   const uint32_t target = gFrontFx->target_texture[0].object;
-  const GuestVector& live = *rex::GuestPtr<GuestVector>(SharedRegistryVector(PlatformRegistry(), kRegistryLiveResources));
+  const GuestVector& live =
+      *rex::GuestPtr<GuestVector>(SharedRegistryVector(PlatformRegistry(), kRegistryLiveResources));
   FrontFxTerm();
   EXPECT_EQ(LiveTasksAt(k::kEchoPriority), 0) << "echoes draw the released targets";
   for (uint32_t at = live.begin; at < live.end; at += sizeof(SharedRef)) {
