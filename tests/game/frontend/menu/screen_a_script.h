@@ -37,7 +37,8 @@ inline void ShowLayerScript(std::initializer_list<LayerCueIn> cues) {
 
 inline void ShowPictureScript(std::initializer_list<PictureCueIn> cues) {
   auto* at = rex::GuestPtr<ScreenAPictureCue>(screen_a::kPictureCuesAddress);
-  for (const PictureCueIn& c : cues) *at++ = ScreenAPictureCue{c.duration, c.blink, c.handler, c.anchor, c.slot, c.image, c.panel};
+  for (const PictureCueIn& c : cues)
+    *at++ = ScreenAPictureCue{c.duration, c.blink, c.handler, c.anchor, c.slot, c.image, c.panel};
   *at = ScreenAPictureCue{-1, 0, 0, 0, 0, 0, 0};
 }
 

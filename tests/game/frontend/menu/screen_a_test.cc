@@ -14,10 +14,10 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/menu/constants.h"
 #include "game/frontend/menu/screen_a.h"
+#include "game/render/state/draw_state.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/script/flow/event_resources.h"
-#include "game/render/state/draw_state.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader.h"
 #include "game/ui/dialog/dialog_globals.h"
@@ -54,7 +54,8 @@ class ScreenATest : public OptionsFixture<BatchTest> {
       const int32_t n = requests_++;
       if (n == refused_) return kLoaderNoRecord;
       if (n >= sa::kShowFiles) return LoaderPools::FinishedOwning(PoolSheet({{0, 8, 8}}));
-      if (n == sa::kLayerSheetSlot) return LoaderPools::FinishedOwning(PoolSheet({{0, 200, 100}, {1, 150, 80}, {2, 100, 60}}));
+      if (n == sa::kLayerSheetSlot)
+        return LoaderPools::FinishedOwning(PoolSheet({{0, 200, 100}, {1, 150, 80}, {2, 100, 60}}));
       if (n == sa::kPatchedSheetSlot) return LoaderPools::FinishedOwning(PatchSheet());
       return LoaderPools::FinishedOwning(PoolSheet({{0, 100, 40}, {1, 51, 21}}));
     };
@@ -213,18 +214,24 @@ TEST_F(ScreenATest, ARefusedDialogLeavesAtOnceWithTheFlowFlagSet) {
 
 TEST_F(ScreenATest, PicturesFadeWithTheEnvelopesAndDriveTheLayersBrightness) {
   // A 120-tick fade (E50), then a 20-tick quick fade (E5) into a held handler-3 picture.
-  ShowPictureScript({{120, 0, 2, 1, kPictureSlot, 0, 0}, {20, 0, 5, 1, kPictureSlot, 0, 0}, {40, 0, 3, 1, kPictureSlot, 1, 0}});
+  ShowPictureScript(
+      {{120, 0, 2, 1, kPictureSlot, 0, 0}, {20, 0, 5, 1, kPictureSlot, 0, 0}, {40, 0, 3, 1, kPictureSlot, 1, 0}});
   ShowLayerScript({{400, 2}});
   StartShow();  // the objects' dispatchers ran in the frame that made them
   const struct {
     int32_t tick;  // of the whole script
     float alpha;   // of the current picture
     float behind;  // of the dissolving look-ahead picture, -1 for none
-  } cases[] = {{1, sa::kRamp50, -1},           {49, 49.0f * sa::kRamp50, -1},
-               {50, 1.0f, -1},                 {70, 1.0f, -1},
-               {71, 49.0f * sa::kRamp50, -1},  {119, sa::kRamp50, -1},
-               {121, sa::kRamp5, -1},          {125, 1.0f, 0.0f},
-               {135, 1.0f, 0.0f},              {136, 4.0f * sa::kRamp5, 1.0f - 4.0f * sa::kRamp5},
+  } cases[] = {{1, sa::kRamp50, -1},
+               {49, 49.0f * sa::kRamp50, -1},
+               {50, 1.0f, -1},
+               {70, 1.0f, -1},
+               {71, 49.0f * sa::kRamp50, -1},
+               {119, sa::kRamp50, -1},
+               {121, sa::kRamp5, -1},
+               {125, 1.0f, 0.0f},
+               {135, 1.0f, 0.0f},
+               {136, 4.0f * sa::kRamp5, 1.0f - 4.0f * sa::kRamp5},
                {139, sa::kRamp5, 1.0f - sa::kRamp5}};
   int32_t tick = 0;
   for (const auto& c : cases) {
@@ -332,7 +339,8 @@ TEST_F(ScreenATest, DamagedShowInputsStopTheirObjectOrDrawNothing) {
   // A picture of the refused slot, a line handler that does not exist, a layer script without its end.
   ShowPictureScript({{50, 0, 1, 1, 3, 0, 0}});
   ShowLineScript({{50, 9, 1, kPictureSlot, 0}});
-  for (int32_t i = 0; i < 400; ++i) rex::Store<uint32_t>(sa::kLayerCuesAddress + 4 * static_cast<uint32_t>(i), 0x00010000u);
+  for (int32_t i = 0; i < 400; ++i)
+    rex::Store<uint32_t>(sa::kLayerCuesAddress + 4 * static_cast<uint32_t>(i), 0x00010000u);
   StartShow();
   EXPECT_EQ(gScreenAResources->table_buffers[3], 0u);
   for (int i = 0; i < 300; ++i) {
