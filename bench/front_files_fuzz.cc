@@ -1,6 +1,6 @@
 // libFuzzer target for the front-end effect module's files and screen A's show:
 // the input is a control head of 16 bytes (the rules switch, the label path's
-// two key times, eight slot ids and a pad word) and then seven parts, each a
+// two key times, eight slot ids and a pad word) and then eight parts, each a
 // big-endian 32-bit length and its bytes: files 903 (the label sheet), 900 and
 // 902 (the pictures), 901 (the mask), the show's sheet (every show file), and
 // the layer, picture and line cue scripts, laid out where the image holds them
@@ -34,7 +34,7 @@
 namespace {
 
 constexpr size_t kFrontFuzzHead = 16;
-constexpr int kFrontFuzzParts = 7;
+constexpr int kFrontFuzzParts = 8;
 constexpr uint32_t kFrontFuzzScriptBytes = 0x100;
 constexpr int kFrontFuzzFxFrames = 60;
 constexpr int kFrontFuzzShowFrames = 400;
@@ -162,7 +162,9 @@ class FrontFuzzStage : public qvr1::testing::FrontMenuTest {
     for (int s = 0; s < 3; ++s) {
       std::memset(rex::GuestPtr(scripts[s]), 0, kFrontFuzzScriptBytes);
       const std::vector<uint8_t>& script = in.parts[4 + 1 + s];
-      std::memcpy(rex::GuestPtr(scripts[s]), script.data(), std::min<size_t>(script.size(), kFrontFuzzScriptBytes));
+      if (!script.empty()) {
+        std::memcpy(rex::GuestPtr(scripts[s]), script.data(), std::min<size_t>(script.size(), kFrontFuzzScriptBytes));
+      }
     }
     gGameState->variants_enabled = in.head[11] & 1;
     gGameState->game_mode = in.head[11] >> 1 & 7;

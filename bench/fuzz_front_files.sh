@@ -13,7 +13,7 @@ corpus="$build_dir/front_files_corpus"
 mkdir -p "$corpus"
 # The head: rules switch (bit 0) and prepared pictures (bit 1), two key times, eight slot operations
 # (bit 7 slot, bits 5-6 spawn / confirm / reset / spawn, bits 0-4 id), the show's flags, a pad word, the
-# dialog's frame. Then seven parts of a 32-bit length each: 903, 900, 902, 901, the show sheet, the
+# dialog's frame. Then eight parts of a 32-bit length each: 903, 900, 902, 901, the show sheet, the
 # layer, picture and line scripts.
 python3 - "$corpus" <<'PY'
 import struct, sys
