@@ -5,6 +5,7 @@
 
 #include "game/frontend/menu/screen_a.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/menu/constants.h"
 #include "game/frontend/menu/front_menu_parts.h"
+#include "game/render/resources/pool.h"
 #include "game/scene/flow/dispatch/scene_routing.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/state/flow_signals.h"
@@ -59,13 +61,16 @@ void ScreenASilence() {
 // The sheet in slot 13 shows its images at one size: each image entry of its offset table is patched. Entries are
 // read only inside the table and the sheet's block, never before the table when its first index is above 0.
 void ScreenAPatchSheet(uint32_t sheet) {
-  if (sheet == 0) return;
+  if (sheet == 0 || PoolBlockSize(sheet) < sizeof(SpriteSheet)) return;
   const SpriteSheet& header = *rex::GuestPtr<SpriteSheet>(sheet);
-  const int32_t count = header.image_offset_count;
-  const int32_t first = header.first_image;
-  for (int32_t i = 0; i < count; ++i) {
-    const int64_t index = int64_t{i} - first;
-    if (index < 0 || index >= count) continue;
+  const int64_t count = header.image_offset_count;
+  const int64_t first = header.first_image;
+  // Entry i - first for i = 0 .. count - 1, of the entries 0 .. count - 1 that lie in the sheet's block.
+  const int64_t table = header.image_offsets;
+  const int64_t fit = std::max<int64_t>(0, (int64_t{PoolBlockSize(sheet)} - table) / 4);
+  const int64_t low = std::max<int64_t>(0, -first);
+  const int64_t high = std::min({count, count - first, fit});
+  for (int64_t index = low; index < high; ++index) {
     const uint32_t record = SpriteSheetImageRecordOf(sheet, static_cast<int32_t>(index));
     if (record == 0) continue;
     SpriteImageRecord& image = *rex::GuestPtr<SpriteImageRecord>(record);

@@ -197,6 +197,30 @@ TEST_F(FrontFxTest, TheStateFollowsTheLastFileUntilTheControlTaskHasTakenTheFile
   }
 }
 
+TEST_F(FrontFxTest, ARefusedFileIsStoredAsNoneAndTheModuleGoesOnWithoutIt) {
+  auto serve = steps_.stand_ins["LoaderRequest"];
+  steps_.stand_ins["LoaderRequest"] = [serve](StepArguments arguments) -> std::optional<StepValue> {
+    if (std::get<int32_t>(arguments[0]) == k::kLabelFile || std::get<int32_t>(arguments[0]) == k::kMaskFile) {
+      return kLoaderNoRecord;
+    }
+    return serve(arguments);
+  };
+  gGameState->settings.setting_92 = 0;
+  FrontFxLoad();
+  EXPECT_EQ(gFrontFx->label_request, 0u);
+  EXPECT_EQ(gFrontFx->mask_request, 0u);
+  EXPECT_EQ(FrontFxGetState(), kFrontFxReady) << "a refused last file is not waited for";
+  FrontFxStart();
+  Frame();
+  EXPECT_EQ(gFrontFx->ready, 1);
+  FrontFxSpawn(0, 3);
+  FxFrame();
+  FxFrame();
+  const std::vector<DrawnBatch> drawn = FxFrame();
+  EXPECT_EQ(AtDepth(drawn, k::kDepth).size(), 2u) << "the panel still wipes";
+  EXPECT_EQ(drawn.size(), 2u) << "no label is drawn without the label sheet";
+}
+
 TEST_F(FrontFxTest, UnderTheRulesSwitchOnlyLabelsAreMade) {
   Ready(1);
   FrontFxSpawn(0, 3);
