@@ -107,15 +107,21 @@ class FrontFuzzStage : public qvr1::testing::FrontMenuTest {
   uint32_t Serve(int32_t id) const {
     const bool pictures_prepared = (input_->head[0] & 2) != 0;
     switch (id) {
-      case 903: return Finished(0, true);
-      case 900: return Finished(1, pictures_prepared);
-      case 902: return Finished(2, pictures_prepared);
-      case 901: return Finished(3, false);
+      case 903:
+        return Finished(0, true);
+      case 900:
+        return Finished(1, pictures_prepared);
+      case 902:
+        return Finished(2, pictures_prepared);
+      case 901:
+        return Finished(3, false);
       case 1328:
       case 1277:
       case 1278:
-      case 2572: return qvr1::testing::LoaderPools::Finished();
-      default: return Finished(4, true);  // every show file
+      case 2572:
+        return qvr1::testing::LoaderPools::Finished();
+      default:
+        return Finished(4, true);  // every show file
     }
   }
 
@@ -137,10 +143,18 @@ class FrontFuzzStage : public qvr1::testing::FrontMenuTest {
         const uint8_t op = in.head[3 + (f / 6) % 8];
         const int32_t slot = op >> 7;
         switch (op >> 5 & 3) {
-          case 0: FrontFxSpawn(slot, static_cast<int8_t>(op & 0x1F) - 2); break;
-          case 1: FrontFxSpawnSimple(slot); break;
-          case 2: FrontFxSlotReset(slot); break;
-          default: FrontFxSpawn(slot, op & 0x1F); break;
+          case 0:
+            FrontFxSpawn(slot, static_cast<int8_t>(op & 0x1F) - 2);
+            break;
+          case 1:
+            FrontFxSpawnSimple(slot);
+            break;
+          case 2:
+            FrontFxSlotReset(slot);
+            break;
+          default:
+            FrontFxSpawn(slot, op & 0x1F);
+            break;
         }
       }
       if (f == kFrontFuzzFxFrames - 20) FrontFxStop();
