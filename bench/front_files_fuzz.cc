@@ -62,7 +62,6 @@ class FrontFuzzStage : public qvr1::testing::FrontMenuTest {
  public:
   FrontFuzzStage() {
     SetUp();
-    arena_ = render().frame_arena[render().frame_index & 1];
     steps_.stand_ins["LoaderRequest"] = [this](qvr1::testing::StepArguments arguments) -> std::optional<StepValue> {
       return Serve(std::get<int32_t>(arguments[0]));
     };
@@ -81,9 +80,8 @@ class FrontFuzzStage : public qvr1::testing::FrontMenuTest {
   }
 
  private:
-  void Frame() {
-    render().frame_arena[render().frame_index & 1] = arena_;
-    TaskRunAll();
+  void FuzzFrame() {
+    Frame();
     DrawListSortAndDraw();
     TakeDrawnBatches();
     steps_.heard.clear();
@@ -158,12 +156,12 @@ class FrontFuzzStage : public qvr1::testing::FrontMenuTest {
         }
       }
       if (f == kFrontFuzzFxFrames - 20) FrontFxStop();
-      Frame();
+      FuzzFrame();
     }
     FrontFxTerm();
     // The frame's start retires what the end gave back: the render targets' device memory goes.
     SharedRegistryRetire(PlatformRegistry(), PlatformRenderer());
-    Frame();
+    FuzzFrame();
     for (uint32_t priority : {front_fx::kControlPriority, front_fx::kRelayPriority, front_fx::kPanelPriority,
                               front_fx::kEchoPriority, front_fx::kLabelPriority}) {
       if (TasksAt(priority) != 0) __builtin_trap();
@@ -189,12 +187,12 @@ class FrontFuzzStage : public qvr1::testing::FrontMenuTest {
     const uint16_t pad = static_cast<uint16_t>(in.head[12] << 8 | in.head[13]);
     for (int f = 0; f < kFrontFuzzShowFrames; ++f) {
       gPadBlock->records[0].pressed = f < 4 ? pad : 0;
-      Frame();
+      FuzzFrame();
       if (f == in.head[14]) gDialog->outcome = 1;
     }
     gDialog->outcome = 0;
     ScreenAResourcesRelease();
-    Frame();
+    FuzzFrame();
     const ScreenAResources& a = *gScreenAResources;
     for (int i = 0; i < kScreenATableFiles; ++i) {
       if (a.table_requests[i] != 0 || a.table_buffers[i] != 0) __builtin_trap();
@@ -215,7 +213,6 @@ class FrontFuzzStage : public qvr1::testing::FrontMenuTest {
 
   const FrontFuzzInput* input_ = nullptr;
   uint32_t menu_sheet_ = 0;
-  RenderFrameArena arena_{};
 };
 
 }  // namespace

@@ -295,7 +295,8 @@ void FrontFxTerm() {
     FrontMenuKillWord(s.label_task);
     FrontMenuKillWord(s.panel_task);
   }
-  FrontFxEchoesEnd();
+  // Echoes exist only beside the panels' targets.
+  if (fx.panel_targets != 0) FrontFxEchoesEnd();
   FrontMenuFreeWord(fx.panel_targets);
   // The registry's own use of each target is retired with it, so the targets' device memory goes at the next
   // frame's retire pass instead of staying with the registry after every showing of the menu.

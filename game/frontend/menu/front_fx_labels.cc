@@ -19,6 +19,7 @@
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_group.h"
+#include "game/ui/sprite/sprite_records.h"
 #include "game/ui/sprite/sprite_setters.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -167,9 +168,12 @@ void FrontFxLabelSlideOut(uint32_t task) {
   const float step = slot == 0 ? -k::kSlideStep : k::kSlideStep;
   work.end[0] = work.end[0] + step;
   const int32_t element = k::kLabelPushedElement + slot;
-  rex::GuestLocal<Vec4> rect;
-  SpriteGetFramePos(rect.address(), element, -1);
-  SpriteSetValueA(element, rect->x + step, rect->y);
+  // The element goes along while it is there; a slot the screen has emptied is left alone.
+  if (SpriteGetState(element) != kSpriteNone) {
+    rex::GuestLocal<Vec4> rect;
+    SpriteGetFramePos(rect.address(), element, -1);
+    SpriteSetValueA(element, rect->x + step, rect->y);
+  }
   if (k::kLabelMinX < at.x && at.x < k::kLayoutWidth) {
     LabelDraw(gFrontFx->slots[slot].current_id, at, 1.0f, 1.0f, 1.0f, 1.0f);
     return;

@@ -41,7 +41,6 @@ class FrontFxTest : public FrontMenuTest {
     gFrontMenu->sheet_data = sheet;
     gFrontMenu->unlock_mask = 0x0FFFu;  // ids 0..11 have pictures of their own
     SetPath(kPathFrames);
-    arena_ = render().frame_arena[render().frame_index & 1];
   }
   void TearDown() override {
     FrontFxTerm();
@@ -69,14 +68,10 @@ class FrontFxTest : public FrontMenuTest {
   }
   // One frame: the task pass, then the draw list as the menu's draw-list task draws it.
   std::vector<DrawnBatch> FxFrame() {
-    render().frame_arena[render().frame_index & 1] = arena_;
-    TaskRunAll();
+    Frame();
     DrawListSortAndDraw();
     return TakeDrawnBatches();
   }
-
- private:
-  RenderFrameArena arena_{};
 };
 
 // The device texture of a texture object (0 for none).

@@ -102,6 +102,7 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
     steps_.stand_ins["DialogOpen"] = Gives(1);
     steps_.stand_ins["StreamPlay"] = Gives(0);
     scope_.emplace(steps_);
+    arena_ = render().frame_arena[render().frame_index & 1];
   }
   void TearDown() override {
     scope_.reset();
@@ -118,14 +119,18 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
     FrontMenuStart();
   }
   // Runs frames until the menu task has reached the selection (at most `frames`).
-  static bool RunToSelection(int32_t frames = 10) {
+  bool RunToSelection(int32_t frames = 10) {
     for (int32_t i = 0; i < frames; ++i) {
-      TaskRunAll();
+      Frame();
       if (State(gFrontMenu->menu_task) == rex::GuestAddressOfFunction<&FrontMenuRun>()) return true;
     }
     return false;
   }
-  static void Frame() { TaskRunAll(); }
+  // One frame on the frame arena the fixture started with (a frame's vertices go to it).
+  void Frame() {
+    render().frame_arena[render().frame_index & 1] = arena_;
+    TaskRunAll();
+  }
 
   static uint32_t State(uint32_t task) { return rex::GuestPtr<TaskRecord>(task)->update; }
   static FrontMenuSideWork& Side(int32_t p) { return FrontMenuSideWorkOf(gFrontMenu->side_task[p]); }
@@ -137,7 +142,7 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
     pad.repeat = repeat;
   }
   // One frame with the player's buttons pressed, then the pads let go.
-  static void Tap(uint32_t player, uint16_t pressed, uint16_t repeat = 0) {
+  void Tap(uint32_t player, uint16_t pressed, uint16_t repeat = 0) {
     Press(player, pressed, repeat);
     Frame();
     Release();
@@ -210,6 +215,7 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
  private:
   std::optional<LoaderPools> pools_;
   uint32_t registry_ = 0;
+  RenderFrameArena arena_{};
   std::optional<StepWatchScope> scope_;
 };
 
