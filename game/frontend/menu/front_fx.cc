@@ -99,7 +99,7 @@ void FrontFxReleaseRef(SharedRef& ref) {
   StdSharedRelease(control);
 }
 
-void FrontFxTakeWord(rex::be<uint32_t>& request) { FileWordDrop(request, kFrontFxFileOwner); }
+void FrontFxDropWord(rex::be<uint32_t>& request) { FileWordDrop(request, kFrontFxFileOwner); }
 
 // A relay for `slot` in `state`: the slot's relay is switched, or made when there is none.
 void FrontFxRelay(int32_t slot, uint32_t state) {
@@ -281,10 +281,10 @@ void FrontFxStop() {
 
 void FrontFxTerm() {
   FrontFxBlock& fx = *gFrontFx;
-  FrontFxTakeWord(fx.label_request);
-  FrontFxTakeWord(fx.pictures_request_a);
-  FrontFxTakeWord(fx.pictures_request_b);
-  FrontFxTakeWord(fx.mask_request);
+  FrontFxDropWord(fx.label_request);
+  FrontFxDropWord(fx.pictures_request_a);
+  FrontFxDropWord(fx.pictures_request_b);
+  FrontFxDropWord(fx.mask_request);
   FrontMenuFreeWord(fx.label_sheet);
   FrontMenuFreeWord(fx.pictures_a);
   FrontMenuFreeWord(fx.pictures_b);

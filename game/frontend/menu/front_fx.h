@@ -113,7 +113,7 @@ int32_t FrontFxGetState();
 void FrontFxSpawn(int32_t slot, int32_t id);
 // A slot's selection is confirmed: its panel completes the picture and echoes it.
 void FrontFxSpawnSimple(int32_t slot);
-// Empties a slot: its label and panel end, its ids become -1, its render target is cleared.
+// Empties a slot: its label and panel end and its ids become -1; the next spawn wipes from the blank texture.
 void FrontFxSlotReset(int32_t slot);
 // The end: the control task ends, the labels and panels slide out.
 void FrontFxStop();

@@ -48,8 +48,6 @@ constexpr int kClosing2572 = 3;
 rex::be<uint32_t>& MainWord(uint32_t task, size_t word) { return rex::GuestPtr<TaskRecord>(task)->work[word]; }
 rex::be<uint32_t>& MainCounter(uint32_t task) { return MainWord(task, 0); }
 
-void ScreenAInstall(uint32_t task, uint32_t state) { rex::GuestPtr<TaskRecord>(task)->update = state; }
-
 // Stops every stream and sound.
 void ScreenASilence() {
   QVR1_STEP(StreamStop, -1);
@@ -101,7 +99,7 @@ void ScreenAWaitFiles(uint32_t task) {
   QVR1_STEP(StreamPause, 0, 1);
   QVR1_STEP(StreamPlay, 0, sa::kMusicEntry, 0);
   FlowSignal();
-  ScreenAInstall(task, rex::GuestAddressOfFunction<&ScreenAWaitMusic>());
+  FrontMenuInstall(task, rex::GuestAddressOfFunction<&ScreenAWaitMusic>());
 }
 
 void ScreenAWaitMusic(uint32_t task) {
@@ -115,7 +113,7 @@ void ScreenAWaitMusic(uint32_t task) {
   ScreenALinesSpawn();
   MainCounter(task) = 0u;
   MainWord(task, 1) = 0u;
-  ScreenAInstall(task, rex::GuestAddressOfFunction<&ScreenARun>());
+  FrontMenuInstall(task, rex::GuestAddressOfFunction<&ScreenARun>());
 }
 
 void ScreenARun(uint32_t task) {
@@ -132,7 +130,7 @@ void ScreenARun(uint32_t task) {
   if (MainWord(task, 1) == 0) return;
   QVR1_STEP(TransitionStartCover, sa::kTransitionType, 0u, 0u);
   MainCounter(task) = static_cast<uint32_t>(sa::kFadeOutFrames);
-  ScreenAInstall(task, rex::GuestAddressOfFunction<&ScreenAFadeOut>());
+  FrontMenuInstall(task, rex::GuestAddressOfFunction<&ScreenAFadeOut>());
 }
 
 void ScreenAFadeOut(uint32_t task) {
@@ -141,14 +139,14 @@ void ScreenAFadeOut(uint32_t task) {
   QVR1_STEP(SoundCommandSetVolume, 0, static_cast<float>(counter) * sa::kRamp100);
   if (counter > 0) return;
   ScreenASilence();
-  ScreenAInstall(task, rex::GuestAddressOfFunction<&ScreenAEndObjects>());
+  FrontMenuInstall(task, rex::GuestAddressOfFunction<&ScreenAEndObjects>());
 }
 
 void ScreenAEndObjects(uint32_t task) {
   ScreenAResources& a = *gScreenAResources;
   MainCounter(task) = static_cast<uint32_t>(sa::kDialogWaitFrames);
   for (int i = 1; i < kScreenATasks; ++i) FrontMenuKillWord(a.tasks[i]);
-  ScreenAInstall(task, rex::GuestAddressOfFunction<&ScreenAOpenDialog>());
+  FrontMenuInstall(task, rex::GuestAddressOfFunction<&ScreenAOpenDialog>());
 }
 
 void ScreenAOpenDialog(uint32_t task) {
@@ -177,23 +175,23 @@ void ScreenAOpenDialog(uint32_t task) {
       QVR1_STEP(DialogOpen, sa::kDialogKind, a.fixed_buffers[0].Get(), a.fixed_buffers[1].Get(), 0, 0u, 0u, 0u, 0u,
                 gGameState.address() + static_cast<uint32_t>(offsetof(GameState, identity)), sa::kDialogMessage);
   if (opened > 0) {
-    ScreenAInstall(task, rex::GuestAddressOfFunction<&ScreenAWaitDialog>());
+    FrontMenuInstall(task, rex::GuestAddressOfFunction<&ScreenAWaitDialog>());
     return;
   }
   FlowFlagSet();
-  ScreenAInstall(task, rex::GuestAddressOfFunction<&ScreenALeave>());
+  FrontMenuInstall(task, rex::GuestAddressOfFunction<&ScreenALeave>());
 }
 
 void ScreenAWaitDialog(uint32_t task) {
   if (gDialog->outcome == 0) return;
   FlowFlagSet();
   QVR1_STEP(DialogClose);
-  ScreenAInstall(task, rex::GuestAddressOfFunction<&ScreenALeave>());
+  FrontMenuInstall(task, rex::GuestAddressOfFunction<&ScreenALeave>());
 }
 
 void ScreenALeave(uint32_t task) {
   QVR1_STEP(FlowTransitionCover, -1, 0u);
-  ScreenAInstall(task, kTaskIdle);
+  FrontMenuInstall(task, kTaskIdle);
 }
 
 REX_FUNC(ScreenAStart);
