@@ -2,13 +2,18 @@
 // the task pass over the menu task, both side tasks (each moving its cursor
 // again whenever its slide is over), the 24 cell tasks (highlights and
 // wobbles), the 43 element tasks of the menu's group and the draw-list pass,
-// drawn into the recording renderer of the render tests. The menu's files are
-// handed to it as finished loads (a stored sheet of 180 images). The effect
-// module's labels and panels are not built yet, so the frame holds none.
-// The time of a frame is printed as its share of a 60 Hz frame (goal: under 3 %).
+// drawn into the recording renderer of the render tests, with the effect
+// module's two labels and two panels: each cursor move changes its slot's
+// selection, so both panels keep wiping their new picture into their render
+// targets. The menu's and the module's files are handed to it as finished
+// loads (a stored sheet of 180 images, the menu fixture's label sheet, picture
+// sets and mask). The time of a frame is printed as its share of a 60 Hz frame
+// (goal: under 3 %); the counters give the batches drawn, the live tasks and
+// the panels wiping in the last frame.
 //
 // Measured on an 8-core machine shared with other builds, pinned to one core,
-// median of five repetitions: 62 us, 0.37 % of a frame, 60 tasks drawing 31 batches.
+// median of five repetitions: 111-112 us of processor time, 0.68-0.85 % of a frame, 65 tasks
+// drawing 38-39 batches, both panels wiping.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,6 +21,7 @@
 #include "bench/model_frame.h"
 #include "bench/times_reporter.h"
 #include "game/core/memory/mem_heap.h"
+#include "game/frontend/menu/front_fx.h"
 #include "rex/guest_runtime.h"
 #include "tests/game/frontend/menu/front_menu_fixture.h"
 
@@ -49,12 +55,20 @@ class FrontMenuFrameStage : public qvr1::testing::FrontMenuTest {
     gPadBlock->records[gPadBlock->player_map[1]].repeat = qvr1::testing::kLeft;
     TaskRunAll();
     drawn_ = TakeDrawnBatches().size();
+    wiping_ = 0;
+    for (const FrontFxSlot& slot : gFrontFx->slots) {
+      const bool wipe = slot.panel_task != 0 && rex::GuestPtr<TaskRecord>(slot.panel_task)->update ==
+                                                    rex::GuestAddressOfFunction<&FrontFxPanelWipe>();
+      wiping_ += wipe ? 1 : 0;
+    }
   }
   size_t drawn() const { return drawn_; }
+  int wiping() const { return wiping_; }
 
  private:
   RenderFrameArena arena_{};
   size_t drawn_ = 0;
+  int wiping_ = 0;
 };
 
 FrontMenuFrameStage* g_front_menu_stage = nullptr;
@@ -63,6 +77,7 @@ void BM_FrontMenuFrame(benchmark::State& state) {
   for (auto _ : state) g_front_menu_stage->Frame();
   state.counters["batches"] = static_cast<double>(g_front_menu_stage->drawn());
   state.counters["tasks"] = static_cast<double>(gTaskList->live_count);
+  state.counters["wiping"] = static_cast<double>(g_front_menu_stage->wiping());
 }
 BENCHMARK(BM_FrontMenuFrame)->Unit(benchmark::kMicrosecond);
 

@@ -12,7 +12,7 @@
 #include "game/framework/system_shared.h"
 #include "game/framework/system_work_block.h"
 #include "game/framework/system_work_lifetime.h"
-#include "game/frontend/front_fx.h"
+#include "game/frontend/menu/front_fx.h"
 #include "game/platform/system/notify_listener.h"
 #include "game/platform/system/system_entry.h"
 #include "game/platform/system/system_object.h"

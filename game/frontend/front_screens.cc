@@ -93,10 +93,9 @@ void ModelTransitionStill(float /*progress*/) {}
 void ModelTransitionScaled(float /*level*/) {}
 void TransitionModelDraw(int32_t /*side*/, float /*time*/) {}
 
-// Screens J, K, H, G and A: no screen file is there yet; each of these finds
+// Screens J, K, H and G: no screen file is there yet; each of these finds
 // nothing to load, start, release or reset.
 
-void ScreenAStart() {}
 void ScreenJLoad() {}
 void ScreenJStart() {}
 void ScreenJRelease() {}
@@ -133,7 +132,6 @@ REX_FUNC(SceneScreenRelease);
 REX_FUNC(ModelTransitionStill);
 REX_FUNC(ModelTransitionScaled);
 REX_FUNC(TransitionModelDraw);
-REX_FUNC(ScreenAStart);
 REX_FUNC(ScreenJLoad);
 REX_FUNC(ScreenJStart);
 REX_FUNC(ScreenJRelease);

@@ -1,7 +1,7 @@
-// Screen A of the front-end screens A, and the front-end screens B (screen
-// files J, K, H and G, and the front-end menu's companion screens L and I) as
-// far as the scene flow and the front-end menu load, start, release and reset
-// them. Screens J, K, H, G and A find nothing to do yet. Screens L and I load
+// The front-end screens B (screen files J, K, H and G, and the front-end
+// menu's companion screens L and I) as far as the scene flow and the
+// front-end menu load, start, release and reset them. Screens J, K, H and G
+// find nothing to do yet. Screens L and I load
 // their files and, once started, hand control straight back to the menu.
 #pragma once
 
@@ -11,7 +11,6 @@
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 
-void ScreenAStart();
 // Front-end screens B: J (the first screen after boot), K (the top menu), H, G.
 void ScreenJLoad();
 void ScreenJStart();

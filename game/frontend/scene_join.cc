@@ -3,6 +3,7 @@
 #include "game/frontend/front_screens.h"
 #include "game/frontend/hub/hub_frame.h"
 #include "game/frontend/hub_screens.h"
+#include "game/frontend/menu/screen_a.h"
 #include "game/frontend/options/big_menu_elements.h"
 #include "game/frontend/options/big_menu_frame.h"
 #include "game/frontend/options/stored_settings.h"

@@ -74,6 +74,9 @@ inline constexpr int32_t kSetElementB = 9;
 inline constexpr int32_t kMarkElement = 11;
 inline constexpr int32_t kFormElements[3] = {37, 39, 41};
 
+// The menu sound of a side backing out.
+inline constexpr int32_t kBackSound = 5;
+
 // The saved selection of the two slots after a reset.
 inline constexpr std::array<uint8_t, 2> kResetSelection = {0, 4};
 
@@ -99,3 +102,160 @@ inline constexpr float kOutroDepth = 10.0f;
 inline constexpr float kOutroFadeStep = 1.0f / 50.0f;
 
 }  // namespace front_menu
+
+// Constants of the front-end effect module. The game image holds their values and its three id
+// tables; files 900 to 903 and the menu's sheet must agree with them.
+namespace front_fx {
+
+inline constexpr int32_t kLabelFile = 903;      // the label sprite sheet
+inline constexpr int32_t kPicturesAFile = 900;  // slot 0's pictures
+inline constexpr int32_t kPicturesBFile = 902;  // slot 1's pictures
+inline constexpr int32_t kMaskFile = 901;       // the wipe mask: rows of raw bytes, no header
+
+// The mask: 385 rows of 460 bytes, of which the first 458 go into the 512 x 512 texture.
+inline constexpr uint32_t kMaskRows = 385;
+inline constexpr uint32_t kMaskRowBytes = 460;
+inline constexpr uint32_t kMaskUsedBytes = 458;
+inline constexpr uint32_t kMaskTextureSize = 512;
+inline constexpr uint32_t kMaskTextureKind = 2;
+inline constexpr uint32_t kBlankTextureSize = 64;
+inline constexpr uint32_t kBlankTextureKind = 1;
+// The render targets: 464 x 385 entries of which 352 x 296 are drawn; format 4 asks for a target.
+inline constexpr uint32_t kTargetWidth = 464;
+inline constexpr uint32_t kTargetHeight = 385;
+inline constexpr uint32_t kTargetFormat = 4;
+inline constexpr uint16_t kTargetUsedWidth = 352;
+inline constexpr uint16_t kTargetUsedHeight = 296;
+inline constexpr uint32_t kTargetSetParam = 0x6000;
+inline constexpr uint32_t kLabelSetParam = 0x5000;
+
+// Tasks: all of group bits 8 and class bits 2.
+inline constexpr uint32_t kGroupBits = 8;
+inline constexpr uint32_t kClassBits = 2;
+inline constexpr uint32_t kControlPriority = 0x6800;
+inline constexpr uint32_t kRelayPriority = 0x6808;
+inline constexpr uint32_t kPanelPriority = 0x6810;
+inline constexpr uint32_t kEchoPriority = 0x6900;
+inline constexpr uint32_t kLabelPriority = 0x7010;
+
+// Ids: label image 23 serves every id without a picture of its own; id 25 (the random cell) has one.
+inline constexpr int32_t kIds = 26;
+inline constexpr int32_t kPlainLabelImage = 23;
+inline constexpr int32_t kAlwaysOwnPicture = 25;
+// The label image, slot 0's picture entry and slot 1's picture entry of each id 0..25 (the image's
+// tables; slot 1's holds two bytes an id, of which the second is read).
+inline constexpr std::array<uint8_t, kIds> kLabelImages = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                                           13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
+inline constexpr std::array<uint8_t, kIds> kPicturesA = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                                         13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
+inline constexpr std::array<uint8_t, 2 * kIds> kPicturesB = {
+    0, 0,  0, 1,  0, 2,  0, 3,  0, 4,  0, 5,  0, 6,  0, 7,  0, 8,  0, 9,  0, 10, 0, 11, 0, 12,
+    0, 13, 0, 14, 0, 15, 0, 16, 0, 17, 0, 18, 0, 19, 0, 20, 0, 21, 0, 22, 0, 23, 0, 24, 0, 25};
+// The labels' key frames: image 34 + slot of the menu's sheet, frames 0 and 1.
+inline constexpr int32_t kLabelPathImage = 34;
+// The menu element each label's slide-out pushes along: 3 + slot.
+inline constexpr int32_t kLabelPushedElement = 3;
+
+inline constexpr float kCentreFactor = 0.5f;
+inline constexpr float kFadeStep = 0.05f;     // the labels' cross-fade and the echoes' fade, a frame
+inline constexpr float kSlideStep = 16.0f;    // the labels' and panels' slide-out, a frame
+inline constexpr float kLabelMinX = -400.0f;  // a sliding label stays drawn while kLabelMinX < x < kLayoutWidth
+inline constexpr float kLayoutWidth = 640.0f;
+// Draw flags and batch states of the labels, panels and passes.
+inline constexpr uint32_t kLabelFlags = 0x40000924;
+inline constexpr uint32_t kPanelFlags = 0x40000B26;
+inline constexpr uint32_t kWipeFlags = 0x40002926;
+inline constexpr uint32_t kSnapFlags = 0x40000926;
+inline constexpr uint64_t kBatchStateB = 68;
+// The panels: two rectangles side by side, each showing the used part of its target.
+inline constexpr float kPanelWidth = 320.0f;
+inline constexpr float kPanelHeight = 269.0f;
+inline constexpr float kDepth = 30.0f;
+inline constexpr float kPanelU1 = 351.5f;
+inline constexpr float kPanelV1 = 295.5f;
+inline constexpr float kWipeU1 = 351.5f;
+inline constexpr float kWipeV1 = 295.5f;
+// The wipe: 32 frames of thresholds kWipeStep x 30 down to kWipeStep x -1; kWipeDone shows the picture whole.
+inline constexpr int32_t kWipeFrames = 32;
+inline constexpr float kWipeStep = 1.0f / 32.0f;
+inline constexpr float kWipeDone = -1.0f / 32.0f;
+// The echoes: ten a confirmation, each fainter than the one before, growing about the panel's centre.
+inline constexpr int32_t kEchoes = 10;
+inline constexpr float kEchoAlphaStep = 0.04f;
+inline constexpr float kEchoGrow = 0.02f;
+inline constexpr float kEchoRise = -269.0f;
+inline constexpr const char* kControlTaskName = "fx control";
+inline constexpr const char* kRelayTaskName = "fx relay";
+inline constexpr const char* kPanelTaskName = "fx panel";
+inline constexpr const char* kEchoTaskName = "fx echo";
+inline constexpr const char* kLabelTaskName = "fx label";
+
+}  // namespace front_fx
+
+// Constants of screen A. The game image holds their values and the show's three cue scripts; the
+// scripts' places are chosen beside the show's file ids (0x82309418, 14 words) and the show files
+// must agree with the images the scripts name.
+namespace screen_a {
+
+inline constexpr uint32_t kLayerCuesAddress = 0x82309450;
+inline constexpr uint32_t kPictureCuesAddress = 0x82309550;
+inline constexpr uint32_t kLineCuesAddress = 0x82309750;
+// A script that has not ended after this many cues is taken as damaged: its object idles.
+inline constexpr int32_t kMaxCues = 256;
+
+inline constexpr int32_t kShowFiles = 14;
+inline constexpr int32_t kLayerSheetSlot = 12;
+inline constexpr int32_t kPatchedSheetSlot = 13;
+// The image entries of the sheet in slot 13 get these sizes.
+inline constexpr int16_t kPatchWidth = 304;
+inline constexpr int16_t kPatchHeight = 402;
+inline constexpr int16_t kPatchSecondWidth = 456;
+inline constexpr int16_t kPatchSecondHeight = 603;
+
+// Tasks (group bits 8, class bits 2): the main task runs first, then pictures, lines and layers.
+inline constexpr uint32_t kGroupBits = 8;
+inline constexpr uint32_t kClassBits = 2;
+inline constexpr uint32_t kMainPriority = 0x6000;
+inline constexpr uint32_t kPicturesPriority = 0x6600;
+inline constexpr uint32_t kLinesPriority = 0x6700;
+inline constexpr uint32_t kLayersPriority = 0x6800;
+inline constexpr const char* kMainTaskName = "screen A";
+inline constexpr const char* kLayersTaskName = "screen A layers";
+inline constexpr const char* kPicturesTaskName = "screen A pictures";
+inline constexpr const char* kLinesTaskName = "screen A lines";
+
+// The music, the speed a press gives while skipping is not allowed, the fades and the dialog.
+inline constexpr uint32_t kMusicEntry = 1160;
+inline constexpr int32_t kFastSpeed = 10;
+inline constexpr uint16_t kSkipButtons = 0x5008;  // A, Y, Start
+inline constexpr int32_t kTransitionType = 10;
+inline constexpr int32_t kFadeOutFrames = 100;
+inline constexpr int32_t kDialogWaitFrames = 5;
+inline constexpr int32_t kDialogKind = 4;
+inline constexpr int32_t kDialogMessage = 34;
+inline constexpr int32_t kLeaveScriptEnded = 1;
+inline constexpr int32_t kLeaveSkipped = 2;
+
+inline constexpr float kCentreFactor = 0.5f;
+inline constexpr float kRamp50 = 1.0f / 50.0f;
+inline constexpr float kRamp100 = 1.0f / 100.0f;
+inline constexpr float kRamp5 = 1.0f / 5.0f;
+inline constexpr float kBlinkAmp = 0.5f;  // also the step between the layers' depths
+inline constexpr float kBlinkBase = 0.5f;
+inline constexpr float kLayerDepth = 10.0f;
+inline constexpr float kLayerX = 320.0f;
+inline constexpr float kLayerY = 240.0f;
+inline constexpr float kAnchors[3] = {160.0f, 320.0f, 480.0f};
+inline constexpr float kPanelShade = 0.5f;
+inline constexpr float kPanelWidth = 320.0f;
+inline constexpr float kPictureDepth = 5.0f;
+inline constexpr float kLineExit = -1.0f;
+// Draw flags and batch states.
+inline constexpr uint32_t kImageFlags = 0x40000924;
+inline constexpr uint32_t kPanelFlags = 0x900;
+inline constexpr uint32_t kLineFlags = 0x40000B26;
+inline constexpr uint64_t kStateB = 0x44;
+inline constexpr uint64_t kImageStateC = 5;
+inline constexpr uint32_t kSheetParamBase = 0x8000;  // + 8 x slot
+
+}  // namespace screen_a

@@ -2,8 +2,8 @@
 // variant-3 hand-over to scene screen C and the returns to the companion screens.
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/frontend/front_fx.h"
 #include "game/frontend/front_screens.h"
+#include "game/frontend/menu/front_fx.h"
 #include "game/frontend/menu/front_menu.h"
 #include "game/frontend/menu/front_menu_parts.h"
 #include "game/frontend/menu/front_menu_states.h"

@@ -11,6 +11,9 @@ inline constexpr uint8_t kFrontMenuStatusLocked = 0;
 inline constexpr uint8_t kFrontMenuStatusRandom = 1;
 inline constexpr uint8_t kFrontMenuStatusAvailable = 2;
 
+// A file whose preparation refused it holds offsets, not addresses: it is freed (logged) and the menu goes on
+// without it.
+void FrontMenuDropUnprepared(rex::be<uint32_t>& data, int32_t file);
 // Installs `state` (a guest function, or kTaskIdle) as the task's update function; no task (0) is skipped.
 void FrontMenuInstall(uint32_t task, uint32_t state);
 // Whether item `item` (0..31) is unlocked; items from 32 on never are.

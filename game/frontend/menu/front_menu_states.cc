@@ -6,8 +6,8 @@
 #include "game/core/data/run_once.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/frontend/front_fx.h"
 #include "game/frontend/front_screens.h"
+#include "game/frontend/menu/front_fx.h"
 #include "game/frontend/menu/front_menu.h"
 #include "game/frontend/menu/front_menu_parts.h"
 #include "game/render/resources/pool.h"
@@ -26,16 +26,6 @@
 namespace {
 
 constexpr std::string_view kFrontMenuStateFileOwner = "front menu";
-constexpr int32_t kFrontMenuFxReady = 3;
-
-// A file whose preparation refused it holds offsets, not addresses: it is freed (logged) and the menu goes on without
-// it.
-void FrontMenuDropUnprepared(rex::be<uint32_t>& data, int32_t file) {
-  if (data == 0 || PreparedBlockKnown(data)) return;
-  rex::log::Get("frontend").error("front menu: file {} was not prepared; the menu goes on without it", file);
-  PoolFree(data);
-  data = 0u;
-}
 
 bool FrontMenuItemUnlocked(uint32_t mask, int32_t position) {
   return (mask >> front_menu::kPosToItem[static_cast<size_t>(position)] & 1u) != 0;
@@ -53,6 +43,13 @@ void FrontMenuRestShade(uint32_t group, int32_t element) {
 }
 
 }  // namespace
+
+void FrontMenuDropUnprepared(rex::be<uint32_t>& data, int32_t file) {
+  if (data == 0 || PreparedBlockKnown(data)) return;
+  rex::log::Get("frontend").error("front menu: file {} was not prepared; the menu goes on without it", file);
+  PoolFree(data);
+  data = 0u;
+}
 
 void FrontMenuWaitFiles(uint32_t task) {
   FrontMenuBlock& menu = *gFrontMenu;
@@ -110,12 +107,12 @@ void FrontMenuUnlockWatch(uint32_t /*task*/) {
 }
 
 void FrontMenuResume(uint32_t task) {
-  if (FrontFxGetState() != kFrontMenuFxReady) return;
+  if (FrontFxGetState() != kFrontFxReady) return;
   FrontMenuInstall(task, rex::GuestAddressOfFunction<&FrontMenuSelectSetup>());
 }
 
 void FrontMenuResumeWithFade(uint32_t task) {
-  if (FrontFxGetState() != kFrontMenuFxReady) return;
+  if (FrontFxGetState() != kFrontFxReady) return;
   rex::GuestPtr<TaskRecord>(task)->work[0] = 0u;
   FrontMenuInstall(task, rex::GuestAddressOfFunction<&FrontMenuResumeFade>());
 }

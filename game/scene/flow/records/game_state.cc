@@ -54,6 +54,14 @@ void FlowRestoreSceneParams() {
   *gSceneParams = state.params_saved;
 }
 
+void FlowRestoreSavedBlock(int32_t value) {
+  GameState& state = *gGameState;
+  *gSceneParams = state.params_saved;
+  state.progress_committed = 1;
+  state.save_index = value;
+  state.stage_count = gSceneParams->stage_count;
+}
+
 uint32_t FlowSlotIsSet() { return gGameState->save_user != kNoSaveUser ? 1 : 0; }
 
 uint32_t FighterAvailabilityMask(const uint8_t* available) {
@@ -77,6 +85,7 @@ int32_t FlowSetStageId(int32_t value) {
 REX_FUNC(FlowResetGameData);
 REX_FUNC(FlowSaveSceneParams);
 REX_FUNC(FlowRestoreSceneParams);
+REX_FUNC(FlowRestoreSavedBlock);
 REX_FUNC(FlowSlotIsSet);
 REX_FUNC(FlowSetBattleWord24);
 REX_FUNC(FlowSetStageId);

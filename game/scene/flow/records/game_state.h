@@ -185,6 +185,9 @@ void FlowSaveSceneParams();
 // Reverts the working progress data to the committed copy, keeping the
 // working values of +64 and +252.
 void FlowRestoreSceneParams();
+// Copies the committed progress data back over the working copy whole, marks it committed, sets +64 to
+// `value` and takes +252 from the restored copy.
+void FlowRestoreSavedBlock(int32_t value);
 // 1 when the game state names a save user, else 0.
 uint32_t FlowSlotIsSet();
 int32_t FlowSetBattleWord24(int32_t value);

@@ -1,7 +1,8 @@
 // The front-end menu's fixture: the large menu module's base (task manager,
 // pool, draw list, stored layout sheets), the loader's pools with the menu's
 // two files handed out as finished loads (file 898 a stored sheet whose image
-// i sits at (4i, 2i, 5), file 899 a prepared block), the flow's module table
+// i sits at (4i, 2i, 5), file 899 a prepared block) and the effect module's
+// four (below), the flow's module table
 // joined, every player on its own pad, and steps that would reach the sound
 // driver, the streams, the dialog and the resource-set screen stood in. The
 // entries are called as the flow's module table names them.
@@ -15,15 +16,23 @@
 
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/math/math_types.h"
+#include "game/core/memory/mem_heap.h"
 #include "game/core/steps/step_watch.h"
 #include "game/frontend/front_screens.h"
+#include "game/frontend/menu/constants.h"
 #include "game/frontend/menu/front_menu.h"
 #include "game/frontend/menu/front_menu_parts.h"
 #include "game/frontend/menu/front_menu_states.h"
 #include "game/frontend/scene_join.h"
+#include "game/platform/system/shared_registry.h"
+#include "game/platform/system/system_object.h"
+#include "game/render/resources/pool.h"
+#include "game/render/view/render_settings.h"
+#include "game/render/work/system_work_textures.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/input/pads.h"
+#include "game/services/loader/loader.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_group.h"
@@ -33,6 +42,7 @@
 #include "tests/game/frontend/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
+#include "tests/game/ui/test_sheets.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -54,7 +64,13 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
   void SetUp() override {
     OptionsFixture<BatchTest>::SetUp();
     pools_.emplace(32, 16);
+    // The effect module's render targets join the renderer's registry.
+    registry_ = SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)));
+    gSystem->resource_holder.object = registry_;
     FrontendJoinSceneFlow();
+    // Drawing returns to the default settings after a render-target pass: the recording renderer's frame.
+    gDefaultRenderSettings->width = gDefaultRenderSettings->virtual_width = static_cast<int16_t>(kFrameWidth);
+    gDefaultRenderSettings->height = gDefaultRenderSettings->virtual_height = static_cast<int16_t>(kFrameHeight);
     *gFrontMenu = FrontMenuBlock{};
     *gScreenLBlock = ScreenLBlock{};
     *gScreenIBlock = ScreenIBlock{};
@@ -69,6 +85,9 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
       const int32_t id = std::get<int32_t>(arguments[0]);
       requested_.push_back(id);
       if (id == 898) return LoaderPools::FinishedOwning(StoredLayoutSheet(kSheetImages));
+      if (id == 903) return LoaderPools::FinishedOwning(LabelSheet());
+      if (id == 900 || id == 902) return LoaderPools::FinishedOwning(PictureSet(id == 900 ? 0 : 1));
+      if (id == 901) return MaskFile(mask_bytes_);
       if (id != 899) return LoaderPools::Finished();
       const uint32_t block = Block();
       PreparedBlockRecord(block);
@@ -83,10 +102,13 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
     steps_.stand_ins["DialogOpen"] = Gives(1);
     steps_.stand_ins["StreamPlay"] = Gives(0);
     scope_.emplace(steps_);
+    arena_ = render().frame_arena[render().frame_index & 1];
   }
   void TearDown() override {
     scope_.reset();
     pools_.reset();
+    gSystem->resource_holder.object = 0u;
+    SharedRegistryDestroy(registry_, 1);
     OptionsFixture<BatchTest>::TearDown();
   }
 
@@ -97,14 +119,18 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
     FrontMenuStart();
   }
   // Runs frames until the menu task has reached the selection (at most `frames`).
-  static bool RunToSelection(int32_t frames = 10) {
+  bool RunToSelection(int32_t frames = 10) {
     for (int32_t i = 0; i < frames; ++i) {
-      TaskRunAll();
+      Frame();
       if (State(gFrontMenu->menu_task) == rex::GuestAddressOfFunction<&FrontMenuRun>()) return true;
     }
     return false;
   }
-  static void Frame() { TaskRunAll(); }
+  // One frame on the frame arena the fixture started with (a frame's vertices go to it).
+  void Frame() {
+    render().frame_arena[render().frame_index & 1] = arena_;
+    TaskRunAll();
+  }
 
   static uint32_t State(uint32_t task) { return rex::GuestPtr<TaskRecord>(task)->update; }
   static FrontMenuSideWork& Side(int32_t p) { return FrontMenuSideWorkOf(gFrontMenu->side_task[p]); }
@@ -116,7 +142,7 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
     pad.repeat = repeat;
   }
   // One frame with the player's buttons pressed, then the pads let go.
-  static void Tap(uint32_t player, uint16_t pressed, uint16_t repeat = 0) {
+  void Tap(uint32_t player, uint16_t pressed, uint16_t repeat = 0) {
     Press(player, pressed, repeat);
     Frame();
     Release();
@@ -151,11 +177,45 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
     return -1;
   }
 
+  // The effect module's files. Label image i is (20 + 2i) x (10 + i), prepared; a picture set holds one 8 x 8
+  // texture for each id; mask byte (r, c) is (7r + 3c) & 0xFF, in `bytes` bytes (385 rows of 460 in full).
+  static uint32_t LabelSheet() {
+    std::vector<SheetImage> images;
+    for (int32_t i = 0; i < front_fx::kIds; ++i) {
+      images.push_back({i, static_cast<int16_t>(20 + 2 * i), static_cast<int16_t>(10 + i)});
+    }
+    const uint32_t sheet = PoolSheet(images);
+    PreparedBlockRecord(sheet);
+    return sheet;
+  }
+  static uint32_t PictureSet(uint32_t slot) {
+    const uint32_t set = TextureSetCreate(0, front_fx::kIds);
+    for (int32_t id = 0; id < front_fx::kIds; ++id) {
+      TextureSetPut(set, static_cast<uint32_t>(id),
+                    TextureEntryCreate(0, slot * 100 + static_cast<uint32_t>(id), 0, 8, 8));
+    }
+    PreparedBlockRecord(set);
+    return set;
+  }
+  static uint8_t MaskByte(uint32_t row, uint32_t column) { return static_cast<uint8_t>((7 * row + 3 * column) & 0xFF); }
+  static uint32_t MaskFile(uint32_t bytes) {
+    const uint32_t block = PoolAlloc(bytes, 0, 0, 0);
+    for (uint32_t i = 0; i < bytes; ++i) {
+      rex::Store<uint8_t>(block + i, MaskByte(i / front_fx::kMaskRowBytes, i % front_fx::kMaskRowBytes));
+    }
+    const uint32_t request = LoaderPools::FinishedOwning(block);
+    LoadRequestAt(request).total_bytes = static_cast<int32_t>(bytes);
+    return request;
+  }
+
   StepRecorder steps_;
   std::vector<int32_t> requested_;
+  uint32_t mask_bytes_ = front_fx::kMaskRows * front_fx::kMaskRowBytes;
 
  private:
   std::optional<LoaderPools> pools_;
+  uint32_t registry_ = 0;
+  RenderFrameArena arena_{};
   std::optional<StepWatchScope> scope_;
 };
 

@@ -28,13 +28,17 @@ TEST_F(FrontMenuTest, LoadAsksForItsFilesAndTheCompanionsAndSetsTheArrangement) 
       {4, 77, 5, 2, {899, 898, 548, 549}, 0},     {3, 0, 0, 1, {899, 898, 924, 925, 932}, 0},
       {3, 9, 1, 2, {899, 898, 924, 925, 932}, 9},
   };
+  // The effect module's label sheet, pictures and mask come last.
+  const std::vector<int32_t> effect_files = {903, 900, 902, 901};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "variant " << c.variant << " screen parameter " << c.screen_param);
     requested_.clear();
     *gScreenLBlock = ScreenLBlock{};
     gGameState->screen_param = c.screen_param;
     FrontMenuLoad(c.variant, c.parameter);
-    EXPECT_EQ(requested_, c.files);
+    std::vector<int32_t> files = c.files;
+    files.insert(files.end(), effect_files.begin(), effect_files.end());
+    EXPECT_EQ(requested_, files);
     EXPECT_EQ(gFrontMenu->variant, c.variant);
     EXPECT_EQ(gFrontMenu->arrangement, c.arrangement);
     EXPECT_EQ(gFrontMenu->phase, kFrontMenuPhaseSelect);
