@@ -16,6 +16,7 @@
 #include "game/battle/hud/player_status.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/render/state/draw_state.h"
 #include "game/scene/object_draw/object_draw.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"

@@ -25,6 +25,7 @@
 #include "game/core/steps/step_watch.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/services/input/pads.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"

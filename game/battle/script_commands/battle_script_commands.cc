@@ -9,6 +9,7 @@
 #include "game/battle/hud/status_commands.h"
 #include "game/battle/script_commands/constants.h"
 #include "game/script/engine/constants.h"
+#include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_memory.h"
 
