@@ -1,0 +1,53 @@
+// Constants of sub-screen E, the skill shop. The game image holds their
+// values at addresses the code here does not read; these are chosen once here
+// (marked where a value must match the game's data).
+#pragma once
+
+#include <cstdint>
+
+namespace shop {
+
+inline constexpr uint32_t kGroupBits = 2;
+inline constexpr uint32_t kClassBits = 0x100000;
+
+// The name E's file words are logged under.
+inline constexpr const char* kFileOwner = "shop";
+
+// Tables of the screen's record.
+inline constexpr int32_t kFileSlots = 28;
+inline constexpr int32_t kTaskSlots = 31;
+inline constexpr int32_t kSpriteSets = 5;
+inline constexpr int32_t kModels = 2;
+inline constexpr int32_t kTrackStates = 4;
+inline constexpr int32_t kBuffers = 24;
+inline constexpr int32_t kRows = 5;
+inline constexpr int32_t kDescriptorWords = 7;
+
+// Files by request slot: slots 0 to 24 are fixed, 25 and 26 the card
+// pictures (2045 + skill), 27 the dialog's data.
+inline constexpr int32_t kFixedFileIds[] = {910, 911, 2325, 2326, 913,  914, 1103, 1104, 539,
+                                            540, 912, 1328, 1376, 1377, 1375, 322, 323,  321,
+                                            2043, 2044, 369, 370, 371, 372, 373};
+inline constexpr int32_t kCardSlotA = 25;  // the picture of row 4's skill
+inline constexpr int32_t kCardSlotB = 26;  // a later drawn skill's picture; the load leaves it empty
+inline constexpr int32_t kDialogSlot = 27;
+inline constexpr int32_t kDialogFileId = 2572;
+inline constexpr int32_t kSkillPictureBase = 2045;  // skill s's picture is file 2045 + s
+
+// The draw's category mask of each row when the shop loads; -1: a special prize or any category.
+inline constexpr int32_t kRowMasks[kRows] = {1, 2, 4, 15, -1};
+inline constexpr int32_t kSpecialRowMask = -1;
+inline constexpr int32_t kAnyCategory = 15;  // categories 0 to 3
+
+// The special prizes of row 4 and what earns them: a count of unlock bits 0,
+// 1 and 3 to 21 (bit 2 does not count) against the record's prize stage, and
+// unlock bit 21 while prize 258 has not been taken.
+inline constexpr uint32_t kPrizeCountedBits = 0x3FFFFBu;
+inline constexpr int32_t kPrizeFirstCount = 16;
+inline constexpr int32_t kPrizeSecondCount = 21;
+inline constexpr int32_t kPrizeFirst = 260;   // below stage 1
+inline constexpr int32_t kPrizeSecond = 261;  // below stage 2
+inline constexpr int32_t kPrizeFlagged = 258;
+inline constexpr uint32_t kPrizeFlaggedBit = 1u << 21;
+
+}  // namespace shop
