@@ -11,7 +11,8 @@
 // browses with the cursor words (the draw entry opens the prompt when the
 // record allows a draw) and its reward pick runs on the record. A check
 // must answer 0 to 3; the pick must offer at most three ascending distinct
-// open candidates; both releases must leave no request, handle or pool block.
+// open candidates; E loads and draws its five rows from the record and
+// releases; the releases must leave no request, handle or pool block.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -25,10 +26,13 @@
 #include "game/frontend/hub/catalogue/catalogue_draws.h"
 #include "game/frontend/hub/catalogue/catalogue_reward.h"
 #include "game/frontend/hub/catalogue/constants.h"
+#include "game/frontend/hub/hub_frame.h"
 #include "game/frontend/hub/hub_records.h"
 #include "game/frontend/hub/loadout/constants.h"
 #include "game/frontend/hub/loadout/loadout_slots.h"
+#include "game/frontend/hub/shop/shop_records.h"
 #include "game/frontend/hub_screens.h"
+#include "game/frontend/skill_draw.h"
 #include "game/frontend/widgets/panel_widget.h"
 #include "game/render/resources/pool.h"
 #include "game/render/state/draw_setup.h"
@@ -99,6 +103,7 @@ class RecordFuzzStage : public qvr1::testing::GuestTest {
     const int32_t blocks_before = gPoolState->live_blocks;
     RunLoadout(input);
     RunCatalogue(input);
+    RunShop();
     if (gLoader->requests.taken != 0 || gLoader->handles.taken != 0) __builtin_trap();
     if (gPoolState->live_blocks != blocks_before) __builtin_trap();
   }
@@ -177,10 +182,25 @@ class RecordFuzzStage : public qvr1::testing::GuestTest {
       if (k > 0 && ids[k] <= ids[k - 1]) __builtin_trap();
     }
     ScreenDRelease();
+    // Leaving D re-creates the hub, whose menu the later steps may drive into loading another sub-screen.
+    HubScreenRelease();
+    ScreenBRelease();
+    ScreenCRelease();
+    ScreenERelease();
     PanelWidgetEnd();
     ScriptTasksEnd();
     TaskRunAll();
     ScriptContextsInit();
+  }
+
+  // E's load draws its rows from the record; every row's skill must be a
+  // skill of the table or none, and the release must give back every file.
+  void RunShop() {
+    ScreenELoad();
+    for (const int32_t draw : ScreenEGlobals->draws) {
+      if (draw != kSkillDrawNone && (draw < 0 || draw >= kSkillDrawSkills)) __builtin_trap();
+    }
+    ScreenERelease();
   }
 
   qvr1::testing::GuestRegion system_work_{sizeof(SystemWork)};

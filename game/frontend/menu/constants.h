@@ -9,6 +9,7 @@ namespace front_menu {
 
 inline constexpr int32_t kImageFile = 899;  // data with a run-once entry: the element group's first word
 inline constexpr int32_t kSheetFile = 898;  // the menu's sprite sheet
+inline constexpr int32_t kBackSound = 5;    // going back or leaving
 
 // Items 0..24 have an unlock bit each; item 25 is the random cell's.
 inline constexpr int32_t kItems = 25;

@@ -4,6 +4,7 @@
 #include "game/battle/control/battle_work.h"
 #include "game/battle/control/character_table.h"
 #include "game/frontend/front_fx.h"
+#include "game/frontend/menu/constants.h"
 #include "game/frontend/menu/front_menu.h"
 #include "game/frontend/menu/front_menu_parts.h"
 #include "game/frontend/menu/front_menu_states.h"
@@ -26,7 +27,6 @@ constexpr uint16_t kChooseButtons = PadBtnBottom | PadBtnRightFace | PadBtnLeftF
 constexpr uint16_t kDirections = PadBtnUp | PadBtnRight | PadBtnDown | PadBtnLeft;
 constexpr int32_t kMoveSound = 2;
 constexpr int32_t kConfirmSound = 3;
-constexpr int32_t kBackSound = 5;
 constexpr int32_t kLockedSound = 6;
 constexpr int32_t kNoElement = 8;  // SpriteGetState of an empty slot
 // The random pick's pool: items 0..21 and 24.
@@ -236,7 +236,7 @@ void FrontMenuFormChoice(uint32_t task) {
     FrontMenuConfirmItem(task, pressed);
     return;
   }
-  MenuSoundPlay(kBackSound);
+  MenuSoundPlay(front_menu::kBackSound);
   FrontMenuInstall(task, work.return_state);
 }
 
@@ -265,7 +265,7 @@ void FrontMenuSetChoice(uint32_t task) {
       FrontMenuPanelUnavailable(s);
       FrontMenuPanelsDefaultStill(s);
     }
-    MenuSoundPlay(kBackSound);
+    MenuSoundPlay(front_menu::kBackSound);
     FrontMenuInstall(task, work.return_state);
     return;
   }

@@ -1,6 +1,7 @@
 // The side tasks' input states and the hand-over of one pad between the sides.
 #include "game/core/steps/step_watch.h"
 #include "game/frontend/front_fx.h"
+#include "game/frontend/menu/constants.h"
 #include "game/frontend/menu/front_menu.h"
 #include "game/frontend/menu/front_menu_parts.h"
 #include "game/frontend/menu/front_menu_states.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr uint16_t kConfirmButtons = PadBtnBottom | PadBtnRightFace | PadBtnLeftFace;  // A, B, X
 constexpr uint16_t kBackButton = PadBtnTop;                                            // Y
-constexpr int32_t kBackSound = 5;
 constexpr int32_t kLeaveScene = 5;
 constexpr uint8_t kPadsOfPlayer0 = 0;
 
@@ -96,7 +96,7 @@ void SideInput(uint32_t task, const SideWords& words, bool reassign, Back back) 
   if ((words.pressed & kConfirmButtons) != 0) {
     FrontMenuConfirm(task, reassign ? TakeConfirmingPad(words.pressed) : words.pressed);
   } else if ((words.pressed & kBackButton) != 0) {
-    MenuSoundPlay(kBackSound);
+    MenuSoundPlay(front_menu::kBackSound);
     back();
   } else {
     FrontMenuCursorMove(task, words.repeat);
@@ -173,7 +173,7 @@ void FrontMenuWaitOtherSide(uint32_t task) {
   SetVariantUnchosen(work.pad_index);
   FrontMenuCursorPlace(task, 1);
   Highlight(work);
-  MenuSoundPlay(kBackSound);
+  MenuSoundPlay(front_menu::kBackSound);
   FrontMenuInstall(task, work.return_state);
   PadReportBack(work);
 }

@@ -7,13 +7,12 @@
 #include "game/frontend/hub/catalogue/catalogue_frame.h"
 #include "game/frontend/hub/catalogue/catalogue_records.h"
 #include "game/frontend/hub/catalogue/constants.h"
+#include "game/frontend/hub/hub_cursor_bars.h"
 #include "game/frontend/hub/hub_picture.h"
 #include "game/frontend/hub/hub_records.h"
 #include "game/frontend/hub/player_record.h"
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/frontend/widgets/sprite_draw_tasks.h"
-#include "game/render/batch/prim_batch.h"
-#include "game/render/batch/prim_vertex.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/render/state/light_set.h"
 #include "game/render/view/screen_fade.h"
@@ -28,9 +27,6 @@ namespace {
 
 constexpr uint32_t kCatalogueLightBytes = 96;
 constexpr uint32_t kCatalogueLightViewBytes = 64;  // the rest of the description is zero
-constexpr uint32_t kCatalogueCursorTexture = 1;
-constexpr uint64_t kCatalogueCursorStateB = 6;
-constexpr uint64_t kCatalogueCursorStateC = 5;
 
 rex::log::Logger& CatalogueDrawLog() { return rex::log::Get("frontend"); }
 
@@ -122,22 +118,11 @@ void ScreenDRewardCursorTask(uint32_t task) {
 
 void ScreenDRewardCursorDraw(uint32_t task, uint32_t /*unused*/) {
   const ScreenDWork& w = ScreenDWorkOf(task);
-  rex::GuestLocal<Vec4> colour;
-  *colour = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
-  PrimBeginKind6(kCatalogueCursorTexture, catalogue::kCursorDrawFlags, colour.address(), -1, kCatalogueCursorStateB,
-                 kCatalogueCursorStateC);
   const Vec4 origin = ScreenDRewardOrigin();
   const float y =
       origin.y + static_cast<float>((2 * w.cursor - w.count) * catalogue::kRewardRowHalf + catalogue::kCursorRowOffset);
-  const float z = origin.z - catalogue::kCursorDepth;
-  rex::GuestLocal<Vec4[2]> line;
-  for (const float x :
-       {origin.x - catalogue::kCursorLeft, origin.x - catalogue::kCursorLeft + catalogue::kCursorWidth}) {
-    (*line)[0] = Vec4{x, y, z, 1.0f};
-    (*line)[1] = Vec4{x, y + catalogue::kCursorHeight, z, 1.0f};
-    PrimVertex2(line.address(), line.address() + sizeof(Vec4));
-  }
-  PrimFlush();
+  HubCursorBarsDraw(Vec4{1.0f, 1.0f, 1.0f, 1.0f}, origin.x - catalogue::kCursorLeft, y,
+                    origin.z - catalogue::kCursorDepth, catalogue::kCursorHeight, catalogue::kCursorWidth);
 }
 
 REX_FUNC(ScreenDFrameSetup);

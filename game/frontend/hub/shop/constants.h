@@ -25,9 +25,8 @@ inline constexpr int32_t kDescriptorWords = 7;
 
 // Files by request slot: slots 0 to 24 are fixed, 25 and 26 the card
 // pictures (2045 + skill), 27 the dialog's data.
-inline constexpr int32_t kFixedFileIds[] = {910, 911, 2325, 2326, 913,  914, 1103, 1104, 539,
-                                            540, 912, 1328, 1376, 1377, 1375, 322, 323,  321,
-                                            2043, 2044, 369, 370, 371, 372, 373};
+inline constexpr int32_t kFixedFileIds[] = {910,  911,  2325, 2326, 913, 914,  1103, 1104, 539, 540, 912, 1328, 1376,
+                                            1377, 1375, 322,  323,  321, 2043, 2044, 369,  370, 371, 372, 373};
 inline constexpr int32_t kCardSlotA = 25;  // the picture of row 4's skill
 inline constexpr int32_t kCardSlotB = 26;  // a later drawn skill's picture; the load leaves it empty
 inline constexpr int32_t kDialogSlot = 27;
@@ -49,5 +48,26 @@ inline constexpr int32_t kPrizeFirst = 260;   // below stage 1
 inline constexpr int32_t kPrizeSecond = 261;  // below stage 2
 inline constexpr int32_t kPrizeFlagged = 258;
 inline constexpr uint32_t kPrizeFlaggedBit = 1u << 21;
+
+// Screen elements of ScreenETasks whose animation drivers other tasks read.
+inline constexpr int32_t kBoardElement = 9;              // the board background: its tracks scale and tint the board
+inline constexpr int32_t kSpecialIndicatorElement = 16;  // row 4's indicator: the picture waits for its loop
+inline constexpr int32_t kCounterPanelElement = 28;      // the points panel: the counter waits for its loop
+inline constexpr int32_t kSpecialRow = 4;                // the row whose card picture is shown
+inline constexpr uint16_t kBoardUnlinked = 0xFFFF;       // an element's link word when the board does not scale it
+
+// A sprite set's data pack is made current with (32 + set) x 4096.
+inline constexpr uint32_t kSetParamBase = 32u << 12;
+inline constexpr uint32_t kSetParamStep = 1u << 12;
+
+// The cursor lines and the card picture (chosen here).
+inline constexpr float kCursorLeft = 96.0f;
+inline constexpr float kCursorWidth = 448.0f;
+inline constexpr float kCursorTop = 120.0f;
+inline constexpr float kCursorHeight = 40.0f;
+inline constexpr float kCursorPitch = 56.0f;
+inline constexpr float kCursorDepth = 4.0f;
+inline constexpr uint32_t kPictureFlags = 2;
+inline constexpr float kPictureHalf = 0.5f;  // k, the picture's size factor
 
 }  // namespace shop

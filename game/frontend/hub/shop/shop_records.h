@@ -10,9 +10,9 @@
 #include "rex/memory/guest_globals.h"
 
 struct ScreenEGlobalsRecord {
-  Vec4 board_scale;    // +0 x and y scale the board-linked elements' quads
-  Vec4 tint;           // +16 colour of the board-linked elements, cursor lines, picture and numbers
-  Matrix44 panel;      // +32 placement of E's 3D models; its translation y bobs
+  Vec4 board_scale;  // +0 x and y scale the board-linked elements' quads
+  Vec4 tint;         // +16 colour of the board-linked elements, cursor lines, picture and numbers
+  Matrix44 panel;    // +32 placement of E's 3D models; its translation y bobs
   rex::be<int32_t> save_descriptor[shop::kDescriptorWords];  // +96 handed to the save stamp
   rex::be<uint32_t> pool_block;                              // +124 the save copy, 0 while there is none
   rex::be<int32_t> confirm_choice;                           // +128 the purchase prompt's: 0 yes, 1 no

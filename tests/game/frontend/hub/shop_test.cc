@@ -82,7 +82,8 @@ class ShopTest : public qvr1::testing::GuestTest {
   // The files ScreenELoad asks for, in order; `refused` is refused, every other given as a finished load.
   static std::vector<int32_t> LoadFiles(int32_t refused = -1) {
     StepRecorder recorder;
-    recorder.stand_ins["LoaderRequest"] = [refused](qvr1::testing::StepArguments arguments) -> std::optional<StepValue> {
+    recorder.stand_ins["LoaderRequest"] =
+        [refused](qvr1::testing::StepArguments arguments) -> std::optional<StepValue> {
       if (std::get<int32_t>(arguments[0]) == refused) return kLoaderNoRecord;
       return LoaderPools::FinishedOwning(0);
     };
@@ -219,9 +220,9 @@ TEST_F(ShopTest, DrawFrequenciesFollowTheWeights) {
   Drawable(20, 1, 20);
   Drawable(41, 2, 30);
   Drawable(100, 3, 40);
-  Drawable(150, 0, 50, 1);  // 25
-  Drawable(151, 1, 7, 2);   // trunc(5.25) = 5
-  Drawable(152, 2, 0);      // weight 0
+  Drawable(150, 0, 50, 1);     // 25
+  Drawable(151, 1, 7, 2);      // trunc(5.25) = 5
+  Drawable(152, 2, 0);         // weight 0
   Drawable(153, 2, 90, 3, 3);  // at its cap
   Drawable(154, 4, 90);        // category 4
   Drawable(155, 1, 1, 1);      // trunc(0.5) = 0
@@ -314,8 +315,8 @@ TEST_F(ShopTest, TheReleaseGivesEverythingBackAndTheResetOnlyForgets) {
   EXPECT_EQ(qvr1::testing::RequestsTaken(), forgotten) << "the second load's requests closed";
   EXPECT_EQ(qvr1::testing::HandlesTaken(), 1) << "the second handle released";
   EXPECT_EQ(gPoolState->live_blocks, live);
-  for (const uint32_t word : {ScreenEGlobals->track_states[2].Get(), ScreenEGlobals->models[1].Get(),
-                              ScreenEGlobals->pool_block.Get()}) {
+  for (const uint32_t word :
+       {ScreenEGlobals->track_states[2].Get(), ScreenEGlobals->models[1].Get(), ScreenEGlobals->pool_block.Get()}) {
     EXPECT_EQ(word, 0u);
   }
 }
