@@ -70,4 +70,16 @@ inline constexpr float kCursorDepth = 4.0f;
 inline constexpr uint32_t kPictureFlags = 2;
 inline constexpr float kPictureHalf = 0.5f;  // k, the picture's size factor
 
+// Numbers: the price glyphs of set 2 from image 24, the points' of set 3 from image 4.
+inline constexpr int32_t kPriceSet = 2;
+inline constexpr int32_t kPriceGlyphs = 24;
+inline constexpr int32_t kPointsSet = 3;
+inline constexpr int32_t kPointsGlyphs = 4;
+inline constexpr int32_t kTintedSet = 2;  // its numbers are drawn in the tint
+// The points counter: 33 points a frame, a tick every 11 frames while it counts.
+inline constexpr int32_t kCounterStep = 33;
+inline constexpr int32_t kTickFrames = 10;
+inline constexpr int32_t kSoundTick = 14;
+inline constexpr int32_t kSoundCounted = 15;
+
 }  // namespace shop

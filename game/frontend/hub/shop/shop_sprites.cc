@@ -112,16 +112,16 @@ void ScreenEAnimateBoard() {
   const ShapeEntry& entry = *rex::GuestPtr<ShapeEntry>(d.entry);
   ScreenEGlobalsRecord& e = *ScreenEGlobals;
   if (d.track_a != 0 && entry.frame_key_count > 0) {
-    const ScreenEBoardPoint p = ScreenEBoardSample(d.track_a, sizeof(ShapeFrameKey), entry.frame_key_count,
-                                                   d.clock_a, d.length_a);
+    const ScreenEBoardPoint p =
+        ScreenEBoardSample(d.track_a, sizeof(ShapeFrameKey), entry.frame_key_count, d.clock_a, d.length_a);
     const ShapeFrameKey& k = *rex::GuestPtr<ShapeFrameKey>(p.k);
     const ShapeFrameKey& f = *rex::GuestPtr<ShapeFrameKey>(p.f);
     e.board_scale.x = ScreenEBlend(k.scale_x, f.scale_x, p.u);
     e.board_scale.y = ScreenEBlend(k.scale_y, f.scale_y, p.u);
   }
   if (d.track_b != 0 && entry.part_key_count > 0) {
-    const ScreenEBoardPoint p = ScreenEBoardSample(d.track_b, sizeof(ShapePartKey), entry.part_key_count,
-                                                   d.clock_b, d.length_b);
+    const ScreenEBoardPoint p =
+        ScreenEBoardSample(d.track_b, sizeof(ShapePartKey), entry.part_key_count, d.clock_b, d.length_b);
     const uint32_t tint = rex::GuestAddressOf(&e.tint);
     const uint32_t colour = offsetof(ShapePartKey, colour);
     if (p.k == p.f) {

@@ -6,49 +6,25 @@
 // special row once its indicator loops.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <vector>
 
-#include "game/core/constants.h"
-#include "game/core/tasks/stub_no_op.h"
-#include "game/core/tasks/task_create_named.h"
-#include "game/core/tasks/task_manager.h"
 #include "game/frontend/hub/shop/constants.h"
 #include "game/frontend/hub/shop/shop_records.h"
 #include "game/frontend/hub/shop/shop_sprites.h"
 #include "game/frontend/widgets/sprite_desc.h"
-#include "game/render/resources/pool.h"
 #include "game/render/shapes/shape_data.h"
-#include "game/render/state/draw_setup.h"
-#include "game/render/work/system_work.h"
-#include "game/render/work/system_work_address.h"
-#include "game/scene/flow_screen/positioned_draw_record.h"
-#include "game/ui/draw_list/draw_list.h"
-#include "game/ui/draw_list/positioned_draw.h"
-#include "rex/memory/guest_access.h"
-#include "sdk/crt/allocation.h"
-#include "tests/game/services/loader_pools.h"
+#include "tests/game/frontend/hub/shop_fixture.h"
 #include "tests/game/ui/test_sheets.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/guest_test.h"
 #include "tests/support/log_capture.h"
 
 namespace {
 
 constexpr int32_t kMaxKeys = 4;
 
-class ShopSpritesTest : public qvr1::testing::GuestTest {
+class ShopSpritesTest : public qvr1::testing::ShopDrawTest {
  protected:
   void SetUp() override {
-    GuestTest::SetUp();
-    rex::Store<float>(qvr1::core::kImageOneAddress, 1.0f);  // the image's 1.0 that the blends read
-    if (gPoolState->buffer == 0) PoolCreate(0x10000);
-    *gSystemWork = system_work_.address();
-    TaskSystemInit(16, 16);
-    pools_.emplace(4, 4);
-    *gDrawScratch = {scratch_.address(), scratch_.address() + kScratch, scratch_.address(),
-                     scratch_.address() + kScratch};
-    gDrawList->count = 0;
+    ShopDrawTest::SetUp();
     element_ = Task();
     driver_ = Task();
     rex::GuestPtr<SpriteAnimWork>(driver_ + kSpriteTaskWorkOffset)->target = element_;
@@ -60,17 +36,6 @@ class ShopSpritesTest : public qvr1::testing::GuestTest {
     Desc().entry = entry_.address();
     Desc().track_a = frames_.address();
     Desc().track_b = parts_.address();
-  }
-  void TearDown() override {
-    ScreenEReset();
-    pools_.reset();
-    sdk::crt::free(gTaskList->records);
-    sdk::crt::free(gTaskList->free_ring);
-    GuestTest::TearDown();
-  }
-  static uint32_t Task() {
-    return TaskCreateNamed(rex::GuestAddressOfFunction<&StubNoOp>(), 0, 0xA100, shop::kGroupBits, shop::kClassBits,
-                           "shop test");
   }
   ShapeEntry& Entry() { return *rex::GuestPtr<ShapeEntry>(entry_.address()); }
   SpriteDesc& Desc() { return *rex::GuestPtr<SpriteDesc>(element_ + kSpriteTaskWorkOffset); }
@@ -88,17 +53,10 @@ class ShopSpritesTest : public qvr1::testing::GuestTest {
       p.colour = Vec4{f / 10.0f, 1.0f, 1.0f, f / 20.0f};
     }
   }
-  const PositionedDrawRecord& Posted(int32_t index) const {
-    return *rex::GuestPtr<PositionedDrawRecord>(static_cast<uint32_t>(gDrawList->entries[index].arg_a));
-  }
 
-  static constexpr uint32_t kScratch = 8 * sizeof(PositionedDrawRecord);
-  qvr1::testing::GuestRegion system_work_{sizeof(SystemWork)};
-  qvr1::testing::GuestRegion scratch_{kScratch};
   qvr1::testing::GuestRegion entry_{sizeof(ShapeEntry)};
   qvr1::testing::GuestRegion frames_{kMaxKeys * sizeof(ShapeFrameKey)};
   qvr1::testing::GuestRegion parts_{kMaxKeys * sizeof(ShapePartKey)};
-  std::optional<qvr1::testing::LoaderPools> pools_;
   uint32_t element_ = 0;
   uint32_t driver_ = 0;
 };
@@ -138,7 +96,6 @@ TEST_F(ShopSpritesTest, TheBoardTakesItsScaleAndTintFromTheBackgroundsTracks) {
 
 TEST_F(ShopSpritesTest, ABoardLinkedElementIsScaledAndTintedAndAnotherIsNot) {
   Keys({0});
-  Keys({0});
   rex::GuestPtr<ShapeFrameKey>(frames_.address())->scale_x = 1.0f;
   rex::GuestPtr<ShapeFrameKey>(frames_.address())->scale_y = 1.0f;
   rex::GuestPtr<ShapePartKey>(parts_.address())->colour = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
@@ -153,8 +110,7 @@ TEST_F(ShopSpritesTest, ABoardLinkedElementIsScaledAndTintedAndAnotherIsNot) {
   for (const Case& c : {Case{0xFFFF, 1.0f, 1.0f, -2.0f, 3.0f}, Case{0x0000, 0.5f, 0.75f, -4.0f, 9.0f},
                         Case{0x12FFFF, 1.0f, 1.0f, -2.0f, 3.0f}}) {
     SCOPED_TRACE(c.link);
-    gDrawList->count = 0;
-    gDrawScratch->cursor = gDrawScratch->start;
+    NewFrame();
     Desc().reserved = c.link;
     ScreenEElementDraw(element_);
     ASSERT_EQ(gDrawList->count, 1);
@@ -192,8 +148,7 @@ TEST_F(ShopSpritesTest, TheCardPictureShowsOnlyOnTheSpecialRowOnceItsIndicatorLo
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    gDrawList->count = 0;
-    gDrawScratch->cursor = gDrawScratch->start;
+    NewFrame();
     ScreenEGlobals->mode = c.row;
     rex::GuestPtr<SpriteAnimWork>(indicator + kSpriteTaskWorkOffset)->mode = c.indicator_mode;
     ScreenEPictureDraw(picture);
@@ -212,7 +167,8 @@ TEST_F(ShopSpritesTest, TheCardPictureShowsOnlyOnTheSpecialRowOnceItsIndicatorLo
   ScreenEPictureDraw(picture);
   EXPECT_EQ(gDrawList->count, 0);
   EXPECT_TRUE(log.Contains("shop: card image 5 lies outside its package; it is not shown"));
-  EXPECT_EQ(rex::GuestPtr<TaskRecord>(picture)->update, rex::GuestAddressOfFunction<&StubNoOp>()) << "not looked up again";
+  EXPECT_EQ(rex::GuestPtr<TaskRecord>(picture)->update, rex::GuestAddressOfFunction<&StubNoOp>())
+      << "not looked up again";
 }
 
 }  // namespace
