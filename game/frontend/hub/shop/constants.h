@@ -82,4 +82,12 @@ inline constexpr int32_t kTickFrames = 10;
 inline constexpr int32_t kSoundTick = 14;
 inline constexpr int32_t kSoundCounted = 15;
 
+// The caption: file 912's images drawn as a rectangle H times its size each
+// side of its centre (H chosen here), in black with the fade's alpha.
+inline constexpr uint32_t kCaptionDrawFlags = 0x40000920;
+inline constexpr uint64_t kCaptionStateB = 68;
+inline constexpr uint64_t kCaptionStateC = 5;
+inline constexpr float kCaptionHalf = 0.5f;
+inline constexpr int16_t kCaptionNone = -1;
+
 }  // namespace shop

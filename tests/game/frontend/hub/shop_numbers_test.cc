@@ -56,7 +56,8 @@ class ShopNumbersTest : public qvr1::testing::ShopDrawTest {
     for (int32_t i = 0; i < kGlyphs; ++i) {
       const uint32_t entry = sheet + kEntries + static_cast<uint32_t>(i) * sizeof(ShapeEntry);
       const uint32_t frame = sheet + kKeys + static_cast<uint32_t>(i) * sizeof(ShapeFrameKey);
-      const uint32_t part = sheet + kKeys + kGlyphs * sizeof(ShapeFrameKey) + static_cast<uint32_t>(i) * sizeof(ShapePartKey);
+      const uint32_t part =
+          sheet + kKeys + kGlyphs * sizeof(ShapeFrameKey) + static_cast<uint32_t>(i) * sizeof(ShapePartKey);
       rex::Store<uint32_t>(sheet + kTable + 4 * static_cast<uint32_t>(i), entry - sheet);
       ShapeEntry& e = *rex::GuestPtr<ShapeEntry>(entry);
       e.corner0 = Vec4{-4.0f, -6.0f, 0.0f, 0.0f};
@@ -131,7 +132,7 @@ TEST_F(ShopNumbersTest, AValueDrawsItsDigitsOnTheirPlacesWithoutLeadingZeros) {
 TEST_F(ShopNumbersTest, TheCounterRolls33AFrameTickingEvery11FramesAndClosesOnArrival) {
   struct Case {
     int32_t shown, points;
-    int32_t frames;             // until the counter shows the points
+    int32_t frames;              // until the counter shows the points
     std::vector<int32_t> ticks;  // the frames (from 1) that play the tick
   };
   const Case cases[] = {
