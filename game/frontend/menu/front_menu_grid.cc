@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "game/core/math/math_types.h"
+#include "game/core/tasks/task_manager.h"
 #include "game/frontend/front_fx.h"
 #include "game/frontend/menu/front_menu.h"
 #include "game/frontend/menu/front_menu_parts.h"

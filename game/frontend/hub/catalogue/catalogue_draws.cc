@@ -1,7 +1,5 @@
 #include "game/frontend/hub/catalogue/catalogue_draws.h"
 
-#include <cstring>
-
 #include "game/core/data/run_once.h"
 #include "game/core/steps/step_watch.h"
 #include "game/frontend/hub/catalogue/catalogue_frame.h"
@@ -10,23 +8,18 @@
 #include "game/frontend/hub/hub_cursor_bars.h"
 #include "game/frontend/hub/hub_picture.h"
 #include "game/frontend/hub/hub_records.h"
+#include "game/frontend/hub/hub_scene.h"
 #include "game/frontend/hub/player_record.h"
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/frontend/widgets/sprite_draw_tasks.h"
 #include "game/render/shapes/shape_data.h"
-#include "game/render/state/light_set.h"
 #include "game/render/view/screen_fade.h"
 #include "game/render/view/view_params.h"
 #include "game/ui/draw_list/draw_list.h"
-#include "game/ui/hub_views.h"
-#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 
 namespace {
-
-constexpr uint32_t kCatalogueLightBytes = 96;
-constexpr uint32_t kCatalogueLightViewBytes = 64;  // the rest of the description is zero
 
 rex::log::Logger& CatalogueDrawLog() { return rex::log::Get("frontend"); }
 
@@ -46,10 +39,7 @@ void CatalogueBadge(ScreenDPictureWork& w, float half_height) {
 
 void ScreenDFrameSetup(uint32_t /*task*/) {
   DrawListClear();
-  rex::GuestLocal<uint8_t[kCatalogueLightBytes]> light;
-  std::memset(light.get(), 0, kCatalogueLightBytes);
-  std::memcpy(light.get(), gHubViewParamsA.get(), kCatalogueLightViewBytes);
-  QVR1_STEP(LightSetApply, light.address(), 0.0f, 0.0f);
+  HubSceneHubLight();
 }
 
 void ScreenDFadeTask(uint32_t /*task*/) { QVR1_STEP(ScreenFadeSet, 0, 0); }

@@ -9,6 +9,7 @@
 #include "game/core/motion/motion_clip.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/frontend/hub/hub_scene.h"
 #include "game/frontend/hub/loadout/constants.h"
 #include "game/frontend/hub/loadout/loadout_frame.h"
 #include "game/frontend/hub/loadout/loadout_gauge.h"
@@ -108,11 +109,7 @@ void ScreenBZoomStep(const PadRecord& pad) {
 
 // One of the two model passes: the model's rotation over the current matrix, fog off, B's data current.
 void ScreenBModelPassBegin(const ScreenBModelWork& w) {
-  MatrixPush(0);
-  MatrixPreMultiply(ScreenBModelMatrix.address());
-  *gModelDrawMode = 0u;
-  TaskSetCurrentData(w.package, w.data_param);
-  DrawSetFogEnable(0);
+  HubModelPassBegin(ScreenBModelMatrix.address(), w.package, w.data_param);
 }
 
 }  // namespace

@@ -90,4 +90,22 @@ inline constexpr uint64_t kCaptionStateC = 5;
 inline constexpr float kCaptionHalf = 0.5f;
 inline constexpr int16_t kCaptionNone = -1;
 
+// The view (chosen here): the camera 600 behind, light direction A, light and ambient colours B and C.
+inline constexpr float kViewDistance = 600.0f;
+inline constexpr float kLightA0 = 0.0f;
+inline constexpr float kLightA1 = -0.7071f;
+inline constexpr float kLightB = 0.8f;
+inline constexpr float kLightBw = 1.0f;
+inline constexpr float kAmbientC = 0.4f;
+inline constexpr float kAmbientCw = 1.0f;
+// The panel's bob: a full turn P, the step per frame and the amplitude.
+inline constexpr float kFullTurn = 6.2831855f;
+inline constexpr float kBobStep = 0.05f;
+inline constexpr float kBobAmplitude = 4.0f;
+// The card model's turn: pushed back by d and turned about x, z and y.
+inline constexpr float kCardDepth = -40.0f;
+inline constexpr float kCardTurnX = 0.3f;
+inline constexpr float kCardTurnZ = 0.0f;
+inline constexpr float kCardTurnY = 0.5f;
+
 }  // namespace shop

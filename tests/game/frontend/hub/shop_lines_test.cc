@@ -72,7 +72,9 @@ class ShopLinesTest : public qvr1::testing::BatchTest {
     }
     return {right - left, v[0].colour >> 24};
   }
-  static uint32_t Alpha(int32_t fifteenths) { return static_cast<uint32_t>(static_cast<float>(fifteenths) / 15.0f * 255.0f); }
+  static uint32_t Alpha(int32_t fifteenths) {
+    return static_cast<uint32_t>(static_cast<float>(fifteenths) / 15.0f * 255.0f);
+  }
 
   std::optional<qvr1::testing::LoaderPools> pools_;
   uint32_t pack_ = 0;
