@@ -29,13 +29,15 @@ namespace qvr1::testing {
 
 class ShopDrawTest : public GuestTest {
  protected:
+  // The loader's request records; a suite that loads the shop more than once asks for more.
+  virtual int32_t RequestRecords() const { return 4; }
   void SetUp() override {
     GuestTest::SetUp();
     rex::Store<float>(qvr1::core::kImageOneAddress, 1.0f);  // the image's 1.0 that the blends read
     if (gPoolState->buffer == 0) PoolCreate(0x10000);
     *gSystemWork = system_work_.address();  // the pool looks up the blocks it frees in its lists
     TaskSystemInit(16, 16);
-    pools_.emplace(4, 4);
+    pools_.emplace(RequestRecords(), 4);
     *gDrawScratch = {scratch_.address(), scratch_.address() + kScratch, scratch_.address(),
                      scratch_.address() + kScratch};
     gDrawList->count = 0;

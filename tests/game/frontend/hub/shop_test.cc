@@ -29,6 +29,8 @@
 #include "game/render/work/system_work_address.h"
 #include "game/scene/flow/services/random_bits.h"
 #include "sdk/crt/allocation.h"
+#include "tests/game/frontend/hub/shop_fixture.h"
+#include "tests/game/frontend/skill_draw_reference.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/guest_test.h"
@@ -40,19 +42,14 @@ namespace {
 using qvr1::testing::LoaderPools;
 using qvr1::testing::StepRecorder;
 
-// The image's weight factors of counts 1 to 9, in order.
-constexpr uint32_t kFactorWords[] = {0x82000978, 0x820009F8, 0x820009D8, 0x8201B1EC, 0x8201CD48,
-                                     0x820007D4, 0x82024648, 0x820009FC, 0x82000A00};
+using qvr1::testing::kDrawFactorWords;
 constexpr uint32_t kAllCounted = shop::kPrizeCountedBits;  // the 21 bits the prizes count
 
-class ShopTest : public qvr1::testing::GuestTest {
+class ShopTest : public qvr1::testing::ShopDrawTest {
  protected:
+  int32_t RequestRecords() const override { return 64; }  // two loads of 27 requests
   void SetUp() override {
-    GuestTest::SetUp();
-    if (gPoolState->buffer == 0) PoolCreate(0x40000);
-    *gSystemWork = system_work_.address();  // the pool looks up the blocks it frees in its lists
-    TaskSystemInit(64, 64);
-    pools_.emplace(64, 16);
+    ShopDrawTest::SetUp();
     *gSkillTable = table_.address();
     for (int32_t i = 0; i < kSkillTableEntries; ++i) {
       Skill(i) = SkillRecord{};
@@ -61,14 +58,7 @@ class ShopTest : public qvr1::testing::GuestTest {
     std::memset(rex::GuestPtr<uint8_t>(record_.address()), 0, kSaveRecordSize);
     *HubPlayerIndex = 1;
     (*HubPlayerRecords)[1] = record_.address();
-    for (const uint32_t word : kFactorWords) rex::Store<float>(word, 1.0f);
-  }
-  void TearDown() override {
-    ScreenEReset();
-    pools_.reset();
-    sdk::crt::free(gTaskList->records);
-    sdk::crt::free(gTaskList->free_ring);
-    GuestTest::TearDown();
+    for (const uint32_t word : kDrawFactorWords) rex::Store<float>(word, 1.0f);
   }
   SkillRecord& Skill(int32_t i) { return rex::GuestPtr<SkillRecord>(table_.address())[i]; }
   SaveRecord& Record() { return *rex::GuestPtr<SaveRecord>(record_.address()); }
@@ -98,8 +88,6 @@ class ShopTest : public qvr1::testing::GuestTest {
 
   qvr1::testing::GuestRegion table_{kSkillTableEntries * sizeof(SkillRecord)};
   qvr1::testing::GuestRegion record_{kSaveRecordSize};
-  qvr1::testing::GuestRegion system_work_{sizeof(SystemWork)};
-  std::optional<LoaderPools> pools_;
 };
 
 // Drawn records and skill tables (unlock masks, prize bytes, masks, kinds,
@@ -112,29 +100,14 @@ TEST_F(ShopTest, TheRowDrawChoosesAsTheModelDoes) {
     std::istringstream words(text);
     uint32_t seed = 0;
     words >> seed;
-    for (const uint32_t address : kFactorWords) {
-      std::string word;
-      words >> word;
-      rex::Store<uint32_t>(address, static_cast<uint32_t>(std::stoul(word, nullptr, 16)));
-    }
+    qvr1::testing::ReadDrawFactors(words);
     std::string unlock;
     int32_t stage = 0, taken = 0, mask = 0;
     words >> unlock >> stage >> taken >> mask;
     Record().fighter_mask = static_cast<uint32_t>(std::stoul(unlock, nullptr, 16));
     Record().progress_244 = static_cast<int8_t>(stage);
     Record().progress_248 = static_cast<int8_t>(taken);
-    for (int32_t i = 0; i < kSkillDrawSkills; ++i) {
-      std::string word;
-      words >> word;
-      uint32_t kind, variant, weight, cap, categories, count;
-      ASSERT_EQ(std::sscanf(word.c_str(), "%u,%u,%u,%u,%x,%u", &kind, &variant, &weight, &cap, &categories, &count), 6);
-      Skill(i).card_kind = static_cast<uint8_t>(kind);
-      Skill(i).variant_bits = static_cast<uint8_t>(variant);
-      Skill(i).weight = static_cast<uint8_t>(weight);
-      Skill(i).count_cap = static_cast<uint8_t>(cap);
-      Skill(i).categories = categories;
-      Record().params_progress[i] = static_cast<uint8_t>(count);
-    }
+    qvr1::testing::ReadDrawSkills(words, table_.address(), Record().params_progress);
     std::string separator;
     int32_t expected = 0;
     uint32_t after = 0;
@@ -201,7 +174,7 @@ TEST_F(ShopTest, TheFallbackDropsCategoryThreeAndTheCapsAndAnEmptyOneOffersNoSki
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Drawable(5, 0, 4, c.count_of_5, 2);
-    rex::Store<float>(kFactorWords[8], c.factor_of_9);
+    rex::Store<float>(kDrawFactorWords[8], c.factor_of_9);
     for (const uint32_t seed : {0x2545F491u, 0x12345678u, 0x80000000u}) {
       *gRandomSeed = seed;
       EXPECT_EQ(ScreenEDrawSkill(c.mask), c.expected) << "seed " << seed;
@@ -214,8 +187,8 @@ TEST_F(ShopTest, TheFallbackDropsCategoryThreeAndTheCapsAndAnEmptyOneOffersNoSki
 // the 0.001 critical value of 5 degrees of freedom; skills of weight 0, at
 // their cap or of another category never come up.
 TEST_F(ShopTest, DrawFrequenciesFollowTheWeights) {
-  rex::Store<float>(kFactorWords[0], 0.5f);
-  rex::Store<float>(kFactorWords[1], 0.75f);
+  rex::Store<float>(kDrawFactorWords[0], 0.5f);
+  rex::Store<float>(kDrawFactorWords[1], 0.75f);
   Drawable(3, 0, 10);
   Drawable(20, 1, 20);
   Drawable(41, 2, 30);
