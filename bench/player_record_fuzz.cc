@@ -11,8 +11,8 @@
 // browses with the cursor words (the draw entry opens the prompt when the
 // record allows a draw) and its reward pick runs on the record. A check
 // must answer 0 to 3; the pick must offer at most three ascending distinct
-// open candidates; E loads and draws its five rows from the record and
-// releases; the releases must leave no request, handle or pool block.
+// open candidates; E loads and draws its five rows from the record, sets up
+// and opens; the releases must leave no request, handle or pool block.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -194,13 +194,19 @@ class RecordFuzzStage : public qvr1::testing::GuestTest {
   }
 
   // E's load draws its rows from the record; every row's skill must be a
-  // skill of the table or none, and the release must give back every file.
+  // skill of the table or none. E then sets up and opens on the files it
+  // gets (lending the hub its data entries), and the releases of E and the
+  // hub must give back every file.
   void RunShop() {
     ScreenELoad();
     for (const int32_t draw : ScreenEGlobals->draws) {
       if (draw != kSkillDrawNone && (draw < 0 || draw >= kSkillDrawSkills)) __builtin_trap();
     }
+    ScreenEStart();
+    for (int f = 0; f < kRecordFuzzOpening; ++f) TaskRunAll();
     ScreenERelease();
+    HubScreenRelease();
+    TaskRunAll();
   }
 
   qvr1::testing::GuestRegion system_work_{sizeof(SystemWork)};

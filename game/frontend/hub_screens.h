@@ -31,7 +31,7 @@ void ScreenDReset();
 // Gives back what an earlier visit left, draws the five rows' skills and
 // requests E's files (no card picture for a special row without a skill).
 void ScreenELoad();
-// Would create E's task in its set-up state, which is not built yet: nothing starts.
+// Creates E's task in its set-up state.
 void ScreenEStart();
 // Ends every task of E and gives back its files, models, track states and pool block.
 void ScreenERelease();

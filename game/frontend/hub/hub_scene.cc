@@ -4,8 +4,11 @@
 
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
+#include "game/core/motion/motion_clip.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/model/data/motion_file.h"
+#include "game/model/instance/model_instance.h"
 #include "game/render/model/model_part_draw.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/state/light_modes.h"
@@ -54,4 +57,12 @@ void HubModelPassBegin(uint32_t placement, uint32_t data, uint32_t param) {
   *gModelDrawMode = 0u;
   TaskSetCurrentData(data, param);
   DrawSetFogEnable(0);
+}
+
+float HubMotionFrames(uint32_t instance) {
+  const uint32_t set = InstanceAt(instance).motions[0].address();
+  if (set == 0) return 0.0f;
+  const uint32_t clips = rex::GuestPtr<MotionSet>(set)->clips.address();
+  if (clips == 0 || rex::GuestPtr<MotionSet>(set)->clip_count <= 0) return 0.0f;
+  return static_cast<float>(rex::GuestPtr<MotionClip>(clips)->frame_count.Get());
 }

@@ -108,4 +108,60 @@ inline constexpr float kCardTurnX = 0.3f;
 inline constexpr float kCardTurnZ = 0.0f;
 inline constexpr float kCardTurnY = 0.5f;
 
+// The set-up: task names, the start prices and the special row's prices by colour class (chosen here).
+inline constexpr const char* kMainName = "shop";
+inline constexpr const char* kElementName = "shop element";
+inline constexpr const char* kDriverName = "shop driver";
+inline constexpr const char* kMotionName = "shop motion";
+inline constexpr const char* kFrameName = "shop frame";
+inline constexpr uint32_t kMainPriority = 0xA000;
+inline constexpr uint32_t kElementPriority = 0xA100;
+inline constexpr uint32_t kDriverPriority = 0xA000;
+inline constexpr uint32_t kMotionPriority = 0xA100;
+inline constexpr uint32_t kCaptionPriority = 0xA108;
+inline constexpr uint32_t kViewPriority = 0xA010;
+inline constexpr uint32_t kBobPriority = 0xA040;
+inline constexpr uint32_t kFirstPassPriority = 0xA101;
+inline constexpr uint32_t kSecondPassPriority = 0xA300;
+inline constexpr int32_t kStartPrices[kRows - 1] = {2000, 2000, 2000, 3000};
+inline constexpr int32_t kClassPrices[4] = {3000, 5000, 8000, 12000};
+inline constexpr uint32_t kElementParamBase = 0x20000;  // a set's data pack with 0x20000 + set x 4096
+inline constexpr uint32_t kCaptionParam = 0x30000;
+inline constexpr int16_t kFirstCaptionLine = 22;
+inline constexpr int32_t kCaptionSet = 4;
+inline constexpr int32_t kCaptionAnchorImage = 1;
+inline constexpr int32_t kCaptionTask = 4;
+inline constexpr uint32_t kMotionId = 0x10000;
+inline constexpr float kSlot0ClockB = 0.0f;  // slot 0's second clock stands here
+inline constexpr uint32_t kSlot0Flag = 0x4;
+inline constexpr int32_t kOpeningFrames = 50;
+
+// The opening's elements: {slot, set, sprite (negative: a model element), board link}.
+struct ScreenEElementSpec {
+  int8_t slot, set, sprite, link;
+};
+inline constexpr ScreenEElementSpec kOpeningElements[] = {{0, 0, 0, -1},   {2, 2, 0, -1},  {1, 2, 1, -1},
+                                                          {3, 4, 1, -1},   {5, 7, -2, -1}, {6, 8, -2, -1},
+                                                          {8, 10, -2, -1}, {30, 2, 39, -1}};
+inline constexpr int32_t kIdleElementSlot = 30;
+inline constexpr int32_t kFirstModelSlot = 5;  // slots 5 and 6: models 0 and 1
+inline constexpr int32_t kCardModelSlot = 8;   // the card model, completed by a later state
+inline constexpr int32_t kCardTrackState = 3;
+
+// Files by role: the sheets of sets 0 to 4, the model files, motions and data packs by request slot.
+inline constexpr int32_t kSheetSlots[kSpriteSets] = {0, 2, 4, 6, 8};
+inline constexpr int32_t kModelFileSlots[kTrackStates] = {12, 15, 18, 20};
+inline constexpr int32_t kMotionSlots[kModels] = {14, 17};
+inline constexpr int32_t kPackSlots[] = {1,  3,  5,  7,  9,  10, 11,        13,
+                                         16, 19, 21, 22, 23, 24, kCardSlotA};  // buffers 6 to 20
+inline constexpr int32_t kFirstPackBuffer = 6;
+inline constexpr int32_t kDialogBuffer = 22;
+inline constexpr int32_t kCaptionBuffer = 11;
+// The hub's empty data entries 10 to 13 take files 913 to 1104 (slots 4 to 7), 14 to 26 those of slots 12 to 24.
+inline constexpr int32_t kHubLentFirst = 10;
+inline constexpr int32_t kLentFirstSlot = 4;
+inline constexpr int32_t kLentSecondHub = 14;
+inline constexpr int32_t kLentSecondSlot = 12;
+inline constexpr int32_t kLentSecondCount = 13;
+
 }  // namespace shop

@@ -54,9 +54,6 @@ void ScreenELoad() {
   ScreenEFileRequest(shop::kDialogSlot, shop::kDialogFileId);
 }
 
-// E's set-up state is not built yet: the hub's start finds nothing to run.
-void ScreenEStart() {}
-
 void ScreenERelease() {
   ScreenEGlobalsRecord& e = *ScreenEGlobals;
   TaskKillGroup(shop::kGroupBits, shop::kClassBits, 0);
@@ -78,6 +75,5 @@ void ScreenEReset() {
 }
 
 REX_FUNC(ScreenELoad);
-REX_FUNC(ScreenEStart);
 REX_FUNC(ScreenERelease);
 REX_FUNC(ScreenEReset);

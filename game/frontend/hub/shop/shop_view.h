@@ -30,10 +30,12 @@ struct ScreenEBobWork {
 };
 REX_CHECK_SIZE(ScreenEBobWork, 12);
 
-// The work area of a motion task (task +48): the holder whose model it advances.
+// The work area of a motion task (task +48): three words cleared, then the holder whose model it advances.
 struct ScreenEMotionWork {
-  rex::be<uint32_t> holder;
+  rex::be<uint32_t> cleared[3];
+  rex::be<uint32_t> holder;  // +12
 };
+REX_CHECK_OFFSET(ScreenEMotionWork, holder, 12);
 
 void ScreenEViewSetup(uint32_t task);
 void ScreenEDrawPass(uint32_t task);

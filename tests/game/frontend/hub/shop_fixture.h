@@ -29,15 +29,15 @@ namespace qvr1::testing {
 
 class ShopDrawTest : public GuestTest {
  protected:
-  // The loader's request records; a suite that loads the shop more than once asks for more.
+  // The loader's request and handle records; a suite that loads the shop asks for more.
   virtual int32_t RequestRecords() const { return 4; }
   void SetUp() override {
     GuestTest::SetUp();
     rex::Store<float>(qvr1::core::kImageOneAddress, 1.0f);  // the image's 1.0 that the blends read
-    if (gPoolState->buffer == 0) PoolCreate(0x10000);
+    if (gPoolState->buffer == 0) PoolCreate(0x80000);
     *gSystemWork = system_work_.address();  // the pool looks up the blocks it frees in its lists
-    TaskSystemInit(16, 16);
-    pools_.emplace(RequestRecords(), 4);
+    TaskSystemInit(64, 64);
+    pools_.emplace(RequestRecords(), RequestRecords());
     *gDrawScratch = {scratch_.address(), scratch_.address() + kScratch, scratch_.address(),
                      scratch_.address() + kScratch};
     gDrawList->count = 0;

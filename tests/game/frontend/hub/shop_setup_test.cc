@@ -1,0 +1,190 @@
+// Sub-screen E's set-up and opening over the loader's pools, its files handed
+// out as finished loads (the sprite sheets as the hub tests' stored sheets,
+// the data packs as small texture packages, the model files and motions
+// refused): the wait for every file, the take-over with the hub's data
+// entries lent, the start values and prices, the opening's elements, caption
+// and frame tasks, and the opening's uncovering with the two streams.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "game/battle/fighter/fighter_skills.h"
+#include "game/core/tasks/stub_no_op.h"
+#include "game/core/tasks/task_manager.h"
+#include "game/frontend/hub/hub_records.h"
+#include "game/frontend/hub/shop/constants.h"
+#include "game/frontend/hub/shop/shop_caption.h"
+#include "game/frontend/hub/shop/shop_records.h"
+#include "game/frontend/hub/shop/shop_setup.h"
+#include "game/frontend/hub/shop/shop_sprites.h"
+#include "game/frontend/hub/shop/shop_view.h"
+#include "game/frontend/hub_screens.h"
+#include "game/frontend/widgets/sprite_desc.h"
+#include "game/services/loader/loader_records.h"
+#include "tests/game/frontend/hub/shop_fixture.h"
+#include "tests/game/frontend/hub_fixture.h"
+#include "tests/game/ui/test_sheets.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/step_recorder.h"
+
+namespace {
+
+using qvr1::testing::StepRecorder;
+
+constexpr int32_t kSpecial = 7;  // the skill the special row offers
+
+class ShopSetupTest : public qvr1::testing::ShopDrawTest {
+ protected:
+  int32_t RequestRecords() const override { return 40; }
+  void SetUp() override {
+    ShopDrawTest::SetUp();
+    *gSkillTable = table_.address();
+    for (int32_t i = 0; i < kSkillTableEntries; ++i) rex::GuestPtr<SkillRecord>(table_.address())[i].card_kind = 4;
+    rex::GuestPtr<SkillRecord>(table_.address())[kSpecial].card_kind = 0;
+    rex::GuestPtr<SkillRecord>(table_.address())[kSpecial].weight = 1;
+    rex::GuestPtr<SkillRecord>(table_.address())[kSpecial].count_cap = 9;
+    *HubPlayerIndex = 0;
+    (*HubPlayerRecords)[0] = record_.address();
+    std::fill(std::begin(*HubData), std::end(*HubData), 0u);
+    recorder_.stand_ins["LoaderRequest"] = [](qvr1::testing::StepArguments arguments) -> std::optional<StepValue> {
+      return Served(std::get<int32_t>(arguments[0]));
+    };
+    recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
+    recorder_.otherwise = qvr1::testing::kSkip;
+    watch_.emplace(recorder_);
+    ScreenELoad();
+    main_ = TaskCreateNamed(State<&ScreenEStateSetup>(), 0, shop::kMainPriority, shop::kGroupBits, shop::kClassBits,
+                            shop::kMainName);
+  }
+  void TearDown() override {
+    ScreenERelease();
+    std::fill(std::begin(*HubData), std::end(*HubData), 0u);
+    watch_.reset();
+    ShopDrawTest::TearDown();
+  }
+  // A finished load of a fresh stored sheet, or a small package; no file for the models and motions.
+  static uint32_t Served(int32_t id) {
+    for (int32_t refused : {1376, 322, 2043, 369, 1375, 321}) {
+      if (id == refused) return kLoaderNoRecord;
+    }
+    const bool sheet = id == 910 || id == 2325 || id == 913 || id == 1103 || id == 539;
+    const std::vector<uint8_t> bytes =
+        sheet ? qvr1::testing::HubTest::StoredSheet(60) : qvr1::testing::HubTest::PackageBytes({{0, 16, 8}, {22, 40, 10}});
+    const auto size = static_cast<uint32_t>(bytes.size());
+    const uint32_t block = PoolAllocTagged(size, 0, "shop_setup_test", __LINE__);
+    std::memcpy(rex::GuestPtr<uint8_t>(block), bytes.data(), size);
+    return qvr1::testing::LoaderPools::Finished(block, size, true);
+  }
+  uint32_t Update(uint32_t task) const { return rex::GuestPtr<TaskRecord>(task)->update; }
+  template <auto Function>
+  static uint32_t State() {
+    return rex::GuestAddressOfFunction<Function>();
+  }
+  int32_t Heard(const char* name) const {
+    return static_cast<int32_t>(std::count_if(recorder_.heard.begin(), recorder_.heard.end(),
+                                              [name](const qvr1::testing::HeardStep& s) { return s.name == name; }));
+  }
+
+  qvr1::testing::GuestRegion table_{kSkillTableEntries * sizeof(SkillRecord)};
+  qvr1::testing::GuestRegion record_{kSaveRecordSize};
+  StepRecorder recorder_;
+  std::optional<StepWatchScope> watch_;
+  uint32_t main_ = 0;
+};
+
+TEST_F(ShopSetupTest, TheSetUpWaitsForEveryFile) {
+  rex::be<uint16_t>& state = LoadRequestAt(ScreenEGlobals->requests[3]).state;
+  state = kLoadIssued;
+  ScreenEStateSetup(main_);
+  EXPECT_EQ(Update(main_), State<&ScreenEStateSetup>());
+  EXPECT_NE(ScreenEGlobals->requests[0], 0u) << "nothing taken over";
+  state = kLoadDone;
+  ScreenEStateSetup(main_);
+  EXPECT_EQ(Update(main_), State<&ScreenEStateOpen>());
+  for (const rex::be<uint32_t>& request : ScreenEGlobals->requests) EXPECT_EQ(request, 0u);
+}
+
+TEST_F(ShopSetupTest, TheSetUpTakesTheScreenOverWithTheOpeningsElements) {
+  qvr1::testing::LogCapture log;
+  const uint32_t hub_task = TaskCreateNamed(State<&StubNoOp>(), 0, 0x9000, 2, 0x80000, "hub");
+  (*HubData)[11] = 0x1234u;  // the hub's own file: not lent over
+  ScreenEStateSetup(main_);
+  const ScreenEGlobalsRecord& e = *ScreenEGlobals;
+  EXPECT_EQ(Update(hub_task), kTaskDead) << "the hub's tasks end";
+  EXPECT_EQ(Heard("TransitionStartCover"), 1);
+
+  EXPECT_EQ((*HubData)[10], e.data[4]);
+  EXPECT_EQ((*HubData)[11], 0x1234u);
+  EXPECT_EQ((*HubData)[12], e.data[6]);
+  EXPECT_EQ(qvr1::testing::HandleReferences(e.data[4]), 2) << "lent with a reference of its own";
+  EXPECT_EQ(qvr1::testing::HandleReferences(e.data[5]), 1);
+  EXPECT_EQ((*HubData)[14], 0u) << "model file 1376 did not load";
+  EXPECT_EQ((*HubData)[15], e.data[13]);
+  EXPECT_EQ(e.sprite_sets[2], LoadedDataAt(e.data[4]).data);
+  EXPECT_EQ(e.buffers[shop::kCaptionBuffer], LoadedDataAt(e.data[10]).data) << "file 912";
+
+  EXPECT_EQ(std::vector<int32_t>(e.prices, e.prices + shop::kRows),
+            (std::vector<int32_t>{2000, 2000, 2000, 3000, shop::kClassPrices[0]}));
+  EXPECT_FLOAT_EQ(e.tint.w, 0.0f) << "the board starts transparent";
+  EXPECT_FLOAT_EQ(e.board_scale.x, 0.0f);
+  EXPECT_FLOAT_EQ(e.panel.m[0], gMatrixIdentity->m[0]);
+
+  for (const int32_t slot : {0, 1, 2, 3}) {
+    ASSERT_NE(e.tasks[slot], 0u) << slot;
+    EXPECT_EQ(Update(e.tasks[slot]), State<&ScreenEElementAnimate>()) << slot;
+  }
+  const SpriteAnimWork& first = *rex::GuestPtr<SpriteAnimWork>(e.tasks[0] + kSpriteTaskWorkOffset);
+  EXPECT_FLOAT_EQ(first.step_b, 0.0f) << "slot 0's second clock stands";
+  EXPECT_NE(rex::GuestPtr<SpriteDesc>(first.target + kSpriteTaskWorkOffset)->flags & shop::kSlot0Flag, 0u);
+  const SpriteAnimWork& idle = *rex::GuestPtr<SpriteAnimWork>(e.tasks[30] + kSpriteTaskWorkOffset);
+  EXPECT_EQ(Update(e.tasks[30]), State<&StubNoOp>());
+  EXPECT_EQ(Update(idle.target), State<&StubNoOp>());
+  for (const int32_t slot : {5, 6, 8}) {
+    ASSERT_NE(e.tasks[slot], 0u) << slot;
+    EXPECT_EQ(Update(e.tasks[slot]), State<&StubNoOp>()) << "no model: the element rests";
+  }
+  EXPECT_TRUE(log.Contains("shop: model file 0 has no track state; it is not shown"));
+
+  const ScreenECaptionWork& caption = *rex::GuestPtr<ScreenECaptionWork>(e.tasks[4] + kSpriteTaskWorkOffset);
+  EXPECT_EQ(caption.fade, 15);
+  EXPECT_EQ(caption.line, shop::kCaptionNone);
+  EXPECT_EQ(caption.next, shop::kFirstCaptionLine);
+  EXPECT_EQ(caption.package, e.buffers[shop::kCaptionBuffer]);
+}
+
+TEST_F(ShopSetupTest, TheSpecialPriceIsTheSkillsOwnOrItsColourClasss) {
+  SkillRecord& r = rex::GuestPtr<SkillRecord>(table_.address())[kSpecial];
+  struct Case {
+    uint32_t price;
+    uint8_t card_bits;
+    int32_t expected;
+  };
+  for (const Case& c : {Case{0, 0x00, shop::kClassPrices[0]}, Case{0, 0x30, shop::kClassPrices[3]},
+                        Case{0, 0x1F, shop::kClassPrices[1]}, Case{4500, 0x30, 4500}}) {
+    r.price = c.price;
+    r.card_bits = c.card_bits;
+    EXPECT_EQ(ScreenESpecialPrice(kSpecial), c.expected) << c.price << " " << int{c.card_bits};
+  }
+  EXPECT_EQ(ScreenESpecialPrice(kSkillDrawNone), 0) << "a row without a skill";
+}
+
+TEST_F(ShopSetupTest, TheOpeningUncoversAfter50FramesWithTheMusicAndTheGreeting) {
+  ScreenEStateSetup(main_);
+  recorder_.heard.clear();
+  for (int f = 1; f < shop::kOpeningFrames; ++f) ScreenEStateOpen(main_);
+  EXPECT_EQ(Heard("TransitionStartUncoverFull"), 0);
+  ScreenEStateOpen(main_);
+  EXPECT_EQ(Heard("TransitionStartUncoverFull"), 1);
+  std::vector<std::pair<int32_t, uint32_t>> streams;
+  for (const auto& step : recorder_.heard) {
+    if (step.name == "StreamPlay") {
+      streams.emplace_back(std::get<int32_t>(step.arguments[0]), std::get<uint32_t>(step.arguments[1]));
+    }
+  }
+  EXPECT_EQ(streams, (std::vector<std::pair<int32_t, uint32_t>>{{0, 1262u}, {1, 1192u}}));
+}
+
+}  // namespace
