@@ -22,6 +22,8 @@
 
 #include "bench/guest_fuzz.h"
 #include "game/battle/fighter/fighter_skills.h"
+#include "game/core/tasks/stub_no_op.h"
+#include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/hub/catalogue/catalogue_draws.h"
 #include "game/frontend/hub/catalogue/catalogue_reward.h"
@@ -30,7 +32,9 @@
 #include "game/frontend/hub/hub_records.h"
 #include "game/frontend/hub/loadout/constants.h"
 #include "game/frontend/hub/loadout/loadout_slots.h"
+#include "game/frontend/hub/shop/constants.h"
 #include "game/frontend/hub/shop/shop_records.h"
+#include "game/frontend/hub/shop/shop_setup.h"
 #include "game/frontend/hub_screens.h"
 #include "game/frontend/skill_draw.h"
 #include "game/frontend/widgets/panel_widget.h"
@@ -202,7 +206,14 @@ class RecordFuzzStage : public qvr1::testing::GuestTest {
     for (const int32_t draw : ScreenEGlobals->draws) {
       if (draw != kSkillDrawNone && (draw < 0 || draw >= kSkillDrawSkills)) __builtin_trap();
     }
-    ScreenEStart();
+    // The set-up runs outside a task pass so that the caption, which draws
+    // through the renderer this harness has not, is parked before any pass.
+    const uint32_t main = TaskCreateNamed(rex::GuestAddressOfFunction<&StubNoOp>(), 0, shop::kMainPriority,
+                                          shop::kGroupBits, shop::kClassBits, shop::kMainName);
+    if (main == 0) __builtin_trap();
+    ScreenEStateSetup(main);
+    const uint32_t caption = ScreenEGlobals->tasks[shop::kCaptionTask];
+    if (caption != 0) rex::GuestPtr<TaskRecord>(caption)->update = rex::GuestAddressOfFunction<&StubNoOp>();
     for (int f = 0; f < kRecordFuzzOpening; ++f) TaskRunAll();
     ScreenERelease();
     HubScreenRelease();

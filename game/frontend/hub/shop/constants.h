@@ -164,4 +164,28 @@ inline constexpr int32_t kLentSecondHub = 14;
 inline constexpr int32_t kLentSecondSlot = 12;
 inline constexpr int32_t kLentSecondCount = 13;
 
+// The board built by the intro: {slot, set, sprite (-32: no sprite of its own), board link}.
+inline constexpr ScreenEElementSpec kBoardElements[] = {
+    {9, 2, 2, 0},     {11, 2, 9, 0},   {12, 2, 10, 0},   {13, 2, 12, 0},  {14, 2, 14, 0},
+    {15, 2, 8, 0},    {17, 2, 19, 0},  {18, 2, 20, 0},   {19, 2, 21, 0},  {20, 2, -32, 0},
+    {21, 2, -32, 0},  {16, 2, 34, 0},  {22, 14, -32, 0}, {10, 2, 5, 0},   {28, 3, 1, -1},
+    {29, 3, -32, -1}, {24, 0, 37, -1}, {25, 0, 40, -1},  {26, 0, 46, -1}, {27, 2, 38, -1}};
+inline constexpr int32_t kIntroFrames = 300;
+inline constexpr uint16_t kIntroSkipButtons = 0x5000;   // A or Y
+inline constexpr uint32_t kBoardElementOffset = 0x106;  // the board's element tasks run at 0xA106 + i
+inline constexpr uint32_t kNumberPriority = 0xA110;
+inline constexpr int32_t kPriceRowSlot = 21;  // the price numbers of slots 20 and 21 stand K apart, 21 on the base
+inline constexpr int32_t kPriceGlyphBase = 22;
+// Chosen here: the price numbers' spacing K and the card picture's offset K2 from the base.
+inline constexpr float kPriceSpacing = 24.0f;
+inline constexpr float kCardOffset = 40.0f;
+// The special row's category icons, {normal, highlighted} by skill category (chosen here; must match data).
+inline constexpr int8_t kCategoryIcons[][2] = {{41, 42}, {43, 44}, {45, 46}, {47, 48}, {49, 50}};
+inline constexpr int32_t kSpecialRowImage = 8;   // the special row's own image: its icon replaces it
+inline constexpr int32_t kIconAnchorImage = 16;  // the icon is placed by images 16 and 3 of set 2
+inline constexpr int32_t kBoardBaseImage = 3;    // the board's base position and its switch image
+inline constexpr int32_t kIndicatorShiftImage = 35;
+inline constexpr int32_t kCursorSwitchImage = 6;
+inline constexpr int32_t kBoardInImage = 2;  // the board's run decides the board-in wait
+
 }  // namespace shop

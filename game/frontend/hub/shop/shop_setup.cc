@@ -15,9 +15,11 @@
 #include "game/frontend/hub/hub_records.h"
 #include "game/frontend/hub/hub_scene.h"
 #include "game/frontend/hub/hub_states.h"
+#include "game/frontend/hub/player_record.h"
 #include "game/frontend/hub/shop/constants.h"
 #include "game/frontend/hub/shop/shop_caption.h"
 #include "game/frontend/hub/shop/shop_frame.h"
+#include "game/frontend/hub/shop/shop_numbers.h"
 #include "game/frontend/hub/shop/shop_records.h"
 #include "game/frontend/hub/shop/shop_sprites.h"
 #include "game/frontend/hub/shop/shop_view.h"
@@ -28,6 +30,7 @@
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "game/script/audio/constants.h"
+#include "game/services/input/pads.h"
 #include "game/services/loader/file_words.h"
 #include "game/services/loader/loader.h"
 #include "game/ui/draw_list/sprite_sheet.h"
@@ -77,7 +80,8 @@ uint32_t ScreenEPackOf(int32_t set) {
 
 // The position in the first frame key of image `image` of set `set`; (0, 0, 0, 1) when the sheet lacks it.
 Vec4 ScreenEAnchor(int32_t set, int32_t image) {
-  const uint32_t sheet = set >= 0 && set < shop::kSpriteSets ? static_cast<uint32_t>(ScreenEGlobals->sprite_sets[set]) : 0;
+  const uint32_t sheet =
+      set >= 0 && set < shop::kSpriteSets ? static_cast<uint32_t>(ScreenEGlobals->sprite_sets[set]) : 0;
   const uint32_t at = SpriteSheetImageEntryOf(sheet, image);
   if (at == 0) return Vec4{0.0f, 0.0f, 0.0f, 1.0f};
   const ShapeEntry& entry = *rex::GuestPtr<ShapeEntry>(at);
@@ -135,25 +139,27 @@ void ScreenEModelsBuild() {
   }
 }
 
-// A sprite element and its driver; the driver goes into `slot` of E's tasks.
-void ScreenESpriteElement(const shop::ScreenEElementSpec& spec, uint32_t order) {
+// A sprite element and its driver at their priorities; the driver goes into
+// `slot` of E's tasks and is returned (0 when the sprite is not in its sheet).
+uint32_t ScreenESpriteElement(const shop::ScreenEElementSpec& spec, uint32_t element_priority,
+                              uint32_t driver_priority) {
   ScreenEGlobalsRecord& e = *ScreenEGlobals;
   const uint32_t sheet = e.sprite_sets[spec.set];
   if (SpriteSheetImageEntryOf(sheet, spec.sprite) == 0) {
     ScreenESetupLog().error("shop: sprite {} of set {} is not in its sheet; it is not shown", spec.sprite, spec.set);
-    return;
+    return 0;
   }
-  const uint32_t element = ScreenETaskCreateIn<&ScreenEElementDraw>(shop::kElementPriority + order, shop::kElementName);
-  if (element == 0) return;
+  const uint32_t element = ScreenETaskCreateIn<&ScreenEElementDraw>(element_priority, shop::kElementName);
+  if (element == 0) return 0;
   SpriteElementWork& w = ScreenEWork<SpriteElementWork>(element);
   w.desc.package = ScreenEPackOf(spec.set);
   w.desc.package_param = ScreenEElementParam(spec.set);
   w.desc.reserved = static_cast<uint16_t>(static_cast<int16_t>(spec.link));
   w.position = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
   ScreenESpriteDescInit(element + kSpriteTaskWorkOffset, spec.set, spec.sprite);
-  const uint32_t driver = ScreenETaskCreateIn<&ScreenEElementAnimate>(shop::kDriverPriority + order, shop::kDriverName);
+  const uint32_t driver = ScreenETaskCreateIn<&ScreenEElementAnimate>(driver_priority, shop::kDriverName);
   e.tasks[spec.slot] = driver;
-  if (driver == 0) return;
+  if (driver == 0) return 0;
   SpriteAnimWorkSet(driver, element, 0, 0, 0);
   if (spec.slot == 0) {
     w.desc.flags = w.desc.flags | shop::kSlot0Flag;
@@ -164,6 +170,7 @@ void ScreenESpriteElement(const shop::ScreenEElementSpec& spec, uint32_t order) 
     ScreenEPark(element);
     ScreenEPark(driver);
   }
+  return driver;
 }
 
 // A model element: its holder and its motion task (in `slot` of E's tasks).
@@ -225,6 +232,139 @@ void ScreenEFrameTasksCreate() {
   w.step = shop::kBobStep;
 }
 
+// The element a driver drives.
+uint32_t ScreenEElementOf(uint32_t driver) { return ScreenEWork<SpriteAnimWork>(driver).target; }
+
+// Shows image `image` of `set` on the driver's element, the driver reset from it in `mode`.
+void ScreenEReimage(uint32_t driver, int32_t set, int32_t image, int32_t mode) {
+  if (SpriteSheetImageEntryOf(ScreenEGlobals->sprite_sets[set], image) == 0) {
+    ScreenESetupLog().error("shop: sprite {} of set {} is not in its sheet; the element keeps its image", image, set);
+    return;
+  }
+  const uint32_t element = ScreenEElementOf(driver);
+  ScreenESpriteDescInit(element + kSpriteTaskWorkOffset, set, image);
+  SpriteAnimWorkSet(driver, element, mode, 0, 0);
+}
+
+void ScreenEQueue(uint32_t driver, int32_t mode, int16_t set, uint16_t image) {
+  SpriteAnimWork& w = ScreenEWork<SpriteAnimWork>(driver);
+  w.mode = mode;
+  w.queued_set = set;
+  w.queued_image = image;
+}
+
+Vec4 ScreenEFlat(const Vec4& v) { return Vec4{v.x, v.y, 0.0f, v.w}; }
+
+void ScreenEPlace(uint32_t driver, const Vec4& at) {
+  ScreenEWork<SpriteElementWork>(ScreenEElementOf(driver)).position = ScreenEFlat(at);
+}
+
+// The special row's category icon (highlighted or not) for the offered skill;
+// the row's own image for no skill or a category past the icon table (logged).
+int32_t ScreenESpecialIcon(bool highlighted) {
+  const int32_t skill = ScreenEGlobals->draws[shop::kSpecialRow];
+  if (skill < 0 || skill >= kSkillDrawSkills || *gSkillTable == 0) return shop::kSpecialRowImage;
+  const uint32_t category = rex::GuestPtr<SkillRecord>(*gSkillTable)[skill].card_kind;
+  if (category >= std::size(shop::kCategoryIcons)) {
+    ScreenESetupLog().error("shop: skill {}'s category {} has no icon; the row keeps its image", skill, category);
+    return shop::kSpecialRowImage;
+  }
+  return shop::kCategoryIcons[category][highlighted ? 1 : 0];
+}
+
+// One sprite entry of the board, placed from the base position.
+void ScreenEBoardSprite(const shop::ScreenEElementSpec& spec, uint32_t order, Vec4& base) {
+  const uint32_t driver = ScreenESpriteElement(spec, shop::kDriverPriority + order + shop::kBoardElementOffset,
+                                               shop::kDriverPriority + order);
+  if (driver == 0) return;
+  switch (spec.slot) {
+    case 9:
+      ScreenEQueue(driver, -1, 2, shop::kBoardBaseImage);
+      base = ScreenEAnchor(2, shop::kBoardBaseImage);
+      break;
+    case 28:
+      ScreenEQueue(driver, -1, 3, shop::kBoardBaseImage);
+      base = ScreenEAnchor(3, shop::kBoardBaseImage);
+      break;
+    case 10:
+      ScreenEQueue(driver, -1, 2, shop::kCursorSwitchImage);
+      break;
+    case 15: {
+      const int32_t icon = ScreenESpecialIcon(false);
+      ScreenEReimage(driver, 2, icon, 1);
+      const Vec4 a = ScreenEAnchor(2, shop::kIconAnchorImage), b = ScreenEAnchor(2, icon);
+      ScreenEPlace(driver, Vec4{a.x - b.x + base.x, a.y - b.y + base.y, 0.0f, base.w});
+      break;
+    }
+    case 16: {
+      ScreenEPark(driver);
+      ScreenEPark(ScreenEElementOf(driver));
+      ScreenEQueue(driver, 1, 0, 0);
+      ScreenEPlace(driver, base);
+      const Vec4 shift = ScreenEAnchor(2, shop::kIndicatorShiftImage);
+      base = Vec4{base.x + shift.x, base.y + shift.y, shift.z, base.w};
+      break;
+    }
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+      ScreenEPark(driver);
+      ScreenEPark(ScreenEElementOf(driver));
+      break;
+    default:
+      ScreenEQueue(driver, 1, 0, 0);
+      ScreenEPlace(driver, base);
+      break;
+  }
+}
+
+// One entry of the board without a sprite: the price numbers, the card picture and the points counter.
+void ScreenEBoardHolder(const shop::ScreenEElementSpec& spec, const Vec4& base) {
+  ScreenEGlobalsRecord& e = *ScreenEGlobals;
+  const uint32_t holder =
+      ScreenETaskCreateIn<&StubNoOp>(shop::kElementPriority - static_cast<uint32_t>(spec.sprite), shop::kElementName);
+  if (holder == 0) return;
+  const uint32_t pack = ScreenEPackOf(spec.set);
+  const uint32_t param = ScreenEElementParam(spec.set);
+  if (spec.slot == 20 || spec.slot == shop::kPriceRowSlot) {
+    const int32_t n = spec.slot - 20;
+    const uint32_t number = ScreenETaskCreateIn<&ScreenENumberTask>(shop::kNumberPriority, shop::kElementName);
+    e.tasks[spec.slot] = number;
+    if (number != 0) {
+      ScreenENumberWork& w = ScreenEWork<ScreenENumberWork>(number);
+      w.value = e.prices[3 + n];
+      w.offset = Vec4{base.x, base.y + static_cast<float>(spec.slot - shop::kPriceRowSlot) * shop::kPriceSpacing, 0.0f,
+                      base.w};
+    }
+    SpriteElementWork& h = ScreenEWork<SpriteElementWork>(holder);
+    h.desc.package = pack;
+    h.desc.package_param = param;
+    h.desc.reserved = 0u;
+    h.position = ScreenEFlat(base);
+    if (SpriteSheetImageEntryOf(e.sprite_sets[2], shop::kPriceGlyphBase + n) == 0) return;
+    ScreenESpriteDescInit(holder + kSpriteTaskWorkOffset, 2, shop::kPriceGlyphBase + n);
+    rex::GuestPtr<TaskRecord>(holder)->update = rex::GuestAddressOfFunction<&ScreenEElementDraw>();
+  } else if (spec.slot == 22) {
+    e.tasks[spec.slot] = holder;
+    ScreenEPictureWork& w = ScreenEWork<ScreenEPictureWork>(holder);
+    w.flags = kScreenEPictureCentred;
+    w.package = pack;
+    w.param = param;
+    w.image = 0;
+    w.x = base.x + shop::kCardOffset;
+    w.y = base.y - shop::kCardOffset;
+    w.z = base.z - 1.0f;
+    if (pack != 0) rex::GuestPtr<TaskRecord>(holder)->update = rex::GuestAddressOfFunction<&ScreenEPictureDraw>();
+  } else if (spec.slot == 29) {
+    e.tasks[spec.slot] = holder;
+    ScreenENumberWork& w = ScreenEWork<ScreenENumberWork>(holder);
+    const uint32_t record = HubActiveRecord();
+    w.value = record == 0 ? 0 : rex::GuestPtr<SaveRecord>(record)->params_word36.Get();
+    w.offset = ScreenEFlat(base);
+  }
+}
+
 }  // namespace
 
 int32_t ScreenESpecialPrice(int32_t skill) {
@@ -266,7 +406,7 @@ void ScreenEStateSetup(uint32_t task) {
   uint32_t order = 0;
   for (const shop::ScreenEElementSpec& spec : shop::kOpeningElements) {
     if (spec.sprite >= 0) {
-      ScreenESpriteElement(spec, order);
+      ScreenESpriteElement(spec, shop::kElementPriority + order, shop::kDriverPriority + order);
     } else {
       ScreenEModelElement(spec);
     }
@@ -287,10 +427,31 @@ void ScreenEStateOpen(uint32_t task) {
   HubStreamStart(0, kScreenEMusicStream, kMusicVolumeSetting);
   HubStreamStart(1, kScreenEGreetingStream, kStreamVolumeSetting);
   counter = kScreenEIntroFrames;
-  // The intro that builds the shop's board is not built yet: E rests here with its opening shown.
+  rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&ScreenEStateIntro>();
+}
+
+void ScreenEStateIntro(uint32_t task) {
+  rex::be<int32_t>& counter = ScreenECounter(task);
+  counter = counter - 1;
+  if (counter != 0 && (PadRecordOfPlayer(0).pressed & shop::kIntroSkipButtons) == 0) return;
+  ScreenEGlobals->mode = 0;
+  Vec4 base{0.0f, 0.0f, 0.0f, 1.0f};
+  uint32_t order = 0;
+  for (const shop::ScreenEElementSpec& spec : shop::kBoardElements) {
+    if (spec.sprite >= 0) {
+      ScreenEBoardSprite(spec, order, base);
+    } else {
+      ScreenEBoardHolder(spec, base);
+    }
+    ++order;
+  }
+  const uint32_t board = SpriteSheetImageEntryOf(ScreenEGlobals->sprite_sets[2], shop::kBoardInImage);
+  counter = board == 0 ? 1 : rex::GuestPtr<ShapeEntry>(board)->frame_period.Get();
+  // The board's arrival and the menu are not built yet: E rests here with its board shown.
   ScreenEPark(task);
 }
 
 REX_FUNC(ScreenEStateSetup);
 REX_FUNC(ScreenEStateOpen);
+REX_FUNC(ScreenEStateIntro);
 REX_FUNC(ScreenEStart);

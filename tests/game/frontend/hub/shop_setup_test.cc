@@ -17,12 +17,15 @@
 #include "game/frontend/hub/hub_records.h"
 #include "game/frontend/hub/shop/constants.h"
 #include "game/frontend/hub/shop/shop_caption.h"
+#include "game/frontend/hub/shop/shop_numbers.h"
 #include "game/frontend/hub/shop/shop_records.h"
 #include "game/frontend/hub/shop/shop_setup.h"
 #include "game/frontend/hub/shop/shop_sprites.h"
 #include "game/frontend/hub/shop/shop_view.h"
 #include "game/frontend/hub_screens.h"
 #include "game/frontend/widgets/sprite_desc.h"
+#include "game/scene/flow_screen/sprite_sheet_lookup.h"
+#include "game/services/input/pads.h"
 #include "game/services/loader/loader_records.h"
 #include "tests/game/frontend/hub/shop_fixture.h"
 #include "tests/game/frontend/hub_fixture.h"
@@ -71,8 +74,8 @@ class ShopSetupTest : public qvr1::testing::ShopDrawTest {
       if (id == refused) return kLoaderNoRecord;
     }
     const bool sheet = id == 910 || id == 2325 || id == 913 || id == 1103 || id == 539;
-    const std::vector<uint8_t> bytes =
-        sheet ? qvr1::testing::HubTest::StoredSheet(60) : qvr1::testing::HubTest::PackageBytes({{0, 16, 8}, {22, 40, 10}});
+    const std::vector<uint8_t> bytes = sheet ? qvr1::testing::HubTest::StoredSheet(60)
+                                             : qvr1::testing::HubTest::PackageBytes({{0, 16, 8}, {22, 40, 10}});
     const auto size = static_cast<uint32_t>(bytes.size());
     const uint32_t block = PoolAllocTagged(size, 0, "shop_setup_test", __LINE__);
     std::memcpy(rex::GuestPtr<uint8_t>(block), bytes.data(), size);
@@ -83,6 +86,9 @@ class ShopSetupTest : public qvr1::testing::ShopDrawTest {
   static uint32_t State() {
     return rex::GuestAddressOfFunction<Function>();
   }
+  // Player 0's newly pressed buttons.
+  static void Press(uint16_t buttons) { gPadBlock->records[PadGetPort(0)].pressed = buttons; }
+  SaveRecord& Record() { return *rex::GuestPtr<SaveRecord>(record_.address()); }
   int32_t Heard(const char* name) const {
     return static_cast<int32_t>(std::count_if(recorder_.heard.begin(), recorder_.heard.end(),
                                               [name](const qvr1::testing::HeardStep& s) { return s.name == name; }));
@@ -185,6 +191,94 @@ TEST_F(ShopSetupTest, TheOpeningUncoversAfter50FramesWithTheMusicAndTheGreeting)
     }
   }
   EXPECT_EQ(streams, (std::vector<std::pair<int32_t, uint32_t>>{{0, 1262u}, {1, 1192u}}));
+}
+
+// Runs the set-up and the opening; the intro is next.
+void OpenShop(uint32_t main) {
+  ScreenEStateSetup(main);
+  for (int f = 0; f < shop::kOpeningFrames; ++f) ScreenEStateOpen(main);
+}
+
+TEST_F(ShopSetupTest, TheIntroWaits300FramesOrEndsOnAOrY) {
+  struct Case {
+    const char* what;
+    uint16_t pressed;
+    int32_t frames;  // until the board is built
+  };
+  const Case cases[] = {
+      {"no press", 0, shop::kIntroFrames},
+      {"B and X do not cut it short", PadBtnRightFace | PadBtnLeftFace, shop::kIntroFrames},
+      {"A", PadBtnBottom, 1},
+      {"Y", PadBtnTop, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScreenERelease();
+    TaskRunAll();  // the ended tasks' records come back
+    ScreenELoad();
+    main_ = TaskCreateNamed(State<&ScreenEStateSetup>(), 0, shop::kMainPriority, shop::kGroupBits, shop::kClassBits,
+                            shop::kMainName);
+    OpenShop(main_);
+    ASSERT_EQ(Update(main_), State<&ScreenEStateIntro>());
+    Press(c.pressed);
+    int32_t frames = 0;
+    while (Update(main_) == State<&ScreenEStateIntro>() && frames < 400) {
+      ++frames;
+      ScreenEStateIntro(main_);
+    }
+    Press(0);
+    EXPECT_EQ(frames, c.frames);
+    EXPECT_NE(ScreenEGlobals->tasks[9], 0u) << "the board";
+  }
+}
+
+TEST_F(ShopSetupTest, TheBoardStandsOnItsBasePositions) {
+  Record().params_word36 = 4321;
+  OpenShop(main_);
+  Press(PadBtnBottom);
+  ScreenEStateIntro(main_);
+  Press(0);
+  const ScreenEGlobalsRecord& e = *ScreenEGlobals;
+  // The stored sheets place image i at (10 i, 20 + i, 0): the first base is image 3's, (30, 23).
+  const auto position = [](uint32_t driver) {
+    return rex::GuestPtr<SpriteElementWork>(rex::GuestPtr<SpriteAnimWork>(driver + kSpriteTaskWorkOffset)->target +
+                                            kSpriteTaskWorkOffset)
+        ->position;
+  };
+  const auto driver = [](uint32_t task) -> const SpriteAnimWork& {
+    return *rex::GuestPtr<SpriteAnimWork>(task + kSpriteTaskWorkOffset);
+  };
+  EXPECT_EQ(driver(e.tasks[9]).mode, -1);
+  EXPECT_EQ(driver(e.tasks[9]).queued_image, shop::kBoardBaseImage);
+  for (const int32_t slot : {11, 12, 13, 14, 17, 18, 19}) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(driver(e.tasks[slot]).mode, 1);
+    EXPECT_FLOAT_EQ(position(e.tasks[slot]).x, 30.0f);
+    EXPECT_FLOAT_EQ(position(e.tasks[slot]).y, 23.0f);
+  }
+  // The special row's icon of category 0 (image 41), placed by image 16: (160 - 410 + 30, 36 - 61 + 23).
+  EXPECT_EQ(driver(e.tasks[15]).entry, SpriteSheetImageEntryOf(e.sprite_sets[2], shop::kCategoryIcons[0][0]));
+  EXPECT_FLOAT_EQ(position(e.tasks[15]).x, -220.0f);
+  EXPECT_FLOAT_EQ(position(e.tasks[15]).y, -2.0f);
+  for (const int32_t slot : {16, 24, 25, 26, 27}) EXPECT_EQ(Update(e.tasks[slot]), State<&StubNoOp>()) << slot;
+  // The prices on the first base, K apart; the card picture on the base the indicator shifted by image 35.
+  const auto number = [](uint32_t task) -> const ScreenENumberWork& {
+    return *rex::GuestPtr<ScreenENumberWork>(task + kSpriteTaskWorkOffset);
+  };
+  EXPECT_EQ(number(e.tasks[20]).value, 3000);
+  EXPECT_EQ(number(e.tasks[21]).value, e.prices[shop::kSpecialRow]);
+  EXPECT_FLOAT_EQ(number(e.tasks[20]).offset.y, 23.0f - shop::kPriceSpacing);
+  EXPECT_FLOAT_EQ(number(e.tasks[21]).offset.y, 23.0f);
+  const ScreenEPictureWork& card = *rex::GuestPtr<ScreenEPictureWork>(e.tasks[22] + kSpriteTaskWorkOffset);
+  EXPECT_FLOAT_EQ(card.x, 30.0f + 350.0f + shop::kCardOffset);
+  EXPECT_FLOAT_EQ(card.y, 23.0f + 55.0f - shop::kCardOffset);
+  EXPECT_EQ(Update(e.tasks[22]), State<&ScreenEPictureDraw>());
+  // The points counter on the base of the points panel (image 3 of set 3), resting with the player's points.
+  EXPECT_EQ(driver(e.tasks[28]).mode, -1);
+  EXPECT_EQ(number(e.tasks[29]).value, 4321);
+  EXPECT_FLOAT_EQ(number(e.tasks[29]).offset.x, 30.0f);
+  EXPECT_EQ(Update(e.tasks[29]), State<&StubNoOp>());
+  EXPECT_EQ(e.mode, 0);
 }
 
 }  // namespace
