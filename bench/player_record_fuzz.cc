@@ -11,8 +11,9 @@
 // browses with the cursor words (the draw entry opens the prompt when the
 // record allows a draw) and its reward pick runs on the record. A check
 // must answer 0 to 3; the pick must offer at most three ascending distinct
-// open candidates; E loads and draws its five rows from the record, sets up
-// and opens; the releases must leave no request, handle or pool block.
+// open candidates; E loads and draws its five rows from the record, sets up,
+// opens, builds its board and runs its menu with B's pad frames; the releases
+// must leave no request, handle or pool block.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -35,6 +36,7 @@
 #include "game/frontend/hub/shop/constants.h"
 #include "game/frontend/hub/shop/shop_records.h"
 #include "game/frontend/hub/shop/shop_setup.h"
+#include "game/frontend/hub/shop/shop_view.h"
 #include "game/frontend/hub_screens.h"
 #include "game/frontend/skill_draw.h"
 #include "game/frontend/widgets/panel_widget.h"
@@ -107,7 +109,7 @@ class RecordFuzzStage : public qvr1::testing::GuestTest {
     const int32_t blocks_before = gPoolState->live_blocks;
     RunLoadout(input);
     RunCatalogue(input);
-    RunShop();
+    RunShop(input);
     if (gLoader->requests.taken != 0 || gLoader->handles.taken != 0) __builtin_trap();
     if (gPoolState->live_blocks != blocks_before) __builtin_trap();
   }
@@ -201,20 +203,27 @@ class RecordFuzzStage : public qvr1::testing::GuestTest {
   // skill of the table or none. E then sets up and opens on the files it
   // gets (lending the hub its data entries), and the releases of E and the
   // hub must give back every file.
-  void RunShop() {
+  void RunShop(const uint8_t* input) {
     ScreenELoad();
     for (const int32_t draw : ScreenEGlobals->draws) {
       if (draw != kSkillDrawNone && (draw < 0 || draw >= kSkillDrawSkills)) __builtin_trap();
     }
-    // The set-up runs outside a task pass so that the caption, which draws
-    // through the renderer this harness has not, is parked before any pass.
-    const uint32_t main = TaskCreateNamed(rex::GuestAddressOfFunction<&StubNoOp>(), 0, shop::kMainPriority,
+    // The set-up runs outside a task pass so that E's two draw passes, which
+    // draw through the renderer this harness has not, are parked before any
+    // pass: the frame's view set-up empties the list of what E queues.
+    const uint32_t main = TaskCreateNamed(rex::GuestAddressOfFunction<&ScreenEStateSetup>(), 0, shop::kMainPriority,
                                           shop::kGroupBits, shop::kClassBits, shop::kMainName);
     if (main == 0) __builtin_trap();
     ScreenEStateSetup(main);
-    const uint32_t caption = ScreenEGlobals->tasks[shop::kCaptionTask];
-    if (caption != 0) rex::GuestPtr<TaskRecord>(caption)->update = rex::GuestAddressOfFunction<&StubNoOp>();
+    const uint32_t pass = rex::GuestAddressOfFunction<&ScreenEDrawPass>();
+    for (uint32_t i = 0; i < gTaskList->record_count; ++i) {
+      TaskRecord& record = rex::GuestPtr<TaskRecord>(gTaskList->records)[i];
+      if (record.update == pass) record.update = rex::GuestAddressOfFunction<&StubNoOp>();
+    }
     for (int f = 0; f < kRecordFuzzOpening; ++f) TaskRunAll();
+    FrameWith(PadBtnBottom);  // A ends the greeting: the board is built
+    for (int f = 0; f < kRecordFuzzOpening; ++f) TaskRunAll();
+    for (size_t f = 0; f < kRecordFuzzPadFrames; ++f) FrameWith(Word(input + kRecordFuzzPads + 2 * f));
     ScreenERelease();
     HubScreenRelease();
     TaskRunAll();

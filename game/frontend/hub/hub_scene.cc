@@ -59,10 +59,10 @@ void HubModelPassBegin(uint32_t placement, uint32_t data, uint32_t param) {
   DrawSetFogEnable(0);
 }
 
-float HubMotionFrames(uint32_t instance) {
+float HubMotionFrames(uint32_t instance, int32_t clip) {
   const uint32_t set = InstanceAt(instance).motions[0].address();
   if (set == 0) return 0.0f;
   const uint32_t clips = rex::GuestPtr<MotionSet>(set)->clips.address();
-  if (clips == 0 || rex::GuestPtr<MotionSet>(set)->clip_count <= 0) return 0.0f;
-  return static_cast<float>(rex::GuestPtr<MotionClip>(clips)->frame_count.Get());
+  if (clips == 0 || clip < 0 || rex::GuestPtr<MotionSet>(set)->clip_count <= clip) return 0.0f;
+  return static_cast<float>(rex::GuestPtr<MotionClip>(clips)[clip].frame_count.Get());
 }

@@ -188,4 +188,39 @@ inline constexpr int32_t kIndicatorShiftImage = 35;
 inline constexpr int32_t kCursorSwitchImage = 6;
 inline constexpr int32_t kBoardInImage = 2;  // the board's run decides the board-in wait
 
+// The menu: the rows' elements from slot 11, the cursor's row spacing (chosen here), the sounds and lines.
+inline constexpr int32_t kFirstRowSlot = 11;
+inline constexpr int32_t kBoardSlot = 9;
+inline constexpr int32_t kCursorSlot = 10;
+inline constexpr int32_t kIndicatorSlot = 16;
+inline constexpr int32_t kCursorLinesSlot = 23;
+inline constexpr int32_t kCounterSlot = 29;
+inline constexpr int32_t kExtrasSlot = 30;
+inline constexpr int32_t kFarewellModelSlot = 5;
+inline constexpr uint32_t kCursorLinesPriority = 0xA130;
+inline constexpr float kRowSpacing = 56.0f;
+inline constexpr int32_t kFirstRowImage = 8;  // row r shows image 8 + 2 r of set 2, the next one highlighted
+inline constexpr int16_t kRowCaption = 24;    // the caption of row r is line 24 + r
+inline constexpr int32_t kSoundMove = 2;
+inline constexpr int32_t kSoundLeave = 5;
+inline constexpr int32_t kSoundRefused = 6;
+inline constexpr uint16_t kLeaveButton = 0x1000;  // Y
+inline constexpr uint16_t kBuyButton = 0x4000;    // A
+inline constexpr uint16_t kDirections = 0x50;     // up and down
+inline constexpr int32_t kLeaveFrames = 300;
+inline constexpr uint32_t kFarewellMotion = 0x10001;
+// The shopkeeper's lines and voices, by the random bit: {line, stream}.
+inline constexpr int16_t kRefusedLines[2] = {31, 23};
+inline constexpr int32_t kRefusedVoices[2] = {1196, 1195};
+inline constexpr int16_t kLeaveLines[2] = {34, 30};
+inline constexpr int32_t kLeaveVoices[2] = {1199, 1194};
+// The board's images the menu shows: the background leaving, the indicator, the row-4 extras.
+inline constexpr int32_t kBoardLeaveImage = 4;
+inline constexpr int32_t kIndicatorOnImage = 34;
+inline constexpr int32_t kIndicatorLoopImage = 35;
+inline constexpr int32_t kIndicatorOffImage = 37;
+inline constexpr int32_t kExtrasOnImage = 39;
+inline constexpr int32_t kExtrasLoopImage = 40;
+inline constexpr int32_t kExtrasOffImage = 41;
+
 }  // namespace shop

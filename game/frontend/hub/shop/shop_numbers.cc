@@ -17,6 +17,7 @@
 #include "game/sound/sound_commands.h"
 #include "game/ui/draw_list/draw_list.h"
 #include "game/ui/draw_list/positioned_draw.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"

@@ -12,8 +12,9 @@
 // The work area of a number task and of the points counter (task +48).
 struct ScreenENumberWork {
   uint8_t unused_0[20];
-  rex::be<int32_t> value;  // +20 the value shown
-  uint8_t unused_24[8];
+  rex::be<int32_t> value;     // +20 the value shown
+  rex::be<uint32_t> element;  // +24 a price number's element task
+  uint8_t unused_28[4];
   Vec4 offset;  // +32 added to every digit place
 };
 REX_CHECK_OFFSET(ScreenENumberWork, value, 20);

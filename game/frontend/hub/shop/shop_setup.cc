@@ -19,7 +19,9 @@
 #include "game/frontend/hub/shop/constants.h"
 #include "game/frontend/hub/shop/shop_caption.h"
 #include "game/frontend/hub/shop/shop_frame.h"
+#include "game/frontend/hub/shop/shop_menu.h"
 #include "game/frontend/hub/shop/shop_numbers.h"
+#include "game/frontend/hub/shop/shop_parts.h"
 #include "game/frontend/hub/shop/shop_records.h"
 #include "game/frontend/hub/shop/shop_sprites.h"
 #include "game/frontend/hub/shop/shop_view.h"
@@ -35,6 +37,7 @@
 #include "game/services/loader/loader.h"
 #include "game/ui/draw_list/sprite_sheet.h"
 #include "game/ui/transition/transition.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
@@ -46,48 +49,6 @@ constexpr int32_t kScreenEGreetingStream = 1192;
 constexpr int32_t kScreenEIntroFrames = 300;
 
 rex::log::Logger& ScreenESetupLog() { return rex::log::Get("frontend"); }
-
-template <typename Work>
-Work& ScreenEWork(uint32_t task) {
-  return *rex::GuestPtr<Work>(task + kSpriteTaskWorkOffset);
-}
-
-// The counter in the third word of E's task.
-rex::be<int32_t>& ScreenECounter(uint32_t task) { return ScreenEWork<rex::be<int32_t>[3]>(task)[2]; }
-
-uint32_t ScreenETaskCreate(uint32_t update, uint32_t priority, const char* name) {
-  return TaskCreateNamed(update, 0, priority, shop::kGroupBits, shop::kClassBits, name);
-}
-
-template <auto State>
-uint32_t ScreenETaskCreateIn(uint32_t priority, const char* name) {
-  return ScreenETaskCreate(rex::GuestAddressOfFunction<State>(), priority, name);
-}
-
-void ScreenEPark(uint32_t task) {
-  if (task != 0) rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&StubNoOp>();
-}
-
-uint32_t ScreenEElementParam(int32_t set) {
-  return shop::kElementParamBase + static_cast<uint32_t>(set) * shop::kSetParamStep;
-}
-
-// The data pack paired with `set` (0 for a set outside E's buffers).
-uint32_t ScreenEPackOf(int32_t set) {
-  const int32_t buffer = shop::kFirstPackBuffer + set;
-  return buffer >= 0 && buffer < shop::kBuffers ? static_cast<uint32_t>(ScreenEGlobals->buffers[buffer]) : 0u;
-}
-
-// The position in the first frame key of image `image` of set `set`; (0, 0, 0, 1) when the sheet lacks it.
-Vec4 ScreenEAnchor(int32_t set, int32_t image) {
-  const uint32_t sheet =
-      set >= 0 && set < shop::kSpriteSets ? static_cast<uint32_t>(ScreenEGlobals->sprite_sets[set]) : 0;
-  const uint32_t at = SpriteSheetImageEntryOf(sheet, image);
-  if (at == 0) return Vec4{0.0f, 0.0f, 0.0f, 1.0f};
-  const ShapeEntry& entry = *rex::GuestPtr<ShapeEntry>(at);
-  if (entry.frame_key_count <= 0 || entry.frame_keys == 0) return Vec4{0.0f, 0.0f, 0.0f, 1.0f};
-  return rex::GuestPtr<ShapeFrameKey>(entry.frame_keys)->position;
-}
 
 // Takes every file over and hands out its buffers by role.
 void ScreenEFilesTake() {
@@ -232,46 +193,6 @@ void ScreenEFrameTasksCreate() {
   w.step = shop::kBobStep;
 }
 
-// The element a driver drives.
-uint32_t ScreenEElementOf(uint32_t driver) { return ScreenEWork<SpriteAnimWork>(driver).target; }
-
-// Shows image `image` of `set` on the driver's element, the driver reset from it in `mode`.
-void ScreenEReimage(uint32_t driver, int32_t set, int32_t image, int32_t mode) {
-  if (SpriteSheetImageEntryOf(ScreenEGlobals->sprite_sets[set], image) == 0) {
-    ScreenESetupLog().error("shop: sprite {} of set {} is not in its sheet; the element keeps its image", image, set);
-    return;
-  }
-  const uint32_t element = ScreenEElementOf(driver);
-  ScreenESpriteDescInit(element + kSpriteTaskWorkOffset, set, image);
-  SpriteAnimWorkSet(driver, element, mode, 0, 0);
-}
-
-void ScreenEQueue(uint32_t driver, int32_t mode, int16_t set, uint16_t image) {
-  SpriteAnimWork& w = ScreenEWork<SpriteAnimWork>(driver);
-  w.mode = mode;
-  w.queued_set = set;
-  w.queued_image = image;
-}
-
-Vec4 ScreenEFlat(const Vec4& v) { return Vec4{v.x, v.y, 0.0f, v.w}; }
-
-void ScreenEPlace(uint32_t driver, const Vec4& at) {
-  ScreenEWork<SpriteElementWork>(ScreenEElementOf(driver)).position = ScreenEFlat(at);
-}
-
-// The special row's category icon (highlighted or not) for the offered skill;
-// the row's own image for no skill or a category past the icon table (logged).
-int32_t ScreenESpecialIcon(bool highlighted) {
-  const int32_t skill = ScreenEGlobals->draws[shop::kSpecialRow];
-  if (skill < 0 || skill >= kSkillDrawSkills || *gSkillTable == 0) return shop::kSpecialRowImage;
-  const uint32_t category = rex::GuestPtr<SkillRecord>(*gSkillTable)[skill].card_kind;
-  if (category >= std::size(shop::kCategoryIcons)) {
-    ScreenESetupLog().error("shop: skill {}'s category {} has no icon; the row keeps its image", skill, category);
-    return shop::kSpecialRowImage;
-  }
-  return shop::kCategoryIcons[category][highlighted ? 1 : 0];
-}
-
 // One sprite entry of the board, placed from the base position.
 void ScreenEBoardSprite(const shop::ScreenEElementSpec& spec, uint32_t order, Vec4& base) {
   const uint32_t driver = ScreenESpriteElement(spec, shop::kDriverPriority + order + shop::kBoardElementOffset,
@@ -289,13 +210,9 @@ void ScreenEBoardSprite(const shop::ScreenEElementSpec& spec, uint32_t order, Ve
     case 10:
       ScreenEQueue(driver, -1, 2, shop::kCursorSwitchImage);
       break;
-    case 15: {
-      const int32_t icon = ScreenESpecialIcon(false);
-      ScreenEReimage(driver, 2, icon, 1);
-      const Vec4 a = ScreenEAnchor(2, shop::kIconAnchorImage), b = ScreenEAnchor(2, icon);
-      ScreenEPlace(driver, Vec4{a.x - b.x + base.x, a.y - b.y + base.y, 0.0f, base.w});
+    case 15:
+      ScreenESpecialRowShow(driver, ScreenESpecialIcon(false), base);
       break;
-    }
     case 16: {
       ScreenEPark(driver);
       ScreenEPark(ScreenEElementOf(driver));
@@ -334,6 +251,7 @@ void ScreenEBoardHolder(const shop::ScreenEElementSpec& spec, const Vec4& base) 
     if (number != 0) {
       ScreenENumberWork& w = ScreenEWork<ScreenENumberWork>(number);
       w.value = e.prices[3 + n];
+      w.element = holder;
       w.offset = Vec4{base.x, base.y + static_cast<float>(spec.slot - shop::kPriceRowSlot) * shop::kPriceSpacing, 0.0f,
                       base.w};
     }
@@ -447,8 +365,7 @@ void ScreenEStateIntro(uint32_t task) {
   }
   const uint32_t board = SpriteSheetImageEntryOf(ScreenEGlobals->sprite_sets[2], shop::kBoardInImage);
   counter = board == 0 ? 1 : rex::GuestPtr<ShapeEntry>(board)->frame_period.Get();
-  // The board's arrival and the menu are not built yet: E rests here with its board shown.
-  ScreenEPark(task);
+  ScreenEWake(task, rex::GuestAddressOfFunction<&ScreenEStateBoardIn>());
 }
 
 REX_FUNC(ScreenEStateSetup);

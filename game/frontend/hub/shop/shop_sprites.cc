@@ -14,6 +14,7 @@
 #include "game/frontend/widgets/sprite_draw_tasks.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/ui/draw_list/draw_list.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"

@@ -14,9 +14,13 @@
 #include "game/battle/fighter/fighter_skills.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/frontend/hub/constants.h"
+#include "game/frontend/hub/hub_elements.h"
 #include "game/frontend/hub/hub_records.h"
+#include "game/frontend/hub/hub_states.h"
 #include "game/frontend/hub/shop/constants.h"
 #include "game/frontend/hub/shop/shop_caption.h"
+#include "game/frontend/hub/shop/shop_menu.h"
 #include "game/frontend/hub/shop/shop_numbers.h"
 #include "game/frontend/hub/shop/shop_records.h"
 #include "game/frontend/hub/shop/shop_setup.h"
@@ -24,6 +28,7 @@
 #include "game/frontend/hub/shop/shop_view.h"
 #include "game/frontend/hub_screens.h"
 #include "game/frontend/widgets/sprite_desc.h"
+#include "game/scene/flow/services/random_bits.h"
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader_records.h"
@@ -38,6 +43,7 @@ namespace {
 using qvr1::testing::StepRecorder;
 
 constexpr int32_t kSpecial = 7;  // the skill the special row offers
+constexpr int32_t kHubEntryShop = 2;
 
 class ShopSetupTest : public qvr1::testing::ShopDrawTest {
  protected:
@@ -279,6 +285,129 @@ TEST_F(ShopSetupTest, TheBoardStandsOnItsBasePositions) {
   EXPECT_FLOAT_EQ(number(e.tasks[29]).offset.x, 30.0f);
   EXPECT_EQ(Update(e.tasks[29]), State<&StubNoOp>());
   EXPECT_EQ(e.mode, 0);
+}
+
+// The shop's menu after the board's arrival, the heard steps taken afresh.
+class ShopMenuTest : public ShopSetupTest {
+ protected:
+  void SetUp() override {
+    ShopSetupTest::SetUp();
+    *gRandomSeed = 0x2545F491u;
+    OpenShop(main_);
+    Press(PadBtnBottom);
+    ScreenEStateIntro(main_);
+    Press(0);
+    while (Update(main_) == State<&ScreenEStateBoardIn>()) ScreenEStateBoardIn(main_);
+    recorder_.heard.clear();
+  }
+  // One menu frame with these buttons newly pressed and these directions repeating.
+  void MenuFrame(uint16_t pressed, uint16_t repeat = 0) {
+    PadRecord& pad = gPadBlock->records[PadGetPort(0)];
+    pad.pressed = pressed;
+    pad.repeat = repeat;
+    ScreenEStateMenu(main_);
+    pad.pressed = 0;
+    pad.repeat = 0;
+  }
+  std::vector<int32_t> Sounds() {
+    std::vector<int32_t> sounds;
+    for (const auto& step : recorder_.heard) {
+      if (step.name == "SoundCommandPlay") sounds.push_back(std::get<int32_t>(step.arguments[2]));
+    }
+    recorder_.heard.clear();
+    return sounds;
+  }
+  static const SpriteAnimWork& Driver(int32_t slot) {
+    return *rex::GuestPtr<SpriteAnimWork>(ScreenEGlobals->tasks[slot] + kSpriteTaskWorkOffset);
+  }
+  static const ScreenECaptionWork& Caption() {
+    return *rex::GuestPtr<ScreenECaptionWork>(ScreenEGlobals->tasks[shop::kCaptionTask] + kSpriteTaskWorkOffset);
+  }
+  static uint32_t Image(int32_t image) { return SpriteSheetImageEntryOf(ScreenEGlobals->sprite_sets[2], image); }
+};
+
+TEST_F(ShopMenuTest, TheBoardArrivesWithTheCounterTheCaptionAndTheCursorLines) {
+  const ScreenEGlobalsRecord& e = *ScreenEGlobals;
+  EXPECT_EQ(Update(main_), State<&ScreenEStateMenu>());
+  EXPECT_FLOAT_EQ(e.tint.w, 1.0f);
+  EXPECT_FLOAT_EQ(e.board_scale.x, 1.0f);
+  EXPECT_EQ(Update(e.tasks[shop::kCounterSlot]), State<&ScreenEPointsCounter>());
+  ASSERT_NE(e.tasks[shop::kCursorLinesSlot], 0u);
+  EXPECT_EQ(Update(e.tasks[shop::kCursorLinesSlot]), State<&ScreenECursorTask>());
+  EXPECT_EQ(Caption().line, shop::kRowCaption);
+}
+
+TEST_F(ShopMenuTest, TheCursorWrapsOverTheFiveRowsWithItsCaptionAndTheSpecialRowsExtras) {
+  struct Step {
+    const char* what;
+    uint16_t repeat;
+    int32_t row;
+    std::vector<int32_t> sounds;
+  };
+  const Step steps[] = {
+      {"up from row 0 wraps to row 4", PadBtnUp, 4, {shop::kSoundMove}},
+      {"up and down together do nothing", PadBtnUp | PadBtnDown, 4, {}},
+      {"down from row 4 wraps to row 0", PadBtnDown, 0, {shop::kSoundMove}},
+      {"down", PadBtnDown, 1, {shop::kSoundMove}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    MenuFrame(0, s.repeat);
+    EXPECT_EQ(ScreenEGlobals->mode, s.row);
+    EXPECT_EQ(Sounds(), s.sounds);
+    EXPECT_EQ(Caption().line, shop::kRowCaption + s.row);
+    const SpriteElementWork& cursor =
+        *rex::GuestPtr<SpriteElementWork>(Driver(shop::kCursorSlot).target + kSpriteTaskWorkOffset);
+    EXPECT_FLOAT_EQ(cursor.position.y, static_cast<float>(s.row) * shop::kRowSpacing);
+    if (s.row == 4) {
+      EXPECT_EQ(Driver(shop::kExtrasSlot).entry, Image(shop::kExtrasOnImage));
+      EXPECT_EQ(Update(ScreenEGlobals->tasks[shop::kExtrasSlot]), State<&ScreenEElementAnimate>());
+      EXPECT_EQ(Driver(shop::kIndicatorSlot).entry, Image(shop::kIndicatorOnImage));
+      EXPECT_EQ(Driver(shop::kFirstRowSlot + 4).entry, Image(shop::kCategoryIcons[0][1])) << "highlighted icon";
+    }
+  }
+  EXPECT_EQ(Driver(shop::kExtrasSlot).entry, Image(shop::kExtrasOffImage)) << "left row 4";
+  EXPECT_EQ(Driver(shop::kIndicatorSlot).entry, Image(shop::kIndicatorOffImage));
+  EXPECT_EQ(Driver(shop::kFirstRowSlot + 4).entry, Image(shop::kCategoryIcons[0][0]));
+  EXPECT_EQ(Driver(shop::kFirstRowSlot + 0).entry, Image(8));
+  EXPECT_EQ(Driver(shop::kFirstRowSlot + 1).entry, Image(11));
+}
+
+TEST_F(ShopMenuTest, TooFewPointsAreRefusedWithTheShopkeepersLine) {
+  Record().params_word36 = 1999;  // row 0 costs 2000
+  MenuFrame(PadBtnBottom);
+  EXPECT_EQ(Sounds(), std::vector<int32_t>{shop::kSoundRefused});
+  EXPECT_TRUE(Caption().line == 23 || Caption().line == 31) << Caption().line;
+  EXPECT_EQ(Update(main_), State<&ScreenEStateMenu>());
+  Record().params_word36 = 2000;
+  MenuFrame(PadBtnBottom);
+  EXPECT_EQ(Sounds(), std::vector<int32_t>{}) << "exactly the price is not refused";
+}
+
+TEST_F(ShopMenuTest, LeavingSaysFarewellAndHandsTheScreenBackToTheHubOnTheShopsEntry) {
+  MenuFrame(PadBtnTop | PadBtnBottom);  // Y wins over A
+  EXPECT_EQ(Sounds().front(), shop::kSoundLeave);
+  EXPECT_EQ(Update(main_), State<&ScreenEStateLeave>());
+  EXPECT_TRUE(Caption().line == 30 || Caption().line == 34) << Caption().line;
+  for (int32_t slot = shop::kCursorSlot; slot <= 19; ++slot) {
+    if (ScreenEGlobals->tasks[slot] != 0) EXPECT_EQ(Update(ScreenEGlobals->tasks[slot]), State<&StubNoOp>()) << slot;
+  }
+  Press(PadBtnRightFace | PadBtnLeftFace);  // B and X do not cut the farewell short
+  for (int f = 1; f < shop::kLeaveFrames; ++f) ScreenEStateLeave(main_);
+  Press(0);
+  EXPECT_EQ(Heard("TransitionStartCover"), 0);
+  ScreenEStateLeave(main_);
+  EXPECT_EQ(Heard("TransitionStartCover"), 1);
+  EXPECT_EQ(Update(main_), State<&StubNoOp>());
+  const uint32_t hub = (*HubTasks)[hub::kMainSlot];
+  ASSERT_NE(hub, 0u);
+  EXPECT_EQ(HubWorkOf(hub).entry, kHubEntryShop);
+  HubStateReturn(hub);  // the re-created hub's first frame releases the sub-screens
+  for (const rex::be<uint32_t>& data : ScreenEGlobals->data) EXPECT_EQ(data, 0u);
+  EXPECT_EQ(qvr1::testing::RequestsTaken(), 0);
+  int32_t lent = 0;
+  for (const rex::be<uint32_t>& data : *HubData) lent += data != 0u ? 1 : 0;
+  EXPECT_EQ(qvr1::testing::HandlesTaken(), lent) << "only the hub's lent references remain";
 }
 
 }  // namespace
