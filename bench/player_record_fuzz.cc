@@ -52,6 +52,7 @@
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/live_tasks.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -216,8 +217,8 @@ class RecordFuzzStage : public qvr1::testing::GuestTest {
     if (main == 0) __builtin_trap();
     ScreenEStateSetup(main);
     const uint32_t pass = rex::GuestAddressOfFunction<&ScreenEDrawPass>();
-    for (uint32_t i = 0; i < gTaskList->record_count; ++i) {
-      TaskRecord& record = rex::GuestPtr<TaskRecord>(gTaskList->records)[i];
+    for (const uint32_t task : qvr1::testing::LiveTaskRecords()) {
+      TaskRecord& record = *rex::GuestPtr<TaskRecord>(task);
       if (record.update == pass) record.update = rex::GuestAddressOfFunction<&StubNoOp>();
     }
     for (int f = 0; f < kRecordFuzzOpening; ++f) TaskRunAll();

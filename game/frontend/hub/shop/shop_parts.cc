@@ -51,7 +51,8 @@ uint32_t ScreenEElementOf(uint32_t driver) { return ScreenEWork<SpriteAnimWork>(
 // Shows image `image` of `set` on the driver's element, the driver reset from it in `mode`.
 void ScreenEReimage(uint32_t driver, int32_t set, int32_t image, int32_t mode) {
   if (SpriteSheetImageEntryOf(ScreenEGlobals->sprite_sets[set], image) == 0) {
-    rex::log::Get("frontend").error("shop: sprite {} of set {} is not in its sheet; the element keeps its image", image, set);
+    rex::log::Get("frontend")
+        .error("shop: sprite {} of set {} is not in its sheet; the element keeps its image", image, set);
     return;
   }
   const uint32_t element = ScreenEElementOf(driver);
@@ -79,7 +80,8 @@ int32_t ScreenESpecialIcon(bool highlighted) {
   if (skill < 0 || skill >= kSkillDrawSkills || *gSkillTable == 0) return shop::kSpecialRowImage;
   const uint32_t category = rex::GuestPtr<SkillRecord>(*gSkillTable)[skill].card_kind;
   if (category >= std::size(shop::kCategoryIcons)) {
-    rex::log::Get("frontend").error("shop: skill {}'s category {} has no icon; the row keeps its image", skill, category);
+    rex::log::Get("frontend")
+        .error("shop: skill {}'s category {} has no icon; the row keeps its image", skill, category);
     return shop::kSpecialRowImage;
   }
   return shop::kCategoryIcons[category][highlighted ? 1 : 0];

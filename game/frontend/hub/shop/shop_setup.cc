@@ -141,6 +141,7 @@ void ScreenEModelElement(const shop::ScreenEElementSpec& spec) {
       ScreenETaskCreateIn<&StubNoOp>(shop::kElementPriority - static_cast<uint32_t>(spec.sprite), shop::kElementName);
   if (holder == 0) return;
   ScreenEHolderWork& h = ScreenEWork<ScreenEHolderWork>(holder);
+  h = ScreenEHolderWork{};  // a task's record keeps what its last owner left
   h.data = ScreenEPackOf(spec.set);
   h.param = ScreenEElementParam(spec.set);
   const uint32_t motion = ScreenETaskCreateIn<&ScreenEMotionTask>(shop::kMotionPriority, shop::kMotionName);

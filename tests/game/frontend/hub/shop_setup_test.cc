@@ -167,6 +167,27 @@ TEST_F(ShopSetupTest, TheSetUpTakesTheScreenOverWithTheOpeningsElements) {
   EXPECT_EQ(caption.package, e.buffers[shop::kCaptionBuffer]);
 }
 
+TEST_F(ShopSetupTest, AModelElementWithoutItsModelKeepsNothingARecycledRecordHeld) {
+  std::vector<uint32_t> used;      // records an earlier owner filled with garbage
+  for (int i = 0; i < 100; ++i) {  // every free record
+    const uint32_t task = TaskCreateNamed(State<&StubNoOp>(), 0, 0x9000, 2, 0x80000, "old");
+    if (task == 0) break;
+    std::fill_n(rex::GuestPtr<uint8_t>(task + kSpriteTaskWorkOffset), 16 * 4, uint8_t{0x5A});
+    used.push_back(task);
+  }
+  for (const uint32_t task : used) TaskKill(task);
+  rex::GuestPtr<TaskRecord>(main_)->update = State<&StubNoOp>();  // the set-up is run by hand below
+  TaskRunAll();                                                   // the killed records come back to be handed out again
+  ScreenEStateSetup(main_);
+  for (const int32_t slot : {5, 6, 8}) {
+    SCOPED_TRACE(slot);
+    const uint32_t holder =
+        rex::GuestPtr<ScreenEMotionWork>(ScreenEGlobals->tasks[slot] + kSpriteTaskWorkOffset)->holder;
+    ASSERT_NE(holder, 0u);
+    EXPECT_EQ(rex::GuestPtr<ScreenEHolderWork>(holder + kSpriteTaskWorkOffset)->instance, 0u);
+  }
+}
+
 TEST_F(ShopSetupTest, TheSpecialPriceIsTheSkillsOwnOrItsColourClasss) {
   SkillRecord& r = rex::GuestPtr<SkillRecord>(table_.address())[kSpecial];
   struct Case {
