@@ -411,7 +411,9 @@ TEST_F(ShopMenuTest, LeavingSaysFarewellAndHandsTheScreenBackToTheHubOnTheShopsE
   EXPECT_EQ(Update(main_), State<&ScreenEStateLeave>());
   EXPECT_TRUE(Caption().line == 30 || Caption().line == 34) << Caption().line;
   for (int32_t slot = shop::kCursorSlot; slot <= 19; ++slot) {
-    if (ScreenEGlobals->tasks[slot] != 0) EXPECT_EQ(Update(ScreenEGlobals->tasks[slot]), State<&StubNoOp>()) << slot;
+    if (ScreenEGlobals->tasks[slot] != 0) {
+      EXPECT_EQ(Update(ScreenEGlobals->tasks[slot]), State<&StubNoOp>()) << slot;
+    }
   }
   Press(PadBtnRightFace | PadBtnLeftFace);  // B and X do not cut the farewell short
   for (int f = 1; f < shop::kLeaveFrames; ++f) ScreenEStateLeave(main_);
