@@ -1,5 +1,6 @@
 #include "game/frontend/hub/shop/shop_menu.h"
 
+#include "game/battle/fighter/fighter_skills.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/hub/hub_records.h"
@@ -13,6 +14,7 @@
 #include "game/frontend/hub/shop/shop_records.h"
 #include "game/frontend/hub/shop/shop_sprites.h"
 #include "game/frontend/hub/shop/shop_view.h"
+#include "game/frontend/skill_draw.h"
 #include "game/frontend/widgets/menu_sound.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"
@@ -97,6 +99,16 @@ void ScreenECursorMove(int32_t from, int32_t to) {
   e.mode = to;
 }
 
+// Whether row `row` can be bought: a skill, enough points, and fewer copies than the skill's cap.
+bool ScreenEBuyable(int32_t row) {
+  const uint32_t record = HubActiveRecord();
+  const int32_t skill = ScreenEGlobals->draws[row];
+  if (record == 0 || skill < 0 || skill >= kSkillDrawSkills || *gSkillTable == 0) return false;
+  const SaveRecord& r = *rex::GuestPtr<SaveRecord>(record);
+  if (r.params_word36 < ScreenEGlobals->prices[row]) return false;
+  return r.params_progress[skill] < rex::GuestPtr<SkillRecord>(*gSkillTable)[skill].count_cap;
+}
+
 void ScreenELeaveStart(uint32_t task) {
   ScreenEGlobalsRecord& e = *ScreenEGlobals;
   MenuSoundPlay(shop::kSoundLeave);
@@ -152,9 +164,7 @@ void ScreenEStateMenu(uint32_t task) {
     return;
   }
   if ((pressed & shop::kBuyButton) != 0) {
-    const uint32_t record = HubActiveRecord();
-    const int32_t points = record == 0 ? 0 : rex::GuestPtr<SaveRecord>(record)->params_word36.Get();
-    if (points < e.prices[e.mode]) {
+    if (!ScreenEBuyable(e.mode)) {
       MenuSoundPlay(shop::kSoundRefused);
       ScreenESay(shop::kRefusedLines, shop::kRefusedVoices);
     }

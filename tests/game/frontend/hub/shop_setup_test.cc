@@ -394,15 +394,40 @@ TEST_F(ShopMenuTest, TheCursorWrapsOverTheFiveRowsWithItsCaptionAndTheSpecialRow
   EXPECT_EQ(Driver(shop::kFirstRowSlot + 1).entry, Image(11));
 }
 
-TEST_F(ShopMenuTest, TooFewPointsAreRefusedWithTheShopkeepersLine) {
-  Record().params_word36 = 1999;  // row 0 costs 2000
-  MenuFrame(PadBtnBottom);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{shop::kSoundRefused});
-  EXPECT_TRUE(Caption().line == 23 || Caption().line == 31) << Caption().line;
-  EXPECT_EQ(Update(main_), State<&ScreenEStateMenu>());
-  Record().params_word36 = 2000;
-  MenuFrame(PadBtnBottom);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{}) << "exactly the price is not refused";
+TEST_F(ShopMenuTest, APurchaseIsRefusedForTooFewPointsACappedSkillOrNoSkill) {
+  SkillRecord& special = rex::GuestPtr<SkillRecord>(table_.address())[kSpecial];
+  struct Case {
+    const char* what;
+    int32_t points;
+    uint8_t owned;
+    int32_t draw;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"one point short", 1999, 0, kSpecial, true},
+      {"exactly the price", 2000, 0, kSpecial, false},
+      {"a skill owned as often as its cap allows", 5000, 9, kSpecial, true},
+      {"a row without a skill", 5000, 0, kSkillDrawNone, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Record().params_word36 = c.points;  // row 0 costs 2000
+    Record().params_progress[kSpecial] = c.owned;
+    special.count_cap = 9;
+    ScreenEGlobals->draws[0] = c.draw;
+    const std::vector<uint8_t> before(rex::GuestPtr<uint8_t>(record_.address()),
+                                      rex::GuestPtr<uint8_t>(record_.address()) + kSaveRecordSize);
+    MenuFrame(PadBtnBottom);
+    EXPECT_EQ(Sounds(), c.refused ? std::vector<int32_t>{shop::kSoundRefused} : std::vector<int32_t>{});
+    if (c.refused) {
+      EXPECT_TRUE(Caption().line == 23 || Caption().line == 31) << Caption().line;
+    }
+    EXPECT_EQ(Update(main_), State<&ScreenEStateMenu>());
+    EXPECT_EQ(std::vector<uint8_t>(rex::GuestPtr<uint8_t>(record_.address()),
+                                   rex::GuestPtr<uint8_t>(record_.address()) + kSaveRecordSize),
+              before)
+        << "the record is untouched";
+  }
 }
 
 TEST_F(ShopMenuTest, LeavingSaysFarewellAndHandsTheScreenBackToTheHubOnTheShopsEntry) {
