@@ -223,4 +223,29 @@ inline constexpr int32_t kExtrasOnImage = 39;
 inline constexpr int32_t kExtrasLoopImage = 40;
 inline constexpr int32_t kExtrasOffImage = 41;
 
+// The purchase: its effect and choice images of set 0, its sounds, lines and save.
+inline constexpr int32_t kEffectSlot = 24;
+inline constexpr int32_t kChoiceSlotA = 25;
+inline constexpr int32_t kChoiceSlotB = 26;
+inline constexpr int32_t kArrivalSlot = 27;
+inline constexpr int32_t kEffectImage = 37;
+inline constexpr int32_t kEffectLoopImage = 38;
+inline constexpr int32_t kEffectEndImage = 39;
+inline constexpr int32_t kChoiceImageA = 40;  // + choice
+inline constexpr int32_t kChoiceImageB = 43;  // + 3 x choice
+inline constexpr int32_t kSoundConfirm = 3;
+inline constexpr int32_t kSoundBuy = 18;
+inline constexpr int32_t kSoundCardIn = 1;
+inline constexpr int16_t kBoughtLine = 29;
+inline constexpr int32_t kBoughtVoice = 1193;
+inline constexpr float kDim = 0.5f;  // the tint's colour while a purchase runs (chosen here)
+inline constexpr int32_t kSaveMessage = 30;
+inline constexpr uint32_t kSaveLine = 1507;
+inline constexpr int32_t kTurnSkipFrames = 120;  // the card's turn may be cut short in its last 120 frames
+inline constexpr uint32_t kCardModelParam = 0x90000;
+inline constexpr int32_t kFirstCategoryPack = 16;  // buffers 16 to 19 dress the card for categories 0 to 3 and up
+inline constexpr int32_t kArrivalImage = 38;
+inline constexpr float kArrivalFactor =
+    1.0f;  // K: the card's arrival waits K times its effect's longer run (chosen here)
+
 }  // namespace shop

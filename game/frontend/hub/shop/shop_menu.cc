@@ -8,6 +8,7 @@
 #include "game/frontend/hub/hub_states.h"
 #include "game/frontend/hub/player_record.h"
 #include "game/frontend/hub/shop/constants.h"
+#include "game/frontend/hub/shop/shop_buy.h"
 #include "game/frontend/hub/shop/shop_caption.h"
 #include "game/frontend/hub/shop/shop_numbers.h"
 #include "game/frontend/hub/shop/shop_parts.h"
@@ -164,13 +165,15 @@ void ScreenEStateMenu(uint32_t task) {
     return;
   }
   if ((pressed & shop::kBuyButton) != 0) {
-    if (!ScreenEBuyable(e.mode)) {
+    if (ScreenEBuyable(e.mode)) {
+      ScreenEBuyStart(task);
+    } else {
       MenuSoundPlay(shop::kSoundRefused);
       ScreenESay(shop::kRefusedLines, shop::kRefusedVoices);
     }
-    // The purchase itself and the special row's details window are not built yet.
     return;
   }
+  // The special row's details (X on row 4) open in the list widget's window, which is not built yet.
   const uint16_t d = static_cast<uint16_t>((pad.repeat | pad.stick_repeat) & shop::kDirections);
   const int32_t row = e.mode;
   if (d == PadBtnUp) ScreenECursorMove(row, (row + shop::kRows - 1) % shop::kRows);

@@ -19,6 +19,7 @@
 #include "game/frontend/hub/hub_records.h"
 #include "game/frontend/hub/hub_states.h"
 #include "game/frontend/hub/shop/constants.h"
+#include "game/frontend/hub/shop/shop_buy.h"
 #include "game/frontend/hub/shop/shop_caption.h"
 #include "game/frontend/hub/shop/shop_menu.h"
 #include "game/frontend/hub/shop/shop_numbers.h"
@@ -394,20 +395,20 @@ TEST_F(ShopMenuTest, TheCursorWrapsOverTheFiveRowsWithItsCaptionAndTheSpecialRow
   EXPECT_EQ(Driver(shop::kFirstRowSlot + 1).entry, Image(11));
 }
 
-TEST_F(ShopMenuTest, APurchaseIsRefusedForTooFewPointsACappedSkillOrNoSkill) {
+TEST_F(ShopMenuTest, APurchaseStartsWithEnoughPointsAndIsRefusedOtherwise) {
   SkillRecord& special = rex::GuestPtr<SkillRecord>(table_.address())[kSpecial];
   struct Case {
     const char* what;
     int32_t points;
     uint8_t owned;
     int32_t draw;
-    bool refused;
+    bool starts;
   };
   const Case cases[] = {
-      {"one point short", 1999, 0, kSpecial, true},
-      {"exactly the price", 2000, 0, kSpecial, false},
-      {"a skill owned as often as its cap allows", 5000, 9, kSpecial, true},
-      {"a row without a skill", 5000, 0, kSkillDrawNone, true},
+      {"one point short", 1999, 0, kSpecial, false},
+      {"exactly the price", 2000, 0, kSpecial, true},
+      {"a skill owned as often as its cap allows", 5000, 9, kSpecial, false},
+      {"a row without a skill", 5000, 0, kSkillDrawNone, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -415,19 +416,53 @@ TEST_F(ShopMenuTest, APurchaseIsRefusedForTooFewPointsACappedSkillOrNoSkill) {
     Record().params_progress[kSpecial] = c.owned;
     special.count_cap = 9;
     ScreenEGlobals->draws[0] = c.draw;
+    rex::GuestPtr<TaskRecord>(main_)->update = State<&ScreenEStateMenu>();
     const std::vector<uint8_t> before(rex::GuestPtr<uint8_t>(record_.address()),
                                       rex::GuestPtr<uint8_t>(record_.address()) + kSaveRecordSize);
     MenuFrame(PadBtnBottom);
-    EXPECT_EQ(Sounds(), c.refused ? std::vector<int32_t>{shop::kSoundRefused} : std::vector<int32_t>{});
-    if (c.refused) {
+    if (c.starts) {
+      EXPECT_EQ(Sounds(), (std::vector<int32_t>{shop::kSoundConfirm, shop::kSoundBuy}));
+      EXPECT_EQ(Caption().line, shop::kBoughtLine);
+      EXPECT_EQ(Update(main_), State<&ScreenEStateBuyAsk>());
+      EXPECT_FLOAT_EQ(ScreenEGlobals->tint.x, shop::kDim);
+    } else {
+      EXPECT_EQ(Sounds(), std::vector<int32_t>{shop::kSoundRefused});
       EXPECT_TRUE(Caption().line == 23 || Caption().line == 31) << Caption().line;
+      EXPECT_EQ(Update(main_), State<&ScreenEStateMenu>());
     }
-    EXPECT_EQ(Update(main_), State<&ScreenEStateMenu>());
     EXPECT_EQ(std::vector<uint8_t>(rex::GuestPtr<uint8_t>(record_.address()),
                                    rex::GuestPtr<uint8_t>(record_.address()) + kSaveRecordSize),
               before)
-        << "the record is untouched";
+        << "the record waits for the save";
   }
+}
+
+TEST_F(ShopMenuTest, ThePurchaseAsksWithNoUnderTheCursorAndMovesTheChoice) {
+  Record().params_word36 = 5000;
+  MenuFrame(PadBtnBottom);
+  while (Update(main_) == State<&ScreenEStateBuyAsk>()) ScreenEStateBuyAsk(main_);
+  EXPECT_EQ(Update(main_), State<&ScreenEStateBuyConfirm>());
+  EXPECT_EQ(ScreenEGlobals->confirm_choice, 1);
+  EXPECT_EQ(Driver(shop::kChoiceSlotA).entry, SpriteSheetImageEntryOf(ScreenEGlobals->sprite_sets[0], 41));
+  Sounds();
+  for (const uint16_t repeat : {uint16_t{PadBtnUp | PadBtnDown}, uint16_t{PadBtnDown}}) {
+    PadRecord& pad = gPadBlock->records[PadGetPort(0)];
+    pad.repeat = repeat;
+    ScreenEStateBuyConfirm(main_);
+    pad.repeat = 0;
+  }
+  EXPECT_EQ(ScreenEGlobals->confirm_choice, 0) << "both directions do nothing, one toggles";
+  EXPECT_EQ(Sounds(), std::vector<int32_t>{shop::kSoundMove});
+  EXPECT_EQ(Driver(shop::kChoiceSlotB).entry, SpriteSheetImageEntryOf(ScreenEGlobals->sprite_sets[0], 43));
+  Press(PadBtnTop | PadBtnBottom);  // back wins over A, even on yes
+  ScreenEStateBuyConfirm(main_);
+  Press(0);
+  EXPECT_EQ(Sounds(), std::vector<int32_t>{shop::kSoundLeave});
+  EXPECT_EQ(Update(main_), State<&ScreenEStateMenuReturn>());
+  while (Update(main_) == State<&ScreenEStateMenuReturn>()) ScreenEStateMenuReturn(main_);
+  EXPECT_EQ(Update(main_), State<&ScreenEStateMenu>());
+  EXPECT_FLOAT_EQ(ScreenEGlobals->tint.x, 1.0f);
+  EXPECT_EQ(Caption().line, shop::kRowCaption);
 }
 
 TEST_F(ShopMenuTest, LeavingSaysFarewellAndHandsTheScreenBackToTheHubOnTheShopsEntry) {
