@@ -248,4 +248,17 @@ inline constexpr int32_t kArrivalImage = 38;
 inline constexpr float kArrivalFactor =
     1.0f;  // K: the card's arrival waits K times its effect's longer run (chosen here)
 
+// The card window: its priority, lines, voices and waits.
+inline constexpr uint32_t kCardPriority = 0xA140;
+inline constexpr int16_t kRevealLine = 32;
+inline constexpr int32_t kRevealVoice = 1197;
+inline constexpr int16_t kClosedLine = 33;
+inline constexpr int32_t kClosedVoice = 1198;
+inline constexpr int32_t kChimeFrames = 30;
+inline constexpr int32_t kSoundChime = 8;
+inline constexpr int32_t kCloseFrames = 25;
+inline constexpr uint16_t kTurnButtons = 0x80A0;  // X, left, right turn the card
+inline constexpr uint16_t kDetailsButton = 0x8000;
+inline constexpr int32_t kRowThreePrice = 3000;
+
 }  // namespace shop

@@ -15,6 +15,7 @@
 #include "game/frontend/hub/player_record.h"
 #include "game/frontend/hub/shop/constants.h"
 #include "game/frontend/hub/shop/shop_caption.h"
+#include "game/frontend/hub/shop/shop_card.h"
 #include "game/frontend/hub/shop/shop_frame.h"
 #include "game/frontend/hub/shop/shop_menu.h"
 #include "game/frontend/hub/shop/shop_numbers.h"
@@ -276,8 +277,7 @@ void ScreenEStateCardLoad(uint32_t task) {
   const SpriteAnimWork* w = arrival == 0 ? nullptr : &ScreenEWork<SpriteAnimWork>(arrival);
   ScreenECounter(task) =
       w == nullptr ? 1 : ScreenERunFrames(shop::kArrivalFactor * std::max<float>(w->length_a, w->length_b));
-  // The card's reveal in the list widget's window and the restock are not built yet: E rests here.
-  ScreenEPark(task);
+  ScreenESwitchTo<&ScreenEStateCardReveal>(task);
 }
 
 void ScreenEStateMenuReturn(uint32_t task) {

@@ -10,6 +10,7 @@
 #include "game/frontend/hub/shop/constants.h"
 #include "game/frontend/hub/shop/shop_buy.h"
 #include "game/frontend/hub/shop/shop_caption.h"
+#include "game/frontend/hub/shop/shop_card.h"
 #include "game/frontend/hub/shop/shop_numbers.h"
 #include "game/frontend/hub/shop/shop_parts.h"
 #include "game/frontend/hub/shop/shop_records.h"
@@ -173,7 +174,10 @@ void ScreenEStateMenu(uint32_t task) {
     }
     return;
   }
-  // The special row's details (X on row 4) open in the list widget's window, which is not built yet.
+  if ((pressed & shop::kDetailsButton) != 0 && e.mode == shop::kSpecialRow) {
+    ScreenEDetailsOpen(task);
+    return;
+  }
   const uint16_t d = static_cast<uint16_t>((pad.repeat | pad.stick_repeat) & shop::kDirections);
   const int32_t row = e.mode;
   if (d == PadBtnUp) ScreenECursorMove(row, (row + shop::kRows - 1) % shop::kRows);

@@ -16,9 +16,11 @@
 #include "game/frontend/hub/hub_records.h"
 #include "game/frontend/hub/shop/constants.h"
 #include "game/frontend/hub/shop/shop_buy.h"
+#include "game/frontend/hub/shop/shop_card.h"
 #include "game/frontend/hub/shop/shop_menu.h"
 #include "game/frontend/hub/shop/shop_records.h"
 #include "game/frontend/hub_screens.h"
+#include "game/frontend/skill_draw.h"
 #include "game/render/resources/pool.h"
 #include "game/services/input/pads.h"
 #include "game/ui/dialog/dialog_globals.h"
@@ -34,7 +36,8 @@ class ShopSaveTest : public qvr1::testing::HubSaveTest {
   void SetUp() override {
     HubSaveTest::SetUp();
     steps_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
-    for (const char* step : {"StreamPause", "StreamSetVolume", "FlowSaveIfSet"}) steps_.stand_ins[step] = qvr1::testing::kSkip;
+    for (const char* step : {"StreamPause", "StreamSetVolume", "FlowSaveIfSet"})
+      steps_.stand_ins[step] = qvr1::testing::kSkip;
     *gSkillTable = table_.address();
     Skill(kBought).count_cap = 3;
     SaveRecord& r = Record();
@@ -111,7 +114,8 @@ TEST_F(ShopSaveTest, ThePrizesWriteTheirBytesAndACountStaysAtItsCap) {
     int8_t stage, taken;
     uint8_t count;
   };
-  for (const Case& c : {Case{258, 0, 0, 1, 1}, Case{260, 0, 1, 0, 1}, Case{261, 0, 2, 0, 1}, Case{kBought, 3, 0, 0, 3}}) {
+  for (const Case& c :
+       {Case{258, 0, 0, 1, 1}, Case{260, 0, 1, 0, 1}, Case{261, 0, 2, 0, 1}, Case{kBought, 3, 0, 0, 3}}) {
     SCOPED_TRACE(c.skill);
     Skill(c.skill).count_cap = 3;
     Record().params_progress[c.skill] = c.owned;
@@ -149,6 +153,51 @@ TEST_F(ShopSaveTest, AFailedUnsealOrNoPoolBlockKeepsTheLiveRecord) {
   EXPECT_EQ(gDialog->kind, kDialogNone);
   EXPECT_EQ(RecordBytes(), before);
   EXPECT_EQ(Main().update, SaveState<&ScreenEStateMenuReturn>());
+}
+
+// Runs E's task state by state until it leaves `state` (at most `frames` frames).
+template <auto State>
+void ShopRun(uint32_t task, int frames) {
+  for (int f = 0; f < frames && rex::GuestPtr<TaskRecord>(task)->update == rex::GuestAddressOfFunction<State>(); ++f) {
+    State(task);
+  }
+}
+
+TEST_F(ShopSaveTest, ASavedPurchaseRestocksTheRowsAndItsWindowClosesOnA) {
+  qvr1::testing::LogCapture log;
+  Skill(5).weight = 1;  // the one skill left to offer: category 0, in rows 0 and 3
+  Skill(5).count_cap = 9;
+  for (int32_t s = 0; s < kSkillDrawSkills; ++s) {
+    if (s != 5) Skill(s).card_kind = 4;
+  }
+  ScreenEGlobals->draws[shop::kSpecialRow] = kBought;
+  ScreenEGlobals->mode = 3;
+  ScreenEGlobals->draws[3] = kBought;
+  ScreenEGlobals->prices[3] = 2000;
+  Buy(0, 1);
+  gPadBlock->records[PadGetPort(0)].pressed = 0;  // the dialog's last answer
+  ASSERT_EQ(Main().update, SaveState<&ScreenEStateCardTurn>());
+  ShopRun<&ScreenEStateCardTurn>(main_, 400);
+  ShopRun<&ScreenEStateCardLoad>(main_, 10);
+  ShopRun<&ScreenEStateCardReveal>(main_, 400);
+  EXPECT_EQ(Main().update, SaveState<&ScreenEStateCardChime>());
+  EXPECT_EQ(std::vector<int32_t>(ScreenEGlobals->draws, ScreenEGlobals->draws + 4),
+            (std::vector<int32_t>{5, kSkillDrawNone, kSkillDrawNone, 5}))
+      << "rows 0 to 3 drawn again by their categories";
+  EXPECT_EQ(ScreenEGlobals->draws[shop::kSpecialRow], kBought) << "not capped: the special row stays";
+  EXPECT_EQ(ScreenEGlobals->prices[3], shop::kRowThreePrice) << "row 3 bought: its price again";
+  EXPECT_TRUE(log.Contains("shop: the card of skill 7 cannot be shown; no window opens")) << "no sheet here";
+  ShopRun<&ScreenEStateCardChime>(main_, 100);
+  ASSERT_EQ(Main().update, SaveState<&ScreenEStateCardView>());
+  ScreenEStateCardView(main_);
+  EXPECT_EQ(Main().update, SaveState<&ScreenEStateCardView>()) << "the window waits for A or Y";
+  gPadBlock->records[PadGetPort(0)].pressed = PadBtnBottom;
+  ScreenEStateCardView(main_);
+  gPadBlock->records[PadGetPort(0)].pressed = 0;
+  ShopRun<&ScreenEStateCardClose>(main_, 100);
+  ShopRun<&ScreenEStateBoardRestore>(main_, 400);
+  EXPECT_EQ(Main().update, SaveState<&ScreenEStateMenu>());
+  EXPECT_FLOAT_EQ(ScreenEGlobals->tint.x, 1.0f);
 }
 
 }  // namespace
