@@ -115,7 +115,8 @@ class ShopFrameStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batch
     for (const uint32_t task : qvr1::testing::LiveTaskRecords()) {
       if (rex::GuestPtr<TaskRecord>(task)->update == pass) passes.push_back(task);
     }
-    for (const uint32_t task : passes) rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&StubNoOp>();
+    for (const uint32_t task : passes)
+      rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&StubNoOp>();
     Frame(0, 0);
     requests = gDrawList->count;
     scratch = gDrawScratch->cursor - gDrawScratch->start;

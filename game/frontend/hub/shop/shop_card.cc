@@ -77,9 +77,7 @@ bool ScreenETurnPressed() {
   return ((pad.pressed | pad.stick_pressed) & shop::kTurnButtons) != 0;
 }
 
-bool ScreenECloseWanted() {
-  return (PadRecordOfPlayer(0).pressed & (shop::kLeaveButton | shop::kBuyButton)) != 0;
-}
+bool ScreenECloseWanted() { return (PadRecordOfPlayer(0).pressed & (shop::kLeaveButton | shop::kBuyButton)) != 0; }
 
 void ScreenEDriverIdle(int32_t slot) {
   const uint32_t driver = ScreenEGlobals->tasks[slot];
