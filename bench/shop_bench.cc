@@ -37,6 +37,7 @@
 #include "game/services/loader/loader_records.h"
 #include "game/ui/draw_list/draw_list.h"
 #include "rex/guest_runtime.h"
+#include "tests/game/frontend/hub/shop_files.h"
 #include "tests/game/frontend/hub_fixture.h"
 #include "tests/game/frontend/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
@@ -70,7 +71,7 @@ class ShopFrameStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batch
     *HubPlayerIndex = 0;
     (*HubPlayerRecords)[0] = record_.address();
     recorder_.stand_ins["LoaderRequest"] = [](qvr1::testing::StepArguments arguments) -> std::optional<StepValue> {
-      return Served(std::get<int32_t>(arguments[0]));
+      return qvr1::testing::ShopServedFile(std::get<int32_t>(arguments[0]));
     };
     recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
     recorder_.otherwise = qvr1::testing::kSkip;
@@ -126,19 +127,6 @@ class ShopFrameStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batch
   size_t drawn() const { return drawn_; }
 
  private:
-  static uint32_t Served(int32_t id) {
-    for (const int32_t refused : {1376, 322, 2043, 369, 1375, 321}) {
-      if (id == refused) return kLoaderNoRecord;
-    }
-    const bool sheet = id == 910 || id == 2325 || id == 913 || id == 1103 || id == 539;
-    const std::vector<uint8_t> bytes = sheet ? qvr1::testing::HubTest::StoredSheet(60)
-                                             : qvr1::testing::HubTest::PackageBytes({{0, 64, 32}, {22, 200, 24}});
-    const auto size = static_cast<uint32_t>(bytes.size());
-    const uint32_t block = PoolAllocTagged(size, 0, "shop_bench", __LINE__);
-    if (block == 0) return kLoaderNoRecord;
-    std::memcpy(rex::GuestPtr<uint8_t>(block), bytes.data(), size);
-    return qvr1::testing::LoaderPools::Finished(block, size, true);
-  }
   SkillRecord& Skill(int32_t s) { return rex::GuestPtr<SkillRecord>(table_.address())[s]; }
 
   RenderFrameArena arena_{};

@@ -55,16 +55,7 @@ void ScreenESlotShow(int32_t slot, int32_t image, int32_t mode, bool working) {
   const uint32_t driver = ScreenEGlobals->tasks[slot];
   if (driver == 0) return;
   ScreenEReimage(driver, 0, image, mode);
-  if (!working) return;
-  ScreenEWake(driver, rex::GuestAddressOfFunction<&ScreenEElementAnimate>());
-  ScreenEWake(ScreenEElementOf(driver), rex::GuestAddressOfFunction<&ScreenEElementDraw>());
-}
-
-void ScreenESlotIdle(int32_t slot) {
-  const uint32_t driver = ScreenEGlobals->tasks[slot];
-  if (driver == 0) return;
-  ScreenEPark(ScreenEElementOf(driver));
-  ScreenEPark(driver);
+  if (working) ScreenEPairWake(driver);
 }
 
 // A driver's first run length as a frame count, truncated and saturated.
@@ -75,19 +66,6 @@ int32_t ScreenESlotFrames(int32_t slot) {
   return driver == 0 ? 1 : std::max(1, ScreenERunFrames(ScreenEWork<SpriteAnimWork>(driver).length_a));
 }
 
-void ScreenETintColour(float level) {
-  Vec4& tint = ScreenEGlobals->tint;
-  tint = Vec4{level, level, level, tint.w};
-}
-
-void ScreenECaptionLine(int16_t line) {
-  const uint32_t caption = ScreenEGlobals->tasks[shop::kCaptionTask];
-  if (caption == 0) return;
-  ScreenECaptionWork& c = ScreenEWork<ScreenECaptionWork>(caption);
-  c.line = line;
-  c.fade = 15;
-}
-
 // The choice's two images for choice `c` (0 yes, 1 no).
 void ScreenEChoiceShow(int32_t c, bool working) {
   ScreenESlotShow(shop::kChoiceSlotA, shop::kChoiceImageA + c, 1, working);
@@ -96,8 +74,8 @@ void ScreenEChoiceShow(int32_t c, bool working) {
 
 // Back to the menu after `frames` frames, the effect ending.
 void ScreenEBuyBack(uint32_t task, bool effect_ends) {
-  ScreenESlotIdle(shop::kChoiceSlotA);
-  ScreenESlotIdle(shop::kChoiceSlotB);
+  ScreenEPairPark(ScreenEGlobals->tasks[shop::kChoiceSlotA]);
+  ScreenEPairPark(ScreenEGlobals->tasks[shop::kChoiceSlotB]);
   if (effect_ends) ScreenESlotShow(shop::kEffectSlot, shop::kEffectEndImage, 0, false);
   ScreenECounter(task) = effect_ends ? ScreenESlotFrames(shop::kEffectSlot) : 1;
   ScreenESwitchTo<&ScreenEStateMenuReturn>(task);
@@ -142,8 +120,8 @@ void ScreenEAccept(uint32_t task) {
     ScreenEBuyBack(task, true);  // no save: the purchase is dropped
     return;
   }
-  ScreenESlotIdle(shop::kChoiceSlotA);
-  ScreenESlotIdle(shop::kChoiceSlotB);
+  ScreenEPairPark(ScreenEGlobals->tasks[shop::kChoiceSlotA]);
+  ScreenEPairPark(ScreenEGlobals->tasks[shop::kChoiceSlotB]);
   ScreenESlotShow(shop::kEffectSlot, shop::kEffectEndImage, 0, false);
   ScreenESwitchTo<&ScreenEStateBuySave>(task);
 }
@@ -160,7 +138,7 @@ void ScreenECardStart(uint32_t task) {
     ScreenEReimage(e.tasks[shop::kBoardSlot], 2, shop::kBoardLeaveImage, 0);
     frames = ScreenERunFrames(ScreenEWork<SpriteAnimWork>(e.tasks[shop::kBoardSlot]).length_a);
   }
-  for (int32_t slot = shop::kCursorSlot; slot <= 19; ++slot) ScreenESlotIdle(slot);
+  for (int32_t slot = shop::kCursorSlot; slot <= 19; ++slot) ScreenEPairPark(e.tasks[slot]);
   for (const int32_t slot : {20, 21}) {
     if (e.tasks[slot] == 0) continue;
     ScreenEPark(ScreenEWork<ScreenENumberWork>(e.tasks[slot]).element);
@@ -199,8 +177,8 @@ void ScreenEBuyStart(uint32_t task) {
   if (effect != 0) ScreenEQueue(effect, -1, 0, shop::kEffectLoopImage);
   ScreenECounter(task) = ScreenESlotFrames(shop::kEffectSlot);
   HubStreamStart(1, shop::kBoughtVoice, kStreamVolumeSetting);
-  ScreenECaptionLine(shop::kBoughtLine);
-  ScreenETintColour(shop::kDim);
+  ScreenECaptionShow(shop::kBoughtLine);
+  ScreenETintLevel(shop::kDim);
   if (ScreenEGlobals->mode == shop::kSpecialRow) ScreenERowFourExtrasHide();
   ScreenESwitchTo<&ScreenEStateBuyAsk>(task);
 }
@@ -241,7 +219,7 @@ void ScreenEStateBuySave(uint32_t task) {
   const HubSaveEnd end =
       HubSavePoll(rex::GuestAddressOf(&ScreenEGlobals->pool_block), HubActiveRecord(), &ScreenECommits);
   if (end == HubSaveEnd::kRunning) return;
-  ScreenESlotIdle(shop::kEffectSlot);
+  ScreenEPairPark(ScreenEGlobals->tasks[shop::kEffectSlot]);
   if (end != HubSaveEnd::kCommitted) {
     ScreenECounter(task) = 1;
     ScreenESwitchTo<&ScreenEStateMenuReturn>(task);
@@ -284,10 +262,10 @@ void ScreenEStateMenuReturn(uint32_t task) {
   rex::be<int32_t>& counter = ScreenECounter(task);
   counter = counter - 1;
   if (counter > 0) return;
-  ScreenESlotIdle(shop::kEffectSlot);
-  ScreenECaptionLine(static_cast<int16_t>(shop::kRowCaption + ScreenEGlobals->mode));
+  ScreenEPairPark(ScreenEGlobals->tasks[shop::kEffectSlot]);
+  ScreenECaptionShow(static_cast<int16_t>(shop::kRowCaption + ScreenEGlobals->mode));
   if (ScreenEGlobals->mode == shop::kSpecialRow) ScreenERowFourExtrasShow();
-  ScreenETintColour(1.0f);
+  ScreenETintLevel(1.0f);
   ScreenESwitchTo<&ScreenEStateMenu>(task);
 }
 

@@ -38,19 +38,6 @@ void ScreenECardSwitchTo(uint32_t task) {
   ScreenEWake(task, rex::GuestAddressOfFunction<State>());
 }
 
-void ScreenECardCaption(int16_t line) {
-  const uint32_t caption = ScreenEGlobals->tasks[shop::kCaptionTask];
-  if (caption == 0) return;
-  ScreenECaptionWork& c = ScreenEWork<ScreenECaptionWork>(caption);
-  c.line = line;
-  c.fade = 15;
-}
-
-void ScreenETintTo(float level) {
-  Vec4& tint = ScreenEGlobals->tint;
-  tint = Vec4{level, level, level, tint.w};
-}
-
 // Opens the card of `skill` in the window over card picture `picture`; the
 // card reads set 1's sheet as it finds it, so without the card's images no window opens (logged).
 bool ScreenECardOpen(int32_t skill, uint32_t picture, int32_t first_time) {
@@ -79,20 +66,6 @@ bool ScreenETurnPressed() {
 
 bool ScreenECloseWanted() { return (PadRecordOfPlayer(0).pressed & (shop::kLeaveButton | shop::kBuyButton)) != 0; }
 
-void ScreenEDriverIdle(int32_t slot) {
-  const uint32_t driver = ScreenEGlobals->tasks[slot];
-  if (driver == 0) return;
-  ScreenEPark(ScreenEElementOf(driver));
-  ScreenEPark(driver);
-}
-
-void ScreenEDriverWork(int32_t slot) {
-  const uint32_t driver = ScreenEGlobals->tasks[slot];
-  if (driver == 0) return;
-  ScreenEWake(driver, rex::GuestAddressOfFunction<&ScreenEElementAnimate>());
-  ScreenEWake(ScreenEElementOf(driver), rex::GuestAddressOfFunction<&ScreenEElementDraw>());
-}
-
 }  // namespace
 
 void ScreenEStateCardReveal(uint32_t task) {
@@ -105,7 +78,7 @@ void ScreenEStateCardReveal(uint32_t task) {
     ScreenEPark(motion);
     ScreenEPark(ScreenEWork<ScreenEMotionWork>(motion).holder);
   }
-  ScreenECardCaption(shop::kRevealLine);
+  ScreenECaptionShow(shop::kRevealLine);
   HubStreamStart(1, shop::kRevealVoice, kStreamVolumeSetting);
   const int32_t bought = e.draws[e.mode];
   ScreenECardOpen(bought, e.buffers[21], ScreenEOwned(bought) == 1 ? 1 : 0);
@@ -152,7 +125,7 @@ void ScreenEStateCardClose(uint32_t task) {
   counter = counter - 1;
   if (counter > 0) return;
   SkillCardEnd();
-  ScreenECardCaption(shop::kClosedLine);
+  ScreenECaptionShow(shop::kClosedLine);
   HubStreamStart(1, shop::kClosedVoice, kStreamVolumeSetting);
   const uint32_t board = ScreenEGlobals->tasks[shop::kBoardSlot];
   counter = 1;
@@ -161,7 +134,7 @@ void ScreenEStateCardClose(uint32_t task) {
     ScreenEQueue(board, -1, 2, shop::kBoardBaseImage);
     counter = qvr1::gf::ToInt32Saturating(ScreenEWork<SpriteAnimWork>(board).length_a);
   }
-  ScreenETintTo(1.0f);
+  ScreenETintLevel(1.0f);
   ScreenECardSwitchTo<&ScreenEStateBoardRestore>(task);
 }
 
@@ -171,7 +144,7 @@ void ScreenEStateBoardRestore(uint32_t task) {
   counter = counter - 1;
   if (counter > 0) return;
   ScreenEGlobalsRecord& e = *ScreenEGlobals;
-  for (int32_t slot = shop::kCursorSlot; slot <= 19; ++slot) ScreenEDriverWork(slot);
+  for (int32_t slot = shop::kCursorSlot; slot <= 19; ++slot) ScreenEPairWake(e.tasks[slot]);
   for (const int32_t slot : {20, 21}) {
     const uint32_t number = e.tasks[slot];
     if (number == 0) continue;
@@ -187,7 +160,7 @@ void ScreenEStateBoardRestore(uint32_t task) {
   if (e.mode == shop::kSpecialRow) {
     ScreenERowFourExtrasShow();
   } else {
-    ScreenEDriverIdle(shop::kIndicatorSlot);
+    ScreenEPairPark(ScreenEGlobals->tasks[shop::kIndicatorSlot]);
   }
   ScreenEWake(e.tasks[shop::kCursorLinesSlot], rex::GuestAddressOfFunction<&ScreenECursorTask>());
   const uint32_t row4 = e.tasks[shop::kFirstRowSlot + shop::kSpecialRow];
@@ -195,7 +168,7 @@ void ScreenEStateBoardRestore(uint32_t task) {
     ScreenESpecialRowShow(row4, ScreenESpecialIcon(e.mode == shop::kSpecialRow),
                           ScreenEAnchor(2, shop::kBoardBaseImage));
   }
-  ScreenEDriverIdle(shop::kArrivalSlot);
+  ScreenEPairPark(ScreenEGlobals->tasks[shop::kArrivalSlot]);
   ScreenECardSwitchTo<&ScreenEStateMenu>(task);
 }
 
@@ -203,7 +176,7 @@ void ScreenEDetailsOpen(uint32_t task) {
   ScreenEGlobalsRecord& e = *ScreenEGlobals;
   const int32_t skill = e.draws[shop::kSpecialRow];
   if (!ScreenECardOpen(skill, e.buffers[20], ScreenEOwned(skill) == 0 ? 1 : 0)) return;
-  ScreenETintTo(shop::kDim);
+  ScreenETintLevel(shop::kDim);
   ScreenERowFourExtrasHide();
   ScreenECardSwitchTo<&ScreenEStateDetails>(task);
 }
@@ -220,7 +193,7 @@ void ScreenEStateDetailsClose(uint32_t task) {
   rex::be<int32_t>& counter = ScreenECounter(task);
   counter = counter - 1;
   if (counter > 0) return;
-  ScreenETintTo(1.0f);
+  ScreenETintLevel(1.0f);
   SkillCardEnd();
   ScreenERowFourExtrasShow();
   ScreenECardSwitchTo<&ScreenEStateMenu>(task);

@@ -31,36 +31,11 @@ namespace {
 
 constexpr int32_t kScreenEHubEntry = 2;
 
-uint32_t ScreenEAnimate() { return rex::GuestAddressOfFunction<&ScreenEElementAnimate>(); }
-uint32_t ScreenEDraw() { return rex::GuestAddressOfFunction<&ScreenEElementDraw>(); }
-
-// The caption fades line `line` in.
-void ScreenECaption(int16_t line) {
-  const uint32_t caption = ScreenEGlobals->tasks[shop::kCaptionTask];
-  if (caption == 0) return;
-  ScreenECaptionWork& c = ScreenEWork<ScreenECaptionWork>(caption);
-  c.line = line;
-  c.fade = 15;
-}
-
 // A line of the shopkeeper with its voice on channel 1, chosen by one random bit.
 void ScreenESay(const int16_t (&lines)[2], const int32_t (&voices)[2]) {
   const uint32_t bit = RandomBits(1) & 1u;
   HubStreamStart(1, voices[bit], kStreamVolumeSetting);
-  ScreenECaption(lines[bit]);
-}
-
-// Both tasks of a driven element: the driver and the element it drives.
-void ScreenEParkPair(uint32_t driver) {
-  if (driver == 0) return;
-  ScreenEPark(ScreenEElementOf(driver));
-  ScreenEPark(driver);
-}
-
-void ScreenEWakePair(uint32_t driver) {
-  if (driver == 0) return;
-  ScreenEWake(driver, ScreenEAnimate());
-  ScreenEWake(ScreenEElementOf(driver), ScreenEDraw());
+  ScreenECaptionShow(lines[bit]);
 }
 
 // Row `row`'s image, highlighted or not.
@@ -82,7 +57,7 @@ void ScreenECursorMove(int32_t from, int32_t to) {
     if (indicator != 0) {
       ScreenEReimage(indicator, 2, shop::kIndicatorOnImage, -1);
       ScreenEQueue(indicator, -1, 2, shop::kIndicatorLoopImage);
-      ScreenEWakePair(indicator);
+      ScreenEPairWake(indicator);
     }
     ScreenERowFourExtrasShow();
   } else if (from == shop::kSpecialRow) {
@@ -97,7 +72,7 @@ void ScreenECursorMove(int32_t from, int32_t to) {
   }
   ScreenERowShow(from, false);
   ScreenERowShow(to, true);
-  ScreenECaption(static_cast<int16_t>(shop::kRowCaption + to));
+  ScreenECaptionShow(static_cast<int16_t>(shop::kRowCaption + to));
   e.mode = to;
 }
 
@@ -115,7 +90,7 @@ void ScreenELeaveStart(uint32_t task) {
   ScreenEGlobalsRecord& e = *ScreenEGlobals;
   MenuSoundPlay(shop::kSoundLeave);
   if (e.tasks[shop::kBoardSlot] != 0) ScreenEReimage(e.tasks[shop::kBoardSlot], 2, shop::kBoardLeaveImage, 0);
-  for (int32_t slot = shop::kCursorSlot; slot <= 19; ++slot) ScreenEParkPair(e.tasks[slot]);
+  for (int32_t slot = shop::kCursorSlot; slot <= 19; ++slot) ScreenEPairPark(e.tasks[slot]);
   for (int32_t slot : {20, 21}) {
     const uint32_t number = e.tasks[slot];
     if (number == 0) continue;
@@ -151,7 +126,7 @@ void ScreenEStateBoardIn(uint32_t task) {
   e.board_scale.x = 1.0f;
   e.board_scale.y = 1.0f;
   ScreenEWake(e.tasks[shop::kCounterSlot], rex::GuestAddressOfFunction<&ScreenEPointsCounter>());
-  ScreenECaption(shop::kRowCaption);
+  ScreenECaptionShow(shop::kRowCaption);
   e.tasks[shop::kCursorLinesSlot] =
       ScreenETaskCreateIn<&ScreenECursorTask>(shop::kCursorLinesPriority, shop::kElementName);
   ScreenEWake(task, rex::GuestAddressOfFunction<&ScreenEStateMenu>());
@@ -199,7 +174,7 @@ void ScreenERowFourExtrasShow() {
   if (extras == 0) return;
   ScreenEReimage(extras, 2, shop::kExtrasOnImage, -1);
   ScreenEQueue(extras, -1, 2, shop::kExtrasLoopImage);
-  ScreenEWakePair(extras);
+  ScreenEPairWake(extras);
 }
 
 void ScreenERowFourExtrasHide() {

@@ -7,6 +7,7 @@
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/hub/shop/constants.h"
+#include "game/frontend/hub/shop/shop_caption.h"
 #include "game/frontend/hub/shop/shop_records.h"
 #include "game/frontend/hub/shop/shop_sprites.h"
 #include "game/frontend/skill_draw.h"
@@ -91,4 +92,29 @@ void ScreenESpecialRowShow(uint32_t driver, int32_t icon, const Vec4& base) {
   ScreenEReimage(driver, 2, icon, 1);
   const Vec4 a = ScreenEAnchor(2, shop::kIconAnchorImage), b = ScreenEAnchor(2, icon);
   ScreenEPlace(driver, Vec4{a.x - b.x + base.x, a.y - b.y + base.y, 0.0f, base.w});
+}
+
+void ScreenEPairPark(uint32_t driver) {
+  if (driver == 0) return;
+  ScreenEPark(ScreenEElementOf(driver));
+  ScreenEPark(driver);
+}
+
+void ScreenEPairWake(uint32_t driver) {
+  if (driver == 0) return;
+  ScreenEWake(driver, rex::GuestAddressOfFunction<&ScreenEElementAnimate>());
+  ScreenEWake(ScreenEElementOf(driver), rex::GuestAddressOfFunction<&ScreenEElementDraw>());
+}
+
+void ScreenECaptionShow(int16_t line) {
+  const uint32_t caption = ScreenEGlobals->tasks[shop::kCaptionTask];
+  if (caption == 0) return;
+  ScreenECaptionWork& c = ScreenEWork<ScreenECaptionWork>(caption);
+  c.line = line;
+  c.fade = 15;
+}
+
+void ScreenETintLevel(float level) {
+  Vec4& tint = ScreenEGlobals->tint;
+  tint = Vec4{level, level, level, tint.w};
 }

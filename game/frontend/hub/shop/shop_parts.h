@@ -48,5 +48,13 @@ void ScreenEPlace(uint32_t driver, const Vec4& at);
 // The special row's category icon (highlighted or not) for the offered skill;
 // the row's own image for no skill or a category past the icon table (logged).
 int32_t ScreenESpecialIcon(bool highlighted);
+// Both tasks of a driven element (the driver and the element it drives) at
+// rest, or working (the driver animating, the element drawing); nothing for no driver.
+void ScreenEPairPark(uint32_t driver);
+void ScreenEPairWake(uint32_t driver);
+// The caption fades line `line` in.
+void ScreenECaptionShow(int16_t line);
+// The tint's red, green and blue (its alpha kept).
+void ScreenETintLevel(float level);
 // Row 4 shows `icon`, placed by images 16 and 3 of set 2, in a loop.
 void ScreenESpecialRowShow(uint32_t driver, int32_t icon, const Vec4& base);

@@ -33,6 +33,7 @@
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader_records.h"
+#include "tests/game/frontend/hub/shop_files.h"
 #include "tests/game/frontend/hub/shop_fixture.h"
 #include "tests/game/frontend/hub_fixture.h"
 #include "tests/game/ui/test_sheets.h"
@@ -60,7 +61,7 @@ class ShopSetupTest : public qvr1::testing::ShopDrawTest {
     (*HubPlayerRecords)[0] = record_.address();
     std::fill(std::begin(*HubData), std::end(*HubData), 0u);
     recorder_.stand_ins["LoaderRequest"] = [](qvr1::testing::StepArguments arguments) -> std::optional<StepValue> {
-      return Served(std::get<int32_t>(arguments[0]));
+      return qvr1::testing::ShopServedFile(std::get<int32_t>(arguments[0]));
     };
     recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
     recorder_.otherwise = qvr1::testing::kSkip;
@@ -74,19 +75,6 @@ class ShopSetupTest : public qvr1::testing::ShopDrawTest {
     std::fill(std::begin(*HubData), std::end(*HubData), 0u);
     watch_.reset();
     ShopDrawTest::TearDown();
-  }
-  // A finished load of a fresh stored sheet, or a small package; no file for the models and motions.
-  static uint32_t Served(int32_t id) {
-    for (int32_t refused : {1376, 322, 2043, 369, 1375, 321}) {
-      if (id == refused) return kLoaderNoRecord;
-    }
-    const bool sheet = id == 910 || id == 2325 || id == 913 || id == 1103 || id == 539;
-    const std::vector<uint8_t> bytes = sheet ? qvr1::testing::HubTest::StoredSheet(60)
-                                             : qvr1::testing::HubTest::PackageBytes({{0, 16, 8}, {22, 40, 10}});
-    const auto size = static_cast<uint32_t>(bytes.size());
-    const uint32_t block = PoolAllocTagged(size, 0, "shop_setup_test", __LINE__);
-    std::memcpy(rex::GuestPtr<uint8_t>(block), bytes.data(), size);
-    return qvr1::testing::LoaderPools::Finished(block, size, true);
   }
   uint32_t Update(uint32_t task) const { return rex::GuestPtr<TaskRecord>(task)->update; }
   template <auto Function>
