@@ -21,7 +21,8 @@ inline uint32_t ShopServedFile(int32_t id) {
     if (id == refused) return kLoaderNoRecord;
   }
   const bool sheet = id == 910 || id == 2325 || id == 913 || id == 1103 || id == 539;
-  const std::vector<uint8_t> bytes = sheet ? HubTest::StoredSheet(60) : HubTest::PackageBytes({{0, 64, 32}, {22, 200, 24}});
+  const std::vector<uint8_t> bytes =
+      sheet ? HubTest::StoredSheet(60) : HubTest::PackageBytes({{0, 64, 32}, {22, 200, 24}});
   const auto size = static_cast<uint32_t>(bytes.size());
   const uint32_t block = PoolAllocTagged(size, 0, "shop_files", __LINE__);
   if (block == 0) return kLoaderNoRecord;
