@@ -207,19 +207,19 @@ class BlockSink {
   const int32_t* factors_;
 };
 
-// One of the 512 cases of the AC loop, chosen by the first 9 bits of the window: the short codes that lie whole
-// in them with their signs (up to three), then an end of block when one follows. The values 0 to 15 (long codes
-// and the escape) make the cases with no bits.
-struct BlockCase {
-  uint8_t total = 0;  // bits of the case, its end of block included
-  uint8_t count = 0;
-  bool end_of_block = false;
-  uint8_t ends[3] = {};     // bits up to the end of each code
-  uint8_t advance[3] = {};  // each code's run + 1
-  int8_t level[3] = {};
-  uint8_t unused[4] = {};  // to 16 bytes, so that a case's address is its index shifted
+// The first code of the window's first 9 bits when it lies whole in them, its sign included: its bits, the scan
+// step (run + 1; 64 for the end of block, which ends the block as a step past the 63rd index does) and its level.
+// The values 0 to 15 (long codes and the escape) have no bits. One code a step keeps the AC loop's branches
+// predictable, where several codes a step left the loop at a different count each time.
+struct BlockShortCode {
+  uint8_t length = 0;
+  uint8_t advance = 0;
+  int8_t level = 0;
+  uint8_t unused = 0;  // to 4 bytes, so that a code's address is its index shifted
 };
-static_assert(sizeof(BlockCase) == 16);
+static_assert(sizeof(BlockShortCode) == 4);
+
+constexpr uint8_t kBlockEndAdvance = 64;
 
 // The code list's entry whose code (sign not included) begins the `left` low bits of `bits`, with its length;
 // null when none begins them.
@@ -237,43 +237,34 @@ const VlcDctRow* BlockFindCode(uint32_t bits, uint32_t left, uint32_t& length) {
   return nullptr;
 }
 
-std::array<BlockCase, 512> BlockBuildCases() {
-  std::array<BlockCase, 512> cases{};
+std::array<BlockShortCode, 512> BlockBuildShortCodes() {
+  std::array<BlockShortCode, 512> codes{};
   for (uint32_t value = 16; value < 512; ++value) {
-    BlockCase& entry = cases[value];
-    uint32_t at = 0;
-    while (entry.count < 3) {
-      const uint32_t left = 9 - at;
-      const uint32_t bits = value & ((1u << left) - 1);
-      if (left < 2) break;
-      if ((bits >> (left - 2)) == 2) {  // 10: end of block
-        entry.end_of_block = true;
-        at += 2;
-        break;
-      }
-      uint32_t run = 0;
-      uint32_t magnitude = 1;
-      uint32_t length = 2;  // 11: run 0, level 1
-      if ((bits >> (left - 1)) == 0) {
-        const VlcDctRow* row = BlockFindCode(bits, left, length);
-        if (row == nullptr) break;
-        run = static_cast<uint32_t>(row->run);
-        magnitude = static_cast<uint32_t>(row->level);
-      }
-      if (length + 1 > left) break;
-      const bool negative = ((bits >> (left - length - 1)) & 1) != 0;
-      at += length + 1;
-      entry.ends[entry.count] = static_cast<uint8_t>(at);
-      entry.advance[entry.count] = static_cast<uint8_t>(run + 1);
-      entry.level[entry.count] = static_cast<int8_t>(negative ? -static_cast<int32_t>(magnitude) : magnitude);
-      ++entry.count;
+    BlockShortCode& entry = codes[value];
+    if ((value >> 7) == 2) {  // 10: end of block
+      entry.length = 2;
+      entry.advance = kBlockEndAdvance;
+      continue;
     }
-    entry.total = static_cast<uint8_t>(at);
+    uint32_t run = 0;
+    uint32_t magnitude = 1;
+    uint32_t length = 2;  // 11: run 0, level 1
+    if ((value >> 8) == 0) {
+      const VlcDctRow* row = BlockFindCode(value, 9, length);
+      if (row == nullptr) continue;
+      run = static_cast<uint32_t>(row->run);
+      magnitude = static_cast<uint32_t>(row->level);
+    }
+    if (length + 1 > 9) continue;
+    const bool negative = ((value >> (8 - length)) & 1) != 0;
+    entry.length = static_cast<uint8_t>(length + 1);
+    entry.advance = static_cast<uint8_t>(run + 1);
+    entry.level = static_cast<int8_t>(negative ? -static_cast<int32_t>(magnitude) : magnitude);
   }
-  return cases;
+  return codes;
 }
 
-alignas(64) const std::array<BlockCase, 512> kBlockCases = BlockBuildCases();
+alignas(64) const std::array<BlockShortCode, 512> kBlockShortCodes = BlockBuildShortCodes();
 
 // The AC loop from scan index `index` up to the end of block, then the end step: the result and the bit state
 // written back. Each coefficient is stored dequantised at its place; the block's other places keep their words.
@@ -284,8 +275,8 @@ int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const B
   auto last_place = static_cast<int32_t>(record.last_place);
   for (;;) {
     const uint32_t window = bits.Window();
-    const BlockCase& entry = kBlockCases[window >> 23];
-    if (entry.total == 0) [[unlikely]] {
+    const BlockShortCode entry = kBlockShortCodes[window >> 23];
+    if (entry.length == 0) [[unlikely]] {
       const BlockCode code = tables.ZeroCode(window);
       bits.Consume(code.length);
       BlockKeepFields(record, code);
@@ -294,21 +285,10 @@ int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const B
       last_place = static_cast<int32_t>(sink.Store(index, code.level));
       continue;
     }
-    // The case's codes, up to the one that would pass the block's end.
-    const uint32_t count = entry.count;
-    uint32_t stored = 0;
-    for (; stored < count; ++stored) {
-      index += entry.advance[stored];
-      if (index > 63) [[unlikely]]
-        break;
-      last_place = static_cast<int32_t>(sink.Store(index, entry.level[stored]));
-    }
-    if (stored < count) [[unlikely]] {
-      bits.Consume(entry.ends[stored]);
-      break;
-    }
-    bits.Consume(entry.total);
-    if (entry.end_of_block) break;
+    bits.Consume(entry.length);
+    index += entry.advance;
+    if (index > 63) break;
+    last_place = static_cast<int32_t>(sink.Store(index, entry.level));
   }
   if (last_place != static_cast<int32_t>(record.first_place)) last_place = -last_place;
   record.last_place = static_cast<uint32_t>(last_place);
