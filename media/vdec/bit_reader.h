@@ -34,14 +34,17 @@ class MediaVdecBitReader {
   // The next `count` bits (1 to 32), not consumed.
   uint32_t Peek(uint32_t count) const { return Window() >> (32 - count); }
   // Consumes `count` bits, 0 to 32.
+  // Once the next word's bits all lie in the cache, the one after it comes in behind them. The word is loaded
+  // whether or not it is taken, and taken by masks: where to refill depends on the data, and a branch on it would
+  // be mispredicted about once a word.
   [[gnu::always_inline]] void Consume(uint32_t count) {
     cache_ <<= count;
     pos_ += count;
-    if (pos_ < 32) return;
-    // The next word's bits all lie in the cache now: the one after it comes in behind them.
-    pos_ -= 32;
-    cache_ |= uint64_t{LoadWord(read_ptr_)} << pos_;
-    read_ptr_ += 4;
+    const uint32_t refill = pos_ >> 5;  // 1 when the cache takes the word, else 0
+    const uint64_t word = LoadWord(read_ptr_);
+    pos_ -= refill << 5;
+    cache_ |= (word & (0 - uint64_t{refill})) << pos_;
+    read_ptr_ += refill << 2;
   }
   uint32_t Read(uint32_t count) {
     const uint32_t value = Peek(count);
