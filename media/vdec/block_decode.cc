@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -54,36 +55,38 @@ class BlockTables {
     if (first9 >= 16) {
       const uint32_t entry = rex::GuestPtr<rex::be<uint32_t>>(context_.dct_table)[window >> 24];
       const uint32_t length = entry >> 16;
-      const uint32_t magnitude = (entry >> 8) & 255;
-      const bool negative = ((window >> (32 - length)) & 1) != 0;
-      return {entry & 255, negative ? -static_cast<int32_t>(magnitude) : static_cast<int32_t>(magnitude), length};
+      return {entry & 255, Signed(static_cast<int32_t>((entry >> 8) & 255), window, length), length};
     }
     if (first9 >= 8) return Escape(window);
-    // Long codes: the table, the index bits and where they end.
-    uint32_t table;
-    uint32_t index;
-    uint32_t length;
-    if (first9 >= 4) {
-      table = 0, index = window >> 22, length = 11;
-    } else if (first9 >= 2) {
-      table = 1, index = window >> 20, length = 13;
-    } else if (first9 == 1) {
-      table = 2, index = window >> 19, length = 14;
-    } else if ((window >> 22) & 1) {
-      table = 3, index = (window >> 18) & 15, length = 15;
-    } else if ((window >> 21) & 1) {
-      table = 4, index = (window >> 17) & 15, length = 16;
-    } else {
-      // Twelve or more zeros: read as a 16-bit code whatever the 12th bit.
-      table = 5, index = (window >> 16) & 15, length = 17;
-    }
-    const uint32_t entry = rex::GuestPtr<rex::be<uint16_t>>(context_.dct_long_tables[table])[index];
-    const int32_t magnitude = static_cast<int32_t>(entry >> 8);
-    const bool negative = ((window >> (32 - length)) & 1) != 0;
-    return {entry & 255, negative ? -magnitude : magnitude, length};
+    return LongCode(window);
   }
 
  private:
+  // A code of six or more leading zeros, chosen by their count without a branch on it: the table, the shift to its
+  // index bits, how many there are and where the code ends. Twelve or more zeros read as a 16-bit code whatever
+  // the 12th bit.
+  struct LongForm {
+    uint8_t shift;
+    uint8_t mask;
+    uint8_t length;
+  };
+  static constexpr LongForm kLongForms[6] = {{22, 0xFF, 11}, {20, 0xFF, 13}, {19, 0xFF, 14},
+                                             {18, 15, 15},   {17, 15, 16},   {16, 15, 17}};
+  [[gnu::always_inline]] BlockCode LongCode(uint32_t window) const {
+    const uint32_t zeros = static_cast<uint32_t>(std::countl_zero(window | 1u));
+    const uint32_t table = std::min(zeros, 11u) - 6;
+    const LongForm form = kLongForms[table];
+    const uint32_t index = (window >> form.shift) & form.mask;
+    const uint32_t entry = rex::GuestPtr<rex::be<uint16_t>>(context_.dct_long_tables[table])[index];
+    return {entry & 255, Signed(static_cast<int32_t>(entry >> 8), window, form.length), form.length};
+  }
+
+  // The level of a code of `length` bits at the window, whose last bit is its sign, without a branch on it.
+  [[gnu::always_inline]] static int32_t Signed(int32_t magnitude, uint32_t window, uint32_t length) {
+    const int32_t sign = -static_cast<int32_t>((window >> (32 - length)) & 1);  // 0, or -1 for a negative level
+    return (magnitude ^ sign) - sign;
+  }
+
   // 000001, six bits of run, a signed byte of level, and a second byte when the first is 0x00 or 0x80.
   static BlockCode Escape(uint32_t window) {
     const uint32_t run = (window >> 20) & 63;
