@@ -99,13 +99,26 @@ void MediaVdecIdctSamples(const float* values, int16_t* samples) {
   }
 }
 
-void MediaVdecIdctBlockSse2(const float* coefficients, const float* even, const float* odd, int16_t* samples) {
-  IdctPasses<4>(coefficients, even, odd, samples);
+MediaVdecIdctTables MediaVdecIdctSpread(const float* even, const float* odd) {
+  MediaVdecIdctTables tables;
+  std::memcpy(tables.even, even, sizeof(tables.even));
+  std::memcpy(tables.odd, odd, sizeof(tables.odd));
+  for (int j = 0; j < 4; ++j) {
+    for (int lane = 0; lane < 8; ++lane) {
+      tables.even_by_j[j][lane] = even[4 * (lane % 4) + j];
+      tables.odd_by_j[j][lane] = odd[4 * (lane % 4) + j];
+    }
+  }
+  return tables;
 }
 
-void MediaVdecIdctBlock(const float* coefficients, const float* even, const float* odd, int16_t* samples) {
-  if (kMediaVdecHostHasAvx2) return MediaVdecIdctBlockAvx2(coefficients, even, odd, samples);
-  MediaVdecIdctBlockSse2(coefficients, even, odd, samples);
+void MediaVdecIdctBlockSse2(const float* coefficients, const MediaVdecIdctTables& tables, int16_t* samples) {
+  IdctPasses<4>(coefficients, tables, samples);
+}
+
+void MediaVdecIdctBlock(const float* coefficients, const MediaVdecIdctTables& tables, int16_t* samples) {
+  if (kMediaVdecHostHasAvx2) return MediaVdecIdctBlockAvx2(coefficients, tables, samples);
+  MediaVdecIdctBlockSse2(coefficients, tables, samples);
 }
 
 void MediaVdecIdctDcOnly(uint32_t block, uint32_t output) {
@@ -127,6 +140,7 @@ void MediaVdecIdctBatch(uint32_t record_address) {
     even[index] = rex::Load<float>(record.table_a + 4 * index);
     odd[index] = rex::Load<float>(record.table_b + 4 * index);
   }
+  const MediaVdecIdctTables tables = MediaVdecIdctSpread(even, odd);
   uint32_t mask = record.block_mask;
   for (uint32_t block = 0; block < kTransformBlockCount; ++block, mask <<= 1) {
     if ((mask & 0x80000000u) == 0) continue;
@@ -134,7 +148,7 @@ void MediaVdecIdctBatch(uint32_t record_address) {
     float values[64];
     for (uint32_t index = 0; index < 64; index += 4) rex::LoadBigEndianFloat4(coefficients + 4 * index, values + index);
     int16_t samples[64];
-    MediaVdecIdctBlock(values, even, odd, samples);
+    MediaVdecIdctBlock(values, tables, samples);
     auto* output = rex::GuestPtr<uint8_t>(rex::Load<uint32_t>(record.full_outputs + 4 * block));
     for (uint32_t index = 0; index < 64; index += 8) {
       const __m128i lanes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + index));
