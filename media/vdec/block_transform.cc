@@ -5,6 +5,7 @@
 #endif
 
 #include <emmintrin.h>
+#include <xmmintrin.h>
 
 #include <cmath>
 #include <cstddef>
@@ -103,12 +104,18 @@ MediaVdecIdctTables MediaVdecIdctSpread(const float* even, const float* odd) {
   MediaVdecIdctTables tables;
   std::memcpy(tables.even, even, sizeof(tables.even));
   std::memcpy(tables.odd, odd, sizeof(tables.odd));
-  for (int j = 0; j < 4; ++j) {
-    for (int lane = 0; lane < 8; ++lane) {
-      tables.even_by_j[j][lane] = even[4 * (lane % 4) + j];
-      tables.odd_by_j[j][lane] = odd[4 * (lane % 4) + j];
+  // Entries 4k + j for k = 0 to 3 are column j of the table read as four rows of four: a transposition.
+  const auto spread = [](const float* table, float(*by_j)[8]) {
+    __m128 rows[4];
+    for (int k = 0; k < 4; ++k) rows[k] = _mm_loadu_ps(table + 4 * k);
+    _MM_TRANSPOSE4_PS(rows[0], rows[1], rows[2], rows[3]);
+    for (int j = 0; j < 4; ++j) {
+      _mm_storeu_ps(by_j[j], rows[j]);
+      _mm_storeu_ps(by_j[j] + 4, rows[j]);
     }
-  }
+  };
+  spread(even, tables.even_by_j);
+  spread(odd, tables.odd_by_j);
   return tables;
 }
 
@@ -136,9 +143,9 @@ void MediaVdecIdctBatch(uint32_t record_address) {
   const auto& record = *rex::GuestPtr<MediaVdecRecRecord>(record_address);
   float even[16];
   float odd[16];
-  for (uint32_t index = 0; index < 16; ++index) {
-    even[index] = rex::Load<float>(record.table_a + 4 * index);
-    odd[index] = rex::Load<float>(record.table_b + 4 * index);
+  for (uint32_t index = 0; index < 16; index += 4) {
+    rex::LoadBigEndianFloat4(rex::GuestPtr<uint8_t>(record.table_a + 4 * index), even + index);
+    rex::LoadBigEndianFloat4(rex::GuestPtr<uint8_t>(record.table_b + 4 * index), odd + index);
   }
   const MediaVdecIdctTables tables = MediaVdecIdctSpread(even, odd);
   uint32_t mask = record.block_mask;
