@@ -109,11 +109,6 @@ void BlockClear(uint8_t* block) {
   (std::make_index_sequence<16>{});
 }
 
-uint32_t BlockPacked(int32_t level, bool intra) {
-  const uint32_t magnitude = static_cast<uint32_t>(level < 0 ? -level : level);
-  return (level < 0 ? kMediaVdecPackedNegative : 0u) + 2 * magnitude + (intra ? 0u : 1u);
-}
-
 void BlockKeepFields(MediaVdecBlockRecord& record, const BlockCode& code) {
   record.run = code.run;
   record.level = static_cast<uint32_t>(code.level < 0 ? -code.level : code.level);
@@ -180,23 +175,32 @@ class BlockSink {
         scale_(static_cast<int32_t>(record.quantiser_scale)),
         factors_(BlockFactors(matrix_, scale_, intra)) {}
 
-  // Stores `level` at scan index `index` (0 to 63); the place it went to.
+  // The place of scan index `index` (0 to 63).
+  [[gnu::always_inline]] uint32_t Place(uint32_t index) const { return static_cast<uint32_t>(scan_[index]) & 63; }
+  // Stores `level` at scan index `index`; the place it went to.
   [[gnu::always_inline]] uint32_t Store(uint32_t index, int32_t level) const {
-    const uint32_t place = static_cast<uint32_t>(scan_[index]) & 63;
-    rex::StoreBigEndian<float>(values_ + 4 * place, Dequantise(level, place));
-    return place;
+    const int32_t sign = level >> 31;  // 0, or -1 for a negative level
+    StoreTwice(index, static_cast<uint32_t>(2 * ((level ^ sign) - sign)), sign);
+    return Place(index);
+  }
+  // Stores the level of magnitude `twice` / 2 and sign `sign` (0, or -1 when negative) at scan index `index`.
+  [[gnu::always_inline]] void StoreTwice(uint32_t index, uint32_t twice, int32_t sign) const {
+    const uint32_t place = Place(index);
+    rex::StoreBigEndian<float>(values_ + 4 * place, Dequantise(twice, sign, place));
   }
   // Stores `value` at place `place` as it is.
   void StoreAt(uint32_t place, float value) const { rex::StoreBigEndian<float>(values_ + 4 * place, value); }
 
  private:
-  [[gnu::always_inline]] float Dequantise(int32_t level, uint32_t place) const {
+  [[gnu::always_inline]] float Dequantise(uint32_t twice, int32_t sign, uint32_t place) const {
+    // The packed word's low halfword: 2|level|, plus 1 for non-intra blocks.
+    const auto magnitude = static_cast<int32_t>(twice + (intra ? 0 : 1));
     const int32_t factor = factors_[place];
     if (factor < 0) [[unlikely]] {
-      return BlockDequantise(BlockPacked(level, intra), matrix_[place], static_cast<float>(scale_));
+      const uint32_t packed =
+          (static_cast<uint32_t>(sign) & kMediaVdecPackedNegative) + static_cast<uint32_t>(magnitude);
+      return BlockDequantise(packed, matrix_[place], static_cast<float>(scale_));
     }
-    const int32_t sign = level >> 31;  // 0, or -1 for a negative level
-    const int32_t magnitude = 2 * ((level ^ sign) - sign) + (intra ? 0 : 1);
     int32_t value = std::max(((magnitude * factor >> 4) - 1) | 1, 0);
     // Saturated to 2047 when positive, -2048 when negative.
     value = std::min(value, kMediaVdecCoefMax - sign);
@@ -210,17 +214,13 @@ class BlockSink {
   const int32_t* factors_;
 };
 
-// The first code of the window's first 9 bits when it lies whole in them, its sign included: its bits, the scan
-// step (run + 1; 64 for the end of block, which ends the block as a step past the 63rd index does) and its level.
-// The values 0 to 15 (long codes and the escape) have no bits. One code a step keeps the AC loop's branches
-// predictable, where several codes a step left the loop at a different count each time.
-struct BlockShortCode {
-  uint8_t length = 0;
-  uint8_t advance = 0;
-  int8_t level = 0;
-  uint8_t unused = 0;  // to 4 bytes, so that a code's address is its index shifted
-};
-static_assert(sizeof(BlockShortCode) == 4);
+// The first code of the window's first 9 bits when it lies whole in them, its sign included, as one word: its bits
+// in bits 0-7, the scan step in bits 8-15 (run + 1; 64 for the end of block, which ends the block as a step past
+// the 63rd index does), twice its magnitude in bits 16-23 and its sign in bits 24-31 (0x00, or 0xFF when negative),
+// so that each comes out with one operation. The values 0 to 15 (long codes and the escape) are 0, with no bits.
+// One code a step keeps the AC loop's branches predictable, where several codes a step left the loop at a
+// different count each time.
+using BlockShortCode = uint32_t;
 
 constexpr uint8_t kBlockEndAdvance = 64;
 
@@ -240,13 +240,15 @@ const VlcDctRow* BlockFindCode(uint32_t bits, uint32_t left, uint32_t& length) {
   return nullptr;
 }
 
+BlockShortCode BlockShortCodeOf(uint32_t length, uint32_t advance, uint32_t magnitude, bool negative) {
+  return length | advance << 8 | 2 * magnitude << 16 | (negative ? 0xFFu : 0u) << 24;
+}
+
 std::array<BlockShortCode, 512> BlockBuildShortCodes() {
   std::array<BlockShortCode, 512> codes{};
   for (uint32_t value = 16; value < 512; ++value) {
-    BlockShortCode& entry = codes[value];
     if ((value >> 7) == 2) {  // 10: end of block
-      entry.length = 2;
-      entry.advance = kBlockEndAdvance;
+      codes[value] = BlockShortCodeOf(2, kBlockEndAdvance, 0, false);
       continue;
     }
     uint32_t run = 0;
@@ -259,10 +261,7 @@ std::array<BlockShortCode, 512> BlockBuildShortCodes() {
       magnitude = static_cast<uint32_t>(row->level);
     }
     if (length + 1 > 9) continue;
-    const bool negative = ((value >> (8 - length)) & 1) != 0;
-    entry.length = static_cast<uint8_t>(length + 1);
-    entry.advance = static_cast<uint8_t>(run + 1);
-    entry.level = static_cast<int8_t>(negative ? -static_cast<int32_t>(magnitude) : magnitude);
+    codes[value] = BlockShortCodeOf(length + 1, run + 1, magnitude, ((value >> (8 - length)) & 1) != 0);
   }
   return codes;
 }
@@ -275,24 +274,29 @@ alignas(64) const std::array<BlockShortCode, 512> kBlockShortCodes = BlockBuildS
 template <bool intra>
 int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const BlockTables& tables,
                     const BlockSink<intra> sink, MediaVdecBitReader bits, uint32_t index) {
-  auto last_place = static_cast<int32_t>(record.last_place);
+  // The scan index of the last coefficient the loop stores, whose place is looked up once at the end.
+  int32_t last_index = -1;
   for (;;) {
     const uint32_t window = bits.Window();
     const BlockShortCode entry = kBlockShortCodes[window >> 23];
-    if (entry.length == 0) [[unlikely]] {
+    if (entry == 0) [[unlikely]] {
       const BlockCode code = tables.ZeroCode(window);
       bits.Consume(code.length);
       BlockKeepFields(record, code);
       index += code.run + 1;
       if (index > 63) break;
-      last_place = static_cast<int32_t>(sink.Store(index, code.level));
+      sink.Store(index, code.level);
+      last_index = static_cast<int32_t>(index);
       continue;
     }
-    bits.Consume(entry.length);
-    index += entry.advance;
+    bits.Consume(entry & 255);
+    index += (entry >> 8) & 255;
     if (index > 63) break;
-    last_place = static_cast<int32_t>(sink.Store(index, entry.level));
+    sink.StoreTwice(index, (entry >> 16) & 255, static_cast<int32_t>(entry) >> 24);
+    last_index = static_cast<int32_t>(index);
   }
+  auto last_place = last_index >= 0 ? static_cast<int32_t>(sink.Place(static_cast<uint32_t>(last_index)))
+                                    : static_cast<int32_t>(record.last_place);
   if (last_place != static_cast<int32_t>(record.first_place)) last_place = -last_place;
   record.last_place = static_cast<uint32_t>(last_place);
   bits.Store(context);
