@@ -10,8 +10,10 @@
 // of its modes; the backdrop's task draws and the fuzzer has no renderer, so
 // it is stopped before the frame runs. The round clock's commands reset and
 // read the battle clock and throw a named player's fighter (which has no
-// files here) into its scripted reaction. Host memory outside guest memory is
-// never touched (AddressSanitizer).
+// files here) into its scripted reaction. The effect commands work on the 32
+// effect records, the effect nodes, the sequences and the shots from the same
+// words; the interpreter task's hooks must stay theirs or none. Host memory
+// outside guest memory is never touched (AddressSanitizer).
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -24,8 +26,12 @@
 #include "game/battle/camera/camera_node.h"
 #include "game/battle/control/battle_work.h"
 #include "game/battle/control/node_pool.h"
+#include "game/battle/effect/fx_homing.h"
+#include "game/battle/effect/fx_life.h"
+#include "game/battle/effect_script/fx_object_hooks.h"
 #include "game/battle/events/backdrop_tasks.h"
 #include "game/battle/events/battle_events.h"
+#include "game/battle/fighter/battle_slot_list.h"
 #include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/status_commands.h"
 #include "game/battle/script_commands/battle_script_commands.h"
@@ -51,9 +57,20 @@ constexpr int kWords = 4;
 
 // Every command of the battle's group, by number.
 constexpr uint32_t kBattleCommands[] = {
-    kScriptCmdCameraModeAtFighter, kScriptCmdFighterMarker,     kScriptCmdBackdropFill, kScriptCmdBackdropDrain,
-    kScriptCmdBackdropState,       kScriptCmdSetBackdropColour, kScriptCmdGiveSkill,    kScriptCmdHudShow,
-    kScriptCmdResetClock,          kScriptCmdReadClock,         kScriptCmdFighterReact};
+    kScriptCmdCameraModeAtFighter, kScriptCmdFighterMarker, kScriptCmdBackdropFill, kScriptCmdBackdropDrain,
+    kScriptCmdBackdropState, kScriptCmdSetBackdropColour, kScriptCmdGiveSkill, kScriptCmdHudShow, kScriptCmdResetClock,
+    kScriptCmdReadClock, kScriptCmdFighterReact,
+    // The effect commands.
+    kScriptCmdFxObjReset, kScriptCmdFxObjRelease, kScriptCmdFxObjSetModelFile, kScriptCmdFxObjSetTexture,
+    kScriptCmdFxObjLoadInstMotion, kScriptCmdFxObjLoadBindMotion, kScriptCmdFxObjSetTextureParams,
+    kScriptCmdFxObjSetScrollSpeed, kScriptCmdFxObjSelectInstMotion, kScriptCmdFxObjSelectBindMotion,
+    kScriptCmdFxObjSetInstSpeed, kScriptCmdFxObjSetBindSpeed, kScriptCmdFxObjSetInstTime, kScriptCmdFxObjSetBindTime,
+    kScriptCmdFxObjSetPosition, kScriptCmdFxObjSetPositionToRefPoint, kScriptCmdFxObjTranslate, kScriptCmdFxObjRotate,
+    kScriptCmdFxObjScaleAxes, kScriptCmdFxObjFaceCamera, kScriptCmdFxObjSetColor, kScriptCmdFxObjSetAlpha,
+    kScriptCmdFxObjSetAlphaSpeed, kScriptCmdFxObjSetScale, kScriptCmdFxObjSetScaleSpeed, kScriptCmdFxObjSetTint,
+    kScriptCmdFxObjSetTimeScaled, kScriptCmdFxKillAll, kScriptCmdFxObjPlayInstWait, kScriptCmdFxObjPlayBindWait,
+    kScriptCmdFxObjDrawBind, kScriptCmdFxObjDrawInst, kScriptCmdFxAimedSequence, kScriptCmdFxShotStart,
+    kScriptCmdFxShotHomeAll, kScriptCmdFxShotKillAll};
 
 struct Harness {
   Harness() {
@@ -91,6 +108,9 @@ struct Harness {
     work.sequence_fighter = rex::GuestAddressOf(&work.fighters[0]);
     work.sequence_opponent = rex::GuestAddressOf(&work.fighters[1]);
     CameraStartTasks();
+    FxListsReset();
+    FxHomingShotTableClear();
+    BattleSlotListReset();
   }
   rex::GuestThreadScope thread;
   uint32_t context = 0;
@@ -112,6 +132,17 @@ bool CameraListsHold() {
     total += count;
   }
   return total <= kNodePoolBlocks;
+}
+
+// The interpreter task's hooks are the effect commands' own or none.
+bool HooksHold(uint32_t work) {
+  const ScriptTaskWork& w = ScriptWorkAt(work);
+  const uint32_t wait = w.pre_hook_b;
+  const uint32_t draw = w.post_hook;
+  return (wait == 0u || wait == rex::GuestAddressOfFunction<&FxCmdHookWaitInst>() ||
+          wait == rex::GuestAddressOfFunction<&FxCmdHookWaitBind>()) &&
+         (draw == 0u || draw == rex::GuestAddressOfFunction<&FxCmdHookDrawBind>() ||
+          draw == rex::GuestAddressOfFunction<&FxCmdHookDrawInst>());
 }
 
 // At most one show task, the one the status word holds, and the backdrop in a mode it has.
@@ -143,7 +174,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     const uint32_t number = kBattleCommands[bytes[0] % std::size(kBattleCommands)];
     ScriptCallCommand(work, thread, number << 8 | 7);
     for (int k = 0; k < kWords; ++k) ScriptPopWord(record);
-    if (*gCameraModeRequest != kCameraSwitchIdle || !CameraListsHold() || !StatusHolds()) __builtin_trap();
+    if (*gCameraModeRequest != kCameraSwitchIdle || !CameraListsHold() || !StatusHolds() || !HooksHold(work)) {
+      __builtin_trap();
+    }
     BattleRaiseEvent(kEventTimedBackdrop, ByValueWords(kBackdropStop), 0);
     TaskRunAll();
   }
@@ -152,6 +185,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   BattleIf().banner_mode = 0;
   TaskKill(task);
   CameraStop();
+  // The sequences' and shots' tasks end with the battle's effects.
+  FxHomingShotKillAll();
+  FxTerm();
   TaskRunAll();
   *gBattleWork = 0u;
   return 0;

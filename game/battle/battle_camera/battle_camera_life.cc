@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "game/battle/battle_camera/battle_fx_event_modes.h"
+#include "game/battle/battle_camera/battle_fx_follow_modes.h"
 #include "game/battle/battle_camera/constants.h"
 #include "game/battle/battle_log.h"
 #include "game/battle/battle_tasks.h"
@@ -43,6 +45,14 @@ void CameraPlace(CameraRecord& camera, float eye_x, float eye_y, float eye_z) {
   camera.flags = camera.flags | kCameraOrientationStale;
 }
 
+// The focus points of both fighters.
+void FollowAnchors(BattleWork& work) {
+  for (int32_t p = 0; p < kBattlePlayers; ++p) work.camera_anchors[p] = work.fighters[p].camera_anchor;
+}
+
+// The request's value that names the follow or event mode.
+constexpr int32_t kRequestModeIndex = 1;
+
 }  // namespace
 
 void BattleFxCameraStart() {
@@ -57,11 +67,13 @@ void BattleFxCameraStart() {
   BattleFxCameraInit();
 }
 
-// The follow and event steps and the free camera's motion come with the camera requests.
+// The free camera's flight and the debug text come with the debug camera.
 void BattleFxCameraTask(uint32_t /*task*/) {
   BattleWork* work = BattleWorkGet();
   if (work == nullptr) return;
   QVR1_STEP(LightSetApply, rex::GuestAddressOf(&work->light_desc[0]), 0.0f, 0.0f);
+  BattleFxFollowStep();
+  if (work->active_camera == CameraRecordAddress(*work, kEventCamera)) BattleFxEventStep();
   work->shown_camera = work->camera_selection < kFreeCameraDebugLevel ? uint32_t{work->active_camera}
                                                                       : CameraRecordAddress(*work, kFreeCamera);
   if (!BattlePaused(*work)) *gBattleFxShakeOffset = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
@@ -70,7 +82,7 @@ void BattleFxCameraTask(uint32_t /*task*/) {
 void BattleFxCameraInit() {
   BattleWork* work = BattleWorkGet();
   if (work == nullptr) return;
-  for (int32_t p = 0; p < kBattlePlayers; ++p) work->camera_anchors[p] = work->fighters[p].camera_anchor;
+  FollowAnchors(*work);
   std::memcpy(work->light_desc, rex::GuestPtr<uint8_t>(kBattleFxViewDefaultAddress), sizeof(work->light_desc));
   for (const int32_t camera : {kFollowCamera, kEventCamera, kFreeCamera})
     CameraInit(CameraRecordAddress(*work, camera));
@@ -88,6 +100,27 @@ void BattleFxCameraInit() {
 }
 
 void BattleFxCameraReset() { BattleFxCameraInit(); }
+
+void BattleFxFollowStep() {
+  BattleWork* work = BattleWorkGet();
+  if (work == nullptr) return;
+  FollowAnchors(*work);
+  const int16_t mode = work->fx_request[kRequestModeIndex];
+  if (mode >= 0 && mode < static_cast<int16_t>(kBattleFxFollowModeCount)) {
+    QVR1_STEP_THROUGH(BattleFxFollowMode, BattleFxFollowModes().slots[mode]);
+  }
+  if (!BattlePaused(*work)) work->follow_timer = work->follow_timer + work->time_step;
+}
+
+void BattleFxEventStep() {
+  BattleWork* work = BattleWorkGet();
+  if (work == nullptr || BattlePaused(*work)) return;
+  const int16_t mode = work->fx_request[kRequestModeIndex];
+  if (mode >= 0 && mode < static_cast<int16_t>(kBattleFxEventModeCount)) {
+    QVR1_STEP_THROUGH(BattleFxEventMode, BattleFxEventModes().slots[mode]);
+  }
+  work->event_timer = work->event_timer + work->time_step;
+}
 
 void BattleFxClearTask() { *gBattleFxCameraTask = 0u; }
 
@@ -116,3 +149,5 @@ REX_FUNC_AT(BattleFxCameraReset, 0x820D94D0);
 REX_FUNC_AT(BattleFxClearTask, 0x820D78E8);
 REX_FUNC_AT(BattleFxTerm, 0x820D78F8);
 REX_FUNC_AT(BattleFxBuildMatrices, 0x820D7950);
+REX_FUNC_AT(BattleFxFollowStep, 0x820D79C8);
+REX_FUNC_AT(BattleFxEventStep, 0x820D7A70);

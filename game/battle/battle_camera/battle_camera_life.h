@@ -17,7 +17,8 @@ REX_DECLARE_GLOBAL(Vec4, gBattleFxShakeOffset);
 
 // Creates the selection task and initialises the camera records [BattleCameraStart].
 void BattleFxCameraStart();
-// Task update: applies the battle's view and light record and shows the active
+// Task update: applies the battle's view and light record, runs the follow step
+// and, while the event camera is active, the event step, and shows the active
 // camera, or the free camera from debug level 2 on.
 void BattleFxCameraTask(uint32_t task);
 // The camera anchors, the default view record, the three camera records and
@@ -29,6 +30,10 @@ void BattleFxCameraReset();
 void BattleFxClearTask();
 // Ends the selection task and the shakes.
 void BattleFxTerm();
+// The focus points refreshed and the request's follow mode run; the follow timer advances unless paused.
+void BattleFxFollowStep();
+// Unless paused: the request's event mode run and the event timer advanced.
+void BattleFxEventStep();
 // Builds the view matrix (+96) from the shown camera moved by the shake offset,
 // and the projection scale (+60), with the matrix stack saved.
 void BattleFxBuildMatrices();

@@ -16,6 +16,7 @@
 #include "game/render/batch/billboard.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/state/draw_state.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 

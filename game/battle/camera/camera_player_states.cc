@@ -13,6 +13,7 @@
 #include "game/battle/fighter/fighter_work.h"
 #include "game/core/math/vec4.h"
 #include "game/core/tasks/task_manager.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 

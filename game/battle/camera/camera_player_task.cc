@@ -11,6 +11,7 @@
 #include "game/battle/fighter/action_data.h"
 #include "game/battle/fighter/fighter_work.h"
 #include "game/core/tasks/task_manager.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
 namespace {

@@ -15,8 +15,10 @@
 #include "game/render/batch/billboard.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/state/draw_state.h"
+#include "game/script/engine/constants.h"
 #include "game/script/engine/script_records.h"
 #include "game/script/engine/script_stack.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 
@@ -24,7 +26,6 @@ namespace {
 
 REX_GLOBAL(Vec4, gFighterMarkerUv);
 
-constexpr uint32_t kScriptContinue = 1;
 constexpr int32_t kScriptNoPoint = -1;
 constexpr uint32_t kMarkerModeFieldMask = 0x70000;
 constexpr uint32_t kMarkerModeField = 0x50000;

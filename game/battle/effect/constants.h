@@ -35,6 +35,8 @@ inline constexpr uint32_t kRecordStartTime = kImageMinusOne;
 inline constexpr uint32_t kDeflectScale = 0x8201B1EC;
 // The draw-mode entries (8 bytes each) indexed by an effect's blend index.
 inline constexpr uint32_t kBlendTable = 0x82308E38;
+// The RGBA colour rows (16 bytes each) the timelines and sequence entries read.
+inline constexpr uint32_t kColourTable = 0x82308FE0;
 
 // Sub-effects: the factor of a sprite's gravity, and the standard spread of a burst.
 inline constexpr uint32_t kSpriteGravityScale = 0x8201CCB0;

@@ -174,10 +174,12 @@ void BonusBlock(FxSpawnAParams& p, const BonusBurst& b, uint32_t fighter, int32_
 
 }  // namespace
 
-FxSpawnOwnerScope::FxSpawnOwnerScope(uint32_t fighter) {
+FxSpawnOwnerScope::FxSpawnOwnerScope(uint32_t fighter) : FxSpawnOwnerScope(Player{FxFighterAt(fighter).player_index}) {}
+
+FxSpawnOwnerScope::FxSpawnOwnerScope(Player player) {
   FxSpawnContext& context = *gFxSpawnContext;
   context.spawn_owner = 1u;
-  context.spawn_id = static_cast<uint32_t>(int32_t{FxFighterAt(fighter).player_index});
+  context.spawn_id = static_cast<uint32_t>(player.id);
   context.spawn_kind = kFxKindPlayerSubEffect;
 }
 

@@ -9,10 +9,15 @@
 // Sub-effects that timeline and one-shot effects spawn on a player's behalf.
 inline constexpr uint16_t kFxKindPlayerSubEffect = 0x0002;
 
-// Sets the spawn window to a fighter's player and kind 2 while it lives, and closes it after.
+// Sets the spawn window to a player and kind 2 while it lives, and closes it after.
 class FxSpawnOwnerScope {
  public:
+  struct Player {
+    int32_t id;
+  };
+  // The fighter's player.
   explicit FxSpawnOwnerScope(uint32_t fighter);
+  explicit FxSpawnOwnerScope(Player player);
   ~FxSpawnOwnerScope();
   FxSpawnOwnerScope(const FxSpawnOwnerScope&) = delete;
   FxSpawnOwnerScope& operator=(const FxSpawnOwnerScope&) = delete;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "game/battle/effect/constants.h"
+#include "game/battle/effect/fx_aim.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_files.h"
 #include "game/battle/effect/fx_node.h"
@@ -77,8 +78,10 @@ void FxSequenceDrawHead(uint32_t node) {
   rex::GuestLocal<Vec4> forward;
   *forward = Vec4{0.0f, 0.0f, 1.0f, 1.0f};
   rex::GuestLocal<Vec4> direction;
-  // A sequence that stands still keeps the head's own orientation.
-  if (VecNormalizeTo(direction.address(), rex::GuestAddressOf(&s.velocity)) == 0.0f) *direction = *forward;
+  // A sequence that stands still turns its head along its fighter's facing.
+  if (VecNormalizeTo(direction.address(), rex::GuestAddressOf(&s.velocity)) == 0.0f) {
+    FxFacingDirection(direction.address(), FxFighterOf(s.owner));
+  }
   rex::GuestLocal<Vec4> q;
   QuatFromTwoVectors(q.address(), forward.address(), direction.address());
   MatrixPush(gMatrixIdentity.address());

@@ -11,8 +11,8 @@
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_sequence.h"
 #include "game/battle/effect/fx_sequence_start.h"
-#include "game/battle/effect/fx_timeline_calls.h"
 #include "game/battle/effect/fx_wave_entries.h"
+#include "game/battle/effect_types/timeline_spawners.h"
 #include "game/core/math/vec4.h"
 #include "game/core/steps/step_watch.h"
 #include "rex/cpu/guest_call.h"
@@ -58,12 +58,12 @@ struct EntryPhase {
   int32_t colour = 0;
   EntryFactor value{};  // the charge's scale, or the value given to timeline N
   uint32_t mask = 0;
-  void (*own)(uint32_t) = nullptr;
+  uint32_t (*own)(uint32_t) = nullptr;
 };
 constexpr EntryPhase Charge(int32_t point, int32_t colour, EntryFactor scale) {
   return {EntryAction::kCharge, point, colour, scale};
 }
-constexpr EntryPhase Own(void (*spawner)(uint32_t)) { return {EntryAction::kStartOwn, 0, 0, {}, 0, spawner}; }
+constexpr EntryPhase Own(uint32_t (*spawner)(uint32_t)) { return {EntryAction::kStartOwn, 0, 0, {}, 0, spawner}; }
 constexpr EntryPhase StartL(int32_t point, int32_t colour) { return {EntryAction::kStartL, point, colour}; }
 constexpr EntryPhase StartM(int32_t point, int32_t colour) { return {EntryAction::kStartM, point, colour}; }
 constexpr EntryPhase StartN(int32_t colour, EntryFactor value) { return {EntryAction::kStartN, 0, colour, value}; }
@@ -408,7 +408,7 @@ const EntryDescription kEntries[kFxSequenceEntries] = {
      .blend_by_form = false,
      .extras = {Flash(19, kLevel)},
      .extra_count = 1,
-     .phases = {kNothing, Own(&FxSpawnTimelineQ), End(kFxKindOwnTimeline), StartL(19, 2), End(kFxKindTimelineL)},
+     .phases = {kNothing, Own(&FxSpawnTimelineJ), End(kFxKindOwnTimeline), StartL(19, 2), End(kFxKindTimelineL)},
      .bonus_streaks = false,
      .bonus_point = 19,
      .bonus_set = 2},
@@ -430,7 +430,7 @@ const EntryDescription kEntries[kFxSequenceEntries] = {
      .blend_by_form = false,
      .extras = {Flash(15, kLevel)},
      .extra_count = 1,
-     .phases = {kNothing, Own(&FxSpawnTimelineR), End(kFxKindOwnTimeline)},
+     .phases = {kNothing, Own(&FxSpawnTimelineO), End(kFxKindOwnTimeline)},
      .bonus_streaks = false,
      .bonus_point = 15,
      .bonus_set = 0},
@@ -452,7 +452,7 @@ const EntryDescription kEntries[kFxSequenceEntries] = {
      .blend_by_form = false,
      .extras = {Flash(14, kLevel), Sparks(14, 1)},
      .extra_count = 2,
-     .phases = {kNothing, Own(&FxSpawnTimelineS), End(kFxKindOwnTimeline)},
+     .phases = {kNothing, Own(&FxSpawnTimelineP), End(kFxKindOwnTimeline)},
      .bonus_streaks = false,
      .bonus_point = 20,
      .bonus_set = 1},
@@ -474,7 +474,7 @@ const EntryDescription kEntries[kFxSequenceEntries] = {
      .blend_by_form = false,
      .extras = {Flash(20, kLevel)},
      .extra_count = 1,
-     .phases = {kNothing, Own(&FxSpawnTimelineT), End(kFxKindOwnTimeline), StartL(19, 1), End(kFxKindTimelineL)},
+     .phases = {kNothing, Own(&FxSpawnTimelineQ), End(kFxKindOwnTimeline), StartL(19, 1), End(kFxKindTimelineL)},
      .bonus_streaks = false,
      .bonus_point = 19,
      .bonus_set = 1},
@@ -496,7 +496,7 @@ const EntryDescription kEntries[kFxSequenceEntries] = {
      .blend_by_form = true,
      .extras = {Flash(20, kLevel)},
      .extra_count = 1,
-     .phases = {kNothing, Own(&FxSpawnTimelineU), End(kFxKindOwnTimeline)},
+     .phases = {kNothing, Own(&FxSpawnTimelineR), End(kFxKindOwnTimeline)},
      .bonus_streaks = false,
      .bonus_point = 1,
      .bonus_set = 2},
@@ -518,7 +518,7 @@ const EntryDescription kEntries[kFxSequenceEntries] = {
      .blend_by_form = false,
      .extras = {Flash(14, Plain(kQ1)), Flash(15, Plain(kQ1)), Sparks(14, 1), Sparks(15, 1)},
      .extra_count = 4,
-     .phases = {Own(&FxSpawnTimelineV), End(kFxKindOwnTimeline)},
+     .phases = {Own(&FxSpawnTimelineS), End(kFxKindOwnTimeline)},
      .bonus_streaks = false,
      .bonus_point = 1,
      .bonus_set = 1},

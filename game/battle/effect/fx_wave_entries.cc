@@ -14,7 +14,7 @@
 #include "game/battle/effect/fx_sequence_start.h"
 #include "game/battle/effect/fx_sprite_burst.h"
 #include "game/battle/effect/fx_sub_effect.h"
-#include "game/battle/effect/fx_timeline_calls.h"
+#include "game/battle/effect_types/timeline_spawners.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
@@ -160,12 +160,12 @@ void FxSequenceWaveEntryB(uint32_t fighter, int32_t code, int32_t phase) {
 }
 
 void FxSequenceEntryX(uint32_t fighter, int32_t /*code*/, int32_t phase) {
-  if (phase == kEntryXStart) FxSpawnTimelineJ(fighter);
+  if (phase == kEntryXStart) FxSpawnTimelineT(fighter);
   if (phase == kEntryXEnd) EntryEndOwnTimeline(fighter);
 }
 
 void FxSequenceEntryY(uint32_t fighter, int32_t /*code*/, int32_t phase) {
-  if (phase == kEntryYStart) FxSpawnTimelineP(fighter);
+  if (phase == kEntryYStart) FxSpawnTimelineU(fighter);
   if (phase == kEntryYEnd) EntryEndOwnTimeline(fighter);
 }
 

@@ -2,6 +2,9 @@
 
 #include "game/battle/battle_log.h"
 #include "game/battle/camera/camera_script.h"
+#include "game/battle/effect_script/fx_object_hooks.h"
+#include "game/battle/effect_script/fx_script_commands.h"
+#include "game/battle/effect_script/fx_shot_commands.h"
 #include "game/battle/fighter/round_clock_commands.h"
 #include "game/battle/hud/status_commands.h"
 #include "game/battle/script_commands/constants.h"
@@ -9,7 +12,12 @@
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_memory.h"
 
+#include <utility>
+
 REX_GLOBAL(BattleScriptGroup, gBattleScriptGroup);
+REX_GLOBAL(BattleScriptGroup, gFxScriptGroupA);
+REX_GLOBAL(BattleScriptGroup, gFxScriptGroupB);
+REX_GLOBAL(BattleScriptGroup, gFxScriptGroupC);
 
 namespace {
 
@@ -21,24 +29,24 @@ struct BattleScriptGroups {
 };
 REX_GLOBAL(BattleScriptGroups, gBattleScriptGroups);
 
-// The word of the set's table that holds the battle's group, or 0 when the
-// image's table cannot take it: the word lies outside guest memory, or holds
-// another table (the image's table is shorter, or the group is another's).
-uint32_t BattleGroupWord(uint32_t groups) {
-  const uint32_t word = groups + 4 * kBattleScriptCommandGroup;
+// The word of the set's table that holds group `group`, or 0 when the image's
+// table cannot take it: the word lies outside guest memory, or holds another
+// table (the image's table is shorter, or the group is another's).
+uint32_t BattleGroupWord(uint32_t groups, uint32_t group, uint32_t table) {
+  const uint32_t word = groups + 4 * group;
   if (!rex::memory::GuestMemory::Instance().IsCommitted(word, 4)) {
     BattleLog().error(
         "battle: the script command group 0x{:X} lies outside guest memory (table at 0x{:08X}); "
         "the battle's commands are not entered",
-        kBattleScriptCommandGroup, groups);
+        group, groups);
     return 0u;
   }
   const uint32_t held = rex::Load<uint32_t>(word);
-  if (held != 0u && held != gBattleScriptGroup.address()) {
+  if (held != 0u && held != table) {
     BattleLog().error(
         "battle: the script command group 0x{:X} of the table at 0x{:08X} already holds 0x{:08X}; "
         "the battle's commands are not entered",
-        kBattleScriptCommandGroup, groups, held);
+        group, groups, held);
     return 0u;
   }
   return word;
@@ -55,9 +63,14 @@ void BattleScriptCommandsFill() {
     groups = gBattleScriptGroups.address();
     rex::Store<uint32_t>(set_word, groups);
   }
-  const uint32_t group_word = BattleGroupWord(groups);
-  if (group_word == 0u) return;
-  rex::Store<uint32_t>(group_word, gBattleScriptGroup.address());
+  for (const auto& [group, table] : {std::pair{kBattleScriptCommandGroup, gBattleScriptGroup.address()},
+                                     {kFxScriptCommandGroupA, gFxScriptGroupA.address()},
+                                     {kFxScriptCommandGroupB, gFxScriptGroupB.address()},
+                                     {kFxScriptCommandGroupC, gFxScriptGroupC.address()}}) {
+    const uint32_t group_word = BattleGroupWord(groups, group, table);
+    if (group_word == 0u) return;
+    rex::Store<uint32_t>(group_word, table);
+  }
   using rex::Operation;
   rex::WriteOperationSlots(gBattleScriptGroup->slots,
                            {Operation<&ScriptCameraModeAtFighter>(Entry(kScriptCmdCameraModeAtFighter)),
@@ -71,4 +84,43 @@ void BattleScriptCommandsFill() {
                             Operation<&BattleScriptResetClock>(Entry(kScriptCmdResetClock)),
                             Operation<&BattleScriptReadClock>(Entry(kScriptCmdReadClock)),
                             Operation<&BattleScriptFighterReact>(Entry(kScriptCmdFighterReact))});
+  rex::WriteOperationSlots(gFxScriptGroupA->slots,
+                           {Operation<&FxCmdObjReset>(Entry(kScriptCmdFxObjReset)),
+                            Operation<&FxCmdObjRelease>(Entry(kScriptCmdFxObjRelease)),
+                            Operation<&FxCmdObjSetModelFile>(Entry(kScriptCmdFxObjSetModelFile)),
+                            Operation<&FxCmdObjSetTexture>(Entry(kScriptCmdFxObjSetTexture)),
+                            Operation<&FxCmdObjLoadInstMotion>(Entry(kScriptCmdFxObjLoadInstMotion)),
+                            Operation<&FxCmdObjLoadBindMotion>(Entry(kScriptCmdFxObjLoadBindMotion)),
+                            Operation<&FxCmdObjSetTextureParams>(Entry(kScriptCmdFxObjSetTextureParams)),
+                            Operation<&FxCmdObjSetScrollSpeed>(Entry(kScriptCmdFxObjSetScrollSpeed)),
+                            Operation<&FxCmdObjSelectInstMotion>(Entry(kScriptCmdFxObjSelectInstMotion)),
+                            Operation<&FxCmdObjSelectBindMotion>(Entry(kScriptCmdFxObjSelectBindMotion)),
+                            Operation<&FxCmdObjSetInstSpeed>(Entry(kScriptCmdFxObjSetInstSpeed)),
+                            Operation<&FxCmdObjSetBindSpeed>(Entry(kScriptCmdFxObjSetBindSpeed)),
+                            Operation<&FxCmdObjSetInstTime>(Entry(kScriptCmdFxObjSetInstTime)),
+                            Operation<&FxCmdObjSetBindTime>(Entry(kScriptCmdFxObjSetBindTime)),
+                            Operation<&FxCmdObjSetPosition>(Entry(kScriptCmdFxObjSetPosition)),
+                            Operation<&FxCmdObjSetPositionToRefPoint>(Entry(kScriptCmdFxObjSetPositionToRefPoint))});
+  rex::WriteOperationSlots(gFxScriptGroupB->slots,
+                           {Operation<&FxCmdObjTranslate>(Entry(kScriptCmdFxObjTranslate)),
+                            Operation<&FxCmdObjRotate>(Entry(kScriptCmdFxObjRotate)),
+                            Operation<&FxCmdObjScaleAxes>(Entry(kScriptCmdFxObjScaleAxes)),
+                            Operation<&FxCmdObjFaceCamera>(Entry(kScriptCmdFxObjFaceCamera)),
+                            Operation<&FxCmdObjSetColor>(Entry(kScriptCmdFxObjSetColor)),
+                            Operation<&FxCmdObjSetAlpha>(Entry(kScriptCmdFxObjSetAlpha)),
+                            Operation<&FxCmdObjSetAlphaSpeed>(Entry(kScriptCmdFxObjSetAlphaSpeed)),
+                            Operation<&FxCmdObjSetScale>(Entry(kScriptCmdFxObjSetScale)),
+                            Operation<&FxCmdObjSetScaleSpeed>(Entry(kScriptCmdFxObjSetScaleSpeed)),
+                            Operation<&FxCmdObjSetTint>(Entry(kScriptCmdFxObjSetTint)),
+                            Operation<&FxCmdObjSetTimeScaled>(Entry(kScriptCmdFxObjSetTimeScaled)),
+                            Operation<&FxKillAll>(Entry(kScriptCmdFxKillAll))});
+  rex::WriteOperationSlots(gFxScriptGroupC->slots,
+                           {Operation<&FxCmdObjPlayInstWait>(Entry(kScriptCmdFxObjPlayInstWait)),
+                            Operation<&FxCmdObjPlayBindWait>(Entry(kScriptCmdFxObjPlayBindWait)),
+                            Operation<&FxCmdObjDrawBind>(Entry(kScriptCmdFxObjDrawBind)),
+                            Operation<&FxCmdObjDrawInst>(Entry(kScriptCmdFxObjDrawInst)),
+                            Operation<&FxCmdAimedSequence>(Entry(kScriptCmdFxAimedSequence)),
+                            Operation<&FxCmdShotStart>(Entry(kScriptCmdFxShotStart)),
+                            Operation<&FxCmdShotHomeAll>(Entry(kScriptCmdFxShotHomeAll)),
+                            Operation<&FxCmdShotKillAll>(Entry(kScriptCmdFxShotKillAll))});
 }

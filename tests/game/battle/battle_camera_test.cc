@@ -6,6 +6,7 @@
 // scene light vector from the stage's lighting record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "game/battle/battle_camera/battle_camera_life.h"
@@ -112,7 +113,8 @@ TEST_F(BattleCameraTest, TheTaskShowsTheFreeCameraFromDebugLevelTwoAndResetsTheS
     EXPECT_EQ(Work().shown_camera, Camera(c.shown)) << "debug " << c.debug;
     EXPECT_EQ(static_cast<float>(gBattleFxShakeOffset->x), c.shake_reset ? 0.0f : 5.0f) << "pause " << c.pause;
   }
-  EXPECT_EQ(recorder_.Names().size(), 4u) << "the view record is applied every frame";
+  const qvr1::testing::Steps names = recorder_.Names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "LightSetApply"), 4) << "the view record is applied every frame";
 }
 
 TEST_F(BattleCameraTest, ViewParamsLightTheBattleFromTheStageRecordAndLeaveTheLightsWithoutOne) {

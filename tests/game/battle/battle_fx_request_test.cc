@@ -1,21 +1,28 @@
 // Requests to the battle camera: the camera switch of mode 0 with its timers
 // and the follow camera taking over from the event camera, the request and its
-// event parameter block kept in the battle work, and mode 2 ending the shakes
-// and nothing else.
+// event parameter block kept in the battle work, the shakes of mode 1 against
+// a single-precision model of their spring, and mode 2 ending the shakes and
+// nothing else.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "game/battle/battle_by_value.h"
+#include "game/battle/battle_camera/battle_camera_life.h"
 #include "game/battle/battle_camera/battle_fx_request.h"
 #include "game/battle/battle_tasks.h"
 #include "game/battle/control/battle_work.h"
 #include "game/core/tasks/task_create_named.h"
+#include "game/core/tasks/task_manager.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/scene/scene_fixture.h"
+#include "tests/support/float_bits.h"
 
 void ScTestTaskIdle(uint32_t);
 
@@ -93,6 +100,83 @@ TEST_F(BattleFxRequestTest, ModeTwoEndsTheShakesOnly) {
   EXPECT_EQ(LivePriorities(), (std::vector<uint32_t>{0x3100, 0x4001, 0x4002}));
   BattleFxStart(kBattleFxShakesEnd, 0, 0, 0);
   EXPECT_EQ(LivePriorities(), (std::vector<uint32_t>{0x3100, 0x4002}));
+}
+
+// The image's shake defaults and settle threshold as the reference model has them.
+void ShakeImage() {
+  rex::Store<float>(0x8201CD4C, 0.8f);
+  rex::Store<float>(0x8201B1EC, 0.3f);
+  rex::Store<float>(0x82000978, 0.9f);
+  rex::Store<float>(0x8201E724, 1e-4f);
+}
+
+// One frame as the camera task and the shakes give it: the offset reset, then the shakes run.
+void ShakeFrame() {
+  *gBattleFxShakeOffset = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+  TaskRunAll();
+}
+
+TEST_F(BattleFxRequestTest, AShakeFollowsItsSpringFrameByFrameUntilItSettles) {
+  std::ifstream file(QVR1_SHAKE_REFERENCE);
+  ASSERT_TRUE(file.good()) << "no reference at " << QVR1_SHAKE_REFERENCE;
+  ShakeImage();
+  Work().round_phase = kRoundFight;
+  rex::GuestLocal<BattleFxShakeParams> given;
+  given->velocity = Vec4{0.5f, -1.0f, 2.0f, 1.0f};
+  given->damping = 0.75f;
+  given->stiffness = 0.2f;
+  std::string line;
+  std::string shake;
+  int32_t frames = 0;
+  while (std::getline(file, line)) {
+    std::istringstream in(line);
+    std::string word, name, what;
+    int32_t frame = 0;
+    in >> word >> name >> what >> frame;
+    SCOPED_TRACE(line);
+    if (name != shake) {
+      shake = name;
+      ASSERT_EQ(LivePriorities(), std::vector<uint32_t>{});
+      BattleFxStart(kBattleFxShake, 0, 0, name == "given" ? given.address() : 0u);
+    }
+    if (what == "ends") {
+      EXPECT_EQ(LivePriorities(), std::vector<uint32_t>{});  // it ended on the frame that settled it
+      continue;
+    }
+    ASSERT_EQ(LivePriorities(), std::vector<uint32_t>{kBattleFxShakeTask.priority});
+    ShakeFrame();
+    std::string x, y, z;
+    in >> x >> y >> z;
+    EXPECT_EQ(gBattleFxShakeOffset->x, qvr1::testing::ReferenceBits(x));
+    EXPECT_EQ(gBattleFxShakeOffset->y, qvr1::testing::ReferenceBits(y));
+    EXPECT_EQ(gBattleFxShakeOffset->z, qvr1::testing::ReferenceBits(z));
+    EXPECT_EQ(gBattleFxShakeOffset->w, 1.0f);
+    ++frames;
+  }
+  EXPECT_GT(frames, 2);
+}
+
+TEST_F(BattleFxRequestTest, ShakesStartOnlyInTheFightAddUpHoldWhilePausedAndEndWhenSuppressed) {
+  ShakeImage();
+  Work().round_phase = kRoundReady;
+  BattleFxStart(kBattleFxShake, 0, 0, 0);
+  EXPECT_EQ(LivePriorities(), std::vector<uint32_t>{});
+  Work().round_phase = kRoundFight;
+  BattleFxStart(kBattleFxShake, 0, 0, 0);
+  BattleFxStart(kBattleFxShake, 0, 0, 0);
+  ShakeFrame();
+  const float first = 0.8f * 0.9f;  // a shake's first displacement
+  EXPECT_EQ(gBattleFxShakeOffset->y, first + first);
+  Work().pause_owner = 1;
+  *gBattleFxShakeOffset = Vec4{0.0f, 5.0f, 0.0f, 1.0f};
+  TaskRunAll();
+  EXPECT_EQ(gBattleFxShakeOffset->y, 5.0f);  // held: nothing added
+  Work().pause_owner = 0;
+  *gBattleFxShakeSuppress = 1u;
+  ShakeFrame();
+  EXPECT_EQ(gBattleFxShakeOffset->y, 0.0f);
+  EXPECT_EQ(LivePriorities(), std::vector<uint32_t>{});
+  *gBattleFxShakeSuppress = 0u;
 }
 
 }  // namespace

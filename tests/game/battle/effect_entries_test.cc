@@ -14,7 +14,7 @@
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_sequence.h"
 #include "game/battle/effect/fx_sequence_entries.h"
-#include "game/battle/effect/fx_timeline_calls.h"
+#include "game/battle/effect_types/timeline_spawners.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/effect_fixture.h"
 #include "tests/support/step_recorder.h"

@@ -4,17 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "game/battle/battle_tasks.h"
 #include "game/battle/control/node_pool.h"
 #include "game/battle/effect/constants.h"
+#include "game/battle/effect/fx_aim.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_sequence.h"
+#include "game/battle/effect/fx_sequence_draw.h"
 #include "game/battle/effect/fx_sequence_start.h"
 #include "game/battle/effect/fx_sprite_burst.h"
+#include "game/core/math/matrix_stack.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -230,6 +236,50 @@ TEST_F(EffectStartersTest, ASpinTurnsUnlessFrozenAndDrawsTheFightersModelPartsEv
   FxSequenceSpinNodeTask(NodeOf(work));
   EXPECT_EQ(FxNodeAt(NodeOf(work)).update, kFxNodeDead);
   f.model_instance = 0u;
+}
+
+TEST_F(EffectStartersTest, AStandingSequenceTurnsItsHeadAndSpinModelAlongItsFightersFacing) {
+  // A quarter turn of facing: the head and the spin model of a sequence without
+  // velocity take the same turn as those flying along the facing.
+  rex::Store<float>(qvr1::fx::kAimAngleToRadians, 6.2831855f / 65536.0f);
+  FxFighterAt(FxFighterOf(0)).facing = 0x4000u;
+  rex::GuestLocal<std::array<rex::be<uint32_t>, 4>> head_model;
+  gFxSpawnContext->common.models[0] = head_model.address();
+  std::vector<Matrix44> drawn;
+  const auto keep_matrix = [&](qvr1::testing::StepArguments) -> std::optional<StepValue> {
+    drawn.push_back(*gMatrixCurrent);
+    return std::monostate{};
+  };
+  recorder_.stand_ins["HierDrawB"] = keep_matrix;
+  recorder_.stand_ins["SceneApplyCameraSet"] = keep_matrix;
+  gFxSpawnContext->freeze = 1;  // the spin stays at angle 0
+  rex::GuestLocal<Vec4> facing;
+  FxFacingDirection(facing.address(), FxFighterOf(0));
+  const uint32_t head = FxSequenceStart(FxFighterOf(0), position_.address(), velocity_.address(), 0, 3, 100.0f);
+  const uint32_t spin = FxSequenceStartSpin(FxFighterOf(0), position_.address(), velocity_.address(), 0);
+  ASSERT_NE(head, 0u);
+  ASSERT_NE(spin, 0u);
+  for (const uint32_t work : {head, spin}) {
+    SCOPED_TRACE(work == head ? "head" : "spin");
+    std::vector<Matrix44> turns;
+    for (const Vec4& v : {*facing, Vec4{0.0f, 0.0f, 0.0f, 0.0f}}) {
+      SlotOfWork(work).velocity = v;
+      drawn.clear();
+      if (work == head) {
+        FxSequenceDrawHead(NodeOf(work));
+      } else {
+        FxSequenceSpinNodeTask(NodeOf(work));
+      }
+      ASSERT_FALSE(drawn.empty());
+      turns.push_back(drawn[0]);
+    }
+    for (int32_t i = 0; i < 12; ++i) EXPECT_NEAR(turns[1].m[i], turns[0].m[i], 1e-6f) << i;
+    // The head's z axis and the spin model's x axis lie along the facing.
+    const int32_t axis_row = work == head ? 8 : 0;
+    EXPECT_NEAR(turns[1].m[axis_row], facing->x, 1e-6f);
+    EXPECT_NEAR(turns[1].m[axis_row + 1], facing->y, 1e-6f);
+    EXPECT_NEAR(turns[1].m[axis_row + 2], facing->z, 1e-6f);
+  }
 }
 
 }  // namespace

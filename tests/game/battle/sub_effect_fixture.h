@@ -19,17 +19,11 @@
 #include "game/core/math/matrix_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/batch_fixture.h"
+#include "tests/support/float_bits.h"
 
 namespace qvr1::testing {
 
 inline constexpr float kSubEffectTiltUnit = 0.017453292f;
-
-inline float ReferenceBits(const std::string& hex) {
-  const uint32_t word = static_cast<uint32_t>(std::strtoul(hex.c_str(), nullptr, 16));
-  float value;
-  std::memcpy(&value, &word, sizeof value);
-  return value;
-}
 
 class SubEffectDrawTest : public BatchTest {
  protected:
