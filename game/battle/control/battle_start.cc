@@ -7,6 +7,7 @@
 #include "game/battle/camera/camera_files.h"
 #include "game/battle/camera/camera_life.h"
 #include "game/battle/com/com_ai_life.h"
+#include "game/battle/com/com_ai_records.h"
 #include "game/battle/control/battle_data_prepare.h"
 #include "game/battle/control/battle_files.h"
 #include "game/battle/control/battle_frame_tasks.h"
@@ -80,6 +81,7 @@ void BattleSetUpFiles(BattleWork& work, Visit visit) {
   visit(work.data_file, -1);
   FxEffectFileWords([&](rex::be<uint32_t>& word) { visit(word, -1); });
   CameraFileWordsEach([&](rex::be<uint32_t>& word) { visit(word, -1); });
+  ComAiFileWords([&](rex::be<uint32_t>& word) { visit(word, -1); });
 }
 
 // True once no request of the set-up is still loading; failed requests are

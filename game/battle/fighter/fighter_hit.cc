@@ -16,6 +16,7 @@
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/services/input/pads.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 

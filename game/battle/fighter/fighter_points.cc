@@ -6,6 +6,7 @@
 #include "game/battle/battle_log.h"
 #include "game/battle/battle_tasks.h"
 #include "game/battle/com/com_ai_life.h"
+#include "game/battle/com/com_ai_questions.h"
 #include "game/battle/command/small_effects.h"
 #include "game/battle/control/battle_work.h"
 #include "game/battle/fighter/battle_slot_list.h"

@@ -5,6 +5,7 @@
 #include "game/battle/battle_log.h"
 #include "game/battle/battle_tasks.h"
 #include "game/battle/com/com_ai_life.h"
+#include "game/battle/com/com_ai_update.h"
 #include "game/battle/command/command_state.h"
 #include "game/battle/command/command_step.h"
 #include "game/battle/control/battle_work.h"
