@@ -4,7 +4,9 @@
 // time step, and the gate's answers.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "game/battle/com/com_ai_think.h"
@@ -218,6 +220,81 @@ TEST_F(ComAiThinkTest, TheHoldCountsDownByTheBattleTimeStep) {
   Fighter(0).energy = 100.0f;
   Level() = OnlyCandidate(0);
   EXPECT_EQ(ComAiThink(FighterAddress(0)), 0) << "full energy ends a charge's hold";
+}
+
+// The level of make_com_think_reference.py.
+ComAiLevelEntry ReferenceLevel() {
+  ComAiLevelEntry l = ComAiFlatLevel(0);
+  const uint8_t percent[3][6] = {{10, 20, 30, 15, 25, 40}, {5, 35, 20, 10, 30, 0}, {0, 10, 50, 20, 15, 5}};
+  const uint16_t factor[6] = {256, 300, 200, 256, 128, 512};
+  for (int32_t band = 0; band < 3; ++band) {
+    for (int32_t i = 0; i < 6; ++i) l.percent[band][i] = percent[band][i];
+  }
+  for (int32_t i = 0; i < 6; ++i) l.factor[0][i] = factor[i];
+  l.charge_full_percent = 40;
+  l.charge_full = 384;
+  l.guard_held9 = 192;
+  l.act_held9 = 320;
+  l.act_far_percent = 60;
+  const auto pair = [](uint8_t* p, uint8_t base, uint8_t range) {
+    p[0] = base;
+    p[1] = range;
+  };
+  pair(l.hold_guard, 10, 7);
+  pair(l.hold_far_jump, 20, 9);
+  l.mid_jump_percent = 45;
+  pair(l.hold_mid_jump, 15, 4);
+  pair(l.hold_mid_step, 8, 3);
+  l.near_jump_percent = 20;
+  l.near_dash_percent = 30;
+  l.near_step_percent = 25;
+  pair(l.hold_near_jump, 12, 6);
+  pair(l.hold_near_step, 6, 5);
+  pair(l.hold_charge, 30, 11);
+  return l;
+}
+
+TEST_F(ComAiThinkTest, RollsFromASetSeedChooseAsTheReference) {
+  Install(DataOf({ReferenceLevel()}));
+  std::ifstream file(QVR1_COM_THINK_REFERENCE);
+  ASSERT_TRUE(file.good()) << "no reference at " << QVR1_COM_THINK_REFERENCE;
+  int32_t runs = 0;
+  for (std::string line; std::getline(file, line); ++runs) {
+    std::istringstream fields(line);
+    uint32_t seed = 0, next = 0;
+    float distance = 0;
+    std::string mark;
+    ASSERT_TRUE(fields >> seed >> distance >> next >> mark && mark == "--") << line;
+    SCOPED_TRACE(line.substr(0, line.find(" --")));
+    SetDistance(distance);
+    Record(0).action = 0;
+    *gRandomSeed = seed;
+    int32_t decision = 0;
+    for (int32_t choice = 0, action = 0, hold = 0; fields >> choice >> action >> hold; ++decision) {
+      Record(0).hold = 0.0f;
+      EXPECT_EQ(ComAiThink(FighterAddress(0)), action) << "decision " << decision;
+      EXPECT_EQ(Record(0).plan, choice) << "decision " << decision;
+      EXPECT_EQ(float{Record(0).hold}, static_cast<float>(hold)) << "decision " << decision;
+    }
+    EXPECT_GT(decision, 0) << "a run without decisions";
+    EXPECT_EQ(RandomBits(32), next) << "the draws the run took";
+  }
+  EXPECT_GT(runs, 0) << "an empty reference";
+}
+
+TEST_F(ComAiThinkTest, AHoldRangeOfZeroHoldsTheBaseWithoutADraw) {
+  ComAiLevelEntry level = OnlyCandidate(4);
+  level.hold_charge[1] = 0;
+  Install(DataOf({level}));
+  *gRandomSeed = 0x13579BDFu;
+  const uint32_t after_choice = [] {
+    RandomBits(32);
+    return *gRandomSeed;
+  }();
+  *gRandomSeed = 0x13579BDFu;
+  EXPECT_EQ(ComAiThink(FighterAddress(0)), 4);
+  EXPECT_EQ(float{Record(0).hold}, 25.0f);
+  EXPECT_EQ(*gRandomSeed, after_choice) << "only the choice drew";
 }
 
 }  // namespace
