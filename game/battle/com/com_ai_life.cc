@@ -235,7 +235,15 @@ bool ComAiInstallData(int32_t slot, uint32_t data, uint32_t size) {
     BattleLog().error("computer opponent: slot {} has no data; its computer fighter waits", slot);
     return false;
   }
-  if (rex::Load<uint8_t>(data) == kComAiMarkStored) ComAiRelocate(data);
+  // Tables that overlap each other or the header relocate some words twice:
+  // the relocated file is checked again.
+  if (rex::Load<uint8_t>(data) == kComAiMarkStored) {
+    ComAiRelocate(data);
+    if (!ComAiFileFits(data, size)) {
+      BattleLog().error("computer opponent: the data file's tables overlap; slot {} has no data", slot);
+      return false;
+    }
+  }
   record->data = data;
   gComAiDataSizes->bytes[slot] = size;
   const BattleWork* work = BattleWorkGet();

@@ -19,7 +19,11 @@ bool PickRivalCharacter(int32_t character) {
   return character == 1 || character == 2 || character == 4 || character == 22 || character == 23;
 }
 
-int32_t PickFactor(int32_t f, uint32_t factor) { return (f * static_cast<int32_t>(factor)) >> 8; }
+// The weights are 32-bit words: a product wraps as the game's does.
+int32_t PickMul(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+int32_t PickFactor(int32_t f, uint32_t factor) { return PickMul(f, static_cast<int32_t>(factor)) >> 8; }
 
 int16_t PickPosition(uint32_t positions, int32_t k) {
   return rex::Load<int16_t>(positions + 2u * static_cast<uint32_t>(k));
@@ -54,7 +58,7 @@ uint32_t PickWeigh(const ComAiView& v, const ComAiCandidateList& list, const Com
       base >>= 2;
     } else {
       base = m >> 8;
-      if ((flags & kComAiNodeKeepRow7) == 0) base *= 4;
+      if ((flags & kComAiNodeKeepRow7) == 0) base = PickMul(base, 4);
     }
   }
   if (float{v.f.energy} < static_cast<float>(n.energy_need) * qvr1::com::kEnergyScale) f = n.energy_factor;
@@ -62,7 +66,7 @@ uint32_t PickWeigh(const ComAiView& v, const ComAiCandidateList& list, const Com
   if (row == 2 || row == 4) f = PickFactor(f, n.row24_factor);
   if (o14) f = PickFactor(f, n.facing_factor);
   if (v.o.glow_points[0] == 0 && o_state != 14 && PickRivalCharacter(v.o.character)) f = PickFactor(f, n.rival_factor);
-  if ((flags & kComAiNodeKind2) != 0 && v.work.params.battle_kind == 2) f = (f * 3) >> 1;
+  if ((flags & kComAiNodeKind2) != 0 && v.work.params.battle_kind == 2) f = PickMul(f, 3) >> 1;
   if ((flags & kComAiNodeLeading) != 0 && float{v.f.health} > float{v.o.health}) f = 0;
   if ((flags & kComAiNodeBanded) != 0 && list.follow_up == 0) {
     if (static_cast<float>(int16_t{v.c.near_bound}) > e) {
@@ -84,11 +88,14 @@ uint32_t PickWeigh(const ComAiView& v, const ComAiCandidateList& list, const Com
     if (v.r.plan == kComAiPlanGuard) f = PickFactor(f, l.close_plan9);
     if (!(float{v.q.guard_time} < qvr1::com::kGuardHold)) f = PickFactor(f, l.close_guard_time);
   }
-  if ((flags & kComAiNodeScaled) != 0 && l.flagged_scale != 0) f = f * (l.flagged_scale + 10) / 10;
-  int32_t w = (f * base) >> 8;
-  if (base != 0) w = kPickNeutral + ((static_cast<int32_t>(uint32_t{l.blend}) * (w - kPickNeutral)) >> 8);
+  if ((flags & kComAiNodeScaled) != 0 && l.flagged_scale != 0) f = PickMul(f, l.flagged_scale + 10) / 10;
+  int32_t w = PickMul(f, base) >> 8;
+  if (base != 0)
+    w = static_cast<int32_t>(
+        static_cast<uint32_t>(kPickNeutral) +
+        static_cast<uint32_t>(PickMul(static_cast<int32_t>(uint32_t{l.blend}), w - kPickNeutral) >> 8));
   if (strength >= 0) strength = w >= kPickNeutral ? -1 : strength + (w != 0 ? 1 : 0);
-  return static_cast<uint16_t>((w * 100) >> 8);
+  return static_cast<uint16_t>(PickMul(w, 100) >> 8);
 }
 
 }  // namespace

@@ -126,6 +126,8 @@ TEST_F(ComAiDataTest, AFileOrIndexTheDataLacksLeavesTheFighterWaiting) {
        "computer opponent: the data file's character table"},
       {"a level entry past the file", [&](auto& b) { word(b, 100 + 4, static_cast<uint32_t>(b.size()) - 10); }, [] {},
        "computer opponent: level entry 0 of the data file"},
+      {"a character table over the header's pick tables", [&](auto& b) { word(b, 8, 20); }, [] {},
+       "computer opponent: the data file's tables overlap; slot 0 has no data"},
       {"a pick table past the file", [&](auto& b) { word(b, 20 + 4 * 19, 0xFFFFFFF0u); }, [] {},
        "computer opponent: level-pick table 19 of the data file"},
       {"kind 0 with b = 0", [](auto&) {},
