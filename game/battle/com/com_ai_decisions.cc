@@ -156,7 +156,7 @@ int32_t ComAiRollColumn7(uint32_t fighter) {
   const auto v = ComAiViewOf(fighter);
   if (!v) return 0;
   if (v->r.plan == kComAiPlanColumn7) {
-    if (float{v->f.state_time} - float{v->f.hit_camera_cooldown} < qvr1::com::kMargin) return 1;
+    if (ComAiStateLead(v->f) < qvr1::com::kMargin) return 1;
     const uint32_t o_state = static_cast<uint32_t>(ComAiState(v->o));
     if (o_state == 13 || (o_state >= 6 && o_state <= 8)) {
       if (ComAiPercentRoll() < v->l.plan7_leave) {
@@ -189,7 +189,7 @@ int32_t ComAiRollPlan9(uint32_t fighter) {
   if (!v) return 0;
   if (v->o.kind1_marked == 0) return 0;
   if (!(v->d < qvr1::com::kNearDistance)) return 0;
-  if (float{v->f.state_time} - float{v->f.hit_camera_cooldown} < qvr1::com::kMargin) return 0;
+  if (ComAiStateLead(v->f) < qvr1::com::kMargin) return 0;
   const uint32_t p = float{v->q.guard_time} < qvr1::com::kPlan9Limit ? v->l.plan9_near : v->l.plan9_far;
   if (ComAiPercentRoll() < p) {
     v->r.plan = kComAiPlanGuard;

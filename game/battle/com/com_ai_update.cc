@@ -61,7 +61,7 @@ void ComAiAdjustGauge(ComAiRecord& r, const FighterWork& f, const ComAiLevelEntr
 }
 
 void ComAiCountEpisodes(ComAiRecord& r, const FighterWork& f, int32_t state) {
-  const float lead = float{f.state_time} - float{f.hit_camera_cooldown};
+  const float lead = ComAiStateLead(f);
   if (r.episode_flag == 0) {
     if (float{f.hit_camera_cooldown} > 0.0f && !(lead < qvr1::com::kMargin)) r.episode_flag = 1;
     return;

@@ -84,6 +84,8 @@ int32_t ComAiRowOf(int32_t state);
 int32_t ComAiBandOf(const ComAiCharEntry& c, float e);
 // The distance less the near distance for each fighter in action state 9, not below 0.
 float ComAiEffectiveDistance(const ComAiView& v);
+// The fighter's time in its state beyond its hit cool-down.
+inline float ComAiStateLead(const FighterWork& f) { return float{f.state_time} - float{f.hit_camera_cooldown}; }
 // The fighter's health is below the low share of its maximum.
 bool ComAiLow(const FighterWork& f);
 // The attack record of a fighter in state 13, else nullptr.

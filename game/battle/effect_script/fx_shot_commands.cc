@@ -41,8 +41,8 @@ uint32_t FxCmdAimedSequence(uint32_t /*work*/, uint32_t /*thread*/) {
   FxComputeAimDirection(aim.address(), start.address(), fighter, qvr1::fx::FxImageFloat(kAimedLimitAddress));
   VecSetLengthTo(aim.address(), aim.address(), qvr1::fx::FxImageFloat(kAimedSpeedAddress));
   aim->w = one;
-  const uint32_t work =
-      FxSequenceStart(fighter, start.address(), aim.address(), kAimedMode, kAimedState, qvr1::fx::FxImageFloat(kAimedLifeAddress));
+  const uint32_t work = FxSequenceStart(fighter, start.address(), aim.address(), kAimedMode, kAimedState,
+                                        qvr1::fx::FxImageFloat(kAimedLifeAddress));
   if (work == 0u) return kScriptContinue;
   FxSequenceWork& w = *rex::GuestPtr<FxSequenceWork>(work);
   w.colour_a = Vec4{one, one, qvr1::fx::FxImageFloat(kAimedBlueAddress), one};

@@ -60,7 +60,7 @@ void ExpectBattleLeftNothing() {
 
 void BattleArchiveTest::SetUp() {
   GuestTest::SetUp();
-  loader_.Start(32, 32, kBattleArchiveEntries);
+  loader_.Start(64, 32, kBattleArchiveEntries);
   TaskSystemInit(64, 64);
   SceneLightPoolInit();
   *gSoundLoadState = 0;
