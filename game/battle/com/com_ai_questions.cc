@@ -4,15 +4,13 @@
 
 // These answers are described with the fighter core's states, not with the
 // computer opponent's data: until they are, its fighters never escape, hold,
-// finish, bat a point away or press, as a fighter it does not steer.
+// finish or press, as a fighter it does not steer.
 int32_t ComAiTryThrowEscape(uint32_t /*fighter*/) { return 0; }
 int32_t ComAiWindowHoldCheck(uint32_t /*fighter*/) { return 0; }
 int32_t ComAiWindowFinishCheck(uint32_t /*fighter*/) { return 0; }
-int32_t ComAiPickAnswer(uint32_t /*fighter*/) { return 0; }
 int32_t ComPressChance(uint32_t /*fighter*/) { return 0; }
 
 REX_FUNC(ComAiTryThrowEscape);
 REX_FUNC(ComAiWindowHoldCheck);
 REX_FUNC(ComAiWindowFinishCheck);
-REX_FUNC(ComAiPickAnswer);
 REX_FUNC(ComPressChance);
