@@ -3,6 +3,7 @@
 #include "game/battle/battle_by_value.h"
 #include "game/battle/battle_camera/battle_fx_request.h"
 #include "game/battle/com/com_ai_life.h"
+#include "game/battle/com/com_ai_questions.h"
 #include "game/battle/command/pad_sampling.h"
 #include "game/battle/command/small_effects.h"
 #include "game/battle/control/battle_work.h"
