@@ -356,3 +356,52 @@ inline constexpr int32_t kLayerMode = 1;
 inline constexpr int32_t kBackdropCorner = 5;
 
 }  // namespace tournament
+
+namespace tournament {
+
+// The later-round opening: the raised view the bracket slides in from
+// (kSlideRate x n - kSlideOffset over the first kSlideFrames frames, the
+// home view on frame kSlideEnd), the pans' per-frame fractions, their
+// lengths and the frame a skip jumps the second pan to, the screen music.
+inline constexpr float kRaisedViewY = -400.0f;
+inline constexpr float kSlideRate = 16.0f;
+inline constexpr float kSlideOffset = 400.0f;
+inline constexpr int32_t kSlideFrames = 30;
+inline constexpr int32_t kSlideEnd = 50;
+inline constexpr float kFraction50 = 1.0f / 50.0f;
+inline constexpr float kFraction100 = 1.0f / 100.0f;
+inline constexpr int32_t kPanMoveFrames = 50;
+inline constexpr int32_t kPanEdgeEnd = 70;
+inline constexpr int32_t kPanAcrossFrames = 100;
+inline constexpr int32_t kPanAcrossEnd = 120;
+inline constexpr int32_t kFinalBannerImage = 59;
+inline constexpr uint32_t kScreenMusic = 1259;
+inline constexpr uint32_t kEntrantFlags = 0x30000;
+inline constexpr int32_t kNodePortraitImage = 16;
+
+// The announcer's lines on the last result: a win, a loss (one of two
+// openings by a random bit), both out; the sounds of a win and of the
+// others; the frames the lines are given before the screen goes on.
+inline constexpr uint32_t kWinLine = 1370;
+inline constexpr uint32_t kLossLines[2] = {1450, 1375};
+inline constexpr uint32_t kLossSecondLine = 1451;
+inline constexpr uint32_t kBothOutLine = 1374;
+inline constexpr uint32_t kBothOutSecondLine = 1452;
+inline constexpr uint32_t kOutLastLine = 1376;
+inline constexpr int32_t kSoundWin = 12;
+inline constexpr int32_t kSoundOut = 13;
+inline constexpr int32_t kResultFrames = 150;
+inline constexpr int32_t kCeremonyStage = 8;
+
+// The announcer's names: per character id the voice that names it as side A
+// of a match and the one as side B.
+struct NameVoices {
+  uint16_t side_a, side_b;
+};
+inline constexpr NameVoices kNameVoices[25] = {{1395, 1396}, {1397, 1398}, {1399, 1400}, {1401, 1402}, {1403, 1404},
+                                               {1405, 1406}, {1407, 1408}, {1409, 1410}, {1411, 1412}, {1413, 1414},
+                                               {1415, 1416}, {1417, 1418}, {1419, 1420}, {1421, 1422}, {1423, 1424},
+                                               {1425, 1426}, {1427, 1428}, {1429, 1430}, {1431, 1432}, {1433, 1434},
+                                               {1435, 1436}, {1437, 1438}, {1439, 1440}, {1441, 1442}, {1443, 1444}};
+
+}  // namespace tournament
