@@ -83,8 +83,8 @@ void BracketResultWaitState(uint32_t task) {
   if (w.rounds_played + 1 > static_cast<int8_t>(w.round_count)) {
     QVR1_STEP(EffectStageRequest, tn::kCeremonyStage);
     BracketNode& final_node = *BracketNodeAt(BracketFinal());
-    w.player_settled_state = final_node.entrant_a == static_cast<int8_t>(w.player_slot) ? kBracketSideAWon
-                                                                                          : kBracketSideBWon;
+    w.player_settled_state =
+        final_node.entrant_a == static_cast<int8_t>(w.player_slot) ? kBracketSideAWon : kBracketSideBWon;
     BracketNode& root = *BracketNodeAt(BracketNodeAddress(tn::kRootNode));
     root.entrant_a = static_cast<int8_t>(w.player_slot);
     root.state = kBracketRootWon;

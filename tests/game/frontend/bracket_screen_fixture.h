@@ -55,6 +55,7 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     steps_.otherwise = kSkip;
     for (const char* name : {"LoaderRequest", "LoaderCloseParked", "DecompressWorkerWait"})
       steps_.stand_ins[name] = [](StepArguments) { return std::optional<StepValue>{}; };
+    steps_.stand_ins["StreamPlay"] = Gives(int32_t{0});
   }
   void TearDown() override {
     {
