@@ -2,16 +2,12 @@
 
 #include "rex/cpu/registration.h"
 
-void SceneFileSetLoad(int32_t /*character*/, int32_t /*variant*/) {}
-void SceneFileSetTakeData() {}
 void AnnounceLoad() {}
 void AnnounceStart() {}
 void AnnounceRelease() {}
 void PointsPopupClear() {}
 void PointsPopupRelease() {}
 
-REX_FUNC(SceneFileSetLoad);
-REX_FUNC(SceneFileSetTakeData);
 REX_FUNC(AnnounceLoad);
 REX_FUNC(AnnounceStart);
 REX_FUNC(AnnounceRelease);
