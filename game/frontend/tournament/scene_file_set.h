@@ -15,8 +15,8 @@ inline constexpr int32_t kSceneFileSetStageFiles = 7;
 inline constexpr int32_t kSceneFileSetStage = 8;
 
 struct SceneFileSet {
-  rex::be<uint32_t> requests[kSceneFileSetFiles];            // +0
-  rex::be<uint32_t> data[kSceneFileSetFiles];                // +60 handles taken over from `requests`
+  rex::be<uint32_t> requests[kSceneFileSetFiles];             // +0
+  rex::be<uint32_t> data[kSceneFileSetFiles];                 // +60 handles taken over from `requests`
   rex::be<uint32_t> stage_requests[kSceneFileSetStageFiles];  // +120
   rex::be<uint32_t> stage_data[kSceneFileSetStageFiles];      // +148
 };
