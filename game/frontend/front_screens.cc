@@ -83,10 +83,7 @@ void ScreenIRelease() {
 
 void ScreenIResume(uint32_t task) { CompanionHandBack(task); }
 
-void SceneScreenCFadeDraw(uint32_t /*first*/, uint32_t /*second*/) {}
-void ModelTransitionStill(float /*progress*/) {}
-void ModelTransitionScaled(float /*level*/) {}
-void TransitionModelDraw(int32_t /*side*/, float /*time*/) {}
+void SceneScreenCFadeDraw(float progress) { ModelTransitionMenu(progress); }
 
 // Screens J, K, H, G and A: no screen file is there yet; each of these finds
 // nothing to load, start, release or reset.
@@ -120,9 +117,6 @@ REX_FUNC(ScreenIStart);
 REX_FUNC(ScreenIRelease);
 REX_FUNC(ScreenIResume);
 REX_FUNC(SceneScreenCFadeDraw);
-REX_FUNC(ModelTransitionStill);
-REX_FUNC(ModelTransitionScaled);
-REX_FUNC(TransitionModelDraw);
 REX_FUNC(ScreenAStart);
 REX_FUNC(ScreenJLoad);
 REX_FUNC(ScreenJStart);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "game/frontend/menu/front_menu.h"
+#include "game/frontend/transition_models/transition_draw.h"
 #include "game/frontend/transition_models/transition_models.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
@@ -74,12 +75,5 @@ void ScreenIRelease();
 // The state that returns to screen I: it hands the menu task FrontMenuResume.
 void ScreenIResume(uint32_t task);
 
-// The transition model set (transition_models/) and, until they come, its
-// drawings, which draw nothing: the menu's cover, the bracket screen's still
-// drawing (a transition's drawing of progress `progress`), its fade at
-// `level` and its drawing behind the bracket (side `side`, motion time
-// `time`). The record the menu writes is the tournament's work, gBracketWork.
-void SceneScreenCFadeDraw(uint32_t first, uint32_t second);
-void ModelTransitionStill(float progress);
-void ModelTransitionScaled(float level);
-void TransitionModelDraw(int32_t side, float time);
+// The front-end menu's cover drawing: the menu's model transition.
+void SceneScreenCFadeDraw(float progress);

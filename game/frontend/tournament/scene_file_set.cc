@@ -13,7 +13,7 @@ REX_GLOBAL(SceneFileSet, gSceneFileSet);
 
 namespace {
 
-constexpr const char* kOwner = "scene file set";
+constexpr const char* kFileSetOwner = "scene file set";
 constexpr int32_t kSets = 25;
 constexpr int32_t kVariants = 2;
 constexpr int32_t kPairs = 2;
@@ -54,12 +54,12 @@ void Request(rex::be<uint32_t>* words, int32_t& at, int32_t bound, int32_t id, b
     rex::log::Get("frontend").error("scene file set: file {} is past entry {}; it is not requested", id, bound - 1);
     return;
   }
-  words[at++] = id == -1 ? 0u : FileWordRequest(id, 1, kOwner);
+  words[at++] = id == -1 ? 0u : FileWordRequest(id, 1, kFileSetOwner);
 }
 
 void Take(rex::be<uint32_t>& request, rex::be<uint32_t>& data) {
   if (request == 0 || FileWordLoading(request)) return;
-  FileWordTakeHandle(request, kOwner);
+  FileWordTakeHandle(request, kFileSetOwner);
   data = request.Get();
   request = 0u;
 }
@@ -109,12 +109,12 @@ void SceneFileSetTakeData() {
 void SceneFileSetRelease() {
   SceneFileSet& f = *gSceneFileSet;
   for (int32_t i = 0; i < kSceneFileSetFiles; ++i) {
-    FileWordDrop(f.requests[i], kOwner);
-    FileWordDrop(f.data[i], kOwner);
+    FileWordDrop(f.requests[i], kFileSetOwner);
+    FileWordDrop(f.data[i], kFileSetOwner);
   }
   for (int32_t j = 0; j < kSceneFileSetStageFiles; ++j) {
-    FileWordDrop(f.stage_requests[j], kOwner);
-    FileWordDrop(f.stage_data[j], kOwner);
+    FileWordDrop(f.stage_requests[j], kFileSetOwner);
+    FileWordDrop(f.stage_data[j], kFileSetOwner);
   }
 }
 

@@ -24,7 +24,7 @@ REX_GLOBAL(SceneScreenCWork, gSceneScreenCWork);
 
 namespace {
 
-constexpr const char* kOwner = "transition models";
+constexpr const char* kModelsOwner = "transition models";
 // Per slot: the model, its motion and its texture package.
 constexpr int32_t kSlotFiles[kTransitionModels][3] = {{2408, 2407, 2405}, {2410, 2409, 2406}, {2412, 2411, 2413}};
 // The per-side packages of each selection, side 0 then side 1; rows 22 and 23 hold none.
@@ -32,7 +32,7 @@ constexpr int32_t kSidePackages[25][kTransitionSides] = {
     {1351, 1352}, {1343, 1344}, {1345, 1346}, {1369, 1370}, {1353, 1354}, {1365, 1366}, {1357, 1358},
     {1367, 1368}, {1371, 1372}, {1359, 1360}, {1355, 1356}, {1349, 1350}, {1361, 1362}, {1373, 1374},
     {1339, 1340}, {1341, 1342}, {1329, 1330}, {1331, 1332}, {1333, 1334}, {1335, 1336}, {1337, 1338},
-    {1363, 1364}, {-1, -1},       {-1, -1},       {1347, 1348}};
+    {1363, 1364}, {-1, -1},     {-1, -1},     {1347, 1348}};
 constexpr uint32_t kMotionOne = 0x10000;  // channel 0 plays motion 1, the one bound in slot 0
 constexpr uint32_t kWaitPriority = 0x6000;
 constexpr uint32_t kGroupBits = 8;
@@ -43,7 +43,7 @@ constexpr float kViewDistance = 400.0f;
 
 // Takes the finished file in `request` over into `block` and prepares it by its type tag.
 void TakeOver(rex::be<uint32_t>& request, rex::be<uint32_t>& block) {
-  block = FileWordTakeData(request, kOwner);
+  block = FileWordTakeData(request, kModelsOwner);
   if (block != 0) RunOnce(block);
 }
 
@@ -80,8 +80,7 @@ void RunOrWait(bool ready, const char* name) {
     State(0u);
     return;
   }
-  w.loader_task =
-      TaskCreateNamed(rex::GuestAddressOfFunction<State>(), 0, kWaitPriority, kGroupBits, kClassBits, name);
+  w.loader_task = TaskCreateNamed(rex::GuestAddressOfFunction<State>(), 0, kWaitPriority, kGroupBits, kClassBits, name);
 }
 
 }  // namespace
@@ -91,9 +90,9 @@ void SceneScreenCLoad() {
   w.depth_offset = 0.0f;
   for (int32_t s = 0; s < kTransitionModels; ++s) {
     TransitionModelSlot& slot = w.slots[s];
-    slot.model_request = FileWordRequest(kSlotFiles[s][0], 0, kOwner);
-    slot.motion_request = FileWordRequest(kSlotFiles[s][1], 0, kOwner);
-    slot.package_request = FileWordRequest(kSlotFiles[s][2], 0, kOwner);
+    slot.model_request = FileWordRequest(kSlotFiles[s][0], 0, kModelsOwner);
+    slot.motion_request = FileWordRequest(kSlotFiles[s][1], 0, kModelsOwner);
+    slot.package_request = FileWordRequest(kSlotFiles[s][2], 0, kModelsOwner);
     slot.model_data = slot.motion_data = slot.package_data = slot.model_handle = slot.instance = 0u;
   }
 }
@@ -142,7 +141,7 @@ void SceneScreenRelease() {
   SceneScreenCSideRelease();
   for (TransitionModelSlot& slot : w.slots) {
     for (rex::be<uint32_t>* request : {&slot.model_request, &slot.motion_request, &slot.package_request})
-      FileWordDrop(*request, kOwner);
+      FileWordDrop(*request, kModelsOwner);
     for (rex::be<uint32_t>* block :
          {&slot.model_data, &slot.motion_data, &slot.package_data, &slot.model_handle, &slot.instance})
       PoolFreeWord(*block);
@@ -158,7 +157,7 @@ void SceneScreenCSideLoad() {
       file = kSidePackages[selection][side];
     else
       rex::log::Get("frontend").error("transition models: side {} has no selection {}; no package", side, selection);
-    w.side_requests[side] = file == -1 ? 0u : FileWordRequest(file, 0, kOwner);
+    w.side_requests[side] = file == -1 ? 0u : FileWordRequest(file, 0, kModelsOwner);
   }
 }
 
@@ -182,7 +181,7 @@ void SceneScreenCSideFinishState(uint32_t task) {
 void SceneScreenCSideRelease() {
   SceneScreenCWork& w = *gSceneScreenCWork;
   for (int32_t side = 0; side < kTransitionSides; ++side) {
-    FileWordDrop(w.side_requests[side], kOwner);
+    FileWordDrop(w.side_requests[side], kModelsOwner);
     PoolFreeWord(w.side_data[side]);
   }
 }

@@ -30,13 +30,13 @@ struct TransitionModelSlot {
 REX_CHECK_SIZE(TransitionModelSlot, 32);
 
 struct SceneScreenCWork {
-  rex::be<uint32_t> ready;                                // +0 1 once the instances and the view are built
-  rex::be<uint32_t> loader_task;                          // +4 the task that waits for the files, 0 for none
-  Matrix44 view_matrix;                                   // +8
-  rex::be<float> depth_offset;                            // +72 z of the models' translation
-  TransitionModelSlot slots[kTransitionModels];           // +76
-  rex::be<uint32_t> side_requests[kTransitionSides];      // +172
-  rex::be<uint32_t> side_data[kTransitionSides];          // +180
+  rex::be<uint32_t> ready;                            // +0 1 once the instances and the view are built
+  rex::be<uint32_t> loader_task;                      // +4 the task that waits for the files, 0 for none
+  Matrix44 view_matrix;                               // +8
+  rex::be<float> depth_offset;                        // +72 z of the models' translation
+  TransitionModelSlot slots[kTransitionModels];       // +76
+  rex::be<uint32_t> side_requests[kTransitionSides];  // +172
+  rex::be<uint32_t> side_data[kTransitionSides];      // +180
 };
 REX_CHECK_OFFSET(SceneScreenCWork, view_matrix, 8);
 REX_CHECK_OFFSET(SceneScreenCWork, depth_offset, 72);

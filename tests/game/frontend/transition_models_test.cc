@@ -68,7 +68,8 @@ TEST_F(TransitionModelsTest, TheStartWaitsOnATaskUntilTheFilesAreInOrBuildsAtOnc
   SceneScreenCStart();
   ASSERT_TRUE(WaitingTaskLives());
   EXPECT_EQ(gSceneScreenCWork->ready, 0u);
-  qvr1::testing::DriveUntil(Frame, [] { return gSceneScreenCWork->ready != 0; }, "the transition models");
+  qvr1::testing::DriveUntil(
+      Frame, [] { return gSceneScreenCWork->ready != 0; }, "the transition models");
   const SceneScreenCWork& w = *gSceneScreenCWork;
   EXPECT_EQ(w.loader_task, 0u) << "the task ends itself in the update that builds the set";
   EXPECT_EQ(qvr1::testing::RequestsTaken(), 0);
@@ -86,7 +87,8 @@ TEST_F(TransitionModelsTest, TheStartWaitsOnATaskUntilTheFilesAreInOrBuildsAtOnc
 
   // Loaded before the start: built in the call, with no task.
   SceneScreenCLoad();
-  qvr1::testing::DriveUntil(Frame, [] { return SceneScreenCLoadCheck() != 0; }, "the transition models' files");
+  qvr1::testing::DriveUntil(
+      Frame, [] { return SceneScreenCLoadCheck() != 0; }, "the transition models' files");
   SceneScreenCStart();
   EXPECT_EQ(gSceneScreenCWork->ready, 1u);
   EXPECT_EQ(gSceneScreenCWork->loader_task, 0u);
@@ -100,8 +102,8 @@ TEST_F(TransitionModelsTest, TheReleaseWhileLoadingClosesTheRequestsAndTheResetT
   EXPECT_EQ(qvr1::testing::RequestsTaken(), 0);
   EXPECT_FALSE(WaitingTaskLives());
   EXPECT_EQ(gSceneScreenCWork->loader_task, 0u);
-  qvr1::testing::DriveUntil(Frame, [this] { return gPoolState->live_blocks == blocks_; },
-                            "the loader to let the closed transfer's block go");
+  qvr1::testing::DriveUntil(
+      Frame, [this] { return gPoolState->live_blocks == blocks_; }, "the loader to let the closed transfer's block go");
 
   SceneScreenCLoad();
   gSceneScreenCWork->view_matrix.m[5] = 7.0f;
@@ -130,7 +132,8 @@ TEST_F(TransitionModelsTest, TheSidePackagesOfTheSelectionsAreTakenOverAndFreed)
     }
     SceneScreenCSideFinish();
     EXPECT_EQ(WaitingTaskLives(), c.requests != 0) << "a side with no file is not waited for";
-    qvr1::testing::DriveUntil(Frame, [] { return gSceneScreenCWork->loader_task == 0; }, "the side packages");
+    qvr1::testing::DriveUntil(
+        Frame, [] { return gSceneScreenCWork->loader_task == 0; }, "the side packages");
     EXPECT_EQ((w.side_data[0] != 0) + (w.side_data[1] != 0), c.requests);
     EXPECT_EQ(qvr1::testing::RequestsTaken(), 0);
     SceneScreenCSideRelease();
