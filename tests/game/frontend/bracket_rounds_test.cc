@@ -54,22 +54,6 @@ class BracketRoundsTest : public BracketScreenTest {
     StepWatchScope watch(steps_);
     BracketExitToMatch();
   }
-  template <auto State>
-  int32_t FramesUntil(int32_t limit = 1000) {
-    int32_t frames = 0;
-    while (!In<State>() && frames < limit) {
-      Frame();
-      ++frames;
-    }
-    EXPECT_TRUE(In<State>());
-    return frames;
-  }
-  void FrameWith(uint16_t pressed) {
-    PadRecord& pad = gPadBlock->records[PadGetPort(static_cast<uint32_t>(gGameState->screen_param.Get()))];
-    pad.pressed = pressed;
-    Frame();
-    pad.pressed = 0;
-  }
   static std::vector<uint32_t> Lines() {
     const StreamQueueWork& q = *rex::GuestPtr<StreamQueueWork>(gBracketWork->voice_queue + 48);
     return std::vector<uint32_t>(q.entries, q.entries + q.count);

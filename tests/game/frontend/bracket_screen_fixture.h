@@ -118,6 +118,25 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
   void RunLoad() {
     DriveUntil([this] { Frame(); }, [] { return !In<&BracketLoadState>(); }, "the bracket screen's files");
   }
+  // Runs frames until the state task is in `State`; the frames it took.
+  template <auto State>
+  int32_t FramesUntil(int32_t limit = 1000) {
+    int32_t frames = 0;
+    while (!In<State>() && frames < limit) {
+      Frame();
+      ++frames;
+    }
+    EXPECT_TRUE(In<State>());
+    return frames;
+  }
+  void FrameWith(uint16_t pressed, uint16_t held = 0) {
+    PadRecord& pad = gPadBlock->records[PadGetPort(static_cast<uint32_t>(gGameState->screen_param.Get()))];
+    pad.pressed = pressed;
+    pad.held = held;
+    Frame();
+    pad.pressed = 0;
+    pad.held = 0;
+  }
   // The heard steps named `name`, as name(arguments).
   std::vector<std::string> Heard(const std::string& name) const {
     return HeardLines(steps_, [&](std::string_view heard) { return heard == name; });

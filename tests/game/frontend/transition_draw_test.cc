@@ -105,7 +105,8 @@ TEST_F(TransitionDrawTest, EachCallbackPosesTheModelsAtTheTimeAndDepthOfItsProgr
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.p << " " << reinterpret_cast<const void*>(c.callback));
     gSceneScreenCWork->depth_offset = 0.0f;
-    for (int32_t s = 0; s < kTransitionModels; ++s) InstanceAt(gSceneScreenCWork->slots[s].instance).players[0].time = -1.0f;
+    for (int32_t s = 0; s < kTransitionModels; ++s)
+      InstanceAt(gSceneScreenCWork->slots[s].instance).players[0].time = -1.0f;
     Call(c.callback, c.p);
     for (int32_t s = 0; s < kTransitionModels; ++s) EXPECT_FLOAT_EQ(TimeOf(s), c.time) << s;
     EXPECT_FLOAT_EQ(gSceneScreenCWork->depth_offset, c.depth);
