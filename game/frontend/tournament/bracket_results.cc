@@ -35,14 +35,15 @@ void BracketPark(uint32_t task, const char* what) {
 
 }  // namespace
 
-void BracketVoice(uint32_t line) {
-  const uint32_t queue = gBracketWork->voice_queue;
+void BracketQueueVoice(uint32_t queue, uint32_t line) {
   if (queue == 0) {
-    rex::log::Get("frontend").error("bracket screen: no announcer queue; line {} is not said", line);
+    rex::log::Get("frontend").error("tournament: no announcer queue; line {} is not said", line);
     return;
   }
   StreamQueuePush(queue, line);
 }
+
+void BracketVoice(uint32_t line) { BracketQueueVoice(gBracketWork->voice_queue, line); }
 
 uint32_t BracketNameVoice(int32_t character, bool side_b) {
   if (character < 0 || character >= static_cast<int32_t>(std::size(tn::kNameVoices))) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
@@ -38,7 +39,15 @@ inline const PadRecord& BracketPad() {
 inline int32_t BracketSize() { return gBracketWork->size_index <= 2 ? gBracketWork->size_index : 2; }
 inline int32_t BracketEntrantCount() { return tournament::kEntrantCounts[BracketSize()]; }
 
-// Queues `line` on the announcer's queue; with no queue (it could not be made) nothing is said (logged).
+// Queues `line` on the announcer's queue `queue`; with no queue (it could
+// not be made) nothing is said (logged). BracketVoice uses the bracket screen's.
+void BracketQueueVoice(uint32_t queue, uint32_t line);
 void BracketVoice(uint32_t line);
 // The voice naming `character` as side A or side B of a match; 0 (logged) for an unknown character.
 uint32_t BracketNameVoice(int32_t character, bool side_b);
+// Takes the data of the finished request in `request` into `data` for
+// `owner` and prepares it (a data package through its run-once entry, a
+// sheet relocated); a file its preparation refused holds offsets, not
+// addresses, and is freed (logged): the screen goes on without it.
+void BracketTakeFile(rex::be<uint32_t>& request, rex::be<uint32_t>& data, bool sheet, int32_t file,
+                     std::string_view owner);

@@ -405,3 +405,49 @@ inline constexpr NameVoices kNameVoices[25] = {{1395, 1396}, {1397, 1398}, {1399
                                                {1435, 1436}, {1437, 1438}, {1439, 1440}, {1441, 1442}, {1443, 1444}};
 
 }  // namespace tournament
+
+namespace tournament {
+
+// The match announcement: its files, tasks, group, the frames of its
+// opening and of the hold before the models slide in, the slide's start
+// level and its steps (A with the round announcement, B without), the
+// round voices (first: the first round, the final, any other; second by
+// round), the closing line and the sounds of the slide's end and a spark.
+inline constexpr int32_t kAnnounceDataFile = 931;
+inline constexpr int32_t kAnnounceSheetFile = 930;
+inline constexpr uint32_t kAnnouncePriority = 0x6300;
+inline constexpr uint32_t kAnnounceQueuePriority = 0x6400;
+inline constexpr uint32_t kAnnounceGroupParam = 0x4000;
+inline constexpr uint32_t kAnnounceGroupSlots = 1;
+inline constexpr int32_t kAnnounceOpenFrames = 30;
+inline constexpr int32_t kAnnounceHoldFrames = 59;
+inline constexpr float kAnnounceSlideStart = 1.0f;
+inline constexpr float kAnnounceStepA = 1.0f / 64.0f;
+inline constexpr float kAnnounceStepB = 1.0f / 32.0f;
+inline constexpr uint32_t kRoundFirstVoices[3] = {1383, 1385, 1384};
+inline constexpr uint32_t kRoundVoices[5] = {1386, 1387, 1388, 1389, 1392};
+inline constexpr uint32_t kAnnounceClosingLine = 1394;
+inline constexpr int32_t kMatchScene = 17;
+inline constexpr int32_t kSoundModelsIn = 25;
+inline constexpr int32_t kSoundSpark = 24;
+
+// The sparks: at most kSparkCap alive, emitted at priority 0x6100, flying at
+// 0x6200; their size (r & 0x7F + S1) x S2, start height, opacity step,
+// speeds ((r & 0x3F) - S5) x S2 or S6 and ((r & 0x1F) + S7) x S8, the
+// trail's step (also the base opacity), size and opacity factors.
+inline constexpr int32_t kSparkCap = 64;
+inline constexpr uint32_t kSparkEmitterPriority = 0x6100;
+inline constexpr uint32_t kSparkPriority = 0x6200;
+inline constexpr float kSparkS1 = 16.0f;
+inline constexpr float kSparkS2 = 0.125f;
+inline constexpr float kSparkS3 = 100.0f;
+inline constexpr float kSparkS4 = 0.03125f;
+inline constexpr float kSparkS5 = 32.0f;
+inline constexpr float kSparkS6 = 0.125f;
+inline constexpr float kSparkS7 = 8.0f;
+inline constexpr float kSparkS8 = -0.125f;
+inline constexpr float kSparkS9 = 0.5f;
+inline constexpr float kSparkS10 = 0.9f;
+inline constexpr float kSparkS11 = 0.8f;
+
+}  // namespace tournament
