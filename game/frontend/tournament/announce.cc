@@ -75,7 +75,9 @@ void AnnounceRoundVoices() {
   const int32_t r = static_cast<int8_t>(b.rounds_played);
   const int32_t rounds = static_cast<int8_t>(b.round_count);
   const int32_t size = BracketSize();
-  AnnounceVoice(r == 0 ? tn::kRoundFirstVoices[0] : r == rounds - 1 ? tn::kRoundFirstVoices[1] : tn::kRoundFirstVoices[2]);
+  AnnounceVoice(r == 0            ? tn::kRoundFirstVoices[0]
+                : r == rounds - 1 ? tn::kRoundFirstVoices[1]
+                                  : tn::kRoundFirstVoices[2]);
   // 8 entrants name rounds 0 and 1 by their own voice, 16 rounds 0 to 2, 20
   // every round; the rest is the final's voice, the last of the table.
   const int32_t entry = size == 2 || r <= size + 1 ? r : 4;
@@ -104,8 +106,8 @@ void AnnounceOpenState(uint32_t task) {
   counter = counter - 1;
   if (counter >= 1) return;
   AnnounceWork& w = *gAnnounceWork;
-  w.group = SpriteGroupCreate(w.data, w.sheet, tn::kAnnounceGroupParam, tn::kAnnounceGroupSlots,
-                              tn::kGroupBasePriority);
+  w.group =
+      SpriteGroupCreate(w.data, w.sheet, tn::kAnnounceGroupParam, tn::kAnnounceGroupSlots, tn::kGroupBasePriority);
   SpriteGroupSetCurrent(w.group);
   w.draw_list_task = SpriteDrawListTaskCreate(tn::kDrawListPriority);
   w.voice_queue = StreamQueueStart(tn::kVoiceChannel, tn::kAnnounceQueuePriority);
@@ -117,9 +119,8 @@ void AnnounceOpenState(uint32_t task) {
 void AnnounceVoiceState(uint32_t task) {
   QVR1_STEP(SoundCommandSetVolume, 0, 1.0f);
   if (RoundAnnounced()) AnnounceRoundVoices();
-  gAnnounceWork->spark_emitter =
-      TaskCreateNamed(rex::GuestAddressOfFunction<&AnnounceSparkEmitterState>(), 0, tn::kSparkEmitterPriority,
-                      tn::kGroupBits, tn::kStateClass, "sparks");
+  gAnnounceWork->spark_emitter = TaskCreateNamed(rex::GuestAddressOfFunction<&AnnounceSparkEmitterState>(), 0,
+                                                 tn::kSparkEmitterPriority, tn::kGroupBits, tn::kStateClass, "sparks");
   BracketSwitch(task, rex::GuestAddressOfFunction<&AnnounceWaitSidesState>());
 }
 

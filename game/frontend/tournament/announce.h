@@ -11,16 +11,16 @@
 #include "rex/memory/guest_globals.h"
 
 struct AnnounceWork {
-  rex::be<uint32_t> data_request;      // +0 file 931
-  rex::be<uint32_t> sheet_request;     // +4 file 930, the last one requested
-  rex::be<uint32_t> data;              // +8
-  rex::be<uint32_t> sheet;             // +12
-  rex::be<uint32_t> group;             // +16 one element
-  rex::be<uint32_t> main_task;         // +20
-  rex::be<uint32_t> spark_emitter;     // +24
-  rex::be<uint32_t> voice_queue;       // +28 stream queue of channel 1
-  rex::be<uint32_t> draw_list_task;    // +32
-  rex::be<int32_t> live_sparks;        // +36
+  rex::be<uint32_t> data_request;    // +0 file 931
+  rex::be<uint32_t> sheet_request;   // +4 file 930, the last one requested
+  rex::be<uint32_t> data;            // +8
+  rex::be<uint32_t> sheet;           // +12
+  rex::be<uint32_t> group;           // +16 one element
+  rex::be<uint32_t> main_task;       // +20
+  rex::be<uint32_t> spark_emitter;   // +24
+  rex::be<uint32_t> voice_queue;     // +28 stream queue of channel 1
+  rex::be<uint32_t> draw_list_task;  // +32
+  rex::be<int32_t> live_sparks;      // +36
 };
 REX_CHECK_SIZE(AnnounceWork, 40);
 REX_DECLARE_GLOBAL(AnnounceWork, gAnnounceWork);

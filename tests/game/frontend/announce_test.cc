@@ -170,12 +170,13 @@ TEST_F(AnnounceTest, TheNextSceneIsTheMatchWhileTheTournamentGoesOnElseTheFlow) 
 
 TEST_F(AnnounceTest, TheEmitterStopsAtSixtyFourSparksAndASparkEndsBelowHeightZero) {
   gAnnounceWork->main_task = TaskCreateNamed(kTaskIdle, 0, 0x6300, 8, 2, "announcement");
-  gAnnounceWork->spark_emitter = TaskCreateNamed(rex::GuestAddressOfFunction<&AnnounceSparkEmitterState>(), 0, 0x6100,
-                                                 8, 2, "sparks");
+  gAnnounceWork->spark_emitter =
+      TaskCreateNamed(rex::GuestAddressOfFunction<&AnnounceSparkEmitterState>(), 0, 0x6100, 8, 2, "sparks");
   *gRandomSeed = 0x1234567u;
   qvr1::testing::DriveUntil([this] { Frame(); }, [] { return gAnnounceWork->live_sparks >= 1; }, "a spark");
   TaskKillWord(gAnnounceWork->spark_emitter);
-  qvr1::testing::DriveUntil([this] { Frame(); }, [] { return gAnnounceWork->live_sparks == 0; }, "the first spark to land");
+  qvr1::testing::DriveUntil([this] { Frame(); }, [] { return gAnnounceWork->live_sparks == 0; },
+                            "the first spark to land");
   gAnnounceWork->live_sparks = tn::kSparkCap;
   const size_t before = qvr1::testing::LiveTaskRecords().size();
   for (int32_t f = 0; f < 20; ++f) {
