@@ -60,10 +60,7 @@ void AnnounceRelease() {
   AnnounceWork& w = *gAnnounceWork;
   FileWordDrop(w.data_request, kAnnounceOwner);
   FileWordDrop(w.sheet_request, kAnnounceOwner);
-  if (w.group != 0) {
-    SpriteGroupDestroy(w.group);
-    w.group = 0u;
-  }
+  BracketDestroyGroup(w.group);
   PoolFreeWord(w.data);
   PoolFreeWord(w.sheet);
   for (rex::be<uint32_t>* task : {&w.spark_emitter, &w.voice_queue, &w.draw_list_task, &w.main_task})

@@ -51,3 +51,5 @@ uint32_t BracketNameVoice(int32_t character, bool side_b);
 // addresses, and is freed (logged): the screen goes on without it.
 void BracketTakeFile(rex::be<uint32_t>& request, rex::be<uint32_t>& data, bool sheet, int32_t file,
                      std::string_view owner);
+// Destroys the sprite group in `group`, if any, and clears the word.
+void BracketDestroyGroup(rex::be<uint32_t>& group);

@@ -117,10 +117,7 @@ void PointsPopupRelease() {
   PointsPopupWork& w = *gPointsPopupWork;
   FileWordDrop(w.data_request, kPopupOwner);
   FileWordDrop(w.sheet_request, kPopupOwner);
-  if (w.group != 0) {
-    SpriteGroupDestroy(w.group);
-    w.group = 0u;
-  }
+  BracketDestroyGroup(w.group);
   if (w.owns_data == -1) {
     PoolFreeWord(w.data);
     PoolFreeWord(w.sheet);

@@ -41,23 +41,13 @@ class AnnounceTest : public BracketScreenTest {
     AnnounceRelease();
     BracketScreenTest::TearDown();
   }
-  static uint32_t MainState() {
-    const uint32_t main = gAnnounceWork->main_task;
-    return main == 0 ? 0 : static_cast<uint32_t>(rex::GuestPtr<TaskRecord>(main)->update);
-  }
   template <auto State>
   static bool At() {
-    return MainState() == rex::GuestAddressOfFunction<State>();
+    return In<State>(gAnnounceWork->main_task);
   }
   template <auto State>
-  int32_t FramesTo(int32_t limit = 400) {
-    int32_t frames = 0;
-    while (!At<State>() && frames < limit) {
-      Frame();
-      ++frames;
-    }
-    EXPECT_TRUE(At<State>());
-    return frames;
+  int32_t FramesTo() {
+    return FramesUntil<State>(gAnnounceWork->main_task);
   }
   // A queue of channel 1 that keeps what is pushed (it plays nothing).
   static uint32_t KeptQueue() {

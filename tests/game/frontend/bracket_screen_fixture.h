@@ -106,13 +106,14 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     }
     LoaderRig::Frame();
   }
-  static uint32_t MainUpdate() {
-    const uint32_t main = gBracketWork->main_task;
-    return main == 0 ? 0 : static_cast<uint32_t>(rex::GuestPtr<TaskRecord>(main)->update);
+  // The state of the task in `task` (0 for none); the bracket screen's state task by default.
+  static uint32_t UpdateOf(const rex::be<uint32_t>& task) {
+    return task == 0 ? 0 : static_cast<uint32_t>(rex::GuestPtr<TaskRecord>(task)->update);
   }
+  static uint32_t MainUpdate() { return UpdateOf(gBracketWork->main_task); }
   template <auto State>
-  static bool In() {
-    return MainUpdate() == rex::GuestAddressOfFunction<State>();
+  static bool In(const rex::be<uint32_t>& task = gBracketWork->main_task) {
+    return UpdateOf(task) == rex::GuestAddressOfFunction<State>();
   }
   // Runs frames until the load step is over.
   void RunLoad() {
@@ -120,13 +121,13 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
   }
   // Runs frames until the state task is in `State`; the frames it took.
   template <auto State>
-  int32_t FramesUntil(int32_t limit = 1000) {
+  int32_t FramesUntil(const rex::be<uint32_t>& task = gBracketWork->main_task, int32_t limit = 1000) {
     int32_t frames = 0;
-    while (!In<State>() && frames < limit) {
+    while (!In<State>(task) && frames < limit) {
       Frame();
       ++frames;
     }
-    EXPECT_TRUE(In<State>());
+    EXPECT_TRUE(In<State>(task));
     return frames;
   }
   void FrameWith(uint16_t pressed, uint16_t held = 0) {
