@@ -1,15 +1,22 @@
 // The announcer's lines on the last match and the way on from them.
 #include <iterator>
 
+#include "game/core/math/math_types.h"
 #include "game/core/steps/step_watch.h"
+#include "game/frontend/tournament/bracket_exits.h"
 #include "game/frontend/tournament/bracket_progress.h"
 #include "game/frontend/tournament/bracket_states.h"
 #include "game/frontend/tournament/bracket_task.h"
 #include "game/frontend/tournament/bracket_view.h"
 #include "game/frontend/widgets/stream_queue.h"
 #include "game/scene/flow/services/random_bits.h"
+#include "game/services/loader/file_words.h"
+#include "game/sound/stream_channels.h"
 #include "game/stage/system/stage_loading.h"
+#include "game/ui/sprite/sprite_elements.h"
+#include "game/ui/sprite/sprite_setters.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 
@@ -106,7 +113,45 @@ void BracketVoiceWaitState(uint32_t task) {
 }
 
 void BracketStageLoadState(uint32_t task) { BracketPark(task, "the stage ceremony"); }
-void BracketCurtainState(uint32_t task) { BracketPark(task, "the closing sequence"); }
+void BracketCurtainState(uint32_t task) {
+  BracketWork& w = *gBracketWork;
+  rex::GuestLocal<Vec4> near_corner, far_corner, colour;
+  *near_corner = Vec4{0.0f, 0.0f, tn::kCurtainDepth, 1.0f};
+  *far_corner = Vec4{tn::kCurtainX, tn::kCurtainY, tn::kCurtainDepth, 1.0f};
+  *colour = Vec4{0.0f, 0.0f, 0.0f, 0.0f};
+  SpriteCreateLine(tn::kCurtainElement, near_corner.address(), far_corner.address(), colour.address(), 0);
+  BracketFloatWord(task, 0) = 0.0f;
+  SpriteSetDepth(3, tn::kCurtainHeaderDepth);
+  SpriteSetDepth(4, tn::kCurtainBannerHeaderDepth);
+  SpriteSetDepth(5, tn::kCurtainHeaderDepth);
+  QVR1_STEP(StreamSetVolume, 0, gGameState->settings.volumes[0].Get());
+  QVR1_STEP(StreamPlay, 0, tn::kClosingMusic, 0);
+  QVR1_STEP(StreamPause, 0, 0);
+  if (static_cast<int8_t>(w.round_count) < gGameState->short_list_word + 1) {
+    BracketDialogFiles& dialog = *gBracketDialogFiles;
+    dialog.dialog_request = FileWordRequest(tn::kDialogFile, 0, kBracketOwner);
+    dialog.text_request = FileWordRequest(tn::kDialogTextFile, 0, kBracketOwner);
+    BracketSwitch(task, rex::GuestAddressOfFunction<&BracketCurtainFadeState>());
+    return;
+  }
+  BracketSwitch(task, rex::GuestAddressOfFunction<&ResultStateOutFade>());
+}
+
+void BracketCurtainFadeState(uint32_t task) { BracketPark(task, "the closing sequence after the final"); }
+
+void ResultStateOutFade(uint32_t task) {
+  rex::be<float>& alpha = BracketFloatWord(task, 0);
+  alpha = alpha + tn::kOutFadeStep;
+  SpriteSetColor(tn::kCurtainElement, 0.0f, 0.0f, 0.0f, alpha);
+  if (alpha < tn::kOutFadeFull) return;
+  SpriteSetColor(tn::kCurtainElement, 0.0f, 0.0f, 0.0f, tn::kOutFadeFull);
+  for (const tn::BannerElement& banner : tn::kOutBanner) {
+    SpriteCreate(banner.element, banner.image, banner.mode, 0);
+    if (banner.mode == 3) SpriteSetFrame(banner.element, banner.image + 1);
+  }
+  BracketVoice(tn::kOutLine);
+  BracketSwitch(task, rex::GuestAddressOfFunction<&ResultStateLeave>());
+}
 
 REX_FUNC(BracketResultVoices);
 REX_FUNC(BracketResultWaitState);
@@ -114,3 +159,5 @@ REX_FUNC(BracketStageEnterState);
 REX_FUNC(BracketVoiceWaitState);
 REX_FUNC(BracketStageLoadState);
 REX_FUNC(BracketCurtainState);
+REX_FUNC(BracketCurtainFadeState);
+REX_FUNC(ResultStateOutFade);

@@ -25,9 +25,13 @@ void BracketResultVoices(uint32_t task);
 void BracketResultWaitState(uint32_t task);
 void BracketStageEnterState(uint32_t task);
 void BracketVoiceWaitState(uint32_t task);
-// The stage ceremony after a won final and the closing sequence after a loss.
+// The stage ceremony after a won final (its load state waits, logged, until it comes) and the closing
+// sequence after a loss (after the final its fade waits, logged, until it comes).
 void BracketStageLoadState(uint32_t task);
 void BracketCurtainState(uint32_t task);
+void BracketCurtainFadeState(uint32_t task);
+// The ending without award after a loss before the final: a black overlay, a result banner, the last line.
+void ResultStateOutFade(uint32_t task);
 void BracketStateDrawOrder(uint32_t task);
 void BracketStateRevealEntrants(uint32_t task);
 void BracketStateRevealPlayer(uint32_t task);

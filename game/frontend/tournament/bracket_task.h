@@ -16,6 +16,9 @@
 #include "game/sound/sound_commands.h"
 #include "rex/memory/guest_access.h"
 
+// The owner name of the screen's file words.
+inline constexpr std::string_view kBracketOwner = "bracket screen";
+
 inline rex::be<int32_t>& BracketWord(uint32_t task, int32_t word) {
   return *rex::GuestPtr<rex::be<int32_t>>(task + 48 + 4 * static_cast<uint32_t>(word));
 }

@@ -451,3 +451,29 @@ inline constexpr float kSparkS10 = 0.9f;
 inline constexpr float kSparkS11 = 0.8f;
 
 }  // namespace tournament
+
+namespace tournament {
+
+// The closing sequence: the curtain quad's far corner and depth, the
+// header's depths under it, the closing music, the dialog files, the
+// no-award ending's fade step and full opacity, its banner elements
+// (element, image, mode; the frame after the image for mode 3) and its line.
+inline constexpr int32_t kCurtainElement = 31;
+inline constexpr float kCurtainX = 640.0f;
+inline constexpr float kCurtainY = 480.0f;
+inline constexpr float kCurtainDepth = 50.0f;
+inline constexpr float kCurtainHeaderDepth = 60.0f;
+inline constexpr float kCurtainBannerHeaderDepth = 61.0f;
+inline constexpr uint32_t kClosingMusic = 1191;
+inline constexpr int32_t kDialogFile = 1328;
+inline constexpr int32_t kDialogTextFile = 2572;
+inline constexpr float kOutFadeStep = 1.0f / 32.0f;
+inline constexpr float kOutFadeFull = 0.75f;
+struct BannerElement {
+  int32_t element, image, mode;
+};
+inline constexpr BannerElement kOutBanner[8] = {{32, 17, 3},  {33, 19, 3},  {34, 21, 3},  {39, 23, 3},
+                                                {40, 25, -1}, {41, 26, -1}, {42, 27, -1}, {43, 28, -1}};
+inline constexpr uint32_t kOutLine = 1455;
+
+}  // namespace tournament

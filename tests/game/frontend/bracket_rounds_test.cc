@@ -2,13 +2,15 @@
 // tournament played from a drawn bracket through its matches, the battle's
 // result handed over as the scene argument, with the layout, the slide and
 // the pans at their frames, the announcer's lines queued for each result and
-// the way on to the next match, the stage ceremony or the closing sequence.
+// the way on to the next match, the stage ceremony or the closing sequence,
+// and the ending without award after a loss before the final.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "game/frontend/tournament/bracket_build.h"
+#include "game/frontend/tournament/bracket_exits.h"
 #include "game/frontend/tournament/bracket_progress.h"
 #include "game/frontend/tournament/bracket_states.h"
 #include "game/frontend/tournament/bracket_view.h"
@@ -142,9 +144,26 @@ TEST_F(BracketRoundsTest, ALostOrBothOutMatchQueuesItsLinesAndGoesToTheClosing) 
     const bool player_a = match->entrant_a == static_cast<int8_t>(gBracketWork->player_slot);
     EXPECT_EQ(match->state, c.result == 0 ? kBracketBothOut : player_a ? kBracketPlayerBWon : kBracketPlayerAWon);
     EXPECT_EQ(FramesUntil<&BracketCurtainState>(), 100);
+    // Out before the final: the curtain, the closing music, the overlay's fade and the result banner.
+    steps_.heard.clear();
+    Frame();
+    ASSERT_TRUE(In<&ResultStateOutFade>());
+    EXPECT_EQ(Heard("StreamPlay"), std::vector<std::string>{"StreamPlay(0,1191,0)"});
+    EXPECT_EQ(FramesUntil<&ResultStateLeave>(), 24) << "to full opacity by 1/32 a frame";
+    EXPECT_NE(SpriteGetStateIn(gBracketWork->screen_group, 32), kSpriteNone);
+    EXPECT_EQ(Lines().back(), 1455u);
     StepWatchScope watch(steps_);
     SceneScreenBRelease();
   }
+  // Lost in the final: the closing goes on towards the points with the dialog files requested.
+  *gBracketWork = BracketWork{};
+  Draw(0, 0x2468ACE1u);
+  Return(3, 1);
+  FramesUntil<&BracketCurtainState>();
+  Frame();
+  EXPECT_TRUE(In<&BracketCurtainFadeState>());
+  EXPECT_NE(gBracketDialogFiles->dialog_request, 0u);
+  EXPECT_NE(gBracketDialogFiles->text_request, 0u);
   EXPECT_NE(std::find(firsts.begin(), firsts.end(), 1450u), firsts.end());
   EXPECT_NE(std::find(firsts.begin(), firsts.end(), 1375u), firsts.end());
 }
