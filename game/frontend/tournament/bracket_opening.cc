@@ -21,6 +21,7 @@
 #include "game/ui/draw_list/draw_list_task.h"
 #include "game/ui/sprite/sprite_draw.h"
 #include "game/ui/sprite/sprite_elements.h"
+#include "game/ui/sprite/sprite_records.h"
 #include "game/ui/sprite/sprite_setters.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "game/core/tasks/task_create_named.h"
 #include "game/frontend/tournament/announce.h"
 #include "game/frontend/tournament/constants.h"
 #include "game/frontend/transition_models/transition_models.h"
 #include "game/frontend/widgets/stream_queue.h"
 #include "game/scene/flow/services/random_bits.h"
 #include "game/ui/sprite/sprite_elements.h"
+#include "game/ui/sprite/sprite_records.h"
 #include "tests/game/frontend/bracket_screen_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/support/live_tasks.h"

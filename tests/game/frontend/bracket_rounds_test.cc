@@ -19,6 +19,7 @@
 #include "game/scene/flow/services/random_bits.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_group.h"
+#include "game/ui/sprite/sprite_records.h"
 #include "tests/game/frontend/bracket_screen_fixture.h"
 
 namespace {
