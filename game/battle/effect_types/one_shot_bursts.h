@@ -1,7 +1,8 @@
-// The one-shot bursts: a whole burst of sprites and streak pairs launched at a
-// point in one call, with no node of their own, for the hit bursts of the
+// The one-shot bursts: a whole burst of sprites, streak pairs or models
+// launched in one call, with no node of their own: the hit bursts of the
 // sequence effects, the entries at reference point 1 and the script's large
-// burst. They spawn with whatever the spawn window holds.
+// burst spawn with whatever the spawn window holds; the character-coloured
+// bursts own theirs to the fighter's player and put the caller's window back.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,12 @@ void FxTimelineBigB(uint32_t position, uint32_t axis, uint32_t fighter, float sc
 void FxTimelineBigC(uint32_t position, uint32_t axis, uint32_t fighter, float scale);
 // The burst drawn with the fighter's player row, with sound 59.
 void FxTimelineBigD(uint32_t position, uint32_t fighter, float scale);
+// Eight sparks (A) or eight models in their own directions (B) at the fighter's reference point 1, in the
+// colours of characters 17 and 18 (none for another character).
+void FxTimelineHelperA(uint32_t fighter);
+void FxTimelineHelperB(uint32_t fighter);
+// Five bursts at the fighter's reference point 14, with whatever the spawn window holds.
+void FxTimelineHelperJ(uint32_t fighter);
 // At the fighter's reference point 1: the burst in the opponent's resources, and the large burst in set 2.
 void FxEntryBigDAtPoint1(uint32_t fighter);
 void FxEntryBigAtPoint1(uint32_t fighter);

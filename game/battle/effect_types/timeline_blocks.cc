@@ -27,6 +27,7 @@ constexpr uint32_t kTlModelBlockBytes = 144;
 uint32_t BlockBytes(TimelineSpawner spawner) {
   switch (spawner) {
     case TimelineSpawner::kSprites:
+    case TimelineSpawner::kSpinStreaks:
       return kTlSpriteBlockBytes;
     case TimelineSpawner::kStreaks:
       return kTlStreakBlockBytes;
@@ -87,6 +88,9 @@ void BurstSpawn(const TimelineBurst& burst, const TimelinePlace* place, uint32_t
       return;
     case TimelineSpawner::kModels:
       QVR1_STEP(FxSpawnD, burst.count, at, 0);
+      return;
+    case TimelineSpawner::kSpinStreaks:
+      QVR1_STEP(FxSpawnC, burst.count, at, direction, spread);
       return;
   }
 }

@@ -27,8 +27,8 @@ struct TimelineRow {
   uint32_t value;
 };
 
-// The spawners a burst can go to: sprites (A), straight streak pairs (B) and models (D).
-enum class TimelineSpawner : uint8_t { kSprites, kStreaks, kModels };
+// The spawners a burst can go to: sprites (A), straight streak pairs (B), models (D) and spinning streaks (C).
+enum class TimelineSpawner : uint8_t { kSprites, kStreaks, kModels, kSpinStreaks };
 
 struct TimelineBurst {
   TimelineSpawner spawner;

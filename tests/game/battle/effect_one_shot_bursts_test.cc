@@ -7,8 +7,8 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -17,6 +17,8 @@
 #include "game/battle/effect/fx_aim.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_hit_callback.h"
+#include "game/battle/effect/fx_launch_effects.h"
+#include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_sequence.h"
 #include "game/battle/effect_types/one_shot_bursts.h"
 #include "game/battle/fighter/fighter_work.h"
@@ -40,18 +42,22 @@ std::string Hex(const uint8_t* bytes, size_t n) {
 }
 
 // A spawner call as it was heard, in the reference's words: a direction equal to `axis` is "axis".
-std::string HeardSpawn(const char* name, StepArguments a, uint32_t axis) {
+// The models' spawner takes a word for its direction and no spread.
+std::string HeardSpawn(const std::string& name, StepArguments a, uint32_t axis) {
   const uint32_t block = std::get<uint32_t>(a[1]);
+  if (name == "FxSpawnD") {
+    return "spawn FxSpawnD " + std::to_string(std::get<int32_t>(a[0])) + " " + std::to_string(std::get<int32_t>(a[2])) +
+           " none " + Hex(rex::GuestPtr<uint8_t>(block), 144);
+  }
   const uint32_t direction = std::get<uint32_t>(a[2]);
-  const uint32_t spread = std::bit_cast<uint32_t>(std::get<float>(a[3]));
-  const size_t bytes = std::string(name) == "FxSpawnA" ? 112 : 128;
+  const bool along = direction != 0u && std::memcmp(rex::GuestPtr<Vec4>(direction), rex::GuestPtr<Vec4>(axis), 16) == 0;
   char head[96];
-  std::snprintf(head, sizeof(head), "spawn %s %d %s %08x ", name, std::get<int32_t>(a[0]),
-                direction == 0u                                                   ? "0"
-                : std::memcmp(rex::GuestPtr<Vec4>(direction), rex::GuestPtr<Vec4>(axis), sizeof(Vec4)) == 0 ? "axis"
-                                                                                        : "other",
-                spread);
-  return head + Hex(rex::GuestPtr<uint8_t>(block), bytes);
+  std::snprintf(head, sizeof(head), "spawn %s %d %s %08x ", name.c_str(), std::get<int32_t>(a[0]),
+                direction == 0u ? "0"
+                : along         ? "axis"
+                                : "other",
+                std::bit_cast<uint32_t>(std::get<float>(a[3])));
+  return head + Hex(rex::GuestPtr<uint8_t>(block), name == "FxSpawnB" ? 128 : 112);
 }
 
 class OneShotBurstTest : public qvr1::testing::EffectTest {
@@ -60,9 +66,10 @@ class OneShotBurstTest : public qvr1::testing::EffectTest {
     EffectTest::SetUp();
     for (uint32_t k = 0; k < 32; ++k) {
       gFxSpawnContext->common.chunks[k] = 0xC0000000u | k;
-      for (uint32_t p = 0; p < 2; ++p) FxPlayerRecordOf(static_cast<int32_t>(p)).file.chunks[k] = 0xD0000000u | p << 8 | k;
+      for (uint32_t p = 0; p < 2; ++p)
+        FxPlayerRecordOf(static_cast<int32_t>(p)).file.chunks[k] = 0xD0000000u | p << 8 | k;
     }
-    for (const char* name : {"FxSpawnA", "FxSpawnB"}) {
+    for (const char* name : {"FxSpawnA", "FxSpawnB", "FxSpawnC", "FxSpawnD"}) {
       recorder_.stand_ins[name] = [this, name](StepArguments a) -> std::optional<StepValue> {
         heard_.push_back(HeardSpawn(name, a, axis_));
         return StepValue{std::monostate{}};
@@ -102,6 +109,8 @@ TEST_F(OneShotBurstTest, EachBurstHandsItsSpawnersTheBlocksOfItsTables) {
   }
   rex::GuestLocal<Vec4> position;
   *position = Vec4{10.5f, -2.25f, 3.0f, 1.0f};
+  Fighter(1).ref_points[1] = *position;
+  Fighter(1).ref_points[14] = *position;
   rex::GuestLocal<Vec4> along;
   *along = Vec4{0.0f, 1.0f, 0.0f, 0.0f};
   axis_ = along.address();
@@ -126,7 +135,7 @@ TEST_F(OneShotBurstTest, EachBurstHandsItsSpawnersTheBlocksOfItsTables) {
       calls.back().expected.push_back(word == "sound" ? line + " bank 2" : line);
     }
   }
-  ASSERT_EQ(calls.size(), 9u);
+  ASSERT_EQ(calls.size(), 16u);
   const uint32_t at = position.address();
   const uint32_t axis = axis_;
   for (const Call& c : calls) {
@@ -136,6 +145,10 @@ TEST_F(OneShotBurstTest, EachBurstHandsItsSpawnersTheBlocksOfItsTables) {
       if (c.routine == "bigb") FxTimelineBigB(at, axis, FxFighterOf(c.arg), c.scale);
       if (c.routine == "bigc") FxTimelineBigC(at, axis, FxFighterOf(c.arg), c.scale);
       if (c.routine == "bigd") FxTimelineBigD(at, FxFighterOf(c.arg), c.scale);
+      Fighter(1).character = static_cast<int16_t>(c.arg);
+      if (c.routine == "helper_a") FxTimelineHelperA(FxFighterOf(1));
+      if (c.routine == "helper_b") FxTimelineHelperB(FxFighterOf(1));
+      if (c.routine == "helper_j") FxTimelineHelperJ(FxFighterOf(1));
     });
     ASSERT_EQ(heard.size(), c.expected.size());
     for (size_t i = 0; i < heard.size(); ++i) EXPECT_EQ(heard[i], c.expected[i]) << "call " << i + 1;
@@ -185,11 +198,43 @@ TEST_F(OneShotBurstTest, TheEntriesPlayAtReferencePointOneTheSecondInTheOpponent
   Fighter(0).ref_points[1] = Vec4{4.0f, 5.0f, 6.0f, 1.0f};
   rex::GuestLocal<Vec4> point;
   FighterGetRefPoint(point.address(), fighter, 1);
-  EXPECT_EQ(Heard([&] { FxEntryBigAtPoint1(fighter); }),
-            Heard([&] { FxTimelineBig(point.address(), 0u, 2, 1.0f); }));
+  EXPECT_EQ(Heard([&] { FxEntryBigAtPoint1(fighter); }), Heard([&] { FxTimelineBig(point.address(), 0u, 2, 1.0f); }));
   const std::vector<std::string> entry = Heard([&] { FxEntryBigDAtPoint1(fighter); });
   EXPECT_EQ(entry, Heard([&] { FxTimelineBigD(point.address(), FxFighterOf(1), 1.0f); }));
   EXPECT_NE(entry, Heard([&] { FxTimelineBigD(point.address(), fighter, 1.0f); }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OneShotBurstTest, TheCharacterColouredBurstsPutBackTheCallersSpawnWindow) {
+  recorder_.stand_ins.clear();
+  // A caller's window (player 0, kind 8) open around a character-coloured burst of fighter 1.
+  FxSpawnContext& context = *gFxSpawnContext;
+  for (void (*helper)(uint32_t) : {&FxTimelineHelperA, &FxTimelineHelperB}) {
+    FxListsReset();
+    context.spawn_owner = 1u;
+    context.spawn_id = 0u;
+    context.spawn_kind = 8u;
+    helper(FxFighterOf(1));
+    const std::vector<uint32_t> burst = LiveNodes();
+    ASSERT_FALSE(burst.empty());
+    for (const uint32_t node : burst) {
+      EXPECT_EQ(FxNodeAt(node).id, 1);
+      EXPECT_EQ(FxNodeAt(node).kind, kFxKindPlayerSubEffect);
+    }
+    EXPECT_EQ(uint32_t{context.spawn_owner}, 1u);
+    // The caller's next sub-effect is still its own.
+    FxTimelineHelperJ(FxFighterOf(1));
+    const std::vector<uint32_t> after = LiveNodes();
+    ASSERT_GT(after.size(), burst.size());
+    for (size_t i = burst.size(); i < after.size(); ++i) {
+      EXPECT_EQ(FxNodeAt(after[i]).id, 0);
+      EXPECT_EQ(FxNodeAt(after[i]).kind, 8);
+    }
+  }
+  context.spawn_owner = 0u;
 }
 
 }  // namespace

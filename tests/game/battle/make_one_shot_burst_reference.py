@@ -9,9 +9,12 @@ left cleared.
 
 Lines of the output:
   image A...                          the image addresses the bursts read
-  call ROUTINE ARG SCALE              ARG: the colour set or the player
+  call ROUTINE ARG SCALE              ARG: the colour set, the player or the
+                                      character (the character-coloured bursts
+                                      and the five-layer burst run for player 1)
   spawn SPAWNER COUNT DIRECTION SPREAD BLOCK   DIRECTION: axis or 0; SPREAD
-                                      the float's bits; BLOCK the block's bytes
+                                      the float's bits (none for the models);
+                                      BLOCK the block's bytes
   sound N                             the sound the call requests
 """
 import argparse
@@ -20,9 +23,9 @@ import struct
 import numpy as np
 
 POSITION = (10.5, -2.25, 3.0, 1.0)
-SOUNDS = {'big': 42, 'bigb': None, 'bigc': 43, 'bigd': 59}
-BLOCK_BYTES = {'FxSpawnA': 112, 'FxSpawnB': 128}
-RESOURCE_AT = {'FxSpawnA': 92, 'FxSpawnB': 104}
+SOUNDS = {'big': 42, 'bigb': None, 'bigc': 43, 'bigd': 59, 'helper_a': None, 'helper_b': None, 'helper_j': None}
+BLOCK_BYTES = {'FxSpawnA': 112, 'FxSpawnB': 128, 'FxSpawnC': 112, 'FxSpawnD': 144}
+RESOURCE_AT = {'FxSpawnA': 92, 'FxSpawnB': 104, 'FxSpawnC': 92}
 # The streak steps' fixed words, which the schedules give in the spawner's own table.
 STREAK_WORDS = {108: ('w', 0x11100), 112: ('w', 1), 116: ('h', 1)}
 
@@ -609,6 +612,56 @@ DATA = {'big': {'sets': {0: [[1, 48, ('i', 0x8201B774)], [1, 52, ('i', 0x8200097
                      'spread': 0x8201C9BC}]}}
 
 
+def one(address):
+    return ('i', address)
+
+
+ONE, ZERO = 0x820007A4, 0x820007CC
+STD = 0x8201C9BC
+
+
+def sprite(count, resource, param, blend, flags, cells, spawner='FxSpawnA'):
+    fields = {at: one(a) for at, a in cells.items()}
+    fields.update({88: ('h', blend), 90: ('h', flags), 96: ('w', param)})
+    return {'spawner': spawner, 'count': count, 'direction': 0, 'spread': STD, 'resource': (resource, 'common'),
+            'fields': fields}
+
+
+def tint(at, first, second):
+    return [(1, at + 4 * i, one(a)) for i, a in enumerate(first)] + \
+        [(1, at + 16 + 4 * i, one(a)) for i, a in enumerate(second)]
+
+
+# The character-coloured bursts (at reference point 1) and the five-layer burst (at reference point 14).
+DATA['helper_a'] = {
+    'steps': [sprite(8, 11, 0x11120, 1, 0, {16: 0x8201CE18, 20: 0x8201B1EC, 32: 0x8201B220, 36: ONE,
+                                             80: 0x8201B1EC, 84: 0x82024190})],
+    'characters': {17: tint(48, (0x8201B1EC, 0x820009F8, ONE), (ZERO, 0x82000A04, ONE)),
+                   18: tint(48, (ONE, 0x8201B1EC, 0x820009F8), (ONE, 0x82000A04, ZERO)), 19: []}}
+DATA['helper_b'] = {
+    'steps': [{'spawner': 'FxSpawnD', 'count': 8, 'direction': 0, 'spread': None, 'resource': None,
+               'fields': {32: one(0x8201B790), 36: one(0x820009F0), 48: one(0x820241C0), 52: one(0x8201B1EC),
+                          56: one(0x8201B1EC), 60: one(ONE), 64: one(0x82024140), 68: one(0x8201CB90),
+                          72: one(0x8201CB90), 76: one(ONE), 112: one(ONE), 116: one(0x82023EFC), 120: ('w', 2),
+                          132: ('h', 1), 134: ('h', 4)}}],
+    'characters': {17: tint(80, (0x820009F8, 0x82000978, ONE), (0x82000A04, 0x8201CB88, ONE)),
+                   18: tint(80, (ONE, 0x820009F8, 0x82000978), (ONE, 0x8201CB88, 0x82000A04)), 19: []}}
+DATA['helper_j'] = {'steps': [
+    sprite(1, 13, 0x11140, 1, 5, {16: 0x820241BC, 36: 0x82023F88, 40: 0x82023EFC, 48: 0x8201CB88, 52: ZERO,
+                                  56: 0x82000A04, 64: 0x8201B1EC, 68: 0x82000A04, 72: 0x82000A00, 80: 0x820009F4,
+                                  84: 0x820240F0}),
+    sprite(1, 10, 0x11110, 1, 5, {16: 0x820241BC, 32: 0x8201C588, 36: 0x8201B774, 40: 0x82023EFC, 48: ZERO,
+                                  52: ZERO, 56: ZERO, 64: 0x8201B1EC, 68: 0x82000A04, 72: 0x82000A00,
+                                  80: 0x820009F4, 84: 0x820240F0}),
+    sprite(2, 11, 0x11120, 1, 4, {16: 0x82000984, 32: 0x82000D6C, 36: 0x82024148, 48: ONE, 52: 0x82000978,
+                                  56: ONE, 64: 0x82000978, 68: 0x82000A00, 72: 0x8201B1EC, 80: ONE, 84: 0x8201D01C}),
+    sprite(1, 11, 0x11120, 1, 0, {16: 0x82000984, 32: 0x8201B19C, 48: 0x8201B1EC, 52: 0x82000A04, 56: 0x8201CB88,
+                                  80: ONE, 84: 0x8201D01C}),
+    sprite(8, 8, 0x11000, 1, 1, {16: 0x82000984, 20: 0x820007D0, 24: 0x820241BC, 36: 0x82000A00, 40: 0x82000A00,
+                                 48: 0x820007D4, 52: ZERO, 56: 0x8201CB88, 60: ONE, 64: ONE, 68: 0x820009FC,
+                                 72: 0x820009FC, 76: ZERO, 80: ONE, 84: 0x820240F0}, spawner='FxSpawnC')]}
+
+
 def image(address):
     return np.float32(address - 0x82000000)
 
@@ -625,8 +678,9 @@ def block(step, colours, scale, player):
     if step['spawner'] == 'FxSpawnB':
         for at, cell in STREAK_WORDS.items():
             fields.setdefault(at, cell)
-    index, row = step['resource']
-    fields[RESOURCE_AT[step['spawner']]] = ('w', resource(index, row, player))
+    if step['resource'] is not None:
+        index, row = step['resource']
+        fields[RESOURCE_AT[step['spawner']]] = ('w', resource(index, row, player))
     for at, cell in fields.items():
         if cell is None:
             continue
@@ -646,11 +700,11 @@ def play(lines, name, arg, scale, colour_set, player):
     routine = DATA[name]
     lines.append(f'call {name} {arg} {float(scale).hex()}')
     for n, step in enumerate(routine['steps'], start=1):
-        colours = {}
-        if 'sets' in routine:
-            colours = {at: cell for m, at, cell in routine['sets'][colour_set] if m == n}
-        spread = struct.unpack('>I', struct.pack('>f', image(step['spread'])))[0]
-        lines.append(f"spawn {step['spawner']} {step['count']} {step['direction']} {spread:08x} "
+        rows = routine['sets'][colour_set] if 'sets' in routine else routine.get('characters', {}).get(arg, [])
+        colours = {at: cell for m, at, cell in rows if m == n}
+        spread = 'none' if step['spread'] is None else \
+            '%08x' % struct.unpack('>I', struct.pack('>f', image(step['spread'])))[0]
+        lines.append(f"spawn {step['spawner']} {step['count']} {step['direction']} {spread} "
                      f"{block(step, colours, scale, player)}")
     if SOUNDS[name] is not None:
         lines.append(f'sound {SOUNDS[name]}')
@@ -662,7 +716,7 @@ def addresses():
         cells = [c for st in routine['steps'] for c in st['fields'].values()]
         cells += [c for rows in routine.get('sets', {}).values() for _, _, c in rows]
         seen |= {c[1] for c in cells if c is not None and c[0] in 'ix'}
-        seen |= {st['spread'] for st in routine['steps']}
+        seen |= {st['spread'] for st in routine['steps'] if st['spread'] is not None}
     return sorted(seen)
 
 
@@ -678,6 +732,10 @@ def main():
         play(lines, 'bigb', player, 1.5, None, player)
         play(lines, 'bigd', player, 1.5, None, player)
     play(lines, 'bigc', 0, 1.5, None, 0)
+    for character in (17, 18, 19):
+        play(lines, 'helper_a', character, 1.0, None, 1)
+        play(lines, 'helper_b', character, 1.0, None, 1)
+    play(lines, 'helper_j', 0, 1.0, None, 1)
     with open(args.out, 'w') as f:
         f.write('\n'.join(lines) + '\n')
 
