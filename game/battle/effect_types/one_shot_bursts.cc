@@ -58,14 +58,14 @@ constexpr ColourRows SpriteColours(Colour first, Colour second) { return Colours
 constexpr ColourRows StreakColours(Colour first, Colour second) { return Colours(64, first, second); }
 
 // A sprite step: motion, size and alpha cells, blend, and its resource in the common or the player row.
-struct Sprites {
+struct SpriteStep {
   Cell life, speed, accel, gravity, size, size_speed, size_accel, alpha, alpha_speed;
   uint16_t blend;
   int32_t resource;
   bool player_row;
   uint32_t param;
 };
-constexpr std::array<TimelineRow, 13> SpriteRows(const Sprites& s) {
+constexpr std::array<TimelineRow, 13> SpriteRows(const SpriteStep& s) {
   return {
       CellRow(16, s.life),
       CellRow(20, s.speed),
@@ -82,13 +82,13 @@ constexpr std::array<TimelineRow, 13> SpriteRows(const Sprites& s) {
       TlWord(96, s.param)};
 }
 // A streak-pair step: life, the distances, their changes and the half widths, alpha and its change.
-struct Streaks {
+struct StreakStep {
   Cell life, inner, outer, inner_speed, outer_speed, inner_accel, outer_accel, inner_width, outer_width, alpha,
       alpha_speed;
 };
 constexpr int32_t kStreakResource = 9;
 constexpr uint32_t kStreakParam = 0x11100;
-constexpr std::array<TimelineRow, 15> StreakRows(const Streaks& s) {
+constexpr std::array<TimelineRow, 15> StreakRows(const StreakStep& s) {
   return {CellRow(16, s.life),
           CellRow(20, s.inner),
           CellRow(24, s.outer),
