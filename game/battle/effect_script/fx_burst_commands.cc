@@ -188,7 +188,9 @@ uint32_t FxCmdSpawnFPointFade(uint32_t /*work*/, uint32_t thread) {
 
 uint32_t FxCmdSpawnB(uint32_t /*work*/, uint32_t thread) { return StreakBurst(thread, false, "streak burst"); }
 
-uint32_t FxCmdSpawnBFlags(uint32_t /*work*/, uint32_t thread) { return StreakBurst(thread, true, "flagged streak burst"); }
+uint32_t FxCmdSpawnBFlags(uint32_t /*work*/, uint32_t thread) {
+  return StreakBurst(thread, true, "flagged streak burst");
+}
 
 uint32_t FxCmdSpawnD(uint32_t /*work*/, uint32_t thread) {
   const ScriptBlock b(thread, kModelBytesD);

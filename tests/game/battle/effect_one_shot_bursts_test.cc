@@ -18,6 +18,7 @@
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_hit_callback.h"
 #include "game/battle/effect/fx_launch_effects.h"
+#include "game/battle/effect/fx_life.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_sequence.h"
 #include "game/battle/effect_types/one_shot_bursts.h"
