@@ -15,11 +15,13 @@
 // effect records, the effect nodes, the sequences and the shots from the same
 // words; the interpreter task's hooks must stay theirs or none. The
 // sub-effect commands place models and throw bursts from the same words, the
-// large burst among them, and their nodes run in the frame. Host memory
+// large burst among them (whose sound requests are taken over: the harness has
+// no sound driver), and their nodes run in the frame. Host memory
 // outside guest memory is never touched (AddressSanitizer).
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 #include "bench/guest_fuzz.h"
 #include "bench/script_command_fuzz.h"
@@ -42,6 +44,7 @@
 #include "game/core/camera/camera_record.h"
 #include "game/core/constants.h"
 #include "game/core/math/matrix_stack.h"
+#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/script/engine/dispatch.h"
 #include "game/script/engine/script_context.h"
@@ -77,6 +80,16 @@ constexpr uint32_t kBattleCommands[] = {
     kScriptCmdFxShotHomeAll, kScriptCmdFxShotKillAll, kScriptCmdFxSpawnEGround, kScriptCmdFxSpawnEPoint,
     kScriptCmdFxSpawnFPoint, kScriptCmdFxSpawnFPointFade, kScriptCmdFxSpawnB, kScriptCmdFxSpawnBFlags,
     kScriptCmdFxSpawnD, kScriptCmdFxSpawnA, kScriptCmdFxSpawnC, kScriptCmdFxTimelineBig};
+
+// The sound driver is not part of this harness: the bursts' sound requests are taken over, every other step
+// runs.
+class SoundSink : public StepWatcher {
+ public:
+  std::optional<StepValue> Hear(const StepCall& step) override {
+    if (step.name == "SoundCommandReplayCue") return StepValue{std::monostate{}};
+    return std::nullopt;
+  }
+};
 
 struct Harness {
   Harness() {
@@ -121,6 +134,8 @@ struct Harness {
   rex::GuestThreadScope thread;
   uint32_t context = 0;
   uint32_t camera = 0;
+  SoundSink sink;
+  StepWatchScope watch{sink};
 };
 
 // Every list linked both ways and counted, and no more nodes than the pool has.
