@@ -134,6 +134,20 @@ uint32_t ModelF(uint32_t thread, bool fade, const char* command) {
   return kScriptContinue;
 }
 
+// Where the sprite and spinning-streak commands keep their words: the position's x, the life, the first
+// motion word, the first words of the two colours, the alpha, and how many words a colour has.
+struct SpriteLayout {
+  uint32_t position, life, motion, colour, colour_end, alpha, colour_words;
+};
+void SpriteWords(const ScriptBlock& b, const SpriteLayout& l) {
+  b.Vec(0, l.position, qvr1::core::ImageOne());
+  b.Life(16, l.life);
+  b.Down(20, l.motion, 6);
+  b.Down(48, l.colour, l.colour_words);
+  b.Down(64, l.colour_end, l.colour_words);
+  b.Down(80, l.alpha, 2);
+}
+
 // The streak-pair commands; the one with a flags word has every other word one further.
 uint32_t StreakBurst(uint32_t thread, bool flags, const char* command) {
   const uint32_t more = flags ? 1 : 0;
@@ -215,12 +229,7 @@ uint32_t FxCmdSpawnA(uint32_t /*work*/, uint32_t thread) {
   const ScriptBlock b(thread, kSpriteBytes);
   const int32_t count = b.Arg(20);
   if (!CountKnown(count, "sprite burst")) return kScriptContinue;
-  b.Vec(0, 19, qvr1::core::ImageOne());
-  b.Life(16, 21);
-  b.Down(20, 16, 6);
-  b.Down(48, 10, 3);
-  b.Down(64, 7, 3);
-  b.Down(80, 4, 2);
+  SpriteWords(b, {19, 21, 16, 10, 7, 4, 3});
   b.Half(88, static_cast<uint32_t>(b.Arg(1)));
   b.Half(90, static_cast<uint32_t>(b.Arg(2)) | kFadeFlag);
   const uint32_t kind = static_cast<uint32_t>(b.Arg(0));
@@ -233,12 +242,7 @@ uint32_t FxCmdSpawnC(uint32_t /*work*/, uint32_t thread) {
   const ScriptBlock b(thread, kSpriteBytes);
   const int32_t count = b.Arg(21);
   if (!CountKnown(count, "spinning streak burst")) return kScriptContinue;
-  b.Vec(0, 20, qvr1::core::ImageOne());
-  b.Life(16, 22);
-  b.Down(20, 17, 6);
-  b.Down(48, 11, 4);
-  b.Down(64, 7, 4);
-  b.Down(80, 3, 2);
+  SpriteWords(b, {20, 22, 17, 11, 7, 3, 4});
   b.Half(88, 1u);
   b.Half(90, static_cast<uint32_t>(b.Arg(1)));
   KindFromOne(b, 92);

@@ -26,6 +26,7 @@ constexpr uint32_t kSeqZero = 0x820007CC;
 constexpr uint32_t kAimLimit = 0x8201B240;
 constexpr uint32_t kLevelScale = 0x82023F88;
 constexpr uint32_t kStartLife = 0x8201CAA4;
+constexpr uint32_t kStartLength = 0x820241A0;
 constexpr uint32_t kHitScale = 0x820009F4;
 constexpr int16_t kBonusLevel = 2;
 constexpr int32_t kBonusStep = 16;
@@ -80,43 +81,55 @@ void SetLook(uint32_t work, const EntryLook& look, float scale) {
   w.colour_b = *rex::GuestPtr<Vec4>(ColourRow(look.colour_b));
 }
 
+// The sequence of the entries at points 15 and 14, with its hit values and look; false when none could start.
+bool StartLooked(uint32_t fighter, const EntryLevel& l, int32_t point, uint32_t kind, const EntryLook& look) {
+  const EntryStart start(fighter, point, kStartLength);
+  const uint32_t work = FxSequenceStart(fighter, start.origin.address(), start.aim.address(), kStartMode, kStartState,
+                                        FxImageFloat(kStartLife));
+  if (work == 0u) return false;
+  RecordHit(work, l.hit_value, kind, l.scale * FxImageFloat(kHitScale));
+  SetLook(work, look, l.scale);
+  return true;
+}
+
 // At level 2 or more, the bonus on step 16.
 void BonusTail(uint32_t fighter, const EntryLevel& l, int32_t step, int32_t point, int32_t colour_set) {
   if (l.level >= kBonusLevel && step == kBonusStep) QVR1_STEP(FxTimelineHelperG, fighter, point, colour_set);
 }
 
 // The two sparks of the point-15 entry's step 1.
-constexpr std::array kSpark1 = {
-    TlImage(16, 0x8201CF98), TlImage(32, 0x820009E0), TlImage(36, 0x82000A04), TlImage(48, kSeqOne),
-    TlImage(52, kSeqOne),       TlImage(56, 0x820007D4), TlImage(80, kSeqOne),       TlImage(84, 0x82023EFC),
-    TlHalf(88, 1),           TlCommon(92, 11),        TlWord(96, 0x11120),     TlPoint(0, 15)};
-constexpr std::array kSpark2 = {
-    TlImage(16, 0x8201CF98), TlImage(20, 0x82023FB0), TlImage(32, 0x8201B19C), TlImage(48, 0x8201B1EC),
-    TlImage(52, 0x820007D4), TlImage(56, 0x8201CB88), TlImage(80, kSeqOne),       TlImage(84, 0x82024144),
-    TlHalf(88, 1),           TlCommon(92, 11),        TlWord(96, 0x11120),     TlPoint(0, 15)};
+constexpr std::array kSpark1 = {TlImage(16, 0x8201CF98), TlImage(32, 0x820009E0), TlImage(36, 0x82000A04),
+                                TlImage(48, kSeqOne),    TlImage(52, kSeqOne),    TlImage(56, 0x820007D4),
+                                TlImage(80, kSeqOne),    TlImage(84, 0x82023EFC), TlHalf(88, 1),
+                                TlCommon(92, 11),        TlWord(96, 0x11120),     TlPoint(0, 15)};
+constexpr std::array kSpark2 = {TlImage(16, 0x8201CF98), TlImage(20, 0x82023FB0), TlImage(32, 0x8201B19C),
+                                TlImage(48, 0x8201B1EC), TlImage(52, 0x820007D4), TlImage(56, 0x8201CB88),
+                                TlImage(80, kSeqOne),    TlImage(84, 0x82024144), TlHalf(88, 1),
+                                TlCommon(92, 11),        TlWord(96, 0x11120),     TlPoint(0, 15)};
 constexpr std::array<TimelineBurst, 2> kSeqSparks = {{{S::kSprites, 1, kSpark1}, {S::kSprites, 1, kSpark2}}};
 
 // The aimed entry's glow and models at point 15 on step 0, and its sparks at point 14 on step 1.
 constexpr std::array kAimedGlow = {
-    TlImage(16, 0x8201B220), TlImage(20, kSeqZero),      TlImage(24, kSeqZero),      TlImage(28, kSeqZero),
+    TlImage(16, 0x8201B220), TlImage(20, kSeqZero),   TlImage(24, kSeqZero),   TlImage(28, kSeqZero),
     TlImage(32, 0x820009F0), TlImage(36, 0x8202425C), TlImage(40, 0x82024258), TlImage(48, kSeqOne),
-    TlImage(52, kSeqOne),       TlImage(56, kSeqOne),       TlImage(64, kSeqOne),       TlImage(68, kSeqOne),
-    TlImage(72, kSeqOne),       TlImage(80, kSeqOne),       TlImage(84, 0x820240F0), TlHalf(88, 1),
+    TlImage(52, kSeqOne),    TlImage(56, kSeqOne),    TlImage(64, kSeqOne),    TlImage(68, kSeqOne),
+    TlImage(72, kSeqOne),    TlImage(80, kSeqOne),    TlImage(84, 0x820240F0), TlHalf(88, 1),
     TlHalf(90, 4),           TlPlayer(92, 9),         TlWord(96, 0x13640),     TlPoint(0, 15)};
-constexpr std::array kAimedModels = {
-    TlImage(32, 0x82000984),  TlImage(36, 0x820009F0), TlImage(48, kSeqOne),        TlImage(52, 0x8201CB88),
-    TlImage(56, 0x8201CB88),  TlImage(60, kSeqOne),       TlImage(64, kSeqZero),       TlImage(68, 0x8201CCAC),
-    TlImage(72, 0x8201CCAC),  TlImage(76, kSeqOne),       TlImage(80, kSeqOne),        TlImage(84, kSeqOne),
-    TlImage(88, kSeqOne),        TlImage(96, kSeqOne),       TlImage(100, kSeqOne),       TlImage(104, kSeqOne),
-    TlImage(112, kSeqOne),       TlImage(116, 0x82024144), TlWord(120, 1),          TlHalf(132, 1),
-    TlHalf(134, 4),           TlPoint(0, 15)};
+constexpr std::array kAimedModels = {TlImage(32, 0x82000984), TlImage(36, 0x820009F0), TlImage(48, kSeqOne),
+                                     TlImage(52, 0x8201CB88), TlImage(56, 0x8201CB88), TlImage(60, kSeqOne),
+                                     TlImage(64, kSeqZero),   TlImage(68, 0x8201CCAC), TlImage(72, 0x8201CCAC),
+                                     TlImage(76, kSeqOne),    TlImage(80, kSeqOne),    TlImage(84, kSeqOne),
+                                     TlImage(88, kSeqOne),    TlImage(96, kSeqOne),    TlImage(100, kSeqOne),
+                                     TlImage(104, kSeqOne),   TlImage(112, kSeqOne),   TlImage(116, 0x82024144),
+                                     TlWord(120, 1),          TlHalf(132, 1),          TlHalf(134, 4),
+                                     TlPoint(0, 15)};
 constexpr std::array<TimelineBurst, 2> kAimedBursts = {{{S::kSprites, 1, kAimedGlow}, {S::kModels, 8, kAimedModels}}};
-constexpr std::array kAimedSparkRows = {
-    TlImage(16, 0x8201CB40), TlImage(20, 0x8201CCE8), TlImage(32, kSeqOne),       TlImage(36, 0x8202423C),
-    TlImage(40, 0x82024144), TlImage(48, 0x820007D4), TlImage(52, 0x820007D4), TlImage(56, 0x820007D4),
-    TlImage(64, kSeqOne),       TlImage(68, kSeqOne),       TlImage(72, kSeqOne),       TlImage(80, 0x820009FC),
-    TlImage(84, 0x820240F0), TlHalf(88, 1),           TlHalf(90, 4),           TlCommon(92, 10),
-    TlWord(96, 0x11110),     TlPoint(0, 14)};
+constexpr std::array kAimedSparkRows = {TlImage(16, 0x8201CB40), TlImage(20, 0x8201CCE8), TlImage(32, kSeqOne),
+                                        TlImage(36, 0x8202423C), TlImage(40, 0x82024144), TlImage(48, 0x820007D4),
+                                        TlImage(52, 0x820007D4), TlImage(56, 0x820007D4), TlImage(64, kSeqOne),
+                                        TlImage(68, kSeqOne),    TlImage(72, kSeqOne),    TlImage(80, 0x820009FC),
+                                        TlImage(84, 0x820240F0), TlHalf(88, 1),           TlHalf(90, 4),
+                                        TlCommon(92, 10),        TlWord(96, 0x11110),     TlPoint(0, 14)};
 constexpr TimelineBurst kAimedSparks{S::kSprites, 2, kAimedSparkRows};
 
 }  // namespace
@@ -124,12 +137,7 @@ constexpr TimelineBurst kAimedSparks{S::kSprites, 2, kAimedSparkRows};
 void FxSeqStartAtPoint15(uint32_t fighter, int32_t /*code*/, int32_t step) {
   const EntryLevel l = LevelOf(fighter);
   if (step == 0) {
-    const EntryStart start(fighter, 15, 0x820241A0);
-    const uint32_t work = FxSequenceStart(fighter, start.origin.address(), start.aim.address(), kStartMode,
-                                          kStartState, FxImageFloat(kStartLife));
-    if (work == 0u) return;
-    RecordHit(work, l.hit_value, 0, l.scale * FxImageFloat(kHitScale));
-    SetLook(work, {0x820009FC, 0x820009E0, 0, 0}, l.scale);
+    if (!StartLooked(fighter, l, 15, 0, {0x820009FC, 0x820009E0, 0, 0})) return;
     QVR1_STEP(FxTimelineHelperC, fighter, 15, ColourRow(4), l.scale * FxImageFloat(0x82000978));
     QVR1_STEP(FxTimelineHelperD, fighter, 15, ColourRow(0), l.scale);
   } else if (step == 1) {
@@ -141,12 +149,7 @@ void FxSeqStartAtPoint15(uint32_t fighter, int32_t /*code*/, int32_t step) {
 void FxSeqStartAtPoint14(uint32_t fighter, int32_t /*code*/, int32_t step) {
   const EntryLevel l = LevelOf(fighter);
   if (step == 0) {
-    const EntryStart start(fighter, 14, 0x820241A0);
-    const uint32_t work = FxSequenceStart(fighter, start.origin.address(), start.aim.address(), kStartMode,
-                                          kStartState, FxImageFloat(kStartLife));
-    if (work == 0u) return;
-    RecordHit(work, l.hit_value, 1, l.scale * FxImageFloat(kHitScale));
-    SetLook(work, {0x82000A00, 0x820009E4, 1, 4}, l.scale);
+    if (!StartLooked(fighter, l, 14, 1, {0x82000A00, 0x820009E4, 1, 4})) return;
   } else if (step == 2) {
     QVR1_STEP(FxTimelineHelperJ, fighter);
   }
@@ -171,8 +174,8 @@ void FxSeqStartAimedAtPoint15(uint32_t fighter, int32_t /*code*/, int32_t step) 
 void FxSeqStartAtPoint19(uint32_t fighter, int32_t /*code*/, int32_t step) {
   if (step != 0) return;
   const EntryStart start(fighter, 19, 0x820241C0);
-  const uint32_t work = FxSequenceStartTrail(fighter, start.origin.address(), start.aim.address(), kStartMode,
-                                             FxImageFloat(kStartLife));
+  const uint32_t work =
+      FxSequenceStartTrail(fighter, start.origin.address(), start.aim.address(), kStartMode, FxImageFloat(kStartLife));
   if (work == 0u) return;
   RecordHit(work, LevelOf(fighter).hit_value, 4, FxImageFloat(kSeqOne));
 }

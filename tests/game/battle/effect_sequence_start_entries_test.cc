@@ -29,18 +29,19 @@ class SequenceStartEntriesTest : public qvr1::testing::EffectTest {
  protected:
   void SetUp() override {
     EffectTest::SetUp();
-    for (const uint32_t a : {0x82023F88u, 0x820009F4u, 0x820009FCu, 0x820009E0u, 0x82000A00u, 0x820009E4u, 0x82000978u,
-                             0x8201CAA4u}) {
+    for (const uint32_t a :
+         {0x82023F88u, 0x820009F4u, 0x820009FCu, 0x820009E0u, 0x82000A00u, 0x820009E4u, 0x82000978u, 0x8201CAA4u}) {
       rex::Store<float>(a, ImageValue(a));
     }
     for (uint32_t k = 0; k < 5 * 4; ++k) rex::Store<float>(qvr1::fx::kColourTable + 4 * k, 100.0f + k);
     // The glow's resource word, which an uncleared model block would keep as its colour's w.
     FxPlayerRecordOf(1).file.chunks[9] = 0xD0000109u;
-    for (const char* name : {"FxSpawnA", "FxSpawnD", "FxTimelineHelperC", "FxTimelineHelperD", "FxTimelineHelperG",
-                             "FxTimelineHelperJ"}) {
+    for (const char* name :
+         {"FxSpawnA", "FxSpawnD", "FxTimelineHelperC", "FxTimelineHelperD", "FxTimelineHelperG", "FxTimelineHelperJ"}) {
       recorder_.stand_ins[name] = [this, name](StepArguments a) -> std::optional<StepValue> {
         heard_.push_back(name);
-        if (std::string(name) == "FxSpawnD") std::memcpy(models_, rex::GuestPtr<uint8_t>(std::get<uint32_t>(a[1])), 144);
+        if (std::string(name) == "FxSpawnD")
+          std::memcpy(models_, rex::GuestPtr<uint8_t>(std::get<uint32_t>(a[1])), 144);
         return StepValue{std::monostate{}};
       };
     }
@@ -73,12 +74,33 @@ TEST_F(SequenceStartEntriesTest, StepZeroStartsTheSequenceWithTheLevelsValues) {
     float colour_a, colour_b;  // the first float of each colour
     std::vector<std::string> helpers;
   } cases[] = {
-      {"15", &FxSeqStartAtPoint15, 1, 0, ImageValue(0x820009F4), ImageValue(0x820009FC), 100.0f, 100.0f,
+      {"15",
+       &FxSeqStartAtPoint15,
+       1,
+       0,
+       ImageValue(0x820009F4),
+       ImageValue(0x820009FC),
+       100.0f,
+       100.0f,
        {"FxTimelineHelperC", "FxTimelineHelperD"}},
-      {"15 at level 2", &FxSeqStartAtPoint15, 2, 0, k * ImageValue(0x820009F4), k * ImageValue(0x820009FC), 100.0f,
-       100.0f, {"FxTimelineHelperC", "FxTimelineHelperD"}},
+      {"15 at level 2",
+       &FxSeqStartAtPoint15,
+       2,
+       0,
+       k * ImageValue(0x820009F4),
+       k * ImageValue(0x820009FC),
+       100.0f,
+       100.0f,
+       {"FxTimelineHelperC", "FxTimelineHelperD"}},
       {"14", &FxSeqStartAtPoint14, 3, 1, k * ImageValue(0x820009F4), k * ImageValue(0x82000A00), 104.0f, 116.0f, {}},
-      {"aimed 15", &FxSeqStartAimedAtPoint15, 0, 3, ImageValue(0x820009F4), std::nullopt, 0, 0,
+      {"aimed 15",
+       &FxSeqStartAimedAtPoint15,
+       0,
+       3,
+       ImageValue(0x820009F4),
+       std::nullopt,
+       0,
+       0,
        {"FxSpawnA", "FxSpawnD"}},
       {"19", &FxSeqStartAtPoint19, 2, 4, 1.0f, std::nullopt, 0, 0, {}},
   };
