@@ -4,6 +4,7 @@
 #include <span>
 
 #include "game/battle/battle_log.h"
+#include "game/battle/effect/fx_aim.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_files.h"
 #include "game/battle/effect/fx_launch_effects.h"
