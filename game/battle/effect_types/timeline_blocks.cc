@@ -27,6 +27,7 @@ constexpr uint32_t kTlModelBlockBytes = 144;
 uint32_t BlockBytes(TimelineSpawner spawner) {
   switch (spawner) {
     case TimelineSpawner::kSprites:
+    case TimelineSpawner::kSpinStreaks:
       return kTlSpriteBlockBytes;
     case TimelineSpawner::kStreaks:
       return kTlStreakBlockBytes;
@@ -65,23 +66,41 @@ void RowWrite(const TimelineRow& row, uint32_t at, uint32_t fighter, float scale
   }
 }
 
-}  // namespace
-
-void TimelineBurstSpawn(const TimelineBurst& burst, uint32_t fighter, float scale) {
+// Clears the spawner's block, writes the burst's rows, then the place's, and spawns.
+void BurstSpawn(const TimelineBurst& burst, const TimelinePlace* place, uint32_t fighter, float scale) {
   rex::GuestLocal<std::array<uint8_t, kTlModelBlockBytes>> block;
   const uint32_t at = block.address();
   std::memset(block->data(), 0, BlockBytes(burst.spawner));
   for (const TimelineRow& row : burst.rows) RowWrite(row, at + row.offset, fighter, scale);
-  const float spread = fx::FxImageFloat(fx::kStdSpread);
+  uint32_t direction = 0u;
+  if (place != nullptr) {
+    for (const TimelineRow& row : place->colours) RowWrite(row, at + row.offset, fighter, scale);
+    *rex::GuestPtr<Vec4>(at) = *rex::GuestPtr<Vec4>(place->position);
+    if (burst.along_axis) direction = place->axis;
+  }
+  const float spread = fx::FxImageFloat(burst.spread);
   switch (burst.spawner) {
     case TimelineSpawner::kSprites:
-      QVR1_STEP(FxSpawnA, burst.count, at, 0u, spread);
+      QVR1_STEP(FxSpawnA, burst.count, at, direction, spread);
       return;
     case TimelineSpawner::kStreaks:
-      QVR1_STEP(FxSpawnB, burst.count, at, 0u, spread);
+      QVR1_STEP(FxSpawnB, burst.count, at, direction, spread);
       return;
     case TimelineSpawner::kModels:
       QVR1_STEP(FxSpawnD, burst.count, at, 0);
       return;
+    case TimelineSpawner::kSpinStreaks:
+      QVR1_STEP(FxSpawnC, burst.count, at, direction, spread);
+      return;
   }
+}
+
+}  // namespace
+
+void TimelineBurstSpawn(const TimelineBurst& burst, uint32_t fighter, float scale) {
+  BurstSpawn(burst, nullptr, fighter, scale);
+}
+
+void TimelineBurstSpawnAt(const TimelineBurst& burst, const TimelinePlace& place, uint32_t fighter, float scale) {
+  BurstSpawn(burst, &place, fighter, scale);
 }

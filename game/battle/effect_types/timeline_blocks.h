@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+#include "game/battle/effect/constants.h"
+
 // What a row writes at its offset.
 enum class TimelineField : uint8_t {
   kWord,            // the 32-bit value itself
@@ -25,13 +27,23 @@ struct TimelineRow {
   uint32_t value;
 };
 
-// The spawners a burst can go to: sprites (A), straight streak pairs (B) and models (D).
-enum class TimelineSpawner : uint8_t { kSprites, kStreaks, kModels };
+// The spawners a burst can go to: sprites (A), straight streak pairs (B), models (D) and spinning streaks (C).
+enum class TimelineSpawner : uint8_t { kSprites, kStreaks, kModels, kSpinStreaks };
 
 struct TimelineBurst {
   TimelineSpawner spawner;
   int32_t count;
   std::span<const TimelineRow> rows;
+  uint32_t spread = qvr1::fx::kStdSpread;  // the image float of the spawner's spread
+  bool along_axis = false;                 // spawned along the place's axis, else the default axis
+};
+
+// Where a one-shot burst goes: the position copied into the block, the axis
+// (0: the default axis) and the colour rows written after the burst's own.
+struct TimelinePlace {
+  uint32_t position;
+  uint32_t axis;
+  std::span<const TimelineRow> colours;
 };
 
 // The rows of a table, by kind.
@@ -47,3 +59,5 @@ constexpr TimelineRow TlPlayer(uint16_t at, uint32_t index) { return {at, Timeli
 // The spawner's block filled for `fighter` and handed to the spawner with no
 // direction (the default axis) and the image's standard spread.
 void TimelineBurstSpawn(const TimelineBurst& burst, uint32_t fighter, float scale = 1.0f);
+// The same at a given place, with the burst's own spread and axis.
+void TimelineBurstSpawnAt(const TimelineBurst& burst, const TimelinePlace& place, uint32_t fighter, float scale);
