@@ -29,7 +29,8 @@ class StateUpdatesTest : public qvr1::testing::FighterCoreTest {
     recorder_.otherwise = qvr1::testing::kSkip;
     // An entry stores its state, nothing else.
     recorder_.stand_ins["FighterStateEntryCall"] = [](StepArguments a) -> std::optional<StepValue> {
-      rex::GuestPtr<FighterWork>(std::get<uint32_t>(a[0]))->action_state = static_cast<uint8_t>(std::get<int32_t>(a[1]));
+      rex::GuestPtr<FighterWork>(std::get<uint32_t>(a[0]))->action_state =
+          static_cast<uint8_t>(std::get<int32_t>(a[1]));
       return std::monostate{};
     };
     for (const char* answer : {"FighterApplyHit", "ComAiQueryColumn8", "ComAiQueryColumn6"})
@@ -57,10 +58,10 @@ class StateUpdatesTest : public qvr1::testing::FighterCoreTest {
 class ClashTest : public StateUpdatesTest {
  protected:
   struct Side {
-    int16_t choice;    // the clash choice kept by the fighter core
-    int16_t start;     // the mash total the clash starts with
+    int16_t choice;     // the clash choice kept by the fighter core
+    int16_t start;      // the mash total the clash starts with
     int16_t per_frame;  // presses per frame
-    uint32_t action;   // the action its picks give
+    uint32_t action;    // the action its picks give
   };
   void SetUp() override {
     StateUpdatesTest::SetUp();
@@ -277,13 +278,13 @@ TEST_F(StateUpdatesTest, TheArmedTriggerFiresOnceInTheCallThatStepsIt) {
     void (*routine)(uint32_t);
     const char* fires;
     bool player;
-    int32_t hold;  // inside the quick window at level 2
+    int32_t hold;   // inside the quick window at level 2
     int32_t fired;  // over two calls
   };
   const TriggerCase cases[] = {
       {"sequence, player", FighterUpdateSequenceLaunch, "FighterApplyHit", true, 50, 1},
-      {"sequence, computer: its path never steps the trigger", FighterUpdateSequenceLaunch, "FighterApplyHit", false,
-       0, 0},
+      {"sequence, computer: its path never steps the trigger", FighterUpdateSequenceLaunch, "FighterApplyHit", false, 0,
+       0},
       {"charge, player holding outside -6..6 in the window: not stepped", FighterUpdateFormCharge,
        "FighterStartFormChange", true, 50, 0},
       {"charge, computer declining in its window: not stepped", FighterUpdateFormCharge, "FighterStartFormChange",
@@ -468,8 +469,8 @@ TEST_F(StateUpdatesTest, TheEndingStatesEnterTheirNextStateAtTheMotionsEnd) {
 
 TEST_F(StateUpdatesTest, TheAirCheckLandsOnTheGoalAirborneOnlyAboveTheMargin) {
   const float base = rex::Load<float>(Fighter(0).character_row + 32);
-  for (const auto& [above, airborne] : std::vector<std::pair<float, uint8_t>>{
-           {st::kAirborneHeight, 0}, {st::kAirborneHeight + 0.5f, 1}, {-4.0f, 0}}) {
+  for (const auto& [above, airborne] :
+       std::vector<std::pair<float, uint8_t>>{{st::kAirborneHeight, 0}, {st::kAirborneHeight + 0.5f, 1}, {-4.0f, 0}}) {
     SCOPED_TRACE(above);
     FighterWork& f = Fighter(0);
     f.motion_ended = 1;
