@@ -1,0 +1,225 @@
+#include "game/battle/parts/attach_parts_ops.h"
+
+#include <cstring>
+
+#include "game/battle/battle_log.h"
+#include "game/battle/fighter/constants.h"
+#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/parts/attach_parts_records.h"
+#include "game/core/math/guest_float.h"
+#include "game/core/math/matrix_stack.h"
+#include "game/core/math/matrix_transform.h"
+#include "game/core/math/quaternion.h"
+#include "game/core/math/vec4.h"
+#include "game/model/data/model_file.h"
+#include "game/model/instance/model_instance.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+
+namespace {
+
+const HierNode& HierAt(const ModelInstance& model, int32_t node) {
+  return rex::GuestPtr<ModelData>(model.model)->nodes.get()[node];
+}
+
+// A copy of a matrix to multiply by: the products set the multiplier's last
+// element, which must not touch the model's buffers or the records.
+struct Scratch {
+  Matrix44 m;
+  Vec4 a;
+  Vec4 b;
+  Quat q;
+  float e[3];
+};
+
+void CurrentTranslation(Vec4& out) { MatrixGetTranslation(AttachAddress(out)); }
+
+}  // namespace
+
+void AttachPartFighterBase(uint32_t out, uint32_t fighter) {
+  const FighterWork& f = *rex::GuestPtr<FighterWork>(fighter);
+  MatrixSaveCurrent(gMatrixIdentity.address());
+  MatrixTranslate(AttachAddress(f.position));
+  MatrixRotateY(static_cast<float>(static_cast<int16_t>(f.facing & 0xFFFFu)) *
+                rex::Load<float>(qvr1::fighter::kAngleToRadians));
+  MatrixGetCurrent(out);
+  MatrixRestoreSaved();
+}
+REX_FUNC(AttachPartFighterBase);
+
+void AttachPartNodeWorldPosition(uint32_t out, uint32_t instance, int32_t node, uint32_t base) {
+  rex::GuestLocal<Matrix44> m;
+  MatrixCopy(m.address(), InstanceAt(instance).world.address() + 64u * static_cast<uint32_t>(node));
+  MatrixSaveCurrent(base);
+  MatrixPreMultiply(m.address());
+  MatrixGetTranslation(out);
+  MatrixRestoreSaved();
+}
+
+void AttachPartNodeModelMatrix(uint32_t out, uint32_t instance, int32_t node) {
+  const ModelInstance& model = InstanceAt(instance);
+  rex::GuestLocal<Matrix44> local;
+  MatrixSaveCurrent(gMatrixIdentity.address());
+  for (uint32_t n = AttachAddress(HierAt(model, node)); n != 0u;) {
+    const HierNode& h = *rex::GuestPtr<HierNode>(n);
+    const uint32_t pose = model.pose_ptr[static_cast<uint16_t>(h.index) % qvr1::model::kMaxNodes];
+    if (pose != 0u) {
+      MatrixCopy(local.address(), pose);
+    } else {
+      MatrixFromQuat(local.address(), AttachAddress(h.rotation), 0u);
+    }
+    MatrixPostMultiply(local.address());
+    MatrixCopy(local.address(), gMatrixIdentity.address());
+    local->m[12] = h.translation.x;
+    local->m[13] = h.translation.y;
+    local->m[14] = h.translation.z;
+    local->m[15] = h.translation.w;
+    MatrixPostMultiply(local.address());
+    n = h.parent;
+  }
+  MatrixGetCurrent(out);
+  MatrixRestoreSaved();
+}
+REX_FUNC(AttachPartNodeModelMatrix);
+
+void AttachPartTipDelta(uint32_t out, uint32_t record, uint32_t instance, uint32_t parent_world, uint32_t tip) {
+  const AttachPartNode& r = AttachNodeAt(record);
+  const uint32_t offset = AttachAddress(HierAt(InstanceAt(instance), r.node).translation);
+  rex::GuestLocal<Scratch> s;
+  MatrixSaveCurrent(parent_world);
+  MatrixTranslate(offset);
+  MatrixRotateQuat(AttachAddress(r.reference), 0u);
+  MatrixTransformVector(AttachAddress(s->a), tip);
+  MatrixRestoreSaved();
+  MatrixSaveCurrent(parent_world);
+  MatrixTranslate(offset);
+  MatrixCopy(AttachAddress(s->m), AttachAddress(r.rotation));
+  MatrixPreMultiply(AttachAddress(s->m));
+  MatrixTransformVector(AttachAddress(s->b), tip);
+  MatrixRestoreSaved();
+  VecSubTo(out, AttachAddress(s->a), AttachAddress(s->b));
+}
+REX_FUNC(AttachPartTipDelta);
+
+void AttachPartPointPush(uint32_t record, uint32_t position) {
+  AttachPartNode& r = AttachNodeAt(record);
+  const auto sub = [](Vec4& out, const Vec4& a, const Vec4& b) {
+    out = Vec4{a.x - b.x, a.y - b.y, a.z - b.z, a.w};
+  };
+  r.previous = r.position;
+  r.position = *rex::GuestPtr<Vec4>(position);
+  Vec4 d;
+  sub(d, r.position, r.previous);
+  r.velocity_prev = r.velocity;
+  r.velocity = d;
+  sub(r.acceleration, r.velocity, r.velocity_prev);
+}
+REX_FUNC(AttachPartPointPush);
+
+void AttachPartRotateNode(uint32_t record, uint32_t instance, uint32_t angles) {
+  AttachPartNode& r = AttachNodeAt(record);
+  const AttachPartDef& def = AttachDefAt(r.def);
+  const uint32_t pose = InstanceAt(instance).pose_ptr[r.node];
+  const Vec4& given = *rex::GuestPtr<Vec4>(angles);
+  rex::GuestLocal<Scratch> s;
+  const uint32_t e = AttachAddress(s->e[0]);
+  MatrixSaveCurrent(AttachAddress(r.rotation));
+  MatrixRotateXYZV(angles);
+  QuatFromMatrix(AttachAddress(s->q), gMatrixCurrent.address());
+  QuatToEuler(e, e + 4u, e + 8u, AttachAddress(s->q));
+  MatrixRestoreSaved();
+
+  const float upper[3] = {def.upper.x, def.upper.y, def.upper.z};
+  const float lower[3] = {def.lower.x, def.lower.y, def.lower.z};
+  const float free_angle[3] = {given.x, given.y, given.z};
+  const float units = rex::Load<float>(qvr1::fighter::kRadiansToAngle);
+  const float unit = rex::Load<float>(qvr1::fighter::kAngleToRadians);
+  float wrapped[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  for (int axis = 0; axis < 3; ++axis) {
+    float angle = s->e[axis];
+    const float reference = r.reference_angles[axis];
+    const float u = reference + upper[axis];
+    const float l = reference - lower[axis];
+    if (angle > u) angle = u;
+    if (l > angle) angle = l;
+    if ((def.axes & (1u << axis)) != 0u) angle = free_angle[axis];
+    // The angle goes through the 16-bit angle range: 40,000 units come out as -25,536.
+    const float k = angle * units;
+    const auto n = static_cast<int16_t>(static_cast<uint32_t>(qvr1::gf::ToInt32Saturating(k)) & 0xFFFFu);
+    wrapped[axis] = static_cast<float>(n) * unit;
+  }
+  s->a = Vec4{wrapped[0], wrapped[1], wrapped[2], wrapped[3]};
+
+  MatrixSaveCurrent(gMatrixIdentity.address());
+  MatrixRotateXYZV(AttachAddress(s->a));
+  QuatFromMatrix(AttachAddress(s->q), gMatrixCurrent.address());
+  QuatNlerp(AttachAddress(s->q), AttachAddress(s->q), AttachAddress(r.reference), def.blend);
+  MatrixFromQuat(gMatrixCurrent.address(), AttachAddress(s->q), 0u);
+  MatrixOrthonormalize(0u);
+  if (pose != 0u) {
+    PoseEntry& p = *rex::GuestPtr<PoseEntry>(pose);
+    MatrixGetCurrent(AttachAddress(p.matrix));
+    CurrentTranslation(p.translation);
+    QuatFromMatrix(AttachAddress(p.rotation), gMatrixCurrent.address());
+  }
+  MatrixGetCurrent(AttachAddress(r.rotation));
+  MatrixRestoreSaved();
+}
+REX_FUNC(AttachPartRotateNode);
+
+void AttachPartRotateNodeMove(uint32_t record, uint32_t instance, uint32_t angles, uint32_t base) {
+  AttachPartRotateNode(record, instance, angles);
+  const AttachPartNode& r = AttachNodeAt(record);
+  if (r.child == 0u) return;
+  AttachPartNode& child = AttachNodeAt(r.child);
+  rex::GuestLocal<Matrix44> m;
+  AttachPartNodeModelMatrix(m.address(), instance, r.node);
+  MatrixSaveCurrent(base);
+  MatrixPreMultiply(m.address());
+  MatrixTranslate(AttachAddress(HierAt(InstanceAt(instance), child.node).translation));
+  CurrentTranslation(child.position);
+  MatrixRestoreSaved();
+}
+REX_FUNC(AttachPartRotateNodeMove);
+
+int32_t AttachPartCollide(uint32_t instance, uint32_t record, uint32_t point, uint32_t base, uint32_t frame) {
+  const AttachPartNode& r = AttachNodeAt(record);
+  const AttachPartDef& def = AttachDefAt(r.def);
+  const int32_t nodes = InstanceAt(instance).node_count;
+  rex::GuestLocal<Scratch> s;
+  Vec4& centre = s->a;
+  int32_t hit = 0;
+  for (int32_t i = 0; i < def.sphere_count && i < kAttachPartSphereMax; ++i) {
+    const int32_t node = r.spheres[i].node;
+    if (node < 0 || node >= nodes) continue;
+    const AttachPartSphere& sphere = *rex::GuestPtr<AttachPartSphere>(r.spheres[i].sphere);
+    MatrixCopy(AttachAddress(s->m), InstanceAt(instance).world.address() + 64u * static_cast<uint32_t>(node));
+    MatrixSaveCurrent(base);
+    MatrixPreMultiply(AttachAddress(s->m));
+    MatrixTransformPoint(AttachAddress(centre), AttachAddress(sphere.centre));
+    MatrixRestoreSaved();
+    if (VecDistance(AttachAddress(centre), point) > sphere.radius) continue;
+    hit = 1;
+    rex::GuestLocal<Vec4[3]> d;  // old direction, new direction, push
+    const uint32_t d_old = d.address();
+    const uint32_t d_new = d_old + 16u;
+    const uint32_t push = d_old + 32u;
+    VecSubTo(d_old, point, AttachAddress(r.position));
+    VecSubTo(push, point, AttachAddress(centre));
+    VecSetLengthTo(push, push, sphere.radius - VecLength(push));
+    VecAddTo(d_new, d_old, push);
+    MatrixSaveCurrent(frame);
+    MatrixInvertOrtho(0u);
+    MatrixTransformVector(d_new, d_new);
+    MatrixTransformVector(d_old, d_old);
+    MatrixRestoreSaved();
+    QuatFromTwoVectors(AttachAddress(s->q), d_old, d_new);
+    s->b = Vec4{};
+    const uint32_t angles = AttachAddress(s->b);
+    QuatToEuler(angles, angles + 4u, angles + 8u, AttachAddress(s->q));
+    AttachPartRotateNodeMove(record, instance, angles, base);
+  }
+  return hit;
+}
+REX_FUNC(AttachPartCollide);

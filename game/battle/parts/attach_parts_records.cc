@@ -1,0 +1,14 @@
+#include "game/battle/parts/attach_parts_records.h"
+
+#include "game/core/tasks/task_manager.h"
+#include "rex/memory/guest_access.h"
+
+REX_GLOBAL(rex::be<uint32_t>, gAttachPartControl);
+REX_GLOBAL(AttachPartTaskWords, gAttachPartTasks);
+REX_GLOBAL(AttachPartBlocks, gAttachPartWork);
+REX_GLOBAL(AttachPartDefTable, gAttachPartDefs);
+REX_GLOBAL(AttachPartSetTable, gAttachPartSets);
+
+AttachPartTaskWork& AttachPartTaskWorkOf(uint32_t task) {
+  return *reinterpret_cast<AttachPartTaskWork*>(rex::GuestPtr<TaskRecord>(task)->work);
+}
