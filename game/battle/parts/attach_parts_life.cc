@@ -54,10 +54,12 @@ void CaptureFromPose(AttachPartNode& r, uint32_t instance, uint32_t base) {
 
 // The nodes of the chain from `node` (it, its descendants), counted up to one
 // past the limit; a node index outside the model counts as past the limit.
-int32_t ChainSize(const HierNode* node, int32_t node_count, int32_t seen) {
-  for (; node != nullptr && seen <= kAttachPartNodeMax; node = node->sibling.get()) {
-    if (node->index < 0 || node->index >= node_count) return kAttachPartNodeMax + 1;
-    seen = ChainSize(node->child.get(), node_count, seen + 1);
+int32_t ChainSize(uint32_t node, int32_t node_count, int32_t seen) {
+  while (node != 0u && seen <= kAttachPartNodeMax) {
+    const HierNode& n = *rex::GuestPtr<HierNode>(node);
+    if (n.index < 0 || n.index >= node_count) return kAttachPartNodeMax + 1;
+    seen = ChainSize(n.child, node_count, seen + 1);
+    node = n.sibling;
   }
   return seen;
 }
@@ -124,9 +126,10 @@ bool DefinitionFits(const AttachPartDef& def, int32_t part) {
       def.link_count <= kAttachPartLinkMax) {
     return true;
   }
-  BattleLog().error("battle: attached part {} has {} spheres and {} links, more than the {} each a part holds; "
-                    "it is not created",
-                    part, int32_t{def.sphere_count}, int32_t{def.link_count}, kAttachPartSphereMax);
+  BattleLog().error(
+      "battle: attached part {} has {} spheres and {} links, more than the {} each a part holds; "
+      "it is not created",
+      part, int32_t{def.sphere_count}, int32_t{def.link_count}, kAttachPartSphereMax);
   return false;
 }
 
@@ -151,7 +154,7 @@ void CreatePart(uint32_t fighter, int16_t slot, uint32_t instance, int32_t part)
   }
   if (!DefinitionFits(def, part)) return;
   const HierNode& root = rex::GuestPtr<ModelData>(model.model)->nodes.get()[node];
-  const int32_t size = ChainSize(root.child.get(), model.node_count, 1);
+  const int32_t size = ChainSize(root.child, model.node_count, 1);
   if (size > kAttachPartNodeMax) {
     BattleLog().error("battle: fighter {} slot {}: attached part {}'s chain has more than {} nodes; it is not created",
                       player, slot, part, kAttachPartNodeMax);
@@ -160,9 +163,10 @@ void CreatePart(uint32_t fighter, int16_t slot, uint32_t instance, int32_t part)
   const uint32_t control = *gAttachPartControl;
   const uint32_t k = CreatedCount(control);
   if (k >= static_cast<uint32_t>(kAttachPartMax)) {
-    BattleLog().error("battle: fighter {} slot {}: attached part {} would be part {}, past the {} a battle holds; it "
-                      "is not created",
-                      player, slot, part, k + 1, kAttachPartMax);
+    BattleLog().error(
+        "battle: fighter {} slot {}: attached part {} would be part {}, past the {} a battle holds; it "
+        "is not created",
+        player, slot, part, k + 1, kAttachPartMax);
     return;
   }
   const uint32_t task = TaskCreateNamed(def.state, 0, kAttachPartTask.priority, kAttachPartTask.group_bits,
@@ -195,10 +199,10 @@ bool Shown(const AttachPartWork& block, const FighterWork& f) {
 }  // namespace
 
 int32_t AttachPartsInit(uint32_t /*task*/) {
-  const uint32_t control = TaskCreateNamed(
-      rex::GuestAddressOfFunction<&StubNoOp>(), rex::GuestAddressOfFunction<&AttachPartsKillAll>(),
-      kAttachPartControlTask.priority, kAttachPartControlTask.group_bits, kAttachPartControlTask.class_bits,
-      kAttachPartControlName);
+  const uint32_t control =
+      TaskCreateNamed(rex::GuestAddressOfFunction<&StubNoOp>(), rex::GuestAddressOfFunction<&AttachPartsKillAll>(),
+                      kAttachPartControlTask.priority, kAttachPartControlTask.group_bits,
+                      kAttachPartControlTask.class_bits, kAttachPartControlName);
   *gAttachPartControl = control;
   ClearParts();
   return 1;
@@ -271,7 +275,8 @@ void AttachPartsCreate(uint32_t fighter) {
       BattleLog().error("battle: attached-part set {} gives slot {} {} parts; the first {} are created", set, i, count,
                         kAttachPartsPerSlot);
     }
-    for (int32_t j = 0; j < count && j < kAttachPartsPerSlot; ++j) CreatePart(fighter, i, instance, parts.slots[i].parts[j]);
+    for (int32_t j = 0; j < count && j < kAttachPartsPerSlot; ++j)
+      CreatePart(fighter, i, instance, parts.slots[i].parts[j]);
   }
 }
 REX_FUNC(AttachPartsCreate);
@@ -303,8 +308,8 @@ void AttachPartRestartState(uint32_t task) {
   for (int32_t i = 0; i < block.count && i < kAttachPartNodeMax; ++i) {
     AttachPartNode& r = block.nodes[i];
     if (r.node < 0 || r.node >= model.node_count) {
-      BattleLog().error("battle: attached part record {} names node {}, outside its model's {} nodes; it is left",
-                        i, int32_t{r.node}, int32_t{model.node_count});
+      BattleLog().error("battle: attached part record {} names node {}, outside its model's {} nodes; it is left", i,
+                        int32_t{r.node}, int32_t{model.node_count});
       continue;
     }
     CapturePosition(r, instance, base.address());

@@ -30,7 +30,7 @@ struct Scratch {
   Vec4 a;
   Vec4 b;
   Quat q;
-  float e[3];
+  rex::be<float> e[3];
 };
 
 void CurrentTranslation(Vec4& out) { MatrixGetTranslation(AttachAddress(out)); }
@@ -104,9 +104,7 @@ REX_FUNC(AttachPartTipDelta);
 
 void AttachPartPointPush(uint32_t record, uint32_t position) {
   AttachPartNode& r = AttachNodeAt(record);
-  const auto sub = [](Vec4& out, const Vec4& a, const Vec4& b) {
-    out = Vec4{a.x - b.x, a.y - b.y, a.z - b.z, a.w};
-  };
+  const auto sub = [](Vec4& out, const Vec4& a, const Vec4& b) { out = Vec4{a.x - b.x, a.y - b.y, a.z - b.z, a.w}; };
   r.previous = r.position;
   r.position = *rex::GuestPtr<Vec4>(position);
   Vec4 d;
@@ -214,6 +212,9 @@ int32_t AttachPartCollide(uint32_t instance, uint32_t record, uint32_t point, ui
     MatrixTransformVector(d_new, d_new);
     MatrixTransformVector(d_old, d_old);
     MatrixRestoreSaved();
+    // The shortest arc between the two directions needs them at unit length.
+    VecNormalize(d_old);
+    VecNormalize(d_new);
     QuatFromTwoVectors(AttachAddress(s->q), d_old, d_new);
     s->b = Vec4{};
     const uint32_t angles = AttachAddress(s->b);

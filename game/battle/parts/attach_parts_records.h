@@ -10,16 +10,16 @@
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"
 
-inline constexpr int32_t kAttachPartSlots = 4;         // model slots of a fighter
-inline constexpr int32_t kAttachPartsPerSlot = 8;      // part numbers of one slot
-inline constexpr int32_t kAttachPartMax = 32;          // parts of both fighters
-inline constexpr int32_t kAttachPartNodeMax = 16;      // node records of a chain
-inline constexpr int32_t kAttachPartSphereMax = 4;     // collision spheres of a part
-inline constexpr int32_t kAttachPartLinkMax = 4;       // links of a part
-inline constexpr int32_t kAttachPartDefCount = 58;     // part numbers 0 to 57
-inline constexpr int32_t kAttachPartVariants = 7;      // set index = character x 7 + variant
-inline constexpr int32_t kAttachPartSetCount = 175;    // characters 0 to 24
-inline constexpr uint32_t kAttachPartNameBytes = 32;   // node names, zero-terminated
+inline constexpr int32_t kAttachPartSlots = 4;        // model slots of a fighter
+inline constexpr int32_t kAttachPartsPerSlot = 8;     // part numbers of one slot
+inline constexpr int32_t kAttachPartMax = 32;         // parts of both fighters
+inline constexpr int32_t kAttachPartNodeMax = 16;     // node records of a chain
+inline constexpr int32_t kAttachPartSphereMax = 4;    // collision spheres of a part
+inline constexpr int32_t kAttachPartLinkMax = 4;      // links of a part
+inline constexpr int32_t kAttachPartDefCount = 58;    // part numbers 0 to 57
+inline constexpr int32_t kAttachPartVariants = 7;     // set index = character x 7 + variant
+inline constexpr int32_t kAttachPartSetCount = 175;   // characters 0 to 24
+inline constexpr uint32_t kAttachPartNameBytes = 32;  // node names, zero-terminated
 
 // The free-axis bits of a definition.
 inline constexpr uint32_t kAttachAxisX = 0x1;
@@ -58,16 +58,16 @@ struct AttachPartDef {
   char root[kAttachPartNameBytes];  // +0 root node name
   rex::be<uint32_t> state;          // +32 the part task's first update function
   uint8_t unused_36[12];
-  Vec4 gains;                      // +48 the angle vector is scaled by it per component
-  Vec4 upper;                      // +64 added to the reference angles
-  Vec4 lower;                      // +80 subtracted from the reference angles
-  Vec4 tip;                        // +96 node-local tip direction of the restoring pull
-  rex::be<float> restoring;        // +112 restoring gain
-  rex::be<float> blend;            // +116 weight of the reference rotation
-  rex::be<uint32_t> axes;          // +120 kAttachAxis* bits
-  rex::be<int32_t> sphere_count;   // +124 0 to 4
+  Vec4 gains;                                      // +48 the angle vector is scaled by it per component
+  Vec4 upper;                                      // +64 added to the reference angles
+  Vec4 lower;                                      // +80 subtracted from the reference angles
+  Vec4 tip;                                        // +96 node-local tip direction of the restoring pull
+  rex::be<float> restoring;                        // +112 restoring gain
+  rex::be<float> blend;                            // +116 weight of the reference rotation
+  rex::be<uint32_t> axes;                          // +120 kAttachAxis* bits
+  rex::be<int32_t> sphere_count;                   // +124 0 to 4
   AttachPartSphere spheres[kAttachPartSphereMax];  // +128
-  rex::be<int32_t> link_count;     // +384 0 to 4
+  rex::be<int32_t> link_count;                     // +384 0 to 4
   uint8_t unused_388[12];
   AttachPartLink links[kAttachPartLinkMax];  // +400
 };
@@ -92,24 +92,24 @@ struct AttachLinkSlot {
 REX_CHECK_SIZE(AttachLinkSlot, 48);
 
 struct AttachPartNode {
-  Vec4 position;       // +0 world position
-  Vec4 previous;       // +16
-  Vec4 velocity;       // +32
-  Vec4 velocity_prev;  // +48
-  Vec4 acceleration;   // +64
-  Matrix44 rotation;   // +80 current local rotation
-  Quat reference;      // +144 reference local rotation
+  Vec4 position;                       // +0 world position
+  Vec4 previous;                       // +16
+  Vec4 velocity;                       // +32
+  Vec4 velocity_prev;                  // +48
+  Vec4 acceleration;                   // +64
+  Matrix44 rotation;                   // +80 current local rotation
+  Quat reference;                      // +144 reference local rotation
   rex::be<float> reference_angles[3];  // +160 x, y, z
   uint8_t unused_172[4];
   rex::be<int32_t> node;  // +176 index in the model
   uint8_t unused_180[4];
-  rex::be<uint32_t> def;  // +184 the AttachPartDef
+  rex::be<uint32_t> def;                           // +184 the AttachPartDef
   AttachSphereSlot spheres[kAttachPartSphereMax];  // +188
   uint8_t unused_220[4];
   AttachLinkSlot links[kAttachPartLinkMax];  // +224
-  rex::be<uint32_t> parent;   // +416 0 for record 0
-  rex::be<uint32_t> child;    // +420 first child record, 0: none
-  rex::be<uint32_t> sibling;  // +424 next sibling record, 0: none
+  rex::be<uint32_t> parent;                  // +416 0 for record 0
+  rex::be<uint32_t> child;                   // +420 first child record, 0: none
+  rex::be<uint32_t> sibling;                 // +424 next sibling record, 0: none
   uint8_t unused_428[4];
 };
 REX_CHECK_OFFSET(AttachPartNode, rotation, 80);
