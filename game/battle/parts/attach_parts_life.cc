@@ -9,6 +9,7 @@
 #include "game/battle/fighter/fighter_work.h"
 #include "game/battle/parts/attach_parts_ops.h"
 #include "game/battle/parts/attach_parts_records.h"
+#include "game/battle/parts/constants.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/quaternion.h"
 #include "game/core/tasks/stub_no_op.h"
@@ -186,11 +187,6 @@ void CreatePart(uint32_t fighter, int16_t slot, uint32_t instance, int32_t part)
   CreatedCount(control) = k + 1;
 }
 
-bool Paused() {
-  const BattleWork* work = BattleWorkGet();
-  return work != nullptr && BattlePaused(*work);
-}
-
 // Whether the part's slot and instance are both the fighter's shown ones.
 bool Shown(const AttachPartWork& block, const FighterWork& f) {
   return block.slot == f.model_slot && block.instance == f.model_instance;
@@ -198,12 +194,18 @@ bool Shown(const AttachPartWork& block, const FighterWork& f) {
 
 }  // namespace
 
+bool AttachPartPaused() {
+  const BattleWork* work = BattleWorkGet();
+  return work != nullptr && BattlePaused(*work);
+}
+
 int32_t AttachPartsInit(uint32_t /*task*/) {
   const uint32_t control =
       TaskCreateNamed(rex::GuestAddressOfFunction<&StubNoOp>(), rex::GuestAddressOfFunction<&AttachPartsKillAll>(),
                       kAttachPartControlTask.priority, kAttachPartControlTask.group_bits,
                       kAttachPartControlTask.class_bits, kAttachPartControlName);
   *gAttachPartControl = control;
+  *gAttachPartTuning = kAttachPartTuning;
   ClearParts();
   return 1;
 }
@@ -282,7 +284,7 @@ void AttachPartsCreate(uint32_t fighter) {
 REX_FUNC(AttachPartsCreate);
 
 uint32_t AttachPartPrologue(uint32_t task) {
-  if (Paused()) return 0u;
+  if (AttachPartPaused()) return 0u;
   AttachPartTaskWork& w = AttachPartTaskWorkOf(task);
   const AttachPartWork& block = AttachBlockAt(w.block);
   const FighterWork& f = *rex::GuestPtr<FighterWork>(block.fighter);
@@ -295,7 +297,7 @@ uint32_t AttachPartPrologue(uint32_t task) {
 }
 
 void AttachPartRestartState(uint32_t task) {
-  if (Paused()) return;
+  if (AttachPartPaused()) return;
   AttachPartTaskWork& w = AttachPartTaskWorkOf(task);
   AttachPartWork& block = AttachBlockAt(w.block);
   const FighterWork& f = *rex::GuestPtr<FighterWork>(block.fighter);

@@ -32,6 +32,8 @@ void AttachPartsSnapAll();
 // The state a part task waits in until its model slot and instance are the
 // fighter's again; it then re-captures the chain and resumes its first state.
 void AttachPartRestartState(uint32_t task);
+// Whether the battle is paused: no part moves or changes state then.
+bool AttachPartPaused();
 // The checks every part state begins its frame with: the instance of the
 // part's slot to go on with, or 0 (nothing this frame: the battle is paused,
 // or the part's model is not shown and the task now waits in the restart state).

@@ -6,6 +6,7 @@
 #include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/fighter_work.h"
 #include "game/battle/parts/attach_parts_records.h"
+#include "game/battle/parts/constants.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
@@ -181,46 +182,93 @@ void AttachPartRotateNodeMove(uint32_t record, uint32_t instance, uint32_t angle
 }
 REX_FUNC(AttachPartRotateNodeMove);
 
+void AttachPartSphereCentre(uint32_t out, uint32_t instance, int32_t node, uint32_t sphere, uint32_t base) {
+  rex::GuestLocal<Matrix44> m;
+  MatrixCopy(m.address(), InstanceAt(instance).world.address() + 64u * static_cast<uint32_t>(node));
+  MatrixSaveCurrent(base);
+  MatrixPreMultiply(m.address());
+  MatrixTransformPoint(out, AttachAddress(rex::GuestPtr<AttachPartSphere>(sphere)->centre));
+  MatrixRestoreSaved();
+}
+
+void AttachPartTurnBetween(uint32_t record, uint32_t instance, uint32_t from, uint32_t to, uint32_t frame,
+                           uint32_t base, uint32_t gains) {
+  rex::GuestLocal<Scratch> s;
+  const uint32_t a = AttachAddress(s->a);
+  const uint32_t b = AttachAddress(s->b);
+  MatrixSaveCurrent(frame);
+  MatrixInvertOrtho(0u);
+  MatrixTransformVector(a, from);
+  MatrixTransformVector(b, to);
+  MatrixRestoreSaved();
+  // The shortest arc between the two directions needs them at unit length.
+  VecNormalize(a);
+  VecNormalize(b);
+  QuatFromTwoVectors(AttachAddress(s->q), a, b);
+  s->a = Vec4{};
+  QuatToEuler(a, a + 4u, a + 8u, AttachAddress(s->q));
+  if (gains != 0u) Vec4Mul(a, gains);
+  AttachPartRotateNodeMove(record, instance, a, base);
+}
+
 int32_t AttachPartCollide(uint32_t instance, uint32_t record, uint32_t point, uint32_t base, uint32_t frame) {
   const AttachPartNode& r = AttachNodeAt(record);
   const AttachPartDef& def = AttachDefAt(r.def);
   const int32_t nodes = InstanceAt(instance).node_count;
-  rex::GuestLocal<Scratch> s;
-  Vec4& centre = s->a;
+  rex::GuestLocal<Vec4[3]> v;  // centre, old direction, new direction
+  const uint32_t centre = v.address();
+  const uint32_t d_old = centre + 16u;
+  const uint32_t d_new = centre + 32u;
   int32_t hit = 0;
   for (int32_t i = 0; i < def.sphere_count && i < kAttachPartSphereMax; ++i) {
     const int32_t node = r.spheres[i].node;
     if (node < 0 || node >= nodes) continue;
-    const AttachPartSphere& sphere = *rex::GuestPtr<AttachPartSphere>(r.spheres[i].sphere);
-    MatrixCopy(AttachAddress(s->m), InstanceAt(instance).world.address() + 64u * static_cast<uint32_t>(node));
-    MatrixSaveCurrent(base);
-    MatrixPreMultiply(AttachAddress(s->m));
-    MatrixTransformPoint(AttachAddress(centre), AttachAddress(sphere.centre));
-    MatrixRestoreSaved();
-    if (VecDistance(AttachAddress(centre), point) > sphere.radius) continue;
+    const float radius = rex::GuestPtr<AttachPartSphere>(r.spheres[i].sphere)->radius;
+    AttachPartSphereCentre(centre, instance, node, r.spheres[i].sphere, base);
+    if (VecDistance(centre, point) > radius) continue;
     hit = 1;
-    rex::GuestLocal<Vec4[3]> d;  // old direction, new direction, push
-    const uint32_t d_old = d.address();
-    const uint32_t d_new = d_old + 16u;
-    const uint32_t push = d_old + 32u;
     VecSubTo(d_old, point, AttachAddress(r.position));
-    VecSubTo(push, point, AttachAddress(centre));
-    VecSetLengthTo(push, push, sphere.radius - VecLength(push));
-    VecAddTo(d_new, d_old, push);
-    MatrixSaveCurrent(frame);
-    MatrixInvertOrtho(0u);
-    MatrixTransformVector(d_new, d_new);
-    MatrixTransformVector(d_old, d_old);
-    MatrixRestoreSaved();
-    // The shortest arc between the two directions needs them at unit length.
-    VecNormalize(d_old);
-    VecNormalize(d_new);
-    QuatFromTwoVectors(AttachAddress(s->q), d_old, d_new);
-    s->b = Vec4{};
-    const uint32_t angles = AttachAddress(s->b);
-    QuatToEuler(angles, angles + 4u, angles + 8u, AttachAddress(s->q));
-    AttachPartRotateNodeMove(record, instance, angles, base);
+    VecSubTo(d_new, point, centre);
+    VecSetLengthTo(d_new, d_new, radius - VecLength(d_new));
+    VecAdd(d_new, d_old);
+    AttachPartTurnBetween(record, instance, d_old, d_new, frame, base, 0u);
   }
   return hit;
 }
 REX_FUNC(AttachPartCollide);
+
+int32_t AttachPartCollideAverage(uint32_t instance, uint32_t record, uint32_t point, uint32_t base, uint32_t frame) {
+  const AttachPartNode& r = AttachNodeAt(record);
+  const AttachPartDef& def = AttachDefAt(r.def);
+  const int32_t nodes = InstanceAt(instance).node_count;
+  const float gate = rex::GuestPtr<Matrix44>(base)->m[13] + gAttachPartTuning->sphere_height_offset;
+  const Vec4& p = *rex::GuestPtr<Vec4>(point);
+  rex::GuestLocal<Vec4[4]> v;  // centre, push, arm, target
+  const uint32_t centre = v.address();
+  const uint32_t push = centre + 16u;
+  const uint32_t arm = centre + 32u;
+  const uint32_t target = centre + 48u;
+  float sum[3] = {0.0f, 0.0f, 0.0f};
+  int32_t hits = 0;
+  for (int32_t i = 0; i < def.sphere_count && i < kAttachPartSphereMax; ++i) {
+    const int32_t node = r.spheres[i].node;
+    if (node < 0 || node >= nodes || gate > p.y) continue;
+    const float radius = rex::GuestPtr<AttachPartSphere>(r.spheres[i].sphere)->radius;
+    AttachPartSphereCentre(centre, instance, node, r.spheres[i].sphere, base);
+    const float d = VecDistance(centre, point);
+    if (d > radius) continue;
+    VecSubTo(push, point, centre);
+    VecSetLengthTo(push, push, radius - d);
+    const Vec4& n = *rex::GuestPtr<Vec4>(push);
+    sum[0] += n.x, sum[1] += n.y, sum[2] += n.z;
+    ++hits;
+  }
+  if (hits == 0) return 0;
+  const float share = 1.0f / static_cast<float>(hits);
+  VecSubTo(arm, point, AttachAddress(r.position));
+  const Vec4& a = *rex::GuestPtr<Vec4>(arm);
+  *rex::GuestPtr<Vec4>(target) = Vec4{a.x + sum[0] * share, a.y + sum[1] * share, a.z + sum[2] * share, a.w};
+  AttachPartTurnBetween(record, instance, arm, target, frame, base, 0u);
+  return hits;
+}
+REX_FUNC(AttachPartCollideAverage);

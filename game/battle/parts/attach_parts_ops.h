@@ -29,6 +29,16 @@ void AttachPartRotateNodeMove(uint32_t record, uint32_t instance, uint32_t angle
 // turning the node; 1 if any sphere held it. A sphere on a body node the model
 // lacks is skipped.
 int32_t AttachPartCollide(uint32_t instance, uint32_t record, uint32_t point, uint32_t base, uint32_t frame);
+// The same, every sphere hit (above the base's height plus an offset) adding
+// its push, the node turned once by their mean; the number of spheres hit.
+int32_t AttachPartCollideAverage(uint32_t instance, uint32_t record, uint32_t point, uint32_t base, uint32_t frame);
+// Turns the node by the shortest arc from direction `from` to `to` (world
+// directions, taken into the local space of `frame`), its angles scaled by
+// the Vec4 `gains` unless 0, and moves the first child with it.
+void AttachPartTurnBetween(uint32_t record, uint32_t instance, uint32_t from, uint32_t to, uint32_t frame,
+                           uint32_t base, uint32_t gains);
+// Where the centre of sphere `sphere` on body node `node` lies under `base`.
+void AttachPartSphereCentre(uint32_t out, uint32_t instance, int32_t node, uint32_t sphere, uint32_t base);
 // The fighter's base matrix: its facing turn about Y, then its position.
 void AttachPartFighterBase(uint32_t out, uint32_t fighter);
 // The world position of model node `node` under `base` (the node's model-space

@@ -92,8 +92,9 @@ class AttachPartsTest : public CameraFxTest {
   static uint32_t Task(int32_t k) { return gAttachPartTasks->tasks[k]; }
   static bool Live(uint32_t task) { return task != 0u && rex::GuestPtr<TaskRecord>(task)->update != kTaskDead; }
   static int32_t RecordIndex(const AttachPartWork& block, uint32_t record) {
-    return record == 0u ? -1
-                        : static_cast<int32_t>((record - rex::GuestAddressOf(&block.nodes[0])) / sizeof(AttachPartNode));
+    return record == 0u
+               ? -1
+               : static_cast<int32_t>((record - rex::GuestAddressOf(&block.nodes[0])) / sizeof(AttachPartNode));
   }
 
   uint32_t row_ = 0;
@@ -104,7 +105,8 @@ class AttachPartsTest : public CameraFxTest {
 inline std::vector<NodePlan> StrandModel(int32_t length) {
   std::vector<NodePlan> nodes{{.name = "Hips"}, {.name = "Chest", .parent = 0, .translation = {0, 10, 0}}};
   for (int32_t i = 0; i < length; ++i) {
-    nodes.push_back({.name = "s" + std::to_string(i), .parent = i == 0 ? 1 : static_cast<int>(nodes.size()) - 1,
+    nodes.push_back({.name = "s" + std::to_string(i),
+                     .parent = i == 0 ? 1 : static_cast<int>(nodes.size()) - 1,
                      .translation = {0, 0, -1}});
   }
   return nodes;

@@ -34,7 +34,8 @@ class AttachPartsOpsTest : public AttachPartsTest {
   void SetUp() override {
     AttachPartsTest::SetUp();
     // A body node "Hips" and the part's node "n" with a child "t" one unit along x.
-    instance_ = Model(0, {{.name = "Hips"}, {.name = "n", .parent = 0}, {.name = "t", .parent = 1, .translation = {1, 0, 0}}});
+    instance_ =
+        Model(0, {{.name = "Hips"}, {.name = "n", .parent = 0}, {.name = "t", .parent = 1, .translation = {1, 0, 0}}});
     AttachPartNode& r = Record();
     r = AttachPartNode{};
     r.node = 1;
