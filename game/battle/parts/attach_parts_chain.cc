@@ -20,7 +20,9 @@ namespace {
 
 enum class Kind { kPlain, kContact, kFloor, kFloorTaper };
 
-float Gravity(Kind kind) { return kind == Kind::kContact ? gAttachPartTuning->contact_gravity : gAttachPartTuning->gravity; }
+float Gravity(Kind kind) {
+  return kind == Kind::kContact ? gAttachPartTuning->contact_gravity : gAttachPartTuning->gravity;
+}
 bool FloorKind(Kind kind) { return kind == Kind::kFloor || kind == Kind::kFloorTaper; }
 
 // The lag factor of a link, which the floor kinds also give the child's speed

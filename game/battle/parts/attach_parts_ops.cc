@@ -11,6 +11,7 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/quaternion.h"
+#include "game/core/math/record_lanes.h"
 #include "game/core/math/vec4.h"
 #include "game/model/data/model_file.h"
 #include "game/model/instance/model_instance.h"
@@ -59,28 +60,26 @@ void AttachPartNodeWorldPosition(uint32_t out, uint32_t instance, int32_t node, 
 }
 
 void AttachPartNodeModelMatrix(uint32_t out, uint32_t instance, int32_t node) {
+  namespace lanes = qvr1::core::lanes;
   const ModelInstance& model = InstanceAt(instance);
-  rex::GuestLocal<Matrix44> local;
-  MatrixSaveCurrent(gMatrixIdentity.address());
+  const lanes::Rows identity = lanes::LoadMatrixRecord(rex::GuestPtr<uint8_t>(gMatrixIdentity.address()));
+  lanes::Rows product = identity;
+  rex::GuestLocal<Matrix44> rest;
+  // From the node up to the root: its pose rotation (the rest rotation without a pose entry), then its offset.
   for (uint32_t n = AttachAddress(HierAt(model, node)); n != 0u;) {
     const HierNode& h = *rex::GuestPtr<HierNode>(n);
-    const uint32_t pose = model.pose_ptr[static_cast<uint16_t>(h.index) % qvr1::model::kMaxNodes];
-    if (pose != 0u) {
-      MatrixCopy(local.address(), pose);
-    } else {
-      MatrixFromQuat(local.address(), AttachAddress(h.rotation), 0u);
+    uint32_t rotation = model.pose_ptr[h.index];
+    if (rotation == 0u) {
+      MatrixFromQuat(rest.address(), AttachAddress(h.rotation), 0u);
+      rotation = rest.address();
     }
-    MatrixPostMultiply(local.address());
-    MatrixCopy(local.address(), gMatrixIdentity.address());
-    local->m[12] = h.translation.x;
-    local->m[13] = h.translation.y;
-    local->m[14] = h.translation.z;
-    local->m[15] = h.translation.w;
-    MatrixPostMultiply(local.address());
+    product = lanes::Multiply(product, lanes::LoadMatrixRecord(rex::GuestPtr<uint8_t>(rotation)));
+    lanes::Rows offset = identity;
+    offset.row[3] = lanes::LoadRecord4(reinterpret_cast<const uint8_t*>(&h.translation));
+    product = lanes::Multiply(product, offset);
     n = h.parent;
   }
-  MatrixGetCurrent(out);
-  MatrixRestoreSaved();
+  lanes::StoreMatrixRecord(rex::GuestPtr<uint8_t>(out), product);
 }
 REX_FUNC(AttachPartNodeModelMatrix);
 

@@ -60,7 +60,6 @@ class AttachPartsChainTest : public AttachPartsTest {
 };
 
 TEST_F(AttachPartsChainTest, EveryFrameTheStrandsAnglesStayInsideTheirLimits) {
-  
   float lowest = 10.0f;
   for (int frame = 0; frame < 120; ++frame) {
     // The fighter walks along x and back to swing the strand.
