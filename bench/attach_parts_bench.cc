@@ -111,8 +111,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double share = qvr1::bench::FrameShare(reporter, "BM_AttachPartsFrame");
   if (share >= 0.0) {
-    std::printf("32 attached parts of 16 nodes swung and written back: %.2f %% of a 60 Hz frame (goal: under %.0f %%)\n",
-                share * 100.0, kAttachPartsGoalShare * 100.0);
+    std::printf(
+        "32 attached parts of 16 nodes swung and written back: %.2f %% of a 60 Hz frame (goal: under %.0f %%)\n",
+        share * 100.0, kAttachPartsGoalShare * 100.0);
   }
   if (reporter.Has("BM_AttachPartsFrame_median")) {
     const double cpu = reporter.CpuTime("BM_AttachPartsFrame_median") * 1e3 / qvr1::bench::kFrameNanoseconds;

@@ -17,6 +17,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/model/data/model_file.h"
 #include "game/model/instance/model_instance.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

@@ -115,18 +115,42 @@ void AttachPartPointPush(uint32_t record, uint32_t position) {
 }
 REX_FUNC(AttachPartPointPush);
 
-void AttachPartRotateNode(uint32_t record, uint32_t instance, uint32_t angles) {
+void AttachPartTurnedAngles(uint32_t out, uint32_t record, uint32_t angles) {
+  rex::GuestLocal<Quat> q;
+  MatrixSaveCurrent(AttachAddress(AttachNodeAt(record).rotation));
+  MatrixRotateXYZV(angles);
+  QuatFromMatrix(q.address(), gMatrixCurrent.address());
+  QuatToEuler(out, out + 4u, out + 8u, q.address());
+  MatrixRestoreSaved();
+}
+
+void AttachPartSetRotation(uint32_t record, uint32_t instance, uint32_t angles) {
   AttachPartNode& r = AttachNodeAt(record);
-  const AttachPartDef& def = AttachDefAt(r.def);
   const uint32_t pose = InstanceAt(instance).pose_ptr[r.node];
+  rex::GuestLocal<Quat> q;
+  MatrixSaveCurrent(gMatrixIdentity.address());
+  MatrixRotateXYZV(angles);
+  QuatFromMatrix(q.address(), gMatrixCurrent.address());
+  QuatNlerp(q.address(), q.address(), AttachAddress(r.reference), AttachDefAt(r.def).blend);
+  MatrixFromQuat(gMatrixCurrent.address(), q.address(), 0u);
+  MatrixOrthonormalize(0u);
+  if (pose != 0u) {
+    PoseEntry& p = *rex::GuestPtr<PoseEntry>(pose);
+    MatrixGetCurrent(AttachAddress(p.matrix));
+    CurrentTranslation(p.translation);
+    QuatFromMatrix(AttachAddress(p.rotation), gMatrixCurrent.address());
+  }
+  MatrixGetCurrent(AttachAddress(r.rotation));
+  MatrixRestoreSaved();
+}
+
+void AttachPartRotateNode(uint32_t record, uint32_t instance, uint32_t angles) {
+  const AttachPartNode& r = AttachNodeAt(record);
+  const AttachPartDef& def = AttachDefAt(r.def);
   const Vec4& given = *rex::GuestPtr<Vec4>(angles);
   rex::GuestLocal<Scratch> s;
   const uint32_t e = AttachAddress(s->e[0]);
-  MatrixSaveCurrent(AttachAddress(r.rotation));
-  MatrixRotateXYZV(angles);
-  QuatFromMatrix(AttachAddress(s->q), gMatrixCurrent.address());
-  QuatToEuler(e, e + 4u, e + 8u, AttachAddress(s->q));
-  MatrixRestoreSaved();
+  AttachPartTurnedAngles(e, record, angles);
 
   const float upper[3] = {def.upper.x, def.upper.y, def.upper.z};
   const float lower[3] = {def.lower.x, def.lower.y, def.lower.z};
@@ -148,21 +172,7 @@ void AttachPartRotateNode(uint32_t record, uint32_t instance, uint32_t angles) {
     wrapped[axis] = static_cast<float>(n) * unit;
   }
   s->a = Vec4{wrapped[0], wrapped[1], wrapped[2], wrapped[3]};
-
-  MatrixSaveCurrent(gMatrixIdentity.address());
-  MatrixRotateXYZV(AttachAddress(s->a));
-  QuatFromMatrix(AttachAddress(s->q), gMatrixCurrent.address());
-  QuatNlerp(AttachAddress(s->q), AttachAddress(s->q), AttachAddress(r.reference), def.blend);
-  MatrixFromQuat(gMatrixCurrent.address(), AttachAddress(s->q), 0u);
-  MatrixOrthonormalize(0u);
-  if (pose != 0u) {
-    PoseEntry& p = *rex::GuestPtr<PoseEntry>(pose);
-    MatrixGetCurrent(AttachAddress(p.matrix));
-    CurrentTranslation(p.translation);
-    QuatFromMatrix(AttachAddress(p.rotation), gMatrixCurrent.address());
-  }
-  MatrixGetCurrent(AttachAddress(r.rotation));
-  MatrixRestoreSaved();
+  AttachPartSetRotation(record, instance, AttachAddress(s->a));
 }
 REX_FUNC(AttachPartRotateNode);
 

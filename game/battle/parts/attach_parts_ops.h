@@ -23,6 +23,11 @@ void AttachPartPointPush(uint32_t record, uint32_t position);
 // itself), wraps each angle to the 16-bit range, blends toward the reference
 // rotation and writes the rotation into the record and the pose entry.
 void AttachPartRotateNode(uint32_t record, uint32_t instance, uint32_t angles);
+// The angles of the record's current rotation turned by `angles` (no limits).
+void AttachPartTurnedAngles(uint32_t out, uint32_t record, uint32_t angles);
+// The rotation of the angles blended toward the reference rotation, written
+// into the record and the pose entry (no limits, no wrap).
+void AttachPartSetRotation(uint32_t record, uint32_t instance, uint32_t angles);
 // AttachPartRotateNode, then the world position of the first child record.
 void AttachPartRotateNodeMove(uint32_t record, uint32_t instance, uint32_t angles, uint32_t base);
 // Pushes `point` out of each collision sphere of the part that holds it by

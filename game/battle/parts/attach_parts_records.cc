@@ -2,6 +2,7 @@
 
 #include "game/battle/parts/constants.h"
 #include "game/core/tasks/task_manager.h"
+#include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
 REX_GLOBAL(rex::be<uint32_t>, gAttachPartControl);

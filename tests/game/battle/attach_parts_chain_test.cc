@@ -1,12 +1,16 @@
 // The chain states over a fighter model with a 16-node strand hanging over a
 // body sphere and a floor: frame after frame the angles stay inside their
 // limits while gravity pulls the strand down; without gravity and motion the
-// strand keeps its reference pose; the pause holds every record.
+// strand keeps its reference pose; the pause holds every record. The branch
+// state: with a blend of 1 every direct child of the root shows its reference
+// rotation; without it the children and the chains below them turn; the root
+// stays as the body poses it.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 
+#include "game/battle/parts/attach_parts_branch.h"
 #include "game/battle/parts/attach_parts_chain.h"
 #include "game/battle/parts/constants.h"
 #include "game/core/math/quaternion.h"
@@ -105,6 +109,53 @@ TEST_F(AttachPartsChainTest, ThePauseHoldsEveryRecord) {
   Fighter(0).position.x = 5.0f;
   for (int frame = 0; frame < 5; ++frame) Frame();
   EXPECT_EQ(std::memcmp(held.data(), &Block(0), held.size()), 0);
+}
+
+TEST_F(AttachPartsChainTest, TheBranchChildrenTurnOnlyWithoutTheBlendAndTheRootStays) {
+  AttachPartsReset();
+  std::vector<qvr1::testing::NodePlan> nodes{{.name = "Hips"},
+                                             {.name = "Chest", .parent = 0, .translation = {0, 10, 0}},
+                                             {.name = "R", .parent = 1, .translation = {0, 0, -1}}};
+  for (int b = 0; b < 3; ++b) {
+    nodes.push_back({.name = "b" + std::to_string(b), .parent = 2, .translation = {static_cast<float>(b) - 1, 0, -1}});
+    for (int i = 0; i < 3; ++i) {
+      nodes.push_back({.name = "b" + std::to_string(b) + "_" + std::to_string(i),
+                       .parent = static_cast<int>(nodes.size()) - 1,
+                       .translation = {0, 0, -1}});
+    }
+  }
+  const uint32_t instance = Model(0, nodes);
+  AttachPartDef& def = Def(0, "R", rex::GuestAddressOfFunction<&AttachPartBranchState>());
+  def.gains = Vec4{1.0f, 1.0f, 1.0f, 0.0f};
+  def.upper = def.lower = Vec4{1.0f, 1.0f, 1.0f, 0.0f};
+  def.restoring = 0.05f;
+  def.blend = 1.0f;
+  Give(0, 0, 0, 0, {0});
+  AttachPartsCreate(FighterAddress(0));
+  AttachPartWork& block = Block(0);
+  ASSERT_EQ(block.count, 13);
+  const AttachPartNode root = block.nodes[0];
+  for (int frame = 0; frame < 20; ++frame) {
+    Fighter(0).position.x = static_cast<float>(frame) * 0.3f;
+    ModelComputeWorld(instance);
+    TaskRunAll();
+    int children = 0;
+    for (uint32_t c = block.nodes[0].child; c != 0u; c = AttachNodeAt(c).sibling, ++children) {
+      for (int k = 0; k < 16; ++k) {
+        EXPECT_NEAR(AttachNodeAt(c).rotation.m[k], (k % 5 == 0) ? 1.0f : 0.0f, 1e-6f) << "frame " << frame;
+      }
+    }
+    EXPECT_EQ(children, 3);
+  }
+  // Without the blend the children turn with the motion and the chains below them with gravity.
+  def.blend = 0.0f;
+  for (int frame = 0; frame < 10; ++frame) {
+    Fighter(0).position.x = static_cast<float>(frame) * -0.5f;
+    ModelComputeWorld(instance);
+    TaskRunAll();
+  }
+  for (int32_t i : {1, 2, 5, 6, 9, 10}) EXPECT_GT(std::fabs(block.nodes[i].rotation.m[0] - 1.0f), 1e-6f) << i;
+  EXPECT_EQ(std::memcmp(&root.rotation, &block.nodes[0].rotation, sizeof(Matrix44)), 0);
 }
 
 }  // namespace
