@@ -200,8 +200,7 @@ void AttachPartSphereCentre(uint32_t out, uint32_t instance, int32_t node, uint3
   MatrixRestoreSaved();
 }
 
-void AttachPartTurnBetween(uint32_t record, uint32_t instance, uint32_t from, uint32_t to, uint32_t frame,
-                           uint32_t base, uint32_t gains) {
+void AttachPartArcAngles(uint32_t out, uint32_t from, uint32_t to, uint32_t frame, uint32_t gains) {
   rex::GuestLocal<Scratch> s;
   const uint32_t a = AttachAddress(s->a);
   const uint32_t b = AttachAddress(s->b);
@@ -214,10 +213,16 @@ void AttachPartTurnBetween(uint32_t record, uint32_t instance, uint32_t from, ui
   VecNormalize(a);
   VecNormalize(b);
   QuatFromTwoVectors(AttachAddress(s->q), a, b);
-  s->a = Vec4{};
-  QuatToEuler(a, a + 4u, a + 8u, AttachAddress(s->q));
-  if (gains != 0u) Vec4Mul(a, gains);
-  AttachPartRotateNodeMove(record, instance, a, base);
+  *rex::GuestPtr<Vec4>(out) = Vec4{};
+  QuatToEuler(out, out + 4u, out + 8u, AttachAddress(s->q));
+  if (gains != 0u) Vec4Mul(out, gains);
+}
+
+void AttachPartTurnBetween(uint32_t record, uint32_t instance, uint32_t from, uint32_t to, uint32_t frame,
+                           uint32_t base, uint32_t gains) {
+  rex::GuestLocal<Vec4> angles;
+  AttachPartArcAngles(angles.address(), from, to, frame, gains);
+  AttachPartRotateNodeMove(record, instance, angles.address(), base);
 }
 
 int32_t AttachPartCollide(uint32_t instance, uint32_t record, uint32_t point, uint32_t base, uint32_t frame) {

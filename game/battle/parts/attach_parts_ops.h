@@ -37,6 +37,10 @@ int32_t AttachPartCollide(uint32_t instance, uint32_t record, uint32_t point, ui
 // The same, every sphere hit (above the base's height plus an offset) adding
 // its push, the node turned once by their mean; the number of spheres hit.
 int32_t AttachPartCollideAverage(uint32_t instance, uint32_t record, uint32_t point, uint32_t base, uint32_t frame);
+// The angles of the shortest arc from direction `from` to `to` (world
+// directions, taken into the local space of `frame`), scaled by the Vec4
+// `gains` unless 0.
+void AttachPartArcAngles(uint32_t out, uint32_t from, uint32_t to, uint32_t frame, uint32_t gains);
 // Turns the node by the shortest arc from direction `from` to `to` (world
 // directions, taken into the local space of `frame`), its angles scaled by
 // the Vec4 `gains` unless 0, and moves the first child with it.
