@@ -1,5 +1,7 @@
 #include "game/battle/parts/attach_parts_swing.h"
 
+#include <algorithm>
+
 #include "game/battle/parts/attach_parts_life.h"
 #include "game/battle/parts/attach_parts_ops.h"
 #include "game/battle/parts/attach_parts_records.h"
@@ -66,6 +68,26 @@ void ForceAngles(SwingFrames& f, uint32_t frame, const AttachPartDef& def) {
   Vec4Mul(AttachAddress(f.angles), AttachAddress(def.gains));
 }
 
+// The angles that turn the node's X axis toward where its velocity and the
+// force carry it, in its frame: its rotation, its offset, then `parent_world`.
+void HangAngles(SwingFrames& f, const AttachPartNode& r, uint32_t parent_world, uint32_t offset,
+                const AttachPartDef& def) {
+  MatrixCopy(AttachAddress(f.frame), AttachAddress(r.rotation));
+  MatrixSaveCurrent(parent_world);
+  MatrixTranslate(offset);
+  MatrixPreMultiply(AttachAddress(f.frame));
+  MatrixGetCurrent(AttachAddress(f.frame));
+  f.tip = Vec4{1.0f, 0.0f, 0.0f, 1.0f};
+  MatrixTransformPoint(AttachAddress(f.tip), AttachAddress(f.tip));
+  MatrixRestoreSaved();
+  const Vec4 axis{f.tip.x - r.position.x, f.tip.y - r.position.y, f.tip.z - r.position.z, f.tip.w};
+  f.tip = axis;
+  f.target = Vec4{axis.x - r.velocity.x + f.force.x, axis.y - r.velocity.y + f.force.y,
+                  axis.z - r.velocity.z + f.force.z, axis.w};
+  AttachPartArcAngles(AttachAddress(f.angles), AttachAddress(f.tip), AttachAddress(f.target), AttachAddress(f.frame),
+                      AttachAddress(def.gains));
+}
+
 void Children(Swing kind, uint32_t task) {
   const uint32_t instance = AttachPartPrologue(task);
   if (instance == 0u) return;
@@ -86,21 +108,7 @@ void Children(Swing kind, uint32_t task) {
       ForceAngles(*f, AttachAddress(f->world), def);
     } else {
       PushAndForce(*f, child, instance, AttachAddress(f->root_world), gAttachPartTuning->gravity);
-      // The node's frame: its rotation, its offset, then the root's world matrix; its X axis is turned.
-      MatrixCopy(AttachAddress(f->frame), AttachAddress(c.rotation));
-      MatrixSaveCurrent(AttachAddress(f->root_world));
-      MatrixTranslate(AttachAddress(nodes[c.node].translation));
-      MatrixPreMultiply(AttachAddress(f->frame));
-      MatrixGetCurrent(AttachAddress(f->frame));
-      f->tip = Vec4{1.0f, 0.0f, 0.0f, 1.0f};
-      MatrixTransformPoint(AttachAddress(f->tip), AttachAddress(f->tip));
-      MatrixRestoreSaved();
-      const Vec4 cur{f->tip.x - c.position.x, f->tip.y - c.position.y, f->tip.z - c.position.z, f->tip.w};
-      f->tip = cur;
-      f->target = Vec4{cur.x - c.velocity.x + f->force.x, cur.y - c.velocity.y + f->force.y,
-                       cur.z - c.velocity.z + f->force.z, cur.w};
-      AttachPartArcAngles(AttachAddress(f->angles), AttachAddress(f->tip), AttachAddress(f->target),
-                          AttachAddress(f->frame), AttachAddress(def.gains));
+      HangAngles(*f, c, AttachAddress(f->root_world), AttachAddress(nodes[c.node].translation), def);
     }
     AttachPartRotateNode(child, instance, AttachAddress(f->angles));
   }
@@ -138,3 +146,37 @@ void AttachPartRootSwingState(uint32_t task) {
   AttachPartSetRotation(AttachAddress(root), instance, e.address());
 }
 REX_FUNC(AttachPartRootSwingState);
+
+void AttachPartPendulumState(uint32_t task) {
+  const uint32_t instance = AttachPartPrologue(task);
+  if (instance == 0u) return;
+  AttachPartWork& block = AttachBlockAt(AttachPartTaskWorkOf(task).block);
+  AttachPartNode& root = block.nodes[0];
+  const AttachPartDef& def = AttachDefAt(root.def);
+  const HierNode& node = rex::GuestPtr<ModelData>(InstanceAt(instance).model)->nodes.get()[root.node];
+  rex::GuestLocal<SwingFrames> f;
+  const uint32_t base = AttachAddress(f->base);
+  AttachPartFighterBase(base, block.fighter);
+  NodeWorld(AttachAddress(f->world), instance, root.node, base);
+  if (node.parent != 0u) {
+    NodeWorld(AttachAddress(f->root_world), instance, node.parent->index, base);
+  } else {
+    f->root_world = f->base;
+  }
+  PushAndForce(*f, AttachAddress(root), instance, AttachAddress(f->root_world), gAttachPartTuning->gravity);
+  HangAngles(*f, root, AttachAddress(f->root_world), AttachAddress(node.translation), def);
+  rex::GuestLocal<Vec4> a;
+  AttachPartTurnedAngles(a.address(), AttachAddress(root), AttachAddress(f->angles));
+  float angle[3] = {a->x, a->y, a->z};
+  const float upper[3] = {def.upper.x, def.upper.y, def.upper.z};
+  const float lower[3] = {def.lower.x, def.lower.y, def.lower.z};
+  for (int axis = 0; axis < 3; ++axis) {
+    const float reference = root.reference_angles[axis];
+    angle[axis] = std::min(angle[axis], reference + upper[axis]);
+    angle[axis] = std::max(angle[axis], reference - lower[axis]);  // the lower bound wins over the upper
+    if ((def.axes & (1u << axis)) != 0u) angle[axis] = reference;  // a locked axis keeps its reference angle
+  }
+  *a = Vec4{angle[0], angle[1], angle[2], 0.0f};
+  AttachPartSetRotation(AttachAddress(root), instance, a.address());
+}
+REX_FUNC(AttachPartPendulumState);

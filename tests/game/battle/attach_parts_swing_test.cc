@@ -1,7 +1,9 @@
 // The swing states, as a table over a root with two children: which records
 // turn for a still fighter and for a moving one (the fan swing's children,
 // the fan hang's children also under gravity, the root swing's root), and
-// that the others keep their reference rotation.
+// that the others keep their reference rotation. The pendulum under gravity
+// settles with its X axis toward the pull, within its limit, and a locked
+// axis keeps its reference angle.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -67,6 +69,45 @@ TEST_F(AttachPartsSwingTest, EachStateTurnsItsOwnNodes) {
     EXPECT_EQ(Turned(Block(0).nodes[0]), c.root);
     EXPECT_EQ(Turned(Block(0).nodes[1]), c.children);
     EXPECT_EQ(Turned(Block(0).nodes[2]), c.children);
+  }
+}
+
+TEST_F(AttachPartsSwingTest, APendulumSettlesTowardThePullWithinItsLimit) {
+  struct Case {
+    const char* name;
+    float limit;
+    uint32_t axes;
+    float settled;  // the root's final turn about z
+  };
+  const float half_turn = 1.5707964f;
+  const Case cases[] = {
+      {"free", 2.0f, 0u, -half_turn},
+      {"limited", 0.5f, 0u, -0.5f},
+      {"z locked", 2.0f, kAttachAxisZ, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AttachPartsReset();
+    const uint32_t instance = Model(0, {{.name = "Hips"},
+                                        {.name = "Chest", .parent = 0, .translation = {0, 10, 0}},
+                                        {.name = "P", .parent = 1, .translation = {0, 0, -1}},
+                                        {.name = "w", .parent = 2, .translation = {1, 0, 0}}});
+    AttachPartDef& def = Def(0, "P", rex::GuestAddressOfFunction<&AttachPartPendulumState>());
+    def.gains = Vec4{1.0f, 1.0f, 1.0f, 0.0f};
+    def.upper = def.lower = Vec4{c.limit, c.limit, c.limit, 0.0f};
+    def.axes = c.axes;
+    Give(0, 0, 0, 0, {0});
+    AttachPartsCreate(FighterAddress(0));
+    const AttachPartNode& r = Block(0).nodes[0];
+    for (int frame = 0; frame < 200; ++frame) {
+      ModelComputeWorld(instance);
+      TaskRunAll();
+      // The X axis is the rotation's first row; its turn about z stays inside the limit.
+      const float turn = std::atan2(static_cast<float>(r.rotation.m[1]), static_cast<float>(r.rotation.m[0]));
+      ASSERT_LE(std::fabs(turn), c.limit + 1e-3f) << "frame " << frame;
+    }
+    EXPECT_NEAR(std::atan2(static_cast<float>(r.rotation.m[1]), static_cast<float>(r.rotation.m[0])), c.settled, 0.02f);
+    EXPECT_NEAR(r.rotation.m[2], 0.0f, 1e-3f);  // no turn out of the plane of the pull
   }
 }
 
