@@ -15,3 +15,6 @@ void AttachPartsStart();
 void AttachPartsReset();
 // Releases the attached-part control.
 void AttachPartsTerm();
+// Places every attached part's anchors again from its fighter's root, facing
+// and bones.
+void FighterPartsSyncPose();
