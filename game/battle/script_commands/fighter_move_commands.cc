@@ -144,7 +144,9 @@ uint32_t FighterCmdSetMoveParams(uint32_t, uint32_t thread) {
 
 uint32_t FighterCmdPlace(uint32_t, uint32_t thread) {
   return OnFighter(thread, 4, "place", [&](uint32_t fighter, FighterWork& f) {
-    Vec4 offset{CommandFloat(thread, 2), CommandFloat(thread, 1), CommandFloat(thread, 0), 1.0f};
+    rex::GuestLocal<Vec4> offset_local;
+    Vec4& offset = *offset_local;
+    offset = Vec4{CommandFloat(thread, 2), CommandFloat(thread, 1), CommandFloat(thread, 0), 1.0f};
     const int32_t mode_word = CommandWord(thread, 3);
     Vec4 base{0.0f, 0.0f, 0.0f, 1.0f};
     switch (static_cast<uint32_t>(mode_word) & kModeMask) {

@@ -173,14 +173,13 @@ uint32_t FighterCmdSetAirborne(uint32_t, uint32_t thread) {
 uint32_t FighterCmdGetFloorClearance(uint32_t, uint32_t thread) {
   return OnFighter(thread, 0, "floor clearance", [&](uint32_t, FighterWork& f) {
     const Vec4& at = f.ref_points[0];
-    FloatResult(thread, float{at.y} - QVR1_SCENE_MODULE_FOR(float, EffectStageFighterUpdate, float{at.x},
-                                                            float{at.z}, 0u));
+    FloatResult(thread,
+                float{at.y} - QVR1_SCENE_MODULE_FOR(float, EffectStageFighterUpdate, float{at.x}, float{at.z}, 0u));
   });
 }
 
 uint32_t FighterCmdGetSkillValue(uint32_t, uint32_t thread) {
-  return OnFighter(thread, 0, "skill value",
-                   [&](uint32_t, FighterWork& f) { IntResult(thread, Truncated(f.health)); });
+  return OnFighter(thread, 0, "skill value", [&](uint32_t, FighterWork& f) { IntResult(thread, Truncated(f.health)); });
 }
 
 uint32_t FighterCmdGetEnergy(uint32_t, uint32_t thread) {
@@ -188,9 +187,8 @@ uint32_t FighterCmdGetEnergy(uint32_t, uint32_t thread) {
 }
 
 uint32_t FighterCmdSetFlag42553(uint32_t, uint32_t thread) {
-  return OnFighter(thread, 1, "hide", [&](uint32_t, FighterWork& f) {
-    f.hide_byte = CommandWord(thread, 0) == 0 ? 1 : 0;
-  });
+  return OnFighter(thread, 1, "hide",
+                   [&](uint32_t, FighterWork& f) { f.hide_byte = CommandWord(thread, 0) == 0 ? 1 : 0; });
 }
 
 uint32_t FighterCmdGetPointX(uint32_t, uint32_t thread) {
@@ -204,9 +202,8 @@ uint32_t FighterCmdGetPointZ(uint32_t, uint32_t thread) {
 }
 
 uint32_t FighterCmdGetAction(uint32_t, uint32_t thread) {
-  return OnFighter(thread, 0, "action", [&](uint32_t, FighterWork& f) {
-    IntResult(thread, static_cast<int32_t>(uint32_t{f.action_word}));
-  });
+  return OnFighter(thread, 0, "action",
+                   [&](uint32_t, FighterWork& f) { IntResult(thread, static_cast<int32_t>(uint32_t{f.action_word})); });
 }
 
 uint32_t FighterCmdGetCharacter(uint32_t, uint32_t thread) {
@@ -219,9 +216,8 @@ uint32_t FighterCmdGetAirborne(uint32_t, uint32_t thread) {
 }
 
 uint32_t FighterCmdSetForm(uint32_t, uint32_t thread) {
-  return OnFighter(thread, 1, "form", [&](uint32_t fighter, FighterWork&) {
-    QVR1_STEP(FighterSetForm, fighter, CommandWord(thread, 0));
-  });
+  return OnFighter(thread, 1, "form",
+                   [&](uint32_t fighter, FighterWork&) { QVR1_STEP(FighterSetForm, fighter, CommandWord(thread, 0)); });
 }
 
 uint32_t FighterCmdCountSkill(uint32_t, uint32_t thread) {

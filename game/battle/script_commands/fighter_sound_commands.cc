@@ -82,9 +82,10 @@ int32_t StreamEntry(int32_t row, int32_t index) {
       row >= 0 && row < kStreamRows && memory.IsCommitted(row_word, 4) ? rex::Load<uint32_t>(row_word) : 0u;
   const uint32_t entry_word = entries + 2u * static_cast<uint32_t>(index);
   if (entries == 0u || index < 0 || index >= kStreamRowEntries || !memory.IsCommitted(entry_word, 2)) {
-    BattleLog().error("battle: a script plays stream entry {} of row {}, which the stream table does not have; nothing "
-                      "plays",
-                      index, row);
+    BattleLog().error(
+        "battle: a script plays stream entry {} of row {}, which the stream table does not have; nothing "
+        "plays",
+        index, row);
     return -1;
   }
   return rex::Load<int16_t>(entry_word);
@@ -101,13 +102,13 @@ bool BattleStreamChannel(int32_t channel, const char* command) {
 
 uint32_t BattleCmdFxPreset(uint32_t, uint32_t) {
   BattleFxStart(uint32_t{kBattleFxRequest}, ByValueHalves(0, 0, kFxPresetSelector, kFxPresetSelector),
-            ByValueHalves(0, kFxPresetFlag), 0u);
+                ByValueHalves(0, kFxPresetFlag), 0u);
   return kScriptContinue;
 }
 
 uint32_t BattleCmdSetFxVector(uint32_t, uint32_t thread) {
-  *gBattleCmdFxVector = Vec4{CommandFloat(thread, 3), CommandFloat(thread, 2), CommandFloat(thread, 1),
-                             CommandFloat(thread, 0)};
+  *gBattleCmdFxVector =
+      Vec4{CommandFloat(thread, 3), CommandFloat(thread, 2), CommandFloat(thread, 1), CommandFloat(thread, 0)};
   return kScriptContinue;
 }
 
@@ -122,7 +123,7 @@ uint32_t BattleCmdFxConfigure(uint32_t, uint32_t thread) {
                                          FxSelector(selector >> kFxSelectorBits & kFxSelectorMask, true),
                                          FxSelector(selector & kFxSelectorMask, false));
   BattleFxStart(uint32_t{kBattleFxRequest}, request, ByValueHalves(static_cast<int16_t>(Truncated(a2))),
-            block.address());
+                block.address());
   return kScriptContinue;
 }
 

@@ -26,9 +26,7 @@ uint32_t OnFighter(uint32_t thread, uint32_t k, const char* command, Act&& act) 
 // The fighter's opponent, or null (logged, naming the command) when it has none.
 FighterWork* CommandOpponent(const FighterWork& f, const char* command);
 
-inline void IntResult(uint32_t thread, int32_t value) {
-  ScriptThreadAt(thread).v[0] = static_cast<uint32_t>(value);
-}
+inline void IntResult(uint32_t thread, int32_t value) { ScriptThreadAt(thread).v[0] = static_cast<uint32_t>(value); }
 inline void FloatResult(uint32_t thread, float value) { ScriptThreadAt(thread).f[0] = value; }
 inline int32_t Truncated(float value) { return qvr1::gf::ToInt32Saturating(value); }
 
