@@ -10,7 +10,10 @@
 // of its modes; the backdrop's task draws and the fuzzer has no renderer, so
 // it is stopped before the frame runs. The round clock's commands reset and
 // read the battle clock and throw a named player's fighter (which has no
-// files here) into its scripted reaction. The effect commands work on the 32
+// files here) into its scripted reaction. The fighter script commands read
+// up to eight words (words 4-7 repeat words 0-3) and work on the same
+// fighters, the small battle effect, the sounds and the stream channels; the
+// waits install the clock's hooks. The effect commands work on the 32
 // effect records, the effect nodes, the sequences and the shots from the same
 // words; the interpreter task's hooks must stay theirs or none. Host memory
 // outside guest memory is never touched (AddressSanitizer).
@@ -32,6 +35,7 @@
 #include "game/battle/events/backdrop_tasks.h"
 #include "game/battle/events/battle_events.h"
 #include "game/battle/fighter/battle_slot_list.h"
+#include "game/battle/fighter/round_clock_commands.h"
 #include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/status_commands.h"
 #include "game/battle/script_commands/battle_script_commands.h"
@@ -54,6 +58,8 @@ namespace {
 constexpr size_t kRecordBytes = 17;
 constexpr size_t kMaxRecords = 64;
 constexpr int kWords = 4;
+// The commands that read up to eight words find words 4-7 repeating words 0-3.
+constexpr int kStackWords = 8;
 
 // Every command of the battle's group, by number.
 constexpr uint32_t kBattleCommands[] = {
@@ -70,7 +76,25 @@ constexpr uint32_t kBattleCommands[] = {
     kScriptCmdFxObjSetAlphaSpeed, kScriptCmdFxObjSetScale, kScriptCmdFxObjSetScaleSpeed, kScriptCmdFxObjSetTint,
     kScriptCmdFxObjSetTimeScaled, kScriptCmdFxKillAll, kScriptCmdFxObjPlayInstWait, kScriptCmdFxObjPlayBindWait,
     kScriptCmdFxObjDrawBind, kScriptCmdFxObjDrawInst, kScriptCmdFxAimedSequence, kScriptCmdFxShotStart,
-    kScriptCmdFxShotHomeAll, kScriptCmdFxShotKillAll};
+    kScriptCmdFxShotHomeAll, kScriptCmdFxShotKillAll,
+    // The fighter script commands.
+    kScriptCmdFighterResetState, kScriptCmdFighterPushBack, kScriptCmdFighterSetMoveParams,
+    kScriptCmdFighterSetVector36752, kScriptCmdFighterStartFormChange, kScriptCmdFighterSetFloat36772,
+    kScriptCmdFighterResetSkillValue, kScriptCmdFighterSetRootMotionMask, kScriptCmdFighterStartSequence,
+    kScriptCmdFighterSetAirborne, kScriptCmdFighterGetFloorClearance, kScriptCmdFighterGetSkillValue,
+    kScriptCmdFighterGetEnergy, kScriptCmdFighterSetFlag42553, kScriptCmdFighterGetPointX, kScriptCmdFighterGetPointY,
+    kScriptCmdFighterGetPointZ, kScriptCmdFighterGetAction, kScriptCmdFighterGetCharacter, kScriptCmdFighterGetAirborne,
+    kScriptCmdFighterSetForm, kScriptCmdFighterCountSkill, kScriptCmdFighterApplyEventCounter,
+    kScriptCmdFighterAddEnergy, kScriptCmdBattleGetTimeStep, kScriptCmdBattleFxPreset, kScriptCmdBattleSetFxVector,
+    kScriptCmdBattleFxConfigure, kScriptCmdBattleFxCreate, kScriptCmdBattleFxEnd, kScriptCmdFighterPlayVoice,
+    kScriptCmdBattlePlaySound, kScriptCmdFighterPlaySound, kScriptCmdFighterStopVoice, kScriptCmdStreamPlay,
+    kScriptCmdStreamResume, kScriptCmdStreamStop, kScriptCmdStreamSetVolume, kScriptCmdFighterStartPointTask,
+    kScriptCmdFighterSetRoundMarks, kScriptCmdFighterSetByte42569, kScriptCmdBattleResetFighters,
+    kScriptCmdBattleSwapSides, kScriptCmdBattleGetPointX, kScriptCmdBattleGetPointY, kScriptCmdBattleGetPointZ,
+    kScriptCmdFighterExtraSetMode, kScriptCmdFighterExtraStop, kScriptCmdBattleSyncParts, kScriptCmdFighterVibrateSlow,
+    kScriptCmdFighterVibrateFast, kScriptCmdFighterClearPad, kScriptCmdWaitFor, kScriptCmdWaitUntil,
+    kScriptCmdFighterPlace, kScriptCmdFighterTurn, kScriptCmdFighterScriptedMove, kScriptCmdFighterStartDash,
+    kScriptCmdFighterAttachToOpponent};
 
 struct Harness {
   Harness() {
@@ -140,6 +164,8 @@ bool HooksHold(uint32_t work) {
   const uint32_t wait = w.pre_hook_b;
   const uint32_t draw = w.post_hook;
   return (wait == 0u || wait == rex::GuestAddressOfFunction<&FxCmdHookWaitInst>() ||
+          wait == rex::GuestAddressOfFunction<&BattleScriptWaitElapsed>() ||
+          wait == rex::GuestAddressOfFunction<&BattleScriptWaitClock>() ||
           wait == rex::GuestAddressOfFunction<&FxCmdHookWaitBind>()) &&
          (draw == 0u || draw == rex::GuestAddressOfFunction<&FxCmdHookDrawBind>() ||
           draw == rex::GuestAddressOfFunction<&FxCmdHookDrawInst>());
@@ -174,10 +200,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   ScriptThread& record = ScriptThreadAt(thread);
   for (size_t at = 0; at + kRecordBytes <= size; at += kRecordBytes) {
     const uint8_t* bytes = input + at;
-    for (int k = kWords - 1; k >= 0; --k) ScriptPushWord(record, FuzzWordAt(bytes + 1 + 4 * k));
+    for (int k = kStackWords - 1; k >= 0; --k) ScriptPushWord(record, FuzzWordAt(bytes + 1 + 4 * (k % kWords)));
     const uint32_t number = kBattleCommands[bytes[0] % std::size(kBattleCommands)];
     ScriptCallCommand(work, thread, number << 8 | 7);
-    for (int k = 0; k < kWords; ++k) ScriptPopWord(record);
+    for (int k = 0; k < kStackWords; ++k) ScriptPopWord(record);
     if (*gCameraModeRequest != kCameraSwitchIdle || !CameraListsHold() || !StatusHolds() || !HooksHold(work)) {
       __builtin_trap();
     }

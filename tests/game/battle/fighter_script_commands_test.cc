@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <numbers>
 #include <optional>
@@ -131,7 +131,8 @@ TEST_F(FighterScriptCommandsTest, EachCommandTakesItsWordsAndLeavesItsFieldsAndR
   FighterWork& f1 = Fighter(1);
   auto points = [&] {
     f1.position = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
-    for (int32_t k = 0; k < kFighterRefPointCount; ++k) f1.ref_points[k] = Vec4{10.0f * k, 10.0f * k + 1, 10.0f * k + 2, 1};
+    for (int32_t k = 0; k < kFighterRefPointCount; ++k)
+      f1.ref_points[k] = Vec4{10.0f * k, 10.0f * k + 1, 10.0f * k + 2, 1};
   };
   const CommandCase cases[] = {
       {"reset state", kScriptCmdFighterResetState, {1}, {"FighterEnterState(F1, 0)"}},
@@ -165,9 +166,12 @@ TEST_F(FighterScriptCommandsTest, EachCommandTakesItsWordsAndLeavesItsFieldsAndR
          EXPECT_EQ(f0.state_action_played, 7);
          EXPECT_EQ(float{f0.mash_recovery_timer}, -4.0f);
        }},
-      {"contact lift", kScriptCmdFighterSetFloat36772, {F(2.5f), 0}, {}, {}, [&] {
-         EXPECT_EQ(float{f0.contact_lift}, 2.5f);
-       }},
+      {"contact lift",
+       kScriptCmdFighterSetFloat36772,
+       {F(2.5f), 0},
+       {},
+       {},
+       [&] { EXPECT_EQ(float{f0.contact_lift}, 2.5f); }},
       {"reset skill value from the parameters' +26",
        kScriptCmdFighterResetSkillValue,
        {1},
@@ -209,7 +213,9 @@ TEST_F(FighterScriptCommandsTest, EachCommandTakesItsWordsAndLeavesItsFieldsAndR
        kScriptCmdFighterGetFloorClearance,
        {0},
        {"EffectStageFighterUpdate(5, 6, 0)"},
-       [&] { f0.ref_points[0] = Vec4{5.0f, 9.5f, 6.0f, 1.0f}; },
+       [&] {
+         f0.ref_points[0] = Vec4{5.0f, 9.5f, 6.0f, 1.0f};
+       },
        {},
        {},
        2.5f},
@@ -218,9 +224,12 @@ TEST_F(FighterScriptCommandsTest, EachCommandTakesItsWordsAndLeavesItsFieldsAndR
       {"energy -0.5", kScriptCmdFighterGetEnergy, {0}, {}, [&] { f0.energy = -0.5f; }, {}, 0},
       {"energy NaN", kScriptCmdFighterGetEnergy, {0}, {}, [&] { f0.energy = std::nanf(""); }, {}, INT32_MIN},
       {"hide for 0", kScriptCmdFighterSetFlag42553, {0, 1}, {}, {}, [&] { EXPECT_EQ(f1.hide_byte, 1); }},
-      {"no hide for -1", kScriptCmdFighterSetFlag42553, {W(-1), 1}, {}, [&] { f1.hide_byte = 1; }, [&] {
-         EXPECT_EQ(f1.hide_byte, 0);
-       }},
+      {"no hide for -1",
+       kScriptCmdFighterSetFlag42553,
+       {W(-1), 1},
+       {},
+       [&] { f1.hide_byte = 1; },
+       [&] { EXPECT_EQ(f1.hide_byte, 0); }},
       {"point x of 3", kScriptCmdFighterGetPointX, {3, 1}, {}, points, {}, {}, 30.0f},
       {"point y of 19", kScriptCmdFighterGetPointY, {19, 1}, {}, points, {}, {}, 191.0f},
       {"point y of 20: the root", kScriptCmdFighterGetPointY, {20, 1}, {}, points, {}, {}, 2.0f},
@@ -280,7 +289,9 @@ TEST_F(FighterScriptCommandsTest, EachCommandTakesItsWordsAndLeavesItsFieldsAndR
       {"extra mode: low 16 bits", kScriptCmdFighterExtraSetMode, {0x10002, 1}, {"FighterExtraSetMode(1, 2)"}},
       {"extra stop", kScriptCmdFighterExtraStop, {1, 0}, {"FighterExtraStop(0, 1)"}},
       {"sync parts", kScriptCmdBattleSyncParts, {}, {"FighterPartsSyncPose()"}},
-      {"slow vibration: the first byte", kScriptCmdFighterVibrateSlow, {200u << 24 | 200u, 0},
+      {"slow vibration: the first byte",
+       kScriptCmdFighterVibrateSlow,
+       {200u << 24 | 200u, 0},
        {"PadSetVibrationSlow(0, 200)"}},
       {"fast vibration of a word 200: level 0", kScriptCmdFighterVibrateFast, {200, 0}, {"PadSetVibrationFast(0, 0)"}},
       {"no pad: no vibration", kScriptCmdFighterVibrateSlow, {1u << 24, 1}, {}, [&] { f1.command.pad_slot = -1; }},
@@ -494,7 +505,8 @@ TEST_F(FighterScriptCommandsTest, TheSmallEffectCommandsFillTheRequestAndCarryTh
     for (uint32_t t = gTaskList->head.next; t != gTaskList.address() + offsetof(TaskList, tail);
          t = rex::GuestPtr<TaskRecord>(t)->next) {
       const TaskRecord& task = *rex::GuestPtr<TaskRecord>(t);
-      if (task.update == shake) out.push_back(rex::GuestPtr<BattleFxShakeWork>(rex::GuestAddressOf(&task.work))->velocity);
+      if (task.update == shake)
+        out.push_back(rex::GuestPtr<BattleFxShakeWork>(rex::GuestAddressOf(&task.work))->velocity);
     }
     return out;
   };
@@ -558,8 +570,10 @@ TEST_F(FighterScriptCommandsTest, StreamCommandsPickChannelAndRowAndRefuseWhatTh
     int32_t channel;
     const char* step;
   };
-  for (const VolumeCase& vc : {VolumeCase{0, "StreamSetVolume(0, 0.4)"}, {2, "StreamSetVolume(2, 0.2)"},
-                               {3, "StreamSetVolume(3, 0.3)"}, {4, "StreamSetVolume(4, 0.5)"},
+  for (const VolumeCase& vc : {VolumeCase{0, "StreamSetVolume(0, 0.4)"},
+                               {2, "StreamSetVolume(2, 0.2)"},
+                               {3, "StreamSetVolume(3, 0.3)"},
+                               {4, "StreamSetVolume(4, 0.5)"},
                                {-1, "StreamSetVolume(-1, 0.5)"}}) {
     Run(kScriptCmdStreamSetVolume, {F(0.5f), W(vc.channel)});
     EXPECT_EQ(Heard(), std::vector<std::string>{vc.step});
