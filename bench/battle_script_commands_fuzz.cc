@@ -13,13 +13,16 @@
 // files here) into its scripted reaction. The fighter script commands read
 // up to eight words (words 4-7 repeat words 0-3) and work on the same
 // fighters, the small battle effect, the sounds and the stream channels; the
-// waits install the clock's hooks. The effect commands work on the 32
+// waits install the clock's hooks; a side swap's banner, which draws, is ended
+// before the frame runs. The effect commands work on the 32
 // effect records, the effect nodes, the sequences and the shots from the same
 // words; the interpreter task's hooks must stay theirs or none. Host memory
 // outside guest memory is never touched (AddressSanitizer).
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <optional>
+#include <string_view>
 
 #include "bench/guest_fuzz.h"
 #include "bench/script_command_fuzz.h"
@@ -34,6 +37,7 @@
 #include "game/battle/effect_script/fx_object_hooks.h"
 #include "game/battle/events/backdrop_tasks.h"
 #include "game/battle/events/battle_events.h"
+#include "game/battle/events/status_banners.h"
 #include "game/battle/fighter/battle_slot_list.h"
 #include "game/battle/fighter/round_clock_commands.h"
 #include "game/battle/hud/battle_interface.h"
@@ -43,6 +47,7 @@
 #include "game/core/camera/camera_record.h"
 #include "game/core/constants.h"
 #include "game/core/math/matrix_stack.h"
+#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/script/engine/dispatch.h"
 #include "game/script/engine/script_context.h"
@@ -96,8 +101,24 @@ constexpr uint32_t kBattleCommands[] = {
     kScriptCmdFighterPlace, kScriptCmdFighterTurn, kScriptCmdFighterScriptedMove, kScriptCmdFighterStartDash,
     kScriptCmdFighterAttachToOpponent};
 
+// The fighter commands' sound, stream and pad services need the sound driver
+// and the pads, which the fuzzer does not start: those steps are taken over
+// (a stream play answers "no channel"); every other step runs.
+class DeviceStepSink : public StepWatcher {
+ public:
+  std::optional<StepValue> Hear(const StepCall& step) override {
+    if (step.name == "StreamPlay") return StepValue{int32_t{-1}};
+    for (const std::string_view name :
+         {"FighterPlayVoice", "FighterPlaySound", "FighterStopVoice", "StreamPause", "StreamStop", "StreamSetVolume",
+          "PadSetVibrationSlow", "PadSetVibrationFast", "PadClearInput"}) {
+      if (step.name == name) return StepValue{std::monostate{}};
+    }
+    return std::nullopt;
+  }
+};
+
 struct Harness {
-  Harness() {
+  Harness() : watch(sink) {
     rex::Store<float>(qvr1::core::kImageZeroAddress, 0.0f);
     rex::Store<float>(qvr1::core::kImageOneAddress, 1.0f);
     for (int i = 0; i < 16; ++i) gMatrixIdentity->m[i] = i % 5 == 0 ? 1.0f : 0.0f;
@@ -139,6 +160,8 @@ struct Harness {
   rex::GuestThreadScope thread;
   uint32_t context = 0;
   uint32_t camera = 0;
+  DeviceStepSink sink;
+  StepWatchScope watch;
 };
 
 // Every list linked both ways and counted, and no more nodes than the pool has.
@@ -184,6 +207,16 @@ bool StatusHolds() {
   return (shows == 1 || held == 0u) && mode <= kBackdropDrain;
 }
 
+// The side swap's banner task draws and the fuzzer has no renderer: a swap
+// command's banner is ended before the frame runs.
+void KillSideSwapBanners() {
+  const uint32_t banner = rex::GuestAddressOfFunction<&SideSwapTask>();
+  for (uint32_t task = gTaskList->head.next; task != gTaskList.address() + offsetof(TaskList, tail);
+       task = rex::GuestPtr<TaskRecord>(task)->next) {
+    if (rex::GuestPtr<TaskRecord>(task)->update == banner) TaskKill(task);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGuestFuzzing<Harness>(); }
@@ -208,6 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
       __builtin_trap();
     }
     BattleRaiseEvent(kEventTimedBackdrop, ByValueWords(kBackdropStop), 0);
+    KillSideSwapBanners();
     TaskRunAll();
   }
   if (const uint32_t show = gBattleInterfaceBlock->status_command_task; show != 0u) TaskKill(show);

@@ -173,8 +173,10 @@ uint32_t StreamCmdPlay(uint32_t, uint32_t thread) {
     return kScriptContinue;
   }
   int32_t channel = kScriptStreamChannel;
-  int32_t row = source - kStreamRowSource;
-  if (source < kStreamRowSource) {
+  int32_t row = 0;
+  if (source >= kStreamRowSource) {
+    row = source - kStreamRowSource;
+  } else {
     const uint32_t fighter = ScriptCommandFighter(source, "stream play");
     if (fighter == 0u) return kScriptContinue;
     const FighterWork& f = *rex::GuestPtr<FighterWork>(fighter);

@@ -543,6 +543,7 @@ TEST_F(FighterScriptCommandsTest, StreamCommandsPickChannelAndRowAndRefuseWhatTh
       {"a row past the table", 0, 100 + 4096, {}, -1},
       {"a negative index", -1, 105, {}, -1},
       {"a player outside the two", 0, 7, {}, -1},
+      {"the lowest source word", 0, INT32_MIN, {}, -1},
   };
   rex::Store<uint32_t>(kFighterStreamTableAddress, 0u);
   for (const PlayCase& pc : plays) {
