@@ -4,7 +4,6 @@
 #include "game/battle/aura/aura_records.h"
 #include "game/battle/battle_log.h"
 #include "game/battle/control/battle_work.h"
-#include "game/battle/effect_script/fx_script_commands.h"
 #include "game/battle/events/battle_events.h"
 #include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/control_helpers.h"
@@ -102,8 +101,12 @@ FighterWork* CommandOpponent(const FighterWork& f, const char* command) {
 }  // namespace qvr1::script_commands
 
 uint32_t ScriptCommandFighter(int32_t player, const char* command) {
-  const uint32_t fighter = FxScriptFighter(player, command);
-  if (fighter == 0u && BattleWorkGet() != nullptr && (player == 0 || player == 1)) {
+  const BattleWork* battle = BattleWorkGet();
+  const uint32_t fighter =
+      battle == nullptr || (player != 0 && player != 1)
+          ? 0u
+          : (player == 0 ? uint32_t{battle->sequence_fighter} : uint32_t{battle->sequence_opponent});
+  if (fighter == 0u) {
     BattleLog().error("battle: the script command {} names player {}, who has no fighter; ignored", command, player);
   }
   return fighter;
