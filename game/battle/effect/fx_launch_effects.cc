@@ -12,6 +12,7 @@
 #include "game/battle/effect/fx_sprite_burst.h"
 #include "game/battle/effect/fx_streak_pair.h"
 #include "game/core/math/vec4.h"
+#include "game/core/steps/step_watch.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -135,7 +136,9 @@ bool BonusSetKnown(const char* routine, int32_t colour_set, size_t sets) {
   return false;
 }
 
-// The values of a bonus burst: floats of the image by address, its flags and its common-file data.
+// The values of a bonus burst: floats of the image by address (kLeftCleared: the field stays 0), its flags
+// and its common-file data.
+constexpr uint32_t kLeftCleared = 0u;
 struct BonusBurst {
   uint32_t lifetime, speed, accel, gravity, size, size_speed, size_accel, life, life_rate;
   uint16_t flags;
@@ -145,25 +148,29 @@ struct BonusBurst {
 constexpr BonusBurst kBonusStreakBurst{
     0x8201CF98, 0x82023F88,       0x820241BC,       kZero, kZero, 0x820009F4, kA, kOne, 0x82024244,
     1,          kBonusStreakData, kBonusStreakParam};
-constexpr BonusBurst kBonusSpriteBursts[2] = {{0x8201CF98, kZero, kZero, kZero, kZero, 0x820241C0, 0x82024254,
-                                               0x8201B774, 0x820241E4, 5, kBonusSpriteData, kBonusSpriteParam},
-                                              {0x8201B218, kZero, kZero, kZero, 0x8201B220, 0x82024250, 0x8201D01C,
-                                               0x8201B774, 0x820241E4, 5, kBonusSpriteData, kBonusSpriteParam}};
+// The sprite bursts leave their speed, acceleration and gravity (the first also its size) cleared.
+constexpr BonusBurst kBonusSpriteBursts[2] = {
+    {0x8201CF98, kLeftCleared, kLeftCleared, kLeftCleared, kLeftCleared, 0x820241C0, 0x82024254, 0x8201B774, 0x820241E4,
+     5, kBonusSpriteData, kBonusSpriteParam},
+    {0x8201B218, kLeftCleared, kLeftCleared, kLeftCleared, 0x8201B220, 0x82024250, 0x8201D01C, 0x8201B774, 0x820241E4,
+     5, kBonusSpriteData, kBonusSpriteParam}};
 constexpr BonusBurst kBonusSpinBurst{0x8201D550, 0x820009E4, 0x8202424C, 0x82023F88, 0x82024248,     kA,
                                      0x820241C0, kOne,       0x82023EFC, 1,          kBonusSpinData, kBonusSpinParam};
+
+float BonusValue(uint32_t address) { return address == kLeftCleared ? 0.0f : FxImageFloat(address); }
 
 // A cleared block filled with a bonus burst's values at the fighter's reference point.
 void BonusBlock(FxSpawnAParams& p, const BonusBurst& b, uint32_t fighter, int32_t point) {
   LaunchClear(p);
-  p.lifetime = FxImageFloat(b.lifetime);
-  p.speed = FxImageFloat(b.speed);
-  p.acceleration = FxImageFloat(b.accel);
-  p.gravity = FxImageFloat(b.gravity);
-  p.size = FxImageFloat(b.size);
-  p.size_speed = FxImageFloat(b.size_speed);
-  p.size_accel = FxImageFloat(b.size_accel);
-  p.life = FxImageFloat(b.life);
-  p.life_rate = FxImageFloat(b.life_rate);
+  p.lifetime = BonusValue(b.lifetime);
+  p.speed = BonusValue(b.speed);
+  p.acceleration = BonusValue(b.accel);
+  p.gravity = BonusValue(b.gravity);
+  p.size = BonusValue(b.size);
+  p.size_speed = BonusValue(b.size_speed);
+  p.size_accel = BonusValue(b.size_accel);
+  p.life = BonusValue(b.life);
+  p.life_rate = BonusValue(b.life_rate);
   p.blend = kLaunchBlend;
   p.flags = b.flags;
   p.data_block = FxGetResource(b.data, kFxCommonRow);
@@ -200,7 +207,7 @@ void FxTimelineHelperC(uint32_t fighter, int32_t point, uint32_t colour, float s
   LaunchModelBlock(*p, fighter, point, colour, true);
   LaunchModelScale(*p, FxImageFloat(kB), FxImageFloat(kFlashScaleSpeed), scale);
   p->life_rate = FxImageFloat(kFlashLifeRate);
-  FxSpawnE(p.address());
+  QVR1_STEP(FxSpawnE, p.address());
 }
 
 void FxTimelineHelperD(uint32_t fighter, int32_t point, uint32_t colour, float /*unused*/) {
@@ -224,7 +231,7 @@ void FxTimelineHelperD(uint32_t fighter, int32_t point, uint32_t colour, float /
   rex::GuestLocal<Vec4> direction;
   FxGetPlayerAnchor(direction.address(), at, fighter, FxImageFloat(kLaunchAimLimit));
   VecNegate(direction.address());
-  FxSpawnA(kLaunchSparks, p.address(), direction.address(), FxImageFloat(kSparkSpread));
+  QVR1_STEP(FxSpawnA, kLaunchSparks, p.address(), direction.address(), FxImageFloat(kSparkSpread));
 }
 
 void FxTimelineHelperE(uint32_t fighter, int32_t point, uint32_t colour, float scale) {
@@ -235,7 +242,7 @@ void FxTimelineHelperE(uint32_t fighter, int32_t point, uint32_t colour, float s
   p->life_rate = FxImageFloat(kGlowLifeRate);
   p->word120 = rex::Load<uint32_t>(kGlowScrollU);
   p->word124 = rex::Load<uint32_t>(kGlowScrollV);
-  FxSpawnF(p.address());
+  QVR1_STEP(FxSpawnF, p.address());
 }
 
 void FxTimelineHelperF(uint32_t fighter, int32_t point, int32_t colour_set) {
@@ -245,7 +252,7 @@ void FxTimelineHelperF(uint32_t fighter, int32_t point, int32_t colour_set) {
   BonusBlock(*p, kBonusStreakBurst, fighter, point);
   LaunchColours(*p, kBonusStreakSets[colour_set]);
   p->colour_b.w = FxImageFloat(kZero);
-  FxSpawnC(kBonusStreaks, p.address(), 0u, BonusSpread());
+  QVR1_STEP(FxSpawnC, kBonusStreaks, p.address(), 0u, BonusSpread());
 }
 
 void FxTimelineHelperG(uint32_t fighter, int32_t point, int32_t colour_set) {
@@ -255,13 +262,13 @@ void FxTimelineHelperG(uint32_t fighter, int32_t point, int32_t colour_set) {
   for (int32_t b = 0; b < 2; ++b) {
     BonusBlock(*p, kBonusSpriteBursts[b], fighter, point);
     LaunchColours(*p, kBonusBurstSets[b][colour_set]);
-    FxSpawnA(1, p.address(), 0u, BonusSpread());
+    QVR1_STEP(FxSpawnA, 1, p.address(), 0u, BonusSpread());
   }
   BonusBlock(*p, kBonusSpinBurst, fighter, point);
   // The fourth burst is the third's block in the fourth table's colours.
   for (int32_t b = 2; b < 4; ++b) {
     LaunchColours(*p, kBonusBurstSets[b][colour_set]);
-    FxSpawnC(kBonusSpinStreaks, p.address(), 0u, BonusSpread());
+    QVR1_STEP(FxSpawnC, kBonusSpinStreaks, p.address(), 0u, BonusSpread());
   }
 }
 

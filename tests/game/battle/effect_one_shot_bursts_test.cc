@@ -1,6 +1,7 @@
 // The one-shot bursts: the blocks each hands its spawners (against a numpy
 // reference on an image whose constants are all distinct), per colour set,
-// player and scale; their sounds; the hit bursts by the sequence's burst kind;
+// player, character, colour row and scale, the anchored bursts along a fixed
+// cached aim; their sounds; the hit bursts by the sequence's burst kind;
 // the entries at reference point 1; and the large burst's refused colour sets.
 #include <gtest/gtest.h>
 
@@ -9,7 +10,9 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "game/battle/effect/fx_life.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_sequence.h"
+#include "game/battle/effect/fx_sprite_burst.h"
 #include "game/battle/effect_types/one_shot_bursts.h"
 #include "game/battle/fighter/fighter_work.h"
 #include "rex/cpu/guest_stack.h"
@@ -42,13 +46,16 @@ std::string Hex(const uint8_t* bytes, size_t n) {
   return out;
 }
 
-// A spawner call as it was heard, in the reference's words: a direction equal to `axis` is "axis".
-// The models' spawner takes a word for its direction and no spread.
-std::string HeardSpawn(const std::string& name, StepArguments a, uint32_t axis) {
+// A spawner call as it was heard, in the reference's words, with the first `bytes` bytes of its block: a
+// direction equal to `axis` is "axis". The models' spawner D takes a word for its direction and no spread;
+// the single-model spawners E and F take their block alone.
+std::string HeardSpawn(const std::string& name, StepArguments a, uint32_t axis, size_t bytes) {
+  if (name == "FxSpawnE" || name == "FxSpawnF")
+    return "spawn " + name + " 1 0 none " + Hex(rex::GuestPtr<uint8_t>(std::get<uint32_t>(a[0])), bytes);
   const uint32_t block = std::get<uint32_t>(a[1]);
   if (name == "FxSpawnD") {
     return "spawn FxSpawnD " + std::to_string(std::get<int32_t>(a[0])) + " " + std::to_string(std::get<int32_t>(a[2])) +
-           " none " + Hex(rex::GuestPtr<uint8_t>(block), 144);
+           " none " + Hex(rex::GuestPtr<uint8_t>(block), bytes);
   }
   const uint32_t direction = std::get<uint32_t>(a[2]);
   const bool along = direction != 0u && std::memcmp(rex::GuestPtr<Vec4>(direction), rex::GuestPtr<Vec4>(axis), 16) == 0;
@@ -58,7 +65,7 @@ std::string HeardSpawn(const std::string& name, StepArguments a, uint32_t axis) 
                 : along         ? "axis"
                                 : "other",
                 std::bit_cast<uint32_t>(std::get<float>(a[3])));
-  return head + Hex(rex::GuestPtr<uint8_t>(block), name == "FxSpawnB" ? 128 : 112);
+  return head + Hex(rex::GuestPtr<uint8_t>(block), bytes);
 }
 
 class OneShotBurstTest : public qvr1::testing::EffectTest {
@@ -70,9 +77,9 @@ class OneShotBurstTest : public qvr1::testing::EffectTest {
       for (uint32_t p = 0; p < 2; ++p)
         FxPlayerRecordOf(static_cast<int32_t>(p)).file.chunks[k] = 0xD0000000u | p << 8 | k;
     }
-    for (const char* name : {"FxSpawnA", "FxSpawnB", "FxSpawnC", "FxSpawnD"}) {
+    for (const char* name : {"FxSpawnA", "FxSpawnB", "FxSpawnC", "FxSpawnD", "FxSpawnE", "FxSpawnF"}) {
       recorder_.stand_ins[name] = [this, name](StepArguments a) -> std::optional<StepValue> {
-        heard_.push_back(HeardSpawn(name, a, axis_));
+        heard_.push_back(HeardSpawn(name, a, axis_, bytes_.at(name)));
         return StepValue{std::monostate{}};
       };
     }
@@ -91,6 +98,9 @@ class OneShotBurstTest : public qvr1::testing::EffectTest {
 
   // The axis the test's calls pass, which a heard direction is compared with.
   uint32_t axis_ = 0u;
+  // The bytes of each spawner's block that are compared: the blocks the bursts' tables fill.
+  std::map<std::string, size_t> bytes_ = {{"FxSpawnA", 112}, {"FxSpawnB", 128}, {"FxSpawnC", 112},
+                                          {"FxSpawnD", 144}, {"FxSpawnE", 140}, {"FxSpawnF", 140}};
   std::vector<std::string> heard_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
@@ -115,6 +125,12 @@ TEST_F(OneShotBurstTest, EachBurstHandsItsSpawnersTheBlocksOfItsTables) {
   rex::GuestLocal<Vec4> along;
   *along = Vec4{0.0f, 1.0f, 0.0f, 0.0f};
   axis_ = along.address();
+  // The anchored bursts aim along player 1's cached aim; D hands its spawner the aim reversed.
+  FxPlayerRecord& aiming = FxPlayerRecordOf(1);
+  aiming.aim = Vec4{0.25f, -0.5f, 0.75f, 1.0f};
+  aiming.aim_valid = 1;
+  rex::GuestLocal<Vec4> away;
+  *away = Vec4{-0.25f, 0.5f, -0.75f, 1.0f};
   struct Call {
     std::string routine;
     int32_t arg;
@@ -136,11 +152,16 @@ TEST_F(OneShotBurstTest, EachBurstHandsItsSpawnersTheBlocksOfItsTables) {
       calls.back().expected.push_back(word == "sound" ? line + " bank 2" : line);
     }
   }
-  ASSERT_EQ(calls.size(), 16u);
+  ASSERT_EQ(calls.size(), 29u);
   const uint32_t at = position.address();
   const uint32_t axis = axis_;
   for (const Call& c : calls) {
     SCOPED_TRACE(c.routine + " " + std::to_string(c.arg) + " scale " + std::to_string(c.scale));
+    // The anchored and colour-set bursts hand on their own sprite block records, not the tables' 112 bytes.
+    const bool own =
+        std::set<std::string>{"helper_c", "helper_d", "helper_e", "helper_f", "helper_g"}.contains(c.routine);
+    bytes_["FxSpawnA"] = bytes_["FxSpawnC"] = own ? sizeof(FxSpawnAParams) : 112;
+    axis_ = own ? away.address() : axis;
     const std::vector<std::string> heard = Heard([&] {
       if (c.routine == "big") FxTimelineBig(at, axis, c.arg, c.scale);
       if (c.routine == "bigb") FxTimelineBigB(at, axis, FxFighterOf(c.arg), c.scale);
@@ -150,6 +171,12 @@ TEST_F(OneShotBurstTest, EachBurstHandsItsSpawnersTheBlocksOfItsTables) {
       if (c.routine == "helper_a") FxTimelineHelperA(FxFighterOf(1));
       if (c.routine == "helper_b") FxTimelineHelperB(FxFighterOf(1));
       if (c.routine == "helper_j") FxTimelineHelperJ(FxFighterOf(1));
+      const uint32_t colour = 0x82308FE0u + 16u * static_cast<uint32_t>(c.arg);
+      if (c.routine == "helper_c") FxTimelineHelperC(FxFighterOf(1), 1, colour, c.scale);
+      if (c.routine == "helper_d") FxTimelineHelperD(FxFighterOf(1), 1, colour, c.scale);
+      if (c.routine == "helper_e") FxTimelineHelperE(FxFighterOf(1), 1, colour, c.scale);
+      if (c.routine == "helper_f") FxTimelineHelperF(FxFighterOf(1), 1, c.arg);
+      if (c.routine == "helper_g") FxTimelineHelperG(FxFighterOf(1), 1, c.arg);
     });
     ASSERT_EQ(heard.size(), c.expected.size());
     for (size_t i = 0; i < heard.size(); ++i) EXPECT_EQ(heard[i], c.expected[i]) << "call " << i + 1;

@@ -662,6 +662,80 @@ DATA['helper_j'] = {'steps': [
                                  72: 0x820009FC, 76: ZERO, 80: ONE, 84: 0x820240F0}, spawner='FxSpawnC')]}
 
 
+# The anchored bursts C, D and E take a colour address (a row of the image's colour table) and the player's
+# cached aim AIM; C and D hand on the aim reversed. The colour-set bursts F and G take a set of their tables.
+# These bursts hand on their own block records, 104 bytes for the sprite and spin spawners, 140 for the models.
+COLOUR_TABLE = 0x82308FE0
+ROW = 4
+AIM = (0.25, -0.5, 0.75, 1.0)
+AWAY = (-0.25, 0.5, -0.75, 1.0)
+A, B, C, D, E = 0x82000978, 0x820009FC, 0x8201B1EC, 0x820007D4, 0x8201CB88
+G, H, I = 0x82000A04, 0x82000A00, 0x8201CCE4
+
+
+def vec(first, second):
+    return [(n, at, one(x)) for n, at, quad in first for at, x in zip(range(at, at + 16, 4), quad)] + second
+
+
+def model(spawner, direction, size, growth, life_rate, more):
+    fields = {16 + 4 * i: ('f', v) for i, v in enumerate(direction)}
+    fields.update({32: one(0x82000984), 60: one(ONE), 76: one(ONE), 112: one(ONE), 116: one(life_rate)})
+    fields.update({48 + 4 * i: ('x', size) for i in range(3)})
+    fields.update({64 + 4 * i: ('x', growth) for i in range(3)})
+    fields.update(more)
+    return {'spawner': spawner, 'count': 1, 'direction': 0, 'spread': None, 'resource': None, 'bytes': 140,
+            'fields': fields, 'colour_at': 80}
+
+
+def burst(spawner, count, resource, param, flags, cells):
+    step = sprite(count, resource, param, 1, flags, cells, spawner)
+    step['bytes'] = 104
+    return step
+
+
+DATA['helper_c'] = {'steps': [model('FxSpawnE', AWAY, B, 0x8201CCFC, 0x82024144, {})]}
+DATA['helper_e'] = {'steps': [model('FxSpawnF', AIM, ONE, 0x82024150, 0x820240F0,
+                                    {120: one(0x8201C998), 124: one(G)})]}
+DATA['helper_d'] = {'steps': [dict(burst('FxSpawnA', 8, 11, 0x11120, 0,
+                                         {16: 0x82000984, 20: 0x8202423C, 24: 0x8201D018, 32: 0x82024238,
+                                          36: 0x82023F38, 40: ZERO, 80: ONE, 84: 0x82024144}),
+                                   direction='axis', spread=0x8201CE18, colour_at=48)]}
+F_SETS = [((ONE, ONE, A, ONE), (ONE, ONE, B, ONE)), ((ONE, A, ONE, ONE), (ONE, B, C, ONE)),
+          ((A, ONE, ONE, ONE), (B, D, ONE, ONE))]
+DATA['helper_f'] = {
+    'steps': [burst('FxSpawnC', 16, 8, 0x11000, 1, {16: 0x8201CF98, 20: 0x82023F88, 24: 0x820241BC, 28: ZERO,
+                                                    32: ZERO, 36: 0x820009F4, 40: A, 80: ONE, 84: 0x82024244})],
+    # The far colour's w is always 0.
+    'sets': {n: vec([(1, 48, first), (1, 64, second)], [(1, 76, one(ZERO))]) for n, (first, second) in
+             enumerate(F_SETS)}}
+G_TABLES = [
+    [((E, E, G, ONE), (A, A, H, ONE)), ((E, G, G, ONE), (ONE, B, C, ONE)), ((G, G, E, ONE), (B, C, A, ONE)),
+     ((H, E, G, ONE), (A, C, H, ONE))],
+    [((B, B, E, ONE), (E, E, G, ONE)), ((ONE, C, A, ONE), (A, E, B, ONE)), ((E, H, B, ONE), (ZERO, G, E, ONE)),
+     ((B, H, E, ONE), (H, E, G, ONE))],
+    [((C, C, B, D), (A, A, B, ZERO)), ((ONE, A, ONE, D), (ONE, B, C, ZERO)), ((B, D, C, D), (B, D, A, ZERO)),
+     ((C, D, B, D), (A, C, B, ZERO))],
+    [((H, H, E, D), (D, B, B, ZERO)), ((E, G, E, D), (ONE, B, C, ZERO)), ((G, G, H, D), (H, E, C, ZERO)),
+     ((H, I, E, D), (B, H, E, ZERO))]]
+G_SPIN = {16: 0x8201D550, 20: 0x820009E4, 24: 0x8202424C, 28: 0x82023F88, 32: 0x82024248, 36: A, 40: 0x820241C0,
+          80: ONE, 84: 0x82023EFC}
+DATA['helper_g'] = {
+    'steps': [burst('FxSpawnA', 1, 13, 0x11140, 5, {16: 0x8201CF98, 36: 0x820241C0, 40: 0x82024254, 80: 0x8201B774,
+                                                    84: 0x820241E4}),
+              burst('FxSpawnA', 1, 13, 0x11140, 5, {16: 0x8201B218, 32: 0x8201B220, 36: 0x82024250, 40: 0x8201D01C,
+                                                    80: 0x8201B774, 84: 0x820241E4}),
+              burst('FxSpawnC', 8, 9, 0x11100, 1, G_SPIN),
+              # The fourth burst is the third's block in other colours.
+              burst('FxSpawnC', 8, 9, 0x11100, 1, G_SPIN)],
+    'sets': {n: vec([(b + 1, at, table[n][k]) for b, table in enumerate(G_TABLES) for k, at in ((0, 48), (1, 64))],
+                    []) for n in range(4)}}
+SOUNDS.update({name: None for name in ('helper_c', 'helper_d', 'helper_e', 'helper_f', 'helper_g')})
+
+
+def colour_row(row, at):
+    return [(1, at + 4 * i, one(COLOUR_TABLE + 16 * row + 4 * i)) for i in range(4)]
+
+
 def image(address):
     return np.float32(address - 0x82000000)
 
@@ -671,7 +745,7 @@ def resource(index, row, player):
 
 
 def block(step, colours, scale, player):
-    out = bytearray(BLOCK_BYTES[step['spawner']])
+    out = bytearray(step['bytes'] if 'bytes' in step else BLOCK_BYTES[step['spawner']])
     out[0:16] = struct.pack('>4f', *POSITION)
     fields = dict(step['fields'])
     fields.update(colours)
@@ -685,7 +759,9 @@ def block(step, colours, scale, player):
         if cell is None:
             continue
         kind, value = cell
-        if kind == 'i':
+        if kind == 'f':
+            out[at:at + 4] = struct.pack('>f', value)
+        elif kind == 'i':
             out[at:at + 4] = struct.pack('>f', image(value))
         elif kind == 'x':
             out[at:at + 4] = struct.pack('>f', np.float32(image(value) * np.float32(scale)))
@@ -700,7 +776,12 @@ def play(lines, name, arg, scale, colour_set, player):
     routine = DATA[name]
     lines.append(f'call {name} {arg} {float(scale).hex()}')
     for n, step in enumerate(routine['steps'], start=1):
-        rows = routine['sets'][colour_set] if 'sets' in routine else routine.get('characters', {}).get(arg, [])
+        if 'colour_at' in step:
+            rows = colour_row(arg, step['colour_at'])
+        elif 'sets' in routine:
+            rows = routine['sets'][colour_set]
+        else:
+            rows = routine.get('characters', {}).get(arg, [])
         colours = {at: cell for m, at, cell in rows if m == n}
         spread = 'none' if step['spread'] is None else \
             '%08x' % struct.unpack('>I', struct.pack('>f', image(step['spread'])))[0]
@@ -715,6 +796,7 @@ def addresses():
     for routine in DATA.values():
         cells = [c for st in routine['steps'] for c in st['fields'].values()]
         cells += [c for rows in routine.get('sets', {}).values() for _, _, c in rows]
+        cells += [c for st in routine['steps'] if 'colour_at' in st for _, _, c in colour_row(ROW, 0)]
         seen |= {c[1] for c in cells if c is not None and c[0] in 'ix'}
         seen |= {st['spread'] for st in routine['steps'] if st['spread'] is not None}
     return sorted(seen)
@@ -736,6 +818,13 @@ def main():
         play(lines, 'helper_a', character, 1.0, None, 1)
         play(lines, 'helper_b', character, 1.0, None, 1)
     play(lines, 'helper_j', 0, 1.0, None, 1)
+    for name in ('helper_c', 'helper_d', 'helper_e'):
+        for scale in (1.5, 0.0):
+            play(lines, name, ROW, scale, None, 1)
+    for colour_set in range(3):
+        play(lines, 'helper_f', colour_set, 1.0, colour_set, 1)
+    for colour_set in range(4):
+        play(lines, 'helper_g', colour_set, 1.0, colour_set, 1)
     with open(args.out, 'w') as f:
         f.write('\n'.join(lines) + '\n')
 
