@@ -477,3 +477,58 @@ inline constexpr BannerElement kOutBanner[8] = {{32, 17, 3},  {33, 19, 3},  {34,
 inline constexpr uint32_t kOutLine = 1455;
 
 }  // namespace tournament
+
+namespace tournament {
+
+// The awards: points added by size on the ceremony's way (A) and after a
+// lost final (B), the unlock each size's ceremony checks (-1 none), the cap
+// of the point total, the count's skip and tick sounds (a tick every tenth
+// frame of B's count), the pop-up's group argument and priority, the save
+// dialog's kind and question, and the music's fade while it is up.
+inline constexpr int32_t kAwardPointsA[3] = {10000, 30000, 50000};
+inline constexpr int32_t kAwardPointsB[3] = {5000, 15000, 25000};
+inline constexpr int32_t kAwardUnlock[3] = {-1, 21, 24};
+inline constexpr uint32_t kPointsCap = 999999;
+inline constexpr int32_t kSoundCountSkip = 15;
+inline constexpr int32_t kSoundCountTick = 14;
+inline constexpr int32_t kCountTickFrames = 10;
+inline constexpr uint32_t kPopupGroupArgument = 0xA000;
+inline constexpr uint32_t kPopupPriority = 0x7000;
+inline constexpr int32_t kSaveDialogKind = 4;
+inline constexpr int32_t kSaveDialogQuestion = 34;
+inline constexpr float kDialogMusicFadeStep = 1.0f / 64.0f;
+
+}  // namespace tournament
+
+namespace tournament {
+
+// The closing after a lost final: the panel (element, image, frame), one
+// marker per round (layer 1 on image 46, layer 2 on image 44 + kind) at its
+// place in the row of its size, their depths, the random size of a layer-1
+// marker ((bits & 0xFF) x step + base), the countdown with its two cues.
+inline constexpr int32_t kClosingPanel = 32;
+inline constexpr int32_t kClosingPanelImage = 29;
+inline constexpr int32_t kMarkerRowEnd = 39;
+inline constexpr int32_t kMarkerLayer1 = 45;
+inline constexpr int32_t kMarkerLayer2 = 40;
+inline constexpr int32_t kMarkerLayer1Image = 46;
+inline constexpr int32_t kMarkerLayer2Image = 44;
+inline constexpr float kMarkerLayer1Depth = 210.0f;
+inline constexpr float kMarkerLayer2Depth = 220.0f;
+inline constexpr float kRandomSizeStep = 1.0f / 512.0f;
+inline constexpr float kRandomSizeBase = 0.75f;
+inline constexpr int32_t kMarkerFrames = 60;
+struct CueFrame {
+  int32_t countdown, sound;
+};
+inline constexpr CueFrame kMarkerCues[2] = {{38, 23}, {13, 1}};
+struct PlacedMark {
+  float x, y;
+  int32_t kind;
+};
+inline constexpr PlacedMark kMarkerLayout[3][5] = {
+    {{240.0f, 300.0f, 0}, {320.0f, 300.0f, 0}, {400.0f, 300.0f, 1}, {0.0f, 0.0f, 0}, {0.0f, 0.0f, 0}},
+    {{200.0f, 300.0f, 0}, {280.0f, 300.0f, 0}, {360.0f, 300.0f, 0}, {440.0f, 300.0f, 1}, {0.0f, 0.0f, 0}},
+    {{160.0f, 300.0f, 0}, {240.0f, 300.0f, 0}, {320.0f, 300.0f, 0}, {400.0f, 300.0f, 0}, {480.0f, 300.0f, 1}}};
+
+}  // namespace tournament

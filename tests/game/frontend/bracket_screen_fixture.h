@@ -1,6 +1,6 @@
 // The tournament bracket screen over the real loader, task manager, draw list
 // and a recording renderer: an archive written at test time holds the
-// screen's files, the match announcement's and the points pop-up's (the images as image sets of 80
+// screen's files, the match announcement's, the points pop-up's and the save dialog's (the images as image sets of 80
 // images of 16 x 16 without textures, their sheets as stored layout sheets of
 // kSheetImages images, image i at (4i, 2i)), and every step but the loader's
 // is heard and skipped, so sounds, streams, transitions and the match
@@ -38,7 +38,7 @@ std::vector<uint8_t> BracketTestImages();
 
 class BracketScreenTest : public OptionsFixture<BatchTest> {
  protected:
-  static constexpr int32_t kArchiveEntries = 1105;  // up to the points pop-up's file 1104
+  static constexpr int32_t kArchiveEntries = 2573;  // up to the save dialog's file 2572
   static constexpr int32_t kSheetImages = 90;
 
   void SetUp() override {
@@ -72,7 +72,7 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     if (archive_open_) return;
     archive_open_ = true;
     std::vector<std::vector<uint8_t>> entries(kArchiveEntries);
-    for (const int32_t id : {899, 927, 931, 1104}) entries[id] = BracketTestImages();
+    for (const int32_t id : {899, 927, 931, 1104, 1328, 2572}) entries[id] = BracketTestImages();
     for (const int32_t id : {898, 926, 930, 1103}) entries[id] = BlockBytes(StoredLayoutSheet(kSheetImages));
     if (failed_file_ >= 0) {
       entries[failed_file_] = TruncatedCompressedFile();
