@@ -61,14 +61,15 @@ bool BracketCountOver(rex::be<int32_t>* tick) {
 bool BracketOpenSaveDialog(uint32_t task, bool* opened) {
   BracketDialogFiles& files = *gBracketDialogFiles;
   if (FileWordLoading(files.dialog_request) || FileWordLoading(files.text_request)) return false;
-  if (files.dialog_request != 0) BracketTakeFile(files.dialog_request, files.dialog_data, false, tn::kDialogFile, kBracketOwner);
-  if (files.text_request != 0) BracketTakeFile(files.text_request, files.text_data, false, tn::kDialogTextFile, kBracketOwner);
+  if (files.dialog_request != 0)
+    BracketTakeFile(files.dialog_request, files.dialog_data, false, tn::kDialogFile, kBracketOwner);
+  if (files.text_request != 0)
+    BracketTakeFile(files.text_request, files.text_data, false, tn::kDialogTextFile, kBracketOwner);
   QVR1_STEP(FlowFlagClear);
   int32_t r = 0;
   if (files.dialog_data != 0 && files.text_data != 0) {
     r = QVR1_STEP(DialogOpen, tn::kSaveDialogKind, files.dialog_data.Get(), files.text_data.Get(), 0, 0u, 0u, 0u, 0u,
-                  gGameState.address() + static_cast<uint32_t>(offsetof(GameState, identity)),
-                  tn::kSaveDialogQuestion);
+                  gGameState.address() + static_cast<uint32_t>(offsetof(GameState, identity)), tn::kSaveDialogQuestion);
   } else {
     rex::log::Get("frontend").error("bracket screen: the save dialog's files did not come; no dialog is offered");
   }

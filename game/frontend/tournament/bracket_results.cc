@@ -38,11 +38,6 @@ bool BracketResultFramesOver(uint32_t task) {
   return true;
 }
 
-void BracketPark(uint32_t task, const char* what) {
-  BracketSwitch(task, kTaskIdle);
-  rex::log::Get("frontend").warn("bracket screen: {} is not there yet; the screen waits", what);
-}
-
 // Steps the curtain's black towards its full opacity; true (the curtain then exactly at it) once there.
 bool BracketCurtainDark(uint32_t task) {
   rex::be<float>& alpha = BracketFloatWord(task, 0);
@@ -134,7 +129,6 @@ void BracketVoiceWaitState(uint32_t task) {
   if (BracketResultFramesOver(task)) BracketSwitch(task, rex::GuestAddressOfFunction<&BracketCurtainState>());
 }
 
-void BracketStageLoadState(uint32_t task) { BracketPark(task, "the stage ceremony"); }
 void BracketCurtainState(uint32_t task) {
   BracketWork& w = *gBracketWork;
   rex::GuestLocal<Vec4> near_corner, far_corner, colour;
@@ -214,7 +208,6 @@ REX_FUNC(BracketResultVoices);
 REX_FUNC(BracketResultWaitState);
 REX_FUNC(BracketStageEnterState);
 REX_FUNC(BracketVoiceWaitState);
-REX_FUNC(BracketStageLoadState);
 REX_FUNC(BracketCurtainState);
 REX_FUNC(BracketCurtainFadeState);
 REX_FUNC(BracketMarkerState);

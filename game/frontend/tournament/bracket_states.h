@@ -25,9 +25,14 @@ void BracketResultVoices(uint32_t task);
 void BracketResultWaitState(uint32_t task);
 void BracketStageEnterState(uint32_t task);
 void BracketVoiceWaitState(uint32_t task);
-// The stage ceremony after a won final (its load state waits, logged, until it comes) and the closing
-// sequence after a loss.
+// The stage ceremony after a won final, with the reveal of its tiles, and the closing sequence after a loss.
 void BracketStageLoadState(uint32_t task);
+void BracketStageCameraState(uint32_t task);
+void BracketStageSwapState(uint32_t task);
+void BracketRevealSetupState(uint32_t task);
+void BracketRevealState(uint32_t task);
+void BracketRevealCountState(uint32_t task);
+void BracketRevealEndState(uint32_t task);
 void BracketCurtainState(uint32_t task);
 void BracketCurtainFadeState(uint32_t task);
 // After a lost final: the curtain darkens, the panel and one marker per

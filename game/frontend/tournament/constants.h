@@ -532,3 +532,74 @@ inline constexpr PlacedMark kMarkerLayout[3][5] = {
     {{160.0f, 300.0f, 0}, {240.0f, 300.0f, 0}, {320.0f, 300.0f, 0}, {400.0f, 300.0f, 0}, {480.0f, 300.0f, 1}}};
 
 }  // namespace tournament
+
+namespace tournament {
+
+// The stage ceremony: the stage's files, the music, the pass task's
+// priority, the first camera's z, the dolly's y and start z (one unit a
+// frame), the overlay's fade over 50 frames, the dolly's length; the
+// ceremony group's texture argument, slots and priority.
+inline constexpr int32_t kStageDataFile = 929;
+inline constexpr int32_t kStageSheetFile = 928;
+inline constexpr uint32_t kCeremonyMusic = 1270;
+inline constexpr uint32_t kStagePassPriority = 0x6000;
+inline constexpr uint32_t kStagePassClass = 4;
+inline constexpr float kCeremonyFirstZ = -300.0f;
+inline constexpr float kDollyY = -40.0f;
+inline constexpr float kDollyStartZ = -200.0f;
+inline constexpr float kDollyFraction = 1.0f / 50.0f;
+inline constexpr int32_t kDollyFadeFrames = 50;
+inline constexpr int32_t kDollyFrames = 100;
+inline constexpr uint32_t kStageGroupParam = 0x8000;
+inline constexpr uint32_t kStageGroupSlots = 28;
+inline constexpr uint32_t kStageGroupPriority = 0x6f00;
+
+// The ceremony's reveal: the lines, the tiles (backs on image 2 at element
+// t + 1, faces on image 16 + kind at t + 18) at their places by size, their
+// depths, the panel (elements 11 to 16; element 16 wears image 7, 9 or 11 by
+// size) with its x offsets and depths, the frames from the reveal's start
+// to the faces, the countdown's sound.
+inline constexpr uint32_t kCeremonyLine = 1447;
+inline constexpr uint32_t kCeremonyLastLine = 1449;
+inline constexpr int32_t kMaxTiles = 10;
+inline constexpr float kTileDepth = 300.0f;
+inline constexpr float kFaceDepth = 320.0f;
+inline constexpr float kPanelX = 0.0f;
+inline constexpr float kPanelPartX[4] = {-96.0f, 0.0f, 96.0f, 192.0f};
+inline constexpr float kPanelPartDepth[4] = {340.0f, 341.0f, 342.0f, 343.0f};
+inline constexpr int32_t kPanelLastImages[3] = {7, 9, 11};
+inline constexpr int32_t kRevealFrames = 100;
+inline constexpr int32_t kRevealSoundAt = 16;
+inline constexpr int32_t kRevealSound = 1;
+inline constexpr PlacedMark kTileLayout[3][kMaxTiles] = {{{160.0f, 200.0f, 0},
+                                                          {240.0f, 200.0f, 1},
+                                                          {320.0f, 200.0f, 0},
+                                                          {400.0f, 200.0f, 1},
+                                                          {480.0f, 200.0f, 0},
+                                                          {320.0f, 280.0f, 1},
+                                                          {0.0f, 0.0f, 0},
+                                                          {0.0f, 0.0f, 0},
+                                                          {0.0f, 0.0f, 0},
+                                                          {0.0f, 0.0f, 0}},
+                                                         {{160.0f, 200.0f, 0},
+                                                          {240.0f, 200.0f, 1},
+                                                          {320.0f, 200.0f, 0},
+                                                          {400.0f, 200.0f, 1},
+                                                          {480.0f, 200.0f, 0},
+                                                          {200.0f, 280.0f, 1},
+                                                          {320.0f, 280.0f, 0},
+                                                          {440.0f, 280.0f, 1},
+                                                          {0.0f, 0.0f, 0},
+                                                          {0.0f, 0.0f, 0}},
+                                                         {{160.0f, 200.0f, 0},
+                                                          {240.0f, 200.0f, 1},
+                                                          {320.0f, 200.0f, 0},
+                                                          {400.0f, 200.0f, 1},
+                                                          {480.0f, 200.0f, 0},
+                                                          {160.0f, 280.0f, 1},
+                                                          {240.0f, 280.0f, 0},
+                                                          {320.0f, 280.0f, 1},
+                                                          {400.0f, 280.0f, 0},
+                                                          {480.0f, 280.0f, 1}}};
+
+}  // namespace tournament

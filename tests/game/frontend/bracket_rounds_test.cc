@@ -6,6 +6,7 @@
 // and the ending without award after a loss before the final.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "game/frontend/tournament/bracket_build.h"
 #include "game/frontend/tournament/bracket_exits.h"
 #include "game/frontend/tournament/bracket_progress.h"
+#include "game/frontend/tournament/bracket_screen.h"
 #include "game/frontend/tournament/bracket_states.h"
 #include "game/frontend/tournament/bracket_task.h"
 #include "game/frontend/tournament/bracket_view.h"
@@ -25,6 +27,7 @@
 #include "game/ui/sprite/sprite_group.h"
 #include "game/ui/sprite/sprite_records.h"
 #include "tests/game/frontend/bracket_screen_fixture.h"
+#include "tests/support/live_tasks.h"
 
 namespace {
 
@@ -100,7 +103,7 @@ class BracketRoundsTest : public BracketScreenTest {
   int32_t outcome_ = 0;
 };
 
-TEST_F(BracketRoundsTest, AnEightEntrantTournamentWonToTheEndGoesFromMatchToMatchToTheCeremony) {
+TEST_F(BracketRoundsTest, AnEightEntrantTournamentWonToTheEndGoesFromMatchToMatchToTheCeremonyAndTheAward) {
   Draw(0, 0x13579BDFu);
   BracketWork& w = *gBracketWork;
   for (int32_t rounds = 1; rounds <= 3; ++rounds) {
@@ -145,6 +148,84 @@ TEST_F(BracketRoundsTest, AnEightEntrantTournamentWonToTheEndGoesFromMatchToMatc
       EXPECT_TRUE(In<&BracketStageLoadState>()) << "one frame for the stage request";
     }
   }
+  // The ceremony: stage 8 installed without manager tasks, run by the screen's pass task.
+  steps_.stand_ins["EffectStageLoadCheck"] = Gives(int32_t{0});
+  for (int32_t f = 0; f < 3; ++f) Frame();
+  EXPECT_TRUE(In<&BracketStageLoadState>()) << "until the stage is in";
+  steps_.stand_ins["EffectStageLoadCheck"] = Gives(int32_t{1});
+  steps_.heard.clear();
+  Frame();
+  ASSERT_TRUE(In<&BracketStageCameraState>());
+  EXPECT_EQ(Heard("EffectStageInstall").size(), 1u);
+  EXPECT_EQ(Heard("EffectSystemStart"), std::vector<std::string>{"EffectSystemStart(1)"});
+  EXPECT_EQ(Heard("StreamPlay"), std::vector<std::string>{"StreamPlay(0,1270,0)"});
+  EXPECT_NE(w.stage_pass_task, 0u);
+  EXPECT_TRUE(In<&BracketFadeTask>(w.screen_draw_task));
+  // The dolly: one unit a frame, the bracket fading out over 50 frames.
+  for (int32_t n = 1; n <= 100; ++n) {
+    Frame();
+    if (n == 1 || n == 49 || n == 50) {
+      EXPECT_FLOAT_EQ(w.line_alpha, n < 50 ? 1.0f - static_cast<float>(n - 1) / 50.0f : 0.0f) << n;
+    }
+    EXPECT_FLOAT_EQ(w.stage_matrix.m[14], tn::kDollyStartZ - static_cast<float>(n)) << n;
+    EXPECT_EQ(In<&BracketStageSwapState>(), n == 100) << n;
+  }
+  FramesUntil<&BracketRevealSetupState>();
+  EXPECT_EQ(w.screen_group, 0u);
+  EXPECT_EQ(w.entrant_group, 0u);
+  EXPECT_EQ(w.bracket_draw_task, 0u);
+  EXPECT_EQ(w.screen_data, 0u);
+  ASSERT_NE(w.stage_group, 0u);
+  // The reveal: each tile once in a random order, one every second frame.
+  steps_.heard.clear();
+  Frame();
+  ASSERT_TRUE(In<&BracketRevealState>());
+  EXPECT_EQ(Heard("FlowSaveOperationByIndexB").size(), 1u);
+  std::vector<int32_t> order;
+  for (int32_t k = 0; k < 6; ++k) order.push_back(BracketWord(w.main_task, 1 + k));
+  std::vector<int32_t> sorted = order;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+  const std::vector<uint32_t> lines = Lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(std::vector<uint32_t>(lines.end() - 2, lines.end()), (std::vector<uint32_t>{NameVoice(), 1447}));
+  for (int32_t f = 1; f <= 12; ++f) {
+    Frame();
+    if (f % 2 == 0) {
+      EXPECT_NE(SpriteGetStateIn(w.stage_group, order[f / 2 - 1] + 1), kSpriteNone) << f;
+    }
+  }
+  for (int32_t e = 7; e <= 10; ++e) EXPECT_EQ(SpriteGetStateIn(w.stage_group, e), kSpriteNone) << e;
+  ASSERT_TRUE(In<&BracketRevealCountState>());
+  EXPECT_EQ(SoundFrames(1, 88), std::vector<int32_t>{73}) << "sound 1 as the countdown passes 16";
+  EXPECT_TRUE(In<&BracketRevealEndState>()) << "the faces 100 frames after the reveal began";
+  for (int32_t t = 0; t < 10; ++t) EXPECT_EQ(SpriteGetStateIn(w.stage_group, 18 + t) != kSpriteNone, t < 6) << t;
+  // The larger award, the unlock check passed (size 0 has none) and the dialog, then scene 5.
+  DialogAnswers(1);
+  FramesUntil<&AwardStateOpenPopupA>();
+  EXPECT_EQ(Lines().back(), 1449u);
+  FramesUntil<&AwardStateUnlockCheck>();
+  EXPECT_EQ(Points(), 10000);
+  FrameWith(tn::kButtonA);
+  FramesUntil<&AwardStateDialogFade>();
+  outcome_ = 1;
+  steps_.heard.clear();
+  FramesUntil<&BracketStateLeaving>();
+  EXPECT_EQ(Heard("SceneRequest"), std::vector<std::string>{"SceneRequest(5,0)"});
+  steps_.heard.clear();
+  {
+    StepWatchScope watch(steps_);
+    SceneScreenBRelease();
+  }
+  EXPECT_EQ(Heard("EffectSystemRelease").size(), 1u) << "no stage is left installed";
+  EXPECT_EQ(w.stage_pass_task, 0u);
+  for (const uint32_t task : qvr1::testing::LiveTaskRecords()) {
+    const uint32_t update = UpdateOf(rex::be<uint32_t>(task));
+    EXPECT_NE(update, rex::GuestAddressOfFunction<&BracketStagePassState>()) << "no effect pass task is left";
+    EXPECT_NE(update, rex::GuestAddressOfFunction<&BracketFadeTask>());
+  }
+  EXPECT_EQ(w.stage_group, 0u);
+  EXPECT_EQ(w.stage_data, 0u);
 }
 
 TEST_F(BracketRoundsTest, ALostOrBothOutMatchQueuesItsLinesAndGoesToTheClosing) {

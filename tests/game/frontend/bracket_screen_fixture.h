@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/core/data/run_once.h"
+#include "game/core/math/matrix_stack.h"
 #include "game/core/steps/step_watch.h"
 #include "game/frontend/tournament/bracket_screen.h"
 #include "game/frontend/tournament/bracket_work.h"
@@ -52,6 +53,7 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     for (uint32_t p = 0; p < kPadCount; ++p) gPadBlock->player_map[p] = static_cast<int32_t>(p);
     *gBracketWork = BracketWork{};
     *gBracketDialogFiles = BracketDialogFiles{};
+    for (int i = 0; i < 16; ++i) gMatrixIdentity->m[i] = i % 5 == 0 ? 1.0f : 0.0f;  // the image's identity
     steps_.otherwise = kSkip;
     for (const char* name : {"LoaderRequest", "LoaderCloseParked", "DecompressWorkerWait"})
       steps_.stand_ins[name] = [](StepArguments) { return std::optional<StepValue>{}; };
@@ -72,8 +74,8 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     if (archive_open_) return;
     archive_open_ = true;
     std::vector<std::vector<uint8_t>> entries(kArchiveEntries);
-    for (const int32_t id : {899, 927, 931, 1104, 1328, 2572}) entries[id] = BracketTestImages();
-    for (const int32_t id : {898, 926, 930, 1103}) entries[id] = BlockBytes(StoredLayoutSheet(kSheetImages));
+    for (const int32_t id : {899, 927, 929, 931, 1104, 1328, 2572}) entries[id] = BracketTestImages();
+    for (const int32_t id : {898, 926, 928, 930, 1103}) entries[id] = BlockBytes(StoredLayoutSheet(kSheetImages));
     if (failed_file_ >= 0) {
       entries[failed_file_] = TruncatedCompressedFile();
     }
