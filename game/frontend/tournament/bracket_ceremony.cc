@@ -58,8 +58,8 @@ void BracketStageLoadState(uint32_t task) {
     BracketSwitch(w.screen_draw_task, rex::GuestAddressOfFunction<&BracketFadeTask>());
     BracketFloatWord(w.screen_draw_task, 0) = 0.0f;
   }
-  w.stage_pass_task = TaskCreateNamed(rex::GuestAddressOfFunction<&BracketStagePassState>(), 0,
-                                      tn::kStagePassPriority, tn::kGroupBits, tn::kStagePassClass, "bracket stage");
+  w.stage_pass_task = TaskCreateNamed(rex::GuestAddressOfFunction<&BracketStagePassState>(), 0, tn::kStagePassPriority,
+                                      tn::kGroupBits, tn::kStagePassClass, "bracket stage");
   QVR1_STEP(StreamSetVolume, 0, gGameState->settings.volumes[0].Get());
   QVR1_STEP(StreamPlay, 0, tn::kCeremonyMusic, 0);
   QVR1_STEP(StreamPause, 0, 0);
