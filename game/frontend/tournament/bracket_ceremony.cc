@@ -5,6 +5,7 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/steps/step_watch.h"
+#include "game/core/tasks/task_create_named.h"
 #include "game/frontend/tournament/bracket_exits.h"
 #include "game/frontend/tournament/bracket_screen.h"
 #include "game/frontend/tournament/bracket_sides.h"

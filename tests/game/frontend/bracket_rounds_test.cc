@@ -170,7 +170,7 @@ TEST_F(BracketRoundsTest, AnEightEntrantTournamentWonToTheEndGoesFromMatchToMatc
     EXPECT_FLOAT_EQ(w.stage_matrix.m[14], tn::kDollyStartZ - static_cast<float>(n)) << n;
     EXPECT_EQ(In<&BracketStageSwapState>(), n == 100) << n;
   }
-  FramesUntil<&BracketRevealSetupState>();
+  DriveTo<&BracketRevealSetupState>("the ceremony's files");
   EXPECT_EQ(w.screen_group, 0u);
   EXPECT_EQ(w.entrant_group, 0u);
   EXPECT_EQ(w.bracket_draw_task, 0u);
@@ -204,10 +204,10 @@ TEST_F(BracketRoundsTest, AnEightEntrantTournamentWonToTheEndGoesFromMatchToMatc
   DialogAnswers(1);
   FramesUntil<&AwardStateOpenPopupA>();
   EXPECT_EQ(Lines().back(), 1449u);
-  FramesUntil<&AwardStateUnlockCheck>();
+  DriveTo<&AwardStateUnlockCheck>("the pop-up's files");
   EXPECT_EQ(Points(), 10000);
   FrameWith(tn::kButtonA);
-  FramesUntil<&AwardStateDialogFade>();
+  DriveTo<&AwardStateDialogFade>("the dialog's files");
   outcome_ = 1;
   steps_.heard.clear();
   FramesUntil<&BracketStateLeaving>();
@@ -366,7 +366,7 @@ TEST_F(BracketRoundsTest, ALostFinalCountsTheSmallerAwardHeldAt999999OffersTheSa
     Frame();
     EXPECT_NE(SpriteGetStateIn(group, 40), kSpriteNone);
     EXPECT_TRUE(In<&BracketPopupWaitState>());
-    FramesUntil<&AwardStateCountB>();
+    DriveTo<&AwardStateCountB>("the pop-up's files");
     EXPECT_EQ(Points(), c.total);
     EXPECT_EQ(gPointsPopupWork->phase, 1) << "the pop-up counts towards the new total";
     const size_t lines = Lines().size();
@@ -394,7 +394,7 @@ TEST_F(BracketRoundsTest, ALostFinalCountsTheSmallerAwardHeldAt999999OffersTheSa
     EXPECT_EQ(Lines().back(), 1455u);
     steps_.heard.clear();
     FrameWith(tn::kButtonA);
-    FramesUntil<&AwardStateDialogWait>();
+    DriveTo<&AwardStateDialogWait>("the dialog's files");
     const BracketDialogFiles& files = *gBracketDialogFiles;
     EXPECT_EQ(files.dialog_request, 0u);
     EXPECT_EQ(files.text_request, 0u);
@@ -454,7 +454,7 @@ TEST_F(BracketRoundsTest, TheCeremonysAwardChecksTheSizesUnlockBeforeTheDialog) 
     files.dialog_request = FileWordRequest(tn::kDialogFile, 0, "test");
     files.text_request = FileWordRequest(tn::kDialogTextFile, 0, "test");
     BracketSwitch(gBracketWork->main_task, rex::GuestAddressOfFunction<&AwardStateOpenPopupA>());
-    FramesUntil<&AwardStateCountA>();
+    DriveTo<&AwardStateCountA>("the pop-up's files");
     EXPECT_EQ(Points(), c.total);
     FramesUntil<&AwardStateUnlockCheck>();
     EXPECT_EQ(Lines().back(), 1455u);
@@ -474,7 +474,7 @@ TEST_F(BracketRoundsTest, TheCeremonysAwardChecksTheSizesUnlockBeforeTheDialog) 
       EXPECT_EQ(files.dialog_request, 0u) << "the dialog's requests are closed";
       EXPECT_EQ(files.text_request, 0u);
     } else if (c.opens > 0) {
-      FramesUntil<&AwardStateDialogFade>();
+      DriveTo<&AwardStateDialogFade>("the dialog's files");
       Frame();
       Frame();
       const float music = gGameState->settings.volumes[0];
@@ -486,7 +486,7 @@ TEST_F(BracketRoundsTest, TheCeremonysAwardChecksTheSizesUnlockBeforeTheDialog) 
           << "the music fades while the dialog is up";
       outcome_ = 1;
     }
-    FramesUntil<&BracketStateLeaving>();
+    DriveTo<&BracketStateLeaving>("the dialog's files");
     EXPECT_EQ(Heard("SceneRequest"), std::vector<std::string>{c.scene});
     if (c.opens == 0) {
       EXPECT_EQ(Heard("FlowFlagSet").size(), 1u) << "no dialog: the flow flag is set again";

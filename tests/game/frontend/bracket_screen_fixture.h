@@ -132,6 +132,11 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     EXPECT_TRUE(In<State>(task));
     return frames;
   }
+  // Runs frames until the state task is in `State`, waiting on a deadline for files still loading.
+  template <auto State>
+  void DriveTo(const char* what) {
+    DriveUntil([this] { Frame(); }, [] { return In<State>(); }, what);
+  }
   void FrameWith(uint16_t pressed, uint16_t held = 0) {
     PadRecord& pad = gPadBlock->records[PadGetPort(static_cast<uint32_t>(gGameState->screen_param.Get()))];
     pad.pressed = pressed;
