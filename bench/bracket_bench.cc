@@ -15,7 +15,9 @@
 //
 // Measured on an 8-core machine shared with other builds (load 8-9), pinned
 // to one core, median of five repetitions: 116 us, 0.70 % of a frame, 42
-// tasks drawing 38 batches.
+// tasks drawing 38 batches. The ceremony's dolly, on the same machine (load
+// 11-12), one core, median of five: 96 us, 0.58 % of a frame, 43 tasks
+// drawing 39 batches.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
