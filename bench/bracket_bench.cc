@@ -7,10 +7,17 @@
 // the render tests. The screen's files come through the real loader, and the
 // screen runs its first visit up to the browse before the frames are timed.
 // The time of a frame is printed as its share of a 60 Hz frame (goal: under 2 %).
+// Then one frame of the stage ceremony's dolly on 20 entrants: the state task
+// moving the camera and fading the bracket, the stage's pass task (the effect
+// passes, the model queue's flush), the transition models' fade task and the
+// bracket still drawn under it (goal: under 5 %). The test archive holds no
+// stage, so the effect passes run over an empty effect system.
 //
 // Measured on an 8-core machine shared with other builds (load 8-9), pinned
 // to one core, median of five repetitions: 116 us, 0.70 % of a frame, 42
-// tasks drawing 38 batches.
+// tasks drawing 38 batches. The ceremony's dolly, on the same machine (load
+// 11-12), one core, median of five: 96 us, 0.58 % of a frame, 43 tasks
+// drawing 39 batches.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,13 +26,17 @@
 #include "bench/times_reporter.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/frontend/tournament/bracket_states.h"
+#include "game/frontend/tournament/bracket_task.h"
 #include "game/render/shapes/shape_data.h"
+#include "game/stage/system/effect_system.h"
 #include "rex/guest_runtime.h"
 #include "tests/game/frontend/bracket_screen_fixture.h"
 
 namespace {
 
 constexpr double kBracketGoalShare = 0.02;
+constexpr double kCeremonyGoalShare = 0.05;
+constexpr int32_t kDollyFrame = 10;
 constexpr uint32_t kBracketArenaBytes = 0x40000;
 
 class BracketFrameStage : public qvr1::testing::BracketScreenTest {
@@ -44,7 +55,26 @@ class BracketFrameStage : public qvr1::testing::BracketScreenTest {
     RunLoad();
     qvr1::testing::DriveUntil([this] { Frame(); }, [] { return In<&BracketStateBrowse>(); }, "the browse");
   }
-  void Stop() { TearDown(); }
+  // Leaves the browse for the ceremony's dolly, the stage's load check answered at once.
+  void EnterCeremony() {
+    if (In<&BracketStageCameraState>()) return;
+    steps_.stand_ins["EffectStageLoadCheck"] = qvr1::testing::Gives(int32_t{1});
+    BracketSwitch(gBracketWork->main_task, rex::GuestAddressOfFunction<&BracketStageLoadState>());
+    Frame();
+    // The recorder heard the start; the pass task needs the system running.
+    EffectSystemStart(1);
+    ceremony_ = true;
+  }
+  // One frame of the dolly, kept at the same frame and fade level every time.
+  void TimedCeremony() {
+    BracketWord(gBracketWork->main_task, 0) = kDollyFrame;
+    BracketFloatWord(gBracketWork->screen_draw_task, 0) = 0.5f;
+    Timed();
+  }
+  void Stop() {
+    if (ceremony_) EffectSystemRelease();
+    TearDown();
+  }
   void TestBody() override {}
 
   void Timed() {
@@ -58,6 +88,7 @@ class BracketFrameStage : public qvr1::testing::BracketScreenTest {
  private:
   uint32_t arena_ = 0;
   size_t drawn_ = 0;
+  bool ceremony_ = false;
 };
 
 BracketFrameStage* g_bracket_stage = nullptr;
@@ -68,6 +99,14 @@ void BM_BracketFrame(benchmark::State& state) {
   state.counters["tasks"] = static_cast<double>(gTaskList->live_count);
 }
 BENCHMARK(BM_BracketFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_CeremonyFrame(benchmark::State& state) {
+  g_bracket_stage->EnterCeremony();
+  for (auto _ : state) g_bracket_stage->TimedCeremony();
+  state.counters["batches"] = static_cast<double>(g_bracket_stage->drawn());
+  state.counters["tasks"] = static_cast<double>(gTaskList->live_count);
+}
+BENCHMARK(BM_CeremonyFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -83,6 +122,11 @@ int main(int argc, char** argv) {
   if (share >= 0.0) {
     std::printf("a frame of the bracket screen: %.2f %% of a 60 Hz frame (goal: under %.0f %%)\n", share * 100.0,
                 kBracketGoalShare * 100.0);
+  }
+  const double ceremony = qvr1::bench::FrameShare(reporter, "BM_CeremonyFrame");
+  if (ceremony >= 0.0) {
+    std::printf("a frame of the stage ceremony: %.2f %% of a 60 Hz frame (goal: under %.0f %%)\n", ceremony * 100.0,
+                kCeremonyGoalShare * 100.0);
   }
   stage.Stop();
   benchmark::Shutdown();

@@ -9,7 +9,6 @@
 #include "game/frontend/tournament/bracket_work.h"
 #include "game/frontend/tournament/constants.h"
 #include "game/frontend/tournament/tournament_services.h"
-#include "game/frontend/widgets/stream_queue.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/screen_fade.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
@@ -26,10 +25,6 @@
 namespace {
 
 namespace tn = tournament;
-
-bool BracketVoicesDone(uint32_t queue) {
-  return queue == 0 || (StreamQueueCount(queue) == 0 && StreamQueueState(queue) == tn::kQueueFinished);
-}
 
 }  // namespace
 

@@ -5,15 +5,18 @@
 #include "game/core/steps/step_watch.h"
 #include "game/frontend/tournament/bracket_exits.h"
 #include "game/frontend/tournament/bracket_progress.h"
+#include "game/frontend/tournament/bracket_sides.h"
 #include "game/frontend/tournament/bracket_states.h"
 #include "game/frontend/tournament/bracket_task.h"
 #include "game/frontend/tournament/bracket_view.h"
+#include "game/frontend/tournament/points_popup.h"
 #include "game/frontend/widgets/stream_queue.h"
 #include "game/scene/flow/services/random_bits.h"
 #include "game/services/loader/file_words.h"
 #include "game/sound/stream_channels.h"
 #include "game/stage/system/stage_loading.h"
 #include "game/ui/sprite/sprite_elements.h"
+#include "game/ui/sprite/sprite_records.h"
 #include "game/ui/sprite/sprite_setters.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -35,9 +38,19 @@ bool BracketResultFramesOver(uint32_t task) {
   return true;
 }
 
-void BracketPark(uint32_t task, const char* what) {
-  BracketSwitch(task, kTaskIdle);
-  rex::log::Get("frontend").warn("bracket screen: {} is not there yet; the screen waits", what);
+// Steps the curtain's black towards its full opacity; true (the curtain then exactly at it) once there.
+bool BracketCurtainDark(uint32_t task) {
+  rex::be<float>& alpha = BracketFloatWord(task, 0);
+  alpha = alpha + tn::kOutFadeStep;
+  SpriteSetColor(tn::kCurtainElement, 0.0f, 0.0f, 0.0f, alpha);
+  if (alpha < tn::kOutFadeFull) return false;
+  SpriteSetColor(tn::kCurtainElement, 0.0f, 0.0f, 0.0f, tn::kOutFadeFull);
+  return true;
+}
+
+int32_t BracketRoundCount() {
+  const int32_t rounds = gBracketWork->round_count;
+  return rounds < 5 ? rounds : 5;
 }
 
 }  // namespace
@@ -51,6 +64,10 @@ void BracketQueueVoice(uint32_t queue, uint32_t line) {
 }
 
 void BracketVoice(uint32_t line) { BracketQueueVoice(gBracketWork->voice_queue, line); }
+
+bool BracketVoicesDone(uint32_t queue) {
+  return queue == 0 || (StreamQueueCount(queue) == 0 && StreamQueueState(queue) == tn::kQueueFinished);
+}
 
 uint32_t BracketNameVoice(int32_t character, bool side_b) {
   if (character < 0 || character >= static_cast<int32_t>(std::size(tn::kNameVoices))) {
@@ -112,7 +129,6 @@ void BracketVoiceWaitState(uint32_t task) {
   if (BracketResultFramesOver(task)) BracketSwitch(task, rex::GuestAddressOfFunction<&BracketCurtainState>());
 }
 
-void BracketStageLoadState(uint32_t task) { BracketPark(task, "the stage ceremony"); }
 void BracketCurtainState(uint32_t task) {
   BracketWork& w = *gBracketWork;
   rex::GuestLocal<Vec4> near_corner, far_corner, colour;
@@ -137,14 +153,49 @@ void BracketCurtainState(uint32_t task) {
   BracketSwitch(task, rex::GuestAddressOfFunction<&ResultStateOutFade>());
 }
 
-void BracketCurtainFadeState(uint32_t task) { BracketPark(task, "the closing sequence after the final"); }
+void BracketCurtainFadeState(uint32_t task) {
+  if (!BracketCurtainDark(task)) return;
+  SpriteCreate(tn::kClosingPanel, tn::kClosingPanelImage, 3, 0);
+  SpriteSetFrame(tn::kClosingPanel, tn::kClosingPanelImage + 1);
+  BracketMarkerRowCreate(BracketSize());
+  for (int32_t i = 0; i < BracketRoundCount(); ++i) {
+    const tn::PlacedMark& mark = tn::kMarkerLayout[BracketSize()][i];
+    const int32_t element = tn::kMarkerLayer1 + i;
+    SpriteCreate(element, tn::kMarkerLayer1Image, -1, 0);
+    SpriteSetValueA(element, mark.x, mark.y);
+    SpriteSetDepth(element, static_cast<float>(i) + tn::kMarkerLayer1Depth);
+    const float size = static_cast<float>(RandomBits(32) & 0xFF) * tn::kRandomSizeStep + tn::kRandomSizeBase;
+    SpriteSetScale(element, size, size);
+  }
+  PointsPopupLoad();
+  BracketWord(task, 0) = tn::kMarkerFrames;
+  BracketSwitch(task, rex::GuestAddressOfFunction<&BracketMarkerState>());
+}
+
+void BracketMarkerState(uint32_t task) {
+  rex::be<int32_t>& countdown = BracketWord(task, 0);
+  for (const tn::CueFrame& cue : tn::kMarkerCues)
+    if (countdown == cue.countdown) BracketSound(cue.sound);
+  countdown = countdown - 1;
+  if (countdown > 0) return;
+  for (int32_t i = 0; i < BracketRoundCount(); ++i) {
+    const tn::PlacedMark& mark = tn::kMarkerLayout[BracketSize()][i];
+    const int32_t element = tn::kMarkerLayer2 + i;
+    SpriteCreate(element, tn::kMarkerLayer2Image + mark.kind, 0, 0);
+    SpriteSetValueA(element, mark.x, mark.y);
+    SpriteSetDepth(element, static_cast<float>(i) + tn::kMarkerLayer2Depth);
+  }
+  BracketSwitch(task, rex::GuestAddressOfFunction<&BracketPopupWaitState>());
+}
+
+void BracketPopupWaitState(uint32_t task) {
+  if (SpriteGetState(tn::kMarkerRowEnd) != kSpriteHolding || PointsPopupLoadCheck() == 0) return;
+  BracketStartPopup();
+  BracketSwitch(task, rex::GuestAddressOfFunction<&AwardStateAddPointsB>());
+}
 
 void ResultStateOutFade(uint32_t task) {
-  rex::be<float>& alpha = BracketFloatWord(task, 0);
-  alpha = alpha + tn::kOutFadeStep;
-  SpriteSetColor(tn::kCurtainElement, 0.0f, 0.0f, 0.0f, alpha);
-  if (alpha < tn::kOutFadeFull) return;
-  SpriteSetColor(tn::kCurtainElement, 0.0f, 0.0f, 0.0f, tn::kOutFadeFull);
+  if (!BracketCurtainDark(task)) return;
   for (const tn::BannerElement& banner : tn::kOutBanner) {
     SpriteCreate(banner.element, banner.image, banner.mode, 0);
     if (banner.mode == 3) SpriteSetFrame(banner.element, banner.image + 1);
@@ -157,7 +208,8 @@ REX_FUNC(BracketResultVoices);
 REX_FUNC(BracketResultWaitState);
 REX_FUNC(BracketStageEnterState);
 REX_FUNC(BracketVoiceWaitState);
-REX_FUNC(BracketStageLoadState);
 REX_FUNC(BracketCurtainState);
 REX_FUNC(BracketCurtainFadeState);
+REX_FUNC(BracketMarkerState);
+REX_FUNC(BracketPopupWaitState);
 REX_FUNC(ResultStateOutFade);

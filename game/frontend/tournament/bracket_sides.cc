@@ -58,12 +58,16 @@ void BracketMarkerRowCreate(int32_t size) {
     SpriteCreate(n, kMarkerImage, 0, 0);
     SpriteSetValueB(n, x0 - static_cast<float>(k + 1) * tn::kMarkerStep, 0.0f);
     SpriteSetDepth(n, tn::kMarkerDepths[k]);
-    // The part is read only from an image the screen's sheet holds.
-    if (sheet == 0 || SpriteImageEntryOf(gBracketWork->screen_group, part_images[k], "marker row") == 0) continue;
-    const ShapePartKey& part = *rex::GuestPtr<ShapePartKey>(SpriteSheetGetPart(sheet, part_images[k], 0));
-    SpriteSetTexture(n, static_cast<int32_t>(part.texture_index.Get()));
-    SpriteSetVec3B(n, part.tex_rect[0], part.tex_rect[1], part.tex_rect[2], part.tex_rect[3]);
+    BracketWearPart(gBracketWork->screen_group, sheet, n, part_images[k], "marker row");
   }
+}
+
+void BracketWearPart(uint32_t group, uint32_t sheet, int32_t element, int32_t image, const char* what) {
+  // The part is read only from an image the sheet holds.
+  if (sheet == 0 || SpriteImageEntryOf(group, image, what) == 0) return;
+  const ShapePartKey& part = *rex::GuestPtr<ShapePartKey>(SpriteSheetGetPart(sheet, image, 0));
+  SpriteSetTexture(element, static_cast<int32_t>(part.texture_index.Get()));
+  SpriteSetVec3B(element, part.tex_rect[0], part.tex_rect[1], part.tex_rect[2], part.tex_rect[3]);
 }
 
 REX_FUNC(BracketMatchSideSet);

@@ -14,3 +14,7 @@ void BracketMatchSideSet(int32_t side, int32_t from_player, int32_t character);
 // three markers, a fourth beyond 8 entrants, each in the colour and texture
 // rectangle of a part of the screen's sheet.
 void BracketMarkerRowCreate(int32_t size);
+// Gives `element` of the current group the texture and texture rectangle of
+// part 0 of `image` of `sheet` (the sheet of `group`); nothing when the sheet
+// lacks the image (logged under `what`).
+void BracketWearPart(uint32_t group, uint32_t sheet, int32_t element, int32_t image, const char* what);

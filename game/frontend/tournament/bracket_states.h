@@ -25,13 +25,41 @@ void BracketResultVoices(uint32_t task);
 void BracketResultWaitState(uint32_t task);
 void BracketStageEnterState(uint32_t task);
 void BracketVoiceWaitState(uint32_t task);
-// The stage ceremony after a won final (its load state waits, logged, until it comes) and the closing
-// sequence after a loss (after the final its fade waits, logged, until it comes).
+// The stage ceremony after a won final, with the reveal of its tiles, and the closing sequence after a loss.
 void BracketStageLoadState(uint32_t task);
+void BracketStageCameraState(uint32_t task);
+void BracketStageSwapState(uint32_t task);
+void BracketRevealSetupState(uint32_t task);
+void BracketRevealState(uint32_t task);
+void BracketRevealCountState(uint32_t task);
+void BracketRevealEndState(uint32_t task);
 void BracketCurtainState(uint32_t task);
 void BracketCurtainFadeState(uint32_t task);
+// After a lost final: the curtain darkens, the panel and one marker per
+// round show with two cues, then the pop-up counts the smaller award.
+void BracketMarkerState(uint32_t task);
+void BracketPopupWaitState(uint32_t task);
 // The ending without award after a loss before the final: a black overlay, a result banner, the last line.
 void ResultStateOutFade(uint32_t task);
+// The awards. A, after the ceremony: the pop-up opens, the larger award is
+// counted, the size's unlock is checked (still locked: scene 18), the save
+// dialog is offered while the music fades, the screen leaves for scene 5.
+// B, after a lost final: the smaller award counted with a tick, the
+// announcer's line, the dialog, scene 5. The point total holds at 999,999.
+void AwardStateOpenPopupA(uint32_t task);
+void AwardStateAddPointsA(uint32_t task);
+void AwardStateAddPointsB(uint32_t task);
+void AwardStateCountA(uint32_t task);
+void AwardStateCountB(uint32_t task);
+void AwardStateWaitVoice(uint32_t task);
+void AwardStateUnlockCheck(uint32_t task);
+void AwardStateSaveDialogA(uint32_t task);
+void AwardStateSaveDialogB(uint32_t task);
+void AwardStateDialogFade(uint32_t task);
+void AwardStateDialogWait(uint32_t task);
+void AwardStateLeave(uint32_t task);
+// Starts the points pop-up on its own files showing the player's total.
+void BracketStartPopup();
 void BracketStateDrawOrder(uint32_t task);
 void BracketStateRevealEntrants(uint32_t task);
 void BracketStateRevealPlayer(uint32_t task);

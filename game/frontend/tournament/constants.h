@@ -477,3 +477,129 @@ inline constexpr BannerElement kOutBanner[8] = {{32, 17, 3},  {33, 19, 3},  {34,
 inline constexpr uint32_t kOutLine = 1455;
 
 }  // namespace tournament
+
+namespace tournament {
+
+// The awards: points added by size on the ceremony's way (A) and after a
+// lost final (B), the unlock each size's ceremony checks (-1 none), the cap
+// of the point total, the count's skip and tick sounds (a tick every tenth
+// frame of B's count), the pop-up's group argument and priority, the save
+// dialog's kind and question, and the music's fade while it is up.
+inline constexpr int32_t kAwardPointsA[3] = {10000, 30000, 50000};
+inline constexpr int32_t kAwardPointsB[3] = {5000, 15000, 25000};
+inline constexpr int32_t kAwardUnlock[3] = {-1, 21, 24};
+inline constexpr uint32_t kPointsCap = 999999;
+inline constexpr int32_t kSoundCountSkip = 15;
+inline constexpr int32_t kSoundCountTick = 14;
+inline constexpr int32_t kCountTickFrames = 10;
+inline constexpr uint32_t kPopupGroupArgument = 0xA000;
+inline constexpr uint32_t kPopupPriority = 0x7000;
+inline constexpr int32_t kSaveDialogKind = 4;
+inline constexpr int32_t kSaveDialogQuestion = 34;
+inline constexpr float kDialogMusicFadeStep = 1.0f / 64.0f;
+
+}  // namespace tournament
+
+namespace tournament {
+
+// The closing after a lost final: the panel (element, image, frame), one
+// marker per round (layer 1 on image 46, layer 2 on image 44 + kind) at its
+// place in the row of its size, their depths, the random size of a layer-1
+// marker ((bits & 0xFF) x step + base), the countdown with its two cues.
+inline constexpr int32_t kClosingPanel = 32;
+inline constexpr int32_t kClosingPanelImage = 29;
+inline constexpr int32_t kMarkerRowEnd = 39;
+inline constexpr int32_t kMarkerLayer1 = 45;
+inline constexpr int32_t kMarkerLayer2 = 40;
+inline constexpr int32_t kMarkerLayer1Image = 46;
+inline constexpr int32_t kMarkerLayer2Image = 44;
+inline constexpr float kMarkerLayer1Depth = 210.0f;
+inline constexpr float kMarkerLayer2Depth = 220.0f;
+inline constexpr float kRandomSizeStep = 1.0f / 512.0f;
+inline constexpr float kRandomSizeBase = 0.75f;
+inline constexpr int32_t kMarkerFrames = 60;
+struct CueFrame {
+  int32_t countdown, sound;
+};
+inline constexpr CueFrame kMarkerCues[2] = {{38, 23}, {13, 1}};
+struct PlacedMark {
+  float x, y;
+  int32_t kind;
+};
+inline constexpr PlacedMark kMarkerLayout[3][5] = {
+    {{240.0f, 300.0f, 0}, {320.0f, 300.0f, 0}, {400.0f, 300.0f, 1}, {0.0f, 0.0f, 0}, {0.0f, 0.0f, 0}},
+    {{200.0f, 300.0f, 0}, {280.0f, 300.0f, 0}, {360.0f, 300.0f, 0}, {440.0f, 300.0f, 1}, {0.0f, 0.0f, 0}},
+    {{160.0f, 300.0f, 0}, {240.0f, 300.0f, 0}, {320.0f, 300.0f, 0}, {400.0f, 300.0f, 0}, {480.0f, 300.0f, 1}}};
+
+}  // namespace tournament
+
+namespace tournament {
+
+// The stage ceremony: the stage's files, the music, the pass task's
+// priority, the first camera's z, the dolly's y and start z (one unit a
+// frame), the overlay's fade over 50 frames, the dolly's length; the
+// ceremony group's texture argument, slots and priority.
+inline constexpr int32_t kStageDataFile = 929;
+inline constexpr int32_t kStageSheetFile = 928;
+inline constexpr uint32_t kCeremonyMusic = 1270;
+inline constexpr uint32_t kStagePassPriority = 0x6000;
+inline constexpr uint32_t kStagePassClass = 4;
+inline constexpr float kCeremonyFirstZ = -300.0f;
+inline constexpr float kDollyY = -40.0f;
+inline constexpr float kDollyStartZ = -200.0f;
+inline constexpr float kDollyFraction = 1.0f / 50.0f;
+inline constexpr int32_t kDollyFadeFrames = 50;
+inline constexpr int32_t kDollyFrames = 100;
+inline constexpr uint32_t kStageGroupParam = 0x8000;
+inline constexpr uint32_t kStageGroupSlots = 28;
+inline constexpr uint32_t kStageGroupPriority = 0x6f00;
+
+// The ceremony's reveal: the lines, the tiles (backs on image 2 at element
+// t + 1, faces on image 16 + kind at t + 18) at their places by size, their
+// depths, the panel (elements 11 to 16; element 16 wears image 7, 9 or 11 by
+// size) with its x offsets and depths, the frames from the reveal's start
+// to the faces, the countdown's sound.
+inline constexpr uint32_t kCeremonyLine = 1447;
+inline constexpr uint32_t kCeremonyLastLine = 1449;
+inline constexpr int32_t kMaxTiles = 10;
+inline constexpr float kTileDepth = 300.0f;
+inline constexpr float kFaceDepth = 320.0f;
+inline constexpr float kPanelX = 0.0f;
+inline constexpr float kPanelPartX[4] = {-96.0f, 0.0f, 96.0f, 192.0f};
+inline constexpr float kPanelPartDepth[4] = {340.0f, 341.0f, 342.0f, 343.0f};
+inline constexpr int32_t kPanelLastImages[3] = {7, 9, 11};
+inline constexpr int32_t kRevealFrames = 100;
+inline constexpr int32_t kRevealSoundAt = 16;
+inline constexpr int32_t kRevealSound = 1;
+inline constexpr PlacedMark kTileLayout[3][kMaxTiles] = {{{160.0f, 200.0f, 0},
+                                                          {240.0f, 200.0f, 1},
+                                                          {320.0f, 200.0f, 0},
+                                                          {400.0f, 200.0f, 1},
+                                                          {480.0f, 200.0f, 0},
+                                                          {320.0f, 280.0f, 1},
+                                                          {0.0f, 0.0f, 0},
+                                                          {0.0f, 0.0f, 0},
+                                                          {0.0f, 0.0f, 0},
+                                                          {0.0f, 0.0f, 0}},
+                                                         {{160.0f, 200.0f, 0},
+                                                          {240.0f, 200.0f, 1},
+                                                          {320.0f, 200.0f, 0},
+                                                          {400.0f, 200.0f, 1},
+                                                          {480.0f, 200.0f, 0},
+                                                          {200.0f, 280.0f, 1},
+                                                          {320.0f, 280.0f, 0},
+                                                          {440.0f, 280.0f, 1},
+                                                          {0.0f, 0.0f, 0},
+                                                          {0.0f, 0.0f, 0}},
+                                                         {{160.0f, 200.0f, 0},
+                                                          {240.0f, 200.0f, 1},
+                                                          {320.0f, 200.0f, 0},
+                                                          {400.0f, 200.0f, 1},
+                                                          {480.0f, 200.0f, 0},
+                                                          {160.0f, 280.0f, 1},
+                                                          {240.0f, 280.0f, 0},
+                                                          {320.0f, 280.0f, 1},
+                                                          {400.0f, 280.0f, 0},
+                                                          {480.0f, 280.0f, 1}}};
+
+}  // namespace tournament

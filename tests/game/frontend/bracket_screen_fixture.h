@@ -1,6 +1,6 @@
 // The tournament bracket screen over the real loader, task manager, draw list
 // and a recording renderer: an archive written at test time holds the
-// screen's files, the match announcement's and the points pop-up's (the images as image sets of 80
+// screen's files, the match announcement's, the points pop-up's and the save dialog's (the images as image sets of 80
 // images of 16 x 16 without textures, their sheets as stored layout sheets of
 // kSheetImages images, image i at (4i, 2i)), and every step but the loader's
 // is heard and skipped, so sounds, streams, transitions and the match
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/core/data/run_once.h"
+#include "game/core/math/matrix_stack.h"
 #include "game/core/steps/step_watch.h"
 #include "game/frontend/tournament/bracket_screen.h"
 #include "game/frontend/tournament/bracket_work.h"
@@ -38,7 +39,7 @@ std::vector<uint8_t> BracketTestImages();
 
 class BracketScreenTest : public OptionsFixture<BatchTest> {
  protected:
-  static constexpr int32_t kArchiveEntries = 1105;  // up to the points pop-up's file 1104
+  static constexpr int32_t kArchiveEntries = 2573;  // up to the save dialog's file 2572
   static constexpr int32_t kSheetImages = 90;
 
   void SetUp() override {
@@ -52,6 +53,7 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     for (uint32_t p = 0; p < kPadCount; ++p) gPadBlock->player_map[p] = static_cast<int32_t>(p);
     *gBracketWork = BracketWork{};
     *gBracketDialogFiles = BracketDialogFiles{};
+    for (int i = 0; i < 16; ++i) gMatrixIdentity->m[i] = i % 5 == 0 ? 1.0f : 0.0f;  // the image's identity
     steps_.otherwise = kSkip;
     for (const char* name : {"LoaderRequest", "LoaderCloseParked", "DecompressWorkerWait"})
       steps_.stand_ins[name] = [](StepArguments) { return std::optional<StepValue>{}; };
@@ -72,8 +74,8 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     if (archive_open_) return;
     archive_open_ = true;
     std::vector<std::vector<uint8_t>> entries(kArchiveEntries);
-    for (const int32_t id : {899, 927, 931, 1104}) entries[id] = BracketTestImages();
-    for (const int32_t id : {898, 926, 930, 1103}) entries[id] = BlockBytes(StoredLayoutSheet(kSheetImages));
+    for (const int32_t id : {899, 927, 929, 931, 1104, 1328, 2572}) entries[id] = BracketTestImages();
+    for (const int32_t id : {898, 926, 928, 930, 1103}) entries[id] = BlockBytes(StoredLayoutSheet(kSheetImages));
     if (failed_file_ >= 0) {
       entries[failed_file_] = TruncatedCompressedFile();
     }
@@ -129,6 +131,11 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     }
     EXPECT_TRUE(In<State>(task));
     return frames;
+  }
+  // Runs frames until the state task is in `State`, waiting on a deadline for files still loading.
+  template <auto State>
+  void DriveTo(const char* what) {
+    DriveUntil([this] { Frame(); }, [] { return In<State>(); }, what);
   }
   void FrameWith(uint16_t pressed, uint16_t held = 0) {
     PadRecord& pad = gPadBlock->records[PadGetPort(static_cast<uint32_t>(gGameState->screen_param.Get()))];
