@@ -2,18 +2,23 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_aim.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_files.h"
 #include "game/battle/effect/fx_model_effect.h"
+#include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_sprite_burst.h"
 #include "game/battle/effect/fx_streak_pair.h"
+#include "game/battle/effect_types/timeline_frame.h"
+#include "game/battle/effect_types/timeline_spawners.h"
 #include "game/core/math/math_types.h"
 #include "game/core/steps/step_watch.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/crt/runtime.h"
 
 namespace {
 
@@ -65,23 +70,62 @@ void RowWrite(const TimelineRow& row, uint32_t at, uint32_t fighter, float scale
   }
 }
 
+// The block cleared to the spawner's size with the burst's rows written in.
+uint32_t BlockFill(const TimelineBurst& burst, uint32_t at, uint32_t fighter, float scale) {
+  std::memset(rex::GuestPtr<uint8_t>(at), 0, BlockBytes(burst.spawner));
+  for (const TimelineRow& row : burst.rows) RowWrite(row, at + row.offset, fighter, scale);
+  return at;
+}
+
+void SpawnerCall(const TimelineBurst& burst, uint32_t at) {
+  const int32_t count = burst.count == kTlCountOneToThree ? sdk::crt::rand() % 3 + 1 : burst.count;
+  const float spread = fx::FxImageFloat(fx::kStdSpread);
+  switch (burst.spawner) {
+    case TimelineSpawner::kSprites:
+      QVR1_STEP(FxSpawnA, count, at, 0u, spread);
+      return;
+    case TimelineSpawner::kStreaks:
+      QVR1_STEP(FxSpawnB, count, at, 0u, spread);
+      return;
+    case TimelineSpawner::kModels:
+      QVR1_STEP(FxSpawnD, count, at, 0);
+      return;
+  }
+}
+
+int32_t OwnerPlayer(uint32_t node, TimelineOwner owner) {
+  return owner == TimelineOwner::kFighter ? int32_t{FxFighterAt(TimelineFighter(node)).player_index}
+                                          : int32_t{FxNodeAt(node).id};
+}
+
 }  // namespace
 
 void TimelineBurstSpawn(const TimelineBurst& burst, uint32_t fighter, float scale) {
   rex::GuestLocal<std::array<uint8_t, kTlModelBlockBytes>> block;
-  const uint32_t at = block.address();
-  std::memset(block->data(), 0, BlockBytes(burst.spawner));
-  for (const TimelineRow& row : burst.rows) RowWrite(row, at + row.offset, fighter, scale);
-  const float spread = fx::FxImageFloat(fx::kStdSpread);
-  switch (burst.spawner) {
-    case TimelineSpawner::kSprites:
-      QVR1_STEP(FxSpawnA, burst.count, at, 0u, spread);
-      return;
-    case TimelineSpawner::kStreaks:
-      QVR1_STEP(FxSpawnB, burst.count, at, 0u, spread);
-      return;
-    case TimelineSpawner::kModels:
-      QVR1_STEP(FxSpawnD, burst.count, at, 0);
-      return;
+  SpawnerCall(burst, BlockFill(burst, block.address(), fighter, scale));
+}
+
+void TimelineBurstSpawnAt(const TimelineBurst& burst, uint32_t fighter, std::span<const int32_t> points) {
+  rex::GuestLocal<std::array<uint8_t, kTlModelBlockBytes>> block;
+  const uint32_t at = BlockFill(burst, block.address(), fighter, 1.0f);
+  for (const int32_t point : points) {
+    FighterGetRefPoint(at, fighter, point);
+    SpawnerCall(burst, at);
   }
 }
+
+uint32_t TimelineFighter(uint32_t node) { return rex::GuestPtr<TimelineWork>(FxNodePayload(node))->fighter; }
+
+void TimelineBurstsSpawn(uint32_t node, TimelineOwner owner, std::span<const TimelineBurst> bursts) {
+  const TimelineWindow window(node, owner);
+  const uint32_t fighter = TimelineFighter(node);
+  for (const TimelineBurst& burst : bursts) TimelineBurstSpawn(burst, fighter);
+}
+
+void TimelinePeriodicBursts(uint32_t node, int32_t period, TimelineOwner owner, std::span<const TimelineBurst> bursts) {
+  const std::optional<int32_t> frame = TimelineFrame(node);
+  if (frame && TimelineEvery(*frame, period)) TimelineBurstsSpawn(node, owner, bursts);
+}
+
+TimelineWindow::TimelineWindow(uint32_t node, TimelineOwner owner)
+    : scope_(FxSpawnOwnerScope::Player{OwnerPlayer(node, owner)}) {}

@@ -7,6 +7,12 @@
 #include <cstdint>
 #include <span>
 
+#include "game/battle/effect/fx_launch_effects.h"
+
+// The image's 1.0 and 0.0, which the tables name often.
+inline constexpr uint32_t kTlOne = 0x820007A4;
+inline constexpr uint32_t kTlZero = 0x820007CC;
+
 // What a row writes at its offset.
 enum class TimelineField : uint8_t {
   kWord,            // the 32-bit value itself
@@ -28,9 +34,12 @@ struct TimelineRow {
 // The spawners a burst can go to: sprites (A), straight streak pairs (B) and models (D).
 enum class TimelineSpawner : uint8_t { kSprites, kStreaks, kModels };
 
+// A count drawn from the C runtime's generator, 1 to 3, just before the spawner is called.
+inline constexpr int32_t kTlCountOneToThree = -1;
+
 struct TimelineBurst {
   TimelineSpawner spawner;
-  int32_t count;
+  int32_t count;  // or kTlCountOneToThree
   std::span<const TimelineRow> rows;
 };
 
@@ -47,3 +56,25 @@ constexpr TimelineRow TlPlayer(uint16_t at, uint32_t index) { return {at, Timeli
 // The spawner's block filled for `fighter` and handed to the spawner with no
 // direction (the default axis) and the image's standard spread.
 void TimelineBurstSpawn(const TimelineBurst& burst, uint32_t fighter, float scale = 1.0f);
+// The block filled once and handed to the spawner at each of `points` in
+// turn, unchanged but for its position.
+void TimelineBurstSpawnAt(const TimelineBurst& burst, uint32_t fighter, std::span<const int32_t> points);
+
+// Whose the sub-effects of a timeline are: its fighter's player, or the node's own id.
+enum class TimelineOwner : uint8_t { kFighter, kNode };
+// The fighter a timeline node's work area names.
+uint32_t TimelineFighter(uint32_t node);
+// The bursts in order for the node's fighter, inside a spawn window of the owner's player.
+void TimelineBurstsSpawn(uint32_t node, TimelineOwner owner, std::span<const TimelineBurst> bursts);
+// Those bursts on the frames `period` divides.
+void TimelinePeriodicBursts(uint32_t node, int32_t period, TimelineOwner owner, std::span<const TimelineBurst> bursts);
+// The spawn window of a timeline node's owner, for timelines that open it themselves.
+class TimelineWindow {
+ public:
+  TimelineWindow(uint32_t node, TimelineOwner owner);
+  TimelineWindow(const TimelineWindow&) = delete;
+  TimelineWindow& operator=(const TimelineWindow&) = delete;
+
+ private:
+  FxSpawnOwnerScope scope_;
+};

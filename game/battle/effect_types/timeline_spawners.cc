@@ -4,6 +4,8 @@
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect_types/timelines_ab.h"
+#include "game/battle/effect_types/timelines_cde.h"
+#include "game/battle/effect_types/timelines_fijq.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
@@ -53,18 +55,18 @@ uint32_t TimelineAtPoint(uint32_t fighter, uint16_t kind, int32_t point, uint32_
 
 uint32_t FxSpawnTimelineA(uint32_t fighter) { return TimelinePlain<&FxTimelineA>(fighter); }
 uint32_t FxSpawnTimelineB(uint32_t fighter) { return TimelinePlain<&FxTimelineB>(fighter); }
-uint32_t FxSpawnTimelineC(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
-uint32_t FxSpawnTimelineD(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
-uint32_t FxSpawnTimelineE(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
-uint32_t FxSpawnTimelineF(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
+uint32_t FxSpawnTimelineC(uint32_t fighter) { return TimelinePlain<&FxTimelineC>(fighter); }
+uint32_t FxSpawnTimelineD(uint32_t fighter) { return TimelinePlain<&FxTimelineD>(fighter); }
+uint32_t FxSpawnTimelineE(uint32_t fighter) { return TimelinePlain<&FxTimelineE>(fighter); }
+uint32_t FxSpawnTimelineF(uint32_t fighter) { return TimelinePlain<&FxTimelineF>(fighter); }
 uint32_t FxSpawnTimelineG(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
 uint32_t FxSpawnTimelineH(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
-uint32_t FxSpawnTimelineI(uint32_t fighter) { return TimelineFollowing<&FxTimelineHold>(fighter); }
-uint32_t FxSpawnTimelineJ(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
+uint32_t FxSpawnTimelineI(uint32_t fighter) { return TimelineFollowing<&FxTimelineI>(fighter); }
+uint32_t FxSpawnTimelineJ(uint32_t fighter) { return TimelinePlain<&FxTimelineJ>(fighter); }
 uint32_t FxSpawnTimelineK(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
 uint32_t FxSpawnTimelineO(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
 uint32_t FxSpawnTimelineP(uint32_t fighter) { return TimelineFollowing<&FxTimelineHold>(fighter); }
-uint32_t FxSpawnTimelineQ(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
+uint32_t FxSpawnTimelineQ(uint32_t fighter) { return TimelinePlain<&FxTimelineQ>(fighter); }
 uint32_t FxSpawnTimelineR(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
 uint32_t FxSpawnTimelineS(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
 uint32_t FxSpawnTimelineT(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }

@@ -1,14 +1,19 @@
 // The timeline effects: the spawners' forms, classes and life, the frame and
-// triggers every timeline shares, the blocks timelines A and B hand their
-// spawners (against their tables on an image whose constants are all
-// distinct), when they fire, and whose their sub-effects are.
+// triggers every timeline shares, the blocks each timeline hands its spawners
+// (against their tables on an image whose constants are all distinct) and in
+// whose spawn window, when they fire, timeline D's drawn counts against
+// make_timeline_d_reference.py, and whose their sub-effects are.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <bit>
 #include <cstring>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/battle/control/battle_work.h"
@@ -25,6 +30,7 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/crt/runtime.h"
 #include "tests/game/battle/effect_fixture.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/step_recorder.h"
@@ -38,7 +44,7 @@ float ImageValue(uint32_t address) { return static_cast<float>(address - 0x82000
 constexpr uint32_t common(uint32_t k) { return 0xC0000000u | k; }
 constexpr uint32_t player(uint32_t k) { return 0xD0000000u | k; }
 
-enum ExpectedKind { kImg, kWord, kHalf, kRes };
+enum ExpectedKind { kImg, kWord, kHalf, kRes, kRow };
 struct ExpectedField {
   uint16_t offset;
   ExpectedKind kind;
@@ -46,8 +52,9 @@ struct ExpectedField {
 };
 struct ExpectedBurst {
   std::string spawner;
-  int32_t count;
+  int32_t count;  // kTlCountOneToThree: drawn
   std::vector<ExpectedField> fields;
+  int32_t point = 20;  // the reference point of its position
 };
 
 // Timeline A.
@@ -205,18 +212,373 @@ const std::vector<ExpectedBurst> kExpectedB = {
                      {108, kWord, 0x00012330}, {112, kWord, 1}}},
 };
 
+// Timeline C, pair by pair.
+const std::vector<ExpectedBurst> kPairsC = {
+    {"FxSpawnA",
+     1,
+     {{16, kImg, 0x8201D710},
+      {32, kImg, 0x820007D0},
+      {36, kImg, 0x820009E4},
+      {40, kImg, 0x820240F0},
+      {48, kImg, 0x82000A04},
+      {52, kImg, 0x82000A04},
+      {56, kImg, 0x8201CB88},
+      {64, kImg, 0x820007CC},
+      {68, kImg, 0x820007CC},
+      {72, kImg, 0x82000A04},
+      {80, kImg, 0x82000978},
+      {84, kImg, 0x82024150},
+      {88, kHalf, 1},
+      {90, kHalf, 4},
+      {92, kRes, common(11)},
+      {96, kWord, 0x00011120}}},
+    {"FxSpawnA",
+     3,
+     {{16, kImg, 0x8201CB40},
+      {20, kImg, 0x820009FC},
+      {24, kImg, 0x82023EFC},
+      {32, kImg, 0x820009E4},
+      {40, kImg, 0x8201CC54},
+      {48, kImg, 0x8201CB88},
+      {52, kImg, 0x820009FC},
+      {56, kImg, 0x820009F8},
+      {64, kImg, 0x8201CB88},
+      {68, kImg, 0x820009FC},
+      {72, kImg, 0x82000978},
+      {80, kImg, 0x820007A4},
+      {84, kImg, 0x82024150},
+      {88, kHalf, 1},
+      {90, kHalf, 4},
+      {92, kRes, common(11)},
+      {96, kWord, 0x00011120}}},
+    {"FxSpawnA",
+     3,
+     {{16, kImg, 0x82000984},
+      {20, kImg, 0x8201B1EC},
+      {24, kImg, 0x8201D01C},
+      {32, kImg, 0x820007A4},
+      {48, kImg, 0x8201CB88},
+      {52, kImg, 0x8201CB88},
+      {56, kImg, 0x820007A4},
+      {64, kImg, 0x8201CB88},
+      {68, kImg, 0x82000978},
+      {72, kImg, 0x820007A4},
+      {80, kImg, 0x820007A4},
+      {84, kImg, 0x8202414C},
+      {88, kHalf, 1},
+      {90, kHalf, 4},
+      {92, kRes, common(11)},
+      {96, kWord, 0x00011120}}},
+    {"FxSpawnA",
+     1,
+     {{16, kImg, 0x8201CB40},
+      {32, kImg, 0x82000D70},
+      {36, kImg, 0x8201B774},
+      {40, kImg, 0x820240F0},
+      {48, kImg, 0x820007CC},
+      {52, kImg, 0x820007CC},
+      {56, kImg, 0x820007CC},
+      {64, kImg, 0x8201CB88},
+      {68, kImg, 0x820009FC},
+      {72, kImg, 0x82000978},
+      {80, kImg, 0x820007A4},
+      {84, kImg, 0x82024140},
+      {88, kHalf, 1},
+      {90, kHalf, 4},
+      {92, kRes, common(14)},
+      {96, kWord, 0x00011150}}},
+    {"FxSpawnA",
+     1,
+     {{16, kImg, 0x82000984},
+      {32, kImg, 0x820007A4},
+      {36, kImg, 0x820007D0},
+      {40, kImg, 0x82024148},
+      {48, kImg, 0x820007CC},
+      {52, kImg, 0x82000A04},
+      {56, kImg, 0x8201CB88},
+      {64, kImg, 0x82000A04},
+      {68, kImg, 0x8201CB88},
+      {72, kImg, 0x82000A00},
+      {80, kImg, 0x820009F4},
+      {84, kImg, 0x820240F0},
+      {88, kHalf, 1},
+      {90, kHalf, 4},
+      {92, kRes, common(11)},
+      {96, kWord, 0x00011120}}},
+    {"FxSpawnD", 2, {{32, kImg, 0x8201CB40},  {36, kImg, 0x820009E4},  {48, kImg, 0x82024158},  {52, kImg, 0x8201CCE8},
+                     {56, kImg, 0x82024154},  {60, kImg, 0x820007A4},  {64, kImg, 0x8201CC54},  {68, kImg, 0x8201CBA4},
+                     {72, kImg, 0x8201CBA4},  {76, kImg, 0x820007A4},  {80, kImg, 0x820007CC},  {84, kImg, 0x820007CC},
+                     {88, kImg, 0x820007CC},  {96, kImg, 0x8201B1EC},  {100, kImg, 0x82000978}, {104, kImg, 0x820007A4},
+                     {112, kImg, 0x82000978}, {116, kImg, 0x8202414C}, {120, kWord, 2},         {132, kHalf, 1},
+                     {134, kHalf, 4}}},
+    {"FxSpawnB", 8, {{16, kImg, 0x82000984},   {20, kImg, 0x820009E4}, {24, kImg, 0x820009E0},  {28, kImg, 0x82000A00},
+                     {32, kImg, 0x820009FC},   {36, kImg, 0x820007CC}, {40, kImg, 0x8201D018},  {44, kImg, 0x820009E4},
+                     {48, kImg, 0x820009E4},   {64, kImg, 0x8201CB88}, {68, kImg, 0x820007D4},  {72, kImg, 0x820007A4},
+                     {76, kImg, 0x820007A4},   {80, kImg, 0x8201CB88}, {84, kImg, 0x820007D4},  {88, kImg, 0x820007A4},
+                     {92, kImg, 0x820007A4},   {96, kImg, 0x8201B774}, {100, kImg, 0x82024140}, {104, kRes, player(5)},
+                     {108, kWord, 0x00012510}, {112, kWord, 1}}},
+};
+// Timeline D at a frame both its periods divide, then E.
+const std::vector<ExpectedBurst> kExpectedD = {
+    {"FxSpawnB",
+     kTlCountOneToThree,
+     {{16, kImg, 0x82000984},   {20, kImg, 0x82023F34}, {24, kImg, 0x8201B220},  {28, kImg, 0x820007CC},
+      {32, kImg, 0x82024168},   {36, kImg, 0x82023C50}, {40, kImg, 0x820007CC},  {44, kImg, 0x8201B260},
+      {48, kImg, 0x8201B260},   {64, kImg, 0x820007A4}, {68, kImg, 0x82000978},  {72, kImg, 0x820007D4},
+      {76, kImg, 0x820007A4},   {80, kImg, 0x820007A4}, {84, kImg, 0x82000978},  {88, kImg, 0x82000A00},
+      {92, kImg, 0x820007CC},   {96, kImg, 0x820007A4}, {100, kImg, 0x8201D018}, {104, kRes, player(6)},
+      {108, kWord, 0x00012520}, {112, kWord, 1},        {116, kHalf, 1}}},
+    {"FxSpawnB",
+     kTlCountOneToThree,
+     {{16, kImg, 0x82000984},   {20, kImg, 0x82024164}, {24, kImg, 0x820009A8},  {28, kImg, 0x820007CC},
+      {32, kImg, 0x82024168},   {36, kImg, 0x82023C50}, {40, kImg, 0x820007CC},  {44, kImg, 0x82024160},
+      {48, kImg, 0x82024160},   {64, kImg, 0x820007A4}, {68, kImg, 0x8201CAA0},  {72, kImg, 0x820007D4},
+      {76, kImg, 0x82000A00},   {80, kImg, 0x820007A4}, {84, kImg, 0x82000978},  {88, kImg, 0x82000A00},
+      {92, kImg, 0x820007CC},   {96, kImg, 0x820007A4}, {100, kImg, 0x8201D01C}, {104, kRes, player(6)},
+      {108, kWord, 0x00012520}, {112, kWord, 1},        {116, kHalf, 1}}},
+    {"FxSpawnB",
+     kTlCountOneToThree,
+     {{16, kImg, 0x82000984},   {20, kImg, 0x82023F34}, {24, kImg, 0x8201B220},  {28, kImg, 0x820007CC},
+      {32, kImg, 0x82024168},   {36, kImg, 0x82023C50}, {40, kImg, 0x820007CC},  {44, kImg, 0x8201CA40},
+      {48, kImg, 0x8201CA40},   {64, kImg, 0x820007A4}, {68, kImg, 0x82000978},  {72, kImg, 0x820007D4},
+      {76, kImg, 0x820007A4},   {80, kImg, 0x820007A4}, {84, kImg, 0x820007A4},  {88, kImg, 0x82000978},
+      {92, kImg, 0x82000A00},   {96, kImg, 0x820007A4}, {100, kImg, 0x8201D018}, {104, kRes, player(7)},
+      {108, kWord, 0x00012530}, {112, kWord, 1},        {116, kHalf, 1}}},
+    {"FxSpawnA",
+     1,
+     {{16, kImg, 0x8201D710},
+      {32, kImg, 0x820007D0},
+      {36, kImg, 0x820009E4},
+      {40, kImg, 0x820240F0},
+      {48, kImg, 0x82000A04},
+      {52, kImg, 0x82000A04},
+      {56, kImg, 0x820007CC},
+      {64, kImg, 0x8202415C},
+      {68, kImg, 0x82000A04},
+      {72, kImg, 0x820007CC},
+      {80, kImg, 0x820007D4},
+      {84, kImg, 0x8201CC54},
+      {88, kHalf, 1},
+      {90, kHalf, 4},
+      {92, kRes, common(11)},
+      {96, kWord, 0x00011120}}},
+    {"FxSpawnA",
+     3,
+     {{16, kImg, 0x82000984},
+      {20, kImg, 0x820009F8},
+      {24, kImg, 0x820240F0},
+      {32, kImg, 0x820007D4},
+      {48, kImg, 0x820007A4},
+      {52, kImg, 0x820007A4},
+      {56, kImg, 0x8201CB88},
+      {64, kImg, 0x820007A4},
+      {68, kImg, 0x820009FC},
+      {72, kImg, 0x8201CB88},
+      {80, kImg, 0x820007A4},
+      {84, kImg, 0x8202414C},
+      {88, kHalf, 1},
+      {90, kHalf, 4},
+      {92, kRes, common(14)},
+      {96, kWord, 0x00011150}}},
+    {"FxSpawnA",
+     1,
+     {{16, kImg, 0x8201CB40},
+      {32, kImg, 0x820009E0},
+      {36, kImg, 0x820009F4},
+      {40, kImg, 0x820240F0},
+      {48, kImg, 0x820007CC},
+      {52, kImg, 0x820007CC},
+      {56, kImg, 0x820007CC},
+      {64, kImg, 0x820007D4},
+      {68, kImg, 0x820009FC},
+      {72, kImg, 0x820007CC},
+      {80, kImg, 0x820007A4},
+      {84, kImg, 0x82024140},
+      {88, kHalf, 1},
+      {90, kHalf, 4},
+      {92, kRes, common(14)},
+      {96, kWord, 0x00011150}}},
+    {"FxSpawnA",
+     1,
+     {{16, kImg, 0x82000984},
+      {32, kImg, 0x820007A4},
+      {36, kImg, 0x820007D0},
+      {40, kImg, 0x82024148},
+      {48, kImg, 0x820009FC},
+      {52, kImg, 0x820009FC},
+      {56, kImg, 0x820009FC},
+      {64, kImg, 0x820009FC},
+      {68, kImg, 0x820009FC},
+      {72, kImg, 0x82000A04},
+      {80, kImg, 0x820009F4},
+      {84, kImg, 0x820240F0},
+      {88, kHalf, 1},
+      {90, kHalf, 4},
+      {92, kRes, common(11)},
+      {96, kWord, 0x00011120}}},
+};
+const std::vector<ExpectedBurst> kExpectedE = {
+    {"FxSpawnD", 4, {{32, kImg, 0x8201CF98},  {36, kImg, 0x82000D70},  {48, kImg, 0x820007A4},  {52, kImg, 0x820007A4},
+                     {56, kImg, 0x820007A4},  {60, kImg, 0x820007A4},  {64, kImg, 0x82023EFC},  {68, kImg, 0x82023EFC},
+                     {72, kImg, 0x82023EFC},  {76, kImg, 0x820007A4},  {80, kImg, 0x820007CC},  {84, kImg, 0x820007CC},
+                     {88, kImg, 0x820007CC},  {96, kImg, 0x820007A4},  {100, kImg, 0x820009F8}, {104, kImg, 0x820007CC},
+                     {112, kImg, 0x8201CAE4}, {116, kImg, 0x820240F0}, {120, kWord, 1},         {132, kHalf, 1},
+                     {134, kHalf, 4}}},
+    {"FxSpawnD", 4, {{32, kImg, 0x8201CF98},  {36, kImg, 0x820007CC},  {48, kImg, 0x8201CCE4},  {52, kImg, 0x82000A04},
+                     {56, kImg, 0x82000A04},  {60, kImg, 0x820007A4},  {64, kImg, 0x820007CC},  {68, kImg, 0x820007CC},
+                     {72, kImg, 0x820007CC},  {76, kImg, 0x820007A4},  {80, kImg, 0x8201B1EC},  {84, kImg, 0x820009FC},
+                     {88, kImg, 0x82000A00},  {96, kImg, 0x820007D4},  {100, kImg, 0x820007CC}, {104, kImg, 0x820007CC},
+                     {112, kImg, 0x820007A4}, {116, kImg, 0x8201D018}, {120, kWord, 2},         {132, kHalf, 1},
+                     {134, kHalf, 4}}},
+    {"FxSpawnA",
+     1,
+     {{16, kImg, 0x8201CF98},
+      {32, kImg, 0x8201CF98},
+      {36, kImg, 0x820007D4},
+      {48, kImg, 0x820007CC},
+      {52, kImg, 0x820007CC},
+      {56, kImg, 0x820007CC},
+      {64, kImg, 0x82000978},
+      {68, kImg, 0x8201B1EC},
+      {72, kImg, 0x8201CB88},
+      {80, kImg, 0x820007A4},
+      {84, kImg, 0x8201D01C},
+      {88, kHalf, 2},
+      {90, kHalf, 4},
+      {92, kRes, common(11)},
+      {96, kWord, 0x00011120}}},
+    {"FxSpawnA",
+     1,
+     {{16, kImg, 0x82000984},
+      {32, kImg, 0x82023F48},
+      {40, kImg, 0x8201D018},
+      {48, kImg, 0x82000978},
+      {52, kImg, 0x8201B1EC},
+      {56, kImg, 0x8201CB88},
+      {64, kImg, 0x820007D4},
+      {68, kImg, 0x820009FC},
+      {72, kImg, 0x8201CB88},
+      {80, kImg, 0x820007A4},
+      {84, kImg, 0x820007CC},
+      {88, kHalf, 1},
+      {90, kHalf, 4},
+      {92, kRes, common(11)},
+      {96, kWord, 0x00011120}}},
+    {"FxSpawnA",
+     1,
+     {{16, kImg, 0x8201CF98},
+      {32, kImg, 0x8201B220},
+      {48, kImg, 0x820007CC},
+      {52, kImg, 0x820007CC},
+      {56, kImg, 0x820007CC},
+      {64, kImg, 0x82000A04},
+      {68, kImg, 0x8201B770},
+      {72, kImg, 0x820007CC},
+      {80, kImg, 0x820007A4},
+      {84, kImg, 0x8201CC54},
+      {88, kHalf, 1},
+      {90, kHalf, 4},
+      {92, kRes, common(11)},
+      {96, kWord, 0x00011120}}},
+    {"FxSpawnA",
+     4,
+     {{16, kImg, 0x8201CF98},
+      {20, kImg, 0x8202416C},
+      {24, kImg, 0x820240F4},
+      {32, kImg, 0x820009F8},
+      {48, kImg, 0x820007CC},
+      {52, kImg, 0x820007CC},
+      {56, kImg, 0x820007CC},
+      {64, kImg, 0x8201B1EC},
+      {68, kImg, 0x820009FC},
+      {72, kImg, 0x82000A04},
+      {80, kImg, 0x820007A4},
+      {84, kImg, 0x82023EFC},
+      {88, kHalf, 1},
+      {90, kHalf, 4},
+      {92, kRes, common(11)},
+      {96, kWord, 0x00011120}}},
+};
+// Each pair of timeline C goes out at reference point 15 and then at 14.
+std::vector<ExpectedBurst> PairedAt15And14(const std::vector<ExpectedBurst>& pairs) {
+  std::vector<ExpectedBurst> bursts;
+  for (const ExpectedBurst& b : pairs) {
+    for (const int32_t point : {15, 14}) {
+      bursts.push_back(b);
+      bursts.back().point = point;
+    }
+  }
+  return bursts;
+}
+const std::vector<ExpectedBurst> kExpectedC = PairedAt15And14(kPairsC);
+// Timelines I, J and Q: one sprite burst, apart from its point and colour row the same.
+std::vector<ExpectedBurst> Emitter(int32_t point, uint32_t row) {
+  return {{"FxSpawnA",
+           4,
+           {{16, kImg, 0x82000984},
+            {20, kImg, 0x82000A04},
+            {24, kImg, 0x820241A4},
+            {32, kImg, 0x820241A0},
+            {36, kImg, 0x8202419C},
+            {40, kImg, 0x820007CC},
+            {48, kRow, row},
+            {80, kImg, 0x820007A4},
+            {84, kImg, 0x82024198},
+            {88, kHalf, 1},
+            {92, kRes, common(11)},
+            {96, kWord, 0x00011120}},
+           point}};
+}
+const std::vector<ExpectedBurst> kExpectedI = Emitter(15, 1);
+const std::vector<ExpectedBurst> kExpectedJ = Emitter(19, 2);
+const std::vector<ExpectedBurst> kExpectedQ = Emitter(19, 1);
+// Timeline F: sprites, then models, at point 14.
+const std::vector<ExpectedBurst> kExpectedF = {
+    {"FxSpawnA",
+     2,
+     {{16, kImg, 0x82000984},
+      {20, kImg, 0x8201CCFC},
+      {24, kImg, 0x82024150},
+      {32, kImg, 0x82000D70},
+      {36, kImg, 0x82024148},
+      {48, kImg, 0x820007A4},
+      {52, kImg, 0x82000978},
+      {56, kImg, 0x820009FC},
+      {64, kImg, 0x820007A4},
+      {68, kImg, 0x82000A04},
+      {72, kImg, 0x82000A04},
+      {80, kImg, 0x8201B1EC},
+      {84, kImg, 0x820240F0},
+      {88, kHalf, 1},
+      {92, kRes, common(11)},
+      {96, kWord, 0x00011120}},
+     14},
+    {"FxSpawnD",
+     2,
+     {{32, kImg, 0x82000984},  {36, kImg, 0x820009F0},  {48, kImg, 0x82024174},  {52, kImg, 0x8201CCFC},
+      {56, kImg, 0x8201CCFC},  {60, kImg, 0x820007A4},  {64, kImg, 0x820240F0},  {68, kImg, 0x82024170},
+      {72, kImg, 0x82024170},  {76, kImg, 0x820007A4},  {80, kImg, 0x820007A4},  {84, kImg, 0x820009F8},
+      {88, kImg, 0x82000A00},  {96, kImg, 0x820007A4},  {100, kImg, 0x82000A04}, {104, kImg, 0x820007CC},
+      {112, kImg, 0x820007A4}, {116, kImg, 0x8202414C}, {120, kWord, 2},         {132, kHalf, 1},
+      {134, kHalf, 4}},
+     14},
+};
+
 // A spawner call as it was heard: its name, count and block.
 struct HeardBurst {
   std::string spawner;
   int32_t count;
   std::array<uint8_t, 144> block;
+  uint32_t window;  // the spawn window's owner word and id when it was called
+  uint32_t owner;
 };
 
 class TimelineTest : public qvr1::testing::EffectTest {
  protected:
   void SetUp() override {
     EffectTest::SetUp();
-    for (const auto* bursts : {&kExpectedA, &kExpectedB}) {
+    for (const auto* bursts : {&kExpectedA, &kExpectedB, &kExpectedC, &kExpectedD, &kExpectedE, &kExpectedF,
+                               &kExpectedI, &kExpectedJ, &kExpectedQ}) {
       for (const ExpectedBurst& b : *bursts) {
         for (const ExpectedField& f : b.fields) {
           if (f.kind == kImg) rex::Store<float>(f.value, ImageValue(f.value));
@@ -224,6 +586,12 @@ class TimelineTest : public qvr1::testing::EffectTest {
       }
     }
     rex::Store<float>(qvr1::fx::kImageMinusOne, -1.0f);
+    FighterWork& f = FxFighterAt(FxFighterOf(1));
+    for (int32_t k = 0; k < kFighterRefPointCount; ++k) f.ref_points[k] = Vec4{k + 0.5f, -k - 0.25f, 2.0f * k, 1.0f};
+    for (uint32_t row = 0; row < 4; ++row) {
+      *rex::GuestPtr<Vec4>(qvr1::fx::kColourTable + 16 * row) =
+          Vec4{row + 0.125f, row + 0.25f, row + 0.5f, row + 0.75f};
+    }
     for (uint32_t k = 0; k < 32; ++k) {
       gFxSpawnContext->common.chunks[k] = common(k);
       // Only player 1, whose fighter the tables run for, holds the player words.
@@ -238,7 +606,11 @@ class TimelineTest : public qvr1::testing::EffectTest {
   void HearSpawners() {
     for (const char* name : {"FxSpawnA", "FxSpawnB", "FxSpawnD"}) {
       recorder_.stand_ins[name] = [this, name](qvr1::testing::StepArguments a) -> std::optional<StepValue> {
-        HeardBurst b{name, std::get<int32_t>(a[0]), {}};
+        HeardBurst b{name, std::get<int32_t>(a[0]), {}, gFxSpawnContext->spawn_owner, gFxSpawnContext->spawn_id};
+        // A spawner of streaks draws from the generator as the real one would.
+        if (std::string_view{name} == "FxSpawnB") {
+          for (int32_t i = 0; i < streak_draws_; ++i) sdk::crt::rand();
+        }
         std::memcpy(b.block.data(), rex::GuestPtr<uint8_t>(std::get<uint32_t>(a[1])), b.block.size());
         bursts_.push_back(b);
         return StepValue{std::monostate{}};
@@ -248,6 +620,7 @@ class TimelineTest : public qvr1::testing::EffectTest {
   static uint32_t NodeOf(uint32_t work) { return work - static_cast<uint32_t>(offsetof(FxNode, work)); }
 
   std::vector<HeardBurst> bursts_;
+  int32_t streak_draws_ = 0;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
 };
@@ -324,31 +697,58 @@ TEST_F(TimelineTest, TheFrameIsTheWholeAgeAndNothingHappensWhileFrozenOrHeld) {
   }
 }
 
-TEST_F(TimelineTest, TimelinesAAndBHandTheirSpawnersTheBlocksOfTheirTables) {
+TEST_F(TimelineTest, TimelinesHandTheirSpawnersTheBlocksOfTheirTablesInTheirOwnersWindow) {
   HearSpawners();
   const uint32_t fighter = FxFighterOf(1);
-  rex::GuestLocal<Vec4> point;
-  FighterGetRefPoint(point.address(), fighter, 20);
-  for (const auto& [spawn, expected] : {std::pair{&FxSpawnTimelineA, &kExpectedA}, {&FxSpawnTimelineB, &kExpectedB}}) {
-    SCOPED_TRACE(expected == &kExpectedA ? "A" : "B");
+  // Fighter 1's nodes say player 0: the sub-effects of a node-owned timeline are player 0's.
+  const struct {
+    const char* name;
+    uint32_t (*spawn)(uint32_t);
+    const std::vector<ExpectedBurst>* expected;
+    uint32_t owner;
+    float age;  // age 1 after 0 for the timelines that act on each new frame
+  } cases[] = {
+      {"A", &FxSpawnTimelineA, &kExpectedA, 1, 0.0f}, {"B", &FxSpawnTimelineB, &kExpectedB, 0, 0.0f},
+      {"C", &FxSpawnTimelineC, &kExpectedC, 0, 0.0f}, {"D", &FxSpawnTimelineD, &kExpectedD, 0, 0.0f},
+      {"E", &FxSpawnTimelineE, &kExpectedE, 0, 0.0f}, {"F", &FxSpawnTimelineF, &kExpectedF, 0, 1.0f},
+      {"I", &FxSpawnTimelineI, &kExpectedI, 1, 1.0f}, {"J", &FxSpawnTimelineJ, &kExpectedJ, 1, 1.0f},
+      {"Q", &FxSpawnTimelineQ, &kExpectedQ, 0, 1.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     FxListsReset();
     bursts_.clear();
-    spawn(fighter);
+    FxNode& n = FxNodeAt(NodeOf(c.spawn(fighter)));
+    n.id = 0;
+    n.age = c.age;
     FxNodeRunAll();
-    ASSERT_EQ(bursts_.size(), expected->size());
+    EXPECT_EQ(gFxSpawnContext->spawn_owner, 0u);
+    ASSERT_EQ(bursts_.size(), c.expected->size());
     for (size_t i = 0; i < bursts_.size(); ++i) {
       SCOPED_TRACE(i + 1);
       const HeardBurst& heard = bursts_[i];
-      const ExpectedBurst& e = (*expected)[i];
+      const ExpectedBurst& e = (*c.expected)[i];
       EXPECT_EQ(heard.spawner, e.spawner);
-      EXPECT_EQ(heard.count, e.count);
-      // The cleared block with the table's fields, the position at reference point 20.
+      if (e.count == kTlCountOneToThree) {
+        EXPECT_TRUE(heard.count >= 1 && heard.count <= 3) << heard.count;
+      } else {
+        EXPECT_EQ(heard.count, e.count);
+      }
+      EXPECT_EQ(heard.window, 1u);
+      EXPECT_EQ(heard.owner, c.owner);
+      // The cleared block with the table's fields, the position at the burst's reference point.
       std::array<uint8_t, 144> want{};
+      rex::GuestLocal<Vec4> point;
+      FighterGetRefPoint(point.address(), fighter, e.point);
       std::memcpy(want.data(), &*point, sizeof(Vec4));
       for (const ExpectedField& f : e.fields) {
         if (f.kind == kHalf) {
           const rex::be<uint16_t> half = static_cast<uint16_t>(f.value);
           std::memcpy(want.data() + f.offset, &half, 2);
+          continue;
+        }
+        if (f.kind == kRow) {
+          std::memcpy(want.data() + f.offset, rex::GuestPtr<Vec4>(qvr1::fx::kColourTable + 16 * f.value), 16);
           continue;
         }
         const rex::be<uint32_t> word = f.kind == kImg ? rex::Load<uint32_t>(f.value) : f.value;
@@ -360,53 +760,102 @@ TEST_F(TimelineTest, TimelinesAAndBHandTheirSpawnersTheBlocksOfTheirTables) {
   }
 }
 
-TEST_F(TimelineTest, TimelinesAAndBFireOnEveryWholeAgeTheirPeriodDivides) {
+TEST_F(TimelineTest, TimelinesFireOnEveryWholeAgeTheirPeriodDividesOrOnEachNewFrame) {
   HearSpawners();
+  using Firing = std::vector<std::pair<int32_t, size_t>>;  // (call, bursts spawned)
+  const size_t a = kExpectedA.size(), b = kExpectedB.size(), c = kExpectedC.size(), e = kExpectedE.size();
   const struct {
     const char* name;
     uint32_t (*spawn)(uint32_t);
-    size_t bursts;
     float step;
     int32_t calls;
-    std::vector<int32_t> firing;  // the calls that spawned
+    Firing firing;
   } cases[] = {
-      {"A at 1", &FxSpawnTimelineA, kExpectedA.size(), 1.0f, 9, {0, 4, 8}},
-      {"B at 1", &FxSpawnTimelineB, kExpectedB.size(), 1.0f, 11, {0, 5, 10}},
-      {"A at 0.5", &FxSpawnTimelineA, kExpectedA.size(), 0.5f, 10, {0, 1, 8, 9}},
-      {"B at 2", &FxSpawnTimelineB, kExpectedB.size(), 2.0f, 6, {0, 5}},
-      {"A at 1.5", &FxSpawnTimelineA, kExpectedA.size(), 1.5f, 7, {0, 3}},  // age 4.5 is frame 4; 8 is stepped over
+      {"A at 1", &FxSpawnTimelineA, 1.0f, 9, {{0, a}, {4, a}, {8, a}}},
+      {"B at 1", &FxSpawnTimelineB, 1.0f, 11, {{0, b}, {5, b}, {10, b}}},
+      {"A at 0.5", &FxSpawnTimelineA, 0.5f, 10, {{0, a}, {1, a}, {8, a}, {9, a}}},
+      {"B at 2", &FxSpawnTimelineB, 2.0f, 6, {{0, b}, {5, b}}},
+      {"A at 1.5", &FxSpawnTimelineA, 1.5f, 7, {{0, a}, {3, a}}},  // age 4.5 is frame 4; 8 is stepped over
+      {"C at 1", &FxSpawnTimelineC, 1.0f, 13, {{0, c}, {6, c}, {12, c}}},
+      {"C at 4", &FxSpawnTimelineC, 4.0f, 4, {{0, c}, {3, c}}},  // 6 is stepped over, 12 is met
+      // The streaks every fifth frame, the sprites every third, both at 0 and 15 with the streaks first.
+      {"D at 1", &FxSpawnTimelineD, 1.0f, 16, {{0, 7}, {3, 4}, {5, 3}, {6, 4}, {9, 4}, {10, 3}, {12, 4}, {15, 7}}},
+      {"E at 1", &FxSpawnTimelineE, 1.0f, 11, {{0, e}, {5, e}, {10, e}}},
+      // On each new whole frame only: none at age 0, none made up for frames stepped over.
+      {"F at 0.5", &FxSpawnTimelineF, 0.5f, 5, {{2, 2}, {4, 2}}},
+      {"I at 1", &FxSpawnTimelineI, 1.0f, 3, {{1, 1}, {2, 1}}},
+      {"J at 2.5", &FxSpawnTimelineJ, 2.5f, 3, {{1, 1}, {2, 1}}},
+      {"Q at 0.25", &FxSpawnTimelineQ, 0.25f, 9, {{4, 1}, {8, 1}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FxListsReset();
     gFxSpawnContext->time_step = c.step;
     c.spawn(FxFighterOf(0));
-    std::vector<int32_t> firing;
+    Firing firing;
     for (int32_t call = 0; call < c.calls; ++call) {
       bursts_.clear();
       FxNodeRunAll();
-      if (!bursts_.empty()) {
-        EXPECT_EQ(bursts_.size(), c.bursts);
-        firing.push_back(call);
-      }
+      if (!bursts_.empty()) firing.emplace_back(call, bursts_.size());
     }
     EXPECT_EQ(firing, c.firing);
   }
   // Frozen or held, a timeline spawns nothing, keeps its age and leaves the spawn window alone.
-  FxListsReset();
   gFxSpawnContext->time_step = 1.0f;
-  const uint32_t node = NodeOf(FxSpawnTimelineA(FxFighterOf(0)));
-  gFxSpawnContext->spawn_owner = 7u;
-  for (const bool frozen : {true, false}) {
-    gFxSpawnContext->freeze = frozen ? 1 : 0;
-    gBattleWorkBlock->focus_flag = frozen ? 0 : 1;
-    gBattleWorkBlock->focus_player = 0;
+  for (const auto spawn : {&FxSpawnTimelineA, &FxSpawnTimelineD}) {
+    FxListsReset();
+    const uint32_t node = NodeOf(spawn(FxFighterOf(0)));
+    gFxSpawnContext->spawn_owner = 7u;
+    for (const bool frozen : {true, false}) {
+      gFxSpawnContext->freeze = frozen ? 1 : 0;
+      gBattleWorkBlock->focus_flag = frozen ? 0 : 1;
+      gBattleWorkBlock->focus_player = 0;
+      bursts_.clear();
+      FxNodeRunAll();
+      EXPECT_TRUE(bursts_.empty());
+      EXPECT_EQ(FxNodeAt(node).age, 0.0f);
+      EXPECT_EQ(gFxSpawnContext->spawn_owner, 7u);
+    }
+  }
+  // On a frame that fires nothing, D still opens and closes its window; E leaves it alone.
+  gFxSpawnContext->freeze = 0;
+  gBattleWorkBlock->focus_flag = 0;
+  for (const auto& [spawn, owner] : {std::pair{&FxSpawnTimelineD, 0u}, {&FxSpawnTimelineE, 7u}}) {
+    FxListsReset();
+    FxNodeAt(NodeOf(spawn(FxFighterOf(0)))).age = 1.0f;
+    gFxSpawnContext->spawn_owner = 7u;
     bursts_.clear();
     FxNodeRunAll();
     EXPECT_TRUE(bursts_.empty());
-    EXPECT_EQ(FxNodeAt(node).age, 0.0f);
-    EXPECT_EQ(gFxSpawnContext->spawn_owner, 7u);
+    EXPECT_EQ(gFxSpawnContext->spawn_owner, owner);
   }
+}
+
+TEST_F(TimelineTest, TimelineDDrawsEachStreakCountJustBeforeItsSpawnerDraws) {
+  HearSpawners();
+  std::ifstream file(QVR1_TIMELINE_D_REFERENCE);
+  ASSERT_TRUE(file.good()) << "no reference at " << QVR1_TIMELINE_D_REFERENCE;
+  int32_t rows = 0;
+  for (std::string line; std::getline(file, line); ++rows) {
+    std::istringstream fields(line);
+    uint32_t seed = 0;
+    int32_t draws = 0, next = 0;
+    std::array<int32_t, 3> counts{};
+    fields >> seed >> draws >> counts[0] >> counts[1] >> counts[2] >> next;
+    ASSERT_TRUE(fields) << line;
+    SCOPED_TRACE(line);
+    FxListsReset();
+    const uint32_t node = NodeOf(FxSpawnTimelineD(FxFighterOf(1)));
+    FxNodeAt(node).age = 5.0f;  // the streaks' frame only
+    streak_draws_ = draws;
+    sdk::crt::srand(seed);
+    bursts_.clear();
+    FxNodeRunAll();
+    ASSERT_EQ(bursts_.size(), counts.size());
+    for (size_t i = 0; i < counts.size(); ++i) EXPECT_EQ(bursts_[i].count, counts[i]);
+    EXPECT_EQ(sdk::crt::rand(), next);
+  }
+  EXPECT_GT(rows, 0) << "an empty reference at " << QVR1_TIMELINE_D_REFERENCE;
 }
 
 TEST_F(TimelineTest, TheSubEffectsAreTheTimelinesPlayersAndOutliveItsClassKill) {
