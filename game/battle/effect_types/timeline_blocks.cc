@@ -32,6 +32,7 @@ constexpr uint32_t kTlModelBlockBytes = 144;
 uint32_t BlockBytes(TimelineSpawner spawner) {
   switch (spawner) {
     case TimelineSpawner::kSprites:
+    case TimelineSpawner::kQuads:
       return kTlSpriteBlockBytes;
     case TimelineSpawner::kStreaks:
       return kTlStreakBlockBytes;
@@ -87,6 +88,9 @@ void SpawnerCall(const TimelineBurst& burst, uint32_t at) {
     case TimelineSpawner::kStreaks:
       QVR1_STEP(FxSpawnB, count, at, 0u, spread);
       return;
+    case TimelineSpawner::kQuads:
+      QVR1_STEP(FxSpawnC, count, at, 0u, spread);
+      return;
     case TimelineSpawner::kModels:
       QVR1_STEP(FxSpawnD, count, at, 0);
       return;
@@ -105,11 +109,11 @@ void TimelineBurstSpawn(const TimelineBurst& burst, uint32_t fighter, float scal
   SpawnerCall(burst, BlockFill(burst, block.address(), fighter, scale));
 }
 
-void TimelineBurstSpawnAt(const TimelineBurst& burst, uint32_t fighter, std::span<const int32_t> points) {
+void TimelineBurstSpawnAt(const TimelineBurst& burst, uint32_t fighter, std::span<const Vec4> positions) {
   rex::GuestLocal<std::array<uint8_t, kTlModelBlockBytes>> block;
   const uint32_t at = BlockFill(burst, block.address(), fighter, 1.0f);
-  for (const int32_t point : points) {
-    FighterGetRefPoint(at, fighter, point);
+  for (const Vec4& position : positions) {
+    *rex::GuestPtr<Vec4>(at) = position;
     SpawnerCall(burst, at);
   }
 }

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "game/battle/effect/fx_launch_effects.h"
+#include "game/core/math/math_types.h"
 
 // The image's 1.0 and 0.0, which the tables name often.
 inline constexpr uint32_t kTlOne = 0x820007A4;
@@ -31,8 +32,8 @@ struct TimelineRow {
   uint32_t value;
 };
 
-// The spawners a burst can go to: sprites (A), straight streak pairs (B) and models (D).
-enum class TimelineSpawner : uint8_t { kSprites, kStreaks, kModels };
+// The spawners a burst can go to: sprites (A), straight streak pairs (B), oriented quads (C) and models (D).
+enum class TimelineSpawner : uint8_t { kSprites, kStreaks, kQuads, kModels };
 
 // A count drawn from the C runtime's generator, 1 to 3, just before the spawner is called.
 inline constexpr int32_t kTlCountOneToThree = -1;
@@ -56,9 +57,9 @@ constexpr TimelineRow TlPlayer(uint16_t at, uint32_t index) { return {at, Timeli
 // The spawner's block filled for `fighter` and handed to the spawner with no
 // direction (the default axis) and the image's standard spread.
 void TimelineBurstSpawn(const TimelineBurst& burst, uint32_t fighter, float scale = 1.0f);
-// The block filled once and handed to the spawner at each of `points` in
+// The block filled once and handed to the spawner at each of `positions` in
 // turn, unchanged but for its position.
-void TimelineBurstSpawnAt(const TimelineBurst& burst, uint32_t fighter, std::span<const int32_t> points);
+void TimelineBurstSpawnAt(const TimelineBurst& burst, uint32_t fighter, std::span<const Vec4> positions);
 
 // Whose the sub-effects of a timeline are: its fighter's player, or the node's own id.
 enum class TimelineOwner : uint8_t { kFighter, kNode };

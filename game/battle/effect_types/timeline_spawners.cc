@@ -3,9 +3,10 @@
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_node.h"
+#include "game/battle/effect_types/timeline_emitters.h"
 #include "game/battle/effect_types/timelines_ab.h"
 #include "game/battle/effect_types/timelines_cde.h"
-#include "game/battle/effect_types/timelines_fijq.h"
+#include "game/battle/effect_types/timelines_gop.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
@@ -59,13 +60,13 @@ uint32_t FxSpawnTimelineC(uint32_t fighter) { return TimelinePlain<&FxTimelineC>
 uint32_t FxSpawnTimelineD(uint32_t fighter) { return TimelinePlain<&FxTimelineD>(fighter); }
 uint32_t FxSpawnTimelineE(uint32_t fighter) { return TimelinePlain<&FxTimelineE>(fighter); }
 uint32_t FxSpawnTimelineF(uint32_t fighter) { return TimelinePlain<&FxTimelineF>(fighter); }
-uint32_t FxSpawnTimelineG(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
-uint32_t FxSpawnTimelineH(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
+uint32_t FxSpawnTimelineG(uint32_t fighter) { return TimelinePlain<&FxTimelineG>(fighter); }
+uint32_t FxSpawnTimelineH(uint32_t fighter) { return TimelinePlain<&FxTimelineH>(fighter); }
 uint32_t FxSpawnTimelineI(uint32_t fighter) { return TimelineFollowing<&FxTimelineI>(fighter); }
 uint32_t FxSpawnTimelineJ(uint32_t fighter) { return TimelinePlain<&FxTimelineJ>(fighter); }
 uint32_t FxSpawnTimelineK(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
-uint32_t FxSpawnTimelineO(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
-uint32_t FxSpawnTimelineP(uint32_t fighter) { return TimelineFollowing<&FxTimelineHold>(fighter); }
+uint32_t FxSpawnTimelineO(uint32_t fighter) { return TimelinePlain<&FxTimelineO>(fighter); }
+uint32_t FxSpawnTimelineP(uint32_t fighter) { return TimelineFollowing<&FxTimelineP>(fighter); }
 uint32_t FxSpawnTimelineQ(uint32_t fighter) { return TimelinePlain<&FxTimelineQ>(fighter); }
 uint32_t FxSpawnTimelineR(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
 uint32_t FxSpawnTimelineS(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }

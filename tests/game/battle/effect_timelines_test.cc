@@ -7,6 +7,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -56,6 +57,8 @@ struct ExpectedBurst {
   std::vector<ExpectedField> fields;
   int32_t point = 20;  // the reference point of its position
 };
+// A position that is not a reference point, checked apart.
+constexpr int32_t kAnyPoint = -1;
 
 // Timeline A.
 const std::vector<ExpectedBurst> kExpectedA = {
@@ -564,6 +567,216 @@ const std::vector<ExpectedBurst> kExpectedF = {
      14},
 };
 
+// Timeline G.
+const std::vector<ExpectedBurst> kExpectedG = {
+    {"FxSpawnD", 2, {{32, kImg, 0x8201CF98},  {36, kImg, 0x8201B1EC},  {48, kImg, 0x82000A04},  {52, kImg, 0x82000A04},
+                     {56, kImg, 0x82000A04},  {60, kImg, 0x820007A4},  {64, kImg, 0x820007CC},  {68, kImg, 0x820007CC},
+                     {72, kImg, 0x820007CC},  {76, kImg, 0x820007A4},  {80, kImg, 0x8201B1EC},  {84, kImg, 0x82000A00},
+                     {88, kImg, 0x820007CC},  {96, kImg, 0x820007D4},  {100, kImg, 0x820007CC}, {104, kImg, 0x820007CC},
+                     {112, kImg, 0x820007A4}, {116, kImg, 0x8201D018}, {120, kWord, 2},         {132, kHalf, 1},
+                     {134, kHalf, 4}}},
+    {"FxSpawnB", 4, {{16, kImg, 0x82000984}, {20, kImg, 0x820007A4}, {24, kImg, 0x820007D0},  {28, kImg, 0x820007CC},
+                     {32, kImg, 0x820007A4}, {36, kImg, 0x820007CC}, {40, kImg, 0x8201D01C},  {44, kImg, 0x820007D4},
+                     {48, kImg, 0x8201CA40}, {64, kImg, 0x820007CC}, {68, kImg, 0x820007CC},  {72, kImg, 0x820007CC},
+                     {76, kImg, 0x8201CB88}, {80, kImg, 0x820007A4}, {84, kImg, 0x82000978},  {88, kImg, 0x820009FC},
+                     {92, kImg, 0x820007CC}, {96, kImg, 0x820007A4}, {100, kImg, 0x82024150}, {104, kRes, common(8)},
+                     {108, kWord, 0x11000},  {112, kWord, 1},        {116, kHalf, 1}}},
+    {"FxSpawnB", 2, {{16, kImg, 0x8201CF98}, {20, kImg, 0x82023F78}, {24, kImg, 0x820009F0},  {28, kImg, 0x82024178},
+                     {32, kImg, 0x82024178}, {36, kImg, 0x8201E730}, {40, kImg, 0x8201E730},  {44, kImg, 0x8201CB88},
+                     {48, kImg, 0x8201CB88}, {64, kImg, 0x820007A4}, {68, kImg, 0x820007A4},  {72, kImg, 0x820007D4},
+                     {76, kImg, 0x820007CC}, {80, kImg, 0x820007D4}, {84, kImg, 0x820007D4},  {88, kImg, 0x820007D4},
+                     {92, kImg, 0x820009F8}, {96, kImg, 0x8201CA40}, {100, kImg, 0x8201D018}, {104, kRes, common(11)},
+                     {108, kWord, 0x11120},  {112, kWord, 1},        {116, kHalf, 1}}},
+    {"FxSpawnC", 6, {{16, kImg, 0x82000984}, {20, kImg, 0x8201CAE4}, {24, kImg, 0x8201B220}, {28, kImg, 0x820007C8},
+                     {32, kImg, 0x82024150}, {36, kImg, 0x820009E4}, {40, kImg, 0x820009E4}, {48, kImg, 0x820009FC},
+                     {52, kImg, 0x820009FC}, {56, kImg, 0x8201CB88}, {60, kImg, 0x82000A04}, {64, kImg, 0x820007A4},
+                     {68, kImg, 0x8201B1EC}, {72, kImg, 0x820007D4}, {76, kImg, 0x820007CC}, {80, kImg, 0x8201CD4C},
+                     {84, kImg, 0x82023EFC}, {88, kHalf, 1},         {92, kRes, common(8)},  {96, kWord, 0x11000}}},
+    {"FxSpawnA",
+     1,
+     {{16, kImg, 0x8201CF98},
+      {32, kImg, 0x8201CF98},
+      {36, kImg, 0x820007D4},
+      {48, kImg, 0x820007CC},
+      {52, kImg, 0x820007CC},
+      {56, kImg, 0x820007CC},
+      {64, kImg, 0x820007A4},
+      {68, kImg, 0x82000978},
+      {72, kImg, 0x8201CB88},
+      {80, kImg, 0x820007A4},
+      {84, kImg, 0x8201D01C},
+      {88, kHalf, 1},
+      {90, kHalf, 4},
+      {92, kRes, common(11)},
+      {96, kWord, 0x11120}}},
+    {"FxSpawnA",
+     1,
+     {{16, kImg, 0x82000984},
+      {32, kImg, 0x82023F48},
+      {40, kImg, 0x8201D018},
+      {48, kImg, 0x820007D4},
+      {52, kImg, 0x820007D4},
+      {56, kImg, 0x82000A00},
+      {64, kImg, 0x820007D4},
+      {68, kImg, 0x820007D4},
+      {72, kImg, 0x8201CB88},
+      {80, kImg, 0x820007A4},
+      {84, kImg, 0x8201D018},
+      {88, kHalf, 1},
+      {90, kHalf, 4},
+      {92, kRes, common(11)},
+      {96, kWord, 0x11120}}},
+    {"FxSpawnA",
+     4,
+     {{16, kImg, 0x8201CF98},
+      {20, kImg, 0x8202416C},
+      {24, kImg, 0x820240F4},
+      {32, kImg, 0x820007D4},
+      {48, kImg, 0x820007CC},
+      {52, kImg, 0x820007CC},
+      {56, kImg, 0x820007CC},
+      {64, kImg, 0x820009FC},
+      {68, kImg, 0x820009FC},
+      {72, kImg, 0x82000A04},
+      {80, kImg, 0x820007A4},
+      {84, kImg, 0x8201CC54},
+      {88, kHalf, 1},
+      {90, kHalf, 4},
+      {92, kRes, common(11)},
+      {96, kWord, 0x11120}}},
+    {"FxSpawnA",
+     1,
+     {{16, kImg, 0x82000984},
+      {36, kImg, 0x820009FC},
+      {48, kImg, 0x82000978},
+      {52, kImg, 0x82000978},
+      {56, kImg, 0x820007D4},
+      {80, kImg, 0x820007A4},
+      {84, kImg, 0x8202414C},
+      {88, kHalf, 1},
+      {92, kRes, common(11)},
+      {96, kWord, 0x11120}}},
+};
+// Timelines O and P.
+const std::vector<ExpectedBurst> kExpectedO = {
+    {"FxSpawnA",
+     6,
+     {{16, kImg, 0x82000984},
+      {20, kImg, 0x820009D8},
+      {24, kImg, 0x820240F0},
+      {32, kImg, 0x820009FC},
+      {48, kImg, 0x820007A4},
+      {52, kImg, 0x8201B774},
+      {56, kImg, 0x820009FC},
+      {64, kImg, 0x820007A4},
+      {68, kImg, 0x82000978},
+      {72, kImg, 0x82000A00},
+      {80, kImg, 0x820009F4},
+      {84, kImg, 0x8202414C},
+      {88, kHalf, 1},
+      {90, kHalf, 4},
+      {92, kRes, common(11)},
+      {96, kWord, 0x11120}},
+     15},
+    {"FxSpawnA",
+     2,
+     {{16, kImg, 0x82000984},
+      {20, kImg, 0x8201CB88},
+      {24, kImg, 0x8201CC54},
+      {32, kImg, 0x82000D74},
+      {36, kImg, 0x82024148},
+      {48, kImg, 0x820007A4},
+      {52, kImg, 0x82000978},
+      {56, kImg, 0x820009FC},
+      {64, kImg, 0x820007D4},
+      {68, kImg, 0x820009FC},
+      {72, kImg, 0x82000A04},
+      {80, kImg, 0x820007A4},
+      {84, kImg, 0x8201D01C},
+      {88, kHalf, 1},
+      {90, kHalf, 4},
+      {92, kRes, common(11)},
+      {96, kWord, 0x11120}},
+     15},
+    {"FxSpawnA",
+     4,
+     {{16, kImg, 0x82000984},
+      {20, kImg, 0x82000A00},
+      {24, kImg, 0x8201CC54},
+      {32, kImg, 0x820241AC},
+      {36, kImg, 0x82024148},
+      {48, kImg, 0x820007CC},
+      {52, kImg, 0x820007CC},
+      {56, kImg, 0x820007CC},
+      {64, kImg, 0x820007D4},
+      {68, kImg, 0x820009FC},
+      {72, kImg, 0x820007CC},
+      {80, kImg, 0x820007A4},
+      {84, kImg, 0x8201D01C},
+      {88, kHalf, 1},
+      {90, kHalf, 4},
+      {92, kRes, common(11)},
+      {96, kWord, 0x11120}},
+     15},
+    {"FxSpawnB",
+     6,
+     {{16, kImg, 0x8201CF98}, {20, kImg, 0x8201D8E0}, {24, kImg, 0x820007CC},  {28, kImg, 0x82000A04},
+      {32, kImg, 0x8201C998}, {36, kImg, 0x820241A8}, {40, kImg, 0x820007CC},  {44, kImg, 0x820007A4},
+      {48, kImg, 0x820007A4}, {64, kImg, 0x82000978}, {68, kImg, 0x8201B1EC},  {72, kImg, 0x82000A00},
+      {76, kImg, 0x820007A4}, {80, kImg, 0x8201B1EC}, {84, kImg, 0x820007D4},  {88, kImg, 0x8201CB88},
+      {92, kImg, 0x820007A4}, {96, kImg, 0x8201B898}, {100, kImg, 0x8201D01C}, {104, kRes, player(0)},
+      {108, kWord, 0x13000},  {112, kWord, 1}},
+     15},
+};
+const std::vector<ExpectedBurst> kExpectedP = {
+    {"FxSpawnA",
+     4,
+     {{16, kImg, 0x82000984},
+      {20, kImg, 0x82024158},
+      {24, kImg, 0x82024150},
+      {32, kImg, 0x820009F0},
+      {36, kImg, 0x820007CC},
+      {40, kImg, 0x820007CC},
+      {48, kImg, 0x820007A4},
+      {52, kImg, 0x820009FC},
+      {56, kImg, 0x820007D4},
+      {64, kImg, 0x82000978},
+      {68, kImg, 0x82000A04},
+      {72, kImg, 0x8201CB88},
+      {80, kImg, 0x820007A4},
+      {84, kImg, 0x82024144},
+      {88, kHalf, 1},
+      {90, kHalf, 4},
+      {92, kRes, common(11)},
+      {96, kWord, 0x11120}},
+     20},
+    {"FxSpawnB",
+     4,
+     {{16, kImg, 0x82000984}, {20, kImg, 0x8201CB40}, {24, kImg, 0x820007A4},  {28, kImg, 0x8201E730},
+      {32, kImg, 0x820007CC}, {36, kImg, 0x82024144}, {40, kImg, 0x820007CC},  {44, kImg, 0x82023FA8},
+      {48, kImg, 0x82023FA8}, {64, kImg, 0x820007CC}, {68, kImg, 0x820007CC},  {72, kImg, 0x820007CC},
+      {76, kImg, 0x820007CC}, {80, kImg, 0x820009F8}, {84, kImg, 0x820007CC},  {88, kImg, 0x820007D4},
+      {92, kImg, 0x820007A4}, {96, kImg, 0x820007A4}, {100, kImg, 0x820240F0}, {104, kRes, player(7)},
+      {108, kWord, 0x13120},  {112, kWord, 1}},
+     20},
+};
+// Timeline H: a sprite at each tip, then a model at each (their positions are checked apart).
+const std::vector<ExpectedBurst> kExpectedH = [] {
+  ExpectedBurst sprite = Emitter(kAnyPoint, 0)[0];
+  sprite.count = 1;
+  const ExpectedBurst model = {
+      "FxSpawnD",
+      1,
+      {{32, kImg, 0x82000984},  {36, kImg, 0x820009E0},  {48, kImg, 0x82024194},  {52, kImg, 0x820009FC},
+       {56, kImg, 0x820009FC},  {60, kImg, 0x820007A4},  {64, kImg, 0x82023EFC},  {68, kImg, 0x82024190},
+       {72, kImg, 0x82024190},  {76, kImg, 0x820007A4},  {80, kImg, 0x820007CC},  {84, kImg, 0x820007CC},
+       {88, kImg, 0x820007CC},  {96, kImg, 0x820007A4},  {100, kImg, 0x820007A4}, {104, kImg, 0x820009FC},
+       {112, kImg, 0x820007A4}, {116, kImg, 0x82024144}, {120, kWord, 3},         {132, kHalf, 1},
+       {134, kHalf, 4}},
+      kAnyPoint};
+  return std::vector<ExpectedBurst>{sprite, sprite, model, model};
+}();
+
 // A spawner call as it was heard: its name, count and block.
 struct HeardBurst {
   std::string spawner;
@@ -577,8 +790,9 @@ class TimelineTest : public qvr1::testing::EffectTest {
  protected:
   void SetUp() override {
     EffectTest::SetUp();
-    for (const auto* bursts : {&kExpectedA, &kExpectedB, &kExpectedC, &kExpectedD, &kExpectedE, &kExpectedF,
-                               &kExpectedI, &kExpectedJ, &kExpectedQ}) {
+    for (const auto* bursts :
+         {&kExpectedA, &kExpectedB, &kExpectedC, &kExpectedD, &kExpectedE, &kExpectedF, &kExpectedG, &kExpectedH,
+          &kExpectedI, &kExpectedJ, &kExpectedO, &kExpectedP, &kExpectedQ}) {
       for (const ExpectedBurst& b : *bursts) {
         for (const ExpectedField& f : b.fields) {
           if (f.kind == kImg) rex::Store<float>(f.value, ImageValue(f.value));
@@ -604,7 +818,7 @@ class TimelineTest : public qvr1::testing::EffectTest {
   }
   // The spawners' calls are heard and taken over, so only the timeline node runs.
   void HearSpawners() {
-    for (const char* name : {"FxSpawnA", "FxSpawnB", "FxSpawnD"}) {
+    for (const char* name : {"FxSpawnA", "FxSpawnB", "FxSpawnC", "FxSpawnD"}) {
       recorder_.stand_ins[name] = [this, name](qvr1::testing::StepArguments a) -> std::optional<StepValue> {
         HeardBurst b{name, std::get<int32_t>(a[0]), {}, gFxSpawnContext->spawn_owner, gFxSpawnContext->spawn_id};
         // A spawner of streaks draws from the generator as the real one would.
@@ -711,7 +925,9 @@ TEST_F(TimelineTest, TimelinesHandTheirSpawnersTheBlocksOfTheirTablesInTheirOwne
       {"A", &FxSpawnTimelineA, &kExpectedA, 1, 0.0f}, {"B", &FxSpawnTimelineB, &kExpectedB, 0, 0.0f},
       {"C", &FxSpawnTimelineC, &kExpectedC, 0, 0.0f}, {"D", &FxSpawnTimelineD, &kExpectedD, 0, 0.0f},
       {"E", &FxSpawnTimelineE, &kExpectedE, 0, 0.0f}, {"F", &FxSpawnTimelineF, &kExpectedF, 0, 1.0f},
+      {"G", &FxSpawnTimelineG, &kExpectedG, 0, 0.0f}, {"H", &FxSpawnTimelineH, &kExpectedH, 1, 1.0f},
       {"I", &FxSpawnTimelineI, &kExpectedI, 1, 1.0f}, {"J", &FxSpawnTimelineJ, &kExpectedJ, 1, 1.0f},
+      {"O", &FxSpawnTimelineO, &kExpectedO, 0, 0.0f}, {"P", &FxSpawnTimelineP, &kExpectedP, 0, 0.0f},
       {"Q", &FxSpawnTimelineQ, &kExpectedQ, 0, 1.0f},
   };
   for (const auto& c : cases) {
@@ -738,9 +954,13 @@ TEST_F(TimelineTest, TimelinesHandTheirSpawnersTheBlocksOfTheirTablesInTheirOwne
       EXPECT_EQ(heard.owner, c.owner);
       // The cleared block with the table's fields, the position at the burst's reference point.
       std::array<uint8_t, 144> want{};
-      rex::GuestLocal<Vec4> point;
-      FighterGetRefPoint(point.address(), fighter, e.point);
-      std::memcpy(want.data(), &*point, sizeof(Vec4));
+      if (e.point == kAnyPoint) {
+        std::memcpy(want.data(), heard.block.data(), sizeof(Vec4));
+      } else {
+        rex::GuestLocal<Vec4> point;
+        FighterGetRefPoint(point.address(), fighter, e.point);
+        std::memcpy(want.data(), &*point, sizeof(Vec4));
+      }
       for (const ExpectedField& f : e.fields) {
         if (f.kind == kHalf) {
           const rex::be<uint16_t> half = static_cast<uint16_t>(f.value);
@@ -754,7 +974,9 @@ TEST_F(TimelineTest, TimelinesHandTheirSpawnersTheBlocksOfTheirTablesInTheirOwne
         const rex::be<uint32_t> word = f.kind == kImg ? rex::Load<uint32_t>(f.value) : f.value;
         std::memcpy(want.data() + f.offset, &word, 4);
       }
-      const size_t bytes = e.spawner == "FxSpawnA" ? 112 : e.spawner == "FxSpawnB" ? 128 : 144;
+      const size_t bytes = e.spawner == "FxSpawnA" || e.spawner == "FxSpawnC" ? 112
+                           : e.spawner == "FxSpawnB"                          ? 128
+                                                                              : 144;
       for (size_t at = 0; at < bytes; ++at) EXPECT_EQ(heard.block[at], want[at]) << "block +" << at;
     }
   }
@@ -781,6 +1003,11 @@ TEST_F(TimelineTest, TimelinesFireOnEveryWholeAgeTheirPeriodDividesOrOnEachNewFr
       // The streaks every fifth frame, the sprites every third, both at 0 and 15 with the streaks first.
       {"D at 1", &FxSpawnTimelineD, 1.0f, 16, {{0, 7}, {3, 4}, {5, 3}, {6, 4}, {9, 4}, {10, 3}, {12, 4}, {15, 7}}},
       {"E at 1", &FxSpawnTimelineE, 1.0f, 11, {{0, e}, {5, e}, {10, e}}},
+      {"G at 0.5", &FxSpawnTimelineG, 0.5f, 10, {{0, 8}, {1, 8}, {8, 8}, {9, 8}}},
+      {"G at 3", &FxSpawnTimelineG, 3.0f, 5, {{0, 8}, {4, 8}}},  // 12 is the first multiple of 4 it meets
+      {"O at 0.5", &FxSpawnTimelineO, 0.5f, 6, {{0, 4}, {1, 4}, {4, 4}, {5, 4}}},
+      {"P at 3", &FxSpawnTimelineP, 3.0f, 5, {{0, 2}, {4, 2}}},
+      {"H at 1", &FxSpawnTimelineH, 1.0f, 3, {{1, 4}, {2, 4}}},
       // On each new whole frame only: none at age 0, none made up for frames stepped over.
       {"F at 0.5", &FxSpawnTimelineF, 0.5f, 5, {{2, 2}, {4, 2}}},
       {"I at 1", &FxSpawnTimelineI, 1.0f, 3, {{1, 1}, {2, 1}}},
@@ -828,6 +1055,45 @@ TEST_F(TimelineTest, TimelinesFireOnEveryWholeAgeTheirPeriodDividesOrOnEachNewFr
     FxNodeRunAll();
     EXPECT_TRUE(bursts_.empty());
     EXPECT_EQ(gFxSpawnContext->spawn_owner, owner);
+  }
+}
+
+TEST_F(TimelineTest, TimelineHSpawnsAtTheTipsBeyondPoints10And11) {
+  HearSpawners();
+  // The vector routines read the image's 1.0 and 0.0, which this test needs as they are.
+  rex::Store<float>(kTlOne, 1.0f);
+  rex::Store<float>(kTlZero, 0.0f);
+  const float length = ImageValue(0x820009E0);
+  FighterWork& f = FxFighterAt(FxFighterOf(1));
+  // Tip = end + length * (end - start) / |end - start|, in double; a segment of no length leaves the end.
+  const auto tip = [length](const Vec4& start, const Vec4& end) {
+    const double dx = double{end.x} - start.x, dy = double{end.y} - start.y, dz = double{end.z} - start.z;
+    const double n = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const double k = n == 0.0 ? 0.0 : length / n;
+    return std::array<double, 4>{end.x + dx * k, end.y + dy * k, end.z + dz * k, end.w};
+  };
+  for (const bool collapsed : {false, true}) {
+    SCOPED_TRACE(collapsed ? "point 10 on point 8" : "four points");
+    f.ref_points[8] = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
+    f.ref_points[10] = collapsed ? Vec4{1.0f, 2.0f, 3.0f, 0.5f} : Vec4{4.0f, -2.0f, 3.0f, 0.5f};
+    f.ref_points[9] = Vec4{-1.0f, 0.0f, 0.0f, 1.0f};
+    f.ref_points[11] = Vec4{-1.0f, 0.0f, 5.0f, 0.25f};  // from 9 towards 11: the tip lies past 11 on +z
+    const std::array want = {tip(f.ref_points[8], f.ref_points[10]), tip(f.ref_points[9], f.ref_points[11])};
+    FxListsReset();
+    bursts_.clear();
+    FxNodeAt(NodeOf(FxSpawnTimelineH(FxFighterOf(1)))).age = 1.0f;
+    FxNodeRunAll();
+    ASSERT_EQ(bursts_.size(), 4u);
+    for (size_t i = 0; i < bursts_.size(); ++i) {
+      SCOPED_TRACE(i);
+      Vec4 at;
+      std::memcpy(&at, bursts_[i].block.data(), sizeof(Vec4));
+      const std::array<double, 4>& w = want[i % 2];  // the sprite at A and B, then the model at A and B
+      EXPECT_NEAR(at.x, w[0], 1e-3);
+      EXPECT_NEAR(at.y, w[1], 1e-3);
+      EXPECT_NEAR(at.z, w[2], 1e-3);
+      EXPECT_EQ(at.w, w[3]);
+    }
   }
 }
 
