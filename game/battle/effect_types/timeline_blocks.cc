@@ -37,6 +37,7 @@ uint32_t BlockBytes(TimelineSpawner spawner) {
     case TimelineSpawner::kStreaks:
       return kTlStreakBlockBytes;
     case TimelineSpawner::kModels:
+    case TimelineSpawner::kAlignedModel:
       return kTlModelBlockBytes;
   }
   return kTlModelBlockBytes;
@@ -71,14 +72,14 @@ void RowWrite(const TimelineRow& row, uint32_t at, uint32_t fighter, float scale
   }
 }
 
-// The block cleared to the spawner's size with the burst's rows written in.
-uint32_t BlockFill(const TimelineBurst& burst, uint32_t at, uint32_t fighter, float scale) {
+}  // namespace
+
+void TimelineBlockFill(const TimelineBurst& burst, uint32_t at, uint32_t fighter, float scale) {
   std::memset(rex::GuestPtr<uint8_t>(at), 0, BlockBytes(burst.spawner));
   for (const TimelineRow& row : burst.rows) RowWrite(row, at + row.offset, fighter, scale);
-  return at;
 }
 
-void SpawnerCall(const TimelineBurst& burst, uint32_t at) {
+void TimelineSpawnerCall(const TimelineBurst& burst, uint32_t at) {
   const int32_t count = burst.count == kTlCountOneToThree ? sdk::crt::rand() % 3 + 1 : burst.count;
   const float spread = fx::FxImageFloat(fx::kStdSpread);
   switch (burst.spawner) {
@@ -94,8 +95,13 @@ void SpawnerCall(const TimelineBurst& burst, uint32_t at) {
     case TimelineSpawner::kModels:
       QVR1_STEP(FxSpawnD, count, at, 0);
       return;
+    case TimelineSpawner::kAlignedModel:
+      QVR1_STEP(FxSpawnF, at);
+      return;
   }
 }
+
+namespace {
 
 int32_t OwnerPlayer(uint32_t node, TimelineOwner owner) {
   return owner == TimelineOwner::kFighter ? int32_t{FxFighterAt(TimelineFighter(node)).player_index}
@@ -105,16 +111,18 @@ int32_t OwnerPlayer(uint32_t node, TimelineOwner owner) {
 }  // namespace
 
 void TimelineBurstSpawn(const TimelineBurst& burst, uint32_t fighter, float scale) {
-  rex::GuestLocal<std::array<uint8_t, kTlModelBlockBytes>> block;
-  SpawnerCall(burst, BlockFill(burst, block.address(), fighter, scale));
+  rex::GuestLocal<std::array<uint8_t, kTlBlockRoom>> block;
+  TimelineBlockFill(burst, block.address(), fighter, scale);
+  TimelineSpawnerCall(burst, block.address());
 }
 
 void TimelineBurstSpawnAt(const TimelineBurst& burst, uint32_t fighter, std::span<const Vec4> positions) {
-  rex::GuestLocal<std::array<uint8_t, kTlModelBlockBytes>> block;
-  const uint32_t at = BlockFill(burst, block.address(), fighter, 1.0f);
+  rex::GuestLocal<std::array<uint8_t, kTlBlockRoom>> block;
+  const uint32_t at = block.address();
+  TimelineBlockFill(burst, at, fighter, 1.0f);
   for (const Vec4& position : positions) {
     *rex::GuestPtr<Vec4>(at) = position;
-    SpawnerCall(burst, at);
+    TimelineSpawnerCall(burst, at);
   }
 }
 

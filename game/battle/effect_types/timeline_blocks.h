@@ -32,8 +32,10 @@ struct TimelineRow {
   uint32_t value;
 };
 
-// The spawners a burst can go to: sprites (A), straight streak pairs (B), oriented quads (C) and models (D).
-enum class TimelineSpawner : uint8_t { kSprites, kStreaks, kQuads, kModels };
+// The spawners a burst can go to: sprites (A), straight streak pairs (B),
+// oriented quads (C), models (D) and one model along the block's direction (F,
+// which takes no count).
+enum class TimelineSpawner : uint8_t { kSprites, kStreaks, kQuads, kModels, kAlignedModel };
 
 // A count drawn from the C runtime's generator, 1 to 3, just before the spawner is called.
 inline constexpr int32_t kTlCountOneToThree = -1;
@@ -54,9 +56,16 @@ constexpr TimelineRow TlPoint(uint16_t at, uint32_t point) { return {at, Timelin
 constexpr TimelineRow TlCommon(uint16_t at, uint32_t index) { return {at, TimelineField::kCommonResource, index}; }
 constexpr TimelineRow TlPlayer(uint16_t at, uint32_t index) { return {at, TimelineField::kPlayerResource, index}; }
 
+// The room a block takes on the stack.
+inline constexpr uint32_t kTlBlockRoom = 144;
 // The spawner's block filled for `fighter` and handed to the spawner with no
 // direction (the default axis) and the image's standard spread.
 void TimelineBurstSpawn(const TimelineBurst& burst, uint32_t fighter, float scale = 1.0f);
+// The steps of TimelineBurstSpawn, for a timeline that sets more of the block
+// in between: the block at `at` (room for 144 bytes) cleared and filled, then
+// handed to the spawner.
+void TimelineBlockFill(const TimelineBurst& burst, uint32_t at, uint32_t fighter, float scale);
+void TimelineSpawnerCall(const TimelineBurst& burst, uint32_t at);
 // The block filled once and handed to the spawner at each of `positions` in
 // turn, unchanged but for its position.
 void TimelineBurstSpawnAt(const TimelineBurst& burst, uint32_t fighter, std::span<const Vec4> positions);

@@ -7,6 +7,7 @@
 #include "game/battle/effect_types/timelines_ab.h"
 #include "game/battle/effect_types/timelines_cde.h"
 #include "game/battle/effect_types/timelines_gop.h"
+#include "game/battle/effect_types/timelines_rst.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
@@ -68,9 +69,9 @@ uint32_t FxSpawnTimelineK(uint32_t fighter) { return TimelinePlain<&FxTimelineHo
 uint32_t FxSpawnTimelineO(uint32_t fighter) { return TimelinePlain<&FxTimelineO>(fighter); }
 uint32_t FxSpawnTimelineP(uint32_t fighter) { return TimelineFollowing<&FxTimelineP>(fighter); }
 uint32_t FxSpawnTimelineQ(uint32_t fighter) { return TimelinePlain<&FxTimelineQ>(fighter); }
-uint32_t FxSpawnTimelineR(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
-uint32_t FxSpawnTimelineS(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
-uint32_t FxSpawnTimelineT(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
+uint32_t FxSpawnTimelineR(uint32_t fighter) { return TimelinePlain<&FxTimelineR>(fighter); }
+uint32_t FxSpawnTimelineS(uint32_t fighter) { return TimelinePlain<&FxTimelineS>(fighter); }
+uint32_t FxSpawnTimelineT(uint32_t fighter) { return TimelinePlain<&FxTimelineT>(fighter); }
 uint32_t FxSpawnTimelineU(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
 
 uint32_t FxSpawnTimelineL(uint32_t fighter, int32_t point, uint32_t colour) {

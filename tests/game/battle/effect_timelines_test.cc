@@ -42,10 +42,13 @@ namespace {
 // field tells where it came from.
 float ImageValue(uint32_t address) { return static_cast<float>(address - 0x82000000u); }
 // The resource words the rows hold: the common row's index k and the player row's.
+// The factor of kScaled fields.
+constexpr uint32_t kScaleFactor = 0x82000978;
 constexpr uint32_t common(uint32_t k) { return 0xC0000000u | k; }
 constexpr uint32_t player(uint32_t k) { return 0xD0000000u | k; }
 
-enum ExpectedKind { kImg, kWord, kHalf, kRes, kRow };
+// kScaled: the image float times the float at 0x82000978; kAny: a vector checked apart.
+enum ExpectedKind { kImg, kWord, kHalf, kRes, kRow, kScaled, kAny };
 struct ExpectedField {
   uint16_t offset;
   ExpectedKind kind;
@@ -777,6 +780,65 @@ const std::vector<ExpectedBurst> kExpectedH = [] {
   return std::vector<ExpectedBurst>{sprite, sprite, model, model};
 }();
 
+// Timelines R (in form 0, and in any other) and S: one block at points 14 and 15.
+std::vector<ExpectedBurst> SparkPair(int32_t count, const std::vector<ExpectedField>& fields) {
+  return {{"FxSpawnA", count, fields, 14}, {"FxSpawnA", count, fields, 15}};
+}
+std::vector<ExpectedField> FieldsR(uint32_t draw_mode) {
+  return {{16, kImg, 0x82000984}, {20, kImg, 0x82000A04}, {32, kImg, 0x820241B4}, {36, kImg, 0x820241B0},
+          {40, kImg, 0x820007CC}, {48, kImg, 0x820009F8}, {52, kImg, 0x82000978}, {56, kImg, 0x820007A4},
+          {64, kImg, 0x820009FC}, {68, kImg, 0x820007D4}, {72, kImg, 0x820007A4}, {80, kImg, 0x820007A4},
+          {84, kImg, 0x82024144}, {88, kHalf, draw_mode}, {90, kHalf, 4},         {92, kRes, player(0)},
+          {96, kWord, 0x00013300}};
+}
+const std::vector<ExpectedBurst> kExpectedR = SparkPair(4, FieldsR(1));
+const std::vector<ExpectedBurst> kExpectedRForm1 = SparkPair(4, FieldsR(2));
+const std::vector<ExpectedBurst> kExpectedS = SparkPair(1, {{16, kImg, 0x820241B8},
+                                                            {20, kImg, 0x820007D4},
+                                                            {24, kImg, 0x82023EFC},
+                                                            {28, kImg, 0x8201CCF0},
+                                                            {32, kImg, 0x820009F0},
+                                                            {36, kImg, 0x820007D4},
+                                                            {40, kImg, 0x8201C998},
+                                                            {48, kImg, 0x8201B774},
+                                                            {52, kImg, 0x820009FC},
+                                                            {56, kImg, 0x8201B1EC},
+                                                            {64, kImg, 0x82000A00},
+                                                            {68, kImg, 0x820007CC},
+                                                            {72, kImg, 0x82000A04},
+                                                            {80, kImg, 0x820007A4},
+                                                            {84, kImg, 0x820240F0},
+                                                            {88, kHalf, 1},
+                                                            {90, kHalf, 4},
+                                                            {92, kRes, player(0)},
+                                                            {96, kWord, 0x00013400}});
+// Timeline T: one model at point 15 (its direction is checked apart).
+const std::vector<ExpectedBurst> kExpectedT = {
+    {"FxSpawnF",
+     1,
+     {{16, kAny, 0},
+      {32, kImg, 0x8201B790},
+      {48, kScaled, 0x8201CD4C},
+      {52, kScaled, 0x8201CD4C},
+      {56, kScaled, 0x8201B1EC},
+      {60, kImg, 0x820007A4},
+      {64, kScaled, 0x820241B0},
+      {68, kScaled, 0x820241B0},
+      {72, kScaled, 0x8201CCAC},
+      {76, kImg, 0x820007A4},
+      {80, kImg, 0x82000A00},
+      {84, kImg, 0x820009FC},
+      {88, kImg, 0x820007A4},
+      {96, kImg, 0x8201CB88},
+      {100, kImg, 0x82000A00},
+      {104, kImg, 0x820007A4},
+      {112, kImg, 0x820007A4},
+      {116, kImg, 0x8202414C},
+      {120, kImg, 0x8201CB84},
+      {124, kImg, 0x8201CCAC}},
+     15},
+};
+
 // A spawner call as it was heard: its name, count and block.
 struct HeardBurst {
   std::string spawner;
@@ -792,14 +854,15 @@ class TimelineTest : public qvr1::testing::EffectTest {
     EffectTest::SetUp();
     for (const auto* bursts :
          {&kExpectedA, &kExpectedB, &kExpectedC, &kExpectedD, &kExpectedE, &kExpectedF, &kExpectedG, &kExpectedH,
-          &kExpectedI, &kExpectedJ, &kExpectedO, &kExpectedP, &kExpectedQ}) {
+          &kExpectedI, &kExpectedJ, &kExpectedO, &kExpectedP, &kExpectedQ, &kExpectedR, &kExpectedS, &kExpectedT}) {
       for (const ExpectedBurst& b : *bursts) {
         for (const ExpectedField& f : b.fields) {
-          if (f.kind == kImg) rex::Store<float>(f.value, ImageValue(f.value));
+          if (f.kind == kImg || f.kind == kScaled) rex::Store<float>(f.value, ImageValue(f.value));
         }
       }
     }
     rex::Store<float>(qvr1::fx::kImageMinusOne, -1.0f);
+    rex::Store<float>(kScaleFactor, ImageValue(kScaleFactor));
     FighterWork& f = FxFighterAt(FxFighterOf(1));
     for (int32_t k = 0; k < kFighterRefPointCount; ++k) f.ref_points[k] = Vec4{k + 0.5f, -k - 0.25f, 2.0f * k, 1.0f};
     for (uint32_t row = 0; row < 4; ++row) {
@@ -818,14 +881,18 @@ class TimelineTest : public qvr1::testing::EffectTest {
   }
   // The spawners' calls are heard and taken over, so only the timeline node runs.
   void HearSpawners() {
-    for (const char* name : {"FxSpawnA", "FxSpawnB", "FxSpawnC", "FxSpawnD"}) {
+    for (const char* name : {"FxSpawnA", "FxSpawnB", "FxSpawnC", "FxSpawnD", "FxSpawnF"}) {
       recorder_.stand_ins[name] = [this, name](qvr1::testing::StepArguments a) -> std::optional<StepValue> {
-        HeardBurst b{name, std::get<int32_t>(a[0]), {}, gFxSpawnContext->spawn_owner, gFxSpawnContext->spawn_id};
+        // FxSpawnF takes its block alone and makes one model.
+        const bool aligned = std::string_view{name} == "FxSpawnF";
+        const uint32_t block = std::get<uint32_t>(a[aligned ? 0 : 1]);
+        HeardBurst b{
+            name, aligned ? 1 : std::get<int32_t>(a[0]), {}, gFxSpawnContext->spawn_owner, gFxSpawnContext->spawn_id};
         // A spawner of streaks draws from the generator as the real one would.
         if (std::string_view{name} == "FxSpawnB") {
           for (int32_t i = 0; i < streak_draws_; ++i) sdk::crt::rand();
         }
-        std::memcpy(b.block.data(), rex::GuestPtr<uint8_t>(std::get<uint32_t>(a[1])), b.block.size());
+        std::memcpy(b.block.data(), rex::GuestPtr<uint8_t>(block), b.block.size());
         bursts_.push_back(b);
         return StepValue{std::monostate{}};
       };
@@ -921,19 +988,31 @@ TEST_F(TimelineTest, TimelinesHandTheirSpawnersTheBlocksOfTheirTablesInTheirOwne
     const std::vector<ExpectedBurst>* expected;
     uint32_t owner;
     float age;  // age 1 after 0 for the timelines that act on each new frame
+    uint8_t form = 0;
   } cases[] = {
-      {"A", &FxSpawnTimelineA, &kExpectedA, 1, 0.0f}, {"B", &FxSpawnTimelineB, &kExpectedB, 0, 0.0f},
-      {"C", &FxSpawnTimelineC, &kExpectedC, 0, 0.0f}, {"D", &FxSpawnTimelineD, &kExpectedD, 0, 0.0f},
-      {"E", &FxSpawnTimelineE, &kExpectedE, 0, 0.0f}, {"F", &FxSpawnTimelineF, &kExpectedF, 0, 1.0f},
-      {"G", &FxSpawnTimelineG, &kExpectedG, 0, 0.0f}, {"H", &FxSpawnTimelineH, &kExpectedH, 1, 1.0f},
-      {"I", &FxSpawnTimelineI, &kExpectedI, 1, 1.0f}, {"J", &FxSpawnTimelineJ, &kExpectedJ, 1, 1.0f},
-      {"O", &FxSpawnTimelineO, &kExpectedO, 0, 0.0f}, {"P", &FxSpawnTimelineP, &kExpectedP, 0, 0.0f},
+      {"A", &FxSpawnTimelineA, &kExpectedA, 1, 0.0f},
+      {"B", &FxSpawnTimelineB, &kExpectedB, 0, 0.0f},
+      {"C", &FxSpawnTimelineC, &kExpectedC, 0, 0.0f},
+      {"D", &FxSpawnTimelineD, &kExpectedD, 0, 0.0f},
+      {"E", &FxSpawnTimelineE, &kExpectedE, 0, 0.0f},
+      {"F", &FxSpawnTimelineF, &kExpectedF, 0, 1.0f},
+      {"G", &FxSpawnTimelineG, &kExpectedG, 0, 0.0f},
+      {"H", &FxSpawnTimelineH, &kExpectedH, 1, 1.0f},
+      {"I", &FxSpawnTimelineI, &kExpectedI, 1, 1.0f},
+      {"J", &FxSpawnTimelineJ, &kExpectedJ, 1, 1.0f},
+      {"O", &FxSpawnTimelineO, &kExpectedO, 0, 0.0f},
+      {"P", &FxSpawnTimelineP, &kExpectedP, 0, 0.0f},
       {"Q", &FxSpawnTimelineQ, &kExpectedQ, 0, 1.0f},
+      {"R", &FxSpawnTimelineR, &kExpectedR, 0, 1.0f},
+      {"R in form 1", &FxSpawnTimelineR, &kExpectedRForm1, 0, 1.0f, 1},
+      {"S", &FxSpawnTimelineS, &kExpectedS, 0, 0.0f},
+      {"T", &FxSpawnTimelineT, &kExpectedT, 0, 1.0f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FxListsReset();
     bursts_.clear();
+    FxFighterAt(fighter).form = c.form;
     FxNode& n = FxNodeAt(NodeOf(c.spawn(fighter)));
     n.id = 0;
     n.age = c.age;
@@ -965,6 +1044,15 @@ TEST_F(TimelineTest, TimelinesHandTheirSpawnersTheBlocksOfTheirTablesInTheirOwne
         if (f.kind == kHalf) {
           const rex::be<uint16_t> half = static_cast<uint16_t>(f.value);
           std::memcpy(want.data() + f.offset, &half, 2);
+          continue;
+        }
+        if (f.kind == kAny) {
+          std::memcpy(want.data() + f.offset, heard.block.data() + f.offset, sizeof(Vec4));
+          continue;
+        }
+        if (f.kind == kScaled) {
+          const rex::be<float> product = ImageValue(f.value) * ImageValue(kScaleFactor);
+          std::memcpy(want.data() + f.offset, &product, 4);
           continue;
         }
         if (f.kind == kRow) {
@@ -1008,6 +1096,10 @@ TEST_F(TimelineTest, TimelinesFireOnEveryWholeAgeTheirPeriodDividesOrOnEachNewFr
       {"O at 0.5", &FxSpawnTimelineO, 0.5f, 6, {{0, 4}, {1, 4}, {4, 4}, {5, 4}}},
       {"P at 3", &FxSpawnTimelineP, 3.0f, 5, {{0, 2}, {4, 2}}},
       {"H at 1", &FxSpawnTimelineH, 1.0f, 3, {{1, 4}, {2, 4}}},
+      {"R at 0.5", &FxSpawnTimelineR, 0.5f, 5, {{2, 2}, {4, 2}}},
+      // Whole ages 0, 1, 3, 4, 6, 7, 9, 10, 12: S never sees frames 2 and 8.
+      {"S at 1.5", &FxSpawnTimelineS, 1.5f, 9, {{0, 2}, {3, 2}, {4, 2}, {7, 2}, {8, 2}}},
+      {"T at 0.25", &FxSpawnTimelineT, 0.25f, 9, {{4, 1}, {8, 1}}},
       // On each new whole frame only: none at age 0, none made up for frames stepped over.
       {"F at 0.5", &FxSpawnTimelineF, 0.5f, 5, {{2, 2}, {4, 2}}},
       {"I at 1", &FxSpawnTimelineI, 1.0f, 3, {{1, 1}, {2, 1}}},
@@ -1094,6 +1186,35 @@ TEST_F(TimelineTest, TimelineHSpawnsAtTheTipsBeyondPoints10And11) {
       EXPECT_NEAR(at.z, w[2], 1e-3);
       EXPECT_EQ(at.w, w[3]);
     }
+  }
+}
+
+TEST_F(TimelineTest, TimelineTAimsItsModelFromPoint15TowardsPoint9) {
+  HearSpawners();
+  rex::Store<float>(kTlOne, 1.0f);
+  rex::Store<float>(kTlZero, 0.0f);
+  FighterWork& f = FxFighterAt(FxFighterOf(1));
+  f.ref_points[15] = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
+  const struct {
+    Vec4 point9;
+    std::array<double, 4> direction;
+  } cases[] = {
+      {{4.0f, 5.0f, 1.0f, 0.5f}, {0.6, 0.8, 0.0, 0.5}},
+      {{1.0f, 1.0f, 1.0f, 0.25f}, {0.0, 0.0, 0.0, 0.25}},  // the points meet: no turn, w of point 9
+  };
+  for (const auto& c : cases) {
+    f.ref_points[9] = c.point9;
+    FxListsReset();
+    bursts_.clear();
+    FxNodeAt(NodeOf(FxSpawnTimelineT(FxFighterOf(1)))).age = 1.0f;
+    FxNodeRunAll();
+    ASSERT_EQ(bursts_.size(), 1u);
+    Vec4 d;
+    std::memcpy(&d, bursts_[0].block.data() + 16, sizeof(Vec4));
+    EXPECT_NEAR(d.x, c.direction[0], 1e-6);
+    EXPECT_NEAR(d.y, c.direction[1], 1e-6);
+    EXPECT_NEAR(d.z, c.direction[2], 1e-6);
+    EXPECT_EQ(d.w, c.direction[3]);
   }
 }
 
