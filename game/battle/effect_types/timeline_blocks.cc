@@ -37,6 +37,7 @@ uint32_t BlockBytes(TimelineSpawner spawner) {
     case TimelineSpawner::kStreaks:
       return kTlStreakBlockBytes;
     case TimelineSpawner::kModels:
+    case TimelineSpawner::kModelsAlong:
     case TimelineSpawner::kAlignedModel:
       return kTlModelBlockBytes;
   }
@@ -94,6 +95,9 @@ void TimelineSpawnerCall(const TimelineBurst& burst, uint32_t at) {
       return;
     case TimelineSpawner::kModels:
       QVR1_STEP(FxSpawnD, count, at, 0);
+      return;
+    case TimelineSpawner::kModelsAlong:
+      QVR1_STEP(FxSpawnD, count, at, 1);
       return;
     case TimelineSpawner::kAlignedModel:
       QVR1_STEP(FxSpawnF, at);

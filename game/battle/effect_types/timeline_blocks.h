@@ -33,9 +33,10 @@ struct TimelineRow {
 };
 
 // The spawners a burst can go to: sprites (A), straight streak pairs (B),
-// oriented quads (C), models (D) and one model along the block's direction (F,
-// which takes no count).
-enum class TimelineSpawner : uint8_t { kSprites, kStreaks, kQuads, kModels, kAlignedModel };
+// oriented quads (C), models (D) in directions of their own or along the
+// block's direction (+16), and one model along the block's direction (F, which
+// takes no count).
+enum class TimelineSpawner : uint8_t { kSprites, kStreaks, kQuads, kModels, kModelsAlong, kAlignedModel };
 
 // A count drawn from the C runtime's generator, 1 to 3, just before the spawner is called.
 inline constexpr int32_t kTlCountOneToThree = -1;

@@ -4,6 +4,7 @@
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect_types/timeline_emitters.h"
+#include "game/battle/effect_types/timeline_u.h"
 #include "game/battle/effect_types/timelines_ab.h"
 #include "game/battle/effect_types/timelines_cde.h"
 #include "game/battle/effect_types/timelines_gop.h"
@@ -72,7 +73,7 @@ uint32_t FxSpawnTimelineQ(uint32_t fighter) { return TimelinePlain<&FxTimelineQ>
 uint32_t FxSpawnTimelineR(uint32_t fighter) { return TimelinePlain<&FxTimelineR>(fighter); }
 uint32_t FxSpawnTimelineS(uint32_t fighter) { return TimelinePlain<&FxTimelineS>(fighter); }
 uint32_t FxSpawnTimelineT(uint32_t fighter) { return TimelinePlain<&FxTimelineT>(fighter); }
-uint32_t FxSpawnTimelineU(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
+uint32_t FxSpawnTimelineU(uint32_t fighter) { return TimelinePlain<&FxTimelineU>(fighter); }
 
 uint32_t FxSpawnTimelineL(uint32_t fighter, int32_t point, uint32_t colour) {
   return TimelineAtPoint(fighter, kFxKindTimelineL, point, colour);

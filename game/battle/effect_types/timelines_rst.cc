@@ -25,22 +25,22 @@ using S = TimelineSpawner;
 
 // The sparks of R, in the draw mode of the fighter's form.
 constexpr std::array<TimelineRow, 17> RowsR(uint32_t draw_mode) {
-  return {TlImage(16, 0x82000984), TlImage(20, 0x82000A04), TlImage(32, 0x820241B4),
-          TlImage(36, 0x820241B0), TlImage(40, kTlZero),    TlImage(48, 0x820009F8),
-          TlImage(52, 0x82000978), TlImage(56, kTlOne),     TlImage(64, 0x820009FC),
-          TlImage(68, 0x820007D4), TlImage(72, kTlOne),     TlImage(80, kTlOne),
-          TlImage(84, 0x82024144), TlHalf(88, draw_mode),   TlHalf(90, 4),
-          TlPlayer(92, kRstSparkResource), TlWord(96, 0x13300)};
+  return {TlImage(16, 0x82000984), TlImage(20, 0x82000A04), TlImage(32, 0x820241B4), TlImage(36, 0x820241B0),
+          TlImage(40, kTlZero),    TlImage(48, 0x820009F8), TlImage(52, 0x82000978), TlImage(56, kTlOne),
+          TlImage(64, 0x820009FC), TlImage(68, 0x820007D4), TlImage(72, kTlOne),     TlImage(80, kTlOne),
+          TlImage(84, 0x82024144), TlHalf(88, draw_mode),   TlHalf(90, 4),           TlPlayer(92, kRstSparkResource),
+          TlWord(96, 0x13300)};
 }
 constexpr std::array kRstRForm0 = RowsR(1);
 constexpr std::array kRstROtherForms = RowsR(2);
 constexpr TimelineBurst kBurstR[2] = {{S::kSprites, 4, kRstRForm0}, {S::kSprites, 4, kRstROtherForms}};
-constexpr std::array kRstS = {
-    TlImage(16, 0x820241B8), TlImage(20, 0x820007D4), TlImage(24, 0x82023EFC), TlImage(28, 0x8201CCF0),
-    TlImage(32, 0x820009F0), TlImage(36, 0x820007D4), TlImage(40, 0x8201C998), TlImage(48, 0x8201B774),
-    TlImage(52, 0x820009FC), TlImage(56, 0x8201B1EC), TlImage(64, 0x82000A00), TlImage(68, kTlZero),
-    TlImage(72, 0x82000A04), TlImage(80, kTlOne),     TlImage(84, 0x820240F0), TlHalf(88, 1),
-    TlHalf(90, 4),           TlPlayer(92, kRstSparkResource), TlWord(96, 0x13400)};
+constexpr std::array kRstS = {TlImage(16, 0x820241B8), TlImage(20, 0x820007D4), TlImage(24, 0x82023EFC),
+                              TlImage(28, 0x8201CCF0), TlImage(32, 0x820009F0), TlImage(36, 0x820007D4),
+                              TlImage(40, 0x8201C998), TlImage(48, 0x8201B774), TlImage(52, 0x820009FC),
+                              TlImage(56, 0x8201B1EC), TlImage(64, 0x82000A00), TlImage(68, kTlZero),
+                              TlImage(72, 0x82000A04), TlImage(80, kTlOne),     TlImage(84, 0x820240F0),
+                              TlHalf(88, 1),           TlHalf(90, 4),           TlPlayer(92, kRstSparkResource),
+                              TlWord(96, 0x13400)};
 constexpr TimelineBurst kBurstS = {S::kSprites, 1, kRstS};
 
 // The model of T; the scale rows take the image's factor.

@@ -839,6 +839,41 @@ const std::vector<ExpectedBurst> kExpectedT = {
      15},
 };
 
+// Timeline U: two models along the facing (checked apart), then sixteen sprites, at point 22.
+const std::vector<ExpectedBurst> kExpectedU = {
+    {"FxSpawnD along",
+     2,
+     {{16, kAny, 0},           {32, kImg, 0x8201B790},  {36, kImg, 0x8201B220},  {48, kImg, 0x8201CB88},
+      {52, kImg, 0x8201CCE8},  {56, kImg, 0x8201CCE8},  {60, kImg, 0x820007A4},  {64, kImg, 0x82023FB0},
+      {68, kImg, 0x82024260},  {72, kImg, 0x82024260},  {76, kImg, 0x820007A4},  {80, kImg, 0x820009FC},
+      {84, kImg, 0x820007D4},  {88, kImg, 0x820007A4},  {92, kImg, 0x820007CC},  {96, kImg, 0x820007CC},
+      {100, kImg, 0x8201CB88}, {104, kImg, 0x820007A4}, {108, kImg, 0x820007CC}, {112, kImg, 0x820007A4},
+      {116, kImg, 0x8201D01C}, {120, kWord, 5},         {132, kHalf, 1},         {134, kHalf, 4}},
+     22},
+    {"FxSpawnA",
+     16,
+     {{16, kImg, 0x82000984},
+      {20, kImg, 0x820009FC},
+      {24, kImg, 0x820007CC},
+      {32, kImg, 0x820241B4},
+      {36, kImg, 0x820009FC},
+      {40, kImg, 0x820007CC},
+      {48, kImg, 0x820009FC},
+      {52, kImg, 0x820007D4},
+      {56, kImg, 0x820007A4},
+      {60, kImg, 0x820007CC},
+      {64, kImg, 0x820007CC},
+      {68, kImg, 0x8201CB88},
+      {72, kImg, 0x820007A4},
+      {76, kImg, 0x820007CC},
+      {80, kImg, 0x820007A4},
+      {84, kImg, 0x82024144},
+      {88, kHalf, 1},
+      {92, kRes, player(0)},
+      {96, kWord, 0x00014400}},
+     22},
+};
+
 // A spawner call as it was heard: its name, count and block.
 struct HeardBurst {
   std::string spawner;
@@ -1100,6 +1135,7 @@ TEST_F(TimelineTest, TimelinesFireOnEveryWholeAgeTheirPeriodDividesOrOnEachNewFr
       // Whole ages 0, 1, 3, 4, 6, 7, 9, 10, 12: S never sees frames 2 and 8.
       {"S at 1.5", &FxSpawnTimelineS, 1.5f, 9, {{0, 2}, {3, 2}, {4, 2}, {7, 2}, {8, 2}}},
       {"T at 0.25", &FxSpawnTimelineT, 0.25f, 9, {{4, 1}, {8, 1}}},
+      {"U at 0.5", &FxSpawnTimelineU, 0.5f, 8, {{0, 2}, {1, 2}, {6, 2}, {7, 2}}},
       // On each new whole frame only: none at age 0, none made up for frames stepped over.
       {"F at 0.5", &FxSpawnTimelineF, 0.5f, 5, {{2, 2}, {4, 2}}},
       {"I at 1", &FxSpawnTimelineI, 1.0f, 3, {{1, 1}, {2, 1}}},
@@ -1215,6 +1251,32 @@ TEST_F(TimelineTest, TimelineTAimsItsModelFromPoint15TowardsPoint9) {
     EXPECT_NEAR(d.y, c.direction[1], 1e-6);
     EXPECT_NEAR(d.z, c.direction[2], 1e-6);
     EXPECT_EQ(d.w, c.direction[3]);
+  }
+}
+
+TEST_F(TimelineTest, TimelineUTurnsItsModelsAlongTheFightersFacing) {
+  HearSpawners();
+  rex::Store<float>(kTlOne, 1.0f);
+  rex::Store<float>(kTlZero, 0.0f);
+  rex::Store<float>(qvr1::fx::kAimAngleToRadians, 3.14159265f / 32768.0f);
+  const uint32_t fighter = FxFighterOf(1);
+  rex::GuestLocal<Vec4> facing;
+  // The low half of the facing word, signed: 0x12340000 | 0xC000 is a quarter turn back.
+  for (const uint32_t word : {0x0u, 0x4000u, 0x1234C000u, 0x2AAAu}) {
+    SCOPED_TRACE(word);
+    FxFighterAt(fighter).facing = static_cast<int32_t>(word);
+    FxFacingDirection(facing.address(), fighter);  // the same turn by a quaternion
+    FxListsReset();
+    bursts_.clear();
+    FxSpawnTimelineU(fighter);
+    FxNodeRunAll();
+    ASSERT_EQ(bursts_.size(), 2u);
+    Vec4 d;
+    std::memcpy(&d, bursts_[0].block.data() + 16, sizeof(Vec4));
+    EXPECT_NEAR(d.x, facing->x, 1e-6);
+    EXPECT_EQ(d.y, 0.0f);
+    EXPECT_NEAR(d.z, facing->z, 1e-6);
+    EXPECT_EQ(d.w, 1.0f);
   }
 }
 
