@@ -77,7 +77,11 @@ void RowWrite(const TimelineRow& row, uint32_t at, uint32_t fighter, float scale
 
 void TimelineBlockFill(const TimelineBurst& burst, uint32_t at, uint32_t fighter, float scale) {
   std::memset(rex::GuestPtr<uint8_t>(at), 0, BlockBytes(burst.spawner));
-  for (const TimelineRow& row : burst.rows) RowWrite(row, at + row.offset, fighter, scale);
+  TimelineRowsWrite(burst.rows, at, fighter, scale);
+}
+
+void TimelineRowsWrite(std::span<const TimelineRow> rows, uint32_t at, uint32_t fighter, float scale) {
+  for (const TimelineRow& row : rows) RowWrite(row, at + row.offset, fighter, scale);
 }
 
 void TimelineSpawnerCall(const TimelineBurst& burst, uint32_t at) {

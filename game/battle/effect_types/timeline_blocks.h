@@ -66,6 +66,8 @@ void TimelineBurstSpawn(const TimelineBurst& burst, uint32_t fighter, float scal
 // in between: the block at `at` (room for 144 bytes) cleared and filled, then
 // handed to the spawner.
 void TimelineBlockFill(const TimelineBurst& burst, uint32_t at, uint32_t fighter, float scale);
+// The rows alone written into a block at `at`.
+void TimelineRowsWrite(std::span<const TimelineRow> rows, uint32_t at, uint32_t fighter, float scale = 1.0f);
 void TimelineSpawnerCall(const TimelineBurst& burst, uint32_t at);
 // The block filled once and handed to the spawner at each of `positions` in
 // turn, unchanged but for its position.

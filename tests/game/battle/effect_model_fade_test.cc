@@ -29,8 +29,8 @@ class ModelFadeTest : public qvr1::testing::SubEffectDrawTest {
  protected:
   void SetUp() override {
     SubEffectDrawTest::SetUp();
-    rex::Store<float>(0x82000978, 0.5f);   // starting scale
-    rex::Store<float>(0x8201C998, 0.25f);  // its growth
+    rex::Store<float>(0x82000978, 0.5f);    // starting scale
+    rex::Store<float>(0x8201C998, 0.25f);   // its growth
     rex::Store<float>(0x820240F0, -0.25f);  // alpha rate
     rex::Store<float>(0x8201C994, 0.375f);  // scroll rates
     rex::Store<float>(0x82000A04, -0.625f);

@@ -24,10 +24,14 @@
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_launch_effects.h"
 #include "game/battle/effect/fx_node.h"
+#include "game/battle/effect_types/fx_routine_h.h"
 #include "game/battle/effect_types/timeline_blocks.h"
 #include "game/battle/effect_types/timeline_frame.h"
 #include "game/battle/effect_types/timeline_spawners.h"
 #include "game/battle/effect_types/timelines_ab.h"
+#include "game/core/math/matrix_stack.h"
+#include "game/render/view/render_settings.h"
+#include "game/render/view/view_setup.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
@@ -1278,6 +1282,70 @@ TEST_F(TimelineTest, TimelineUTurnsItsModelsAlongTheFightersFacing) {
     EXPECT_NEAR(d.z, facing->z, 1e-6);
     EXPECT_EQ(d.w, 1.0f);
   }
+}
+
+TEST_F(TimelineTest, RoutineHMirrorsItsSpriteByTheFightersScreenSidesAndThenThrowsThreeBursts) {
+  HearSpawners();
+  std::vector<std::array<uint8_t, 128>> sprites;
+  recorder_.stand_ins["FxSpawnG"] = [&sprites](qvr1::testing::StepArguments a) -> std::optional<StepValue> {
+    sprites.emplace_back();
+    std::memcpy(sprites.back().data(), rex::GuestPtr<uint8_t>(std::get<uint32_t>(a[1])), 128);
+    return StepValue{std::monostate{}};
+  };
+  for (int32_t i = 0; i < 16; ++i) gViewMatrix->m[i] = i % 5 == 0 ? 1.0f : 0.0f;
+  gViewCurrent->projection_scale = 2.0f;
+  gViewCurrent->extent_x = 100.0f;
+  *gFrameDisplayWidth = 640.0f;
+  rex::GuestLocal<Matrix44> before, after;
+  for (int32_t i = 0; i < 16; ++i) before->m[i] = static_cast<float>(i) + 0.5f;
+  MatrixSetCurrent(before.address());
+  FighterWork& own = FxFighterAt(FxFighterOf(0));
+  FighterWork& opp = FxFighterAt(FxFighterOf(1));
+  own.opponent = FxFighterOf(1);
+  const uint32_t one = rex::Load<uint32_t>(kTlOne), zero = rex::Load<uint32_t>(kTlZero);
+  const struct {
+    const char* name;
+    Vec4 own, opp;
+    uint32_t a, b;
+  } cases[] = {
+      {"own right", {2.0f, 0.0f, 1.0f, 1.0f}, {-2.0f, 0.0f, 1.0f, 1.0f}, zero, one},
+      {"own left", {-2.0f, 0.0f, 1.0f, 1.0f}, {2.0f, 0.0f, 1.0f, 1.0f}, one, zero},
+      {"level", {1.0f, 3.0f, 2.0f, 1.0f}, {1.0f, -3.0f, 2.0f, 1.0f}, one, zero},
+      {"not a number", {0.0f, 0.0f, 0.0f, 1.0f}, {2.0f, 0.0f, 1.0f, 1.0f}, one, zero},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    own.ref_points[1] = c.own;
+    opp.ref_points[1] = c.opp;
+    sprites.clear();
+    FxTimelineHelperH(FxFighterOf(0), 0u, 0);
+    ASSERT_EQ(sprites.size(), 1u);
+    const auto word = [&sprites](size_t at) {
+      rex::be<uint32_t> w;
+      std::memcpy(&w, sprites[0].data() + at, 4);
+      return uint32_t{w};
+    };
+    EXPECT_EQ(word(96), c.a);
+    EXPECT_EQ(word(104), c.b);
+    EXPECT_EQ(word(0), 0u);  // the point goes to +16
+    MatrixGetCurrent(after.address());
+    EXPECT_EQ(std::memcmp(&*before, &*after, sizeof(Matrix44)), 0);
+  }
+  // Step 1: three sprite bursts at point 19; other steps nothing.
+  bursts_.clear();
+  FxTimelineHelperH(FxFighterOf(0), 0u, 1);
+  ASSERT_EQ(bursts_.size(), 3u);
+  rex::GuestLocal<Vec4> p19;
+  FighterGetRefPoint(p19.address(), FxFighterOf(0), 19);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(bursts_[i].count, i < 2 ? 10 : 8);
+    EXPECT_EQ(std::memcmp(bursts_[i].block.data(), &*p19, sizeof(Vec4)), 0);
+  }
+  bursts_.clear();
+  sprites.clear();
+  for (const int32_t step : {-1, 2, 7}) FxTimelineHelperH(FxFighterOf(0), 0u, step);
+  EXPECT_TRUE(bursts_.empty());
+  EXPECT_TRUE(sprites.empty());
 }
 
 TEST_F(TimelineTest, TimelineDDrawsEachStreakCountJustBeforeItsSpawnerDraws) {
