@@ -32,31 +32,44 @@ constexpr uint32_t kRoutineHSideB = 104;
 
 using S = TimelineSpawner;
 
-constexpr std::array kRoutineHSprite = {
-    TlPoint(16, kRoutineHPoint), TlImage(32, kTlZero),       TlImage(36, 0x8201B260),   TlImage(40, 0x82024144),
-    TlImage(48, 0x82000A00),     TlImage(52, 0x82000A00),    TlImage(56, 0x82000A00),   TlImage(64, 0x82000978),
-    TlImage(68, 0x82000978),     TlImage(72, 0x82000978),    TlImage(80, 0x820007D0),   TlImage(84, 0x820240F0),
-    TlImage(100, kTlZero),       TlImage(108, kTlOne),       TlPlayer(112, 0),          TlWord(116, 0x12800),
-    TlHalf(124, 1),              TlHalf(126, 1)};
+constexpr std::array kRoutineHSprite = {TlPoint(16, kRoutineHPoint), TlImage(32, kTlZero),    TlImage(36, 0x8201B260),
+                                        TlImage(40, 0x82024144),     TlImage(48, 0x82000A00), TlImage(52, 0x82000A00),
+                                        TlImage(56, 0x82000A00),     TlImage(64, 0x82000978), TlImage(68, 0x82000978),
+                                        TlImage(72, 0x82000978),     TlImage(80, 0x820007D0), TlImage(84, 0x820240F0),
+                                        TlImage(100, kTlZero),       TlImage(108, kTlOne),    TlPlayer(112, 0),
+                                        TlWord(116, 0x12800),        TlHalf(124, 1),          TlHalf(126, 1)};
 
-constexpr std::array kRoutineH1 = {
-    TlImage(16, 0x8202418C), TlImage(20, 0x82024188), TlImage(24, 0x82024148), TlImage(28, 0x82024184),
-    TlImage(32, 0x8201C588), TlImage(48, kTlZero),    TlImage(52, kTlZero),    TlImage(56, kTlZero),
-    TlImage(64, kTlZero),    TlImage(68, 0x8201CB88), TlImage(72, 0x8201B1EC), TlImage(80, 0x82024180),
-    TlImage(84, 0x82023EFC), TlHalf(88, 1),           TlHalf(90, 5),           TlPlayer(92, 1),
-    TlWord(96, 0x12810),     TlPoint(0, kRoutineHPoint)};
-constexpr std::array kRoutineH2 = {
-    TlImage(16, 0x8201E8AC), TlImage(20, 0x820007D0), TlImage(24, 0x82024148), TlImage(28, 0x8201D8E0),
-    TlImage(32, 0x8201B6D4), TlImage(48, kTlZero),    TlImage(52, kTlZero),    TlImage(56, kTlZero),
-    TlImage(64, kTlZero),    TlImage(68, 0x820009FC), TlImage(72, 0x8201B1EC), TlImage(80, 0x82024180),
-    TlImage(84, 0x8202417C), TlHalf(88, 1),           TlHalf(90, 5),           TlPlayer(92, 1),
-    TlWord(96, 0x12810),     TlPoint(0, kRoutineHPoint)};
-constexpr std::array kRoutineH3 = {
-    TlImage(16, 0x8201E8AC), TlImage(20, 0x820007D0), TlImage(24, 0x82024148), TlImage(28, 0x8201D8E0),
-    TlImage(32, 0x8201B6D4), TlImage(36, 0x82000A04), TlImage(48, kTlZero),    TlImage(52, kTlZero),
-    TlImage(56, kTlZero),    TlImage(64, 0x820007D4), TlImage(68, 0x82000A04), TlImage(72, kTlZero),
-    TlImage(80, 0x82024180), TlImage(84, 0x820240F0), TlHalf(88, 2),           TlHalf(90, 5),
-    TlPlayer(92, 1),         TlWord(96, 0x12810),     TlPoint(0, kRoutineHPoint)};
+constexpr std::array kRoutineH1 = {TlImage(16, 0x8202418C), TlImage(20, 0x82024188), TlImage(24, 0x82024148),
+                                   TlImage(28, 0x82024184), TlImage(32, 0x8201C588), TlImage(48, kTlZero),
+                                   TlImage(52, kTlZero),    TlImage(56, kTlZero),    TlImage(64, kTlZero),
+                                   TlImage(68, 0x8201CB88), TlImage(72, 0x8201B1EC), TlImage(80, 0x82024180),
+                                   TlImage(84, 0x82023EFC), TlHalf(88, 1),           TlHalf(90, 5),
+                                   TlPlayer(92, 1),         TlWord(96, 0x12810),     TlPoint(0, kRoutineHPoint)};
+constexpr std::array kRoutineH2 = {TlImage(16, 0x8201E8AC), TlImage(20, 0x820007D0), TlImage(24, 0x82024148),
+                                   TlImage(28, 0x8201D8E0), TlImage(32, 0x8201B6D4), TlImage(48, kTlZero),
+                                   TlImage(52, kTlZero),    TlImage(56, kTlZero),    TlImage(64, kTlZero),
+                                   TlImage(68, 0x820009FC), TlImage(72, 0x8201B1EC), TlImage(80, 0x82024180),
+                                   TlImage(84, 0x8202417C), TlHalf(88, 1),           TlHalf(90, 5),
+                                   TlPlayer(92, 1),         TlWord(96, 0x12810),     TlPoint(0, kRoutineHPoint)};
+constexpr std::array kRoutineH3 = {TlImage(16, 0x8201E8AC),
+                                   TlImage(20, 0x820007D0),
+                                   TlImage(24, 0x82024148),
+                                   TlImage(28, 0x8201D8E0),
+                                   TlImage(32, 0x8201B6D4),
+                                   TlImage(36, 0x82000A04),
+                                   TlImage(48, kTlZero),
+                                   TlImage(52, kTlZero),
+                                   TlImage(56, kTlZero),
+                                   TlImage(64, 0x820007D4),
+                                   TlImage(68, 0x82000A04),
+                                   TlImage(72, kTlZero),
+                                   TlImage(80, 0x82024180),
+                                   TlImage(84, 0x820240F0),
+                                   TlHalf(88, 2),
+                                   TlHalf(90, 5),
+                                   TlPlayer(92, 1),
+                                   TlWord(96, 0x12810),
+                                   TlPoint(0, kRoutineHPoint)};
 constexpr std::array<TimelineBurst, 3> kRoutineHBursts = {{
     {S::kSprites, 10, kRoutineH1},
     {S::kSprites, 10, kRoutineH2},
