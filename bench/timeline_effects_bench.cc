@@ -82,8 +82,8 @@ class TimelineEffectsStage : public qvr1::testing::BatchTest {
     const uint32_t arena = MemAlloc(kTimelineBenchArenaBytes);
     if (arena == 0u) TimelineBenchDie("no room for the frame arena");
     render().frame_arena[render().frame_index & 1] = {arena, kTimelineBenchArenaBytes, arena};
-    for (auto spawn : {&FxSpawnTimelineA, &FxSpawnTimelineB, &FxSpawnTimelineC, &FxSpawnTimelineD,
-                       &FxSpawnTimelineE, &FxSpawnTimelineG, &FxSpawnTimelineO, &FxSpawnTimelineP}) {
+    for (auto spawn : {&FxSpawnTimelineA, &FxSpawnTimelineB, &FxSpawnTimelineC, &FxSpawnTimelineD, &FxSpawnTimelineE,
+                       &FxSpawnTimelineG, &FxSpawnTimelineO, &FxSpawnTimelineP}) {
       if (spawn(fighter_.address()) == 0u) TimelineBenchDie("no node for a timeline");
     }
     gFxSpawnContext->time_step = 1.0f;

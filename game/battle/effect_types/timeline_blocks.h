@@ -4,6 +4,8 @@
 // row names is 0; the rows are written in their order.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -31,6 +33,16 @@ struct TimelineRow {
   TimelineField field;
   uint32_t value;
 };
+
+// The rows of two tables, one after the other.
+template <size_t A, size_t B>
+constexpr std::array<TimelineRow, A + B> TlJoin(const std::array<TimelineRow, A>& a,
+                                                const std::array<TimelineRow, B>& b) {
+  std::array<TimelineRow, A + B> rows{};
+  for (size_t i = 0; i < A; ++i) rows[i] = a[i];
+  for (size_t i = 0; i < B; ++i) rows[A + i] = b[i];
+  return rows;
+}
 
 // The spawners a burst can go to: sprites (A), straight streak pairs (B),
 // oriented quads (C), models (D) in directions of their own or along the

@@ -1,7 +1,6 @@
 #include "game/battle/effect_types/timeline_emitters.h"
 
 #include <array>
-#include <cstddef>
 #include <optional>
 #include <span>
 
@@ -31,11 +30,7 @@ constexpr std::array<TimelineRow, 12> EmitterRows(uint32_t colour_row) {
       TlImage(84, 0x82024198), TlHalf(88, 1),           TlCommon(92, kEmitSparkResource), TlWord(96, kEmitSparkParam)};
 }
 constexpr std::array<TimelineRow, 13> EmitterRowsAt(uint32_t point, uint32_t colour_row) {
-  std::array<TimelineRow, 13> rows{};
-  const std::array<TimelineRow, 12> common = EmitterRows(colour_row);
-  for (size_t i = 0; i < common.size(); ++i) rows[i] = common[i];
-  rows[12] = TlPoint(0, point);
-  return rows;
+  return TlJoin(EmitterRows(colour_row), std::array{TlPoint(0, point)});
 }
 constexpr std::array kTlI = EmitterRowsAt(15, 1);
 constexpr std::array kTlJ = EmitterRowsAt(19, 2);

@@ -4,6 +4,7 @@
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect_types/timeline_emitters.h"
+#include "game/battle/effect_types/timeline_k.h"
 #include "game/battle/effect_types/timeline_u.h"
 #include "game/battle/effect_types/timelines_ab.h"
 #include "game/battle/effect_types/timelines_cde.h"
@@ -66,7 +67,7 @@ uint32_t FxSpawnTimelineG(uint32_t fighter) { return TimelinePlain<&FxTimelineG>
 uint32_t FxSpawnTimelineH(uint32_t fighter) { return TimelinePlain<&FxTimelineH>(fighter); }
 uint32_t FxSpawnTimelineI(uint32_t fighter) { return TimelineFollowing<&FxTimelineI>(fighter); }
 uint32_t FxSpawnTimelineJ(uint32_t fighter) { return TimelinePlain<&FxTimelineJ>(fighter); }
-uint32_t FxSpawnTimelineK(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
+uint32_t FxSpawnTimelineK(uint32_t fighter) { return TimelinePlain<&FxTimelineK>(fighter); }
 uint32_t FxSpawnTimelineO(uint32_t fighter) { return TimelinePlain<&FxTimelineO>(fighter); }
 uint32_t FxSpawnTimelineP(uint32_t fighter) { return TimelineFollowing<&FxTimelineP>(fighter); }
 uint32_t FxSpawnTimelineQ(uint32_t fighter) { return TimelinePlain<&FxTimelineQ>(fighter); }

@@ -878,6 +878,93 @@ const std::vector<ExpectedBurst> kExpectedU = {
      22},
 };
 
+// Timeline K.
+const std::vector<ExpectedField> kKCommon1 = {{16, kImg, 0x8201B220}, {32, kImg, 0x8201B19C}, {36, kImg, 0x82023F34},
+                                              {80, kImg, 0x820009F4}, {84, kImg, 0x8201D01C}, {88, kHalf, 1},
+                                              {90, kHalf, 4},         {92, kRes, common(11)}, {96, kWord, 0x00011120}};
+const std::vector<ExpectedField> kKCommon2 = {{16, kImg, 0x8201CF98}, {32, kImg, 0x8201CB40}, {36, kImg, 0x8201B1EC},
+                                              {80, kImg, 0x820007A4}, {84, kImg, 0x82023EFC}, {88, kHalf, 1},
+                                              {90, kHalf, 4},         {92, kRes, common(11)}, {96, kWord, 0x00011120}};
+const std::vector<ExpectedField> kKCommon3 = {{16, kImg, 0x8201C588}, {20, kImg, 0x820009E4}, {24, kImg, 0x820241CC},
+                                              {32, kImg, 0x820007D0}, {36, kImg, 0x8201CB88}, {80, kImg, 0x820007A4},
+                                              {84, kImg, 0x820240F0}, {88, kHalf, 1},         {90, kHalf, 4},
+                                              {92, kRes, common(11)}, {96, kWord, 0x00011120}};
+const std::vector<ExpectedField> kKCommon4 = {{16, kImg, 0x82000984}, {32, kImg, 0x820009E0}, {80, kImg, 0x820007A4},
+                                              {84, kImg, 0x82024150}, {88, kHalf, 1},         {90, kHalf, 4},
+                                              {92, kRes, common(11)}, {96, kWord, 0x00011120}};
+const std::vector<ExpectedField> kKCommon5 = {{32, kImg, 0x82000984}, {36, kImg, 0x820241C8},  {48, kImg, 0x820007CC},
+                                              {52, kImg, 0x8201CB88}, {56, kImg, 0x82000A04},  {60, kImg, 0x820007A4},
+                                              {64, kImg, 0x820007CC}, {68, kImg, 0x820007CC},  {72, kImg, 0x820007CC},
+                                              {76, kImg, 0x820007A4}, {112, kImg, 0x820007A4}, {116, kImg, 0x82024140},
+                                              {120, kWord, 3},        {132, kHalf, 1},         {134, kHalf, 4}};
+const std::vector<ExpectedField> kKCommon6 = {{32, kImg, 0x82000984}, {36, kImg, 0x820009F0},  {48, kImg, 0x820009FC},
+                                              {52, kImg, 0x820009FC}, {56, kImg, 0x820009FC},  {60, kImg, 0x820007A4},
+                                              {64, kImg, 0x82024150}, {68, kImg, 0x82024150},  {72, kImg, 0x82024150},
+                                              {76, kImg, 0x820007A4}, {112, kImg, 0x820007A4}, {116, kImg, 0x820241C4},
+                                              {120, kWord, 5},        {132, kHalf, 1},         {134, kHalf, 4}};
+const std::vector<ExpectedField> kK17Colour1 = {{48, kImg, 0x8201CB88}, {52, kImg, 0x8201CB88}, {56, kImg, 0x82000978},
+                                                {64, kImg, 0x8201CB88}, {68, kImg, 0x8201CB88}, {72, kImg, 0x82000978}};
+const std::vector<ExpectedField> kK17Colour2 = {{48, kImg, 0x820007CC}, {52, kImg, 0x820007CC}, {56, kImg, 0x82000A04},
+                                                {64, kImg, 0x82000A04}, {68, kImg, 0x82000A04}, {72, kImg, 0x820007D4}};
+const std::vector<ExpectedField> kK17Colour3 = {{48, kImg, 0x82000A04}, {52, kImg, 0x82000A04}, {56, kImg, 0x8201CB88},
+                                                {64, kImg, 0x820007D4}, {68, kImg, 0x820009FC}, {72, kImg, 0x820007A4}};
+const std::vector<ExpectedField> kK17Colour4 = {{48, kImg, 0x820007CC}, {52, kImg, 0x820007CC}, {56, kImg, 0x820007CC},
+                                                {64, kImg, 0x8201CB88}, {68, kImg, 0x820007D4}, {72, kImg, 0x820007A4}};
+const std::vector<ExpectedField> kK17Colour5 = {{80, kImg, 0x820007CC},  {84, kImg, 0x820007CC},
+                                                {88, kImg, 0x820007CC},  {96, kImg, 0x82000A00},
+                                                {100, kImg, 0x820007D4}, {104, kImg, 0x820007A4}};
+const std::vector<ExpectedField> kK17Colour6 = {{80, kImg, 0x820007CC},  {84, kImg, 0x820007CC},
+                                                {88, kImg, 0x82000A04},  {96, kImg, 0x8201CB88},
+                                                {100, kImg, 0x820009FC}, {104, kImg, 0x820009FC}};
+const std::vector<ExpectedField> kK18Colour1 = {{48, kImg, 0x820007D4}, {52, kImg, 0x8201CB88}, {56, kImg, 0x820007D4},
+                                                {64, kImg, 0x820007D4}, {68, kImg, 0x8201CB88}, {72, kImg, 0x820007D4}};
+const std::vector<ExpectedField> kK18Colour2 = {{48, kImg, 0x82000A04}, {52, kImg, 0x820007CC}, {56, kImg, 0x820007CC},
+                                                {64, kImg, 0x8201CB88}, {68, kImg, 0x820007CC}, {72, kImg, 0x82000A04}};
+const std::vector<ExpectedField> kK18Colour3 = {{48, kImg, 0x82000A04}, {52, kImg, 0x820007CC}, {56, kImg, 0x82000A04},
+                                                {64, kImg, 0x820007A4}, {68, kImg, 0x820009FC}, {72, kImg, 0x82000978}};
+const std::vector<ExpectedField> kK18Colour4 = {{48, kImg, 0x820007CC}, {52, kImg, 0x820007CC}, {56, kImg, 0x820007CC},
+                                                {64, kImg, 0x820007A4}, {68, kImg, 0x820007D4}, {72, kImg, 0x8201B774}};
+const std::vector<ExpectedField> kK18Colour5 = {{80, kImg, 0x820007CC},  {84, kImg, 0x820007CC},
+                                                {88, kImg, 0x820007CC},  {96, kImg, 0x820007A4},
+                                                {100, kImg, 0x8201CB88}, {104, kImg, 0x820007A4}};
+const std::vector<ExpectedField> kK18Colour6 = {{80, kImg, 0x82000A04},  {84, kImg, 0x820007CC},
+                                                {88, kImg, 0x82000A04},  {96, kImg, 0x820009FC},
+                                                {100, kImg, 0x8201CB88}, {104, kImg, 0x820009FC}};
+const std::vector<ExpectedField> kK19Colour1 = {{48, kImg, 0x82000A04}, {52, kImg, 0x82000A04}, {56, kImg, 0x820007CC},
+                                                {64, kImg, 0x8201B1EC}, {68, kImg, 0x820007D4}, {72, kImg, 0x820007CC}};
+const std::vector<ExpectedField> kK19Colour2 = {{48, kImg, 0x82000A04}, {52, kImg, 0x82000A04}, {56, kImg, 0x820007CC},
+                                                {64, kImg, 0x8201CB88}, {68, kImg, 0x82000A04}, {72, kImg, 0x82000A04}};
+const std::vector<ExpectedField> kK19Colour3 = {{48, kImg, 0x82000A04}, {52, kImg, 0x820007CC}, {56, kImg, 0x820007CC},
+                                                {64, kImg, 0x820007A4}, {68, kImg, 0x82000978}, {72, kImg, 0x820007D4}};
+const std::vector<ExpectedField> kK19Colour4 = {{48, kImg, 0x820007CC}, {52, kImg, 0x820007CC}, {56, kImg, 0x820007CC},
+                                                {64, kImg, 0x820007A4}, {68, kImg, 0x820007A4}, {72, kImg, 0x820007D4}};
+const std::vector<ExpectedField> kK19Colour5 = {{80, kImg, 0x820007CC},  {84, kImg, 0x820007CC},
+                                                {88, kImg, 0x820007CC},  {96, kImg, 0x8201B774},
+                                                {100, kImg, 0x82000978}, {104, kImg, 0x82000A00}};
+const std::vector<ExpectedField> kK19Colour6 = {{80, kImg, 0x82000A04},  {84, kImg, 0x82000A04},
+                                                {88, kImg, 0x820007CC},  {96, kImg, 0x82000A00},
+                                                {100, kImg, 0x8201CB88}, {104, kImg, 0x82000A04}};
+// Timeline K in a character's colours: the shared fields with the character's colour fields.
+std::vector<ExpectedBurst> BurstsK(const std::array<const std::vector<ExpectedField>*, 6>& colours) {
+  const std::array<const std::vector<ExpectedField>*, 6> common = {&kKCommon1, &kKCommon2, &kKCommon3,
+                                                                   &kKCommon4, &kKCommon5, &kKCommon6};
+  const std::array<int32_t, 6> counts = {1, 1, 2, 1, 4, 2};
+  std::vector<ExpectedBurst> bursts;
+  for (size_t i = 0; i < 6; ++i) {
+    std::vector<ExpectedField> fields = *common[i];
+    if (colours[i] != nullptr) fields.insert(fields.end(), colours[i]->begin(), colours[i]->end());
+    bursts.push_back({i < 4 ? "FxSpawnA" : "FxSpawnD", counts[i], fields, i < 4 ? 14 : 10});
+  }
+  return bursts;
+}
+const std::vector<ExpectedBurst> kExpectedK17 =
+    BurstsK({&kK17Colour1, &kK17Colour2, &kK17Colour3, &kK17Colour4, &kK17Colour5, &kK17Colour6});
+const std::vector<ExpectedBurst> kExpectedK18 =
+    BurstsK({&kK18Colour1, &kK18Colour2, &kK18Colour3, &kK18Colour4, &kK18Colour5, &kK18Colour6});
+const std::vector<ExpectedBurst> kExpectedK19 =
+    BurstsK({&kK19Colour1, &kK19Colour2, &kK19Colour3, &kK19Colour4, &kK19Colour5, &kK19Colour6});
+const std::vector<ExpectedBurst> kExpectedKOther = BurstsK({});
+
 // A spawner call as it was heard: its name, count and block.
 struct HeardBurst {
   std::string spawner;
@@ -1028,6 +1115,7 @@ TEST_F(TimelineTest, TimelinesHandTheirSpawnersTheBlocksOfTheirTablesInTheirOwne
     uint32_t owner;
     float age;  // age 1 after 0 for the timelines that act on each new frame
     uint8_t form = 0;
+    int16_t character = 0;
   } cases[] = {
       {"A", &FxSpawnTimelineA, &kExpectedA, 1, 0.0f},
       {"B", &FxSpawnTimelineB, &kExpectedB, 0, 0.0f},
@@ -1052,6 +1140,7 @@ TEST_F(TimelineTest, TimelinesHandTheirSpawnersTheBlocksOfTheirTablesInTheirOwne
     FxListsReset();
     bursts_.clear();
     FxFighterAt(fighter).form = c.form;
+    FxFighterAt(fighter).character = c.character;
     FxNode& n = FxNodeAt(NodeOf(c.spawn(fighter)));
     n.id = 0;
     n.age = c.age;
@@ -1140,6 +1229,7 @@ TEST_F(TimelineTest, TimelinesFireOnEveryWholeAgeTheirPeriodDividesOrOnEachNewFr
       {"S at 1.5", &FxSpawnTimelineS, 1.5f, 9, {{0, 2}, {3, 2}, {4, 2}, {7, 2}, {8, 2}}},
       {"T at 0.25", &FxSpawnTimelineT, 0.25f, 9, {{4, 1}, {8, 1}}},
       {"U at 0.5", &FxSpawnTimelineU, 0.5f, 8, {{0, 2}, {1, 2}, {6, 2}, {7, 2}}},
+      {"K at 1", &FxSpawnTimelineK, 1.0f, 7, {{0, 6}, {3, 6}, {6, 6}}},
       // On each new whole frame only: none at age 0, none made up for frames stepped over.
       {"F at 0.5", &FxSpawnTimelineF, 0.5f, 5, {{2, 2}, {4, 2}}},
       {"I at 1", &FxSpawnTimelineI, 1.0f, 3, {{1, 1}, {2, 1}}},
