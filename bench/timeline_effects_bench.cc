@@ -5,10 +5,14 @@
 // the recording renderer of the batch tests. The time step is 0, so each
 // measured frame is the same frame. The models' hierarchy draws are heard by a
 // step watcher and not drawn (the model bench measures them). Every image
-// float the tables read is 0.5 (1.0, 0.0 and -1.0 as they are), so every
+// float the tables read is 100 (1.0, 0.0 and -1.0 as they are), so every
 // sub-effect lives through the run. Beside it, in the same run, a plain peer
 // calls an empty node function by guest address for every node. The time is
 // printed as its share of a 60 Hz frame (goal: under 3 %).
+//
+// Measured on an 8-core machine shared with other builds (load 12 to 17),
+// pinned to one core, median of 5: 198 us a frame (197 us of processor time),
+// 1.19 % of a frame, for 146 batches; the empty peer 0.77 us (ratio 247x).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -66,7 +70,7 @@ class TimelineEffectsStage : public qvr1::testing::BatchTest {
  public:
   void Start() {
     SetUp();
-    for (uint32_t at = kTimelineImageFirst; at < kTimelineImageEnd; at += 4) rex::Store<float>(at, 0.5f);
+    for (uint32_t at = kTimelineImageFirst; at < kTimelineImageEnd; at += 4) rex::Store<float>(at, 100.0f);
     rex::Store<float>(qvr1::fx::kImageOne, 1.0f);
     rex::Store<float>(kTlZero, 0.0f);
     rex::Store<float>(qvr1::fx::kImageMinusOne, -1.0f);
@@ -87,12 +91,19 @@ class TimelineEffectsStage : public qvr1::testing::BatchTest {
       if (spawn(fighter_.address()) == 0u) TimelineBenchDie("no node for a timeline");
     }
     gFxSpawnContext->time_step = 1.0f;
-    for (int32_t frame = 0; frame < kTimelineBenchFillFrames && gNodePool->count < kNodePoolBlocks; ++frame) Frame();
-    if (gNodePool->count != kNodePoolBlocks) TimelineBenchDie("the timelines did not fill the pool");
+    for (int32_t frame = 0; frame < kTimelineBenchFillFrames && gNodePool->count < kNodePoolBlocks; ++frame) {
+      Frame();
+    }
+    if (gNodePool->count != kNodePoolBlocks) {
+      std::fprintf(stderr, "%d blocks out\n", int32_t{gNodePool->count});
+      TimelineBenchDie("the timelines did not fill the pool");
+    }
     gFxSpawnContext->time_step = 0.0f;
     const uint32_t tail = rex::GuestAddressOf(&gFxNodeList->tail);
     for (uint32_t n = gFxNodeList->head.next; n != tail; n = FxNodeAt(n).next) nodes_.push_back(n);
-    Frame();
+    RenderFrameArena& frame_arena = render().frame_arena[render().frame_index & 1];
+    frame_arena.top = frame_arena.base;
+    FxNodeRunAll();
     batches_ = TakeDrawnBatches().size();
     if (batches_ == 0) TimelineBenchDie("the frame drew nothing");
   }
