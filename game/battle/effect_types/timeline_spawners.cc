@@ -9,6 +9,7 @@
 #include "game/battle/effect_types/timelines_ab.h"
 #include "game/battle/effect_types/timelines_cde.h"
 #include "game/battle/effect_types/timelines_gop.h"
+#include "game/battle/effect_types/timelines_lmn.h"
 #include "game/battle/effect_types/timelines_rst.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -46,8 +47,8 @@ uint32_t TimelineFollowing(uint32_t fighter) {
   return WorkAddress(w);
 }
 
-uint32_t TimelineAtPoint(uint32_t fighter, uint16_t kind, int32_t point, uint32_t colour) {
-  TimelineWork* w = TimelineNode(fighter, kind, rex::GuestAddressOfFunction<&FxTimelineHold>());
+uint32_t TimelineAtPoint(uint32_t fighter, uint16_t kind, uint32_t update, int32_t point, uint32_t colour) {
+  TimelineWork* w = TimelineNode(fighter, kind, update);
   if (w != nullptr) {
     w->spawn_word = point;
     w->spawn_vec = *rex::GuestPtr<Vec4>(colour);
@@ -77,21 +78,19 @@ uint32_t FxSpawnTimelineT(uint32_t fighter) { return TimelinePlain<&FxTimelineT>
 uint32_t FxSpawnTimelineU(uint32_t fighter) { return TimelinePlain<&FxTimelineU>(fighter); }
 
 uint32_t FxSpawnTimelineL(uint32_t fighter, int32_t point, uint32_t colour) {
-  return TimelineAtPoint(fighter, kFxKindTimelineL, point, colour);
+  return TimelineAtPoint(fighter, kFxKindTimelineL, rex::GuestAddressOfFunction<&FxTimelineL>(), point, colour);
 }
 uint32_t FxSpawnTimelineM(uint32_t fighter, int32_t point, uint32_t colour) {
-  return TimelineAtPoint(fighter, kFxKindTimelineM, point, colour);
+  return TimelineAtPoint(fighter, kFxKindTimelineM, rex::GuestAddressOfFunction<&FxTimelineM>(), point, colour);
 }
 uint32_t FxSpawnTimelineN(uint32_t fighter, uint32_t colour, float value) {
-  TimelineWork* w = TimelineNode(fighter, kFxKindTimelineN, rex::GuestAddressOfFunction<&FxTimelineHold>());
+  TimelineWork* w = TimelineNode(fighter, kFxKindTimelineN, rex::GuestAddressOfFunction<&FxTimelineN>());
   if (w != nullptr) {
     w->spawn_vec = *rex::GuestPtr<Vec4>(colour);
     w->spawn_float = value;
   }
   return WorkAddress(w);
 }
-
-void FxTimelineHold(uint32_t /*node*/) {}
 
 REX_FUNC_AT(FxSpawnTimelineA, 0x82104338);
 REX_FUNC_AT(FxSpawnTimelineB, 0x82104398);
@@ -114,4 +113,3 @@ REX_FUNC_AT(FxSpawnTimelineL, 0x82105788);
 REX_FUNC_AT(FxSpawnTimelineM, 0x821057F8);
 REX_FUNC_AT(FxSpawnTimelineN, 0x82105868);
 REX_FUNC_AT(FxSpawnTimelineU, 0x82108AA8);
-REX_FUNC(FxTimelineHold);

@@ -51,8 +51,8 @@ constexpr uint32_t kScaleFactor = 0x82000978;
 constexpr uint32_t common(uint32_t k) { return 0xC0000000u | k; }
 constexpr uint32_t player(uint32_t k) { return 0xD0000000u | k; }
 
-// kScaled: the image float times the float at 0x82000978; kAny: a vector checked apart.
-enum ExpectedKind { kImg, kWord, kHalf, kRes, kRow, kScaled, kAny };
+// kScaled: the image float times the float at 0x82000978; kAny: a vector checked apart; kReal: the float's bits.
+enum ExpectedKind { kImg, kWord, kHalf, kRes, kRow, kScaled, kAny, kReal };
 struct ExpectedField {
   uint16_t offset;
   ExpectedKind kind;
@@ -965,6 +965,68 @@ const std::vector<ExpectedBurst> kExpectedK19 =
     BurstsK({&kK19Colour1, &kK19Colour2, &kK19Colour3, &kK19Colour4, &kK19Colour5, &kK19Colour6});
 const std::vector<ExpectedBurst> kExpectedKOther = BurstsK({});
 
+// Timelines L, M and N in colour row 2 of the test's table (2.125, 2.25, 2.5), L and M at point 19, N
+// sized by the image's value at 0x82000978.
+constexpr uint32_t kKeptColour = qvr1::fx::kColourTable + 2 * 16;
+const std::vector<ExpectedBurst> kExpectedLM = {
+    {"FxSpawnB",
+     12,
+     {{16, kImg, 0x82000984},
+      {20, kImg, 0x82000984},
+      {24, kImg, 0x820241BC},
+      {28, kImg, 0x820007C8},
+      {32, kImg, 0x82024240},
+      {44, kImg, 0x82024158},
+      {48, kImg, 0x82024158},
+      {64, kImg, 0x820007A4},
+      {68, kImg, 0x820007A4},
+      {72, kImg, 0x820007A4},
+      {76, kImg, 0x820007A4},
+      {80, kReal, std::bit_cast<uint32_t>(2.125f)},
+      {84, kReal, std::bit_cast<uint32_t>(2.25f)},
+      {88, kReal, std::bit_cast<uint32_t>(2.5f)},
+      {92, kImg, 0x820007CC},
+      {96, kImg, 0x820007A4},
+      {100, kImg, 0x82024144},
+      {104, kRes, common(9)},
+      {108, kWord, 0x00011100},
+      {112, kWord, 1},
+      {116, kHalf, 1}},
+     19},
+};
+const std::vector<ExpectedBurst> kExpectedN = {
+    {"FxSpawnA",
+     1,
+     {{16, kImg, 0x8201CF98},
+      {32, kScaled, 0x8201B220},
+      {36, kScaled, 0x820007D4},
+      {48, kImg, 0x820007CC},
+      {52, kImg, 0x820007CC},
+      {56, kImg, 0x820007CC},
+      {64, kReal, std::bit_cast<uint32_t>(2.125f)},
+      {68, kReal, std::bit_cast<uint32_t>(2.25f)},
+      {72, kReal, std::bit_cast<uint32_t>(2.5f)},
+      {80, kImg, 0x820007A4},
+      {84, kImg, 0x8201D01C},
+      {88, kHalf, 1},
+      {90, kHalf, 4},
+      {92, kRes, common(11)},
+      {96, kWord, 0x00011120}}},
+    {"FxSpawnA",
+     1,
+     {{16, kImg, 0x82000984},
+      {20, kScaled, 0x82023FB0},
+      {32, kScaled, 0x82000D74},
+      {48, kReal, std::bit_cast<uint32_t>(2.125f)},
+      {52, kReal, std::bit_cast<uint32_t>(2.25f)},
+      {56, kReal, std::bit_cast<uint32_t>(2.5f)},
+      {80, kImg, 0x820007A4},
+      {84, kImg, 0x8201D01C},
+      {88, kHalf, 1},
+      {92, kRes, common(11)},
+      {96, kWord, 0x00011120}}},
+};
+
 // A spawner call as it was heard: its name, count and block.
 struct HeardBurst {
   std::string spawner;
@@ -1178,6 +1240,11 @@ TEST_F(TimelineTest, TimelinesHandTheirSpawnersTheBlocksOfTheirTablesInTheirOwne
           std::memcpy(want.data() + f.offset, heard.block.data() + f.offset, sizeof(Vec4));
           continue;
         }
+        if (f.kind == kReal) {
+          const rex::be<uint32_t> bits = f.value;
+          std::memcpy(want.data() + f.offset, &bits, 4);
+          continue;
+        }
         if (f.kind == kScaled) {
           const rex::be<float> product = ImageValue(f.value) * ImageValue(kScaleFactor);
           std::memcpy(want.data() + f.offset, &product, 4);
@@ -1230,6 +1297,8 @@ TEST_F(TimelineTest, TimelinesFireOnEveryWholeAgeTheirPeriodDividesOrOnEachNewFr
       {"T at 0.25", &FxSpawnTimelineT, 0.25f, 9, {{4, 1}, {8, 1}}},
       {"U at 0.5", &FxSpawnTimelineU, 0.5f, 8, {{0, 2}, {1, 2}, {6, 2}, {7, 2}}},
       {"K at 1", &FxSpawnTimelineK, 1.0f, 7, {{0, 6}, {3, 6}, {6, 6}}},
+      {"L at 1", [](uint32_t f) { return FxSpawnTimelineL(f, 15, kKeptColour); }, 1.0f, 9, {{0, 1}, {4, 1}, {8, 1}}},
+      {"N at 1", [](uint32_t f) { return FxSpawnTimelineN(f, kKeptColour, 1.0f); }, 1.0f, 5, {{0, 2}, {2, 2}, {4, 2}}},
       // On each new whole frame only: none at age 0, none made up for frames stepped over.
       {"F at 0.5", &FxSpawnTimelineF, 0.5f, 5, {{2, 2}, {4, 2}}},
       {"I at 1", &FxSpawnTimelineI, 1.0f, 3, {{1, 1}, {2, 1}}},
