@@ -4,6 +4,7 @@
 #include "game/battle/effect/fx_aim.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_files.h"
+#include "game/battle/effect/fx_model_effect.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect_types/timeline_blocks.h"
 #include "game/core/math/guest_float.h"
@@ -45,13 +46,6 @@ constexpr uint32_t kFadeBlendBits = 0x700;
 constexpr uint32_t kFadeBlend = 0x300;
 constexpr uint32_t kFadeDrawMode = 72;
 
-// One scroll value brought back into 0 to 1 by one step of 1.
-float FadeScrollWrap(float offset) {
-  if (offset > 1.0f) return offset - 1.0f;
-  if (offset < 0.0f) return offset + 1.0f;
-  return offset;
-}
-
 // The frame's move; false when the alpha fell below 0 and the node ended.
 bool FadeMove(uint32_t node, FxModelFadeWork& w) {
   using qvr1::gf::Fma;
@@ -62,8 +56,8 @@ bool FadeMove(uint32_t node, FxModelFadeWork& w) {
     FxNodeKillOne(node);
     return false;
   }
-  w.scroll_u = FadeScrollWrap(Fma(w.scroll_speed_u, step, w.scroll_u));
-  w.scroll_v = FadeScrollWrap(Fma(w.scroll_speed_v, step, w.scroll_v));
+  w.scroll_u = FxScrollWrap(Fma(w.scroll_speed_u, step, w.scroll_u));
+  w.scroll_v = FxScrollWrap(Fma(w.scroll_speed_v, step, w.scroll_v));
   rex::GuestLocal<Vec4> grow;
   VecScaleTo(grow.address(), rex::GuestAddressOf(&w.scale_speed), step);
   VecAdd(rex::GuestAddressOf(&w.scale), grow.address());

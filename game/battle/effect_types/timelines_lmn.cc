@@ -20,23 +20,30 @@ constexpr uint32_t kLmnSpritePoint = 20;
 
 using S = TimelineSpawner;
 
-constexpr std::array kLmnStreaks = {
-    TlImage(16, 0x82000984), TlImage(20, 0x82000984), TlImage(24, 0x820241BC), TlImage(28, 0x820007C8),
-    TlImage(32, 0x82024240), TlImage(44, 0x82024158), TlImage(48, 0x82024158), TlImage(64, kTlOne),
-    TlImage(68, kTlOne),     TlImage(72, kTlOne),     TlImage(76, kTlOne),     TlImage(92, kTlZero),
-    TlImage(96, kTlOne),     TlImage(100, 0x82024144), TlCommon(104, 9),        TlWord(108, 0x11100),
-    TlWord(112, 1),          TlHalf(116, 1)};
+constexpr std::array kLmnStreaks = {TlImage(16, 0x82000984), TlImage(20, 0x82000984),  TlImage(24, 0x820241BC),
+                                    TlImage(28, 0x820007C8), TlImage(32, 0x82024240),  TlImage(44, 0x82024158),
+                                    TlImage(48, 0x82024158), TlImage(64, kTlOne),      TlImage(68, kTlOne),
+                                    TlImage(72, kTlOne),     TlImage(76, kTlOne),      TlImage(92, kTlZero),
+                                    TlImage(96, kTlOne),     TlImage(100, 0x82024144), TlCommon(104, 9),
+                                    TlWord(108, 0x11100),    TlWord(112, 1),           TlHalf(116, 1)};
 constexpr TimelineBurst kBurstLmnStreaks = {S::kStreaks, 12, kLmnStreaks};
 // The sprites of N; the scaled rows take the spawner's value.
-constexpr std::array kLmnSprite1 = {
-    TlImage(16, 0x8201CF98), TlScaled(32, 0x8201B220), TlScaled(36, 0x820007D4), TlImage(48, kTlZero),
-    TlImage(52, kTlZero),    TlImage(56, kTlZero),     TlImage(80, kTlOne),      TlImage(84, 0x8201D01C),
-    TlHalf(88, 1),           TlHalf(90, 4),            TlCommon(92, 11),         TlWord(96, 0x11120),
-    TlPoint(0, kLmnSpritePoint)};
-constexpr std::array kLmnSprite2 = {
-    TlImage(16, 0x82000984), TlScaled(20, 0x82023FB0), TlScaled(32, 0x82000D74), TlImage(80, kTlOne),
-    TlImage(84, 0x8201D01C), TlHalf(88, 1),            TlCommon(92, 11),         TlWord(96, 0x11120),
-    TlPoint(0, kLmnSpritePoint)};
+constexpr std::array kLmnSprite1 = {TlImage(16, 0x8201CF98),
+                                    TlScaled(32, 0x8201B220),
+                                    TlScaled(36, 0x820007D4),
+                                    TlImage(48, kTlZero),
+                                    TlImage(52, kTlZero),
+                                    TlImage(56, kTlZero),
+                                    TlImage(80, kTlOne),
+                                    TlImage(84, 0x8201D01C),
+                                    TlHalf(88, 1),
+                                    TlHalf(90, 4),
+                                    TlCommon(92, 11),
+                                    TlWord(96, 0x11120),
+                                    TlPoint(0, kLmnSpritePoint)};
+constexpr std::array kLmnSprite2 = {TlImage(16, 0x82000984), TlScaled(20, 0x82023FB0), TlScaled(32, 0x82000D74),
+                                    TlImage(80, kTlOne),     TlImage(84, 0x8201D01C),  TlHalf(88, 1),
+                                    TlCommon(92, 11),        TlWord(96, 0x11120),      TlPoint(0, kLmnSpritePoint)};
 constexpr TimelineBurst kBurstLmnSprite1 = {S::kSprites, 1, kLmnSprite1};
 constexpr TimelineBurst kBurstLmnSprite2 = {S::kSprites, 1, kLmnSprite2};
 // Where each burst takes the kept colour's x, y and z.
