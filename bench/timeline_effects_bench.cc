@@ -13,15 +13,11 @@
 // Measured on an 8-core machine shared with other builds (load 12 to 17),
 // pinned to one core, median of 5: 198 us a frame (197 us of processor time),
 // 1.19 % of a frame, for 146 batches; the empty peer 0.77 us (ratio 247x).
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <vector>
 
-#include "bench/model_frame.h"  // FrameShare
-#include "bench/times_reporter.h"
+#include "bench/effect_frame_bench.h"
 #include "game/battle/control/node_pool.h"
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_context.h"
@@ -57,14 +53,6 @@ constexpr int32_t kTimelineBenchFillFrames = 64;
   std::fprintf(stderr, "timeline effects bench: %s\n", why);
   std::exit(1);
 }
-
-class TimelineBenchModelSink : public StepWatcher {
- public:
-  std::optional<StepValue> Hear(const StepCall& step) override {
-    if (step.name == "HierDrawB") return StepValue{std::monostate{}};
-    return std::nullopt;
-  }
-};
 
 class TimelineEffectsStage : public qvr1::testing::BatchTest {
  public:
@@ -117,7 +105,7 @@ class TimelineEffectsStage : public qvr1::testing::BatchTest {
     RenderFrameArena& arena = render().frame_arena[render().frame_index & 1];
     arena.top = arena.base;
     FxNodeRunAll();
-    commands_ = sdk::gpu::GpuTakeFrameCommands(device_).size();
+    static_cast<void>(sdk::gpu::GpuTakeFrameCommands(device_));
   }
   void PeerFrame() const {
     const uint32_t empty = rex::GuestAddressOfFunction<&TimelineBenchEmptyNode>();
@@ -131,45 +119,11 @@ class TimelineEffectsStage : public qvr1::testing::BatchTest {
   qvr1::testing::GuestRegion model_{0x100};
   std::vector<uint32_t> nodes_;
   size_t batches_ = 0;
-  size_t commands_ = 0;
 };
-
-TimelineEffectsStage* g_timeline_stage = nullptr;
-
-void BM_TimelineEffectsFrame(benchmark::State& state) {
-  for (auto _ : state) g_timeline_stage->Frame();
-  state.counters["nodes"] = static_cast<double>(g_timeline_stage->nodes());
-  state.counters["batches"] = static_cast<double>(g_timeline_stage->batches());
-}
-BENCHMARK(BM_TimelineEffectsFrame)->Unit(benchmark::kMicrosecond);
-
-void BM_TimelineEmptyNodeCalls(benchmark::State& state) {
-  for (auto _ : state) g_timeline_stage->PeerFrame();
-  state.counters["nodes"] = static_cast<double>(g_timeline_stage->nodes());
-}
-BENCHMARK(BM_TimelineEmptyNodeCalls)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  rex::InitializeGuestRuntime();
-  benchmark::Initialize(&argc, argv);
-  TimelineEffectsStage stage;
-  TimelineBenchModelSink sink;
-  StepWatchScope watch(sink);
-  stage.Start();
-  g_timeline_stage = &stage;
-  qvr1::bench::TimesReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double share = qvr1::bench::FrameShare(reporter, "BM_TimelineEffectsFrame");
-  const double peer = qvr1::bench::FrameShare(reporter, "BM_TimelineEmptyNodeCalls");
-  if (share >= 0.0 && peer > 0.0) {
-    std::printf(
-        "8 timelines and %zu nodes in all run and drawn: %.2f %% of a 60 Hz frame (goal: under %.0f %%); "
-        "the same calls to an empty node function: %.4f %% (ratio %.0fx)\n",
-        stage.nodes(), share * 100.0, kTimelineGoalShare * 100.0, peer * 100.0, share / peer);
-  }
-  stage.Stop();
-  benchmark::Shutdown();
-  return 0;
+  return qvr1::bench::EffectFrameBenchMain<TimelineEffectsStage>(
+      argc, argv, "BM_TimelineEffectsFrame", "BM_TimelineEmptyNodeCalls", "eight timeline effects", kTimelineGoalShare);
 }
