@@ -1,7 +1,8 @@
 // libFuzzer target for the words a battle script hands the battle's commands
 // of extension set 1: the input is a list of 17-byte records (a byte choosing
 // the command, then four big-endian words put on the thread's stack, word 0
-// on top). Each command is reached through the interpreter's extension
+// on top, and repeated below them up to the 25 words the longest command
+// reads, word k being word k mod 4). Each command is reached through the interpreter's extension
 // tables, over a fighting battle whose camera effects run, on one interpreter
 // thread; after each command the task list runs one frame. The camera switch
 // must be idle again after every command and the camera node lists must stay
@@ -12,11 +13,15 @@
 // read the battle clock and throw a named player's fighter (which has no
 // files here) into its scripted reaction. The effect commands work on the 32
 // effect records, the effect nodes, the sequences and the shots from the same
-// words; the interpreter task's hooks must stay theirs or none. Host memory
+// words; the interpreter task's hooks must stay theirs or none. The
+// sub-effect commands place models and throw bursts from the same words, the
+// large burst among them (whose sound requests are taken over: the harness has
+// no sound driver), and their nodes run in the frame. Host memory
 // outside guest memory is never touched (AddressSanitizer).
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 #include "bench/guest_fuzz.h"
 #include "bench/script_command_fuzz.h"
@@ -39,6 +44,7 @@
 #include "game/core/camera/camera_record.h"
 #include "game/core/constants.h"
 #include "game/core/math/matrix_stack.h"
+#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/script/engine/dispatch.h"
 #include "game/script/engine/script_context.h"
@@ -54,6 +60,7 @@ namespace {
 constexpr size_t kRecordBytes = 17;
 constexpr size_t kMaxRecords = 64;
 constexpr int kWords = 4;
+constexpr int kStackWords = 25;
 
 // Every command of the battle's group, by number.
 constexpr uint32_t kBattleCommands[] = {
@@ -70,7 +77,19 @@ constexpr uint32_t kBattleCommands[] = {
     kScriptCmdFxObjSetAlphaSpeed, kScriptCmdFxObjSetScale, kScriptCmdFxObjSetScaleSpeed, kScriptCmdFxObjSetTint,
     kScriptCmdFxObjSetTimeScaled, kScriptCmdFxKillAll, kScriptCmdFxObjPlayInstWait, kScriptCmdFxObjPlayBindWait,
     kScriptCmdFxObjDrawBind, kScriptCmdFxObjDrawInst, kScriptCmdFxAimedSequence, kScriptCmdFxShotStart,
-    kScriptCmdFxShotHomeAll, kScriptCmdFxShotKillAll};
+    kScriptCmdFxShotHomeAll, kScriptCmdFxShotKillAll, kScriptCmdFxSpawnEGround, kScriptCmdFxSpawnEPoint,
+    kScriptCmdFxSpawnFPoint, kScriptCmdFxSpawnFPointFade, kScriptCmdFxSpawnB, kScriptCmdFxSpawnBFlags,
+    kScriptCmdFxSpawnD, kScriptCmdFxSpawnA, kScriptCmdFxSpawnC, kScriptCmdFxTimelineBig};
+
+// The sound driver is not part of this harness: the bursts' sound requests are taken over, every other step
+// runs.
+class SoundSink : public StepWatcher {
+ public:
+  std::optional<StepValue> Hear(const StepCall& step) override {
+    if (step.name == "SoundCommandReplayCue") return StepValue{std::monostate{}};
+    return std::nullopt;
+  }
+};
 
 struct Harness {
   Harness() {
@@ -115,6 +134,8 @@ struct Harness {
   rex::GuestThreadScope thread;
   uint32_t context = 0;
   uint32_t camera = 0;
+  SoundSink sink;
+  StepWatchScope watch{sink};
 };
 
 // Every list linked both ways and counted, and no more nodes than the pool has.
@@ -174,10 +195,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   ScriptThread& record = ScriptThreadAt(thread);
   for (size_t at = 0; at + kRecordBytes <= size; at += kRecordBytes) {
     const uint8_t* bytes = input + at;
-    for (int k = kWords - 1; k >= 0; --k) ScriptPushWord(record, FuzzWordAt(bytes + 1 + 4 * k));
+    for (int k = kStackWords - 1; k >= 0; --k) ScriptPushWord(record, FuzzWordAt(bytes + 1 + 4 * (k % kWords)));
     const uint32_t number = kBattleCommands[bytes[0] % std::size(kBattleCommands)];
     ScriptCallCommand(work, thread, number << 8 | 7);
-    for (int k = 0; k < kWords; ++k) ScriptPopWord(record);
+    for (int k = 0; k < kStackWords; ++k) ScriptPopWord(record);
     if (*gCameraModeRequest != kCameraSwitchIdle || !CameraListsHold() || !StatusHolds() || !HooksHold(work)) {
       __builtin_trap();
     }

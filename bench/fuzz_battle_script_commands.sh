@@ -7,7 +7,7 @@
 # negative length; the HUD's status commands: a fill and a drain of 8 frames,
 # the backdrop's state, its colour, a skill, and a show, a repeat and a hide;
 # the round clock's reset and read, and scripted reactions of player 1 and of
-# a player the battle does not have.
+# a player the battle does not have; the sub-effect commands, each once.
 #   bench/fuzz_battle_script_commands.sh [seconds=60] [more libFuzzer options...]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/fuzz_build.sh"
@@ -33,4 +33,8 @@ printf '\1\x40\x40\0\0\0\0\0\0\0\0\0\0\0\0\0\0\1\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0
   printf '\x08\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x09\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0'
   printf '\x0a\x40\xd0\0\0\xc0\0\0\0\0\1\x23\x45\0\0\0\1\x0a\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\7'
 } >"$corpus/seed_clock"
+# Sub-effect commands (words 1, 0, 1, 8.0, repeated below): the four models, the five bursts, the large burst.
+for command in 2f 30 31 32 33 34 35 36 37 38; do
+  printf "\x$command\0\0\0\1\0\0\0\0\0\0\0\1\x41\0\0\0"
+done >"$corpus/seed_sub_effects"
 exec "$build_dir/bench/qvr1_fuzz_battle_script_commands" -max_total_time="$seconds" -max_len=1088 -artifact_prefix="$build_dir/" "$corpus" "$@"

@@ -20,7 +20,13 @@
 // at a load of 9-10 (ffmpeg 83-95 ms); calling the plain kernels directly
 // then took its median from 172 to 159 ms at a load of 26-28 (ffmpeg 100-121
 // ms, ratio about 1.5), and calling the block decoders, transforms and handlers
-// directly from 159 to 155 ms at a load of 26-27 (ffmpeg 95-108 ms). Each way
+// directly from 159 to 155 ms at a load of 26-27 (ffmpeg 95-108 ms). One
+// run/level code a table step, the bit reader's masked refill and the long
+// codes read by their leading zeros then took it from a median ratio of about
+// 1.6-1.7 to 1.4-1.5; the later steps (the transform's row pairs, tables and
+// sample conversion, the kernels' per-block choice, the code word layout, the
+// reader's single bound) each ran 1-2% fewer instructions under cachegrind,
+// below the noise of wall-clock runs on the shared machine. Each way
 // of decoding prints a digest of the pictures it decoded, which a change that
 // keeps the output leaves as it was.
 #include <benchmark/benchmark.h>

@@ -11,7 +11,9 @@
 // browses with the cursor words (the draw entry opens the prompt when the
 // record allows a draw) and its reward pick runs on the record. A check
 // must answer 0 to 3; the pick must offer at most three ascending distinct
-// open candidates; both releases must leave no request, handle or pool block.
+// open candidates; E loads and draws its five rows from the record, sets up,
+// opens, builds its board and runs its menu with B's pad frames; the releases
+// must leave no request, handle or pool block.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -21,14 +23,22 @@
 
 #include "bench/guest_fuzz.h"
 #include "game/battle/fighter/fighter_skills.h"
+#include "game/core/tasks/stub_no_op.h"
+#include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/hub/catalogue/catalogue_draws.h"
 #include "game/frontend/hub/catalogue/catalogue_reward.h"
 #include "game/frontend/hub/catalogue/constants.h"
+#include "game/frontend/hub/hub_frame.h"
 #include "game/frontend/hub/hub_records.h"
 #include "game/frontend/hub/loadout/constants.h"
 #include "game/frontend/hub/loadout/loadout_slots.h"
+#include "game/frontend/hub/shop/constants.h"
+#include "game/frontend/hub/shop/shop_records.h"
+#include "game/frontend/hub/shop/shop_setup.h"
+#include "game/frontend/hub/shop/shop_view.h"
 #include "game/frontend/hub_screens.h"
+#include "game/frontend/skill_draw.h"
 #include "game/frontend/widgets/panel_widget.h"
 #include "game/render/resources/pool.h"
 #include "game/render/state/draw_setup.h"
@@ -42,6 +52,7 @@
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/live_tasks.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -99,6 +110,7 @@ class RecordFuzzStage : public qvr1::testing::GuestTest {
     const int32_t blocks_before = gPoolState->live_blocks;
     RunLoadout(input);
     RunCatalogue(input);
+    RunShop(input);
     if (gLoader->requests.taken != 0 || gLoader->handles.taken != 0) __builtin_trap();
     if (gPoolState->live_blocks != blocks_before) __builtin_trap();
   }
@@ -177,10 +189,45 @@ class RecordFuzzStage : public qvr1::testing::GuestTest {
       if (k > 0 && ids[k] <= ids[k - 1]) __builtin_trap();
     }
     ScreenDRelease();
+    // Leaving D re-creates the hub, whose menu the later steps may drive into loading another sub-screen.
+    HubScreenRelease();
+    ScreenBRelease();
+    ScreenCRelease();
+    ScreenERelease();
     PanelWidgetEnd();
     ScriptTasksEnd();
     TaskRunAll();
     ScriptContextsInit();
+  }
+
+  // E's load draws its rows from the record; every row's skill must be a
+  // skill of the table or none. E then sets up and opens on the files it
+  // gets (lending the hub its data entries), and the releases of E and the
+  // hub must give back every file.
+  void RunShop(const uint8_t* input) {
+    ScreenELoad();
+    for (const int32_t draw : ScreenEGlobals->draws) {
+      if (draw != kSkillDrawNone && (draw < 0 || draw >= kSkillDrawSkills)) __builtin_trap();
+    }
+    // The set-up runs outside a task pass so that E's two draw passes, which
+    // draw through the renderer this harness has not, are parked before any
+    // pass: the frame's view set-up empties the list of what E queues.
+    const uint32_t main = TaskCreateNamed(rex::GuestAddressOfFunction<&ScreenEStateSetup>(), 0, shop::kMainPriority,
+                                          shop::kGroupBits, shop::kClassBits, shop::kMainName);
+    if (main == 0) __builtin_trap();
+    ScreenEStateSetup(main);
+    const uint32_t pass = rex::GuestAddressOfFunction<&ScreenEDrawPass>();
+    for (const uint32_t task : qvr1::testing::LiveTaskRecords()) {
+      TaskRecord& record = *rex::GuestPtr<TaskRecord>(task);
+      if (record.update == pass) record.update = rex::GuestAddressOfFunction<&StubNoOp>();
+    }
+    for (int f = 0; f < kRecordFuzzOpening; ++f) TaskRunAll();
+    FrameWith(PadBtnBottom);  // A ends the greeting: the board is built
+    for (int f = 0; f < kRecordFuzzOpening; ++f) TaskRunAll();
+    for (size_t f = 0; f < kRecordFuzzPadFrames; ++f) FrameWith(Word(input + kRecordFuzzPads + 2 * f));
+    ScreenERelease();
+    HubScreenRelease();
+    TaskRunAll();
   }
 
   qvr1::testing::GuestRegion system_work_{sizeof(SystemWork)};

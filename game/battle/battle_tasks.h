@@ -67,6 +67,12 @@ inline constexpr BattleTaskKind kAuraEffectTask{0x3020, kAuraTaskGroup, 4};
 inline constexpr BattleTaskKind kTrailPoolTask{0x3090, kAuraTaskGroup, 2};
 inline constexpr BattleTaskKind kTrailTask{0x30A0, kAuraTaskGroup, 4};
 
+// The attached parts: the control task (whose exit ends the part tasks), then
+// the part tasks after every fighter task of the frame.
+inline constexpr uint32_t kAttachPartTaskGroup = 0x10;
+inline constexpr BattleTaskKind kAttachPartControlTask{0x3600, kAttachPartTaskGroup, 2};
+inline constexpr BattleTaskKind kAttachPartTask{0x3650, kAttachPartTaskGroup, 2};
+
 // The HUD's tasks, from its begin task at 0x4500.
 inline constexpr BattleTaskKind kHudTask{0x4500, 0x20, 0x20008};
 inline constexpr uint32_t kHudGroup = 0x20;

@@ -83,15 +83,7 @@ void ScreenIRelease() {
 
 void ScreenIResume(uint32_t task) { CompanionHandBack(task); }
 
-uint32_t SceneScreenCLoadCheck() { return 1; }
-void SceneScreenCStart() {}
-void SceneScreenCFadeDraw(uint32_t /*first*/, uint32_t /*second*/) {}
-void SceneScreenCSideLoad() {}
-void SceneScreenCSideRelease() {}
-void SceneScreenRelease() {}
-void ModelTransitionStill(float /*progress*/) {}
-void ModelTransitionScaled(float /*level*/) {}
-void TransitionModelDraw(int32_t /*side*/, float /*time*/) {}
+void SceneScreenCFadeDraw(float progress) { ModelTransitionMenu(progress); }
 
 // Screens J, K, H and G: no screen file is there yet; each of these finds
 // nothing to load, start, release or reset.
@@ -123,15 +115,7 @@ REX_FUNC(ScreenILoad);
 REX_FUNC(ScreenIStart);
 REX_FUNC(ScreenIRelease);
 REX_FUNC(ScreenIResume);
-REX_FUNC(SceneScreenCLoadCheck);
-REX_FUNC(SceneScreenCStart);
 REX_FUNC(SceneScreenCFadeDraw);
-REX_FUNC(SceneScreenCSideLoad);
-REX_FUNC(SceneScreenCSideRelease);
-REX_FUNC(SceneScreenRelease);
-REX_FUNC(ModelTransitionStill);
-REX_FUNC(ModelTransitionScaled);
-REX_FUNC(TransitionModelDraw);
 REX_FUNC(ScreenJLoad);
 REX_FUNC(ScreenJStart);
 REX_FUNC(ScreenJRelease);

@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "game/frontend/menu/front_menu.h"
+#include "game/frontend/transition_models/transition_draw.h"
+#include "game/frontend/transition_models/transition_models.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 
@@ -72,22 +74,5 @@ void ScreenIRelease();
 // The state that returns to screen I: it hands the menu task FrontMenuResume.
 void ScreenIResume(uint32_t task);
 
-// Scene screen C as far as the menu's variant-3 hand-over and the bracket
-// screen need it: its load check (always loaded), its start and its cover
-// drawing, which do nothing yet. The record the menu writes is
-// the tournament's work, gBracketWork.
-
-uint32_t SceneScreenCLoadCheck();
-void SceneScreenCStart();
-void SceneScreenCFadeDraw(uint32_t first, uint32_t second);
-// The transition model set as far as the bracket screen calls it: the load
-// and the release of its per-side packages, the release of the whole set,
-// its still drawing (a transition's drawing of progress `progress`), its fade
-// at `level` and its drawing behind the bracket (side `side`, motion time
-// `time`). None does anything yet.
-void SceneScreenCSideLoad();
-void SceneScreenCSideRelease();
-void SceneScreenRelease();
-void ModelTransitionStill(float progress);
-void ModelTransitionScaled(float level);
-void TransitionModelDraw(int32_t side, float time);
+// The front-end menu's cover drawing: the menu's model transition.
+void SceneScreenCFadeDraw(float progress);

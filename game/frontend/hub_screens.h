@@ -1,9 +1,8 @@
 // The menu hub's sub-screens as far as the hub loads, starts and releases
 // them and the scene dispatcher resets them: B (the loadout editor), C (the
 // page viewer, game/frontend/hub/pages), D (the skill catalogue,
-// game/frontend/hub/catalogue) and E (the shop). B's are in
-// game/frontend/hub/loadout; E is not there yet: it finds nothing to load,
-// start, release or reset.
+// game/frontend/hub/catalogue) and E (the shop, game/frontend/hub/shop).
+// B's are in game/frontend/hub/loadout.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +28,12 @@ void ScreenDStart();
 void ScreenDRelease();
 // Forgets D's pool block, tasks, requests and handles without giving them back.
 void ScreenDReset();
+// Gives back what an earlier visit left, draws the five rows' skills and
+// requests E's files (no card picture for a special row without a skill).
 void ScreenELoad();
+// Creates E's task in its set-up state.
 void ScreenEStart();
+// Ends every task of E and gives back its files, models, track states and pool block.
 void ScreenERelease();
+// Forgets E's tasks, requests, handles, models, track states and pool block without giving them back.
 void ScreenEReset();

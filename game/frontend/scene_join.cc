@@ -67,7 +67,9 @@ void JoinSceneScreens() {
        Operation<&SceneScreenAReset>(kModuleSceneScreenAReset), Operation<&SceneScreenCReset>(kModuleSceneScreenCReset),
        Operation<&SceneFilesLoadB>(kModuleSceneFilesLoadB),
        Operation<&SceneVoiceScreenStart>(kModuleSceneVoiceScreenStart),
-       Operation<&SceneScreenBRelease>(kModuleSceneScreenBRelease)});
+       Operation<&SceneScreenBRelease>(kModuleSceneScreenBRelease),
+       Operation<&ModelTransitionBattleIn>(kModuleSceneFadeDraw),
+       Operation<&ModelTransitionBattleOut>(kModuleBattleEndTransitionDraw)});
 }
 
 void JoinOptionsModule() {

@@ -3,10 +3,11 @@
 #include "rex/memory/guest_access.h"
 
 MediaVdecBitReader::MediaVdecBitReader(const VideoDecoder& context, uint32_t address, uint32_t bit_offset) {
-  Bound(context);
   const uint32_t rounded = address & ~3u;
-  cache_ = (uint64_t{LoadWord(rounded)} << 32) | LoadWord(rounded + 4);
   read_ptr_ = rounded + 8;
+  Bound(context);
+  // The first two words may start before the chunk: both are read by the byte.
+  cache_ = (uint64_t{LoadEdgeWord(rounded, begin_, end_)} << 32) | LoadEdgeWord(rounded + 4, begin_, end_);
   Consume(8 * (address % 4));
   Consume(bit_offset % 32);
 }

@@ -34,14 +34,17 @@ class MediaVdecBitReader {
   // The next `count` bits (1 to 32), not consumed.
   uint32_t Peek(uint32_t count) const { return Window() >> (32 - count); }
   // Consumes `count` bits, 0 to 32.
+  // Once the next word's bits all lie in the cache, the one after it comes in behind them. The word is loaded
+  // whether or not it is taken, and taken by masks: where to refill depends on the data, and a branch on it would
+  // be mispredicted about once a word.
   [[gnu::always_inline]] void Consume(uint32_t count) {
     cache_ <<= count;
     pos_ += count;
-    if (pos_ < 32) return;
-    // The next word's bits all lie in the cache now: the one after it comes in behind them.
-    pos_ -= 32;
-    cache_ |= uint64_t{LoadWord(read_ptr_)} << pos_;
-    read_ptr_ += 4;
+    const uint32_t refill = pos_ >> 5;  // 1 when the cache takes the word, else 0
+    const uint64_t word = LoadWord(read_ptr_);
+    pos_ -= refill << 5;
+    cache_ |= (word & (0 - uint64_t{refill})) << pos_;
+    read_ptr_ += refill << 2;
   }
   uint32_t Read(uint32_t count) {
     const uint32_t value = Peek(count);
@@ -54,13 +57,19 @@ class MediaVdecBitReader {
 
  private:
   // The reader lives in registers where it is used: nothing takes its address, so none of these is out of line.
+  // Bounds the words loaded from `read_ptr_` on, which only grows from there: they lie whole in the chunk while
+  // below `fast_limit_`. A reader that starts below the chunk, or a chunk that ends near the top of the address
+  // space (where the pointer could wrap below the limit), takes the checked way for every word.
   void Bound(const VideoDecoder& context) {
     begin_ = context.header_chunk.data;
     end_ = uint64_t{begin_} + static_cast<uint64_t>(std::max<int32_t>(context.header_chunk.length, 0));
+    constexpr uint64_t kTopMargin = 0xFFFF0000u;
+    fast_limit_ = read_ptr_ >= begin_ && end_ >= 4 && end_ <= kTopMargin ? static_cast<uint32_t>(end_ - 3) : 0;
   }
-  // The big-endian word at `address`, its bytes outside the input chunk read as 0.
+  // The big-endian word at `address` (from `read_ptr_` on), its bytes outside the input chunk read as 0.
   [[gnu::always_inline]] uint32_t LoadWord(uint32_t address) const {
-    if (address >= begin_ && uint64_t{address} + 4 <= end_) return rex::Load<uint32_t>(address);
+    if (address < fast_limit_) [[likely]]
+      return rex::Load<uint32_t>(address);
     return LoadEdgeWord(address, begin_, end_);
   }
   // The word at `address` of a chunk from `begin` to `end` that does not hold it whole.
@@ -72,4 +81,5 @@ class MediaVdecBitReader {
   uint32_t read_ptr_ = 0;
   uint32_t begin_ = 0;  // the input chunk
   uint64_t end_ = 0;
+  uint32_t fast_limit_ = 0;
 };

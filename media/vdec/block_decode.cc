@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -54,36 +55,38 @@ class BlockTables {
     if (first9 >= 16) {
       const uint32_t entry = rex::GuestPtr<rex::be<uint32_t>>(context_.dct_table)[window >> 24];
       const uint32_t length = entry >> 16;
-      const uint32_t magnitude = (entry >> 8) & 255;
-      const bool negative = ((window >> (32 - length)) & 1) != 0;
-      return {entry & 255, negative ? -static_cast<int32_t>(magnitude) : static_cast<int32_t>(magnitude), length};
+      return {entry & 255, Signed(static_cast<int32_t>((entry >> 8) & 255), window, length), length};
     }
     if (first9 >= 8) return Escape(window);
-    // Long codes: the table, the index bits and where they end.
-    uint32_t table;
-    uint32_t index;
-    uint32_t length;
-    if (first9 >= 4) {
-      table = 0, index = window >> 22, length = 11;
-    } else if (first9 >= 2) {
-      table = 1, index = window >> 20, length = 13;
-    } else if (first9 == 1) {
-      table = 2, index = window >> 19, length = 14;
-    } else if ((window >> 22) & 1) {
-      table = 3, index = (window >> 18) & 15, length = 15;
-    } else if ((window >> 21) & 1) {
-      table = 4, index = (window >> 17) & 15, length = 16;
-    } else {
-      // Twelve or more zeros: read as a 16-bit code whatever the 12th bit.
-      table = 5, index = (window >> 16) & 15, length = 17;
-    }
-    const uint32_t entry = rex::GuestPtr<rex::be<uint16_t>>(context_.dct_long_tables[table])[index];
-    const int32_t magnitude = static_cast<int32_t>(entry >> 8);
-    const bool negative = ((window >> (32 - length)) & 1) != 0;
-    return {entry & 255, negative ? -magnitude : magnitude, length};
+    return LongCode(window);
   }
 
  private:
+  // A code of six or more leading zeros, chosen by their count without a branch on it: the table, the shift to its
+  // index bits, how many there are and where the code ends. Twelve or more zeros read as a 16-bit code whatever
+  // the 12th bit.
+  struct LongForm {
+    uint8_t shift;
+    uint8_t mask;
+    uint8_t length;
+  };
+  static constexpr LongForm kLongForms[6] = {{22, 0xFF, 11}, {20, 0xFF, 13}, {19, 0xFF, 14},
+                                             {18, 15, 15},   {17, 15, 16},   {16, 15, 17}};
+  [[gnu::always_inline]] BlockCode LongCode(uint32_t window) const {
+    const uint32_t zeros = static_cast<uint32_t>(std::countl_zero(window | 1u));
+    const uint32_t table = std::min(zeros, 11u) - 6;
+    const LongForm form = kLongForms[table];
+    const uint32_t index = (window >> form.shift) & form.mask;
+    const uint32_t entry = rex::GuestPtr<rex::be<uint16_t>>(context_.dct_long_tables[table])[index];
+    return {entry & 255, Signed(static_cast<int32_t>(entry >> 8), window, form.length), form.length};
+  }
+
+  // The level of a code of `length` bits at the window, whose last bit is its sign, without a branch on it.
+  [[gnu::always_inline]] static int32_t Signed(int32_t magnitude, uint32_t window, uint32_t length) {
+    const int32_t sign = -static_cast<int32_t>((window >> (32 - length)) & 1);  // 0, or -1 for a negative level
+    return (magnitude ^ sign) - sign;
+  }
+
   // 000001, six bits of run, a signed byte of level, and a second byte when the first is 0x00 or 0x80.
   static BlockCode Escape(uint32_t window) {
     const uint32_t run = (window >> 20) & 63;
@@ -104,11 +107,6 @@ void BlockClear(uint8_t* block) {
     (_mm_storeu_si128(reinterpret_cast<__m128i*>(block + 16 * at), _mm_setzero_si128()), ...);
   }
   (std::make_index_sequence<16>{});
-}
-
-uint32_t BlockPacked(int32_t level, bool intra) {
-  const uint32_t magnitude = static_cast<uint32_t>(level < 0 ? -level : level);
-  return (level < 0 ? kMediaVdecPackedNegative : 0u) + 2 * magnitude + (intra ? 0u : 1u);
 }
 
 void BlockKeepFields(MediaVdecBlockRecord& record, const BlockCode& code) {
@@ -177,23 +175,32 @@ class BlockSink {
         scale_(static_cast<int32_t>(record.quantiser_scale)),
         factors_(BlockFactors(matrix_, scale_, intra)) {}
 
-  // Stores `level` at scan index `index` (0 to 63); the place it went to.
+  // The place of scan index `index` (0 to 63).
+  [[gnu::always_inline]] uint32_t Place(uint32_t index) const { return static_cast<uint32_t>(scan_[index]) & 63; }
+  // Stores `level` at scan index `index`; the place it went to.
   [[gnu::always_inline]] uint32_t Store(uint32_t index, int32_t level) const {
-    const uint32_t place = static_cast<uint32_t>(scan_[index]) & 63;
-    rex::StoreBigEndian<float>(values_ + 4 * place, Dequantise(level, place));
-    return place;
+    const int32_t sign = level >> 31;  // 0, or -1 for a negative level
+    StoreTwice(index, static_cast<uint32_t>(2 * ((level ^ sign) - sign)), sign);
+    return Place(index);
+  }
+  // Stores the level of magnitude `twice` / 2 and sign `sign` (0, or -1 when negative) at scan index `index`.
+  [[gnu::always_inline]] void StoreTwice(uint32_t index, uint32_t twice, int32_t sign) const {
+    const uint32_t place = Place(index);
+    rex::StoreBigEndian<float>(values_ + 4 * place, Dequantise(twice, sign, place));
   }
   // Stores `value` at place `place` as it is.
   void StoreAt(uint32_t place, float value) const { rex::StoreBigEndian<float>(values_ + 4 * place, value); }
 
  private:
-  [[gnu::always_inline]] float Dequantise(int32_t level, uint32_t place) const {
+  [[gnu::always_inline]] float Dequantise(uint32_t twice, int32_t sign, uint32_t place) const {
+    // The packed word's low halfword: 2|level|, plus 1 for non-intra blocks.
+    const auto magnitude = static_cast<int32_t>(twice + (intra ? 0 : 1));
     const int32_t factor = factors_[place];
     if (factor < 0) [[unlikely]] {
-      return BlockDequantise(BlockPacked(level, intra), matrix_[place], static_cast<float>(scale_));
+      const uint32_t packed =
+          (static_cast<uint32_t>(sign) & kMediaVdecPackedNegative) + static_cast<uint32_t>(magnitude);
+      return BlockDequantise(packed, matrix_[place], static_cast<float>(scale_));
     }
-    const int32_t sign = level >> 31;  // 0, or -1 for a negative level
-    const int32_t magnitude = 2 * ((level ^ sign) - sign) + (intra ? 0 : 1);
     int32_t value = std::max(((magnitude * factor >> 4) - 1) | 1, 0);
     // Saturated to 2047 when positive, -2048 when negative.
     value = std::min(value, kMediaVdecCoefMax - sign);
@@ -207,19 +214,15 @@ class BlockSink {
   const int32_t* factors_;
 };
 
-// One of the 512 cases of the AC loop, chosen by the first 9 bits of the window: the short codes that lie whole
-// in them with their signs (up to three), then an end of block when one follows. The values 0 to 15 (long codes
-// and the escape) make the cases with no bits.
-struct BlockCase {
-  uint8_t total = 0;  // bits of the case, its end of block included
-  uint8_t count = 0;
-  bool end_of_block = false;
-  uint8_t ends[3] = {};     // bits up to the end of each code
-  uint8_t advance[3] = {};  // each code's run + 1
-  int8_t level[3] = {};
-  uint8_t unused[4] = {};  // to 16 bytes, so that a case's address is its index shifted
-};
-static_assert(sizeof(BlockCase) == 16);
+// The first code of the window's first 9 bits when it lies whole in them, its sign included, as one word: its bits
+// in bits 0-7, the scan step in bits 8-15 (run + 1; 64 for the end of block, which ends the block as a step past
+// the 63rd index does), twice its magnitude in bits 16-23 and its sign in bits 24-31 (0x00, or 0xFF when negative),
+// so that each comes out with one operation. The values 0 to 15 (long codes and the escape) are 0, with no bits.
+// One code a step keeps the AC loop's branches predictable, where several codes a step left the loop at a
+// different count each time.
+using BlockShortCode = uint32_t;
+
+constexpr uint8_t kBlockEndAdvance = 64;
 
 // The code list's entry whose code (sign not included) begins the `left` low bits of `bits`, with its length;
 // null when none begins them.
@@ -237,43 +240,33 @@ const VlcDctRow* BlockFindCode(uint32_t bits, uint32_t left, uint32_t& length) {
   return nullptr;
 }
 
-std::array<BlockCase, 512> BlockBuildCases() {
-  std::array<BlockCase, 512> cases{};
-  for (uint32_t value = 16; value < 512; ++value) {
-    BlockCase& entry = cases[value];
-    uint32_t at = 0;
-    while (entry.count < 3) {
-      const uint32_t left = 9 - at;
-      const uint32_t bits = value & ((1u << left) - 1);
-      if (left < 2) break;
-      if ((bits >> (left - 2)) == 2) {  // 10: end of block
-        entry.end_of_block = true;
-        at += 2;
-        break;
-      }
-      uint32_t run = 0;
-      uint32_t magnitude = 1;
-      uint32_t length = 2;  // 11: run 0, level 1
-      if ((bits >> (left - 1)) == 0) {
-        const VlcDctRow* row = BlockFindCode(bits, left, length);
-        if (row == nullptr) break;
-        run = static_cast<uint32_t>(row->run);
-        magnitude = static_cast<uint32_t>(row->level);
-      }
-      if (length + 1 > left) break;
-      const bool negative = ((bits >> (left - length - 1)) & 1) != 0;
-      at += length + 1;
-      entry.ends[entry.count] = static_cast<uint8_t>(at);
-      entry.advance[entry.count] = static_cast<uint8_t>(run + 1);
-      entry.level[entry.count] = static_cast<int8_t>(negative ? -static_cast<int32_t>(magnitude) : magnitude);
-      ++entry.count;
-    }
-    entry.total = static_cast<uint8_t>(at);
-  }
-  return cases;
+BlockShortCode BlockShortCodeOf(uint32_t length, uint32_t advance, uint32_t magnitude, bool negative) {
+  return length | advance << 8 | 2 * magnitude << 16 | (negative ? 0xFFu : 0u) << 24;
 }
 
-alignas(64) const std::array<BlockCase, 512> kBlockCases = BlockBuildCases();
+std::array<BlockShortCode, 512> BlockBuildShortCodes() {
+  std::array<BlockShortCode, 512> codes{};
+  for (uint32_t value = 16; value < 512; ++value) {
+    if ((value >> 7) == 2) {  // 10: end of block
+      codes[value] = BlockShortCodeOf(2, kBlockEndAdvance, 0, false);
+      continue;
+    }
+    uint32_t run = 0;
+    uint32_t magnitude = 1;
+    uint32_t length = 2;  // 11: run 0, level 1
+    if ((value >> 8) == 0) {
+      const VlcDctRow* row = BlockFindCode(value, 9, length);
+      if (row == nullptr) continue;
+      run = static_cast<uint32_t>(row->run);
+      magnitude = static_cast<uint32_t>(row->level);
+    }
+    if (length + 1 > 9) continue;
+    codes[value] = BlockShortCodeOf(length + 1, run + 1, magnitude, ((value >> (8 - length)) & 1) != 0);
+  }
+  return codes;
+}
+
+alignas(64) const std::array<BlockShortCode, 512> kBlockShortCodes = BlockBuildShortCodes();
 
 // The AC loop from scan index `index` up to the end of block, then the end step: the result and the bit state
 // written back. Each coefficient is stored dequantised at its place; the block's other places keep their words.
@@ -281,35 +274,29 @@ alignas(64) const std::array<BlockCase, 512> kBlockCases = BlockBuildCases();
 template <bool intra>
 int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const BlockTables& tables,
                     const BlockSink<intra> sink, MediaVdecBitReader bits, uint32_t index) {
-  auto last_place = static_cast<int32_t>(record.last_place);
+  // The scan index of the last coefficient the loop stores, whose place is looked up once at the end.
+  int32_t last_index = -1;
   for (;;) {
     const uint32_t window = bits.Window();
-    const BlockCase& entry = kBlockCases[window >> 23];
-    if (entry.total == 0) [[unlikely]] {
+    const BlockShortCode entry = kBlockShortCodes[window >> 23];
+    if (entry == 0) [[unlikely]] {
       const BlockCode code = tables.ZeroCode(window);
       bits.Consume(code.length);
       BlockKeepFields(record, code);
       index += code.run + 1;
       if (index > 63) break;
-      last_place = static_cast<int32_t>(sink.Store(index, code.level));
+      sink.Store(index, code.level);
+      last_index = static_cast<int32_t>(index);
       continue;
     }
-    // The case's codes, up to the one that would pass the block's end.
-    const uint32_t count = entry.count;
-    uint32_t stored = 0;
-    for (; stored < count; ++stored) {
-      index += entry.advance[stored];
-      if (index > 63) [[unlikely]]
-        break;
-      last_place = static_cast<int32_t>(sink.Store(index, entry.level[stored]));
-    }
-    if (stored < count) [[unlikely]] {
-      bits.Consume(entry.ends[stored]);
-      break;
-    }
-    bits.Consume(entry.total);
-    if (entry.end_of_block) break;
+    bits.Consume(entry & 255);
+    index += (entry >> 8) & 255;
+    if (index > 63) break;
+    sink.StoreTwice(index, (entry >> 16) & 255, static_cast<int32_t>(entry) >> 24);
+    last_index = static_cast<int32_t>(index);
   }
+  auto last_place = last_index >= 0 ? static_cast<int32_t>(sink.Place(static_cast<uint32_t>(last_index)))
+                                    : static_cast<int32_t>(record.last_place);
   if (last_place != static_cast<int32_t>(record.first_place)) last_place = -last_place;
   record.last_place = static_cast<uint32_t>(last_place);
   bits.Store(context);

@@ -5,6 +5,7 @@
 #endif
 
 #include <emmintrin.h>
+#include <xmmintrin.h>
 
 #include <cmath>
 #include <cstddef>
@@ -99,13 +100,32 @@ void MediaVdecIdctSamples(const float* values, int16_t* samples) {
   }
 }
 
-void MediaVdecIdctBlockSse2(const float* coefficients, const float* even, const float* odd, int16_t* samples) {
-  IdctPasses<4>(coefficients, even, odd, samples);
+MediaVdecIdctTables MediaVdecIdctSpread(const float* even, const float* odd) {
+  MediaVdecIdctTables tables;
+  std::memcpy(tables.even, even, sizeof(tables.even));
+  std::memcpy(tables.odd, odd, sizeof(tables.odd));
+  // Entries 4k + j for k = 0 to 3 are column j of the table read as four rows of four: a transposition.
+  const auto spread = [](const float* table, float(*by_j)[8]) {
+    __m128 rows[4];
+    for (int k = 0; k < 4; ++k) rows[k] = _mm_loadu_ps(table + 4 * k);
+    _MM_TRANSPOSE4_PS(rows[0], rows[1], rows[2], rows[3]);
+    for (int j = 0; j < 4; ++j) {
+      _mm_storeu_ps(by_j[j], rows[j]);
+      _mm_storeu_ps(by_j[j] + 4, rows[j]);
+    }
+  };
+  spread(even, tables.even_by_j);
+  spread(odd, tables.odd_by_j);
+  return tables;
 }
 
-void MediaVdecIdctBlock(const float* coefficients, const float* even, const float* odd, int16_t* samples) {
-  if (kMediaVdecHostHasAvx2) return MediaVdecIdctBlockAvx2(coefficients, even, odd, samples);
-  MediaVdecIdctBlockSse2(coefficients, even, odd, samples);
+void MediaVdecIdctBlockSse2(const float* coefficients, const MediaVdecIdctTables& tables, int16_t* samples) {
+  IdctPasses<4>(coefficients, tables, samples);
+}
+
+void MediaVdecIdctBlock(const float* coefficients, const MediaVdecIdctTables& tables, int16_t* samples) {
+  if (kMediaVdecHostHasAvx2) return MediaVdecIdctBlockAvx2(coefficients, tables, samples);
+  MediaVdecIdctBlockSse2(coefficients, tables, samples);
 }
 
 void MediaVdecIdctDcOnly(uint32_t block, uint32_t output) {
@@ -123,10 +143,11 @@ void MediaVdecIdctBatch(uint32_t record_address) {
   const auto& record = *rex::GuestPtr<MediaVdecRecRecord>(record_address);
   float even[16];
   float odd[16];
-  for (uint32_t index = 0; index < 16; ++index) {
-    even[index] = rex::Load<float>(record.table_a + 4 * index);
-    odd[index] = rex::Load<float>(record.table_b + 4 * index);
+  for (uint32_t index = 0; index < 16; index += 4) {
+    rex::LoadBigEndianFloat4(rex::GuestPtr<uint8_t>(record.table_a + 4 * index), even + index);
+    rex::LoadBigEndianFloat4(rex::GuestPtr<uint8_t>(record.table_b + 4 * index), odd + index);
   }
+  const MediaVdecIdctTables tables = MediaVdecIdctSpread(even, odd);
   uint32_t mask = record.block_mask;
   for (uint32_t block = 0; block < kTransformBlockCount; ++block, mask <<= 1) {
     if ((mask & 0x80000000u) == 0) continue;
@@ -134,7 +155,7 @@ void MediaVdecIdctBatch(uint32_t record_address) {
     float values[64];
     for (uint32_t index = 0; index < 64; index += 4) rex::LoadBigEndianFloat4(coefficients + 4 * index, values + index);
     int16_t samples[64];
-    MediaVdecIdctBlock(values, even, odd, samples);
+    MediaVdecIdctBlock(values, tables, samples);
     auto* output = rex::GuestPtr<uint8_t>(rex::Load<uint32_t>(record.full_outputs + 4 * block));
     for (uint32_t index = 0; index < 64; index += 8) {
       const __m128i lanes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + index));

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "media/vdec/idct_kernels.h"
+
 // The intra macroblock's six blocks with their DC predictors and size tables; 0.
 int32_t MediaVdecDecodeIntraBlocks(uint32_t context);
 // The coded blocks of a non-intra macroblock, named by its pattern word; 0.
@@ -22,4 +24,4 @@ void MediaVdecIdctDcOnly(uint32_t block, uint32_t output);
 // even, saturated to 32 bits and kept in their low 16 bits.
 void MediaVdecIdctBatch(uint32_t record);
 // The batch transform of one block of 64 floats in natural order.
-void MediaVdecIdctBlock(const float* coefficients, const float* even, const float* odd, int16_t* samples);
+void MediaVdecIdctBlock(const float* coefficients, const MediaVdecIdctTables& tables, int16_t* samples);

@@ -9,10 +9,20 @@
 // True when the host runs the AVX2 build (asked once at start-up).
 extern const bool kMediaVdecHostHasAvx2;
 
-// `even` and `odd` are the two 16-entry tables of the transform: entry 4k + j
-// weighs input 2j (even) or 2j + 1 (odd) for outputs k and 7 - k.
-void MediaVdecIdctBlockSse2(const float* coefficients, const float* even, const float* odd, int16_t* samples);
-void MediaVdecIdctBlockAvx2(const float* coefficients, const float* even, const float* odd, int16_t* samples);
+// The two 16-entry tables of the transform as the passes read them: entry
+// 4k + j of `even` and `odd` weighs input 2j or 2j + 1 for outputs k and
+// 7 - k; `even_by_j[j]` and `odd_by_j[j]` hold entries 4k + j for k = 0 to 3,
+// twice over (the row pass's lanes for two rows).
+struct MediaVdecIdctTables {
+  float even[16];
+  float odd[16];
+  float even_by_j[4][8];
+  float odd_by_j[4][8];
+};
+MediaVdecIdctTables MediaVdecIdctSpread(const float* even, const float* odd);
+
+void MediaVdecIdctBlockSse2(const float* coefficients, const MediaVdecIdctTables& tables, int16_t* samples);
+void MediaVdecIdctBlockAvx2(const float* coefficients, const MediaVdecIdctTables& tables, int16_t* samples);
 
 // The 64 samples of a block's results: rounded half to even, truncated with
 // saturation to 32 bits (not a number giving 0) and kept in their low 16 bits.

@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 
 #include <cstring>
+#include <type_traits>
 
 #include "media/vdec/video_decoder.h"
 #include "rex/cpu/registration.h"
@@ -95,47 +96,58 @@ PixelTarget PixelTargetOf(uint32_t target, uint32_t block) {
   return {rex::Load<uint32_t>(target + 4 + 8 * block), rex::Load<int32_t>(target + 8 + 8 * block)};
 }
 
-// Writes the six blocks two rows at a time: `make_rows(block, y)` gives rows y and y + 1 of block k as the low and
-// high halves of a vector.
+// Writes the six blocks two rows at a time: `make_rows(block, y, coded)` gives rows y and y + 1 of block k as the
+// low and high halves of a vector, `coded` (std::true_type or std::false_type) telling whether bit 31 - k of
+// `coded_blocks` is set. The choice is made once a block, so that each of its row loops is straight code.
 template <typename MakeRows>
-void PixelWriteBlocks(uint32_t target, MakeRows make_rows) {
+[[gnu::always_inline]] inline void PixelWriteBlocks(uint32_t target, uint32_t coded_blocks, MakeRows make_rows) {
   for (uint32_t block = 0; block < 6; ++block) {
     const PixelTarget to = PixelTargetOf(target, block);
-    const auto row_at = [&](uint32_t y) {
-      return rex::GuestPtr<uint8_t>(to.address + static_cast<uint32_t>(static_cast<int32_t>(y) * to.pitch));
+    const auto write = [&](auto coded) {
+      for (uint32_t y = 0; y < 8; y += 2) {
+        const __m128i rows = make_rows(block, y, coded);
+        const auto row_at = [&](uint32_t row) {
+          return rex::GuestPtr<uint8_t>(to.address + static_cast<uint32_t>(static_cast<int32_t>(row) * to.pitch));
+        };
+        PixelStore8(row_at(y), rows);
+        PixelStore8(row_at(y + 1), _mm_unpackhi_epi64(rows, rows));
+      }
     };
-    for (uint32_t y = 0; y < 8; y += 2) {
-      const __m128i rows = make_rows(block, y);
-      PixelStore8(row_at(y), rows);
-      PixelStore8(row_at(y + 1), _mm_unpackhi_epi64(rows, rows));
+    if (((coded_blocks << block) & 0x80000000u) != 0) {
+      write(std::true_type{});
+    } else {
+      write(std::false_type{});
     }
   }
 }
 
 // The 8 big-endian int16 coefficients of row y of block k, as host lanes.
-__m128i PixelCoefficientRow(uint32_t coefficients, uint32_t block, uint32_t y) {
+[[gnu::always_inline]] inline __m128i PixelCoefficientRow(uint32_t coefficients, uint32_t block, uint32_t y) {
   const __m128i lanes = _mm_loadu_si128(rex::GuestPtr<__m128i>(coefficients + 128 * block + 16 * y));
   return _mm_or_si128(_mm_slli_epi16(lanes, 8), _mm_srli_epi16(lanes, 8));
 }
 
 // clamp(prediction + coefficient, 0, 255) over rows y and y + 1 of a block, or the prediction alone for a block not
 // coded. The saturating 16-bit sums keep the sign and the side of 255 of the exact ones.
-__m128i PixelAddRows(__m128i prediction, uint32_t coefficients, uint32_t block, uint32_t y, bool coded) {
-  if (!coded) return prediction;
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i first =
-      _mm_adds_epi16(_mm_unpacklo_epi8(prediction, zero), PixelCoefficientRow(coefficients, block, y));
-  const __m128i second =
-      _mm_adds_epi16(_mm_unpackhi_epi8(prediction, zero), PixelCoefficientRow(coefficients, block, y + 1));
-  return _mm_packus_epi16(first, second);
+template <bool coded>
+[[gnu::always_inline]] inline __m128i PixelAddRows(__m128i prediction, uint32_t coefficients, uint32_t block,
+                                                   uint32_t y, std::bool_constant<coded>) {
+  if constexpr (!coded) {
+    return prediction;
+  } else {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i first =
+        _mm_adds_epi16(_mm_unpacklo_epi8(prediction, zero), PixelCoefficientRow(coefficients, block, y));
+    const __m128i second =
+        _mm_adds_epi16(_mm_unpackhi_epi8(prediction, zero), PixelCoefficientRow(coefficients, block, y + 1));
+    return _mm_packus_epi16(first, second);
+  }
 }
 
 // Rows y and y + 1 of block k of a packed prediction.
 __m128i PixelPredictionRows(const uint8_t* prediction, uint32_t block, uint32_t y) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(prediction + 64 * block + 8 * y));
 }
-
-bool PixelCoded(uint32_t coded, uint32_t block) { return ((coded << block) & 0x80000000u) != 0; }
 
 // Copies `size` rows of `size` samples, both pictures stepped by `pitch`; each row moves as one word or vector.
 template <uint32_t size>
@@ -158,7 +170,8 @@ void MediaVdecInterp16HalfY(uint32_t record) { PixelInterpolate<16, false, true>
 void MediaVdecInterp16HalfXY(uint32_t record) { PixelInterpolate<16, true, true>(record); }
 
 void MediaVdecStoreBlocks(uint32_t coefficients, uint32_t target, uint32_t, uint32_t) {
-  PixelWriteBlocks(target, [&](uint32_t block, uint32_t y) {
+  // Every block is written from its coefficients: all count as coded.
+  PixelWriteBlocks(target, ~0u, [&](uint32_t block, uint32_t y, auto) {
     return _mm_packus_epi16(PixelCoefficientRow(coefficients, block, y),
                             PixelCoefficientRow(coefficients, block, y + 1));
   });
@@ -168,8 +181,8 @@ void MediaVdecCombineBlocks(uint32_t sources_address, uint32_t target, uint32_t 
   const auto& sources = *rex::GuestPtr<MediaVdecBlockSources>(sources_address);
   const uint8_t* prediction = rex::GuestPtr<uint8_t>(sources.prediction_a);
   const uint32_t coefficients = sources.coefficients;
-  PixelWriteBlocks(target, [&](uint32_t block, uint32_t y) {
-    return PixelAddRows(PixelPredictionRows(prediction, block, y), coefficients, block, y, PixelCoded(coded, block));
+  PixelWriteBlocks(target, coded, [&](uint32_t block, uint32_t y, auto is_coded) {
+    return PixelAddRows(PixelPredictionRows(prediction, block, y), coefficients, block, y, is_coded);
   });
 }
 
@@ -178,10 +191,10 @@ void MediaVdecCombineAverage(uint32_t sources_address, uint32_t target, uint32_t
   const uint8_t* forward = rex::GuestPtr<uint8_t>(sources.prediction_a);
   const uint8_t* backward = rex::GuestPtr<uint8_t>(sources.prediction_b);
   const uint32_t coefficients = sources.coefficients;
-  PixelWriteBlocks(target, [&](uint32_t block, uint32_t y) {
+  PixelWriteBlocks(target, coded, [&](uint32_t block, uint32_t y, auto is_coded) {
     const __m128i average =
         _mm_avg_epu8(PixelPredictionRows(forward, block, y), PixelPredictionRows(backward, block, y));
-    return PixelAddRows(average, coefficients, block, y, PixelCoded(coded, block));
+    return PixelAddRows(average, coefficients, block, y, is_coded);
   });
 }
 

@@ -76,12 +76,19 @@ TEST_F(VdecBlockTest, BitReaderStartsAnywhereAndReadsZerosPastItsChunk) {
   for (const char bit : bits) {
     if (bit == '0' || bit == '1') flat += bit;
   }
+  // The chunk holds bytes `first` to `chunk` of the input; the bytes around it are 0xFF. A reader may start
+  // before the chunk.
   struct Case {
-    uint32_t byte, bit, chunk;
+    uint32_t byte, bit, chunk, first;
   };
-  const Case cases[] = {{0, 0, 8}, {1, 3, 8}, {2, 7, 8}, {3, 0, 8}, {5, 2, 8}, {1, 0, 3}, {2, 5, 5}};
+  const Case cases[] = {{0, 0, 8, 0}, {1, 3, 8, 0}, {2, 7, 8, 0}, {3, 0, 8, 0}, {5, 2, 8, 0},
+                        {1, 0, 3, 0}, {2, 5, 5, 0}, {1, 3, 8, 1}, {2, 0, 8, 2}, {3, 6, 7, 3},
+                        {5, 1, 8, 5}, {0, 5, 8, 2}, {1, 0, 6, 3}};
   for (const Case& test : cases) {
     Feed(bits, test.chunk, 0xFF);
+    std::memset(rex::GuestPtr<uint8_t>(input_.address()), 0xFF, test.first);
+    Context().header_chunk.data = input_.address() + test.first;
+    Context().header_chunk.length = static_cast<int32_t>(test.chunk - test.first);
     MediaVdecBitReader reader(Context(), input_.address() + test.byte, test.bit);
     uint32_t position = 8 * test.byte + test.bit;
     // Reads of every width in turn cross word boundaries at all positions.
@@ -89,11 +96,14 @@ TEST_F(VdecBlockTest, BitReaderStartsAnywhereAndReadsZerosPastItsChunk) {
       uint32_t expected = 0;
       for (uint32_t bit = 0; bit < width; ++bit) {
         const uint32_t at = position + bit;
-        expected = (expected << 1) | (at < 8 * test.chunk && flat[at] == '1' ? 1u : 0u);
+        expected = (expected << 1) | (at >= 8 * test.first && at < 8 * test.chunk && flat[at] == '1' ? 1u : 0u);
       }
       EXPECT_EQ(reader.Peek(width), expected) << test.byte << "." << test.bit << " width " << width;
       reader.Consume(width);
       position += width;
+      // Handed over through the context's bit state, as between the stages, it reads on where it was.
+      reader.Store(Context());
+      reader = MediaVdecBitReader(Context());
     }
     EXPECT_EQ(reader.ByteAddress(), input_.address() + position / 8);
     EXPECT_EQ(reader.BitOffset(), position % 8);

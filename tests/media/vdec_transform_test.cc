@@ -90,6 +90,7 @@ class TransformRandom {
 TEST(VdecTransform, MeetsTheIeee1180AccuracyProcedure) {
   const std::array<float, 16> even = MediaVdecTransformTable(false);
   const std::array<float, 16> odd = MediaVdecTransformTable(true);
+  const MediaVdecIdctTables tables = MediaVdecIdctSpread(even.data(), odd.data());
   struct Range {
     int32_t low, high, sign;
   };
@@ -114,7 +115,7 @@ TEST(VdecTransform, MeetsTheIeee1180AccuracyProcedure) {
       double reference[64];
       TransformReference(rounded, reference);
       int16_t samples[64];
-      MediaVdecIdctBlock(quantised, even.data(), odd.data(), samples);
+      MediaVdecIdctBlock(quantised, tables, samples);
       for (int index = 0; index < 64; ++index) {
         const double expected = std::clamp(std::round(reference[index]), -256.0, 255.0);
         const double error = std::clamp<double>(samples[index], -256, 255) - expected;
@@ -138,17 +139,18 @@ TEST(VdecTransform, MeetsTheIeee1180AccuracyProcedure) {
   // All zeros in, all zeros out.
   const float zeros[64] = {};
   int16_t samples[64];
-  MediaVdecIdctBlock(zeros, even.data(), odd.data(), samples);
+  MediaVdecIdctBlock(zeros, tables, samples);
   for (const int16_t sample : samples) EXPECT_EQ(sample, 0);
 }
 
 TEST(VdecTransform, ResultsOutOfRangeKeepTheirLow16Bits) {
   const std::array<float, 16> even = MediaVdecTransformTable(false);
   const std::array<float, 16> odd = MediaVdecTransformTable(true);
+  const MediaVdecIdctTables tables = MediaVdecIdctSpread(even.data(), odd.data());
   float coefficients[64] = {};
   coefficients[0] = 8.0f * 40000.0f;  // every sample 40000
   int16_t samples[64];
-  MediaVdecIdctBlock(coefficients, even.data(), odd.data(), samples);
+  MediaVdecIdctBlock(coefficients, tables, samples);
   for (const int16_t sample : samples) EXPECT_EQ(sample, static_cast<int16_t>(40000 - 65536));
 }
 
@@ -156,6 +158,7 @@ TEST(VdecTransform, TheAvx2BuildGivesTheBaselineSamples) {
   if (!kMediaVdecHostHasAvx2) GTEST_SKIP() << "the host has no AVX2";
   const std::array<float, 16> even = MediaVdecTransformTable(false);
   const std::array<float, 16> odd = MediaVdecTransformTable(true);
+  const MediaVdecIdctTables tables = MediaVdecIdctSpread(even.data(), odd.data());
   TransformRandom random;
   const float specials[] = {
       -0.0f, 1e10f, -3e9f, 4194304.5f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
@@ -171,8 +174,8 @@ TEST(VdecTransform, TheAvx2BuildGivesTheBaselineSamples) {
     if (block % 10 == 0) coefficients[random.Next(0, 63)] = specials[random.Next(0, 5)];
     int16_t baseline[64];
     int16_t wide[64];
-    MediaVdecIdctBlockSse2(coefficients, even.data(), odd.data(), baseline);
-    MediaVdecIdctBlockAvx2(coefficients, even.data(), odd.data(), wide);
+    MediaVdecIdctBlockSse2(coefficients, tables, baseline);
+    MediaVdecIdctBlockAvx2(coefficients, tables, wide);
     ASSERT_EQ(std::memcmp(baseline, wide, sizeof(wide)), 0) << "block " << block;
   }
 }

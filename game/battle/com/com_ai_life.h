@@ -1,28 +1,25 @@
 // The computer opponent's life in a battle: its data requested with the
-// battle's files, its records filled at every start of a round sequence, its
-// data released at the teardown, and its records cleared at a hard scene
-// switch. The opponent's data files and records come with the opponent.
+// battle's files, installed (checked, relocated once, the base level picked)
+// by the fighters' install step, its records reset at every start of a round
+// sequence, its data released at the teardown, and its file words forgotten
+// at a hard scene switch.
 #pragma once
 
 #include <cstdint>
 
 // Requests the opponent data of each slot's character.
 void ComAiInit(int32_t character0, int32_t character1);
-// Fills the opponent records from the loaded data and the battle's COM level.
+// Takes over both slots' loaded data files; a slot whose file is refused is
+// left without data (logged) and its fighter, as a computer, waits.
+void ComAiInstallStep();
+// Installs the data file at `data` (`size` bytes) for `slot`: checks every
+// count, offset and entry against the file, relocates it unless it already is,
+// and picks the base level. False (logged) when the file is refused; the
+// record then holds no data.
+bool ComAiInstallData(int32_t slot, uint32_t data, uint32_t size);
+// Resets the records' dynamic fields from the loaded data and the battle's COM level.
 void ComAiStart();
-// Releases the opponent data requests.
+// Releases the opponent data requests and files.
 void ComAiTerm();
-// Clears the first two words of both opponent records.
+// Clears the file words of both opponent records without closing or releasing them.
 void ComAiReset();
-// The per-frame bookkeeping of the opponent record of the fighter's player.
-void ComAiUpdate(uint32_t fighter);
-// The control state the computer opponent chooses for the fighter this frame:
-// 0 while the fighter's round state (read signed) is 0 or below.
-int32_t ComAiThink(uint32_t fighter);
-// The computer's answer to a point that reached its fighter: 1 bats it away, 2
-// sends it back, anything else takes it; 0 until the computer opponent comes.
-int32_t ComAiPickAnswer(uint32_t fighter);
-// The computer's press in the fighter's press contest this frame: 0 or 1; 0
-// unless the fighter's control level is 2 or above, and 0 until the computer
-// opponent's record gives its chance.
-int32_t ComPressChance(uint32_t fighter);

@@ -11,10 +11,6 @@ CommandState& CommandStateAt(uint32_t command) { return *rex::GuestPtr<CommandSt
 
 }  // namespace
 
-// The command selection of a fighter without a pad comes with the computer
-// opponent's command choice; until then such a frame records nothing.
-void CommandUpdateNoPad(uint32_t /*command*/) {}
-
 void CommandStateReset(uint32_t command) {
   CommandState& c = CommandStateAt(command);
   c.current_node = CommandTableRoot(c.command_table);
@@ -38,7 +34,6 @@ void CommandStateResetAll(uint32_t command) {
   CommandStateSetLimits(command);
 }
 
-REX_FUNC(CommandUpdateNoPad);
 REX_FUNC(CommandStateReset);
 REX_FUNC(CommandStateSetLimits);
 REX_FUNC(CommandStateResetAll);

@@ -1,6 +1,5 @@
 // A fighter's command state as the fighter core resets and reads it: its
-// reset between frames and rounds, the limits of its three pattern timers,
-// and the per-frame command update without a pad.
+// reset between frames and rounds and the limits of its three pattern timers.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +7,6 @@
 // The value of the three pattern timers after a reset of the limits.
 inline constexpr float kCommandPatternLimit = 1000.0f;
 
-// The command update of a fighter without a pad; comes with the command input.
-void CommandUpdateNoPad(uint32_t command);
 // Back to the root of the command table (0 without one or with a refused
 // tree), nothing pending, the queue emptied with its write index at 1 (entry 0
 // an end-of-chain marker), recognition resumed.

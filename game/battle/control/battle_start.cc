@@ -10,6 +10,7 @@
 #include "game/battle/camera/camera_files.h"
 #include "game/battle/camera/camera_life.h"
 #include "game/battle/com/com_ai_life.h"
+#include "game/battle/com/com_ai_records.h"
 #include "game/battle/control/battle_data_prepare.h"
 #include "game/battle/control/battle_files.h"
 #include "game/battle/control/battle_frame_tasks.h"
@@ -85,6 +86,7 @@ void BattleSetUpFiles(BattleWork& work, Visit visit) {
   FxEffectFileWords([&](rex::be<uint32_t>& word) { visit(word, -1); });
   CameraFileWordsEach([&](rex::be<uint32_t>& word) { visit(word, -1); });
   AuraFileWordsEach([&](rex::be<uint32_t>& word) { visit(word, -1); });
+  ComAiFileWords([&](rex::be<uint32_t>& word) { visit(word, -1); });
 }
 
 // True once no request of the set-up is still loading; failed requests are

@@ -93,13 +93,6 @@ inline constexpr float kTrailParticleLifeRate = -0.05f;
 // The model sub-effect F's pulse scale (chosen, must match data).
 inline constexpr float kModelPulseScale = 1.2f;
 
-// The launch effects' sparks and models at reference point 1 (chosen, must
-// match data): lifetime, start speed, size and life rate.
-inline constexpr float kSparkRingLifetime = 30.0f;
-inline constexpr float kSparkRingSpeed = 2.0f;
-inline constexpr float kSparkRingSize = 8.0f;
-inline constexpr float kSparkRingLifeRate = -0.05f;
-
 // The wave entries (chosen, must match data): the wave's speed, its hit
 // effect scale, its start hit radius and growth, the ring's alpha rate, its two
 // scroll speeds, its start scale and growth, and the phase-3 burst's lifetime,

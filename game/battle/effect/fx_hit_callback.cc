@@ -3,6 +3,8 @@
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_sequence.h"
+#include "game/battle/effect_types/one_shot_bursts.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 
 namespace {
@@ -21,10 +23,34 @@ constexpr int16_t kHitPierces = 4;   // flies on through the fighter it struck
 constexpr int16_t kHitForwardA = 5;  // bursts along its own flight at a clash
 constexpr int16_t kHitForwardB = 6;  // also at the floor
 
-// The hit burst at `point` along `direction`: kind 4 FxBurstFighterA (scale
-// 1.0), kind 3 FxBurstFighterB and any other kind FxTimelineBig come with the
-// battle effect types; until then a hit shows no burst.
-void HitBurst(const FxSequenceSlot& /*slot*/, const Vec4& /*point*/, const Vec4& /*direction*/) {}
+// The hit bursts by the slot's burst kind; any other kind is the large burst in that colour set.
+struct HitBurstKind {
+  uint32_t kind;
+  void (*play)(uint32_t point, uint32_t direction, const FxSequenceSlot& s);
+};
+constexpr HitBurstKind kHitBursts[] = {
+    {4,
+     [](uint32_t point, uint32_t direction, const FxSequenceSlot& s) {
+       FxTimelineBigB(point, direction, FxFighterOf(s.owner), qvr1::fx::FxImageFloat(qvr1::fx::kImageOne));
+     }},
+    {3, [](uint32_t point, uint32_t direction,
+           const FxSequenceSlot& s) { FxTimelineBigC(point, direction, FxFighterOf(s.owner), s.hit_scale); }},
+};
+
+// The hit burst at `point` along `direction`.
+void HitBurst(const FxSequenceSlot& s, const Vec4& point, const Vec4& direction) {
+  rex::GuestLocal<Vec4> at;
+  rex::GuestLocal<Vec4> axis;
+  *at = point;
+  *axis = direction;
+  for (const HitBurstKind& k : kHitBursts) {
+    if (s.hit_kind == k.kind) {
+      k.play(at.address(), axis.address(), s);
+      return;
+    }
+  }
+  FxTimelineBig(at.address(), axis.address(), static_cast<int32_t>(uint32_t{s.hit_kind}), s.hit_scale);
+}
 
 // The slot's velocity, reversed unless `keep`.
 Vec4 HitDirection(const FxSequenceSlot& s, bool keep) {

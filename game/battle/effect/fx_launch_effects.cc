@@ -58,7 +58,6 @@ constexpr int16_t kLaunchBlend = 1;
 constexpr int32_t kLaunchSparks = 8;
 constexpr int32_t kBonusStreaks = 16;
 constexpr int32_t kBonusSpinStreaks = 8;
-constexpr int32_t kSparkPoint = 1;
 
 // A colour of a set: four floats of the image by address.
 using ImageColour = std::array<uint32_t, 4>;
@@ -185,35 +184,14 @@ FxSpawnOwnerScope::FxSpawnOwnerScope(Player player) {
 
 FxSpawnOwnerScope::~FxSpawnOwnerScope() { gFxSpawnContext->spawn_owner = 0u; }
 
-void FxTimelineHelperA(uint32_t fighter, int32_t /*code*/, int32_t /*phase*/) {
-  const FxSpawnOwnerScope owner(fighter);
-  rex::GuestLocal<FxSpawnAParams> p;
-  LaunchClear(*p);
-  p->lifetime = fx::kSparkRingLifetime;
-  p->speed = fx::kSparkRingSpeed;
-  p->size = fx::kSparkRingSize;
-  p->colour_a = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
-  p->life = 1.0f;
-  p->life_rate = fx::kSparkRingLifeRate;
-  p->blend = kLaunchBlend;
-  p->data_block = FxGetResource(kSparkData, kFxCommonRow);
-  p->data_param = kSparkParam;
-  FighterGetRefPoint(rex::GuestAddressOf(&p->origin), fighter, kSparkPoint);
-  FxSpawnA(kLaunchSparks, p.address(), 0u, BonusSpread());
-}
+FxSpawnWindowKeep::FxSpawnWindowKeep()
+    : owner_(gFxSpawnContext->spawn_owner), id_(gFxSpawnContext->spawn_id), kind_(gFxSpawnContext->spawn_kind) {}
 
-void FxTimelineHelperB(uint32_t fighter, int32_t /*code*/, int32_t /*phase*/) {
-  const FxSpawnOwnerScope owner(fighter);
-  rex::GuestLocal<FxModelParams> p;
-  LaunchClear(*p);
-  p->lifetime = fx::kSparkRingLifetime;
-  p->scale = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
-  p->colour_a = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
-  p->life = 1.0f;
-  p->life_rate = fx::kSparkRingLifeRate;
-  p->blend = kLaunchBlend;
-  FighterGetRefPoint(rex::GuestAddressOf(&p->position), fighter, kSparkPoint);
-  FxSpawnD(kLaunchSparks, p.address(), 0);
+FxSpawnWindowKeep::~FxSpawnWindowKeep() {
+  FxSpawnContext& context = *gFxSpawnContext;
+  context.spawn_owner = owner_;
+  context.spawn_id = id_;
+  context.spawn_kind = kind_;
 }
 
 void FxTimelineHelperC(uint32_t fighter, int32_t point, uint32_t colour, float scale) {
@@ -287,8 +265,6 @@ void FxTimelineHelperG(uint32_t fighter, int32_t point, int32_t colour_set) {
   }
 }
 
-REX_FUNC(FxTimelineHelperA);
-REX_FUNC(FxTimelineHelperB);
 REX_FUNC_AT(FxTimelineHelperC, 0x82103350);
 REX_FUNC_AT(FxTimelineHelperD, 0x82103470);
 REX_FUNC_AT(FxTimelineHelperE, 0x821035A0);

@@ -1,6 +1,5 @@
 // The one-shot effects the sequence entries launch around a fighter, each
-// owned by the fighter's player (kind 2) while it spawns: sparks and models at
-// reference point 1, the launch flash and sparks and the charge glow turned
+// owned by the fighter's player (kind 2) while it spawns: the launch flash and sparks and the charge glow turned
 // along the player's aim, and the two level bonuses in a colour set.
 #pragma once
 
@@ -23,9 +22,18 @@ class FxSpawnOwnerScope {
   FxSpawnOwnerScope& operator=(const FxSpawnOwnerScope&) = delete;
 };
 
-// Eight sparks, or eight models in random directions, at reference point 1; the codes are not read.
-void FxTimelineHelperA(uint32_t fighter, int32_t code, int32_t phase);
-void FxTimelineHelperB(uint32_t fighter, int32_t code, int32_t phase);
+// Keeps the caller's spawn window (owner, id and kind) and puts it back when it ends.
+class FxSpawnWindowKeep {
+ public:
+  FxSpawnWindowKeep();
+  ~FxSpawnWindowKeep();
+  FxSpawnWindowKeep(const FxSpawnWindowKeep&) = delete;
+  FxSpawnWindowKeep& operator=(const FxSpawnWindowKeep&) = delete;
+
+ private:
+  uint32_t owner_, id_, kind_;
+};
+
 // Launch flash (a model facing away from the aim), launch sparks (eight, along
 // the reversed aim; the fourth word is not read) and charge glow (a scrolling
 // model along the aim) at reference point `point` in the colour at `colour`.

@@ -172,7 +172,7 @@ uint32_t FxSequenceStart(uint32_t fighter, uint32_t position, uint32_t velocity,
   return FxNodePayload(node);
 }
 
-uint32_t FxSequenceStartSpin(uint32_t fighter, uint32_t position, uint32_t velocity, int32_t mode) {
+uint32_t FxSequenceStartSpin(uint32_t fighter, uint32_t position, int32_t mode, uint32_t velocity) {
   rex::GuestLocal<Vec4> start;
   VecAddTo(start.address(), position, velocity);
   start->w = rex::GuestPtr<Vec4>(position)->w;
@@ -283,10 +283,10 @@ void FxSequenceTrailNodeTask(uint32_t node) {
   context.spawn_owner = 0u;
 }
 
-REX_FUNC(FxSequenceStart);
-REX_FUNC(FxSequenceStartSpin);
+REX_FUNC_AT(FxSequenceStart, 0x820FBEC0);
+REX_FUNC_AT(FxSequenceStartSpin, 0x820FC098);
 REX_FUNC(FxSequenceStartWave);
-REX_FUNC(FxSequenceStartTrail);
-REX_FUNC(FxSequenceSpinNodeTask);
+REX_FUNC_AT(FxSequenceStartTrail, 0x820FC4A8);
+REX_FUNC_AT(FxSequenceSpinNodeTask, 0x820F8D48);
 REX_FUNC(FxSequenceWaveNodeTask);
-REX_FUNC(FxSequenceTrailNodeTask);
+REX_FUNC_AT(FxSequenceTrailNodeTask, 0x820FC308);

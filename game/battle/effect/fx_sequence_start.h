@@ -48,7 +48,7 @@ REX_CHECK_OFFSET(FxSequenceTrailWork, life_rate, 68);
 uint32_t FxSequenceStart(uint32_t fighter, uint32_t position, uint32_t velocity, int32_t mode, int32_t state,
                          float lifetime);
 // The slot starts at position + velocity.
-uint32_t FxSequenceStartSpin(uint32_t fighter, uint32_t position, uint32_t velocity, int32_t mode);
+uint32_t FxSequenceStartSpin(uint32_t fighter, uint32_t position, int32_t mode, uint32_t velocity);
 uint32_t FxSequenceStartWave(uint32_t fighter, uint32_t position, uint32_t velocity);
 uint32_t FxSequenceStartTrail(uint32_t fighter, uint32_t position, uint32_t velocity, int32_t mode, float lifetime);
 

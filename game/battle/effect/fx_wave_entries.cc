@@ -14,6 +14,7 @@
 #include "game/battle/effect/fx_sequence_start.h"
 #include "game/battle/effect/fx_sprite_burst.h"
 #include "game/battle/effect/fx_sub_effect.h"
+#include "game/battle/effect_types/one_shot_bursts.h"
 #include "game/battle/effect_types/timeline_spawners.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_stack.h"
@@ -96,16 +97,16 @@ void WaveBurst(const WaveEntry& e, uint32_t fighter) {
   FxSpawnA(1, p.address(), 0u, fx::FxImageFloat(fx::kStdSpread));
 }
 
-void WaveEntryRun(const WaveEntry& e, uint32_t fighter, int32_t code, int32_t phase) {
+void WaveEntryRun(const WaveEntry& e, uint32_t fighter, int32_t phase) {
   switch (phase) {
     case kFxEntryLaunchPhase:
       WaveThrow(e, fighter);
       break;
     case kWaveSparksPhase:
-      QVR1_STEP(FxTimelineHelperA, fighter, code, kWaveSparksPhase);
+      QVR1_STEP(FxTimelineHelperA, fighter);
       break;
     case kWaveModelsPhase:
-      QVR1_STEP(FxTimelineHelperB, fighter, code, kWaveModelsPhase);
+      QVR1_STEP(FxTimelineHelperB, fighter);
       break;
     case kWaveBurstPhase:
       WaveBurst(e, fighter);
@@ -152,11 +153,11 @@ void FxWaveEntriesInstall() {
   tables.handlers[kRingCharacterB][kFxTimelineEntryHandlerSlot] = rex::GuestAddressOfFunction<&FxSequenceEntryY>();
 }
 
-void FxSequenceWaveEntryA(uint32_t fighter, int32_t code, int32_t phase) {
-  WaveEntryRun(kWaveEntryA, fighter, code, phase);
+void FxSequenceWaveEntryA(uint32_t fighter, int32_t /*code*/, int32_t phase) {
+  WaveEntryRun(kWaveEntryA, fighter, phase);
 }
-void FxSequenceWaveEntryB(uint32_t fighter, int32_t code, int32_t phase) {
-  WaveEntryRun(kWaveEntryB, fighter, code, phase);
+void FxSequenceWaveEntryB(uint32_t fighter, int32_t /*code*/, int32_t phase) {
+  WaveEntryRun(kWaveEntryB, fighter, phase);
 }
 
 void FxSequenceEntryX(uint32_t fighter, int32_t /*code*/, int32_t phase) {

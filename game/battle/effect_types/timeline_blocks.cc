@@ -32,7 +32,7 @@ constexpr uint32_t kTlModelBlockBytes = 144;
 uint32_t BlockBytes(TimelineSpawner spawner) {
   switch (spawner) {
     case TimelineSpawner::kSprites:
-    case TimelineSpawner::kQuads:
+    case TimelineSpawner::kSpinStreaks:
       return kTlSpriteBlockBytes;
     case TimelineSpawner::kStreaks:
       return kTlStreakBlockBytes;
@@ -84,18 +84,18 @@ void TimelineRowsWrite(std::span<const TimelineRow> rows, uint32_t at, uint32_t 
   for (const TimelineRow& row : rows) RowWrite(row, at + row.offset, fighter, scale);
 }
 
-void TimelineSpawnerCall(const TimelineBurst& burst, uint32_t at) {
+void TimelineSpawnerCall(const TimelineBurst& burst, uint32_t at, uint32_t direction) {
   const int32_t count = burst.count == kTlCountOneToThree ? sdk::crt::rand() % 3 + 1 : burst.count;
-  const float spread = fx::FxImageFloat(fx::kStdSpread);
+  const float spread = fx::FxImageFloat(burst.spread);
   switch (burst.spawner) {
     case TimelineSpawner::kSprites:
-      QVR1_STEP(FxSpawnA, count, at, 0u, spread);
+      QVR1_STEP(FxSpawnA, count, at, direction, spread);
       return;
     case TimelineSpawner::kStreaks:
-      QVR1_STEP(FxSpawnB, count, at, 0u, spread);
+      QVR1_STEP(FxSpawnB, count, at, direction, spread);
       return;
-    case TimelineSpawner::kQuads:
-      QVR1_STEP(FxSpawnC, count, at, 0u, spread);
+    case TimelineSpawner::kSpinStreaks:
+      QVR1_STEP(FxSpawnC, count, at, direction, spread);
       return;
     case TimelineSpawner::kModels:
       QVR1_STEP(FxSpawnD, count, at, 0);
@@ -124,13 +124,15 @@ void TimelineBurstSpawn(const TimelineBurst& burst, uint32_t fighter, float scal
   TimelineSpawnerCall(burst, block.address());
 }
 
-void TimelineBurstSpawnAt(const TimelineBurst& burst, uint32_t fighter, std::span<const Vec4> positions) {
+void TimelineBurstSpawnAt(const TimelineBurst& burst, const TimelinePlace& place, uint32_t fighter, float scale) {
   rex::GuestLocal<std::array<uint8_t, kTlBlockRoom>> block;
   const uint32_t at = block.address();
-  TimelineBlockFill(burst, at, fighter, 1.0f);
-  for (const Vec4& position : positions) {
+  TimelineBlockFill(burst, at, fighter, scale);
+  TimelineRowsWrite(place.colours, at, fighter, scale);
+  const uint32_t direction = burst.along_axis ? place.axis : 0u;
+  for (const Vec4& position : place.positions) {
     *rex::GuestPtr<Vec4>(at) = position;
-    TimelineSpawnerCall(burst, at);
+    TimelineSpawnerCall(burst, at, direction);
   }
 }
 

@@ -96,7 +96,7 @@ void FxTimelineH(uint32_t node) {
   rex::GuestLocal<std::array<Vec4, 2>> tips;
   SegmentTip(rex::GuestAddressOf(&(*tips)[0]), f, 8, 10);
   SegmentTip(rex::GuestAddressOf(&(*tips)[1]), f, 9, 11);
-  for (const TimelineBurst& burst : kBurstsH) TimelineBurstSpawnAt(burst, fighter, *tips);
+  for (const TimelineBurst& burst : kBurstsH) TimelineBurstSpawnAt(burst, {*tips}, fighter);
 }
 void FxTimelineI(uint32_t node) { EachFrameBursts(node, TimelineOwner::kFighter, kBurstsI); }
 void FxTimelineJ(uint32_t node) { EachFrameBursts(node, TimelineOwner::kFighter, kBurstsJ); }

@@ -241,7 +241,7 @@ void FxTimelineC(uint32_t node) {
   rex::GuestLocal<std::array<Vec4, 2>> points;
   FighterGetRefPoint(rex::GuestAddressOf(&(*points)[0]), fighter, kCdePairFirst);
   FighterGetRefPoint(rex::GuestAddressOf(&(*points)[1]), fighter, kCdePairSecond);
-  for (const TimelineBurst& burst : kBurstsC) TimelineBurstSpawnAt(burst, fighter, *points);
+  for (const TimelineBurst& burst : kBurstsC) TimelineBurstSpawnAt(burst, {*points}, fighter);
 }
 
 void FxTimelineD(uint32_t node) {

@@ -78,7 +78,7 @@ constexpr std::array<TimelineBurst, 8> kBurstsG = {{
     {S::kModels, 2, kGopG1},
     {S::kStreaks, 4, kGopG2},
     {S::kStreaks, 2, kGopG3},
-    {S::kQuads, 6, kGopG4},
+    {S::kSpinStreaks, 6, kGopG4},
     {S::kSprites, 1, kGopG5},
     {S::kSprites, 1, kGopG6},
     {S::kSprites, 4, kGopG7},

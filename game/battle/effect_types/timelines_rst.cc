@@ -63,7 +63,7 @@ void SparkPair(uint32_t node, const TimelineBurst& burst) {
   rex::GuestLocal<std::array<Vec4, 2>> points;
   FighterGetRefPoint(rex::GuestAddressOf(&(*points)[0]), fighter, kRstFirstPoint);
   FighterGetRefPoint(rex::GuestAddressOf(&(*points)[1]), fighter, kRstSecondPoint);
-  TimelineBurstSpawnAt(burst, fighter, *points);
+  TimelineBurstSpawnAt(burst, {*points}, fighter);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "game/battle/battle_by_value.h"
 #include "game/battle/battle_camera/battle_fx_request.h"
 #include "game/battle/com/com_ai_life.h"
+#include "game/battle/com/com_ai_questions.h"
 #include "game/battle/command/pad_sampling.h"
 #include "game/battle/command/small_effects.h"
 #include "game/battle/control/battle_work.h"
@@ -60,8 +61,9 @@ void ClashCameraCut(FighterWork& f, const FighterWork& o) {
   QVR1_STEP(FighterPlaySound, 0u, kClashCutSound);
 }
 
-// The burst of spinning spark models at the clash point.
-void ClashSparks(const Vec4& at) {
+}  // namespace
+
+void FighterClashSparks(const Vec4& at, int32_t count) {
   rex::GuestLocal<FxModelParams> p;
   *p = FxModelParams{};
   p->position = at;
@@ -79,8 +81,10 @@ void ClashSparks(const Vec4& at) {
   p->word120 = kClashSparkFrame;
   p->blend = kClashSparkBlend;
   p->flags = kClashSparkFlags;
-  QVR1_STEP(FxSpawnD, kClashSparks, p.address(), int32_t{0});
+  QVR1_STEP(FxSpawnD, count, p.address(), int32_t{0});
 }
+
+namespace {
 
 // Both fighters and the camera re-centred on the clash, both in state 24, with the clash's effects.
 void ClashSetUp(BattleWork& work, uint32_t fighter, FighterWork& f, FighterWork& o) {
@@ -111,7 +115,7 @@ void ClashSetUp(BattleWork& work, uint32_t fighter, FighterWork& f, FighterWork&
     rex::Store<float>(block.address() + 16u + 4u * k, constant == 0u ? 0.0f : ImageFloat(constant));
   }
   QVR1_STEP(FighterStartMatrixDraw, block.address());
-  ClashSparks(at);
+  FighterClashSparks(at, kClashSparks);
   BattleFxStart(0, ByValueHalves(0, 1, 2, 2), ByValueHalves(0, 0, 0, 0), 0);
   QVR1_STEP(FighterPlaySound, 0u, kClashSound);
 }

@@ -4,6 +4,7 @@
 
 #include "game/battle/aura/aura_records.h"
 #include "game/battle/battle_log.h"
+#include "game/battle/com/com_ai_life.h"
 #include "game/battle/command/command_state.h"
 #include "game/battle/control/battle_data_prepare.h"
 #include "game/battle/control/battle_files.h"
@@ -227,6 +228,7 @@ int32_t FighterLoadFinish(uint32_t /*task*/) {
   FighterModelsPrepare(work->fighters[1], work->fighters[0]);
   StubNoOp();
   for (FighterWork& f : work->fighters) FighterPrepare(rex::GuestAddressOf(&f), 0);
+  QVR1_STEP(ComAiInstallStep);
   return 1;
 }
 

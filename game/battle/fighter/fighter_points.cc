@@ -5,7 +5,9 @@
 
 #include "game/battle/battle_log.h"
 #include "game/battle/battle_tasks.h"
+#include "game/battle/com/com_ai_decisions.h"
 #include "game/battle/com/com_ai_life.h"
+#include "game/battle/com/com_ai_questions.h"
 #include "game/battle/command/small_effects.h"
 #include "game/battle/control/battle_work.h"
 #include "game/battle/fighter/battle_slot_list.h"
@@ -315,7 +317,7 @@ int32_t FighterSelectVariant(uint32_t fighter) {
     return float{f.energy} >= ImageFloat(fc::kVariantEnergy) ? kAnswerBatFree : kAnswerTake;
   }
   if (f.command.pad_slot < 0) {
-    const int32_t pick = QVR1_STEP(ComAiPickAnswer, fighter);
+    const int32_t pick = QVR1_STEP(ComAiSelectVariant, fighter);
     return pick == 1 ? kAnswerBat : pick == 2 ? kAnswerSendBack : kAnswerTake;
   }
   const bool pressed = f.command.button_timers[kVariantButton] > 0;

@@ -26,7 +26,8 @@ struct SkillRecord {
   int8_t param_q;  // +17
   uint8_t unknown18;
   uint8_t use_sound_off;  // +19 0: sound 39 plays when a queued action uses the skill
-  uint8_t unknown20[8];
+  uint8_t unknown20[4];
+  rex::be<uint32_t> price;  // +24 in the shop's points, 0 for the price of its colour class
 };
 REX_CHECK_OFFSET(SkillRecord, variant_bits, 4);
 REX_CHECK_OFFSET(SkillRecord, card_kind, 6);
@@ -35,6 +36,7 @@ REX_CHECK_OFFSET(SkillRecord, count_cap, 9);
 REX_CHECK_OFFSET(SkillRecord, kind, 15);
 REX_CHECK_OFFSET(SkillRecord, param_p, 16);
 REX_CHECK_OFFSET(SkillRecord, use_sound_off, 19);
+REX_CHECK_OFFSET(SkillRecord, price, 24);
 REX_CHECK_SIZE(SkillRecord, 28);
 
 inline constexpr uint8_t kSkillKindOneFaced = 3;

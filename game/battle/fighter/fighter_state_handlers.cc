@@ -3,6 +3,7 @@
 #include "game/battle/battle_log.h"
 #include "game/battle/com/com_ai_life.h"
 #include "game/battle/com/com_ai_questions.h"
+#include "game/battle/com/com_ai_think.h"
 #include "game/battle/command/command_nodes.h"
 #include "game/battle/command/command_state.h"
 #include "game/battle/control/battle_work.h"

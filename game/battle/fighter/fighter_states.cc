@@ -10,6 +10,7 @@
 #include "game/battle/fighter/flight_steps.h"
 #include "game/battle/fighter/state_entries.h"
 #include "game/battle/fighter/state_moves.h"
+#include "game/battle/fighter/state_updates.h"
 #include "game/core/math/vec4.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/stub_no_op.h"
@@ -86,12 +87,20 @@ uint32_t FighterStateTablesFill() {
                                               Operation<&FighterStepToEnd>(12),
                                               Operation<&FighterStepQueuedAction>(13),
                                               Operation<&FighterStepToEndClearFlags>(14),
-                                              Operation<&FighterStepDrift>(15),
-                                              Operation<&FighterStepToEnd>(16),
+                                              Operation<&FighterUpdateSequenceLaunch>(15),
+                                              Operation<&FighterUpdateFormCharge>(16),
                                               Operation<&FighterStepDriftEvent>(17),
                                               Operation<&FighterStepJump>(18),
                                               Operation<&FighterStepLaunchContact>(19),
-                                              Operation<&FighterStepSlide>(20)});
+                                              Operation<&FighterStepSlide>(20),
+                                              Operation<&FighterUpdateEndAirCheck>(21),
+                                              Operation<&FighterUpdateClash>(24),
+                                              Operation<&FighterUpdateFollowTarget>(26),
+                                              Operation<&FighterUpdateFollowTarget>(27),
+                                              Operation<&FighterUpdateEndToForm>(29),
+                                              Operation<&FighterUpdateEndToggle>(30),
+                                              Operation<&FighterUpdateEndToForm>(31),
+                                              Operation<&FighterUpdateEndToForm>(32)});
   // Each entry routine in the slot of its state.
   rex::FillOperationTable(gStateEntryTable,
                           {Operation<&FighterStateEnter00>(0),      Operation<&FighterStateEnter01>(1),
@@ -122,19 +131,21 @@ uint32_t FighterStateTablesFill() {
                            Operation<&FighterMoveTurnUntilSettled>(10), Operation<&FighterMoveTurnByStick>(11),
                            Operation<&FighterMoveGroundStill>(12),      Operation<&FighterMoveReleaseContext>(13),
                            Operation<&FighterPoseFlight>(14),           Operation<&FighterMoveSnapToStage>(15),
-                           Operation<&FighterMoveAirTurn>(16),          Operation<&FighterMoveGroundStill>(17),
+                           Operation<&FighterUpdateMashTimer>(16),      Operation<&FighterMoveGroundStill>(17),
                            Operation<&FighterMoveFreeze>(18),           Operation<&FighterMoveFreeze>(19),
                            Operation<&FighterMoveGroundStillAlt>(20),   Operation<&FighterMoveAirTurnAlt>(21),
                            Operation<&FighterMoveBallistic>(22),        Operation<&FighterMoveGroundTurnAlt>(23),
                            Operation<&FighterMoveTurnRampCappedA>(24),  Operation<&FighterMoveGroundStill>(25),
                            Operation<&FighterMoveTurnBrief>(26),        Operation<&FighterMoveTurnBrief>(27),
                            Operation<&FighterMoveGroundTurnAlt>(28),    Operation<&FighterMoveSettle>(29),
-                           Operation<&FighterMoveTurnUntilSettled>(30), Operation<&FighterMoveGroundStill>(31),
+                           Operation<&FighterMoveTurnUntilSettled>(30), Operation<&FighterMoveAirTurn>(31),
                            Operation<&FighterMoveTurnRampCappedB>(32),  Operation<&FighterMoveGroundStill>(33)});
   // The jump (18), the flight to a stage contact (19) and the slide (20) have
   // update routines, and the knock-back flight (14) its pose as its movement.
-  // The update routines of states 21 to 33 come with the fighter's actions;
-  // until then their update does nothing. States 25 and 33 have no routine of
+  // The landing (15) and the form state (16) run what their entries arm (the
+  // sequence trigger, the recovery timer, which mashing runs down as the form
+  // state's movement); the other states without an update here (22, 23, 25,
+  // 28, 33) do nothing each frame. States 25 and 33 have no routine of
   // their own: they are entered plainly (the state number stored, nothing started).
   FillWith(*gStateEntryTable, rex::GuestAddressOfFunction<&FighterStateEnterPlain>());
   FillWith(*gStateUpdateTable, rex::GuestAddressOfFunction<&StubNoOp>());

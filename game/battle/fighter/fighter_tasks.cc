@@ -5,6 +5,8 @@
 #include "game/battle/battle_log.h"
 #include "game/battle/battle_tasks.h"
 #include "game/battle/com/com_ai_life.h"
+#include "game/battle/com/com_ai_update.h"
+#include "game/battle/command/com_command_step.h"
 #include "game/battle/command/command_state.h"
 #include "game/battle/command/command_step.h"
 #include "game/battle/control/battle_work.h"
@@ -135,7 +137,7 @@ void FighterUpdateTask(uint32_t /*task*/) {
     if (static_cast<uint16_t>(int16_t{f->command.pad_slot}) < kFighterTaskFirstNoPad) {
       QVR1_STEP(FighterCommandStep, command);
     } else {
-      QVR1_STEP(CommandUpdateNoPad, command);
+      QVR1_STEP(FighterComCommandStep, command);
     }
   }
   for (FighterWork* f : {&f0, &f1}) {

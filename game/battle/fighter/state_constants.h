@@ -35,5 +35,19 @@ inline constexpr float kFallSpeedLimit = -20.0f;
 inline constexpr float kFallCheckHeight = 30.0f;
 inline constexpr float kLandBlendRate = 0.2f;
 inline constexpr float kClashMotionParam = 0.0f;
+// The update routines': the airborne margin above the stage, the recovery
+// timer's step per mashed input, the window in which a command leaves the
+// sequence and charge states (and after which the clash asks its camera), the
+// airborne charge's drag, the time from which the charge counts its events,
+// the clash's timing, blend rate and screen effect level.
+inline constexpr float kAirborneHeight = 5.0f;
+inline constexpr float kMashStep = 4.0f;
+inline constexpr float kComReactTime = 10.0f;
+inline constexpr float kAirDrag = 0.05f;
+inline constexpr float kFormEventTime = 30.0f;
+inline constexpr float kClashStartTime = 20.0f;
+inline constexpr float kClashExchangeTime = 15.0f;
+inline constexpr float kClashBlendRate = 0.2f;
+inline constexpr float kClashBattleParam = 0.5f;
 
 }  // namespace qvr1::states

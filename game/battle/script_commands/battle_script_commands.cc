@@ -2,6 +2,7 @@
 
 #include "game/battle/battle_log.h"
 #include "game/battle/camera/camera_script.h"
+#include "game/battle/effect_script/fx_burst_commands.h"
 #include "game/battle/effect_script/fx_object_hooks.h"
 #include "game/battle/effect_script/fx_script_commands.h"
 #include "game/battle/effect_script/fx_shot_commands.h"
@@ -19,6 +20,7 @@ REX_GLOBAL(BattleScriptGroup, gBattleScriptGroup);
 REX_GLOBAL(BattleScriptGroup, gFxScriptGroupA);
 REX_GLOBAL(BattleScriptGroup, gFxScriptGroupB);
 REX_GLOBAL(BattleScriptGroup, gFxScriptGroupC);
+REX_GLOBAL(BattleScriptGroup, gFxScriptGroupD);
 
 namespace {
 
@@ -64,7 +66,8 @@ void BattleScriptCommandsFill() {
   for (const auto& [group, table] : {std::pair{kBattleScriptCommandGroup, gBattleScriptGroup.address()},
                                      {kFxScriptCommandGroupA, gFxScriptGroupA.address()},
                                      {kFxScriptCommandGroupB, gFxScriptGroupB.address()},
-                                     {kFxScriptCommandGroupC, gFxScriptGroupC.address()}}) {
+                                     {kFxScriptCommandGroupC, gFxScriptGroupC.address()},
+                                     {kFxScriptCommandGroupD, gFxScriptGroupD.address()}}) {
     const uint32_t group_word = ScriptCommandGroupWord(groups, group, table, "battle");
     if (group_word == 0u) return;
     rex::Store<uint32_t>(group_word, table);
@@ -121,4 +124,14 @@ void BattleScriptCommandsFill() {
                             Operation<&FxCmdShotStart>(Entry(kScriptCmdFxShotStart)),
                             Operation<&FxCmdShotHomeAll>(Entry(kScriptCmdFxShotHomeAll)),
                             Operation<&FxCmdShotKillAll>(Entry(kScriptCmdFxShotKillAll))});
+  rex::WriteOperationSlots(
+      gFxScriptGroupD->slots,
+      {Operation<&FxCmdSpawnEGround>(Entry(kScriptCmdFxSpawnEGround)),
+       Operation<&FxCmdSpawnEPoint>(Entry(kScriptCmdFxSpawnEPoint)),
+       Operation<&FxCmdSpawnFPoint>(Entry(kScriptCmdFxSpawnFPoint)),
+       Operation<&FxCmdSpawnFPointFade>(Entry(kScriptCmdFxSpawnFPointFade)),
+       Operation<&FxCmdSpawnB>(Entry(kScriptCmdFxSpawnB)), Operation<&FxCmdSpawnBFlags>(Entry(kScriptCmdFxSpawnBFlags)),
+       Operation<&FxCmdSpawnD>(Entry(kScriptCmdFxSpawnD)), Operation<&FxCmdSpawnA>(Entry(kScriptCmdFxSpawnA)),
+       Operation<&FxCmdSpawnC>(Entry(kScriptCmdFxSpawnC)),
+       Operation<&FxCmdTimelineBig>(Entry(kScriptCmdFxTimelineBig))});
 }

@@ -62,3 +62,15 @@ inline constexpr uint32_t kScriptCmdFxAimedSequence = 0x384;
 inline constexpr uint32_t kScriptCmdFxShotStart = 0x385;
 inline constexpr uint32_t kScriptCmdFxShotHomeAll = 0x386;
 inline constexpr uint32_t kScriptCmdFxShotKillAll = 0x387;
+// The sub-effect commands, a fourth effect group: the models by hand, then the bursts and the large burst.
+inline constexpr uint32_t kFxScriptCommandGroupD = 0x37;
+inline constexpr uint32_t kScriptCmdFxSpawnEGround = 0x370;
+inline constexpr uint32_t kScriptCmdFxSpawnEPoint = 0x371;
+inline constexpr uint32_t kScriptCmdFxSpawnFPoint = 0x372;
+inline constexpr uint32_t kScriptCmdFxSpawnFPointFade = 0x373;
+inline constexpr uint32_t kScriptCmdFxSpawnB = 0x374;
+inline constexpr uint32_t kScriptCmdFxSpawnBFlags = 0x375;
+inline constexpr uint32_t kScriptCmdFxSpawnD = 0x376;
+inline constexpr uint32_t kScriptCmdFxSpawnA = 0x377;
+inline constexpr uint32_t kScriptCmdFxSpawnC = 0x378;
+inline constexpr uint32_t kScriptCmdFxTimelineBig = 0x379;

@@ -17,6 +17,7 @@
 #include "game/services/loader/file_words.h"
 #include "game/services/loader/loader.h"
 #include "game/ui/draw_list/sprite_sheet.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
 namespace {

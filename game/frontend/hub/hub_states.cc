@@ -42,11 +42,7 @@ void HubSwitchTo(uint32_t task) {
   HubSwitch(task, rex::GuestAddressOfFunction<State>());
 }
 
-void HubMusicStart() {
-  QVR1_STEP(StreamPause, 0, 0);
-  QVR1_STEP(StreamSetVolume, 0, gGameState->settings.volumes[kMusicVolumeSetting].Get());
-  QVR1_STEP(StreamPlay, 0, hub::kMusicStream, 0);
-}
+void HubMusicStart() { HubStreamStart(0, hub::kMusicStream, kMusicVolumeSetting); }
 
 // The entry a single left or right moves to, or -1 when the pad asks for no move.
 int32_t HubMoveTarget(int32_t entry) {
@@ -97,6 +93,12 @@ void HubSubScreensLoad(int32_t entry) {
 }  // namespace
 
 void HubMusicPlay() { HubMusicStart(); }
+
+void HubStreamStart(int32_t channel, int32_t stream, uint32_t volume_setting) {
+  QVR1_STEP(StreamPause, channel, 0);
+  QVR1_STEP(StreamSetVolume, channel, gGameState->settings.volumes[volume_setting].Get());
+  QVR1_STEP(StreamPlay, channel, stream, 0);
+}
 
 void HubSuspend() {
   TaskKillGroup(hub::kGroupBits, hub::kHubClassBits, 0);

@@ -19,6 +19,9 @@ void HubRecordsOpen();
 // Starts the hub's music (stream 1261 on channel 0 at the game state's music
 // volume); the page viewer's first-visit showing starts it too.
 void HubMusicPlay();
+// Starts stream `stream` on `channel`: the channel resumed, at the settings'
+// volume of index `volume_setting`.
+void HubStreamStart(int32_t channel, int32_t stream, uint32_t volume_setting);
 // The sub-screens' cover drawing: the current screen image fading as the cover progresses.
 void HubCoverDraw(float progress);
 

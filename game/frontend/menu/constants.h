@@ -9,6 +9,7 @@ namespace front_menu {
 
 inline constexpr int32_t kImageFile = 899;  // data with a run-once entry: the element group's first word
 inline constexpr int32_t kSheetFile = 898;  // the menu's sprite sheet
+inline constexpr int32_t kBackSound = 5;    // going back or leaving
 
 // Items 0..24 have an unlock bit each; item 25 is the random cell's.
 inline constexpr int32_t kItems = 25;
@@ -73,9 +74,6 @@ inline constexpr int32_t kSetElementA = 7;
 inline constexpr int32_t kSetElementB = 9;
 inline constexpr int32_t kMarkElement = 11;
 inline constexpr int32_t kFormElements[3] = {37, 39, 41};
-
-// The menu sound of a side backing out.
-inline constexpr int32_t kBackSound = 5;
 
 // The saved selection of the two slots after a reset.
 inline constexpr std::array<uint8_t, 2> kResetSelection = {0, 4};

@@ -3,6 +3,7 @@
 
 #include "game/battle/control/battle_work.h"
 #include "game/battle/control/character_table.h"
+#include "game/frontend/menu/constants.h"
 #include "game/frontend/menu/front_fx.h"
 #include "game/frontend/menu/front_menu.h"
 #include "game/frontend/menu/front_menu_parts.h"

@@ -1,5 +1,6 @@
 // The side tasks' input states and the hand-over of one pad between the sides.
 #include "game/core/steps/step_watch.h"
+#include "game/frontend/menu/constants.h"
 #include "game/frontend/menu/front_fx.h"
 #include "game/frontend/menu/front_menu.h"
 #include "game/frontend/menu/front_menu_parts.h"

@@ -5,6 +5,7 @@
 #include "game/frontend/front_screens.h"
 #include "game/frontend/tournament/bracket_screen.h"
 #include "game/frontend/tournament/bracket_states.h"
+#include "game/frontend/tournament/bracket_task.h"
 #include "game/frontend/tournament/bracket_work.h"
 #include "game/frontend/tournament/constants.h"
 #include "game/frontend/tournament/tournament_services.h"
@@ -25,10 +26,6 @@
 namespace {
 
 namespace tn = tournament;
-
-rex::be<int32_t>& BracketCounter(uint32_t task) { return *rex::GuestPtr<rex::be<int32_t>>(task + 48); }
-
-void BracketIdle(uint32_t task) { rex::GuestPtr<TaskRecord>(task)->update = kTaskIdle; }
 
 bool BracketVoicesDone(uint32_t queue) {
   return queue == 0 || (StreamQueueCount(queue) == 0 && StreamQueueState(queue) == tn::kQueueFinished);
@@ -58,7 +55,7 @@ void ResultStateLeave(uint32_t task) {
   const BracketWork& w = *gBracketWork;
   GameState& state = *gGameState;
   const int32_t player = state.screen_param;
-  const uint16_t pressed = PadRecordOfPlayer(player >= 0 && player < 4 ? static_cast<uint32_t>(player) : 0u).pressed;
+  const uint16_t pressed = BracketPad().pressed;
   if (!BracketVoicesDone(w.voice_queue) && (pressed & tn::kSkipButtons) == 0) return;
   // The character words are one per battle side: a player other than 0 and 1 has none.
   if (player == 0 || player == 1)
@@ -67,23 +64,23 @@ void ResultStateLeave(uint32_t task) {
     rex::log::Get("frontend").error("bracket screen: player {} has no battle side; no character is written", player);
   QVR1_STEP(SceneRequest, tn::kFlowScene, 0);
   QVR1_STEP(FlowTransitionCover, tn::kCoverType, 0u);
-  BracketIdle(task);
+  BracketSwitch(task, kTaskIdle);
 }
 
 void AwardStateLeaveScene18(uint32_t task) {
-  BracketCounter(task) = tn::kLeavingFrames;
+  BracketWord(task, 0) = tn::kLeavingFrames;
   QVR1_STEP(SceneRequest, tn::kAwardScene, gBracketWork->size_index == 1 ? tn::kAwardArgument16 : tn::kAwardArgument20);
   QVR1_STEP(FlowTransitionCover, tn::kAwardCoverType, 0u);
   rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&BracketStateLeaving>();
 }
 
 void BracketStateLeaving(uint32_t task) {
-  rex::be<int32_t>& counter = BracketCounter(task);
+  rex::be<int32_t>& counter = BracketWord(task, 0);
   counter = counter - 1;
   if (counter > 0) return;
   QVR1_STEP(PointsPopupClear);
   QVR1_STEP(PointsPopupRelease);
-  BracketIdle(task);
+  BracketSwitch(task, kTaskIdle);
 }
 
 void BracketFadeTask(uint32_t task) {

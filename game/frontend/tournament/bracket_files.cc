@@ -4,6 +4,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/front_screens.h"
 #include "game/frontend/tournament/bracket_screen.h"
+#include "game/frontend/tournament/bracket_task.h"
 #include "game/frontend/tournament/bracket_work.h"
 #include "game/frontend/tournament/constants.h"
 #include "game/frontend/tournament/tournament_services.h"
@@ -22,18 +23,18 @@ namespace tn = tournament;
 
 constexpr std::string_view kBracketFileOwner = "bracket screen";
 
-void BracketDestroyGroup(rex::be<uint32_t>& group) {
-  if (group == 0) return;
-  SpriteGroupDestroy(group);
-  group = 0u;
-}
-
 // The player lost or both were out, or the last round has been played.
 bool BracketTournamentOver(const BracketWork& w) {
   return (w.rounds_played != 0 && w.match_result >= 0) || w.rounds_played == w.round_count;
 }
 
 }  // namespace
+
+void BracketDestroyGroup(rex::be<uint32_t>& group) {
+  if (group == 0) return;
+  SpriteGroupDestroy(group);
+  group = 0u;
+}
 
 void SceneFilesLoadB(int32_t argument) {
   BracketWork& w = *gBracketWork;

@@ -2,6 +2,7 @@
 
 #include "game/frontend/tournament/bracket_lines.h"
 #include "game/frontend/tournament/bracket_portraits.h"
+#include "game/frontend/tournament/bracket_task.h"
 #include "game/frontend/tournament/bracket_work.h"
 #include "game/frontend/tournament/constants.h"
 #include "game/render/batch/prim_batch.h"
@@ -47,7 +48,7 @@ void BracketDrawState(uint32_t task) {
 void BracketLayout(uint32_t task) {
   BracketWork& w = *gBracketWork;
   const float s = w.view_scale;
-  const int32_t size = w.size_index <= 2 ? w.size_index : 2;
+  const int32_t size = BracketSize();
   const tn::LayoutPoint* row = tn::kBracketFrameLayout[size];
   for (int32_t k = tn::kFirstLayerElement; k < tn::kFirstLayerElement + tn::kLayerCount; ++k) {
     SpriteSetValueB(k, w.view_x, w.view_y);

@@ -1,5 +1,6 @@
 #include "game/frontend/tournament/bracket_lines.h"
 
+#include "game/frontend/tournament/bracket_task.h"
 #include "game/frontend/tournament/bracket_work.h"
 #include "game/frontend/tournament/constants.h"
 #include "game/render/batch/prim_vertex.h"
@@ -85,7 +86,7 @@ void BracketDrawNodeLines(uint32_t node_address, uint32_t entry_address) {
 
 void BracketCreateFrameSprites() {
   const BracketWork& w = *gBracketWork;
-  const int32_t size = w.size_index <= 2 ? w.size_index : 2;
+  const int32_t size = BracketSize();
   const tn::LayoutPoint* row = tn::kBracketFrameLayout[size];
   const float vx = w.view_x;
   const float vy = w.view_y;

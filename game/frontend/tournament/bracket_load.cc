@@ -9,6 +9,7 @@
 #include "game/frontend/front_screens.h"
 #include "game/frontend/tournament/bracket_screen.h"
 #include "game/frontend/tournament/bracket_states.h"
+#include "game/frontend/tournament/bracket_task.h"
 #include "game/frontend/tournament/bracket_work.h"
 #include "game/frontend/tournament/constants.h"
 #include "game/frontend/tournament/tournament_services.h"
@@ -35,23 +36,6 @@ namespace {
 namespace tn = tournament;
 
 constexpr std::string_view kBracketLoadOwner = "bracket screen";
-
-// Takes the data of the finished request in `request` into `data` and
-// prepares it (a data package through its run-once entry, a sheet relocated);
-// a file its preparation refused holds offsets, not addresses, and is freed
-// (logged): the screen goes on without it.
-void BracketTakeFile(rex::be<uint32_t>& request, rex::be<uint32_t>& data, bool sheet, int32_t file) {
-  data = FileWordTakeData(request, kBracketLoadOwner);
-  if (data == 0) return;
-  if (sheet)
-    ShapeDataRelocate(data);
-  else
-    RunOnce(data);
-  if (PreparedBlockKnown(data)) return;
-  rex::log::Get("frontend").error("bracket screen: file {} was not prepared; the screen goes on without it", file);
-  PoolFree(data);
-  data = 0u;
-}
 
 void BracketStopSound() {
   QVR1_STEP(StreamSetMasterVolume, 0.0f);
@@ -81,11 +65,12 @@ void BracketLoadState(uint32_t task) {
     if (FileWordLoading(*request)) return;
   }
   // Before the first round the bracket's files are the front-end menu's, handed over with the tournament.
-  if (w.bracket_data_request != 0) BracketTakeFile(w.bracket_data_request, w.bracket_data, false, tn::kBracketDataFile);
+  if (w.bracket_data_request != 0)
+    BracketTakeFile(w.bracket_data_request, w.bracket_data, false, tn::kBracketDataFile, kBracketLoadOwner);
   if (w.bracket_sheet_request != 0)
-    BracketTakeFile(w.bracket_sheet_request, w.bracket_sheet, true, tn::kBracketSheetFile);
-  BracketTakeFile(w.screen_data_request, w.screen_data, false, tn::kScreenDataFile);
-  BracketTakeFile(w.screen_sheet_request, w.screen_sheet, true, tn::kScreenSheetFile);
+    BracketTakeFile(w.bracket_sheet_request, w.bracket_sheet, true, tn::kBracketSheetFile, kBracketLoadOwner);
+  BracketTakeFile(w.screen_data_request, w.screen_data, false, tn::kScreenDataFile, kBracketLoadOwner);
+  BracketTakeFile(w.screen_sheet_request, w.screen_sheet, true, tn::kScreenSheetFile, kBracketLoadOwner);
   w.entrant_group = SpriteGroupCreate(w.bracket_data, w.bracket_sheet, tn::kEntrantGroupParam, tn::kEntrantGroupSlots,
                                       tn::kGroupBasePriority);
   w.screen_group = SpriteGroupCreate(w.screen_data, w.screen_sheet, tn::kScreenGroupParam, tn::kScreenGroupSlots,
@@ -123,6 +108,20 @@ void BracketStagePassState(uint32_t /*task*/) {
   MatrixPop(1);
   QVR1_STEP(ModelQueueFlush);
   QVR1_STEP(ScreenFadeSet, 0, 0);
+}
+
+void BracketTakeFile(rex::be<uint32_t>& request, rex::be<uint32_t>& data, bool sheet, int32_t file,
+                     std::string_view owner) {
+  data = FileWordTakeData(request, owner);
+  if (data == 0) return;
+  if (sheet)
+    ShapeDataRelocate(data);
+  else
+    RunOnce(data);
+  if (PreparedBlockKnown(data)) return;
+  rex::log::Get("frontend").error("{}: file {} was not prepared; the screen goes on without it", owner, file);
+  PoolFree(data);
+  data = 0u;
 }
 
 REX_FUNC(SceneVoiceScreenStart);

@@ -6,13 +6,17 @@
 #include "game/frontend/tournament/bracket_build.h"
 #include "game/frontend/tournament/bracket_layout.h"
 #include "game/frontend/tournament/bracket_lines.h"
+#include "game/frontend/tournament/bracket_portraits.h"
+#include "game/frontend/tournament/bracket_progress.h"
 #include "game/frontend/tournament/bracket_states.h"
+#include "game/frontend/tournament/bracket_task.h"
 #include "game/frontend/tournament/bracket_view.h"
 #include "game/frontend/tournament/bracket_work.h"
 #include "game/frontend/tournament/constants.h"
 #include "game/frontend/widgets/stream_queue.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/stream_channels.h"
 #include "game/ui/draw_list/draw_list.h"
 #include "game/ui/draw_list/draw_list_task.h"
 #include "game/ui/sprite/sprite_draw.h"
@@ -49,7 +53,6 @@ struct BracketDropWork {
 
 BracketDropWork& BracketDrop(uint32_t task) { return *rex::GuestPtr<BracketDropWork>(task + 48); }
 
-int32_t BracketSize() { return gBracketWork->size_index <= 2 ? gBracketWork->size_index : 2; }
 const tn::LayoutPoint* BracketFrameRow() { return tn::kBracketFrameLayout[BracketSize()]; }
 
 void BracketViewport(float height) {
@@ -66,10 +69,56 @@ void BracketSizeHeader() {
   SpriteSetSizeB(kSizedHeader, (row[1].x - row[0].x) - tn::kHeaderSizeMargin, tn::kHeaderHeight);
 }
 
-void BracketPark(uint32_t task) {
-  rex::GuestPtr<TaskRecord>(task)->update = kTaskIdle;
-  rex::log::Get("frontend").warn("bracket screen: the later-round opening is not there yet; the screen waits");
+// The opening's three headers at height y, element 4 (the banner's) sized to the frame.
+void BracketCreateHeaders(float y) {
+  const tn::LayoutPoint* row = BracketFrameRow();
+  for (int32_t i = 0; i < kDropHeaders; ++i) {
+    const int32_t element = kFirstDropHeader + i;
+    SpriteCreate(element, kDropHeaderImages[i], 0, 0);
+    SpriteSetValueB(element, row[2 + i].x + gBracketWork->view_x, y);
+    SpriteSetDepth(element, element == kSizedHeader ? tn::kBannerHeaderDepth : tn::kHeaderDepth);
+  }
+  BracketSizeHeader();
 }
+
+void BracketCreateTitle() {
+  const int32_t size = BracketSize();
+  SpriteCreate(kTitleElement, 3 * size + 7, kTitleMode, kTitleFlags);
+  SpriteSetFrame(kTitleElement, 3 * size + 8);
+  SpriteSetValueB(kTitleElement, tn::kTitleX, tn::kTitleY);
+}
+
+// The banner of the round about to be played: `image` and the frame after it.
+void BracketCreateRoundBanner(int32_t image) {
+  SpriteCreate(kRoundBannerElement, image, kTitleMode, 0);
+  SpriteSetFrame(kRoundBannerElement, image + 1);
+  SpriteSetValueB(kRoundBannerElement, tn::kTitleX, tn::kTitleY);
+  SpriteSetDepth(kRoundBannerElement, tn::kRoundBannerDepth);
+}
+
+void BracketCreateDrawTask() {
+  gBracketWork->bracket_draw_task =
+      TaskCreateNamed(rex::GuestAddressOfFunction<&BracketDrawState>(), 0, tn::kBracketDrawPriority, tn::kGroupBits,
+                      tn::kStateClass, "bracket draw");
+}
+
+// A pan of the two larger sizes from the current view to x at height y.
+void BracketPanStart(uint32_t task, float x, float y, uint32_t state) {
+  BracketViewMove& move = BracketViewMoveOf(task);
+  move.counter = 0;
+  move.from = BracketCurrentView();
+  move.to = BracketView{x, y, 1.0f};
+  BracketSwitch(task, state);
+}
+
+void BracketToMatch(uint32_t task) {
+  BracketZoomPrepare(task + 48);
+  BracketSwitch(task, rex::GuestAddressOfFunction<&BracketPanToMatchState>());
+}
+
+bool BracketSkipPressed() { return (BracketPad().pressed & tn::kSkipButtons) != 0; }
+
+float BracketEdge() { return tn::kBracketViewLimits[BracketSize()][0]; }
 
 }  // namespace
 
@@ -80,17 +129,9 @@ void BracketFirstRoundOpenState(uint32_t task) {
   DrawListClear();
   w.draw_list_task = SpriteDrawListTaskCreate(tn::kDrawListPriority);
   BracketCreateFrameSprites();
+  BracketCreateHeaders(w.view_y - tn::kViewportStart);
+  BracketCreateDrawTask();
   const tn::LayoutPoint* row = BracketFrameRow();
-  const float y = w.view_y - tn::kViewportStart;
-  for (int32_t i = 0; i < kDropHeaders; ++i) {
-    const int32_t element = kFirstDropHeader + i;
-    SpriteCreate(element, kDropHeaderImages[i], 0, 0);
-    SpriteSetValueB(element, row[2 + i].x + w.view_x, y);
-    SpriteSetDepth(element, element == kSizedHeader ? tn::kBannerHeaderDepth : tn::kHeaderDepth);
-  }
-  BracketSizeHeader();
-  w.bracket_draw_task = TaskCreateNamed(rex::GuestAddressOfFunction<&BracketDrawState>(), 0, tn::kBracketDrawPriority,
-                                        tn::kGroupBits, tn::kStateClass, "bracket draw");
   QVR1_STEP(SoundCommandSetBankVolume, 0, gGameState->settings.volumes[1].Get());
   QVR1_STEP(SoundCommandPlay, 0, 0, tn::kSoundDrop, 0);
   BracketDropWork& drop = BracketDrop(task);
@@ -131,24 +172,114 @@ void BracketDropInState(uint32_t task) {
     SpriteSetScale(kFirstDropHeader + i, 1.0f, tn::kHeaderRestScale);
   }
   BracketSizeHeader();
-  const int32_t size = BracketSize();
-  SpriteCreate(kTitleElement, 3 * size + 7, kTitleMode, kTitleFlags);
-  SpriteSetFrame(kTitleElement, 3 * size + 8);
-  SpriteSetValueB(kTitleElement, tn::kTitleX, tn::kTitleY);
-  SpriteCreate(kRoundBannerElement, kRoundBannerImage, kTitleMode, 0);
-  SpriteSetFrame(kRoundBannerElement, kRoundBannerImage + 1);
-  SpriteSetValueB(kRoundBannerElement, tn::kTitleX, tn::kTitleY);
-  SpriteSetDepth(kRoundBannerElement, tn::kRoundBannerDepth);
-  const tn::NodeView& target = tn::kSizeViews[size];
+  BracketCreateTitle();
+  BracketCreateRoundBanner(kRoundBannerImage);
+  const tn::NodeView& target = tn::kSizeViews[BracketSize()];
   BracketViewMoveStart(task, BracketView{tn::kHomeViewX, tn::kHomeViewY, 1.0f},
                        BracketView{target.x, target.y, target.scale},
                        rex::GuestAddressOfFunction<&BracketStateDrawOrder>());
-  if (w.voice_queue == 0) return;
-  for (const uint32_t line : tn::kOpeningLines) StreamQueuePush(w.voice_queue, line);
+  for (const uint32_t line : tn::kOpeningLines) BracketVoice(line);
 }
 
-void BracketRoundOpenState(uint32_t task) { BracketPark(task); }
+void BracketRoundOpenState(uint32_t task) {
+  BracketWork& w = *gBracketWork;
+  rex::be<int32_t>& counter = BracketWord(task, 0);
+  counter = counter - 1;
+  if (counter > 0) return;
+  DrawListClear();
+  w.draw_list_task = SpriteDrawListTaskCreate(tn::kDrawListPriority);
+  w.view_x = tn::kHomeViewX;
+  w.view_y = tn::kRaisedViewY;
+  BracketCreateFrameSprites();
+  BracketViewport(tn::kViewportFull);
+  BracketCreateHeaders(tn::kViewportFull);
+  // Every entrant's portrait and node portrait is there from the start at zero scale; the states scale them up.
+  for (int32_t i = 0; i < BracketEntrantCount(); ++i) {
+    const int32_t character = w.entrants[i].character;
+    const bool known = character >= 0 && character < static_cast<int32_t>(std::size(tn::kPortraitImages));
+    if (!known)
+      rex::log::Get("frontend").error("bracket screen: entrant {} has no character; its portrait is blank", i);
+    SpriteCreateIn(w.entrant_group, i, known ? tn::kPortraitImages[character] : 0, 0, tn::kEntrantFlags);
+    SpriteSetDepthIn(w.entrant_group, i, tn::kPortraitDepth);
+    SpriteSetScaleIn(w.entrant_group, i, 0.0f, 0.0f);
+    SpriteCreate(tn::kNodePortraitElement + i, tn::kNodePortraitImage, 0, tn::kEntrantFlags);
+    SpriteSetScale(tn::kNodePortraitElement + i, 0.0f, 0.0f);
+  }
+  BracketCreateTitle();
+  BracketMarkPlayerMatch(kBracketDeciding);
+  BracketResolveRound(w.size_index, w.rounds_played);
+  BracketCreateDrawTask();
+  const int32_t played = w.rounds_played;
+  const int32_t rounds = static_cast<int8_t>(w.round_count);
+  if (w.match_result < 0 && played <= rounds - 1)
+    BracketCreateRoundBanner(played == rounds - 1 ? tn::kFinalBannerImage : 3 * played + kRoundBannerImage);
+  counter = 0;
+  QVR1_STEP(StreamSetMasterVolume, 1.0f);
+  QVR1_STEP(StreamSetVolume, 0, gGameState->settings.volumes[0].Get());
+  QVR1_STEP(StreamPlay, 0, tn::kScreenMusic, 0);
+  QVR1_STEP(StreamPause, 0, 0);
+  BracketSwitch(task, rex::GuestAddressOfFunction<&BracketRoundSlideState>());
+}
+
+void BracketRoundSlideState(uint32_t task) {
+  BracketWork& w = *gBracketWork;
+  rex::be<int32_t>& counter = BracketWord(task, 0);
+  counter = counter + 1;
+  const int32_t n = counter;
+  if (n <= tn::kSlideFrames) w.view_y = static_cast<float>(n) * tn::kSlideRate - tn::kSlideOffset;
+  if (n < tn::kSlideEnd) return;
+  w.view_x = tn::kHomeViewX;
+  w.view_y = tn::kHomeViewY;
+  if (BracketSize() == 0) {
+    BracketResultVoices(task);
+    return;
+  }
+  rex::GuestLocal<BracketView> match;
+  BracketFocusTarget(match.address(), 1.0f);
+  BracketPanStart(task, BracketEdge() - tn::kHomeViewX, match->y,
+                  rex::GuestAddressOfFunction<&BracketPanToEdgeState>());
+}
+
+void BracketPanToEdgeState(uint32_t task) {
+  BracketViewMove& move = BracketViewMoveOf(task);
+  move.counter = move.counter + 1;
+  const int32_t n = move.counter;
+  if (n <= tn::kPanMoveFrames) BracketViewAt(move, static_cast<float>(n) * tn::kFraction50);
+  if (BracketSkipPressed()) {
+    BracketToMatch(task);
+    return;
+  }
+  if (n < tn::kPanEdgeEnd) return;
+  BracketPanStart(task, BracketEdge() + tn::kHomeViewX, gBracketWork->view_y,
+                  rex::GuestAddressOfFunction<&BracketPanAcrossState>());
+}
+
+void BracketPanAcrossState(uint32_t task) {
+  BracketViewMove& move = BracketViewMoveOf(task);
+  move.counter = move.counter + 1;
+  const int32_t n = move.counter;
+  if (n <= tn::kPanAcrossFrames) {
+    BracketViewAt(move, static_cast<float>(n) * tn::kFraction100);
+    gBracketWork->view_scale = 1.0f;
+  }
+  if (BracketSkipPressed()) move.counter = tn::kPanAcrossEnd;
+  if (move.counter >= tn::kPanAcrossEnd) BracketToMatch(task);
+}
+
+void BracketPanToMatchState(uint32_t task) {
+  BracketViewMove& move = BracketViewMoveOf(task);
+  move.counter = move.counter + 1;
+  const int32_t n = move.counter;
+  BracketViewAt(move, static_cast<float>(n) * tn::kFraction50);
+  if (n < tn::kPanMoveFrames) return;
+  move.counter = 0;
+  BracketSwitch(task, rex::GuestAddressOfFunction<&BracketResultVoices>());
+}
 
 REX_FUNC(BracketFirstRoundOpenState);
 REX_FUNC(BracketDropInState);
 REX_FUNC(BracketRoundOpenState);
+REX_FUNC(BracketRoundSlideState);
+REX_FUNC(BracketPanToEdgeState);
+REX_FUNC(BracketPanAcrossState);
+REX_FUNC(BracketPanToMatchState);

@@ -6,6 +6,7 @@
 #include "game/frontend/tournament/bracket_portraits.h"
 #include "game/frontend/tournament/bracket_progress.h"
 #include "game/frontend/tournament/bracket_states.h"
+#include "game/frontend/tournament/bracket_task.h"
 #include "game/frontend/tournament/bracket_view.h"
 #include "game/frontend/tournament/bracket_work.h"
 #include "game/frontend/tournament/constants.h"
@@ -24,27 +25,6 @@
 namespace {
 
 namespace tn = tournament;
-
-rex::be<int32_t>& BracketWord(uint32_t task, int32_t word) {
-  return *rex::GuestPtr<rex::be<int32_t>>(task + 48 + 4 * static_cast<uint32_t>(word));
-}
-
-void BracketSwitch(uint32_t task, uint32_t state) { rex::GuestPtr<TaskRecord>(task)->update = state; }
-
-void BracketSound(int32_t sound) {
-  QVR1_STEP(SoundCommandSetBankVolume, 0, gGameState->settings.volumes[1].Get());
-  QVR1_STEP(SoundCommandPlay, 0, 0, sound, 0);
-}
-
-int32_t BracketEntrantCount() {
-  return tn::kEntrantCounts[gBracketWork->size_index <= 2 ? gBracketWork->size_index : 2];
-}
-
-// The pad of the player whose number the flow passes to the screen.
-const PadRecord& BracketPad() {
-  const int32_t player = gGameState->screen_param;
-  return PadRecordOfPlayer(player >= 0 && player < 4 ? static_cast<uint32_t>(player) : 0u);
-}
 
 // Entrant `slot`'s portrait, of zero width, where its record places it; false
 // (logged) for a slot without a character.
@@ -159,9 +139,7 @@ void BracketStateIntroPause(uint32_t task) {
   if (frames == tn::kPauseSoundFrame) BracketSound(tn::kSoundPause);
   if (frames != tn::kPauseFrames) return;
   BracketOpenNodes(BracketNodeAddress(tn::kFinalNode));
-  BracketViewMove& move = BracketViewMoveOf(task);
-  BracketViewMoveStart(task, BracketCurrentView(), BracketView{}, rex::GuestAddressOfFunction<&BracketStateBrowse>());
-  BracketFocusTarget(rex::GuestAddressOf(&move.to), 1.0f);
+  BracketViewMoveToMatch(task, rex::GuestAddressOfFunction<&BracketStateBrowse>());
 }
 
 void BracketStateBrowse(uint32_t task) {
@@ -187,7 +165,7 @@ void BracketStateBrowse(uint32_t task) {
     w.arrow_flags = w.arrow_flags | tn::kArrowsCreated;
   }
   if (w.size_index == 0) return;
-  const int32_t size = w.size_index <= 2 ? w.size_index : 2;
+  const int32_t size = BracketSize();
   const float s = w.view_scale;
   const uint16_t held = pad.held | pad.stick;
   const float* limits = tn::kBracketViewLimits[size];
@@ -224,16 +202,10 @@ void BracketStateBrowse(uint32_t task) {
 }
 
 void BracketStateZoomIn(uint32_t task) {
-  BracketWork& w = *gBracketWork;
   BracketViewMove& move = BracketViewMoveOf(task);
   if (move.counter < tn::kZoomWaitFrames) move.counter = move.counter + 1;
   const int32_t frames = move.counter;
-  if (frames <= tn::kZoomFrames) {
-    const float t = static_cast<float>(frames) * tn::kZoomStep;
-    w.view_x = move.from.x + (move.to.x - move.from.x) * t;
-    w.view_y = move.from.y + (move.to.y - move.from.y) * t;
-    w.view_scale = move.from.scale + (move.to.scale - move.from.scale) * t;
-  }
+  if (frames <= tn::kZoomFrames) BracketViewAt(move, static_cast<float>(frames) * tn::kZoomStep);
   if (frames < tn::kZoomFrames) return;
   if ((BracketPad().pressed & tn::kSkipButtons) == 0 && frames < tn::kZoomWaitFrames) return;
   QVR1_STEP(TransitionStartCover, tn::kCoverType, rex::GuestAddressOfFunction<&BracketExitToMatch>(), 0u);

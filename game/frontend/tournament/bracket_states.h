@@ -11,8 +11,27 @@
 
 void BracketFirstRoundOpenState(uint32_t task);
 void BracketDropInState(uint32_t task);
-// The later-round opening is not there yet: the task parks (logged).
+// A later visit: the whole bracket laid out at once and slid in, on the two
+// larger sizes a pan over it that the player can skip, then the
+// announcer's lines on the last result and the way on: the next match, the
+// stage ceremony after a won final, or the closing sequence.
 void BracketRoundOpenState(uint32_t task);
+void BracketRoundSlideState(uint32_t task);
+void BracketPanToEdgeState(uint32_t task);
+void BracketPanAcrossState(uint32_t task);
+void BracketPanToMatchState(uint32_t task);
+// Also called directly by the slide of the 8-entrant bracket.
+void BracketResultVoices(uint32_t task);
+void BracketResultWaitState(uint32_t task);
+void BracketStageEnterState(uint32_t task);
+void BracketVoiceWaitState(uint32_t task);
+// The stage ceremony after a won final (its load state waits, logged, until it comes) and the closing
+// sequence after a loss (after the final its fade waits, logged, until it comes).
+void BracketStageLoadState(uint32_t task);
+void BracketCurtainState(uint32_t task);
+void BracketCurtainFadeState(uint32_t task);
+// The ending without award after a loss before the final: a black overlay, a result banner, the last line.
+void ResultStateOutFade(uint32_t task);
 void BracketStateDrawOrder(uint32_t task);
 void BracketStateRevealEntrants(uint32_t task);
 void BracketStateRevealPlayer(uint32_t task);

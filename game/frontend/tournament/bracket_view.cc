@@ -2,6 +2,7 @@
 
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/tournament/bracket_progress.h"
+#include "game/frontend/tournament/bracket_task.h"
 #include "game/frontend/tournament/bracket_work.h"
 #include "game/frontend/tournament/constants.h"
 #include "game/ui/sprite/sprite_setters.h"
@@ -13,9 +14,6 @@
 namespace {
 
 namespace tn = tournament;
-
-// Tables per size read a size outside 0..2 as the largest.
-int32_t BracketSizeRow() { return gBracketWork->size_index <= 2 ? gBracketWork->size_index : 2; }
 
 float BracketLerp(float from, float to, float t) { return from + (to - from) * t; }
 
@@ -35,13 +33,20 @@ void BracketFocusTarget(uint32_t out, float scale) {
   const float z = scale >= 0.0f ? scale : w.view_scale.Get();
   float x = tn::kViewCentreX - node->focus_x;
   float y = node->focus_y;
-  const float* limits = tn::kBracketViewLimits[BracketSizeRow()];
+  const float* limits = tn::kBracketViewLimits[BracketSize()];
   if (x < (limits[0] - tn::kViewCentreX) * z + tn::kViewMarginX)
     x = (limits[0] - tn::kViewCentreX) * z + tn::kViewMarginX;
   if (x > (limits[1] - tn::kViewCentreX) * z) x = (limits[1] - tn::kViewCentreX) * z;
   if (y < limits[2] * z + tn::kViewMarginY) y = limits[2] * z + tn::kViewMarginY;
   if (y > limits[3] * z) y = limits[3] * z;
   view = BracketView{x, y, node->focus_scale};
+}
+
+void BracketViewAt(const BracketViewMove& move, float t) {
+  BracketWork& w = *gBracketWork;
+  w.view_x = BracketLerp(move.from.x, move.to.x, t);
+  w.view_y = BracketLerp(move.from.y, move.to.y, t);
+  w.view_scale = BracketLerp(move.from.scale, move.to.scale, t);
 }
 
 BracketView BracketCurrentView() {
@@ -58,14 +63,17 @@ void BracketViewMoveStart(uint32_t task, const BracketView& from, const BracketV
   rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&BracketViewMoveState>();
 }
 
+void BracketViewMoveToMatch(uint32_t task, uint32_t successor) {
+  BracketViewMoveStart(task, BracketCurrentView(), BracketView{}, successor);
+  BracketFocusTarget(rex::GuestAddressOf(&BracketViewMoveOf(task).to), 1.0f);
+}
+
 void BracketViewMoveState(uint32_t task) {
   BracketWork& w = *gBracketWork;
   BracketViewMove& move = BracketViewMoveOf(task);
   move.counter = move.counter + 1;
   const float t = static_cast<float>(move.counter.Get()) * tn::kViewMoveStep;
-  w.view_x = BracketLerp(move.from.x, move.to.x, t);
-  w.view_y = BracketLerp(move.from.y, move.to.y, t);
-  w.view_scale = BracketLerp(move.from.scale, move.to.scale, t);
+  BracketViewAt(move, t);
   if (t < 1.0f) return;
   w.view_x = move.to.x;
   w.view_y = move.to.y;
@@ -79,7 +87,7 @@ void BracketSetAlpha(float alpha) {
   w.line_alpha = alpha;
   for (int32_t k = tn::kBackdropElement + 1; k <= tn::kLastFrameElement; ++k)
     SpriteSetVec3A(k, 1.0f, 1.0f, 1.0f, alpha);
-  const int32_t entrants = tn::kEntrantCounts[BracketSizeRow()];
+  const int32_t entrants = tn::kEntrantCounts[BracketSize()];
   for (int32_t i = 0; i < entrants; ++i) {
     SpriteSetVec3A(tn::kNodePortraitElement + i, 1.0f, 1.0f, 1.0f, alpha);
     SpriteSetVec3AIn(w.entrant_group, i, 1.0f, 1.0f, 1.0f, alpha);

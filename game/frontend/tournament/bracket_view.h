@@ -32,10 +32,14 @@ BracketViewMove& BracketViewMoveOf(uint32_t task);
 // `scale` is negative or not a number); `out` a guest BracketView. With no
 // player in the bracket the current view (logged).
 void BracketFocusTarget(uint32_t out, float scale);
+// Sets the view to fraction t of the way of `move`.
+void BracketViewAt(const BracketViewMove& move, float t);
 // The view as it is.
 BracketView BracketCurrentView();
 // Starts a move of the view from `from` to `to`, then `successor`.
 void BracketViewMoveStart(uint32_t task, const BracketView& from, const BracketView& to, uint32_t successor);
+// Starts a move from the view as it is to the player's current match at scale 1, then `successor`.
+void BracketViewMoveToMatch(uint32_t task, uint32_t successor);
 // The task state of a move; the successor runs from the frame after the last.
 void BracketViewMoveState(uint32_t task);
 // Fades the bracket: the lines, the frame's elements, the portraits on the

@@ -356,3 +356,124 @@ inline constexpr int32_t kLayerMode = 1;
 inline constexpr int32_t kBackdropCorner = 5;
 
 }  // namespace tournament
+
+namespace tournament {
+
+// The later-round opening: the raised view the bracket slides in from
+// (kSlideRate x n - kSlideOffset over the first kSlideFrames frames, the
+// home view on frame kSlideEnd), the pans' per-frame fractions, their
+// lengths and the frame a skip jumps the second pan to, the screen music.
+inline constexpr float kRaisedViewY = -400.0f;
+inline constexpr float kSlideRate = 16.0f;
+inline constexpr float kSlideOffset = 400.0f;
+inline constexpr int32_t kSlideFrames = 30;
+inline constexpr int32_t kSlideEnd = 50;
+inline constexpr float kFraction50 = 1.0f / 50.0f;
+inline constexpr float kFraction100 = 1.0f / 100.0f;
+inline constexpr int32_t kPanMoveFrames = 50;
+inline constexpr int32_t kPanEdgeEnd = 70;
+inline constexpr int32_t kPanAcrossFrames = 100;
+inline constexpr int32_t kPanAcrossEnd = 120;
+inline constexpr int32_t kFinalBannerImage = 59;
+inline constexpr uint32_t kScreenMusic = 1259;
+inline constexpr uint32_t kEntrantFlags = 0x30000;
+inline constexpr int32_t kNodePortraitImage = 16;
+
+// The announcer's lines on the last result: a win, a loss (one of two
+// openings by a random bit), both out; the sounds of a win and of the
+// others; the frames the lines are given before the screen goes on.
+inline constexpr uint32_t kWinLine = 1370;
+inline constexpr uint32_t kLossLines[2] = {1450, 1375};
+inline constexpr uint32_t kLossSecondLine = 1451;
+inline constexpr uint32_t kBothOutLine = 1374;
+inline constexpr uint32_t kBothOutSecondLine = 1452;
+inline constexpr uint32_t kOutLastLine = 1376;
+inline constexpr int32_t kSoundWin = 12;
+inline constexpr int32_t kSoundOut = 13;
+inline constexpr int32_t kResultFrames = 150;
+inline constexpr int32_t kCeremonyStage = 8;
+
+// The announcer's names: per character id the voice that names it as side A
+// of a match and the one as side B.
+struct NameVoices {
+  uint16_t side_a, side_b;
+};
+inline constexpr NameVoices kNameVoices[25] = {{1395, 1396}, {1397, 1398}, {1399, 1400}, {1401, 1402}, {1403, 1404},
+                                               {1405, 1406}, {1407, 1408}, {1409, 1410}, {1411, 1412}, {1413, 1414},
+                                               {1415, 1416}, {1417, 1418}, {1419, 1420}, {1421, 1422}, {1423, 1424},
+                                               {1425, 1426}, {1427, 1428}, {1429, 1430}, {1431, 1432}, {1433, 1434},
+                                               {1435, 1436}, {1437, 1438}, {1439, 1440}, {1441, 1442}, {1443, 1444}};
+
+}  // namespace tournament
+
+namespace tournament {
+
+// The match announcement: its files, tasks, group, the frames of its
+// opening and of the hold before the models slide in, the slide's start
+// level and its steps (A with the round announcement, B without), the
+// round voices (first: the first round, the final, any other; second by
+// round), the closing line and the sounds of the slide's end and a spark.
+inline constexpr int32_t kAnnounceDataFile = 931;
+inline constexpr int32_t kAnnounceSheetFile = 930;
+inline constexpr uint32_t kAnnouncePriority = 0x6300;
+inline constexpr uint32_t kAnnounceQueuePriority = 0x6400;
+inline constexpr uint32_t kAnnounceGroupParam = 0x4000;
+inline constexpr uint32_t kAnnounceGroupSlots = 1;
+inline constexpr int32_t kAnnounceOpenFrames = 30;
+inline constexpr int32_t kAnnounceHoldFrames = 59;
+inline constexpr float kAnnounceSlideStart = 1.0f;
+inline constexpr float kAnnounceStepA = 1.0f / 64.0f;
+inline constexpr float kAnnounceStepB = 1.0f / 32.0f;
+inline constexpr uint32_t kRoundFirstVoices[3] = {1383, 1385, 1384};
+inline constexpr uint32_t kRoundVoices[5] = {1386, 1387, 1388, 1389, 1392};
+inline constexpr uint32_t kAnnounceClosingLine = 1394;
+inline constexpr int32_t kMatchScene = 17;
+inline constexpr int32_t kSoundModelsIn = 25;
+inline constexpr int32_t kSoundSpark = 24;
+
+// The sparks: at most kSparkCap alive, emitted at priority 0x6100, flying at
+// 0x6200; their size (r & 0x7F + S1) x S2, start height, opacity step,
+// speeds ((r & 0x3F) - S5) x S2 or S6 and ((r & 0x1F) + S7) x S8, the
+// trail's step (also the base opacity), size and opacity factors.
+inline constexpr int32_t kSparkCap = 64;
+inline constexpr uint32_t kSparkEmitterPriority = 0x6100;
+inline constexpr uint32_t kSparkPriority = 0x6200;
+inline constexpr float kSparkS1 = 16.0f;
+inline constexpr float kSparkS2 = 0.125f;
+inline constexpr float kSparkS3 = 100.0f;
+inline constexpr float kSparkS4 = 0.03125f;
+inline constexpr float kSparkS5 = 32.0f;
+inline constexpr float kSparkS6 = 0.125f;
+inline constexpr float kSparkS7 = 8.0f;
+inline constexpr float kSparkS8 = -0.125f;
+inline constexpr float kSparkS9 = 0.5f;
+inline constexpr float kSparkS10 = 0.9f;
+inline constexpr float kSparkS11 = 0.8f;
+
+}  // namespace tournament
+
+namespace tournament {
+
+// The closing sequence: the curtain quad's far corner and depth, the
+// header's depths under it, the closing music, the dialog files, the
+// no-award ending's fade step and full opacity, its banner elements
+// (element, image, mode; the frame after the image for mode 3) and its line.
+inline constexpr int32_t kCurtainElement = 31;
+inline constexpr float kCurtainX = 640.0f;
+inline constexpr float kCurtainY = 480.0f;
+inline constexpr float kCurtainDepth = 50.0f;
+inline constexpr float kCurtainHeaderDepth = 60.0f;
+inline constexpr float kCurtainBannerHeaderDepth = 61.0f;
+inline constexpr uint32_t kClosingMusic = 1191;
+inline constexpr int32_t kDialogFile = 1328;
+inline constexpr int32_t kDialogTextFile = 2572;
+inline constexpr float kOutFadeStep = 1.0f / 32.0f;
+inline constexpr float kOutFadeFull = 0.75f;
+struct BannerElement {
+  int32_t element, image, mode;
+};
+inline constexpr BannerElement kOutBanner[8] = {{32, 17, 3},  {33, 19, 3},  {34, 21, 3},  {39, 23, 3},
+                                                {40, 25, -1}, {41, 26, -1}, {42, 27, -1}, {43, 28, -1}};
+inline constexpr uint32_t kOutLine = 1455;
+
+}  // namespace tournament

@@ -26,37 +26,7 @@ void PanelSpriteSelect(uint32_t task) {
   TaskSetCurrentData(d.package, d.package_param);
 }
 
-void PanelItemStateAnimate(uint32_t task) {
-  SpriteAnimWork& w = *rex::GuestPtr<SpriteAnimWork>(task + kSpriteTaskWorkOffset);
-  SpriteDesc& desc = *rex::GuestPtr<SpriteDesc>(w.target + kSpriteTaskWorkOffset);
-  const bool a_shorter = w.length_a < w.length_b;
-
-  float next = w.clock_a + w.step_a;
-  if (w.mode > 0) {
-    next = SpriteAnimLooped(next, w.length_a);
-  } else if (next > w.length_a - 1.0f) {
-    next = w.length_a - 1.0f;
-    if (!a_shorter && w.mode < 0) {
-      SpriteAnimSwitchToQueued(gPanelSheets.address(), task);
-      next = 0.0f;
-    }
-  }
-  w.clock_a = next;
-  desc.clock_a = next;
-
-  next = w.clock_b + w.step_b;
-  if (w.mode > 0) {
-    next = SpriteAnimLooped(next, w.length_b);
-  } else if (next > w.length_b - 1.0f) {
-    next = w.length_b - 1.0f;
-    if (a_shorter && w.mode < 0) {
-      SpriteAnimSwitchToQueued(gPanelSheets.address(), task);
-      next = 0.0f;
-    }
-  }
-  w.clock_b = next;
-  desc.clock_b = next;
-}
+void PanelItemStateAnimate(uint32_t task) { SpriteAnimLongerOver(gPanelSheets.address(), task); }
 
 void PanelSpriteStateDrawA(uint32_t task) {
   PanelSpriteSelect(task);

@@ -14,6 +14,38 @@ const ShapeEntry& SpriteDescEntryOf(uint32_t sets, int32_t set, int32_t image) {
 
 }  // namespace
 
+void SpriteAnimLongerOver(uint32_t sets, uint32_t task) {
+  SpriteAnimWork& w = *rex::GuestPtr<SpriteAnimWork>(task + kSpriteTaskWorkOffset);
+  SpriteDesc& desc = *rex::GuestPtr<SpriteDesc>(w.target + kSpriteTaskWorkOffset);
+  const bool a_shorter = w.length_a < w.length_b;
+
+  float next = w.clock_a + w.step_a;
+  if (w.mode > 0) {
+    next = SpriteAnimLooped(next, w.length_a);
+  } else if (next > w.length_a - 1.0f) {
+    next = w.length_a - 1.0f;
+    if (!a_shorter && w.mode < 0) {
+      SpriteAnimSwitchToQueued(sets, task);
+      next = 0.0f;
+    }
+  }
+  w.clock_a = next;
+  desc.clock_a = next;
+
+  next = w.clock_b + w.step_b;
+  if (w.mode > 0) {
+    next = SpriteAnimLooped(next, w.length_b);
+  } else if (next > w.length_b - 1.0f) {
+    next = w.length_b - 1.0f;
+    if (a_shorter && w.mode < 0) {
+      SpriteAnimSwitchToQueued(sets, task);
+      next = 0.0f;
+    }
+  }
+  w.clock_b = next;
+  desc.clock_b = next;
+}
+
 float SpriteAnimLooped(float next, float length) { return next >= length ? next - (length - 1.0f) : next; }
 
 void SpriteAnimSwitchToQueued(uint32_t sets, uint32_t task) {

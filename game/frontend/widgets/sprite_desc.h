@@ -76,6 +76,11 @@ void SpriteDescInitOver(uint32_t sets, uint32_t desc, int32_t set, int32_t image
 // last frame, or, in a negative mode, the element switches to the queued
 // image when the first clock would pass its last frame and loops from then on.
 void SpriteAnimTaskOver(uint32_t sets, uint32_t task);
+// The same frame for an element whose longer track decides when a run ends
+// (the first on equal lengths): both clocks loop in a positive mode or hold
+// on their last frame, and in a negative mode the element switches when the
+// deciding clock would pass its last frame.
+void SpriteAnimLongerOver(uint32_t sets, uint32_t task);
 // The next value of a looping clock: past the last frame it goes on at frame 1
 // (a length of 1 never wraps).
 float SpriteAnimLooped(float next, float length);

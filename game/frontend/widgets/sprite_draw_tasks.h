@@ -14,6 +14,8 @@
 // and no colour or scale factor. Owners hide an element by storing StubNoOp in
 // the task's update word and show it again by storing this state back.
 void SpriteDescDrawTask(uint32_t task);
+// The same post with a colour multiplier and a scale pair (guest addresses, 0 for none).
+void SpriteDescPost(uint32_t task, uint32_t colour_scale, uint32_t scale_pair);
 // Sorts and draws the frame's draw list.
 void DrawListDrawTask(uint32_t task);
 // Empties the draw list.

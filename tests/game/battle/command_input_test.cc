@@ -9,17 +9,21 @@
 #include <memory>
 #include <vector>
 
+#include "game/battle/com/com_ai_pick.h"
+#include "game/battle/command/com_command_step.h"
 #include "game/battle/command/command_nodes.h"
 #include "game/battle/command/command_state.h"
 #include "game/battle/command/command_step.h"
 #include "game/battle/command/node_tests.h"
 #include "game/battle/command/pad_sampling.h"
 #include "game/battle/fighter/fighter_draw.h"
+#include "game/render/resources/pool.h"
 #include "game/services/input/pads.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/battle_event_recorder.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/game/model/support/model_builder.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -491,6 +495,131 @@ TEST_F(CommandInputTest, ADamagedTreeIsRefused) {
   }
   Tree({{0, 0, {1}}, {0, 1, {}}});
   EXPECT_EQ(State().current_node, nodes_[0]) << "a sound tree is walked";
+}
+
+// A fighter without a pad: the children it can start now are offered to the
+// computer opponent's choice, whose answer is queued as a recognised command.
+class ComCommandStepTest : public CommandInputTest {
+ protected:
+  void SetUp() override {
+    CommandInputTest::SetUp();
+    State().pad_slot = -1;
+    Fighter(0).action_time = 10.0f;
+    // Node 2's window ended before the action's play time: it is not offered at the root.
+    Tree({{0, 0, {1, 2, 3}}, {0, 1, {4}}, {0, 2, {}, 5}, {0, 4, {}}, {0, 8, {}}});
+  }
+  // The choice answers `choice` and records the offered list's positions and nodes.
+  void Answer(int32_t choice) {
+    recorder_.stand_ins["ComAiPickCommand"] = [this, choice](qvr1::testing::StepArguments args) {
+      const auto& list = *rex::GuestPtr<ComAiCandidateList>(std::get<uint32_t>(args[0]));
+      offered_.clear();
+      positions_.clear();
+      for (int32_t i = 0; i < list.accepted_count; ++i) {
+        offered_.push_back(rex::Load<uint32_t>(list.accepted + 4u * static_cast<uint32_t>(i)));
+      }
+      for (int32_t i = 0; i < list.candidate_count; ++i) {
+        positions_.push_back(rex::Load<int16_t>(list.positions + 2u * static_cast<uint32_t>(i)));
+      }
+      follow_up_ = list.follow_up;
+      return std::optional<StepValue>(choice);
+    };
+  }
+  int32_t Asked() const {
+    int32_t n = 0;
+    for (const auto& step : recorder_.heard) n += step.name == "ComAiPickCommand" ? 1 : 0;
+    return n;
+  }
+  const CommandQueueEntry& Written(int32_t back = 1) const {
+    return State().queue[(State().queue_write - back) & (kCommandQueueEntries - 1)];
+  }
+
+  std::vector<uint32_t> offered_;
+  std::vector<int16_t> positions_;
+  int32_t follow_up_ = -1;
+};
+
+TEST_F(ComCommandStepTest, TheChosenChildIsQueuedAsARecognisedCommand) {
+  Answer(1);
+  const int32_t write = State().queue_write;
+  FighterComCommandStep(StateAt());
+  EXPECT_EQ(offered_, (std::vector<uint32_t>{nodes_[1], nodes_[3]}));
+  EXPECT_EQ(positions_, (std::vector<int16_t>{0, -1, 1}));
+  EXPECT_EQ(follow_up_, 0);
+  EXPECT_EQ(State().queue_write, write + 1);
+  EXPECT_EQ(Written().node, nodes_[3]);
+  EXPECT_EQ(Written().flags, 2u) << "started at the root";
+  EXPECT_EQ(Written().clock_stamp, 100);
+  EXPECT_EQ(Written().time_limit, -1) << "the read entry holds no command of the root";
+  EXPECT_EQ(State().current_node, nodes_[3]);
+  EXPECT_EQ(State().pending_node, 0u);
+}
+
+TEST_F(ComCommandStepTest, NothingChosenQueuesTheBuiltInCommandOnlyBelowTheRoot) {
+  struct Case {
+    const char* what;
+    int32_t current;  // index into the tree's nodes
+    bool taken_up;    // the read entry holds the current node
+    int32_t choice;
+    int32_t asked;
+    uint32_t queued;  // 0 nothing, 1 the built-in command
+  };
+  const Case cases[] = {
+      {"-2 at the root", 0, false, kComAiPickNothing, 1, 0},
+      {"-1 at the root", 0, false, kComAiPickNotNow, 1, 0},
+      {"-2 below the root", 1, true, kComAiPickNothing, 1, 1},
+      {"-1 below the root", 1, true, kComAiPickNotNow, 1, 0},
+      {"below the root before the move matcher took it up", 1, false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CommandStateReset(StateAt());
+    recorder_.heard.clear();
+    Answer(c.choice);
+    State().current_node = nodes_[c.current];
+    if (c.taken_up) State().queue[State().queue_read & (kCommandQueueEntries - 1)].node = nodes_[c.current];
+    const int32_t write = State().queue_write;
+    FighterComCommandStep(StateAt());
+    EXPECT_EQ(Asked(), c.asked);
+    EXPECT_EQ(State().queue_write, write + static_cast<int32_t>(c.queued));
+    if (c.queued != 0) {
+      EXPECT_EQ(Written().node, CommandBuiltinNode(kCommandBuiltinCommand));
+      EXPECT_EQ(State().current_node, CommandBuiltinNode(kCommandBuiltinCommand));
+    }
+  }
+}
+
+TEST_F(ComCommandStepTest, ALeafEndsTheChainAndSuspends) {
+  State().current_node = nodes_[3];
+  const int32_t write = State().queue_write;
+  FighterComCommandStep(StateAt());
+  EXPECT_EQ(State().queue_write, write + 1);
+  EXPECT_EQ(Written().node, 0u);
+  EXPECT_EQ(Written().time_limit, -1);
+  EXPECT_EQ(State().suspend_count, 1);
+  EXPECT_EQ(State().current_node, nodes_[0]);
+  recorder_.heard.clear();
+  FighterComCommandStep(StateAt());
+  EXPECT_EQ(State().queue_write, write + 1) << "suspended";
+  EXPECT_EQ(Asked(), 0);
+}
+
+TEST_F(ComCommandStepTest, NoAcceptedChildAndNoPoolRoomOfferNothing) {
+  Answer(0);
+  Fighter(0).action_time = 100000.0f;  // every window at the root has ended
+  FighterComCommandStep(StateAt());
+  EXPECT_EQ(Asked(), 0);
+  Fighter(0).action_time = 10.0f;
+  std::vector<uint32_t> blocks;
+  for (const uint32_t size : {0x1000u, 0x40u, 0x4u}) {
+    for (uint32_t b = PoolAlloc(size, 0, 0, 0); b != 0; b = PoolAlloc(size, 0, 0, 0)) blocks.push_back(b);
+  }
+  qvr1::testing::LogCapture log;
+  const int32_t write = State().queue_write;
+  FighterComCommandStep(StateAt());
+  for (const uint32_t b : blocks) PoolFree(b);
+  EXPECT_TRUE(log.Contains("battle: no pool room for the 3 candidates of fighter 0; none is offered"));
+  EXPECT_EQ(Asked(), 0);
+  EXPECT_EQ(State().queue_write, write);
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(EffectStartersTest, EachStarterFillsItsSlotAndMakesItsNode) {
       {"general", FxSequenceStart(fighter, position_.address(), velocity_.address(), 2, 3, 40.0f), 2, 3, 3.0f,
        qvr1::fx::kStartHitRadius, 5.0f, 40.0f, 40.0f, rex::GuestAddressOfFunction<&FxSequenceNodeTask>(),
        rex::GuestAddressOfFunction<&FxSequenceNodeExit>()},
-      {"spin", FxSequenceStartSpin(fighter, position_.address(), velocity_.address(), 2), 2, kFxSequenceSpinState, 7.0f,
+      {"spin", FxSequenceStartSpin(fighter, position_.address(), 2, velocity_.address()), 2, kFxSequenceSpinState, 7.0f,
        qvr1::fx::kStartHitRadius, 0.0f, qvr1::fx::kSpinLifetime, qvr1::fx::kSpinWaveNodeLifetime,
        rex::GuestAddressOfFunction<&FxSequenceSpinNodeTask>(), 0u},
       {"wave", FxSequenceStartWave(fighter, position_.address(), velocity_.address()), 0, kFxSequenceWaveState, 3.0f,
@@ -218,7 +218,7 @@ TEST_F(EffectStartersTest, ASpinTurnsUnlessFrozenAndDrawsTheFightersModelPartsEv
   FighterWork& f = FxFighterAt(FxFighterOf(0));
   f.model_instance = m;
   f.extra_pattern_node = 2;
-  const uint32_t work = FxSequenceStartSpin(FxFighterOf(0), position_.address(), velocity_.address(), 0);
+  const uint32_t work = FxSequenceStartSpin(FxFighterOf(0), position_.address(), 0, velocity_.address());
   ASSERT_NE(work, 0u);
   FxSequenceSpinWork& w = *rex::GuestPtr<FxSequenceSpinWork>(work);
   gFxSpawnContext->time_step = 2.0f;
@@ -256,7 +256,7 @@ TEST_F(EffectStartersTest, AStandingSequenceTurnsItsHeadAndSpinModelAlongItsFigh
   rex::GuestLocal<Vec4> facing;
   FxFacingDirection(facing.address(), FxFighterOf(0));
   const uint32_t head = FxSequenceStart(FxFighterOf(0), position_.address(), velocity_.address(), 0, 3, 100.0f);
-  const uint32_t spin = FxSequenceStartSpin(FxFighterOf(0), position_.address(), velocity_.address(), 0);
+  const uint32_t spin = FxSequenceStartSpin(FxFighterOf(0), position_.address(), 0, velocity_.address());
   ASSERT_NE(head, 0u);
   ASSERT_NE(spin, 0u);
   for (const uint32_t work : {head, spin}) {

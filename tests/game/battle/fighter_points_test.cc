@@ -203,6 +203,19 @@ TEST_F(FighterPointsTest, ASentBackPointReturnsToItsOwner) {
   EXPECT_EQ(entered_[1].fighter, 0) << "the point reached its owner";
 }
 
+TEST_F(FighterPointsTest, AComputerFighterAnswersAPointByItsVariantPick) {
+  // Fighter 1 is steered by the computer; under battle kind 4's lock its pick is option byte 2: send it back.
+  Fighter(1).command.pad_slot = -1;
+  Fighter(1).round_state = 2;
+  Fighter(0).action_state = 5;
+  Work().params.battle_kind = 4;
+  Work().com_option_b = 2;
+  FighterStartPointTask(FighterAt(0), 2, 0, 0, 0);
+  ASSERT_TRUE(FramesUntil([&] { return LivePoints(1) > 0; }));
+  EXPECT_EQ(Fighter(0).points[0].active, 0);
+  EXPECT_EQ(Fighter(1).points[0].active, 2) << "sent back";
+}
+
 TEST_F(FighterPointsTest, ABattedPointFliesOnStraightAndTouchesNoFighter) {
   Fighter(1).action_state = 9;
   Fighter(1).energy = 150.0f;  // answer 4

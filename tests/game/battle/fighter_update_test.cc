@@ -42,7 +42,7 @@ Order TailOfFrame(int32_t first) {
   Pair(order, "FighterControlStep", first);
   for (const char* name : {"FighterKeepAttachPoints", "FighterSelectModel", "ComAiUpdate"}) Pair(order, name, 0);
   order.insert(order.end(),
-               {"FighterCommandStep:0", "CommandUpdateNoPad:1", "CommandStateReset:0", "FighterRunComQueue:1"});
+               {"FighterCommandStep:0", "FighterComCommandStep:1", "CommandStateReset:0", "FighterRunComQueue:1"});
   return order;
 }
 

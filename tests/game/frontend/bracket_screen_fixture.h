@@ -1,6 +1,6 @@
 // The tournament bracket screen over the real loader, task manager, draw list
 // and a recording renderer: an archive written at test time holds the
-// screen's files (the bracket's and the screen's images as image sets of 80
+// screen's files, the match announcement's and the points pop-up's (the images as image sets of 80
 // images of 16 x 16 without textures, their sheets as stored layout sheets of
 // kSheetImages images, image i at (4i, 2i)), and every step but the loader's
 // is heard and skipped, so sounds, streams, transitions and the match
@@ -38,7 +38,7 @@ std::vector<uint8_t> BracketTestImages();
 
 class BracketScreenTest : public OptionsFixture<BatchTest> {
  protected:
-  static constexpr int32_t kArchiveEntries = 930;
+  static constexpr int32_t kArchiveEntries = 1105;  // up to the points pop-up's file 1104
   static constexpr int32_t kSheetImages = 90;
 
   void SetUp() override {
@@ -55,6 +55,7 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     steps_.otherwise = kSkip;
     for (const char* name : {"LoaderRequest", "LoaderCloseParked", "DecompressWorkerWait"})
       steps_.stand_ins[name] = [](StepArguments) { return std::optional<StepValue>{}; };
+    steps_.stand_ins["StreamPlay"] = Gives(int32_t{0});
   }
   void TearDown() override {
     {
@@ -71,8 +72,8 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     if (archive_open_) return;
     archive_open_ = true;
     std::vector<std::vector<uint8_t>> entries(kArchiveEntries);
-    for (const int32_t id : {899, 927}) entries[id] = BracketTestImages();
-    for (const int32_t id : {898, 926}) entries[id] = BlockBytes(StoredLayoutSheet(kSheetImages));
+    for (const int32_t id : {899, 927, 931, 1104}) entries[id] = BracketTestImages();
+    for (const int32_t id : {898, 926, 930, 1103}) entries[id] = BlockBytes(StoredLayoutSheet(kSheetImages));
     if (failed_file_ >= 0) {
       entries[failed_file_] = TruncatedCompressedFile();
     }
@@ -105,17 +106,37 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     }
     LoaderRig::Frame();
   }
-  static uint32_t MainUpdate() {
-    const uint32_t main = gBracketWork->main_task;
-    return main == 0 ? 0 : static_cast<uint32_t>(rex::GuestPtr<TaskRecord>(main)->update);
+  // The state of the task in `task` (0 for none); the bracket screen's state task by default.
+  static uint32_t UpdateOf(const rex::be<uint32_t>& task) {
+    return task == 0 ? 0 : static_cast<uint32_t>(rex::GuestPtr<TaskRecord>(task)->update);
   }
+  static uint32_t MainUpdate() { return UpdateOf(gBracketWork->main_task); }
   template <auto State>
-  static bool In() {
-    return MainUpdate() == rex::GuestAddressOfFunction<State>();
+  static bool In(const rex::be<uint32_t>& task = gBracketWork->main_task) {
+    return UpdateOf(task) == rex::GuestAddressOfFunction<State>();
   }
   // Runs frames until the load step is over.
   void RunLoad() {
     DriveUntil([this] { Frame(); }, [] { return !In<&BracketLoadState>(); }, "the bracket screen's files");
+  }
+  // Runs frames until the state task is in `State`; the frames it took.
+  template <auto State>
+  int32_t FramesUntil(const rex::be<uint32_t>& task = gBracketWork->main_task, int32_t limit = 1000) {
+    int32_t frames = 0;
+    while (!In<State>(task) && frames < limit) {
+      Frame();
+      ++frames;
+    }
+    EXPECT_TRUE(In<State>(task));
+    return frames;
+  }
+  void FrameWith(uint16_t pressed, uint16_t held = 0) {
+    PadRecord& pad = gPadBlock->records[PadGetPort(static_cast<uint32_t>(gGameState->screen_param.Get()))];
+    pad.pressed = pressed;
+    pad.held = held;
+    Frame();
+    pad.pressed = 0;
+    pad.held = 0;
   }
   // The heard steps named `name`, as name(arguments).
   std::vector<std::string> Heard(const std::string& name) const {

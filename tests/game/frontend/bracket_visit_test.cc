@@ -65,25 +65,6 @@ class BracketVisitTest : public BracketScreenTest {
   }
   static bool Shown(uint32_t group, int32_t element) { return SpriteGetStateIn(group, element) != kSpriteNone; }
   static BracketView View() { return BracketCurrentView(); }
-  // Runs frames until the state task is in `State`; the frames it took.
-  template <auto State>
-  int32_t FramesUntil(int32_t limit = 1000) {
-    int32_t frames = 0;
-    while (!In<State>() && frames < limit) {
-      Frame();
-      ++frames;
-    }
-    EXPECT_TRUE(In<State>());
-    return frames;
-  }
-  void FrameWith(uint16_t pressed, uint16_t held = 0) {
-    PadRecord& pad = gPadBlock->records[PadGetPort(static_cast<uint32_t>(gGameState->screen_param.Get()))];
-    pad.pressed = pressed;
-    pad.held = held;
-    Frame();
-    pad.pressed = 0;
-    pad.held = 0;
-  }
 };
 
 TEST_F(BracketVisitTest, AFirstVisitOpensRevealsTheSeededDrawBrowsesAndConfirmsTheMatch) {

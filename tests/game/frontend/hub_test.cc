@@ -6,6 +6,8 @@
 // fades between entries; files that did not load leave the hub without them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <variant>
 
 #include "game/ui/dialog/dialog_globals.h"
@@ -82,7 +84,7 @@ TEST_F(HubTest, ASecondMoveDuringAMoveChangesTheEntryWithoutRestartingTheCountdo
 
 TEST_F(HubTest, HandsTheScreenToASubScreenAndTakesItBackOnItsEntry) {
   OpenToMenu();
-  for (int step = 0; step < hub::kEntryShop; ++step) {  // to sub-screen E, which has no files of its own yet
+  for (int step = 0; step < hub::kEntryShop; ++step) {  // to sub-screen E
     HubFrameWith(0, kHubRight);
     HubFrames(hub::kMoveFrames);
   }
@@ -95,7 +97,11 @@ TEST_F(HubTest, HandsTheScreenToASubScreenAndTakesItBackOnItsEntry) {
   HubFrame();
   EXPECT_TRUE(HubIn<&StubNoOp>());
 
-  // The sub-screen's first state suspends the hub; its leaving re-creates it.
+  // E's first state waits for files this archive lacks; the test stands in for
+  // it: the first state suspends the hub, and the sub-screen's leaving re-creates it.
+  const std::vector<uint32_t> live = qvr1::testing::LiveTaskPriorities();
+  EXPECT_NE(std::find(live.begin(), live.end(), 0xA000u), live.end()) << "E's task";
+  TaskKillGroup(hub::kGroupBits, hub::kSubScreenClassBits, 0);
   HubSuspend();
   HubFrame();
   EXPECT_TRUE(qvr1::testing::LiveTaskPriorities().empty());

@@ -2,8 +2,8 @@
 """Writes screen P's weighted skill draw for drawn skill tables: the skills
 eligible by kind, category and unlock flag, count below the cap and variant,
 weighted by the weight byte times the factor of the count in single
-precision (truncated), the draw r mod T of the scene's 32-bit generator walked
-in index order, and the fall-back pass of kinds 0 to 2 without the caps when
+precision (truncated; a count of 10 or more takes the factor of 9), the draw
+r mod T of the scene's 32-bit generator walked in index order, and the fall-back pass of kinds 0 to 2 without the caps when
 the first pass totals 0.
 
 Lines: SEED FACTORS(9, float bits in hex) FLAGS(25) then 280 skills as
@@ -36,6 +36,11 @@ def truncate(value):
 
 def pick(seed, factors, flags, skills):
     unlock = sum(1 << i for i, flag in enumerate(flags) if flag)
+    return draw(seed, factors, unlock, MASK, skills)
+
+
+def draw(seed, factors, unlock, kinds, skills):
+    """The skill the weighted draw over the kinds of `kinds` picks; None when both passes are empty."""
 
     def eligible(skill, mask, capped):
         kind, variant, weight, cap, categories, count = skill
@@ -43,9 +48,9 @@ def pick(seed, factors, flags, skills):
                 and (not capped or count < cap) and variant & 7 != 7)
 
     def weight_of(skill):
-        return truncate(f(f(skill[2]) * factors[skill[5]]))
+        return truncate(f(f(skill[2]) * factors[min(skill[5], 9)]))  # a count of 10 or more weighs as 9
 
-    for mask, capped in ((MASK, True), (MASK & ~8, False)):
+    for mask, capped in ((kinds, True), (kinds & ~8, False)):
         total = sum(weight_of(s) for s in skills if eligible(s, mask, capped)) & 0xFFFFFFFF
         if total == 0:
             continue

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/game/frontend/screen_p_fixture.h"
+#include "tests/game/frontend/skill_draw_reference.h"
 
 namespace {
 
@@ -51,10 +52,6 @@ TEST_F(ScreenPTest, AtEveryCapTheSecondPassDrawsKindsZeroToTwoWhateverTheCountsA
   EXPECT_EQ(ScreenPPickSkill(15), kScreenPNoSkill) << "no division by a total of 0";
 }
 
-// The image's weight factors of counts 1 to 9, in order.
-constexpr uint32_t kWeightFactorWords[] = {0x82000978, 0x820009F8, 0x820009D8, 0x8201B1EC, 0x8201CD48,
-                                           0x820007D4, 0x82024648, 0x820009FC, 0x82000A00};
-
 // The draw over drawn skill tables (kinds, variants, weights, caps, category
 // masks, counts, unlock flags, factors and seeds) gives the skill an
 // independent model of the weighted draw chooses, the fall-back pass included.
@@ -65,29 +62,13 @@ TEST_F(ScreenPTest, TheDrawChoosesAsTheModelOfTheWeightedDrawDoes) {
     std::istringstream words(text);
     uint32_t seed = 0;
     words >> seed;
-    for (const uint32_t address : kWeightFactorWords) {
-      std::string word;
-      words >> word;
-      rex::Store<uint32_t>(address, static_cast<uint32_t>(std::stoul(word, nullptr, 16)));
-    }
+    qvr1::testing::ReadDrawFactors(words);
     for (uint8_t& flag : gSceneParams->fighters) {
       int32_t value = 0;
       words >> value;
       flag = static_cast<uint8_t>(value);
     }
-    for (int32_t i = 0; i < kScreenPSkills; ++i) {
-      std::string word;
-      words >> word;
-      uint32_t kind, variant, weight, cap, count;
-      uint32_t categories;
-      ASSERT_EQ(std::sscanf(word.c_str(), "%u,%u,%u,%u,%x,%u", &kind, &variant, &weight, &cap, &categories, &count), 6);
-      Skill(i).card_kind = static_cast<uint8_t>(kind);
-      Skill(i).variant_bits = static_cast<uint8_t>(variant);
-      Skill(i).weight = static_cast<uint8_t>(weight);
-      Skill(i).count_cap = static_cast<uint8_t>(cap);
-      Skill(i).categories = categories;
-      gSceneParams->progress[i] = static_cast<uint8_t>(count);
-    }
+    qvr1::testing::ReadDrawSkills(words, table_.address(), gSceneParams->progress);
     std::string separator;
     int32_t expected = -1;
     words >> separator >> expected;

@@ -1,36 +1,25 @@
 #include "game/frontend/hub/catalogue/catalogue_draws.h"
 
-#include <cstring>
-
 #include "game/core/data/run_once.h"
 #include "game/core/steps/step_watch.h"
 #include "game/frontend/hub/catalogue/catalogue_frame.h"
 #include "game/frontend/hub/catalogue/catalogue_records.h"
 #include "game/frontend/hub/catalogue/constants.h"
+#include "game/frontend/hub/hub_cursor_bars.h"
 #include "game/frontend/hub/hub_picture.h"
 #include "game/frontend/hub/hub_records.h"
+#include "game/frontend/hub/hub_scene.h"
 #include "game/frontend/hub/player_record.h"
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/frontend/widgets/sprite_draw_tasks.h"
-#include "game/render/batch/prim_batch.h"
-#include "game/render/batch/prim_vertex.h"
 #include "game/render/shapes/shape_data.h"
-#include "game/render/state/light_set.h"
 #include "game/render/view/screen_fade.h"
 #include "game/render/view/view_params.h"
 #include "game/ui/draw_list/draw_list.h"
-#include "game/ui/hub_views.h"
-#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 
 namespace {
-
-constexpr uint32_t kCatalogueLightBytes = 96;
-constexpr uint32_t kCatalogueLightViewBytes = 64;  // the rest of the description is zero
-constexpr uint32_t kCatalogueCursorTexture = 1;
-constexpr uint64_t kCatalogueCursorStateB = 6;
-constexpr uint64_t kCatalogueCursorStateC = 5;
 
 rex::log::Logger& CatalogueDrawLog() { return rex::log::Get("frontend"); }
 
@@ -50,10 +39,7 @@ void CatalogueBadge(ScreenDPictureWork& w, float half_height) {
 
 void ScreenDFrameSetup(uint32_t /*task*/) {
   DrawListClear();
-  rex::GuestLocal<uint8_t[kCatalogueLightBytes]> light;
-  std::memset(light.get(), 0, kCatalogueLightBytes);
-  std::memcpy(light.get(), gHubViewParamsA.get(), kCatalogueLightViewBytes);
-  QVR1_STEP(LightSetApply, light.address(), 0.0f, 0.0f);
+  HubSceneHubLight();
 }
 
 void ScreenDFadeTask(uint32_t /*task*/) { QVR1_STEP(ScreenFadeSet, 0, 0); }
@@ -122,22 +108,11 @@ void ScreenDRewardCursorTask(uint32_t task) {
 
 void ScreenDRewardCursorDraw(uint32_t task, uint32_t /*unused*/) {
   const ScreenDWork& w = ScreenDWorkOf(task);
-  rex::GuestLocal<Vec4> colour;
-  *colour = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
-  PrimBeginKind6(kCatalogueCursorTexture, catalogue::kCursorDrawFlags, colour.address(), -1, kCatalogueCursorStateB,
-                 kCatalogueCursorStateC);
   const Vec4 origin = ScreenDRewardOrigin();
   const float y =
       origin.y + static_cast<float>((2 * w.cursor - w.count) * catalogue::kRewardRowHalf + catalogue::kCursorRowOffset);
-  const float z = origin.z - catalogue::kCursorDepth;
-  rex::GuestLocal<Vec4[2]> line;
-  for (const float x :
-       {origin.x - catalogue::kCursorLeft, origin.x - catalogue::kCursorLeft + catalogue::kCursorWidth}) {
-    (*line)[0] = Vec4{x, y, z, 1.0f};
-    (*line)[1] = Vec4{x, y + catalogue::kCursorHeight, z, 1.0f};
-    PrimVertex2(line.address(), line.address() + sizeof(Vec4));
-  }
-  PrimFlush();
+  HubCursorBarsDraw(Vec4{1.0f, 1.0f, 1.0f, 1.0f}, origin.x - catalogue::kCursorLeft, y,
+                    origin.z - catalogue::kCursorDepth, catalogue::kCursorHeight, catalogue::kCursorWidth);
 }
 
 REX_FUNC(ScreenDFrameSetup);

@@ -147,7 +147,6 @@ inline constexpr float kCursorHeight = 32.0f;
 inline constexpr float kCursorWidth = 200.0f;
 inline constexpr float kCursorListDepth = 5.0f;
 inline constexpr uint32_t kImageFlagsWithStock = 2;
-inline constexpr uint32_t kCursorDrawFlags = 0x900;
 
 // The save.
 inline constexpr int32_t kSaveMessage = 32;

@@ -9,6 +9,7 @@
 #include "game/core/motion/motion_clip.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/frontend/hub/hub_scene.h"
 #include "game/frontend/hub/loadout/constants.h"
 #include "game/frontend/hub/loadout/loadout_frame.h"
 #include "game/frontend/hub/loadout/loadout_gauge.h"
@@ -55,15 +56,6 @@ void ScreenBStickTurn(int32_t x, int32_t y) {
   MatrixRotateY(static_cast<float>(x) * loadout::kTurnFactor);
 }
 
-// The frame count of the motion bound to slot 0 of the instance, 0 without one.
-float ScreenBMotionFrames(uint32_t instance) {
-  const uint32_t set = InstanceAt(instance).motions[0].address();
-  if (set == 0) return 0.0f;
-  const uint32_t clips = rex::GuestPtr<MotionSet>(set)->clips.address();
-  if (clips == 0 || rex::GuestPtr<MotionSet>(set)->clip_count <= 0) return 0.0f;
-  return static_cast<float>(rex::GuestPtr<MotionClip>(clips)->frame_count.Get());
-}
-
 // Hides the model's fixed node from the handle (when the model has it and the handle has an entry for it).
 void ScreenBHideNode(uint32_t handle, uint32_t model_file) {
   const int32_t node =
@@ -86,7 +78,7 @@ bool ScreenBModelBuild(uint32_t model_task) {
   ModelSetMotion(instance, kPlayerA, loadout::kModelMotion);
   InstanceAt(instance).players[kPlayerA].loop = kLoopWrap;
   InstanceAt(instance).players[kPlayerA].time = 0.0f;
-  w.frame_count = ScreenBMotionFrames(instance);
+  w.frame_count = HubMotionFrames(instance);
   w.frame = 0.0f;
   return true;
 }
@@ -108,11 +100,7 @@ void ScreenBZoomStep(const PadRecord& pad) {
 
 // One of the two model passes: the model's rotation over the current matrix, fog off, B's data current.
 void ScreenBModelPassBegin(const ScreenBModelWork& w) {
-  MatrixPush(0);
-  MatrixPreMultiply(ScreenBModelMatrix.address());
-  *gModelDrawMode = 0u;
-  TaskSetCurrentData(w.package, w.data_param);
-  DrawSetFogEnable(0);
+  HubModelPassBegin(ScreenBModelMatrix.address(), w.package, w.data_param);
 }
 
 }  // namespace

@@ -1,0 +1,125 @@
+// One battle frame of the attached parts at their fullest: 32 parts (both
+// fighters, four slots of four parts each, every slot on the shown model) of
+// 16 nodes each in the floor chain state, with four collision spheres on the
+// body and the floor, updated and written back into the models' poses. The
+// time is printed as its share of a 60 Hz frame (goal: under 3 %).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/model_frame.h"  // FrameShare
+#include "bench/times_reporter.h"
+#include "game/battle/parts/attach_parts_chain.h"
+#include "game/core/tasks/task_manager.h"
+#include "rex/guest_runtime.h"
+#include "tests/game/battle/attach_parts_fixture.h"
+
+namespace {
+
+constexpr double kAttachPartsGoalShare = 0.03;
+constexpr int32_t kBenchStrands = 4;
+constexpr int32_t kBenchStrandNodes = 16;
+
+[[noreturn]] void AttachBenchDie(const char* why) {
+  std::fprintf(stderr, "attached parts bench: %s\n", why);
+  std::exit(1);
+}
+
+// A body of hips and chest with four strands of 16 nodes hanging from the chest.
+std::vector<qvr1::testing::NodePlan> BenchModel() {
+  std::vector<qvr1::testing::NodePlan> nodes{{.name = "Hips"},
+                                             {.name = "Chest", .parent = 0, .translation = {0, 10, 0}}};
+  for (int32_t s = 0; s < kBenchStrands; ++s) {
+    for (int32_t i = 0; i < kBenchStrandNodes; ++i) {
+      const float side = static_cast<float>(s) - 1.5f;
+      nodes.push_back({.name = std::string(1, static_cast<char>('a' + s)) + std::to_string(i),
+                       .parent = i == 0 ? 1 : static_cast<int>(nodes.size()) - 1,
+                       .translation = {i == 0 ? side : 0.0f, 0.0f, -1.0f}});
+    }
+  }
+  return nodes;
+}
+
+class AttachPartsStage : public qvr1::testing::AttachPartsTest {
+ public:
+  void Start() {
+    SetUp();
+    AttachPartsInit(0u);
+    for (int32_t s = 0; s < kBenchStrands; ++s) {
+      const std::string root = std::string(1, static_cast<char>('a' + s)) + "0";
+      AttachPartDef& def = Def(s, root.c_str(), rex::GuestAddressOfFunction<&AttachPartChainFloorState>());
+      def.gains = Vec4{1.0f, 1.0f, 1.0f, 0.0f};
+      def.upper = def.lower = Vec4{0.8f, 0.8f, 0.8f, 0.0f};
+      def.tip = Vec4{0.0f, 0.0f, -1.0f, 0.0f};
+      def.restoring = 0.05f;
+      def.blend = 0.1f;
+      def.sphere_count = kAttachPartSphereMax;
+      for (int32_t k = 0; k < kAttachPartSphereMax; ++k) {
+        std::snprintf(def.spheres[k].node, sizeof(def.spheres[k].node), "%s", k % 2 == 0 ? "Chest" : "Hips");
+        def.spheres[k].centre = Vec4{static_cast<float>(k) - 1.5f, -2.0f, -3.0f, 1.0f};
+        def.spheres[k].radius = 2.0f;
+      }
+    }
+    for (int32_t p = 0; p < 2; ++p) {
+      const uint32_t instance = Model(p, BenchModel());
+      Fighter(p).floor_height = 3.0f;
+      for (int32_t slot = 0; slot < kAttachPartSlots; ++slot) {
+        Fighter(p).slot_instances[slot] = instance;
+        Give(p, static_cast<int16_t>(p), 0, slot, {0, 1, 2, 3});
+      }
+    }
+    AttachPartsCreateBoth();
+    if (Created() != kAttachPartMax) AttachBenchDie("not all 32 parts were created");
+    for (int32_t k = 0; k < kAttachPartMax; ++k) {
+      if (Block(k).count != kBenchStrandNodes) AttachBenchDie("a part's chain is not 16 nodes long");
+    }
+  }
+  void Stop() { TearDown(); }
+  void TestBody() override {}
+
+  // A frame: the fighters sway, and every part task runs.
+  void Frame() {
+    phase_ = phase_ > 6.0f ? 0.0f : phase_ + 0.1f;
+    Fighter(0).position.x = phase_;
+    Fighter(1).position.x = -phase_;
+    TaskRunAll();
+  }
+
+ private:
+  float phase_ = 0.0f;
+};
+
+AttachPartsStage* g_attach_parts_stage = nullptr;
+
+void BM_AttachPartsFrame(benchmark::State& state) {
+  for (auto _ : state) g_attach_parts_stage->Frame();
+}
+BENCHMARK(BM_AttachPartsFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  rex::InitializeGuestRuntime();
+  benchmark::Initialize(&argc, argv);
+  AttachPartsStage stage;
+  stage.Start();
+  g_attach_parts_stage = &stage;
+  qvr1::bench::TimesReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double share = qvr1::bench::FrameShare(reporter, "BM_AttachPartsFrame");
+  if (share >= 0.0) {
+    std::printf(
+        "32 attached parts of 16 nodes swung and written back: %.2f %% of a 60 Hz frame (goal: under %.0f %%)\n",
+        share * 100.0, kAttachPartsGoalShare * 100.0);
+  }
+  if (reporter.Has("BM_AttachPartsFrame_median")) {
+    const double cpu = reporter.CpuTime("BM_AttachPartsFrame_median") * 1e3 / qvr1::bench::kFrameNanoseconds;
+    std::printf("  in processor time (the median's): %.2f %% of a 60 Hz frame\n", cpu * 100.0);
+  }
+  stage.Stop();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,185 @@
+#include "game/battle/parts/attach_parts_chain.h"
+
+#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/parts/attach_parts_life.h"
+#include "game/battle/parts/attach_parts_ops.h"
+#include "game/battle/parts/attach_parts_records.h"
+#include "game/battle/parts/constants.h"
+#include "game/core/math/matrix_stack.h"
+#include "game/core/math/matrix_transform.h"
+#include "game/core/math/vec4.h"
+#include "game/model/data/model_file.h"
+#include "game/model/instance/model_instance.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+
+REX_GLOBAL(rex::be<int32_t>, gAttachPartTaperLevel);
+
+namespace {
+
+enum class Kind { kPlain, kContact, kFloor, kFloorTaper };
+
+float Gravity(Kind kind) {
+  return kind == Kind::kContact ? gAttachPartTuning->contact_gravity : gAttachPartTuning->gravity;
+}
+bool FloorKind(Kind kind) { return kind == Kind::kFloor || kind == Kind::kFloorTaper; }
+
+// The lag factor of a link, which the floor kinds also give the child's speed
+// after a frame without contact; level 0 is the root link.
+float LagFactor(Kind kind, int32_t level) {
+  if (!FloorKind(kind)) return 1.0f;
+  if (level == 0) return gAttachPartTuning->root_inertia;
+  return kind == Kind::kFloor ? float{gAttachPartTuning->link_inertia} : 1.0f / static_cast<float>(level);
+}
+
+const HierNode& HierOf(uint32_t instance, int32_t node) {
+  return rex::GuestPtr<ModelData>(InstanceAt(instance).model)->nodes.get()[node];
+}
+
+Vec4 Sub(const Vec4& a, const Vec4& b) { return Vec4{a.x - b.x, a.y - b.y, a.z - b.z, a.w}; }
+
+// The matrices of one link: the base, the upper node's world matrix and its parent's.
+struct LinkFrames {
+  Matrix44 base;
+  Matrix44 world;
+  Matrix44 parent;
+  Vec4 v[3];  // delta, then the two directions
+};
+
+// World = the node's model-space matrix (from its pose) under the base;
+// parent = the parent's model-space matrix of the current pose under the base.
+void Frames(LinkFrames& f, uint32_t fighter, uint32_t instance, int32_t node) {
+  AttachPartFighterBase(AttachAddress(f.base), fighter);
+  AttachPartNodeModelMatrix(AttachAddress(f.world), instance, node);
+  MatrixSaveCurrent(AttachAddress(f.base));
+  MatrixPreMultiply(AttachAddress(f.world));
+  MatrixGetCurrent(AttachAddress(f.world));
+  MatrixRestoreSaved();
+  const uint32_t parent = HierOf(instance, node).parent;
+  if (parent == 0u) {
+    f.parent = f.base;
+    return;
+  }
+  const int32_t index = rex::GuestPtr<HierNode>(parent)->index;
+  MatrixCopy(AttachAddress(f.parent), InstanceAt(instance).world.address() + 64u * static_cast<uint32_t>(index));
+  MatrixSaveCurrent(AttachAddress(f.base));
+  MatrixPreMultiply(AttachAddress(f.parent));
+  MatrixGetCurrent(AttachAddress(f.parent));
+  MatrixRestoreSaved();
+}
+
+// One link from record r to its child c: the lagging, falling, restoring turn,
+// the sphere test, the floor, then the child's motion history.
+void Link(Kind kind, int32_t level, uint32_t fighter, uint32_t instance, AttachPartNode& r, LinkFrames& f) {
+  AttachPartNode& c = AttachNodeAt(r.child);
+  const AttachPartDef& def = AttachDefAt(c.def);
+  const uint32_t record = AttachAddress(r);
+  Vec4& delta = f.v[0];
+  AttachPartTipDelta(AttachAddress(delta), record, instance, AttachAddress(f.parent), AttachAddress(def.tip));
+  const float restoring = def.restoring;
+  const float factor = LagFactor(kind, level);
+  const float g = Gravity(kind);
+  const Vec4 old = Sub(c.position, r.previous);
+  const float force[3] = {-r.acceleration.x + delta.x * restoring, -r.acceleration.y + delta.y * restoring + g,
+                          -r.acceleration.z + delta.z * restoring};
+  f.v[1] = old;
+  f.v[2] = Vec4{old.x + (-c.velocity.x + force[0]) * factor, old.y + (-c.velocity.y + force[1]) * factor,
+                old.z + (-c.velocity.z + force[2]) * factor, old.w};
+  c.previous = c.position;
+  AttachPartTurnBetween(record, instance, AttachAddress(f.v[1]), AttachAddress(f.v[2]), AttachAddress(f.world),
+                        AttachAddress(f.base), AttachAddress(def.gains));
+
+  const uint32_t child = AttachAddress(c.position);
+  int32_t contact = 0;
+  if (FloorKind(kind)) {
+    contact = AttachPartCollideAverage(instance, record, child, AttachAddress(f.base), AttachAddress(f.world));
+    const float floor = rex::GuestPtr<FighterWork>(fighter)->floor_height;
+    if (floor > c.position.y) {
+      f.v[1] = Sub(c.position, r.position);
+      f.v[2] = Sub(Vec4{c.position.x, floor, c.position.z, c.position.w}, r.position);
+      AttachPartTurnBetween(record, instance, AttachAddress(f.v[1]), AttachAddress(f.v[2]), AttachAddress(f.world),
+                            AttachAddress(f.base), 0u);
+      contact = 1;
+    }
+  } else {
+    contact = AttachPartCollide(instance, record, child, AttachAddress(f.base), AttachAddress(f.world));
+  }
+
+  c.velocity_prev = c.velocity;
+  c.velocity = Sub(c.position, c.previous);
+  const uint32_t velocity = AttachAddress(c.velocity);
+  if (FloorKind(kind)) {
+    VecSetLengthTo(velocity, velocity, contact != 0 ? float{gAttachPartTuning->contact_speed} : factor);
+  } else if (kind == Kind::kContact && contact != 0) {
+    VecSetLengthTo(velocity, velocity, gAttachPartTuning->contact_speed);
+  }
+  c.acceleration = Sub(c.velocity, c.velocity_prev);
+}
+
+// The links below record r, down the line of first children.
+void Step(Kind kind, uint32_t fighter, uint32_t instance, uint32_t record) {
+  for (;;) {
+    int32_t level = 1;
+    if (kind == Kind::kFloorTaper) {
+      level = *gAttachPartTaperLevel + 1;
+      *gAttachPartTaperLevel = level;
+    }
+    AttachPartNode& r = AttachNodeAt(record);
+    if (HierOf(instance, r.node).child == 0u || r.child == 0u) return;
+    rex::GuestLocal<LinkFrames> f;
+    Frames(*f, fighter, instance, r.node);
+    Link(kind, level, fighter, instance, r, *f);
+    record = r.child;
+  }
+}
+
+void State(Kind kind, uint32_t task) {
+  if (kind == Kind::kFloorTaper) {
+    // The level count starts again with every part (after the pause test, before the restart test).
+    if (AttachPartPaused()) return;
+    *gAttachPartTaperLevel = 0;
+  }
+  const uint32_t instance = AttachPartPrologue(task);
+  if (instance == 0u) return;
+  AttachPartWork& block = AttachBlockAt(AttachPartTaskWorkOf(task).block);
+  AttachPartNode& root = block.nodes[0];
+  if (HierOf(instance, root.node).child == 0u || root.child == 0u) return;
+  rex::GuestLocal<LinkFrames> f;
+  Frames(*f, block.fighter, instance, root.node);
+  rex::GuestLocal<Vec4> position;
+  MatrixSaveCurrent(AttachAddress(f->world));
+  MatrixGetTranslation(position.address());
+  MatrixRestoreSaved();
+  AttachPartPointPush(AttachAddress(root), position.address());
+  Link(kind, 0, block.fighter, instance, root, *f);
+  Step(kind, block.fighter, instance, root.child);
+}
+
+}  // namespace
+
+void AttachPartChainState(uint32_t task) { State(Kind::kPlain, task); }
+void AttachPartChainContactState(uint32_t task) { State(Kind::kContact, task); }
+void AttachPartChainFloorState(uint32_t task) { State(Kind::kFloor, task); }
+void AttachPartChainFloorTaperState(uint32_t task) { State(Kind::kFloorTaper, task); }
+void AttachPartChainStep(uint32_t fighter, uint32_t instance, uint32_t record) {
+  Step(Kind::kPlain, fighter, instance, record);
+}
+void AttachPartChainContactStep(uint32_t fighter, uint32_t instance, uint32_t record) {
+  Step(Kind::kContact, fighter, instance, record);
+}
+void AttachPartChainFloorStep(uint32_t fighter, uint32_t instance, uint32_t record) {
+  Step(Kind::kFloor, fighter, instance, record);
+}
+void AttachPartChainFloorTaperStep(uint32_t fighter, uint32_t instance, uint32_t record) {
+  Step(Kind::kFloorTaper, fighter, instance, record);
+}
+
+REX_FUNC(AttachPartChainState);
+REX_FUNC(AttachPartChainContactState);
+REX_FUNC(AttachPartChainFloorState);
+REX_FUNC(AttachPartChainFloorTaperState);
+REX_FUNC(AttachPartChainStep);
+REX_FUNC(AttachPartChainContactStep);
+REX_FUNC(AttachPartChainFloorStep);
+REX_FUNC(AttachPartChainFloorTaperStep);

@@ -1,0 +1,288 @@
+#include "game/battle/parts/attach_parts_ops.h"
+
+#include <cstring>
+
+#include "game/battle/battle_log.h"
+#include "game/battle/fighter/constants.h"
+#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/parts/attach_parts_records.h"
+#include "game/battle/parts/constants.h"
+#include "game/core/math/guest_float.h"
+#include "game/core/math/matrix_stack.h"
+#include "game/core/math/matrix_transform.h"
+#include "game/core/math/quaternion.h"
+#include "game/core/math/record_lanes.h"
+#include "game/core/math/vec4.h"
+#include "game/model/data/model_file.h"
+#include "game/model/instance/model_instance.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+
+namespace {
+
+const HierNode& HierAt(const ModelInstance& model, int32_t node) {
+  return rex::GuestPtr<ModelData>(model.model)->nodes.get()[node];
+}
+
+// A copy of a matrix to multiply by: the products set the multiplier's last
+// element, which must not touch the model's buffers or the records.
+struct Scratch {
+  Matrix44 m;
+  Vec4 a;
+  Vec4 b;
+  Quat q;
+  rex::be<float> e[3];
+};
+
+void CurrentTranslation(Vec4& out) { MatrixGetTranslation(AttachAddress(out)); }
+
+}  // namespace
+
+void AttachPartFighterBase(uint32_t out, uint32_t fighter) {
+  const FighterWork& f = *rex::GuestPtr<FighterWork>(fighter);
+  MatrixSaveCurrent(gMatrixIdentity.address());
+  MatrixTranslate(AttachAddress(f.position));
+  MatrixRotateY(static_cast<float>(static_cast<int16_t>(f.facing & 0xFFFFu)) *
+                rex::Load<float>(qvr1::fighter::kAngleToRadians));
+  MatrixGetCurrent(out);
+  MatrixRestoreSaved();
+}
+REX_FUNC(AttachPartFighterBase);
+
+void AttachPartNodeWorldPosition(uint32_t out, uint32_t instance, int32_t node, uint32_t base) {
+  rex::GuestLocal<Matrix44> m;
+  MatrixCopy(m.address(), InstanceAt(instance).world.address() + 64u * static_cast<uint32_t>(node));
+  MatrixSaveCurrent(base);
+  MatrixPreMultiply(m.address());
+  MatrixGetTranslation(out);
+  MatrixRestoreSaved();
+}
+
+void AttachPartNodeModelMatrix(uint32_t out, uint32_t instance, int32_t node) {
+  namespace lanes = qvr1::core::lanes;
+  const ModelInstance& model = InstanceAt(instance);
+  const lanes::Rows identity = lanes::LoadMatrixRecord(rex::GuestPtr<uint8_t>(gMatrixIdentity.address()));
+  lanes::Rows product = identity;
+  rex::GuestLocal<Matrix44> rest;
+  // From the node up to the root: its pose rotation (the rest rotation without a pose entry), then its offset.
+  for (uint32_t n = AttachAddress(HierAt(model, node)); n != 0u;) {
+    const HierNode& h = *rex::GuestPtr<HierNode>(n);
+    uint32_t rotation = model.pose_ptr[h.index];
+    if (rotation == 0u) {
+      MatrixFromQuat(rest.address(), AttachAddress(h.rotation), 0u);
+      rotation = rest.address();
+    }
+    product = lanes::Multiply(product, lanes::LoadMatrixRecord(rex::GuestPtr<uint8_t>(rotation)));
+    lanes::Rows offset = identity;
+    offset.row[3] = lanes::LoadRecord4(reinterpret_cast<const uint8_t*>(&h.translation));
+    product = lanes::Multiply(product, offset);
+    n = h.parent;
+  }
+  lanes::StoreMatrixRecord(rex::GuestPtr<uint8_t>(out), product);
+}
+REX_FUNC(AttachPartNodeModelMatrix);
+
+void AttachPartTipDelta(uint32_t out, uint32_t record, uint32_t instance, uint32_t parent_world, uint32_t tip) {
+  const AttachPartNode& r = AttachNodeAt(record);
+  const uint32_t offset = AttachAddress(HierAt(InstanceAt(instance), r.node).translation);
+  rex::GuestLocal<Scratch> s;
+  MatrixSaveCurrent(parent_world);
+  MatrixTranslate(offset);
+  MatrixRotateQuat(AttachAddress(r.reference), 0u);
+  MatrixTransformVector(AttachAddress(s->a), tip);
+  MatrixRestoreSaved();
+  MatrixSaveCurrent(parent_world);
+  MatrixTranslate(offset);
+  MatrixCopy(AttachAddress(s->m), AttachAddress(r.rotation));
+  MatrixPreMultiply(AttachAddress(s->m));
+  MatrixTransformVector(AttachAddress(s->b), tip);
+  MatrixRestoreSaved();
+  VecSubTo(out, AttachAddress(s->a), AttachAddress(s->b));
+}
+REX_FUNC(AttachPartTipDelta);
+
+void AttachPartPointPush(uint32_t record, uint32_t position) {
+  AttachPartNode& r = AttachNodeAt(record);
+  const auto sub = [](Vec4& out, const Vec4& a, const Vec4& b) { out = Vec4{a.x - b.x, a.y - b.y, a.z - b.z, a.w}; };
+  r.previous = r.position;
+  r.position = *rex::GuestPtr<Vec4>(position);
+  Vec4 d;
+  sub(d, r.position, r.previous);
+  r.velocity_prev = r.velocity;
+  r.velocity = d;
+  sub(r.acceleration, r.velocity, r.velocity_prev);
+}
+REX_FUNC(AttachPartPointPush);
+
+void AttachPartTurnedAngles(uint32_t out, uint32_t record, uint32_t angles) {
+  rex::GuestLocal<Quat> q;
+  MatrixSaveCurrent(AttachAddress(AttachNodeAt(record).rotation));
+  MatrixRotateXYZV(angles);
+  QuatFromMatrix(q.address(), gMatrixCurrent.address());
+  QuatToEuler(out, out + 4u, out + 8u, q.address());
+  MatrixRestoreSaved();
+}
+
+void AttachPartSetRotation(uint32_t record, uint32_t instance, uint32_t angles) {
+  AttachPartNode& r = AttachNodeAt(record);
+  const uint32_t pose = InstanceAt(instance).pose_ptr[r.node];
+  rex::GuestLocal<Quat> q;
+  MatrixSaveCurrent(gMatrixIdentity.address());
+  MatrixRotateXYZV(angles);
+  QuatFromMatrix(q.address(), gMatrixCurrent.address());
+  QuatNlerp(q.address(), q.address(), AttachAddress(r.reference), AttachDefAt(r.def).blend);
+  MatrixFromQuat(gMatrixCurrent.address(), q.address(), 0u);
+  MatrixOrthonormalize(0u);
+  if (pose != 0u) {
+    PoseEntry& p = *rex::GuestPtr<PoseEntry>(pose);
+    MatrixGetCurrent(AttachAddress(p.matrix));
+    CurrentTranslation(p.translation);
+    QuatFromMatrix(AttachAddress(p.rotation), gMatrixCurrent.address());
+  }
+  MatrixGetCurrent(AttachAddress(r.rotation));
+  MatrixRestoreSaved();
+}
+
+void AttachPartRotateNode(uint32_t record, uint32_t instance, uint32_t angles) {
+  const AttachPartNode& r = AttachNodeAt(record);
+  const AttachPartDef& def = AttachDefAt(r.def);
+  const Vec4& given = *rex::GuestPtr<Vec4>(angles);
+  rex::GuestLocal<Scratch> s;
+  const uint32_t e = AttachAddress(s->e[0]);
+  AttachPartTurnedAngles(e, record, angles);
+
+  const float upper[3] = {def.upper.x, def.upper.y, def.upper.z};
+  const float lower[3] = {def.lower.x, def.lower.y, def.lower.z};
+  const float free_angle[3] = {given.x, given.y, given.z};
+  const float units = rex::Load<float>(qvr1::fighter::kRadiansToAngle);
+  const float unit = rex::Load<float>(qvr1::fighter::kAngleToRadians);
+  float wrapped[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  for (int axis = 0; axis < 3; ++axis) {
+    float angle = s->e[axis];
+    const float reference = r.reference_angles[axis];
+    const float u = reference + upper[axis];
+    const float l = reference - lower[axis];
+    if (angle > u) angle = u;
+    if (l > angle) angle = l;
+    if ((def.axes & (1u << axis)) != 0u) angle = free_angle[axis];
+    // The angle goes through the 16-bit angle range: 40,000 units come out as -25,536.
+    const float k = angle * units;
+    const auto n = static_cast<int16_t>(static_cast<uint32_t>(qvr1::gf::ToInt32Saturating(k)) & 0xFFFFu);
+    wrapped[axis] = static_cast<float>(n) * unit;
+  }
+  s->a = Vec4{wrapped[0], wrapped[1], wrapped[2], wrapped[3]};
+  AttachPartSetRotation(record, instance, AttachAddress(s->a));
+}
+REX_FUNC(AttachPartRotateNode);
+
+void AttachPartRotateNodeMove(uint32_t record, uint32_t instance, uint32_t angles, uint32_t base) {
+  AttachPartRotateNode(record, instance, angles);
+  const AttachPartNode& r = AttachNodeAt(record);
+  if (r.child == 0u) return;
+  AttachPartNode& child = AttachNodeAt(r.child);
+  rex::GuestLocal<Matrix44> m;
+  AttachPartNodeModelMatrix(m.address(), instance, r.node);
+  MatrixSaveCurrent(base);
+  MatrixPreMultiply(m.address());
+  MatrixTranslate(AttachAddress(HierAt(InstanceAt(instance), child.node).translation));
+  CurrentTranslation(child.position);
+  MatrixRestoreSaved();
+}
+REX_FUNC(AttachPartRotateNodeMove);
+
+void AttachPartSphereCentre(uint32_t out, uint32_t instance, int32_t node, uint32_t sphere, uint32_t base) {
+  rex::GuestLocal<Matrix44> m;
+  MatrixCopy(m.address(), InstanceAt(instance).world.address() + 64u * static_cast<uint32_t>(node));
+  MatrixSaveCurrent(base);
+  MatrixPreMultiply(m.address());
+  MatrixTransformPoint(out, AttachAddress(rex::GuestPtr<AttachPartSphere>(sphere)->centre));
+  MatrixRestoreSaved();
+}
+
+void AttachPartArcAngles(uint32_t out, uint32_t from, uint32_t to, uint32_t frame, uint32_t gains) {
+  rex::GuestLocal<Scratch> s;
+  const uint32_t a = AttachAddress(s->a);
+  const uint32_t b = AttachAddress(s->b);
+  MatrixSaveCurrent(frame);
+  MatrixInvertOrtho(0u);
+  MatrixTransformVector(a, from);
+  MatrixTransformVector(b, to);
+  MatrixRestoreSaved();
+  // The shortest arc between the two directions needs them at unit length.
+  VecNormalize(a);
+  VecNormalize(b);
+  QuatFromTwoVectors(AttachAddress(s->q), a, b);
+  *rex::GuestPtr<Vec4>(out) = Vec4{};
+  QuatToEuler(out, out + 4u, out + 8u, AttachAddress(s->q));
+  if (gains != 0u) Vec4Mul(out, gains);
+}
+
+void AttachPartTurnBetween(uint32_t record, uint32_t instance, uint32_t from, uint32_t to, uint32_t frame,
+                           uint32_t base, uint32_t gains) {
+  rex::GuestLocal<Vec4> angles;
+  AttachPartArcAngles(angles.address(), from, to, frame, gains);
+  AttachPartRotateNodeMove(record, instance, angles.address(), base);
+}
+
+int32_t AttachPartCollide(uint32_t instance, uint32_t record, uint32_t point, uint32_t base, uint32_t frame) {
+  const AttachPartNode& r = AttachNodeAt(record);
+  const AttachPartDef& def = AttachDefAt(r.def);
+  const int32_t nodes = InstanceAt(instance).node_count;
+  rex::GuestLocal<Vec4[3]> v;  // centre, old direction, new direction
+  const uint32_t centre = v.address();
+  const uint32_t d_old = centre + 16u;
+  const uint32_t d_new = centre + 32u;
+  int32_t hit = 0;
+  for (int32_t i = 0; i < def.sphere_count && i < kAttachPartSphereMax; ++i) {
+    const int32_t node = r.spheres[i].node;
+    if (node < 0 || node >= nodes) continue;
+    const float radius = rex::GuestPtr<AttachPartSphere>(r.spheres[i].sphere)->radius;
+    AttachPartSphereCentre(centre, instance, node, r.spheres[i].sphere, base);
+    if (VecDistance(centre, point) > radius) continue;
+    hit = 1;
+    VecSubTo(d_old, point, AttachAddress(r.position));
+    VecSubTo(d_new, point, centre);
+    VecSetLengthTo(d_new, d_new, radius - VecLength(d_new));
+    VecAdd(d_new, d_old);
+    AttachPartTurnBetween(record, instance, d_old, d_new, frame, base, 0u);
+  }
+  return hit;
+}
+REX_FUNC(AttachPartCollide);
+
+int32_t AttachPartCollideAverage(uint32_t instance, uint32_t record, uint32_t point, uint32_t base, uint32_t frame) {
+  const AttachPartNode& r = AttachNodeAt(record);
+  const AttachPartDef& def = AttachDefAt(r.def);
+  const int32_t nodes = InstanceAt(instance).node_count;
+  const float gate = rex::GuestPtr<Matrix44>(base)->m[13] + gAttachPartTuning->sphere_height_offset;
+  const Vec4& p = *rex::GuestPtr<Vec4>(point);
+  rex::GuestLocal<Vec4[4]> v;  // centre, push, arm, target
+  const uint32_t centre = v.address();
+  const uint32_t push = centre + 16u;
+  const uint32_t arm = centre + 32u;
+  const uint32_t target = centre + 48u;
+  float sum[3] = {0.0f, 0.0f, 0.0f};
+  int32_t hits = 0;
+  for (int32_t i = 0; i < def.sphere_count && i < kAttachPartSphereMax; ++i) {
+    const int32_t node = r.spheres[i].node;
+    if (node < 0 || node >= nodes || gate > p.y) continue;
+    const float radius = rex::GuestPtr<AttachPartSphere>(r.spheres[i].sphere)->radius;
+    AttachPartSphereCentre(centre, instance, node, r.spheres[i].sphere, base);
+    const float d = VecDistance(centre, point);
+    if (d > radius) continue;
+    VecSubTo(push, point, centre);
+    VecSetLengthTo(push, push, radius - d);
+    const Vec4& n = *rex::GuestPtr<Vec4>(push);
+    sum[0] += n.x, sum[1] += n.y, sum[2] += n.z;
+    ++hits;
+  }
+  if (hits == 0) return 0;
+  const float share = 1.0f / static_cast<float>(hits);
+  VecSubTo(arm, point, AttachAddress(r.position));
+  const Vec4& a = *rex::GuestPtr<Vec4>(arm);
+  *rex::GuestPtr<Vec4>(target) = Vec4{a.x + sum[0] * share, a.y + sum[1] * share, a.z + sum[2] * share, a.w};
+  AttachPartTurnBetween(record, instance, arm, target, frame, base, 0u);
+  return hits;
+}
+REX_FUNC(AttachPartCollideAverage);

@@ -1,0 +1,55 @@
+// The operations every attached-part state moves a chain node with: the
+// node's model-space matrix under the current pose, the restoring vector
+// between its current and reference rotation, its position history, the
+// limited turn written back into the model's pose (and the turn that also
+// moves the first child), and the push-out of a point from the part's
+// collision spheres. Matrices are guest Matrix44 records; each operation
+// leaves the current matrix as it found it, using the one-level save slot for
+// its own work, so a caller must not hold a saved matrix across a call.
+#pragma once
+
+#include <cstdint>
+
+// The model-space matrix of node `node` of the instance: from the node up to
+// the root, each node's pose rotation (its rest rotation without a pose entry)
+// followed by its local offset.
+void AttachPartNodeModelMatrix(uint32_t out, uint32_t instance, int32_t node);
+// Where the tip vector ends under the reference rotation minus where it ends
+// under the current rotation, in the world frame of the parent's matrix.
+void AttachPartTipDelta(uint32_t out, uint32_t record, uint32_t instance, uint32_t parent_world, uint32_t tip);
+// Moves the record's position history on by the new position.
+void AttachPartPointPush(uint32_t record, uint32_t position);
+// Turns the node by the angles within its limits (free axes take the angle
+// itself), wraps each angle to the 16-bit range, blends toward the reference
+// rotation and writes the rotation into the record and the pose entry.
+void AttachPartRotateNode(uint32_t record, uint32_t instance, uint32_t angles);
+// The angles of the record's current rotation turned by `angles` (no limits).
+void AttachPartTurnedAngles(uint32_t out, uint32_t record, uint32_t angles);
+// The rotation of the angles blended toward the reference rotation, written
+// into the record and the pose entry (no limits, no wrap).
+void AttachPartSetRotation(uint32_t record, uint32_t instance, uint32_t angles);
+// AttachPartRotateNode, then the world position of the first child record.
+void AttachPartRotateNodeMove(uint32_t record, uint32_t instance, uint32_t angles, uint32_t base);
+// Pushes `point` out of each collision sphere of the part that holds it by
+// turning the node; 1 if any sphere held it. A sphere on a body node the model
+// lacks is skipped.
+int32_t AttachPartCollide(uint32_t instance, uint32_t record, uint32_t point, uint32_t base, uint32_t frame);
+// The same, every sphere hit (above the base's height plus an offset) adding
+// its push, the node turned once by their mean; the number of spheres hit.
+int32_t AttachPartCollideAverage(uint32_t instance, uint32_t record, uint32_t point, uint32_t base, uint32_t frame);
+// The angles of the shortest arc from direction `from` to `to` (world
+// directions, taken into the local space of `frame`), scaled by the Vec4
+// `gains` unless 0.
+void AttachPartArcAngles(uint32_t out, uint32_t from, uint32_t to, uint32_t frame, uint32_t gains);
+// Turns the node by the shortest arc from direction `from` to `to` (world
+// directions, taken into the local space of `frame`), its angles scaled by
+// the Vec4 `gains` unless 0, and moves the first child with it.
+void AttachPartTurnBetween(uint32_t record, uint32_t instance, uint32_t from, uint32_t to, uint32_t frame,
+                           uint32_t base, uint32_t gains);
+// Where the centre of sphere `sphere` on body node `node` lies under `base`.
+void AttachPartSphereCentre(uint32_t out, uint32_t instance, int32_t node, uint32_t sphere, uint32_t base);
+// The fighter's base matrix: its facing turn about Y, then its position.
+void AttachPartFighterBase(uint32_t out, uint32_t fighter);
+// The world position of model node `node` under `base` (the node's model-space
+// matrix from the instance's world buffer, then the base).
+void AttachPartNodeWorldPosition(uint32_t out, uint32_t instance, int32_t node, uint32_t base);

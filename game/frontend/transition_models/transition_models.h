@@ -1,0 +1,74 @@
+// The transition model set: three animated models with a view of their own
+// that the custom screen transitions draw over the picture (on the way into
+// and out of a battle, out of the front-end menu, into the bracket screen and
+// out of the match announcement). Two of the three can wear the per-side
+// texture packages of the coming match's two sides instead of their own.
+// The set loads its nine files, builds the instances, lights and view once
+// they are in (at once, or on a task that polls), takes the per-side
+// packages over, and lets everything go on release.
+#pragma once
+
+#include <cstdint>
+
+#include "game/core/math/math_types.h"
+#include "rex/base/byte_order.h"
+#include "rex/memory/guest_globals.h"
+
+inline constexpr int32_t kTransitionModels = 3;
+inline constexpr int32_t kTransitionSides = 2;
+
+struct TransitionModelSlot {
+  rex::be<uint32_t> model_request;    // +0
+  rex::be<uint32_t> motion_request;   // +4
+  rex::be<uint32_t> package_request;  // +8
+  rex::be<uint32_t> model_data;       // +12 pool blocks once taken over
+  rex::be<uint32_t> motion_data;      // +16
+  rex::be<uint32_t> package_data;     // +20
+  rex::be<uint32_t> model_handle;     // +24 the model's switch selection
+  rex::be<uint32_t> instance;         // +28
+};
+REX_CHECK_SIZE(TransitionModelSlot, 32);
+
+struct SceneScreenCWork {
+  rex::be<uint32_t> ready;                            // +0 1 once the instances and the view are built
+  rex::be<uint32_t> loader_task;                      // +4 the task that waits for the files, 0 for none
+  Matrix44 view_matrix;                               // +8
+  rex::be<float> depth_offset;                        // +72 z of the models' translation
+  TransitionModelSlot slots[kTransitionModels];       // +76
+  rex::be<uint32_t> side_requests[kTransitionSides];  // +172
+  rex::be<uint32_t> side_data[kTransitionSides];      // +180
+};
+REX_CHECK_OFFSET(SceneScreenCWork, view_matrix, 8);
+REX_CHECK_OFFSET(SceneScreenCWork, depth_offset, 72);
+REX_CHECK_OFFSET(SceneScreenCWork, slots, 76);
+REX_CHECK_OFFSET(SceneScreenCWork, side_requests, 172);
+REX_CHECK_SIZE(SceneScreenCWork, 188);
+REX_DECLARE_GLOBAL(SceneScreenCWork, gSceneScreenCWork);
+
+// Requests the nine files, slot by slot (model, motion, package), and
+// clears the slots' data, handle and instance words.
+void SceneScreenCLoad();
+// Forgets everything but the view matrix, closing and freeing nothing (the
+// scene dispatcher has shut the loader and the pool down before).
+void SceneScreenCReset();
+// 0 while the last file requested (slot 2's package) is loading, else 1:
+// a request refused, failed or never issued is not waited for, and the
+// set-up then builds only the models whose files came in.
+uint32_t SceneScreenCLoadCheck();
+// Builds the set at once when its files are in, else on a waiting task.
+void SceneScreenCStart();
+// The waiting task's state (also run directly, with no task).
+void SceneScreenCSetupState(uint32_t task);
+// Lets go of the whole set: the waiting task, the per-side packages, every
+// request still open and every block taken over.
+void SceneScreenRelease();
+// Requests the per-side packages of the sides' selections (game-state words
+// +36 and +40); a selection whose row holds no file requests nothing.
+void SceneScreenCSideLoad();
+// 1 once no per-side request is still loading.
+uint32_t SceneScreenCSideLoadCheck();
+// Takes the per-side packages over at once when they are in, else on a waiting task.
+void SceneScreenCSideFinish();
+void SceneScreenCSideFinishState(uint32_t task);
+// Closes the per-side requests and frees the per-side packages.
+void SceneScreenCSideRelease();
