@@ -11,7 +11,11 @@
 // of its modes; the backdrop's task draws and the fuzzer has no renderer, so
 // it is stopped before the frame runs. The round clock's commands reset and
 // read the battle clock and throw a named player's fighter (which has no
-// files here) into its scripted reaction. The effect commands work on the 32
+// files here) into its scripted reaction. The fighter script commands read
+// up to eight words (words 4-7 repeat words 0-3) and work on the same
+// fighters, the small battle effect, the sounds and the stream channels; the
+// waits install the clock's hooks; a side swap's banner, which draws, is ended
+// before the frame runs. The effect commands work on the 32
 // effect records, the effect nodes, the sequences and the shots from the same
 // words; the interpreter task's hooks must stay theirs or none. The
 // sub-effect commands place models and throw bursts from the same words, the
@@ -22,6 +26,7 @@
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <string_view>
 
 #include "bench/guest_fuzz.h"
 #include "bench/script_command_fuzz.h"
@@ -36,7 +41,9 @@
 #include "game/battle/effect_script/fx_object_hooks.h"
 #include "game/battle/events/backdrop_tasks.h"
 #include "game/battle/events/battle_events.h"
+#include "game/battle/events/status_banners.h"
 #include "game/battle/fighter/battle_slot_list.h"
+#include "game/battle/fighter/round_clock_commands.h"
 #include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/status_commands.h"
 #include "game/battle/script_commands/battle_script_commands.h"
@@ -60,6 +67,7 @@ namespace {
 constexpr size_t kRecordBytes = 17;
 constexpr size_t kMaxRecords = 64;
 constexpr int kWords = 4;
+// The commands that read more words than a record holds find its four words repeated.
 constexpr int kStackWords = 25;
 
 // Every command of the battle's group, by number.
@@ -79,20 +87,45 @@ constexpr uint32_t kBattleCommands[] = {
     kScriptCmdFxObjDrawBind, kScriptCmdFxObjDrawInst, kScriptCmdFxAimedSequence, kScriptCmdFxShotStart,
     kScriptCmdFxShotHomeAll, kScriptCmdFxShotKillAll, kScriptCmdFxSpawnEGround, kScriptCmdFxSpawnEPoint,
     kScriptCmdFxSpawnFPoint, kScriptCmdFxSpawnFPointFade, kScriptCmdFxSpawnB, kScriptCmdFxSpawnBFlags,
-    kScriptCmdFxSpawnD, kScriptCmdFxSpawnA, kScriptCmdFxSpawnC, kScriptCmdFxTimelineBig};
+    kScriptCmdFxSpawnD, kScriptCmdFxSpawnA, kScriptCmdFxSpawnC, kScriptCmdFxTimelineBig,
+    // The fighter script commands.
+    kScriptCmdFighterResetState, kScriptCmdFighterPushBack, kScriptCmdFighterSetMoveParams,
+    kScriptCmdFighterSetVector36752, kScriptCmdFighterStartFormChange, kScriptCmdFighterSetFloat36772,
+    kScriptCmdFighterResetSkillValue, kScriptCmdFighterSetRootMotionMask, kScriptCmdFighterStartSequence,
+    kScriptCmdFighterSetAirborne, kScriptCmdFighterGetFloorClearance, kScriptCmdFighterGetSkillValue,
+    kScriptCmdFighterGetEnergy, kScriptCmdFighterSetFlag42553, kScriptCmdFighterGetPointX, kScriptCmdFighterGetPointY,
+    kScriptCmdFighterGetPointZ, kScriptCmdFighterGetAction, kScriptCmdFighterGetCharacter, kScriptCmdFighterGetAirborne,
+    kScriptCmdFighterSetForm, kScriptCmdFighterCountSkill, kScriptCmdFighterApplyEventCounter,
+    kScriptCmdFighterAddEnergy, kScriptCmdBattleGetTimeStep, kScriptCmdBattleFxPreset, kScriptCmdBattleSetFxVector,
+    kScriptCmdBattleFxConfigure, kScriptCmdBattleFxCreate, kScriptCmdBattleFxEnd, kScriptCmdFighterPlayVoice,
+    kScriptCmdBattlePlaySound, kScriptCmdFighterPlaySound, kScriptCmdFighterStopVoice, kScriptCmdStreamPlay,
+    kScriptCmdStreamResume, kScriptCmdStreamStop, kScriptCmdStreamSetVolume, kScriptCmdFighterStartPointTask,
+    kScriptCmdFighterSetRoundMarks, kScriptCmdFighterSetByte42569, kScriptCmdBattleResetFighters,
+    kScriptCmdBattleSwapSides, kScriptCmdBattleGetPointX, kScriptCmdBattleGetPointY, kScriptCmdBattleGetPointZ,
+    kScriptCmdFighterExtraSetMode, kScriptCmdFighterExtraStop, kScriptCmdBattleSyncParts, kScriptCmdFighterVibrateSlow,
+    kScriptCmdFighterVibrateFast, kScriptCmdFighterClearPad, kScriptCmdWaitFor, kScriptCmdWaitUntil,
+    kScriptCmdFighterPlace, kScriptCmdFighterTurn, kScriptCmdFighterScriptedMove, kScriptCmdFighterStartDash,
+    kScriptCmdFighterAttachToOpponent};
 
-// The sound driver is not part of this harness: the bursts' sound requests are taken over, every other step
-// runs.
-class SoundSink : public StepWatcher {
+// The sound driver and the pads are not part of this harness: the bursts' sound
+// requests and the fighter commands' sound, stream and pad services are taken
+// over (a stream play answers "no channel"); every other step runs.
+class DeviceStepSink : public StepWatcher {
  public:
   std::optional<StepValue> Hear(const StepCall& step) override {
+    if (step.name == "StreamPlay") return StepValue{int32_t{-1}};
     if (step.name == "SoundCommandReplayCue") return StepValue{std::monostate{}};
+    for (const std::string_view name :
+         {"FighterPlayVoice", "FighterPlaySound", "FighterStopVoice", "StreamPause", "StreamStop", "StreamSetVolume",
+          "PadSetVibrationSlow", "PadSetVibrationFast", "PadClearInput"}) {
+      if (step.name == name) return StepValue{std::monostate{}};
+    }
     return std::nullopt;
   }
 };
 
 struct Harness {
-  Harness() {
+  Harness() : watch(sink) {
     rex::Store<float>(qvr1::core::kImageZeroAddress, 0.0f);
     rex::Store<float>(qvr1::core::kImageOneAddress, 1.0f);
     for (int i = 0; i < 16; ++i) gMatrixIdentity->m[i] = i % 5 == 0 ? 1.0f : 0.0f;
@@ -134,8 +167,8 @@ struct Harness {
   rex::GuestThreadScope thread;
   uint32_t context = 0;
   uint32_t camera = 0;
-  SoundSink sink;
-  StepWatchScope watch{sink};
+  DeviceStepSink sink;
+  StepWatchScope watch;
 };
 
 // Every list linked both ways and counted, and no more nodes than the pool has.
@@ -161,6 +194,8 @@ bool HooksHold(uint32_t work) {
   const uint32_t wait = w.pre_hook_b;
   const uint32_t draw = w.post_hook;
   return (wait == 0u || wait == rex::GuestAddressOfFunction<&FxCmdHookWaitInst>() ||
+          wait == rex::GuestAddressOfFunction<&BattleScriptWaitElapsed>() ||
+          wait == rex::GuestAddressOfFunction<&BattleScriptWaitClock>() ||
           wait == rex::GuestAddressOfFunction<&FxCmdHookWaitBind>()) &&
          (draw == 0u || draw == rex::GuestAddressOfFunction<&FxCmdHookDrawBind>() ||
           draw == rex::GuestAddressOfFunction<&FxCmdHookDrawInst>());
@@ -177,6 +212,16 @@ bool StatusHolds() {
   }
   const uint32_t mode = static_cast<uint32_t>(int32_t{BattleIf().banner_mode});
   return (shows == 1 || held == 0u) && mode <= kBackdropDrain;
+}
+
+// The side swap's banner task draws and the fuzzer has no renderer: a swap
+// command's banner is ended before the frame runs.
+void KillSideSwapBanners() {
+  const uint32_t banner = rex::GuestAddressOfFunction<&SideSwapTask>();
+  for (uint32_t task = gTaskList->head.next; task != gTaskList.address() + offsetof(TaskList, tail);
+       task = rex::GuestPtr<TaskRecord>(task)->next) {
+    if (rex::GuestPtr<TaskRecord>(task)->update == banner) TaskKill(task);
+  }
 }
 
 }  // namespace
@@ -203,6 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
       __builtin_trap();
     }
     BattleRaiseEvent(kEventTimedBackdrop, ByValueWords(kBackdropStop), 0);
+    KillSideSwapBanners();
     TaskRunAll();
   }
   if (const uint32_t show = gBattleInterfaceBlock->status_command_task; show != 0u) TaskKill(show);

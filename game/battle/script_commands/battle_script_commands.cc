@@ -9,6 +9,7 @@
 #include "game/battle/fighter/round_clock_commands.h"
 #include "game/battle/hud/status_commands.h"
 #include "game/battle/script_commands/constants.h"
+#include "game/battle/script_commands/fighter_script_commands.h"
 #include "game/script/engine/constants.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -21,6 +22,10 @@ REX_GLOBAL(BattleScriptGroup, gFxScriptGroupA);
 REX_GLOBAL(BattleScriptGroup, gFxScriptGroupB);
 REX_GLOBAL(BattleScriptGroup, gFxScriptGroupC);
 REX_GLOBAL(BattleScriptGroup, gFxScriptGroupD);
+REX_GLOBAL(BattleScriptGroup, gFighterScriptGroupA);
+REX_GLOBAL(BattleScriptGroup, gFighterScriptGroupB);
+REX_GLOBAL(BattleScriptGroup, gFighterScriptGroupC);
+REX_GLOBAL(BattleScriptGroup, gFighterScriptGroupD);
 
 namespace {
 
@@ -33,6 +38,74 @@ struct BattleScriptGroups {
 REX_GLOBAL(BattleScriptGroups, gBattleScriptGroups);
 
 constexpr uint32_t Entry(uint32_t number) { return number & kScriptCommandEntryMask; }
+
+// The fighter script commands' four groups.
+void FighterScriptCommandsFill() {
+  using rex::Operation;
+  rex::WriteOperationSlots(gFighterScriptGroupA->slots,
+                           {Operation<&FighterCmdResetState>(Entry(kScriptCmdFighterResetState)),
+                            Operation<&FighterCmdPushBack>(Entry(kScriptCmdFighterPushBack)),
+                            Operation<&FighterCmdSetMoveParams>(Entry(kScriptCmdFighterSetMoveParams)),
+                            Operation<&FighterCmdSetVector36752>(Entry(kScriptCmdFighterSetVector36752)),
+                            Operation<&FighterCmdStartFormChange>(Entry(kScriptCmdFighterStartFormChange)),
+                            Operation<&FighterCmdSetFloat36772>(Entry(kScriptCmdFighterSetFloat36772)),
+                            Operation<&FighterCmdResetSkillValue>(Entry(kScriptCmdFighterResetSkillValue)),
+                            Operation<&FighterCmdSetRootMotionMask>(Entry(kScriptCmdFighterSetRootMotionMask)),
+                            Operation<&FighterCmdStartSequence>(Entry(kScriptCmdFighterStartSequence)),
+                            Operation<&FighterCmdSetAirborne>(Entry(kScriptCmdFighterSetAirborne)),
+                            Operation<&FighterCmdGetFloorClearance>(Entry(kScriptCmdFighterGetFloorClearance)),
+                            Operation<&FighterCmdGetSkillValue>(Entry(kScriptCmdFighterGetSkillValue)),
+                            Operation<&FighterCmdGetEnergy>(Entry(kScriptCmdFighterGetEnergy)),
+                            Operation<&FighterCmdSetFlag42553>(Entry(kScriptCmdFighterSetFlag42553)),
+                            Operation<&FighterCmdGetPointX>(Entry(kScriptCmdFighterGetPointX)),
+                            Operation<&FighterCmdGetPointY>(Entry(kScriptCmdFighterGetPointY))});
+  rex::WriteOperationSlots(gFighterScriptGroupB->slots,
+                           {Operation<&FighterCmdGetPointZ>(Entry(kScriptCmdFighterGetPointZ)),
+                            Operation<&FighterCmdGetAction>(Entry(kScriptCmdFighterGetAction)),
+                            Operation<&FighterCmdGetCharacter>(Entry(kScriptCmdFighterGetCharacter)),
+                            Operation<&FighterCmdGetAirborne>(Entry(kScriptCmdFighterGetAirborne)),
+                            Operation<&FighterCmdSetForm>(Entry(kScriptCmdFighterSetForm)),
+                            Operation<&FighterCmdCountSkill>(Entry(kScriptCmdFighterCountSkill)),
+                            Operation<&FighterCmdApplyEventCounter>(Entry(kScriptCmdFighterApplyEventCounter)),
+                            Operation<&FighterCmdAddEnergy>(Entry(kScriptCmdFighterAddEnergy)),
+                            Operation<&BattleCmdGetTimeStep>(Entry(kScriptCmdBattleGetTimeStep)),
+                            Operation<&BattleCmdFxPreset>(Entry(kScriptCmdBattleFxPreset)),
+                            Operation<&BattleCmdSetFxVector>(Entry(kScriptCmdBattleSetFxVector)),
+                            Operation<&BattleCmdFxConfigure>(Entry(kScriptCmdBattleFxConfigure)),
+                            Operation<&BattleCmdFxCreate>(Entry(kScriptCmdBattleFxCreate)),
+                            Operation<&BattleCmdFxEnd>(Entry(kScriptCmdBattleFxEnd)),
+                            Operation<&FighterCmdPlayVoice>(Entry(kScriptCmdFighterPlayVoice)),
+                            Operation<&BattleCmdPlaySound>(Entry(kScriptCmdBattlePlaySound))});
+  rex::WriteOperationSlots(gFighterScriptGroupC->slots,
+                           {Operation<&FighterCmdPlaySound>(Entry(kScriptCmdFighterPlaySound)),
+                            Operation<&FighterCmdStopVoice>(Entry(kScriptCmdFighterStopVoice)),
+                            Operation<&StreamCmdPlay>(Entry(kScriptCmdStreamPlay)),
+                            Operation<&StreamCmdResume>(Entry(kScriptCmdStreamResume)),
+                            Operation<&StreamCmdStop>(Entry(kScriptCmdStreamStop)),
+                            Operation<&StreamCmdSetVolume>(Entry(kScriptCmdStreamSetVolume)),
+                            Operation<&FighterCmdStartPointTask>(Entry(kScriptCmdFighterStartPointTask)),
+                            Operation<&FighterCmdSetRoundMarks>(Entry(kScriptCmdFighterSetRoundMarks)),
+                            Operation<&FighterCmdSetByte42569>(Entry(kScriptCmdFighterSetByte42569)),
+                            Operation<&BattleCmdResetFighters>(Entry(kScriptCmdBattleResetFighters)),
+                            Operation<&BattleCmdSwapSides>(Entry(kScriptCmdBattleSwapSides)),
+                            Operation<&BattleCmdGetPointX>(Entry(kScriptCmdBattleGetPointX)),
+                            Operation<&BattleCmdGetPointY>(Entry(kScriptCmdBattleGetPointY)),
+                            Operation<&BattleCmdGetPointZ>(Entry(kScriptCmdBattleGetPointZ)),
+                            Operation<&FighterCmdExtraSetMode>(Entry(kScriptCmdFighterExtraSetMode)),
+                            Operation<&FighterCmdExtraStop>(Entry(kScriptCmdFighterExtraStop))});
+  rex::WriteOperationSlots(gFighterScriptGroupD->slots,
+                           {Operation<&BattleCmdSyncParts>(Entry(kScriptCmdBattleSyncParts)),
+                            Operation<&FighterCmdVibrateSlow>(Entry(kScriptCmdFighterVibrateSlow)),
+                            Operation<&FighterCmdVibrateFast>(Entry(kScriptCmdFighterVibrateFast)),
+                            Operation<&FighterCmdClearPad>(Entry(kScriptCmdFighterClearPad)),
+                            Operation<&ScriptCmdWaitFor>(Entry(kScriptCmdWaitFor)),
+                            Operation<&ScriptCmdWaitUntil>(Entry(kScriptCmdWaitUntil)),
+                            Operation<&FighterCmdPlace>(Entry(kScriptCmdFighterPlace)),
+                            Operation<&FighterCmdTurn>(Entry(kScriptCmdFighterTurn)),
+                            Operation<&FighterCmdScriptedMove>(Entry(kScriptCmdFighterScriptedMove)),
+                            Operation<&FighterCmdStartDash>(Entry(kScriptCmdFighterStartDash)),
+                            Operation<&FighterCmdAttachToOpponent>(Entry(kScriptCmdFighterAttachToOpponent))});
+}
 
 }  // namespace
 
@@ -67,7 +140,12 @@ void BattleScriptCommandsFill() {
                                      {kFxScriptCommandGroupA, gFxScriptGroupA.address()},
                                      {kFxScriptCommandGroupB, gFxScriptGroupB.address()},
                                      {kFxScriptCommandGroupC, gFxScriptGroupC.address()},
-                                     {kFxScriptCommandGroupD, gFxScriptGroupD.address()}}) {
+                                     {kFxScriptCommandGroupD, gFxScriptGroupD.address()},
+
+                                     {kFighterScriptCommandGroupA, gFighterScriptGroupA.address()},
+                                     {kFighterScriptCommandGroupB, gFighterScriptGroupB.address()},
+                                     {kFighterScriptCommandGroupC, gFighterScriptGroupC.address()},
+                                     {kFighterScriptCommandGroupD, gFighterScriptGroupD.address()}}) {
     const uint32_t group_word = ScriptCommandGroupWord(groups, group, table, "battle");
     if (group_word == 0u) return;
     rex::Store<uint32_t>(group_word, table);
@@ -134,4 +212,5 @@ void BattleScriptCommandsFill() {
        Operation<&FxCmdSpawnD>(Entry(kScriptCmdFxSpawnD)), Operation<&FxCmdSpawnA>(Entry(kScriptCmdFxSpawnA)),
        Operation<&FxCmdSpawnC>(Entry(kScriptCmdFxSpawnC)),
        Operation<&FxCmdTimelineBig>(Entry(kScriptCmdFxTimelineBig))});
+  FighterScriptCommandsFill();
 }

@@ -74,3 +74,78 @@ inline constexpr uint32_t kScriptCmdFxSpawnD = 0x376;
 inline constexpr uint32_t kScriptCmdFxSpawnA = 0x377;
 inline constexpr uint32_t kScriptCmdFxSpawnC = 0x378;
 inline constexpr uint32_t kScriptCmdFxTimelineBig = 0x379;
+
+// The fighter script commands: four groups after the stage's.
+inline constexpr uint32_t kFighterScriptCommandGroupA = 0x40;
+inline constexpr uint32_t kFighterScriptCommandGroupB = 0x41;
+inline constexpr uint32_t kFighterScriptCommandGroupC = 0x42;
+inline constexpr uint32_t kFighterScriptCommandGroupD = 0x43;
+// Fighter state and fields.
+inline constexpr uint32_t kScriptCmdFighterResetState = 0x400;
+inline constexpr uint32_t kScriptCmdFighterPushBack = 0x401;
+inline constexpr uint32_t kScriptCmdFighterSetMoveParams = 0x402;
+inline constexpr uint32_t kScriptCmdFighterSetVector36752 = 0x403;
+inline constexpr uint32_t kScriptCmdFighterStartFormChange = 0x404;
+inline constexpr uint32_t kScriptCmdFighterSetFloat36772 = 0x405;
+inline constexpr uint32_t kScriptCmdFighterResetSkillValue = 0x406;
+inline constexpr uint32_t kScriptCmdFighterSetRootMotionMask = 0x407;
+inline constexpr uint32_t kScriptCmdFighterStartSequence = 0x408;
+inline constexpr uint32_t kScriptCmdFighterSetAirborne = 0x409;
+inline constexpr uint32_t kScriptCmdFighterGetFloorClearance = 0x40A;
+inline constexpr uint32_t kScriptCmdFighterGetSkillValue = 0x40B;
+inline constexpr uint32_t kScriptCmdFighterGetEnergy = 0x40C;
+inline constexpr uint32_t kScriptCmdFighterSetFlag42553 = 0x40D;
+inline constexpr uint32_t kScriptCmdFighterGetPointX = 0x40E;
+inline constexpr uint32_t kScriptCmdFighterGetPointY = 0x40F;
+inline constexpr uint32_t kScriptCmdFighterGetPointZ = 0x410;
+inline constexpr uint32_t kScriptCmdFighterGetAction = 0x411;
+inline constexpr uint32_t kScriptCmdFighterGetCharacter = 0x412;
+inline constexpr uint32_t kScriptCmdFighterGetAirborne = 0x413;
+inline constexpr uint32_t kScriptCmdFighterSetForm = 0x414;
+inline constexpr uint32_t kScriptCmdFighterCountSkill = 0x415;
+inline constexpr uint32_t kScriptCmdFighterApplyEventCounter = 0x416;
+inline constexpr uint32_t kScriptCmdFighterAddEnergy = 0x417;
+// The battle and its small effect.
+inline constexpr uint32_t kScriptCmdBattleGetTimeStep = 0x418;
+inline constexpr uint32_t kScriptCmdBattleFxPreset = 0x419;
+inline constexpr uint32_t kScriptCmdBattleSetFxVector = 0x41A;
+inline constexpr uint32_t kScriptCmdBattleFxConfigure = 0x41B;
+inline constexpr uint32_t kScriptCmdBattleFxCreate = 0x41C;
+inline constexpr uint32_t kScriptCmdBattleFxEnd = 0x41D;
+// Sounds, voices and streams.
+inline constexpr uint32_t kScriptCmdFighterPlayVoice = 0x41E;
+inline constexpr uint32_t kScriptCmdBattlePlaySound = 0x41F;
+inline constexpr uint32_t kScriptCmdFighterPlaySound = 0x420;
+inline constexpr uint32_t kScriptCmdFighterStopVoice = 0x421;
+inline constexpr uint32_t kScriptCmdStreamPlay = 0x422;
+inline constexpr uint32_t kScriptCmdStreamResume = 0x423;
+inline constexpr uint32_t kScriptCmdStreamStop = 0x424;
+inline constexpr uint32_t kScriptCmdStreamSetVolume = 0x425;
+// The rest of the fighter's and the battle's.
+inline constexpr uint32_t kScriptCmdFighterStartPointTask = 0x426;
+inline constexpr uint32_t kScriptCmdFighterSetRoundMarks = 0x427;
+inline constexpr uint32_t kScriptCmdFighterSetByte42569 = 0x428;
+inline constexpr uint32_t kScriptCmdBattleResetFighters = 0x429;
+inline constexpr uint32_t kScriptCmdBattleSwapSides = 0x42A;
+inline constexpr uint32_t kScriptCmdBattleGetPointX = 0x42B;
+inline constexpr uint32_t kScriptCmdBattleGetPointY = 0x42C;
+inline constexpr uint32_t kScriptCmdBattleGetPointZ = 0x42D;
+inline constexpr uint32_t kScriptCmdFighterExtraSetMode = 0x42E;
+inline constexpr uint32_t kScriptCmdFighterExtraStop = 0x42F;
+inline constexpr uint32_t kScriptCmdBattleSyncParts = 0x430;
+inline constexpr uint32_t kScriptCmdFighterVibrateSlow = 0x431;
+inline constexpr uint32_t kScriptCmdFighterVibrateFast = 0x432;
+inline constexpr uint32_t kScriptCmdFighterClearPad = 0x433;
+// The waits, placement, turning and movement.
+inline constexpr uint32_t kScriptCmdWaitFor = 0x434;
+inline constexpr uint32_t kScriptCmdWaitUntil = 0x435;
+inline constexpr uint32_t kScriptCmdFighterPlace = 0x436;
+inline constexpr uint32_t kScriptCmdFighterTurn = 0x437;
+inline constexpr uint32_t kScriptCmdFighterScriptedMove = 0x438;
+inline constexpr uint32_t kScriptCmdFighterStartDash = 0x439;
+inline constexpr uint32_t kScriptCmdFighterAttachToOpponent = 0x43A;
+
+// A script angle to 16-bit angle units (a script turns in degrees), and the
+// blend weight a scripted move without a cut starts from.
+inline constexpr float kScriptAngleScale = 65536.0f / 360.0f;
+inline constexpr float kScriptMoveBlendWeight = 0.0f;
