@@ -13,18 +13,14 @@
 // pinned to one core, median of 5: 190 us a frame (158 us of processor time),
 // 1.14 % of a frame, for 111 batches; the empty peer 0.67 us, so nearly all of
 // it is the nodes' own work (the render core's vertex path most of that).
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 #include "sdk/gpu/gpu_device.h"
 
-#include "bench/model_frame.h"  // FrameShare
-#include "bench/times_reporter.h"
+#include "bench/effect_frame_bench.h"
 #include "game/battle/control/node_pool.h"
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_anchored_sprite.h"
@@ -60,15 +56,6 @@ constexpr int32_t kEffectBenchKinds = 7;
   std::fprintf(stderr, "effect nodes bench: %s\n", why);
   std::exit(1);
 }
-
-// Takes over the models' hierarchy draws.
-class EffectBenchModelSink : public StepWatcher {
- public:
-  std::optional<StepValue> Hear(const StepCall& step) override {
-    if (step.name == "HierDrawB") return StepValue{std::monostate{}};
-    return std::nullopt;
-  }
-};
 
 // The batch tests' fixture, set up once for the whole run, with the pool filled with sub-effect nodes.
 class EffectNodesStage : public qvr1::testing::BatchTest {
@@ -113,7 +100,7 @@ class EffectNodesStage : public qvr1::testing::BatchTest {
     arena.top = arena.base;
     FxNodeRunAll();
     // The device's record of the frame is taken as a frame's end would; decoding it is the tests' business.
-    commands_ = sdk::gpu::GpuTakeFrameCommands(device_).size();
+    static_cast<void>(sdk::gpu::GpuTakeFrameCommands(device_));
   }
   // The peer: a call by guest address to the empty node function for every node.
   void PeerFrame() const {
@@ -122,7 +109,6 @@ class EffectNodesStage : public qvr1::testing::BatchTest {
   }
   size_t nodes() const { return nodes_.size(); }
   size_t batches() const { return batches_; }
-  size_t commands() const { return commands_; }
 
  private:
   // One node of kind k (0 = A .. 6 = G) at x = at, lasting the whole run.
@@ -208,46 +194,11 @@ class EffectNodesStage : public qvr1::testing::BatchTest {
   qvr1::testing::GuestRegion model_{0x100};
   std::vector<uint32_t> nodes_;
   size_t batches_ = 0;
-  size_t commands_ = 0;
 };
-
-EffectNodesStage* g_effect_nodes_stage = nullptr;
-
-void BM_EffectNodesFrame(benchmark::State& state) {
-  for (auto _ : state) g_effect_nodes_stage->Frame();
-  state.counters["nodes"] = static_cast<double>(g_effect_nodes_stage->nodes());
-  state.counters["batches"] = static_cast<double>(g_effect_nodes_stage->batches());
-  state.counters["commands"] = static_cast<double>(g_effect_nodes_stage->commands());
-}
-BENCHMARK(BM_EffectNodesFrame)->Unit(benchmark::kMicrosecond);
-
-void BM_EmptyNodeCalls(benchmark::State& state) {
-  for (auto _ : state) g_effect_nodes_stage->PeerFrame();
-  state.counters["nodes"] = static_cast<double>(g_effect_nodes_stage->nodes());
-}
-BENCHMARK(BM_EmptyNodeCalls)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  rex::InitializeGuestRuntime();
-  benchmark::Initialize(&argc, argv);
-  EffectNodesStage stage;
-  EffectBenchModelSink sink;
-  StepWatchScope watch(sink);
-  stage.Start();
-  g_effect_nodes_stage = &stage;
-  qvr1::bench::TimesReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double share = qvr1::bench::FrameShare(reporter, "BM_EffectNodesFrame");
-  const double peer = qvr1::bench::FrameShare(reporter, "BM_EmptyNodeCalls");
-  if (share >= 0.0 && peer > 0.0) {
-    std::printf(
-        "%zu sub-effect nodes run and drawn: %.2f %% of a 60 Hz frame (goal: under %.0f %%); "
-        "the same calls to an empty node function: %.4f %% (ratio %.0fx)\n",
-        stage.nodes(), share * 100.0, kEffectNodesGoalShare * 100.0, peer * 100.0, share / peer);
-  }
-  stage.Stop();
-  benchmark::Shutdown();
-  return 0;
+  return qvr1::bench::EffectFrameBenchMain<EffectNodesStage>(argc, argv, "BM_EffectNodesFrame", "BM_EmptyNodeCalls",
+                                                             "sub-effects", kEffectNodesGoalShare);
 }

@@ -32,12 +32,6 @@ float AimTiltAngle(float& sign, int32_t n) {
   return turns * FxImageFloat(qvr1::fx::kTiltSpreadToRadians);
 }
 
-// The fighter's facing angle in radians.
-float AimFacingYaw(const FighterWork& f) {
-  return static_cast<float>(static_cast<int16_t>(static_cast<uint32_t>(f.facing) & 0xFFFF)) *
-         FxImageFloat(qvr1::fx::kAimAngleToRadians);
-}
-
 }  // namespace
 
 void FighterGetRefPoint(uint32_t out, uint32_t fighter, int32_t id) {
@@ -77,7 +71,7 @@ void FxComputeAimDirection(uint32_t out, uint32_t origin, uint32_t fighter, floa
   d->y = 0.0f;
   const float h = VecLength(d.address());
   float pitch = -qvr1::gf::Single(std::atan2(static_cast<double>(rise), static_cast<double>(h)));
-  const float yaw = AimFacingYaw(f);
+  const float yaw = FxFacingYaw(fighter);
   if (std::fabs(pitch * FxImageFloat(qvr1::fx::kAimRadiansToLimit)) > limit) {
     pitch = limit * FxImageFloat(pitch >= 0.0f ? qvr1::fx::kAimLimitUp : qvr1::fx::kAimLimitDown);
   }
@@ -90,8 +84,13 @@ void FxComputeAimDirection(uint32_t out, uint32_t origin, uint32_t fighter, floa
   MatrixRestoreSaved();
 }
 
+float FxFacingYaw(uint32_t fighter) {
+  return static_cast<float>(static_cast<int16_t>(static_cast<uint32_t>(FxFighterAt(fighter).facing) & 0xFFFF)) *
+         FxImageFloat(qvr1::fx::kAimAngleToRadians);
+}
+
 void FxFacingDirection(uint32_t out, uint32_t fighter) {
-  const float yaw = AimFacingYaw(FxFighterAt(fighter));
+  const float yaw = FxFacingYaw(fighter);
   rex::GuestLocal<Vec4> forward;
   *forward = Vec4{0.0f, 0.0f, 1.0f, 1.0f};
   rex::GuestLocal<Vec4> q;

@@ -13,6 +13,8 @@ void FighterGetRefPoint(uint32_t out, uint32_t fighter, int32_t id);
 // out = the player's aim direction, computed on the first call of an action.
 void FxGetPlayerAnchor(uint32_t out, uint32_t origin, uint32_t fighter, float limit);
 void FxComputeAimDirection(uint32_t out, uint32_t origin, uint32_t fighter, float limit);
+// The fighter's facing angle in radians (the low half of its facing word, signed).
+float FxFacingYaw(uint32_t fighter);
 // out = the fighter's horizontal facing as a unit vector (+z turned by its facing angle).
 void FxFacingDirection(uint32_t out, uint32_t fighter);
 // out = direction (or +z when 0) turned by three random angles within the spread.

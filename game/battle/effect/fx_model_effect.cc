@@ -79,20 +79,13 @@ void ModelSpinMove(FxModelWork& w) {
   ModelScaleMove(w, s);
 }
 
-// One scroll offset brought back into [0, 1] by one step of 1.
-float ScrollWrap(float offset) {
-  if (offset > 1.0f) return offset - 1.0f;
-  if (offset < 0.0f) return offset + 1.0f;
-  return offset;
-}
-
 void ModelScrollMove(FxModelWork& w) {
   using qvr1::gf::Fma;
   const float s = gFxSpawnContext->time_step;
   w.scroll_u = Fma(w.scroll_speed_u, s, w.scroll_u);
   w.scroll_v = Fma(w.scroll_speed_v, s, w.scroll_v);
-  w.scroll_u = ScrollWrap(w.scroll_u);
-  w.scroll_v = ScrollWrap(w.scroll_v);
+  w.scroll_u = FxScrollWrap(w.scroll_u);
+  w.scroll_v = FxScrollWrap(w.scroll_v);
   ModelScaleMove(w, s);
 }
 
@@ -139,6 +132,12 @@ void ModelFrameWord(uint32_t model, uint32_t frame) {
 }
 
 }  // namespace
+
+float FxScrollWrap(float offset) {
+  if (offset > 1.0f) return offset - 1.0f;
+  if (offset < 0.0f) return offset + 1.0f;
+  return offset;
+}
 
 FxModelWork& FxModelWorkOf(uint32_t node) { return *rex::GuestPtr<FxModelWork>(FxNodePayload(node)); }
 

@@ -74,6 +74,8 @@ FxModelWork& FxModelWorkOf(uint32_t node);
 void FxSpawnD(int32_t count, uint32_t params, int32_t use_direction);
 void FxSpawnE(uint32_t params);
 void FxSpawnF(uint32_t params);
+// A texture scroll value brought back into 0 to 1 by one step of 1 (exactly 0 and 1 are kept).
+float FxScrollWrap(float offset);
 void FxNodeTaskD(uint32_t node);
 void FxNodeTaskE(uint32_t node);
 void FxNodeTaskF(uint32_t node);

@@ -13,14 +13,12 @@
 #include "game/core/math/vec4.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
 
 namespace {
 
 namespace fx = qvr1::fx;
 
-// The image's 1.0 and 0.0.
-constexpr uint32_t k1 = fx::kImageOne;
-constexpr uint32_t k0 = 0x820007CC;
 constexpr uint32_t kWideSpread = 0x8201E734;
 constexpr uint32_t kAimedSpread = 0x8201B214;
 constexpr uint16_t kFade = 4;  // sprites fade from the first colour to the second
@@ -121,7 +119,7 @@ template <size_t Sets, size_t N>
 void PlaySteps(const std::array<Step<Sets>, N>& steps, size_t set, uint32_t position, uint32_t axis, uint32_t fighter,
                float scale) {
   for (const Step<Sets>& step : steps) {
-    TimelineBurstSpawnAt(step.burst, {position, axis, step.colours[set]}, fighter, scale);
+    TimelineBurstSpawnAt(step.burst, {{rex::GuestPtr<Vec4>(position), 1}, axis, step.colours[set]}, fighter, scale);
   }
 }
 
@@ -132,75 +130,76 @@ constexpr auto kBig1 =
     SpriteRows({I(0x8201E8AC), X(0x82024158), X(0x8201CC54), X(0x820009E8), X(0x8201CB40), X(0x8201CB88), X(0x820241A4),
                 I(0x8201B774), I(0x82024214), 0, kBigResource, false, kBigParam});
 constexpr auto kBig2 = SpriteRows({I(0x8201E8AC), X(0x82024200), X(0x820241B0), X(0x820241FC), X(0x8201B6D4),
-                                   X(0x820241F8), kNil, I(k1), I(0x820241F4), 0, kBigResource, false, kBigParam});
+                                   X(0x820241F8), kNil, I(kTlOne), I(0x820241F4), 0, kBigResource, false, kBigParam});
 constexpr auto kBig3 =
     SpriteRows({I(0x8201E8AC), X(0x8202403C), X(0x820241F0), X(0x820241EC), X(0x8201B6D4), X(0x820007D4), X(0x820241E8),
-                I(k1), I(0x820241E4), 1, kBigResource, false, kBigParam});
+                I(kTlOne), I(0x820241E4), 1, kBigResource, false, kBigParam});
 constexpr auto kBig4 = SpriteRows({I(0x820241BC), X(0x8201CB90), kNil, X(0x820240F4), X(0x820241E0), X(0x820241DC),
                                    X(0x820241D8), I(0x820009F4), I(0x820241D4), 1, kBigResource, false, kBigParam});
 constexpr auto kBig5 = SpriteRows({I(0x820241BC), X(0x820007D0), X(0x82024148), kNil, X(0x820241D0), kNil, kNil,
                                    I(0x82023F7C), I(0x820240F0), 1, kBigResource, false, kBigParam});
 // The streaks do not scale: their cells are plain image floats.
-constexpr auto kBig6 = StreakRows({I(0x82000984), I(k0), I(0x8201CB40), I(0x82023F34), I(0x820241C0), kNil, kNil,
+constexpr auto kBig6 = StreakRows({I(0x82000984), I(kTlZero), I(0x8201CB40), I(0x82023F34), I(0x820241C0), kNil, kNil,
                                    I(0x8201CB88), I(0x820009FC), I(0x820009F4), I(0x82024144)});
 constexpr std::array<Step<3>, 6> kBigSteps = {{
     {{S::kSprites, 3, kBig1},
-     {SpriteColours({0x8201B774, 0x82000978, 0x8201B1EC, k1}, {0x8201B774, 0x82000978, 0x8201B1EC, k1}),
-      SpriteColours({0x8201B774, 0x82000978, 0x820009F8, k1}, {0x8201B774, 0x82000978, 0x8201B1EC, k1}),
-      SpriteColours({0x820009F8, 0x82000978, 0x82000978, k1}, {0x8201B774, 0x82000978, 0x8201B1EC, k1})}},
+     {SpriteColours({0x8201B774, 0x82000978, 0x8201B1EC, kTlOne}, {0x8201B774, 0x82000978, 0x8201B1EC, kTlOne}),
+      SpriteColours({0x8201B774, 0x82000978, 0x820009F8, kTlOne}, {0x8201B774, 0x82000978, 0x8201B1EC, kTlOne}),
+      SpriteColours({0x820009F8, 0x82000978, 0x82000978, kTlOne}, {0x8201B774, 0x82000978, 0x8201B1EC, kTlOne})}},
     {{S::kSprites, 3, kBig2},
-     {SpriteColours({0x820007D4, 0x82024210, 0x8202420C, k1}, {0x82000A04, 0x82000A04, 0x8201B770, k1}),
-      SpriteColours({0x820009F8, 0x82024208, 0x82024204, k1}, {0x820007D4, k0, k0, k1}),
-      SpriteColours({0x820009FC, 0x82024210, 0x82024204, k1}, {0x82000A04, 0x82000A04, 0x8201B770, k1})}},
+     {SpriteColours({0x820007D4, 0x82024210, 0x8202420C, kTlOne}, {0x82000A04, 0x82000A04, 0x8201B770, kTlOne}),
+      SpriteColours({0x820009F8, 0x82024208, 0x82024204, kTlOne}, {0x820007D4, kTlZero, kTlZero, kTlOne}),
+      SpriteColours({0x820009FC, 0x82024210, 0x82024204, kTlOne}, {0x82000A04, 0x82000A04, 0x8201B770, kTlOne})}},
     {{S::kSprites, 6, kBig3},
-     {SpriteColours({k1, 0x82000978, 0x820009FC, k1}, {k1, 0x82000978, 0x820009FC, k1}),
-      SpriteColours({k1, 0x8201B1EC, 0x8201B774, k1}, {k1, k0, k0, k1}),
-      SpriteColours({0x820009FC, 0x8201B1EC, k1, k1}, {0x82000A04, 0x82000A04, 0x820007D4, k1})}},
+     {SpriteColours({kTlOne, 0x82000978, 0x820009FC, kTlOne}, {kTlOne, 0x82000978, 0x820009FC, kTlOne}),
+      SpriteColours({kTlOne, 0x8201B1EC, 0x8201B774, kTlOne}, {kTlOne, kTlZero, kTlZero, kTlOne}),
+      SpriteColours({0x820009FC, 0x8201B1EC, kTlOne, kTlOne}, {0x82000A04, 0x82000A04, 0x820007D4, kTlOne})}},
     {{S::kSprites, 2, kBig4},
-     {SpriteColours({k1, 0x82000978, 0x820009FC, k1}, {k1, 0x82000A04, 0x82000A04, k1}),
-      SpriteColours({k1, 0x8201B1EC, 0x8201B1EC, k1}, {k1, k0, 0x82000978, k1}),
-      SpriteColours({0x82000A00, 0x8201B1EC, 0x8201B774, k1}, {0x82000A04, 0x82000A04, k1, k1})}},
+     {SpriteColours({kTlOne, 0x82000978, 0x820009FC, kTlOne}, {kTlOne, 0x82000A04, 0x82000A04, kTlOne}),
+      SpriteColours({kTlOne, 0x8201B1EC, 0x8201B1EC, kTlOne}, {kTlOne, kTlZero, 0x82000978, kTlOne}),
+      SpriteColours({0x82000A00, 0x8201B1EC, 0x8201B774, kTlOne}, {0x82000A04, 0x82000A04, kTlOne, kTlOne})}},
     {{S::kSprites, 4, kBig5},
-     {SpriteColours({k1, k1, 0x82000978, k1}, {k1, 0x820009F8, 0x82000A04, k1}),
-      SpriteColours({k1, 0x8201B1EC, k1, k1}, {k1, k0, 0x820007D4, k1}),
-      SpriteColours({0x820009FC, 0x8201B1EC, k1, k1}, {0x82000A04, 0x8201CB88, k1, k1})}},
+     {SpriteColours({kTlOne, kTlOne, 0x82000978, kTlOne}, {kTlOne, 0x820009F8, 0x82000A04, kTlOne}),
+      SpriteColours({kTlOne, 0x8201B1EC, kTlOne, kTlOne}, {kTlOne, kTlZero, 0x820007D4, kTlOne}),
+      SpriteColours({0x820009FC, 0x8201B1EC, kTlOne, kTlOne}, {0x82000A04, 0x8201CB88, kTlOne, kTlOne})}},
     {{S::kStreaks, 8, kBig6, kWideSpread, true},
-     {StreakColours({0x820007D4, 0x820007D4, 0x82000A00, k1}, {0x820007D4, 0x820007D4, 0x82000A00, 0x820007D4}),
-      StreakColours({k1, 0x820007D4, 0x820007D4, k1}, {0x82000978, 0x820007D4, 0x8201B1EC, 0x820007D4}),
-      StreakColours({0x82000A00, 0x820007D4, 0x820007D4, k1}, {0x82000A00, 0x820007D4, 0x8201B1EC, 0x820007D4})}},
+     {StreakColours({0x820007D4, 0x820007D4, 0x82000A00, kTlOne}, {0x820007D4, 0x820007D4, 0x82000A00, 0x820007D4}),
+      StreakColours({kTlOne, 0x820007D4, 0x820007D4, kTlOne}, {0x82000978, 0x820007D4, 0x8201B1EC, 0x820007D4}),
+      StreakColours({0x82000A00, 0x820007D4, 0x820007D4, kTlOne}, {0x82000A00, 0x820007D4, 0x8201B1EC, 0x820007D4})}},
 }};
 
 // The hit burst of kind 4: the first four steps along the axis.
 constexpr auto kB1 = SpriteRows({I(0x8201CF98), X(0x820009FC), X(0x8201CBE0), X(0x820007D0), X(0x82000D70),
                                  X(0x820009FC), kNil, I(0x820009F4), I(0x820240F0), 0, 0, true, 0x14200});
 constexpr auto kB2 = SpriteRows({I(0x8201CF98), X(0x82000978), X(0x8202421C), X(0x820009E0), X(0x82023F00),
-                                 X(0x82024148), kNil, I(k1), I(0x8201D01C), 0, 1, true, 0x14210});
-constexpr auto kB3 = SpriteRows({I(0x8201CF98), X(0x8201CA40), kNil, X(0x82000D6C), X(0x820007D0), kNil, kNil, I(k1),
-                                 I(0x8201D01C), 0, 11, false, 0x11120});
+                                 X(0x82024148), kNil, I(kTlOne), I(0x8201D01C), 0, 1, true, 0x14210});
+constexpr auto kB3 = SpriteRows({I(0x8201CF98), X(0x8201CA40), kNil, X(0x82000D6C), X(0x820007D0), kNil, kNil,
+                                 I(kTlOne), I(0x8201D01C), 0, 11, false, 0x11120});
 constexpr auto kB4 = SpriteRows({I(0x8201CF98), X(0x8201CB88), kNil, kNil, X(0x82000984), X(0x8201CCF8), kNil,
                                  I(0x8201B1EC), I(0x82024150), 1, 2, true, 0x14220});
 constexpr auto kB5 = SpriteRows({I(0x8201D5B0), X(0x820009FC), X(0x82023EFC), X(0x820009AC), X(0x8201B19C), kNil,
                                  X(0x8201C994), I(0x82000978), I(0x82024218), 1, 2, true, 0x14220});
-constexpr auto kB6 = SpriteRows(
-    {I(0x8201CF98), kNil, kNil, kNil, X(0x8201B19C), X(0x8201CB88), kNil, I(k1), I(0x82024144), 1, 1, true, 0x14210});
+constexpr auto kB6 = SpriteRows({I(0x8201CF98), kNil, kNil, kNil, X(0x8201B19C), X(0x8201CB88), kNil, I(kTlOne),
+                                 I(0x82024144), 1, 1, true, 0x14210});
 constexpr auto kB7 = SpriteRows({I(0x8201D5B0), X(0x820009FC), X(0x82023EFC), X(0x8201CCF0), X(0x8201B19C),
-                                 X(0x82000A00), kNil, I(k1), I(0x82024150), 1, 2, true, 0x14220});
+                                 X(0x82000A00), kNil, I(kTlOne), I(0x82024150), 1, 2, true, 0x14220});
 constexpr std::array<Step<1>, 7> kBigBSteps = {{
     {{S::kSprites, 4, kB1, kAimedSpread, true},
-     {SpriteColours({0x8201B774, k1, 0x820009FC, 0}, {0x820009FC, 0x82000978, 0x82000A04, 0})}},
+     {SpriteColours({0x8201B774, kTlOne, 0x820009FC, 0}, {0x820009FC, 0x82000978, 0x82000A04, 0})}},
     {{S::kSprites, 4, kB2, kAimedSpread, true},
-     {SpriteColours({0x8201B774, k1, 0x820009FC, 0}, {0x820009FC, 0x82000978, 0x82000A04, 0})}},
+     {SpriteColours({0x8201B774, kTlOne, 0x820009FC, 0}, {0x820009FC, 0x82000978, 0x82000A04, 0})}},
     {{S::kSprites, 6, kB3, kAimedSpread, true},
-     {SpriteColours({0x8201B774, k1, 0x820009FC, 0}, {0x8201B1EC, 0x820009F8, 0x8201CB88, 0})}},
+     {SpriteColours({0x8201B774, kTlOne, 0x820009FC, 0}, {0x8201B1EC, 0x820009F8, 0x8201CB88, 0})}},
     {{S::kSprites, 3, kB4, kAimedSpread, true},
-     {SpriteColours({0x820007D4, 0x8201B1EC, k0, 0}, {0x82000A04, 0x820007D4, k0, 0})}},
-    {{S::kSprites, 6, kB5}, {SpriteColours({k0, k0, k0, 0}, {0x82000978, k1, 0x8201B1EC, 0})}},
-    {{S::kSprites, 1, kB6}, {SpriteColours({0x82000978, k1, 0x820009FC, 0}, {0x82000A00, 0x820007D4, 0x8201CB88, 0})}},
-    {{S::kSprites, 4, kB7}, {SpriteColours({k0, k0, k0, 0}, {0x82000978, k1, 0x8201B1EC, 0})}},
+     {SpriteColours({0x820007D4, 0x8201B1EC, kTlZero, 0}, {0x82000A04, 0x820007D4, kTlZero, 0})}},
+    {{S::kSprites, 6, kB5}, {SpriteColours({kTlZero, kTlZero, kTlZero, 0}, {0x82000978, kTlOne, 0x8201B1EC, 0})}},
+    {{S::kSprites, 1, kB6},
+     {SpriteColours({0x82000978, kTlOne, 0x820009FC, 0}, {0x82000A00, 0x820007D4, 0x8201CB88, 0})}},
+    {{S::kSprites, 4, kB7}, {SpriteColours({kTlZero, kTlZero, kTlZero, 0}, {0x82000978, kTlOne, 0x8201B1EC, 0})}},
 }};
 
 // The hit burst of kind 3: its streaks scale too.
-constexpr auto kC1 = StreakRows({I(0x82000984), X(k0), X(0x8201CB40), X(0x82023F34), X(0x820241C0), X(0x82000A00),
+constexpr auto kC1 = StreakRows({I(0x82000984), X(kTlZero), X(0x8201CB40), X(0x82023F34), X(0x820241C0), X(0x82000A00),
                                  X(0x82000A04), X(0x8201CB88), X(0x820009FC), I(0x820009F4), I(0x82024144)});
 constexpr auto kC2 =
     SpriteRows({I(0x82024228), X(0x820009FC), X(0x8201CC54), X(0x82023F38), X(0x8201B19C), X(0x820009D4), X(0x820241A4),
@@ -209,73 +208,67 @@ constexpr auto kC3 = SpriteRows({I(0x8201E8AC), X(0x820009F8), X(0x8201D018), X(
                                  X(0x820241F8), kNil, I(0x820009F4), I(0x82023EFC), 0, kBigResource, false, kBigParam});
 constexpr auto kC4 =
     SpriteRows({I(0x8201CF98), X(0x8201B898), X(0x820241B0), X(0x820240F4), X(0x8201CB40), X(0x820007D4), X(0x820241E8),
-                I(k1), I(0x820241D4), 1, kBigResource, false, kBigParam});
+                I(kTlOne), I(0x820241D4), 1, kBigResource, false, kBigParam});
 constexpr auto kC5 = SpriteRows({I(0x8201CF98), X(0x82024224), kNil, X(0x82024148), X(0x82000984), X(0x8201CB88),
-                                 X(0x820241D8), I(k1), I(0x82024220), 1, kBigResource, false, kBigParam});
+                                 X(0x820241D8), I(kTlOne), I(0x82024220), 1, kBigResource, false, kBigParam});
 constexpr std::array<Step<1>, 5> kBigCSteps = {{
     {{S::kStreaks, 4, kC1},
-     {StreakColours({0x820007D4, 0x8201CB88, 0x82000A00, 0x820007D4}, {0x820007D4, 0x8201CB88, 0x82000A00, k0})}},
+     {StreakColours({0x820007D4, 0x8201CB88, 0x82000A00, 0x820007D4}, {0x820007D4, 0x8201CB88, 0x82000A00, kTlZero})}},
     {{S::kSprites, 2, kC2},
      {SpriteColours({0x8201CCFC, 0x82000A04, 0x82000A04, 0}, {0x8201B1EC, 0x8201B1EC, 0x8201B1EC, 0})}},
-    {{S::kSprites, 1, kC3}, {SpriteColours({0x82000A04, 0x82000A04, 0x82000A04, 0}, {0x8201CB88, k0, 0x82000A04, 0})}},
-    {{S::kSprites, 6, kC4}, {SpriteColours({k1, 0x8201B1EC, 0x820009FC, 0}, {k1, k0, k0, 0})}},
-    {{S::kSprites, 2, kC5}, {SpriteColours({k1, 0x82000978, 0x820009FC, 0}, {k1, k0, k0, 0})}},
+    {{S::kSprites, 1, kC3},
+     {SpriteColours({0x82000A04, 0x82000A04, 0x82000A04, 0}, {0x8201CB88, kTlZero, 0x82000A04, 0})}},
+    {{S::kSprites, 6, kC4}, {SpriteColours({kTlOne, 0x8201B1EC, 0x820009FC, 0}, {kTlOne, kTlZero, kTlZero, 0})}},
+    {{S::kSprites, 2, kC5}, {SpriteColours({kTlOne, 0x82000978, 0x820009FC, 0}, {kTlOne, kTlZero, kTlZero, 0})}},
 }};
 
 // The burst in a player's resources.
 constexpr uint32_t kDParam = 0x14100;
 constexpr auto kD1 = SpriteRows({I(0x8201E8AC), X(0x820240AC), X(0x820241B0), X(0x820241FC), X(0x82000D6C),
-                                 X(0x820241F8), X(k0), I(k1), I(0x820241F4), 0, 0, true, kDParam});
+                                 X(0x820241F8), X(kTlZero), I(kTlOne), I(0x820241F4), 0, 0, true, kDParam});
 constexpr auto kD2 = SpriteRows({I(0x8201E8AC), X(0x82024158), X(0x8201CC54), X(0x82023F38), X(0x82000D6C),
                                  X(0x8201CB88), X(0x820241A4), I(0x8201B774), I(0x82024214), 0, 0, true, kDParam});
 constexpr auto kD3 = SpriteRows({I(0x8201CF98), X(0x8201CA40), X(0x82024148), X(0x820240F4), X(0x820009E0),
-                                 X(0x820007D4), X(0x820241E8), I(k1), I(0x820241D4), 1, 0, true, kDParam});
-constexpr auto kD4 = SpriteRows({I(0x8201CF98), X(0x8201CB90), X(k0), X(0x820240F4), X(0x82000984), X(0x8201CB88),
-                                 X(0x820241D8), I(k1), I(0x82024220), 1, 0, true, kDParam});
-constexpr auto kD5 = StreakRows({I(0x82000984), I(k0), I(0x8201CB40), I(0x82023F34), I(0x820241C0), I(0x82000A00),
+                                 X(0x820007D4), X(0x820241E8), I(kTlOne), I(0x820241D4), 1, 0, true, kDParam});
+constexpr auto kD4 = SpriteRows({I(0x8201CF98), X(0x8201CB90), X(kTlZero), X(0x820240F4), X(0x82000984), X(0x8201CB88),
+                                 X(0x820241D8), I(kTlOne), I(0x82024220), 1, 0, true, kDParam});
+constexpr auto kD5 = StreakRows({I(0x82000984), I(kTlZero), I(0x8201CB40), I(0x82023F34), I(0x820241C0), I(0x82000A00),
                                  I(0x82000A04), I(0x8201CB88), I(0x820009FC), I(0x820009F4), I(0x82024144)});
 constexpr std::array<Step<1>, 5> kBigDSteps = {{
     {{S::kSprites, 12, kD1},
      {SpriteColours({0x820007D4, 0x82024210, 0x8202420C, 0}, {0x82000A04, 0x82000A04, 0x8201B770, 0})}},
-    {{S::kSprites, 8, kD2}, {SpriteColours({0x8201CCFC, 0x82024154, k0, 0}, {0x82024234, 0x82024230, 0x8202422C, 0})}},
-    {{S::kSprites, 12, kD3}, {SpriteColours({k1, 0x82000978, 0x820009FC, 0}, {k1, 0x82000A04, 0x82000A04, 0})}},
-    {{S::kSprites, 2, kD4}, {SpriteColours({k1, 0x82000978, 0x820009FC, 0}, {k1, 0x82000A04, 0x82000A04, 0})}},
+    {{S::kSprites, 8, kD2},
+     {SpriteColours({0x8201CCFC, 0x82024154, kTlZero, 0}, {0x82024234, 0x82024230, 0x8202422C, 0})}},
+    {{S::kSprites, 12, kD3}, {SpriteColours({kTlOne, 0x82000978, 0x820009FC, 0}, {kTlOne, 0x82000A04, 0x82000A04, 0})}},
+    {{S::kSprites, 2, kD4}, {SpriteColours({kTlOne, 0x82000978, 0x820009FC, 0}, {kTlOne, 0x82000A04, 0x82000A04, 0})}},
     {{S::kStreaks, 10, kD5},
-     {StreakColours({0x820007D4, 0x820009FC, 0x82000A00, 0x820007D4}, {0x820007D4, 0x820009FC, 0x82000A00, k0})}},
+     {StreakColours({0x820007D4, 0x820009FC, 0x82000A00, 0x820007D4}, {0x820007D4, 0x820009FC, 0x82000A00, kTlZero})}},
 }};
-
-// Rows `a` followed by rows `b`.
-template <size_t A, size_t B>
-constexpr std::array<TimelineRow, A + B> Join(const std::array<TimelineRow, A>& a,
-                                              const std::array<TimelineRow, B>& b) {
-  std::array<TimelineRow, A + B> rows{};
-  for (size_t i = 0; i < A; ++i) rows[i] = a[i];
-  for (size_t i = 0; i < B; ++i) rows[A + i] = b[i];
-  return rows;
-}
 
 // The character-coloured bursts: their rows, then the colours of character 17 or 18.
 constexpr int16_t kColouredFirst = 17;
 constexpr uint32_t kColouredPoint = 1;
 constexpr int32_t kColouredCount = 8;
 constexpr std::array kSparks = {TlPoint(0, kColouredPoint), TlImage(16, 0x8201CE18), TlImage(20, 0x8201B1EC),
-                                TlImage(32, 0x8201B220),    TlImage(36, k1),         TlImage(80, 0x8201B1EC),
+                                TlImage(32, 0x8201B220),    TlImage(36, kTlOne),     TlImage(80, 0x8201B1EC),
                                 TlImage(84, 0x82024190),    TlHalf(88, 1),           TlHalf(90, 0),
                                 TlCommon(92, 11),           TlWord(96, 0x00011120)};
 constexpr std::array kModels = {
     TlPoint(0, kColouredPoint), TlImage(32, 0x8201B790), TlImage(36, 0x820009F0), TlImage(48, 0x820241C0),
-    TlImage(52, 0x8201B1EC),    TlImage(56, 0x8201B1EC), TlImage(60, k1),         TlImage(64, 0x82024140),
-    TlImage(68, 0x8201CB90),    TlImage(72, 0x8201CB90), TlImage(76, k1),         TlImage(112, k1),
+    TlImage(52, 0x8201B1EC),    TlImage(56, 0x8201B1EC), TlImage(60, kTlOne),     TlImage(64, 0x82024140),
+    TlImage(68, 0x8201CB90),    TlImage(72, 0x8201CB90), TlImage(76, kTlOne),     TlImage(112, kTlOne),
     TlImage(116, 0x82023EFC),   TlWord(120, 2),          TlHalf(132, 1),          TlHalf(134, 4)};
 // Three colour floats at `at` and three at `at + 16`.
 constexpr std::array<TimelineRow, 6> Tint(uint16_t at, std::array<uint32_t, 3> first, std::array<uint32_t, 3> second) {
   return {TlImage(at, first[0]),       TlImage(at + 4, first[1]),   TlImage(at + 8, first[2]),
           TlImage(at + 16, second[0]), TlImage(at + 20, second[1]), TlImage(at + 24, second[2])};
 }
-constexpr auto kSparks17 = Join(kSparks, Tint(48, {0x8201B1EC, 0x820009F8, k1}, {k0, 0x82000A04, k1}));
-constexpr auto kSparks18 = Join(kSparks, Tint(48, {k1, 0x8201B1EC, 0x820009F8}, {k1, 0x82000A04, k0}));
-constexpr auto kModels17 = Join(kModels, Tint(80, {0x820009F8, 0x82000978, k1}, {0x82000A04, 0x8201CB88, k1}));
-constexpr auto kModels18 = Join(kModels, Tint(80, {k1, 0x820009F8, 0x82000978}, {k1, 0x8201CB88, 0x82000A04}));
+constexpr auto kSparks17 = TlJoin(kSparks, Tint(48, {0x8201B1EC, 0x820009F8, kTlOne}, {kTlZero, 0x82000A04, kTlOne}));
+constexpr auto kSparks18 = TlJoin(kSparks, Tint(48, {kTlOne, 0x8201B1EC, 0x820009F8}, {kTlOne, 0x82000A04, kTlZero}));
+constexpr auto kModels17 =
+    TlJoin(kModels, Tint(80, {0x820009F8, 0x82000978, kTlOne}, {0x82000A04, 0x8201CB88, kTlOne}));
+constexpr auto kModels18 =
+    TlJoin(kModels, Tint(80, {kTlOne, 0x820009F8, 0x82000978}, {kTlOne, 0x8201CB88, 0x82000A04}));
 // By character: 17, 18, then any other.
 constexpr std::array<TimelineBurst, 3> kColouredSparks = {{
     {S::kSprites, kColouredCount, kSparks17},
@@ -301,29 +294,29 @@ void PlayColoured(const std::array<TimelineBurst, 3>& bursts, uint32_t fighter) 
 constexpr uint32_t kLayerPoint = 14;
 constexpr std::array kLayer1 = {
     TlImage(16, 0x820241BC), TlImage(36, 0x82023F88), TlImage(40, 0x82023EFC), TlImage(48, 0x8201CB88),
-    TlImage(52, k0),         TlImage(56, 0x82000A04), TlImage(64, 0x8201B1EC), TlImage(68, 0x82000A04),
+    TlImage(52, kTlZero),    TlImage(56, 0x82000A04), TlImage(64, 0x8201B1EC), TlImage(68, 0x82000A04),
     TlImage(72, 0x82000A00), TlImage(80, 0x820009F4), TlImage(84, 0x820240F0), TlHalf(88, 1),
     TlHalf(90, 5),           TlCommon(92, 13),        TlWord(96, 0x00011140),  TlPoint(0, kLayerPoint)};
 constexpr std::array kLayer2 = {TlImage(16, 0x820241BC), TlImage(32, 0x8201C588), TlImage(36, 0x8201B774),
-                                TlImage(40, 0x82023EFC), TlImage(48, k0),         TlImage(52, k0),
-                                TlImage(56, k0),         TlImage(64, 0x8201B1EC), TlImage(68, 0x82000A04),
+                                TlImage(40, 0x82023EFC), TlImage(48, kTlZero),    TlImage(52, kTlZero),
+                                TlImage(56, kTlZero),    TlImage(64, 0x8201B1EC), TlImage(68, 0x82000A04),
                                 TlImage(72, 0x82000A00), TlImage(80, 0x820009F4), TlImage(84, 0x820240F0),
                                 TlHalf(88, 1),           TlHalf(90, 5),           TlCommon(92, 10),
                                 TlWord(96, 0x00011110),  TlPoint(0, kLayerPoint)};
 constexpr std::array kLayer3 = {
-    TlImage(16, 0x82000984), TlImage(32, 0x82000D6C), TlImage(36, 0x82024148), TlImage(48, k1),
-    TlImage(52, 0x82000978), TlImage(56, k1),         TlImage(64, 0x82000978), TlImage(68, 0x82000A00),
-    TlImage(72, 0x8201B1EC), TlImage(80, k1),         TlImage(84, 0x8201D01C), TlHalf(88, 1),
+    TlImage(16, 0x82000984), TlImage(32, 0x82000D6C), TlImage(36, 0x82024148), TlImage(48, kTlOne),
+    TlImage(52, 0x82000978), TlImage(56, kTlOne),     TlImage(64, 0x82000978), TlImage(68, 0x82000A00),
+    TlImage(72, 0x8201B1EC), TlImage(80, kTlOne),     TlImage(84, 0x8201D01C), TlHalf(88, 1),
     TlHalf(90, 4),           TlCommon(92, 11),        TlWord(96, 0x00011120),  TlPoint(0, kLayerPoint)};
 constexpr std::array kLayer4 = {TlImage(16, 0x82000984), TlImage(32, 0x8201B19C), TlImage(48, 0x8201B1EC),
-                                TlImage(52, 0x82000A04), TlImage(56, 0x8201CB88), TlImage(80, k1),
+                                TlImage(52, 0x82000A04), TlImage(56, 0x8201CB88), TlImage(80, kTlOne),
                                 TlImage(84, 0x8201D01C), TlHalf(88, 1),           TlHalf(90, 0),
                                 TlCommon(92, 11),        TlWord(96, 0x00011120),  TlPoint(0, kLayerPoint)};
 constexpr std::array kLayer5 = {
     TlImage(16, 0x82000984), TlImage(20, 0x820007D0), TlImage(24, 0x820241BC), TlImage(36, 0x82000A00),
-    TlImage(40, 0x82000A00), TlImage(48, 0x820007D4), TlImage(52, k0),         TlImage(56, 0x8201CB88),
-    TlImage(60, k1),         TlImage(64, k1),         TlImage(68, 0x820009FC), TlImage(72, 0x820009FC),
-    TlImage(76, k0),         TlImage(80, k1),         TlImage(84, 0x820240F0), TlHalf(88, 1),
+    TlImage(40, 0x82000A00), TlImage(48, 0x820007D4), TlImage(52, kTlZero),    TlImage(56, 0x8201CB88),
+    TlImage(60, kTlOne),     TlImage(64, kTlOne),     TlImage(68, 0x820009FC), TlImage(72, 0x820009FC),
+    TlImage(76, kTlZero),    TlImage(80, kTlOne),     TlImage(84, 0x820240F0), TlHalf(88, 1),
     TlHalf(90, 1),           TlCommon(92, 8),         TlWord(96, 0x00011000),  TlPoint(0, kLayerPoint)};
 constexpr std::array<TimelineBurst, 5> kLayers = {{
     {S::kSprites, 1, kLayer1},

@@ -2,18 +2,23 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_aim.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_files.h"
 #include "game/battle/effect/fx_model_effect.h"
+#include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_sprite_burst.h"
 #include "game/battle/effect/fx_streak_pair.h"
+#include "game/battle/effect_types/timeline_frame.h"
+#include "game/battle/effect_types/timeline_spawners.h"
 #include "game/core/math/math_types.h"
 #include "game/core/steps/step_watch.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/crt/runtime.h"
 
 namespace {
 
@@ -32,6 +37,8 @@ uint32_t BlockBytes(TimelineSpawner spawner) {
     case TimelineSpawner::kStreaks:
       return kTlStreakBlockBytes;
     case TimelineSpawner::kModels:
+    case TimelineSpawner::kModelsAlong:
+    case TimelineSpawner::kAlignedModel:
       return kTlModelBlockBytes;
   }
   return kTlModelBlockBytes;
@@ -66,41 +73,81 @@ void RowWrite(const TimelineRow& row, uint32_t at, uint32_t fighter, float scale
   }
 }
 
-// Clears the spawner's block, writes the burst's rows, then the place's, and spawns.
-void BurstSpawn(const TimelineBurst& burst, const TimelinePlace* place, uint32_t fighter, float scale) {
-  rex::GuestLocal<std::array<uint8_t, kTlModelBlockBytes>> block;
-  const uint32_t at = block.address();
-  std::memset(block->data(), 0, BlockBytes(burst.spawner));
-  for (const TimelineRow& row : burst.rows) RowWrite(row, at + row.offset, fighter, scale);
-  uint32_t direction = 0u;
-  if (place != nullptr) {
-    for (const TimelineRow& row : place->colours) RowWrite(row, at + row.offset, fighter, scale);
-    *rex::GuestPtr<Vec4>(at) = *rex::GuestPtr<Vec4>(place->position);
-    if (burst.along_axis) direction = place->axis;
-  }
+}  // namespace
+
+void TimelineBlockFill(const TimelineBurst& burst, uint32_t at, uint32_t fighter, float scale) {
+  std::memset(rex::GuestPtr<uint8_t>(at), 0, BlockBytes(burst.spawner));
+  TimelineRowsWrite(burst.rows, at, fighter, scale);
+}
+
+void TimelineRowsWrite(std::span<const TimelineRow> rows, uint32_t at, uint32_t fighter, float scale) {
+  for (const TimelineRow& row : rows) RowWrite(row, at + row.offset, fighter, scale);
+}
+
+void TimelineSpawnerCall(const TimelineBurst& burst, uint32_t at, uint32_t direction) {
+  const int32_t count = burst.count == kTlCountOneToThree ? sdk::crt::rand() % 3 + 1 : burst.count;
   const float spread = fx::FxImageFloat(burst.spread);
   switch (burst.spawner) {
     case TimelineSpawner::kSprites:
-      QVR1_STEP(FxSpawnA, burst.count, at, direction, spread);
+      QVR1_STEP(FxSpawnA, count, at, direction, spread);
       return;
     case TimelineSpawner::kStreaks:
-      QVR1_STEP(FxSpawnB, burst.count, at, direction, spread);
-      return;
-    case TimelineSpawner::kModels:
-      QVR1_STEP(FxSpawnD, burst.count, at, 0);
+      QVR1_STEP(FxSpawnB, count, at, direction, spread);
       return;
     case TimelineSpawner::kSpinStreaks:
-      QVR1_STEP(FxSpawnC, burst.count, at, direction, spread);
+      QVR1_STEP(FxSpawnC, count, at, direction, spread);
+      return;
+    case TimelineSpawner::kModels:
+      QVR1_STEP(FxSpawnD, count, at, 0);
+      return;
+    case TimelineSpawner::kModelsAlong:
+      QVR1_STEP(FxSpawnD, count, at, 1);
+      return;
+    case TimelineSpawner::kAlignedModel:
+      QVR1_STEP(FxSpawnF, at);
       return;
   }
+}
+
+namespace {
+
+int32_t OwnerPlayer(uint32_t node, TimelineOwner owner) {
+  return owner == TimelineOwner::kFighter ? int32_t{FxFighterAt(TimelineFighter(node)).player_index}
+                                          : int32_t{FxNodeAt(node).id};
 }
 
 }  // namespace
 
 void TimelineBurstSpawn(const TimelineBurst& burst, uint32_t fighter, float scale) {
-  BurstSpawn(burst, nullptr, fighter, scale);
+  rex::GuestLocal<std::array<uint8_t, kTlBlockRoom>> block;
+  TimelineBlockFill(burst, block.address(), fighter, scale);
+  TimelineSpawnerCall(burst, block.address());
 }
 
 void TimelineBurstSpawnAt(const TimelineBurst& burst, const TimelinePlace& place, uint32_t fighter, float scale) {
-  BurstSpawn(burst, &place, fighter, scale);
+  rex::GuestLocal<std::array<uint8_t, kTlBlockRoom>> block;
+  const uint32_t at = block.address();
+  TimelineBlockFill(burst, at, fighter, scale);
+  TimelineRowsWrite(place.colours, at, fighter, scale);
+  const uint32_t direction = burst.along_axis ? place.axis : 0u;
+  for (const Vec4& position : place.positions) {
+    *rex::GuestPtr<Vec4>(at) = position;
+    TimelineSpawnerCall(burst, at, direction);
+  }
 }
+
+uint32_t TimelineFighter(uint32_t node) { return rex::GuestPtr<TimelineWork>(FxNodePayload(node))->fighter; }
+
+void TimelineBurstsSpawn(uint32_t node, TimelineOwner owner, std::span<const TimelineBurst> bursts) {
+  const TimelineWindow window(node, owner);
+  const uint32_t fighter = TimelineFighter(node);
+  for (const TimelineBurst& burst : bursts) TimelineBurstSpawn(burst, fighter);
+}
+
+void TimelinePeriodicBursts(uint32_t node, int32_t period, TimelineOwner owner, std::span<const TimelineBurst> bursts) {
+  const std::optional<int32_t> frame = TimelineFrame(node);
+  if (frame && TimelineEvery(*frame, period)) TimelineBurstsSpawn(node, owner, bursts);
+}
+
+TimelineWindow::TimelineWindow(uint32_t node, TimelineOwner owner)
+    : scope_(FxSpawnOwnerScope::Player{OwnerPlayer(node, owner)}) {}

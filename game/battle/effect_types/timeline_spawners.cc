@@ -3,7 +3,14 @@
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_node.h"
+#include "game/battle/effect_types/timeline_emitters.h"
+#include "game/battle/effect_types/timeline_k.h"
+#include "game/battle/effect_types/timeline_u.h"
 #include "game/battle/effect_types/timelines_ab.h"
+#include "game/battle/effect_types/timelines_cde.h"
+#include "game/battle/effect_types/timelines_gop.h"
+#include "game/battle/effect_types/timelines_lmn.h"
+#include "game/battle/effect_types/timelines_rst.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
@@ -40,8 +47,8 @@ uint32_t TimelineFollowing(uint32_t fighter) {
   return WorkAddress(w);
 }
 
-uint32_t TimelineAtPoint(uint32_t fighter, uint16_t kind, int32_t point, uint32_t colour) {
-  TimelineWork* w = TimelineNode(fighter, kind, rex::GuestAddressOfFunction<&FxTimelineHold>());
+uint32_t TimelineAtPoint(uint32_t fighter, uint16_t kind, uint32_t update, int32_t point, uint32_t colour) {
+  TimelineWork* w = TimelineNode(fighter, kind, update);
   if (w != nullptr) {
     w->spawn_word = point;
     w->spawn_vec = *rex::GuestPtr<Vec4>(colour);
@@ -53,39 +60,37 @@ uint32_t TimelineAtPoint(uint32_t fighter, uint16_t kind, int32_t point, uint32_
 
 uint32_t FxSpawnTimelineA(uint32_t fighter) { return TimelinePlain<&FxTimelineA>(fighter); }
 uint32_t FxSpawnTimelineB(uint32_t fighter) { return TimelinePlain<&FxTimelineB>(fighter); }
-uint32_t FxSpawnTimelineC(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
-uint32_t FxSpawnTimelineD(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
-uint32_t FxSpawnTimelineE(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
-uint32_t FxSpawnTimelineF(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
-uint32_t FxSpawnTimelineG(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
-uint32_t FxSpawnTimelineH(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
-uint32_t FxSpawnTimelineI(uint32_t fighter) { return TimelineFollowing<&FxTimelineHold>(fighter); }
-uint32_t FxSpawnTimelineJ(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
-uint32_t FxSpawnTimelineK(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
-uint32_t FxSpawnTimelineO(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
-uint32_t FxSpawnTimelineP(uint32_t fighter) { return TimelineFollowing<&FxTimelineHold>(fighter); }
-uint32_t FxSpawnTimelineQ(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
-uint32_t FxSpawnTimelineR(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
-uint32_t FxSpawnTimelineS(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
-uint32_t FxSpawnTimelineT(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
-uint32_t FxSpawnTimelineU(uint32_t fighter) { return TimelinePlain<&FxTimelineHold>(fighter); }
+uint32_t FxSpawnTimelineC(uint32_t fighter) { return TimelinePlain<&FxTimelineC>(fighter); }
+uint32_t FxSpawnTimelineD(uint32_t fighter) { return TimelinePlain<&FxTimelineD>(fighter); }
+uint32_t FxSpawnTimelineE(uint32_t fighter) { return TimelinePlain<&FxTimelineE>(fighter); }
+uint32_t FxSpawnTimelineF(uint32_t fighter) { return TimelinePlain<&FxTimelineF>(fighter); }
+uint32_t FxSpawnTimelineG(uint32_t fighter) { return TimelinePlain<&FxTimelineG>(fighter); }
+uint32_t FxSpawnTimelineH(uint32_t fighter) { return TimelinePlain<&FxTimelineH>(fighter); }
+uint32_t FxSpawnTimelineI(uint32_t fighter) { return TimelineFollowing<&FxTimelineI>(fighter); }
+uint32_t FxSpawnTimelineJ(uint32_t fighter) { return TimelinePlain<&FxTimelineJ>(fighter); }
+uint32_t FxSpawnTimelineK(uint32_t fighter) { return TimelinePlain<&FxTimelineK>(fighter); }
+uint32_t FxSpawnTimelineO(uint32_t fighter) { return TimelinePlain<&FxTimelineO>(fighter); }
+uint32_t FxSpawnTimelineP(uint32_t fighter) { return TimelineFollowing<&FxTimelineP>(fighter); }
+uint32_t FxSpawnTimelineQ(uint32_t fighter) { return TimelinePlain<&FxTimelineQ>(fighter); }
+uint32_t FxSpawnTimelineR(uint32_t fighter) { return TimelinePlain<&FxTimelineR>(fighter); }
+uint32_t FxSpawnTimelineS(uint32_t fighter) { return TimelinePlain<&FxTimelineS>(fighter); }
+uint32_t FxSpawnTimelineT(uint32_t fighter) { return TimelinePlain<&FxTimelineT>(fighter); }
+uint32_t FxSpawnTimelineU(uint32_t fighter) { return TimelinePlain<&FxTimelineU>(fighter); }
 
 uint32_t FxSpawnTimelineL(uint32_t fighter, int32_t point, uint32_t colour) {
-  return TimelineAtPoint(fighter, kFxKindTimelineL, point, colour);
+  return TimelineAtPoint(fighter, kFxKindTimelineL, rex::GuestAddressOfFunction<&FxTimelineL>(), point, colour);
 }
 uint32_t FxSpawnTimelineM(uint32_t fighter, int32_t point, uint32_t colour) {
-  return TimelineAtPoint(fighter, kFxKindTimelineM, point, colour);
+  return TimelineAtPoint(fighter, kFxKindTimelineM, rex::GuestAddressOfFunction<&FxTimelineM>(), point, colour);
 }
 uint32_t FxSpawnTimelineN(uint32_t fighter, uint32_t colour, float value) {
-  TimelineWork* w = TimelineNode(fighter, kFxKindTimelineN, rex::GuestAddressOfFunction<&FxTimelineHold>());
+  TimelineWork* w = TimelineNode(fighter, kFxKindTimelineN, rex::GuestAddressOfFunction<&FxTimelineN>());
   if (w != nullptr) {
     w->spawn_vec = *rex::GuestPtr<Vec4>(colour);
     w->spawn_float = value;
   }
   return WorkAddress(w);
 }
-
-void FxTimelineHold(uint32_t /*node*/) {}
 
 REX_FUNC_AT(FxSpawnTimelineA, 0x82104338);
 REX_FUNC_AT(FxSpawnTimelineB, 0x82104398);
@@ -108,4 +113,3 @@ REX_FUNC_AT(FxSpawnTimelineL, 0x82105788);
 REX_FUNC_AT(FxSpawnTimelineM, 0x821057F8);
 REX_FUNC_AT(FxSpawnTimelineN, 0x82105868);
 REX_FUNC_AT(FxSpawnTimelineU, 0x82108AA8);
-REX_FUNC(FxTimelineHold);

@@ -52,7 +52,3 @@ uint32_t FxSpawnTimelineU(uint32_t fighter);
 uint32_t FxSpawnTimelineL(uint32_t fighter, int32_t point, uint32_t colour);
 uint32_t FxSpawnTimelineM(uint32_t fighter, int32_t point, uint32_t colour);
 uint32_t FxSpawnTimelineN(uint32_t fighter, uint32_t colour, float value);
-
-// The timeline function of a timeline whose own schedule is not built yet: it
-// spawns nothing and its node lives until its class is killed.
-void FxTimelineHold(uint32_t node);

@@ -1,22 +1,17 @@
 #include "game/battle/effect_types/timelines_ab.h"
 
 #include <array>
-#include <optional>
 #include <span>
 
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_launch_effects.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect_types/timeline_blocks.h"
-#include "game/battle/effect_types/timeline_frame.h"
 #include "game/battle/effect_types/timeline_spawners.h"
 #include "rex/cpu/registration.h"
 
 namespace {
 
-// The image's 1.0 and 0.0.
-constexpr uint32_t kAbOne = 0x820007A4;
-constexpr uint32_t kAbZero = 0x820007CC;
 constexpr uint32_t kAbBurstPoint = 20;
 constexpr uint32_t kAbSparkResource = 11;
 constexpr uint32_t kAbSparkParam = 0x11120;
@@ -26,32 +21,32 @@ constexpr int32_t kAbPeriodB = 5;
 using S = TimelineSpawner;
 
 constexpr std::array kAbA1 = {
-    TlImage(32, 0x8201CF98), TlImage(36, kAbZero),     TlImage(48, 0x8201CCE4),  TlImage(52, 0x82000A04),
-    TlImage(56, 0x82000A04), TlImage(60, kAbOne),      TlImage(64, kAbZero),     TlImage(68, kAbZero),
-    TlImage(72, kAbZero),    TlImage(76, kAbOne),      TlImage(80, 0x8201B1EC),  TlImage(84, 0x820007D4),
+    TlImage(32, 0x8201CF98), TlImage(36, kTlZero),     TlImage(48, 0x8201CCE4),  TlImage(52, 0x82000A04),
+    TlImage(56, 0x82000A04), TlImage(60, kTlOne),      TlImage(64, kTlZero),     TlImage(68, kTlZero),
+    TlImage(72, kTlZero),    TlImage(76, kTlOne),      TlImage(80, 0x8201B1EC),  TlImage(84, 0x820007D4),
     TlImage(88, 0x82000A00), TlImage(96, 0x820007D4),  TlImage(100, 0x820009FC), TlImage(104, 0x8201CB88),
-    TlImage(112, kAbOne),    TlImage(116, 0x82024140), TlWord(120, 2),           TlHalf(132, 1),
+    TlImage(112, kTlOne),    TlImage(116, 0x82024140), TlWord(120, 2),           TlHalf(132, 1),
     TlHalf(134, 4),          TlPoint(0, kAbBurstPoint)};
 constexpr std::array kAbA2 = {
-    TlImage(16, 0x8201CF98),    TlImage(20, 0x8201B19C), TlImage(24, 0x8201D2C0),  TlImage(28, kAbZero),
-    TlImage(32, 0x820007C8),    TlImage(36, 0x82000A04), TlImage(40, 0x8201CBA4),  TlImage(44, kAbZero),
-    TlImage(48, 0x82000A00),    TlImage(64, kAbZero),    TlImage(68, kAbZero),     TlImage(72, kAbZero),
-    TlImage(76, kAbOne),        TlImage(80, kAbOne),     TlImage(84, 0x82000978),  TlImage(88, 0x820009FC),
-    TlImage(92, kAbZero),       TlImage(96, kAbOne),     TlImage(100, 0x820240F0), TlCommon(104, kAbSparkResource),
+    TlImage(16, 0x8201CF98),    TlImage(20, 0x8201B19C), TlImage(24, 0x8201D2C0),  TlImage(28, kTlZero),
+    TlImage(32, 0x820007C8),    TlImage(36, 0x82000A04), TlImage(40, 0x8201CBA4),  TlImage(44, kTlZero),
+    TlImage(48, 0x82000A00),    TlImage(64, kTlZero),    TlImage(68, kTlZero),     TlImage(72, kTlZero),
+    TlImage(76, kTlOne),        TlImage(80, kTlOne),     TlImage(84, 0x82000978),  TlImage(88, 0x820009FC),
+    TlImage(92, kTlZero),       TlImage(96, kTlOne),     TlImage(100, 0x820240F0), TlCommon(104, kAbSparkResource),
     TlWord(108, kAbSparkParam), TlWord(112, 1),          TlHalf(116, 1),           TlPoint(0, kAbBurstPoint)};
 constexpr std::array kAbA3 = {
     TlImage(16, 0x82000984),        TlImage(32, 0x82023F48),   TlImage(40, 0x8201D018),  TlImage(48, 0x8201B774),
     TlImage(52, 0x820009F8),        TlImage(56, 0x82000A00),   TlImage(64, 0x8201B774),  TlImage(68, 0x8201B774),
-    TlImage(72, 0x8201B1EC),        TlImage(80, kAbOne),       TlImage(84, 0x8201D01C),  TlHalf(88, 1),
+    TlImage(72, 0x8201B1EC),        TlImage(80, kTlOne),       TlImage(84, 0x8201D01C),  TlHalf(88, 1),
     TlCommon(92, kAbSparkResource), TlWord(96, kAbSparkParam), TlPoint(0, kAbBurstPoint)};
 constexpr std::array kAbA4 = {
     TlImage(16, 0x8201CF98),        TlImage(32, 0x8202413C),   TlImage(36, 0x820007D4),  TlImage(48, 0x8201CB90),
-    TlImage(52, 0x8201CBA4),        TlImage(56, kAbZero),      TlImage(64, 0x8201CBA4),  TlImage(68, 0x8201CBA4),
-    TlImage(72, kAbZero),           TlImage(80, kAbOne),       TlImage(84, 0x8201CC54),  TlHalf(88, 1),
+    TlImage(52, 0x8201CBA4),        TlImage(56, kTlZero),      TlImage(64, 0x8201CBA4),  TlImage(68, 0x8201CBA4),
+    TlImage(72, kTlZero),           TlImage(80, kTlOne),       TlImage(84, 0x8201CC54),  TlHalf(88, 1),
     TlCommon(92, kAbSparkResource), TlWord(96, kAbSparkParam), TlPoint(0, kAbBurstPoint)};
 constexpr std::array kAbA5 = {
     TlImage(16, 0x8201CF98), TlImage(20, 0x82024138),        TlImage(24, 0x82024134),   TlImage(32, 0x8201B1EC),
-    TlImage(48, kAbZero),    TlImage(52, kAbZero),           TlImage(56, kAbZero),      TlImage(64, kAbOne),
+    TlImage(48, kTlZero),    TlImage(52, kTlZero),           TlImage(56, kTlZero),      TlImage(64, kTlOne),
     TlImage(68, 0x82000978), TlImage(72, 0x82000A00),        TlImage(80, 0x820009F4),   TlImage(84, 0x820240F0),
     TlHalf(88, 1),           TlCommon(92, kAbSparkResource), TlWord(96, kAbSparkParam), TlPoint(0, kAbBurstPoint)};
 constexpr std::array<TimelineBurst, 5> kBurstsA = {{
@@ -69,9 +64,9 @@ constexpr std::array kAbB1 = {TlImage(16, 0x8201D710),
                               TlImage(48, 0x820009FC),
                               TlImage(52, 0x82000A04),
                               TlImage(56, 0x8201CB88),
-                              TlImage(64, kAbZero),
-                              TlImage(68, kAbZero),
-                              TlImage(72, kAbZero),
+                              TlImage(64, kTlZero),
+                              TlImage(68, kTlZero),
+                              TlImage(72, kTlZero),
                               TlImage(80, 0x82000978),
                               TlImage(84, 0x82024150),
                               TlHalf(88, 1),
@@ -83,7 +78,7 @@ constexpr std::array kAbB2 = {TlImage(16, 0x8201CB40),
                               TlImage(20, 0x820009FC),
                               TlImage(24, 0x82023EFC),
                               TlImage(32, 0x820009E4),
-                              TlImage(36, kAbZero),
+                              TlImage(36, kTlZero),
                               TlImage(40, 0x8201CC54),
                               TlImage(48, 0x82000978),
                               TlImage(52, 0x8201CB88),
@@ -91,7 +86,7 @@ constexpr std::array kAbB2 = {TlImage(16, 0x8201CB40),
                               TlImage(64, 0x82000978),
                               TlImage(68, 0x8201CB88),
                               TlImage(72, 0x8201CB88),
-                              TlImage(80, kAbOne),
+                              TlImage(80, kTlOne),
                               TlImage(84, 0x82024150),
                               TlHalf(88, 1),
                               TlHalf(90, 4),
@@ -99,16 +94,16 @@ constexpr std::array kAbB2 = {TlImage(16, 0x8201CB40),
                               TlWord(96, kAbSparkParam),
                               TlPoint(0, kAbBurstPoint)};
 constexpr std::array kAbB3 = {TlImage(16, 0x82000984), TlImage(20, 0x8201B1EC), TlImage(24, 0x820240F0),
-                              TlImage(32, kAbOne),     TlImage(36, 0x8201D01C), TlImage(48, 0x82000978),
+                              TlImage(32, kTlOne),     TlImage(36, 0x8201D01C), TlImage(48, 0x82000978),
                               TlImage(52, 0x820009FC), TlImage(56, 0x820009FC), TlImage(64, 0x82000978),
-                              TlImage(68, 0x820009FC), TlImage(72, 0x820009FC), TlImage(80, kAbOne),
+                              TlImage(68, 0x820009FC), TlImage(72, 0x820009FC), TlImage(80, kTlOne),
                               TlImage(84, 0x8202414C), TlHalf(88, 1),           TlHalf(90, 4),
                               TlCommon(92, 14),        TlWord(96, 0x11150),     TlPoint(0, kAbBurstPoint)};
 constexpr std::array kAbB4 = {TlImage(16, 0x82000984),
                               TlImage(32, 0x820009E0),
                               TlImage(36, 0x82023F88),
                               TlImage(40, 0x82024148),
-                              TlImage(48, kAbOne),
+                              TlImage(48, kTlOne),
                               TlImage(52, 0x820009FC),
                               TlImage(56, 0x820009FC),
                               TlImage(64, 0x82000978),
@@ -122,18 +117,18 @@ constexpr std::array kAbB4 = {TlImage(16, 0x82000984),
                               TlWord(96, kAbSparkParam),
                               TlPoint(0, kAbBurstPoint)};
 constexpr std::array kAbB5 = {
-    TlImage(16, 0x82000984), TlImage(20, kAbZero),    TlImage(24, 0x8201B220),  TlImage(28, kAbZero),
-    TlImage(32, kAbZero),    TlImage(36, kAbZero),    TlImage(40, kAbZero),     TlImage(44, 0x82000D74),
+    TlImage(16, 0x82000984), TlImage(20, kTlZero),    TlImage(24, 0x8201B220),  TlImage(28, kTlZero),
+    TlImage(32, kTlZero),    TlImage(36, kTlZero),    TlImage(40, kTlZero),     TlImage(44, 0x82000D74),
     TlImage(48, 0x82000D74), TlImage(64, 0x82000978), TlImage(68, 0x820009FC),  TlImage(72, 0x820009FC),
     TlImage(76, 0x820007D4), TlImage(80, 0x8201B1EC), TlImage(84, 0x8201CB88),  TlImage(88, 0x8201CB88),
-    TlImage(92, kAbZero),    TlImage(96, kAbOne),     TlImage(100, 0x82024144), TlPlayer(104, 16),
+    TlImage(92, kTlZero),    TlImage(96, kTlOne),     TlImage(100, 0x82024144), TlPlayer(104, 16),
     TlWord(108, 0x12340),    TlWord(112, 1),          TlPoint(0, kAbBurstPoint)};
 constexpr std::array kAbB6 = {
-    TlImage(16, 0x82000984), TlImage(20, kAbZero),    TlImage(24, 0x82000984),  TlImage(28, kAbZero),
-    TlImage(32, kAbZero),    TlImage(36, kAbZero),    TlImage(40, kAbZero),     TlImage(44, 0x820007D0),
-    TlImage(48, 0x820007D0), TlImage(64, kAbOne),     TlImage(68, 0x8201B1EC),  TlImage(72, 0x8201B1EC),
+    TlImage(16, 0x82000984), TlImage(20, kTlZero),    TlImage(24, 0x82000984),  TlImage(28, kTlZero),
+    TlImage(32, kTlZero),    TlImage(36, kTlZero),    TlImage(40, kTlZero),     TlImage(44, 0x820007D0),
+    TlImage(48, 0x820007D0), TlImage(64, kTlOne),     TlImage(68, 0x8201B1EC),  TlImage(72, 0x8201B1EC),
     TlImage(76, 0x820009F8), TlImage(80, 0x82000978), TlImage(84, 0x8201CB88),  TlImage(88, 0x8201CB88),
-    TlImage(92, kAbZero),    TlImage(96, kAbOne),     TlImage(100, 0x82024144), TlPlayer(104, 15),
+    TlImage(92, kTlZero),    TlImage(96, kTlOne),     TlImage(100, 0x82024144), TlPlayer(104, 15),
     TlWord(108, 0x12330),    TlWord(112, 1),          TlPoint(0, kAbBurstPoint)};
 constexpr std::array<TimelineBurst, 6> kBurstsB = {{
     {S::kSprites, 1, kAbB1},
@@ -144,24 +139,10 @@ constexpr std::array<TimelineBurst, 6> kBurstsB = {{
     {S::kStreaks, 2, kAbB6},
 }};
 
-// Whose the sub-effects of a timeline are: its fighter's player, or the node's own id.
-enum class BurstOwner { kFighter, kNode };
-
-// The bursts of a periodic timeline on the frames its period divides.
-void PeriodicBursts(uint32_t node, int32_t period, BurstOwner owner, std::span<const TimelineBurst> bursts) {
-  const std::optional<int32_t> frame = TimelineFrame(node);
-  if (!frame || !TimelineEvery(*frame, period)) return;
-  const uint32_t fighter = rex::GuestPtr<TimelineWork>(FxNodePayload(node))->fighter;
-  const int32_t player =
-      owner == BurstOwner::kFighter ? int32_t{FxFighterAt(fighter).player_index} : int32_t{FxNodeAt(node).id};
-  const FxSpawnOwnerScope window(FxSpawnOwnerScope::Player{player});
-  for (const TimelineBurst& burst : bursts) TimelineBurstSpawn(burst, fighter);
-}
-
 }  // namespace
 
-void FxTimelineA(uint32_t node) { PeriodicBursts(node, kAbPeriodA, BurstOwner::kFighter, kBurstsA); }
-void FxTimelineB(uint32_t node) { PeriodicBursts(node, kAbPeriodB, BurstOwner::kNode, kBurstsB); }
+void FxTimelineA(uint32_t node) { TimelinePeriodicBursts(node, kAbPeriodA, TimelineOwner::kFighter, kBurstsA); }
+void FxTimelineB(uint32_t node) { TimelinePeriodicBursts(node, kAbPeriodB, TimelineOwner::kNode, kBurstsB); }
 
 REX_FUNC_AT(FxTimelineA, 0x820FD5A0);
 REX_FUNC_AT(FxTimelineB, 0x820FD9C8);

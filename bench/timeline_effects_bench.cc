@@ -1,0 +1,129 @@
+// One battle frame of eight timeline effects live at once (A, B, C, D, E, G,
+// O and P of one fighter), each spawning its bursts into the node pool until
+// the pool is full, then the node runner's frame with every block in use: the
+// timelines fire and find no room, and every sub-effect is run and drawn into
+// the recording renderer of the batch tests. The time step is 0, so each
+// measured frame is the same frame. The models' hierarchy draws are heard by a
+// step watcher and not drawn (the model bench measures them). Every image
+// float the tables read is 100 (1.0, 0.0 and -1.0 as they are), so every
+// sub-effect lives through the run. Beside it, in the same run, a plain peer
+// calls an empty node function by guest address for every node. The time is
+// printed as its share of a 60 Hz frame (goal: under 3 %).
+//
+// Measured on an 8-core machine shared with other builds (load 12 to 17),
+// pinned to one core, median of 5: 198 us a frame (197 us of processor time),
+// 1.19 % of a frame, for 146 batches; the empty peer 0.77 us (ratio 247x).
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "bench/effect_frame_bench.h"
+#include "game/battle/control/node_pool.h"
+#include "game/battle/effect/constants.h"
+#include "game/battle/effect/fx_context.h"
+#include "game/battle/effect/fx_life.h"
+#include "game/battle/effect/fx_node.h"
+#include "game/battle/effect_types/timeline_blocks.h"
+#include "game/battle/effect_types/timeline_spawners.h"
+#include "game/battle/fighter/fighter_work.h"
+#include "game/core/math/matrix_stack.h"
+#include "game/core/memory/mem_heap.h"
+#include "game/core/steps/step_watch.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/registration.h"
+#include "rex/guest_runtime.h"
+#include "sdk/gpu/gpu_device.h"
+#include "tests/game/render/batch_fixture.h"
+#include "tests/support/guest_region.h"
+
+// The peer's node function: it does nothing.
+void TimelineBenchEmptyNode(uint32_t /*node*/) {}
+REX_FUNC(TimelineBenchEmptyNode);
+
+namespace {
+
+constexpr double kTimelineGoalShare = 0.03;
+constexpr uint32_t kTimelineBenchArenaBytes = 0x200000;
+// The image's floats the timelines' tables name lie in this range.
+constexpr uint32_t kTimelineImageFirst = 0x82000000;
+constexpr uint32_t kTimelineImageEnd = 0x82030000;
+constexpr int32_t kTimelineBenchFillFrames = 64;
+
+[[noreturn]] void TimelineBenchDie(const char* why) {
+  std::fprintf(stderr, "timeline effects bench: %s\n", why);
+  std::exit(1);
+}
+
+class TimelineEffectsStage : public qvr1::testing::BatchTest {
+ public:
+  void Start() {
+    SetUp();
+    for (uint32_t at = kTimelineImageFirst; at < kTimelineImageEnd; at += 4) rex::Store<float>(at, 100.0f);
+    rex::Store<float>(qvr1::fx::kImageOne, 1.0f);
+    rex::Store<float>(kTlZero, 0.0f);
+    rex::Store<float>(qvr1::fx::kImageMinusOne, -1.0f);
+    rex::Store<float>(qvr1::fx::kTiltSpreadToRadians, 0.017453292f);
+    for (int32_t i = 0; i < 16; ++i) gMatrixIdentity->m[i] = i % 5 == 0 ? 1.0f : 0.0f;
+    NodePoolInit();
+    FxContextClear();
+    FxListsReset();
+    gFxSpawnContext->view_position = Vec4{0.0f, 50.0f, 300.0f, 1.0f};
+    for (int32_t k = 0; k < 32; ++k) gFxSpawnContext->common.models[k] = model_.address();
+    FighterWork& f = *rex::GuestPtr<FighterWork>(fighter_.address());
+    for (int32_t k = 0; k < kFighterRefPointCount; ++k) f.ref_points[k] = Vec4{k * 2.0f, k * 3.0f, 0.0f, 1.0f};
+    const uint32_t arena = MemAlloc(kTimelineBenchArenaBytes);
+    if (arena == 0u) TimelineBenchDie("no room for the frame arena");
+    render().frame_arena[render().frame_index & 1] = {arena, kTimelineBenchArenaBytes, arena};
+    for (auto spawn : {&FxSpawnTimelineA, &FxSpawnTimelineB, &FxSpawnTimelineC, &FxSpawnTimelineD, &FxSpawnTimelineE,
+                       &FxSpawnTimelineG, &FxSpawnTimelineO, &FxSpawnTimelineP}) {
+      if (spawn(fighter_.address()) == 0u) TimelineBenchDie("no node for a timeline");
+    }
+    gFxSpawnContext->time_step = 1.0f;
+    for (int32_t frame = 0; frame < kTimelineBenchFillFrames && gNodePool->count < kNodePoolBlocks; ++frame) {
+      Frame();
+    }
+    if (gNodePool->count != kNodePoolBlocks) {
+      std::fprintf(stderr, "%d blocks out\n", int32_t{gNodePool->count});
+      TimelineBenchDie("the timelines did not fill the pool");
+    }
+    gFxSpawnContext->time_step = 0.0f;
+    const uint32_t tail = rex::GuestAddressOf(&gFxNodeList->tail);
+    for (uint32_t n = gFxNodeList->head.next; n != tail; n = FxNodeAt(n).next) nodes_.push_back(n);
+    RenderFrameArena& frame_arena = render().frame_arena[render().frame_index & 1];
+    frame_arena.top = frame_arena.base;
+    FxNodeRunAll();
+    batches_ = TakeDrawnBatches().size();
+    if (batches_ == 0) TimelineBenchDie("the frame drew nothing");
+  }
+  void Stop() {
+    FxListsReset();
+    TearDown();
+  }
+  void TestBody() override {}
+
+  void Frame() {
+    RenderFrameArena& arena = render().frame_arena[render().frame_index & 1];
+    arena.top = arena.base;
+    FxNodeRunAll();
+    static_cast<void>(sdk::gpu::GpuTakeFrameCommands(device_));
+  }
+  void PeerFrame() const {
+    const uint32_t empty = rex::GuestAddressOfFunction<&TimelineBenchEmptyNode>();
+    for (uint32_t node : nodes_) rex::GuestCall(empty, node);
+  }
+  size_t nodes() const { return nodes_.size(); }
+  size_t batches() const { return batches_; }
+
+ private:
+  qvr1::testing::GuestRegion fighter_{sizeof(FighterWork)};
+  qvr1::testing::GuestRegion model_{0x100};
+  std::vector<uint32_t> nodes_;
+  size_t batches_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return qvr1::bench::EffectFrameBenchMain<TimelineEffectsStage>(
+      argc, argv, "BM_TimelineEffectsFrame", "BM_TimelineEmptyNodeCalls", "eight timeline effects", kTimelineGoalShare);
+}
