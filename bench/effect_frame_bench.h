@@ -8,14 +8,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bench/model_frame.h"  // FrameShare
 #include "bench/times_reporter.h"
+#include "game/battle/effect/fx_life.h"
+#include "game/battle/effect/fx_node.h"
 #include "game/core/steps/step_watch.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/guest_runtime.h"
+#include "sdk/gpu/gpu_device.h"
+#include "tests/game/render/batch_fixture.h"
 
 namespace qvr1::bench {
 
@@ -26,6 +33,53 @@ class EffectBenchModelSink : public StepWatcher {
     if (step.name == "HierDrawB") return StepValue{std::monostate{}};
     return std::nullopt;
   }
+};
+
+// What the benches' stages share over the batch tests' fixture, set up once for
+// the whole run: the live nodes taken once they are set up, the node runner's
+// frame, the peer's calls of `EmptyNode` (a registered guest function that does
+// nothing) for every node, and the counts. A stage adds Start(), which sets the
+// nodes up and ends with TakeNodes().
+template <void (*EmptyNode)(uint32_t)>
+class EffectFrameStage : public qvr1::testing::BatchTest {
+ public:
+  void Stop() {
+    FxListsReset();
+    TearDown();
+  }
+  void TestBody() override {}
+
+  // A frame of the node runner, the renderer's frame arena empty at its start as a new frame has it.
+  void Frame() {
+    RenderFrameArena& arena = render().frame_arena[render().frame_index & 1];
+    arena.top = arena.base;
+    FxNodeRunAll();
+    // The device's record of the frame is taken as a frame's end would; decoding it is the tests' business.
+    static_cast<void>(sdk::gpu::GpuTakeFrameCommands(device_));
+  }
+  // The peer: a call by guest address to the empty node function for every node.
+  void PeerFrame() const {
+    const uint32_t empty = rex::GuestAddressOfFunction<EmptyNode>();
+    for (uint32_t node : nodes_) rex::GuestCall(empty, node);
+  }
+  size_t nodes() const { return nodes_.size(); }
+  size_t batches() const { return batches_; }
+
+ protected:
+  // Takes the live nodes and runs one frame, answering whether it drew.
+  bool TakeNodes() {
+    const uint32_t tail = rex::GuestAddressOf(&gFxNodeList->tail);
+    for (uint32_t n = gFxNodeList->head.next; n != tail; n = FxNodeAt(n).next) nodes_.push_back(n);
+    RenderFrameArena& arena = render().frame_arena[render().frame_index & 1];
+    arena.top = arena.base;
+    FxNodeRunAll();
+    batches_ = TakeDrawnBatches().size();
+    return batches_ != 0;
+  }
+
+ private:
+  std::vector<uint32_t> nodes_;
+  size_t batches_ = 0;
 };
 
 // Stage: Start(), Stop(), Frame(), PeerFrame(), nodes(), batches(). `what` names the frame in the line printed.

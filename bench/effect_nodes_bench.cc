@@ -16,9 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
-
-#include "sdk/gpu/gpu_device.h"
 
 #include "bench/effect_frame_bench.h"
 #include "game/battle/control/node_pool.h"
@@ -34,10 +31,8 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/core/steps/step_watch.h"
-#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/guest_runtime.h"
-#include "tests/game/render/batch_fixture.h"
 #include "tests/support/guest_region.h"
 
 // The peer's node function: it does nothing.
@@ -58,7 +53,7 @@ constexpr int32_t kEffectBenchKinds = 7;
 }
 
 // The batch tests' fixture, set up once for the whole run, with the pool filled with sub-effect nodes.
-class EffectNodesStage : public qvr1::testing::BatchTest {
+class EffectNodesStage : public qvr1::bench::EffectFrameStage<&EffectBenchEmptyNode> {
  public:
   void Start() {
     SetUp();
@@ -82,33 +77,8 @@ class EffectNodesStage : public qvr1::testing::BatchTest {
       Spawn(i % kEffectBenchKinds, static_cast<float>(i));
       if (gFxNodeList->count == before) EffectBenchDie("a spawner made no node");
     }
-    const uint32_t tail = rex::GuestAddressOf(&gFxNodeList->tail);
-    for (uint32_t n = gFxNodeList->head.next; n != tail; n = FxNodeAt(n).next) nodes_.push_back(n);
-    FxNodeRunAll();
-    batches_ = TakeDrawnBatches().size();
-    if (batches_ == 0) EffectBenchDie("the frame drew nothing");
+    if (!TakeNodes()) EffectBenchDie("the frame drew nothing");
   }
-  void Stop() {
-    FxListsReset();
-    TearDown();
-  }
-  void TestBody() override {}
-
-  // A frame of the node runner, the renderer's frame arena empty at its start as a new frame has it.
-  void Frame() {
-    RenderFrameArena& arena = render().frame_arena[render().frame_index & 1];
-    arena.top = arena.base;
-    FxNodeRunAll();
-    // The device's record of the frame is taken as a frame's end would; decoding it is the tests' business.
-    static_cast<void>(sdk::gpu::GpuTakeFrameCommands(device_));
-  }
-  // The peer: a call by guest address to the empty node function for every node.
-  void PeerFrame() const {
-    const uint32_t empty = rex::GuestAddressOfFunction<&EffectBenchEmptyNode>();
-    for (uint32_t node : nodes_) rex::GuestCall(empty, node);
-  }
-  size_t nodes() const { return nodes_.size(); }
-  size_t batches() const { return batches_; }
 
  private:
   // One node of kind k (0 = A .. 6 = G) at x = at, lasting the whole run.
@@ -192,8 +162,6 @@ class EffectNodesStage : public qvr1::testing::BatchTest {
   static constexpr uint32_t kParamBytes = 144;
   qvr1::testing::GuestRegion params_{kParamBytes};
   qvr1::testing::GuestRegion model_{0x100};
-  std::vector<uint32_t> nodes_;
-  size_t batches_ = 0;
 };
 
 }  // namespace

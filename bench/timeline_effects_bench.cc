@@ -15,7 +15,6 @@
 // 1.19 % of a frame, for 146 batches; the empty peer 0.77 us (ratio 247x).
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #include "bench/effect_frame_bench.h"
 #include "game/battle/control/node_pool.h"
@@ -29,11 +28,8 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/core/steps/step_watch.h"
-#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/guest_runtime.h"
-#include "sdk/gpu/gpu_device.h"
-#include "tests/game/render/batch_fixture.h"
 #include "tests/support/guest_region.h"
 
 // The peer's node function: it does nothing.
@@ -54,7 +50,7 @@ constexpr int32_t kTimelineBenchFillFrames = 64;
   std::exit(1);
 }
 
-class TimelineEffectsStage : public qvr1::testing::BatchTest {
+class TimelineEffectsStage : public qvr1::bench::EffectFrameStage<&TimelineBenchEmptyNode> {
  public:
   void Start() {
     SetUp();
@@ -87,38 +83,12 @@ class TimelineEffectsStage : public qvr1::testing::BatchTest {
       TimelineBenchDie("the timelines did not fill the pool");
     }
     gFxSpawnContext->time_step = 0.0f;
-    const uint32_t tail = rex::GuestAddressOf(&gFxNodeList->tail);
-    for (uint32_t n = gFxNodeList->head.next; n != tail; n = FxNodeAt(n).next) nodes_.push_back(n);
-    RenderFrameArena& frame_arena = render().frame_arena[render().frame_index & 1];
-    frame_arena.top = frame_arena.base;
-    FxNodeRunAll();
-    batches_ = TakeDrawnBatches().size();
-    if (batches_ == 0) TimelineBenchDie("the frame drew nothing");
+    if (!TakeNodes()) TimelineBenchDie("the frame drew nothing");
   }
-  void Stop() {
-    FxListsReset();
-    TearDown();
-  }
-  void TestBody() override {}
-
-  void Frame() {
-    RenderFrameArena& arena = render().frame_arena[render().frame_index & 1];
-    arena.top = arena.base;
-    FxNodeRunAll();
-    static_cast<void>(sdk::gpu::GpuTakeFrameCommands(device_));
-  }
-  void PeerFrame() const {
-    const uint32_t empty = rex::GuestAddressOfFunction<&TimelineBenchEmptyNode>();
-    for (uint32_t node : nodes_) rex::GuestCall(empty, node);
-  }
-  size_t nodes() const { return nodes_.size(); }
-  size_t batches() const { return batches_; }
 
  private:
   qvr1::testing::GuestRegion fighter_{sizeof(FighterWork)};
   qvr1::testing::GuestRegion model_{0x100};
-  std::vector<uint32_t> nodes_;
-  size_t batches_ = 0;
 };
 
 }  // namespace
