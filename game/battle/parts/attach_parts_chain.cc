@@ -45,7 +45,14 @@ struct LinkFrames {
   Matrix44 world;
   Matrix44 parent;
   Vec4 v[3];  // delta, then the two directions
+  AttachPartSphereCache spheres;
 };
+
+// The frames of a chain update: the fighter's base, and no sphere centres yet.
+void StartFrames(LinkFrames& f, uint32_t fighter) {
+  AttachPartFighterBase(AttachAddress(f.base), fighter);
+  AttachPartSphereCacheClear(f.spheres);
+}
 
 // World = the node's model-space matrix (from its pose) under the base;
 // parent = the parent's model-space matrix of the current pose under the base.
@@ -94,7 +101,8 @@ void Link(Kind kind, int32_t level, uint32_t fighter, uint32_t instance, AttachP
   const uint32_t child = AttachAddress(c.position);
   int32_t contact = 0;
   if (FloorKind(kind)) {
-    contact = AttachPartCollideAverage(instance, record, child, AttachAddress(f.base), AttachAddress(f.world));
+    contact = AttachPartCollideAverageCached(instance, record, child, AttachAddress(f.base), AttachAddress(f.world),
+                                             f.spheres);
     const float floor = rex::GuestPtr<FighterWork>(fighter)->floor_height;
     if (floor > c.position.y) {
       f.v[1] = Sub(c.position, r.position);
@@ -104,7 +112,8 @@ void Link(Kind kind, int32_t level, uint32_t fighter, uint32_t instance, AttachP
       contact = 1;
     }
   } else {
-    contact = AttachPartCollide(instance, record, child, AttachAddress(f.base), AttachAddress(f.world));
+    contact =
+        AttachPartCollideCached(instance, record, child, AttachAddress(f.base), AttachAddress(f.world), f.spheres);
   }
 
   c.velocity_prev = c.velocity;
@@ -121,7 +130,7 @@ void Link(Kind kind, int32_t level, uint32_t fighter, uint32_t instance, AttachP
 // The links below record r, down the line of first children.
 void Step(Kind kind, uint32_t fighter, uint32_t instance, uint32_t record) {
   rex::GuestLocal<LinkFrames> f;
-  AttachPartFighterBase(AttachAddress(f->base), fighter);
+  StartFrames(*f, fighter);
   for (;;) {
     int32_t level = 1;
     if (kind == Kind::kFloorTaper) {
@@ -148,7 +157,7 @@ void State(Kind kind, uint32_t task) {
   AttachPartNode& root = block.nodes[0];
   if (HierOf(instance, root.node).child == 0u || root.child == 0u) return;
   rex::GuestLocal<LinkFrames> f;
-  AttachPartFighterBase(AttachAddress(f->base), block.fighter);
+  StartFrames(*f, block.fighter);
   Frames(*f, instance, root.node);
   rex::GuestLocal<Vec4> position;
   MatrixSaveCurrent(AttachAddress(f->world));
