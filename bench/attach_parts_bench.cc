@@ -2,9 +2,15 @@
 // fighters, four slots of four parts each, every slot on the shown model) of
 // 16 nodes each in the floor chain state, with four collision spheres on the
 // body and the floor, updated and written back into the models' poses. The
-// time is printed as its share of a 60 Hz frame (goal: under 3 %).
+// time is printed as its share of a 60 Hz frame (goal: under 3 %). Before the
+// timing, 120 frames from the start are digested (every byte of the parts'
+// blocks: positions, motion history and rotation matrices) and compared with
+// the digest the chain gave when it was written, so a faster path that
+// changes any bit of a result stops the bench.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,8 +19,10 @@
 #include "bench/model_frame.h"  // FrameShare
 #include "bench/times_reporter.h"
 #include "game/battle/parts/attach_parts_chain.h"
+#include "game/battle/parts/attach_parts_records.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/guest_runtime.h"
+#include "rex/memory/guest_access.h"
 #include "tests/game/battle/attach_parts_fixture.h"
 
 namespace {
@@ -22,6 +30,8 @@ namespace {
 constexpr double kAttachPartsGoalShare = 0.03;
 constexpr int32_t kBenchStrands = 4;
 constexpr int32_t kBenchStrandNodes = 16;
+constexpr int32_t kDigestFrames = 120;
+constexpr uint64_t kChainDigest = 0x15ffcc9c730bc078ull;
 
 [[noreturn]] void AttachBenchDie(const char* why) {
   std::fprintf(stderr, "attached parts bench: %s\n", why);
@@ -92,6 +102,14 @@ class AttachPartsStage : public qvr1::testing::AttachPartsTest {
   float phase_ = 0.0f;
 };
 
+// FNV-1a over every byte of the parts' blocks.
+uint64_t BlocksDigest() {
+  const uint8_t* bytes = rex::GuestPtr<uint8_t>(gAttachPartWork.address());
+  uint64_t digest = 0xcbf29ce484222325ull;
+  for (size_t i = 0; i < sizeof(AttachPartBlocks); ++i) digest = (digest ^ bytes[i]) * 0x100000001b3ull;
+  return digest;
+}
+
 AttachPartsStage* g_attach_parts_stage = nullptr;
 
 void BM_AttachPartsFrame(benchmark::State& state) {
@@ -106,6 +124,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   AttachPartsStage stage;
   stage.Start();
+  for (int32_t i = 0; i < kDigestFrames; ++i) stage.Frame();
+  const uint64_t digest = BlocksDigest();
+  std::printf("digest of the blocks after %d frames: %016llx\n", kDigestFrames,
+              static_cast<unsigned long long>(digest));
+  if (digest != kChainDigest) AttachBenchDie("the chains' results differ from the reference digest");
   g_attach_parts_stage = &stage;
   qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -45,12 +45,20 @@ struct LinkFrames {
   Matrix44 world;
   Matrix44 parent;
   Vec4 v[3];  // delta, then the two directions
+  AttachPartSphereCache spheres;
 };
+
+// The frames of a chain update: the fighter's base, and no sphere centres yet.
+void StartFrames(LinkFrames& f, uint32_t fighter) {
+  AttachPartFighterBase(AttachAddress(f.base), fighter);
+  AttachPartSphereCacheClear(f.spheres);
+}
 
 // World = the node's model-space matrix (from its pose) under the base;
 // parent = the parent's model-space matrix of the current pose under the base.
-void Frames(LinkFrames& f, uint32_t fighter, uint32_t instance, int32_t node) {
-  AttachPartFighterBase(AttachAddress(f.base), fighter);
+// The base is the fighter's, which a chain's links all share, so it is taken
+// once per chain, before the first link.
+void Frames(LinkFrames& f, uint32_t instance, int32_t node) {
   AttachPartNodeModelMatrix(AttachAddress(f.world), instance, node);
   MatrixSaveCurrent(AttachAddress(f.base));
   MatrixPreMultiply(AttachAddress(f.world));
@@ -93,7 +101,8 @@ void Link(Kind kind, int32_t level, uint32_t fighter, uint32_t instance, AttachP
   const uint32_t child = AttachAddress(c.position);
   int32_t contact = 0;
   if (FloorKind(kind)) {
-    contact = AttachPartCollideAverage(instance, record, child, AttachAddress(f.base), AttachAddress(f.world));
+    contact = AttachPartCollideAverageCached(instance, record, child, AttachAddress(f.base), AttachAddress(f.world),
+                                             f.spheres);
     const float floor = rex::GuestPtr<FighterWork>(fighter)->floor_height;
     if (floor > c.position.y) {
       f.v[1] = Sub(c.position, r.position);
@@ -103,7 +112,8 @@ void Link(Kind kind, int32_t level, uint32_t fighter, uint32_t instance, AttachP
       contact = 1;
     }
   } else {
-    contact = AttachPartCollide(instance, record, child, AttachAddress(f.base), AttachAddress(f.world));
+    contact =
+        AttachPartCollideCached(instance, record, child, AttachAddress(f.base), AttachAddress(f.world), f.spheres);
   }
 
   c.velocity_prev = c.velocity;
@@ -119,6 +129,8 @@ void Link(Kind kind, int32_t level, uint32_t fighter, uint32_t instance, AttachP
 
 // The links below record r, down the line of first children.
 void Step(Kind kind, uint32_t fighter, uint32_t instance, uint32_t record) {
+  rex::GuestLocal<LinkFrames> f;
+  StartFrames(*f, fighter);
   for (;;) {
     int32_t level = 1;
     if (kind == Kind::kFloorTaper) {
@@ -127,8 +139,7 @@ void Step(Kind kind, uint32_t fighter, uint32_t instance, uint32_t record) {
     }
     AttachPartNode& r = AttachNodeAt(record);
     if (HierOf(instance, r.node).child == 0u || r.child == 0u) return;
-    rex::GuestLocal<LinkFrames> f;
-    Frames(*f, fighter, instance, r.node);
+    Frames(*f, instance, r.node);
     Link(kind, level, fighter, instance, r, *f);
     record = r.child;
   }
@@ -146,7 +157,8 @@ void State(Kind kind, uint32_t task) {
   AttachPartNode& root = block.nodes[0];
   if (HierOf(instance, root.node).child == 0u || root.child == 0u) return;
   rex::GuestLocal<LinkFrames> f;
-  Frames(*f, block.fighter, instance, root.node);
+  StartFrames(*f, block.fighter);
+  Frames(*f, instance, root.node);
   rex::GuestLocal<Vec4> position;
   MatrixSaveCurrent(AttachAddress(f->world));
   MatrixGetTranslation(position.address());

@@ -225,20 +225,40 @@ void AttachPartTurnBetween(uint32_t record, uint32_t instance, uint32_t from, ui
   AttachPartRotateNodeMove(record, instance, angles.address(), base);
 }
 
-int32_t AttachPartCollide(uint32_t instance, uint32_t record, uint32_t point, uint32_t base, uint32_t frame) {
+void AttachPartSphereCacheClear(AttachPartSphereCache& cache) {
+  for (int32_t i = 0; i < kAttachPartSphereMax; ++i) cache.node[i] = -1;
+}
+
+namespace {
+
+// The address of sphere i's centre under the cache's base, taken on a miss.
+uint32_t CachedCentre(AttachPartSphereCache& cache, int32_t i, uint32_t instance, int32_t node, uint32_t sphere,
+                      uint32_t base) {
+  const uint32_t centre = AttachAddress(cache.centre[i]);
+  if (cache.node[i] != node || cache.sphere[i] != sphere) {
+    AttachPartSphereCentre(centre, instance, node, sphere, base);
+    cache.node[i] = node;
+    cache.sphere[i] = sphere;
+  }
+  return centre;
+}
+
+}  // namespace
+
+int32_t AttachPartCollideCached(uint32_t instance, uint32_t record, uint32_t point, uint32_t base, uint32_t frame,
+                                AttachPartSphereCache& cache) {
   const AttachPartNode& r = AttachNodeAt(record);
   const AttachPartDef& def = AttachDefAt(r.def);
   const int32_t nodes = InstanceAt(instance).node_count;
-  rex::GuestLocal<Vec4[3]> v;  // centre, old direction, new direction
-  const uint32_t centre = v.address();
-  const uint32_t d_old = centre + 16u;
-  const uint32_t d_new = centre + 32u;
+  rex::GuestLocal<Vec4[2]> v;  // old direction, new direction
+  const uint32_t d_old = v.address();
+  const uint32_t d_new = d_old + 16u;
   int32_t hit = 0;
   for (int32_t i = 0; i < def.sphere_count && i < kAttachPartSphereMax; ++i) {
     const int32_t node = r.spheres[i].node;
     if (node < 0 || node >= nodes) continue;
     const float radius = rex::GuestPtr<AttachPartSphere>(r.spheres[i].sphere)->radius;
-    AttachPartSphereCentre(centre, instance, node, r.spheres[i].sphere, base);
+    const uint32_t centre = CachedCentre(cache, i, instance, node, r.spheres[i].sphere, base);
     if (VecDistance(centre, point) > radius) continue;
     hit = 1;
     VecSubTo(d_old, point, AttachAddress(r.position));
@@ -249,26 +269,32 @@ int32_t AttachPartCollide(uint32_t instance, uint32_t record, uint32_t point, ui
   }
   return hit;
 }
+
+int32_t AttachPartCollide(uint32_t instance, uint32_t record, uint32_t point, uint32_t base, uint32_t frame) {
+  rex::GuestLocal<AttachPartSphereCache> cache;
+  AttachPartSphereCacheClear(*cache);
+  return AttachPartCollideCached(instance, record, point, base, frame, *cache);
+}
 REX_FUNC(AttachPartCollide);
 
-int32_t AttachPartCollideAverage(uint32_t instance, uint32_t record, uint32_t point, uint32_t base, uint32_t frame) {
+int32_t AttachPartCollideAverageCached(uint32_t instance, uint32_t record, uint32_t point, uint32_t base,
+                                       uint32_t frame, AttachPartSphereCache& cache) {
   const AttachPartNode& r = AttachNodeAt(record);
   const AttachPartDef& def = AttachDefAt(r.def);
   const int32_t nodes = InstanceAt(instance).node_count;
   const float gate = rex::GuestPtr<Matrix44>(base)->m[13] + gAttachPartTuning->sphere_height_offset;
   const Vec4& p = *rex::GuestPtr<Vec4>(point);
-  rex::GuestLocal<Vec4[4]> v;  // centre, push, arm, target
-  const uint32_t centre = v.address();
-  const uint32_t push = centre + 16u;
-  const uint32_t arm = centre + 32u;
-  const uint32_t target = centre + 48u;
+  rex::GuestLocal<Vec4[3]> v;  // push, arm, target
+  const uint32_t push = v.address();
+  const uint32_t arm = push + 16u;
+  const uint32_t target = push + 32u;
   float sum[3] = {0.0f, 0.0f, 0.0f};
   int32_t hits = 0;
   for (int32_t i = 0; i < def.sphere_count && i < kAttachPartSphereMax; ++i) {
     const int32_t node = r.spheres[i].node;
     if (node < 0 || node >= nodes || gate > p.y) continue;
     const float radius = rex::GuestPtr<AttachPartSphere>(r.spheres[i].sphere)->radius;
-    AttachPartSphereCentre(centre, instance, node, r.spheres[i].sphere, base);
+    const uint32_t centre = CachedCentre(cache, i, instance, node, r.spheres[i].sphere, base);
     const float d = VecDistance(centre, point);
     if (d > radius) continue;
     VecSubTo(push, point, centre);
@@ -284,5 +310,11 @@ int32_t AttachPartCollideAverage(uint32_t instance, uint32_t record, uint32_t po
   *rex::GuestPtr<Vec4>(target) = Vec4{a.x + sum[0] * share, a.y + sum[1] * share, a.z + sum[2] * share, a.w};
   AttachPartTurnBetween(record, instance, arm, target, frame, base, 0u);
   return hits;
+}
+
+int32_t AttachPartCollideAverage(uint32_t instance, uint32_t record, uint32_t point, uint32_t base, uint32_t frame) {
+  rex::GuestLocal<AttachPartSphereCache> cache;
+  AttachPartSphereCacheClear(*cache);
+  return AttachPartCollideAverageCached(instance, record, point, base, frame, *cache);
 }
 REX_FUNC(AttachPartCollideAverage);

@@ -10,6 +10,20 @@
 
 #include <cstdint>
 
+#include "game/battle/parts/attach_parts_records.h"
+
+// The sphere centres a chain's links share: every link of one chain update
+// tests the same body spheres under the same base, and the body's matrices do
+// not move while the chain turns, so each centre is taken once and kept with
+// the body node and sphere it belongs to. A cache lives for one base; a node
+// of -1 marks an empty entry.
+struct AttachPartSphereCache {
+  Vec4 centre[kAttachPartSphereMax];
+  rex::be<int32_t> node[kAttachPartSphereMax];
+  rex::be<uint32_t> sphere[kAttachPartSphereMax];
+};
+void AttachPartSphereCacheClear(AttachPartSphereCache& cache);
+
 // The model-space matrix of node `node` of the instance: from the node up to
 // the root, each node's pose rotation (its rest rotation without a pose entry)
 // followed by its local offset.
@@ -34,9 +48,14 @@ void AttachPartRotateNodeMove(uint32_t record, uint32_t instance, uint32_t angle
 // turning the node; 1 if any sphere held it. A sphere on a body node the model
 // lacks is skipped.
 int32_t AttachPartCollide(uint32_t instance, uint32_t record, uint32_t point, uint32_t base, uint32_t frame);
+// The same, the centres taken from (and kept in) the cache of this base.
+int32_t AttachPartCollideCached(uint32_t instance, uint32_t record, uint32_t point, uint32_t base, uint32_t frame,
+                                AttachPartSphereCache& cache);
 // The same, every sphere hit (above the base's height plus an offset) adding
 // its push, the node turned once by their mean; the number of spheres hit.
 int32_t AttachPartCollideAverage(uint32_t instance, uint32_t record, uint32_t point, uint32_t base, uint32_t frame);
+int32_t AttachPartCollideAverageCached(uint32_t instance, uint32_t record, uint32_t point, uint32_t base,
+                                       uint32_t frame, AttachPartSphereCache& cache);
 // The angles of the shortest arc from direction `from` to `to` (world
 // directions, taken into the local space of `frame`), scaled by the Vec4
 // `gains` unless 0.
