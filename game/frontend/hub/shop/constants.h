@@ -137,12 +137,12 @@ inline constexpr uint32_t kSlot0Flag = 0x4;
 inline constexpr int32_t kOpeningFrames = 50;
 
 // The opening's elements: {slot, set, sprite (negative: a model element), board link}.
-struct ScreenEElementSpec {
+struct ScreenEElementRow {
   int8_t slot, set, sprite, link;
 };
-inline constexpr ScreenEElementSpec kOpeningElements[] = {{0, 0, 0, -1},   {2, 2, 0, -1},  {1, 2, 1, -1},
-                                                          {3, 4, 1, -1},   {5, 7, -2, -1}, {6, 8, -2, -1},
-                                                          {8, 10, -2, -1}, {30, 2, 39, -1}};
+inline constexpr ScreenEElementRow kOpeningElements[] = {{0, 0, 0, -1},   {2, 2, 0, -1},  {1, 2, 1, -1},
+                                                         {3, 4, 1, -1},   {5, 7, -2, -1}, {6, 8, -2, -1},
+                                                         {8, 10, -2, -1}, {30, 2, 39, -1}};
 inline constexpr int32_t kIdleElementSlot = 30;
 inline constexpr int32_t kFirstModelSlot = 5;  // slots 5 and 6: models 0 and 1
 inline constexpr int32_t kCardModelSlot = 8;   // the card model, completed by a later state
@@ -165,7 +165,7 @@ inline constexpr int32_t kLentSecondSlot = 12;
 inline constexpr int32_t kLentSecondCount = 13;
 
 // The board built by the intro: {slot, set, sprite (-32: no sprite of its own), board link}.
-inline constexpr ScreenEElementSpec kBoardElements[] = {
+inline constexpr ScreenEElementRow kBoardElements[] = {
     {9, 2, 2, 0},     {11, 2, 9, 0},   {12, 2, 10, 0},   {13, 2, 12, 0},  {14, 2, 14, 0},
     {15, 2, 8, 0},    {17, 2, 19, 0},  {18, 2, 20, 0},   {19, 2, 21, 0},  {20, 2, -32, 0},
     {21, 2, -32, 0},  {16, 2, 34, 0},  {22, 14, -32, 0}, {10, 2, 5, 0},   {28, 3, 1, -1},

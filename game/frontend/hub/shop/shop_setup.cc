@@ -102,32 +102,31 @@ void ScreenEModelsBuild() {
 
 // A sprite element and its driver at their priorities; the driver goes into
 // `slot` of E's tasks and is returned (0 when the sprite is not in its sheet).
-uint32_t ScreenESpriteElement(const shop::ScreenEElementSpec& spec, uint32_t element_priority,
-                              uint32_t driver_priority) {
+uint32_t ScreenESpriteElement(const shop::ScreenEElementRow& row, uint32_t element_priority, uint32_t driver_priority) {
   ScreenEGlobalsRecord& e = *ScreenEGlobals;
-  const uint32_t sheet = e.sprite_sets[spec.set];
-  if (SpriteSheetImageEntryOf(sheet, spec.sprite) == 0) {
-    ScreenESetupLog().error("shop: sprite {} of set {} is not in its sheet; it is not shown", spec.sprite, spec.set);
+  const uint32_t sheet = e.sprite_sets[row.set];
+  if (SpriteSheetImageEntryOf(sheet, row.sprite) == 0) {
+    ScreenESetupLog().error("shop: sprite {} of set {} is not in its sheet; it is not shown", row.sprite, row.set);
     return 0;
   }
   const uint32_t element = ScreenETaskCreateIn<&ScreenEElementDraw>(element_priority, shop::kElementName);
   if (element == 0) return 0;
   SpriteElementWork& w = ScreenEWork<SpriteElementWork>(element);
-  w.desc.package = ScreenEPackOf(spec.set);
-  w.desc.package_param = ScreenEElementParam(spec.set);
-  w.desc.reserved = static_cast<uint16_t>(static_cast<int16_t>(spec.link));
+  w.desc.package = ScreenEPackOf(row.set);
+  w.desc.package_param = ScreenEElementParam(row.set);
+  w.desc.reserved = static_cast<uint16_t>(static_cast<int16_t>(row.link));
   w.position = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
-  ScreenESpriteDescInit(element + kSpriteTaskWorkOffset, spec.set, spec.sprite);
+  ScreenESpriteDescInit(element + kSpriteTaskWorkOffset, row.set, row.sprite);
   const uint32_t driver = ScreenETaskCreateIn<&ScreenEElementAnimate>(driver_priority, shop::kDriverName);
-  e.tasks[spec.slot] = driver;
+  e.tasks[row.slot] = driver;
   if (driver == 0) return 0;
   SpriteAnimWorkSet(driver, element, 0, 0, 0);
-  if (spec.slot == 0) {
+  if (row.slot == 0) {
     w.desc.flags = w.desc.flags | shop::kSlot0Flag;
     ScreenEWork<SpriteAnimWork>(driver).clock_b = shop::kSlot0ClockB;
     ScreenEWork<SpriteAnimWork>(driver).step_b = 0.0f;
   }
-  if (spec.slot == shop::kIdleElementSlot) {
+  if (row.slot == shop::kIdleElementSlot) {
     ScreenEPark(element);
     ScreenEPark(driver);
   }
@@ -135,27 +134,27 @@ uint32_t ScreenESpriteElement(const shop::ScreenEElementSpec& spec, uint32_t ele
 }
 
 // A model element: its holder and its motion task (in `slot` of E's tasks).
-void ScreenEModelElement(const shop::ScreenEElementSpec& spec) {
+void ScreenEModelElement(const shop::ScreenEElementRow& row) {
   ScreenEGlobalsRecord& e = *ScreenEGlobals;
   const uint32_t holder =
-      ScreenETaskCreateIn<&StubNoOp>(shop::kElementPriority - static_cast<uint32_t>(spec.sprite), shop::kElementName);
+      ScreenETaskCreateIn<&StubNoOp>(shop::kElementPriority - static_cast<uint32_t>(row.sprite), shop::kElementName);
   if (holder == 0) return;
   ScreenEHolderWork& h = ScreenEWork<ScreenEHolderWork>(holder);
   h = ScreenEHolderWork{};  // a task's record keeps what its last owner left
-  h.data = ScreenEPackOf(spec.set);
-  h.param = ScreenEElementParam(spec.set);
+  h.data = ScreenEPackOf(row.set);
+  h.param = ScreenEElementParam(row.set);
   const uint32_t motion = ScreenETaskCreateIn<&ScreenEMotionTask>(shop::kMotionPriority, shop::kMotionName);
-  e.tasks[spec.slot] = motion;
+  e.tasks[row.slot] = motion;
   if (motion == 0) return;
   ScreenEMotionWork& m = ScreenEWork<ScreenEMotionWork>(motion);
   std::fill(std::begin(m.cleared), std::end(m.cleared), 0u);
   m.holder = holder;
-  if (spec.slot == shop::kCardModelSlot) {
+  if (row.slot == shop::kCardModelSlot) {
     h.track_state = e.track_states[shop::kCardTrackState];
     ScreenEPark(motion);
     return;
   }
-  const int32_t model = spec.slot - shop::kFirstModelSlot;
+  const int32_t model = row.slot - shop::kFirstModelSlot;
   if (e.models[model] == 0u) {
     ScreenEPark(motion);
     return;
@@ -195,11 +194,11 @@ void ScreenEFrameTasksCreate() {
 }
 
 // One sprite entry of the board, placed from the base position.
-void ScreenEBoardSprite(const shop::ScreenEElementSpec& spec, uint32_t order, Vec4& base) {
-  const uint32_t driver = ScreenESpriteElement(spec, shop::kDriverPriority + order + shop::kBoardElementOffset,
+void ScreenEBoardSprite(const shop::ScreenEElementRow& row, uint32_t order, Vec4& base) {
+  const uint32_t driver = ScreenESpriteElement(row, shop::kDriverPriority + order + shop::kBoardElementOffset,
                                                shop::kDriverPriority + order);
   if (driver == 0) return;
-  switch (spec.slot) {
+  switch (row.slot) {
     case 9:
       ScreenEQueue(driver, -1, 2, shop::kBoardBaseImage);
       base = ScreenEAnchor(2, shop::kBoardBaseImage);
@@ -238,23 +237,23 @@ void ScreenEBoardSprite(const shop::ScreenEElementSpec& spec, uint32_t order, Ve
 }
 
 // One entry of the board without a sprite: the price numbers, the card picture and the points counter.
-void ScreenEBoardHolder(const shop::ScreenEElementSpec& spec, const Vec4& base) {
+void ScreenEBoardHolder(const shop::ScreenEElementRow& row, const Vec4& base) {
   ScreenEGlobalsRecord& e = *ScreenEGlobals;
   const uint32_t holder =
-      ScreenETaskCreateIn<&StubNoOp>(shop::kElementPriority - static_cast<uint32_t>(spec.sprite), shop::kElementName);
+      ScreenETaskCreateIn<&StubNoOp>(shop::kElementPriority - static_cast<uint32_t>(row.sprite), shop::kElementName);
   if (holder == 0) return;
-  const uint32_t pack = ScreenEPackOf(spec.set);
-  const uint32_t param = ScreenEElementParam(spec.set);
-  if (spec.slot == 20 || spec.slot == shop::kPriceRowSlot) {
-    const int32_t n = spec.slot - 20;
+  const uint32_t pack = ScreenEPackOf(row.set);
+  const uint32_t param = ScreenEElementParam(row.set);
+  if (row.slot == 20 || row.slot == shop::kPriceRowSlot) {
+    const int32_t n = row.slot - 20;
     const uint32_t number = ScreenETaskCreateIn<&ScreenENumberTask>(shop::kNumberPriority, shop::kElementName);
-    e.tasks[spec.slot] = number;
+    e.tasks[row.slot] = number;
     if (number != 0) {
       ScreenENumberWork& w = ScreenEWork<ScreenENumberWork>(number);
       w.value = e.prices[3 + n];
       w.element = holder;
-      w.offset = Vec4{base.x, base.y + static_cast<float>(spec.slot - shop::kPriceRowSlot) * shop::kPriceSpacing, 0.0f,
-                      base.w};
+      w.offset =
+          Vec4{base.x, base.y + static_cast<float>(row.slot - shop::kPriceRowSlot) * shop::kPriceSpacing, 0.0f, base.w};
     }
     SpriteElementWork& h = ScreenEWork<SpriteElementWork>(holder);
     h.desc.package = pack;
@@ -264,8 +263,8 @@ void ScreenEBoardHolder(const shop::ScreenEElementSpec& spec, const Vec4& base) 
     if (SpriteSheetImageEntryOf(e.sprite_sets[2], shop::kPriceGlyphBase + n) == 0) return;
     ScreenESpriteDescInit(holder + kSpriteTaskWorkOffset, 2, shop::kPriceGlyphBase + n);
     rex::GuestPtr<TaskRecord>(holder)->update = rex::GuestAddressOfFunction<&ScreenEElementDraw>();
-  } else if (spec.slot == 22) {
-    e.tasks[spec.slot] = holder;
+  } else if (row.slot == 22) {
+    e.tasks[row.slot] = holder;
     ScreenEPictureWork& w = ScreenEWork<ScreenEPictureWork>(holder);
     w.flags = kScreenEPictureCentred;
     w.package = pack;
@@ -275,8 +274,8 @@ void ScreenEBoardHolder(const shop::ScreenEElementSpec& spec, const Vec4& base) 
     w.y = base.y - shop::kCardOffset;
     w.z = base.z - 1.0f;
     if (pack != 0) rex::GuestPtr<TaskRecord>(holder)->update = rex::GuestAddressOfFunction<&ScreenEPictureDraw>();
-  } else if (spec.slot == 29) {
-    e.tasks[spec.slot] = holder;
+  } else if (row.slot == 29) {
+    e.tasks[row.slot] = holder;
     ScreenENumberWork& w = ScreenEWork<ScreenENumberWork>(holder);
     const uint32_t record = HubActiveRecord();
     w.value = record == 0 ? 0 : rex::GuestPtr<SaveRecord>(record)->params_word36.Get();
@@ -323,11 +322,11 @@ void ScreenEStateSetup(uint32_t task) {
   for (int32_t row = 0; row < shop::kRows - 1; ++row) e.prices[row] = shop::kStartPrices[row];
   e.prices[shop::kSpecialRow] = ScreenESpecialPrice(e.draws[shop::kSpecialRow]);
   uint32_t order = 0;
-  for (const shop::ScreenEElementSpec& spec : shop::kOpeningElements) {
-    if (spec.sprite >= 0) {
-      ScreenESpriteElement(spec, shop::kElementPriority + order, shop::kDriverPriority + order);
+  for (const shop::ScreenEElementRow& row : shop::kOpeningElements) {
+    if (row.sprite >= 0) {
+      ScreenESpriteElement(row, shop::kElementPriority + order, shop::kDriverPriority + order);
     } else {
-      ScreenEModelElement(spec);
+      ScreenEModelElement(row);
     }
     ++order;
   }
@@ -356,11 +355,11 @@ void ScreenEStateIntro(uint32_t task) {
   ScreenEGlobals->mode = 0;
   Vec4 base{0.0f, 0.0f, 0.0f, 1.0f};
   uint32_t order = 0;
-  for (const shop::ScreenEElementSpec& spec : shop::kBoardElements) {
-    if (spec.sprite >= 0) {
-      ScreenEBoardSprite(spec, order, base);
+  for (const shop::ScreenEElementRow& row : shop::kBoardElements) {
+    if (row.sprite >= 0) {
+      ScreenEBoardSprite(row, order, base);
     } else {
-      ScreenEBoardHolder(spec, base);
+      ScreenEBoardHolder(row, base);
     }
     ++order;
   }
