@@ -68,7 +68,7 @@ uint32_t ScriptCameraModeAtFighter(uint32_t /*work*/, uint32_t thread) {
     BattleLog().error("camera: script camera request at fighter {} points {} and {} is refused", which, own, other);
     return kScriptContinue;
   }
-  const uint32_t fighter = which == 0 ? uint32_t{work->sequence_fighter} : uint32_t{work->sequence_opponent};
+  const uint32_t fighter = BattleSequenceFighter(*work, which);
   if (fighter == 0u) {
     BattleLog().error("camera: script camera request names fighter {}, which the sequence lacks", which);
     return kScriptContinue;

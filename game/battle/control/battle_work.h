@@ -342,5 +342,12 @@ REX_DECLARE_GLOBAL(rex::be<uint32_t>, gScreenMPoints);
 
 // The battle work during a fighting battle, else null.
 BattleWork* BattleWorkGet();
+// The fighter a battle script names by player: 0 the fighter whose script runs, 1 the other one; 0 for any other
+// player or a side without a fighter.
+inline uint32_t BattleSequenceFighter(const BattleWork& work, int32_t player) {
+  if (player == 0) return work.sequence_fighter;
+  if (player == 1) return work.sequence_opponent;
+  return 0u;
+}
 // The fight is paused while the pause word is non-zero.
 bool BattlePaused(const BattleWork& work);

@@ -68,8 +68,7 @@ uint32_t FxScriptFighter(int32_t slot, const char* command) {
     BattleLog().error("effects: the {} command has no fighter in slot {}; ignored", command, slot);
     return 0u;
   }
-  const BattleWork& w = *rex::GuestPtr<BattleWork>(battle);
-  return slot == 0 ? uint32_t{w.sequence_fighter} : uint32_t{w.sequence_opponent};
+  return BattleSequenceFighter(*rex::GuestPtr<BattleWork>(battle), slot);
 }
 
 uint32_t FxCmdObjReset(uint32_t /*work*/, uint32_t thread) {

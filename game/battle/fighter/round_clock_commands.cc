@@ -67,10 +67,7 @@ uint32_t BattleScriptFighterReact(uint32_t /*work*/, uint32_t thread) {
   const auto c = static_cast<int32_t>(ScriptStackArgument(t, 2));
   const auto player = static_cast<int32_t>(ScriptStackArgument(t, 3));
   const BattleWork* battle = BattleWorkGet();
-  const uint32_t fighter =
-      battle == nullptr || player < 0 || player >= kBattlePlayers
-          ? 0u
-          : (player == 0 ? uint32_t{battle->sequence_fighter} : uint32_t{battle->sequence_opponent});
+  const uint32_t fighter = battle == nullptr ? 0u : BattleSequenceFighter(*battle, player);
   if (fighter == 0u) {
     BattleLog().error("battle: a script's scripted reaction names player {}, who has no fighter; refused", player);
     return kClockGoOn;

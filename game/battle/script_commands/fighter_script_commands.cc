@@ -102,10 +102,7 @@ FighterWork* CommandOpponent(const FighterWork& f, const char* command) {
 
 uint32_t ScriptCommandFighter(int32_t player, const char* command) {
   const BattleWork* battle = BattleWorkGet();
-  const uint32_t fighter =
-      battle == nullptr || (player != 0 && player != 1)
-          ? 0u
-          : (player == 0 ? uint32_t{battle->sequence_fighter} : uint32_t{battle->sequence_opponent});
+  const uint32_t fighter = battle == nullptr ? 0u : BattleSequenceFighter(*battle, player);
   if (fighter == 0u) {
     BattleLog().error("battle: the script command {} names player {}, who has no fighter; ignored", command, player);
   }

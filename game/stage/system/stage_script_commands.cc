@@ -285,7 +285,7 @@ uint32_t EffectCmdDamageFighter(uint32_t /*work*/, uint32_t thread) {
     StageCmdLog().error("EffectCmdDamageFighter: player {} is refused; only players 0 and 1 are damaged", player);
     return kScriptContinue;
   }
-  const uint32_t fighter = player == 0 ? uint32_t{battle->sequence_fighter} : uint32_t{battle->sequence_opponent};
+  const uint32_t fighter = BattleSequenceFighter(*battle, player);
   if (fighter == 0) {
     StageCmdLog().error("EffectCmdDamageFighter: the battle has no fighter for player {}", player);
     return kScriptContinue;
