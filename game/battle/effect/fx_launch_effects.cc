@@ -11,6 +11,7 @@
 #include "game/battle/effect/fx_model_effect.h"
 #include "game/battle/effect/fx_sprite_burst.h"
 #include "game/battle/effect/fx_streak_pair.h"
+#include "game/core/constants.h"
 #include "game/core/math/vec4.h"
 #include "game/core/steps/step_watch.h"
 #include "rex/cpu/guest_call.h"
@@ -24,7 +25,7 @@ using fx::FxImageFloat;
 
 // Floats of the image the launch effects read, by address.
 constexpr uint32_t kOne = fx::kImageOne;
-constexpr uint32_t kZero = 0x820007CC;
+constexpr uint32_t kZero = qvr1::core::kImageZeroAddress;
 constexpr uint32_t kA = 0x82000978;
 constexpr uint32_t kB = 0x820009FC;
 constexpr uint32_t kC = 0x8201B1EC;

@@ -22,7 +22,7 @@ using fx::FxImageFloat;
 using S = TimelineSpawner;
 
 constexpr uint32_t kSeqOne = fx::kImageOne;
-constexpr uint32_t kSeqZero = 0x820007CC;
+constexpr uint32_t kSeqZero = kTlZero;
 constexpr uint32_t kAimLimit = 0x8201B240;
 constexpr uint32_t kLevelScale = 0x82023F88;
 constexpr uint32_t kStartLife = 0x8201CAA4;
