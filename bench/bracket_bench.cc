@@ -18,9 +18,11 @@
 //
 // Measured on an 8-core machine shared with other builds (load 8-9), pinned
 // to one core, median of five repetitions: 116 us, 0.70 % of a frame, 42
-// tasks drawing 38 batches. The ceremony's dolly, on the same machine (load
-// 11-12), one core, median of five: 96 us, 0.58 % of a frame, 43 tasks
-// drawing 39 batches.
+// tasks drawing 38 batches. The ceremony's dolly with stage 8's six effect
+// records, on a 15-core machine shared with other builds (load 10), pinned to
+// one core, the middle of three medians of five repetitions: 86 us, 0.52 % of
+// a frame, 43 tasks drawing 39 batches; the synthetic scenery has no model
+// data, so its records draw no batches of their own.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
