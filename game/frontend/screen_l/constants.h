@@ -49,8 +49,8 @@ inline constexpr int32_t kCursorConfirmImage = 21;
 // plays the image before each and then loops the label itself.
 inline constexpr int32_t kFirstLabelElement = 3;
 inline constexpr int32_t kSecondLabelElement = 4;
-inline constexpr std::array<int32_t, 2> kFirstSideLabels = {37, 137};   // by bit 1 of the choice
-inline constexpr std::array<int32_t, 2> kSecondSideLabels = {39, 43};   // by bit 0 of the choice
+inline constexpr std::array<int32_t, 2> kFirstSideLabels = {37, 137};  // by bit 1 of the choice
+inline constexpr std::array<int32_t, 2> kSecondSideLabels = {39, 43};  // by bit 0 of the choice
 
 // Sprite modes and state bits.
 inline constexpr int32_t kModeRemoveAtEnd = -1;

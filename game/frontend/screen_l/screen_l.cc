@@ -50,9 +50,9 @@ void ScreenLRequestFiles(const std::array<int32_t, 2>& files) {
 }
 
 void ScreenLStart(uint32_t first_state) {
-  gScreenLBlock->task = TaskCreateNamed(first_state, rex::GuestAddressOfFunction<&ScreenLTaskExit>(),
-                                        screen_l::kTaskPriority, screen_l::kTaskGroupBits, screen_l::kTaskClassBits,
-                                        screen_l::kTaskName);
+  gScreenLBlock->task =
+      TaskCreateNamed(first_state, rex::GuestAddressOfFunction<&ScreenLTaskExit>(), screen_l::kTaskPriority,
+                      screen_l::kTaskGroupBits, screen_l::kTaskClassBits, screen_l::kTaskName);
 }
 
 // A file taken over from its request and prepared; 0 (logged) when it is missing or its
@@ -66,8 +66,8 @@ uint32_t ScreenLTakeFile(rex::be<uint32_t>& request, bool sheet) {
     RunOnce(data);
   }
   if (PreparedBlockKnown(data)) return data;
-  rex::log::Get("frontend").error("screen L: the {} at 0x{:08X} is refused", sheet ? "sprite sheet" : "data block",
-                                  data);
+  rex::log::Get("frontend")
+      .error("screen L: the {} at 0x{:08X} is refused", sheet ? "sprite sheet" : "data block", data);
   PoolFree(data);
   return 0;
 }
@@ -82,6 +82,7 @@ void ScreenLWaitFiles(uint32_t task, uint32_t next_state) {
   if (screen.data[0] == 0 || screen.data[1] == 0) {
     // Without its files the screen has nothing to show: it hands back at once.
     rex::log::Get("frontend").error("screen L: a file is missing; the screen hands back to the menu at once");
+    for (rex::be<uint32_t>& data : screen.data) PoolFreeWord(data);
     if (gFrontMenu->variant == 2) ScreenLShowStoredLabels();
     ScreenLHandBack(task, rex::GuestAddressOfFunction<&FrontMenuResume>());
     return;
@@ -103,8 +104,8 @@ void ScreenLUncover(uint32_t task, uint32_t next_state) {
 
 void ScreenLSetUp(uint32_t task, uint32_t next_state) {
   ScreenLBlock& screen = *gScreenLBlock;
-  screen.group = SpriteGroupCreate(screen.data[0], screen.data[1], screen_l::kGroupDataParameter,
-                                   screen_l::kGroupSlots, screen_l::kGroupPriority);
+  screen.group = SpriteGroupCreate(screen.data[0], screen.data[1], screen_l::kGroupDataParameter, screen_l::kGroupSlots,
+                                   screen_l::kGroupPriority);
   SpriteGroupSetCurrent(screen.group);
   for (size_t i = 0; i < screen_l::kBackgroundImages.size(); ++i) {
     SpriteCreate(static_cast<int32_t>(i), screen_l::kBackgroundImages[i], screen_l::kModeHold, 0);
@@ -194,8 +195,8 @@ void ScreenLCreateOverlay(float alpha) {
 int32_t ScreenLStoredChoice() {
   const int32_t stored = gGameState->battle_word24;
   if (stored >= 0 && stored < screen_l::kOptions) return stored;
-  rex::log::Get("frontend").error("screen L: the stored side choice {} is none of the four options; option 0 is used",
-                                  stored);
+  rex::log::Get("frontend")
+      .error("screen L: the stored side choice {} is none of the four options; option 0 is used", stored);
   return 0;
 }
 

@@ -35,13 +35,13 @@ REX_DECLARE_GLOBAL(ScreenLBlock, gScreenLBlock);
 // choice states read the same bytes as ScreenLChoiceWork: the counter's second byte is the
 // selection and its fourth the option count, and the label flight overlaps the cursor's slide.
 struct ScreenLWork {
-  rex::be<int32_t> counter;        // +48 frames of the counting states
-  rex::be<float> first_x[2];       // +52 the first label's start and end x
-  rex::be<float> second_x[2];      // +60 the second label's start and end x
-  rex::be<float> label_y;          // +68 the height both labels share during the flight
-  rex::be<float> first_end_y;      // +72
-  rex::be<float> fall;             // +76 subtracted from the vertical step each frame
-  rex::be<float> vertical_step;    // +80 subtracted from the height each frame
+  rex::be<int32_t> counter;      // +48 frames of the counting states
+  rex::be<float> first_x[2];     // +52 the first label's start and end x
+  rex::be<float> second_x[2];    // +60 the second label's start and end x
+  rex::be<float> label_y;        // +68 the height both labels share during the flight
+  rex::be<float> first_end_y;    // +72
+  rex::be<float> fall;           // +76 subtracted from the vertical step each frame
+  rex::be<float> vertical_step;  // +80 subtracted from the height each frame
 };
 REX_CHECK_OFFSET(ScreenLWork, first_x, 4);
 REX_CHECK_OFFSET(ScreenLWork, vertical_step, 32);

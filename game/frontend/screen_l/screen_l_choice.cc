@@ -145,8 +145,7 @@ void ScreenLShowStoredLabels() {
   FrontMenuBlock& menu = *gFrontMenu;
   menu.arrangement = static_cast<uint8_t>(c);
   SpriteCreateIn(menu.group, screen_l::kFirstLabelElement, screen_l::kFirstSideLabels[c >> 1], screen_l::kModeLoop, 0);
-  SpriteCreateIn(menu.group, screen_l::kSecondLabelElement, screen_l::kSecondSideLabels[c & 1], screen_l::kModeLoop,
-                 0);
+  SpriteCreateIn(menu.group, screen_l::kSecondLabelElement, screen_l::kSecondSideLabels[c & 1], screen_l::kModeLoop, 0);
 }
 
 void ScreenLStateIntro(uint32_t task) {

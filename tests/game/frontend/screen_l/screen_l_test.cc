@@ -48,8 +48,7 @@ class ScreenLTest : public FrontMenuTest {
     return SpriteSlotAt(SpriteSlotOf(group, element, "test"));
   }
   static Vec4 OverlayColour() {
-    const uint32_t task =
-        SpriteElementTask(Group(), 3, SpriteElementKind::kLine, SpriteEmptySlot::kRefused, "test");
+    const uint32_t task = SpriteElementTask(Group(), 3, SpriteElementKind::kLine, SpriteEmptySlot::kRefused, "test");
     return task == 0 ? Vec4{-1.0f, -1.0f, -1.0f, -1.0f} : rex::GuestPtr<SpriteLineTask>(task)->colour;
   }
 };
@@ -203,6 +202,57 @@ TEST_F(ScreenLTest, TheConnectedPadsDecideTheOptionsAndTheConfirmations) {
   }
 }
 
+TEST_F(ScreenLTest, TheLabelsFlyToTheirPlacesWhileTheOverlayFades) {
+  Connect({0});
+  gGameState->battle_word24 = 1;
+  LoadAndStart(2, 0);
+  ASSERT_TRUE(RunToSideChoice());
+  // Choice 1 flies images 36 and 42 from key 0 to key 1; the closing title (image 6) lasts 80 frames.
+  const auto key = [](uint32_t group, int32_t image, int32_t k) -> Vec4& {
+    const ShapeEntry& entry = *rex::GuestPtr<ShapeEntry>(SpriteImageEntryOf(group, image, "test"));
+    return rex::GuestPtr<ShapeFrameKey>(entry.frame_keys)[k].position;
+  };
+  key(gFrontMenu->group, 36, 0) = Vec4{100.0f, 50.0f, 5.0f, 1.0f};
+  key(gFrontMenu->group, 36, 1) = Vec4{300.0f, 200.0f, 5.0f, 1.0f};
+  key(gFrontMenu->group, 42, 0) = Vec4{700.0f, 60.0f, 5.0f, 1.0f};
+  key(gFrontMenu->group, 42, 1) = Vec4{510.0f, 210.0f, 5.0f, 1.0f};
+  ShapeEntry& closing = *rex::GuestPtr<ShapeEntry>(SpriteImageEntryOf(Group(), 6, "test"));
+  closing.frame_period = 80;
+  closing.part_period = 80;
+  Tap(0, kA);
+  ASSERT_TRUE(RunScreenLTo(Address<&ScreenLStateHandBack>(), 20));
+  EXPECT_EQ(ImageOf(3), 36);
+  EXPECT_EQ(ImageOf(4), 42);
+  float y = 50.0f;  // both labels share the first label's height and its step: 0, then 0.5 more each call
+  for (int32_t n = 1; n <= 72; ++n) {
+    SCOPED_TRACE(::testing::Message() << "call " << n);
+    Frame();
+    ASSERT_EQ(State(Task()), Address<&ScreenLStateHandBack>());
+    const SpriteSlot& first = SlotOf(gFrontMenu->group, 3);
+    const SpriteSlot& second = SlotOf(gFrontMenu->group, 4);
+    if (n < 30) {
+      y += 0.5f * static_cast<float>(n - 1);
+      const double t = static_cast<double>(static_cast<float>(n) * (1.0f / 30.0f));
+      EXPECT_FLOAT_EQ(first.position_x, static_cast<float>(100.0 + 200.0 * t));
+      EXPECT_FLOAT_EQ(second.position_x, static_cast<float>(700.0 - 190.0 * t));
+      EXPECT_FLOAT_EQ(first.position_y, y);
+      EXPECT_FLOAT_EQ(second.position_y, y);
+    } else {
+      EXPECT_FLOAT_EQ(first.position_x, 300.0f);
+      EXPECT_FLOAT_EQ(second.position_x, 510.0f);
+      EXPECT_FLOAT_EQ(first.position_y, 200.0f);
+      EXPECT_FLOAT_EQ(second.position_y, 200.0f) << "the first label's end height";
+    }
+    const float alpha = screen_l::kFadeFactor * (screen_l::kFadeEnd - static_cast<float>(std::min(n, 70)));
+    EXPECT_FLOAT_EQ(OverlayColour().w, alpha);
+  }
+  // The closing title's end hands back: the overlay goes, the menu resumes.
+  ASSERT_TRUE(RunScreenLTo(kTaskIdle, 20));
+  EXPECT_EQ(SpriteGetStateIn(Group(), 3), kSpriteNone);
+  EXPECT_EQ(State(gFrontMenu->menu_task), Address<&FrontMenuResume>());
+  FrontMenuRelease();
+}
+
 TEST_F(ScreenLTest, BackingOutOfTheMenuReturnsToTheChoiceOnTheLastConfirmation) {
   UnlockAll();
   Connect({0});
@@ -273,8 +323,8 @@ TEST_F(ScreenLTest, ReleaseEndsOnlyWhatTheScreenStillHoldsAndClosesItsRequests) 
 
 TEST_F(ScreenLTest, WithoutItsSheetTheScreenHandsTheStoredChoiceBackAtOnce) {
   UnlockAll();
-  steps_.stand_ins["LoaderRequest"] = [this, next = steps_.stand_ins["LoaderRequest"]](
-                                          StepArguments arguments) -> std::optional<StepValue> {
+  steps_.stand_ins["LoaderRequest"] =
+      [this, next = steps_.stand_ins["LoaderRequest"]](StepArguments arguments) -> std::optional<StepValue> {
     if (std::get<int32_t>(arguments[0]) == 922) return StepValue{~0u};  // refused
     return next(arguments);
   };
