@@ -5,19 +5,15 @@
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/menu/front_menu_states.h"
-#include "game/scene/flow/records/game_state.h"
 #include "game/services/loader/file_words.h"
-#include "game/ui/sprite/sprite_group.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
-REX_GLOBAL(ScreenLBlock, gScreenLBlock);
 REX_GLOBAL(ScreenIBlock, gScreenIBlock);
 
 namespace {
 
-constexpr std::string_view kScreenLFileOwner = "screen L";
 constexpr std::string_view kScreenIFileOwner = "screen I";
 constexpr uint32_t kCompanionPriority = 0x6000;
 constexpr uint32_t kCompanionGroupBits = 8;
@@ -51,28 +47,6 @@ void CompanionHandBack(uint32_t task) {
 
 }  // namespace
 
-void ScreenLLoadA() { CompanionRequest(gScreenLBlock->requests, {922, 923}, kScreenLFileOwner); }
-void ScreenLLoadB() { CompanionRequest(gScreenLBlock->requests, {548, 549}, kScreenLFileOwner); }
-void ScreenLStartA() {
-  gScreenLBlock->task = CompanionStart(rex::GuestAddressOfFunction<&ScreenLResume>(), "screen L");
-}
-void ScreenLStartB() { ScreenLStartA(); }
-
-void ScreenLRelease() {
-  ScreenLBlock& screen = *gScreenLBlock;
-  if (screen.group != 0) {
-    SpriteGroupDestroy(screen.group);
-    screen.group = 0u;
-  }
-  CompanionKill(screen.task);
-  for (rex::be<uint32_t>& request : screen.requests) FileWordDrop(request, kScreenLFileOwner);
-}
-
-void ScreenLResume(uint32_t task) {
-  gFrontMenu->arrangement = static_cast<uint8_t>(gGameState->battle_word24.Get());
-  CompanionHandBack(task);
-}
-
 void ScreenILoad() { CompanionRequest(gScreenIBlock->requests, {924, 925, 932}, kScreenIFileOwner); }
 void ScreenIStart() { gScreenIBlock->task = CompanionStart(rex::GuestAddressOfFunction<&ScreenIResume>(), "screen I"); }
 
@@ -105,12 +79,6 @@ void ScreenGStart() {}
 void ScreenGRelease() {}
 void ScreenGReset() {}
 
-REX_FUNC(ScreenLLoadA);
-REX_FUNC(ScreenLLoadB);
-REX_FUNC(ScreenLStartA);
-REX_FUNC(ScreenLStartB);
-REX_FUNC(ScreenLRelease);
-REX_FUNC(ScreenLResume);
 REX_FUNC(ScreenILoad);
 REX_FUNC(ScreenIStart);
 REX_FUNC(ScreenIRelease);
