@@ -13,12 +13,10 @@
 #include "rex/memory/guest_access.h"
 
 REX_GLOBAL(ScreenLBlock, gScreenLBlock);
-REX_GLOBAL(ScreenIBlock, gScreenIBlock);
 
 namespace {
 
 constexpr std::string_view kScreenLFileOwner = "screen L";
-constexpr std::string_view kScreenIFileOwner = "screen I";
 constexpr uint32_t kCompanionPriority = 0x6000;
 constexpr uint32_t kCompanionGroupBits = 8;
 constexpr uint32_t kCompanionClassBits = 2;
@@ -73,16 +71,6 @@ void ScreenLResume(uint32_t task) {
   CompanionHandBack(task);
 }
 
-void ScreenILoad() { CompanionRequest(gScreenIBlock->requests, {924, 925, 932}, kScreenIFileOwner); }
-void ScreenIStart() { gScreenIBlock->task = CompanionStart(rex::GuestAddressOfFunction<&ScreenIResume>(), "screen I"); }
-
-void ScreenIRelease() {
-  CompanionKill(gScreenIBlock->task);
-  for (rex::be<uint32_t>& request : gScreenIBlock->requests) FileWordDrop(request, kScreenIFileOwner);
-}
-
-void ScreenIResume(uint32_t task) { CompanionHandBack(task); }
-
 void SceneScreenCFadeDraw(float progress) { ModelTransitionMenu(progress); }
 
 // Screens J, K, H and G: no screen file is there yet; each of these finds
@@ -111,10 +99,6 @@ REX_FUNC(ScreenLStartA);
 REX_FUNC(ScreenLStartB);
 REX_FUNC(ScreenLRelease);
 REX_FUNC(ScreenLResume);
-REX_FUNC(ScreenILoad);
-REX_FUNC(ScreenIStart);
-REX_FUNC(ScreenIRelease);
-REX_FUNC(ScreenIResume);
 REX_FUNC(SceneScreenCFadeDraw);
 REX_FUNC(ScreenJLoad);
 REX_FUNC(ScreenJStart);

@@ -1,8 +1,9 @@
 // The front-end screens B (screen files J, K, H and G, and the front-end
-// menu's companion screens L and I) as far as the scene flow and the
-// front-end menu load, start, release and reset them. Screens J, K, H and G
-// find nothing to do yet. Screens L and I load
-// their files and, once started, hand control straight back to the menu.
+// menu's companion screen L) as far as the scene flow and the front-end menu
+// load, start, release and reset them. Screens J, K, H and G find nothing to
+// do yet. Screen L loads its files and, once started, hands control straight
+// back to the menu. Screen I, the menu's other companion, is
+// game/frontend/screen_i.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,7 @@ void ScreenGStart();
 void ScreenGRelease();
 void ScreenGReset();
 
-// The menu's companion screens: screen L (menu variants 2 and 4) and screen I (variant 3).
+// The menu's companion screen L (menu variants 2 and 4).
 struct ScreenLBlock {
   rex::be<uint32_t> requests[2];  // +0 files 922 and 923, or 548 and 549
   uint8_t reserved_8[8];          // +8
@@ -46,19 +47,7 @@ REX_CHECK_OFFSET(ScreenLBlock, task, 16);
 REX_CHECK_OFFSET(ScreenLBlock, group, 36);
 REX_CHECK_SIZE(ScreenLBlock, 40);
 
-struct ScreenIBlock {
-  rex::be<uint32_t> requests[3];  // +0 files 924, 925 and 932
-  uint8_t reserved_12[12];        // +12
-  rex::be<uint32_t> task;         // +24
-  uint8_t reserved_28[20];        // +28
-  rex::be<int32_t> reset_word;    // +48 cleared by FrontMenuStateReset
-};
-REX_CHECK_OFFSET(ScreenIBlock, task, 24);
-REX_CHECK_OFFSET(ScreenIBlock, reset_word, 48);
-REX_CHECK_SIZE(ScreenIBlock, 52);
-
 REX_DECLARE_GLOBAL(ScreenLBlock, gScreenLBlock);
-REX_DECLARE_GLOBAL(ScreenIBlock, gScreenIBlock);
 
 void ScreenLLoadA();
 void ScreenLLoadB();
@@ -68,11 +57,6 @@ void ScreenLRelease();
 // The state that returns to screen L: it copies the game state's side arrangement into the menu
 // and hands the menu task FrontMenuResume.
 void ScreenLResume(uint32_t task);
-void ScreenILoad();
-void ScreenIStart();
-void ScreenIRelease();
-// The state that returns to screen I: it hands the menu task FrontMenuResume.
-void ScreenIResume(uint32_t task);
 
 // The front-end menu's cover drawing: the menu's model transition.
 void SceneScreenCFadeDraw(float progress);

@@ -73,7 +73,6 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
     gDefaultRenderSettings->height = gDefaultRenderSettings->virtual_height = static_cast<int16_t>(kFrameHeight);
     *gFrontMenu = FrontMenuBlock{};
     *gScreenLBlock = ScreenLBlock{};
-    *gScreenIBlock = ScreenIBlock{};
     *gGameState = GameState{};
     gDialog->flags_a = 0u;
     gDialog->flags_b = 0u;
