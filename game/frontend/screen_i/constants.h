@@ -102,14 +102,14 @@ inline constexpr int32_t kMoveSteps = 30;  // a move and the slide after a choic
 inline constexpr float kOverlayDepth = 50.0f;
 inline constexpr float kOverlayWidth = 1280.0f;
 inline constexpr float kOverlayHeight = 720.0f;
-inline constexpr float kOverlayAlpha = 0.5f;              // at set-up
-inline constexpr float kReenterFadeIn = 0.5f / 35.0f;     // per frame of the re-entry
-inline constexpr float kHandBackFadeLength = 32.0f;       // frames of the hand-back fade
-inline constexpr float kHandBackFadeOut = 0.5f / 32.0f;   // alpha per frame left of the fade
+inline constexpr float kOverlayAlpha = 0.5f;             // at set-up
+inline constexpr float kReenterFadeIn = 0.5f / 35.0f;    // per frame of the re-entry
+inline constexpr float kHandBackFadeLength = 32.0f;      // frames of the hand-back fade
+inline constexpr float kHandBackFadeOut = 0.5f / 32.0f;  // alpha per frame left of the fade
 
 // The carousel: a turn of one place is 30 steps of a; the angle of one place is b x c.
 inline constexpr float kStepFraction = 1.0f / 30.0f;
-inline constexpr float kAngleTurns = 1.0f / 3.0f;            // b: a place is a third of a turn
+inline constexpr float kAngleTurns = 1.0f / 3.0f;             // b: a place is a third of a turn
 inline constexpr float kAngleTurn = 6.28318530717958647692f;  // c: a turn in radians
 inline constexpr float kRadiusX = 200.0f;
 inline constexpr float kCentreX = 640.0f;

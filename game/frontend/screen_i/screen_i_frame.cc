@@ -39,8 +39,9 @@ void ScreenITakeFile(int32_t request, int32_t data, void (*prepare)(uint32_t)) {
   if (block == 0) return;
   prepare(block);
   if (!PreparedBlockKnown(block)) {
-    rex::log::Get("frontend").error("screen I: file {} was not prepared; the screen goes on without it",
-                                    screen_i::kFiles[static_cast<size_t>(request)]);
+    rex::log::Get("frontend")
+        .error("screen I: file {} was not prepared; the screen goes on without it",
+               screen_i::kFiles[static_cast<size_t>(request)]);
     PoolFree(block);
     return;
   }

@@ -69,7 +69,8 @@ void ScreenIStateSetUp(uint32_t task) {
                                      screen_i::kGroupDataParam, screen_i::kGroupSlots, screen_i::kGroupPriority);
   SpriteGroupSetCurrent(*gScreenIGroup);
   ScreenIFrameElements(screen_i::kOverlayAlpha);
-  ScreenIHoldTask(screen_i::kStreamQueueTask, StreamQueueStart(screen_i::kQueueChannel, screen_i::kStreamQueuePriority));
+  ScreenIHoldTask(screen_i::kStreamQueueTask,
+                  StreamQueueStart(screen_i::kQueueChannel, screen_i::kStreamQueuePriority));
   QVR1_STEP(SceneScreenCLoad);
   const float music = gGameState->settings.volumes[0];
   QVR1_STEP(StreamSetVolume, screen_i::kMusicChannel, music);
@@ -97,15 +98,16 @@ void ScreenIStateCarouselStart(uint32_t task) {
   for (int32_t i = 0; i < screen_i::kItems; ++i) TaskKillWord((*gScreenITasks)[screen_i::kFirstItemTask + i]);
   const int32_t selection = ScreenISelected();
   if (ScreenIPlaceTable() == 0) {
-    rex::log::Get("frontend").error(
-        "screen I: file {} holds no place table (image {} with {} frame and part records); the carousel shows no "
-        "items",
-        screen_i::kSheetFile, screen_i::kPlaceTableImage, screen_i::kItems);
+    rex::log::Get("frontend")
+        .error(
+            "screen I: file {} holds no place table (image {} with {} frame and part records); the carousel shows no "
+            "items",
+            screen_i::kSheetFile, screen_i::kPlaceTableImage, screen_i::kItems);
   } else {
     for (int32_t i = 0; i < screen_i::kItems; ++i) {
-      const uint32_t item = TaskCreateNamed(rex::GuestAddressOfFunction<&ScreenIItemStateInit>(), 0,
-                                            screen_i::kItemPriority, screen_i::kGroupBits, screen_i::kClassBits,
-                                            screen_i::kItemTaskName);
+      const uint32_t item =
+          TaskCreateNamed(rex::GuestAddressOfFunction<&ScreenIItemStateInit>(), 0, screen_i::kItemPriority,
+                          screen_i::kGroupBits, screen_i::kClassBits, screen_i::kItemTaskName);
       ScreenIHoldTask(screen_i::kFirstItemTask + i, item);
       if (item != 0) ScreenIItemWorkOf(item).item = (selection + i) % 3;
     }
@@ -118,8 +120,8 @@ void ScreenIStateCarouselStart(uint32_t task) {
     rex::GuestLocal<Vec4> placement;
     SpriteGetFramePos(placement.address(), screen_i::kIntroElement, -1);
     placement->z = placement->z - 1.0f;
-    const uint32_t sprite = AnimSpriteCreate(screen_i::kAnimSpritePriority, animation,
-                                             screen_i::kAnimSpriteDataParam, placement.address(), 0.0f);
+    const uint32_t sprite = AnimSpriteCreate(screen_i::kAnimSpritePriority, animation, screen_i::kAnimSpriteDataParam,
+                                             placement.address(), 0.0f);
     ScreenIHoldTask(screen_i::kAnimSpriteTask, sprite);
     if (sprite != 0) {
       AnimSpritePlay(sprite, ScreenIItemLocked(selection) ? selection + screen_i::kLockedAnimationOffset : selection);
