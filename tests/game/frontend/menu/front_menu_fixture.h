@@ -24,6 +24,7 @@
 #include "game/frontend/menu/front_menu_parts.h"
 #include "game/frontend/menu/front_menu_states.h"
 #include "game/frontend/scene_join.h"
+#include "game/frontend/screen_i/screen_i.h"
 #include "game/platform/system/shared_registry.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
@@ -117,10 +118,16 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
     FrontMenuLoad(variant, parameter);
     FrontMenuStart();
   }
-  // Runs frames until the menu task has reached the selection (at most `frames`).
-  bool RunToSelection(int32_t frames = 10) {
+  // Runs frames until the menu task has reached the selection (at most `frames`). In variant 3 screen I hands
+  // the menu over only after a choice: its player confirms the item at the front as soon as it may.
+  bool RunToSelection(int32_t frames = 300) {
     for (int32_t i = 0; i < frames; ++i) {
+      const uint32_t screen_i = (*gScreenITasks)[0];
+      const bool choose = gFrontMenu->variant == 3 && screen_i != 0 &&
+                          State(screen_i) == rex::GuestAddressOfFunction<&ScreenIStateSelect>();
+      if (choose) Press(gFrontMenu->arrangement == 1 ? 0 : 1, kA);
       Frame();
+      if (choose) Release();
       if (State(gFrontMenu->menu_task) == rex::GuestAddressOfFunction<&FrontMenuRun>()) return true;
     }
     return false;

@@ -23,7 +23,9 @@
 
 namespace qvr1::testing {
 
-inline float FloatOfBits(const std::string& hex) { return std::bit_cast<float>(static_cast<uint32_t>(std::stoul(hex, nullptr, 16))); }
+inline float FloatOfBits(const std::string& hex) {
+  return std::bit_cast<float>(static_cast<uint32_t>(std::stoul(hex, nullptr, 16)));
+}
 
 // The place table as the carousel reference gives it: x, y, depth, scale x, scale y, brightness of places 0 to 2.
 inline std::array<std::array<float, 6>, 3> ReferencePlaces() {

@@ -63,10 +63,8 @@ struct IntroCase {
 TEST_F(ScreenITest, IntroItemsAndTheAnimationFollowTheSelectionAndTheLocks) {
   constexpr float d = screen_i::kDim;
   const IntroCase cases[] = {
-      {0, 2, {3, 4, 5}, {1.0f, 1.0f, 1.0f}, 0},
-      {2, 2, {5, 3, 4}, {1.0f, 1.0f, 1.0f}, 2},
-      {1, 0, {4, 5, 3}, {d, d, 1.0f}, 3},
-      {2, 0, {5, 3, 4}, {d, 1.0f, d}, 4},
+      {0, 2, {3, 4, 5}, {1.0f, 1.0f, 1.0f}, 0}, {2, 2, {5, 3, 4}, {1.0f, 1.0f, 1.0f}, 2},
+      {1, 0, {4, 5, 3}, {d, d, 1.0f}, 3},       {2, 0, {5, 3, 4}, {d, 1.0f, d}, 4},
       {0, 0, {3, 4, 5}, {1.0f, d, d}, 0},
   };
   for (const IntroCase& c : cases) {
