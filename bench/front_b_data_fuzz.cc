@@ -25,7 +25,6 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader.h"
-#include "game/ui/draw_list/draw_list.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/frontend/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
@@ -42,9 +41,13 @@ constexpr int kScreenIFuzzSetUpFrames = 27;  // the take-over, the 25 frames to 
 constexpr int kScreenIFuzzFrames = 120;
 constexpr int kScreenIFuzzFramesPerInput = 15;
 // The pad inputs a byte selects: {newly pressed, direction repeat}.
-constexpr uint16_t kScreenIFuzzInputs[][2] = {
-    {0, 0},           {0, PadBtnRight}, {0, PadBtnLeft},       {0, PadBtnRight | PadBtnLeft},
-    {PadBtnBottom, 0}, {PadBtnTop, 0},  {PadBtnBottom | PadBtnTop, PadBtnLeft}};
+constexpr uint16_t kScreenIFuzzInputs[][2] = {{0, 0},
+                                              {0, PadBtnRight},
+                                              {0, PadBtnLeft},
+                                              {0, PadBtnRight | PadBtnLeft},
+                                              {PadBtnBottom, 0},
+                                              {PadBtnTop, 0},
+                                              {PadBtnBottom | PadBtnTop, PadBtnLeft}};
 
 class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTest> {
  public:
@@ -69,16 +72,16 @@ class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     gGameState->progress_244 = (data[0] >> 2 & 3) - 1;
     ScreenILoad();
     ScreenIStart();
-    for (int frame = 0; frame < kScreenIFuzzSetUpFrames; ++frame) Frame();
+    for (int frame = 0; frame < kScreenIFuzzSetUpFrames; ++frame) DrawnFrame();
     PadRecord& pad = gPadBlock->records[0];
     for (int frame = 0; frame < kScreenIFuzzFrames; ++frame) {
-      const uint16_t* input = frame % kScreenIFuzzFramesPerInput == 0
-                                  ? kScreenIFuzzInputs[data[1 + frame / kScreenIFuzzFramesPerInput] %
-                                                       std::size(kScreenIFuzzInputs)]
-                                  : kScreenIFuzzInputs[0];
+      const uint16_t* input =
+          frame % kScreenIFuzzFramesPerInput == 0
+              ? kScreenIFuzzInputs[data[1 + frame / kScreenIFuzzFramesPerInput] % std::size(kScreenIFuzzInputs)]
+              : kScreenIFuzzInputs[0];
       pad.pressed = input[0];
       pad.repeat = input[1];
-      Frame();
+      DrawnFrame();
       if (*gScreenISelection < 0 || *gScreenISelection > 2) __builtin_trap();
     }
     pad.pressed = 0;
@@ -93,15 +96,6 @@ class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
   }
 
  private:
-  void Frame() {
-    auto& arena = render().frame_arena[render().frame_index & 1];
-    arena.top = arena.base;
-    DrawListClear();
-    gDrawScratch->cursor = gDrawScratch->start;
-    TaskRunAll();
-    TakeDrawnBatches();
-  }
-
   // The file screen I asks for, finished at once: its sheet from the input, its package and animation data
   // prepared texture sets of five 16 x 16 images.
   uint32_t ScreenIRequest(int32_t id) {

@@ -4,8 +4,8 @@ the place table the test sheet holds, and for each turn (selection before and
 after, highest item that may be chosen) every item's placement on each of the
 30 frames of its move, then its x on each of the 30 frames of the slide to the
 centre that a choice starts. Sine and cosine are taken in double precision and
-narrowed to single; each fused multiply-add is rounded once, exactly (through
-fractions), every other step to single.
+narrowed to single; each fused multiply-add is the core model's (exact, then
+rounded to double and to single), every other step is rounded to single.
 
 Lines (floats as the hex of their single-precision bits):
   PLACE k x y depth scale_x scale_y brightness
@@ -15,10 +15,15 @@ Lines (floats as the hex of their single-precision bits):
 """
 import argparse
 import math
+import pathlib
 import struct
-from fractions import Fraction
+import sys
 
 import numpy as np
+
+sys.dont_write_bytecode = True  # importing the core's model leaves no cache in the source folder
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "core"))
+from make_math_reference import fma  # noqa: E402
 
 f32 = np.float32
 
@@ -37,20 +42,6 @@ PLACES = [
 ]
 
 TURNS = [(0, 1, 2), (1, 0, 2), (0, 2, 0), (2, 0, 1), (1, 2, 1)]
-
-
-def fma(p, q, r):
-    exact = Fraction(float(p)) * Fraction(float(q)) + Fraction(float(r))
-    # Round the exact value to single precision, to nearest, ties to even.
-    candidate = f32(float(exact))
-    below = candidate if Fraction(float(candidate)) <= exact else np.nextafter(candidate, f32(-np.inf))
-    above = np.nextafter(below, f32(np.inf))
-    low, high = Fraction(float(below)), Fraction(float(above))
-    if exact - low < high - exact:
-        return below
-    if exact - low > high - exact:
-        return above
-    return below if int(below.view(np.uint32)) % 2 == 0 else above
 
 
 def bits(value):
