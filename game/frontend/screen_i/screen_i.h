@@ -72,6 +72,10 @@ void ScreenIStateHandBack(uint32_t task);
 
 // The exit function of every task the screen holds: clears the task's slot.
 void ScreenITaskEnded(uint32_t task);
+// The main task's exit function. The main task ends only in the release, which has let go of everything before,
+// or in the scene dispatcher's hard switch, which has closed every request and emptied the pool: the screen then
+// forgets its files and its group as well.
+void ScreenIMainTaskEnded(uint32_t task);
 
 // The item tasks' states, and the turn that gives every item its place for the selection.
 void ScreenIItemStateInit(uint32_t task);

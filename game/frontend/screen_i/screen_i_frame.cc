@@ -84,6 +84,13 @@ void ScreenITaskEnded(uint32_t task) {
   }
 }
 
+void ScreenIMainTaskEnded(uint32_t task) {
+  ScreenITaskEnded(task);
+  for (rex::be<uint32_t>& request : *gScreenIRequests) request = 0u;
+  for (rex::be<uint32_t>& data : *gScreenIData) data = 0u;
+  *gScreenIGroup = 0u;
+}
+
 void ScreenILoad() {
   ScreenIRelease();
   for (size_t i = 0; i < screen_i::kFiles.size(); ++i) {
@@ -96,15 +103,15 @@ void ScreenIRelease() {
   for (int32_t data : {screen_i::kPackageData, screen_i::kSheetData, screen_i::kAnimationData}) {
     PoolFreeWord((*gScreenIData)[data]);
   }
-  for (rex::be<uint32_t>& task : *gScreenITasks) TaskKillWord(task);
   if (*gScreenIGroup != 0) SpriteGroupDestroy(*gScreenIGroup);
   *gScreenIGroup = 0u;
+  for (rex::be<uint32_t>& task : *gScreenITasks) TaskKillWord(task);
 }
 
 void ScreenIStart() {
-  ScreenIHoldTask(screen_i::kMainTask,
-                  TaskCreateNamed(rex::GuestAddressOfFunction<&ScreenIStateWaitFiles>(), 0, screen_i::kMainPriority,
-                                  screen_i::kGroupBits, screen_i::kClassBits, screen_i::kMainTaskName));
+  (*gScreenITasks)[screen_i::kMainTask] = TaskCreateNamed(
+      rex::GuestAddressOfFunction<&ScreenIStateWaitFiles>(), rex::GuestAddressOfFunction<&ScreenIMainTaskEnded>(),
+      screen_i::kMainPriority, screen_i::kGroupBits, screen_i::kClassBits, screen_i::kMainTaskName);
 }
 
 void ScreenIStateWaitFiles(uint32_t task) {
@@ -132,5 +139,6 @@ REX_FUNC(ScreenILoad);
 REX_FUNC(ScreenIRelease);
 REX_FUNC(ScreenIStart);
 REX_FUNC(ScreenITaskEnded);
+REX_FUNC(ScreenIMainTaskEnded);
 REX_FUNC(ScreenIStateWaitFiles);
 REX_FUNC(ScreenIStateUncover);

@@ -10,6 +10,7 @@
 #include "game/frontend/widgets/constants.h"
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/frontend/widgets/stream_queue.h"
+#include "game/render/resources/pool.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/state/flow_words.h"
 #include "tests/game/frontend/screen_i/screen_i_fixture.h"
@@ -254,6 +255,23 @@ TEST_F(ScreenITest, LoadsAndReleasesCloseWhatTheyHoldAndNothingTwice) {
   EXPECT_EQ(RequestsTaken(), 0);
   ScreenIRelease();
   EXPECT_EQ(RequestsTaken(), 0);
+}
+
+TEST_F(ScreenITest, AHardSwitchLeavesTheNextLoadNothingToCloseOrFree) {
+  ASSERT_GT(RunToSelect(0), 0);
+  const ScreenIWords3 data = {(*gScreenIData)[0], (*gScreenIData)[1], (*gScreenIData)[2]};
+  const uint32_t group = *gScreenIGroup;
+  // The scene dispatcher closes every request and empties the pool, then ends the screens' tasks.
+  TaskKillPriorityRange(0x1000, 0xEFFF, 0);
+  for (const rex::be<uint32_t>& task : *gScreenITasks) EXPECT_EQ(task, 0u);
+  for (const rex::be<uint32_t>& block : *gScreenIData) EXPECT_EQ(block, 0u);
+  EXPECT_EQ(*gScreenIGroup, 0u);
+  ScreenILoad();
+  for (const rex::be<uint32_t>& block : data) EXPECT_NE(PoolBlockSize(block), 0u) << "freed a second time";
+  EXPECT_NE(PoolBlockSize(group), 0u);
+  ScreenIRelease();
+  for (const rex::be<uint32_t>& block : data) PoolFree(block);
+  PoolFree(group);
 }
 
 struct MissingFileCase {
