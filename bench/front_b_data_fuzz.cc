@@ -59,6 +59,7 @@ class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     steps_.stand_ins["LoaderRequest"] = [this](qvr1::testing::StepArguments a) -> std::optional<StepValue> {
       return StepValue{ScreenIRequest(std::get<int32_t>(a[0]))};
     };
+    steps_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
     scope_.emplace(steps_);
   }
   void TestBody() override {}
