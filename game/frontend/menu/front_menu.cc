@@ -10,6 +10,7 @@
 #include "game/frontend/menu/front_menu_parts.h"
 #include "game/frontend/menu/front_menu_states.h"
 #include "game/frontend/resource_set/front_resource_set.h"
+#include "game/frontend/screen_i/screen_i.h"
 #include "game/frontend/screen_l/screen_l.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
@@ -163,7 +164,7 @@ void FrontMenuStateReset() {
   gFrontMenu->use_saved_set[0] = 0;
   gFrontMenu->use_saved_set[1] = 0;
   *gFrontMenuRecordByteMax = 0;
-  gScreenIBlock->reset_word = 0;
+  *gScreenISelection = 0;
 }
 
 REX_FUNC(FrontMenuLoad);

@@ -9,6 +9,7 @@
 #include "game/frontend/menu/front_menu_states.h"
 #include "game/frontend/resource_set/front_resource_set.h"
 #include "game/frontend/resource_set/front_set_screen.h"
+#include "game/frontend/screen_i/screen_i.h"
 #include "game/frontend/screen_l/screen_l.h"
 #include "game/frontend/tournament/bracket_work.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
@@ -99,7 +100,7 @@ void FrontMenuReturnToScreenI() {
   SpriteRemove(1);
   SpriteRemove(2);
   SpriteRemoveIn(gFrontMenu->group, front_menu::kLabelElement);
-  ParkMenu(gScreenIBlock->task, rex::GuestAddressOfFunction<&ScreenIResume>());
+  ParkMenu((*gScreenITasks)[0], rex::GuestAddressOfFunction<&ScreenIStateReenter>());
   PanelsStill(false);
 }
 

@@ -10,6 +10,7 @@
 #include "game/frontend/menu/front_fx.h"
 #include "game/frontend/menu/front_menu.h"
 #include "game/frontend/menu/front_menu_parts.h"
+#include "game/frontend/screen_i/screen_i.h"
 #include "game/frontend/screen_l/screen_l.h"
 #include "game/render/resources/pool.h"
 #include "game/render/shapes/shape_data.h"

@@ -25,6 +25,7 @@
 #include "game/frontend/menu/front_menu_parts.h"
 #include "game/frontend/menu/front_menu_states.h"
 #include "game/frontend/scene_join.h"
+#include "game/frontend/screen_i/screen_i.h"
 #include "game/frontend/screen_l/screen_l.h"
 #include "game/platform/system/shared_registry.h"
 #include "game/platform/system/system_object.h"
@@ -75,7 +76,6 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
     gDefaultRenderSettings->height = gDefaultRenderSettings->virtual_height = static_cast<int16_t>(kFrameHeight);
     *gFrontMenu = FrontMenuBlock{};
     *gScreenLBlock = ScreenLBlock{};
-    *gScreenIBlock = ScreenIBlock{};
     *gGameState = GameState{};
     gDialog->flags_a = 0u;
     gDialog->flags_b = 0u;
@@ -125,10 +125,17 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
     FrontMenuStart();
   }
   // Runs frames until the menu task has reached the selection (at most `frames`: screen L's
-  // opening, its hand-back after 100 frames and the menu's fade take about 150).
-  bool RunToSelection(int32_t frames = 200) {
+  // opening, its hand-back after 100 frames and the menu's fade take about 150). In variant 3
+  // screen I hands the menu over only after a choice: its player confirms the item at the front
+  // as soon as it may.
+  bool RunToSelection(int32_t frames = 300) {
     for (int32_t i = 0; i < frames; ++i) {
+      const uint32_t screen_i = (*gScreenITasks)[0];
+      const bool choose = gFrontMenu->variant == 3 && screen_i != 0 &&
+                          State(screen_i) == rex::GuestAddressOfFunction<&ScreenIStateSelect>();
+      if (choose) Press(gFrontMenu->arrangement == 1 ? 0 : 1, kA);
       Frame();
+      if (choose) Release();
       if (State(gFrontMenu->menu_task) == rex::GuestAddressOfFunction<&FrontMenuRun>()) return true;
     }
     return false;

@@ -26,8 +26,8 @@ TEST_F(FrontMenuTest, LoadAsksForItsFilesAndTheCompanionsAndSetsTheArrangement) 
     int32_t stored_parameter;
   } cases[] = {
       {2, 77, 1, 0, {899, 898, 923, 922}, 77},    {4, 77, 0, 1, {899, 898, 549, 548}, 0},
-      {4, 77, 5, 2, {899, 898, 549, 548}, 0},     {3, 0, 0, 1, {899, 898, 924, 925, 932}, 0},
-      {3, 9, 1, 2, {899, 898, 924, 925, 932}, 9},
+      {4, 77, 5, 2, {899, 898, 549, 548}, 0},     {3, 0, 0, 1, {899, 898, 925, 924, 932}, 0},
+      {3, 9, 1, 2, {899, 898, 925, 924, 932}, 9},
   };
   // The effect module's label sheet, pictures and mask come last.
   const std::vector<int32_t> effect_files = {903, 900, 902, 901};

@@ -90,7 +90,8 @@ TEST_F(FrontMenuTest, VariantFoursFirstSideLeavesTheMenuWithY) {
 TEST_F(FrontMenuTest, VariantThreeHandsItsFilesAndTheChoiceToSceneScreenC) {
   UnlockAll();
   gGameState->screen_param = 1;  // the chooser is side 1
-  gGameState->text_menu_cursor = 0x102;
+  *gScreenISelection = 2;        // screen I's choice, written to the game state's +8, gives the size
+  gGameState->progress_244 = 2;
   (*gFrontMenuSavedSelection)[1] = 6;
   *gBracketWork = BracketWork{};
   LoadAndStart(3, 0);
