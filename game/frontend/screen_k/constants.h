@@ -44,7 +44,7 @@ inline constexpr int32_t kSet1Slot = 14;
 inline constexpr int32_t kPreviewSlot = 15;
 
 // Images of set 0.
-inline constexpr int32_t kLabelImage = 0;         // the label sprite; item s shows image s + 1
+inline constexpr int32_t kLabelImage = 0;  // the label sprite; item s shows image s + 1
 inline constexpr int32_t kDetailEntrance = 8;
 inline constexpr int32_t kDetailExit = 9;
 inline constexpr int32_t kFirstDetailImage = 10;  // item s's detail picture is image s + 10
@@ -95,7 +95,7 @@ inline constexpr uint16_t kPreviousDirection = 0x80;
 // kStartRadius on an untilted circle, turning kApproachStep a frame.
 inline constexpr float kDepthOffset = 480.0f;   // D
 inline constexpr float kStartRadius = 900.0f;   // r0
-inline constexpr float kRingRadius = 200.0f;    // R
+inline constexpr float kRingRadius = 150.0f;    // R
 inline constexpr float kRingTilt = 0.35f;       // beta, radians
 inline constexpr float kViewTilt = 0.1f;        // alpha, radians
 inline constexpr float kApproachStep = 0.05f;   // omega, radians a frame

@@ -103,9 +103,7 @@ uint32_t ScreenKTaskCreate(uint32_t update, uint32_t priority, std::string_view 
   return TaskCreateNamed(update, 0, priority, screen_k::kGroupBits, screen_k::kClassBits, name);
 }
 
-int32_t ScreenKItemCount() {
-  return screen_k::kBaseItems + std::clamp<int32_t>(gGameState->progress_248, 0, 1);
-}
+int32_t ScreenKItemCount() { return screen_k::kBaseItems + std::clamp<int32_t>(gGameState->progress_248, 0, 1); }
 
 uint32_t ScreenKImageEntry(int32_t set, int32_t image) {
   if (set < 0 || set >= screen_k::kSpriteSets) return 0;
@@ -234,8 +232,8 @@ void ScreenKLoad() {
 
 void ScreenKStart() {
   ScreenKForgetTasks();
-  const uint32_t task = ScreenKTaskCreate(rex::GuestAddressOfFunction<&ScreenKFirstState>(), screen_k::kMainPriority,
-                                          "screen K");
+  const uint32_t task =
+      ScreenKTaskCreate(rex::GuestAddressOfFunction<&ScreenKFirstState>(), screen_k::kMainPriority, "screen K");
   if (task != 0) ScreenKMainOf(task).last_key = 0;
 }
 
