@@ -9,8 +9,9 @@
 // (image 20) at (320, 300), the first closing sprite (image 23) 9 frames long
 // and the timeline (image 26) 40 frames long with the keys of `timeline_`
 // (frame, event); set 1 (file 539) a stored sheet of two images, image 1 at
-// (100, 120); the data blocks (files 542 and 540) prepared blocks; the
-// pictures (file 545) one of (64 + 8i) x (32 + 4i) texels for each item.
+// (100, 120); the data blocks (files 542 and 540) prepared texture sets of
+// 16 x 16 textures; the pictures (file 545) one of (64 + 8i) x (32 + 4i)
+// texels for each item.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,10 +21,14 @@
 #include <vector>
 
 #include "game/core/data/prepared_blocks.h"
+#include "game/core/memory/mem_heap.h"
 #include "game/frontend/screen_k/screen_k.h"
 #include "game/frontend/widgets/sprite_desc.h"
+#include "game/platform/system/shared_registry.h"
+#include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
 #include "game/render/shapes/shape_data.h"
+#include "game/render/work/system_work_textures.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
@@ -35,7 +40,6 @@
 #include "tests/game/frontend/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/game/ui/test_sheets.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -53,6 +57,9 @@ class ScreenKTest : public OptionsFixture<BatchTest> {
   void SetUp() override {
     OptionsFixture<BatchTest>::SetUp();
     pools_.emplace(16, 16);
+    // The textures of the screen's texture sets join the renderer's registry.
+    registry_ = SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)));
+    gSystem->resource_holder.object = registry_;
     *gGameState = GameState{};
     for (uint32_t p = 0; p < kPadCount; ++p) {
       gPadBlock->player_map[p] = static_cast<int32_t>(p);
@@ -65,10 +72,10 @@ class ScreenKTest : public OptionsFixture<BatchTest> {
     steps_.stand_ins["LoaderRequest"] = [this](StepArguments arguments) -> std::optional<StepValue> {
       return LoaderPools::FinishedOwning(FileFor(std::get<int32_t>(arguments[0])));
     };
-    for (const char* name : {"SoundCommandSetBankVolume", "SoundCommandPlay", "SoundCommandStopSound",
-                             "SoundCommandStopBank", "SoundCommandKillBank", "StreamStop", "StreamSetVolume",
-                             "TransitionStartCoverSound", "TransitionStartUncoverFull", "FlowSignal", "SceneRequest",
-                             "FlowTransitionCover"}) {
+    for (const char* name :
+         {"SoundCommandSetBankVolume", "SoundCommandPlay", "SoundCommandStopSound", "SoundCommandStopBank",
+          "SoundCommandKillBank", "StreamStop", "StreamSetVolume", "TransitionStartCoverSound",
+          "TransitionStartUncoverFull", "FlowSignal", "SceneRequest", "FlowTransitionCover"}) {
       steps_.stand_ins[name] = kSkip;
     }
     steps_.stand_ins["StreamPlay"] = Gives(0);
@@ -80,6 +87,8 @@ class ScreenKTest : public OptionsFixture<BatchTest> {
     ScreenKRelease();
     scope_.reset();
     pools_.reset();
+    gSystem->resource_holder.object = 0u;
+    SharedRegistryDestroy(registry_, 1);
     OptionsFixture<BatchTest>::TearDown();
   }
 
@@ -159,15 +168,27 @@ class ScreenKTest : public OptionsFixture<BatchTest> {
 
   uint32_t FileFor(int32_t id) const {
     if (id == 541) return Set0Sheet();
-    if (id == 539) return StoredSheet({{kImageFrames, Vec4{0.0f, 0.0f, 1.0f, 1.0f}, {}},
-                                       {kImageFrames, Vec4{100.0f, 120.0f, 2.0f, 1.0f}, {}}});
-    std::vector<SheetImage> pictures;
-    for (int16_t i = 0; i < screen_k::kMaxItems; ++i) {
-      pictures.push_back({i, static_cast<int16_t>(64 + 8 * i), static_cast<int16_t>(32 + 4 * i)});
+    if (id == 539)
+      return StoredSheet(
+          {{kImageFrames, Vec4{0.0f, 0.0f, 1.0f, 1.0f}, {}}, {kImageFrames, Vec4{100.0f, 120.0f, 2.0f, 1.0f}, {}}});
+    if (id == 545)
+      return TexturedSet(screen_k::kMaxItems, [](uint32_t i) { return std::pair{64 + 8 * i, 32 + 4 * i}; });
+    return TexturedSet(kSet0Images, [](uint32_t) { return std::pair{16u, 16u}; });
+  }
+  // A prepared texture set of `count` textures, its entries (and so their
+  // sizes at +16 and +18) inside its own pool block, texture i of size(i).
+  template <typename Size>
+  static uint32_t TexturedSet(uint32_t count, Size size) {
+    const uint32_t table = (count + 8) * 4;
+    const uint32_t block = PoolAlloc(table + count * sizeof(TextureEntry), 0, 0, 0);
+    const uint32_t set = TextureSetCreate(block, count);
+    for (uint32_t i = 0; i < count; ++i) {
+      const auto [width, height] = size(i);
+      const uint32_t entry = TextureEntryCreate(set + table + i * sizeof(TextureEntry), i, 0, width, height);
+      TextureSetPut(set, i, entry);
     }
-    const uint32_t block = id == 545 ? PoolSheet(pictures) : PoolSheet({{0, 16, 16}});
-    PreparedBlockRecord(block);
-    return block;
+    PreparedBlockRecord(set);
+    return set;
   }
   uint32_t Set0Sheet() const {
     std::vector<SheetImageSpec> images;
@@ -217,8 +238,8 @@ class ScreenKTest : public OptionsFixture<BatchTest> {
       for (const auto& [frame, angle] : tracks[i]) {
         *rex::GuestPtr<ShapeFrameKey>(sheet + frames + key * sizeof(ShapeFrameKey)) =
             ShapeFrameKey{frame, 1.0f, 1.0f, static_cast<float>(angle), images[i].position};
-        *rex::GuestPtr<ShapePartKey>(sheet + parts + key * sizeof(ShapePartKey)) = ShapePartKey{
-            frame, static_cast<uint32_t>(i), 7, Vec4{1.0f, 1.0f, 1.0f, 0.8f}, {0.0f, 0.0f, 16.0f, 8.0f}};
+        *rex::GuestPtr<ShapePartKey>(sheet + parts + key * sizeof(ShapePartKey)) =
+            ShapePartKey{frame, static_cast<uint32_t>(i), 7, Vec4{1.0f, 1.0f, 1.0f, 0.8f}, {0.0f, 0.0f, 16.0f, 8.0f}};
         ++key;
       }
     }
@@ -227,6 +248,7 @@ class ScreenKTest : public OptionsFixture<BatchTest> {
 
   std::optional<LoaderPools> pools_;
   std::optional<StepWatchScope> scope_;
+  uint32_t registry_ = 0;
   RenderFrameArena arena_{};
 };
 

@@ -170,19 +170,19 @@ TEST_F(ScreenKTest, EachItemPostsItsScene) {
     bool screen_param;
   };
   const Case cases[] = {
-      {0, 0, 1, 7, 1, 6, 0, true},         // fighter variants on
-      {0, 0, 0, 7, 1, 7, 0, true},         // the event scene of mode 7
-      {0, 0, 0, 17, 1, 7, 0, true},        //
-      {0, 0, 0, 0, 1, 7, 0, true},         //
-      {0, 0, 0, 7, 0, 8, 107, true},       // another language: scene 8 with the mode's argument
-      {0, 0, 0, 3, 1, 8, 103, true},       //
-      {0, 0, 0, 40, 1, 8, 0, true},        // a mode word outside the table gets argument 0
-      {0, 1, 0, 0, 0, 13, 0, false},       //
-      {0, 2, 0, 0, 0, 15, 0, true},        //
-      {0, 3, 0, 0, 0, 19, 0, true},        //
-      {0, 4, 0, 0, 0, 21, 0, false},       //
-      {0, 5, 0, 0, 0, 32, 0, false},       //
-      {1, 6, 0, 0, 0, 25, 0, false},       // the extra item
+      {0, 0, 1, 7, 1, 6, 0, true},    // fighter variants on
+      {0, 0, 0, 7, 1, 7, 0, true},    // the event scene of mode 7
+      {0, 0, 0, 17, 1, 7, 0, true},   //
+      {0, 0, 0, 0, 1, 7, 0, true},    //
+      {0, 0, 0, 7, 0, 8, 107, true},  // another language: scene 8 with the mode's argument
+      {0, 0, 0, 3, 1, 8, 103, true},  //
+      {0, 0, 0, 40, 1, 8, 0, true},   // a mode word outside the table gets argument 0
+      {0, 1, 0, 0, 0, 13, 0, false},  //
+      {0, 2, 0, 0, 0, 15, 0, true},   //
+      {0, 3, 0, 0, 0, 19, 0, true},   //
+      {0, 4, 0, 0, 0, 21, 0, false},  //
+      {0, 5, 0, 0, 0, 32, 0, false},  //
+      {1, 6, 0, 0, 0, 25, 0, false},  // the extra item
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(fmt::format("item {} mode {}", c.item, c.mode));
