@@ -8,7 +8,7 @@
 // (4i, 2i, 5 + i) and 6 frames long on both tracks, but for the template
 // (image 20) at (320, 300), the first closing sprite (image 23) 9 frames long
 // and the timeline (image 26) 40 frames long with the keys of `timeline_`
-// (frame, event); set 1 (file 539) a stored sheet of two images, image 1 at
+// (frame, event), or what `set0_sheet_` makes; set 1 (file 539) a stored sheet of two images, image 1 at
 // (100, 120); the data blocks (files 542 and 540) prepared texture sets of
 // 16 x 16 textures; the pictures (file 545) one of (64 + 8i) x (32 + 4i)
 // texels for each item.
@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -153,21 +154,81 @@ class ScreenKTest : public OptionsFixture<BatchTest> {
     return calls;
   }
 
+  using Keys = std::vector<std::pair<int32_t, float>>;  // (frame, angle word)
+  struct SheetImageSpec {
+    int32_t length;
+    Vec4 position;
+    Keys keys;  // empty: keys at 0 and the length
+  };
+
+  // The specs of set 0's images as the fixture makes them, the timeline's keys from `timeline_`.
+  std::vector<SheetImageSpec> Set0Images() const {
+    std::vector<SheetImageSpec> images;
+    for (int32_t i = 0; i < kSet0Images; ++i) {
+      const auto f = static_cast<float>(i);
+      images.push_back({kImageFrames, Vec4{4.0f * f, 2.0f * f, 5.0f + f, 1.0f}, {}});
+    }
+    images[screen_k::kTemplateImage].position = Vec4{kCentreX, kCentreY, 0.0f, 1.0f};
+    images[screen_k::kCloseImageA].length = kClosingFrames;
+    images[screen_k::kTimelineImage].length = kTimelineFrames;
+    images[screen_k::kTimelineImage].keys = timeline_;
+    return images;
+  }
+  // A stored sheet in a pool block: every image with corners (-8, -4)..(8, 4),
+  // its frame keys at its position and one part key per frame key (texture i,
+  // colour (1, 1, 1, 0.8)).
+  static uint32_t StoredSheet(const std::vector<SheetImageSpec>& images) {
+    constexpr uint32_t kTable = 64;
+    uint32_t keys = 0;
+    std::vector<Keys> tracks;
+    for (const SheetImageSpec& image : images) {
+      tracks.push_back(image.keys.empty() ? Keys{{0, 0.0f}, {image.length, 0.0f}} : image.keys);
+      keys += static_cast<uint32_t>(tracks.back().size());
+    }
+    const uint32_t frames = kTable + static_cast<uint32_t>(images.size()) * sizeof(ShapeEntry);
+    const uint32_t parts = frames + keys * sizeof(ShapeFrameKey);
+    const uint32_t size = parts + keys * sizeof(ShapePartKey);
+    const uint32_t sheet = PoolAlloc(size, 0, 0, 0);
+    if (sheet == 0) return 0;
+    sdk::crt::memset(sheet, 0, size);
+    SpriteSheet& header = *rex::GuestPtr<SpriteSheet>(sheet);
+    header.marker = kSpriteSheetStored;
+    header.image_count = static_cast<int32_t>(images.size());
+    header.image_table = kTable;
+    uint32_t key = 0;
+    for (size_t i = 0; i < images.size(); ++i) {
+      ShapeEntry& entry = *rex::GuestPtr<ShapeEntry>(sheet + kTable + static_cast<uint32_t>(i) * sizeof(ShapeEntry));
+      const auto count = static_cast<int32_t>(tracks[i].size());
+      entry.corner0 = Vec4{-8.0f, -4.0f, 0.0f, 1.0f};
+      entry.corner1 = Vec4{8.0f, 4.0f, 0.0f, 1.0f};
+      entry.frame_period = images[i].length;
+      entry.part_period = images[i].length;
+      entry.frame_key_count = count;
+      entry.frame_keys = frames + key * sizeof(ShapeFrameKey);
+      entry.part_key_count = count;
+      entry.part_keys = parts + key * sizeof(ShapePartKey);
+      for (const auto& [frame, angle] : tracks[i]) {
+        *rex::GuestPtr<ShapeFrameKey>(sheet + frames + key * sizeof(ShapeFrameKey)) =
+            ShapeFrameKey{frame, 1.0f, 1.0f, angle, images[i].position};
+        *rex::GuestPtr<ShapePartKey>(sheet + parts + key * sizeof(ShapePartKey)) =
+            ShapePartKey{frame, static_cast<uint32_t>(i), 7, Vec4{1.0f, 1.0f, 1.0f, 0.8f}, {0.0f, 0.0f, 16.0f, 8.0f}};
+        ++key;
+      }
+    }
+    return sheet;
+  }
+
   // The timeline's keys: (frame, event); an event of -1 is none.
-  std::vector<std::pair<int32_t, int32_t>> timeline_ = {{0, -1}, {3, 0}, {10, 1}, {30, 2}, {40, -1}};
+  Keys timeline_ = {{0, -1.0f}, {3, 0.0f}, {10, 1.0f}, {30, 2.0f}, {40, -1.0f}};
+  // When set, makes file 541 in place of the fixture's sheet.
+  std::function<uint32_t()> set0_sheet_;
   uint32_t main_ = 0;
   size_t drawn_ = 0;
   StepRecorder steps_;
 
  private:
-  struct SheetImageSpec {
-    int32_t length;
-    Vec4 position;
-    std::vector<std::pair<int32_t, int32_t>> keys;  // (frame, angle word); empty: keys at 0 and the length
-  };
-
   uint32_t FileFor(int32_t id) const {
-    if (id == 541) return Set0Sheet();
+    if (id == 541) return set0_sheet_ ? set0_sheet_() : StoredSheet(Set0Images());
     if (id == 539)
       return StoredSheet(
           {{kImageFrames, Vec4{0.0f, 0.0f, 1.0f, 1.0f}, {}}, {kImageFrames, Vec4{100.0f, 120.0f, 2.0f, 1.0f}, {}}});
@@ -190,62 +251,6 @@ class ScreenKTest : public OptionsFixture<BatchTest> {
     PreparedBlockRecord(set);
     return set;
   }
-  uint32_t Set0Sheet() const {
-    std::vector<SheetImageSpec> images;
-    for (int32_t i = 0; i < kSet0Images; ++i) {
-      const auto f = static_cast<float>(i);
-      images.push_back({kImageFrames, Vec4{4.0f * f, 2.0f * f, 5.0f + f, 1.0f}, {}});
-    }
-    images[screen_k::kTemplateImage].position = Vec4{kCentreX, kCentreY, 0.0f, 1.0f};
-    images[screen_k::kCloseImageA].length = kClosingFrames;
-    images[screen_k::kTimelineImage].length = kTimelineFrames;
-    images[screen_k::kTimelineImage].keys = timeline_;
-    return StoredSheet(images);
-  }
-  // A stored sheet in a pool block: every image with corners (-8, -4)..(8, 4),
-  // its frame keys at its position and one part key per frame key (texture i,
-  // colour (1, 1, 1, 0.8)).
-  static uint32_t StoredSheet(const std::vector<SheetImageSpec>& images) {
-    constexpr uint32_t kTable = 64;
-    uint32_t keys = 0;
-    std::vector<std::vector<std::pair<int32_t, int32_t>>> tracks;
-    for (const SheetImageSpec& image : images) {
-      tracks.push_back(image.keys.empty() ? std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {image.length, 0}}
-                                          : image.keys);
-      keys += static_cast<uint32_t>(tracks.back().size());
-    }
-    const uint32_t frames = kTable + static_cast<uint32_t>(images.size()) * sizeof(ShapeEntry);
-    const uint32_t parts = frames + keys * sizeof(ShapeFrameKey);
-    const uint32_t size = parts + keys * sizeof(ShapePartKey);
-    const uint32_t sheet = PoolAlloc(size, 0, 0, 0);
-    sdk::crt::memset(sheet, 0, size);
-    SpriteSheet& header = *rex::GuestPtr<SpriteSheet>(sheet);
-    header.marker = kSpriteSheetStored;
-    header.image_count = static_cast<int32_t>(images.size());
-    header.image_table = kTable;
-    uint32_t key = 0;
-    for (size_t i = 0; i < images.size(); ++i) {
-      ShapeEntry& entry = *rex::GuestPtr<ShapeEntry>(sheet + kTable + static_cast<uint32_t>(i) * sizeof(ShapeEntry));
-      const auto count = static_cast<int32_t>(tracks[i].size());
-      entry.corner0 = Vec4{-8.0f, -4.0f, 0.0f, 1.0f};
-      entry.corner1 = Vec4{8.0f, 4.0f, 0.0f, 1.0f};
-      entry.frame_period = images[i].length;
-      entry.part_period = images[i].length;
-      entry.frame_key_count = count;
-      entry.frame_keys = frames + key * sizeof(ShapeFrameKey);
-      entry.part_key_count = count;
-      entry.part_keys = parts + key * sizeof(ShapePartKey);
-      for (const auto& [frame, angle] : tracks[i]) {
-        *rex::GuestPtr<ShapeFrameKey>(sheet + frames + key * sizeof(ShapeFrameKey)) =
-            ShapeFrameKey{frame, 1.0f, 1.0f, static_cast<float>(angle), images[i].position};
-        *rex::GuestPtr<ShapePartKey>(sheet + parts + key * sizeof(ShapePartKey)) =
-            ShapePartKey{frame, static_cast<uint32_t>(i), 7, Vec4{1.0f, 1.0f, 1.0f, 0.8f}, {0.0f, 0.0f, 16.0f, 8.0f}};
-        ++key;
-      }
-    }
-    return sheet;
-  }
-
   std::optional<LoaderPools> pools_;
   std::optional<StepWatchScope> scope_;
   uint32_t registry_ = 0;

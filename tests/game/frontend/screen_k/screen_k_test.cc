@@ -263,7 +263,7 @@ TEST_F(ScreenKTest, TheDescriptorFillKeepsTheScreensCounter) {
 }
 
 TEST_F(ScreenKTest, ATimelineWithoutTheTemplatesKeyStandsTheRingAtOnce) {
-  timeline_ = {{0, -1}, {3, 0}, {10, 1}, {40, -1}};
+  timeline_ = {{0, -1.0f}, {3, 0.0f}, {10, 1.0f}, {40, -1.0f}};
   qvr1::testing::LogCapture log;
   Visit(0, 0);
   for (int32_t frame = 0; frame < kTimelineFrames && Slot(screen_k::kFirstItemSlot) == 0; ++frame) Frame();
