@@ -12,10 +12,8 @@
 
 namespace {
 
-namespace gf = qvr1::gf;
-
-float ScreenKSin(float angle) { return gf::Single(std::sin(static_cast<double>(angle))); }
-float ScreenKCos(float angle) { return gf::Single(std::cos(static_cast<double>(angle))); }
+float ScreenKSin(float angle) { return qvr1::gf::Single(std::sin(static_cast<double>(angle))); }
+float ScreenKCos(float angle) { return qvr1::gf::Single(std::cos(static_cast<double>(angle))); }
 
 // The screen point the ring stands about: x and y of the template image's first frame key.
 void ScreenKRingCentre(float& x, float& y) {
@@ -58,15 +56,15 @@ void ScreenKItemPlace(uint32_t task) {
   const float a = r * ScreenKSin(theta);
   const float b = r * ScreenKCos(theta);
   const float ring_sin = kRingRadius * ScreenKSin(kRingTilt);
-  const float u = gf::Fma(-b, ScreenKSin(phi), ring_sin);
+  const float u = qvr1::gf::Fma(-b, ScreenKSin(phi), ring_sin);
   const float view_cos = ScreenKCos(kViewTilt), view_sin = ScreenKSin(kViewTilt);
-  const float z = (gf::Fma(u, view_cos, a * view_sin) + kDepthOffset) + (-ring_sin);
+  const float z = (qvr1::gf::Fma(u, view_cos, a * view_sin) + kDepthOffset) + (-ring_sin);
   float scale = (kDepthOffset - ring_sin) / z;
   float centre_x = 0.0f, centre_y = 0.0f;
   ScreenKRingCentre(centre_x, centre_y);
-  const float across = gf::Fma(-u, view_sin, a * view_cos);
-  const float x = gf::Fma(across, scale, centre_x);
-  const float y = gf::Fma(scale * b, ScreenKCos(phi), centre_y - kRingRadius * ScreenKCos(kRingTilt));
+  const float across = qvr1::gf::Fma(-u, view_sin, a * view_cos);
+  const float x = qvr1::gf::Fma(across, scale, centre_x);
+  const float y = qvr1::gf::Fma(scale * b, ScreenKCos(phi), centre_y - kRingRadius * ScreenKCos(kRingTilt));
   SpriteElementWork& element = ScreenKElementOf(item.element);
   element.position = Vec4{x, y, z, 1.0f};
   if (theta == 0.0f) scale = 1.0f;
@@ -84,8 +82,8 @@ void ScreenKItemApproach(uint32_t task) {
   using namespace screen_k;
   ScreenKItemWork& item = ScreenKItemOf(task);
   const float k = ScreenKStepFraction(item);
-  item.radius = gf::Fma(kRingRadius - item.radius, k, item.radius);
-  item.tilt = gf::Fma(kRingTilt - item.tilt, k, item.tilt);
+  item.radius = qvr1::gf::Fma(kRingRadius - item.radius, k, item.radius);
+  item.tilt = qvr1::gf::Fma(kRingTilt - item.tilt, k, item.tilt);
   item.angle = item.angle + kApproachStep;
   if (ScreenKMovementEnds(item)) {
     item.radius = kRingRadius;
@@ -108,7 +106,7 @@ void ScreenKItemRotate(uint32_t task) {
   } else if (slot == count - 1 && item.direction < 0) {
     goal = slot_angle - screen_k::kFullTurn;
   }
-  item.angle = gf::Fma(goal - item.angle, k, item.angle);
+  item.angle = qvr1::gf::Fma(goal - item.angle, k, item.angle);
   if (ScreenKMovementEnds(item)) {
     item.angle = slot_angle;
     ScreenKSwitchTo<&ScreenKItemPlace>(task);
