@@ -3,6 +3,7 @@
 // or goes back to scene 4 at once.
 #include <algorithm>
 
+#include "game/core/math/vec4.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/frontend/screen_k/screen_k.h"

@@ -67,7 +67,9 @@ TEST_F(ScreenKRingTest, ItemsFlyInAndStandOnTheRingForSixAndSevenItems) {
     // The ring is built on the frame its key is reached, and its items take their first step at once.
     for (int32_t frame = 0; frame < kTimelineFrames && Slot(screen_k::kFirstItemSlot) == 0; ++frame) Frame();
     ASSERT_NE(Slot(screen_k::kFirstItemSlot), 0u);
-    if (n == 6) EXPECT_EQ(Slot(screen_k::kFirstItemSlot + 6), 0u) << "six items, six item tasks";
+    if (n == 6) {
+      EXPECT_EQ(Slot(screen_k::kFirstItemSlot + 6), 0u) << "six items, six item tasks";
+    }
     for (int32_t frame = 1; frame <= 20; ++frame) {
       for (int32_t i = 0; i < n; ++i) {
         const int32_t slot = (i - kStored + n) % n;
@@ -152,7 +154,9 @@ TEST_F(ScreenKTest, ATurnFadesTheLabelsAndSwapsThePreviewAndTheDetail) {
   for (int32_t frame = 2; frame <= 16; ++frame) {
     Frame();
     EXPECT_EQ(preview_of().shown, frame < 10 ? -1 : 1) << "the pictures swap on the tenth frame, frame " << frame;
-    if (frame == 14) EXPECT_EQ(gTaskList->live_count, live_before + 1);
+    if (frame == 14) {
+      EXPECT_EQ(gTaskList->live_count, live_before + 1);
+    }
   }
   EXPECT_EQ(gTaskList->live_count, live_before) << "the overlay ended after 15 frames";
   EXPECT_EQ(State(label), rex::GuestAddressOfFunction<&ScreenKSpriteDescDrawTask>());
