@@ -35,6 +35,7 @@
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/script/scenes/scene_tables.h"
 #include "game/services/input/pads.h"
+#include "game/services/loader/loader.h"
 #include "game/ui/draw_list/draw_list.h"
 #include "rex/cpu/guest_call.h"
 #include "sdk/crt/allocation.h"
@@ -71,7 +72,9 @@ class ScreenKTest : public OptionsFixture<BatchTest> {
                           static_cast<int16_t>(kModeArgBase + m));
     }
     steps_.stand_ins["LoaderRequest"] = [this](StepArguments arguments) -> std::optional<StepValue> {
-      return LoaderPools::FinishedOwning(FileFor(std::get<int32_t>(arguments[0])));
+      const int32_t id = std::get<int32_t>(arguments[0]);
+      if (id == refused_file_) return kLoaderNoRecord;
+      return LoaderPools::FinishedOwning(FileFor(id));
     };
     for (const char* name :
          {"SoundCommandSetBankVolume", "SoundCommandPlay", "SoundCommandStopSound", "SoundCommandStopBank",
@@ -220,6 +223,8 @@ class ScreenKTest : public OptionsFixture<BatchTest> {
 
   // The timeline's keys: (frame, event); an event of -1 is none.
   Keys timeline_ = {{0, -1.0f}, {3, 0.0f}, {10, 1.0f}, {30, 2.0f}, {40, -1.0f}};
+  // The file the loader refuses, -1 for none.
+  int32_t refused_file_ = -1;
   // When set, makes file 541 in place of the fixture's sheet.
   std::function<uint32_t()> set0_sheet_;
   uint32_t main_ = 0;

@@ -4,7 +4,8 @@
 // formulas evaluated independently (make_ring_reference.py); the scene each
 // item posts, the back button, the direction inputs, the opening's stored
 // selection, and what the screen does with a timeline or a mode word the
-// data gets wrong.
+// data gets wrong; the files' order, the cover lifted on the intro's fifth
+// run with the music, and a refused picture file.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -165,6 +166,46 @@ TEST_F(ScreenKTest, ATurnFadesTheLabelsAndSwapsThePreviewAndTheDetail) {
   EXPECT_EQ(Element(Target(screen_k::kDetailSlot)).desc.entry, ImageEntry(screen_k::kFirstDetailImage + 1));
   for (int32_t frame = 17; frame <= 21; ++frame) Frame();
   EXPECT_EQ(preview_of().fade, 0) << "steady ten frames after the swap";
+}
+
+TEST_F(ScreenKTest, TheFilesComeInOrderAndTheIntroLiftsTheCoverOnItsFifthRun) {
+  gGameState->settings.volumes[0] = 0.75f;
+  Visit(0, 0);
+  std::vector<int32_t> files;
+  for (const auto& request : Heard("LoaderRequest")) files.push_back(std::get<int32_t>(request[0]));
+  EXPECT_EQ(files, (std::vector<int32_t>{541, 542, 539, 540, 545}));
+  steps_.heard.clear();
+  Frame();
+  const std::vector<std::string> first_state = {"FlowSignal",           "StreamStop",
+                                                "SoundCommandKillBank", "SoundCommandStopSound",
+                                                "SoundCommandStopBank", "TransitionStartCoverSound"};
+  EXPECT_EQ(steps_.Names(), first_state);
+  EXPECT_EQ(std::get<int32_t>(steps_.ArgumentsOf("TransitionStartCoverSound")[0]), screen_k::kCoverType);
+  for (int32_t run = 1; run <= 5; ++run) {
+    steps_.heard.clear();
+    Frame();
+    // The timeline's key at frame 3 plays the set-1 sound and brings its sprite in.
+    EXPECT_EQ(Heard("SoundCommandPlay").size(), run == 3 ? 1u : 0u) << "run " << run;
+    EXPECT_EQ(Slot(screen_k::kSet1Slot) != 0, run >= 3) << "run " << run;
+    EXPECT_EQ(Heard("TransitionStartUncoverFull").size(), run == 5 ? 1u : 0u) << "run " << run;
+  }
+  EXPECT_EQ(std::get<float>(steps_.ArgumentsOf("StreamSetVolume")[1]), 0.75f);
+  EXPECT_EQ(std::get<uint32_t>(steps_.ArgumentsOf("StreamPlay")[1]), screen_k::kIntroStream);
+}
+
+TEST_F(ScreenKTest, ARefusedPictureFileLeavesTheMenuWithoutAPreview) {
+  refused_file_ = 545;
+  Visit(0, 0);
+  RunToMenu();
+  EXPECT_EQ((*gScreenKData)[2], 0u);
+  const size_t with_preview_missing = drawn_;
+  Tap(0, screen_k::kNextDirection);
+  EXPECT_EQ(Main(main_).selection, 1) << "the menu turns all the same";
+  refused_file_ = -1;
+  ScreenKRelease();
+  Visit(0, 0);
+  RunToMenu();
+  EXPECT_EQ(drawn_, with_preview_missing + 1) << "the preview is one draw of its own";
 }
 
 TEST_F(ScreenKTest, EachItemPostsItsScene) {
