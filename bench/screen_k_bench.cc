@@ -10,9 +10,9 @@
 // printed as its share of a 60 Hz frame (goal: under 2 %); the counters give
 // the batches drawn and the live tasks of the last frame.
 //
-// Measured on a 15-core machine shared with other builds (load 6-9), pinned to
-// one core, median of five repetitions: 18.6 us, 0.11 % of a frame, 35 tasks
-// drawing 17 batches.
+// Measured on a 15-core machine shared with other builds (load 6-13), pinned to
+// one core, median of five repetitions: 18.6-23.7 us, 0.11-0.14 % of a frame,
+// 34-35 tasks drawing 17 batches.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
