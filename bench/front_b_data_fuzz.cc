@@ -95,8 +95,8 @@ class ScreenKFuzzStage : public qvr1::testing::ScreenKTest {
   // Set 0's sheet with the input's timeline and template.
   uint32_t Set0() {
     FuzzBytes in(records_, records_size_);
-    std::vector<SheetImageSpec> images = Set0Images();
-    SheetImageSpec& timeline = images[screen_k::kTimelineImage];
+    std::vector<SheetImagePlan> images = Set0Images();
+    SheetImagePlan& timeline = images[screen_k::kTimelineImage];
     timeline.length = static_cast<int32_t>(in.Word());
     timeline.keys.clear();
     const int32_t keys = in.Byte() % (kMaxKeys + 1);
@@ -105,7 +105,7 @@ class ScreenKFuzzStage : public qvr1::testing::ScreenKTest {
       timeline.keys.push_back({frame, in.Float()});
     }
     if (timeline.keys.empty()) timeline.keys.push_back({0, 0.0f});
-    SheetImageSpec& model = images[screen_k::kTemplateImage];
+    SheetImagePlan& model = images[screen_k::kTemplateImage];
     model.position.x = in.Float();
     model.position.y = in.Float();
     const uint32_t sheet = StoredSheet(images);

@@ -85,14 +85,14 @@ void ScreenKPrepare(rex::be<uint32_t>& data, int32_t file) {
 
 void ScreenKOpeningCreate(int32_t shown_label) {
   const auto label = static_cast<uint16_t>(shown_label);
-  const ScreenKElementSpec openings[screen_k::kOpeningSlots] = {
+  const ScreenKElementPlan openings[screen_k::kOpeningSlots] = {
       {0, 17, -1, 0, 0, 0, 0, 0},
       {0, screen_k::kLabelImage, shown_label, -1, 0, label, screen_k::kLabelSlot, 1},
       {0, 18, -1, -1, 0, 19, 2, 2},
       {0, 21, -1, -1, 0, 22, screen_k::kCloseSlotA, 3},
       {0, 24, -1, 0, 0, 0, screen_k::kCloseSlotB, 4},
   };
-  for (const ScreenKElementSpec& spec : openings) ScreenKElementCreate(spec);
+  for (const ScreenKElementPlan& plan : openings) ScreenKElementCreate(plan);
 }
 
 }  // namespace
@@ -172,28 +172,28 @@ void ScreenKElementKill(rex::be<uint32_t>& slot) {
   TaskKillWord(slot);
 }
 
-void ScreenKElementCreate(const ScreenKElementSpec& spec) {
-  rex::be<uint32_t>& slot = (*gScreenKTasks)[spec.slot];
+void ScreenKElementCreate(const ScreenKElementPlan& plan) {
+  rex::be<uint32_t>& slot = (*gScreenKTasks)[plan.slot];
   ScreenKElementKill(slot);
-  const uint32_t own = ScreenKImageEntryFor(spec.set, spec.sprite, "the sprite is not shown");
+  const uint32_t own = ScreenKImageEntryFor(plan.set, plan.sprite, "the sprite is not shown");
   if (own == 0) return;
-  if (spec.shown >= 0 && ScreenKImageEntryFor(0, spec.shown, "the sprite is not shown") == 0) return;
-  int32_t mode = spec.mode;
-  if (mode < 0 && ScreenKImageEntryFor(spec.queued_set, spec.queued_image, "the sprite holds its last frame") == 0) {
+  if (plan.shown >= 0 && ScreenKImageEntryFor(0, plan.shown, "the sprite is not shown") == 0) return;
+  int32_t mode = plan.mode;
+  if (mode < 0 && ScreenKImageEntryFor(plan.queued_set, plan.queued_image, "the sprite holds its last frame") == 0) {
     mode = 0;
   }
   const uint32_t element = ScreenKTaskCreate(rex::GuestAddressOfFunction<&ScreenKSpriteDescDrawTask>(),
-                                             screen_k::kDrawPriority + spec.place, "K sprite");
+                                             screen_k::kDrawPriority + plan.place, "K sprite");
   if (element == 0) return;
   SpriteElementWork& work = ScreenKElementOf(element);
-  const bool set_1 = spec.set == 1;
+  const bool set_1 = plan.set == 1;
   work.desc.package = (*gScreenKData)[set_1 ? 1 : 0];
   work.desc.package_param = set_1 ? screen_k::kSet1Param : screen_k::kSet0Param;
   VecSetZero(rex::GuestAddressOf(&work.position));
-  ScreenKSpriteDescInit(element + kSpriteTaskWorkOffset, spec.set, spec.sprite);
-  if (spec.shown >= 0) ScreenKElementShow(element, spec.shown);
+  ScreenKSpriteDescInit(element + kSpriteTaskWorkOffset, plan.set, plan.sprite);
+  if (plan.shown >= 0) ScreenKElementShow(element, plan.shown);
   const uint32_t anim = ScreenKTaskCreate(rex::GuestAddressOfFunction<&ScreenKSpriteAnimTask>(),
-                                          screen_k::kAnimPriority + spec.place, "K animation");
+                                          screen_k::kAnimPriority + plan.place, "K animation");
   if (anim == 0) {
     TaskKill(element);
     return;
@@ -201,8 +201,8 @@ void ScreenKElementCreate(const ScreenKElementSpec& spec) {
   SpriteAnimWork& a = ScreenKAnimOf(anim);
   a.word = 0u;
   a.mode = mode;
-  a.queued_set = mode < 0 ? spec.queued_set : int16_t{0};
-  a.queued_image = mode < 0 ? spec.queued_image : uint16_t{0};
+  a.queued_set = mode < 0 ? plan.queued_set : int16_t{0};
+  a.queued_image = mode < 0 ? plan.queued_image : uint16_t{0};
   a.target = element;
   ScreenKAnimDefaults(anim, own);
   slot = anim;

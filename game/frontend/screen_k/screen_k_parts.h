@@ -46,7 +46,7 @@ uint32_t ScreenKImageEntryFor(int32_t set, int32_t image, std::string_view what)
 // One element: sprite `sprite` of set `set` whose draw task shows image
 // `shown` of set 0 instead (-1: the sprite's own), with the animation task
 // in `mode` and the queued image (queued_set, queued_image).
-struct ScreenKElementSpec {
+struct ScreenKElementPlan {
   int32_t set;
   int32_t sprite;
   int32_t shown;
@@ -59,7 +59,7 @@ struct ScreenKElementSpec {
 // Creates the element's two tasks, ending the element its slot held; the slot
 // holds the animation task, or 0 (logged) when an image it names is missing
 // or a task could not be made.
-void ScreenKElementCreate(const ScreenKElementSpec& spec);
+void ScreenKElementCreate(const ScreenKElementPlan& plan);
 // Ends the element whose animation or item task the slot holds, and clears the slot.
 void ScreenKElementKill(rex::be<uint32_t>& slot);
 // Restarts the element of animation task `anim` on image `image` of set 0:

@@ -158,15 +158,15 @@ class ScreenKTest : public OptionsFixture<BatchTest> {
   }
 
   using Keys = std::vector<std::pair<int32_t, float>>;  // (frame, angle word)
-  struct SheetImageSpec {
+  struct SheetImagePlan {
     int32_t length;
     Vec4 position;
     Keys keys;  // empty: keys at 0 and the length
   };
 
   // The specs of set 0's images as the fixture makes them, the timeline's keys from `timeline_`.
-  std::vector<SheetImageSpec> Set0Images() const {
-    std::vector<SheetImageSpec> images;
+  std::vector<SheetImagePlan> Set0Images() const {
+    std::vector<SheetImagePlan> images;
     for (int32_t i = 0; i < kSet0Images; ++i) {
       const auto f = static_cast<float>(i);
       images.push_back({kImageFrames, Vec4{4.0f * f, 2.0f * f, 5.0f + f, 1.0f}, {}});
@@ -180,11 +180,11 @@ class ScreenKTest : public OptionsFixture<BatchTest> {
   // A stored sheet in a pool block: every image with corners (-8, -4)..(8, 4),
   // its frame keys at its position and one part key per frame key (texture i,
   // colour (1, 1, 1, 0.8)).
-  static uint32_t StoredSheet(const std::vector<SheetImageSpec>& images) {
+  static uint32_t StoredSheet(const std::vector<SheetImagePlan>& images) {
     constexpr uint32_t kTable = 64;
     uint32_t keys = 0;
     std::vector<Keys> tracks;
-    for (const SheetImageSpec& image : images) {
+    for (const SheetImagePlan& image : images) {
       tracks.push_back(image.keys.empty() ? Keys{{0, 0.0f}, {image.length, 0.0f}} : image.keys);
       keys += static_cast<uint32_t>(tracks.back().size());
     }
