@@ -1,24 +1,27 @@
 #!/usr/bin/env bash
-# Builds the front-end screens B's fuzzer with clang (libFuzzer,
-# AddressSanitizer and UndefinedBehaviorSanitizer) in build-fuzz/ and runs it
-# for a while on seed inputs, each named after its screen: screen I's sprite
-# sheet with its place table well-formed and hostile, with turns, choices and
-# cancels.
+# Builds the front-end screens B's data fuzzers with clang (libFuzzer,
+# AddressSanitizer and UndefinedBehaviorSanitizer) in build-fuzz/, one for each
+# screen (each runs over its own screen's test fixture, which owns the guest
+# runtime), and runs each for its share of the time on its seed inputs:
+# screen I's sprite sheet with its place table well-formed and hostile, with
+# turns, choices and cancels; screen K's plain visit with turns and a confirm,
+# seven items backing out, and a hostile timeline (NaN and huge angle words,
+# the template's key before the ring's, key counts past their tables).
 #   bench/fuzz_front_b_data.sh [seconds=60] [more libFuzzer options...]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/fuzz_build.sh"
 shift $(($# > 0 ? 1 : 0))
-build_fuzz_targets qvr1_fuzz_front_b_data
+screens=(i k)
+build_fuzz_targets "${screens[@]/#/qvr1_fuzz_front_b_data_}"
+for screen in "${screens[@]}"; do mkdir -p "$build_dir/front_b_data_${screen}_corpus"; done
 
-corpus="$build_dir/front_b_data_corpus"
-mkdir -p "$corpus"
-# Screen I (first byte 2): the selection and lock byte, eight pad inputs, then
+# Screen I: the selection and lock byte, eight pad inputs, then
 # the sheet: '#', the image count at +8, the image table's offset at +12
 # (64-byte entries: lengths at +32 and +36, frame keys counted at +48 with
 # their offset at +52, part keys counted at +56 with their offset at +60); a
 # frame key holds scale x and y at +4 and +8 and x, y, depth at +16 to +24, a
 # part key its brightness at +16. Image 9 is the place table.
-python3 - "$corpus" <<'PY'
+python3 - "$build_dir/front_b_data_i_corpus" <<'PY'
 import struct, sys
 def sheet(images=16, places=3, table=64, place_frames=None):
     place_frames = places if place_frames is None else place_frames
@@ -50,6 +53,37 @@ seeds = {
     'i_nan_place': (0x0C, [1, 1, 1, 4, 0, 0, 0, 0], bytes(nan)),
 }
 for name, (control, inputs, body) in seeds.items():
-    open(f"{sys.argv[1]}/{name}", 'wb').write(bytes([2, control] + inputs) + body)
+    open(f"{sys.argv[1]}/{name}", 'wb').write(bytes([control] + inputs) + body)
 PY
-exec "$build_dir/bench/qvr1_fuzz_front_b_data" -max_total_time="$seconds" -max_len=8192 -artifact_prefix="$build_dir/" "$corpus" "$@"
+# Screen K: control bytes (extra-item word, stored selection,
+# mode word, flags, eight pad bytes); the timeline's length, key count and keys
+# (frame word, angle float); the template's place (x, y), corners (x0, y0, x1,
+# y1) and texture rectangle; the replace flags and two key counts.
+python3 - "$build_dir/front_b_data_k_corpus" <<'PY'
+import struct, sys
+def screen_k(control, length, keys, place, corners, rect, replace, counts):
+    data = bytes(control) + struct.pack('>iB', length, len(keys))
+    for frame, angle in keys:
+        data += struct.pack('>if', frame, angle)
+    data += struct.pack('>2f4f4fB2i', *place, *corners, *rect, replace, *counts)
+    return data
+plain_keys = [(0, -1.0), (3, 0.0), (10, 1.0), (30, 2.0), (40, -1.0)]
+seeds = {
+    'k_plain': screen_k([0, 2, 3, 2, 1, 0, 0, 2, 0, 0, 0, 4], 40, plain_keys, (320, 300), (-8, -4, 8, 4),
+                        (0, 0, 16, 8), 0, (0, 0)),
+    'k_seven_back': screen_k([1, 6, 17, 1, 2, 2, 0, 8, 1, 1, 0, 8], 40, plain_keys, (320, 300), (-8, -4, 8, 4),
+                             (0, 0, 16, 8), 0, (0, 0)),
+    'k_hostile': screen_k([0x7F, 0x80, 0xF0, 3, 3, 1, 2, 15, 5, 6, 7, 12], 0x7FFFFFFF,
+                          [(5, float('nan')), (2, 2.0), (-4, 1.0), (0x7FFFFFFF, 3e38), (1, 1.0)],
+                          (float('inf'), -1e30), (0, 0, 0, 0), (1e30, -1e30, 0, 0), 7, (1000, -5)),
+}
+for name, data in seeds.items():
+    open(f"{sys.argv[1]}/{name}", 'wb').write(data)
+PY
+
+share=$((seconds / ${#screens[@]} > 0 ? seconds / ${#screens[@]} : 1))
+for screen in "${screens[@]}"; do
+  echo "fuzz_front_b_data: screen ${screen^^} for $share s"
+  "$build_dir/bench/qvr1_fuzz_front_b_data_$screen" -max_total_time="$share" -max_len=8192 \
+    -artifact_prefix="$build_dir/front_b_data_${screen}_" "$build_dir/front_b_data_${screen}_corpus" "$@"
+done

@@ -5,17 +5,13 @@
 
 void SceneScreenCFadeDraw(float progress) { ModelTransitionMenu(progress); }
 
-// Screens J, K, H and G: no screen file is there yet; each of these finds
+// Screens J, H and G: no screen file is there yet; each of these finds
 // nothing to load, start, release or reset.
 
 void ScreenJLoad() {}
 void ScreenJStart() {}
 void ScreenJRelease() {}
 void ScreenJReset() {}
-void ScreenKLoad() {}
-void ScreenKStart() {}
-void ScreenKRelease() {}
-void ScreenKReset() {}
 void ScreenHStart() {}
 void ScreenHRelease() {}
 void ScreenHClose() {}
@@ -30,10 +26,6 @@ REX_FUNC(ScreenJLoad);
 REX_FUNC(ScreenJStart);
 REX_FUNC(ScreenJRelease);
 REX_FUNC(ScreenJReset);
-REX_FUNC(ScreenKLoad);
-REX_FUNC(ScreenKStart);
-REX_FUNC(ScreenKRelease);
-REX_FUNC(ScreenKReset);
 REX_FUNC(ScreenHStart);
 REX_FUNC(ScreenHRelease);
 REX_FUNC(ScreenHClose);

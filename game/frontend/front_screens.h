@@ -1,7 +1,7 @@
-// The front-end screens B (screen files J, K, H and G) as far as the scene
-// flow loads, starts, releases and resets them: none of them finds anything to
-// do yet. The front-end menu's companion screens are game/frontend/screen_l
-// and game/frontend/screen_i.
+// The front-end screens B (screen files J, H and G) as far as the scene flow
+// loads, starts, releases and resets them: none of them finds anything to do
+// yet. Screen K is game/frontend/screen_k; the front-end menu's companion
+// screens are game/frontend/screen_l and game/frontend/screen_i.
 #pragma once
 
 #include <cstdint>
@@ -12,15 +12,12 @@
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 
-// Front-end screens B: J (the first screen after boot), K (the top menu), H, G.
+// Front-end screens B: J (the first screen after boot), H, G; screen K (the top menu) is
+// game/frontend/screen_k/screen_k.h.
 void ScreenJLoad();
 void ScreenJStart();
 void ScreenJRelease();
 void ScreenJReset();
-void ScreenKLoad();
-void ScreenKStart();
-void ScreenKRelease();
-void ScreenKReset();
 void ScreenHStart();
 // Releases screen H's file handles and buffers before it starts again.
 void ScreenHRelease();

@@ -1,6 +1,5 @@
-// libFuzzer target for the front-end screens B over hostile data. The first
-// input byte picks the screen, the rest is that screen's data:
-//   2 screen I: +0 bits 0 and 1 the selection (mod 3), bits 2 and 3 the
+// libFuzzer target for screen I of the front-end screens B over hostile data:
+//   +0 bits 0 and 1 the selection (mod 3), bits 2 and 3 the
 //     highest item that may be chosen plus one, +1 to +8 one pad input for
 //     each 15 frames (none, a turn either way or both, confirm, cancel, both),
 //     then the bytes of its sprite sheet (file 924), whose image 9 is the
@@ -35,7 +34,7 @@
 
 namespace {
 
-constexpr size_t kFrontBFuzzFileMax = 8192;
+constexpr size_t kScreenIFuzzFileMax = 8192;
 constexpr size_t kScreenIFuzzControl = 9;
 constexpr int kScreenIFuzzSetUpFrames = 27;  // the take-over, the 25 frames to the uncover and the set-up
 constexpr int kScreenIFuzzFrames = 120;
@@ -49,9 +48,9 @@ constexpr uint16_t kScreenIFuzzInputs[][2] = {{0, 0},
                                               {PadBtnTop, 0},
                                               {PadBtnBottom | PadBtnTop, PadBtnLeft}};
 
-class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTest> {
+class ScreenIFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTest> {
  public:
-  FrontBFuzzStage() {
+  ScreenIFuzzStage() {
     SetUp();
     pools_ = std::make_unique<qvr1::testing::LoaderPools>(16, 16);
     for (uint32_t p = 0; p < kPadCount; ++p) gPadBlock->player_map[p] = static_cast<int32_t>(p);
@@ -67,7 +66,7 @@ class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
   void FuzzScreenI(const uint8_t* data, size_t size) {
     if (size < kScreenIFuzzControl) return;
     file_ = data + kScreenIFuzzControl;
-    file_size_ = std::min(size - kScreenIFuzzControl, kFrontBFuzzFileMax);
+    file_size_ = std::min(size - kScreenIFuzzControl, kScreenIFuzzFileMax);
     const int32_t blocks_before = gPoolState->live_blocks;
     *gScreenISelection = (data[0] & 3) % 3;
     gGameState->progress_244 = (data[0] >> 2 & 3) - 1;
@@ -127,16 +126,9 @@ class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGuestFuzzing<FrontBFuzzStage>(); }
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGuestFuzzing<ScreenIFuzzStage>(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1) return 0;
-  switch (data[0]) {
-    case 2:
-      GuestFuzzHarness<FrontBFuzzStage>()->FuzzScreenI(data + 1, size - 1);
-      break;
-    default:
-      break;
-  }
+  GuestFuzzHarness<ScreenIFuzzStage>()->FuzzScreenI(data, size);
   return 0;
 }
