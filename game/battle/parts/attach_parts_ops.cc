@@ -1,6 +1,7 @@
 #include "game/battle/parts/attach_parts_ops.h"
 
 #include <cstring>
+#include <optional>
 
 #include "game/battle/battle_log.h"
 #include "game/battle/fighter/constants.h"
@@ -11,6 +12,7 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/quaternion.h"
+#include "game/core/math/record_kernel_calls.h"
 #include "game/core/math/record_lanes.h"
 #include "game/core/math/vec4.h"
 #include "game/model/data/model_file.h"
@@ -59,27 +61,84 @@ void AttachPartNodeWorldPosition(uint32_t out, uint32_t instance, int32_t node, 
   MatrixRestoreSaved();
 }
 
-void AttachPartNodeModelMatrix(uint32_t out, uint32_t instance, int32_t node) {
-  namespace lanes = qvr1::core::lanes;
-  const ModelInstance& model = InstanceAt(instance);
+namespace {
+
+namespace lanes = qvr1::core::lanes;
+
+// The levels a node's model-space matrix is formed from in one pass; a
+// deeper hierarchy (a checked model has at most 24) is walked level by level.
+constexpr int32_t kWalkLevels = 32;
+
+// The pose rotation of a hierarchy node, or its rest rotation (formed in
+// `rest`) without a pose entry.
+uint32_t WalkRotation(const ModelInstance& model, const HierNode& h, uint32_t rest) {
+  const uint32_t pose = model.pose_ptr[h.index];
+  if (pose != 0u) return pose;
+  MatrixFromQuat(rest, AttachAddress(h.rotation), 0u);
+  return rest;
+}
+
+// The model-space matrix by its definition: from the node up to the root,
+// the product times each node's rotation, then times its offset matrix (the
+// identity with the node's offset as row 3).
+lanes::Rows WalkProducts(const ModelInstance& model, int32_t node) {
   const lanes::Rows identity = lanes::LoadMatrixRecord(rex::GuestPtr<uint8_t>(gMatrixIdentity.address()));
   lanes::Rows product = identity;
   rex::GuestLocal<Matrix44> rest;
-  // From the node up to the root: its pose rotation (the rest rotation without a pose entry), then its offset.
   for (uint32_t n = AttachAddress(HierAt(model, node)); n != 0u;) {
     const HierNode& h = *rex::GuestPtr<HierNode>(n);
-    uint32_t rotation = model.pose_ptr[h.index];
-    if (rotation == 0u) {
-      MatrixFromQuat(rest.address(), AttachAddress(h.rotation), 0u);
-      rotation = rest.address();
-    }
-    product = lanes::Multiply(product, lanes::LoadMatrixRecord(rex::GuestPtr<uint8_t>(rotation)));
+    product = lanes::Multiply(product,
+                              lanes::LoadMatrixRecord(rex::GuestPtr<uint8_t>(WalkRotation(model, h, rest.address()))));
     lanes::Rows offset = identity;
     offset.row[3] = lanes::LoadRecord4(reinterpret_cast<const uint8_t*>(&h.translation));
     product = lanes::Multiply(product, offset);
     n = h.parent;
   }
-  lanes::StoreMatrixRecord(rex::GuestPtr<uint8_t>(out), product);
+  return product;
+}
+
+// Whether the identity record holds exactly the ones and zeros the one-pass
+// walk leaves out.
+bool IdentityExact() {
+  static constexpr uint8_t kIdentityRecord[sizeof(Matrix44)] = {
+      0x3F, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    0,    0,    0,    0x3F, 0x80,
+      0,    0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    0,    0x3F, 0x80, 0,    0,
+      0,    0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x3F, 0x80, 0,    0};
+  return std::memcmp(rex::GuestPtr<uint8_t>(gMatrixIdentity.address()), kIdentityRecord, sizeof(Matrix44)) == 0;
+}
+
+// The walk in one pass (the record kernel); false when the hierarchy is too
+// deep for it, the identity is not exact or a value is not finite.
+bool WalkOnePass(const ModelInstance& model, int32_t node, uint32_t out) {
+  const uint8_t* rotations[kWalkLevels];
+  const uint8_t* offsets[kWalkLevels];
+  alignas(16) uint8_t rest_copies[kWalkLevels][sizeof(Matrix44)];
+  std::optional<rex::GuestLocal<Matrix44>> rest;
+  int32_t count = 0;
+  for (uint32_t n = AttachAddress(HierAt(model, node)); n != 0u; ++count) {
+    if (count == kWalkLevels) return false;
+    const HierNode& h = *rex::GuestPtr<HierNode>(n);
+    const uint32_t pose = model.pose_ptr[h.index];
+    if (pose != 0u) {
+      rotations[count] = rex::GuestPtr<uint8_t>(pose);
+    } else {
+      if (!rest) rest.emplace();
+      std::memcpy(rest_copies[count], rex::GuestPtr<uint8_t>(WalkRotation(model, h, rest->address())),
+                  sizeof(Matrix44));
+      rotations[count] = rest_copies[count];
+    }
+    offsets[count] = reinterpret_cast<const uint8_t*>(&h.translation);
+    n = h.parent;
+  }
+  return IdentityExact() && qvr1::core::WalkProductRecords(rotations, offsets, count, rex::GuestPtr<uint8_t>(out));
+}
+
+}  // namespace
+
+void AttachPartNodeModelMatrix(uint32_t out, uint32_t instance, int32_t node) {
+  const ModelInstance& model = InstanceAt(instance);
+  if (WalkOnePass(model, node, out)) return;
+  lanes::StoreMatrixRecord(rex::GuestPtr<uint8_t>(out), WalkProducts(model, node));
 }
 REX_FUNC(AttachPartNodeModelMatrix);
 

@@ -47,10 +47,9 @@ uint32_t Row(uint32_t matrix, int row) { return matrix + static_cast<uint32_t>(r
 Float16 RotationMatrix(Axis axis, float angle) {
   const float s = qvr1::gf::Single(sdk::crt::sin(angle));
   const float c = qvr1::gf::Single(sdk::crt::cos(angle));
-  const float zero = ImageZero();
-  const float one = ImageOne();
-  Float16 r;
-  for (int i = 0; i < 16; ++i) r.m[i] = (i % 5 == 0) ? one : zero;
+  const float o = ImageZero();
+  const float l = ImageOne();
+  Float16 r{{l, o, o, o, o, l, o, o, o, o, l, o, o, o, o, l}};
   switch (axis) {
     case Axis::kX:
       r.m[5] = c, r.m[6] = s, r.m[9] = -s, r.m[10] = c;
@@ -67,6 +66,14 @@ Float16 RotationMatrix(Axis axis, float angle) {
 
 void RotatePre(Axis axis, float angle) {
   StoreMatrix(Current(), Multiply(RotationMatrix(axis, angle), LoadMatrix(Current())));
+}
+
+// The turns about Z, then Y, then X, each before the current matrix; the
+// matrix is loaded once and stored once.
+void RotatePreZYX(float x, float y, float z) {
+  Float16 m = Multiply(RotationMatrix(Axis::kZ, z), LoadMatrix(Current()));
+  m = Multiply(RotationMatrix(Axis::kY, y), m);
+  StoreMatrix(Current(), Multiply(RotationMatrix(Axis::kX, x), m));
 }
 
 void RotatePost(Axis axis, float angle) {
@@ -176,16 +183,12 @@ REX_FUNC(MatrixRotateY);
 void MatrixRotateZ(float angle) { RotatePre(Axis::kZ, angle); }
 REX_FUNC(MatrixRotateZ);
 
-void MatrixRotateXYZ(float x, float y, float z) {
-  MatrixRotateZ(z);
-  MatrixRotateY(y);
-  MatrixRotateX(x);
-}
+void MatrixRotateXYZ(float x, float y, float z) { RotatePreZYX(x, y, z); }
 REX_FUNC(MatrixRotateXYZ);
 
 void MatrixRotateXYZV(uint32_t angles) {
   const Float4 a = LoadVec(angles);
-  MatrixRotateXYZ(a.x, a.y, a.z);
+  RotatePreZYX(a.x, a.y, a.z);
 }
 REX_FUNC(MatrixRotateXYZV);
 
