@@ -148,11 +148,11 @@ void AttachPartTipDelta(uint32_t out, uint32_t record, uint32_t instance, uint32
   rex::GuestLocal<Scratch> s;
   MatrixSaveCurrent(parent_world);
   MatrixTranslate(offset);
+  // The parent's frame moved to the node serves both tips.
+  MatrixGetCurrent(AttachAddress(s->m));
   MatrixRotateQuat(AttachAddress(r.reference), 0u);
   MatrixTransformVector(AttachAddress(s->a), tip);
-  MatrixRestoreSaved();
-  MatrixSaveCurrent(parent_world);
-  MatrixTranslate(offset);
+  MatrixSetCurrent(AttachAddress(s->m));
   MatrixCopy(AttachAddress(s->m), AttachAddress(r.rotation));
   MatrixPreMultiply(AttachAddress(s->m));
   MatrixTransformVector(AttachAddress(s->b), tip);

@@ -28,12 +28,14 @@ enum class Axis { kX, kY, kZ };
 
 // a x b: each result row starts at +0 and adds row k of b scaled by a[i][k]
 // for k = 0..3, every product and every partial sum rounded to single.
+namespace lanes = qvr1::core::lanes;
+
+lanes::Rows RowsOf(const Float16& m) {
+  return lanes::Rows{{_mm_loadu_ps(m.m), _mm_loadu_ps(m.m + 4), _mm_loadu_ps(m.m + 8), _mm_loadu_ps(m.m + 12)}};
+}
+
 Float16 Multiply(const Float16& a, const Float16& b) {
-  namespace lanes = qvr1::core::lanes;
-  const auto rows = [](const Float16& m) {
-    return lanes::Rows{{_mm_loadu_ps(m.m), _mm_loadu_ps(m.m + 4), _mm_loadu_ps(m.m + 8), _mm_loadu_ps(m.m + 12)}};
-  };
-  const lanes::Rows product = lanes::Multiply(rows(a), rows(b));
+  const lanes::Rows product = lanes::Multiply(RowsOf(a), RowsOf(b));
   Float16 out;
   for (int row = 0; row < 4; ++row) _mm_storeu_ps(out.m + 4 * row, product.row[row]);
   return out;
@@ -69,11 +71,12 @@ void RotatePre(Axis axis, float angle) {
 }
 
 // The turns about Z, then Y, then X, each before the current matrix; the
-// matrix is loaded once and stored once.
+// matrix is loaded once, kept in registers and stored once.
 void RotatePreZYX(float x, float y, float z) {
-  Float16 m = Multiply(RotationMatrix(Axis::kZ, z), LoadMatrix(Current()));
-  m = Multiply(RotationMatrix(Axis::kY, y), m);
-  StoreMatrix(Current(), Multiply(RotationMatrix(Axis::kX, x), m));
+  uint8_t* current = rex::GuestPtr<uint8_t>(Current());
+  lanes::Rows m = lanes::Multiply(RowsOf(RotationMatrix(Axis::kZ, z)), lanes::LoadMatrixRecord(current));
+  m = lanes::Multiply(RowsOf(RotationMatrix(Axis::kY, y)), m);
+  lanes::StoreMatrixRecord(current, lanes::Multiply(RowsOf(RotationMatrix(Axis::kX, x)), m));
 }
 
 void RotatePost(Axis axis, float angle) {
