@@ -174,24 +174,37 @@ void AttachPartPointPush(uint32_t record, uint32_t position) {
 }
 REX_FUNC(AttachPartPointPush);
 
-void AttachPartTurnedAngles(uint32_t out, uint32_t record, uint32_t angles) {
-  rex::GuestLocal<Quat> q;
+namespace {
+
+// The guest records a turn works in, taken once for the whole turn: the
+// arc's and the limits' scratch, the turn's angles, the node's model-space
+// matrix and the turned rotation's quaternion. Every field is written before
+// it is read.
+struct TurnScratch {
+  Scratch arc;
+  Scratch limits;
+  Vec4 angles;
+  Matrix44 model;
+  Quat q;
+};
+
+void TurnedAnglesIn(Quat& q, uint32_t out, uint32_t record, uint32_t angles) {
   MatrixSaveCurrent(AttachAddress(AttachNodeAt(record).rotation));
   MatrixRotateXYZV(angles);
-  QuatFromMatrix(q.address(), gMatrixCurrent.address());
-  QuatToEuler(out, out + 4u, out + 8u, q.address());
+  QuatFromMatrix(AttachAddress(q), gMatrixCurrent.address());
+  QuatToEuler(out, out + 4u, out + 8u, AttachAddress(q));
   MatrixRestoreSaved();
 }
 
-void AttachPartSetRotation(uint32_t record, uint32_t instance, uint32_t angles) {
+void SetRotationIn(Quat& q_record, uint32_t record, uint32_t instance, uint32_t angles) {
   AttachPartNode& r = AttachNodeAt(record);
   const uint32_t pose = InstanceAt(instance).pose_ptr[r.node];
-  rex::GuestLocal<Quat> q;
+  const uint32_t q = AttachAddress(q_record);
   MatrixSaveCurrent(gMatrixIdentity.address());
   MatrixRotateXYZV(angles);
-  QuatFromMatrix(q.address(), gMatrixCurrent.address());
-  QuatNlerp(q.address(), q.address(), AttachAddress(r.reference), AttachDefAt(r.def).blend);
-  MatrixFromQuat(gMatrixCurrent.address(), q.address(), 0u);
+  QuatFromMatrix(q, gMatrixCurrent.address());
+  QuatNlerp(q, q, AttachAddress(r.reference), AttachDefAt(r.def).blend);
+  MatrixFromQuat(gMatrixCurrent.address(), q, 0u);
   MatrixOrthonormalize(0u);
   if (pose != 0u) {
     PoseEntry& p = *rex::GuestPtr<PoseEntry>(pose);
@@ -203,13 +216,12 @@ void AttachPartSetRotation(uint32_t record, uint32_t instance, uint32_t angles) 
   MatrixRestoreSaved();
 }
 
-void AttachPartRotateNode(uint32_t record, uint32_t instance, uint32_t angles) {
+void RotateNodeIn(Scratch& s, Quat& q, uint32_t record, uint32_t instance, uint32_t angles) {
   const AttachPartNode& r = AttachNodeAt(record);
   const AttachPartDef& def = AttachDefAt(r.def);
   const Vec4& given = *rex::GuestPtr<Vec4>(angles);
-  rex::GuestLocal<Scratch> s;
-  const uint32_t e = AttachAddress(s->e[0]);
-  AttachPartTurnedAngles(e, record, angles);
+  const uint32_t e = AttachAddress(s.e[0]);
+  TurnedAnglesIn(q, e, record, angles);
 
   const float upper[3] = {def.upper.x, def.upper.y, def.upper.z};
   const float lower[3] = {def.lower.x, def.lower.y, def.lower.z};
@@ -218,7 +230,7 @@ void AttachPartRotateNode(uint32_t record, uint32_t instance, uint32_t angles) {
   const float unit = rex::Load<float>(qvr1::fighter::kAngleToRadians);
   float wrapped[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   for (int axis = 0; axis < 3; ++axis) {
-    float angle = s->e[axis];
+    float angle = s.e[axis];
     const float reference = r.reference_angles[axis];
     const float u = reference + upper[axis];
     const float l = reference - lower[axis];
@@ -230,23 +242,62 @@ void AttachPartRotateNode(uint32_t record, uint32_t instance, uint32_t angles) {
     const auto n = static_cast<int16_t>(static_cast<uint32_t>(qvr1::gf::ToInt32Saturating(k)) & 0xFFFFu);
     wrapped[axis] = static_cast<float>(n) * unit;
   }
-  s->a = Vec4{wrapped[0], wrapped[1], wrapped[2], wrapped[3]};
-  AttachPartSetRotation(record, instance, AttachAddress(s->a));
+  s.a = Vec4{wrapped[0], wrapped[1], wrapped[2], wrapped[3]};
+  SetRotationIn(q, record, instance, AttachAddress(s.a));
+}
+
+void RotateNodeMoveIn(TurnScratch& t, uint32_t record, uint32_t instance, uint32_t angles, uint32_t base) {
+  RotateNodeIn(t.limits, t.q, record, instance, angles);
+  const AttachPartNode& r = AttachNodeAt(record);
+  if (r.child == 0u) return;
+  AttachPartNode& child = AttachNodeAt(r.child);
+  const uint32_t m = AttachAddress(t.model);
+  AttachPartNodeModelMatrix(m, instance, r.node);
+  MatrixSaveCurrent(base);
+  MatrixPreMultiply(m);
+  MatrixTranslate(AttachAddress(HierAt(InstanceAt(instance), child.node).translation));
+  CurrentTranslation(child.position);
+  MatrixRestoreSaved();
+}
+
+void ArcAnglesIn(Scratch& s, uint32_t out, uint32_t from, uint32_t to, uint32_t frame, uint32_t gains) {
+  const uint32_t a = AttachAddress(s.a);
+  const uint32_t b = AttachAddress(s.b);
+  MatrixSaveCurrent(frame);
+  MatrixInvertOrtho(0u);
+  MatrixTransformVector(a, from);
+  MatrixTransformVector(b, to);
+  MatrixRestoreSaved();
+  // The shortest arc between the two directions needs them at unit length.
+  VecNormalize(a);
+  VecNormalize(b);
+  QuatFromTwoVectors(AttachAddress(s.q), a, b);
+  *rex::GuestPtr<Vec4>(out) = Vec4{};
+  QuatToEuler(out, out + 4u, out + 8u, AttachAddress(s.q));
+  if (gains != 0u) Vec4Mul(out, gains);
+}
+
+}  // namespace
+
+void AttachPartTurnedAngles(uint32_t out, uint32_t record, uint32_t angles) {
+  rex::GuestLocal<Quat> q;
+  TurnedAnglesIn(*q, out, record, angles);
+}
+
+void AttachPartSetRotation(uint32_t record, uint32_t instance, uint32_t angles) {
+  rex::GuestLocal<Quat> q;
+  SetRotationIn(*q, record, instance, angles);
+}
+
+void AttachPartRotateNode(uint32_t record, uint32_t instance, uint32_t angles) {
+  rex::GuestLocal<TurnScratch> t;
+  RotateNodeIn(t->limits, t->q, record, instance, angles);
 }
 REX_FUNC(AttachPartRotateNode);
 
 void AttachPartRotateNodeMove(uint32_t record, uint32_t instance, uint32_t angles, uint32_t base) {
-  AttachPartRotateNode(record, instance, angles);
-  const AttachPartNode& r = AttachNodeAt(record);
-  if (r.child == 0u) return;
-  AttachPartNode& child = AttachNodeAt(r.child);
-  rex::GuestLocal<Matrix44> m;
-  AttachPartNodeModelMatrix(m.address(), instance, r.node);
-  MatrixSaveCurrent(base);
-  MatrixPreMultiply(m.address());
-  MatrixTranslate(AttachAddress(HierAt(InstanceAt(instance), child.node).translation));
-  CurrentTranslation(child.position);
-  MatrixRestoreSaved();
+  rex::GuestLocal<TurnScratch> t;
+  RotateNodeMoveIn(*t, record, instance, angles, base);
 }
 REX_FUNC(AttachPartRotateNodeMove);
 
@@ -261,27 +312,15 @@ void AttachPartSphereCentre(uint32_t out, uint32_t instance, int32_t node, uint3
 
 void AttachPartArcAngles(uint32_t out, uint32_t from, uint32_t to, uint32_t frame, uint32_t gains) {
   rex::GuestLocal<Scratch> s;
-  const uint32_t a = AttachAddress(s->a);
-  const uint32_t b = AttachAddress(s->b);
-  MatrixSaveCurrent(frame);
-  MatrixInvertOrtho(0u);
-  MatrixTransformVector(a, from);
-  MatrixTransformVector(b, to);
-  MatrixRestoreSaved();
-  // The shortest arc between the two directions needs them at unit length.
-  VecNormalize(a);
-  VecNormalize(b);
-  QuatFromTwoVectors(AttachAddress(s->q), a, b);
-  *rex::GuestPtr<Vec4>(out) = Vec4{};
-  QuatToEuler(out, out + 4u, out + 8u, AttachAddress(s->q));
-  if (gains != 0u) Vec4Mul(out, gains);
+  ArcAnglesIn(*s, out, from, to, frame, gains);
 }
 
 void AttachPartTurnBetween(uint32_t record, uint32_t instance, uint32_t from, uint32_t to, uint32_t frame,
                            uint32_t base, uint32_t gains) {
-  rex::GuestLocal<Vec4> angles;
-  AttachPartArcAngles(angles.address(), from, to, frame, gains);
-  AttachPartRotateNodeMove(record, instance, angles.address(), base);
+  rex::GuestLocal<TurnScratch> t;
+  const uint32_t angles = AttachAddress(t->angles);
+  ArcAnglesIn(t->arc, angles, from, to, frame, gains);
+  RotateNodeMoveIn(*t, record, instance, angles, base);
 }
 
 void AttachPartSphereCacheClear(AttachPartSphereCache& cache) {

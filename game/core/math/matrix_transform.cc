@@ -1,5 +1,6 @@
 #include "game/core/math/matrix_transform.h"
 
+#include <bit>
 #include <utility>
 
 #include "game/core/constants.h"
@@ -44,15 +45,27 @@ Float16 Multiply(const Float16& a, const Float16& b) {
 uint32_t Current() { return gMatrixCurrent.address(); }
 uint32_t Row(uint32_t matrix, int row) { return matrix + static_cast<uint32_t>(row) * 16; }
 
-// The rotation about an axis by an angle; s and c are the runtime's
-// double-precision sine and cosine rounded to single, taken in that order.
-Float16 RotationMatrix(Axis axis, float angle) {
+// The sine and cosine of a turn: the runtime's double-precision sine and
+// cosine rounded to single, taken in that order.
+struct Turn {
+  Axis axis;
+  float s;
+  float c;
+};
+
+Turn TurnBy(Axis axis, float angle) {
   const float s = qvr1::gf::Single(sdk::crt::sin(angle));
   const float c = qvr1::gf::Single(sdk::crt::cos(angle));
+  return {axis, s, c};
+}
+
+// The rotation matrix of a turn.
+Float16 RotationMatrix(const Turn& turn) {
+  const float s = turn.s, c = turn.c;
   const float o = ImageZero();
   const float l = ImageOne();
   Float16 r{{l, o, o, o, o, l, o, o, o, o, l, o, o, o, o, l}};
-  switch (axis) {
+  switch (turn.axis) {
     case Axis::kX:
       r.m[5] = c, r.m[6] = s, r.m[9] = -s, r.m[10] = c;
       break;
@@ -66,17 +79,52 @@ Float16 RotationMatrix(Axis axis, float angle) {
   return r;
 }
 
+Float16 RotationMatrix(Axis axis, float angle) { return RotationMatrix(TurnBy(axis, angle)); }
+
 void RotatePre(Axis axis, float angle) {
   StoreMatrix(Current(), Multiply(RotationMatrix(axis, angle), LoadMatrix(Current())));
 }
 
+// The rotation matrix of a turn times m, for finite values and the image's
+// zero and one being +0 and 1: the matrix's zeros times finite values add
+// zeros, which change no sum that is not -0, so a row of the matrix with a 1
+// at k gives m's row k plus 0 and one with a at k and b at l gives
+// (+0 + a * m_k) + b * m_l, which is never -0 (a sum is -0 only when both
+// terms are).
+lanes::Rows TurnTimesFinite(const Turn& turn, const lanes::Rows& m) {
+  const __m128 zero = _mm_setzero_ps();
+  const auto row = [&](int k) { return _mm_add_ps(m.row[k], zero); };
+  const auto pair = [&](float a, int k, float b, int l) {
+    return _mm_add_ps(_mm_add_ps(zero, _mm_mul_ps(_mm_set1_ps(a), m.row[k])), _mm_mul_ps(_mm_set1_ps(b), m.row[l]));
+  };
+  const float s = turn.s, c = turn.c;
+  switch (turn.axis) {
+    case Axis::kX:
+      return {{row(0), pair(c, 1, s, 2), pair(-s, 1, c, 2), row(3)}};
+    case Axis::kY:
+      return {{pair(c, 0, -s, 2), row(1), pair(s, 0, c, 2), row(3)}};
+    case Axis::kZ:
+      break;
+  }
+  return {{pair(c, 0, s, 1), pair(-s, 0, c, 1), row(2), row(3)}};
+}
+
 // The turns about Z, then Y, then X, each before the current matrix; the
-// matrix is loaded once, kept in registers and stored once.
+// matrix is loaded once, kept in registers and stored once. A value that is
+// not finite stays not finite through the shortened products, so a finite
+// result shows they held; otherwise the full products are formed.
 void RotatePreZYX(float x, float y, float z) {
   uint8_t* current = rex::GuestPtr<uint8_t>(Current());
-  lanes::Rows m = lanes::Multiply(RowsOf(RotationMatrix(Axis::kZ, z)), lanes::LoadMatrixRecord(current));
-  m = lanes::Multiply(RowsOf(RotationMatrix(Axis::kY, y)), m);
-  lanes::StoreMatrixRecord(current, lanes::Multiply(RowsOf(RotationMatrix(Axis::kX, x)), m));
+  const Turn turns[3] = {TurnBy(Axis::kZ, z), TurnBy(Axis::kY, y), TurnBy(Axis::kX, x)};
+  const lanes::Rows start = lanes::LoadMatrixRecord(current);
+  if (std::bit_cast<uint32_t>(ImageZero()) == 0u && ImageOne() == 1.0f) {
+    lanes::Rows m = start;
+    for (const Turn& turn : turns) m = TurnTimesFinite(turn, m);
+    if (lanes::AllFinite(m)) return lanes::StoreMatrixRecord(current, m);
+  }
+  lanes::Rows m = start;
+  for (const Turn& turn : turns) m = lanes::Multiply(RowsOf(RotationMatrix(turn)), m);
+  lanes::StoreMatrixRecord(current, m);
 }
 
 void RotatePost(Axis axis, float angle) {

@@ -1,5 +1,9 @@
 #include "game/core/math/matrix_transform.h"
 
+#include <bit>
+#include <cmath>
+#include <iterator>
+#include <limits>
 #include <numbers>
 
 #include "tests/game/core/math_test_fixture.h"
@@ -64,6 +68,56 @@ TEST_F(MatrixTransformTest, EulerRotationAppliesZThenYThenX) {
   MatrixIdentity(0);
   MatrixRotateXYZV(V(0));
   EXPECT_EQ(Current(), combined);
+}
+
+// The three turns at once leave out the rotation matrices' zeros while every
+// value is finite; each case must give the bits of the three full products,
+// signed zeros included, and where a value is not finite the full products'
+// NaN and infinities.
+TEST_F(MatrixTransformTest, EulerRotationGivesTheBitsOfTheThreeFullProducts) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Floats16 signed_zeros = {-0.0f, 0.0f,  -0.0f, -0.0f, 0.0f,  -0.0f, 1.0f,  0.0f,
+                                 -0.0f, -1.0f, 0.0f,  -0.0f, -0.0f, -0.0f, -0.0f, 1.0f};
+  Floats16 infinite = kRigid;
+  infinite[12] = inf;
+  Floats16 not_a_number = kRigid;
+  not_a_number[6] = nan;
+  Floats16 huge = kRigid;
+  huge[4] = 3e38f, huge[5] = 3e38f;
+  const struct {
+    Floats16 current;
+    Floats4 angles;
+  } cases[] = {
+      {kRigid, {0.4f, -1.1f, 0.7f, 0}},
+      {signed_zeros, {0.0f, -0.0f, 0.0f, 0}},
+      {signed_zeros, {kQuarter, 0.0f, -kQuarter, 0}},
+      {infinite, {0.4f, -1.1f, 0.7f, 0}},
+      {not_a_number, {0.0f, 0.0f, 0.0f, 0}},
+      {huge, {0.9f, 0.2f, -2.0f, 0}},
+      {kRigid, {nan, 0.0f, 0.0f, 0}},
+      {kRigid, {0.0f, inf, 0.0f, 0}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    MatrixSetCurrent(SetMat(M(0), c.current));
+    MatrixRotateZ(c.angles[2]);
+    MatrixRotateY(c.angles[1]);
+    MatrixRotateX(c.angles[0]);
+    const Floats16 expected = Current();
+    MatrixSetCurrent(SetMat(M(0), c.current));
+    SetVec(V(0), c.angles);
+    MatrixRotateXYZV(V(0));
+    const Floats16 ours = Current();
+    for (int k = 0; k < 16; ++k) {
+      if (std::isnan(expected[k])) {
+        EXPECT_TRUE(std::isnan(ours[k])) << "case " << i << " element " << k;
+      } else {
+        EXPECT_EQ(std::bit_cast<uint32_t>(ours[k]), std::bit_cast<uint32_t>(expected[k]))
+            << "case " << i << " element " << k;
+      }
+    }
+  }
 }
 
 TEST_F(MatrixTransformTest, MultiplyIntoAnOperandAndPreMultiplyForcesElement15) {
