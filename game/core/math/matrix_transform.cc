@@ -131,27 +131,25 @@ void RotatePost(Axis axis, float angle) {
   StoreMatrix(Current(), Multiply(LoadMatrix(Current()), RotationMatrix(axis, angle)));
 }
 
-// x * r0 + y * r1 + z * r2 over the first three elements of each row of the current matrix.
-Float4 LocalOffset(float x, float y, float z) {
-  const Float16 c = LoadMatrix(Current());
-  Float4 d{};
-  float* out[3] = {&d.x, &d.y, &d.z};
-  for (int j = 0; j < 3; ++j) {
-    float sum = x * c.m[j];
-    sum = Fma(y, c.m[4 + j], sum);
-    *out[j] = Fma(z, c.m[8 + j], sum);
-  }
-  return d;
+// x * r0 (rounded to single), then y * r1 and z * r2 fused in, over the
+// elements of the current matrix's rows r0 to r2; element 3 is of no use.
+__m128 LocalOffset(__m128 p) {
+  const lanes::Rows c = lanes::LoadMatrixRecord(rex::GuestPtr<uint8_t>(Current()));
+  const __m128 sum = _mm_mul_ps(lanes::Splat<0>(p), c.row[0]);
+  return lanes::Fused(lanes::Splat<2>(p), c.row[2], lanes::Fused(lanes::Splat<1>(p), c.row[1], sum));
+}
+
+// Elements 0 to 2 of xyz and element 3 of w.
+__m128 WithW(__m128 xyz, __m128 w) {
+  const __m128 mask = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+  return _mm_or_ps(_mm_and_ps(mask, xyz), _mm_andnot_ps(mask, w));
 }
 
 void MoveTranslation(float x, float y, float z, bool subtract) {
-  const Float4 d = LocalOffset(x, y, z);
-  const Float4 t = LoadVec(Row(Current(), 3));
-  if (subtract) {
-    qvr1::core::StoreXYZ(Row(Current(), 3), t.x - d.x, t.y - d.y, t.z - d.z);
-  } else {
-    qvr1::core::StoreXYZ(Row(Current(), 3), t.x + d.x, t.y + d.y, t.z + d.z);
-  }
+  const __m128 d = LocalOffset(_mm_setr_ps(x, y, z, 0.0f));
+  uint8_t* row3 = rex::GuestPtr<uint8_t>(Row(Current(), 3));
+  const __m128 t = lanes::LoadRecord4(row3);
+  lanes::StoreRecord4(row3, WithW(subtract ? _mm_sub_ps(t, d) : _mm_add_ps(t, d), t));
 }
 
 void ScaleRows(float x, float y, float z) {
@@ -305,15 +303,8 @@ void MatrixTransformPoint(uint32_t out, uint32_t in) {
 REX_FUNC(MatrixTransformPoint);
 
 void MatrixTransformVector(uint32_t out, uint32_t in) {
-  const Float4 p = LoadVec(in);
-  const Float16 c = LoadMatrix(Current());
-  float r[3];
-  for (int j = 0; j < 3; ++j) {
-    float sum = p.x * c.m[j];
-    sum = Fma(p.y, c.m[4 + j], sum);
-    r[j] = Fma(p.z, c.m[8 + j], sum);
-  }
-  qvr1::core::StoreVec(out, {r[0], r[1], r[2], p.w});
+  const __m128 p = lanes::LoadRecord4(rex::GuestPtr<uint8_t>(in));
+  lanes::StoreRecord4(rex::GuestPtr<uint8_t>(out), WithW(LocalOffset(p), p));
 }
 REX_FUNC(MatrixTransformVector);
 

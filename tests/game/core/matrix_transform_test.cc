@@ -194,6 +194,47 @@ TEST_F(MatrixTransformTest, TranslationAndScaleTouchOnlyTheirElements) {
   EXPECT_EQ(Current()[15], m[15] + m[3]) << "the offset reaches element 15";
 }
 
+// A direction through the current matrix, and the translation by a local
+// offset, form x * r0 in single precision and then fuse in y * r1 and z * r2
+// each: the exact product added in double and the sum rounded to single. The
+// tie case: 1 + 2^-23 plus (1 + 2^-23) * (1 - 2^-23) * 2^-24 lands on a
+// point halfway between two singles in double and goes to the even one,
+// 1 + 2^-22, where a single rounding of the exact sum gives 1 + 2^-23.
+TEST_F(MatrixTransformTest, DirectionAndLocalOffsetFuseTheirSecondAndThirdSteps) {
+  const float p = std::bit_cast<float>(0x3F800001u);  // 1 + 2^-23
+  const float q = std::bit_cast<float>(0x337FFFFEu);  // (1 - 2^-23) * 2^-24
+  const auto fused = [](float a, float b, float c) {
+    return static_cast<float>(static_cast<double>(a) * static_cast<double>(b) + static_cast<double>(c));
+  };
+  const struct {
+    Floats16 current;
+    Floats4 v;
+  } cases[] = {
+      {{p, 0, 0, 0, q, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, {1, p, 0, 7}},
+      {kRigid, {0.3f, -1.7f, 2.9f, -1}},
+      {{-0.0f, 0, 0, 9, -0.0f, -0.0f, 0, 9, 0, 0, -0.0f, 9, 1, 2, 3, 4}, {1, 1, -0.0f, 5}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Floats16& m = cases[i].current;
+    const Floats4& v = cases[i].v;
+    Floats4 direction{0, 0, 0, v[3]}, translated{m[12], m[13], m[14], m[15]};
+    for (int j = 0; j < 3; ++j) {
+      direction[j] = fused(v[2], m[8 + j], fused(v[1], m[4 + j], v[0] * m[j]));
+      translated[j] = m[12 + j] + direction[j];
+    }
+    if (i == 0) ASSERT_EQ(std::bit_cast<uint32_t>(direction[0]), 0x3F800002u);
+    MatrixSetCurrent(SetMat(M(0), m));
+    MatrixTransformVector(V(1), SetVec(V(0), v));
+    MatrixTranslateXYZ(v[0], v[1], v[2]);
+    const Floats4 ours = GetVec(V(1));
+    const Floats16 moved = Current();
+    for (int j = 0; j < 4; ++j) {
+      EXPECT_EQ(std::bit_cast<uint32_t>(ours[j]), std::bit_cast<uint32_t>(direction[j])) << i << " " << j;
+      EXPECT_EQ(std::bit_cast<uint32_t>(moved[12 + j]), std::bit_cast<uint32_t>(translated[j])) << i << " " << j;
+    }
+  }
+}
+
 TEST_F(MatrixTransformTest, PointAndDirectionTransforms) {
   MatrixSetCurrent(SetMat(M(0), kRigid));
   SetVec(V(0), {0, 0, 0, 42});
