@@ -222,7 +222,9 @@ TEST_F(MatrixTransformTest, DirectionAndLocalOffsetFuseTheirSecondAndThirdSteps)
       direction[j] = fused(v[2], m[8 + j], fused(v[1], m[4 + j], v[0] * m[j]));
       translated[j] = m[12 + j] + direction[j];
     }
-    if (i == 0) ASSERT_EQ(std::bit_cast<uint32_t>(direction[0]), 0x3F800002u);
+    if (i == 0) {
+      ASSERT_EQ(std::bit_cast<uint32_t>(direction[0]), 0x3F800002u);
+    }
     MatrixSetCurrent(SetMat(M(0), m));
     MatrixTransformVector(V(1), SetVec(V(0), v));
     MatrixTranslateXYZ(v[0], v[1], v[2]);
