@@ -308,8 +308,23 @@ void MatrixTransformVector(uint32_t out, uint32_t in) {
 }
 REX_FUNC(MatrixTransformVector);
 
+// Each of rows 0 to 2 scaled to unit length as VecNormalize does (its
+// squared length summed y, x, z with the last two steps fused, the factor one
+// over the root, a row of length 0 left alone), the three at once.
 void MatrixOrthonormalize(uint32_t m) {
-  const uint32_t matrix = qvr1::core::MatrixOrCurrent(m);
-  for (uint32_t row = 0; row < 3; ++row) VecNormalize(matrix + 16 * row);
+  uint8_t* matrix = rex::GuestPtr<uint8_t>(qvr1::core::MatrixOrCurrent(m));
+  __m128 rows[4] = {lanes::LoadRecord4(matrix), lanes::LoadRecord4(matrix + 16), lanes::LoadRecord4(matrix + 32),
+                    _mm_setzero_ps()};
+  __m128 x = rows[0], y = rows[1], z = rows[2], w = rows[3];
+  _MM_TRANSPOSE4_PS(x, y, z, w);
+  const __m128 squared = lanes::Fused(z, z, lanes::Fused(x, x, _mm_mul_ps(y, y)));
+  const __m128 length = _mm_sqrt_ps(squared);
+  const __m128 factor = _mm_div_ps(_mm_set1_ps(ImageOne()), length);
+  const int zero_lengths = _mm_movemask_ps(_mm_cmpeq_ps(length, _mm_set1_ps(ImageZero())));
+  const __m128 factors[3] = {lanes::Splat<0>(factor), lanes::Splat<1>(factor), lanes::Splat<2>(factor)};
+  for (int row = 0; row < 3; ++row) {
+    if ((zero_lengths & (1 << row)) != 0) continue;
+    lanes::StoreRecord4(matrix + 16 * row, WithW(_mm_mul_ps(rows[row], factors[row]), rows[row]));
+  }
 }
 REX_FUNC(MatrixOrthonormalize);

@@ -153,6 +153,37 @@ TEST_F(MatrixTransformTest, InvertOrthoUndoesARigidTransform) {
   EXPECT_THAT(Current(), FloatsNear(kRigid, 1e-6f));
 }
 
+// The three rows at once give each row's bits of VecNormalize: ordinary
+// rows, a -0 row (left alone), tiny and huge rows, a row with a NaN and one
+// whose squared length (5.3501878 fused) would round to 5.3501873 unfused.
+TEST_F(MatrixTransformTest, OrthonormalizeGivesEachRowsNormalizedBits) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Floats16 cases[] = {
+      {0.36f, 0.48f, -0.8f, 3, 1.1f, 2.2f, -3.3f, 4, 1e-3f, 7e-4f, 2e-4f, 5, 9, 9, 9, 9},
+      {-0.0f, -0.0f, 0.0f, 1, 1e-30f, 3e-31f, 0, 2, 3e18f, -4e18f, 1e17f, 3, 0, 0, 0, 1},
+      {nan, 1, 1, 0, 0.1f, 0.2f, 0.3f, 0, 2.310612201690674f, 0.10610755532979965f, 0, 0, 0, 0, 0, 1},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    Floats16 expected = cases[i];
+    for (int row = 0; row < 3; ++row) {
+      VecNormalize(
+          SetVec(V(row), {expected[4 * row], expected[4 * row + 1], expected[4 * row + 2], expected[4 * row + 3]}));
+      const Floats4 v = GetVec(V(row));
+      for (int j = 0; j < 4; ++j) expected[4 * row + j] = v[j];
+    }
+    MatrixOrthonormalize(SetMat(M(0), cases[i]));
+    const Floats16 ours = GetMat(M(0));
+    for (int k = 0; k < 16; ++k) {
+      if (std::isnan(expected[k])) {
+        EXPECT_TRUE(std::isnan(ours[k])) << "case " << i << " element " << k;
+      } else {
+        EXPECT_EQ(std::bit_cast<uint32_t>(ours[k]), std::bit_cast<uint32_t>(expected[k]))
+            << "case " << i << " element " << k;
+      }
+    }
+  }
+}
+
 TEST_F(MatrixTransformTest, OrthonormalizeScalesTheAxisRowsOnly) {
   // Rows of length 5, 2 and 0 (left alone), with column 3 and the translation row kept.
   const Floats16 m = {3.0f, 0.0f, 4.0f, 0.5f, 0.0f, -2.0f, 0.0f, 0.25f, 0.0f, 0.0f, 0.0f, 2.0f, 7.0f, 8.0f, 9.0f, 1.0f};
