@@ -1,7 +1,6 @@
 #include "game/core/math/matrix_transform.h"
 
 #include <bit>
-#include <utility>
 
 #include "game/core/constants.h"
 #include "game/core/math/guest_float.h"
@@ -201,25 +200,27 @@ void MatrixMultiplyRotTrans(uint32_t m, uint32_t offset) {
 }
 REX_FUNC(MatrixMultiplyRotTrans);
 
+// The inverse of a rigid transform: the 3x3 part transposed (column 3 of
+// rows 0 to 2 kept), and with t the translation negated (its w kept), row 3
+// element j = t.x * a[j][0] in single precision with t.y * a[j][1] and
+// t.z * a[j][2] fused in, and w = t.w with t.x * a[0][3], t.y * a[1][3] and
+// t.z * a[2][3] fused in. The columns are formed four elements at a time.
 void MatrixInvertOrtho(uint32_t m) {
-  const uint32_t target = qvr1::core::MatrixOrCurrent(m);
-  VecNegate(Row(target, 3));
-  Float16 a = LoadMatrix(target);
-  const float tx = a.m[12], ty = a.m[13], tz = a.m[14];
-  float row3[4];
-  for (int j = 0; j < 3; ++j) {
-    float sum = tx * a.m[4 * j];
-    sum = Fma(ty, a.m[4 * j + 1], sum);
-    row3[j] = Fma(tz, a.m[4 * j + 2], sum);
-  }
-  float w = Fma(tx, a.m[3], a.m[15]);
-  w = Fma(ty, a.m[7], w);
-  row3[3] = Fma(tz, a.m[11], w);
-  std::swap(a.m[1], a.m[4]);
-  std::swap(a.m[2], a.m[8]);
-  std::swap(a.m[6], a.m[9]);
-  for (int j = 0; j < 4; ++j) a.m[12 + j] = row3[j];
-  StoreMatrix(target, a);
+  uint8_t* target = rex::GuestPtr<uint8_t>(qvr1::core::MatrixOrCurrent(m));
+  const lanes::Rows a = lanes::LoadMatrixRecord(target);
+  const __m128 t = WithW(_mm_xor_ps(a.row[3], _mm_set1_ps(-0.0f)), a.row[3]);
+  __m128 column0 = a.row[0], column1 = a.row[1], column2 = a.row[2], column3 = t;
+  _MM_TRANSPOSE4_PS(column0, column1, column2, column3);
+  const __m128 tx = lanes::Splat<0>(t), ty = lanes::Splat<1>(t), tz = lanes::Splat<2>(t);
+  const __m128 row3 = lanes::Fused(tz, column2, lanes::Fused(ty, column1, _mm_mul_ps(tx, column0)));
+  // column3 holds a[0][3], a[1][3], a[2][3] and t.w.
+  float w_parts[4];
+  _mm_storeu_ps(w_parts, column3);
+  float w = Fma(_mm_cvtss_f32(tx), w_parts[0], w_parts[3]);
+  w = Fma(_mm_cvtss_f32(ty), w_parts[1], w);
+  w = Fma(_mm_cvtss_f32(tz), w_parts[2], w);
+  lanes::StoreMatrixRecord(target, {{WithW(column0, a.row[0]), WithW(column1, a.row[1]), WithW(column2, a.row[2]),
+                                     WithW(row3, _mm_set1_ps(w))}});
 }
 REX_FUNC(MatrixInvertOrtho);
 

@@ -142,6 +142,46 @@ TEST_F(MatrixTransformTest, MultiplyIntoAnOperandAndPreMultiplyForcesElement15) 
   EXPECT_EQ(Current(), kRigid);
 }
 
+// The inverse's row 3 by its definition, against a double-precision
+// evaluation: element j = -t.x * a[j][0] in single precision, then -t.y *
+// a[j][1] and -t.z * a[j][2] fused in; w = t.w with -t.x * a[0][3], -t.y *
+// a[1][3] and -t.z * a[2][3] fused in; the 3x3 part transposed, column 3 and
+// t.w kept. Cases: odd values in column 3 and a row 3 element whose second
+// step rounds to -0.5960999 fused and -0.59609997 unfused, the
+// double-rounding tie of 1 + 2^-23 plus (1 + 2^-23) * (1 - 2^-23) * 2^-24,
+// and signed zeros.
+TEST_F(MatrixTransformTest, InvertOrthoFusesTheTranslationsSteps) {
+  const float p = std::bit_cast<float>(0x3F800001u);  // 1 + 2^-23
+  const float q = std::bit_cast<float>(0x337FFFFEu);  // (1 - 2^-23) * 2^-24
+  const auto fused = [](float a, float b, float c) {
+    return static_cast<float>(static_cast<double>(a) * static_cast<double>(b) + static_cast<double>(c));
+  };
+  const Floats16 cases[] = {
+      {-0.81f, -0.57f, 0.0f, 0.25f, -0.8f, 0.6f, 0.0f, -3.0f, 0.48f, 0.64f, 0.6f, 7.0f, -2.27f, 2.18f, 5.0f, 1.5f},
+      {p, q, 0, q, 0, 1, 0, 0, 0, 0, 1, 0, -1, -p, 0, p},
+      {-0.0f, 0, 0, -0.0f, 0, -0.0f, 0, 0, 0, 0, 1, -0.0f, 0.0f, -0.0f, 0.0f, -0.0f},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Floats16& a = cases[i];
+    const float tx = -a[12], ty = -a[13], tz = -a[14];
+    Floats16 expected{};
+    for (int j = 0; j < 3; ++j) {
+      for (int k = 0; k < 3; ++k) expected[4 * j + k] = a[4 * k + j];
+      expected[4 * j + 3] = a[4 * j + 3];
+      expected[12 + j] = fused(tz, a[4 * j + 2], fused(ty, a[4 * j + 1], tx * a[4 * j]));
+    }
+    expected[15] = fused(tz, a[11], fused(ty, a[7], fused(tx, a[3], a[15])));
+    if (i == 1) {
+      ASSERT_EQ(std::bit_cast<uint32_t>(expected[12]), 0x3F800002u);
+    }
+    MatrixInvertOrtho(SetMat(M(0), a));
+    const Floats16 ours = GetMat(M(0));
+    for (int k = 0; k < 16; ++k) {
+      EXPECT_EQ(std::bit_cast<uint32_t>(ours[k]), std::bit_cast<uint32_t>(expected[k])) << "case " << i << " " << k;
+    }
+  }
+}
+
 TEST_F(MatrixTransformTest, InvertOrthoUndoesARigidTransform) {
   SetMat(M(0), kRigid);
   MatrixInvertOrtho(M(0));
