@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 
+#include "game/core/math/vec4.h"
 #include "tests/game/core/math_test_fixture.h"
 
 namespace qvr1::testing {
@@ -20,6 +21,18 @@ constexpr Floats16 kRigid = {0.36f, 0.48f, -0.8f, 0.0f, -0.8f, 0.6f,  0.0f, 0.0f
                              0.48f, 0.64f, 0.6f,  0.0f, 3.0f,  -2.0f, 5.0f, 1.0f};
 
 class MatrixTransformTest : public MathTest {};
+
+// Every element the same bits, or NaN where the expected one is NaN.
+void ExpectSameBits(const Floats16& ours, const Floats16& expected, size_t case_index) {
+  for (int k = 0; k < 16; ++k) {
+    if (std::isnan(expected[k])) {
+      EXPECT_TRUE(std::isnan(ours[k])) << "case " << case_index << " element " << k;
+    } else {
+      EXPECT_EQ(std::bit_cast<uint32_t>(ours[k]), std::bit_cast<uint32_t>(expected[k]))
+          << "case " << case_index << " element " << k;
+    }
+  }
+}
 
 TEST_F(MatrixTransformTest, RotationsByZeroChangeNothing) {
   MatrixSetCurrent(SetMat(M(0), kRigid));
@@ -109,14 +122,7 @@ TEST_F(MatrixTransformTest, EulerRotationGivesTheBitsOfTheThreeFullProducts) {
     SetVec(V(0), c.angles);
     MatrixRotateXYZV(V(0));
     const Floats16 ours = Current();
-    for (int k = 0; k < 16; ++k) {
-      if (std::isnan(expected[k])) {
-        EXPECT_TRUE(std::isnan(ours[k])) << "case " << i << " element " << k;
-      } else {
-        EXPECT_EQ(std::bit_cast<uint32_t>(ours[k]), std::bit_cast<uint32_t>(expected[k]))
-            << "case " << i << " element " << k;
-      }
-    }
+    ExpectSameBits(ours, expected, i);
   }
 }
 
@@ -176,9 +182,7 @@ TEST_F(MatrixTransformTest, InvertOrthoFusesTheTranslationsSteps) {
     }
     MatrixInvertOrtho(SetMat(M(0), a));
     const Floats16 ours = GetMat(M(0));
-    for (int k = 0; k < 16; ++k) {
-      EXPECT_EQ(std::bit_cast<uint32_t>(ours[k]), std::bit_cast<uint32_t>(expected[k])) << "case " << i << " " << k;
-    }
+    ExpectSameBits(ours, expected, i);
   }
 }
 
@@ -213,14 +217,7 @@ TEST_F(MatrixTransformTest, OrthonormalizeGivesEachRowsNormalizedBits) {
     }
     MatrixOrthonormalize(SetMat(M(0), cases[i]));
     const Floats16 ours = GetMat(M(0));
-    for (int k = 0; k < 16; ++k) {
-      if (std::isnan(expected[k])) {
-        EXPECT_TRUE(std::isnan(ours[k])) << "case " << i << " element " << k;
-      } else {
-        EXPECT_EQ(std::bit_cast<uint32_t>(ours[k]), std::bit_cast<uint32_t>(expected[k]))
-            << "case " << i << " element " << k;
-      }
-    }
+    ExpectSameBits(ours, expected, i);
   }
 }
 
