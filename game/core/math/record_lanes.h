@@ -205,6 +205,7 @@ inline bool AllFinite(const Rows& m) {
 inline bool WalkProductRecords(const uint8_t* const* rotations, const uint8_t* const* offsets, int count,
                                uint8_t* out) {
 #if defined(__AVX2__)
+  // OffsetRow and RowTimesZeroSigned two rows to a register.
   const __m256 zero = _mm256_setzero_ps();
   const __m256 xyz = _mm256_castsi256_ps(_mm256_setr_epi32(-1, -1, -1, 0, -1, -1, -1, 0));
   const auto offset_rows = [&](__m256 a, __m256 t) {
