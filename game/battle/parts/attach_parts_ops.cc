@@ -1,6 +1,7 @@
 #include "game/battle/parts/attach_parts_ops.h"
 
 #include <cstring>
+#include <optional>
 
 #include "game/battle/battle_log.h"
 #include "game/battle/fighter/constants.h"
@@ -11,6 +12,7 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/quaternion.h"
+#include "game/core/math/record_kernel_calls.h"
 #include "game/core/math/record_lanes.h"
 #include "game/core/math/vec4.h"
 #include "game/model/data/model_file.h"
@@ -59,27 +61,84 @@ void AttachPartNodeWorldPosition(uint32_t out, uint32_t instance, int32_t node, 
   MatrixRestoreSaved();
 }
 
-void AttachPartNodeModelMatrix(uint32_t out, uint32_t instance, int32_t node) {
-  namespace lanes = qvr1::core::lanes;
-  const ModelInstance& model = InstanceAt(instance);
+namespace {
+
+namespace lanes = qvr1::core::lanes;
+
+// The levels a node's model-space matrix is formed from in one pass; a
+// deeper hierarchy (a checked model has at most 24) is walked level by level.
+constexpr int32_t kWalkLevels = 32;
+
+// The pose rotation of a hierarchy node, or its rest rotation (formed in
+// `rest`) without a pose entry.
+uint32_t WalkRotation(const ModelInstance& model, const HierNode& h, uint32_t rest) {
+  const uint32_t pose = model.pose_ptr[h.index];
+  if (pose != 0u) return pose;
+  MatrixFromQuat(rest, AttachAddress(h.rotation), 0u);
+  return rest;
+}
+
+// The model-space matrix by its definition: from the node up to the root,
+// the product times each node's rotation, then times its offset matrix (the
+// identity with the node's offset as row 3).
+lanes::Rows WalkProducts(const ModelInstance& model, int32_t node) {
   const lanes::Rows identity = lanes::LoadMatrixRecord(rex::GuestPtr<uint8_t>(gMatrixIdentity.address()));
   lanes::Rows product = identity;
   rex::GuestLocal<Matrix44> rest;
-  // From the node up to the root: its pose rotation (the rest rotation without a pose entry), then its offset.
   for (uint32_t n = AttachAddress(HierAt(model, node)); n != 0u;) {
     const HierNode& h = *rex::GuestPtr<HierNode>(n);
-    uint32_t rotation = model.pose_ptr[h.index];
-    if (rotation == 0u) {
-      MatrixFromQuat(rest.address(), AttachAddress(h.rotation), 0u);
-      rotation = rest.address();
-    }
-    product = lanes::Multiply(product, lanes::LoadMatrixRecord(rex::GuestPtr<uint8_t>(rotation)));
+    product = lanes::Multiply(product,
+                              lanes::LoadMatrixRecord(rex::GuestPtr<uint8_t>(WalkRotation(model, h, rest.address()))));
     lanes::Rows offset = identity;
     offset.row[3] = lanes::LoadRecord4(reinterpret_cast<const uint8_t*>(&h.translation));
     product = lanes::Multiply(product, offset);
     n = h.parent;
   }
-  lanes::StoreMatrixRecord(rex::GuestPtr<uint8_t>(out), product);
+  return product;
+}
+
+// Whether the identity record holds exactly the ones and zeros the one-pass
+// walk leaves out.
+bool IdentityExact() {
+  static constexpr uint8_t kIdentityRecord[sizeof(Matrix44)] = {
+      0x3F, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    0,    0,    0,    0x3F, 0x80,
+      0,    0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    0,    0x3F, 0x80, 0,    0,
+      0,    0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x3F, 0x80, 0,    0};
+  return std::memcmp(rex::GuestPtr<uint8_t>(gMatrixIdentity.address()), kIdentityRecord, sizeof(Matrix44)) == 0;
+}
+
+// The walk in one pass (the record kernel); false when the hierarchy is too
+// deep for it, the identity is not exact or a value is not finite.
+bool WalkOnePass(const ModelInstance& model, int32_t node, uint32_t out) {
+  const uint8_t* rotations[kWalkLevels];
+  const uint8_t* offsets[kWalkLevels];
+  alignas(16) uint8_t rest_copies[kWalkLevels][sizeof(Matrix44)];
+  std::optional<rex::GuestLocal<Matrix44>> rest;
+  int32_t count = 0;
+  for (uint32_t n = AttachAddress(HierAt(model, node)); n != 0u; ++count) {
+    if (count == kWalkLevels) return false;
+    const HierNode& h = *rex::GuestPtr<HierNode>(n);
+    const uint32_t pose = model.pose_ptr[h.index];
+    if (pose != 0u) {
+      rotations[count] = rex::GuestPtr<uint8_t>(pose);
+    } else {
+      if (!rest) rest.emplace();
+      std::memcpy(rest_copies[count], rex::GuestPtr<uint8_t>(WalkRotation(model, h, rest->address())),
+                  sizeof(Matrix44));
+      rotations[count] = rest_copies[count];
+    }
+    offsets[count] = reinterpret_cast<const uint8_t*>(&h.translation);
+    n = h.parent;
+  }
+  return IdentityExact() && qvr1::core::WalkProductRecords(rotations, offsets, count, rex::GuestPtr<uint8_t>(out));
+}
+
+}  // namespace
+
+void AttachPartNodeModelMatrix(uint32_t out, uint32_t instance, int32_t node) {
+  const ModelInstance& model = InstanceAt(instance);
+  if (WalkOnePass(model, node, out)) return;
+  lanes::StoreMatrixRecord(rex::GuestPtr<uint8_t>(out), WalkProducts(model, node));
 }
 REX_FUNC(AttachPartNodeModelMatrix);
 
@@ -89,11 +148,11 @@ void AttachPartTipDelta(uint32_t out, uint32_t record, uint32_t instance, uint32
   rex::GuestLocal<Scratch> s;
   MatrixSaveCurrent(parent_world);
   MatrixTranslate(offset);
+  // The parent's frame moved to the node serves both tips.
+  MatrixGetCurrent(AttachAddress(s->m));
   MatrixRotateQuat(AttachAddress(r.reference), 0u);
   MatrixTransformVector(AttachAddress(s->a), tip);
-  MatrixRestoreSaved();
-  MatrixSaveCurrent(parent_world);
-  MatrixTranslate(offset);
+  MatrixSetCurrent(AttachAddress(s->m));
   MatrixCopy(AttachAddress(s->m), AttachAddress(r.rotation));
   MatrixPreMultiply(AttachAddress(s->m));
   MatrixTransformVector(AttachAddress(s->b), tip);
@@ -115,24 +174,37 @@ void AttachPartPointPush(uint32_t record, uint32_t position) {
 }
 REX_FUNC(AttachPartPointPush);
 
-void AttachPartTurnedAngles(uint32_t out, uint32_t record, uint32_t angles) {
-  rex::GuestLocal<Quat> q;
+namespace {
+
+// The guest records a turn works in, taken once for the whole turn: the
+// arc's and the limits' scratch, the turn's angles, the node's model-space
+// matrix and the turned rotation's quaternion. Every field is written before
+// it is read.
+struct TurnScratch {
+  Scratch arc;
+  Scratch limits;
+  Vec4 angles;
+  Matrix44 model;
+  Quat q;
+};
+
+void TurnedAnglesIn(Quat& q, uint32_t out, uint32_t record, uint32_t angles) {
   MatrixSaveCurrent(AttachAddress(AttachNodeAt(record).rotation));
   MatrixRotateXYZV(angles);
-  QuatFromMatrix(q.address(), gMatrixCurrent.address());
-  QuatToEuler(out, out + 4u, out + 8u, q.address());
+  QuatFromMatrix(AttachAddress(q), gMatrixCurrent.address());
+  QuatToEuler(out, out + 4u, out + 8u, AttachAddress(q));
   MatrixRestoreSaved();
 }
 
-void AttachPartSetRotation(uint32_t record, uint32_t instance, uint32_t angles) {
+void SetRotationIn(Quat& q_record, uint32_t record, uint32_t instance, uint32_t angles) {
   AttachPartNode& r = AttachNodeAt(record);
   const uint32_t pose = InstanceAt(instance).pose_ptr[r.node];
-  rex::GuestLocal<Quat> q;
+  const uint32_t q = AttachAddress(q_record);
   MatrixSaveCurrent(gMatrixIdentity.address());
   MatrixRotateXYZV(angles);
-  QuatFromMatrix(q.address(), gMatrixCurrent.address());
-  QuatNlerp(q.address(), q.address(), AttachAddress(r.reference), AttachDefAt(r.def).blend);
-  MatrixFromQuat(gMatrixCurrent.address(), q.address(), 0u);
+  QuatFromMatrix(q, gMatrixCurrent.address());
+  QuatNlerp(q, q, AttachAddress(r.reference), AttachDefAt(r.def).blend);
+  MatrixFromQuat(gMatrixCurrent.address(), q, 0u);
   MatrixOrthonormalize(0u);
   if (pose != 0u) {
     PoseEntry& p = *rex::GuestPtr<PoseEntry>(pose);
@@ -144,13 +216,12 @@ void AttachPartSetRotation(uint32_t record, uint32_t instance, uint32_t angles) 
   MatrixRestoreSaved();
 }
 
-void AttachPartRotateNode(uint32_t record, uint32_t instance, uint32_t angles) {
+void RotateNodeIn(Scratch& s, Quat& q, uint32_t record, uint32_t instance, uint32_t angles) {
   const AttachPartNode& r = AttachNodeAt(record);
   const AttachPartDef& def = AttachDefAt(r.def);
   const Vec4& given = *rex::GuestPtr<Vec4>(angles);
-  rex::GuestLocal<Scratch> s;
-  const uint32_t e = AttachAddress(s->e[0]);
-  AttachPartTurnedAngles(e, record, angles);
+  const uint32_t e = AttachAddress(s.e[0]);
+  TurnedAnglesIn(q, e, record, angles);
 
   const float upper[3] = {def.upper.x, def.upper.y, def.upper.z};
   const float lower[3] = {def.lower.x, def.lower.y, def.lower.z};
@@ -159,7 +230,7 @@ void AttachPartRotateNode(uint32_t record, uint32_t instance, uint32_t angles) {
   const float unit = rex::Load<float>(qvr1::fighter::kAngleToRadians);
   float wrapped[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   for (int axis = 0; axis < 3; ++axis) {
-    float angle = s->e[axis];
+    float angle = s.e[axis];
     const float reference = r.reference_angles[axis];
     const float u = reference + upper[axis];
     const float l = reference - lower[axis];
@@ -171,23 +242,62 @@ void AttachPartRotateNode(uint32_t record, uint32_t instance, uint32_t angles) {
     const auto n = static_cast<int16_t>(static_cast<uint32_t>(qvr1::gf::ToInt32Saturating(k)) & 0xFFFFu);
     wrapped[axis] = static_cast<float>(n) * unit;
   }
-  s->a = Vec4{wrapped[0], wrapped[1], wrapped[2], wrapped[3]};
-  AttachPartSetRotation(record, instance, AttachAddress(s->a));
+  s.a = Vec4{wrapped[0], wrapped[1], wrapped[2], wrapped[3]};
+  SetRotationIn(q, record, instance, AttachAddress(s.a));
+}
+
+void RotateNodeMoveIn(TurnScratch& t, uint32_t record, uint32_t instance, uint32_t angles, uint32_t base) {
+  RotateNodeIn(t.limits, t.q, record, instance, angles);
+  const AttachPartNode& r = AttachNodeAt(record);
+  if (r.child == 0u) return;
+  AttachPartNode& child = AttachNodeAt(r.child);
+  const uint32_t m = AttachAddress(t.model);
+  AttachPartNodeModelMatrix(m, instance, r.node);
+  MatrixSaveCurrent(base);
+  MatrixPreMultiply(m);
+  MatrixTranslate(AttachAddress(HierAt(InstanceAt(instance), child.node).translation));
+  CurrentTranslation(child.position);
+  MatrixRestoreSaved();
+}
+
+void ArcAnglesIn(Scratch& s, uint32_t out, uint32_t from, uint32_t to, uint32_t frame, uint32_t gains) {
+  const uint32_t a = AttachAddress(s.a);
+  const uint32_t b = AttachAddress(s.b);
+  MatrixSaveCurrent(frame);
+  MatrixInvertOrtho(0u);
+  MatrixTransformVector(a, from);
+  MatrixTransformVector(b, to);
+  MatrixRestoreSaved();
+  // The shortest arc between the two directions needs them at unit length.
+  VecNormalize(a);
+  VecNormalize(b);
+  QuatFromTwoVectors(AttachAddress(s.q), a, b);
+  *rex::GuestPtr<Vec4>(out) = Vec4{};
+  QuatToEuler(out, out + 4u, out + 8u, AttachAddress(s.q));
+  if (gains != 0u) Vec4Mul(out, gains);
+}
+
+}  // namespace
+
+void AttachPartTurnedAngles(uint32_t out, uint32_t record, uint32_t angles) {
+  rex::GuestLocal<Quat> q;
+  TurnedAnglesIn(*q, out, record, angles);
+}
+
+void AttachPartSetRotation(uint32_t record, uint32_t instance, uint32_t angles) {
+  rex::GuestLocal<Quat> q;
+  SetRotationIn(*q, record, instance, angles);
+}
+
+void AttachPartRotateNode(uint32_t record, uint32_t instance, uint32_t angles) {
+  rex::GuestLocal<TurnScratch> t;
+  RotateNodeIn(t->limits, t->q, record, instance, angles);
 }
 REX_FUNC(AttachPartRotateNode);
 
 void AttachPartRotateNodeMove(uint32_t record, uint32_t instance, uint32_t angles, uint32_t base) {
-  AttachPartRotateNode(record, instance, angles);
-  const AttachPartNode& r = AttachNodeAt(record);
-  if (r.child == 0u) return;
-  AttachPartNode& child = AttachNodeAt(r.child);
-  rex::GuestLocal<Matrix44> m;
-  AttachPartNodeModelMatrix(m.address(), instance, r.node);
-  MatrixSaveCurrent(base);
-  MatrixPreMultiply(m.address());
-  MatrixTranslate(AttachAddress(HierAt(InstanceAt(instance), child.node).translation));
-  CurrentTranslation(child.position);
-  MatrixRestoreSaved();
+  rex::GuestLocal<TurnScratch> t;
+  RotateNodeMoveIn(*t, record, instance, angles, base);
 }
 REX_FUNC(AttachPartRotateNodeMove);
 
@@ -202,27 +312,15 @@ void AttachPartSphereCentre(uint32_t out, uint32_t instance, int32_t node, uint3
 
 void AttachPartArcAngles(uint32_t out, uint32_t from, uint32_t to, uint32_t frame, uint32_t gains) {
   rex::GuestLocal<Scratch> s;
-  const uint32_t a = AttachAddress(s->a);
-  const uint32_t b = AttachAddress(s->b);
-  MatrixSaveCurrent(frame);
-  MatrixInvertOrtho(0u);
-  MatrixTransformVector(a, from);
-  MatrixTransformVector(b, to);
-  MatrixRestoreSaved();
-  // The shortest arc between the two directions needs them at unit length.
-  VecNormalize(a);
-  VecNormalize(b);
-  QuatFromTwoVectors(AttachAddress(s->q), a, b);
-  *rex::GuestPtr<Vec4>(out) = Vec4{};
-  QuatToEuler(out, out + 4u, out + 8u, AttachAddress(s->q));
-  if (gains != 0u) Vec4Mul(out, gains);
+  ArcAnglesIn(*s, out, from, to, frame, gains);
 }
 
 void AttachPartTurnBetween(uint32_t record, uint32_t instance, uint32_t from, uint32_t to, uint32_t frame,
                            uint32_t base, uint32_t gains) {
-  rex::GuestLocal<Vec4> angles;
-  AttachPartArcAngles(angles.address(), from, to, frame, gains);
-  AttachPartRotateNodeMove(record, instance, angles.address(), base);
+  rex::GuestLocal<TurnScratch> t;
+  const uint32_t angles = AttachAddress(t->angles);
+  ArcAnglesIn(t->arc, angles, from, to, frame, gains);
+  RotateNodeMoveIn(*t, record, instance, angles, base);
 }
 
 void AttachPartSphereCacheClear(AttachPartSphereCache& cache) {

@@ -1,6 +1,6 @@
 #include "game/core/math/matrix_transform.h"
 
-#include <utility>
+#include <bit>
 
 #include "game/core/constants.h"
 #include "game/core/math/guest_float.h"
@@ -28,12 +28,14 @@ enum class Axis { kX, kY, kZ };
 
 // a x b: each result row starts at +0 and adds row k of b scaled by a[i][k]
 // for k = 0..3, every product and every partial sum rounded to single.
+namespace lanes = qvr1::core::lanes;
+
+lanes::Rows RowsOf(const Float16& m) {
+  return lanes::Rows{{_mm_loadu_ps(m.m), _mm_loadu_ps(m.m + 4), _mm_loadu_ps(m.m + 8), _mm_loadu_ps(m.m + 12)}};
+}
+
 Float16 Multiply(const Float16& a, const Float16& b) {
-  namespace lanes = qvr1::core::lanes;
-  const auto rows = [](const Float16& m) {
-    return lanes::Rows{{_mm_loadu_ps(m.m), _mm_loadu_ps(m.m + 4), _mm_loadu_ps(m.m + 8), _mm_loadu_ps(m.m + 12)}};
-  };
-  const lanes::Rows product = lanes::Multiply(rows(a), rows(b));
+  const lanes::Rows product = lanes::Multiply(RowsOf(a), RowsOf(b));
   Float16 out;
   for (int row = 0; row < 4; ++row) _mm_storeu_ps(out.m + 4 * row, product.row[row]);
   return out;
@@ -42,16 +44,27 @@ Float16 Multiply(const Float16& a, const Float16& b) {
 uint32_t Current() { return gMatrixCurrent.address(); }
 uint32_t Row(uint32_t matrix, int row) { return matrix + static_cast<uint32_t>(row) * 16; }
 
-// The rotation about an axis by an angle; s and c are the runtime's
-// double-precision sine and cosine rounded to single, taken in that order.
-Float16 RotationMatrix(Axis axis, float angle) {
+// The sine and cosine of a turn: the runtime's double-precision sine and
+// cosine rounded to single, taken in that order.
+struct Turn {
+  Axis axis;
+  float s;
+  float c;
+};
+
+Turn TurnBy(Axis axis, float angle) {
   const float s = qvr1::gf::Single(sdk::crt::sin(angle));
   const float c = qvr1::gf::Single(sdk::crt::cos(angle));
-  const float zero = ImageZero();
-  const float one = ImageOne();
-  Float16 r;
-  for (int i = 0; i < 16; ++i) r.m[i] = (i % 5 == 0) ? one : zero;
-  switch (axis) {
+  return {axis, s, c};
+}
+
+// The rotation matrix of a turn.
+Float16 RotationMatrix(const Turn& turn) {
+  const float s = turn.s, c = turn.c;
+  const float o = ImageZero();
+  const float l = ImageOne();
+  Float16 r{{l, o, o, o, o, l, o, o, o, o, l, o, o, o, o, l}};
+  switch (turn.axis) {
     case Axis::kX:
       r.m[5] = c, r.m[6] = s, r.m[9] = -s, r.m[10] = c;
       break;
@@ -65,35 +78,77 @@ Float16 RotationMatrix(Axis axis, float angle) {
   return r;
 }
 
+Float16 RotationMatrix(Axis axis, float angle) { return RotationMatrix(TurnBy(axis, angle)); }
+
 void RotatePre(Axis axis, float angle) {
   StoreMatrix(Current(), Multiply(RotationMatrix(axis, angle), LoadMatrix(Current())));
+}
+
+// The rotation matrix of a turn times m, for finite values and the image's
+// zero and one being +0 and 1: the matrix's zeros times finite values add
+// zeros, which change no sum that is not -0, so a row of the matrix with a 1
+// at k gives m's row k plus 0 and one with a at k and b at l gives
+// (+0 + a * m_k) + b * m_l, which is never -0 (a sum is -0 only when both
+// terms are).
+lanes::Rows TurnTimesFinite(const Turn& turn, const lanes::Rows& m) {
+  const __m128 zero = _mm_setzero_ps();
+  const auto row = [&](int k) { return _mm_add_ps(m.row[k], zero); };
+  const auto pair = [&](float a, int k, float b, int l) {
+    return _mm_add_ps(_mm_add_ps(zero, _mm_mul_ps(_mm_set1_ps(a), m.row[k])), _mm_mul_ps(_mm_set1_ps(b), m.row[l]));
+  };
+  const float s = turn.s, c = turn.c;
+  switch (turn.axis) {
+    case Axis::kX:
+      return {{row(0), pair(c, 1, s, 2), pair(-s, 1, c, 2), row(3)}};
+    case Axis::kY:
+      return {{pair(c, 0, -s, 2), row(1), pair(s, 0, c, 2), row(3)}};
+    case Axis::kZ:
+      break;
+  }
+  return {{pair(c, 0, s, 1), pair(-s, 0, c, 1), row(2), row(3)}};
+}
+
+// The turns about Z, then Y, then X, each before the current matrix; the
+// matrix is loaded once, kept in registers and stored once. A value that is
+// not finite stays not finite through the shortened products, so a finite
+// result shows they held; otherwise the full products are formed.
+void RotatePreZYX(float x, float y, float z) {
+  uint8_t* current = rex::GuestPtr<uint8_t>(Current());
+  const Turn turns[3] = {TurnBy(Axis::kZ, z), TurnBy(Axis::kY, y), TurnBy(Axis::kX, x)};
+  const lanes::Rows start = lanes::LoadMatrixRecord(current);
+  if (std::bit_cast<uint32_t>(ImageZero()) == 0u && ImageOne() == 1.0f) {
+    lanes::Rows m = start;
+    for (const Turn& turn : turns) m = TurnTimesFinite(turn, m);
+    if (lanes::AllFinite(m)) return lanes::StoreMatrixRecord(current, m);
+  }
+  lanes::Rows m = start;
+  for (const Turn& turn : turns) m = lanes::Multiply(RowsOf(RotationMatrix(turn)), m);
+  lanes::StoreMatrixRecord(current, m);
 }
 
 void RotatePost(Axis axis, float angle) {
   StoreMatrix(Current(), Multiply(LoadMatrix(Current()), RotationMatrix(axis, angle)));
 }
 
-// x * r0 + y * r1 + z * r2 over the first three elements of each row of the current matrix.
-Float4 LocalOffset(float x, float y, float z) {
-  const Float16 c = LoadMatrix(Current());
-  Float4 d{};
-  float* out[3] = {&d.x, &d.y, &d.z};
-  for (int j = 0; j < 3; ++j) {
-    float sum = x * c.m[j];
-    sum = Fma(y, c.m[4 + j], sum);
-    *out[j] = Fma(z, c.m[8 + j], sum);
-  }
-  return d;
+// x * r0 (rounded to single), then y * r1 and z * r2 fused in, over the
+// elements of the current matrix's rows r0 to r2; element 3 is of no use.
+__m128 LocalOffset(__m128 p) {
+  const lanes::Rows c = lanes::LoadMatrixRecord(rex::GuestPtr<uint8_t>(Current()));
+  const __m128 sum = _mm_mul_ps(lanes::Splat<0>(p), c.row[0]);
+  return lanes::Fused(lanes::Splat<2>(p), c.row[2], lanes::Fused(lanes::Splat<1>(p), c.row[1], sum));
+}
+
+// Elements 0 to 2 of xyz and element 3 of w.
+__m128 WithW(__m128 xyz, __m128 w) {
+  const __m128 mask = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+  return _mm_or_ps(_mm_and_ps(mask, xyz), _mm_andnot_ps(mask, w));
 }
 
 void MoveTranslation(float x, float y, float z, bool subtract) {
-  const Float4 d = LocalOffset(x, y, z);
-  const Float4 t = LoadVec(Row(Current(), 3));
-  if (subtract) {
-    qvr1::core::StoreXYZ(Row(Current(), 3), t.x - d.x, t.y - d.y, t.z - d.z);
-  } else {
-    qvr1::core::StoreXYZ(Row(Current(), 3), t.x + d.x, t.y + d.y, t.z + d.z);
-  }
+  const __m128 d = LocalOffset(_mm_setr_ps(x, y, z, 0.0f));
+  uint8_t* row3 = rex::GuestPtr<uint8_t>(Row(Current(), 3));
+  const __m128 t = lanes::LoadRecord4(row3);
+  lanes::StoreRecord4(row3, WithW(subtract ? _mm_sub_ps(t, d) : _mm_add_ps(t, d), t));
 }
 
 void ScaleRows(float x, float y, float z) {
@@ -145,25 +200,27 @@ void MatrixMultiplyRotTrans(uint32_t m, uint32_t offset) {
 }
 REX_FUNC(MatrixMultiplyRotTrans);
 
+// The inverse of a rigid transform: the 3x3 part transposed (column 3 of
+// rows 0 to 2 kept), and with t the translation negated (its w kept), row 3
+// element j = t.x * a[j][0] in single precision with t.y * a[j][1] and
+// t.z * a[j][2] fused in, and w = t.w with t.x * a[0][3], t.y * a[1][3] and
+// t.z * a[2][3] fused in. The columns are formed four elements at a time.
 void MatrixInvertOrtho(uint32_t m) {
-  const uint32_t target = qvr1::core::MatrixOrCurrent(m);
-  VecNegate(Row(target, 3));
-  Float16 a = LoadMatrix(target);
-  const float tx = a.m[12], ty = a.m[13], tz = a.m[14];
-  float row3[4];
-  for (int j = 0; j < 3; ++j) {
-    float sum = tx * a.m[4 * j];
-    sum = Fma(ty, a.m[4 * j + 1], sum);
-    row3[j] = Fma(tz, a.m[4 * j + 2], sum);
-  }
-  float w = Fma(tx, a.m[3], a.m[15]);
-  w = Fma(ty, a.m[7], w);
-  row3[3] = Fma(tz, a.m[11], w);
-  std::swap(a.m[1], a.m[4]);
-  std::swap(a.m[2], a.m[8]);
-  std::swap(a.m[6], a.m[9]);
-  for (int j = 0; j < 4; ++j) a.m[12 + j] = row3[j];
-  StoreMatrix(target, a);
+  uint8_t* target = rex::GuestPtr<uint8_t>(qvr1::core::MatrixOrCurrent(m));
+  const lanes::Rows a = lanes::LoadMatrixRecord(target);
+  const __m128 t = WithW(_mm_xor_ps(a.row[3], _mm_set1_ps(-0.0f)), a.row[3]);
+  __m128 column0 = a.row[0], column1 = a.row[1], column2 = a.row[2], column3 = t;
+  _MM_TRANSPOSE4_PS(column0, column1, column2, column3);
+  const __m128 tx = lanes::Splat<0>(t), ty = lanes::Splat<1>(t), tz = lanes::Splat<2>(t);
+  const __m128 row3 = lanes::Fused(tz, column2, lanes::Fused(ty, column1, _mm_mul_ps(tx, column0)));
+  // column3 holds a[0][3], a[1][3], a[2][3] and t.w.
+  float w_parts[4];
+  _mm_storeu_ps(w_parts, column3);
+  float w = Fma(_mm_cvtss_f32(tx), w_parts[0], w_parts[3]);
+  w = Fma(_mm_cvtss_f32(ty), w_parts[1], w);
+  w = Fma(_mm_cvtss_f32(tz), w_parts[2], w);
+  lanes::StoreMatrixRecord(target, {{WithW(column0, a.row[0]), WithW(column1, a.row[1]), WithW(column2, a.row[2]),
+                                     WithW(row3, _mm_set1_ps(w))}});
 }
 REX_FUNC(MatrixInvertOrtho);
 
@@ -176,16 +233,12 @@ REX_FUNC(MatrixRotateY);
 void MatrixRotateZ(float angle) { RotatePre(Axis::kZ, angle); }
 REX_FUNC(MatrixRotateZ);
 
-void MatrixRotateXYZ(float x, float y, float z) {
-  MatrixRotateZ(z);
-  MatrixRotateY(y);
-  MatrixRotateX(x);
-}
+void MatrixRotateXYZ(float x, float y, float z) { RotatePreZYX(x, y, z); }
 REX_FUNC(MatrixRotateXYZ);
 
 void MatrixRotateXYZV(uint32_t angles) {
   const Float4 a = LoadVec(angles);
-  MatrixRotateXYZ(a.x, a.y, a.z);
+  RotatePreZYX(a.x, a.y, a.z);
 }
 REX_FUNC(MatrixRotateXYZV);
 
@@ -251,20 +304,28 @@ void MatrixTransformPoint(uint32_t out, uint32_t in) {
 REX_FUNC(MatrixTransformPoint);
 
 void MatrixTransformVector(uint32_t out, uint32_t in) {
-  const Float4 p = LoadVec(in);
-  const Float16 c = LoadMatrix(Current());
-  float r[3];
-  for (int j = 0; j < 3; ++j) {
-    float sum = p.x * c.m[j];
-    sum = Fma(p.y, c.m[4 + j], sum);
-    r[j] = Fma(p.z, c.m[8 + j], sum);
-  }
-  qvr1::core::StoreVec(out, {r[0], r[1], r[2], p.w});
+  const __m128 p = lanes::LoadRecord4(rex::GuestPtr<uint8_t>(in));
+  lanes::StoreRecord4(rex::GuestPtr<uint8_t>(out), WithW(LocalOffset(p), p));
 }
 REX_FUNC(MatrixTransformVector);
 
+// Each of rows 0 to 2 scaled to unit length as VecNormalize does (its
+// squared length summed y, x, z with the last two steps fused, the factor one
+// over the root, a row of length 0 left alone), the three at once.
 void MatrixOrthonormalize(uint32_t m) {
-  const uint32_t matrix = qvr1::core::MatrixOrCurrent(m);
-  for (uint32_t row = 0; row < 3; ++row) VecNormalize(matrix + 16 * row);
+  uint8_t* matrix = rex::GuestPtr<uint8_t>(qvr1::core::MatrixOrCurrent(m));
+  __m128 rows[4] = {lanes::LoadRecord4(matrix), lanes::LoadRecord4(matrix + 16), lanes::LoadRecord4(matrix + 32),
+                    _mm_setzero_ps()};
+  __m128 x = rows[0], y = rows[1], z = rows[2], w = rows[3];
+  _MM_TRANSPOSE4_PS(x, y, z, w);
+  const __m128 squared = lanes::Fused(z, z, lanes::Fused(x, x, _mm_mul_ps(y, y)));
+  const __m128 length = _mm_sqrt_ps(squared);
+  const __m128 factor = _mm_div_ps(_mm_set1_ps(ImageOne()), length);
+  const int zero_lengths = _mm_movemask_ps(_mm_cmpeq_ps(length, _mm_set1_ps(ImageZero())));
+  const __m128 factors[3] = {lanes::Splat<0>(factor), lanes::Splat<1>(factor), lanes::Splat<2>(factor)};
+  for (int row = 0; row < 3; ++row) {
+    if ((zero_lengths & (1 << row)) != 0) continue;
+    lanes::StoreRecord4(matrix + 16 * row, WithW(_mm_mul_ps(rows[row], factors[row]), rows[row]));
+  }
 }
 REX_FUNC(MatrixOrthonormalize);

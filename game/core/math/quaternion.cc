@@ -68,26 +68,28 @@ Float4 FromEuler(float a, float b, float c) {
           Fma(cb * cc, ca, (sc * sb) * sa)};
 }
 
-// The product R x current with R built from q and pos; element 15 of R counts as 1.
+// The product R x current with R built from q and pos; element 15 of R counts
+// as 1. Rows 0 to 2: r[i][0] times row 0 in single precision, then rows 1 to
+// 3 fused in; row 3 (with pos): row 3 plus r[3][0] to r[3][2] times rows 0 to
+// 2, each fused in. The rows are formed four elements at a time.
 void RotateCurrent(const Float4& q, uint32_t pos) {
+  namespace lanes = qvr1::core::lanes;
   const Float16 r = RotationOf(q, pos);
-  const Float16 c = LoadMatrix(gMatrixCurrent.address());
-  Float16 out = c;
+  uint8_t* current = rex::GuestPtr<uint8_t>(gMatrixCurrent.address());
+  const lanes::Rows c = lanes::LoadMatrixRecord(current);
+  const auto element = [&](int i, int k) { return _mm_set1_ps(r.m[4 * i + k]); };
+  lanes::Rows out = c;
   for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      float sum = r.m[4 * i] * c.m[j];
-      for (int k = 1; k < 4; ++k) sum = Fma(r.m[4 * i + k], c.m[4 * k + j], sum);
-      out.m[4 * i + j] = sum;
-    }
+    __m128 sum = _mm_mul_ps(element(i, 0), c.row[0]);
+    for (int k = 1; k < 4; ++k) sum = lanes::Fused(element(i, k), c.row[k], sum);
+    out.row[i] = sum;
   }
   if (pos != 0) {
-    for (int j = 0; j < 4; ++j) {
-      float sum = Fma(r.m[12], c.m[j], c.m[12 + j]);
-      sum = Fma(r.m[13], c.m[4 + j], sum);
-      out.m[12 + j] = Fma(r.m[14], c.m[8 + j], sum);
-    }
+    __m128 sum = c.row[3];
+    for (int k = 0; k < 3; ++k) sum = lanes::Fused(element(3, k), c.row[k], sum);
+    out.row[3] = sum;
   }
-  StoreMatrix(gMatrixCurrent.address(), out);
+  lanes::StoreMatrixRecord(current, out);
 }
 
 }  // namespace

@@ -27,4 +27,11 @@ inline void NlerpQuatRecords(const uint8_t* a, const uint8_t* b, float t, float 
   WithHostBuild([&]<KernelIsa isa>() { NlerpQuatRecords<isa>(a, b, t, zero, one, out); });
 }
 
+inline bool WalkProductRecords(const uint8_t* const* rotations, const uint8_t* const* offsets, int count,
+                               uint8_t* out) {
+  bool finite = false;
+  WithHostBuild([&]<KernelIsa isa>() { finite = WalkProductRecords<isa>(rotations, offsets, count, out); });
+  return finite;
+}
+
 }  // namespace qvr1::core

@@ -21,5 +21,12 @@ template <KernelIsa>
 void TransformPointRecord(const uint8_t* matrix, const uint8_t* point, uint8_t* out);
 template <KernelIsa>
 void NlerpQuatRecords(const uint8_t* a, const uint8_t* b, float t, float zero, float one, uint8_t* out);
+// The product of a walk of count >= 1 levels, each a rotation record and then
+// the offset matrix of an offset record (the identity with the offset as row
+// 3), from the identity, as MultiplyMatrixRecords rounds each product; false
+// (out untouched) when a value is not finite, where the full products are
+// needed.
+template <KernelIsa>
+bool WalkProductRecords(const uint8_t* const* rotations, const uint8_t* const* offsets, int count, uint8_t* out);
 
 }  // namespace qvr1::core

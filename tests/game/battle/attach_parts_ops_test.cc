@@ -2,10 +2,12 @@
 // the turn's order, limits, free axes, the 16-bit wrap, the normalised lerp
 // with its sign flip) and the push out of a sphere (shortest arc) against a
 // numpy model, each within a few units in the last place; the position
-// history; the model-space matrix with a node without pose entry; the
-// restoring vector.
+// history; the model-space matrix with a node without pose entry and with
+// an infinite pose element; the restoring vector.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -179,6 +181,15 @@ TEST_F(AttachPartsOpsTest, TheModelMatrixTakesTheRestRotationWithoutAPoseEntry) 
   // t's origin: (1, 0, 0) turned by n's quarter to (0, 1, 0), then up one: (0, 2, 0).
   const float expected[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 2, 0, 1};
   for (int i = 0; i < 16; ++i) EXPECT_NEAR(m->m[i], expected[i], 1e-6f) << i;
+}
+
+TEST_F(AttachPartsOpsTest, TheModelMatrixOfAnInfinitePoseIsNaNThroughout) {
+  // n's pose has an infinity at [0][0]: the zeros of the identity and of the offset matrices times it
+  // are NaN, and the products below the body's root carry them into every element.
+  Pose(1).matrix.m[0] = std::numeric_limits<float>::infinity();
+  rex::GuestLocal<Matrix44> m;
+  AttachPartNodeModelMatrix(m.address(), instance_, 1);
+  for (int i = 0; i < 16; ++i) EXPECT_TRUE(std::isnan(float{m->m[i]})) << i;
 }
 
 TEST_F(AttachPartsOpsTest, TheRestoringVectorPointsFromTheCurrentToTheReferenceTip) {

@@ -1,7 +1,12 @@
 #include "game/core/math/matrix_transform.h"
 
+#include <bit>
+#include <cmath>
+#include <iterator>
+#include <limits>
 #include <numbers>
 
+#include "game/core/math/vec4.h"
 #include "tests/game/core/math_test_fixture.h"
 
 namespace qvr1::testing {
@@ -16,6 +21,18 @@ constexpr Floats16 kRigid = {0.36f, 0.48f, -0.8f, 0.0f, -0.8f, 0.6f,  0.0f, 0.0f
                              0.48f, 0.64f, 0.6f,  0.0f, 3.0f,  -2.0f, 5.0f, 1.0f};
 
 class MatrixTransformTest : public MathTest {};
+
+// Every element the same bits, or NaN where the expected one is NaN.
+void ExpectSameBits(const Floats16& ours, const Floats16& expected, size_t case_index) {
+  for (int k = 0; k < 16; ++k) {
+    if (std::isnan(expected[k])) {
+      EXPECT_TRUE(std::isnan(ours[k])) << "case " << case_index << " element " << k;
+    } else {
+      EXPECT_EQ(std::bit_cast<uint32_t>(ours[k]), std::bit_cast<uint32_t>(expected[k]))
+          << "case " << case_index << " element " << k;
+    }
+  }
+}
 
 TEST_F(MatrixTransformTest, RotationsByZeroChangeNothing) {
   MatrixSetCurrent(SetMat(M(0), kRigid));
@@ -66,6 +83,49 @@ TEST_F(MatrixTransformTest, EulerRotationAppliesZThenYThenX) {
   EXPECT_EQ(Current(), combined);
 }
 
+// The three turns at once leave out the rotation matrices' zeros while every
+// value is finite; each case must give the bits of the three full products,
+// signed zeros included, and where a value is not finite the full products'
+// NaN and infinities.
+TEST_F(MatrixTransformTest, EulerRotationGivesTheBitsOfTheThreeFullProducts) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Floats16 signed_zeros = {-0.0f, 0.0f,  -0.0f, -0.0f, 0.0f,  -0.0f, 1.0f,  0.0f,
+                                 -0.0f, -1.0f, 0.0f,  -0.0f, -0.0f, -0.0f, -0.0f, 1.0f};
+  Floats16 infinite = kRigid;
+  infinite[12] = inf;
+  Floats16 not_a_number = kRigid;
+  not_a_number[6] = nan;
+  Floats16 huge = kRigid;
+  huge[4] = 3e38f, huge[5] = 3e38f;
+  const struct {
+    Floats16 current;
+    Floats4 angles;
+  } cases[] = {
+      {kRigid, {0.4f, -1.1f, 0.7f, 0}},
+      {signed_zeros, {0.0f, -0.0f, 0.0f, 0}},
+      {signed_zeros, {kQuarter, 0.0f, -kQuarter, 0}},
+      {infinite, {0.4f, -1.1f, 0.7f, 0}},
+      {not_a_number, {0.0f, 0.0f, 0.0f, 0}},
+      {huge, {0.9f, 0.2f, -2.0f, 0}},
+      {kRigid, {nan, 0.0f, 0.0f, 0}},
+      {kRigid, {0.0f, inf, 0.0f, 0}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    MatrixSetCurrent(SetMat(M(0), c.current));
+    MatrixRotateZ(c.angles[2]);
+    MatrixRotateY(c.angles[1]);
+    MatrixRotateX(c.angles[0]);
+    const Floats16 expected = Current();
+    MatrixSetCurrent(SetMat(M(0), c.current));
+    SetVec(V(0), c.angles);
+    MatrixRotateXYZV(V(0));
+    const Floats16 ours = Current();
+    ExpectSameBits(ours, expected, i);
+  }
+}
+
 TEST_F(MatrixTransformTest, MultiplyIntoAnOperandAndPreMultiplyForcesElement15) {
   SetMat(M(0), kRigid);
   SetMat(M(1), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
@@ -88,6 +148,44 @@ TEST_F(MatrixTransformTest, MultiplyIntoAnOperandAndPreMultiplyForcesElement15) 
   EXPECT_EQ(Current(), kRigid);
 }
 
+// The inverse's row 3 by its definition, against a double-precision
+// evaluation: element j = -t.x * a[j][0] in single precision, then -t.y *
+// a[j][1] and -t.z * a[j][2] fused in; w = t.w with -t.x * a[0][3], -t.y *
+// a[1][3] and -t.z * a[2][3] fused in; the 3x3 part transposed, column 3 and
+// t.w kept. Cases: odd values in column 3 and a row 3 element whose second
+// step rounds to -0.5960999 fused and -0.59609997 unfused, the
+// double-rounding tie of 1 + 2^-23 plus (1 + 2^-23) * (1 - 2^-23) * 2^-24,
+// and signed zeros.
+TEST_F(MatrixTransformTest, InvertOrthoFusesTheTranslationsSteps) {
+  const float p = std::bit_cast<float>(0x3F800001u);  // 1 + 2^-23
+  const float q = std::bit_cast<float>(0x337FFFFEu);  // (1 - 2^-23) * 2^-24
+  const auto fused = [](float a, float b, float c) {
+    return static_cast<float>(static_cast<double>(a) * static_cast<double>(b) + static_cast<double>(c));
+  };
+  const Floats16 cases[] = {
+      {-0.81f, -0.57f, 0.0f, 0.25f, -0.8f, 0.6f, 0.0f, -3.0f, 0.48f, 0.64f, 0.6f, 7.0f, -2.27f, 2.18f, 5.0f, 1.5f},
+      {p, q, 0, q, 0, 1, 0, 0, 0, 0, 1, 0, -1, -p, 0, p},
+      {-0.0f, 0, 0, -0.0f, 0, -0.0f, 0, 0, 0, 0, 1, -0.0f, 0.0f, -0.0f, 0.0f, -0.0f},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Floats16& a = cases[i];
+    const float tx = -a[12], ty = -a[13], tz = -a[14];
+    Floats16 expected{};
+    for (int j = 0; j < 3; ++j) {
+      for (int k = 0; k < 3; ++k) expected[4 * j + k] = a[4 * k + j];
+      expected[4 * j + 3] = a[4 * j + 3];
+      expected[12 + j] = fused(tz, a[4 * j + 2], fused(ty, a[4 * j + 1], tx * a[4 * j]));
+    }
+    expected[15] = fused(tz, a[11], fused(ty, a[7], fused(tx, a[3], a[15])));
+    if (i == 1) {
+      ASSERT_EQ(std::bit_cast<uint32_t>(expected[12]), 0x3F800002u);
+    }
+    MatrixInvertOrtho(SetMat(M(0), a));
+    const Floats16 ours = GetMat(M(0));
+    ExpectSameBits(ours, expected, i);
+  }
+}
+
 TEST_F(MatrixTransformTest, InvertOrthoUndoesARigidTransform) {
   SetMat(M(0), kRigid);
   MatrixInvertOrtho(M(0));
@@ -97,6 +195,30 @@ TEST_F(MatrixTransformTest, InvertOrthoUndoesARigidTransform) {
   MatrixSetCurrent(M(0));
   MatrixInvertOrtho(0);
   EXPECT_THAT(Current(), FloatsNear(kRigid, 1e-6f));
+}
+
+// The three rows at once give each row's bits of VecNormalize: ordinary
+// rows, a -0 row (left alone), tiny and huge rows, a row with a NaN and one
+// whose squared length (5.3501878 fused) would round to 5.3501873 unfused.
+TEST_F(MatrixTransformTest, OrthonormalizeGivesEachRowsNormalizedBits) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Floats16 cases[] = {
+      {0.36f, 0.48f, -0.8f, 3, 1.1f, 2.2f, -3.3f, 4, 1e-3f, 7e-4f, 2e-4f, 5, 9, 9, 9, 9},
+      {-0.0f, -0.0f, 0.0f, 1, 1e-30f, 3e-31f, 0, 2, 3e18f, -4e18f, 1e17f, 3, 0, 0, 0, 1},
+      {nan, 1, 1, 0, 0.1f, 0.2f, 0.3f, 0, 2.310612201690674f, 0.10610755532979965f, 0, 0, 0, 0, 0, 1},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    Floats16 expected = cases[i];
+    for (int row = 0; row < 3; ++row) {
+      VecNormalize(
+          SetVec(V(row), {expected[4 * row], expected[4 * row + 1], expected[4 * row + 2], expected[4 * row + 3]}));
+      const Floats4 v = GetVec(V(row));
+      for (int j = 0; j < 4; ++j) expected[4 * row + j] = v[j];
+    }
+    MatrixOrthonormalize(SetMat(M(0), cases[i]));
+    const Floats16 ours = GetMat(M(0));
+    ExpectSameBits(ours, expected, i);
+  }
 }
 
 TEST_F(MatrixTransformTest, OrthonormalizeScalesTheAxisRowsOnly) {
@@ -138,6 +260,49 @@ TEST_F(MatrixTransformTest, TranslationAndScaleTouchOnlyTheirElements) {
   MatrixSetCurrent(M(0));
   MatrixMultiplyRotTrans(SetMat(M(1), kIdentity), SetVec(V(1), {1, 0, 0, 0}));
   EXPECT_EQ(Current()[15], m[15] + m[3]) << "the offset reaches element 15";
+}
+
+// A direction through the current matrix, and the translation by a local
+// offset, form x * r0 in single precision and then fuse in y * r1 and z * r2
+// each: the exact product added in double and the sum rounded to single. The
+// tie case: 1 + 2^-23 plus (1 + 2^-23) * (1 - 2^-23) * 2^-24 lands on a
+// point halfway between two singles in double and goes to the even one,
+// 1 + 2^-22, where a single rounding of the exact sum gives 1 + 2^-23.
+TEST_F(MatrixTransformTest, DirectionAndLocalOffsetFuseTheirSecondAndThirdSteps) {
+  const float p = std::bit_cast<float>(0x3F800001u);  // 1 + 2^-23
+  const float q = std::bit_cast<float>(0x337FFFFEu);  // (1 - 2^-23) * 2^-24
+  const auto fused = [](float a, float b, float c) {
+    return static_cast<float>(static_cast<double>(a) * static_cast<double>(b) + static_cast<double>(c));
+  };
+  const struct {
+    Floats16 current;
+    Floats4 v;
+  } cases[] = {
+      {{p, 0, 0, 0, q, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, {1, p, 0, 7}},
+      {kRigid, {0.3f, -1.7f, 2.9f, -1}},
+      {{-0.0f, 0, 0, 9, -0.0f, -0.0f, 0, 9, 0, 0, -0.0f, 9, 1, 2, 3, 4}, {1, 1, -0.0f, 5}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Floats16& m = cases[i].current;
+    const Floats4& v = cases[i].v;
+    Floats4 direction{0, 0, 0, v[3]}, translated{m[12], m[13], m[14], m[15]};
+    for (int j = 0; j < 3; ++j) {
+      direction[j] = fused(v[2], m[8 + j], fused(v[1], m[4 + j], v[0] * m[j]));
+      translated[j] = m[12 + j] + direction[j];
+    }
+    if (i == 0) {
+      ASSERT_EQ(std::bit_cast<uint32_t>(direction[0]), 0x3F800002u);
+    }
+    MatrixSetCurrent(SetMat(M(0), m));
+    MatrixTransformVector(V(1), SetVec(V(0), v));
+    MatrixTranslateXYZ(v[0], v[1], v[2]);
+    const Floats4 ours = GetVec(V(1));
+    const Floats16 moved = Current();
+    for (int j = 0; j < 4; ++j) {
+      EXPECT_EQ(std::bit_cast<uint32_t>(ours[j]), std::bit_cast<uint32_t>(direction[j])) << i << " " << j;
+      EXPECT_EQ(std::bit_cast<uint32_t>(moved[12 + j]), std::bit_cast<uint32_t>(translated[j])) << i << " " << j;
+    }
+  }
 }
 
 TEST_F(MatrixTransformTest, PointAndDirectionTransforms) {

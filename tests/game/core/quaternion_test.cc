@@ -1,5 +1,6 @@
 #include "game/core/math/quaternion.h"
 
+#include <bit>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -35,6 +36,47 @@ TEST_F(QuatTest, ToMatrixIgnoresLengthAndTurnsZeroIntoIdentity) {
   MatrixSetCurrent(SetMat(M(1), Floats16{2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
   MatrixFromQuat(0, V(0), 0);
   EXPECT_EQ(Current(), kIdentity);
+}
+
+// The turn by a quaternion before the current matrix: rows 0 to 2 of R x
+// current start with r[i][0] times row 0 in single precision and fuse in the
+// other three (the exact product added in double, the sum rounded to single);
+// with a position, row 3 is row 3 plus r[3][0..2] times rows 0 to 2, each
+// fused in. Random currents and turns against that definition, to the bit.
+TEST_F(QuatTest, RotateByQuaternionFusesEachRowsSteps) {
+  std::mt19937 engine(20261219);
+  std::uniform_real_distribution<float> value(-3.0f, 3.0f);
+  const auto fused = [](float a, float b, float c) {
+    return static_cast<float>(static_cast<double>(a) * static_cast<double>(b) + static_cast<double>(c));
+  };
+  for (int i = 0; i < 200; ++i) {
+    Floats16 current;
+    for (float& x : current) x = value(engine);
+    const Floats4 q{value(engine), value(engine), value(engine), value(engine)};
+    const Floats4 pos{value(engine), value(engine), value(engine), value(engine)};
+    const bool with_pos = i % 2 == 1;
+    QuatToMatrix(M(1), SetVec(V(0), q), with_pos ? SetVec(V(1), pos) : 0u);
+    const Floats16 r = GetMat(M(1));
+    Floats16 expected = current;
+    for (int row = 0; row < 3; ++row) {
+      for (int j = 0; j < 4; ++j) {
+        float sum = r[4 * row] * current[j];
+        for (int k = 1; k < 4; ++k) sum = fused(r[4 * row + k], current[4 * k + j], sum);
+        expected[4 * row + j] = sum;
+      }
+    }
+    for (int j = 0; j < 4 && with_pos; ++j) {
+      float sum = current[12 + j];
+      for (int k = 0; k < 3; ++k) sum = fused(r[12 + k], current[4 * k + j], sum);
+      expected[12 + j] = sum;
+    }
+    MatrixSetCurrent(SetMat(M(0), current));
+    MatrixRotateQuat(V(0), with_pos ? V(1) : 0u);
+    const Floats16 ours = Current();
+    for (int k = 0; k < 16; ++k) {
+      ASSERT_EQ(std::bit_cast<uint32_t>(ours[k]), std::bit_cast<uint32_t>(expected[k])) << "case " << i << " " << k;
+    }
+  }
 }
 
 TEST_F(QuatTest, ProductsFollowTheHamiltonRule) {

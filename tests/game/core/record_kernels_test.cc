@@ -1,11 +1,12 @@
-// The lane kernels of the matrix product, the point transform and the
-// quaternion blend against the scalar definitions they replace, for the
+// The lane kernels of the matrix product, the point transform, the
+// quaternion blend and the walk product against the scalar definitions they replace, for the
 // baseline, the AVX and the AVX2/FMA build, on 100 000 random inputs each: ordinary values,
 // every special value (signed zeros, subnormals, infinities, NaN, huge values)
 // and raw bit patterns. Every output must match to the bit; a NaN result need
 // only be NaN on both sides.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <random>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -215,6 +217,113 @@ TEST_P(RecordKernelsTest, QuaternionBlendMatchesTheScalarDefinition) {
         Decode<4>(result, out);
       },
       [](const Floats& a, const Floats& b, float t) { return ReferenceNlerp(a, b, t); });
+}
+
+// A walk to the root: from the identity, each level's rotation, then its
+// offset matrix (the identity with the offset as row 3), every product by the
+// scalar definition.
+struct Walk {
+  std::vector<Floats> rotations;
+  std::vector<std::array<float, 4>> offsets;
+};
+
+Floats ReferenceWalk(const Walk& walk) {
+  Floats product{};
+  for (int k = 0; k < 16; ++k) product[k] = k % 5 == 0 ? 1.0f : 0.0f;
+  for (size_t level = 0; level < walk.rotations.size(); ++level) {
+    Floats offset{};
+    for (int k = 0; k < 16; ++k) offset[k] = k % 5 == 0 ? 1.0f : 0.0f;
+    for (int k = 0; k < 4; ++k) offset[12 + k] = walk.offsets[level][k];
+    product = ReferenceMultiply(ReferenceMultiply(product, walk.rotations[level]), offset);
+  }
+  return product;
+}
+
+// The kernel leaves the ones and zeros out: it must give the reference's bits
+// whenever the result is finite and report every case where it is not.
+// Returns whether it did, the first failure added with the case in full.
+bool WalkMatches(KernelIsa isa, const Walk& walk, const std::string& name) {
+  const int count = static_cast<int>(walk.rotations.size());
+  std::vector<Record16> rotations;
+  std::vector<Record4> offsets;
+  for (int level = 0; level < count; ++level) {
+    rotations.push_back(Encode<16>(walk.rotations[level].data()));
+    offsets.push_back(Encode<4>(walk.offsets[level].data()));
+  }
+  std::vector<const uint8_t*> rotation_records, offset_records;
+  for (int level = 0; level < count; ++level) {
+    rotation_records.push_back(rotations[level].data());
+    offset_records.push_back(offsets[level].data());
+  }
+  const Floats expected = ReferenceWalk(walk);
+  const bool expected_finite = std::all_of(expected.begin(), expected.end(), [](float x) { return std::isfinite(x); });
+  Record16 result{};
+  bool finite = false;
+  WithBuild(isa, [&](auto build) {
+    finite = qvr1::core::WalkProductRecords<build.value>(rotation_records.data(), offset_records.data(), count,
+                                                         result.data());
+  });
+  float ours[16];
+  Decode<16>(result, ours);
+  bool same = finite == expected_finite;
+  for (int j = 0; j < 16 && finite; ++j) same = same && SameBits(ours[j], expected[j]);
+  if (!same) {
+    ADD_FAILURE() << name << " (" << count << " levels): finite " << finite << ", expected " << expected_finite
+                  << "\n ours:      " << Hex(ours, 16) << "\n reference: " << Hex(expected.data(), 16);
+  }
+  return same;
+}
+
+// Half the cases draw only finite values below 1e8 in size (signed zeros and
+// subnormals among them), the rest any value.
+TEST_P(RecordKernelsTest, WalkProductMatchesTheScalarProducts) {
+  std::mt19937 levels_engine(20261219);
+  int mismatches = 0;
+  for (int i = 0; i < kCases / 4 && mismatches == 0; ++i) {
+    const bool any_value = i % 2 == 1;
+    const auto draw = [&] {
+      for (;;) {
+        const float x = random_.Next();
+        if (any_value || std::fabs(x) < 1e8f) return x;
+      }
+    };
+    Walk walk;
+    for (int level = std::uniform_int_distribution<int>(1, 8)(levels_engine); level > 0; --level) {
+      walk.rotations.emplace_back();
+      walk.offsets.emplace_back();
+      for (float& x : walk.rotations.back()) x = draw();
+      for (float& x : walk.offsets.back()) x = draw();
+    }
+    if (!WalkMatches(GetParam(), walk, "case " + std::to_string(i))) ++mismatches;
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// Zeros whose signs the products settle: a row sum of nothing but -0 (the
+// identity's row 0 times a rotation whose column 0 is -0, -1, -1, -1) that
+// an offset of +0 meets with a -0 (-1 * +0), which the full products give
+// as +0; an offset matrix's 0 times an infinity or a NaN; an identity times
+// a NaN below row 0.
+TEST_P(RecordKernelsTest, WalkProductKeepsTheSignsOfZerosAndReportsNonFiniteValues) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Floats identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  const Floats negative_zero_column{-0.0f, 0, 0, -1, -1, 1, 0, 0, -1, 0, 1, 0, -1, 0, 0, 1};
+  Floats nan_in_row_2 = identity;
+  nan_in_row_2[9] = nan;
+  Floats infinite_w = identity;
+  infinite_w[3] = inf;
+  const struct {
+    const char* name;
+    Walk walk;
+  } cases[] = {
+      {"a -0 sum meets a -0 product", {{identity, negative_zero_column}, {{0, 0, 0, 1}, {0.0f, 5, 6, 1}}}},
+      {"a -0 rotation element", {{negative_zero_column}, {{-0.0f, -0.0f, 0, 1}}}},
+      {"an infinite offset", {{identity, identity}, {{inf, 0, 0, 1}, {1, 2, 3, 1}}}},
+      {"an infinite w times the offset's zeros", {{infinite_w, identity}, {{0, 0, 0, 1}, {0, 0, 0, 1}}}},
+      {"a NaN below row 0", {{nan_in_row_2}, {{1, 2, 3, 1}}}},
+  };
+  for (const auto& c : cases) WalkMatches(GetParam(), c.walk, c.name);
 }
 
 // A fused step whose exact sum lies just off a point halfway between two
