@@ -276,12 +276,15 @@ int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const B
                     const BlockSink<intra> sink, MediaVdecBitReader bits, uint32_t index) {
   // The scan index of the last coefficient the loop stores, whose place is looked up once at the end.
   int32_t last_index = -1;
+  // The next bits, the first 9 sure: enough to find a short code, whose bits are then consumed without waiting for
+  // the reader to take its next word in.
+  uint32_t window = bits.Window();
   for (;;) {
-    const uint32_t window = bits.Window();
     const BlockShortCode entry = kBlockShortCodes[window >> 23];
     if (entry == 0) [[unlikely]] {
-      const BlockCode code = tables.ZeroCode(window);
+      const BlockCode code = tables.ZeroCode(bits.Window());
       bits.Consume(code.length);
+      window = bits.Window();
       BlockKeepFields(record, code);
       index += code.run + 1;
       if (index > 63) break;
@@ -289,7 +292,7 @@ int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const B
       last_index = static_cast<int32_t>(index);
       continue;
     }
-    bits.Consume(entry & 255);
+    window = bits.ConsumeShort(entry & 255);
     index += (entry >> 8) & 255;
     if (index > 63) break;
     sink.StoreTwice(index, (entry >> 16) & 255, static_cast<int32_t>(entry) >> 24);
