@@ -119,11 +119,11 @@ MediaVdecIdctTables MediaVdecIdctSpread(const float* even, const float* odd) {
   return tables;
 }
 
-void MediaVdecIdctBlockSse2(const float* coefficients, const MediaVdecIdctTables& tables, int16_t* samples) {
-  IdctPasses<4>(coefficients, tables, samples);
+void MediaVdecIdctBlockSse2(const uint8_t* coefficients, const MediaVdecIdctTables& tables, uint8_t* samples) {
+  IdctGuestBlock<4>(coefficients, tables, samples);
 }
 
-void MediaVdecIdctBlock(const float* coefficients, const MediaVdecIdctTables& tables, int16_t* samples) {
+void MediaVdecIdctBlock(const uint8_t* coefficients, const MediaVdecIdctTables& tables, uint8_t* samples) {
   if (kMediaVdecHostHasAvx2) return MediaVdecIdctBlockAvx2(coefficients, tables, samples);
   MediaVdecIdctBlockSse2(coefficients, tables, samples);
 }
@@ -151,16 +151,8 @@ void MediaVdecIdctBatch(uint32_t record_address) {
   uint32_t mask = record.block_mask;
   for (uint32_t block = 0; block < kTransformBlockCount; ++block, mask <<= 1) {
     if ((mask & 0x80000000u) == 0) continue;
-    const uint8_t* coefficients = rex::GuestPtr<uint8_t>(TransformBlockAddress(record, block));
-    float values[64];
-    for (uint32_t index = 0; index < 64; index += 4) rex::LoadBigEndianFloat4(coefficients + 4 * index, values + index);
-    int16_t samples[64];
-    MediaVdecIdctBlock(values, tables, samples);
-    auto* output = rex::GuestPtr<uint8_t>(rex::Load<uint32_t>(record.full_outputs + 4 * block));
-    for (uint32_t index = 0; index < 64; index += 8) {
-      const __m128i lanes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + index));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(output + 2 * index), TransformSwapHalves(lanes));
-    }
+    MediaVdecIdctBlock(rex::GuestPtr<uint8_t>(TransformBlockAddress(record, block)), tables,
+                       rex::GuestPtr<uint8_t>(rex::Load<uint32_t>(record.full_outputs + 4 * block)));
   }
 }
 

@@ -74,6 +74,18 @@ void TransformForward(const double* samples, double* coefficients) {
   }
 }
 
+// Runs a build of the block transform on 64 host floats as it takes them from guest memory (big-endian), giving
+// its big-endian samples back as host values.
+using TransformBlockBuild = void (*)(const uint8_t*, const MediaVdecIdctTables&, uint8_t*);
+void TransformRun(TransformBlockBuild build, const float* coefficients, const MediaVdecIdctTables& tables,
+                  int16_t* samples) {
+  uint8_t in[256];
+  for (int index = 0; index < 64; ++index) rex::StoreBigEndian<float>(in + 4 * index, coefficients[index]);
+  uint8_t out[128];
+  build(in, tables, out);
+  for (int index = 0; index < 64; ++index) samples[index] = rex::LoadBigEndian<int16_t>(out + 2 * index);
+}
+
 // The procedure's random numbers in [-low, high].
 class TransformRandom {
  public:
@@ -115,7 +127,7 @@ TEST(VdecTransform, MeetsTheIeee1180AccuracyProcedure) {
       double reference[64];
       TransformReference(rounded, reference);
       int16_t samples[64];
-      MediaVdecIdctBlock(quantised, tables, samples);
+      TransformRun(MediaVdecIdctBlock, quantised, tables, samples);
       for (int index = 0; index < 64; ++index) {
         const double expected = std::clamp(std::round(reference[index]), -256.0, 255.0);
         const double error = std::clamp<double>(samples[index], -256, 255) - expected;
@@ -139,7 +151,7 @@ TEST(VdecTransform, MeetsTheIeee1180AccuracyProcedure) {
   // All zeros in, all zeros out.
   const float zeros[64] = {};
   int16_t samples[64];
-  MediaVdecIdctBlock(zeros, tables, samples);
+  TransformRun(MediaVdecIdctBlock, zeros, tables, samples);
   for (const int16_t sample : samples) EXPECT_EQ(sample, 0);
 }
 
@@ -150,7 +162,7 @@ TEST(VdecTransform, ResultsOutOfRangeKeepTheirLow16Bits) {
   float coefficients[64] = {};
   coefficients[0] = 8.0f * 40000.0f;  // every sample 40000
   int16_t samples[64];
-  MediaVdecIdctBlock(coefficients, tables, samples);
+  TransformRun(MediaVdecIdctBlock, coefficients, tables, samples);
   for (const int16_t sample : samples) EXPECT_EQ(sample, static_cast<int16_t>(40000 - 65536));
 }
 
@@ -174,8 +186,8 @@ TEST(VdecTransform, TheAvx2BuildGivesTheBaselineSamples) {
     if (block % 10 == 0) coefficients[random.Next(0, 63)] = specials[random.Next(0, 5)];
     int16_t baseline[64];
     int16_t wide[64];
-    MediaVdecIdctBlockSse2(coefficients, tables, baseline);
-    MediaVdecIdctBlockAvx2(coefficients, tables, wide);
+    TransformRun(MediaVdecIdctBlockSse2, coefficients, tables, baseline);
+    TransformRun(MediaVdecIdctBlockAvx2, coefficients, tables, wide);
     ASSERT_EQ(std::memcmp(baseline, wide, sizeof(wide)), 0) << "block " << block;
   }
 }
