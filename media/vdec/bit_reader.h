@@ -35,9 +35,11 @@ class MediaVdecBitReader {
   uint32_t Peek(uint32_t count) const { return Window() >> (32 - count); }
   // Consumes `count` bits, 0 to 32.
   [[gnu::always_inline]] void Consume(uint32_t count) { ConsumeShort(count); }
-  // Consumes `count` bits and gives the next 32 bits as the cache held them before it took a word in: with `count`
-  // at most 9 (the cache held at least 33 bits), at least their first 23 are the stream's, the rest may not be in
-  // yet. That window comes from the shifted cache alone, so a look-up on its first bits need not wait for the load.
+  // The 32 bits after the next `count` (0 to 32), of which at least the first 33 - `count` are the stream's.
+  uint32_t WindowAfter(uint32_t count) const { return static_cast<uint32_t>((cache_ << count) >> 32); }
+  // Consumes `count` bits and gives the next 32 bits as the cache held them before it took a word in: at least
+  // their first 33 - `count` are the stream's (the cache held at least 33 bits), the rest may not be in yet. That
+  // window comes from the shifted cache alone, so a look-up on its first bits need not wait for the load.
   // Once the next word's bits all lie in the cache, the one after it comes in behind them. The word is loaded
   // whether or not it is taken, and taken by masks: where to refill depends on the data, and a branch on it would
   // be mispredicted about once a word.

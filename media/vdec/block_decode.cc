@@ -334,8 +334,8 @@ int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const B
                     const BlockSink<intra> sink, MediaVdecBitReader bits, uint32_t index) {
   // The scan index of the last coefficient the loop stores, whose place is looked up once at the end.
   int32_t last_index = -1;
-  // The next bits, the first 9 sure: enough to find a short code, whose bits are then consumed without waiting for
-  // the reader to take its next word in.
+  // The next bits, at least the first 15 sure: enough to find a short code. A short code is looked up with the
+  // one after it, and when both are short their bits are consumed together, with one refill of the reader.
   uint32_t window = bits.Window();
   for (;;) {
     const BlockShortCode entry = kBlockShortCodes[window >> 23];
@@ -350,10 +350,23 @@ int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const B
       last_index = static_cast<int32_t>(index);
       continue;
     }
-    window = bits.ConsumeShort(entry & 255);
+    const uint32_t length = entry & 255;
+    const BlockShortCode second = kBlockShortCodes[bits.WindowAfter(length) >> 23];
     index += (entry >> 8) & 255;
-    if (index > 63) break;
+    if (index > 63) {
+      bits.Consume(length);
+      break;
+    }
     sink.StoreShort(index, (entry >> 16) & 255, entry >> 24);
+    last_index = static_cast<int32_t>(index);
+    if (second == 0) {
+      window = bits.ConsumeShort(length);
+      continue;
+    }
+    window = bits.ConsumeShort(length + (second & 255));
+    index += (second >> 8) & 255;
+    if (index > 63) break;
+    sink.StoreShort(index, (second >> 16) & 255, second >> 24);
     last_index = static_cast<int32_t>(index);
   }
   auto last_place = last_index >= 0 ? static_cast<int32_t>(sink.Place(static_cast<uint32_t>(last_index)))
