@@ -161,6 +161,7 @@ struct BlockWholeMatrix {
   std::unique_ptr<BlockLevelWords> level_words[kBlockTableScales];
   std::unique_ptr<BlockLevelWords> other_level_words;  // for `other_scale`, outside 0 to 31
   int32_t other_scale = 0;
+  bool known = false;  // the next block's matrix and scale are the kept ones (MediaVdecKnownMatrix)
 };
 
 constinit thread_local BlockWholeMatrix t_block_whole_matrices[2];  // non-intra, intra
@@ -168,8 +169,7 @@ constinit thread_local BlockWholeMatrix t_block_whole_matrices[2];  // non-intra
 BlockWholeMatrix& BlockWholeMatrixOf(bool intra) { return t_block_whole_matrices[intra ? 1 : 0]; }
 
 // The factors of a block's matrix and scale, made anew when either differs from the ones the thread kept.
-const int32_t* BlockFactors(const rex::be<float>* matrix, int32_t scale, bool intra) {
-  BlockWholeMatrix& whole = BlockWholeMatrixOf(intra);
+const int32_t* BlockCheckFactors(BlockWholeMatrix& whole, const rex::be<float>* matrix, int32_t scale) {
   const bool same_matrix = std::memcmp(whole.bytes, matrix, sizeof(whole.bytes)) == 0;
   if (same_matrix && whole.scale == scale) return whole.factors;
   if (!same_matrix) {
@@ -184,6 +184,12 @@ const int32_t* BlockFactors(const rex::be<float>* matrix, int32_t scale, bool in
     whole.factors[place] = whole_entry && scale >= 0 && scale <= 63 ? static_cast<int32_t>(sixteenths) * scale : -1;
   }
   return whole.factors;
+}
+
+// The factors of a block's matrix and scale, checked unless they are known to be the kept ones.
+[[gnu::always_inline]] inline const int32_t* BlockFactors(const rex::be<float>* matrix, int32_t scale, bool intra) {
+  BlockWholeMatrix& whole = BlockWholeMatrixOf(intra);
+  return whole.known ? whole.factors : BlockCheckFactors(whole, matrix, scale);
 }
 
 // Where a block's coefficients go: each dequantised (the integer form where it is exact, the float chain
@@ -412,6 +418,12 @@ int32_t BlockDecodeIntra(uint32_t context_address, uint32_t record_address, bool
 }
 
 }  // namespace
+
+MediaVdecKnownMatrix::MediaVdecKnownMatrix(bool intra, bool known) : intra_(intra) {
+  BlockWholeMatrixOf(intra).known = known;
+}
+
+MediaVdecKnownMatrix::~MediaVdecKnownMatrix() { BlockWholeMatrixOf(intra_).known = false; }
 
 float MediaVdecDequantiseWord(uint32_t word, float multiplier, float scale) {
   return BlockDequantise(word, multiplier, scale);

@@ -278,4 +278,28 @@ TEST_F(VdecTransformTest, CodedBlocksTouchOnlyThePatternsBlocks) {
   for (uint32_t index = 0; index < 64; ++index) ASSERT_EQ(Output(0, index), std::lround(reference[index])) << index;
 }
 
+// The decoders skip comparing the matrix for a macroblock's blocks after its first: each macroblock, and each block
+// decoded alone afterwards, must still take the matrix as it is when it starts. Level 1 at place 0 of a non-intra
+// block dequantises to (3 x entry x scale) made odd: entries 2, 10 and 20 give 5, 29 and 59.
+TEST_F(VdecTransformTest, EveryMacroblockAndLoneBlockTakesTheMatrixAsItIsThen) {
+  const auto set_matrix = [&](float entry) {
+    for (auto& weight : Context().non_intra_matrix) weight = entry;
+  };
+  const auto dc = [&](uint32_t block) { return static_cast<float>(Context().coef_blocks[block][0]); };
+  for (const auto& [entry, expected] : {std::pair{2.0f, 5.0f}, std::pair{10.0f, 29.0f}}) {
+    set_matrix(entry);
+    Feed("10 10  10 10");
+    Context().mb_pattern = (1u << 29) | (1u << 28);  // Y0 and Y1, each +1 at place 0
+    ASSERT_EQ(MediaVdecDecodeCodedBlocks(decoder_), 0);
+    EXPECT_EQ(dc(0), expected) << entry;
+    EXPECT_EQ(dc(1), expected) << entry;
+  }
+  set_matrix(20.0f);
+  Feed("10 10");
+  MediaVdecBlockRecord& record = Context().block_record;
+  record.coefficients = rex::GuestAddressOf(Context().coef_blocks[2]);
+  MediaVdecDecodeNonIntraBlock(decoder_, Field(&record));
+  EXPECT_EQ(dc(2), 59.0f);
+}
+
 }  // namespace
