@@ -157,8 +157,15 @@ void MediaVdecResetDcPredictors(uint32_t context) {
 int32_t MediaVdecReadMotionComponent(uint32_t context_address, uint32_t motion_address, uint32_t output,
                                      uint32_t predictor) {
   VideoDecoder& context = MediaVdecContextAt(context_address);
-  const auto& motion = *rex::GuestPtr<MediaVdecMotion>(motion_address);
   MediaVdecBitReader bits(context);
+  if (MediaVdecReadMotionWith(bits, motion_address, output, predictor) != 0) return -1;
+  bits.Store(context);
+  return 0;
+}
+
+int32_t MediaVdecReadMotionWith(MediaVdecBitReader& bits, uint32_t motion_address, uint32_t output,
+                                uint32_t predictor) {
+  const auto& motion = *rex::GuestPtr<MediaVdecMotion>(motion_address);
   const uint32_t look = bits.Peek(11);
   const auto& slots = gMediaVdecTableDir->slots;
   const uint32_t entry = look >= 128 ? rex::Load<uint16_t>(slots[kVlcSlotMotion1] + 2 * (look >> 6))
@@ -181,7 +188,6 @@ int32_t MediaVdecReadMotionComponent(uint32_t context_address, uint32_t motion_a
     rex::Store<int32_t>(predictor, value);
   }
   rex::Store<int32_t>(output, motion.full_pel != 0 ? value * 2 : value);
-  bits.Store(context);
   return 0;
 }
 
