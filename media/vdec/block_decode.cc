@@ -340,8 +340,9 @@ int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const B
                     const BlockSink<intra> sink, MediaVdecBitReader bits, uint32_t index) {
   // The scan index of the last coefficient the loop stores, whose place is looked up once at the end.
   int32_t last_index = -1;
-  // The next bits, at least the first 15 sure: enough to find a short code. A short code is looked up with the
-  // one after it, and when both are short their bits are consumed together, with one refill of the reader.
+  // The next bits, at least the first 9 sure: enough to find a short code. A short code is looked up with the two
+  // after it (up to 18 bits on, at least 15 bits are still sure), and the run of short ones among them is consumed
+  // together, with one refill of the reader.
   uint32_t window = bits.Window();
   for (;;) {
     const BlockShortCode entry = kBlockShortCodes[window >> 23];
@@ -369,10 +370,24 @@ int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const B
       window = bits.ConsumeShort(length);
       continue;
     }
-    window = bits.ConsumeShort(length + (second & 255));
+    const uint32_t both = length + (second & 255);
+    const BlockShortCode third = kBlockShortCodes[bits.WindowAfter(both) >> 23];
     index += (second >> 8) & 255;
-    if (index > 63) break;
+    if (index > 63) {
+      bits.Consume(both);
+      break;
+    }
     sink.StoreShort(index, (second >> 16) & 255, second >> 24);
+    last_index = static_cast<int32_t>(index);
+    if (third == 0) {
+      window = bits.ConsumeShort(both);
+      continue;
+    }
+    bits.Consume(both + (third & 255));
+    window = bits.Window();
+    index += (third >> 8) & 255;
+    if (index > 63) break;
+    sink.StoreShort(index, (third >> 16) & 255, third >> 24);
     last_index = static_cast<int32_t>(index);
   }
   auto last_place = last_index >= 0 ? static_cast<int32_t>(sink.Place(static_cast<uint32_t>(last_index)))
