@@ -357,38 +357,37 @@ int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const B
       last_index = static_cast<int32_t>(index);
       continue;
     }
+    // Steps to the scan index of a short code and stores its level; false when the step ends the block.
+    const auto store = [&](BlockShortCode code) {
+      index += (code >> 8) & 255;
+      if (index > 63) return false;
+      sink.StoreShort(index, (code >> 16) & 255, code >> 24);
+      last_index = static_cast<int32_t>(index);
+      return true;
+    };
     const uint32_t length = entry & 255;
     const BlockShortCode second = kBlockShortCodes[bits.WindowAfter(length) >> 23];
-    index += (entry >> 8) & 255;
-    if (index > 63) {
+    if (!store(entry)) {
       bits.Consume(length);
       break;
     }
-    sink.StoreShort(index, (entry >> 16) & 255, entry >> 24);
-    last_index = static_cast<int32_t>(index);
     if (second == 0) {
       window = bits.ConsumeShort(length);
       continue;
     }
     const uint32_t both = length + (second & 255);
     const BlockShortCode third = kBlockShortCodes[bits.WindowAfter(both) >> 23];
-    index += (second >> 8) & 255;
-    if (index > 63) {
+    if (!store(second)) {
       bits.Consume(both);
       break;
     }
-    sink.StoreShort(index, (second >> 16) & 255, second >> 24);
-    last_index = static_cast<int32_t>(index);
     if (third == 0) {
       window = bits.ConsumeShort(both);
       continue;
     }
     bits.Consume(both + (third & 255));
     window = bits.Window();
-    index += (third >> 8) & 255;
-    if (index > 63) break;
-    sink.StoreShort(index, (third >> 16) & 255, third >> 24);
-    last_index = static_cast<int32_t>(index);
+    if (!store(third)) break;
   }
   auto last_place = last_index >= 0 ? static_cast<int32_t>(sink.Place(static_cast<uint32_t>(last_index)))
                                     : static_cast<int32_t>(record.last_place);
