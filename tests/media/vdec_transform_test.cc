@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "media/vdec/bit_reader.h"
+#include "media/vdec/block_decode.h"
 #include "media/vdec/block_transform.h"
 #include "media/vdec/idct_kernels.h"
 #include "media/vdec/shared_tables.h"
