@@ -26,9 +26,16 @@
 // 1.6-1.7 to 1.4-1.5; the later steps (the transform's row pairs, tables and
 // sample conversion, the kernels' per-block choice, the code word layout, the
 // reader's single bound) each ran 1-2% fewer instructions under cachegrind,
-// below the noise of wall-clock runs on the shared machine. Each way
-// of decoding prints a digest of the pictures it decoded, which a change that
-// keeps the output leaves as it was.
+// below the noise of wall-clock runs on the shared machine. The short codes'
+// level table, up to three codes a refill, the transform on blocks as they lie
+// in guest memory, unrolled kernels, the matrix known for a macroblock's later
+// blocks and the motion reader on the slice's reader then took the decode from
+// about 1440 to 1070 million instructions (libavcodec's about 760 million) and,
+// at a load of 11-12 on 15 cores, the calling thread's CPU time from a median
+// of 146 to 119 ms against ffmpeg's 112-116 ms (least of six repetitions a run,
+// six alternating runs: ratio 1.30 to 1.05). Each way of decoding prints a
+// digest of the pictures it decoded, which a change that keeps the output
+// leaves as it was.
 #include <benchmark/benchmark.h>
 
 extern "C" {

@@ -34,17 +34,24 @@ class MediaVdecBitReader {
   // The next `count` bits (1 to 32), not consumed.
   uint32_t Peek(uint32_t count) const { return Window() >> (32 - count); }
   // Consumes `count` bits, 0 to 32.
+  [[gnu::always_inline]] void Consume(uint32_t count) { ConsumeShort(count); }
+  // The 32 bits after the next `count` (0 to 32), of which at least the first 33 - `count` are the stream's.
+  uint32_t WindowAfter(uint32_t count) const { return static_cast<uint32_t>((cache_ << count) >> 32); }
+  // Consumes `count` bits and gives the next 32 bits as the cache held them before it took a word in: at least
+  // their first 33 - `count` are the stream's (the cache held at least 33 bits), the rest may not be in yet. That
+  // window comes from the shifted cache alone, so a look-up on its first bits need not wait for the load.
   // Once the next word's bits all lie in the cache, the one after it comes in behind them. The word is loaded
   // whether or not it is taken, and taken by masks: where to refill depends on the data, and a branch on it would
   // be mispredicted about once a word.
-  [[gnu::always_inline]] void Consume(uint32_t count) {
-    cache_ <<= count;
+  [[gnu::always_inline]] uint32_t ConsumeShort(uint32_t count) {
+    const uint64_t shifted = cache_ << count;
     pos_ += count;
     const uint32_t refill = pos_ >> 5;  // 1 when the cache takes the word, else 0
     const uint64_t word = LoadWord(read_ptr_);
     pos_ -= refill << 5;
-    cache_ |= (word & (0 - uint64_t{refill})) << pos_;
+    cache_ = shifted | (word & (0 - uint64_t{refill})) << pos_;
     read_ptr_ += refill << 2;
+    return static_cast<uint32_t>(shifted >> 32);
   }
   uint32_t Read(uint32_t count) {
     const uint32_t value = Peek(count);

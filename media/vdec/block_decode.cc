@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "media/vdec/bit_reader.h"
@@ -140,19 +141,42 @@ void BlockKeepFields(MediaVdecBlockRecord& record, const BlockCode& code) {
 // code's magnitude 2|level| + 1 is at most 513, so magnitude x M x Q stays below 2^24) and truncates to
 // (magnitude x M x Q) >> 4. Each thread keeps M x Q per place for the matrix and scale it met last, one set for
 // intra and one for non-intra blocks, and compares the matrix and the scale at every block.
+//
+// The short codes' levels (magnitudes below kBlockShortLevels) are stored from a table of their words instead:
+// for each place and magnitude, the big-endian bytes of the dequantised positive level in the low half of an
+// entry and of the negative one in the high half, so that a code's word is one load and one shift by its sign.
+// The thread makes a scale's table from the dequantisation itself when a block first needs it, and drops the
+// tables when the matrix changes.
+constexpr uint32_t kBlockShortLevels = 8;
+constexpr int32_t kBlockTableScales = 32;  // 0 to 31, the scales a slice can give; another scale has its own slot
+
+struct BlockLevelWords {
+  uint64_t words[64 * kBlockShortLevels];
+};
+
 struct BlockWholeMatrix {
   uint8_t bytes[256] = {};  // the matrix as it lies in memory; all 0.0f, which is 0 sixteenths
   int32_t scale = 0;
   int32_t factors[64] = {};  // M x Q, or -1 where the float chain is not exact
+  std::unique_ptr<BlockLevelWords> level_words[kBlockTableScales];
+  std::unique_ptr<BlockLevelWords> other_level_words;  // for `other_scale`, outside 0 to 31
+  int32_t other_scale = 0;
+  bool known = false;  // the next block's matrix and scale are the kept ones (MediaVdecKnownMatrix)
 };
 
 constinit thread_local BlockWholeMatrix t_block_whole_matrices[2];  // non-intra, intra
 
+BlockWholeMatrix& BlockWholeMatrixOf(bool intra) { return t_block_whole_matrices[intra ? 1 : 0]; }
+
 // The factors of a block's matrix and scale, made anew when either differs from the ones the thread kept.
-const int32_t* BlockFactors(const rex::be<float>* matrix, int32_t scale, bool intra) {
-  BlockWholeMatrix& whole = t_block_whole_matrices[intra ? 1 : 0];
-  if (whole.scale == scale && std::memcmp(whole.bytes, matrix, sizeof(whole.bytes)) == 0) return whole.factors;
-  std::memcpy(whole.bytes, matrix, sizeof(whole.bytes));
+const int32_t* BlockCheckFactors(BlockWholeMatrix& whole, const rex::be<float>* matrix, int32_t scale) {
+  const bool same_matrix = std::memcmp(whole.bytes, matrix, sizeof(whole.bytes)) == 0;
+  if (same_matrix && whole.scale == scale) return whole.factors;
+  if (!same_matrix) {
+    std::memcpy(whole.bytes, matrix, sizeof(whole.bytes));
+    for (auto& words : whole.level_words) words.reset();
+    whole.other_level_words.reset();
+  }
   whole.scale = scale;
   for (uint32_t place = 0; place < 64; ++place) {
     const float sixteenths = matrix[place] * 16.0f;
@@ -160,6 +184,12 @@ const int32_t* BlockFactors(const rex::be<float>* matrix, int32_t scale, bool in
     whole.factors[place] = whole_entry && scale >= 0 && scale <= 63 ? static_cast<int32_t>(sixteenths) * scale : -1;
   }
   return whole.factors;
+}
+
+// The factors of a block's matrix and scale, checked unless they are known to be the kept ones.
+[[gnu::always_inline]] inline const int32_t* BlockFactors(const rex::be<float>* matrix, int32_t scale, bool intra) {
+  BlockWholeMatrix& whole = BlockWholeMatrixOf(intra);
+  return whole.known ? whole.factors : BlockCheckFactors(whole, matrix, scale);
 }
 
 // Where a block's coefficients go: each dequantised (the integer form where it is exact, the float chain
@@ -173,20 +203,25 @@ class BlockSink {
         scan_(tables.Scan()),
         matrix_(rex::GuestPtr<rex::be<float>>(record.multipliers)),
         scale_(static_cast<int32_t>(record.quantiser_scale)),
-        factors_(BlockFactors(matrix_, scale_, intra)) {}
+        factors_(BlockFactors(matrix_, scale_, intra)),
+        level_words_(LevelWords()) {}
 
   // The place of scan index `index` (0 to 63).
   [[gnu::always_inline]] uint32_t Place(uint32_t index) const { return static_cast<uint32_t>(scan_[index]) & 63; }
   // Stores `level` at scan index `index`; the place it went to.
   [[gnu::always_inline]] uint32_t Store(uint32_t index, int32_t level) const {
     const int32_t sign = level >> 31;  // 0, or -1 for a negative level
-    StoreTwice(index, static_cast<uint32_t>(2 * ((level ^ sign) - sign)), sign);
-    return Place(index);
-  }
-  // Stores the level of magnitude `twice` / 2 and sign `sign` (0, or -1 when negative) at scan index `index`.
-  [[gnu::always_inline]] void StoreTwice(uint32_t index, uint32_t twice, int32_t sign) const {
     const uint32_t place = Place(index);
+    const auto twice = static_cast<uint32_t>(2 * ((level ^ sign) - sign));
     rex::StoreBigEndian<float>(values_ + 4 * place, Dequantise(twice, sign, place));
+    return place;
+  }
+  // Stores the level of a short code at scan index `index`: its magnitude (below kBlockShortLevels) and
+  // `sign_shift`, 0 when positive and 32 when negative.
+  [[gnu::always_inline]] void StoreShort(uint32_t index, uint32_t magnitude, uint32_t sign_shift) const {
+    const uint32_t place = Place(index);
+    const auto word = static_cast<uint32_t>(level_words_[place * kBlockShortLevels + magnitude] >> sign_shift);
+    std::memcpy(values_ + 4 * place, &word, sizeof(word));
   }
   // Stores `value` at place `place` as it is.
   void StoreAt(uint32_t place, float value) const { rex::StoreBigEndian<float>(values_ + 4 * place, value); }
@@ -207,19 +242,48 @@ class BlockSink {
     return static_cast<float>((value ^ sign) - sign);
   }
 
+  // The short levels' words for the block's matrix and scale (the factors already made for them).
+  const uint64_t* LevelWords() const {
+    BlockWholeMatrix& whole = BlockWholeMatrixOf(intra);
+    std::unique_ptr<BlockLevelWords>* slot = &whole.other_level_words;
+    if (scale_ >= 0 && scale_ < kBlockTableScales) {
+      slot = &whole.level_words[scale_];
+    } else if (whole.other_scale != scale_) {
+      whole.other_level_words.reset();
+      whole.other_scale = scale_;
+    }
+    if (*slot == nullptr) {
+      auto table = std::make_unique<BlockLevelWords>();
+      for (uint32_t place = 0; place < 64; ++place) {
+        for (uint32_t magnitude = 0; magnitude < kBlockShortLevels; ++magnitude) {
+          const auto word = [&](int32_t sign) {
+            uint32_t bytes;
+            rex::StoreBigEndian<float>(reinterpret_cast<uint8_t*>(&bytes), Dequantise(2 * magnitude, sign, place));
+            return uint64_t{bytes};
+          };
+          table->words[place * kBlockShortLevels + magnitude] = word(0) | word(-1) << 32;
+        }
+      }
+      *slot = std::move(table);
+    }
+    return (*slot)->words;
+  }
+
   uint8_t* values_;
   const int8_t* scan_;
   const rex::be<float>* matrix_;
   int32_t scale_;
   const int32_t* factors_;
+  const uint64_t* level_words_;
 };
 
 // The first code of the window's first 9 bits when it lies whole in them, its sign included, as one word: its bits
 // in bits 0-7, the scan step in bits 8-15 (run + 1; 64 for the end of block, which ends the block as a step past
-// the 63rd index does), twice its magnitude in bits 16-23 and its sign in bits 24-31 (0x00, or 0xFF when negative),
-// so that each comes out with one operation. The values 0 to 15 (long codes and the escape) are 0, with no bits.
-// One code a step keeps the AC loop's branches predictable, where several codes a step left the loop at a
-// different count each time.
+// the 63rd index does), its magnitude in bits 16-23 and its sign in bits 24-31 (0, or 32 when negative: the shift
+// to its word in the level table), so that each comes out with one operation. Codes of a magnitude of
+// kBlockShortLevels or more (none of 9 bits or fewer has one) are left to the long way. The values 0 to 15 (long codes
+// and the escape) are 0, with no bits. One code a step keeps the AC loop's branches predictable, where several codes a
+// step left the loop at a different count each time.
 using BlockShortCode = uint32_t;
 
 constexpr uint8_t kBlockEndAdvance = 64;
@@ -241,7 +305,7 @@ const VlcDctRow* BlockFindCode(uint32_t bits, uint32_t left, uint32_t& length) {
 }
 
 BlockShortCode BlockShortCodeOf(uint32_t length, uint32_t advance, uint32_t magnitude, bool negative) {
-  return length | advance << 8 | 2 * magnitude << 16 | (negative ? 0xFFu : 0u) << 24;
+  return length | advance << 8 | magnitude << 16 | (negative ? 32u : 0u) << 24;
 }
 
 std::array<BlockShortCode, 512> BlockBuildShortCodes() {
@@ -260,7 +324,7 @@ std::array<BlockShortCode, 512> BlockBuildShortCodes() {
       run = static_cast<uint32_t>(row->run);
       magnitude = static_cast<uint32_t>(row->level);
     }
-    if (length + 1 > 9) continue;
+    if (length + 1 > 9 || magnitude >= kBlockShortLevels) continue;
     codes[value] = BlockShortCodeOf(length + 1, run + 1, magnitude, ((value >> (8 - length)) & 1) != 0);
   }
   return codes;
@@ -276,12 +340,16 @@ int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const B
                     const BlockSink<intra> sink, MediaVdecBitReader bits, uint32_t index) {
   // The scan index of the last coefficient the loop stores, whose place is looked up once at the end.
   int32_t last_index = -1;
+  // The next bits, at least the first 9 sure: enough to find a short code. A short code is looked up with the two
+  // after it (up to 18 bits on, at least 15 bits are still sure), and the run of short ones among them is consumed
+  // together, with one refill of the reader.
+  uint32_t window = bits.Window();
   for (;;) {
-    const uint32_t window = bits.Window();
     const BlockShortCode entry = kBlockShortCodes[window >> 23];
     if (entry == 0) [[unlikely]] {
-      const BlockCode code = tables.ZeroCode(window);
+      const BlockCode code = tables.ZeroCode(bits.Window());
       bits.Consume(code.length);
+      window = bits.Window();
       BlockKeepFields(record, code);
       index += code.run + 1;
       if (index > 63) break;
@@ -289,11 +357,37 @@ int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const B
       last_index = static_cast<int32_t>(index);
       continue;
     }
-    bits.Consume(entry & 255);
-    index += (entry >> 8) & 255;
-    if (index > 63) break;
-    sink.StoreTwice(index, (entry >> 16) & 255, static_cast<int32_t>(entry) >> 24);
-    last_index = static_cast<int32_t>(index);
+    // Steps to the scan index of a short code and stores its level; false when the step ends the block.
+    const auto store = [&](BlockShortCode code) {
+      index += (code >> 8) & 255;
+      if (index > 63) return false;
+      sink.StoreShort(index, (code >> 16) & 255, code >> 24);
+      last_index = static_cast<int32_t>(index);
+      return true;
+    };
+    const uint32_t length = entry & 255;
+    const BlockShortCode second = kBlockShortCodes[bits.WindowAfter(length) >> 23];
+    if (!store(entry)) {
+      bits.Consume(length);
+      break;
+    }
+    if (second == 0) {
+      window = bits.ConsumeShort(length);
+      continue;
+    }
+    const uint32_t both = length + (second & 255);
+    const BlockShortCode third = kBlockShortCodes[bits.WindowAfter(both) >> 23];
+    if (!store(second)) {
+      bits.Consume(both);
+      break;
+    }
+    if (third == 0) {
+      window = bits.ConsumeShort(both);
+      continue;
+    }
+    bits.Consume(both + (third & 255));
+    window = bits.Window();
+    if (!store(third)) break;
   }
   auto last_place = last_index >= 0 ? static_cast<int32_t>(sink.Place(static_cast<uint32_t>(last_index)))
                                     : static_cast<int32_t>(record.last_place);
@@ -338,6 +432,12 @@ int32_t BlockDecodeIntra(uint32_t context_address, uint32_t record_address, bool
 }
 
 }  // namespace
+
+MediaVdecKnownMatrix::MediaVdecKnownMatrix(bool intra, bool known) : intra_(intra) {
+  BlockWholeMatrixOf(intra).known = known;
+}
+
+MediaVdecKnownMatrix::~MediaVdecKnownMatrix() { BlockWholeMatrixOf(intra_).known = false; }
 
 float MediaVdecDequantiseWord(uint32_t word, float multiplier, float scale) {
   return BlockDequantise(word, multiplier, scale);

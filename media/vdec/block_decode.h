@@ -30,3 +30,20 @@ int32_t MediaVdecDecodeIntraBlockDc8(uint32_t context, uint32_t record);
 int32_t MediaVdecDecodeIntraBlockDc11(uint32_t context, uint32_t record);
 // Clears the block itself first; it carries no DC predictor.
 int32_t MediaVdecDecodeNonIntraBlock(uint32_t context, uint32_t record);
+
+// While alive, tells this thread's block decoders of one kind (intra or not)
+// that the record's matrix and quantiser scale are those of the block they
+// decoded last, so that they take their dequantisation tables without
+// comparing the matrix. A macroblock's block loop opens one for each block
+// after its first when the decoders are its own, called directly: between two
+// of them nothing else runs and neither the matrix nor the scale can change.
+class MediaVdecKnownMatrix {
+ public:
+  MediaVdecKnownMatrix(bool intra, bool known);
+  ~MediaVdecKnownMatrix();
+  MediaVdecKnownMatrix(const MediaVdecKnownMatrix&) = delete;
+  MediaVdecKnownMatrix& operator=(const MediaVdecKnownMatrix&) = delete;
+
+ private:
+  bool intra_;
+};

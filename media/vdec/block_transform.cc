@@ -119,11 +119,11 @@ MediaVdecIdctTables MediaVdecIdctSpread(const float* even, const float* odd) {
   return tables;
 }
 
-void MediaVdecIdctBlockSse2(const float* coefficients, const MediaVdecIdctTables& tables, int16_t* samples) {
-  IdctPasses<4>(coefficients, tables, samples);
+void MediaVdecIdctBlockSse2(const uint8_t* coefficients, const MediaVdecIdctTables& tables, uint8_t* samples) {
+  IdctGuestBlock<4>(coefficients, tables, samples);
 }
 
-void MediaVdecIdctBlock(const float* coefficients, const MediaVdecIdctTables& tables, int16_t* samples) {
+void MediaVdecIdctBlock(const uint8_t* coefficients, const MediaVdecIdctTables& tables, uint8_t* samples) {
   if (kMediaVdecHostHasAvx2) return MediaVdecIdctBlockAvx2(coefficients, tables, samples);
   MediaVdecIdctBlockSse2(coefficients, tables, samples);
 }
@@ -151,16 +151,8 @@ void MediaVdecIdctBatch(uint32_t record_address) {
   uint32_t mask = record.block_mask;
   for (uint32_t block = 0; block < kTransformBlockCount; ++block, mask <<= 1) {
     if ((mask & 0x80000000u) == 0) continue;
-    const uint8_t* coefficients = rex::GuestPtr<uint8_t>(TransformBlockAddress(record, block));
-    float values[64];
-    for (uint32_t index = 0; index < 64; index += 4) rex::LoadBigEndianFloat4(coefficients + 4 * index, values + index);
-    int16_t samples[64];
-    MediaVdecIdctBlock(values, tables, samples);
-    auto* output = rex::GuestPtr<uint8_t>(rex::Load<uint32_t>(record.full_outputs + 4 * block));
-    for (uint32_t index = 0; index < 64; index += 8) {
-      const __m128i lanes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + index));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(output + 2 * index), TransformSwapHalves(lanes));
-    }
+    MediaVdecIdctBlock(rex::GuestPtr<uint8_t>(TransformBlockAddress(record, block)), tables,
+                       rex::GuestPtr<uint8_t>(rex::Load<uint32_t>(record.full_outputs + 4 * block)));
   }
 }
 
@@ -208,11 +200,15 @@ int32_t MediaVdecDecodeIntraBlocks(uint32_t context_address) {
   block_record.quantiser_scale = context.quantiser_scale;
   block_record.macroblock_word = 0;
   block_record.coefficients = rex::GuestAddressOf(context.coef_blocks[0]);
+  const uint32_t decoder = context.intra_block_decoder;
+  const bool own_decoder = decoder == rex::GuestAddressOfFunction<&MediaVdecDecodeIntraBlockDc8>() ||
+                           decoder == rex::GuestAddressOfFunction<&MediaVdecDecodeIntraBlockDc11>();
   for (uint32_t block = 0; block < kTransformBlockCount; ++block) {
     // Blocks 0-3 are luminance, 4 Cb and 5 Cr.
     const uint32_t component = block < 4 ? 0 : block - 3;
     block_record.dc_predictor = rex::GuestAddressOf(&context.dc_predictors[component]);
     block_record.dc_size_table = component == 0 ? context.dc_size_table_luma : context.dc_size_table_chroma;
+    const MediaVdecKnownMatrix known(true, own_decoder && block > 0);
     const auto result = MediaVdecCall<&MediaVdecDecodeIntraBlockDc8, &MediaVdecDecodeIntraBlockDc11>(
         context.intra_block_decoder, context_address, block_record_address);
     context.rec_record.dc_only_flags[block] = static_cast<uint8_t>(result);
@@ -229,11 +225,16 @@ int32_t MediaVdecDecodeCodedBlocks(uint32_t context_address) {
   block_record.multipliers = rex::GuestAddressOf(context.non_intra_matrix);
   block_record.quantiser_scale = context.quantiser_scale;
   block_record.macroblock_word = 1;
+  const bool own_decoder =
+      context.non_intra_block_decoder == rex::GuestAddressOfFunction<&MediaVdecDecodeNonIntraBlock>();
+  bool decoded = false;  // a block of this macroblock was decoded before
   // Shifted by 2, bit 31 names block 0 in bitstream order.
   uint32_t pattern = context.mb_pattern << 2;
   for (uint32_t block = 0; block < kTransformBlockCount; ++block, pattern <<= 1) {
     if ((pattern & 0x80000000u) == 0) continue;
     block_record.coefficients = rex::GuestAddressOf(context.coef_blocks[block]);
+    const MediaVdecKnownMatrix known(false, own_decoder && decoded);
+    decoded = true;
     const auto result = MediaVdecCall<&MediaVdecDecodeNonIntraBlock>(context.non_intra_block_decoder, context_address,
                                                                      block_record_address);
     context.rec_record.dc_only_flags[block] = static_cast<uint8_t>(result);

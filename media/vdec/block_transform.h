@@ -23,5 +23,6 @@ void MediaVdecIdctDcOnly(uint32_t block, uint32_t output);
 // Transforms the blocks the record's mask names; results rounded half to
 // even, saturated to 32 bits and kept in their low 16 bits.
 void MediaVdecIdctBatch(uint32_t record);
-// The batch transform of one block of 64 floats in natural order.
-void MediaVdecIdctBlock(const float* coefficients, const MediaVdecIdctTables& tables, int16_t* samples);
+// The batch transform of one block as it lies in guest memory: 64 big-endian
+// floats in natural order in, 64 big-endian int16 samples out.
+void MediaVdecIdctBlock(const uint8_t* coefficients, const MediaVdecIdctTables& tables, uint8_t* samples);

@@ -21,8 +21,10 @@ struct MediaVdecIdctTables {
 };
 MediaVdecIdctTables MediaVdecIdctSpread(const float* even, const float* odd);
 
-void MediaVdecIdctBlockSse2(const float* coefficients, const MediaVdecIdctTables& tables, int16_t* samples);
-void MediaVdecIdctBlockAvx2(const float* coefficients, const MediaVdecIdctTables& tables, int16_t* samples);
+// The transform of a block as it lies in guest memory: 64 big-endian floats
+// in natural order in, 64 big-endian int16 samples out.
+void MediaVdecIdctBlockSse2(const uint8_t* coefficients, const MediaVdecIdctTables& tables, uint8_t* samples);
+void MediaVdecIdctBlockAvx2(const uint8_t* coefficients, const MediaVdecIdctTables& tables, uint8_t* samples);
 
 // The 64 samples of a block's results: rounded half to even, truncated with
 // saturation to 32 bits (not a number giving 0) and kept in their low 16 bits.

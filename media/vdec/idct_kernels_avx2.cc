@@ -4,6 +4,6 @@
 #include "media/vdec/idct_kernels.h"
 #include "media/vdec/idct_passes.inc"
 
-void MediaVdecIdctBlockAvx2(const float* coefficients, const MediaVdecIdctTables& tables, int16_t* samples) {
-  IdctPasses<8>(coefficients, tables, samples);
+void MediaVdecIdctBlockAvx2(const uint8_t* coefficients, const MediaVdecIdctTables& tables, uint8_t* samples) {
+  IdctGuestBlock<8>(coefficients, tables, samples);
 }

@@ -54,23 +54,60 @@ uint32_t MacroblockTargets(VideoDecoder& context) {
   return MacroblockColumnIndex(offsets.luma);
 }
 
+// Holds a vector component (half samples) so that the block from `origin` stays within [0, extent).
+int32_t MacroblockHoldVector(int32_t vector, int32_t origin, int32_t extent) {
+  return std::clamp(vector, -2 * origin, 2 * std::max(extent - 16 - origin, 0) + 0);
+}
+
+// The prediction of the current macroblock from one reference, at `offsets` in it, into the packed blocks at
+// `buffer`.
+void MacroblockPredictFrom(uint32_t context_address, uint32_t buffer, const MediaVdecSkipOffsets& offsets,
+                           uint32_t reference_address, uint32_t motion_address) {
+  VideoDecoder& context = MediaVdecContextAt(context_address);
+  const auto& reference = *rex::GuestPtr<MediaVdecPictureBuffer>(reference_address);
+  const auto& motion = *rex::GuestPtr<MediaVdecMotion>(motion_address);
+  const int32_t width = 16 * static_cast<int32_t>(context.picture_info.mb_columns);
+  const int32_t height = 16 * static_cast<int32_t>(context.picture_info.mb_rows);
+  const int32_t x = MacroblockHoldVector(motion.predictors[2], 16 * context.mb_column, width);
+  const int32_t y = MacroblockHoldVector(motion.predictors[3], 16 * context.mb_row, height);
+  const int32_t reduced = context.params[3];
+  const int32_t chroma_pitch = reference.pitches[0];
+  const int32_t luma_pitch = reference.pitches[1];
+  const int32_t chroma_x = x / 2;
+  const int32_t chroma_y = y / 2;
+  auto& record = context.predict_record;
+  const uint32_t record_address = MediaVdecFieldAddress(context_address, &VideoDecoder::predict_record);
+  const uint32_t chroma_kernel = (*gMediaVdecPredictKernels)[MediaVdecPredictKernelIndex(false, reduced, x, y)];
+  const uint32_t chroma_shift = static_cast<uint32_t>((chroma_y >> 1) * chroma_pitch + (chroma_x >> 1));
+  record.source_pitch = static_cast<uint32_t>(chroma_pitch);
+  for (uint32_t plane = 0; plane < 2; ++plane) {
+    record.destination = buffer + 64 * plane;
+    record.source = reference.planes[plane] + offsets.chroma + chroma_shift;
+    MacroblockInterpolate(false, chroma_kernel, record_address);
+  }
+  record.destination = buffer + 128;
+  record.source_pitch = static_cast<uint32_t>(luma_pitch);
+  record.source = reference.planes[2] + offsets.luma + static_cast<uint32_t>((y >> 1) * luma_pitch + (x >> 1));
+  MacroblockInterpolate(true, (*gMediaVdecPredictKernels)[MediaVdecPredictKernelIndex(true, reduced, x, y)],
+                        record_address);
+}
+
 // The prediction of the current macroblock from one or two references, combined into the output.
 void MacroblockPredict(uint32_t context_address, bool forward, bool backward) {
   VideoDecoder& context = MediaVdecContextAt(context_address);
   const uint32_t forward_picture = MediaVdecFieldAddress(context_address, &VideoDecoder::frame_copy);
   const uint32_t backward_picture = forward_picture + static_cast<uint32_t>(offsetof(MediaVdecOutputFrame, backward));
   const MediaVdecPictureBuffer& offsets_picture = forward ? context.frame_copy.forward : context.frame_copy.backward;
-  rex::GuestLocal<MediaVdecSkipOffsets> offsets;
-  *offsets = MacroblockOffsets(context, offsets_picture);
+  const MediaVdecSkipOffsets offsets = MacroblockOffsets(context, offsets_picture);
   uint32_t buffer = MediaVdecFieldAddress(context_address, &VideoDecoder::prediction_a);
   if (forward) {
-    MediaVdecPredictMacroblock(context_address, buffer, offsets.address(), forward_picture,
-                               MediaVdecFieldAddress(context_address, &VideoDecoder::forward_motion));
+    MacroblockPredictFrom(context_address, buffer, offsets, forward_picture,
+                          MediaVdecFieldAddress(context_address, &VideoDecoder::forward_motion));
     buffer = MediaVdecFieldAddress(context_address, &VideoDecoder::prediction_b);
   }
   if (backward) {
-    MediaVdecPredictMacroblock(context_address, buffer, offsets.address(), backward_picture,
-                               MediaVdecFieldAddress(context_address, &VideoDecoder::backward_motion));
+    MacroblockPredictFrom(context_address, buffer, offsets, backward_picture,
+                          MediaVdecFieldAddress(context_address, &VideoDecoder::backward_motion));
   }
   const uint32_t column = MacroblockTargets(context);
   const MediaVdecColumnKernel& entry =
@@ -106,11 +143,6 @@ void MacroblockAdvance(VideoDecoder& context) {
   context.mb_address = context.mb_address + 1;
 }
 
-// Holds a vector component (half samples) so that the block from `origin` stays within [0, extent).
-int32_t MacroblockHoldVector(int32_t vector, int32_t origin, int32_t extent) {
-  return std::clamp(vector, -2 * origin, 2 * std::max(extent - 16 - origin, 0) + 0);
-}
-
 }  // namespace
 
 void MediaVdecResetMotionPredictors(uint32_t motion) {
@@ -125,8 +157,15 @@ void MediaVdecResetDcPredictors(uint32_t context) {
 int32_t MediaVdecReadMotionComponent(uint32_t context_address, uint32_t motion_address, uint32_t output,
                                      uint32_t predictor) {
   VideoDecoder& context = MediaVdecContextAt(context_address);
-  const auto& motion = *rex::GuestPtr<MediaVdecMotion>(motion_address);
   MediaVdecBitReader bits(context);
+  if (MediaVdecReadMotionWith(bits, motion_address, output, predictor) != 0) return -1;
+  bits.Store(context);
+  return 0;
+}
+
+int32_t MediaVdecReadMotionWith(MediaVdecBitReader& bits, uint32_t motion_address, uint32_t output,
+                                uint32_t predictor) {
+  const auto& motion = *rex::GuestPtr<MediaVdecMotion>(motion_address);
   const uint32_t look = bits.Peek(11);
   const auto& slots = gMediaVdecTableDir->slots;
   const uint32_t entry = look >= 128 ? rex::Load<uint16_t>(slots[kVlcSlotMotion1] + 2 * (look >> 6))
@@ -149,40 +188,13 @@ int32_t MediaVdecReadMotionComponent(uint32_t context_address, uint32_t motion_a
     rex::Store<int32_t>(predictor, value);
   }
   rex::Store<int32_t>(output, motion.full_pel != 0 ? value * 2 : value);
-  bits.Store(context);
   return 0;
 }
 
 void MediaVdecPredictMacroblock(uint32_t context_address, uint32_t buffer, uint32_t offsets_address,
                                 uint32_t reference_address, uint32_t motion_address) {
-  VideoDecoder& context = MediaVdecContextAt(context_address);
-  const auto& offsets = *rex::GuestPtr<MediaVdecSkipOffsets>(offsets_address);
-  const auto& reference = *rex::GuestPtr<MediaVdecPictureBuffer>(reference_address);
-  const auto& motion = *rex::GuestPtr<MediaVdecMotion>(motion_address);
-  const int32_t width = 16 * static_cast<int32_t>(context.picture_info.mb_columns);
-  const int32_t height = 16 * static_cast<int32_t>(context.picture_info.mb_rows);
-  const int32_t x = MacroblockHoldVector(motion.predictors[2], 16 * context.mb_column, width);
-  const int32_t y = MacroblockHoldVector(motion.predictors[3], 16 * context.mb_row, height);
-  const int32_t reduced = context.params[3];
-  const int32_t chroma_pitch = reference.pitches[0];
-  const int32_t luma_pitch = reference.pitches[1];
-  const int32_t chroma_x = x / 2;
-  const int32_t chroma_y = y / 2;
-  auto& record = context.predict_record;
-  const uint32_t record_address = MediaVdecFieldAddress(context_address, &VideoDecoder::predict_record);
-  const uint32_t chroma_kernel = (*gMediaVdecPredictKernels)[MediaVdecPredictKernelIndex(false, reduced, x, y)];
-  const uint32_t chroma_shift = static_cast<uint32_t>((chroma_y >> 1) * chroma_pitch + (chroma_x >> 1));
-  record.source_pitch = static_cast<uint32_t>(chroma_pitch);
-  for (uint32_t plane = 0; plane < 2; ++plane) {
-    record.destination = buffer + 64 * plane;
-    record.source = reference.planes[plane] + offsets.chroma + chroma_shift;
-    MacroblockInterpolate(false, chroma_kernel, record_address);
-  }
-  record.destination = buffer + 128;
-  record.source_pitch = static_cast<uint32_t>(luma_pitch);
-  record.source = reference.planes[2] + offsets.luma + static_cast<uint32_t>((y >> 1) * luma_pitch + (x >> 1));
-  MacroblockInterpolate(true, (*gMediaVdecPredictKernels)[MediaVdecPredictKernelIndex(true, reduced, x, y)],
-                        record_address);
+  MacroblockPredictFrom(context_address, buffer, *rex::GuestPtr<MediaVdecSkipOffsets>(offsets_address),
+                        reference_address, motion_address);
 }
 
 void MediaVdecIntraOutput(uint32_t context_address) {

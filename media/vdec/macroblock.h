@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "media/vdec/bit_reader.h"
+
 // Sets a motion record's predictors and vectors to 0.
 void MediaVdecResetMotionPredictors(uint32_t motion);
 // Sets the three DC predictors to 1024.
@@ -16,6 +18,9 @@ void MediaVdecResetDcPredictors(uint32_t context);
 // `predictor` (coded units) of the motion record: 0, or -1 when the bits form
 // no motion code (nothing consumed) or the record's residual size is not 0-6.
 int32_t MediaVdecReadMotionComponent(uint32_t context, uint32_t motion, uint32_t output, uint32_t predictor);
+// The same with a reader the caller holds, which is left where it is when the
+// component is refused.
+int32_t MediaVdecReadMotionWith(MediaVdecBitReader& bits, uint32_t motion, uint32_t output, uint32_t predictor);
 
 // Fills a 384-byte prediction buffer (Cb, Cr, then the luminance blocks) from
 // the reference picture at the record's vector. A vector that would reach

@@ -77,6 +77,7 @@ void PixelInterpolate(uint32_t record_address) {
     above = below;
     return value;
   };
+#pragma GCC unroll 16
   for (uint32_t y = 0; y < size; y += 2) {
     const __m128i first = next_row(y);
     const __m128i second = next_row(y + 1);
@@ -104,6 +105,7 @@ template <typename MakeRows>
   for (uint32_t block = 0; block < 6; ++block) {
     const PixelTarget to = PixelTargetOf(target, block);
     const auto write = [&](auto coded) {
+#pragma GCC unroll 16
       for (uint32_t y = 0; y < 8; y += 2) {
         const __m128i rows = make_rows(block, y, coded);
         const auto row_at = [&](uint32_t row) {
@@ -152,6 +154,7 @@ __m128i PixelPredictionRows(const uint8_t* prediction, uint32_t block, uint32_t 
 // Copies `size` rows of `size` samples, both pictures stepped by `pitch`; each row moves as one word or vector.
 template <uint32_t size>
 void PixelCopySquare(uint32_t from, uint32_t to, int32_t pitch) {
+#pragma GCC unroll 16
   for (uint32_t y = 0; y < size; ++y) {
     const uint32_t step = static_cast<uint32_t>(static_cast<int32_t>(y) * pitch);
     std::memcpy(rex::GuestPtr<uint8_t>(to + step), rex::GuestPtr<uint8_t>(from + step), size);

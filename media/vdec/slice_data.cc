@@ -105,9 +105,12 @@ bool SliceDecoder::ReadIncrement(SlicePicture picture) {
 
 bool SliceDecoder::ReadVector(uint32_t motion) {
   const uint32_t predictors = motion + static_cast<uint32_t>(offsetof(MediaVdecMotion, predictors));
-  const auto read = rex::GuestAddressOfFunction<&MediaVdecReadMotionComponent>();
-  return CallReading<&MediaVdecReadMotionComponent>(read, motion, predictors + 8, predictors) == 0 &&
-         CallReading<&MediaVdecReadMotionComponent>(read, motion, predictors + 12, predictors + 4) == 0;
+  // The motion reader is always the decoder's own: it reads with the slice's reader, and the context's bit state
+  // is then where its calls would have left it.
+  const bool valid = MediaVdecReadMotionWith(bits_, motion, predictors + 8, predictors) == 0 &&
+                     MediaVdecReadMotionWith(bits_, motion, predictors + 12, predictors + 4) == 0;
+  bits_.Store(context_);
+  return valid;
 }
 
 void SliceDecoder::Reconstruct(SlicePicture picture) {

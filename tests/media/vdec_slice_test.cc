@@ -1,6 +1,7 @@
 // The slice data decoders on hand-made slices, with recording handlers: the
 // address increments with stuffing and escapes, the skipped macroblocks of B
-// slices stepped through one by one, and I slices that skip no macroblock.
+// slices stepped through one by one, I slices that skip no macroblock, and a
+// slice ended by a motion code that is no code.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -117,6 +118,19 @@ TEST_F(VdecSliceTest, PSlicesHandTheSkipHandlerTheIncrement) {
   const std::vector<SliceTestCall> expected = {{0, 0, 0, 0}, {5, 1, 1, 0}, {39, 3, 9, 0}};
   EXPECT_EQ(g_slice_predictions, expected);
   EXPECT_EQ(g_slice_skips, (std::vector<uint32_t>{5, 34}));
+}
+
+// A motion code that is no code ends the slice before the macroblock is predicted; the context's bits are left
+// where the vector's last valid component ended. The data: increment 1, forward only and not coded, horizontal
+// difference 0, then ten zeros where the vertical one's code would be.
+TEST_F(VdecSliceTest, AnInvalidMotionCodeEndsTheSliceAfterTheLastValidComponent) {
+  FeedSlice("1 001 1 0000 0000 00 1");
+  MediaVdecSliceDecodeP(decoder_, input_);
+  EXPECT_TRUE(g_slice_predictions.empty());
+  const MediaVdecBitState& bits = Context().bits;
+  EXPECT_EQ(bits.bit_pos, 5u);
+  EXPECT_EQ(bits.bit_window >> 27, 0u);  // the zeros come next
+  EXPECT_EQ(Context().mb_address, 0);
 }
 
 TEST_F(VdecSliceTest, ISlicesPassSkippedAddressesByWithoutAHandler) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "media/vdec/bit_reader.h"
+#include "media/vdec/block_decode.h"
 #include "media/vdec/block_transform.h"
 #include "media/vdec/idct_kernels.h"
 #include "media/vdec/shared_tables.h"
@@ -74,6 +75,18 @@ void TransformForward(const double* samples, double* coefficients) {
   }
 }
 
+// Runs a build of the block transform on 64 host floats as it takes them from guest memory (big-endian), giving
+// its big-endian samples back as host values.
+using TransformBlockBuild = void (*)(const uint8_t*, const MediaVdecIdctTables&, uint8_t*);
+void TransformRun(TransformBlockBuild build, const float* coefficients, const MediaVdecIdctTables& tables,
+                  int16_t* samples) {
+  uint8_t in[256];
+  for (int index = 0; index < 64; ++index) rex::StoreBigEndian<float>(in + 4 * index, coefficients[index]);
+  uint8_t out[128];
+  build(in, tables, out);
+  for (int index = 0; index < 64; ++index) samples[index] = rex::LoadBigEndian<int16_t>(out + 2 * index);
+}
+
 // The procedure's random numbers in [-low, high].
 class TransformRandom {
  public:
@@ -115,7 +128,7 @@ TEST(VdecTransform, MeetsTheIeee1180AccuracyProcedure) {
       double reference[64];
       TransformReference(rounded, reference);
       int16_t samples[64];
-      MediaVdecIdctBlock(quantised, tables, samples);
+      TransformRun(MediaVdecIdctBlock, quantised, tables, samples);
       for (int index = 0; index < 64; ++index) {
         const double expected = std::clamp(std::round(reference[index]), -256.0, 255.0);
         const double error = std::clamp<double>(samples[index], -256, 255) - expected;
@@ -139,7 +152,7 @@ TEST(VdecTransform, MeetsTheIeee1180AccuracyProcedure) {
   // All zeros in, all zeros out.
   const float zeros[64] = {};
   int16_t samples[64];
-  MediaVdecIdctBlock(zeros, tables, samples);
+  TransformRun(MediaVdecIdctBlock, zeros, tables, samples);
   for (const int16_t sample : samples) EXPECT_EQ(sample, 0);
 }
 
@@ -150,7 +163,7 @@ TEST(VdecTransform, ResultsOutOfRangeKeepTheirLow16Bits) {
   float coefficients[64] = {};
   coefficients[0] = 8.0f * 40000.0f;  // every sample 40000
   int16_t samples[64];
-  MediaVdecIdctBlock(coefficients, tables, samples);
+  TransformRun(MediaVdecIdctBlock, coefficients, tables, samples);
   for (const int16_t sample : samples) EXPECT_EQ(sample, static_cast<int16_t>(40000 - 65536));
 }
 
@@ -174,8 +187,8 @@ TEST(VdecTransform, TheAvx2BuildGivesTheBaselineSamples) {
     if (block % 10 == 0) coefficients[random.Next(0, 63)] = specials[random.Next(0, 5)];
     int16_t baseline[64];
     int16_t wide[64];
-    MediaVdecIdctBlockSse2(coefficients, tables, baseline);
-    MediaVdecIdctBlockAvx2(coefficients, tables, wide);
+    TransformRun(MediaVdecIdctBlockSse2, coefficients, tables, baseline);
+    TransformRun(MediaVdecIdctBlockAvx2, coefficients, tables, wide);
     ASSERT_EQ(std::memcmp(baseline, wide, sizeof(wide)), 0) << "block " << block;
   }
 }
@@ -264,6 +277,30 @@ TEST_F(VdecTransformTest, CodedBlocksTouchOnlyThePatternsBlocks) {
   double reference[64];
   TransformReference(coefficients, reference);
   for (uint32_t index = 0; index < 64; ++index) ASSERT_EQ(Output(0, index), std::lround(reference[index])) << index;
+}
+
+// The decoders skip comparing the matrix for a macroblock's blocks after its first: each macroblock, and each block
+// decoded alone afterwards, must still take the matrix as it is when it starts. Level 1 at place 0 of a non-intra
+// block dequantises to (3 x entry x scale) made odd: entries 2, 10 and 20 give 5, 29 and 59.
+TEST_F(VdecTransformTest, EveryMacroblockAndLoneBlockTakesTheMatrixAsItIsThen) {
+  const auto set_matrix = [&](float entry) {
+    for (auto& weight : Context().non_intra_matrix) weight = entry;
+  };
+  const auto dc = [&](uint32_t block) { return static_cast<float>(Context().coef_blocks[block][0]); };
+  for (const auto& [entry, expected] : {std::pair{2.0f, 5.0f}, std::pair{10.0f, 29.0f}}) {
+    set_matrix(entry);
+    Feed("10 10  10 10");
+    Context().mb_pattern = (1u << 29) | (1u << 28);  // Y0 and Y1, each +1 at place 0
+    ASSERT_EQ(MediaVdecDecodeCodedBlocks(decoder_), 0);
+    EXPECT_EQ(dc(0), expected) << entry;
+    EXPECT_EQ(dc(1), expected) << entry;
+  }
+  set_matrix(20.0f);
+  Feed("10 10");
+  MediaVdecBlockRecord& record = Context().block_record;
+  record.coefficients = rex::GuestAddressOf(Context().coef_blocks[2]);
+  MediaVdecDecodeNonIntraBlock(decoder_, Field(&record));
+  EXPECT_EQ(dc(2), 59.0f);
 }
 
 }  // namespace
