@@ -85,13 +85,9 @@ void ScreenIResume(uint32_t task) { CompanionHandBack(task); }
 
 void SceneScreenCFadeDraw(float progress) { ModelTransitionMenu(progress); }
 
-// Screens J, K, H and G: no screen file is there yet; each of these finds
+// Screens K, H and G: no screen file is there yet; each of these finds
 // nothing to load, start, release or reset.
 
-void ScreenJLoad() {}
-void ScreenJStart() {}
-void ScreenJRelease() {}
-void ScreenJReset() {}
 void ScreenKLoad() {}
 void ScreenKStart() {}
 void ScreenKRelease() {}
@@ -116,10 +112,6 @@ REX_FUNC(ScreenIStart);
 REX_FUNC(ScreenIRelease);
 REX_FUNC(ScreenIResume);
 REX_FUNC(SceneScreenCFadeDraw);
-REX_FUNC(ScreenJLoad);
-REX_FUNC(ScreenJStart);
-REX_FUNC(ScreenJRelease);
-REX_FUNC(ScreenJReset);
 REX_FUNC(ScreenKLoad);
 REX_FUNC(ScreenKStart);
 REX_FUNC(ScreenKRelease);

@@ -1,6 +1,6 @@
-// The front-end screens B (screen files J, K, H and G, and the front-end
+// The front-end screens B (screen files K, H and G, and the front-end
 // menu's companion screens L and I) as far as the scene flow and the
-// front-end menu load, start, release and reset them. Screens J, K, H and G
+// front-end menu load, start, release and reset them. Screens K, H and G
 // find nothing to do yet. Screens L and I load
 // their files and, once started, hand control straight back to the menu.
 #pragma once
@@ -13,11 +13,7 @@
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 
-// Front-end screens B: J (the first screen after boot), K (the top menu), H, G.
-void ScreenJLoad();
-void ScreenJStart();
-void ScreenJRelease();
-void ScreenJReset();
+// Front-end screens B: K (the top menu), H, G; screen J is game/frontend/screen_j/screen_j.h.
 void ScreenKLoad();
 void ScreenKStart();
 void ScreenKRelease();
