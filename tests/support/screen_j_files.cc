@@ -46,9 +46,10 @@ std::vector<uint8_t> ScreenJSoundSetup() {
   return bytes;
 }
 
-// A package of version 0 entries: the 32-byte head only.
+// A package whose table has the two slots the screen's side bars draw from (textures 0 and 1), both empty.
 std::vector<uint8_t> ScreenJPackage() {
-  std::vector<uint8_t> bytes(32, 0);
+  std::vector<uint8_t> bytes(40, 0);
+  PutWord(bytes, 16, 2);
   PutWord(bytes, 20, 32);
   return bytes;
 }

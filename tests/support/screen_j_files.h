@@ -1,6 +1,6 @@
 // Screen J's files as small synthetic data, written on the host (big-endian,
 // as the game reads them) for its tests, its fuzz target and the test game
-// data: the sound library's set-up, an empty resource package, a sound bank
+// data: the sound library's set-up, a resource package of empty slots, a sound bank
 // with no sounds and its empty key map, image data blocks (resource packages
 // of texture entries) and stored sprite sheets without images.
 #pragma once

@@ -191,6 +191,7 @@ void ScreenJLoad() {
     j.requests[i] = FileWordRequest(screen_j::kFiles[i], 0, kScreenJOwner);
   }
   ScreenJFixedBuffer();
+  ScreenJLog().info("screen J: loading the start-up data");
 }
 
 void ScreenJStart() {
@@ -230,6 +231,7 @@ void ScreenJStateTakeData(uint32_t task) {
   ScreenJTakeFiles();
   QVR1_STEP(FlowSignal);
   gScreenJ->main_task = task;
+  ScreenJLog().info("screen J: the start-up data is in; scene 1 requested");
   QVR1_STEP(SceneRequest, 1, 0);
   QVR1_STEP(TransitionStartCoverSound, screen_j::kTransitionType, 0u);
   QVR1_STEP(TransitionStartUncover, screen_j::kKeepType, 0u, 0u);

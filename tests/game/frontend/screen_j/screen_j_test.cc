@@ -35,6 +35,7 @@
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/game/services/loader_rig.h"
+#include "tests/support/drive_until.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/screen_j_files.h"
 #include "tests/support/step_recorder.h"
@@ -141,8 +142,16 @@ class ScreenJTest : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTes
     return gScreenJ->main_task != 0 && Update() == rex::GuestAddressOfFunction<State>();
   }
   // Runs frames until the main task is in `State`; false when it never gets there.
+  // The loader reads on its workers: frames run until it has finished with every request the screen holds.
   template <auto State>
-  bool RunUntil(int32_t limit = 3000) {
+  bool RunUntil(int32_t limit = 50) {
+    const auto loading = [] {
+      const ScreenJWork& j = *gScreenJ;
+      return FileWordLoading(j.sound_lib_request) || FileWordLoading(j.package_request) ||
+             std::any_of(std::begin(j.requests), std::end(j.requests),
+                         [](const rex::be<uint32_t>& request) { return FileWordLoading(request); });
+    };
+    qvr1::testing::DriveUntil([this] { Frame(); }, [&] { return In<State>() || !loading(); }, "screen J's files");
     for (int32_t i = 0; i < limit && !In<State>(); ++i) Frame();
     return In<State>();
   }
@@ -243,9 +252,8 @@ TEST_F(ScreenJTest, TheSetUpWaitsForTheBankToLoad) {
   };
   OpenArchives();
   LoadAndStart();
-  ASSERT_TRUE(RunUntil<&ScreenJStateTakeData>());
-  for (int32_t i = 0; i < 200; ++i) Frame();
-  EXPECT_TRUE(In<&ScreenJStateTakeData>()) << "the bank is still loading";
+  ASSERT_FALSE(RunUntil<&ScreenJStateSkipPages>()) << "the bank is still loading";
+  EXPECT_TRUE(In<&ScreenJStateTakeData>());
   *gSoundLoadState = 0u;
   Frame();
   EXPECT_TRUE(In<&ScreenJStateSkipPages>());
