@@ -16,9 +16,13 @@
 
 #include "bench/guest_fuzz.h"
 #include "game/core/data/run_once.h"
+#include "game/core/memory/mem_heap.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/screen_j/screen_j.h"
+#include "game/platform/renderer/renderer.h"
+#include "game/platform/system/shared_registry.h"
+#include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
 #include "game/render/resources/relocators.h"
 #include "game/render/view/render_settings.h"
@@ -60,6 +64,10 @@ class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
       return StepValue{ScreenJRequest(std::get<int32_t>(a[0]))};
     };
     steps_.stand_ins["SoundDriverInit"] = qvr1::testing::Gives(0);
+    // The packages' render resources go to a registry of their own; no texture load finishes here.
+    registry_ = SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)));
+    gSystem->resource_holder.object = registry_;
+    *gTextureLoadWaitMs = 0;
     scope_.emplace(steps_);
   }
   void TestBody() override {}
@@ -88,6 +96,10 @@ class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     TaskRunAll();
     if (qvr1::testing::RequestsTaken() != 0) __builtin_trap();
     if (gPoolState->live_blocks != blocks_before) __builtin_trap();
+    // What the released packages left in the registry goes, so the heap never fills.
+    SharedRegistryRetire(registry_, renderer_);
+    SharedRegistryDestroy(registry_, 0);
+    SharedRegistryInit(registry_);
   }
 
  private:
@@ -127,6 +139,7 @@ class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
   }
 
   std::unique_ptr<qvr1::testing::LoaderPools> pools_;
+  uint32_t registry_ = 0;
   qvr1::testing::StepRecorder steps_;
   std::optional<StepWatchScope> scope_;
   const uint8_t* control_ = nullptr;

@@ -19,14 +19,15 @@ mkdir -p "$corpus"
 python3 - "$corpus" <<'PY'
 import struct, sys
 def block(sizes, table=32):
-    entries = (table + 4 * len(sizes) + 15) // 16 * 16
+    entries = (32 + 4 * len(sizes) + 15) // 16 * 16
     texels = entries + 48 * len(sizes)
     data = bytearray(texels + 16 * len(sizes))
     data[0:4] = b'#RPK'
     struct.pack_into('>II', data, 16, len(sizes), table)
     for i, (w, h) in enumerate(sizes):
         entry = entries + 48 * i
-        struct.pack_into('>I', data, table + 4 * i, entry)
+        if table + 4 * i + 4 <= len(data):
+            struct.pack_into('>I', data, table + 4 * i, entry)
         struct.pack_into('>I', data, entry + 4, 97)
         struct.pack_into('>hhII', data, entry + 16, w, h, texels + 16 * i, 16)
     return bytes(data)

@@ -136,22 +136,15 @@ void ScreenJFillFixedBuffer() {
   rex::Store<uint32_t>(buffer + screen_j::kFixedSkillWord, *gSkillTable);
 }
 
-// A data block whose preparation is refused holds offsets, not addresses: it is
-// freed (logged) and the screen goes on without it. So is a refused sheet.
-void ScreenJPrepareData(rex::be<uint32_t>& block) {
+// A data block whose preparation, or a sheet whose relocation, is refused
+// holds offsets, not addresses: it is freed (logged) and the screen goes on without it.
+template <auto Prepare>
+void ScreenJPrepare(rex::be<uint32_t>& block, const char* what) {
   if (block == 0) return;
-  RunOnce(block);
+  Prepare(block);
   if (PreparedBlockKnown(block)) return;
-  ScreenJLog().error("screen J: a data block of the screen was not prepared; the screen goes on without it");
+  ScreenJLog().error("screen J: {} of the screen was not prepared; the screen goes on without it", what);
   ScreenJFree(block);
-}
-
-void ScreenJRelocateSheet(rex::be<uint32_t>& sheet) {
-  if (sheet == 0) return;
-  SpriteSheetRelocate(sheet);
-  if (PreparedBlockKnown(sheet)) return;
-  ScreenJLog().error("screen J: a sprite sheet of the screen was refused; the screen goes on without it");
-  ScreenJFree(sheet);
 }
 
 // Takes the sheets and data blocks over, copies file 2042 into its buffer and
@@ -166,8 +159,8 @@ void ScreenJTakeFiles() {
   }
   ScreenJFillFixedBuffer();
   for (rex::be<uint32_t>& request : j.requests) FileWordDrop(request, kScreenJOwner);
-  for (rex::be<uint32_t>& block : j.data) ScreenJPrepareData(block);
-  for (rex::be<uint32_t>& sheet : j.sheets) ScreenJRelocateSheet(sheet);
+  for (rex::be<uint32_t>& block : j.data) ScreenJPrepare<&RunOnce>(block, "a data block");
+  for (rex::be<uint32_t>& sheet : j.sheets) ScreenJPrepare<&SpriteSheetRelocate>(sheet, "a sprite sheet");
 }
 
 void ScreenJSetUpdate(uint32_t task, uint32_t update) { rex::GuestPtr<TaskRecord>(task)->update = update; }

@@ -72,6 +72,24 @@ void ScreenJDrawBox() {
   PrimFlush();
 }
 
+// Whether the flags word of image record `record` shares no byte with what the
+// block's own readers take from it: the entry count and table words, the
+// offset table, and each image's texture and size words. Page D writes that
+// word every frame; in a block whose records overlap those it is left alone.
+bool ScreenJFlagsWordApart(uint32_t block, uint32_t record) {
+  const uint64_t word = uint64_t{record} + 4;
+  const auto overlaps = [word](uint64_t start, uint64_t length) { return word < start + length && start < word + 4; };
+  const SpriteSheet& header = *rex::GuestPtr<SpriteSheet>(block);
+  const int32_t count = header.image_offset_count;
+  if (overlaps(uint64_t{block} + 16, 8)) return false;
+  if (count > 0 && overlaps(uint64_t{block} + header.image_offsets, 4 * static_cast<uint64_t>(count))) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    const uint32_t other = SpriteSheetImageRecordOf(block, i);
+    if (other != 0 && overlaps(uint64_t{other} + 20, 8)) return false;
+  }
+  return true;
+}
+
 bool ScreenJSkipPressed() { return (PadRecordOfPlayer(0).pressed & screen_j::kSkipButton) != 0; }
 
 // One frame of a page's timer: true when the page has run its 220 frames.
@@ -125,7 +143,8 @@ void ScreenJPageCDraw(uint32_t /*task*/) {
 
 void ScreenJPageDDraw(uint32_t /*task*/) {
   ScreenOffsetScope offset(0.0f, 0.0f);
-  if (const uint32_t record = ScreenJImage(screen_j::kLastPageBlock, screen_j::kPageDImage); record != 0) {
+  const uint32_t record = ScreenJImage(screen_j::kLastPageBlock, screen_j::kPageDImage);
+  if (record != 0 && ScreenJFlagsWordApart(gScreenJ->data[screen_j::kLastPageBlock], record)) {
     const uint32_t flags = rex::Load<uint32_t>(record + 4);
     rex::Store<uint32_t>(record + 4, (flags & ~screen_j::kPageDFieldMask) | screen_j::kPageDFieldValue);
   }

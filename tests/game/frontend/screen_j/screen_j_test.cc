@@ -103,11 +103,13 @@ class ScreenJTest : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTes
   }
 
   // The archives: slot 0 with the screen's files (file 2042 `fixed_bytes` long), slot 2 with the two common ones.
-  void OpenArchives(size_t fixed_bytes = 64) {
+  // `last_page`, when given, is file 54.
+  void OpenArchives(size_t fixed_bytes = 64, const std::vector<uint8_t>& last_page = {}) {
     std::vector<std::vector<uint8_t>> entries(kArchiveEntries);
     qvr1::testing::PlaceScreenJFiles(0, entries);
     entries[2042].assign(fixed_bytes, 0x4A);
-    rig_.OpenArchive(0, "data" + std::to_string(fixed_bytes) + ".afs", entries);
+    if (!last_page.empty()) entries[54] = last_page;
+    rig_.OpenArchive(0, "data" + std::to_string(++archives_) + ".afs", entries);
     std::vector<std::vector<uint8_t>> common;
     qvr1::testing::PlaceScreenJFiles(2, common);
     rig_.OpenArchive(2, "common.afs", common);
@@ -163,9 +165,9 @@ class ScreenJTest : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTes
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
   // The start-up with the identity record in use, up to page A.
-  void StartPages() {
+  void StartPages(const std::vector<uint8_t>& last_page = {}) {
     gGameState->identity[11] = 1;
-    OpenArchives();
+    OpenArchives(64, last_page);
     LoadAndStart();
     ASSERT_TRUE(RunUntil<&ScreenJPageAState>());
   }
@@ -177,6 +179,15 @@ class ScreenJTest : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTes
       if (Update() != state) return n;
     }
     return -1;
+  }
+  // Pages A to C each end on their first frame and their covers complete.
+  void SkipToPageD() {
+    for (int32_t p = 0; p < 3; ++p) {
+      PageLength(Update(), 1);
+      Frame();
+      CoverDone();
+    }
+    ASSERT_TRUE(In<&ScreenJPageDState>());
   }
   // The cover has completed: the transition calls its done callback.
   void CoverDone() {
@@ -193,6 +204,7 @@ class ScreenJTest : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTes
   uint32_t cover_done_ = 0;
   int32_t requests_before_ = 0;
   int32_t frame_ = 0;
+  int32_t archives_ = 0;
   std::vector<qvr1::testing::DrawnBatch> batches_;
 };
 
@@ -362,15 +374,28 @@ TEST_F(ScreenJTest, EachPageLasts220FramesOrEndsOnStart) {
 
 TEST_F(ScreenJTest, PageDIgnoresStartWhileTheIdentityIsClear) {
   StartPages();
-  for (int32_t p = 0; p < 3; ++p) {
-    const uint32_t state = Update();
-    PageLength(state, 1);
-    Frame();
-    CoverDone();
-  }
-  ASSERT_TRUE(In<&ScreenJPageDState>());
+  SkipToPageD();
   gGameState->identity[11] = 0;
   EXPECT_EQ(PageLength(rex::GuestAddressOfFunction<&ScreenJPageDState>(), 5), 220);
+}
+
+TEST_F(ScreenJTest, PageDLeavesAnImageRecordAloneWhoseFlagsWordIsTheBlocksTable) {
+  // File 54 with its image 0's record at +28: the record's flags word (+32) is the offset table's one entry.
+  std::vector<uint8_t> block = qvr1::testing::ScreenJImageBlock(qvr1::testing::kScreenJLastPageImage);
+  std::fill(block.begin() + 24, block.begin() + 96, 0);
+  const auto put = [&block](size_t at, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) block[at + i] = static_cast<uint8_t>(value >> (8 * (bytes - 1 - i)));
+  };
+  put(32, 28, 4);        // the table's entry: the record at +28
+  put(28 + 16, 640, 2);  // the record's draw size
+  put(28 + 18, 480, 2);
+  put(28 + 20, 96, 4);  // its texels, where the writer put them
+  put(28 + 24, 16, 4);
+  StartPages(block);
+  SkipToPageD();
+  for (int32_t i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(rex::Load<uint32_t>(gScreenJ->data[screen_j::kLastPageBlock] + 32), 28u) << "the table is unchanged";
+  ASSERT_EQ(batches_.size(), 1u) << "the page is still drawn";
 }
 
 TEST_F(ScreenJTest, ThePagesPlaceTheirImagesWithOrWithoutTheScreenOffset) {
