@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "bench/guest_fuzz.h"
-#include "game/core/data/run_once.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
@@ -54,11 +53,7 @@ class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     *gFrameWidth = 640.0f;
     *gFrameHeight = 480.0f;
     for (uint32_t p = 0; p < kPadCount; ++p) gPadBlock->player_map[p] = static_cast<int32_t>(p);
-    RunOnceTable& table = *gRunOnceTable;
-    table = RunOnceTable{};
-    table.count = -1;
-    table.entries[0].function = rex::GuestAddressOfFunction<&RelocResourcePack>();
-    std::copy_n("RPK", 3, table.entries[0].tag);
+    RunOnceTableFill();
     steps_.otherwise = qvr1::testing::kSkip;
     steps_.stand_ins["LoaderRequest"] = [this](qvr1::testing::StepArguments a) -> std::optional<StepValue> {
       return StepValue{ScreenJRequest(std::get<int32_t>(a[0]))};
