@@ -8,29 +8,42 @@
 // screen runs its first visit up to the browse before the frames are timed.
 // The time of a frame is printed as its share of a 60 Hz frame (goal: under 2 %).
 // Then one frame of the stage ceremony's dolly on 20 entrants: the state task
-// moving the camera and fading the bracket, the stage's pass task (the effect
-// passes, the model queue's flush), the transition models' fade task and the
-// bracket still drawn under it (goal: under 5 %). The test archive holds no
-// stage, so the effect passes run over an empty effect system.
+// moving the camera and fading the bracket, the stage's pass task (stage 8's
+// effects updated and drawn through the direct entries, the model queue's
+// flush), the transition models' fade task and the bracket still drawn under
+// it (goal: under 5 %). Stage 8 is the stage tests' synthetic stage, served
+// from a second archive through the real loader; the ceremony's load state
+// checks, installs and starts it itself, and the set-up stops when the
+// install leaves no effect record alive.
 //
 // Measured on an 8-core machine shared with other builds (load 8-9), pinned
 // to one core, median of five repetitions: 116 us, 0.70 % of a frame, 42
-// tasks drawing 38 batches. The ceremony's dolly, on the same machine (load
-// 11-12), one core, median of five: 96 us, 0.58 % of a frame, 43 tasks
-// drawing 39 batches.
+// tasks drawing 38 batches. The ceremony's dolly with stage 8's six effect
+// records, on a 15-core machine shared with other builds (load 10), pinned to
+// one core, the middle of three medians of five repetitions: 86 us, 0.52 % of
+// a frame, 43 tasks drawing 39 batches; the synthetic scenery has no model
+// data, so its records draw no batches of their own.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 #include "bench/model_frame.h"
 #include "bench/times_reporter.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/frontend/tournament/bracket_states.h"
 #include "game/frontend/tournament/bracket_task.h"
+#include "game/frontend/tournament/constants.h"
 #include "game/render/shapes/shape_data.h"
+#include "game/services/effects/effect_tasks.h"
 #include "game/stage/system/effect_system.h"
+#include "game/stage/system/stage_loading.h"
 #include "rex/guest_runtime.h"
+#include "rex/memory/guest_access.h"
 #include "tests/game/frontend/bracket_screen_fixture.h"
+#include "tests/support/stage_data_writer.h"
+#include "tests/support/stage_image_tables.h"
 
 namespace {
 
@@ -38,6 +51,7 @@ constexpr double kBracketGoalShare = 0.02;
 constexpr double kCeremonyGoalShare = 0.05;
 constexpr int32_t kDollyFrame = 10;
 constexpr uint32_t kBracketArenaBytes = 0x40000;
+constexpr int32_t kStageArchiveSlot = 1;
 
 class BracketFrameStage : public qvr1::testing::BracketScreenTest {
  public:
@@ -55,15 +69,37 @@ class BracketFrameStage : public qvr1::testing::BracketScreenTest {
     RunLoad();
     qvr1::testing::DriveUntil([this] { Frame(); }, [] { return In<&BracketStateBrowse>(); }, "the browse");
   }
-  // Leaves the browse for the ceremony's dolly, the stage's load check answered at once.
+  // Leaves the browse for the ceremony's dolly once stage 8 is loaded, installed and running.
   void EnterCeremony() {
     if (In<&BracketStageCameraState>()) return;
-    steps_.stand_ins["EffectStageLoadCheck"] = qvr1::testing::Gives(int32_t{1});
+    for (const auto& word : qvr1::testing::StageImageWords()) rex::Store<uint32_t>(word.address, word.value);
+    const qvr1::testing::StageFiles stage = qvr1::testing::WriteSyntheticStage();
+    rig_.OpenArchive(kStageArchiveSlot, "stage.afs", {stage.a, stage.b, stage.c, stage.d});
+    qvr1::testing::NameSyntheticStage(tournament::kCeremonyStage, kStageArchiveSlot << 16);
+    for (const char* name : {"EffectStageLoadCheck", "EffectSystemStart"})
+      steps_.stand_ins[name] = [](qvr1::testing::StepArguments) { return std::optional<StepValue>{}; };
+    // The install and the release run with their own steps heard, so the
+    // stage's render primitives, which the recording renderer cannot make,
+    // are left out as the stage suites leave them.
+    steps_.stand_ins["EffectStageInstall"] = [](qvr1::testing::StepArguments) {
+      EffectStageInstall();
+      return std::optional<StepValue>{std::monostate{}};
+    };
+    steps_.stand_ins["EffectSystemRelease"] = [](qvr1::testing::StepArguments) {
+      EffectSystemRelease();
+      return std::optional<StepValue>{std::monostate{}};
+    };
+    EffectStageRequest(tournament::kCeremonyStage);
     BracketSwitch(gBracketWork->main_task, rex::GuestAddressOfFunction<&BracketStageLoadState>());
-    Frame();
-    // The recorder heard the start; the pass task needs the system running.
-    EffectSystemStart(1);
-    ceremony_ = true;
+    DriveTo<&BracketStageCameraState>("stage 8's files");
+    // The stage's base record and one record per scenery model, or the frame measures an empty stage.
+    const uint32_t records = gEffectTaskList->live_count;
+    if (gEffectWork->installed.stage != tournament::kCeremonyStage ||
+        records < 1 + qvr1::testing::kStageSceneryModels) {
+      std::fprintf(stderr, "the ceremony's stage is not running (installed stage %d, %u effect records)\n",
+                   static_cast<int32_t>(gEffectWork->installed.stage), records);
+      std::abort();
+    }
   }
   // One frame of the dolly, kept at the same frame and fade level every time.
   void TimedCeremony() {
@@ -71,10 +107,7 @@ class BracketFrameStage : public qvr1::testing::BracketScreenTest {
     BracketFloatWord(gBracketWork->screen_draw_task, 0) = 0.5f;
     Timed();
   }
-  void Stop() {
-    if (ceremony_) EffectSystemRelease();
-    TearDown();
-  }
+  void Stop() { TearDown(); }
   void TestBody() override {}
 
   void Timed() {
@@ -88,7 +121,6 @@ class BracketFrameStage : public qvr1::testing::BracketScreenTest {
  private:
   uint32_t arena_ = 0;
   size_t drawn_ = 0;
-  bool ceremony_ = false;
 };
 
 BracketFrameStage* g_bracket_stage = nullptr;
@@ -105,6 +137,7 @@ void BM_CeremonyFrame(benchmark::State& state) {
   for (auto _ : state) g_bracket_stage->TimedCeremony();
   state.counters["batches"] = static_cast<double>(g_bracket_stage->drawn());
   state.counters["tasks"] = static_cast<double>(gTaskList->live_count);
+  state.counters["effects"] = static_cast<double>(gEffectTaskList->live_count);
 }
 BENCHMARK(BM_CeremonyFrame)->Unit(benchmark::kMicrosecond);
 

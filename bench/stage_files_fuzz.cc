@@ -33,8 +33,8 @@
 #include "sdk/crt/allocation.h"
 #include "sdk/sys/memory.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/game/stage/stage_data_writer.h"
 #include "tests/support/battle_image_tables.h"
+#include "tests/support/stage_data_writer.h"
 #include "tests/support/stage_image_tables.h"
 
 namespace {

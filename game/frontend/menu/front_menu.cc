@@ -10,6 +10,8 @@
 #include "game/frontend/menu/front_menu_parts.h"
 #include "game/frontend/menu/front_menu_states.h"
 #include "game/frontend/resource_set/front_resource_set.h"
+#include "game/frontend/screen_i/screen_i.h"
+#include "game/frontend/screen_l/screen_l.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/records/save_record.h"
@@ -96,13 +98,13 @@ void FrontMenuLoad(int32_t variant, int32_t parameter) {
   menu.unlock_mask = menu.unlock_mask | FighterAvailabilityMask(gGameState->params_saved.fighters);
   menu.unlock_shown = menu.unlock_mask;
   if (menu.variant == kVariantScreenL) {
-    gScreenLBlock->parameter = parameter;
-    ScreenLLoadA();
+    gScreenLBlock->scene_arg = parameter;
+    ScreenLLoadMode2();
   } else if (menu.variant == kVariantScreenI) {
-    gScreenLBlock->parameter = parameter;
+    gScreenLBlock->scene_arg = parameter;
     ScreenILoad();
   } else if (menu.variant == kVariantScreenLB) {
-    ScreenLLoadB();
+    ScreenLLoadMode4();
   }
   FrontFxLoad();
 }
@@ -162,7 +164,7 @@ void FrontMenuStateReset() {
   gFrontMenu->use_saved_set[0] = 0;
   gFrontMenu->use_saved_set[1] = 0;
   *gFrontMenuRecordByteMax = 0;
-  gScreenIBlock->reset_word = 0;
+  *gScreenISelection = 0;
 }
 
 REX_FUNC(FrontMenuLoad);

@@ -9,6 +9,8 @@
 #include "game/frontend/menu/front_menu_states.h"
 #include "game/frontend/resource_set/front_resource_set.h"
 #include "game/frontend/resource_set/front_set_screen.h"
+#include "game/frontend/screen_i/screen_i.h"
+#include "game/frontend/screen_l/screen_l.h"
 #include "game/frontend/tournament/bracket_work.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
@@ -87,7 +89,7 @@ void PanelsStill(bool by_arrangement) {
 
 void FrontMenuReturnToScreenL() {
   for (int32_t element : {1, 2, 3, 4, 11, 12}) SpriteRemove(element);
-  ParkMenu(gScreenLBlock->task, rex::GuestAddressOfFunction<&ScreenLResume>());
+  ParkMenu(gScreenLBlock->task, rex::GuestAddressOfFunction<&ScreenLStateReenter>());
   for (int32_t element = front_menu::kFormElements[0]; element <= front_menu::kFormElements[2] + 1; ++element) {
     SpriteRemove(element);
   }
@@ -98,7 +100,7 @@ void FrontMenuReturnToScreenI() {
   SpriteRemove(1);
   SpriteRemove(2);
   SpriteRemoveIn(gFrontMenu->group, front_menu::kLabelElement);
-  ParkMenu(gScreenIBlock->task, rex::GuestAddressOfFunction<&ScreenIResume>());
+  ParkMenu((*gScreenITasks)[0], rex::GuestAddressOfFunction<&ScreenIStateReenter>());
   PanelsStill(false);
 }
 

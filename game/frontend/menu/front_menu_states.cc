@@ -10,6 +10,8 @@
 #include "game/frontend/menu/front_fx.h"
 #include "game/frontend/menu/front_menu.h"
 #include "game/frontend/menu/front_menu_parts.h"
+#include "game/frontend/screen_i/screen_i.h"
+#include "game/frontend/screen_l/screen_l.h"
 #include "game/render/resources/pool.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/services/loader/file_words.h"
@@ -86,9 +88,9 @@ void FrontMenuBuild(uint32_t task) {
   SpriteCreate(front_menu::kRandomElement, front_menu::kRandomImage, 0, 0);
   FrontMenuRestShade(menu.group, front_menu::kRandomElement);
   FrontMenuUnlockRefresh();
-  if (menu.variant == 2) ScreenLStartA();
+  if (menu.variant == 2) ScreenLStartMode2();
   if (menu.variant == 3) ScreenIStart();
-  if (menu.variant == 4) ScreenLStartB();
+  if (menu.variant == 4) ScreenLStartMode4();
   FrontMenuInstall(task, rex::GuestAddressOfFunction<&FrontMenuUnlockWatch>());
 }
 

@@ -54,6 +54,7 @@ void FrontMenuSetChoice(uint32_t task);
 
 // The outro (variants 2 and 4), the variant-3 hand-over and the returns to the companion screens.
 void FrontMenuReturnToScreenL();
+// [FrontMenuReenterScreenI] sends screen I back to its selection (ScreenIStateReenter).
 void FrontMenuReturnToScreenI();
 void FrontMenuBothChosen(uint32_t task);
 void FrontMenuOutroStart(uint32_t task);

@@ -11,7 +11,10 @@ inline constexpr uint32_t kEventSceneMode0FilesAddress = 0x82309198;
 inline constexpr int32_t kEventSceneMode0Files = 4;
 // Words: the bank file ids of game mode 5, indexed by the event-scene id.
 inline constexpr uint32_t kEventSceneMode5FilesAddress = 0x823091A8;
-// Signed halfwords: the argument of scene 8 after an event scene of request 7, indexed by the selector.
+// [gModeSceneArgs] Signed halfwords: the argument of scene 8 after an event scene of request 7, indexed by the
+// selector (the game state's +64); the top menu's first item posts scene 8 with the same entry.
 inline constexpr uint32_t kEventSceneFollowArgsAddress = 0x82309BDC;
+// Its entries: selectors 0 to 17.
+inline constexpr int32_t kEventSceneFollowArgCount = 18;
 // The loader task's name.
 inline constexpr uint32_t kEventSceneTaskNameAddress = 0x820242A8;

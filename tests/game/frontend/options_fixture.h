@@ -121,6 +121,16 @@ class OptionsFixture : public Base {
   static float TextureWidth(int32_t texture) { return static_cast<float>(10 + 2 * texture); }
   static float LayoutX(int32_t image) { return 4.0f * static_cast<float>(image); }
   static float LayoutY(int32_t image) { return 2.0f * static_cast<float>(image); }
+  // One frame of the tasks over the render tests' batch fixture: the renderer's frame arena, the draw list and
+  // the draw scratch start empty, as at the end of a frame, and the batches drawn are taken.
+  void DrawnFrame() {
+    auto& arena = this->render().frame_arena[this->render().frame_index & 1];
+    arena.top = arena.base;
+    DrawListClear();
+    gDrawScratch->cursor = gDrawScratch->start;
+    TaskRunAll();
+    this->TakeDrawnBatches();
+  }
   // A small pool block standing for a loaded file the module only passes on.
   static uint32_t Block(uint32_t size = 64) {
     const uint32_t block = PoolAlloc(size, 0, 0, 0);

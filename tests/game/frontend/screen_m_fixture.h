@@ -76,14 +76,7 @@ class ScreenMFixture : public OptionsFixture<BatchTest> {
   }
 
   // One frame of the tasks; the renderer's frame arena starts empty, as at the end of a frame.
-  void Frame() {
-    auto& arena = render().frame_arena[render().frame_index & 1];
-    arena.top = arena.base;
-    DrawListClear();
-    gDrawScratch->cursor = gDrawScratch->start;
-    TaskRunAll();
-    TakeDrawnBatches();
-  }
+  void Frame() { DrawnFrame(); }
   // Runs frames until the task is in `state`; false when it does not get there.
   bool RunUntil(uint32_t task, uint32_t state, int frames = 400) {
     StepWatchScope watch(steps_);

@@ -9,9 +9,9 @@
 #include "game/core/data/prepared_blocks.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
-#include "tests/game/stage/stage_data_writer.h"
 #include "tests/game/stage/stage_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/stage_data_writer.h"
 
 namespace qvr1::testing {
 namespace {

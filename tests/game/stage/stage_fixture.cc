@@ -30,15 +30,9 @@ void StageTest::SetUp() {
   entries.push_back(bytes.bytes);
   loader_.OpenArchive(0, "stage.afs", entries);
   for (int32_t stage = 0; stage < 3; ++stage) {
+    NameSyntheticStage(stage, 0);
     StageInfo& row = (*gStageInfo)[stage];
-    for (int32_t file = 0; file < 4; ++file) row.files[file] = file;
     for (int32_t file = 0; file < 3; ++file) row.battle_files[file] = kStageArchiveBattleFiles[file];
-    row.default_variant = 0;
-    for (int32_t variant = 0; variant < 2; ++variant) {
-      row.variants[variant].fog_preset = kStageFogPreset[variant];
-      row.variants[variant].layer = -1;
-      row.variants[variant].light_record = -1;
-    }
   }
   (*gStageInfo)[kStageWithoutFileD].files[3] = -1;
   (*gStageInfo)[kStageDamaged].files[0] = kStageArchiveDamagedA;

@@ -12,9 +12,9 @@
 
 #include "game/core/steps/step_watch.h"
 #include "tests/game/services/loader_rig.h"
-#include "tests/game/stage/stage_data_writer.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/live_tasks.h"
+#include "tests/support/stage_data_writer.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {

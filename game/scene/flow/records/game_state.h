@@ -71,7 +71,7 @@ REX_CHECK_OFFSET(GameSettings, archive_mode, 84);
 struct GameState {
   rex::be<int32_t> current_scene;     // +0
   rex::be<int32_t> game_mode;         // +4 [gGameMode] 0 in the front end, 1 to 6 a branch
-  rex::be<int32_t> text_menu_cursor;  // +8 the text menu's short-list choice [tournament size]
+  rex::be<int32_t> text_menu_cursor;  // +8 the text menu's short-list choice [tournament size, screen I's item]
   rex::be<int32_t> short_list_word;   // +12 cleared by the text menu's short-list pick [rounds played]
   // +16 the item confirmed on page A of screen file M
   rex::be<int32_t> screen_m_item;
@@ -104,6 +104,7 @@ struct GameState {
   uint8_t reserved_196[12];
   uint8_t identity[kIdentityBytes];             // +208 the save identity in use (+208 and +216: the player's)
   rex::be<int32_t> progress_244;                // +244 plus 1: the entry count of the text menu's short list
+                                                // [screen I's highest item that may be chosen]
   rex::be<int32_t> progress_248;                // +248
   rex::be<int32_t> stage_count;                 // +252 stages in play, mirrors gSceneParams +44
   rex::be<int32_t> progress_256;                // +256

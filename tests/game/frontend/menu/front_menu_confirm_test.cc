@@ -18,7 +18,7 @@ class FrontMenuChoiceTest : public FrontMenuTest {
   void StartTwoSides(uint8_t item_a, uint8_t item_b) {
     (*gFrontMenuSavedSelection)[0] = item_a;
     (*gFrontMenuSavedSelection)[1] = item_b;
-    LoadAndStart(2, 0);
+    LoadAndStart(2, kShowStoredChoice);
     ASSERT_TRUE(RunToSelection());
     Frame();
   }

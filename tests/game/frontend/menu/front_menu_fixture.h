@@ -1,8 +1,9 @@
 // The front-end menu's fixture: the large menu module's base (task manager,
 // pool, draw list, stored layout sheets), the loader's pools with the menu's
 // two files handed out as finished loads (file 898 a stored sheet whose image
-// i sits at (4i, 2i, 5), file 899 a prepared block) and the effect module's
-// four (below), the flow's module table
+// i sits at (4i, 2i, 5), file 899 a prepared block), screen L's two of each
+// variant (923 and 549 prepared blocks, 922 and 548 sheets as 898) and the
+// effect module's four (below), the flow's module table
 // joined, every player on its own pad, and steps that would reach the sound
 // driver, the streams, the dialog and the resource-set screen stood in. The
 // entries are called as the flow's module table names them.
@@ -24,6 +25,8 @@
 #include "game/frontend/menu/front_menu_parts.h"
 #include "game/frontend/menu/front_menu_states.h"
 #include "game/frontend/scene_join.h"
+#include "game/frontend/screen_i/screen_i.h"
+#include "game/frontend/screen_l/screen_l.h"
 #include "game/platform/system/shared_registry.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
@@ -73,7 +76,6 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
     gDefaultRenderSettings->height = gDefaultRenderSettings->virtual_height = static_cast<int16_t>(kFrameHeight);
     *gFrontMenu = FrontMenuBlock{};
     *gScreenLBlock = ScreenLBlock{};
-    *gScreenIBlock = ScreenIBlock{};
     *gGameState = GameState{};
     gDialog->flags_a = 0u;
     gDialog->flags_b = 0u;
@@ -84,19 +86,19 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
     steps_.stand_ins["LoaderRequest"] = [this](StepArguments arguments) -> std::optional<StepValue> {
       const int32_t id = std::get<int32_t>(arguments[0]);
       requested_.push_back(id);
-      if (id == 898) return LoaderPools::FinishedOwning(StoredLayoutSheet(kSheetImages));
+      if (id == 898 || id == 922 || id == 548) return LoaderPools::FinishedOwning(StoredLayoutSheet(kSheetImages));
       if (id == 903) return LoaderPools::FinishedOwning(LabelSheet());
       if (id == 900 || id == 902) return LoaderPools::FinishedOwning(PictureSet(id == 900 ? 0 : 1));
       if (id == 901) return MaskFile(mask_bytes_);
-      if (id != 899) return LoaderPools::Finished();
+      if (id != 899 && id != 923 && id != 549) return LoaderPools::Finished();
       const uint32_t block = Block();
       PreparedBlockRecord(block);
       return LoaderPools::FinishedOwning(block);
     };
-    for (const char* name :
-         {"SoundCommandSetBankVolume", "SoundCommandPlay", "StreamStop", "SoundCommandKillBank",
-          "SoundCommandStopSound", "SoundCommandStopBank", "DialogClose", "StreamSetVolume", "StreamPlay",
-          "StreamPause", "ResourceSetScreenStart", "FrontResourceSetRelease", "FlowTransitionCover"}) {
+    for (const char* name : {"SoundCommandSetBankVolume", "SoundCommandPlay", "StreamStop", "SoundCommandKillBank",
+                             "SoundCommandStopSound", "SoundCommandStopBank", "DialogClose", "StreamSetVolume",
+                             "StreamPlay", "StreamPause", "ResourceSetScreenStart", "FrontResourceSetRelease",
+                             "FlowTransitionCover", "FrontResourceSetLoad", "TransitionStartUncover"}) {
       steps_.stand_ins[name] = kSkip;
     }
     steps_.stand_ins["DialogOpen"] = Gives(1);
@@ -112,16 +114,28 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
     OptionsFixture<BatchTest>::TearDown();
   }
 
+  // FrontMenuLoad's scene argument with which screen L of variant 2 shows the stored side choice
+  // and hands back without a choice.
+  static constexpr int32_t kShowStoredChoice = 1;
+
   // Loads and starts the menu as entering a scene does (a step through the flow's module table
   // would hide the steps inside from the stand-ins).
   static void LoadAndStart(int32_t variant, int32_t parameter) {
     FrontMenuLoad(variant, parameter);
     FrontMenuStart();
   }
-  // Runs frames until the menu task has reached the selection (at most `frames`).
-  bool RunToSelection(int32_t frames = 10) {
+  // Runs frames until the menu task has reached the selection (at most `frames`: screen L's
+  // opening, its hand-back after 100 frames and the menu's fade take about 150). In variant 3
+  // screen I hands the menu over only after a choice: its player confirms the item at the front
+  // as soon as it may.
+  bool RunToSelection(int32_t frames = 300) {
     for (int32_t i = 0; i < frames; ++i) {
+      const uint32_t screen_i = (*gScreenITasks)[0];
+      const bool choose = gFrontMenu->variant == 3 && screen_i != 0 &&
+                          State(screen_i) == rex::GuestAddressOfFunction<&ScreenIStateSelect>();
+      if (choose) Press(gFrontMenu->arrangement == 1 ? 0 : 1, kA);
       Frame();
+      if (choose) Release();
       if (State(gFrontMenu->menu_task) == rex::GuestAddressOfFunction<&FrontMenuRun>()) return true;
     }
     return false;
@@ -134,9 +148,10 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
 
   static uint32_t State(uint32_t task) { return rex::GuestPtr<TaskRecord>(task)->update; }
   static FrontMenuSideWork& Side(int32_t p) { return FrontMenuSideWorkOf(gFrontMenu->side_task[p]); }
-  // The pad of player `player` (as the player map gives it): `pressed` and `repeat`, nothing else.
+  // The pad of player `player` (as the player map gives it): `pressed` and `repeat`, nothing else
+  // but whether each controller is connected.
   static void Press(uint32_t player, uint16_t pressed, uint16_t repeat = 0) {
-    for (uint32_t p = 0; p < kPadCount; ++p) gPadBlock->records[p] = PadRecord{};
+    Release();
     PadRecord& pad = gPadBlock->records[gPadBlock->player_map[player]];
     pad.pressed = pressed;
     pad.repeat = repeat;
@@ -148,7 +163,25 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
     Release();
   }
   static void Release() {
-    for (uint32_t p = 0; p < kPadCount; ++p) gPadBlock->records[p] = PadRecord{};
+    for (uint32_t p = 0; p < kPadCount; ++p) {
+      const uint32_t status = gPadBlock->records[p].status;
+      gPadBlock->records[p] = PadRecord{};
+      gPadBlock->records[p].status = status;
+    }
+  }
+  // The controllers of these players connected, the others not.
+  static void Connect(std::initializer_list<uint32_t> players) {
+    for (uint32_t p = 0; p < kPadCount; ++p) gPadBlock->records[p].status = 0u;
+    for (uint32_t player : players) gPadBlock->records[gPadBlock->player_map[player]].status = kPadStatusAnswered;
+  }
+  // Runs frames until screen L's task waits for the side choice (at most `frames`).
+  bool RunToSideChoice(int32_t frames = 300) {
+    for (int32_t i = 0; i < frames; ++i) {
+      const uint32_t task = gScreenLBlock->task;
+      if (task != 0 && State(task) == rex::GuestAddressOfFunction<&ScreenLStateSelect>()) return true;
+      Frame();
+    }
+    return false;
   }
   // The image an element of a group shows (-1 when the slot is empty).
   static int32_t ImageOf(int32_t element, uint32_t group = gFrontMenu->group) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/core/tasks/task_manager.h"
+#include "game/frontend/screen_l/constants.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/save_record.h"
 #include "tests/game/frontend/menu/front_menu_fixture.h"
@@ -24,9 +25,9 @@ TEST_F(FrontMenuTest, LoadAsksForItsFilesAndTheCompanionsAndSetsTheArrangement) 
     std::vector<int32_t> files;
     int32_t stored_parameter;
   } cases[] = {
-      {2, 77, 1, 0, {899, 898, 922, 923}, 77},    {4, 77, 0, 1, {899, 898, 548, 549}, 0},
-      {4, 77, 5, 2, {899, 898, 548, 549}, 0},     {3, 0, 0, 1, {899, 898, 924, 925, 932}, 0},
-      {3, 9, 1, 2, {899, 898, 924, 925, 932}, 9},
+      {2, 77, 1, 0, {899, 898, 923, 922}, 77},    {4, 77, 0, 1, {899, 898, 549, 548}, 0},
+      {4, 77, 5, 2, {899, 898, 549, 548}, 0},     {3, 0, 0, 1, {899, 898, 925, 924, 932}, 0},
+      {3, 9, 1, 2, {899, 898, 925, 924, 932}, 9},
   };
   // The effect module's label sheet, pictures and mask come last.
   const std::vector<int32_t> effect_files = {903, 900, 902, 901};
@@ -41,8 +42,8 @@ TEST_F(FrontMenuTest, LoadAsksForItsFilesAndTheCompanionsAndSetsTheArrangement) 
     EXPECT_EQ(requested_, files);
     EXPECT_EQ(gFrontMenu->variant, c.variant);
     EXPECT_EQ(gFrontMenu->arrangement, c.arrangement);
-    EXPECT_EQ(gFrontMenu->phase, kFrontMenuPhaseSelect);
-    EXPECT_EQ(gScreenLBlock->parameter, c.stored_parameter);
+    EXPECT_EQ(gFrontMenu->phase, c.variant == 2 ? screen_l::kMenuPhaseSideChoice : kFrontMenuPhaseSelect);
+    EXPECT_EQ(gScreenLBlock->scene_arg, c.stored_parameter);
     FrontMenuRelease();
     EXPECT_EQ(gFrontMenu->request898, 0u) << "a release before the files are in closes their requests";
   }
@@ -73,14 +74,14 @@ TEST_F(FrontMenuTest, UnlockMaskOnlyGrowsUntilTheReset) {
 TEST_F(FrontMenuTest, BuildsTheGridUnderScreenLAndStartsBothSidesWhenHandedBack) {
   UnlockAll();
   gGameState->params_saved.fighters[5] = 0;  // position 4's item stays locked
-  LoadAndStart(2, 77);
+  LoadAndStart(2, kShowStoredChoice);
   ASSERT_TRUE(RunToSelection());
   EXPECT_EQ(ImageOf(front_menu::kBackgroundElement), front_menu::kBackgroundImage);
   EXPECT_EQ(ImageOf(front_menu::kFirstCellElement + 0), front_menu::kFirstUnlockedImage + 0);
   EXPECT_EQ(ImageOf(front_menu::kFirstCellElement + 4), front_menu::kFirstLockedImage + 4);
   EXPECT_EQ(ImageOf(front_menu::kRandomElement), front_menu::kRandomImage);
   EXPECT_EQ(ImageOf(front_menu::kDecorationElements[1]), front_menu::kDecorationImages[1]);
-  EXPECT_EQ(gScreenLBlock->parameter, 77);
+  EXPECT_EQ(gScreenLBlock->scene_arg, kShowStoredChoice);
   EXPECT_EQ(gGameState->variants[0], -1);
   EXPECT_EQ(gGameState->variants[1], -1);
   EXPECT_EQ(steps_.ArgumentsOf("DialogOpen")[0], StepValue{6});
@@ -116,14 +117,15 @@ TEST_F(FrontMenuTest, SetUpStartsTheSidesEachArrangementNames) {
       {2, 0, 2, 0xFF, 1, kTaskIdle, rex::GuestAddressOfFunction<&FrontMenuInputOnePad>()},
       {4, 0, 1, 0, 0xFF, rex::GuestAddressOfFunction<&FrontMenuInputOnePad>(), kTaskIdle},
       {3, 1, 2, 0xFF, 1, kTaskIdle, rex::GuestAddressOfFunction<&FrontMenuInputOnePad>()},
-      {4, 0, 0, 0xFF, 0xFF, kTaskIdle, kTaskIdle},
+      // Variant 4 keeps the arrangement of its screen parameter whatever side choice is stored.
+      {4, 0, 0, 0, 0xFF, rex::GuestAddressOfFunction<&FrontMenuInputOnePad>(), kTaskIdle},
   };
   UnlockAll();
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "variant " << c.variant << " arrangement " << c.side_arrangement);
     gGameState->screen_param = c.screen_param;
     gGameState->battle_word24 = c.side_arrangement;
-    LoadAndStart(c.variant, 0);
+    LoadAndStart(c.variant, c.variant == 2 ? kShowStoredChoice : 0);
     ASSERT_TRUE(RunToSelection());
     Frame();
     EXPECT_EQ(Side(0).pad_index, c.a);
@@ -137,7 +139,7 @@ TEST_F(FrontMenuTest, SetUpStartsTheSidesEachArrangementNames) {
 
 TEST_F(FrontMenuTest, ReleaseEndsEverythingOnceAndASecondReleaseDoesNothing) {
   UnlockAll();
-  LoadAndStart(2, 0);
+  LoadAndStart(2, kShowStoredChoice);
   ASSERT_TRUE(RunToSelection());
   const uint32_t image = gFrontMenu->image_data;
   const uint32_t sheet = gFrontMenu->sheet_data;

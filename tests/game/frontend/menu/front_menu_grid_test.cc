@@ -50,7 +50,7 @@ TEST_F(FrontMenuTest, EachSideMovesWithItsOwnPadsAndSlidesBetweenAdjacentCells) 
   UnlockAll();
   (*gFrontMenuSavedSelection)[0] = 0;  // position 0
   (*gFrontMenuSavedSelection)[1] = 4;  // position 2
-  LoadAndStart(2, 0);
+  LoadAndStart(2, kShowStoredChoice);
   ASSERT_TRUE(RunToSelection());
   Frame();
   const struct {
@@ -89,7 +89,7 @@ TEST_F(FrontMenuTest, ACellKeepsItsHighlightWhileTheOtherCursorStaysAndWobblesBa
   UnlockAll();
   (*gFrontMenuSavedSelection)[0] = 3;  // position 1
   (*gFrontMenuSavedSelection)[1] = 3;
-  LoadAndStart(2, 0);
+  LoadAndStart(2, kShowStoredChoice);
   ASSERT_TRUE(RunToSelection());
   Frame();
   const uint32_t cell = gFrontMenu->cell_task[1];

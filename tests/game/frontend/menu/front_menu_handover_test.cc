@@ -14,7 +14,7 @@ TEST_F(FrontMenuTest, OnePadChoosesBothSidesAndYHandsThePadBack) {
   gGameState->battle_word24 = 1;  // screen L's arrangement: player 0 chooses side 0, then side 1
   (*gFrontMenuSavedSelection)[0] = 0;
   (*gFrontMenuSavedSelection)[1] = 4;
-  LoadAndStart(2, 0);
+  LoadAndStart(2, kShowStoredChoice);
   ASSERT_TRUE(RunToSelection());
   Frame();
   Tap(0, kA);
@@ -51,7 +51,7 @@ TEST_F(FrontMenuTest, YReturnsToScreenLKeepingTheItemsAndTheSets) {
   (*gFrontMenuSavedSelection)[0] = 3;
   (*gFrontMenuSavedSelection)[1] = 4;
   gFrontMenu->use_saved_set[1] = 1;
-  LoadAndStart(2, 0);
+  LoadAndStart(2, kShowStoredChoice);
   ASSERT_TRUE(RunToSelection());
   Frame();
   Tap(0, 0, PadBtnRight);
@@ -62,9 +62,11 @@ TEST_F(FrontMenuTest, YReturnsToScreenLKeepingTheItemsAndTheSets) {
   EXPECT_EQ(ImageOf(8), 119) << "side B's saved set panel, still";
   EXPECT_EQ(gFrontMenu->current_item[0], item);
   EXPECT_EQ(gFrontMenu->use_saved_set[1], 1);
-  // Screen L hands back at once: the set-up runs again on the same items.
-  for (int32_t frame = 0; frame < 3; ++frame) Frame();
-  EXPECT_EQ(State(gFrontMenu->menu_task), rex::GuestAddressOfFunction<&FrontMenuRun>());
+  // Screen L takes the side choice again; once it is confirmed the set-up runs again on the same items.
+  Connect({0, 1});
+  ASSERT_TRUE(RunToSideChoice());
+  Tap(0, kA);
+  ASSERT_TRUE(RunToSelection());
   EXPECT_EQ(gFrontMenu->current_item[0], item);
   EXPECT_EQ(Side(0).position, front_menu::kItemToPos[item]);
   FrontMenuRelease();
@@ -88,7 +90,8 @@ TEST_F(FrontMenuTest, VariantFoursFirstSideLeavesTheMenuWithY) {
 TEST_F(FrontMenuTest, VariantThreeHandsItsFilesAndTheChoiceToSceneScreenC) {
   UnlockAll();
   gGameState->screen_param = 1;  // the chooser is side 1
-  gGameState->text_menu_cursor = 0x102;
+  *gScreenISelection = 2;        // screen I's choice, written to the game state's +8, gives the size
+  gGameState->progress_244 = 2;
   (*gFrontMenuSavedSelection)[1] = 6;
   *gBracketWork = BracketWork{};
   LoadAndStart(3, 0);

@@ -1,8 +1,9 @@
-#include "tests/game/stage/stage_data_writer.h"
+#include "tests/support/stage_data_writer.h"
 
 #include <bit>
 #include <cmath>
 
+#include "game/scene/battle_scene/stage/stage_records.h"
 #include "tests/support/stage_image_tables.h"
 
 namespace qvr1::testing {
@@ -221,6 +222,18 @@ std::vector<uint8_t> WriteFileC() {
 StageFiles WriteSyntheticStage() {
   StageFiles files{WriteFileA(), WriteFileB(), WriteFileC(), std::vector<uint8_t>(64, 0)};
   return files;
+}
+
+void NameSyntheticStage(int32_t stage, int32_t first_file) {
+  StageInfo& row = (*gStageInfo)[stage];
+  for (int32_t file = 0; file < 4; ++file) row.files[file] = first_file + file;
+  for (rex::be<int32_t>& file : row.battle_files) file = -1;
+  row.default_variant = 0;
+  for (int32_t variant = 0; variant < kStageVariants; ++variant) {
+    row.variants[variant].fog_preset = kStageFogPreset[variant];
+    row.variants[variant].layer = -1;
+    row.variants[variant].light_record = -1;
+  }
 }
 
 StageFileALayout SyntheticStageLayout(const std::vector<uint8_t>& file_a) {

@@ -1,12 +1,12 @@
-// libFuzzer target for the front-end screens B over hostile data. The first
-// input byte picks the screen, the rest is that screen's data:
-//   0 screen J: +0 which of its six image data blocks (files 540, 1102, 942,
-//     1327, 54, 1328) carry the rest of the input (bit i: block i; the others
-//     are the well-formed synthetic blocks), +1 bit 0 the identity record in
-//     use (the pages are shown), bits 1 to 7 the frames between two presses
-//     of START (0: none), then the block bytes. The screen is loaded, started
-//     and run through its set-up and 120 frames, then released and reset;
-//     afterwards no request and no pool block may be left behind.
+// libFuzzer target for screen J of the front-end screens B over hostile data:
+//   +0 which of its six image data blocks (files 540, 1102, 942, 1327, 54,
+//   1328) carry the rest of the input (bit i: block i; the others are the
+//   well-formed synthetic blocks), +1 bit 0 the identity record in use (the
+//   pages are shown), bits 1 to 7 the frames between two presses of START
+//   (0: none), then the block bytes. The screen is loaded, started and run
+//   through its set-up and 120 frames, its covers completing at once, then
+//   released and reset; afterwards no request and no pool block may be left
+//   behind.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -41,13 +41,13 @@
 namespace {
 
 constexpr size_t kScreenJFuzzControl = 2;
-constexpr size_t kFrontBFuzzFileMax = 8192;
+constexpr size_t kScreenJFuzzFileMax = 8192;
 constexpr int kScreenJFuzzFrames = 120;
 constexpr int32_t kScreenJFuzzBlocks[] = {540, 1102, 942, 1327, 54, 1328};
 
-class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTest> {
+class ScreenJFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTest> {
  public:
-  FrontBFuzzStage() {
+  ScreenJFuzzStage() {
     SetUp();
     pools_ = std::make_unique<qvr1::testing::LoaderPools>(16, 16);
     *gFrameWidth = 640.0f;
@@ -67,11 +67,11 @@ class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
   }
   void TestBody() override {}
 
-  void FuzzScreenJ(const uint8_t* data, size_t size) {
+  void Run(const uint8_t* data, size_t size) {
     if (size < kScreenJFuzzControl) return;
     control_ = data;
     file_ = data + kScreenJFuzzControl;
-    file_size_ = std::min(size - kScreenJFuzzControl, kFrontBFuzzFileMax);
+    file_size_ = std::min(size - kScreenJFuzzControl, kScreenJFuzzFileMax);
     const int32_t blocks_before = gPoolState->live_blocks;
     gGameState->identity[0] = data[1] & 1;
     const int presses = data[1] >> 1;
@@ -123,7 +123,7 @@ class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
       if (kScreenJFuzzBlocks[i] == id && (control_[0] >> i & 1) != 0) bytes.assign(file_, file_ + file_size_);
     }
     const uint32_t size = static_cast<uint32_t>(std::max<size_t>(bytes.size(), 16));
-    const uint32_t block = PoolAllocTagged(size, 0, "front_b_data_fuzz", __LINE__);
+    const uint32_t block = PoolAllocTagged(size, 0, "front_b_data_fuzz_j", __LINE__);
     if (block == 0) return kLoaderNoRecord;
     std::memset(rex::GuestPtr<uint8_t>(block), 0, size);
     if (!bytes.empty()) std::memcpy(rex::GuestPtr<uint8_t>(block), bytes.data(), bytes.size());
@@ -144,16 +144,9 @@ class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGuestFuzzing<FrontBFuzzStage>(); }
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGuestFuzzing<ScreenJFuzzStage>(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1) return 0;
-  switch (data[0]) {
-    case 0:
-      GuestFuzzHarness<FrontBFuzzStage>()->FuzzScreenJ(data + 1, size - 1);
-      break;
-    default:
-      break;
-  }
+  GuestFuzzHarness<ScreenJFuzzStage>()->Run(data, size);
   return 0;
 }

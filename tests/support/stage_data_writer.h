@@ -5,6 +5,7 @@
 // a cone and the ground's triangles behind gates, and file B and C give the
 // ground's area the flag bits of all four surface masks and an effect index.
 // Variant 0 also has five scenery models (without model data of their own).
+// A stage row of the test image names the files by their archive entries.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +51,11 @@ struct StageFiles {
 
 // The four files of the synthetic stage.
 StageFiles WriteSyntheticStage();
+
+// Stage row `stage` names files A to D at file ids `first_file` to
+// `first_file` + 3 and no battle files, with the synthetic stage's two
+// variants (their fog presets, no layer, no light record), variant 0 the default.
+void NameSyntheticStage(int32_t stage, int32_t first_file);
 
 // Where the offsets of file A lead, for tests that damage the file.
 struct StageFileALayout {

@@ -1,0 +1,84 @@
+// One frame of screen K, the top menu, with seven items while the player
+// keeps turning the ring: the task pass over the menu's main task (a turn
+// starts on every sixteenth frame), the seven item tasks placing their items
+// in perspective (turning 15 frames of 16), the opening, template and detail
+// sprites' animation and draw tasks, the label's fade-out and its overlay's
+// fade-in, the draw-list pass and the preview picture fading out and in,
+// drawn into the recording renderer of the render tests. The screen's files
+// are handed to it as finished loads (the screen tests' fixture), and the
+// intro is run through before the frames are timed. The time of a frame is
+// printed as its share of a 60 Hz frame (goal: under 2 %); the counters give
+// the batches drawn and the live tasks of the last frame.
+//
+// Measured on a 15-core machine shared with other builds (load 6-13), pinned to
+// one core, median of five repetitions: 18.6-23.7 us, 0.11-0.14 % of a frame,
+// 34-35 tasks drawing 17 batches.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "bench/model_frame.h"
+#include "bench/times_reporter.h"
+#include "game/core/memory/mem_heap.h"
+#include "rex/guest_runtime.h"
+#include "tests/game/frontend/screen_k/screen_k_fixture.h"
+
+namespace {
+
+constexpr double kScreenKGoalShare = 0.02;
+constexpr uint32_t kScreenKArenaBytes = 0x40000;
+
+class ScreenKFrameStage : public qvr1::testing::ScreenKTest {
+ public:
+  void Start() {
+    SetUp();
+    const uint32_t arena = MemAlloc(kScreenKArenaBytes);
+    arena_ = {arena, kScreenKArenaBytes, arena};
+    Visit(1, 3);
+    RunToMenu();
+  }
+  void Stop() { TearDown(); }
+  void TestBody() override {}
+
+  // Player 0 holds the next-item direction: the menu turns whenever the last turn is over.
+  void Timed() {
+    render().frame_arena[render().frame_index & 1] = arena_;
+    gDrawScratch->cursor = gDrawScratch->start;
+    gPadBlock->records[0].repeat = screen_k::kNextDirection;
+    TaskRunAll();
+    drawn_ = TakeDrawnBatches().size();
+  }
+  size_t drawn() const { return drawn_; }
+
+ private:
+  RenderFrameArena arena_{};
+};
+
+ScreenKFrameStage* g_screen_k_stage = nullptr;
+
+void BM_ScreenKFrame(benchmark::State& state) {
+  for (auto _ : state) g_screen_k_stage->Timed();
+  state.counters["batches"] = static_cast<double>(g_screen_k_stage->drawn());
+  state.counters["tasks"] = static_cast<double>(gTaskList->live_count);
+}
+BENCHMARK(BM_ScreenKFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  rex::InitializeGuestRuntime();
+  benchmark::Initialize(&argc, argv);
+  ScreenKFrameStage stage;
+  stage.Start();
+  g_screen_k_stage = &stage;
+  qvr1::bench::TimesReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double share = qvr1::bench::FrameShare(reporter, "BM_ScreenKFrame");
+  if (share >= 0.0) {
+    std::printf("a frame of screen K: %.2f %% of a 60 Hz frame (goal: under %.0f %%)\n", share * 100.0,
+                kScreenKGoalShare * 100.0);
+  }
+  stage.Stop();
+  benchmark::Shutdown();
+  return 0;
+}
