@@ -6,12 +6,14 @@
 # screen I's sprite sheet with its place table well-formed and hostile, with
 # turns, choices and cancels; screen K's plain visit with turns and a confirm,
 # seven items backing out, and a hostile timeline (NaN and huge angle words,
-# the template's key before the ring's, key counts past their tables).
+# the template's key before the ring's, key counts past their tables); screen
+# J's image data blocks well-formed and hostile, with and without its pages
+# and START.
 #   bench/fuzz_front_b_data.sh [seconds=60] [more libFuzzer options...]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/fuzz_build.sh"
 shift $(($# > 0 ? 1 : 0))
-screens=(i k)
+screens=(i j k)
 build_fuzz_targets "${screens[@]/#/qvr1_fuzz_front_b_data_}"
 for screen in "${screens[@]}"; do mkdir -p "$build_dir/front_b_data_${screen}_corpus"; done
 
@@ -55,6 +57,37 @@ seeds = {
 for name, (control, inputs, body) in seeds.items():
     open(f"{sys.argv[1]}/{name}", 'wb').write(bytes([control] + inputs) + body)
 PY
+# Screen J: the hostile blocks' bits, the pages bit and the frames between
+# presses of START (bits 1 to 7), then the block bytes. A block: '#RPK', the
+# entry count at +16, the entry table's offset at +20, the table's entry
+# offsets, 48-byte texture entries (width and height at +16, texels' offset at
+# +20 and size at +24).
+python3 - "$build_dir/front_b_data_j_corpus" <<'PY'
+import struct, sys
+def block(sizes, table=32):
+    entries = (32 + 4 * len(sizes) + 15) // 16 * 16
+    texels = entries + 48 * len(sizes)
+    data = bytearray(texels + 16 * len(sizes))
+    data[0:4] = b'#RPK'
+    struct.pack_into('>II', data, 16, len(sizes), table)
+    for i, (w, h) in enumerate(sizes):
+        entry = entries + 48 * i
+        if table + 4 * i + 4 <= len(data):
+            struct.pack_into('>I', data, table + 4 * i, entry)
+        struct.pack_into('>I', data, entry + 4, 97)
+        struct.pack_into('>hhII', data, entry + 16, w, h, texels + 16 * i, 16)
+    return bytes(data)
+seeds = {
+    'j_well_formed_pages': (0x00, 0x01, b''),
+    'j_pages_with_start': (0x14, 0x01 | (7 << 1), block([(320, 200), (256, 128), (400, 240)])),
+    'j_huge_images': (0x14, 0x01, block([(0x7FFF, 0x7FFF), (-1, -32768), (0, 0)])),
+    'j_table_outside': (0x3F, 0x01 | (1 << 1), block([(16, 16)], table=0x7FFFFFF0)),
+    'j_no_pages': (0x3F, 0x00, b'#RPK' + bytes(12) + struct.pack('>ii', -5, 24)),
+}
+for name, (hostile, pages, body) in seeds.items():
+    open(f"{sys.argv[1]}/{name}", 'wb').write(bytes([hostile, pages]) + body)
+PY
+
 # Screen K: control bytes (extra-item word, stored selection,
 # mode word, flags, eight pad bytes); the timeline's length, key count and keys
 # (frame word, angle float); the template's place (x, y), corners (x0, y0, x1,

@@ -39,26 +39,7 @@ class RelocatableFuzzStage : public qvr1::testing::BatchTest {
     gSystem->resource_holder.object = registry_;
     *gTextureLoadWaitMs = 0;  // no texture load ever finishes here: a bind does not wait for one
     PoolCreate(GuardedPoolFile::kPoolBytes);
-    RunOnceTable& table = *gRunOnceTable;
-    table.count = -1;
-    const struct {
-      uint32_t function;
-      const char* tag;
-    } preparers[] = {
-        {rex::GuestAddressOfFunction<&RelocModelFile>(), "MDF"},
-        {rex::GuestAddressOfFunction<&RelocModelData>(), "MDD"},
-        {rex::GuestAddressOfFunction<&RelocModelDataMesh>(), "MDM"},
-        {rex::GuestAddressOfFunction<&RelocEntryRecords>(), "ENR"},
-        {rex::GuestAddressOfFunction<&RelocEntryFields>(), "ENF"},
-        {rex::GuestAddressOfFunction<&RelocEntryOffsets>(), "ENT"},
-        {rex::GuestAddressOfFunction<&RelocCameraData>(), "CAM"},
-        {rex::GuestAddressOfFunction<&RelocResourcePack>(), "RPK"},
-        {rex::GuestAddressOfFunction<&ShapeDataRelocate>(), "SHP"},
-    };
-    for (size_t i = 0; i < std::size(preparers); ++i) {
-      table.entries[i].function = preparers[i].function;
-      std::copy_n(preparers[i].tag, 3, table.entries[i].tag);
-    }
+    RunOnceTableFill();
   }
   void TestBody() override {}
 

@@ -17,6 +17,7 @@
 #include "game/platform/system/system_object.h"
 #include "game/render/helpers/platform_helpers.h"
 #include "game/render/resources/pool.h"
+#include "game/render/resources/relocators.h"
 #include "game/render/state/draw_setup.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/state/light_modes.h"
@@ -128,6 +129,7 @@ void StartView() {
 void GameSystemsStart(int32_t argc, uint32_t argv) {
   *gFrameReady = 0;
   SceneFlowJoin();
+  RunOnceTableFill();
   GameSystemsInit(argc, argv);
   QVR1_STEP(StubNoOp);
   rex::WriteOperationSlots(gDrawHookTable->hooks, {rex::Operation<&SceneHookSave>(kSceneHookFirstSlot),

@@ -5,13 +5,9 @@
 
 void SceneScreenCFadeDraw(float progress) { ModelTransitionMenu(progress); }
 
-// Screens J, H and G: no screen file is there yet; each of these finds
+// Screens H and G: no screen file is there yet; each of these finds
 // nothing to load, start, release or reset.
 
-void ScreenJLoad() {}
-void ScreenJStart() {}
-void ScreenJRelease() {}
-void ScreenJReset() {}
 void ScreenHStart() {}
 void ScreenHRelease() {}
 void ScreenHClose() {}
@@ -22,10 +18,6 @@ void ScreenGRelease() {}
 void ScreenGReset() {}
 
 REX_FUNC(SceneScreenCFadeDraw);
-REX_FUNC(ScreenJLoad);
-REX_FUNC(ScreenJStart);
-REX_FUNC(ScreenJRelease);
-REX_FUNC(ScreenJReset);
 REX_FUNC(ScreenHStart);
 REX_FUNC(ScreenHRelease);
 REX_FUNC(ScreenHClose);

@@ -1,7 +1,8 @@
-// The front-end screens B (screen files J, H and G) as far as the scene flow
-// loads, starts, releases and resets them: none of them finds anything to do
-// yet. Screen K is game/frontend/screen_k; the front-end menu's companion
-// screens are game/frontend/screen_l and game/frontend/screen_i.
+// The front-end screens B (screen files H and G) as far as the scene flow
+// loads, starts, releases and resets them: neither finds anything to do yet.
+// Screen J is game/frontend/screen_j, screen K game/frontend/screen_k; the
+// front-end menu's companion screens are game/frontend/screen_l and
+// game/frontend/screen_i.
 #pragma once
 
 #include <cstdint>
@@ -12,12 +13,7 @@
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 
-// Front-end screens B: J (the first screen after boot), H, G; screen K (the top menu) is
-// game/frontend/screen_k/screen_k.h.
-void ScreenJLoad();
-void ScreenJStart();
-void ScreenJRelease();
-void ScreenJReset();
+// Front-end screens B: H, G.
 void ScreenHStart();
 // Releases screen H's file handles and buffers before it starts again.
 void ScreenHRelease();

@@ -8,6 +8,7 @@
 
 #include "tests/rex/loader/xex_writer.h"
 #include "tests/support/battle_image_tables.h"
+#include "tests/support/screen_j_files.h"
 #include "tests/support/script_image_tables.h"
 #include "tests/support/stage_image_tables.h"
 
@@ -74,6 +75,7 @@ std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region) {
         "entry " + std::to_string(index) + " of " + std::string(region) + "/data_" + std::string(region) + ".afs\n";
     entries.emplace_back(text.begin(), text.end());
   }
+  PlaceScreenJFiles(0, entries);
   return entries;
 }
 
@@ -87,8 +89,9 @@ std::vector<std::filesystem::path> BuildTestGameData(const std::filesystem::path
   for (std::string_view archive : kTestSharedArchives) {
     written.push_back(folder / "us" / archive);
     const std::string text = "the one entry of us/" + std::string(archive) + "\n";
-    const std::vector<uint8_t> entry(text.begin(), text.end());
-    WriteAfsArchive(written.back(), {&entry, 1});
+    std::vector<std::vector<uint8_t>> entries{{text.begin(), text.end()}};
+    if (archive == "data_cmn.afs") PlaceScreenJFiles(2, entries);
+    WriteAfsArchive(written.back(), entries);
   }
   return written;
 }

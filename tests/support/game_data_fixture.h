@@ -37,7 +37,8 @@ inline constexpr std::string_view kTestRegions[] = {"us", "eu"};
 // The archives every language shares (one entry each), which the scene flow opens at start-up from folder/us.
 inline constexpr std::string_view kTestSharedArchives[] = {"adx_en.afs", "data_cmn.afs"};
 
-// The entries of the region's archive "data_<region>.afs": "entry <n> of <region>/data_<region>.afs".
+// The entries of the region's archive "data_<region>.afs": "entry <n> of <region>/data_<region>.afs" for
+// entries 0 to 2, and screen J's files at their entries (tests/support/screen_j_files.h).
 std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region);
 
 // Writes folder/default.xex (starting at the given entry point), for each

@@ -23,3 +23,8 @@ void RelocModelData(uint32_t file);
 void RelocModelDataMesh(uint32_t file);
 void RelocModelFile(uint32_t file);
 void RelocResourcePack(uint32_t file);
+
+// Fills RunOnce's table with the preparation functions above and the shape
+// relocation, each under a type tag of its own ("MDF", "MDD", "MDM", "ENR",
+// "ENF", "ENT", "CAM", "RPK", "SHP"); the table held nothing before.
+void RunOnceTableFill();

@@ -36,7 +36,7 @@ void LoaderRig::Start(uint32_t requests, uint32_t handles, int32_t archive_entri
   rex::Store<uint32_t>(config_ + 4, root_);
   rex::Store<int32_t>(limits_, archive_entries);
   rex::Store<int32_t>(limits_ + 4, archive_entries);
-  rex::Store<int32_t>(limits_ + 8, 0);
+  rex::Store<int32_t>(limits_ + 8, archive_entries);
   LoaderInit(0, config_, 1, data_root_, requests, handles, 3, limits_);
   worker_ = MemAlloc(sizeof(DecompressWorker));
   DecompressWorkerInit(worker_);

@@ -1,0 +1,142 @@
+#include "tests/support/screen_j_files.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace qvr1::testing {
+namespace {
+
+constexpr std::array<int32_t, 14> kScreenJIds = {0x20001, 0x20000, 473, 472,  474, 540,  539,
+                                                 1102,    1101,    942, 1327, 54,  2042, 1328};
+
+void PutWord(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+}
+void PutHalf(std::vector<uint8_t>& bytes, size_t at, uint16_t value) {
+  bytes[at] = static_cast<uint8_t>(value >> 8);
+  bytes[at + 1] = static_cast<uint8_t>(value);
+}
+void PutFloat(std::vector<uint8_t>& bytes, size_t at, float value) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, 4);
+  PutWord(bytes, at, bits);
+}
+
+// Set-up data of version 2.3: the head (72 bytes), the 32-byte level settings
+// and two output modes; every other table is empty.
+std::vector<uint8_t> ScreenJSoundSetup() {
+  constexpr size_t kGeneral = 72;
+  constexpr size_t kModes = kGeneral + 32;
+  constexpr int32_t kModeAngles[2][6] = {{-30, 30, 0, 0, -110, 110}, {-45, 45, 0, 0, -120, 120}};
+  std::vector<uint8_t> bytes(kModes + 2 * 32, 0);
+  bytes[5] = 2;  // version 2.3 after the marker 0 at +4
+  bytes[6] = 3;
+  PutWord(bytes, 12, kGeneral);
+  constexpr size_t kOutputModesTable = 4;
+  for (size_t table = 0; table < 7; ++table) PutWord(bytes, 16 + 8 * table + 4, kGeneral + 32);
+  PutWord(bytes, 16 + 8 * kOutputModesTable, 2);
+  PutWord(bytes, 16 + 8 * kOutputModesTable + 4, kModes);
+  const float levels[5] = {0.0f, -96.0f, -4.5f, -24.0f, 0.25f};
+  for (size_t i = 0; i < 5; ++i) PutFloat(bytes, kGeneral + 4 * i, levels[i]);
+  for (size_t mode = 0; mode < 2; ++mode) {
+    for (size_t a = 0; a < 6; ++a)
+      PutWord(bytes, kModes + 32 * mode + 4 * a, static_cast<uint32_t>(kModeAngles[mode][a]));
+  }
+  return bytes;
+}
+
+// A package whose table has the two slots the screen's side bars draw from (textures 0 and 1), both empty.
+std::vector<uint8_t> ScreenJPackage() {
+  std::vector<uint8_t> bytes(40, 0);
+  PutWord(bytes, 16, 2);
+  PutWord(bytes, 20, 32);
+  return bytes;
+}
+
+// A bank of version 2.1 with no sounds, its empty sample area at 2048.
+std::vector<uint8_t> ScreenJBank() {
+  std::vector<uint8_t> bytes(2048, 0);
+  bytes[1] = 2;
+  bytes[2] = 1;
+  PutWord(bytes, 16, 2048);
+  PutWord(bytes, 24, 28);
+  return bytes;
+}
+
+// A stored sprite sheet without images.
+std::vector<uint8_t> ScreenJSheet() {
+  std::vector<uint8_t> bytes(64, 0);
+  bytes[0] = '#';
+  PutWord(bytes, 12, 32);
+  PutWord(bytes, 20, 32);
+  return bytes;
+}
+
+}  // namespace
+
+std::vector<uint8_t> ScreenJImageBlock(std::span<const ScreenJImageSize> sizes, const char (&tag)[4]) {
+  constexpr size_t kEntryBytes = 48;
+  constexpr size_t kTexelBytes = 16;
+  const size_t count = sizes.size();
+  const size_t table = 32;
+  const size_t entries = (table + 4 * count + 15) / 16 * 16;
+  const size_t texels = entries + kEntryBytes * count;
+  std::vector<uint8_t> bytes(texels + kTexelBytes * count, 0);
+  bytes[0] = '#';
+  std::copy_n(tag, 3, bytes.begin() + 1);
+  PutWord(bytes, 16, static_cast<uint32_t>(count));
+  PutWord(bytes, 20, static_cast<uint32_t>(table));
+  for (size_t i = 0; i < count; ++i) {
+    const size_t entry = entries + kEntryBytes * i;
+    PutWord(bytes, table + 4 * i, static_cast<uint32_t>(entry));
+    PutWord(bytes, entry + 4, 97);  // a texture entry
+    PutHalf(bytes, entry + 8, static_cast<uint16_t>(sizes[i].width));
+    PutHalf(bytes, entry + 10, static_cast<uint16_t>(sizes[i].height));
+    PutHalf(bytes, entry + 16, static_cast<uint16_t>(sizes[i].width));
+    PutHalf(bytes, entry + 18, static_cast<uint16_t>(sizes[i].height));
+    PutWord(bytes, entry + 20, static_cast<uint32_t>(texels + kTexelBytes * i));
+    PutWord(bytes, entry + 24, kTexelBytes);
+  }
+  return bytes;
+}
+
+std::span<const int32_t> ScreenJFileIds() { return kScreenJIds; }
+
+std::vector<uint8_t> ScreenJFile(int32_t id) {
+  switch (id) {
+    case 0x20001:
+      return ScreenJSoundSetup();
+    case 0x20000:
+      return ScreenJPackage();
+    case 473:
+      return std::vector<uint8_t>(4, 0x30);  // a key map too short to read: the default one
+    case 472:
+      return ScreenJBank();
+    case 539:
+    case 1101:
+      return ScreenJSheet();
+    case 942:
+      return ScreenJImageBlock(kScreenJPageImages);
+    case 54:
+      return ScreenJImageBlock(kScreenJLastPageImage);
+    case 540:
+    case 1102:
+    case 1327:
+    case 1328:
+      return ScreenJImageBlock({});
+    default:
+      return std::vector<uint8_t>(64, 0);  // files 474 and 2042
+  }
+}
+
+void PlaceScreenJFiles(int32_t slot, std::vector<std::vector<uint8_t>>& entries) {
+  for (const int32_t id : kScreenJIds) {
+    if (id >> 16 != slot) continue;
+    const size_t entry = static_cast<size_t>(id & 0xFFFF);
+    if (entries.size() <= entry) entries.resize(entry + 1);
+    entries[entry] = ScreenJFile(id);
+  }
+}
+
+}  // namespace qvr1::testing
