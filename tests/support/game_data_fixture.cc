@@ -10,6 +10,7 @@
 #include "tests/support/battle_image_tables.h"
 #include "tests/support/script_image_tables.h"
 #include "tests/support/stage_image_tables.h"
+#include "tests/support/start_chain_files.h"
 
 namespace qvr1::testing {
 namespace {
@@ -53,6 +54,8 @@ std::vector<uint8_t> MakeTestImage() {
   words.insert(words.end(), battle_words.begin(), battle_words.end());
   const std::vector<ImageWord> stage_words = StageImageWords();
   words.insert(words.end(), stage_words.begin(), stage_words.end());
+  const std::vector<ImageWord> chain_words = StartChainImageWords();
+  words.insert(words.end(), chain_words.begin(), chain_words.end());
   for (const ImageWord& word : words) {
     for (int i = 0; i < 4; ++i)
       image[word.address - kTestImageBase + i] = static_cast<uint8_t>(word.value >> (24 - 8 * i));
@@ -74,6 +77,7 @@ std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region) {
         "entry " + std::to_string(index) + " of " + std::string(region) + "/data_" + std::string(region) + ".afs\n";
     entries.emplace_back(text.begin(), text.end());
   }
+  PutStartChainFiles(entries);
   return entries;
 }
 

@@ -52,7 +52,7 @@ class MakeTestGameData(unittest.TestCase):
             self.assertEqual((game / "default.xex").read_bytes()[:4], b"XEX2")
             for region in ("us", "eu"):
                 entries = afs_entries(game / region / f"data_{region}.afs")
-                self.assertEqual(entries, [f"entry {i} of {region}/data_{region}.afs\n".encode() for i in range(3)])
+                self.assertEqual(entries[:3], [f"entry {i} of {region}/data_{region}.afs\n".encode() for i in range(3)])
 
     def test_a_folder_named_like_an_option_follows_a_double_dash(self):
         with tempfile.TemporaryDirectory() as folder:

@@ -1,0 +1,81 @@
+#include "tests/support/start_screen_files.h"
+
+#include <iterator>
+#include <utility>
+
+#include "game/frontend/start_screen/constants.h"
+#include "game/render/shapes/shape_data.h"
+#include "game/scene/flow_screen/sprite_sheet_records.h"
+
+namespace qvr1::testing {
+namespace {
+
+// The screen's requests 0, 2 and 4 are its sheets; the first two requests step by variant.
+constexpr int32_t kIntroRequest = 0;
+constexpr int32_t kMenuRequest = 2;
+constexpr int32_t kPanelRequest = 4;
+constexpr int32_t kIntroVariants = 4;
+constexpr size_t kZeroFileBytes = 64;
+
+template <typename Record>
+Record& RecordAt(std::vector<uint8_t>& bytes, uint32_t offset) {
+  return *reinterpret_cast<Record*>(bytes.data() + offset);
+}
+
+}  // namespace
+
+std::vector<uint8_t> StoredSheetBytes(const std::vector<int32_t>& lengths, int32_t second_frame) {
+  constexpr uint32_t kTable = 64;
+  const auto n_images = static_cast<uint32_t>(lengths.size());
+  const uint32_t frames = kTable + n_images * sizeof(ShapeEntry);
+  const uint32_t parts = frames + n_images * 2 * sizeof(ShapeFrameKey);
+  const uint32_t size = parts + n_images * 2 * sizeof(ShapePartKey);
+  std::vector<uint8_t> bytes(size, 0);
+  SpriteSheet& header = RecordAt<SpriteSheet>(bytes, 0);
+  header.marker = kSpriteSheetStored;
+  header.image_count = static_cast<int32_t>(n_images);
+  header.image_table = kTable;
+  for (uint32_t i = 0; i < n_images; ++i) {
+    ShapeEntry& entry = RecordAt<ShapeEntry>(bytes, kTable + i * sizeof(ShapeEntry));
+    entry.frame_period = lengths[i];
+    entry.part_period = lengths[i];
+    entry.frame_key_count = 2;
+    entry.frame_keys = frames + i * 2 * sizeof(ShapeFrameKey);
+    entry.part_key_count = 2;
+    entry.part_keys = parts + i * 2 * sizeof(ShapePartKey);
+    const Vec4 at{4.0f * static_cast<float>(i), 2.0f * static_cast<float>(i), 5.0f, 1.0f};
+    RecordAt<ShapeFrameKey>(bytes, entry.frame_keys) = ShapeFrameKey{0, 1.0f, 1.0f, 0.0f, at};
+    RecordAt<ShapeFrameKey>(bytes, entry.frame_keys + sizeof(ShapeFrameKey)) =
+        ShapeFrameKey{second_frame != 0 ? second_frame : lengths[i], 1.0f, 1.0f, 0.0f, at};
+    RecordAt<ShapePartKey>(bytes, entry.part_keys) =
+        ShapePartKey{0, 0, 7, Vec4{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 16.0f, 8.0f}};
+    RecordAt<ShapePartKey>(bytes, entry.part_keys + sizeof(ShapePartKey)) =
+        ShapePartKey{lengths[i], 0, 7, Vec4{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 16.0f, 8.0f}};
+  }
+  return bytes;
+}
+
+void PutStartScreenFiles(std::vector<std::vector<uint8_t>>& entries, const StartScreenSheets& sheets) {
+  namespace ss = start_screen;
+  const auto put = [&entries](int32_t id, std::vector<uint8_t> bytes) {
+    if (entries.size() <= static_cast<size_t>(id)) entries.resize(static_cast<size_t>(id) + 1);
+    entries[id] = std::move(bytes);
+  };
+  for (int32_t i = 0; i < static_cast<int32_t>(std::size(ss::kFiles)); ++i) {
+    const int32_t variants = i < ss::kVariantRequests ? kIntroVariants : 1;
+    for (int32_t v = 0; v < variants; ++v) {
+      const int32_t id = ss::kFiles[i] + v * (i < ss::kVariantRequests ? ss::kVariantFileStep : 0);
+      if (i == kIntroRequest) {
+        put(id, StoredSheetBytes(sheets.intro, sheets.music_delay));
+      } else if (i == kMenuRequest) {
+        put(id, StoredSheetBytes(sheets.menu, 0));
+      } else if (i == kPanelRequest) {
+        put(id, StoredSheetBytes(sheets.panel, 0));
+      } else {
+        put(id, std::vector<uint8_t>(kZeroFileBytes, 0));
+      }
+    }
+  }
+}
+
+}  // namespace qvr1::testing
