@@ -1,11 +1,17 @@
 #include "tests/support/start_chain_files.h"
 
 #include "tests/support/event_scene_files.h"
+#include "tests/support/run_once_image_table.h"
 #include "tests/support/start_screen_files.h"
 
 namespace qvr1::testing {
 
-std::vector<ImageWord> StartChainImageWords() { return DemoEventImageWords(); }
+std::vector<ImageWord> StartChainImageWords() {
+  std::vector<ImageWord> words = RunOnceImageWords();
+  const std::vector<ImageWord> event_words = DemoEventImageWords();
+  words.insert(words.end(), event_words.begin(), event_words.end());
+  return words;
+}
 
 void PutStartChainFiles(std::vector<std::vector<uint8_t>>& entries) {
   PutDemoEventFiles(entries);

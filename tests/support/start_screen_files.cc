@@ -6,16 +6,19 @@
 #include "game/frontend/start_screen/constants.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
+#include "tests/support/run_once_image_table.h"
 
 namespace qvr1::testing {
 namespace {
 
-// The screen's requests 0, 2 and 4 are its sheets; the first two requests step by variant.
-constexpr int32_t kIntroRequest = 0;
-constexpr int32_t kMenuRequest = 2;
-constexpr int32_t kPanelRequest = 4;
+// What each request of the screen loads, in request order; the first two step by variant.
+enum class FileKind { kIntroSheet, kMenuSheet, kPanelSheet, kPackage, kTable, kLarge };
+constexpr FileKind kKinds[] = {FileKind::kIntroSheet, FileKind::kPackage, FileKind::kMenuSheet, FileKind::kPackage,
+                               FileKind::kPanelSheet, FileKind::kPackage, FileKind::kPackage,   FileKind::kTable,
+                               FileKind::kLarge,      FileKind::kLarge,   FileKind::kTable};
+static_assert(std::size(kKinds) == std::size(start_screen::kFiles));
 constexpr int32_t kIntroVariants = 4;
-constexpr size_t kZeroFileBytes = 64;
+constexpr size_t kFileBytes = 64;
 
 template <typename Record>
 Record& RecordAt(std::vector<uint8_t>& bytes, uint32_t offset) {
@@ -65,14 +68,25 @@ void PutStartScreenFiles(std::vector<std::vector<uint8_t>>& entries, const Start
     const int32_t variants = i < ss::kVariantRequests ? kIntroVariants : 1;
     for (int32_t v = 0; v < variants; ++v) {
       const int32_t id = ss::kFiles[i] + v * (i < ss::kVariantRequests ? ss::kVariantFileStep : 0);
-      if (i == kIntroRequest) {
-        put(id, StoredSheetBytes(sheets.intro, sheets.music_delay));
-      } else if (i == kMenuRequest) {
-        put(id, StoredSheetBytes(sheets.menu, 0));
-      } else if (i == kPanelRequest) {
-        put(id, StoredSheetBytes(sheets.panel, 0));
-      } else {
-        put(id, std::vector<uint8_t>(kZeroFileBytes, 0));
+      switch (kKinds[i]) {
+        case FileKind::kIntroSheet:
+          put(id, StoredSheetBytes(sheets.intro, sheets.music_delay));
+          break;
+        case FileKind::kMenuSheet:
+          put(id, StoredSheetBytes(sheets.menu, 0));
+          break;
+        case FileKind::kPanelSheet:
+          put(id, StoredSheetBytes(sheets.panel, 0));
+          break;
+        case FileKind::kPackage:
+          put(id, OneTexturePackageFile());
+          break;
+        case FileKind::kTable:
+          put(id, EmptyRelocatableFile(kEntryOffsetsTag, kFileBytes));
+          break;
+        case FileKind::kLarge:
+          put(id, std::vector<uint8_t>(kFileBytes, 0));
+          break;
       }
     }
   }

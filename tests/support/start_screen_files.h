@@ -1,6 +1,7 @@
 // The start screen's eleven files as an archive holds them: the intro sheets
 // of the four variants, the menu and panel sheets as small stored sprite
-// sheets, and a few zero bytes for each of its other files. The start screen
+// sheets, its packages (those of the four variants too) and tables empty
+// relocatable files, its two large files a few zero bytes. The start screen
 // suite writes them with lengths of its own; the test game data with those
 // below.
 #pragma once
