@@ -91,8 +91,9 @@ std::vector<std::filesystem::path> BuildTestGameData(const std::filesystem::path
   for (std::string_view archive : kTestSharedArchives) {
     written.push_back(folder / "us" / archive);
     const std::string text = "the one entry of us/" + std::string(archive) + "\n";
-    const std::vector<uint8_t> entry(text.begin(), text.end());
-    WriteAfsArchive(written.back(), {&entry, 1});
+    std::vector<std::vector<uint8_t>> entries{{text.begin(), text.end()}};
+    if (archive == kTestStreamArchive) PutStartChainStreams(entries);
+    WriteAfsArchive(written.back(), entries);
   }
   return written;
 }

@@ -34,8 +34,11 @@ std::vector<uint8_t> MakeTestXex(uint32_t entry_point = kTestEntryPoint);
 // The region folders of the test game data.
 inline constexpr std::string_view kTestRegions[] = {"us", "eu"};
 
-// The archives every language shares (one entry each), which the scene flow opens at start-up from folder/us.
-inline constexpr std::string_view kTestSharedArchives[] = {"adx_en.afs", "data_cmn.afs"};
+// The archives every language shares, which the scene flow opens at start-up
+// from folder/us: entry 0 of each a line of text; the streams' archive also
+// holds the streams of the start-up chain.
+inline constexpr std::string_view kTestStreamArchive = "adx_en.afs";
+inline constexpr std::string_view kTestSharedArchives[] = {kTestStreamArchive, "data_cmn.afs"};
 
 // The entries of the region's archive "data_<region>.afs": "entry <n> of <region>/data_<region>.afs".
 std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region);

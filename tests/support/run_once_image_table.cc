@@ -23,9 +23,9 @@ struct TaggedRelocator {
   std::string_view tag;
 };
 constexpr TaggedRelocator kRelocators[] = {
-    {0x82200000, kModelFileTag},     {0x82200010, kModelDataTag},     {0x82200020, kModelDataMeshTag},
-    {0x82200030, kEntryRecordsTag},  {0x82200040, kEntryFieldsTag},   {0x82200050, kEntryOffsetsTag},
-    {0x82200060, kCameraDataTag},    {0x82200070, kResourcePackTag},  {0x82200080, kShapeDataTag},
+    {0x82200000, kModelFileTag},    {0x82200010, kModelDataTag},    {0x82200020, kModelDataMeshTag},
+    {0x82200030, kEntryRecordsTag}, {0x82200040, kEntryFieldsTag},  {0x82200050, kEntryOffsetsTag},
+    {0x82200060, kCameraDataTag},   {0x82200070, kResourcePackTag}, {0x82200080, kShapeDataTag},
 };
 
 // The tag's letters in the high bytes of a word, the terminating zero low.

@@ -1,5 +1,6 @@
 #include "tests/support/start_chain_files.h"
 
+#include "tests/support/demo_battle_files.h"
 #include "tests/support/event_scene_files.h"
 #include "tests/support/run_once_image_table.h"
 #include "tests/support/start_screen_files.h"
@@ -16,6 +17,9 @@ std::vector<ImageWord> StartChainImageWords() {
 void PutStartChainFiles(std::vector<std::vector<uint8_t>>& entries) {
   PutDemoEventFiles(entries);
   PutStartScreenFiles(entries);
+  PutDemoBattleFiles(entries);
 }
+
+void PutStartChainStreams(std::vector<std::vector<uint8_t>>& entries) { PutStartScreenStreams(entries); }
 
 }  // namespace qvr1::testing

@@ -25,6 +25,13 @@ struct StartScreenSheets {
 // `second_frame`, or at its end for 0.
 std::vector<uint8_t> StoredSheetBytes(const std::vector<int32_t>& lengths, int32_t second_frame);
 
+// A RIFF WAVE file of `frames` silent 16-bit mono frames at 48 kHz.
+std::vector<uint8_t> SilentWaveFile(uint32_t frames);
+
+// Puts the screen's intro music, a short silent wave, at its entry of the
+// stream archive (the vector grows as needed).
+void PutStartScreenStreams(std::vector<std::vector<uint8_t>>& entries);
+
 // Puts the files at their entries (the vector grows as needed).
 void PutStartScreenFiles(std::vector<std::vector<uint8_t>>& entries, const StartScreenSheets& sheets = {});
 
