@@ -33,10 +33,10 @@ constexpr const char* kDemoBattleStarted = "scene flow: FlowDemoBattleWait";
 
 // The chain's log lines, in the order the flow reaches them.
 const std::vector<std::string> kChain = {
-    "scene flow: FlowStateIdle",          "scene flow: FlowBootWait",           "scene flow: FlowScreenJWait",        "scene flow: FlowScreenJSwitch",
-    "scene flow: FlowScreenJDone",        "scene flow: FlowDemoEventWait",      "scene flow: FlowDemoEventEnd",
-    "scene flow: switch to scene 3",      "scene flow: FlowSceneScreenAWait",   "scene flow: FlowSceneScreenASwitch",
-    "scene flow: FlowSceneScreenADone",   kDemoBattleStarted};
+    "scene flow: FlowStateIdle",          "scene flow: FlowBootWait",         "scene flow: FlowScreenJWait",
+    "scene flow: FlowScreenJSwitch",      "scene flow: FlowScreenJDone",      "scene flow: FlowDemoEventWait",
+    "scene flow: FlowDemoEventEnd",       "scene flow: switch to scene 3",    "scene flow: FlowSceneScreenAWait",
+    "scene flow: FlowSceneScreenASwitch", "scene flow: FlowSceneScreenADone", kDemoBattleStarted};
 
 // The messages of the log's lines (what follows the time, category and level),
 // and the lines logged at the error level, up to the first line ending in `last`.

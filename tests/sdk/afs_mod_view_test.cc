@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 #include "rex/runtime/afs_mod_cache.h"
 #include "rex/runtime/afs_mod_view.h"
@@ -142,13 +143,13 @@ TEST_F(AfsModViewTest, EntryFilesArchiveNamesAndConflictsResolveByRule) {
   WriteText(mods_ / "a_mod" / "us" / "data_us.afs" / "0" / "second.bin", "y");
   WriteText(mods_ / "a_mod" / "us" / "data_us.afs" / "1x" / "entry.bin", "not an index");
   WriteText(mods_ / "a_mod" / "eu" / "data_us.afs" / "1" / "entry.bin", "other region");
-  WriteText(mods_ / "a_mod" / "us" / "data_us.afs" / "7" / "entry.bin", "past the table");
+  WriteText(mods_ / "a_mod" / "us" / "data_us.afs" / std::to_string(original_.size()) / "entry.bin", "past the table");
   rex::filesystem::AfsResetModCache();
   EXPECT_EQ(ReadEntry(2), ToBytes("two from a")) << "the first mod by name wins";
   EXPECT_EQ(ReadEntry(0), original_[0]) << "an entry folder with two files replaces nothing";
   EXPECT_EQ(ReadEntry(1), original_[1]);
   const Bytes view = ReadWhole();
-  EXPECT_EQ(LittleEndian32(view, 4), 3u) << "the table keeps its entry count";
+  EXPECT_EQ(LittleEndian32(view, 4), original_.size()) << "the table keeps its entry count";
   EXPECT_EQ(view.size() % 0x800, 10u) << "one replacement appended";
 }
 
