@@ -60,7 +60,7 @@ LogUpTo ReadLogUpTo(const fs::path& file, const std::string& last) {
   return log;
 }
 
-TEST(StartChainTest, TheTestGameDataRunsTheStartChainIntoTheDemoBattleWithoutAnError) {
+TEST(ProgramStartChainTest, TheTestGameDataRunsTheStartChainIntoTheDemoBattleWithoutAnError) {
   qvr1::testing::ScopedTempDir folder;
   const fs::path game = folder.path() / "game";
   qvr1::testing::BuildTestGameData(game);
