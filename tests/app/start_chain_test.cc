@@ -21,9 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using qvr1::testing::ProgramRun;
-using qvr1::testing::XvfbDisplay;
-
 // The first screen's pages and the start screen's prompt take about half a
 // minute of paced frames; the limit leaves room for a loaded machine.
 constexpr auto kChainLimit = 150s;
@@ -64,11 +61,12 @@ TEST(ProgramStartChainTest, TheTestGameDataRunsTheStartChainIntoTheDemoBattleWit
   qvr1::testing::ScopedTempDir folder;
   const fs::path game = folder.path() / "game";
   qvr1::testing::BuildTestGameData(game);
-  XvfbDisplay display(XvfbDisplay::Use::kPrivateServer);
+  qvr1::testing::XvfbDisplay display(qvr1::testing::XvfbDisplay::Use::kPrivateServer);
   ASSERT_TRUE(display.ok()) << display.error();
   const fs::path log_file = folder.path() / "run.log";
-  ProgramRun run(QVR1_PROGRAM, {"--qvr1_skip_launcher=true", "--log_file=" + log_file.string(), game.string()},
-                 display.display(), folder.path());
+  qvr1::testing::ProgramRun run(QVR1_PROGRAM,
+                                {"--qvr1_skip_launcher=true", "--log_file=" + log_file.string(), game.string()},
+                                display.display(), folder.path());
   const bool started = run.WaitForOutput(kDemoBattleStarted, kChainLimit);
   run.Signal(SIGTERM);
   EXPECT_TRUE(run.WaitForExit(kEndLimit).has_value()) << "still running after SIGTERM";
