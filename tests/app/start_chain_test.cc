@@ -21,9 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-// The first screen's pages and the start screen's prompt take about half a
-// minute of paced frames; the limit leaves room for a loaded machine.
-constexpr auto kChainLimit = 150s;
+// The start screen's prompt alone waits 900 paced frames (15 s); the whole
+// chain takes about 20 s, and the limit leaves room for a loaded machine.
+constexpr auto kChainLimit = 90s;
 constexpr auto kEndLimit = 30s;
 
 constexpr const char* kDemoBattleStarted = "scene flow: FlowDemoBattleWait";
