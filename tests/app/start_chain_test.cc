@@ -2,7 +2,8 @@
 // launcher under an Xvfb server of its own: the scene flow runs its start-up
 // chain from the boot state through the first screen, the demo event and the
 // start screen into the demo battle, each state once and in order, and logs no
-// error on the way.
+// error on the way; the demo battle then begins its fight. (The test data does
+// not hold all of the battle's own files yet: the battle logs what it misses.)
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -27,6 +28,7 @@ constexpr auto kChainLimit = 90s;
 constexpr auto kEndLimit = 30s;
 
 constexpr const char* kDemoBattleStarted = "scene flow: FlowDemoBattleWait";
+constexpr const char* kFightBegins = "battle: round phase fight";
 
 // The chain's log lines, in the order the flow reaches them.
 const std::vector<std::string> kChain = {
@@ -57,7 +59,7 @@ LogUpTo ReadLogUpTo(const fs::path& file, const std::string& last) {
   return log;
 }
 
-TEST(ProgramStartChainTest, TheTestGameDataRunsTheStartChainIntoTheDemoBattleWithoutAnError) {
+TEST(ProgramStartChainTest, TheTestGameDataRunsTheStartChainWithoutAnErrorIntoTheDemoBattlesFight) {
   qvr1::testing::ScopedTempDir folder;
   const fs::path game = folder.path() / "game";
   qvr1::testing::BuildTestGameData(game);
@@ -67,10 +69,10 @@ TEST(ProgramStartChainTest, TheTestGameDataRunsTheStartChainIntoTheDemoBattleWit
   qvr1::testing::ProgramRun run(QVR1_PROGRAM,
                                 {"--qvr1_skip_launcher=true", "--log_file=" + log_file.string(), game.string()},
                                 display.display(), folder.path());
-  const bool started = run.WaitForOutput(kDemoBattleStarted, kChainLimit);
+  const bool fighting = run.WaitForOutput(kFightBegins, kChainLimit);
   run.Signal(SIGTERM);
   EXPECT_TRUE(run.WaitForExit(kEndLimit).has_value()) << "still running after SIGTERM";
-  ASSERT_TRUE(started) << "the demo battle did not start within the limit\n" << run.output();
+  ASSERT_TRUE(fighting) << "the demo battle's fight did not begin within the limit\n" << run.output();
 
   const LogUpTo log = ReadLogUpTo(log_file, kDemoBattleStarted);
   std::vector<std::string> chain;
@@ -79,6 +81,8 @@ TEST(ProgramStartChainTest, TheTestGameDataRunsTheStartChainIntoTheDemoBattleWit
   }
   EXPECT_EQ(chain, kChain);
   EXPECT_EQ(log.errors, std::vector<std::string>{});
+  const std::string whole = qvr1::testing::ReadTextFile(log_file);
+  EXPECT_GT(whole.find(kFightBegins), whole.find(kDemoBattleStarted)) << "the fight begins in the demo battle";
 }
 
 }  // namespace

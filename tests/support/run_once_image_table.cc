@@ -35,11 +35,11 @@ uint32_t TagWord(std::string_view tag) {
   return word;
 }
 
-void PutBigEndian(std::vector<uint8_t>& bytes, uint32_t at, uint32_t value) {
+}  // namespace
+
+void PutFileWord(std::vector<uint8_t>& bytes, uint32_t at, uint32_t value) {
   for (uint32_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
 }
-
-}  // namespace
 
 std::vector<ImageWord> RunOnceImageWords() {
   std::vector<ImageWord> words;
@@ -66,11 +66,11 @@ std::vector<uint8_t> OneTexturePackageFile() {
   constexpr uint32_t kImage = 80;
   const std::vector<uint8_t> image = Dds(1, 1, 0x41, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {255, 255, 255, 255});
   std::vector<uint8_t> bytes = EmptyRelocatableFile(kResourcePackTag, kImage);
-  PutBigEndian(bytes, kPackageCount, 1);
-  PutBigEndian(bytes, kPackageTable, kTable);
-  PutBigEndian(bytes, kTable, kEntry);
-  PutBigEndian(bytes, kEntry + kPackageEntryImage, kImage);
-  PutBigEndian(bytes, kEntry + kPackageEntrySize, static_cast<uint32_t>(image.size()));
+  PutFileWord(bytes, kPackageCount, 1);
+  PutFileWord(bytes, kPackageTable, kTable);
+  PutFileWord(bytes, kTable, kEntry);
+  PutFileWord(bytes, kEntry + kPackageEntryImage, kImage);
+  PutFileWord(bytes, kEntry + kPackageEntrySize, static_cast<uint32_t>(image.size()));
   bytes.insert(bytes.end(), image.begin(), image.end());
   return bytes;
 }

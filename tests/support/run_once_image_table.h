@@ -28,6 +28,9 @@ std::vector<ImageWord> RunOnceImageWords();
 // (at least the 32 of the header) after the marker and the tag.
 std::vector<uint8_t> EmptyRelocatableFile(std::string_view tag, size_t size = 32);
 
+// Stores a big-endian word at `at`, as relocatable files hold their words.
+void PutFileWord(std::vector<uint8_t>& bytes, uint32_t at, uint32_t value);
+
 // A resource package whose one texture (index 0) is a white 1 x 1 DDS image.
 std::vector<uint8_t> OneTexturePackageFile();
 
