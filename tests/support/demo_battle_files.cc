@@ -7,8 +7,9 @@
 #include "game/battle/control/character_table.h"
 #include "game/battle/control/constants.h"
 #include "game/battle/hud/constants.h"
-#include "tests/support/run_once_image_table.h"
+#include "tests/game/render/relocatable_files.h"
 #include "tests/support/script_assembler.h"
+#include "tests/support/texture_package_file.h"
 
 namespace qvr1::testing {
 namespace {
@@ -25,18 +26,10 @@ void Put(std::vector<std::vector<uint8_t>>& entries, int32_t id, std::vector<uin
 }
 
 // A battle data chunk of form A without entries: the count at +4, the entries' offset at +8.
-std::vector<uint8_t> EmptyMotionTable() {
-  std::vector<uint8_t> bytes = EmptyRelocatableFile(kBattleDataTagA, 16);
-  PutFileWord(bytes, 8, 16);
-  return bytes;
-}
+std::vector<uint8_t> EmptyMotionTable() { return FileBytes(16, kBattleDataTagA).Word(8, 16).bytes(); }
 
 // A battle data chunk of form B without entries: the count at +16, the list's offset at +20.
-std::vector<uint8_t> EmptyCommandTable() {
-  std::vector<uint8_t> bytes = EmptyRelocatableFile(kBattleDataTagB, 48);
-  PutFileWord(bytes, 20, 32);
-  return bytes;
-}
+std::vector<uint8_t> EmptyCommandTable() { return FileBytes(48, kBattleDataTagB).Word(20, 32).bytes(); }
 
 std::vector<uint8_t> WaitingScriptBank() {
   ScriptAssembler code;

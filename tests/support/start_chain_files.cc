@@ -2,17 +2,11 @@
 
 #include "tests/support/demo_battle_files.h"
 #include "tests/support/event_scene_files.h"
-#include "tests/support/run_once_image_table.h"
 #include "tests/support/start_screen_files.h"
 
 namespace qvr1::testing {
 
-std::vector<ImageWord> StartChainImageWords() {
-  std::vector<ImageWord> words = RunOnceImageWords();
-  const std::vector<ImageWord> event_words = DemoEventImageWords();
-  words.insert(words.end(), event_words.begin(), event_words.end());
-  return words;
-}
+std::vector<ImageWord> StartChainImageWords() { return DemoEventImageWords(); }
 
 void PutStartChainFiles(std::vector<std::vector<uint8_t>>& entries) {
   PutDemoEventFiles(entries);

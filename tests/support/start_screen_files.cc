@@ -7,7 +7,8 @@
 #include "game/frontend/start_screen/constants.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
-#include "tests/support/run_once_image_table.h"
+#include "tests/game/render/relocatable_files.h"
+#include "tests/support/texture_package_file.h"
 
 namespace qvr1::testing {
 namespace {
@@ -19,7 +20,7 @@ constexpr FileKind kKinds[] = {FileKind::kIntroSheet, FileKind::kPackage, FileKi
                                FileKind::kLarge,      FileKind::kLarge,   FileKind::kTable};
 static_assert(std::size(kKinds) == std::size(start_screen::kFiles));
 constexpr int32_t kIntroVariants = 4;
-constexpr size_t kFileBytes = 64;
+constexpr uint32_t kFileBytes = 64;
 
 template <typename Record>
 Record& RecordAt(std::vector<uint8_t>& bytes, uint32_t offset) {
@@ -114,7 +115,7 @@ void PutStartScreenFiles(std::vector<std::vector<uint8_t>>& entries, const Start
           put(id, OneTexturePackageFile());
           break;
         case FileKind::kTable:
-          put(id, EmptyRelocatableFile(kEntryOffsetsTag, kFileBytes));
+          put(id, FileBytes(kFileBytes, "ENT").bytes());  // an entry table without entries
           break;
         case FileKind::kLarge:
           put(id, std::vector<uint8_t>(kFileBytes, 0));

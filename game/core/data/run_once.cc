@@ -7,9 +7,8 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/text.h"
 
-// The table and its count lie together in the image's writable data, which
-// brings the entries (its relocators sit at fixed entries for the image to name).
-REX_GLOBAL_AT(RunOnceTable, gRunOnceTable, 0x82370000);
+// The table and its count lie together, as in the image's writable data.
+REX_GLOBAL(RunOnceTable, gRunOnceTable);
 
 namespace {
 

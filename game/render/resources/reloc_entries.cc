@@ -141,8 +141,8 @@ void RelocEntryFields(uint32_t file) { RelocRun("RelocEntryFields", file, Reloca
 void RelocEntryOffsets(uint32_t file) { RelocRun("RelocEntryOffsets", file, RelocateEntryTable<OffsetsBlock>); }
 void RelocResourcePack(uint32_t file) { RelocRun("RelocResourcePack", file, ResourcePackBody); }
 
-REX_FUNC_AT(RelocEntryRecords, 0x82200030);
-REX_FUNC_AT(RelocCameraData, 0x82200060);
-REX_FUNC_AT(RelocEntryFields, 0x82200040);
-REX_FUNC_AT(RelocEntryOffsets, 0x82200050);
-REX_FUNC_AT(RelocResourcePack, 0x82200070);
+REX_FUNC(RelocEntryRecords);
+REX_FUNC(RelocCameraData);
+REX_FUNC(RelocEntryFields);
+REX_FUNC(RelocEntryOffsets);
+REX_FUNC(RelocResourcePack);

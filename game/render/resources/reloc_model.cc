@@ -220,6 +220,6 @@ void RelocModelData(uint32_t file) { RelocRun("RelocModelData", file, ModelDataB
 void RelocModelDataMesh(uint32_t file) { RelocRun("RelocModelDataMesh", file, ModelDataMeshBody); }
 void RelocModelFile(uint32_t file) { RelocRun("RelocModelFile", file, ModelFileBody); }
 
-REX_FUNC_AT(RelocModelData, 0x82200010);
-REX_FUNC_AT(RelocModelDataMesh, 0x82200020);
-REX_FUNC_AT(RelocModelFile, 0x82200000);
+REX_FUNC(RelocModelData);
+REX_FUNC(RelocModelDataMesh);
+REX_FUNC(RelocModelFile);

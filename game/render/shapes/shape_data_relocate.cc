@@ -40,4 +40,4 @@ void ShapeDataRelocate(uint32_t file) {
   }
   RelocRun("ShapeDataRelocate", file, &RelocateShapeFile);
 }
-REX_FUNC_AT(ShapeDataRelocate, 0x82200080);
+REX_FUNC(ShapeDataRelocate);

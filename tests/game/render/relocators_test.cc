@@ -9,12 +9,10 @@
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/relocators.h"
 #include "game/render/resources/resource_lists.h"
-#include "game/render/shapes/shape_data.h"
 #include "game/render/work/registry_lists.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/render/data_test_fixture.h"
 #include "tests/game/render/relocatable_files.h"
-#include "tests/support/run_once_image_table.h"
 
 namespace {
 
@@ -128,32 +126,6 @@ TEST_F(RelocatorsTest, ModelDataKeepsAddressesAndPointsEmptyGroupListsAtThemselv
   EXPECT_EQ(Word(f + 0x158), f + 0x180);
   EXPECT_EQ(Word(f + 0x180 + 12), f);
   EXPECT_EQ(Word(f + 0x150 + 16), rex::GuestAddressOf(rex::GuestPtr(f + 0x150 + 16)));
-}
-
-// The test game data's image brings the run-once table: each tag names its
-// relocator at the relocator's fixed entry, and the count is still to be made.
-TEST_F(RelocatorsTest, TheTestImagesRunOnceTableNamesEachRelocatorByItsTag) {
-  for (const qvr1::testing::ImageWord& word : qvr1::testing::RunOnceImageWords()) {
-    rex::Store<uint32_t>(word.address, word.value);
-  }
-  EXPECT_EQ(gRunOnceTable->count, -1);
-  struct Case {
-    std::string_view tag;
-    uint32_t relocator;
-  };
-  namespace t = qvr1::testing;
-  const Case cases[] = {{t::kModelFileTag, rex::GuestAddressOfFunction<&RelocModelFile>()},
-                        {t::kModelDataTag, rex::GuestAddressOfFunction<&RelocModelData>()},
-                        {t::kModelDataMeshTag, rex::GuestAddressOfFunction<&RelocModelDataMesh>()},
-                        {t::kEntryRecordsTag, rex::GuestAddressOfFunction<&RelocEntryRecords>()},
-                        {t::kEntryFieldsTag, rex::GuestAddressOfFunction<&RelocEntryFields>()},
-                        {t::kEntryOffsetsTag, rex::GuestAddressOfFunction<&RelocEntryOffsets>()},
-                        {t::kCameraDataTag, rex::GuestAddressOfFunction<&RelocCameraData>()},
-                        {t::kResourcePackTag, rex::GuestAddressOfFunction<&RelocResourcePack>()},
-                        {t::kShapeDataTag, rex::GuestAddressOfFunction<&ShapeDataRelocate>()}};
-  for (const Case& c : cases) EXPECT_EQ(RunOncePreparer(NewFile(64, c.tag)), c.relocator) << c.tag;
-  EXPECT_EQ(RunOncePreparer(NewFile(64, "XYZ")), 0u);
-  *gRunOnceTable = RunOnceTable{};
 }
 
 class ModelFileTest : public RelocatorsTest {
