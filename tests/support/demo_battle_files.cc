@@ -1,7 +1,5 @@
 #include "tests/support/demo_battle_files.h"
 
-#include <algorithm>
-#include <string_view>
 #include <utility>
 
 #include "game/battle/control/character_table.h"
