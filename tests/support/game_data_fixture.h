@@ -1,7 +1,8 @@
 // Builds a test game data folder: a plain "default.xex" whose image holds the
 // constants tests need and the script engine's opcode table (as a player's image
 // holds them), and the "us" and "eu" region folders, each with one AFS
-// archive (data_us.afs, data_eu.afs) of a few small text entries for mods to replace.
+// archive (data_us.afs, data_eu.afs): a few small text entries for mods to
+// replace, then the files the start-up chain loads (tests/support/start_chain_files.h).
 #pragma once
 
 #include <cstdint>
@@ -40,7 +41,8 @@ inline constexpr std::string_view kTestRegions[] = {"us", "eu"};
 inline constexpr std::string_view kTestStreamArchive = "adx_en.afs";
 inline constexpr std::string_view kTestSharedArchives[] = {kTestStreamArchive, "data_cmn.afs"};
 
-// The entries of the region's archive "data_<region>.afs": "entry <n> of <region>/data_<region>.afs".
+// The entries of the region's archive "data_<region>.afs": entries 0 to 2 the text
+// "entry <n> of <region>/data_<region>.afs", then the start-up chain's files at their entries.
 std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region);
 
 // Writes folder/default.xex (starting at the given entry point), for each
