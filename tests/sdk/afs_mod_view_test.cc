@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 #include "rex/runtime/afs_mod_cache.h"
 #include "rex/runtime/afs_mod_view.h"

@@ -11,6 +11,7 @@
 #include "tests/support/screen_j_files.h"
 #include "tests/support/script_image_tables.h"
 #include "tests/support/stage_image_tables.h"
+#include "tests/support/start_chain_files.h"
 
 namespace qvr1::testing {
 namespace {
@@ -54,6 +55,8 @@ std::vector<uint8_t> MakeTestImage() {
   words.insert(words.end(), battle_words.begin(), battle_words.end());
   const std::vector<ImageWord> stage_words = StageImageWords();
   words.insert(words.end(), stage_words.begin(), stage_words.end());
+  const std::vector<ImageWord> chain_words = StartChainImageWords();
+  words.insert(words.end(), chain_words.begin(), chain_words.end());
   for (const ImageWord& word : words) {
     for (int i = 0; i < 4; ++i)
       image[word.address - kTestImageBase + i] = static_cast<uint8_t>(word.value >> (24 - 8 * i));
@@ -76,6 +79,7 @@ std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region) {
     entries.emplace_back(text.begin(), text.end());
   }
   PlaceScreenJFiles(0, entries);
+  PutStartChainFiles(entries);
   return entries;
 }
 
@@ -91,6 +95,7 @@ std::vector<std::filesystem::path> BuildTestGameData(const std::filesystem::path
     const std::string text = "the one entry of us/" + std::string(archive) + "\n";
     std::vector<std::vector<uint8_t>> entries{{text.begin(), text.end()}};
     if (archive == "data_cmn.afs") PlaceScreenJFiles(2, entries);
+    if (archive == kTestStreamArchive) PutStartChainStreams(entries);
     WriteAfsArchive(written.back(), entries);
   }
   return written;

@@ -1,7 +1,8 @@
 // Builds a test game data folder: a plain "default.xex" whose image holds the
 // constants tests need and the script engine's opcode table (as a player's image
 // holds them), and the "us" and "eu" region folders, each with one AFS
-// archive (data_us.afs, data_eu.afs) of a few small text entries for mods to replace.
+// archive (data_us.afs, data_eu.afs): a few small text entries for mods to
+// replace, then the files the start-up chain loads (tests/support/start_chain_files.h).
 #pragma once
 
 #include <cstdint>
@@ -34,11 +35,15 @@ std::vector<uint8_t> MakeTestXex(uint32_t entry_point = kTestEntryPoint);
 // The region folders of the test game data.
 inline constexpr std::string_view kTestRegions[] = {"us", "eu"};
 
-// The archives every language shares (one entry each), which the scene flow opens at start-up from folder/us.
-inline constexpr std::string_view kTestSharedArchives[] = {"adx_en.afs", "data_cmn.afs"};
+// The archives every language shares, which the scene flow opens at start-up
+// from folder/us: entry 0 of each a line of text; the streams' archive also
+// holds the streams of the start-up chain.
+inline constexpr std::string_view kTestStreamArchive = "adx_en.afs";
+inline constexpr std::string_view kTestSharedArchives[] = {kTestStreamArchive, "data_cmn.afs"};
 
-// The entries of the region's archive "data_<region>.afs": "entry <n> of <region>/data_<region>.afs" for
-// entries 0 to 2, and screen J's files at their entries (tests/support/screen_j_files.h).
+// The entries of the region's archive "data_<region>.afs": entries 0 to 2 the text
+// "entry <n> of <region>/data_<region>.afs", then the start-up chain's files at their entries: screen
+// J's (tests/support/screen_j_files.h), then the rest of the chain's, which replace those they share.
 std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region);
 
 // Writes folder/default.xex (starting at the given entry point), for each

@@ -58,6 +58,9 @@ bool RoundStartPressed(const BattleWork& work) {
 }
 
 void RoundBeginPhase(BattleWork& work, RoundPhase phase) {
+  static constexpr const char* kPhaseNames[kRoundPhaseCount] = {"intro",  "ready", "fight", "decided",
+                                                                "result", "menu",  "exit"};
+  BattleLog().info("battle: round phase {}", kPhaseNames[phase]);
   work.phase_timer = 0.0f;
   work.phase_timer_prev = 0.0f;
   work.round_phase = phase;

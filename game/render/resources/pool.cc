@@ -1,5 +1,7 @@
 #include "game/render/resources/pool.h"
 
+#include <algorithm>
+
 #include "game/core/data/prepared_blocks.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/resource_lists.h"
@@ -122,12 +124,14 @@ uint32_t PoolAlloc(uint32_t size, int32_t mode, uint32_t source_file, uint32_t s
   PoolState& pool = *gPoolState;
   bool from_end = mode == 1 || mode == 3;
   if (mode != 2 && mode != 3 && pool.end_swap != 0) from_end = !from_end;
-  const uint32_t header = size > kPoolLargestRequest ? 0 : PoolFindFree((size + 63) & ~63u, from_end);
+  // A request of 0 bytes takes the smallest block: a block of area 0 would read as free while in use.
+  const uint32_t area_wanted = std::max((size + 63) & ~63u, kPoolSmallestArea);
+  const uint32_t header = size > kPoolLargestRequest ? 0 : PoolFindFree(area_wanted, from_end);
   if (header == 0) {
     if (pool.out_of_memory != 0) rex::GuestCall(pool.out_of_memory);
     return 0;
   }
-  const uint32_t block = PoolCarve(header, (size + 63) & ~63u, from_end);
+  const uint32_t block = PoolCarve(header, area_wanted, from_end);
   pool.live_blocks += 1;
   if (mode == 0) pool.statistic += 1;
   const uint32_t area = static_cast<uint32_t>(-Header(block)->area);

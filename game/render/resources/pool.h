@@ -16,6 +16,8 @@
 inline constexpr uint32_t kPoolGuard = 0xD2ACD2AC;
 inline constexpr uint32_t kPoolFlagEndMode = 0x01000000;
 inline constexpr uint32_t kPoolLargestRequest = 0x7FFFFFC0;
+// The smallest user area a block hands out (areas are multiples of it).
+inline constexpr uint32_t kPoolSmallestArea = 64;
 
 struct PoolHeader {
   rex::be<int32_t> area;  // free: size of the user area; in use: minus that size

@@ -28,6 +28,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/battle_event_recorder.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -246,6 +247,7 @@ TEST_F(RoundFlowTest, RoundsOfEveryKindRunToTheirEndings) {
     gGameState->return_scene = c.follow_up;
     work.round_phase = FirstPhase(c.kind);
 
+    qvr1::testing::LogCapture log;
     RoundEnterCurrentPhase(0);
     std::vector<int> phases = {work.round_phase};
     bool applied = false;
@@ -262,6 +264,14 @@ TEST_F(RoundFlowTest, RoundsOfEveryKindRunToTheirEndings) {
     std::vector<Event> events = RoundStart(c.kind);
     events.insert(events.end(), c.events.begin(), c.events.end());
     EXPECT_EQ(phases, c.phases);
+    std::vector<std::string> logged;
+    for (const std::string& message : log.messages()) {
+      if (message.starts_with("battle: round phase ")) logged.push_back(message.substr(20));
+    }
+    static constexpr const char* kNames[] = {"intro", "ready", "fight", "decided", "result", "menu", "exit"};
+    std::vector<std::string> named;
+    for (const int phase : c.phases) named.emplace_back(kNames[phase]);
+    EXPECT_EQ(logged, named) << "the log names each phase as it begins";
     EXPECT_EQ(Events(), events);
     EXPECT_EQ(Heard("FlowRequestAfterBattle"), c.after_battle);
     EXPECT_EQ(Count("BattleSetup"), c.setups);

@@ -42,6 +42,7 @@
 #include "tests/support/drive_until.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/lzx_file.h"
+#include "tests/support/start_screen_files.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -95,10 +96,8 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     if (archive_open_) return;
     archive_open_ = true;
     std::vector<std::vector<uint8_t>> entries(kArchiveEntries);
-    for (const int32_t id : {934, 936, 938, 940, 544, 540, 943, 1328, 1277, 1278, 2572}) entries[id].assign(64, 0);
-    for (const int32_t id : {933, 935, 937, 939}) entries[id] = SheetBytes(IntroLengths(), kMusicDelay);
-    entries[543] = SheetBytes(MenuLengths(kLabelLength), 0);
-    entries[539] = SheetBytes(std::vector<int32_t>(kPanelImages, kMenuLength), 0);
+    qvr1::testing::PutStartScreenFiles(entries, {IntroLengths(), kMusicDelay, MenuLengths(kLabelLength),
+                                                 std::vector<int32_t>(kPanelImages, kMenuLength)});
     if (failed_file_ >= 0) {
       entries[failed_file_] = qvr1::testing::TruncatedCompressedFile();
     }
@@ -132,41 +131,6 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     for (const int32_t opening : {8, 11, 16}) lengths[opening] = std::min(label_length, 30);
     lengths[19] = label_length;
     return lengths;
-  }
-  // The bytes of a stored sheet whose image i is lengths[i] frames long on both
-  // tracks and placed at (4i, 2i, 5); its second frame key is at
-  // `second_frame`, or at its end for 0.
-  static std::vector<uint8_t> SheetBytes(const std::vector<int32_t>& lengths, int32_t second_frame) {
-    constexpr uint32_t kTable = 64;
-    const uint32_t n_images = static_cast<uint32_t>(lengths.size());
-    const uint32_t frames = kTable + n_images * sizeof(ShapeEntry);
-    const uint32_t parts = frames + n_images * 2 * sizeof(ShapeFrameKey);
-    const uint32_t size = parts + n_images * 2 * sizeof(ShapePartKey);
-    const uint32_t sheet = PoolAlloc(size, 0, 0, 0);
-    sdk::crt::memset(sheet, 0, size);
-    SpriteSheet& header = *rex::GuestPtr<SpriteSheet>(sheet);
-    header.marker = kSpriteSheetStored;
-    header.image_count = static_cast<int32_t>(n_images);
-    header.image_table = kTable;
-    for (uint32_t i = 0; i < n_images; ++i) {
-      ShapeEntry& entry = *rex::GuestPtr<ShapeEntry>(sheet + kTable + i * sizeof(ShapeEntry));
-      entry.frame_period = lengths[i];
-      entry.part_period = lengths[i];
-      entry.frame_key_count = 2;
-      entry.frame_keys = frames + i * 2 * sizeof(ShapeFrameKey);
-      entry.part_key_count = 2;
-      entry.part_keys = parts + i * 2 * sizeof(ShapePartKey);
-      const Vec4 at{4.0f * static_cast<float>(i), 2.0f * static_cast<float>(i), 5.0f, 1.0f};
-      auto* keys = rex::GuestPtr<ShapeFrameKey>(sheet + entry.frame_keys);
-      keys[0] = ShapeFrameKey{0, 1.0f, 1.0f, 0.0f, at};
-      keys[1] = ShapeFrameKey{second_frame != 0 ? second_frame : lengths[i], 1.0f, 1.0f, 0.0f, at};
-      auto* looks = rex::GuestPtr<ShapePartKey>(sheet + entry.part_keys);
-      looks[0] = ShapePartKey{0, 0, 7, Vec4{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 16.0f, 8.0f}};
-      looks[1] = ShapePartKey{lengths[i], 0, 7, Vec4{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 16.0f, 8.0f}};
-    }
-    std::vector<uint8_t> bytes(rex::GuestPtr<uint8_t>(sheet), rex::GuestPtr<uint8_t>(sheet) + size);
-    PoolFree(sheet);
-    return bytes;
   }
   // The label openings of the menu sheet taken over: `length` frames the longest.
   static void SetLabelOpening(int32_t length) {

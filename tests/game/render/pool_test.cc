@@ -102,6 +102,20 @@ TEST_F(PoolTest, ABlockWithLittleToSpareIsHandedOutWhole) {
   EXPECT_EQ(PoolAlloc(0, 0, name(), 1), 0u);
 }
 
+// A block of area 0 would read as free while in use: handed out again, and its free refused.
+TEST_F(PoolTest, AZeroByteRequestTakesTheSmallestBlockAndFreesIt) {
+  PoolCreate(0x10000);
+  const uint32_t empty = PoolAlloc(0, 0, name(), 1);
+  ASSERT_NE(empty, 0u);
+  EXPECT_EQ(Header(empty).area, -64);
+  const uint32_t next = PoolAlloc(0, 0, name(), 2);
+  EXPECT_EQ(next, empty + 64 + 64) << "the next block follows the first's 64 bytes and frame";
+  PoolFree(empty);
+  PoolFree(next);
+  EXPECT_EQ(gPoolState->live_blocks, 0);
+  EXPECT_EQ(FirstArea(), static_cast<int32_t>(gPoolState->initial_free_area));
+}
+
 TEST_F(PoolTest, FreeMergesWithBothNeighbours) {
   PoolCreate(0x10000);
   const uint32_t a = PoolAlloc(64, 0, name(), 1);

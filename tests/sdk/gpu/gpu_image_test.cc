@@ -6,6 +6,7 @@
 #include "sdk/gpu/gpu_objects.h"
 #include "sdk/gpu/gpu_texture.h"
 #include "sdk/sys/memory.h"
+#include "tests/support/dds_file.h"
 #include "tests/support/guest_test.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -14,6 +15,7 @@
 namespace {
 
 using namespace sdk::gpu;
+using qvr1::testing::Dds;
 
 class GpuImageTest : public qvr1::testing::GuestTest {
  protected:
@@ -33,23 +35,6 @@ class GpuImageTest : public qvr1::testing::GuestTest {
     return rex::Load<uint32_t>(t->header.data + y * t->pitch + 4 * x);
   }
 };
-
-std::vector<uint8_t> Dds(uint32_t width, uint32_t height, uint32_t flags, uint32_t four_cc, uint32_t bits,
-                         std::vector<uint32_t> masks, std::vector<uint8_t> pixels) {
-  std::vector<uint8_t> file(128);
-  auto put = [&](uint32_t at, uint32_t v) { std::memcpy(file.data() + at, &v, 4); };
-  put(0, 0x20534444);
-  put(4, 124);
-  put(12, height);
-  put(16, width);
-  put(76, 32);
-  put(80, flags);
-  put(84, four_cc);
-  put(88, bits);
-  for (size_t k = 0; k < masks.size(); ++k) put(92 + 4 * static_cast<uint32_t>(k), masks[k]);
-  file.insert(file.end(), pixels.begin(), pixels.end());
-  return file;
-}
 
 TEST_F(GpuImageTest, UncompressedDdsBecomesArgbWithItsMasks) {
   // 24-bit BGR pixels: blue, green, red, white.

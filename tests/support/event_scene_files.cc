@@ -1,0 +1,43 @@
+#include "tests/support/event_scene_files.h"
+
+#include "game/script/engine/constants.h"
+#include "game/script/scenes/scene_tables.h"
+#include "tests/support/script_assembler.h"
+
+namespace qvr1::testing {
+namespace {
+
+// Extension set 0's table of groups and its group 0, in free words beside the set table.
+constexpr uint32_t kEventSetGroups = 0x82309DC8;
+constexpr uint32_t kEventGroup0 = 0x82309E00;
+constexpr int16_t kFlowSignalCommand = 0;  // stop all audio next frame; signals the flow
+constexpr int16_t kFlowCoverCommand = 1;   // the flow's cover transition of word 0's type
+constexpr uint32_t kStopAllAudioNextEntry = 0x82154688;
+constexpr uint32_t kFlowTransitionCoverEntry = 0x82150A38;
+constexpr int8_t kCurrentTransitionType = -1;
+
+}  // namespace
+
+std::vector<uint8_t> DemoEventBankFile() {
+  ScriptAssembler code;
+  code.Op("ScriptOpCommand", {I16(kFlowSignalCommand)}).Op("ScriptOpWait", {I16(kDemoEventFrames)});
+  code.Op("ScriptOpPush", {I8(kCurrentTransitionType)}).Op("ScriptOpCommand", {I16(kFlowCoverCommand)});
+  const auto idle = static_cast<int8_t>(code.Here());
+  code.Op("ScriptOpWait", {I16(30000)}).Op("ScriptOpJump", {I8(idle)});
+  return ScriptBankBytes(code, {0});
+}
+
+std::vector<ImageWord> DemoEventImageWords() {
+  return {{kScriptExtTablesAddress, kEventSetGroups},
+          {kEventSetGroups, kEventGroup0},
+          {kEventGroup0 + 4 * kFlowSignalCommand, kStopAllAudioNextEntry},
+          {kEventGroup0 + 4 * kFlowCoverCommand, kFlowTransitionCoverEntry},
+          {kEventSceneMode0FilesAddress, static_cast<uint32_t>(kDemoEventBankFile)}};
+}
+
+void PutDemoEventFiles(std::vector<std::vector<uint8_t>>& entries) {
+  if (entries.size() <= kDemoEventBankFile) entries.resize(kDemoEventBankFile + 1);
+  entries[kDemoEventBankFile] = DemoEventBankFile();
+}
+
+}  // namespace qvr1::testing

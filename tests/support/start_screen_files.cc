@@ -1,0 +1,128 @@
+#include "tests/support/start_screen_files.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "game/frontend/start_screen/constants.h"
+#include "game/render/shapes/shape_data.h"
+#include "game/scene/flow_screen/sprite_sheet_records.h"
+#include "tests/game/render/relocatable_files.h"
+#include "tests/support/texture_package_file.h"
+
+namespace qvr1::testing {
+namespace {
+
+// What each request of the screen loads, in request order; the first two step by variant.
+enum class FileKind { kIntroSheet, kMenuSheet, kPanelSheet, kPackage, kTable, kLarge };
+constexpr FileKind kKinds[] = {FileKind::kIntroSheet, FileKind::kPackage, FileKind::kMenuSheet, FileKind::kPackage,
+                               FileKind::kPanelSheet, FileKind::kPackage, FileKind::kPackage,   FileKind::kTable,
+                               FileKind::kLarge,      FileKind::kLarge,   FileKind::kTable};
+static_assert(std::size(kKinds) == std::size(start_screen::kFiles));
+constexpr int32_t kIntroVariants = 4;
+constexpr uint32_t kFileBytes = 64;
+
+template <typename Record>
+Record& RecordAt(std::vector<uint8_t>& bytes, uint32_t offset) {
+  return *reinterpret_cast<Record*>(bytes.data() + offset);
+}
+
+void PutLittleEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int count) {
+  for (int i = 0; i < count; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+}  // namespace
+
+std::vector<uint8_t> SilentWaveFile(uint32_t frames) {
+  constexpr uint32_t kRate = 48000;
+  constexpr uint32_t kFrameBytes = 2;
+  const uint32_t data_bytes = frames * kFrameBytes;
+  std::vector<uint8_t> bytes(44 + data_bytes, 0);
+  std::copy_n("RIFF", 4, bytes.begin());
+  PutLittleEndian(bytes, 4, 36 + data_bytes, 4);
+  std::copy_n("WAVEfmt ", 8, bytes.begin() + 8);
+  PutLittleEndian(bytes, 16, 16, 4);  // the format chunk's size
+  PutLittleEndian(bytes, 20, 1, 2);   // PCM
+  PutLittleEndian(bytes, 22, 1, 2);   // mono
+  PutLittleEndian(bytes, 24, kRate, 4);
+  PutLittleEndian(bytes, 28, kRate * kFrameBytes, 4);
+  PutLittleEndian(bytes, 32, kFrameBytes, 2);
+  PutLittleEndian(bytes, 34, 16, 2);
+  std::copy_n("data", 4, bytes.begin() + 36);
+  PutLittleEndian(bytes, 40, data_bytes, 4);
+  return bytes;
+}
+
+void PutStartScreenStreams(std::vector<std::vector<uint8_t>>& entries) {
+  constexpr uint32_t kMusicFrames = 12000;  // a quarter of a second
+  constexpr auto kIntro = static_cast<size_t>(start_screen::kIntroMusic);
+  if (entries.size() <= kIntro) entries.resize(kIntro + 1);
+  entries[kIntro] = SilentWaveFile(kMusicFrames);
+}
+
+std::vector<uint8_t> StoredSheetBytes(const std::vector<int32_t>& lengths, int32_t second_frame) {
+  constexpr uint32_t kTable = 64;
+  const auto n_images = static_cast<uint32_t>(lengths.size());
+  const uint32_t frames = kTable + n_images * sizeof(ShapeEntry);
+  const uint32_t parts = frames + n_images * 2 * sizeof(ShapeFrameKey);
+  const uint32_t size = parts + n_images * 2 * sizeof(ShapePartKey);
+  std::vector<uint8_t> bytes(size, 0);
+  SpriteSheet& header = RecordAt<SpriteSheet>(bytes, 0);
+  header.marker = kSpriteSheetStored;
+  header.image_count = static_cast<int32_t>(n_images);
+  header.image_table = kTable;
+  for (uint32_t i = 0; i < n_images; ++i) {
+    ShapeEntry& entry = RecordAt<ShapeEntry>(bytes, kTable + i * sizeof(ShapeEntry));
+    entry.frame_period = lengths[i];
+    entry.part_period = lengths[i];
+    entry.frame_key_count = 2;
+    entry.frame_keys = frames + i * 2 * sizeof(ShapeFrameKey);
+    entry.part_key_count = 2;
+    entry.part_keys = parts + i * 2 * sizeof(ShapePartKey);
+    const Vec4 at{4.0f * static_cast<float>(i), 2.0f * static_cast<float>(i), 5.0f, 1.0f};
+    RecordAt<ShapeFrameKey>(bytes, entry.frame_keys) = ShapeFrameKey{0, 1.0f, 1.0f, 0.0f, at};
+    RecordAt<ShapeFrameKey>(bytes, entry.frame_keys + sizeof(ShapeFrameKey)) =
+        ShapeFrameKey{second_frame != 0 ? second_frame : lengths[i], 1.0f, 1.0f, 0.0f, at};
+    RecordAt<ShapePartKey>(bytes, entry.part_keys) =
+        ShapePartKey{0, 0, 7, Vec4{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 16.0f, 8.0f}};
+    RecordAt<ShapePartKey>(bytes, entry.part_keys + sizeof(ShapePartKey)) =
+        ShapePartKey{lengths[i], 0, 7, Vec4{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 16.0f, 8.0f}};
+  }
+  return bytes;
+}
+
+void PutStartScreenFiles(std::vector<std::vector<uint8_t>>& entries, const StartScreenSheets& sheets) {
+  namespace ss = start_screen;
+  const auto put = [&entries](int32_t id, std::vector<uint8_t> bytes) {
+    if (entries.size() <= static_cast<size_t>(id)) entries.resize(static_cast<size_t>(id) + 1);
+    entries[id] = std::move(bytes);
+  };
+  for (int32_t i = 0; i < static_cast<int32_t>(std::size(ss::kFiles)); ++i) {
+    const int32_t variants = i < ss::kVariantRequests ? kIntroVariants : 1;
+    for (int32_t v = 0; v < variants; ++v) {
+      const int32_t id = ss::kFiles[i] + v * (i < ss::kVariantRequests ? ss::kVariantFileStep : 0);
+      switch (kKinds[i]) {
+        case FileKind::kIntroSheet:
+          put(id, StoredSheetBytes(sheets.intro, sheets.music_delay));
+          break;
+        case FileKind::kMenuSheet:
+          put(id, StoredSheetBytes(sheets.menu, 0));
+          break;
+        case FileKind::kPanelSheet:
+          put(id, StoredSheetBytes(sheets.panel, 0));
+          break;
+        case FileKind::kPackage:
+          put(id, OneTexturePackageFile());
+          break;
+        case FileKind::kTable:
+          put(id, FileBytes(kFileBytes, "ENT").bytes());  // an entry table without entries
+          break;
+        case FileKind::kLarge:
+          put(id, std::vector<uint8_t>(kFileBytes, 0));
+          break;
+      }
+    }
+  }
+}
+
+}  // namespace qvr1::testing

@@ -1,0 +1,38 @@
+// The start screen's eleven files as an archive holds them: the intro sheets
+// of the four variants, the menu and panel sheets as small stored sprite
+// sheets, its packages (those of the four variants too) and tables empty
+// relocatable files, its two large files a few zero bytes. The start screen
+// suite writes them with lengths of its own; the test game data with those
+// below.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace qvr1::testing {
+
+// The frame counts of each sheet's images, and the frame of the intro sheet's
+// second frame key (its image 1 holds the music's delay there).
+struct StartScreenSheets {
+  std::vector<int32_t> intro{8, 8, 20, 5};
+  int32_t music_delay = 7;
+  std::vector<int32_t> menu = std::vector<int32_t>(24, 6);
+  std::vector<int32_t> panel = std::vector<int32_t>(3, 6);
+};
+
+// The bytes of a stored sheet whose image i is lengths[i] frames long on both
+// tracks and placed at (4i, 2i, 5); its second frame key is at
+// `second_frame`, or at its end for 0.
+std::vector<uint8_t> StoredSheetBytes(const std::vector<int32_t>& lengths, int32_t second_frame);
+
+// A RIFF WAVE file of `frames` silent 16-bit mono frames at 48 kHz.
+std::vector<uint8_t> SilentWaveFile(uint32_t frames);
+
+// Puts the screen's intro music, a short silent wave, at its entry of the
+// stream archive (the vector grows as needed).
+void PutStartScreenStreams(std::vector<std::vector<uint8_t>>& entries);
+
+// Puts the files at their entries (the vector grows as needed).
+void PutStartScreenFiles(std::vector<std::vector<uint8_t>>& entries, const StartScreenSheets& sheets = {});
+
+}  // namespace qvr1::testing
