@@ -58,14 +58,7 @@ void ScreenKLabelPost(uint32_t task, int32_t steps, float depth_shift) {
   r.colour = part.colour;
   r.colour.w = part.colour.w * static_cast<float>(steps) * screen_k::kLabelFadeStep;
   r.position = frame.position;
-  r.x0 = entry.corner0.x;
-  r.x1 = entry.corner1.x;
-  r.y0 = entry.corner0.y;
-  r.y1 = entry.corner1.y;
-  r.u_a = part.tex_rect[0];
-  r.u_b = part.tex_rect[2];
-  r.v_a = part.tex_rect[1];
-  r.v_b = part.tex_rect[3];
+  PositionedDrawSetQuad(r, entry, part);
   DrawListAdd(rex::GuestAddressOfFunction<&DrawListPositionedDraw>(), address, 0, r.position.z + depth_shift);
 }
 

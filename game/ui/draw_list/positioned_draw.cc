@@ -239,5 +239,16 @@ void DrawListPositionedDraw(uint32_t record, uint32_t /*unused*/) {
   PrimFlush();
 }
 
+void PositionedDrawSetQuad(PositionedDrawRecord& r, const ShapeEntry& image, const ShapePartKey& look) {
+  r.x0 = image.corner0.x;
+  r.x1 = image.corner1.x;
+  r.y0 = image.corner0.y;
+  r.y1 = image.corner1.y;
+  r.u_a = look.tex_rect[0];
+  r.u_b = look.tex_rect[2];
+  r.v_a = look.tex_rect[1];
+  r.v_b = look.tex_rect[3];
+}
+
 REX_FUNC(DrawListAddByPosition);
 REX_FUNC(DrawListPositionedDraw);

@@ -43,3 +43,5 @@ void DrawListAddByPosition(uint32_t corners, uint32_t position_track, float posi
 // time and draws the quad as a gradient strip (flag 0x4), a rotated strip (an
 // angle other than 0) or an axis-aligned rectangle with optional halo copies.
 void DrawListPositionedDraw(uint32_t record, uint32_t unused);
+// Gives a record filled by hand the corners of a sheet's image and the texture rectangle of its part key.
+void PositionedDrawSetQuad(PositionedDrawRecord& r, const ShapeEntry& image, const ShapePartKey& look);

@@ -69,14 +69,7 @@ void ScreenEDigitAdd(int32_t set, const ShapeEntry& place, const ShapeEntry& gly
   r.render_state = look.batch_state;
   r.colour = set == shop::kTintedSet ? ScreenEGlobals->tint : Vec4{1.0f, 1.0f, 1.0f, 1.0f};
   r.position = Vec4{at.x + offset.x, at.y + offset.y, at.z + offset.z, at.w};
-  r.x0 = glyph.corner0.x;
-  r.x1 = glyph.corner1.x;
-  r.y0 = glyph.corner0.y;
-  r.y1 = glyph.corner1.y;
-  r.u_a = look.tex_rect[0];
-  r.u_b = look.tex_rect[2];
-  r.v_a = look.tex_rect[1];
-  r.v_b = look.tex_rect[3];
+  PositionedDrawSetQuad(r, glyph, look);
   DrawListAdd(rex::GuestAddressOfFunction<&DrawListPositionedDraw>(), address, 0, r.position.z);
 }
 
