@@ -5,7 +5,7 @@
 
 void SceneScreenCFadeDraw(float progress) { ModelTransitionMenu(progress); }
 
-// Screens J, K, H and G: no screen file is there yet; each of these finds
+// Screens J, K and G: no screen file is there yet; each of these finds
 // nothing to load, start, release or reset.
 
 void ScreenJLoad() {}
@@ -16,10 +16,6 @@ void ScreenKLoad() {}
 void ScreenKStart() {}
 void ScreenKRelease() {}
 void ScreenKReset() {}
-void ScreenHStart() {}
-void ScreenHRelease() {}
-void ScreenHClose() {}
-void ScreenHReset() {}
 void ScreenGLoad() {}
 void ScreenGStart() {}
 void ScreenGRelease() {}
@@ -34,10 +30,6 @@ REX_FUNC(ScreenKLoad);
 REX_FUNC(ScreenKStart);
 REX_FUNC(ScreenKRelease);
 REX_FUNC(ScreenKReset);
-REX_FUNC(ScreenHStart);
-REX_FUNC(ScreenHRelease);
-REX_FUNC(ScreenHClose);
-REX_FUNC(ScreenHReset);
 REX_FUNC(ScreenGLoad);
 REX_FUNC(ScreenGStart);
 REX_FUNC(ScreenGRelease);
