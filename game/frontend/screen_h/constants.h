@@ -114,20 +114,21 @@ inline constexpr int32_t kUncoverAt = 100;
 inline constexpr int32_t kSteps = 10;  // every fade, fold, unfold, slide and wait of the list
 
 // Floats.
-inline constexpr float kFadeStep = 0.1f;        // k: ten steps reach full alpha
-inline constexpr float kRowPitch = 36.0f;       // P: also the fade zone at each edge of the band
+inline constexpr float kFadeStep = 0.1f;           // k: ten steps reach full alpha
+inline constexpr float kRowPitch = 36.0f;          // P: also the fade zone at each edge of the band
 inline constexpr float kFadeSlope = 1.0f / 36.0f;  // C: the zone fades from 1.0 to 0.0
-inline constexpr float kClipHeight = 144.0f;    // the band holds the five rows of the window
-inline constexpr float kDim = 0.4f;             // the label colour of an unavailable row
-inline constexpr float kMarkOffsetX = -24.0f;   // the new-entry mark left of the names
-inline constexpr float kDetailDepth = 10.0f;    // z of an incoming detail
-inline constexpr float kCursorMoveShare = 0.1f;  // the marker covers one row in ten frames
+inline constexpr float kClipHeight = 144.0f;       // the band holds the five rows of the window
+inline constexpr float kDim = 0.4f;                // the label colour of an unavailable row
+inline constexpr float kMarkOffsetX = -24.0f;      // the new-entry mark left of the names
+inline constexpr float kDetailDepth = 10.0f;       // z of an incoming detail
+inline constexpr float kCursorMoveShare = 0.1f;    // the marker covers one row in ten frames
 
 // The argument of queued scene 8 for each entry (row 0 of a page queues scene 7 with the page).
-inline constexpr std::array<int16_t, 29> kSceneArgs = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127, 128};
+inline constexpr std::array<int16_t, 29> kSceneArgs = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109,
+                                                       110, 111, 112, 113, 114, 115, 116, 117, 118, 119,
+                                                       120, 121, 122, 123, 124, 125, 126, 127, 128};
 // The frame of image 101 shown as each entry's detail; negative = no detail (the first row of every page).
-inline constexpr std::array<int8_t, 29> kDetailFrames = {-1, 0,  1,  2,  3,  4,  5,  -1, 6,  7,
-                                                         8,  9,  10, 11, 12, 13, 14, -1, 15, 16,
-                                                         17, 18, 19, 20, 21, 22, 23, 24, 25};
+inline constexpr std::array<int8_t, 29> kDetailFrames = {-1, 0,  1,  2,  3,  4,  5,  -1, 6,  7,  8,  9,  10, 11, 12,
+                                                         13, 14, -1, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
 
 }  // namespace screen_h

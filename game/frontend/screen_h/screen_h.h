@@ -17,8 +17,8 @@
 using ScreenHWords2 = rex::be<uint32_t>[2];
 using ScreenHWords4 = rex::be<uint32_t>[4];
 using ScreenHWords39 = rex::be<uint32_t>[39];
-REX_DECLARE_GLOBAL(ScreenHWords4, gScreenHRequests);    // files 919, 920, 1328, 2572
-REX_DECLARE_GLOBAL(rex::be<uint32_t>, gScreenHSheet);   // the sprite-set table: set 0, the relocated sheet
+REX_DECLARE_GLOBAL(ScreenHWords4, gScreenHRequests);      // files 919, 920, 1328, 2572
+REX_DECLARE_GLOBAL(rex::be<uint32_t>, gScreenHSheet);     // the sprite-set table: set 0, the relocated sheet
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gScreenHTextures);  // file 920, current while an element draws
 REX_DECLARE_GLOBAL(ScreenHWords2, gScreenHDialogData);    // files 1328 and 2572, handed to the dialog
 REX_DECLARE_GLOBAL(ScreenHWords39, gScreenHElements);     // the element table (a pair's animation task)

@@ -59,8 +59,8 @@ float ScreenHBandAlpha(float y) {
 // The slot a row's element slides to for the current window.
 float ScreenHSlideTarget(const ScreenHRowWork& w) {
   const SpriteDesc& desc = ScreenHDescOf(w.target);
-  return static_cast<float>(w.row - *gScreenHTop) * screen_h::kRowPitch +
-         ScreenHImageY(screen_h::kLabelImageBase) - ScreenHFirstFrame(desc).position.y;
+  return static_cast<float>(w.row - *gScreenHTop) * screen_h::kRowPitch + ScreenHImageY(screen_h::kLabelImageBase) -
+         ScreenHFirstFrame(desc).position.y;
 }
 
 // Unfold and fold: the row's first frame is scaled vertically by `scale`, then the row rests or goes on.

@@ -65,7 +65,8 @@ uint32_t ScreenHTakeData(int32_t request) {
   if (block == 0) return 0;
   RunOnce(block);
   if (PreparedBlockKnown(block)) return block;
-  ScreenHLog().error("screen H: file {} was not prepared; it is let go", screen_h::kFiles[static_cast<size_t>(request)]);
+  ScreenHLog().error("screen H: file {} was not prepared; it is let go",
+                     screen_h::kFiles[static_cast<size_t>(request)]);
   PoolFree(block);
   return 0;
 }
@@ -99,9 +100,7 @@ uint32_t ScreenHTaskCreate(uint32_t update, uint32_t priority, std::string_view 
 
 ScreenHWork& ScreenHWorkOf(uint32_t task) { return *rex::GuestPtr<ScreenHWork>(task + kSpriteTaskWorkOffset); }
 
-ScreenHRowWork& ScreenHRowWorkOf(uint32_t task) {
-  return *rex::GuestPtr<ScreenHRowWork>(task + kSpriteTaskWorkOffset);
-}
+ScreenHRowWork& ScreenHRowWorkOf(uint32_t task) { return *rex::GuestPtr<ScreenHRowWork>(task + kSpriteTaskWorkOffset); }
 
 uint32_t ScreenHImageEntry(int32_t image) { return SpriteSheetImageEntryOf(*gScreenHSheet, image); }
 
@@ -232,10 +231,11 @@ void ScreenHOpenState(uint32_t task) {
   for (int32_t k = 0; k < screen_h::kOpeningElements; ++k) {
     const int32_t image = screen_h::kOpeningImages[static_cast<size_t>(k)];
     const uint32_t offset = static_cast<uint32_t>(k);
-    const uint32_t draw = ScreenHDrawCreate(rex::GuestAddressOfFunction<&SpriteDescDrawTask>(),
-                                            screen_h::kDrawPriority + offset, image);
-    (*gScreenHElements)[k] = ScreenHAnimCreate(rex::GuestAddressOfFunction<&ScreenHSpriteAnimTask>(),
-                                               screen_h::kAnimPriority + offset, draw, image, screen_h::kModeOnceHold, 0);
+    const uint32_t draw =
+        ScreenHDrawCreate(rex::GuestAddressOfFunction<&SpriteDescDrawTask>(), screen_h::kDrawPriority + offset, image);
+    (*gScreenHElements)[k] =
+        ScreenHAnimCreate(rex::GuestAddressOfFunction<&ScreenHSpriteAnimTask>(), screen_h::kAnimPriority + offset, draw,
+                          image, screen_h::kModeOnceHold, 0);
   }
   ScreenHTaskCreate(rex::GuestAddressOfFunction<&DrawListClearTask>(), screen_h::kClearPriority,
                     screen_h::kClearTaskName);

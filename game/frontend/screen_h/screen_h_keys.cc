@@ -63,8 +63,8 @@ void ScreenHChoose(uint32_t task) {
   const uint32_t cursor = (*gScreenHElements)[screen_h::kCursorElement];
   ScreenHElementShow(cursor, screen_h::kCursorChoiceImage, screen_h::kModeOnceHold, 0);
   if (cursor != 0) ScreenHRowWorkOf(cursor).counter = 0;
-  const uint32_t flash = ScreenHDrawCreate(rex::GuestAddressOfFunction<&SpriteDescDrawTask>(),
-                                           screen_h::kDrawPriority, screen_h::kFlashImage);
+  const uint32_t flash = ScreenHDrawCreate(rex::GuestAddressOfFunction<&SpriteDescDrawTask>(), screen_h::kDrawPriority,
+                                           screen_h::kFlashImage);
   if (flash != 0 && cursor != 0) ScreenHKeysWorkOf(flash).position = ScreenHKeysWorkOf(ScreenHDrawOf(cursor)).position;
   ScreenHAnimCreate(rex::GuestAddressOfFunction<&ScreenHSpriteAnimTask>(), screen_h::kAnimPriority, flash,
                     screen_h::kFlashImage, screen_h::kModeOnceHold, 0);
@@ -178,8 +178,8 @@ void ScreenHPageChange(uint32_t task, bool right) {
     ScreenHSpriteDescInit(ScreenHDrawOf(header) + kSpriteTaskWorkOffset, 0, image);
     ScreenHAnimDefaults(header, image);
   }
-  ScreenHElementShow((*gScreenHElements)[screen_h::kCursorElement], screen_h::kCursorPageImage,
-                     screen_h::kModeOnceHold, 0);
+  ScreenHElementShow((*gScreenHElements)[screen_h::kCursorElement], screen_h::kCursorPageImage, screen_h::kModeOnceHold,
+                     0);
   ScreenHSetUpdate(ScreenHDrawOf((*gScreenHElements)[screen_h::kUpArrowElement]), ScreenHNoOp());
   ScreenHSetUpdate(ScreenHDrawOf((*gScreenHElements)[screen_h::kDownArrowElement]), ScreenHNoOp());
   work.timer = screen_h::kSteps;

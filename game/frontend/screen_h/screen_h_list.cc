@@ -40,8 +40,8 @@ ShapePartKey& ScreenHImageFirstPart(int32_t image) {
 // unfolding from the next frame.
 uint32_t ScreenHRowCreate(int32_t image, int32_t row, uint32_t row_point) {
   const uint32_t draw = ScreenHDrawCreate(ScreenHDrawState(), screen_h::kDrawPriority, image);
-  const uint32_t anim = ScreenHAnimCreate(rex::GuestAddressOfFunction<&ScreenHRowUnfold>(), screen_h::kAnimPriority,
-                                          draw, image, 0, 0);
+  const uint32_t anim =
+      ScreenHAnimCreate(rex::GuestAddressOfFunction<&ScreenHRowUnfold>(), screen_h::kAnimPriority, draw, image, 0, 0);
   if (anim == 0) return 0;
   VecSubTo(draw + kSpriteTaskWorkOffset + offsetof(SpriteElementWork, position), row_point,
            ScreenHImagePosition(image));
@@ -159,8 +159,8 @@ float ScreenHImageY(int32_t image) { return rex::GuestPtr<Vec4>(ScreenHImagePosi
 
 void ScreenHPictureSpawn(int32_t value) {
   const int32_t picture = value >= 0 ? value : ~value;
-  const uint32_t task = ScreenHDrawCreate(rex::GuestAddressOfFunction<&ScreenHPictureFadeIn>(),
-                                          screen_h::kDrawPriority, screen_h::kPictureImageBase + picture);
+  const uint32_t task = ScreenHDrawCreate(rex::GuestAddressOfFunction<&ScreenHPictureFadeIn>(), screen_h::kDrawPriority,
+                                          screen_h::kPictureImageBase + picture);
   if (task == 0) return;
   *rex::GuestPtr<rex::be<int16_t>>(task + 48) = static_cast<int16_t>(value);
   *rex::GuestPtr<rex::be<uint16_t>>(task + 50) = static_cast<uint16_t>(screen_h::kSteps);
@@ -210,17 +210,17 @@ void ScreenHIntroState(uint32_t task) {
   work.rows = rows;
 
   const int32_t header = screen_h::kHeaderImageBase + 3 * page;
-  (*gScreenHElements)[screen_h::kHeaderElement] = ScreenHAnimCreate(
-      rex::GuestAddressOfFunction<&ScreenHSpriteAnimTask>(), screen_h::kAnimPriority,
-      ScreenHDrawCreate(ScreenHDrawState(), screen_h::kDrawPriority, header), header, screen_h::kModeOnceThenSwitch,
-      header + 1);
+  (*gScreenHElements)[screen_h::kHeaderElement] =
+      ScreenHAnimCreate(rex::GuestAddressOfFunction<&ScreenHSpriteAnimTask>(), screen_h::kAnimPriority,
+                        ScreenHDrawCreate(ScreenHDrawState(), screen_h::kDrawPriority, header), header,
+                        screen_h::kModeOnceThenSwitch, header + 1);
   if (ScreenHPageWord(1) != 0) {
     for (int32_t tab = 0; tab < 2; ++tab) {
       const int32_t image = screen_h::kTabImages[static_cast<size_t>(2 * tab)];
-      (*gScreenHElements)[screen_h::kTabElementA + tab] = ScreenHAnimCreate(
-          rex::GuestAddressOfFunction<&ScreenHSpriteAnimTask>(), screen_h::kAnimPriority,
-          ScreenHDrawCreate(ScreenHDrawState(), screen_h::kDrawPriority, image), image, screen_h::kModeOnceThenSwitch,
-          image + 1);
+      (*gScreenHElements)[screen_h::kTabElementA + tab] =
+          ScreenHAnimCreate(rex::GuestAddressOfFunction<&ScreenHSpriteAnimTask>(), screen_h::kAnimPriority,
+                            ScreenHDrawCreate(ScreenHDrawState(), screen_h::kDrawPriority, image), image,
+                            screen_h::kModeOnceThenSwitch, image + 1);
     }
   }
 
@@ -240,9 +240,9 @@ void ScreenHIntroState(uint32_t task) {
 
   const int32_t frame = screen_h::kDetailFrames[static_cast<size_t>(entry)];
   const uint32_t detail_draw = ScreenHDrawCreate(ScreenHDrawState(), screen_h::kDrawPriority, screen_h::kDetailImage);
-  const uint32_t detail = ScreenHAnimCreate(rex::GuestAddressOfFunction<&ScreenHSpriteAnimTask>(),
-                                            screen_h::kAnimPriority, detail_draw, screen_h::kDetailImage,
-                                            screen_h::kModeLoop, 0);
+  const uint32_t detail =
+      ScreenHAnimCreate(rex::GuestAddressOfFunction<&ScreenHSpriteAnimTask>(), screen_h::kAnimPriority, detail_draw,
+                        screen_h::kDetailImage, screen_h::kModeLoop, 0);
   (*gScreenHElements)[screen_h::kDetailElement] = detail;
   if (detail != 0) {
     SpriteDesc& desc = ScreenHElementWorkOf(detail_draw).desc;
@@ -287,10 +287,10 @@ void ScreenHArrowSetup(uint32_t task) {
   ScreenHWork& work = ScreenHWorkOf(task);
   work.timer = work.timer - 1;
   if (work.timer != 0) return;
-  const uint32_t cursor_draw =
-      ScreenHDrawCreate(ScreenHDrawState(), screen_h::kDrawPriority, screen_h::kCursorImage);
+  const uint32_t cursor_draw = ScreenHDrawCreate(ScreenHDrawState(), screen_h::kDrawPriority, screen_h::kCursorImage);
   if (cursor_draw != 0) {
-    ScreenHElementWorkOf(cursor_draw).position.y = static_cast<float>(screen_h::kRowUnits * (work.cursor - *gScreenHTop));
+    ScreenHElementWorkOf(cursor_draw).position.y =
+        static_cast<float>(screen_h::kRowUnits * (work.cursor - *gScreenHTop));
   }
   (*gScreenHElements)[screen_h::kCursorElement] =
       ScreenHAnimCreate(rex::GuestAddressOfFunction<&ScreenHSpriteAnimTask>(), screen_h::kAnimPriority, cursor_draw,
@@ -302,9 +302,9 @@ void ScreenHArrowSetup(uint32_t task) {
   }
   for (int32_t arrow = 0; arrow < 2; ++arrow) {
     const int32_t image = arrow == 0 ? screen_h::kUpArrowImage : screen_h::kDownArrowImage;
-    (*gScreenHElements)[screen_h::kUpArrowElement + arrow] =
-        ScreenHAnimCreate(rex::GuestAddressOfFunction<&ScreenHSpriteAnimTask>(), screen_h::kAnimPriority,
-                          ScreenHDrawCreate(ScreenHNoOp(), screen_h::kDrawPriority, image), image, screen_h::kModeLoop, 0);
+    (*gScreenHElements)[screen_h::kUpArrowElement + arrow] = ScreenHAnimCreate(
+        rex::GuestAddressOfFunction<&ScreenHSpriteAnimTask>(), screen_h::kAnimPriority,
+        ScreenHDrawCreate(ScreenHNoOp(), screen_h::kDrawPriority, image), image, screen_h::kModeLoop, 0);
   }
   // A marker that is no frame long leaves the wait after one frame.
   if (work.timer < 1) work.timer = 1;
@@ -315,7 +315,8 @@ void ScreenHArrowWait(uint32_t task) {
   ScreenHWork& work = ScreenHWorkOf(task);
   work.timer = work.timer - 1;
   if (work.timer != 0) return;
-  if (*gScreenHTop > 0) ScreenHSetUpdate(ScreenHDrawOf((*gScreenHElements)[screen_h::kUpArrowElement]), ScreenHDrawState());
+  if (*gScreenHTop > 0)
+    ScreenHSetUpdate(ScreenHDrawOf((*gScreenHElements)[screen_h::kUpArrowElement]), ScreenHDrawState());
   if (*gScreenHTop < work.rows - screen_h::kWindowRows) {
     ScreenHSetUpdate(ScreenHDrawOf((*gScreenHElements)[screen_h::kDownArrowElement]), ScreenHDrawState());
   }
