@@ -8,6 +8,14 @@
 //     its set-up and 120 frames, then released; the selection must stay
 //     within 0 to 2, and afterwards no request, task word or pool block may
 //     be left behind.
+//   3 screen H: +0 to +23 the six page words of the progress data (big-endian:
+//     the available rows of pages 0 to 2, then the rows looked at), +24 the
+//     selected entry (a signed byte), +25 the changed flag (bit 0), then one
+//     pad input for each 12 frames (none, up, down, left, right, up and down,
+//     left and right, choose, back). The screen is loaded, started, run through
+//     its intro and 240 frames, then closed; cursor, row count and window must
+//     stay inside the page, and afterwards no request, task or pool block of
+//     the screen may be left behind.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -19,14 +27,18 @@
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/frontend/screen_h/constants.h"
+#include "game/frontend/screen_h/screen_h.h"
 #include "game/frontend/screen_i/constants.h"
 #include "game/frontend/screen_i/screen_i.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader.h"
+#include "game/ui/dialog/dialog.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/frontend/options_fixture.h"
+#include "tests/game/frontend/screen_h/screen_h_sheet.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/game/services/loader_pools.h"
@@ -49,6 +61,21 @@ constexpr uint16_t kScreenIFuzzInputs[][2] = {{0, 0},
                                               {PadBtnTop, 0},
                                               {PadBtnBottom | PadBtnTop, PadBtnLeft}};
 
+constexpr size_t kScreenHFuzzControl = 26;
+constexpr int kScreenHFuzzIntroFrames = 130;  // the take-over, the intro's 104 frames and the marker's opening
+constexpr int kScreenHFuzzFrames = 240;
+constexpr int kScreenHFuzzFramesPerInput = 12;
+// The pad inputs a byte selects: {newly pressed, repeat}.
+constexpr uint16_t kScreenHFuzzInputs[][2] = {{0, 0},
+                                              {0, screen_h::kPadUp},
+                                              {0, screen_h::kPadDown},
+                                              {screen_h::kPadLeft, 0},
+                                              {screen_h::kPadRight, 0},
+                                              {screen_h::kPadUp, screen_h::kPadUp | screen_h::kPadDown},
+                                              {screen_h::kPadLeft | screen_h::kPadRight, 0},
+                                              {screen_h::kPadChoose, 0},
+                                              {screen_h::kPadBack, 0}};
+
 class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTest> {
  public:
   FrontBFuzzStage() {
@@ -57,9 +84,11 @@ class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     for (uint32_t p = 0; p < kPadCount; ++p) gPadBlock->player_map[p] = static_cast<int32_t>(p);
     steps_.otherwise = qvr1::testing::kSkip;
     steps_.stand_ins["LoaderRequest"] = [this](qvr1::testing::StepArguments a) -> std::optional<StepValue> {
-      return StepValue{ScreenIRequest(std::get<int32_t>(a[0]))};
+      const int32_t id = std::get<int32_t>(a[0]);
+      return StepValue{screen_h_run_ ? ScreenHRequest(id) : ScreenIRequest(id)};
     };
     steps_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
+    steps_.stand_ins["SceneQueuePush"] = qvr1::testing::Gives(int32_t{1});
     scope_.emplace(steps_);
   }
   void TestBody() override {}
@@ -96,7 +125,67 @@ class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     if (gPoolState->live_blocks != blocks_before) __builtin_trap();
   }
 
+  void FuzzScreenH(const uint8_t* data, size_t size) {
+    if (size < kScreenHFuzzControl) return;
+    const int32_t blocks_before = gPoolState->live_blocks;
+    for (size_t w = 0; w < 6; ++w) {
+      uint32_t word = 0;
+      for (size_t b = 0; b < 4; ++b) word = word << 8 | data[4 * w + b];
+      gSceneParams->words[w] = static_cast<int32_t>(word);
+    }
+    gGameState->save_index = static_cast<int8_t>(data[24]);
+    *gScreenHChanged = data[25] & 1u;
+    const uint8_t* inputs = data + kScreenHFuzzControl;
+    const size_t input_count = size - kScreenHFuzzControl;
+    screen_h_run_ = true;
+    ScreenHRelease();
+    const uint32_t main = ScreenHStart();
+    for (int frame = 0; frame < kScreenHFuzzIntroFrames; ++frame) DrawnFrame();
+    PadRecord& pad = gPadBlock->records[0];
+    bool running = true;  // the main task's record may serve another task once it has ended
+    for (int frame = 0; frame < kScreenHFuzzFrames; ++frame) {
+      const size_t slot = static_cast<size_t>(frame / kScreenHFuzzFramesPerInput);
+      const uint16_t* input = frame % kScreenHFuzzFramesPerInput == 0 && slot < input_count
+                                  ? kScreenHFuzzInputs[inputs[slot] % std::size(kScreenHFuzzInputs)]
+                                  : kScreenHFuzzInputs[0];
+      pad.pressed = input[0];
+      pad.repeat = input[1];
+      DrawnFrame();
+      running = running && main != 0 && rex::GuestPtr<TaskRecord>(main)->update != kTaskDead;
+      if (!running) continue;
+      const ScreenHWork& work = ScreenHWorkOf(main);
+      if (work.page < 0 || work.page >= screen_h::kPages) __builtin_trap();
+      if (work.rows < 0 || work.rows > screen_h::kPageRows[static_cast<size_t>(work.page.Get())]) __builtin_trap();
+      if (work.rows > 0 && (work.cursor < 0 || work.cursor >= screen_h::kRows)) __builtin_trap();
+      if (*gScreenHTop < 0) __builtin_trap();
+    }
+    pad.pressed = 0;
+    pad.repeat = 0;
+    ScreenHClose();
+    DialogClose();
+    TaskRunAll();
+    screen_h_run_ = false;
+    if (qvr1::testing::RequestsTaken() != 0) __builtin_trap();
+    if (gPoolState->live_blocks != blocks_before) __builtin_trap();
+  }
+
  private:
+  // The files screen H asks for, finished at once: its sheet well-formed, its data blocks prepared.
+  static uint32_t ScreenHRequest(int32_t id) {
+    uint32_t block = 0;
+    if (id == screen_h::kFiles[0]) {
+      block = qvr1::testing::ScreenHListSheet();
+    } else {
+      block = PoolAllocTagged(64, 0, "front_b_data_fuzz", __LINE__);
+      if (block == 0) return kLoaderNoRecord;
+      std::memset(rex::GuestPtr<uint8_t>(block), 0, 64);
+      PreparedBlockRecord(block);
+    }
+    const uint32_t request = qvr1::testing::LoaderPools::FinishedOwning(block);
+    LoadRequestAt(request).file_id = id;
+    return request;
+  }
+
   // The file screen I asks for, finished at once: its sheet from the input, its package and animation data
   // prepared texture sets of five 16 x 16 images.
   uint32_t ScreenIRequest(int32_t id) {
@@ -123,6 +212,7 @@ class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
   std::optional<StepWatchScope> scope_;
   const uint8_t* file_ = nullptr;
   size_t file_size_ = 0;
+  bool screen_h_run_ = false;
 };
 
 }  // namespace
@@ -134,6 +224,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   switch (data[0]) {
     case 2:
       GuestFuzzHarness<FrontBFuzzStage>()->FuzzScreenI(data + 1, size - 1);
+      break;
+    case 3:
+      GuestFuzzHarness<FrontBFuzzStage>()->FuzzScreenH(data + 1, size - 1);
       break;
     default:
       break;

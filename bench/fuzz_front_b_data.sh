@@ -3,7 +3,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer) in build-fuzz/ and runs it
 # for a while on seed inputs, each named after its screen: screen I's sprite
 # sheet with its place table well-formed and hostile, with turns, choices and
-# cancels.
+# cancels; screen H's page words, selected entry and keys.
 #   bench/fuzz_front_b_data.sh [seconds=60] [more libFuzzer options...]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/fuzz_build.sh"
@@ -51,5 +51,22 @@ seeds = {
 }
 for name, (control, inputs, body) in seeds.items():
     open(f"{sys.argv[1]}/{name}", 'wb').write(bytes([2, control] + inputs) + body)
+PY
+# Screen H (first byte 3): six big-endian page words (pages 0 to 2 available,
+# then looked at), the selected entry, the changed flag, then one pad input a
+# byte (1 up, 2 down, 3 left, 4 right, 5 up and down, 6 left and right,
+# 7 choose, 8 back).
+python3 - "$corpus" <<'PY'
+import struct, sys
+seeds = {
+    'h_scroll_and_choose': ([0x7F, 0x3FF, 0xFFF, 0x0F, 0, 0xFFF], 16, 0, [2, 2, 2, 2, 2, 1, 1, 7]),
+    'h_page_cycle': ([0x7F, 0x3FF, 0xFFF, 0, 0, 0], 3, 0, [4, 4, 4, 3, 2, 2, 4, 1]),
+    'h_no_rows': ([0, 0x200, 0, 0, 0, 0], 3, 0, [2, 1, 4, 3, 7, 2, 4, 8]),
+    'h_bits_above_the_page': ([0xFFFFF000, 0xFFFF, 0xF000, 0, 0, 0], 40, 1, [4, 2, 4, 1, 3, 7]),
+    'h_back_after_a_choice': ([0x7F, 0, 0, 0, 0, 0], -5, 1, [2, 2, 8]),
+}
+for name, (words, entry, changed, inputs) in seeds.items():
+    body = struct.pack('>6Ib', *words, entry) + bytes([changed] + inputs)
+    open(f"{sys.argv[1]}/{name}", 'wb').write(bytes([3]) + body)
 PY
 exec "$build_dir/bench/qvr1_fuzz_front_b_data" -max_total_time="$seconds" -max_len=8192 -artifact_prefix="$build_dir/" "$corpus" "$@"

@@ -18,11 +18,12 @@
 #include "game/frontend/screen_h/constants.h"
 #include "game/frontend/screen_h/screen_h.h"
 #include "game/frontend/widgets/sprite_desc.h"
-#include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader.h"
 #include "tests/game/frontend/save_dialog_fixture.h"
+#include "tests/game/frontend/screen_h/screen_h_sheet.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/step_recorder.h"
 
@@ -36,11 +37,11 @@ class ScreenHTest : public SaveDialogFixture {
     SaveDialogFixture::SetUp();
     pools_.emplace(16, 16);
     ScreenHReset();
-    for (const char* name : {"EffectSystemShutdown", "FlowSignal", "StreamStop", "SoundCommandKillBank",
-                             "SoundCommandStopSound", "SoundCommandStopBank", "TransitionStartCoverSound",
-                             "TransitionStartUncover", "StreamSetVolume", "StreamPlay", "SoundCommandSetBankVolume",
-                             "SoundCommandPlay", "SceneRequest", "FlowFlagSet", "FlowFlagClear",
-                             "FlowTransitionCover"}) {
+    for (const char* name :
+         {"EffectSystemShutdown", "FlowSignal", "StreamStop", "SoundCommandKillBank", "SoundCommandStopSound",
+          "SoundCommandStopBank", "TransitionStartCoverSound", "TransitionStartUncover", "StreamSetVolume",
+          "StreamPlay", "SoundCommandSetBankVolume", "SoundCommandPlay", "SceneRequest", "FlowFlagSet", "FlowFlagClear",
+          "FlowTransitionCover"}) {
       steps_.stand_ins[name] = kSkip;
     }
     steps_.stand_ins["StreamPlay"] = Gives(int32_t{0});
@@ -49,7 +50,7 @@ class ScreenHTest : public SaveDialogFixture {
       const int32_t id = std::get<int32_t>(arguments[0]);
       requested_.push_back(id);
       if (refused_.contains(id)) return StepValue(kLoaderNoRecord);
-      if (id == screen_h::kFiles[0]) return StepValue(LoaderPools::FinishedOwning(ListSheet()));
+      if (id == screen_h::kFiles[0]) return StepValue(LoaderPools::FinishedOwning(ScreenHListSheet()));
       return StepValue(LoaderPools::FinishedOwning(Prepared()));
     };
     gGameState->screen_param = 0;
@@ -59,40 +60,6 @@ class ScreenHTest : public SaveDialogFixture {
     TaskRunAll();
     pools_.reset();
     SaveDialogFixture::TearDown();
-  }
-  // A stored sheet of 102 images: image i a 16 x 8 rectangle at (4i, 2i, 5), four frames long, with two frame
-  // and two part records (frames 0 and 100) so that both tracks can run.
-  static uint32_t ListSheet() {
-    constexpr int32_t kImages = screen_h::kSheetImages;
-    constexpr uint32_t kTable = 64;
-    const uint32_t frames = kTable + kImages * sizeof(ShapeEntry);
-    const uint32_t parts = frames + kImages * 2 * sizeof(ShapeFrameKey);
-    const uint32_t size = parts + kImages * 2 * sizeof(ShapePartKey);
-    const uint32_t sheet = PoolAlloc(size, 0, 0, 0);
-    sdk::crt::memset(sheet, 0, size);
-    SpriteSheet& header = *rex::GuestPtr<SpriteSheet>(sheet);
-    header.marker = kSpriteSheetStored;
-    header.image_count = kImages;
-    header.image_table = kTable;
-    for (uint32_t n = 0; n < kImages; ++n) {
-      ShapeEntry& entry = *rex::GuestPtr<ShapeEntry>(sheet + kTable + n * sizeof(ShapeEntry));
-      entry.corner0 = Vec4{-8.0f, -4.0f, 0.0f, 1.0f};
-      entry.corner1 = Vec4{8.0f, 4.0f, 0.0f, 1.0f};
-      entry.frame_period = 4;
-      entry.part_period = 4;
-      entry.frame_key_count = 2;
-      entry.frame_keys = frames + n * 2 * sizeof(ShapeFrameKey);
-      entry.part_key_count = 2;
-      entry.part_keys = parts + n * 2 * sizeof(ShapePartKey);
-      const Vec4 at{4.0f * static_cast<float>(n), 2.0f * static_cast<float>(n), 5.0f, 1.0f};
-      auto* keys = rex::GuestPtr<ShapeFrameKey>(sheet + entry.frame_keys);
-      auto* looks = rex::GuestPtr<ShapePartKey>(sheet + entry.part_keys);
-      keys[0] = ShapeFrameKey{0, 1.0f, 1.0f, 0.0f, at};
-      keys[1] = ShapeFrameKey{100, 1.0f, 1.0f, 0.0f, at};
-      looks[0] = ShapePartKey{0, 0, 0, Vec4{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 16.0f, 8.0f}};
-      looks[1] = ShapePartKey{100, 0, 0, Vec4{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 16.0f, 8.0f}};
-    }
-    return sheet;
   }
   static uint32_t Prepared() {
     const uint32_t block = Block();

@@ -8,13 +8,13 @@
 #include <array>
 #include <vector>
 
+#include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/screen_h/constants.h"
 #include "game/frontend/screen_h/screen_h.h"
 #include "game/scene/flow/dispatch/scene_dispatch.h"
 #include "game/scene/flow/state/flow_words.h"
-#include "game/core/tasks/stub_no_op.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "tests/game/frontend/screen_h/screen_h_fixture.h"
 #include "tests/game/services/loader_counts.h"
@@ -61,8 +61,8 @@ TEST_F(ScreenHTest, APageChangeKeepsTheCursorOnAnAvailableRowInTheWindow) {
   struct Case {
     const char* what;
     uint32_t word;
-    int32_t page, cursor, top;                     // before
-    int32_t rows, placed_cursor, placed_top;       // after
+    int32_t page, cursor, top;                // before
+    int32_t rows, placed_cursor, placed_top;  // after
   };
   const Case cases[] = {
       {"rows 0, 1 and 3", 0b1011, 0, 2, 0, 4, 1, 0},
