@@ -38,7 +38,6 @@
 #include "game/ui/dialog/dialog.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/frontend/options_fixture.h"
-#include "tests/game/frontend/screen_h/screen_h_sheet.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/game/services/loader_pools.h"
@@ -171,10 +170,10 @@ class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
 
  private:
   // The files screen H asks for, finished at once: its sheet well-formed, its data blocks prepared.
-  static uint32_t ScreenHRequest(int32_t id) {
+  uint32_t ScreenHRequest(int32_t id) {
     uint32_t block = 0;
     if (id == screen_h::kFiles[0]) {
-      block = qvr1::testing::ScreenHListSheet();
+      block = StoredLayoutSheet(screen_h::kSheetImages, 2);
     } else {
       block = PoolAllocTagged(64, 0, "front_b_data_fuzz", __LINE__);
       if (block == 0) return kLoaderNoRecord;

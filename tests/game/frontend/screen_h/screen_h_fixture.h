@@ -1,7 +1,7 @@
 // Screen H over the real system dialog and the recording renderer: its four
 // files handed out as finished loads (file 919 a stored sheet of 102 images,
-// image i placed at (4i, 2i, 5) and four frames long; 920, 1328 and 2572
-// prepared blocks), the outside sound, stream, transition and flow steps heard
+// image i placed at (4i, 2i, 5), four frames long, with two part records so
+// that both tracks run; 920, 1328 and 2572 prepared blocks), the outside sound, stream, transition and flow steps heard
 // and taken over, and the pad of player 0.
 #pragma once
 
@@ -22,8 +22,8 @@
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader.h"
+#include "tests/game/core/live_tasks.h"
 #include "tests/game/frontend/save_dialog_fixture.h"
-#include "tests/game/frontend/screen_h/screen_h_sheet.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/step_recorder.h"
 
@@ -50,7 +50,8 @@ class ScreenHTest : public SaveDialogFixture {
       const int32_t id = std::get<int32_t>(arguments[0]);
       requested_.push_back(id);
       if (refused_.contains(id)) return StepValue(kLoaderNoRecord);
-      if (id == screen_h::kFiles[0]) return StepValue(LoaderPools::FinishedOwning(ScreenHListSheet()));
+      if (id == screen_h::kFiles[0])
+        return StepValue(LoaderPools::FinishedOwning(StoredLayoutSheet(screen_h::kSheetImages, 2)));
       return StepValue(LoaderPools::FinishedOwning(Prepared()));
     };
     gGameState->screen_param = 0;
@@ -136,17 +137,6 @@ class ScreenHTest : public SaveDialogFixture {
     const uint32_t entry = rex::GuestPtr<SpriteDesc>(draw + kSpriteTaskWorkOffset)->entry;
     const uint32_t table = rex::GuestPtr<SpriteSheet>(*gScreenHSheet)->image_table;
     return static_cast<int32_t>((entry - table) / sizeof(ShapeEntry));
-  }
-  // The live tasks named `name`.
-  static int32_t LiveTasksNamed(std::string_view name) {
-    int32_t count = 0;
-    const uint32_t tail = gTaskList.address() + static_cast<uint32_t>(offsetof(TaskList, tail));
-    for (uint32_t task = gTaskList->head.next.address(); task != tail;
-         task = rex::GuestPtr<TaskRecord>(task)->next.address()) {
-      const TaskRecord& record = *rex::GuestPtr<TaskRecord>(task);
-      if (record.update != kTaskDead && std::string_view(record.name) == name) ++count;
-    }
-    return count;
   }
   static float LeftOf(int32_t image) { return 4.0f * static_cast<float>(image) - 8.0f; }
 
