@@ -13,6 +13,9 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/screen_h/constants.h"
 #include "game/frontend/screen_h/screen_h.h"
+#include "game/frontend/widgets/sprite_desc.h"
+#include "game/frontend/widgets/sprite_draw_tasks.h"
+#include "game/render/shapes/shape_data.h"
 #include "game/scene/flow/dispatch/scene_dispatch.h"
 #include "game/scene/flow/state/flow_words.h"
 #include "game/ui/dialog/dialog_globals.h"
@@ -219,6 +222,50 @@ TEST_F(ScreenHTest, ThePictureAndTheDetailCrossFadeOverTenFrames) {
   EXPECT_TRUE(AlphasAt(drawn, old_picture).empty());
   EXPECT_EQ(AlphasAt(drawn, detail), (std::vector<float>{kAlphaOne}));
   EXPECT_EQ((*gScreenHElements)[screen_h::kIncomingDetailElement], 0u);
+}
+
+TEST_F(ScreenHTest, RowsFadeOverOnePitchOutsideTheBandAndAScrollBringsThemToTheirSlotsInTenFrames) {
+  // Entry 2 on page 0 of seven rows: the window starts at row 2.
+  Start({0x7F, kAll, kAll, kAll, kAll, kAll}, 2);
+  ASSERT_TRUE(RunTo<&ScreenHListState>());
+  ASSERT_EQ(*gScreenHTop, 2);
+  const float top = *gScreenHClipTop;
+  const float bottom = *gScreenHClipBottom;
+  const uint32_t label = (*gScreenHElements)[screen_h::kFirstRowElement];
+  const uint32_t draw = ScreenHDrawOf(label);
+  const float own = 2.0f * screen_h::kLabelImageBase;  // the label image's own y
+  struct Case {
+    float y, alpha;
+  };
+  const Case cases[] = {{top, 1.0f},         {bottom, 1.0f},         {top - 18.0f, 0.5f}, {bottom + 9.0f, 0.75f},
+                        {top - 36.0f, 0.0f}, {bottom + 36.0f, 0.0f}, {top - 80.0f, 0.0f}};
+  Vec4& position = rex::GuestPtr<SpriteElementWork>(draw + kSpriteTaskWorkOffset)->position;
+  const SpriteDesc& desc = rex::GuestPtr<SpriteElementWork>(draw + kSpriteTaskWorkOffset)->desc;
+  for (const Case& c : cases) {
+    position.y = c.y - own;
+    ScreenHRowTask(label);
+    EXPECT_FLOAT_EQ(rex::GuestPtr<ShapePartKey>(desc.track_b)->colour.w, c.alpha) << c.y;
+  }
+  position.y = top - own - 72.0f;  // where the window at row 2 puts row 0
+
+  Frame(0, screen_h::kPadUp);
+  EXPECT_EQ(*gScreenHTop, 1);
+  EXPECT_EQ(Work().cursor, 1);
+  EXPECT_TRUE(In<&ScreenHArrowWaitPad>());
+  // The rows slide in the key's frame and the nine after it; the wait ends a frame later.
+  for (int32_t i = 0; i < 9; ++i) Frame();
+  for (int32_t r = 0; r < screen_h::kRows; ++r) {
+    const uint32_t row = ScreenHDrawOf((*gScreenHElements)[screen_h::kFirstRowElement + 2 * r]);
+    const float y = rex::GuestPtr<SpriteElementWork>(row + kSpriteTaskWorkOffset)->position.y +
+                    2.0f * static_cast<float>(screen_h::kLabelImageBase + r);
+    EXPECT_FLOAT_EQ(y, top + 36.0f * static_cast<float>(r - 1)) << "row " << r;
+  }
+  EXPECT_TRUE(In<&ScreenHArrowWaitPad>());
+  Frame();
+  EXPECT_TRUE(In<&ScreenHListState>());
+  EXPECT_EQ(rex::GuestPtr<TaskRecord>(ScreenHDrawOf((*gScreenHElements)[screen_h::kUpArrowElement]))->update,
+            rex::GuestAddressOfFunction<&SpriteDescDrawTask>())
+      << "rows lie above the window";
 }
 
 TEST_F(ScreenHTest, TheDispatcherEndsTheHubsTasksBeforeScreenHStartsSoItsCloseEndsOnlyItsOwn) {
