@@ -13,8 +13,8 @@
 //     selected entry (a signed byte), +25 the changed flag (bit 0), then one
 //     pad input for each 12 frames (none, up, down, left, right, up and down,
 //     left and right, choose, back). The screen is loaded, started, run through
-//     its intro and 240 frames, then closed; cursor, row count and window must
-//     stay inside the page, and afterwards no request, task or pool block of
+//     its intro and 240 frames, then closed; while the list waits for input,
+//     cursor, row count and window must stay inside the page, and afterwards no request, task or pool block of
 //     the screen may be left behind.
 #include <algorithm>
 #include <cstdint>
@@ -151,7 +151,10 @@ class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
       pad.repeat = input[1];
       DrawnFrame();
       running = running && main != 0 && rex::GuestPtr<TaskRecord>(main)->update != kTaskDead;
-      if (!running) continue;
+      // The page's words hold while the list waits for input (a page change renews them over ten frames).
+      if (!running || rex::GuestPtr<TaskRecord>(main)->update != rex::GuestAddressOfFunction<&ScreenHListState>()) {
+        continue;
+      }
       const ScreenHWork& work = ScreenHWorkOf(main);
       if (work.page < 0 || work.page >= screen_h::kPages) __builtin_trap();
       if (work.rows < 0 || work.rows > screen_h::kPageRows[static_cast<size_t>(work.page.Get())]) __builtin_trap();
