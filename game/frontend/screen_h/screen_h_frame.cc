@@ -183,6 +183,8 @@ void ScreenHRelease() {
 }
 
 uint32_t ScreenHStart() {
+  // A run starts from an empty element table: what an earlier run left there names tasks that have ended.
+  for (rex::be<uint32_t>& element : *gScreenHElements) element = 0u;
   const uint32_t task = ScreenHTaskCreate(rex::GuestAddressOfFunction<&ScreenHOpenState>(), screen_h::kMainPriority,
                                           screen_h::kMainTaskName);
   if (task != 0) ScreenHWorkOf(task).page = 0;
@@ -191,6 +193,7 @@ uint32_t ScreenHStart() {
 
 void ScreenHClose() {
   TaskKillGroup(screen_h::kGroupBits, screen_h::kClassBits, 0);
+  for (rex::be<uint32_t>& element : *gScreenHElements) element = 0u;
   ScreenHLetGo();
 }
 

@@ -224,6 +224,42 @@ TEST_F(ScreenHTest, ThePictureAndTheDetailCrossFadeOverTenFrames) {
   EXPECT_EQ((*gScreenHElements)[screen_h::kIncomingDetailElement], 0u);
 }
 
+TEST_F(ScreenHTest, LeftAndRightCycleThePagesThatHaveRowsAndEachPageIsRebuilt) {
+  struct Case {
+    const char* what;
+    uint32_t page1, page2;
+    uint16_t key;
+    std::vector<int32_t> pages;  // after each press
+  };
+  const Case cases[] = {
+      {"two pages, right", 0x3FF, 0, screen_h::kPadRight, {1, 0, 1}},
+      {"two pages, left", 0x3FF, 0, screen_h::kPadLeft, {1, 0}},
+      {"three pages, right", 0x3FF, kAll, screen_h::kPadRight, {1, 2, 0}},
+      {"three pages, left", 0x3FF, kAll, screen_h::kPadLeft, {2, 1, 0}},
+      {"no page 1: the keys do nothing", 0, kAll, screen_h::kPadRight, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start({0x7F, c.page1, c.page2, kAll, kAll, kAll}, 6);
+    ASSERT_TRUE(RunTo<&ScreenHListState>());
+    EXPECT_EQ((*gScreenHElements)[screen_h::kTabElementA] != 0, c.page1 != 0) << "tabs only with a page 1";
+    std::vector<int32_t> pages;
+    for (size_t press = 0; press < c.pages.size(); ++press) {
+      Frame(c.key);
+      ASSERT_TRUE(RunTo<&ScreenHListState>());
+      pages.push_back(Work().page);
+      const int32_t page = Work().page;
+      const int32_t rows = screen_h::kPageRows[static_cast<size_t>(page)];
+      EXPECT_EQ(Work().rows, rows);
+      EXPECT_EQ(Work().cursor, 6) << "row 6 is available on every page";
+      EXPECT_EQ(*gScreenHTop, 2) << "the window stays where page 0 put it, the cursor on its last row";
+      // The header played its opening image and loops the next.
+      EXPECT_EQ(ScreenHImageOf(screen_h::kHeaderElement), screen_h::kHeaderImageBase + 3 * page + 1);
+    }
+    EXPECT_EQ(pages, c.pages);
+  }
+}
+
 TEST_F(ScreenHTest, RowsFadeOverOnePitchOutsideTheBandAndAScrollBringsThemToTheirSlotsInTenFrames) {
   // Entry 2 on page 0 of seven rows: the window starts at row 2.
   Start({0x7F, kAll, kAll, kAll, kAll, kAll}, 2);
