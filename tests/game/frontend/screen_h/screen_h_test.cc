@@ -155,6 +155,22 @@ TEST_F(ScreenHTest, ChooseQueuesSceneSevenForAFirstRowAndSceneEightWithTheEntrys
   }
 }
 
+TEST_F(ScreenHTest, AChoiceOfImagesNoFrameLongCoversInTheNextFrame) {
+  Start({kAll, kAll, kAll, kAll, kAll, kAll}, 3);
+  ASSERT_TRUE(RunTo<&ScreenHListState>());
+  for (const int32_t image : {screen_h::kCursorChoiceImage, screen_h::kFlashImage}) {
+    ShapeEntry& entry = *rex::GuestPtr<ShapeEntry>(ScreenHImageEntry(image));
+    entry.frame_period = 0;
+    entry.part_period = 0;
+  }
+  steps_.heard.clear();
+  Frame(screen_h::kPadChoose);
+  ASSERT_TRUE(In<&ScreenHCoverTask>());
+  Frame();
+  EXPECT_EQ(Heard("FlowTransitionCover"), (std::vector<std::string>{"FlowTransitionCover(-1,0)"}));
+  EXPECT_FALSE(Alive());
+}
+
 TEST_F(ScreenHTest, BackOpensTheSaveDialogAfterAChoiceAndClosesAtOnceOtherwise) {
   for (const bool changed : {false, true}) {
     SCOPED_TRACE(changed ? "after a choice" : "no choice");
