@@ -1,29 +1,30 @@
 #!/usr/bin/env bash
 # Builds the front-end screens B's data fuzzers with clang (libFuzzer,
 # AddressSanitizer and UndefinedBehaviorSanitizer) in build-fuzz/, one for each
-# screen (each runs over its own screen's test fixture, which owns the guest
-# runtime), and runs each for its share of the time on its seed inputs:
+# test fixture the screens run over (a fixture owns the guest runtime): screen
+# J's, screen K's, and the large menu's options fixture, whose fuzzer takes
+# screens I and H by the first input byte. Each runs for its share of the time
+# on its seed inputs: screen J's image data blocks well-formed and hostile,
+# with and without its pages and START; screen K's plain visit with turns and a
+# confirm, seven items backing out, and a hostile timeline (NaN and huge angle
+# words, the template's key before the ring's, key counts past their tables);
 # screen I's sprite sheet with its place table well-formed and hostile, with
-# turns, choices and cancels; screen K's plain visit with turns and a confirm,
-# seven items backing out, and a hostile timeline (NaN and huge angle words,
-# the template's key before the ring's, key counts past their tables); screen
-# J's image data blocks well-formed and hostile, with and without its pages
-# and START.
+# turns, choices and cancels; screen H's page words, selected entry and keys.
 #   bench/fuzz_front_b_data.sh [seconds=60] [more libFuzzer options...]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/fuzz_build.sh"
 shift $(($# > 0 ? 1 : 0))
-screens=(i j k)
-build_fuzz_targets "${screens[@]/#/qvr1_fuzz_front_b_data_}"
-for screen in "${screens[@]}"; do mkdir -p "$build_dir/front_b_data_${screen}_corpus"; done
+fuzzers=(j k options)
+build_fuzz_targets "${fuzzers[@]/#/qvr1_fuzz_front_b_data_}"
+for fuzzer in "${fuzzers[@]}"; do mkdir -p "$build_dir/front_b_data_${fuzzer}_corpus"; done
 
-# Screen I: the selection and lock byte, eight pad inputs, then
+# Screen I (first byte 0 of the options fuzzer): the selection and lock byte, eight pad inputs, then
 # the sheet: '#', the image count at +8, the image table's offset at +12
 # (64-byte entries: lengths at +32 and +36, frame keys counted at +48 with
 # their offset at +52, part keys counted at +56 with their offset at +60); a
 # frame key holds scale x and y at +4 and +8 and x, y, depth at +16 to +24, a
 # part key its brightness at +16. Image 9 is the place table.
-python3 - "$build_dir/front_b_data_i_corpus" <<'PY'
+python3 - "$build_dir/front_b_data_options_corpus" <<'PY'
 import struct, sys
 def sheet(images=16, places=3, table=64, place_frames=None):
     place_frames = places if place_frames is None else place_frames
@@ -55,7 +56,25 @@ seeds = {
     'i_nan_place': (0x0C, [1, 1, 1, 4, 0, 0, 0, 0], bytes(nan)),
 }
 for name, (control, inputs, body) in seeds.items():
-    open(f"{sys.argv[1]}/{name}", 'wb').write(bytes([control] + inputs) + body)
+    open(f"{sys.argv[1]}/{name}", 'wb').write(bytes([0, control] + inputs) + body)
+PY
+
+# Screen H (first byte 1 of the options fuzzer): six big-endian page words
+# (pages 0 to 2 available, then looked at), the selected entry, the changed
+# flag, then one pad input a byte (1 up, 2 down, 3 left, 4 right, 5 up and
+# down, 6 left and right, 7 choose, 8 back).
+python3 - "$build_dir/front_b_data_options_corpus" <<'PY'
+import struct, sys
+seeds = {
+    'h_scroll_and_choose': ([0x7F, 0x3FF, 0xFFF, 0x0F, 0, 0xFFF], 16, 0, [2, 2, 2, 2, 2, 1, 1, 7]),
+    'h_page_cycle': ([0x7F, 0x3FF, 0xFFF, 0, 0, 0], 3, 0, [4, 4, 4, 3, 2, 2, 4, 1]),
+    'h_no_rows': ([0, 0x200, 0, 0, 0, 0], 3, 0, [2, 1, 4, 3, 7, 2, 4, 8]),
+    'h_bits_above_the_page': ([0xFFFFF000, 0xFFFF, 0xF000, 0, 0, 0], 40, 1, [4, 2, 4, 1, 3, 7]),
+    'h_back_after_a_choice': ([0x7F, 0, 0, 0, 0, 0], -5, 1, [2, 2, 8]),
+}
+for name, (words, entry, changed, inputs) in seeds.items():
+    body = struct.pack('>6Ib', *words, entry) + bytes([changed] + inputs)
+    open(f"{sys.argv[1]}/{name}", 'wb').write(bytes([1]) + body)
 PY
 # Screen J: the hostile blocks' bits, the pages bit and the frames between
 # presses of START (bits 1 to 7), then the block bytes. A block: '#RPK', the
@@ -114,9 +133,9 @@ for name, data in seeds.items():
     open(f"{sys.argv[1]}/{name}", 'wb').write(data)
 PY
 
-share=$((seconds / ${#screens[@]} > 0 ? seconds / ${#screens[@]} : 1))
-for screen in "${screens[@]}"; do
-  echo "fuzz_front_b_data: screen ${screen^^} for $share s"
-  "$build_dir/bench/qvr1_fuzz_front_b_data_$screen" -max_total_time="$share" -max_len=8192 \
-    -artifact_prefix="$build_dir/front_b_data_${screen}_" "$build_dir/front_b_data_${screen}_corpus" "$@"
+share=$((seconds / ${#fuzzers[@]} > 0 ? seconds / ${#fuzzers[@]} : 1))
+for fuzzer in "${fuzzers[@]}"; do
+  echo "fuzz_front_b_data: the ${fuzzer} fuzzer for $share s"
+  "$build_dir/bench/qvr1_fuzz_front_b_data_$fuzzer" -max_total_time="$share" -max_len=8192 \
+    -artifact_prefix="$build_dir/front_b_data_${fuzzer}_" "$build_dir/front_b_data_${fuzzer}_corpus" "$@"
 done

@@ -5,23 +5,15 @@
 
 void SceneScreenCFadeDraw(float progress) { ModelTransitionMenu(progress); }
 
-// Screens H and G: no screen file is there yet; each of these finds
-// nothing to load, start, release or reset.
+// Screen G: no screen file is there yet; each of these finds nothing to load,
+// start, release or reset.
 
-void ScreenHStart() {}
-void ScreenHRelease() {}
-void ScreenHClose() {}
-void ScreenHReset() {}
 void ScreenGLoad() {}
 void ScreenGStart() {}
 void ScreenGRelease() {}
 void ScreenGReset() {}
 
 REX_FUNC(SceneScreenCFadeDraw);
-REX_FUNC(ScreenHStart);
-REX_FUNC(ScreenHRelease);
-REX_FUNC(ScreenHClose);
-REX_FUNC(ScreenHReset);
 REX_FUNC(ScreenGLoad);
 REX_FUNC(ScreenGStart);
 REX_FUNC(ScreenGRelease);

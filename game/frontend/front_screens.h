@@ -1,25 +1,19 @@
-// The front-end screens B (screen files H and G) as far as the scene flow
-// loads, starts, releases and resets them: neither finds anything to do yet.
-// Screen J is game/frontend/screen_j, screen K game/frontend/screen_k; the
-// front-end menu's companion screens are game/frontend/screen_l and
-// game/frontend/screen_i.
+// The front-end screen G as far as the scene flow loads, starts, releases and
+// resets it: it finds nothing to do yet. Screens J, K and H are
+// game/frontend/screen_j, screen_k and screen_h; the front-end menu's
+// companion screens are game/frontend/screen_l and game/frontend/screen_i.
 #pragma once
 
 #include <cstdint>
 
 #include "game/frontend/menu/front_menu.h"
+#include "game/frontend/screen_h/screen_h.h"
 #include "game/frontend/transition_models/transition_draw.h"
 #include "game/frontend/transition_models/transition_models.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 
-// Front-end screens B: H, G.
-void ScreenHStart();
-// Releases screen H's file handles and buffers before it starts again.
-void ScreenHRelease();
-// Ends screen H's tasks, closes its files and frees its buffers.
-void ScreenHClose();
-void ScreenHReset();
+// Front-end screen G.
 void ScreenGLoad();
 void ScreenGStart();
 void ScreenGRelease();

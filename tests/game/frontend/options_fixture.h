@@ -81,12 +81,14 @@ class OptionsFixture : public Base {
     Base::TearDown();
   }
 
-  // A stored (not yet relocated) layout sheet in a new pool block, of `images` images.
-  static uint32_t StoredLayoutSheet(int32_t images = kLayoutImages) {
+  // A stored (not yet relocated) layout sheet in a new pool block, of `images` images, each with two frame
+  // records (frames 0 and 100) and `part_records` part records (frames 0, 100, ...).
+  static uint32_t StoredLayoutSheet(int32_t images = kLayoutImages, int32_t part_records = 1) {
     constexpr uint32_t kTable = 64;
+    const uint32_t parts_per_image = static_cast<uint32_t>(part_records);
     const uint32_t frames = kTable + images * sizeof(ShapeEntry);
     const uint32_t parts = frames + images * 2 * sizeof(ShapeFrameKey);
-    const uint32_t size = parts + images * sizeof(ShapePartKey);
+    const uint32_t size = parts + images * parts_per_image * sizeof(ShapePartKey);
     const uint32_t sheet = PoolAlloc(size, 0, 0, 0);
     sdk::crt::memset(sheet, 0, size);
     SpriteSheet& header = *rex::GuestPtr<SpriteSheet>(sheet);
@@ -102,14 +104,16 @@ class OptionsFixture : public Base {
       entry.part_period = 4;
       entry.frame_key_count = 2;
       entry.frame_keys = frames + n * 2 * sizeof(ShapeFrameKey);
-      entry.part_key_count = 1;
-      entry.part_keys = parts + n * sizeof(ShapePartKey);
+      entry.part_key_count = part_records;
+      entry.part_keys = parts + n * parts_per_image * sizeof(ShapePartKey);
       const Vec4 at{4.0f * static_cast<float>(i), 2.0f * static_cast<float>(i), 5.0f, 1.0f};
       auto* keys = rex::GuestPtr<ShapeFrameKey>(sheet + entry.frame_keys);
       keys[0] = ShapeFrameKey{0, 1.0f, 1.0f, 0.0f, at};
       keys[1] = ShapeFrameKey{100, 1.0f, 1.0f, 0.0f, at};
-      *rex::GuestPtr<ShapePartKey>(sheet + entry.part_keys) =
-          ShapePartKey{0, 0, 0, Vec4{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 16.0f, 8.0f}};
+      auto* looks = rex::GuestPtr<ShapePartKey>(sheet + entry.part_keys);
+      for (int32_t k = 0; k < part_records; ++k) {
+        looks[k] = ShapePartKey{100 * k, 0, 0, Vec4{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 16.0f, 8.0f}};
+      }
     }
     return sheet;
   }

@@ -19,6 +19,7 @@
 #include "game/frontend/screen_i/screen_i.h"
 #include "game/render/shapes/shape_data.h"
 #include "sdk/crt/allocation.h"
+#include "tests/game/core/live_tasks.h"
 #include "tests/game/frontend/menu/front_menu_fixture.h"
 
 namespace qvr1::testing {
@@ -145,18 +146,6 @@ class ScreenITest : public FrontMenuTest {
   static SpriteSlot& Slot(int32_t element) { return SpriteSlotAt(SpriteSlotOf(*gScreenIGroup, element, "test")); }
   static SpriteTask& ElementTask(int32_t element) { return *rex::GuestPtr<SpriteTask>(Slot(element).task); }
   static int32_t ScreenIImageOf(int32_t element) { return ImageOf(element, *gScreenIGroup); }
-
-  // The live tasks named `name`.
-  static int32_t LiveTasksNamed(std::string_view name) {
-    int32_t count = 0;
-    const uint32_t tail = gTaskList.address() + static_cast<uint32_t>(offsetof(TaskList, tail));
-    for (uint32_t task = gTaskList->head.next.address(); task != tail;
-         task = rex::GuestPtr<TaskRecord>(task)->next.address()) {
-      const TaskRecord& record = *rex::GuestPtr<TaskRecord>(task);
-      if (record.update != kTaskDead && std::string_view(record.name) == name) ++count;
-    }
-    return count;
-  }
 
   // The menu sounds played, in order.
   std::vector<int32_t> Sounds() const {

@@ -1,0 +1,237 @@
+// libFuzzer target for the front-end screens B that run over the large menu's
+// options fixture, over hostile data. The first input byte picks the screen
+// (taken modulo their count), the rest is that screen's data:
+//   0 screen I: +0 bits 0 and 1 the selection (mod 3), bits 2 and 3 the
+//     highest item that may be chosen plus one, +1 to +8 one pad input for
+//     each 15 frames (none, a turn either way or both, confirm, cancel, both),
+//     then the bytes of its sprite sheet (file 924), whose image 9 is the
+//     carousel's place table. The screen is loaded, started and run through
+//     its set-up and 120 frames, then released; the selection must stay
+//     within 0 to 2, and afterwards no request, task word or pool block may
+//     be left behind.
+//   1 screen H: +0 to +23 the six page words of the progress data (big-endian:
+//     the available rows of pages 0 to 2, then the rows looked at), +24 the
+//     selected entry (a signed byte), +25 the changed flag (bit 0), then one
+//     pad input for each 12 frames (none, up, down, left, right, up and down,
+//     left and right, choose, back). The screen is loaded, started, run through
+//     its intro and 240 frames, then closed; while the list waits for input,
+//     cursor, row count and window must stay inside the page, and afterwards no request, task or pool block of
+//     the screen may be left behind.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "bench/guest_fuzz.h"
+#include "game/core/data/prepared_blocks.h"
+#include "game/core/steps/step_watch.h"
+#include "game/core/tasks/task_manager.h"
+#include "game/frontend/screen_h/constants.h"
+#include "game/frontend/screen_h/screen_h.h"
+#include "game/frontend/screen_i/constants.h"
+#include "game/frontend/screen_i/screen_i.h"
+#include "game/render/resources/pool.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/services/input/pads.h"
+#include "game/services/loader/loader.h"
+#include "game/ui/dialog/dialog.h"
+#include "rex/memory/guest_access.h"
+#include "tests/game/frontend/options_fixture.h"
+#include "tests/game/render/batch_fixture.h"
+#include "tests/game/services/loader_counts.h"
+#include "tests/game/services/loader_pools.h"
+#include "tests/game/ui/test_sheets.h"
+#include "tests/support/step_recorder.h"
+
+namespace {
+
+constexpr size_t kFrontBFuzzFileMax = 8192;
+constexpr size_t kScreenIFuzzControl = 9;
+constexpr int kScreenIFuzzSetUpFrames = 27;  // the take-over, the 25 frames to the uncover and the set-up
+constexpr int kScreenIFuzzFrames = 120;
+constexpr int kScreenIFuzzFramesPerInput = 15;
+// The pad inputs a byte selects: {newly pressed, direction repeat}.
+constexpr uint16_t kScreenIFuzzInputs[][2] = {{0, 0},
+                                              {0, PadBtnRight},
+                                              {0, PadBtnLeft},
+                                              {0, PadBtnRight | PadBtnLeft},
+                                              {PadBtnBottom, 0},
+                                              {PadBtnTop, 0},
+                                              {PadBtnBottom | PadBtnTop, PadBtnLeft}};
+
+constexpr size_t kScreenHFuzzControl = 26;
+constexpr int kScreenHFuzzIntroFrames = 130;  // the take-over, the intro's 104 frames and the marker's opening
+constexpr int kScreenHFuzzFrames = 240;
+constexpr int kScreenHFuzzFramesPerInput = 12;
+// The pad inputs a byte selects: {newly pressed, repeat}.
+constexpr uint16_t kScreenHFuzzInputs[][2] = {{0, 0},
+                                              {0, screen_h::kPadUp},
+                                              {0, screen_h::kPadDown},
+                                              {screen_h::kPadLeft, 0},
+                                              {screen_h::kPadRight, 0},
+                                              {screen_h::kPadUp, screen_h::kPadUp | screen_h::kPadDown},
+                                              {screen_h::kPadLeft | screen_h::kPadRight, 0},
+                                              {screen_h::kPadChoose, 0},
+                                              {screen_h::kPadBack, 0}};
+
+class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTest> {
+ public:
+  FrontBOptionsFuzzStage() {
+    SetUp();
+    pools_ = std::make_unique<qvr1::testing::LoaderPools>(16, 16);
+    for (uint32_t p = 0; p < kPadCount; ++p) gPadBlock->player_map[p] = static_cast<int32_t>(p);
+    steps_.otherwise = qvr1::testing::kSkip;
+    steps_.stand_ins["LoaderRequest"] = [this](qvr1::testing::StepArguments a) -> std::optional<StepValue> {
+      const int32_t id = std::get<int32_t>(a[0]);
+      return StepValue{screen_h_run_ ? ScreenHRequest(id) : ScreenIRequest(id)};
+    };
+    steps_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
+    steps_.stand_ins["SceneQueuePush"] = qvr1::testing::Gives(int32_t{1});
+    scope_.emplace(steps_);
+  }
+  void TestBody() override {}
+
+  void FuzzScreenI(const uint8_t* data, size_t size) {
+    if (size < kScreenIFuzzControl) return;
+    file_ = data + kScreenIFuzzControl;
+    file_size_ = std::min(size - kScreenIFuzzControl, kFrontBFuzzFileMax);
+    const int32_t blocks_before = gPoolState->live_blocks;
+    *gScreenISelection = (data[0] & 3) % 3;
+    gGameState->progress_244 = (data[0] >> 2 & 3) - 1;
+    ScreenILoad();
+    ScreenIStart();
+    for (int frame = 0; frame < kScreenIFuzzSetUpFrames; ++frame) DrawnFrame();
+    PadRecord& pad = gPadBlock->records[0];
+    for (int frame = 0; frame < kScreenIFuzzFrames; ++frame) {
+      const uint16_t* input =
+          frame % kScreenIFuzzFramesPerInput == 0
+              ? kScreenIFuzzInputs[data[1 + frame / kScreenIFuzzFramesPerInput] % std::size(kScreenIFuzzInputs)]
+              : kScreenIFuzzInputs[0];
+      pad.pressed = input[0];
+      pad.repeat = input[1];
+      DrawnFrame();
+      if (*gScreenISelection < 0 || *gScreenISelection > 2) __builtin_trap();
+    }
+    pad.pressed = 0;
+    pad.repeat = 0;
+    ScreenIRelease();
+    TaskRunAll();
+    for (const rex::be<uint32_t>& task : *gScreenITasks) {
+      if (task != 0) __builtin_trap();
+    }
+    if (qvr1::testing::RequestsTaken() != 0) __builtin_trap();
+    if (gPoolState->live_blocks != blocks_before) __builtin_trap();
+  }
+
+  void FuzzScreenH(const uint8_t* data, size_t size) {
+    if (size < kScreenHFuzzControl) return;
+    const int32_t blocks_before = gPoolState->live_blocks;
+    for (size_t w = 0; w < 6; ++w) {
+      uint32_t word = 0;
+      for (size_t b = 0; b < 4; ++b) word = word << 8 | data[4 * w + b];
+      gSceneParams->words[w] = static_cast<int32_t>(word);
+    }
+    gGameState->save_index = static_cast<int8_t>(data[24]);
+    *gScreenHChanged = data[25] & 1u;
+    const uint8_t* inputs = data + kScreenHFuzzControl;
+    const size_t input_count = size - kScreenHFuzzControl;
+    screen_h_run_ = true;
+    ScreenHRelease();
+    const uint32_t main = ScreenHStart();
+    for (int frame = 0; frame < kScreenHFuzzIntroFrames; ++frame) DrawnFrame();
+    PadRecord& pad = gPadBlock->records[0];
+    bool running = true;  // the main task's record may serve another task once it has ended
+    for (int frame = 0; frame < kScreenHFuzzFrames; ++frame) {
+      const size_t slot = static_cast<size_t>(frame / kScreenHFuzzFramesPerInput);
+      const uint16_t* input = frame % kScreenHFuzzFramesPerInput == 0 && slot < input_count
+                                  ? kScreenHFuzzInputs[inputs[slot] % std::size(kScreenHFuzzInputs)]
+                                  : kScreenHFuzzInputs[0];
+      pad.pressed = input[0];
+      pad.repeat = input[1];
+      DrawnFrame();
+      running = running && main != 0 && rex::GuestPtr<TaskRecord>(main)->update != kTaskDead;
+      // The page's words hold while the list waits for input (a page change renews them over ten frames).
+      if (!running || rex::GuestPtr<TaskRecord>(main)->update != rex::GuestAddressOfFunction<&ScreenHListState>()) {
+        continue;
+      }
+      const ScreenHWork& work = ScreenHWorkOf(main);
+      if (work.page < 0 || work.page >= screen_h::kPages) __builtin_trap();
+      if (work.rows < 0 || work.rows > screen_h::kPageRows[static_cast<size_t>(work.page.Get())]) __builtin_trap();
+      if (work.rows > 0 && (work.cursor < 0 || work.cursor >= screen_h::kRows)) __builtin_trap();
+      if (*gScreenHTop < 0) __builtin_trap();
+    }
+    pad.pressed = 0;
+    pad.repeat = 0;
+    ScreenHClose();
+    DialogClose();
+    TaskRunAll();
+    screen_h_run_ = false;
+    if (qvr1::testing::RequestsTaken() != 0) __builtin_trap();
+    if (gPoolState->live_blocks != blocks_before) __builtin_trap();
+  }
+
+ private:
+  // The files screen H asks for, finished at once: its sheet well-formed, its data blocks prepared.
+  uint32_t ScreenHRequest(int32_t id) {
+    uint32_t block = 0;
+    if (id == screen_h::kFiles[0]) {
+      block = StoredLayoutSheet(screen_h::kSheetImages, 2);
+    } else {
+      block = PoolAllocTagged(64, 0, "front_b_data_fuzz", __LINE__);
+      if (block == 0) return kLoaderNoRecord;
+      std::memset(rex::GuestPtr<uint8_t>(block), 0, 64);
+      PreparedBlockRecord(block);
+    }
+    const uint32_t request = qvr1::testing::LoaderPools::FinishedOwning(block);
+    LoadRequestAt(request).file_id = id;
+    return request;
+  }
+
+  // The file screen I asks for, finished at once: its sheet from the input, its package and animation data
+  // prepared texture sets of five 16 x 16 images.
+  uint32_t ScreenIRequest(int32_t id) {
+    uint32_t block = 0;
+    if (id == screen_i::kSheetFile) {
+      const uint32_t size = static_cast<uint32_t>(std::max<size_t>(file_size_, 16));
+      block = PoolAllocTagged(size, 0, "front_b_data_fuzz", __LINE__);
+      if (block == 0) return kLoaderNoRecord;
+      std::memset(rex::GuestPtr<uint8_t>(block), 0, size);
+      if (file_size_ != 0) std::memcpy(rex::GuestPtr<uint8_t>(block), file_, file_size_);
+    } else {
+      std::vector<qvr1::testing::SheetImage> images;
+      for (int32_t i = 0; i < 5; ++i) images.push_back({i, 16, 16});
+      block = qvr1::testing::PoolSheet(images);
+      PreparedBlockRecord(block);
+    }
+    const uint32_t request = qvr1::testing::LoaderPools::FinishedOwning(block);
+    LoadRequestAt(request).file_id = id;
+    return request;
+  }
+
+  std::unique_ptr<qvr1::testing::LoaderPools> pools_;
+  qvr1::testing::StepRecorder steps_;
+  std::optional<StepWatchScope> scope_;
+  const uint8_t* file_ = nullptr;
+  size_t file_size_ = 0;
+  bool screen_h_run_ = false;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGuestFuzzing<FrontBOptionsFuzzStage>(); }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  FrontBOptionsFuzzStage& stage = *GuestFuzzHarness<FrontBOptionsFuzzStage>();
+  switch (data[0] % 2) {
+    case 0:
+      stage.FuzzScreenI(data + 1, size - 1);
+      break;
+    case 1:
+      stage.FuzzScreenH(data + 1, size - 1);
+      break;
+  }
+  return 0;
+}
