@@ -5,7 +5,7 @@
 
 void SceneScreenCFadeDraw(float progress) { ModelTransitionMenu(progress); }
 
-// Screens J, K, H and G: no screen file is there yet; each of these finds
+// Screens J, K and H: no screen file is there yet; each of these finds
 // nothing to load, start, release or reset.
 
 void ScreenJLoad() {}
@@ -20,10 +20,6 @@ void ScreenHStart() {}
 void ScreenHRelease() {}
 void ScreenHClose() {}
 void ScreenHReset() {}
-void ScreenGLoad() {}
-void ScreenGStart() {}
-void ScreenGRelease() {}
-void ScreenGReset() {}
 
 REX_FUNC(SceneScreenCFadeDraw);
 REX_FUNC(ScreenJLoad);
@@ -38,7 +34,3 @@ REX_FUNC(ScreenHStart);
 REX_FUNC(ScreenHRelease);
 REX_FUNC(ScreenHClose);
 REX_FUNC(ScreenHReset);
-REX_FUNC(ScreenGLoad);
-REX_FUNC(ScreenGStart);
-REX_FUNC(ScreenGRelease);
-REX_FUNC(ScreenGReset);
