@@ -39,9 +39,9 @@ REX_CHECK_OFFSET(ScreenGWork, timer, 8);
 
 // A circle task's work area from +48 on.
 struct ScreenGCircleWork {
-  Vec4 centre;                // +48 the first frame record's position of the image circled
-  rex::be<float> radius;      // +64
-  rex::be<float> progress;    // +68 0.0 to 1.0 of the radius, written by the reveal
+  Vec4 centre;              // +48 the first frame record's position of the image circled
+  rex::be<float> radius;    // +64
+  rex::be<float> progress;  // +68 0.0 to 1.0 of the radius, written by the reveal
 };
 REX_CHECK_OFFSET(ScreenGCircleWork, radius, 16);
 REX_CHECK_SIZE(ScreenGCircleWork, 24);

@@ -120,8 +120,7 @@ uint32_t ScreenGSlotTaskCreate(int32_t slot, uint32_t update, uint32_t priority,
   return task;
 }
 
-void ScreenGSpritePairCreate(int32_t slot, int32_t set, int32_t image, uint32_t anim_priority,
-                             uint32_t draw_priority) {
+void ScreenGSpritePairCreate(int32_t slot, int32_t set, int32_t image, uint32_t anim_priority, uint32_t draw_priority) {
   if (ScreenGImageEntry(set, image) == 0) {
     ScreenGLog().error("screen G: the sheet of set {} lacks image {}; the sprite is not shown", set, image);
     return;

@@ -54,8 +54,8 @@ void ScreenGCircleCreate(int32_t slot, uint32_t priority, int32_t image, float r
     rex::log::Get("frontend").error("screen G: image {} has no frame record to centre a circle on", image);
     return;
   }
-  const uint32_t task =
-      ScreenGSlotTaskCreate(slot, rex::GuestAddressOfFunction<&ScreenGCircleDraw>(), priority, screen_g::kCircleTaskName);
+  const uint32_t task = ScreenGSlotTaskCreate(slot, rex::GuestAddressOfFunction<&ScreenGCircleDraw>(), priority,
+                                              screen_g::kCircleTaskName);
   if (task == 0) return;
   ScreenGCircleWork& circle = ScreenGCircleOf(task);
   circle.centre = rex::GuestPtr<ShapeFrameKey>(entry->frame_keys)->position;
@@ -148,10 +148,10 @@ void ScreenGStateReveal(uint32_t task) {
     return;
   }
   QVR1_STEP(FlowFlagClear);
-  const int32_t opened = QVR1_STEP(DialogOpen, screen_g::kDialogKind, (*gScreenGData)[screen_g::kDialogDataSlotA].Get(),
-                                   (*gScreenGData)[screen_g::kDialogDataSlotB].Get(), 0, 0u, 0u, 0u, 0u,
-                                   gGameState.address() + static_cast<uint32_t>(offsetof(GameState, identity)),
-                                   screen_g::kDialogQuestion);
+  const int32_t opened =
+      QVR1_STEP(DialogOpen, screen_g::kDialogKind, (*gScreenGData)[screen_g::kDialogDataSlotA].Get(),
+                (*gScreenGData)[screen_g::kDialogDataSlotB].Get(), 0, 0u, 0u, 0u, 0u,
+                gGameState.address() + static_cast<uint32_t>(offsetof(GameState, identity)), screen_g::kDialogQuestion);
   if (opened > 0) {
     ScreenGGoTo<&ScreenGStateDialogWait>(task);
     return;
