@@ -8,6 +8,13 @@
 //     its set-up and 120 frames, then released; the selection must stay
 //     within 0 to 2, and afterwards no request, task word or pool block may
 //     be left behind.
+//   4 screen G: +0 the game-state word (signed) that chooses the extra image,
+//     +1 the game mode, +2 to +7 the reveal's three phase frame counts
+//     (signed 16-bit), +8 the dialog's open result (signed), +9 the frame on
+//     which the dialog finishes, then the bytes of its sprite sheet (file
+//     534). The screen is loaded, started and run for 240 frames, then
+//     released; the circles' share of their radius must stay within 0 to 1,
+//     and afterwards no request, task word or pool block may be left behind.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -19,12 +26,16 @@
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/frontend/screen_g/constants.h"
+#include "game/frontend/screen_g/screen_g.h"
 #include "game/frontend/screen_i/constants.h"
 #include "game/frontend/screen_i/screen_i.h"
+#include "game/frontend/widgets/sprite_desc.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader.h"
+#include "game/ui/dialog/dialog_globals.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/frontend/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
@@ -41,6 +52,8 @@ constexpr int kScreenIFuzzSetUpFrames = 27;  // the take-over, the 25 frames to 
 constexpr int kScreenIFuzzFrames = 120;
 constexpr int kScreenIFuzzFramesPerInput = 15;
 // The pad inputs a byte selects: {newly pressed, direction repeat}.
+constexpr size_t kScreenGFuzzControl = 10;
+constexpr int kScreenGFuzzFrames = 240;
 constexpr uint16_t kScreenIFuzzInputs[][2] = {{0, 0},
                                               {0, PadBtnRight},
                                               {0, PadBtnLeft},
@@ -57,7 +70,7 @@ class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     for (uint32_t p = 0; p < kPadCount; ++p) gPadBlock->player_map[p] = static_cast<int32_t>(p);
     steps_.otherwise = qvr1::testing::kSkip;
     steps_.stand_ins["LoaderRequest"] = [this](qvr1::testing::StepArguments a) -> std::optional<StepValue> {
-      return StepValue{ScreenIRequest(std::get<int32_t>(a[0]))};
+      return StepValue{FileRequest(std::get<int32_t>(a[0]))};
     };
     steps_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
     scope_.emplace(steps_);
@@ -66,6 +79,7 @@ class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
 
   void FuzzScreenI(const uint8_t* data, size_t size) {
     if (size < kScreenIFuzzControl) return;
+    file_id_ = screen_i::kSheetFile;
     file_ = data + kScreenIFuzzControl;
     file_size_ = std::min(size - kScreenIFuzzControl, kFrontBFuzzFileMax);
     const int32_t blocks_before = gPoolState->live_blocks;
@@ -96,12 +110,46 @@ class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     if (gPoolState->live_blocks != blocks_before) __builtin_trap();
   }
 
+  void FuzzScreenG(const uint8_t* data, size_t size) {
+    if (size < kScreenGFuzzControl) return;
+    file_id_ = screen_g::kFiles[screen_g::kSheetRequest];
+    file_ = data + kScreenGFuzzControl;
+    file_size_ = std::min(size - kScreenGFuzzControl, kFrontBFuzzFileMax);
+    const int32_t blocks_before = gPoolState->live_blocks;
+    gGameState->fighters[0] = static_cast<int8_t>(data[0]);
+    gGameState->game_mode = data[1] % 8;
+    steps_.stand_ins["DialogOpen"] = qvr1::testing::Gives(int32_t{static_cast<int8_t>(data[8])});
+    gDialog->outcome = 0;
+    ScreenGLoad();
+    for (size_t phase = 0; phase < 3; ++phase) {
+      (*gScreenGPhaseFrames)[phase] = static_cast<int16_t>(data[2 + 2 * phase] << 8 | data[3 + 2 * phase]);
+    }
+    ScreenGStart();
+    for (int frame = 0; frame < kScreenGFuzzFrames; ++frame) {
+      if (frame == data[9]) gDialog->outcome = 1;
+      DrawnFrame();
+      for (int32_t slot : {screen_g::kSecondCircleSlot, screen_g::kExtraCircleSlot}) {
+        const uint32_t circle = (*gScreenGTasks)[slot];
+        if (circle == 0) continue;
+        const float progress = rex::GuestPtr<ScreenGCircleWork>(circle + kSpriteTaskWorkOffset)->progress;
+        if (!(progress >= 0.0f && progress <= 1.0f)) __builtin_trap();
+      }
+    }
+    ScreenGRelease();
+    TaskRunAll();
+    for (const rex::be<uint32_t>& task : *gScreenGTasks) {
+      if (task != 0) __builtin_trap();
+    }
+    if (qvr1::testing::RequestsTaken() != 0) __builtin_trap();
+    if (gPoolState->live_blocks != blocks_before) __builtin_trap();
+  }
+
  private:
-  // The file screen I asks for, finished at once: its sheet from the input, its package and animation data
-  // prepared texture sets of five 16 x 16 images.
-  uint32_t ScreenIRequest(int32_t id) {
+  // The file a screen asks for, finished at once: the sheet `file_id_` from the input, every other file a
+  // prepared texture set of five 16 x 16 images.
+  uint32_t FileRequest(int32_t id) {
     uint32_t block = 0;
-    if (id == screen_i::kSheetFile) {
+    if (id == file_id_) {
       const uint32_t size = static_cast<uint32_t>(std::max<size_t>(file_size_, 16));
       block = PoolAllocTagged(size, 0, "front_b_data_fuzz", __LINE__);
       if (block == 0) return kLoaderNoRecord;
@@ -121,6 +169,7 @@ class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
   std::unique_ptr<qvr1::testing::LoaderPools> pools_;
   qvr1::testing::StepRecorder steps_;
   std::optional<StepWatchScope> scope_;
+  int32_t file_id_ = 0;
   const uint8_t* file_ = nullptr;
   size_t file_size_ = 0;
 };
@@ -134,6 +183,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   switch (data[0]) {
     case 2:
       GuestFuzzHarness<FrontBFuzzStage>()->FuzzScreenI(data + 1, size - 1);
+      break;
+    case 4:
+      GuestFuzzHarness<FrontBFuzzStage>()->FuzzScreenG(data + 1, size - 1);
       break;
     default:
       break;
