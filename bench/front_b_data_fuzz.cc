@@ -102,12 +102,7 @@ class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     pad.pressed = 0;
     pad.repeat = 0;
     ScreenIRelease();
-    TaskRunAll();
-    for (const rex::be<uint32_t>& task : *gScreenITasks) {
-      if (task != 0) __builtin_trap();
-    }
-    if (qvr1::testing::RequestsTaken() != 0) __builtin_trap();
-    if (gPoolState->live_blocks != blocks_before) __builtin_trap();
+    TrapOnLeftovers(*gScreenITasks, blocks_before);
   }
 
   void FuzzScreenG(const uint8_t* data, size_t size) {
@@ -136,15 +131,21 @@ class FrontBFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
       }
     }
     ScreenGRelease();
+    TrapOnLeftovers(*gScreenGTasks, blocks_before);
+  }
+
+ private:
+  // After a screen's release and one more frame: no task word, request or pool block may be left.
+  template <size_t N>
+  static void TrapOnLeftovers(const rex::be<uint32_t> (&tasks)[N], int32_t blocks_before) {
     TaskRunAll();
-    for (const rex::be<uint32_t>& task : *gScreenGTasks) {
+    for (const rex::be<uint32_t>& task : tasks) {
       if (task != 0) __builtin_trap();
     }
     if (qvr1::testing::RequestsTaken() != 0) __builtin_trap();
     if (gPoolState->live_blocks != blocks_before) __builtin_trap();
   }
 
- private:
   // The file a screen asks for, finished at once: the sheet `file_id_` from the input, every other file a
   // prepared texture set of five 16 x 16 images.
   uint32_t FileRequest(int32_t id) {

@@ -21,7 +21,7 @@ mkdir -p "$corpus"
 # part key its brightness at +16. Image 9 is the place table.
 python3 - "$corpus" <<'PY'
 import struct, sys
-def sheet(images=16, places=3, table=64, place_frames=None):
+def sheet(images=16, places=3, table=64, place_frames=None, length=4):
     place_frames = places if place_frames is None else place_frames
     frames = table + 64 * images
     parts = frames + 3 * 32 * images
@@ -32,7 +32,7 @@ def sheet(images=16, places=3, table=64, place_frames=None):
         entry = table + 64 * i
         struct.pack_into('>ffff', data, entry, -8.0, -4.0, 0.0, 1.0)
         struct.pack_into('>ffff', data, entry + 16, 8.0, 4.0, 0.0, 1.0)
-        struct.pack_into('>ii', data, entry + 32, 4, 4)
+        struct.pack_into('>ii', data, entry + 32, length, length)
         count = place_frames if i == 9 else 2
         struct.pack_into('>iIiI', data, entry + 48, count, frames + 96 * i, places if i == 9 else 1, parts + 144 * i)
         for k in range(3):
@@ -54,38 +54,19 @@ for name, (control, inputs, body) in seeds.items():
     open(f"{sys.argv[1]}/{name}", 'wb').write(bytes([2, control] + inputs) + body)
 # Screen G (first byte 4): the game-state word, the game mode, three signed
 # 16-bit phase frame counts, the dialog's open result and the frame its
-# outcome arrives, then a sheet of 20 images of `length` frames whose first
-# frame record places image i at (10i + 100, 5i + 200, 30 + i).
-def g_sheet(images=20, length=6, table=64):
-    frames = table + 64 * images
-    parts = frames + 2 * 32 * images
-    data = bytearray(parts + 2 * 48 * images)
-    data[0] = ord('#')
-    struct.pack_into('>iI', data, 8, images, table)
-    for i in range(images):
-        entry = table + 64 * i
-        struct.pack_into('>ffff', data, entry, -8.0, -4.0, 0.0, 1.0)
-        struct.pack_into('>ffff', data, entry + 16, 8.0, 4.0, 0.0, 1.0)
-        struct.pack_into('>ii', data, entry + 32, length, length)
-        struct.pack_into('>iIiI', data, entry + 48, 2, frames + 64 * i, 2, parts + 96 * i)
-        for k in range(2):
-            struct.pack_into('>ifff', data, frames + 64 * i + 32 * k, 100 * k, 1.0, 1.0, 0.0)
-            struct.pack_into('>ffff', data, frames + 64 * i + 32 * k + 16, 10 * i + 100, 5 * i + 200, 30 + i, 1.0)
-            struct.pack_into('>ifff', data, parts + 96 * i + 48 * k, 100 * k, 0.0, 0.0, 0.0)
-            struct.pack_into('>ffff', data, parts + 96 * i + 48 * k + 16, 1.0, 1.0, 1.0, 1.0)
-    return bytes(data)
+# outcome arrives, then a sheet of 20 images of `length` frames.
 def g_control(word, mode, phases, opened, done):
     return struct.pack('>bB3hbB', word, mode, *phases, opened, done)
 g_seeds = {
-    'g_reveal_and_dialog': (g_control(0, 0, (20, 10, 20), 1, 150), g_sheet()),
-    'g_ending_scene_25': (g_control(4, 0, (20, 10, 20), 1, 0), g_sheet()),
-    'g_mode_5': (g_control(3, 5, (20, 10, 20), 1, 0), g_sheet()),
-    'g_phases_of_zero': (g_control(23, 0, (0, 0, 0), 1, 60), g_sheet()),
-    'g_negative_phases': (g_control(6, 0, (-1, -32768, 2), 0, 0), g_sheet()),
-    'g_word_outside': (g_control(-7, 0, (5, 5, 5), 1, 90), g_sheet()),
-    'g_opening_of_zero': (g_control(11, 0, (3, 3, 3), -1, 0), g_sheet(length=0)),
-    'g_long_opening': (g_control(0, 0, (3, 3, 3), 1, 0), g_sheet(length=0x7FFFFFFF)),
-    'g_few_images': (g_control(20, 0, (4, 4, 4), 1, 40), g_sheet(images=9)),
+    'g_reveal_and_dialog': (g_control(0, 0, (20, 10, 20), 1, 150), sheet(images=20, length=6)),
+    'g_ending_scene_25': (g_control(4, 0, (20, 10, 20), 1, 0), sheet(images=20, length=6)),
+    'g_mode_5': (g_control(3, 5, (20, 10, 20), 1, 0), sheet(images=20, length=6)),
+    'g_phases_of_zero': (g_control(23, 0, (0, 0, 0), 1, 60), sheet(images=20, length=6)),
+    'g_negative_phases': (g_control(6, 0, (-1, -32768, 2), 0, 0), sheet(images=20, length=6)),
+    'g_word_outside': (g_control(-7, 0, (5, 5, 5), 1, 90), sheet(images=20, length=6)),
+    'g_opening_of_zero': (g_control(11, 0, (3, 3, 3), -1, 0), sheet(images=20, length=0)),
+    'g_long_opening': (g_control(0, 0, (3, 3, 3), 1, 0), sheet(images=20, length=0x7FFFFFFF)),
+    'g_few_images': (g_control(20, 0, (4, 4, 4), 1, 40), sheet(images=9, length=6)),
 }
 for name, (control, body) in g_seeds.items():
     open(f"{sys.argv[1]}/{name}", 'wb').write(bytes([4]) + control + body)
