@@ -76,7 +76,8 @@ class ScreenGTest : public OptionsFixture<BatchTest> {
   void Lengths(int32_t image, int32_t frames, int32_t parts) { lengths_[static_cast<size_t>(image)] = {frames, parts}; }
   // The opening images 1 to 8 with these lengths (frames, parts); the others keep theirs.
   void OpeningLengths(const std::array<std::array<int32_t, 2>, 8>& lengths) {
-    for (int32_t k = 0; k < 8; ++k) Lengths(k + 1, lengths[static_cast<size_t>(k)][0], lengths[static_cast<size_t>(k)][1]);
+    for (int32_t k = 0; k < 8; ++k)
+      Lengths(k + 1, lengths[static_cast<size_t>(k)][0], lengths[static_cast<size_t>(k)][1]);
   }
 
   static Vec4 ImagePosition(int32_t image) {

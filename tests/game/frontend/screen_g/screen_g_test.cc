@@ -28,7 +28,7 @@ struct GameStateCase {
 
 TEST_F(ScreenGTest, TheGameStateWordChoosesTheEndingOrTheExtraImageAndTheOpeningsLength) {
   const GameStateCase cases[] = {
-      {0, 0, 10}, {0, 1, 11},  {0, 2, 12},  {0, 3, 14}, {0, 6, 13},  {0, 11, 18}, {0, 15, 15}, {0, 20, 16},
+      {0, 0, 10},  {0, 1, 11}, {0, 2, 12},  {0, 3, 14}, {0, 6, 13}, {0, 11, 18}, {0, 15, 15}, {0, 20, 16},
       {0, 23, 17}, {0, 4, -1}, {0, 24, -1}, {5, 0, -1}, {5, 3, -1}, {1, 3, 14},  {0, 25, -1}, {0, -1, -1},
   };
   for (const GameStateCase& c : cases) {
@@ -82,9 +82,8 @@ TEST_F(ScreenGTest, TheOpeningStopsTheSoundAndUncoversOnItsFifthFrame) {
   EXPECT_EQ((*gScreenGData)[2], blocks_[2572]);
   // Eight sprites, the two draw-list tasks and the main task.
   EXPECT_EQ(ModuleTasks(), 2 * screen_g::kOpeningSprites + 3);
-  const SpriteDesc& desc =
-      *rex::GuestPtr<SpriteDesc>(rex::GuestPtr<SpriteAnimWork>(Slot(0) + kSpriteTaskWorkOffset)->target +
-                                 kSpriteTaskWorkOffset);
+  const SpriteDesc& desc = *rex::GuestPtr<SpriteDesc>(
+      rex::GuestPtr<SpriteAnimWork>(Slot(0) + kSpriteTaskWorkOffset)->target + kSpriteTaskWorkOffset);
   EXPECT_EQ(desc.package, blocks_[535]);
   EXPECT_EQ(desc.package_param, screen_g::kSetDataParam);
   EXPECT_EQ(FramesUntil("TransitionStartUncoverFull"), 5);
