@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "game/core/tasks/stub_no_op.h"
+#include "game/frontend/scene_join.h"
+#include "game/scene/flow/dispatch/scene_go.h"
+#include "game/scene/flow/dispatch/scene_modules.h"
 #include "tests/game/frontend/screen_g/screen_g_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/support/log_capture.h"
@@ -261,6 +264,18 @@ TEST_F(ScreenGTest, ReleaseEndsEveryTaskAndLetsGoOfTheFilesAndResetForgetsWithou
   for (const rex::be<uint32_t>& slot : *gScreenGTasks) EXPECT_EQ(slot, 0u);
   for (const rex::be<uint32_t>& data : *gScreenGData) EXPECT_EQ(data, 0u);
   EXPECT_EQ(ModuleTasks(), running) << "the reset kills nothing";
+}
+
+TEST_F(ScreenGTest, TheSceneFlowsModuleTableHoldsTheScreensEntriesAndScene12StartsIt) {
+  FrontendJoinSceneFlow();
+  EXPECT_EQ(QVR1_SCENE_MODULE_FUNCTION(ScreenGLoad), rex::GuestAddressOfFunction<&ScreenGLoad>());
+  EXPECT_EQ(QVR1_SCENE_MODULE_FUNCTION(ScreenGStart), rex::GuestAddressOfFunction<&ScreenGStart>());
+  EXPECT_EQ(QVR1_SCENE_MODULE_FUNCTION(ScreenGRelease), rex::GuestAddressOfFunction<&ScreenGRelease>());
+  EXPECT_EQ(QVR1_SCENE_MODULE_FUNCTION(ScreenGReset), rex::GuestAddressOfFunction<&ScreenGReset>());
+  ScreenGLoad();
+  SceneGoScreenG();
+  Frame();
+  EXPECT_TRUE(In<&ScreenGStatePlay>());
 }
 
 }  // namespace
