@@ -13,7 +13,6 @@ inline constexpr std::array<int32_t, 4> kFiles = {534, 535, 1328, 2572};
 inline constexpr int32_t kSheetRequest = 0;
 inline constexpr int32_t kFirstDataRequest = 1;  // the data slot d holds the file of request d + 1
 inline constexpr int32_t kDataSlots = 3;
-inline constexpr int32_t kSpriteDataSlot = 0;
 inline constexpr int32_t kDialogDataSlotA = 1;
 inline constexpr int32_t kDialogDataSlotB = 2;
 

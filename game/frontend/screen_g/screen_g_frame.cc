@@ -173,8 +173,8 @@ void ScreenGReset() {
 void ScreenGStateWaitFiles(uint32_t task) {
   // The loader serves its requests in order: once the dialog's two blocks are in, so are the sheet and its data.
   // A refused request is 0 and a failed one is over; neither is waited on.
-  for (int32_t request : {screen_g::kDialogDataSlotA + 1, screen_g::kDialogDataSlotB + 1}) {
-    if (FileWordLoading((*gScreenGRequests)[request])) return;
+  for (int32_t data : {screen_g::kDialogDataSlotA, screen_g::kDialogDataSlotB}) {
+    if (FileWordLoading((*gScreenGRequests)[screen_g::kFirstDataRequest + data])) return;
   }
   for (int32_t data = 0; data < screen_g::kDataSlots; ++data) {
     (*gScreenGData)[data] = ScreenGTakeFile(screen_g::kFirstDataRequest + data, &ScreenGRunOnce);
