@@ -177,27 +177,12 @@ class ScreenGTest : public OptionsFixture<BatchTest> {
  private:
   // A stored sheet of kImages images with the lengths of lengths_.
   uint32_t Sheet() const {
-    constexpr uint32_t kTable = 64;
-    const uint32_t frames = kTable + kImages * sizeof(ShapeEntry);
-    const uint32_t parts = frames + kImages * 2 * sizeof(ShapeFrameKey);
-    const uint32_t size = parts + kImages * 2 * sizeof(ShapePartKey);
-    const uint32_t sheet = PoolAlloc(size, 0, 0, 0);
-    sdk::crt::memset(sheet, 0, size);
-    SpriteSheet& header = *rex::GuestPtr<SpriteSheet>(sheet);
-    header.marker = kSpriteSheetStored;
-    header.image_count = kImages;
-    header.image_table = kTable;
+    const uint32_t sheet = StoredSheet(kImages, 2, 2);
     for (uint32_t n = 0; n < kImages; ++n) {
-      ShapeEntry& entry = *rex::GuestPtr<ShapeEntry>(sheet + kTable + n * sizeof(ShapeEntry));
-      entry.corner0 = Vec4{-8.0f, -4.0f, 0.0f, 1.0f};
-      entry.corner1 = Vec4{8.0f, 4.0f, 0.0f, 1.0f};
+      ShapeEntry& entry = StoredEntry(sheet, static_cast<int32_t>(n));
       entry.frame_period = lengths_[n][0];
       entry.part_period = lengths_[n][1];
       // Two keys on each track, at frames 0 and 100, so every clock finds its key.
-      entry.frame_key_count = 2;
-      entry.frame_keys = frames + n * 2 * sizeof(ShapeFrameKey);
-      entry.part_key_count = 2;
-      entry.part_keys = parts + n * 2 * sizeof(ShapePartKey);
       auto* keys = rex::GuestPtr<ShapeFrameKey>(sheet + entry.frame_keys);
       auto* looks = rex::GuestPtr<ShapePartKey>(sheet + entry.part_keys);
       for (int32_t k = 0; k < 2; ++k) {
