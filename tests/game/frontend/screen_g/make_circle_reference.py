@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the two circles of the animated screen's reveal as its description
-draws them: for each circle (centre, radius) and each share of the radius
+"""Writes the two circles of the animated screen's reveal as the screen should
+draw them: for each circle (centre, radius) and each share of the radius
 k/4 (k = 1 to 4) the centre vertex, raised by the depth offset, and the 65
 rim vertices. Sine and cosine are taken in double precision and narrowed to
 single; each fused multiply-add is the core model's (exact, then rounded to
