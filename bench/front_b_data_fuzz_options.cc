@@ -17,6 +17,13 @@
 //     its intro and 240 frames, then closed; while the list waits for input,
 //     cursor, row count and window must stay inside the page, and afterwards no request, task or pool block of
 //     the screen may be left behind.
+//   2 screen G: +0 the game-state word (signed) that chooses the extra image,
+//     +1 the game mode, +2 to +7 the reveal's three phase frame counts
+//     (signed 16-bit), +8 the dialog's open result (signed), +9 the frame on
+//     which the dialog finishes, then the bytes of its sprite sheet (file
+//     534). The screen is loaded, started and run for 240 frames, then
+//     released; the circles' share of their radius must stay within 0 to 1,
+//     and afterwards no request, task word or pool block may be left behind.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -28,15 +35,19 @@
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/frontend/screen_g/constants.h"
+#include "game/frontend/screen_g/screen_g.h"
 #include "game/frontend/screen_h/constants.h"
 #include "game/frontend/screen_h/screen_h.h"
 #include "game/frontend/screen_i/constants.h"
 #include "game/frontend/screen_i/screen_i.h"
+#include "game/frontend/widgets/sprite_desc.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader.h"
 #include "game/ui/dialog/dialog.h"
+#include "game/ui/dialog/dialog_globals.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/frontend/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
@@ -49,6 +60,8 @@ namespace {
 
 constexpr size_t kFrontBFuzzFileMax = 8192;
 constexpr size_t kScreenIFuzzControl = 9;
+constexpr size_t kScreenGFuzzControl = 10;
+constexpr int kScreenGFuzzFrames = 240;
 constexpr int kScreenIFuzzSetUpFrames = 27;  // the take-over, the 25 frames to the uncover and the set-up
 constexpr int kScreenIFuzzFrames = 120;
 constexpr int kScreenIFuzzFramesPerInput = 15;
@@ -85,7 +98,7 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
     steps_.otherwise = qvr1::testing::kSkip;
     steps_.stand_ins["LoaderRequest"] = [this](qvr1::testing::StepArguments a) -> std::optional<StepValue> {
       const int32_t id = std::get<int32_t>(a[0]);
-      return StepValue{screen_h_run_ ? ScreenHRequest(id) : ScreenIRequest(id)};
+      return StepValue{screen_h_run_ ? ScreenHRequest(id) : FileRequest(id)};
     };
     steps_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
     steps_.stand_ins["SceneQueuePush"] = qvr1::testing::Gives(int32_t{1});
@@ -95,6 +108,7 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
 
   void FuzzScreenI(const uint8_t* data, size_t size) {
     if (size < kScreenIFuzzControl) return;
+    file_id_ = screen_i::kSheetFile;
     file_ = data + kScreenIFuzzControl;
     file_size_ = std::min(size - kScreenIFuzzControl, kFrontBFuzzFileMax);
     const int32_t blocks_before = gPoolState->live_blocks;
@@ -117,12 +131,7 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
     pad.pressed = 0;
     pad.repeat = 0;
     ScreenIRelease();
-    TaskRunAll();
-    for (const rex::be<uint32_t>& task : *gScreenITasks) {
-      if (task != 0) __builtin_trap();
-    }
-    if (qvr1::testing::RequestsTaken() != 0) __builtin_trap();
-    if (gPoolState->live_blocks != blocks_before) __builtin_trap();
+    TrapOnLeftovers(*gScreenITasks, blocks_before);
   }
 
   void FuzzScreenH(const uint8_t* data, size_t size) {
@@ -172,7 +181,48 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
     if (gPoolState->live_blocks != blocks_before) __builtin_trap();
   }
 
+  void FuzzScreenG(const uint8_t* data, size_t size) {
+    if (size < kScreenGFuzzControl) return;
+    file_id_ = screen_g::kFiles[screen_g::kSheetRequest];
+    file_ = data + kScreenGFuzzControl;
+    file_size_ = std::min(size - kScreenGFuzzControl, kFrontBFuzzFileMax);
+    const int32_t blocks_before = gPoolState->live_blocks;
+    gGameState->fighters[0] = static_cast<int8_t>(data[0]);
+    gGameState->game_mode = data[1] % 8;
+    steps_.stand_ins["DialogOpen"] = qvr1::testing::Gives(int32_t{static_cast<int8_t>(data[8])});
+    gDialog->outcome = 0;
+    ScreenGLoad();
+    for (size_t phase = 0; phase < 3; ++phase) {
+      (*gScreenGPhaseFrames)[phase] = static_cast<int16_t>(data[2 + 2 * phase] << 8 | data[3 + 2 * phase]);
+    }
+    ScreenGStart();
+    for (int frame = 0; frame < kScreenGFuzzFrames; ++frame) {
+      if (frame == data[9]) gDialog->outcome = 1;
+      DrawnFrame();
+      for (int32_t slot : {screen_g::kSecondCircleSlot, screen_g::kExtraCircleSlot}) {
+        const uint32_t circle = (*gScreenGTasks)[slot];
+        if (circle == 0) continue;
+        const float progress = rex::GuestPtr<ScreenGCircleWork>(circle + kSpriteTaskWorkOffset)->progress;
+        if (!(progress >= 0.0f && progress <= 1.0f)) __builtin_trap();
+      }
+    }
+    ScreenGRelease();
+    steps_.stand_ins.erase("DialogOpen");
+    TrapOnLeftovers(*gScreenGTasks, blocks_before);
+  }
+
  private:
+  // After a screen's release and one more frame: no task word, request or pool block may be left.
+  template <size_t N>
+  static void TrapOnLeftovers(const rex::be<uint32_t> (&tasks)[N], int32_t blocks_before) {
+    TaskRunAll();
+    for (const rex::be<uint32_t>& task : tasks) {
+      if (task != 0) __builtin_trap();
+    }
+    if (qvr1::testing::RequestsTaken() != 0) __builtin_trap();
+    if (gPoolState->live_blocks != blocks_before) __builtin_trap();
+  }
+
   // The files screen H asks for, finished at once: its sheet well-formed, its data blocks prepared.
   uint32_t ScreenHRequest(int32_t id) {
     uint32_t block = 0;
@@ -189,11 +239,11 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
     return request;
   }
 
-  // The file screen I asks for, finished at once: its sheet from the input, its package and animation data
-  // prepared texture sets of five 16 x 16 images.
-  uint32_t ScreenIRequest(int32_t id) {
+  // The file screen I or G asks for, finished at once: the sheet `file_id_` from the input, every other file a
+  // prepared texture set of five 16 x 16 images.
+  uint32_t FileRequest(int32_t id) {
     uint32_t block = 0;
-    if (id == screen_i::kSheetFile) {
+    if (id == file_id_) {
       const uint32_t size = static_cast<uint32_t>(std::max<size_t>(file_size_, 16));
       block = PoolAllocTagged(size, 0, "front_b_data_fuzz", __LINE__);
       if (block == 0) return kLoaderNoRecord;
@@ -215,6 +265,7 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
   std::optional<StepWatchScope> scope_;
   const uint8_t* file_ = nullptr;
   size_t file_size_ = 0;
+  int32_t file_id_ = 0;
   bool screen_h_run_ = false;
 };
 
@@ -225,12 +276,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGuestFuzzing<Fr
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   FrontBOptionsFuzzStage& stage = *GuestFuzzHarness<FrontBOptionsFuzzStage>();
-  switch (data[0] % 2) {
+  switch (data[0] % 3) {
     case 0:
       stage.FuzzScreenI(data + 1, size - 1);
       break;
     case 1:
       stage.FuzzScreenH(data + 1, size - 1);
+      break;
+    case 2:
+      stage.FuzzScreenG(data + 1, size - 1);
       break;
   }
   return 0;

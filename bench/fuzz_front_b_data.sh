@@ -3,13 +3,15 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer) in build-fuzz/, one for each
 # test fixture the screens run over (a fixture owns the guest runtime): screen
 # J's, screen K's, and the large menu's options fixture, whose fuzzer takes
-# screens I and H by the first input byte. Each runs for its share of the time
+# screens I, H and G by the first input byte. Each runs for its share of the time
 # on its seed inputs: screen J's image data blocks well-formed and hostile,
 # with and without its pages and START; screen K's plain visit with turns and a
 # confirm, seven items backing out, and a hostile timeline (NaN and huge angle
 # words, the template's key before the ring's, key counts past their tables);
 # screen I's sprite sheet with its place table well-formed and hostile, with
-# turns, choices and cancels; screen H's page words, selected entry and keys.
+# turns, choices and cancels; screen H's page words, selected entry and keys;
+# screen G's game-state words, phase lengths (0 and negative among them),
+# dialog results and opening lengths.
 #   bench/fuzz_front_b_data.sh [seconds=60] [more libFuzzer options...]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/fuzz_build.sh"
@@ -26,7 +28,7 @@ for fuzzer in "${fuzzers[@]}"; do mkdir -p "$build_dir/front_b_data_${fuzzer}_co
 # part key its brightness at +16. Image 9 is the place table.
 python3 - "$build_dir/front_b_data_options_corpus" <<'PY'
 import struct, sys
-def sheet(images=16, places=3, table=64, place_frames=None):
+def sheet(images=16, places=3, table=64, place_frames=None, length=4):
     place_frames = places if place_frames is None else place_frames
     frames = table + 64 * images
     parts = frames + 3 * 32 * images
@@ -37,7 +39,7 @@ def sheet(images=16, places=3, table=64, place_frames=None):
         entry = table + 64 * i
         struct.pack_into('>ffff', data, entry, -8.0, -4.0, 0.0, 1.0)
         struct.pack_into('>ffff', data, entry + 16, 8.0, 4.0, 0.0, 1.0)
-        struct.pack_into('>ii', data, entry + 32, 4, 4)
+        struct.pack_into('>ii', data, entry + 32, length, length)
         count = place_frames if i == 9 else 2
         struct.pack_into('>iIiI', data, entry + 48, count, frames + 96 * i, places if i == 9 else 1, parts + 144 * i)
         for k in range(3):
@@ -57,6 +59,24 @@ seeds = {
 }
 for name, (control, inputs, body) in seeds.items():
     open(f"{sys.argv[1]}/{name}", 'wb').write(bytes([0, control] + inputs) + body)
+# Screen G (first byte 2 of the options fuzzer): the game-state word, the game
+# mode, three signed 16-bit phase frame counts, the dialog's open result and
+# the frame its outcome arrives, then a sheet of 20 images of `length` frames.
+def g_control(word, mode, phases, opened, done):
+    return struct.pack('>bB3hbB', word, mode, *phases, opened, done)
+g_seeds = {
+    'g_reveal_and_dialog': (g_control(0, 0, (20, 10, 20), 1, 150), sheet(images=20, length=6)),
+    'g_ending_scene_25': (g_control(4, 0, (20, 10, 20), 1, 0), sheet(images=20, length=6)),
+    'g_mode_5': (g_control(3, 5, (20, 10, 20), 1, 0), sheet(images=20, length=6)),
+    'g_phases_of_zero': (g_control(23, 0, (0, 0, 0), 1, 60), sheet(images=20, length=6)),
+    'g_negative_phases': (g_control(6, 0, (-1, -32768, 2), 0, 0), sheet(images=20, length=6)),
+    'g_word_outside': (g_control(-7, 0, (5, 5, 5), 1, 90), sheet(images=20, length=6)),
+    'g_opening_of_zero': (g_control(11, 0, (3, 3, 3), -1, 0), sheet(images=20, length=0)),
+    'g_long_opening': (g_control(0, 0, (3, 3, 3), 1, 0), sheet(images=20, length=0x7FFFFFFF)),
+    'g_few_images': (g_control(20, 0, (4, 4, 4), 1, 40), sheet(images=9, length=6)),
+}
+for name, (control, body) in g_seeds.items():
+    open(f"{sys.argv[1]}/{name}", 'wb').write(bytes([2]) + control + body)
 PY
 
 # Screen H (first byte 1 of the options fuzzer): six big-endian page words

@@ -9,6 +9,8 @@
 #include "game/frontend/options/stored_settings.h"
 #include "game/frontend/options_module.h"
 #include "game/frontend/scene_screens.h"
+#include "game/frontend/screen_g/screen_g.h"
+#include "game/frontend/screen_h/screen_h.h"
 #include "game/frontend/screen_j/screen_j.h"
 #include "game/frontend/screen_k/screen_k.h"
 #include "game/frontend/screen_p/screen_p.h"

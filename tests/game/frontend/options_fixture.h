@@ -81,31 +81,44 @@ class OptionsFixture : public Base {
     Base::TearDown();
   }
 
-  // A stored (not yet relocated) layout sheet in a new pool block, of `images` images, each with two frame
-  // records (frames 0 and 100) and `part_records` part records (frames 0, 100, ...).
-  static uint32_t StoredLayoutSheet(int32_t images = kLayoutImages, int32_t part_records = 1) {
+  // A zeroed stored (not yet relocated) sheet of `images` images in a new pool block: the image table at +64,
+  // then room for `frame_keys` frame keys and `part_keys` part keys an image. Each entry has the corners
+  // (-8, -4)..(8, 4), both lengths 4, and the count and offset of all its keys.
+  static uint32_t StoredSheet(int32_t images, uint32_t frame_keys, uint32_t part_keys) {
     constexpr uint32_t kTable = 64;
-    const uint32_t parts_per_image = static_cast<uint32_t>(part_records);
-    const uint32_t frames = kTable + images * sizeof(ShapeEntry);
-    const uint32_t parts = frames + images * 2 * sizeof(ShapeFrameKey);
-    const uint32_t size = parts + images * parts_per_image * sizeof(ShapePartKey);
+    const uint32_t count = static_cast<uint32_t>(images);
+    const uint32_t frames = kTable + count * sizeof(ShapeEntry);
+    const uint32_t parts = frames + count * frame_keys * sizeof(ShapeFrameKey);
+    const uint32_t size = parts + count * part_keys * sizeof(ShapePartKey);
     const uint32_t sheet = PoolAlloc(size, 0, 0, 0);
     sdk::crt::memset(sheet, 0, size);
     SpriteSheet& header = *rex::GuestPtr<SpriteSheet>(sheet);
     header.marker = kSpriteSheetStored;
     header.image_count = images;
     header.image_table = kTable;
-    for (int32_t i = 0; i < images; ++i) {
-      const uint32_t n = static_cast<uint32_t>(i);
-      ShapeEntry& entry = *rex::GuestPtr<ShapeEntry>(sheet + kTable + n * sizeof(ShapeEntry));
+    for (uint32_t n = 0; n < count; ++n) {
+      ShapeEntry& entry = StoredEntry(sheet, static_cast<int32_t>(n));
       entry.corner0 = Vec4{-8.0f, -4.0f, 0.0f, 1.0f};
       entry.corner1 = Vec4{8.0f, 4.0f, 0.0f, 1.0f};
       entry.frame_period = 4;
       entry.part_period = 4;
-      entry.frame_key_count = 2;
-      entry.frame_keys = frames + n * 2 * sizeof(ShapeFrameKey);
-      entry.part_key_count = part_records;
-      entry.part_keys = parts + n * parts_per_image * sizeof(ShapePartKey);
+      entry.frame_key_count = static_cast<int32_t>(frame_keys);
+      entry.frame_keys = frames + n * frame_keys * sizeof(ShapeFrameKey);
+      entry.part_key_count = static_cast<int32_t>(part_keys);
+      entry.part_keys = parts + n * part_keys * sizeof(ShapePartKey);
+    }
+    return sheet;
+  }
+  // Entry `image` of a stored sheet made by StoredSheet.
+  static ShapeEntry& StoredEntry(uint32_t sheet, int32_t image) {
+    return rex::GuestPtr<ShapeEntry>(sheet + rex::GuestPtr<SpriteSheet>(sheet)->image_table)[image];
+  }
+  // A stored layout sheet of `images` images: image i at (4i, 2i, 5) on two frame keys (frames 0 and 100)
+  // and `part_records` part keys (frames 0, 100, ...).
+  static uint32_t StoredLayoutSheet(int32_t images = kLayoutImages, int32_t part_records = 1) {
+    const uint32_t sheet = StoredSheet(images, 2, static_cast<uint32_t>(part_records));
+    for (int32_t i = 0; i < images; ++i) {
+      const ShapeEntry& entry = StoredEntry(sheet, i);
       const Vec4 at{4.0f * static_cast<float>(i), 2.0f * static_cast<float>(i), 5.0f, 1.0f};
       auto* keys = rex::GuestPtr<ShapeFrameKey>(sheet + entry.frame_keys);
       keys[0] = ShapeFrameKey{0, 1.0f, 1.0f, 0.0f, at};

@@ -80,28 +80,14 @@ class ScreenITest : public FrontMenuTest {
   // A stored sheet: image i a 16 x 8 rectangle of two frame keys and one part key, four frames long; image 9 the
   // place table with `place_frames` frame keys and as many part keys.
   static uint32_t CarouselSheet(int32_t place_frames) {
-    constexpr uint32_t kTable = 64, kKeys = 3;
-    const uint32_t frames = kTable + kImages * sizeof(ShapeEntry);
-    const uint32_t parts = frames + kImages * kKeys * sizeof(ShapeFrameKey);
-    const uint32_t size = parts + kImages * kKeys * sizeof(ShapePartKey);
-    const uint32_t sheet = PoolAlloc(size, 0, 0, 0);
-    sdk::crt::memset(sheet, 0, size);
-    SpriteSheet& header = *rex::GuestPtr<SpriteSheet>(sheet);
-    header.marker = kSpriteSheetStored;
-    header.image_count = kImages;
-    header.image_table = kTable;
+    constexpr uint32_t kKeys = 3;
+    const uint32_t sheet = StoredSheet(kImages, kKeys, kKeys);
     const auto places = ReferencePlaces();
     for (uint32_t n = 0; n < kImages; ++n) {
       const bool table = n == screen_i::kPlaceTableImage;
-      ShapeEntry& entry = *rex::GuestPtr<ShapeEntry>(sheet + kTable + n * sizeof(ShapeEntry));
-      entry.corner0 = Vec4{-8.0f, -4.0f, 0.0f, 1.0f};
-      entry.corner1 = Vec4{8.0f, 4.0f, 0.0f, 1.0f};
-      entry.frame_period = 4;
-      entry.part_period = 4;
+      ShapeEntry& entry = StoredEntry(sheet, static_cast<int32_t>(n));
       entry.frame_key_count = table ? place_frames : 2;
-      entry.frame_keys = frames + n * kKeys * sizeof(ShapeFrameKey);
       entry.part_key_count = table ? place_frames : 1;
-      entry.part_keys = parts + n * kKeys * sizeof(ShapePartKey);
       auto* keys = rex::GuestPtr<ShapeFrameKey>(sheet + entry.frame_keys);
       auto* looks = rex::GuestPtr<ShapePartKey>(sheet + entry.part_keys);
       const Vec4 at{10.0f * static_cast<float>(n), 300.0f, 40.0f, 1.0f};
