@@ -130,14 +130,7 @@ void ScreenHPictureFadeIn(uint32_t task) {
     record.colour.w = part.colour.w * ((static_cast<float>(screen_h::kSteps) - n) * screen_h::kFadeStep);
     record.position = frame.position;
     record.position.z = frame.position.z - 1.0f;
-    record.x0 = entry.corner0.x;
-    record.x1 = entry.corner1.x;
-    record.y0 = entry.corner0.y;
-    record.y1 = entry.corner1.y;
-    record.u_a = part.tex_rect[0];
-    record.u_b = part.tex_rect[2];
-    record.v_a = part.tex_rect[1];
-    record.v_b = part.tex_rect[3];
+    PositionedDrawSetQuad(record, entry, part);
     DrawListAdd(rex::GuestAddressOfFunction<&DrawListPositionedDraw>(), record_address, 0, record.position.z);
   }
   if (!ScreenHFadeStep(task)) return;

@@ -124,16 +124,7 @@ uint32_t ScreenHDrawCreate(uint32_t update, uint32_t priority, int32_t image) {
 }
 
 void ScreenHAnimDefaults(uint32_t anim, int32_t image) {
-  ScreenHRowWork& w = ScreenHRowWorkOf(anim);
-  const uint32_t entry = ScreenHImageEntry(image);
-  const ShapeEntry& e = *rex::GuestPtr<ShapeEntry>(entry);
-  w.entry = entry;
-  w.length_a = static_cast<float>(e.frame_period.Get());
-  w.clock_a = 0.0f;
-  w.step_a = 1.0f;
-  w.length_b = static_cast<float>(e.part_period.Get());
-  w.clock_b = 0.0f;
-  w.step_b = 1.0f;
+  SpriteAnimTracksStart(ScreenHRowWorkOf(anim), ScreenHImageEntry(image));
 }
 
 uint32_t ScreenHAnimCreate(uint32_t update, uint32_t priority, uint32_t draw, int32_t image, int32_t mode,

@@ -8,6 +8,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/screen_k/screen_k.h"
 #include "game/frontend/screen_k/screen_k_parts.h"
+#include "game/frontend/widgets/sprite_desc.h"
 #include "game/frontend/widgets/sprite_draw_tasks.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
@@ -145,17 +146,7 @@ void ScreenKSpriteDescDrawTask(uint32_t task) {
                         work + offsetof(SpriteElementWork, position), 0, 0, 0);
 }
 
-void ScreenKAnimDefaults(uint32_t anim, uint32_t entry) {
-  SpriteAnimWork& w = ScreenKAnimOf(anim);
-  const ShapeEntry& e = *rex::GuestPtr<ShapeEntry>(entry);
-  w.entry = entry;
-  w.length_a = static_cast<float>(e.frame_period.Get());
-  w.clock_a = 0.0f;
-  w.step_a = 1.0f;
-  w.length_b = static_cast<float>(e.part_period.Get());
-  w.clock_b = 0.0f;
-  w.step_b = 1.0f;
-}
+void ScreenKAnimDefaults(uint32_t anim, uint32_t entry) { SpriteAnimTracksStart(ScreenKAnimOf(anim), entry); }
 
 void ScreenKElementShow(uint32_t element, int32_t image) {
   const uint32_t entry = ScreenKImageEntryFor(0, image, "the sprite shows its own picture");

@@ -52,15 +52,7 @@ void SpriteAnimSwitchToQueued(uint32_t sets, uint32_t task) {
   SpriteAnimWork& w = *rex::GuestPtr<SpriteAnimWork>(task + kSpriteTaskWorkOffset);
   const uint32_t desc_address = w.target + kSpriteTaskWorkOffset;
   SpriteDescInitOver(sets, desc_address, w.queued_set, static_cast<int16_t>(w.queued_image));
-  const SpriteDesc& desc = *rex::GuestPtr<SpriteDesc>(desc_address);
-  const ShapeEntry& entry = *rex::GuestPtr<ShapeEntry>(desc.entry);
-  w.entry = desc.entry;
-  w.length_a = static_cast<float>(static_cast<int32_t>(entry.frame_period));
-  w.length_b = static_cast<float>(static_cast<int32_t>(entry.part_period));
-  w.clock_a = 0.0f;
-  w.clock_b = 0.0f;
-  w.step_a = 1.0f;
-  w.step_b = 1.0f;
+  SpriteAnimTracksStart(w, rex::GuestPtr<SpriteDesc>(desc_address)->entry);
   w.mode = 1;
   w.queued_set = 0;
   w.queued_image = 0;
@@ -82,18 +74,10 @@ void SpriteDescInitOver(uint32_t sets, uint32_t desc, int32_t set, int32_t image
 
 void SpriteAnimWorkSet(uint32_t task, uint32_t element, int32_t mode, int16_t queued_set, uint16_t queued_image) {
   SpriteAnimWork& w = *rex::GuestPtr<SpriteAnimWork>(task + kSpriteTaskWorkOffset);
-  const SpriteDesc& desc = *rex::GuestPtr<SpriteDesc>(element + kSpriteTaskWorkOffset);
-  const ShapeEntry& entry = *rex::GuestPtr<ShapeEntry>(desc.entry);
   w.mode = mode;
   w.queued_set = queued_set;
   w.queued_image = queued_image;
-  w.entry = desc.entry;
-  w.length_a = static_cast<float>(static_cast<int32_t>(entry.frame_period));
-  w.clock_a = 0.0f;
-  w.step_a = 1.0f;
-  w.length_b = static_cast<float>(static_cast<int32_t>(entry.part_period));
-  w.clock_b = 0.0f;
-  w.step_b = 1.0f;
+  SpriteAnimTracksStart(w, rex::GuestPtr<SpriteDesc>(element + kSpriteTaskWorkOffset)->entry);
   w.target = element;
 }
 

@@ -11,7 +11,9 @@
 #include <cstdint>
 
 #include "game/core/math/math_types.h"
+#include "game/render/shapes/shape_data.h"
 #include "rex/base/byte_order.h"
+#include "rex/memory/guest_access.h"
 
 // [SpriteTaskDraw's descriptor] The first 48 bytes of an element draw task's work area.
 struct SpriteDesc {
@@ -92,3 +94,17 @@ void SpriteAnimSwitchToQueued(uint32_t sets, uint32_t task);
 // both lengths from the entry, clocks 0.0, steps 1.0, the mode, the queued
 // image and the element driven.
 void SpriteAnimWorkSet(uint32_t task, uint32_t element, int32_t mode, int16_t queued_set, uint16_t queued_image);
+// Starts an animation work area's two tracks over image entry `entry` (any work area that lays its entry,
+// lengths, clocks and steps out as SpriteAnimWork does): the lengths from the entry's periods, clocks 0.0,
+// steps 1.0.
+template <typename Work>
+void SpriteAnimTracksStart(Work& w, uint32_t entry) {
+  const ShapeEntry& e = *rex::GuestPtr<ShapeEntry>(entry);
+  w.entry = entry;
+  w.length_a = static_cast<float>(static_cast<int32_t>(e.frame_period));
+  w.clock_a = 0.0f;
+  w.step_a = 1.0f;
+  w.length_b = static_cast<float>(static_cast<int32_t>(e.part_period));
+  w.clock_b = 0.0f;
+  w.step_b = 1.0f;
+}
