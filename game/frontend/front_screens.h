@@ -3,13 +3,5 @@
 // menu's companion screens are game/frontend/screen_l and screen_i.
 #pragma once
 
-#include <cstdint>
-
-#include "game/frontend/menu/front_menu.h"
-#include "game/frontend/transition_models/transition_draw.h"
-#include "game/frontend/transition_models/transition_models.h"
-#include "rex/base/byte_order.h"
-#include "rex/memory/guest_globals.h"
-
 // The front-end menu's cover drawing: the menu's model transition.
 void SceneScreenCFadeDraw(float progress);

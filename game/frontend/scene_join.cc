@@ -1,8 +1,8 @@
 #include "game/frontend/scene_join.h"
 
-#include "game/frontend/front_screens.h"
 #include "game/frontend/hub/hub_frame.h"
 #include "game/frontend/hub_screens.h"
+#include "game/frontend/menu/front_menu.h"
 #include "game/frontend/menu/screen_a.h"
 #include "game/frontend/options/big_menu_elements.h"
 #include "game/frontend/options/big_menu_frame.h"
@@ -14,6 +14,8 @@
 #include "game/frontend/screen_j/screen_j.h"
 #include "game/frontend/screen_k/screen_k.h"
 #include "game/frontend/screen_p/screen_p.h"
+#include "game/frontend/transition_models/transition_draw.h"
+#include "game/frontend/transition_models/transition_models.h"
 #include "game/frontend/widgets/panel_widget.h"
 #include "game/frontend/widgets/skill_card.h"
 #include "game/scene/flow/dispatch/scene_modules.h"

@@ -12,6 +12,7 @@
 #include "game/frontend/screen_i/screen_i.h"
 #include "game/frontend/screen_l/screen_l.h"
 #include "game/frontend/tournament/bracket_work.h"
+#include "game/frontend/transition_models/transition_models.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/services/random_bits.h"

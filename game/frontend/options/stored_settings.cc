@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/core/steps/step_watch.h"
-#include "game/frontend/front_screens.h"
+#include "game/frontend/menu/front_menu.h"
 #include "game/frontend/options/constants.h"
 #include "game/render/helpers/platform_helpers.h"
 #include "game/render/view/render_settings.h"

@@ -19,7 +19,6 @@
 #include "game/core/math/math_types.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/core/steps/step_watch.h"
-#include "game/frontend/front_screens.h"
 #include "game/frontend/menu/constants.h"
 #include "game/frontend/menu/front_menu.h"
 #include "game/frontend/menu/front_menu_parts.h"
