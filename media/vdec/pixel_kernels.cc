@@ -175,6 +175,11 @@ void MediaVdecInterp16HalfY(uint32_t record) { PixelInterpolate<16, false, true>
 void MediaVdecInterp16HalfXY(uint32_t record) { PixelInterpolate<16, true, true>(record); }
 
 void MediaVdecStoreBlocks(uint32_t coefficients, uint32_t target, uint32_t, uint32_t) {
+  if (kMediaVdecHostHasAvx2) return MediaVdecStoreAvx2(coefficients, target);
+  MediaVdecStoreBaseline(coefficients, target);
+}
+
+void MediaVdecStoreBaseline(uint32_t coefficients, uint32_t target) {
   // Every block is written from its coefficients: all count as coded.
   PixelWriteBlocks(target, ~0u, [&](uint32_t block, uint32_t y, auto) {
     return _mm_packus_epi16(PixelCoefficientRow(coefficients, block, y),

@@ -1,7 +1,7 @@
-// The combine kernels for hosts with AVX2 (this file is compiled with -mavx2):
-// four rows of a block a step, the coefficients' bytes swapped with one
-// shuffle. The sums saturate and pack as in the baseline build, so the samples
-// are the same.
+// The store and combine kernels for hosts with AVX2 (this file is compiled
+// with -mavx2): four rows of a block a step, the coefficients' bytes swapped
+// with one shuffle. The sums saturate and pack as in the baseline build, so
+// the samples are the same.
 #include <immintrin.h>
 
 #include <cstdint>
@@ -22,13 +22,29 @@ void CombineStoreRow(uint8_t* to, __m128i rows, bool high) {
   }
 }
 
+// Stores rows y to y + 3 of a block, packed from two pairs of rows of 16-bit lanes: the pack works within 128-bit
+// halves, leaving rows y and y + 2 in the low half, y + 1 and y + 3 in the high one.
+template <typename RowAt>
+[[gnu::always_inline]] inline void CombineStorePacked(RowAt row_at, uint32_t y, __m256i packed) {
+  const __m128i even = _mm256_castsi256_si128(packed);
+  const __m128i odd = _mm256_extracti128_si256(packed, 1);
+  CombineStoreRow(row_at(y), even, false);
+  CombineStoreRow(row_at(y + 1), odd, false);
+  CombineStoreRow(row_at(y + 2), even, true);
+  CombineStoreRow(row_at(y + 3), odd, true);
+}
+
+// Swaps the bytes of every 16-bit lane of two rows of coefficients.
+__m256i CombineHostLanes(const uint8_t* rows) {
+  const __m256i swap = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14, 1, 0, 3, 2, 5, 4, 7, 6, 9,
+                                        8, 11, 10, 13, 12, 15, 14);
+  return _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows)), swap);
+}
+
 // Writes one block four rows a step; `row_at(y)` gives row y of the picture block.
 template <bool average, bool coded, typename RowAt>
 [[gnu::always_inline]] inline void CombineBlock(const uint8_t* forward, const uint8_t* backward,
                                                 const uint8_t* residual, RowAt row_at) {
-  // Swaps the bytes of every 16-bit lane.
-  const __m256i swap = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14, 1, 0, 3, 2, 5, 4, 7, 6, 9,
-                                        8, 11, 10, 13, 12, 15, 14);
 #pragma GCC unroll 2
   for (uint32_t y = 0; y < 8; y += 4) {
     // Rows y to y + 3 of the prediction, 8 bytes each.
@@ -45,21 +61,12 @@ template <bool average, bool coded, typename RowAt>
       CombineStoreRow(row_at(y + 3), lower, true);
       continue;
     }
-    const __m256i first =
-        _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(residual + 16 * y)), swap);
-    const __m256i second =
-        _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(residual + 16 * y + 32)), swap);
+    const __m256i first = CombineHostLanes(residual + 16 * y);
+    const __m256i second = CombineHostLanes(residual + 16 * y + 32);
     const __m256i sums_first = _mm256_adds_epi16(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(prediction)), first);
     const __m256i sums_second =
         _mm256_adds_epi16(_mm256_cvtepu8_epi16(_mm256_extracti128_si256(prediction, 1)), second);
-    // The pack works within 128-bit halves: rows y and y + 2 in the low half, y + 1 and y + 3 in the high one.
-    const __m256i packed = _mm256_packus_epi16(sums_first, sums_second);
-    const __m128i even = _mm256_castsi256_si128(packed);
-    const __m128i odd = _mm256_extracti128_si256(packed, 1);
-    CombineStoreRow(row_at(y), even, false);
-    CombineStoreRow(row_at(y + 1), odd, false);
-    CombineStoreRow(row_at(y + 2), even, true);
-    CombineStoreRow(row_at(y + 3), odd, true);
+    CombineStorePacked(row_at, y, _mm256_packus_epi16(sums_first, sums_second));
   }
 }
 
@@ -84,7 +91,25 @@ void CombineWide(uint32_t sources_address, uint32_t target, uint32_t coded) {
   }
 }
 
+// clamp(c, 0, 255) of the six blocks' coefficients.
+void StoreWide(uint32_t coefficients, uint32_t target) {
+  for (uint32_t block = 0; block < 6; ++block) {
+    const uint8_t* residual = rex::GuestPtr<uint8_t>(coefficients + 128 * block);
+    MediaVdecWithRows(
+        rex::Load<uint32_t>(target + 4 + 8 * block), rex::Load<int32_t>(target + 8 + 8 * block), 8, [&](auto row_at) {
+#pragma GCC unroll 2
+          for (uint32_t y = 0; y < 8; y += 4) {
+            CombineStorePacked(
+                row_at, y,
+                _mm256_packus_epi16(CombineHostLanes(residual + 16 * y), CombineHostLanes(residual + 16 * y + 32)));
+          }
+        });
+  }
+}
+
 }  // namespace
+
+void MediaVdecStoreAvx2(uint32_t coefficients, uint32_t target) { StoreWide(coefficients, target); }
 
 void MediaVdecCombineAvx2(uint32_t sources, uint32_t target, uint32_t coded, bool average) {
   if (average) {

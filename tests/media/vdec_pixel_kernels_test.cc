@@ -159,17 +159,28 @@ class VdecOutputKernelsTest : public VdecPixelKernelsTest {
   int32_t pitch_ = 0;
 };
 
-// Each combine kernel is run as registered and as each of its builds (the AVX2 one where the host has it), with
-// rows stepping down and up the picture.
+// Each store and combine kernel is run as registered and as each of its builds (the AVX2 one where the host has it),
+// with rows stepping down and up the picture.
 TEST_F(VdecOutputKernelsTest, StoreCombineAndAverageFollowTheirFormulas) {
-  enum Family { kStore, kCombine, kAverage, kCombineBaseline, kAverageBaseline, kCombineAvx2, kAverageAvx2 };
+  enum Family {
+    kStore,
+    kCombine,
+    kAverage,
+    kStoreBaseline,
+    kCombineBaseline,
+    kAverageBaseline,
+    kStoreAvx2,
+    kCombineAvx2,
+    kAverageAvx2
+  };
   const std::vector<int16_t> extremes = {-1, 0, 255, 256, -32768, 32767, 300, -1000};
-  std::vector<Family> families = {kStore, kCombine, kAverage, kCombineBaseline, kAverageBaseline};
-  if (kMediaVdecHostHasAvx2) families.insert(families.end(), {kCombineAvx2, kAverageAvx2});
+  std::vector<Family> families = {kStore, kCombine, kAverage, kStoreBaseline, kCombineBaseline, kAverageBaseline};
+  if (kMediaVdecHostHasAvx2) families.insert(families.end(), {kStoreAvx2, kCombineAvx2, kAverageAvx2});
   for (const int32_t pitch : {static_cast<int32_t>(kPixelPitch), -static_cast<int32_t>(kPixelPitch)}) {
     Place(pitch);
     for (const Family family : families) {
       const bool average = family == kAverage || family == kAverageBaseline || family == kAverageAvx2;
+      const bool store = family == kStore || family == kStoreBaseline || family == kStoreAvx2;
       for (const uint32_t coded : {0xFC000000u, 0u, 0x04000000u, 0x80000000u, 0x03FFFFFFu, 0xA8000000u}) {
         Randomise(work_, 768 + 768 + 16);
         Randomise(plane_, kPixelPlaneBytes);
@@ -180,6 +191,12 @@ TEST_F(VdecOutputKernelsTest, StoreCombineAndAverageFollowTheirFormulas) {
         switch (family) {
           case kStore:
             MediaVdecStoreBlocks(area_, target_, 0, 0);
+            break;
+          case kStoreBaseline:
+            MediaVdecStoreBaseline(area_, target_);
+            break;
+          case kStoreAvx2:
+            MediaVdecStoreAvx2(area_, target_);
             break;
           case kCombine:
             MediaVdecCombineBlocks(sources_, target_, coded, 0);
@@ -198,11 +215,11 @@ TEST_F(VdecOutputKernelsTest, StoreCombineAndAverageFollowTheirFormulas) {
         }
         std::vector<bool> touched(kPixelPlaneBytes, false);
         for (uint32_t block = 0; block < 6; ++block) {
-          const bool is_coded = family == kStore || ((coded << block) & 0x80000000u) != 0;
+          const bool is_coded = store || ((coded << block) & 0x80000000u) != 0;
           for (uint32_t index = 0; index < 64; ++index) {
             int32_t prediction = Prediction(false, block, index);
             if (average) prediction = (prediction + Prediction(true, block, index) + 1) >> 1;
-            if (family == kStore) prediction = 0;
+            if (store) prediction = 0;
             const int32_t expected = is_coded ? std::clamp(prediction + Coefficient(block, index), 0, 255) : prediction;
             ASSERT_EQ(Written(block, index), expected)
                 << family << " pitch " << pitch << " coded " << std::hex << coded << " block " << block;
