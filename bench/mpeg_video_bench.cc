@@ -33,9 +33,13 @@
 // about 1440 to 1070 million instructions (libavcodec's about 760 million) and,
 // at a load of 11-12 on 15 cores, the calling thread's CPU time from a median
 // of 146 to 119 ms against ffmpeg's 112-116 ms (least of six repetitions a run,
-// six alternating runs: ratio 1.30 to 1.05). Each way of decoding prints a
-// digest of the pictures it decoded, which a change that keeps the output
-// leaves as it was.
+// six alternating runs: ratio 1.30 to 1.05). AVX2 store and combine kernels
+// and rows stepped on host pointers then took it to about 1040 million
+// instructions and, pinned at a load of 1-9, the median ratio of five
+// alternating pairs from 1.06 to 0.95 (single runs 0.86-1.19, the old build's
+// 0.92-1.41, ffmpeg's own time swinging from 99 to 143 ms). Each way of
+// decoding prints a digest of the pictures it decoded, which a change that
+// keeps the output leaves as it was.
 #include <benchmark/benchmark.h>
 
 extern "C" {

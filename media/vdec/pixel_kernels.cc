@@ -9,6 +9,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "media/vdec/idct_kernels.h"
+#include "media/vdec/pixel_rows.h"
 #include "media/vdec/video_decoder.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -58,34 +60,35 @@ void PixelInterpolate(uint32_t record_address) {
   const uint32_t pitch = record.source_pitch;
   const uint32_t source = record.source;
   auto* destination = rex::GuestPtr<uint8_t>(record.destination);
-  const auto row_at = [&](uint32_t y) { return rex::GuestPtr<uint8_t>(source + y * pitch); };
-  // Row y of the prediction: the low 8 samples, and the high 8 of a 16-sample row in the high half.
-  __m128i above = PixelRow<size, half_x>(row_at(0));
-  PixelPairSums above_sums{};
-  if (half_x && half_y) above_sums = PixelRowPairSums<size>(row_at(0));
-  const auto next_row = [&](uint32_t y) {
-    if (half_x && half_y) {
-      const PixelPairSums below_sums = PixelRowPairSums<size>(row_at(y + 1));
-      const __m128i low = PixelQuarter(above_sums.low, below_sums.low);
-      const __m128i high = size == 16 ? PixelQuarter(above_sums.high, below_sums.high) : _mm_setzero_si128();
-      above_sums = below_sums;
-      return _mm_packus_epi16(low, high);
-    }
-    if (!half_y) return PixelRow<size, half_x>(row_at(y));
-    const __m128i below = PixelRow<size, half_x>(row_at(y + 1));
-    const __m128i value = _mm_avg_epu8(above, below);
-    above = below;
-    return value;
-  };
+  MediaVdecWithRows(source, static_cast<int32_t>(pitch), half_y ? size + 1 : size, [&](auto row_at) {
+    // Row y of the prediction: the low 8 samples, and the high 8 of a 16-sample row in the high half.
+    __m128i above = PixelRow<size, half_x>(row_at(0));
+    PixelPairSums above_sums{};
+    if (half_x && half_y) above_sums = PixelRowPairSums<size>(row_at(0));
+    const auto next_row = [&](uint32_t y) {
+      if (half_x && half_y) {
+        const PixelPairSums below_sums = PixelRowPairSums<size>(row_at(y + 1));
+        const __m128i low = PixelQuarter(above_sums.low, below_sums.low);
+        const __m128i high = size == 16 ? PixelQuarter(above_sums.high, below_sums.high) : _mm_setzero_si128();
+        above_sums = below_sums;
+        return _mm_packus_epi16(low, high);
+      }
+      if (!half_y) return PixelRow<size, half_x>(row_at(y));
+      const __m128i below = PixelRow<size, half_x>(row_at(y + 1));
+      const __m128i value = _mm_avg_epu8(above, below);
+      above = below;
+      return value;
+    };
 #pragma GCC unroll 16
-  for (uint32_t y = 0; y < size; y += 2) {
-    const __m128i first = next_row(y);
-    const __m128i second = next_row(y + 1);
-    uint8_t* out = destination + 64 * (2 * (y / 8)) + 8 * (y % 8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(first, second));
-    // A 16-sample row's right half goes to the next block, 64 bytes on.
-    if (size == 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 64), _mm_unpackhi_epi64(first, second));
-  }
+    for (uint32_t y = 0; y < size; y += 2) {
+      const __m128i first = next_row(y);
+      const __m128i second = next_row(y + 1);
+      uint8_t* out = destination + 64 * (2 * (y / 8)) + 8 * (y % 8);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(first, second));
+      // A 16-sample row's right half goes to the next block, 64 bytes on.
+      if (size == 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 64), _mm_unpackhi_epi64(first, second));
+    }
+  });
 }
 
 struct PixelTarget {
@@ -104,22 +107,21 @@ template <typename MakeRows>
 [[gnu::always_inline]] inline void PixelWriteBlocks(uint32_t target, uint32_t coded_blocks, MakeRows make_rows) {
   for (uint32_t block = 0; block < 6; ++block) {
     const PixelTarget to = PixelTargetOf(target, block);
-    const auto write = [&](auto coded) {
+    MediaVdecWithRows(to.address, to.pitch, 8, [&](auto row_at) {
+      const auto write = [&](auto coded) {
 #pragma GCC unroll 16
-      for (uint32_t y = 0; y < 8; y += 2) {
-        const __m128i rows = make_rows(block, y, coded);
-        const auto row_at = [&](uint32_t row) {
-          return rex::GuestPtr<uint8_t>(to.address + static_cast<uint32_t>(static_cast<int32_t>(row) * to.pitch));
-        };
-        PixelStore8(row_at(y), rows);
-        PixelStore8(row_at(y + 1), _mm_unpackhi_epi64(rows, rows));
+        for (uint32_t y = 0; y < 8; y += 2) {
+          const __m128i rows = make_rows(block, y, coded);
+          PixelStore8(row_at(y), rows);
+          PixelStore8(row_at(y + 1), _mm_unpackhi_epi64(rows, rows));
+        }
+      };
+      if (((coded_blocks << block) & 0x80000000u) != 0) {
+        write(std::true_type{});
+      } else {
+        write(std::false_type{});
       }
-    };
-    if (((coded_blocks << block) & 0x80000000u) != 0) {
-      write(std::true_type{});
-    } else {
-      write(std::false_type{});
-    }
+    });
   }
 }
 
@@ -173,6 +175,11 @@ void MediaVdecInterp16HalfY(uint32_t record) { PixelInterpolate<16, false, true>
 void MediaVdecInterp16HalfXY(uint32_t record) { PixelInterpolate<16, true, true>(record); }
 
 void MediaVdecStoreBlocks(uint32_t coefficients, uint32_t target, uint32_t, uint32_t) {
+  if (kMediaVdecHostHasAvx2) return MediaVdecStoreAvx2(coefficients, target);
+  MediaVdecStoreBaseline(coefficients, target);
+}
+
+void MediaVdecStoreBaseline(uint32_t coefficients, uint32_t target) {
   // Every block is written from its coefficients: all count as coded.
   PixelWriteBlocks(target, ~0u, [&](uint32_t block, uint32_t y, auto) {
     return _mm_packus_epi16(PixelCoefficientRow(coefficients, block, y),
@@ -180,25 +187,32 @@ void MediaVdecStoreBlocks(uint32_t coefficients, uint32_t target, uint32_t, uint
   });
 }
 
-void MediaVdecCombineBlocks(uint32_t sources_address, uint32_t target, uint32_t coded, uint32_t) {
+void MediaVdecCombineBaseline(uint32_t sources_address, uint32_t target, uint32_t coded, bool average) {
   const auto& sources = *rex::GuestPtr<MediaVdecBlockSources>(sources_address);
-  const uint8_t* prediction = rex::GuestPtr<uint8_t>(sources.prediction_a);
+  const uint8_t* forward = rex::GuestPtr<uint8_t>(sources.prediction_a);
   const uint32_t coefficients = sources.coefficients;
+  if (!average) {
+    PixelWriteBlocks(target, coded, [&](uint32_t block, uint32_t y, auto is_coded) {
+      return PixelAddRows(PixelPredictionRows(forward, block, y), coefficients, block, y, is_coded);
+    });
+    return;
+  }
+  const uint8_t* backward = rex::GuestPtr<uint8_t>(sources.prediction_b);
   PixelWriteBlocks(target, coded, [&](uint32_t block, uint32_t y, auto is_coded) {
-    return PixelAddRows(PixelPredictionRows(prediction, block, y), coefficients, block, y, is_coded);
+    const __m128i prediction =
+        _mm_avg_epu8(PixelPredictionRows(forward, block, y), PixelPredictionRows(backward, block, y));
+    return PixelAddRows(prediction, coefficients, block, y, is_coded);
   });
 }
 
-void MediaVdecCombineAverage(uint32_t sources_address, uint32_t target, uint32_t coded, uint32_t) {
-  const auto& sources = *rex::GuestPtr<MediaVdecBlockSources>(sources_address);
-  const uint8_t* forward = rex::GuestPtr<uint8_t>(sources.prediction_a);
-  const uint8_t* backward = rex::GuestPtr<uint8_t>(sources.prediction_b);
-  const uint32_t coefficients = sources.coefficients;
-  PixelWriteBlocks(target, coded, [&](uint32_t block, uint32_t y, auto is_coded) {
-    const __m128i average =
-        _mm_avg_epu8(PixelPredictionRows(forward, block, y), PixelPredictionRows(backward, block, y));
-    return PixelAddRows(average, coefficients, block, y, is_coded);
-  });
+void MediaVdecCombineBlocks(uint32_t sources, uint32_t target, uint32_t coded, uint32_t) {
+  if (kMediaVdecHostHasAvx2) return MediaVdecCombineAvx2(sources, target, coded, false);
+  MediaVdecCombineBaseline(sources, target, coded, false);
+}
+
+void MediaVdecCombineAverage(uint32_t sources, uint32_t target, uint32_t coded, uint32_t) {
+  if (kMediaVdecHostHasAvx2) return MediaVdecCombineAvx2(sources, target, coded, true);
+  MediaVdecCombineBaseline(sources, target, coded, true);
 }
 
 void MediaVdecSkipCopyPlain(uint32_t offsets_address, uint32_t source_address, uint32_t destination_address, uint32_t) {

@@ -43,6 +43,14 @@ void MediaVdecCombineBlocks(uint32_t sources, uint32_t target, uint32_t coded, u
 // (p1 + p2 + 1) >> 1, plus the residual of coded blocks, clamped.
 void MediaVdecCombineAverage(uint32_t sources, uint32_t target, uint32_t coded, uint32_t zero_mask);
 
+// The store and combine kernels' builds for every x86-64 host and for hosts with AVX2 (the plain members choose
+// at run time; both give the same samples): clamped coefficients, or the first prediction, or with `average` the
+// two predictions' average, plus the residual of coded blocks, clamped.
+void MediaVdecStoreBaseline(uint32_t coefficients, uint32_t target);
+void MediaVdecStoreAvx2(uint32_t coefficients, uint32_t target);
+void MediaVdecCombineBaseline(uint32_t sources, uint32_t target, uint32_t coded, bool average);
+void MediaVdecCombineAvx2(uint32_t sources, uint32_t target, uint32_t coded, bool average);
+
 // The chrominance and luminance byte offsets of a macroblock in its planes.
 struct MediaVdecSkipOffsets {
   rex::be<uint32_t> chroma;

@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "media/vdec/idct_kernels.h"
 #include "media/vdec/pixel_kernels.h"
 #include "media/vdec/video_decoder.h"
 #include "rex/memory/guest_access.h"
@@ -127,56 +128,108 @@ class VdecOutputKernelsTest : public VdecPixelKernelsTest {
                                    picture + 8 * kPixelPitch + 48,
                                    picture + 16 * kPixelPitch + 40,
                                    picture + 16 * kPixelPitch + 48};
+    for (uint32_t block = 0; block < 6; ++block) tops_[block] = addresses[block];
+    Place(kPixelPitch);
+  }
+  // Points the target's blocks at their places with rows `pitch` bytes apart: with a negative pitch a block's
+  // first row is its bottom one.
+  void Place(int32_t pitch) {
+    pitch_ = pitch;
     for (uint32_t block = 0; block < 6; ++block) {
-      rex::Store<uint32_t>(target_ + 4 + 8 * block, addresses[block]);
-      rex::Store<uint32_t>(target_ + 8 + 8 * block, kPixelPitch);
-      destinations_[block] = addresses[block];
+      destinations_[block] = pitch < 0 ? tops_[block] + 7 * kPixelPitch : tops_[block];
+      rex::Store<uint32_t>(target_ + 4 + 8 * block, destinations_[block]);
+      rex::Store<int32_t>(target_ + 8 + 8 * block, pitch);
     }
+  }
+  uint32_t WrittenAddress(uint32_t block, uint32_t index) {
+    return destinations_[block] + static_cast<uint32_t>(static_cast<int32_t>(index / 8) * pitch_) + index % 8;
   }
   int32_t Coefficient(uint32_t block, uint32_t index) { return rex::Load<int16_t>(area_ + 128 * block + 2 * index); }
   uint8_t Prediction(bool second, uint32_t block, uint32_t index) {
     return Byte(area_ + 768 + (second ? 384 : 0) + 64 * block + index);
   }
-  uint8_t Written(uint32_t block, uint32_t index) {
-    return Byte(destinations_[block] + (index / 8) * kPixelPitch + index % 8);
-  }
+  uint8_t Written(uint32_t block, uint32_t index) { return Byte(WrittenAddress(block, index)); }
 
   GuestBuffer work_{768 + 768 + 16};
   GuestBuffer sources_{sizeof(MediaVdecBlockSources)};
   GuestBuffer target_{52};
   uint32_t area_ = 0;
+  uint32_t tops_[6] = {};
   uint32_t destinations_[6] = {};
+  int32_t pitch_ = 0;
 };
 
+// Each store and combine kernel is run as registered and as each of its builds (the AVX2 one where the host has it),
+// with rows stepping down and up the picture.
 TEST_F(VdecOutputKernelsTest, StoreCombineAndAverageFollowTheirFormulas) {
-  enum Family { kStore, kCombine, kAverage };
+  enum Family {
+    kStore,
+    kCombine,
+    kAverage,
+    kStoreBaseline,
+    kCombineBaseline,
+    kAverageBaseline,
+    kStoreAvx2,
+    kCombineAvx2,
+    kAverageAvx2
+  };
   const std::vector<int16_t> extremes = {-1, 0, 255, 256, -32768, 32767, 300, -1000};
-  for (const Family family : {kStore, kCombine, kAverage}) {
-    for (const uint32_t coded : {0xFC000000u, 0u, 0x04000000u, 0x80000000u, 0x03FFFFFFu, 0xA8000000u}) {
-      Randomise(work_, 768 + 768 + 16);
-      Randomise(plane_, kPixelPlaneBytes);
-      std::vector<uint8_t> before(rex::GuestPtr<uint8_t>(plane_), rex::GuestPtr<uint8_t>(plane_) + kPixelPlaneBytes);
-      for (uint32_t index = 0; index < extremes.size(); ++index) {
-        rex::Store<int16_t>(area_ + 128 * 5 + 2 * index, extremes[index]);
-      }
-      if (family == kStore) MediaVdecStoreBlocks(area_, target_, 0, 0);
-      if (family == kCombine) MediaVdecCombineBlocks(sources_, target_, coded, 0);
-      if (family == kAverage) MediaVdecCombineAverage(sources_, target_, coded, 0);
-      std::vector<bool> touched(kPixelPlaneBytes, false);
-      for (uint32_t block = 0; block < 6; ++block) {
-        const bool is_coded = family == kStore || ((coded << block) & 0x80000000u) != 0;
-        for (uint32_t index = 0; index < 64; ++index) {
-          int32_t prediction = Prediction(false, block, index);
-          if (family == kAverage) prediction = (prediction + Prediction(true, block, index) + 1) >> 1;
-          if (family == kStore) prediction = 0;
-          const int32_t expected = is_coded ? std::clamp(prediction + Coefficient(block, index), 0, 255) : prediction;
-          ASSERT_EQ(Written(block, index), expected) << family << " coded " << std::hex << coded << " block " << block;
-          touched[destinations_[block] + (index / 8) * kPixelPitch + index % 8 - plane_.address()] = true;
+  std::vector<Family> families = {kStore, kCombine, kAverage, kStoreBaseline, kCombineBaseline, kAverageBaseline};
+  if (kMediaVdecHostHasAvx2) families.insert(families.end(), {kStoreAvx2, kCombineAvx2, kAverageAvx2});
+  for (const int32_t pitch : {static_cast<int32_t>(kPixelPitch), -static_cast<int32_t>(kPixelPitch)}) {
+    Place(pitch);
+    for (const Family family : families) {
+      const bool average = family == kAverage || family == kAverageBaseline || family == kAverageAvx2;
+      const bool store = family == kStore || family == kStoreBaseline || family == kStoreAvx2;
+      for (const uint32_t coded : {0xFC000000u, 0u, 0x04000000u, 0x80000000u, 0x03FFFFFFu, 0xA8000000u}) {
+        Randomise(work_, 768 + 768 + 16);
+        Randomise(plane_, kPixelPlaneBytes);
+        std::vector<uint8_t> before(rex::GuestPtr<uint8_t>(plane_), rex::GuestPtr<uint8_t>(plane_) + kPixelPlaneBytes);
+        for (uint32_t index = 0; index < extremes.size(); ++index) {
+          rex::Store<int16_t>(area_ + 128 * 5 + 2 * index, extremes[index]);
         }
-      }
-      for (uint32_t offset = 0; offset < kPixelPlaneBytes; ++offset) {
-        if (!touched[offset]) {
-          ASSERT_EQ(Byte(plane_ + offset), before[offset]) << offset;
+        switch (family) {
+          case kStore:
+            MediaVdecStoreBlocks(area_, target_, 0, 0);
+            break;
+          case kStoreBaseline:
+            MediaVdecStoreBaseline(area_, target_);
+            break;
+          case kStoreAvx2:
+            MediaVdecStoreAvx2(area_, target_);
+            break;
+          case kCombine:
+            MediaVdecCombineBlocks(sources_, target_, coded, 0);
+            break;
+          case kAverage:
+            MediaVdecCombineAverage(sources_, target_, coded, 0);
+            break;
+          case kCombineBaseline:
+          case kAverageBaseline:
+            MediaVdecCombineBaseline(sources_, target_, coded, average);
+            break;
+          case kCombineAvx2:
+          case kAverageAvx2:
+            MediaVdecCombineAvx2(sources_, target_, coded, average);
+            break;
+        }
+        std::vector<bool> touched(kPixelPlaneBytes, false);
+        for (uint32_t block = 0; block < 6; ++block) {
+          const bool is_coded = store || ((coded << block) & 0x80000000u) != 0;
+          for (uint32_t index = 0; index < 64; ++index) {
+            int32_t prediction = Prediction(false, block, index);
+            if (average) prediction = (prediction + Prediction(true, block, index) + 1) >> 1;
+            if (store) prediction = 0;
+            const int32_t expected = is_coded ? std::clamp(prediction + Coefficient(block, index), 0, 255) : prediction;
+            ASSERT_EQ(Written(block, index), expected)
+                << family << " pitch " << pitch << " coded " << std::hex << coded << " block " << block;
+            touched[WrittenAddress(block, index) - plane_.address()] = true;
+          }
+        }
+        for (uint32_t offset = 0; offset < kPixelPlaneBytes; ++offset) {
+          if (!touched[offset]) {
+            ASSERT_EQ(Byte(plane_ + offset), before[offset]) << offset;
+          }
         }
       }
     }
