@@ -60,20 +60,14 @@ ScreenJFile ScreenJFileOf(uint32_t request) {
 // A request the set-up waits for is over once it is complete, has failed, or was never made.
 bool ScreenJRequestOver(uint32_t request) { return !FileWordLoading(request); }
 
-void ScreenJFree(rex::be<uint32_t>& block) {
-  if (block == 0) return;
-  PoolFree(block);
-  block = 0u;
-}
-
 // Closes every request the module holds and frees its sheets and data blocks.
 void ScreenJDropAll() {
   ScreenJWork& j = *gScreenJ;
   for (rex::be<uint32_t>& request : j.requests) FileWordDrop(request, kScreenJOwner);
   FileWordDrop(j.sound_lib_request, kScreenJOwner);
   FileWordDrop(j.package_request, kScreenJOwner);
-  for (rex::be<uint32_t>& sheet : j.sheets) ScreenJFree(sheet);
-  for (rex::be<uint32_t>& block : j.data) ScreenJFree(block);
+  for (rex::be<uint32_t>& sheet : j.sheets) PoolFreeWord(sheet);
+  for (rex::be<uint32_t>& block : j.data) PoolFreeWord(block);
 }
 
 uint32_t ScreenJFixedBuffer() {
@@ -144,7 +138,7 @@ void ScreenJPrepare(rex::be<uint32_t>& block, const char* what) {
   Prepare(block);
   if (PreparedBlockKnown(block)) return;
   ScreenJLog().error("screen J: {} of the screen was not prepared; the screen goes on without it", what);
-  ScreenJFree(block);
+  PoolFreeWord(block);
 }
 
 // Takes the sheets and data blocks over, copies file 2042 into its buffer and

@@ -34,16 +34,10 @@ namespace {
 
 constexpr std::string_view kScreenKFileOwner = "screen K";
 
-void ScreenKFreeWord(rex::be<uint32_t>& word) {
-  if (word == 0) return;
-  PoolFree(word);
-  word = 0u;
-}
-
 void ScreenKReleaseFiles() {
   for (rex::be<uint32_t>& request : *gScreenKRequests) FileWordDrop(request, kScreenKFileOwner);
-  for (rex::be<uint32_t>& sheet : *gScreenKSpriteSets) ScreenKFreeWord(sheet);
-  for (rex::be<uint32_t>& data : *gScreenKData) ScreenKFreeWord(data);
+  for (rex::be<uint32_t>& sheet : *gScreenKSpriteSets) PoolFreeWord(sheet);
+  for (rex::be<uint32_t>& data : *gScreenKData) PoolFreeWord(data);
 }
 
 void ScreenKForgetTasks() { std::fill(std::begin(*gScreenKTasks), std::end(*gScreenKTasks), 0u); }
@@ -81,7 +75,7 @@ void ScreenKPrepare(rex::be<uint32_t>& data, int32_t file) {
   RunOnce(data);
   if (PreparedBlockKnown(data)) return;
   ScreenKLog().error("screen K: file {} was not prepared; the screen goes on without it", file);
-  ScreenKFreeWord(data);
+  PoolFreeWord(data);
 }
 
 void ScreenKOpeningCreate(int32_t shown_label) {

@@ -39,15 +39,10 @@ constexpr std::string_view kScreenPFileOwner = "screen P";
 
 void ScreenPReleaseFiles() {
   for (rex::be<uint32_t>& request : *gScreenPRequests) FileWordDrop(request, kScreenPFileOwner);
-  const auto free_word = [](rex::be<uint32_t>& word) {
-    if (word == 0) return;
-    PoolFree(word);
-    word = 0u;
-  };
-  for (rex::be<uint32_t>& sheet : *gScreenPSheets) free_word(sheet);
-  for (rex::be<uint32_t>& data : *gScreenPData) free_word(data);
-  free_word(*gScreenPModelData);
-  free_word(*gScreenPModelHandle);
+  for (rex::be<uint32_t>& sheet : *gScreenPSheets) PoolFreeWord(sheet);
+  for (rex::be<uint32_t>& data : *gScreenPData) PoolFreeWord(data);
+  PoolFreeWord(*gScreenPModelData);
+  PoolFreeWord(*gScreenPModelHandle);
 }
 
 }  // namespace
