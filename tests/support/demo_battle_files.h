@@ -1,7 +1,7 @@
 // The files of the demo battle that the test game data holds so far: the
-// HUD's common data (a one-texture resource package) and, for every
-// character, the three tables a fighter cannot do without: an empty motion
-// table, an empty command table and a script bank whose one script waits.
+// HUD's common data (a one-texture resource package), for every character an
+// empty motion table, and the files that make the computer fighters act
+// (tests/support/demo_battle_command_files.h).
 #pragma once
 
 #include <cstdint>

@@ -199,7 +199,7 @@ SyntheticFighter::SyntheticFighter(const FighterPlan& plan) : plan_(plan) {
   command_table_ = FileOf(files_);
   files_.back()->Take(kCommandRootWord + 8);
   rex::Store<uint8_t>(command_table_, '!');
-  for (int i = 0; i < 3; ++i) rex::Store<uint8_t>(command_table_ + 1 + static_cast<uint32_t>(i), kBattleDataTagB[i]);
+  for (int i = 0; i < 3; ++i) rex::Store<uint8_t>(command_table_ + 1 + static_cast<uint32_t>(i), kBattleDataTagA[i]);
   PreparedBlockRecord(command_table_);
   rex::Store<uint32_t>(command_table_ + kCommandRootWord, files_.back()->Take(16));
   script_bank_ = FileOf(files_);

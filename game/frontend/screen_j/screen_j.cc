@@ -112,8 +112,10 @@ void ScreenJLoadBank() {
   QVR1_STEP(SoundCommandLoadBank, cue.address());
 }
 
-// File 2042 is loaded into a block of its own and copied into the fixed buffer
-// only when it fits there; a larger file is refused and the buffer keeps what it held.
+// File 2042, the skill table, is loaded into a block of its own and copied
+// into the fixed buffer only when it fits there; the buffer then is the skill
+// table the game reads. A larger file is refused and the buffer and the skill
+// table keep what they held.
 void ScreenJFillFixedBuffer() {
   rex::be<uint32_t> size = 0u;
   const uint32_t file = FileWordTakeData(gScreenJ->requests[screen_j::kFixedSlot], kScreenJOwner, &size);
@@ -121,6 +123,7 @@ void ScreenJFillFixedBuffer() {
   if (file != 0) {
     if (size <= screen_j::kFixedBufferBytes) {
       std::memcpy(rex::GuestPtr<uint8_t>(buffer), rex::GuestPtr<uint8_t>(file), size);
+      *gSkillTable = buffer;
     } else {
       ScreenJLog().error("screen J: file {} holds {} bytes, more than its fixed buffer of {}; it is refused",
                          screen_j::kFiles[screen_j::kFixedSlot], uint32_t{size}, screen_j::kFixedBufferBytes);

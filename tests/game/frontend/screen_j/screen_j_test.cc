@@ -236,7 +236,8 @@ TEST_F(ScreenJTest, TheFourteenFilesAreQueuedInOrderAndTheStartUpPostsScene1) {
   EXPECT_EQ(Lines({"FlowSignal", "SceneRequest", "TransitionStartCoverSound", "TransitionStartUncover"}), ends);
   const uint32_t buffer = *gFixedLoadBuffer;
   EXPECT_EQ(rex::Load<uint32_t>(buffer), kFixedMark) << "file 2042 in the fixed buffer";
-  EXPECT_EQ(rex::Load<uint32_t>(buffer + 20), kSkillTableAddress) << "the skill table's address at +20";
+  EXPECT_EQ(*gSkillTable, buffer) << "file 2042 is the skill table";
+  EXPECT_EQ(rex::Load<uint32_t>(buffer + 20), buffer) << "the skill table's address at +20";
   for (const rex::be<uint32_t>& request : gScreenJ->requests) EXPECT_EQ(request, 0u);
   EXPECT_EQ(qvr1::testing::RequestsTaken(), requests_before_) << "every request is closed";
   for (const rex::be<uint32_t>& sheet : gScreenJ->sheets) {
@@ -277,14 +278,15 @@ TEST_F(ScreenJTest, MendsTheOversizedFixedFileAndTheSilentSoundLibrary) {
     size_t fixed_bytes;
     int32_t init_result;
     uint32_t first_fixed_word;  // of the fixed buffer afterwards
+    bool table_in_buffer;       // the skill table is the buffer afterwards, else it stays where it was
     bool bank_loaded;
     const char* logged;
   };
   const Case cases[] = {
-      {"a file 2042 that fits", screen_j::kFixedBufferBytes, 0, kFixedMark, true, nullptr},
-      {"a file 2042 larger than the buffer", screen_j::kFixedBufferBytes + 1, 0, 0, true,
+      {"a file 2042 that fits", screen_j::kFixedBufferBytes, 0, kFixedMark, true, true, nullptr},
+      {"a file 2042 larger than the buffer", screen_j::kFixedBufferBytes + 1, 0, 0, false, true,
        "screen J: file 2042 holds 67584 bytes, more than its fixed buffer of 65536; it is refused"},
-      {"a sound library that does not start", 64, 7, kFixedMark, false,
+      {"a sound library that does not start", 64, 7, kFixedMark, true, false,
        "screen J: the sound library did not start (code 0x00000007); the game goes on without sound"},
   };
   for (const Case& c : cases) {
@@ -293,13 +295,16 @@ TEST_F(ScreenJTest, MendsTheOversizedFixedFileAndTheSilentSoundLibrary) {
     ScreenJReset();
     steps_.heard.clear();
     if (*gFixedLoadBuffer != 0) rex::Store<uint32_t>(*gFixedLoadBuffer, 0u);
+    *gSkillTable = kSkillTableAddress;
     steps_.stand_ins["SoundDriverInit"] = Gives(c.init_result);
     qvr1::testing::LogCapture log;
     OpenArchives(c.fixed_bytes);
     LoadAndStart();
     ASSERT_TRUE(RunUntil<&ScreenJStateSkipPages>());
     EXPECT_EQ(rex::Load<uint32_t>(*gFixedLoadBuffer), c.first_fixed_word);
-    EXPECT_EQ(rex::Load<uint32_t>(*gFixedLoadBuffer + 20), kSkillTableAddress);
+    const uint32_t table = c.table_in_buffer ? uint32_t{*gFixedLoadBuffer} : kSkillTableAddress;
+    EXPECT_EQ(*gSkillTable, table);
+    EXPECT_EQ(rex::Load<uint32_t>(*gFixedLoadBuffer + 20), table);
     EXPECT_EQ(Lines({"SoundCommandLoadBank"}).size(), c.bank_loaded ? 1u : 0u);
     EXPECT_TRUE(Heard(Lines({"SceneRequest"}), "SceneRequest(1,0)")) << "the screen goes on";
     if (c.logged != nullptr) EXPECT_TRUE(log.Contains(c.logged));

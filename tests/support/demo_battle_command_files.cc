@@ -1,0 +1,228 @@
+#include "tests/support/demo_battle_command_files.h"
+
+#include <cstring>
+#include <utility>
+
+#include "game/battle/com/com_ai_view.h"
+#include "game/battle/command/command_nodes.h"
+#include "game/battle/control/character_table.h"
+#include "game/battle/control/constants.h"
+#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/hud/battle_interface.h"
+#include "game/battle/hud/constants.h"
+#include "tests/game/render/relocatable_files.h"
+#include "tests/support/com_ai_data_builder.h"
+#include "tests/support/script_assembler.h"
+
+namespace qvr1::testing {
+namespace {
+
+// A character's tables follow its two sets of model files: the command table, the motion table, the script bank.
+constexpr int32_t kCommandTableOf = 2 * kCharacterModelFiles;
+constexpr int32_t kScriptBankOf = kCommandTableOf + 2;
+// The skill table's file, loaded by the start-up screen.
+constexpr int32_t kSkillTableFile = 2042;
+
+// A command table: the chunk's node count at +4 and its first node (the root) at +8.
+constexpr uint32_t kCommandCountAt = 4;
+constexpr uint32_t kCommandRootAt = 16;
+constexpr int32_t kDemoCommands = static_cast<int32_t>(std::size(kDemoCommandActions));
+// The buttons of the three commands, their ground and airborne action words and the node's skill word.
+constexpr int16_t kDemoCommandButtons[kDemoCommands] = {1, 2, 4};
+constexpr uint32_t kNodeGroundAction = 24;
+constexpr uint32_t kNodeAirAction = 26;
+constexpr int16_t kNoSkill = -1;
+constexpr int16_t kOpenWindow = 30000;
+// The computer opponent's block of a command: a weight of 100, every factor neutral.
+constexpr uint16_t kNeutralFactor = 256;
+constexpr uint16_t kCommandBaseWeight = 100;
+constexpr uint8_t kCommandEarlyWeight = 50;
+constexpr uint8_t kCommandShare = 50;
+constexpr uint8_t kCommandDownHold = 10;
+
+// The computer opponent's distances (every character alike) and its levels.
+constexpr int16_t kDemoComAiNear = 150;
+constexpr int16_t kDemoComAiFar = 300;
+constexpr int16_t kDemoComAiHoldCancel = 80;
+constexpr int16_t kDemoComAiReach = 150;
+constexpr int8_t kDemoComAiReachBonus = 10;
+constexpr int32_t kDemoComAiLevels = kComAiMaxLevel + 1;
+constexpr uint8_t kDemoComAiPickedLevel = 4;
+constexpr uint32_t kDemoComAiPickBytes = 16;
+// The think step's percentages by band (near, middle, far) for candidates 0 (stand), 1 (guard),
+// 2 (step in), 3 (side-step), 4 (charge) and 5 (the commands); columns 6 to 8 neutral.
+constexpr uint8_t kDemoThinkPercent[kComAiBands][kComAiColumns] = {
+    {20, 20, 10, 10, 0, 60, 50, 50, 50}, {20, 10, 40, 10, 0, 40, 50, 50, 50}, {10, 0, 90, 0, 0, 0, 50, 50, 50}};
+
+// A HUD command list: its record count at +4, the records' offset at +8.
+constexpr uint32_t kCommandListRecordsAt = 16;
+constexpr uint8_t kCommandListInputs[kDemoCommands] = {1, 2, 3};
+
+// The skills: kind 6 adds p to the attack, 9 p to the defence, 12 p and q to both.
+struct DemoSkill {
+  uint8_t kind;
+  int8_t p;
+  int8_t q;
+};
+constexpr DemoSkill kDemoSkills[std::size(kDemoSkillIds)] = {{6, 5, 0}, {9, 5, 0}, {12, 3, 3}};
+
+void PutCommandFile(std::vector<std::vector<uint8_t>>& entries, int32_t id, std::vector<uint8_t> bytes) {
+  const auto entry = static_cast<size_t>(id);
+  if (entries.size() <= entry) entries.resize(entry + 1);
+  entries[entry] = std::move(bytes);
+}
+
+FileBytes& Half(FileBytes& file, uint32_t at, int16_t value) {
+  return file.Byte(at, static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8))
+      .Byte(at + 1, static_cast<uint8_t>(value));
+}
+
+// The node at `at` (offsets from the chunk) with `children` child offsets.
+void PutCommandNode(FileBytes& file, uint32_t at, int16_t buttons, const std::vector<uint32_t>& children) {
+  Half(file, at + 2, buttons);
+  Half(file, at + 6, kOpenWindow);
+  Half(file, at + 14, static_cast<int16_t>(children.size()));
+  Half(file, at + 16, kNoSkill);
+  for (size_t i = 0; i < children.size(); ++i) file.Word(CommandChild(at, static_cast<int32_t>(i)), children[i]);
+}
+
+void PutComAiBlock(FileBytes& file, uint32_t node, int16_t reach) {
+  const auto factor = [&](uint32_t at, uint16_t value) { Half(file, node + at, static_cast<int16_t>(value)); };
+  factor(offsetof(ComAiNode, base_weight), kCommandBaseWeight);
+  factor(offsetof(ComAiNode, row7_factor), kNeutralFactor);
+  Half(file, node + offsetof(ComAiNode, reach), reach);
+  file.Byte(node + offsetof(ComAiNode, early_weight), kCommandEarlyWeight);
+  for (const uint32_t at :
+       {offsetof(ComAiNode, energy_factor), offsetof(ComAiNode, row5_factor), offsetof(ComAiNode, row24_factor),
+        offsetof(ComAiNode, facing_factor), offsetof(ComAiNode, rival_factor)}) {
+    factor(at, kNeutralFactor);
+  }
+  file.Byte(node + offsetof(ComAiNode, side_share), kCommandShare);
+  file.Byte(node + offsetof(ComAiNode, step_share), kCommandShare);
+  file.Byte(node + offsetof(ComAiNode, down_hold), kCommandDownHold);
+}
+
+template <typename T>
+void CopyRecord(std::vector<uint8_t>& bytes, uint32_t at, const T& record) {
+  std::memcpy(bytes.data() + at, &record, sizeof(T));
+}
+
+std::vector<uint8_t> WaitingScriptBank() {
+  ScriptAssembler code;
+  code.Op("ScriptOpWait", {I16(30000)}).Op("ScriptOpJump", {I8(0)});
+  return ScriptBankBytes(code, {0});
+}
+
+}  // namespace
+
+std::vector<uint8_t> DemoCommandTableFile() {
+  const uint32_t first = kCommandRootAt + kCommandChildren + 4u * kDemoCommands;
+  const uint32_t node_bytes = sizeof(CommandNode);
+  FileBytes file(first + node_bytes * kDemoCommands, kBattleDataTagA);
+  file.Word(kCommandCountAt, 1 + kDemoCommands).Word(kCommandTableRoot, kCommandRootAt);
+  std::vector<uint32_t> commands;
+  for (int32_t k = 0; k < kDemoCommands; ++k) commands.push_back(first + node_bytes * static_cast<uint32_t>(k));
+  PutCommandNode(file, kCommandRootAt, 0, commands);
+  for (int32_t k = 0; k < kDemoCommands; ++k) {
+    const uint32_t node = commands[static_cast<size_t>(k)];
+    PutCommandNode(file, node, kDemoCommandButtons[k], {});
+    Half(file, node + kNodeGroundAction, kDemoCommandActions[k]);
+    Half(file, node + kNodeAirAction, kDemoCommandActions[k]);
+    PutComAiBlock(file, node, kDemoCommandReach[k]);
+  }
+  return file.bytes();
+}
+
+std::vector<uint8_t> DemoCommandListFile() {
+  FileBytes file(kCommandListRecordsAt + sizeof(CommandRecord) * kDemoCommands, "");
+  file.Word(4, kDemoCommands).Word(8, kCommandListRecordsAt);
+  for (int32_t k = 0; k < kDemoCommands; ++k) {
+    const uint32_t at = kCommandListRecordsAt + sizeof(CommandRecord) * static_cast<uint32_t>(k);
+    file.Word(at + offsetof(CommandRecord, skill_id), static_cast<uint32_t>(kDemoSkillIds[k]));
+    file.Byte(at + offsetof(CommandRecord, inputs), kCommandListInputs[k]);
+    file.Byte(at + offsetof(CommandRecord, inputs) + 1, kCommandInputEnd);
+  }
+  return file.bytes();
+}
+
+std::vector<uint8_t> DemoSkillTableFile() {
+  std::vector<uint8_t> bytes(sizeof(SkillRecord) * kSkillTableEntries, 0);
+  for (size_t s = 0; s < std::size(kDemoSkillIds); ++s) {
+    SkillRecord record{};
+    record.variant_bits = 1;
+    record.weight = 1;
+    record.count_cap = 1;
+    record.kind = kDemoSkills[s].kind;
+    record.param_p = kDemoSkills[s].p;
+    record.param_q = kDemoSkills[s].q;
+    CopyRecord(bytes, sizeof(SkillRecord) * static_cast<uint32_t>(kDemoSkillIds[s]), record);
+  }
+  return bytes;
+}
+
+ComAiLevelEntry DemoComAiLevel() {
+  ComAiLevelEntry level = ComAiFlatLevel(0);
+  std::memcpy(level.percent, kDemoThinkPercent, sizeof(level.percent));
+  // Guard and charge answer the situation with their own factors; the rest stay neutral.
+  for (rex::be<uint16_t>* factor : {&level.guard_held9,      &level.guard_own23,  &level.guard_low,
+                                    &level.charge_full,      &level.charge_low,   &level.charge_opponent9,
+                                    &level.side_few,         &level.side_many,    &level.act_held9,
+                                    &level.act_opponent95,   &level.act_punish,   &level.act_reach,
+                                    &level.act_hit_few,      &level.act_hit_many, &level.act_facing,
+                                    &level.banded_mid,       &level.banded_far,   &level.banded_lead,
+                                    &level.close_hit,        &level.close_guard,  &level.close_plan9,
+                                    &level.close_guard_time, &level.blend,        &level.row7_scale,
+                                    &level.column8_form,     &level.column6_hit,  &level.column6_opponent95,
+                                    &level.variant_low,      &level.variant_far}) {
+    *factor = kNeutralFactor;
+  }
+  for (rex::be<uint16_t>& factor : level.column7_by_state) factor = kNeutralFactor;
+  level.charge_full_percent = 100;
+  level.charge_low_percent = 30;
+  level.early_end = 50;
+  level.act_far_percent = 0;
+  const uint8_t holds[][2] = {{20, 20}, {30, 20}, {20, 10}, {20, 10}, {10, 10}, {10, 10}, {30, 30}};
+  uint8_t* pairs[] = {level.hold_guard,     level.hold_far_jump,  level.hold_mid_jump, level.hold_mid_step,
+                      level.hold_near_jump, level.hold_near_step, level.hold_charge};
+  for (size_t i = 0; i < std::size(pairs); ++i) std::memcpy(pairs[i], holds[i], 2);
+  level.mid_jump_percent = 30;
+  level.near_jump_percent = 10;
+  level.near_dash_percent = 20;
+  level.near_step_percent = 30;
+  for (uint8_t& chance : level.window_chance) chance = 50;
+  level.plan7_leave = 50;
+  level.plan9_near = 50;
+  level.plan9_far = 50;
+  level.gauge_base = 50;
+  level.gauge_step = 1;
+  for (uint8_t& chance : level.low_chance) chance = 50;
+  return level;
+}
+
+std::vector<uint8_t> DemoComAiDataFile() {
+  ComAiTestData data;
+  ComAiCharEntry character{};
+  character.near_bound = kDemoComAiNear;
+  character.far_bound = kDemoComAiFar;
+  character.hold_cancel = kDemoComAiHoldCancel;
+  character.reach = kDemoComAiReach;
+  character.reach_bonus = kDemoComAiReachBonus;
+  data.characters.assign(kCharacterCount, character);
+  data.levels.assign(kDemoComAiLevels, DemoComAiLevel());
+  for (std::vector<uint8_t>& pick : data.picks) pick.assign(kDemoComAiPickBytes, kDemoComAiPickedLevel);
+  return BuildComAiDataFile(data);
+}
+
+void PutDemoBattleCommandFiles(std::vector<std::vector<uint8_t>>& entries) {
+  for (int32_t character = 0; character < kCharacterCount; ++character) {
+    const int32_t base = kCharacterFileBase + kCharacterFileStride * character;
+    PutCommandFile(entries, base + kCommandTableOf, DemoCommandTableFile());
+    PutCommandFile(entries, base + kScriptBankOf, WaitingScriptBank());
+    PutCommandFile(entries, base + hud_constants::kCommandListFileOf, DemoCommandListFile());
+  }
+  PutCommandFile(entries, kComAiDataFileId, DemoComAiDataFile());
+  // The start-up screen's writer holds a stand-in for file 2042; the battle reads the skill table there.
+  PutCommandFile(entries, kSkillTableFile, DemoSkillTableFile());
+}
+
+}  // namespace qvr1::testing
