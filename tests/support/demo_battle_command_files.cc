@@ -1,6 +1,8 @@
 #include "tests/support/demo_battle_command_files.h"
 
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "game/battle/com/com_ai_view.h"
@@ -19,9 +21,9 @@ namespace {
 
 // A character's tables follow its two sets of model files: the command table, the motion table, the script bank.
 constexpr int32_t kCommandTableOf = 2 * kCharacterModelFiles;
-constexpr int32_t kScriptBankOf = kCommandTableOf + 2;
+constexpr int32_t kCommandScriptBankOf = kCommandTableOf + 2;
 // The skill table's file, loaded by the start-up screen.
-constexpr int32_t kSkillTableFile = 2042;
+constexpr int32_t kDemoSkillTableFile = 2042;
 
 // A command table: the chunk's node count at +4 and its first node (the root) at +8.
 constexpr uint32_t kCommandCountAt = 4;
@@ -29,12 +31,12 @@ constexpr uint32_t kCommandRootAt = 16;
 constexpr int32_t kDemoCommands = static_cast<int32_t>(std::size(kDemoCommandActions));
 // The buttons of the three commands, their ground and airborne action words and the node's skill word.
 constexpr int16_t kDemoCommandButtons[kDemoCommands] = {1, 2, 4};
-constexpr uint32_t kNodeGroundAction = 24;
-constexpr uint32_t kNodeAirAction = 26;
-constexpr int16_t kNoSkill = -1;
-constexpr int16_t kOpenWindow = 30000;
+constexpr uint32_t kCommandGroundActionAt = 24;
+constexpr uint32_t kCommandAirActionAt = 26;
+constexpr int16_t kCommandNoSkill = -1;
+constexpr int16_t kCommandOpenWindow = 30000;
 // The computer opponent's block of a command: a weight of 100, every factor neutral.
-constexpr uint16_t kNeutralFactor = 256;
+constexpr uint16_t kCommandNeutralFactor = 256;
 constexpr uint16_t kCommandBaseWeight = 100;
 constexpr uint8_t kCommandEarlyWeight = 50;
 constexpr uint8_t kCommandShare = 50;
@@ -72,30 +74,30 @@ void PutCommandFile(std::vector<std::vector<uint8_t>>& entries, int32_t id, std:
   entries[entry] = std::move(bytes);
 }
 
-FileBytes& Half(FileBytes& file, uint32_t at, int16_t value) {
+FileBytes& CommandHalf(FileBytes& file, uint32_t at, int16_t value) {
   return file.Byte(at, static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8))
       .Byte(at + 1, static_cast<uint8_t>(value));
 }
 
 // The node at `at` (offsets from the chunk) with `children` child offsets.
 void PutCommandNode(FileBytes& file, uint32_t at, int16_t buttons, const std::vector<uint32_t>& children) {
-  Half(file, at + 2, buttons);
-  Half(file, at + 6, kOpenWindow);
-  Half(file, at + 14, static_cast<int16_t>(children.size()));
-  Half(file, at + 16, kNoSkill);
+  CommandHalf(file, at + offsetof(CommandNode, buttons), buttons);
+  CommandHalf(file, at + offsetof(CommandNode, window_end), kCommandOpenWindow);
+  CommandHalf(file, at + offsetof(CommandNode, child_count), static_cast<int16_t>(children.size()));
+  CommandHalf(file, at + offsetof(CommandNode, skill), kCommandNoSkill);
   for (size_t i = 0; i < children.size(); ++i) file.Word(CommandChild(at, static_cast<int32_t>(i)), children[i]);
 }
 
 void PutComAiBlock(FileBytes& file, uint32_t node, int16_t reach) {
-  const auto factor = [&](uint32_t at, uint16_t value) { Half(file, node + at, static_cast<int16_t>(value)); };
+  const auto factor = [&](uint32_t at, uint16_t value) { CommandHalf(file, node + at, static_cast<int16_t>(value)); };
   factor(offsetof(ComAiNode, base_weight), kCommandBaseWeight);
-  factor(offsetof(ComAiNode, row7_factor), kNeutralFactor);
-  Half(file, node + offsetof(ComAiNode, reach), reach);
+  factor(offsetof(ComAiNode, row7_factor), kCommandNeutralFactor);
+  CommandHalf(file, node + offsetof(ComAiNode, reach), reach);
   file.Byte(node + offsetof(ComAiNode, early_weight), kCommandEarlyWeight);
   for (const uint32_t at :
        {offsetof(ComAiNode, energy_factor), offsetof(ComAiNode, row5_factor), offsetof(ComAiNode, row24_factor),
         offsetof(ComAiNode, facing_factor), offsetof(ComAiNode, rival_factor)}) {
-    factor(at, kNeutralFactor);
+    factor(at, kCommandNeutralFactor);
   }
   file.Byte(node + offsetof(ComAiNode, side_share), kCommandShare);
   file.Byte(node + offsetof(ComAiNode, step_share), kCommandShare);
@@ -103,34 +105,14 @@ void PutComAiBlock(FileBytes& file, uint32_t node, int16_t reach) {
 }
 
 template <typename T>
-void CopyRecord(std::vector<uint8_t>& bytes, uint32_t at, const T& record) {
+void CommandCopyRecord(std::vector<uint8_t>& bytes, uint32_t at, const T& record) {
   std::memcpy(bytes.data() + at, &record, sizeof(T));
 }
 
-std::vector<uint8_t> WaitingScriptBank() {
+std::vector<uint8_t> CommandWaitingScriptBank() {
   ScriptAssembler code;
   code.Op("ScriptOpWait", {I16(30000)}).Op("ScriptOpJump", {I8(0)});
   return ScriptBankBytes(code, {0});
-}
-
-}  // namespace
-
-std::vector<uint8_t> DemoCommandTableFile() {
-  const uint32_t first = kCommandRootAt + kCommandChildren + 4u * kDemoCommands;
-  const uint32_t node_bytes = sizeof(CommandNode);
-  FileBytes file(first + node_bytes * kDemoCommands, kBattleDataTagA);
-  file.Word(kCommandCountAt, 1 + kDemoCommands).Word(kCommandTableRoot, kCommandRootAt);
-  std::vector<uint32_t> commands;
-  for (int32_t k = 0; k < kDemoCommands; ++k) commands.push_back(first + node_bytes * static_cast<uint32_t>(k));
-  PutCommandNode(file, kCommandRootAt, 0, commands);
-  for (int32_t k = 0; k < kDemoCommands; ++k) {
-    const uint32_t node = commands[static_cast<size_t>(k)];
-    PutCommandNode(file, node, kDemoCommandButtons[k], {});
-    Half(file, node + kNodeGroundAction, kDemoCommandActions[k]);
-    Half(file, node + kNodeAirAction, kDemoCommandActions[k]);
-    PutComAiBlock(file, node, kDemoCommandReach[k]);
-  }
-  return file.bytes();
 }
 
 std::vector<uint8_t> DemoCommandListFile() {
@@ -155,7 +137,7 @@ std::vector<uint8_t> DemoSkillTableFile() {
     record.kind = kDemoSkills[s].kind;
     record.param_p = kDemoSkills[s].p;
     record.param_q = kDemoSkills[s].q;
-    CopyRecord(bytes, sizeof(SkillRecord) * static_cast<uint32_t>(kDemoSkillIds[s]), record);
+    CommandCopyRecord(bytes, sizeof(SkillRecord) * static_cast<uint32_t>(kDemoSkillIds[s]), record);
   }
   return bytes;
 }
@@ -174,9 +156,9 @@ ComAiLevelEntry DemoComAiLevel() {
                                     &level.close_guard_time, &level.blend,        &level.row7_scale,
                                     &level.column8_form,     &level.column6_hit,  &level.column6_opponent95,
                                     &level.variant_low,      &level.variant_far}) {
-    *factor = kNeutralFactor;
+    *factor = kCommandNeutralFactor;
   }
-  for (rex::be<uint16_t>& factor : level.column7_by_state) factor = kNeutralFactor;
+  for (rex::be<uint16_t>& factor : level.column7_by_state) factor = kCommandNeutralFactor;
   level.charge_full_percent = 100;
   level.charge_low_percent = 30;
   level.early_end = 50;
@@ -199,6 +181,26 @@ ComAiLevelEntry DemoComAiLevel() {
   return level;
 }
 
+}  // namespace
+
+std::vector<uint8_t> DemoCommandTableFile() {
+  const uint32_t first = kCommandRootAt + kCommandChildren + 4u * kDemoCommands;
+  const uint32_t node_bytes = sizeof(CommandNode);
+  FileBytes file(first + node_bytes * kDemoCommands, kBattleDataTagA);
+  file.Word(kCommandCountAt, 1 + kDemoCommands).Word(kCommandTableRoot, kCommandRootAt);
+  std::vector<uint32_t> commands;
+  for (int32_t k = 0; k < kDemoCommands; ++k) commands.push_back(first + node_bytes * static_cast<uint32_t>(k));
+  PutCommandNode(file, kCommandRootAt, 0, commands);
+  for (int32_t k = 0; k < kDemoCommands; ++k) {
+    const uint32_t node = commands[static_cast<size_t>(k)];
+    PutCommandNode(file, node, kDemoCommandButtons[k], {});
+    CommandHalf(file, node + kCommandGroundActionAt, kDemoCommandActions[k]);
+    CommandHalf(file, node + kCommandAirActionAt, kDemoCommandActions[k]);
+    PutComAiBlock(file, node, kDemoCommandReach[k]);
+  }
+  return file.bytes();
+}
+
 std::vector<uint8_t> DemoComAiDataFile() {
   ComAiTestData data;
   ComAiCharEntry character{};
@@ -217,12 +219,12 @@ void PutDemoBattleCommandFiles(std::vector<std::vector<uint8_t>>& entries) {
   for (int32_t character = 0; character < kCharacterCount; ++character) {
     const int32_t base = kCharacterFileBase + kCharacterFileStride * character;
     PutCommandFile(entries, base + kCommandTableOf, DemoCommandTableFile());
-    PutCommandFile(entries, base + kScriptBankOf, WaitingScriptBank());
+    PutCommandFile(entries, base + kCommandScriptBankOf, CommandWaitingScriptBank());
     PutCommandFile(entries, base + hud_constants::kCommandListFileOf, DemoCommandListFile());
   }
   PutCommandFile(entries, kComAiDataFileId, DemoComAiDataFile());
   // The start-up screen's writer holds a stand-in for file 2042; the battle reads the skill table there.
-  PutCommandFile(entries, kSkillTableFile, DemoSkillTableFile());
+  PutCommandFile(entries, kDemoSkillTableFile, DemoSkillTableFile());
 }
 
 }  // namespace qvr1::testing

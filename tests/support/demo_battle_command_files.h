@@ -10,23 +10,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/battle/com/com_ai_records.h"
-
 namespace qvr1::testing {
 
 // The motion table actions (the command nodes' ground action words) of the
 // three commands, and their reach: the attacks the computer fighters choose.
 inline constexpr int16_t kDemoCommandActions[3] = {1, 2, 3};
 inline constexpr int16_t kDemoCommandReach[3] = {120, 200, 320};
-// The skills of every character's default list (1 to 3) and their kinds.
+// The skills of every character's default list, which the skill table describes.
 inline constexpr int16_t kDemoSkillIds[3] = {1, 2, 3};
 
-// A character's command table, its HUD command list and the skill table.
+// A character's command table and the computer opponent's data file.
 std::vector<uint8_t> DemoCommandTableFile();
-std::vector<uint8_t> DemoCommandListFile();
-std::vector<uint8_t> DemoSkillTableFile();
-// The computer opponent's data: its level entry and the file.
-ComAiLevelEntry DemoComAiLevel();
 std::vector<uint8_t> DemoComAiDataFile();
 
 // Puts the files at their entries (the vector grows as needed).

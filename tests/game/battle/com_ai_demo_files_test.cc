@@ -25,7 +25,6 @@
 namespace {
 
 using qvr1::testing::kDemoCommandActions;
-using qvr1::testing::kDemoCommandReach;
 
 constexpr int32_t kDemoSeeds = 40;
 constexpr uint32_t kDemoGroundActionAt = 24;
