@@ -1,5 +1,5 @@
 // The files of the demo battle that the test game data holds so far: the
-// HUD's common data (a one-texture resource package) and, for every
+// HUD's, camera's, aura's and effects' files (demo_battle_hud_files.h) and, for every
 // character, the three tables a fighter cannot do without: an empty motion
 // table, an empty command table and a script bank whose one script waits.
 #pragma once
