@@ -1,7 +1,6 @@
 #include "tests/support/demo_battle_hud_files.h"
 
 #include <algorithm>
-#include <bit>
 #include <utility>
 
 #include "game/battle/aura/constants.h"
@@ -18,8 +17,6 @@ namespace qvr1::testing {
 namespace {
 
 constexpr uint32_t kAlign = 64;
-constexpr uint32_t kTextureEntryBytes = 48;
-constexpr uint32_t kTextureKind = 97;
 constexpr uint32_t kModelChunkKind = 1;
 constexpr uint32_t kPackageChunkKind = 0;
 constexpr int32_t kShapeFrames = 60;
@@ -28,15 +25,6 @@ uint32_t Aligned(size_t size) { return static_cast<uint32_t>((size + kAlign - 1)
 
 void PutWord(std::vector<uint8_t>& bytes, uint32_t at, uint32_t value) {
   for (uint32_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
-}
-void PutHalf(std::vector<uint8_t>& bytes, uint32_t at, uint16_t value) {
-  bytes[at] = static_cast<uint8_t>(value >> 8);
-  bytes[at + 1] = static_cast<uint8_t>(value);
-}
-
-// The exponent of the power of two at or above `size`, as a texture entry keeps it; 0xFFFF for 0.
-uint16_t Log2Up(int16_t size) {
-  return size <= 0 ? uint16_t{0xFFFF} : static_cast<uint16_t>(std::bit_width(static_cast<uint32_t>(size - 1)));
 }
 
 // `file` appended to `bytes` at the next aligned offset, which is returned.
@@ -53,9 +41,11 @@ void PutEntry(std::vector<std::vector<uint8_t>>& entries, int32_t id, std::vecto
   entries[entry] = std::move(bytes);
 }
 
-std::vector<TextureImageSize> Sizes(size_t count, TextureImageSize size) { return std::vector<TextureImageSize>(count, size); }
+std::vector<TextureImageSize> Sizes(size_t count, TextureImageSize size) {
+  return std::vector<TextureImageSize>(count, size);
+}
 
-// The HUD's sprite sheet: every image the HUD, its banners and the battle menu
+// The HUD's sprite sheet, a texture set: every image the HUD, its banners and the battle menu
 // name (up to the menu's notice image, 71); image 22 is the menu's cursor bar,
 // 24 to 26 the digit and panel atlases.
 std::vector<uint8_t> HudSpriteSheet() {
@@ -63,7 +53,7 @@ std::vector<uint8_t> HudSpriteSheet() {
   std::vector<TextureImageSize> images = Sizes(kImages, {32, 32});
   images[22] = {96, 16};
   images[24] = images[25] = images[26] = {256, 128};
-  return StoredHudSheet(images, kShapeFrames);
+  return TexturePackageFile(images);
 }
 
 // The HUD's shape file: the entries its animations, banners and picks play (up to the goal call's, 96).
@@ -80,39 +70,14 @@ std::vector<uint8_t> StatusImageFile(int32_t character) {
   return TexturePackageFile(Sizes(2 * static_cast<size_t>(ids), {128, 32}));
 }
 
-// A character's portrait file: the name plate (image 0), the portraits of its
-// forms from image 1, with a plate of the second form at image 2.
+// A character's portrait file: the name plate (image 0), then the portraits of its forms.
 std::vector<uint8_t> PortraitFile() {
   std::vector<TextureImageSize> images = Sizes(6, {64, 64});
   images[0] = {160, 24};
   return TexturePackageFile(images);
 }
 
-}  // namespace
-
-std::vector<uint8_t> StoredHudSheet(std::span<const TextureImageSize> images, int32_t frames) {
-  std::vector<uint8_t> bytes = StoredSheetBytes(std::vector<int32_t>(images.size(), frames), 0);
-  const auto count = static_cast<uint32_t>(images.size());
-  const uint32_t table = Aligned(bytes.size());
-  const uint32_t entries = Aligned(table + 4 * count);
-  bytes.resize(entries + kTextureEntryBytes * count, 0);
-  PutWord(bytes, 16, count);
-  PutWord(bytes, 20, table);
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t entry = entries + kTextureEntryBytes * i;
-    const TextureImageSize size = images[i];
-    PutWord(bytes, table + 4 * i, entry);
-    PutWord(bytes, entry + 4, kTextureKind);
-    PutHalf(bytes, entry + 8, static_cast<uint16_t>(size.width));
-    PutHalf(bytes, entry + 10, static_cast<uint16_t>(size.height));
-    PutHalf(bytes, entry + 12, Log2Up(size.width));
-    PutHalf(bytes, entry + 14, Log2Up(size.height));
-    PutHalf(bytes, entry + 16, static_cast<uint16_t>(size.width));
-    PutHalf(bytes, entry + 18, static_cast<uint16_t>(size.height));
-  }
-  return bytes;
-}
-
+// A stored model file ("MDF") whose nested model data ("MDD") holds one node.
 std::vector<uint8_t> OneNodeModelFile() {
   constexpr uint32_t kTable = 0x30, kData = 0x40, kNode = 0x40, kNodeBytes = 80;
   FileBytes data(kNode + kNodeBytes, "MDD");
@@ -124,6 +89,8 @@ std::vector<uint8_t> OneNodeModelFile() {
   return file.Nest(kData, data).bytes();
 }
 
+// A stored effect file: its chunk table names `chunks` chunks, the even ones
+// below `models` models (chunk kind 1), the others one-texture packages.
 std::vector<uint8_t> EffectFileBytes(int32_t chunks, int32_t models) {
   constexpr uint32_t kCountAt = 16, kTableAt = 20, kTable = 32, kEntryBytes = 16, kKindAt = 8;
   const auto count = static_cast<uint32_t>(chunks);
@@ -139,6 +106,8 @@ std::vector<uint8_t> EffectFileBytes(int32_t chunks, int32_t models) {
   }
   return bytes;
 }
+
+}  // namespace
 
 void PutDemoBattleHudFiles(std::vector<std::vector<uint8_t>>& entries) {
   namespace k = hud_constants;
