@@ -4,10 +4,9 @@
 
 #include "game/battle/control/character_table.h"
 #include "game/battle/control/constants.h"
-#include "game/battle/hud/constants.h"
 #include "tests/game/render/relocatable_files.h"
 #include "tests/support/demo_battle_command_files.h"
-#include "tests/support/texture_package_file.h"
+#include "tests/support/demo_battle_hud_files.h"
 
 namespace qvr1::testing {
 namespace {
@@ -27,7 +26,7 @@ std::vector<uint8_t> EmptyMotionTable() { return FileBytes(16, kBattleDataTagA).
 }  // namespace
 
 void PutDemoBattleFiles(std::vector<std::vector<uint8_t>>& entries) {
-  Put(entries, hud_constants::kHudCommonDataFile, OneTexturePackageFile());
+  PutDemoBattleHudFiles(entries);
   for (int32_t character = 0; character < kCharacterCount; ++character) {
     const int32_t base = kCharacterFileBase + kCharacterFileStride * character;
     Put(entries, base + kMotionTableFile, EmptyMotionTable());

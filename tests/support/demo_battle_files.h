@@ -1,7 +1,7 @@
 // The files of the demo battle that the test game data holds so far: the
-// HUD's common data (a one-texture resource package), for every character an
-// empty motion table, and the files that make the computer fighters act
-// (tests/support/demo_battle_command_files.h).
+// HUD's, camera's, aura's and effects' files (demo_battle_hud_files.h), for every
+// character an empty motion table, and the files that make the computer
+// fighters act (demo_battle_command_files.h).
 #pragma once
 
 #include <cstdint>

@@ -8,17 +8,31 @@
 namespace qvr1::testing {
 
 std::vector<uint8_t> OneTexturePackageFile() {
+  constexpr TextureImageSize kOnePixel[] = {{1, 1}};
+  return TexturePackageFile(kOnePixel);
+}
+
+std::vector<uint8_t> TexturePackageFile(std::span<const TextureImageSize> sizes) {
   constexpr uint32_t kCount = 16;  // the header's entry count and table offset
   constexpr uint32_t kTableOffset = 20;
   constexpr uint32_t kTable = 32;
-  constexpr uint32_t kEntry = 48;  // an entry's image offset at +20 and size at +24
-  constexpr uint32_t kImage = 80;
+  constexpr uint32_t kEntryBytes = 48;  // an entry's kind at +4, sizes at +8 and +16, image offset at +20, size at +24
+  constexpr uint32_t kTextureKind = 97;
+  const auto count = static_cast<uint32_t>(sizes.size());
+  const uint32_t entries = (kTable + 4 * count + 15) / 16 * 16;
+  const uint32_t image_at = entries + kEntryBytes * count;
   const std::vector<uint8_t> image = Dds(1, 1, 0x41, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {255, 255, 255, 255});
-  FileBytes file(kImage + static_cast<uint32_t>(image.size()), "RPK");
-  file.Word(kCount, 1).Word(kTableOffset, kTable).Word(kTable, kEntry);
-  file.Word(kEntry + 20, kImage).Word(kEntry + 24, static_cast<uint32_t>(image.size()));
+  FileBytes file(image_at + static_cast<uint32_t>(image.size()), "RPK");
+  file.Word(kCount, count).Word(kTableOffset, kTable);
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t entry = entries + kEntryBytes * i;
+    const uint32_t size =
+        static_cast<uint32_t>(static_cast<uint16_t>(sizes[i].width)) << 16 | static_cast<uint16_t>(sizes[i].height);
+    file.Word(kTable + 4 * i, entry).Word(entry + 4, kTextureKind).Word(entry + 8, size).Word(entry + 16, size);
+    file.Word(entry + 20, image_at).Word(entry + 24, static_cast<uint32_t>(image.size()));  // every entry's image
+  }
   std::vector<uint8_t> bytes = file.bytes();
-  std::copy(image.begin(), image.end(), bytes.begin() + kImage);
+  std::copy(image.begin(), image.end(), bytes.begin() + image_at);
   return bytes;
 }
 

@@ -8,6 +8,7 @@
 #include "game/core/steps/step_watch.h"
 #include "game/model/instance/model_instance.h"
 #include "game/render/resources/pool.h"
+#include "game/render/resources/reloc_file.h"
 #include "game/render/work/system_work_address.h"
 #include "game/render/work/system_work_lists.h"
 #include "game/services/loader/loader.h"
@@ -23,10 +24,11 @@ namespace {
 constexpr int16_t kNoEffectSkillA = 22;
 constexpr int16_t kNoEffectSkillB = 23;
 
-// Whether the file's header, chunk table and every chunk's head lie inside the loaded file.
-bool EffectFileAccepted(uint32_t data, int32_t& count) {
+// Whether the file's header, chunk table and every chunk's head lie inside the
+// loaded file, which holds `size` bytes from `data`.
+bool EffectFileAccepted(uint32_t data, int32_t& count, uint32_t& size) {
   const LoadedExtent extent = LoaderDataAround(data);
-  const uint64_t size = extent.size == 0 ? 0 : uint64_t{extent.start} + extent.size - data;
+  size = extent.size == 0 ? 0u : static_cast<uint32_t>(uint64_t{extent.start} + extent.size - data);
   if (size < kFxFileHeaderBytes) {
     BattleLog().error("effects: the effect file at {:#x} is shorter than its header", data);
     return false;
@@ -58,7 +60,8 @@ void EffectFilePrepare(FxFileTables& t) {
   const uint32_t data = BattleFileTake(t.file);
   if (data == 0u) return;
   int32_t count = 0;
-  if (!EffectFileAccepted(data, count) || count <= 0) {
+  uint32_t size = 0;
+  if (!EffectFileAccepted(data, count, size) || count <= 0) {
     BattleFileDrop(t.file);
     return;
   }
@@ -73,7 +76,12 @@ void EffectFilePrepare(FxFileTables& t) {
     const uint32_t chunk = data + rex::Load<uint32_t>(entry);
     t.chunks[k] = chunk;
     t.handles[k] = handle;
-    RunOnce(chunk);
+    {
+      // A chunk lies inside the effect file, not at the start of a block of its own: its relocation is bounded by the
+      // file.
+      RelocNestedScope inside(data, size);
+      RunOnce(chunk);
+    }
     if (rex::Load<uint32_t>(entry + kFxChunkKindAt) == kFxChunkKindModel) t.models[k] = SwitchSelectionCreate(chunk, 0);
   }
 }

@@ -11,7 +11,6 @@
 #include "game/core/data/run_once.h"
 #include "game/core/math/guest_float.h"
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
-#include "game/ui/draw_list/sprite_sheet.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
@@ -205,7 +204,7 @@ void HudResourcesSetup() {
   r.common_data = TakeHudFile(r.req_common);
   if (r.common_data != 0u) RunOnce(r.common_data);
   r.sprite_data = TakeHudFile(r.req_sprites);
-  if (r.sprite_data != 0u) SpriteSheetRelocate(r.sprite_data);
+  if (r.sprite_data != 0u) RunOnce(r.sprite_data);  // the sheet is a texture set: its preparation makes its textures
   r.shape_data = TakeHudFile(r.req_shapes);
   if (r.shape_data != 0u) ShapeDataRelocate(r.shape_data);
   for (int32_t k = kHudSideSlots; k < kHudSharedSlots; ++k) SharedSlotDefaults(k);

@@ -5,6 +5,7 @@
 // direction and the random tilt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -14,11 +15,14 @@
 #include "game/battle/effect/fx_files.h"
 #include "game/battle/effect/fx_life.h"
 #include "game/core/data/prepared_blocks.h"
+#include "game/core/data/run_once.h"
+#include "game/render/resources/relocators.h"
 #include "game/services/loader/loader.h"
 #include "game/services/loader/loader_records.h"
 #include "rex/cpu/guest_stack.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/battle/effect_fixture.h"
+#include "tests/game/render/relocatable_files.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/step_recorder.h"
@@ -31,7 +35,8 @@ using qvr1::testing::LoaderPools;
 // An effect file's chunks: each at its offset with its kind.
 struct EffectChunkPlan {
   uint32_t kind = 0;
-  bool inside = true;  // false: the chunk's offset points past the file
+  bool inside = true;                                // false: the chunk's offset points past the file
+  const qvr1::testing::FileBytes* stored = nullptr;  // a chunk as the archive holds it; otherwise prepared already
 };
 
 class EffectFilesTest : public qvr1::testing::EffectTest {
@@ -57,6 +62,11 @@ class EffectFilesTest : public qvr1::testing::EffectTest {
       const uint32_t offset = chunks[k].inside ? 512u + 64u * static_cast<uint32_t>(k) : 1022u;
       rex::Store<uint32_t>(data + table_at + 16u * k, offset);
       rex::Store<uint32_t>(data + table_at + 16u * k + kFxChunkKindAt, chunks[k].kind);
+      if (chunks[k].stored != nullptr) {
+        const std::vector<uint8_t>& bytes = chunks[k].stored->bytes();
+        std::copy(bytes.begin(), bytes.end(), rex::GuestPtr<uint8_t>(data + offset));
+        continue;
+      }
       // A chunk this run prepared already, so the run-once step passes it quietly.
       rex::Store<uint8_t>(data + offset, '!');
       if (chunks[k].inside) PreparedBlockRecord(data + offset);
@@ -88,6 +98,23 @@ TEST_F(EffectFilesTest, APreparedFileFillsTheTablesAndHoldsAReferencePerChunk) {
   FxReleaseResources();
   EXPECT_EQ(References(data), before - 1) << "every reference given back";
   EXPECT_EQ(FxGetResource(0, kFxCommonRow), 0u);
+}
+
+TEST_F(EffectFilesTest, AStoredChunkIsPreparedInPlaceInsideItsFile) {
+  RunOnceTable& table = *gRunOnceTable;
+  table = RunOnceTable{};
+  table.count = -1;
+  table.entries[0].function = rex::GuestAddressOfFunction<&RelocEntryOffsets>();
+  std::copy_n("ENT", 3, table.entries[0].tag);
+  const qvr1::testing::FileBytes entries = qvr1::testing::EntryFile();
+  qvr1::testing::LogCapture log;
+  const uint32_t data = EffectFile(gFxSpawnContext->common.file, {{0}, {0, true, &entries}});
+  FxPrepareEffectFiles(0);
+  const uint32_t chunk = FxGetResource(1, kFxCommonRow);
+  ASSERT_EQ(chunk, data + 512u + 64u);
+  EXPECT_TRUE(PreparedBlockKnown(chunk));
+  EXPECT_EQ(rex::Load<uint32_t>(chunk + 20), chunk + 0x40) << "the chunk's entry table is an address";
+  EXPECT_TRUE(log.messages().empty()) << log.messages().front();
 }
 
 TEST_F(EffectFilesTest, AFileWhoseTablesLeaveItIsLeftOut) {

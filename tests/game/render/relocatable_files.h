@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <iterator>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qvr1::testing {
@@ -20,6 +21,8 @@ class FileBytes {
     bytes_[0] = '#';
     for (size_t i = 0; i < tag.size(); ++i) bytes_[1 + i] = static_cast<uint8_t>(tag[i]);
   }
+  // A file written whole elsewhere.
+  explicit FileBytes(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
 
   // A big-endian word at `at`.
   FileBytes& Word(uint32_t at, uint32_t value) {

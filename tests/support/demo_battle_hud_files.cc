@@ -1,0 +1,136 @@
+#include "tests/support/demo_battle_hud_files.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "game/battle/aura/constants.h"
+#include "game/battle/camera/constants.h"
+#include "game/battle/control/character_table.h"
+#include "game/battle/control/constants.h"
+#include "game/battle/effect/constants.h"
+#include "game/battle/hud/constants.h"
+#include "tests/game/render/relocatable_files.h"
+#include "tests/support/start_screen_files.h"
+#include "tests/support/texture_package_file.h"
+
+namespace qvr1::testing {
+namespace {
+
+constexpr uint32_t kAlign = 64;
+constexpr uint32_t kModelChunkKind = 1;
+constexpr uint32_t kPackageChunkKind = 0;
+constexpr int32_t kShapeFrames = 60;
+
+uint32_t Aligned(size_t size) { return static_cast<uint32_t>((size + kAlign - 1) / kAlign * kAlign); }
+
+void PutWord(std::vector<uint8_t>& bytes, uint32_t at, uint32_t value) {
+  for (uint32_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+}
+
+// `file` appended to `bytes` at the next aligned offset, which is returned.
+uint32_t Append(std::vector<uint8_t>& bytes, const std::vector<uint8_t>& file) {
+  const uint32_t at = Aligned(bytes.size());
+  bytes.resize(at);
+  bytes.insert(bytes.end(), file.begin(), file.end());
+  return at;
+}
+
+void PutEntry(std::vector<std::vector<uint8_t>>& entries, int32_t id, std::vector<uint8_t> bytes) {
+  const auto entry = static_cast<size_t>(id);
+  if (entries.size() <= entry) entries.resize(entry + 1);
+  entries[entry] = std::move(bytes);
+}
+
+std::vector<TextureImageSize> Sizes(size_t count, TextureImageSize size) {
+  return std::vector<TextureImageSize>(count, size);
+}
+
+// The HUD's sprite sheet, a texture set: every image the HUD, its banners and the battle menu
+// name (up to the menu's notice image, 71); image 22 is the menu's cursor bar,
+// 24 to 26 the digit and panel atlases.
+std::vector<uint8_t> HudSpriteSheet() {
+  constexpr size_t kImages = 72;
+  std::vector<TextureImageSize> images = Sizes(kImages, {32, 32});
+  images[22] = {96, 16};
+  images[24] = images[25] = images[26] = {256, 128};
+  return TexturePackageFile(images);
+}
+
+// The HUD's shape file: the entries its animations, banners and picks play (up to the goal call's, 96).
+std::vector<uint8_t> HudShapeFile() {
+  constexpr size_t kEntries = 97;
+  return StoredSheetBytes(std::vector<int32_t>(kEntries, kShapeFrames), 0);
+}
+
+// A character's status image file: a pair of images (icon, name) for each id of its lists 2 and 1.
+std::vector<uint8_t> StatusImageFile(int32_t character) {
+  namespace k = hud_constants;
+  const bool list2 = std::ranges::find(k::kList2Characters, character) != std::end(k::kList2Characters);
+  const int32_t ids = k::kList1Length + (list2 ? k::kList2Length : 0);
+  return TexturePackageFile(Sizes(2 * static_cast<size_t>(ids), {128, 32}));
+}
+
+// A character's portrait file: the name plate (image 0), then the portraits of its forms.
+std::vector<uint8_t> PortraitFile() {
+  std::vector<TextureImageSize> images = Sizes(6, {64, 64});
+  images[0] = {160, 24};
+  return TexturePackageFile(images);
+}
+
+// A stored model file ("MDF") whose nested model data ("MDD") holds one node.
+std::vector<uint8_t> OneNodeModelFile() {
+  constexpr uint32_t kTable = 0x30, kData = 0x40, kNode = 0x40, kNodeBytes = 80;
+  FileBytes data(kNode + kNodeBytes, "MDD");
+  data.Word(16, 1).Word(20, kNode);
+  data.Float(kNode + 12, 1.0f).Float(kNode + 28, 1.0f);  // no rotation, no offset
+  for (uint32_t c = 0; c < 4; ++c) data.Float(kNode + 32 + 4 * c, 1.0f);
+  FileBytes file(kData + kNode + kNodeBytes, "MDF");
+  file.Word(24, 1).Word(28, kTable).Word(kTable, kData);
+  return file.Nest(kData, data).bytes();
+}
+
+// A stored effect file: its chunk table names `chunks` chunks, the even ones
+// below `models` models (chunk kind 1), the others one-texture packages.
+std::vector<uint8_t> EffectFileBytes(int32_t chunks, int32_t models) {
+  constexpr uint32_t kCountAt = 16, kTableAt = 20, kTable = 32, kEntryBytes = 16, kKindAt = 8;
+  const auto count = static_cast<uint32_t>(chunks);
+  std::vector<uint8_t> bytes(kTable + kEntryBytes * count, 0);
+  PutWord(bytes, kCountAt, count);
+  PutWord(bytes, kTableAt, kTable);
+  for (int32_t k = 0; k < chunks; ++k) {
+    const bool model = k < models && k % 2 == 0;
+    const uint32_t entry = kTable + kEntryBytes * static_cast<uint32_t>(k);
+    const uint32_t at = Append(bytes, model ? OneNodeModelFile() : OneTexturePackageFile());
+    PutWord(bytes, entry, at);
+    PutWord(bytes, entry + kKindAt, model ? kModelChunkKind : kPackageChunkKind);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+void PutDemoBattleHudFiles(std::vector<std::vector<uint8_t>>& entries) {
+  namespace k = hud_constants;
+  // The effect scripts ask the common file for chunks 0 to 11: models at 0, 2, 4 and 6, data blocks at the others.
+  constexpr int32_t kEffectChunks = 12;
+  constexpr int32_t kEffectModels = 8;
+  PutEntry(entries, k::kHudCommonDataFile, OneTexturePackageFile());
+  PutEntry(entries, k::kHudFileIds[0], HudSpriteSheet());
+  PutEntry(entries, k::kHudFileIds[1], HudShapeFile());
+  PutEntry(entries, k::kCommonStatusFile, TexturePackageFile(Sizes(std::size(k::kStatusCommonIds), {128, 32})));
+  for (int32_t character = 0; character < kCharacterCount; ++character) {
+    const int32_t base = kCharacterFileBase + kCharacterFileStride * character;
+    PutEntry(entries, base + k::kStatusImageFileOf, StatusImageFile(character));
+    PutEntry(entries, base + k::kPortraitFileOf, PortraitFile());
+  }
+  PutEntry(entries, kCameraFileId, OneTexturePackageFile());
+  PutEntry(entries, kCameraMotionFileIds[0], OneNodeModelFile());
+  PutEntry(entries, kCameraMotionFileIds[1], OneTexturePackageFile());
+  PutEntry(entries, kCameraMotionFileIds[2], OneTexturePackageFile());
+  PutEntry(entries, kAuraLayerModelFileId, OneNodeModelFile());
+  PutEntry(entries, kAuraLayerPackageFileId, OneTexturePackageFile());
+  PutEntry(entries, kAuraParticlePackageFileId, OneTexturePackageFile());
+  PutEntry(entries, qvr1::fx::kCommonEffectFile, EffectFileBytes(kEffectChunks, kEffectModels));
+}
+
+}  // namespace qvr1::testing
