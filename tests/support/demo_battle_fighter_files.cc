@@ -102,6 +102,11 @@ constexpr uint32_t kVectorKeyBytes = 16;
 // The root's height above the ground in every clip.
 constexpr float kRootHeight = 90.0f;
 
+// The variants the demo's random battle draws (0 and 1): the model files of
+// the others are left out, as some of their entries hold the start chain's
+// files (screen J's file 1327 is character 5's model 7).
+constexpr int32_t kDrawnVariants = 2;
+
 // The action entries of the motion table: 48-byte heads with no event tracks.
 constexpr uint32_t kActionEntryBytes = 48;
 constexpr uint32_t kNoOverlay = 0xFFFFFFFF;
@@ -191,7 +196,7 @@ void PutDemoBattleFighterFiles(std::vector<std::vector<uint8_t>>& entries) {
   const std::vector<uint8_t> table = DemoFighterMotionTable();
   for (int32_t character = 0; character < kCharacterCount; ++character) {
     const int32_t base = kCharacterFileBase + kCharacterFileStride * character;
-    for (int32_t i = 0; i < kCharacterVariants * kCharacterDefaultModelSlots; ++i) {
+    for (int32_t i = 0; i < kDrawnVariants * kCharacterDefaultModelSlots; ++i) {
       PutArchiveEntry(entries, base + i, model);
       PutArchiveEntry(entries, base + kCharacterModelFiles + i, textures);
     }

@@ -1,6 +1,6 @@
 // The demo battle's fighters as the test game data stores them: every
 // character gets the same synthetic fighter. Its model files (one for every
-// model slot of every variant the character table lists) hold a switch tree
+// model slot of the two variants the demo draws) hold a switch tree
 // and, nested, the model data of the fighter shape (tests/support/fighter_model_plan.h);
 // the second file of each model slot is a one-texture resource package, the
 // textures the fighter is drawn with; its four motion banks hold a standing

@@ -14,6 +14,7 @@
 #include "game/battle/control/battle_work.h"
 #include "game/battle/control/character_table.h"
 #include "game/battle/control/constants.h"
+#include "game/battle/effect/constants.h"
 #include "game/battle/hud/constants.h"
 #include "game/scene/flow/records/game_state.h"
 #include "rex/cpu/guest_stack.h"
@@ -206,10 +207,11 @@ TEST_F(BattleLoadTest, LoadBuildsTheWorkAndQueuesTheFiles) {
 }
 
 // Each character's files lie in its own range of the archive, none named
-// twice (the HUD's per-character files included), and every row names the four
-// motion banks that a fighter's models bind to their motion slots 0 to 3.
+// twice (the HUD's per-character files and the battle's common files in the
+// characters' ranges included), and every row names the four motion banks that
+// a fighter's models bind to their motion slots 0 to 3.
 TEST_F(BattleLoadTest, EveryCharacterRowNamesItsOwnFilesAndItsMotionBanks) {
-  std::set<int32_t> named;
+  std::set<int32_t> named = {qvr1::fx::kCommonEffectFile, hud_constants::kHudCommonDataFile};
   for (int32_t c = 0; c < kCharacterCount; ++c) {
     SCOPED_TRACE(c);
     const CharacterRow& row = *CharacterRowOf(c);
