@@ -1,8 +1,8 @@
 #include "tests/support/demo_battle_fighter_files.h"
 
-#include <bit>
 #include <map>
 #include <string_view>
+#include <vector>
 
 #include "game/battle/control/character_table.h"
 #include "game/battle/control/constants.h"
