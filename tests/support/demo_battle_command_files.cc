@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
-#include <utility>
 
 #include "game/battle/com/com_ai_view.h"
 #include "game/battle/command/command_nodes.h"
@@ -14,6 +13,7 @@
 #include "game/battle/hud/constants.h"
 #include "tests/game/render/relocatable_files.h"
 #include "tests/support/com_ai_data_builder.h"
+#include "tests/support/demo_battle_files.h"
 #include "tests/support/script_assembler.h"
 
 namespace qvr1::testing {
@@ -67,12 +67,6 @@ struct DemoSkill {
   int8_t q;
 };
 constexpr DemoSkill kDemoSkills[std::size(kDemoSkillIds)] = {{6, 5, 0}, {9, 5, 0}, {12, 3, 3}};
-
-void PutCommandFile(std::vector<std::vector<uint8_t>>& entries, int32_t id, std::vector<uint8_t> bytes) {
-  const auto entry = static_cast<size_t>(id);
-  if (entries.size() <= entry) entries.resize(entry + 1);
-  entries[entry] = std::move(bytes);
-}
 
 FileBytes& CommandHalf(FileBytes& file, uint32_t at, int16_t value) {
   return file.Byte(at, static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8))
@@ -218,13 +212,13 @@ std::vector<uint8_t> DemoComAiDataFile() {
 void PutDemoBattleCommandFiles(std::vector<std::vector<uint8_t>>& entries) {
   for (int32_t character = 0; character < kCharacterCount; ++character) {
     const int32_t base = kCharacterFileBase + kCharacterFileStride * character;
-    PutCommandFile(entries, base + kCommandTableOf, DemoCommandTableFile());
-    PutCommandFile(entries, base + kCommandScriptBankOf, CommandWaitingScriptBank());
-    PutCommandFile(entries, base + hud_constants::kCommandListFileOf, DemoCommandListFile());
+    PutArchiveEntry(entries, base + kCommandTableOf, DemoCommandTableFile());
+    PutArchiveEntry(entries, base + kCommandScriptBankOf, CommandWaitingScriptBank());
+    PutArchiveEntry(entries, base + hud_constants::kCommandListFileOf, DemoCommandListFile());
   }
-  PutCommandFile(entries, kComAiDataFileId, DemoComAiDataFile());
+  PutArchiveEntry(entries, kComAiDataFileId, DemoComAiDataFile());
   // The start-up screen's writer holds a stand-in for file 2042; the battle reads the skill table there.
-  PutCommandFile(entries, kDemoSkillTableFile, DemoSkillTableFile());
+  PutArchiveEntry(entries, kDemoSkillTableFile, DemoSkillTableFile());
 }
 
 }  // namespace qvr1::testing

@@ -1,7 +1,6 @@
 #include "tests/support/demo_battle_hud_files.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "game/battle/aura/constants.h"
 #include "game/battle/camera/constants.h"
@@ -10,6 +9,7 @@
 #include "game/battle/effect/constants.h"
 #include "game/battle/hud/constants.h"
 #include "tests/game/render/relocatable_files.h"
+#include "tests/support/demo_battle_files.h"
 #include "tests/support/start_screen_files.h"
 #include "tests/support/texture_package_file.h"
 
@@ -33,12 +33,6 @@ uint32_t Append(std::vector<uint8_t>& bytes, const std::vector<uint8_t>& file) {
   bytes.resize(at);
   bytes.insert(bytes.end(), file.begin(), file.end());
   return at;
-}
-
-void PutEntry(std::vector<std::vector<uint8_t>>& entries, int32_t id, std::vector<uint8_t> bytes) {
-  const auto entry = static_cast<size_t>(id);
-  if (entries.size() <= entry) entries.resize(entry + 1);
-  entries[entry] = std::move(bytes);
 }
 
 std::vector<TextureImageSize> Sizes(size_t count, TextureImageSize size) {
@@ -114,23 +108,23 @@ void PutDemoBattleHudFiles(std::vector<std::vector<uint8_t>>& entries) {
   // The effect scripts ask the common file for chunks 0 to 11: models at 0, 2, 4 and 6, data blocks at the others.
   constexpr int32_t kEffectChunks = 12;
   constexpr int32_t kEffectModels = 8;
-  PutEntry(entries, k::kHudCommonDataFile, OneTexturePackageFile());
-  PutEntry(entries, k::kHudFileIds[0], HudSpriteSheet());
-  PutEntry(entries, k::kHudFileIds[1], HudShapeFile());
-  PutEntry(entries, k::kCommonStatusFile, TexturePackageFile(Sizes(std::size(k::kStatusCommonIds), {128, 32})));
+  PutArchiveEntry(entries, k::kHudCommonDataFile, OneTexturePackageFile());
+  PutArchiveEntry(entries, k::kHudFileIds[0], HudSpriteSheet());
+  PutArchiveEntry(entries, k::kHudFileIds[1], HudShapeFile());
+  PutArchiveEntry(entries, k::kCommonStatusFile, TexturePackageFile(Sizes(std::size(k::kStatusCommonIds), {128, 32})));
   for (int32_t character = 0; character < kCharacterCount; ++character) {
     const int32_t base = kCharacterFileBase + kCharacterFileStride * character;
-    PutEntry(entries, base + k::kStatusImageFileOf, StatusImageFile(character));
-    PutEntry(entries, base + k::kPortraitFileOf, PortraitFile());
+    PutArchiveEntry(entries, base + k::kStatusImageFileOf, StatusImageFile(character));
+    PutArchiveEntry(entries, base + k::kPortraitFileOf, PortraitFile());
   }
-  PutEntry(entries, kCameraFileId, OneTexturePackageFile());
-  PutEntry(entries, kCameraMotionFileIds[0], OneNodeModelFile());
-  PutEntry(entries, kCameraMotionFileIds[1], OneTexturePackageFile());
-  PutEntry(entries, kCameraMotionFileIds[2], OneTexturePackageFile());
-  PutEntry(entries, kAuraLayerModelFileId, OneNodeModelFile());
-  PutEntry(entries, kAuraLayerPackageFileId, OneTexturePackageFile());
-  PutEntry(entries, kAuraParticlePackageFileId, OneTexturePackageFile());
-  PutEntry(entries, qvr1::fx::kCommonEffectFile, EffectFileBytes(kEffectChunks, kEffectModels));
+  PutArchiveEntry(entries, kCameraFileId, OneTexturePackageFile());
+  PutArchiveEntry(entries, kCameraMotionFileIds[0], OneNodeModelFile());
+  PutArchiveEntry(entries, kCameraMotionFileIds[1], OneTexturePackageFile());
+  PutArchiveEntry(entries, kCameraMotionFileIds[2], OneTexturePackageFile());
+  PutArchiveEntry(entries, kAuraLayerModelFileId, OneNodeModelFile());
+  PutArchiveEntry(entries, kAuraLayerPackageFileId, OneTexturePackageFile());
+  PutArchiveEntry(entries, kAuraParticlePackageFileId, OneTexturePackageFile());
+  PutArchiveEntry(entries, qvr1::fx::kCommonEffectFile, EffectFileBytes(kEffectChunks, kEffectModels));
 }
 
 }  // namespace qvr1::testing

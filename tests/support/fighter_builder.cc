@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <numbers>
+#include <utility>
 
 #include "game/battle/control/battle_data_prepare.h"
 #include "game/battle/control/constants.h"
@@ -24,27 +23,6 @@ constexpr uint32_t kActionEntryBytes = 64;
 constexpr uint32_t kEventKeyBytes = 16;
 constexpr uint32_t kCommandRootWord = 8;
 constexpr uint32_t kScriptBankBytes = 64;
-// The bone parents of the reference points (index into kFighterBoneNames, -1 the root).
-constexpr int kBoneParents[20] = {-1, 0, 1, 2, 3, 2, 5, 6, 2, 8, 9, 0, 11, 12, 0, 14, 15, 13, 16, 4};
-
-struct TreeNode {
-  NodePlan plan;
-  std::vector<int> children{};
-};
-
-void EmitPreOrder(const std::vector<TreeNode>& tree, int at, int parent, std::vector<NodePlan>& out) {
-  NodePlan plan = tree[at].plan;
-  plan.parent = parent;
-  const int index = static_cast<int>(out.size());
-  out.push_back(plan);
-  for (const int child : tree[at].children) EmitPreOrder(tree, child, index, out);
-}
-
-void StoreText(uint32_t address, const char* text) {
-  const size_t length = std::strlen(text);
-  for (size_t i = 0; i <= length; ++i) rex::Store<uint8_t>(address + static_cast<uint32_t>(i), text[i]);
-}
-
 uint32_t FileOf(std::vector<std::unique_ptr<GuestFile>>& files) {
   files.push_back(std::make_unique<GuestFile>(kFighterFileBytes));
   return files.back()->address();
@@ -148,36 +126,8 @@ std::vector<ActionPlan> DefaultFighterActions() {
 }
 
 std::vector<NodePlan> FighterModelNodes(const FighterPlan& plan) {
-  std::vector<TreeNode> tree;
-  for (size_t b = 0; b < kFighterBoneNames.size(); ++b) {
-    TreeNode node;
-    node.plan.name = b == 0 ? plan.root : kFighterBoneNames[b];
-    const float up = b == 0 ? 90.0f : 8.0f + static_cast<float>(b);
-    const float side = (b >= 5 && b <= 7) || b == 11 ? 6.0f : (b >= 8 && b <= 10) || b == 14 ? -6.0f : 0.0f;
-    node.plan.translation = {side, b >= 11 && b <= 18 ? -up : up, b == 19 ? 3.0f : 0.0f};
-    if (b == 2) node.plan.rotation = {0.0f, 0.38268343f, 0.0f, 0.92387953f};  // the chest turned 45 degrees
-    tree.push_back(node);
-    if (kBoneParents[b] >= 0) tree[kBoneParents[b]].children.push_back(static_cast<int>(b));
-  }
-  auto add = [&](const std::string& name, int parent, float length) {
-    TreeNode node;
-    node.plan.name = name;
-    node.plan.translation = {0.0f, length, 1.0f};
-    tree.push_back(node);
-    tree[parent].children.push_back(static_cast<int>(tree.size()) - 1);
-    return static_cast<int>(tree.size()) - 1;
-  };
-  int strand = 4;
-  for (int s = 0; s < plan.strand; ++s) strand = add("Strand" + std::to_string(s), strand, 4.0f);
-  add(kFighterPatternNode, 0, -5.0f);
-  add(kFighterOptionNode, 2, 3.0f);
-  if (plan.held_item) add(kFighterHeldItemNode, 10, 2.0f);
-  for (int f = 0; static_cast<int>(tree.size()) < plan.nodes; ++f) {
-    add("Fill" + std::to_string(f), f % 2 == 0 ? 7 : 10, 1.0f);
-  }
-  std::vector<NodePlan> nodes;
-  EmitPreOrder(tree, 0, -1, nodes);
-  return nodes;
+  return FighterShapeNodes(
+      {.nodes = plan.nodes, .strand = plan.strand, .held_item = plan.held_item, .root = plan.root});
 }
 
 SyntheticFighter::SyntheticFighter(const FighterPlan& plan) : plan_(plan) {
@@ -220,34 +170,15 @@ void SyntheticFighter::Request(FighterWork& fighter) const {
 }
 
 void WriteFighterImage() {
-  using namespace qvr1::fighter;
-  for (size_t j = 1; j < kFighterBoneNames.size(); ++j) {
-    StoreText(kRefPointNames + static_cast<uint32_t>(j) * kRefPointNameStride, kFighterBoneNames[j]);
-  }
-  StoreText(kPatternNodeName, kFighterPatternNode);
-  StoreText(kHeldItemNodeName, kFighterHeldItemNode);
-  StoreText(kOptionNodeName, kFighterOptionNode);
-  const float unit = static_cast<float>(2.0 * std::numbers::pi / 65536.0);
-  const struct {
-    uint32_t address;
-    float value;
-  } constants[] = {{0x820007A4, 1.0f},
-                   {0x820007CC, 0.0f},
-                   {0x820007C8, -1.0f},
-                   {kAngleToRadians, unit},
-                   {kRadiansToAngle, static_cast<float>(65536.0 / (2.0 * std::numbers::pi))},
-                   {kRootLiftOffset, 5.0f},
-                   {kRootLiftHeight, 40.0f},
-                   {kAirKeepDistance, 100.0f},
-                   {kAirBlendShare, 0.25f},
-                   {kBoneAdjustY, 1.5f},
-                   {kMeshSizeA, 10.0f},
-                   {kMeshSizeB, 80.0f},
-                   {kMeshSizeC, 20.0f},
-                   {kStartMeterMax, 1000.0f},
-                   {kStartEnergyMax, 300.0f}};
-  for (const auto& c : constants) rex::Store<float>(c.address, c.value);
-  for (uint32_t c = 0; c < 25; ++c) rex::Store<float>(kMeshScaleTable + 4 * c, 1.0f + 0.01f * static_cast<float>(c));
+  // The constants the fighter core shares with other code: 1.0, 0.0, -1.0,
+  // the root lift's offset and the bone adjustment's y.
+  const std::pair<uint32_t, float> shared[] = {{0x820007A4, 1.0f},
+                                               {0x820007CC, 0.0f},
+                                               {0x820007C8, -1.0f},
+                                               {qvr1::fighter::kRootLiftOffset, 5.0f},
+                                               {qvr1::fighter::kBoneAdjustY, 1.5f}};
+  for (const auto& [address, value] : shared) rex::Store<float>(address, value);
+  for (const ImageWord& word : FighterImageWords()) rex::Store<uint32_t>(word.address, word.value);
 }
 
 }  // namespace qvr1::testing

@@ -1,9 +1,8 @@
 // A synthetic fighter for every battle suite: its files made in the form the
 // fighter core adopts them (each in a loaded file of the game pool, prepared
 // as the run-once preparation leaves it) and the names and constants of the
-// test image that loading reads. A model carries the bones of the 20
-// reference points under the image's names, a strand of nodes under the head
-// and filler nodes up to the asked node count, and a switch tree of the same
+// test image that loading reads. A model has the shape of
+// tests/support/fighter_model_plan.h and a switch tree of the same
 // shape whose one alternative per node shows that node (with a one-batch mesh
 // each when a drawing test gives its geometry record); the motion banks hold clips
 // that walk the root and turn the chest; the motion table (battle data chunk
@@ -20,20 +19,12 @@
 #include <vector>
 
 #include "tests/game/model/support/model_builder.h"
+#include "tests/support/fighter_model_plan.h"
 
 struct FighterWork;
 
 namespace qvr1::testing {
 
-// The names of the reference points' bones: entry 0 is the model's root-motion
-// node, entries 1 to 19 the image's name table.
-inline constexpr std::array<const char*, 20> kFighterBoneNames = {
-    "Hips",  "Waist",  "Chest", "Neck",  "Head",   "ShldrL", "ElbowL", "HandL", "ShldrR", "ElbowR",
-    "HandR", "ThighL", "KneeL", "FootL", "ThighR", "KneeR",  "FootR",  "ToeL",  "ToeR",   "Jaw"};
-// The names of the nodes some characters need (pattern, held item, option).
-inline constexpr const char* kFighterPatternNode = "Tail";
-inline constexpr const char* kFighterHeldItemNode = "Item";
-inline constexpr const char* kFighterOptionNode = "Option";
 // The clips of every motion bank, and their frame counts.
 inline constexpr int32_t kFighterClipFrames[] = {30, 20, 45};
 // The root's walk per frame along +z in clip 0, and the chest's turn in clip 1.

@@ -2,11 +2,17 @@
 
 #include "tests/support/demo_battle_files.h"
 #include "tests/support/event_scene_files.h"
+#include "tests/support/fighter_model_plan.h"
 #include "tests/support/start_screen_files.h"
 
 namespace qvr1::testing {
 
-std::vector<ImageWord> StartChainImageWords() { return DemoEventImageWords(); }
+std::vector<ImageWord> StartChainImageWords() {
+  std::vector<ImageWord> words = DemoEventImageWords();
+  const std::vector<ImageWord> fighter_words = FighterImageWords();
+  words.insert(words.end(), fighter_words.begin(), fighter_words.end());
+  return words;
+}
 
 void PutStartChainFiles(std::vector<std::vector<uint8_t>>& entries) {
   PutDemoEventFiles(entries);

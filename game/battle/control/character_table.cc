@@ -18,11 +18,11 @@ void FillCharacterRow(CharacterRow& row, int32_t character) {
     row.model_files_a[i] = used ? base + i : kNoCharacterFile;
     row.model_files_b[i] = used ? base + kCharacterModelFiles + i : kNoCharacterFile;
   }
-  for (int32_t j = 0; j < kCharacterExtraFiles; ++j) row.extra_files[j] = kNoCharacterFile;
-  row.file_a = base + 2 * kCharacterModelFiles;
-  row.file_b = base + 2 * kCharacterModelFiles + 1;
-  row.file_c = base + 2 * kCharacterModelFiles + 2;
-  for (int32_t k = 0; k < kCharacterSoundFiles; ++k) row.sound_files[k] = base + 2 * kCharacterModelFiles + 3 + k;
+  for (int32_t j = 0; j < kCharacterExtraFiles; ++j) row.extra_files[j] = base + kCharacterExtraFileOf + j;
+  row.file_a = base + kCharacterTableFileOf;
+  row.file_b = base + kCharacterTableFileOf + 1;
+  row.file_c = base + kCharacterTableFileOf + 2;
+  for (int32_t k = 0; k < kCharacterSoundFiles; ++k) row.sound_files[k] = base + kCharacterSoundFileOf + k;
   row.skill_count = kCharacterDefaultSkillCount;
   for (int32_t k = 0; k < kSkillSlots; ++k) row.skill_ids[k] = k < kCharacterDefaultSkillCount ? 1 + k : 0;
 }

@@ -16,6 +16,14 @@ inline constexpr int32_t kCharacterMaxModelSlots = 4;
 inline constexpr int32_t kCharacterExtraFiles = 4;
 inline constexpr int32_t kCharacterSoundFiles = 3;
 inline constexpr int32_t kNoCharacterFile = -1;
+// A character's files after its first: the model files of its slots (two
+// sets), the three tables, the sound files, and from 58 the four further
+// files: the motion banks 4 to 7 that every model of the fighter binds to its
+// motion slots 0 to 3. (Files 54 to 57 are left alone: the battle's common
+// effect file, 2336, is character 20's file 56.)
+inline constexpr int32_t kCharacterTableFileOf = 2 * kCharacterModelFiles;
+inline constexpr int32_t kCharacterSoundFileOf = kCharacterTableFileOf + 3;
+inline constexpr int32_t kCharacterExtraFileOf = 58;
 
 struct CharacterRow {
   uint8_t unknown0[46];

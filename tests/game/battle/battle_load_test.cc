@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <functional>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "game/battle/control/battle_work.h"
 #include "game/battle/control/character_table.h"
 #include "game/battle/control/constants.h"
+#include "game/battle/effect/constants.h"
+#include "game/battle/hud/constants.h"
 #include "game/scene/flow/records/game_state.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
@@ -185,12 +189,12 @@ TEST_F(BattleLoadTest, LoadBuildsTheWorkAndQueuesTheFiles) {
   EXPECT_EQ(f1.player_index, 1);
   EXPECT_EQ(f1.params, rex::GuestAddressOf(&work.params.fighter_params[1]));
   EXPECT_EQ(f1.character_row, rex::GuestAddressOf(CharacterRowOf(5)));
-  // Variant 1 of two model slots: files 2 and 3 of the row's lists; the four further files are none.
+  // Variant 1 of two model slots: files 2 and 3 of the row's lists; then the four further files (the motion banks).
   const CharacterRow& row5 = *CharacterRowOf(5);
   EXPECT_EQ(FileOf(f1.slot_files_a[0]), row5.model_files_a[2]);
   EXPECT_EQ(FileOf(f1.slot_files_b[1]), row5.model_files_b[3]);
   EXPECT_EQ(f1.slot_files_a[2], 0u);
-  EXPECT_EQ(f1.extra_files[0], 0u);
+  EXPECT_EQ(FileOf(f1.extra_files[3]), row5.extra_files[3]);
   EXPECT_EQ(FileOf(f1.file_a), row5.file_a);
   EXPECT_EQ(FileOf(f1.file_c), row5.file_c);
   // The common bank, and fighter 0 (character 23, variant 3) banking on character 20's row.
@@ -200,6 +204,37 @@ TEST_F(BattleLoadTest, LoadBuildsTheWorkAndQueuesTheFiles) {
   EXPECT_EQ(work.sound_bank_sets[3].cue2_slot, 4);
   EXPECT_EQ(FileOf(work.sound_bank_sets[3].files[1]), row5.sound_files[1]);
   EXPECT_EQ(work.last_request, work.sound_bank_sets[3].files[2]);
+}
+
+// Each character's files lie in its own range of the archive, none named
+// twice (the HUD's per-character files and the battle's common files in the
+// characters' ranges included), and every row names the four motion banks that
+// a fighter's models bind to their motion slots 0 to 3.
+TEST_F(BattleLoadTest, EveryCharacterRowNamesItsOwnFilesAndItsMotionBanks) {
+  std::set<int32_t> named = {qvr1::fx::kCommonEffectFile, hud_constants::kHudCommonDataFile};
+  for (int32_t c = 0; c < kCharacterCount; ++c) {
+    SCOPED_TRACE(c);
+    const CharacterRow& row = *CharacterRowOf(c);
+    const int32_t base = kCharacterFileBase + kCharacterFileStride * c;
+    std::vector<int32_t> ids = {row.file_a,
+                                row.file_b,
+                                row.file_c,
+                                base + hud_constants::kStatusImageFileOf,
+                                base + hud_constants::kPortraitFileOf,
+                                base + hud_constants::kCommandListFileOf};
+    for (const auto& list :
+         {std::span<const rex::be<int32_t>>(row.model_files_a), std::span<const rex::be<int32_t>>(row.model_files_b),
+          std::span<const rex::be<int32_t>>(row.extra_files), std::span<const rex::be<int32_t>>(row.sound_files)}) {
+      for (const int32_t id : list) ids.push_back(id);
+    }
+    for (const int32_t bank : row.extra_files) EXPECT_NE(bank, kNoCharacterFile) << "a motion bank";
+    for (const int32_t id : ids) {
+      if (id == kNoCharacterFile) continue;
+      EXPECT_TRUE(named.insert(id).second) << "file " << id << " is named twice";
+      EXPECT_GE(id, base) << id;
+      EXPECT_LT(id, base + kCharacterFileStride) << id;
+    }
+  }
 }
 
 TEST_F(BattleLoadTest, AFighterOutsideTheCharacterTableQueuesNoFiles) {

@@ -6,23 +6,32 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/battle/battle_tasks.h"
 #include "game/battle/control/battle_start.h"
+#include "game/battle/fighter/action_data.h"
 #include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/fighter_life.h"
 #include "game/battle/fighter/fighter_load.h"
 #include "game/battle/fighter/fighter_skills.h"
 #include "game/battle/fighter/fighter_tasks.h"
+#include "game/core/memory/mem_heap.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/light/scene_lights.h"
+#include "game/platform/system/shared_registry.h"
+#include "game/platform/system/system_object.h"
+#include "game/render/resources/relocators.h"
 #include "game/render/shapes/proc_mesh.h"
 #include "game/sound/sound_commands.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/battle_task_list.h"
 #include "tests/game/battle/fighter_fixture.h"
+#include "tests/game/services/loader_pools.h"
+#include "tests/support/demo_battle_fighter_files.h"
 #include "tests/support/drive_until.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/step_recorder.h"
@@ -335,6 +344,70 @@ TEST_F(FighterLoadTest, OpenAttachPointsRememberTheirPositions) {
     const bool open = k == 5 || k == 2;
     EXPECT_EQ(motion.nodes[k].previous.x, open ? float(k) : -1.0f) << k;
     EXPECT_EQ(motion.nodes[k].previous.z, open ? 2.0f : -1.0f) << k;
+  }
+}
+
+// The fighter of the test game data, from the bytes its archive stores: every
+// file passes its preparation and the model code's checks without a log line,
+// the banks bind, every action of the table plays a clip of the bound banks,
+// and every limb end of the ground contact has four joints above it.
+TEST_F(FighterLoadTest, TheTestGameDataFighterLoadsFromItsStoredFiles) {
+  // Both fighters share the builder's command table and script bank and the
+  // stored files (the test's loader pools hold 16 requests): model slot 0 and
+  // the banks 4 and 5 that slots 0, 1 and the opponent's slot 4 bind. (The
+  // textures are a resource package of the start chain's, which needs the
+  // platform's resources.)
+  RunOnceTableFill();
+  // The platform's registry, which the release of a model file asks to let go of its geometry.
+  gSystem->resource_holder.object = SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)));
+  files_[0] = std::make_unique<qvr1::testing::SyntheticFighter>();
+  std::vector<std::unique_ptr<qvr1::testing::GuestFile>> stored;
+  const auto store = [&stored](const std::vector<uint8_t>& bytes) {
+    const auto size = static_cast<uint32_t>(bytes.size());
+    stored.push_back(std::make_unique<qvr1::testing::GuestFile>(size));
+    std::memcpy(rex::GuestPtr<uint8_t>(stored.back()->Take(size)), bytes.data(), size);
+    return stored.back()->address();
+  };
+  const uint32_t model = store(qvr1::testing::DemoFighterModelFile());
+  const uint32_t bank = store(qvr1::testing::DemoFighterMotionBank());
+  const uint32_t table = store(qvr1::testing::DemoFighterMotionTable());
+  using qvr1::testing::LoaderPools;
+  for (int32_t p = 0; p < 2; ++p) {
+    FighterWork& f = Fighter(p);
+    f.slot_files_a[0] = LoaderPools::Finished(model);
+    f.extra_files[0] = LoaderPools::Finished(bank);
+    f.extra_files[1] = LoaderPools::Finished(bank);
+    f.file_b = LoaderPools::Finished(table);
+    f.file_a = LoaderPools::Finished(files_[0]->command_table());
+    f.file_c = LoaderPools::Finished(files_[0]->script_bank());
+  }
+  qvr1::testing::LogCapture log;
+  ASSERT_EQ(FighterLoadFinish(0), 1);
+  EXPECT_EQ(log.messages(), std::vector<std::string>{});
+
+  constexpr int32_t kLimbPoints[] = {2, 12, 13, 14, 15};
+  for (int32_t p = 0; p < 2; ++p) {
+    SCOPED_TRACE(p);
+    const FighterWork& f = Fighter(p);
+    ASSERT_NE(f.slot_instances[0], 0u);
+    const ModelInstance& instance = InstanceAt(f.slot_instances[0]);
+    for (int32_t j = 0; j < kFighterRefPointCount; ++j) EXPECT_GE(f.bone_tables[0][j], 0) << "point " << j;
+    for (const int32_t s : {0, 1, 4}) EXPECT_EQ(instance.motions[s].address(), bank) << "motion slot " << s;
+    for (const int32_t point : kLimbPoints) {
+      int32_t joints = 0;
+      for (uint32_t n = instance.model->nodes.get()[f.bone_tables[0][point]].parent.address(); n != 0u;
+           n = rex::GuestPtr<HierNode>(n)->parent.address()) {
+        ++joints;
+      }
+      EXPECT_GE(joints, point == 2 ? 2 : 4) << "point " << point;
+    }
+    for (const uint32_t action : {0u, 1u, 255u, 256u, 511u}) {
+      const uint32_t entry = ActionEntryChecked(f.motion_table, action, "the test");
+      ASSERT_NE(entry, 0u) << action;
+      const ActionEntry& e = *rex::GuestPtr<ActionEntry>(entry);
+      EXPECT_EQ(ActionClipFrames(f.slot_instances[0], e.slot, e.clip), action == 0 ? 60 : 30) << action;
+    }
+    EXPECT_EQ(f.action_motion, 1u << 16) << "the fighter stands in clip 0 of slot 0";
   }
 }
 

@@ -1,0 +1,208 @@
+#include "tests/support/demo_battle_fighter_files.h"
+
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "game/battle/control/character_table.h"
+#include "game/battle/control/constants.h"
+#include "tests/game/render/relocatable_files.h"
+#include "tests/support/demo_battle_files.h"
+#include "tests/support/fighter_model_plan.h"
+#include "tests/support/texture_package_file.h"
+
+namespace qvr1::testing {
+namespace {
+
+constexpr uint32_t kNodeBytes = 80;
+constexpr uint32_t kSwitchNodeBytes = 32;
+constexpr uint32_t kAlternativeBytes = 16;
+constexpr uint32_t kNameBytes = 32;
+
+// The model file: its header, the nested file list at 48, the switch nodes
+// from 64, their alternatives, the node each alternative shows, then the
+// nested model data: its header, the node array from 64, the node names.
+constexpr uint32_t kModelList = 48;
+constexpr uint32_t kModelSwitches = 64;
+constexpr uint32_t kDataNodes = 64;
+// Every end of a limb the ground contact bends lies four joints below the
+// root or deeper: the thighs hang from the root through three leg joints.
+constexpr int32_t kLegJoints = 3;
+
+// The child and next sibling of each record of a pre-order list linked by
+// parent index; -1 for none.
+struct Links {
+  std::vector<int> child;
+  std::vector<int> sibling;
+};
+template <typename Plan>
+Links LinksOf(const std::vector<Plan>& plans) {
+  Links links{std::vector<int>(plans.size(), -1), std::vector<int>(plans.size(), -1)};
+  std::map<int, int> last_child;  // by parent; -1 the root level
+  for (size_t i = 0; i < plans.size(); ++i) {
+    const int parent = plans[i].parent;
+    const auto last = last_child.find(parent);
+    if (last != last_child.end()) {
+      links.sibling[last->second] = static_cast<int>(i);
+    } else if (parent >= 0) {
+      links.child[parent] = static_cast<int>(i);
+    }
+    last_child[parent] = static_cast<int>(i);
+  }
+  return links;
+}
+
+// A record's offset in an array from `first`, or 0 for none.
+uint32_t OffsetOf(uint32_t first, uint32_t stride, int index) {
+  return index < 0 ? 0u : first + stride * static_cast<uint32_t>(index);
+}
+
+void PutNode(FileBytes& file, uint32_t at, const NodePlan& plan) {
+  for (uint32_t i = 0; i < 4; ++i) file.Float(at + 4 * i, plan.rotation[i]);
+  for (uint32_t i = 0; i < 3; ++i) file.Float(at + 16 + 4 * i, plan.translation[i]);
+  for (uint32_t i = 0; i < 3; ++i) file.Float(at + 32 + 4 * i, plan.scale[i]);
+  file.Float(at + 28, 1.0f).Float(at + 44, 1.0f).Word(at + 48, plan.flags);
+}
+
+void PutName(FileBytes& file, uint32_t at, std::string_view name) {
+  for (size_t i = 0; i < name.size() && i + 1 < kNameBytes; ++i) file.Byte(at + static_cast<uint32_t>(i), name[i]);
+}
+
+// The model data ("MDD"): the nodes linked in their array, each offset from the data's start.
+FileBytes ModelData(const std::vector<NodePlan>& nodes) {
+  const auto count = static_cast<uint32_t>(nodes.size());
+  const uint32_t names = kDataNodes + kNodeBytes * count;
+  FileBytes data(names + kNameBytes * count, "MDD");
+  data.Word(16, count).Word(20, kDataNodes).Word(28, names);
+  const Links links = LinksOf(nodes);
+  for (uint32_t n = 0; n < count; ++n) {
+    const uint32_t at = kDataNodes + kNodeBytes * n;
+    PutNode(data, at, nodes[n]);
+    data.Word(at + 56, OffsetOf(kDataNodes, kNodeBytes, links.child[n]));
+    data.Word(at + 60, OffsetOf(kDataNodes, kNodeBytes, links.sibling[n]));
+    data.Word(at + 64, OffsetOf(kDataNodes, kNodeBytes, nodes[n].parent));
+    PutName(data, names + kNameBytes * n, nodes[n].name);
+  }
+  return data;
+}
+
+// The motion bank's tracks: the root and the chest.
+constexpr std::string_view kBankTracks[] = {"Hips", "Chest"};
+// Its clips: standing (the chest sways a little) and moving (the chest turns further).
+struct BankClip {
+  int32_t frames;
+  int16_t chest_turn;  // the chest's turn about y at the clip's last frame, in angle units
+};
+constexpr BankClip kBankClips[] = {{60, 512}, {30, 4096}};
+// A clip's kind: rotation and translation tracks, two offsets a track.
+constexpr uint32_t kBankClipKind = 0x9;
+constexpr uint32_t kTrackHeaderBytes = 12;
+constexpr uint32_t kRotationKeyBytes = 8;
+constexpr uint32_t kVectorKeyBytes = 16;
+// The root's height above the ground in every clip.
+constexpr float kRootHeight = 90.0f;
+
+// The variants the demo's random battle draws (0 and 1): the model files of
+// the others are left out, as some of their entries hold the start chain's
+// files (screen J's file 1327 is character 5's model 7).
+constexpr int32_t kDrawnVariants = 2;
+
+// The action entries of the motion table: 48-byte heads with no event tracks.
+constexpr uint32_t kActionEntryBytes = 48;
+constexpr uint32_t kNoOverlay = 0xFFFFFFFF;
+
+}  // namespace
+
+std::vector<uint8_t> DemoFighterModelFile() {
+  const std::vector<NodePlan> nodes = FighterShapeNodes({.leg_joints = kLegJoints});
+  const auto count = static_cast<uint32_t>(nodes.size());
+  const uint32_t alternatives = kModelSwitches + kSwitchNodeBytes * count;
+  const uint32_t shown = alternatives + kAlternativeBytes * count;
+  const uint32_t data_at = shown + kNodeBytes * count;
+  const FileBytes data = ModelData(nodes);
+  FileBytes file(data_at + static_cast<uint32_t>(data.bytes().size()), "MDF");
+  file.Word(16, count).Word(20, kModelSwitches).Word(24, 1).Word(28, kModelList).Word(32, 1);
+  file.Word(kModelList, data_at);
+  // The switch tree has the nodes' shape; the one alternative of each shows that node.
+  const Links links = LinksOf(nodes);
+  for (uint32_t s = 0; s < count; ++s) {
+    const uint32_t at = kModelSwitches + kSwitchNodeBytes * s;
+    file.Word(at + 4, alternatives + kAlternativeBytes * s);
+    file.Word(at + 8, OffsetOf(kModelSwitches, kSwitchNodeBytes, links.child[s]));
+    file.Word(at + 12, OffsetOf(kModelSwitches, kSwitchNodeBytes, links.sibling[s]));
+    file.Word(alternatives + kAlternativeBytes * s + 8, shown + kNodeBytes * s);
+    PutNode(file, shown + kNodeBytes * s, nodes[s]);
+  }
+  return file.Nest(data_at, data).bytes();
+}
+
+std::vector<uint8_t> DemoFighterMotionBank() {
+  constexpr uint32_t kClipTable = 32;
+  constexpr auto kTracks = static_cast<uint32_t>(std::size(kBankTracks));
+  constexpr auto kClips = static_cast<uint32_t>(std::size(kBankClips));
+  constexpr uint32_t kNames = kClipTable + 16 * kClips;
+  constexpr uint32_t kTrackTables = kNames + kNameBytes * kTracks;
+  // Each clip: its track table (rotation and translation offsets of each
+  // track), then per track a two-key rotation track and a two-key translation track.
+  constexpr uint32_t kRotationTrack = kTrackHeaderBytes + 2 * kRotationKeyBytes;
+  constexpr uint32_t kTranslationTrack = kTrackHeaderBytes + 2 * kVectorKeyBytes;
+  constexpr uint32_t kClipBytes = 8 * kTracks + kTracks * (kRotationTrack + kTranslationTrack);
+  FileBytes file(kTrackTables + kClipBytes * kClips, "ENR");
+  file.Word(16, kClips).Word(20, kClipTable).Word(24, kTracks).Word(28, kNames);
+  for (uint32_t t = 0; t < kTracks; ++t) PutName(file, kNames + kNameBytes * t, kBankTracks[t]);
+  for (uint32_t c = 0; c < kClips; ++c) {
+    const BankClip& clip = kBankClips[c];
+    const uint32_t table = kTrackTables + kClipBytes * c;
+    file.Word(kClipTable + 16 * c, kBankClipKind).Word(kClipTable + 16 * c + 4, kNoOverlay);
+    file.Word(kClipTable + 16 * c + 8, static_cast<uint32_t>(clip.frames)).Word(kClipTable + 16 * c + 12, table);
+    const auto last = static_cast<uint16_t>(clip.frames - 1);
+    uint32_t at = table + 8 * kTracks;
+    for (uint32_t t = 0; t < kTracks; ++t) {
+      const bool chest = t == 1;
+      file.Word(table + 8 * t, at).Word(at + 8, 2);
+      file.Word(at + kTrackHeaderBytes + kRotationKeyBytes, uint32_t{last} << 16);
+      file.Word(at + kTrackHeaderBytes + kRotationKeyBytes + 4,
+                chest ? uint32_t{static_cast<uint16_t>(clip.chest_turn)} << 16 : 0u);
+      at += kRotationTrack;
+      file.Word(table + 8 * t + 4, at).Word(at + 8, 2);
+      const float height = chest ? 10.0f : kRootHeight;  // the chest keeps its place above the waist
+      file.Word(at + kTrackHeaderBytes + kVectorKeyBytes, last);
+      file.Float(at + kTrackHeaderBytes + 8, height).Float(at + kTrackHeaderBytes + kVectorKeyBytes + 8, height);
+      at += kTranslationTrack;
+    }
+  }
+  return file.bytes();
+}
+
+std::vector<uint8_t> DemoFighterMotionTable() {
+  constexpr uint32_t kList = 32;
+  constexpr uint32_t kStand = kList + 4 * kDemoFighterActions;
+  constexpr uint32_t kMove = kStand + kActionEntryBytes;
+  constexpr uint32_t kReactions = kMove + kActionEntryBytes;
+  FileBytes file(kReactions + 16, kBattleDataTagB);
+  file.Word(16, kDemoFighterActions).Word(20, kList).Word(28, kReactions);
+  for (uint32_t a = 0; a < kDemoFighterActions; ++a) file.Word(kList + 4 * a, a == 0 ? kStand : kMove);
+  for (uint32_t clip = 0; clip < 2; ++clip) {
+    const uint32_t entry = clip == 0 ? kStand : kMove;
+    file.Word(entry, clip << 16).Word(entry + 24, kNoOverlay).Word(entry + 28, kNoOverlay);
+  }
+  return file.bytes();
+}
+
+void PutDemoBattleFighterFiles(std::vector<std::vector<uint8_t>>& entries) {
+  const std::vector<uint8_t> model = DemoFighterModelFile();
+  const std::vector<uint8_t> textures = OneTexturePackageFile();
+  const std::vector<uint8_t> bank = DemoFighterMotionBank();
+  const std::vector<uint8_t> table = DemoFighterMotionTable();
+  for (int32_t character = 0; character < kCharacterCount; ++character) {
+    const int32_t base = kCharacterFileBase + kCharacterFileStride * character;
+    for (int32_t i = 0; i < kDrawnVariants * kCharacterDefaultModelSlots; ++i) {
+      PutArchiveEntry(entries, base + i, model);
+      PutArchiveEntry(entries, base + kCharacterModelFiles + i, textures);
+    }
+    PutArchiveEntry(entries, base + kCharacterTableFileOf + 1, table);
+    for (int32_t j = 0; j < kCharacterExtraFiles; ++j) PutArchiveEntry(entries, base + kCharacterExtraFileOf + j, bank);
+  }
+}
+
+}  // namespace qvr1::testing
