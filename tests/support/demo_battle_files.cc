@@ -1,11 +1,11 @@
 #include "tests/support/demo_battle_files.h"
 
-#include <utility>
-
 #include "game/battle/control/character_table.h"
 #include "game/battle/control/constants.h"
 #include "game/battle/hud/constants.h"
 #include "tests/game/render/relocatable_files.h"
+#include "tests/support/archive_entry.h"
+#include "tests/support/demo_battle_sound_stage_files.h"
 #include "tests/support/script_assembler.h"
 #include "tests/support/texture_package_file.h"
 
@@ -16,12 +16,6 @@ namespace {
 constexpr int32_t kCommandTableFile = 2 * kCharacterModelFiles;
 constexpr int32_t kMotionTableFile = kCommandTableFile + 1;
 constexpr int32_t kScriptBankFile = kCommandTableFile + 2;
-
-void Put(std::vector<std::vector<uint8_t>>& entries, int32_t id, std::vector<uint8_t> bytes) {
-  const auto entry = static_cast<size_t>(id);
-  if (entries.size() <= entry) entries.resize(entry + 1);
-  entries[entry] = std::move(bytes);
-}
 
 // A battle data chunk of form A without entries: the count at +4, the entries' offset at +8.
 std::vector<uint8_t> EmptyMotionTable() { return FileBytes(16, kBattleDataTagA).Word(8, 16).bytes(); }
@@ -38,13 +32,14 @@ std::vector<uint8_t> WaitingScriptBank() {
 }  // namespace
 
 void PutDemoBattleFiles(std::vector<std::vector<uint8_t>>& entries) {
-  Put(entries, hud_constants::kHudCommonDataFile, OneTexturePackageFile());
+  PutArchiveEntry(entries, hud_constants::kHudCommonDataFile, OneTexturePackageFile());
   for (int32_t character = 0; character < kCharacterCount; ++character) {
     const int32_t base = kCharacterFileBase + kCharacterFileStride * character;
-    Put(entries, base + kCommandTableFile, EmptyCommandTable());
-    Put(entries, base + kMotionTableFile, EmptyMotionTable());
-    Put(entries, base + kScriptBankFile, WaitingScriptBank());
+    PutArchiveEntry(entries, base + kCommandTableFile, EmptyCommandTable());
+    PutArchiveEntry(entries, base + kMotionTableFile, EmptyMotionTable());
+    PutArchiveEntry(entries, base + kScriptBankFile, WaitingScriptBank());
   }
+  PutDemoBattleSoundStageFiles(entries);
 }
 
 }  // namespace qvr1::testing

@@ -1,12 +1,18 @@
 #include "tests/support/start_chain_files.h"
 
 #include "tests/support/demo_battle_files.h"
+#include "tests/support/demo_battle_sound_stage_files.h"
 #include "tests/support/event_scene_files.h"
 #include "tests/support/start_screen_files.h"
 
 namespace qvr1::testing {
 
-std::vector<ImageWord> StartChainImageWords() { return DemoEventImageWords(); }
+std::vector<ImageWord> StartChainImageWords() {
+  std::vector<ImageWord> words = DemoEventImageWords();
+  const std::vector<ImageWord> stage_words = DemoBattleStageImageWords();
+  words.insert(words.end(), stage_words.begin(), stage_words.end());
+  return words;
+}
 
 void PutStartChainFiles(std::vector<std::vector<uint8_t>>& entries) {
   PutDemoEventFiles(entries);
@@ -14,6 +20,9 @@ void PutStartChainFiles(std::vector<std::vector<uint8_t>>& entries) {
   PutDemoBattleFiles(entries);
 }
 
-void PutStartChainStreams(std::vector<std::vector<uint8_t>>& entries) { PutStartScreenStreams(entries); }
+void PutStartChainStreams(std::vector<std::vector<uint8_t>>& entries) {
+  PutStartScreenStreams(entries);
+  PutDemoBattleStreams(entries);
+}
 
 }  // namespace qvr1::testing
