@@ -18,7 +18,7 @@
 #include "game/sound/library/sound_lib_codes.h"
 #include "rex/cpu/guest_stack.h"
 #include "sdk/audio/xa2_engine.h"
-#include "tests/game/sound/support/sound_bank_builder.h"
+#include "tests/game/sound/support/guest_blob.h"
 #include "tests/game/sound/support/sound_settings_builder.h"
 
 namespace {

@@ -16,7 +16,8 @@
 #include "game/sound/library/play/sound_play.h"
 #include "game/sound/library/sound_lib_codes.h"
 #include "rex/cpu/guest_stack.h"
-#include "tests/game/sound/support/sound_bank_builder.h"
+#include "tests/game/sound/support/guest_blob.h"
+#include "tests/support/sound_bank_builder.h"
 
 namespace {
 

@@ -25,8 +25,9 @@
 #include "rex/guest_runtime.h"
 #include "sdk/audio/xa2_engine.h"
 #include "sdk/test_seams.h"
-#include "tests/game/sound/support/sound_bank_builder.h"
+#include "tests/game/sound/support/guest_blob.h"
 #include "tests/game/sound/support/sound_settings_builder.h"
+#include "tests/support/sound_bank_builder.h"
 
 namespace {
 

@@ -55,6 +55,11 @@ void ReleaseSequence(SequenceRecord& record) {
 void LoadBank(SoundDriver& driver, SequenceRecord& record, const SoundLoadRequest& request) {
   KeyMapLoad(record, request.key_map_text, request.key_map_size);
   ReleaseBank(record);
+  // An empty bank file asks for no memory: it is not a shortage of memory.
+  if (request.bank_size == 0) {
+    rex::log::Get("sound").error("slot {} gets no bank: its bank file is empty", static_cast<int32_t>(request.slot));
+    return;
+  }
   const uint32_t copy = CopyToPhysical(request.bank_data, request.bank_size);
   if (copy == 0) {
     rex::log::Get("sound").error("slot {} gets no bank: no physical memory for its {} bytes",

@@ -12,8 +12,8 @@
 #include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/constants.h"
 #include "tests/game/render/relocatable_files.h"
+#include "tests/support/archive_entry.h"
 #include "tests/support/com_ai_data_builder.h"
-#include "tests/support/demo_battle_files.h"
 #include "tests/support/script_assembler.h"
 
 namespace qvr1::testing {

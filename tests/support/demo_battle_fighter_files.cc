@@ -7,7 +7,7 @@
 #include "game/battle/control/character_table.h"
 #include "game/battle/control/constants.h"
 #include "tests/game/render/relocatable_files.h"
-#include "tests/support/demo_battle_files.h"
+#include "tests/support/archive_entry.h"
 #include "tests/support/fighter_model_plan.h"
 #include "tests/support/texture_package_file.h"
 

@@ -9,7 +9,7 @@
 #include "game/battle/effect/constants.h"
 #include "game/battle/hud/constants.h"
 #include "tests/game/render/relocatable_files.h"
-#include "tests/support/demo_battle_files.h"
+#include "tests/support/archive_entry.h"
 #include "tests/support/start_screen_files.h"
 #include "tests/support/texture_package_file.h"
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "tests/support/dds_file.h"
+
 namespace qvr1::testing {
 namespace {
 
@@ -64,6 +66,17 @@ std::vector<uint8_t> ScreenJBank() {
   return bytes;
 }
 
+// A black DDS image of the size, in blocks of 4 x 4 texels (DXT1).
+std::vector<uint8_t> BlackImage(ScreenJImageSize size) {
+  constexpr uint32_t kFourCc = 0x4;
+  constexpr uint32_t kDxt1 = 0x31545844;  // "DXT1" read little-endian
+  constexpr size_t kBlockBytes = 8;
+  const auto width = static_cast<uint32_t>(size.width);
+  const auto height = static_cast<uint32_t>(size.height);
+  const size_t blocks = size_t{(width + 3) / 4} * ((height + 3) / 4);
+  return Dds(width, height, kFourCc, kDxt1, 0, {}, std::vector<uint8_t>(kBlockBytes * blocks, 0));
+}
+
 // A stored sprite sheet without images.
 std::vector<uint8_t> ScreenJSheet() {
   std::vector<uint8_t> bytes(64, 0);
@@ -77,26 +90,26 @@ std::vector<uint8_t> ScreenJSheet() {
 
 std::vector<uint8_t> ScreenJImageBlock(std::span<const ScreenJImageSize> sizes, const char (&tag)[4]) {
   constexpr size_t kEntryBytes = 48;
-  constexpr size_t kTexelBytes = 16;
   const size_t count = sizes.size();
   const size_t table = 32;
   const size_t entries = (table + 4 * count + 15) / 16 * 16;
-  const size_t texels = entries + kEntryBytes * count;
-  std::vector<uint8_t> bytes(texels + kTexelBytes * count, 0);
+  std::vector<uint8_t> bytes(entries + kEntryBytes * count, 0);
   bytes[0] = '#';
   std::copy_n(tag, 3, bytes.begin() + 1);
   PutWord(bytes, 16, static_cast<uint32_t>(count));
   PutWord(bytes, 20, static_cast<uint32_t>(table));
   for (size_t i = 0; i < count; ++i) {
     const size_t entry = entries + kEntryBytes * i;
+    const std::vector<uint8_t> image = BlackImage(sizes[i]);
     PutWord(bytes, table + 4 * i, static_cast<uint32_t>(entry));
     PutWord(bytes, entry + 4, 97);  // a texture entry
     PutHalf(bytes, entry + 8, static_cast<uint16_t>(sizes[i].width));
     PutHalf(bytes, entry + 10, static_cast<uint16_t>(sizes[i].height));
     PutHalf(bytes, entry + 16, static_cast<uint16_t>(sizes[i].width));
     PutHalf(bytes, entry + 18, static_cast<uint16_t>(sizes[i].height));
-    PutWord(bytes, entry + 20, static_cast<uint32_t>(texels + kTexelBytes * i));
-    PutWord(bytes, entry + 24, kTexelBytes);
+    PutWord(bytes, entry + 20, static_cast<uint32_t>(bytes.size()));
+    PutWord(bytes, entry + 24, static_cast<uint32_t>(image.size()));
+    bytes.insert(bytes.end(), image.begin(), image.end());
   }
   return bytes;
 }

@@ -2,7 +2,7 @@
 // as the game reads them) for its tests, its fuzz target and the test game
 // data: the sound library's set-up, a resource package of empty slots, a sound bank
 // with no sounds and its empty key map, image data blocks (resource packages
-// of texture entries) and stored sprite sheets without images.
+// of texture entries over DDS images) and stored sprite sheets without images.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,7 @@ struct ScreenJImageSize {
 };
 
 // A data block of images: a stored resource package whose entry table names
-// one texture entry per size (each over 16 bytes of texels), tagged `tag`.
+// one texture entry per size (each over a black DDS image of that size), tagged `tag`.
 std::vector<uint8_t> ScreenJImageBlock(std::span<const ScreenJImageSize> sizes, const char (&tag)[4] = "RPK");
 // The sizes of the images that the pages draw: file 942's images 0 to 2 and file 54's image 0.
 inline constexpr ScreenJImageSize kScreenJPageImages[] = {{320, 200}, {256, 128}, {400, 240}};

@@ -3,7 +3,6 @@
 #include <bit>
 #include <cmath>
 
-#include "game/scene/battle_scene/stage/stage_records.h"
 #include "tests/support/stage_image_tables.h"
 
 namespace qvr1::testing {
@@ -168,7 +167,7 @@ void WriteScenery(StageFileBytes& f, uint32_t record) {
   f.Word(record + 168, table);
 }
 
-std::vector<uint8_t> WriteFileA() {
+std::vector<uint8_t> WriteFileA(bool scenery) {
   StageFileBytes f;
   f.Add(64);
   f.Header(kTestStageTagKind1);
@@ -176,7 +175,7 @@ std::vector<uint8_t> WriteFileA() {
   const uint32_t table = f.Add(8);
   f.Word(32, table);
   for (uint32_t v = 0; v < 2; ++v) f.Word(table + 4 * v, WriteVariant(f, kStageGroundHeight[v]));
-  WriteScenery(f, f.WordAt(table));
+  if (scenery) WriteScenery(f, f.WordAt(table));
   return f.bytes;
 }
 
@@ -219,13 +218,12 @@ std::vector<uint8_t> WriteFileC() {
 
 }  // namespace
 
-StageFiles WriteSyntheticStage() {
-  StageFiles files{WriteFileA(), WriteFileB(), WriteFileC(), std::vector<uint8_t>(64, 0)};
+StageFiles WriteSyntheticStage(bool scenery) {
+  StageFiles files{WriteFileA(scenery), WriteFileB(), WriteFileC(), std::vector<uint8_t>(64, 0)};
   return files;
 }
 
-void NameSyntheticStage(int32_t stage, int32_t first_file) {
-  StageInfo& row = (*gStageInfo)[stage];
+void NameSyntheticStageRow(StageInfo& row, int32_t first_file) {
   for (int32_t file = 0; file < 4; ++file) row.files[file] = first_file + file;
   for (rex::be<int32_t>& file : row.battle_files) file = -1;
   row.default_variant = 0;

@@ -4,14 +4,16 @@
 // (with a second cell beside it), a collision area holding a sphere, a capsule,
 // a cone and the ground's triangles behind gates, and file B and C give the
 // ground's area the flag bits of all four surface masks and an effect index.
-// Variant 0 also has five scenery models (without model data of their own).
-// A stage row of the test image names the files by their archive entries.
+// Variant 0 also has five scenery models (without model data of their own),
+// unless the stage is written without scenery. A stage row of the test image
+// names the files by their archive entries.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "game/scene/battle_scene/stage/stage_records.h"
 #include "rex/base/byte_order.h"
 
 namespace qvr1::testing {
@@ -49,13 +51,18 @@ struct StageFiles {
   std::vector<uint8_t> a, b, c, d;
 };
 
-// The four files of the synthetic stage.
-StageFiles WriteSyntheticStage();
+// The four files of the synthetic stage; without scenery, variant 0 lists no
+// scenery models (whose chunks no preparation function knows).
+StageFiles WriteSyntheticStage(bool scenery = true);
 
-// Stage row `stage` names files A to D at file ids `first_file` to
-// `first_file` + 3 and no battle files, with the synthetic stage's two
-// variants (their fog presets, no layer, no light record), variant 0 the default.
-void NameSyntheticStage(int32_t stage, int32_t first_file);
+// The stage row names files A to D at file ids `first_file` to `first_file` +
+// 3 and no battle files, with the synthetic stage's two variants (their fog
+// presets, no layer, no light record), variant 0 the default.
+void NameSyntheticStageRow(StageInfo& row, int32_t first_file);
+// NameSyntheticStageRow on row `stage` of the game image's stage table.
+inline void NameSyntheticStage(int32_t stage, int32_t first_file) {
+  NameSyntheticStageRow((*gStageInfo)[stage], first_file);
+}
 
 // Where the offsets of file A lead, for tests that damage the file.
 struct StageFileALayout {

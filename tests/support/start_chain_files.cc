@@ -1,6 +1,7 @@
 #include "tests/support/start_chain_files.h"
 
 #include "tests/support/demo_battle_files.h"
+#include "tests/support/demo_battle_sound_stage_files.h"
 #include "tests/support/event_scene_files.h"
 #include "tests/support/fighter_model_plan.h"
 #include "tests/support/start_screen_files.h"
@@ -11,6 +12,8 @@ std::vector<ImageWord> StartChainImageWords() {
   std::vector<ImageWord> words = DemoEventImageWords();
   const std::vector<ImageWord> fighter_words = FighterImageWords();
   words.insert(words.end(), fighter_words.begin(), fighter_words.end());
+  const std::vector<ImageWord> stage_words = DemoBattleStageImageWords();
+  words.insert(words.end(), stage_words.begin(), stage_words.end());
   return words;
 }
 
@@ -20,6 +23,9 @@ void PutStartChainFiles(std::vector<std::vector<uint8_t>>& entries) {
   PutDemoBattleFiles(entries);
 }
 
-void PutStartChainStreams(std::vector<std::vector<uint8_t>>& entries) { PutStartScreenStreams(entries); }
+void PutStartChainStreams(std::vector<std::vector<uint8_t>>& entries) {
+  PutStartScreenStreams(entries);
+  PutDemoBattleStreams(entries);
+}
 
 }  // namespace qvr1::testing

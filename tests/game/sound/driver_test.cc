@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/sound/driver/driver_voices.h"
 #include "game/sound/driver/key_map.h"
@@ -19,6 +20,7 @@
 #include "sdk/crt/allocation.h"
 #include "tests/game/sound/midi/midi_file.h"
 #include "tests/game/sound/support/sound_lib_fixture.h"
+#include "tests/support/demo_battle_sound_stage_files.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -60,8 +62,12 @@ class DriverTest : public qvr1::testing::SoundLibTest {
     for (int i = 0; i < sounds; ++i) {
       builder.Add(BankSound{.data = qvr1::testing::SineWave(440, 0.5, static_cast<uint32_t>(48000 * seconds))});
     }
-    bank_ = std::make_unique<GuestBlob>(builder.Build());
-    key_map_ = std::make_unique<GuestBytes>(Text(key_map));
+    LoadFiles(slot, builder.Build(), Text(key_map));
+  }
+  // Loads the bank and the key-map text into the slot and waits until the bank is ready.
+  void LoadFiles(int32_t slot, const std::vector<uint8_t>& bank, const std::vector<uint8_t>& key_map) {
+    bank_ = std::make_unique<GuestBlob>(bank);
+    key_map_ = std::make_unique<GuestBytes>(key_map);
     GuestBytes cue(std::vector<uint8_t>(sizeof(SoundCue)));
     auto& c = *rex::GuestPtr<SoundCue>(cue.address());
     c.slot = slot;
@@ -164,18 +170,46 @@ TEST_F(DriverTest, TicksAndLoadingState) {
   for (int i = 0; i < 3; ++i) SoundDriverTick();
   EXPECT_EQ(*gSoundTickCount, ticks + 3);
   EXPECT_EQ(Driver().frame_counter, 3u);
-  // A cue without a bank, or with a bank the library refuses, leaves loading free.
+  // A cue without a bank, with an empty bank file, or with a bank the library refuses, leaves loading free.
   GuestBytes cue(std::vector<uint8_t>(sizeof(SoundCue)));
   rex::GuestPtr<SoundCue>(cue.address())->slot = 2;
   SoundCommandLoadBank(cue.address());
   EXPECT_EQ(*gSoundLoadState, 0u);
   GuestBytes junk(std::vector<uint8_t>(64, 0xAB));
+  {
+    qvr1::testing::LogCapture log;
+    rex::GuestPtr<SoundCue>(cue.address())->bank_address = junk.address();
+    SoundCommandLoadBank(cue.address());
+    EXPECT_EQ(log.messages(), std::vector<std::string>{"slot 2 gets no bank: its bank file is empty"});
+    EXPECT_EQ(*gSoundLoadState, 0u);
+    EXPECT_EQ(Driver().slots[2].bank_data, 0u);
+  }
   rex::GuestPtr<SoundCue>(cue.address())->bank_address = junk.address();
   rex::GuestPtr<SoundCue>(cue.address())->bank_size = junk.size();
   SoundCommandLoadBank(cue.address());
   EXPECT_EQ(*gSoundLoadState, 0u);
   EXPECT_EQ(Driver().slots[2].bank_data, 0u);
   EXPECT_EQ(Driver().loading_slot, -1);
+}
+
+TEST_F(DriverTest, TheTestGameDatasBankSetsLoadAndPlayEverySound) {
+  std::vector<std::vector<uint8_t>> entries;
+  qvr1::testing::PutDemoBattleSoundStageFiles(entries);
+  constexpr int32_t kSlot = 3;
+  for (const qvr1::testing::SoundBankSetFiles& set : qvr1::testing::DemoBattleSoundBankSets()) {
+    SCOPED_TRACE(set[0]);
+    qvr1::testing::LogCapture log;
+    LoadFiles(kSlot, entries.at(set[0]), entries.at(set[1]));
+    EXPECT_EQ(Driver().slots[kSlot].key_counts[0], qvr1::testing::kDemoBattleBankSounds);
+    for (int32_t sound = 0; sound < qvr1::testing::kDemoBattleBankSounds; ++sound) {
+      SoundCommandPlay(kSlot, 0, sound, 0);
+    }
+    EXPECT_EQ(InUse(), qvr1::testing::kDemoBattleBankSounds);
+    LoadMidi(kSlot, entries.at(set[2]));
+    EXPECT_NE(Driver().slots[kSlot].sequence_work, 0u) << "the MIDI file is read";
+    EXPECT_EQ(log.messages(), std::vector<std::string>{});
+    SoundCommandKillBank(kSlot);
+  }
 }
 
 TEST_F(DriverTest, ABankLoadedIntoAFullSlotReleasesTheOldOneFirst) {

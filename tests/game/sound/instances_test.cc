@@ -13,9 +13,9 @@
 #include "game/sound/library/math/random_variation.h"
 #include "game/sound/library/sound_lib_codes.h"
 #include "rex/cpu/guest_stack.h"
-#include "tests/game/sound/support/sound_bank_builder.h"
 #include "tests/sdk/guest_text.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/sound_bank_builder.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "game/sound/library/config/speaker_layout.h"
 #include "game/sound/library/sound_lib_codes.h"
-#include "tests/game/sound/support/sound_bank_builder.h"
+#include "tests/game/sound/support/guest_blob.h"
 #include "tests/game/sound/support/sound_settings_builder.h"
 #include "tests/sdk/guest_text.h"
 #include "tests/support/guest_test.h"

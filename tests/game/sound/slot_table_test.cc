@@ -15,10 +15,11 @@
 #include "game/sound/library/banks/bank_readers.h"
 #include "game/sound/library/sound_lib_codes.h"
 #include "rex/cpu/guest_stack.h"
-#include "tests/game/sound/support/sound_bank_builder.h"
+#include "tests/game/sound/support/guest_blob.h"
 #include "tests/sdk/guest_text.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/sound_bank_builder.h"
 
 namespace {
 

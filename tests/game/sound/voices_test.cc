@@ -17,9 +17,9 @@
 #include "sdk/audio/xa2_records.h"
 #include "sdk/audio/xa2_voice_records.h"
 #include "tests/game/sound/support/recording_engine.h"
-#include "tests/game/sound/support/sound_bank_builder.h"
 #include "tests/sdk/guest_text.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/sound_bank_builder.h"
 
 namespace {
 

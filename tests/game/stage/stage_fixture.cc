@@ -1,5 +1,7 @@
 #include "tests/game/stage/stage_fixture.h"
 
+#include <algorithm>
+
 #include "game/core/tasks/task_manager.h"
 #include "game/scene/battle_scene/stage/stage_records.h"
 #include "game/services/effects/effect_tasks.h"
@@ -7,6 +9,7 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/support/battle_image_tables.h"
+#include "tests/support/demo_battle_sound_stage_files.h"
 #include "tests/support/drive_until.h"
 #include "tests/support/stage_image_tables.h"
 #include "tests/support/test_image.h"
@@ -18,9 +21,6 @@ void StageTest::SetUp() {
   TestImage image;
   for (const ImageWord& word : BattleImageWords()) image.Word(word.address, word.value);
   for (const ImageWord& word : StageImageWords()) image.Word(word.address, word.value);
-  loader_.Start(32, 32, 16);  // room for a battle set-up's requests beside the stage's
-  TaskSystemInit(64, 64);
-  EffectTaskInit();
   std::vector<std::vector<uint8_t>> entries = {files_.a, files_.b, files_.c, files_.d};
   for (uint8_t n = 4; n < 7; ++n) entries.push_back(std::vector<uint8_t>(32, n));
   std::vector<uint8_t> damaged = files_.a;
@@ -28,6 +28,11 @@ void StageTest::SetUp() {
   bytes.bytes = damaged;
   bytes.Word(32, 0x100000);  // the variant table far past the end
   entries.push_back(bytes.bytes);
+  if (with_test_game_data_) PutDemoBattleSoundStageFiles(entries);
+  // Room for a battle set-up's requests beside the stage's, and for every entry of the archive.
+  loader_.Start(32, 32, std::max<int32_t>(16, static_cast<int32_t>(entries.size())));
+  TaskSystemInit(64, 64);
+  EffectTaskInit();
   loader_.OpenArchive(0, "stage.afs", entries);
   for (int32_t stage = 0; stage < 3; ++stage) {
     NameSyntheticStage(stage, 0);

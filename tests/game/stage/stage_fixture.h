@@ -1,7 +1,9 @@
 // The stage suites' fixture: the test image with the stage's words, the task
 // list and the effect task list, and the real loader over an archive that
 // holds the synthetic stage's files (entries 0 to 3), three small battle files
-// (4 to 6) and a second file A whose variant table lies outside the file (7).
+// (4 to 6) and a second file A whose variant table lies outside the file (7),
+// and for a fixture that asks for them the test game data's stage and sound
+// files at their entries.
 // Stage 0's row names entries 0 to 3, stage 1's the same without file D and
 // stage 2's the damaged file A. The stage's primitive effects and the frame
 // begin's screen clear are taken over.
@@ -35,6 +37,8 @@ class StageTest : public GuestTest {
   void LoadUntilChecked();
   static std::vector<uint32_t> LivePriorities() { return LiveTaskPriorities(); }
 
+  // Set by a fixture's constructor: the archive also holds the test game data's stage and sound files.
+  bool with_test_game_data_ = false;
   StageFiles files_ = WriteSyntheticStage();
   LoaderRig loader_;
   StepRecorder recorder_;

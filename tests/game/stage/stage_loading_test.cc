@@ -12,6 +12,8 @@
 #include "game/battle/control/battle_work.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/render/state/draw_state.h"
+#include "game/scene/battle_scene/stage/scene_lighting.h"
+#include "game/scene/flow/dispatch/battle_pick.h"
 #include "game/services/effects/effect_tasks.h"
 #include "game/stage/system/constants.h"
 #include "game/stage/system/effect_fog.h"
@@ -22,6 +24,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/game/stage/stage_fixture.h"
+#include "tests/support/demo_battle_sound_stage_files.h"
 #include "tests/support/drive_until.h"
 #include "tests/support/log_capture.h"
 
@@ -79,6 +82,29 @@ TEST_F(StageLoadingTest, AStageGoesFromItsRequestThroughTheInstallToARunningSyst
   EXPECT_EQ(work.fighter_effect_ids[1][6], -1);
   EXPECT_EQ(recorder_.Names(),
             (Steps{"PrimDestroyAll", "PrimCreate", "PrimCreate", "PrimSetParam", "PrimCreate", "PrimSetParam"}));
+}
+
+class TestGameDataStageTest : public StageTest {
+ protected:
+  TestGameDataStageTest() { with_test_game_data_ = true; }
+};
+
+TEST_F(TestGameDataStageTest, EveryStageOfTheRandomBattleInstallsWithoutAnErrorUnderALight) {
+  for (const ImageWord& word : DemoBattleStageImageWords()) rex::Store<uint32_t>(word.address, word.value);
+  for (const int8_t stage : kStageOrder) {
+    SCOPED_TRACE(int32_t{stage});
+    LogCapture log;
+    InstallStage(stage);
+    EffectSystemStart(0);
+    EXPECT_EQ(log.messages(), std::vector<std::string>{});
+    EXPECT_EQ(gEffectWork->installed.stage, stage);
+    EXPECT_EQ(gEffectTaskList->live_count, 1u) << "the base record without scenery";
+    EXPECT_NE(gEffectWork->installed.entries, 0u) << "the variant table is built";
+    const uint32_t light = SceneGetSelectedRecord();
+    ASSERT_NE(light, 0u);
+    EXPECT_EQ(rex::GuestPtr<StageLightRecord>(light)->colour.w, 1.0f);
+    EffectSystemShutdown();
+  }
 }
 
 TEST_F(StageLoadingTest, TheRequestsFollowTheStageRowAndTheMode) {

@@ -12,6 +12,9 @@
 #include "rex/memory/guest_globals.h"
 
 inline constexpr int32_t kStageCount = 19;
+// Where the image holds the stage table (gStageInfo) and the scene records (gStageLightRecords).
+inline constexpr uint32_t kStageTableAddress = 0x822F2420;
+inline constexpr uint32_t kStageLightRecordsAddress = 0x822F1460;
 inline constexpr int32_t kStageVariants = 2;
 // The scene records that fit before the fog presets of the image.
 inline constexpr int32_t kStageLightRecordCount = 20;

@@ -394,8 +394,8 @@ TEST_F(ScreenJTest, PageDLeavesAnImageRecordAloneWhoseFlagsWordIsTheBlocksTable)
   put(32, 28, 4);        // the table's entry: the record at +28
   put(28 + 16, 640, 2);  // the record's draw size
   put(28 + 18, 480, 2);
-  put(28 + 20, 96, 4);  // its texels, where the writer put them
-  put(28 + 24, 16, 4);
+  put(28 + 20, 96, 4);  // its image, where the writer put it
+  put(28 + 24, static_cast<uint32_t>(block.size() - 96), 4);
   StartPages(block);
   SkipToPageD();
   for (int32_t i = 0; i < 3; ++i) Frame();

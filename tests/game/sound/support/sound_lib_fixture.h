@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "game/sound/library/core/sound_lib_state.h"
-#include "tests/game/sound/support/sound_bank_builder.h"
+#include "tests/game/sound/support/guest_blob.h"
 #include "tests/game/sound/support/sound_settings_builder.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/sound_bank_builder.h"
 
 namespace qvr1::testing {
 

@@ -1,11 +1,8 @@
-#include "tests/game/sound/support/sound_bank_builder.h"
+#include "tests/support/sound_bank_builder.h"
 
 #include <cmath>
 #include <cstring>
 #include <numbers>
-
-#include "rex/memory/guest_access.h"
-#include "sdk/crt/allocation.h"
 
 namespace qvr1::testing {
 namespace {
@@ -156,14 +153,5 @@ uint32_t SoundBankBuilder::EntryOffset(const std::vector<uint8_t>& bank, int32_t
   std::memcpy(&offset, bank.data() + kEntryTableOffset + 4 * sound, 4);
   return offset;
 }
-
-GuestBlob::GuestBlob(const std::vector<uint8_t>& bytes)
-    : block_(sdk::crt::malloc(static_cast<uint32_t>(bytes.size()) + kWaveAlignment)),
-      address_(AlignUp(block_, kWaveAlignment)),
-      size_(static_cast<uint32_t>(bytes.size())) {
-  std::memcpy(rex::GuestPtr<uint8_t>(address_), bytes.data(), bytes.size());
-}
-
-GuestBlob::~GuestBlob() { sdk::crt::free(block_); }
 
 }  // namespace qvr1::testing

@@ -1,8 +1,7 @@
-// Sound banks and settings data built by hand for the sound library's tests
-// (and those of the driver above it): a bank of version 2.1 with an entry
-// table, entries with their elements and wave format records, and a sample
-// area whose waves start on 2048-byte boundaries; the bytes placed in guest
-// memory on a 2048-byte boundary.
+// Sound banks built by hand for the sound library's tests (and those of the
+// driver above it) and for the test game data: a bank of version 2.1 with an
+// entry table, entries with their elements and wave format records, and a
+// sample area whose waves start on 2048-byte boundaries.
 #pragma once
 
 #include <cstdint>
@@ -66,23 +65,6 @@ class SoundBankBuilder {
   uint8_t minor_ = kSoundBankVersionMinor;
   std::optional<uint32_t> sample_total_;
   std::vector<BankSound> sounds_;
-};
-
-// Bytes in guest memory on a 2048-byte boundary, freed with the object.
-class GuestBlob {
- public:
-  explicit GuestBlob(const std::vector<uint8_t>& bytes);
-  ~GuestBlob();
-  GuestBlob(const GuestBlob&) = delete;
-  GuestBlob& operator=(const GuestBlob&) = delete;
-
-  uint32_t address() const { return address_; }
-  uint32_t size() const { return size_; }
-
- private:
-  uint32_t block_;
-  uint32_t address_;
-  uint32_t size_;
 };
 
 }  // namespace qvr1::testing

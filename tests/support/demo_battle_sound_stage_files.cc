@@ -1,0 +1,125 @@
+#include "tests/support/demo_battle_sound_stage_files.h"
+
+#include <cstring>
+#include <iterator>
+#include <string>
+
+#include "game/battle/control/battle_load.h"
+#include "game/battle/control/character_table.h"
+#include "game/battle/control/constants.h"
+#include "game/scene/battle_scene/stage/stage_records.h"
+#include "game/scene/flow/dispatch/battle_pick.h"
+#include "tests/support/archive_entry.h"
+#include "tests/support/sound_bank_builder.h"
+#include "tests/support/stage_data_writer.h"
+#include "tests/support/start_screen_files.h"
+
+namespace qvr1::testing {
+namespace {
+
+// The synthetic stage's files A to D, then the stages' sound bank set.
+constexpr int32_t kStageFirstFile = 2700;
+constexpr SoundBankSetFiles kStageBankFiles = {2704, 2705, 2706};
+// The lighting record both variants of the stages name.
+constexpr uint32_t kStageLightRecord = 0;
+// A character's sound files follow its two sets of model files and its three tables.
+constexpr int32_t kCharacterSoundFile = 2 * kCharacterModelFiles + 3;
+
+constexpr uint32_t kToneFrames = 256;
+constexpr double kToneAmplitude = 0.25;
+// A tenth of a second of silence for each cue.
+constexpr uint32_t kCueFrames = 4800;
+
+// Four tones a fifth apart upward from `base` Hz.
+std::vector<uint8_t> ToneBank(double base) {
+  SoundBankBuilder bank;
+  double frequency = base;
+  for (int32_t sound = 0; sound < kDemoBattleBankSounds; ++sound, frequency *= 1.5) {
+    bank.Add({.data = SineWave(frequency, kToneAmplitude, kToneFrames)});
+  }
+  return bank.Build();
+}
+
+// Ten ignored bytes, then one key with its default note for each sound of row 0.
+std::vector<uint8_t> KeyMap() {
+  std::string text = "key map 1\n";
+  text.append(kDemoBattleBankSounds, '0');
+  text += '\n';
+  return {text.begin(), text.end()};
+}
+
+// A MIDI file of format 0 (one track, 480 ticks a quarter note) whose track
+// holds only its end at time 0.
+std::vector<uint8_t> SilentMidiFile() {
+  constexpr uint8_t kFile[] = {'M',  'T', 'h', 'd', 0,   0, 0, 6, 0, 0, 0,    1,    0x01,
+                               0xE0, 'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xFF, 0x2F, 0};
+  return {std::begin(kFile), std::end(kFile)};
+}
+
+// The words of a big-endian record that the image holds at `address`.
+template <typename Record>
+void AppendWords(std::vector<ImageWord>& words, uint32_t address, const Record& record) {
+  static_assert(sizeof(Record) % 4 == 0);
+  for (uint32_t offset = 0; offset < sizeof(Record); offset += 4) {
+    rex::be<uint32_t> word;
+    std::memcpy(&word, reinterpret_cast<const uint8_t*>(&record) + offset, 4);
+    words.push_back({address + offset, word});
+  }
+}
+
+}  // namespace
+
+std::vector<ImageWord> DemoBattleStageImageWords() {
+  StageInfo row{};
+  NameSyntheticStageRow(row, kStageFirstFile);
+  for (int32_t f = 0; f < 3; ++f) row.battle_files[f] = kStageBankFiles[f];
+  for (StageVariantCell& variant : row.variants) variant.light_record = kStageLightRecord;
+  std::vector<ImageWord> words;
+  for (const int8_t stage : kStageOrder) {
+    AppendWords(words, kStageTableAddress + sizeof(StageInfo) * static_cast<uint32_t>(stage), row);
+  }
+  StageLightRecord light{};
+  light.scene_light = {0.0f, -1.0f, 0.0f, 0.0f};
+  light.direction = {-0.5f, -0.70710677f, -0.5f, 0.0f};
+  light.colour = {0.8f, 0.8f, 0.8f, 1.0f};
+  light.point_colour = {0.3f, 0.3f, 0.3f, 1.0f};
+  AppendWords(words, kStageLightRecordsAddress + sizeof(StageLightRecord) * kStageLightRecord, light);
+  return words;
+}
+
+std::vector<SoundBankSetFiles> DemoBattleSoundBankSets() {
+  std::vector<SoundBankSetFiles> sets = {kStageBankFiles,
+                                         {kCommonBankFiles[0], kCommonBankFiles[1], kCommonBankFiles[2]}};
+  for (int32_t character = 0; character < kCharacterCount; ++character) {
+    const int32_t first = kCharacterFileBase + kCharacterFileStride * character + kCharacterSoundFile;
+    sets.push_back({first, first + 1, first + 2});
+  }
+  return sets;
+}
+
+void PutDemoBattleSoundStageFiles(std::vector<std::vector<uint8_t>>& entries) {
+  const StageFiles stage = WriteSyntheticStage(false);
+  PutArchiveEntry(entries, kStageFirstFile, stage.a);
+  PutArchiveEntry(entries, kStageFirstFile + 1, stage.b);
+  PutArchiveEntry(entries, kStageFirstFile + 2, stage.c);
+  PutArchiveEntry(entries, kStageFirstFile + 3, stage.d);
+  // Each bank's tones start a little higher than the last one's, so that each bank sounds its own.
+  double base = 110.0;
+  for (const SoundBankSetFiles& set : DemoBattleSoundBankSets()) {
+    PutArchiveEntry(entries, set[0], ToneBank(base));
+    PutArchiveEntry(entries, set[1], KeyMap());
+    PutArchiveEntry(entries, set[2], SilentMidiFile());
+    base += 10.0;
+  }
+}
+
+void PutDemoBattleStreams(std::vector<std::vector<uint8_t>>& entries) {
+  for (int32_t cue = 0; cue < kBattleMusicCues; ++cue) {
+    const BattleMusicCue music = BattleMusicCueOf(cue);
+    for (int32_t variant = 0; variant < music.variants; ++variant) {
+      PutArchiveEntry(entries, music.entries[variant], SilentWaveFile(kCueFrames));
+    }
+  }
+}
+
+}  // namespace qvr1::testing

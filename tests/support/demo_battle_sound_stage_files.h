@@ -1,0 +1,35 @@
+// The demo battle's sound banks, cue streams and stages as the test game data
+// holds them. Each sound bank set is three files: a bank of four short tones
+// (version 2.1, 16-bit PCM), a key map whose first row names the four sounds,
+// and a MIDI file without notes. The common set lies at files 409 to 411,
+// each character's set at its row's sound files, the stages' set beside the
+// stage files. Every stage the random battle can draw names the one synthetic
+// stage (without scenery) and the stages' sound set. The cue streams are short
+// silent waves at every entry of the battle's music cues.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "tests/support/script_image_tables.h"
+
+namespace qvr1::testing {
+
+// The sounds of each bank.
+inline constexpr int32_t kDemoBattleBankSounds = 4;
+
+// The file ids of every sound bank set: the bank, the key map, the MIDI file.
+using SoundBankSetFiles = std::array<int32_t, 3>;
+std::vector<SoundBankSetFiles> DemoBattleSoundBankSets();
+
+// The stage table's rows of the stages the random battle draws from.
+std::vector<ImageWord> DemoBattleStageImageWords();
+
+// Puts the sound bank sets and the stage's files at their entries (the vector grows as needed).
+void PutDemoBattleSoundStageFiles(std::vector<std::vector<uint8_t>>& entries);
+
+// Puts the cue streams at their entries of the stream archive (the vector grows as needed).
+void PutDemoBattleStreams(std::vector<std::vector<uint8_t>>& entries);
+
+}  // namespace qvr1::testing
