@@ -22,8 +22,6 @@ constexpr int32_t kStageFirstFile = 2700;
 constexpr SoundBankSetFiles kStageBankFiles = {2704, 2705, 2706};
 // The lighting record both variants of the stages name.
 constexpr uint32_t kStageLightRecord = 0;
-// A character's sound files follow its two sets of model files and its three tables.
-constexpr int32_t kCharacterSoundFile = 2 * kCharacterModelFiles + 3;
 
 constexpr uint32_t kToneFrames = 256;
 constexpr double kToneAmplitude = 0.25;
@@ -91,7 +89,7 @@ std::vector<SoundBankSetFiles> DemoBattleSoundBankSets() {
   std::vector<SoundBankSetFiles> sets = {kStageBankFiles,
                                          {kCommonBankFiles[0], kCommonBankFiles[1], kCommonBankFiles[2]}};
   for (int32_t character = 0; character < kCharacterCount; ++character) {
-    const int32_t first = kCharacterFileBase + kCharacterFileStride * character + kCharacterSoundFile;
+    const int32_t first = kCharacterFileBase + kCharacterFileStride * character + kCharacterSoundFileOf;
     sets.push_back({first, first + 1, first + 2});
   }
   return sets;
