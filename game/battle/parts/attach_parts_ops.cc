@@ -1,8 +1,8 @@
 #include "game/battle/parts/attach_parts_ops.h"
 
 #include <array>
+#include <atomic>
 #include <bit>
-#include <bitset>
 #include <cstring>
 #include <optional>
 
@@ -223,28 +223,33 @@ void SetRotationIn(Quat& q_record, uint32_t record, uint32_t instance, const qvr
 }
 
 // The sine and cosine of every 16-bit angle n (n times the angle unit, the
-// angles the limited turn writes), each taken once on first use for the unit
-// it was taken with: the same values the turn would take every time.
+// angles the limited turn writes), each taken once on first use: the same
+// values the turn would take every time. The table holds the unit it was
+// first asked with (any other unit is taken directly); an entry is the two
+// singles' bits in one word, 0 while not taken (no angle has a sine and a
+// cosine of +0), so a reader on any thread sees either nothing or the pair.
 class AngleTurns {
  public:
   qvr1::gf::SinCos Of(int16_t n, float unit) {
-    if (std::bit_cast<uint32_t>(unit) != unit_bits_) {
-      filled_.reset();
-      unit_bits_ = std::bit_cast<uint32_t>(unit);
+    const auto bits = std::bit_cast<uint32_t>(unit);
+    uint32_t expected = 0u;
+    if (bits == 0u ||
+        (!unit_bits_.compare_exchange_strong(expected, bits, std::memory_order_relaxed) && expected != bits)) {
+      return qvr1::gf::SinCosOf(static_cast<float>(n) * unit);
     }
-    const auto i = static_cast<uint16_t>(n);
-    if (!filled_[i]) {
-      turns_[i] = qvr1::gf::SinCosOf(static_cast<float>(n) * unit);
-      filled_.set(i);
+    std::atomic<uint64_t>& entry = turns_[static_cast<uint16_t>(n)];
+    uint64_t pair = entry.load(std::memory_order_relaxed);
+    if (pair == 0u) {
+      const qvr1::gf::SinCos t = qvr1::gf::SinCosOf(static_cast<float>(n) * unit);
+      pair = uint64_t{std::bit_cast<uint32_t>(t.s)} << 32 | std::bit_cast<uint32_t>(t.c);
+      entry.store(pair, std::memory_order_relaxed);
     }
-    return turns_[i];
+    return {std::bit_cast<float>(static_cast<uint32_t>(pair >> 32)), std::bit_cast<float>(static_cast<uint32_t>(pair))};
   }
 
  private:
-  static constexpr size_t kAngles = 65536;
-  std::bitset<kAngles> filled_;
-  std::array<qvr1::gf::SinCos, kAngles> turns_;
-  uint32_t unit_bits_ = 0;
+  std::atomic<uint32_t> unit_bits_{0u};
+  std::array<std::atomic<uint64_t>, 65536> turns_{};
 };
 
 AngleTurns& TurnsOfAngles() {

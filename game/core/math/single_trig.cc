@@ -28,19 +28,19 @@ bool RoundsAlike(double value, double half_width, float& out) {
 // first difference is exact (the angle and k * kEighthPi1 lie within a factor
 // of two of each other).
 constexpr double kReducedLimit = 0x1p17;
-constexpr double kEighthPi1 = 0x1.921fb544p-2;              // 31 significant bits
-constexpr double kEighthPi2 = 0x1.0b4611a6p-36;             // 31 more
-constexpr double kEighthPi3 = 0x1.3198a2e037073p-71;        // the rest
-constexpr double kEighthsPerRadian = 2.5464790894703255;    // 8 / pi
+constexpr double kEighthPi1 = 0x1.921fb544p-2;               // 31 significant bits
+constexpr double kEighthPi2 = 0x1.0b4611a6p-36;              // 31 more
+constexpr double kEighthPi3 = 0x1.3198a2e037073p-71;         // the rest
+constexpr double kEighthsPerRadian = 2.5464790894703255;     // 8 / pi
 constexpr double kSinEighth = 0.38268343236508977172845998;  // sin(pi/8)
 constexpr double kCosEighth = 0.92387953251128675612818319;  // cos(pi/8)
 constexpr double kHalfRoot2 = 0.70710678118654752440084436;  // sin(pi/4)
 
 // sin(j pi/8) for j = 0..15; cos(j pi/8) is entry j + 4.
-constexpr std::array<double, 20> kEighthSines = {
-    0.0,         kSinEighth,  kHalfRoot2,  kCosEighth,  1.0,          kCosEighth,  kHalfRoot2,
-    kSinEighth,  0.0,         -kSinEighth, -kHalfRoot2, -kCosEighth,  -1.0,        -kCosEighth,
-    -kHalfRoot2, -kSinEighth, 0.0,         kSinEighth,  kHalfRoot2,   kCosEighth};
+constexpr std::array<double, 20> kEighthSines = {0.0,         kSinEighth,  kHalfRoot2, kCosEighth,  1.0,
+                                                 kCosEighth,  kHalfRoot2,  kSinEighth, 0.0,         -kSinEighth,
+                                                 -kHalfRoot2, -kCosEighth, -1.0,       -kCosEighth, -kHalfRoot2,
+                                                 -kSinEighth, 0.0,         kSinEighth, kHalfRoot2,  kCosEighth};
 
 // The two polynomials on |r| <= pi/16 (Taylor series; the first term left
 // out is below 2^-48 of the result), in z = r^2 and w = z^2, their pairs of

@@ -90,10 +90,10 @@ TEST(SingleTrigTest, Atan2MatchesTheRuntimeAtTheEdges) {
   constexpr float kTiny = std::numeric_limits<float>::denorm_min();
   constexpr float kHuge = std::numeric_limits<float>::max();
   const std::pair<float, float> pairs[] = {
-      {0.0f, 0.0f},     {-0.0f, 0.0f},    {0.0f, -0.0f},   {-0.0f, -0.0f},    {0.0f, 2.0f},     {-0.0f, -2.0f},
-      {3.0f, 0.0f},     {-3.0f, -0.0f},   {kInf, 1.0f},    {1.0f, -kInf},     {kInf, -kInf},    {kNan, 1.0f},
-      {1.0f, kNan},     {1.0f, 1.0f},     {-1.0f, 1.0f},   {1.0f, -1.0f},     {-1.0f, -1.0f},   {kTiny, kHuge},
-      {-kTiny, -kHuge}, {kHuge, kTiny},   {kTiny, kTiny},  {1.0f, 16.0f},     {15.0f, 16.0f},   {-16.0f, 15.0f},
+      {0.0f, 0.0f},     {-0.0f, 0.0f},    {0.0f, -0.0f},   {-0.0f, -0.0f},      {0.0f, 2.0f},        {-0.0f, -2.0f},
+      {3.0f, 0.0f},     {-3.0f, -0.0f},   {kInf, 1.0f},    {1.0f, -kInf},       {kInf, -kInf},       {kNan, 1.0f},
+      {1.0f, kNan},     {1.0f, 1.0f},     {-1.0f, 1.0f},   {1.0f, -1.0f},       {-1.0f, -1.0f},      {kTiny, kHuge},
+      {-kTiny, -kHuge}, {kHuge, kTiny},   {kTiny, kTiny},  {1.0f, 16.0f},       {15.0f, 16.0f},      {-16.0f, 15.0f},
       {1.0f, 32.0f},    {33.0f, -1056.f}, {1e-30f, 1e30f}, {0.7f, 0.70000005f}, {0.70000005f, -0.7f}};
   for (const auto& [y, x] : pairs) ExpectAtan2(y, x);
 }
