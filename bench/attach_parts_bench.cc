@@ -7,6 +7,14 @@
 // blocks: positions, motion history and rotation matrices) and compared with
 // the digest the chain gave when it was written, so a faster path that
 // changes any bit of a result stops the bench.
+//
+// Measured (medians of runs pinned to one core on a shared, loaded machine):
+// 6.2 % at first; 5.3 % with the fighter's base taken once per chain; 3.9 to
+// 4.3 % (649 to 715 us) with the sphere centres shared among a chain's links,
+// the node matrices formed by the record kernel and one scratch record a turn;
+// 3.4 % (570 us against 622 us for the build before, eight interleaved runs at
+// a load of 11 to 13; 525 against 541 us at a load of 10) with the guarded
+// sine, cosine and arc tangent and the table of the 16-bit angles' sines.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
