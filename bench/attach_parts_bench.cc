@@ -12,9 +12,10 @@
 // 6.2 % at first; 5.3 % with the fighter's base taken once per chain; 3.9 to
 // 4.3 % (649 to 715 us) with the sphere centres shared among a chain's links,
 // the node matrices formed by the record kernel and one scratch record a turn;
-// 3.4 % (570 us against 622 us for the build before, eight interleaved runs at
-// a load of 11 to 13; 525 against 541 us at a load of 10) with the guarded
-// sine, cosine and arc tangent and the table of the 16-bit angles' sines.
+// 3.4 to 3.8 % (570 us against 622 us for the build before over eight
+// interleaved pairs at a load of 11 to 13, 641 against 698 us over ten at 12
+// to 14) with the guarded sine, cosine and arc tangent and the table of the
+// 16-bit angles' sines.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
