@@ -217,7 +217,6 @@ void QuatToEuler(uint32_t pa, uint32_t pb, uint32_t pc, uint32_t q) {
   const float m02 = k * Fma(z, x, -(y * w));
   const float cos_b_squared = Fma(-m02, m02, one);
   const float cb = cos_b_squared > zero ? qvr1::gf::Sqrt(cos_b_squared) : zero;
-  const float b = qvr1::gf::Atan2Of(-m02, cb);
 
   const float m01 = k * Fma(z, w, y * x);
   const float m00 = Fma(-k, Fma(y, y, z * z), one);
@@ -229,7 +228,10 @@ void QuatToEuler(uint32_t pa, uint32_t pb, uint32_t pc, uint32_t q) {
     sc = m01 * inverse;
     cc = m00 * inverse;
   }
-  const float c = qvr1::gf::Atan2Of(sc, cc);
+  // b and c side by side.
+  float b = zero;
+  float c = zero;
+  qvr1::gf::Atan2Of2(-m02, cb, sc, cc, b, c);
 
   const float m20 = k * Fma(y, w, z * x);
   const float m21 = k * Fma(z, y, -(w * x));

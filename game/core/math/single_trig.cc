@@ -1,9 +1,12 @@
 #include "game/core/math/single_trig.h"
 
+#include <emmintrin.h>
+
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "sdk/crt/math_functions.h"
 
@@ -127,6 +130,50 @@ float Atan2Of(float y, float x) {
     if (RoundsAlike(angle, std::fabs(angle) * kGuard, out)) return out;
   }
   return static_cast<float>(sdk::crt::atan2(dy, dx));
+}
+
+void Atan2Of2(float y0, float x0, float y1, float x1, float& out0, float& out1) {
+  const __m128d dy = _mm_set_pd(y1, y0);
+  const __m128d dx = _mm_set_pd(x1, x0);
+  const __m128d sign = _mm_set1_pd(-0.0);
+  const __m128d ay = _mm_andnot_pd(sign, dy);
+  const __m128d ax = _mm_andnot_pd(sign, dx);
+  const __m128d zero = _mm_setzero_pd();
+  const __m128d infinity = _mm_set1_pd(std::numeric_limits<double>::infinity());
+  const __m128d usable = _mm_and_pd(_mm_and_pd(_mm_cmpneq_pd(ay, zero), _mm_cmpneq_pd(ax, zero)),
+                                    _mm_and_pd(_mm_cmplt_pd(ay, infinity), _mm_cmplt_pd(ax, infinity)));
+  if (_mm_movemask_pd(usable) != 3) {
+    out0 = Atan2Of(y0, x0);
+    out1 = Atan2Of(y1, x1);
+    return;
+  }
+  // Atan2Of's steps, lane by lane.
+  const __m128d steep = _mm_cmpgt_pd(ay, ax);
+  const __m128d num = _mm_min_pd(ay, ax);
+  const __m128d den = _mm_max_pd(ay, ax);
+  const __m128d t = _mm_div_pd(num, den);
+  const __m128i j = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(t, _mm_set1_pd(16.0)), _mm_set1_pd(0.5)));
+  const __m128d c = _mm_div_pd(_mm_cvtepi32_pd(j), _mm_set1_pd(16.0));
+  const __m128d u = _mm_div_pd(_mm_sub_pd(num, _mm_mul_pd(c, den)), _mm_add_pd(den, _mm_mul_pd(c, num)));
+  const __m128d z = _mm_mul_pd(u, u);
+  const __m128d w = _mm_mul_pd(z, z);
+  const auto term = [&](double a, double b) { return _mm_add_pd(_mm_set1_pd(a), _mm_mul_pd(z, _mm_set1_pd(b))); };
+  const __m128d series = _mm_add_pd(term(-1.0 / 3, 1.0 / 5), _mm_mul_pd(w, term(-1.0 / 7, 1.0 / 9)));
+  const __m128d small = _mm_add_pd(u, _mm_mul_pd(u, _mm_mul_pd(z, series)));
+  const std::array<double, 17>& atans = SixteenthAtans();
+  const __m128d near =
+      _mm_add_pd(_mm_set_pd(atans[_mm_cvtsi128_si32(_mm_srli_si128(j, 4))], atans[_mm_cvtsi128_si32(j)]), small);
+  // pi/2 - a on the steep side, pi - a for x below 0, the sign of y (a - b is a + -b, 0 + a is a).
+  __m128d angle = _mm_add_pd(_mm_and_pd(steep, _mm_set1_pd(kHalfPi)), _mm_xor_pd(near, _mm_and_pd(steep, sign)));
+  const __m128d left = _mm_cmplt_pd(dx, zero);
+  angle = _mm_add_pd(_mm_and_pd(left, _mm_set1_pd(kPi)), _mm_xor_pd(angle, _mm_and_pd(left, sign)));
+  angle = _mm_or_pd(angle, _mm_and_pd(dy, sign));
+  const __m128d half = _mm_mul_pd(angle, _mm_set1_pd(kGuard));
+  const __m128 low = _mm_cvtpd_ps(_mm_sub_pd(angle, _mm_andnot_pd(sign, half)));
+  const __m128 high = _mm_cvtpd_ps(_mm_add_pd(angle, _mm_andnot_pd(sign, half)));
+  const int alike = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(low), _mm_castps_si128(high))));
+  out0 = (alike & 1) != 0 ? _mm_cvtss_f32(low) : static_cast<float>(sdk::crt::atan2(y0, x0));
+  out1 = (alike & 2) != 0 ? _mm_cvtss_f32(_mm_shuffle_ps(low, low, 1)) : static_cast<float>(sdk::crt::atan2(y1, x1));
 }
 
 }  // namespace qvr1::gf

@@ -3,7 +3,7 @@
 // edges of the fast paths (zeros, subnormals, multiples of pi/8, the reduced
 // range's limit, infinities, NaN, the quadrants and the steep side of the arc
 // tangent), then a sweep over the bit patterns of every float and random
-// pairs of floats.
+// pairs of floats; the arc tangents two at a time in both lanes.
 #include "game/core/math/single_trig.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +67,17 @@ void ExpectAtan2(float y, float x) {
       << "atan2 of " << std::hexfloat << y << ", " << x;
 }
 
+// Both lanes of the pair against the runtime; false on a difference.
+bool PairMatches(float y0, float x0, float y1, float x1) {
+  float out0 = 0.0f;
+  float out1 = 0.0f;
+  qvr1::gf::Atan2Of2(y0, x0, y1, x1, out0, out1);
+  const bool same = Bits(out0) == Bits(static_cast<float>(sdk::crt::atan2(y0, x0))) &&
+                    Bits(out1) == Bits(static_cast<float>(sdk::crt::atan2(y1, x1)));
+  EXPECT_TRUE(same) << "atan2 pair " << std::hexfloat << y0 << ", " << x0 << " and " << y1 << ", " << x1;
+  return same;
+}
+
 TEST(SingleTrigTest, SinCosMatchTheRuntimeAtTheEdges) {
   for (const float angle : EdgeAngles()) ExpectSinCos(angle);
 }
@@ -96,11 +107,21 @@ TEST(SingleTrigTest, Atan2MatchesTheRuntimeAtTheEdges) {
       {-kTiny, -kHuge}, {kHuge, kTiny},   {kTiny, kTiny},  {1.0f, 16.0f},       {15.0f, 16.0f},      {-16.0f, 15.0f},
       {1.0f, 32.0f},    {33.0f, -1056.f}, {1e-30f, 1e30f}, {0.7f, 0.70000005f}, {0.70000005f, -0.7f}};
   for (const auto& [y, x] : pairs) ExpectAtan2(y, x);
+  // The pair: each edge beside an ordinary pair in either lane, and beside its neighbour.
+  for (size_t i = 0; i < std::size(pairs); ++i) {
+    const auto& [y, x] = pairs[i];
+    const auto& [ny, nx] = pairs[(i + 1) % std::size(pairs)];
+    PairMatches(y, x, 0.3f, -0.8f);
+    PairMatches(-0.3f, 0.8f, y, x);
+    PairMatches(y, x, ny, nx);
+  }
 }
 
 TEST(SingleTrigTest, Atan2MatchesTheRuntimeOverRandomPairs) {
   // Raw bit patterns, and pairs within 2^8 of each other (every arc).
   std::mt19937_64 random(20261219);
+  float previous_y = 0.0f;
+  float previous_x = 0.0f;
   for (int i = 0; i < 1000000; ++i) {
     const uint64_t w = random();
     auto y = std::bit_cast<float>(static_cast<uint32_t>(w));
@@ -113,6 +134,10 @@ TEST(SingleTrigTest, Atan2MatchesTheRuntimeOverRandomPairs) {
       ExpectAtan2(y, x);
       return;
     }
+    // This pair beside the one before it, in the pair's lanes.
+    if (i > 0 && !PairMatches(y, x, previous_y, previous_x)) return;
+    previous_y = y;
+    previous_x = x;
   }
 }
 
