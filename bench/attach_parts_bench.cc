@@ -15,7 +15,8 @@
 // 3.4 to 3.8 % (570 us against 622 us for the build before over eight
 // interleaved pairs at a load of 11 to 13, 641 against 698 us over ten at 12
 // to 14) with the guarded sine, cosine and arc tangent and the table of the
-// 16-bit angles' sines.
+// 16-bit angles' sines; 3.7 % (610 against 680 us for the build before all
+// of it, eight pairs at a load of 6 to 10) with two arc tangents in two lanes.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
