@@ -7,6 +7,16 @@
 // blocks: positions, motion history and rotation matrices) and compared with
 // the digest the chain gave when it was written, so a faster path that
 // changes any bit of a result stops the bench.
+//
+// Measured (medians of runs pinned to one core on a shared, loaded machine):
+// 6.2 % at first; 5.3 % with the fighter's base taken once per chain; 3.9 to
+// 4.3 % (649 to 715 us) with the sphere centres shared among a chain's links,
+// the node matrices formed by the record kernel and one scratch record a turn;
+// 3.4 to 3.8 % (570 us against 622 us for the build before over eight
+// interleaved pairs at a load of 11 to 13, 641 against 698 us over ten at 12
+// to 14) with the guarded sine, cosine and arc tangent and the table of the
+// 16-bit angles' sines; 3.7 % (610 against 680 us for the build before all
+// of it, eight pairs at a load of 6 to 10) with two arc tangents in two lanes.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>

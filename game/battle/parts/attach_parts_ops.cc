@@ -1,5 +1,8 @@
 #include "game/battle/parts/attach_parts_ops.h"
 
+#include <array>
+#include <atomic>
+#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -14,6 +17,7 @@
 #include "game/core/math/quaternion.h"
 #include "game/core/math/record_kernel_calls.h"
 #include "game/core/math/record_lanes.h"
+#include "game/core/math/single_trig.h"
 #include "game/core/math/vec4.h"
 #include "game/model/data/model_file.h"
 #include "game/model/instance/model_instance.h"
@@ -196,12 +200,14 @@ void TurnedAnglesIn(Quat& q, uint32_t out, uint32_t record, uint32_t angles) {
   MatrixRestoreSaved();
 }
 
-void SetRotationIn(Quat& q_record, uint32_t record, uint32_t instance, uint32_t angles) {
+// The turns of the three angles (sines and cosines, x, y, z) blended toward
+// the reference rotation, written into the record and the pose entry.
+void SetRotationIn(Quat& q_record, uint32_t record, uint32_t instance, const qvr1::gf::SinCos (&turns)[3]) {
   AttachPartNode& r = AttachNodeAt(record);
   const uint32_t pose = InstanceAt(instance).pose_ptr[r.node];
   const uint32_t q = AttachAddress(q_record);
   MatrixSaveCurrent(gMatrixIdentity.address());
-  MatrixRotateXYZV(angles);
+  MatrixRotateXYZTurns(turns[0], turns[1], turns[2]);
   QuatFromMatrix(q, gMatrixCurrent.address());
   QuatNlerp(q, q, AttachAddress(r.reference), AttachDefAt(r.def).blend);
   MatrixFromQuat(gMatrixCurrent.address(), q, 0u);
@@ -216,6 +222,41 @@ void SetRotationIn(Quat& q_record, uint32_t record, uint32_t instance, uint32_t 
   MatrixRestoreSaved();
 }
 
+// The sine and cosine of every 16-bit angle n (n times the angle unit, the
+// angles the limited turn writes), each taken once on first use: the same
+// values the turn would take every time. The table holds the unit it was
+// first asked with (any other unit is taken directly); an entry is the two
+// singles' bits in one word, 0 while not taken (no angle has a sine and a
+// cosine of +0), so a reader on any thread sees either nothing or the pair.
+class AngleTurns {
+ public:
+  qvr1::gf::SinCos Of(int16_t n, float unit) {
+    const auto bits = std::bit_cast<uint32_t>(unit);
+    uint32_t expected = 0u;
+    if (bits == 0u ||
+        (!unit_bits_.compare_exchange_strong(expected, bits, std::memory_order_relaxed) && expected != bits)) {
+      return qvr1::gf::SinCosOf(static_cast<float>(n) * unit);
+    }
+    std::atomic<uint64_t>& entry = turns_[static_cast<uint16_t>(n)];
+    uint64_t pair = entry.load(std::memory_order_relaxed);
+    if (pair == 0u) {
+      const qvr1::gf::SinCos t = qvr1::gf::SinCosOf(static_cast<float>(n) * unit);
+      pair = uint64_t{std::bit_cast<uint32_t>(t.s)} << 32 | std::bit_cast<uint32_t>(t.c);
+      entry.store(pair, std::memory_order_relaxed);
+    }
+    return {std::bit_cast<float>(static_cast<uint32_t>(pair >> 32)), std::bit_cast<float>(static_cast<uint32_t>(pair))};
+  }
+
+ private:
+  std::atomic<uint32_t> unit_bits_{0u};
+  std::array<std::atomic<uint64_t>, 65536> turns_{};
+};
+
+AngleTurns& TurnsOfAngles() {
+  static AngleTurns turns;
+  return turns;
+}
+
 void RotateNodeIn(Scratch& s, Quat& q, uint32_t record, uint32_t instance, uint32_t angles) {
   const AttachPartNode& r = AttachNodeAt(record);
   const AttachPartDef& def = AttachDefAt(r.def);
@@ -228,7 +269,7 @@ void RotateNodeIn(Scratch& s, Quat& q, uint32_t record, uint32_t instance, uint3
   const float free_angle[3] = {given.x, given.y, given.z};
   const float units = rex::Load<float>(qvr1::fighter::kRadiansToAngle);
   const float unit = rex::Load<float>(qvr1::fighter::kAngleToRadians);
-  float wrapped[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  qvr1::gf::SinCos turns[3];
   for (int axis = 0; axis < 3; ++axis) {
     float angle = s.e[axis];
     const float reference = r.reference_angles[axis];
@@ -240,10 +281,9 @@ void RotateNodeIn(Scratch& s, Quat& q, uint32_t record, uint32_t instance, uint3
     // The angle goes through the 16-bit angle range: 40,000 units come out as -25,536.
     const float k = angle * units;
     const auto n = static_cast<int16_t>(static_cast<uint32_t>(qvr1::gf::ToInt32Saturating(k)) & 0xFFFFu);
-    wrapped[axis] = static_cast<float>(n) * unit;
+    turns[axis] = TurnsOfAngles().Of(n, unit);
   }
-  s.a = Vec4{wrapped[0], wrapped[1], wrapped[2], wrapped[3]};
-  SetRotationIn(q, record, instance, AttachAddress(s.a));
+  SetRotationIn(q, record, instance, turns);
 }
 
 void RotateNodeMoveIn(TurnScratch& t, uint32_t record, uint32_t instance, uint32_t angles, uint32_t base) {
@@ -285,8 +325,10 @@ void AttachPartTurnedAngles(uint32_t out, uint32_t record, uint32_t angles) {
 }
 
 void AttachPartSetRotation(uint32_t record, uint32_t instance, uint32_t angles) {
+  const Vec4& a = *rex::GuestPtr<Vec4>(angles);
+  const qvr1::gf::SinCos turns[3] = {qvr1::gf::SinCosOf(a.x), qvr1::gf::SinCosOf(a.y), qvr1::gf::SinCosOf(a.z)};
   rex::GuestLocal<Quat> q;
-  SetRotationIn(*q, record, instance, angles);
+  SetRotationIn(*q, record, instance, turns);
 }
 
 void AttachPartRotateNode(uint32_t record, uint32_t instance, uint32_t angles) {

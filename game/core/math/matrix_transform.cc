@@ -8,10 +8,10 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/record_kernel_calls.h"
 #include "game/core/math/record_lanes.h"
+#include "game/core/math/single_trig.h"
 #include "game/core/math/vec4.h"
 #include "game/core/math/vec4_access.h"
 #include "rex/cpu/registration.h"
-#include "sdk/crt/math_functions.h"
 
 using qvr1::core::Float16;
 using qvr1::core::Float4;
@@ -53,9 +53,8 @@ struct Turn {
 };
 
 Turn TurnBy(Axis axis, float angle) {
-  const float s = qvr1::gf::Single(sdk::crt::sin(angle));
-  const float c = qvr1::gf::Single(sdk::crt::cos(angle));
-  return {axis, s, c};
+  const qvr1::gf::SinCos t = qvr1::gf::SinCosOf(angle);
+  return {axis, t.s, t.c};
 }
 
 // The rotation matrix of a turn.
@@ -112,9 +111,8 @@ lanes::Rows TurnTimesFinite(const Turn& turn, const lanes::Rows& m) {
 // matrix is loaded once, kept in registers and stored once. A value that is
 // not finite stays not finite through the shortened products, so a finite
 // result shows they held; otherwise the full products are formed.
-void RotatePreZYX(float x, float y, float z) {
+void RotatePreZYX(const Turn (&turns)[3]) {
   uint8_t* current = rex::GuestPtr<uint8_t>(Current());
-  const Turn turns[3] = {TurnBy(Axis::kZ, z), TurnBy(Axis::kY, y), TurnBy(Axis::kX, x)};
   const lanes::Rows start = lanes::LoadMatrixRecord(current);
   if (std::bit_cast<uint32_t>(ImageZero()) == 0u && ImageOne() == 1.0f) {
     lanes::Rows m = start;
@@ -233,14 +231,20 @@ REX_FUNC(MatrixRotateY);
 void MatrixRotateZ(float angle) { RotatePre(Axis::kZ, angle); }
 REX_FUNC(MatrixRotateZ);
 
-void MatrixRotateXYZ(float x, float y, float z) { RotatePreZYX(x, y, z); }
+void MatrixRotateXYZ(float x, float y, float z) {
+  RotatePreZYX({TurnBy(Axis::kZ, z), TurnBy(Axis::kY, y), TurnBy(Axis::kX, x)});
+}
 REX_FUNC(MatrixRotateXYZ);
 
 void MatrixRotateXYZV(uint32_t angles) {
   const Float4 a = LoadVec(angles);
-  RotatePreZYX(a.x, a.y, a.z);
+  MatrixRotateXYZ(a.x, a.y, a.z);
 }
 REX_FUNC(MatrixRotateXYZV);
+
+void MatrixRotateXYZTurns(const qvr1::gf::SinCos& x, const qvr1::gf::SinCos& y, const qvr1::gf::SinCos& z) {
+  RotatePreZYX({Turn{Axis::kZ, z.s, z.c}, Turn{Axis::kY, y.s, y.c}, Turn{Axis::kX, x.s, x.c}});
+}
 
 void MatrixRotateYPost(float angle) { RotatePost(Axis::kY, angle); }
 REX_FUNC(MatrixRotateYPost);

@@ -6,11 +6,11 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/record_kernel_calls.h"
 #include "game/core/math/record_lanes.h"
+#include "game/core/math/single_trig.h"
 #include "game/core/math/vec4.h"
 #include "game/core/math/vec4_access.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
-#include "sdk/crt/math_functions.h"
 
 using qvr1::core::Float16;
 using qvr1::core::Float4;
@@ -23,7 +23,6 @@ using qvr1::core::LoadVec;
 using qvr1::core::StoreMatrix;
 using qvr1::core::StoreVec;
 using qvr1::gf::Fma;
-using qvr1::gf::Single;
 
 namespace {
 
@@ -62,8 +61,9 @@ Float4 Normalized(const Float4& q) {
 
 Float4 FromEuler(float a, float b, float c) {
   const float ha = a * kHalfAngle, hb = kHalfAngle * b, hc = c * kHalfAngle;
-  const float sa = Single(sdk::crt::sin(ha)), sb = Single(sdk::crt::sin(hb)), sc = Single(sdk::crt::sin(hc));
-  const float ca = Single(sdk::crt::cos(ha)), cb = Single(sdk::crt::cos(hb)), cc = Single(sdk::crt::cos(hc));
+  const qvr1::gf::SinCos ta = qvr1::gf::SinCosOf(ha), tb = qvr1::gf::SinCosOf(hb), tc = qvr1::gf::SinCosOf(hc);
+  const float sa = ta.s, sb = tb.s, sc = tc.s;
+  const float ca = ta.c, cb = tb.c, cc = tc.c;
   return {Fma(cb * cc, sa, -(ca * (sc * sb))), Fma(cc * ca, sb, (cb * sc) * sa), Fma(cb * ca, sc, -((sb * cc) * sa)),
           Fma(cb * cc, ca, (sc * sb) * sa)};
 }
@@ -145,9 +145,8 @@ REX_FUNC(QuatFromEulerV);
 void QuatFromAxisAngle(uint32_t out, uint32_t axis, float angle) {
   const Float4 v = LoadVec(axis);
   const float theta = kHalfAngle * angle;
-  const float s = Single(sdk::crt::sin(theta));
-  const float c = Single(sdk::crt::cos(theta));
-  StoreVec(out, {v.x * s, v.y * s, v.z * s, c});
+  const qvr1::gf::SinCos t = qvr1::gf::SinCosOf(theta);
+  StoreVec(out, {v.x * t.s, v.y * t.s, v.z * t.s, t.c});
 }
 REX_FUNC(QuatFromAxisAngle);
 
@@ -218,7 +217,6 @@ void QuatToEuler(uint32_t pa, uint32_t pb, uint32_t pc, uint32_t q) {
   const float m02 = k * Fma(z, x, -(y * w));
   const float cos_b_squared = Fma(-m02, m02, one);
   const float cb = cos_b_squared > zero ? qvr1::gf::Sqrt(cos_b_squared) : zero;
-  const float b = Single(sdk::crt::atan2(-m02, cb));
 
   const float m01 = k * Fma(z, w, y * x);
   const float m00 = Fma(-k, Fma(y, y, z * z), one);
@@ -230,13 +228,16 @@ void QuatToEuler(uint32_t pa, uint32_t pb, uint32_t pc, uint32_t q) {
     sc = m01 * inverse;
     cc = m00 * inverse;
   }
-  const float c = Single(sdk::crt::atan2(sc, cc));
+  // b and c side by side.
+  float b = zero;
+  float c = zero;
+  qvr1::gf::Atan2Of2(-m02, cb, sc, cc, b, c);
 
   const float m20 = k * Fma(y, w, z * x);
   const float m21 = k * Fma(z, y, -(w * x));
   const float m11 = Fma(-k, Fma(z, z, x * x), one);
   const float m10 = k * Fma(y, x, -(z * w));
-  const float a = Single(sdk::crt::atan2(Fma(m20, sc, -(m21 * cc)), Fma(m11, cc, -(m10 * sc))));
+  const float a = qvr1::gf::Atan2Of(Fma(m20, sc, -(m21 * cc)), Fma(m11, cc, -(m10 * sc)));
 
   rex::Store(pb, b);
   rex::Store(pa, a);
