@@ -15,6 +15,7 @@
 #include "media/vdec/bit_reader.h"
 #include "media/vdec/video_decoder.h"
 #include "media/vdec/vlc_codes.h"
+#include "media/vdec/vlc_tables.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
@@ -40,6 +41,42 @@ int32_t BlockTruncate(float value) {
   return static_cast<int32_t>(value);
 }
 
+// The codes of six or more leading zeros by the 11 window bits after those six, their sign included: the 17 bits
+// that decide the longest code. An entry holds the code's length with its sign in bits 0-7, its run in bits 8-15 and
+// its signed level in bits 16-31, as the six long-code tables give them: the table, the shift to its index bits and
+// their count chosen by the count of zeros, twelve or more zeros reading as a 16-bit code whatever the 12th bit.
+// Made once from the code list into host memory, where a look-up is one load instead of a guest table's pointer,
+// index and byte swap.
+struct BlockLongForm {
+  uint32_t shift;
+  uint32_t mask;
+  uint32_t length;
+  uint32_t offset;  // the code value where the table's entries begin, for the tables read by the code's value
+};
+constexpr BlockLongForm kBlockLongForms[6] = {{22, 0xFF, 11, 8}, {20, 0xFF, 13, 16}, {19, 0xFF, 14, 16},
+                                              {18, 15, 15, 0},   {17, 15, 16, 0},    {16, 15, 17, 0}};
+constexpr uint32_t kBlockLongShift = 15;  // the window's bits after its first 17
+
+std::array<uint32_t, 2048> BlockBuildLongCodes() {
+  MediaVdecLongTables tables{};
+  MediaVdecFillLongTables(tables);
+  const rex::be<uint16_t>* const by_zeros[6] = {tables.long10, tables.long12, tables.long13,
+                                                tables.long14, tables.long15, tables.long16};
+  std::array<uint32_t, 2048> codes{};
+  for (uint32_t bits = 0; bits < codes.size(); ++bits) {
+    const uint32_t window = bits << kBlockLongShift;
+    const uint32_t table = std::min(static_cast<uint32_t>(std::countl_zero(window | 1u)), 11u) - 6;
+    const BlockLongForm& form = kBlockLongForms[table];
+    const uint32_t entry = by_zeros[table][((window >> form.shift) & form.mask) - form.offset];
+    const auto magnitude = static_cast<int32_t>(entry >> 8);
+    const int32_t level = ((window >> (32 - form.length)) & 1) != 0 ? -magnitude : magnitude;
+    codes[bits] = form.length | (entry & 255) << 8 | static_cast<uint32_t>(level) << 16;
+  }
+  return codes;
+}
+
+alignas(64) const std::array<uint32_t, 2048> kBlockLongCodes = BlockBuildLongCodes();
+
 // The tables a block reads: the scan order resolved once per block, the code tables when a code needs them.
 class BlockTables {
  public:
@@ -63,23 +100,10 @@ class BlockTables {
   }
 
  private:
-  // A code of six or more leading zeros, chosen by their count without a branch on it: the table, the shift to its
-  // index bits, how many there are and where the code ends. Twelve or more zeros read as a 16-bit code whatever
-  // the 12th bit.
-  struct LongForm {
-    uint8_t shift;
-    uint8_t mask;
-    uint8_t length;
-  };
-  static constexpr LongForm kLongForms[6] = {{22, 0xFF, 11}, {20, 0xFF, 13}, {19, 0xFF, 14},
-                                             {18, 15, 15},   {17, 15, 16},   {16, 15, 17}};
-  [[gnu::always_inline]] BlockCode LongCode(uint32_t window) const {
-    const uint32_t zeros = static_cast<uint32_t>(std::countl_zero(window | 1u));
-    const uint32_t table = std::min(zeros, 11u) - 6;
-    const LongForm form = kLongForms[table];
-    const uint32_t index = (window >> form.shift) & form.mask;
-    const uint32_t entry = rex::GuestPtr<rex::be<uint16_t>>(context_.dct_long_tables[table])[index];
-    return {entry & 255, Signed(static_cast<int32_t>(entry >> 8), window, form.length), form.length};
+  // A code of six or more leading zeros, from the host table of them (kBlockLongCodes).
+  [[gnu::always_inline]] static BlockCode LongCode(uint32_t window) {
+    const uint32_t entry = kBlockLongCodes[window >> kBlockLongShift];
+    return {(entry >> 8) & 255, static_cast<int32_t>(entry) >> 16, entry & 255};
   }
 
   // The level of a code of `length` bits at the window, whose last bit is its sign, without a branch on it.
@@ -334,10 +358,12 @@ alignas(64) const std::array<BlockShortCode, 512> kBlockShortCodes = BlockBuildS
 
 // The AC loop from scan index `index` up to the end of block, then the end step: the result and the bit state
 // written back. Each coefficient is stored dequantised at its place; the block's other places keep their words.
-// A code that would carry the scan index past 63 ends the block, its bits consumed.
+// A code that would carry the scan index past 63 ends the block, its bits consumed. The record keeps the fields of
+// the block's last long or escape code (`kept` when `keep` and the loop meets none), written once at the end.
 template <bool intra>
 int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const BlockTables& tables,
-                    const BlockSink<intra> sink, MediaVdecBitReader bits, uint32_t index) {
+                    const BlockSink<intra> sink, MediaVdecBitReader bits, uint32_t index, BlockCode kept = {},
+                    bool keep = false) {
   // The scan index of the last coefficient the loop stores, whose place is looked up once at the end.
   int32_t last_index = -1;
   // The next bits, at least the first 9 sure: enough to find a short code. A short code is looked up with the two
@@ -350,7 +376,8 @@ int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const B
       const BlockCode code = tables.ZeroCode(bits.Window());
       bits.Consume(code.length);
       window = bits.Window();
-      BlockKeepFields(record, code);
+      kept = code;
+      keep = true;
       index += code.run + 1;
       if (index > 63) break;
       sink.Store(index, code.level);
@@ -393,6 +420,7 @@ int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const B
                                     : static_cast<int32_t>(record.last_place);
   if (last_place != static_cast<int32_t>(record.first_place)) last_place = -last_place;
   record.last_place = static_cast<uint32_t>(last_place);
+  if (keep) BlockKeepFields(record, kept);
   bits.Store(context);
   return last_place;
 }
@@ -484,13 +512,12 @@ int32_t MediaVdecDecodeNonIntraBlock(uint32_t context_address, uint32_t record_a
   const uint32_t window = bits.Window();
   const BlockCode code =
       (window >> 31) != 0 ? BlockCode{0, ((window >> 30) & 1) != 0 ? -1 : 1, 2} : tables.ZeroCode(window);
-  BlockKeepFields(record, code);
   bits.Consume(code.length);
   const BlockSink<false> sink(record, tables);
   const uint32_t place = sink.Store(code.run, code.level);
   record.first_place = place;
   record.last_place = place;
-  return BlockFinish(context, record, tables, sink, bits, code.run);
+  return BlockFinish(context, record, tables, sink, bits, code.run, code, true);
 }
 
 REX_FUNC(MediaVdecDequantiseBlock);
