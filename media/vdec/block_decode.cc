@@ -185,7 +185,6 @@ struct BlockWholeMatrix {
   std::unique_ptr<BlockLevelWords> level_words[kBlockTableScales];
   std::unique_ptr<BlockLevelWords> other_level_words;  // for `other_scale`, outside 0 to 31
   int32_t other_scale = 0;
-  bool known = false;  // the next block's matrix and scale are the kept ones (MediaVdecKnownMatrix)
 };
 
 constinit thread_local BlockWholeMatrix t_block_whole_matrices[2];  // non-intra, intra
@@ -210,25 +209,25 @@ const int32_t* BlockCheckFactors(BlockWholeMatrix& whole, const rex::be<float>* 
   return whole.factors;
 }
 
-// The factors of a block's matrix and scale, checked unless they are known to be the kept ones.
-[[gnu::always_inline]] inline const int32_t* BlockFactors(const rex::be<float>* matrix, int32_t scale, bool intra) {
-  BlockWholeMatrix& whole = BlockWholeMatrixOf(intra);
-  return whole.known ? whole.factors : BlockCheckFactors(whole, matrix, scale);
-}
-
 // Where a block's coefficients go: each dequantised (the integer form where it is exact, the float chain
 // otherwise) and stored at its place as a big-endian float. It is passed by value and holds no reference, so
 // that the block loop keeps its pointers in registers: a store into guest memory could alias anything in memory.
 template <bool intra>
 class BlockSink {
  public:
-  BlockSink(const MediaVdecBlockRecord& record, const BlockTables& tables)
+  // With no `factors`, they and the level words are taken from the thread's tables for the record's matrix and
+  // scale, checked (made anew when either changed); otherwise they are those of that matrix and scale.
+  BlockSink(const MediaVdecBlockRecord& record, const BlockTables& tables, const int32_t* factors,
+            const uint64_t* level_words)
       : values_(rex::GuestPtr<uint8_t>(record.coefficients)),
         scan_(tables.Scan()),
         matrix_(rex::GuestPtr<rex::be<float>>(record.multipliers)),
         scale_(static_cast<int32_t>(record.quantiser_scale)),
-        factors_(BlockFactors(matrix_, scale_, intra)),
-        level_words_(LevelWords()) {}
+        factors_(factors != nullptr ? factors : BlockCheckFactors(BlockWholeMatrixOf(intra), matrix_, scale_)),
+        level_words_(factors != nullptr ? level_words : LevelWords()) {}
+
+  const int32_t* Factors() const { return factors_; }
+  const uint64_t* ShortLevelWords() const { return level_words_; }
 
   // The place of scan index `index` (0 to 63).
   [[gnu::always_inline]] uint32_t Place(uint32_t index) const { return static_cast<uint32_t>(scan_[index]) & 63; }
@@ -360,10 +359,11 @@ alignas(64) const std::array<BlockShortCode, 512> kBlockShortCodes = BlockBuildS
 // written back. Each coefficient is stored dequantised at its place; the block's other places keep their words.
 // A code that would carry the scan index past 63 ends the block, its bits consumed. The record keeps the fields of
 // the block's last long or escape code (`kept` when `keep` and the loop meets none), written once at the end.
+// The reader reads on a copy of `reader` held in registers, which takes its state back at the end.
 template <bool intra>
-int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const BlockTables& tables,
-                    const BlockSink<intra> sink, MediaVdecBitReader bits, uint32_t index, BlockCode kept = {},
-                    bool keep = false) {
+int32_t BlockFinish(MediaVdecBlockRecord& record, const BlockTables& tables, const BlockSink<intra> sink,
+                    MediaVdecBitReader& reader, uint32_t index, BlockCode kept = {}, bool keep = false) {
+  MediaVdecBitReader bits = reader;
   // The scan index of the last coefficient the loop stores, whose place is looked up once at the end.
   int32_t last_index = -1;
   // The next bits, at least the first 9 sure: enough to find a short code. A short code is looked up with the two
@@ -421,16 +421,24 @@ int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const B
   if (last_place != static_cast<int32_t>(record.first_place)) last_place = -last_place;
   record.last_place = static_cast<uint32_t>(last_place);
   if (keep) BlockKeepFields(record, kept);
-  bits.Store(context);
+  reader = bits;
   return last_place;
 }
 
-// The DC step of the intra decoders, then the AC loop. `dc8` picks the 7-bit size tables, whose differential
-// bits are taken from the first 16 bits of the window through the DC mask table, with the differential times 8.
-int32_t BlockDecodeIntra(uint32_t context_address, uint32_t record_address, bool dc8) {
-  auto& context = *rex::GuestPtr<VideoDecoder>(context_address);
-  auto& record = *rex::GuestPtr<MediaVdecBlockRecord>(record_address);
-  MediaVdecBitReader bits(context);
+}  // namespace
+
+MediaVdecBlockSession::MediaVdecBlockSession(uint32_t context, uint32_t record)
+    : context_(*rex::GuestPtr<VideoDecoder>(context)),
+      record_(*rex::GuestPtr<MediaVdecBlockRecord>(record)),
+      bits_(context_) {}
+
+MediaVdecBlockSession::~MediaVdecBlockSession() { bits_.Store(context_); }
+
+// The DC step, then the AC loop. `dc8` picks the 7-bit size tables, whose differential bits are taken from the
+// first 16 bits of the window through the DC mask table, with the differential times 8.
+int32_t MediaVdecBlockSession::Intra(bool dc8) {
+  MediaVdecBlockRecord& record = record_;
+  MediaVdecBitReader bits = bits_;
   const uint32_t window = bits.Window();
   const uint8_t entry = rex::Load<uint8_t>(record.dc_size_table + (dc8 ? window >> 25 : window >> 22));
   const uint32_t size = entry >> 4;
@@ -439,7 +447,7 @@ int32_t BlockDecodeIntra(uint32_t context_address, uint32_t record_address, bool
   if (size != 0) {
     uint32_t value;
     if (dc8) {
-      const uint32_t mask = rex::GuestPtr<rex::be<uint16_t>>(context.dc_mask_table)[length];
+      const uint32_t mask = rex::GuestPtr<rex::be<uint16_t>>(context_.dc_mask_table)[length];
       value = (((window >> 16) & mask) << 16) >> (32 - length - size);
     } else {
       value = (window << length) >> (32 - size);
@@ -451,21 +459,38 @@ int32_t BlockDecodeIntra(uint32_t context_address, uint32_t record_address, bool
   const int32_t predictor = static_cast<int32_t>(static_cast<uint32_t>(rex::Load<int32_t>(predictor_address)) +
                                                  static_cast<uint32_t>(dc8 ? diff * 8 : diff));
   rex::Store<int32_t>(predictor_address, predictor);
-  const BlockTables tables(context);
-  const BlockSink<true> sink(record, tables);
+  const BlockTables tables(context_);
+  const BlockSink<true> sink(record, tables, factors_, level_words_);
+  factors_ = sink.Factors();
+  level_words_ = sink.ShortLevelWords();
   sink.StoreAt(0, static_cast<float>(predictor));
   record.first_place = 0;
   record.last_place = 0;
-  return BlockFinish(context, record, tables, sink, bits, 0);
+  const int32_t result = BlockFinish(record, tables, sink, bits, 0);
+  bits_ = bits;
+  return result;
 }
 
-}  // namespace
-
-MediaVdecKnownMatrix::MediaVdecKnownMatrix(bool intra, bool known) : intra_(intra) {
-  BlockWholeMatrixOf(intra).known = known;
+int32_t MediaVdecBlockSession::NonIntra() {
+  MediaVdecBlockRecord& record = record_;
+  BlockClear(rex::GuestPtr<uint8_t>(record.coefficients));
+  const BlockTables tables(context_);
+  MediaVdecBitReader bits = bits_;
+  // The first code: 1s is run 0 level 1 here, not the end of block.
+  const uint32_t window = bits.Window();
+  const BlockCode code =
+      (window >> 31) != 0 ? BlockCode{0, ((window >> 30) & 1) != 0 ? -1 : 1, 2} : tables.ZeroCode(window);
+  bits.Consume(code.length);
+  const BlockSink<false> sink(record, tables, factors_, level_words_);
+  factors_ = sink.Factors();
+  level_words_ = sink.ShortLevelWords();
+  const uint32_t place = sink.Store(code.run, code.level);
+  record.first_place = place;
+  record.last_place = place;
+  const int32_t result = BlockFinish(record, tables, sink, bits, code.run, code, true);
+  bits_ = bits;
+  return result;
 }
-
-MediaVdecKnownMatrix::~MediaVdecKnownMatrix() { BlockWholeMatrixOf(intra_).known = false; }
 
 float MediaVdecDequantiseWord(uint32_t word, float multiplier, float scale) {
   return BlockDequantise(word, multiplier, scale);
@@ -495,29 +520,15 @@ void MediaVdecDequantiseBlock(uint32_t record_address, int32_t intra) {
 }
 
 int32_t MediaVdecDecodeIntraBlockDc8(uint32_t context, uint32_t record) {
-  return BlockDecodeIntra(context, record, true);
+  return MediaVdecBlockSession(context, record).Intra(true);
 }
 
 int32_t MediaVdecDecodeIntraBlockDc11(uint32_t context, uint32_t record) {
-  return BlockDecodeIntra(context, record, false);
+  return MediaVdecBlockSession(context, record).Intra(false);
 }
 
-int32_t MediaVdecDecodeNonIntraBlock(uint32_t context_address, uint32_t record_address) {
-  auto& context = *rex::GuestPtr<VideoDecoder>(context_address);
-  auto& record = *rex::GuestPtr<MediaVdecBlockRecord>(record_address);
-  BlockClear(rex::GuestPtr<uint8_t>(record.coefficients));
-  const BlockTables tables(context);
-  MediaVdecBitReader bits(context);
-  // The first code: 1s is run 0 level 1 here, not the end of block.
-  const uint32_t window = bits.Window();
-  const BlockCode code =
-      (window >> 31) != 0 ? BlockCode{0, ((window >> 30) & 1) != 0 ? -1 : 1, 2} : tables.ZeroCode(window);
-  bits.Consume(code.length);
-  const BlockSink<false> sink(record, tables);
-  const uint32_t place = sink.Store(code.run, code.level);
-  record.first_place = place;
-  record.last_place = place;
-  return BlockFinish(context, record, tables, sink, bits, code.run, code, true);
+int32_t MediaVdecDecodeNonIntraBlock(uint32_t context, uint32_t record) {
+  return MediaVdecBlockSession(context, record).NonIntra();
 }
 
 REX_FUNC(MediaVdecDequantiseBlock);
