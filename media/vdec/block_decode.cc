@@ -167,15 +167,15 @@ void BlockKeepFields(MediaVdecBlockRecord& record, const BlockCode& code) {
 // intra and one for non-intra blocks, and compares the matrix and the scale at every block.
 //
 // The short codes' levels (magnitudes below kBlockShortLevels) are stored from a table of their words instead:
-// for each place and magnitude, the big-endian bytes of the dequantised positive level in the low half of an
-// entry and of the negative one in the high half, so that a code's word is one load and one shift by its sign.
+// the big-endian bytes of the dequantised level for each signed magnitude and place, at (2 x magnitude + 1 when
+// negative) x 64 + place, so that a code's word is one load at its place plus an offset its code table entry holds.
 // The thread makes a scale's table from the dequantisation itself when a block first needs it, and drops the
 // tables when the matrix changes.
 constexpr uint32_t kBlockShortLevels = 8;
 constexpr int32_t kBlockTableScales = 32;  // 0 to 31, the scales a slice can give; another scale has its own slot
 
 struct BlockLevelWords {
-  uint64_t words[64 * kBlockShortLevels];
+  uint32_t words[64 * 2 * kBlockShortLevels];
 };
 
 struct BlockWholeMatrix {
@@ -218,7 +218,7 @@ class BlockSink {
   // With no `factors`, they and the level words are taken from the thread's tables for the record's matrix and
   // scale, checked (made anew when either changed); otherwise they are those of that matrix and scale.
   BlockSink(const MediaVdecBlockRecord& record, const BlockTables& tables, const int32_t* factors,
-            const uint64_t* level_words)
+            const uint32_t* level_words)
       : values_(rex::GuestPtr<uint8_t>(record.coefficients)),
         scan_(tables.Scan()),
         matrix_(rex::GuestPtr<rex::be<float>>(record.multipliers)),
@@ -227,7 +227,7 @@ class BlockSink {
         level_words_(factors != nullptr ? level_words : LevelWords()) {}
 
   const int32_t* Factors() const { return factors_; }
-  const uint64_t* ShortLevelWords() const { return level_words_; }
+  const uint32_t* ShortLevelWords() const { return level_words_; }
 
   // The place of scan index `index` (0 to 63).
   [[gnu::always_inline]] uint32_t Place(uint32_t index) const { return static_cast<uint32_t>(scan_[index]) & 63; }
@@ -239,12 +239,11 @@ class BlockSink {
     rex::StoreBigEndian<float>(values_ + 4 * place, Dequantise(twice, sign, place));
     return place;
   }
-  // Stores the level of a short code at scan index `index`: its magnitude (below kBlockShortLevels) and
-  // `sign_shift`, 0 when positive and 32 when negative.
-  [[gnu::always_inline]] void StoreShort(uint32_t index, uint32_t magnitude, uint32_t sign_shift) const {
+  // Stores the level of a short code at scan index `index`: `offset` is 64 x (2 x its magnitude, below
+  // kBlockShortLevels, + 1 when negative).
+  [[gnu::always_inline]] void StoreShort(uint32_t index, uint32_t offset) const {
     const uint32_t place = Place(index);
-    const auto word = static_cast<uint32_t>(level_words_[place * kBlockShortLevels + magnitude] >> sign_shift);
-    std::memcpy(values_ + 4 * place, &word, sizeof(word));
+    std::memcpy(values_ + 4 * place, &level_words_[offset + place], sizeof(uint32_t));
   }
   // Stores `value` at place `place` as it is.
   void StoreAt(uint32_t place, float value) const { rex::StoreBigEndian<float>(values_ + 4 * place, value); }
@@ -266,7 +265,7 @@ class BlockSink {
   }
 
   // The short levels' words for the block's matrix and scale (the factors already made for them).
-  const uint64_t* LevelWords() const {
+  const uint32_t* LevelWords() const {
     BlockWholeMatrix& whole = BlockWholeMatrixOf(intra);
     std::unique_ptr<BlockLevelWords>* slot = &whole.other_level_words;
     if (scale_ >= 0 && scale_ < kBlockTableScales) {
@@ -277,14 +276,12 @@ class BlockSink {
     }
     if (*slot == nullptr) {
       auto table = std::make_unique<BlockLevelWords>();
-      for (uint32_t place = 0; place < 64; ++place) {
-        for (uint32_t magnitude = 0; magnitude < kBlockShortLevels; ++magnitude) {
-          const auto word = [&](int32_t sign) {
-            uint32_t bytes;
-            rex::StoreBigEndian<float>(reinterpret_cast<uint8_t*>(&bytes), Dequantise(2 * magnitude, sign, place));
-            return uint64_t{bytes};
-          };
-          table->words[place * kBlockShortLevels + magnitude] = word(0) | word(-1) << 32;
+      for (uint32_t signed_magnitude = 0; signed_magnitude < 2 * kBlockShortLevels; ++signed_magnitude) {
+        const uint32_t twice = signed_magnitude & ~1u;
+        const int32_t sign = -static_cast<int32_t>(signed_magnitude & 1);
+        for (uint32_t place = 0; place < 64; ++place) {
+          rex::StoreBigEndian<float>(reinterpret_cast<uint8_t*>(&table->words[signed_magnitude * 64 + place]),
+                                     Dequantise(twice, sign, place));
         }
       }
       *slot = std::move(table);
@@ -297,13 +294,13 @@ class BlockSink {
   const rex::be<float>* matrix_;
   int32_t scale_;
   const int32_t* factors_;
-  const uint64_t* level_words_;
+  const uint32_t* level_words_;
 };
 
 // The first code of the window's first 9 bits when it lies whole in them, its sign included, as one word: its bits
 // in bits 0-7, the scan step in bits 8-15 (run + 1; 64 for the end of block, which ends the block as a step past
-// the 63rd index does), its magnitude in bits 16-23 and its sign in bits 24-31 (0, or 32 when negative: the shift
-// to its word in the level table), so that each comes out with one operation. Codes of a magnitude of
+// the 63rd index does) and in bits 16-31 the offset of its level's words in the level table, 64 x (2 x its magnitude
+// + 1 when negative), so that each comes out with one operation. Codes of a magnitude of
 // kBlockShortLevels or more (none of 9 bits or fewer has one) are left to the long way. The values 0 to 15 (long codes
 // and the escape) are 0, with no bits. One code a step keeps the AC loop's branches predictable, where several codes a
 // step left the loop at a different count each time.
@@ -328,7 +325,7 @@ const VlcDctRow* BlockFindCode(uint32_t bits, uint32_t left, uint32_t& length) {
 }
 
 BlockShortCode BlockShortCodeOf(uint32_t length, uint32_t advance, uint32_t magnitude, bool negative) {
-  return length | advance << 8 | magnitude << 16 | (negative ? 32u : 0u) << 24;
+  return length | advance << 8 | (2 * magnitude + (negative ? 1u : 0u)) * 64 << 16;
 }
 
 std::array<BlockShortCode, 512> BlockBuildShortCodes() {
@@ -388,7 +385,7 @@ int32_t BlockFinish(MediaVdecBlockRecord& record, const BlockTables& tables, con
     const auto store = [&](BlockShortCode code) {
       index += (code >> 8) & 255;
       if (index > 63) return false;
-      sink.StoreShort(index, (code >> 16) & 255, code >> 24);
+      sink.StoreShort(index, code >> 16);
       last_index = static_cast<int32_t>(index);
       return true;
     };

@@ -59,5 +59,5 @@ class MediaVdecBlockSession {
   MediaVdecBitReader bits_;
   // The dequantisation tables of the matrix and scale, once the first block took them.
   const int32_t* factors_ = nullptr;
-  const uint64_t* level_words_ = nullptr;
+  const uint32_t* level_words_ = nullptr;
 };
