@@ -356,11 +356,11 @@ alignas(64) const std::array<BlockShortCode, 512> kBlockShortCodes = BlockBuildS
 // written back. Each coefficient is stored dequantised at its place; the block's other places keep their words.
 // A code that would carry the scan index past 63 ends the block, its bits consumed. The record keeps the fields of
 // the block's last long or escape code (`kept` when `keep` and the loop meets none), written once at the end.
-// The reader reads on a copy of `reader` held in registers, which takes its state back at the end.
+// `bits` is the caller's local reader, which stays in registers once the loop is inlined.
 template <bool intra>
-int32_t BlockFinish(MediaVdecBlockRecord& record, const BlockTables& tables, const BlockSink<intra> sink,
-                    MediaVdecBitReader& reader, uint32_t index, BlockCode kept = {}, bool keep = false) {
-  MediaVdecBitReader bits = reader;
+[[gnu::always_inline]] inline int32_t BlockFinish(MediaVdecBlockRecord& record, const BlockTables& tables,
+                                                  const BlockSink<intra> sink, MediaVdecBitReader& bits, uint32_t index,
+                                                  BlockCode kept = {}, bool keep = false) {
   // The scan index of the last coefficient the loop stores, whose place is looked up once at the end.
   int32_t last_index = -1;
   // The next bits, at least the first 9 sure: enough to find a short code. A short code is looked up with the two
@@ -418,7 +418,6 @@ int32_t BlockFinish(MediaVdecBlockRecord& record, const BlockTables& tables, con
   if (last_place != static_cast<int32_t>(record.first_place)) last_place = -last_place;
   record.last_place = static_cast<uint32_t>(last_place);
   if (keep) BlockKeepFields(record, kept);
-  reader = bits;
   return last_place;
 }
 
