@@ -164,7 +164,8 @@ void BlockKeepFields(MediaVdecBlockRecord& record, const BlockCode& code) {
 // M of sixteenths in 0 to 255 and the quantiser scale Q lies in 0 to 63, every product of the chain is exact (a
 // code's magnitude 2|level| + 1 is at most 513, so magnitude x M x Q stays below 2^24) and truncates to
 // (magnitude x M x Q) >> 4. Each thread keeps M x Q per place for the matrix and scale it met last, one set for
-// intra and one for non-intra blocks, and compares the matrix and the scale at every block.
+// intra and one for non-intra blocks, and compares the matrix and the scale at the first block of every session
+// (MediaVdecBlockSession).
 //
 // The short codes' levels (magnitudes below kBlockShortLevels) are stored from a table of their words instead:
 // the big-endian bytes of the dequantised level for each signed magnitude and place, at (2 x magnitude + 1 when
