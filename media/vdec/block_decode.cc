@@ -175,9 +175,18 @@ void BlockKeepFields(MediaVdecBlockRecord& record, const BlockCode& code) {
 constexpr uint32_t kBlockShortLevels = 8;
 constexpr int32_t kBlockTableScales = 32;  // 0 to 31, the scales a slice can give; another scale has its own slot
 
-struct BlockLevelWords {
+}  // namespace
+
+// With the places of the scan order's indices (its entries' low 6 bits), copied at every session's first block, so
+// that a block's loop finds a place and a level's word from one pointer.
+struct MediaVdecLevelWords {
   uint32_t words[64 * 2 * kBlockShortLevels];
+  uint8_t places[64];
 };
+
+namespace {
+
+using BlockLevelWords = MediaVdecLevelWords;
 
 struct BlockWholeMatrix {
   uint8_t bytes[256] = {};  // the matrix as it lies in memory; all 0.0f, which is 0 sixteenths
@@ -218,20 +227,20 @@ class BlockSink {
  public:
   // With no `factors`, they and the level words are taken from the thread's tables for the record's matrix and
   // scale, checked (made anew when either changed); otherwise they are those of that matrix and scale.
+  // The scan order's places are copied into the level words' table then.
   BlockSink(const MediaVdecBlockRecord& record, const BlockTables& tables, const int32_t* factors,
-            const uint32_t* level_words)
+            const BlockLevelWords* level_words)
       : values_(rex::GuestPtr<uint8_t>(record.coefficients)),
-        scan_(tables.Scan()),
         matrix_(rex::GuestPtr<rex::be<float>>(record.multipliers)),
         scale_(static_cast<int32_t>(record.quantiser_scale)),
         factors_(factors != nullptr ? factors : BlockCheckFactors(BlockWholeMatrixOf(intra), matrix_, scale_)),
-        level_words_(factors != nullptr ? level_words : LevelWords()) {}
+        level_words_(factors != nullptr ? level_words : LevelWords(tables.Scan())) {}
 
   const int32_t* Factors() const { return factors_; }
-  const uint32_t* ShortLevelWords() const { return level_words_; }
+  const BlockLevelWords* ShortLevelWords() const { return level_words_; }
 
   // The place of scan index `index` (0 to 63).
-  [[gnu::always_inline]] uint32_t Place(uint32_t index) const { return static_cast<uint32_t>(scan_[index]) & 63; }
+  [[gnu::always_inline]] uint32_t Place(uint32_t index) const { return level_words_->places[index]; }
   // Stores `level` at scan index `index`; the place it went to.
   [[gnu::always_inline]] uint32_t Store(uint32_t index, int32_t level) const {
     const int32_t sign = level >> 31;  // 0, or -1 for a negative level
@@ -244,7 +253,7 @@ class BlockSink {
   // kBlockShortLevels, + 1 when negative).
   [[gnu::always_inline]] void StoreShort(uint32_t index, uint32_t offset) const {
     const uint32_t place = Place(index);
-    std::memcpy(values_ + 4 * place, &level_words_[offset + place], sizeof(uint32_t));
+    std::memcpy(values_ + 4 * place, &level_words_->words[offset + place], sizeof(uint32_t));
   }
   // Stores `value` at place `place` as it is.
   void StoreAt(uint32_t place, float value) const { rex::StoreBigEndian<float>(values_ + 4 * place, value); }
@@ -265,8 +274,9 @@ class BlockSink {
     return static_cast<float>((value ^ sign) - sign);
   }
 
-  // The short levels' words for the block's matrix and scale (the factors already made for them).
-  const uint32_t* LevelWords() const {
+  // The short levels' words for the block's matrix and scale (the factors already made for them), with the places
+  // of `scan`.
+  BlockLevelWords* LevelWords(const int8_t* scan) const {
     BlockWholeMatrix& whole = BlockWholeMatrixOf(intra);
     std::unique_ptr<BlockLevelWords>* slot = &whole.other_level_words;
     if (scale_ >= 0 && scale_ < kBlockTableScales) {
@@ -287,15 +297,19 @@ class BlockSink {
       }
       *slot = std::move(table);
     }
-    return (*slot)->words;
+    BlockLevelWords& table = **slot;
+    for (uint32_t at = 0; at < 64; at += 16) {
+      const __m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(scan + at));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(table.places + at), _mm_and_si128(entries, _mm_set1_epi8(63)));
+    }
+    return &table;
   }
 
   uint8_t* values_;
-  const int8_t* scan_;
   const rex::be<float>* matrix_;
   int32_t scale_;
   const int32_t* factors_;
-  const uint32_t* level_words_;
+  const BlockLevelWords* level_words_;
 };
 
 // The first code of the window's first 9 bits when it lies whole in them, its sign included, as one word: its bits

@@ -42,6 +42,8 @@ int32_t MediaVdecDecodeNonIntraBlock(uint32_t context, uint32_t record);
 // session ends, and the record's matrix and quantiser scale are checked at
 // the first block only: between two blocks the caller runs nothing else and
 // changes neither. Each decoder above is one block's session.
+struct MediaVdecLevelWords;
+
 class MediaVdecBlockSession {
  public:
   MediaVdecBlockSession(uint32_t context, uint32_t record);
@@ -59,5 +61,5 @@ class MediaVdecBlockSession {
   MediaVdecBitReader bits_;
   // The dequantisation tables of the matrix and scale, once the first block took them.
   const int32_t* factors_ = nullptr;
-  const uint32_t* level_words_ = nullptr;
+  const MediaVdecLevelWords* level_words_ = nullptr;
 };
