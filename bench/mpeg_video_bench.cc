@@ -37,9 +37,21 @@
 // and rows stepped on host pointers then took it to about 1040 million
 // instructions and, pinned at a load of 1-9, the median ratio of five
 // alternating pairs from 1.06 to 0.95 (single runs 0.86-1.19, the old build's
-// 0.92-1.41, ffmpeg's own time swinging from 99 to 143 ms). Each way of
-// decoding prints a digest of the pictures it decoded, which a change that
-// keeps the output leaves as it was.
+// 0.92-1.41, ffmpeg's own time swinging from 99 to 143 ms). Long run/level
+// codes read from a host table, a macroblock's blocks read in one session on
+// one reader, the short codes' level words found by an offset their table
+// entry holds, the AVX2 transform writing its samples straight from the
+// conversion and the scan's places kept beside the level words then took the
+// decode from 1038.6 to 954.3 million instructions (callgrind; with cache and
+// branch simulation, two decodes: D1 misses 15.53 to 15.51 million,
+// mispredicted branches 8.80 to 8.57 million, 8.42 million at the 962.1
+// million step). At a load of 5-12 on 15 cores, eight alternating pairs of
+// the old build and the 962.1 million one gave median ratios of 1.09 and 1.11
+// pinned to one core (run by run 0.67-1.65 and 0.97-1.37) and 1.16 and 0.94
+// unpinned (1.02-1.22 and 0.79-1.18), the calling thread taking 115-157 ms and
+// ffmpeg 96-147 ms: the wall clock of the shared machine did not resolve the
+// difference, and 0.85 was not reached. Each way of decoding prints a digest of the pictures
+// it decoded, which a change that keeps the output leaves as it was.
 #include <benchmark/benchmark.h>
 
 extern "C" {

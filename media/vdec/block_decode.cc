@@ -15,6 +15,7 @@
 #include "media/vdec/bit_reader.h"
 #include "media/vdec/video_decoder.h"
 #include "media/vdec/vlc_codes.h"
+#include "media/vdec/vlc_tables.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
@@ -40,6 +41,42 @@ int32_t BlockTruncate(float value) {
   return static_cast<int32_t>(value);
 }
 
+// The codes of six or more leading zeros by the 11 window bits after those six, their sign included: the 17 bits
+// that decide the longest code. An entry holds the code's length with its sign in bits 0-7, its run in bits 8-15 and
+// its signed level in bits 16-31, as the six long-code tables give them: the table, the shift to its index bits and
+// their count chosen by the count of zeros, twelve or more zeros reading as a 16-bit code whatever the 12th bit.
+// Made once from the code list into host memory, where a look-up is one load instead of a guest table's pointer,
+// index and byte swap.
+struct BlockLongForm {
+  uint32_t shift;
+  uint32_t mask;
+  uint32_t length;
+  uint32_t offset;  // the code value where the table's entries begin, for the tables read by the code's value
+};
+constexpr BlockLongForm kBlockLongForms[6] = {{22, 0xFF, 11, 8}, {20, 0xFF, 13, 16}, {19, 0xFF, 14, 16},
+                                              {18, 15, 15, 0},   {17, 15, 16, 0},    {16, 15, 17, 0}};
+constexpr uint32_t kBlockLongShift = 15;  // the window's bits after its first 17
+
+std::array<uint32_t, 2048> BlockBuildLongCodes() {
+  MediaVdecLongTables tables{};
+  MediaVdecFillLongTables(tables);
+  const rex::be<uint16_t>* const by_zeros[6] = {tables.long10, tables.long12, tables.long13,
+                                                tables.long14, tables.long15, tables.long16};
+  std::array<uint32_t, 2048> codes{};
+  for (uint32_t bits = 0; bits < codes.size(); ++bits) {
+    const uint32_t window = bits << kBlockLongShift;
+    const uint32_t table = std::min(static_cast<uint32_t>(std::countl_zero(window | 1u)), 11u) - 6;
+    const BlockLongForm& form = kBlockLongForms[table];
+    const uint32_t entry = by_zeros[table][((window >> form.shift) & form.mask) - form.offset];
+    const auto magnitude = static_cast<int32_t>(entry >> 8);
+    const int32_t level = ((window >> (32 - form.length)) & 1) != 0 ? -magnitude : magnitude;
+    codes[bits] = form.length | (entry & 255) << 8 | static_cast<uint32_t>(level) << 16;
+  }
+  return codes;
+}
+
+alignas(64) const std::array<uint32_t, 2048> kBlockLongCodes = BlockBuildLongCodes();
+
 // The tables a block reads: the scan order resolved once per block, the code tables when a code needs them.
 class BlockTables {
  public:
@@ -63,23 +100,10 @@ class BlockTables {
   }
 
  private:
-  // A code of six or more leading zeros, chosen by their count without a branch on it: the table, the shift to its
-  // index bits, how many there are and where the code ends. Twelve or more zeros read as a 16-bit code whatever
-  // the 12th bit.
-  struct LongForm {
-    uint8_t shift;
-    uint8_t mask;
-    uint8_t length;
-  };
-  static constexpr LongForm kLongForms[6] = {{22, 0xFF, 11}, {20, 0xFF, 13}, {19, 0xFF, 14},
-                                             {18, 15, 15},   {17, 15, 16},   {16, 15, 17}};
-  [[gnu::always_inline]] BlockCode LongCode(uint32_t window) const {
-    const uint32_t zeros = static_cast<uint32_t>(std::countl_zero(window | 1u));
-    const uint32_t table = std::min(zeros, 11u) - 6;
-    const LongForm form = kLongForms[table];
-    const uint32_t index = (window >> form.shift) & form.mask;
-    const uint32_t entry = rex::GuestPtr<rex::be<uint16_t>>(context_.dct_long_tables[table])[index];
-    return {entry & 255, Signed(static_cast<int32_t>(entry >> 8), window, form.length), form.length};
+  // A code of six or more leading zeros, from the host table of them (kBlockLongCodes).
+  [[gnu::always_inline]] static BlockCode LongCode(uint32_t window) {
+    const uint32_t entry = kBlockLongCodes[window >> kBlockLongShift];
+    return {(entry >> 8) & 255, static_cast<int32_t>(entry) >> 16, entry & 255};
   }
 
   // The level of a code of `length` bits at the window, whose last bit is its sign, without a branch on it.
@@ -140,19 +164,29 @@ void BlockKeepFields(MediaVdecBlockRecord& record, const BlockCode& code) {
 // M of sixteenths in 0 to 255 and the quantiser scale Q lies in 0 to 63, every product of the chain is exact (a
 // code's magnitude 2|level| + 1 is at most 513, so magnitude x M x Q stays below 2^24) and truncates to
 // (magnitude x M x Q) >> 4. Each thread keeps M x Q per place for the matrix and scale it met last, one set for
-// intra and one for non-intra blocks, and compares the matrix and the scale at every block.
+// intra and one for non-intra blocks, and compares the matrix and the scale at the first block of every session
+// (MediaVdecBlockSession).
 //
 // The short codes' levels (magnitudes below kBlockShortLevels) are stored from a table of their words instead:
-// for each place and magnitude, the big-endian bytes of the dequantised positive level in the low half of an
-// entry and of the negative one in the high half, so that a code's word is one load and one shift by its sign.
+// the big-endian bytes of the dequantised level for each signed magnitude and place, at (2 x magnitude + 1 when
+// negative) x 64 + place, so that a code's word is one load at its place plus an offset its code table entry holds.
 // The thread makes a scale's table from the dequantisation itself when a block first needs it, and drops the
 // tables when the matrix changes.
 constexpr uint32_t kBlockShortLevels = 8;
 constexpr int32_t kBlockTableScales = 32;  // 0 to 31, the scales a slice can give; another scale has its own slot
 
-struct BlockLevelWords {
-  uint64_t words[64 * kBlockShortLevels];
+}  // namespace
+
+// With the places of the scan order's indices (its entries' low 6 bits), copied at every session's first block, so
+// that a block's loop finds a place and a level's word from one pointer.
+struct MediaVdecLevelWords {
+  uint32_t words[64 * 2 * kBlockShortLevels];
+  uint8_t places[64];
 };
+
+namespace {
+
+using BlockLevelWords = MediaVdecLevelWords;
 
 struct BlockWholeMatrix {
   uint8_t bytes[256] = {};  // the matrix as it lies in memory; all 0.0f, which is 0 sixteenths
@@ -161,7 +195,6 @@ struct BlockWholeMatrix {
   std::unique_ptr<BlockLevelWords> level_words[kBlockTableScales];
   std::unique_ptr<BlockLevelWords> other_level_words;  // for `other_scale`, outside 0 to 31
   int32_t other_scale = 0;
-  bool known = false;  // the next block's matrix and scale are the kept ones (MediaVdecKnownMatrix)
 };
 
 constinit thread_local BlockWholeMatrix t_block_whole_matrices[2];  // non-intra, intra
@@ -186,28 +219,28 @@ const int32_t* BlockCheckFactors(BlockWholeMatrix& whole, const rex::be<float>* 
   return whole.factors;
 }
 
-// The factors of a block's matrix and scale, checked unless they are known to be the kept ones.
-[[gnu::always_inline]] inline const int32_t* BlockFactors(const rex::be<float>* matrix, int32_t scale, bool intra) {
-  BlockWholeMatrix& whole = BlockWholeMatrixOf(intra);
-  return whole.known ? whole.factors : BlockCheckFactors(whole, matrix, scale);
-}
-
 // Where a block's coefficients go: each dequantised (the integer form where it is exact, the float chain
 // otherwise) and stored at its place as a big-endian float. It is passed by value and holds no reference, so
 // that the block loop keeps its pointers in registers: a store into guest memory could alias anything in memory.
 template <bool intra>
 class BlockSink {
  public:
-  BlockSink(const MediaVdecBlockRecord& record, const BlockTables& tables)
+  // With no `factors`, they and the level words are taken from the thread's tables for the record's matrix and
+  // scale, checked (made anew when either changed); otherwise they are those of that matrix and scale.
+  // The scan order's places are copied into the level words' table then.
+  BlockSink(const MediaVdecBlockRecord& record, const BlockTables& tables, const int32_t* factors,
+            const BlockLevelWords* level_words)
       : values_(rex::GuestPtr<uint8_t>(record.coefficients)),
-        scan_(tables.Scan()),
         matrix_(rex::GuestPtr<rex::be<float>>(record.multipliers)),
         scale_(static_cast<int32_t>(record.quantiser_scale)),
-        factors_(BlockFactors(matrix_, scale_, intra)),
-        level_words_(LevelWords()) {}
+        factors_(factors != nullptr ? factors : BlockCheckFactors(BlockWholeMatrixOf(intra), matrix_, scale_)),
+        level_words_(factors != nullptr ? level_words : LevelWords(tables.Scan())) {}
+
+  const int32_t* Factors() const { return factors_; }
+  const BlockLevelWords* ShortLevelWords() const { return level_words_; }
 
   // The place of scan index `index` (0 to 63).
-  [[gnu::always_inline]] uint32_t Place(uint32_t index) const { return static_cast<uint32_t>(scan_[index]) & 63; }
+  [[gnu::always_inline]] uint32_t Place(uint32_t index) const { return level_words_->places[index]; }
   // Stores `level` at scan index `index`; the place it went to.
   [[gnu::always_inline]] uint32_t Store(uint32_t index, int32_t level) const {
     const int32_t sign = level >> 31;  // 0, or -1 for a negative level
@@ -216,12 +249,11 @@ class BlockSink {
     rex::StoreBigEndian<float>(values_ + 4 * place, Dequantise(twice, sign, place));
     return place;
   }
-  // Stores the level of a short code at scan index `index`: its magnitude (below kBlockShortLevels) and
-  // `sign_shift`, 0 when positive and 32 when negative.
-  [[gnu::always_inline]] void StoreShort(uint32_t index, uint32_t magnitude, uint32_t sign_shift) const {
+  // Stores the level of a short code at scan index `index`: `offset` is 64 x (2 x its magnitude, below
+  // kBlockShortLevels, + 1 when negative).
+  [[gnu::always_inline]] void StoreShort(uint32_t index, uint32_t offset) const {
     const uint32_t place = Place(index);
-    const auto word = static_cast<uint32_t>(level_words_[place * kBlockShortLevels + magnitude] >> sign_shift);
-    std::memcpy(values_ + 4 * place, &word, sizeof(word));
+    std::memcpy(values_ + 4 * place, &level_words_->words[offset + place], sizeof(uint32_t));
   }
   // Stores `value` at place `place` as it is.
   void StoreAt(uint32_t place, float value) const { rex::StoreBigEndian<float>(values_ + 4 * place, value); }
@@ -242,8 +274,9 @@ class BlockSink {
     return static_cast<float>((value ^ sign) - sign);
   }
 
-  // The short levels' words for the block's matrix and scale (the factors already made for them).
-  const uint64_t* LevelWords() const {
+  // The short levels' words for the block's matrix and scale (the factors already made for them), with the places
+  // of `scan`.
+  BlockLevelWords* LevelWords(const int8_t* scan) const {
     BlockWholeMatrix& whole = BlockWholeMatrixOf(intra);
     std::unique_ptr<BlockLevelWords>* slot = &whole.other_level_words;
     if (scale_ >= 0 && scale_ < kBlockTableScales) {
@@ -254,33 +287,35 @@ class BlockSink {
     }
     if (*slot == nullptr) {
       auto table = std::make_unique<BlockLevelWords>();
-      for (uint32_t place = 0; place < 64; ++place) {
-        for (uint32_t magnitude = 0; magnitude < kBlockShortLevels; ++magnitude) {
-          const auto word = [&](int32_t sign) {
-            uint32_t bytes;
-            rex::StoreBigEndian<float>(reinterpret_cast<uint8_t*>(&bytes), Dequantise(2 * magnitude, sign, place));
-            return uint64_t{bytes};
-          };
-          table->words[place * kBlockShortLevels + magnitude] = word(0) | word(-1) << 32;
+      for (uint32_t signed_magnitude = 0; signed_magnitude < 2 * kBlockShortLevels; ++signed_magnitude) {
+        const uint32_t twice = signed_magnitude & ~1u;
+        const int32_t sign = -static_cast<int32_t>(signed_magnitude & 1);
+        for (uint32_t place = 0; place < 64; ++place) {
+          rex::StoreBigEndian<float>(reinterpret_cast<uint8_t*>(&table->words[signed_magnitude * 64 + place]),
+                                     Dequantise(twice, sign, place));
         }
       }
       *slot = std::move(table);
     }
-    return (*slot)->words;
+    BlockLevelWords& table = **slot;
+    for (uint32_t at = 0; at < 64; at += 16) {
+      const __m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(scan + at));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(table.places + at), _mm_and_si128(entries, _mm_set1_epi8(63)));
+    }
+    return &table;
   }
 
   uint8_t* values_;
-  const int8_t* scan_;
   const rex::be<float>* matrix_;
   int32_t scale_;
   const int32_t* factors_;
-  const uint64_t* level_words_;
+  const BlockLevelWords* level_words_;
 };
 
 // The first code of the window's first 9 bits when it lies whole in them, its sign included, as one word: its bits
 // in bits 0-7, the scan step in bits 8-15 (run + 1; 64 for the end of block, which ends the block as a step past
-// the 63rd index does), its magnitude in bits 16-23 and its sign in bits 24-31 (0, or 32 when negative: the shift
-// to its word in the level table), so that each comes out with one operation. Codes of a magnitude of
+// the 63rd index does) and in bits 16-31 the offset of its level's words in the level table, 64 x (2 x its magnitude
+// + 1 when negative), so that each comes out with one operation. Codes of a magnitude of
 // kBlockShortLevels or more (none of 9 bits or fewer has one) are left to the long way. The values 0 to 15 (long codes
 // and the escape) are 0, with no bits. One code a step keeps the AC loop's branches predictable, where several codes a
 // step left the loop at a different count each time.
@@ -305,7 +340,7 @@ const VlcDctRow* BlockFindCode(uint32_t bits, uint32_t left, uint32_t& length) {
 }
 
 BlockShortCode BlockShortCodeOf(uint32_t length, uint32_t advance, uint32_t magnitude, bool negative) {
-  return length | advance << 8 | magnitude << 16 | (negative ? 32u : 0u) << 24;
+  return length | advance << 8 | (2 * magnitude + (negative ? 1u : 0u)) * 64 << 16;
 }
 
 std::array<BlockShortCode, 512> BlockBuildShortCodes() {
@@ -334,10 +369,13 @@ alignas(64) const std::array<BlockShortCode, 512> kBlockShortCodes = BlockBuildS
 
 // The AC loop from scan index `index` up to the end of block, then the end step: the result and the bit state
 // written back. Each coefficient is stored dequantised at its place; the block's other places keep their words.
-// A code that would carry the scan index past 63 ends the block, its bits consumed.
+// A code that would carry the scan index past 63 ends the block, its bits consumed. The record keeps the fields of
+// the block's last long or escape code (`kept` when `keep` and the loop meets none), written once at the end.
+// `bits` is the caller's local reader, which stays in registers once the loop is inlined.
 template <bool intra>
-int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const BlockTables& tables,
-                    const BlockSink<intra> sink, MediaVdecBitReader bits, uint32_t index) {
+[[gnu::always_inline]] inline int32_t BlockFinish(MediaVdecBlockRecord& record, const BlockTables& tables,
+                                                  const BlockSink<intra> sink, MediaVdecBitReader& bits, uint32_t index,
+                                                  BlockCode kept = {}, bool keep = false) {
   // The scan index of the last coefficient the loop stores, whose place is looked up once at the end.
   int32_t last_index = -1;
   // The next bits, at least the first 9 sure: enough to find a short code. A short code is looked up with the two
@@ -350,7 +388,8 @@ int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const B
       const BlockCode code = tables.ZeroCode(bits.Window());
       bits.Consume(code.length);
       window = bits.Window();
-      BlockKeepFields(record, code);
+      kept = code;
+      keep = true;
       index += code.run + 1;
       if (index > 63) break;
       sink.Store(index, code.level);
@@ -361,7 +400,7 @@ int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const B
     const auto store = [&](BlockShortCode code) {
       index += (code >> 8) & 255;
       if (index > 63) return false;
-      sink.StoreShort(index, (code >> 16) & 255, code >> 24);
+      sink.StoreShort(index, code >> 16);
       last_index = static_cast<int32_t>(index);
       return true;
     };
@@ -393,16 +432,24 @@ int32_t BlockFinish(VideoDecoder& context, MediaVdecBlockRecord& record, const B
                                     : static_cast<int32_t>(record.last_place);
   if (last_place != static_cast<int32_t>(record.first_place)) last_place = -last_place;
   record.last_place = static_cast<uint32_t>(last_place);
-  bits.Store(context);
+  if (keep) BlockKeepFields(record, kept);
   return last_place;
 }
 
-// The DC step of the intra decoders, then the AC loop. `dc8` picks the 7-bit size tables, whose differential
-// bits are taken from the first 16 bits of the window through the DC mask table, with the differential times 8.
-int32_t BlockDecodeIntra(uint32_t context_address, uint32_t record_address, bool dc8) {
-  auto& context = *rex::GuestPtr<VideoDecoder>(context_address);
-  auto& record = *rex::GuestPtr<MediaVdecBlockRecord>(record_address);
-  MediaVdecBitReader bits(context);
+}  // namespace
+
+MediaVdecBlockSession::MediaVdecBlockSession(uint32_t context, uint32_t record)
+    : context_(*rex::GuestPtr<VideoDecoder>(context)),
+      record_(*rex::GuestPtr<MediaVdecBlockRecord>(record)),
+      bits_(context_) {}
+
+MediaVdecBlockSession::~MediaVdecBlockSession() { bits_.Store(context_); }
+
+// The DC step, then the AC loop. `dc8` picks the 7-bit size tables, whose differential bits are taken from the
+// first 16 bits of the window through the DC mask table, with the differential times 8.
+int32_t MediaVdecBlockSession::Intra(bool dc8) {
+  MediaVdecBlockRecord& record = record_;
+  MediaVdecBitReader bits = bits_;
   const uint32_t window = bits.Window();
   const uint8_t entry = rex::Load<uint8_t>(record.dc_size_table + (dc8 ? window >> 25 : window >> 22));
   const uint32_t size = entry >> 4;
@@ -411,7 +458,7 @@ int32_t BlockDecodeIntra(uint32_t context_address, uint32_t record_address, bool
   if (size != 0) {
     uint32_t value;
     if (dc8) {
-      const uint32_t mask = rex::GuestPtr<rex::be<uint16_t>>(context.dc_mask_table)[length];
+      const uint32_t mask = rex::GuestPtr<rex::be<uint16_t>>(context_.dc_mask_table)[length];
       value = (((window >> 16) & mask) << 16) >> (32 - length - size);
     } else {
       value = (window << length) >> (32 - size);
@@ -423,21 +470,38 @@ int32_t BlockDecodeIntra(uint32_t context_address, uint32_t record_address, bool
   const int32_t predictor = static_cast<int32_t>(static_cast<uint32_t>(rex::Load<int32_t>(predictor_address)) +
                                                  static_cast<uint32_t>(dc8 ? diff * 8 : diff));
   rex::Store<int32_t>(predictor_address, predictor);
-  const BlockTables tables(context);
-  const BlockSink<true> sink(record, tables);
+  const BlockTables tables(context_);
+  const BlockSink<true> sink(record, tables, factors_, level_words_);
+  factors_ = sink.Factors();
+  level_words_ = sink.ShortLevelWords();
   sink.StoreAt(0, static_cast<float>(predictor));
   record.first_place = 0;
   record.last_place = 0;
-  return BlockFinish(context, record, tables, sink, bits, 0);
+  const int32_t result = BlockFinish(record, tables, sink, bits, 0);
+  bits_ = bits;
+  return result;
 }
 
-}  // namespace
-
-MediaVdecKnownMatrix::MediaVdecKnownMatrix(bool intra, bool known) : intra_(intra) {
-  BlockWholeMatrixOf(intra).known = known;
+int32_t MediaVdecBlockSession::NonIntra() {
+  MediaVdecBlockRecord& record = record_;
+  BlockClear(rex::GuestPtr<uint8_t>(record.coefficients));
+  const BlockTables tables(context_);
+  MediaVdecBitReader bits = bits_;
+  // The first code: 1s is run 0 level 1 here, not the end of block.
+  const uint32_t window = bits.Window();
+  const BlockCode code =
+      (window >> 31) != 0 ? BlockCode{0, ((window >> 30) & 1) != 0 ? -1 : 1, 2} : tables.ZeroCode(window);
+  bits.Consume(code.length);
+  const BlockSink<false> sink(record, tables, factors_, level_words_);
+  factors_ = sink.Factors();
+  level_words_ = sink.ShortLevelWords();
+  const uint32_t place = sink.Store(code.run, code.level);
+  record.first_place = place;
+  record.last_place = place;
+  const int32_t result = BlockFinish(record, tables, sink, bits, code.run, code, true);
+  bits_ = bits;
+  return result;
 }
-
-MediaVdecKnownMatrix::~MediaVdecKnownMatrix() { BlockWholeMatrixOf(intra_).known = false; }
 
 float MediaVdecDequantiseWord(uint32_t word, float multiplier, float scale) {
   return BlockDequantise(word, multiplier, scale);
@@ -467,30 +531,15 @@ void MediaVdecDequantiseBlock(uint32_t record_address, int32_t intra) {
 }
 
 int32_t MediaVdecDecodeIntraBlockDc8(uint32_t context, uint32_t record) {
-  return BlockDecodeIntra(context, record, true);
+  return MediaVdecBlockSession(context, record).Intra(true);
 }
 
 int32_t MediaVdecDecodeIntraBlockDc11(uint32_t context, uint32_t record) {
-  return BlockDecodeIntra(context, record, false);
+  return MediaVdecBlockSession(context, record).Intra(false);
 }
 
-int32_t MediaVdecDecodeNonIntraBlock(uint32_t context_address, uint32_t record_address) {
-  auto& context = *rex::GuestPtr<VideoDecoder>(context_address);
-  auto& record = *rex::GuestPtr<MediaVdecBlockRecord>(record_address);
-  BlockClear(rex::GuestPtr<uint8_t>(record.coefficients));
-  const BlockTables tables(context);
-  MediaVdecBitReader bits(context);
-  // The first code: 1s is run 0 level 1 here, not the end of block.
-  const uint32_t window = bits.Window();
-  const BlockCode code =
-      (window >> 31) != 0 ? BlockCode{0, ((window >> 30) & 1) != 0 ? -1 : 1, 2} : tables.ZeroCode(window);
-  BlockKeepFields(record, code);
-  bits.Consume(code.length);
-  const BlockSink<false> sink(record, tables);
-  const uint32_t place = sink.Store(code.run, code.level);
-  record.first_place = place;
-  record.last_place = place;
-  return BlockFinish(context, record, tables, sink, bits, code.run);
+int32_t MediaVdecDecodeNonIntraBlock(uint32_t context, uint32_t record) {
+  return MediaVdecBlockSession(context, record).NonIntra();
 }
 
 REX_FUNC(MediaVdecDequantiseBlock);

@@ -9,6 +9,9 @@
 
 #include <cstdint>
 
+#include "media/vdec/bit_reader.h"
+#include "media/vdec/video_decoder.h"
+
 inline constexpr uint32_t kMediaVdecPackedNegative = 0xFFFF0000u;
 // Reconstructed coefficients saturate to this range.
 inline constexpr int32_t kMediaVdecCoefMin = -2048;
@@ -31,19 +34,32 @@ int32_t MediaVdecDecodeIntraBlockDc11(uint32_t context, uint32_t record);
 // Clears the block itself first; it carries no DC predictor.
 int32_t MediaVdecDecodeNonIntraBlock(uint32_t context, uint32_t record);
 
-// While alive, tells this thread's block decoders of one kind (intra or not)
-// that the record's matrix and quantiser scale are those of the block they
-// decoded last, so that they take their dequantisation tables without
-// comparing the matrix. A macroblock's block loop opens one for each block
-// after its first when the decoders are its own, called directly: between two
-// of them nothing else runs and neither the matrix nor the scale can change.
-class MediaVdecKnownMatrix {
+// The blocks of one kind (intra or not) decoded one after another on one
+// reader, as a macroblock's block loop decodes them with the decoder's own
+// block decoders: each block gives the coefficients, result and record fields
+// that the decoder above gives it, reading the record as it then stands. The
+// bit state is taken from the context at the start and written back when the
+// session ends, and the record's matrix and quantiser scale are checked at
+// the first block only: between two blocks the caller runs nothing else and
+// changes neither. Each decoder above is one block's session.
+struct MediaVdecLevelWords;
+
+class MediaVdecBlockSession {
  public:
-  MediaVdecKnownMatrix(bool intra, bool known);
-  ~MediaVdecKnownMatrix();
-  MediaVdecKnownMatrix(const MediaVdecKnownMatrix&) = delete;
-  MediaVdecKnownMatrix& operator=(const MediaVdecKnownMatrix&) = delete;
+  MediaVdecBlockSession(uint32_t context, uint32_t record);
+  ~MediaVdecBlockSession();
+  MediaVdecBlockSession(const MediaVdecBlockSession&) = delete;
+  MediaVdecBlockSession& operator=(const MediaVdecBlockSession&) = delete;
+
+  // `dc8` as MediaVdecDecodeIntraBlockDc8, otherwise as MediaVdecDecodeIntraBlockDc11.
+  int32_t Intra(bool dc8);
+  int32_t NonIntra();
 
  private:
-  bool intra_;
+  VideoDecoder& context_;
+  MediaVdecBlockRecord& record_;
+  MediaVdecBitReader bits_;
+  // The dequantisation tables of the matrix and scale, once the first block took them.
+  const int32_t* factors_ = nullptr;
+  const MediaVdecLevelWords* level_words_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "media/vdec/block_decode.h"
 #include "media/vdec/direct_call.h"
@@ -201,19 +202,23 @@ int32_t MediaVdecDecodeIntraBlocks(uint32_t context_address) {
   block_record.macroblock_word = 0;
   block_record.coefficients = rex::GuestAddressOf(context.coef_blocks[0]);
   const uint32_t decoder = context.intra_block_decoder;
-  const bool own_decoder = decoder == rex::GuestAddressOfFunction<&MediaVdecDecodeIntraBlockDc8>() ||
-                           decoder == rex::GuestAddressOfFunction<&MediaVdecDecodeIntraBlockDc11>();
+  const bool dc8 = decoder == rex::GuestAddressOfFunction<&MediaVdecDecodeIntraBlockDc8>();
+  // The decoder's own block decoders read the blocks in one session; another decoder is called for each.
+  std::optional<MediaVdecBlockSession> session;
+  if (dc8 || decoder == rex::GuestAddressOfFunction<&MediaVdecDecodeIntraBlockDc11>()) {
+    session.emplace(context_address, block_record_address);
+  }
   for (uint32_t block = 0; block < kTransformBlockCount; ++block) {
     // Blocks 0-3 are luminance, 4 Cb and 5 Cr.
     const uint32_t component = block < 4 ? 0 : block - 3;
     block_record.dc_predictor = rex::GuestAddressOf(&context.dc_predictors[component]);
     block_record.dc_size_table = component == 0 ? context.dc_size_table_luma : context.dc_size_table_chroma;
-    const MediaVdecKnownMatrix known(true, own_decoder && block > 0);
-    const auto result = MediaVdecCall<&MediaVdecDecodeIntraBlockDc8, &MediaVdecDecodeIntraBlockDc11>(
-        context.intra_block_decoder, context_address, block_record_address);
+    const int32_t result =
+        session ? session->Intra(dc8) : rex::GuestCall<int32_t>(decoder, context_address, block_record_address);
     context.rec_record.dc_only_flags[block] = static_cast<uint8_t>(result);
     block_record.coefficients = block_record.coefficients + sizeof(context.coef_blocks[0]);
   }
+  session.reset();  // the bit state back in the context before the transform
   MediaVdecCall<&MediaVdecTransformIntra>(context.intra_recon_handler, TransformRecordAddress(context_address));
   return 0;
 }
@@ -225,20 +230,22 @@ int32_t MediaVdecDecodeCodedBlocks(uint32_t context_address) {
   block_record.multipliers = rex::GuestAddressOf(context.non_intra_matrix);
   block_record.quantiser_scale = context.quantiser_scale;
   block_record.macroblock_word = 1;
-  const bool own_decoder =
-      context.non_intra_block_decoder == rex::GuestAddressOfFunction<&MediaVdecDecodeNonIntraBlock>();
-  bool decoded = false;  // a block of this macroblock was decoded before
+  const uint32_t decoder = context.non_intra_block_decoder;
+  // The decoder's own block decoder reads the blocks in one session; another decoder is called for each.
+  std::optional<MediaVdecBlockSession> session;
+  if (decoder == rex::GuestAddressOfFunction<&MediaVdecDecodeNonIntraBlock>()) {
+    session.emplace(context_address, block_record_address);
+  }
   // Shifted by 2, bit 31 names block 0 in bitstream order.
   uint32_t pattern = context.mb_pattern << 2;
   for (uint32_t block = 0; block < kTransformBlockCount; ++block, pattern <<= 1) {
     if ((pattern & 0x80000000u) == 0) continue;
     block_record.coefficients = rex::GuestAddressOf(context.coef_blocks[block]);
-    const MediaVdecKnownMatrix known(false, own_decoder && decoded);
-    decoded = true;
-    const auto result = MediaVdecCall<&MediaVdecDecodeNonIntraBlock>(context.non_intra_block_decoder, context_address,
-                                                                     block_record_address);
+    const int32_t result =
+        session ? session->NonIntra() : rex::GuestCall<int32_t>(decoder, context_address, block_record_address);
     context.rec_record.dc_only_flags[block] = static_cast<uint8_t>(result);
   }
+  session.reset();  // the bit state back in the context before the transform
   context.rec_record.block_mask = context.mb_pattern << 2;
   MediaVdecCall<&MediaVdecTransformCoded>(context.non_intra_recon_handler, TransformRecordAddress(context_address));
   return 0;

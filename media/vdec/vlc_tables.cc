@@ -129,23 +129,6 @@ void VlcBuildDc10(std::span<uint8_t> table, std::span<const VlcCodeRow> rows) {
   }
 }
 
-void VlcFillLongTables(MediaVdecLongTables& tables) {
-  struct LongGroup {
-    uint32_t length;
-    uint32_t first;
-    std::span<rex::be<uint16_t>> entries;
-  };
-  const LongGroup groups[] = {{10, 8, tables.long10},  {12, 16, tables.long12}, {13, 16, tables.long13},
-                              {14, 16, tables.long14}, {15, 16, tables.long15}, {16, 16, tables.long16}};
-  for (const VlcDctRow& row : kVlcDctCodes) {
-    const VlcBits code = VlcParse(row.code);
-    for (const LongGroup& group : groups) {
-      if (group.length != code.length) continue;
-      group.entries[code.bits - group.first] = static_cast<uint16_t>((row.level << 8) | row.run);
-    }
-  }
-}
-
 template <typename Member>
 uint32_t VlcTableAddress(Member MediaVdecTables::*table) {
   return rex::GuestAddressOf(&(gMediaVdecTables.get()->*table));
@@ -165,6 +148,23 @@ uint32_t VlcCopyBelow(uint32_t top, uint32_t source, uint32_t bytes, MediaVdecTa
 }
 
 }  // namespace
+
+void MediaVdecFillLongTables(MediaVdecLongTables& tables) {
+  struct LongGroup {
+    uint32_t length;
+    uint32_t first;
+    std::span<rex::be<uint16_t>> entries;
+  };
+  const LongGroup groups[] = {{10, 8, tables.long10},  {12, 16, tables.long12}, {13, 16, tables.long13},
+                              {14, 16, tables.long14}, {15, 16, tables.long15}, {16, 16, tables.long16}};
+  for (const VlcDctRow& row : kVlcDctCodes) {
+    const VlcBits code = VlcParse(row.code);
+    for (const LongGroup& group : groups) {
+      if (group.length != code.length) continue;
+      group.entries[code.bits - group.first] = static_cast<uint16_t>((row.level << 8) | row.run);
+    }
+  }
+}
 
 void MediaVdecBuildMbaTablesI() {
   MediaVdecTables& tables = *gMediaVdecTables;
@@ -320,7 +320,7 @@ void MediaVdecCopyTables(uint32_t hot_tables) {
 }
 
 void MediaVdecBuildTables(uint32_t hot_tables) {
-  VlcFillLongTables(*gMediaVdecLongTables);
+  MediaVdecFillLongTables(*gMediaVdecLongTables);
   MediaVdecBuildMbaTables();
   MediaVdecBuildMbTypeTables();
   MediaVdecBuildMotionTables();

@@ -113,6 +113,8 @@ REX_DECLARE_GLOBAL(MediaVdecTableDir, gMediaVdecTableDir);
 
 // Builds every table and fills the directory; with a hot block address, copies the hot tables there.
 void MediaVdecBuildTables(uint32_t hot_tables);
+// Fills the long DCT code tables from the code list (the library's constant tables, and host copies of them).
+void MediaVdecFillLongTables(MediaVdecLongTables& tables);
 void MediaVdecBuildMbaTables();
 void MediaVdecBuildMbaTablesI();
 void MediaVdecBuildMbaTablesP();

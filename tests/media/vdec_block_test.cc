@@ -215,21 +215,34 @@ TEST_F(VdecBlockTest, IntraBlocksFromBitStrings) {
   }
 }
 
+// A non-intra block's first code counts as kept, whatever its kind; twelve or more leading zeros read as a 16-bit
+// code whatever the 12th bit.
 TEST_F(VdecBlockTest, RecordKeepsTheLastLongOrEscapeCode) {
   struct Case {
     const char* bits;
+    bool intra;
     uint32_t run, level, sign, length;
   };
   const Case cases[] = {
-      {"100 000001 000010 00000000 00000000 10", 2, 0, 0, 28},
-      {"100 000001 000000 10000000 00000001 110 10", 0, 255, 1, 28},
-      {"100 000001 000011 11111111 10", 3, 1, 1, 20},
-      {"100 0000 0000 0001 1011 0 10", 31, 1, 0, 17},
+      {"100 000001 000010 00000000 00000000 10", true, 2, 0, 0, 28},
+      {"100 000001 000000 10000000 00000001 110 10", true, 0, 255, 1, 28},
+      {"100 000001 000011 11111111 10", true, 3, 1, 1, 20},
+      {"100 0000 0000 0001 1011 0 10", true, 31, 1, 0, 17},
+      {"100 0000 0000 0000 1011 1 10", true, 31, 1, 1, 17},
+      {"100 0000 0010 10 1 0100 0 10", true, 0, 7, 1, 11},
+      {"11 0100 0 110 10", false, 0, 1, 1, 2},
+      {"0100 1 10", false, 0, 2, 1, 5},
+      {"10 0000 0000 0001 1011 0 0100 0 10", false, 31, 1, 0, 17},
+      {"0000 0001 1101 1 000001 000011 11111111 0000 0011 00 0 10", false, 1, 4, 0, 11},
   };
   for (const Case& test : cases) {
     Feed(test.bits);
-    Record(0, true);
-    MediaVdecDecodeIntraBlockDc8(decoder_, RecordAddress());
+    Record(0, test.intra);
+    if (test.intra) {
+      MediaVdecDecodeIntraBlockDc8(decoder_, RecordAddress());
+    } else {
+      MediaVdecDecodeNonIntraBlock(decoder_, RecordAddress());
+    }
     const MediaVdecBlockRecord& record = Context().block_record;
     EXPECT_EQ(record.run, test.run) << test.bits;
     EXPECT_EQ(record.level, test.level) << test.bits;
