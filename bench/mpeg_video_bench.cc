@@ -6,6 +6,15 @@
 // The clip is made at start by ffmpeg in a temporary folder. The decoder
 // walks it from a memory buffer picture by picture into three rotating
 // picture buffers; ffmpeg's parser cuts it into pictures for its decoder.
+// The three benchmarks run one after the other, each for a second, and their
+// ratios move with whatever else the machine runs in that second (on a shared
+// machine 1.32 one after the other where the same build read 1.00 in turns).
+// The goal's ratio is therefore taken afterwards from 15 decodes of each
+// decoder in turns, ours first in even rounds and ffmpeg's first in odd ones,
+// on the calling thread's own processor time: the fastest of ours over the
+// fastest of ffmpeg's, with the median of the 15 paired ratios beside it. At
+// 954.3 million instructions a decode it read 0.94-1.07 (median 0.99) over six
+// runs, pinned and unpinned, at a load of 2-4.
 //
 // Measured pinned to one core (taskset), runs of the old and new build taken
 // in turn, medians of CPU time: dequantising in integers took the calling
@@ -58,6 +67,9 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
+#include <time.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -181,20 +193,31 @@ void VideoDecoderOn(benchmark::State& state, int32_t processors) {
 void Serial(benchmark::State& state) { VideoDecoderOn(state, 0); }
 void FiveWorkers(benchmark::State& state) { VideoDecoderOn(state, 0x3E); }
 
-void Ffmpeg(benchmark::State& state) {
-  const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_MPEG1VIDEO);
-  std::vector<uint8_t> padded(g_clip->bytes);
-  padded.resize(padded.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
-  AVPacket* packet = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
-  int pictures = 0;
-  for (auto _ : state) {
-    pictures = 0;
-    AVCodecContext* context = avcodec_alloc_context3(codec);
+// libavcodec's MPEG-1 video decoder on one thread, fed by its own parser.
+class FfmpegClipDecoder {
+ public:
+  FfmpegClipDecoder()
+      : codec_(avcodec_find_decoder(AV_CODEC_ID_MPEG1VIDEO)),
+        padded_(g_clip->bytes),
+        packet_(av_packet_alloc()),
+        frame_(av_frame_alloc()) {
+    padded_.resize(padded_.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+  }
+  ~FfmpegClipDecoder() {
+    av_frame_free(&frame_);
+    av_packet_free(&packet_);
+  }
+  FfmpegClipDecoder(const FfmpegClipDecoder&) = delete;
+  FfmpegClipDecoder& operator=(const FfmpegClipDecoder&) = delete;
+
+  // Decodes the whole clip with a new decoder; the pictures decoded.
+  int Decode() {
+    int pictures = 0;
+    AVCodecContext* context = avcodec_alloc_context3(codec_);
     context->thread_count = 1;
-    avcodec_open2(context, codec, nullptr);
+    avcodec_open2(context, codec_, nullptr);
     AVCodecParserContext* parser = av_parser_init(AV_CODEC_ID_MPEG1VIDEO);
-    const uint8_t* at = padded.data();
+    const uint8_t* at = padded_.data();
     int left = static_cast<int>(g_clip->bytes.size());
     // The parser is called on with no input at the end, so that it gives its last picture out.
     for (bool more = true; more;) {
@@ -205,20 +228,84 @@ void Ffmpeg(benchmark::State& state) {
       at += used;
       left -= used;
       if (size == 0) continue;
-      packet->data = data;
-      packet->size = size;
-      avcodec_send_packet(context, packet);
-      while (avcodec_receive_frame(context, frame) == 0) ++pictures;
+      packet_->data = data;
+      packet_->size = size;
+      avcodec_send_packet(context, packet_);
+      while (avcodec_receive_frame(context, frame_) == 0) ++pictures;
     }
     avcodec_send_packet(context, nullptr);
-    while (avcodec_receive_frame(context, frame) == 0) ++pictures;
+    while (avcodec_receive_frame(context, frame_) == 0) ++pictures;
     av_parser_close(parser);
     avcodec_free_context(&context);
+    return pictures;
   }
-  av_frame_free(&frame);
-  av_packet_free(&packet);
+
+ private:
+  const AVCodec* codec_;
+  std::vector<uint8_t> padded_;
+  AVPacket* packet_;
+  AVFrame* frame_;
+};
+
+void Ffmpeg(benchmark::State& state) {
+  FfmpegClipDecoder ffmpeg;
+  int pictures = 0;
+  for (auto _ : state) pictures = ffmpeg.Decode();
   if (pictures != kVideoBenchPictures) state.SkipWithError("ffmpeg decoded less than the clip");
   state.counters["pictures"] = pictures;
+}
+
+// The calling thread's own processor time, in milliseconds.
+double ThreadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The thread's processor time of each whole decode of the clip, ours on the
+// calling thread and ffmpeg's, taken in turn (ours first in even rounds,
+// ffmpeg's first in odd ones), so that a change of what else the machine runs
+// reaches both alike.
+struct InterleavedTimes {
+  std::vector<double> ours;
+  std::vector<double> theirs;
+};
+constexpr int kInterleavedRounds = 15;
+
+InterleavedTimes DecodeInTurns() {
+  MediaMemBufTableInit();
+  MediaVdecInit(kMediaVdecSlotsPerDecoder, g_clip->area);
+  const uint32_t decoder = MediaVdecCreate();
+  MediaVdecSetParam(decoder, kMediaVdecParamProcessors, 0);
+  FfmpegClipDecoder ffmpeg;
+  InterleavedTimes times;
+  const auto timed = [](auto&& decode, std::vector<double>& into) {
+    const double start = ThreadMilliseconds();
+    if (decode() != kVideoBenchPictures) {
+      std::fprintf(stderr, "mpeg video bench: a decode in turns decoded less than the clip\n");
+      std::exit(1);
+    }
+    into.push_back(ThreadMilliseconds() - start);
+  };
+  const auto ours = [decoder] { return DecodeVideoBenchClip(decoder); };
+  const auto theirs = [&ffmpeg] { return ffmpeg.Decode(); };
+  for (int round = 0; round < kInterleavedRounds; ++round) {
+    if (round % 2 == 0) {
+      timed(ours, times.ours);
+      timed(theirs, times.theirs);
+    } else {
+      timed(theirs, times.theirs);
+      timed(ours, times.ours);
+    }
+  }
+  MediaVdecDestroy(decoder);
+  MediaVdecFinish();
+  return times;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 BENCHMARK(Serial)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
@@ -247,9 +334,20 @@ int main(int argc, char** argv) {
   const double workers = reporter.TimeWithOptions("FiveWorkers");
   const double theirs = reporter.TimeWithOptions("Ffmpeg");
   if (serial > 0 && theirs > 0) {
-    std::printf("video decoder / ffmpeg decoding time: calling thread %.3f (goal: at most 1.0), five workers %.3f\n",
+    std::printf("video decoder / ffmpeg decoding time, one after the other: calling thread %.3f, five workers %.3f\n",
                 serial / theirs, workers / theirs);
   }
+  // The goal's ratio: the fastest of the decodes in turns of each, on the
+  // thread's own processor time (the least disturbed by the rest of the machine).
+  const InterleavedTimes turns = DecodeInTurns();
+  std::vector<double> ratios;
+  for (size_t i = 0; i < turns.ours.size(); ++i) ratios.push_back(turns.ours[i] / turns.theirs[i]);
+  const double fastest_ours = *std::min_element(turns.ours.begin(), turns.ours.end());
+  const double fastest_theirs = *std::min_element(turns.theirs.begin(), turns.theirs.end());
+  std::printf(
+      "video decoder / ffmpeg decoding time, %d decodes each in turns: calling thread %.3f (fastest %.1f ms / %.1f ms; "
+      "goal: at most 1.0), median of the paired ratios %.3f\n",
+      kInterleavedRounds, fastest_ours / fastest_theirs, fastest_ours, fastest_theirs, Median(ratios));
   benchmark::Shutdown();
   return 0;
 }
