@@ -16,7 +16,13 @@
 // interleaved pairs at a load of 11 to 13, 641 against 698 us over ten at 12
 // to 14) with the guarded sine, cosine and arc tangent and the table of the
 // 16-bit angles' sines; 3.7 % (610 against 680 us for the build before all
-// of it, eight pairs at a load of 6 to 10) with two arc tangents in two lanes.
+// of it, eight pairs at a load of 6 to 10) with two arc tangents in two lanes;
+// 6 % less time with a chain update's guest records taken once for all its
+// turns and its last hierarchy path kept from walk to walk (34 interleaved
+// pairs, each run the median of five repetitions, at a load of 3 to 5: the
+// median paired ratio 0.943, faster in 26; medians 538 against 524 us, 3.2 %
+// against 3.15 %, under 3 % in some sets at the lowest load, above 3.3 % in
+// others).
 #include <benchmark/benchmark.h>
 
 #include <cstddef>

@@ -45,21 +45,20 @@ struct LinkFrames {
   Matrix44 world;
   Matrix44 parent;
   Vec4 v[3];  // delta, then the two directions
-  AttachPartSphereCache spheres;
 };
 
 // The frames of a chain update: the fighter's base, and no sphere centres yet.
-void StartFrames(LinkFrames& f, uint32_t fighter) {
+void StartFrames(LinkFrames& f, AttachPartChainShare& share, uint32_t fighter) {
   AttachPartFighterBase(AttachAddress(f.base), fighter);
-  AttachPartSphereCacheClear(f.spheres);
+  AttachPartSphereCacheClear(share.records().spheres);
 }
 
 // World = the node's model-space matrix (from its pose) under the base;
 // parent = the parent's model-space matrix of the current pose under the base.
 // The base is the fighter's, which a chain's links all share, so it is taken
 // once per chain, before the first link.
-void Frames(LinkFrames& f, uint32_t instance, int32_t node) {
-  AttachPartNodeModelMatrix(AttachAddress(f.world), instance, node);
+void Frames(LinkFrames& f, AttachPartChainShare& share, uint32_t instance, int32_t node) {
+  AttachPartNodeModelMatrixOn(share.path(), AttachAddress(f.world), instance, node);
   MatrixSaveCurrent(AttachAddress(f.base));
   MatrixPreMultiply(AttachAddress(f.world));
   MatrixGetCurrent(AttachAddress(f.world));
@@ -79,12 +78,14 @@ void Frames(LinkFrames& f, uint32_t instance, int32_t node) {
 
 // One link from record r to its child c: the lagging, falling, restoring turn,
 // the sphere test, the floor, then the child's motion history.
-void Link(Kind kind, int32_t level, uint32_t fighter, uint32_t instance, AttachPartNode& r, LinkFrames& f) {
+void Link(Kind kind, int32_t level, uint32_t fighter, uint32_t instance, AttachPartNode& r, LinkFrames& f,
+          AttachPartChainShare& share) {
   AttachPartNode& c = AttachNodeAt(r.child);
   const AttachPartDef& def = AttachDefAt(c.def);
   const uint32_t record = AttachAddress(r);
   Vec4& delta = f.v[0];
-  AttachPartTipDelta(AttachAddress(delta), record, instance, AttachAddress(f.parent), AttachAddress(def.tip));
+  AttachPartTipDeltaWith(share.records().tip, AttachAddress(delta), record, instance, AttachAddress(f.parent),
+                         AttachAddress(def.tip));
   const float restoring = def.restoring;
   const float factor = LagFactor(kind, level);
   const float g = Gravity(kind);
@@ -95,25 +96,24 @@ void Link(Kind kind, int32_t level, uint32_t fighter, uint32_t instance, AttachP
   f.v[2] = Vec4{old.x + (-c.velocity.x + force[0]) * factor, old.y + (-c.velocity.y + force[1]) * factor,
                 old.z + (-c.velocity.z + force[2]) * factor, old.w};
   c.previous = c.position;
-  AttachPartTurnBetween(record, instance, AttachAddress(f.v[1]), AttachAddress(f.v[2]), AttachAddress(f.world),
+  AttachPartTurnBetween(share, record, instance, AttachAddress(f.v[1]), AttachAddress(f.v[2]), AttachAddress(f.world),
                         AttachAddress(f.base), AttachAddress(def.gains));
 
   const uint32_t child = AttachAddress(c.position);
   int32_t contact = 0;
   if (FloorKind(kind)) {
-    contact = AttachPartCollideAverageCached(instance, record, child, AttachAddress(f.base), AttachAddress(f.world),
-                                             f.spheres);
+    contact =
+        AttachPartCollideAverageCached(instance, record, child, AttachAddress(f.base), AttachAddress(f.world), share);
     const float floor = rex::GuestPtr<FighterWork>(fighter)->floor_height;
     if (floor > c.position.y) {
       f.v[1] = Sub(c.position, r.position);
       f.v[2] = Sub(Vec4{c.position.x, floor, c.position.z, c.position.w}, r.position);
-      AttachPartTurnBetween(record, instance, AttachAddress(f.v[1]), AttachAddress(f.v[2]), AttachAddress(f.world),
-                            AttachAddress(f.base), 0u);
+      AttachPartTurnBetween(share, record, instance, AttachAddress(f.v[1]), AttachAddress(f.v[2]),
+                            AttachAddress(f.world), AttachAddress(f.base), 0u);
       contact = 1;
     }
   } else {
-    contact =
-        AttachPartCollideCached(instance, record, child, AttachAddress(f.base), AttachAddress(f.world), f.spheres);
+    contact = AttachPartCollideCached(instance, record, child, AttachAddress(f.base), AttachAddress(f.world), share);
   }
 
   c.velocity_prev = c.velocity;
@@ -128,9 +128,9 @@ void Link(Kind kind, int32_t level, uint32_t fighter, uint32_t instance, AttachP
 }
 
 // The links below record r, down the line of first children.
-void Step(Kind kind, uint32_t fighter, uint32_t instance, uint32_t record) {
+void Step(Kind kind, uint32_t fighter, uint32_t instance, uint32_t record, AttachPartChainShare& share) {
   rex::GuestLocal<LinkFrames> f;
-  StartFrames(*f, fighter);
+  StartFrames(*f, share, fighter);
   for (;;) {
     int32_t level = 1;
     if (kind == Kind::kFloorTaper) {
@@ -139,8 +139,8 @@ void Step(Kind kind, uint32_t fighter, uint32_t instance, uint32_t record) {
     }
     AttachPartNode& r = AttachNodeAt(record);
     if (HierOf(instance, r.node).child == 0u || r.child == 0u) return;
-    Frames(*f, instance, r.node);
-    Link(kind, level, fighter, instance, r, *f);
+    Frames(*f, share, instance, r.node);
+    Link(kind, level, fighter, instance, r, *f, share);
     record = r.child;
   }
 }
@@ -157,15 +157,16 @@ void State(Kind kind, uint32_t task) {
   AttachPartNode& root = block.nodes[0];
   if (HierOf(instance, root.node).child == 0u || root.child == 0u) return;
   rex::GuestLocal<LinkFrames> f;
-  StartFrames(*f, block.fighter);
-  Frames(*f, instance, root.node);
+  AttachPartChainShare share;
+  StartFrames(*f, share, block.fighter);
+  Frames(*f, share, instance, root.node);
   rex::GuestLocal<Vec4> position;
   MatrixSaveCurrent(AttachAddress(f->world));
   MatrixGetTranslation(position.address());
   MatrixRestoreSaved();
   AttachPartPointPush(AttachAddress(root), position.address());
-  Link(kind, 0, block.fighter, instance, root, *f);
-  Step(kind, block.fighter, instance, root.child);
+  Link(kind, 0, block.fighter, instance, root, *f, share);
+  Step(kind, block.fighter, instance, root.child, share);
 }
 
 }  // namespace
@@ -175,16 +176,20 @@ void AttachPartChainContactState(uint32_t task) { State(Kind::kContact, task); }
 void AttachPartChainFloorState(uint32_t task) { State(Kind::kFloor, task); }
 void AttachPartChainFloorTaperState(uint32_t task) { State(Kind::kFloorTaper, task); }
 void AttachPartChainStep(uint32_t fighter, uint32_t instance, uint32_t record) {
-  Step(Kind::kPlain, fighter, instance, record);
+  AttachPartChainShare share;
+  Step(Kind::kPlain, fighter, instance, record, share);
 }
 void AttachPartChainContactStep(uint32_t fighter, uint32_t instance, uint32_t record) {
-  Step(Kind::kContact, fighter, instance, record);
+  AttachPartChainShare share;
+  Step(Kind::kContact, fighter, instance, record, share);
 }
 void AttachPartChainFloorStep(uint32_t fighter, uint32_t instance, uint32_t record) {
-  Step(Kind::kFloor, fighter, instance, record);
+  AttachPartChainShare share;
+  Step(Kind::kFloor, fighter, instance, record, share);
 }
 void AttachPartChainFloorTaperStep(uint32_t fighter, uint32_t instance, uint32_t record) {
-  Step(Kind::kFloorTaper, fighter, instance, record);
+  AttachPartChainShare share;
+  Step(Kind::kFloorTaper, fighter, instance, record, share);
 }
 
 REX_FUNC(AttachPartChainState);

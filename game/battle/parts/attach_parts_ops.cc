@@ -4,7 +4,6 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
-#include <optional>
 
 #include "game/battle/battle_log.h"
 #include "game/battle/fighter/constants.h"
@@ -30,16 +29,6 @@ namespace {
 const HierNode& HierAt(const ModelInstance& model, int32_t node) {
   return rex::GuestPtr<ModelData>(model.model)->nodes.get()[node];
 }
-
-// A copy of a matrix to multiply by: the products set the multiplier's last
-// element, which must not touch the model's buffers or the records.
-struct Scratch {
-  Matrix44 m;
-  Vec4 a;
-  Vec4 b;
-  Quat q;
-  rex::be<float> e[3];
-};
 
 void CurrentTranslation(Vec4& out) { MatrixGetTranslation(AttachAddress(out)); }
 
@@ -68,10 +57,6 @@ void AttachPartNodeWorldPosition(uint32_t out, uint32_t instance, int32_t node, 
 namespace {
 
 namespace lanes = qvr1::core::lanes;
-
-// The levels a node's model-space matrix is formed from in one pass; a
-// deeper hierarchy (a checked model has at most 24) is walked level by level.
-constexpr int32_t kWalkLevels = 32;
 
 // The pose rotation of a hierarchy node, or its rest rotation (formed in
 // `rest`) without a pose entry.
@@ -111,57 +96,93 @@ bool IdentityExact() {
   return std::memcmp(rex::GuestPtr<uint8_t>(gMatrixIdentity.address()), kIdentityRecord, sizeof(Matrix44)) == 0;
 }
 
-// The walk in one pass (the record kernel); false when the hierarchy is too
-// deep for it, the identity is not exact or a value is not finite.
-bool WalkOnePass(const ModelInstance& model, int32_t node, uint32_t out) {
-  const uint8_t* rotations[kWalkLevels];
-  const uint8_t* offsets[kWalkLevels];
-  alignas(16) uint8_t rest_copies[kWalkLevels][sizeof(Matrix44)];
-  std::optional<rex::GuestLocal<Matrix44>> rest;
-  int32_t count = 0;
-  for (uint32_t n = AttachAddress(HierAt(model, node)); n != 0u; ++count) {
-    if (count == kWalkLevels) return false;
-    const HierNode& h = *rex::GuestPtr<HierNode>(n);
-    const uint32_t pose = model.pose_ptr[h.index];
-    if (pose != 0u) {
-      rotations[count] = rex::GuestPtr<uint8_t>(pose);
-    } else {
-      if (!rest) rest.emplace();
-      std::memcpy(rest_copies[count], rex::GuestPtr<uint8_t>(WalkRotation(model, h, rest->address())),
-                  sizeof(Matrix44));
-      rotations[count] = rest_copies[count];
+// Level `level` of the path: node h's rotation and offset.
+void SetLevel(AttachPartWalkPath& path, int32_t level, const ModelInstance& model, const HierNode& h) {
+  const uint32_t pose = model.pose_ptr[h.index];
+  if (pose != 0u) {
+    path.rotations[level] = rex::GuestPtr<uint8_t>(pose);
+  } else {
+    rex::GuestLocal<Matrix44> rest;
+    std::memcpy(path.rest[level], rex::GuestPtr<uint8_t>(WalkRotation(model, h, rest.address())), sizeof(Matrix44));
+    path.rotations[level] = path.rest[level];
+  }
+  path.offsets[level] = reinterpret_cast<const uint8_t*>(&h.translation);
+}
+
+// The path of the node whose hierarchy record is at `hier`: kept, the kept
+// one with the node put before it (its parent walked last), or formed anew;
+// false (the path left empty) when the hierarchy is too deep for it.
+bool PathTo(AttachPartWalkPath& path, const ModelInstance& model, uint32_t instance, uint32_t hier) {
+  if (path.hier != 0u && path.instance == instance) {
+    if (path.hier == hier) return true;
+    const HierNode& h = *rex::GuestPtr<HierNode>(hier);
+    if (h.parent == path.hier && path.first > 0) {
+      SetLevel(path, --path.first, model, h);
+      path.hier = hier;
+      return true;
     }
-    offsets[count] = reinterpret_cast<const uint8_t*>(&h.translation);
+  }
+  path.instance = instance;
+  path.hier = 0u;
+  int32_t count = 0;
+  for (uint32_t n = hier; n != 0u; n = rex::GuestPtr<HierNode>(n)->parent) {
+    if (++count > AttachPartWalkPath::kLevels) return false;
+  }
+  path.first = AttachPartWalkPath::kLevels - count;
+  int32_t level = path.first;
+  for (uint32_t n = hier; n != 0u; ++level) {
+    const HierNode& h = *rex::GuestPtr<HierNode>(n);
+    SetLevel(path, level, model, h);
     n = h.parent;
   }
-  return IdentityExact() && qvr1::core::WalkProductRecords(rotations, offsets, count, rex::GuestPtr<uint8_t>(out));
+  path.hier = hier;
+  return true;
+}
+
+// The walk in one pass (the record kernel) over the node's path; false when
+// the hierarchy is too deep for it, the identity is not exact or a value is
+// not finite.
+bool WalkOnePass(AttachPartWalkPath& path, const ModelInstance& model, uint32_t instance, int32_t node, uint32_t out) {
+  if (!PathTo(path, model, instance, AttachAddress(HierAt(model, node))) || !IdentityExact()) return false;
+  return qvr1::core::WalkProductRecords(path.rotations + path.first, path.offsets + path.first,
+                                        AttachPartWalkPath::kLevels - path.first, rex::GuestPtr<uint8_t>(out));
 }
 
 }  // namespace
 
-void AttachPartNodeModelMatrix(uint32_t out, uint32_t instance, int32_t node) {
+void AttachPartNodeModelMatrixOn(AttachPartWalkPath& path, uint32_t out, uint32_t instance, int32_t node) {
   const ModelInstance& model = InstanceAt(instance);
-  if (WalkOnePass(model, node, out)) return;
+  if (WalkOnePass(path, model, instance, node, out)) return;
   lanes::StoreMatrixRecord(rex::GuestPtr<uint8_t>(out), WalkProducts(model, node));
+}
+
+void AttachPartNodeModelMatrix(uint32_t out, uint32_t instance, int32_t node) {
+  AttachPartWalkPath path;
+  AttachPartNodeModelMatrixOn(path, out, instance, node);
 }
 REX_FUNC(AttachPartNodeModelMatrix);
 
-void AttachPartTipDelta(uint32_t out, uint32_t record, uint32_t instance, uint32_t parent_world, uint32_t tip) {
+void AttachPartTipDeltaWith(AttachPartScratch& s, uint32_t out, uint32_t record, uint32_t instance,
+                            uint32_t parent_world, uint32_t tip) {
   const AttachPartNode& r = AttachNodeAt(record);
   const uint32_t offset = AttachAddress(HierAt(InstanceAt(instance), r.node).translation);
-  rex::GuestLocal<Scratch> s;
   MatrixSaveCurrent(parent_world);
   MatrixTranslate(offset);
   // The parent's frame moved to the node serves both tips.
-  MatrixGetCurrent(AttachAddress(s->m));
+  MatrixGetCurrent(AttachAddress(s.m));
   MatrixRotateQuat(AttachAddress(r.reference), 0u);
-  MatrixTransformVector(AttachAddress(s->a), tip);
-  MatrixSetCurrent(AttachAddress(s->m));
-  MatrixCopy(AttachAddress(s->m), AttachAddress(r.rotation));
-  MatrixPreMultiply(AttachAddress(s->m));
-  MatrixTransformVector(AttachAddress(s->b), tip);
+  MatrixTransformVector(AttachAddress(s.a), tip);
+  MatrixSetCurrent(AttachAddress(s.m));
+  MatrixCopy(AttachAddress(s.m), AttachAddress(r.rotation));
+  MatrixPreMultiply(AttachAddress(s.m));
+  MatrixTransformVector(AttachAddress(s.b), tip);
   MatrixRestoreSaved();
-  VecSubTo(out, AttachAddress(s->a), AttachAddress(s->b));
+  VecSubTo(out, AttachAddress(s.a), AttachAddress(s.b));
+}
+
+void AttachPartTipDelta(uint32_t out, uint32_t record, uint32_t instance, uint32_t parent_world, uint32_t tip) {
+  rex::GuestLocal<AttachPartScratch> s;
+  AttachPartTipDeltaWith(*s, out, record, instance, parent_world, tip);
 }
 REX_FUNC(AttachPartTipDelta);
 
@@ -179,18 +200,6 @@ void AttachPartPointPush(uint32_t record, uint32_t position) {
 REX_FUNC(AttachPartPointPush);
 
 namespace {
-
-// The guest records a turn works in, taken once for the whole turn: the
-// arc's and the limits' scratch, the turn's angles, the node's model-space
-// matrix and the turned rotation's quaternion. Every field is written before
-// it is read.
-struct TurnScratch {
-  Scratch arc;
-  Scratch limits;
-  Vec4 angles;
-  Matrix44 model;
-  Quat q;
-};
 
 void TurnedAnglesIn(Quat& q, uint32_t out, uint32_t record, uint32_t angles) {
   MatrixSaveCurrent(AttachAddress(AttachNodeAt(record).rotation));
@@ -257,7 +266,7 @@ AngleTurns& TurnsOfAngles() {
   return turns;
 }
 
-void RotateNodeIn(Scratch& s, Quat& q, uint32_t record, uint32_t instance, uint32_t angles) {
+void RotateNodeIn(AttachPartScratch& s, Quat& q, uint32_t record, uint32_t instance, uint32_t angles) {
   const AttachPartNode& r = AttachNodeAt(record);
   const AttachPartDef& def = AttachDefAt(r.def);
   const Vec4& given = *rex::GuestPtr<Vec4>(angles);
@@ -286,13 +295,14 @@ void RotateNodeIn(Scratch& s, Quat& q, uint32_t record, uint32_t instance, uint3
   SetRotationIn(q, record, instance, turns);
 }
 
-void RotateNodeMoveIn(TurnScratch& t, uint32_t record, uint32_t instance, uint32_t angles, uint32_t base) {
+void RotateNodeMoveIn(AttachPartTurnScratch& t, AttachPartWalkPath& path, uint32_t record, uint32_t instance,
+                      uint32_t angles, uint32_t base) {
   RotateNodeIn(t.limits, t.q, record, instance, angles);
   const AttachPartNode& r = AttachNodeAt(record);
   if (r.child == 0u) return;
   AttachPartNode& child = AttachNodeAt(r.child);
   const uint32_t m = AttachAddress(t.model);
-  AttachPartNodeModelMatrix(m, instance, r.node);
+  AttachPartNodeModelMatrixOn(path, m, instance, r.node);
   MatrixSaveCurrent(base);
   MatrixPreMultiply(m);
   MatrixTranslate(AttachAddress(HierAt(InstanceAt(instance), child.node).translation));
@@ -300,7 +310,7 @@ void RotateNodeMoveIn(TurnScratch& t, uint32_t record, uint32_t instance, uint32
   MatrixRestoreSaved();
 }
 
-void ArcAnglesIn(Scratch& s, uint32_t out, uint32_t from, uint32_t to, uint32_t frame, uint32_t gains) {
+void ArcAnglesIn(AttachPartScratch& s, uint32_t out, uint32_t from, uint32_t to, uint32_t frame, uint32_t gains) {
   const uint32_t a = AttachAddress(s.a);
   const uint32_t b = AttachAddress(s.b);
   MatrixSaveCurrent(frame);
@@ -332,14 +342,15 @@ void AttachPartSetRotation(uint32_t record, uint32_t instance, uint32_t angles) 
 }
 
 void AttachPartRotateNode(uint32_t record, uint32_t instance, uint32_t angles) {
-  rex::GuestLocal<TurnScratch> t;
+  rex::GuestLocal<AttachPartTurnScratch> t;
   RotateNodeIn(t->limits, t->q, record, instance, angles);
 }
 REX_FUNC(AttachPartRotateNode);
 
 void AttachPartRotateNodeMove(uint32_t record, uint32_t instance, uint32_t angles, uint32_t base) {
-  rex::GuestLocal<TurnScratch> t;
-  RotateNodeMoveIn(*t, record, instance, angles, base);
+  rex::GuestLocal<AttachPartTurnScratch> t;
+  AttachPartWalkPath path;
+  RotateNodeMoveIn(*t, path, record, instance, angles, base);
 }
 REX_FUNC(AttachPartRotateNodeMove);
 
@@ -353,16 +364,16 @@ void AttachPartSphereCentre(uint32_t out, uint32_t instance, int32_t node, uint3
 }
 
 void AttachPartArcAngles(uint32_t out, uint32_t from, uint32_t to, uint32_t frame, uint32_t gains) {
-  rex::GuestLocal<Scratch> s;
+  rex::GuestLocal<AttachPartScratch> s;
   ArcAnglesIn(*s, out, from, to, frame, gains);
 }
 
-void AttachPartTurnBetween(uint32_t record, uint32_t instance, uint32_t from, uint32_t to, uint32_t frame,
-                           uint32_t base, uint32_t gains) {
-  rex::GuestLocal<TurnScratch> t;
-  const uint32_t angles = AttachAddress(t->angles);
-  ArcAnglesIn(t->arc, angles, from, to, frame, gains);
-  RotateNodeMoveIn(*t, record, instance, angles, base);
+void AttachPartTurnBetween(AttachPartChainShare& share, uint32_t record, uint32_t instance, uint32_t from, uint32_t to,
+                           uint32_t frame, uint32_t base, uint32_t gains) {
+  AttachPartTurnScratch& t = share.records().turn;
+  const uint32_t angles = AttachAddress(t.angles);
+  ArcAnglesIn(t.arc, angles, from, to, frame, gains);
+  RotateNodeMoveIn(t, share.path(), record, instance, angles, base);
 }
 
 void AttachPartSphereCacheClear(AttachPartSphereCache& cache) {
@@ -386,46 +397,45 @@ uint32_t CachedCentre(AttachPartSphereCache& cache, int32_t i, uint32_t instance
 }  // namespace
 
 int32_t AttachPartCollideCached(uint32_t instance, uint32_t record, uint32_t point, uint32_t base, uint32_t frame,
-                                AttachPartSphereCache& cache) {
+                                AttachPartChainShare& share) {
   const AttachPartNode& r = AttachNodeAt(record);
   const AttachPartDef& def = AttachDefAt(r.def);
   const int32_t nodes = InstanceAt(instance).node_count;
-  rex::GuestLocal<Vec4[2]> v;  // old direction, new direction
-  const uint32_t d_old = v.address();
+  // The old direction, then the new one.
+  const uint32_t d_old = AttachAddress(share.records().v[0]);
   const uint32_t d_new = d_old + 16u;
   int32_t hit = 0;
   for (int32_t i = 0; i < def.sphere_count && i < kAttachPartSphereMax; ++i) {
     const int32_t node = r.spheres[i].node;
     if (node < 0 || node >= nodes) continue;
     const float radius = rex::GuestPtr<AttachPartSphere>(r.spheres[i].sphere)->radius;
-    const uint32_t centre = CachedCentre(cache, i, instance, node, r.spheres[i].sphere, base);
+    const uint32_t centre = CachedCentre(share.records().spheres, i, instance, node, r.spheres[i].sphere, base);
     if (VecDistance(centre, point) > radius) continue;
     hit = 1;
     VecSubTo(d_old, point, AttachAddress(r.position));
     VecSubTo(d_new, point, centre);
     VecSetLengthTo(d_new, d_new, radius - VecLength(d_new));
     VecAdd(d_new, d_old);
-    AttachPartTurnBetween(record, instance, d_old, d_new, frame, base, 0u);
+    AttachPartTurnBetween(share, record, instance, d_old, d_new, frame, base, 0u);
   }
   return hit;
 }
 
 int32_t AttachPartCollide(uint32_t instance, uint32_t record, uint32_t point, uint32_t base, uint32_t frame) {
-  rex::GuestLocal<AttachPartSphereCache> cache;
-  AttachPartSphereCacheClear(*cache);
-  return AttachPartCollideCached(instance, record, point, base, frame, *cache);
+  AttachPartChainShare share;
+  return AttachPartCollideCached(instance, record, point, base, frame, share);
 }
 REX_FUNC(AttachPartCollide);
 
 int32_t AttachPartCollideAverageCached(uint32_t instance, uint32_t record, uint32_t point, uint32_t base,
-                                       uint32_t frame, AttachPartSphereCache& cache) {
+                                       uint32_t frame, AttachPartChainShare& share) {
   const AttachPartNode& r = AttachNodeAt(record);
   const AttachPartDef& def = AttachDefAt(r.def);
   const int32_t nodes = InstanceAt(instance).node_count;
   const float gate = rex::GuestPtr<Matrix44>(base)->m[13] + gAttachPartTuning->sphere_height_offset;
   const Vec4& p = *rex::GuestPtr<Vec4>(point);
-  rex::GuestLocal<Vec4[3]> v;  // push, arm, target
-  const uint32_t push = v.address();
+  // The push, the arm and the target.
+  const uint32_t push = AttachAddress(share.records().v[0]);
   const uint32_t arm = push + 16u;
   const uint32_t target = push + 32u;
   float sum[3] = {0.0f, 0.0f, 0.0f};
@@ -434,7 +444,7 @@ int32_t AttachPartCollideAverageCached(uint32_t instance, uint32_t record, uint3
     const int32_t node = r.spheres[i].node;
     if (node < 0 || node >= nodes || gate > p.y) continue;
     const float radius = rex::GuestPtr<AttachPartSphere>(r.spheres[i].sphere)->radius;
-    const uint32_t centre = CachedCentre(cache, i, instance, node, r.spheres[i].sphere, base);
+    const uint32_t centre = CachedCentre(share.records().spheres, i, instance, node, r.spheres[i].sphere, base);
     const float d = VecDistance(centre, point);
     if (d > radius) continue;
     VecSubTo(push, point, centre);
@@ -444,17 +454,16 @@ int32_t AttachPartCollideAverageCached(uint32_t instance, uint32_t record, uint3
     ++hits;
   }
   if (hits == 0) return 0;
-  const float share = 1.0f / static_cast<float>(hits);
+  const float each = 1.0f / static_cast<float>(hits);
   VecSubTo(arm, point, AttachAddress(r.position));
   const Vec4& a = *rex::GuestPtr<Vec4>(arm);
-  *rex::GuestPtr<Vec4>(target) = Vec4{a.x + sum[0] * share, a.y + sum[1] * share, a.z + sum[2] * share, a.w};
-  AttachPartTurnBetween(record, instance, arm, target, frame, base, 0u);
+  *rex::GuestPtr<Vec4>(target) = Vec4{a.x + sum[0] * each, a.y + sum[1] * each, a.z + sum[2] * each, a.w};
+  AttachPartTurnBetween(share, record, instance, arm, target, frame, base, 0u);
   return hits;
 }
 
 int32_t AttachPartCollideAverage(uint32_t instance, uint32_t record, uint32_t point, uint32_t base, uint32_t frame) {
-  rex::GuestLocal<AttachPartSphereCache> cache;
-  AttachPartSphereCacheClear(*cache);
-  return AttachPartCollideAverageCached(instance, record, point, base, frame, *cache);
+  AttachPartChainShare share;
+  return AttachPartCollideAverageCached(instance, record, point, base, frame, share);
 }
 REX_FUNC(AttachPartCollideAverage);

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "game/battle/parts/attach_parts_records.h"
+#include "rex/cpu/guest_stack.h"
 
 // The sphere centres a chain's links share: every link of one chain update
 // tests the same body spheres under the same base, and the body's matrices do
@@ -24,13 +25,79 @@ struct AttachPartSphereCache {
 };
 void AttachPartSphereCacheClear(AttachPartSphereCache& cache);
 
+// The guest records a tip delta or an arc works in: a copy of a matrix to
+// multiply by (the products set the multiplier's last element, which must not
+// touch the model's buffers or the records), two vectors, a quaternion and
+// three angles. Every field is written before it is read.
+struct AttachPartScratch {
+  Matrix44 m;
+  Vec4 a;
+  Vec4 b;
+  Quat q;
+  rex::be<float> e[3];
+};
+
+// The guest records a turn works in: the arc's and the limits' scratch, the
+// turn's angles, the node's model-space matrix and the turned rotation's
+// quaternion. Every field is written before it is read.
+struct AttachPartTurnScratch {
+  AttachPartScratch arc;
+  AttachPartScratch limits;
+  Vec4 angles;
+  Matrix44 model;
+  Quat q;
+};
+
+// The hierarchy path of the node walked last: for each level from the node up
+// to the root, where its rotation is read (the pose entry's matrix, or the
+// rest rotation formed once) and its offset. A path holds levels
+// [first, kLevels); hier is the guest address of the node's hierarchy record,
+// 0 while the path is empty. The pose matrices are read at every walk; the
+// hierarchy and the pose entries' addresses must not change while a path is
+// kept (they do not during a chain update).
+struct AttachPartWalkPath {
+  static constexpr int32_t kLevels = 32;  // a deeper hierarchy is walked level by level
+  uint32_t instance = 0u;
+  uint32_t hier = 0u;
+  int32_t first = kLevels;
+  const uint8_t* rotations[kLevels];
+  const uint8_t* offsets[kLevels];
+  alignas(16) uint8_t rest[kLevels][sizeof(Matrix44)];
+};
+
+// What the links of one chain update share: the sphere centres under its
+// base, the guest records its turns and tip deltas work in (taken once, not
+// once a turn), and the path of the last node walked, which a walk of the
+// same node or of its child takes on.
+class AttachPartChainShare {
+ public:
+  struct Records {
+    AttachPartSphereCache spheres;
+    AttachPartTurnScratch turn;
+    AttachPartScratch tip;
+    Vec4 v[3];
+  };
+  AttachPartChainShare() { AttachPartSphereCacheClear(records_->spheres); }
+  Records& records() const { return *records_; }
+  AttachPartWalkPath& path() { return path_; }
+
+ private:
+  rex::GuestLocal<Records> records_;
+  AttachPartWalkPath path_;
+};
+
 // The model-space matrix of node `node` of the instance: from the node up to
 // the root, each node's pose rotation (its rest rotation without a pose entry)
 // followed by its local offset.
 void AttachPartNodeModelMatrix(uint32_t out, uint32_t instance, int32_t node);
+// The same, the path kept in (and taken from) `path`.
+void AttachPartNodeModelMatrixOn(AttachPartWalkPath& path, uint32_t out, uint32_t instance, int32_t node);
 // Where the tip vector ends under the reference rotation minus where it ends
 // under the current rotation, in the world frame of the parent's matrix.
 void AttachPartTipDelta(uint32_t out, uint32_t record, uint32_t instance, uint32_t parent_world, uint32_t tip);
+// The same, working in `s`.
+void AttachPartTipDeltaWith(AttachPartScratch& s, uint32_t out, uint32_t record, uint32_t instance,
+                            uint32_t parent_world, uint32_t tip);
 // Moves the record's position history on by the new position.
 void AttachPartPointPush(uint32_t record, uint32_t position);
 // Turns the node by the angles within its limits (free axes take the angle
@@ -48,14 +115,14 @@ void AttachPartRotateNodeMove(uint32_t record, uint32_t instance, uint32_t angle
 // turning the node; 1 if any sphere held it. A sphere on a body node the model
 // lacks is skipped.
 int32_t AttachPartCollide(uint32_t instance, uint32_t record, uint32_t point, uint32_t base, uint32_t frame);
-// The same, the centres taken from (and kept in) the cache of this base.
+// The same, the centres taken from (and kept in) the share's cache of this base.
 int32_t AttachPartCollideCached(uint32_t instance, uint32_t record, uint32_t point, uint32_t base, uint32_t frame,
-                                AttachPartSphereCache& cache);
+                                AttachPartChainShare& share);
 // The same, every sphere hit (above the base's height plus an offset) adding
 // its push, the node turned once by their mean; the number of spheres hit.
 int32_t AttachPartCollideAverage(uint32_t instance, uint32_t record, uint32_t point, uint32_t base, uint32_t frame);
 int32_t AttachPartCollideAverageCached(uint32_t instance, uint32_t record, uint32_t point, uint32_t base,
-                                       uint32_t frame, AttachPartSphereCache& cache);
+                                       uint32_t frame, AttachPartChainShare& share);
 // The angles of the shortest arc from direction `from` to `to` (world
 // directions, taken into the local space of `frame`), scaled by the Vec4
 // `gains` unless 0.
@@ -63,8 +130,8 @@ void AttachPartArcAngles(uint32_t out, uint32_t from, uint32_t to, uint32_t fram
 // Turns the node by the shortest arc from direction `from` to `to` (world
 // directions, taken into the local space of `frame`), its angles scaled by
 // the Vec4 `gains` unless 0, and moves the first child with it.
-void AttachPartTurnBetween(uint32_t record, uint32_t instance, uint32_t from, uint32_t to, uint32_t frame,
-                           uint32_t base, uint32_t gains);
+void AttachPartTurnBetween(AttachPartChainShare& share, uint32_t record, uint32_t instance, uint32_t from, uint32_t to,
+                           uint32_t frame, uint32_t base, uint32_t gains);
 // Where the centre of sphere `sphere` on body node `node` lies under `base`.
 void AttachPartSphereCentre(uint32_t out, uint32_t instance, int32_t node, uint32_t sphere, uint32_t base);
 // The fighter's base matrix: its facing turn about Y, then its position.

@@ -3,10 +3,13 @@
 // with its sign flip) and the push out of a sphere (shortest arc) against a
 // numpy model, each within a few units in the last place; the position
 // history; the model-space matrix with a node without pose entry and with
-// an infinite pose element; the restoring vector.
+// an infinite pose element, and its path kept from walk to walk; the
+// restoring vector.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -190,6 +193,31 @@ TEST_F(AttachPartsOpsTest, TheModelMatrixOfAnInfinitePoseIsNaNThroughout) {
   rex::GuestLocal<Matrix44> m;
   AttachPartNodeModelMatrix(m.address(), instance_, 1);
   for (int i = 0; i < 16; ++i) EXPECT_TRUE(std::isnan(float{m->m[i]})) << i;
+}
+
+TEST_F(AttachPartsOpsTest, AKeptPathWalksAsAFreshOne) {
+  // A second instance of the same model whose n has no pose entry (its rest rotation is a path
+  // level of its own): the same hierarchy records under other rotations.
+  const uint32_t other = ModelInstanceCreate(InstanceAt(instance_).model, 0, 0);
+  InstanceAt(other).pose_ptr[1] = 0u;
+  // The same node again, its child, an ancestor, another instance and back, n's pose turning
+  // before every walk: a kept path must read the pose anew and never stand for another node.
+  const struct {
+    uint32_t instance;
+    int32_t node;
+  } walks[] = {{instance_, 1}, {instance_, 1}, {instance_, 2}, {instance_, 2}, {instance_, 0},
+               {other, 2},     {other, 1},     {other, 2},     {instance_, 2}, {instance_, 1}};
+  AttachPartWalkPath path;
+  rex::GuestLocal<Matrix44[2]> m;
+  Matrix44* kept = *m.get();
+  for (size_t i = 0; i < std::size(walks); ++i) {
+    const float turn = 0.1f * static_cast<float>(i + 1);
+    Pose(1).matrix.m[0] = std::cos(turn), Pose(1).matrix.m[1] = std::sin(turn);
+    Pose(1).matrix.m[4] = -std::sin(turn), Pose(1).matrix.m[5] = std::cos(turn);
+    AttachPartNodeModelMatrixOn(path, rex::GuestAddressOf(&kept[0]), walks[i].instance, walks[i].node);
+    AttachPartNodeModelMatrix(rex::GuestAddressOf(&kept[1]), walks[i].instance, walks[i].node);
+    EXPECT_EQ(std::memcmp(&kept[0], &kept[1], sizeof(Matrix44)), 0) << "walk " << i;
+  }
 }
 
 TEST_F(AttachPartsOpsTest, TheRestoringVectorPointsFromTheCurrentToTheReferenceTip) {
