@@ -64,7 +64,10 @@
 // before its samples are converted, and the spread transform tables kept while
 // the guest tables hold the same bytes then took the decode from 955.5 to
 // 917.8 million instructions (callgrind over the 15 decodes in turns; the
-// transform from 139.1 to 108.2 million). Each way of decoding prints a digest of the pictures
+// transform from 139.1 to 108.2 million). At a load of 2-5, nine alternating
+// runs of the old and new bench (four pinned to one core) gave goal ratios of
+// medians 1.043 and 1.021 (run by run 0.94-1.12 and 0.98-1.23; medians of the
+// paired ratios 1.061 and 1.045): not yet a steady 1.0 or less. Each way of decoding prints a digest of the pictures
 // it decoded, which a change that keeps the output leaves as it was.
 #include <benchmark/benchmark.h>
 
