@@ -59,7 +59,20 @@
 // pinned to one core (run by run 0.67-1.65 and 0.97-1.37) and 1.16 and 0.94
 // unpinned (1.02-1.22 and 0.79-1.18), the calling thread taking 115-157 ms and
 // ffmpeg 96-147 ms: the wall clock of the shared machine did not resolve the
-// difference, and 0.85 was not reached. Each way of decoding prints a digest of the pictures
+// difference, and 0.85 was not reached. The transform's column pass written out
+// for each count of row pairs (its rows in registers), one range test a block
+// before its samples are converted, and the spread transform tables kept while
+// the guest tables hold the same bytes then took the decode from 955.5 to
+// 917.8 million instructions (callgrind over the 15 decodes in turns; the
+// transform from 139.1 to 108.2 million). At a load of 2-5, nine alternating
+// runs of the old and new bench (four pinned to one core) gave goal ratios of
+// medians 1.043 and 1.021 (run by run 0.94-1.12 and 0.98-1.23; medians of the
+// paired ratios 1.061 and 1.045): not yet a steady 1.0 or less. Writing the
+// macroblock's six output addresses one by one then took it to 906.9 million;
+// eight alternating runs against the old build (five pinned) at a load of
+// 2.5-3.7 gave goal ratios of 0.94-1.05 (median 0.99; the old build 0.99-1.16,
+// median 1.00) but medians of the paired ratios of 0.98-1.10 (1.04), so the
+// goal is met in the fastest decodes, not yet steadily. Each way of decoding prints a digest of the pictures
 // it decoded, which a change that keeps the output leaves as it was.
 #include <benchmark/benchmark.h>
 

@@ -140,15 +140,46 @@ void MediaVdecIdctDcOnly(uint32_t block, uint32_t output) {
   for (uint32_t index = 0; index < 8; ++index) _mm_storeu_si128(reinterpret_cast<__m128i*>(rows + 16 * index), row);
 }
 
-void MediaVdecIdctBatch(uint32_t record_address) {
-  const auto& record = *rex::GuestPtr<MediaVdecRecRecord>(record_address);
+namespace {
+
+// The transform's tables as the thread last spread them, with the guest bytes they came from: a batch whose tables
+// hold the same bytes takes them as they are.
+struct TransformSpreadTables {
+  __m128i bytes[8] = {};  // the even table's 64 bytes, then the odd one's
+  MediaVdecIdctTables tables{};
+  bool made = false;
+};
+
+constinit thread_local TransformSpreadTables t_transform_tables;
+
+const MediaVdecIdctTables& TransformTablesOf(uint32_t even_address, uint32_t odd_address) {
+  TransformSpreadTables& kept = t_transform_tables;
+  __m128i bytes[8];
+  __m128i same = _mm_set1_epi8(-1);
+  for (uint32_t at = 0; at < 4; ++at) {
+    bytes[at] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rex::GuestPtr<uint8_t>(even_address + 16 * at)));
+    bytes[4 + at] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rex::GuestPtr<uint8_t>(odd_address + 16 * at)));
+  }
+  for (uint32_t at = 0; at < 8; ++at) same = _mm_and_si128(same, _mm_cmpeq_epi8(bytes[at], kept.bytes[at]));
+  if (kept.made && _mm_movemask_epi8(same) == 0xFFFF) return kept.tables;
   float even[16];
   float odd[16];
-  for (uint32_t index = 0; index < 16; index += 4) {
-    rex::LoadBigEndianFloat4(rex::GuestPtr<uint8_t>(record.table_a + 4 * index), even + index);
-    rex::LoadBigEndianFloat4(rex::GuestPtr<uint8_t>(record.table_b + 4 * index), odd + index);
+  for (uint32_t at = 0; at < 4; ++at) {
+    rex::LoadBigEndianFloat4(&bytes[at], even + 4 * at);
+    rex::LoadBigEndianFloat4(&bytes[4 + at], odd + 4 * at);
+    kept.bytes[at] = bytes[at];
+    kept.bytes[4 + at] = bytes[4 + at];
   }
-  const MediaVdecIdctTables tables = MediaVdecIdctSpread(even, odd);
+  kept.tables = MediaVdecIdctSpread(even, odd);
+  kept.made = true;
+  return kept.tables;
+}
+
+}  // namespace
+
+void MediaVdecIdctBatch(uint32_t record_address) {
+  const auto& record = *rex::GuestPtr<MediaVdecRecRecord>(record_address);
+  const MediaVdecIdctTables& tables = TransformTablesOf(record.table_a, record.table_b);
   uint32_t mask = record.block_mask;
   for (uint32_t block = 0; block < kTransformBlockCount; ++block, mask <<= 1) {
     if ((mask & 0x80000000u) == 0) continue;

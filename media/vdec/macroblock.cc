@@ -48,9 +48,13 @@ uint32_t MacroblockTargets(VideoDecoder& context) {
   const MediaVdecSkipOffsets offsets = MacroblockOffsets(context, picture);
   const uint32_t luma = picture.planes[2] + offsets.luma;
   const uint32_t below = luma + static_cast<uint32_t>(8 * picture.pitches[1]);
-  const uint32_t addresses[6] = {
-      picture.planes[0] + offsets.chroma, picture.planes[1] + offsets.chroma, luma, luma + 8, below, below + 8};
-  for (uint32_t block = 0; block < 6; ++block) context.output_block_record[1 + 2 * block] = addresses[block];
+  // Each written by itself: through a local array and a loop, the compiler stored the addresses on the stack first.
+  context.output_block_record[1] = picture.planes[0] + offsets.chroma;
+  context.output_block_record[3] = picture.planes[1] + offsets.chroma;
+  context.output_block_record[5] = luma;
+  context.output_block_record[7] = luma + 8;
+  context.output_block_record[9] = below;
+  context.output_block_record[11] = below + 8;
   return MacroblockColumnIndex(offsets.luma);
 }
 

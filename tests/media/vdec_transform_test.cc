@@ -303,4 +303,32 @@ TEST_F(VdecTransformTest, EveryMacroblockAndLoneBlockTakesTheMatrixAsItIsThen) {
   EXPECT_EQ(dc(2), 59.0f);
 }
 
+// A batch keeps the tables it spread for the next one while the guest tables hold the same bytes: a change made in
+// place between batches, and the change back, must reach the samples.
+TEST_F(VdecTransformTest, EachBatchTakesTheTablesAsTheyAreThen) {
+  MediaVdecRecRecord& record = Context().rec_record;
+  const uint32_t block = record.coefficients;
+  for (uint32_t place = 0; place < 64; ++place) rex::Store<float>(block + 4 * place, place % 3 == 0 ? 40.0f : 0.0f);
+  record.block_mask = 0x80000000u;
+  record.full_outputs = record.outputs;
+  const uint32_t output = rex::Load<uint32_t>(record.outputs);
+  const uint32_t odd_table = record.table_b;
+  float original[16];
+  for (uint32_t index = 0; index < 16; ++index) original[index] = rex::Load<float>(odd_table + 4 * index);
+  for (const float factor : {1.0f, 0.5f, 1.0f, 2.0f}) {
+    float even[16];
+    float odd[16];
+    for (uint32_t index = 0; index < 16; ++index) {
+      rex::Store<float>(odd_table + 4 * index, original[index] * factor);
+      even[index] = rex::Load<float>(record.table_a + 4 * index);
+      odd[index] = original[index] * factor;
+    }
+    MediaVdecIdctBatch(Field(&record));
+    uint8_t expected[128];
+    MediaVdecIdctBlock(rex::GuestPtr<uint8_t>(block), MediaVdecIdctSpread(even, odd), expected);
+    EXPECT_EQ(std::memcmp(rex::GuestPtr<uint8_t>(output), expected, sizeof(expected)), 0) << factor;
+  }
+  for (uint32_t index = 0; index < 16; ++index) rex::Store<float>(odd_table + 4 * index, original[index]);
+}
+
 }  // namespace
