@@ -72,7 +72,10 @@
 // eight alternating runs against the old build (five pinned) at a load of
 // 2.5-3.7 gave goal ratios of 0.94-1.05 (median 0.99; the old build 0.99-1.16,
 // median 1.00) but medians of the paired ratios of 0.98-1.10 (1.04), so the
-// goal is met in the fastest decodes, not yet steadily. Each way of decoding prints a digest of the pictures
+// goal is met in the fastest decodes, not yet steadily. Taking the level words of
+// every code of a magnitude below 8, long codes, escapes and a non-intra block's
+// first code included, then took it to 897.6 million (the non-intra block
+// decoder from 242.4 to 233.4). Each way of decoding prints a digest of the pictures
 // it decoded, which a change that keeps the output leaves as it was.
 #include <benchmark/benchmark.h>
 

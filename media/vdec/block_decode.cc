@@ -241,12 +241,18 @@ class BlockSink {
 
   // The place of scan index `index` (0 to 63).
   [[gnu::always_inline]] uint32_t Place(uint32_t index) const { return level_words_->places[index]; }
-  // Stores `level` at scan index `index`; the place it went to.
+  // Stores `level` at scan index `index`; the place it went to. A magnitude below kBlockShortLevels takes its word
+  // from the level table, as a short code's does.
   [[gnu::always_inline]] uint32_t Store(uint32_t index, int32_t level) const {
     const int32_t sign = level >> 31;  // 0, or -1 for a negative level
     const uint32_t place = Place(index);
-    const auto twice = static_cast<uint32_t>(2 * ((level ^ sign) - sign));
-    rex::StoreBigEndian<float>(values_ + 4 * place, Dequantise(twice, sign, place));
+    const auto magnitude = static_cast<uint32_t>((level ^ sign) - sign);
+    if (magnitude < kBlockShortLevels) {
+      std::memcpy(values_ + 4 * place, &level_words_->words[(2 * magnitude - static_cast<uint32_t>(sign)) * 64 + place],
+                  sizeof(uint32_t));
+    } else {
+      rex::StoreBigEndian<float>(values_ + 4 * place, Dequantise(2 * magnitude, sign, place));
+    }
     return place;
   }
   // Stores the level of a short code at scan index `index`: `offset` is 64 x (2 x its magnitude, below
