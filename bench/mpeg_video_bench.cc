@@ -75,7 +75,10 @@
 // goal is met in the fastest decodes, not yet steadily. Taking the level words of
 // every code of a magnitude below 8, long codes, escapes and a non-intra block's
 // first code included, then took it to 897.6 million (the non-intra block
-// decoder from 242.4 to 233.4). Each way of decoding prints a digest of the pictures
+// decoder from 242.4 to 233.4); at a load of 1.4-2.2, eight alternating runs
+// pinned to one core gave goal ratios of 0.96-1.05 (median 0.97; the old build
+// 0.96-1.04, median 0.97): 14 of the 16 runs at 1.0 or less, the 1 % cut below
+// the runs' spread. Each way of decoding prints a digest of the pictures
 // it decoded, which a change that keeps the output leaves as it was.
 #include <benchmark/benchmark.h>
 
