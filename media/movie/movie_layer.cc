@@ -94,12 +94,12 @@ void FillOwnTables(MovieLayerState& layer) {
   for (const int32_t set : {0, 1, 3, 6, 7, 8}) layer.tables[set] = rex::GuestAddressOf(&layer.own_tables[set][0]);
 }
 
-// Calls a library-level handler of every set that has one, in set order or in reverse.
+// Calls a library-level handler of every started set that has one, in set order or in reverse.
 uint32_t CallLibraryHandlers(MovieHandlerSlot slot, bool reverse) {
   const MovieLayerState& layer = *gMovieLayer;
   for (int32_t i = 0; i < kMovieHandlerSetCount; ++i) {
     const int32_t set = reverse ? kMovieHandlerSetCount - 1 - i : i;
-    const uint32_t table = layer.tables[set];
+    const uint32_t table = layer.started_tables[set];
     if (table == 0) continue;
     const uint32_t function = rex::Load<uint32_t>(table + 4 * slot);
     if (function == 0) continue;
@@ -202,8 +202,10 @@ uint32_t MediaMovieLayerStart() {
   std::fill(std::begin(layer.tables), std::end(layer.tables), 0u);
   std::fill(std::begin(layer.movies), std::end(layer.movies), 0u);
   FillOwnTables(layer);
+  std::copy(std::begin(layer.tables), std::end(layer.tables), std::begin(layer.started_tables));
   if (const uint32_t result = CallLibraryHandlers(kMovieHandlerInit, false); result != 0) {
     CallLibraryHandlers(kMovieHandlerFinish, true);
+    std::fill(std::begin(layer.started_tables), std::end(layer.started_tables), 0u);
     MediaMovieLocksDestroy();
     return result;
   }
@@ -220,6 +222,7 @@ void MediaMovieLayerStop() {
   }
   MediaServerUnregister(kServerLevel, layer.server_slot);
   CallLibraryHandlers(kMovieHandlerFinish, true);
+  std::fill(std::begin(layer.started_tables), std::end(layer.started_tables), 0u);
   MediaMovieLocksDestroy();
   layer.started = 0;
 }

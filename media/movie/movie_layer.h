@@ -73,8 +73,9 @@ inline constexpr uint32_t kMovieLayerAreaSize = sizeof(MovieLayerArea);
 struct MovieLayerState {
   rex::be<int32_t> started;
   rex::be<int32_t> server_slot;
-  rex::be<uint32_t> tables[kMovieHandlerSetCount];  // 0: the set is absent
-  rex::be<uint32_t> movies[kMovieLayerMovies];      // objects being served
+  rex::be<uint32_t> tables[kMovieHandlerSetCount];          // 0: the set is absent
+  rex::be<uint32_t> started_tables[kMovieHandlerSetCount];  // the tables whose init handlers ran
+  rex::be<uint32_t> movies[kMovieLayerMovies];              // objects being served
   MovieHandlerTable own_tables[kMovieHandlerSetCount];
 };
 REX_DECLARE_GLOBAL(MovieLayerState, gMovieLayer);
@@ -85,7 +86,9 @@ REX_DECLARE_GLOBAL(MovieLayerState, gMovieLayer);
 uint32_t MediaMovieLayerStart();
 void MediaMovieLayerStop();
 // The table a set uses for the movies opened from now on (0: absent). Set 2's
-// is the video module's; tests put consumers of their own in any set.
+// is the video module's; tests put consumers of their own in any set. The
+// library handlers (init, finish) are run for the tables in place at the
+// start, and the finish for the same tables at the stop.
 void MediaMovieLayerSetTable(int32_t set, uint32_t table);
 // A movie over the `length` bytes of a system stream at `data`, in `area`
 // (kMovieLayerAreaSize bytes, 16-byte aligned). Returns the application's
