@@ -218,14 +218,16 @@ class MovieSystemStreamTest : public MovieAnalysisTest {
 TEST_F(MovieSystemStreamTest, ChannelBytesAndStampsEqualFfmpegsExtractions) {
   // The video starts 0.3 s after the audio, so that parameter 90 has audio to drop.
   Run("ffmpeg -v error -y -f lavfi -i testsrc=size=720x576:rate=30000/1001 -f lavfi -i "
-      "sine=frequency=440:sample_rate=44100 -t 2 -vf setpts=PTS+0.3/TB -c:v mpeg1video -q:v 2 -g 12 -bf 2 -c:a mp2 -b:a 192k -f mpeg " +
+      "sine=frequency=440:sample_rate=44100 -t 2 -vf setpts=PTS+0.3/TB -c:v mpeg1video -q:v 2 -g 12 -bf 2 -c:a mp2 "
+      "-b:a 192k -f mpeg " +
       Path("clip.mpg"));
   Run("ffmpeg -v error -y -i " + Path("clip.mpg") + " -map 0:v -c:v copy -f mpeg1video " + Path("video.m1v"));
   Run("ffmpeg -v error -y -i " + Path("clip.mpg") + " -map 0:a -c:a copy -f mp2 " + Path("audio.mp2"));
   std::vector<int64_t> stamps;
-  std::istringstream lines(Run("ffprobe -v error -fflags nofillin -select_streams v:0 -show_entries packet=pts -of "
-                               "csv=p=0 " +
-                               Path("clip.mpg")));
+  std::istringstream lines(
+      Run("ffprobe -v error -fflags nofillin -select_streams v:0 -show_entries packet=pts -of "
+          "csv=p=0 " +
+          Path("clip.mpg")));
   for (std::string line; std::getline(lines, line);) {
     if (!line.empty() && line != "N/A") stamps.push_back(std::stoll(line));
   }
