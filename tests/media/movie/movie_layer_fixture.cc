@@ -73,7 +73,7 @@ void MovieLayerTest::UseConsumers(bool video, bool audio) {
   for (int32_t i = 0; i < 2; ++i) {
     const uint32_t table = tables_ + 13 * 4 * static_cast<uint32_t>(i);
     rex::Store<uint32_t>(table + 4 * kMovieHandlerServe, functions[i]);
-    MediaMovieLayerSetTable(sets[i], wanted[i] ? table : 0);
+    if (wanted[i]) MediaMovieLayerSetTable(sets[i], table);
   }
 }
 

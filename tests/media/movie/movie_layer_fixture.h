@@ -25,7 +25,7 @@ class MovieLayerTest : public PlayerTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Installs the consumers as sets 2 and/or 3 for movies opened from now on.
+  // Installs the consumers as sets 2 and/or 3 for movies opened from now on (the other set keeps its table).
   void UseConsumers(bool video, bool audio);
   // Opens a movie over `stream`; 0 when refused. `object()` is then its movie object.
   uint32_t Open(const std::string& stream);

@@ -93,9 +93,12 @@ TEST_F(MovieObjectTest, ASetTakesOverItsInputSlotsFlagsOnceAndKeepsThem) {
     bool ended;
   };
   const Case cases[] = {
-      {"route ended", &MediaMovieRouteSyncEnded, 8, true},       {"route ready", &MediaMovieRouteSyncReady, 8, false},
-      {"control ready", &MediaMovieAudioCtlSyncReady, 7, false}, {"control ended", &MediaMovieAudioCtlSyncEnded, 7, true},
-      {"set 6 ended", &MediaMovieModule6SyncEnded, 6, true},     {"set 6 ready", &MediaMovieModule6SyncReady, 6, false},
+      {"route ended", &MediaMovieRouteSyncEnded, 8, true},
+      {"route ready", &MediaMovieRouteSyncReady, 8, false},
+      {"control ready", &MediaMovieAudioCtlSyncReady, 7, false},
+      {"control ended", &MediaMovieAudioCtlSyncEnded, 7, true},
+      {"set 6 ended", &MediaMovieModule6SyncEnded, 6, true},
+      {"set 6 ready", &MediaMovieModule6SyncReady, 6, false},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -201,8 +204,9 @@ TEST_F(MovieObjectTest, FailHandlersReportTheirCodesOnTheMovie) {
     uint32_t (*fail)(uint32_t);
     uint32_t code;
   };
-  for (const Case& test : {Case{&MediaMovieRouteFail, kMovieRouteFailed}, Case{&MediaMovieModule6Fail, kMovieSet6Failed},
-                           Case{&MediaMovieAudioCtlFail, kMovieAudioCtlFailed}}) {
+  for (const Case& test :
+       {Case{&MediaMovieRouteFail, kMovieRouteFailed}, Case{&MediaMovieModule6Fail, kMovieSet6Failed},
+        Case{&MediaMovieAudioCtlFail, kMovieAudioCtlFailed}}) {
     MovieAt(movie_).state = 4;
     g_object_errors.clear();
     EXPECT_EQ(test.fail(movie_), test.code);
