@@ -170,9 +170,11 @@ TEST_F(MovieAudioOutTest, TheAudioStreamReachesThePlayerWhichGivesTheMoviesTime)
   const uint32_t movie = object();
   MovieAt(movie).error_hook.function = rex::GuestAddressOfFunction<&RecordAudioError>();
   EXPECT_EQ(MediaMovieGetParam(movie, kMovieParamTimeSource), 2) << "the audio output is the time source";
-  DriveUntil([] { MediaServerExec(); }, [&] {
-    return Out().bytes_written == native.bytes.size() && MediaMovieGetStreamAttrA(movie, kMovieSlotSound) == 1;
-  });
+  DriveUntil([] { MediaServerExec(); },
+             [&] {
+               return Out().bytes_written == native.bytes.size() &&
+                      MediaMovieGetStreamAttrA(movie, kMovieSlotSound) == 1;
+             });
   EXPECT_EQ(MovieAt(movie).state, 4);
   EXPECT_EQ(Out().hold, 0) << "the hold is released once the movie starts";
   EXPECT_EQ(MediaMovieAudioOutSampleRate(movie), 44100);
@@ -183,8 +185,7 @@ TEST_F(MovieAudioOutTest, TheAudioStreamReachesThePlayerWhichGivesTheMoviesTime)
   int32_t last = -1;
   for (int32_t pass = 0; pass < 20; ++pass) {
     MediaServerExec();
-    rex::GuestCall<uint32_t>(MovieAt(movie).sync.handlers[kMovieAudioTimeSourceSlot], movie, time.address(),
-                             time + 4);
+    rex::GuestCall<uint32_t>(MovieAt(movie).sync.handlers[kMovieAudioTimeSourceSlot], movie, time.address(), time + 4);
     EXPECT_GE(rex::Load<int32_t>(time), last) << "the audio time never goes back";
     last = rex::Load<int32_t>(time);
     EXPECT_EQ(rex::Load<int32_t>(time + 4), 44100);
