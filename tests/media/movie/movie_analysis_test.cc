@@ -18,6 +18,7 @@
 #include "media/movie/movie_layer.h"
 #include "media/movie/movie_object.h"
 #include "media/movie/movie_slots.h"
+#include "media/server/media_server.h"
 #include "media/stream/buffer_calls.h"
 #include "media/stream/stream_buffer.h"
 #include "rex/cpu/guest_call.h"
@@ -35,11 +36,30 @@ using qvr1::testing::Payload;
 using qvr1::testing::SystemStreamWriter;
 
 std::vector<uint32_t> g_analysis_errors;
+std::vector<std::string> g_analysis_events;
 void RecordAnalysisError(uint32_t, uint32_t code) { g_analysis_errors.push_back(code); }
+void RecordRouted(uint32_t user, uint32_t stream_id) {
+  g_analysis_events.push_back("route " + std::to_string(user) + ":" + std::to_string(stream_id));
+}
+void RecordNotice(uint32_t user, uint32_t notice) {
+  const auto& record = *rex::GuestPtr<MovieAnalysisNotice>(notice);
+  g_analysis_events.push_back("notice " + std::to_string(user) + ":" + std::to_string(record.stream_id) + "," +
+                              std::to_string(static_cast<int64_t>(record.stamp)));
+}
+// Holds the first video packet back once.
+int32_t g_hook_refusals = 0;
+int32_t HoldFirstVideo(uint32_t context, uint32_t) {
+  if (rex::GuestPtr<MoviePacketHookContext>(context)->slot != 1 || g_hook_refusals > 0) return 0;
+  ++g_hook_refusals;
+  return -1;
+}
 
 }  // namespace
 
 REX_FUNC(RecordAnalysisError);
+REX_FUNC(RecordRouted);
+REX_FUNC(RecordNotice);
+REX_FUNC(HoldFirstVideo);
 
 namespace {
 
@@ -193,6 +213,102 @@ TEST_F(MovieAnalysisTest, ANinthAnalysisFindsNoDemultiplexer) {
   EXPECT_EQ(MediaMovieAnalysisOpen((ninth.address() + 7) & ~7u), kMovieAnalysisNoDemux);
   EXPECT_EQ(g_analysis_errors, std::vector<uint32_t>{kMovieAnalysisNoDemux});
   for (const auto& object : objects) EXPECT_EQ(MediaMovieAnalysisClose((object->address() + 7) & ~7u), 0u);
+}
+
+TEST_F(MovieAnalysisTest, RoutesHooksAndTheNotificationSeeThePackets) {
+  const std::string video = Payload(100, 1), routed = Payload(90, 2), audio = Payload(80, 3);
+  SystemStreamWriter stream;
+  stream.Pack().Packet(0xE0, video, 3000).Packet(0xC1, routed, 2000).Packet(0xC0, audio, 1000).End();
+  ASSERT_NE(Open(stream.bytes()), 0u);
+  GuestBuffer ring(1024);
+  const uint32_t route = MediaSbufCreate(ring, 1024, 0);
+  MovieAnalysis& analysis = MovieWordsOf(object()).analysis;
+  analysis.routes[0xC1 - 0xBC] = route;
+  analysis.route_callback = rex::GuestAddressOfFunction<&RecordRouted>();
+  analysis.route_user = 7;
+  MovieWordsOf(object()).notify_function = rex::GuestAddressOfFunction<&RecordNotice>();
+  MovieWordsOf(object()).notify_user = 5;
+  g_analysis_events.clear();
+  g_hook_refusals = 0;
+  *gMoviePacketHook = rex::GuestAddressOfFunction<&HoldFirstVideo>();
+  AnalyseToEnd();
+  *gMoviePacketHook = 0;
+  EXPECT_EQ(g_hook_refusals, 1);
+  EXPECT_EQ(Consumed(1).bytes, video) << "held back once, written when offered again";
+  EXPECT_EQ(Consumed(1).stamps, std::vector<int64_t>{3000}) << "queued once";
+  EXPECT_EQ(Consumed(2).bytes, audio) << "the routed stream does not reach the audio slot";
+  EXPECT_EQ(std::string(rex::GuestPtr<char>(ring.address()), routed.size()), routed);
+  const std::vector<std::string> expected = {"notice 5:224,3000", "notice 5:224,3000", "notice 5:193,2000",
+                                             "route 7:193", "notice 5:192,1000"};
+  EXPECT_EQ(g_analysis_events, expected) << "a packet offered again is parsed again";
+  media::BufferRelease(route);
+}
+
+TEST_F(MovieAnalysisTest, Parameter75StillParsesOneUnitAPass) {
+  const std::string a = Payload(100, 1), b = Payload(110, 2), c = Payload(120, 3);
+  SystemStreamWriter stream;
+  stream.Pack().Packet(0xE0, a).Packet(0xE0, b).Packet(0xE0, c).End();
+  ASSERT_NE(Open(stream.bytes()), 0u);
+  MediaMovieSetParam(object(), kMovieParamByteBudget, 0);
+  for (const std::string& expected : {a, a + b, a + b + c}) {
+    MediaServerExec();
+    EXPECT_EQ(Consumed(1).bytes, expected);
+  }
+}
+
+// The can-parse decision and the resynchronisation on a bare movie object
+// whose input slot is a 64-byte range of guest memory.
+TEST_F(MovieAnalysisTest, TheStepWaitsSkipsOrEndsByWhatIsBuffered) {
+  GuestBuffer object(kMovieObjectSize + 8);
+  const uint32_t movie = (object.address() + 7) & ~7u;
+  GuestBuffer range(64);
+  MovieHandle& record = MovieAt(movie);
+  MovieHandlerSet& set = record.handler_sets[kMovieSetAnalysis];
+  set.input_slot = 0;
+  set.default_slot = set.second_output = set.third_output = kMovieNoSlot;
+  set.end_position = -1;
+  record.stream_slots[0].unknown_16 = 1;
+  record.stream_slots[0].area_base = range.address();
+  record.stream_slots[0].area_size = 64;
+  MovieWordsOf(movie).unit_size = 16;
+  const std::string pack = SystemStreamWriter().Pack().bytes();
+  const std::string end = SystemStreamWriter().End().bytes();
+  struct Case {
+    const char* name;
+    std::string bytes;
+    uint32_t offset;  // into the range
+    int32_t input_ended, tail_param;
+    uint32_t can_parse;
+    int32_t skip;
+    int32_t analysis_ended;
+  };
+  const Case cases[] = {
+      {"garbage before a pack", "xyz" + pack, 0, 0, 0, 1, 3, 0},
+      {"one unit of zeros with three more bytes", std::string(19, '\0'), 0, 0, 0, 1, 16, 0},
+      {"two stray bytes inside the range wait", "ab", 0, 0, 0, 1, 0, 0},
+      {"two stray bytes are skipped with parameter 85", "ab", 0, 0, 1, 1, 2, 0},
+      {"two bytes at the end of the range are skipped", "ab", 62, 0, 0, 1, 2, 0},
+      {"two bytes of an input that has ended end it", "ab", 0, 1, 0, 0, 0, 1},
+      {"a pack start with fewer than 64 bytes waits", pack + "12", 0, 0, 0, 0, 0, 0},
+      {"a pack start with fewer than 64 bytes is parsed once the input has ended", pack + "12", 0, 1, 0, 1, 0, 0},
+      {"an end code ends the analysis", end + "1234", 0, 0, 0, 0, 0, 1},
+  };
+  GuestBuffer skip(4);
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    set.word_b = 0;
+    record.stream_slots[0].attr_b = test.input_ended;
+    record.params[kMovieParamSkipTail] = test.tail_param;
+    const uint32_t at = range.address() + test.offset;
+    std::copy(test.bytes.begin(), test.bytes.end(), rex::GuestPtr<char>(at));
+    const auto length = static_cast<int32_t>(test.bytes.size());
+    EXPECT_EQ(MediaMovieAnalysisCanParse(movie, at, length), test.can_parse);
+    EXPECT_EQ(set.word_b, test.analysis_ended);
+    if (test.can_parse != 0) {
+      MediaMovieAnalysisResync(movie, at, length, skip);
+      EXPECT_EQ(rex::Load<int32_t>(skip), test.skip);
+    }
+  }
 }
 
 // ffmpeg's system stream of MPEG-1 video and MP2 audio.
