@@ -1,6 +1,8 @@
 #include "media/movie/movie_dispatch.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "media/demux/demux.h"
 #include "media/demux/stream_stamps.h"

@@ -247,7 +247,7 @@ uint32_t MediaMovieLayerOpen(uint32_t area, uint32_t size, uint32_t data, int32_
     return 0;
   }
   auto* work = rex::GuestPtr<MovieLayerArea>(area);
-  std::memset(work, 0, sizeof(MovieLayerArea));
+  std::memset(rex::GuestPtr<uint8_t>(area), 0, sizeof(MovieLayerArea));
   const uint32_t movie = area;
   MovieHandle& object = MovieAt(movie);
   for (int32_t set = 0; set < kMovieHandlerSetCount; ++set) {
