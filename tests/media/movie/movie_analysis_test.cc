@@ -185,22 +185,45 @@ TEST_F(MovieAnalysisTest, TheHeaderSectorGoesToThePrivateOutputOnceWithTheBytesB
   layout.video.push_back({});
   const std::vector<uint8_t> sector = qvr1::testing::WriteMovieHeader(layout);
   const std::string header(sector.begin(), sector.end());
+  layout.value_a = 99;  // a later header of other content, which is not kept
+  const std::vector<uint8_t> later_sector = qvr1::testing::WriteMovieHeader(layout);
+  const std::string later(later_sector.begin(), later_sector.end());
+  ASSERT_NE(later, header);
   const std::string video = Payload(64, 3);
-  SystemStreamWriter stream;
-  stream.Raw(header).Pack().Packet(0xE0, video).Raw(header).End();
-  ASSERT_NE(Open(stream.bytes()), 0u);
-  GuestBuffer ring(4096);
-  const uint32_t private_buffer = MediaSbufCreate(ring, 4096, 0);
-  ASSERT_NE(private_buffer, 0u);
-  GuestBuffer entry(16);
-  rex::Store<uint32_t>(entry, private_buffer);
-  MediaMovieSetStreamBlock(object(), kMovieSlotPrivate, 0, entry);
-  AnalyseToEnd();
-  EXPECT_EQ(media::BufferBytes(private_buffer, kMediaLaneData), 2048);
-  EXPECT_EQ(std::string(rex::GuestPtr<char>(ring.address()), 2048), header);
-  EXPECT_EQ(MovieAt(object()).info.valid, 1);
-  EXPECT_EQ(Consumed(1).bytes, video);
-  media::BufferRelease(private_buffer);
+  // Video units of 2048 bytes that bring the header sector to `before_end` bytes before the input ring's end, so
+  // that it wraps round it: 100, its payload runs across the end; 10, its payload starts past the end, in the
+  // ring's mirror.
+  for (const int32_t before_end : {0, 100, 10}) {
+    SCOPED_TRACE(before_end);
+    SystemStreamWriter filler;
+    std::string filler_video;
+    if (before_end != 0) {
+      const int32_t units = (kMovieInputRing - before_end) / 2048;
+      for (int32_t k = 0; k <= units; ++k) {
+        const std::string payload = Payload(k < units ? 2048 - 19 : (kMovieInputRing - before_end) % 2048 - 19, 4);
+        filler.Pack().Packet(0xE0, payload);
+        filler_video += payload;
+      }
+      ASSERT_EQ(filler.bytes().size(), static_cast<size_t>(kMovieInputRing - before_end));
+    }
+    Consumed(1) = {};
+    SystemStreamWriter stream;
+    stream.Raw(filler.bytes()).Raw(header).Pack().Packet(0xE0, video).Raw(later).End();
+    ASSERT_NE(Open(stream.bytes()), 0u);
+    GuestBuffer ring(4096);
+    const uint32_t private_buffer = MediaSbufCreate(ring, 4096, 0);
+    ASSERT_NE(private_buffer, 0u);
+    GuestBuffer entry(16);
+    rex::Store<uint32_t>(entry, private_buffer);
+    MediaMovieSetStreamBlock(object(), kMovieSlotPrivate, 0, entry);
+    AnalyseToEnd();
+    EXPECT_EQ(media::BufferBytes(private_buffer, kMediaLaneData), 2048);
+    EXPECT_TRUE(std::string(rex::GuestPtr<char>(ring.address()), 2048) == header);
+    EXPECT_EQ(MovieAt(object()).info.valid, 1);
+    EXPECT_TRUE(Consumed(1).bytes == filler_video + video);
+    media::BufferRelease(private_buffer);
+    MediaMovieLayerClose(handle_);
+  }
 }
 
 TEST_F(MovieAnalysisTest, ANinthAnalysisFindsNoDemultiplexer) {
