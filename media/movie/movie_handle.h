@@ -111,16 +111,23 @@ REX_CHECK_SIZE(MovieStreamSlot, 116);
 inline constexpr uint32_t kMovieStreamBlockOffset = 16;  // the three descriptor blocks
 inline constexpr uint32_t kMovieStreamBlockSize = 16;
 
-// One handler set [module]: two words, the owner's word, the handler table (0 = none), the owner's words.
+// One handler set [module]: its ready and ended words, its private work, the
+// handler table (0 = none), its input stream slot and up to three output
+// slots (8 = none), and set 1's end position.
 struct MovieHandlerSet {
-  rex::be<int32_t> word_a;
-  rex::be<int32_t> word_b;
-  rex::be<uint32_t> owner_word;
-  rex::be<uint32_t> table;  // guest function addresses by handler number
-  rex::be<uint32_t> unknown_16;
-  rex::be<int32_t> default_slot;  // +20, set 0 only: the stream slot of the handler entries
-  uint8_t unknown_24[44];
+  rex::be<int32_t> word_a;        // ready
+  rex::be<int32_t> word_b;        // ended
+  rex::be<uint32_t> owner_word;   // the set's private work
+  rex::be<uint32_t> table;        // guest function addresses by handler number
+  rex::be<int32_t> input_slot;    // +16
+  rex::be<int32_t> default_slot;  // +20, the first output; set 0's is the stream slot of the handler entries
+  rex::be<int32_t> second_output;
+  rex::be<int32_t> third_output;
+  rex::be<int32_t> end_position;  // +32, set 1: where the end code was found (negative = not yet)
+  uint8_t unknown_36[32];
 };
+REX_CHECK_OFFSET(MovieHandlerSet, input_slot, 16);
+REX_CHECK_OFFSET(MovieHandlerSet, end_position, 32);
 REX_CHECK_SIZE(MovieHandlerSet, 68);
 
 // An audio sub-player [attachment]: run state, output kind, interface table and media player.
