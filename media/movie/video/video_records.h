@@ -1,0 +1,119 @@
+// The video side of a movie handle: the words the video module keeps beside
+// the handle's own records. The record lies in the caller's work area with the
+// handle; handler set 2's owner word [videoSide] names it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "media/demux/stream_stamps.h"
+#include "media/movie/movie_timecode.h"
+#include "media/vdec/video_decoder.h"
+#include "rex/base/byte_order.h"
+#include "rex/memory/guest_globals.h"
+
+inline constexpr int32_t kMovieVideoHandlerSet = 2;
+
+// The decoder's information block (MediaVdecPictureInfo) as the video side reads it.
+struct VideoInfoBlock {
+  rex::be<int32_t> width;
+  rex::be<int32_t> height;
+  rex::be<int32_t> size_a;
+  rex::be<int32_t> size_b;
+  rex::be<int32_t> frame_rate_code;  // +16
+  rex::be<int32_t> temporal_reference;
+  rex::be<int32_t> picture_type;  // 1 I, 2 P, 3 B
+  rex::be<int32_t> drop_frame;
+  rex::be<int32_t> hours;  // +32, the last group header's time code
+  rex::be<int32_t> minutes;
+  rex::be<int32_t> seconds;
+  rex::be<int32_t> pictures;
+  rex::be<int32_t> group_counter;  // +48, changes with every group header
+  rex::be<int32_t> decoder_word0;
+  rex::be<int32_t> picture_structure;  // +56, 3 a frame picture, else a field
+  rex::be<int32_t> decoder_words[5];   // +60
+  rex::be<int16_t> decoder_half1;      // +80
+  rex::be<int16_t> decoder_half2;
+  int8_t field_count;  // +84
+  uint8_t decoder_byte1;
+  uint8_t decoder_byte2;
+  uint8_t timecode_start;  // +87, non-zero lets time codes start at this picture
+  uint8_t second_field;    // +88
+  uint8_t decoder_bytes_a[6];
+  uint8_t decode_order;  // +95, 1: the sequence's pictures are shown in decoding order
+  uint8_t decoder_bytes_b[5];
+  uint8_t reserved_101[3];
+  rex::be<int32_t> decoder_word6;  // +104
+  uint8_t unused_108[20];
+};
+REX_CHECK_OFFSET(VideoInfoBlock, frame_rate_code, offsetof(MediaVdecPictureInfo, frame_rate_code));
+REX_CHECK_OFFSET(VideoInfoBlock, group_counter, offsetof(MediaVdecPictureInfo, gop_count));
+REX_CHECK_OFFSET(VideoInfoBlock, field_count, 84);
+REX_CHECK_OFFSET(VideoInfoBlock, decode_order, 95);
+REX_CHECK_OFFSET(VideoInfoBlock, decoder_word6, offsetof(MediaVdecPictureInfo, display_order_key));
+REX_CHECK_SIZE(VideoInfoBlock, sizeof(MediaVdecPictureInfo));
+
+inline constexpr int32_t kVideoPictureI = 1;
+inline constexpr int32_t kVideoPictureP = 2;
+inline constexpr int32_t kVideoPictureB = 3;
+inline constexpr int32_t kVideoFramePicture = 3;
+
+// The stamp state: the stamped picture's temporal reference, the pictures counted since its group, the
+// largest temporal-reference distance of the current group and the last stamp.
+struct MovieVideoStampState {
+  rex::be<int32_t> stamp_tr;
+  rex::be<int32_t> counted;
+  rex::be<int32_t> highest;
+  rex::be<int32_t> spare;
+  MediaStampEntry stamp_copy;  // time -1 until a stamp was met
+};
+REX_CHECK_SIZE(MovieVideoStampState, 32);
+
+inline constexpr int32_t kMovieOrderEntries = 64;
+struct MovieOrderEntry {
+  rex::be<int16_t> field_count;  // -1 = not set
+  rex::be<int16_t> field_offset;
+};
+
+// The picture timing record: time codes and time records of the pictures, the presentation time base and
+// the order table of field counts by temporal reference modulo 64.
+struct MovieVideoTiming {
+  MovieTimecode current;              // the current picture's time code
+  MovieTimecodeEntry origin;          // +32, its count is the count base, its scale that of every record
+  MovieTimecodeEntry newest;          // the record with the highest count so far
+  MovieTimecodeEntry last;            // kept at a sequence end
+  MovieTimecodeEntry current_record;  // +164
+  MovieTimecodeEntry skip_record;
+  MovieTimecodeEntry first;    // +252, count 0x7FFFFFFF until the first picture time is known
+  rex::be<int64_t> time_base;  // +296, ticks; negative until the first stamp
+  rex::be<int32_t> time_base_offset;
+  rex::be<int32_t> sample_total;
+  rex::be<int32_t> latest_time;  // +312
+  rex::be<int32_t> latest_scale;
+  MovieOrderEntry order[kMovieOrderEntries];  // +320
+};
+REX_CHECK_OFFSET(MovieVideoTiming, origin, 32);
+REX_CHECK_OFFSET(MovieVideoTiming, first, 252);
+REX_CHECK_OFFSET(MovieVideoTiming, time_base, 296);
+REX_CHECK_OFFSET(MovieVideoTiming, order, 320);
+REX_CHECK_SIZE(MovieVideoTiming, 576);
+
+struct MovieVideoSide {
+  rex::be<int32_t> video_channel;      // the stream slot of the video elementary stream
+  rex::be<int32_t> output_channel;     // the stream slot whose attributes stand for the video output
+  rex::be<int32_t> end_code_position;  // -1 until a sequence end was met
+  rex::be<int32_t> min_room;           // least free room of the video slot before a full buffer is reported
+  rex::be<int32_t> consumed_flag;      // 1 once video bytes were consumed
+  rex::be<int32_t> starved;            // 1 when the last feed found no complete unit
+  rex::be<uint64_t> bytes_in;          // +24, bytes written into the video slot
+  rex::be<uint64_t> bytes_used;        // bytes consumed by the decoder or discarded
+  rex::be<uint64_t> bytes_junk;        // bytes discarded before a start code that were no zero padding
+  MovieVideoStampState stamp;          // +48
+  MovieVideoTiming timing;             // +80
+};
+REX_CHECK_OFFSET(MovieVideoSide, bytes_in, 24);
+REX_CHECK_OFFSET(MovieVideoSide, timing, 80);
+REX_CHECK_SIZE(MovieVideoSide, 656);
+
+// The video record of a handle: handler set 2's owner word.
+MovieVideoSide& MediaMovieVideoSideOf(uint32_t movie);
