@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "media/movie/movie_timecode.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 
@@ -165,27 +166,40 @@ REX_CHECK_OFFSET(MovieSyncRecord, interval_last, 208);
 REX_CHECK_OFFSET(MovieSyncRecord, fallback_count, 256);
 REX_CHECK_SIZE(MovieSyncRecord, 260);
 
-// A frame record of the pool; the player layer owns the words not named.
+// A frame record of the pool [picture record], filled by the video side.
 struct MovieFrameRecord {
   rex::be<int32_t> state;  // 0 free, 1 decoding, 2 ready, 3 shown and kept, 4 ready and kept
-  rex::be<uint32_t> busy;  // non-zero while the player layer uses it
-  uint8_t unknown_8[76];
-  rex::be<int32_t> order_key_a;  // +84, the presentation order: a, b, c, d compared in turn
-  uint8_t unknown_88[8];
-  rex::be<int32_t> stamp_a;  // +96, -1 = unset
-  rex::be<int32_t> stamp_b;
-  uint8_t unknown_104[4];
-  rex::be<int32_t> display_number;  // +108, -1 = not yet shown
-  uint8_t unknown_112[136];
-  rex::be<int32_t> order_key_b;  // +248
-  rex::be<int32_t> order_key_c;
-  rex::be<int32_t> order_key_d;
+  rex::be<uint32_t> busy;  // non-zero while the player layer uses it [hold]
+  rex::be<uint32_t> frame_buffer;  // +8
+  rex::be<uint16_t> width, height, size_a, size_b;
+  rex::be<int32_t> picture_type;  // +20, 5 after initialisation
+  MovieTimecodeEntry time;        // +24, the picture's time record
+  rex::be<int32_t> position;      // +68, its place on the presentation time line
+  rex::be<int32_t> scale;
+  rex::be<int32_t> mark_a;  // +76, reference-order marks
+  rex::be<int32_t> mark_b;
+  rex::be<int32_t> order_key_a;  // +84, the presentation order: a, b, c, d compared in turn [sequence]
+  rex::be<int32_t> count;
+  rex::be<int32_t> count_with_offset;
+  rex::be<int32_t> stamp_a;  // +96, -1 = unset [display number]
+  rex::be<int32_t> stamp_b;  // [relative number]
+  rex::be<uint32_t> user_data;       // +104, its user-data record {buffer address, length}
+  rex::be<int32_t> display_number;   // +108, -1 = not yet shown [taken]
+  uint8_t info[128];                 // +112, the decoder's information block
+  rex::be<int64_t> stamp_time;       // +240, ticks of its own new stamp, -1 = none
+  rex::be<int32_t> order_key_b;  // +248 [decoder word 0]
+  rex::be<int32_t> order_key_c;  // [group counter]
+  rex::be<int32_t> order_key_d;  // [decoder word 6]
   rex::be<int32_t> final;  // +260, 1: may be shown as the only ready frame
-  uint8_t unknown_264[16];
+  rex::be<uint16_t> value_c;  // +264
+  uint8_t unknown_266[14];
 };
 REX_CHECK_OFFSET(MovieFrameRecord, order_key_a, 84);
 REX_CHECK_OFFSET(MovieFrameRecord, stamp_a, 96);
 REX_CHECK_OFFSET(MovieFrameRecord, display_number, 108);
+REX_CHECK_OFFSET(MovieFrameRecord, time, 24);
+REX_CHECK_OFFSET(MovieFrameRecord, info, 112);
+REX_CHECK_OFFSET(MovieFrameRecord, stamp_time, 240);
 REX_CHECK_OFFSET(MovieFrameRecord, order_key_b, 248);
 REX_CHECK_OFFSET(MovieFrameRecord, final, 260);
 REX_CHECK_SIZE(MovieFrameRecord, 280);

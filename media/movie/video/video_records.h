@@ -108,12 +108,14 @@ struct MovieVideoSide {
   rex::be<uint64_t> bytes_in;          // +24, bytes written into the video slot
   rex::be<uint64_t> bytes_used;        // bytes consumed by the decoder or discarded
   rex::be<uint64_t> bytes_junk;        // bytes discarded before a start code that were no zero padding
-  MovieVideoStampState stamp;          // +48
-  MovieVideoTiming timing;             // +80
+  rex::be<int32_t> skip_level;         // +48, 5 decode all, 3 skip B pictures, 2 skip P and B pictures
+  rex::be<uint32_t> backward_ref;      // the frame record of the newest I or P picture, 0 = none
+  MovieVideoStampState stamp;          // +56
+  MovieVideoTiming timing;             // +88
 };
 REX_CHECK_OFFSET(MovieVideoSide, bytes_in, 24);
-REX_CHECK_OFFSET(MovieVideoSide, timing, 80);
-REX_CHECK_SIZE(MovieVideoSide, 656);
+REX_CHECK_OFFSET(MovieVideoSide, timing, 88);
+REX_CHECK_SIZE(MovieVideoSide, 664);
 
 // The video record of a handle: handler set 2's owner word.
 MovieVideoSide& MediaMovieVideoSideOf(uint32_t movie);
