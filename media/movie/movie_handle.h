@@ -168,8 +168,8 @@ REX_CHECK_SIZE(MovieSyncRecord, 260);
 
 // A frame record of the pool [picture record], filled by the video side.
 struct MovieFrameRecord {
-  rex::be<int32_t> state;  // 0 free, 1 decoding, 2 ready, 3 shown and kept, 4 ready and kept
-  rex::be<uint32_t> busy;  // non-zero while the player layer uses it [hold]
+  rex::be<int32_t> state;          // 0 free, 1 decoding, 2 ready, 3 shown and kept, 4 ready and kept
+  rex::be<uint32_t> busy;          // non-zero while the player layer uses it [hold]
   rex::be<uint32_t> frame_buffer;  // +8
   rex::be<uint16_t> width, height, size_a, size_b;
   rex::be<int32_t> picture_type;  // +20, 5 after initialisation
@@ -181,17 +181,17 @@ struct MovieFrameRecord {
   rex::be<int32_t> order_key_a;  // +84, the presentation order: a, b, c, d compared in turn [sequence]
   rex::be<int32_t> count;
   rex::be<int32_t> count_with_offset;
-  rex::be<int32_t> stamp_a;  // +96, -1 = unset [display number]
-  rex::be<int32_t> stamp_b;  // [relative number]
-  rex::be<uint32_t> user_data;       // +104, its user-data record {buffer address, length}
-  rex::be<int32_t> display_number;   // +108, -1 = not yet shown [taken]
-  uint8_t info[128];                 // +112, the decoder's information block
-  rex::be<int64_t> stamp_time;       // +240, ticks of its own new stamp, -1 = none
-  rex::be<int32_t> order_key_b;  // +248 [decoder word 0]
-  rex::be<int32_t> order_key_c;  // [group counter]
-  rex::be<int32_t> order_key_d;  // [decoder word 6]
-  rex::be<int32_t> final;  // +260, 1: may be shown as the only ready frame
-  rex::be<uint16_t> value_c;  // +264
+  rex::be<int32_t> stamp_a;         // +96, -1 = unset [display number]
+  rex::be<int32_t> stamp_b;         // [relative number]
+  rex::be<uint32_t> user_data;      // +104, its user-data record {buffer address, length}
+  rex::be<int32_t> display_number;  // +108, -1 = not yet shown [taken]
+  uint8_t info[128];                // +112, the decoder's information block
+  rex::be<int64_t> stamp_time;      // +240, ticks of its own new stamp, -1 = none
+  rex::be<int32_t> order_key_b;     // +248 [decoder word 0]
+  rex::be<int32_t> order_key_c;     // [group counter]
+  rex::be<int32_t> order_key_d;     // [decoder word 6]
+  rex::be<int32_t> final;           // +260, 1: may be shown as the only ready frame
+  rex::be<uint16_t> value_c;        // +264
   uint8_t unknown_266[14];
 };
 REX_CHECK_OFFSET(MovieFrameRecord, order_key_a, 84);

@@ -26,7 +26,9 @@ TimeCount CountOf(const MovieTimecode& code) {
   return {*ticks, *rate};
 }
 
-int32_t WrapSum(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+int32_t WrapSum(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
 int32_t WrapDifference(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
@@ -72,11 +74,12 @@ void MediaMovieVideoPictureTime(uint32_t movie, uint32_t block, uint32_t picture
   MediaStampRingGet(movie, side.video_channel, picture_start, stamp.address());
   // The movie header's frame rate, when it gives one, replaces the rate code's.
   const MediaMovieInfo& header = rex::GuestPtr<MovieHandle>(movie)->info;
-  const int32_t rate = header.valid == 1 && header.frame_rate != -1 ? static_cast<int32_t>(header.frame_rate)
-                                                                    : MediaMovieRateOfCode(BlockOf(block).frame_rate_code);
-  rex::Store<int64_t>(out_pts, MediaMovieVideoComputePts(rex::GuestAddressOf(&side.timing),
-                                                         rex::GuestAddressOf(&side.stamp), block, stamp.address(),
-                                                         group_changed, out_stamp_time, rate));
+  const int32_t rate = header.valid == 1 && header.frame_rate != -1
+                           ? static_cast<int32_t>(header.frame_rate)
+                           : MediaMovieRateOfCode(BlockOf(block).frame_rate_code);
+  rex::Store<int64_t>(
+      out_pts, MediaMovieVideoComputePts(rex::GuestAddressOf(&side.timing), rex::GuestAddressOf(&side.stamp), block,
+                                         stamp.address(), group_changed, out_stamp_time, rate));
 }
 
 void MediaMovieVideoTrackOrder(uint32_t movie, uint32_t block, int32_t group_changed) {
@@ -140,8 +143,7 @@ void MediaMovieVideoUpdateTimecode(uint32_t movie, uint32_t block, int64_t prese
   }
 }
 
-void MediaMovieVideoComputeTimecode(uint32_t movie, uint32_t block, int64_t presentation_time,
-                                    int32_t group_changed) {
+void MediaMovieVideoComputeTimecode(uint32_t movie, uint32_t block, int64_t presentation_time, int32_t group_changed) {
   MovieVideoTiming& timing = MediaMovieVideoSideOf(movie).timing;
   const VideoInfoBlock& info = BlockOf(block);
   MovieTimecode& current = timing.current;

@@ -19,8 +19,7 @@ void MediaMovieVideoPictureTime(uint32_t movie, uint32_t block, uint32_t picture
                                 uint32_t out_stamp_time, int32_t group_changed);
 void MediaMovieVideoTrackOrder(uint32_t movie, uint32_t block, int32_t group_changed);
 void MediaMovieVideoUpdateTimecode(uint32_t movie, uint32_t block, int64_t presentation_time, int32_t group_changed);
-void MediaMovieVideoComputeTimecode(uint32_t movie, uint32_t block, int64_t presentation_time,
-                                    int32_t group_changed);
+void MediaMovieVideoComputeTimecode(uint32_t movie, uint32_t block, int64_t presentation_time, int32_t group_changed);
 int32_t MediaMovieVideoTimecodeDue(uint32_t movie, uint32_t block);
 void MediaMovieVideoFirstTimecode(uint32_t movie, uint32_t block);
 void MediaMovieVideoLastTimecode(uint32_t movie, uint32_t block);

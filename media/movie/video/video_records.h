@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "media/demux/stream_stamps.h"
+#include "media/movie/movie_handle.h"
 #include "media/movie/movie_timecode.h"
 #include "media/vdec/video_decoder.h"
 #include "rex/base/byte_order.h"
@@ -112,10 +113,70 @@ struct MovieVideoSide {
   rex::be<uint32_t> backward_ref;      // the frame record of the newest I or P picture, 0 = none
   MovieVideoStampState stamp;          // +56
   MovieVideoTiming timing;             // +88
+  rex::be<uint32_t> decoder;           // +664, the video decoder, 0 while closed
+  rex::be<int32_t> play_mode;          // 3: reference pictures are kept as frame records
+  rex::be<int32_t> accepted_classes;   // 192, 200 with group headers, 204 with pictures
+  rex::be<int32_t> late_drops;
+  rex::be<int32_t> sequence_count;
+  rex::be<int32_t> last_group_counter;
+  rex::be<int32_t> group_changed;
+  rex::be<int32_t> ready_level;  // the buffer level readiness waits for
+  rex::be<int32_t> forward_index;
+  rex::be<int32_t> backward_index;
+  rex::be<uint32_t> forward_ref;
+  rex::be<uint32_t> pending_field;  // the frame record whose second field is awaited, 0 = none
+  rex::be<int32_t> field_skip;
+  rex::be<int32_t> header_accepted;
+  rex::be<int32_t> mark;
+  rex::be<int32_t> end_marker_added;
+  rex::be<int64_t> stamp_time;  // +728, the current picture's own new stamp, -1 = none
+  MediaCounter counter;         // +736, the display-number counter
+  rex::be<int32_t> display_number;
+  rex::be<int32_t> relative_number;
+  rex::be<int32_t> reserved_756;
+  VideoInfoBlock info;  // +760, the decoder's information block after the last header
 };
 REX_CHECK_OFFSET(MovieVideoSide, bytes_in, 24);
 REX_CHECK_OFFSET(MovieVideoSide, timing, 88);
-REX_CHECK_SIZE(MovieVideoSide, 664);
+REX_CHECK_OFFSET(MovieVideoSide, decoder, 664);
+REX_CHECK_OFFSET(MovieVideoSide, stamp_time, 728);
+REX_CHECK_OFFSET(MovieVideoSide, info, 760);
+REX_CHECK_SIZE(MovieVideoSide, 888);
 
-// The video record of a handle: handler set 2's owner word.
+// The picture information record the consumer receives: a picture slot's payload.
+struct PictureInfo {
+  rex::be<int32_t> width, height, size_a, size_b;
+  rex::be<int32_t> picture_type;  // +16
+  rex::be<int32_t> time;          // +20, the picture's place on the time line
+  rex::be<int32_t> scale;         // +24
+  rex::be<int32_t> play_mode;
+  rex::be<uint32_t> frame_buffer;  // +32
+  rex::be<int32_t> mark_a, mark_b;
+  rex::be<int32_t> sequence;  // +44
+  rex::be<int32_t> count, count_with_offset;
+  rex::be<int32_t> display_number, relative_number;  // +56
+  rex::be<uint32_t> user_data;                       // +64
+  rex::be<int32_t> decoder_word2, decoder_word3;
+  rex::be<int32_t> reserved_76;
+  rex::be<int32_t> decoder_flag;  // +80, 1 when decoder word 2 is not 0, else 2
+  rex::be<int32_t> reserved_84;
+  rex::be<int64_t> stamp_time;  // +88, ticks of the picture's own new stamp, -1 = none
+  rex::be<int32_t> picture_structure;
+  rex::be<int32_t> decoder_word1, decoder_word4, decoder_word5;
+  rex::be<int16_t> decoder_half1, decoder_half2;  // +112
+  uint8_t decoder_bytes[15];  // +116: bytes 1 and 2, the time-code start, bytes A, the decoding order, bytes B
+  uint8_t reserved_131;
+  rex::be<int16_t> value_c;  // +132
+  uint8_t unused_134[2];
+};
+REX_CHECK_OFFSET(PictureInfo, time, kMoviePayloadTicks);
+REX_CHECK_OFFSET(PictureInfo, scale, kMoviePayloadRate);
+REX_CHECK_OFFSET(PictureInfo, stamp_time, 88);
+REX_CHECK_OFFSET(PictureInfo, decoder_bytes, 116);
+REX_CHECK_OFFSET(PictureInfo, value_c, 132);
+REX_CHECK_SIZE(PictureInfo, kMoviePayloadSize);
+
+// The video record of a handle: handler set 2's owner word, which the player layer sets to a record in its
+// work area before the video side opens. MediaMovieVideoHasSide: 0 while the word is 0.
 MovieVideoSide& MediaMovieVideoSideOf(uint32_t movie);
+uint32_t MediaMovieVideoHasSide(uint32_t movie);

@@ -85,11 +85,6 @@ bool EarlierBoundaryPresent(uint32_t pair, uint8_t c, uint32_t boundary) {
 
 }  // namespace
 
-MovieVideoSide& MediaMovieVideoSideOf(uint32_t movie) {
-  return *rex::GuestPtr<MovieVideoSide>(
-      rex::GuestPtr<MovieHandle>(movie)->handler_sets[kMovieVideoHandlerSet].owner_word);
-}
-
 uint32_t MediaChunkFindFirstStartCode(uint32_t pair, int32_t mask, uint32_t out_class) {
   const MovieChunkView& view = PairOf(pair);
   rex::Store<uint32_t>(out_class, 0);
