@@ -307,11 +307,14 @@ struct MovieHandle {
   rex::be<int32_t> next_display_number;  // +128
   uint8_t unknown_132[24];
   MediaMovieInfo info;             // +156
-  rex::be<int32_t> layout_width;   // +2352
+  rex::be<int32_t> layout_width;   // +2352, the frame buffers' layout, made once from the first sequence header
   rex::be<int32_t> layout_height;  // +2356
-  uint8_t unknown_2360[12];
-  rex::be<int32_t> rate_code;  // +2372
-  uint8_t unknown_2376[12];
+  rex::be<int32_t> layout_size_a;
+  rex::be<int32_t> layout_size_b;
+  rex::be<int32_t> layout_bit_rate;  // +2368, non-zero once the layout is made
+  rex::be<int32_t> rate_code;        // +2372
+  rex::be<int32_t> layout_reserved[2];
+  rex::be<int32_t> layout_vbv_bytes;    // +2384
   rex::be<int32_t> audio_stream_count;  // +2388, copies of the header's counts
   rex::be<int32_t> video_stream_count;
   rex::be<int32_t> summary_count3;
@@ -383,6 +386,7 @@ REX_CHECK_OFFSET(MovieHandle, numbering_mode, 124);
 REX_CHECK_OFFSET(MovieHandle, info, 156);
 REX_CHECK_OFFSET(MovieHandle, layout_width, 2352);
 REX_CHECK_OFFSET(MovieHandle, rate_code, 2372);
+REX_CHECK_OFFSET(MovieHandle, layout_vbv_bytes, 2384);
 REX_CHECK_OFFSET(MovieHandle, audio_stream_count, 2388);
 REX_CHECK_OFFSET(MovieHandle, decoded_pictures, 2416);
 REX_CHECK_OFFSET(MovieHandle, hold_b, 2448);

@@ -22,6 +22,7 @@
 #include "media/vdec/start_codes.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
+#include "tests/media/movie/video_slot_writer.h"
 #include "tests/rex/filesystem/temp_folder.h"
 #include "tests/support/command_output.h"
 
@@ -82,20 +83,8 @@ class VideoUnitsTest : public qvr1::testing::MediaTest {
     MediaMovieSlotMove1(handle_, kChannel, start);
     base_ = MediaSbufGetChunkWord(sbuf_, 1, 0);
   }
-  // Writes as much of data[from, from + most) as the free side takes; returns the bytes written.
   int32_t Write(const Bytes& data, size_t from = 0, size_t most = SIZE_MAX) {
-    MovieChunkView& view = *rex::GuestPtr<MovieChunkView>(view_);
-    MediaMovieSlotChunks0(handle_, kChannel, view_);
-    int32_t written = 0;
-    for (const auto& [address, length] : {std::pair<uint32_t, int32_t>{view.first_address, view.first_length},
-                                          std::pair<uint32_t, int32_t>{view.second_address, view.second_length}}) {
-      const int32_t n = std::min<int32_t>(length, static_cast<int32_t>(std::min(data.size() - from, most)) - written);
-      if (n <= 0) break;
-      std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(from + written), n, rex::GuestPtr<uint8_t>(address));
-      written += n;
-    }
-    MediaMovieSlotMove0(handle_, kChannel, written);
-    return written;
+    return qvr1::testing::WriteToSlot(handle_, kChannel, view_, data, from, most);
   }
   struct Unit {
     int32_t length, code_class, skip, position;
