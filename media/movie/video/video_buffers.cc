@@ -44,12 +44,13 @@ uint32_t MediaMovieVideoFrameBytes(int32_t width, int32_t height) {
 
 void MediaMovieVideoPlanes(uint32_t address, int32_t width, int32_t height, uint32_t out) {
   const Strides strides = StridesOf(width, height);
-  MoviePlaneEntry& planes = *rex::GuestPtr<MoviePlaneEntry>(out);
-  planes.luma = address;
-  planes.chroma_a = address + strides.luma * strides.rows;
-  planes.chroma_b = planes.chroma_a + strides.chroma * (strides.rows / 2);
-  planes.chroma_stride = static_cast<uint16_t>(strides.chroma);
-  planes.luma_stride = static_cast<uint16_t>(strides.luma);
+  // Two chroma planes, then the luma plane; the chroma planes follow the luma plane in memory.
+  MediaVdecPictureBuffer& planes = *rex::GuestPtr<MediaVdecPictureBuffer>(out);
+  planes.planes[2] = address;
+  planes.planes[0] = address + strides.luma * strides.rows;
+  planes.planes[1] = planes.planes[0] + strides.chroma * (strides.rows / 2);
+  planes.pitches[0] = static_cast<int16_t>(strides.chroma);
+  planes.pitches[1] = static_cast<int16_t>(strides.luma);
 }
 
 uint32_t MediaMovieVideoSetupBuffers(uint32_t movie, uint32_t decoder, uint32_t block) {

@@ -14,7 +14,7 @@ inline constexpr uint32_t kMovieFrameExtraBytes = 128;
 
 // The bytes of one frame of a w x h picture: the luma plane and two chroma planes.
 uint32_t MediaMovieVideoFrameBytes(int32_t width, int32_t height);
-// The planes of the frame buffer at `address` for a picture `width` x `height` (a MoviePlaneEntry).
+// The planes of the frame buffer at `address` for a picture `width` x `height` (a MediaVdecPictureBuffer).
 void MediaMovieVideoPlanes(uint32_t address, int32_t width, int32_t height, uint32_t out);
 // Once per handle: reads the bit rate and stream parameters, sets the readiness level, lays the buffers out.
 uint32_t MediaMovieVideoSetupBuffers(uint32_t movie, uint32_t decoder, uint32_t block);

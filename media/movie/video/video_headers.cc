@@ -20,8 +20,6 @@ constexpr int32_t kFrameReady = 2;
 constexpr int32_t kFrameReadyKept = 4;
 constexpr int32_t kFrameShownKept = 3;
 
-int32_t FreeSideCount(uint32_t buffer) { return MediaSbufGetChunkWord(buffer, 0, 1); }
-
 // The reference-order mark of play mode 3: a P picture before the newest reference, or a B picture after it,
 // belongs to the next group in presentation order.
 void UpdateMark(MovieVideoSide& side, const VideoInfoBlock& info) {
@@ -69,6 +67,16 @@ void MediaMovieVideoAccount(uint32_t movie, int32_t count) {
   if (count > 0) side.consumed_flag = 1;
 }
 
+int32_t MediaMovieVideoFreeSideCount(uint32_t buffer) { return MediaSbufGetChunkWord(buffer, 0, 1); }
+
+uint32_t MediaMovieVideoFinishDecode(uint32_t movie, uint32_t buffer, int32_t before, int32_t result, uint32_t code,
+                                     int32_t* consumed) {
+  *consumed = MediaMovieVideoFreeSideCount(buffer) - before;
+  const uint32_t status = MediaMovieVideoCheckDecodeResult(movie, result, *consumed, code);
+  MediaMovieVideoAccount(movie, *consumed);
+  return status;
+}
+
 int32_t MediaMovieVideoDisplayOrderRule(uint32_t /*movie*/, uint32_t block) {
   return rex::GuestPtr<VideoInfoBlock>(block)->decode_order == 1 ? 1 : 0;
 }
@@ -97,12 +105,12 @@ uint32_t MediaMovieVideoDecodeUnit(uint32_t movie, uint32_t chunk, uint32_t buff
                                    int32_t position, uint32_t out_result) {
   MovieVideoSide& side = MediaMovieVideoSideOf(movie);
   const uint32_t decoder = side.decoder;
-  const int32_t before = FreeSideCount(buffer);
+  const int32_t before = MediaMovieVideoFreeSideCount(buffer);
   const auto result = static_cast<int32_t>(MediaVdecDecode(decoder, buffer));
   rex::Store<int32_t>(out_result, result);
-  const int32_t consumed = FreeSideCount(buffer) - before;
-  const uint32_t status = MediaMovieVideoCheckDecodeResult(movie, result, consumed, kMovieVideoHeaderFailed);
-  MediaMovieVideoAccount(movie, consumed);
+  int32_t consumed = 0;
+  const uint32_t status =
+      MediaMovieVideoFinishDecode(movie, buffer, before, result, kMovieVideoHeaderFailed, &consumed);
   if (status != 0) return status;
   if (result == -2) return 0;
 

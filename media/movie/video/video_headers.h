@@ -19,6 +19,12 @@ inline constexpr int32_t kMovieParamStartPosition = 88;
 uint32_t MediaMovieVideoCheckDecodeResult(uint32_t movie, int32_t result, int32_t consumed, uint32_t code);
 // Books consumed bytes on the video slot's consumed count and the side's total.
 void MediaMovieVideoAccount(uint32_t movie, int32_t count);
+// The stream buffer's running count of bytes given back to its free side.
+int32_t MediaMovieVideoFreeSideCount(uint32_t buffer);
+// After a decoder call that began at free-side count `before`: books the bytes it consumed and maps its result
+// (MediaMovieVideoCheckDecodeResult with `code`); *consumed the bytes.
+uint32_t MediaMovieVideoFinishDecode(uint32_t movie, uint32_t buffer, int32_t before, int32_t result, uint32_t code,
+                                     int32_t* consumed);
 // `chunk` = {address, length} of the data's first piece, `buffer` the video slot's stream buffer; *out_result
 // (guest s32) the decoder's result. 0 or an error code.
 uint32_t MediaMovieVideoDecodeUnit(uint32_t movie, uint32_t chunk, uint32_t buffer, int32_t unit_class,

@@ -61,16 +61,6 @@ inline constexpr int32_t kVideoFramePicture = 3;
 // The play mode in which the two reference pictures stay frame records of their own.
 inline constexpr int32_t kVideoPlayModeKeepReferences = 3;
 
-// The planes of a frame buffer: the two chroma planes follow the luma plane.
-struct MoviePlaneEntry {
-  rex::be<uint32_t> chroma_a;
-  rex::be<uint32_t> chroma_b;
-  rex::be<uint32_t> luma;
-  rex::be<uint16_t> chroma_stride;
-  rex::be<uint16_t> luma_stride;
-};
-REX_CHECK_SIZE(MoviePlaneEntry, 16);
-
 // The stamp state: the stamped picture's temporal reference, the pictures counted since its group, the
 // largest temporal-reference distance of the current group and the last stamp.
 struct MovieVideoStampState {
@@ -146,15 +136,26 @@ struct MovieVideoSide {
   rex::be<int32_t> display_number;
   rex::be<int32_t> relative_number;
   rex::be<int32_t> reserved_756;
-  VideoInfoBlock info;                   // +760, the decoder's information block after the last header
-  MoviePlaneEntry reference_buffers[2];  // +888, the two reference frames outside play mode 3
+  VideoInfoBlock info;                          // +760, the decoder's information block after the last header
+  MediaVdecPictureBuffer reference_buffers[2];  // +888, the two reference frames outside play mode 3
+  rex::be<int32_t> dropped_b;                   // +920, B and P pictures the decoder's drop test dropped
+  rex::be<int32_t> dropped_p;
+  rex::be<int32_t> frame_word_a;  // the decoder's two frame words after the last picture
+  rex::be<int32_t> frame_word_b;
+  rex::be<int32_t> no_free_picture;  // 1 when no frame record was free
+  rex::be<int32_t> sum_a;            // sums of the decoder's per-picture values A and B
+  rex::be<int32_t> sum_b;
+  rex::be<int32_t> late_limit;     // consecutive lateness drops allowed
+  rex::be<int32_t> allowance_num;  // lateness allowance as a fraction of the scale
+  rex::be<int32_t> allowance_den;
 };
 REX_CHECK_OFFSET(MovieVideoSide, bytes_in, 24);
 REX_CHECK_OFFSET(MovieVideoSide, timing, 88);
 REX_CHECK_OFFSET(MovieVideoSide, decoder, 664);
 REX_CHECK_OFFSET(MovieVideoSide, stamp_time, 728);
 REX_CHECK_OFFSET(MovieVideoSide, info, 760);
-REX_CHECK_SIZE(MovieVideoSide, 920);
+REX_CHECK_OFFSET(MovieVideoSide, dropped_b, 920);
+REX_CHECK_SIZE(MovieVideoSide, 960);
 
 // The picture information record the consumer receives: a picture slot's payload.
 struct PictureInfo {

@@ -20,6 +20,7 @@
 #include "media/movie/video/video_buffers.h"
 #include "media/movie/video/video_headers.h"
 #include "media/movie/video/video_module.h"
+#include "media/movie/video/video_pictures.h"
 #include "media/movie/video/video_records.h"
 #include "media/movie/video/video_units.h"
 #include "media/stream/buffer_calls.h"
@@ -110,12 +111,10 @@ class VideoHeadersTest : public qvr1::testing::MediaTest {
         side().accepted_classes = 204;
         const VideoInfoBlock& info = side().info;
         const MovieVideoTiming& timing = side().timing;
-        pictures.push_back({info.group_counter, info.temporal_reference, info.picture_type,
-                            timing.current_record.count, info.hours, info.minutes, info.seconds, info.pictures});
+        pictures.push_back({info.group_counter, info.temporal_reference, info.picture_type, timing.current_record.count,
+                            info.hours, info.minutes, info.seconds, info.pictures});
       } else if (length > 4) {
-        const int32_t before = MediaSbufGetChunkWord(sbuf_, 0, 1);
-        EXPECT_EQ(MediaVdecSkipToPicture(side().decoder, sbuf_), 0u);
-        MediaMovieVideoAccount(handle_, MediaSbufGetChunkWord(sbuf_, 0, 1) - before);
+        EXPECT_EQ(MediaMovieVideoSkipPicture(handle_, sbuf_), 0u);
       } else {
         const int32_t more = qvr1::testing::WriteToSlot(handle_, kHeadersChannel, view_, data, written);
         if (more == 0) break;
@@ -141,7 +140,8 @@ TEST_F(VideoHeadersTest, HeadersOfAnFfmpegStreamMatchFfprobeAndTheGroupHeaders) 
   const std::string file = (folder.path() / "clip.m1v").string();
   CommandOutput(
       "ffmpeg -v error -y -f lavfi -i testsrc=size=160x120:rate=30000/1001 -frames:v 30 -c:v mpeg1video "
-      "-g 12 -bf 2 -flags +cgop -sc_threshold 1000000000 -timecode '00:00:59;28' -f mpeg1video '" + file + "'");
+      "-g 12 -bf 2 -flags +cgop -sc_threshold 1000000000 -timecode '00:00:59;28' -f mpeg1video '" +
+      file + "'");
   std::ifstream in(file, std::ios::binary);
   const std::vector<uint8_t> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const std::vector<HeaderPicture> pictures = Walk(data);
@@ -155,9 +155,9 @@ TEST_F(VideoHeadersTest, HeadersOfAnFfmpegStreamMatchFfprobeAndTheGroupHeaders) 
   EXPECT_NE(movie()->layout_bit_rate, 0);
   EXPECT_EQ(movie()->frames_in_use, kHeadersFrames);
   EXPECT_EQ(movie()->frames[1].frame_buffer, frames_.address() + MediaMovieVideoFrameBytes(160, 120) + 128);
-  EXPECT_EQ(side().reference_buffers[1].luma, references_.address() + MediaMovieVideoFrameBytes(160, 120) + 128);
-  EXPECT_EQ(side().reference_buffers[0].luma_stride, 256);
-  EXPECT_EQ(side().reference_buffers[0].chroma_a, references_.address() + 256 * 128);
+  EXPECT_EQ(side().reference_buffers[1].planes[2], references_.address() + MediaMovieVideoFrameBytes(160, 120) + 128);
+  EXPECT_EQ(side().reference_buffers[0].pitches[1], 256);
+  EXPECT_EQ(side().reference_buffers[0].planes[0], references_.address() + 256 * 128);
 
   // Picture types in display order (group, then temporal reference) as ffprobe gives them.
   std::vector<HeaderPicture> shown = pictures;
@@ -172,7 +172,8 @@ TEST_F(VideoHeadersTest, HeadersOfAnFfmpegStreamMatchFfprobeAndTheGroupHeaders) 
 
   // Without stamps the time codes count from the first picture: 100 counts a picture at 29.97, the temporal
   // reference included, carried over each closed group.
-  for (size_t index = 0; index < shown.size(); ++index) EXPECT_EQ(shown[index].count, 100 * static_cast<int32_t>(index));
+  for (size_t index = 0; index < shown.size(); ++index)
+    EXPECT_EQ(shown[index].count, 100 * static_cast<int32_t>(index));
 
   // Each group's time code as an independent reader of the group headers finds it.
   std::istringstream lines(CommandOutput(std::string(QVR1_PYTHON) + " '" + QVR1_GOP_TIMECODES + "' '" + file + "'"));
