@@ -92,7 +92,7 @@ uint32_t MediaMovieVideoInitSide(uint32_t movie, uint32_t side_address) {
   MovieHandle& handle = HandleOf(movie);
   MovieVideoSide& side = *rex::GuestPtr<MovieVideoSide>(side_address);
   side.decoder = 0;
-  side.skip_level = 5;
+  side.skip_level = kVideoSkipNone;
   side.accepted_classes = kMovieVideoClassesHeaders;
   side.late_drops = 0;
   side.sequence_count = 0;

@@ -23,10 +23,6 @@
 
 namespace {
 
-constexpr int32_t kSkipAll = 5;
-constexpr int32_t kSkipB = 3;
-constexpr int32_t kSkipPB = 2;
-
 bool IsReference(int32_t type) { return type == kVideoPictureI || type == kVideoPictureP; }
 
 MovieFrameRecord* RecordAt(uint32_t address) {
@@ -64,7 +60,7 @@ int32_t MediaMovieVideoDropTest(uint32_t movie, int32_t type, uint32_t chunk) {
 
 int32_t MediaMovieVideoSkipByLevel(uint32_t movie, int32_t type) {
   const int32_t level = MediaMovieVideoSideOf(movie).skip_level;
-  return (level == kSkipPB && type != kVideoPictureI) || (level == kSkipB && type == kVideoPictureB) ? 1 : 0;
+  return (level == kVideoSkipPB && type != kVideoPictureI) || (level == kVideoSkipB && type == kVideoPictureB) ? 1 : 0;
 }
 
 int32_t MediaMovieVideoLateTest(uint32_t movie, int32_t type) {
@@ -90,8 +86,9 @@ int32_t MediaMovieVideoLateTest(uint32_t movie, int32_t type) {
   const int32_t den = *words[1];
   if (num < 0) return 0;
   const int32_t allowance =
-      side.allowance_den != 0 ? static_cast<int32_t>(static_cast<int64_t>(side.allowance_num) * scale / side.allowance_den)
-                              : 0;
+      side.allowance_den != 0
+          ? static_cast<int32_t>(static_cast<int64_t>(side.allowance_num) * scale / side.allowance_den)
+          : 0;
   if (MediaMovieFractionNotAbove(num, den, position - allowance, scale) != 0) return 0;
   side.late_drops = side.late_drops + 1;
   return 1;
@@ -104,20 +101,20 @@ void MediaMovieVideoUpdateSkipLevel(uint32_t movie, uint32_t block, int32_t skip
     rex::GuestLocal<rex::be<uint32_t>> flags[2];
     MediaVdecGetGopFlags(side.decoder, flags[0].address(), flags[1].address());
     if (*flags[0] == 1) {
-      level = kSkipAll;
+      level = kVideoSkipNone;
     } else if (*flags[1] == 1 ||
                (side.timing.first.valid == 0 && MediaMovieGetParam(movie, kMovieParamIOnlyUntilFirstTime) == 1)) {
-      level = kSkipPB;
+      level = kVideoSkipPB;
     }
   }
   const int32_t type = rex::GuestPtr<VideoInfoBlock>(block)->picture_type;
-  if (skipped != 0 && IsReference(type)) level = kSkipPB;
+  if (skipped != 0 && IsReference(type)) level = kVideoSkipPB;
   side.skip_level = level;
 }
 
 void MediaMovieVideoNextSkipLevel(uint32_t movie) {
   MovieVideoSide& side = MediaMovieVideoSideOf(movie);
-  side.skip_level = side.skip_level == kSkipPB ? kSkipB : kSkipAll;
+  side.skip_level = side.skip_level == kVideoSkipPB ? kVideoSkipB : kVideoSkipNone;
 }
 
 int32_t MediaMovieVideoSkipDecision(uint32_t movie, uint32_t chunk) {
@@ -130,7 +127,8 @@ int32_t MediaMovieVideoSkipDecision(uint32_t movie, uint32_t chunk) {
   const VideoInfoBlock& info = side.info;
   if (info.second_field != 0) return side.field_skip;
   const int32_t type = info.picture_type;
-  const int32_t skip = MediaMovieVideoTypeDisabled(movie, type) != 0 || MediaMovieVideoDropTest(movie, type, chunk) != 0 ||
+  const int32_t skip = MediaMovieVideoTypeDisabled(movie, type) != 0 ||
+                               MediaMovieVideoDropTest(movie, type, chunk) != 0 ||
                                MediaMovieVideoSkipByLevel(movie, type) != 0 || MediaMovieVideoLateTest(movie, type) != 0
                            ? 1
                            : 0;
@@ -277,7 +275,8 @@ uint32_t MediaMovieVideoDecodePicture(uint32_t movie, uint32_t buffer) {
     } else {
       MediaMovieFrameSetDecoded(record);
     }
-    MediaVdecGetFrameInfo(side.decoder, rex::GuestAddressOf(&side.frame_word_a), rex::GuestAddressOf(&side.frame_word_b));
+    MediaVdecGetFrameInfo(side.decoder, rex::GuestAddressOf(&side.frame_word_a),
+                          rex::GuestAddressOf(&side.frame_word_b));
     side.late_drops = 0;
   }
   MediaMovieCountDecoded(movie, 1, static_cast<uint32_t>(type));

@@ -58,6 +58,10 @@ inline constexpr int32_t kVideoPictureI = 1;
 inline constexpr int32_t kVideoPictureP = 2;
 inline constexpr int32_t kVideoPictureB = 3;
 inline constexpr int32_t kVideoFramePicture = 3;
+// Skip levels: decode every picture, skip B pictures, skip P and B pictures.
+inline constexpr int32_t kVideoSkipNone = 5;
+inline constexpr int32_t kVideoSkipB = 3;
+inline constexpr int32_t kVideoSkipPB = 2;
 // The play mode in which the two reference pictures stay frame records of their own.
 inline constexpr int32_t kVideoPlayModeKeepReferences = 3;
 
@@ -148,6 +152,16 @@ struct MovieVideoSide {
   rex::be<int32_t> late_limit;     // consecutive lateness drops allowed
   rex::be<int32_t> allowance_num;  // lateness allowance as a fraction of the scale
   rex::be<int32_t> allowance_den;
+  rex::be<int32_t> stop_a;  // +960, non-zero stops the unit feed
+  rex::be<int32_t> stop_b;
+  rex::be<int32_t> pair_mode;  // 1 or 2: the pair rules of the readiness and finish checks
+  rex::be<int32_t> pair_limit;
+  rex::be<int32_t> pair_count;
+  rex::be<int32_t> pre_roll_base;   // readiness waits for this many decoded pictures plus 2
+  rex::be<int32_t> pre_roll_limit;  // upper bound of that target, -1 = none
+  rex::be<uint32_t> header_buf;     // stream header bytes decoded once before the feed, 0 = none
+  rex::be<uint32_t> header_len;
+  rex::be<int32_t> reserved_996;
 };
 REX_CHECK_OFFSET(MovieVideoSide, bytes_in, 24);
 REX_CHECK_OFFSET(MovieVideoSide, timing, 88);
@@ -155,7 +169,7 @@ REX_CHECK_OFFSET(MovieVideoSide, decoder, 664);
 REX_CHECK_OFFSET(MovieVideoSide, stamp_time, 728);
 REX_CHECK_OFFSET(MovieVideoSide, info, 760);
 REX_CHECK_OFFSET(MovieVideoSide, dropped_b, 920);
-REX_CHECK_SIZE(MovieVideoSide, 960);
+REX_CHECK_SIZE(MovieVideoSide, 1000);
 
 // The picture information record the consumer receives: a picture slot's payload.
 struct PictureInfo {

@@ -24,12 +24,14 @@
 #include "media/movie/video/video_records.h"
 #include "media/movie/video/video_units.h"
 #include "media/stream/buffer_calls.h"
+#include "media/stream/memory_buffer.h"
 #include "media/stream/stream_buffer.h"
 #include "media/vdec/decode_entry.h"
 #include "media/vdec/picture_decode.h"
 #include "media/vdec/start_codes.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
+#include "tests/media/movie/video_side_fixture.h"
 #include "tests/media/movie/video_slot_writer.h"
 #include "tests/rex/filesystem/temp_folder.h"
 #include "tests/support/command_output.h"
@@ -39,54 +41,14 @@ namespace {
 using qvr1::testing::CommandOutput;
 using qvr1::testing::GuestBuffer;
 
-constexpr int32_t kHeadersChannel = 1;
-constexpr int32_t kHeadersRing = 65536;
-constexpr int32_t kHeadersFrames = 4;
-
 struct HeaderPicture {
   int32_t group, tr, type;
   int32_t count;
   int32_t hours, minutes, seconds, pictures;
 };
 
-class VideoHeadersTest : public qvr1::testing::MediaTest {
+class VideoHeadersTest : public qvr1::testing::VideoSideTest {
  protected:
-  void SetUp() override {
-    MediaTest::SetUp();
-    MediaSbufTableInit();
-    MediaMemBufTableInit();
-    MediaMovieBufferKindsInit();
-    *gMovieErrors = MovieErrorState{};
-    ASSERT_EQ(MediaMovieVideoModuleStart(), 0u);
-    movie()->state = 4;
-    movie()->handler_sets[kMovieVideoHandlerSet].owner_word = side_.address();
-    movie()->params[kMovieParamVideoEnabled] = 1;
-    movie()->params[4] = 1;
-    sbuf_ = MediaSbufCreate(ring_, kHeadersRing, 0);
-    MovieStreamSlot& slot = movie()->stream_slots[kHeadersChannel];
-    slot.open = 1;
-    slot.reader = sbuf_;
-    slot.area_size = kHeadersRing;
-    MovieSetupBlock& block = *gMovieSetupBlock;
-    block.header[2] = 176;
-    block.header[3] = 144;
-    block.header[4] = static_cast<int32_t>(references_.address());
-    block.header[7] = kHeadersFrames;
-    block.header[8] = static_cast<int32_t>(frames_.address());
-    ASSERT_EQ(MediaMovieVideoOpen(handle_), 0u);
-    side().video_channel = kHeadersChannel;
-  }
-  void TearDown() override {
-    MediaMovieVideoClose(handle_);
-    MediaMovieVideoModuleFinish();
-    media::BufferRelease(sbuf_);
-    MediaMemBufTableFinish();
-    MediaSbufTableFinish();
-    *gMovieErrors = MovieErrorState{};
-    MediaTest::TearDown();
-  }
-  MovieHandle* movie() { return rex::GuestPtr<MovieHandle>(handle_); }
-  MovieVideoSide& side() { return *rex::GuestPtr<MovieVideoSide>(side_); }
   // Walks the stream as the dispatcher does for headers; slices are stepped over.
   std::vector<HeaderPicture> Walk(std::vector<uint8_t> data) {
     data.insert(data.end(), {0, 0, 1, 0xB7});
@@ -116,23 +78,16 @@ class VideoHeadersTest : public qvr1::testing::MediaTest {
       } else if (length > 4) {
         EXPECT_EQ(MediaMovieVideoSkipPicture(handle_, sbuf_), 0u);
       } else {
-        const int32_t more = qvr1::testing::WriteToSlot(handle_, kHeadersChannel, view_, data, written);
+        const int32_t more =
+            qvr1::testing::WriteToSlot(handle_, qvr1::testing::kVideoSideChannel, view_, data, written);
         if (more == 0) break;
         written += static_cast<size_t>(more);
       }
     }
     EXPECT_EQ(written, data.size());
-    EXPECT_EQ(MediaMovieSlotAvailable(handle_, kHeadersChannel), 0);
+    EXPECT_EQ(MediaMovieSlotAvailable(handle_, qvr1::testing::kVideoSideChannel), 0);
     return pictures;
   }
-
-  GuestBuffer handle_{sizeof(MovieHandle)};
-  GuestBuffer side_{sizeof(MovieVideoSide)};
-  GuestBuffer view_{sizeof(MovieChunkView)};
-  GuestBuffer ring_{kHeadersRing};
-  GuestBuffer frames_{kHeadersFrames * (MediaMovieVideoFrameBytes(176, 144) + kMovieFrameExtraBytes)};
-  GuestBuffer references_{2 * (MediaMovieVideoFrameBytes(176, 144) + kMovieFrameExtraBytes)};
-  uint32_t sbuf_ = 0;
 };
 
 TEST_F(VideoHeadersTest, HeadersOfAnFfmpegStreamMatchFfprobeAndTheGroupHeaders) {
@@ -153,11 +108,11 @@ TEST_F(VideoHeadersTest, HeadersOfAnFfmpegStreamMatchFfprobeAndTheGroupHeaders) 
   EXPECT_EQ(side().info.frame_rate_code, 4);
   EXPECT_EQ(movie()->layout_width, 160);
   EXPECT_NE(movie()->layout_bit_rate, 0);
-  EXPECT_EQ(movie()->frames_in_use, kHeadersFrames);
-  EXPECT_EQ(movie()->frames[1].frame_buffer, frames_.address() + MediaMovieVideoFrameBytes(160, 120) + 128);
-  EXPECT_EQ(side().reference_buffers[1].planes[2], references_.address() + MediaMovieVideoFrameBytes(160, 120) + 128);
+  EXPECT_EQ(movie()->frames_in_use, qvr1::testing::kVideoSideFrames);
+  EXPECT_EQ(movie()->frames[1].frame_buffer, frames() + MediaMovieVideoFrameBytes(160, 120) + 128);
+  EXPECT_EQ(side().reference_buffers[1].planes[2], references() + MediaMovieVideoFrameBytes(160, 120) + 128);
   EXPECT_EQ(side().reference_buffers[0].pitches[1], 256);
-  EXPECT_EQ(side().reference_buffers[0].planes[0], references_.address() + 256 * 128);
+  EXPECT_EQ(side().reference_buffers[0].planes[0], references() + 256 * 128);
 
   // Picture types in display order (group, then temporal reference) as ffprobe gives them.
   std::vector<HeaderPicture> shown = pictures;

@@ -18,6 +18,7 @@
 #include "media/movie/video/video_records.h"
 #include "media/movie/video/video_units.h"
 #include "media/stream/buffer_calls.h"
+#include "media/stream/memory_buffer.h"
 #include "media/stream/stream_buffer.h"
 #include "media/vdec/start_codes.h"
 #include "rex/memory/guest_access.h"
