@@ -1,11 +1,11 @@
-// libFuzzer target for the video unit finder: a video elementary stream (a
-// movie's, which mods can replace) written into a 4096-byte stream-buffer ring
-// and walked unit by unit as the video side does: skip units discarded to the
-// next boundary, sequence ends and complete units consumed, more bytes written
-// while a unit is incomplete. The input's first two bytes give the ring's
-// start offset and the bytes written a step. The bytes after the ring are
-// poisoned, so AddressSanitizer catches a read past its end; a length beyond
-// the buffered data or a discard that makes no progress traps.
+// libFuzzer target for the video unit finder and the header decoding: a video
+// elementary stream (a movie's, which mods can replace) written into a
+// 4096-byte stream-buffer ring and walked unit by unit as the video side does:
+// skip units discarded to the next boundary, header units decoded by the real
+// decoder with the side's numbering, times and buffer layout, pictures stepped
+// over, sequence ends consumed, more bytes written while a unit is incomplete. The input's first two bytes give the
+// ring's start offset and the bytes written a step. The bytes after the ring are poisoned, so AddressSanitizer catches
+// a read past its end; a length beyond the buffered data or a discard that makes no progress traps.
 #include <sanitizer/asan_interface.h>
 
 #include <algorithm>
@@ -15,10 +15,16 @@
 #include "bench/guest_fuzz.h"
 #include "media/movie/movie_handle.h"
 #include "media/movie/movie_stream_data.h"
+#include "media/movie/video/video_headers.h"
+#include "media/movie/video/video_picture_times.h"
+#include "media/movie/video/video_pictures.h"
 #include "media/movie/video/video_records.h"
 #include "media/movie/video/video_units.h"
 #include "media/stream/memory_buffer.h"
 #include "media/stream/stream_buffer.h"
+#include "media/vdec/decode_entry.h"
+#include "media/vdec/vdec_init.h"
+#include "media/vdec/video_decoder.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
@@ -35,6 +41,7 @@ struct Harness {
     MediaMemBufTableInit();
     MediaMovieBufferKindsInit();
     sbuf = MediaSbufCreate(ring, kRingSize, 0);
+    MediaVdecInit(kMediaVdecSlotsPerDecoder, decoder_area);
   }
   rex::GuestThreadScope thread;
   uint32_t handle = sdk::crt::calloc(1, sizeof(MovieHandle));
@@ -42,6 +49,8 @@ struct Harness {
   uint32_t ring = sdk::crt::calloc(1, kRingSize + kGuard);
   uint32_t view = sdk::crt::calloc(1, sizeof(MovieChunkView));
   uint32_t unit = sdk::crt::calloc(1, 16);
+  uint32_t chunk = sdk::crt::calloc(1, 8);
+  uint32_t decoder_area = sdk::crt::calloc(1, MediaVdecWorkAreaBytes(kMediaVdecSlotsPerDecoder));
   uint32_t sbuf = 0;
 };
 
@@ -79,6 +88,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   movie.stream_slots[kChannel].open = 1;
   movie.stream_slots[kChannel].reader = harness.sbuf;
   movie.stream_slots[kChannel].area_size = kRingSize;
+  for (const int32_t number : {2, 3, 4}) movie.params[number] = 1;
+  movie.params[76] = -1;
+  movie.params[77] = -1;
+  side.accepted_classes = 204;
+  side.decoder = MediaVdecCreate();
+  MediaVdecSetParam(side.decoder, kMediaVdecParamMode, kMediaVdecModeDecode);
+  MediaMovieVideoResetTimes(harness.handle);
   MediaSbufReset(harness.sbuf);
   MediaMovieSlotMove0(harness.handle, kChannel, start);
   MediaMovieSlotMove1(harness.handle, kChannel, start);
@@ -97,8 +113,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (count <= 0 || count > available) __builtin_trap();
       continue;
     }
-    if ((unit_class & 0x80) != 0 || unit_length > 4) {
-      MediaMovieVideoConsume(harness.handle, unit_length);
+    if ((unit_class & 0x80) != 0) {
+      MediaMovieVideoConsume(harness.handle, 4);
+      continue;
+    }
+    if (unit_length > 4) {
+      const uint64_t used = side.bytes_used;
+      if ((unit_class & 0x4C) != 0) {
+        MediaMovieVideoGetReadChunk(harness.handle, harness.chunk);
+        MediaMovieVideoDecodeUnit(harness.handle, harness.chunk, harness.sbuf, unit_class, 0, harness.unit + 8);
+      } else if ((unit_class & 0x02) != 0) {
+        MediaMovieVideoSkipPicture(harness.handle, harness.sbuf);
+      }
+      // Whatever the decoder left, the walk goes on past the unit's start code.
+      if (side.bytes_used == used) MediaMovieVideoConsume(harness.handle, 4);
       continue;
     }
     const int32_t more = WriteInput(harness, stream + written, std::min(step, length - written));
@@ -109,6 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MediaMovieVideoConsume(harness.handle, std::min(available, 4));
   }
   ASAN_UNPOISON_MEMORY_REGION(rex::GuestPtr<uint8_t>(harness.ring + kRingSize), kGuard);
+  MediaVdecDestroy(side.decoder);
   const auto& sides = *rex::GuestPtr<MovieVideoSide>(harness.side);
   if (sides.bytes_junk > sides.bytes_used) __builtin_trap();
   return 0;

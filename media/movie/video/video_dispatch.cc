@@ -11,8 +11,8 @@
 #include "media/movie/movie_timing.h"
 #include "media/movie/video/video_headers.h"
 #include "media/movie/video/video_module.h"
-#include "media/movie/video/video_pictures.h"
 #include "media/movie/video/video_picture_times.h"
+#include "media/movie/video/video_pictures.h"
 #include "media/movie/video/video_records.h"
 #include "media/movie/video/video_timing.h"
 #include "media/movie/video/video_units.h"
@@ -56,8 +56,7 @@ uint32_t DispatchHeader(uint32_t movie, uint32_t buffer, int32_t unit_class, int
       MediaMovieVideoDecodeUnit(movie, chunk[0].address(), buffer, unit_class, position, result.address());
   if (status != 0) return status;
   if (*result == 0) {
-    if ((side.accepted_classes & unit_class) != 0 &&
-        position >= MediaMovieGetParam(movie, kMovieParamStartPosition)) {
+    if ((side.accepted_classes & unit_class) != 0 && position >= MediaMovieGetParam(movie, kMovieParamStartPosition)) {
       side.accepted_classes = kMovieVideoClassesAll;
     }
     side.header_accepted = 1;
@@ -70,8 +69,8 @@ uint32_t DispatchHeader(uint32_t movie, uint32_t buffer, int32_t unit_class, int
 
 }  // namespace
 
-uint32_t MediaMovieVideoDispatchUnit(uint32_t movie, int32_t length, int32_t unit_class, int32_t skip,
-                                     int32_t position, uint32_t out_continue) {
+uint32_t MediaMovieVideoDispatchUnit(uint32_t movie, int32_t length, int32_t unit_class, int32_t skip, int32_t position,
+                                     uint32_t out_continue) {
   MovieVideoSide& side = MediaMovieVideoSideOf(movie);
   rex::Store<int32_t>(out_continue, 0);
   side.starved = 0;

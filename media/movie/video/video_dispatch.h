@@ -14,8 +14,8 @@ inline constexpr int32_t kMovieParamMaxGroup = 77;
 inline constexpr int32_t kMovieVideoClassesAll = 204;
 
 // *out_continue (guest s32) 1 when the feed should look for the next unit in this pass. 0 or a step's error.
-uint32_t MediaMovieVideoDispatchUnit(uint32_t movie, int32_t length, int32_t unit_class, int32_t skip,
-                                     int32_t position, uint32_t out_continue);
+uint32_t MediaMovieVideoDispatchUnit(uint32_t movie, int32_t length, int32_t unit_class, int32_t skip, int32_t position,
+                                     uint32_t out_continue);
 int32_t MediaMovieVideoStopTest(uint32_t movie, int32_t length, int32_t unit_class);
 int32_t MediaMovieVideoLimitReached(uint32_t movie);
 void MediaMovieVideoKeepLastTime(uint32_t movie);

@@ -66,7 +66,9 @@ bool ReadyToShow(uint32_t movie) {
 
 }  // namespace
 
-int32_t MediaMovieVideoInputEnded(uint32_t movie) { return MediaMovieGetStreamAttrB(movie, SideOf(movie).video_channel); }
+int32_t MediaMovieVideoInputEnded(uint32_t movie) {
+  return MediaMovieGetStreamAttrB(movie, SideOf(movie).video_channel);
+}
 int32_t MediaMovieVideoOutputEnded(uint32_t movie) {
   return MediaMovieGetStreamAttrB(movie, SideOf(movie).output_channel);
 }
@@ -76,7 +78,8 @@ void MediaMovieVideoSetOutputEnded(uint32_t movie, int32_t value) {
 
 uint32_t MediaMovieVideoSetDecoderParam(uint32_t movie, int32_t parameter, int32_t value) {
   if (MediaMovieCheckOpen(movie) != 0) return MediaMovieError(0, kMovieVideoBadHandle);
-  if (MediaVdecSetParam(SideOf(movie).decoder, parameter, value) != 0) return MediaMovieError(movie, kMovieVideoBadParam);
+  if (MediaVdecSetParam(SideOf(movie).decoder, parameter, value) != 0)
+    return MediaMovieError(movie, kMovieVideoBadParam);
   return 0;
 }
 

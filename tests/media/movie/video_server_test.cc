@@ -37,7 +37,7 @@ class VideoServerTest : public qvr1::testing::VideoSideTest {
   std::map<int32_t, int32_t> Play(const std::vector<uint8_t>& data) {
     side().output_channel = kOutputSlot;
     movie()->params[kMovieParamEndMarker] = 1;
-    movie()->params[7] = 1;  // no static-picture drops: every picture of the clip is wanted
+    movie()->params[7] = 1;    // no static-picture drops: every picture of the clip is wanted
     movie()->params[76] = -1;  // no limits on pictures or groups
     movie()->params[77] = -1;
     MediaMovieSetStreamAttrA(handle_, kVideoSideChannel, 1);
@@ -63,7 +63,8 @@ std::vector<uint8_t> Clip(const qvr1::testing::TempFolder& folder, std::string* 
   const std::string file = (folder.path() / "clip.m1v").string();
   CommandOutput(
       "ffmpeg -v error -y -f lavfi -i testsrc=size=176x144:rate=30000/1001 -frames:v 30 -c:v mpeg1video -g 12 "
-      "-bf 2 -f mpeg1video '" + file + "'");
+      "-bf 2 -f mpeg1video '" +
+      file + "'");
   *types = CommandOutput("ffprobe -v error -show_entries frame=pict_type -of csv=p=0 '" + file + "'");
   std::erase_if(*types, [](char c) { return c == '\n' || c == ','; });
   std::ifstream in(file, std::ios::binary);

@@ -60,6 +60,7 @@ class VideoSideTest : public MediaTest {
     *gMovieErrors = MovieErrorState{};
     MediaTest::TearDown();
   }
+
  public:
   MovieHandle* movie() { return rex::GuestPtr<MovieHandle>(handle_); }
   MovieVideoSide& side() { return *rex::GuestPtr<MovieVideoSide>(side_); }
