@@ -10,6 +10,9 @@
 #include "media/movie/movie_slots.h"
 #include "media/movie/movie_stream_data.h"
 #include "media/movie/movie_timing.h"
+#include "media/movie/video/video_dispatch.h"
+#include "media/movie/video/video_module.h"
+#include "media/movie/video/video_server.h"
 #include "media/stream/buffer_calls.h"
 #include "media/stream/stream_buffer.h"
 #include "rex/cpu/guest_call.h"
@@ -29,6 +32,11 @@ constexpr int32_t kStateRunning = 4;
 constexpr int32_t kStateEnded = 6;
 constexpr int32_t kDefaultUnit = 2048;
 constexpr int32_t kDefaultBlockRate = 60;
+// The video side's words: readiness waits for 3 decoded pictures; the finder reports a full video ring
+// with less than 1 KiB free; two pictures in a row may be dropped for lateness, with no allowance.
+constexpr int32_t kVideoPreRollBase = 1;
+constexpr int32_t kVideoMinRoom = 1024;
+constexpr int32_t kVideoLateLimit = 2;
 
 struct Wiring {
   int32_t input;
@@ -55,10 +63,23 @@ struct HandlerEntry {
   uint32_t function;
 };
 
-// The Parts' handlers in their sets' tables; set 2 (video) comes from the video module.
+// The Parts' handlers in their sets' tables.
 void FillOwnTables(MovieLayerState& layer) {
   const HandlerEntry entries[] = {
       {0, kMovieHandlerServe, rex::GuestAddressOfFunction<&MediaMovieMemorySourceServe>()},
+      {2, kMovieHandlerInit, rex::GuestAddressOfFunction<&MediaMovieVideoModuleStart>()},
+      {2, kMovieHandlerFinish, rex::GuestAddressOfFunction<&MediaMovieVideoModuleFinish>()},
+      {2, kMovieHandlerOpen, rex::GuestAddressOfFunction<&MediaMovieVideoOpen>()},
+      {2, kMovieHandlerClose, rex::GuestAddressOfFunction<&MediaMovieVideoClose>()},
+      {2, kMovieHandlerServe, rex::GuestAddressOfFunction<&MediaMovieVideoServer>()},
+      {2, kMovieHandlerFail, rex::GuestAddressOfFunction<&MediaMovieVideoUnsupported>()},
+      {2, kMovieHandlerCall6, rex::GuestAddressOfFunction<&MediaMovieVideoReset>()},
+      {2, kMovieHandlerCall7, rex::GuestAddressOfFunction<&MediaMovieVideoEmpty>()},
+      {2, kMovieHandlerCall8, rex::GuestAddressOfFunction<&MediaMovieVideoEmpty>()},
+      {2, kMovieHandlerCall9, rex::GuestAddressOfFunction<&MediaMovieVideoDecoderError>()},
+      {2, kMovieHandlerCall10, rex::GuestAddressOfFunction<&MediaMovieVideoPictureInfo>()},
+      {2, kMovieHandlerOp11, rex::GuestAddressOfFunction<&MediaMovieVideoGetPicture>()},
+      {2, kMovieHandlerOp12, rex::GuestAddressOfFunction<&MediaMovieVideoReturnPicture>()},
       {1, kMovieHandlerInit, rex::GuestAddressOfFunction<&MediaMovieAnalysisInit>()},
       {1, kMovieHandlerFinish, rex::GuestAddressOfFunction<&MediaMovieAnalysisFinish>()},
       {1, kMovieHandlerOpen, rex::GuestAddressOfFunction<&MediaMovieAnalysisOpen>()},
@@ -91,7 +112,7 @@ void FillOwnTables(MovieLayerState& layer) {
   };
   for (auto& table : layer.own_tables) std::fill(std::begin(table), std::end(table), 0u);
   for (const HandlerEntry& entry : entries) layer.own_tables[entry.set][entry.slot] = entry.function;
-  for (const int32_t set : {0, 1, 3, 6, 7, 8}) layer.tables[set] = rex::GuestAddressOf(&layer.own_tables[set][0]);
+  for (const int32_t set : {0, 1, 2, 3, 6, 7, 8}) layer.tables[set] = rex::GuestAddressOf(&layer.own_tables[set][0]);
 }
 
 // Calls a library-level handler of every started set that has one, in set order or in reverse.
@@ -157,6 +178,26 @@ void SetDefaults(uint32_t movie) {
   words.audio_hook = MoviePacketHookContext{movie, kMovieSlotAudio};
 }
 
+// The video side in the movie's work area: set 2's owner word, its slots (the video elementary stream in,
+// the picture slot's flags out) and its words; every picture type decoded, no picture or group limit, and
+// the end marker after the stream (a video stream need not end with a sequence end code).
+void SetVideoDefaults(uint32_t movie, MovieVideoSide& side) {
+  MovieSetOf(movie, kMovieSetVideo).owner_word = rex::GuestAddressOf(&side);
+  side.video_channel = kMovieSlotVideo;
+  side.output_channel = kMovieSlotPictures;
+  side.min_room = kVideoMinRoom;
+  side.pre_roll_base = kVideoPreRollBase;
+  side.pre_roll_limit = -1;
+  side.pair_mode = 1;
+  side.late_limit = kVideoLateLimit;
+  side.allowance_num = 0;
+  side.allowance_den = 1;
+  const std::pair<int32_t, int32_t> defaults[] = {
+      {2, 1}, {3, 1}, {4, 1}, {kMovieParamMaxPictures, -1}, {kMovieParamMaxGroup, -1}, {kMovieParamEndMarker, 1},
+  };
+  for (const auto& [number, value] : defaults) MediaMovieSetParam(movie, number, value);
+}
+
 bool Ended(uint32_t movie) {
   if (MediaMovieGetHandlerWordB(movie, kMovieSetAnalysis) != 1) return false;
   const bool audio_done =
@@ -164,6 +205,19 @@ bool Ended(uint32_t movie) {
   const bool video_done =
       MediaMovieGetParam(movie, kMovieParamVideo) == 0 || MediaMovieGetHandlerWordB(movie, kMovieSet6) == 1;
   return audio_done && video_done;
+}
+
+// The clock now, which the picture hand-out and the lateness test read: the time source's reading (the audio
+// output's player position through the smoothing clock) once a pass, before the sets serve. Without a time
+// source it stays 0 ticks at rate 0, and every picture is due.
+void SampleClock(uint32_t movie) {
+  MovieSyncRecord& sync = MovieAt(movie).sync;
+  const uint32_t source = sync.handlers[kMovieAudioTimeSourceSlot];
+  if (source == 0 || MediaMovieGetParam(movie, kMovieParamTimeSource) == 0) return;
+  rex::GuestLocal<rex::be<int32_t>[2]> time;
+  rex::GuestCall<uint32_t>(source, movie, rex::GuestAddressOf(&(*time)[0]), rex::GuestAddressOf(&(*time)[1]));
+  sync.clock_ticks = (*time)[0];
+  sync.clock_rate = (*time)[1];
 }
 
 // Moves the movie's state on once its sets have done their pass.
@@ -276,6 +330,7 @@ uint32_t MediaMovieLayerOpen(uint32_t area, uint32_t size, uint32_t data, int32_
   work->source = MovieMemorySource{data, length, 0, 0};
   object.handler_sets[kMovieSetSource].owner_word = rex::GuestAddressOf(&work->source);
   SetDefaults(movie);
+  if (MediaMovieHasHandlerSet(movie, kMovieSetVideo) != 0) SetVideoDefaults(movie, work->video_side);
   object.state = kStateOpening;
   for (int32_t set = 0; set < kMovieHandlerSetCount; ++set) {
     if (MediaMovieHasHandlerSet(movie, set) == 0) continue;
@@ -315,6 +370,7 @@ uint32_t MediaMovieLayerServer(uint32_t /*user_word*/) {
 }
 
 void MediaMovieLayerServe(uint32_t movie) {
+  if (MovieAt(movie).state > 0) SampleClock(movie);
   for (int32_t set = 0; set < kMovieHandlerSetCount; ++set) {
     if (MovieAt(movie).state <= 0) return;  // a failed movie is served no more
     MediaMovieCallHandler(movie, set, kMovieHandlerServe, 0, 0);

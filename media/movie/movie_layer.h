@@ -11,6 +11,7 @@
 
 #include "media/demux/stream_stamps.h"
 #include "media/movie/movie_object.h"
+#include "media/movie/video/video_records.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 
@@ -20,17 +21,19 @@ inline constexpr uint32_t kMovieLayerAreaTooSmall = 0xFF000E03;
 
 // Handler numbers of a set's table.
 enum MovieHandlerSlot : uint32_t {
-  kMovieHandlerInit = 0,    // () at the layer's start-up
-  kMovieHandlerFinish = 1,  // () at the layer's finish
-  kMovieHandlerOpen = 2,    // (movie)
-  kMovieHandlerClose = 3,   // (movie)
-  kMovieHandlerServe = 4,   // (movie), once per pass
-  kMovieHandlerFail = 5,    // (movie)
-  kMovieHandlerCall6 = 6,   // set 3: resume; set 7 forwards to it
-  kMovieHandlerCall7 = 7,   // set 3: idle
-  kMovieHandlerCall8 = 8,   // set 3: control (movie, request)
-  kMovieHandlerOp11 = 11,   // a slot's owner: (movie, out, argument)
-  kMovieHandlerOp12 = 12,   // a slot's owner: (movie, a, b)
+  kMovieHandlerInit = 0,     // () at the layer's start-up
+  kMovieHandlerFinish = 1,   // () at the layer's finish
+  kMovieHandlerOpen = 2,     // (movie)
+  kMovieHandlerClose = 3,    // (movie)
+  kMovieHandlerServe = 4,    // (movie), once per pass
+  kMovieHandlerFail = 5,     // (movie)
+  kMovieHandlerCall6 = 6,    // set 3: resume; set 7 forwards to it
+  kMovieHandlerCall7 = 7,    // set 3: idle
+  kMovieHandlerCall8 = 8,    // set 3: control (movie, request)
+  kMovieHandlerCall9 = 9,    // set 2: the decoder's error callback (user, code)
+  kMovieHandlerCall10 = 10,  // set 2: the picture information converter (movie, payload)
+  kMovieHandlerOp11 = 11,    // a slot's owner: (movie, out, argument)
+  kMovieHandlerOp12 = 12,    // a slot's owner: (movie, a, b)
   kMovieHandlerCount = 13,
 };
 using MovieHandlerTable = rex::be<uint32_t>[kMovieHandlerCount];
@@ -62,6 +65,7 @@ struct alignas(16) MovieLayerArea {
   uint8_t object[(kMovieObjectSize + 15) & ~15u];
   MovieHandle outer;  // the application's handle: state 1 while open, linked = the object
   MovieMemorySource source;
+  MovieVideoSide video_side;  // set 2's owner word names it while the video set is in place
   MediaStampEntry video_stamps[kMovieVideoStamps];
   uint8_t input_ring[kMovieInputRing + kMovieInputMirror];
   uint8_t video_ring[kMovieVideoRing];
@@ -85,8 +89,9 @@ REX_DECLARE_GLOBAL(MovieLayerState, gMovieLayer);
 // failing init handler's code.
 uint32_t MediaMovieLayerStart();
 void MediaMovieLayerStop();
-// The table a set uses for the movies opened from now on (0: absent). Set 2's
-// is the video module's; tests put consumers of their own in any set. The
+// The table a set uses for the movies opened from now on (0: absent). Set 2
+// holds the video module's table from the start; tests put consumers of their
+// own in any set. The
 // library handlers (init, finish) are run for the tables in place at the
 // start, and the finish for the same tables at the stop.
 void MediaMovieLayerSetTable(int32_t set, uint32_t table);

@@ -25,6 +25,14 @@ namespace {
 
 bool IsReference(int32_t type) { return type == kVideoPictureI || type == kVideoPictureP; }
 
+// Outside play mode 3 the decoder predicts from the two reference frames, which it does not write itself: a
+// decoded I or P picture (each field of it) is copied from its frame record into the newer one.
+void KeepReference(const MovieVideoSide& side, uint32_t frame_buffer) {
+  const uint32_t bytes = MediaMovieVideoFrameBytes(side.info.width, side.info.height);
+  std::memmove(rex::GuestPtr<uint8_t>(side.reference_buffers[side.backward_index].planes[2]),
+               rex::GuestPtr<uint8_t>(frame_buffer), bytes);
+}
+
 MovieFrameRecord* RecordAt(uint32_t address) {
   return address != 0 ? rex::GuestPtr<MovieFrameRecord>(address) : nullptr;
 }
@@ -255,6 +263,7 @@ uint32_t MediaMovieVideoDecodePicture(uint32_t movie, uint32_t buffer) {
     return 0;
   }
   MovieFrameRecord& frame = *RecordAt(record);
+  if (side.play_mode != kVideoPlayModeKeepReferences && IsReference(type)) KeepReference(side, frame.frame_buffer);
   MediaMovieVideoStampPicture(movie, record);
   frame.order_key_a = side.sequence_count;
   frame.mark_a = side.mark + value_a + *offsets[0];

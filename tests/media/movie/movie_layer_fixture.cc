@@ -55,7 +55,7 @@ ConsumedSlot& Consumed(int32_t slot) { return g_consumed[slot]; }
 
 void MovieLayerTest::SetUp() {
   PlayerTest::SetUp();
-  StartUp(false);
+  StartUp(with_engine_);
   for (auto& consumed : g_consumed) consumed = {};
   ASSERT_EQ(MediaMovieLayerStart(), 0u);
 }

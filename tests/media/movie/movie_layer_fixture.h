@@ -33,6 +33,7 @@ class MovieLayerTest : public PlayerTest {
   void AnalyseToEnd();
   uint32_t object() const { return object_; }
 
+  bool with_engine_ = false;  // set before SetUp: the voices play through the audio engine stand-in
   uint32_t handle_ = 0;
   uint32_t object_ = 0;
   std::unique_ptr<GuestBuffer> area_;

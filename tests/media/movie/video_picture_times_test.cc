@@ -8,6 +8,7 @@
 
 #include "media/movie/movie_error.h"
 #include "media/movie/movie_handle.h"
+#include "media/movie/movie_slots.h"
 #include "media/movie/movie_timecode.h"
 #include "media/movie/video/video_picture_times.h"
 #include "media/movie/video/video_records.h"
