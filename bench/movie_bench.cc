@@ -7,14 +7,18 @@
 // stream, same run. Printed as pictures per second and as the ratios of the
 // movie's time to the decoder's (goal: at most 1.1) and to ffmpeg's.
 //
-// The movie plays without audio (its set 3 is taken out), so that it has no
+// Play mode 0 copies each I and P picture into the two reference frames the
+// decoder predicts from; play mode 3 predicts from the pictures' own frame
+// records. The movie plays without audio (its set 3 is taken out), so that it has no
 // time source and every picture is handed out as soon as it is decoded: the
 // time measured is the movie path's work, not the clip's length.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,7 @@
 #include "media/movie/movie_setup.h"
 #include "media/movie/movie_slots.h"
 #include "media/movie/video/video_buffers.h"
+#include "media/movie/video/video_records.h"
 #include "media/server/media_server.h"
 #include "media/vdec/vdec_init.h"
 #include "rex/cpu/guest_stack.h"
@@ -74,8 +79,8 @@ std::string MuxMovieBenchStream(const std::vector<uint8_t>& video) {
 
 uint32_t Aligned(uint32_t bytes) { return (sdk::crt::calloc(1, bytes + 128) + 127) & ~127u; }
 
-// Plays the movie to its end; the pictures handed out.
-int PlayMovie() {
+// Plays the movie to its end in `play_mode`; the pictures handed out.
+int PlayMovie(int32_t play_mode) {
   MovieSetupBlock& block = *gMovieSetupBlock;
   block = MovieSetupBlock{};
   block.header[2] = 720;
@@ -87,6 +92,7 @@ int PlayMovie() {
       MediaMovieLayerOpen(g_bench->area, kMovieLayerAreaSize, g_bench->stream, g_bench->stream_length);
   if (handle == 0) Die("the movie did not open");
   const uint32_t movie = MediaMovieObjectOf(handle);
+  MediaMovieVideoSideOf(movie).play_mode = play_mode;
   rex::GuestLocal<rex::be<uint32_t>> info;
   rex::GuestLocal<rex::be<int32_t>> number;
   int pictures = 0;
@@ -104,13 +110,18 @@ int PlayMovie() {
   return pictures;
 }
 
-void Movie(benchmark::State& state) {
+void PlayMovieOn(benchmark::State& state, int32_t play_mode) {
   int pictures = 0;
-  for (auto _ : state) pictures = PlayMovie();
+  for (auto _ : state) pictures = PlayMovie(play_mode);
   if (pictures != kVideoBenchPictures) state.SkipWithError("the movie showed less than the clip");
   state.counters["pictures"] = pictures;
   state.counters["pictures/s"] = benchmark::Counter(pictures, benchmark::Counter::kIsIterationInvariantRate);
 }
+
+// Play mode 0: the reference pictures are copied into the two reference frames; play mode 3: they stay in
+// their frame records.
+void Movie(benchmark::State& state) { PlayMovieOn(state, 0); }
+void MovieKeepingReferences(benchmark::State& state) { PlayMovieOn(state, kVideoPlayModeKeepReferences); }
 
 // The decoder alone, from the library the movie layer started.
 void Decoder(benchmark::State& state) {
@@ -132,6 +143,7 @@ void Ffmpeg(benchmark::State& state) {
 }
 
 BENCHMARK(Movie)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(MovieKeepingReferences)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(Decoder)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(Ffmpeg)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
@@ -163,11 +175,12 @@ int main(int argc, char** argv) {
 
   qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double movie = reporter.TimeWithOptions("Movie");
   const double decoder = reporter.TimeWithOptions("Decoder");
   const double theirs = reporter.TimeWithOptions("Ffmpeg");
-  if (movie > 0 && decoder > 0 && theirs > 0) {
-    std::printf("movie: %.1f pictures per second; movie / decoder time %.3f (goal: at most 1.1), movie / ffmpeg %.3f\n",
+  for (const char* name : {"Movie", "MovieKeepingReferences"}) {
+    const double movie = reporter.TimeWithOptions(name);
+    if (movie <= 0 || decoder <= 0 || theirs <= 0) continue;
+    std::printf("%s: %.1f pictures per second; / decoder time %.3f (goal: at most 1.1), / ffmpeg %.3f\n", name,
                 kVideoBenchPictures / (movie / 1000.0), movie / decoder, movie / theirs);
   }
   MediaMovieLayerStop();
