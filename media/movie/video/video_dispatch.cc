@@ -5,6 +5,7 @@
 #include "media/movie/movie_frames.h"
 #include "media/movie/movie_handle.h"
 #include "media/movie/movie_helpers.h"
+#include "media/movie/movie_object.h"
 #include "media/movie/movie_slots.h"
 #include "media/movie/movie_stream_data.h"
 #include "media/movie/movie_timecode.h"
@@ -86,7 +87,7 @@ uint32_t MediaMovieVideoDispatchUnit(uint32_t movie, int32_t length, int32_t uni
   }
   if ((unit_class & kMediaVideoClassSequenceEnd) != 0) {
     MediaMovieVideoKeepLastTime(movie);
-    if (MediaMovieGetParam(movie, kMovieParamContinueSequence) != 0) {
+    if (MediaMovieGetParam(movie, kMovieParamEndGoesOn) != 0) {
       if (MediaMovieVideoSequenceEnd(movie, buffer) == 0) rex::Store<int32_t>(out_continue, 1);
       return 0;
     }
@@ -166,7 +167,7 @@ int32_t MediaMovieVideoTimecodeTime(uint32_t movie) {
 int32_t MediaMovieVideoRebase(uint32_t movie) {
   MovieVideoSide& side = MediaMovieVideoSideOf(movie);
   int32_t elapsed = 0;
-  if (MediaMovieGetParam(movie, kMovieParamAudioClockAtEnd) != 0) {
+  if (MediaMovieGetParam(movie, kMovieParamAudio) != 0) {
     elapsed = MediaMovieVideoAudioTime(movie);
     if (elapsed < 0) return -1;
   } else {

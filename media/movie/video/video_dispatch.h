@@ -6,8 +6,6 @@
 
 #include <cstdint>
 
-inline constexpr int32_t kMovieParamAudioClockAtEnd = 6;
-inline constexpr int32_t kMovieParamContinueSequence = 49;
 inline constexpr int32_t kMovieParamStepOverEnd = 57;
 inline constexpr int32_t kMovieParamMaxPictures = 76;
 inline constexpr int32_t kMovieParamMaxGroup = 77;

@@ -123,7 +123,7 @@ uint32_t MediaMovieVideoInitSide(uint32_t movie, uint32_t side_address) {
 }
 
 uint32_t MediaMovieVideoOpen(uint32_t movie) {
-  if (MediaMovieGetParam(movie, kMovieParamVideoEnabled) == 0) return 0;
+  if (MediaMovieGetParam(movie, kMovieParamVideo) == 0) return 0;
   MovieVideoSide& side = MediaMovieVideoSideOf(movie);
   const uint32_t status = MediaMovieVideoInitSide(movie, rex::GuestAddressOf(&side));
   if (status != 0) return status;

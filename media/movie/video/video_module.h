@@ -17,7 +17,6 @@ inline constexpr uint32_t kMovieVideoDestroyFailed = 0xFF000F0C;
 inline constexpr uint32_t kMovieVideoUnsupported = 0xFF000F0D;
 inline constexpr uint32_t kMovieVideoLibrarySelfCheck = 0xFF000F13;
 inline constexpr int32_t kMovieVideoDecoderSlots = 48;
-inline constexpr int32_t kMovieParamVideoEnabled = 5;
 inline constexpr int32_t kMovieVideoClassesHeaders = 192;
 
 // The decoder library's work area while the module is started, 0 otherwise.

@@ -6,6 +6,7 @@
 #include "media/movie/movie_frames.h"
 #include "media/movie/movie_handle.h"
 #include "media/movie/movie_info.h"
+#include "media/movie/movie_object.h"
 #include "media/movie/movie_slots.h"
 #include "media/movie/movie_stream_data.h"
 #include "media/movie/video/video_dispatch.h"
@@ -162,12 +163,12 @@ void MediaMovieVideoCheckFinished(uint32_t movie) {
   MediaMovieVideoSetOutputEnded(movie, 1);
   // A movie whose data ended before any picture was output plays on without video.
   if (rex::GuestPtr<MovieHandle>(movie)->decoded_pictures == 0) {
-    rex::GuestPtr<MovieHandle>(movie)->params[kMovieParamVideoEnabled] = 0;
+    rex::GuestPtr<MovieHandle>(movie)->params[kMovieParamVideo] = 0;
   }
 }
 
 uint32_t MediaMovieVideoStep(uint32_t movie) {
-  if (MediaMovieGetParam(movie, kMovieParamVideoEnabled) == 0) return 0;
+  if (MediaMovieGetParam(movie, kMovieParamVideo) == 0) return 0;
   if (MediaMovieVideoOutputEnded(movie) == 1) return 0;
   MediaMovieVideoApplyHeaderParam(movie);
   if (rex::GuestPtr<MovieHandle>(movie)->state == kStateHeaderPass) MediaMovieVideoDecodeHeaderBuffer(movie);

@@ -9,6 +9,7 @@
 #include "media/movie/movie_error.h"
 #include "media/movie/movie_frames.h"
 #include "media/movie/movie_handle.h"
+#include "media/movie/movie_object.h"
 #include "media/movie/movie_setup.h"
 #include "media/movie/video/video_module.h"
 #include "media/movie/video/video_records.h"
@@ -69,7 +70,7 @@ TEST_F(VideoModuleTest, OpeningMakesADecoderAndInitialisesTheSideAndItsFrames) {
   block.header[7] = kMovieFrameRecordCount;
   block.header[8] = 0x200000;
   for (int32_t index = 0; index < kMovieFrameRecordCount; ++index) block.entries[index] = 0x300000 + index * 0x1000;
-  movie()->params[kMovieParamVideoEnabled] = 1;
+  movie()->params[kMovieParamVideo] = 1;
   movie()->end_of_stream = 1;
   movie()->frames[3].state = 2;
   ASSERT_EQ(MediaMovieVideoOpen(handle_), 0u);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "media/movie/movie_handle.h"
+#include "media/movie/movie_object.h"
 #include "media/movie/movie_slots.h"
 #include "media/movie/video/video_module.h"
 #include "media/movie/video/video_records.h"
@@ -120,7 +121,7 @@ TEST_F(VideoServerTest, BPicturesAreDroppedOnRequest) {
 TEST_F(VideoServerTest, AMovieWithoutPicturesEndsWithoutVideo) {
   const std::map<int32_t, int32_t> none = Play(std::vector<uint8_t>(100, 0));
   EXPECT_TRUE(none.empty());
-  EXPECT_EQ(movie()->params[kMovieParamVideoEnabled], 0);
+  EXPECT_EQ(movie()->params[kMovieParamVideo], 0);
   EXPECT_EQ(MediaMovieVideoServer(handle_), 0u);
 }
 

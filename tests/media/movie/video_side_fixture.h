@@ -7,6 +7,7 @@
 
 #include "media/movie/movie_error.h"
 #include "media/movie/movie_handle.h"
+#include "media/movie/movie_object.h"
 #include "media/movie/movie_setup.h"
 #include "media/movie/movie_stream_data.h"
 #include "media/movie/video/video_buffers.h"
@@ -35,7 +36,7 @@ class VideoSideTest : public MediaTest {
     ASSERT_EQ(MediaMovieVideoModuleStart(), 0u);
     movie()->state = 4;
     movie()->handler_sets[kMovieVideoHandlerSet].owner_word = side_.address();
-    movie()->params[kMovieParamVideoEnabled] = 1;
+    movie()->params[kMovieParamVideo] = 1;
     for (const int32_t type_param : {2, 3, 4}) movie()->params[type_param] = 1;  // decode I, P and B pictures
     sbuf_ = MediaSbufCreate(ring_, kVideoSideRing, 0);
     MovieStreamSlot& slot = movie()->stream_slots[kVideoSideChannel];
