@@ -81,115 +81,30 @@
 // the runs' spread. Each way of decoding prints a digest of the pictures
 // it decoded, which a change that keeps the output leaves as it was.
 #include <benchmark/benchmark.h>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
-
 #include <time.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
 #include <vector>
 
+#include "bench/mpeg_video_clip.h"
 #include "bench/times_reporter.h"
-#include "media/stream/buffer_calls.h"
 #include "media/stream/memory_buffer.h"
-#include "media/vdec/decode_entry.h"
-#include "media/vdec/picture_decode.h"
 #include "media/vdec/vdec_init.h"
-#include "media/vdec/video_decoder.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/guest_runtime.h"
-#include "rex/memory/guest_access.h"
-#include "sdk/crt/allocation.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace {
 
-constexpr uint32_t kVideoBenchLumaPitch = 768;
-constexpr uint32_t kVideoBenchChromaPitch = 384;
-constexpr uint32_t kVideoBenchHeight = 576;
-constexpr int kVideoBenchPictures = 250;
+using qvr1::bench::DecodeVideoBenchClip;
+using qvr1::bench::FfmpegClipDecoder;
+using qvr1::bench::kVideoBenchPictures;
+using qvr1::bench::VideoBenchClip;
 
-struct VideoBenchClip {
-  std::vector<uint8_t> bytes;
-  uint32_t guest = 0;
-  uint32_t area = 0;
-  uint32_t pictures[3] = {};
-  uint32_t frame = 0;
-};
 VideoBenchClip* g_clip = nullptr;
-
-std::vector<uint8_t> MakeVideoBenchClip(const std::filesystem::path& folder) {
-  const std::string file = (folder / "clip.m1v").string();
-  const std::string command = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=720x576:rate=25 -frames:v " +
-                              std::to_string(kVideoBenchPictures) +
-                              " -c:v mpeg1video -g 12 -bf 2 -qscale:v 4 -slices 36 -f mpeg1video '" + file +
-                              "' >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) {
-    std::fprintf(stderr, "mpeg video bench: ffmpeg could not make the clip\n");
-    std::exit(1);
-  }
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void DescribeVideoBenchPicture(uint32_t base, MediaVdecPictureBuffer& picture) {
-  const uint32_t chroma_bytes = kVideoBenchChromaPitch * kVideoBenchHeight / 2;
-  picture.planes[0] = base;
-  picture.planes[1] = base + chroma_bytes;
-  picture.planes[2] = base + 2 * chroma_bytes;
-  picture.pitches[0] = static_cast<int16_t>(kVideoBenchChromaPitch);
-  picture.pitches[1] = static_cast<int16_t>(kVideoBenchLumaPitch);
-}
-
-// A digest of a decoded picture's planes (FNV-1a over the rows), folded into `digest`.
-void DigestVideoBenchPicture(uint32_t base, uint64_t& digest) {
-  const uint32_t chroma_bytes = kVideoBenchChromaPitch * kVideoBenchHeight / 2;
-  const uint32_t planes[3][3] = {{base + 2 * chroma_bytes, kVideoBenchLumaPitch, 720},
-                                 {base, kVideoBenchChromaPitch, 360},
-                                 {base + chroma_bytes, kVideoBenchChromaPitch, 360}};
-  for (const auto& [start, pitch, width] : planes) {
-    const uint32_t rows = pitch == kVideoBenchLumaPitch ? kVideoBenchHeight : kVideoBenchHeight / 2;
-    for (uint32_t row = 0; row < rows; ++row) {
-      const uint8_t* line = rex::GuestPtr<uint8_t>(start + row * pitch);
-      for (uint32_t x = 0; x < width; ++x) digest = (digest ^ line[x]) * 0x100000001B3ull;
-    }
-  }
-}
-
-// Decodes the whole clip; the pictures decoded. With `digest`, folds every decoded picture into it.
-int DecodeVideoBenchClip(uint32_t decoder, uint64_t* digest = nullptr) {
-  const uint32_t input = MediaMemBufCreate(g_clip->guest, static_cast<int32_t>(g_clip->bytes.size()));
-  auto& frame = *rex::GuestPtr<MediaVdecOutputFrame>(g_clip->frame);
-  int older = 0;
-  int newer = 1;
-  int pictures = 0;
-  while (MediaVdecDecode(decoder, input) == 0) {
-    int target = 3 - older - newer;
-    if (rex::GuestPtr<VideoDecoder>(decoder)->picture_info.picture_coding_type != 3) {
-      target = older;
-      older = newer;
-      newer = target;
-    }
-    frame = MediaVdecOutputFrame{};
-    DescribeVideoBenchPicture(g_clip->pictures[older], frame.forward);
-    DescribeVideoBenchPicture(g_clip->pictures[newer], frame.backward);
-    DescribeVideoBenchPicture(g_clip->pictures[target], frame.target);
-    if (MediaVdecDecodePicture(decoder, input, g_clip->frame) != 0) break;
-    if (digest != nullptr) DigestVideoBenchPicture(g_clip->pictures[target], *digest);
-    ++pictures;
-  }
-  media::BufferRelease(input);
-  return pictures;
-}
 
 void VideoDecoderOn(benchmark::State& state, int32_t processors) {
   MediaMemBufTableInit();
@@ -197,10 +112,10 @@ void VideoDecoderOn(benchmark::State& state, int32_t processors) {
   const uint32_t decoder = MediaVdecCreate();
   MediaVdecSetParam(decoder, kMediaVdecParamProcessors, processors);
   int pictures = 0;
-  for (auto _ : state) pictures = DecodeVideoBenchClip(decoder);
+  for (auto _ : state) pictures = DecodeVideoBenchClip(*g_clip, decoder);
   // Once more outside the timing, for the digest of what was decoded.
   uint64_t digest = 0xCBF29CE484222325ull;
-  DecodeVideoBenchClip(decoder, &digest);
+  DecodeVideoBenchClip(*g_clip, decoder, &digest);
   std::printf("%s decoded the clip to digest %016llx\n", processors == 0 ? "the calling thread" : "five workers",
               static_cast<unsigned long long>(digest));
   MediaVdecDestroy(decoder);
@@ -212,62 +127,8 @@ void VideoDecoderOn(benchmark::State& state, int32_t processors) {
 void Serial(benchmark::State& state) { VideoDecoderOn(state, 0); }
 void FiveWorkers(benchmark::State& state) { VideoDecoderOn(state, 0x3E); }
 
-// libavcodec's MPEG-1 video decoder on one thread, fed by its own parser.
-class FfmpegClipDecoder {
- public:
-  FfmpegClipDecoder()
-      : codec_(avcodec_find_decoder(AV_CODEC_ID_MPEG1VIDEO)),
-        padded_(g_clip->bytes),
-        packet_(av_packet_alloc()),
-        frame_(av_frame_alloc()) {
-    padded_.resize(padded_.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
-  }
-  ~FfmpegClipDecoder() {
-    av_frame_free(&frame_);
-    av_packet_free(&packet_);
-  }
-  FfmpegClipDecoder(const FfmpegClipDecoder&) = delete;
-  FfmpegClipDecoder& operator=(const FfmpegClipDecoder&) = delete;
-
-  // Decodes the whole clip with a new decoder; the pictures decoded.
-  int Decode() {
-    int pictures = 0;
-    AVCodecContext* context = avcodec_alloc_context3(codec_);
-    context->thread_count = 1;
-    avcodec_open2(context, codec_, nullptr);
-    AVCodecParserContext* parser = av_parser_init(AV_CODEC_ID_MPEG1VIDEO);
-    const uint8_t* at = padded_.data();
-    int left = static_cast<int>(g_clip->bytes.size());
-    // The parser is called on with no input at the end, so that it gives its last picture out.
-    for (bool more = true; more;) {
-      more = left > 0;
-      uint8_t* data = nullptr;
-      int size = 0;
-      const int used = av_parser_parse2(parser, context, &data, &size, at, left, AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
-      at += used;
-      left -= used;
-      if (size == 0) continue;
-      packet_->data = data;
-      packet_->size = size;
-      avcodec_send_packet(context, packet_);
-      while (avcodec_receive_frame(context, frame_) == 0) ++pictures;
-    }
-    avcodec_send_packet(context, nullptr);
-    while (avcodec_receive_frame(context, frame_) == 0) ++pictures;
-    av_parser_close(parser);
-    avcodec_free_context(&context);
-    return pictures;
-  }
-
- private:
-  const AVCodec* codec_;
-  std::vector<uint8_t> padded_;
-  AVPacket* packet_;
-  AVFrame* frame_;
-};
-
 void Ffmpeg(benchmark::State& state) {
-  FfmpegClipDecoder ffmpeg;
+  FfmpegClipDecoder ffmpeg(*g_clip);
   int pictures = 0;
   for (auto _ : state) pictures = ffmpeg.Decode();
   if (pictures != kVideoBenchPictures) state.SkipWithError("ffmpeg decoded less than the clip");
@@ -296,7 +157,7 @@ InterleavedTimes DecodeInTurns() {
   MediaVdecInit(kMediaVdecSlotsPerDecoder, g_clip->area);
   const uint32_t decoder = MediaVdecCreate();
   MediaVdecSetParam(decoder, kMediaVdecParamProcessors, 0);
-  FfmpegClipDecoder ffmpeg;
+  FfmpegClipDecoder ffmpeg(*g_clip);
   InterleavedTimes times;
   const auto timed = [](auto&& decode, std::vector<double>& into) {
     const double start = ThreadMilliseconds();
@@ -306,7 +167,7 @@ InterleavedTimes DecodeInTurns() {
     }
     into.push_back(ThreadMilliseconds() - start);
   };
-  const auto ours = [decoder] { return DecodeVideoBenchClip(decoder); };
+  const auto ours = [decoder] { return DecodeVideoBenchClip(*g_clip, decoder); };
   const auto theirs = [&ffmpeg] { return ffmpeg.Decode(); };
   for (int round = 0; round < kInterleavedRounds; ++round) {
     if (round % 2 == 0) {
@@ -339,13 +200,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   qvr1::testing::ScopedTempDir folder;
   VideoBenchClip clip;
-  clip.bytes = MakeVideoBenchClip(folder.path());
-  clip.guest = sdk::crt::malloc(static_cast<uint32_t>(clip.bytes.size()));
-  std::memcpy(rex::GuestPtr<uint8_t>(clip.guest), clip.bytes.data(), clip.bytes.size());
-  clip.area = sdk::crt::calloc(1, MediaVdecWorkAreaBytes(kMediaVdecSlotsPerDecoder));
-  const uint32_t picture_bytes = kVideoBenchLumaPitch * kVideoBenchHeight * 2 + 128;
-  for (uint32_t& picture : clip.pictures) picture = (sdk::crt::calloc(1, picture_bytes) + 127) & ~127u;
-  clip.frame = sdk::crt::calloc(1, sizeof(MediaVdecOutputFrame));
+  qvr1::bench::MakeVideoBenchClip(folder.path(), clip);
   g_clip = &clip;
   qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -63,4 +63,10 @@ inline constexpr std::array<float, 16> kPanLevels = {
 // The player: the read-request size is this fraction of the input capacity.
 inline constexpr float kReadRequestFraction = 0.5f;
 
+// The movie's audio speed a/b as the player's pitch: x = ln(a / b) x K1 cents
+// (1200 / ln 2), whole = trunc(x x K2) semitones, hundredths = floor(x - 100
+// whole + K3), rounded to the nearest cent.
+inline constexpr float kMovieSpeedCents = 1731.23404907f;  // K1
+inline constexpr float kMovieSpeedWhole = 0.01f;           // K2
+inline constexpr float kMovieSpeedRounding = 0.5f;         // K3
 }  // namespace media::constants

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "media/movie/movie_timecode.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 
@@ -111,16 +112,23 @@ REX_CHECK_SIZE(MovieStreamSlot, 116);
 inline constexpr uint32_t kMovieStreamBlockOffset = 16;  // the three descriptor blocks
 inline constexpr uint32_t kMovieStreamBlockSize = 16;
 
-// One handler set [module]: two words, the owner's word, the handler table (0 = none), the owner's words.
+// One handler set [module]: its ready and ended words, its private work, the
+// handler table (0 = none), its input stream slot and up to three output
+// slots (8 = none), and set 1's end position.
 struct MovieHandlerSet {
-  rex::be<int32_t> word_a;
-  rex::be<int32_t> word_b;
-  rex::be<uint32_t> owner_word;
-  rex::be<uint32_t> table;  // guest function addresses by handler number
-  rex::be<uint32_t> unknown_16;
-  rex::be<int32_t> default_slot;  // +20, set 0 only: the stream slot of the handler entries
-  uint8_t unknown_24[44];
+  rex::be<int32_t> word_a;        // ready
+  rex::be<int32_t> word_b;        // ended
+  rex::be<uint32_t> owner_word;   // the set's private work
+  rex::be<uint32_t> table;        // guest function addresses by handler number
+  rex::be<int32_t> input_slot;    // +16
+  rex::be<int32_t> default_slot;  // +20, the first output; set 0's is the stream slot of the handler entries
+  rex::be<int32_t> second_output;
+  rex::be<int32_t> third_output;
+  rex::be<int32_t> end_position;  // +32, set 1: where the end code was found (negative = not yet)
+  uint8_t unknown_36[32];
 };
+REX_CHECK_OFFSET(MovieHandlerSet, input_slot, 16);
+REX_CHECK_OFFSET(MovieHandlerSet, end_position, 32);
 REX_CHECK_SIZE(MovieHandlerSet, 68);
 
 // An audio sub-player [attachment]: run state, output kind, interface table and media player.
@@ -165,27 +173,40 @@ REX_CHECK_OFFSET(MovieSyncRecord, interval_last, 208);
 REX_CHECK_OFFSET(MovieSyncRecord, fallback_count, 256);
 REX_CHECK_SIZE(MovieSyncRecord, 260);
 
-// A frame record of the pool; the player layer owns the words not named.
+// A frame record of the pool [picture record], filled by the video side.
 struct MovieFrameRecord {
-  rex::be<int32_t> state;  // 0 free, 1 decoding, 2 ready, 3 shown and kept, 4 ready and kept
-  rex::be<uint32_t> busy;  // non-zero while the player layer uses it
-  uint8_t unknown_8[76];
-  rex::be<int32_t> order_key_a;  // +84, the presentation order: a, b, c, d compared in turn
-  uint8_t unknown_88[8];
-  rex::be<int32_t> stamp_a;  // +96, -1 = unset
-  rex::be<int32_t> stamp_b;
-  uint8_t unknown_104[4];
-  rex::be<int32_t> display_number;  // +108, -1 = not yet shown
-  uint8_t unknown_112[136];
-  rex::be<int32_t> order_key_b;  // +248
-  rex::be<int32_t> order_key_c;
-  rex::be<int32_t> order_key_d;
-  rex::be<int32_t> final;  // +260, 1: may be shown as the only ready frame
-  uint8_t unknown_264[16];
+  rex::be<int32_t> state;          // 0 free, 1 decoding, 2 ready, 3 shown and kept, 4 ready and kept
+  rex::be<uint32_t> busy;          // non-zero while the player layer uses it [hold]
+  rex::be<uint32_t> frame_buffer;  // +8
+  rex::be<uint16_t> width, height, size_a, size_b;
+  rex::be<int32_t> picture_type;  // +20, 5 after initialisation
+  MovieTimecodeEntry time;        // +24, the picture's time record
+  rex::be<int32_t> position;      // +68, its place on the presentation time line
+  rex::be<int32_t> scale;
+  rex::be<int32_t> mark_a;  // +76, reference-order marks
+  rex::be<int32_t> mark_b;
+  rex::be<int32_t> order_key_a;  // +84, the presentation order: a, b, c, d compared in turn [sequence]
+  rex::be<int32_t> count;
+  rex::be<int32_t> count_with_offset;
+  rex::be<int32_t> stamp_a;         // +96, -1 = unset [display number]
+  rex::be<int32_t> stamp_b;         // [relative number]
+  rex::be<uint32_t> user_data;      // +104, its user-data record {buffer address, length}
+  rex::be<int32_t> display_number;  // +108, -1 = not yet shown [taken]
+  uint8_t info[128];                // +112, the decoder's information block
+  rex::be<int64_t> stamp_time;      // +240, ticks of its own new stamp, -1 = none
+  rex::be<int32_t> order_key_b;     // +248 [decoder word 0]
+  rex::be<int32_t> order_key_c;     // [group counter]
+  rex::be<int32_t> order_key_d;     // [decoder word 6]
+  rex::be<int32_t> final;           // +260, 1: may be shown as the only ready frame
+  rex::be<uint16_t> value_c;        // +264
+  uint8_t unknown_266[14];
 };
 REX_CHECK_OFFSET(MovieFrameRecord, order_key_a, 84);
 REX_CHECK_OFFSET(MovieFrameRecord, stamp_a, 96);
 REX_CHECK_OFFSET(MovieFrameRecord, display_number, 108);
+REX_CHECK_OFFSET(MovieFrameRecord, time, 24);
+REX_CHECK_OFFSET(MovieFrameRecord, info, 112);
+REX_CHECK_OFFSET(MovieFrameRecord, stamp_time, 240);
 REX_CHECK_OFFSET(MovieFrameRecord, order_key_b, 248);
 REX_CHECK_OFFSET(MovieFrameRecord, final, 260);
 REX_CHECK_SIZE(MovieFrameRecord, 280);
@@ -293,11 +314,14 @@ struct MovieHandle {
   rex::be<int32_t> next_display_number;  // +128
   uint8_t unknown_132[24];
   MediaMovieInfo info;             // +156
-  rex::be<int32_t> layout_width;   // +2352
+  rex::be<int32_t> layout_width;   // +2352, the frame buffers' layout, made once from the first sequence header
   rex::be<int32_t> layout_height;  // +2356
-  uint8_t unknown_2360[12];
-  rex::be<int32_t> rate_code;  // +2372
-  uint8_t unknown_2376[12];
+  rex::be<int32_t> layout_size_a;
+  rex::be<int32_t> layout_size_b;
+  rex::be<int32_t> layout_bit_rate;  // +2368, non-zero once the layout is made
+  rex::be<int32_t> rate_code;        // +2372
+  rex::be<int32_t> layout_reserved[2];
+  rex::be<int32_t> layout_vbv_bytes;    // +2384
   rex::be<int32_t> audio_stream_count;  // +2388, copies of the header's counts
   rex::be<int32_t> video_stream_count;
   rex::be<int32_t> summary_count3;
@@ -369,6 +393,7 @@ REX_CHECK_OFFSET(MovieHandle, numbering_mode, 124);
 REX_CHECK_OFFSET(MovieHandle, info, 156);
 REX_CHECK_OFFSET(MovieHandle, layout_width, 2352);
 REX_CHECK_OFFSET(MovieHandle, rate_code, 2372);
+REX_CHECK_OFFSET(MovieHandle, layout_vbv_bytes, 2384);
 REX_CHECK_OFFSET(MovieHandle, audio_stream_count, 2388);
 REX_CHECK_OFFSET(MovieHandle, decoded_pictures, 2416);
 REX_CHECK_OFFSET(MovieHandle, hold_b, 2448);

@@ -1,7 +1,7 @@
 // The game's movie records and the movie volume. A record holds a movie
-// handle (0 when none) and the volume last set for it. No movie is created in
-// this system yet, so no handle is valid: a volume for a handle is reported
-// as an error of the media library and changes nothing.
+// handle (0 when none) and the volume last set for it. The game stores no
+// handle, so its one call meets an empty record; a handle that is not open is
+// reported through the movie layer's message report and changes nothing.
 #pragma once
 
 #include <cstdint>
@@ -21,5 +21,12 @@ inline constexpr int32_t kMoviePlayerCount = 1;
 using MoviePlayerTable = MoviePlayerRecord[kMoviePlayerCount];
 REX_DECLARE_GLOBAL(MoviePlayerTable, gMoviePlayers);
 
-// Applies a player output level (the scale of MediaPlayerSetVolume) to a movie's sound.
+inline constexpr char kMovieVolumeMessageText[] = "media movie set volume: 0x%08X is no open movie handle (level %d)";
+struct MovieVolumeMessage {
+  char text[sizeof(kMovieVolumeMessageText)];
+};
+REX_DECLARE_GLOBAL(MovieVolumeMessage, gMovieVolumeMessage);
+
+// Applies a player output level (the scale of MediaPlayerSetVolume) to an open
+// movie: the linked movie object's audio, then the handle's two audio sub-players.
 void MediaMovieSetVolume(uint32_t handle, int32_t level);

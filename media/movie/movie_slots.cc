@@ -180,9 +180,9 @@ void MediaMovieAudioSubSetLevel(uint32_t sub, int32_t level) {
 uint32_t MediaMovieHandleSetLevel(uint32_t handle, int32_t level) {
   if (MediaMovieCheckOpen(handle) != 0) return MediaMovieError(0, kMovieLevelBadHandle);
   if (HandleOf(handle).params[kSlotsParamThirdOutput] == 0) return 0;
-  const uint32_t table = SetOf(handle, kSlotsLevelSet).table;
-  if (table == 0) return 0;
-  const uint32_t function = rex::Load<uint32_t>(table + 4 * kSlotsLevelEntry);
+  const uint32_t operations = SetOf(handle, kSlotsLevelSet).owner_word;  // the audio operations
+  if (operations == 0) return 0;
+  const uint32_t function = rex::Load<uint32_t>(operations + 4 * kSlotsLevelEntry);
   return function != 0 ? rex::GuestCall<uint32_t>(function, handle, level) : 0;
 }
 

@@ -68,7 +68,7 @@ uint32_t MediaMovieAudioKindAvailable(int32_t kind);
 uint32_t MediaMovieAudioSubActive(uint32_t sub);
 void MediaMovieAudioSubSetLevel(uint32_t sub, int32_t level);
 // The handle's own level: refused (0xFF0001A3) for a handle that is not open;
-// with parameter 6 set, entry 3 of handler set 7's table takes it.
+// with parameter 6 set, entry 3 of handler set 7's audio operations (its private work) takes it.
 uint32_t MediaMovieHandleSetLevel(uint32_t handle, int32_t level);
 // Passes the level to the handle's linked handle.
 uint32_t MediaMovieLinkedSetLevel(uint32_t handle, int32_t level);

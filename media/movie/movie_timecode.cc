@@ -33,8 +33,8 @@ int32_t TimecodeWrap(int64_t value) {
 void TimecodeStore(const MovieTimecode& code, int64_t base_ticks, int32_t rate, uint32_t out_ticks, uint32_t out_rate,
                    int32_t divisor) {
   const int64_t picture = 1000 / divisor;
-  const int64_t ticks = base_ticks + (static_cast<int64_t>(code.pictures) + code.extra_pictures) * picture +
-                        (picture / 2) * static_cast<int16_t>(code.fields);
+  const int64_t ticks = base_ticks + (static_cast<int64_t>(code.pictures) + code.temporal_reference) * picture +
+                        (picture / 2) * static_cast<int16_t>(code.field_offset);
   rex::Store<int32_t>(out_ticks, TimecodeWrap(ticks));
   rex::Store<int32_t>(out_rate, rate / divisor);
 }
@@ -65,10 +65,10 @@ void MediaMovieTimecodeClear(uint32_t record) { *rex::GuestPtr<MovieTimecode>(re
 
 void MediaMovieTimecodeEntryInit(uint32_t entry, int32_t value) {
   auto* view = rex::GuestPtr<MovieTimecodeEntry>(entry);
-  view->word = 0;
+  view->valid = 0;
   MediaMovieTimecodeClear(rex::GuestAddressOf(&view->timecode));
-  view->value = value;
-  view->valid = 1;
+  view->count = value;
+  view->scale = 1;
 }
 
 void MediaMovieTimecodeToTime(uint32_t record, uint32_t out_ticks, uint32_t out_rate) {

@@ -18,23 +18,25 @@ struct MovieTimecode {
   rex::be<int32_t> minutes;
   rex::be<int32_t> seconds;
   rex::be<int32_t> pictures;
-  rex::be<int32_t> extra_pictures;
-  rex::be<int16_t> reserved;
-  rex::be<int16_t> fields;  // half pictures
+  rex::be<int32_t> temporal_reference;  // pictures counted on top of the time code
+  rex::be<int16_t> field_count;         // the picture's own fields
+  rex::be<int16_t> field_offset;        // half pictures shown before it in its group
 };
 REX_CHECK_SIZE(MovieTimecode, 32);
 
+// A time record: a time code with its count (less the count base) and scale.
 struct MovieTimecodeEntry {
-  rex::be<uint32_t> word;
-  MovieTimecode timecode;
-  rex::be<int32_t> value;
   rex::be<int32_t> valid;
+  MovieTimecode timecode;
+  rex::be<int32_t> count;
+  rex::be<int32_t> scale;
 };
 REX_CHECK_SIZE(MovieTimecodeEntry, 44);
 
 // The true picture rate of each rate code in pictures per 1000 seconds (0: no such code).
 int32_t MediaMovieRateOfCode(int32_t rate_code);
 void MediaMovieTimecodeClear(uint32_t record);
+// Invalid, time code cleared, count `value`, scale 1.
 void MediaMovieTimecodeEntryInit(uint32_t entry, int32_t value);
 // *out_ticks at *out_rate ticks per second; an unsupported rate code or counting gives (0, 1), reported (0xFF000221).
 void MediaMovieTimecodeToTime(uint32_t record, uint32_t out_ticks, uint32_t out_rate);

@@ -224,7 +224,8 @@ TEST_F(MovieSlotsTest, LevelsReachActiveSubPlayersAndTheLinkedHandle) {
     }
   }
 
-  // The linked handle: refused while closed (no handle named), else entry 3 of handler set 7 with parameter 6.
+  // The linked handle: refused while closed (no handle named), else entry 3 of the audio operations that handler
+  // set 7's private work names, with parameter 6.
   GuestBuffer linked(sizeof(MovieHandle));
   movie()->linked = linked.address();
   g_slots_calls.clear();
@@ -232,7 +233,7 @@ TEST_F(MovieSlotsTest, LevelsReachActiveSubPlayersAndTheLinkedHandle) {
   EXPECT_EQ(g_slots_errors, std::vector<uint32_t>{kMovieLevelBadHandle});
   auto* other = rex::GuestPtr<MovieHandle>(linked);
   other->state = 3;
-  other->handler_sets[7].table = level_table_.address();
+  other->handler_sets[7].owner_word = level_table_.address();
   EXPECT_EQ(MediaMovieLinkedSetLevel(handle_, -12), 0u);
   EXPECT_TRUE(g_slots_calls.empty());
   other->params[6] = 1;

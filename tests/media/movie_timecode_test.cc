@@ -42,7 +42,7 @@ class MovieTimecodeTest : public qvr1::testing::MediaTest {
     code->minutes = fields.minutes;
     code->seconds = fields.seconds;
     code->pictures = fields.pictures;
-    code->fields = half_pictures;
+    code->field_offset = half_pictures;
     MediaMovieTimecodeToTime(record_, out_, out_ + 4);
     return {rex::Load<int32_t>(out_), rex::Load<int32_t>(out_ + 4)};
   }
@@ -92,8 +92,9 @@ TEST_F(MovieTimecodeTest, ConversionsOfEachCountingAndRate) {
   rex::Store<uint32_t>(entry + 8, 0xFFFF);
   MediaMovieTimecodeEntryInit(entry, 42);
   EXPECT_EQ(rex::GuestPtr<MovieTimecodeEntry>(entry)->timecode.hours, 0);
-  EXPECT_EQ(rex::GuestPtr<MovieTimecodeEntry>(entry)->value, 42);
-  EXPECT_EQ(rex::GuestPtr<MovieTimecodeEntry>(entry)->valid, 1);
+  EXPECT_EQ(rex::GuestPtr<MovieTimecodeEntry>(entry)->valid, 0);
+  EXPECT_EQ(rex::GuestPtr<MovieTimecodeEntry>(entry)->count, 42);
+  EXPECT_EQ(rex::GuestPtr<MovieTimecodeEntry>(entry)->scale, 1);
 }
 
 TEST_F(MovieTimecodeTest, DropFrameGopTimeCodesOfFfmpegClips) {

@@ -112,6 +112,13 @@ void PlayerTest::RecordOutput(uint32_t player) {
   rex::Store<uint32_t>(source, gRecordedSourceTable.address());
 }
 
+bool PlayerTest::HasSourceVoice(uint32_t player) {
+  const uint32_t binding = media::PlayerAt(player).binding;
+  if (binding == 0) return false;
+  const uint32_t voice = rex::GuestPtr<MediaOutputBinding>(binding)->voice;
+  return voice != 0 && rex::GuestPtr<MediaOutputVoice>(voice)->source_voice != 0;
+}
+
 std::vector<uint32_t> PlayerTest::PlayToEnd(uint32_t player) {
   std::vector<uint32_t> statuses{MediaPlayerGetStatus(player)};
   DriveUntil([] { MediaServerExec(); },

@@ -40,6 +40,8 @@ class PlayerTest : public MediaLibraryTest {
   uint32_t GuestCopy(const std::string& bytes);
   // Makes the player's source voice the recorder's (needs the engine).
   void RecordOutput(uint32_t player);
+  // Whether the player has its source voice on the engine yet (what RecordOutput needs).
+  static bool HasSourceVoice(uint32_t player);
 
   // Runs server passes until the status is 5 or 6; the statuses seen, each once in order.
   std::vector<uint32_t> PlayToEnd(uint32_t player);

@@ -26,6 +26,7 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
+#include "tests/media/plane_psnr.h"
 #include "tests/media/vdec_bit_string.h"
 #include "tests/media/vdec_input_fixture.h"
 #include "tests/rex/filesystem/temp_folder.h"
@@ -207,19 +208,7 @@ struct PictureTestClip {
   int max_difference;
 };
 
-// The PSNR of a plane against the reference, in dB (infinite when equal), and the largest difference.
-std::pair<double, int> PictureTestCompare(const std::string& ours, const std::string& reference, size_t offset,
-                                          size_t bytes) {
-  double squares = 0;
-  int largest = 0;
-  for (size_t index = offset; index < offset + bytes; ++index) {
-    const int difference = static_cast<uint8_t>(ours[index]) - static_cast<uint8_t>(reference[index]);
-    squares += difference * difference;
-    largest = std::max(largest, std::abs(difference));
-  }
-  const double mse = squares / static_cast<double>(bytes);
-  return {mse == 0 ? 1e9 : 10 * std::log10(255.0 * 255.0 / mse), largest};
-}
+using qvr1::testing::PictureTestCompare;
 
 TEST_F(VdecPictureTest, FfmpegClipsDecodeAsFfmpegDecodesThem) {
   std::string matrix;

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 
 #include "game/core/memory/mem_heap.h"
 #include "game/platform/system/notify_listener.h"
 #include "game/platform/system/system_object.h"
 #include "game/services/loader/loader_records.h"
 #include "game/sound/stream_channels.h"
+#include "media/movie/movie_object.h"
 #include "media/movie/movie_players.h"
 #include "media/player/player_handle.h"
 #include "media/server/media_server.h"
@@ -186,13 +188,18 @@ TEST_F(StreamChannelsTest, ThePlaybackNotificationMutesTheMusicChannelAndTheMovi
   EXPECT_EQ(PlayerLevel(0), 0);
   EXPECT_EQ(*gMovieVolumeLevel, 1);
 
-  // A movie record with a handle passes the level to the movie player, which knows no movie yet.
-  (*gMoviePlayers)[0].handle = 0x1234;
+  // A movie record with a handle passes the level to the movie player, which refuses a handle that is not open.
+  qvr1::testing::GuestBuffer closed(kMovieObjectSize);
+  (*gMoviePlayers)[0].handle = closed.address();
   MovieSetVolume(-1, 0.5f);
   EXPECT_EQ((*gMoviePlayers)[0].volume, 0.5f);
   const std::vector<std::string> reports = TakeReports();
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0], "media movie set volume: 0x00001234 is no movie handle (level -60)");
+  char expected[96];
+  std::snprintf(expected, sizeof(expected), "media movie set volume: 0x%08X is no open movie handle (level -60)",
+                closed.address());
+  EXPECT_EQ(reports[0], expected);
+  (*gMoviePlayers)[0].handle = 0;
 }
 
 TEST_F(StreamChannelsTest, RequestsForChannelsOrNamesThatDoNotExistChangeNothing) {

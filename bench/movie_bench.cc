@@ -1,0 +1,194 @@
+// The whole movie path on the MPEG-1 video benches' 720x576 clip: a system
+// stream in memory muxed from it (a header sector, then packets of 2000
+// bytes), read by the movie layer's source, split by the header analysis,
+// decoded by the video module into its frame records and handed out by set 6,
+// all in media server passes on the calling thread; against the video decoder
+// alone and ffmpeg's decoder (libavcodec, one thread) on the same video
+// stream, same run. Printed as pictures per second and as the ratios of the
+// movie's time to the decoder's (goal: at most 1.1) and to ffmpeg's.
+//
+// Play mode 0 copies each I and P picture into the two reference frames the
+// decoder predicts from; play mode 3 predicts from the pictures' own frame
+// records. The movie plays without audio (its set 3 is taken out), so that it has no
+// time source and every picture is handed out as soon as it is decoded: the
+// time measured is the movie path's work, not the clip's length.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/mpeg_video_clip.h"
+#include "bench/times_reporter.h"
+#include "media/init/media_init.h"
+#include "media/movie/movie_layer.h"
+#include "media/movie/movie_setup.h"
+#include "media/movie/movie_slots.h"
+#include "media/movie/video/video_buffers.h"
+#include "media/movie/video/video_records.h"
+#include "media/server/media_server.h"
+#include "media/vdec/vdec_init.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/guest_runtime.h"
+#include "rex/memory/guest_access.h"
+#include "sdk/crt/allocation.h"
+#include "tests/media/movie/system_stream_writer.h"
+#include "tests/media/movie_header_writer.h"
+#include "tests/support/scoped_temp_dir.h"
+
+namespace {
+
+using qvr1::bench::kVideoBenchPictures;
+using qvr1::bench::VideoBenchClip;
+
+constexpr int32_t kFrames = 8;
+constexpr uint32_t kPacket = 2000;
+
+struct MovieBenchState {
+  VideoBenchClip clip;
+  uint32_t stream = 0;
+  int32_t stream_length = 0;
+  uint32_t area = 0;
+  uint32_t frames = 0;
+  uint32_t references = 0;
+};
+MovieBenchState* g_bench = nullptr;
+
+[[noreturn]] void Die(const char* why) {
+  std::fprintf(stderr, "movie bench: %s\n", why);
+  std::exit(1);
+}
+
+std::string MuxMovieBenchStream(const std::vector<uint8_t>& video) {
+  qvr1::testing::MovieHeaderLayout layout;
+  layout.video.push_back({.width = 720, .height = 576, .rate_code = 3});
+  const std::vector<uint8_t> sector = qvr1::testing::WriteMovieHeader(layout);
+  qvr1::testing::SystemStreamWriter stream;
+  stream.Raw(std::string(sector.begin(), sector.end()));
+  for (size_t at = 0; at < video.size(); at += kPacket) {
+    const size_t length = std::min<size_t>(kPacket, video.size() - at);
+    stream.Pack(at).Packet(0xE0, std::string(reinterpret_cast<const char*>(video.data()) + at, length),
+                           at == 0 ? 0 : -1);
+  }
+  return stream.End().bytes();
+}
+
+uint32_t Aligned(uint32_t bytes) { return (sdk::crt::calloc(1, bytes + 128) + 127) & ~127u; }
+
+// Plays the movie to its end in `play_mode`; the pictures handed out.
+int PlayMovie(int32_t play_mode) {
+  MovieSetupBlock& block = *gMovieSetupBlock;
+  block = MovieSetupBlock{};
+  block.header[2] = 720;
+  block.header[3] = 576;
+  block.header[4] = static_cast<int32_t>(g_bench->references);
+  block.header[7] = kFrames;
+  block.header[8] = static_cast<int32_t>(g_bench->frames);
+  const uint32_t handle =
+      MediaMovieLayerOpen(g_bench->area, kMovieLayerAreaSize, g_bench->stream, g_bench->stream_length);
+  if (handle == 0) Die("the movie did not open");
+  const uint32_t movie = MediaMovieObjectOf(handle);
+  MediaMovieVideoSideOf(movie).play_mode = play_mode;
+  rex::GuestLocal<rex::be<uint32_t>> info;
+  rex::GuestLocal<rex::be<int32_t>> number;
+  int pictures = 0;
+  while (MovieAt(movie).state > 0 && MovieAt(movie).state != 6) {
+    MediaServerExec();
+    for (;;) {
+      MediaMovieCallHandler(movie, kMovieSet6, kMovieHandlerOp11, info.address(), number.address());
+      if (*info == 0) break;
+      ++pictures;
+      MediaMovieCallHandler(movie, kMovieSet6, kMovieHandlerOp12, *info, number.address());
+    }
+  }
+  if (MovieAt(movie).state != 6) Die("the movie failed");
+  MediaMovieLayerClose(handle);
+  return pictures;
+}
+
+void PlayMovieOn(benchmark::State& state, int32_t play_mode) {
+  int pictures = 0;
+  for (auto _ : state) pictures = PlayMovie(play_mode);
+  if (pictures != kVideoBenchPictures) state.SkipWithError("the movie showed less than the clip");
+  state.counters["pictures"] = pictures;
+  state.counters["pictures/s"] = benchmark::Counter(pictures, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Play mode 0: the reference pictures are copied into the two reference frames; play mode 3: they stay in
+// their frame records.
+void Movie(benchmark::State& state) { PlayMovieOn(state, 0); }
+void MovieKeepingReferences(benchmark::State& state) { PlayMovieOn(state, kVideoPlayModeKeepReferences); }
+
+// The decoder alone, from the library the movie layer started.
+void Decoder(benchmark::State& state) {
+  const uint32_t decoder = MediaVdecCreate();
+  if (decoder == 0) Die("no decoder");
+  MediaVdecSetParam(decoder, kMediaVdecParamProcessors, 0);
+  int pictures = 0;
+  for (auto _ : state) pictures = qvr1::bench::DecodeVideoBenchClip(g_bench->clip, decoder);
+  MediaVdecDestroy(decoder);
+  if (pictures != kVideoBenchPictures) state.SkipWithError("the decoder decoded less than the clip");
+  state.counters["pictures/s"] = benchmark::Counter(pictures, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void Ffmpeg(benchmark::State& state) {
+  int pictures = 0;
+  qvr1::bench::FfmpegClipDecoder ffmpeg(g_bench->clip);
+  for (auto _ : state) pictures = ffmpeg.Decode();
+  if (pictures != kVideoBenchPictures) state.SkipWithError("ffmpeg decoded less than the clip");
+  state.counters["pictures/s"] = benchmark::Counter(pictures, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(Movie)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(MovieKeepingReferences)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(Decoder)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(Ffmpeg)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  rex::InitializeGuestRuntime();
+  rex::GuestThreadScope thread(1);
+  benchmark::Initialize(&argc, argv);
+  qvr1::testing::ScopedTempDir folder;
+  MovieBenchState bench;
+  qvr1::bench::MakeVideoBenchClip(folder.path(), bench.clip);
+  const std::string stream = MuxMovieBenchStream(bench.clip.bytes);
+  bench.stream = sdk::crt::malloc(static_cast<uint32_t>(stream.size()));
+  std::memcpy(rex::GuestPtr<uint8_t>(bench.stream), stream.data(), stream.size());
+  bench.stream_length = static_cast<int32_t>(stream.size());
+  const uint32_t frame_bytes = MediaMovieVideoFrameBytes(720, 576) + kMovieFrameExtraBytes;
+  bench.frames = Aligned(kFrames * frame_bytes);
+  bench.references = Aligned(2 * frame_bytes);
+  bench.area = (sdk::crt::calloc(1, kMovieLayerAreaSize + 16) + 15) & ~15u;
+  g_bench = &bench;
+
+  const uint32_t config = sdk::crt::calloc(1, 8);
+  MediaInit(config);
+  if (MediaServerInit(1, 0) != 1 || MediaAudioOutSetup(0, 0) != 0) Die("the media library did not start");
+  MediaStreamInit();
+  if (MediaMovieLayerStart() != 0) Die("the movie layer did not start");
+  MediaMovieLayerSetTable(kMovieSetAudioOut, 0);
+
+  qvr1::bench::TimesReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double decoder = reporter.TimeWithOptions("Decoder");
+  const double theirs = reporter.TimeWithOptions("Ffmpeg");
+  for (const char* name : {"Movie", "MovieKeepingReferences"}) {
+    const double movie = reporter.TimeWithOptions(name);
+    if (movie <= 0 || decoder <= 0 || theirs <= 0) continue;
+    std::printf("%s: %.1f pictures per second; / decoder time %.3f (goal: at most 1.1), / ffmpeg %.3f\n", name,
+                kVideoBenchPictures / (movie / 1000.0), movie / decoder, movie / theirs);
+  }
+  MediaMovieLayerStop();
+  MediaStreamFinish();
+  MediaAudioOutTeardown();
+  MediaServerFinish();
+  MediaFinish();
+  benchmark::Shutdown();
+  return 0;
+}
