@@ -12,6 +12,11 @@
 // records. The movie plays without audio (its set 3 is taken out), so that it has no
 // time source and every picture is handed out as soon as it is decoded: the
 // time measured is the movie path's work, not the clip's length.
+//
+// The goal's ratios come from nine plays of each mode and nine decodes of the
+// decoder and of ffmpeg in turns (bench/decode_turns.h), fastest over fastest:
+// over four runs at a load of 2-4 play mode 0 read 1.074-1.106 of the decoder's
+// time (its reference copies), play mode 3 1.055-1.084.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/decode_turns.h"
 #include "bench/mpeg_video_clip.h"
 #include "bench/times_reporter.h"
 #include "media/init/media_init.h"
@@ -143,6 +149,8 @@ void Ffmpeg(benchmark::State& state) {
   state.counters["pictures/s"] = benchmark::Counter(pictures, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+constexpr int kTurnRounds = 9;
+
 BENCHMARK(Movie)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(MovieKeepingReferences)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(Decoder)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
@@ -176,13 +184,35 @@ int main(int argc, char** argv) {
 
   qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double decoder = reporter.TimeWithOptions("Decoder");
+  const double decoder_time = reporter.TimeWithOptions("Decoder");
   const double theirs = reporter.TimeWithOptions("Ffmpeg");
   for (const char* name : {"Movie", "MovieKeepingReferences"}) {
     const double movie = reporter.TimeWithOptions(name);
-    if (movie <= 0 || decoder <= 0 || theirs <= 0) continue;
-    std::printf("%s: %.1f pictures per second; / decoder time %.3f (goal: at most 1.1), / ffmpeg %.3f\n", name,
-                kVideoBenchPictures / (movie / 1000.0), movie / decoder, movie / theirs);
+    if (movie <= 0 || decoder_time <= 0 || theirs <= 0) continue;
+    std::printf("%s, one after the other: %.1f pictures per second; / decoder time %.3f, / ffmpeg %.3f\n", name,
+                kVideoBenchPictures / (movie / 1000.0), movie / decoder_time, movie / theirs);
+  }
+  // The goal's ratios: the fastest of the plays and decodes in turns of each,
+  // on the wall clock (the decoder library's threads may take part).
+  const uint32_t decoder = MediaVdecCreate();
+  if (decoder == 0) Die("no decoder");
+  MediaVdecSetParam(decoder, kMediaVdecParamProcessors, 0);
+  qvr1::bench::FfmpegClipDecoder ffmpeg(bench.clip);
+  const std::vector<std::vector<double>> turns = qvr1::bench::TimeInTurns(
+      {[] { return PlayMovie(0); }, [] { return PlayMovie(kVideoPlayModeKeepReferences); },
+       [&] { return qvr1::bench::DecodeVideoBenchClip(bench.clip, decoder); }, [&] { return ffmpeg.Decode(); }},
+      kTurnRounds, kVideoBenchPictures, qvr1::bench::TurnClock::kWall);
+  MediaVdecDestroy(decoder);
+  const double fastest_decoder = qvr1::bench::Fastest(turns[2]);
+  const double fastest_theirs = qvr1::bench::Fastest(turns[3]);
+  const char* names[] = {"Movie", "MovieKeepingReferences"};
+  for (size_t k = 0; k < 2; ++k) {
+    const double movie = qvr1::bench::Fastest(turns[k]);
+    std::printf(
+        "%s, %d plays in turns with the decoder and ffmpeg: %.1f pictures per second; / decoder time %.3f (goal: at "
+        "most 1.1; median of the paired ratios %.3f), / ffmpeg %.3f\n",
+        names[k], kTurnRounds, kVideoBenchPictures / (movie / 1000.0), movie / fastest_decoder,
+        qvr1::bench::MedianPairedRatio(turns[k], turns[2]), movie / fastest_theirs);
   }
   MediaMovieLayerStop();
   MediaStreamFinish();

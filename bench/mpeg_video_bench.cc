@@ -81,14 +81,12 @@
 // the runs' spread. Each way of decoding prints a digest of the pictures
 // it decoded, which a change that keeps the output leaves as it was.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
+#include "bench/decode_turns.h"
 #include "bench/mpeg_video_clip.h"
 #include "bench/times_reporter.h"
 #include "media/stream/memory_buffer.h"
@@ -135,58 +133,7 @@ void Ffmpeg(benchmark::State& state) {
   state.counters["pictures"] = pictures;
 }
 
-// The calling thread's own processor time, in milliseconds.
-double ThreadMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-// The thread's processor time of each whole decode of the clip, ours on the
-// calling thread and ffmpeg's, taken in turn (ours first in even rounds,
-// ffmpeg's first in odd ones), so that a change of what else the machine runs
-// reaches both alike.
-struct InterleavedTimes {
-  std::vector<double> ours;
-  std::vector<double> theirs;
-};
-constexpr int kInterleavedRounds = 15;
-
-InterleavedTimes DecodeInTurns() {
-  MediaMemBufTableInit();
-  MediaVdecInit(kMediaVdecSlotsPerDecoder, g_clip->area);
-  const uint32_t decoder = MediaVdecCreate();
-  MediaVdecSetParam(decoder, kMediaVdecParamProcessors, 0);
-  FfmpegClipDecoder ffmpeg(*g_clip);
-  InterleavedTimes times;
-  const auto timed = [](auto&& decode, std::vector<double>& into) {
-    const double start = ThreadMilliseconds();
-    if (decode() != kVideoBenchPictures) {
-      std::fprintf(stderr, "mpeg video bench: a decode in turns decoded less than the clip\n");
-      std::exit(1);
-    }
-    into.push_back(ThreadMilliseconds() - start);
-  };
-  const auto ours = [decoder] { return DecodeVideoBenchClip(*g_clip, decoder); };
-  const auto theirs = [&ffmpeg] { return ffmpeg.Decode(); };
-  for (int round = 0; round < kInterleavedRounds; ++round) {
-    if (round % 2 == 0) {
-      timed(ours, times.ours);
-      timed(theirs, times.theirs);
-    } else {
-      timed(theirs, times.theirs);
-      timed(ours, times.ours);
-    }
-  }
-  MediaVdecDestroy(decoder);
-  MediaVdecFinish();
-  return times;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+constexpr int kTurnRounds = 15;
 
 BENCHMARK(Serial)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(FiveWorkers)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
@@ -213,15 +160,22 @@ int main(int argc, char** argv) {
   }
   // The goal's ratio: the fastest of the decodes in turns of each, on the
   // thread's own processor time (the least disturbed by the rest of the machine).
-  const InterleavedTimes turns = DecodeInTurns();
-  std::vector<double> ratios;
-  for (size_t i = 0; i < turns.ours.size(); ++i) ratios.push_back(turns.ours[i] / turns.theirs[i]);
-  const double fastest_ours = *std::min_element(turns.ours.begin(), turns.ours.end());
-  const double fastest_theirs = *std::min_element(turns.theirs.begin(), turns.theirs.end());
+  MediaMemBufTableInit();
+  MediaVdecInit(kMediaVdecSlotsPerDecoder, clip.area);
+  const uint32_t decoder = MediaVdecCreate();
+  MediaVdecSetParam(decoder, kMediaVdecParamProcessors, 0);
+  FfmpegClipDecoder ffmpeg(clip);
+  const std::vector<std::vector<double>> turns =
+      qvr1::bench::TimeInTurns({[&] { return DecodeVideoBenchClip(clip, decoder); }, [&] { return ffmpeg.Decode(); }},
+                               kTurnRounds, kVideoBenchPictures, qvr1::bench::TurnClock::kThread);
+  MediaVdecDestroy(decoder);
+  MediaVdecFinish();
+  const double ours = qvr1::bench::Fastest(turns[0]);
+  const double fastest_theirs = qvr1::bench::Fastest(turns[1]);
   std::printf(
       "video decoder / ffmpeg decoding time, %d decodes each in turns: calling thread %.3f (fastest %.1f ms / %.1f ms; "
       "goal: at most 1.0), median of the paired ratios %.3f\n",
-      kInterleavedRounds, fastest_ours / fastest_theirs, fastest_ours, fastest_theirs, Median(ratios));
+      kTurnRounds, ours / fastest_theirs, ours, fastest_theirs, qvr1::bench::MedianPairedRatio(turns[0], turns[1]));
   benchmark::Shutdown();
   return 0;
 }
