@@ -68,10 +68,8 @@ struct DemoSkill {
 };
 constexpr DemoSkill kDemoSkills[std::size(kDemoSkillIds)] = {{6, 5, 0}, {9, 5, 0}, {12, 3, 3}};
 
-FileBytes& CommandHalf(FileBytes& file, uint32_t at, int16_t value) {
-  return file.Byte(at, static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8))
-      .Byte(at + 1, static_cast<uint8_t>(value));
-}
+// A signed 16-bit field at `at`.
+void CommandHalf(FileBytes& file, uint32_t at, int16_t value) { file.Half(at, static_cast<uint16_t>(value)); }
 
 // The node at `at` (offsets from the chunk) with `children` child offsets.
 void PutCommandNode(FileBytes& file, uint32_t at, int16_t buttons, const std::vector<uint32_t>& children) {
@@ -83,7 +81,7 @@ void PutCommandNode(FileBytes& file, uint32_t at, int16_t buttons, const std::ve
 }
 
 void PutComAiBlock(FileBytes& file, uint32_t node, int16_t reach) {
-  const auto factor = [&](uint32_t at, uint16_t value) { CommandHalf(file, node + at, static_cast<int16_t>(value)); };
+  const auto factor = [&](uint32_t at, uint16_t value) { file.Half(node + at, value); };
   factor(offsetof(ComAiNode, base_weight), kCommandBaseWeight);
   factor(offsetof(ComAiNode, row7_factor), kCommandNeutralFactor);
   CommandHalf(file, node + offsetof(ComAiNode, reach), reach);

@@ -7,6 +7,7 @@
 #include "game/battle/control/character_table.h"
 #include "game/battle/control/constants.h"
 #include "game/battle/effect/constants.h"
+#include "game/battle/effect/fx_files.h"
 #include "game/battle/hud/constants.h"
 #include "tests/game/render/relocatable_files.h"
 #include "tests/support/archive_entry.h"
@@ -17,7 +18,6 @@ namespace qvr1::testing {
 namespace {
 
 constexpr uint32_t kAlign = 64;
-constexpr uint32_t kModelChunkKind = 1;
 constexpr uint32_t kPackageChunkKind = 0;
 constexpr int32_t kShapeFrames = 60;
 
@@ -86,17 +86,17 @@ std::vector<uint8_t> OneNodeModelFile() {
 // A stored effect file: its chunk table names `chunks` chunks, the even ones
 // below `models` models (chunk kind 1), the others one-texture packages.
 std::vector<uint8_t> EffectFileBytes(int32_t chunks, int32_t models) {
-  constexpr uint32_t kCountAt = 16, kTableAt = 20, kTable = 32, kEntryBytes = 16, kKindAt = 8;
+  constexpr uint32_t kTable = 32;
   const auto count = static_cast<uint32_t>(chunks);
-  std::vector<uint8_t> bytes(kTable + kEntryBytes * count, 0);
-  PutWord(bytes, kCountAt, count);
-  PutWord(bytes, kTableAt, kTable);
+  std::vector<uint8_t> bytes(kTable + kFxChunkEntryBytes * count, 0);
+  PutWord(bytes, kFxFileChunkCountAt, count);
+  PutWord(bytes, kFxFileChunkTableAt, kTable);
   for (int32_t k = 0; k < chunks; ++k) {
     const bool model = k < models && k % 2 == 0;
-    const uint32_t entry = kTable + kEntryBytes * static_cast<uint32_t>(k);
+    const uint32_t entry = kTable + kFxChunkEntryBytes * static_cast<uint32_t>(k);
     const uint32_t at = Append(bytes, model ? OneNodeModelFile() : OneTexturePackageFile());
     PutWord(bytes, entry, at);
-    PutWord(bytes, entry + kKindAt, model ? kModelChunkKind : kPackageChunkKind);
+    PutWord(bytes, entry + kFxChunkKindAt, model ? kFxChunkKindModel : kPackageChunkKind);
   }
   return bytes;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "tests/support/archive_entry.h"
 #include "tests/support/dds_file.h"
 
 namespace qvr1::testing {
@@ -146,9 +147,7 @@ std::vector<uint8_t> ScreenJFile(int32_t id) {
 void PlaceScreenJFiles(int32_t slot, std::vector<std::vector<uint8_t>>& entries) {
   for (const int32_t id : kScreenJIds) {
     if (id >> 16 != slot) continue;
-    const size_t entry = static_cast<size_t>(id & 0xFFFF);
-    if (entries.size() <= entry) entries.resize(entry + 1);
-    entries[entry] = ScreenJFile(id);
+    PutArchiveEntry(entries, id & 0xFFFF, ScreenJFile(id));
   }
 }
 

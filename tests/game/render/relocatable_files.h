@@ -30,6 +30,12 @@ class FileBytes {
     return *this;
   }
   FileBytes& Float(uint32_t at, float value) { return Word(at, std::bit_cast<uint32_t>(value)); }
+  // A big-endian 16-bit value at `at`.
+  FileBytes& Half(uint32_t at, uint16_t value) {
+    bytes_[at] = static_cast<uint8_t>(value >> 8);
+    bytes_[at + 1] = static_cast<uint8_t>(value);
+    return *this;
+  }
   FileBytes& Byte(uint32_t at, uint8_t value) {
     bytes_[at] = value;
     return *this;
