@@ -169,7 +169,12 @@ void MatrixMultiplyTo(uint32_t out, uint32_t m1, uint32_t m2) { MatrixMultiply(m
 REX_FUNC(MatrixMultiplyTo);
 
 void MatrixPreMultiply(uint32_t m) {
-  rex::GuestPtr<Matrix44>(m)->m[15] = ImageOne();
+  // m's element 15 counts as the one. It is mostly the one already, and left
+  // unwritten then: the product reads m straight after, and a read through a
+  // 4-byte store just made waits for the store to reach the cache.
+  rex::be<float>& last = rex::GuestPtr<Matrix44>(m)->m[15];
+  const float one = ImageOne();
+  if (std::bit_cast<uint32_t>(static_cast<float>(last)) != std::bit_cast<uint32_t>(one)) last = one;
   MatrixMultiply(m, Current(), Current());
 }
 REX_FUNC(MatrixPreMultiply);

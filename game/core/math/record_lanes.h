@@ -134,10 +134,15 @@ inline Rows Multiply(const Rows& a, const Rows& b) {
 }
 
 #if defined(__AVX2__)
-// Eight consecutive big-endian floats (two matrix rows) in one register.
+// Eight consecutive big-endian floats (two matrix rows) in one register, read
+// as two 16-byte halves: the records are mostly written just before by 16-byte
+// stores, which a single 32-byte load spanning two of them cannot take
+// forwarded (it waits for both stores to reach the cache).
 inline __m256 LoadRecord8(const uint8_t* source) {
-  return _mm256_castsi256_ps(_mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source)),
-                                                 _mm256_broadcastsi128_si256(ByteSwapMask())));
+  const __m256i bits =
+      _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source))),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 16)), 1);
+  return _mm256_castsi256_ps(_mm256_shuffle_epi8(bits, _mm256_broadcastsi128_si256(ByteSwapMask())));
 }
 
 // Four big-endian floats in both halves of one register.
