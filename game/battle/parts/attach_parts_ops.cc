@@ -310,11 +310,12 @@ void RotateNodeMoveIn(AttachPartTurnScratch& t, AttachPartWalkPath& path, uint32
   MatrixRestoreSaved();
 }
 
-void ArcAnglesIn(AttachPartScratch& s, uint32_t out, uint32_t from, uint32_t to, uint32_t frame, uint32_t gains) {
+// The arc from `from` to `to` taken into the local space whose frame has the
+// inverse `inverse`.
+void ArcAnglesIn(AttachPartScratch& s, uint32_t out, uint32_t from, uint32_t to, uint32_t inverse, uint32_t gains) {
   const uint32_t a = AttachAddress(s.a);
   const uint32_t b = AttachAddress(s.b);
-  MatrixSaveCurrent(frame);
-  MatrixInvertOrtho(0u);
+  MatrixSaveCurrent(inverse);
   MatrixTransformVector(a, from);
   MatrixTransformVector(b, to);
   MatrixRestoreSaved();
@@ -365,15 +366,30 @@ void AttachPartSphereCentre(uint32_t out, uint32_t instance, int32_t node, uint3
 
 void AttachPartArcAngles(uint32_t out, uint32_t from, uint32_t to, uint32_t frame, uint32_t gains) {
   rex::GuestLocal<AttachPartScratch> s;
-  ArcAnglesIn(*s, out, from, to, frame, gains);
+  const uint32_t inverse = AttachAddress(s->m);
+  MatrixCopy(inverse, frame);
+  MatrixInvertOrtho(inverse);
+  ArcAnglesIn(*s, out, from, to, inverse, gains);
 }
 
 void AttachPartTurnBetween(AttachPartChainShare& share, uint32_t record, uint32_t instance, uint32_t from, uint32_t to,
                            uint32_t frame, uint32_t base, uint32_t gains) {
   AttachPartTurnScratch& t = share.records().turn;
   const uint32_t angles = AttachAddress(t.angles);
-  ArcAnglesIn(t.arc, angles, from, to, frame, gains);
+  ArcAnglesIn(t.arc, angles, from, to, share.FrameInverse(frame), gains);
   RotateNodeMoveIn(t, share.path(), record, instance, angles, base);
+}
+
+uint32_t AttachPartChainShare::FrameInverse(uint32_t frame) {
+  const uint32_t inverse = AttachAddress(records_->frame_inverse);
+  const uint8_t* bytes = rex::GuestPtr<uint8_t>(frame);
+  if (!inverse_formed_ || std::memcmp(inverted_frame_, bytes, sizeof(Matrix44)) != 0) {
+    std::memcpy(inverted_frame_, bytes, sizeof(Matrix44));
+    MatrixCopy(inverse, frame);
+    MatrixInvertOrtho(inverse);
+    inverse_formed_ = true;
+  }
+  return inverse;
 }
 
 void AttachPartSphereCacheClear(AttachPartSphereCache& cache) {

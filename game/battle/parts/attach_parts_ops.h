@@ -67,8 +67,9 @@ struct AttachPartWalkPath {
 
 // What the links of one chain update share: the sphere centres under its
 // base, the guest records its turns and tip deltas work in (taken once, not
-// once a turn), and the path of the last node walked, which a walk of the
-// same node or of its child takes on.
+// once a turn), the path of the last node walked, which a walk of the same
+// node or of its child takes on, and the inverse of the frame the turns last
+// took their directions into (a link's turns all take the same one).
 class AttachPartChainShare {
  public:
   struct Records {
@@ -76,14 +77,20 @@ class AttachPartChainShare {
     AttachPartTurnScratch turn;
     AttachPartScratch tip;
     Vec4 v[3];
+    Matrix44 frame_inverse;
   };
   AttachPartChainShare() { AttachPartSphereCacheClear(records_->spheres); }
   Records& records() const { return *records_; }
   AttachPartWalkPath& path() { return path_; }
+  // The guest address of the inverse of the rigid transform `frame`: formed
+  // when the frame's bytes differ from those it was last formed from.
+  uint32_t FrameInverse(uint32_t frame);
 
  private:
   rex::GuestLocal<Records> records_;
   AttachPartWalkPath path_;
+  bool inverse_formed_ = false;
+  uint8_t inverted_frame_[sizeof(Matrix44)];
 };
 
 // The model-space matrix of node `node` of the instance: from the node up to
