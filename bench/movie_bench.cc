@@ -16,7 +16,11 @@
 // The goal's ratios come from nine plays of each mode and nine decodes of the
 // decoder and of ffmpeg in turns (bench/decode_turns.h), fastest over fastest:
 // over four runs at a load of 2-4 play mode 0 read 1.074-1.106 of the decoder's
-// time (its reference copies), play mode 3 1.055-1.084.
+// time (its reference copies), play mode 3 1.055-1.084. The layer's own work in one play of mode 3 (the play's
+// instructions less the decoder's alone, callgrind) went from 41.2 to 37.9 million once a slot's peeks and moves
+// on a stream buffer took its chunks in one hold of the global lock, and plays alternating with and without
+// that in one process (pinned, at a load of 5-8) took 0.990 of the time (the median of seven runs' medians of
+// the paired ratios, 0.938-1.005).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
