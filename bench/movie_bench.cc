@@ -16,7 +16,10 @@
 // The goal's ratios come from nine plays of each mode and nine decodes of the
 // decoder and of ffmpeg in turns (bench/decode_turns.h), fastest over fastest:
 // over four runs at a load of 2-4 play mode 0 read 1.074-1.106 of the decoder's
-// time (its reference copies), play mode 3 1.055-1.084.
+// time (its reference copies), play mode 3 1.055-1.084. Timed inside a play
+// of about 88 ms (quiet machine, taskset -c 7), the decodes take what the
+// decoder alone takes (paired 0.98-1.01), play mode 0's reference copies
+// 1.35-1.7 ms, the rest of the video module 0.7 ms and the layer about 2.8 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
