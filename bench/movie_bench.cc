@@ -20,7 +20,9 @@
 // instructions less the decoder's alone, callgrind) went from 41.2 to 37.9 million once a slot's peeks and moves
 // on a stream buffer took its chunks in one hold of the global lock, and plays alternating with and without
 // that in one process (pinned, at a load of 5-8) took 0.990 of the time (the median of seven runs' medians of
-// the paired ratios, 0.938-1.005).
+// the paired ratios, 0.938-1.005). Timed inside a play of about 88 ms (quiet machine, taskset -c 7), the decodes take what the
+// decoder alone takes (paired 0.98-1.01), play mode 0's reference copies
+// 1.35-1.7 ms, the rest of the video module 0.7 ms and the layer about 2.8 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
