@@ -13,7 +13,7 @@
 // time source and every picture is handed out as soon as it is decoded: the
 // time measured is the movie path's work, not the clip's length.
 //
-// The goal's ratios come from nine plays of each mode and nine decodes of the
+// The goal's ratios come from fifteen plays of each mode and fifteen decodes of the
 // decoder and of ffmpeg in turns (bench/decode_turns.h), fastest over fastest:
 // over four runs at a load of 2-4 play mode 0 read 1.074-1.106 of the decoder's
 // time (its reference copies), play mode 3 1.055-1.084. The layer's own work in one play of mode 3 (the play's
@@ -155,7 +155,7 @@ void Ffmpeg(benchmark::State& state) {
   state.counters["pictures/s"] = benchmark::Counter(pictures, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-constexpr int kTurnRounds = 9;
+constexpr int kTurnRounds = 15;
 
 BENCHMARK(Movie)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(MovieKeepingReferences)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
