@@ -20,7 +20,10 @@
 // instructions less the decoder's alone, callgrind) went from 41.2 to 37.9 million once a slot's peeks and moves
 // on a stream buffer took its chunks in one hold of the global lock, and plays alternating with and without
 // that in one process (pinned, at a load of 5-8) took 0.990 of the time (the median of seven runs' medians of
-// the paired ratios, 0.938-1.005).
+// the paired ratios, 0.938-1.005). Reading the pack and packet headers byte by byte and walking the platform
+// device's records only for the states they are in took the layer's work in a mode-3 play from 37.8 to 32.0
+// million instructions, and ten alternating runs of the bench before and after (one core, load 4.4) read
+// 1.078 then 1.062 in mode 0 and 1.036 then 1.028 in mode 3 (medians; paired, 0.986 and 0.983 of the time).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
