@@ -13,16 +13,20 @@
 // time source and every picture is handed out as soon as it is decoded: the
 // time measured is the movie path's work, not the clip's length.
 //
-// The goal's ratios come from fifteen plays of each mode and fifteen decodes of the
-// decoder and of ffmpeg in turns (bench/decode_turns.h), fastest over fastest:
-// over four runs at a load of 2-4 play mode 0 read 1.074-1.106 of the decoder's
-// time (its reference copies), play mode 3 1.055-1.084. The layer's own work in one play of mode 3 (the play's
-// instructions less the decoder's alone, callgrind) went from 41.2 to 37.9 million once a slot's peeks and moves
-// on a stream buffer took its chunks in one hold of the global lock, and plays alternating with and without
-// that in one process (pinned, at a load of 5-8) took 0.990 of the time (the median of seven runs' medians of
-// the paired ratios, 0.938-1.005). Timed inside a play of about 88 ms (quiet machine, taskset -c 7), the decodes take what the
+// The goal's ratios come from fifteen plays of each mode and fifteen decodes
+// of the decoder and of ffmpeg in turns (bench/decode_turns.h), fastest over
+// fastest. With nine rounds, over four runs at a load of 2-4, play mode 0 read
+// 1.074-1.106 of the decoder's time and play mode 3 1.055-1.084. Timed inside
+// a play of about 88 ms (quiet machine, one core), the decodes take what the
 // decoder alone takes (paired 0.98-1.01), play mode 0's reference copies
 // 1.35-1.7 ms, the rest of the video module 0.7 ms and the layer about 2.8 ms.
+// The layer's own work in a mode-3 play (the play's instructions less the
+// decoder's alone, callgrind) then went from 41.2 to 37.9 million with a
+// slot's peeks and moves on a stream buffer in one hold of the global lock,
+// and to 32.0 million with the pack and packet headers read byte by byte and
+// the platform device's records walked only for the states they are in; ten
+// alternating runs before and after the second step (one core, load 4.4) read
+// 1.078 then 1.062 in mode 0 and 1.036 then 1.028 in mode 3 (medians).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

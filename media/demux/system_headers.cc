@@ -22,14 +22,13 @@ REX_FUNC(MediaMpegSystemCodeClass);
 namespace media {
 namespace {
 
-// A time stamp of 3 + 15 + 15 bits with a marker bit after each part.
-int64_t ReadTimeStamp(BoundedBits& bits) {
-  const int64_t high = bits.Read(3);
-  bits.Skip(1);
-  const int64_t middle = bits.Read(15);
-  bits.Skip(1);
-  const int64_t low = bits.Read(15);
-  bits.Skip(1);
+// A time stamp's five bytes: four bits of prefix, then 3 + 15 + 15 bits with a marker bit after each part.
+constexpr uint32_t kTimeStampBytes = 5;
+
+int64_t TimeStampAt(const uint8_t* bytes) {
+  const int64_t high = (bytes[0] >> 1) & 0x7;
+  const int64_t middle = (bytes[1] << 7) | (bytes[2] >> 1);
+  const int64_t low = (bytes[3] << 7) | (bytes[4] >> 1);
   return (high << 30) | (middle << 15) | low;
 }
 
@@ -54,21 +53,21 @@ void SetPacketStream(MediaDemuxPacketInfo& packet, uint32_t stream_id) {
 }
 
 constexpr uint32_t kPackHeaderBytes = 12;
+// The start code, the stream id and the packet length.
+constexpr uint32_t kPacketFixedBytes = 6;
 
 }  // namespace
 
 SystemHeaderRead DemuxReadPackHeader(MediaDemux& demux, uint32_t data, uint32_t size, uint32_t& consumed) {
   consumed = 0;
   if (size < kPackHeaderBytes) return SystemHeaderRead::kCut;
-  BoundedBits bits(data, size);
-  bits.Skip(32);
-  const bool mpeg1 = bits.Read(2) == 0;
-  bits.Skip(2);
-  const int64_t scr = ReadTimeStamp(bits);
-  bits.Skip(1);
-  demux.pack.scr = scr;
+  // The fields lie where the MPEG-1 form has them: the clock reference after
+  // the start code's four bits, the mux rate after its marker bit.
+  const uint8_t* bytes = rex::GuestPtr<uint8_t>(data);
+  const bool mpeg1 = (bytes[4] >> 6) == 0;
+  demux.pack.scr = TimeStampAt(bytes + 4);
   demux.pack.mpeg1 = mpeg1 ? 1 : 0;
-  demux.pack.mux_rate = static_cast<int32_t>(bits.Read(22));
+  demux.pack.mux_rate = ((bytes[9] & 0x7F) << 15) | (bytes[10] << 7) | (bytes[11] >> 1);
   if (!mpeg1) return SystemHeaderRead::kMpeg2Pack;
   consumed = kPackHeaderBytes;
   return SystemHeaderRead::kRead;
@@ -136,42 +135,42 @@ SystemHeaderRead DemuxReadSystemHeader(MediaDemux& demux, uint32_t data, uint32_
 
 SystemHeaderRead DemuxReadPacketHeader(MediaDemux& demux, uint32_t data, uint32_t size, uint32_t& consumed) {
   consumed = 0;
-  BoundedBits bits(data, size);
-  bits.Skip(24);
-  const uint32_t stream_id = bits.Read(8);
-  const uint32_t packet_length = bits.Read(16);
-  if (bits.cut()) return SystemHeaderRead::kCut;
+  if (size < kPacketFixedBytes) return SystemHeaderRead::kCut;
+  const uint8_t* bytes = rex::GuestPtr<uint8_t>(data);
+  const uint32_t stream_id = bytes[3];
+  const uint32_t packet_length = (bytes[4] << 8) | bytes[5];
   MediaDemuxPacketInfo packet = demux.packet;
   SetPacketStream(packet, stream_id);
   packet.packet_length = packet_length;
+  uint32_t end = kPacketFixedBytes;
   if (stream_id != 0xBF && stream_id != 0xBE) {
-    while (bits.Holds(8) && bits.Peek(8) == 0xFF) bits.Skip(8);
-    if (bits.Holds(2) && bits.Peek(2) == 0b01) {
-      bits.Skip(2);
-      const uint32_t scale = bits.Read(1);
-      const uint32_t buffer_size = bits.Read(13);
-      packet.std_buffer_size = buffer_size * (scale != 0 ? 1024 : 128);
+    while (end < size && bytes[end] == 0xFF) ++end;
+    // The buffer size: the bits 01, a scale bit and 13 bits of size.
+    if (end < size && (bytes[end] >> 6) == 0b01) {
+      if (size - end < 2) return SystemHeaderRead::kCut;
+      const uint32_t buffer_size = ((bytes[end] & 0x1F) << 8) | bytes[end + 1];
+      packet.std_buffer_size = buffer_size * ((bytes[end] & 0x20) != 0 ? 1024 : 128);
+      end += 2;
     }
-    const uint32_t stamps = bits.Peek(4);
+    // The stamps' prefix: 0010 a PTS, 0011 a PTS and a DTS; any other byte is taken alone.
+    if (end == size) return SystemHeaderRead::kCut;
+    const uint32_t stamps = bytes[end] >> 4;
     packet.pts = -1;
     packet.dts = -1;
     if (stamps == 0b0010 || stamps == 0b0011) {
-      bits.Skip(4);
-      packet.pts = ReadTimeStamp(bits);
-      if (stamps == 0b0011) {
-        bits.Skip(4);
-        packet.dts = ReadTimeStamp(bits);
-      }
+      const uint32_t stamp_bytes = stamps == 0b0011 ? 2 * kTimeStampBytes : kTimeStampBytes;
+      if (size - end < stamp_bytes) return SystemHeaderRead::kCut;
+      packet.pts = TimeStampAt(bytes + end);
+      if (stamps == 0b0011) packet.dts = TimeStampAt(bytes + end + kTimeStampBytes);
+      end += stamp_bytes;
     } else {
-      bits.Skip(8);
+      ++end;
     }
-    if (bits.cut()) return SystemHeaderRead::kCut;
   }
-  const uint32_t header_length = bits.EndByte();
   // A header that claims more than the packet holds leaves no payload.
-  packet.payload_length = packet_length + 6 > header_length ? packet_length + 6 - header_length : 0;
+  packet.payload_length = packet_length + kPacketFixedBytes > end ? packet_length + kPacketFixedBytes - end : 0;
   demux.packet = packet;
-  consumed = header_length;
+  consumed = end;
   return SystemHeaderRead::kRead;
 }
 

@@ -7,6 +7,20 @@
 
 namespace {
 
+// One bit for each state (1 << state) that an open record is in: a pass
+// walks the records only for the states some record is in.
+uint32_t StateBit(uint32_t state) { return state < 32 ? 1u << state : 0; }
+
+uint32_t StatesInUse() {
+  uint32_t states = 0;
+  for (const MediaPlatformFile& record : gMediaPlatformFiles->files) {
+    if (record.in_use != 0) states |= StateBit(record.state);
+  }
+  return states;
+}
+
+bool InState(uint32_t states, MediaPlatformState state) { return (states & StateBit(state)) != 0; }
+
 bool BothWorkersBusy() {
   return MediaThreadIsBusy(gMediaPlatformDev->worker1) == 1 && MediaThreadIsBusy(gMediaPlatformDev->worker2) == 1;
 }
@@ -127,7 +141,9 @@ void MediaPlatformDevExecServer() {
   static constexpr MediaPlatformState kCollectOrder[] = {kMediaPlatformReading,    kMediaPlatformOpenPending,
                                                          kMediaPlatformWriting,    kMediaPlatformCreatePending,
                                                          kMediaPlatformSizeChange, kMediaPlatformCommitting};
+  const uint32_t states = StatesInUse();
   for (const MediaPlatformState state : kCollectOrder) {
+    if (!InState(states, state)) continue;
     for (MediaPlatformFile& record : gMediaPlatformFiles->files) {
       if (record.in_use == 0 || record.state != state) continue;
       if (state != kMediaPlatformReading && record.request_number <= 0) continue;
@@ -147,7 +163,9 @@ void PostPass() {
   static constexpr MediaPlatformState kPostOrder[] = {kMediaPlatformOpenPending, kMediaPlatformWriting,
                                                       kMediaPlatformCreatePending, kMediaPlatformSizeChange,
                                                       kMediaPlatformCommitting};
+  const uint32_t states = StatesInUse();
   for (const MediaPlatformState state : kPostOrder) {
+    if (!InState(states, state)) continue;
     for (MediaPlatformFile& record : gMediaPlatformFiles->files) {
       if (record.in_use == 0 || record.state != state || record.request_number > 0) continue;
       const PostEntry post = PostFor(record);

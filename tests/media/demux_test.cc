@@ -247,6 +247,115 @@ TEST_F(DemuxTest, HeadersAtTheByteLevel) {
   }
 }
 
+// A stamp's five bytes: the four-bit `prefix`, then 3 + 15 + 15 bits of `value` with a marker bit after each part.
+std::string StampBytes(int prefix, int64_t value) {
+  return Bytes({prefix << 4 | static_cast<int>((value >> 30) & 7) << 1 | 1, static_cast<int>((value >> 22) & 0xFF),
+                static_cast<int>((value >> 15) & 0x7F) << 1 | 1, static_cast<int>((value >> 7) & 0xFF),
+                static_cast<int>(value & 0x7F) << 1 | 1});
+}
+
+// The pack and packet header readers on every length of a table of headers:
+// any length short of the header is cut and leaves the records as they were,
+// and the whole header, with or without bytes after it, reads the same fields.
+TEST_F(DemuxTest, PackAndPacketHeaderFieldsAndCuts) {
+  constexpr int64_t kLargest = (int64_t{1} << 33) - 1;
+  struct PacketCase {
+    const char* what;
+    std::string header;  // the bytes the header takes
+    uint32_t stream_id, kind, number, packet_length;
+    int64_t pts, dts;
+    uint32_t std_size;  // UINT32_MAX: the record's earlier value stays
+    uint32_t payload;
+  };
+  const PacketCase packets[] = {
+      {"MPEG-1 video, STD size and PTS", Bytes({0, 0, 1, 0xE0, 0x07, 0xD0, 0x60, 0x2E}) + StampBytes(2, 0x123456789),
+       0xE0, 1, 0, 2000, 0x123456789, -1, 46 * 1024, 2000 + 6 - 13},
+      {"STD size in units of 128, PTS and DTS",
+       Bytes({0, 0, 1, 0xE2, 0, 0x21, 0x5F, 0xFF}) + StampBytes(3, kLargest) + StampBytes(1, 0), 0xE2, 1, 2, 33,
+       kLargest, 0, 0x1FFF * 128, 33 + 6 - 18},
+      {"stuffing then PTS", Bytes({0, 0, 1, 0xC0, 0x01, 0x01, 0xFF, 0xFF, 0xFF}) + StampBytes(2, 90000), 0xC0, 0, 0,
+       257, 90000, -1, UINT32_MAX, 257 + 6 - 14},
+      {"sixteen stuffing bytes, no stamp", Bytes({0, 0, 1, 0xDF, 0, 0x20}) + std::string(16, '\xFF') + Bytes({0x0F}),
+       0xDF, 0, 31, 32, -1, -1, UINT32_MAX, 32 + 6 - 23},
+      {"STD size, no stamp", Bytes({0, 0, 1, 0xBD, 0, 5, 0x40, 0x01, 0x0F}), 0xBD, 2, 1, 5, -1, -1, 128, 5 + 6 - 9},
+      {"MPEG-2 form: one byte of flags taken", Bytes({0, 0, 1, 0xE0, 0x12, 0x34, 0x81}), 0xE0, 1, 0, 0x1234, -1, -1,
+       UINT32_MAX, 0x1234 + 6 - 7},
+      {"header longer than its packet", Bytes({0, 0, 1, 0xE0, 0, 3}) + StampBytes(2, 1), 0xE0, 1, 0, 3, 1, -1,
+       UINT32_MAX, 0},
+      {"private stream 2: no header fields", Bytes({0, 0, 1, 0xBF, 0xFF, 0xFF}), 0xBF, 2, 2, 0xFFFF, -1, -1, UINT32_MAX,
+       0xFFFF},
+      {"padding: no header fields", Bytes({0, 0, 1, 0xBE, 0, 0}), 0xBE, 3, 0, 0, -1, -1, UINT32_MAX, 0},
+      {"reserved stream id", Bytes({0, 0, 1, 0xBC, 0, 1, 0x0F}), 0xBC, 4, 0, 1, -1, -1, UINT32_MAX, 0},
+  };
+  MediaDemux& demux = *rex::GuestPtr<MediaDemux>(handle_);
+  for (const auto& test : packets) {
+    for (uint32_t size = 0; size <= test.header.size() + 2; ++size) {
+      SCOPED_TRACE(std::string(test.what) + ", " + std::to_string(size) + " bytes");
+      GuestBytes data(test.header + Bytes({0xFF, 0x55}), size % 2);
+      std::memset(&demux.packet, 0x5A, sizeof(demux.packet));
+      const MediaDemuxPacketInfo before = demux.packet;
+      uint32_t consumed = 99;
+      const media::SystemHeaderRead read = media::DemuxReadPacketHeader(demux, data.address, size, consumed);
+      if (size < test.header.size()) {
+        EXPECT_EQ(read, media::SystemHeaderRead::kCut);
+        EXPECT_EQ(consumed, 0u);
+        EXPECT_EQ(std::memcmp(&demux.packet, &before, sizeof(before)), 0);
+        continue;
+      }
+      EXPECT_EQ(read, media::SystemHeaderRead::kRead);
+      EXPECT_EQ(consumed, test.header.size());
+      const MediaDemuxPacketInfo& packet = demux.packet;
+      EXPECT_EQ(packet.stream_id, test.stream_id);
+      EXPECT_EQ(static_cast<uint32_t>(MediaDemuxStreamKind{packet.stream_kind}), test.kind);
+      EXPECT_EQ(packet.stream_number, test.number);
+      EXPECT_EQ(packet.packet_length, test.packet_length);
+      const bool stamped = test.stream_id != 0xBF && test.stream_id != 0xBE;
+      EXPECT_EQ(packet.pts, stamped ? test.pts : int64_t{before.pts});
+      EXPECT_EQ(packet.dts, stamped ? test.dts : int64_t{before.dts});
+      EXPECT_EQ(packet.std_buffer_size, test.std_size != UINT32_MAX ? test.std_size : uint32_t{before.std_buffer_size});
+      EXPECT_EQ(packet.payload_length, test.payload);
+    }
+  }
+
+  struct PackCase {
+    const char* what;
+    std::string header;
+    media::SystemHeaderRead read;
+    int64_t scr;
+    int32_t mpeg1, mux_rate;
+  };
+  const PackCase packs[] = {
+      {"MPEG-1", Bytes({0, 0, 1, 0xBA}) + StampBytes(2, 0x1ABCDEF01) + Bytes({0x80 | 0x55, 0xAA, 0x55 << 1 | 1}),
+       media::SystemHeaderRead::kRead, 0x1ABCDEF01, 1, 0x55 << 15 | 0xAA << 7 | 0x55},
+      {"MPEG-1, largest fields", Bytes({0, 0, 1, 0xBA}) + StampBytes(2, kLargest) + Bytes({0xFF, 0xFF, 0xFF}),
+       media::SystemHeaderRead::kRead, kLargest, 1, (1 << 22) - 1},
+      // The MPEG-2 form is only recognised: its fields are read where the MPEG-1 form has them.
+      {"MPEG-2", Bytes({0, 0, 1, 0xBA, 0x44, 0, 4, 0, 4, 1, 0, 0x9C, 0x43, 0xF8}), media::SystemHeaderRead::kMpeg2Pack,
+       (int64_t{2} << 30) | (2 << 15) | 2, 0, 1 << 15 | 0x4E},
+  };
+  for (const auto& test : packs) {
+    for (uint32_t size = 0; size <= 14; ++size) {
+      SCOPED_TRACE(std::string(test.what) + ", " + std::to_string(size) + " bytes");
+      GuestBytes data(test.header + Bytes({0, 0}), size % 2);
+      std::memset(&demux.pack, 0x5A, sizeof(demux.pack));
+      const MediaDemuxPackInfo before = demux.pack;
+      uint32_t consumed = 99;
+      const media::SystemHeaderRead read = media::DemuxReadPackHeader(demux, data.address, size, consumed);
+      if (size < 12) {
+        EXPECT_EQ(read, media::SystemHeaderRead::kCut);
+        EXPECT_EQ(consumed, 0u);
+        EXPECT_EQ(std::memcmp(&demux.pack, &before, sizeof(before)), 0);
+        continue;
+      }
+      EXPECT_EQ(read, test.read);
+      EXPECT_EQ(consumed, test.read == media::SystemHeaderRead::kRead ? 12u : 0u);
+      EXPECT_EQ(demux.pack.scr, test.scr);
+      EXPECT_EQ(demux.pack.mpeg1, test.mpeg1);
+      EXPECT_EQ(demux.pack.mux_rate, test.mux_rate);
+    }
+  }
+}
+
 // A system header of `audio_bound` and `video_bound` listing `entries` streams.
 std::string SystemHeaderWith(int audio_bound, int video_bound, int entries) {
   std::string bytes =
