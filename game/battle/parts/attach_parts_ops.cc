@@ -240,12 +240,7 @@ void SetRotationIn(Quat& q_record, uint32_t record, uint32_t instance, const qvr
 class AngleTurns {
  public:
   qvr1::gf::SinCos Of(int16_t n, float unit) {
-    const auto bits = std::bit_cast<uint32_t>(unit);
-    uint32_t expected = 0u;
-    if (bits == 0u ||
-        (!unit_bits_.compare_exchange_strong(expected, bits, std::memory_order_relaxed) && expected != bits)) {
-      return qvr1::gf::SinCosOf(static_cast<float>(n) * unit);
-    }
+    if (!Holds(unit)) return qvr1::gf::SinCosOf(static_cast<float>(n) * unit);
     std::atomic<uint64_t>& entry = turns_[static_cast<uint16_t>(n)];
     uint64_t pair = entry.load(std::memory_order_relaxed);
     if (pair == 0u) {
@@ -257,6 +252,16 @@ class AngleTurns {
   }
 
  private:
+  // Whether the table holds this unit, which it takes when it has none yet;
+  // the unit is read plainly first, so the usual call takes no locked step.
+  bool Holds(float unit) {
+    const auto bits = std::bit_cast<uint32_t>(unit);
+    if (bits == 0u) return false;
+    uint32_t held = unit_bits_.load(std::memory_order_relaxed);
+    if (held == 0u && unit_bits_.compare_exchange_strong(held, bits, std::memory_order_relaxed)) return true;
+    return held == bits;
+  }
+
   std::atomic<uint32_t> unit_bits_{0u};
   std::array<std::atomic<uint64_t>, 65536> turns_{};
 };
