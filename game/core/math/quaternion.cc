@@ -243,17 +243,16 @@ qvr1::core::EulerAngles qvr1::core::EulerOfQuat(const Float4& q) {
     sc = m01 * inverse;
     cc = m00 * inverse;
   }
-  // b and c side by side.
-  float b = zero;
-  float c = zero;
-  qvr1::gf::Atan2Of2(-m02, cb, sc, cc, b, c);
-
   const float m20 = k * Fma(y, w, z * x);
   const float m21 = k * Fma(z, y, -(w * x));
   const float m11 = Fma(-k, Fma(z, z, x * x), one);
   const float m10 = k * Fma(y, x, -(z * w));
-  const float a = qvr1::gf::Atan2Of(Fma(m20, sc, -(m21 * cc)), Fma(m11, cc, -(m10 * sc)));
-  return {a, b, c};
+  // b, c and a side by side.
+  const float ys[3] = {-m02, sc, Fma(m20, sc, -(m21 * cc))};
+  const float xs[3] = {cb, cc, Fma(m11, cc, -(m10 * sc))};
+  float angles[3];
+  qvr1::gf::Atan2Of3(ys, xs, angles);
+  return {angles[2], angles[0], angles[1]};
 }
 
 Float16 qvr1::core::MatrixOfQuat(const Float4& q) { return RotationOf(q, PositionRow(0)); }
