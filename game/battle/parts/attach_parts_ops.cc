@@ -432,16 +432,27 @@ int32_t AttachPartCollideAverageCached(uint32_t instance, uint32_t record, uint3
   const int32_t nodes = InstanceAt(instance).node_count;
   const float gate = rex::GuestPtr<Matrix44>(base)->m[13] + gAttachPartTuning->sphere_height_offset;
   const Float4 p = core::LoadVec(point);
-  float sum[3] = {0.0f, 0.0f, 0.0f};
-  int32_t hits = 0;
+  if (gate > p.y) return 0;
+  // The spheres' distances from the point are taken side by side; a sphere
+  // not tested keeps the point as its centre.
+  static_assert(kAttachPartSphereMax == 4, "the distances are taken four at a time");
+  Float4 centres[kAttachPartSphereMax] = {p, p, p, p};
+  float radii[kAttachPartSphereMax] = {};
+  bool tested[kAttachPartSphereMax] = {};
   for (int32_t i = 0; i < def.sphere_count && i < kAttachPartSphereMax; ++i) {
     const int32_t node = r.spheres[i].node;
-    if (node < 0 || node >= nodes || gate > p.y) continue;
-    const float radius = rex::GuestPtr<AttachPartSphere>(r.spheres[i].sphere)->radius;
-    const Float4 centre = CachedCentre(share.records().spheres, i, instance, node, r.spheres[i].sphere, base);
-    const float d = core::Distance(centre, p);
-    if (d > radius) continue;
-    const Float4 push = core::WithLength(core::Difference(p, centre), radius - d);
+    if (node < 0 || node >= nodes) continue;
+    radii[i] = rex::GuestPtr<AttachPartSphere>(r.spheres[i].sphere)->radius;
+    centres[i] = CachedCentre(share.records().spheres, i, instance, node, r.spheres[i].sphere, base);
+    tested[i] = true;
+  }
+  float distances[kAttachPartSphereMax];
+  core::Distances(centres, p, distances);
+  float sum[3] = {0.0f, 0.0f, 0.0f};
+  int32_t hits = 0;
+  for (int32_t i = 0; i < kAttachPartSphereMax; ++i) {
+    if (!tested[i] || distances[i] > radii[i]) continue;
+    const Float4 push = core::WithLength(core::Difference(p, centres[i]), radii[i] - distances[i]);
     sum[0] += push.x, sum[1] += push.y, sum[2] += push.z;
     ++hits;
   }

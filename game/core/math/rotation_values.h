@@ -43,6 +43,8 @@ Float4 Cross(const Float4& a, const Float4& b);
 Float4 Difference(const Float4& a, const Float4& b);
 // VecDistance of a and b.
 float Distance(const Float4& a, const Float4& b);
+// VecDistance of each of the four points from p, side by side.
+void Distances(const Float4 (&points)[4], const Float4& p, float (&out)[4]);
 // VecLength of v.
 float Length(const Float4& v);
 // VecSetLengthTo of v: v at length `length` (w kept), a vector of length 0 as it is.

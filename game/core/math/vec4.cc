@@ -4,6 +4,7 @@
 
 #include "game/core/constants.h"
 #include "game/core/math/guest_float.h"
+#include "game/core/math/record_lanes.h"
 #include "game/core/math/rotation_values.h"
 #include "game/core/math/vec4_access.h"
 #include "rex/cpu/registration.h"
@@ -15,6 +16,7 @@ using qvr1::core::LoadVec;
 using qvr1::core::StoreVec;
 using qvr1::core::StoreXYZ;
 using qvr1::gf::Fma;
+namespace lanes = qvr1::core::lanes;
 
 namespace {
 
@@ -57,6 +59,18 @@ Float4 Cross(const Float4& p, const Float4& q) {
 Float4 Difference(const Float4& p, const Float4& q) { return {p.x - q.x, p.y - q.y, p.z - q.z, p.w}; }
 
 float Distance(const Float4& p, const Float4& q) { return Length(Difference(p, q)); }
+
+void Distances(const Float4 (&points)[4], const Float4& p, float (&out)[4]) {
+  __m128 x = _mm_loadu_ps(&points[0].x), y = _mm_loadu_ps(&points[1].x), z = _mm_loadu_ps(&points[2].x),
+         w = _mm_loadu_ps(&points[3].x);
+  _MM_TRANSPOSE4_PS(x, y, z, w);
+  const __m128 dx = _mm_sub_ps(x, _mm_set1_ps(p.x));
+  const __m128 dy = _mm_sub_ps(y, _mm_set1_ps(p.y));
+  const __m128 dz = _mm_sub_ps(z, _mm_set1_ps(p.z));
+  // LengthSquared's steps: y * y, then x * x and z * z fused in.
+  const __m128 squared = lanes::Fused(dz, dz, lanes::Fused(dx, dx, _mm_mul_ps(dy, dy)));
+  _mm_storeu_ps(out, _mm_sqrt_ps(squared));
+}
 
 float Length(const Float4& v) { return gf::Sqrt(LengthSquared(v.x, v.y, v.z)); }
 
